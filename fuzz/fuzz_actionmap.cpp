@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!controller.LoadActionMap("fuzz.imb")) return 0;
     f32* raw = tbKeyboard::GetRawKeys();
     for (int32 frame = 0; frame < 4; ++frame) {
-        for (int32 k = 0; k < tbKeyboard::kKeyCount; ++k) raw[k] = (frame == 1 || frame == 2) && (k % 3 == 0) ? 1.0f : 0.0f;
+        for (int32 k = 0; k < tbKeyboard::kKeyCount; ++k)
+            raw[k] = (frame == 1 || frame == 2) && (k % 3 == 0) ? 1.0f : 0.0f;
         g_keyboard->Update(1.0f / 60.0f);
         controller.Update(1.0f / 60.0f);
         AskAll(controller);

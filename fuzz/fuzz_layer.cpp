@@ -56,10 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32 firstRoom = tbBytes::ReadU32(h + 100);
         for (uint64 r = 0; r < uint64(across) * down; ++r) {
             const uint32 entry =
-                rooms == 0 ? 0 : tbBytes::ReadU32(file->GetElement(F::kArray_Rooms, F::kRoomSize, uint32(firstRoom + r)));
+                rooms == 0 ? 0
+                           : tbBytes::ReadU32(file->GetElement(F::kArray_Rooms, F::kRoomSize, uint32(firstRoom + r)));
             if (entry == 0) continue;
             for (uint64 t = 0; t < uint64(roomW) * roomH; ++t) {
-                const uint16 value = tbBytes::ReadU16(file->GetElement(F::kArray_Tiles, F::kTileSize, uint32(entry + t)));
+                const uint16 value =
+                    tbBytes::ReadU16(file->GetElement(F::kArray_Tiles, F::kTileSize, uint32(entry + t)));
                 if (value == 0) continue;
                 const uint32 v = value - 1u;
                 const uint8* batch = file->GetElement(F::kArray_Batches, F::kBatchSize, batchStart + ((v >> 12) & 1u));

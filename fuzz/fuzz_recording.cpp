@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      controller.ActionReleasedByIndex(a) + recorder.GetPressed(a) + recorder.GetHeld(a);
         }
         for (int32 k = frame % 4 - 1; k <= tbKeyboard::kKeyCount; k += 4) {
-            g_sink = recorder.GetPlaybackKeyPressed(k) + recorder.GetPlaybackKeyHeld(k) +
-                     recorder.GetPlaybackKeyReleased(k);
+            g_sink =
+                recorder.GetPlaybackKeyPressed(k) + recorder.GetPlaybackKeyHeld(k) + recorder.GetPlaybackKeyReleased(k);
             if (k >= 0 && k < tbKeyboard::kKeyCount) g_sink = controller.GetKeyDown(k) + controller.GetKeyHeldTime(k);
         }
     }

@@ -104,8 +104,8 @@ void LevelSeeds() {
     level.AddCollisionLayer({"rooms", 0, 0x4, {{0, 0, 405, 236, 0, 5}, {405, 0, 420, 240, 0, 6}}});
     level.AddVariantLayer("always", 0x2);
     level.AddVariantLayer("second", 0x8);
-    level.AddSpline(tbSplineWriter::Build("path", {tbSplineWriter::Line({0, 0, 0}, {10, 0, 0}),
-                                                   tbSplineWriter::Line({10, 0, 0}, {10, 5, 0})}));
+    level.AddSpline(tbSplineWriter::Build(
+        "path", {tbSplineWriter::Line({0, 0, 0}, {10, 0, 0}), tbSplineWriter::Line({10, 0, 0}, {10, 5, 0})}));
     level.AddSpline(tbSplineWriter::Build("short", {tbSplineWriter::Line({0, 0, 0}, {0, 1, 0})}, 0.5f));
     Seed("level", "sample", level.Build());
     Seed("level", "empty", tbLevelWriter().Build());
@@ -165,8 +165,8 @@ void AnimSeeds() {
     using W = tbAnbBundleWriter;
     W bundle;
     const int32 a = bundle.AddFrame(W::SolidPicture(10, 20, 0xff0000ffu), -5.0f, -20.0f);
-    const int32 b = bundle.AddFrame(W::SolidPicture(4, 4, 0xff00ff00u), {{0, 0, 0, 0, 2, 2}, {2, 0, 2, 0, 2, 4}},
-                                    -2.0f, 2.0f, -4.0f, 0.0f);
+    const int32 b = bundle.AddFrame(W::SolidPicture(4, 4, 0xff00ff00u), {{0, 0, 0, 0, 2, 2}, {2, 0, 2, 0, 2, 4}}, -2.0f,
+                                    2.0f, -4.0f, 0.0f);
     bundle.AddFrameNode(a, W::Node::Point("spot", 1.0f, 2.0f));
     bundle.AddFrameNode(b, W::Node::Rect("box", 0.0f, 0.0f, 3.0f, 4.0f));
     const int32 walk = bundle.AddSequence("walk");
@@ -221,34 +221,36 @@ void ActionMapSeeds() {
 
 void SoundSeeds() {
     std::string project, error;
-    if (!tbSoundProjectWriter::Write({"MUSIC", "EFFECT", "EFFECT_UI"},
-                                     {{"MUSIC_FOREST", 10.0f, true}, {"EFFECT_UI_SELECT", 0.5f, false},
-                                      {"EFFECT_JUMP", 0.25f, false}},
-                                     &project, &error))
+    if (!tbSoundProjectWriter::Write(
+            {"MUSIC", "EFFECT", "EFFECT_UI"},
+            {{"MUSIC_FOREST", 10.0f, true}, {"EFFECT_UI_SELECT", 0.5f, false}, {"EFFECT_JUMP", 0.25f, false}}, &project,
+            &error))
         Fail("sound project", error);
     Seed("sound", "written", Bytes(project));
-    Seed("sound", "options", Bytes("tbsound 1\n# every option\ngroup music/levels\n"
-                                   "event music/levels forest length=10 loop=2,8,-1 parameters=2 fade=1\n"
-                                   "event effect select length=0.5 instances=2\n"
-                                   "event effect back length=0.25 steal\n"
-                                   "event effect roar length=1 loop=0.25,0.5,3\n"
-                                   "event effect silent\n"));
+    Seed("sound", "options",
+         Bytes("tbsound 1\n# every option\ngroup music/levels\n"
+               "event music/levels forest length=10 loop=2,8,-1 parameters=2 fade=1\n"
+               "event effect select length=0.5 instances=2\n"
+               "event effect back length=0.25 steal\n"
+               "event effect roar length=1 loop=0.25,0.5,3\n"
+               "event effect silent\n"));
 }
 
 void RecordingSeeds() {
     using R = tbControllerActRecorder;
-    Seed("recording", "acts", tbActRecordingWriter::Build(1234, {{0.0f, 20, R::kStart},
-                                                                 {0.0f, 3, R::kHeldAtStart},
-                                                                 {0.0f, 255 + 44, R::kHeldAtStart},
-                                                                 {0.05f, 1, R::kPressed},
-                                                                 {0.1f, 1, R::kReleased},
-                                                                 {0.1f, 255 + 44, R::kReleased},
-                                                                 {0.2f, 255 + 50, R::kPressed},
-                                                                 {0.25f, 255 + 50, R::kEnded},
-                                                                 {0.3f, 3, R::kEnded},
-                                                                 {0.4f, 9, R::kGameEvent},
-                                                                 {1.0f, 20, R::kStart},
-                                                                 {1.5f, 2, R::kPressed}}));
+    Seed("recording", "acts",
+         tbActRecordingWriter::Build(1234, {{0.0f, 20, R::kStart},
+                                            {0.0f, 3, R::kHeldAtStart},
+                                            {0.0f, 255 + 44, R::kHeldAtStart},
+                                            {0.05f, 1, R::kPressed},
+                                            {0.1f, 1, R::kReleased},
+                                            {0.1f, 255 + 44, R::kReleased},
+                                            {0.2f, 255 + 50, R::kPressed},
+                                            {0.25f, 255 + 50, R::kEnded},
+                                            {0.3f, 3, R::kEnded},
+                                            {0.4f, 9, R::kGameEvent},
+                                            {1.0f, 20, R::kStart},
+                                            {1.5f, 2, R::kPressed}}));
     Seed("recording", "empty", tbActRecordingWriter::Build(7, {}));
 }
 
@@ -283,14 +285,16 @@ void AnimListSeeds() {
 }
 
 void ShaderSeeds() {
-    const std::string vertex = "uniform highp vec4 g_scale;\nattribute vec4 aPos;\nattribute vec2 bTex0;\n"
-                               "varying mediump vec2 pshTexCoord;\nvoid main()\n{\n"
-                               "    gl_Position = vec4(aPos.xy * g_scale.xy, aPos.z, 1.0);\n"
-                               "    pshTexCoord = bTex0;\n}\n";
-    const std::string fragment = "precision mediump float;\nuniform sampler2D g_textureSampler0;\n"
-                                 "uniform mediump vec4 g_gamma;\nvarying mediump vec2 pshTexCoord;\nvoid main()\n{\n"
-                                 "    mediump vec4 c = texture2D(g_textureSampler0, pshTexCoord);\n"
-                                 "    gl_FragColor = vec4(pow(c.rgb, vec3(g_gamma.x)), c.a);\n}\n";
+    const std::string vertex =
+        "uniform highp vec4 g_scale;\nattribute vec4 aPos;\nattribute vec2 bTex0;\n"
+        "varying mediump vec2 pshTexCoord;\nvoid main()\n{\n"
+        "    gl_Position = vec4(aPos.xy * g_scale.xy, aPos.z, 1.0);\n"
+        "    pshTexCoord = bTex0;\n}\n";
+    const std::string fragment =
+        "precision mediump float;\nuniform sampler2D g_textureSampler0;\n"
+        "uniform mediump vec4 g_gamma;\nvarying mediump vec2 pshTexCoord;\nvoid main()\n{\n"
+        "    mediump vec4 c = texture2D(g_textureSampler0, pshTexCoord);\n"
+        "    gl_FragColor = vec4(pow(c.rgb, vec3(g_gamma.x)), c.a);\n}\n";
     // First byte: the files given (1 vertex, 2 fragment, 4 the gamma program's); then the
     // vertex file's length in 16 bits.
     const std::string length = {char(vertex.size() & 0xFF), char(vertex.size() >> 8)};
@@ -323,8 +327,9 @@ void SaveFolderSeeds() {
     Seed("display", "damaged",
          Bytes("TBFS=1\nversion=1\nwidth=-4\nfullscreen=9\nvsync=3\ngamma=XFFFFFFFF\nborder=x\n"));
 
-    Seed("devmenu", "pinned", Bytes("TBFS=1\nuAutoBootGameState=Levels|Plains#Intro\nuGameType=2\n"
-                                    "rGameInfo=X3F800000 X40000000 XFFFFFFFF 1.5\nm_multiplayer=1\n"));
+    Seed("devmenu", "pinned",
+         Bytes("TBFS=1\nuAutoBootGameState=Levels|Plains#Intro\nuGameType=2\n"
+               "rGameInfo=X3F800000 X40000000 XFFFFFFFF 1.5\nm_multiplayer=1\n"));
     Seed("devmenu", "nothing_pinned", Bytes("TBFS=1\nuAutoBootGameState=\n"));
 
     HighScoreTable scores;
@@ -356,9 +361,10 @@ void SaveFolderSeeds() {
     const std::vector<uint8> sealed = SettingsText(save);
     Seed("savedata", "sealed", sealed);
     Seed("savedata", "cut", std::vector<uint8>(sealed.begin(), sealed.begin() + sealed.size() / 2));
-    Seed("savedata", "unsealed", Bytes("TBFS=1\nuSaveID=11247750\nuSaveVersion=5\nuRelicInputType=1\nsLanguage=40\n"
-                                       "fVolumeMusic=X3FC00000\nuPlayerType_2=77\nfPlayTime_1=XBFF0000000000000\n"
-                                       "rBattleInputType=-16843010 3\nrStageTimes_1=X7FC00000 1.5 x\n"));
+    Seed("savedata", "unsealed",
+         Bytes("TBFS=1\nuSaveID=11247750\nuSaveVersion=5\nuRelicInputType=1\nsLanguage=40\n"
+               "fVolumeMusic=X3FC00000\nuPlayerType_2=77\nfPlayTime_1=XBFF0000000000000\n"
+               "rBattleInputType=-16843010 3\nrStageTimes_1=X7FC00000 1.5 x\n"));
 
     InputConfig input;
     input.Reset();
@@ -372,8 +378,9 @@ void SaveFolderSeeds() {
     tbFileSettings controls;
     input.Write(controls);
     Seed("inputconfig", "written", SettingsText(controls));
-    Seed("inputconfig", "version_two", Bytes("TBFS=1\nuInputID=1942306\nuVersion=2\nbValidKeyboard=1\n"
-                                             "uInputKeyboard=1 2 3 140 5\nuInputGamepadAlt=26 40\n"));
+    Seed("inputconfig", "version_two",
+         Bytes("TBFS=1\nuInputID=1942306\nuVersion=2\nbValidKeyboard=1\n"
+               "uInputKeyboard=1 2 3 140 5\nuInputGamepadAlt=26 40\n"));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ int Usage(const char* self, bool asked) {
 
 int main(int argc, char** argv) {
     if (tbToolFiles::AskedForHelp(argc, argv)) return Usage(argv[0], true);
-    if ((argc != 2 && argc != 3) || !tbToolFiles::IsPath(argv[1]) || (argc == 3 && !tbToolFiles::IsPath(argv[2]))) return Usage(argv[0], false);
+    if ((argc != 2 && argc != 3) || !tbToolFiles::IsPath(argv[1]) || (argc == 3 && !tbToolFiles::IsPath(argv[2])))
+        return Usage(argv[0], false);
     std::vector<tbActionMapWriter::Action> actions = tbActionMapWriter::DefaultActions();
     std::string error;
     if (argc == 3) {

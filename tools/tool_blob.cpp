@@ -20,8 +20,6 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-
-
 void Dump(const tbSceneNode& node, int depth) {
     std::printf("%*s@%u type %u, %u children\n", depth * 2, "", node.GetOffset(), node.GetType(), node.GetSize());
     for (uint32 i = 0; i < node.GetSize(); ++i) {

@@ -20,8 +20,6 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-
-
 // A whole decimal number; "12px" or "" is not one.
 bool ParseInt(const char* arg, int32* out) {
     char* end = nullptr;

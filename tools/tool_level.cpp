@@ -23,8 +23,6 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-
-
 bool EndsWith(const std::string& s, const char* tail) {
     const size_t n = std::strlen(tail);
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
@@ -63,10 +61,13 @@ int Info(const std::string& path) {
         return 1;
     }
     std::printf("spawn points %u\nmarkers %u\ncollision layers %u\nshapes %u\nproperties %u\nsplines %u\n",
-                tbBytes::ReadU32(d + tbLevelFormat::kSpawnPointCount), tbBytes::ReadU32(d + tbLevelFormat::kMarkerCount),
-                tbBytes::ReadU32(d + tbLevelFormat::kCollisionLayerCount), tbBytes::ReadU32(d + tbLevelFormat::kShapeCount),
-                tbBytes::ReadU32(d + tbLevelFormat::kPropertyCount),
-                tbBytes::ReadU32(d + tbLevelFormat::kSplineTableCount) ? tbBytes::ReadU32(d + tbLevelFormat::kSplineTableCount) - 1 : 0);
+                tbBytes::ReadU32(d + tbLevelFormat::kSpawnPointCount),
+                tbBytes::ReadU32(d + tbLevelFormat::kMarkerCount),
+                tbBytes::ReadU32(d + tbLevelFormat::kCollisionLayerCount),
+                tbBytes::ReadU32(d + tbLevelFormat::kShapeCount), tbBytes::ReadU32(d + tbLevelFormat::kPropertyCount),
+                tbBytes::ReadU32(d + tbLevelFormat::kSplineTableCount)
+                    ? tbBytes::ReadU32(d + tbLevelFormat::kSplineTableCount) - 1
+                    : 0);
     return 0;
 }
 

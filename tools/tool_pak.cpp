@@ -21,8 +21,6 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-
-
 bool AddFolder(tbPakWriter& writer, const std::string& root, const std::string& relative, bool copy,
                std::string* error) {
     const std::string folder = relative.empty() ? root : root + "/" + relative;

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool compress = argc == 5 && std::string(argv[2]) == "-z";
-    if (command != "write" || !(argc == 4 || compress) || !tbToolFiles::IsPath(argv[argc - 2]) || !tbToolFiles::IsPath(argv[argc - 1])) {
+    if (command != "write" || !(argc == 4 || compress) || !tbToolFiles::IsPath(argv[argc - 2]) ||
+        !tbToolFiles::IsPath(argv[argc - 1])) {
         return Usage(argv[0], false);
     }
     std::vector<uint8> text;

@@ -18,13 +18,13 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-
-
 std::vector<std::string> Split(const std::string& line) {
     std::vector<std::string> fields(1);
     for (char c : line) {
-        if (c == '\t') fields.emplace_back();
-        else if (c != '\r') fields.back() += c;
+        if (c == '\t')
+            fields.emplace_back();
+        else if (c != '\r')
+            fields.back() += c;
     }
     return fields;
 }
@@ -33,7 +33,8 @@ std::vector<std::string> Split(const std::string& line) {
 int main(int argc, char** argv) {
     if (tbToolFiles::AskedForHelp(argc, argv)) return Usage(argv[0], true);
     const std::string kind = argc == 4 ? argv[1] : "";
-    if ((kind != "table" && kind != "segment") || !tbToolFiles::IsPath(argv[2]) || !tbToolFiles::IsPath(argv[3])) return Usage(argv[0], false);
+    if ((kind != "table" && kind != "segment") || !tbToolFiles::IsPath(argv[2]) || !tbToolFiles::IsPath(argv[3]))
+        return Usage(argv[0], false);
     std::vector<uint8> text;
     std::string error;
     if (!tbToolFiles::Read(argv[2], &text, &error)) {
@@ -42,8 +43,10 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> lines(1);
     for (uint8 c : text) {
-        if (c == '\n') lines.emplace_back();
-        else lines.back() += char(c);
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += char(c);
     }
     if (lines.empty() || lines[0].empty()) {
         std::fprintf(stderr, "tool_stb: %s has no column line\n", argv[2]);

@@ -47,7 +47,8 @@ namespace {
 constexpr f32 kBigGhostTile = 1.6f;
 constexpr f32 kBigGhostSpriteZ = -0.5f, kBigGhostSpawnRaise = 2.2f;
 constexpr uint32 kBigGhostFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
-constexpr f32 kBigGhostHealth = 20.0f, kBigGhostCoopHealth = 26.0f, kBigGhostVariantHealth = 14.0f, kBigGhostDecoyHealth = 1.0f;
+constexpr f32 kBigGhostHealth = 20.0f, kBigGhostCoopHealth = 26.0f, kBigGhostVariantHealth = 14.0f,
+              kBigGhostDecoyHealth = 1.0f;
 /// The reaper's and king's ghost is the weaker variant, save on a challenge screen, where it
 /// takes the first campaign's health.
 constexpr BossEntity::DefTable kGhostDefs = {{kBigGhostHealth, kBigGhostCoopHealth, BigGhost::kPalette, 0},
@@ -64,16 +65,16 @@ constexpr int32 kGhostOrbType = 175, kMaxGhostOrbs = 8;
 
 // BigGhostSound and music events.
 enum BigGhostSound : int32 {
-    kBigGhostSound_Appear = 95,            // "EFFECT_BIGGHOST_APPEAR"
-    kBigGhostSound_Disappear = 96,         // "EFFECT_BIGGHOST_DISAPPEAR"
-    kBigGhostSound_Form = 97,              // "EFFECT_BIGGHOST_FORM"
-    kBigGhostSound_Gather = 141,           // "EFFECT_BUBBLEDRAGON_DIE"
-    kBigGhostSound_DoorSlide = 195,        // "EFFECT_ENEMY_BOSS_DOOR_SLIDE"
-    kBigGhostSound_DoorLock = 196,         // "EFFECT_ENEMY_BOSS_DOOR_LOCK"
-    kBigGhostSound_ExplodeMedium = 200,    // "EFFECT_EXPLODE_MEDIUM"
-    kBigGhostSound_ExplodeLarge = 201,     // "EFFECT_EXPLODE_LARGE"
-    kBigGhostSound_Slam = 346,             // "EFFECT_VEZADIZIVAV_SLAM"
-    kBigGhostSound_Die = 843,              // "EFFECT_M_BOSS_BOSS_GHOST_DIE"
+    kBigGhostSound_Appear = 95,          // "EFFECT_BIGGHOST_APPEAR"
+    kBigGhostSound_Disappear = 96,       // "EFFECT_BIGGHOST_DISAPPEAR"
+    kBigGhostSound_Form = 97,            // "EFFECT_BIGGHOST_FORM"
+    kBigGhostSound_Gather = 141,         // "EFFECT_BUBBLEDRAGON_DIE"
+    kBigGhostSound_DoorSlide = 195,      // "EFFECT_ENEMY_BOSS_DOOR_SLIDE"
+    kBigGhostSound_DoorLock = 196,       // "EFFECT_ENEMY_BOSS_DOOR_LOCK"
+    kBigGhostSound_ExplodeMedium = 200,  // "EFFECT_EXPLODE_MEDIUM"
+    kBigGhostSound_ExplodeLarge = 201,   // "EFFECT_EXPLODE_LARGE"
+    kBigGhostSound_Slam = 346,           // "EFFECT_VEZADIZIVAV_SLAM"
+    kBigGhostSound_Die = 843,            // "EFFECT_M_BOSS_BOSS_GHOST_DIE"
 };
 enum Music : int32 { kMusic_GhostBoss = 27, kMusic_Village = 60 };
 
@@ -88,7 +89,8 @@ constexpr f32 kTurnDelay = 0.4f, kDiagonalHold = 0.8f, kSteerRamp = 2.0f, kComma
 constexpr f32 kRiseHeight = 4.8f, kQuadrantInset = 4.0f;
 
 // Times of the fight states (seconds).
-constexpr f32 kBigGhostHoverWait = 1.0f, kBigGhostRiseTime = 1.5f, kBigGhostRiseJitterDelay = 0.25f, kBigGhostSwoopTime = 6.5f;
+constexpr f32 kBigGhostHoverWait = 1.0f, kBigGhostRiseTime = 1.5f, kBigGhostRiseJitterDelay = 0.25f,
+              kBigGhostSwoopTime = 6.5f;
 constexpr f32 kBigGhostCommandTime = 11.0f, kBigGhostKnockPush = 0.25f, kBigGhostKnockFaded = 1.5f;
 constexpr f32 kSplitHide = 0.75f, kSplitFadeTime = 1.1f, kSplitShow = 1.0f, kDecoyChaseDelay = 1.0f;
 constexpr f32 kDashHide = 0.3f, kDashFadeTime = 0.5f, kDashShow = 0.7f, kDashAppear = 0.8f, kDashTime = 1.0f;
@@ -119,7 +121,8 @@ struct SwingRow {
 constexpr SwingRow kSwingRows[] = {{0.2f, 2.0f}, {0.3f, 1.5f}, {0.4f, 1.0f}, {0.5f, 0.8f}, {0.6f, 0.5f}};
 constexpr f32 kSwingRest = 0.6f;
 
-constexpr const char* kBigGhostPaletteLayers[] = {"PF", "PF_BG", "PF_ROOM_6", "PF_BG_6", "PF_ROOM_5", "PF_BG_5", "PF_ROOM_4", "PF_BG_4"};
+constexpr const char* kBigGhostPaletteLayers[] = {"PF",        "PF_BG",   "PF_ROOM_6", "PF_BG_6",
+                                                  "PF_ROOM_5", "PF_BG_5", "PF_ROOM_4", "PF_BG_4"};
 
 /// The index of a named layer, -1 (and nothing to switch) when the level has none of that name.
 int32 FindLayer(tbLayerManager* layers, const char* name) { return layers ? layers->GetLayerIndex(name) : -1; }
@@ -396,7 +399,8 @@ void BigGhost::Steer(const tbVector3& d, f32 dt, f32 ramp, f32 speedFactor) {
             m_turnTimer = 0.0f;
         }
     }
-    m_velocity = tbVector3(m_moveDirection.x * kSteerSpeed.x, m_moveDirection.y * kSteerSpeed.y, 0.0f) * (ramp * speedFactor);
+    m_velocity =
+        tbVector3(m_moveDirection.x * kSteerSpeed.x, m_moveDirection.y * kSteerSpeed.y, 0.0f) * (ramp * speedFactor);
     if (m_velocity.x > 0.0f) {
         FaceRight();
     } else if (m_velocity.x < 0.0f) {
@@ -433,7 +437,8 @@ void BigGhost::ChooseAttack() {
     m_driftTime = 6.0f;
     m_dashesLeft = 3 + int32(tbRandom::Next() % 2);
     if (tbRandom::Next() % 2 == 0 || m_attackCounter <= 3) m_driftTime = 10.0f;
-    static constexpr int32 kCycle[] = {kState_Drift, kState_Rise, kState_DashFadeOut, kState_Summon, kState_SplitFadeOut};
+    static constexpr int32 kCycle[] = {kState_Drift, kState_Rise, kState_DashFadeOut, kState_Summon,
+                                       kState_SplitFadeOut};
     m_state.SetState(kCycle[m_attackCounter % 5]);
     ++m_attackCounter;
 }
@@ -770,7 +775,8 @@ void BigGhost::OnEnterState() {
             m_pAnim->PlaySequence("idle", -1, 1.0f);
             Hide();
             if ((g_saveSlot.uDialogueFlags & kIntroSeenBit) && screen && screen->GetSpawnManager()) {
-                const tbVector3 start = screen->GetSpawnManager()->GetMarkerPosition("player_start") + tbVector3(0.0f, 1.41f, 0.0f);
+                const tbVector3 start =
+                    screen->GetSpawnManager()->GetMarkerPosition("player_start") + tbVector3(0.0f, 1.41f, 0.0f);
                 PlayerUtil::SetPositionAllActive(start.x, start.y, start.z, 1.5f, 0);
                 screen->MoveCameraTo(start);
                 PlayerUtil::MoveAllActiveBy(-12.8f, 0.0f, 0.0f);
@@ -794,7 +800,8 @@ void BigGhost::OnEnterState() {
             m_spawnedCount = 0;
             StopPlayers(false);
             PlayerUtil::FaceAllActiveToward(this);
-            for (int32 i = 0; i < kEncroacherCount; ++i) SpawnGatherGhost(i, kGatherInner, f32(i) * kGatherDelay, true, false);
+            for (int32 i = 0; i < kEncroacherCount; ++i)
+                SpawnGatherGhost(i, kGatherInner, f32(i) * kGatherDelay, true, false);
             break;
         case kState_Form:
             m_pAnim->PlaySequence("phaseIdle", -1, 1.0f);
@@ -806,7 +813,8 @@ void BigGhost::OnEnterState() {
                 const tbVector3 p = GetPosition();
                 const f32 sides[2] = {-0.8f, 0.8f};
                 for (f32 side : sides) {
-                    auto* orb = new (std::nothrow) GhostOrb(GetEnv(), nullptr, p + tbVector3(side, 0.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f));
+                    auto* orb = new (std::nothrow)
+                        GhostOrb(GetEnv(), nullptr, p + tbVector3(side, 0.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f));
                     if (!orb) continue;
                     GetEnv()->AddActor(orb);
                     if (auto* body = orb->GetBody()) {
@@ -893,7 +901,8 @@ void BigGhost::OnEnterState() {
             }
             // A skull may have been beaten already: only the ones still about are ended.
             for (tbActorRef& skull : m_skulls) {
-                if (auto* bit = static_cast<DevedidBit*>(skull.Get())) bit->GetStateComponent().SetState(DevedidBit::kBitState_End);
+                if (auto* bit = static_cast<DevedidBit*>(skull.Get()))
+                    bit->GetStateComponent().SetState(DevedidBit::kBitState_End);
             }
             break;
         }
@@ -1075,7 +1084,8 @@ void BigGhost::UpdateState() {
             Steer(d, dt, m_state.GetProgress(kSteerRamp, 0.0f), 1.0f);
             bool live = false;
             for (const tbActorRef& slot : m_encroachers) live = live || slot;
-            if (t > kBigGhostCommandTime || !live || (IsAltCampaign() && m_hitCount > 1)) m_state.SetState(kState_Hover);
+            if (t > kBigGhostCommandTime || !live || (IsAltCampaign() && m_hitCount > 1))
+                m_state.SetState(kState_Hover);
             break;
         }
         case kState_SplitFadeOut:
@@ -1135,9 +1145,11 @@ void BigGhost::UpdateState() {
             }
             if (t >= kDispelTime && !IsDestroyPending()) {
                 const tbVector3 corner = GetPosition() + tbVector3(-1.0f, -1.0f, 0.0f);
-                const tbVector3 spots[4] = {tbVector3(0, 0, 0), tbVector3(2, 0, 0), tbVector3(0, 2, 0), tbVector3(2, 2, 0)};
+                const tbVector3 spots[4] = {tbVector3(0, 0, 0), tbVector3(2, 0, 0), tbVector3(0, 2, 0),
+                                            tbVector3(2, 2, 0)};
                 for (const tbVector3& spot : spots) {
-                    if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), corner + spot, 0, false)) GetEnv()->AddActor(poof);
+                    if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), corner + spot, 0, false))
+                        GetEnv()->AddActor(poof);
                 }
                 SetFlag(kFlag_DestroyPending);
             }
@@ -1186,7 +1198,8 @@ void BigGhost::UpdateState() {
                 m_state.SetState(kState_Gather);
                 break;
             }
-            if (m_state.PassedTime(kIntroDialogueTime)) DialogueManager::GetInstance().ShowDialogue("BigGhost_Intro_01", true, false);
+            if (m_state.PassedTime(kIntroDialogueTime))
+                DialogueManager::GetInstance().ShowDialogue("BigGhost_Intro_01", true, false);
             if (t <= kIntroDialogueTime) PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kEdgeWalk);
             if (t > kIntroDialogueTime) {
                 PlayerUtil::ReleaseAllButtonsAllActive();

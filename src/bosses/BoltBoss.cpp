@@ -95,7 +95,14 @@ constexpr AttackDef kAltBoltAttack = {1.0f, 30.0f, {1.0f, 0.0f, 0.0f}, 0, 12, 0.
 constexpr uint64 kAlchemistThrustFlag = 0x100;
 constexpr uint32 kBoltBossAttackFlag_FromOrigin = 2;
 
-enum BoltBossAttack : int32 { kBoltBossAttack_Slash = 2, kBoltBossAttack_Bomb = 4, kBoltBossAttack_Thrust = 5, kBoltBossAttack_Proj = 10, kBoltBossAttack_Bolt = 12, kBoltBossAttack_Shot = 19 };
+enum BoltBossAttack : int32 {
+    kBoltBossAttack_Slash = 2,
+    kBoltBossAttack_Bomb = 4,
+    kBoltBossAttack_Thrust = 5,
+    kBoltBossAttack_Proj = 10,
+    kBoltBossAttack_Bolt = 12,
+    kBoltBossAttack_Shot = 19
+};
 
 /// A projectile of the sorcerer's: the table's shape with the campaign's lightning attack.
 struct ProjectileRow {
@@ -111,7 +118,8 @@ constexpr ProjectileRow kBoltRow = {"enemies/radarLightningBolt.anb", "lightning
 constexpr ProjectileRow kWaveRow = {BoltBoss::kBundle, "lightningWave", true, 1, 0, 0, 0.8f, 30.0f, 12};
 constexpr ProjectileRow kShortWaveRow = {BoltBoss::kBundle, "lightningWave", true, 1, 0, 0, 0.8f, 0.2f, 12};
 constexpr ProjectileRow kBallRow = {BoltBoss::kBundle, "lightningBall", true, 1, 0, 0, 0.8f, 30.0f, 12};
-constexpr f32 kBoltBossBoltSpeed = -64.0f, kBoltBossWaveSpeed = 43.0f, kBoltBossShortWaveSpeed = 30.0f, kBoltBossBallSpeed = 9.0f;
+constexpr f32 kBoltBossBoltSpeed = -64.0f, kBoltBossWaveSpeed = 43.0f, kBoltBossShortWaveSpeed = 30.0f,
+              kBoltBossBallSpeed = 9.0f;
 constexpr f32 kBoltAhead = 1.2f, kPairSpread = 0.6f;
 
 constexpr uint8 kPatternMain[BoltBoss::kPatternLength] = {0, 0, 1, 0, 0, 1, 2};
@@ -164,7 +172,8 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetStateAfterDialogue(kBolt_RobeOff);
 
     const char* bundle = BodySwap::GetVariantPath(98, 0);
-    tbAnimComponent* anim = MakeSprite(bundle && *bundle ? bundle : kBundle, tbVector3(0.0f, 0.0f, kBoltBossSpriteDepth));
+    tbAnimComponent* anim =
+        MakeSprite(bundle && *bundle ? bundle : kBundle, tbVector3(0.0f, 0.0f, kBoltBossSpriteDepth));
     if (anim) anim->PlaySequence("idle", -1, 1.0f, false);
     MakeCharacter(position, nullptr, 1.0f, 0, kBoltBossCategory);
     if (m_pBody) m_pBody->SetCollisionFilter(kBoltBossCategory, kBoltBossMask);
@@ -355,9 +364,7 @@ void BoltBoss::LockPlayers(bool locked) { PlayerUtil::SetScriptLockAllActive(!lo
 
 void BoltBoss::SetLightsColor(uint32 colour) { ControllerLight::SetColorAll(colour, kBoltBossLightPriority); }
 
-void BoltBoss::SetSkyPalette(int32 swap, uint32 light) {
-    BattleBGManager::SetPaletteStep(GetEnv(), swap, light);
-}
+void BoltBoss::SetSkyPalette(int32 swap, uint32 light) { BattleBGManager::SetPaletteStep(GetEnv(), swap, light); }
 
 void BoltBoss::ApplySkyStep(int32 step) { SetSkyPalette(step, GetSkyLightColor(step)); }
 
@@ -368,9 +375,7 @@ void BoltBoss::SetBodyContactAttack(f32 damage, f32 timeout) {
     m_combat.SetAttack(def);
 }
 
-bool BoltBoss::ShowDialogue(const char* key) {
-    return DialogueManager::GetInstance().ShowDialogue(key, true, false);
-}
+bool BoltBoss::ShowDialogue(const char* key) { return DialogueManager::GetInstance().ShowDialogue(key, true, false); }
 
 void BoltBoss::StartFlash(bool darkness) {
     m_flashTimer = kFlashStepTime;
@@ -394,7 +399,8 @@ void BoltBoss::UpdateFlash(f32 dt) {
         m_flashTimer = 0.0f;
         if (!m_darkness) {
             m_flashStep = 0;
-            if (m_pAnim && PaletteManager::Exists()) m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette, true));
+            if (m_pAnim && PaletteManager::Exists())
+                m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette, true));
             return;
         }
     }
@@ -440,11 +446,13 @@ void BoltBoss::Update(float dt) {
 
 namespace {
 
-Projectile* MakeProjectile(tbEnv* env, const ProjectileRow& row, bool alt, const tbVector3& at, const tbVector3& velocity) {
+Projectile* MakeProjectile(tbEnv* env, const ProjectileRow& row, bool alt, const tbVector3& at,
+                           const tbVector3& velocity) {
     ProjectileParams params;
     params.anbPath = row.bundle;
     params.animName = row.anim;
-    if (row.palette && PaletteManager::Exists()) params.paletteObject = PaletteManager::GetInstance()->GetPalette(kPalette, true);
+    if (row.palette && PaletteManager::Exists())
+        params.paletteObject = PaletteManager::GetInstance()->GetPalette(kPalette, true);
     params.attackMask = row.attackMask;
     params.collisionCategory = row.category;
     params.collisionMask = row.mask;
@@ -460,7 +468,8 @@ Projectile* MakeProjectile(tbEnv* env, const ProjectileRow& row, bool alt, const
 }  // namespace
 
 void BoltBoss::SpawnTeleportExplosion(bool silent) {
-    auto* effect = new AnimEffect(GetEnv(), GetPosition() + GetAnimOffset(), kBundle, "teleportExplosion", 0, IsFacingLeft());
+    auto* effect =
+        new AnimEffect(GetEnv(), GetPosition() + GetAnimOffset(), kBundle, "teleportExplosion", 0, IsFacingLeft());
     GetEnv()->AddActor(effect);
     if (!silent) PlaySound(kBoltBossSound_Teleport);
 }
@@ -561,13 +570,14 @@ void BoltBoss::StartWind(f32 direction, f32 amount) {
         m_wind.SetActive(true);
         if (m_leaves) {
             m_leaves->SetEmitting(true);
-            ParticlePresets::SetVelocity(m_leaves, tbVector3(direction * 5.0f * 3.0f, 0.0f, 0.0f), direction < 0.0f ? 3 : 1,
-                                         direction * 42.0f);
+            ParticlePresets::SetVelocity(m_leaves, tbVector3(direction * 5.0f * 3.0f, 0.0f, 0.0f),
+                                         direction < 0.0f ? 3 : 1, direction * 42.0f);
         }
     }
     const tbVector3 base = CameraCentre() + tbVector3(0.0f, -0.8f, 0.0f);
     for (const auto& offset : kGustOffsets) {
-        auto* gust = new AnimEffect(GetEnv(), base + tbVector3(offset[0], offset[1], 0.0f), "effects/wind.anb", "wind", 0, false);
+        auto* gust = new AnimEffect(GetEnv(), base + tbVector3(offset[0], offset[1], 0.0f), "effects/wind.anb", "wind",
+                                    0, false);
         if (direction < 0.0f) gust->FlipFacing();
         GetEnv()->AddActor(gust);
     }
@@ -594,7 +604,9 @@ uint32 BoltBoss::GetHitFlags(const AttackData& attack) {
     if (type == kBoltBossAttack_Bolt) return kHit_Recoil;
     if (state == kBolt_Strike) return Playing("lightningStrikeFlash") ? kHit_Deflect : BossEntity::GetHitFlags(attack);
     if (state == kBolt_Storm) return kHit_Deflect;
-    if ((type == kBoltBossAttack_Slash || type == kBoltBossAttack_Proj) && (state == kBolt_Walk || state == kBolt_Parry)) return kHit_Deflect;
+    if ((type == kBoltBossAttack_Slash || type == kBoltBossAttack_Proj) &&
+        (state == kBolt_Walk || state == kBolt_Parry))
+        return kHit_Deflect;
     return BossEntity::GetHitFlags(attack);
 }
 
@@ -610,8 +622,10 @@ void BoltBoss::StopKnockback() {
 
 void BoltBoss::RetreatFrom(const AttackData& attack, bool turnAway) {
     if (m_retreatTimer <= 0.0f) {
-        if (tbActor* attacker = attack.GetAttacker()) FaceActor(*attacker);
-        else FaceTarget(0.0f);
+        if (tbActor* attacker = attack.GetAttacker())
+            FaceActor(*attacker);
+        else
+            FaceTarget(0.0f);
         if (turnAway) m_walkDirection = -ApplyFacing(1.0f);
     }
     m_retreatTimer = 4.0f;
@@ -631,7 +645,8 @@ void BoltBoss::OnInvulnerabilityHit(const AttackData& attack) {
         if (state == kBolt_Walk) RetreatFrom(attack, true);
         return;
     }
-    if ((type == kBoltBossAttack_Slash || type == kBoltBossAttack_Proj || type == kBoltBossAttack_Shot) && state == kBolt_Walk) {
+    if ((type == kBoltBossAttack_Slash || type == kBoltBossAttack_Proj || type == kBoltBossAttack_Shot) &&
+        state == kBolt_Walk) {
         RetreatFrom(attack, true);
         m_state.SetState(kBolt_Parry);
     }
@@ -641,8 +656,10 @@ void BoltBoss::OnDamaged(const AttackData& attack) {
     g_sessionManager.AddCounterA();
     if (m_teleportCountdown > 0) --m_teleportCountdown;
     const int32 state = m_state.GetState();
-    if (attack.GetType() != kBoltBossAttack_Bomb && state != kBolt_Strike) StartKnockback(attack, 15.0f, 1.0f / 6.0f, 100.0f);
-    if (IsAltCampaign() && (state == kBolt_Jump || state == kBolt_Fall || (state == kBolt_Combo && Playing("combo2Air")))) {
+    if (attack.GetType() != kBoltBossAttack_Bomb && state != kBolt_Strike)
+        StartKnockback(attack, 15.0f, 1.0f / 6.0f, 100.0f);
+    if (IsAltCampaign() &&
+        (state == kBolt_Jump || state == kBolt_Fall || (state == kBolt_Combo && Playing("combo2Air")))) {
         StopKnockback();
     }
     if (state == kBolt_Walk) RetreatFrom(attack, !IsAltCampaign());
@@ -700,8 +717,10 @@ void BoltBoss::OnEnterState() {
             PlaySound(EnemyEntity::kSound_Death);
             if (IsZovaCampaign()) g_saveSlot.uMapEncounterFlags |= kEncounterZovaSeen;
             const bool cameraRight = CameraCentre().x >= GetPosition().x;
-            if (cameraRight) FaceLeft();
-            else FaceRight();
+            if (cameraRight)
+                FaceLeft();
+            else
+                FaceRight();
             SetGravity(kBoltBossGravity);
             SetVelocity(tbVector3(cameraRight ? 18.0f : -18.0f, 26.0f, 0.0f));
             if (IsAltCampaign()) RemoveStormProjectiles();
@@ -731,7 +750,8 @@ void BoltBoss::OnEnterState() {
         case kBolt_RobeOff:
             Play("idleRobedToCombat", 1);
             SetGravity(kBoltBossGravity);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(GetCampaign() == kBoltBossCampaign_Reaper ? 48 : 21);
+            if (gkWorld::Exists())
+                gkWorld::GetInstance()->PlayMusic(GetCampaign() == kBoltBossCampaign_Reaper ? 48 : 21);
             return;
         case kBolt_FightStart: {
             SetShown(true);
@@ -766,7 +786,8 @@ void BoltBoss::OnEnterState() {
             m_teleportAfter = false;
             m_walkDirection = ApplyFacing(1.0f);
             m_attackCooldown = IsAltCampaign() ? 0.5f : 1.85f;
-            for (int32 i = 0; i < kPatternLength; ++i) m_pattern[i] = IsAltCampaign() ? kPatternAlt[i] : kPatternMain[i];
+            for (int32 i = 0; i < kPatternLength; ++i)
+                m_pattern[i] = IsAltCampaign() ? kPatternAlt[i] : kPatternMain[i];
             m_state.SetState(kBolt_Walk);
             return;
         }
@@ -783,7 +804,8 @@ void BoltBoss::OnEnterState() {
                 const bool good = IsGoodDefeat();
                 m_ringKind = good ? 5 : 0;
                 m_ringTotal = good ? 2000 : 10;
-                RirozudoPickup::SpawnGemRing(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, m_ringKind, uint32(m_ringTotal), 0x40);
+                RirozudoPickup::SpawnGemRing(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, m_ringKind,
+                                             uint32(m_ringTotal), 0x40);
             }
             if (GetCampaign() != kBoltBossCampaign_Alchemist) {
                 m_dialogue = false;
@@ -812,7 +834,9 @@ void BoltBoss::OnEnterState() {
                 tbShape bounds;
                 if (tbGameCamera* camera = GetEnv()->GetGameCamera()) bounds = camera->GetBoundsOverride();
                 const f32 bottom = bounds.GetMin().y;
-                m_jumpHold = GetPosition().y <= bottom + 4.8f ? 0.1f : (GetPosition().y < bottom + 9.6f ? 1.0f / 6.0f : 1.0f / 30.0f);
+                m_jumpHold = GetPosition().y <= bottom + 4.8f
+                                 ? 0.1f
+                                 : (GetPosition().y < bottom + 9.6f ? 1.0f / 6.0f : 1.0f / 30.0f);
             } else {
                 Play("jump", 1);
                 SetVelocityY(18.0f);
@@ -840,8 +864,10 @@ void BoltBoss::OnEnterState() {
                 m_comboLength = 0;
                 m_teleports = 3;
             } else {
-                if (IsAltCampaign()) m_strikes = m_strikes == 2 ? 3 : 2;
-                else m_strikes = (tbRandom::Next() % 10) >= 7 ? 3 : 2;
+                if (IsAltCampaign())
+                    m_strikes = m_strikes == 2 ? 3 : 2;
+                else
+                    m_strikes = (tbRandom::Next() % 10) >= 7 ? 3 : 2;
                 m_comboLength = m_strikes;
             }
             return;
@@ -978,8 +1004,8 @@ void BoltBoss::UpdateState() {
             }
             if (m_strikes > 0 && m_flashTimer <= 0.0f) {
                 --m_strikes;
-                GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition() + GetAnimOffset(), "effects/introLightning.anb",
-                                                  "introStrike", 0, false));
+                GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition() + GetAnimOffset(),
+                                                  "effects/introLightning.anb", "introStrike", 0, false));
             }
             if (t >= 0.8666667f) {
                 StartFlash(false);
@@ -1066,7 +1092,8 @@ void BoltBoss::UpdateDeathMotion() {
 
 void BoltBoss::UpdateDefeated() {
     const f32 t = m_state.GetTimeInState();
-    const f32 wait = GetCampaign() == kBoltBossCampaign_Reaper ? 9.0f : (GetCampaign() == kBoltBossCampaign_King ? 5.0f : 7.0f);
+    const f32 wait =
+        GetCampaign() == kBoltBossCampaign_Reaper ? 9.0f : (GetCampaign() == kBoltBossCampaign_King ? 5.0f : 7.0f);
     if (t < wait || !m_gathered) {
         m_gathered = PlayerUtil::GatherActivePlayersOnScreen(this);
         if (t < wait) return;
@@ -1078,9 +1105,12 @@ void BoltBoss::UpdateDefeated() {
         m_dialogue = true;
         if (!IsZovaCampaign()) {
             const char* key = "Bolt_BossDefeat_Bad_01";
-            if (GetCampaign() == kBoltBossCampaign_Reaper) key = "Bolt_BossOutro_01";
-            else if (IsGoodDefeat()) key = "Bolt_BossDefeat_Good_01";
-            else if (GetCampaign() == kBoltBossCampaign_Alchemist && g_saveSlot.rStats[7] > m_tonicAtStart) key = "Bolt_BossDefeat_Bad_01_tonic";
+            if (GetCampaign() == kBoltBossCampaign_Reaper)
+                key = "Bolt_BossOutro_01";
+            else if (IsGoodDefeat())
+                key = "Bolt_BossDefeat_Good_01";
+            else if (GetCampaign() == kBoltBossCampaign_Alchemist && g_saveSlot.rStats[7] > m_tonicAtStart)
+                key = "Bolt_BossDefeat_Bad_01_tonic";
             ShowDialogue(key);
         }
     }
@@ -1143,15 +1173,18 @@ void BoltBoss::UpdateWalk(f32 dt) {
     const bool drop = TestCollisionAt(0.3f, probe != 0.0f ? probe : m_walkDirection);
     const bool wall = m_pBody && m_pBody->IsTouchingWall(left);
     if (wall) {
-        if (retreating && !IsAltCampaign() && drop) m_walkDirection = ApplyFacing(1.0f);
-        else EdgeStep();
+        if (retreating && !IsAltCampaign() && drop)
+            m_walkDirection = ApplyFacing(1.0f);
+        else
+            EdgeStep();
         WalkMove(true);
         return;
     }
     if (IsAltCampaign() && IsOnGround()) {
         tbPhysicsWorldComponent* world = GetScreen() ? GetScreen()->GetPhysicsWorld() : nullptr;
         const f32 half = m_pBody ? m_pBody->GetHalfExtents().x : 1.0f;
-        if (world && world->RayCastHit(GetPosition(), GetPosition() + MakeFacingVector(half + 0.8f, 0.0f), kBoltBossLevelMask)) {
+        if (world &&
+            world->RayCastHit(GetPosition(), GetPosition() + MakeFacingVector(half + 0.8f, 0.0f), kBoltBossLevelMask)) {
             EdgeStep();
             WalkMove(true);
             return;
@@ -1167,7 +1200,8 @@ void BoltBoss::UpdateWalk(f32 dt) {
         m_state.SetState(kBolt_TeleportOut);
         return;
     }
-    if (retreating && !IsAltCampaign() && std::fabs(GetVectorFromTarget().x) > 11.2f) m_walkDirection = ApplyFacing(1.0f);
+    if (retreating && !IsAltCampaign() && std::fabs(GetVectorFromTarget().x) > 11.2f)
+        m_walkDirection = ApplyFacing(1.0f);
     m_attackCooldown -= dt;
     if (m_retreatTimer > 0.0f) m_retreatTimer -= dt;
     if (!IsAltCampaign()) {
@@ -1186,12 +1220,19 @@ void BoltBoss::UpdateWalk(f32 dt) {
         m_attackCooldown = IsAltCampaign() ? 1.5f : 1.85f;
         m_approachCooldown = 1.0f;
         m_retreatTimer = 0.0f;
-        if (GetCampaign() == kBoltBossCampaign_Alchemist && !m_wind.IsActive() && m_combat.GetHealthFraction() <= 0.75f) {
+        if (GetCampaign() == kBoltBossCampaign_Alchemist && !m_wind.IsActive() &&
+            m_combat.GetHealthFraction() <= 0.75f) {
             m_state.SetState(kBolt_WindChange);
         } else {
             switch (m_pattern[m_patternIndex]) {
-                case kPattern_StrikeCombo: m_teleportAfter = false; m_state.SetState(kBolt_Strike); break;
-                case kPattern_StrikeTeleport: m_teleportAfter = true; m_state.SetState(kBolt_Strike); break;
+                case kPattern_StrikeCombo:
+                    m_teleportAfter = false;
+                    m_state.SetState(kBolt_Strike);
+                    break;
+                case kPattern_StrikeTeleport:
+                    m_teleportAfter = true;
+                    m_state.SetState(kBolt_Strike);
+                    break;
                 case kPattern_Wind: m_state.SetState(kBolt_WindChange); break;
                 default: m_state.SetState(kBolt_BallSummon); break;
             }
@@ -1204,8 +1245,10 @@ void BoltBoss::UpdateWalk(f32 dt) {
 
 void BoltBoss::UpdateJump() {
     const f32 t = m_state.GetTimeInState();
-    if (t <= m_jumpHold) SetVelocityY(IsAltCampaign() ? 26.0f : 18.0f);
-    else if (IsAltCampaign() && GetVelocity().y <= 2.0f && !Playing("fall")) Play("fall", 1);
+    if (t <= m_jumpHold)
+        SetVelocityY(IsAltCampaign() ? 26.0f : 18.0f);
+    else if (IsAltCampaign() && GetVelocity().y <= 2.0f && !Playing("fall"))
+        Play("fall", 1);
     WalkMove(false);
     if (GetVelocity().y > 0.0f || !IsOnGround()) return;
     if (IsAltCampaign() && IsPastScreenEdge(m_walkDirection, 4.8f) && !IsFacingTarget()) {
@@ -1312,12 +1355,16 @@ void BoltBoss::UpdateTeleportHop() {
         const bool fromOut = m_state.GetPreviousState() == kBolt_TeleportOut;
         if (IsAltCampaign()) {
             p.x = camera.x + side * (IsZovaCampaign() ? 14.56f : 16.8f);
-            if (m_teleports % 2 == 0 || fromOut) p.y = GetPosition().y <= camera.y ? camera.y + 5.12f : camera.y - 6.72f;
+            if (m_teleports % 2 == 0 || fromOut)
+                p.y = GetPosition().y <= camera.y ? camera.y + 5.12f : camera.y - 6.72f;
         } else {
             p.x = camera.x + side * (2.0f + kBoltBossTile * f32(tbRandom::Next() % 9));
-            if (m_teleports == 0) p.y = camera.y + kBoltBossTile;
-            else if (fromOut) p.y = camera.y - kBoltBossTile;
-            else p.y = GetPosition().y + 3.2f;
+            if (m_teleports == 0)
+                p.y = camera.y + kBoltBossTile;
+            else if (fromOut)
+                p.y = camera.y - kBoltBossTile;
+            else
+                p.y = GetPosition().y + 3.2f;
         }
         SetPosition(p);
         SetVelocity(tbVector3());

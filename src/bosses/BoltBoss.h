@@ -46,7 +46,12 @@ public:
         kBolt_Storm = 36,
     };
     /// Entries of the attack pattern.
-    enum Pattern : uint8 { kPattern_StrikeCombo = 0, kPattern_StrikeTeleport = 1, kPattern_Wind = 2, kPattern_Summon = 3 };
+    enum Pattern : uint8 {
+        kPattern_StrikeCombo = 0,
+        kPattern_StrikeTeleport = 1,
+        kPattern_Wind = 2,
+        kPattern_Summon = 3
+    };
     static constexpr int32 kPatternLength = 7;
     static constexpr int32 kOrbCount = 6;
     static constexpr uint32 kHit_Deflect = 10, kHit_Recoil = 6;

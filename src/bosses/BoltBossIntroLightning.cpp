@@ -34,7 +34,6 @@ constexpr int32 kMaxBlocks = 42;
 constexpr int32 kBoltBossIntroLightningSound_Break = 417;
 constexpr uint32 kBoltBossIntroLightningLevelMask = kPhysCategory_Level;
 
-
 }  // namespace
 
 const BoltBossIntroLightning::StrikeRow BoltBossIntroLightning::kStrikes[kStrikeCount] = {
@@ -66,7 +65,8 @@ void BoltBossIntroLightning::StrikeAt(f32 offsetX) {
     const tbVector3 centre = view.GetCenterRef();
     const f32 x = centre.x + offsetX;
     const f32 halfH = view.GetHalfExtentsRef().y;
-    const tbRayCastResult hit = world->RayCast(tbVector3(x, centre.y + halfH, 0.0f), tbVector3(x, centre.y - halfH, 0.0f), kBoltBossIntroLightningLevelMask);
+    const tbRayCastResult hit = world->RayCast(tbVector3(x, centre.y + halfH, 0.0f),
+                                               tbVector3(x, centre.y - halfH, 0.0f), kBoltBossIntroLightningLevelMask);
     if (!hit.m_hit) return;
     tbVector3 cameraPosition;
     camera->GetPosition(&cameraPosition);
@@ -96,7 +96,9 @@ void BoltBossIntroLightning::OnEnterState() {
             static bool s_told = false;
             if (!s_told) {
                 s_told = true;
-                tbLog("BoltBossIntroLightning: the players' event flag is not built; the scene hands the players back itself\n");
+                tbLog(
+                    "BoltBossIntroLightning: the players' event flag is not built; the scene hands the players back "
+                    "itself\n");
             }
             HandPlayersBack();
             PickupUtil::PlaySound(m_sound, kBoltBossIntroLightningSound_Break, -1.0f);
@@ -141,7 +143,8 @@ void BoltBossIntroLightning::UpdateState() {
             return;
         }
         case kState_WalkIn: {
-            const bool inPlace = BoltBoss::WalkPlayersToScreenEdge(GetEnv(), true, m_seen ? kSeenWalkDistance : kWalkDistance);
+            const bool inPlace =
+                BoltBoss::WalkPlayersToScreenEdge(GetEnv(), true, m_seen ? kSeenWalkDistance : kWalkDistance);
             if (inPlace && t >= (m_seen ? kSeenWalkTime : kWalkTime)) {
                 m_state.SetState(kState_Strikes);
                 return;

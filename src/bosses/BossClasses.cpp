@@ -30,8 +30,8 @@ tbActor* MakeAtAlchemistPlace(const EntityCreateArgs& args) {
 
 /// (screen, spawn point, position, extents, rotation).
 tbActor* MakeCrushingPlatform(const EntityCreateArgs& args) {
-    return new (std::nothrow) CrushingPlatform(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
-                                               args.GetFloat(4));
+    return new (std::nothrow)
+        CrushingPlatform(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
 }
 
 struct BossClassRow {
@@ -39,18 +39,18 @@ struct BossClassRow {
     EntityFactory::CreateFn create;
 };
 constexpr BossClassRow kBossClasses[] = {
-    {"RirozudoRuzezeBoss", &BossClassesMakePlaced<RirozudoRuzezeBoss>},  // 109
-    {"ReriruVovadeBoss", &BossClassesMakePlaced<ReriruVovadeBoss>},  // 245
-    {"BoltBoss", &BossClassesMakePlaced<BoltBoss>},  // 157
+    {"RirozudoRuzezeBoss", &BossClassesMakePlaced<RirozudoRuzezeBoss>},          // 109
+    {"ReriruVovadeBoss", &BossClassesMakePlaced<ReriruVovadeBoss>},              // 245
+    {"BoltBoss", &BossClassesMakePlaced<BoltBoss>},                              // 157
     {"BoltBossIntroLightning", &BossClassesMakePlaced<BoltBossIntroLightning>},  // 309
-    {"BigGhost", &BossClassesMakePlaced<BigGhost>},  // 176
-    {"GorvinRuzezeBoss", &BossClassesMakePlaced<GorvinRuzezeBoss>},  // 194
-    {"RidizoZedoveBoss", &MakeAtAlchemistPlace},  // 123
-    {"HesmalinBoss", &BossClassesMakePlaced<HesmalinBoss>},  // 167
-    {"BossRoundTable", &BossClassesMakePlaced<BossRoundTable>},  // 130
-    {"Platter", &Platter::Create},  // 14
-    {"DoderUvedirBoss", &BossClassesMakePlaced<DoderUvedirBoss>},  // 150
-    {"CrushingPlatform", &MakeCrushingPlatform},  // 390
+    {"BigGhost", &BossClassesMakePlaced<BigGhost>},                              // 176
+    {"GorvinRuzezeBoss", &BossClassesMakePlaced<GorvinRuzezeBoss>},              // 194
+    {"RidizoZedoveBoss", &MakeAtAlchemistPlace},                                 // 123
+    {"HesmalinBoss", &BossClassesMakePlaced<HesmalinBoss>},                      // 167
+    {"BossRoundTable", &BossClassesMakePlaced<BossRoundTable>},                  // 130
+    {"Platter", &Platter::Create},                                               // 14
+    {"DoderUvedirBoss", &BossClassesMakePlaced<DoderUvedirBoss>},                // 150
+    {"CrushingPlatform", &MakeCrushingPlatform},                                 // 390
 };
 
 }  // namespace

@@ -11,9 +11,7 @@ const BossDef& BossEntity::DefFor(const DefTable& defs, uint32 campaign) {
 }
 
 BossEntity::BossEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const DefTable& defs)
-    : EnemyEntity(env, spawnPoint, position),
-      m_campaign(g_saveSlot.uPlayerType),
-      m_def(DefFor(defs, m_campaign)) {
+    : EnemyEntity(env, spawnPoint, position), m_campaign(g_saveSlot.uPlayerType), m_def(DefFor(defs, m_campaign)) {
     SetPalette(m_def.palette);
 }
 

@@ -43,14 +43,14 @@
 namespace {
 
 constexpr BossRoundTable::SeatRow kSeats[BossRoundTable::kSeatCount] = {
-    {28, 4.0f, 0xff00b8fcu},    // the king boss
-    {79, 8.0f, 0xff0038fcu},    // the sunfel boss
-    {123, 12.8f, 0xff007800u},  // the alchemist boss
-    {49, 16.48f, 0xff0078ffu},  // the zadorazir boss
-    {124, 22.4f, 0xff00188cu},  // the reaper boss
-    {122, 24.96f, 0xff232300u}, // the zidizo boss
-    {109, 28.8f, 0xff3b1222u},  // the rirozudo boss
-    {129, 36.8f, 0xffffc432u},  // the kelbun boss
+    {28, 4.0f, 0xff00b8fcu},     // the king boss
+    {79, 8.0f, 0xff0038fcu},     // the sunfel boss
+    {123, 12.8f, 0xff007800u},   // the alchemist boss
+    {49, 16.48f, 0xff0078ffu},   // the zadorazir boss
+    {124, 22.4f, 0xff00188cu},   // the reaper boss
+    {122, 24.96f, 0xff232300u},  // the zidizo boss
+    {109, 28.8f, 0xff3b1222u},   // the rirozudo boss
+    {129, 36.8f, 0xffffc432u},   // the kelbun boss
 };
 
 /// Speaker voice -> seat; kSpecialSpeakerSeat stands for the special seat.
@@ -59,8 +59,8 @@ struct SpeakerRow {
     int32 speaker;
     int32 seat;
 };
-constexpr SpeakerRow kSpeakers[] = {{464, 0}, {468, 1}, {522, kSpecialSpeakerSeat}, {523, 2}, {524, 7},
-                                    {525, 3}, {528, 4}, {529, 5},                   {530, 6}};
+constexpr SpeakerRow kSpeakers[] = {
+    {464, 0}, {468, 1}, {522, kSpecialSpeakerSeat}, {523, 2}, {524, 7}, {525, 3}, {528, 4}, {529, 5}, {530, 6}};
 /// The alchemist's own voice: the player's hero in that campaign.
 constexpr int32 kAlchemistSpeaker = 523;
 
@@ -76,7 +76,8 @@ constexpr const char* kHangEscapeKey = "RoundTableHangEscape_01";
 constexpr f32 kBossRoundTableTile = 1.6f;
 constexpr f32 kInvulnerability = 1.25f;
 constexpr f32 kBossRoundTableSeatDepth = 7.0f, kBossRoundTableWaitingSeatDepth = 9.0f, kBossRoundTableFightDepth = 2.0f;
-constexpr uint32 kBossRoundTableWaterCategory = kPhysCategory_Water, kBossRoundTableLowerPlatformCategory = kPhysCategory_Level;
+constexpr uint32 kBossRoundTableWaterCategory = kPhysCategory_Water,
+                 kBossRoundTableLowerPlatformCategory = kPhysCategory_Level;
 constexpr uint32 kArenaDefense = 0x10;
 constexpr f32 kArenaBoxHalf = 2.0f;
 constexpr f32 kEscapeDistance = 12.8f;
@@ -96,8 +97,9 @@ enum BossRoundTableSound : int32 {
     kBossRoundTableSound_Sink = 246,
 };
 
-
-Player* BossRoundTableAsPlayer(gkEnvPlayer* player) { return player ? dynamic_cast<Player*>(player->GetActor()) : nullptr; }
+Player* BossRoundTableAsPlayer(gkEnvPlayer* player) {
+    return player ? dynamic_cast<Player*>(player->GetActor()) : nullptr;
+}
 
 template <typename Fn>
 void ForEachActive(Fn fn) {
@@ -130,7 +132,9 @@ const BossRoundTable::SeatRow& BossRoundTable::GetSeatRow(int32 seat) {
     return kSeats[(seat >= 0 && seat < kSeatCount) ? seat : 0];
 }
 
-int32 BossRoundTable::GetSpecialSeat(int32 campaign) { return campaign == kBossRoundTableCampaign_Alchemist ? kAlchemistSeat : -1; }
+int32 BossRoundTable::GetSpecialSeat(int32 campaign) {
+    return campaign == kBossRoundTableCampaign_Alchemist ? kAlchemistSeat : -1;
+}
 
 int32 BossRoundTable::GetSeatType(int32 seat, int32 specialSeat) {
     return seat == specialSeat ? kSpecialBossType : GetSeatRow(seat).type;
@@ -173,7 +177,9 @@ void BossRoundTable::ShuffleFightOrder(int32 order[kSeatCount], int32 specialSea
 BossRoundTable::PlatterChoice BossRoundTable::GetPlatter(int32 campaign, uint32 gameComplete, int32 round, bool coop) {
     const bool odd = (round % 2) != 0;
     if (campaign == kBossRoundTableCampaign_Alchemist) {
-        if (gameComplete > 0) return odd ? PlatterChoice{Platter::kKind_ChickenMagic, coop} : PlatterChoice{Platter::kKind_Chicken, false};
+        if (gameComplete > 0)
+            return odd ? PlatterChoice{Platter::kKind_ChickenMagic, coop}
+                       : PlatterChoice{Platter::kKind_Chicken, false};
         switch (round % 3) {
             case 0: return {Platter::kKind_ChickenMagic, coop};
             case 1: return {Platter::kKind_Chicken, coop};
@@ -226,9 +232,13 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         m_platformLayer = layers->GetLayerIndex("PF2");
         m_reaperLayer = layers->GetLayerIndex("devedidl");
     }
-    if (m_waterLayer < 0) tbLogOnce(s_missingWater, "BossRoundTable: the level has no layer \"waterl\"; the water stays\n");
-    if (m_platformLayer < 0) tbLogOnce(s_missingPlatform, "BossRoundTable: the level has no layer \"PF2\"; the table does not sink\n");
-    if (m_reaperLayer < 0) tbLogOnce(s_missingReaper, "BossRoundTable: the level has no layer \"devedidl\"; the reaper's platforms do not show\n");
+    if (m_waterLayer < 0)
+        tbLogOnce(s_missingWater, "BossRoundTable: the level has no layer \"waterl\"; the water stays\n");
+    if (m_platformLayer < 0)
+        tbLogOnce(s_missingPlatform, "BossRoundTable: the level has no layer \"PF2\"; the table does not sink\n");
+    if (m_reaperLayer < 0)
+        tbLogOnce(s_missingReaper,
+                  "BossRoundTable: the level has no layer \"devedidl\"; the reaper's platforms do not show\n");
     if (tbLevel* level = env ? env->GetLevel() : nullptr) {
         m_waterBodies = level->FindLayerIndex("water2");
         m_upperPlatforms = level->FindLayerIndex("collision_hard2");
@@ -236,7 +246,8 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     }
     if (m_waterBodies < 0 || m_upperPlatforms < 0 || m_lowerPlatforms < 0) {
         tbLogOnce(s_missingBodies,
-                "BossRoundTable: the level lacks a collision layer of \"water2\", \"collision_hard2\", \"collision_hard4\"\n");
+                  "BossRoundTable: the level lacks a collision layer of \"water2\", \"collision_hard2\", "
+                  "\"collision_hard4\"\n");
     }
     // The water starts switched off.
     SetBodiesFilter(m_waterBodies, 0, 0);
@@ -296,7 +307,8 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     const tbVector3 centre((room.GetMin().x + room.GetMax().x) * 0.5f - 0.8f, room.GetMin().y, 0.0f);
     m_spool = MakeSpoolSprite("spool", tbVector3(centre.x, centre.y + 3.2f, 8.0f));
     for (int32 k = 0; k < 2; ++k) {
-        m_chain[k] = MakeSpoolSprite("loop", tbVector3(centre.x, centre.y + kBossRoundTableTile - kBossRoundTableTile * f32(k), -6.0f));
+        m_chain[k] = MakeSpoolSprite(
+            "loop", tbVector3(centre.x, centre.y + kBossRoundTableTile - kBossRoundTableTile * f32(k), -6.0f));
     }
     m_sound = new (std::nothrow) tbSoundComponent();
     if (m_sound) AddComponent(m_sound, true);
@@ -471,8 +483,8 @@ void BossRoundTable::FaceSpeaker() {
 void BossRoundTable::UpdateChain(bool withAlchemist) {
     m_dropOffset += kDropRecovery * GetDeltaTime();
     if (m_dropOffset > 0.0f) m_dropOffset = 0.0f;
-    tbVector3 point((m_arena.GetMin().x + m_arena.GetMax().x) * 0.5f, m_arena.GetMin().y + m_chainTopOffset + m_dropOffset,
-                    0.0f);
+    tbVector3 point((m_arena.GetMin().x + m_arena.GetMax().x) * 0.5f,
+                    m_arena.GetMin().y + m_chainTopOffset + m_dropOffset, 0.0f);
     for (int32 r = 0; r < kSeatCount; ++r) {
         const int32 s = m_fightOrder[r];
         EnemyEntity* boss = GetBoss(s);
@@ -646,7 +658,8 @@ void BossRoundTable::MakeLowerChain() {
             RemoveComponent(m_chain[k]);
             delete m_chain[k];
         }
-        m_chain[k] = MakeSpoolSprite("loop", tbVector3(centreX, m_arena.GetMin().y + kBossRoundTableTile - kBossRoundTableTile * f32(k), -0.7f));
+        m_chain[k] = MakeSpoolSprite(
+            "loop", tbVector3(centreX, m_arena.GetMin().y + kBossRoundTableTile - kBossRoundTableTile * f32(k), -0.7f));
     }
 }
 
@@ -691,7 +704,8 @@ void BossRoundTable::StartDescent(bool second) {
     if (second) {
         ForEachActive([](gkEnvPlayer* player) {
             Player* hero = BossRoundTableAsPlayer(player);
-            if (hero && player->GetCharacterType() == kBossRoundTableAlchemistHeroType) hero->GetCombat().SetDead(false);
+            if (hero && player->GetCharacterType() == kBossRoundTableAlchemistHeroType)
+                hero->GetCombat().SetDead(false);
         });
     }
 }
@@ -748,8 +762,10 @@ void BossRoundTable::OnEnterState() {
                 const f32 h = Camera() ? Camera()->GetViewHeight() : 24.0f;
                 const tbVector3 lo = b.GetMin(), hi = b.GetMax();
                 const tbShape walls[] = {
-                    tbShapeFromCorners(tbVector3(lo.x - 16.0f, lo.y - 16.0f, lo.z - 16.0f), tbVector3(lo.x + kBossRoundTableTile, hi.y + 2000.0f, 0.0f)),
-                    tbShapeFromCorners(tbVector3(hi.x - kBossRoundTableTile, lo.y + 11.2f, 0.0f), tbVector3(hi.x + 32.0f, hi.y + 2000.0f, 0.0f)),
+                    tbShapeFromCorners(tbVector3(lo.x - 16.0f, lo.y - 16.0f, lo.z - 16.0f),
+                                       tbVector3(lo.x + kBossRoundTableTile, hi.y + 2000.0f, 0.0f)),
+                    tbShapeFromCorners(tbVector3(hi.x - kBossRoundTableTile, lo.y + 11.2f, 0.0f),
+                                       tbVector3(hi.x + 32.0f, hi.y + 2000.0f, 0.0f)),
                     tbShapeFromCorners(tbVector3(lo.x, hi.y + h, 0.0f), tbVector3(hi.x, hi.y + 2.0f * h, 0.0f)),
                 };
                 for (const tbShape& wall : walls) level->AddCollisionShape(nullptr, wall, 0);
@@ -798,7 +814,8 @@ void BossRoundTable::OnEnterState() {
             if (m_round > 0 && !m_platter.Get()) SpawnPlatter();
             if (s == kWaterSeat) PlaySound(kBossRoundTableSound_Water);
             if (s == kReaperSeat) PlaySound(kBossRoundTableSound_Reaper);
-            if (gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv())) screen->SetCelebrateAllPlayers(m_round + 1 >= kSeatCount);
+            if (gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv()))
+                screen->SetCelebrateAllPlayers(m_round + 1 >= kSeatCount);
             break;
         }
         case kState_Round:
@@ -929,7 +946,8 @@ void BossRoundTable::UpdateState() {
             if (dialogue.IsRunning()) m_dialogueRunTime += dt;
             const bool linedUp = PlayerUtil::WalkActivePlayersToCameraCentre();
             FaceSpeaker();
-            const bool earlyGo = dialogue.IsRunning() && m_dialogueRunTime > 1.0f / 60.0f && dialogue.GetRevealCount() > 28.0f;
+            const bool earlyGo =
+                dialogue.IsRunning() && m_dialogueRunTime > 1.0f / 60.0f && dialogue.GetRevealCount() > 28.0f;
             if (m_introDialogueStarted && (dialogue.IsFinished() || earlyGo) && PlayerUtil::AllActiveOnGround() &&
                 (linedUp || !SpecialBoss())) {
                 PlayerUtil::ReleaseAllButtonsAllActive();

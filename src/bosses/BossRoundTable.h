@@ -53,7 +53,12 @@ public:
     /// The states the arena asks of a seat boss.
     enum SeatBossState : int32 { kBoss_Seated = 5, kBoss_RoundStart = 6, kBoss_Hanging = 7, kBoss_Fall = 8 };
     /// The first hero boss's own round-table states and its fight state.
-    enum SpecialBossState : int32 { kSpecial_Walk = 1, kSpecial_Waiting = 10, kSpecial_DropIn = 11, kSpecial_KnockAway = 12 };
+    enum SpecialBossState : int32 {
+        kSpecial_Walk = 1,
+        kSpecial_Waiting = 10,
+        kSpecial_DropIn = 11,
+        kSpecial_KnockAway = 12
+    };
     static constexpr int32 kSpecialBossType = 194;
     static constexpr int32 kAlchemistSeat = 2;
     static constexpr int32 kWaterSeat = 6, kReaperSeat = 4, kKelbunSeat = 7;

@@ -16,7 +16,8 @@ class DevedidBit final : public tbActor, public tbStateListener {
 public:
     enum : int32 { kBitState_Idle = 1, kBitState_End = 17 };
 
-    DevedidBit(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& direction, bool variant);
+    DevedidBit(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& direction,
+               bool variant);
     ~DevedidBit() override;
 
     /// The start call its maker gives it once, right after construction.

@@ -51,11 +51,10 @@ constexpr f32 kMountedPlainsHealth = 16.0f, kMountedPlainsCoopHealth = 28.0f;
 /// His health is his variant's (kVariants, by the spawn point's boss type); a campaign's row
 /// holds the health of the variant a spawn point without a boss type gives there. The reaper's
 /// and king's knight rides his turtle.
-constexpr BossEntity::DefTable kDoderUvedirDefs = {
-    {kPlainsHealth, kPlainsCoopHealth, B::kPalette, 0},
-    {kPlainsHealth, kPlainsCoopHealth, B::kPalette, 0},
-    {kMountedPlainsHealth, kMountedPlainsCoopHealth, B::kPalette, 1},
-    {kMountedPlainsHealth, kMountedPlainsCoopHealth, B::kPalette, 1}};
+constexpr BossEntity::DefTable kDoderUvedirDefs = {{kPlainsHealth, kPlainsCoopHealth, B::kPalette, 0},
+                                                   {kPlainsHealth, kPlainsCoopHealth, B::kPalette, 0},
+                                                   {kMountedPlainsHealth, kMountedPlainsCoopHealth, B::kPalette, 1},
+                                                   {kMountedPlainsHealth, kMountedPlainsCoopHealth, B::kPalette, 1}};
 }  // namespace
 
 const B::VariantRow B::kVariants[kVariantCount] = {
@@ -72,20 +71,22 @@ constexpr f32 kDoderUvedirBossNone = -1.0f;
 
 //                                             0     1      2     3     4     5      6      7      8      9      10     11
 const B::FightStartRow B::kFightStart[kVariantCount] = {
-    {{0.5f, 4.0f, 4.5f, 8.0f, 8.0f, 18.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone}},   // plains
-    {{0.5f, 4.0f, 4.5f, 8.0f, 8.0f, 18.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone}},   // map
-    {{0.5f, 1.25f, 3.5f, 5.0f, 2.0f, 17.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone}},  // tower
-    {{0.5f, 4.0f, 5.0f, 8.0f, 3.0f, 18.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, 4.0f, 12.0f, 5.0f}},     // plains, mounted
-    {{0.5f, 1.25f, 60.0f, 5.0f, 3.0f, 17.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, 4.0f, 12.0f, 5.0f}},   // tower, mounted
+    {{0.5f, 4.0f, 4.5f, 8.0f, 8.0f, 18.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone,
+      kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone}},  // plains
+    {{0.5f, 4.0f, 4.5f, 8.0f, 8.0f, 18.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone,
+      kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone}},  // map
+    {{0.5f, 1.25f, 3.5f, 5.0f, 2.0f, 17.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone,
+      kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone}},  // tower
+    {{0.5f, 4.0f, 5.0f, 8.0f, 3.0f, 18.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, 4.0f,
+      12.0f, 5.0f}},  // plains, mounted
+    {{0.5f, 1.25f, 60.0f, 5.0f, 3.0f, 17.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, 4.0f,
+      12.0f, 5.0f}},  // tower, mounted
 };
 
 const B::FeatherRow B::kFeathers[7] = {
-    {1.6f, -1.2f, 33.0f, -33.0f, 1, false, true, false},
-    {1.6f, 1.2f, 33.0f, 33.0f, 1, false, false, false},
-    {-1.6f, -1.2f, -33.0f, -33.0f, 1, true, true, false},
-    {-1.6f, 1.2f, -33.0f, 33.0f, 1, true, false, false},
-    {-3.2f, 0.0f, -33.0f, 0.0f, 0, true, false, false},
-    {3.2f, 0.0f, 33.0f, 0.0f, 0, false, false, false},
+    {1.6f, -1.2f, 33.0f, -33.0f, 1, false, true, false},  {1.6f, 1.2f, 33.0f, 33.0f, 1, false, false, false},
+    {-1.6f, -1.2f, -33.0f, -33.0f, 1, true, true, false}, {-1.6f, 1.2f, -33.0f, 33.0f, 1, true, false, false},
+    {-3.2f, 0.0f, -33.0f, 0.0f, 0, true, false, false},   {3.2f, 0.0f, 33.0f, 0.0f, 0, false, false, false},
     {0.0f, -2.4f, 0.0f, -33.0f, 0, false, false, true},
 };
 
@@ -138,7 +139,8 @@ int32 DoderUvedirBoss::RemapVariant(int32 heroType, int32 bossType) {
 void DoderUvedirBoss::DirtClodLaunch(int32 i, int32 a, int32 b, tbVector3* offset, tbVector3* velocity) {
     if (offset) *offset = tbVector3(1.4f + 0.1f * f32(i), -1.2f, 0.0f);
     if (velocity) {
-        *velocity = tbVector3(4.0f + f32((b + i) % 3) * 1.5f + f32(i % 4) * 5.0f, f32((a + i) % 3) * 2.0f + 38.0f, 0.0f);
+        *velocity =
+            tbVector3(4.0f + f32((b + i) % 3) * 1.5f + f32(i % 4) * 5.0f, f32((a + i) % 3) * 2.0f + 38.0f, 0.0f);
     }
 }
 
@@ -174,7 +176,8 @@ DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_state.SetState(kState_Wait);
 
     const char* variant = BodySwap::GetVariantPath(kBundleRecord, 0);
-    const char* bundle = tbGameFlow::GetState() == kDoderUvedirBossHubState ? kHubBundle : (variant ? variant : kBundle);
+    const char* bundle =
+        tbGameFlow::GetState() == kDoderUvedirBossHubState ? kHubBundle : (variant ? variant : kBundle);
     MakeSprite(bundle, tbVector3(0.0f, 0.0f, kDoderUvedirBossAnimDepth));
     Play("idle", -1);
     if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 0, kDoderUvedirBossCategory)) {
@@ -458,7 +461,8 @@ void DoderUvedirBoss::SpawnDarkWave(bool fast, bool diagonal, f32 height) {
     v.x = ApplyFacing(v.x);
     tbVector3 at;
     if (diagonal && m_pAnim) {
-        at = GetPosition() + m_pAnim->GetNodePosition("proj_point") + m_pAnim->GetOffset() - tbVector3(0.0f, 0.8f, 0.0f);
+        at =
+            GetPosition() + m_pAnim->GetNodePosition("proj_point") + m_pAnim->GetOffset() - tbVector3(0.0f, 0.8f, 0.0f);
         at.z = GetPosition().z;
     } else {
         at = GetPosition() + tbVector3(ApplyFacing(3.5f), height - 1.2f, 0.0f);
@@ -526,17 +530,10 @@ void DoderUvedirBoss::OnEnterState() {
     const int32 previous = m_state.GetPreviousState();
     m_fired = false;
     switch (s) {
-        case kState_Idle:
-            EnterIdle();
-            return;
-        case kState_Death:
-            EnterDeath();
-            return;
-        case kState_Defeated:
-            EnterDefeated();
-            return;
-        case kState_Leave:
-            return;
+        case kState_Idle: EnterIdle(); return;
+        case kState_Death: EnterDeath(); return;
+        case kState_Defeated: EnterDefeated(); return;
+        case kState_Leave: return;
         case kState_RunAway:
             Play("run", -1);
             FaceRight();
@@ -550,8 +547,7 @@ void DoderUvedirBoss::OnEnterState() {
             EndCompanion();
             EnterFightStart();
             return;
-        default:
-            break;
+        default: break;
     }
     if (s >= kState_Run && s <= kState_WingsClose) {
         EnterFight(s, previous);
@@ -572,14 +568,9 @@ void DoderUvedirBoss::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     switch (s) {
         case kState_Idle:
-        case kState_FightStart:
-            return;
-        case kState_Death:
-            UpdateDeath();
-            return;
-        case kState_Defeated:
-            UpdateDefeated();
-            return;
+        case kState_FightStart: return;
+        case kState_Death: UpdateDeath(); return;
+        case kState_Defeated: UpdateDefeated(); return;
         case kState_Leave:
             if (t >= ((m_bossType == 0 || m_bossType == 3) ? 2.0f : 0.0f)) RequestRestart();
             return;
@@ -590,8 +581,7 @@ void DoderUvedirBoss::UpdateState() {
             if (!IsOnScreen(4.0f)) m_state.SetState(kState_Leave);
             return;
         }
-        default:
-            break;
+        default: break;
     }
     if (s >= kState_Run && s <= kState_WingsClose) {
         if (UpdateFight(s, dt, t)) return;
@@ -622,7 +612,8 @@ void DoderUvedirBoss::OnExitState() {
         (IsAltCampaign() && (s == kState_DownThrust || s == kState_ThrustFromMount))) {
         m_combat.RemoveAttackMask(2);
     }
-    if (s == kState_ThrustFromMount || (s == kState_ThrustJump && next == kState_Hurt)) SetAnimDepth(kDoderUvedirBossAnimDepth);
+    if (s == kState_ThrustFromMount || (s == kState_ThrustJump && next == kState_Hurt))
+        SetAnimDepth(kDoderUvedirBossAnimDepth);
     if (s == kState_Laugh) m_timers[2] = IsAltCampaign() ? 10.0f : 5.0f;
     if (s == kState_DigSlash) m_digSlashReactive = false;
     if (s == kState_WingsClose) {
@@ -638,7 +629,8 @@ void DoderUvedirBoss::OnExitState() {
 uint32 DoderUvedirBoss::GetHitFlags(const AttackData& attack) {
     const int32 s = GetState();
     if (s == kState_Scene45) return 1;
-    if ((s == kState_MountedSummon || s == kState_MountedStomp) && (attack.GetFlags() & kDoderUvedirBossFlag_Special)) return 0;
+    if ((s == kState_MountedSummon || s == kState_MountedStomp) && (attack.GetFlags() & kDoderUvedirBossFlag_Special))
+        return 0;
     if (m_combat.IsDead()) return 0;
     switch (s) {
         case kState_Wait:
@@ -647,13 +639,11 @@ uint32 DoderUvedirBoss::GetHitFlags(const AttackData& attack) {
         case kState_IntroEnd:
         case kState_Teleport:
         case kState_TeleportWave:
-        case kState_Mount:
-            return 0;
+        case kState_Mount: return 0;
         case kState_Dodge:
             if (m_bossType != 0) return 0;
             break;
-        default:
-            break;
+        default: break;
     }
     return BossEntity::GetHitFlags(attack);
 }
@@ -665,14 +655,15 @@ void DoderUvedirBoss::OnDamaged(const AttackData& attack) {
         return;
     }
     const bool riding = IsRiding();
-    const bool steady = m_wingsOut || s == kState_ThrustStuck || s == kState_MountedSummon || s == kState_MountedStomp ||
-                        s == kState_MountedWave;
+    const bool steady = m_wingsOut || s == kState_ThrustStuck || s == kState_MountedSummon ||
+                        s == kState_MountedStomp || s == kState_MountedWave;
     if (steady) {
         if (IsAltCampaign()) TurtleCommand(5);
     } else {
         const tbVector3 origin = attack.GetOrigin();
-        const bool pushRight = (attack.GetFlags() & kDoderUvedirBossFlag_FromOrigin) ? origin.x < GetPosition().x
-                                                                       : attack.GetKnockbackDir().x > 0.0f;
+        const bool pushRight = (attack.GetFlags() & kDoderUvedirBossFlag_FromOrigin)
+                                   ? origin.x < GetPosition().x
+                                   : attack.GetKnockbackDir().x > 0.0f;
         SetVelocity(tbVector3(pushRight ? 8.0f : -8.0f, 20.0f, 0.0f));
         FaceTowardX(origin.x);
         m_state.SetState(kState_Hurt);
@@ -721,7 +712,7 @@ void DoderUvedirBoss::OnInvulnerabilityHit(const AttackData& attack) {
     if (!m_knockback) return;
     const tbVector3 origin = attack.GetOrigin();
     const bool left = (attack.GetFlags() & kDoderUvedirBossFlag_FromOrigin) ? origin.x > GetPosition().x
-                                                             : attack.GetKnockbackDir().x < 0.0f;
+                                                                            : attack.GetKnockbackDir().x < 0.0f;
     const f32 sign = left ? -1.0f : 1.0f;
     m_knockback->Start(30.0f * sign, 1.0f / 6.0f, 200.0f * sign);
 }
@@ -835,7 +826,8 @@ void DoderUvedirBoss::UpdateDefeated() {
 
 // --- The crushing platform -------------------------------------------------------------------------
 
-const AttackDef CrushingPlatform::kCrushAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.1f, 0x2, nullptr, 0.0f};
+const AttackDef CrushingPlatform::kCrushAttack = {1.0f,    25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.1f, 0x2,
+                                                  nullptr, 0.0f};
 
 namespace {
 
@@ -915,8 +907,9 @@ void CrushingPlatform::Update(float dt) {
     }
     m_wasMoving = moving;
 
-    const bool showsPalette = m_anim && PaletteManager::Exists() && m_anim->GetOverridePalette() &&
-                              m_anim->GetOverridePalette() == PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true);
+    const bool showsPalette =
+        m_anim && PaletteManager::Exists() && m_anim->GetOverridePalette() &&
+        m_anim->GetOverridePalette() == PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true);
     if (showsPalette && moving) {
         m_paletteScrollRate = kScrollRate;
         m_paletteScrollOffset -= kScrollSpeed * dt;

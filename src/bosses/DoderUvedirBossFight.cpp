@@ -138,7 +138,8 @@ bool DoderUvedirBoss::ChooseProjectileAnswer() {
                 m_state.SetState(kState_Jump);
                 return true;
             }
-            const bool batted = !plain || (static_cast<Projectile*>(found[i])->GetFlags() & Projectile::kFlag_PassType5);
+            const bool batted =
+                !plain || (static_cast<Projectile*>(found[i])->GetFlags() & Projectile::kFlag_PassType5);
             if (!batted) continue;
             FaceTowardX(found[i]->GetPosition().x);
             m_timers[0] = 1.0f;
@@ -394,7 +395,8 @@ void DoderUvedirBoss::SpawnDirtClods() {
                 at.x += Chance(1, 2) ? 0.4f : -0.4f;
                 at.y += Chance(1, 2) ? 0.6f : -0.6f;
             }
-            auto* clod = new (std::nothrow) DirtProjectile(GetEnv(), nullptr, at, true, DirtProjectile::kKind_Dirt, -1.0f);
+            auto* clod =
+                new (std::nothrow) DirtProjectile(GetEnv(), nullptr, at, true, DirtProjectile::kKind_Dirt, -1.0f);
             if (!clod) continue;
             // The clod that would carry a gem in the first hero's campaign carries none yet.
             (void)c;
@@ -454,12 +456,8 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             m_digSlashLanded = false;
             if (previous == kState_Jump || previous == kState_Fall) FaceTarget(0.0f);
             break;
-        case kState_Jump:
-            EnterJump(previous);
-            break;
-        case kState_Fall:
-            Play("jumpFall", 1);
-            break;
+        case kState_Jump: EnterJump(previous); break;
+        case kState_Fall: Play("jumpFall", 1); break;
         case kState_DownThrust:
             m_thrustLanded = false;
             if (previous == kState_WingsClose) {
@@ -555,9 +553,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             m_moveTweens[0].Start(kTweenCurve_OutSine, 0.4333333f);
             StartPaletteFlash(0.0f);
             break;
-        case kState_DirtDigSlash:
-            Play("dirtDigSlash", 1, 1.0f, true);
-            break;
+        case kState_DirtDigSlash: Play("dirtDigSlash", 1, 1.0f, true); break;
         case kState_Laugh:
             if (m_bossType == 2) {
                 Sound(kDoderUvedirBossFightSound_Laugh);
@@ -608,8 +604,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             Play("downThrustAnticWingsRetract", 1);
             m_flightTime = 0.0f;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -630,7 +625,8 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
             m_sinceTurn += dt;
             const bool facing = IsFacingTarget();
             const f32 distance = TargetDistanceX();
-            const bool turn = IsTouchingWallAhead() || (GetTarget() && !facing && (distance > 18.4f || m_sinceTurn > 2.0f));
+            const bool turn =
+                IsTouchingWallAhead() || (GetTarget() && !facing && (distance > 18.4f || m_sinceTurn > 2.0f));
             if (turn) {
                 if (IsTimerDone(2) && Chance(3, 10) && distance >= 8.0f && m_sinceTurn > 0.25f) {
                     FaceTarget(0.0f);
@@ -828,7 +824,8 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
         case kState_ThrustStuck: {
             m_moveTweens[0].Update(dt);
             if (t >= 0.2f && t < 1.2f) {
-                const tbVector3 p(GetPosition().x, m_moveStart.y + (m_moveTarget.y - m_moveStart.y) * m_moveTweens[0].m_value,
+                const tbVector3 p(GetPosition().x,
+                                  m_moveStart.y + (m_moveTarget.y - m_moveStart.y) * m_moveTweens[0].m_value,
                                   GetPosition().z);
                 SetPosition(p);
                 if (m_pBody) m_pBody->SetPosition(p);
@@ -994,8 +991,8 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
             return true;
         }
         case kState_Laugh:
-            if (Playing("laugh") && (m_state.PassedTime(0.1333333f) || m_state.PassedTime(0.2666667f) ||
-                                     m_state.PassedTime(0.4f))) {
+            if (Playing("laugh") &&
+                (m_state.PassedTime(0.1333333f) || m_state.PassedTime(0.2666667f) || m_state.PassedTime(0.4f))) {
                 Sound(kDoderUvedirBossFightSound_Laugh);
             }
             if (Playing("idle") && !ChooseProjectileAnswer() && IsAnyPlayerNear(5.0f)) {
@@ -1078,8 +1075,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
                 m_timers[4] = 0.8f;
             }
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -99,7 +99,8 @@ void DoderUvedirBoss::DropStompRow() {
     for (int32 side = 0; side < 2; ++side) {
         for (int32 i = 0; i < 2; ++i) {
             const tbVector3 at = StompClodPoint(box, k, i, side == 0);
-            auto* clod = new (std::nothrow) DirtProjectile(GetEnv(), nullptr, at, true, DirtProjectile::kKind_Dirt, -1.0f);
+            auto* clod =
+                new (std::nothrow) DirtProjectile(GetEnv(), nullptr, at, true, DirtProjectile::kKind_Dirt, -1.0f);
             if (!clod) continue;
             clod->GetCombatCore().AddAttackMask(2);
             clod->GetCombatCore().GetAttackData().AddFlags(0x1000);
@@ -249,8 +250,7 @@ void DoderUvedirBoss::EnterMounted(int32 s, int32 previous) {
             }
             m_struckTurtle = false;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -289,8 +289,8 @@ bool DoderUvedirBoss::UpdateMounted(int32 s, f32 dt, f32 t) {
             }
             return true;
         case kState_Pounce: {
-            const bool charging = turtle && (turtle->GetState() == kTurtleCharging[0] ||
-                                             turtle->GetState() == kTurtleCharging[1]);
+            const bool charging =
+                turtle && (turtle->GetState() == kTurtleCharging[0] || turtle->GetState() == kTurtleCharging[1]);
             if (charging) {
                 if (Playing("jumpRise") && GetVelocity().y <= 5.0f) Play("downThrustAntic", 1);
                 if (Playing("downThrustAntic") && AnimFinished()) {
@@ -334,17 +334,20 @@ bool DoderUvedirBoss::UpdateMounted(int32 s, f32 dt, f32 t) {
             }
             if (s == kState_LaunchToTurtle) {
                 // The scene's launch: on the turtle's back he laughs before the fight starts.
-                if (IsRiding() && m_pAnim && Playing("idle") && m_pAnim->GetPlayTime() > 0.7f) m_state.SetState(kState_IntroLaugh);
+                if (IsRiding() && m_pAnim && Playing("idle") && m_pAnim->GetPlayTime() > 0.7f)
+                    m_state.SetState(kState_IntroLaugh);
             } else if (!IsRiding() && GetVelocity().y <= 0.0f && IsOnGround() && t > 0.1f) {
                 m_state.SetState(kState_Run);
-            } else if (IsRiding() && m_pAnim && Playing("idle") && m_pAnim->GetPlayTime() >= (m_bossType == 4 ? 0.1f : 0.2f)) {
+            } else if (IsRiding() && m_pAnim && Playing("idle") &&
+                       m_pAnim->GetPlayTime() >= (m_bossType == 4 ? 0.1f : 0.2f)) {
                 TurtleCommand(m_bossType == 4 ? 17 : 9);
                 m_state.SetState(kState_Ride);
             }
             return true;
         }
         case kState_TurtleStrike:
-            if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetBoolNode("active", false) && !m_strikeLanded && turtle) {
+            if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetBoolNode("active", false) && !m_strikeLanded &&
+                turtle) {
                 m_strikeLanded = true;
                 tbVector3 mid = (GetPosition() + turtle->GetPosition()) * 0.5f;
                 mid.y -= 0.4f;
@@ -434,14 +437,11 @@ bool DoderUvedirBoss::UpdateMounted(int32 s, f32 dt, f32 t) {
                 switch (m_mountedAttack) {
                     case 0:
                     case 2:
-                        go = (spin >= 1.2f && GetTarget() && TargetDistanceX() <= 3.2f && IsAboveTarget(6.0f)) || spin >= 3.0f;
+                        go = (spin >= 1.2f && GetTarget() && TargetDistanceX() <= 3.2f && IsAboveTarget(6.0f)) ||
+                             spin >= 3.0f;
                         break;
-                    case 1:
-                        go = spin >= 3.0f;
-                        break;
-                    default:
-                        go = spin >= 1.5f;
-                        break;
+                    case 1: go = spin >= 3.0f; break;
+                    default: go = spin >= 1.5f; break;
                 }
                 if (go) {
                     m_mountedAttack = uint8((m_mountedAttack + 1) % TB_ARRAY_SIZE(kMountedRotation));
@@ -498,7 +498,8 @@ bool DoderUvedirBoss::UpdateMounted(int32 s, f32 dt, f32 t) {
             m_clodTimer -= dt;
             if (m_clodTimer <= 0.0f && m_clodsLeft > 0 && GetEnv()) {
                 const tbVector3 at = SummonClodPoint(m_arenaCenter, m_state.GetProgress(3.8f, 0.0f), m_clodsLeft);
-                auto* clod = new (std::nothrow) DirtProjectile(GetEnv(), nullptr, at, true, DirtProjectile::kKind_Dirt, -1.0f);
+                auto* clod =
+                    new (std::nothrow) DirtProjectile(GetEnv(), nullptr, at, true, DirtProjectile::kKind_Dirt, -1.0f);
                 if (clod) {
                     clod->AttachTo(turtle, 2.0f * m_state.GetProgress(2.5f, 0.0f));
                     GetEnv()->AddActor(clod);
@@ -519,7 +520,8 @@ bool DoderUvedirBoss::UpdateMounted(int32 s, f32 dt, f32 t) {
             if (m_state.PassedTime(0.5f)) {
                 Play("downThrust", -1);
                 if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(5.0f, 2.75f);
+                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+                    camera->AddShake(5.0f, 2.75f);
                 ThrowClods();
                 Sound(kDoderUvedirBossMountedSound_MeteorBreak);
                 if (turtle) turtle->GetStateComponent().SetState(Turtle::kTurtle_ShellSlam);
@@ -572,7 +574,6 @@ bool DoderUvedirBoss::UpdateMounted(int32 s, f32 dt, f32 t) {
             if (turtle->HasArrived() && m_wavesLeft == 0) m_state.SetState(kState_MountedChoice);
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }

@@ -83,8 +83,9 @@ struct TimedSound {
     f32 volume;
 };
 constexpr TimedSound kClimbSounds[] = {
-    {0.9f, kDoderUvedirBossScenesSound_TurnHead, 0.3f},   {1.8f, kDoderUvedirBossScenesSound_TurnHead, 0.3f},   {2.3f, kDoderUvedirBossScenesSound_TurnHead, 0.3f},
-    {3.7f, kDoderUvedirBossScenesSound_ClodLand, 0.5f},   {5.0f, kDoderUvedirBossScenesSound_ClodBreak, 0.3f},  {6.5f, kDoderUvedirBossScenesSound_WindowStop, 0.2f},
+    {0.9f, kDoderUvedirBossScenesSound_TurnHead, 0.3f},   {1.8f, kDoderUvedirBossScenesSound_TurnHead, 0.3f},
+    {2.3f, kDoderUvedirBossScenesSound_TurnHead, 0.3f},   {3.7f, kDoderUvedirBossScenesSound_ClodLand, 0.5f},
+    {5.0f, kDoderUvedirBossScenesSound_ClodBreak, 0.3f},  {6.5f, kDoderUvedirBossScenesSound_WindowStop, 0.2f},
     {6.9f, kDoderUvedirBossScenesSound_WindowStop, 0.2f}, {7.3f, kDoderUvedirBossScenesSound_WindowStop, 0.2f},
 };
 
@@ -93,7 +94,9 @@ constexpr f32 kSwapTimes[] = {1.5f, 1.9f, 2.3f, 2.7f};
 
 bool IsAlchemistCampaign() { return int32(g_saveSlot.uPlayerType) == kDoderUvedirBossScenesHeroAlchemist; }
 
-Player* DoderUvedirBossScenesAsPlayer(gkEnvPlayer* player) { return player ? dynamic_cast<Player*>(player->GetActor()) : nullptr; }
+Player* DoderUvedirBossScenesAsPlayer(gkEnvPlayer* player) {
+    return player ? dynamic_cast<Player*>(player->GetActor()) : nullptr;
+}
 
 void SetBodyFilter(tbPhysicsComponentBox2D* body, uint32 category, uint32 mask) {
     if (body) body->SetCollisionFilter(category, mask);
@@ -325,8 +328,7 @@ void DoderUvedirBoss::UpdatePlayerReactions() {
             }
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -339,7 +341,8 @@ bool DoderUvedirBoss::WalkPlayersOff(f32 hideX, bool fade, bool leftOfTurtle, f3
         if (!player || !actor) continue;
         const int32 index = player->GetPlayerIndex();
         const f32 x = actor->GetPosition().x;
-        if (!leftOfTurtle || !turtle || x < turtle->GetPosition().x) player->SetScriptedInput(PlayerUtil::kButtonRight, true);
+        if (!leftOfTurtle || !turtle || x < turtle->GetPosition().x)
+            player->SetScriptedInput(PlayerUtil::kButtonRight, true);
         if (fade && index >= 0 && index < kMaxPlayers && x >= m_arenaCenter.x) {
             player->SetSpriteDepth(6.5f);
             m_playerFadeTime[index] += dt;
@@ -361,9 +364,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     m_sceneOnce = false;
     switch (s) {
-        case kState_Wait:
-            SetGravity(0.0f);
-            return;
+        case kState_Wait: SetGravity(0.0f); return;
         case kState_Intro:
             FaceTarget(0.0f);
             Play("idle", -1);
@@ -432,9 +433,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             SpawnHesmalin(tbVector3(-3.2f, 1.6f, 0.0f));
             return;
         case kState_MapEncounter:
-        case kState_MapCompanionTalk:
-            ShowDialogue("FNK_Map_EncIntro_01");
-            return;
+        case kState_MapCompanionTalk: ShowDialogue("FNK_Map_EncIntro_01"); return;
         case kState_MapThunder:
             ShakeCamera(5.0f, 0.4f);
             HesmalinState(HesmalinNPC::kState_Burst);
@@ -446,16 +445,14 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
                     NPCEntity(GetEnv(), nullptr, GetPosition() + tbVector3(-6.4f, -1.6f, 0.0f), "NPCs/devoveVudi.anb");
                 if (companion) {
                     companion->SetCullMode(tbActor::kCull_Never);
-            companion->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
+                    companion->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
                     companion->PlaySequence("idle", -1);
                     GetEnv()->AddActor(companion);
                     m_companion.Set(companion);
                 }
             }
             return;
-        case kState_MapCompanionWalk:
-            m_companionWalkTime = 0.0f;
-            return;
+        case kState_MapCompanionWalk: m_companionWalkTime = 0.0f; return;
 
         // The tower intro.
         case kState_TowerThunder:
@@ -481,9 +478,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             HesmalinState(HesmalinNPC::kState_Burst);
             PlaySceneSound(kDoderUvedirBossScenesSound_ThunderStrike);
             return;
-        case kState_TowerRise:
-            ShowDialogue("FNK_Tower_BossIntro3_01");
-            return;
+        case kState_TowerRise: ShowDialogue("FNK_Tower_BossIntro3_01"); return;
         case kState_TowerJumpIn:
             m_towerLanded = false;
             m_state.SetState(kState_Jump);
@@ -576,12 +571,8 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             m_playersInPlace = false;
             return;
         }
-        case kState_HubEnter:
-            ShowDialogue("FNK_Hub_Enter_01");
-            return;
-        case kState_HubHesmalin:
-            ShowDialogue("FNK_Hub_Hesmalin_01");
-            return;
+        case kState_HubEnter: ShowDialogue("FNK_Hub_Enter_01"); return;
+        case kState_HubHesmalin: ShowDialogue("FNK_Hub_Hesmalin_01"); return;
         case kState_HubHesmalinLeaves:
             ShakeCamera(5.0f, 0.4f);
             HesmalinState(HesmalinNPC::kState_Burst);
@@ -602,8 +593,8 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             FaceLeft();
             tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
             const tbVector3 marker = spawns ? spawns->GetMarkerPosition("fnk_bust_in") : GetPosition();
-            tbActorComponent* mover = ObjectUtil::SpawnSimpleActor(GetEnv(), marker + tbVector3(0.8f, 0.0f, 0.0f),
-                                                                   "NPCs/darkAcolyte.anb");
+            tbActorComponent* mover =
+                ObjectUtil::SpawnSimpleActor(GetEnv(), marker + tbVector3(0.8f, 0.0f, 0.0f), "NPCs/darkAcolyte.anb");
             m_acolyteWalking = false;
             if (mover) {
                 tbActor* owner = static_cast<tbActor*>(mover->GetOwner());
@@ -615,9 +606,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             PlaySceneSound(kDoderUvedirBossScenesSound_TurnHead, 0.3f);
             return;
         }
-        case kState_HubAcolyteTalk:
-            ShowDialogue("FNK_Hub_Acolyte_01");
-            return;
+        case kState_HubAcolyteTalk: ShowDialogue("FNK_Hub_Acolyte_01"); return;
 
         // The plains floor break.
         case kState_PlainsFloorBreak:
@@ -632,11 +621,8 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             if (!HasTurtle()) CreateTurtle(2);
             PlaySceneSound(kDoderUvedirBossScenesSound_ShellWhistle);
             return;
-        case kState_LaunchToTurtle:
-            EnterLaunch(kGravity, 28.0f);
-            return;
-        default:
-            return;
+        case kState_LaunchToTurtle: EnterLaunch(kGravity, 28.0f); return;
+        default: return;
     }
 }
 
@@ -665,12 +651,8 @@ void DoderUvedirBoss::UpdateScene(int32 s, f32 dt, f32 t) {
         m_companionWalkTime += dt;
     }
     switch (s) {
-        case kState_Wait:
-            UpdateWait();
-            return;
-        case kState_Intro:
-            UpdateIntro(dt, t);
-            return;
+        case kState_Wait: UpdateWait(); return;
+        case kState_Intro: UpdateIntro(dt, t); return;
         case kState_IntroLaugh:
             if (HasTurtle() && m_state.PassedTime(0.6f)) TurtleCommand(m_bossType == 4 ? 15 : 14);
             if (t >= 1.6f) m_state.SetState(kState_IntroEnd);
@@ -778,22 +760,16 @@ void DoderUvedirBoss::UpdateScene(int32 s, f32 dt, f32 t) {
         case kState_TowerTalk:
         case kState_Scene45:
         case kState_TowerStruck:
-        case kState_TowerRise:
-            UpdateTower(s, dt, t);
-            return;
+        case kState_TowerRise: UpdateTower(s, dt, t); return;
 
         case kState_EndingInjured:
         case kState_EndingTower:
         case kState_FinalDoor:
         case kState_LevelEnd:
         case kState_WalkOff:
-        case kState_TowerLeap:
-            UpdateEnding(s, dt, t);
-            return;
+        case kState_TowerLeap: UpdateEnding(s, dt, t); return;
 
-        case kState_PlainsFloorBreak:
-            UpdateFloorBreak(t);
-            return;
+        case kState_PlainsFloorBreak: UpdateFloorBreak(t); return;
         case kState_CallTurtle:
             // The turtle runs in from the right; he launches himself onto it once it stands.
             if (DoderUvedirTurtle* turtle = GetTurtle()) {
@@ -822,8 +798,8 @@ void DoderUvedirBoss::UpdateWait() {
     if (m_bossType == 0 && IsAlchemistCampaign() && !m_skipIntro && !m_falkes.Get() && GetEnv()) {
         const tbVector3 at = m_homePosition + tbVector3(12.8f, 0.0f, 0.0f);
         SetPosition(at);
-        auto* falkes = new (std::nothrow)
-            NPCEntity(GetEnv(), nullptr, at + tbVector3(-4.8f, -1.6f, 0.0f), "NPCs/falkes.anb");
+        auto* falkes =
+            new (std::nothrow) NPCEntity(GetEnv(), nullptr, at + tbVector3(-4.8f, -1.6f, 0.0f), "NPCs/falkes.anb");
         if (falkes) {
             falkes->SetCullMode(tbActor::kCull_Never);
             falkes->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
@@ -854,7 +830,9 @@ void DoderUvedirBoss::UpdateIntro(f32 dt, f32 t) {
     }
     if (t >= wait && !m_dialogueStarted) {
         if (m_skipIntro) {
-            m_state.SetState(m_bossType == 3 ? kState_PlainsFloorBreak : m_bossType == 4 ? kState_LaunchToTurtle : kState_IntroLaugh);
+            m_state.SetState(m_bossType == 3   ? kState_PlainsFloorBreak
+                             : m_bossType == 4 ? kState_LaunchToTurtle
+                                               : kState_IntroLaugh);
             return;
         }
         ShowDialogue(kVariants[m_bossType].introKey);
@@ -933,8 +911,7 @@ void DoderUvedirBoss::UpdateTower(int32 s, f32 dt, f32 t) {
                 m_state.SetState(kState_TowerJumpIn);
             }
             return;
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -1015,9 +992,7 @@ void DoderUvedirBoss::UpdateEnding(int32 s, f32 dt, f32 t) {
             }
             if (m_dialogueStarted && DialogueFinished()) m_state.SetState(kState_FinalDoor);
             return;
-        case kState_FinalDoor:
-            UpdateFinalDoor(dt, t);
-            return;
+        case kState_FinalDoor: UpdateFinalDoor(dt, t); return;
         case kState_LevelEnd:
             if (t >= 1.5f) RequestRestart();
             return;
@@ -1039,8 +1014,7 @@ void DoderUvedirBoss::UpdateEnding(int32 s, f32 dt, f32 t) {
             if (t > 2.7f && m_dialogueStarted && DialogueManager::GetInstance().IsAtEnd()) RequestRestart();
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -1056,7 +1030,9 @@ void DoderUvedirBoss::UpdateFloorBreak(f32 t) {
         m_sceneOnce = true;
         PlaySceneSound(kDoderUvedirBossScenesSound_FloorBreak);
         tbActor* blocks[kDoderUvedirBossScenesMaxBreakBlocks] = {};
-        const uint32 n = GetEnv() ? GetEnv()->FindActorsByType(kDoderUvedirBossScenesMaxBreakBlocks, blocks, kDoderUvedirBossScenesBreakBlockTypeKey) : 0;
+        const uint32 n = GetEnv() ? GetEnv()->FindActorsByType(kDoderUvedirBossScenesMaxBreakBlocks, blocks,
+                                                               kDoderUvedirBossScenesBreakBlockTypeKey)
+                                  : 0;
         for (uint32 i = 0; i < n; ++i) {
             if (auto* block = dynamic_cast<BreakBlock*>(blocks[i])) {
                 block->Hit(tbRandom::Range(-20.0f, 20.0f), tbRandom::Range(10.0f, 40.0f), 0.0f);
@@ -1226,8 +1202,8 @@ void DoderUvedirBoss::UpdateHub(int32 s, f32 dt, f32 t) {
                 return;
             }
             const bool climbed = anim && !m_acolyteWalking &&
-                                 (anim->GetLoopsRemaining() == 0 || (m_acolyteFast && !anim->IsPlaying("climbFast") &&
-                                                                     !anim->IsPlaying("climb")));
+                                 (anim->GetLoopsRemaining() == 0 ||
+                                  (m_acolyteFast && !anim->IsPlaying("climbFast") && !anim->IsPlaying("climb")));
             if (climbed) {
                 PlaySceneSound(kDoderUvedirBossScenesSound_WalkStep);
                 mover->PlayAnim("walk", -1, 2.0f);
@@ -1258,9 +1234,9 @@ void DoderUvedirBoss::UpdateHub(int32 s, f32 dt, f32 t) {
             }
             return;
         case kState_HubRestore:
-            if (auto* mirror = static_cast<MirrorNPC*>(GetEnv()->FindActorByType(MirrorNPC::kTypeKey))) mirror->Restore();
+            if (auto* mirror = static_cast<MirrorNPC*>(GetEnv()->FindActorByType(MirrorNPC::kTypeKey)))
+                mirror->Restore();
             return;
-        default:
-            return;
+        default: return;
     }
 }

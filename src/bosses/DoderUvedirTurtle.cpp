@@ -29,25 +29,25 @@ const AttackDef T::kShellSlamAttack = {2.0f, 40.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.
 const AttackDef T::kFireballAttack = {1.0f, 32.0f, {1.0f, 0.0f, 0.0f}, 2, 2, 0.0f, 0.25f, 0x1002, nullptr, 0.0f};
 
 const T::CommandRow T::kCommands[T::kCommandCount] = {
-    {0, kTurtle_Scuttle, kNoState},        // state 26 from the rise
+    {0, kTurtle_Scuttle, kNoState},  // state 26 from the rise
     {1, kTurtle_Stunned, kNoState},
     {2, kTurtle_ScuttleOut, kNoState},
     {3, kTurtle_KnockedOut, kNoState},
-    {4, kNoState, kNoState},               // the rider lands on it
-    {5, kNoState, kNoState},               // a boost or a kick
+    {4, kNoState, kNoState},  // the rider lands on it
+    {5, kNoState, kNoState},  // a boost or a kick
     {6, kTurtle_ChargeWindup, kNoState},
     {7, kTurtle_Charge, kNoState},
     {8, kTurtle_Rest, kTurtle_ShellHover},
     {9, kTurtle_Scuttle, kTurtle_ShellRide},
     {10, kTurtle_Dig, kNoState},
-    {11, kNoState, kNoState},              // hides in its shell for the rider's strike
+    {11, kNoState, kNoState},  // hides in its shell for the rider's strike
     {12, kTurtle_ShellSpin, kNoState},
-    {13, kNoState, kNoState},              // keeps its backward direction
-    {14, kNoState, kNoState},              // laughs
+    {13, kNoState, kNoState},  // keeps its backward direction
+    {14, kNoState, kNoState},  // laughs
     {15, kTurtle_ShellRise, kNoState},
     {16, kNoState, kNoState},
     {17, kTurtle_ShellRide, kNoState},
-    {18, kNoState, kNoState},              // brakes
+    {18, kNoState, kNoState},  // brakes
 };
 static_assert(TB_ARRAY_SIZE(T::kCommands) == 19, "a row per command 0 to 18");
 
@@ -170,10 +170,8 @@ bool DoderUvedirTurtle::IsShellState(int32 state) {
         case kTurtle_ShellHover:
         case kTurtle_ShellMoveTo:
         case kTurtle_ShellDrop:
-        case kTurtle_ShellRise:
-            return true;
-        default:
-            return false;
+        case kTurtle_ShellRise: return true;
+        default: return false;
     }
 }
 
@@ -185,17 +183,14 @@ bool DoderUvedirTurtle::IsInShell() const {
 
 bool DoderUvedirTurtle::CanCarry() const {
     switch (GetState()) {
-        case kTurtle_ShellRide:
-            return m_riseTween.IsDone();
+        case kTurtle_ShellRide: return m_riseTween.IsDone();
         case kTurtle_Fireball:
         case kTurtle_WallHit:
         case kTurtle_Dig:
         case kTurtle_ShellSpin:
         case kTurtle_ShellThrown:
-        case kTurtle_ShellLaunch:
-            return false;
-        default:
-            return true;
+        case kTurtle_ShellLaunch: return false;
+        default: return true;
     }
 }
 
@@ -216,9 +211,7 @@ void DoderUvedirTurtle::Command(int32 command) {
     const int32 s = GetState();
     if (command < 0 || command >= kCommandCount) return;
     switch (command) {
-        case 0:
-            m_state.SetState(s == kTurtle_ShellRise ? kTurtle_ShellRide : kTurtle_Scuttle);
-            return;
+        case 0: m_state.SetState(s == kTurtle_ShellRise ? kTurtle_ShellRide : kTurtle_Scuttle); return;
         case 4:
             if (s == kTurtle_Waiting || !IsShellState(s)) Play("jumpedOn", 1);
             return;
@@ -260,8 +253,7 @@ void DoderUvedirTurtle::Command(int32 command) {
             m_braking = true;
             m_brakeTime = 0.0f;
             return;
-        default:
-            break;
+        default: break;
     }
     const CommandRow& row = kCommands[command];
     if (row.state == kNoState) return;
@@ -322,8 +314,9 @@ void DoderUvedirTurtle::OnInvulnerabilityHit(const AttackData& attack) {
                 m_boostTimer = 0.0f;
                 m_recoilTween.Start(kTweenCurve_InSine, 0.56666666f);
             } else {
-                const bool fromRight = (attack.GetFlags() & kDoderUvedirTurtleFlag_FromOrigin) ? origin.x > GetPosition().x
-                                                                               : attack.GetKnockbackDir().x < 0.0f;
+                const bool fromRight = (attack.GetFlags() & kDoderUvedirTurtleFlag_FromOrigin)
+                                           ? origin.x > GetPosition().x
+                                           : attack.GetKnockbackDir().x < 0.0f;
                 if (fromRight) m_recoilDir = -m_recoilDir;
                 m_recoilTween.Start(kTweenCurve_InSine, 0.13333334f);
                 Play("getHit", 1);
@@ -624,16 +617,12 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             SetOnGravity(false);
             if (Playing("shellSpin") && previous != kTurtle_ShellSlam && m_pAnim) m_pAnim->SetSpeed(2.0f);
             break;
-        case kTurtle_ShellMoveTo:
-            Play("shellSpin", -1);
-            break;
+        case kTurtle_ShellMoveTo: Play("shellSpin", -1); break;
         case kTurtle_ShellDrop:
             SetOnGravity(true);
             SetVelocityY(9.0f);
             break;
-        case kTurtle_Waiting:
-            Play("idle", -1);
-            break;
+        case kTurtle_Waiting: Play("idle", -1); break;
         case kTurtle_ScuttleIn:
             Play("scuttle", -1, 2.0f, true);
             SetOnGravity(false);
@@ -670,9 +659,7 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             Sound(kDoderUvedirTurtleSound_MeteorBreak);
             Sound(kDoderUvedirTurtleSound_Impact);
             break;
-        case kTurtle_HopFall:
-            Play("jumpFWDFall", -1);
-            break;
+        case kTurtle_HopFall: Play("jumpFWDFall", -1); break;
         case kTurtle_HopLand:
             Play("jumpFWDLand", 2);
             SetVelocityX(Facing() * 4.0f);
@@ -700,9 +687,7 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             m_shake.SetDuration(1.0f / 6.0f);
             m_flipped = false;
             break;
-        default:
-            EnemyEntity::OnEnterState();
-            break;
+        default: EnemyEntity::OnEnterState(); break;
     }
 }
 
@@ -732,12 +717,11 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             if (Ended("shellHide")) Play("idle", -1);
             if (t >= 2.7f) m_state.SetState(kTurtle_Scuttle);
             break;
-        case kTurtle_Scuttle:
-            UpdateScuttle(dt);
-            break;
+        case kTurtle_Scuttle: UpdateScuttle(dt); break;
         case kTurtle_Fireball: {
             const int32 from = m_state.GetPreviousState();
-            if (from == kTurtle_ShellSpin || from == kTurtle_Dig || (from == kTurtle_ShellThrown && Playing("shellHide"))) {
+            if (from == kTurtle_ShellSpin || from == kTurtle_Dig ||
+                (from == kTurtle_ShellThrown && Playing("shellHide"))) {
                 m_recoilTween.Update(dt);
                 MoveX((1.0f - m_recoilTween.m_value) * m_recoilDir * 10.0f);
             }
@@ -805,8 +789,9 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                 Shake(5.0f, 0.4f);
                 m_recoilDir = -m_recoilDir;
                 SetVelocityY(8.0f);
-                auto* spark = new (std::nothrow)
-                    SpakEffect(GetEnv(), GetPosition() + tbVector3(m_recoilDir * -2.2f, 0.4f, 0.0f), m_recoilDir, kWallSpark, 0.0f);
+                auto* spark =
+                    new (std::nothrow) SpakEffect(GetEnv(), GetPosition() + tbVector3(m_recoilDir * -2.2f, 0.4f, 0.0f),
+                                                  m_recoilDir, kWallSpark, 0.0f);
                 if (spark && GetEnv()) GetEnv()->AddActor(spark);
                 Sound(kDoderUvedirTurtleSound_PrechargeStomp);
             }
@@ -887,8 +872,9 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                     if (launch) {
                         const int32 id = m_combat.GetAttackData().GetId();
                         for (int32 side = -1; side <= 1; side += 2) {
-                            auto* spark = new (std::nothrow) GroundSpark(
-                                GetEnv(), GetPosition() + tbVector3(1.4f * f32(side), -1.5f, 0.0f), f32(side), id, 1, -1);
+                            auto* spark = new (std::nothrow)
+                                GroundSpark(GetEnv(), GetPosition() + tbVector3(1.4f * f32(side), -1.5f, 0.0f),
+                                            f32(side), id, 1, -1);
                             if (spark && GetEnv()) GetEnv()->AddActor(spark);
                         }
                     }
@@ -932,8 +918,8 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                 if (camera) {
                     const tbShape& box = camera->GetBoundsOverride();
                     const tbVector3 c = box.GetCenterRef();
-                    auto* burst = new (std::nothrow) AnimEffect(GetEnv(), tbVector3(box.GetMax().x - 1.6f, c.y - 4.8f, c.z),
-                                                                kWallBurstBundle, "wall", 0, true);
+                    auto* burst = new (std::nothrow) AnimEffect(
+                        GetEnv(), tbVector3(box.GetMax().x - 1.6f, c.y - 4.8f, c.z), kWallBurstBundle, "wall", 0, true);
                     if (burst) {
                         burst->SetAnimOffset(0.0f, 0.0f);
                         burst->SetDepth(1.9f);
@@ -974,10 +960,12 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                 Shake(12.0f, 0.5f);
                 Sound(kDoderUvedirTurtleSound_Impact);
                 tbActor* blocks[kDoderUvedirTurtleMaxBreakBlocks] = {};
-                const uint32 n = GetEnv()->FindActorsByType(kDoderUvedirTurtleMaxBreakBlocks, blocks, BreakBlock::kTypeKey);
+                const uint32 n =
+                    GetEnv()->FindActorsByType(kDoderUvedirTurtleMaxBreakBlocks, blocks, BreakBlock::kTypeKey);
                 for (uint32 i = 0; i < n; ++i) {
                     blocks[i]->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
-                    static_cast<BreakBlock*>(blocks[i])->Hit(tbRandom::Range(0.0f, 10.0f), tbRandom::Range(0.0f, 15.0f), 0.0f);
+                    static_cast<BreakBlock*>(blocks[i])->Hit(tbRandom::Range(0.0f, 10.0f), tbRandom::Range(0.0f, 15.0f),
+                                                             0.0f);
                 }
             }
             if (m_state.PassedTime(1.1f)) Sound(kDoderUvedirTurtleSound_Roar);
@@ -1022,8 +1010,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                 Play("hop", -1);
             }
             break;
-        case kTurtle_Stunned:
-            break;
+        case kTurtle_Stunned: break;
         case kTurtle_KnockedOut: {
             MoveX(Backward() * 3.0f * (1.0f - m_state.GetProgress(1.0f, 0.0f)));
             tbPhysicsCharacterBox2D* body = GetCharacter();
@@ -1053,9 +1040,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             if (m_state.PassedTime(2.75f)) Sound(kDoderUvedirTurtleSound_CatapultFall);
             break;
         }
-        default:
-            EnemyEntity::UpdateState();
-            break;
+        default: EnemyEntity::UpdateState(); break;
     }
 }
 
@@ -1070,7 +1055,8 @@ void DoderUvedirTurtle::OnExitState() {
     if ((s == kTurtle_ShellLaunch || s == kTurtle_ShellSlam || s == kTurtle_KnockedOut) && m_pAnim) {
         m_pAnim->SetOffset(m_animBaseOffset);
     }
-    if (s == kTurtle_Deflect || s == kTurtle_Dig || s == kTurtle_ShellLaunch || s == kTurtle_ShellSlam) SetTouchAttack(true);
+    if (s == kTurtle_Deflect || s == kTurtle_Dig || s == kTurtle_ShellLaunch || s == kTurtle_ShellSlam)
+        SetTouchAttack(true);
     if (s == kTurtle_ScuttleIn || s == kTurtle_ScuttleOut) {
         SetOnGravity(true);
         SetFilter(kDoderUvedirTurtleCategory, kDoderUvedirTurtleMask);

@@ -18,7 +18,8 @@ int32 DoroDoduzuGround::BuildArena(tbEnv* env, const tbVector3& position, const 
     const f32 left = room.GetMin().x + width * 0.5f;
     int32 added = 0;
     for (int32 i = 0; i < kPieceCount; ++i) {
-        auto* piece = new (std::nothrow) DoroDoduzuGround(env, tbVector3(left + width * f32(i), position.y, position.z), i);
+        auto* piece =
+            new (std::nothrow) DoroDoduzuGround(env, tbVector3(left + width * f32(i), position.y, position.z), i);
         if (!piece) continue;
         env->AddActor(piece);
         ++added;

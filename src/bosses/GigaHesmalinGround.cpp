@@ -25,8 +25,8 @@ GigaHesmalinGround::GigaHesmalinGround(tbEnv* env, const tbVector3& position, in
     SetCullMode(kCull_Never);
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kHalfWidth, kHalfHeight, 0.0f), world, nullptr, 0.0f,
-                                                kGroundCategory, 0xFFFF, true);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kHalfWidth, kHalfHeight, 0.0f), world, nullptr,
+                                                0.0f, kGroundCategory, 0xFFFF, true);
         if (m_pBody) {
             m_pBody->SetStatic();
             AttachPhysicsComponent(m_pBody, true);
@@ -34,7 +34,9 @@ GigaHesmalinGround::GigaHesmalinGround(tbEnv* env, const tbVector3& position, in
     }
 }
 
-void GigaHesmalinGround::GetTopPoint(tbVector3* out) const { *out = GetPosition() + tbVector3(0.0f, kHalfHeight, 0.0f); }
+void GigaHesmalinGround::GetTopPoint(tbVector3* out) const {
+    *out = GetPosition() + tbVector3(0.0f, kHalfHeight, 0.0f);
+}
 
 int32 GigaHesmalinGround::SpawnOn(tbEnv* env, bool withBodies) {
     (void)withBodies;

@@ -73,11 +73,8 @@ const AttackDef GorvinRuzezeBoss::kAttacks[kAttackCount] = {
 };
 
 const GorvinRuzezeBoss::PatternRow GorvinRuzezeBoss::kPatterns[kPatternCount] = {
-    {kAllow_Close | kAllow_Orbs, 10.0f},
-    {kAllow_WaitNear, 6.0f},
-    {kAllow_Close | kAllow_Retreat, 10.0f},
-    {kAllow_JumpApproach, 10.0f},
-    {kAllow_Close, 5.0f},
+    {kAllow_Close | kAllow_Orbs, 10.0f}, {kAllow_WaitNear, 6.0f}, {kAllow_Close | kAllow_Retreat, 10.0f},
+    {kAllow_JumpApproach, 10.0f},        {kAllow_Close, 5.0f},
 };
 
 namespace {
@@ -91,11 +88,13 @@ constexpr BossEntity::DefTable kGorvinRuzezeDefs = {{kGorvinRuzezeBossHealth, kG
                                                     {kGorvinRuzezeBossHealth, kGorvinRuzezeBossCoopHealth, 0, 0},
                                                     {kGorvinRuzezeBossHealth, kGorvinRuzezeBossCoopHealth, 0, 0},
                                                     {kGorvinRuzezeBossHealth, kGorvinRuzezeBossCoopHealth, 0, 0}};
-constexpr uint32 kGorvinRuzezeBossCategory = kPhysCategory_Enemy, kGorvinRuzezeBossMask = kPhysMask_SolidNoSoft, kGorvinRuzezeBossSceneCategory = kPhysCategory_Player, kGorvinRuzezeBossSceneMask = kPhysMask_Solid;
+constexpr uint32 kGorvinRuzezeBossCategory = kPhysCategory_Enemy, kGorvinRuzezeBossMask = kPhysMask_SolidNoSoft,
+                 kGorvinRuzezeBossSceneCategory = kPhysCategory_Player, kGorvinRuzezeBossSceneMask = kPhysMask_Solid;
 constexpr uint32 kActorPassMask = kPhysCategory_Platform;
 constexpr uint32 kGorvinRuzezeBossEnemyFlags = 0xC01C;
 constexpr f32 kAttackBoxScale = 0.85f, kDigSlashBoxScale = 0.7f;
-constexpr uint32 kGorvinRuzezeBossGroundRayMask = kPhysMask_Firm & ~kPhysCategory_Block, kGorvinRuzezeBossSparkRayMask = kPhysMask_Solid;
+constexpr uint32 kGorvinRuzezeBossGroundRayMask = kPhysMask_Firm & ~kPhysCategory_Block,
+                 kGorvinRuzezeBossSparkRayMask = kPhysMask_Solid;
 constexpr f32 kArrivedRange = 1.2f;
 constexpr f32 kHealthPhaseTwo = 0.7f, kHealthLow = 0.4f, kHealthTurns = 0.3f;
 constexpr int32 kPlayerState_BurstJet = 92;
@@ -125,10 +124,12 @@ struct MoveWordRow {
     uint32 word;
 };
 constexpr MoveWordRow kMoveWords[] = {
-    {GorvinRuzezeBossB::kBoss_Idle, 0x5D},     {GorvinRuzezeBossB::kBoss_Jump, 0x350},       {GorvinRuzezeBossB::kBoss_JumpOn, 0x350},
-    {GorvinRuzezeBossB::kBoss_Fall, 0x170},    {GorvinRuzezeBossB::kBoss_Run, 0xDE},         {GorvinRuzezeBossB::kBoss_Skid, 0x5C},
-    {GorvinRuzezeBossB::kBoss_DigSlash, 0x8},  {GorvinRuzezeBossB::kBoss_DigSlashAir, 0x500}, {GorvinRuzezeBossB::kBoss_DownThrust, 0x150},
-    {GorvinRuzezeBossB::kBoss_PhaseOut, 0x400}, {GorvinRuzezeBossB::kBoss_Drink, 0x400},      {GorvinRuzezeBossB::kBoss_Horn, 0x400},
+    {GorvinRuzezeBossB::kBoss_Idle, 0x5D},        {GorvinRuzezeBossB::kBoss_Jump, 0x350},
+    {GorvinRuzezeBossB::kBoss_JumpOn, 0x350},     {GorvinRuzezeBossB::kBoss_Fall, 0x170},
+    {GorvinRuzezeBossB::kBoss_Run, 0xDE},         {GorvinRuzezeBossB::kBoss_Skid, 0x5C},
+    {GorvinRuzezeBossB::kBoss_DigSlash, 0x8},     {GorvinRuzezeBossB::kBoss_DigSlashAir, 0x500},
+    {GorvinRuzezeBossB::kBoss_DownThrust, 0x150}, {GorvinRuzezeBossB::kBoss_PhaseOut, 0x400},
+    {GorvinRuzezeBossB::kBoss_Drink, 0x400},      {GorvinRuzezeBossB::kBoss_Horn, 0x400},
     {GorvinRuzezeBossB::kBoss_Hurt, 0x0},
 };
 constexpr uint32 kThrowGroundWord = 0x408, kThrowAirWord = 0x500;
@@ -161,8 +162,10 @@ f32 Sign(bool right) { return right ? 1.0f : -1.0f; }
 void SetPlayerVelocity(gkEnvPlayer* player, const tbVector3& v) {
     tbPhysicsComponentBox2D* body = player->GetBody();
     if (!body) return;
-    if (tbPhysicsCharacterBox2D::IsCharacter(body)) static_cast<tbPhysicsCharacterBox2D*>(body)->SetVelocity(v);
-    else body->SetLinearVelocity(v);
+    if (tbPhysicsCharacterBox2D::IsCharacter(body))
+        static_cast<tbPhysicsCharacterBox2D*>(body)->SetVelocity(v);
+    else
+        body->SetLinearVelocity(v);
 }
 
 bool HasMusicScene(tbSoundManager& sound) { return sound.IsInitialised() && sound.GetSceneCount() > kMusicSoundScene; }
@@ -188,9 +191,10 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (anim) anim->PlaySequence("idle", -1, 1.0f, false);
 
     if (tbPhysicsWorldComponent* world = GetScreen() ? GetScreen()->GetPhysicsWorld() : nullptr) {
-        tbPhysicsCharacterBox2D* body = anim ? tbPhysicsUtils::CreateCharacterFromAnimShape(
-                                                   position, anim, world, this, nullptr, 3.0f, 0, "world_collision_boss")
-                                             : nullptr;
+        tbPhysicsCharacterBox2D* body = anim
+                                            ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                                                  position, anim, world, this, nullptr, 3.0f, 0, "world_collision_boss")
+                                            : nullptr;
         if (body) {
             body->SetFriction(1.0f);
             body->SetCollisionFilter(kGorvinRuzezeBossCategory, kGorvinRuzezeBossMask);
@@ -464,7 +468,9 @@ void GorvinRuzezeBoss::GroundRay() {
     }
 }
 
-bool GorvinRuzezeBoss::ShowDialogue(const char* key) { return DialogueManager::GetInstance().ShowDialogue(key, true, false); }
+bool GorvinRuzezeBoss::ShowDialogue(const char* key) {
+    return DialogueManager::GetInstance().ShowDialogue(key, true, false);
+}
 
 void GorvinRuzezeBoss::CheerNpcs(bool stop, bool state27) {
     tbEnv* env = GetEnv();
@@ -627,7 +633,8 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             if (env) {
                 PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
                 DebrisEffect::SpawnSparkleDrop(env, GetPosition() + tbVector3(0.0f, 2.8f, 0.0f),
-                                               palettes ? palettes->GetPalette(kPalette_Drink, false) : nullptr, 0.0f, 0.0f);
+                                               palettes ? palettes->GetPalette(kPalette_Drink, false) : nullptr, 0.0f,
+                                               0.0f);
             }
             break;
         case kBoss_Horn:
@@ -738,8 +745,8 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
                     const tbVector3 lo(room.GetMin().x - 16.0f, room.GetMax().y + 9.6f, 0.0f);
                     const tbVector3 hi(room.GetMin().x + 19.2f, room.GetMax().y + 2000.0f, 0.0f);
                     const tbVector3 half = (hi - lo) * 0.5f;
-                    tbPhysicsComponentBox2D* lid = tbPhysicsUtils::CreateBoxBody(
-                        (lo + hi) * 0.5f, half, world, nullptr, 0.0f, 1, 0xffff, true);
+                    tbPhysicsComponentBox2D* lid =
+                        tbPhysicsUtils::CreateBoxBody((lo + hi) * 0.5f, half, world, nullptr, 0.0f, 1, 0xffff, true);
                     if (lid) AddComponent(lid, true);
                 }
             }
@@ -795,7 +802,10 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             PlaySound(kGorvinRuzezeBossSound_Beaten);
             PlaySound(kGorvinRuzezeBossSound_Hurt);
             const bool cameraRight = GetCameraPosition().x >= GetPosition().x;
-            if (cameraRight) FaceLeft(); else FaceRight();
+            if (cameraRight)
+                FaceLeft();
+            else
+                FaceRight();
             SetVelocity(tbVector3(cameraRight ? 20.0f : -20.0f, 27.0f, 0.0f));
             m_landed = false;
             if (env) {
@@ -886,13 +896,17 @@ void GorvinRuzezeBoss::StrikePlayerDown() {
     const bool cameraRight = GetCameraPosition().x >= player->GetActor()->GetPosition().x;
     tbVector3 v = LevelObjectUtil::GetBodyVelocity(player->GetBody());
     v.x = cameraRight ? kStruckDownSpeedX : -kStruckDownSpeedX;
-    if (cameraRight) player->GetActor()->FaceLeft(); else player->GetActor()->FaceRight();
+    if (cameraRight)
+        player->GetActor()->FaceLeft();
+    else
+        player->GetActor()->FaceRight();
     if (IsRoundTable() && player->GetBody()) player->GetBody()->SetCollisionFilter(0, 0);
     // The essence the player took flies back to its boss, and the player is knocked high.
     tbActor* found[1] = {};
     tbEnv* env = GetEnv();
-    auto* essence = env && env->FindActorsByType(1, found, DevoveEssence::kTypeKey) ? dynamic_cast<DevoveEssence*>(found[0])
-                                                                                    : nullptr;
+    auto* essence = env && env->FindActorsByType(1, found, DevoveEssence::kTypeKey)
+                        ? dynamic_cast<DevoveEssence*>(found[0])
+                        : nullptr;
     if (essence) {
         const tbVector3 at = GetPosition();
         essence->FlyTo(at.x, at.y, at.z);
@@ -1005,8 +1019,8 @@ void GorvinRuzezeBoss::UpdateHorn() {
         ++m_noteCount;
         f32 s = Sign(IsFacingRight());
         if ((m_noteCount & 1) == 0) s = -s;
-        auto* note = new (std::nothrow)
-            MusicNoteEffect(GetEnv(), GetPosition() + tbVector3(0.4f * s, 0.0f, 0.0f), tbVector3(s, 1.0f, 0.0f), true, -1);
+        auto* note = new (std::nothrow) MusicNoteEffect(GetEnv(), GetPosition() + tbVector3(0.4f * s, 0.0f, 0.0f),
+                                                        tbVector3(s, 1.0f, 0.0f), true, -1);
         if (note) GetEnv()->AddActor(note, true);
         m_noteTime = 1.0f / 15.0f;
     }
@@ -1078,10 +1092,11 @@ void GorvinRuzezeBoss::UpdateOwn(int32 state, f32 dt) {
             if (m_state.PassedTime(0.2f) && GetEnv()) {
                 PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
                 DebrisEffect::SpawnDigBurst(GetEnv(), GetPosition(),
-                                            palettes ? palettes->GetPalette(kPalette_Drink, false) : nullptr, 0.0f, 0.0f, true);
+                                            palettes ? palettes->GetPalette(kPalette_Drink, false) : nullptr, 0.0f,
+                                            0.0f, true);
                 DebrisEffect::SpawnSixPieces(GetEnv(), GetPosition(),
-                                             palettes ? palettes->GetPalette(kPalette_DrinkPieces, false) : nullptr, 1.8f,
-                                             1.0f, 1.0f);
+                                             palettes ? palettes->GetPalette(kPalette_DrinkPieces, false) : nullptr,
+                                             1.8f, 1.0f, 1.0f);
             }
             if (m_state.PassedTime(0.4f)) PlaySound(kGorvinRuzezeBossSound_DrinkEnd);
             if (t > 1.2f) GroundRay();
@@ -1298,7 +1313,10 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
                 if (GetVelocity().y <= 0.0f) Play("fall", -1, false);
                 if (Playing("fall") && IsOnGround()) {
                     PlaySound(kGorvinRuzezeBossSound_Land);
-                    if (close) m_state.SetState(kBoss_Charge); else Play("runLoop", -1, false);
+                    if (close)
+                        m_state.SetState(kBoss_Charge);
+                    else
+                        Play("runLoop", -1, false);
                 }
             }
             break;
@@ -1375,8 +1393,8 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
                 CheerNpcs(false, true);
                 if (tbEnv* env = GetEnv()) {
                     const int32 value = 500 + int32(tbRandom::Next() % 500u);
-                    auto* number = new (std::nothrow)
-                        NumberEffect(env, GetPosition() + tbVector3(-0.6f, 1.4f, 0.0f), value, 0, 0);
+                    auto* number =
+                        new (std::nothrow) NumberEffect(env, GetPosition() + tbVector3(-0.6f, 1.4f, 0.0f), value, 0, 0);
                     if (number) {
                         number->SetCullMode(tbActor::kCull_Never);
                         env->AddActor(number, true);
@@ -1405,8 +1423,8 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
 void GorvinRuzezeBoss::ShootWand() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    const tbVector3 node = m_pAnim && m_pAnim->HasNode("projectile_point") ? m_pAnim->GetNodePosition("projectile_point")
-                                                                          : tbVector3();
+    const tbVector3 node =
+        m_pAnim && m_pAnim->HasNode("projectile_point") ? m_pAnim->GetNodePosition("projectile_point") : tbVector3();
     const tbVector3 at = GetPosition() + ThrowOffset(node, 1.4f, m_state.GetPreviousState());
     // The wand's fire ball is the wizard's; its flight and attack mask come with that class.
     auto* shot = new (std::nothrow) WizardFireBall(env, at, tbVector3(20.0f * Sign(IsFacingRight()), 0.0f, 0.0f), 2);
@@ -1418,8 +1436,8 @@ void GorvinRuzezeBoss::ShootWand() {
 void GorvinRuzezeBoss::ThrowAnchor() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    const tbVector3 node = m_pAnim && m_pAnim->HasNode("anchor_throw") ? m_pAnim->GetNodePosition("anchor_throw")
-                                                                      : tbVector3();
+    const tbVector3 node =
+        m_pAnim && m_pAnim->HasNode("anchor_throw") ? m_pAnim->GetNodePosition("anchor_throw") : tbVector3();
     const tbVector3 at = GetPosition() + ThrowOffset(node, 0.0f, m_state.GetPreviousState());
     ProjectileParams params;
     params.anbPath = "player/anchor.anb";
@@ -1445,8 +1463,8 @@ void GorvinRuzezeBoss::ThrowAnchor() {
 void GorvinRuzezeBoss::ThrowOrb() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    const tbVector3 node = m_pAnim && m_pAnim->HasNode("throw_point") ? m_pAnim->GetNodePosition("throw_point")
-                                                                     : tbVector3();
+    const tbVector3 node =
+        m_pAnim && m_pAnim->HasNode("throw_point") ? m_pAnim->GetNodePosition("throw_point") : tbVector3();
     const tbVector3 at = GetPosition() + ThrowOffset(node, 1.2f, m_state.GetPreviousState());
     PlaySound(kGorvinRuzezeBossSound_Orb);
     ProjectileParams params;
@@ -1473,8 +1491,8 @@ void GorvinRuzezeBoss::SpawnGroundSpark() {
     const f32 f = Sign(IsFacingRight());
     const tbVector3 from = GetPosition() + tbVector3(1.2f * f, -1.0f, 0.0f);
     if (!world->RayCastHit(from, from - tbVector3(0.0f, 1.0f, 0.0f), kGorvinRuzezeBossSparkRayMask)) return;
-    auto* spark = new (std::nothrow) GroundSpark(env, GetPosition() + tbVector3(1.2f * f, -0.85f, 0.0f), f,
-                                                 m_combat.GetAttackData().GetId(), 1, -1);
+    auto* spark = new (std::nothrow)
+        GroundSpark(env, GetPosition() + tbVector3(1.2f * f, -0.85f, 0.0f), f, m_combat.GetAttackData().GetId(), 1, -1);
     if (!spark) return;
     spark->GetCombat().SetAttackMask(1);
     env->AddActor(spark, true);
@@ -1606,7 +1624,10 @@ void GorvinRuzezeBoss::Think() {
         if (target) m_targetMemory = targetPos;
         m_memoryTime = 0.5f;
     }
-    if (m_modeTime > 0.0f) m_modeTime -= dt; else m_mode = kMode_Chase;
+    if (m_modeTime > 0.0f)
+        m_modeTime -= dt;
+    else
+        m_mode = kMode_Chase;
 
     // Where to go.
     if (m_walkPointMode) {
@@ -1647,8 +1668,10 @@ void GorvinRuzezeBoss::Think() {
                         if (m_dwellTime <= 0.0f) {
                             f32 x = targetLeft ? targetPos.x + tbRandom::Range(4.0f, 9.0f) * kTile
                                                : targetPos.x - tbRandom::Range(4.0f, 9.0f) * kTile;
-                            if (x < lo) x = targetPos.x + tbRandom::Range(4.0f, 9.0f) * kTile;
-                            else if (x > hi) x = targetPos.x - tbRandom::Range(4.0f, 9.0f) * kTile;
+                            if (x < lo)
+                                x = targetPos.x + tbRandom::Range(4.0f, 9.0f) * kTile;
+                            else if (x > hi)
+                                x = targetPos.x - tbRandom::Range(4.0f, 9.0f) * kTile;
                             m_wanderX = x;
                             m_dwellTime = tbRandom::Range(0.5f, 1.0f);
                         }
@@ -1793,7 +1816,8 @@ void GorvinRuzezeBoss::Think() {
             }
         }
         if ((m_allowed & kAllow_Orbs) && m_attackCount < 2) {
-            if (std::fabs(targetPos.x - p.x) > 9.6f && IsFacingTarget() && !m_relics.IsFull(FighterData::kGroup_AnchorAndOrb)) {
+            if (std::fabs(targetPos.x - p.x) > 9.6f && IsFacingTarget() &&
+                !m_relics.IsFull(FighterData::kGroup_AnchorAndOrb)) {
                 ++m_attackCount;
                 m_modeTime = 2.0f;
                 m_mode = kMode_Stand;
@@ -1807,8 +1831,8 @@ void GorvinRuzezeBoss::Think() {
                 m_closeCooldown <= 0.0f) {
                 m_closeCooldown = 1.5f;
                 m_state.SetState(onGround ? kBoss_DigSlash : kBoss_DigSlashAir);
-            } else if (IsTargetInRangeX(4.8f, false) && IsBelowTarget(-2.4f) && IsTargetInRangeY(6.4f) && IsFacingTarget() &&
-                       m_closeCooldown <= 0.0f) {
+            } else if (IsTargetInRangeX(4.8f, false) && IsBelowTarget(-2.4f) && IsTargetInRangeY(6.4f) &&
+                       IsFacingTarget() && m_closeCooldown <= 0.0f) {
                 m_closeCooldown = 2.0f;
                 if (onGround) {
                     m_state.SetState(kBoss_Jump);
@@ -1820,7 +1844,10 @@ void GorvinRuzezeBoss::Think() {
         if (m_allowed & kAllow_AfterThrust) {
             if (GetVelocity().y < 0.0f) m_holdMark = false;
             if (!(state == kBoss_DownThrust && m_state.GetTimeInState() <= 0.3f)) {
-                if (m_attackCount < 3) m_allowed = kAllow_JumpApproach; else m_patternTime = 0.0f;
+                if (m_attackCount < 3)
+                    m_allowed = kAllow_JumpApproach;
+                else
+                    m_patternTime = 0.0f;
             }
         }
         if (m_allowed & kAllow_ThrustInJump) {

@@ -82,42 +82,46 @@ const AttackDef kContactAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0
 
 /// The energy shot animations by direction: plain, then lantern.
 constexpr const char* kShotAnims[5][2] = {
-    {"energyShotForward", "energyShotLanternForward"},   {"energyShotDownAngle", "energyShotLanternDownAngle"},
-    {"energyShotDown", "energyShotLanternDown"},         {"energyShotUp", "energyShotLanternUp"},
+    {"energyShotForward", "energyShotLanternForward"}, {"energyShotDownAngle", "energyShotLanternDownAngle"},
+    {"energyShotDown", "energyShotLanternDown"},       {"energyShotUp", "energyShotLanternUp"},
     {"energyShotUpAngle", "energyShotLanternUpAngle"},
 };
 enum ShotDirection : int32 { kDir_Forward = 0, kDir_DownAngle = 1, kDir_Down = 2, kDir_Up = 3, kDir_UpAngle = 4 };
 
 // The raise patterns of the block casts; relative columns for the tracking walls.
-constexpr HesmalinBossB::RaiseCall kWall4[] = {{-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0}, {0, -1, 0, 0, 0}, {1, -1, 0, 0, 0}};
-constexpr HesmalinBossB::RaiseCall kWall8[] = {{-4, -1, 0, 0, 0}, {-3, -1, 0, 0, 0}, {-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0},
-                                   {0, -1, 0, 0, 0},  {1, -1, 0, 0, 0},  {2, -1, 0, 0, 0},  {3, -1, 0, 0, 0}};
+constexpr HesmalinBossB::RaiseCall kWall4[] = {
+    {-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0}, {0, -1, 0, 0, 0}, {1, -1, 0, 0, 0}};
+constexpr HesmalinBossB::RaiseCall kWall8[] = {{-4, -1, 0, 0, 0}, {-3, -1, 0, 0, 0}, {-2, -1, 0, 0, 0},
+                                               {-1, -1, 0, 0, 0}, {0, -1, 0, 0, 0},  {1, -1, 0, 0, 0},
+                                               {2, -1, 0, 0, 0},  {3, -1, 0, 0, 0}};
 // The 12- and 10-wide walls name -4 twice: the second call finds its cells filled.
-constexpr HesmalinBossB::RaiseCall kWall12[] = {{-6, -1, 0, 0, 0}, {-5, -1, 0, 0, 0}, {-4, -1, 0, 0, 0}, {-4, -1, 0, 0, 0},
-                                    {-3, -1, 0, 0, 0}, {-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0}, {0, -1, 0, 0, 0},
-                                    {1, -1, 0, 0, 0},  {2, -1, 0, 0, 0},  {3, -1, 0, 0, 0},  {4, -1, 0, 0, 0},
-                                    {5, -1, 0, 0, 0}};
+constexpr HesmalinBossB::RaiseCall kWall12[] = {
+    {-6, -1, 0, 0, 0}, {-5, -1, 0, 0, 0}, {-4, -1, 0, 0, 0}, {-4, -1, 0, 0, 0}, {-3, -1, 0, 0, 0},
+    {-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0}, {0, -1, 0, 0, 0},  {1, -1, 0, 0, 0},  {2, -1, 0, 0, 0},
+    {3, -1, 0, 0, 0},  {4, -1, 0, 0, 0},  {5, -1, 0, 0, 0}};
 constexpr HesmalinBossB::RaiseCall kWall10[] = {{-5, 3, 0, 0, 0}, {-4, 3, 0, 0, 0}, {-4, 3, 0, 0, 0}, {-3, 3, 0, 0, 0},
-                                    {-2, 3, 0, 0, 0}, {-1, 3, 0, 0, 0}, {0, 3, 0, 0, 0},  {1, 3, 0, 0, 0},
-                                    {2, 3, 0, 0, 0},  {3, 3, 0, 0, 0},  {4, 3, 0, 0, 0}};
+                                                {-2, 3, 0, 0, 0}, {-1, 3, 0, 0, 0}, {0, 3, 0, 0, 0},  {1, 3, 0, 0, 0},
+                                                {2, 3, 0, 0, 0},  {3, 3, 0, 0, 0},  {4, 3, 0, 0, 0}};
 constexpr HesmalinBossB::RaiseCall kWall6[] = {{-3, 1, 0, 0, 0}, {-2, 1, 0, 0, 0}, {-1, 1, 0, 0, 0},
-                                   {0, 1, 0, 0, 0},  {1, 1, 0, 0, 0},  {2, 1, 0, 0, 0}};
-constexpr HesmalinBossB::RaiseCall kTrack4[] = {{-2, 2, 3.0f, 0, 0}, {-1, 2, 3.0f, 0, 0}, {0, 2, 3.0f, 0, 0}, {1, 2, 3.0f, 0, 0}};
+                                               {0, 1, 0, 0, 0},  {1, 1, 0, 0, 0},  {2, 1, 0, 0, 0}};
+constexpr HesmalinBossB::RaiseCall kTrack4[] = {
+    {-2, 2, 3.0f, 0, 0}, {-1, 2, 3.0f, 0, 0}, {0, 2, 3.0f, 0, 0}, {1, 2, 3.0f, 0, 0}};
 constexpr HesmalinBossB::RaiseCall kFixed9[] = {{4, 2, 8.0f, 0, 0},  {5, 2, 8.0f, 0, 0},  {6, 2, 8.0f, 0, 0},
-                                    {11, 2, 8.0f, 0, 0}, {12, 2, 8.0f, 0, 0}, {13, 2, 8.0f, 0, 0},
-                                    {18, 2, 8.0f, 0, 0}, {19, 2, 8.0f, 0, 0}, {20, 2, 8.0f, 0, 0}};
-constexpr HesmalinBossB::RaiseCall kWavesLeft[] = {{22, 2, 0, 0.0f, 1}, {21, 2, 0, 0.0f, 1}, {20, 2, 0, 0.0f, 1}, {19, 2, 0, 0.0f, 1},
-                                       {15, 2, 0, 0.6f, 1}, {14, 2, 0, 0.6f, 1}, {13, 2, 0, 0.6f, 1}, {12, 2, 0, 0.6f, 1},
-                                       {8, 2, 0, 1.2f, 1},  {7, 2, 0, 1.2f, 1},  {6, 2, 0, 1.2f, 1},  {5, 2, 0, 1.2f, 1},
-                                       {1, 2, 0, 1.8f, 1},  {0, 2, 0, 1.8f, 1}};
-constexpr HesmalinBossB::RaiseCall kWavesRight[] = {{2, 2, 0, 0.0f, 1},  {3, 2, 0, 0.0f, 1},  {4, 2, 0, 0.0f, 1},  {5, 2, 0, 0.0f, 1},
-                                        {9, 2, 0, 0.6f, 1},  {10, 2, 0, 0.6f, 1}, {11, 2, 0, 0.6f, 1}, {12, 2, 0, 0.6f, 1},
-                                        {16, 2, 0, 1.2f, 1}, {17, 2, 0, 1.2f, 1}, {18, 2, 0, 1.2f, 1}, {19, 2, 0, 1.2f, 1},
-                                        {23, 2, 0, 1.8f, 1}, {24, 2, 0, 1.8f, 1}};
-constexpr HesmalinBossB::RaiseCall kFixed12[] = {{0, 2, 2.0f, 0, 0},  {1, 2, 2.0f, 0, 0},  {2, 2, 2.0f, 0, 0},  {3, 2, 2.0f, 0, 0},
-                                     {7, 2, 2.0f, 0, 0},  {8, 2, 2.0f, 0, 0},  {9, 2, 2.0f, 0, 0},  {10, 2, 2.0f, 0, 0},
-                                     {14, 2, 2.0f, 0, 0}, {15, 2, 2.0f, 0, 0}, {16, 2, 2.0f, 0, 0}, {17, 2, 2.0f, 0, 0},
-                                     {21, 2, 2.0f, 0, 0}, {22, 2, 2.0f, 0, 0}, {23, 2, 2.0f, 0, 0}, {24, 2, 2.0f, 0, 0}};
+                                                {11, 2, 8.0f, 0, 0}, {12, 2, 8.0f, 0, 0}, {13, 2, 8.0f, 0, 0},
+                                                {18, 2, 8.0f, 0, 0}, {19, 2, 8.0f, 0, 0}, {20, 2, 8.0f, 0, 0}};
+constexpr HesmalinBossB::RaiseCall kWavesLeft[] = {
+    {22, 2, 0, 0.0f, 1}, {21, 2, 0, 0.0f, 1}, {20, 2, 0, 0.0f, 1}, {19, 2, 0, 0.0f, 1}, {15, 2, 0, 0.6f, 1},
+    {14, 2, 0, 0.6f, 1}, {13, 2, 0, 0.6f, 1}, {12, 2, 0, 0.6f, 1}, {8, 2, 0, 1.2f, 1},  {7, 2, 0, 1.2f, 1},
+    {6, 2, 0, 1.2f, 1},  {5, 2, 0, 1.2f, 1},  {1, 2, 0, 1.8f, 1},  {0, 2, 0, 1.8f, 1}};
+constexpr HesmalinBossB::RaiseCall kWavesRight[] = {
+    {2, 2, 0, 0.0f, 1},  {3, 2, 0, 0.0f, 1},  {4, 2, 0, 0.0f, 1},  {5, 2, 0, 0.0f, 1},  {9, 2, 0, 0.6f, 1},
+    {10, 2, 0, 0.6f, 1}, {11, 2, 0, 0.6f, 1}, {12, 2, 0, 0.6f, 1}, {16, 2, 0, 1.2f, 1}, {17, 2, 0, 1.2f, 1},
+    {18, 2, 0, 1.2f, 1}, {19, 2, 0, 1.2f, 1}, {23, 2, 0, 1.8f, 1}, {24, 2, 0, 1.8f, 1}};
+constexpr HesmalinBossB::RaiseCall kFixed12[] = {
+    {0, 2, 2.0f, 0, 0},  {1, 2, 2.0f, 0, 0},  {2, 2, 2.0f, 0, 0},  {3, 2, 2.0f, 0, 0},
+    {7, 2, 2.0f, 0, 0},  {8, 2, 2.0f, 0, 0},  {9, 2, 2.0f, 0, 0},  {10, 2, 2.0f, 0, 0},
+    {14, 2, 2.0f, 0, 0}, {15, 2, 2.0f, 0, 0}, {16, 2, 2.0f, 0, 0}, {17, 2, 2.0f, 0, 0},
+    {21, 2, 2.0f, 0, 0}, {22, 2, 2.0f, 0, 0}, {23, 2, 2.0f, 0, 0}, {24, 2, 2.0f, 0, 0}};
 
 /// Chooser rows: the choice for attack count mod `period`.
 struct ChoiceRow {
@@ -168,10 +172,10 @@ struct AttackChooser {
 };
 /// The main campaigns' chooser (three phases) and the reaper's and king's (five); in theirs every
 /// choice past the dash is a block cast, its number the raise pattern.
-constexpr AttackChooser kMainChooser = {kMainChoices, TB_ARRAY_SIZE(kMainChoices), kMainAttacks,
-                                        TB_ARRAY_SIZE(kMainAttacks), {kMove_None, 0, 0.0f, 0}};
-constexpr AttackChooser kAltChooser = {kAltChoices, TB_ARRAY_SIZE(kAltChoices), kAltAttacks, TB_ARRAY_SIZE(kAltAttacks),
-                                       {kMove_Cast, 0, 0.0f, 0}};
+constexpr AttackChooser kMainChooser = {
+    kMainChoices, TB_ARRAY_SIZE(kMainChoices), kMainAttacks, TB_ARRAY_SIZE(kMainAttacks), {kMove_None, 0, 0.0f, 0}};
+constexpr AttackChooser kAltChooser = {
+    kAltChoices, TB_ARRAY_SIZE(kAltChoices), kAltAttacks, TB_ARRAY_SIZE(kAltAttacks), {kMove_Cast, 0, 0.0f, 0}};
 
 int32 PickChoice(const AttackChooser& chooser, int32 phase, int32 count) {
     const ChoiceRow& row = chooser.choices[std::min(std::max(phase, 0), chooser.phaseCount - 1)];
@@ -196,17 +200,19 @@ tbAnimComponent* CandleAnim(tbActor* candle) {
 /// she must stay where she floats, so she becomes the body's owner only once it is made.
 tbPhysicsComponentBox2D* MakeArenaBox(HesmalinBossB* boss, tbPhysicsWorldComponent* world, const tbVector3& centre,
                                       const tbVector3& half, uint32 category, uint32 mask) {
-    tbPhysicsComponentBox2D* box = tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f, category, mask, true);
+    tbPhysicsComponentBox2D* box =
+        tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f, category, mask, true);
     if (box) box->SetUserIndex(reinterpret_cast<intptr_t>(boss));
     return box;
 }
 
 /// Her sprite keeps its own palette; the reaper's and king's fight is the variant with five
 /// phases, the fire blocks and the floor body under the arena.
-constexpr BossEntity::DefTable kHesmalinDefs = {{HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 0},
-                                                {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 0},
-                                                {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 1},
-                                                {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 1}};
+constexpr BossEntity::DefTable kHesmalinDefs = {
+    {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 0},
+    {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 0},
+    {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 1},
+    {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 1}};
 
 void SetReaperBossFightFlag(gkEnvPlayer* player, bool flag) {
     (void)player;
@@ -285,7 +291,8 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
             viewHeight = view.GetMax().y - view.GetMin().y;
         }
         const tbVector3 lo = m_arena.GetMin(), hi = m_arena.GetMax();
-        const f32 top = std::min(hi.y, lo.y + viewHeight - (IsAltCampaign() ? kAltArenaTopFromView : kArenaTopFromView));
+        const f32 top =
+            std::min(hi.y, lo.y + viewHeight - (IsAltCampaign() ? kAltArenaTopFromView : kArenaTopFromView));
         const tbVector3 newHi(hi.x, std::max(top, lo.y), hi.z);
         m_arena.SetCenter((lo + newHi) * 0.5f);
         m_arena.SetHalfExtents((newHi - lo) * 0.5f);
@@ -321,7 +328,7 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     if (!m_startLate) {
         if (!IsAltCampaign()) m_floor.Build();
     } else if (!IsAltCampaign()) {
-        static constexpr const char* kLateHidden[] = {"stainedGlass", "BG", "BGSpaceRain1", "BGSpaceRain2",
+        static constexpr const char* kLateHidden[] = {"stainedGlass", "BG",           "BGSpaceRain1", "BGSpaceRain2",
                                                       "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
         for (const char* name : kLateHidden) SetLayerShown(name, false);
     }
@@ -435,7 +442,7 @@ void HesmalinBoss::PlayFloorSound(int32 event) {
 }
 
 const HesmalinBoss::RaiseCall* HesmalinBoss::RaisePattern(int32 choice, bool alt, int32 phase, f32 health, int32* count,
-                                                           int32* width) {
+                                                          int32* width) {
     *count = 0;
     *width = 0;
     auto give = [&](const RaiseCall* calls, int32 n, int32 w) {
@@ -445,7 +452,8 @@ const HesmalinBoss::RaiseCall* HesmalinBoss::RaisePattern(int32 choice, bool alt
     };
     switch (choice) {
         case 3:
-            if (alt) return phase == 4 ? give(kWall10, TB_ARRAY_SIZE(kWall10), 10) : give(kWall6, TB_ARRAY_SIZE(kWall6), 6);
+            if (alt)
+                return phase == 4 ? give(kWall10, TB_ARRAY_SIZE(kWall10), 10) : give(kWall6, TB_ARRAY_SIZE(kWall6), 6);
             if (health > 0.5f) return give(kWall4, TB_ARRAY_SIZE(kWall4), 4);
             if (health > 0.25f) return give(kWall8, TB_ARRAY_SIZE(kWall8), 8);
             return give(kWall12, TB_ARRAY_SIZE(kWall12), 12);
@@ -478,7 +486,8 @@ void HesmalinBoss::PlaceRaisePattern(int32 choice) {
         return;
     }
     int32 count = 0, width = 0;
-    const RaiseCall* calls = RaisePattern(choice, IsAltCampaign(), m_phase, m_combat.GetHealthFraction(), &count, &width);
+    const RaiseCall* calls =
+        RaisePattern(choice, IsAltCampaign(), m_phase, m_combat.GetHealthFraction(), &count, &width);
     m_floor.SetRaiseWidth(width);
     for (int32 k = 0; k < count; ++k) {
         const RaiseCall& call = calls[k];
@@ -575,7 +584,8 @@ void HesmalinBoss::SetBodyBundle(bool useAlt, bool forceZova, bool force) {
 
 bool HesmalinBoss::UseLanternShot(bool downAngle) const {
     if (GetCampaign() != kPlayerType_Devedid) return false;
-    if (m_shotsTotal != 0 && ((m_shotsTotal - m_shotsLeft) % m_shotsTotal) > 1 && m_shotDirection != kDir_Forward) return true;
+    if (m_shotsTotal != 0 && ((m_shotsTotal - m_shotsLeft) % m_shotsTotal) > 1 && m_shotDirection != kDir_Forward)
+        return true;
     return m_shotDirection == kDir_DownAngle && ((m_downAngleShots + (downAngle ? 1 : 0)) % 4) == 3;
 }
 
@@ -658,13 +668,15 @@ void HesmalinBoss::UpdateFlight(f32 dt) {
     }
     if (m_tweenY.IsDone()) SetVerticalGoal(false);
     f32 step = dt;
-    if (IsAltCampaign() && GetHurtFlashTime() > 0.0f && (m_lastHitType == kAttack_Heavy || m_lastHitType == kAttack_HeavyStop)) {
+    if (IsAltCampaign() && GetHurtFlashTime() > 0.0f &&
+        (m_lastHitType == kAttack_Heavy || m_lastHitType == kAttack_HeavyStop)) {
         step *= GetCampaign() == kPlayerType_Zova ? 0.5f : 1.4f;
     }
     m_tweenX.Update(step);
     m_tweenY.Update(step);
     const tbVector3 p = GetPosition();
-    SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value), p.z));
+    SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value),
+                          HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value), p.z));
     UpdateIdleFacing();
     m_prevHeightKind = m_heightKind;
 }
@@ -900,8 +912,8 @@ void HesmalinBoss::AttachCandles() {
     const uint32 n = env ? env->FindActorsByType(kCandleCount + 1, found, kCandleTypeKey) : 0;
     if (n != uint32(kCandleCount)) {
         // Bad level data: the candles found are used, the rest of the scene goes on.
-        tbLog("HesmalinBoss: the arena has %u candles (entity type %d) instead of %d\n", unsigned(n), int(kCandleTypeKey),
-              int(kCandleCount));
+        tbLog("HesmalinBoss: the arena has %u candles (entity type %d) instead of %d\n", unsigned(n),
+              int(kCandleTypeKey), int(kCandleCount));
     }
     for (uint32 i = 0; i < uint32(kCandleCount); ++i) {
         tbActor* candle = i < n ? found[i] : nullptr;
@@ -914,7 +926,8 @@ void HesmalinBoss::AttachCandles() {
 }
 
 void HesmalinBoss::BlowOutCandles(bool mirror) {
-    const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kCandlePalette, true) : nullptr;
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kCandlePalette, true) : nullptr;
     for (const tbActorRef& ref : m_candles) {
         tbActor* candle = ref.Get();
         tbAnimComponent* anim = CandleAnim(candle);
@@ -925,7 +938,6 @@ void HesmalinBoss::BlowOutCandles(bool mirror) {
     }
     if (!IsAltCampaign()) SetLayerPalette("PF_BG2", kCandlePalette);
 }
-
 
 void HesmalinBoss::StartFirstFloat() {
     m_introFloatDone = true;
@@ -1034,9 +1046,9 @@ void HesmalinBoss::AddArenaWalls() {
     const tbVector3 lo = bounds.GetMin(), hi = bounds.GetMax();
     const f32 centreY = (lo.y + hi.y) * 0.5f, halfY = (hi.y - lo.y) * 0.5f + kWallReach;
     for (f32 x : {lo.x - kWallThickness * 0.5f, hi.x + kWallThickness * 0.5f}) {
-        if (tbPhysicsComponentBox2D* wall = MakeArenaBox(this, world, tbVector3(x, centreY, 0.0f),
-                                                         tbVector3(kWallThickness * 0.5f, halfY, 1.0f), kWallCategory,
-                                                         0xffffffffu)) {
+        if (tbPhysicsComponentBox2D* wall =
+                MakeArenaBox(this, world, tbVector3(x, centreY, 0.0f), tbVector3(kWallThickness * 0.5f, halfY, 1.0f),
+                             kWallCategory, 0xffffffffu)) {
             AddComponent(wall, true);
         }
     }
@@ -1118,7 +1130,8 @@ void HesmalinBoss::FireShot() {
     const bool lantern = UseLanternShot(false);
     if (lantern) v = v * kHesmalinBossLanternScale;
     const tbVector3 at = GetPosition() + m_pAnim->GetOffset() + p;
-    env->AddActor(new HesmalinProj(env, at, v, tbVector3(), lantern ? HesmalinProj::kVariant_Lantern : HesmalinProj::kVariant_Plain));
+    env->AddActor(new HesmalinProj(env, at, v, tbVector3(),
+                                   lantern ? HesmalinProj::kVariant_Lantern : HesmalinProj::kVariant_Plain));
 }
 
 void HesmalinBoss::NextShot() {
@@ -1380,7 +1393,8 @@ void HesmalinBoss::OnExitState() {
     const int32 now = m_state.GetState();
     auto inRange = [](int32 s, int32 lo, int32 hi) { return s >= lo && s <= hi; };
     if (left == kState_Choose) m_phaseChanged = false;
-    if (inRange(left, kState_ChargeIntro, kState_Shoot) && !inRange(now, kState_ChargeIntro, kState_Shoot) && m_usingAltBundle) {
+    if (inRange(left, kState_ChargeIntro, kState_Shoot) && !inRange(now, kState_ChargeIntro, kState_Shoot) &&
+        m_usingAltBundle) {
         SetBodyBundle(false, false, false);
     }
     if (GetCampaign() == kPlayerType_Zova && inRange(left, kState_CastIntro, kState_Cast) &&
@@ -1472,8 +1486,8 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             }
             m_tweenX.Update(dt);
             m_tweenY.Update(dt);
-            SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value),
-                                  GetPosition().z));
+            SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value),
+                                  HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value), GetPosition().z));
             if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
             m_moveTween.Update(dt);
             if (!IsAltCampaign()) SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
@@ -1490,8 +1504,8 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             }
             m_tweenX.Update(dt);
             m_tweenY.Update(dt);
-            SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value),
-                                  GetPosition().z));
+            SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value),
+                                  HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value), GetPosition().z));
             if (SkipPressed() || DialogueDone()) m_state.SetState(kState_ToArena);
             break;
         case kState_Courtiers:
@@ -1510,8 +1524,8 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             }
             m_tweenX.Update(dt);
             m_tweenY.Update(dt);
-            SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value),
-                                  GetPosition().z));
+            SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value),
+                                  HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value), GetPosition().z));
             if (GetCampaign() == kPlayerType_Zova) WalkCrowdToSlots(dt);
             if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
             if (!IsAltCampaign()) {
@@ -1560,7 +1574,8 @@ void HesmalinBoss::UpdateState() {
     for (const tbActorRef& ref : m_candles) {
         tbActor* candle = ref.Get();
         tbAnimComponent* anim = CandleAnim(candle);
-        if (anim && anim->GetLoopsRemaining() == 0 && !anim->IsPlaying("off")) anim->PlaySequence("off", -1, 1.0f, true);
+        if (anim && anim->GetLoopsRemaining() == 0 && !anim->IsPlaying("off"))
+            anim->PlaySequence("off", -1, 1.0f, true);
     }
     m_frameStartPos = GetPosition();
     UpdateFloorCells(dt);

@@ -74,7 +74,8 @@ public:
     /// Her floor's cells and their states.
     using FloorCell = HesmalinFloor::Cell;
     static constexpr int32 kCell_Waiting = HesmalinFloor::kCell_Waiting, kCell_Delayed = HesmalinFloor::kCell_Delayed;
-    static constexpr int32 kCell_Tracking = HesmalinFloor::kCell_Tracking, kCell_Rumbling = HesmalinFloor::kCell_Rumbling;
+    static constexpr int32 kCell_Tracking = HesmalinFloor::kCell_Tracking,
+                           kCell_Rumbling = HesmalinFloor::kCell_Rumbling;
     static constexpr int32 kCell_Peeking = HesmalinFloor::kCell_Peeking, kCell_Rising = HesmalinFloor::kCell_Rising;
     enum HeightKind : int32 { kHeight_High = 0, kHeight_Bob = 1, kHeight_Straight = 2 };
 
@@ -209,7 +210,6 @@ private:
     bool m_endingStarted = false;
 
 public:
-
     // Her first defeat, the special states others request and the first hero's ending
     // (HesmalinBossDefeat.cpp).
     enum DefeatState : int32 {

@@ -45,7 +45,9 @@ bool PlaysBasicIdle(int32 slot) { return slot == 5 || slot == 14; }
 
 f32 Uniform() { return f32(tbRandom::Next()) / 2147483647.0f; }
 
-tbAnimComponent* HesmalinBossCrowdAnimOf(tbActor* actor) { return actor ? actor->FindComponent<tbAnimComponent>() : nullptr; }
+tbAnimComponent* HesmalinBossCrowdAnimOf(tbActor* actor) {
+    return actor ? actor->FindComponent<tbAnimComponent>() : nullptr;
+}
 
 void SetCrowdDepth(tbAnimComponent* anim, f32 depth) {
     if (!anim) return;
@@ -85,7 +87,8 @@ tbActorComponent* HesmalinBoss::CourtierMover(int32 slot) const {
 
 void HesmalinBoss::CourtierIdle(int32 slot, f32 speed) {
     if (slot == kFloatingSlot) return;
-    if (tbActorComponent* mover = CourtierMover(slot)) mover->PlayAnim(PlaysBasicIdle(slot) ? "idleBasic" : "idle", -1, speed);
+    if (tbActorComponent* mover = CourtierMover(slot))
+        mover->PlayAnim(PlaysBasicIdle(slot) ? "idleBasic" : "idle", -1, speed);
 }
 
 void HesmalinBoss::SetUpCourtiers() {
@@ -223,7 +226,8 @@ void HesmalinBoss::WalkCrowdToSlots(f32 dt) {
 void HesmalinBoss::ReactArrivedCrowd() {
     for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
         tbActorComponent* mover = CourtierMover(slot);
-        if (mover && mover->IsStopped() && m_crowd[slot].delay <= 0.0f && !m_crowd[slot].reacted) CrowdMemberReact(slot);
+        if (mover && mover->IsStopped() && m_crowd[slot].delay <= 0.0f && !m_crowd[slot].reacted)
+            CrowdMemberReact(slot);
     }
 }
 
@@ -267,7 +271,8 @@ void HesmalinBoss::UpdateCrowd(f32 dt) {
                 anim->PlaySequence("celebrate", -1, 1.0f, true);
             }
         }
-        if (anim && anim->IsPlaying("cheerIntro") && anim->HasFinished("cheerIntro")) anim->PlaySequence("cheer", -1, 1.0f, true);
+        if (anim && anim->IsPlaying("cheerIntro") && anim->HasFinished("cheerIntro"))
+            anim->PlaySequence("cheer", -1, 1.0f, true);
         if (c.delay > 0.0f) {
             c.delay -= dt;
             if (c.delay <= 0.0f) {

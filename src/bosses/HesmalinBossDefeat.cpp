@@ -353,7 +353,8 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             Play("jewelShatterIntro", -1);
             m_deathFlash.Trigger(false);
             if (!IsAltCampaign()) {
-                for (const char* name : {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
+                for (const char* name :
+                     {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
                     SetLayerShown(name, true);
                 }
             }
@@ -380,7 +381,8 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
                 area->SetFlash(true);
             }
             ControllerLight::SetDefaultColor(kShatterLight, true);
-            for (const char* name : {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
+            for (const char* name :
+                 {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
                 SetLayerShown(name, false);
             }
             if (GetCampaign() != kPlayerType_Devove) {
@@ -395,7 +397,8 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             } else {
                 DefeatShake(3.0f, -1.0f);
                 PlayerUtil::SetAllActiveIdle(false);
-                tbActor* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
+                tbActor* first =
+                    PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
                 PlayerUtil::SetPositionAllActive(m_arena.GetCenterRef().x, m_arena.GetMin().y + 1.36f,
                                                  first ? first->GetPosition().z : 0.0f, 1.5f, 0);
             }
@@ -431,7 +434,8 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             }
             SetCompanionState(ReriruVovadeGiga::kState_TransformToFall);
             const tbVector3 p = GetPosition();
-            if (auto* sparkle = new (std::nothrow) SparkleEffect(GetEnv(), p.x, p.y, p.z, 10, 2.0f, 2.0f, 0.0f, -1.0f)) {
+            if (auto* sparkle =
+                    new (std::nothrow) SparkleEffect(GetEnv(), p.x, p.y, p.z, 10, 2.0f, 2.0f, 0.0f, -1.0f)) {
                 AddComponent(sparkle, true);
             }
             for (const char* name : {"BG", "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3", "BGSpaceRain4",
@@ -660,7 +664,9 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
                 break;
             }
             nearest->ClearScriptedInput();
-            nearest->SetScriptedInput(nearest->GetPosition().x < at.x ? kHesmalinBossDefeatButton_Right : kHesmalinBossDefeatButton_Left, true);
+            nearest->SetScriptedInput(
+                nearest->GetPosition().x < at.x ? kHesmalinBossDefeatButton_Right : kHesmalinBossDefeatButton_Left,
+                true);
             break;
         }
         case kState_ReunionWords: {

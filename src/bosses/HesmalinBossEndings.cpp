@@ -129,7 +129,8 @@ enum HesmalinBossEndingsSound : int32 {
 };
 constexpr int32 kRivalMusic = 754;
 constexpr int32 kBreakBlockType = 165, kGroundPieceType = 171;
-constexpr int32 kHesmalinBossEndingsMaxBreakBlocks = 128, kHesmalinBossEndingsMaxGroundPieces = 9, kHesmalinBossEndingsMaxRemovedPieces = 10;
+constexpr int32 kHesmalinBossEndingsMaxBreakBlocks = 128, kHesmalinBossEndingsMaxGroundPieces = 9,
+                kHesmalinBossEndingsMaxRemovedPieces = 10;
 constexpr int32 kRivalLeaves = 47;
 constexpr int32 kPlayerLocket = 138, kPlayerHeldPose = 73, kPlayerIdle = 0, kPlayerAir = 4, kPlayerHurt = 9;
 constexpr int32 kHesmalinBossEndingsLightPriority = 5;
@@ -139,7 +140,8 @@ constexpr uint32 kKnockedFlag = 4u;
 /// The value each of her three lanterns takes.
 constexpr f32 kLanternValue = 0.2f;
 constexpr uint32 kNoFlashBit = 1u;
-constexpr f32 kHesmalinBossEndingsFallDrop = 108.8f, kHesmalinBossEndingsLateBoundsDrop = 107.2f, kHesmalinBossEndingsCrownRoomDrop = 54.4f;
+constexpr f32 kHesmalinBossEndingsFallDrop = 108.8f, kHesmalinBossEndingsLateBoundsDrop = 107.2f,
+              kHesmalinBossEndingsCrownRoomDrop = 54.4f;
 constexpr f32 kRowSpacing = 2.0f;
 constexpr int32 kButtonRight = 47, kButtonLeft = 44;
 constexpr const char* kSPBundle = "NPCs/hesmalinActorSP.anb";
@@ -159,7 +161,8 @@ constexpr int32 kKnightSlots[HesmalinBossEndingsB::kEssenceSlots] = {-1, 0, 4, 2
 struct SparkRow {
     f32 after, low, high;
 };
-constexpr SparkRow kHesmalinBossEndingsSparkRows[] = {{0.0f, 0.4f, 0.6f}, {0.7f, 0.2f, 0.4f}, {1.7f, 0.15f, 0.3f}, {2.7f, 0.1f, 0.2f}};
+constexpr SparkRow kHesmalinBossEndingsSparkRows[] = {
+    {0.0f, 0.4f, 0.6f}, {0.7f, 0.2f, 0.4f}, {1.7f, 0.15f, 0.3f}, {2.7f, 0.1f, 0.2f}};
 /// The lantern-glow light cycle: a colour per third of 30 steps.
 constexpr uint32 kLanternLights[3] = {0xFF009600u, 0xFF1E821Eu, 0xFF3C783Cu};
 /// The essences' launch toward the courtiers, by essence.
@@ -201,7 +204,9 @@ DevoveEssence* EssenceOf(const tbActorRef& ref) { return dynamic_cast<DevoveEsse
 
 /// Player 0 of her scenes; null while no hero stands on the screen (the campaigns whose heroes
 /// are not built yet play her endings without one).
-gkEnvPlayer* FirstActivePlayer() { return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr; }
+gkEnvPlayer* FirstActivePlayer() {
+    return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+}
 tbActor* FirstActiveEntity() {
     return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
 }
@@ -254,7 +259,6 @@ int32 HesmalinBoss::CountSparks() const {
     return n;
 }
 
-
 // --- Shared moves ----------------------------------------------------------------------------------
 
 void HesmalinBoss::HoverBob(bool faceTarget) {
@@ -274,8 +278,8 @@ void HesmalinBoss::HoverBob(bool faceTarget) {
     }
     m_tweenX.Update(dt);
     m_tweenY.Update(dt);
-    SetPosition(tbVector3(HesmalinBossEndingsLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossEndingsLerp(m_from.y, m_goal.y, m_tweenY.m_value),
-                          GetPosition().z));
+    SetPosition(tbVector3(HesmalinBossEndingsLerp(m_from.x, m_goal.x, m_tweenX.m_value),
+                          HesmalinBossEndingsLerp(m_from.y, m_goal.y, m_tweenY.m_value), GetPosition().z));
 }
 
 void HesmalinBoss::BurstSparklers() {
@@ -321,8 +325,8 @@ void HesmalinBoss::BurstSparklers() {
 void HesmalinBoss::EndingGlide(f32 dt) {
     m_tweenX.Update(dt);
     m_tweenY.Update(dt);
-    SetPosition(tbVector3(HesmalinBossEndingsLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossEndingsLerp(m_from.y, m_goal.y, m_tweenY.m_value),
-                          GetPosition().z));
+    SetPosition(tbVector3(HesmalinBossEndingsLerp(m_from.x, m_goal.x, m_tweenX.m_value),
+                          HesmalinBossEndingsLerp(m_from.y, m_goal.y, m_tweenY.m_value), GetPosition().z));
 }
 
 void HesmalinBoss::EndingCameraGlide(f32 dt) {
@@ -462,7 +466,8 @@ void HesmalinBoss::MakeCourtierLanterns() {
         tbActor* courtier = GetCrowdMember(k);
         if (!courtier || !env) {
             static bool s_told = false;
-            tbLogOnce(s_told, "HesmalinBoss: a courtier of her lanterns is not in the room; that lantern is not made\n");
+            tbLogOnce(s_told,
+                      "HesmalinBoss: a courtier of her lanterns is not in the room; that lantern is not made\n");
             continue;
         }
         auto* lantern = new (std::nothrow) DevoveEssence(env, courtier->GetPosition(), courtier, 0);
@@ -524,7 +529,8 @@ void HesmalinBoss::UpdateEnding(int32 state, f32 dt, f32 t) {
 void HesmalinBoss::OnExitEnding(int32 left, int32 now) {
     (void)now;
     if (left == kEnd_WhiteFlashes || left == kEnd_Transform || left == kEnd_KingFlashes) {
-        if (!NoFlashes()) ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kHesmalinBossEndingsLightPriority);
+        if (!NoFlashes())
+            ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kHesmalinBossEndingsLightPriority);
     }
 }
 
@@ -636,10 +642,12 @@ void HesmalinBoss::EnterReaperState(int32 state) {
                 GigaRirirBoss::Spawn(env, GetSpawnPoint(), p, p, true);
                 const tbVector3 c = bounds.GetCenterRef();
                 PlayerUtil::SetPositionAllActive(c.x - 6.4f, c.y + 2.0f, c.z, 1.5f, 0);
-                if (screen && screen->IsModeChallenge() && gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
+                if (screen && screen->IsModeChallenge() && gkWorld::Exists())
+                    gkWorld::GetInstance()->SetPauseAllowed(true);
             }
             tbActor* found[kHesmalinBossEndingsMaxBreakBlocks] = {};
-            const uint32 n = env ? env->FindActorsByType(kHesmalinBossEndingsMaxBreakBlocks, found, kBreakBlockType) : 0;
+            const uint32 n =
+                env ? env->FindActorsByType(kHesmalinBossEndingsMaxBreakBlocks, found, kBreakBlockType) : 0;
             for (uint32 i = 0; i < n; ++i) {
                 found[i]->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
                 found[i]->SetFlag(tbActor::kFlag_DestroyPending);
@@ -650,7 +658,8 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             Play("idle", -1);
             if (m_pAnim) m_pAnim->SetVisible(true);
             const GigaRirirBoss* giant = GigaRirirBoss::GetInstance();
-            const tbVector3 c = giant ? giant->GetArena().GetCenterRef() : GetPosition() + tbVector3(12.8f, 28.8f, 0.0f);
+            const tbVector3 c =
+                giant ? giant->GetArena().GetCenterRef() : GetPosition() + tbVector3(12.8f, 28.8f, 0.0f);
             SetPosition(tbVector3(c.x - 12.8f, c.y - 28.8f, GetPosition().z));
             HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 1.75f);
             HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 1.75f);
@@ -731,8 +740,8 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
     auto locketGlide = [this]() {
         if (!m_locket) return;
         m_locket->SetPosition(tbVector3(HesmalinBossEndingsLerp(m_locketFrom.x, m_locketTo.x, m_locketTweenX.m_value),
-                                                       HesmalinBossEndingsLerp(m_locketFrom.y, m_locketTo.y, m_locketTweenY.m_value),
-                                                       HesmalinBossEndingsLerp(m_locketFrom.z, m_locketTo.z, m_locketTweenY.m_value)));
+                                        HesmalinBossEndingsLerp(m_locketFrom.y, m_locketTo.y, m_locketTweenY.m_value),
+                                        HesmalinBossEndingsLerp(m_locketFrom.z, m_locketTo.z, m_locketTweenY.m_value)));
     };
     switch (state) {
         case kEnd_ReaperWords:
@@ -934,17 +943,21 @@ void HesmalinBoss::EnterKingState(int32 state) {
             }
             HideLanternCourtiers();
             RemoveEssences();
-            if (env) env->AddActor(new GigaZovaCrown(env, tbVector3(rc.x, camera ? camera->GetPosition().y : rc.y, 0.0f)));
+            if (env)
+                env->AddActor(new GigaZovaCrown(env, tbVector3(rc.x, camera ? camera->GetPosition().y : rc.y, 0.0f)));
             PlaySound(kHesmalinBossEndingsSound_Crown);
             HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_Linear, 1.7f);
             m_camFrom = m_camTo = camera ? camera->GetPosition() : m_endingCamPos;
             const tbGameCamera::Room* below =
-                camera ? camera->FindRoomAtPoint(m_camFrom - tbVector3(0.0f, kHesmalinBossEndingsCrownRoomDrop, 0.0f)) : nullptr;
+                camera ? camera->FindRoomAtPoint(m_camFrom - tbVector3(0.0f, kHesmalinBossEndingsCrownRoomDrop, 0.0f))
+                       : nullptr;
             if (below) {
                 m_arena = below->m_box;
             } else {
                 static bool s_told = false;
-                tbLogOnce(s_told, "HesmalinBoss: no camera room under the throne room; the view drops by the room below's depth\n");
+                tbLogOnce(
+                    s_told,
+                    "HesmalinBoss: no camera room under the throne room; the view drops by the room below's depth\n");
                 m_arena.SetCenter(m_arena.GetCenterRef() - tbVector3(0.0f, kHesmalinBossEndingsCrownRoomDrop, 0.0f));
             }
             m_camTo.y = m_arena.GetCenterRef().y + 1.6f;
@@ -1011,7 +1024,8 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
                     m_essenceTimer -= dt;
                     if (m_essenceTimer <= 0.0f && env) {
                         const int32 n = m_shotsLeft;
-                        const tbQuaternion q = QuatFromAxisAngle(2.4415927f - 0.75f * f32(n), tbVector3(0.0f, 0.0f, 1.0f));
+                        const tbQuaternion q =
+                            QuatFromAxisAngle(2.4415927f - 0.75f * f32(n), tbVector3(0.0f, 0.0f, 1.0f));
                         const tbVector3 at = GetPosition() + m_pAnim->GetOffset() +
                                              tbQuaternion::Rotate(q, tbVector3(0.0f, 4.16f, 0.0f));
                         auto* essence = new (std::nothrow) DevoveEssence(env, nullptr, at, nullptr, 0);
@@ -1049,10 +1063,13 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
                     gkEnvPlayer* king = FirstActivePlayer();
                     tbActor* kingActor = king ? king->GetActor() : nullptr;
                     if (kingActor && king->GetCharacterType() == int32(kPlayerType_Zova) &&
-                        king->GetPlayerState() == kPlayerIdle && std::fabs(kingActor->GetPosition().x - x) <= kLanternReach) {
-                        if (tbPhysicsCharacterBox2D* body = CharacterOf(king)) body->SetVelocity(tbVector3(-31.0f, 28.0f, 0.0f));
+                        king->GetPlayerState() == kPlayerIdle &&
+                        std::fabs(kingActor->GetPosition().x - x) <= kLanternReach) {
+                        if (tbPhysicsCharacterBox2D* body = CharacterOf(king))
+                            body->SetVelocity(tbVector3(-31.0f, 28.0f, 0.0f));
                         king->RequestPlayerState(kPlayerHurt);
-                        if (auto* player = dynamic_cast<Player*>(kingActor)) player->GetFlags().ClearFlags(kKnockedFlag);
+                        if (auto* player = dynamic_cast<Player*>(kingActor))
+                            player->GetFlags().ClearFlags(kKnockedFlag);
                     }
                     PlaySound(kHesmalinBossEndingsSound_Knocked);
                     // The essence lives on by itself.
@@ -1178,7 +1195,8 @@ void SetLightningFlash(bool on) {
 
 void TellNoAlchemistActor() {
     static bool s_told = false;
-    tbLogOnce(s_told, "HesmalinBoss: no alchemist boss actor stands in the arena; his stage and final phase are skipped\n");
+    tbLogOnce(s_told,
+              "HesmalinBoss: no alchemist boss actor stands in the arena; his stage and final phase are skipped\n");
 }
 
 }  // namespace
@@ -1198,7 +1216,8 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
             EndingShake(18.0f, 1.0f);
             EndingShake(2.0f, 5.0f);
             SetLightningFlash(true);
-            for (const char* layer : {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
+            for (const char* layer :
+                 {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
                 SetLayerShown(layer, false);
             }
             const tbVector3 p = GetPosition();
@@ -1384,7 +1403,8 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
             const int32 pit = level ? level->FindLayerIndex("death_pit") : -1;
             if (pit < 0) {
                 static bool s_told = false;
-                tbLogOnce(s_told, "HesmalinBoss: the level has no \"death_pit\" layer; its bodies are left as they are\n");
+                tbLogOnce(s_told,
+                          "HesmalinBoss: the level has no \"death_pit\" layer; its bodies are left as they are\n");
             } else {
                 tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(pit);
                 const uint32 n = level->GetLayerBodyCount(pit);
@@ -1421,7 +1441,8 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
     gkEnvPlayer* hero = FirstActivePlayer();
     tbActor* heroActor = hero ? hero->GetActor() : nullptr;
     DialogueManager& dialogue = DialogueManager::GetInstance();
-    const bool lastLineShown = m_dialogueOpen && dialogue.IsRunning() && dialogue.IsOnLastLine() && dialogue.IsLineRevealed();
+    const bool lastLineShown =
+        m_dialogueOpen && dialogue.IsRunning() && dialogue.IsOnLastLine() && dialogue.IsLineRevealed();
     auto runHome = [this]() {
         tbActorComponent* fenmok = MoverOf(m_doderUvedirActor);
         if (!fenmok) return;
@@ -1511,9 +1532,11 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
                 PlaySound(kHesmalinBossEndingsSound_Bottle);
                 m_presentedEssence.Set(nullptr);
             }
-            if (m_essenceCount < kEssenceSlots && m_state.PassedTime(0.5f * f32(m_essenceCount) + 0.45f) && heroActor && env) {
+            if (m_essenceCount < kEssenceSlots && m_state.PassedTime(0.5f * f32(m_essenceCount) + 0.45f) && heroActor &&
+                env) {
                 const int32 n = m_essenceCount;
-                auto* e = new DevoveEssence(env, nullptr, InFront(heroActor, 0.8f, 2.56f), nullptr, KnightEssenceType(n));
+                auto* e =
+                    new DevoveEssence(env, nullptr, InFront(heroActor, 0.8f, 2.56f), nullptr, KnightEssenceType(n));
                 e->GetStateComponent().ForceState(DevoveEssence::kState_WideRise);
                 m_essences[n].Set(e);
                 e->SetLeader(EssenceOf(m_essences[1]));
@@ -1603,7 +1626,8 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
             if (heroActor) heroActor->SetPosition(m_from + (m_goal - m_from) * m_moveTween.m_value);
             if (m_state.PassedTime(1.0f)) {
                 if (tbActorComponent* companion = MoverOf(m_vudiActor)) {
-                    const tbVector3 cam = env && env->GetGameCamera() ? env->GetGameCamera()->GetPosition() : GetPosition();
+                    const tbVector3 cam =
+                        env && env->GetGameCamera() ? env->GetGameCamera()->GetPosition() : GetPosition();
                     companion->SetSpeed(13.5f);
                     companion->MoveTo(cam.x, m_vudiActor.Get()->GetPosition().y, m_vudiActor.Get()->GetPosition().z);
                     companion->PlayAnim("walk", -1, 1.5f);
@@ -1664,7 +1688,8 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
                     alchemist->ShowStage(true);
                 }
                 tbActor* pieces[kHesmalinBossEndingsMaxRemovedPieces] = {};
-                const uint32 n = env ? env->FindActorsByType(kHesmalinBossEndingsMaxRemovedPieces, pieces, kGroundPieceType) : 0;
+                const uint32 n =
+                    env ? env->FindActorsByType(kHesmalinBossEndingsMaxRemovedPieces, pieces, kGroundPieceType) : 0;
                 for (uint32 i = 0; i < n; ++i) pieces[i]->SetFlag(kFlag_DestroyPending);
                 if (tbActor* companion = m_vudiActor.Get()) {
                     companion->SetFlag(kFlag_DestroyPending);
@@ -1678,7 +1703,8 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
                     if (tbAnimComponent* anim = alchemist->GetMainAnim()) anim->SetVisible(false);
                 }
                 auto* heroPlayer = dynamic_cast<Player*>(heroActor);
-                if (tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr) heroAnim->SetVisible(true);
+                if (tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr)
+                    heroAnim->SetVisible(true);
                 SetLightningFlash(false);
             }
             if (t > 2.9f) m_state.SetState(kEnd_AlchemistHandOver);

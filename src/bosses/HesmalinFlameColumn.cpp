@@ -34,7 +34,8 @@ HesmalinFlameColumn::HesmalinFlameColumn(tbEnv* env, tbSpawnPoint* spawnPoint, c
     m_riseTo = tbVector3(0.0f, kRiseStartY + kRiseLength, kFlameDepth);
     m_flameCount = kFlameCount;
     for (int32 i = 0; i < m_flameCount; ++i) {
-        m_flames[i] = MakeAnim(i == 0 ? "top" : "middle", -1, m_offset + tbVector3(0.0f, -kFlameSpacing * f32(i), 0.0f));
+        m_flames[i] =
+            MakeAnim(i == 0 ? "top" : "middle", -1, m_offset + tbVector3(0.0f, -kFlameSpacing * f32(i), 0.0f));
         m_flames[i]->SetVisible(false);
     }
     m_burning = false;
@@ -71,7 +72,9 @@ void HesmalinFlameColumn::OnEnterState() {
             m_bottom->PlaySequence("bottomIntro", 1, 1.0f, true);
             tbSoundManager& sound = tbSoundManager::GetInstance();
             if (sound.IsInitialised() && sound.GetSceneCount() > kHesmalinFlameColumnSoundScene) {
-                if (tbSoundEvent* event = sound.Play(kHesmalinFlameColumnSound_Burst, sound.GetScene(kHesmalinFlameColumnSoundScene))) event->SetVolume(kBurstVolume);
+                if (tbSoundEvent* event =
+                        sound.Play(kHesmalinFlameColumnSound_Burst, sound.GetScene(kHesmalinFlameColumnSoundScene)))
+                    event->SetVolume(kBurstVolume);
             }
             break;
         }

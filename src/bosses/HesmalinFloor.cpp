@@ -73,7 +73,8 @@ void HesmalinFloor::Build() {
     for (int32 r = 0; r < kRows; ++r) {
         for (int32 c = 0; c < kColumns; ++c) {
             const int32 i = r * kColumns + c;
-            auto* block = new BlockObject(env, nullptr, CellPosition(r, c), m_blockKind, BlockObject::kVariant_Big, 0, nullptr);
+            auto* block =
+                new BlockObject(env, nullptr, CellPosition(r, c), m_blockKind, BlockObject::kVariant_Big, 0, nullptr);
             block->Update(0.0f);
             if (block->GetCombat()) block->GetCombat()->SetDefenseMask(0);
             m_floor[i] = Cell();
@@ -177,7 +178,8 @@ void HesmalinFloor::BreakTopColumnBlocks(int32 column, f32 before, f32 after) {
         Cell& floor = m_floor[j * kColumns + column];
         if (!floor.block) continue;
         const int32 s = floor.block->GetState();
-        if (s == BlockObject::kState_Ignite || s == BlockObject::kState_Burning || s == BlockObject::kState_FireOut) continue;
+        if (s == BlockObject::kState_Ignite || s == BlockObject::kState_Burning || s == BlockObject::kState_FireOut)
+            continue;
         BlockObject* block = floor.block;
         HandToScreen(floor);
         block->RequestBreak(false);
@@ -358,7 +360,8 @@ void HesmalinFloor::Update(f32 dt) {
         }
         if (s == BlockObject::kState_Form) {
             block->Update(dt);
-        } else if (s == BlockObject::kState_Ignite || s == BlockObject::kState_Burning || s == BlockObject::kState_FireOut) {
+        } else if (s == BlockObject::kState_Ignite || s == BlockObject::kState_Burning ||
+                   s == BlockObject::kState_FireOut) {
             block->Update(dt);
             floor.timer += dt;
             if (floor.timer > floor.rumbleTime && block->GetState() != BlockObject::kState_FireOut &&

@@ -37,7 +37,6 @@ enum HesmalinNPCSound : int32 {
     kHesmalinNPCSound_Outro = 410,
 };
 
-
 void HesmalinNPCStartUnitTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
@@ -121,7 +120,9 @@ void HesmalinNPC::Play(const char* name, int32 loops, f32 speed, bool restart) {
     if (m_anim) m_anim->PlaySequence(name, loops, speed, restart);
 }
 
-void HesmalinNPC::PlaySequence(const char* name, int32 loops, f32 speed, bool restart) { Play(name, loops, speed, restart); }
+void HesmalinNPC::PlaySequence(const char* name, int32 loops, f32 speed, bool restart) {
+    Play(name, loops, speed, restart);
+}
 
 bool HesmalinNPC::AnimDone() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
 
@@ -232,7 +233,8 @@ void HesmalinNPC::UpdateVolley() {
     const tbVector3 muzzle(GetPosition().x + offset.x + node.x, GetPosition().y + offset.y + node.y, 0.0f);
     const f32 thetas[3] = {-a, 0.1f - a, -a - 0.1f};
     for (int32 i = 0; i < 3; ++i) {
-        const tbVector3 v(kHesmalinNPCBallSpeed * std::sin(thetas[i]), kHesmalinNPCBallSpeed * std::cos(thetas[i]), 0.0f);
+        const tbVector3 v(kHesmalinNPCBallSpeed * std::sin(thetas[i]), kHesmalinNPCBallSpeed * std::cos(thetas[i]),
+                          0.0f);
         auto* ball = new (std::nothrow) HesmalinProj(env, muzzle, v, tbVector3(), HesmalinProj::kVariant_Plain);
         if (!ball) continue;
         if (i == 1 && gameState == GAMESTATE_CINEMA_ENDING_ARMORY) ball->Reflect();
@@ -249,7 +251,8 @@ void HesmalinNPC::FireRing(f32 phase, f32 speed, f32 curl) {
         const f32 theta = phase + f32(m) * kPi / 4.0f;
         const tbVector3 dir(std::sin(-theta), std::cos(-theta), 0.0f);
         const tbVector3 bend(std::sin(kPi / 4.0f - theta), std::cos(kPi / 4.0f - theta), 0.0f);
-        auto* ball = new (std::nothrow) HesmalinProj(env, p + dir * 2.0f, dir * speed, bend * curl, HesmalinProj::kVariant_Plain);
+        auto* ball = new (std::nothrow)
+            HesmalinProj(env, p + dir * 2.0f, dir * speed, bend * curl, HesmalinProj::kVariant_Plain);
         if (!ball) continue;
         ball->Disarm();
         env->AddActor(ball);

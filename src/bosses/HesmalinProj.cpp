@@ -25,7 +25,8 @@ constexpr f32 kAxisSpeed = 3.0f, kSideSpeed = 5.0f;
 constexpr f32 kAltDamage = 2.0f;
 constexpr uint32 kLanternFlag = 0x400;
 constexpr f32 kBatDelay = 0.1f, kBatBoost = 1.35f;
-constexpr int32 kHesmalinProjAttack_Touch = 1, kHesmalinProjAttack_Thrust = 4, kHesmalinProjAttack_Bat = 5, kHesmalinProjAttack_Lantern = 28;
+constexpr int32 kHesmalinProjAttack_Touch = 1, kHesmalinProjAttack_Thrust = 4, kHesmalinProjAttack_Bat = 5,
+                kHesmalinProjAttack_Lantern = 28;
 constexpr int32 kBurstTypes[] = {27, 1, 26, 5};
 constexpr int32 kSparkIndex = 0;
 /// The game state of the king's ending, where the balls are scenery.
@@ -48,7 +49,7 @@ HesmalinProj::HesmalinProj(tbEnv* env, const tbVector3& position, const tbVector
     tbVector3 at = position;
     if (m_altCampaign) at.z = 0.0f;
     m_pAnim = PickupUtil::AddSprite(this, variant == kVariant_Lantern ? kLanternBundle : kBundle,
-                                   tbVector3(0.0f, 0.0f, m_altCampaign ? kHesmalinProjAltDepth : kHesmalinProjDepth));
+                                    tbVector3(0.0f, 0.0f, m_altCampaign ? kHesmalinProjAltDepth : kHesmalinProjDepth));
     if (m_pAnim) m_pAnim->PlaySequence("energyBallAngle", -1, 1.0f, true);
     m_angled = true;
     m_combat.Init(env, m_pAnim, 1.0f, 0, 0);
@@ -197,7 +198,8 @@ void HesmalinProj::UpdateState() {
     if (state == kState_Fly || state == kState_Reflected) {
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
         const tbVector3 at = GetPosition();
-        if (camera && !camera->IsPointOnScreen(at.x, at.y, at.z, kOffScreenMargin, false)) m_state.SetState(kState_Gone);
+        if (camera && !camera->IsPointOnScreen(at.x, at.y, at.z, kOffScreenMargin, false))
+            m_state.SetState(kState_Gone);
     } else if (state == kState_Contact) {
         if (!m_pAnim || m_pAnim->GetLoopsRemaining() == 0) m_state.SetState(kState_Gone);
     }

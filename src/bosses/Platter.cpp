@@ -37,7 +37,8 @@ Platter::Platter(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
 Platter::~Platter() { RemoveComponent(&m_combat); }
 
 tbActor* Platter::Create(const EntityCreateArgs& args) {
-    return new (std::nothrow) Platter(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3), args.GetInt(4));
+    return new (std::nothrow)
+        Platter(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3), args.GetInt(4));
 }
 
 const char* Platter::GetLootName(int32 kind) {
@@ -60,7 +61,8 @@ void Platter::OnKilled(const AttackData& attack) {
     static bool s_told = false;
     if (!s_told) {
         s_told = true;
-        tbLog("Platter: broken open; its loot (\"%s\") is not handed out yet\n", GetLootName(m_kind) ? GetLootName(m_kind) : "none");
+        tbLog("Platter: broken open; its loot (\"%s\") is not handed out yet\n",
+              GetLootName(m_kind) ? GetLootName(m_kind) : "none");
     }
     m_combat.SetDead(true);
     SetFlag(kFlag_DestroyPending);

@@ -106,19 +106,27 @@ constexpr PatternStep kPattern0[] = {
     {ReriruVovadeBossB::kAction_AirCharge, 1, 0.0f, -1, false, false},
 };
 constexpr PatternStep kPattern1[] = {
-    {ReriruVovadeBossB::kAction_Run, 2, 0.0f, -1, false, false},      {ReriruVovadeBossB::kAction_Guard, 1, 0.0f, -1, false, false},
-    {ReriruVovadeBossB::kAction_Toss, 1, 0.0f, 0, false, false},      {ReriruVovadeBossB::kAction_Guard, 1, 1.0f, -1, false, false},
-    {ReriruVovadeBossB::kAction_AirToss, 1, 0.0f, 1, false, false},   {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Run, 2, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Guard, 1, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Toss, 1, 0.0f, 0, false, false},
+    {ReriruVovadeBossB::kAction_Guard, 1, 1.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_AirToss, 1, 0.0f, 1, false, false},
+    {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false},
 };
 constexpr PatternStep kPattern2[] = {
-    {ReriruVovadeBossB::kAction_Guard, 1, 0.0f, -1, false, false},  {ReriruVovadeBossB::kAction_Run, 3, 0.0f, 2, true, false},
-    {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false}, {ReriruVovadeBossB::kAction_Charge, 1, 0.0f, -1, false, true},
+    {ReriruVovadeBossB::kAction_Guard, 1, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Run, 3, 0.0f, 2, true, false},
+    {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Charge, 1, 0.0f, -1, false, true},
     {ReriruVovadeBossB::kAction_Charge, 1, 0.0f, -1, false, false},
 };
 constexpr PatternStep kPattern3[] = {
-    {ReriruVovadeBossB::kAction_Run, 2, 0.0f, -1, false, false},     {ReriruVovadeBossB::kAction_Guard, 1, 0.0f, -1, false, false},
-    {ReriruVovadeBossB::kAction_AirToss, 1, 0.0f, 1, false, false},  {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false},
-    {ReriruVovadeBossB::kAction_AirToss, 1, 0.0f, 2, false, false},  {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Run, 2, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Guard, 1, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_AirToss, 1, 0.0f, 1, false, false},
+    {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_AirToss, 1, 0.0f, 2, false, false},
+    {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false},
 };
 struct PatternRow {
     const PatternStep* steps;
@@ -133,10 +141,14 @@ struct ActionState {
     int32 action, state;
 };
 constexpr ActionState kActionStates[] = {
-    {ReriruVovadeBossB::kAction_Guard, ReriruVovadeBossB::kState_Stand},       {ReriruVovadeBossB::kAction_Run, ReriruVovadeBossB::kState_Run},
-    {ReriruVovadeBossB::kAction_RunJump, ReriruVovadeBossB::kState_Run},       {ReriruVovadeBossB::kAction_Charge, ReriruVovadeBossB::kState_ChargeWindUp},
-    {ReriruVovadeBossB::kAction_AirCharge, ReriruVovadeBossB::kState_JumpRise}, {ReriruVovadeBossB::kAction_Toss, ReriruVovadeBossB::kState_TossGround},
-    {ReriruVovadeBossB::kAction_AirToss, ReriruVovadeBossB::kState_JumpRise},  {ReriruVovadeBossB::kAction_Bash, ReriruVovadeBossB::kState_BashWindUp},
+    {ReriruVovadeBossB::kAction_Guard, ReriruVovadeBossB::kState_Stand},
+    {ReriruVovadeBossB::kAction_Run, ReriruVovadeBossB::kState_Run},
+    {ReriruVovadeBossB::kAction_RunJump, ReriruVovadeBossB::kState_Run},
+    {ReriruVovadeBossB::kAction_Charge, ReriruVovadeBossB::kState_ChargeWindUp},
+    {ReriruVovadeBossB::kAction_AirCharge, ReriruVovadeBossB::kState_JumpRise},
+    {ReriruVovadeBossB::kAction_Toss, ReriruVovadeBossB::kState_TossGround},
+    {ReriruVovadeBossB::kAction_AirToss, ReriruVovadeBossB::kState_JumpRise},
+    {ReriruVovadeBossB::kAction_Bash, ReriruVovadeBossB::kState_BashWindUp},
 };
 
 /// The initial rows of the ceiling under its top row: (row, columns).
@@ -459,8 +471,8 @@ bool ReriruVovadeBoss::ChooseNextAction() {
 }
 
 void ReriruVovadeBoss::StartAction() {
-    if ((m_action == kAction_Guard || m_action == kAction_RunJump) && !GetBigDizadi() && m_repeatCount < m_repeatTarget &&
-        m_waitTime > m_decisionTime) {
+    if ((m_action == kAction_Guard || m_action == kAction_RunJump) && !GetBigDizadi() &&
+        m_repeatCount < m_repeatTarget && m_waitTime > m_decisionTime) {
         return;
     }
     for (const ActionState& row : kActionStates) {
@@ -803,9 +815,7 @@ void ReriruVovadeBoss::OnEnterState() {
             FaceScreenCenter();
             break;
         case kState_Death: EnterDeath(); break;
-        case kState_Collapse:
-            m_deathFlash.Trigger(false);
-            break;
+        case kState_Collapse: m_deathFlash.Trigger(false); break;
         case kState_Gathering:
             PlayAnim("idle", -1, 1.0f, false);
             m_partnerInterjected = m_partnerApproached = m_partnerStrikes = m_bossPlaced = false;
@@ -871,11 +881,13 @@ void ReriruVovadeBoss::ReleaseShield() {
     ReriruVovadeDizadiBig* shield = nullptr;
     if (!air) {
         if (m_tossKind == 2) {
-            shield = new ReriruVovadeDizadiBig(env, at, tbVector3(24.0f * f, 8.0f, 0.0f), ReriruVovadeDizadiBig::kMode_Out);
+            shield =
+                new ReriruVovadeDizadiBig(env, at, tbVector3(24.0f * f, 8.0f, 0.0f), ReriruVovadeDizadiBig::kMode_Out);
             shield->m_returnX = p.x + 25.6f * f;
             shield->m_curvedReturn = true;
         } else {
-            shield = new ReriruVovadeDizadiBig(env, at, tbVector3(22.0f * f, 15.0f, 0.0f), ReriruVovadeDizadiBig::kMode_Out);
+            shield =
+                new ReriruVovadeDizadiBig(env, at, tbVector3(22.0f * f, 15.0f, 0.0f), ReriruVovadeDizadiBig::kMode_Out);
             shield->FlyArcTo(tbVector3(p.x + 25.6f * f, p.y, p.z), -1.6f);
         }
     } else if (m_tossKind == 2) {
@@ -1208,12 +1220,14 @@ void ReriruVovadeBoss::EnterFightStart() {
         tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
         if (!SuppressesDrops() && world) {
             const tbVector3 lo = bounds.GetMin(), hi = bounds.GetMax();
-            const tbVector3 boxes[2][2] = {{tbVector3(lo.x - 16.0f, lo.y - 16.0f, 0.0f), tbVector3(lo.x, hi.y + 2000.0f, 0.0f)},
-                                           {tbVector3(hi.x, lo.y, 0.0f), tbVector3(hi.x + 16.0f, hi.y + 2000.0f, 0.0f)}};
+            const tbVector3 boxes[2][2] = {
+                {tbVector3(lo.x - 16.0f, lo.y - 16.0f, 0.0f), tbVector3(lo.x, hi.y + 2000.0f, 0.0f)},
+                {tbVector3(hi.x, lo.y, 0.0f), tbVector3(hi.x + 16.0f, hi.y + 2000.0f, 0.0f)}};
             for (const auto& box : boxes) {
                 const tbVector3 centre = (box[0] + box[1]) * 0.5f, half = (box[1] - box[0]) * 0.5f;
                 if (tbPhysicsComponentBox2D* wall =
-                        tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f, kReriruVovadeBossLevelCategory, kReriruVovadeBossAllMask, true)) {
+                        tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f,
+                                                      kReriruVovadeBossLevelCategory, kReriruVovadeBossAllMask, true)) {
                     AddComponent(wall, true);
                 }
             }
@@ -1387,7 +1401,8 @@ void ReriruVovadeBoss::EnterFloorGives() {
         }
     }
     if (tbActor* partner = m_partner.Get()) {
-        if (auto* body = dynamic_cast<tbPhysicsComponentBox2D*>(partner->GetActorBody())) body->SetCollisionFilter(0, 0);
+        if (auto* body = dynamic_cast<tbPhysicsComponentBox2D*>(partner->GetActorBody()))
+            body->SetCollisionFilter(0, 0);
         tbVector3 at = partner->GetPosition();
         at.z = 0.0f;
         partner->SetPosition(at);

@@ -12,8 +12,8 @@
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 
-const AttackDef ReriruVovadeBossBlock::kBlockAttack = {1.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0, 0, 0.0f, 1.0f, 0, nullptr,
-                                                       0.0f};
+const AttackDef ReriruVovadeBossBlock::kBlockAttack = {1.0f,    0.0f, {0.0f, 0.0f, 0.0f}, 0, 0, 0.0f, 1.0f, 0,
+                                                       nullptr, 0.0f};
 
 namespace {
 
@@ -25,7 +25,10 @@ constexpr f32 kReriruVovadeBossBlockStepSpeed = -3.2f, kReriruVovadeBossBlockFal
 constexpr f32 kTrembleMagnitude = 1.0f;
 constexpr f32 kItemDrop = 0.8f, kItemLaunch = 12.0f;
 constexpr uint32 kLethalHit = 69;
-enum ReriruVovadeBossBlockSound : int32 { kReriruVovadeBossBlockSound_Tremble = 146, kReriruVovadeBossBlockSound_Fall = 380 };
+enum ReriruVovadeBossBlockSound : int32 {
+    kReriruVovadeBossBlockSound_Tremble = 146,
+    kReriruVovadeBossBlockSound_Fall = 380
+};
 
 }  // namespace
 
@@ -150,7 +153,9 @@ void ReriruVovadeBossBlock::UpdateState() {
                 m_state.SetState(kState_Rest);
             } else {
                 const tbVector3& o = m_shake.GetOffset();
-                m_pAnim->SetOffset(tbVector3(kReriruVovadeBossBlockAnimOffset.x + o.x, kReriruVovadeBossBlockAnimOffset.y + o.y, kReriruVovadeBossBlockAnimOffset.z));
+                m_pAnim->SetOffset(tbVector3(kReriruVovadeBossBlockAnimOffset.x + o.x,
+                                             kReriruVovadeBossBlockAnimOffset.y + o.y,
+                                             kReriruVovadeBossBlockAnimOffset.z));
             }
             break;
         case kState_Wait:

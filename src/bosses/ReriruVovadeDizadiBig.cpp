@@ -12,7 +12,7 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef ReriruVovadeDizadiBig::kBigDizadiAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0,
+const AttackDef ReriruVovadeDizadiBig::kBigDizadiAttack = {2.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0,
                                                            nullptr, 0.0f};
 
 namespace {
@@ -27,9 +27,13 @@ constexpr f32 kBendDepth = 8.0f, kBendReach = 12.8f;
 constexpr f32 kCatchDistSq = 1.0f;
 constexpr f32 kRemoveDelay = 0.02f;
 constexpr f32 kArcTimeX = 1.0f, kArcTimeY = 0.5f;
-constexpr uint32 kReriruVovadeDizadiBigCurveLinear = 0, kReriruVovadeDizadiBigCurveOut = 1, kReriruVovadeDizadiBigCurveArcRise = 9;
+constexpr uint32 kReriruVovadeDizadiBigCurveLinear = 0, kReriruVovadeDizadiBigCurveOut = 1,
+                 kReriruVovadeDizadiBigCurveArcRise = 9;
 constexpr uint32 kReriruVovadeDizadiBigNoHit = 0, kReriruVovadeDizadiBigAbsorbed = 2;
-enum ReriruVovadeDizadiBigSound : int32 { kReriruVovadeDizadiBigSound_Catch = 412, kReriruVovadeDizadiBigSound_Clank = 380 };
+enum ReriruVovadeDizadiBigSound : int32 {
+    kReriruVovadeDizadiBigSound_Catch = 412,
+    kReriruVovadeDizadiBigSound_Clank = 380
+};
 
 }  // namespace
 
@@ -41,7 +45,8 @@ ReriruVovadeDizadiBig::ReriruVovadeDizadiBig(tbEnv* env, const tbVector3& positi
     AddComponent(&m_state, false);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
-    m_pAnim = PickupUtil::AddSprite(this, ReriruVovadeBoss::kBundle, tbVector3(0.0f, 0.0f, kReriruVovadeDizadiBigDepth));
+    m_pAnim =
+        PickupUtil::AddSprite(this, ReriruVovadeBoss::kBundle, tbVector3(0.0f, 0.0f, kReriruVovadeDizadiBigDepth));
     m_pAnim->PlaySequence("bigDizadi", -1, 1.0f, true);
     m_combat.Init(env, m_pAnim, 1.0f, 0, 0);
     m_combat.SetOwnerEntity(this);

@@ -12,12 +12,13 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef ReriruVovadeDizadiSmall::kSmallDizadiAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f,
-                                                               0x1000, nullptr, 0.0f};
+const AttackDef ReriruVovadeDizadiSmall::kSmallDizadiAttack = {
+    1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0x1000, nullptr, 0.0f};
 
 namespace {
 
-constexpr f32 kReriruVovadeDizadiSmallHalf = 0.4f, kReriruVovadeDizadiSmallBodyDrop = 0.4f, kReriruVovadeDizadiSmallDepth = 0.7f;
+constexpr f32 kReriruVovadeDizadiSmallHalf = 0.4f, kReriruVovadeDizadiSmallBodyDrop = 0.4f,
+              kReriruVovadeDizadiSmallDepth = 0.7f;
 constexpr uint32 kReriruVovadeDizadiSmallMask = kPhysCategory_Level | kPhysCategory_Platform;
 constexpr uint32 kReriruVovadeDizadiSmallAbsorbed = 2;
 enum ReriruVovadeDizadiSmallSound : int32 { kReriruVovadeDizadiSmallSound_Clank = 380 };
@@ -34,10 +35,13 @@ ReriruVovadeDizadiSmall::ReriruVovadeDizadiSmall(tbEnv* env, ReriruVovadeBoss* o
     AddComponent(m_sound, true);
     const char* path = BodySwap::GetVariantPath(ReriruVovadeBoss::kBundleEntry, 0);
     // The body hangs below the throw point; the sprite is drawn back at it.
-    m_pAnim = PickupUtil::AddSprite(this, path ? path : ReriruVovadeBoss::kBundle, tbVector3(0.0f, kReriruVovadeDizadiSmallBodyDrop, kReriruVovadeDizadiSmallDepth));
+    m_pAnim = PickupUtil::AddSprite(this, path ? path : ReriruVovadeBoss::kBundle,
+                                    tbVector3(0.0f, kReriruVovadeDizadiSmallBodyDrop, kReriruVovadeDizadiSmallDepth));
     const tbVector3 low(position.x, position.y - kReriruVovadeDizadiSmallBodyDrop, position.z);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(low, tbVector3(kReriruVovadeDizadiSmallHalf, kReriruVovadeDizadiSmallHalf, 0.0f), world, this, 0.0f, 0, kReriruVovadeDizadiSmallMask, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            low, tbVector3(kReriruVovadeDizadiSmallHalf, kReriruVovadeDizadiSmallHalf, 0.0f), world, this, 0.0f, 0,
+            kReriruVovadeDizadiSmallMask, false);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -76,7 +80,8 @@ void ReriruVovadeDizadiSmall::OnInvulnerabilityHit(const AttackData& attack) {
         m_direction.x = -m_direction.x;
         FlipFacing();
     }
-    if ((p.y > origin.y && m_direction.y < 0.0f) || (p.y < origin.y && m_direction.y > 0.0f)) m_direction.y = -m_direction.y;
+    if ((p.y > origin.y && m_direction.y < 0.0f) || (p.y < origin.y && m_direction.y > 0.0f))
+        m_direction.y = -m_direction.y;
 }
 
 void ReriruVovadeDizadiSmall::OnEnterState() { m_pAnim->PlaySequence("smallDizadi", -1, 1.0f); }

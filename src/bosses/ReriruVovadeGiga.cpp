@@ -41,7 +41,8 @@ constexpr f32 kReriruVovadeGigaGravity = -64.0f;
 constexpr f32 kReriruVovadeGigaRunSpeed = 11.0f;
 constexpr int32 kAttack_Downward = 4;
 constexpr int32 kReriruVovadeGigaPlayerTypeKey = 1;
-constexpr uint32 kReriruVovadeGigaHit_Clank = 2, kReriruVovadeGigaHit_Bounce = 0x42, kReriruVovadeGigaHit_ThrowLeft = 0x800, kReriruVovadeGigaHit_ThrowRight = 0x1000;
+constexpr uint32 kReriruVovadeGigaHit_Clank = 2, kReriruVovadeGigaHit_Bounce = 0x42,
+                 kReriruVovadeGigaHit_ThrowLeft = 0x800, kReriruVovadeGigaHit_ThrowRight = 0x1000;
 enum ReriruVovadeGigaSound : int32 {
     kReriruVovadeGigaSound_Held = 155,
     kReriruVovadeGigaSound_Land = 156,
@@ -49,7 +50,6 @@ enum ReriruVovadeGigaSound : int32 {
     kReriruVovadeGigaSound_Clank = 380,
     kReriruVovadeGigaSound_Shield = 381,
 };
-
 
 }  // namespace
 
@@ -355,7 +355,8 @@ uint32 ReriruVovadeGiga::GetHitFlags(const AttackData& attack) {
     m_bounceExtension = 1.5f;
     StartTremble(50.0f, 0.15f);
     TakeRider(attack);
-    return kReriruVovadeGigaHit_Bounce | (IsFacingLeft() ? kReriruVovadeGigaHit_ThrowLeft : kReriruVovadeGigaHit_ThrowRight);
+    return kReriruVovadeGigaHit_Bounce |
+           (IsFacingLeft() ? kReriruVovadeGigaHit_ThrowLeft : kReriruVovadeGigaHit_ThrowRight);
 }
 
 void ReriruVovadeGiga::OnAttackLanded(CombatCore* target, uint32 flags) {
@@ -580,7 +581,8 @@ void ReriruVovadeGiga::UpdateState() {
                 m_state.SetState(kState_JumpFall);
             } else if (ReachedTargetX()) {
                 GoTo();
-                if (m_state.IsStatePending() && m_state.GetPendingState() == kState_Run) m_state.SetState(kState_PlatformJump, true);
+                if (m_state.IsStatePending() && m_state.GetPendingState() == kState_Run)
+                    m_state.SetState(kState_PlatformJump, true);
             }
             break;
         case kState_Jump:

@@ -13,8 +13,8 @@ namespace {
 constexpr uint32 kRidizoZedoveBossFollowPositionScale =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 constexpr int32 kStagePalette = 110, kGlassPalette = 111, kPlainPalette = 109;
-constexpr const char* kStageLayers[] = {"stainedGlass", "BG", "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
-                                        "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
+constexpr const char* kStageLayers[] = {"stainedGlass", "BG",           "BGSpaceRain1", "BGSpaceRain2",
+                                        "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
 
 }  // namespace
 

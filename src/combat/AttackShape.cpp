@@ -38,8 +38,8 @@ const tbShape* AttackShape::PassBox(const CombatShape& shape, int32 slot, bool s
     return storage->Make(box, offset);
 }
 
-void AttackShape::TryHit(const tbShape* attackBox, const tbShape* defenseBox, DefenseShape* defense,
-                         int32 defenseSlot, int32 attackSlot) {
+void AttackShape::TryHit(const tbShape* attackBox, const tbShape* defenseBox, DefenseShape* defense, int32 defenseSlot,
+                         int32 attackSlot) {
     if (!defense || !BoxesOverlap(attackBox, defenseBox)) return;
     CombatCore* attacker = m_pOwner;
     CombatCore* target = defense->GetOwner();

@@ -44,10 +44,8 @@ CombatCore::Watch::~Watch() {
 // --- Set-up --------------------------------------------------------------------------------------
 
 CombatCore::CombatCore(CombatListener* listener)
-    : m_pAttackBoxNames(kAttackBoxNames),
-      m_uAttackBoxNameCount(uint8(TB_ARRAY_SIZE(kAttackBoxNames))),
-      m_pDefenseBoxNames(kDefenseBoxNames),
-      m_uDefenseBoxNameCount(uint8(TB_ARRAY_SIZE(kDefenseBoxNames))),
+    : m_pAttackBoxNames(kAttackBoxNames), m_uAttackBoxNameCount(uint8(TB_ARRAY_SIZE(kAttackBoxNames))),
+      m_pDefenseBoxNames(kDefenseBoxNames), m_uDefenseBoxNameCount(uint8(TB_ARRAY_SIZE(kDefenseBoxNames))),
       m_pListener(listener) {}
 
 CombatCore::~CombatCore() {
@@ -85,11 +83,13 @@ void CombatCore::UnregisterShapes() {
     if (!m_pCombatEnv) return;
     if (m_pDefenseShape) m_pCombatEnv->UnregisterDefenseShape(m_pDefenseShape, m_bManualDefense);
     if (m_pAttackShape) m_pCombatEnv->UnregisterAttackShape(m_pAttackShape);
-    m_extraAttackShapes.ForEach<AttackShape>([this](AttackShape* shape) { m_pCombatEnv->UnregisterAttackShape(shape); });
+    m_extraAttackShapes.ForEach<AttackShape>(
+        [this](AttackShape* shape) { m_pCombatEnv->UnregisterAttackShape(shape); });
 }
 
 void CombatCore::SetCombatEnv(tbComponentContainer* container) {
-    CombatEnv* env = container ? static_cast<CombatEnv*>(container->FindComponent(CombatEnv::GetStaticTypeId())) : nullptr;
+    CombatEnv* env =
+        container ? static_cast<CombatEnv*>(container->FindComponent(CombatEnv::GetStaticTypeId())) : nullptr;
     if (env == m_pCombatEnv) return;
     UnregisterShapes();
     m_pCombatEnv = env;
@@ -441,7 +441,8 @@ void CombatCore::OnAttackLanded(CombatCore* target, const AttackData& attack, ui
 
 void CombatCore::RegisterClash(CombatCore* other, const AttackData& otherAttack, uint32 flags) {
     if (HasDamageTimeout(otherAttack.GetId())) return;
-    AddDamageTimeout(otherAttack.GetTimeoutEntry(), m_pListener ? m_pListener->GetDamageTimeout(flags, otherAttack) : 0.0f);
+    AddDamageTimeout(otherAttack.GetTimeoutEntry(),
+                     m_pListener ? m_pListener->GetDamageTimeout(flags, otherAttack) : 0.0f);
     if (m_pListener) m_pListener->OnAttackRegistered(other, flags);
 }
 
@@ -456,6 +457,6 @@ void CombatCore::AddDamageTimeout(const AttackData::TimeoutEntry& entry, f32 ext
     for (uint8 i = 1; i < kDamageTimeoutCount; ++i) {
         if (m_rDamageTimeouts[i].m_seconds < m_rDamageTimeouts[uShortestIndex].m_seconds) uShortestIndex = i;
     }
-    TB_ASSERT(uShortestIndex < TB_ARRAY_SIZE( m_rDamageTimeouts ));
+    TB_ASSERT(uShortestIndex < TB_ARRAY_SIZE(m_rDamageTimeouts));
     m_rDamageTimeouts[uShortestIndex] = stored;
 }

@@ -88,9 +88,13 @@ public:
     void SetAttackBoxNames(const char* const* names, uint8 count);
     void SetDefenseBoxNames(const char* const* names, uint8 count);
     template <size_t N>
-    void SetAttackBoxNames(const char* const (&names)[N]) { SetAttackBoxNames(names, uint8(N)); }
+    void SetAttackBoxNames(const char* const (&names)[N]) {
+        SetAttackBoxNames(names, uint8(N));
+    }
     template <size_t N>
-    void SetDefenseBoxNames(const char* const (&names)[N]) { SetDefenseBoxNames(names, uint8(N)); }
+    void SetDefenseBoxNames(const char* const (&names)[N]) {
+        SetDefenseBoxNames(names, uint8(N));
+    }
     /// The defence shape's list in the registry: false the per-frame sweep, true the sweep
     /// after the physics step.
     void SetManualDefense(bool manual);

@@ -88,10 +88,12 @@ void gkAttackListener::OnHit(uint32 flags, const AttackData& attack) {
             if (m_sparkMode == 1) {
                 const f32 firstX = side * (1.0f + tbRandom::Float(kSpread));
                 const f32 firstY = 0.5f + tbRandom::Float(kSpread);
-                Spark(toward + tbVector3(firstX, firstY, 0.0f), knockback.x, kSpark_Scatter, 0.05f, false, false, false);
+                Spark(toward + tbVector3(firstX, firstY, 0.0f), knockback.x, kSpark_Scatter, 0.05f, false, false,
+                      false);
                 const f32 secondX = side * (-0.6f - tbRandom::Float(kSpread));
                 const f32 secondY = 0.5f + tbRandom::Float(kSpread);
-                Spark(toward + tbVector3(secondX, secondY, 0.0f), knockback.x, kSpark_Scatter, 0.1f, false, false, false);
+                Spark(toward + tbVector3(secondX, secondY, 0.0f), knockback.x, kSpark_Scatter, 0.1f, false, false,
+                      false);
             } else {
                 const f32 x = tbRandom::Float(kSpread) * side;
                 Spark(toward + tbVector3(x, 1.0f, 0.0f), knockback.x, kSpark_Scatter, 0.05f, false, false, false);

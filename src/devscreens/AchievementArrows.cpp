@@ -16,14 +16,9 @@ tbAnimComponent* MakeArrow(tbRenderPass* pass, const char* sequence, const tbVec
 
 AchievementArrows::AchievementArrows(tbEnv* env, tbRenderPass* pass, const tbVector3& left, const tbVector3& right,
                                      int32 minimum, int32 maximum, bool blink, bool wrap)
-    : tbActor(env, nullptr),
-      m_left(MakeArrow(pass, "arrow_left", left)),
-      m_right(MakeArrow(pass, "arrow_right", right)),
-      m_minimum(minimum),
-      m_maximum(maximum),
-      m_value(minimum),
-      m_blink(blink),
-      m_wrap(wrap) {
+    : tbActor(env, nullptr), m_left(MakeArrow(pass, "arrow_left", left)),
+      m_right(MakeArrow(pass, "arrow_right", right)), m_minimum(minimum), m_maximum(maximum), m_value(minimum),
+      m_blink(blink), m_wrap(wrap) {
     AddComponent(m_left, true);
     AddComponent(m_right, true);
     SetValue(minimum);

@@ -61,12 +61,8 @@ f32 AchievementPage::GetFirstRowY() {
 
 AchievementPage::AchievementPage(tbEnv* env, int32 kind, int32 scroll, int32 screens, const tbStringTable& strings,
                                  int32 transition, int32 rowsPerPage)
-    : tbActor(env, nullptr),
-      m_state(this),
-      m_kind(kind),
-      m_scroll(scroll),
-      m_rowsPerPage(rowsPerPage < kMaxRows ? rowsPerPage : kMaxRows),
-      m_first(kRowX, GetFirstRowY(), 0.0f) {
+    : tbActor(env, nullptr), m_state(this), m_kind(kind), m_scroll(scroll),
+      m_rowsPerPage(rowsPerPage < kMaxRows ? rowsPerPage : kMaxRows), m_first(kRowX, GetFirstRowY(), 0.0f) {
     AddComponent(&m_state, false);
     int32 seen = 0;
     for (int32 i = 0; i < AchievementDefines::kAchievementCount && m_rowCount < m_rowsPerPage; ++i) {
@@ -89,8 +85,8 @@ AchievementPage::AchievementPage(tbEnv* env, int32 kind, int32 scroll, int32 scr
     const char* title = kind == int32(kBattleKind) ? strings.GetString("battle_achivement_title")
                                                    : SpeakerName(kHeroSpeakers[kind >= 1 && kind <= 3 ? kind : 0]);
     m_title = new tbTextComponent();
-    m_title->Init(&passScreenOverlay, kAchievementPageFont, title ? title : "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, kAchievementPageTitleAlign,
-                  1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_title->Init(&passScreenOverlay, kAchievementPageFont, title ? title : "", 0xffffffffu, false, 0.0f, 0.0f, nullptr,
+                  kAchievementPageTitleAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_title->SetDepth(-1.0f);
     m_titleOffset = tbVector3(0.0f, Game::IsCjkLanguage() ? 8.16f : 8.32f, -2.0f) - m_first;
     AddComponent(m_title, true);

@@ -31,8 +31,8 @@ public:
     static constexpr f32 kRowX = -15.2f;
     static constexpr uint32 kBattleKind = 6;
 
-    AchievementPage(tbEnv* env, int32 kind, int32 scroll, int32 screens, const tbStringTable& strings,
-                    int32 transition, int32 rowsPerPage);
+    AchievementPage(tbEnv* env, int32 kind, int32 scroll, int32 screens, const tbStringTable& strings, int32 transition,
+                    int32 rowsPerPage);
     ~AchievementPage() override;
 
     void Update(float dt) override;

@@ -50,8 +50,8 @@ AchievementRow::AchievementRow(tbEnv* env, const tbStringTable& strings, int32 i
 
     m_name = new tbTextComponent();
     m_name->Init(&passScreenOverlay, kAchievementRowFont, Text(strings, "achievement_name_%i", index + 1),
-                 unlocked ? kNameUnlocked : kNameLocked, false, 0.0f, 0.0f, nullptr, kNameAlign, 1.0f, 1.0f, 1.0f, 0,
-                 0, false, 0);
+                 unlocked ? kNameUnlocked : kNameLocked, false, 0.0f, 0.0f, nullptr, kNameAlign, 1.0f, 1.0f, 1.0f, 0, 0,
+                 false, 0);
     m_name->SetOffset(tbVector3(1.6f, 0.0f, 0.0f));
     m_name->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     AddComponent(m_name, true);
@@ -62,7 +62,9 @@ AchievementRow::AchievementRow(tbEnv* env, const tbStringTable& strings, int32 i
                         kDescriptionAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     tbVector3 descriptionAt(1.6f, AchievementRowOneOf(language, {5, 9, 10, 11}) ? -1.3f : -0.95f, 0.0f);
     if (cjk) descriptionAt.y -= 0.1f;
-    m_description->SetSpacing(AchievementRowOneOf(language, {5, 9}) ? 0.1f : AchievementRowOneOf(language, {10, 11}) ? 0.0f : 0.2f);
+    m_description->SetSpacing(AchievementRowOneOf(language, {5, 9})     ? 0.1f
+                              : AchievementRowOneOf(language, {10, 11}) ? 0.0f
+                                                                        : 0.2f);
     m_description->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     AddComponent(m_description, true);
     if (language == 5) {

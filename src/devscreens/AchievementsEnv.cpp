@@ -37,8 +37,8 @@ constexpr const char* kMenuStrings = "loctext/menus.stb";
 constexpr uint32 kAchievementsEnvTitleColour = 0xff0000ffu;
 constexpr int32 kBackFadeOut = 6;
 constexpr int32 kBackFadeIn = 5;
-constexpr tbRenderPass* kAchievementsEnvHiddenPasses[] = {&passBackground, &passHud,          &passWorld, &passWorldBlend,
-                                          &passWorldBlend2, &passEffects,      &passSaving};
+constexpr tbRenderPass* kAchievementsEnvHiddenPasses[] = {&passBackground,  &passHud,     &passWorld, &passWorldBlend,
+                                                          &passWorldBlend2, &passEffects, &passSaving};
 
 bool AchievementsEnvIsCjk(int32 language) { return language >= 9 && language <= 11; }
 
@@ -92,8 +92,8 @@ const char* AchievementsEnv::String(const char* key) const {
 
 tbTextComponent* AchievementsEnv::MakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passScreenOverlay, kAchievementsEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-                false, 0);
+    label->Init(&passScreenOverlay, kAchievementsEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f,
+                1.0f, 0, 0, false, 0);
     label->SetPosition(at);
     AddComponent(label, true);
     return label;
@@ -115,10 +115,12 @@ AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0
     AddComponent(&m_sound, false);
 
     m_strings.Load(kMenuStrings, language);
-    m_title = MakeText(String("achievements_checklist_title"), kAchievementsEnvTitleColour, 12, tbVector3(0.0f, 9.44f, -2.0f));
+    m_title = MakeText(String("achievements_checklist_title"), kAchievementsEnvTitleColour, 12,
+                       tbVector3(0.0f, 9.44f, -2.0f));
     m_title->SetDepth(-2.0f);
-    m_status = MakeText(String("steam_sync_start"), kWhite, 10,
-                        tbVector3(language == 0 ? 19.2f : 19.84f, AchievementsEnvIsCjk(language) ? -8.2f : -8.8f, -4.0f));
+    m_status =
+        MakeText(String("steam_sync_start"), kWhite, 10,
+                 tbVector3(language == 0 ? 19.2f : 19.84f, AchievementsEnvIsCjk(language) ? -8.2f : -8.8f, -4.0f));
 
     for (int32 kind = 0; kind < kMaxTabs; ++kind)
         if (KindPresent(kind)) m_tabKind[m_tabCount++] = kind;
@@ -146,7 +148,8 @@ AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0
             if (unlocked) ++m_editionUnlocked;
         }
     }
-    for (int32 slot = 0; slot < kKindSlots; ++slot) m_screens[slot] = (m_total[slot] + m_rowsPerPage - 1) / m_rowsPerPage;
+    for (int32 slot = 0; slot < kKindSlots; ++slot)
+        m_screens[slot] = (m_total[slot] + m_rowsPerPage - 1) / m_rowsPerPage;
 
     m_shapes = new tbShapeDraw(&passScreenOverlay, 16, 32);
     AddComponent(m_shapes, true);
@@ -260,8 +263,10 @@ void AchievementsEnv::Update(float dt) {
     if (pad && !tbGameFlow::HasTransition() && !m_exiting) {
         const bool back = Game::IsConfirmPressed(pad, false, false, false) || Game::IsCancelPressed(pad, false, false);
         const bool quick = Game::IsRelicQuickSelect();
-        const bool heldLeft = AchievementsEnvHeld(*pad, "leftMenu", "left") || (quick && pad->ActionHeldTime("buttonL") > 0.0f);
-        const bool heldRight = AchievementsEnvHeld(*pad, "rightMenu", "right") || (quick && pad->ActionHeldTime("buttonR") > 0.0f);
+        const bool heldLeft =
+            AchievementsEnvHeld(*pad, "leftMenu", "left") || (quick && pad->ActionHeldTime("buttonL") > 0.0f);
+        const bool heldRight =
+            AchievementsEnvHeld(*pad, "rightMenu", "right") || (quick && pad->ActionHeldTime("buttonR") > 0.0f);
         const bool up = ApplyRepeat(kUp, AchievementsEnvHeld(*pad, "upMenu", "up"), dt);
         const bool down = ApplyRepeat(kDown, AchievementsEnvHeld(*pad, "downMenu", "down"), dt);
         const bool left = ApplyRepeat(kLeft, heldLeft, dt) && m_tabCount > 1;

@@ -45,8 +45,12 @@ constexpr const char* kBodySwapDisplayEnvHelpTexts[] = {
     "Left/Right Move Anims\nF3 Rebuilds\nF4 Reloads",
 };
 
-bool BodySwapDisplayEnvPressed(const tbController* pad, const char* action) { return pad && pad->ActionPressed(action) != 0.0f; }
-bool BodySwapDisplayEnvHeld(const tbController* pad, const char* action) { return pad && pad->ActionHeldTime(action) != 0.0f; }
+bool BodySwapDisplayEnvPressed(const tbController* pad, const char* action) {
+    return pad && pad->ActionPressed(action) != 0.0f;
+}
+bool BodySwapDisplayEnvHeld(const tbController* pad, const char* action) {
+    return pad && pad->ActionHeldTime(action) != 0.0f;
+}
 
 int32 BodySwapDisplayEnvWrap(int32 value, int32 count) { return count > 0 ? ((value % count) + count) % count : 0; }
 
@@ -59,8 +63,8 @@ BodySwapDisplayEnv::View BodySwapDisplayEnv::s_view;
 BodySwapDisplayEnv::BodySwapDisplayEnv() {
     tbRenderPass::SetScreenClearColor(kBlack);
     m_pHelpText = new tbTextComponent();
-    m_pHelpText->Init(&passWorld, kBodySwapDisplayEnvFont, kBodySwapDisplayEnvHelpTexts[kMode_Switch], 0xFFFFFFFFu, true, kHelpBox, 0.0f, nullptr, kHelpAlign,
-                      1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_pHelpText->Init(&passWorld, kBodySwapDisplayEnvFont, kBodySwapDisplayEnvHelpTexts[kMode_Switch], 0xFFFFFFFFu,
+                      true, kHelpBox, 0.0f, nullptr, kHelpAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_pHelpText->SetPosition(tbVector3(-20.0f, -12.0f, 0.0f));
     AddComponent(m_pHelpText, true);
     for (tbAnimComponent*& anim : m_pAnims) {
@@ -138,8 +142,7 @@ void BodySwapDisplayEnv::Rebuild() {
         return;
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     tbLog("BodySwapDisplayEnv: %s ended with exit code %i\n", kRebuildTool, code);
 }
@@ -159,7 +162,8 @@ void BodySwapDisplayEnv::Update(float dt) {
             bool anim;
             int32 delta;
         };
-        constexpr Direction kDirections[] = {{"up", true, -1}, {"down", true, 1}, {"left", false, -1}, {"right", false, 1}};
+        constexpr Direction kDirections[] = {
+            {"up", true, -1}, {"down", true, 1}, {"left", false, -1}, {"right", false, 1}};
         for (const Direction& d : kDirections) {
             bool step = false;
             if (BodySwapDisplayEnvPressed(pad, d.action)) {
@@ -180,10 +184,14 @@ void BodySwapDisplayEnv::Update(float dt) {
             }
         }
     } else {
-        if (BodySwapDisplayEnvHeld(pad, "right") || BodySwapDisplayEnvPressed(pad, "right")) s_view.offset.x += kMoveRate * dt;
-        if (BodySwapDisplayEnvHeld(pad, "left") || BodySwapDisplayEnvPressed(pad, "left")) s_view.offset.x -= kMoveRate * dt;
-        if (BodySwapDisplayEnvHeld(pad, "down") || BodySwapDisplayEnvPressed(pad, "down")) s_view.offset.y -= kMoveRate * dt;
-        if (BodySwapDisplayEnvHeld(pad, "up") || BodySwapDisplayEnvPressed(pad, "up")) s_view.offset.y += kMoveRate * dt;
+        if (BodySwapDisplayEnvHeld(pad, "right") || BodySwapDisplayEnvPressed(pad, "right"))
+            s_view.offset.x += kMoveRate * dt;
+        if (BodySwapDisplayEnvHeld(pad, "left") || BodySwapDisplayEnvPressed(pad, "left"))
+            s_view.offset.x -= kMoveRate * dt;
+        if (BodySwapDisplayEnvHeld(pad, "down") || BodySwapDisplayEnvPressed(pad, "down"))
+            s_view.offset.y -= kMoveRate * dt;
+        if (BodySwapDisplayEnvHeld(pad, "up") || BodySwapDisplayEnvPressed(pad, "up"))
+            s_view.offset.y += kMoveRate * dt;
     }
 
     if (pad) {

@@ -54,8 +54,8 @@ struct ColumnDef {
     int32 type;
 };
 constexpr ColumnDef kColumnDefs[MoneyTotalEnv::kColumnCount] = {
-    {"", 0},         {"MONEY", 137}, {"SONGS", 72},  {"COINS", 196}, {"SKULLS", 242},
-    {"WARPS", 366},  {"COINS", 269}, {"CHKPT", 25},  {"SCREN", -1},
+    {"", 0},        {"MONEY", 137}, {"SONGS", 72}, {"COINS", 196}, {"SKULLS", 242},
+    {"WARPS", 366}, {"COINS", 269}, {"CHKPT", 25}, {"SCREN", -1},
 };
 
 constexpr int32 kColumnsCampaign1[] = {MoneyTotalEnv::kColumn_Money, MoneyTotalEnv::kColumn_Songs, 0};
@@ -197,7 +197,9 @@ bool MoneyTotalEnv::ReadLevel(const char* path, int32 campaign, LevelTotals* out
                 out->value[kColumn_Money] += value;
             }
         }
-        if ((type == kMoneyTotalEnvType_Chest || type == kMoneyTotalEnvType_SongScroll || type == kMoneyTotalEnvType_FishingPoint) && point.HasProperty("SONG")) {
+        if ((type == kMoneyTotalEnvType_Chest || type == kMoneyTotalEnvType_SongScroll ||
+             type == kMoneyTotalEnvType_FishingPoint) &&
+            point.HasProperty("SONG")) {
             out->songs.push_back(uint32(point.GetPropertyInt("SONG", 0)));
             ++out->value[kColumn_Songs];
         }
@@ -291,8 +293,8 @@ MoneyTotalEnv::~MoneyTotalEnv() = default;
 tbTextComponent* MoneyTotalEnv::AddText(const char* text, f32 x, f32 y, uint32 colour, bool rightAligned) {
     tbTextComponent* label = new tbTextComponent();
     label->Init(&passHud, kMoneyTotalEnvFont, text, colour, false, 0.0f, 0.0f, nullptr,
-                rightAligned ? tbRenderObjectFont::kAlign_Right : tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f,
-                0, 0, false, 0);
+                rightAligned ? tbRenderObjectFont::kAlign_Right : tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0,
+                0, false, 0);
     label->SetPosition(tbVector3(x, y, 0.0f));
     AddComponent(label, true);
     m_texts.push_back(label);

@@ -27,8 +27,8 @@ constexpr const char* kHeroBundles[] = {"player/GorvinRuzeze.anb", "playerDevove
 
 tbTextComponent* MakeText(const char* text, f32 width, const tbVector3& position) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passHud, kPaletteTestEnvFont, text, 0xFFFFFFFFu, true, width, 0.0f, nullptr, kPaletteTestEnvLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0,
-                false, 0);
+    label->Init(&passHud, kPaletteTestEnvFont, text, 0xFFFFFFFFu, true, width, 0.0f, nullptr, kPaletteTestEnvLabelAlign,
+                1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     label->SetPosition(position);
     return label;
 }
@@ -87,7 +87,8 @@ void PaletteTestEnv::RefreshPaletteLabel() {
     const char* path = entry && entry->path ? entry->path : "";
     const char* slash = std::strchr(path, '/');
     m_paletteLabel->SetTextF("Pal: %i %s", s_palette, slash ? slash : path);
-    if (PaletteManager::Exists()) m_hero->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(s_palette, true));
+    if (PaletteManager::Exists())
+        m_hero->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(s_palette, true));
 }
 
 void PaletteTestEnv::StepSequence(int32 delta) {

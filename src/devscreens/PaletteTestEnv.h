@@ -16,10 +16,10 @@ public:
     static constexpr f32 kHoldDelay = 0.6f;
     static constexpr f32 kHoldRate = 0.25f;
     static constexpr f32 kShiftStep = 0.02f;
-    static constexpr int32 kKeyNextSequence = 48;  // E
-    static constexpr int32 kKeyPrevSequence = 60;  // Q
+    static constexpr int32 kKeyNextSequence = 48;    // E
+    static constexpr int32 kKeyPrevSequence = 60;    // Q
     static constexpr int32 kKeyReloadPalettes = 99;  // F3
-    static constexpr int32 kKeyReloadScreen = 100;  // F4
+    static constexpr int32 kKeyReloadScreen = 100;   // F4
 
     PaletteTestEnv();
     ~PaletteTestEnv() override;

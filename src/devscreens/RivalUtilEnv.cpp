@@ -25,8 +25,8 @@ uint32 KindColour(int32 kind) { return (kind >= 0 && kind < 3) ? kKindColours[ki
 
 tbTextComponent* MakeText(const tbVector3& position) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passHud, kRivalUtilEnvFont, "", kWhite, false, 0.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f,
-               1.0f, 0, 0, false, 0);
+    text->Init(&passHud, kRivalUtilEnvFont, "", kWhite, false, 0.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Left,
+               1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     text->SetPosition(position);
     return text;
 }
@@ -161,9 +161,9 @@ void RivalUtilEnv::Show() {
         row[3]->SetTextF("%u", uint32(record->score[i]));
         row[3]->SetColor(record->bonus[i] ? kBonusColour : kWhite);
     }
-    m_summary->SetTextF("Score %u\nView Combos %u / %llu (valid %i - %llu Total)\n", record ? uint32(record->total) : 0u,
-                        any ? uint32(m_current + 1) : 0u, (unsigned long long)m_records.size(), m_consistent ? 1 : 0,
-                        (unsigned long long)m_combinations);
+    m_summary->SetTextF("Score %u\nView Combos %u / %llu (valid %i - %llu Total)\n",
+                        record ? uint32(record->total) : 0u, any ? uint32(m_current + 1) : 0u,
+                        (unsigned long long)m_records.size(), m_consistent ? 1 : 0, (unsigned long long)m_combinations);
 }
 
 void RivalUtilEnv::Step(int32 delta) {

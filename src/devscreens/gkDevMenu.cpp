@@ -57,7 +57,6 @@ bool IsVersusState(int32 state) {
     return false;
 }
 
-
 }  // namespace
 
 int32 gkDevMenu::s_display = gkDevMenu::kPage_Story;
@@ -145,9 +144,9 @@ void gkDevMenu::ReadKeys() {
     for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
         char key[32];
         std::snprintf(key, sizeof(key), "b_char%i", i);
-        BattleSettings::SetSlotCharacter(i, ReadKeyInRange(settings, key, BattleSettings::kNoCharacter,
-                                                           BattleSettings::kNoCharacter,
-                                                           BattleSettings::kCharacterCount - 1));
+        BattleSettings::SetSlotCharacter(
+            i, ReadKeyInRange(settings, key, BattleSettings::kNoCharacter, BattleSettings::kNoCharacter,
+                              BattleSettings::kCharacterCount - 1));
         std::snprintf(key, sizeof(key), "b_charAI%i", i);
         BattleSettings::SetSlotComputerLevel(i, ReadKeyInRange(settings, key, 0, 0, BattleSettings::kMaxComputerLevel));
     }
@@ -183,7 +182,8 @@ bool gkDevMenu::IsInputActive() const { return !(GetSearch() && GetSearch()->IsV
 
 tbTextComponent* gkDevMenu::AddText(const char* text, uint32 colour, const tbVector3& position) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passHud, kgkDevMenuFont, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    label->Init(&passHud, kgkDevMenuFont, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false,
+                0);
     label->SetPosition(position);
     AddComponent(label, true);
     return label;

@@ -30,7 +30,8 @@ gkDevMenuBattleCharacter::gkDevMenuBattleCharacter(const tbVector3& position, co
                       0, false, 0);
     m_levelText->SetPosition(position - tbVector3(0.0f, 2.0f * kValueDrop, 0.0f));
     AddComponent(m_levelText, true);
-    SetKeys(gkDevMenuBattleCharacterKey(SDLK_1 + slot), kNoKey, gkDevMenuBattleCharacterKey(SDLK_LSHIFT), gkDevMenuBattleCharacterKey(SDLK_LCTRL));
+    SetKeys(gkDevMenuBattleCharacterKey(SDLK_1 + slot), kNoKey, gkDevMenuBattleCharacterKey(SDLK_LSHIFT),
+            gkDevMenuBattleCharacterKey(SDLK_LCTRL));
     Refresh();
 }
 
@@ -74,7 +75,8 @@ int32 gkDevMenuBattleCharacter::ReadInput(const tbController& pad, int32 value) 
 void gkDevMenuBattleCharacter::Update(float dt) {
     const tbController* pad = tbInput::Exists() && IsActive() ? tbInput::GetControllerForPlayer(0) : nullptr;
     if (pad) {
-        if (KeyHeld(*pad, gkDevMenuBattleCharacterKey(SDLK_MINUS)) && KeyPressed(*pad, gkDevMenuBattleCharacterKey(SDLK_c))) {
+        if (KeyHeld(*pad, gkDevMenuBattleCharacterKey(SDLK_MINUS)) &&
+            KeyPressed(*pad, gkDevMenuBattleCharacterKey(SDLK_c))) {
             BattleSettings::SetSlotTeam(m_slot, 0);
             BattleSettings::ApplyTeams();
             Refresh();
@@ -125,7 +127,6 @@ void gkDevMenuBattleCharacter::Refresh() {
 void gkDevMenuBattleCharacter::Recolour() {
     const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_slot);
     const int32 palette = slot ? BattleSettings::GetCharacterPalette(slot->character) : -1;
-    m_preview->SetOverridePalette(palette >= 0 && PaletteManager::Exists()
-                                      ? PaletteManager::GetInstance()->GetPalette(palette, true)
-                                      : nullptr);
+    m_preview->SetOverridePalette(
+        palette >= 0 && PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(palette, true) : nullptr);
 }

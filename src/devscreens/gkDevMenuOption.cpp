@@ -64,7 +64,8 @@ bool gkDevMenuOption::KeyHeld(const tbController& pad, int32 key) const {
 bool gkDevMenuOption::IsActive() const { return m_enabled && m_visible && m_owner && m_owner->IsInputActive(); }
 
 int32 gkDevMenuOption::ReadInput(const tbController& pad, int32 value) {
-    if (KeyPressed(pad, m_incrementKey) || (m_incrementButton < kNoButton && pad.GetButtonDown(m_incrementButton) != 0.0f)) {
+    if (KeyPressed(pad, m_incrementKey) ||
+        (m_incrementButton < kNoButton && pad.GetButtonDown(m_incrementButton) != 0.0f)) {
         if (KeyHeld(pad, m_clearKey))
             value = -1;
         else if (KeyHeld(pad, m_reverseKey))
@@ -72,7 +73,8 @@ int32 gkDevMenuOption::ReadInput(const tbController& pad, int32 value) {
         else
             value += 1;
     }
-    if (KeyPressed(pad, m_decrementKey) || (m_decrementButton < kNoButton && pad.GetButtonDown(m_decrementButton) != 0.0f))
+    if (KeyPressed(pad, m_decrementKey) ||
+        (m_decrementButton < kNoButton && pad.GetButtonDown(m_decrementButton) != 0.0f))
         value -= 1;
     return value;
 }
@@ -97,9 +99,7 @@ int32 gkDevMenuOption::StepLanguage(int32 from, int32 direction) {
 void gkDevMenuOption::Show(int32 value) {
     m_value = value;
     switch (m_kind) {
-        case kKind_Language:
-            m_valueText->SetText(tbPlatform::GetInstance().GetLanguageName(value));
-            break;
+        case kKind_Language: m_valueText->SetText(tbPlatform::GetInstance().GetLanguageName(value)); break;
         case kKind_Hero: {
             m_valueText->SetText(HeroTypeDefs::GetName(uint32(value)));
             for (int32 i = 0; i < 2; ++i) {
@@ -116,12 +116,8 @@ void gkDevMenuOption::Show(int32 value) {
                 m_previews[1]->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kMarkerPalette, true));
             break;
         }
-        case kKind_BattleMode:
-            m_valueText->SetText(BattleSettings::GetModeName(value));
-            break;
-        case kKind_Plain:
-            m_valueText->SetTextF("%i", value);
-            break;
+        case kKind_BattleMode: m_valueText->SetText(BattleSettings::GetModeName(value)); break;
+        case kKind_Plain: m_valueText->SetTextF("%i", value); break;
         case kKind_Companion:
             // Campaign n builds the companion of hero type n - 1.
             m_valueText->SetText(value > 0 ? HeroTypeDefs::GetName(uint32(value - 1)) : "None");
@@ -151,8 +147,7 @@ void gkDevMenuOption::SetValue(int32 value) {
             value = Wrap(value, 0, kCompanionCampaignCount - 1);
             g_sessionManager.SetCompanionCampaign(value);
             break;
-        case kKind_Plain:
-            break;
+        case kKind_Plain: break;
     }
     Show(value);
 }

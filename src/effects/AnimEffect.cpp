@@ -118,8 +118,8 @@ AnimEffect::AnimEffect(tbEnv* screen, const tbVector3& position, int32 type, boo
         tbPhysicsWorldComponent* world = AnimEffectPhysicsOf(screen);
         // A bundle without the rectangle leaves the creature without a body; it still plays.
         if (world && m_anim->HasNode(kCreatureShape)) {
-            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr,
-                                                                    kCreatureDensity, kCreaturePriority, kCreatureShape);
+            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                position, m_anim, world, this, nullptr, kCreatureDensity, kCreaturePriority, kCreatureShape);
         }
         if (m_physics) {
             m_physics->SetCollisionFilter(0, kCreatureMask);
@@ -214,8 +214,8 @@ void AnimEffect::StickToHero() {
     if (!world) return;
     const tbVector3 at = GetPosition();
     tbShapeQuery query(kAnimEffectHeroCategory);
-    world->QueryShapeInto(query, tbShape(at, kHeroBoxHalfX, kHeroBoxHalfY, kHeroBoxHalfZ), kAnimEffectHeroCategory, false,
-                          false, 0);
+    world->QueryShapeInto(query, tbShape(at, kHeroBoxHalfX, kHeroBoxHalfY, kHeroBoxHalfZ), kAnimEffectHeroCategory,
+                          false, false, 0);
     tbPhysicsComponentBox2D* body = query.m_count > 0 ? query.m_found[0] : query.m_lastFound;
     if (!body) return;
     SetPosition(tbVector3(at.x, body->GetPosition().y + body->GetHalfExtents().y, at.z));
@@ -223,13 +223,12 @@ void AnimEffect::StickToHero() {
 
 void AnimEffect::UpdateType(float dt) {
     switch (m_type) {
-        case AnimEffectTable::kType_HeroSplash:
-            StickToHero();
-            break;
+        case AnimEffectTable::kType_HeroSplash: StickToHero(); break;
         case AnimEffectTable::kType_RisingPoof:
         case AnimEffectTable::kType_SinkingPoof: {
             tbVector3 offset = m_anim->GetOffset();
-            offset.y += (m_type == AnimEffectTable::kType_RisingPoof ? kAnimEffectRiseSpeed : -kAnimEffectSinkSpeed) * dt;
+            offset.y +=
+                (m_type == AnimEffectTable::kType_RisingPoof ? kAnimEffectRiseSpeed : -kAnimEffectSinkSpeed) * dt;
             m_anim->SetOffset(offset);
             break;
         }
@@ -245,8 +244,7 @@ void AnimEffect::UpdateType(float dt) {
                 }
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -287,8 +285,8 @@ void AnimEffect::SpawnRing(tbEnv* screen, const tbVector3& centre, f32 radius, i
     if (!screen) return;
     for (int32 i = 0; i < count; ++i) {
         const bool even = (i % 2) == 0;
-        auto* effect = new AnimEffect(screen, centre, even ? evenBundle : oddBundle, even ? evenSequence : oddSequence,
-                                      0, false);
+        auto* effect =
+            new AnimEffect(screen, centre, even ? evenBundle : oddBundle, even ? evenSequence : oddSequence, 0, false);
         tbAnimComponent* anim = effect->GetAnim();
         anim->SetSpeed(kAnimEffectRingSpeed);
         anim->SetFollowTarget(&effect->GetTransform(), kAnimEffectFollowPosition);

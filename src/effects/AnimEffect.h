@@ -20,8 +20,8 @@ public:
     static constexpr int32 kType_Bundle = -1;
 
     AnimEffect(tbEnv* screen, const tbVector3& position, int32 type, bool faceLeft);
-    AnimEffect(tbEnv* screen, const tbVector3& position, const char* bundle, const char* sequence,
-               int32 frameSetOption, bool faceLeft);
+    AnimEffect(tbEnv* screen, const tbVector3& position, const char* bundle, const char* sequence, int32 frameSetOption,
+               bool faceLeft);
 
     void Update(float dt) override;
 

@@ -68,8 +68,8 @@ int32 BGPaletteLight::StepAt(f32 position, f32 width, f32 length, f32 start) {
 void BGPaletteLight::Update(float dt) {
     if (m_batch) {
         const tbTexture* palette = m_batch->m_palette;
-        const int32 step = StepAt(m_batch->m_cycleTime, f32(palette->GetWidth()), palette->GetPaletteLength(),
-                                  m_batch->m_cycleStart);
+        const int32 step =
+            StepAt(m_batch->m_cycleTime, f32(palette->GetWidth()), palette->GetPaletteLength(), m_batch->m_cycleStart);
         const int32 column = int32(m_batch->m_cycleStart) + step;
         if (step >= 0 && step != m_lastStep && column < palette->GetWidth()) {
             const uint32 colour = PaletteManager::GetTextureColor(palette, column) | 0xff000000u;

@@ -101,7 +101,8 @@ void BossDeathFlash::SetOwner(tbActor* owner) {
     m_owner = owner;
     if (owner) s_current = this;
     const uint32 type = g_saveSlot.uPlayerType;
-    m_style = (type == kStyle_Alchemist || type == kStyle_Reaper || type == kStyle_King) ? int32(type) : kStyle_FirstHero;
+    m_style =
+        (type == kStyle_Alchemist || type == kStyle_Reaper || type == kStyle_King) ? int32(type) : kStyle_FirstHero;
 }
 
 void BossDeathFlash::Trigger(bool on) {
@@ -220,8 +221,7 @@ void BossDeathFlash::UpdateFill(float dt) {
                 ControllerLight::SetColorAll(m_color, kLightPriority);
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
     const f32 z = m_owner->GetPosition().z;

@@ -20,11 +20,8 @@ f32 Bounce(f32 at, f32* velocity, f32 dt, f32 origin, f32 half) {
 }  // namespace
 
 BounceDriftComponent::BounceDriftComponent(tbAnimComponent* anim, f32 speed, f32 radius)
-    : m_anim(anim),
-      m_speed(speed),
-      m_halfExtents(radius + 0.1f, radius, radius),
-      m_origin(anim ? anim->GetOffset() : tbVector3()),
-      m_velocity(speed, speed, 0.0f) {}
+    : m_anim(anim), m_speed(speed), m_halfExtents(radius + 0.1f, radius, radius),
+      m_origin(anim ? anim->GetOffset() : tbVector3()), m_velocity(speed, speed, 0.0f) {}
 
 void BounceDriftComponent::Update(float dt) {
     if (!m_anim || !m_active) return;

@@ -12,20 +12,20 @@ struct DebrisAnimRow {
 /// sequence once, frozen on its first frame.
 struct DebrisAnimRule {
     enum Flag : uint32 {
-        kFlag_Loops = 0x1,            ///< endless at playback speed 1
-        kFlag_Restart = 0x2,          ///< the sequence is restarted when played
-        kFlag_FaceLeftHalf = 0x4,     ///< faces left on an odd draw
-        kFlag_FlipHalf = 0x8,         ///< facing reversed on an odd draw
-        kFlag_FacingFirst = 0x10,     ///< the facing draw comes before the frame draw
-        kFlag_Spin = 0x20,            ///< spins from the start, at a random quarter turn
-        kFlag_RandomSpeed = 0x40,     ///< plays once at 1 + r
-        kFlag_ZOffset = 0x80,         ///< the z offset below replaces the default
-        kFlag_FallLimit = 0x100,      ///< the fall speed limit below replaces the default
-        kFlag_YOffset = 0x200,        ///< the sprite's y offset below
-        kFlag_GivenPaletteAgain = 0x400,   ///< the given palette set again after loading, when there is one
+        kFlag_Loops = 0x1,                ///< endless at playback speed 1
+        kFlag_Restart = 0x2,              ///< the sequence is restarted when played
+        kFlag_FaceLeftHalf = 0x4,         ///< faces left on an odd draw
+        kFlag_FlipHalf = 0x8,             ///< facing reversed on an odd draw
+        kFlag_FacingFirst = 0x10,         ///< the facing draw comes before the frame draw
+        kFlag_Spin = 0x20,                ///< spins from the start, at a random quarter turn
+        kFlag_RandomSpeed = 0x40,         ///< plays once at 1 + r
+        kFlag_ZOffset = 0x80,             ///< the z offset below replaces the default
+        kFlag_FallLimit = 0x100,          ///< the fall speed limit below replaces the default
+        kFlag_YOffset = 0x200,            ///< the sprite's y offset below
+        kFlag_GivenPaletteAgain = 0x400,  ///< the given palette set again after loading, when there is one
         /// The given palette (or none) replaces the row's own, unless it is the row's own.
         kFlag_GivenPaletteUnlessOwn = 0x800,
-        kFlag_SpeakerPath = 0x1000,   ///< the bundle path follows the body swap of the first player
+        kFlag_SpeakerPath = 0x1000,  ///< the bundle path follows the body swap of the first player
     };
 
     int16 index;

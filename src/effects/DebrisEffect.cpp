@@ -30,7 +30,6 @@ uint32 DebrisEffect::s_spawnCounts[kPatternCount] = {};
 
 namespace {
 
-
 /// Position plus offset, and scale: the sprite mirrors with the piece but keeps its own angle.
 constexpr uint32 kDebrisEffectFollowFlags =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
@@ -99,25 +98,88 @@ struct DebrisEffectLook {
         kSet_Frame = 0x800,
     };
 
-    DebrisEffectLook& Life(f32 v) { life = v; set |= kSet_Life; return *this; }
-    DebrisEffectLook& Gravity(f32 v) { gravity = v; set |= kSet_Gravity; return *this; }
-    DebrisEffectLook& Blink(f32 v) { blink = v; set |= kSet_Blink; return *this; }
-    DebrisEffectLook& BlinkPeriod(f32 v) { blinkPeriod = v; set |= kSet_BlinkPeriod; return *this; }
+    DebrisEffectLook& Life(f32 v) {
+        life = v;
+        set |= kSet_Life;
+        return *this;
+    }
+    DebrisEffectLook& Gravity(f32 v) {
+        gravity = v;
+        set |= kSet_Gravity;
+        return *this;
+    }
+    DebrisEffectLook& Blink(f32 v) {
+        blink = v;
+        set |= kSet_Blink;
+        return *this;
+    }
+    DebrisEffectLook& BlinkPeriod(f32 v) {
+        blinkPeriod = v;
+        set |= kSet_BlinkPeriod;
+        return *this;
+    }
     /// The z offset set to `v` (the default -1 otherwise) and then `add` added.
-    DebrisEffectLook& ZOffset(f32 v) { zoff = v; set |= kSet_ZOffset; return *this; }
-    DebrisEffectLook& ZOffsetAdd(f32 add) { zoffAdd = add; return *this; }
-    DebrisEffectLook& Depth(f32 v) { depth = v; set |= kSet_Depth; return *this; }
-    DebrisEffectLook& Playback(f32 v) { playback = v; set |= kSet_Playback; return *this; }
-    DebrisEffectLook& Hold(f32 v) { hold = v; set |= kSet_Hold; return *this; }
-    DebrisEffectLook& Delay(f32 v) { delay = v; set |= kSet_Delay; return *this; }
+    DebrisEffectLook& ZOffset(f32 v) {
+        zoff = v;
+        set |= kSet_ZOffset;
+        return *this;
+    }
+    DebrisEffectLook& ZOffsetAdd(f32 add) {
+        zoffAdd = add;
+        return *this;
+    }
+    DebrisEffectLook& Depth(f32 v) {
+        depth = v;
+        set |= kSet_Depth;
+        return *this;
+    }
+    DebrisEffectLook& Playback(f32 v) {
+        playback = v;
+        set |= kSet_Playback;
+        return *this;
+    }
+    DebrisEffectLook& Hold(f32 v) {
+        hold = v;
+        set |= kSet_Hold;
+        return *this;
+    }
+    DebrisEffectLook& Delay(f32 v) {
+        delay = v;
+        set |= kSet_Delay;
+        return *this;
+    }
     /// Set on the sprite after loading; null clears it.
-    DebrisEffectLook& WithPalette(const tbTexture* p) { palette = p; set |= kSet_Palette; return *this; }
-    DebrisEffectLook& Colour(uint32 c) { colour = c; set |= kSet_Colour; return *this; }
-    DebrisEffectLook& Frame(int32 f) { frame = f; set |= kSet_Frame; return *this; }
-    DebrisEffectLook& Pass(tbRenderPass* p) { pass = p; return *this; }
-    DebrisEffectLook& Front() { front = true; return *this; }
-    DebrisEffectLook& NoCull() { cull0 = true; return *this; }
-    DebrisEffectLook& Unscaled(bool on) { noTimeScale = on; return *this; }
+    DebrisEffectLook& WithPalette(const tbTexture* p) {
+        palette = p;
+        set |= kSet_Palette;
+        return *this;
+    }
+    DebrisEffectLook& Colour(uint32 c) {
+        colour = c;
+        set |= kSet_Colour;
+        return *this;
+    }
+    DebrisEffectLook& Frame(int32 f) {
+        frame = f;
+        set |= kSet_Frame;
+        return *this;
+    }
+    DebrisEffectLook& Pass(tbRenderPass* p) {
+        pass = p;
+        return *this;
+    }
+    DebrisEffectLook& Front() {
+        front = true;
+        return *this;
+    }
+    DebrisEffectLook& NoCull() {
+        cull0 = true;
+        return *this;
+    }
+    DebrisEffectLook& Unscaled(bool on) {
+        noTimeScale = on;
+        return *this;
+    }
 
     uint32 set = 0;
     f32 life = 0.0f, gravity = 0.0f, blink = 0.0f, blinkPeriod = 0.0f;
@@ -169,12 +231,12 @@ struct PatternPiece {
 constexpr int16 kAnimByPalette = -1;
 
 template <size_t N>
-void ThrowPattern(tbEnv* env, const tbVector3& at, const PatternPiece (&rows)[N], const DebrisEffectLook& look, int32 byPalette,
-                  f32 directionX = 1.0f) {
+void ThrowPattern(tbEnv* env, const tbVector3& at, const PatternPiece (&rows)[N], const DebrisEffectLook& look,
+                  int32 byPalette, f32 directionX = 1.0f) {
     for (const PatternPiece& row : rows) {
         const int32 anim = row.anim == kAnimByPalette ? byPalette : row.anim;
-        Throw(env, at + tbVector3(row.ox * directionX, row.oy, 0.0f),
-              tbVector3(row.vx * directionX, row.vy, row.vz), anim, look, row.faceLeft);
+        Throw(env, at + tbVector3(row.ox * directionX, row.oy, 0.0f), tbVector3(row.vx * directionX, row.vy, row.vz),
+              anim, look, row.faceLeft);
     }
 }
 
@@ -538,8 +600,9 @@ void DebrisEffect::SpawnSparkleRise(tbEnv* env, const tbVector3& position, const
 }
 
 void DebrisEffect::SpawnSparkleFlash(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 life) {
-    Throw(env, position, tbVector3(), kAnim_SparklePalette,
-          DebrisEffectLook().Playback(2.0f).Life(life).Gravity(0.0f).Blink(kDebrisEffectBlinkFast).WithPalette(palette));
+    Throw(
+        env, position, tbVector3(), kAnim_SparklePalette,
+        DebrisEffectLook().Playback(2.0f).Life(life).Gravity(0.0f).Blink(kDebrisEffectBlinkFast).WithPalette(palette));
 }
 
 void DebrisEffect::SpawnRandomPiece(tbEnv* env, const tbVector3& position, f32 direction, f32 zoffAdd, f32 depthAdd,
@@ -562,7 +625,13 @@ void DebrisEffect::SpawnColouredSparkle(tbEnv* env, const tbVector3& position, f
     const tbVector3 offset(0.8f * DebrisEffectR() * direction, 1.6f * DebrisEffectR(), 0.0f);
     const tbVector3 speed(2.0f * direction, 1.0f + DebrisEffectR(), 0.0f);
     Throw(env, position + offset, speed, kAnim_Sparkle,
-          DebrisEffectLook().Blink(kDebrisEffectBlinkPeriod).Gravity(-0.2f).Life(1.0f / 3.0f).ZOffset(-4.6f).Playback(1.0f).Colour(colour));
+          DebrisEffectLook()
+              .Blink(kDebrisEffectBlinkPeriod)
+              .Gravity(-0.2f)
+              .Life(1.0f / 3.0f)
+              .ZOffset(-4.6f)
+              .Playback(1.0f)
+              .Colour(colour));
 }
 
 void DebrisEffect::SpawnSparkleDrift(tbEnv* env, const tbVector3& position, f32 direction, f32 zoffAdd, f32 depthAdd,
@@ -580,8 +649,14 @@ void DebrisEffect::SpawnAngledSparkle(tbEnv* env, const tbVector3& position, f32
     // The trail sits on one plane in front of its fighter, whatever depth it was asked at.
     const tbVector3 start(position.x + (distance + 1.0f) * d.x, position.y + (distance + 1.0f) * d.y, 4.0f);
     Throw(env, start, d * (3.5f + 3.0f * DebrisEffectR()), kAnim_Sparkle,
-          DebrisEffectLook().Blink(kDebrisEffectBlinkPeriod).Gravity(-0.2f).Life(13.0f / 30.0f).ZOffsetAdd(zoffAdd).Depth(depthAdd)
-              .Playback(1.0f).Colour(colour));
+          DebrisEffectLook()
+              .Blink(kDebrisEffectBlinkPeriod)
+              .Gravity(-0.2f)
+              .Life(13.0f / 30.0f)
+              .ZOffsetAdd(zoffAdd)
+              .Depth(depthAdd)
+              .Playback(1.0f)
+              .Colour(colour));
 }
 
 void DebrisEffect::SpawnCardOrb(tbEnv* env, const tbVector3& position, const tbVector3& scale, f32 angle,
@@ -589,7 +664,13 @@ void DebrisEffect::SpawnCardOrb(tbEnv* env, const tbVector3& position, const tbV
     const tbVector3 d = Direction(angle);
     const tbVector3 start(position.x + (scale.x + 1.0f) * d.x, position.y + (scale.y + 1.0f) * d.y, position.z);
     Throw(env, start, d * (3.5f + 3.0f * DebrisEffectR()), kAnim_CardOrb,
-          DebrisEffectLook().Blink(kDebrisEffectBlinkPeriod).Gravity(-0.2f).Life(1.0f / 3.0f).ZOffset(0.0f).Depth(depthAdd).Playback(1.0f)
+          DebrisEffectLook()
+              .Blink(kDebrisEffectBlinkPeriod)
+              .Gravity(-0.2f)
+              .Life(1.0f / 3.0f)
+              .ZOffset(0.0f)
+              .Depth(depthAdd)
+              .Playback(1.0f)
               .Pass(&passEffects));
 }
 
@@ -604,8 +685,14 @@ void DebrisEffect::SpawnSparkleGrid(tbEnv* env, const tbVector3& position, f32 d
             const f32 length = std::sqrt(offset.x * offset.x + offset.y * offset.y);
             const tbVector3 speed = length > 0.0f ? offset * (2.0f / length) : tbVector3();
             Throw(env, position + offset, speed, kAnim_Sparkle,
-                  DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Gravity(0.0f).Life(1.0f).ZOffset(0.0f).Depth(depthBase + kBurstDepth)
-                      .Pass(&passEffects).Playback(Range(0.4f, 0.8f)));
+                  DebrisEffectLook()
+                      .Blink(kDebrisEffectBlinkFast)
+                      .Gravity(0.0f)
+                      .Life(1.0f)
+                      .ZOffset(0.0f)
+                      .Depth(depthBase + kBurstDepth)
+                      .Pass(&passEffects)
+                      .Playback(Range(0.4f, 0.8f)));
         }
     }
 }
@@ -615,11 +702,13 @@ void DebrisEffect::SpawnHighBurst(tbEnv* env, const tbVector3& position) {
 }
 
 void DebrisEffect::SpawnSmallBurst(tbEnv* env, const tbVector3& position, bool noTimeScale) {
-    ThrowSmallBurst(env, position, kSmallBurstPieces, DebrisEffectLook().Gravity(-2.0f).Life(7.0f / 30.0f).Unscaled(noTimeScale));
+    ThrowSmallBurst(env, position, kSmallBurstPieces,
+                    DebrisEffectLook().Gravity(-2.0f).Life(7.0f / 30.0f).Unscaled(noTimeScale));
 }
 
 void DebrisEffect::SpawnPotionBurst(tbEnv* env, const tbVector3& position, bool noTimeScale) {
-    ThrowSmallBurst(env, position, kPotionBurstPieces, DebrisEffectLook().Gravity(-2.01f).Life(0.2f).Unscaled(noTimeScale));
+    ThrowSmallBurst(env, position, kPotionBurstPieces,
+                    DebrisEffectLook().Gravity(-2.01f).Life(0.2f).Unscaled(noTimeScale));
 }
 
 void DebrisEffect::SpawnShardBurst(tbEnv* env, const tbVector3& position, f32 delay) {
@@ -629,7 +718,8 @@ void DebrisEffect::SpawnShardBurst(tbEnv* env, const tbVector3& position, f32 de
 void DebrisEffect::SpawnSweatDrop(tbEnv* env, const tbVector3& position, f32 direction, bool noTimeScale) {
     const tbVector3 offset(Range(-0.6f, 0.6f), 0.2f * DebrisEffectR(), 0.0f);
     const tbVector3 speed((4.0f + 2.5f * DebrisEffectR()) * direction, 6.0f + 3.0f * DebrisEffectR(), 0.0f);
-    Throw(env, position + offset, speed, kAnim_SweatDrop, DebrisEffectLook().Life(0.3f).Gravity(-0.4f).Unscaled(noTimeScale));
+    Throw(env, position + offset, speed, kAnim_SweatDrop,
+          DebrisEffectLook().Life(0.3f).Gravity(-0.4f).Unscaled(noTimeScale));
 }
 
 void DebrisEffect::SpawnSweatSplash(tbEnv* env, const tbVector3& position, f32 direction) {
@@ -645,7 +735,8 @@ void DebrisEffect::SpawnSweatPair(tbEnv* env, const tbVector3& position, f32 zof
     for (int32 i = 0; i < 2; ++i) {
         const f32 y = 16.0f + 4.0f * DebrisEffectR();
         const tbVector3 speed(i == 0 ? 6.0f : -6.0f, y, DebrisEffectR() - 2.0f);
-        Throw(env, position, speed, kAnim_SweatDrop, DebrisEffectLook().ZOffsetAdd(zoffAdd).Life(0.4f).Depth(depthBase - 2.0f));
+        Throw(env, position, speed, kAnim_SweatDrop,
+              DebrisEffectLook().ZOffsetAdd(zoffAdd).Life(0.4f).Depth(depthBase - 2.0f));
     }
 }
 
@@ -666,7 +757,8 @@ DebrisEffect* DebrisEffect::SpawnRisingPiece(tbEnv* env, const tbVector3& positi
 }
 
 void DebrisEffect::SpawnDotBurst(tbEnv* env, const tbVector3& position) {
-    const DebrisEffectLook base = DebrisEffectLook().Life(7.0f / 30.0f).Gravity(0.0f).Hold(0.15f).BlinkPeriod(kBlinkDot);
+    const DebrisEffectLook base =
+        DebrisEffectLook().Life(7.0f / 30.0f).Gravity(0.0f).Hold(0.15f).BlinkPeriod(kBlinkDot);
     // Along the axes, near and far, each way; the dots that fly right sit a hair higher.
     constexpr f32 kSteps[] = {1.0f, 2.0f, -1.0f, -2.0f};
     for (int32 axis = 0; axis < 2; ++axis) {
@@ -698,7 +790,13 @@ void DebrisEffect::SpawnOrbSparkle(tbEnv* env, const tbVector3& position, const 
     const f32 reach = 10.0f + 5.0f * DebrisEffectR();
     const tbVector3 speed = UnitDirection() * reach;
     Throw(env, position, speed, kAnim_OrbSparkle,
-          DebrisEffectLook().Life(0.4f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).WithPalette(palette).Pass(pass));
+          DebrisEffectLook()
+              .Life(0.4f)
+              .Gravity(0.0f)
+              .Frame(int32(Rand() % 3))
+              .Playback(0.0f)
+              .WithPalette(palette)
+              .Pass(pass));
 }
 
 void DebrisEffect::SpawnEssenceSparkle(tbEnv* env, const tbVector3& position, const tbTexture* palette, bool outward) {
@@ -710,7 +808,12 @@ void DebrisEffect::SpawnEssenceSparkle(tbEnv* env, const tbVector3& position, co
         start = position + u * 2.4f;
     }
     Throw(env, start, speed, kAnim_EssenceSparkle,
-          DebrisEffectLook().Life(0.4f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Pass(&passEffects)
+          DebrisEffectLook()
+              .Life(0.4f)
+              .Gravity(0.0f)
+              .Frame(int32(Rand() % 3))
+              .Playback(0.0f)
+              .Pass(&passEffects)
               .WithPalette(palette));
 }
 
@@ -719,7 +822,12 @@ void DebrisEffect::SpawnEssenceCluster(tbEnv* env, const tbVector3& position, co
     for (uint32 i = 0; i < count; ++i) {
         const tbVector3 start = position + UnitDirection() * 0.3f;
         Throw(env, start, tbVector3(), kAnim_EssenceSparkle,
-              DebrisEffectLook().Life(0.4f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Pass(&passEffects)
+              DebrisEffectLook()
+                  .Life(0.4f)
+                  .Gravity(0.0f)
+                  .Frame(int32(Rand() % 3))
+                  .Playback(0.0f)
+                  .Pass(&passEffects)
                   .WithPalette(palette));
     }
 }
@@ -731,13 +839,25 @@ void DebrisEffect::SpawnCardPoof(tbEnv* env, const tbVector3& position, f32 dist
 
 void DebrisEffect::SpawnHudBurst(tbEnv* env, const tbVector3& position) {
     ThrowPattern(env, position, kHudBurstPieces,
-                 DebrisEffectLook().Pass(&passMenu).Blink(kDebrisEffectBlinkFast).Gravity(0.0f).ZOffset(-5.0f).NoCull().Life(13.0f / 30.0f),
+                 DebrisEffectLook()
+                     .Pass(&passMenu)
+                     .Blink(kDebrisEffectBlinkFast)
+                     .Gravity(0.0f)
+                     .ZOffset(-5.0f)
+                     .NoCull()
+                     .Life(13.0f / 30.0f),
                  kAnim_Sparkle);
 }
 
 void DebrisEffect::SpawnOverlayBurst(tbEnv* env, const tbVector3& position) {
     ThrowPattern(env, position, kOverlayBurstPieces,
-                 DebrisEffectLook().Pass(&passTop).Blink(kDebrisEffectBlinkFast).Gravity(0.0f).ZOffset(-5.0f).NoCull().Life(13.0f / 30.0f),
+                 DebrisEffectLook()
+                     .Pass(&passTop)
+                     .Blink(kDebrisEffectBlinkFast)
+                     .Gravity(0.0f)
+                     .ZOffset(-5.0f)
+                     .NoCull()
+                     .Life(13.0f / 30.0f),
                  kAnim_Sparkle);
 }
 
@@ -750,7 +870,12 @@ void DebrisEffect::SpawnHudSparkles(tbEnv* env, const tbVector3& position) {
         if (i % 2 == 0) vx = -vx;
         const tbVector3 speed(vx, 5.0f + 2.0f * DebrisEffectR(), 0.0f);
         Throw(env, position + tbVector3(ox, oy, 0.0f), speed, kAnim_SparklePalette,
-              DebrisEffectLook().Pass(&passMenu).Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f).Gravity(-0.4f).ZOffset(0.0f).NoCull()
+              DebrisEffectLook()
+                  .Pass(&passMenu)
+                  .Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f)
+                  .Gravity(-0.4f)
+                  .ZOffset(0.0f)
+                  .NoCull()
                   .Life(7.0f / 12.0f));
     }
 }
@@ -768,7 +893,13 @@ void DebrisEffect::SpawnResearchBurst(tbEnv* env, const tbVector3& position, tbR
             speed.x = -speed.x;
         }
         Throw(env, position + offset, speed, kAnim_Research,
-              DebrisEffectLook().ZOffset(-5.0f).Depth(-1.0f).NoCull().Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f).Gravity(-0.2f).Life(1.0f)
+              DebrisEffectLook()
+                  .ZOffset(-5.0f)
+                  .Depth(-1.0f)
+                  .NoCull()
+                  .Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f)
+                  .Gravity(-0.2f)
+                  .Life(1.0f)
                   .Pass(pass));
     }
 }
@@ -779,7 +910,13 @@ void DebrisEffect::SpawnResearchRing(tbEnv* env, const tbVector3& position, tbRe
     for (int32 i = 0; i < kCount; ++i) {
         const tbVector3 d = Direction(f32(i) * kPi * 0.25f + base);
         Throw(env, position + d * 0.4f, tbVector3(d.x, d.y, -1.5f), kAnim_Research,
-              DebrisEffectLook().ZOffset(-5.0f).Depth(-1.0f).NoCull().Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f).Gravity(0.0f).Life(2.4f)
+              DebrisEffectLook()
+                  .ZOffset(-5.0f)
+                  .Depth(-1.0f)
+                  .NoCull()
+                  .Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f)
+                  .Gravity(0.0f)
+                  .Life(2.4f)
                   .Pass(pass));
     }
 }
@@ -790,7 +927,12 @@ void DebrisEffect::SpawnResearchFlash(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < kCount; ++i) {
         const tbVector3 d = Direction(f32(i) * kPi * 0.25f + base);
         Throw(env, position + d * 0.4f, d * 3.0f, kAnim_Research,
-              DebrisEffectLook().ZOffset(-5.0f).NoCull().Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f).Gravity(0.0f).Life(0.25f));
+              DebrisEffectLook()
+                  .ZOffset(-5.0f)
+                  .NoCull()
+                  .Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f)
+                  .Gravity(0.0f)
+                  .Life(0.25f));
     }
     Throw(env, position, tbVector3(), kAnim_SparklePalette,
           DebrisEffectLook().Life(0.2f).Gravity(0.0f).WithPalette(DebrisEffectPalette(kPalette_Flash)));
@@ -804,7 +946,12 @@ void DebrisEffect::SpawnPaletteSparkles(tbEnv* env, const tbVector3& position, t
         const f32 reach = 10.0f + 2.0f * DebrisEffectR();
         const tbVector3 speed = UnitDirection() * reach;
         Throw(env, position + offset, speed, kAnim_SparklePalette,
-              DebrisEffectLook().Life(7.0f / 30.0f).Gravity(0.0f).WithPalette(DebrisEffectPalette(kPalette_Flash)).ZOffset(-5.0f).Depth(-2.0f)
+              DebrisEffectLook()
+                  .Life(7.0f / 30.0f)
+                  .Gravity(0.0f)
+                  .WithPalette(DebrisEffectPalette(kPalette_Flash))
+                  .ZOffset(-5.0f)
+                  .Depth(-2.0f)
                   .Pass(pass));
     }
 }
@@ -819,8 +966,15 @@ void FinishWarningSpark(tbEnv* env, const tbVector3& at, const tbVector3& speed,
     const f32 blink = f32(Rand() % 2 + 1) / 60.0f;
     const int32 frame = Odd() ? 1 : 0;
     auto* piece = Throw(env, at, speed, DebrisEffect::kAnim_WarningSpark,
-                        DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Life(life).Blink(blink).BlinkPeriod(kBlinkDot).Frame(frame)
-                            .Playback(0.25f).Pass(pass));
+                        DebrisEffectLook()
+                            .Gravity(0.0f)
+                            .Depth(-2.0f)
+                            .Life(life)
+                            .Blink(blink)
+                            .BlinkPeriod(kBlinkDot)
+                            .Frame(frame)
+                            .Playback(0.25f)
+                            .Pass(pass));
     if (!piece) return;
     if (flip) piece->FlipFacing();
     if (flipVertical) piece->FlipVertical();
@@ -985,8 +1139,8 @@ void ThrowChunks(tbEnv* env, const tbVector3& position, int32 anim, int32 count,
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        DebrisEffect* piece =
-            Throw(env, position + offset, speed, anim, DebrisEffectLook().Pass(pass).Gravity(gravity).Depth(-2.0f).Frame(i % 3));
+        DebrisEffect* piece = Throw(env, position + offset, speed, anim,
+                                    DebrisEffectLook().Pass(pass).Gravity(gravity).Depth(-2.0f).Frame(i % 3));
         if (left) Mirror(piece);
     }
 }
@@ -1003,8 +1157,8 @@ struct ArmorPiece {
     f32 x, y, z;
 };
 constexpr ArmorPiece kArmorPieces[] = {
-    {-2.8f, 2.4f, -1.0f}, {-3.5f, -0.3f, -1.0f}, {3.0f, 2.4f, -1.5f}, {3.3f, -0.5f, -1.5f},  {0.0f, 0.8f, 1.0f},
-    {-1.8f, -1.6f, -0.5f}, {1.4f, -1.4f, -0.5f}, {-2.3f, -2.5f, -0.25f}, {1.6f, -2.5f, -0.25f},
+    {-2.8f, 2.4f, -1.0f},  {-3.5f, -0.3f, -1.0f}, {3.0f, 2.4f, -1.5f},    {3.3f, -0.5f, -1.5f},  {0.0f, 0.8f, 1.0f},
+    {-1.8f, -1.6f, -0.5f}, {1.4f, -1.4f, -0.5f},  {-2.3f, -2.5f, -0.25f}, {1.6f, -2.5f, -0.25f},
 };
 constexpr f32 kArmorSpread = 3.6f, kArmorMiddleSpeed = 1.5f, kArmorRise = 25.0f, kArmorZ = 2.0f;
 
@@ -1031,7 +1185,8 @@ void DebrisEffect::SpawnDigPileSpray(tbEnv* env, const tbVector3& position, f32 
         const f32 vy = Range(24.0f, 42.0f);
         if (i % 2 == 0) Throw(env, position, tbVector3(vx, vy, 0.0f), 0, DebrisEffectLook().Depth(-2.0f));
         const f32 sweatX = vx + Range(-3.0f, 3.0f);
-        Throw(env, position, tbVector3(sweatX, Range(24.0f, 42.0f), 0.0f), kAnim_SweatDrop, DebrisEffectLook().Depth(-2.0f));
+        Throw(env, position, tbVector3(sweatX, Range(24.0f, 42.0f), 0.0f), kAnim_SweatDrop,
+              DebrisEffectLook().Depth(-2.0f));
     }
 }
 
@@ -1041,15 +1196,22 @@ void DebrisEffect::SpawnMoleDirtSpray(tbEnv* env, const tbVector3& position, int
         const tbVector3 offset(3.2f * f32(i) / f32(kCount) - 1.2f, 0.0f, 0.0f);
         const tbVector3 speed(6.4f * f32(i) / f32(kCount) - 3.2f, 42.0f + 1.5f * f32(i % 2), 0.0f);
         Throw(env, position + offset, speed, 137,
-              DebrisEffectLook().WithPalette(DebrisEffectPalette(paletteNumber)).Depth(-2.0f).ZOffset(-2.0f).Life(0.75f).Hold(1.0f / 30.0f)
-                  .Unscaled(noTimeScale).Front(),
+              DebrisEffectLook()
+                  .WithPalette(DebrisEffectPalette(paletteNumber))
+                  .Depth(-2.0f)
+                  .ZOffset(-2.0f)
+                  .Life(0.75f)
+                  .Hold(1.0f / 30.0f)
+                  .Unscaled(noTimeScale)
+                  .Front(),
               false, DebrisEffectPalette(paletteNumber));
     }
 }
 
 void DebrisEffect::SpawnMoleDirtSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY,
                                        f32 maxY, f32 life, int32 paletteNumber, bool noTimeScale) {
-    DebrisEffectLook look = DebrisEffectLook().WithPalette(DebrisEffectPalette(paletteNumber)).Depth(-2.0f).Unscaled(noTimeScale);
+    DebrisEffectLook look =
+        DebrisEffectLook().WithPalette(DebrisEffectPalette(paletteNumber)).Depth(-2.0f).Unscaled(noTimeScale);
     if (life > 0.0f) look.Life(life);
     if (count == 0) return;
     const f32 step = 12.0f / f32(count);
@@ -1079,7 +1241,8 @@ void DebrisEffect::SpawnGraveBones(tbEnv* env, const tbVector3& position, f32 di
 
 void DebrisEffect::SpawnDigClodHalves(tbEnv* env, const tbVector3& position, f32 direction) {
     for (int32 anim : {3, 4}) {
-        Throw(env, position, tbVector3(), anim, DebrisEffectLook().Blink(0.016f).Life(0.7f).Gravity(0.0f), direction < 0.0f);
+        Throw(env, position, tbVector3(), anim, DebrisEffectLook().Blink(0.016f).Life(0.7f).Gravity(0.0f),
+              direction < 0.0f);
     }
 }
 
@@ -1092,7 +1255,8 @@ void DebrisEffect::SpawnPlatterPieces(tbEnv* env, const tbVector3& position, boo
 }
 
 void DebrisEffect::SpawnChestLock(tbEnv* env, const tbVector3& position, f32 direction, int32 animIndex) {
-    Throw(env, position, tbVector3((8.0f + 2.0f * DebrisEffectR()) * direction, 20.0f, -2.0f), animIndex, DebrisEffectLook().Depth(-1.0f));
+    Throw(env, position, tbVector3((8.0f + 2.0f * DebrisEffectR()) * direction, 20.0f, -2.0f), animIndex,
+          DebrisEffectLook().Depth(-1.0f));
 }
 
 void DebrisEffect::SpawnOilSplash(tbEnv* env, const tbVector3& position) {
@@ -1111,7 +1275,8 @@ void DebrisEffect::SpawnScatter(tbEnv* env, const tbVector3& position, f32 zoff)
 void DebrisEffect::SpawnMagmaSideSplash(tbEnv* env, const tbVector3& position, f32 direction, f32 zoff) {
     for (int32 i = 0; i < 4; ++i) {
         const tbVector3 offset((0.4f + 0.8f * DebrisEffectR()) * -direction, 0.5f * f32(i) - 1.0f, 0.0f);
-        const tbVector3 speed((4.0f + 6.0f * DebrisEffectR()) * direction, f32(i) + 3.0f + 12.0f * DebrisEffectR(), DebrisEffectR() - 2.0f);
+        const tbVector3 speed((4.0f + 6.0f * DebrisEffectR()) * direction, f32(i) + 3.0f + 12.0f * DebrisEffectR(),
+                              DebrisEffectR() - 2.0f);
         DebrisEffectLook look = DebrisEffectLook().Depth(-1.0f);
         if (zoff != 0.0f) look.ZOffset(zoff);
         Throw(env, position + offset, speed, 16, look);
@@ -1162,7 +1327,8 @@ void DebrisEffect::SpawnSnowCrumble(tbEnv* env, const tbVector3& position) {
 
 void DebrisEffect::SpawnSidePiece(tbEnv* env, const tbVector3& position, int32 animIndex, f32 direction,
                                   bool noTimeScale, const tbTexture* palette) {
-    DebrisEffectLook look = DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Gravity(-0.3f).Life(2.0f / 3.0f).Unscaled(noTimeScale);
+    DebrisEffectLook look =
+        DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Gravity(-0.3f).Life(2.0f / 3.0f).Unscaled(noTimeScale);
     if (palette) look.WithPalette(palette);
     Throw(env, position, tbVector3(3.0f * direction, 8.0f, 0.0f), animIndex, look, direction < 0.0f,
           DebrisEffectPalette(kPalette_SidePiece));
@@ -1179,7 +1345,8 @@ void DebrisEffect::SpawnSkullPieces(tbEnv* env, const tbVector3& position, uint3
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        Throw(env, position + offset, speed, alternate ? 82 : 33, DebrisEffectLook().Colour(colour).Depth(-0.5f), false, palette);
+        Throw(env, position + offset, speed, alternate ? 82 : 33, DebrisEffectLook().Colour(colour).Depth(-0.5f), false,
+              palette);
     }
 }
 
@@ -1211,7 +1378,8 @@ void DebrisEffect::SpawnBarrelSmoke(tbEnv* env, const tbVector3& position) {
     const tbVector3 offset(side, 2.5f * DebrisEffectR() - 1.0f, 0.0f);
     const f32 drift = 3.0f * DebrisEffectR();
     const tbVector3 speed(side < 0.0f ? -drift : drift, 1.0f + 4.0f * DebrisEffectR(), 0.0f);
-    DebrisEffect* piece = Throw(env, position + offset, speed, 44, DebrisEffectLook().Life(0.9f).Gravity(0.0f).Playback(1.0f));
+    DebrisEffect* piece =
+        Throw(env, position + offset, speed, 44, DebrisEffectLook().Life(0.9f).Gravity(0.0f).Playback(1.0f));
     if (side < 0.0f) Mirror(piece);
 }
 
@@ -1242,7 +1410,8 @@ void DebrisEffect::SpawnSlimeSpray(tbEnv* env, const tbVector3& position, bool l
 }
 
 void DebrisEffect::SpawnSlimeSplash(tbEnv* env, const tbVector3& position, const tbVector3& surface) {
-    const DebrisEffectLook look = surface.y == 0.0f ? DebrisEffectLook().Gravity(-0.2f).Life(0.3f) : DebrisEffectLook().Gravity(-0.4f).Life(0.5f);
+    const DebrisEffectLook look =
+        surface.y == 0.0f ? DebrisEffectLook().Gravity(-0.2f).Life(0.3f) : DebrisEffectLook().Gravity(-0.4f).Life(0.5f);
     for (int32 i = 0; i < 4; ++i) {
         tbVector3 speed, offset;
         if (surface.y > 0.0f) {
@@ -1269,7 +1438,8 @@ void DebrisEffect::SpawnSlimeSplash(tbEnv* env, const tbVector3& position, const
             }
             offset.y += 0.2f;
         }
-        Throw(env, position + offset, speed, 59, DebrisEffectLook(look).WithPalette(DebrisEffectPalette(kPalette_Slime)), speed.x < 0.0f,
+        Throw(env, position + offset, speed, 59,
+              DebrisEffectLook(look).WithPalette(DebrisEffectPalette(kPalette_Slime)), speed.x < 0.0f,
               DebrisEffectPalette(kPalette_Slime));
     }
 }
@@ -1280,8 +1450,8 @@ void DebrisEffect::SpawnSlimePair(tbEnv* env, const tbVector3& position) {
         const tbVector3 offset(0.2f * side, 0.75f * DebrisEffectR() - 0.25f, 0.0f);
         const tbVector3 speed((3.0f + 3.0f * DebrisEffectR()) * side, 5.0f + DebrisEffectR(), 0.0f);
         Throw(env, position + offset, speed, 59,
-              DebrisEffectLook().WithPalette(DebrisEffectPalette(kPalette_Slime)).Life(0.6f).Gravity(-0.4f), speed.x < 0.0f,
-              DebrisEffectPalette(kPalette_Slime));
+              DebrisEffectLook().WithPalette(DebrisEffectPalette(kPalette_Slime)).Life(0.6f).Gravity(-0.4f),
+              speed.x < 0.0f, DebrisEffectPalette(kPalette_Slime));
     }
 }
 
@@ -1291,7 +1461,8 @@ void DebrisEffect::SpawnGooDissipate(tbEnv* env, const tbVector3& position) {
 
 void DebrisEffect::SpawnFallingRat(tbEnv* env, const tbVector3& position, f32 direction, bool flash, f32 speedX) {
     const f32 vx = direction < 0.0f ? -speedX : speedX;
-    DebrisEffect* piece = Throw(env, position, tbVector3(vx, 0.0f, 0.0f), 62, DebrisEffectLook().Life(4.0f).Gravity(-0.4f));
+    DebrisEffect* piece =
+        Throw(env, position, tbVector3(vx, 0.0f, 0.0f), 62, DebrisEffectLook().Life(4.0f).Gravity(-0.4f));
     if (direction < 0.0f) Mirror(piece);
     if (flash) AddFlash(piece);
 }
@@ -1304,8 +1475,12 @@ void DebrisEffect::SpawnHealingSkull(tbEnv* env, const tbVector3& position, f32 
     AddFlash(piece);
 }
 
-void DebrisEffect::SpawnLanternDrips(tbEnv* env, const tbVector3& position) { ThrowDrips(env, position, 66, nullptr, false); }
-void DebrisEffect::SpawnChestDrips(tbEnv* env, const tbVector3& position) { ThrowDrips(env, position, 66, nullptr, false); }
+void DebrisEffect::SpawnLanternDrips(tbEnv* env, const tbVector3& position) {
+    ThrowDrips(env, position, 66, nullptr, false);
+}
+void DebrisEffect::SpawnChestDrips(tbEnv* env, const tbVector3& position) {
+    ThrowDrips(env, position, 66, nullptr, false);
+}
 void DebrisEffect::SpawnLanternSweat(tbEnv* env, const tbVector3& position) {
     ThrowDrips(env, position, kAnim_SweatDrop, nullptr, false);
 }
@@ -1320,7 +1495,8 @@ void DebrisEffect::SpawnGlassShower(tbEnv* env, const tbVector3& position, f32 d
             tbVector3 offset(g.ox + g.oxr * DebrisEffectR(), -3.2f, 0.0f);
             const tbVector3 speed((g.vx + g.vxr * DebrisEffectR()) * direction, 32.0f * DebrisEffectR() - 8.0f, 0.0f);
             if (i % 2 == 1) offset.x = -offset.x;
-            Throw(env, position + offset, speed, g.anim, DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+            Throw(env, position + offset, speed, g.anim,
+                  DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
         }
     }
 }
@@ -1329,7 +1505,8 @@ void DebrisEffect::SpawnGlassSpray(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 8; ++i) {
         const tbVector3 offset = GlassSprayOffset(i < 6 ? i : i - 6);
         const tbVector3 speed(-(5.0f + 3.0f * DebrisEffectR()), 24.0f * DebrisEffectR() - 8.0f, 0.0f);
-        Throw(env, position + offset, speed, i < 6 ? 86 : 87, DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+        Throw(env, position + offset, speed, i < 6 ? 86 : 87,
+              DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
     }
 }
 
@@ -1337,8 +1514,10 @@ void DebrisEffect::SpawnGlassBurst(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 16; ++i) {
         const bool small = i < 8;
         const tbVector3 offset = GlassSprayOffset(i % 8);
-        const tbVector3 speed(-(5.0f + (small ? 25.0f : 15.0f) * DebrisEffectR()), 32.0f * DebrisEffectR() - 8.0f, 0.0f);
-        Throw(env, position + offset, speed, small ? 86 : 87, DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+        const tbVector3 speed(-(5.0f + (small ? 25.0f : 15.0f) * DebrisEffectR()), 32.0f * DebrisEffectR() - 8.0f,
+                              0.0f);
+        Throw(env, position + offset, speed, small ? 86 : 87,
+              DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
     }
 }
 
@@ -1348,7 +1527,8 @@ void DebrisEffect::SpawnArmorPieces(tbEnv* env, const tbVector3& position, f32 d
         const tbVector3 offset(direction * a.x, a.y, 0.0f);
         const f32 vx = a.x == 0.0f ? direction * kArmorMiddleSpeed : direction * a.x * kArmorSpread;
         Throw(env, position + offset, tbVector3(vx, kArmorRise, 0.0f), 72,
-              DebrisEffectLook().Frame(k).Playback(0.0f).ZOffset(a.z + kArmorZ).Gravity(-2.4f).Depth(-0.5f), direction < 0.0f);
+              DebrisEffectLook().Frame(k).Playback(0.0f).ZOffset(a.z + kArmorZ).Gravity(-2.4f).Depth(-0.5f),
+              direction < 0.0f);
         ++k;
     }
 }
@@ -1379,8 +1559,9 @@ void DebrisEffect::SpawnDoorPieces(tbEnv* env, const tbVector3& position) {
 void DebrisEffect::SpawnPillarPieces(tbEnv* env, const tbVector3& position, const tbVector3& scale) {
     for (int32 anim : {74, 75, 76, 77}) {
         const tbVector3 speed(6.0f * DebrisEffectR() - 3.0f, 4.0f + 8.0f * DebrisEffectR(), 0.0f);
-        DebrisEffect* piece = Throw(env, position, speed, anim,
-                                    DebrisEffectLook().Gravity(-0.6f).Depth(-2.0f).NoCull().Life(15.2f + 0.3f * DebrisEffectR()));
+        DebrisEffect* piece =
+            Throw(env, position, speed, anim,
+                  DebrisEffectLook().Gravity(-0.6f).Depth(-2.0f).NoCull().Life(15.2f + 0.3f * DebrisEffectR()));
         SetActorScale(piece, scale);
         if (piece) piece->m_shakeTime = 0.4f + 0.4f * DebrisEffectR();
     }
@@ -1411,7 +1592,8 @@ void DebrisEffect::SpawnTipJarBurst(tbEnv* env, f32 x, f32 y, f32 z) {
     for (int32 i = 0; i < 10; ++i) {
         const tbVector3 offset(3.2f * DebrisEffectR() - 1.6f, 0.4f + 1.2f * DebrisEffectR(), 0.0f);
         const tbVector3 speed(28.0f * DebrisEffectR() - 14.0f, 8.0f + 14.0f * DebrisEffectR(), 0.0f);
-        Throw(env, tbVector3(x, y, z) + offset, speed, 84, DebrisEffectLook().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+        Throw(env, tbVector3(x, y, z) + offset, speed, 84,
+              DebrisEffectLook().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
     }
 }
 
@@ -1509,8 +1691,8 @@ void DebrisEffect::SpawnLanternBreak(tbEnv* env, const tbVector3& position) {
         f32 vx = 3.0f * DebrisEffectR();
         if (k == 0) vx = -vx;
         const tbVector3 speed(vx, 4.0f + 2.0f * DebrisEffectR(), 0.0f);
-        DebrisEffect* bar =
-            Throw(env, position + tbVector3(1.6f * f32(k) - 0.8f, 0.0f, 0.0f), speed, 98, DebrisEffectLook(base).Life(ScatterLife()));
+        DebrisEffect* bar = Throw(env, position + tbVector3(1.6f * f32(k) - 0.8f, 0.0f, 0.0f), speed, 98,
+                                  DebrisEffectLook(base).Life(ScatterLife()));
         if (bar && bar->GetAnim()->HasSequence("bar")) {
             bar->GetAnim()->PlaySequence("bar", -1, k == 0 ? -1.0f : 1.0f, true);
         }
@@ -1532,7 +1714,8 @@ void DebrisEffect::SpawnStoneBurst(tbEnv* env, const tbVector3& position) {
 
 void DebrisEffect::SpawnSplashDrops(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 5; ++i) {
-        Throw(env, position, tbVector3(1.6f * f32(i) - 4.0f, 28.0f + 8.0f * DebrisEffectR(), 0.0f), 106, DebrisEffectLook().Depth(-2.0f));
+        Throw(env, position, tbVector3(1.6f * f32(i) - 4.0f, 28.0f + 8.0f * DebrisEffectR(), 0.0f), 106,
+              DebrisEffectLook().Depth(-2.0f));
     }
 }
 
@@ -1566,7 +1749,8 @@ void DebrisEffect::SpawnMirrorPieces(tbEnv* env, const tbVector3& position, int3
 
 void DebrisEffect::SpawnHeadPieces(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 19; ++i) {
-        DebrisEffect* piece = Throw(env, position, tbVector3(), 112, DebrisEffectLook().Gravity(-1.5f).ZOffset(-6.0f).Depth(-2.0f));
+        DebrisEffect* piece =
+            Throw(env, position, tbVector3(), 112, DebrisEffectLook().Gravity(-1.5f).ZOffset(-6.0f).Depth(-2.0f));
         if (!piece) continue;
         tbAnimComponent* sprite = piece->GetAnim();
         ShowFrame(sprite, i);
@@ -1580,7 +1764,12 @@ void DebrisEffect::SpawnCrownPieces(tbEnv* env, const tbVector3& position) {
         const f32 fromMiddle = f32(2 - i);
         const tbVector3 speed(-8.0f * fromMiddle, 11.0f + 2.0f * DebrisEffectR() + (i == 2 ? 4.0f : 0.0f), -2.0f);
         Throw(env, position, speed, kAnim_CrownParticles,
-              DebrisEffectLook().Frame(i).ZOffset(0.2f * std::fabs(fromMiddle) - 5.0f).Depth(0.0f).Gravity(-1.5f).Delay(1.6f));
+              DebrisEffectLook()
+                  .Frame(i)
+                  .ZOffset(0.2f * std::fabs(fromMiddle) - 5.0f)
+                  .Depth(0.0f)
+                  .Gravity(-1.5f)
+                  .Delay(1.6f));
     }
 }
 
@@ -1641,8 +1830,8 @@ void DebrisEffect::SpawnWallRain(tbEnv* env, bool few) {
     const uint32 count = few ? Rand() % 3 + 2 : 8u;
     constexpr f32 kBlock = 1.6f;
     for (uint32 i = 0; i < count; ++i) {
-        const f32 x = few ? left + kBlock * f32(Rand() % 24 + 1) + 1.0f
-                          : left + kBlock * (f32(i) * f32(Rand() % 3 + 1) + 1.5f);
+        const f32 x =
+            few ? left + kBlock * f32(Rand() % 24 + 1) + 1.0f : left + kBlock * (f32(i) * f32(Rand() % 3 + 1) + 1.5f);
         const f32 y = top + kBlock * f32(Rand() % 3 + 2);
         const tbVector3 offset(0.1f + 2.9f * DebrisEffectR(), 0.1f + 2.9f * DebrisEffectR(), 0.0f);
         const bool mirror = Odd();
@@ -1659,17 +1848,23 @@ void DebrisEffect::SpawnFairySkull(tbEnv* env, const tbVector3& position) {
 
 void DebrisEffect::SpawnPropellerPack(tbEnv* env, const tbVector3& position, const tbVector3& second) {
     const f32 s = Odd() ? 1.0f : -1.0f;
-    const DebrisEffectLook look = DebrisEffectLook().Pass(&passWorld).Gravity(-0.5f).Blink(kDebrisEffectBlinkFast).Depth(-2.0f);
+    const DebrisEffectLook look =
+        DebrisEffectLook().Pass(&passWorld).Gravity(-0.5f).Blink(kDebrisEffectBlinkFast).Depth(-2.0f);
     Throw(env, second, tbVector3((5.0f + 3.0f * DebrisEffectR()) * s, 14.0f + 6.0f * DebrisEffectR(), 0.0f), 132, look);
-    Throw(env, position, tbVector3((5.0f + 3.0f * DebrisEffectR()) * -s, 14.0f + 6.0f * DebrisEffectR(), 0.0f), 133, look);
+    Throw(env, position, tbVector3((5.0f + 3.0f * DebrisEffectR()) * -s, 14.0f + 6.0f * DebrisEffectR(), 0.0f), 133,
+          look);
 }
 
 void DebrisEffect::SpawnThrownBook(tbEnv* env, const tbVector3& position, f32 direction, int32 paletteNumber,
                                    bool noTimeScale) {
     const tbVector3 speed((8.0f + 2.0f * DebrisEffectR()) * direction, 28.0f + 4.0f * DebrisEffectR(), 0.0f);
     DebrisEffect* piece = Throw(env, position, speed, 139,
-                                DebrisEffectLook().WithPalette(DebrisEffectPalette(paletteNumber)).Life(3.0f).Gravity(-1.25f)
-                                    .Unscaled(noTimeScale).Front());
+                                DebrisEffectLook()
+                                    .WithPalette(DebrisEffectPalette(paletteNumber))
+                                    .Life(3.0f)
+                                    .Gravity(-1.25f)
+                                    .Unscaled(noTimeScale)
+                                    .Front());
     if (!piece) return;
     tbAnimComponent* sprite = piece->GetAnim();
     if (sprite->HasSequence("idle")) sprite->PlaySequence("idle", -1, 1.0f, true);
@@ -1691,8 +1886,8 @@ void DebrisEffect::SpawnEyeParticles(tbEnv* env, f32 x, f32 y, f32 z) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        DebrisEffect* piece =
-            Throw(env, tbVector3(x, y, z) + offset, speed, 141, DebrisEffectLook().Gravity(-0.8f).Depth(-2.0f).Frame(i % 4));
+        DebrisEffect* piece = Throw(env, tbVector3(x, y, z) + offset, speed, 141,
+                                    DebrisEffectLook().Gravity(-0.8f).Depth(-2.0f).Frame(i % 4));
         if (i > 4) Mirror(piece);
     }
 }
@@ -1750,8 +1945,11 @@ void ThrowImplode(tbEnv* env, const tbVector3& position, const ImplodeLook& impl
     if (!env) return;
     uint32 k = Rand() % 24;
     for (int32 i = 0; i < kImplodeCount; ++i) {
-        DebrisEffectLook base = DebrisEffectLook().Blink(i % 2 == 0 ? 0.016f : 0.064f).BlinkPeriod(implode.blinkPeriod).Life(implode.life)
-                        .Gravity(0.0f);
+        DebrisEffectLook base = DebrisEffectLook()
+                                    .Blink(i % 2 == 0 ? 0.016f : 0.064f)
+                                    .BlinkPeriod(implode.blinkPeriod)
+                                    .Life(implode.life)
+                                    .Gravity(0.0f);
         look(i, base);
         DebrisEffect* piece = Throw(env, position + tbVector3(0.1f, 0.1f, 0.0f), tbVector3(), implode.anim, base);
         f32 angle;
@@ -1858,7 +2056,8 @@ DebrisEffect* ThrowGlide(tbEnv* env, const tbVector3& position, f32 extentX, f32
                          const tbTexture* palette, bool noTimeScale) {
     if (!env) return nullptr;
     const tbVector3 start = position + tbVector3(Range(-extentX, extentX), Range(-extentY, extentY), 0.0f);
-    DebrisEffectLook look = DebrisEffectLook().Life(0.5f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Unscaled(noTimeScale);
+    DebrisEffectLook look =
+        DebrisEffectLook().Life(0.5f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Unscaled(noTimeScale);
     if (palette) look.WithPalette(palette);
     DebrisEffect* piece = Throw(env, start, start, anim, look);
     piece->m_glideTween.Start(kTweenCurve_Linear, 0.3f);
@@ -1874,8 +2073,8 @@ DebrisEffect* DebrisEffect::SpawnHomingSparkle(tbEnv* env, const tbVector3& posi
     return piece;
 }
 
-DebrisEffect* DebrisEffect::SpawnGlideSparkle(tbEnv* env, const tbVector3& position, f32 extentX, f32 extentY,
-                                              f32 endX, f32 endY, const tbTexture* palette) {
+DebrisEffect* DebrisEffect::SpawnGlideSparkle(tbEnv* env, const tbVector3& position, f32 extentX, f32 extentY, f32 endX,
+                                              f32 endY, const tbTexture* palette) {
     DebrisEffect* piece = ThrowGlide(env, position, extentX, extentY, kAnim_OrbPath, palette, false);
     if (!piece) return nullptr;
     piece->m_fallSpeedLimit = endX;
@@ -1892,9 +2091,10 @@ void DebrisEffect::SpawnChainLinks(tbEnv* env, const tbVector3& a, const tbVecto
     const uint32 c = links >= f32(kChainMaxCount) ? kChainMaxCount : uint32(links);
     const uint32 n = c > kChainShortCount ? c : kChainShortCount;
     int32 anim = animIndex;
-    if (anim == 0) anim = (g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env && g_currentEnv->IsModeBattle())
-                              ? kAnim_BattleChainLink
-                              : kAnim_ChainLink;
+    if (anim == 0)
+        anim = (g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env && g_currentEnv->IsModeBattle())
+                   ? kAnim_BattleChainLink
+                   : kAnim_ChainLink;
     for (uint32 i = 0; i < n; ++i) {
         // Every link is placed from the second point afresh: the links lie along the chain,
         // not each one offset from the last.
@@ -1923,7 +2123,8 @@ void DebrisEffect::SpawnChainLinks(tbEnv* env, const tbVector3& a, const tbVecto
         } else {
             speed.z = 1.0f + DebrisEffectR();
         }
-        DebrisEffectLook look = DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Life(life > 0.0f ? life : 2.25f).Gravity(-10.0f);
+        DebrisEffectLook look =
+            DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Life(life > 0.0f ? life : 2.25f).Gravity(-10.0f);
         if (zoff != 0.0f) look.ZOffset(zoff);
         Throw(env, start, speed, anim, look);
     }
@@ -1959,8 +2160,9 @@ DebrisEffect* DebrisEffect::SpawnFallingSkull(tbEnv* env, const tbVector3& posit
 
 DebrisEffect* DebrisEffect::SpawnBoostPulse(tbEnv* env, const tbVector3& position, bool noTimeScale,
                                             int32 playerIndex) {
-    DebrisEffect* piece = Throw(env, position, tbVector3(), kAnim_BoostPulse,
-                                DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).ZOffset(-4.6f).Life(0.2f).Unscaled(noTimeScale));
+    DebrisEffect* piece =
+        Throw(env, position, tbVector3(), kAnim_BoostPulse,
+              DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).ZOffset(-4.6f).Life(0.2f).Unscaled(noTimeScale));
     if (!piece) return nullptr;
     piece->m_ownerPlayer = playerIndex;
     if (g_currentEnv) g_currentEnv->GetRegistry(gkEnv::kRegistry_Debris).PushBack(&piece->GetTrackerNode());
@@ -1969,8 +2171,9 @@ DebrisEffect* DebrisEffect::SpawnBoostPulse(tbEnv* env, const tbVector3& positio
 
 DebrisEffect* DebrisEffect::SpawnGemPulse(tbEnv* env, const tbVector3& position, const tbTexture* palette,
                                           int32 playerIndex, int32 value) {
-    DebrisEffect* piece = Throw(env, position, tbVector3(), kAnim_GemPulse,
-                                DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).ZOffset(-4.6f).WithPalette(palette).Life(1.5f));
+    DebrisEffect* piece =
+        Throw(env, position, tbVector3(), kAnim_GemPulse,
+              DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).ZOffset(-4.6f).WithPalette(palette).Life(1.5f));
     if (!piece) return nullptr;
     piece->m_ownerPlayer = playerIndex;
     piece->AddComponent(new DebrisGemWatcherComponent(piece, value), true);
@@ -1987,7 +2190,13 @@ void DebrisEffect::SpawnSparkleRing(tbEnv* env, const tbVector3& position) {
         const tbVector3 speed = d * (3.0f + 2.0f * DebrisEffectR());
         const tbVector3 offset = d * (1.0f + 3.0f * DebrisEffectR());
         Throw(env, position + offset, tbVector3(speed.x, speed.y, -1.5f), kAnim_Sparkle,
-              DebrisEffectLook().ZOffset(-5.0f).Depth(-1.0f).Blink(0.05f + DebrisEffectR() / 30.0f).Gravity(0.0f).Life(1.0f).Unscaled(true)
+              DebrisEffectLook()
+                  .ZOffset(-5.0f)
+                  .Depth(-1.0f)
+                  .Blink(0.05f + DebrisEffectR() / 30.0f)
+                  .Gravity(0.0f)
+                  .Life(1.0f)
+                  .Unscaled(true)
                   .NoCull());
     }
 }
@@ -2022,9 +2231,9 @@ void DebrisEffect::SpawnMagnetPulses(tbEnv* env, const tbVector3& position, tbAc
     for (int32 i = 0; i < 4; ++i) {
         const bool odd = i % 2 == 1;
         const f32 ox = odd ? offsetX : -offsetX;
-        DebrisEffect* piece = Throw(env, position + tbVector3(ox, 0.0f, 0.0f), tbVector3(odd ? 19.0f : -19.0f, 0.0f, 0.0f),
-                                    kAnim_MagnetPulse,
-                                    DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Life(0.3f).Unscaled(noTimeScale));
+        DebrisEffect* piece =
+            Throw(env, position + tbVector3(ox, 0.0f, 0.0f), tbVector3(odd ? 19.0f : -19.0f, 0.0f, 0.0f),
+                  kAnim_MagnetPulse, DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Life(0.3f).Unscaled(noTimeScale));
         tbAnimComponent* sprite = piece->GetAnim();
         if (!odd) sprite->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
         if (i >= 2) {
@@ -2047,9 +2256,9 @@ void DebrisEffect::SpawnRisingParticles(tbEnv* env, const tbVector3& position) {
         f32 ox = 9.6f * DebrisEffectR() - 4.8f;
         if (i % 2 == 1) ox = -ox;
         const tbVector3 offset(ox, 1.2f * DebrisEffectR() - 2.8f, 0.0f);
-        DebrisEffect* piece =
-            Throw(env, position + offset, tbVector3(0.0f, 8.0f + 14.0f * DebrisEffectR(), 0.0f), kAnim_RisingParticle,
-                  DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Life(0.5f + 0.3f * DebrisEffectR()).Delay(0.1f * f32(i)));
+        DebrisEffect* piece = Throw(
+            env, position + offset, tbVector3(0.0f, 8.0f + 14.0f * DebrisEffectR(), 0.0f), kAnim_RisingParticle,
+            DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Life(0.5f + 0.3f * DebrisEffectR()).Delay(0.1f * f32(i)));
         if (piece) piece->m_endSequence = "dissipate";
     }
 }
@@ -2061,7 +2270,8 @@ void ThrowRipples(tbEnv* env, const tbVector3& at, int32 count, f32 reachX, f32 
     for (int32 i = 0; i < count; ++i) {
         const tbVector3 offset(Range(-reachX, reachX), Range(lowY, highY), -0.1f);
         const bool left = Odd();
-        DebrisEffectLook look = DebrisEffectLook().Gravity(0.0f).Delay(f32(i) / f32(count) * spread + 0.01f).Life(0.01f);
+        DebrisEffectLook look =
+            DebrisEffectLook().Gravity(0.0f).Delay(f32(i) / f32(count) * spread + 0.01f).Life(0.01f);
         if (high) look.ZOffset(kRippleZOffset);
         DebrisEffect* piece = Throw(env, at + offset, tbVector3(), kAnim_EyeRipple, look, left);
         if (piece) piece->m_endSequence = "rippleEffect";
@@ -2136,8 +2346,8 @@ DebrisEffect* DebrisEffect::SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, cons
     const tbVector3 c = piece->GetPosition() + centre;
     for (int32 p = 0; p < 3; ++p) {
         for (int32 q = 0; q < 3; ++q) {
-            const tbVector3 at = c + tbVector3(f32(p - 1) * 2.4f + Range(-0.5f, 0.5f),
-                                               f32(q - 1) * 1.6f + Range(-0.5f, 0.5f), 0.0f);
+            const tbVector3 at =
+                c + tbVector3(f32(p - 1) * 2.4f + Range(-0.5f, 0.5f), f32(q - 1) * 1.6f + Range(-0.5f, 0.5f), 0.0f);
             auto* poof = new AnimEffect(env, at, kDarkPoof, false);
             poof->SetDelay(Range(0.0f, 0.3f));
             poof->Update(0.0f);

@@ -278,8 +278,8 @@ public:
     /// The links of a chain broken between two points; anim 0 picks the chain of the screen's mode.
     static void SpawnChainLinks(tbEnv* env, const tbVector3& a, const tbVector3& b, f32 zoff, f32 life,
                                 int32 animIndex);
-    static DebrisEffect* SpawnSpinningSkull(tbEnv* env, const tbVector3& position, f32 speedX, f32 speedY,
-                                            f32 facing, f32 zOffset, f32 thresholdX);
+    static DebrisEffect* SpawnSpinningSkull(tbEnv* env, const tbVector3& position, f32 speedX, f32 speedY, f32 facing,
+                                            f32 zOffset, f32 thresholdX);
     static DebrisEffect* SpawnFallingSkull(tbEnv* env, const tbVector3& position);
     /// Joins the game screen's list of boost pulses until it goes.
     static DebrisEffect* SpawnBoostPulse(tbEnv* env, const tbVector3& position, bool noTimeScale, int32 playerIndex);
@@ -297,8 +297,8 @@ public:
     static DebrisEffect* SpawnFrog(tbEnv* env, const tbVector3& position, f32 direction, tbActor* floorMirror);
     /// A chain piece held at (x, y) relative to `follow`; it leaves when `follow` goes.
     static DebrisEffect* SpawnTractorChain(tbEnv* env, tbActor* follow, f32 x, f32 y, bool forward);
-    static DebrisEffect* SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, const char* sequence, int32 frame,
-                                        f32 zoffAdd, f32 direction, f32 scaleX);
+    static DebrisEffect* SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, const char* sequence, int32 frame, f32 zoffAdd,
+                                        f32 direction, f32 scaleX);
 
     /// The sprite rides on `actor`'s transform (position plus the sprite's offset); the piece
     /// leaves once the actor is gone.

@@ -45,22 +45,15 @@ constexpr f32 kTailDepthBias = -2.0f;
 constexpr int32 kFishCountUnderwater = 8;
 constexpr int32 kFishCount = 4;
 
-
 }  // namespace
 
-ExplodingDeath::ExplodingDeath(tbEnv* env, f32 x, f32 y, f32 z, f32 duration, int32 dropKind, uint32 money,
-                               f32 offsetX, f32 offsetY, f32 offsetZ, f32 halfWidth, f32 halfHeight, f32 count,
-                               f32 interval)
-    : m_interval(interval),
-      m_burstsLeft(uint8(count <= 0.0f ? 0.0f : count >= 255.0f ? 255.0f : count)),
-      m_offset(offsetX, offsetY, offsetZ),
-      m_halfWidth(halfWidth),
-      m_halfHeight(halfHeight),
-      m_dropKind(dropKind),
-      m_money(money),
-      m_duration(duration),
-      m_pEnv(env),
-      m_position(x, y, z) {}
+ExplodingDeath::ExplodingDeath(tbEnv* env, f32 x, f32 y, f32 z, f32 duration, int32 dropKind, uint32 money, f32 offsetX,
+                               f32 offsetY, f32 offsetZ, f32 halfWidth, f32 halfHeight, f32 count, f32 interval)
+    : m_interval(interval), m_burstsLeft(uint8(count <= 0.0f     ? 0.0f
+                                               : count >= 255.0f ? 255.0f
+                                                                 : count)),
+      m_offset(offsetX, offsetY, offsetZ), m_halfWidth(halfWidth), m_halfHeight(halfHeight), m_dropKind(dropKind),
+      m_money(money), m_duration(duration), m_pEnv(env), m_position(x, y, z) {}
 
 ExplodingDeath::~ExplodingDeath() = default;
 
@@ -123,14 +116,18 @@ void ExplodingDeath::RunWave() {
         const tbVector3 at =
             m_position + tbVector3(tbRandom::RangeF(-0.5f, 0.5f), 0.5f + tbRandom::RangeF(-1.0f, 1.0f), 0.0f);
         static bool s_told = false;
-        if (hooks.spawnHealthOrb) hooks.spawnHealthOrb(m_pEnv, at, kHealthOrbVariant);
-        else tbLogOnce(s_told, "ExplodingDeath: no health orbs are installed\n");
+        if (hooks.spawnHealthOrb)
+            hooks.spawnHealthOrb(m_pEnv, at, kHealthOrbVariant);
+        else
+            tbLogOnce(s_told, "ExplodingDeath: no health orbs are installed\n");
     } else if (!g_sessionManager.IsFlagSet(kModifier_NoItems) && r <= 5) {
         const uint32 n = tbRandom::Next() % 8u;
         const tbVector3 velocity(f32(n) * 1.875f - 7.5f, 26.0f, 0.0f);
         static bool s_told = false;
-        if (hooks.launchItem) hooks.launchItem(m_pEnv, m_position, r == 0 ? kItem_Big : kItem_Small, velocity);
-        else tbLogOnce(s_told, "ExplodingDeath: no item pickups are installed\n");
+        if (hooks.launchItem)
+            hooks.launchItem(m_pEnv, m_position, r == 0 ? kItem_Big : kItem_Small, velocity);
+        else
+            tbLogOnce(s_told, "ExplodingDeath: no item pickups are installed\n");
     }
     if (m_money != 0) {
         const uint32 part = m_money / 5u;
@@ -140,8 +137,9 @@ void ExplodingDeath::RunWave() {
 }
 
 void ExplodingDeath::Burst() {
-    const tbVector3 at = m_position + m_offset + tbVector3(tbRandom::RangeF(-m_halfWidth, m_halfWidth),
-                                                           tbRandom::RangeF(-m_halfHeight, m_halfHeight), 0.0f);
+    const tbVector3 at =
+        m_position + m_offset +
+        tbVector3(tbRandom::RangeF(-m_halfWidth, m_halfWidth), tbRandom::RangeF(-m_halfHeight, m_halfHeight), 0.0f);
     Explosion* e = new Explosion(m_pEnv, at, 0, false, 0.0f, false, -1);
     e->SetDepthBias(tbRandom::RangeF(-1.5f, -0.5f));
     m_pEnv->AddActor(e);
@@ -173,8 +171,10 @@ void ExplodingDeath::FinalDrop() {
         return;
     }
     if (g_saveSlot.uGameCompleteCount > 0 || m_gamePlusDrop) {
-        if (hooks.launchLitBomb) hooks.launchLitBomb(m_pEnv, centre, tbVector3(0.0f, 16.0f, 0.0f));
-        else tbLogOnce(s_toldBomb, "ExplodingDeath: no bombs are installed\n");
+        if (hooks.launchLitBomb)
+            hooks.launchLitBomb(m_pEnv, centre, tbVector3(0.0f, 16.0f, 0.0f));
+        else
+            tbLogOnce(s_toldBomb, "ExplodingDeath: no bombs are installed\n");
     } else if (g_saveSlot.uPlayerType == kPlayerType_King && m_dropKind == kHeartItem) {
         tbLogOnce(s_toldHeart, "ExplodingDeath: the king's heart drop is not built; skipped\n");
     } else if (hooks.launchItem) {

@@ -102,10 +102,10 @@ const tbVector3 kBattleKnockback(1.0f, 2.75f, 0.0f);
 constexpr f32 kBattleForce = 24.0f;
 
 // The render passes by number, as the spawn operations name them.
-tbRenderPass* const kExplosionPasses[] = {&passBackBuffer, &passBackground, &passHud, &passWorld, &passWorldBlend,
-                                 &passWorldBlend2, &passEffects, &passMenu, &passSaving, &passScreenOverlay,
-                                 &passTop, &passUnsorted, &passTransition, &passSystem, &passScreen,
-                                 &passSpare1, &passSpare2, &passSpare3, &passSpare4};
+tbRenderPass* const kExplosionPasses[] = {
+    &passBackBuffer, &passBackground, &passHud,           &passWorld,  &passWorldBlend, &passWorldBlend2, &passEffects,
+    &passMenu,       &passSaving,     &passScreenOverlay, &passTop,    &passUnsorted,   &passTransition,  &passSystem,
+    &passScreen,     &passSpare1,     &passSpare2,        &passSpare3, &passSpare4};
 constexpr int32 kCardPass = 6;
 
 template <size_t N>
@@ -115,7 +115,6 @@ bool Contains(const int32 (&list)[N], int32 value) {
     }
     return false;
 }
-
 
 gkEnv* ExplosionGameplayScreen(tbEnv* env) {
     return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
@@ -130,7 +129,9 @@ bool ModifierSet(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 
 }  // namespace
 
-const ExplosionRow* Explosion::GetRow(int32 type) { return type >= 0 && type < kTypeCount ? &kExplosionRows[type] : nullptr; }
+const ExplosionRow* Explosion::GetRow(int32 type) {
+    return type >= 0 && type < kTypeCount ? &kExplosionRows[type] : nullptr;
+}
 
 uint32 Explosion::GetBaseMask(int32 type) {
     if (Contains(kMask13Types, type)) return 13;
@@ -414,8 +415,10 @@ Explosion* Explosion::AddToScreen(tbEnv* env, const tbVector3& position, int32 t
 void Explosion::ShareId(Explosion* e, int32* groupId) {
     if (!e->HasAttackShape("a shared attack id")) return;
     AttackData& attack = e->m_combat.GetAttackData();
-    if (*groupId == 0) *groupId = attack.GetId();
-    else attack.SetId(*groupId);
+    if (*groupId == 0)
+        *groupId = attack.GetId();
+    else
+        attack.SetId(*groupId);
 }
 
 void Explosion::ScaleByModifiers(Explosion* e) {
@@ -469,7 +472,8 @@ constexpr f32 kRingInvulnerable = 1.0f / 12.0f;
 f32 RadiusOf(int32 type) { return (type == 8 || type == 9) ? kSmallRadius : kRingRadius; }
 
 tbVector3 OnCircle(const tbVector3& centre, f32 degrees, f32 rx, f32 ry) {
-    return centre + tbVector3(std::cos(degrees * kExplosionDegrees) * rx, std::sin(degrees * kExplosionDegrees) * ry, 0.0f);
+    return centre +
+           tbVector3(std::cos(degrees * kExplosionDegrees) * rx, std::sin(degrees * kExplosionDegrees) * ry, 0.0f);
 }
 
 f32 RingDelay(int32 k) { return f32(k % 3) * 4.0f * kExplosionFrame + 2.0f * kExplosionFrame; }
@@ -490,8 +494,8 @@ void Explosion::SpawnStaggered(tbEnv* env, const tbVector3& centre, int32 type, 
     }
 }
 
-int32 Explosion::SpawnRing(tbEnv* env, const tbVector3& centre, int32 type, const tbVector3& origin,
-                           int32 playerIndex, int32 attackId) {
+int32 Explosion::SpawnRing(tbEnv* env, const tbVector3& centre, int32 type, const tbVector3& origin, int32 playerIndex,
+                           int32 attackId) {
     if (playerIndex >= 0) type = kType_Battle;
     int32 id = attackId;
     for (int32 k = 0; k <= kRingSize; ++k) {
@@ -540,7 +544,8 @@ void Explosion::SpawnBigBurst(tbEnv* env, const tbVector3& centre, int32 type, c
                 at.x += tbRandom::RangeF(-kJitter, kJitter);
                 at.y += tbRandom::RangeF(-kJitter, kJitter);
                 const f32 step = pass == 0 ? f32(ring) * 0.07f : 0.42f;
-                const f32 delay = tbRandom::RangeF(0.0f, 0.19f) + 0.01f + f32(k % 3) * 2.0f * kExplosionFrame + kExplosionFrame + step;
+                const f32 delay = tbRandom::RangeF(0.0f, 0.19f) + 0.01f + f32(k % 3) * 2.0f * kExplosionFrame +
+                                  kExplosionFrame + step;
                 Explosion* e = Add(env, at, type, true, delay, false, -1);
                 if (!e) return;
                 if (e->m_hasAttack) setUp(e);
@@ -553,7 +558,8 @@ void Explosion::SpawnBigBurst(tbEnv* env, const tbVector3& centre, int32 type, c
 
 void Explosion::SpawnPlus(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
                           f32 zOffset, f32 depthBias, uint32 hitFlags, int32 playerIndex, int32 maskOverride) {
-    static constexpr f32 kDelays[] = {14.0f * kExplosionFrame, 2.0f * kExplosionFrame, 10.0f * kExplosionFrame, 6.0f * kExplosionFrame};
+    static constexpr f32 kDelays[] = {14.0f * kExplosionFrame, 2.0f * kExplosionFrame, 10.0f * kExplosionFrame,
+                                      6.0f * kExplosionFrame};
     const f32 radius = type == kType_Fairy ? kFairyRadius : RadiusOf(type);
     int32 id = 0;
     for (int32 k = 0; k <= 4; ++k) {
@@ -562,8 +568,10 @@ void Explosion::SpawnPlus(tbEnv* env, const tbVector3& centre, int32 type, bool 
         Explosion* e = Add(env, at, type, hasAttack, ring ? kDelays[k] : 0.0f, false, ring ? playerIndex : -1);
         if (!e) return;
         e->SetDepthBias(e->GetDepthBias() + depthBias);
-        if (type == kType_Fairy) e->SetZOffset(kFairyZ);
-        else e->AddZOffset(zOffset);
+        if (type == kType_Fairy)
+            e->SetZOffset(kFairyZ);
+        else
+            e->AddZOffset(zOffset);
         if (!hasAttack || !e->m_hasAttack) continue;
         ShareId(e, &id);
         e->m_combat.GetAttackData().AddFlags(hitFlags);
@@ -579,7 +587,8 @@ void Explosion::SpawnColumn(tbEnv* env, const tbVector3& centre, int32 type, boo
     for (int32 k = 0; k <= 3; ++k) {
         const bool column = k < 3;
         const tbVector3 at = column ? centre + tbVector3(0.0f, r * f32(k), 0.0f) : centre;
-        Explosion* e = Add(env, at, type, hasAttack, column ? f32(k) * 4.0f * kExplosionFrame : 0.0f, true, playerIndex);
+        Explosion* e =
+            Add(env, at, type, hasAttack, column ? f32(k) * 4.0f * kExplosionFrame : 0.0f, true, playerIndex);
         if (!e) return;
         e->SetDepthBias(e->GetDepthBias() + depthBias);
         e->AddZOffset(zOffset);
@@ -588,8 +597,10 @@ void Explosion::SpawnColumn(tbEnv* env, const tbVector3& centre, int32 type, boo
         e->m_combat.GetAttackData().AddFlags(0xC00);
         e->m_combat.AddAttackMask(kMask_Buried);
         if (column) {
-            if (!hitsEnemies) e->m_combat.RemoveAttackMask(kMask_Enemies);
-            else ScaleByModifiers(e);
+            if (!hitsEnemies)
+                e->m_combat.RemoveAttackMask(kMask_Enemies);
+            else
+                ScaleByModifiers(e);
         } else {
             e->m_combat.RemoveAttackMask(kMask_Enemies);
         }
@@ -630,11 +641,12 @@ void Explosion::SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bo
     for (int32 k = 0; k <= count; ++k) {
         const bool ring = k < count;
         if (!ring && shortRing) break;
-        const tbVector3 at = ring ? OnCircle(centre, f32(k) * 360.0f / f32(count), kClusterRadius, kClusterRadius)
-                                  : centre;
+        const tbVector3 at =
+            ring ? OnCircle(centre, f32(k) * 360.0f / f32(count), kClusterRadius, kClusterRadius) : centre;
         Explosion* e = Add(env, at, type, hasAttack, ring ? RingDelay(k) : 0.0f, false, playerIndex);
         if (!e) return;
-        if (renderPass >= 0 && renderPass < int32(sizeof(kExplosionPasses) / sizeof(kExplosionPasses[0])) && e->m_pAnim) {
+        if (renderPass >= 0 && renderPass < int32(sizeof(kExplosionPasses) / sizeof(kExplosionPasses[0])) &&
+            e->m_pAnim) {
             e->m_pAnim->SetRenderPass(kExplosionPasses[renderPass]);
         }
         if (ring) e->SetBlinking(true);
@@ -653,7 +665,8 @@ void Explosion::SpawnEllipse(tbEnv* env, const tbVector3& centre, int32 type, in
     static constexpr int32 kChainType = 34;
     for (int32 k = 0; k < 8; ++k) {
         const tbVector3 at = OnCircle(centre, 90.0f + f32(k) * 45.0f, kRadiusX, kRadiusY);
-        Explosion* e = Add(env, at, type, hasAttack, f32(k % 4) * 2.0f * kExplosionFrame + 2.0f * kExplosionFrame, false, playerIndex);
+        Explosion* e = Add(env, at, type, hasAttack, f32(k % 4) * 2.0f * kExplosionFrame + 2.0f * kExplosionFrame,
+                           false, playerIndex);
         if (!e) return;
         e->SetDepthBias(e->GetDepthBias() + depthBias);
         e->AddZOffset(zOffset);
@@ -674,7 +687,8 @@ void Explosion::SpawnSeries(tbEnv* env, const tbVector3& centre, int32 type, boo
                             bool hitsObjects, bool hitsHeroes, f32 knockbackX, f32 zOffset, f32 depthBias,
                             int32 playerIndex, bool setOrigin, int32 tiers, int32 maskOverride) {
     static constexpr f32 kSeriesRadius = 1.95f;
-    static constexpr f32 kPointDelay[] = {4.0f * kExplosionFrame, 0.0f, 2.0f * kExplosionFrame, 4.0f * kExplosionFrame, 0.0f, 2.0f * kExplosionFrame};
+    static constexpr f32 kPointDelay[] = {4.0f * kExplosionFrame, 0.0f, 2.0f * kExplosionFrame,
+                                          4.0f * kExplosionFrame, 0.0f, 2.0f * kExplosionFrame};
     static constexpr f32 kTierDelay[] = {0.0f, 0.25f, 0.5f};
     if (tiers > 3) tiers = 3;
     if (tiers < 0) tiers = 0;
@@ -712,11 +726,13 @@ void Explosion::SpawnSeries(tbEnv* env, const tbVector3& centre, int32 type, boo
         for (int32 k = 0; k < 6; ++k) {
             const f32 angle = f32(k) * 60.0f + (t == 1 ? 30.0f : 0.0f);
             f32 delay = kPointDelay[k];
-            if (t == 1 && (k == 2 || k == 5)) delay = 4.0f * kExplosionFrame;
-            else if (t == 1 && (k == 0 || k == 3)) delay = 2.0f * kExplosionFrame;
+            if (t == 1 && (k == 2 || k == 5))
+                delay = 4.0f * kExplosionFrame;
+            else if (t == 1 && (k == 0 || k == 3))
+                delay = 2.0f * kExplosionFrame;
             delay += kTierDelay[t];
-            Explosion* e = Add(env, OnCircle(centre, angle, kSeriesRadius, kSeriesRadius), type, hasAttack, delay, false,
-                               playerIndex);
+            Explosion* e = Add(env, OnCircle(centre, angle, kSeriesRadius, kSeriesRadius), type, hasAttack, delay,
+                               false, playerIndex);
             if (!e) return;
             e->SetDepthBias(e->GetDepthBias() + depthBias);
             if (!e->m_hasAttack) continue;
@@ -757,8 +773,8 @@ void Explosion::SpawnMapBurst(tbEnv* env, const tbVector3& centre) {
                                          {-1.28f, 1.28f, 56.0f * kExplosionFrame},
                                          {0.0f, 0.0f, 0.0f}};
     for (int32 k = 0; k < 5; ++k) {
-        Explosion* e = Add(env, centre + tbVector3(kPoints[k].x, kPoints[k].y, 0.0f), 0, false, kPoints[k].delay, false,
-                           -1);
+        Explosion* e =
+            Add(env, centre + tbVector3(kPoints[k].x, kPoints[k].y, 0.0f), 0, false, kPoints[k].delay, false, -1);
         e->SetSoundEvent(k == 4 ? kMapSoundLast : kMapSound);
         e->SetDepthBias(5.0f);
     }
@@ -789,8 +805,10 @@ void Explosion::SpawnCross(tbEnv* env, const tbVector3& centre, int32 type, bool
         e->SetKnockbackX(at.x < centre.x ? -1.0f : 1.0f);
         e->m_combat.GetAttackData().AddFlags(0x400);
         ShareId(e, &id);
-        if (hitsEnemies) ScaleByModifiers(e);
-        else if (!ModifierSet(kModifier_CrossHitsEnemies)) e->m_combat.RemoveAttackMask(kMask_Enemies);
+        if (hitsEnemies)
+            ScaleByModifiers(e);
+        else if (!ModifierSet(kModifier_CrossHitsEnemies))
+            e->m_combat.RemoveAttackMask(kMask_Enemies);
         if (maskOverride != -1) e->m_combat.SetAttackMask(uint32(maskOverride));
     };
     for (const auto& arm : kArms) {
@@ -852,8 +870,8 @@ void Explosion::SpawnCardRow(tbEnv* env, const tbVector3& centre, f32 halfWidth,
 void Explosion::SpawnSquare(tbEnv* env, const tbVector3& centre, int32 type, f32 zOffset, f32 depthBias) {
     int32 id = 0;
     for (int32 k = 0; k < 4; ++k) {
-        Explosion* e = Add(env, OnCircle(centre, f32(k) * 90.0f, kRingRadius, kRingRadius), type, true, RingDelay(k),
-                           false, -1);
+        Explosion* e =
+            Add(env, OnCircle(centre, f32(k) * 90.0f, kRingRadius, kRingRadius), type, true, RingDelay(k), false, -1);
         if (!e) return;
         e->SetBlinking(true);
         e->SetDepthBias(e->GetDepthBias() + depthBias);
@@ -870,7 +888,8 @@ void Explosion::SpawnSquare(tbEnv* env, const tbVector3& centre, int32 type, f32
 void Explosion::SpawnSeries(tbEnv* env, const tbVector3& start, int32 type, f32 direction, int32 playerIndex) {
     const f32 step = direction < 0.0f ? -kSeriesSpacing : kSeriesSpacing;
     for (int32 k = 0; k < kSeriesCount; ++k) {
-        AddToScreen(env, start + tbVector3(step * f32(k), 0.0f, 0.0f), type, f32(k) * 4.0f * kExplosionFrame, playerIndex);
+        AddToScreen(env, start + tbVector3(step * f32(k), 0.0f, 0.0f), type, f32(k) * 4.0f * kExplosionFrame,
+                    playerIndex);
     }
 }
 

@@ -102,8 +102,8 @@ public:
     static void SpawnStaggered(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
                                int32 playerIndex, bool weak, bool hitsHeroes, bool isThreat);
     /// Returns the attack id the ring and its centre share.
-    static int32 SpawnRing(tbEnv* env, const tbVector3& centre, int32 type, const tbVector3& origin,
-                           int32 playerIndex, int32 attackId);
+    static int32 SpawnRing(tbEnv* env, const tbVector3& centre, int32 type, const tbVector3& origin, int32 playerIndex,
+                           int32 attackId);
     static void SpawnBigBurst(tbEnv* env, const tbVector3& centre, int32 type, const tbVector3& origin);
     static void SpawnPlus(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
                           f32 zOffset, f32 depthBias, uint32 hitFlags, int32 playerIndex, int32 maskOverride);

@@ -15,8 +15,8 @@
 const AttackDef ExplosionChain::kChainAttack = {1.0f, 100.0f, {0.25f, 0.75f, 0.0f}, 0, 20, 0.0f, 1.0f, 0x802};
 const AttackDef ExplosionChain::kChainAttackBattle = {1.0f, 24.0f, {0.6f, 1.28f, 0.0f}, 7, 60, 0.5333f, 1.0f, 0x802};
 const AttackDef ExplosionChain::kChainProjectileAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 7, 2, 0.0f, 1.0f, 0x2000};
-const AttackDef ExplosionChain::kChainProjectileAttackBattle = {1.0f,  24.0f,   {0.6f, 1.28f, 0.0f}, 7, 60,
-                                                                0.5333f, 1.0f, 0x2000};
+const AttackDef ExplosionChain::kChainProjectileAttackBattle = {1.0f, 24.0f, {0.6f, 1.28f, 0.0f}, 7, 60, 0.5333f,
+                                                                1.0f, 0x2000};
 
 std::vector<tbVector3> ExplosionChain::s_recent;
 
@@ -53,7 +53,8 @@ constexpr ExplosionChainShake kShakeCore = {5.5f, 0.3f};
 struct Shot {
     f32 x, y, rotation;
 };
-constexpr Shot kShots[] = {{1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 1.5707963f}, {0.0f, -1.0f, -1.5707963f}};
+constexpr Shot kShots[] = {
+    {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 1.5707963f}, {0.0f, -1.0f, -1.5707963f}};
 constexpr f32 kExplosionChainShotSpeed = 27.0f;
 constexpr f32 kShotRaise = 0.1f;
 constexpr uint32 kShotMask = 6;
@@ -220,8 +221,7 @@ void ExplosionChain::FireCore() {
     Explosion::SpawnEllipse(GetEnv(), GetPosition(), versus ? kEllipseTypeBattle : kEllipseType,
                             m_combat.GetAttackData().GetId(), true, true, zOffset,
                             m_pAnim->GetRenderObject().m_drawDepth, m_combat.GetAttackData().GetPlayerIndex(),
-                            versus && HasFlag(kFlag_UnscaledTime),
-                            versus ? int32(m_combat.GetAttackMask()) : -1);
+                            versus && HasFlag(kFlag_UnscaledTime), versus ? int32(m_combat.GetAttackMask()) : -1);
 }
 
 void ExplosionChain::FireProjectiles() {
@@ -246,9 +246,9 @@ void ExplosionChain::FireProjectiles() {
     for (const Shot& shot : kShots) {
         const tbVector3 direction(shot.x, shot.y, 0.0f);
         const tbVector3 start = GetPosition() + tbVector3(0.0f, kShotRaise, 0.0f) + direction;
-        tbActor* projectile =
-            hooks.spawnChainProjectile(GetEnv(), start, direction * kExplosionChainShotSpeed, mask, versus ? kShotLifeBattle : kShotLife,
-                                       attack, own.GetId(), own.GetPlayerIndex(), zOffset, depthBias, shot.rotation);
+        tbActor* projectile = hooks.spawnChainProjectile(GetEnv(), start, direction * kExplosionChainShotSpeed, mask,
+                                                         versus ? kShotLifeBattle : kShotLife, attack, own.GetId(),
+                                                         own.GetPlayerIndex(), zOffset, depthBias, shot.rotation);
         if (projectile && tracker) tracker->Add(projectile);
     }
 }

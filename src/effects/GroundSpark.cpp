@@ -47,8 +47,10 @@ GroundSpark::GroundSpark(tbEnv* env, const tbVector3& position, f32 facing, int3
                          int32 playerIndex)
     : tbActor(env, nullptr), m_state(this), m_core(this) {
     AddComponent(&m_state, false);
-    if (facing > 0.0f) FaceRight();
-    else FaceLeft();
+    if (facing > 0.0f)
+        FaceRight();
+    else
+        FaceLeft();
     SetCullMode(kCull_OutsideView);
     SetTypeKey(kTypeKey);
 
@@ -61,7 +63,8 @@ GroundSpark::GroundSpark(tbEnv* env, const tbVector3& position, f32 facing, int3
     SetPosition(position);
     tbPhysicsWorldComponent* world = GroundSparkPhysicsOf(env);
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kGroundSparkHalfSize, world, this, kGroundSparkDensity, kGroundSparkPriority, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(position, kGroundSparkHalfSize, world, this, kGroundSparkDensity,
+                                                     kGroundSparkPriority, false);
         if (m_body) {
             m_body->SetCollisionFilter(0, kGroundSparkBodyMask);
             AttachPhysicsComponent(m_body, true);
@@ -121,7 +124,8 @@ void GroundSpark::UpdateState() {
             return;
         }
         tbPhysicsWorldComponent* world = GroundSparkPhysicsOf(GetEnv());
-        const tbShape box(GetPosition() + tbVector3(0.0f, kEmbedRaise, 0.0f), kGroundSparkHalfSize.x, kGroundSparkHalfSize.y, kGroundSparkHalfSize.z);
+        const tbShape box(GetPosition() + tbVector3(0.0f, kEmbedRaise, 0.0f), kGroundSparkHalfSize.x,
+                          kGroundSparkHalfSize.y, kGroundSparkHalfSize.z);
         if (world && !world->QueryShape(box, kEmbedCategories, 0, true, 0)) m_embedCheck = false;
     }
     if ((!m_body->IsOnGround() || m_body->IsTouchingAnyWall()) && time >= kFreeTime) m_state.SetState(kState_End);

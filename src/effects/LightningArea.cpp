@@ -42,7 +42,8 @@ LightningArea::LightningArea(tbEnv* env, tbSpawnPoint* spawnRecord, const tbVect
     : tbActor(env, spawnRecord), m_state(this), m_areaNode(this) {
     SetTypeKey(kEntityType);
     AddComponent(&m_state, false);
-    m_shape = tbShape(position, std::fabs(size.x) * kLightningAreaPixelsToHalfUnits, std::fabs(size.y) * kLightningAreaPixelsToHalfUnits,
+    m_shape = tbShape(position, std::fabs(size.x) * kLightningAreaPixelsToHalfUnits,
+                      std::fabs(size.y) * kLightningAreaPixelsToHalfUnits,
                       std::fabs(size.z) * kLightningAreaPixelsToHalfUnits);
     AddComponent(&m_sound, false);
     SetPosition(position);
@@ -72,7 +73,8 @@ LightningArea::LightningArea(tbEnv* env, tbSpawnPoint* spawnRecord, const tbVect
 LightningArea::~LightningArea() {
     if (!IsCameraOnBlackSide()) {
         SetDark(false);
-        if (GetEnv() && GetEnv()->GetLayerManager(0)) ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kLightPriority);
+        if (GetEnv() && GetEnv()->GetLayerManager(0))
+            ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kLightPriority);
         m_dark = 0;
         ClearWhiteAdd();
     }
@@ -170,7 +172,8 @@ void LightningArea::OnEnterState() {
         case kState_Dark:
             m_dark = 1;
             SetDark(true);
-            m_darkWait = m_strikesLeft == 0 ? tbRandom::Float(kLastDarkWaitMax) : tbRandom::Range(kDarkWaitMin, kDarkWaitMax);
+            m_darkWait =
+                m_strikesLeft == 0 ? tbRandom::Float(kLastDarkWaitMax) : tbRandom::Range(kDarkWaitMin, kDarkWaitMax);
             break;
         case kState_Strike:
             m_flickerTimer = kStrikeFlicker;
@@ -199,8 +202,7 @@ void LightningArea::OnEnterState() {
             m_dark = 0;
             ClearWhiteAdd();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -278,8 +280,7 @@ void LightningArea::UpdateState() {
                 m_state.SetState(kState_Strike);
             }
             break;
-        default:
-            break;
+        default: break;
     }
     if (m_flicker) Flicker();
 }

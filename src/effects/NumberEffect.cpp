@@ -25,10 +25,8 @@ struct NumberStyle {
     bool clock;
 };
 constexpr NumberStyle kNumberEffectStyles[] = {
-    {"effects/moneyNums.anb", "Default", 0.5f, true, false},
-    {"objects/Checkpoint.anb", "nums", 0.4f, false, false},
-    {"effects/moneyNums.anb", "Default", 0.5f, true, true},
-    {"effects/moneyNums.anb", "Default", 0.5f, true, false},
+    {"effects/moneyNums.anb", "Default", 0.5f, true, false},  {"objects/Checkpoint.anb", "nums", 0.4f, false, false},
+    {"effects/moneyNums.anb", "Default", 0.5f, true, true},   {"effects/moneyNums.anb", "Default", 0.5f, true, false},
     {"effects/moneyNums.anb", "Default", 0.5f, false, false},
 };
 static_assert(TB_ARRAY_SIZE(kNumberEffectStyles) == NumberEffect::kStyleCount, "a row per number style");
@@ -84,7 +82,8 @@ NumberEffect::NumberEffect(tbEnv* env, const tbVector3& position, int32 value, i
     SetPosition(at);
 
     const f32 z = DigitDepth();
-    for (tbAnimComponent*& digit : m_digits) digit = MakeGlyph(this, row.bundle, row.sequence, tbVector3(0.0f, kDigitY, z));
+    for (tbAnimComponent*& digit : m_digits)
+        digit = MakeGlyph(this, row.bundle, row.sequence, tbVector3(0.0f, kDigitY, z));
     if (row.minus && value < 0) {
         m_signGlyph = MakeGlyph(this, row.bundle, "Minus", tbVector3(-row.spacing, kDigitY, z));
     } else if (m_style == kStyle_Multiplier && value > 0) {

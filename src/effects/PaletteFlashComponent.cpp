@@ -49,24 +49,18 @@ constexpr uint32 kColors31[] = {0xFF00188Cu, 0xFF2800ACu, 0xFF1860E4u, 0xFF2800A
 constexpr f32 kBlinkStep = 1.0f / 15.0f;
 
 constexpr PaletteFlashRecord kPresets[] = {
-    {kColors0, 4, 0.08f, 0.0f, 2, 0},       {kColors1, 4, 0.15f, 0.0f, 2, 1},
-    {kColors2, 4, 0.08f, 0.0f, 1, 2},       {kColors3, 4, 0.08f, 0.0f, 1, 3},
-    {kColors4, 4, 0.08f, 0.0f, 4, 4},       {kColors5, 4, 0.6f, 3.0f, 0, 5},
-    {kColors6, 4, 0.08f, 0.0f, 3, 6},       {kColors7, 4, 0.6f, 0.0f, 4, 7},
-    {kColors8, 4, kBlinkStep, 0.0f, 4, 8},  {kColors9, 4, 0.5f, 1.25f, 0, 9},
-    {kColors10, 7, 0.4f, 0.0f, 0, 10},      {kColors10, 7, 0.9f, 0.0f, 1, 11},
-    {kColors12, 4, 0.5f, 0.5f, 1, 12},      {kColors13, 2, 0.5f, 0.0f, 0, 13},
-    {kColors14, 4, 0.08f, 0.0f, 0, 14},     {kColors15, 7, 0.5f, 0.0f, 3, 15},
-    {kColors16, 1, 0.0f, 0.0f, 3, 16},      {kColors17, 4, kBlinkStep, 0.0f, 1, 17},
-    {kColors18, 4, 0.08f, 0.0f, 4, 18},     {kColors19, 1, 0.05f, 0.0f, 4, 19},
-    {kColors8, 4, kBlinkStep, 0.0f, 4, 20}, {kColors21, 3, 0.08f, 0.0f, 1, 21},
-    {kColors22, 5, 0.08f, 0.0f, 4, 22},     {kColors23, 3, 0.08f, 0.0f, 2, 23},
-    {kColors14, 4, 0.15f, 0.0f, 2, 24},     {kColors5, 4, 0.06f, 0.0f, 2, 25},
-    {kColors26, 3, 0.15f, 0.0f, 4, 26},     {kColors27, 4, 0.08f, 0.0f, 3, 27},
-    {kColors28, 4, 0.25f, 0.0f, 2, 28},     {kColors29, 4, 0.15f, 0.0f, 0, 29},
-    {kColors30, 3, 0.15f, 0.0f, 0, 30},     {kColors31, 4, 1.0f, 0.25f, 0, 31},
-    {nullptr, 0, 0.4f, 0.0f, 0, 32},        {nullptr, 0, 0.2f, 0.0f, 0, 33},
-    {nullptr, 0, 0.0f, 0.0f, 0, 34},
+    {kColors0, 4, 0.08f, 0.0f, 2, 0},   {kColors1, 4, 0.15f, 0.0f, 2, 1},   {kColors2, 4, 0.08f, 0.0f, 1, 2},
+    {kColors3, 4, 0.08f, 0.0f, 1, 3},   {kColors4, 4, 0.08f, 0.0f, 4, 4},   {kColors5, 4, 0.6f, 3.0f, 0, 5},
+    {kColors6, 4, 0.08f, 0.0f, 3, 6},   {kColors7, 4, 0.6f, 0.0f, 4, 7},    {kColors8, 4, kBlinkStep, 0.0f, 4, 8},
+    {kColors9, 4, 0.5f, 1.25f, 0, 9},   {kColors10, 7, 0.4f, 0.0f, 0, 10},  {kColors10, 7, 0.9f, 0.0f, 1, 11},
+    {kColors12, 4, 0.5f, 0.5f, 1, 12},  {kColors13, 2, 0.5f, 0.0f, 0, 13},  {kColors14, 4, 0.08f, 0.0f, 0, 14},
+    {kColors15, 7, 0.5f, 0.0f, 3, 15},  {kColors16, 1, 0.0f, 0.0f, 3, 16},  {kColors17, 4, kBlinkStep, 0.0f, 1, 17},
+    {kColors18, 4, 0.08f, 0.0f, 4, 18}, {kColors19, 1, 0.05f, 0.0f, 4, 19}, {kColors8, 4, kBlinkStep, 0.0f, 4, 20},
+    {kColors21, 3, 0.08f, 0.0f, 1, 21}, {kColors22, 5, 0.08f, 0.0f, 4, 22}, {kColors23, 3, 0.08f, 0.0f, 2, 23},
+    {kColors14, 4, 0.15f, 0.0f, 2, 24}, {kColors5, 4, 0.06f, 0.0f, 2, 25},  {kColors26, 3, 0.15f, 0.0f, 4, 26},
+    {kColors27, 4, 0.08f, 0.0f, 3, 27}, {kColors28, 4, 0.25f, 0.0f, 2, 28}, {kColors29, 4, 0.15f, 0.0f, 0, 29},
+    {kColors30, 3, 0.15f, 0.0f, 0, 30}, {kColors31, 4, 1.0f, 0.25f, 0, 31}, {nullptr, 0, 0.4f, 0.0f, 0, 32},
+    {nullptr, 0, 0.2f, 0.0f, 0, 33},    {nullptr, 0, 0.0f, 0.0f, 0, 34},
 };
 static_assert(sizeof(kPresets) / sizeof(kPresets[0]) == PaletteFlashComponent::kPresetCount, "a row per preset");
 
@@ -85,9 +79,7 @@ const tbTexture* GetManagedPalette(int32 index) {
 
 PaletteFlashComponent::PaletteFlashComponent(tbAnimComponent* anim, int32 sizePalette, int32 restorePalette,
                                              int32 paletteCount)
-    : m_anim(anim),
-      m_sizePalette(sizePalette),
-      m_restorePalette(restorePalette),
+    : m_anim(anim), m_sizePalette(sizePalette), m_restorePalette(restorePalette),
       m_colorCount(std::clamp(paletteCount, 0, kMaxPalettes)),
       m_paletteCount(std::clamp(paletteCount, 0, kMaxPalettes)) {
     BuildPalettes();
@@ -161,7 +153,8 @@ bool PaletteFlashComponent::IsBlink() const {
 }
 
 void PaletteFlashComponent::ShowPalette(int32 index) {
-    if (m_anim && index >= 0 && index < m_colorCount && m_palettes[index]) m_anim->GetRenderObject().m_palette = m_palettes[index];
+    if (m_anim && index >= 0 && index < m_colorCount && m_palettes[index])
+        m_anim->GetRenderObject().m_palette = m_palettes[index];
 }
 
 void PaletteFlashComponent::StartPass(bool forward) {
@@ -195,7 +188,7 @@ void PaletteFlashComponent::Play(const PaletteFlashRecord& record, bool force, f
     if (count > m_paletteCount) {
         static bool s_told = false;
         tbLogOnce(s_told, "PaletteFlashComponent: flash %i has more colours than palettes; the rest are left out\n",
-                record.id);
+                  record.id);
         count = m_paletteCount;
     }
     m_flash = record;

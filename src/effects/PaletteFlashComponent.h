@@ -12,8 +12,8 @@ class tbTexture;
 struct PaletteFlashRecord {
     const uint32* colors;  ///< red in the lowest byte
     int32 count;
-    f32 step;   ///< seconds per pass
-    f32 hold;   ///< rest on the first colour after each backward pass
+    f32 step;        ///< seconds per pass
+    f32 hold;        ///< rest on the first colour after each backward pass
     uint8 priority;  ///< a higher value wins
     int32 id;
 };

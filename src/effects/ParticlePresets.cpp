@@ -154,7 +154,8 @@ tbParticleEffectComponent* Build(tbEnv* env, const PresetSpec& s, const char* na
         AddLifetime(r, s);
     } else {
         AddVelocity(r, s);
-        if (s.hasAcceleration) r.Add<tbParticleAcceleration>()->m_values[tbParticleAcceleration::kAcceleration] = r.Vector(s.acceleration);
+        if (s.hasAcceleration)
+            r.Add<tbParticleAcceleration>()->m_values[tbParticleAcceleration::kAcceleration] = r.Vector(s.acceleration);
         AddRenderer(r, s);
         AddLifetime(r, s);
         if (s.hasKill) r.Add<tbParticleBoundKill>(s.killBound, s.killMode);
@@ -306,7 +307,8 @@ void WriteScalar(const tbParticleRecord* value, f32 x, const char* setter) {
     const_cast<tbParticleScalarConstant*>(static_cast<const tbParticleScalarConstant*>(value))->m_value = x;
 }
 
-bool SetVelocityModule(tbParticleEffectComponent* effect, const tbVector3& base, const tbVector3& range, const char* setter) {
+bool SetVelocityModule(tbParticleEffectComponent* effect, const tbVector3& base, const tbVector3& range,
+                       const char* setter) {
     const tbParticleRecord* module = FindModule(effect, kParticleRecord_VelocityRange, setter);
     if (!module) return false;
     const tbParticleVelocityRange* velocity = static_cast<const tbParticleVelocityRange*>(module);
@@ -348,7 +350,12 @@ tbParticleEffectComponent* ParticlePresets::FloorPieces(tbEnv* env, f32 depth) {
     s.velocity = tbVector3(-4.0f, -10.0f, 0.0f);
     s.velocityRange = tbVector3(8.0f, 30.0f, 0.0f);
     Accelerate(s, tbVector3(0.0f, -60.0f, 0.0f));
-    s.look = {"effects/zadorazirOdaderEffects.anb", "floorPiece", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, false, depth};
+    s.look = {"effects/zadorazirOdaderEffects.anb",
+              "floorPiece",
+              tbParticleAnimRenderer::kFrameMode_Fixed,
+              24.0f,
+              false,
+              depth};
     return Build(env, s, "FloorPieces");
 }
 
@@ -421,7 +428,8 @@ tbParticleEffectComponent* ParticlePresets::TowerDebris(tbEnv* env, f32 depth) {
     s.velocityRange = tbVector3(4.0f, 5.0f, 0.0f);
     Accelerate(s, tbVector3(0.0f, -60.0f, 0.0f));
     Kill(s, -33.6f, tbParticleBoundKill::kMode_BelowY);
-    s.look = {"effects/gigaHesmalinDebris.anb", "towerDebris", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, false, depth};
+    s.look = {
+        "effects/gigaHesmalinDebris.anb", "towerDebris", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, false, depth};
     return Build(env, s, "TowerDebris");
 }
 
@@ -487,7 +495,8 @@ tbParticleEffectComponent* ParticlePresets::Hearts(tbEnv* env) {
     Accelerate(s, tbVector3(0.0f, -2.0f, 0.0f));
     Life(s, 0.3f, 0.3f);
     s.local = false;
-    s.look = {"enemies/zadorazirOdaderHearts.anb", "heart", tbParticleAnimRenderer::kFrameMode_RateHeld, 6.0f, false, 0.0f};
+    s.look = {
+        "enemies/zadorazirOdaderHearts.anb", "heart", tbParticleAnimRenderer::kFrameMode_RateHeld, 6.0f, false, 0.0f};
     return Build(env, s, "Hearts");
 }
 
@@ -521,7 +530,8 @@ tbParticleEffectComponent* ParticlePresets::LightningWarning(tbEnv* env, f32 dep
     Life(s, 0.2f);
     s.channels = kChannels_Mirrored;
     s.mirror = true;
-    s.look = {"cards/lightningBall.anb", "lightningWarn", tbParticleAnimRenderer::kFrameMode_RateHeld, 15.0f, false, depth};
+    s.look = {
+        "cards/lightningBall.anb", "lightningWarn", tbParticleAnimRenderer::kFrameMode_RateHeld, 15.0f, false, depth};
     return Build(env, s, "LightningWarning");
 }
 
@@ -537,14 +547,16 @@ void ParticlePresets::SetDrift(tbParticleEffectComponent* effect, const tbVector
     SetKill(effect, killMode, killBound, "SetDrift");
 }
 
-void ParticlePresets::SetVelocity(tbParticleEffectComponent* effect, const tbVector3& v, uint32 killMode, f32 killBound) {
+void ParticlePresets::SetVelocity(tbParticleEffectComponent* effect, const tbVector3& v, uint32 killMode,
+                                  f32 killBound) {
     if (!SetVelocityModule(effect, v, v, "SetVelocity")) return;
     SetKill(effect, killMode, killBound, "SetVelocity");
     const tbParticleRecord* module = FindModule(effect, kParticleRecord_EmissionRate, "SetVelocity");
     if (!module) return;
     f32 rate = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) / 4.0f;
     rate = rate < 1.0f ? 1.0f : (rate > 10.0f ? 10.0f : rate);
-    WriteScalar(static_cast<const tbParticleEmissionRate*>(module)->m_values[tbParticleEmissionRate::kRate], rate, "SetVelocity");
+    WriteScalar(static_cast<const tbParticleEmissionRate*>(module)->m_values[tbParticleEmissionRate::kRate], rate,
+                "SetVelocity");
 }
 
 void ParticlePresets::SetStarDrift(tbParticleEffectComponent* effect, const tbVector3& v) {

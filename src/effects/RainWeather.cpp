@@ -63,20 +63,20 @@ void RainWeather::SetBGSwap(int32 swap) {
 
 void RainWeather::OnEnterState() {
     switch (m_state.GetState()) {
-    case kState_CloudsDarkening:
-    case kState_RainBuilding:
-        m_stepTimer = 0.0f;
-        m_step = 0;
-        break;
-    case kState_RainWaiting: SetBGSwap(kDarkestSwap); break;
-    case kState_RainFull:
-        for (int32 slot = 1; slot <= kRainLayerCount; ++slot) ShowLayer(slot, true);
-        break;
-    case kState_RainCleared:
-        ShowLayer(kSkySlot, false);
-        for (int32 slot = kRainLayerCount; slot >= 1; --slot) ShowLayer(slot, false);
-        break;
-    default: break;
+        case kState_CloudsDarkening:
+        case kState_RainBuilding:
+            m_stepTimer = 0.0f;
+            m_step = 0;
+            break;
+        case kState_RainWaiting: SetBGSwap(kDarkestSwap); break;
+        case kState_RainFull:
+            for (int32 slot = 1; slot <= kRainLayerCount; ++slot) ShowLayer(slot, true);
+            break;
+        case kState_RainCleared:
+            ShowLayer(kSkySlot, false);
+            for (int32 slot = kRainLayerCount; slot >= 1; --slot) ShowLayer(slot, false);
+            break;
+        default: break;
     }
 }
 
@@ -86,32 +86,33 @@ void RainWeather::UpdateState() {
     const tbVector3& eye = camera->GetPosition();
     const f32 dt = m_state.GetDeltaTime();
     switch (m_state.GetState()) {
-    case kState_CloudsWaiting: {
-        if (GetPosition().y >= eye.y) break;
-        const int32 sky = FindLayer(kSkySlot);
-        if (sky >= 0 && GetEnv()->GetLayerManager(0)->GetLayerPaletteSwap(sky) < 1) m_state.SetState(kState_CloudsDarkening);
-        break;
-    }
-    case kState_CloudsDarkening:
-        m_stepTimer -= dt;
-        if (m_stepTimer <= 0.0f) {
-            m_stepTimer = kCloudStep;
-            if (++m_step > kDarkestSwap) m_step = kDarkestSwap;
-            SetBGSwap(m_step);
+        case kState_CloudsWaiting: {
+            if (GetPosition().y >= eye.y) break;
+            const int32 sky = FindLayer(kSkySlot);
+            if (sky >= 0 && GetEnv()->GetLayerManager(0)->GetLayerPaletteSwap(sky) < 1)
+                m_state.SetState(kState_CloudsDarkening);
+            break;
         }
-        break;
-    case kState_RainWaiting:
-        if (GetPosition().x < eye.x) m_state.SetState(kState_RainBuilding);
-        break;
-    case kState_RainBuilding:
-        if (GetPosition().x + kFullRainDistance < eye.x) m_state.SetState(kState_RainFull);
-        m_stepTimer -= dt;
-        if (m_stepTimer <= 0.0f) {
-            m_stepTimer = kRainStep;
-            if (++m_step > kLastRainStep) m_step = kLastRainStep;
-            ShowLayer(1 + m_step, true);
-        }
-        break;
-    default: break;
+        case kState_CloudsDarkening:
+            m_stepTimer -= dt;
+            if (m_stepTimer <= 0.0f) {
+                m_stepTimer = kCloudStep;
+                if (++m_step > kDarkestSwap) m_step = kDarkestSwap;
+                SetBGSwap(m_step);
+            }
+            break;
+        case kState_RainWaiting:
+            if (GetPosition().x < eye.x) m_state.SetState(kState_RainBuilding);
+            break;
+        case kState_RainBuilding:
+            if (GetPosition().x + kFullRainDistance < eye.x) m_state.SetState(kState_RainFull);
+            m_stepTimer -= dt;
+            if (m_stepTimer <= 0.0f) {
+                m_stepTimer = kRainStep;
+                if (++m_step > kLastRainStep) m_step = kLastRainStep;
+                ShowLayer(1 + m_step, true);
+            }
+            break;
+        default: break;
     }
 }

@@ -8,7 +8,8 @@
 
 void ScreenWrapEffect::Show(tbEnv* screen, f32 x, f32 z, f32 outroY, f32 introY, f32 introDelay, f32 introLife) {
     if (!screen) return;
-    const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true) : nullptr;
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true) : nullptr;
     const struct {
         const char* sequence;
         f32 y, depth, delay, life;

@@ -40,13 +40,8 @@ constexpr int32 kCharacter_FirstHero = 0;
 
 ShadowRuzezeComponent::ShadowRuzezeComponent(tbAnimComponent* source, const char* bundle, gkEnvPlayer* player,
                                              CombatCore* sourceCombat, tbPhysicsComponentBox2D* physics, tbEnv* env)
-    : m_env(env),
-      m_source(source),
-      m_player(player),
-      m_owner(player ? player->GetActor() : nullptr),
-      m_combat(this),
-      m_sourceCombat(sourceCombat),
-      m_physics(physics) {
+    : m_env(env), m_source(source), m_player(player), m_owner(player ? player->GetActor() : nullptr), m_combat(this),
+      m_sourceCombat(sourceCombat), m_physics(physics) {
     Init(bundle);
 }
 
@@ -113,7 +108,8 @@ void ShadowRuzezeComponent::PlayOwnAnim(const char* sequence) {
 }
 
 const tbTexture* ShadowRuzezeComponent::FlickerPalette(int32 which) const {
-    return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(m_flickerPalettes[which], true) : nullptr;
+    return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(m_flickerPalettes[which], true)
+                                    : nullptr;
 }
 
 void ShadowRuzezeComponent::SetAnimResource(const char* bundle, bool togglePalette) {
@@ -159,7 +155,8 @@ void ShadowRuzezeComponent::CollectPickups() {
             tbActor* actor = found[i];
             if (!actor || actor->GetTypeKey() == kTypeKey_ItemPickup) continue;
             const tbVector3 d = actor->GetPosition() - centre;
-            if (std::fabs(d.x) > kCollectHalf.x || std::fabs(d.y) > kCollectHalf.y || std::fabs(d.z) > kCollectHalf.z) continue;
+            if (std::fabs(d.x) > kCollectHalf.x || std::fabs(d.y) > kCollectHalf.y || std::fabs(d.z) > kCollectHalf.z)
+                continue;
             if (auto* pickup = dynamic_cast<gkEnvPickup*>(actor)) pickup->OnTouchedBy(m_player, false);
         }
     }

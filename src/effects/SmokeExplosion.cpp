@@ -28,8 +28,10 @@ constexpr int32 kSmokeExplosionSoundScene = 0;
 
 SmokeExplosion::SmokeExplosion(tbEnv* env, const tbVector3& position, const tbVector3& direction)
     : tbActor(env, nullptr), m_area(position, kHalfSize, kHalfSize, 0.0f) {
-    if (direction.x < 0.0f) FaceLeft();
-    else FaceRight();
+    if (direction.x < 0.0f)
+        FaceLeft();
+    else
+        FaceRight();
     SetPosition(position - tbVector3(0.0f, kSmokeExplosionLower, 0.0f));
     m_anim = new tbAnimComponent(&passWorld);
     AnimEffect::LoadBundle(m_anim, kSmokeExplosionBundle);
@@ -41,8 +43,10 @@ SmokeExplosion::SmokeExplosion(tbEnv* env, const tbVector3& position, const tbVe
 }
 
 void SmokeExplosion::Play(const char* sequence, int32 loops, f32 speed) {
-    if (m_anim->HasSequence(sequence)) m_anim->PlaySequence(sequence, loops, speed, true);
-    else m_anim->SetLoopCount(0);
+    if (m_anim->HasSequence(sequence))
+        m_anim->PlaySequence(sequence, loops, speed, true);
+    else
+        m_anim->SetLoopCount(0);
 }
 
 bool SmokeExplosion::HasRunOut(const char* sequence) const {
@@ -59,8 +63,10 @@ void SmokeExplosion::Update(float dt) {
             m_anim->SetSpeed(kStationarySpeed);
         }
         if (m_anim->GetLoopsRemaining() != 0) return;
-        if (m_anim->IsPlaying(kOutro) || !m_anim->HasSequence(kOutro)) SetFlag(kFlag_DestroyPending);
-        else Play(kOutro, 1, kStationaryOutroSpeed);
+        if (m_anim->IsPlaying(kOutro) || !m_anim->HasSequence(kOutro))
+            SetFlag(kFlag_DestroyPending);
+        else
+            Play(kOutro, 1, kStationaryOutroSpeed);
         return;
     }
     MoveByVelocity(MakeFacingVector(kDriftSpeed, 0.0f));

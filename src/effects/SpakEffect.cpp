@@ -42,7 +42,8 @@ SpakEffect::SpakEffect(tbEnv* screen, const tbVector3& position, f32 direction, 
     }
     AnimEffect::PlayOrEnd(m_anim, AnimEffect::LoadBundle(m_anim, row->bundle), row->sequence, 1);
     m_anim->SetFollowTarget(&GetTransform(), kSpakEffectFollowPositionScale);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kind == SpakEffectTable::kKind_LargeRed ? kLargeRedDepth : kSpakEffectDepth));
+    m_anim->SetOffset(
+        tbVector3(0.0f, 0.0f, kind == SpakEffectTable::kKind_LargeRed ? kLargeRedDepth : kSpakEffectDepth));
     AddComponent(m_anim, true);
     if (kind == SpakEffectTable::kKind_TurnedThrust) {
         m_anim->SetAngle(direction >= 0.0f ? kSpakEffectQuarterTurn : -kSpakEffectQuarterTurn);

@@ -24,7 +24,6 @@ constexpr f32 kMaxDepthBias = 36.0f;
 constexpr f32 kTimedWarpChanges = 1.1f;
 constexpr uint32 kFollowPositionAngle = 3;
 
-
 }  // namespace
 
 StarField::StarField(tbEnv* env) : m_pEnv(env), m_state(this) {
@@ -98,7 +97,8 @@ void StarField::Populate() {
         if (haveBundle) star->PlaySequence(sequence, -1, 1.0f, false);
         star->GetRenderObject().m_drawDepth = bias;
         m_phases[i] = 0.5f * tbRandom::UnitF();
-        if (PaletteManager::Exists()) star->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(PaletteOf(i), true);
+        if (PaletteManager::Exists())
+            star->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(PaletteOf(i), true);
         star->GetRenderObject().m_paletteCyclePhase = PaletteOffsetOf(i);
         star->SetFollowTarget(&m_transform, kFollowPositionAngle);
         star->SetSpeed(tbRandom::UnitF() + 0.2f);
@@ -115,30 +115,30 @@ void StarField::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 time = m_state.GetTimeInState();
     switch (m_state.GetState()) {
-    case kState_Appearing:
-        Scroll(dt);
-        if (time > kStarFieldAppearTime) m_state.SetState(kState_Shown);
-        if (!m_populated) break;
-        for (int32 i = 0; i < kStarCount; ++i) {
-            if (time >= kStarFieldAppearTime || m_phases[i] + kFullyOnAfterPhase <= time)
-                m_stars[i]->SetVisible(true);
-            else if (m_phases[i] <= time)
-                m_stars[i]->ToggleVisible();
-        }
-        break;
-    case kState_Shown: Scroll(dt); break;
-    case kState_Vanishing:
-        Scroll(dt);
-        if (time > kVanishTime) m_state.SetState(kState_Hidden);
-        if (!m_populated) break;
-        for (int32 i = 0; i < kStarCount; ++i) {
-            if (time < kVanishTime)
-                m_stars[i]->ToggleVisible();
-            else
-                m_stars[i]->SetVisible(false);
-        }
-        break;
-    default: break;
+        case kState_Appearing:
+            Scroll(dt);
+            if (time > kStarFieldAppearTime) m_state.SetState(kState_Shown);
+            if (!m_populated) break;
+            for (int32 i = 0; i < kStarCount; ++i) {
+                if (time >= kStarFieldAppearTime || m_phases[i] + kFullyOnAfterPhase <= time)
+                    m_stars[i]->SetVisible(true);
+                else if (m_phases[i] <= time)
+                    m_stars[i]->ToggleVisible();
+            }
+            break;
+        case kState_Shown: Scroll(dt); break;
+        case kState_Vanishing:
+            Scroll(dt);
+            if (time > kVanishTime) m_state.SetState(kState_Hidden);
+            if (!m_populated) break;
+            for (int32 i = 0; i < kStarCount; ++i) {
+                if (time < kVanishTime)
+                    m_stars[i]->ToggleVisible();
+                else
+                    m_stars[i]->SetVisible(false);
+            }
+            break;
+        default: break;
     }
 }
 
@@ -146,7 +146,8 @@ void StarField::Scroll(f32 dt) {
     if (!m_populated) return;
     if (m_accel != 0.0f) {
         m_speed += m_accel * dt;
-        if ((m_accel > 0.0f && m_speed > m_speedLimit) || (m_accel < 0.0f && m_speed < m_speedLimit)) m_speed = m_speedLimit;
+        if ((m_accel > 0.0f && m_speed > m_speedLimit) || (m_accel < 0.0f && m_speed < m_speedLimit))
+            m_speed = m_speedLimit;
     }
     if (m_mode & kMode_TimedWarp) m_modeTimer += dt;
     tbVector3 centre;

@@ -83,7 +83,8 @@ void WaterCascadeExplosion::GetVelocity(tbVector3* out) const {
 
 bool WaterCascadeExplosion::IsSolid(const tbVector3& centre, const tbVector3& half) const {
     tbPhysicsWorldComponent* world = WaterCascadeExplosionPhysicsOf(GetEnv());
-    return world && world->QueryShape(tbShape(centre, half.x, half.y, half.z), kWaterCascadeExplosionLevelCategory, 0, false, 0);
+    return world &&
+           world->QueryShape(tbShape(centre, half.x, half.y, half.z), kWaterCascadeExplosionLevelCategory, 0, false, 0);
 }
 
 void WaterCascadeExplosion::OnConveyor(int32 direction) {
@@ -110,7 +111,8 @@ void WaterCascadeExplosion::Update(float dt) {
 
     const bool onGround = m_body->IsOnGround();
     if (!onGround) {
-        if (m_onConveyor) SetFlag(kFlag_DestroyPending);
+        if (m_onConveyor)
+            SetFlag(kFlag_DestroyPending);
         else {
             m_grace = kGrace;
             m_body->SetVelocity(tbVector3(0.0f, -std::fabs(m_speed), 0.0f));
@@ -153,8 +155,10 @@ void WaterCascadeExplosion::Update(float dt) {
                 }
             }
         }
-        if (m_grace > 0.0f) m_grace -= dt;
-        else if (m_needsConveyor) SetFlag(kFlag_DestroyPending);
+        if (m_grace > 0.0f)
+            m_grace -= dt;
+        else if (m_needsConveyor)
+            SetFlag(kFlag_DestroyPending);
         m_started = true;
         tbVector3 velocity = m_body->GetVelocity();
         velocity.x = m_speed;
@@ -172,10 +176,13 @@ void WaterCascadeExplosion::Update(float dt) {
 void WaterCascadeExplosion::SpawnExplosion() {
     const bool running = m_body->IsOnGround() && m_body->WasOnGround();
     const int32 type = running ? kType_Running : (m_alchemyLab ? kType_FallingLab : kType_Falling);
-    Explosion* e = new Explosion(GetEnv(), GetPosition() - tbVector3(0.0f, kBlastDrop, 0.0f), type, true, 0.0f, false, -1);
+    Explosion* e =
+        new Explosion(GetEnv(), GetPosition() - tbVector3(0.0f, kBlastDrop, 0.0f), type, true, 0.0f, false, -1);
     AttackData& attack = e->GetCombat().GetAttackData();
-    if (m_attackId == 0) m_attackId = attack.GetId();
-    else attack.SetId(m_attackId);
+    if (m_attackId == 0)
+        m_attackId = attack.GetId();
+    else
+        attack.SetId(m_attackId);
     attack.AddFlags(kBlastFlags);
     attack.SetDamage(1.0f);
     attack.SetTimeout(kWaterCascadeExplosionBlastTimeout);

@@ -11,9 +11,9 @@
 #include "scene/tbSpawnPoint.h"
 
 const char* const AmphibianEnemy::kJumpAnims[kAnimCount][2] = {{"jumpRise", "jumpRiseLit"},
-                                                                {"jumpRiseToFall", "jumpRiseToFallLit"},
-                                                                {"jumpFall", "jumpFallLit"},
-                                                                {"jumpLand", "jumpLandLit"}};
+                                                               {"jumpRiseToFall", "jumpRiseToFallLit"},
+                                                               {"jumpFall", "jumpFallLit"},
+                                                               {"jumpLand", "jumpLandLit"}};
 
 namespace {
 
@@ -30,7 +30,6 @@ constexpr f32 kAmphibianEnemyKnockSpeedX = 10.0f, kAmphibianEnemyKnockSpeedY = 1
 constexpr int32 kGlowPeriod = 7, kGlowFrames = 3;
 enum AmphibianEnemySound : int32 { kAmphibianEnemySound_Shock = 207 };
 
-
 }  // namespace
 
 AmphibianEnemy::AmphibianEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale)
@@ -38,7 +37,8 @@ AmphibianEnemy::AmphibianEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     SetTypeKey(kTypeKey);
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -(kAmphibianEnemyHalfSize.y + 0.1f), 2.0f));
     SetPalette(kPaletteIndex);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kAmphibianEnemyHalfSize, kAmphibianEnemyGravityFactor, kAmphibianEnemyPriority)) {
+    if (tbPhysicsCharacterBox2D* body =
+            MakeCharacter(position, &kAmphibianEnemyHalfSize, kAmphibianEnemyGravityFactor, kAmphibianEnemyPriority)) {
         // Heroes standing on it ride along.
         body->m_pusher = 1;
     }
@@ -65,8 +65,10 @@ uint32 AmphibianEnemy::GetHitFlags(const AttackData& attack) {
 
 void AmphibianEnemy::OnDamaged(const AttackData& attack) {
     EnemyEntity::OnDamaged(attack);
-    const bool fromRight = attack.HasFlags(0x2) ? attack.GetOrigin().x > GetPosition().x : attack.GetKnockbackDir().x < 0.0f;
-    SetVelocity(tbVector3(fromRight ? -kAmphibianEnemyKnockSpeedX : kAmphibianEnemyKnockSpeedX, kAmphibianEnemyKnockSpeedY, 0.0f));
+    const bool fromRight =
+        attack.HasFlags(0x2) ? attack.GetOrigin().x > GetPosition().x : attack.GetKnockbackDir().x < 0.0f;
+    SetVelocity(tbVector3(fromRight ? -kAmphibianEnemyKnockSpeedX : kAmphibianEnemyKnockSpeedX,
+                          kAmphibianEnemyKnockSpeedY, 0.0f));
     m_state.SetState(kAmphibian_KnockBack);
 }
 
@@ -87,7 +89,9 @@ bool AmphibianEnemy::ChooseNextAction() {
     return true;
 }
 
-void AmphibianEnemy::PlayJump(int32 anim, int32 loops) { m_pAnim->PlaySequence(kJumpAnims[anim][m_lit ? 1 : 0], loops, 1.0f, true); }
+void AmphibianEnemy::PlayJump(int32 anim, int32 loops) {
+    m_pAnim->PlaySequence(kJumpAnims[anim][m_lit ? 1 : 0], loops, 1.0f, true);
+}
 
 bool AmphibianEnemy::IsJumpPlaying(int32 anim) const {
     return m_pAnim->IsPlaying(kJumpAnims[anim][0]) || m_pAnim->IsPlaying(kJumpAnims[anim][1]);

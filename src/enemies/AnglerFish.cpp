@@ -30,8 +30,8 @@
 namespace {
 
 constexpr AnglerFish::Campaign kAnglerFishCampaigns[] = {
-    {AnglerFish::kBundle, AnglerFish::kPalette, true, 2.0f, 0.25f},       // hero types 0 and 1
-    {AnglerFish::kBundle, AnglerFish::kPalette, false, 3.0f, 0.1f},       // the reaper
+    {AnglerFish::kBundle, AnglerFish::kPalette, true, 2.0f, 0.25f},          // hero types 0 and 1
+    {AnglerFish::kBundle, AnglerFish::kPalette, false, 3.0f, 0.1f},          // the reaper
     {AnglerFish::kKingBundle, AnglerFish::kKingPalette, false, 3.0f, 0.1f},  // the king
 };
 
@@ -58,7 +58,8 @@ constexpr uint32 kKingDeathEffects = 9;
 constexpr int32 kBreakBlockKey = 165, kClearedOnChaseKey = 356, kKingRingAttackerKey = 110;
 constexpr int32 kCapDeath = 16, kCapLevel = 128;
 constexpr uint32 kHit_Counts = 0x1, kHit_Bounces = 0x2, kHit_FrontSpin = 65;
-constexpr int32 kAnglerFishType_Stomp = 4, kAnglerFishType_Plunge = 7, kAnglerFishType_Spin = 27, kAnglerFishType_Pierce = 40;
+constexpr int32 kAnglerFishType_Stomp = 4, kAnglerFishType_Plunge = 7, kAnglerFishType_Spin = 27,
+                kAnglerFishType_Pierce = 40;
 constexpr uint32 kFlag_RingBreaker = 0x400;
 constexpr f32 kAnglerFishSpriteDepth = 2.0f, kAnglerFishPoofDepth = -1.0f;
 constexpr f32 kAnglerFishLureMargin = 1.6f, kAnglerFishOffViewMargin = 20.0f;
@@ -71,7 +72,9 @@ constexpr f32 kWallHeight = 500.0f;
 constexpr uint32 kWallData = 65537;
 constexpr f32 kScriptedSpitTimes[] = {0.7333f, 1.0667f, 1.4f};
 
-tbGameCamera* AnglerFishCameraOf(const tbActor* actor) { return actor->GetEnv() ? actor->GetEnv()->GetGameCamera() : nullptr; }
+tbGameCamera* AnglerFishCameraOf(const tbActor* actor) {
+    return actor->GetEnv() ? actor->GetEnv()->GetGameCamera() : nullptr;
+}
 
 void AnglerFishShake(const tbActor* actor, f32 magnitude, f32 seconds) {
     if (tbGameCamera* camera = AnglerFishCameraOf(actor)) camera->AddShake(magnitude, seconds);
@@ -245,7 +248,8 @@ uint32 AnglerFish::GetHitFlags(const AttackData& attack) {
     const bool ringUp = m_king && !m_ringSide;
     if (type == kAnglerFishType_Stomp) return ringUp ? flags : (flags & ~kHit_Counts) | kHit_Bounces;
     if (!ringUp) return flags;
-    if (attack.GetKnockbackDir().y <= -0.1f || type == kAnglerFishType_Plunge || attack.HasFlags(kFlag_RingBreaker)) return flags;
+    if (attack.GetKnockbackDir().y <= -0.1f || type == kAnglerFishType_Plunge || attack.HasFlags(kFlag_RingBreaker))
+        return flags;
     if (!m_scripted) return (flags & ~kHit_Counts) | kHit_Bounces;
     const tbActor* attacker = attack.GetAttacker();
     if (attacker && attacker->GetTypeKey() == kKingRingAttackerKey) return 0;
@@ -268,7 +272,8 @@ void AnglerFish::OnDamaged(const AttackData& attack) {
         Play(m_chestAnim, "idleStalk");
         tbVector3 lure;
         GetLurePoint(nullptr, &lure);
-        Explosion::SpawnStaggered(GetEnv(), lure - tbVector3(0.0f, 3.2f, 0.0f), 0, false, false, -1, false, false, false);
+        Explosion::SpawnStaggered(GetEnv(), lure - tbVector3(0.0f, 3.2f, 0.0f), 0, false, false, -1, false, false,
+                                  false);
         AnglerFishShake(this, 7.0f, 1.2f);
     }
 }
@@ -282,7 +287,8 @@ void AnglerFish::DriveScroll() {
     tbActor* scroll = m_autoScroll.Get();
     if (!scroll) return;
     const AnglerFishHooks& hooks = AnglerFishHooks::Get();
-    if (hooks.setScrollCurrent) hooks.setScrollCurrent(scroll, m_scrollVelocity * ScrollFactor(m_scrollSlowTimer, m_slowestFactor));
+    if (hooks.setScrollCurrent)
+        hooks.setScrollCurrent(scroll, m_scrollVelocity * ScrollFactor(m_scrollSlowTimer, m_slowestFactor));
     m_scrollSlowTimer = std::max(0.0f, m_scrollSlowTimer - Dt());
 }
 
@@ -462,7 +468,8 @@ void AnglerFish::ShatterBlocks(f32 belowCamera, f32 nearX, int32 cap, bool hit, 
         }
         if (hit) {
             block->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
-            if (hooks.hitBlock) hooks.hitBlock(block, tbVector3(tbRandom::Range(-20.0f, 20.0f), tbRandom::Range(10.0f, 40.0f), 0.0f));
+            if (hooks.hitBlock)
+                hooks.hitBlock(block, tbVector3(tbRandom::Range(-20.0f, 20.0f), tbRandom::Range(10.0f, 40.0f), 0.0f));
         } else {
             if (belowCamera > 0.0f) block->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
             if (hooks.shatterBlock) hooks.shatterBlock(block);
@@ -474,11 +481,13 @@ void AnglerFish::ResolveDormant() {
     tbEnv* env = GetEnv();
     const AnglerFishHooks& hooks = AnglerFishHooks::Get();
     if (m_king) {
-        if (!m_ropeActor && env && m_ropeName && hooks.isRopeCut) m_ropeActor.Set(env->FindActorBySpawnName(m_ropeName));
+        if (!m_ropeActor && env && m_ropeName && hooks.isRopeCut)
+            m_ropeActor.Set(env->FindActorBySpawnName(m_ropeName));
         tbActor* rope = m_ropeActor.Get();
         if (!rope) {
             static bool s_told = false;
-            if (!hooks.isRopeCut) tbLogOnce(s_told, "AnglerFish: the rope balloon is not built; a dormant fish waits for it\n");
+            if (!hooks.isRopeCut)
+                tbLogOnce(s_told, "AnglerFish: the rope balloon is not built; a dormant fish waits for it\n");
             return;
         }
         if (tbSpawnPoint* point = rope->GetSpawnPoint()) point->SetPersistMode(1);
@@ -530,9 +539,9 @@ void AnglerFish::OnEnterState() {
             const tbVector3 p = GetPosition() - tbVector3(0.0f, 2.0f, 0.0f);
             const int32 money = TakeMoneyValue();
             const bool alt = g_saveSlot.uPlayerType == kPlayerType_Devedid || m_king;
-            auto* death = new (std::nothrow) ExplodingDeath(GetEnv(), p.x, p.y, p.z, 2.5f, alt ? -3 : 0,
-                                                            uint32(money > 0 ? money : 0), 0.0f, 3.0f, 0.0f, 6.0f, 4.0f,
-                                                            25.0f, 0.3f);
+            auto* death = new (std::nothrow)
+                ExplodingDeath(GetEnv(), p.x, p.y, p.z, 2.5f, alt ? -3 : 0, uint32(money > 0 ? money : 0), 0.0f, 3.0f,
+                               0.0f, 6.0f, 4.0f, 25.0f, 0.3f);
             if (death) {
                 if (GetEnemyFlags() & 0x40) {
                     death->EnableGamePlusDrop();
@@ -665,7 +674,8 @@ void AnglerFish::OnEnterState() {
             break;
         }
         case kAngler_WallsOnly:
-            if (gkEnv* screen = GetScreen()) screen->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, kWallHeight, 0.0f, kWallData);
+            if (gkEnv* screen = GetScreen())
+                screen->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, kWallHeight, 0.0f, kWallData);
             break;
         case kAngler_ClearBelow:
             ShatterBlocks(9.6f, 0.0f, kCapLevel, false, false);
@@ -717,7 +727,8 @@ void AnglerFish::OnEnterState() {
 }
 
 void AnglerFish::OnExitState() {
-    if (m_state.GetPreviousState() == kAngler_RopeRide && gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
+    if (m_state.GetPreviousState() == kAngler_RopeRide && gkWorld::Exists())
+        gkWorld::GetInstance()->SetPauseAllowed(false);
 }
 
 void AnglerFish::UpdateDeath() {
@@ -823,7 +834,8 @@ void AnglerFish::UpdateState() {
                 m_shake.Update(dt);
                 const f32 before = m_moveTween.m_value;
                 m_moveTween.Update(dt);
-                if (before < 0.1f && m_moveTween.m_value >= 0.1f && m_released && m_poofAnim && m_poofAnim->IsVisible()) {
+                if (before < 0.1f && m_moveTween.m_value >= 0.1f && m_released && m_poofAnim &&
+                    m_poofAnim->IsVisible()) {
                     PlaySound(kAnglerFishSound_PotionRoar);
                     PlaySound(kAnglerFishSound_Roar);
                     if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Rirozudo);
@@ -947,7 +959,8 @@ void AnglerFish::UpdateState() {
         }
         case kAngler_Dive: {
             DriveScroll();
-            const tbVector3 scrollVelocity = scroll && hooks.getScrollVelocity ? hooks.getScrollVelocity(scroll) : tbVector3();
+            const tbVector3 scrollVelocity =
+                scroll && hooks.getScrollVelocity ? hooks.getScrollVelocity(scroll) : tbVector3();
             m_trackPoint += scrollVelocity * dt;
             Integrate(0.0f, 100.0f);
             Place();
@@ -1004,7 +1017,8 @@ void AnglerFish::UpdateState() {
             Place();
             const tbVector3 p = GetPosition();
             const tbGameCamera* camera = AnglerFishCameraOf(this);
-            if (!camera || !camera->IsPointOnScreen(p.x, p.y, p.z, kAnglerFishOffViewMargin, false)) m_state.SetState(kAngler_Return);
+            if (!camera || !camera->IsPointOnScreen(p.x, p.y, p.z, kAnglerFishOffViewMargin, false))
+                m_state.SetState(kAngler_Return);
             break;
         }
         case kAngler_Return:

@@ -52,7 +52,7 @@ public:
         const char* bundle;
         uint16 palette;
         bool dropsChest;
-        f32 biteSlowTime;  ///< seconds of scroll slow-down a landed bite starts
+        f32 biteSlowTime;   ///< seconds of scroll slow-down a landed bite starts
         f32 slowestFactor;  ///< the scroll's slowest share of its speed
     };
     static const Campaign& GetCampaign(uint32 heroType);

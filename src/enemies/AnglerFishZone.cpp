@@ -17,7 +17,8 @@ AnglerFishZone::AnglerFishZone(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     SetTypeKey(kTypeKey);
     SetPosition(position);
     AddComponent(&m_state, false);
-    m_box = tbShape(position, std::fabs(extent.x) * kPixelToUnit * 0.5f, std::fabs(extent.y) * kPixelToUnit * 0.5f, 0.0f);
+    m_box =
+        tbShape(position, std::fabs(extent.x) * kPixelToUnit * 0.5f, std::fabs(extent.y) * kPixelToUnit * 0.5f, 0.0f);
     m_sound = new (std::nothrow) tbSoundComponent();
     if (m_sound) AddComponent(m_sound, true);
     SetCullMode(kCull_OnAreaChange);

@@ -13,8 +13,8 @@ constexpr tbVector3 kArcTosserHalfSize(0.7f, 1.2f, 0.0f);
 constexpr uint32 kArcTosserPriority = 0;
 constexpr f32 kArcTosserHealth = 3.0f;
 constexpr uint32 kArcTosserDefenseMask = 2, kArcTosserAttackMask = 1;
-constexpr uint32 kArcTosserFlags = EnemyEntity::kEnemyFlag_Knockback | EnemyEntity::kEnemyFlag_DoublePuff |
-                          EnemyEntity::kEnemyFlag_StrongKnockback;
+constexpr uint32 kArcTosserFlags =
+    EnemyEntity::kEnemyFlag_Knockback | EnemyEntity::kEnemyFlag_DoublePuff | EnemyEntity::kEnemyFlag_StrongKnockback;
 
 }  // namespace
 

@@ -38,7 +38,8 @@ ArcTosserBomb::ArcTosserBomb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     }
     m_pAnim->PlaySequence("bomb", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kArcTosserBombHalfSize, world, this, 1.0f, kArcTosserBombPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kArcTosserBombHalfSize, world, this, 1.0f,
+                                                      kArcTosserBombPriority, true);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -94,7 +95,9 @@ void ArcTosserBomb::Explode(bool withAttack) {
     SetFlag(kFlag_DestroyPending);
 }
 
-uint32 ArcTosserBomb::GetHitFlags(const AttackData& attack) { return attack.GetType() == kBattingType ? kBatAnswer : 0; }
+uint32 ArcTosserBomb::GetHitFlags(const AttackData& attack) {
+    return attack.GetType() == kBattingType ? kBatAnswer : 0;
+}
 
 void ArcTosserBomb::OnInvulnerabilityHit(const AttackData& attack) {
     if (attack.GetType() != kBattingType) return;

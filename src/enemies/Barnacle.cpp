@@ -33,8 +33,8 @@ struct ShotDirRow {
     bool fixed;
 };
 constexpr ShotDirRow kShotDirs[] = {
-    {"LEFT", Barnacle::kDir_Left, true},      {"RIGHT", Barnacle::kDir_Right, true},
-    {"CENTER", Barnacle::kDir_Centre, true},  {"START_TWO", Barnacle::kDir_Right, false},
+    {"LEFT", Barnacle::kDir_Left, true},           {"RIGHT", Barnacle::kDir_Right, true},
+    {"CENTER", Barnacle::kDir_Centre, true},       {"START_TWO", Barnacle::kDir_Right, false},
     {"START_THREE", Barnacle::kDir_Centre, false},
 };
 
@@ -80,8 +80,9 @@ Barnacle::Barnacle(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         anim->SetOffset(tbVector3(0.0f, halfHeight, kBarnacleSpriteOffset.z));
     }
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_inWater = world->QueryShape(tbShape(GetPosition(), kBarnacleWaterProbe, kBarnacleWaterProbe, kBarnacleWaterProbe), kBarnacleWaterCategory, 0,
-                                      false, 0);
+        m_inWater =
+            world->QueryShape(tbShape(GetPosition(), kBarnacleWaterProbe, kBarnacleWaterProbe, kBarnacleWaterProbe),
+                              kBarnacleWaterCategory, 0, false, 0);
     }
 }
 

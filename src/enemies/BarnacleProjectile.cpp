@@ -29,7 +29,11 @@ constexpr f32 kBarnacleProjectileBelowViewMargin = 3.0f;
 constexpr f32 kReflectSpeedY = 20.0f;
 constexpr f32 kLaunchScaleX = 4.0f, kLaunchSpeedYWater = 31.0f, kLaunchSpeedY = 28.0f;
 constexpr uint32 kBatFlag = 0x80000;
-enum BarnacleProjectileAttackType : int32 { kBarnacleProjectileType_Deflect = 5, kBarnacleProjectileType_Launch = 26, kBarnacleProjectileType_Clear = 27 };
+enum BarnacleProjectileAttackType : int32 {
+    kBarnacleProjectileType_Deflect = 5,
+    kBarnacleProjectileType_Launch = 26,
+    kBarnacleProjectileType_Clear = 27
+};
 enum BarnacleProjectileSound : int32 { kBarnacleProjectileSound_Bounce = 310 };
 
 }  // namespace
@@ -56,9 +60,7 @@ BarnacleProjectile::BarnacleProjectile(tbEnv* env, const tbVector3& position, co
     m_inWater = inWater;
 }
 
-BarnacleProjectile::~BarnacleProjectile() {
-    RemoveComponent(&m_state);
-}
+BarnacleProjectile::~BarnacleProjectile() { RemoveComponent(&m_state); }
 
 uint32 BarnacleProjectile::GetHitFlags(const AttackData& attack) {
     if (m_state.GetState() == kBarnacleShot_Gone) return 0;
@@ -78,7 +80,9 @@ void BarnacleProjectile::OnKilled(const AttackData& attack) {
         m_state.SetState(kBarnacleShot_Gone);
         return;
     }
-    if ((type != kBarnacleProjectileType_Deflect && type != kBarnacleProjectileType_Launch) || m_state.GetTimeInState() <= kBatDelay) return;
+    if ((type != kBarnacleProjectileType_Deflect && type != kBarnacleProjectileType_Launch) ||
+        m_state.GetTimeInState() <= kBatDelay)
+        return;
     if (type == kBarnacleProjectileType_Launch) {
         m_velocity.x = attack.GetKnockbackDir().x < 0.0f ? -1.0f : 1.0f;
         m_state.SetState(kBarnacleShot_Launched);
@@ -120,8 +124,9 @@ void BarnacleProjectile::OnEnterState() {
 
 bool BarnacleProjectile::QueryWater() const {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
-    return world && world->QueryShape(tbShape(GetPosition(), kBarnacleProjectileWaterProbe, kBarnacleProjectileWaterProbe, kBarnacleProjectileWaterProbe), kBarnacleProjectileWaterCategory, 0,
-                                      false, 0);
+    return world && world->QueryShape(tbShape(GetPosition(), kBarnacleProjectileWaterProbe,
+                                              kBarnacleProjectileWaterProbe, kBarnacleProjectileWaterProbe),
+                                      kBarnacleProjectileWaterCategory, 0, false, 0);
 }
 
 void BarnacleProjectile::UpdateState() {
@@ -146,7 +151,8 @@ void BarnacleProjectile::UpdateState() {
     SetPosition(at + m_velocity * dt + tbVector3(m_wobble, 0.0f, 0.0f));
     if (m_state.GetState() == kBarnacleShot_Fly) {
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-        if (camera && camera->IsBelowView(GetPosition().y, kBarnacleProjectileBelowViewMargin, 1.0f, false)) SetFlag(kFlag_DestroyPending);
+        if (camera && camera->IsBelowView(GetPosition().y, kBarnacleProjectileBelowViewMargin, 1.0f, false))
+            SetFlag(kFlag_DestroyPending);
     } else if (m_state.GetTimeInState() > kBattedLife) {
         SetFlag(kFlag_DestroyPending);
     }

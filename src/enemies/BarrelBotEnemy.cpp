@@ -24,7 +24,8 @@ constexpr f32 kEngageMin = 1.6f, kEngageMax = 12.8f, kEngageHeight = 3.2f;
 constexpr uint32 kChargeCurve = 16, kKnockCurve = 17;
 constexpr f32 kBarrelBotEnemyChargeTime = 0.5f, kBarrelBotEnemyKnockTime = 0.3667f, kBarrelBotEnemyKnockPush = 33.0f;
 constexpr f32 kKnockCooldown = 0.25f;
-constexpr f32 kBarrelBotEnemyTurnPause = 0.1167f, kBarrelBotEnemyChargeTurnPause = 0.2333f, kBarrelBotEnemyTurnBrake = 75.0f;
+constexpr f32 kBarrelBotEnemyTurnPause = 0.1167f, kBarrelBotEnemyChargeTurnPause = 0.2333f,
+              kBarrelBotEnemyTurnBrake = 75.0f;
 constexpr f32 kBarrelBotEnemyLedgeDepth = 0.3f, kBarrelBotEnemyKnockLedgeOffset = 0.2f;
 constexpr f32 kWakeHeight = 4.8f;
 enum BarrelBotEnemySound : int32 { kBarrelBotEnemySound_Zap = 447 };
@@ -81,7 +82,8 @@ uint32 BarrelBotEnemy::GetHitFlags(const AttackData& attack) {
 void BarrelBotEnemy::PrepareHit(AttackData& attack) {
     EnemyEntity::PrepareHit(attack);
     const int32 type = attack.GetType();
-    if (!((type == kBarrelBotEnemyType_Down || type == kBarrelBotEnemyType_KingDown) && IsKingBlow(attack))) attack.SetDamage(0.0f);
+    if (!((type == kBarrelBotEnemyType_Down || type == kBarrelBotEnemyType_KingDown) && IsKingBlow(attack)))
+        attack.SetDamage(0.0f);
 }
 
 void BarrelBotEnemy::OnDamaged(const AttackData& attack) {
@@ -153,7 +155,8 @@ void BarrelBotEnemy::UpdateState() {
                 m_chargeTween.Update(dt);
                 const f32 rise = m_chargeTween.IsDone() ? 1.0f : m_chargeTween.m_value;
                 SetVelocityX(ApplyFacing(rise * kChargeRise - kChargeBackOff));
-                const f32 speed = rise > kChargeRushFrom ? kBarrelBotEnemyRushAnimSpeed : kBarrelBotEnemyBackOffAnimSpeed;
+                const f32 speed =
+                    rise > kChargeRushFrom ? kBarrelBotEnemyRushAnimSpeed : kBarrelBotEnemyBackOffAnimSpeed;
                 if ((speed > 0.0f) != (m_lastAnimSpeed > 0.0f)) m_pAnim->SetFrameElapsed(0.0f);
                 m_pAnim->SetSpeed(speed);
                 m_lastAnimSpeed = speed;
@@ -191,7 +194,8 @@ void BarrelBotEnemy::UpdateState() {
             if (m_knockStopped) SetVelocityX(0.0f);
             if (!IsOnGround() || GetVelocity().y > 0.0f) break;
             const f32 vx = GetVelocity().x;
-            if (m_knockStopped || TestCollisionAt(kBarrelBotEnemyLedgeDepth, ApplyFacing(-kBarrelBotEnemyKnockLedgeOffset)) ||
+            if (m_knockStopped ||
+                TestCollisionAt(kBarrelBotEnemyLedgeDepth, ApplyFacing(-kBarrelBotEnemyKnockLedgeOffset)) ||
                 (m_pBody && m_pBody->IsBlockedHorizontally(vx))) {
                 SetVelocityX(0.0f);
                 m_knockStopped = true;
@@ -207,7 +211,8 @@ void BarrelBotEnemy::UpdateState() {
             if (m_charging) {
                 const f32 vx = GetVelocity().x + ApplyFacing(-kBarrelBotEnemyTurnBrake * dt);
                 const bool against = !IsFacingDirection(vx) && vx != 0.0f;
-                const bool blocked = (m_edge && TestCollisionAhead(kBarrelBotEnemyLedgeDepth, 0.0f)) || IsLeavingCameraBounds(ApplyFacing(1.0f));
+                const bool blocked = (m_edge && TestCollisionAhead(kBarrelBotEnemyLedgeDepth, 0.0f)) ||
+                                     IsLeavingCameraBounds(ApplyFacing(1.0f));
                 SetVelocityX((against || blocked) ? 0.0f : vx);
             }
             if (t > pause) m_state.SetState(kBarrel_Patrol);

@@ -98,7 +98,9 @@ uint32 BeetleHopper::GetHitFlags(const AttackData& attack) { return EnemyEntity:
 
 bool BeetleHopper::IsBoundTurnDue() const { return IsLeavingCameraBounds(ApplyFacing(kBeetleHopperTurnProbe)); }
 
-bool BeetleHopper::IsLedgeTurnDue() const { return !m_ignoreEdge && TestCollisionAhead(kBeetleHopperLedgeDepth, kBeetleHopperLedgeAhead); }
+bool BeetleHopper::IsLedgeTurnDue() const {
+    return !m_ignoreEdge && TestCollisionAhead(kBeetleHopperLedgeDepth, kBeetleHopperLedgeAhead);
+}
 
 void BeetleHopper::CountHopTurn() {
     ++m_turnCount;
@@ -141,7 +143,8 @@ void BeetleHopper::OnEnterState() {
             m_pAnim->PlaySequence("hop", -1, 1.0f);
             SetGravity(kBeetleHopperGravity);
             PlaySound(kBeetleHopperSound_Leap);
-            SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_leapTarget, kBeetleHopperGravity, m_leapMinUpSpeed, true));
+            SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_leapTarget, kBeetleHopperGravity,
+                                                              m_leapMinUpSpeed, true));
             break;
         default: EnemyEntity::OnEnterState(); break;
     }

@@ -29,8 +29,8 @@ constexpr int32 kBigBlobEnemyAttack_Thrust = 4, kBigBlobEnemyAttack_KingSide = 3
                 kBigBlobEnemyAttack_KingDown = 40;
 /// Blows that land within this reach of the centre on the armoured side still hurt.
 constexpr f32 kFrontReach = 0.8f;
-constexpr f32 kBigBlobEnemyFirstHopBase = 6.0f, kBigBlobEnemyFirstHopSpread = 4.0f, kBigBlobEnemySecondHopBase = 12.0f, kBigBlobEnemySecondHopSpread = 8.0f,
-              kBigBlobEnemySecondHopSpeed = 8.0f;
+constexpr f32 kBigBlobEnemyFirstHopBase = 6.0f, kBigBlobEnemyFirstHopSpread = 4.0f, kBigBlobEnemySecondHopBase = 12.0f,
+              kBigBlobEnemySecondHopSpread = 8.0f, kBigBlobEnemySecondHopSpeed = 8.0f;
 constexpr f32 kBigBlobEnemyApproachBehind = 1.6f;
 constexpr f32 kBigBlobEnemyIdleSpeed = 0.5f, kBigBlobEnemyWalkSpeed = 1.0f, kBigBlobEnemyRushSpeed = 1.5f;
 constexpr f32 kShuffleMove = 3.0f, kRushMove = 6.0f, kApproachMove = 1.0f;
@@ -106,7 +106,8 @@ uint32 BigBlobEnemy::GetHitFlags(const AttackData& attack) {
         CatchLava(attack, 1);
         return 0;
     }
-    if (!IsFromFront(attack) || attack.HasFlags(kFlagAnySide)) return EnemyEntity::GetHitFlags(attack) | kHitFlagBigBlob;
+    if (!IsFromFront(attack) || attack.HasFlags(kFlagAnySide))
+        return EnemyEntity::GetHitFlags(attack) | kHitFlagBigBlob;
     return kArmouredAnswer;
 }
 
@@ -114,7 +115,8 @@ void BigBlobEnemy::OnInvulnerabilityHit(const AttackData& attack) {
     const tbVector3 p = GetPosition();
     const f32 side = IsFromRight(attack, p.x) ? 1.0f : -1.0f;
     const int32 palette = GetKindPalette();
-    DebrisEffect::SpawnDigBurst(GetEnv(), tbVector3(p.x + side * kBigBlobEnemySprayReach, p.y + kBigBlobEnemySprayHigh, p.z), palette);
+    DebrisEffect::SpawnDigBurst(
+        GetEnv(), tbVector3(p.x + side * kBigBlobEnemySprayReach, p.y + kBigBlobEnemySprayHigh, p.z), palette);
     DebrisEffect::SpawnDigBurst(GetEnv(), tbVector3(p.x + side * kBigBlobEnemySprayReach, p.y, p.z), palette);
     if (m_pAnim) m_pAnim->PlaySequence(m_blobType == kBlobType_Flame ? "hitFlame" : "hit", 1, 1.0f, true);
 }
@@ -129,7 +131,8 @@ void BigBlobEnemy::OnKilled(const AttackData& attack) {
             if (gkEnvPlayer* player = PlayerUtil::GetPlayer(attack.GetPlayerIndex())) m_killer.Set(player->GetActor());
         }
         const tbVector3 o = attack.GetOrigin();
-        DebrisEffect::SpawnPiece(GetEnv(), tbVector3(o.x, o.y - kBigBlobEnemyPieceDrop, o.z), 0, 1.0f, 1.0f, 0.0f, 0.0f);
+        DebrisEffect::SpawnPiece(GetEnv(), tbVector3(o.x, o.y - kBigBlobEnemyPieceDrop, o.z), 0, 1.0f, 1.0f, 0.0f,
+                                 0.0f);
         m_state.SetState(kBigBlob_Drill);
     }
     if (type == kBigBlobEnemyAttack_KingSide || type == kBigBlobEnemyAttack_KingSideAlt) {
@@ -158,16 +161,20 @@ void BigBlobEnemy::SplitIntoBlobs() {
     for (int32 row = 0; row < 2; ++row) {
         for (int32 column = 0; column < 2; ++column) {
             const f32 u = Roll() * 0.6f - 0.3f, u2 = Roll() * 0.6f - 0.3f;
-            DebrisEffect::SpawnDigBurst(env, tbVector3(p.x + 1.6f * f32(column) - 0.8f, p.y + 1.6f * f32(row) + u, p.z), palette);
-            DebrisEffect::SpawnDigBurst(env, tbVector3(p.x + 4.8f * f32(column) - 2.4f, p.y + 1.6f * f32(row) + u2, p.z), palette);
+            DebrisEffect::SpawnDigBurst(env, tbVector3(p.x + 1.6f * f32(column) - 0.8f, p.y + 1.6f * f32(row) + u, p.z),
+                                        palette);
+            DebrisEffect::SpawnDigBurst(
+                env, tbVector3(p.x + 4.8f * f32(column) - 2.4f, p.y + 1.6f * f32(row) + u2, p.z), palette);
             auto* blob = new BlobEnemy(env, point, GetBurstPlace(row, column), tbVector3(1.0f, 1.0f, 1.0f), m_blobType);
             blob->GetStateComponent().SetState(kState_Hop);
             blob->SetNoHitTime(kBurstNoHit);
             blob->Update(0.0f);
             const f32 vx = m_deathDirection != 0.0f ? m_deathDirection * (kBurstSpeed + kBurstSpread * f32(column))
                                                     : (column == 0 ? -kBurstSpeed : kBurstSpeed);
-            if (tbAnimComponent* anim = blob->GetAnim()) anim->PlaySequence(blob->GetIdleSequenceName(), -1, 1.0f, false);
-            if (tbPhysicsCharacterBox2D* body = blob->GetCharacter()) body->SetVelocity(tbVector3(vx, kBurstRise, 0.0f));
+            if (tbAnimComponent* anim = blob->GetAnim())
+                anim->PlaySequence(blob->GetIdleSequenceName(), -1, 1.0f, false);
+            if (tbPhysicsCharacterBox2D* body = blob->GetCharacter())
+                body->SetVelocity(tbVector3(vx, kBurstRise, 0.0f));
             if (point && point->GetFlag()) blob->AddEnemyFlags(kEnemyFlag_AlwaysMoney);
             env->AddActor(blob);
         }
@@ -187,7 +194,8 @@ void BigBlobEnemy::StartHop() {
             TurnThen(kBigBlob_Hop);
             return;
         }
-        SetVelocity(tbVector3(ApplyFacing(m_lastHopFactor * kBigBlobEnemySecondHopSpread + kBigBlobEnemySecondHopBase), kBigBlobEnemySecondHopSpeed, 0.0f));
+        SetVelocity(tbVector3(ApplyFacing(m_lastHopFactor * kBigBlobEnemySecondHopSpread + kBigBlobEnemySecondHopBase),
+                              kBigBlobEnemySecondHopSpeed, 0.0f));
     } else {
         m_lastHopFactor = tbRandom::Range(0.0f, 1.0f);
         SetVelocity(tbVector3(0.0f, m_lastHopFactor * kBigBlobEnemyFirstHopSpread + kBigBlobEnemyFirstHopBase, 0.0f));

@@ -79,7 +79,8 @@ BigBug::BigBug(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     const tbVector3 gooOffset(0.0f, alt ? kAltGooOffsetY : 0.0f, 0.0f);
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
     tbPhysicsCharacterBox2D* body =
-        world ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, this, nullptr, 1.0f, 0, node) : nullptr;
+        world ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, this, nullptr, 1.0f, 0, node)
+              : nullptr;
     if (body) {
         body->SetTargetTransform(&GetTransform());
         body->SetCollisionFilter(kCategory_Body, kMask_Body);
@@ -98,7 +99,8 @@ BigBug::BigBug(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         const f32 h = body->GetHalfExtents().y;
         const tbVector3 centre(at.x + p.x - kGooShiftX + gooOffset.x, at.y + p.y + kGooLift + gooOffset.y - h,
                                at.z + p.z + gooOffset.z);
-        m_goo = tbPhysicsUtils::CreateCharacterBody(centre - tbVector3(0.0f, s.y, 0.0f), s, world, nullptr, 1.0f, 0, true);
+        m_goo =
+            tbPhysicsUtils::CreateCharacterBody(centre - tbVector3(0.0f, s.y, 0.0f), s, world, nullptr, 1.0f, 0, true);
         if (m_goo) {
             m_goo->SetPosition(centre);
             m_goo->SetUserIndex(reinterpret_cast<intptr_t>(this));

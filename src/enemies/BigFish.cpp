@@ -44,8 +44,8 @@ constexpr f32 kBigFishAimSpeedMin = 10.0f, kBigFishAimSpeedMax = 12.0f;
 constexpr f32 kBigFishAimTime = 0.5f, kBigFishAimResetBelow = -0.5f;
 constexpr f32 kFlopWaitMin = 0.05f, kFlopWaitMax = 0.2f;
 constexpr f32 kBigFishKnockSettle = 0.1f;
-constexpr f32 kBigFishDeathFlash = 1.8f, kBigFishDeathHalfWidth = 3.0f, kBigFishDeathHalfHeight = 2.0f, kBigFishDeathBursts = 5.0f,
-              kBigFishDeathInterval = 1.0f;
+constexpr f32 kBigFishDeathFlash = 1.8f, kBigFishDeathHalfWidth = 3.0f, kBigFishDeathHalfHeight = 2.0f,
+              kBigFishDeathBursts = 5.0f, kBigFishDeathInterval = 1.0f;
 constexpr int32 kBigFishDeathDrop = -2;
 constexpr f32 kPuffSpacing = 1.6f, kPuffRaise = 0.8f;
 constexpr int32 kBigFishPuffEffect = 0;
@@ -85,11 +85,13 @@ BigFish::BigFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     AddComponent(&m_wind, false);
     m_combat.Init(env, anim, kBigFishHealth, 2, 1);
     SetTouchAttack(false);
-    m_combat.GetAttackData().SetDamage(g_saveSlot.uPlayerType == kPlayerType_Zova ? kBigFishKingTouchDamage : kBigFishTouchDamage);
+    m_combat.GetAttackData().SetDamage(g_saveSlot.uPlayerType == kPlayerType_Zova ? kBigFishKingTouchDamage
+                                                                                  : kBigFishTouchDamage);
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new (std::nothrow) WaterListener(screen, this, m_pBody, kBigFishListenerHalf, false, true, false);
+        m_waterListener =
+            new (std::nothrow) WaterListener(screen, this, m_pBody, kBigFishListenerHalf, false, true, false);
         if (m_waterListener) AddComponent(m_waterListener, true);
     }
     SetCullModeFromSpawn();
@@ -148,7 +150,8 @@ tbPhysicsComponentBox2D* BigFish::FindWater(const tbVector3& half) const {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
     if (!world) return nullptr;
     tbShapeQuery query;
-    world->QueryShapeInto(query, tbShape(GetPosition(), half.x, half.y, half.z), WaterListener::kWaterMask, false, false, 0);
+    world->QueryShapeInto(query, tbShape(GetPosition(), half.x, half.y, half.z), WaterListener::kWaterMask, false,
+                          false, 0);
     return query.m_count > 0 ? query.m_found[0] : nullptr;
 }
 
@@ -226,12 +229,14 @@ void BigFish::UpdateSwim(f32 dt, bool held) {
     // Turning: in this state the delay runs down at twice the rate.
     m_turnDelay -= dt;
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    if (camera && (camera->IsLeftOfView(at.x, kBigFishViewMargin, 1.0f, false) || camera->IsRightOfView(at.x, kBigFishViewMargin, 1.0f, false))) {
+    if (camera && (camera->IsLeftOfView(at.x, kBigFishViewMargin, 1.0f, false) ||
+                   camera->IsRightOfView(at.x, kBigFishViewMargin, 1.0f, false))) {
         FaceScreenCenter();
     } else if (m_turnDelay <= 0.0f) {
         const bool wall = body->IsTouchingAnyWall() || held;
         const bool edge = camera && !IsFacingX(GetCameraPosition().x) &&
-                          IsPastScreenEdge(body->m_acceleration.x > 0.0f ? kBigFishEdgeProbe : -kBigFishEdgeProbe, kBigFishEdgeMargin);
+                          IsPastScreenEdge(body->m_acceleration.x > 0.0f ? kBigFishEdgeProbe : -kBigFishEdgeProbe,
+                                           kBigFishEdgeMargin);
         if (wall || edge) {
             if (wall) {
                 body->m_acceleration.x = 0.0f;
@@ -250,8 +255,8 @@ void BigFish::UpdateSwim(f32 dt, bool held) {
     m_leapCooldown -= dt;
     if (m_leapCooldown <= 0.0f && IsFacingTarget() && IsTargetInRangeX(kLeapRangeX, false) && m_surfaced) {
         m_state.SetState(kFish_Leap);
-    } else if (m_biteCooldown <= 0.0f && m_biteTime <= 0.0f && IsFacingTarget() && IsTargetInRangeX(kBiteRangeX, false) &&
-               IsTargetInRangeY(kBiteRangeY)) {
+    } else if (m_biteCooldown <= 0.0f && m_biteTime <= 0.0f && IsFacingTarget() &&
+               IsTargetInRangeX(kBiteRangeX, false) && IsTargetInRangeY(kBiteRangeY)) {
         m_biteCooldown = kBiteCooldown;
         m_biteTime = kBiteTime;
         m_pAnim->PlaySequence("bite", -1, 1.0f, false);
@@ -365,8 +370,8 @@ void BigFish::OnEnterState() {
                 body->m_acceleration = tbVector3();
                 body->SetVelocity(tbVector3());
             }
-            StartExplodingDeath(kBigFishDeathFlash, 0.0f, kBigFishDeathDrop, kBigFishDeathHalfWidth, kBigFishDeathHalfHeight, kBigFishDeathBursts,
-                                kBigFishDeathInterval);
+            StartExplodingDeath(kBigFishDeathFlash, 0.0f, kBigFishDeathDrop, kBigFishDeathHalfWidth,
+                                kBigFishDeathHalfHeight, kBigFishDeathBursts, kBigFishDeathInterval);
             PlaySound(kBigFishSound_Die);
             PlaySound(kBigFishSound_Roar);
             break;

@@ -41,7 +41,8 @@ enum BlobBaseSound : int32 { kBlobBaseSound_Hiss = 221, kBlobBaseSound_Ignite = 
 }  // namespace
 
 BlobBase::BlobBase(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 type, const Look& look)
-    : EnemyEntity(env, spawnPoint, position), m_blobType(type), m_blobListNode(static_cast<BlobBase*>(this)), m_look(look) {
+    : EnemyEntity(env, spawnPoint, position), m_blobType(type), m_blobListNode(static_cast<BlobBase*>(this)),
+      m_look(look) {
     if (gkEnv* screen = GetScreen()) screen->GetRegistry(look.registry).PushBack(&m_blobListNode);
 }
 
@@ -59,7 +60,8 @@ void BlobBase::ReadBlobKeys(const tbSpawnPoint& point) {
 void BlobBase::ApplyPalette() {
     const uint16 palette = GetKindPalette();
     SetPalette(palette);
-    if (m_pAnim && PaletteManager::Exists()) m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(palette, true));
+    if (m_pAnim && PaletteManager::Exists())
+        m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(palette, true));
 }
 
 void BlobBase::ApplyKind(int32 type, int32 pairs) {
@@ -150,7 +152,8 @@ bool BlobBase::ChooseMove() {
     }
     const MoveRow* row = MoveTable::Pick(kMoves, roll);
     f32 time = row->patternTime;
-    if (!m_patternMode) time = row->minTime == row->maxTime ? row->minTime : tbRandom::Range(row->minTime, row->maxTime);
+    if (!m_patternMode)
+        time = row->minTime == row->maxTime ? row->minTime : tbRandom::Range(row->minTime, row->maxTime);
     m_moveTimer = time * m_look.timerScale;
     if (row->state < 0) return false;
     m_state.SetState(row->state);

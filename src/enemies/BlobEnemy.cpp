@@ -14,10 +14,12 @@
 namespace {
 
 constexpr f32 kBlobEnemyHealth = 2.0f;
-constexpr int32 kBlobEnemyAttack_Thrust = 4, kBlobEnemyAttack_Explosion = 7, kBlobEnemyAttack_Reaper = 28, kBlobEnemyAttack_KingDown = 40;
+constexpr int32 kBlobEnemyAttack_Thrust = 4, kBlobEnemyAttack_Explosion = 7, kBlobEnemyAttack_Reaper = 28,
+                kBlobEnemyAttack_KingDown = 40;
 /// A king's downward attack from this high above a burning blob does not land.
 constexpr f32 kHighAbove = 0.4f;
-constexpr f32 kBlobEnemyFirstHopBase = 6.0f, kBlobEnemySecondHopSpeed = 8.0f, kBlobEnemySecondHopBase = 5.0f, kBlobEnemySecondHopSpread = 4.0f;
+constexpr f32 kBlobEnemyFirstHopBase = 6.0f, kBlobEnemySecondHopSpeed = 8.0f, kBlobEnemySecondHopBase = 5.0f,
+              kBlobEnemySecondHopSpread = 4.0f;
 constexpr f32 kBlobEnemyApproachBehind = 1.6f;
 constexpr f32 kBlobEnemyIdleSpeed = 0.5f, kBlobEnemyWalkSpeed = 1.0f, kBlobEnemyDashSpeed = 1.5f;
 constexpr f32 kWanderMove = 1.0f, kDashMove = 2.0f, kDashRest = 1.0f;
@@ -38,7 +40,8 @@ const BlobBase::Look kBlobEnemyLook = BlobEnemyMakeLook();
 
 }  // namespace
 
-BlobEnemy::BlobEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale, int32 type)
+BlobEnemy::BlobEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
+                     int32 type)
     : BlobBase(env, spawnPoint, position, type, kBlobEnemyLook) {
     SetTypeKey(kTypeKey);
     bool carrier = tbGameFlow::GetState() == GAMESTATE_ZVK_WORLD2_CINDERCITADEL_2;
@@ -94,7 +97,8 @@ void BlobEnemy::OnEnterState() {
         case kState_Hop: {
             if (m_state.GetPreviousState() == kState_Hop) {
                 FaceTarget(0.0f);
-                SetVelocity(tbVector3(ApplyFacing(kBlobEnemySecondHopSpread * m_hopStrength + kBlobEnemySecondHopBase), kBlobEnemySecondHopSpeed, 0.0f));
+                SetVelocity(tbVector3(ApplyFacing(kBlobEnemySecondHopSpread * m_hopStrength + kBlobEnemySecondHopBase),
+                                      kBlobEnemySecondHopSpeed, 0.0f));
             } else {
                 m_hopStrength = tbRandom::Range(0.0f, 1.0f);
                 SetVelocity(tbVector3(0.0f, m_hopStrength + kBlobEnemyFirstHopBase, 0.0f));

@@ -37,7 +37,8 @@ tbVector3 BlobThwimpTurned(const tbVector3& v, f32 angle) {
 
 }  // namespace
 
-BlobThwimp::BlobThwimp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale, f32 angle)
+BlobThwimp::BlobThwimp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
+                       f32 angle)
     : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
     m_state.SetState(kState_GeodeWait);
@@ -45,7 +46,8 @@ BlobThwimp::BlobThwimp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     anim->PlaySequence("idle", -1, 1.0f);
     anim->SetAngle(angle);
     SetPalette(kPaletteIndex);
-    if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
+    if (PaletteManager::Exists())
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
     const tbVector3 at = position + BlobThwimpTurned(tbVector3(0.0f, kBodyRaise, 0.0f), angle);
     if (tbPhysicsCharacterBox2D* body = MakeCharacter(at, nullptr, 1.0f, kBlobThwimpPriority, kBlobThwimpCategory)) {
         // It flies its path: no gravity.
@@ -168,13 +170,15 @@ void BlobThwimp::AddStoredTime(f32 seconds) {
 
 void BlobThwimp::FollowTweens() {
     const tbVector3 d = m_moveEnd - m_moveStart;
-    SetPosition(tbVector3(m_moveStart.x + d.x * m_tweenX.m_value, m_moveStart.y + d.y * m_tweenY.m_value, m_moveStart.z));
+    SetPosition(
+        tbVector3(m_moveStart.x + d.x * m_tweenX.m_value, m_moveStart.y + d.y * m_tweenY.m_value, m_moveStart.z));
 }
 
 uint32 BlobThwimp::GetHitFlags(const AttackData& attack) {
     if (GetState() == kState_Death || m_combat.IsDead()) return 0;
     if (attack.GetType() == kBlobThwimpAttack_Reaper) {
-        return (GetState() == kState_GeodeWait && m_legSign.y > -0.5f) ? kBlobThwimpHitRecoil : kBlobThwimpHitRecoilHanging;
+        return (GetState() == kState_GeodeWait && m_legSign.y > -0.5f) ? kBlobThwimpHitRecoil
+                                                                       : kBlobThwimpHitRecoilHanging;
     }
     return kBlobThwimpHitDefault;
 }

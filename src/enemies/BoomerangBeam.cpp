@@ -34,7 +34,8 @@ BoomerangBeam::BoomerangBeam(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_anim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kBoomerangBeamDepth));
     m_anim->PlaySequence("wallProjectile", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kBoomerangBeamHalfSize, world, this, 0.0f, kBoomerangBeamPriority, true);
+        m_body = tbPhysicsUtils::CreateCharacterBody(position, kBoomerangBeamHalfSize, world, this, 0.0f,
+                                                     kBoomerangBeamPriority, true);
     }
     if (m_body) {
         m_body->SetUnitMass();
@@ -101,8 +102,8 @@ void BoomerangBeam::Crawl() {
         m_anim->SetAngle(IsFacingLeft() ? -kPi / 2.0f : kPi / 2.0f);
         return;
     }
-    const bool blockedX = (m_velocity.x > 0.0f && m_body->IsTouchingWallRight()) ||
-                          (m_velocity.x < 0.0f && m_body->IsTouchingWallLeft());
+    const bool blockedX =
+        (m_velocity.x > 0.0f && m_body->IsTouchingWallRight()) || (m_velocity.x < 0.0f && m_body->IsTouchingWallLeft());
     if (blockedX) {
         m_anim->SetAngle(0.0f);
         m_velocity = tbVector3(0.0f, std::fabs(m_velocity.x), 0.0f);

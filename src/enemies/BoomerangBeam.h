@@ -22,8 +22,8 @@ public:
     static constexpr f32 kStoryLife = 1.0f, kBattleLife = 1.0f / 3.0f, kFadeTime = 0.1f;
     static constexpr AttackDef kStoryAttack = {1.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 1.0f, 0x1000, nullptr, 0.0f};
     // The shared default knock-back is a constant: the battle form never sees it unset.
-    static constexpr AttackDef kBattleAttack = {1.0f, 8.0f, AttackDefs::kDefault.m_knockbackDir, 0, 2, 0.0f, 1.0f,
-                                                0x1000, nullptr, 0.0f};
+    static constexpr AttackDef kBattleAttack = {
+        1.0f, 8.0f, AttackDefs::kDefault.m_knockbackDir, 0, 2, 0.0f, 1.0f, 0x1000, nullptr, 0.0f};
 
     BoomerangBeam(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& velocity,
                   bool battle);

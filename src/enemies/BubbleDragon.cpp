@@ -25,9 +25,11 @@ constexpr f32 kBubbleDragonHealth = 7.0f, kBubbleDragonFrogHealth = 8.0f;
 constexpr uint32 kBubbleDragonDefenseMask = 2, kBubbleDragonAttackMask = 1;
 constexpr uint32 kBubbleDragonFlags = 0x409C;
 constexpr int32 kFrogsAlive = 2;
-constexpr f32 kBubbleDragonShotPause = 0.2f, kBubbleDragonShotWindow = 0.8f, kBubbleDragonShotDrop = 0.3f, kBubbleDragonOutroAfter = 1.0f;
+constexpr f32 kBubbleDragonShotPause = 0.2f, kBubbleDragonShotWindow = 0.8f, kBubbleDragonShotDrop = 0.3f,
+              kBubbleDragonOutroAfter = 1.0f;
 constexpr f32 kBubbleDragonShotSpeed = 20.0f, kBubbleDragonShotSpeedOdd = 4.5f;
-constexpr f32 kBubbleDragonStepSpeed = 5.4f, kBubbleDragonStepSound = 0.3f, kBubbleDragonAheadMargin = 8.0f, kBubbleDragonBehindMargin = 0.8f;
+constexpr f32 kBubbleDragonStepSpeed = 5.4f, kBubbleDragonStepSound = 0.3f, kBubbleDragonAheadMargin = 8.0f,
+              kBubbleDragonBehindMargin = 0.8f;
 constexpr f32 kBubbleDragonDeathFlash = 1.8f;
 // Its exploding death, 0.8 below it: item 1 and a box 6.4 x 3.4 either way of 5 bursts.
 constexpr f32 kBubbleDragonDeathDrop = 0.8f;
@@ -37,7 +39,12 @@ constexpr f32 kBubbleDragonDeathBursts = 5.0f, kBubbleDragonDeathInterval = 1.0f
 constexpr f32 kHeartAhead = 5.0f, kHeartBelow = -5.0f;
 constexpr int32 kBubbleDragonAttack_Thrust = 4, kBubbleDragonAttack_KingDown = 40;
 constexpr uint32 kHitArmoured = 10;
-enum BubbleDragonSound : int32 { kBubbleDragonSound_Shoot = 139, kBubbleDragonSound_Die = 141, kBubbleDragonSound_Scoot = 140, kBubbleDragonSound_DieJapanese = 224 };
+enum BubbleDragonSound : int32 {
+    kBubbleDragonSound_Shoot = 139,
+    kBubbleDragonSound_Die = 141,
+    kBubbleDragonSound_Scoot = 140,
+    kBubbleDragonSound_DieJapanese = 224
+};
 
 }  // namespace
 
@@ -51,7 +58,8 @@ BubbleDragon::BubbleDragon(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     anim->PlaySequence("idle", 1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         const tbVector3 centre(position.x - kBodyBack * scale.x, position.y, position.z);
-        m_pBody = tbPhysicsUtils::CreateBoxBody(centre, tbVector3(kBubbleDragonHalfX, kBubbleDragonHalfY, 1.0f), world, this, 1.0f, kBubbleDragonCategory, kBubbleDragonMask, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(centre, tbVector3(kBubbleDragonHalfX, kBubbleDragonHalfY, 1.0f), world,
+                                                this, 1.0f, kBubbleDragonCategory, kBubbleDragonMask, false);
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetContactListener(this);
@@ -66,10 +74,12 @@ BubbleDragon::BubbleDragon(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     InitPhysics();
     if (spawnPoint) {
         if (spawnPoint->HasProperty("MOVE")) m_canRetreat = m_canAdvance = false;
-        if (const char* offset = spawnPoint->GetProperty("SHOTOFFSET")) m_firstVolleyDelay = std::strtof(offset, nullptr);
+        if (const char* offset = spawnPoint->GetProperty("SHOTOFFSET"))
+            m_firstVolleyDelay = std::strtof(offset, nullptr);
         if (spawnPoint->HasProperty("FROG")) {
             SetPalette(kFrogPaletteIndex);
-            if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kFrogPaletteIndex, true));
+            if (PaletteManager::Exists())
+                anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kFrogPaletteIndex, true));
             m_maxFrogs = kFrogsAlive;
             m_combat.SetHealthAndMax(kBubbleDragonFrogHealth);
         }
@@ -148,7 +158,8 @@ void BubbleDragon::ShootBubbles(f32 dt) {
     tbVector3 offset = m_pAnim->GetOffset() + m_pAnim->GetNodePosition("bubbles");
     offset.y -= kBubbleDragonShotDrop * f32(m_shots);
     const tbVector3 start = GetPosition() + offset;
-    const tbVector3 velocity(ApplyFacing(kBubbleDragonShotSpeed + kBubbleDragonShotSpeedOdd * f32(m_shots % 2)), 0.0f, 0.0f);
+    const tbVector3 velocity(ApplyFacing(kBubbleDragonShotSpeed + kBubbleDragonShotSpeedOdd * f32(m_shots % 2)), 0.0f,
+                             0.0f);
     tbEnv* env = GetEnv();
     if (m_frogCount < m_maxFrogs && m_shots == m_frogIndex) {
         auto* frog = new BubbleFrog(env, nullptr, start, GetTransform().GetScale());
@@ -208,7 +219,8 @@ void BubbleDragon::OnEnterState() {
             break;
         case kState_Death:
             m_pAnim->PlaySequence("mouthOpen", -1, 1.0f);
-            StartExplodingDeath(kBubbleDragonDeathFlash, kBubbleDragonDeathDrop, kDeathItem, kBubbleDragonDeathHalfWidth, kBubbleDragonDeathHalfHeight, kBubbleDragonDeathBursts,
+            StartExplodingDeath(kBubbleDragonDeathFlash, kBubbleDragonDeathDrop, kDeathItem,
+                                kBubbleDragonDeathHalfWidth, kBubbleDragonDeathHalfHeight, kBubbleDragonDeathBursts,
                                 kBubbleDragonDeathInterval);
             PlaySound(g_sessionManager.IsJapanese() ? kBubbleDragonSound_DieJapanese : kBubbleDragonSound_Die);
             SetSpeedX(0.0f);

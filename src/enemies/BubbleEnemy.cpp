@@ -57,7 +57,8 @@ BubbleEnemy::BubbleEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     anim->PlaySequence("largeIdle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         // It touches nothing of the level: it floats through.
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kBubbleEnemyHalf, kBubbleEnemyHalf, 1.0f), world, this, 1.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kBubbleEnemyHalf, kBubbleEnemyHalf, 1.0f), world,
+                                                this, 1.0f, 0, 0, false);
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetGravityScale(0.0f);
@@ -137,7 +138,8 @@ void BubbleEnemy::UpdateRise() {
     SetPosition(p);
     if (m_combat.GetHealthFraction() < 1.0f) {
         m_pAnim->SetSpeed(kHurtAnimSpeed);
-        if (p.y < m_topLimit && v.y < m_riseSpeed) v.y = std::min(v.y + kRegainRate * m_state.GetDeltaTime(), m_riseSpeed);
+        if (p.y < m_topLimit && v.y < m_riseSpeed)
+            v.y = std::min(v.y + kRegainRate * m_state.GetDeltaTime(), m_riseSpeed);
     }
     SetBodyVelocity(v);
 }

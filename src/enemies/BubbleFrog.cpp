@@ -19,12 +19,14 @@
 namespace {
 
 constexpr f32 kBubbleFrogHalfX = 0.7f, kBubbleFrogHalfY = 1.1f;
-constexpr f32 kBubbleFrogMainDepth = 1.8f, kBubbleFrogPopDepth = 1.9f, kBubbleFrogFrontMain = -0.5f, kBubbleFrogFrontPop = -0.4f;
+constexpr f32 kBubbleFrogMainDepth = 1.8f, kBubbleFrogPopDepth = 1.9f, kBubbleFrogFrontMain = -0.5f,
+              kBubbleFrogFrontPop = -0.4f;
 constexpr f32 kBubbleFrogGravity = -64.0f;
 constexpr uint32 kBubbleFrogPriority = 3;
 constexpr f32 kBubbleFrogHealth = 2.0f;
 constexpr uint32 kBubbleFrogDefenseMask = 2, kBubbleFrogAttackMask = 1;
-constexpr uint32 kBubbleFrogFollowFlags = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
+constexpr uint32 kBubbleFrogFollowFlags =
+    tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 constexpr f32 kThinkMin = 0.05f, kThinkSpread = 0.25f;
 constexpr f32 kHopSpeedY = 34.0f, kSmallHopY = 10.0f, kDropX = 3.0f, kDropY = -6.0f, kLongHop = 1.5f;
 constexpr uint32 kHopSpread = 6, kHopBase = 6;
@@ -33,9 +35,11 @@ constexpr int32 kIdleRolls = 10, kLeapRolls = 14;
 constexpr f32 kLeapRange = 12.0f;
 constexpr f32 kBubbleFrogKnockX = 10.0f, kBubbleFrogKnockY = 18.0f, kBubbleFrogKnockSettle = 0.1f;
 constexpr f32 kBlowLift = 11.0f;
-constexpr f32 kBubbleFrogRiseMin = 6.5f, kBubbleFrogRiseMax = 11.5f, kBubbleFrogRiseThroughSpeed = 2.0f, kBubbleFrogFloatSpeed = 3.0f, kBubbleFrogFloatStart = 4.0f;
+constexpr f32 kBubbleFrogRiseMin = 6.5f, kBubbleFrogRiseMax = 11.5f, kBubbleFrogRiseThroughSpeed = 2.0f,
+              kBubbleFrogFloatSpeed = 3.0f, kBubbleFrogFloatStart = 4.0f;
 constexpr f32 kBobY = 0.3f, kBobRateY = 3.5f, kBobRateX = 3.0f;
-constexpr f32 kBubbleFrogTopMargin = -2.4f, kBubbleFrogFaceTime = 1.0f, kBubbleFrogDriftRamp = 3.0f, kBubbleFrogDriftSpeed = 5.0f, kBubbleFrogTurnPause = 0.1f;
+constexpr f32 kBubbleFrogTopMargin = -2.4f, kBubbleFrogFaceTime = 1.0f, kBubbleFrogDriftRamp = 3.0f,
+              kBubbleFrogDriftSpeed = 5.0f, kBubbleFrogTurnPause = 0.1f;
 constexpr f32 kDropRange = 3.2f, kDropAfter = 1.0f;
 constexpr f32 kBubbleFrogFlickerTime = 0.6f, kBubbleFrogBlinkPeriod = 1.0f / 30.0f;
 constexpr f32 kLaunchGuard = 0.05f, kLaunchFlight = 0.5f;
@@ -44,7 +48,6 @@ constexpr int32 kBubbleFrogAttack_KingSide = 34, kBubbleFrogAttack_KingSideAlt =
 constexpr uint32 kHitFlagOriginSide = 0x2;
 constexpr uint32 kBubbleFrogHitBubble = 1, kBubbleFrogHitDefault = 65;
 enum BubbleFrogSound : int32 { kBubbleFrogSound_Shoot = 139, kBubbleFrogSound_Blow = 174, kBubbleFrogSound_Pop = 679 };
-
 
 }  // namespace
 
@@ -55,7 +58,8 @@ BubbleFrog::BubbleFrog(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     if (spawnPoint) ReadMode(*spawnPoint);
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -(kBubbleFrogHalfY + 0.1f), kBubbleFrogMainDepth));
     anim->PlaySequence("idle", -1, 1.0f);
-    if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
+    if (PaletteManager::Exists())
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
     m_popAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, -(kBubbleFrogHalfY + 0.1f), kBubbleFrogPopDepth));
     m_popAnim->PlaySequence("bubble", -1, 1.0f);
     m_popAnim->SetVisible(false);
@@ -86,7 +90,8 @@ void BubbleFrog::ReadMode(const tbSpawnPoint& point) {
     static constexpr struct {
         const char* key;
         int32 mode;
-    } kKeys[] = {{"FLOAT", kFrogMode_Float}, {"RISE", kFrogMode_Rise}, {"BUBBLE", kFrogMode_Bubble}, {"STILL", kFrogMode_Still}};
+    } kKeys[] = {
+        {"FLOAT", kFrogMode_Float}, {"RISE", kFrogMode_Rise}, {"BUBBLE", kFrogMode_Bubble}, {"STILL", kFrogMode_Still}};
     for (const auto& k : kKeys) {
         if (point.HasProperty(k.key)) m_mode = k.mode;
     }
@@ -109,7 +114,8 @@ uint32 BubbleFrog::GetHitFlags(const AttackData& attack) {
     if (m_state.GetState() == kState_FrogLaunched && m_state.GetTimeInState() <= kLaunchGuard) return 0;
     if (GetState() == kState_Death || m_combat.IsDead()) return 0;
     const int32 type = attack.GetType();
-    if ((type == kBubbleFrogAttack_KingSide || type == kBubbleFrogAttack_KingSideAlt) && IsInBubble()) return kBubbleFrogHitBubble;
+    if ((type == kBubbleFrogAttack_KingSide || type == kBubbleFrogAttack_KingSideAlt) && IsInBubble())
+        return kBubbleFrogHitBubble;
     return kBubbleFrogHitDefault;
 }
 

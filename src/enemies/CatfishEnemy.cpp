@@ -29,7 +29,8 @@ constexpr tbVector3 kCatfishEnemyListenerHalf(0.1f, 0.1f, 1.0f);
 constexpr tbVector3 kCatfishEnemyProbeHalf(1.0f, 0.5f, 0.5f);
 constexpr tbVector3 kInsideProbe(0.01f, 0.01f, 0.1f);
 constexpr tbVector3 kLayerProbe(3.0f, 0.6f, 1.5f);
-constexpr uint32 kSwimCategory = kPhysCategory_Enemy, kSwimMask = kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block | kPhysCategory_NoClimb;
+constexpr uint32 kSwimCategory = kPhysCategory_Enemy,
+                 kSwimMask = kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block | kPhysCategory_NoClimb;
 constexpr uint32 kFlopMask = kPhysMask_Solid;
 constexpr uint32 kCollisionFlag = 0x200;
 constexpr f32 kFlopGravity = 3.0f, kFlopDrop = 2.0f;
@@ -56,8 +57,8 @@ CatfishEnemy::CatfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
     m_state.SetState(first);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position - tbVector3(0.0f, kCatfishEnemyBodyHalf.y, 0.0f), kCatfishEnemyBodyHalf, world, this, 1.0f,
-                                                0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position - tbVector3(0.0f, kCatfishEnemyBodyHalf.y, 0.0f),
+                                                kCatfishEnemyBodyHalf, world, this, 1.0f, 0, 0, false);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -74,7 +75,8 @@ CatfishEnemy::CatfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_combat.Init(env, anim, 2.0f, 2, 1);
     SetTouchAttack(true);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new (std::nothrow) WaterListener(screen, this, m_pBody, kCatfishEnemyListenerHalf, false, false, false);
+        m_waterListener =
+            new (std::nothrow) WaterListener(screen, this, m_pBody, kCatfishEnemyListenerHalf, false, false, false);
         if (m_waterListener) AddComponent(m_waterListener, true);
     }
     FaceTarget(0.0f);
@@ -98,8 +100,10 @@ uint32 CatfishEnemy::GetHitFlags(const AttackData& attack) {
 void CatfishEnemy::OnDamaged(const AttackData& attack) {
     const tbVector3& k = attack.GetKnockbackDir();
     // The blow sends the fish its way: a component against the knock-back turns round.
-    if ((m_swimVelocity.x < 0.0f && k.x > 0.0f) || (m_swimVelocity.x > 0.0f && k.x < 0.0f)) m_swimVelocity.x = -m_swimVelocity.x;
-    if ((m_swimVelocity.y < 0.0f && k.y > 0.0f) || (m_swimVelocity.y > 0.0f && k.y < 0.0f)) m_swimVelocity.y = -m_swimVelocity.y;
+    if ((m_swimVelocity.x < 0.0f && k.x > 0.0f) || (m_swimVelocity.x > 0.0f && k.x < 0.0f))
+        m_swimVelocity.x = -m_swimVelocity.x;
+    if ((m_swimVelocity.y < 0.0f && k.y > 0.0f) || (m_swimVelocity.y > 0.0f && k.y < 0.0f))
+        m_swimVelocity.y = -m_swimVelocity.y;
     EnemyEntity::OnDamaged(attack);
 }
 
@@ -143,8 +147,8 @@ void CatfishEnemy::UpdateSwim(f32 dt) {
         tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
         tbShapeQuery query;
         if (world) {
-            world->QueryShapeInto(query, tbShape(at, kLayerProbe.x, kLayerProbe.y, kLayerProbe.z), WaterListener::kWaterMask,
-                                  false, false, 0);
+            world->QueryShapeInto(query, tbShape(at, kLayerProbe.x, kLayerProbe.y, kLayerProbe.z),
+                                  WaterListener::kWaterMask, false, false, 0);
         }
         if (tbPhysicsComponentBox2D* water = query.m_count > 0 ? query.m_found[0] : nullptr) {
             const tbVector3 centre = water->GetPosition(), half = water->GetHalfExtents();

@@ -39,8 +39,17 @@ constexpr f32 kRecoveryRate = 0.3f;
 constexpr f32 kScatterGravity = 32.0f;
 constexpr uint32 kChainMaceFollowPosition = tbTransformFollowerComponent::kFollow_Position;
 
-enum ChainMaceAttackType : int32 { kChainMaceType_Down = 4, kChainMaceType_Unblockable = 6, kChainMaceType_Pass = 28, kChainMaceType_King34 = 34, kChainMaceType_King35 = 35,
-                          kChainMaceType_KingDown = 40, kChainMaceType_46 = 46, kChainMaceType_47 = 47, kChainMaceType_48 = 48 };
+enum ChainMaceAttackType : int32 {
+    kChainMaceType_Down = 4,
+    kChainMaceType_Unblockable = 6,
+    kChainMaceType_Pass = 28,
+    kChainMaceType_King34 = 34,
+    kChainMaceType_King35 = 35,
+    kChainMaceType_KingDown = 40,
+    kChainMaceType_46 = 46,
+    kChainMaceType_47 = 47,
+    kChainMaceType_48 = 48
+};
 constexpr uint32 kChainMaceAnswer_Bounce = 6, kChainMaceAnswer_DownKing = 66, kChainMaceAnswer_Down = 34;
 
 AttackDef MakeMaceAttack() {
@@ -54,7 +63,6 @@ AttackDef MakeMaceAttack() {
     def.m_flags = 0x400;
     return def;
 }
-
 
 bool ChainMaceIsKingCampaign() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
 
@@ -115,16 +123,14 @@ void ChainMace::SetUnspiked() {
     m_noReverse = true;
 }
 
-bool ChainMace::InBattle() const {
-    return PickupUtil::IsBattleScreen(GetEnv());
-}
+bool ChainMace::InBattle() const { return PickupUtil::IsBattleScreen(GetEnv()); }
 
 void ChainMace::Init(int32 palette) {
     m_stateMachine.SetState(kState_Swing);
     AddComponent(&m_stateMachine, false);
     SetCullMode(kCull_OnAreaChange);
     const bool battle = InBattle();
-    const char* bundle = m_variant == kVariant_Herder ? kHerderBundle
+    const char* bundle = m_variant == kVariant_Herder     ? kHerderBundle
                          : m_variant == kVariant_Platform ? kPlatformBundle
                                                           : kMaceBundle;
     if (m_variant == kVariant_Platform) palette = kChainMacePlatformPalette;
@@ -188,7 +194,8 @@ void ChainMace::Init(int32 palette) {
         tbSpawnPoint* point = m_lentSpawn ? m_lentSpawn : GetSpawnPoint();
         EnemyEntity* platform = s_platformHooks->make(GetEnv(), point, m_ballPosition, GetTransform().GetScale());
         if (!platform) return;
-        if (m_variant == kVariant_Platform && GetSpawnPoint()) GetSpawnPoint()->SetPersistMode(kChainMacePersistPlatform);
+        if (m_variant == kVariant_Platform && GetSpawnPoint())
+            GetSpawnPoint()->SetPersistMode(kChainMacePersistPlatform);
         s_platformHooks->hold(platform, this);
         platform->SetCullMode(tbActor::kCull_Never);
         platform->ClearSpawnPoint();
@@ -385,11 +392,14 @@ void ChainMace::OnEnterState() {
 uint32 ChainMace::GetHitFlags(const AttackData& attack) {
     if (GetPlatform()) return 0;
     const int32 type = attack.GetType();
-    if (m_spiked && (ChainMaceIsKingCampaign() || type == kChainMaceType_King34 || type == kChainMaceType_King35)) return 0;
-    if (type == kChainMaceType_Pass || type == kChainMaceType_Unblockable || type == kChainMaceType_46 || type == kChainMaceType_47 || type == kChainMaceType_48) {
+    if (m_spiked && (ChainMaceIsKingCampaign() || type == kChainMaceType_King34 || type == kChainMaceType_King35))
+        return 0;
+    if (type == kChainMaceType_Pass || type == kChainMaceType_Unblockable || type == kChainMaceType_46 ||
+        type == kChainMaceType_47 || type == kChainMaceType_48) {
         return 0;
     }
-    if (type == kChainMaceType_Down || type == kChainMaceType_KingDown) return ChainMaceIsKingCampaign() ? kChainMaceAnswer_DownKing : kChainMaceAnswer_Down;
+    if (type == kChainMaceType_Down || type == kChainMaceType_KingDown)
+        return ChainMaceIsKingCampaign() ? kChainMaceAnswer_DownKing : kChainMaceAnswer_Down;
     return kChainMaceAnswer_Bounce;
 }
 

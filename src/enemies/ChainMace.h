@@ -58,8 +58,8 @@ public:
     };
 
     /// A knight's mace: turns about `pivot` (the owner's transform) at `offset`.
-    ChainMace(tbEnv* env, tbTransformComponent* pivot, const tbVector3& offset, f32 swingDir, f32 startAngle, f32 length,
-              f32 swingSpeed, int32 variant);
+    ChainMace(tbEnv* env, tbTransformComponent* pivot, const tbVector3& offset, f32 swingDir, f32 startAngle,
+              f32 length, f32 swingSpeed, int32 variant);
     /// A level mace (entity type 252).
     ChainMace(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale);
     ~ChainMace() override;

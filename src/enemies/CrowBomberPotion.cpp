@@ -19,8 +19,8 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef CrowBomberPotion::kPotionAttack = {0.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0, 0, 0.0f, 1.0f, 0x20, nullptr,
-                                                   0.0f};
+const AttackDef CrowBomberPotion::kPotionAttack = {0.0f,    0.0f, {0.0f, 0.0f, 0.0f}, 0, 0, 0.0f, 1.0f, 0x20,
+                                                   nullptr, 0.0f};
 
 namespace {
 
@@ -29,7 +29,8 @@ constexpr tbVector3 kCrowBomberPotionSpriteOffset(0.0f, -0.4f, -0.4f);
 constexpr uint32 kCrowBomberPotionPriority = 5;
 constexpr uint32 kCrowBomberPotionMask = kPhysMask_Solid;
 constexpr f32 kCrowBomberPotionWindFactor = 0.8f;
-constexpr uint32 kCrowBomberPotionDefenseMask = 4, kCrowBomberPotionAttackMask = 1, kCrowBomberPotionEnemyAttackBit = 2, kCrowBomberPotionHeroAttackBit = 1;
+constexpr uint32 kCrowBomberPotionDefenseMask = 4, kCrowBomberPotionAttackMask = 1, kCrowBomberPotionEnemyAttackBit = 2,
+                 kCrowBomberPotionHeroAttackBit = 1;
 constexpr int32 kCrowBomberPotionLaunchedCullMode = tbActor::kCull_OutsideActive;
 constexpr f32 kCrowBomberPotionOnScreenMargin = 1.0f;
 constexpr f32 kAboveViewRise = 1.6f;
@@ -50,7 +51,11 @@ enum CrowBomberPotionAttackType : int32 {
     kCrowBomberPotionAttack_Ignored47 = 47,
 };
 constexpr uint32 kAnswer_Hurt = 1, kAnswer_Bat = 0x102;
-enum CrowBomberPotionSound : int32 { kCrowBomberPotionSound_Explode = 128, kCrowBomberPotionSound_CascadeRise = 143, kCrowBomberPotionSound_Throw = 197 };
+enum CrowBomberPotionSound : int32 {
+    kCrowBomberPotionSound_Explode = 128,
+    kCrowBomberPotionSound_CascadeRise = 143,
+    kCrowBomberPotionSound_Throw = 197
+};
 
 }  // namespace
 
@@ -63,7 +68,8 @@ CrowBomberPotion::CrowBomberPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kCrowBomberPotionSpriteOffset);
     m_pAnim->PlaySequence("potion", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kCrowBomberPotionHalfSize, world, this, 1.0f, kCrowBomberPotionPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kCrowBomberPotionHalfSize, world, this, 1.0f,
+                                                      kCrowBomberPotionPriority, true);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -89,9 +95,7 @@ CrowBomberPotion::CrowBomberPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (scale.x < 0.0f) FaceLeft();
 }
 
-CrowBomberPotion::~CrowBomberPotion() {
-    RemoveComponent(&m_wind);
-}
+CrowBomberPotion::~CrowBomberPotion() { RemoveComponent(&m_wind); }
 
 tbVector3 CrowBomberPotion::GetVelocity() const { return m_pBody ? m_pBody->GetVelocity() : tbVector3(); }
 
@@ -195,7 +199,8 @@ int32 CrowBomberPotion::BeltDirectionBelow() const {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
     if (!world) return 0;
     tbShapeQuery query(kCrowBomberPotionLevelMask, 0, true);
-    world->QueryShapeInto(query, tbShape(GetPosition(), kBeltProbeX, kBeltProbeY, 0.0f), kCrowBomberPotionLevelMask, true, false, 0);
+    world->QueryShapeInto(query, tbShape(GetPosition(), kBeltProbeX, kBeltProbeY, 0.0f), kCrowBomberPotionLevelMask,
+                          true, false, 0);
     for (int32 i = 0; i < query.m_count && i < tbShapeQuery::kMaxFound; ++i) {
         tbActor* owner = PickupUtil::OwnerOf(query.m_found[i]);
         if (!owner || owner->GetTypeKey() != kConveyorTypeKey) continue;
@@ -207,8 +212,9 @@ int32 CrowBomberPotion::BeltDirectionBelow() const {
 
 bool CrowBomberPotion::IsGroundAt(const tbVector3& centre) const {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
-    return world && world->QueryShape(tbShape(centre, kCrowBomberPotionGroundProbe.x, kCrowBomberPotionGroundProbe.y, kCrowBomberPotionGroundProbe.z), kCrowBomberPotionLevelMask, 0,
-                                      false, 0);
+    return world && world->QueryShape(tbShape(centre, kCrowBomberPotionGroundProbe.x, kCrowBomberPotionGroundProbe.y,
+                                              kCrowBomberPotionGroundProbe.z),
+                                      kCrowBomberPotionLevelMask, 0, false, 0);
 }
 
 void CrowBomberPotion::Shatter(int32 stopSide) {
@@ -227,11 +233,12 @@ void CrowBomberPotion::Shatter(int32 stopSide) {
     const int32 beltDirection = m_juggleMode ? BeltDirectionBelow() : 0;
     for (const int32 d : {1, -1}) {
         if (beltDirection != 0 && beltDirection == d) continue;
-        if (d == stopSide &&
-            !IsGroundAt(at + tbVector3(kCrowBomberPotionGroundProbeSide * f32(d), -kCrowBomberPotionGroundProbeDrop, 0.0f))) {
+        if (d == stopSide && !IsGroundAt(at + tbVector3(kCrowBomberPotionGroundProbeSide * f32(d),
+                                                        -kCrowBomberPotionGroundProbeDrop, 0.0f))) {
             continue;
         }
-        if (!m_sound->IsPlaying(kCrowBomberPotionSound_CascadeRise)) PickupUtil::PlaySound(m_sound, kCrowBomberPotionSound_CascadeRise, kCascadeVolume);
+        if (!m_sound->IsPlaying(kCrowBomberPotionSound_CascadeRise))
+            PickupUtil::PlaySound(m_sound, kCrowBomberPotionSound_CascadeRise, kCascadeVolume);
         AddCascade(f32(d));
     }
     SetFlag(kFlag_DestroyPending);

@@ -35,7 +35,6 @@ constexpr f32 kPoofOffset = 0.8f;
 constexpr f32 kDireWolfFrontDepth = 2.1f, kDireWolfBackDepth = -0.5f, kDireWolfDepthSplit = 2.0f;
 enum DireWolfSound : int32 { kDireWolfSound_Howl = 454 };
 
-
 }  // namespace
 
 tbRandomStream& DireWolf::HowlStream() {
@@ -65,7 +64,8 @@ DireWolf::DireWolf(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     anim->PlaySequence("run", -1, 1.0f);
     if (m_fire) {
         SetPalette(kFirePaletteIndex);
-        if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kFirePaletteIndex, true));
+        if (PaletteManager::Exists())
+            anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kFirePaletteIndex, true));
     }
     tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, kDireWolfGravityFactor, kDireWolfPriority);
     m_wind.SetTarget(body, kDireWolfWindFactor, kDireWolfWindFactor, 1.0f);
@@ -227,7 +227,8 @@ void DireWolf::UpdateState() {
     if (camera && camera->IsPointOnScreen(p.x, p.y, p.z, kHowlMargin, false)) {
         m_howlTimer -= dt;
         if (m_howlTimer <= 0.0f) {
-            if (!m_sound->IsPlaying(kDireWolfSound_Howl)) PlaySoundPitched(kDireWolfSound_Howl, kHowlVolume, kHowlPitch);
+            if (!m_sound->IsPlaying(kDireWolfSound_Howl))
+                PlaySoundPitched(kDireWolfSound_Howl, kHowlVolume, kHowlPitch);
             m_howlTimer = kHowlBase + kHowlSpread * HowlStream().Float(1.0f);
         }
     }

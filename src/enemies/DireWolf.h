@@ -50,7 +50,10 @@ public:
     void StartWait() { m_state.SetState(kWolfState_Wait); }
     void SetRunPoint(const tbVector3& point) { m_runPoint = point; }
     /// The boss a commanded wolf steers toward instead of its target.
-    void SetFollowBoss(tbActor* boss) { m_boss = boss; m_followBoss = boss != nullptr; }
+    void SetFollowBoss(tbActor* boss) {
+        m_boss = boss;
+        m_followBoss = boss != nullptr;
+    }
 
     bool IsFire() const { return m_fire; }
     f32 GetRunTime() const { return m_runTime; }

@@ -14,8 +14,8 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef DireWolfProj::kWolfFireballAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0, nullptr,
-                                                     0.0f};
+const AttackDef DireWolfProj::kWolfFireballAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0,
+                                                     nullptr, 0.0f};
 
 namespace {
 
@@ -40,8 +40,8 @@ DireWolfProj::DireWolfProj(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDireWolfProjDepth));
     m_pAnim->PlaySequence("idle", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f, kDireWolfProjPriority,
-                                                               "world_collision");
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f,
+                                                               kDireWolfProjPriority, "world_collision");
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -52,7 +52,8 @@ DireWolfProj::DireWolfProj(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         m_pBody->SetContactListener(this);
         AttachPhysicsComponent(m_pBody, true);
     } else {
-        tbLog("DireWolfProj: no body (\"%s\" lacks \"world_collision\"); the fireball only flies its sprite\n", kBundle);
+        tbLog("DireWolfProj: no body (\"%s\" lacks \"world_collision\"); the fireball only flies its sprite\n",
+              kBundle);
     }
     AddSound();
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;

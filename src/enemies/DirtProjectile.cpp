@@ -45,17 +45,22 @@ constexpr f32 kDirtProjectilePopUpSpeed = 34.0f;
 constexpr int32 kDirtProjectilePuffEffect = 0;
 constexpr int32 kSparkRow_DownThrust = 1;
 
-constexpr int32 kDirtProjectileAttack_Touch = 1, kDirtProjectileAttack_Default = 2, kDirtProjectileAttack_Thrust = 4, kDirtProjectileAttack_Bat = 5, kDirtProjectileAttack_King1 = 34,
-                kDirtProjectileAttack_King2 = 35;
+constexpr int32 kDirtProjectileAttack_Touch = 1, kDirtProjectileAttack_Default = 2, kDirtProjectileAttack_Thrust = 4,
+                kDirtProjectileAttack_Bat = 5, kDirtProjectileAttack_King1 = 34, kDirtProjectileAttack_King2 = 35;
 constexpr int32 kSubKind_Caught = 18;
-constexpr uint32 kDirtProjectileHit_Protection = 0x2, kDirtProjectileHit_Bounce = 0x41, kDirtProjectileHit_Bat = 0x102, kDirtProjectileHit_Special = 0x400;
+constexpr uint32 kDirtProjectileHit_Protection = 0x2, kDirtProjectileHit_Bounce = 0x41, kDirtProjectileHit_Bat = 0x102,
+                 kDirtProjectileHit_Special = 0x400;
 constexpr uint32 kLanded_Burst = 0x4000, kLanded_Protection = 0x2, kLanded_Reflected = 0x80000;
 /// The bits of its attack mask that point it at one side.
 constexpr uint32 kSide_Heroes = 0x1, kSide_Enemies = 0x2;
 /// The carrier's parameter flags that would end it on a hit or keep it to its team.
 constexpr uint32 kCarrierDropFlags = 0x0001 | 0x2000 | 0x8000;
 constexpr uint32 kDirtProjectileActorFlag_IgnoreTimeScale = 1;
-enum DirtProjectileSound : int32 { kDirtProjectileSound_Arrive = 293, kDirtProjectileSound_Caught = 101, kDirtProjectileSound_Bounce = 310 };
+enum DirtProjectileSound : int32 {
+    kDirtProjectileSound_Arrive = 293,
+    kDirtProjectileSound_Caught = 101,
+    kDirtProjectileSound_Bounce = 310
+};
 
 f32 DirtProjectileSignOf(f32 x) { return x >= 0.0f ? 1.0f : -1.0f; }
 
@@ -63,10 +68,7 @@ f32 DirtProjectileSignOf(f32 x) { return x >= 0.0f ? 1.0f : -1.0f; }
 
 DirtProjectile::DirtProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool reflectable,
                                int32 kind, f32 lifetime)
-    : EnemyShot(env, spawnPoint),
-      m_reflectable(reflectable),
-      m_lifetime(lifetime),
-      m_kind(kind),
+    : EnemyShot(env, spawnPoint), m_reflectable(reflectable), m_lifetime(lifetime), m_kind(kind),
       m_startPosition(position) {
     if (m_kind < 0 || m_kind >= kKindCount) {
         tbLog("DirtProjectile: kind %d is not a clod kind; it flies as kind 0\n", m_kind);
@@ -75,12 +77,13 @@ DirtProjectile::DirtProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     const KindRow& row = kKinds[m_kind];
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    m_pAnim = PickupUtil::AddSprite(this, BodySwap::GetVariantPath(row.bundleRecord, 0), tbVector3(0.0f, 0.0f, kDirtProjectileDepth));
+    m_pAnim = PickupUtil::AddSprite(this, BodySwap::GetVariantPath(row.bundleRecord, 0),
+                                    tbVector3(0.0f, 0.0f, kDirtProjectileDepth));
     m_pAnim->PlaySequence(row.sequence, -1, 1.0f, true);
     AddComponent(&m_windReceiver, false);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kHalfSize, kHalfSize, 1.0f), world, this, 1.0f,
-                                                      kDirtProjectilePriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kHalfSize, kHalfSize, 1.0f), world, this,
+                                                      1.0f, kDirtProjectilePriority, true);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -89,7 +92,8 @@ DirtProjectile::DirtProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         AttachPhysicsComponent(m_pBody, true);
     }
     m_windReceiver.SetTarget(m_pBody, kDirtProjectileWindFactor, kDirtProjectileWindFactor, 1.0f);
-    SetUpCombat(env, kDirtProjectileDefenseMask, kDirtProjectileAttackMask, m_kind == kKind_BattleDirt ? &kBattleDirtAttack : &kDirtAttack);
+    SetUpCombat(env, kDirtProjectileDefenseMask, kDirtProjectileAttackMask,
+                m_kind == kKind_BattleDirt ? &kBattleDirtAttack : &kDirtAttack);
     AddSound();
 }
 
@@ -120,7 +124,8 @@ void DirtProjectile::GetBattleAIThrowParams(int32 kind, f32 first[2], f32 second
 
 void DirtProjectile::Launch(const tbVector3& velocity) {
     SetVelocity(velocity);
-    m_combat.GetAttackData().SetKnockbackDirX(DirtProjectileSignOf(velocity.x) * std::fabs(AttackDefs::kDefault.m_knockbackDir.x));
+    m_combat.GetAttackData().SetKnockbackDirX(DirtProjectileSignOf(velocity.x) *
+                                              std::fabs(AttackDefs::kDefault.m_knockbackDir.x));
     m_combat.SetFollowFacing(false);
     m_holder.Set(nullptr);
     m_arrived = false;
@@ -136,7 +141,8 @@ void DirtProjectile::AttachTo(tbActor* holder, f32 spread) {
         m_holdOffset.x = -spread + tbRandom::UnitF() * half;
     }
     m_holdOffset.y = -spread + 2.0f * spread * tbRandom::UnitF();
-    m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kDirtProjectileDepth - spread * kDirtProjectileSpreadDepth));
+    m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y,
+                                 kDirtProjectileDepth - spread * kDirtProjectileSpreadDepth));
     m_approachTween.m_begin = 0.0f;
     m_approachTween.m_change = 1.0f;
     m_approachTween.Start(kTweenCurve_InCirc, kApproachTime);

@@ -33,10 +33,10 @@ public:
     static constexpr AttackDef kDirtAttack = {1.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0, 0, 0.0f, 1.0f, 0x1000, nullptr, 0.0f};
     // Built from the shared constant at compile time, so that no clod is ever made from a copy
     // taken before the constant itself was in place.
-    static constexpr AttackDef kBattleDirtAttack = {1.0f, 8.0f, AttackDefs::kDefault.m_knockbackDir, 13, 2,
-                                                    1.0f / 12.0f, 1.0f, 0, nullptr, 0.0f};
-    static constexpr AttackDef kCaughtDirtAttack = {1.0f, 24.0f, {0.44f, 1.1f, 0.0f}, 18, 2, 32.0f / 60.0f, 1.0f,
-                                                    0x2000, nullptr, 0.0f};
+    static constexpr AttackDef kBattleDirtAttack = {
+        1.0f, 8.0f, AttackDefs::kDefault.m_knockbackDir, 13, 2, 1.0f / 12.0f, 1.0f, 0, nullptr, 0.0f};
+    static constexpr AttackDef kCaughtDirtAttack = {
+        1.0f, 24.0f, {0.44f, 1.1f, 0.0f}, 18, 2, 32.0f / 60.0f, 1.0f, 0x2000, nullptr, 0.0f};
 
     static constexpr f32 kHalfSize = 0.4f;
     static constexpr f32 kMaxFallSpeed = 34.0f;

@@ -39,7 +39,8 @@ constexpr f32 kSwoopLeadFactor = 0.85f, kSwoopArrive = 1.5f;
 constexpr f32 kForwardRise = 2.0f, kForwardFacing = 1.25f, kForwardAway = 0.3f;
 constexpr f32 kUpX = 16.0f * 0.707f, kUpY = 11.312f, kUpYHorizontal = 5.656f, kUpTime = 0.5f, kUpTimeHorizontal = 0.3f;
 constexpr f32 kDragonWhelpTopMargin = -3.2f, kDragonWhelpRappelTopMargin = -9.6f, kDragonWhelpRappelSideMargin = -4.8f;
-constexpr f32 kDragonWhelpHoverRise = 3.0f, kDragonWhelpHoverBack = 4.0f, kDragonWhelpHoverChase = 8.0f, kDragonWhelpHoverFall = -10.0f, kDragonWhelpHoverSink = -3.0f;
+constexpr f32 kDragonWhelpHoverRise = 3.0f, kDragonWhelpHoverBack = 4.0f, kDragonWhelpHoverChase = 8.0f,
+              kDragonWhelpHoverFall = -10.0f, kDragonWhelpHoverSink = -3.0f;
 constexpr f32 kHoverLong = 0.75f, kHoverInY = 9.6f, kRappelInY = 12.8f, kFireNearFactor = 1.5f;
 constexpr f32 kFireHold = 0.4f, kFireEasedSpeed = 1.5f;
 constexpr f32 kFacingReach = 2.4f;
@@ -47,8 +48,8 @@ constexpr f32 kHoverStartGrace = 1.0f / 30.0f;
 constexpr f32 kDragonWhelpIgniteVolume = 0.75f;
 constexpr f32 kIceThrustHeight = 0.4f;
 constexpr int32 kDragonWhelpAttack_Thrust = 4, kDragonWhelpAttack_Reaper27 = 27, kDragonWhelpAttack_KingDown = 40;
-constexpr uint32 kDragonWhelpHit_Damage = 0x1, kDragonWhelpHit_Bounce = 0x6, kDragonWhelpHit_Reaper = 0x40000, kDragonWhelpHit_IceReaper = 0x4a,
-                 kDragonWhelpHit_Swooping = 0x8000;
+constexpr uint32 kDragonWhelpHit_Damage = 0x1, kDragonWhelpHit_Bounce = 0x6, kDragonWhelpHit_Reaper = 0x40000,
+                 kDragonWhelpHit_IceReaper = 0x4a, kDragonWhelpHit_Swooping = 0x8000;
 enum DragonWhelpSound : int32 { kDragonWhelpSound_Swoop = 385, kDragonWhelpSound_Ignite = 455 };
 
 /// Each sequence and its shot form.
@@ -136,7 +137,8 @@ DragonWhelp::DragonWhelp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         camera->GetViewBounds(view);
         at.x = view.GetMin().x;
     }
-    if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(row.palette, true));
+    if (PaletteManager::Exists())
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(row.palette, true));
     if (sp) {
         m_patrolSize.x = KeyTiles(sp, "PATROL_X", m_patrolSize.x);
         m_patrolSize.y = KeyTiles(sp, "PATROL_Y", m_patrolSize.y);
@@ -219,7 +221,8 @@ uint32 DragonWhelp::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
     if (m_element == kElement_Ice) {
         const bool fromAbove = attack.GetOrigin().y > GetPosition().y + kIceThrustHeight;
-        if (type == kDragonWhelpAttack_Thrust || (type == kDragonWhelpAttack_KingDown && fromAbove)) flags = (flags & ~kDragonWhelpHit_Damage) | kDragonWhelpHit_Bounce;
+        if (type == kDragonWhelpAttack_Thrust || (type == kDragonWhelpAttack_KingDown && fromAbove))
+            flags = (flags & ~kDragonWhelpHit_Damage) | kDragonWhelpHit_Bounce;
     }
     if (type == kDragonWhelpAttack_Reaper27) {
         flags |= kDragonWhelpHit_Reaper;
@@ -228,7 +231,8 @@ uint32 DragonWhelp::GetHitFlags(const AttackData& attack) {
         }
     }
     const int32 state = m_state.GetState();
-    if ((type == kDragonWhelpAttack_Thrust || type == kDragonWhelpAttack_KingDown) && (state == kState_SwoopForward || state == kState_SwoopUp)) {
+    if ((type == kDragonWhelpAttack_Thrust || type == kDragonWhelpAttack_KingDown) &&
+        (state == kState_SwoopForward || state == kState_SwoopUp)) {
         flags |= kDragonWhelpHit_Swooping;
     }
     return flags;
@@ -320,7 +324,8 @@ void DragonWhelp::UpdateSwoopShot() {
 void DragonWhelp::Move(f32 t) {
     if (m_behavior == kBehavior_Patrol) {
         const f32 angle = m_timeOffset + m_patrolTime;
-        const f32 x = m_home.x + std::cos((m_timeOffsetX + angle) * 2.0f * kPi * m_patrolSign.x / m_period) * m_patrolSize.x * 0.5f;
+        const f32 x = m_home.x + std::cos((m_timeOffsetX + angle) * 2.0f * kPi * m_patrolSign.x / m_period) *
+                                     m_patrolSize.x * 0.5f;
         const f32 y = m_home.y + std::sin(angle * 2.0f * kPi * m_patrolSign.y / m_period) * m_patrolSize.y * 0.5f;
         const tbVector3 p(x + m_patrolOffset.x, y + m_patrolOffset.y, GetPosition().z);
         if (m_patrolSize.y < m_patrolSize.x) {
@@ -570,7 +575,8 @@ void DragonWhelp::UpdateState() {
             UpdateSwoopShot();
             const bool flat = IsFire() && IsHorizontalFire();
             m_velocity = tbVector3(Facing() * kUpX, flat ? kUpYHorizontal : kUpY, 0.0f);
-            if (farOff || t > (flat ? kUpTimeHorizontal : kUpTime) || AboveView(kDragonWhelpTopMargin)) m_state.SetState(kState_Hover);
+            if (farOff || t > (flat ? kUpTimeHorizontal : kUpTime) || AboveView(kDragonWhelpTopMargin))
+                m_state.SetState(kState_Hover);
             break;
         }
         case kState_Hover: UpdateHover(); break;

@@ -18,8 +18,9 @@ namespace {
 constexpr f32 kDragonWhelpFireballDepth = -0.75f;
 constexpr int32 kDragonWhelpFireballCullMode = tbActor::kCull_OnAreaChange;
 constexpr f32 kDragonWhelpFireballHorizontalY = 0.1f;
-constexpr int32 kDragonWhelpFireballAttack_Thrust = 4, kDragonWhelpFireballAttack_Bat = 5, kDragonWhelpFireballAttack_Reaper = 28, kDragonWhelpFireballAttack_King1 = 34, kDragonWhelpFireballAttack_King2 = 35,
-                kDragonWhelpFireballAttack_KingDown = 40;
+constexpr int32 kDragonWhelpFireballAttack_Thrust = 4, kDragonWhelpFireballAttack_Bat = 5,
+                kDragonWhelpFireballAttack_Reaper = 28, kDragonWhelpFireballAttack_King1 = 34,
+                kDragonWhelpFireballAttack_King2 = 35, kDragonWhelpFireballAttack_KingDown = 40;
 constexpr uint32 kHeroes = 1, kEnemies = 2, kHeroAttacks = 4;
 constexpr int32 kDragonWhelpFireballSparkRow = 0;
 
@@ -51,9 +52,7 @@ DragonWhelpFireball::DragonWhelpFireball(tbEnv* env, const tbVector3& position, 
     m_inSolid = OverlapsSolid();
 }
 
-DragonWhelpFireball::~DragonWhelpFireball() {
-    RemoveComponent(&m_state);
-}
+DragonWhelpFireball::~DragonWhelpFireball() { RemoveComponent(&m_state); }
 
 bool DragonWhelpFireball::OverlapsSolid() const {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
@@ -92,7 +91,8 @@ void DragonWhelpFireball::OnKilled(const AttackData& attack) {
     if (attack.GetType() != kDragonWhelpFireballAttack_Bat || m_state.GetState() == kState_Burst) return;
     if (m_state.GetTimeInState() <= kBatDelay) return;
     if (GetEnv()) {
-        GetEnv()->AddActor(new SpakEffect(GetEnv(), GetPosition(), m_pAnim->GetScale().x, kDragonWhelpFireballSparkRow, 0.0f));
+        GetEnv()->AddActor(
+            new SpakEffect(GetEnv(), GetPosition(), m_pAnim->GetScale().x, kDragonWhelpFireballSparkRow, 0.0f));
     }
     const f32 knock = attack.GetKnockbackDir().x;
     f32 x = m_velocity.x;

@@ -17,8 +17,8 @@ class DragonWhelpFireball final : public EnemyShot, public tbStateListener {
 public:
     static constexpr const char* kBundle = "objects/dragonFireball.anb";
     enum : int32 { kState_Flying = 0, kState_Burst = 1, kState_Reflected = 2 };
-    static constexpr AttackDef kWhelpFireballAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f,
-                                                       0, nullptr, 0.0f};
+    static constexpr AttackDef kWhelpFireballAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0,
+                                                       nullptr, 0.0f};
     /// The level geometry it bursts on.
     static constexpr uint32 kSolidMask = 0x8287;
     static constexpr f32 kHalfSize = 0.25f;

@@ -26,12 +26,12 @@ public:
         kEncroacherState_Burst,
     };
     enum Sound : int32 {
-        kSound_Appear = 171,       // "EFFECT_EEL_APPEAR"
-        kSound_LungeJapan = 197,   // "EFFECT_ENEMY_BLOB_THROW"
-        kSound_Burst = 200,        // "EFFECT_EXPLODE_MEDIUM"
-        kSound_Lunge = 240,        // "EFFECT_IRONRUZEZE_THRUST"
-        kSound_Screech = 277,      // "EFFECT_MOLER_MOLER_SCREECH"
-        kSound_Charge = 449,       // "EFFECT_WIZARD_CHARGE"
+        kSound_Appear = 171,      // "EFFECT_EEL_APPEAR"
+        kSound_LungeJapan = 197,  // "EFFECT_ENEMY_BLOB_THROW"
+        kSound_Burst = 200,       // "EFFECT_EXPLODE_MEDIUM"
+        kSound_Lunge = 240,       // "EFFECT_IRONRUZEZE_THRUST"
+        kSound_Screech = 277,     // "EFFECT_MOLER_MOLER_SCREECH"
+        kSound_Charge = 449,      // "EFFECT_WIZARD_CHARGE"
     };
     static constexpr f32 kDriftSpeed = 3.0f, kChargeDriftSpeed = 1.5f, kLungeFactor = 3.5f;
     static constexpr f32 kLungeRange = 4.2f;

@@ -68,7 +68,8 @@ tbActor* MakeHermitCrab(const EntityCreateArgs& args) {
 /// (screen, spawn point, position, extents, kind or variant).
 template <typename T>
 tbActor* MakeSizedKind(const EntityCreateArgs& args) {
-    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4));
+    return new (std::nothrow)
+        T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4));
 }
 
 /// (screen, spawn point, position, extents, rotation): the rotation turns the whole path.
@@ -115,51 +116,51 @@ struct EnemyClassRow {
     EntityFactory::CreateFn create;
 };
 constexpr EnemyClassRow kEnemyClasses[] = {
-    {"RuzezeEnemy", &EnemyClassesMakeSized<RuzezeEnemy>},        // 18
-    {"BubbleEnemy", &MakeBubble},                    // 23
-    {"FlyingRat", &MakeFlyingRat},                   // 33
-    {"Jouster", &EnemyClassesMakeSized<Jouster>},                // 35
-    {"GryphonEnemy", &EnemyClassesMakeSized<GryphonEnemy>},      // 38
-    {"Hampuf", &MakeHampuf},                         // 48
-    {"BlobEnemy", &MakeSizedKind<BlobEnemy>},        // 57
-    {"HorseHopper", &EnemyClassesMakeSized<HorseHopper>},        // 60
-    {"ArcTosser", &EnemyClassesMakeSized<ArcTosser>},            // 91
-    {"CrowBomber", &EnemyClassesMakeSized<CrowBomber>},          // 96
-    {"HermitCrabEnemy", &MakeHermitCrab},            // 108
-    {"MawlemMage", &EnemyClassesMakeSized<MawlemMage>},          // 115
-    {"Wakub", &EnemyClassesMakeSized<Wakub>},                    // 120
-    {"AmphibianEnemy", &EnemyClassesMakeSized<AmphibianEnemy>},  // 131
-    {"DireWolf", &EnemyClassesMakeSized<DireWolf>},              // 142
-    {"DragonWhelp", &MakeSizedKind<DragonWhelp>},    // 147
-    {"Tospel", &MakeTospel},                         // 156
-    {"BubbleDragon", &EnemyClassesMakeSized<BubbleDragon>},      // 161
-    {"GuardEnemy", &MakeSizedKind<GuardEnemy>},      // 201, 202, 203
-    {"BlobThwimp", &MakeGeode},                      // 240
-    {"RuzezeMaceEnemy", &EnemyClassesMakeSized<RuzezeMaceEnemy>},  // 241, 261
-    {"ChainMace", &EnemyClassesMakeSized<ChainMace>},            // 252
-    {"BeetleHopper", &EnemyClassesMakeSized<BeetleHopper>},      // 258
-    {"CrowBomberPotion", &EnemyClassesMakeSized<CrowBomberPotion>},  // 288
-    {"FlyingRatZova", &EnemyClassesMakeSized<FlyingRatZova>},    // 322
-    {"BigBlobEnemy", &MakeSizedKind<BigBlobEnemy>},  // 348
-    {"BubbleFrog", &EnemyClassesMakeSized<BubbleFrog>},          // 350
-    {"LizardManEnemy", &EnemyClassesMakeSized<LizardManEnemy>},  // 374
-    {"BarrelBotEnemy", &EnemyClassesMakeSized<BarrelBotEnemy>},  // 384
-    {"HoverFatty", &EnemyClassesMakeSized<HoverFatty>},          // 393
-    {"JellyfishEnemy", &EnemyClassesMakeSized<JellyfishEnemy>},  // 39
-    {"LavaFish", &EnemyClassesMakeSized<LavaFish>},              // 59
-    {"CatfishEnemy", &EnemyClassesMakeSized<CatfishEnemy>},      // 83
-    {"Barnacle", &EnemyClassesMakeSized<Barnacle>},              // 86
-    {"BigFish", &EnemyClassesMakeSized<BigFish>},                // 266
-    {"FlyingStomper", &EnemyClassesMakeSized<FlyingStomper>},    // 55
-    {"BigBug", &EnemyClassesMakeSized<BigBug>},                  // 76
-    {"EnemyTotem", &EnemyClassesMakePlaced<EnemyTotem>},         // 345
-    {"AnglerFish", &EnemyClassesMakeSized<AnglerFish>},          // 107
+    {"RuzezeEnemy", &EnemyClassesMakeSized<RuzezeEnemy>},               // 18
+    {"BubbleEnemy", &MakeBubble},                                       // 23
+    {"FlyingRat", &MakeFlyingRat},                                      // 33
+    {"Jouster", &EnemyClassesMakeSized<Jouster>},                       // 35
+    {"GryphonEnemy", &EnemyClassesMakeSized<GryphonEnemy>},             // 38
+    {"Hampuf", &MakeHampuf},                                            // 48
+    {"BlobEnemy", &MakeSizedKind<BlobEnemy>},                           // 57
+    {"HorseHopper", &EnemyClassesMakeSized<HorseHopper>},               // 60
+    {"ArcTosser", &EnemyClassesMakeSized<ArcTosser>},                   // 91
+    {"CrowBomber", &EnemyClassesMakeSized<CrowBomber>},                 // 96
+    {"HermitCrabEnemy", &MakeHermitCrab},                               // 108
+    {"MawlemMage", &EnemyClassesMakeSized<MawlemMage>},                 // 115
+    {"Wakub", &EnemyClassesMakeSized<Wakub>},                           // 120
+    {"AmphibianEnemy", &EnemyClassesMakeSized<AmphibianEnemy>},         // 131
+    {"DireWolf", &EnemyClassesMakeSized<DireWolf>},                     // 142
+    {"DragonWhelp", &MakeSizedKind<DragonWhelp>},                       // 147
+    {"Tospel", &MakeTospel},                                            // 156
+    {"BubbleDragon", &EnemyClassesMakeSized<BubbleDragon>},             // 161
+    {"GuardEnemy", &MakeSizedKind<GuardEnemy>},                         // 201, 202, 203
+    {"BlobThwimp", &MakeGeode},                                         // 240
+    {"RuzezeMaceEnemy", &EnemyClassesMakeSized<RuzezeMaceEnemy>},       // 241, 261
+    {"ChainMace", &EnemyClassesMakeSized<ChainMace>},                   // 252
+    {"BeetleHopper", &EnemyClassesMakeSized<BeetleHopper>},             // 258
+    {"CrowBomberPotion", &EnemyClassesMakeSized<CrowBomberPotion>},     // 288
+    {"FlyingRatZova", &EnemyClassesMakeSized<FlyingRatZova>},           // 322
+    {"BigBlobEnemy", &MakeSizedKind<BigBlobEnemy>},                     // 348
+    {"BubbleFrog", &EnemyClassesMakeSized<BubbleFrog>},                 // 350
+    {"LizardManEnemy", &EnemyClassesMakeSized<LizardManEnemy>},         // 374
+    {"BarrelBotEnemy", &EnemyClassesMakeSized<BarrelBotEnemy>},         // 384
+    {"HoverFatty", &EnemyClassesMakeSized<HoverFatty>},                 // 393
+    {"JellyfishEnemy", &EnemyClassesMakeSized<JellyfishEnemy>},         // 39
+    {"LavaFish", &EnemyClassesMakeSized<LavaFish>},                     // 59
+    {"CatfishEnemy", &EnemyClassesMakeSized<CatfishEnemy>},             // 83
+    {"Barnacle", &EnemyClassesMakeSized<Barnacle>},                     // 86
+    {"BigFish", &EnemyClassesMakeSized<BigFish>},                       // 266
+    {"FlyingStomper", &EnemyClassesMakeSized<FlyingStomper>},           // 55
+    {"BigBug", &EnemyClassesMakeSized<BigBug>},                         // 76
+    {"EnemyTotem", &EnemyClassesMakePlaced<EnemyTotem>},                // 345
+    {"AnglerFish", &EnemyClassesMakeSized<AnglerFish>},                 // 107
     {"AnglerFishDestroyZone", &EnemyClassesMakeSized<AnglerFishZone>},  // 395
-    {"Encroacher", &EnemyClassesMakePlaced<Encroacher>},         // 119
-    {"GhostEncroacher", &MakeGhost},                 // 136, 334
-    {"LadderClimber", &EnemyClassesMakeSized<LadderClimber>},    // 148
-    {"FryFall", &EnemyClassesMakePlaced<FryFall>},               // 236
-    {"GhostOrbChain", &EnemyClassesMakeSized<GhostOrbChain>},    // 401
+    {"Encroacher", &EnemyClassesMakePlaced<Encroacher>},                // 119
+    {"GhostEncroacher", &MakeGhost},                                    // 136, 334
+    {"LadderClimber", &EnemyClassesMakeSized<LadderClimber>},           // 148
+    {"FryFall", &EnemyClassesMakePlaced<FryFall>},                      // 236
+    {"GhostOrbChain", &EnemyClassesMakeSized<GhostOrbChain>},           // 401
 };
 
 }  // namespace

@@ -237,8 +237,9 @@ void EnemyEntity::UpdateHitStop(f32 dt) {
     m_fHitStopTime -= dt;
     if (m_fHitStopTime > 0.0f) {
         if (m_pAnim) {
-            m_pAnim->SetOffset(m_vSavedAnimOffset + tbVector3(tbRandom::Range(-kEnemyEntityHitStopShake, kEnemyEntityHitStopShake),
-                                                              tbRandom::Range(-kEnemyEntityHitStopShake, kEnemyEntityHitStopShake), 0.0f));
+            m_pAnim->SetOffset(m_vSavedAnimOffset +
+                               tbVector3(tbRandom::Range(-kEnemyEntityHitStopShake, kEnemyEntityHitStopShake),
+                                         tbRandom::Range(-kEnemyEntityHitStopShake, kEnemyEntityHitStopShake), 0.0f));
         }
         return;
     }
@@ -569,7 +570,8 @@ void EnemyEntity::QuakePlayers() {
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
         tbActor* actor = player ? player->GetActor() : nullptr;
-        auto* core = actor ? static_cast<CombatCore*>(actor->FindComponent(gkEnvCombatCore::GetStaticTypeId())) : nullptr;
+        auto* core =
+            actor ? static_cast<CombatCore*>(actor->FindComponent(gkEnvCombatCore::GetStaticTypeId())) : nullptr;
         CombatListener* listener = core ? core->GetListener() : nullptr;
         if (!listener) continue;
         AttackData quake;
@@ -861,7 +863,8 @@ void EnemyEntity::OnKillExtras(const AttackData& attack) { (void)attack; }
 void EnemyEntity::DropMoneyShower(f32 direction) {
     uint32 gemFlags = g_sessionManager.IsFlagSet(kFlag_GemFlags9) ? 9u : 0u;
     if (g_sessionManager.IsFlagSet(kFlag_GemFlag4)) gemFlags |= 4;
-    for (int32 i = 0; i < 3; ++i) RirozudoPickup::SpawnGem(GetEnv(), 3, GetPosition(), direction, gemFlags, tbVector3());
+    for (int32 i = 0; i < 3; ++i)
+        RirozudoPickup::SpawnGem(GetEnv(), 3, GetPosition(), direction, gemFlags, tbVector3());
 }
 
 void EnemyEntity::SpawnHeart(tbEnv* screen, const tbVector3& position, f32 direction) {
@@ -898,8 +901,8 @@ int32 EnemyEntity::TakeMoneyValue() {
 
 int32 EnemyEntity::GetMoneyValue() const { return RivalUtil::GetMoneyValue(GetTypeKey(), nullptr); }
 
-ExplodingDeath* EnemyEntity::StartExplodingDeath(f32 seconds, f32 drop, int32 dropKind, f32 halfWidth,
-                                                 f32 halfHeight, f32 count, f32 interval) {
+ExplodingDeath* EnemyEntity::StartExplodingDeath(f32 seconds, f32 drop, int32 dropKind, f32 halfWidth, f32 halfHeight,
+                                                 f32 count, f32 interval) {
     static constexpr f32 kBurstBoxRaise = 3.0f;
     static constexpr uint32 kDropFlag_Loot = 0x10;
     m_combat.SetDead(true);
@@ -1022,15 +1025,15 @@ tbAnimComponent* EnemyEntity::MakeSprite(const char* bundle, const tbVector3& of
 }
 
 tbPhysicsCharacterBox2D* EnemyEntity::MakeCharacter(const tbVector3& feet, const tbVector3* half, f32 gravityFactor,
-                                                   uint32 priority, uint32 category) {
+                                                    uint32 priority, uint32 category) {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
     if (!world) return nullptr;
     tbPhysicsCharacterBox2D* body = nullptr;
     if (half) {
         body = tbPhysicsUtils::CreateCharacterBody(feet, *half, world, this, gravityFactor, priority, true);
     } else if (m_pAnim) {
-        body = tbPhysicsUtils::CreateCharacterFromAnimShape(feet, m_pAnim, world, this, nullptr, gravityFactor, priority,
-                                                            "world_collision");
+        body = tbPhysicsUtils::CreateCharacterFromAnimShape(feet, m_pAnim, world, this, nullptr, gravityFactor,
+                                                            priority, "world_collision");
     }
     if (!body) {
         tbLog("EnemyEntity: type %d has no body (its bundle lacks \"world_collision\")\n", GetTypeKey());

@@ -23,7 +23,6 @@ class tbPhysicsComponentBox2D;
 class tbSoundComponent;
 class VelocityFadeComponent;
 
-
 /// The base of every enemy and boss. It owns the per-frame flow (hit stop, hurt flash, crush
 /// and hazard deaths, the size cheat), the standard reactions to hits, the base states and the
 /// defeat with its drops; a subclass makes its sprite and body, sets its enemy flags, calls
@@ -190,8 +189,8 @@ public:
     /// recorded and an exploding death (owned) at the position lowered by `drop`, its burst box
     /// 3 above that, paying the enemy's money and dropping `dropKind`. The enemy stays until its
     /// flash has run out.
-    ExplodingDeath* StartExplodingDeath(f32 seconds, f32 drop, int32 dropKind, f32 halfWidth, f32 halfHeight,
-                                        f32 count, f32 interval);
+    ExplodingDeath* StartExplodingDeath(f32 seconds, f32 drop, int32 dropKind, f32 halfWidth, f32 halfHeight, f32 count,
+                                        f32 interval);
 
     /// The wave spawner that adopted the enemy (a `BattleBarSpawner`), null for none.
     void* GetWaveOwner() const { return m_pWave; }

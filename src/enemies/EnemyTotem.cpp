@@ -106,7 +106,8 @@ EnemyTotem::EnemyTotem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     }
     const f32 bottom = centre.y - h;
     for (int32 i = 0; i < m_size; ++i) {
-        auto* block = new EnemyTotemPiece(env, spawnPoint, tbVector3(centre.x, bottom + kBlockHeight * i, centre.z), this);
+        auto* block =
+            new EnemyTotemPiece(env, spawnPoint, tbVector3(centre.x, bottom + kBlockHeight * i, centre.z), this);
         m_pieces[i].Set(block);
         block->SetSlot(0.0f, kBlockHeight * i - h + kBlockHeight * 0.5f, 0.0f);
         if (i == m_facePiece) {
@@ -175,7 +176,8 @@ void EnemyTotem::RemovePiece(int32 slot, bool kill) {
         if (EnemyTotemPiece* last = GetPiece(0)) {
             if (slot == 1) last->SetPosition(last->GetPosition() + tbVector3(0.0f, 0.8f, 0.0f));
             last->SetFallbackX(GetPosition().x);
-            last->SetKnock(removed ? removed->GetKnockStrength() * 0.5f : 0.0f, removed ? removed->GetKnockDir() : 0.0f);
+            last->SetKnock(removed ? removed->GetKnockStrength() * 0.5f : 0.0f,
+                           removed ? removed->GetKnockDir() : 0.0f);
             last->GetStateComponent().SetState(EnemyTotemPiece::kState_PieceKnockback);
             last->ApplyStateNow();
         }
@@ -221,7 +223,8 @@ void EnemyTotem::Walk() {
     tbVector3 v = body->GetVelocity();
     v.x = ApplyFacing(kWalkSpeed);
     body->SetVelocity(v);
-    if (TestCollisionAhead(kEnemyTotemLedgeDepth, 0.0f) || IsLeavingCameraBounds(ApplyFacing(1.0f)) || IsTouchingWallAhead()) {
+    if (TestCollisionAhead(kEnemyTotemLedgeDepth, 0.0f) || IsLeavingCameraBounds(ApplyFacing(1.0f)) ||
+        IsTouchingWallAhead()) {
         FlipFacing();
     }
 }

@@ -29,7 +29,8 @@ constexpr f32 kEnemyTotemPieceHalf = 0.8f;
 constexpr f32 kSlotTime = 0.4f, kMoveTime = 0.8f;
 constexpr f32 kShiftJiggle = 0.2f, kFaceJiggle = 0.1f, kJiggleMagnitude = 20.0f, kJiggleTime = 0.5f;
 constexpr f32 kEnemyTotemPieceSwayLean = 0.2f, kEnemyTotemPieceSwayReach = 0.2f, kEnemyTotemPieceSwayRate = 3.0f;
-constexpr f32 kEnemyTotemPieceHopGravity = -96.0f, kEnemyTotemPieceKnockGravity = -64.0f, kEnemyTotemPieceKnockRise = 5.0f, kEnemyTotemPieceKnockSlideTime = 0.6f;
+constexpr f32 kEnemyTotemPieceHopGravity = -96.0f, kEnemyTotemPieceKnockGravity = -64.0f,
+              kEnemyTotemPieceKnockRise = 5.0f, kEnemyTotemPieceKnockSlideTime = 0.6f;
 constexpr f32 kHopFar = 15.0f, kHopNear = 8.0f, kHopHigh = 22.0f, kHopLow = 10.0f;
 constexpr int32 kHopFrame = 2, kStackFrames = 4;
 constexpr f32 kLooseZ = 2.0f;
@@ -47,7 +48,8 @@ EnemyTotemPiece::EnemyTotemPiece(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     anim->PlaySequence("idle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         tbPhysicsCharacterBox2D* body =
-            tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kEnemyTotemPieceHalf, kEnemyTotemPieceHalf, 0.0f), world, this, 1.0f, kEnemyTotemPiecePriority, true);
+            tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kEnemyTotemPieceHalf, kEnemyTotemPieceHalf, 0.0f),
+                                                world, this, 1.0f, kEnemyTotemPiecePriority, true);
         if (body) {
             body->SetTargetTransform(&GetTransform());
             body->SetCollisionFilter(0, 0);
@@ -211,7 +213,8 @@ void EnemyTotemPiece::OnEnterState() {
                 }
             }
             if (body) {
-                body->SetVelocity(tbVector3(m_knockDir * kKnockSpeed * m_knockStrength, kEnemyTotemPieceKnockRise, 0.0f));
+                body->SetVelocity(
+                    tbVector3(m_knockDir * kKnockSpeed * m_knockStrength, kEnemyTotemPieceKnockRise, 0.0f));
                 body->m_acceleration.x = -m_knockDir * kKnockBrake * m_knockStrength;
                 body->m_acceleration.y = kEnemyTotemPieceKnockGravity;
                 body->SetCollisionFilter(0, kEnemyTotemPieceMask_Level);
@@ -232,14 +235,16 @@ void EnemyTotemPiece::OnEnterState() {
             SetCullMode(kCull_OutsideActive);
             break;
         default:
-            if (m_state.GetState() < kState_Display || m_state.GetState() > kState_Dialogue) EnemyEntity::OnEnterState();
+            if (m_state.GetState() < kState_Display || m_state.GetState() > kState_Dialogue)
+                EnemyEntity::OnEnterState();
             break;
     }
 }
 
 void EnemyTotemPiece::Sway() {
     const f32 t = m_state.GetTimeInState();
-    m_slot.x = ApplyFacing(kEnemyTotemPieceSwayLean) + kEnemyTotemPieceSwayReach * std::sin(kEnemyTotemPieceSwayRate * m_swaySpeed * (t + m_swayPhase));
+    m_slot.x = ApplyFacing(kEnemyTotemPieceSwayLean) +
+               kEnemyTotemPieceSwayReach * std::sin(kEnemyTotemPieceSwayRate * m_swaySpeed * (t + m_swayPhase));
 }
 
 void EnemyTotemPiece::UpdateState() {

@@ -36,7 +36,8 @@ constexpr uint32 kFlyingRatDefenseMask = 2, kFlyingRatAttackMask = 1;
 constexpr uint32 kFlyingRatOwnFlags = 0xf8;
 const tbVector3 kFlyingRatBodyHalf(0.8f, 0.4f, 1.0f);
 const tbVector3 kFlyingRatSpriteOffset(0.0f, -0.4f, -0.5f);
-constexpr f32 kFlyingRatTossedDepth = -4.5f, kFlyingRatSpriteDepth = -0.5f, kFlyingRatTossTime = 0.4f, kFlyingRatTossGravity = 2.0f;
+constexpr f32 kFlyingRatTossedDepth = -4.5f, kFlyingRatSpriteDepth = -0.5f, kFlyingRatTossTime = 0.4f,
+              kFlyingRatTossGravity = 2.0f;
 constexpr int32 kFlyingRatAttack_Thrust = 4, kFlyingRatAttack_KingDown = 40, kFlyingRatAttack_Bash = 34;
 constexpr uint32 kFlyingRatHit_Damage = 0x1, kFlyingRatHit_Bounce = 0x41;
 enum FlyingRatSound : int32 { kFlyingRatSound_Die = 204, kFlyingRatSound_Kick = 602, kFlyingRatSound_Bounce = 238 };
@@ -49,7 +50,8 @@ constexpr f32 kFlyingRatGemRise = 0.3f, kFlyingRatGemSpread = 0.5f, kFlyingRatGe
 constexpr int32 kGemTier = 4;
 
 /// The juggle hits' gem amounts by the hits before (rows end with 0).
-constexpr uint8 kJuggleGems[][4] = {{5, 0, 0, 0}, {10, 0, 0, 0}, {10, 10, 0, 0}, {10, 10, 10, 0}, {20, 20, 20, 0}, {0, 0, 0, 0}};
+constexpr uint8 kJuggleGems[][4] = {{5, 0, 0, 0},    {10, 0, 0, 0},   {10, 10, 0, 0},
+                                    {10, 10, 10, 0}, {20, 20, 20, 0}, {0, 0, 0, 0}};
 constexpr int32 kJuggleRichFrom = 4, kJuggleEndsAt = 30;
 
 f32 FlyingRatUnitRandom() { return g_randomStream.Unit(); }
@@ -124,7 +126,10 @@ void FlyingRat::ReleaseSpawner() {
 
 void FlyingRat::Launch(bool faceRight) {
     m_state.SetState(kRatState_Tossed);
-    if (faceRight) FaceRight(); else FaceLeft();
+    if (faceRight)
+        FaceRight();
+    else
+        FaceLeft();
     if (!m_pBody) return;
     m_pBody->SetVelocityX(ApplyFacing(15.0f + 5.0f * FlyingRatUnitRandom()));
     m_pBody->SetVelocityY(18.0f + 2.0f * FlyingRatUnitRandom());
@@ -158,7 +163,8 @@ void FlyingRat::OnKilled(const AttackData& attack) {
             const tbVector3 at = GetPosition() + tbVector3(0.0f, kFlyingRatGemRise, 0.0f);
             const uint8* gems = JuggleGems(m_juggleHits);
             for (int32 i = 0; i < 4 && gems[i] != 0; ++i) {
-                RirozudoPickup::DropRandomGem(GetEnv(), at, gems[i], tbRandom::Range(-kFlyingRatGemSpread, kFlyingRatGemSpread), 0, kGemTier,
+                RirozudoPickup::DropRandomGem(GetEnv(), at, gems[i],
+                                              tbRandom::Range(-kFlyingRatGemSpread, kFlyingRatGemSpread), 0, kGemTier,
                                               kFlyingRatGemDelay);
             }
         }
@@ -210,10 +216,14 @@ void FlyingRat::OnEnterState() {
             break;
         case kRatState_Dive: {
             const tbVector3 toTarget = FlyingRatNormalised(GetTargetPosition() - GetPosition());
-            const tbVector3 d = FlyingRatNormalised(FlyingRatRotated(toTarget, tbRandom::Range(-kDiveSpread, kDiveSpread)));
+            const tbVector3 d =
+                FlyingRatNormalised(FlyingRatRotated(toTarget, tbRandom::Range(-kDiveSpread, kDiveSpread)));
             const tbVector3 v(kDiveSpeed * d.x, kDiveSpeed * d.y, 0.0f);
             if (m_pBody) m_pBody->SetLinearVelocity(v);
-            if (v.x < 0.0f) FaceLeft(); else if (v.x > 0.0f) FaceRight();
+            if (v.x < 0.0f)
+                FaceLeft();
+            else if (v.x > 0.0f)
+                FaceRight();
             break;
         }
         case kRatState_Chase:
@@ -273,15 +283,18 @@ void FlyingRat::StepChase(f32 dt) {
     }
     const tbVector3 v = direction * (kChaseSpeed * m_speedTween.m_value);
     if (m_pBody) m_pBody->SetLinearVelocity(tbVector3(v.x, v.y, 0.0f));
-    if (v.x < -1.0f) FaceLeft(); else if (v.x > 1.0f) FaceRight();
+    if (v.x < -1.0f)
+        FaceLeft();
+    else if (v.x > 1.0f)
+        FaceRight();
 }
 
 void FlyingRat::StepSweep(f32 dt) {
     m_speedTween.Update(dt);
     const f32 t = m_state.GetTimeInState();
     if (m_pBody) {
-        m_pBody->SetLinearVelocity(
-            tbVector3(ApplyFacing(kSweepSpeed * m_speedTween.m_value), 5.0f * std::sin(2.0f * kPi * t / kBobPeriod), 0.0f));
+        m_pBody->SetLinearVelocity(tbVector3(ApplyFacing(kSweepSpeed * m_speedTween.m_value),
+                                             5.0f * std::sin(2.0f * kPi * t / kBobPeriod), 0.0f));
     }
     bool cutting = false;
     gkEnvPlayer* target = GetTarget(true);
@@ -290,8 +303,9 @@ void FlyingRat::StepSweep(f32 dt) {
     if (rope) {
         const tbVector3 p = GetPosition();
         const tbVector3 point = rope->GetPointBelowTop(rope->GetTop().y - p.y);
-        cutting = std::fabs(point.x - (p.x + ApplyFacing(kCutLead))) < kCutReach && std::fabs(point.y - p.y) < kCutReach &&
-                  GetTargetPosition().y + kCutReach < p.y && !IsAboveViewBy(0.0f);
+        cutting = std::fabs(point.x - (p.x + ApplyFacing(kCutLead))) < kCutReach &&
+                  std::fabs(point.y - p.y) < kCutReach && GetTargetPosition().y + kCutReach < p.y &&
+                  !IsAboveViewBy(0.0f);
     }
     if (cutting) {
         m_snipTimer += dt;
@@ -353,7 +367,8 @@ void FlyingRat::UpdateState() {
             if (m_chaseAtOnce) {
                 m_state.SetState(kRatState_Chase);
             } else if (!m_sweeper) {
-                if ((!IsAboveViewBy(kChaseTop) && !IsBelowViewBy(kChaseBottom)) || bound) m_state.SetState(kRatState_Chase);
+                if ((!IsAboveViewBy(kChaseTop) && !IsBelowViewBy(kChaseBottom)) || bound)
+                    m_state.SetState(kRatState_Chase);
             } else if ((!IsAboveViewBy(kChaseTop) && IsAboveViewBy(kSweepTop)) || bound) {
                 m_state.SetState(kRatState_Sweep);
             }
@@ -368,7 +383,9 @@ void FlyingRat::UpdateState() {
         case kRatState_Snip: break;
         case kRatState_Tossed:
             if (t > kFlyingRatTossTime) {
-                if (m_pAnim) m_pAnim->SetOffset(tbVector3(kFlyingRatSpriteOffset.x, kFlyingRatSpriteOffset.y, kFlyingRatSpriteDepth));
+                if (m_pAnim)
+                    m_pAnim->SetOffset(
+                        tbVector3(kFlyingRatSpriteOffset.x, kFlyingRatSpriteOffset.y, kFlyingRatSpriteDepth));
                 if (m_pBody) {
                     m_pBody->SetLinearVelocity(tbVector3());
                     m_pBody->SetGravityScale(0.0f);

@@ -97,7 +97,8 @@ int32 FlyingRatZova::Rats() const { return int32(m_combat.GetHealth()); }
 uint32 FlyingRatZova::GetHitFlags(const AttackData& attack) {
     if (EnemyEntity::GetHitFlags(attack) == 0) return 0;
     const int32 type = attack.GetType();
-    return (type == kFlyingRatZovaAttack_Thrust || type == kFlyingRatZovaAttack_KingDown) ? kFlyingRatZovaHit_Bounce : kFlyingRatZovaHit_Damage;
+    return (type == kFlyingRatZovaAttack_Thrust || type == kFlyingRatZovaAttack_KingDown) ? kFlyingRatZovaHit_Bounce
+                                                                                          : kFlyingRatZovaHit_Damage;
 }
 
 void FlyingRatZova::PlayIdle() {
@@ -110,9 +111,9 @@ void FlyingRatZova::PlayIdle() {
         return;
     }
     if (!m_pAnim->IsFrameSet(SingleBundle())) {
-        const tbTexture* palette = PaletteManager::Exists()
-                                       ? PaletteManager::GetInstance()->GetPalette(m_devove ? kDevovePalette : kPalette, true)
-                                       : nullptr;
+        const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(
+                                                                  m_devove ? kDevovePalette : kPalette, true)
+                                                            : nullptr;
         m_pAnim->SetAnimResource(SingleBundle());
         m_pAnim->SetOverridePalette(palette);
     }
@@ -153,7 +154,8 @@ void FlyingRatZova::ThrowRat(f32 speed, f32 spreadX, f32 spreadY, f32 speedFacto
     const tbVector3 spot = GetPosition() + tbVector3(b, a, 0.0f);
     ++s_thrownRats;
     if (m_devove) {
-        AskDevoveRat(spot, tbVector3(m_knockDirection * speed * speedFactor, 6.0f * FlyingRatZovaUnitRandom() + 2.0f, 0.0f));
+        AskDevoveRat(spot,
+                     tbVector3(m_knockDirection * speed * speedFactor, 6.0f * FlyingRatZovaUnitRandom() + 2.0f, 0.0f));
         return;
     }
     DebrisEffect::SpawnPiece(GetEnv(), spot, kRatPiece, 1.0f, m_knockDirection < 0.0f ? -1.0f : 1.0f, 0.0f, kPieceLife);
@@ -164,7 +166,8 @@ void FlyingRatZova::OnDamaged(const AttackData& attack) {
     if (type != kFlyingRatZovaAttack_Thrust) m_lastBasher = -1;
     if (m_lastBasher < 0) {
         const bool fromRight = attack.GetOrigin().x > GetPosition().x;
-        const bool left = (attack.GetFlags() & kFlyingRatZovaHit_FromOrigin) ? fromRight : attack.GetKnockbackDir().x < 0.0f;
+        const bool left =
+            (attack.GetFlags() & kFlyingRatZovaHit_FromOrigin) ? fromRight : attack.GetKnockbackDir().x < 0.0f;
         m_knockDirection = left ? -1.0f : 1.0f;
     }
     m_lastAttackType = type;
@@ -192,7 +195,9 @@ void FlyingRatZova::OnEnterState() {
         case kState_Death: {
             EnemyEntity::OnEnterState();
             for (; m_ratsToDrop > 1; --m_ratsToDrop) {
-                ThrowRat(m_lastAttackType == kFlyingRatZovaAttack_Bash ? 18.0f + 4.0f * FlyingRatZovaUnitRandom() : 2.0f, 4.0f, 3.0f, 1.0f);
+                ThrowRat(
+                    m_lastAttackType == kFlyingRatZovaAttack_Bash ? 18.0f + 4.0f * FlyingRatZovaUnitRandom() : 2.0f,
+                    4.0f, 3.0f, 1.0f);
             }
             PlayIdle();
             if (GetDeathFlags() & kDeath_BonusMoney) {
@@ -204,16 +209,19 @@ void FlyingRatZova::OnEnterState() {
                 }
                 m_acceleration.y = kFallAcceleration;
             }
-            if (auto* propeller = new (std::nothrow) FlyingRatPropellor(GetEnv(), nullptr, GetPosition(), m_velocity.x >= 0.0f)) {
+            if (auto* propeller =
+                    new (std::nothrow) FlyingRatPropellor(GetEnv(), nullptr, GetPosition(), m_velocity.x >= 0.0f)) {
                 if (m_devove && PaletteManager::Exists() && propeller->GetAnim()) {
-                    propeller->GetAnim()->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kDevovePalette, true));
+                    propeller->GetAnim()->SetOverridePalette(
+                        PaletteManager::GetInstance()->GetPalette(kDevovePalette, true));
                 }
                 GetEnv()->AddActor(propeller);
             }
             if (m_devove) {
                 const f32 y = tbRandom::Range(-0.3f, 0.3f);
                 const f32 x = tbRandom::Range(-0.3f, 0.3f);
-                AskDevoveRat(GetPosition() + tbVector3(x, y, 0.0f), tbVector3(m_velocity.x, tbRandom::Range(2.0f, 8.0f), 0.0f));
+                AskDevoveRat(GetPosition() + tbVector3(x, y, 0.0f),
+                             tbVector3(m_velocity.x, tbRandom::Range(2.0f, 8.0f), 0.0f));
                 SetFlag(kFlag_DestroyPending);
             }
             break;
@@ -232,13 +240,18 @@ void FlyingRatZova::OnEnterState() {
             } else {
                 m_acceleration = m_diveDirection * DiveAcceleration(h);
             }
-            if (m_velocity.x < 0.0f) FaceLeft(); else if (m_velocity.x > 0.0f) FaceRight();
+            if (m_velocity.x < 0.0f)
+                FaceLeft();
+            else if (m_velocity.x > 0.0f)
+                FaceRight();
             break;
         }
         case kRatZovaState_Knocked: {
             PlaySound(kFlyingRatZovaSound_Die);
             for (; m_ratsToDrop > 0; --m_ratsToDrop) {
-                ThrowRat(m_lastAttackType == kFlyingRatZovaAttack_Bash ? 18.0f + 4.0f * FlyingRatZovaUnitRandom() : 2.0f, 0.6f, 0.6f, 0.5f);
+                ThrowRat(
+                    m_lastAttackType == kFlyingRatZovaAttack_Bash ? 18.0f + 4.0f * FlyingRatZovaUnitRandom() : 2.0f,
+                    0.6f, 0.6f, 0.5f);
             }
             const f32 d = m_knockDirection * tbRandom::Range(3.2f, 7.2f);
             m_velocity.x = (d < 0.0f ? -1.0f : 1.0f) * std::sqrt(2.0f * kKnockDecel * std::fabs(d));

@@ -23,7 +23,8 @@ constexpr f32 kFlyingStomperGravity = 3.0f;
 constexpr uint32 kFlyingStomperMask_Level = kPhysMask_Solid;
 constexpr f32 kLurkRaise = 24.0f, kLurkTime = 1.25f;
 constexpr f32 kDropSpeed = -2.0f, kIntroDropTime = 0.4f;
-constexpr f32 kFlyingStomperRiseTime = 2.0f, kFlyingStomperRiseRampTime = 0.75f, kFlyingStomperRiseTop = 6.8f, kFlyingStomperAltRiseTop = 1.5f;
+constexpr f32 kFlyingStomperRiseTime = 2.0f, kFlyingStomperRiseRampTime = 0.75f, kFlyingStomperRiseTop = 6.8f,
+              kFlyingStomperAltRiseTop = 1.5f;
 constexpr f32 kRiseAcceleration = 85.0f, kAltRiseAcceleration = 225.0f;
 constexpr f32 kLiftOffTime = 1.8f, kLiftOffSpeedX = 6.5f, kLiftOffSpeedY = 4.0f, kAltLevelOffTime = 1.1f;
 constexpr f32 kFallSpeedX = 4.0f, kStompTime = 2.5f;
@@ -60,8 +61,8 @@ FlyingStomper::FlyingStomper(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -kHalfHeight, 2.0f));
     anim->PlaySequence("idle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kHalfWidth, kHalfHeight, 1.0f), world, this, kFlyingStomperGravity,
-                                                0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kHalfWidth, kHalfHeight, 1.0f), world, this,
+                                                kFlyingStomperGravity, 0, 0, false);
         if (m_pBody) {
             m_pBody->SetContactListener(this);
             m_pBody->SetTargetTransform(&GetTransform());
@@ -167,7 +168,8 @@ void FlyingStomper::Stomp() {
     PlaySound(kFlyingStomperSound_LargeLand);
     m_pAnim->SetSpeed(kFlyingStomperFallAnimSpeed);
     SetBodyVelocity(0.0f, 0.0f);
-    if (tbGameCamera* camera = GetEnv()->GetGameCamera()) camera->AddShake(kFlyingStomperShakeMagnitude, kFlyingStomperShakeTime);
+    if (tbGameCamera* camera = GetEnv()->GetGameCamera())
+        camera->AddShake(kFlyingStomperShakeMagnitude, kFlyingStomperShakeTime);
     QuakePlayers();
     const tbVector3 p = GetPosition();
     const f32 cameraX = GetCameraPosition().x;
@@ -224,9 +226,9 @@ void FlyingStomper::OnEnterState() {
             RecordKill();
             const tbVector3 p = GetPosition();
             const int32 money = TakeMoneyValue();
-            auto* death = new ExplodingDeath(GetEnv(), p.x, p.y, p.z, kFlyingStomperDeathTime, kDropItem, uint32(money > 0 ? money : 0),
-                                             0.0f, 0.0f, 0.0f, kBurstHalfWidth, kBurstHalfHeight, kBurstCount,
-                                             kBurstInterval);
+            auto* death = new ExplodingDeath(GetEnv(), p.x, p.y, p.z, kFlyingStomperDeathTime, kDropItem,
+                                             uint32(money > 0 ? money : 0), 0.0f, 0.0f, 0.0f, kBurstHalfWidth,
+                                             kBurstHalfHeight, kBurstCount, kBurstInterval);
             if (GetEnemyFlags() & kDropFlag_Second) {
                 death->EnableGamePlusDrop();
             } else if (uint32(GetDropFlags()) & kDropFlag_Loot) {
@@ -261,7 +263,8 @@ void FlyingStomper::UpdateState() {
                 if (vy > top) vy = top;
             } else {
                 SetSweat(true);
-                vy = (1.0f - (t - kFlyingStomperRiseRampTime) / (kFlyingStomperRiseTime - kFlyingStomperRiseRampTime)) * top;
+                vy = (1.0f - (t - kFlyingStomperRiseRampTime) / (kFlyingStomperRiseTime - kFlyingStomperRiseRampTime)) *
+                     top;
             }
             SetBodyVelocity(GetBodyVelocity().x, vy);
             if (t > kFlyingStomperRiseTime) m_state.SetState(kStomperState_Drop);

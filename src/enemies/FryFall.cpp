@@ -34,7 +34,8 @@ FryFall::FryFall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     InitPhysics();
     m_swingWidth = kFryFallDefaultWidth;
     if (spawnPoint) {
-        m_startOffsetY = spawnPoint->GetPropertyFloat("SPAWNOFFSET_Y", kFryFallDefaultStartOffset / kFryFallTile) * kFryFallTile;
+        m_startOffsetY =
+            spawnPoint->GetPropertyFloat("SPAWNOFFSET_Y", kFryFallDefaultStartOffset / kFryFallTile) * kFryFallTile;
         m_swingWidth = spawnPoint->GetPropertyFloat("DISTANCE_X", kFryFallDefaultWidth / kFryFallTile) * kFryFallTile;
         m_speedX = spawnPoint->GetPropertyFloat("SPEED_X", 0.0f);
         m_speedY = spawnPoint->GetPropertyFloat("SPEED_Y", 1.0f);

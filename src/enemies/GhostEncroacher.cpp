@@ -39,7 +39,8 @@ constexpr f32 kKingFadeWindow = 1.0f / 12.0f;
 
 constexpr f32 kGhostEncroacherDriftSpeedX = 2.4f, kGhostEncroacherDriftSpeedY = 2.5f, kGhostEncroacherDriftRamp = 2.0f;
 constexpr f32 kFaceMin = 0.001f;
-constexpr f32 kGhostEncroacherBlinkFast = 1.0f / 60.0f, kGhostEncroacherBlinkSlow = 1.0f / 30.0f, kGhostEncroacherBlinkSwarm = 0.05f;
+constexpr f32 kGhostEncroacherBlinkFast = 1.0f / 60.0f, kGhostEncroacherBlinkSlow = 1.0f / 30.0f,
+              kGhostEncroacherBlinkSwarm = 0.05f;
 constexpr f32 kPhaseInDelay = 0.2f;
 constexpr f32 kGhostEncroacherFadeOutTime = 0.4f, kGhostEncroacherFadeBackTime = 0.3f, kGhostEncroacherPushTime = 0.25f;
 constexpr f32 kFadeDepth = -5.0f, kFadeOffset = -6.0f;
@@ -107,9 +108,10 @@ GhostEncroacher::~GhostEncroacher() = default;
 
 bool GhostEncroacher::IsAbsentFromHall(const tbSpawnPoint* spawnPoint) const {
     const SaveData& slot = SaveManager::GetSaveSlot();
-    const bool complete = slot.uPlayerType == kAlchemistCampaign
-                              ? (slot.uGhostRoomsCleared & kAlchemistGhostRooms) == kAlchemistGhostRooms
-                              : (slot.uProgressFlags & kGhostEncroacherFirstFiveProgressBits) == kGhostEncroacherFirstFiveProgressBits;
+    const bool complete =
+        slot.uPlayerType == kAlchemistCampaign
+            ? (slot.uGhostRoomsCleared & kAlchemistGhostRooms) == kAlchemistGhostRooms
+            : (slot.uProgressFlags & kGhostEncroacherFirstFiveProgressBits) == kGhostEncroacherFirstFiveProgressBits;
     return complete || (spawnPoint && spawnPoint->GetKeptValue(kKeptDefeated) == 1.0f);
 }
 
@@ -195,7 +197,8 @@ void GhostEncroacher::OnEnterState() {
         case kGhostState_Drift:
             m_pAnim->PlaySequence("idle", -1, 1.0f);
             m_drift.Reset();
-            m_drift.SetDirection(GetTarget() ? EightWayDrift::DirectionTo(GetPosition(), GetTargetPosition()) : tbVector3());
+            m_drift.SetDirection(GetTarget() ? EightWayDrift::DirectionTo(GetPosition(), GetTargetPosition())
+                                             : tbVector3());
             break;
         case kGhostState_PhaseIn:
             m_pAnim->PlaySequence("phaseIdle", -1, 1.0f);
@@ -369,7 +372,8 @@ void GhostEncroacher::UpdateState() {
             {
                 const tbVector3& d = m_drift.GetDirection();
                 const f32 ramp = m_state.GetProgress(kGhostEncroacherDriftRamp, 0.0f);
-                m_velocity = tbVector3(kGhostEncroacherDriftSpeedX * d.x * ramp, kGhostEncroacherDriftSpeedY * d.y * ramp, 0.0f);
+                m_velocity =
+                    tbVector3(kGhostEncroacherDriftSpeedX * d.x * ramp, kGhostEncroacherDriftSpeedY * d.y * ramp, 0.0f);
                 if (m_velocity.x < 0.0f) {
                     FaceLeft();
                 } else if (m_velocity.x > 0.0f) {

@@ -36,8 +36,8 @@ constexpr uint64 kGhostOrbChainHitFlag_FromOrigin = 0x2;
 
 /// Attack types that knock the orb; type 1 only from a player.
 constexpr int32 kKnockTypes[] = {5, 19, 20, 26, 27, 33};
-constexpr int32 kGhostOrbChainAttack_Sword = 1, kGhostOrbChainAttack_ChargeA = 34, kGhostOrbChainAttack_ChargeB = 35, kGhostOrbChainAttack_Thrust = 4,
-                kGhostOrbChainAttack_KingThrust = 40;
+constexpr int32 kGhostOrbChainAttack_Sword = 1, kGhostOrbChainAttack_ChargeA = 34, kGhostOrbChainAttack_ChargeB = 35,
+                kGhostOrbChainAttack_Thrust = 4, kGhostOrbChainAttack_KingThrust = 40;
 
 ProjectileParams WaveParams() {
     ProjectileParams p;
@@ -59,7 +59,8 @@ ProjectileParams WaveParams() {
 }  // namespace
 
 int32 GhostOrbChain::LinkCountFor(f32 height) {
-    const int32 count = int32(std::trunc((height * kGhostOrbChainTile - kGhostOrbChainTile) / kGhostOrbChainLinkSpacing)) + 1;
+    const int32 count =
+        int32(std::trunc((height * kGhostOrbChainTile - kGhostOrbChainTile) / kGhostOrbChainLinkSpacing)) + 1;
     return std::clamp(count, 0, kMaxLinks - 1);
 }
 
@@ -175,7 +176,8 @@ void GhostOrbChain::OnDamaged(const AttackData& attack) {
 }
 
 void GhostOrbChain::Burst() {
-    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(kGhostOrbChainShake, kGhostOrbChainShakeTime);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+        camera->AddShake(kGhostOrbChainShake, kGhostOrbChainShakeTime);
     PickupUtil::PlaySound(m_sound, kSound_Burst, -1.0f);
     if (!GetEnv()) return;
     struct Ray {
@@ -185,7 +187,8 @@ void GhostOrbChain::Burst() {
     const ProjectileParams params = WaveParams();
     for (const Ray& ray : rays) {
         const tbVector3 dir(ray.x, ray.y, 0.0f);
-        auto* wave = new Projectile(GetEnv(), GetPosition() + dir * kGhostOrbChainWaveStart, dir * kGhostOrbChainWaveSpeed, params);
+        auto* wave = new Projectile(GetEnv(), GetPosition() + dir * kGhostOrbChainWaveStart,
+                                    dir * kGhostOrbChainWaveSpeed, params);
         wave->GetCombat().SetAttackPlayerIndex(m_hitPlayer);
         if (ray.angle != 0.0f) wave->SetRotation(ray.angle);
         GetEnv()->AddActor(wave);
@@ -238,11 +241,12 @@ void GhostOrbChain::UpdateState() {
 }
 
 void GhostOrbChain::SwingStep(f32 dt) {
-    const tbVector3 offset(std::cos(m_swingAngle) * m_swingWidth, (std::sin(m_swingAngle) + 1.0f) * m_swingHeight, 0.0f);
+    const tbVector3 offset(std::cos(m_swingAngle) * m_swingWidth, (std::sin(m_swingAngle) + 1.0f) * m_swingHeight,
+                           0.0f);
     const f32 step = m_swingSpeed * m_swingDir * dt;
     m_swingAngle += step;
     const f32 lower = kPi + m_swingMargin, upper = 2.0f * kPi - m_swingMargin;
-    const bool below = m_swingAngle < lower && step < 0.0f, above = m_swingAngle > upper && step > 0.0f;
+    const bool below = m_swingAngle < lower && step<0.0f, above = m_swingAngle> upper && step > 0.0f;
     if (below || above) {
         m_swingAngle = below ? lower : upper;
         m_swingSpeed *= kBounceKeep;

@@ -42,7 +42,8 @@ constexpr int32 kFlapLoops = 4;
 constexpr int32 kDirection_Right = 1, kDirection_Left = 3;
 constexpr int32 kGryphonEnemyAttack_Thrust = 4, kGryphonEnemyAttack_King1 = 34, kGryphonEnemyAttack_KingDown = 40;
 constexpr uint32 kAttackFlag_Special = 0x400;
-constexpr uint32 kGryphonEnemyHit_Bounce = 6, kGryphonEnemyHit_Armoured = 0x80000A, kGryphonEnemyHit_KingMark = 0x800000;
+constexpr uint32 kGryphonEnemyHit_Bounce = 6, kGryphonEnemyHit_Armoured = 0x80000A,
+                 kGryphonEnemyHit_KingMark = 0x800000;
 enum GryphonEnemySound : int32 {
     kGryphonEnemySound_Fireball = 223,
     kGryphonEnemySound_Roar = 225,
@@ -64,19 +65,22 @@ GryphonEnemy::GryphonEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -0.8f, 2.0f));
     if (spawnPoint && spawnPoint->HasProperty("DARK")) {
         SetPalette(kDarkPaletteIndex);
-        if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kDarkPaletteIndex, true));
+        if (PaletteManager::Exists())
+            anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kDarkPaletteIndex, true));
     }
     const uint32 hero = g_saveSlot.uPlayerType;
     m_altCampaign = hero == kPlayerType_Devedid || hero == kPlayerType_Zova;
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kGryphonEnemyHalfSize, world, this, 1.0f, kGryphonEnemyCategory, kGryphonEnemyMask, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kGryphonEnemyHalfSize, world, this, 1.0f,
+                                                kGryphonEnemyCategory, kGryphonEnemyMask, false);
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetContactListener(this);
             AttachPhysicsComponent(m_pBody, true);
         }
     }
-    m_combat.Init(env, anim, hero == kPlayerType_Zova ? kGryphonEnemyKingHealth : kGryphonEnemyHealth, kGryphonEnemyDefenseMask, kGryphonEnemyAttackMask);
+    m_combat.Init(env, anim, hero == kPlayerType_Zova ? kGryphonEnemyKingHealth : kGryphonEnemyHealth,
+                  kGryphonEnemyDefenseMask, kGryphonEnemyAttackMask);
     SetTouchAttack(false);
     SetEnemyFlags(kGryphonEnemyFlags);
     InitPhysics();
@@ -132,7 +136,8 @@ uint32 GryphonEnemy::GetHitFlags(const AttackData& attack) {
     if (m_combat.IsDead()) return 0;
     const int32 type = attack.GetType();
     const bool special = attack.HasFlags(kAttackFlag_Special);
-    if ((type == kGryphonEnemyAttack_Thrust || type == kGryphonEnemyAttack_KingDown) && !special) return kGryphonEnemyHit_Bounce;
+    if ((type == kGryphonEnemyAttack_Thrust || type == kGryphonEnemyAttack_KingDown) && !special)
+        return kGryphonEnemyHit_Bounce;
     const tbVector3 origin = attack.GetOrigin(), p = GetPosition();
     // From above it is open only behind: its beak and claws guard the side it faces.
     const bool behind = IsFacingRight() ? origin.x <= p.x : origin.x >= p.x;
@@ -221,8 +226,8 @@ void GryphonEnemy::OnEnterState() {
         }
         case kState_Death:
             m_pAnim->PlaySequence("mouthOpen", -1, 1.0f);
-            StartExplodingDeath(kGryphonEnemyDeathFlash, 0.0f, kGryphonEnemyDeathDrop, kGryphonEnemyDeathHalfWidth, kGryphonEnemyDeathHalfHeight, kGryphonEnemyDeathBursts,
-                                kGryphonEnemyDeathInterval);
+            StartExplodingDeath(kGryphonEnemyDeathFlash, 0.0f, kGryphonEnemyDeathDrop, kGryphonEnemyDeathHalfWidth,
+                                kGryphonEnemyDeathHalfHeight, kGryphonEnemyDeathBursts, kGryphonEnemyDeathInterval);
             PlaySound(g_sessionManager.IsJapanese() ? kGryphonEnemySound_DieJapanese : kGryphonEnemySound_Die);
             break;
         default: EnemyEntity::OnEnterState(); break;

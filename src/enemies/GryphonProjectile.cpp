@@ -16,13 +16,13 @@
 
 // Mode 4 runs on its body and mode 5 on its wave parameters; their rows are unused.
 const GryphonProjectile::PathRow GryphonProjectile::kPaths[kModeCount] = {
-    {25.0f, 0.0f, 0.0f, 4.0f, 10.0f},  {25.0f, 0.0f, 0.0f, -4.0f, 10.0f}, {15.0f, 0.0f, 0.0f, 7.0f, 5.0f},
-    {15.0f, 0.0f, 0.0f, -7.0f, 5.0f},  {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},    {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    {25.0f, 0.0f, 0.0f, 4.0f, 10.0f},  {25.0f, 0.0f, 0.0f, -4.0f, 10.0f},  {15.0f, 0.0f, 0.0f, 7.0f, 5.0f},
+    {15.0f, 0.0f, 0.0f, -7.0f, 5.0f},  {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},     {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
     {0.0f, 12.0f, -12.0f, 0.0f, 4.0f}, {0.0f, -12.0f, -12.0f, 0.0f, 4.0f},
 };
 
-const AttackDef GryphonProjectile::kFireballAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0, nullptr,
-                                                      0.0f};
+const AttackDef GryphonProjectile::kFireballAttack = {2.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0,
+                                                      nullptr, 0.0f};
 
 namespace {
 
@@ -91,7 +91,8 @@ void GryphonProjectile::UpdateLob(float dt) {
             m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kLobLandDepth));
             m_landTime += dt;
             if (GetEnv()) {
-                GetEnv()->AddActor(new Explosion(GetEnv(), GetPosition() + tbVector3(0.0f, kGryphonProjectileExplosionDrop, 0.0f),
+                GetEnv()->AddActor(new Explosion(GetEnv(),
+                                                 GetPosition() + tbVector3(0.0f, kGryphonProjectileExplosionDrop, 0.0f),
                                                  kExplosion_EarthRazer, true, 0.0f, true, -1));
             }
             PickupUtil::PlaySound(m_sound, kGryphonProjectileSound_BombExplode);
@@ -118,7 +119,8 @@ void GryphonProjectile::Update(float dt) {
         UpdateLob(dt);
     } else if (m_mode == kMode_Wave) {
         p.x += m_speed * dt * facing;
-        p.y = m_start.y - m_waveAmplitude * std::sin(m_waveFrequency * t) - kWaveDrop * std::min(kWaveDropRate * t, 1.0f);
+        p.y =
+            m_start.y - m_waveAmplitude * std::sin(m_waveFrequency * t) - kWaveDrop * std::min(kWaveDropRate * t, 1.0f);
         SetPosition(p);
     } else if (m_mode >= 0 && m_mode < kModeCount) {
         const PathRow& row = kPaths[m_mode];

@@ -29,11 +29,11 @@ public:
     };
     /// The modes that follow a sine path: x as a speed or a swing about the start, y likewise.
     struct PathRow {
-        f32 speedX;      ///< along the facing, per second; 0 for a swing in x
-        f32 swingX;      ///< amplitude of x about the start (signed)
-        f32 speedY;      ///< per second; 0 for a swing in y
-        f32 swingY;      ///< amplitude of y about the start (signed)
-        f32 frequency;   ///< radians per second of the swing
+        f32 speedX;     ///< along the facing, per second; 0 for a swing in x
+        f32 swingX;     ///< amplitude of x about the start (signed)
+        f32 speedY;     ///< per second; 0 for a swing in y
+        f32 swingY;     ///< amplitude of y about the start (signed)
+        f32 frequency;  ///< radians per second of the swing
     };
     static const PathRow kPaths[kModeCount];
     static const AttackDef kFireballAttack;

@@ -45,7 +45,8 @@ constexpr tbVector3 kGuardEnemyHalfSize(0.78f, 1.4f, 1.0f);
 constexpr tbVector3 kGuardEnemySpriteOffset(0.0f, -1.4f, 2.0f);
 constexpr f32 kHiddenDepth = -0.5f, kDeathDepth = -7.5f, kDeathDrawDepth = -2.0f;
 constexpr f32 kGuardEnemyGravity = -96.0f, kGuardEnemyHopGravity = -76.8f, kGuardEnemyGravityFactor = 3.0f;
-constexpr uint32 kGuardEnemyPriority = 5, kGuardEnemyCategory = kPhysCategory_Enemy, kGuardEnemyMask = kPhysMask_Solid, kGuardEnemyBattleMask = kPhysCategory_Level;
+constexpr uint32 kGuardEnemyPriority = 5, kGuardEnemyCategory = kPhysCategory_Enemy, kGuardEnemyMask = kPhysMask_Solid,
+                 kGuardEnemyBattleMask = kPhysCategory_Level;
 constexpr uint32 kGuardEnemyEnemyFlags = 0x103;
 constexpr f32 kGuardEnemyTile = 1.6f;
 
@@ -58,8 +59,13 @@ constexpr f32 kTrailFadeTime = 0.1333333f;
 constexpr f32 kJumpDrive = 15.0f, kFallLimit = -34.0f, kWaterFallLimit = -10.0f;
 
 enum GuardEnemySound : int32 {
-    kGuardEnemySound_Die = 192, kGuardEnemySound_LargeJump = 198, kGuardEnemySound_Pose = 247, kGuardEnemySound_Land = 246, kGuardEnemySound_Dash = 243,
-    kGuardEnemySound_Swipe = 248, kGuardEnemySound_DownThrust = 109,
+    kGuardEnemySound_Die = 192,
+    kGuardEnemySound_LargeJump = 198,
+    kGuardEnemySound_Pose = 247,
+    kGuardEnemySound_Land = 246,
+    kGuardEnemySound_Dash = 243,
+    kGuardEnemySound_Swipe = 248,
+    kGuardEnemySound_DownThrust = 109,
 };
 constexpr int32 kMusic_ArmoryBattle = 533;
 
@@ -68,7 +74,7 @@ constexpr uint32 kGuardEnemyAnswer_Ignore = 0, kGuardEnemyAnswer_Deflect = 2, kG
 constexpr int32 kType_HazardProof = 11;
 constexpr uint64 kGuardEnemyHitFlag_FromOrigin = 0x2;
 
-constexpr int32 kGuardEnemyBattlePalette = 974;     // "palettes/guardEnemyBattle.png"
+constexpr int32 kGuardEnemyBattlePalette = 974;  // "palettes/guardEnemyBattle.png"
 constexpr int32 kFlashPreset = 31;
 constexpr int32 kDebris_Dirt = 0, kDebris_Sword = 36;
 constexpr int32 kGuardEnemyHeroAlchemist = 1;
@@ -87,11 +93,11 @@ int32 GameState() { return tbGameFlow::GetState(); }
 }  // namespace
 
 const GuardEnemy::VariantRow GuardEnemy::kVariants[kGuardVariantCount] = {
-    {"normal", 2.0f, 204, kGuardAbility_Hop, 0.0f},                                                // guardEnemy
-    {"red", 3.0f, 208, kGuardAbility_HighJump, 0.0f},                                              // guardEnemyAlt4
+    {"normal", 2.0f, 204, kGuardAbility_Hop, 0.0f},                                                  // guardEnemy
+    {"red", 3.0f, 208, kGuardAbility_HighJump, 0.0f},                                                // guardEnemyAlt4
     {"gold", 5.0f, 209, kGuardAbility_Hop | kGuardAbility_HighJump | kGuardAbility_SpinDash, 3.0f},  // guardEnemyAlt5
-    {"battleVillage", 1.0f, kGuardEnemyBattlePalette, kGuardAbility_Hop | kGuardAbility_HighJump | kGuardAbility_SpinDash,
-     10.0f},
+    {"battleVillage", 1.0f, kGuardEnemyBattlePalette,
+     kGuardAbility_Hop | kGuardAbility_HighJump | kGuardAbility_SpinDash, 10.0f},
 };
 
 GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
@@ -130,7 +136,8 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         m_trail->SetEnabled(false);
         AddComponent(m_trail, true);
     }
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kGuardEnemyHalfSize, kGuardEnemyGravityFactor, kGuardEnemyPriority, kGuardEnemyCategory)) {
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kGuardEnemyHalfSize, kGuardEnemyGravityFactor,
+                                                      kGuardEnemyPriority, kGuardEnemyCategory)) {
         body->SetFriction(1.0f);
         body->m_pusher = 1;
         if (village) body->SetCollisionFilter(kGuardEnemyCategory, kGuardEnemyBattleMask);
@@ -208,9 +215,10 @@ bool GuardEnemy::IsTrailOn() const { return m_trail && m_trail->IsEnabled(); }
 
 bool GuardEnemy::IsAbsentFromHall(const tbSpawnPoint* spawnPoint) {
     const SaveData& slot = SaveManager::GetSaveSlot();
-    const bool complete = slot.uPlayerType == kGuardEnemyHeroAlchemist
-                              ? slot.FirstMissingProgressBit() >= 64
-                              : (slot.uProgressFlags & kGuardEnemyFirstFiveProgressBits) == kGuardEnemyFirstFiveProgressBits;
+    const bool complete =
+        slot.uPlayerType == kGuardEnemyHeroAlchemist
+            ? slot.FirstMissingProgressBit() >= 64
+            : (slot.uProgressFlags & kGuardEnemyFirstFiveProgressBits) == kGuardEnemyFirstFiveProgressBits;
     if (complete) return true;
     if (!spawnPoint) return false;
     if (spawnPoint->GetPersistMode() == kPersist_Defeated) return true;
@@ -347,7 +355,8 @@ bool GuardEnemy::IsFightOn() const {
 
 void GuardEnemy::KnockFrom(const AttackData& attack, f32 factor) {
     const f32 x = GetPosition().x, originX = attack.GetOrigin().x;
-    const bool right = attack.HasFlags(uint32(kGuardEnemyHitFlag_FromOrigin)) ? originX < x : attack.GetKnockbackDir().x > 0.0f;
+    const bool right =
+        attack.HasFlags(uint32(kGuardEnemyHitFlag_FromOrigin)) ? originX < x : attack.GetKnockbackDir().x > 0.0f;
     SetVelocity(tbVector3((right ? 14.0f : -14.0f) * factor, 28.0f * factor, 0.0f));
     FaceTowardX(originX);
 }
@@ -433,7 +442,8 @@ void GuardEnemy::OnEnterState() {
             if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
             SetGravity(kGuardEnemyGravity);
             anim->PlaySequence("jumpAttackRise", -1, 1.0f, true);
-            const tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_homePosition, kGuardEnemyGravity, 10.0f, true);
+            const tbVector3 v =
+                tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_homePosition, kGuardEnemyGravity, 10.0f, true);
             SetVelocity(v);
             FaceDirection(v.x);
             break;
@@ -632,7 +642,8 @@ void GuardEnemy::UpdateState() {
         case kGuardState_PlungeRise:
             if (state == kGuardState_PlungeRise && time > 0.3f) m_combat.SetAttackEnabled(true);
             ScriptedMove();
-            if (m_moveTween.IsDone()) m_state.SetState(state == kGuardState_Crouch ? kGuardState_HighJump : kGuardState_Plunge);
+            if (m_moveTween.IsDone())
+                m_state.SetState(state == kGuardState_Crouch ? kGuardState_HighJump : kGuardState_Plunge);
             break;
         case kGuardState_EnterWait: {
             if (IsDestroyPending()) break;
@@ -679,7 +690,10 @@ void GuardEnemy::UpdateState() {
             if (!m_pAnim->IsPlaying("jumpAttackSwingHold2")) {
                 PlaySound(kGuardEnemySound_Land);
                 if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                    if (village) camera->AddShake(3.0f, 0.2f); else camera->AddShake(7.0f, 0.5f);
+                    if (village)
+                        camera->AddShake(3.0f, 0.2f);
+                    else
+                        camera->AddShake(7.0f, 0.5f);
                 }
                 SpawnPlungeDirt();
                 m_pAnim->PlaySequence("jumpAttackSwingHold2", -1, 1.0f, false);
@@ -720,7 +734,8 @@ void GuardEnemy::UpdateState() {
 void GuardEnemy::UpdateReady() {
     const f32 time = m_state.GetTimeInState();
     const int32 previous = m_state.GetPreviousState();
-    const bool hopReady = (previous == kGuardState_Retreat && time > 0.25f) || previous == kGuardState_Advance || time >= 0.7f;
+    const bool hopReady =
+        (previous == kGuardState_Retreat && time > 0.25f) || previous == kGuardState_Advance || time >= 0.7f;
     const bool locked = IsLocked();
     if (m_dialogueKey && DialogueManager::GetInstance().IsFinished()) {
         if (locked && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_ArmoryBattle);
@@ -851,7 +866,8 @@ void GuardEnemy::UpdateHazardReady() {
         m_hazardAggro = 0.0f;
         m_walkFinished = false;
         m_state.SetState(kGuardState_SpinWindup);
-    } else if (time >= 0.8f && IsTargetInRangeX(kHighJumpRange, false) && HasAbility(kGuardAbility_HighJump) && charged) {
+    } else if (time >= 0.8f && IsTargetInRangeX(kHighJumpRange, false) && HasAbility(kGuardAbility_HighJump) &&
+               charged) {
         m_hazardAggro = 0.0f;
         m_walkFinished = false;
         m_state.SetState(kGuardState_HighJump);
@@ -953,7 +969,8 @@ void GuardEnemy::UpdateSpinDash() {
 
 void GuardEnemy::UpdateEnterLand() {
     const tbVector3 at = GetPosition();
-    if (std::fabs(m_homePosition.x - at.x) < kGuardEnemyTile && std::fabs(m_homePosition.y - at.y) < kGuardEnemyTile && m_pBody) {
+    if (std::fabs(m_homePosition.x - at.x) < kGuardEnemyTile && std::fabs(m_homePosition.y - at.y) < kGuardEnemyTile &&
+        m_pBody) {
         m_pBody->SetCollisionFilter(kGuardEnemyCategory, kGuardEnemyMask);
     }
     bool landed = false;
@@ -992,7 +1009,10 @@ void GuardEnemy::OnExitState() {
             break;
         case kGuardState_Dodge: m_combat.SetAttackEnabled(true); break;
         case kGuardState_Ready:
-            if (next == kGuardState_Dodge) m_wallBump = 0; else m_dodgeWallState = 0;
+            if (next == kGuardState_Dodge)
+                m_wallBump = 0;
+            else
+                m_dodgeWallState = 0;
             break;
         case kGuardState_Hop:
         case kGuardState_Crouch:

@@ -20,10 +20,10 @@
 
 // Left and right are not mirrors: the meanie blows from its back, and the left area hangs low.
 const WindBlower::AreaTable Hampuf::kAreas = {
-    {{-1, 0, 0, 0}, {1, 0, 0, 0}, {0, -1, 0, 0}, {0, 1, 1, 0}},           // up
-    {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, -1, 0, -1.25f}, {0, 1, 0, 0.25f}},   // right
-    {{-1, 0, 0, 0}, {1, 0, 0, 0}, {0, -1, -1, 0}, {0, 1, 0, 0}},          // down
-    {{0, -1, -1, 0}, {0, 0, 0, 0}, {-1.5f, 0, 0, 0}, {0.5f, 0, 0, 0}},    // left
+    {{-1, 0, 0, 0}, {1, 0, 0, 0}, {0, -1, 0, 0}, {0, 1, 1, 0}},          // up
+    {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, -1, 0, -1.25f}, {0, 1, 0, 0.25f}},  // right
+    {{-1, 0, 0, 0}, {1, 0, 0, 0}, {0, -1, -1, 0}, {0, 1, 0, 0}},         // down
+    {{0, -1, -1, 0}, {0, 0, 0, 0}, {-1.5f, 0, 0, 0}, {0.5f, 0, 0, 0}},   // left
 };
 
 namespace {
@@ -34,9 +34,10 @@ constexpr f32 kHampufTouchDamage = 2.0f;
 constexpr int32 kHampufAttack_Thrust = 4, kHampufAttack_KingDown = 40;
 constexpr uint32 kHampufHit_Damage = 0x1, kHampufHit_Bounce = 0x41;
 constexpr int32 kHampufSound_Blow = 385;
-constexpr f32 kHampufSwoopHeight = 15.0f, kHampufViewSideMargin = 2.0f, kHampufRetreatAbove = 5.0f, kHampufRetreatSide = 16.0f,
-              kHampufRetreatBelow = 10.0f;
-constexpr f32 kHampufSpring = 1.5f, kHampufFollow = 6.0f, kHampufCoast = 4.8f, kHampufSpringTime = 1.5f, kHampufOffsetPeriod = 2.75f;
+constexpr f32 kHampufSwoopHeight = 15.0f, kHampufViewSideMargin = 2.0f, kHampufRetreatAbove = 5.0f,
+              kHampufRetreatSide = 16.0f, kHampufRetreatBelow = 10.0f;
+constexpr f32 kHampufSpring = 1.5f, kHampufFollow = 6.0f, kHampufCoast = 4.8f, kHampufSpringTime = 1.5f,
+              kHampufOffsetPeriod = 2.75f;
 const tbVector3 kHampufSpriteOffset(0.0f, -0.4f, -0.95f);
 const tbVector3 kSmallBlow(1.2f, 0.4f, 0.0f);
 const tbVector3 kHampufPoofLow(0.0f, -1.2f, 0.0f), kHampufPoofHigh(0.0f, 0.4f, 0.0f);
@@ -51,8 +52,7 @@ bool ViewBounds(const tbEnv* env, tbShape* out) {
 }  // namespace
 
 Hampuf::Hampuf(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale, bool rappel)
-    : EnemyEntity(env, spawnPoint, position),
-      m_knockback(nullptr, 0.0f, 0.0f),
+    : EnemyEntity(env, spawnPoint, position), m_knockback(nullptr, 0.0f, 0.0f),
       m_blower(kAreas, kSmallBlow, kDefaultDistance) {
     SetTypeKey(kTypeKey);
     m_state.SetState(kMeanieState_Lurk);
@@ -86,7 +86,8 @@ Hampuf::Hampuf(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_behavior = track ? kBehavior_Track : kBehavior_Straight;
         m_state.SetState(kMeanieState_Hover);
         SetPalette(kBlowerPalette);
-        if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kBlowerPalette, true));
+        if (PaletteManager::Exists())
+            anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kBlowerPalette, true));
     }
     if (track) {
         AddEnemyFlags(kEnemyFlag_Knockback);
@@ -196,7 +197,8 @@ void Hampuf::OnEnterState() {
             if (anim) anim->SetSpeed(0.0f);
             if (m_blower.Effect()) m_blower.StopBlow();
             for (const tbVector3& at : {kHampufPoofLow, kHampufPoofHigh}) {
-                if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false)) GetEnv()->AddActor(poof);
+                if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false))
+                    GetEnv()->AddActor(poof);
             }
             EnemyEntity::OnEnterState();
             break;
@@ -216,9 +218,7 @@ void Hampuf::OnEnterState() {
             m_blower.ShowBlow(this, anim, true, GetEnv());
             break;
         }
-        case kMeanieState_Lurk:
-            WindBlower::ShowLurk(this, anim, m_combat, m_home, m_spawnedFacingRight);
-            break;
+        case kMeanieState_Lurk: WindBlower::ShowLurk(this, anim, m_combat, m_home, m_spawnedFacingRight); break;
         case kMeanieState_SwoopIn:
             if (anim) {
                 anim->PlaySequence("swoopDown");
@@ -242,7 +242,10 @@ void Hampuf::OnEnterState() {
             m_blower.StopBlow();
             m_swoopStart = m_home;
             m_swoopStart.y = camera.y + viewH * 0.5f + kHampufRetreatAbove;
-            if (m_spawnedFacingRight) FaceLeft(); else FaceRight();
+            if (m_spawnedFacingRight)
+                FaceLeft();
+            else
+                FaceRight();
             const f32 x = GetPosition().x;
             if (m_fromBottom) {
                 m_swoopStart.y -= viewH + kHampufRetreatBelow;
@@ -297,7 +300,8 @@ void Hampuf::UpdateState() {
             UpdateHoverMovement();
             if (m_moveDuringWind) m_blower.RefreshArea(GetPosition());
             if (m_blowTime > 0.0f && t > m_blowTime) {
-                m_state.SetState(m_state.GetPreviousState() == kMeanieState_Hover ? kMeanieState_Hover : kMeanieState_Retreat);
+                m_state.SetState(m_state.GetPreviousState() == kMeanieState_Hover ? kMeanieState_Hover
+                                                                                  : kMeanieState_Retreat);
             }
             break;
         case kMeanieState_Lurk:
@@ -312,7 +316,8 @@ void Hampuf::UpdateState() {
             tx.Update(dt);
             ty.Update(dt);
             const tbVector3 from = in ? m_swoopStart : m_home, to = in ? m_home : m_swoopStart;
-            SetPosition(tbVector3(from.x + (to.x - from.x) * tx.m_value, from.y + (to.y - from.y) * ty.m_value, from.z));
+            SetPosition(
+                tbVector3(from.x + (to.x - from.x) * tx.m_value, from.y + (to.y - from.y) * ty.m_value, from.z));
             if (tx.m_value == 1.0f && ty.IsDone()) {
                 m_state.SetState(in ? kMeanieState_Blow : kMeanieState_Gone);
             }

@@ -36,7 +36,8 @@ public:
     static constexpr f32 kDefaultDistance = 6.5f, kRappelExtraDistance = 2.4f;
     static const WindBlower::AreaTable kAreas;
 
-    Hampuf(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale, bool rappel = false);
+    Hampuf(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
+           bool rappel = false);
     ~Hampuf() override;
 
     uint32 GetHitFlags(const AttackData& attack) override;

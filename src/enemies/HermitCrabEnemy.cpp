@@ -15,8 +15,8 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef HermitCrabEnemy::kShellAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 16, 0.0f, 0.5f, 0x2000, nullptr,
-                                                 0.0f};
+const AttackDef HermitCrabEnemy::kShellAttack = {2.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 16, 0.0f, 0.5f, 0x2000,
+                                                 nullptr, 0.0f};
 
 namespace {
 
@@ -59,8 +59,8 @@ bool IsShellState(int32 state) {
 
 }  // namespace
 
-HermitCrabEnemy::HermitCrabEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
-                                 f32 angle)
+HermitCrabEnemy::HermitCrabEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
+                                 const tbVector3& scale, f32 angle)
     : EnemyEntity(env, spawnPoint, position), m_shellDir(1.0f, 1.0f, 0.0f) {
     if (spawnPoint) {
         m_steel = spawnPoint->HasProperty("STEEL");
@@ -68,7 +68,8 @@ HermitCrabEnemy::HermitCrabEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         if (speed > 0.0f) m_speed = speed;
     }
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, 2.0f));
-    if (m_steel && PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kSteelPaletteIndex, true));
+    if (m_steel && PaletteManager::Exists())
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kSteelPaletteIndex, true));
     anim->PlaySequence("walk", -1, 1.0f, true);
     anim->SetAngle(angle);
     MakeCharacter(position, &kHermitCrabEnemyHalfSize, 1.0f, kHermitCrabEnemyPriority);
@@ -233,10 +234,12 @@ void HermitCrabEnemy::Walk() {
     const tbShape& bounds = camera->GetBoundsOverride();
     const f32 t = m_state.GetTimeInState();
     if (t > kHermitCrabEnemySettleTime) {
-        const bool blocked = m_pBody && ((std::fabs(velocity.x) > kMoving && m_pBody->IsBlockedHorizontally(velocity.x)) ||
-                                         (std::fabs(velocity.y) > kMoving && m_pBody->IsBlockedVertically(velocity.y)));
+        const bool blocked =
+            m_pBody && ((std::fabs(velocity.x) > kMoving && m_pBody->IsBlockedHorizontally(velocity.x)) ||
+                        (std::fabs(velocity.y) > kMoving && m_pBody->IsBlockedVertically(velocity.y)));
         if (blocked) {
-            if (Contains(bounds, probe, kOuterGrow) && !OverlapsLevel(probe, tbVector3(kHermitCrabEnemyProbeHalf, kHermitCrabEnemyProbeHalf, h.z))) {
+            if (Contains(bounds, probe, kOuterGrow) &&
+                !OverlapsLevel(probe, tbVector3(kHermitCrabEnemyProbeHalf, kHermitCrabEnemyProbeHalf, h.z))) {
                 SetVelocity(velocity - down * kStepLift);
             } else {
                 Turn(kHalfPi);
@@ -250,8 +253,8 @@ void HermitCrabEnemy::Walk() {
         }
         return;
     }
-    if (t > kHermitCrabEnemyFallCheckFrom && !OverlapsLevel(support, h) && Contains(bounds, front, kOuterGrow - kInnerShrink) &&
-        Contains(bounds, below, kOuterGrow - kInnerShrink)) {
+    if (t > kHermitCrabEnemyFallCheckFrom && !OverlapsLevel(support, h) &&
+        Contains(bounds, front, kOuterGrow - kInnerShrink) && Contains(bounds, below, kOuterGrow - kInnerShrink)) {
         SetVelocity(tbVector3());
         m_state.SetState(kCrabState_Fall);
     }

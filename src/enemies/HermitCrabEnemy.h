@@ -27,8 +27,7 @@ public:
     static constexpr f32 kKickSpeed = 32.0f;
     static const AttackDef kShellAttack;
 
-    HermitCrabEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
-                    f32 angle);
+    HermitCrabEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale, f32 angle);
 
     uint32 GetHitFlags(const AttackData& attack) override;
     void OnInvulnerabilityHit(const AttackData& attack) override;

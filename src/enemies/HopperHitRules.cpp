@@ -8,7 +8,8 @@ namespace {
 constexpr uint32 kHopperHitRulesHit_Damage = 0x1, kHopperHitRulesHit_Protect = 0x2, kHopperHitRulesHit_Recoil = 0x4;
 constexpr uint64 kHopperHitRulesFlag_Special = 0x400, kHopperHitRulesFlag_Pierce = 0x20;
 constexpr uint32 kHit_KingBounce = 0x800000;
-constexpr int32 kHopperHitRulesType_Down = 4, kHopperHitRulesType_Unblockable = 28, kHopperHitRulesType_Crush = 3, kHopperHitRulesType_KingDown = 40, kHopperHitRulesType_King = 34;
+constexpr int32 kHopperHitRulesType_Down = 4, kHopperHitRulesType_Unblockable = 28, kHopperHitRulesType_Crush = 3,
+                kHopperHitRulesType_KingDown = 40, kHopperHitRulesType_King = 34;
 
 }  // namespace
 
@@ -26,7 +27,8 @@ HopperHitAnswer HopperHitRules::Answer(const tbActor& self, const AttackData& at
         return answer;
     }
     const tbVector3 at = self.GetPosition();
-    if (type == kHopperHitRulesType_Down || (type == kHopperHitRulesType_KingDown && attack.GetOrigin().y > at.y + kSquashHeight)) {
+    if (type == kHopperHitRulesType_Down ||
+        (type == kHopperHitRulesType_KingDown && attack.GetOrigin().y > at.y + kSquashHeight)) {
         answer.squash = true;
         answer.flags = baseFlags & ~kHopperHitRulesHit_Damage;
         return answer;
@@ -35,11 +37,15 @@ HopperHitAnswer HopperHitRules::Answer(const tbActor& self, const AttackData& at
         answer.flags = (baseFlags & ~kHopperHitRulesHit_Damage) | kHopperHitRulesHit_Protect;
         return answer;
     }
-    if (!self.IsFacingX(attack.GetOrigin().x) || attack.HasFlags(kHopperHitRulesFlag_Special) || attack.HasFlags(kHopperHitRulesFlag_Pierce)) {
+    if (!self.IsFacingX(attack.GetOrigin().x) || attack.HasFlags(kHopperHitRulesFlag_Special) ||
+        attack.HasFlags(kHopperHitRulesFlag_Pierce)) {
         answer.flags = baseFlags;
         return answer;
     }
     answer.frontBlow = true;
-    answer.flags = type == kHopperHitRulesType_King ? kHit_KingBounce : ((baseFlags & ~kHopperHitRulesHit_Damage) | kHopperHitRulesHit_Protect | kHopperHitRulesHit_Recoil);
+    answer.flags =
+        type == kHopperHitRulesType_King
+            ? kHit_KingBounce
+            : ((baseFlags & ~kHopperHitRulesHit_Damage) | kHopperHitRulesHit_Protect | kHopperHitRulesHit_Recoil);
     return answer;
 }

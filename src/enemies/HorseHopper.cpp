@@ -40,7 +40,8 @@ HorseHopper::HorseHopper(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     if (scale.x < 0.0f) FaceLeft();
     if (spawnPoint && spawnPoint->GetProperty("ICE")) {
         m_ice = true;
-        if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kIcePaletteIndex, true));
+        if (PaletteManager::Exists())
+            anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kIcePaletteIndex, true));
         m_combat.GetAttackData().SetDamage(kIceTouchDamage);
     }
     m_spriteOffset = anim->GetOffset();
@@ -74,7 +75,8 @@ void HorseHopper::OnEnterState() {
     switch (m_state.GetState()) {
         case kHopperState_Hop:
             if (tbPhysicsCharacterBox2D* body = GetCharacter()) {
-                body->m_acceleration = tbVector3(kHorseHopperHopAcceleration, kHorseHopperHopAcceleration, kHorseHopperHopAcceleration);
+                body->m_acceleration =
+                    tbVector3(kHorseHopperHopAcceleration, kHorseHopperHopAcceleration, kHorseHopperHopAcceleration);
             }
             m_pAnim->PlaySequence("hop", 1, 0.0f, true);
             break;
@@ -100,7 +102,8 @@ void HorseHopper::UpdateState() {
             } else if (IsLeavingCameraBounds(ApplyFacing(kHorseHopperBoundsProbe))) {
                 m_state.SetState(kHopperState_Turn);
             }
-            if (m_ice && TestCollisionAhead(kHorseHopperLedgeDepth, kHorseHopperLedgeAhead)) m_state.SetState(kHopperState_Turn);
+            if (m_ice && TestCollisionAhead(kHorseHopperLedgeDepth, kHorseHopperLedgeAhead))
+                m_state.SetState(kHopperState_Turn);
             if (IsBelowCameraBounds()) {
                 m_state.SetState(kState_Death);
             } else if (IsOnGround()) {

@@ -31,10 +31,10 @@
 // A symmetric box round the fatty's axis: 1.6 across, 2.4 along a vertical blow (turned for a
 // horizontal one), reaching DISTANCE past its size.
 const WindBlower::AreaTable HoverFatty::kAreas = {
-    {{-0.5f, 0, 0, 0}, {0.5f, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}},      // up
-    {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, -0.5f, 0, 0}, {0, 0.5f, 0, 0}},      // right
-    {{-0.5f, 0, 0, 0}, {0.5f, 0, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 0}},     // down
-    {{-1, 0, -1, 0}, {0, 0, 0, 0}, {0, -0.5f, 0, 0}, {0, 0.5f, 0, 0}},    // left
+    {{-0.5f, 0, 0, 0}, {0.5f, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}},    // up
+    {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, -0.5f, 0, 0}, {0, 0.5f, 0, 0}},    // right
+    {{-0.5f, 0, 0, 0}, {0.5f, 0, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 0}},   // down
+    {{-1, 0, -1, 0}, {0, 0, 0, 0}, {0, -0.5f, 0, 0}, {0, 0.5f, 0, 0}},  // left
 };
 
 namespace {
@@ -58,17 +58,22 @@ const tbVector3 kBigBlow(1.6f, 2.4f, 0.0f);
 const tbVector3 kHoverFattyPoofLow(0.0f, -1.2f, 0.0f), kHoverFattyPoofHigh(0.0f, 0.4f, 0.0f);
 const tbVector3 kSweatOffset(0.5f, 1.0f, 0.0f);
 constexpr f32 kHoverFattyTile = 1.6f;
-constexpr f32 kHoverFattyTrackSide = 6.4f, kHoverFattySpring = 1.5f, kHoverFattyFollow = 6.0f, kHoverFattyMaxTrackX = 9.0f;
+constexpr f32 kHoverFattyTrackSide = 6.4f, kHoverFattySpring = 1.5f, kHoverFattyFollow = 6.0f,
+              kHoverFattyMaxTrackX = 9.0f;
 constexpr f32 kHoverFattyNearX = 3.2f, kHoverFattyNearY = 2.4f, kHoverFattyOffsetPeriod = 2.9f;
 constexpr f32 kAttackRangeX = 6.4f, kAttackRangeY = 3.2f, kSwoopCeiling = 6.4f;
 constexpr f32 kHoverFattySwoopHeight = 15.0f, kHoverFattySwoopSide = 6.4f;
 constexpr f32 kFarX = 12.8f, kCrossX = 7.2f;
 constexpr f32 kSlamFallSpeed = -15.0f, kSlamFallAccel = -96.0f;
-constexpr uint32 kLevelCategories = kPhysMask_Walls, kSlamMask = kPhysMask_Solid, kSoftGround = kPhysCategory_MovingLayer | kPhysCategory_Block;
+constexpr uint32 kLevelCategories = kPhysMask_Walls, kSlamMask = kPhysMask_Solid,
+                 kSoftGround = kPhysCategory_MovingLayer | kPhysCategory_Block;
 constexpr f32 kSlamGiveUp = 1.0f, kSlamViewCheck = 0.25f, kSlamViewRise = 2.4f, kSlamViewMargin = 1.6f;
-constexpr f32 kHoverFattyImpactTime = 0.31f, kHoverFattyShakeMagnitude = 40.0f, kHoverFattyShakeTime = 7.0f / 60.0f, kHoverFattyShakeScale = 0.15f;
-constexpr f32 kHoverFattyRetreatX = 4.0f, kHoverFattyRetreatY = 7.0f, kHoverFattyRetreatTime = 1.0f, kHoverFattyTiredTime = 2.5f, kHoverFattySweatStopLead = 2.0f / 15.0f;
-constexpr f32 kHoverFattyKnockMin = 9.6f, kHoverFattyKnockMax = 10.4f, kHoverFattyRiseMax = 0.4f, kHoverFattyKnockRiseFactor = 1.5f, kHoverFattyKnockGravity2 = 76.0f;
+constexpr f32 kHoverFattyImpactTime = 0.31f, kHoverFattyShakeMagnitude = 40.0f, kHoverFattyShakeTime = 7.0f / 60.0f,
+              kHoverFattyShakeScale = 0.15f;
+constexpr f32 kHoverFattyRetreatX = 4.0f, kHoverFattyRetreatY = 7.0f, kHoverFattyRetreatTime = 1.0f,
+              kHoverFattyTiredTime = 2.5f, kHoverFattySweatStopLead = 2.0f / 15.0f;
+constexpr f32 kHoverFattyKnockMin = 9.6f, kHoverFattyKnockMax = 10.4f, kHoverFattyRiseMax = 0.4f,
+              kHoverFattyKnockRiseFactor = 1.5f, kHoverFattyKnockGravity2 = 76.0f;
 constexpr f32 kHoverFattyKnockStop = 2.0f, kHoverFattyStill = 0.2f, kHoverFattyEdgeMargin = -3.2f;
 constexpr f32 kFlybyWait = 0.4f;
 
@@ -91,10 +96,8 @@ f32 HoverFattyClamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi :
 }  // namespace
 
 HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale)
-    : EnemyEntity(env, spawnPoint, position),
-      m_knockback(nullptr, 0.0f, 0.0f),
-      m_blower(kAreas, kBigBlow, kDefaultDistance),
-      m_spriteOffset(kSpriteRest) {
+    : EnemyEntity(env, spawnPoint, position), m_knockback(nullptr, 0.0f, 0.0f),
+      m_blower(kAreas, kBigBlow, kDefaultDistance), m_spriteOffset(kSpriteRest) {
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_OnAreaChange);
     SetPalette(kPalette);
@@ -134,7 +137,8 @@ HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
             m_triggerPoint = spawns ? spawns->GetMarkerPosition(marker) : tbVector3();
             m_hasTriggerMarker = triggered = true;
         }
-        if (sp->HasProperty("DISTANCE")) m_blower.m_blowDistance = sp->GetPropertyFloat("DISTANCE", 0.0f) * kHoverFattyTile;
+        if (sp->HasProperty("DISTANCE"))
+            m_blower.m_blowDistance = sp->GetPropertyFloat("DISTANCE", 0.0f) * kHoverFattyTile;
         if (const char* behavior = sp->GetProperty("BEHAVIOR")) {
             if (std::strcmp(behavior, "STRAIGHT") == 0) m_behavior = kBehavior_Straight;
             if (std::strcmp(behavior, "TRACK") == 0) m_behavior = kBehavior_Track;
@@ -197,7 +201,8 @@ HoverFatty::~HoverFatty() {
 uint32 HoverFatty::GetHitFlags(const AttackData& attack) {
     if (EnemyEntity::GetHitFlags(attack) == 0) return 0;
     const int32 type = attack.GetType();
-    return (type == kHoverFattyAttack_Thrust || type == kHoverFattyAttack_KingDown) ? kHoverFattyHit_Bounce : kHoverFattyHit_Damage;
+    return (type == kHoverFattyAttack_Thrust || type == kHoverFattyAttack_KingDown) ? kHoverFattyHit_Bounce
+                                                                                    : kHoverFattyHit_Damage;
 }
 
 void HoverFatty::OnDamaged(const AttackData& attack) {
@@ -234,9 +239,12 @@ bool HoverFatty::UpdateHoverMovement() {
     const bool blowing = m_state.GetState() == kState_Blow;
     if (!onPath) {
         if (m_behavior == kBehavior_Track && !(blowing && !m_moveDuringWind)) {
-            const tbVector3 hover = GetTargetPosition() + tbVector3(-ApplyFacing(kHoverFattyTrackSide), 0.0f, 0.0f) + m_hoverOffset;
+            const tbVector3 hover =
+                GetTargetPosition() + tbVector3(-ApplyFacing(kHoverFattyTrackSide), 0.0f, 0.0f) + m_hoverOffset;
             const tbVector3 d = hover - GetPosition();
-            const tbVector3 wanted(HoverFattyClamp(kHoverFattySpring * d.x, -kHoverFattyMaxTrackX, kHoverFattyMaxTrackX), kHoverFattySpring * d.y, kHoverFattySpring * d.z);
+            const tbVector3 wanted(
+                HoverFattyClamp(kHoverFattySpring * d.x, -kHoverFattyMaxTrackX, kHoverFattyMaxTrackX),
+                kHoverFattySpring * d.y, kHoverFattySpring * d.z);
             m_velocity -= (m_velocity - wanted) * (kHoverFattyFollow * dt);
             near = std::fabs(d.x) < kHoverFattyNearX && std::fabs(d.y) <= kHoverFattyNearY;
             if (m_hoverOffsetTimer > kHoverFattyOffsetPeriod) RandomizeHoverOffset();
@@ -280,23 +288,24 @@ void HoverFatty::OnEnterState() {
             if (anim) anim->SetSpeed(0.0f);
             if (m_blower.Effect()) StopBlowEffects();
             for (const tbVector3& at : {kHoverFattyPoofLow, kHoverFattyPoofHigh}) {
-                if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false)) GetEnv()->AddActor(poof);
+                if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false))
+                    GetEnv()->AddActor(poof);
             }
             EnemyEntity::OnEnterState();
             break;
-        case kState_Lurk:
-            WindBlower::ShowLurk(this, anim, m_combat, m_home, !m_spawnedFacingLeft);
-            break;
+        case kState_Lurk: WindBlower::ShowLurk(this, anim, m_combat, m_home, !m_spawnedFacingLeft); break;
         case kState_SwoopIn: {
             show("swoopDown");
             m_combat.SetAttackMask(kHoverFattyAttackMask);
             m_combat.SetDefenseMask(kHoverFattyDefenseMask);
-            m_swoopStart = m_home + tbVector3(m_spawnedFacingLeft ? kHoverFattySwoopSide : -kHoverFattySwoopSide, kHoverFattySwoopHeight, 0.0f);
+            m_swoopStart = m_home + tbVector3(m_spawnedFacingLeft ? kHoverFattySwoopSide : -kHoverFattySwoopSide,
+                                              kHoverFattySwoopHeight, 0.0f);
             if (m_fromBottom) {
                 tbShape view;
                 const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
                 if (camera) camera->GetViewBounds(view);
-                m_swoopStart = tbVector3(m_home.x, m_home.y + kHoverFattySwoopHeight - (camera ? view.GetSize().y : 0.0f), m_home.z);
+                m_swoopStart = tbVector3(
+                    m_home.x, m_home.y + kHoverFattySwoopHeight - (camera ? view.GetSize().y : 0.0f), m_home.z);
             }
             SetPosition(m_swoopStart);
             m_blower.StartMove(kTweenCurve_Linear, kSwoopTime, kTweenCurve_OutQuad, kSwoopTime, tbVector3());
@@ -403,7 +412,8 @@ void HoverFatty::OnEnterState() {
             m_velocity = tbVector3(-2.0f * m_knockDir, 10.0f, m_velocity.z);
             if (tbPhysicsCharacterBox2D* body = Character()) {
                 const f32 vx = (s < 0.0f ? -1.0f : 1.0f) * std::sqrt(2.0f * kKnockDecel * std::fabs(s));
-                body->SetVelocity(tbVector3(vx, kHoverFattyKnockRiseFactor * std::sqrt(kHoverFattyKnockGravity2 * h), 0.0f));
+                body->SetVelocity(
+                    tbVector3(vx, kHoverFattyKnockRiseFactor * std::sqrt(kHoverFattyKnockGravity2 * h), 0.0f));
                 body->m_acceleration = tbVector3(-m_knockDir * kKnockDecel, 0.0f, 0.0f);
             }
             break;
@@ -431,7 +441,8 @@ void HoverFatty::UpdateState() {
             tx.Update(dt);
             ty.Update(dt);
             const tbVector3 d = m_home - m_swoopStart;
-            SetPosition(tbVector3(m_swoopStart.x + d.x * tx.m_value, m_swoopStart.y + d.y * ty.m_value, m_swoopStart.z));
+            SetPosition(
+                tbVector3(m_swoopStart.x + d.x * tx.m_value, m_swoopStart.y + d.y * ty.m_value, m_swoopStart.z));
             if (tx.IsDone() && ty.IsDone()) m_state.SetState(kState_Hover);
             break;
         }
@@ -440,9 +451,9 @@ void HoverFatty::UpdateState() {
             const bool near = UpdateHoverMovement();
             FaceTargetNow();
             const tbVector3 v = GetVectorFromTarget();
-            const bool attack = (t > m_cooldown && std::fabs(v.x) <= kAttackRangeX && v.y >= -kAttackRangeY &&
-                                 v.y <= kAttackRangeY) ||
-                                (near && t > m_cooldown * 0.25f);
+            const bool attack =
+                (t > m_cooldown && std::fabs(v.x) <= kAttackRangeX && v.y >= -kAttackRangeY && v.y <= kAttackRangeY) ||
+                (near && t > m_cooldown * 0.25f);
             if (!attack) break;
             if (GetPosition().y < GetCameraPosition().y + kSwoopCeiling && m_swoopsBeforeBlow > 0) {
                 RandomizeHoverOffset();
@@ -497,7 +508,9 @@ void HoverFatty::UpdateState() {
         case kState_SlamImpact:
             if (m_spriteShake.GetTimeLeft() > 0.0f) {
                 m_spriteShake.Update(dt);
-                if (anim) anim->SetOffset(m_spriteOffset + tbVector3(kHoverFattyShakeScale * m_spriteShake.GetOffset().x, 0.0f, 0.0f));
+                if (anim)
+                    anim->SetOffset(m_spriteOffset +
+                                    tbVector3(kHoverFattyShakeScale * m_spriteShake.GetOffset().x, 0.0f, 0.0f));
             } else if (anim) {
                 anim->SetOffset(m_spriteOffset);
             }

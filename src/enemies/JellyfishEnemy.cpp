@@ -41,11 +41,15 @@ enum JellyfishEnemyAttackType : int32 {
     kJellyfishEnemyType_ThrustAlt = 40,
 };
 
-bool JellyfishEnemyIsStrike(int32 type) { return type == kJellyfishEnemyType_Thrust || type == kJellyfishEnemyType_Deflect || type == kJellyfishEnemyType_ThrustAlt; }
+bool JellyfishEnemyIsStrike(int32 type) {
+    return type == kJellyfishEnemyType_Thrust || type == kJellyfishEnemyType_Deflect ||
+           type == kJellyfishEnemyType_ThrustAlt;
+}
 
 /// A hero's blow a charged jellyfish turns back.
 bool IsShockedBlow(int32 type) {
-    return JellyfishEnemyIsStrike(type) || type == kJellyfishEnemyType_Launch || type == kJellyfishEnemyType_Clear || type == kJellyfishEnemyType_Spin || type == kJellyfishEnemyType_SpinAlt;
+    return JellyfishEnemyIsStrike(type) || type == kJellyfishEnemyType_Launch || type == kJellyfishEnemyType_Clear ||
+           type == kJellyfishEnemyType_Spin || type == kJellyfishEnemyType_SpinAlt;
 }
 
 const tbTexture* JellyfishEnemyPalette(int32 index) {
@@ -88,7 +92,8 @@ JellyfishEnemy::JellyfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     }
     SetPosition(position + tbVector3(0.0f, small ? kJellyfishEnemySmallRaise : kJellyfishEnemyRaise, 0.0f));
     m_state.SetState(kJellyState_Float);
-    tbAnimComponent* anim = MakeSprite(small ? kSmallBundle : kBundle, tbVector3(0.0f, 0.0f, kJellyfishEnemySpriteDepth));
+    tbAnimComponent* anim =
+        MakeSprite(small ? kSmallBundle : kBundle, tbVector3(0.0f, 0.0f, kJellyfishEnemySpriteDepth));
     m_combat.Init(env, anim, health, 2, 1);
     SetTouchAttack(true);
     UpdatePalette();
@@ -105,7 +110,8 @@ JellyfishEnemy::JellyfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
             m_zapOn = true;
             m_zapTimer = m_timeOn - (phase - m_timeOff);
             const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-            if (camera && camera->IsPointOnScreen(position.x, position.y, position.z, kJellyfishEnemyOnScreenMargin, false)) {
+            if (camera &&
+                camera->IsPointOnScreen(position.x, position.y, position.z, kJellyfishEnemyOnScreenMargin, false)) {
                 PlayShockSound();
             }
         } else {
@@ -132,7 +138,8 @@ JellyfishEnemy::JellyfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 JellyfishEnemy::~JellyfishEnemy() = default;
 
 void JellyfishEnemy::OffsetStoredPositions(const tbVector3& offset) {
-    if (m_spline && m_spline->GetSpline() && m_spline->GetMover()) m_spline->GetMover()->SetOffset(m_spline->GetMover()->GetOffset() + offset);
+    if (m_spline && m_spline->GetSpline() && m_spline->GetMover())
+        m_spline->GetMover()->SetOffset(m_spline->GetMover()->GetOffset() + offset);
     EnemyEntity::OffsetStoredPositions(offset);
 }
 
@@ -213,7 +220,8 @@ void JellyfishEnemy::UpdateChargeCycle(f32 dt) {
         if (m_zapOn) {
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             const tbVector3 at = GetPosition();
-            if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kJellyfishEnemyOnScreenMargin, false)) PlayShockSound();
+            if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kJellyfishEnemyOnScreenMargin, false))
+                PlayShockSound();
         } else {
             m_pAnim->SetSequenceByName("idle");
             UpdatePalette();

@@ -114,7 +114,8 @@ uint32 LadderClimber::GetHitFlags(const AttackData& attack) {
     const uint32 r = EnemyEntity::GetHitFlags(attack);
     const int32 type = attack.GetType();
     const bool fromAbove =
-        type == kLadderClimberAttack_Thrust || (type == kLadderClimberAttack_KingThrust && attack.GetOrigin().y > GetPosition().y + kThrustAbove);
+        type == kLadderClimberAttack_Thrust ||
+        (type == kLadderClimberAttack_KingThrust && attack.GetOrigin().y > GetPosition().y + kThrustAbove);
     return fromAbove ? ((r & ~kAnswer_Damage) | kAnswer_NoDamage) : r;
 }
 

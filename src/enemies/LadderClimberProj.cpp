@@ -36,9 +36,7 @@ LadderClimberProj::LadderClimberProj(tbEnv* env, const tbVector3& position, cons
     m_state.SetState(kHammerState_Flying);
 }
 
-LadderClimberProj::~LadderClimberProj() {
-    RemoveComponent(&m_state);
-}
+LadderClimberProj::~LadderClimberProj() { RemoveComponent(&m_state); }
 
 uint32 LadderClimberProj::GetHitFlags(const AttackData& attack) {
     if (m_state.GetState() == kHammerState_Gone) return 0;

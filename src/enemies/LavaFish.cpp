@@ -28,7 +28,8 @@ constexpr uint32 kWalkMask = kPhysMask_Solid;
 constexpr f32 kNearTop = 2.0f, kAtTop = 0.05f;
 constexpr f32 kLavaFishPaletteRate = 0.2f;
 constexpr f32 kLavaFishSplashVolume = 0.45f;
-constexpr f32 kLavaFishHopSpeedX = 5.0f, kLavaFishHopSpeedYMin = 5.0f, kLavaFishHopSpeedYMax = 20.0f, kLavaFishChaseFactor = 3.0f;
+constexpr f32 kLavaFishHopSpeedX = 5.0f, kLavaFishHopSpeedYMin = 5.0f, kLavaFishHopSpeedYMax = 20.0f,
+              kLavaFishChaseFactor = 3.0f;
 constexpr f32 kChaseTime = 0.5f, kChaseResetBelow = -0.75f;
 constexpr f32 kLavaFishHopWaitMin = 0.05f, kLavaFishHopWaitMax = 0.2f;
 constexpr f32 kFlingBaseX = 4.0f, kFlingSpreadX = 1.5f, kFlingBaseY = 29.0f, kFlingSpreadY = 3.0f;
@@ -60,11 +61,12 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     tbAnimComponent* body = MakeSprite(kBundle, kLavaFishSpriteOffset);
     body->PlaySequence("idle", -1, 0.0f, true);
     m_headAnim = PickupUtil::AddSprite(this, kHeadBundle, kLavaFishSpriteOffset);
-    if (PaletteManager::Exists()) m_headAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kHeadPaletteIndex, true));
+    if (PaletteManager::Exists())
+        m_headAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kHeadPaletteIndex, true));
     m_headAnim->PlaySequence("idleHead", -1, 0.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        tbPhysicsCharacterBox2D* character =
-            tbPhysicsUtils::CreateCharacterFromAnimShape(position, body, world, this, nullptr, 1.0f, 0, "world_collision");
+        tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            position, body, world, this, nullptr, 1.0f, 0, "world_collision");
         if (character) {
             character->SetUnitMass();
             character->SetCollisionFilter(0, 0);
@@ -97,7 +99,8 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     if (m_hookable) AddComponent(m_hookable, true);
     m_lastPosition = GetPosition();
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new (std::nothrow) WaterListener(screen, this, m_pBody, kLavaFishListenerHalf, false, true, false);
+        m_waterListener =
+            new (std::nothrow) WaterListener(screen, this, m_pBody, kLavaFishListenerHalf, false, true, false);
         if (m_waterListener) {
             m_waterListener->SetSplashes(false);
             m_waterListener->m_forceEntrySplash = 1;

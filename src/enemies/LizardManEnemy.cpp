@@ -23,7 +23,7 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-const AttackDef LizardManEnemy::kLizardDownThrustAttack = {1.0f, 40.0f, {1.0f, 0.0f, 0.0f}, 0, 4, 0.0f, 0.25f, 0,
+const AttackDef LizardManEnemy::kLizardDownThrustAttack = {1.0f,    40.0f, {1.0f, 0.0f, 0.0f}, 0, 4, 0.0f, 0.25f, 0,
                                                            nullptr, 0.0f};
 
 namespace {
@@ -39,13 +39,15 @@ constexpr uint32 kCurve_OutSine = kTweenCurve_OutSine, kCurve_OutCirc = kTweenCu
 
 constexpr f32 kHoverAmplitude = 0.4f;
 constexpr f32 kFirstCooldown = 0.8f;
-constexpr f32 kLizardManEnemyRiseBack = -1.0f, kLizardManEnemyRiseUp = 2.9f, kLizardManEnemyRiseTime = 0.5666667f, kLizardManEnemyRiseHold = 0.6333333f;
+constexpr f32 kLizardManEnemyRiseBack = -1.0f, kLizardManEnemyRiseUp = 2.9f, kLizardManEnemyRiseTime = 0.5666667f,
+              kLizardManEnemyRiseHold = 0.6333333f;
 constexpr f32 kLizardManEnemyBobAmplitude = 4.0f, kLizardManEnemyBobPeriod = 1.5f;
 constexpr f32 kRushTime = 0.8f, kRushStart = 1.0f, kRushCooldown = 0.8f, kApproachCooldown = 0.25f;
 constexpr f32 kHitBoostTime = 0.5f;
 constexpr f32 kLizardManEnemyRushAnimSpeed = 1.5f;
 constexpr f32 kDescentTrigger = -3.75f, kDescentSpeed = -5.5f, kLevelOutGap = 0.8f;
-constexpr f32 kLizardManEnemyClimbKick = 5.5f, kLizardManEnemyLiftTime = 0.2f, kLizardManEnemyLiftKick = 6.0f, kLizardManEnemyHighGap = 4.0f, kLizardManEnemyHighHold = 1.0f / 6.0f;
+constexpr f32 kLizardManEnemyClimbKick = 5.5f, kLizardManEnemyLiftTime = 0.2f, kLizardManEnemyLiftKick = 6.0f,
+              kLizardManEnemyHighGap = 4.0f, kLizardManEnemyHighHold = 1.0f / 6.0f;
 constexpr f32 kLungeSettle = 0.1333333f;
 constexpr f32 kLungeActionCooldown = 2.0f, kLungeCooldown = 5.0f;
 constexpr f32 kThrustCooldown = 2.0f, kShotCooldown = 1.25f, kTossCooldown = 1.5f;
@@ -54,7 +56,8 @@ constexpr f32 kTossFace = 3.2f, kCatchRange = 1.6f, kCatchBehind = 1.0f, kTossLi
 constexpr f32 kLizardManEnemyShotBob = 0.9f, kLizardManEnemyRecoilTime = 0.15f, kLizardManEnemyRecoilSpeed = -5.0f;
 constexpr int32 kShotBaseSpeed = 14, kShotSpread = 4;
 constexpr f32 kLizardManEnemyShotDrop = -8.0f, kLizardManEnemyShotHop = 8.0f, kLizardManEnemyShotGravity = -80.0f;
-constexpr f32 kLizardManEnemyThrustRise = 2.0f, kLizardManEnemyThrustRiseTime = 0.3666667f, kLizardManEnemyThrustSpeed = -34.0f;
+constexpr f32 kLizardManEnemyThrustRise = 2.0f, kLizardManEnemyThrustRiseTime = 0.3666667f,
+              kLizardManEnemyThrustSpeed = -34.0f;
 constexpr f32 kThrustEdgeMargin = 1.6f;
 constexpr f32 kSparkX = 0.3f, kSparkY = -1.9f;
 constexpr int32 kLizardManEnemySparkRow = 1;
@@ -62,9 +65,11 @@ constexpr f32 kStuckBack = -1.6f, kStuckUp = 3.2f, kStuckMoveTime = 0.2333333f;
 constexpr f32 kLizardManEnemyShakeTime = 0.25f, kLizardManEnemyShake = 0.15f, kLizardManEnemyStuckTime = 1.1666667f;
 constexpr f32 kLizardManEnemyThrownBack = -4.8f, kLizardManEnemyThrownUp = 3.2f, kLizardManEnemyThrownTime = 0.4f;
 constexpr f32 kLizardManEnemyBounceSpeed = 16.0f, kLizardManEnemyBounceTime = 0.4f;
-constexpr f32 kLizardManEnemyRetreatSpeed = 10.0f, kLizardManEnemyRetreatClimb = 10.0f, kLizardManEnemyRetreatTime = 0.4f, kLizardManEnemyRetreatAfterThrust = 0.25f;
+constexpr f32 kLizardManEnemyRetreatSpeed = 10.0f, kLizardManEnemyRetreatClimb = 10.0f,
+              kLizardManEnemyRetreatTime = 0.4f, kLizardManEnemyRetreatAfterThrust = 0.25f;
 constexpr f32 kRetreatBob = 0.5f;
-constexpr f32 kLungeHold = 0.0666667f, kLungeWindUpTime = 0.3f, kLungeWindUpSpeed = -15.0f, kLungeWindUpEase = 0.2166667f;
+constexpr f32 kLungeHold = 0.0666667f, kLungeWindUpTime = 0.3f, kLungeWindUpSpeed = -15.0f,
+              kLungeWindUpEase = 0.2166667f;
 constexpr f32 kLungeSpeedX = 20.0f, kLungeDropY = -26.0f, kLungeLift = 64.0f, kLungePoseSpeed = 14.0f;
 constexpr f32 kLizardManEnemyLungeTime = 1.1666667f;
 constexpr f32 kFlyDepth = -0.5f, kSolidDepth = 2.0f;
@@ -83,9 +88,11 @@ bool InRange(f32 v, f32 lo, f32 hi) { return v >= lo && v <= hi; }
 }  // namespace
 
 const LizardManEnemy::PlanRow LizardManEnemy::kAttackPlan[9] = {
-    {kAction_Shot, kAction_DownThrust}, {kAction_Shot, kAction_DownThrust}, {kAction_Shot, kAction_DownThrust},
-    {kAction_Shot, kAction_DownThrust}, {kAction_SwordToss, kAction_SwordToss}, {kAction_Shot, kAction_SwordToss},
-    {kAction_Shot, kAction_SwordToss}, {kAction_Shot, kAction_SwordToss}, {kAction_DownThrust, kAction_DownThrust},
+    {kAction_Shot, kAction_DownThrust},       {kAction_Shot, kAction_DownThrust},
+    {kAction_Shot, kAction_DownThrust},       {kAction_Shot, kAction_DownThrust},
+    {kAction_SwordToss, kAction_SwordToss},   {kAction_Shot, kAction_SwordToss},
+    {kAction_Shot, kAction_SwordToss},        {kAction_Shot, kAction_SwordToss},
+    {kAction_DownThrust, kAction_DownThrust},
 };
 
 LizardManEnemy::LizardManEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale)
@@ -98,7 +105,8 @@ LizardManEnemy::LizardManEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     if (spawnPoint && spawnPoint->HasProperty("DARK")) {
         m_dark = true;
         SetPalette(kDarkPaletteIndex);
-        if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kDarkPaletteIndex, true));
+        if (PaletteManager::Exists())
+            anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kDarkPaletteIndex, true));
     }
     if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kFlyerCategory)) {
         body->SetFriction(1.0f);
@@ -258,7 +266,8 @@ void LizardManEnemy::OnEnterState() {
         case kLizardState_Rise:
             m_pAnim->PlaySequence("idle", -1, 1.5f, true);
             FaceTarget(0.0f);
-            StartMove(MakeFacingVector(kLizardManEnemyRiseBack, kLizardManEnemyRiseUp), kCurve_OutCirc, kLizardManEnemyRiseTime);
+            StartMove(MakeFacingVector(kLizardManEnemyRiseBack, kLizardManEnemyRiseUp), kCurve_OutCirc,
+                      kLizardManEnemyRiseTime);
             SetCullMode(kCull_OnAreaChange);
             break;
         case kLizardState_Fly:
@@ -313,7 +322,8 @@ void LizardManEnemy::OnEnterState() {
             StartMove(MakeFacingVector(kStuckBack, kStuckUp), kCurve_OutSine, kStuckMoveTime);
             break;
         case kLizardState_StuckHit:
-            StartMove(MakeFacingVector(kLizardManEnemyThrownBack, kLizardManEnemyThrownUp), kCurve_OutSine, kLizardManEnemyThrownTime);
+            StartMove(MakeFacingVector(kLizardManEnemyThrownBack, kLizardManEnemyThrownUp), kCurve_OutSine,
+                      kLizardManEnemyThrownTime);
             m_pAnim->SetOffset(m_savedAnimOffset);
             m_pAnim->PlaySequence("stuckRecover", 1, 1.0f);
             SetAnimDepth(kFlyDepth);
@@ -435,8 +445,8 @@ void LizardManEnemy::UpdateState() {
             if (m_pBody && m_pBody->GetMaskBits() == 0) {
                 tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
                 const tbVector3 half = m_pBody->GetHalfExtents();
-                if (world && !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kClearCategories, 0,
-                                                false, 0)) {
+                if (world &&
+                    !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kClearCategories, 0, false, 0)) {
                     SetAnimDepth(kSolidDepth);
                     SetFilter(0, kSolidMask);
                 }
@@ -483,7 +493,8 @@ void LizardManEnemy::UpdateState() {
             if (ShouldTurnCourse(dx)) m_moveDirection.x = -m_moveDirection.x;
             SetVelocity(tbVector3(m_moveDirection.x * kLizardManEnemyRetreatSpeed,
                                   GetPosition().y < ViewCeiling() ? kLizardManEnemyRetreatClimb : 0.0f, 0.0f));
-            const f32 limit = m_state.GetPreviousState() == kLizardState_DownThrust ? kLizardManEnemyRetreatAfterThrust : kLizardManEnemyRetreatTime;
+            const f32 limit = m_state.GetPreviousState() == kLizardState_DownThrust ? kLizardManEnemyRetreatAfterThrust
+                                                                                    : kLizardManEnemyRetreatTime;
             if (t > limit) {
                 m_state.SetState(kLizardState_Fly);
                 m_bobPhase = kRetreatBob;
@@ -506,7 +517,9 @@ void LizardManEnemy::UpdateState() {
             tbVector3 v = GetVelocity();
             v.x = ApplyFacing(kLungeSpeedX);
             v.y += kLungeLift * dt;
-            const char* pose = v.y < -kLungePoseSpeed ? "swordLungeDown" : v.y > kLungePoseSpeed ? "swordLungeUp" : "swordLunge";
+            const char* pose = v.y < -kLungePoseSpeed  ? "swordLungeDown"
+                               : v.y > kLungePoseSpeed ? "swordLungeUp"
+                                                       : "swordLunge";
             if (!m_pAnim->IsPlaying(pose)) m_pAnim->PlaySequence(pose, -1, 1.0f);
             if (v.y >= 0.0f && m_lungeHold > 0.0f) {
                 m_lungeHold -= dt;

@@ -12,8 +12,8 @@
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 
-const AttackDef LizardManProjectile::kLizardBallAttack = {1.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 1.0f, 0, nullptr,
-                                                          0.0f};
+const AttackDef LizardManProjectile::kLizardBallAttack = {1.0f,    0.0f, {0.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 1.0f, 0,
+                                                          nullptr, 0.0f};
 
 namespace {
 
@@ -41,7 +41,8 @@ LizardManProjectile::LizardManProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, c
     }
     m_pAnim->PlaySequence("idle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kLizardManProjectileHalfSize, world, this, 1.0f, kLizardManProjectilePriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kLizardManProjectileHalfSize, world, this, 1.0f,
+                                                      kLizardManProjectilePriority, true);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -59,9 +60,7 @@ LizardManProjectile::LizardManProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, c
     if (direction.x < 0.0f) FaceLeft();
 }
 
-LizardManProjectile::~LizardManProjectile() {
-    RemoveComponent(&m_wind);
-}
+LizardManProjectile::~LizardManProjectile() { RemoveComponent(&m_wind); }
 
 uint32 LizardManProjectile::GetHitFlags(const AttackData& attack) {
     (void)attack;
@@ -110,7 +109,8 @@ void LizardManProjectile::Update(float dt) {
     if (m_pBody->GetMaskBits() == 0) {
         tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
         const tbVector3 half = m_pBody->GetHalfExtents();
-        if (world && !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kClearCategories, 0, false, 0)) {
+        if (world &&
+            !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kClearCategories, 0, false, 0)) {
             m_pBody->SetCollisionFilter(0, kSolidMask);
         }
     }

@@ -11,8 +11,8 @@
 #include "pickups/PickupUtil.h"
 #include "world/tbEnv.h"
 
-const AttackDef LizardManSword::kLizardSwordAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0x1000, nullptr,
-                                                      0.0f};
+const AttackDef LizardManSword::kLizardSwordAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0x1000,
+                                                      nullptr, 0.0f};
 
 namespace {
 

@@ -25,7 +25,12 @@ constexpr f32 kOrbitParam = 3.0f, kCastOrbitParam = -7.0f;
 constexpr f32 kHoverBob = 0.25f, kSwimBob = 0.5f;
 constexpr f32 kSwimReach = 14.4f, kSwimLook = 11.2f;
 constexpr f32 kCastRise = 4.5f, kReturnSpeed = 4.0f, kReturnSway = 0.8f, kReturnSnap = 0.05f;
-enum MawlemMageSound : int32 { kMawlemMageSound_Reappear = 399, kMawlemMageSound_Spawn = 226, kMawlemMageSound_SpinUp = 228, kMawlemMageSound_Fire = 227 };
+enum MawlemMageSound : int32 {
+    kMawlemMageSound_Reappear = 399,
+    kMawlemMageSound_Spawn = 226,
+    kMawlemMageSound_SpinUp = 228,
+    kMawlemMageSound_Fire = 227
+};
 
 }  // namespace
 
@@ -46,7 +51,8 @@ MawlemMage::MawlemMage(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     }
     SetPalette(kPaletteIndex);
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, -0.5f));
-    if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
+    if (PaletteManager::Exists())
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
     anim->PlaySequence("idle", -1, 1.0f, true);
     m_combat.Init(env, anim, kMawlemMageHealth, kMawlemMageDefenseMask, kMawlemMageAttackMask);
     SetTouchAttack(true);
@@ -173,7 +179,8 @@ void MawlemMage::OnEnterState() {
             SetVerticalVelocity((tbRandom::Next() % 2) == 0 ? -kCastRise : kCastRise);
             FaceTarget(0.0f);
             for (tbActorRef& ref : m_orbs) {
-                if (auto* orb = static_cast<OrbitProjectile*>(ref.Get())) orb->SetOrbitParam(ApplyFacing(kCastOrbitParam));
+                if (auto* orb = static_cast<OrbitProjectile*>(ref.Get()))
+                    orb->SetOrbitParam(ApplyFacing(kCastOrbitParam));
             }
             break;
         case kMawlemState_Return: m_baseX = GetPosition().x; break;

@@ -52,7 +52,8 @@ void MiniAnglerFish::OnEnterState() {
             break;
         case kState_Death:
             for (f32 side : {-kPoofSide, kPoofSide}) {
-                auto* poof = new AnimEffect(GetEnv(), GetPosition() + tbVector3(side, 0.0f, 0.0f), kEffect_OmniPoof, false);
+                auto* poof =
+                    new AnimEffect(GetEnv(), GetPosition() + tbVector3(side, 0.0f, 0.0f), kEffect_OmniPoof, false);
                 poof->SetCullMode(tbActor::kCull_Never);
                 if (GetEnv()) GetEnv()->AddActor(poof);
             }

@@ -51,14 +51,8 @@ bool IsHeroAttack(int32 type, bool battle) {
 }  // namespace
 
 Projectile::Projectile(tbEnv* env, const tbVector3& position, const tbVector3& velocity, const ProjectileParams& params)
-    : tbActor(env, nullptr),
-      m_combat(this),
-      m_flags(params.flags),
-      m_endFlags(params.endFlags),
-      m_lifetime(params.lifetime),
-      m_velocity(velocity),
-      m_hitSound(params.hitSound),
-      m_explosion(params.explosion),
+    : tbActor(env, nullptr), m_combat(this), m_flags(params.flags), m_endFlags(params.endFlags),
+      m_lifetime(params.lifetime), m_velocity(velocity), m_hitSound(params.hitSound), m_explosion(params.explosion),
       m_palette(params.palette) {
     SetTypeKey(kTypeKey);
     const tbVector3 start = position + tbVector3(0.0f, params.size.y, 0.0f);
@@ -80,7 +74,8 @@ Projectile::Projectile(tbEnv* env, const tbVector3& position, const tbVector3& v
     if (params.palette >= 0 && PaletteManager::Exists()) {
         m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(params.palette, true));
     }
-    m_pAnim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
+    m_pAnim->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, m_depth));
     AddComponent(m_pAnim, true);
 
@@ -123,12 +118,14 @@ void Projectile::Update(float dt) {
             if (m_flags & kFlag_Outro) {
                 m_outro = true;
                 m_pAnim->PlaySequence("projectileOutro", 1, 1.0f, true);
-                if ((m_flags & kFlag_OutroHalfSpeed) && m_body) m_body->SetLinearVelocity(m_body->GetLinearVelocity() * 0.5f);
+                if ((m_flags & kFlag_OutroHalfSpeed) && m_body)
+                    m_body->SetLinearVelocity(m_body->GetLinearVelocity() * 0.5f);
             } else {
                 End();
             }
         }
-    } else if ((m_flags & (kFlag_Outro | kFlag_LoopOnce)) && PickupUtil::IsSequenceDone(m_pAnim, m_outro ? "projectileOutro" : nullptr)) {
+    } else if ((m_flags & (kFlag_Outro | kFlag_LoopOnce)) &&
+               PickupUtil::IsSequenceDone(m_pAnim, m_outro ? "projectileOutro" : nullptr)) {
         End();
     }
     if (m_body && !IsDestroyPending()) {
@@ -193,8 +190,8 @@ void Projectile::End() {
 void Projectile::SpawnExplosion() {
     if (m_exploded || m_explosion < 0 || m_explosion > 34 || !GetEnv()) return;
     m_exploded = true;
-    GetEnv()->AddActor(new Explosion(GetEnv(), GetPosition(), m_explosion, true, 0.0f, false,
-                                     m_combat.GetAttackPlayerIndex()));
+    GetEnv()->AddActor(
+        new Explosion(GetEnv(), GetPosition(), m_explosion, true, 0.0f, false, m_combat.GetAttackPlayerIndex()));
 }
 
 uint32 Projectile::GetHitFlags(const AttackData& attack) {
@@ -223,7 +220,8 @@ void Projectile::OnDamaged(const AttackData& attack) {
     const int32 type = attack.GetType();
     const bool battle = IsBattle();
     if ((m_flags & kFlag_OrbOnDash) && (type == 26 || type == 27)) {
-        const tbVector3 at = GetPosition() + tbVector3(tbRandom::Range(-0.5f, 0.5f), 0.5f + tbRandom::Range(-1.0f, 1.0f), 0.0f);
+        const tbVector3 at =
+            GetPosition() + tbVector3(tbRandom::Range(-0.5f, 0.5f), 0.5f + tbRandom::Range(-1.0f, 1.0f), 0.0f);
         GetEnv()->AddActor(new HealthOrb(GetEnv(), at, HealthOrb::kKind_SmallDarkness));
         return;
     }
@@ -232,8 +230,8 @@ void Projectile::OnDamaged(const AttackData& attack) {
         return;
     }
     if ((m_flags & kFlag_EndOnHeroAttacks) &&
-        (type == 1 || type == 33 || type == 26 || type == 44 || (type == 5 && !(m_flags & kFlag_PassType5)) || type == 59 ||
-         (battle && (type == 4 || type == 34 || type == 35)))) {
+        (type == 1 || type == 33 || type == 26 || type == 44 || (type == 5 && !(m_flags & kFlag_PassType5)) ||
+         type == 59 || (battle && (type == 4 || type == 34 || type == 35)))) {
         End();
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "physics/tbPhysicsComponentBox2D.h"
 
-ProjectileTweenComponent::ProjectileTweenComponent(tbPhysicsComponentBox2D* body, uint32 curve, f32 seconds, f32 x, f32 y,
-                                                   f32 z)
+ProjectileTweenComponent::ProjectileTweenComponent(tbPhysicsComponentBox2D* body, uint32 curve, f32 seconds, f32 x,
+                                                   f32 y, f32 z)
     : m_body(body), m_offset(x, y, z) {
     m_tween.Start(curve, seconds);
     if (body) m_start = body->GetPosition();

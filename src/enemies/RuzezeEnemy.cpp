@@ -39,13 +39,23 @@ constexpr uint32 kRuzezeEnemyEnemyFlags = 0x300103;
 constexpr uint32 kActorFlag7 = 7;
 
 // Hit answers.
-constexpr uint32 kRuzezeEnemyAnswer_Ignore = 0, kRuzezeEnemyAnswer_Bounce = 6, kRuzezeEnemyAnswer_Blocked = 10, kRuzezeEnemyAnswer_Goo = 66;
-constexpr uint64 kRuzezeEnemyHitFlag_Overhead = 0x400, kRuzezeEnemyHitFlag_Near = 0x8000000, kRuzezeEnemyHitFlag_Strong = 0x20000,
-                 kRuzezeEnemyHitFlag_NoPush = 0x100000, kRuzezeEnemyAttackFlag_FromOrigin = 2;
+constexpr uint32 kRuzezeEnemyAnswer_Ignore = 0, kRuzezeEnemyAnswer_Bounce = 6, kRuzezeEnemyAnswer_Blocked = 10,
+                 kRuzezeEnemyAnswer_Goo = 66;
+constexpr uint64 kRuzezeEnemyHitFlag_Overhead = 0x400, kRuzezeEnemyHitFlag_Near = 0x8000000,
+                 kRuzezeEnemyHitFlag_Strong = 0x20000, kRuzezeEnemyHitFlag_NoPush = 0x100000,
+                 kRuzezeEnemyAttackFlag_FromOrigin = 2;
 constexpr f32 kNearReach = 1.92f, kAboveHead = 0.4f, kWellAbove = 0.8f;
 enum RuzezeEnemyAttackType : int32 {
-    kRuzezeEnemyType_Down = 4, kRuzezeEnemyType_Unblockable6 = 6, kRuzezeEnemyType_Unblockable7 = 7, kRuzezeEnemyType_Goo = 8, kRuzezeEnemyType_Shell = 16,
-    kRuzezeEnemyType_Blast = 20, kRuzezeEnemyType_Reaper27 = 27, kRuzezeEnemyType_King34 = 34, kRuzezeEnemyType_King35 = 35, kRuzezeEnemyType_KingDown = 40,
+    kRuzezeEnemyType_Down = 4,
+    kRuzezeEnemyType_Unblockable6 = 6,
+    kRuzezeEnemyType_Unblockable7 = 7,
+    kRuzezeEnemyType_Goo = 8,
+    kRuzezeEnemyType_Shell = 16,
+    kRuzezeEnemyType_Blast = 20,
+    kRuzezeEnemyType_Reaper27 = 27,
+    kRuzezeEnemyType_King34 = 34,
+    kRuzezeEnemyType_King35 = 35,
+    kRuzezeEnemyType_KingDown = 40,
 };
 constexpr f32 kWarpInShield = 0.4166667f;
 constexpr uint8 kBlastsToBreak = 3;
@@ -55,8 +65,13 @@ constexpr uint32 kLanded_Broke = 0x80, kLanded_Big = 0x40, kLanded_Small = 0x10,
                  kLanded_Bounce2 = 0x20;
 
 enum RuzezeEnemySound : int32 {
-    kRuzezeEnemySound_Thrust = 240, kRuzezeEnemySound_Jump = 198, kRuzezeEnemySound_Anchor = 315, kRuzezeEnemySound_ShieldBreak = 278, kRuzezeEnemySound_Slime = 325,
-    kRuzezeEnemySound_Bounce = 310, kRuzezeEnemySound_Wrap = 566,
+    kRuzezeEnemySound_Thrust = 240,
+    kRuzezeEnemySound_Jump = 198,
+    kRuzezeEnemySound_Anchor = 315,
+    kRuzezeEnemySound_ShieldBreak = 278,
+    kRuzezeEnemySound_Slime = 325,
+    kRuzezeEnemySound_Bounce = 310,
+    kRuzezeEnemySound_Wrap = 566,
 };
 
 constexpr int32 kRuzezeEnemyHeroAlchemist = 1, kRuzezeEnemyHeroReaper = 2;
@@ -67,12 +82,11 @@ constexpr int32 kAlchemistBombKey = 195;
 constexpr f32 kRuzezeEnemyWrapOutroLift = 0.4f;
 constexpr f32 kRuzezeEnemyWrapIntroDrop = 3.6f, kRuzezeEnemyWrapIntroDropCropped = 2.1f;
 constexpr f32 kWrapIntroDelay = 0.4666667f;
-constexpr int32 kRuzezeEnemyAnchorPalette = 130;     // "palettes/anchorIronRuzeze.png"
+constexpr int32 kRuzezeEnemyAnchorPalette = 130;  // "palettes/anchorIronRuzeze.png"
 
 const tbTexture* RuzezeEnemyPalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
-
 
 bool Between(f32 x, f32 lo, f32 hi) { return x >= lo && x <= hi; }
 
@@ -94,8 +108,8 @@ AttackDef MakeAttack(f32 damage, int32 subKind, int32 type) {
 const RuzezeEnemy::BehaviorRow RuzezeEnemy::kBehaviors[5] = {
     {"normal", kRuzezeFlag_Block | kRuzezeFlag_Thrust, 15, -1},
     {"dasher", kRuzezeFlag_Block | kRuzezeFlag_Dash, 16, -1},
-    {"leaper", kRuzezeFlag_Block | kRuzezeFlag_Thrust | kRuzezeFlag_Leap | kRuzezeFlag_DownThrust | kRuzezeFlag_Fast, 17,
-     359},
+    {"leaper", kRuzezeFlag_Block | kRuzezeFlag_Thrust | kRuzezeFlag_Leap | kRuzezeFlag_DownThrust | kRuzezeFlag_Fast,
+     17, 359},
     {"tosser", kRuzezeFlag_Block | kRuzezeFlag_Thrust | kRuzezeFlag_Toss, 19, -1},
     {"master", kRuzezeFlag_Block | kRuzezeFlag_Dash | kRuzezeFlag_Leap | kRuzezeFlag_DownThrust, 18, 360},
 };
@@ -131,7 +145,8 @@ RuzezeEnemy::RuzezeEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     anim->PlaySequence("idle", -1, 1.0f, true);
     SetPalette(uint16(m_paletteIndex));
     if (const tbTexture* palette = RuzezeEnemyPalette(m_paletteIndex)) anim->SetOverridePalette(palette);
-    MakeCharacter(position, &kRuzezeEnemyHalfSize, kRuzezeEnemyGravityFactor, kRuzezeEnemyPriority, kRuzezeEnemyCategory);
+    MakeCharacter(position, &kRuzezeEnemyHalfSize, kRuzezeEnemyGravityFactor, kRuzezeEnemyPriority,
+                  kRuzezeEnemyCategory);
     m_combat.Init(env, anim, 5.0f, 2, 1);
     SetTouchAttack(false);
     m_knockback.SetTargets(env, m_pBody);
@@ -139,8 +154,9 @@ RuzezeEnemy::RuzezeEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     m_walkDir = 0.0f;
     ResetAttackCooldown();
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, tbVector3(kRuzezeEnemyHalfSize.x * 0.9f, kRuzezeEnemyHalfSize.y * 0.9f, 0.0f),
-                                            true, true, false);
+        m_waterListener = new WaterListener(
+            screen, this, m_pBody, tbVector3(kRuzezeEnemyHalfSize.x * 0.9f, kRuzezeEnemyHalfSize.y * 0.9f, 0.0f), true,
+            true, false);
         AddComponent(m_waterListener, true);
     }
     m_lightningFlash.SetTargets(this, anim);
@@ -159,7 +175,8 @@ RuzezeEnemy::~RuzezeEnemy() = default;
 
 void RuzezeEnemy::ResetAttackCooldown() {
     const f32 r = tbRandom::UnitF();
-    m_attackCooldown = (m_behaviorFlags & kRuzezeFlag_Dash) ? 0.5333333f + r * 0.9666666f : 0.7f + r * (2.0666666f - 0.7f);
+    m_attackCooldown =
+        (m_behaviorFlags & kRuzezeFlag_Dash) ? 0.5333333f + r * 0.9666666f : 0.7f + r * (2.0666666f - 0.7f);
 }
 
 // --- hits ---------------------------------------------------------------------------------
@@ -176,20 +193,23 @@ uint32 RuzezeEnemy::GetHitFlags(const AttackData& attack) {
     const tbVector3 knock = attack.GetKnockbackDir();
     if (state == kRuzezeState_BlockUp && !attack.HasFlags(kRuzezeEnemyHitFlag_Overhead)) {
         if (type == kRuzezeEnemyType_Down || (type == kRuzezeEnemyType_KingDown && origin.y > at.y + kAboveHead) ||
-            ((type == kRuzezeEnemyType_Blast || type == kRuzezeEnemyType_Reaper27) && origin.y >= at.y + kWellAbove) || type == kRuzezeEnemyType_Reaper27) {
+            ((type == kRuzezeEnemyType_Blast || type == kRuzezeEnemyType_Reaper27) && origin.y >= at.y + kWellAbove) ||
+            type == kRuzezeEnemyType_Reaper27) {
             return kRuzezeEnemyAnswer_Bounce;
         }
         return EnemyEntity::GetHitFlags(attack);
     }
-    const bool fromBehind = (IsFacingLeft() && origin.x > at.x && knock.x < 0.0f) ||
-                            (IsFacingRight() && origin.x < at.x && knock.x > 0.0f);
+    const bool fromBehind =
+        (IsFacingLeft() && origin.x > at.x && knock.x < 0.0f) || (IsFacingRight() && origin.x < at.x && knock.x > 0.0f);
     const bool open = state == kRuzezeState_ThrustReady || state == kRuzezeState_Thrust ||
                       state == kRuzezeState_DashReady || state == kRuzezeState_DashThrust ||
                       state == kRuzezeState_DizadiBreak || state == kRuzezeState_GooStun;
-    if (type == kRuzezeEnemyType_Unblockable6 || type == kRuzezeEnemyType_Unblockable7 || type == kRuzezeEnemyType_Shell || type == kRuzezeEnemyType_Down ||
+    if (type == kRuzezeEnemyType_Unblockable6 || type == kRuzezeEnemyType_Unblockable7 ||
+        type == kRuzezeEnemyType_Shell || type == kRuzezeEnemyType_Down ||
         (type == kRuzezeEnemyType_KingDown && origin.y > at.y + kAboveHead) ||
         (type == kRuzezeEnemyType_Reaper27 && knock.y < 0.0f && origin.y > at.y + kAboveHead) || open || fromBehind ||
-        attack.HasFlags(kRuzezeEnemyHitFlag_Overhead) || (attack.HasFlags(kRuzezeEnemyHitFlag_Near) && std::fabs(origin.x - at.x) <= kNearReach)) {
+        attack.HasFlags(kRuzezeEnemyHitFlag_Overhead) ||
+        (attack.HasFlags(kRuzezeEnemyHitFlag_Near) && std::fabs(origin.x - at.x) <= kNearReach)) {
         return EnemyEntity::GetHitFlags(attack);
     }
     return kRuzezeEnemyAnswer_Blocked;
@@ -197,7 +217,7 @@ uint32 RuzezeEnemy::GetHitFlags(const AttackData& attack) {
 
 f32 RuzezeEnemy::PushSign(const AttackData& attack) const {
     const bool left = attack.HasFlags(kRuzezeEnemyAttackFlag_FromOrigin) ? attack.GetOrigin().x > GetPosition().x
-                                                              : attack.GetKnockbackDir().x < 0.0f;
+                                                                         : attack.GetKnockbackDir().x < 0.0f;
     return left ? -1.0f : 1.0f;
 }
 
@@ -213,8 +233,11 @@ void RuzezeEnemy::OnInvulnerabilityHit(const AttackData& attack) {
     const int32 type = attack.GetType();
     if (type == kRuzezeEnemyType_Goo) {
         const bool right = attack.HasFlags(kRuzezeEnemyAttackFlag_FromOrigin) ? attack.GetOrigin().x > GetPosition().x
-                                                                   : attack.GetKnockbackDir().x < 0.0f;
-        if (right) FaceRight(); else FaceLeft();
+                                                                              : attack.GetKnockbackDir().x < 0.0f;
+        if (right)
+            FaceRight();
+        else
+            FaceLeft();
         m_state.SetState(kRuzezeState_GooStun);
         return;
     }
@@ -231,7 +254,10 @@ void RuzezeEnemy::OnInvulnerabilityHit(const AttackData& attack) {
     if (m_state.GetState() == kRuzezeState_BlockUp && m_joltFrames > 0) TakeFadeIntoVelocity();
     if (type == kRuzezeEnemyType_King34 || type == kRuzezeEnemyType_King35) {
         const f32 kx = attack.GetKnockbackDir().x;
-        if (kx > 0.0f) FaceLeft(); else if (kx < 0.0f) FaceRight();
+        if (kx > 0.0f)
+            FaceLeft();
+        else if (kx < 0.0f)
+            FaceRight();
         m_state.SetState(kRuzezeState_DizadiBreak);
     }
     m_knockback.Start(speed, 1.0f / 6.0f, deceleration);
@@ -243,8 +269,10 @@ void RuzezeEnemy::OnDamaged(const AttackData& attack) {
     if (state >= kRuzezeState_ThrustReady && state <= kRuzezeState_DashThrust) m_state.SetState(kRuzezeState_Advance);
     if (m_waterListener && m_waterListener->IsInWater()) m_waterListener->SpawnBubbles(3);
     f32 speed = 30.0f;
-    if (attack.HasFlags(kRuzezeEnemyHitFlag_NoPush)) speed = 0.0f;
-    else if (attack.HasFlags(kRuzezeEnemyHitFlag_Strong)) speed = 50.0f;
+    if (attack.HasFlags(kRuzezeEnemyHitFlag_NoPush))
+        speed = 0.0f;
+    else if (attack.HasFlags(kRuzezeEnemyHitFlag_Strong))
+        speed = 50.0f;
     const f32 sign = PushSign(attack);
     if (state == kRuzezeState_Patrol) m_state.SetState(kRuzezeState_Advance);
     if (state == kRuzezeState_Bounced && m_joltFrames > 0) TakeFadeIntoVelocity();
@@ -257,9 +285,12 @@ void RuzezeEnemy::OnAttackLanded(CombatCore* target, uint32 flags) {
     if (m_state.GetState() == kRuzezeState_DownThrust) {
         if (!((flags & kLanded_Broke) && !(m_behaviorFlags & kRuzezeFlag_OneBreak))) m_downThrustHit = true;
         f32 up = 0.0f;
-        if (flags & kLanded_Big) up = 37.0f;
-        else if (flags & kLanded_Small) up = 12.0f;
-        else if (flags & (kLanded_Bounce | kLanded_Bounce2)) up = 24.0f;
+        if (flags & kLanded_Big)
+            up = 37.0f;
+        else if (flags & kLanded_Small)
+            up = 12.0f;
+        else if (flags & (kLanded_Bounce | kLanded_Bounce2))
+            up = 24.0f;
         if (up != 0.0f) {
             SetVelocity(tbVector3(0.0f, up, 0.0f));
             PlaySound(kRuzezeEnemySound_Bounce);
@@ -292,8 +323,9 @@ void RuzezeEnemy::OnWrapped(const tbVector3& offset) {
             tbRenderDevice::GetInstance()->GetScreenOffset(&screenOffset);
             if (tbRenderDevice::GetInstance()->IsCroppedHeight()) drop += kRuzezeEnemyWrapIntroDropCropped;
         }
-        ScreenWrapEffect::Show(env, GetPosition().x, camera->GetPosition().z, view.GetMin().y + kRuzezeEnemyWrapOutroLift,
-                               view.GetMax().y + screenOffset.y - drop, kWrapIntroDelay);
+        ScreenWrapEffect::Show(env, GetPosition().x, camera->GetPosition().z,
+                               view.GetMin().y + kRuzezeEnemyWrapOutroLift, view.GetMax().y + screenOffset.y - drop,
+                               kWrapIntroDelay);
     }
     PlaySound(kRuzezeEnemySound_Wrap);
     SetVelocityY(0.0f);
@@ -554,7 +586,8 @@ void RuzezeEnemy::Toss() {
     params.lifetime = 3.0f;
     params.flags = Projectile::kFlag_Front;
     params.attack = kAnchorAttack;
-    auto* anchor = new Projectile(env, GetPosition() + MakeFacingVector(-0.6f, 0.8f), MakeFacingVector(8.0f, 38.0f), params);
+    auto* anchor =
+        new Projectile(env, GetPosition() + MakeFacingVector(-0.6f, 0.8f), MakeFacingVector(8.0f, 38.0f), params);
     if (tbPhysicsComponentBox2D* body = anchor->GetPhysics()) {
         body->EnableGravity(true);
         body->SetGravityScale(2.5f);
@@ -743,7 +776,10 @@ void RuzezeEnemy::UpdateState() {
                 // Walk away from the middle of the view, toward the wrap.
                 const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
                 if (camera) {
-                    if (GetPosition().x < camera->GetPosition().x) FaceLeft(); else FaceRight();
+                    if (GetPosition().x < camera->GetPosition().x)
+                        FaceLeft();
+                    else
+                        FaceRight();
                 }
             }
             if (std::fabs(v.y) < m_leapHeight || m_leapHeight <= 6.4f) m_leapBlocked = false;

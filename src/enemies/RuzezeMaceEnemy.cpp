@@ -31,14 +31,23 @@ constexpr uint16 kHerderPalette = 33;
 constexpr f32 kRuzezeMaceEnemyTile = 1.6f;
 constexpr f32 kRuzezeMaceEnemyMinLength = 2.0f, kRuzezeMaceEnemyMaxLength = 6.0f, kRuzezeMaceEnemyMaxSwingSpeed = 10.0f;
 constexpr f32 kMinEngage = 1.6f, kMaxEngage = 40.0f, kPatrolEngage = 6.0f;
-constexpr f32 kRuzezeMaceEnemyBackAway = 4.0f, kRuzezeMaceEnemyCloseIn = 12.0f, kRuzezeMaceEnemyFarAway = 12.8f, kRuzezeMaceEnemyTurnPause = 1.1f;
-constexpr uint32 kRuzezeMaceEnemyHit_Damage = 0x1, kRuzezeMaceEnemyHit_Protect = 0x2, kRuzezeMaceEnemyAnswer_Shield = 10;
-constexpr uint64 kRuzezeMaceEnemyHitFlag_Strong = 0x20000, kRuzezeMaceEnemyHitFlag_NoPush = 0x100000, kRuzezeMaceEnemyAttackFlag_FromOrigin = 2;
+constexpr f32 kRuzezeMaceEnemyBackAway = 4.0f, kRuzezeMaceEnemyCloseIn = 12.0f, kRuzezeMaceEnemyFarAway = 12.8f,
+              kRuzezeMaceEnemyTurnPause = 1.1f;
+constexpr uint32 kRuzezeMaceEnemyHit_Damage = 0x1, kRuzezeMaceEnemyHit_Protect = 0x2,
+                 kRuzezeMaceEnemyAnswer_Shield = 10;
+constexpr uint64 kRuzezeMaceEnemyHitFlag_Strong = 0x20000, kRuzezeMaceEnemyHitFlag_NoPush = 0x100000,
+                 kRuzezeMaceEnemyAttackFlag_FromOrigin = 2;
 constexpr int32 kRuzezeMaceEnemyType_KingDown = 40, kRuzezeMaceEnemyType_King = 34;
 constexpr int32 kRuzezeMaceEnemyHeroKing = 3;
-constexpr f32 kRuzezeMaceEnemyHopSpeed = 10.0f, kRuzezeMaceEnemyHopBounce = 6.0f, kRuzezeMaceEnemyHopAcceleration = -40.0f;
+constexpr f32 kRuzezeMaceEnemyHopSpeed = 10.0f, kRuzezeMaceEnemyHopBounce = 6.0f,
+              kRuzezeMaceEnemyHopAcceleration = -40.0f;
 
-enum RuzezeMaceEnemySound : int32 { kRuzezeMaceEnemySound_Jump = 198, kRuzezeMaceEnemySound_Brandish = 361, kRuzezeMaceEnemySound_WallSlam = 421, kRuzezeMaceEnemySound_HawfelDeath = 99 };
+enum RuzezeMaceEnemySound : int32 {
+    kRuzezeMaceEnemySound_Jump = 198,
+    kRuzezeMaceEnemySound_Brandish = 361,
+    kRuzezeMaceEnemySound_WallSlam = 421,
+    kRuzezeMaceEnemySound_HawfelDeath = 99
+};
 
 }  // namespace
 
@@ -69,9 +78,11 @@ RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         const f32 angle = spawnPoint->GetPropertyFloat("swingAngle", 0.0f);
         if (angle != 0.0f) startAngle = kPi * 0.5f - angle * kPi / 180.0f;
         const f32 len = spawnPoint->GetPropertyFloat("length", 0.0f);
-        if (len != 0.0f) length = std::clamp(len, kRuzezeMaceEnemyMinLength, kRuzezeMaceEnemyMaxLength) * kRuzezeMaceEnemyTile;
+        if (len != 0.0f)
+            length = std::clamp(len, kRuzezeMaceEnemyMinLength, kRuzezeMaceEnemyMaxLength) * kRuzezeMaceEnemyTile;
         const f32 speed = spawnPoint->GetPropertyFloat("swingSpeed", 0.0f);
-        if (speed != 0.0f) swingSpeed = std::clamp(speed, -kRuzezeMaceEnemyMaxSwingSpeed, kRuzezeMaceEnemyMaxSwingSpeed);
+        if (speed != 0.0f)
+            swingSpeed = std::clamp(speed, -kRuzezeMaceEnemyMaxSwingSpeed, kRuzezeMaceEnemyMaxSwingSpeed);
         const f32 engage = spawnPoint->GetPropertyFloat("engageX", 0.0f);
         if (engage != 0.0f) {
             m_engageRange = std::clamp(engage, kMinEngage, kMaxEngage);
@@ -95,8 +106,10 @@ RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     tbAnimComponent* anim = MakeSprite(m_isHawfelHerder ? kHerderBundle : kBundle, kRuzezeMaceEnemySpriteOffset);
     anim->PlaySequence("idle", -1, 1.0f, true);
     SetPalette(m_paletteIndex);
-    if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true));
-    MakeCharacter(position, &kRuzezeMaceEnemyHalfSize, kRuzezeMaceEnemyGravityFactor, kRuzezeMaceEnemyPriority, kRuzezeMaceEnemyCategory);
+    if (PaletteManager::Exists())
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true));
+    MakeCharacter(position, &kRuzezeMaceEnemyHalfSize, kRuzezeMaceEnemyGravityFactor, kRuzezeMaceEnemyPriority,
+                  kRuzezeMaceEnemyCategory);
     m_combat.Init(env, anim, health, 2, 1);
     SetTouchAttack(false);
     m_knockback.SetTargets(env, m_pBody);
@@ -108,7 +121,8 @@ RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     }
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
-    SetEnemyFlags(m_behaviorFlags & kMaceFlag_Stationary ? kRuzezeMaceEnemyStationaryFlags : kRuzezeMaceEnemyEnemyFlags);
+    SetEnemyFlags(m_behaviorFlags & kMaceFlag_Stationary ? kRuzezeMaceEnemyStationaryFlags
+                                                         : kRuzezeMaceEnemyEnemyFlags);
     m_turnTimer = 0.0f;
     if (scale.x < 0.0f) FaceLeft();
     SetTypeKey(m_isHawfelHerder ? kHerderTypeKey : kTypeKey);
@@ -203,16 +217,19 @@ uint32 RuzezeMaceEnemy::GetHitFlags(const AttackData& attack) {
 void RuzezeMaceEnemy::OnDamaged(const AttackData& attack) {
     if (m_waterListener && m_waterListener->IsInWater()) m_waterListener->SpawnBubbles(3);
     f32 speed = 15.0f;
-    if (attack.HasFlags(kRuzezeMaceEnemyHitFlag_NoPush)) speed = 0.0f;
-    else if (attack.HasFlags(kRuzezeMaceEnemyHitFlag_Strong)) speed = 50.0f;
+    if (attack.HasFlags(kRuzezeMaceEnemyHitFlag_NoPush))
+        speed = 0.0f;
+    else if (attack.HasFlags(kRuzezeMaceEnemyHitFlag_Strong))
+        speed = 50.0f;
     const bool left = attack.HasFlags(kRuzezeMaceEnemyAttackFlag_FromOrigin) ? attack.GetOrigin().x > GetPosition().x
-                                                              : attack.GetKnockbackDir().x < 0.0f;
+                                                                             : attack.GetKnockbackDir().x < 0.0f;
     const f32 sign = left ? -1.0f : 1.0f;
     if (!(m_behaviorFlags & kMaceFlag_PatrolOnly)) {
         if (m_state.GetState() == kMaceState_Patrol) m_state.SetState(kMaceState_Engage);
         TargetAttacker(attack);
     }
-    const bool pinned = m_isHawfelHerder && (m_behaviorFlags & kMaceFlag_Stationary) && g_saveSlot.uPlayerType == kRuzezeMaceEnemyHeroKing;
+    const bool pinned = m_isHawfelHerder && (m_behaviorFlags & kMaceFlag_Stationary) &&
+                        g_saveSlot.uPlayerType == kRuzezeMaceEnemyHeroKing;
     if (!pinned) m_knockback.Start(speed * sign, 1.0f / 6.0f, 200.0f * sign);
     EnemyEntity::OnDamaged(attack);
 }
@@ -311,7 +328,8 @@ void RuzezeMaceEnemy::OnEnterState() {
             break;
         case kMaceState_Hop:
             if (tbPhysicsCharacterBox2D* body = GetCharacter()) {
-                body->m_acceleration = tbVector3(kRuzezeMaceEnemyHopAcceleration, kRuzezeMaceEnemyHopAcceleration, kRuzezeMaceEnemyHopAcceleration);
+                body->m_acceleration = tbVector3(kRuzezeMaceEnemyHopAcceleration, kRuzezeMaceEnemyHopAcceleration,
+                                                 kRuzezeMaceEnemyHopAcceleration);
             }
             m_pAnim->PlaySequence("hop", 1, 0.0f, true);
             break;
@@ -384,9 +402,12 @@ void RuzezeMaceEnemy::UpdateState() {
                 m_state.SetState(kMaceState_Patrol);
             } else if (t > 0.5f) {
                 bool go = false;
-                if (m_watchMode == 0) go = a <= 3.8f && std::fabs(v.y) <= 1.6f;
-                else if (m_watchMode == 1) go = IsFacingTarget() && a > 4.8f && std::fabs(v.y) <= 3.2f;
-                else go = !TestCollisionAt(0.3f, -1.0f) || !TestCollisionAt(0.3f, 1.0f);
+                if (m_watchMode == 0)
+                    go = a <= 3.8f && std::fabs(v.y) <= 1.6f;
+                else if (m_watchMode == 1)
+                    go = IsFacingTarget() && a > 4.8f && std::fabs(v.y) <= 3.2f;
+                else
+                    go = !TestCollisionAt(0.3f, -1.0f) || !TestCollisionAt(0.3f, 1.0f);
                 if (go) m_state.SetState(kMaceState_Engage);
             }
             FallCheck();
@@ -445,9 +466,9 @@ void RuzezeMaceEnemy::UpdateState() {
             if (IsBelowCameraBounds()) {
                 m_state.SetState(kState_Death);
             } else if (IsOnGround()) {
-                m_state.SetState((m_behaviorFlags & kMaceFlag_Stationary) ? kMaceState_Wait
+                m_state.SetState((m_behaviorFlags & kMaceFlag_Stationary)   ? kMaceState_Wait
                                  : (m_behaviorFlags & kMaceFlag_PatrolOnly) ? kMaceState_Patrol
-                                                                             : kMaceState_Engage);
+                                                                            : kMaceState_Engage);
             }
             if (m_state.IsStatePending() && m_state.GetPreviousState() == kMaceState_LeapIn) m_spawnerLeap = false;
             break;

@@ -43,8 +43,13 @@ constexpr uint32 kTospelEnemyFlags = 0x103;
 constexpr int32 kVatTypeKey = 234;
 
 enum TospelSound : int32 {
-    kTospelSound_LavaDrop = 249, kTospelSound_Human = 252, kTospelSound_Puddle = 251, kTospelSound_LargeJump = 198, kTospelSound_Fire = 271,
-    kTospelSound_DashSlide = 385, kTospelSound_Slash = 328,
+    kTospelSound_LavaDrop = 249,
+    kTospelSound_Human = 252,
+    kTospelSound_Puddle = 251,
+    kTospelSound_LargeJump = 198,
+    kTospelSound_Fire = 271,
+    kTospelSound_DashSlide = 385,
+    kTospelSound_Slash = 328,
 };
 
 enum TospelPalette : int32 { kTospelPalette_Blue = 87, kTospelPalette_Green = 88, kTospelPalette_Red = 89 };
@@ -94,9 +99,14 @@ const Tospel::WindowRow Tospel::kWindows[kWindowCount] = {
 };
 
 const Tospel::CreditsRow Tospel::kCredits[kCreditsRows] = {
-    {kState_SceneRun, -1},          {kState_SceneHidden, -1},         {kState_SceneHidden, -1},
-    {kState_SceneBlobCreep, kTospelPalette_Green}, {kState_SceneBlobCreep, kTospelPalette_Blue}, {kState_SceneBlobStill, kTospelPalette_Blue},
-    {kState_SceneBowStill, kTospelPalette_Green},  {kState_SceneHidden, kTospelPalette_Red},
+    {kState_SceneRun, -1},
+    {kState_SceneHidden, -1},
+    {kState_SceneHidden, -1},
+    {kState_SceneBlobCreep, kTospelPalette_Green},
+    {kState_SceneBlobCreep, kTospelPalette_Blue},
+    {kState_SceneBlobStill, kTospelPalette_Blue},
+    {kState_SceneBowStill, kTospelPalette_Green},
+    {kState_SceneHidden, kTospelPalette_Red},
 };
 
 int32 Tospel::FindTypeName(const char* text) {
@@ -159,7 +169,8 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_windowBreakIndex = spawnPoint->GetPropertyInt("windowBreakIndex", 0);
         if (m_windowBreakIndex < 0 || m_windowBreakIndex >= kWindowCount) {
             // The window tables stop at 6: any other number is no window at all.
-            tbLog("Tospel: \"windowBreakIndex\" %d is outside 0 to 6; the samurai enters no window\n", m_windowBreakIndex);
+            tbLog("Tospel: \"windowBreakIndex\" %d is outside 0 to 6; the samurai enters no window\n",
+                  m_windowBreakIndex);
             m_windowBreakIndex = 0;
         }
         if (m_windowBreakIndex != 0) SetCullMode(kCull_Never);
@@ -219,10 +230,12 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     if (m_windowBreakIndex != 0) {
         m_state.SetState(kState_WindowWait);
         const int32 w = m_windowBreakIndex;
-        m_paletteIndex = (w == 1 || w == 5) ? kTospelPalette_Blue : ((w == 3 || w == 6) ? kTospelPalette_Green : kTospelPalette_Red);
+        m_paletteIndex =
+            (w == 1 || w == 5) ? kTospelPalette_Blue : ((w == 3 || w == 6) ? kTospelPalette_Green : kTospelPalette_Red);
     } else if (m_hasCredits && m_credits >= 3) {
         const int32 c = m_credits;
-        m_paletteIndex = (c == 4 || c == 5) ? kTospelPalette_Blue : ((c == 3 || c == 6) ? kTospelPalette_Green : kTospelPalette_Red);
+        m_paletteIndex =
+            (c == 4 || c == 5) ? kTospelPalette_Blue : ((c == 3 || c == 6) ? kTospelPalette_Green : kTospelPalette_Red);
     } else if (m_typeIndex == kType_Multi || m_typeIndex == kType_Claw) {
         m_paletteIndex = kTospelPalette_Blue;
     } else if (m_typeIndex == kType_Bow) {
@@ -231,7 +244,8 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     SetPalette(uint16(m_paletteIndex));
     if (const tbTexture* palette = PaletteTexture(m_paletteIndex)) anim->SetOverridePalette(palette);
 
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(at, &kTospelHalfSize, kTospelGravityFactor, kTospelPriority, kTospelCategory)) {
+    if (tbPhysicsCharacterBox2D* body =
+            MakeCharacter(at, &kTospelHalfSize, kTospelGravityFactor, kTospelPriority, kTospelCategory)) {
         body->SetFriction(1.0f);
         body->m_pushFilter = &PushFilter;
         if (m_legacyPushable) body->m_pusher = 1;
@@ -272,9 +286,7 @@ int32 Tospel::CreditsNumber() const {
     return point ? point->GetPropertyInt("credits", 0) : 0;
 }
 
-void Tospel::ResetFormTimer() {
-    m_formTimer = f32(5 + int32(tbRandom::Next() % 3) + (HasFlag(kFlag_Multi) ? 0 : 1));
-}
+void Tospel::ResetFormTimer() { m_formTimer = f32(5 + int32(tbRandom::Next() % 3) + (HasFlag(kFlag_Multi) ? 0 : 1)); }
 
 void Tospel::ChangeForm(int32 form, bool animate) {
     m_formTime = 0.0f;
@@ -326,7 +338,8 @@ bool Tospel::TryEngage(bool forced) {
         return false;
     }
     if (state == kState_WallIdle || state == kState_WallPatrol) {
-        const bool away = haveTarget && TospelSignOf(m_wallDir.x) != TospelSignOf(GetTargetPosition().x - GetPosition().x);
+        const bool away =
+            haveTarget && TospelSignOf(m_wallDir.x) != TospelSignOf(GetTargetPosition().x - GetPosition().x);
         if (((away && IsTargetInRangeX(9.6f, false) && IsTargetInRangeY(9.6f)) || forced) && HasFlag(kFlag_Claw)) {
             m_state.SetState(kState_ClawSpin);
             return true;
@@ -368,10 +381,12 @@ bool Tospel::CanJumpBack() {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
     if (!world) return true;
     const tbVector3 from = GetPosition();
-    const tbRayCastResult hit = world->RayCast(from, from + MakeFacingVector(-4.8f, 0.0f), kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block);
+    const tbRayCastResult hit = world->RayCast(from, from + MakeFacingVector(-4.8f, 0.0f),
+                                               kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block);
     if (!hit.m_hit) return true;
     const tbVector3 centre = hit.m_point + tbVector3(ApplyFacing(-0.4f), 8.0f, 0.0f);
-    return !world->QueryShape(tbShape(centre, 0.8f, 1.6f, 1.0f), kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block, 0, false, 0);
+    return !world->QueryShape(tbShape(centre, 0.8f, 1.6f, 1.0f),
+                              kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block, 0, false, 0);
 }
 
 void Tospel::FireArrow(bool angled) {
@@ -379,7 +394,8 @@ void Tospel::FireArrow(bool angled) {
     if (!env) return;
     const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(0.8f), angled ? -0.8f : -0.2f, 0.0f);
     const tbVector3 velocity(ApplyFacing(28.0f), angled ? -28.0f : 0.0f, 0.0f);
-    env->AddActor(new Projectile(env, at, velocity, ArrowParams(angled, m_altCampaign, PaletteTexture(m_paletteIndex))));
+    env->AddActor(
+        new Projectile(env, at, velocity, ArrowParams(angled, m_altCampaign, PaletteTexture(m_paletteIndex))));
 }
 
 void Tospel::OnSpawnedBySpawner() {
@@ -466,7 +482,8 @@ void Tospel::SpinLanding() {
         const tbVector3 v = GetVelocity();
         SetVelocity(tbVector3(v.x * 0.8f, 16.0f, 0.0f));
         if (tbEnv* env = GetEnv()) {
-            env->AddActor(new SpakEffect(env, GetPosition() + tbVector3(0.0f, -0.8f, 0.0f), ApplyFacing(-1.0f), 1, 0.0f));
+            env->AddActor(
+                new SpakEffect(env, GetPosition() + tbVector3(0.0f, -0.8f, 0.0f), ApplyFacing(-1.0f), 1, 0.0f));
         }
         return;
     }
@@ -505,7 +522,8 @@ void Tospel::OnInvulnerabilityHit(const AttackData& attack) {
 
 void Tospel::OnAttackLanded(CombatCore* target, uint32 flags) {
     const int32 state = m_state.GetState();
-    if (state == kState_SwordDash || (state == kState_Fall && m_form == kForm_Sword)) m_state.SetState(kState_SwordSlash);
+    if (state == kState_SwordDash || (state == kState_Fall && m_form == kForm_Sword))
+        m_state.SetState(kState_SwordSlash);
     EnemyEntity::OnAttackLanded(target, flags);
 }
 
@@ -714,7 +732,10 @@ void Tospel::EnterBowJumpBack() {
         if (blocked || (std::fabs(v.y) <= 2.4f && std::fabs(v.x) > 1.6f)) {
             m_jumpDir = -m_jumpDir;
             FlipFacing();
-            if (m_altCampaign) m_quickShot = true; else m_shotsLeft = 0;
+            if (m_altCampaign)
+                m_quickShot = true;
+            else
+                m_shotsLeft = 0;
         }
     }
     Play(m_shotsLeft != 0 ? "bowJumpBack" : "bowJumpRise", -1, true);
@@ -826,7 +847,8 @@ void Tospel::UpdateBlobPatrol() {
             m_turnCount = 0;
         }
     }
-    const bool turnDue = TestCollisionAhead(0.3f, 0.0f) || IsPastScreenEdge(ApplyFacing(0.8f), 0.0f) || IsTouchingWallAhead();
+    const bool turnDue =
+        TestCollisionAhead(0.3f, 0.0f) || IsPastScreenEdge(ApplyFacing(0.8f), 0.0f) || IsTouchingWallAhead();
     if (turnDue) {
         if (m_turnCount < 2) {
             FlipFacing();
@@ -943,7 +965,8 @@ void Tospel::UpdateJump() {
 }
 
 void Tospel::UpdateFall() {
-    if (m_jumpDir != 0.0f) Drive((m_state.GetPreviousState() == kState_HighJump ? 8.0f : 16.0f) * TospelSignOf(m_jumpDir));
+    if (m_jumpDir != 0.0f)
+        Drive((m_state.GetPreviousState() == kState_HighJump ? 8.0f : 16.0f) * TospelSignOf(m_jumpDir));
     HoldFallSpeed();
     if (IsBelowCameraBounds()) {
         m_state.SetState(kState_Death);

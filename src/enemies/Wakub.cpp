@@ -31,7 +31,8 @@ Wakub::Wakub(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, co
     m_state.SetState(kWakubState_Run);
     SetPalette(kPaletteIndex);
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -1.2f, 2.0f));
-    if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
+    if (PaletteManager::Exists())
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
     tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kWakubHalfSize, kWakubGravityFactor, kWakubPriority);
     m_combat.Init(env, anim, kWakubHealth, kWakubDefenseMask, kWakubAttackMask);
     SetTouchAttack(false);

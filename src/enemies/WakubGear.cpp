@@ -32,7 +32,8 @@ WakubGear::WakubGear(tbEnv* env, const tbVector3& position, int32 playerIndex)
     : tbActor(env, nullptr), m_combat(this), m_playerIndex(playerIndex) {
     const bool hero = playerIndex >= 0;
     m_anim = PickupUtil::AddSprite(this, hero ? kHeroBundle : kEnemyBundle, tbVector3(0.0f, 0.0f, kWakubGearDepth));
-    if (PaletteManager::Exists()) m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
+    if (PaletteManager::Exists())
+        m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
     m_anim->PlaySequence("boomerGear", -1, 1.0f, true);
     uint32 attackMask = kWakubGearEnemyAttackMask;
     if (hero) {

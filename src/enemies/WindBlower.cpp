@@ -16,8 +16,8 @@ struct DirectionKey {
     uint8 dir;
 };
 constexpr DirectionKey kDirectionKeys[] = {
-    {"UP", WindBlower::kBlowDir_Up},     {"DOWN", WindBlower::kBlowDir_Down}, {"LEFT", WindBlower::kBlowDir_Left},
-    {"RIGHT", WindBlower::kBlowDir_Right}, {"ANY", WindBlower::kBlowDir_Any},  {"XDIR", WindBlower::kBlowDir_XDir},
+    {"UP", WindBlower::kBlowDir_Up},       {"DOWN", WindBlower::kBlowDir_Down}, {"LEFT", WindBlower::kBlowDir_Left},
+    {"RIGHT", WindBlower::kBlowDir_Right}, {"ANY", WindBlower::kBlowDir_Any},   {"XDIR", WindBlower::kBlowDir_XDir},
 };
 
 /// The tries of each trigger direction (up to four, 0xff ends a row).

@@ -17,5 +17,6 @@ void AchievementCounterComponent::CountEvent() {
         m_windowTimer = kWindowTime;
         return;
     }
-    if (m_count == kEventsNeeded) tbAchievements::GetInstance()->Unlock(AchievementDefines::kStreakAchievement, 0.0f, false);
+    if (m_count == kEventsNeeded)
+        tbAchievements::GetInstance()->Unlock(AchievementDefines::kStreakAchievement, 0.0f, false);
 }

@@ -10,7 +10,6 @@ public:
     TB_COMPONENT_TYPE(AchievementCounterComponent)
 
 public:
-
     static constexpr f32 kWindowTime = 5.0f;
     static constexpr uint8 kEventsNeeded = 5;
 

@@ -171,8 +171,8 @@ const AchievementDef AchievementDefines::kAchievementTable[kAchievementCount] = 
 void AchievementDefines::Install() {
     for (int32 i = 0; i < kAchievementCount; ++i) {
         const AchievementDef& def = kAchievementTable[i];
-        s_serviceTable[i] = tbAchievements::Record{int32(def.index), def.storeName,
-                                                   {int32(def.iconFrame), int32(def.kind), 0, 0}};
+        s_serviceTable[i] =
+            tbAchievements::Record{int32(def.index), def.storeName, {int32(def.iconFrame), int32(def.kind), 0, 0}};
     }
     tbAchievements& service = *tbAchievements::GetInstance();
     service.SetTable(s_serviceTable);

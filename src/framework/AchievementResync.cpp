@@ -22,7 +22,8 @@ AchievementResync::Event AchievementResync::Update(f32 dt) {
     if (!m_running) return kEvent_None;
     m_stepTimer -= dt;
     if (m_stepTimer <= 0.0f) {
-        while (m_cursor < AchievementDefines::kAchievementCount && !AchievementDefines::IsUnlocked(m_cursor)) ++m_cursor;
+        while (m_cursor < AchievementDefines::kAchievementCount && !AchievementDefines::IsUnlocked(m_cursor))
+            ++m_cursor;
         tbStoreClient& client = tbStoreClient::Get();
         if (tbStore::IsRunning() && client.HasUserStats() && m_cursor < AchievementDefines::kAchievementCount) {
             client.SetAchievement(AchievementDefines::kAchievementTable[m_cursor].storeName);

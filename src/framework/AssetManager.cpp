@@ -44,10 +44,12 @@ constexpr int32 kReaperHeroType = 2;
 constexpr int32 kAssetManagerAlchemistHeroType = 1;
 
 constexpr const char* kObjectPaks[AssetManager::kObjectPakCount] = {
-    "vuvavaruv_objects.pak",       "village_of_death_objects.pak",    "derelictFrigate_objects.pak",
-    "tower_objects.pak",           "alchemy_lab_objects.pak",         "gearwork_spire_objects.pak",
-    "sky_galleon_objects.pak",     "brass_narwhal_objects.pak",       "cinder_citadel_objects.pak",
-    "valeOfWandering_objects.pak", "village_of_death_objects_v2.pak", "sky_galleon_objects_v2.pak",
+    "vuvavaruv_objects.pak",           "village_of_death_objects.pak",
+    "derelictFrigate_objects.pak",     "tower_objects.pak",
+    "alchemy_lab_objects.pak",         "gearwork_spire_objects.pak",
+    "sky_galleon_objects.pak",         "brass_narwhal_objects.pak",
+    "cinder_citadel_objects.pak",      "valeOfWandering_objects.pak",
+    "village_of_death_objects_v2.pak", "sky_galleon_objects_v2.pak",
     "brass_narwhal_objects_v2.pak",
 };
 
@@ -57,10 +59,8 @@ struct LanguageFont {
     const char* base;
 };
 constexpr LanguageFont kLanguageFonts[] = {
-    {5, "fonts/kanji_12_full.fnt", "fonts/pressStart_8.fnt"},
-    {10, "fonts/chineses.fnt", "fonts/pressStart_8.fnt"},
-    {11, "fonts/chineset.fnt", "fonts/pressStart_8.fnt"},
-    {9, "fonts/korean.fnt", "fonts/pressStart_8.fnt"},
+    {5, "fonts/kanji_12_full.fnt", "fonts/pressStart_8.fnt"}, {10, "fonts/chineses.fnt", "fonts/pressStart_8.fnt"},
+    {11, "fonts/chineset.fnt", "fonts/pressStart_8.fnt"},     {9, "fonts/korean.fnt", "fonts/pressStart_8.fnt"},
     {7, "fonts/pixelCyr_7.fnt", "fonts/04b_03_10.fnt"},
 };
 
@@ -255,8 +255,7 @@ void AssetManager::LoadAnim(int32 group, const char* name, int32 palette, int32 
     }
     if (m_animTableFull) return;
     if (m_loadedAnimCount + 1 >= kPreloadedAnims) {
-        tbLog("AssetManager: the resident animation table is full at %s; the rest of this preload is left out\n",
-              name);
+        tbLog("AssetManager: the resident animation table is full at %s; the rest of this preload is left out\n", name);
         m_animTableFull = true;
         return;
     }
@@ -264,7 +263,8 @@ void AssetManager::LoadAnim(int32 group, const char* name, int32 palette, int32 
     AnimEntry& entry = m_loadedAnims[m_loadedAnimCount];
     TB_ASSERT(entry.m_AnimRef == NULL, "slot %i", m_loadedAnimCount);
     tbAnimFrameSet::Options options;
-    if (palette >= 0 && PaletteManager::Exists()) options.palette = PaletteManager::GetInstance()->GetPalette(palette, true);
+    if (palette >= 0 && PaletteManager::Exists())
+        options.palette = PaletteManager::GetInstance()->GetPalette(palette, true);
     entry.m_AnimRef = tbAnimBundleCache::Get(name);
     entry.drawResource = tbAnimFrameSetCache::Get(name, options);
     entry.group = group;
@@ -348,7 +348,8 @@ void AssetManager::PreloadArchiveList(const tbPakFile& pak, const char* pakName,
 void AssetManager::RegisterLanguageFonts() {
     const tbPlatform& platform = tbPlatform::GetInstance();
     for (const LanguageFont& font : kLanguageFonts) {
-        if (platform.IsLanguageAvailable(font.language)) tbFont::AddAlternative(font.base, font.alternative, font.language);
+        if (platform.IsLanguageAvailable(font.language))
+            tbFont::AddAlternative(font.base, font.alternative, font.language);
     }
 }
 
@@ -458,7 +459,8 @@ void AssetManager::LoadLocalizedText() {
 void AssetManager::LoadBattleAssets(int32 newState) {
     if (!HasBattleMode() || newState == GAMESTATE_DEVINIT) return;
     bool battle = IsBattleCategory(newState);
-    if (newState == GAMESTATE_MENU_CREDITS && tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_GIGA_MIRROR) battle = true;
+    if (newState == GAMESTATE_MENU_CREDITS && tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_GIGA_MIRROR)
+        battle = true;
     if (battle == m_battleAssetsResident) return;
     m_battleAssetsResident = battle;
     if (battle) {
@@ -491,8 +493,8 @@ void AssetManager::ReleaseLevelAssets(int32 nextState) {
     }
     UnloadAnims(kAnimGroup_Level);
     if (m_endingResident && nextState >= 0 && nextState < kGameStateCount &&
-        ((g_gameStates[nextState].screenMode == kScreenMode_Cinematic && nextState != GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST &&
-          nextState != GAMESTATE_CINEMA_ENDING_LOCKET) ||
+        ((g_gameStates[nextState].screenMode == kScreenMode_Cinematic &&
+          nextState != GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST && nextState != GAMESTATE_CINEMA_ENDING_LOCKET) ||
          nextState == GAMESTATE_SEPIA_POST)) {
         UnloadAnims(kAnimGroup_Ending);
         m_endingResident = false;
@@ -642,8 +644,8 @@ void AssetManager::PreloadLevelAssets(tbEnv* env, const int32* levelTypes, int32
             state != GAMESTATE_CINEMA_ENDING_LOCKET && state != GAMESTATE_SEPIA_POST) {
             if (!m_endingResident) {
                 const uint32 hero = g_saveSlot.uPlayerType;
-                RunPreloadRow(g_endingPreloadRows[hero < uint32(kEndingPreloadRowCount) ? hero : 0u],
-                              kAnimGroup_Ending, 0);
+                RunPreloadRow(g_endingPreloadRows[hero < uint32(kEndingPreloadRowCount) ? hero : 0u], kAnimGroup_Ending,
+                              0);
             }
             m_endingResident = true;
         } else {

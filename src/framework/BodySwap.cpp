@@ -18,21 +18,36 @@
 namespace {
 
 constexpr BodySwap::Character kCharacters[BodySwap::kCharacterCount] = {
-    {1, 1, "GorK"},  {0, 1, "DzK"},   {1, 1, "FNK"},   {1, 1, "DvK"},   {1, 1, "WmK"},   {1, 1, "ZVK"},
-    {1, 1, "DdvK"},  {1, 1, "SFK"},   {1, 1, "RzK"},   {1, 1, "KbK"},   {1, 1, "PbK"},   {0, 1, "E"},
-    {1, 0, "Ririr"}, {1, 0, "Hat"},   {1, 0, "Radar"}, {1, 0, "Radar"}, {1, 0, "Bolt"},  {1, 1, "NPC_zerodivoz"},
+    {1, 1, "GorK"},  {0, 1, "DzK"}, {1, 1, "FNK"},   {1, 1, "DvK"},   {1, 1, "WmK"},  {1, 1, "ZVK"},
+    {1, 1, "DdvK"},  {1, 1, "SFK"}, {1, 1, "RzK"},   {1, 1, "KbK"},   {1, 1, "PbK"},  {0, 1, "E"},
+    {1, 0, "Ririr"}, {1, 0, "Hat"}, {1, 0, "Radar"}, {1, 0, "Radar"}, {1, 0, "Bolt"}, {1, 1, "NPC_zerodivoz"},
 };
 
 // Searched in this order: "thinks" comes before "he", "he's" before "he".
 constexpr BodySwap::WordRow kWords[BodySwap::kWordCount] = {
-    {{"thinks", "thinks", "think"}},      {{"seems", "seems", "seem"}},       {{"was", "was", "were"}},
-    {{"him", "her", "them"}},             {{"him", "her", "them"}},           {{"he's", "she's", "they're"}},
-    {{"he", "she", "they"}},              {{"his", "her", "their"}},          {{"boy", "girl", "dear"}},
-    {{"mister", "miss", "mx."}},          {{"chromeboy", "chromegirl", "chromie"}},
-    {{"sir", "lady", "friend"}},          {{"fella", "lass", "mate"}},        {{"fellow", "lass", "worker"}},
-    {{"boyo", "girly", "kiddo"}},         {{"lad", "lass", "friend"}},        {{"guy", "girl", "person"}},
-    {{"dude", "dudette", "stud"}},        {{"brother", "sister", "partner"}}, {{"bro", "sis", "bud"}},
-    {{"zova", "queen", "monarch"}},       {{"'im", "'er", "'em"}},            {{"man", "woman", "TEMP"}},
+    {{"thinks", "thinks", "think"}},
+    {{"seems", "seems", "seem"}},
+    {{"was", "was", "were"}},
+    {{"him", "her", "them"}},
+    {{"him", "her", "them"}},
+    {{"he's", "she's", "they're"}},
+    {{"he", "she", "they"}},
+    {{"his", "her", "their"}},
+    {{"boy", "girl", "dear"}},
+    {{"mister", "miss", "mx."}},
+    {{"chromeboy", "chromegirl", "chromie"}},
+    {{"sir", "lady", "friend"}},
+    {{"fella", "lass", "mate"}},
+    {{"fellow", "lass", "worker"}},
+    {{"boyo", "girly", "kiddo"}},
+    {{"lad", "lass", "friend"}},
+    {{"guy", "girl", "person"}},
+    {{"dude", "dudette", "stud"}},
+    {{"brother", "sister", "partner"}},
+    {{"bro", "sis", "bud"}},
+    {{"zova", "queen", "monarch"}},
+    {{"'im", "'er", "'em"}},
+    {{"man", "woman", "TEMP"}},
 };
 
 // An explicit alternative of a character written neutrally: its neutral partner.
@@ -65,8 +80,10 @@ bool IsOverridePlayer(int32 player) { return player >= 0 && player < BodySwap::k
 uint64 BodySwapBit(int32 character) { return 1ull << character; }
 
 void SetBit(uint64& mask, int32 character, bool on) {
-    if (on) mask |= BodySwapBit(character);
-    else mask &= ~BodySwapBit(character);
+    if (on)
+        mask |= BodySwapBit(character);
+    else
+        mask &= ~BodySwapBit(character);
 }
 
 bool IsVersusScene() {

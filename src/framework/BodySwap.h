@@ -92,6 +92,5 @@ public:
     static void SetVersusStoryHook(VersusStoryFn fn);
 
 private:
-    static int32 ApplyWord(char* text, int32 length, int32 at, int32 character, int32 mode,
-                           const char* alternative);
+    static int32 ApplyWord(char* text, int32 length, int32 at, int32 character, int32 mode, const char* alternative);
 };

@@ -20,13 +20,20 @@ static_assert(ButtonGlyphTag::kActionLength == InputButtonAnim::kActionLength, "
 namespace {
 
 const tbTextTagAttribute kAttributes[] = {
-    {"key", ButtonGlyphTag::kKey},       {"action", ButtonGlyphTag::kAction},
-    {"menuaction", ButtonGlyphTag::kMenuAction}, {"anim", ButtonGlyphTag::kAnim},
-    {"seq", ButtonGlyphTag::kSeq},       {"x", ButtonGlyphTag::kX},
-    {"y", ButtonGlyphTag::kY},           {"rate", ButtonGlyphTag::kRate},
-    {"frame", ButtonGlyphTag::kFrame},   {"ignoretint", ButtonGlyphTag::kIgnoreTint},
-    {"button", ButtonGlyphTag::kButton}, {"split", ButtonGlyphTag::kSplit},
-    {"round", ButtonGlyphTag::kRound},   {"", -1},
+    {"key", ButtonGlyphTag::kKey},
+    {"action", ButtonGlyphTag::kAction},
+    {"menuaction", ButtonGlyphTag::kMenuAction},
+    {"anim", ButtonGlyphTag::kAnim},
+    {"seq", ButtonGlyphTag::kSeq},
+    {"x", ButtonGlyphTag::kX},
+    {"y", ButtonGlyphTag::kY},
+    {"rate", ButtonGlyphTag::kRate},
+    {"frame", ButtonGlyphTag::kFrame},
+    {"ignoretint", ButtonGlyphTag::kIgnoreTint},
+    {"button", ButtonGlyphTag::kButton},
+    {"split", ButtonGlyphTag::kSplit},
+    {"round", ButtonGlyphTag::kRound},
+    {"", -1},
 };
 
 /// The key indices the "key" attribute names.
@@ -44,14 +51,18 @@ constexpr const char* kQuickSelectAction = "buttonR";
 constexpr const char* kPlainSelectAction = "select";
 
 enum ButtonGlyphTagLanguage : int32 {
-    kButtonGlyphTagKanji = 5, kButtonGlyphTagKana = 6, kButtonGlyphTagKorean = 9, kButtonGlyphTagSimplified = 10, kButtonGlyphTagTraditional = 11,
+    kButtonGlyphTagKanji = 5,
+    kButtonGlyphTagKana = 6,
+    kButtonGlyphTagKorean = 9,
+    kButtonGlyphTagSimplified = 10,
+    kButtonGlyphTagTraditional = 11,
 };
 
 int32 CurrentLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
 bool ButtonGlyphTagIsWideLanguage(int32 language) {
-    return language == kButtonGlyphTagKanji || language == kButtonGlyphTagKana || language == kButtonGlyphTagKorean || language == kButtonGlyphTagSimplified ||
-           language == kButtonGlyphTagTraditional;
+    return language == kButtonGlyphTagKanji || language == kButtonGlyphTagKana || language == kButtonGlyphTagKorean ||
+           language == kButtonGlyphTagSimplified || language == kButtonGlyphTagTraditional;
 }
 
 /// The name the confirm/cancel swap makes of a menu action (the name itself for others).
@@ -156,7 +167,8 @@ void ButtonGlyphTag::ApplyBareFlags() {
 
 f32 ButtonGlyphTag::GetGlyphWidth() const {
     f32 width = m_glyph->GetFrameWidth();
-    if (ButtonGlyphTagIsWideLanguage(CurrentLanguage()) && (!m_owner || !m_owner->IsUsingBaseFont())) width += kWideLanguageRoom;
+    if (ButtonGlyphTagIsWideLanguage(CurrentLanguage()) && (!m_owner || !m_owner->IsUsingBaseFont()))
+        width += kWideLanguageRoom;
     return width;
 }
 
@@ -214,11 +226,20 @@ void ButtonGlyphTag::Apply(tbRenderObjectFont* owner, int32 characterIndex, int3
     p.y += kButtonGlyphTagRaise;
     if (!owner->IsUsingBaseFont()) {
         switch (CurrentLanguage()) {
-            case kButtonGlyphTagKanji: p.x += 0.1f; p.y -= 0.2f; break;
+            case kButtonGlyphTagKanji:
+                p.x += 0.1f;
+                p.y -= 0.2f;
+                break;
             case kButtonGlyphTagKana: p.x += 0.1f; break;
             case kButtonGlyphTagSimplified:
-            case kButtonGlyphTagTraditional: p.x += 0.1f; p.y -= 0.5f; break;
-            case kButtonGlyphTagKorean: p.x += 0.1f; p.y -= 0.3f; break;
+            case kButtonGlyphTagTraditional:
+                p.x += 0.1f;
+                p.y -= 0.5f;
+                break;
+            case kButtonGlyphTagKorean:
+                p.x += 0.1f;
+                p.y -= 0.3f;
+                break;
             default: break;
         }
     }

@@ -15,7 +15,19 @@ class tbRenderPass;
 class ButtonGlyphTag : public tbTextTag {
 public:
     enum Attribute : int32 {
-        kKey, kAction, kMenuAction, kAnim, kSeq, kX, kY, kRate, kFrame, kIgnoreTint, kButton, kSplit, kRound,
+        kKey,
+        kAction,
+        kMenuAction,
+        kAnim,
+        kSeq,
+        kX,
+        kY,
+        kRate,
+        kFrame,
+        kIgnoreTint,
+        kButton,
+        kSplit,
+        kRound,
     };
     /// Longest attribute value taken; a longer one is refused whole.
     static constexpr int32 kMaxValue = 255;

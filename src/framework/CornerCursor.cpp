@@ -14,7 +14,8 @@ constexpr f32 kCornerCursorSnapStep = 1.0f / 60.0f;
 constexpr f32 kPulseReach = 0.1f;
 constexpr uint32 kCornerCursorFollowPositionScale =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
-constexpr uint32 kCornerCursorAlignLeft = 0x1, kCornerCursorAlignRight = 0x2, kCornerCursorAlignCentre = 0x4, kCornerCursorAlignTop = 0x10, kCornerCursorAlignBottom = 0x20;
+constexpr uint32 kCornerCursorAlignLeft = 0x1, kCornerCursorAlignRight = 0x2, kCornerCursorAlignCentre = 0x4,
+                 kCornerCursorAlignTop = 0x10, kCornerCursorAlignBottom = 0x20;
 constexpr const char* kCornerCursorTargetNode = "world_collision";
 
 /// Lower left, lower right, upper left, upper right.
@@ -33,17 +34,36 @@ struct CornerStyle {
 };
 
 const CornerStyle kCornerCursorStyles[] = {
-    {"menus/cornerCursor.anb", {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"}, CornerCursor::kPalette_Default,
-     kCornerCursorFollowPositionScale, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},
-    {"menus/inventoryZova.anb", {"cursor", "cursor", "cursor", "cursor"}, -1,
-     tbTransformFollowerComponent::kFollow_Position, {1.5707964f, 3.1415927f, 0.0f, -1.5707964f}, {1.0f, 1.0f, 1.0f},
-     0.0f, {0.0f, 0.35f, 0.0f}},
-    {"menus/cornerCursorBlackAndWhite.anb", {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"}, -1,
-     kCornerCursorFollowPositionScale, {0.0f, 0.0f, 0.0f, 0.0f}, {0.6f, 0.9f, 1.0f}, 0.1f, {0.0f, 0.0f, 0.0f}},
+    {"menus/cornerCursor.anb",
+     {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"},
+     CornerCursor::kPalette_Default,
+     kCornerCursorFollowPositionScale,
+     {0.0f, 0.0f, 0.0f, 0.0f},
+     {1.0f, 1.0f, 1.0f},
+     0.0f,
+     {0.0f, 0.0f, 0.0f}},
+    {"menus/inventoryZova.anb",
+     {"cursor", "cursor", "cursor", "cursor"},
+     -1,
+     tbTransformFollowerComponent::kFollow_Position,
+     {1.5707964f, 3.1415927f, 0.0f, -1.5707964f},
+     {1.0f, 1.0f, 1.0f},
+     0.0f,
+     {0.0f, 0.35f, 0.0f}},
+    {"menus/cornerCursorBlackAndWhite.anb",
+     {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"},
+     -1,
+     kCornerCursorFollowPositionScale,
+     {0.0f, 0.0f, 0.0f, 0.0f},
+     {0.6f, 0.9f, 1.0f},
+     0.1f,
+     {0.0f, 0.0f, 0.0f}},
 };
 
 const CornerStyle& CornerCursorStyleOf(int32 style) {
-    return (style >= 0 && style < int32(sizeof(kCornerCursorStyles) / sizeof(kCornerCursorStyles[0]))) ? kCornerCursorStyles[style] : kCornerCursorStyles[0];
+    return (style >= 0 && style < int32(sizeof(kCornerCursorStyles) / sizeof(kCornerCursorStyles[0])))
+               ? kCornerCursorStyles[style]
+               : kCornerCursorStyles[0];
 }
 
 f32 CornerCursorSign(f32 v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
@@ -103,7 +123,8 @@ void CornerCursor::Update(float dt) {
         tbVector3 offset = m_offset + m_styleOffset + m_cornerExtra[i] +
                            tbVector3(d.x * m_halfSize.x * m_spread.x, d.y * m_halfSize.y * m_spread.y,
                                      d.z * m_halfSize.z * m_spread.z);
-        if (m_pulse) offset += tbVector3(kPulseReach * CornerCursorSign(d.x), kPulseReach * CornerCursorSign(d.y), 0.0f);
+        if (m_pulse)
+            offset += tbVector3(kPulseReach * CornerCursorSign(d.x), kPulseReach * CornerCursorSign(d.y), 0.0f);
         corner->SetOffset(offset);
         corner->Update(dt);
     }

@@ -36,9 +36,10 @@ constexpr uint16 kFixedVersionMajor = 47106;
 }  // namespace
 
 const char* const CrashReport::kEntryPointNames[kEntryPointCount] = {
-    "InitCrashRpt",         "SendReport",         "IsReadyToExit",           "SetCustomInfo",
-    "AddUserInfoToReport",  "RemoveUserInfoFromReport", "AddFileToReport", "RemoveFileFromReport",
-    "GetVersionFromApp",    "GetVersionFromFile",
+    "InitCrashRpt",       "SendReport",           "IsReadyToExit",
+    "SetCustomInfo",      "AddUserInfoToReport",  "RemoveUserInfoFromReport",
+    "AddFileToReport",    "RemoveFileFromReport", "GetVersionFromApp",
+    "GetVersionFromFile",
 };
 const char CrashReport::kApplicationId[] = "5e1f7a2b-9c40-4d6e-a713-0f2e6b4c8d91";
 
@@ -75,8 +76,8 @@ void CrashReport::Load() {
     tbLog("Crash reports: %s\n", m_loaded ? "loaded" : "not loaded");
 }
 
-bool CrashReport::Install(const char* identifier, const char* prefix, const char* applicationName,
-                          const char* company, bool ownProcess) {
+bool CrashReport::Install(const char* identifier, const char* prefix, const char* applicationName, const char* company,
+                          bool ownProcess) {
     (void)applicationName;
     (void)company;
     GetVersionFromAppFn getVersion = reinterpret_cast<GetVersionFromAppFn>(m_entryPoints[kGetVersionFromApp]);

@@ -25,9 +25,7 @@ const char* DevMenuStates::GetDisplayName(int32 state) const {
     return InTable(state) ? g_gameStates[state].displayName : "";
 }
 
-const char* DevMenuStates::GetCategory(int32 state) const {
-    return InTable(state) ? g_gameStates[state].category : "";
-}
+const char* DevMenuStates::GetCategory(int32 state) const { return InTable(state) ? g_gameStates[state].category : ""; }
 
 void DevMenuStates::Install() {
     static const DevMenuStates s_states;

@@ -51,8 +51,8 @@
 
 namespace {
 
-constexpr const char* kPrefixes[DialogueManager::kPrefixCount] = {"GKM_", "GKF_", "WMK_", "DVK_",
-                                                                   "DDVK_", "ZVK_", "DEF_"};
+constexpr const char* kPrefixes[DialogueManager::kPrefixCount] = {"GKM_",  "GKF_", "WMK_", "DVK_",
+                                                                  "DDVK_", "ZVK_", "DEF_"};
 constexpr const char* kPainterQuestion = "Question_painterRevYesNo_1";
 constexpr const char* kSecondChoiceFirst = "DEF_FairyGodmotherIntro_Costume_Remove_Yes";
 constexpr const char* kTriggerPrefix = "Trigger";
@@ -100,7 +100,9 @@ bool DialogueManagerIsWideLanguage(int32 language) {
     return language == kLanguage_Korean || language == kLanguage_ChineseSimplified ||
            language == kLanguage_ChineseTraditional;
 }
-bool DialogueManagerIsCjk(int32 language) { return language == kLanguage_JapaneseKanji || DialogueManagerIsWideLanguage(language); }
+bool DialogueManagerIsCjk(int32 language) {
+    return language == kLanguage_JapaneseKanji || DialogueManagerIsWideLanguage(language);
+}
 bool DialogueManagerIsChinese(int32 language) {
     return language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional;
 }
@@ -263,9 +265,8 @@ void DialogueManager::LoadTables(const char* dialogueTablePath, const char* spea
     m_nextColumns[1] = dialogue->FindColumn("NextID2");
     m_nextColumns[2] = dialogue->FindColumn("NextID3");
     m_triggerColumn = dialogue->FindColumn("Trigger");
-    m_textColumn = m_dialogueTable.IsSegmented()
-                       ? -1
-                       : dialogue->FindColumn(tbStringTableFormat::GetLanguageName(m_language));
+    m_textColumn =
+        m_dialogueTable.IsSegmented() ? -1 : dialogue->FindColumn(tbStringTableFormat::GetLanguageName(m_language));
 
     ReadSpeakerColumns();
     const tbStringTableFormat* speakers = m_speakerTable.GetFormat();
@@ -688,7 +689,8 @@ bool DialogueManager::Start(const char* key, bool useHeroPrefix, bool checkConti
             TextSplice::Copy(s_dialogueManagerText, sizeof(s_dialogueManagerText), rowText);
         } else {
             const char* separator = japanese ? "「" : ": ";
-            std::snprintf(s_dialogueManagerText, sizeof(s_dialogueManagerText), "%s%s%s", speaker.name, separator, rowText);
+            std::snprintf(s_dialogueManagerText, sizeof(s_dialogueManagerText), "%s%s%s", speaker.name, separator,
+                          rowText);
             const char* cursor = separator;
             prefixChars = int32(tbUtf8::Count(cursor, false)) + CountNameChars(speaker.name);
         }
@@ -779,8 +781,10 @@ bool DialogueManager::AddRowPages(int32 row, const ResolvedSpeaker& speaker, con
             bundle = speaker.bundle;
         }
         japaneseBundle = GetJapanesePortrait(speaker.bundle);
-        if (speaker.bodySwapPortrait) japaneseBundle = BodySwap::GetVariantPathByName(japaneseBundle, 0);
-        else japaneseBundle = speaker.bundle;
+        if (speaker.bodySwapPortrait)
+            japaneseBundle = BodySwap::GetVariantPathByName(japaneseBundle, 0);
+        else
+            japaneseBundle = speaker.bundle;
         if (!DialogueManagerIsBundleAvailable(japaneseBundle)) japaneseBundle = bundle;
     }
     const tbVector3 corner = GetBoxCorner();
@@ -1038,7 +1042,8 @@ void DialogueManager::UpdateStep(f32 dt) {
 
         m_arrow->SetVisible(false);
         m_arrow->Update(dt);
-        const bool wideBox = m_cjkLayout && !m_customBoxPosition && DialogueManagerLanguage() != kLanguage_JapaneseKanji;
+        const bool wideBox =
+            m_cjkLayout && !m_customBoxPosition && DialogueManagerLanguage() != kLanguage_JapaneseKanji;
         m_boxes[kBox_A]->SetHidden(!wideBox);
         m_boxes[kBox_B]->SetHidden(wideBox);
         m_boxes[kBox_C]->SetHidden(true);
@@ -1048,8 +1053,10 @@ void DialogueManager::UpdateStep(f32 dt) {
         if (page->revealed < f32(page->prefixChars)) page->revealed = f32(page->prefixChars);
         page->revealed += m_textSpeed * dt;
         const f32 count = f32(page->charCount);
-        if (page->revealed < count - 1.0f) PlayVoice();
-        else if (m_voicePlaying) StopVoice();
+        if (page->revealed < count - 1.0f)
+            PlayVoice();
+        else if (m_voicePlaying)
+            StopVoice();
         const bool complete = page->revealed >= count;
         if (complete) {
             page->revealed = count;
@@ -1168,8 +1175,10 @@ void DialogueManager::UpdateStep(f32 dt) {
     if (endedNow) HandleEndTrigger(m_currentTrigger);
     if (m_currentTrigger != remembered) HandleLineTrigger(m_currentTrigger);
 
-    if ((m_cardMatch && !m_cardMatch->IsDone()) || IsRunning()) m_timeSinceFinished = 0.0f;
-    else m_timeSinceFinished += dt;
+    if ((m_cardMatch && !m_cardMatch->IsDone()) || IsRunning())
+        m_timeSinceFinished = 0.0f;
+    else
+        m_timeSinceFinished += dt;
     m_skipGate = true;
 }
 

@@ -125,13 +125,13 @@ void DialogueTextFilter::ApplyList(char* text, const DialogueReplaceList& list) 
         const DialogueReplacePair& pair = list.pairs[i];
         const bool longer = std::strlen(pair.replace) > std::strlen(pair.find);
         switch (pair.helper) {
-            case kReplace_Kana:
-                ReplaceKana(text, pair.find, pair.replace);
-                break;
+            case kReplace_Kana: ReplaceKana(text, pair.find, pair.replace); break;
             case kReplace_InPlace:
             case kReplace_Growing:
-                if (longer) ReplaceGrowing(text, pair.find, pair.replace);
-                else ReplaceInPlace(text, pair.find, pair.replace);
+                if (longer)
+                    ReplaceGrowing(text, pair.find, pair.replace);
+                else
+                    ReplaceInPlace(text, pair.find, pair.replace);
                 break;
         }
     }
@@ -177,8 +177,8 @@ int32 DialogueTextFilter::GetCardBattleWinPercent() {
     int32 counted = 0, won = 0;
     for (int32 i = 1; i <= last; ++i) {
         const char* name = hooks.getCardBattleName(i);
-        const bool leftOut = !name || std::strstr(name, "teacher") || std::strstr(name, "fireMospom") ||
-                             std::strstr(name, "challenge");
+        const bool leftOut =
+            !name || std::strstr(name, "teacher") || std::strstr(name, "fireMospom") || std::strstr(name, "challenge");
         if (leftOut) continue;
         ++counted;
         if ((g_saveSlot.rCardBattleWon >> i) & 1) ++won;
@@ -254,8 +254,10 @@ int32 DialogueTextFilter::MakeFullWidth(const char* text, char* out, int32 size)
     for (const char* p = text; *p; ++p) {
         const uint8 c = uint8(*p);
         uint32 code = 0;
-        if (c == ' ') code = 0x3000;
-        else if (c >= '!' && c <= '~') code = 0xFF01 + (c - '!');
+        if (c == ' ')
+            code = 0x3000;
+        else if (c >= '!' && c <= '~')
+            code = 0xFF01 + (c - '!');
         const int32 need = code ? 3 : 1;
         if (written + need > size - 1) break;
         if (code) {

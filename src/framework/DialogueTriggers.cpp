@@ -15,7 +15,6 @@
 #include "framework/TextSplice.h"
 #include "sound/tbSoundManager.h"
 
-
 namespace {
 
 constexpr const char* kCardPrefix = "TriggerCard_";
@@ -167,7 +166,8 @@ void DialogueTriggers::HandleEndTrigger(DialogueManager& manager, const char* tr
         manager.SetCardMatch(match);
         match->Update(0.0f);
         match->Start();
-    } else if (g_sessionManager.IsFlagSet(kDialogueTriggersDemoModeFlag) && std::strncmp(trigger, kEndDemoPrefix, 14) == 0) {
+    } else if (g_sessionManager.IsFlagSet(kDialogueTriggersDemoModeFlag) &&
+               std::strncmp(trigger, kEndDemoPrefix, 14) == 0) {
         tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, 6, 5, -1.0f, -1.0f, 0.0f);
     }
 }

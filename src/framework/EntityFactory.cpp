@@ -25,8 +25,8 @@
 namespace {
 
 /// Hero classes by hero type: the first hero, the alchemist, the reaper, the king.
-constexpr const char* kHeroClasses[EntityFactory::kHeroTypeCount] = {"GorvinRuzeze", "RidizoZedove",
-                                                                     "DaveravEruzar", "DoroDoduzu"};
+constexpr const char* kHeroClasses[EntityFactory::kHeroTypeCount] = {"GorvinRuzeze", "RidizoZedove", "DaveravEruzar",
+                                                                     "DoroDoduzu"};
 constexpr int32 kEntityFactoryKingHeroType = 3;
 
 /// A spawn point with this property hands its type to an endless spawner that spawns it.
@@ -277,9 +277,9 @@ gkEnvPlayer* EntityFactory::CreateHero(int32 heroType, int32 playerIndex, const 
     return slot.fn(request.env, request.point, request.position, request.extents, playerIndex);
 }
 
-gkEnvPlayer* EntityFactory::CreatePlayer(int32 heroType, int32 playerIndex, tbEnv* env, tbSpawnPoint* point, int32 typeId,
-                                    const tbVector3& position, const tbVector3& extents, f32 rotation,
-                                    int32 storedValue) {
+gkEnvPlayer* EntityFactory::CreatePlayer(int32 heroType, int32 playerIndex, tbEnv* env, tbSpawnPoint* point,
+                                         int32 typeId, const tbVector3& position, const tbVector3& extents,
+                                         f32 rotation, int32 storedValue) {
     EntityRequest request;
     request.env = env;
     request.point = point;

@@ -67,7 +67,8 @@ public:
     /// Hero type 1 the alchemist, 2 the reaper, 3 the king, any other the first hero. The type
     /// id, rotation and stored value are not used.
     static gkEnvPlayer* CreatePlayer(int32 heroType, int32 playerIndex, tbEnv* env, tbSpawnPoint* point, int32 typeId,
-                                const tbVector3& position, const tbVector3& extents, f32 rotation, int32 storedValue);
+                                     const tbVector3& position, const tbVector3& extents, f32 rotation,
+                                     int32 storedValue);
 
     /// The row of an id, null outside 1..468.
     static const EntityTypeRow* GetRow(int32 typeId);

@@ -73,20 +73,13 @@ struct BootSoundGroup {
 
 /// The groups boot loads, in load order.
 constexpr BootSoundGroup kBootSoundGroups[] = {
-    {"MUSIC", kEveryEdition},
-    {"EFFECT_M_UI", kEveryEdition},
-    {"EFFECT_UI", kEveryEdition},
-    {"VO", kEveryEdition},
-    {"EFFECT", kEveryEdition},
-    {"EFFECT_M_BOSS", kEveryEdition},
-    {"DEVOVE_SFX", Editions({0, 2})},
-    {"DEVEDID_SFX", Editions({0, 3})},
-    {"ZOVA_SFX", Editions({0, 4})},
-    {"MUSIC_V2", Editions({0, 3, 4})},
-    {"DEVOVE_MUSIC", Editions({0, 2})},
-    {"DEVEDID_MUSIC", Editions({0, 3})},
-    {"ZOVA_MUSIC", Editions({0, 4})},
-    {"BRAKKLES", kEveryEdition},
+    {"MUSIC", kEveryEdition},           {"EFFECT_M_UI", kEveryEdition},
+    {"EFFECT_UI", kEveryEdition},       {"VO", kEveryEdition},
+    {"EFFECT", kEveryEdition},          {"EFFECT_M_BOSS", kEveryEdition},
+    {"DEVOVE_SFX", Editions({0, 2})},   {"DEVEDID_SFX", Editions({0, 3})},
+    {"ZOVA_SFX", Editions({0, 4})},     {"MUSIC_V2", Editions({0, 3, 4})},
+    {"DEVOVE_MUSIC", Editions({0, 2})}, {"DEVEDID_MUSIC", Editions({0, 3})},
+    {"ZOVA_MUSIC", Editions({0, 4})},   {"BRAKKLES", kEveryEdition},
 };
 
 /// Boot goes on once the front end's sounds are in.
@@ -261,8 +254,8 @@ bool BootStage2() {
     if (IsFirstReadPending()) return false;
     const int32 result = GetFirstReadResult();
     if (result <= 0) return true;
-    s_game.storagePrompt =
-        gkMessagePrompt::Create(0.0f, 0.0f, 0.0f, gkMessagePrompt::StorageKindForCode(result, true), StoragePromptPass());
+    s_game.storagePrompt = gkMessagePrompt::Create(0.0f, 0.0f, 0.0f, gkMessagePrompt::StorageKindForCode(result, true),
+                                                   StoragePromptPass());
     if (s_game.storagePrompt) return false;
     tbLog("Game: no prompt can show the load error %d; the game goes on from the defaults\n", result);
     g_saveManager.ClearLoadResult();
@@ -506,8 +499,8 @@ void Game::ClearPresence() {
 
 int32 Game::ShowStorageError(int32 code) {
     delete s_game.storagePrompt;
-    s_game.storagePrompt =
-        gkMessagePrompt::Create(0.0f, 0.0f, 0.0f, gkMessagePrompt::StorageKindForCode(code, false), StoragePromptPass());
+    s_game.storagePrompt = gkMessagePrompt::Create(0.0f, 0.0f, 0.0f, gkMessagePrompt::StorageKindForCode(code, false),
+                                                   StoragePromptPass());
     if (s_game.storagePrompt) return 0;
     tbLog("Game: no prompt can show the storage error %d\n", code);
     return 2;

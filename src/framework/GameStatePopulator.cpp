@@ -37,10 +37,8 @@ tbWorld* GameStatePopulator::CreateWorld(int32 worldType, const char* levelPath,
             }
             return builder(levelPath, screenMode);
         }
-        case kWorldType_Menu:
-            return new MenuWorld(0);
-        default:
-            return nullptr;
+        case kWorldType_Menu: return new MenuWorld(0);
+        default: return nullptr;
     }
 }
 

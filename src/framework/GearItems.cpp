@@ -64,8 +64,8 @@ const char* Lookup(const tbStringTable& strings, const char* key) {
     return text ? text : key;
 }
 
-void SetPlain(tbTextComponent* title, tbTextComponent* description, const tbStringTable& strings,
-              const char* titleKey, const char* descriptionKey) {
+void SetPlain(tbTextComponent* title, tbTextComponent* description, const tbStringTable& strings, const char* titleKey,
+              const char* descriptionKey) {
     if (title) title->SetText(Lookup(strings, titleKey));
     if (description) description->SetText(Lookup(strings, descriptionKey));
 }
@@ -121,8 +121,7 @@ int32 GetGearItem(int32 slot) {
                 return LocketState() == kLocketShowsPhaseOut ? kItem_PhaseOut : kItem_DevedidLocket;
             }
             return WeaponItem(hero);
-        case 1:
-            return ArmorItem(hero, save.uPlayerArmor);
+        case 1: return ArmorItem(hero, save.uPlayerArmor);
         case 2:
             switch (hero) {
                 case kPlayerType_Gorvin: return save.uPlayerHealthUpgrade ? kItem_HealthUpgrade : 0;
@@ -166,8 +165,7 @@ void SetItemTexts(int32 itemType, tbTextComponent* title, tbTextComponent* descr
     const uint32 hero = save.uPlayerType;
     const ItemDefinition& item = ItemDefines::Get(itemType);
     switch (itemType) {
-        case kItem_FancyCollection:
-            return;
+        case kItem_FancyCollection: return;
         case kItem_HealthUpgrade:
         case kItem_ZovaHealthUpgrade:
             if (hero == kPlayerType_Devove) {
@@ -214,13 +212,13 @@ void SetItemTexts(int32 itemType, tbTextComponent* title, tbTextComponent* descr
         case kItem_BloodSkull:
         case kItem_CrownCoin: {
             const StageCount stage = CurrentStageCount(itemType);
-            const uint32 total = itemType == kItem_DevoveCoin ? kDevoveCoinsTotal
+            const uint32 total = itemType == kItem_DevoveCoin   ? kDevoveCoinsTotal
                                  : itemType == kItem_BloodSkull ? kSkullsTotal
                                                                 : kZovaCoinsTotal;
-            const char* titleKey = itemType == kItem_DevoveCoin  ? "gear_dvk_coin_name"
+            const char* titleKey = itemType == kItem_DevoveCoin   ? "gear_dvk_coin_name"
                                    : itemType == kItem_BloodSkull ? "gear_ddvk_skull_name"
                                                                   : "gear_zvk_coin_name";
-            const char* descriptionKey = itemType == kItem_DevoveCoin  ? "gear_dvk_coin_desc"
+            const char* descriptionKey = itemType == kItem_DevoveCoin   ? "gear_dvk_coin_desc"
                                          : itemType == kItem_BloodSkull ? "gear_ddvk_skull_desc"
                                                                         : "gear_zvk_coin_desc";
             SetFormatted(title, description, strings, titleKey, descriptionKey,
@@ -243,8 +241,6 @@ void SetItemTexts(int32 itemType, tbTextComponent* title, tbTextComponent* descr
             SetPlain(title, description, strings, item.nameKey,
                      save.uGameCompleteCount ? "armor_zvk_magic_desc_ngplus" : item.descriptionKey);
             return;
-        default:
-            SetPlain(title, description, strings, item.nameKey, item.descriptionKey);
-            return;
+        default: SetPlain(title, description, strings, item.nameKey, item.descriptionKey); return;
     }
 }

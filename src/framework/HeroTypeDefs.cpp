@@ -18,11 +18,11 @@ constexpr HeroTypeDef kHeroDefs[] = {
      "profileMoney", "player/gkCharacterSelectionIcon.anb", "nodeLevelComplete", "menus/bottomScreenGorvin.anb",
      "objects/dBags.anb", 0xfffcc038u, 0, 0, 1, 1},
     {"Ridizo Zedove", "menus/dvkMapMarker.anb", "HUD/dvkArmor.anb", "HUD/HUD.anb", "profileMoney", "HUD/HUD.anb",
-     "devoveProfileCoin", "menus/dvkCharacterSelectIcon.anb", "nodeLevelCompleteDevove",
-     "menus/bottomScreenDevove.anb", "objects/dBagsDevove.anb", 0xff00b800u, 236, 3, 2, 2},
+     "devoveProfileCoin", "menus/dvkCharacterSelectIcon.anb", "nodeLevelCompleteDevove", "menus/bottomScreenDevove.anb",
+     "objects/dBagsDevove.anb", 0xff00b800u, 236, 3, 2, 2},
     {"Daverav Eruzar", "menus/ddvkMapMarker.anb", "HUD/ddvkArmor.anb", "HUD/HUD.anb", "profileMoney", "HUD/HUD.anb",
-     "devedidSkull", "menus/ddvkCharacterSelectIcon.anb", "nodeLevelCompleteDevedid",
-     "menus/bottomScreenDevedid.anb", "objects/dBagsDevedid.anb", 0xff78f8dcu, 391, 4, 3, 4},
+     "devedidSkull", "menus/ddvkCharacterSelectIcon.anb", "nodeLevelCompleteDevedid", "menus/bottomScreenDevedid.anb",
+     "objects/dBagsDevedid.anb", 0xff78f8dcu, 391, 4, 3, 4},
     {"Doro Doduzu", "menus/zvkMapMarker.anb", "HUD/zvkArmor.anb", "HUD/HUD.anb", "profileMoney", "HUD/HUD.anb",
      "zovaCoinIcon", "menus/zvkCharacterSelectIcon.anb", "nodeLevelCompleteZova", "menus/bottomScreenZova.anb",
      "objects/dBagsZova.anb", 0xff00b8fcu, 414, 5, 4, 8},
@@ -220,7 +220,8 @@ int32 HeroTypeDefs::CountUpgrades(uint32 heroType, uint32 flags) {
         case kPlayerType_Devedid: return int32(flags & 0x1u);
         case kPlayerType_Zova: {
             int32 n = 0;
-            for (int32 item = kFirstKingAbility; item <= kLastCountedKingAbility; ++item) n += IsKingAbilityOwned(item) ? 1 : 0;
+            for (int32 item = kFirstKingAbility; item <= kLastCountedKingAbility; ++item)
+                n += IsKingAbilityOwned(item) ? 1 : 0;
             return n;
         }
         default: return 0;
@@ -261,7 +262,7 @@ uint8 HeroTypeDefs::GetStartMaxHealth() {
             break;
         case kPlayerType_Zova:
             if (plus) {
-                health = slot.uPlayerHealthUpgrade < kKingMidUpgrades ? kKingPlusHealthLow
+                health = slot.uPlayerHealthUpgrade < kKingMidUpgrades              ? kKingPlusHealthLow
                          : slot.uPlayerHealthUpgrade < uint32(kHealthUpgradeCount) ? kKingPlusHealthMid
                                                                                    : kKingPlusHealthHigh;
             }
@@ -299,8 +300,8 @@ constexpr int32 kReaperAltLookPalette = 394;
 
 /// Palettes by armour 2 to 8: the first hero for player 0 and the others, then the three heroes.
 constexpr int32 kArmorPalettes[7][5] = {
-    {1, 372, 239, 392, 536},  {4, 369, 240, 393, 538}, {3, 370, 241, 395, 534}, {2, 371, 238, 396, 537},
-    {5, 368, -1, 397, 535},   {203, 532, -1, -1, -1},  {202, 533, -1, -1, -1},
+    {1, 372, 239, 392, 536}, {4, 369, 240, 393, 538}, {3, 370, 241, 395, 534}, {2, 371, 238, 396, 537},
+    {5, 368, -1, 397, 535},  {203, 532, -1, -1, -1},  {202, 533, -1, -1, -1},
 };
 constexpr int32 kFirstHeroOtherPlayersPalette = 367;
 /// -1 in the table above: the hero's base palette; -2: the level's own palette (the alchemist's
@@ -365,7 +366,8 @@ int32 HeroTypeDefs::GetPaletteIndex(uint32 heroType, uint32 armor, int32 playerI
     }
     if (type == kPlayerType_Devedid && armor == 3) {
         JoinRecord join;
-        g_sessionManager.CopyJoinRecord(&join, (playerIndex >= 0 && playerIndex < SessionManager::kMaxPlayers) ? playerIndex : 0);
+        g_sessionManager.CopyJoinRecord(
+            &join, (playerIndex >= 0 && playerIndex < SessionManager::kMaxPlayers) ? playerIndex : 0);
         if (join.m_word5 != 0) return kReaperAltLookPalette;
     }
     const int32 column = type == kPlayerType_Gorvin ? (otherPlayer ? 1 : 0) : int32(type) + 1;
@@ -440,15 +442,24 @@ void SetDemoLevel(uint8 level) { g_sessionManager.SetDemoLevel(level); }
 void AlchemistDemo(gkEnvPlayer* player, int32 state, bool full) {
     SaveData& slot = g_saveSlot;
     int32 stage = 0;
-    if (state == 13) stage = 0;
-    else if (InList(state, {14, 141})) stage = 1;
-    else if (InList(state, {15, 132, 137})) stage = 2;
-    else if (InList(state, {16, 120, 133, 139})) stage = 5;
-    else if (InList(state, {17, 18, 142})) stage = 4;
-    else if (state == 19) stage = 7;
-    else if (InList(state, {20, 21, 134})) stage = 8;
-    else if (state >= 22 && state <= 24) stage = 10;
-    else if (InList(state, {135, 136, 140, 145})) stage = 6;
+    if (state == 13)
+        stage = 0;
+    else if (InList(state, {14, 141}))
+        stage = 1;
+    else if (InList(state, {15, 132, 137}))
+        stage = 2;
+    else if (InList(state, {16, 120, 133, 139}))
+        stage = 5;
+    else if (InList(state, {17, 18, 142}))
+        stage = 4;
+    else if (state == 19)
+        stage = 7;
+    else if (InList(state, {20, 21, 134}))
+        stage = 8;
+    else if (state >= 22 && state <= 24)
+        stage = 10;
+    else if (InList(state, {135, 136, 140, 145}))
+        stage = 6;
 
     slot.uPlayerUpgrades = 0;
     slot.uPlayerHealthUpgrade = 0;
@@ -491,10 +502,14 @@ void AlchemistDemo(gkEnvPlayer* player, int32 state, bool full) {
     }
 
     int32 unlock = 0;
-    if (InList(state, {14, 141, 15, 132, 137})) unlock = 1;
-    else if (InList(state, {16, 17, 18, 120, 133, 139, 142})) unlock = 2;
-    else if (InList(state, {19, 20, 21, 134})) unlock = 4;
-    else if (InList(state, {22, 23, 24, 135, 136, 140, 145})) unlock = 100;
+    if (InList(state, {14, 141, 15, 132, 137}))
+        unlock = 1;
+    else if (InList(state, {16, 17, 18, 120, 133, 139, 142}))
+        unlock = 2;
+    else if (InList(state, {19, 20, 21, 134}))
+        unlock = 4;
+    else if (InList(state, {22, 23, 24, 135, 136, 140, 145}))
+        unlock = 100;
 
     if (slot.uPlayerPotion > 5) slot.uMealsToServe = 1;
     slot.uPlayerPotion = uint32(stage);
@@ -564,10 +579,18 @@ struct FirstHeroDemoRow {
 
 void FirstHeroDemo(gkEnvPlayer* player, int32 state, bool full) {
     static const FirstHeroDemoRow kRows[] = {
-        {{13}, 14, 70, 0x0},           {{14}, 14, 70, 0x504},         {{15}, 14, 70, 0x502},
-        {{16}, 14, 50, 0x1e5e},        {{17}, 12, 50, 0x1e6e},        {{18}, 14, 50, 0x1e76},
-        {{19}, 16, 50, 0x1e3e},        {{20}, 22, 75, 0x1f7e},        {{21}, 22, 75, 0x1efe},
-        {{22, 23, 24}, 24, 100, 0x1ffe}, {{135, 136, 139, 140, 145}, 16, 100, 0x1ffe}, {{137}, 12, 0, 0x1e7e},
+        {{13}, 14, 70, 0x0},
+        {{14}, 14, 70, 0x504},
+        {{15}, 14, 70, 0x502},
+        {{16}, 14, 50, 0x1e5e},
+        {{17}, 12, 50, 0x1e6e},
+        {{18}, 14, 50, 0x1e76},
+        {{19}, 16, 50, 0x1e3e},
+        {{20}, 22, 75, 0x1f7e},
+        {{21}, 22, 75, 0x1efe},
+        {{22, 23, 24}, 24, 100, 0x1ffe},
+        {{135, 136, 139, 140, 145}, 16, 100, 0x1ffe},
+        {{137}, 12, 0, 0x1e7e},
     };
     SaveData& slot = g_saveSlot;
     const FirstHeroDemoRow* row = nullptr;

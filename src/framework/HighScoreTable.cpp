@@ -84,8 +84,7 @@ bool HighScoreTable::Qualifies(uint32 score, f32 time, int32 category, int32 her
     return false;
 }
 
-bool HighScoreTable::Insert(const char* initials, uint32 score, f32 time, int32 category, int32 hero,
-                            bool byTime) {
+bool HighScoreTable::Insert(const char* initials, uint32 score, f32 time, int32 category, int32 hero, bool byTime) {
     if (category < 0 || category >= kCategoryCount || hero < 0 || hero >= kHeroCount) return false;
     // At most three letters reach the file, always terminated, whatever the caller passes.
     Entry carried = {};

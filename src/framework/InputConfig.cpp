@@ -85,8 +85,8 @@ void InputConfig::CheckRanges(const InputConfig& before) {
     for (const Bindings& bindings : kBindings) {
         for (int32 j = 0; j < kActionCount; ++j) {
             uint32& code = bindings.codes[j];
-            const bool valid = bindings.keyboard ? (code < uint32(tbKeyboard::kKeyCount) || code == kNoKey)
-                                                 : code <= kNoPadInput;
+            const bool valid =
+                bindings.keyboard ? (code < uint32(tbKeyboard::kKeyCount) || code == kNoKey) : code <= kNoPadInput;
             if (valid) continue;
             const uint32 none = bindings.keyboard ? kNoKey : kNoPadInput;
             tbLog("input.bin: %s \"%s\" of %u is no %s; now %u (none)\n", bindings.key, kActionNames[j], code,

@@ -32,9 +32,9 @@ const char* const g_glyphBundles[kSetCount] = {
 const int32 g_deviceKindSets[kDeviceKindCount] = {0, 1, 3, 5, 6, 2, 12, 12, 13, 14, 15, 4};
 
 const int32 g_setColumns[kSetCount] = {
-    kColumn_Other,    kColumn_Xbox,     kColumn_Xbox,      kColumn_PlayStation, kColumn_PlayStation, kColumn_Other,
-    kColumn_Other,    kColumn_Other,    kColumn_Other,     kColumn_Other,       kColumn_Handheld,    kColumn_Handheld,
-    kColumn_Other,    kColumn_LeftHalf, kColumn_RightHalf, kColumn_Pro,         kColumn_Other,
+    kColumn_Other, kColumn_Xbox,     kColumn_Xbox,      kColumn_PlayStation, kColumn_PlayStation, kColumn_Other,
+    kColumn_Other, kColumn_Other,    kColumn_Other,     kColumn_Other,       kColumn_Handheld,    kColumn_Handheld,
+    kColumn_Other, kColumn_LeftHalf, kColumn_RightHalf, kColumn_Pro,         kColumn_Other,
 };
 
 // clang-format off

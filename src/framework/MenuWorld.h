@@ -32,8 +32,10 @@ public:
     static void ClearScreenBuilders();
     /// The older single-builder call: adds the builder; null clears every builder.
     static void SetScreenBuilder(ScreenBuilder builder) {
-        if (builder) AddScreenBuilder(builder);
-        else ClearScreenBuilders();
+        if (builder)
+            AddScreenBuilder(builder);
+        else
+            ClearScreenBuilders();
     }
 
     bool IsCountingPlayTime() const { return m_countPlayTime != 0; }

@@ -42,8 +42,14 @@ TitleAnim MakeAnim(const char* path) { return {path, tbReferenceCounted::HashPat
 
 TitleLogo MakeLogo(const char* name, const char* japanese, uint32 main, uint32 simplifiedAnim, const char* simplified,
                    uint32 traditionalAnim, const char* traditional) {
-    return {main, tbHash::HashString(name), tbHash::HashString(japanese), 1, simplifiedAnim,
-            tbHash::HashString(simplified), traditionalAnim, tbHash::HashString(traditional)};
+    return {main,
+            tbHash::HashString(name),
+            tbHash::HashString(japanese),
+            1,
+            simplifiedAnim,
+            tbHash::HashString(simplified),
+            traditionalAnim,
+            tbHash::HashString(traditional)};
 }
 
 // Languages whose fonts are tried, in order, when the current one cannot draw a text.
@@ -155,12 +161,12 @@ const TitleLogo g_titleLogos[kTitleLogoCount] = {
              "title_traditional"),
     MakeLogo("title_devove", "title_devoveJPN", kAnimTitle, kAnimTitleChinese, "Ashvale_simple", kAnimTitleChinese,
              "Ashvale_traditional"),
-    MakeLogo("title_devedid", "title_devedidJPN", kAnimTitle, kAnimTitleChinese, "Duskmere_simple",
-             kAnimTitleChinese, "Duskmere_traditional"),
+    MakeLogo("title_devedid", "title_devedidJPN", kAnimTitle, kAnimTitleChinese, "Duskmere_simple", kAnimTitleChinese,
+             "Duskmere_traditional"),
     MakeLogo("title_zova", "title_zovaJPN", kAnimTitle, kAnimTitleChinese, "Crownhollow_simple", kAnimTitleChinese,
              "Crownhollow_traditional"),
-    MakeLogo("title_battle", "title_battleJPN", kAnimTitleBattle, kAnimTitleBattle, "title_battleCHS",
-             kAnimTitleBattle, "title_battleCHT"),
+    MakeLogo("title_battle", "title_battleJPN", kAnimTitleBattle, kAnimTitleBattle, "title_battleCHS", kAnimTitleBattle,
+             "title_battleCHT"),
     MakeLogo("title_gorvin", "title_gorvinJPN", kAnimTitle, kAnimTitleChinese, "Emberfall_simple", kAnimTitleChinese,
              "Emberfall_traditional"),
     MakeLogo("title_Hoardstone", "title_HoardstoneJPN", kAnimTitle, kAnimTitleChinese, "Hoardstone_simple",
@@ -313,8 +319,8 @@ tbActorComponent* SpawnSimpleActor(tbEnv* screen, const tbVector3& position, con
     tbAnimComponent* anim = new tbAnimComponent(&passWorld);
     anim->SetAnimResource(animPath);
     anim->SetOffset(tbVector3(0.0f, 0.0f, 0.9f));
-    anim->SetFollowTarget(&actor->GetTransform(), tbTransformFollowerComponent::kFollow_Position |
-                                                      tbTransformFollowerComponent::kFollow_Scale);
+    anim->SetFollowTarget(&actor->GetTransform(),
+                          tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
 
     tbActorComponent* actorComponent = new tbActorComponent(actor, anim, nullptr);
     actor->AddComponent(actorComponent, true);

@@ -338,8 +338,7 @@ const tbTexture* PaletteManager::GetPaletteTextureHook(int32 index) {
 }
 
 const tbTexture* PaletteManager::OverrideAnimPalette(tbAnimFrameSet* resource, int32 paletteIndex,
-                                                     const tbTexture* resourcePalette,
-                                                     const tbTexture** outReference) {
+                                                     const tbTexture* resourcePalette, const tbTexture** outReference) {
     PaletteManager* self = s_singleton;
     const tbTexture* result = nullptr;
     if (self && self->IsOverrideActive()) {

@@ -55,7 +55,8 @@ public:
     void LoadPalette(int32 index);
     void ReloadAll();
 
-    static tbTexture* BuildRemappedPalette(const tbTexture* source, const tbTexture* reference, const tbTexture* target);
+    static tbTexture* BuildRemappedPalette(const tbTexture* source, const tbTexture* reference,
+                                           const tbTexture* target);
     static tbTexture* BuildCombinedPalette(const tbTexture* first, const tbTexture* second, int32 firstWidth,
                                            int32 secondWidth);
     /// Used colours of a palette texture: the width it keeps, or its full width when unset.

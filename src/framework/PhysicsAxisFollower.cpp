@@ -2,8 +2,7 @@
 
 #include "physics/tbPhysicsComponentBox2D.h"
 
-PhysicsAxisFollower::PhysicsAxisFollower(tbPhysicsComponentBox2D* target, tbPhysicsComponentBox2D* source,
-                                         uint32 axes)
+PhysicsAxisFollower::PhysicsAxisFollower(tbPhysicsComponentBox2D* target, tbPhysicsComponentBox2D* source, uint32 axes)
     : m_axes(axes), m_target(target), m_source(source) {}
 
 void PhysicsAxisFollower::Update(float) {

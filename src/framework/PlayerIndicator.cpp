@@ -20,7 +20,8 @@ const char* Lookup(const tbStringTable* strings, const char* key) {
 
 }  // namespace
 
-PlayerIndicator::PlayerIndicator(const tbVector3& position, const tbStringTable* strings, int32 kind, tbRenderPass* pass)
+PlayerIndicator::PlayerIndicator(const tbVector3& position, const tbStringTable* strings, int32 kind,
+                                 tbRenderPass* pass)
     : m_strings(strings), m_position(position), m_width(kind == kKind_PlayerSmall ? 2 : 6), m_kind(kind) {
     tbRenderPass* onto = pass ? pass : &passMenu;
     m_box = new TiledRectAnim(kBoxKind);

@@ -23,8 +23,7 @@ public:
 
     /// `strings` the caller's table (not owned; may be null: the text shows the key). `kind` 1 or
     /// 2 the player label (a menu's versus style passes true), other values the pause label.
-    PlayerIndicator(const tbVector3& position, const tbStringTable* strings, int32 kind,
-                    tbRenderPass* pass = nullptr);
+    PlayerIndicator(const tbVector3& position, const tbStringTable* strings, int32 kind, tbRenderPass* pass = nullptr);
     ~PlayerIndicator() override;
 
     void Update(float dt) override;

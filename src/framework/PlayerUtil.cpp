@@ -110,9 +110,7 @@ bool Contains(const T (&values)[N], T value) {
     return false;
 }
 
-tbVector3 PositionOf(const gkEnvPlayer& player) {
-    return const_cast<gkEnvPlayer&>(player).GetActor()->GetPosition();
-}
+tbVector3 PositionOf(const gkEnvPlayer& player) { return const_cast<gkEnvPlayer&>(player).GetActor()->GetPosition(); }
 
 f32 DistanceSq(const tbVector3& a, const tbVector3& b) {
     const tbVector3 d = a - b;
@@ -458,7 +456,8 @@ gkEnvPlayer* FindActivePlayerAttackingFromAbove(const tbVector3& point, bool fac
     const f32 range = reaper ? kReaperAttackRange : kAttackRange;
     return FindActive([&](gkEnvPlayer& p) {
         const tbVector3 at = PositionOf(p);
-        if (!(point.y < at.y) || !(p.IsInDownwardAttack() || p.IsInDashSlash()) || !(std::fabs(at.x - point.x) < range)) {
+        if (!(point.y < at.y) || !(p.IsInDownwardAttack() || p.IsInDashSlash()) ||
+            !(std::fabs(at.x - point.x) < range)) {
             return false;
         }
         if (!reaper) return true;
@@ -650,9 +649,21 @@ void SetTextGlyphsForPlayer(tbTextComponent* text, const gkEnvPlayer* player) {
 // --- Broadcasts -----------------------------------------------------------------------------------
 // One row per operation: the table walks, the operation applies to each player.
 
-void ResetAllActive() { ForEachActive([](gkEnvPlayer& p) { p.ClearContactFlags(); p.SetInputEnabled(false); }); }
-void StopAndIdleAllActive() { ForEachActive([](gkEnvPlayer& p) { p.StopAndIdle(); p.SetInputEnabled(false); }); }
-void SetInputEnabledAllActive(bool enabled) { ForEachActive([=](gkEnvPlayer& p) { p.SetInputEnabled(enabled); }); }
+void ResetAllActive() {
+    ForEachActive([](gkEnvPlayer& p) {
+        p.ClearContactFlags();
+        p.SetInputEnabled(false);
+    });
+}
+void StopAndIdleAllActive() {
+    ForEachActive([](gkEnvPlayer& p) {
+        p.StopAndIdle();
+        p.SetInputEnabled(false);
+    });
+}
+void SetInputEnabledAllActive(bool enabled) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetInputEnabled(enabled); });
+}
 void SetScriptLockAllActive(bool enabled) {
     ForEachActive([=](gkEnvPlayer& p) {
         if (!p.IsScriptLockable()) return;
@@ -660,26 +671,50 @@ void SetScriptLockAllActive(bool enabled) {
         if (!enabled) p.OnScriptLock();
     });
 }
-void SetSoundEnabledAllActive(bool enabled) { ForEachActive([=](gkEnvPlayer& p) { p.SetSoundEnabled(enabled); }); }
-void SetEnterFlagAllActive(bool flag) { ForEachActive([=](gkEnvPlayer& p) { p.SetEnterFlag(flag); }); }
-void SetAuxFlagAllActive(bool flag) { ForEachActive([=](gkEnvPlayer& p) { p.SetAuxFlag(flag); }); }
-void SetItemUseFlagAllActive(bool flag) { ForEachActive([=](gkEnvPlayer& p) { p.SetItemUseFlag(flag); }); }
-void SetRelicEnabledAllActive(bool enabled) { ForEachActive([=](gkEnvPlayer& p) { p.SetRelicBlocked(!enabled); }); }
-void SetTintAllActive(tbColor colour) { ForEachActive([=](gkEnvPlayer& p) { p.SetTint(colour); }); }
-void SetVisibleAllActive(bool visible) { ForEachActive([=](gkEnvPlayer& p) { p.SetVisible(visible); }); }
-void SetFairyFlagsAllActive(uint8 a, uint8 b) { ForEachActive([=](gkEnvPlayer& p) { p.SetFairyFlags(a, b); }); }
+void SetSoundEnabledAllActive(bool enabled) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetSoundEnabled(enabled); });
+}
+void SetEnterFlagAllActive(bool flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetEnterFlag(flag); });
+}
+void SetAuxFlagAllActive(bool flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetAuxFlag(flag); });
+}
+void SetItemUseFlagAllActive(bool flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetItemUseFlag(flag); });
+}
+void SetRelicEnabledAllActive(bool enabled) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetRelicBlocked(!enabled); });
+}
+void SetTintAllActive(tbColor colour) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetTint(colour); });
+}
+void SetVisibleAllActive(bool visible) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetVisible(visible); });
+}
+void SetFairyFlagsAllActive(uint8 a, uint8 b) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetFairyFlags(a, b); });
+}
 void SetFairyHoldAllActive(bool flag) {
     ForEachActive([=](gkEnvPlayer& p) {
         if (p.HasFairy()) p.SetFairyHold(flag);
     });
 }
-void RefillHealthAllActive() { ForEachActive([](gkEnvPlayer& p) { p.SetHealth(uint8(p.GetMaxHealth()), false); }); }
+void RefillHealthAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.SetHealth(uint8(p.GetMaxHealth()), false); });
+}
 void SetHealthAllActive(f32 health) {
     ForEachActive([=](gkEnvPlayer& p) { p.SetHealth(uint8(int32(health) & 0xff), false); });
 }
-void RefillMeterAllActive() { ForEachActive([](gkEnvPlayer& p) { p.SetMagic(p.GetMaxMagic()); }); }
-void EmptyMeterAllActive() { ForEachActive([](gkEnvPlayer& p) { p.SetMagic(0); }); }
-void StopVelocityAllActive() { ForEachActive([](gkEnvPlayer& p) { SetBodyVelocity(p.GetBody(), tbVector3()); }); }
+void RefillMeterAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.SetMagic(p.GetMaxMagic()); });
+}
+void EmptyMeterAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.SetMagic(0); });
+}
+void StopVelocityAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { SetBodyVelocity(p.GetBody(), tbVector3()); });
+}
 void SetVelocityAllActive(f32 x, f32 y, f32 z) {
     ForEachActive([=](gkEnvPlayer& p) { SetBodyVelocity(p.GetBody(), tbVector3(x, y, z)); });
 }
@@ -701,8 +736,12 @@ void RemoveMaskBitsAllActive(uint16 bits) {
         if (p.GetBody()) p.GetBody()->RemoveMaskBits(bits);
     });
 }
-void SetFlagsAllActive(uint32 mask) { ForEachActive([=](gkEnvPlayer& p) { p.SetConditionFlags(mask); }); }
-void ClearFlagsAllActive(uint32 mask) { ForEachActive([=](gkEnvPlayer& p) { p.ClearConditionFlags(mask); }); }
+void SetFlagsAllActive(uint32 mask) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetConditionFlags(mask); });
+}
+void ClearFlagsAllActive(uint32 mask) {
+    ForEachActive([=](gkEnvPlayer& p) { p.ClearConditionFlags(mask); });
+}
 void MarkIdlePlayersAllActive() {
     ForEachActive([](gkEnvPlayer& p) {
         if (p.GetPlayerState() == kState_Idle) p.SetConditionFlags(kFlag_IdleMarks);
@@ -726,60 +765,109 @@ void SetFairySpriteOffsetZAllActive(f32 z) {
         if (p.HasFairy()) p.SetFairySpriteOffsetZ(z);
     });
 }
-void SetSpriteDepthAllActive(f32 depth) { ForEachActive([=](gkEnvPlayer& p) { p.SetSpriteDepth(depth); }); }
+void SetSpriteDepthAllActive(f32 depth) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetSpriteDepth(depth); });
+}
 void SetFairySpriteDepthAllActive(f32 depth) {
     ForEachActive([=](gkEnvPlayer& p) {
         if (p.HasFairy()) p.SetFairySpriteDepth(depth);
     });
 }
-void SetBossFlagAllActive(int32 flag) { ForEachActive([=](gkEnvPlayer& p) { p.SetBossFlag(flag != 0); }); }
-void StartFallingAllActive() { ForEachActive([](gkEnvPlayer& p) { p.StartFalling(); }); }
-void SetAllActiveIdle(bool force) { ForEachActive([=](gkEnvPlayer& p) { p.ReturnToIdle(force); }); }
-void SetIdleUnlessIdleAllActive() { ForEachActive([](gkEnvPlayer& p) { p.RequestIdle(); }); }
-void RequestStateAllActive(int32 state) { ForEachActive([=](gkEnvPlayer& p) { p.RequestPlayerState(state); }); }
+void SetBossFlagAllActive(int32 flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetBossFlag(flag != 0); });
+}
+void StartFallingAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.StartFalling(); });
+}
+void SetAllActiveIdle(bool force) {
+    ForEachActive([=](gkEnvPlayer& p) { p.ReturnToIdle(force); });
+}
+void SetIdleUnlessIdleAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.RequestIdle(); });
+}
+void RequestStateAllActive(int32 state) {
+    ForEachActive([=](gkEnvPlayer& p) { p.RequestPlayerState(state); });
+}
 void PlayAnimAllActive(const char* name, int32 loops, f32 rate, uint32 flags) {
     ForEachActive([=](gkEnvPlayer& p) { p.PlayAnim(name, loops, rate, flags); });
 }
-void ClearJumpBufferAllActive() { ForEachActive([](gkEnvPlayer& p) { p.ClearJumpBuffer(); }); }
+void ClearJumpBufferAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.ClearJumpBuffer(); });
+}
 void StopHorizontalAllActive() {
     ForEachActive([](gkEnvPlayer& p) {
         if (tbPhysicsComponentBox2D* body = p.GetBody()) {
             body->ClearMovement();
             tbVector3 velocity = body->GetLinearVelocity();
-            if (tbPhysicsCharacterBox2D::IsCharacter(body)) velocity = static_cast<tbPhysicsCharacterBox2D*>(body)->GetVelocity();
+            if (tbPhysicsCharacterBox2D::IsCharacter(body))
+                velocity = static_cast<tbPhysicsCharacterBox2D*>(body)->GetVelocity();
             velocity.x = 0.0f;
             SetBodyVelocity(body, velocity);
         }
         p.SetHorizontalSpeed(0.0f);
     });
 }
-void UpdateAllActive(f32 dt) { ForEachActive([=](gkEnvPlayer& p) { p.GetActor()->Update(dt); }); }
-void SetInputOverrideAllActive(bool flag) { ForEachActive([=](gkEnvPlayer& p) { p.SetInputOverride(flag); }); }
-void ScriptedHitAllActive(bool clearFlags) { ForEachActive([=](gkEnvPlayer& p) { p.TakeScriptedHit(clearFlags); }); }
-void ClearStatusFlagsAllActive() { ForEachActive([](gkEnvPlayer& p) { p.ClearConditionFlags(kFlag_Status); }); }
-void SetActiveMarkAllActive(bool flag) { ForEachActive([=](gkEnvPlayer& p) { p.SetActiveMark(flag); }); }
+void UpdateAllActive(f32 dt) {
+    ForEachActive([=](gkEnvPlayer& p) { p.GetActor()->Update(dt); });
+}
+void SetInputOverrideAllActive(bool flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetInputOverride(flag); });
+}
+void ScriptedHitAllActive(bool clearFlags) {
+    ForEachActive([=](gkEnvPlayer& p) { p.TakeScriptedHit(clearFlags); });
+}
+void ClearStatusFlagsAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.ClearConditionFlags(kFlag_Status); });
+}
+void SetActiveMarkAllActive(bool flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetActiveMark(flag); });
+}
 void FaceAllActiveToward(const tbActor* actor) {
     if (!actor) return;
     ForEachActive([=](gkEnvPlayer& p) { p.GetActor()->FaceActor(*actor); });
 }
-void FaceAllActiveTowardX(f32 x) { ForEachActive([=](gkEnvPlayer& p) { p.GetActor()->FaceTowardX(x); }); }
-void FaceAllActiveRight() { ForEachActive([](gkEnvPlayer& p) { p.GetActor()->FaceRight(); }); }
-void FaceAllActiveLeft() { ForEachActive([](gkEnvPlayer& p) { p.GetActor()->FaceLeft(); }); }
-void EndCelebrationAllActive() { ForEachActive([](gkEnvPlayer& p) { p.EndCelebrate(); }); }
-void StartCampfireRestAllActive() { ForEachActive([](gkEnvPlayer& p) { p.StartCampfireRest(); }); }
-void ResetMoneyStreakAllActive() { ForEachActive([](gkEnvPlayer& p) { p.ResetMoneyStreak(); }); }
-void SetForceDownAllActive(bool flag) { ForEachActive([=](gkEnvPlayer& p) { p.SetForceDown(flag); }); }
+void FaceAllActiveTowardX(f32 x) {
+    ForEachActive([=](gkEnvPlayer& p) { p.GetActor()->FaceTowardX(x); });
+}
+void FaceAllActiveRight() {
+    ForEachActive([](gkEnvPlayer& p) { p.GetActor()->FaceRight(); });
+}
+void FaceAllActiveLeft() {
+    ForEachActive([](gkEnvPlayer& p) { p.GetActor()->FaceLeft(); });
+}
+void EndCelebrationAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.EndCelebrate(); });
+}
+void StartCampfireRestAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.StartCampfireRest(); });
+}
+void ResetMoneyStreakAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.ResetMoneyStreak(); });
+}
+void SetForceDownAllActive(bool flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetForceDown(flag); });
+}
 void SetAllActiveScriptedButton(int32 button, bool pressed) {
     ForEachActive([=](gkEnvPlayer& p) { p.SetScriptedInput(button, pressed); });
 }
-void ReleaseAllButtonsAllActive() { ForEachActive([](gkEnvPlayer& p) { p.ClearScriptedInput(); }); }
-void SetCelebrateOverrideAllActive(bool flag) { ForEachActive([=](gkEnvPlayer& p) { p.SetCelebrateOverride(flag); }); }
-void SetHeroModeFlagAllActive(bool flag) { ForEachActive([=](gkEnvPlayer& p) { p.SetHeroModeFlag(flag); }); }
+void ReleaseAllButtonsAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.ClearScriptedInput(); });
+}
+void SetCelebrateOverrideAllActive(bool flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetCelebrateOverride(flag); });
+}
+void SetHeroModeFlagAllActive(bool flag) {
+    ForEachActive([=](gkEnvPlayer& p) { p.SetHeroModeFlag(flag); });
+}
 void ExtendInvulnerabilityAllActive(f32 seconds) {
     ForEachActive([=](gkEnvPlayer& p) { p.ExtendInvulnerability(seconds); });
 }
-void RestoreCollisionFilterAllActive() { ForEachActive([](gkEnvPlayer& p) { p.RestoreCollisionFilter(); }); }
-void SetGhostCollisionFilterAllActive() { ForEachActive([](gkEnvPlayer& p) { p.SetGhostCollisionFilter(); }); }
+void RestoreCollisionFilterAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.RestoreCollisionFilter(); });
+}
+void SetGhostCollisionFilterAllActive() {
+    ForEachActive([](gkEnvPlayer& p) { p.SetGhostCollisionFilter(); });
+}
 void EnableRailsForReaperAllActive() {
     ForEachActive([](gkEnvPlayer& p) {
         if (p.GetCharacterType() == kCharacter_Reaper) p.SetRailsEnabled(true);
@@ -788,13 +876,27 @@ void EnableRailsForReaperAllActive() {
 void StartCampfireSleepAll(bool withBubble) {
     ForEachInArray(false, [=](gkEnvPlayer& p) { p.StartCampfireSleep(withBubble); });
 }
-void SetBossFightFlagAll(bool flag) { ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetBossFightFlag(flag); }); }
-void SetControlMarkAll(bool flag) { ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetControlMark(flag); }); }
-void SetSceneFlagAll(bool flag) { ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetSceneFlag(flag); }); }
-void SetNoDeathDropAll(bool flag) { ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetNoDeathDrop(flag); }); }
-void SetQuickDeathAll(bool flag) { ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetQuickDeath(flag); }); }
-void SetDisplaceFlagAll(bool flag) { ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetDisplaceFlag(flag); }); }
-void SetScriptFlagAll(bool flag) { ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetScriptFlag(flag); }); }
+void SetBossFightFlagAll(bool flag) {
+    ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetBossFightFlag(flag); });
+}
+void SetControlMarkAll(bool flag) {
+    ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetControlMark(flag); });
+}
+void SetSceneFlagAll(bool flag) {
+    ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetSceneFlag(flag); });
+}
+void SetNoDeathDropAll(bool flag) {
+    ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetNoDeathDrop(flag); });
+}
+void SetQuickDeathAll(bool flag) {
+    ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetQuickDeath(flag); });
+}
+void SetDisplaceFlagAll(bool flag) {
+    ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetDisplaceFlag(flag); });
+}
+void SetScriptFlagAll(bool flag) {
+    ForEachInArray(false, [=](gkEnvPlayer& p) { p.SetScriptFlag(flag); });
+}
 void AddUpgradesAll(uint32 mask, int32 characterType, bool save) {
     ForEachInArray(true, [=](gkEnvPlayer& p) {
         if (characterType < 0 || p.GetCharacterType() == characterType) p.AddUpgrades(mask, save);
@@ -1017,8 +1119,8 @@ bool WalkActivePlayersTo(f32 x) {
 bool GatherActivePlayersOnScreen(const tbActor* target) {
     const f32 camX = CameraX();
     const f32 h = ViewWidth() * 0.5f - kGatherInset;
-    const bool kingBoss = g_saveSlot.uPlayerType == kHeroType_King && target &&
-                          Contains(kKingFancyBossTypes, target->GetTypeKey());
+    const bool kingBoss =
+        g_saveSlot.uPlayerType == kHeroType_King && target && Contains(kKingFancyBossTypes, target->GetTypeKey());
     const bool fancyMode = g_currentEnv && (g_currentEnv->IsModeChallenge() || g_currentEnv->IsModeStage());
     bool none = true;
     ForEachActive([&](gkEnvPlayer& p) {
@@ -1100,8 +1202,8 @@ bool IsSpawnSpotClear(const tbVector3& position, const tbVector3& halfExtents, t
         return hooks.isOnBikeTrack && hooks.isOnBikeTrack(player, position);
     }
     if (!world) return false;
-    const tbShape probe(position - tbVector3(0.0f, halfExtents.y + kSpotShrink, 0.0f), kGroundProbeWidth * halfExtents.x,
-                        kGroundProbeHalfHeight, halfExtents.z);
+    const tbShape probe(position - tbVector3(0.0f, halfExtents.y + kSpotShrink, 0.0f),
+                        kGroundProbeWidth * halfExtents.x, kGroundProbeHalfHeight, halfExtents.z);
     tbShapeQuery ground;
     world->QueryShapeInto(ground, probe, kSpotGroundMask, false, false, 0);
     tbPhysicsComponentBox2D* found = ground.m_count > 0 ? ground.m_found[0] : nullptr;

@@ -119,16 +119,16 @@ bool IsAnyActivePlayerOffScreen();
 
 // --- Whole-group tests (the value for an empty list in brackets) ------------------------------------
 
-bool AnyActiveOnGround();                          // [false]
-bool AllActiveOnGround();                          // [true]
-bool AreAllActivePlayersIdle();                    // [true]
-bool AreAllActivePlayersDying();                   // [true]
-bool AreAllActivePlayersDeadOrCelebrating();       // [true]
-bool AllCelebrationsDone(f32 seconds);             // [true]
-bool IsAnyActivePlayerInScriptedState();           // [false]
-bool NoActivePlayerInScriptedState();              // [true]
-bool IsAnyActivePlayerInScriptedFall();            // [false]
-bool IsAnyActivePlayerHoldingInput();              // [false]
+bool AnyActiveOnGround();                     // [false]
+bool AllActiveOnGround();                     // [true]
+bool AreAllActivePlayersIdle();               // [true]
+bool AreAllActivePlayersDying();              // [true]
+bool AreAllActivePlayersDeadOrCelebrating();  // [true]
+bool AllCelebrationsDone(f32 seconds);        // [true]
+bool IsAnyActivePlayerInScriptedState();      // [false]
+bool NoActivePlayerInScriptedState();         // [true]
+bool IsAnyActivePlayerInScriptedFall();       // [false]
+bool IsAnyActivePlayerHoldingInput();         // [false]
 
 // --- Session set-up and joining -------------------------------------------------------------------
 

@@ -54,10 +54,10 @@ struct HeroValueRow {
 };
 
 constexpr HeroValueRow kHeroValues[] = {
-    {{28, 0}, 1000, 1500, 1500},   {{49, 122}, 3000, 2500, 3500}, {{79, 0}, 2000, 2000, 2500},
-    {{87, 0}, 0, 15, 15},          {{107, 0}, 200, 500, 0},       {{109, 0}, 2000, 2500, 2500},
-    {{123, 0}, 1000, 2000, 2500},  {{129, 0}, 1000, 2500, 3500},  {{153, 0}, 2000, 1500, 2000},
-    {{157, 0}, 2000, 1500, 3000},  {{160, 0}, 5000, 3500, 5000},  {{176, 0}, 6000, 1500, 6000},
+    {{28, 0}, 1000, 1500, 1500},  {{49, 122}, 3000, 2500, 3500}, {{79, 0}, 2000, 2000, 2500},
+    {{87, 0}, 0, 15, 15},         {{107, 0}, 200, 500, 0},       {{109, 0}, 2000, 2500, 2500},
+    {{123, 0}, 1000, 2000, 2500}, {{129, 0}, 1000, 2500, 3500},  {{153, 0}, 2000, 1500, 2000},
+    {{157, 0}, 2000, 1500, 3000}, {{160, 0}, 5000, 3500, 5000},  {{176, 0}, 6000, 1500, 6000},
 };
 
 // Entity types whose value comes from their spawn keys.
@@ -193,7 +193,8 @@ int32 BaseValue(int32 type, const tbSpawnPoint* point) {
                 default: return 0;
             }
         }
-        case kRivalUtilType_DigClod: return (point && point->HasProperty("MONEYDROP")) ? point->GetPropertyInt("MONEYDROP", 0) : 45;
+        case kRivalUtilType_DigClod:
+            return (point && point->HasProperty("MONEYDROP")) ? point->GetPropertyInt("MONEYDROP", 0) : 45;
         case kRivalUtilType_DigPileBig:
             return (point && point->HasProperty("MONEYDROP")) ? point->GetPropertyInt("MONEYDROP", 0) : 150;
         case kRivalUtilType_ReaperBoss:

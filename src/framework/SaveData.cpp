@@ -224,8 +224,8 @@ f32 SaveData::GetCompletion() const {
         default: {
             const uint32 upgrades = CountBits(uPlayerUpgrades & 0xFFu, 0, 2);
             const uint32 meals = CountBits(uMealTicketCollected, 0, 5);
-            points = armour + upgrades + scrolls + CountSubWeaponsLow() + uPlayerMagicUpgrade +
-                     uPlayerHealthUpgrade + meals;
+            points =
+                armour + upgrades + scrolls + CountSubWeaponsLow() + uPlayerMagicUpgrade + uPlayerHealthUpgrade + meals;
             // A fresh slot owns its starting armour and nothing else.
             if (points == 1) points = 0;
             total = 80 + HealthUpgradeTotal(kPlayerType_Gorvin);
@@ -243,7 +243,9 @@ bool SaveData::IsSubWeaponTurnedIn(int32 index) const {
     return index >= 0 && index < kTurnInRelicCount && ((uSubWeaponTurnedIn >> index) & 1u) != 0;
 }
 
-int32 SaveData::CountEmptyChalices() const { return (rChaliceContents[0] == 0 ? 1 : 0) + (rChaliceContents[1] == 0 ? 1 : 0); }
+int32 SaveData::CountEmptyChalices() const {
+    return (rChaliceContents[0] == 0 ? 1 : 0) + (rChaliceContents[1] == 0 ? 1 : 0);
+}
 
 namespace {
 

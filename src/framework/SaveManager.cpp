@@ -42,12 +42,9 @@ tbMutex& SaveLock() {
 
 int32 WriteResultCode(int32 engineResult) {
     switch (engineResult) {
-        case tbFileSettings::kWrite_NotOpen:
-            return kSaveResult_OpenFailed;
-        case tbFileSettings::kWrite_Failed:
-            return kSaveResult_WriteFailed;
-        default:
-            return kSaveResult_Ok;
+        case tbFileSettings::kWrite_NotOpen: return kSaveResult_OpenFailed;
+        case tbFileSettings::kWrite_Failed: return kSaveResult_WriteFailed;
+        default: return kSaveResult_Ok;
     }
 }
 
@@ -64,25 +61,11 @@ bool IsUnreadable(int32 readResult) {
 }  // namespace
 
 SaveManager::SaveManager()
-    : m_requestKind(SaveRequest::kNoOp),
-      m_requestCommit(false),
-      m_uActiveSlotIndex(kNoActiveSlot),
-      m_loadPending(false),
-      m_loadDone(false),
-      m_thread(nullptr),
-      m_iconTimer(0.0f),
-      m_iconShown(false),
-      m_iconStrings(nullptr),
-      m_iconText(nullptr),
-      m_iconAltText(nullptr),
-      m_iconAnim(nullptr),
-      m_pendingWrites(0),
-      m_lastWriteError(0),
-      m_loadResult(0),
-      m_inputUpgradeFrom(kNoInputUpgrade),
-      m_cardsGranted(0),
-      m_cloudFailed(false),
-      m_keepUnusableSave(false) {
+    : m_requestKind(SaveRequest::kNoOp), m_requestCommit(false), m_uActiveSlotIndex(kNoActiveSlot),
+      m_loadPending(false), m_loadDone(false), m_thread(nullptr), m_iconTimer(0.0f), m_iconShown(false),
+      m_iconStrings(nullptr), m_iconText(nullptr), m_iconAltText(nullptr), m_iconAnim(nullptr), m_pendingWrites(0),
+      m_lastWriteError(0), m_loadResult(0), m_inputUpgradeFrom(kNoInputUpgrade), m_cardsGranted(0),
+      m_cloudFailed(false), m_keepUnusableSave(false) {
     Register(this);
     g_saveSlot.Reset(false);
     m_inputConfig.Reset();
@@ -197,12 +180,12 @@ void SaveManager::CreateSavingIcon() {
     }
     const char* text = IconText();
     m_iconText = new tbTextComponent();
-    m_iconText->Init(&passSaving, kIconPixelFont, text, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f,
-                     0, 0, false, 0);
+    m_iconText->Init(&passSaving, kIconPixelFont, text, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
+                     0, false, 0);
     m_iconText->SetVisible(false);
     m_iconAltText = new tbTextComponent();
-    m_iconAltText->Init(&passSaving, kIconAlternativeFont, text, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f,
-                        1.0f, 1.0f, 0, 0, false, 0);
+    m_iconAltText->Init(&passSaving, kIconAlternativeFont, text, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f,
+                        1.0f, 0, 0, false, 0);
     m_iconAltText->SetVisible(false);
     m_iconAnim = new tbAnimComponent(&passSaving);
     m_iconAnim->SetAnimResource(kIconBundle);
@@ -240,8 +223,8 @@ void SaveManager::PlaceSavingIcon() {
     m_iconAnim->SetPosition(anchor + tbVector3(-0.6f, -0.9f, -0.1f));
     const f32 pixelY = m_iconStrings->GetLanguage() == kLanguageLowPixelText ? 0.0f : -0.1f;
     m_iconText->SetPosition(anchor + tbVector3(1.8f, pixelY, -0.2f));
-    m_iconAltText->SetPosition(anchor + (UsesAlternativeFont(language) ? tbVector3(1.9f, -0.1f, -0.2f)
-                                                                        : tbVector3(1.8f, 0.0f, -0.2f)));
+    m_iconAltText->SetPosition(
+        anchor + (UsesAlternativeFont(language) ? tbVector3(1.9f, -0.1f, -0.2f) : tbVector3(1.8f, 0.0f, -0.2f)));
 }
 
 void SaveManager::ShowSavingIcon(bool shown) {

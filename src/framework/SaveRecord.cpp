@@ -71,10 +71,10 @@ struct ElementOf<char[N]> {
     static constexpr int32 count = int32(N);
 };
 
-#define SAVE_KEY(Record, field, kept)                                                        \
-    SaveKey {                                                                                \
-        ElementOf<decltype(Record::field)>::type, ElementOf<decltype(Record::field)>::count, \
-            #field, offsetof(Record, field), sizeof(Record::field), kept                     \
+#define SAVE_KEY(Record, field, kept)                                                                \
+    SaveKey {                                                                                        \
+        ElementOf<decltype(Record::field)>::type, ElementOf<decltype(Record::field)>::count, #field, \
+            offsetof(Record, field), sizeof(Record::field), kept                                     \
     }
 #define GLOBAL_KEY(field) SAVE_KEY(SaveRecord, field, false)
 #define SLOT_KEY(field) SAVE_KEY(SaveData, field, false)
@@ -285,27 +285,25 @@ const char* FormatKey(char* buffer, const char* name, int32 slotNumber) {
 }
 
 void CheckArrayType(int32 typeCode, int32 count) {
-    if (count != 0 && typeCode != kEngineType_u32 && typeCode != kEngineType_f32 &&
-        typeCode != kEngineType_char && typeCode != kEngineType_s32) {
-        TB_ASSERT_TEXT("type == kEngineType_u32 || type == kEngineType_f32 || type == kEngineType_char || "
-                       "type == kEngineType_s32");
+    if (count != 0 && typeCode != kEngineType_u32 && typeCode != kEngineType_f32 && typeCode != kEngineType_char &&
+        typeCode != kEngineType_s32) {
+        TB_ASSERT_TEXT(
+            "type == kEngineType_u32 || type == kEngineType_f32 || type == kEngineType_char || "
+            "type == kEngineType_s32");
     }
 }
 
-void WriteKeys(tbFileSettings& settings, const SaveKey* keys, size_t keyCount, const void* base,
-               int32 slotNumber) {
+void WriteKeys(tbFileSettings& settings, const SaveKey* keys, size_t keyCount, const void* base, int32 slotNumber) {
     const uint8* bytes = static_cast<const uint8*>(base);
     for (size_t i = 0; i < keyCount; ++i) {
-        WriteSaveElement(settings, keys[i].type, keys[i].name, slotNumber, bytes + keys[i].offset,
-                         keys[i].count);
+        WriteSaveElement(settings, keys[i].type, keys[i].name, slotNumber, bytes + keys[i].offset, keys[i].count);
     }
 }
 
 void ReadKeys(tbFileSettings& settings, const SaveKey* keys, size_t keyCount, void* base, int32 slotNumber) {
     uint8* bytes = static_cast<uint8*>(base);
     for (size_t i = 0; i < keyCount; ++i) {
-        ReadSaveElement(settings, keys[i].type, keys[i].name, slotNumber, bytes + keys[i].offset,
-                        keys[i].count);
+        ReadSaveElement(settings, keys[i].type, keys[i].name, slotNumber, bytes + keys[i].offset, keys[i].count);
     }
 }
 
@@ -333,8 +331,8 @@ bool ArraysEqual(const void* a, const void* b, int32 count) {
 
 }  // namespace
 
-void WriteSaveElement(tbFileSettings& settings, int32 typeCode, const char* name, int32 slotNumber,
-                      const void* data, int32 count) {
+void WriteSaveElement(tbFileSettings& settings, int32 typeCode, const char* name, int32 slotNumber, const void* data,
+                      int32 count) {
     CheckArrayType(typeCode, count);
     char keyBuffer[kKeyLength];
     const char* key = FormatKey(keyBuffer, name, slotNumber);
@@ -346,15 +344,9 @@ void WriteSaveElement(tbFileSettings& settings, int32 typeCode, const char* name
                 settings.SetFloat(key, *static_cast<const f32*>(data));
             }
             break;
-        case kEngineType_f64:
-            settings.SetDouble(key, *static_cast<const f64*>(data));
-            break;
-        case kEngineType_u8:
-            settings.SetInt(key, int32(*static_cast<const uint8*>(data)));
-            break;
-        case kEngineType_u16:
-            settings.SetInt(key, int32(*static_cast<const uint16*>(data)));
-            break;
+        case kEngineType_f64: settings.SetDouble(key, *static_cast<const f64*>(data)); break;
+        case kEngineType_u8: settings.SetInt(key, int32(*static_cast<const uint8*>(data))); break;
+        case kEngineType_u16: settings.SetInt(key, int32(*static_cast<const uint16*>(data))); break;
         case kEngineType_u32:
             if (count) {
                 settings.SetUIntArray(key, static_cast<const uint32*>(data), count);
@@ -362,9 +354,7 @@ void WriteSaveElement(tbFileSettings& settings, int32 typeCode, const char* name
                 settings.SetUInt(key, *static_cast<const uint32*>(data));
             }
             break;
-        case kEngineType_u64:
-            settings.SetU64(key, *static_cast<const uint64*>(data));
-            break;
+        case kEngineType_u64: settings.SetU64(key, *static_cast<const uint64*>(data)); break;
         case kEngineType_s32:
             if (count) {
                 settings.SetIntArray(key, static_cast<const int32*>(data), count);
@@ -383,9 +373,7 @@ void WriteSaveElement(tbFileSettings& settings, int32 typeCode, const char* name
             settings.SetString(key, copy);
             break;
         }
-        default:
-            TB_ASSERT_TEXT("NULL", "uh, not supported!");
-            break;
+        default: TB_ASSERT_TEXT("NULL", "uh, not supported!"); break;
     }
 }
 
@@ -468,39 +456,27 @@ void ReadSaveElement(tbFileSettings& settings, int32 typeCode, const char* name,
             std::memset(buffer + length, 0, size_t(count) - length);
             break;
         }
-        default:
-            TB_ASSERT_TEXT("NULL", "uh, not supported!");
-            break;
+        default: TB_ASSERT_TEXT("NULL", "uh, not supported!"); break;
     }
 }
 
-bool SaveElementsEqual(int32 typeCode, const char* name, int32 slotNumber, const void* a, const void* b,
-                       int32 count) {
+bool SaveElementsEqual(int32 typeCode, const char* name, int32 slotNumber, const void* a, const void* b, int32 count) {
     (void)name;
     (void)slotNumber;
     CheckArrayType(typeCode, count);
     switch (typeCode) {
-        case kEngineType_f32:
-            return ArraysEqual<f32>(a, b, count);
-        case kEngineType_f64:
-            return ArraysEqual<f64>(a, b, 0);
-        case kEngineType_u8:
-            return ArraysEqual<uint8>(a, b, 0);
-        case kEngineType_u16:
-            return ArraysEqual<uint16>(a, b, 0);
-        case kEngineType_u32:
-            return ArraysEqual<uint32>(a, b, count);
-        case kEngineType_u64:
-            return ArraysEqual<uint64>(a, b, 0);
-        case kEngineType_s32:
-            return ArraysEqual<int32>(a, b, count);
+        case kEngineType_f32: return ArraysEqual<f32>(a, b, count);
+        case kEngineType_f64: return ArraysEqual<f64>(a, b, 0);
+        case kEngineType_u8: return ArraysEqual<uint8>(a, b, 0);
+        case kEngineType_u16: return ArraysEqual<uint16>(a, b, 0);
+        case kEngineType_u32: return ArraysEqual<uint32>(a, b, count);
+        case kEngineType_u64: return ArraysEqual<uint64>(a, b, 0);
+        case kEngineType_s32: return ArraysEqual<int32>(a, b, count);
         case kEngineType_char: {
             const size_t capacity = count > 0 ? size_t(count) : 1;
             return std::strncmp(static_cast<const char*>(a), static_cast<const char*>(b), capacity) == 0;
         }
-        default:
-            TB_ASSERT_TEXT("NULL", "uh, not supported!");
-            return false;
+        default: TB_ASSERT_TEXT("NULL", "uh, not supported!"); return false;
     }
 }
 
@@ -774,8 +750,7 @@ int32 FixZovaCardRewards(SaveData& slot) {
     return granted;
 }
 
-int32 SaveRecord::AddBattleInputPreset(const char* name, int32 type, const int32* bindings,
-                                       const int32* bindings2) {
+int32 SaveRecord::AddBattleInputPreset(const char* name, int32 type, const int32* bindings, const int32* bindings2) {
     if (!name) return -1;
     int32 target = -1;
     for (int32 p = 0; p < kBattlePresetCount; ++p) {

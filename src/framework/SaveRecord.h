@@ -150,13 +150,12 @@ extern const int32 kBindableActionCount;
 
 // The element codec: slotNumber 0 names a global key, 1 and up a slot key ("name_N");
 // count 0 is a scalar.
-void WriteSaveElement(tbFileSettings& settings, int32 typeCode, const char* name, int32 slotNumber,
-                      const void* data, int32 count);
+void WriteSaveElement(tbFileSettings& settings, int32 typeCode, const char* name, int32 slotNumber, const void* data,
+                      int32 count);
 /// Keeps the element's current value when the key is missing or does not parse.
-void ReadSaveElement(tbFileSettings& settings, int32 typeCode, const char* name, int32 slotNumber,
-                     void* data, int32 count);
-bool SaveElementsEqual(int32 typeCode, const char* name, int32 slotNumber, const void* a, const void* b,
-                       int32 count);
+void ReadSaveElement(tbFileSettings& settings, int32 typeCode, const char* name, int32 slotNumber, void* data,
+                     int32 count);
+bool SaveElementsEqual(int32 typeCode, const char* name, int32 slotNumber, const void* a, const void* b, int32 count);
 
 /// Every key in file order: the global part, then slots 1 to 20, then the extra slot as
 /// number 21 when one is given. The text is sealed (SealSaveText) once every key is in.

@@ -11,13 +11,9 @@
 #include "system/tbPlatform.h"
 
 SaveRequest::SaveRequest(int32 kind, SaveManager* manager)
-    : m_kind(kind),
-      m_manager(manager),
-      m_commit(manager->m_requestCommit),
+    : m_kind(kind), m_manager(manager), m_commit(manager->m_requestCommit),
       m_useCloud(tbPlatform::GetInstance().IsCloudStorageUsable()),
-      m_hasRemoteStorage(tbStoreClient::Get().HasRemoteStorage()),
-      m_snapshot(nullptr),
-      m_fileName(nullptr) {
+      m_hasRemoteStorage(tbStoreClient::Get().HasRemoteStorage()), m_snapshot(nullptr), m_fileName(nullptr) {
     m_input = manager->m_inputConfig;
     if (kind == kWriteAll) {
         m_snapshot = new SaveRecord;
@@ -40,17 +36,10 @@ bool SaveRequest::IsReplacedBy(tbJob* queued, void* manager) {
 
 void SaveRequest::Run() {
     switch (m_kind) {
-        case kWriteAll:
-            RunWriteAll();
-            break;
-        case kReadAll:
-            RunReadAll();
-            break;
-        case kWriteInput:
-            RunWriteInput();
-            break;
-        default:
-            break;
+        case kWriteAll: RunWriteAll(); break;
+        case kReadAll: RunReadAll(); break;
+        case kWriteInput: RunWriteInput(); break;
+        default: break;
     }
 }
 

@@ -73,8 +73,8 @@ bool ScreenWrapArea::Qualifies(const tbShape& bounds, const tbShapeOrientedBox* 
     return turned ? m_box.OverlapsOriented(*turned) : m_box.Overlaps(bounds);
 }
 
-bool ScreenWrapArea::Wrap(const tbShape& bounds, const tbShapeOrientedBox* turned, bool forceEntering,
-                          bool forcePaused, int32 flags, tbVector3* out) {
+bool ScreenWrapArea::Wrap(const tbShape& bounds, const tbShapeOrientedBox* turned, bool forceEntering, bool forcePaused,
+                          int32 flags, tbVector3* out) {
     tbVector3 sum;
     bool matched = false;
     for (ScreenWrapArea* area = GetFirst(); area; area = GetNext(area)) {
@@ -105,8 +105,8 @@ bool ScreenWrapArea::WrapBox(const tbShape& box, bool forceEntering, bool forceP
     return Wrap(box, nullptr, forceEntering, forcePaused, flags, out);
 }
 
-bool ScreenWrapArea::WrapOrientedBox(const tbShapeOrientedBox& box, bool forceEntering, bool forcePaused,
-                                     int32 flags, tbVector3* out) {
+bool ScreenWrapArea::WrapOrientedBox(const tbShapeOrientedBox& box, bool forceEntering, bool forcePaused, int32 flags,
+                                     tbVector3* out) {
     tbShape bounds;
     bounds.SetFromOrientedBox(box);
     return Wrap(bounds, &box, forceEntering, forcePaused, flags, out);

@@ -300,8 +300,8 @@ const LostMoneyRecord* SessionManager::GetLostMoney(int32* count) const {
 
 void SessionManager::AddLostMoney(const LostMoneyRecord& record) {
     if (m_lostMoneyCount >= kMaxLostMoney) {
-        tbLog("SessionManager: the death tally keeps %d lost-money records; a bag of %u is not shown\n",
-              kMaxLostMoney, record.m_amount);
+        tbLog("SessionManager: the death tally keeps %d lost-money records; a bag of %u is not shown\n", kMaxLostMoney,
+              record.m_amount);
         return;
     }
     m_lostMoney[m_lostMoneyCount++] = record;
@@ -517,9 +517,10 @@ void SessionManager::InitHighScores() {
         m_sessionFile.Close();
         const int32 dropped = m_highScores->Load(read ? image : nullptr, read ? bytes : 0);
         if (dropped > 0) {
-            tbLog("SessionManager: \"%s\" holds %i high-score entries no result could have made; they are dropped "
-                  "as empty\n",
-                  kSessionFileName, dropped);
+            tbLog(
+                "SessionManager: \"%s\" holds %i high-score entries no result could have made; they are dropped "
+                "as empty\n",
+                kSessionFileName, dropped);
         }
         return;
     }

@@ -8,14 +8,15 @@
 namespace {
 constexpr const char* kStateNameEnvFont = "fonts/pressStart_8.fnt";
 // The label sits centred on the middle of the screen.
-constexpr uint32 kStateNameEnvCentred = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle | tbRenderObjectFont::kAlign_IgnoreBox;
+constexpr uint32 kStateNameEnvCentred =
+    tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle | tbRenderObjectFont::kAlign_IgnoreBox;
 }  // namespace
 
 StateNameEnv::StateNameEnv(int32 state) : m_state(state) {
     const char* name = (state >= 0 && state < kGameStateCount) ? g_gameStates[state].displayName : "";
     m_label = new tbTextComponent();
-    m_label->Init(&passMenu, kStateNameEnvFont, name, 0xFFFFFFFFu, true, 40.0f, 0.0f, nullptr, kStateNameEnvCentred, 1.0f, 1.0f, 1.0f, 0,
-                  0, false, 0);
+    m_label->Init(&passMenu, kStateNameEnvFont, name, 0xFFFFFFFFu, true, 40.0f, 0.0f, nullptr, kStateNameEnvCentred,
+                  1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     AddComponent(m_label, true);
 }
 

@@ -8,9 +8,9 @@ struct SaveData;
 /// One sub-weapon slot: the heroes' usable relics, curios, heirlooms and decree holders.
 struct SubWeaponDefinition {
     int32 itemType;
-    int32 magicCost;  ///< its low byte is the cost
+    int32 magicCost;         ///< its low byte is the cost
     int32 progressFlagMask;  ///< bits of uProgressFlags a shop waits for; 0 none
-    int32 shopPrice;  ///< 0: not sold
+    int32 shopPrice;         ///< 0: not sold
     int32 upgradePrice;
 };
 

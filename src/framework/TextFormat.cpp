@@ -53,12 +53,21 @@ bool ParseConversion(const char* p, Conversion* out) {
     while (*p == 'h' || *p == 'l' || *p == 'z') ++p;
     const char type = *p;
     switch (type) {
-        case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-        case 's':
-            break;
-        default:
-            return false;  // '*', 'n', 'p' and anything unknown
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o':
+        case 'c':
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 's': break;
+        default: return false;  // '*', 'n', 'p' and anything unknown
     }
     if (n + 2 > sizeof(out->spec)) return false;
     if (type == 'd' || type == 'i' || type == 'u' || type == 'x' || type == 'X' || type == 'o') {
@@ -113,8 +122,7 @@ bool TextFormat::Format(char* out, size_t size, const char* format, std::initial
     out[0] = 0;
     if (!format) return false;
     if (!Matches(format, args)) {
-        tbLog("TextFormat: \"%s\" does not match its %d argument(s); shown unformatted\n", format,
-              int32(args.size()));
+        tbLog("TextFormat: \"%s\" does not match its %d argument(s); shown unformatted\n", format, int32(args.size()));
         CopyBounded(out, size, format);
         return false;
     }

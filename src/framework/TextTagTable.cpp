@@ -17,6 +17,6 @@ tbTextTagFactoryOf<tbTextTagBreak> s_breakFactory;
 }  // namespace
 
 const tbTextTagRegistryEntry g_textTags[kTextTagCount] = {
-    {&s_colorFactory, "f"}, {&s_shakeFactory, "s"},  {&s_waveFactory, "w"},
+    {&s_colorFactory, "f"},  {&s_shakeFactory, "s"},  {&s_waveFactory, "w"},
     {&s_bounceFactory, "a"}, {&s_buttonFactory, "b"}, {&s_breakFactory, "sbr"},
 };

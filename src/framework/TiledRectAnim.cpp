@@ -162,9 +162,18 @@ void TiledRectAnim::WriteTileRotated(f32* vertices, const f32* source, int32 til
         const f32 x = in[0], y = in[1];
         f32 rx = x, ry = y;
         switch (rotation) {
-            case kRotate_Left: rx = -y; ry = x; break;
-            case kRotate_Right: rx = y; ry = -x; break;
-            case kRotate_Half: rx = -x; ry = -y; break;
+            case kRotate_Left:
+                rx = -y;
+                ry = x;
+                break;
+            case kRotate_Right:
+                rx = y;
+                ry = -x;
+                break;
+            case kRotate_Half:
+                rx = -x;
+                ry = -y;
+                break;
             default: break;
         }
         f32* o = out + k * kFloatsPerVertex;
@@ -176,8 +185,7 @@ void TiledRectAnim::WriteTileRotated(f32* vertices, const f32* source, int32 til
     }
 }
 
-void TiledRectAnim::PlacePiece(f32* vertices, const char* piece, int32 tile, const tbVector3& offset,
-                               int32 rotation) {
+void TiledRectAnim::PlacePiece(f32* vertices, const char* piece, int32 tile, const tbVector3& offset, int32 rotation) {
     const f32* source = GetPieceVertices(piece, 0);
     if (!source) {
         // An empty tile: four vertices at one point draw nothing.

@@ -96,8 +96,7 @@ public:
     /// bundle has no such sequence.
     const f32* GetPieceVertices(const char* name, int32 frameIndex) const;
     void WriteTile(f32* vertices, const f32* source, int32 tile, const tbVector3& offset) const;
-    void WriteTileRotated(f32* vertices, const f32* source, int32 tile, const tbVector3& offset,
-                          int32 rotation) const;
+    void WriteTileRotated(f32* vertices, const f32* source, int32 tile, const tbVector3& offset, int32 rotation) const;
     void MoveTile(f32* vertices, int32 tile, f32 dx, f32 dy, f32 dz);
 
     int32 GetType() const { return m_type; }

@@ -7,8 +7,8 @@ struct TiledRectStyle {
     int32 type;
     const char* bundle;
     const char* fill;
-    const char* corner;  ///< drawn as the top-left corner, turned for the others
-    const char* bar;     ///< drawn as the top edge, turned for the others
+    const char* corner;      ///< drawn as the top-left corner, turned for the others
+    const char* bar;         ///< drawn as the top edge, turned for the others
     const char* corners[4];  ///< top-left, top-right, bottom-left, bottom-right overrides
     const char* bars[4];     ///< left, right, top, bottom overrides
 };

@@ -15,7 +15,8 @@ void TransitionScreenComponent::Start(bool variant) {
     if (m_rTransitions[kTransition_Out]) TB_ASSERT_TEXT("m_rTransitions[kTransition_Out] == NULL");
     if (!IsFinished()) return;
     const int32* kinds = kVariantKinds[variant ? 1 : 0];
-    for (int32 i = 0; i < kTransitionCount; ++i) m_rTransitions[i] = new tbGameFlowTransitionFade(kinds[i], kDuration, 0.0f);
+    for (int32 i = 0; i < kTransitionCount; ++i)
+        m_rTransitions[i] = new tbGameFlowTransitionFade(kinds[i], kDuration, 0.0f);
     m_current = kTransition_In;
     m_secondHalf = 0;
 }

@@ -11,7 +11,7 @@ struct AbilityPrice {
     int32 itemType;
     int32 price;
 };
-constexpr AbilityPrice kAbilityPrices[] = {{213, 2800}, {214, 3000}, {215, 2200}, {218, 10000},
+constexpr AbilityPrice kAbilityPrices[] = {{213, 2800},  {214, 3000},  {215, 2200},  {218, 10000},
                                            {219, 10000}, {220, 20000}, {221, 10000}, {223, 99999}};
 
 const ZovaDefines::ConditionRow* s_conditionRows = nullptr;

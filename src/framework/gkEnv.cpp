@@ -82,8 +82,9 @@ bool LightColorOfRow(const LevelLightRow& row, uint32* colour) {
             return true;
         case LevelLightRow::kRule_King: *colour = hero == kPlayerType_Zova ? row.colour : row.other; return true;
         case LevelLightRow::kRule_CampfirePre:
-            *colour = hero == kPlayerType_Zova ? row.colour
-                                               : (hero == kPlayerType_Devedid ? LevelLightTable::kCampfirePreReaper : row.other);
+            *colour = hero == kPlayerType_Zova
+                          ? row.colour
+                          : (hero == kPlayerType_Devedid ? LevelLightTable::kCampfirePreReaper : row.other);
             return true;
         case LevelLightRow::kRule_Village: {
             const bool night = hero == kPlayerType_Devove && g_sessionManager.GetEntryMarker() == 0 &&
@@ -131,7 +132,8 @@ gkEnv::gkEnv(int32 mode) : m_mode(mode), m_carrierNode(this) {
         m_kingRandomByte = (tbRandom::Next() % 2 == 0) ? 1 : 0;
         // The airship and balloon scenes ask the session's NPC records, of which there are none.
         if (state == GAMESTATE_ZVK_WORLD2_BRASSNARWHAL_2 || state == GAMESTATE_ZVK_ENCOUNTER_HAMBESK ||
-            state == GAMESTATE_ZVK_AIRSHIP || gkEnvInRange(state, GAMESTATE_ZVK_BALLOON_PLAINS, GAMESTATE_ZVK_BALLOON_TOWER)) {
+            state == GAMESTATE_ZVK_AIRSHIP ||
+            gkEnvInRange(state, GAMESTATE_ZVK_BALLOON_PLAINS, GAMESTATE_ZVK_BALLOON_TOWER)) {
             m_kingRandomByte = 0;
         }
     }
@@ -213,7 +215,8 @@ gkEnv::~gkEnv() {
     // The level's actors go while the screen's lists and managers still stand.
     while (tbListNode* node = GetRootActor()->GetChildren().GetHead()) node->Get<tbActor>()->DeleteActor();
     // Objects that outlive the screen must not keep a pointer to it.
-    while (tbListNode* node = m_postTransformObjects.GetHead()) RemovePostTransformObject(node->Get<gkPostTransformObject>());
+    while (tbListNode* node = m_postTransformObjects.GetHead())
+        RemovePostTransformObject(node->Get<gkPostTransformObject>());
     if (AssetManager::Exists()) AssetManager::GetInstance()->ReleaseLevelAssets(tbGameFlow::GetNextState());
     m_carrierNode.Unlink();
     m_carrierPlatform = nullptr;
@@ -548,7 +551,8 @@ void gkEnv::LoadLevel(const char* path) {
     tbGameCamera* camera = GetGameCamera();
     if (hero == kPlayerType_Devove && state == GAMESTATE_VILLAGE) {
         if (previous == GAMESTATE_VILLAGE) {
-            if (camera && m_pSpawnManager->GetMarkerPosition("alt_cam").y > g_sessionManager.GetPlayerRecord(0).m_keptFloat) {
+            if (camera &&
+                m_pSpawnManager->GetMarkerPosition("alt_cam").y > g_sessionManager.GetPlayerRecord(0).m_keptFloat) {
                 camera->InvertRooms();
             }
         } else if ((g_saveSlot.uDialogueFlags & kDialogueNightVisit) != 0 &&
@@ -561,8 +565,8 @@ void gkEnv::LoadLevel(const char* path) {
     } else if (hero == kPlayerType_Devedid && state == GAMESTATE_TOWER_HUB && previous != GAMESTATE_VILLAGE &&
                !checkpointHere && !g_sessionManager.IsFlagSet(kgkEnvFlag_DemoMode)) {
         startAt("locket_start");
-    } else if (hero == kPlayerType_Zova && state == GAMESTATE_ZVK_HOUSE && previous == GAMESTATE_ZVK_WORLD3_FAIRY_GLADE &&
-               !checkpointHere) {
+    } else if (hero == kPlayerType_Zova && state == GAMESTATE_ZVK_HOUSE &&
+               previous == GAMESTATE_ZVK_WORLD3_FAIRY_GLADE && !checkpointHere) {
         startAt("zova_bed");
     }
 
@@ -617,7 +621,8 @@ void gkEnv::ApplyBattleArena() {
         for (uint32 i = 0; bodies && i < level->GetLayerBodyCount(index); ++i) {
             if (!bodies[i]) continue;
             const f32 x = bodies[i]->GetPosition().x;
-            const uint32 flag = x < kLavaLeftEdge ? kLavaLeftFlag : (x > kLavaRightEdge ? kLavaRightFlag : kLavaMiddleFlag);
+            const uint32 flag =
+                x < kLavaLeftEdge ? kLavaLeftFlag : (x > kLavaRightEdge ? kLavaRightFlag : kLavaMiddleFlag);
             bodies[i]->AddCollisionFlags(flag, 0);
         }
     }
@@ -641,8 +646,8 @@ void gkEnv::RestoreLevelState() {
         if (s.flag != 0) continue;
         const uint32 type = point->GetType();
         const bool gem = type == 11 || type == 12 || type == 137;
-        const bool dig = type == 112 ||
-                         (type == 13 && !point->HasProperty("DIGTHROUGH") && !point->HasProperty("DIGTHROUGHFLOOR"));
+        const bool dig =
+            type == 112 || (type == 13 && !point->HasProperty("DIGTHROUGH") && !point->HasProperty("DIGTHROUGHFLOOR"));
         const bool item = type == 72 && !alchemist;
         if (gem || dig || item) point->MarkRemoved();
     }
@@ -725,8 +730,10 @@ void gkEnv::RegisterPlayer(gkEnvPlayer* player, bool force) {
             RecordCheckpoint(position - tbVector3(1.4f, 1.4f, 0.0f), -1, -1);
         }
     }
-    if (m_mode == kMode_Event || m_mode == kMode_Encounter || m_mode == kMode_Challenge || m_mode == kMode_PassBy) intro = false;
-    if (state == GAMESTATE_PLAINS && (hero == kPlayerType_Devove || (g_saveSlot.uProgressFlags & 1) != 0)) intro = false;
+    if (m_mode == kMode_Event || m_mode == kMode_Encounter || m_mode == kMode_Challenge || m_mode == kMode_PassBy)
+        intro = false;
+    if (state == GAMESTATE_PLAINS && (hero == kPlayerType_Devove || (g_saveSlot.uProgressFlags & 1) != 0))
+        intro = false;
 
     AddHudFor(player, intro);
 
@@ -785,14 +792,17 @@ void gkEnv::AddHudFor(gkEnvPlayer* player, bool introAllowed) {
     };
     bool introDisplay = m_mode != kMode_Encounter;
     for (int32 s : kNoIntroStates) introDisplay = introDisplay && state != s;
-    if (hero == kPlayerType_Devedid && (state == GAMESTATE_TOWER_HUB || gkEnvInRange(state, GAMESTATE_SEPIA_INTRO, GAMESTATE_SEPIA_POST))) {
+    if (hero == kPlayerType_Devedid &&
+        (state == GAMESTATE_TOWER_HUB || gkEnvInRange(state, GAMESTATE_SEPIA_INTRO, GAMESTATE_SEPIA_POST))) {
         introDisplay = false;
     }
-    if (hero == kPlayerType_Zova && (state == GAMESTATE_ZVK_AIRSHIP || state == GAMESTATE_ZVK_HOUSE ||
-                                     (state == GAMESTATE_ZVK_WORLD1_PLAINS_1 && (g_saveSlot.uProgressFlags & 1) == 0))) {
+    if (hero == kPlayerType_Zova &&
+        (state == GAMESTATE_ZVK_AIRSHIP || state == GAMESTATE_ZVK_HOUSE ||
+         (state == GAMESTATE_ZVK_WORLD1_PLAINS_1 && (g_saveSlot.uProgressFlags & 1) == 0))) {
         introDisplay = false;
     }
-    if (hero != kPlayerType_Zova && state == GAMESTATE_PLAINS && (g_saveSlot.uProgressFlags & 1) == 0) introDisplay = false;
+    if (hero != kPlayerType_Zova && state == GAMESTATE_PLAINS && (g_saveSlot.uProgressFlags & 1) == 0)
+        introDisplay = false;
     (void)introAllowed;
 
     tbActor* actor = player->GetActor();
@@ -804,8 +814,8 @@ void gkEnv::AddHudFor(gkEnvPlayer* player, bool introAllowed) {
         player->RequestPlayerState(kPlayerState_AirshipArrival);
     }
     const int32 marker = g_sessionManager.GetEntryMarker();
-    const bool armorer = hero == kPlayerType_Devove && state == GAMESTATE_ARMORER &&
-                         (g_saveSlot.uDialogueFlags & 0x20000000u) != 0;
+    const bool armorer =
+        hero == kPlayerType_Devove && state == GAMESTATE_ARMORER && (g_saveSlot.uDialogueFlags & 0x20000000u) != 0;
     if (marker != 0 || armorer) {
         auto land = [this, player, actor](const char* name, f32 spread) {
             tbVector3 at = m_pSpawnManager->GetMarkerPosition(name);
@@ -886,7 +896,8 @@ void gkEnv::SetViewOffset(f32 x, f32 y, f32 z, bool cameraOnly) {
 
 void gkEnv::CreateLevelComponents() {
     const gkLevelHooks& hooks = gkLevelHooks::Get();
-    if (hooks.createCountdownTimer) m_pCountdownTimer = hooks.createCountdownTimer(GetLevel(), GetLayerManager(0), "pf_timer");
+    if (hooks.createCountdownTimer)
+        m_pCountdownTimer = hooks.createCountdownTimer(GetLevel(), GetLayerManager(0), "pf_timer");
     if (m_pCountdownTimer) AddComponent(m_pCountdownTimer, true);
     m_pSwitchManager = new SwitchManager();
     AddComponent(m_pSwitchManager, true);
@@ -1041,12 +1052,14 @@ void gkEnv::ShiftWorld(const tbVector3& offset, tbActor* parent) {
             }
             parents[parentCount++] = target;
         }
-        const uint32 bodies = actor->FindComponents(kMaxShiftTransforms, found, tbPhysicsComponentBox2D::GetStaticTypeId());
+        const uint32 bodies =
+            actor->FindComponents(kMaxShiftTransforms, found, tbPhysicsComponentBox2D::GetStaticTypeId());
         for (uint32 i = 0; i < bodies; ++i) {
             auto* body = static_cast<tbPhysicsComponentBox2D*>(found[i]);
             body->SetPosition(body->GetPosition() + offset);
         }
-        for (uint32 i = 0; i < parentCount; ++i) const_cast<tbTransformComponent*>(parents[i])->GetPositionRef() += offset;
+        for (uint32 i = 0; i < parentCount; ++i)
+            const_cast<tbTransformComponent*>(parents[i])->GetPositionRef() += offset;
         actor->OffsetStoredPositions(offset);
         ShiftWorld(offset, actor);
     }

@@ -339,9 +339,13 @@ public:
     /// Run by the update once a stage clear is requested and no achievement pop-up waits.
     void CompleteStage() { m_levelEnd.CompleteStage(); }
     /// The king campaign's completion of a level, an event or a card house.
-    void CompleteLevel(bool markProgress, bool secret, bool wipe) { m_levelEnd.CompleteLevel(markProgress, secret, wipe); }
+    void CompleteLevel(bool markProgress, bool secret, bool wipe) {
+        m_levelEnd.CompleteLevel(markProgress, secret, wipe);
+    }
     /// Leaves through an exit into another level with what the players carry.
-    void ExitLevel(int32 state, bool carry, bool instant, bool slow) { m_levelEnd.ExitLevel(state, carry, instant, slow); }
+    void ExitLevel(int32 state, bool carry, bool instant, bool slow) {
+        m_levelEnd.ExitLevel(state, carry, instant, slow);
+    }
     /// The end-of-level statistics; once per screen.
     void OnLevelExit() { m_levelEnd.OnLevelExit(); }
     void RestartLevel(bool quick) { m_levelEnd.RestartLevel(quick); }
@@ -380,7 +384,9 @@ public:
     /// for none.
     static int32 GetCollectableLevelIndex() { return gkEnvCollectables::GetCollectableLevelIndex(); }
     /// Gives an item to the first player now, or once `delay` seconds have passed.
-    void GiveItem(int32 itemId, int32 extra, int32 value, f32 delay) { m_collectables.GiveItem(itemId, extra, value, delay); }
+    void GiveItem(int32 itemId, int32 extra, int32 value, f32 delay) {
+        m_collectables.GiveItem(itemId, extra, value, delay);
+    }
     f32 GetGiftTimer() const { return m_collectables.GetGiftTimer(); }
     /// The first active player takes every king heart of the screen at once; none without one.
     void CollectKingHearts() { m_collectables.CollectKingHearts(); }

@@ -290,7 +290,8 @@ void gkEnvCollectables::UpdateCardCountPrompt() {
 }
 
 bool gkEnvCollectables::HasIntroPlayer() const {
-    const tbPropertyList* properties = m_env.m_mode == gkEnv::kMode_Event ? m_env.GetLevel()->GetPropertyList() : nullptr;
+    const tbPropertyList* properties =
+        m_env.m_mode == gkEnv::kMode_Event ? m_env.GetLevel()->GetPropertyList() : nullptr;
     return properties && properties->Has("IntroPlayer");
 }
 

@@ -214,7 +214,8 @@ void gkEnvLevelEnd::CompleteStage() {
         if (state == GAMESTATE_PLAINS && hero == kPlayerType_Devove) normal = false;
         if (state == GAMESTATE_TOWER_OF_END_1) {
             g_saveSlot.uMapEncounterFlags |= kEncounter_TowerOfEnd;
-            if (hero == kPlayerType_Devedid && (progress & mask) != mask) g_saveSlot.uPreviousMapNode = kReaperTowerMapNode;
+            if (hero == kPlayerType_Devedid && (progress & mask) != mask)
+                g_saveSlot.uPreviousMapNode = kReaperTowerMapNode;
             normal = false;
         }
         if (state == GAMESTATE_TOWER_OF_END_3) normal = false;
@@ -267,8 +268,8 @@ void gkEnvLevelEnd::CompleteStage() {
         } else {
             if (hero == kPlayerType_Devedid) g_saveManager.Save(true);
             const bool eventOrEncounter = m_env.m_mode == gkEnv::kMode_Event || m_env.m_mode == gkEnv::kMode_Encounter;
-            ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(eventOrEncounter),
-                                  4, 0.75f, 0.0f, 19, 2.0f, 1.0f);
+            ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(eventOrEncounter), 4, 0.75f, 0.0f, 19, 2.0f,
+                                  1.0f);
         }
     }
     m_stageClearDone = 1;
@@ -349,8 +350,8 @@ void gkEnvLevelEnd::CompleteLevel(bool markProgress, bool secret, bool wipe) {
             result.m_flags |= kResultFlag_CardHouse;
         }
     }
-    const bool introPending = state == GAMESTATE_ZVK_WORLD1_CARD_1 &&
-                              (g_saveSlot.uDialogueFlags & kDialogue_CardHouseIntro) == 0;
+    const bool introPending =
+        state == GAMESTATE_ZVK_WORLD1_CARD_1 && (g_saveSlot.uDialogueFlags & kDialogue_CardHouseIntro) == 0;
     if (introPending || (firstClear && scene)) next = row ? row->next : GAMESTATE_ZVK_BALLOON_PLAINS;
 
     if (state == GAMESTATE_ZVK_WORLD4_TOWER_4) {
@@ -444,7 +445,8 @@ void gkEnvLevelEnd::StoreLevelState() {
     const tbList& points = m_env.m_pSpawnManager->GetSpawnPoints();
     const int32 count = points.GetSize();
     gkEnv::StoredSpawnState* states =
-        count > 0 ? static_cast<gkEnv::StoredSpawnState*>(std::malloc(sizeof(gkEnv::StoredSpawnState) * size_t(count))) : nullptr;
+        count > 0 ? static_cast<gkEnv::StoredSpawnState*>(std::malloc(sizeof(gkEnv::StoredSpawnState) * size_t(count)))
+                  : nullptr;
     if (count > 0 && !states) tbLog("gkEnv: no memory to keep the state of %d spawn points\n", count);
     int32 stored = 0;
     for (tbListNode* node = points.GetHead(); node && states && stored < count; node = node->GetNext(), ++stored) {
@@ -489,7 +491,8 @@ void gkEnvLevelEnd::StoreMoneyBags() {
         if (!bag || bag->IsTaken()) continue;
         bool kept = bag->GetIdentifier() == 0;
         for (int32 p = 0; p < gkEnv::kPlayerMax && !kept; ++p) {
-            for (const tbActor* attachment : m_env.m_attachments[p]) kept = kept || (attachment && bag->BelongsTo(attachment));
+            for (const tbActor* attachment : m_env.m_attachments[p])
+                kept = kept || (attachment && bag->BelongsTo(attachment));
         }
         if (!kept) continue;
         tbVector3 position = actors[i]->GetPosition();
@@ -507,13 +510,14 @@ void gkEnvLevelEnd::StoreMoneyBags() {
     }
     MergeSmallestBags(bags, size_t(kMaxStoredBags));
     gkEnv::StoredMoneyBag* records =
-        bags.empty() ? nullptr : static_cast<gkEnv::StoredMoneyBag*>(std::malloc(sizeof(gkEnv::StoredMoneyBag) * bags.size()));
+        bags.empty() ? nullptr
+                     : static_cast<gkEnv::StoredMoneyBag*>(std::malloc(sizeof(gkEnv::StoredMoneyBag) * bags.size()));
     if (!bags.empty() && !records) tbLog("gkEnv: no memory to keep %zu money bags\n", bags.size());
     const int32 count = records ? int32(bags.size()) : 0;
     for (int32 i = 0; i < count; ++i) {
         const KeptBag& bag = bags[size_t(i)];
-        records[i] = gkEnv::StoredMoneyBag{bag.identifier, bag.value, bag.kind, bag.position.x, bag.position.y,
-                                    bag.position.z, {0, 0}};
+        records[i] = gkEnv::StoredMoneyBag{bag.identifier, bag.value,      bag.kind, bag.position.x,
+                                           bag.position.y, bag.position.z, {0, 0}};
     }
     g_sessionManager.SetRestartBuffer2(records, count * int32(sizeof(gkEnv::StoredMoneyBag)));
 }
@@ -553,5 +557,6 @@ void gkEnvLevelEnd::SetGuestCheckpointCount(int32 count) {
     CheckpointRecord& checkpoint = g_sessionManager.RefCheckpoint();
     checkpoint.m_order = count;
     checkpoint.m_word = count;
-    for (int32 i = 0; i < count && i < SessionManager::kCheckpointTableSize; ++i) g_sessionManager.RefGuestCheckpoint(i) = 1;
+    for (int32 i = 0; i < count && i < SessionManager::kCheckpointTableSize; ++i)
+        g_sessionManager.RefGuestCheckpoint(i) = 1;
 }

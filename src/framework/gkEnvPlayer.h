@@ -54,8 +54,7 @@ public:
     virtual void BeginRoomTransition(bool follower, int32 state, tbActor* carrier) = 0;
     virtual void EndRoomTransition(bool follower) = 0;
     /// Places the player at from + (to - from) x fraction.
-    virtual void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to,
-                                   f32 fraction) = 0;
+    virtual void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) = 0;
     /// After an instant room switch; with force the player takes its room-entry state.
     virtual void SnapToRoom(bool force) = 0;
     virtual void SetCarrier(tbActor* platform) = 0;

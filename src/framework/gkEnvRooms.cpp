@@ -162,8 +162,8 @@ bool gkEnvRooms::TryStartTransition(gkEnvPlayer* player, int32 playerIndex, bool
     return true;
 }
 
-void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate, const tbVector3& direction,
-                            bool shortcut) {
+void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate,
+                                 const tbVector3& direction, bool shortcut) {
     tbGameCamera* camera = m_env.GetGameCamera();
     tbVector3 dir = direction;
     if (m_overlapCut) {
@@ -254,7 +254,8 @@ void gkEnvRooms::RunTransition(f32 dt) {
         const tbVector3 toTarget = m_cameraTarget - position;
         const f32 distance = std::sqrt(toTarget.x * toTarget.x + toTarget.y * toTarget.y + toTarget.z * toTarget.z);
         const f32 step = speed * dt;
-        const tbVector3 next = (distance <= step || distance == 0.0f) ? m_cameraTarget : position + toTarget * (step / distance);
+        const tbVector3 next =
+            (distance <= step || distance == 0.0f) ? m_cameraTarget : position + toTarget * (step / distance);
         camera->SetPosition(next);
         camera->SetDesiredPosition(next);
         const tbVector3 total = m_cameraTarget - m_cameraStart;
@@ -270,7 +271,8 @@ void gkEnvRooms::RunTransition(f32 dt) {
     }
     m_transitionElapsed += dt;
     lead->MoveBetweenPoints(dt, false, m_leadStart, m_leadTarget, t);
-    if (m_env.m_transitionCarrier) m_env.m_transitionCarrier->FollowRoomTransition(lead, false, m_leadStart, m_leadTarget, t);
+    if (m_env.m_transitionCarrier)
+        m_env.m_transitionCarrier->FollowRoomTransition(lead, false, m_leadStart, m_leadTarget, t);
     for (gkEnvPlayer* other : m_env.m_pPlayer) {
         if (!other || other == lead) continue;
         if (other->IsActive()) {
@@ -431,8 +433,8 @@ int32 gkEnvRooms::GetRoomKey(bool raw) const {
     return m_currentRoomIndex;
 }
 
-void gkEnvRooms::AddScreenWalls(int32 sides, f32 xOffset, f32 yOffset, f32 extraHeight, f32 thickness, uint32 collisionData,
-                           f32 bottomExtension) {
+void gkEnvRooms::AddScreenWalls(int32 sides, f32 xOffset, f32 yOffset, f32 extraHeight, f32 thickness,
+                                uint32 collisionData, f32 bottomExtension) {
     const tbGameCamera* camera = m_env.GetGameCamera();
     if (!camera) return;
     RemoveScreenWalls(sides);

@@ -17,8 +17,8 @@ public:
         kState_SwappingOut = 11,
     };
     static constexpr int32 kAlternativeLayerCount = 6;
-    static constexpr const char* kAlternativeLayers[kAlternativeLayerCount] = {"BG",   "PF",     "CARD TABLES",
-                                                                                "FLAGS", "LADDER", "soft"};
+    static constexpr const char* kAlternativeLayers[kAlternativeLayerCount] = {"BG",    "PF",     "CARD TABLES",
+                                                                               "FLAGS", "LADDER", "soft"};
     /// Session flag of the permanent wobble.
     static constexpr int32 kPermanentWobbleFlag = 257;
     static constexpr int32 kSwapSound = 386;

@@ -154,7 +154,8 @@ bool gkWorld::MakeFileNames(int32 state, const char* levelPath, const char* shor
     if (heroType == kPlayerType_Devove) {
         if (gkWorldOneOf(state, {308, 319, 320})) {
             set("levels/event/village_devove", "village_devove");
-        } else if (gkWorldOneOf(state, {115, 118, 132, 133, 134}) || (gkWorldInRange(state, 309, 318) && state != 310)) {
+        } else if (gkWorldOneOf(state, {115, 118, 132, 133, 134}) ||
+                   (gkWorldInRange(state, 309, 318) && state != 310)) {
             suffix("_devove");
         }
     }
@@ -219,8 +220,8 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
         g_sessionManager.SetPlayersHero();
     }
     if (g_saveSlot.uPlayerType == kPlayerType_Devedid) {
-        const bool costume = g_sessionManager.IsFlagSet(kFlag_ReaperCostume) || g_saveSlot.uPlayerArmor == kReaperCostumeArmor ||
-                             IsSepiaState(state);
+        const bool costume = g_sessionManager.IsFlagSet(kFlag_ReaperCostume) ||
+                             g_saveSlot.uPlayerArmor == kReaperCostumeArmor || IsSepiaState(state);
         BodySwap::SetPendingVariant(kgkWorldReaperCharacter, costume ? BodySwapVariantTable::kColumn_Costume : -1, 0);
     }
     BodySwap::LoadFromSave();
@@ -300,7 +301,8 @@ void gkWorld::CreateLayers(int32 state) {
     };
     static const char* const kSpaceRain[] = {"BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
                                              "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
-    if (g_sessionManager.IsFlagSet(kgkWorldFlag_DemoMode) && hero == kPlayerType_Zova && state == 115) hide("PF_BG_SIGNS");
+    if (g_sessionManager.IsFlagSet(kgkWorldFlag_DemoMode) && hero == kPlayerType_Zova && state == 115)
+        hide("PF_BG_SIGNS");
     if (state == 22 && (hero == kPlayerType_Devedid || hero == kPlayerType_Zova)) {
         for (const char* name : kSpaceRain) hide(name);
     }
@@ -558,7 +560,8 @@ void gkWorld::UpdateDemo(f32 dt) {
         flags |= kDemoNoticeBit;
         tbVector3 offset;
         if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
-        m_demoPrompt = gkMessagePrompt::Create(0.0f, offset.y + 12.0f - 0.6f, -9.5f, kDemoNoticeKind, &passScreenOverlay);
+        m_demoPrompt =
+            gkMessagePrompt::Create(0.0f, offset.y + 12.0f - 0.6f, -9.5f, kDemoNoticeKind, &passScreenOverlay);
     }
     if (m_demoPrompt) {
         m_demoPrompt->Update(dt);
@@ -572,9 +575,8 @@ void gkWorld::UpdateDemo(f32 dt) {
 
 bool gkWorld::CheckTransition(f32 dt) {
     bool unheld = false;
-    const bool transitionFrame =
-        tbGameFlow::IsChangingState() ||
-        (tbGameFlow::HasTransition() && m_startDelay > 0.0f && m_startDelay < kTransitionHoldBelow);
+    const bool transitionFrame = tbGameFlow::IsChangingState() || (tbGameFlow::HasTransition() && m_startDelay > 0.0f &&
+                                                                   m_startDelay < kTransitionHoldBelow);
     if (transitionFrame) {
         if (m_transitionHold) {
             SetPauseState(kPause_Transition, nullptr);
@@ -622,7 +624,8 @@ void gkWorld::UpdateHeld(f32 dt) {
     if (m_pauseState == kPause_RoundOver) {
         m_pauseComponentOwned = 1;
         m_transitionHold = 0;
-    } else if (tbControllerActRecorder* recorder = g_sessionManager.GetRecorder1(); recorder && recorder->IsRecording()) {
+    } else if (tbControllerActRecorder* recorder = g_sessionManager.GetRecorder1();
+               recorder && recorder->IsRecording()) {
         recorder->SetRecording(false, false);
         m_recorderHeld = 1;
     }
@@ -777,5 +780,6 @@ void gkWorld::SetMusicParameter(int32 index, f32 value) {
 }
 
 void gkWorld::ReapplyMusicParameter() {
-    if (HasMusic() && m_musicParameterIndex >= 0) m_music->SetParameterValue(m_musicParameterIndex, m_musicParameterValue);
+    if (HasMusic() && m_musicParameterIndex >= 0)
+        m_music->SetParameterValue(m_musicParameterIndex, m_musicParameterValue);
 }

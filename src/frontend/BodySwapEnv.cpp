@@ -47,8 +47,8 @@ constexpr int32 kBodySwapEnvSecondPlayer = 1;
 constexpr int32 kBodySwapEnvLeaveFadeIn = 6;
 constexpr int32 kBodySwapEnvLeaveFadeOut = 5;
 /// Everything of play and of the menus under this screen; the screen draws in the top pass.
-constexpr tbRenderPass* kBodySwapEnvHiddenPasses[] = {&passHud,         &passWorld,   &passWorldBlend,    &passWorldBlend2,
-                                          &passEffects,     &passMenu,    &passScreenOverlay};
+constexpr tbRenderPass* kBodySwapEnvHiddenPasses[] = {&passHud,     &passWorld, &passWorldBlend,   &passWorldBlend2,
+                                                      &passEffects, &passMenu,  &passScreenOverlay};
 
 static_assert(BodySwapEnv::kEntryCount == BodySwap::kCharacterCount, "a row entry per body-swap character");
 
@@ -92,10 +92,13 @@ BodySwapEnv::BodySwapEnv(bool embedded, bool overPlay) : m_bEmbedded(embedded), 
     tbRenderPass::SetScreenClearColor(kBlack);
 
     m_strings.Load(kBodySwapEnvStrings, language);
-    MakeText("bodyswap_title", kBodySwapEnvTitleColour, kBodySwapEnvCentred, tbVector3(0.0f, 9.2f, kBodySwapEnvTextDepth));
+    MakeText("bodyswap_title", kBodySwapEnvTitleColour, kBodySwapEnvCentred,
+             tbVector3(0.0f, 9.2f, kBodySwapEnvTextDepth));
     MakeText("bodyswap_character", kHeadingColour, 0, tbVector3(m_columnX - 8.64f, 7.6f, kBodySwapEnvTextDepth));
-    MakeText("bodyswap_body", kHeadingColour, 0, tbVector3(m_columnX + (m_bEnglish ? 3.36f : 4.8f), 7.6f, kBodySwapEnvTextDepth));
-    if (m_bEnglish) m_pTextHeading = MakeText("bodyswap_text", kHeadingColour, 0, tbVector3(11.6f, 7.6f, kBodySwapEnvTextDepth));
+    MakeText("bodyswap_body", kHeadingColour, 0,
+             tbVector3(m_columnX + (m_bEnglish ? 3.36f : 4.8f), 7.6f, kBodySwapEnvTextDepth));
+    if (m_bEnglish)
+        m_pTextHeading = MakeText("bodyswap_text", kHeadingColour, 0, tbVector3(11.6f, 7.6f, kBodySwapEnvTextDepth));
 
     if (!m_bEmbedded) FrontendMusic::Play(kSound_Music);
 
@@ -118,8 +121,10 @@ BodySwapEnv::BodySwapEnv(bool embedded, bool overPlay) : m_bEmbedded(embedded), 
     m_pFooterFrame->SetSize(m_bEnglish ? 22 : 21, 2, true);
     m_pFooterFrame->SetPosition(m_bEnglish ? -17.8f : -16.8f, -8.64f, -1.0f);
     AddComponent(m_pFooterFrame, true);
-    m_pConfirmText = MakeText("confirm_button_a", kWhite, kBodySwapEnvCentred, tbVector3(7.84f, -9.92f, kBodySwapEnvTextDepth));
-    m_pBackText = MakeText("back_button_b", kWhite, kBodySwapEnvCentred, tbVector3(-7.84f, -9.92f, kBodySwapEnvTextDepth));
+    m_pConfirmText =
+        MakeText("confirm_button_a", kWhite, kBodySwapEnvCentred, tbVector3(7.84f, -9.92f, kBodySwapEnvTextDepth));
+    m_pBackText =
+        MakeText("back_button_b", kWhite, kBodySwapEnvCentred, tbVector3(-7.84f, -9.92f, kBodySwapEnvTextDepth));
 
     m_pScrollBar = new MenuVScrollBar(this, &passTop, 9.0f);
     m_pScrollBar->SetPosition(tbVector3(m_bEnglish ? 18.1f : 14.4f, 5.12f, -8.0f));
@@ -144,8 +149,8 @@ BodySwapEnv::~BodySwapEnv() {
 tbTextComponent* BodySwapEnv::MakeText(const char* key, uint32 colour, uint32 align, const tbVector3& at) {
     const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passTop, kBodySwapEnvFont, text ? text : key, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-            false, 0);
+    t->Init(&passTop, kBodySwapEnvFont, text ? text : key, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f,
+            0, 0, false, 0);
     t->SetPosition(at);
     t->SetDepth(kBodySwapEnvTextDepth);
     AddComponent(t, true);

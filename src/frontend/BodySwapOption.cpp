@@ -27,9 +27,14 @@ struct TypeLook {
     const char* text;    ///< string key, or null
 };
 constexpr TypeLook kLooks[] = {
-    {"male", nullptr},    {"female", nullptr},           {"male", nullptr},
-    {"female", nullptr},  {"neutral", nullptr},          {nullptr, "bodyswap_q"},
-    {nullptr, "bodyswap_default"}, {nullptr, "bodyswap_opposite"},
+    {"male", nullptr},
+    {"female", nullptr},
+    {"male", nullptr},
+    {"female", nullptr},
+    {"neutral", nullptr},
+    {nullptr, "bodyswap_q"},
+    {nullptr, "bodyswap_default"},
+    {nullptr, "bodyswap_opposite"},
 };
 static_assert(sizeof(kLooks) / sizeof(kLooks[0]) == BodySwapOption::kType_Opposite + 1, "a look per option type");
 
@@ -96,8 +101,8 @@ BodySwapOption::BodySwapOption(BodySwapEnv* owner, BodySwapRow* row, const tbStr
     if (look.text) {
         const char* text = strings.IsLoaded() ? strings.GetString(look.text) : nullptr;
         m_pText = new tbTextComponent();
-        m_pText->Init(&passTop, kBodySwapOptionFont, text ? text : look.text, kWhite, true, kTextBoxWidth, 0.0f, nullptr, kBodySwapOptionTextAlign,
-                      1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_pText->Init(&passTop, kBodySwapOptionFont, text ? text : look.text, kWhite, true, kTextBoxWidth, 0.0f,
+                      nullptr, kBodySwapOptionTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         m_pText->SetFollowTarget(&row->GetTransform(), kBodySwapOptionFollow);
         m_pText->SetOffset(tbVector3(x + (english ? 9.12f : 4.96f), -0.88f, 3.0f));
         AddComponent(m_pText, true);

@@ -31,7 +31,8 @@ void CalibrateScreenEnv::Update(float dt) {
     tbEnv::Update(dt);
     m_clock += dt;
     if (m_clock > kMinimumTime && !tbGameFlow::IsChangingState() && (!m_pPrompt || m_pPrompt->m_bDone)) {
-        const int32 next = g_sessionManager.IsFlagSet(kCalibrateScreenEnvDemoModeFlag) ? GAMESTATE_MENU_DEMOSELECT : GAMESTATE_MENU_SPLASH;
+        const int32 next = g_sessionManager.IsFlagSet(kCalibrateScreenEnvDemoModeFlag) ? GAMESTATE_MENU_DEMOSELECT
+                                                                                       : GAMESTATE_MENU_SPLASH;
         tbGameFlow::ChangeState(next, 6, 5);
     }
 }

@@ -10,8 +10,8 @@ namespace {
 using CampaignSongList::Record;
 
 constexpr const char* kNameFormats[CampaignSongList::kNameKindCount] = {
-    "songscroll_%i_name",      "songscroll_pl_%i_name",     "songscroll_ddvk_%i_name",
-    "songscroll_zvk_%i_name",  "songscroll_battle_%i_name", "songscroll_brakkle_%i_name"};
+    "songscroll_%i_name",     "songscroll_pl_%i_name",     "songscroll_ddvk_%i_name",
+    "songscroll_zvk_%i_name", "songscroll_battle_%i_name", "songscroll_brakkle_%i_name"};
 
 template <int32 N>
 struct RecordTable {
@@ -20,14 +20,16 @@ struct RecordTable {
 
 constexpr RecordTable<SongMenu::kRegularSongCount> MakeFirst() {
     RecordTable<SongMenu::kRegularSongCount> t{};
-    for (int32 i = 0; i < SongMenu::kRegularSongCount; ++i) t.rows[i] = {SongMenu::s_songEvents[i], CampaignSongList::kName_First, i};
+    for (int32 i = 0; i < SongMenu::kRegularSongCount; ++i)
+        t.rows[i] = {SongMenu::s_songEvents[i], CampaignSongList::kName_First, i};
     return t;
 }
 
 constexpr RecordTable<SongMenu::kAlchemistSongCount> MakeAlchemist() {
     RecordTable<SongMenu::kAlchemistSongCount> t{};
     for (int32 i = 0; i < SongMenu::kAlchemistSongCount; ++i) {
-        t.rows[i] = {SongMenu::s_specialSongEvents[SongMenu::kFirstAlchemistEvent + i], CampaignSongList::kName_Alchemist, i};
+        t.rows[i] = {SongMenu::s_specialSongEvents[SongMenu::kFirstAlchemistEvent + i],
+                     CampaignSongList::kName_Alchemist, i};
     }
     return t;
 }

@@ -32,7 +32,8 @@ bool CharacterSelectEnvDemoMode() { return g_sessionManager.IsFlagSet(kCharacter
 CharacterSelectEnv::CharacterSelectEnv() {
     const int32 kind = g_sessionManager.GetDemoType();
     // The king's demo comes back to this state by itself to offer his stages.
-    const bool zovaDemo = CharacterSelectEnvDemoMode() && (kind == kCharacterSelectEnvDemoKind_King ||
+    const bool zovaDemo =
+        CharacterSelectEnvDemoMode() && (kind == kCharacterSelectEnvDemoKind_King ||
                                          (kind == kDemoKind_Free && g_saveSlot.uPlayerType == kCharacterSelectEnvKing &&
                                           tbGameFlow::GetPreviousState() == tbGameFlow::GetState()));
     if (AssetManager* assets = AssetManager::GetInstance()) {
@@ -51,7 +52,8 @@ CharacterSelectEnv::~CharacterSelectEnv() {
 
 int32 CharacterSelectEnv::ChooseNextState(const CharacterSelectPrompt& prompt, int32* fadeOut) {
     const int32 kind = g_sessionManager.GetDemoType();
-    *fadeOut = (CharacterSelectEnvDemoMode() && kind != kDemoKind_Free && kind != kCharacterSelectEnvDemoKind_King) ? 2 : 5;
+    *fadeOut =
+        (CharacterSelectEnvDemoMode() && kind != kDemoKind_Free && kind != kCharacterSelectEnvDemoKind_King) ? 2 : 5;
     const uint32 hero = uint32(prompt.m_chosenHeroType);
     if (hero == kCharacterSelectEnvKing) {
         if (!prompt.m_bZovaDemo) return tbGameFlow::GetState();

@@ -24,17 +24,25 @@
 namespace {
 
 constexpr CharacterSelectDef kCharacterDefs[CharacterSelectPrompt::kCharacterCount] = {
-    {"menus/gkCharacterSelectPortrait.anb", "Default", "title_gorvin", "file_title_gk", 0, -14.4f, "file_charselect_gk_desc", 228, 229},
-    {"menus/dvkCharacterSelectPortrait.anb", "Default", "title_devove", "file_title_dvk", 1, -12.8f, "file_charselect_dvk_desc", 230, 231},
-    {"menus/ddvkCharacterSelectPortrait.anb", "Default", "title_devedid", "file_title_ddvk", 2, -11.2f, "file_charselect_ddvk_desc", 58, 458},
-    {"menus/zvkCharacterSelectPortrait.anb", "Default", "title_zova", "file_title_zvk", 3, -14.0f, "file_charselect_zvk_desc", 557, 558},
+    {"menus/gkCharacterSelectPortrait.anb", "Default", "title_gorvin", "file_title_gk", 0, -14.4f,
+     "file_charselect_gk_desc", 228, 229},
+    {"menus/dvkCharacterSelectPortrait.anb", "Default", "title_devove", "file_title_dvk", 1, -12.8f,
+     "file_charselect_dvk_desc", 230, 231},
+    {"menus/ddvkCharacterSelectPortrait.anb", "Default", "title_devedid", "file_title_ddvk", 2, -11.2f,
+     "file_charselect_ddvk_desc", 58, 458},
+    {"menus/zvkCharacterSelectPortrait.anb", "Default", "title_zova", "file_title_zvk", 3, -14.0f,
+     "file_charselect_zvk_desc", 557, 558},
 };
 
 constexpr CharacterSelectDef kZovaDemoDefs[CharacterSelectPrompt::kCharacterCount] = {
-    {"menus/zvkStageSelect.anb", "vuvavaruv", "title_zova", "mmap_vuvavaruv", 3, -12.8f, "zvk_demo_easy_desc", 450, 451},
-    {"menus/zvkStageSelect.anb", "vevavuzu", "title_zova", "map_event_vevavuzu_zova", 3, -11.2f, "zvk_demo_medium_desc", 450, 451},
-    {"menus/zvkCharacterSelectPortrait.anb", "Default", "title_zova", "file_title_zvk", 3, -11.2f, "file_charselect_zvk_desc", 450, 451},
-    {"menus/zvkCharacterSelectPortrait.anb", "Default", "title_zova", "file_title_zvk", 3, -11.2f, "file_charselect_zvk_desc", 450, 451},
+    {"menus/zvkStageSelect.anb", "vuvavaruv", "title_zova", "mmap_vuvavaruv", 3, -12.8f, "zvk_demo_easy_desc", 450,
+     451},
+    {"menus/zvkStageSelect.anb", "vevavuzu", "title_zova", "map_event_vevavuzu_zova", 3, -11.2f, "zvk_demo_medium_desc",
+     450, 451},
+    {"menus/zvkCharacterSelectPortrait.anb", "Default", "title_zova", "file_title_zvk", 3, -11.2f,
+     "file_charselect_zvk_desc", 450, 451},
+    {"menus/zvkCharacterSelectPortrait.anb", "Default", "title_zova", "file_title_zvk", 3, -11.2f,
+     "file_charselect_zvk_desc", 450, 451},
 };
 
 constexpr int32 kCharacterSelectPromptFlag_Demo = 233;
@@ -53,7 +61,10 @@ constexpr struct {
 
 bool CharacterSelectPromptDemoMode() { return g_sessionManager.IsFlagSet(kCharacterSelectPromptFlag_Demo); }
 
-int32 Wrap(int32 i) { return ((i % CharacterSelectPrompt::kCharacterCount) + CharacterSelectPrompt::kCharacterCount) % CharacterSelectPrompt::kCharacterCount; }
+int32 Wrap(int32 i) {
+    return ((i % CharacterSelectPrompt::kCharacterCount) + CharacterSelectPrompt::kCharacterCount) %
+           CharacterSelectPrompt::kCharacterCount;
+}
 
 bool LongTexts(bool zovaDemo) {
     if (!CharacterSelectPromptDemoMode() || !zovaDemo) return false;
@@ -72,7 +83,8 @@ bool LongTexts(bool zovaDemo) {
 
 bool CharacterSelectPrompt::s_characterAvailable[kCharacterCount] = {true, true, true, true};
 
-int32 CharacterSelectPrompt::NextAvailableIndex(int32 index, int32 step, bool advanceFirst, const bool available[kCharacterCount]) {
+int32 CharacterSelectPrompt::NextAvailableIndex(int32 index, int32 step, bool advanceFirst,
+                                                const bool available[kCharacterCount]) {
     const int32 i = Wrap(advanceFirst ? index + step : index);
     TB_ASSERT(i < kCharacterCount, "index < kCharacterCount");
     if (available[i] || step == 0) return i;
@@ -131,7 +143,9 @@ CharacterSelectPrompt::~CharacterSelectPrompt() = default;
 
 void CharacterSelectPrompt::Play(int32 event) { MenuSound::Play(m_sound, event, MenuSound::kScene_Game); }
 
-void CharacterSelectPrompt::SetLights(uint32 colour) { ControllerLight::SetColorAll(colour, kCharacterSelectPromptLightPriority); }
+void CharacterSelectPrompt::SetLights(uint32 colour) {
+    ControllerLight::SetColorAll(colour, kCharacterSelectPromptLightPriority);
+}
 
 void CharacterSelectPrompt::SetPortraitRow(tbAnimComponent* anim, int32 row, f32 speed, bool paletteOnBundle) {
     const CharacterSelectDef& def = Def(row);
@@ -176,7 +190,8 @@ void CharacterSelectPrompt::Setup() {
     if (CharacterSelectPromptDemoMode() && m_bZovaDemo) {
         if (tbMenuItem* name = m_pMenu->FindItemById(kItem_Name)) name->SetTextColor(kDemoNameColour);
         if (longTexts) m_pMenu->MoveItemVisual(kItem_Name, tbVector3(0.0f, 0.4f, 0.0f));
-        if (tbMenuItem* heading = m_pMenu->FindItemById(kItem_Heading)) heading->SetText(m_pMenu->GetText("zvk_demo_title"));
+        if (tbMenuItem* heading = m_pMenu->FindItemById(kItem_Heading))
+            heading->SetText(m_pMenu->GetText("zvk_demo_title"));
     }
     if (longTexts) {
         m_pMenu->MoveItemVisual(kItem_Desc, tbVector3(0.0f, 0.3f, 0.0f));
@@ -200,12 +215,14 @@ void CharacterSelectPrompt::Setup() {
     const char* const arrowSequences[2] = {"arrow_left", "arrow_right"};
     for (int32 i = 0; i < 2; ++i) {
         m_rArrows[i] = new tbAnimComponent(&passMenu);
-        if (MenuAnim::Load(m_rArrows[i], kCharacterSelectPromptCursorBundle)) m_rArrows[i]->PlaySequence(arrowSequences[i], -1, 1.0f, true);
+        if (MenuAnim::Load(m_rArrows[i], kCharacterSelectPromptCursorBundle))
+            m_rArrows[i]->PlaySequence(arrowSequences[i], -1, 1.0f, true);
         m_rArrows[i]->SetPosition(tbVector3(i == 0 ? -7.2f : 6.8f, arrowY, -10.0f));
         AddComponent(m_rArrows[i], true);
     }
     m_pTitleLogo = new tbAnimComponent(&passMenu);
-    if (MenuAnim::Load(m_pTitleLogo, kTitleBundle) && m_pTitleLogo->HasSequence("title")) m_pTitleLogo->PlaySequence("title", -1, 1.0f, true);
+    if (MenuAnim::Load(m_pTitleLogo, kTitleBundle) && m_pTitleLogo->HasSequence("title"))
+        m_pTitleLogo->PlaySequence("title", -1, 1.0f, true);
     m_pTitleLogo->SetVisible(false);
     AddComponent(m_pTitleLogo, true);
 
@@ -334,13 +351,15 @@ void CharacterSelectPrompt::Update(float dt) {
         }
     } else if (m_confirmTime >= 0.0f) {
         const bool flash = m_confirmTime < kFlashTime && (int32(m_confirmTime * 60.0f) % 16) < 8;
-        if (m_bDimSides) MenuAnim::SetPalette(m_rPortraits[1], flash ? Def(m_selection).m_dimPalette : Def(m_selection).m_palette);
+        if (m_bDimSides)
+            MenuAnim::SetPalette(m_rPortraits[1], flash ? Def(m_selection).m_dimPalette : Def(m_selection).m_palette);
         m_confirmTime += dt;
         SetLights(flash ? kBlack : HeroTypeDefs::GetHeroDef(uint32(m_chosenHeroType)).m_lightColor);
         if (m_bAnimateChoice) {
             for (int32 j = 0; j < 3; ++j) {
                 m_rConfirmTweens[j].Update(dt);
-                m_rPortraits[j]->SetPosition(m_rConfirmStart[j] + (m_rConfirmEnd[j] - m_rConfirmStart[j]) * m_rConfirmTweens[j].m_value);
+                m_rPortraits[j]->SetPosition(m_rConfirmStart[j] +
+                                             (m_rConfirmEnd[j] - m_rConfirmStart[j]) * m_rConfirmTweens[j].m_value);
             }
             m_titleTween.Update(dt);
             m_pTitleLogo->SetPosition(m_titleStart + (m_titleEnd - m_titleStart) * m_titleTween.m_value);

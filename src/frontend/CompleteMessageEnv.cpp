@@ -65,7 +65,9 @@ void CompleteMessageEnvPlaySound(tbSoundComponent& sound, tbSoundHandle& handle,
 
 CompleteMessageEnv::CompleteMessageEnv() {
     tbRenderPass::SetScreenClearColor(kBlack);
-    if (tbStringTableFormat::GetCache().Find(kCompleteMessageEnvStrings) || tbFileReader::IsAvailable(kCompleteMessageEnvStrings)) m_strings.Load(kCompleteMessageEnvStrings, tbPlatform::GetInstance().GetLanguage());
+    if (tbStringTableFormat::GetCache().Find(kCompleteMessageEnvStrings) ||
+        tbFileReader::IsAvailable(kCompleteMessageEnvStrings))
+        m_strings.Load(kCompleteMessageEnvStrings, tbPlatform::GetInstance().GetLanguage());
     m_roll.SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
     AddComponent(&m_roll, false);
     CompleteMessageEnvPlaySound(m_sound, m_music, kSound_Music, kCompleteMessageEnvSoundScene_Music);
@@ -103,8 +105,8 @@ void CompleteMessageEnv::BuildMessage() {
         const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
         tbTextComponent* t = new tbTextComponent();
         t->Init(&passWorld, kCompleteMessageEnvFont, text ? text : key, kParagraphColors[j], true,
-                CompleteMessageEnvIsChinese(language) ? kBoxWidthChinese : kCompleteMessageEnvBoxWidth, 0.0f, nullptr, kCompleteMessageEnvAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0,
-                false, 0);
+                CompleteMessageEnvIsChinese(language) ? kBoxWidthChinese : kCompleteMessageEnvBoxWidth, 0.0f, nullptr,
+                kCompleteMessageEnvAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         t->SetFollowTarget(&m_roll, tbTransformFollowerComponent::kFollow_Position);
         t->SetOffset(tbVector3(0.0f, y, 0.0f));
         t->SetPosition(m_roll.GetPosition() + tbVector3(0.0f, y, 0.0f));
@@ -140,9 +142,11 @@ void CompleteMessageEnv::Update(float dt) {
 
     if (m_pFirstText) {
         m_colorTime += s;
-        const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true) : nullptr;
+        const tbTexture* palette =
+            PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true) : nullptr;
         if (palette) {
-            const uint32 colour = ObjectUtil::GetPaletteColor(palette, kCompleteMessageEnvPaletteStart, m_colorTime * kCompleteMessageEnvPaletteRate);
+            const uint32 colour = ObjectUtil::GetPaletteColor(palette, kCompleteMessageEnvPaletteStart,
+                                                              m_colorTime * kCompleteMessageEnvPaletteRate);
             m_pFirstText->SetColor(colour);
             if (m_phase < kPhase_End || m_bDone) ControllerLight::SetColorAll(colour, kCompleteMessageEnvLightPriority);
         } else if (!s_toldPalette) {
@@ -178,7 +182,8 @@ void CompleteMessageEnv::Update(float dt) {
         m_phaseTime += s;
         if (m_phaseTime >= kInputFrom && one) {
             bool pressed = false;
-            for (const char* button : kCompleteMessageEnvLeaveButtons) pressed = pressed || one->ActionPressed(button) != 0.0f;
+            for (const char* button : kCompleteMessageEnvLeaveButtons)
+                pressed = pressed || one->ActionPressed(button) != 0.0f;
             if (pressed) Finish();
         }
         if (!m_bDone) {

@@ -42,7 +42,7 @@
 #include "world/tbGameCamera.h"
 
 const uint32 CreditsEnv::kBlinkColors[CreditsEnv::kBlinkColorCount] = {0xFF8C0094u, 0xFFD400DCu, 0xFFFC78FCu,
-                                                                      0xFFFCB8FCu, 0xFFFCF8FCu};
+                                                                       0xFFFCB8FCu, 0xFFFCF8FCu};
 
 namespace {
 
@@ -71,7 +71,7 @@ constexpr f32 kCreditsEnvFadeOutTime = 4.0f;
 constexpr f32 kFadeOutDelay = 1.5f;
 
 constexpr const char* kColumnNames[CreditsEnv::kColumnCount] = {"Format",  "AnimRes", "AnimSeq", "Platform",
-                                                               "Version", "Column",  "Localize"};
+                                                                "Version", "Column",  "Localize"};
 constexpr const char* kSkippedPlatforms[] = {"Varkon", "nin", "sony", "mic"};
 constexpr uint32 kTitleColors[] = {0xFFFCC038u, 0xFF00B800u, 0xFF78F8DCu, 0xFF00B8FCu};
 
@@ -111,24 +111,40 @@ uint32 BeelineSum(const SaveData& slot) {
 
 const AchievementRow kAchievements[] = {
     {kAnyHero, [](const SaveData& s) { return s.fPlayTime <= kHurryTime; }, {31, 53, 71, 94}},
-    {kAnyHero, [](const SaveData& s) { return s.uSubWeaponCollected == 0; }, {30, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kAnyHero,
+     [](const SaveData& s) { return s.uSubWeaponCollected == 0; },
+     {30, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
     {kAnyHero, [](const SaveData& s) { return s.uGameCompleteCount > 0; }, {8, 48, 68, 88}},
-    {kAnyHero, [](const SaveData& s) { return (s.uCheckPointBreakAll & kCreditsEnvCheckpointStages) == kCreditsEnvCheckpointStages; },
+    {kAnyHero,
+     [](const SaveData& s) {
+         return (s.uCheckPointBreakAll & kCreditsEnvCheckpointStages) == kCreditsEnvCheckpointStages;
+     },
      {17, 54, kCreditsEnvNone, kCreditsEnvNone}},
     {kAnyHero,
-     [](const SaveData& s) { return (s.uCheckPointBreakAll & kCreditsEnvCheckpointStagesDevedid) == kCreditsEnvCheckpointStagesDevedid; },
+     [](const SaveData& s) {
+         return (s.uCheckPointBreakAll & kCreditsEnvCheckpointStagesDevedid) == kCreditsEnvCheckpointStagesDevedid;
+     },
      {72, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
-    {kAnyHero, [](const SaveData& s) { return s.uMoneySpent == 0 && s.uGameCompleteCount == 0; }, {15, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kAnyHero,
+     [](const SaveData& s) { return s.uMoneySpent == 0 && s.uGameCompleteCount == 0; },
+     {15, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
     {kAnyHero,
      [](const SaveData& s) {
          return s.uMoneySpent == 0 && s.uGameCompleteCount == 0 && s.uCoinCollectables >= s.CountStageCollectables();
      },
      {51, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
-    {kAnyHero, [](const SaveData& s) { return s.uDeathPitCount == 0; }, {16, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
-    {kAnyHero, [](const SaveData& s) { return s.uDeathScreenCount == 0 && s.uDeathCount == 0; }, {14, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kAnyHero,
+     [](const SaveData& s) { return s.uDeathPitCount == 0; },
+     {16, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kAnyHero,
+     [](const SaveData& s) { return s.uDeathScreenCount == 0 && s.uDeathCount == 0; },
+     {14, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
     {kCreditsEnvHero_Devove, &NoDevoveItems, {52, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
-    {kCreditsEnvHero_Devove, [](const SaveData& s) { return s.rStats[kStat_Tonics] == 0; }, {63, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
-    {kCreditsEnvHero_Devedid, [](const SaveData& s) { return s.uPlayerHealthUpgrade == 0 && s.uPlayerMagicUpgrade == 0; },
+    {kCreditsEnvHero_Devove,
+     [](const SaveData& s) { return s.rStats[kStat_Tonics] == 0; },
+     {63, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kCreditsEnvHero_Devedid,
+     [](const SaveData& s) { return s.uPlayerHealthUpgrade == 0 && s.uPlayerMagicUpgrade == 0; },
      {69, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
     {kCreditsEnvHero_Devedid,
      [](const SaveData& s) {
@@ -137,10 +153,18 @@ const AchievementRow kAchievements[] = {
      },
      {76, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
     {kCreditsEnvHero_Zova,
-     [](const SaveData& s) { return s.uPlayerHealthUpgrade == 0 && s.uPlayerMagicUpgrade == 0 && s.CountHeirlooms() == 0; },
+     [](const SaveData& s) {
+         return s.uPlayerHealthUpgrade == 0 && s.uPlayerMagicUpgrade == 0 && s.CountHeirlooms() == 0;
+     },
      {93, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
-    {kCreditsEnvHero_Zova, [](const SaveData&) { ZovaDefines::CheckMapAchievement(); return false; }, {kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
-    {kCreditsEnvHero_Zova, [](const SaveData& s) { return s.uGameCompleteCount == 0 && BeelineSum(s) < kBeelineLimit; },
+    {kCreditsEnvHero_Zova,
+     [](const SaveData&) {
+         ZovaDefines::CheckMapAchievement();
+         return false;
+     },
+     {kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kCreditsEnvHero_Zova,
+     [](const SaveData& s) { return s.uGameCompleteCount == 0 && BeelineSum(s) < kBeelineLimit; },
      {92, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
     {kAnyHero, [](const SaveData&) { return true; }, {0, 45, 65, 85}},
 };
@@ -188,8 +212,8 @@ bool VersionDraws(const char* cell, bool battle, uint32 hero) {
     const VersionTags t = ReadTags(cell);
     if (!t.gk && !t.dvk && !t.ddvk && !t.zvk && !t.cm) return true;
     if (battle) return t.cm;
-    return (t.gk && hero == kHero_Gorvin) || (t.dvk && hero == kCreditsEnvHero_Devove) || (t.ddvk && hero == kCreditsEnvHero_Devedid) ||
-           (t.zvk && hero == kCreditsEnvHero_Zova);
+    return (t.gk && hero == kHero_Gorvin) || (t.dvk && hero == kCreditsEnvHero_Devove) ||
+           (t.ddvk && hero == kCreditsEnvHero_Devedid) || (t.zvk && hero == kCreditsEnvHero_Zova);
 }
 
 /// Without a sound device (or its scene) the screen stays silent.
@@ -227,7 +251,8 @@ CreditsEnv::CreditsEnv() {
         m_bRewardsGiven = false;
         g_saveSlot.uPlayerType = kHero_Gorvin;
         tbLogOnce(s_toldVersusSetup,
-                "CreditsEnv: the versus set-up, statistics and unlocks are not built; the arcade record keeps what is written\n");
+                  "CreditsEnv: the versus set-up, statistics and unlocks are not built; the arcade record keeps what "
+                  "is written\n");
     }
     m_heroType = g_saveSlot.uPlayerType;
 
@@ -248,7 +273,8 @@ CreditsEnv::CreditsEnv() {
     }
 
     DialogueManager::GetInstance().LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
-    if (tbStringTableFormat::GetCache().Find("loctext/menus.stb") || tbFileReader::IsAvailable("loctext/menus.stb")) m_strings.Load("loctext/menus.stb", m_language);
+    if (tbStringTableFormat::GetCache().Find("loctext/menus.stb") || tbFileReader::IsAvailable("loctext/menus.stb"))
+        m_strings.Load("loctext/menus.stb", m_language);
 
     m_roll.SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
     AddComponent(&m_roll, false);
@@ -269,7 +295,8 @@ CreditsEnv::CreditsEnv() {
         }
     }
 
-    if (tbStringTableFormat::GetCache().Find(kCreditsTable) || tbFileReader::IsAvailable(kCreditsTable)) m_creditsTable.Load(kCreditsTable, m_language);
+    if (tbStringTableFormat::GetCache().Find(kCreditsTable) || tbFileReader::IsAvailable(kCreditsTable))
+        m_creditsTable.Load(kCreditsTable, m_language);
     m_pCredits = m_creditsTable.IsLoaded() ? m_creditsTable.GetFormat() : nullptr;
     m_phaseTime = 0.0f;
     m_blinkTimer = 0.0f;
@@ -282,7 +309,8 @@ CreditsEnv::CreditsEnv() {
             // A table without a column still rolls: its cells read as empty.
             if (m_rColumns[i] == tbStringTableFormat::kInvalidIndex) {
                 m_rColumns[i] = -1;
-                tbLog("CreditsEnv: \"%s\" has no column \"%s\"; its cells read as empty\n", kCreditsTable, kColumnNames[i]);
+                tbLog("CreditsEnv: \"%s\" has no column \"%s\"; its cells read as empty\n", kCreditsTable,
+                      kColumnNames[i]);
             }
         }
         const tbPlatform& platform = tbPlatform::GetInstance();
@@ -367,8 +395,8 @@ const char* CreditsEnv::Cell(int32 row, int32 column) const {
 tbTextComponent* CreditsEnv::AddRollText(const char* text, uint32 colour, uint32 alignFlags, const tbVector3& offset,
                                          f32 depth, f32 boxWidth) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passWorld, kFont, text ? text : "", colour, boxWidth > 0.0f, boxWidth, 0.0f, nullptr, alignFlags, 1.0f, 1.0f,
-            1.0f, 0, 0, false, 0);
+    t->Init(&passWorld, kFont, text ? text : "", colour, boxWidth > 0.0f, boxWidth, 0.0f, nullptr, alignFlags, 1.0f,
+            1.0f, 1.0f, 0, 0, false, 0);
     t->SetFollowTarget(&m_roll, tbTransformFollowerComponent::kFollow_Position);
     t->SetOffset(offset);
     t->SetPosition(m_roll.GetPosition() + offset);
@@ -495,9 +523,12 @@ void CreditsEnv::BuildRoll() {
             if (end) m_pEndText = t;
             t->Update(0.0f);
             if (t->GetLineCount() > 1) {
-                if (inColumn == 1) c1 += 2;
-                else if (inColumn == 2) c2 += 2;
-                else cursor.y -= 3.2f;
+                if (inColumn == 1)
+                    c1 += 2;
+                else if (inColumn == 2)
+                    c2 += 2;
+                else
+                    cursor.y -= 3.2f;
             }
         }
 
@@ -506,10 +537,14 @@ void CreditsEnv::BuildRoll() {
         if (!IsEmpty(animRes) && !IsEmpty(animSeq)) {
             f32 correction = 0.0f;
             const bool tall = m_language == kLanguage_Korean || CreditsEnvIsChinese(m_language);
-            if (tall) correction = -0.6f;
-            else if (std::strcmp(animRes, "HUD/ddvkArmor.anb") == 0) correction = -0.2f;
-            else if (m_language == kLanguage_JapaneseKanji) correction = -0.3f;
-            tbAnimComponent* anim = AddRollAnim(animRes, animSeq, cursor + tbVector3(0.0f, correction, 0.0f), kCreditsEnvAnimDepth);
+            if (tall)
+                correction = -0.6f;
+            else if (std::strcmp(animRes, "HUD/ddvkArmor.anb") == 0)
+                correction = -0.2f;
+            else if (m_language == kLanguage_JapaneseKanji)
+                correction = -0.3f;
+            tbAnimComponent* anim =
+                AddRollAnim(animRes, animSeq, cursor + tbVector3(0.0f, correction, 0.0f), kCreditsEnvAnimDepth);
             if (!m_pFirstAnim) m_pFirstAnim = anim;
             newLine = true;
         }
@@ -563,8 +598,8 @@ void CreditsEnv::BuildBackdrop() {
             const int32 row = i / 9;
             const f32 x = f32(col) * 6.0f + (CreditsEnvUnit() * 6.0f - 3.0f) - 22.4f;
             const f32 y = f32(row) * 6.0f + (CreditsEnvUnit() * 6.0f - 3.0f) - 28.8f;
-            tbAnimComponent* shard = worldAnim("effects/battleCreditsGlass.anb", kShards[RandomMod(4)], -1,
-                                               tbVector3(x, y, 40.0f), 0.0f);
+            tbAnimComponent* shard =
+                worldAnim("effects/battleCreditsGlass.anb", kShards[RandomMod(4)], -1, tbVector3(x, y, 40.0f), 0.0f);
             const f32 sx = (tbRandom::Next() & 1) ? 1.0f : -1.0f;
             const f32 sy = (tbRandom::Next() & 1) ? 1.0f : -1.0f;
             shard->SetScale(tbVector3(sx, sy, 1.0f));
@@ -796,7 +831,8 @@ void CreditsEnv::Update(float dt) {
     }
 
     if (tbActor* fairy = m_fairy.Get()) {
-        if (gkCreditsHooks::Get().followScroll) gkCreditsHooks::Get().followScroll(fairy, m_fairyAnchor, m_roll.GetPosition());
+        if (gkCreditsHooks::Get().followScroll)
+            gkCreditsHooks::Get().followScroll(fairy, m_fairyAnchor, m_roll.GetPosition());
     }
 
     m_skip.m_enabled = m_totalTime > kSkipFrom;
@@ -816,6 +852,7 @@ void CreditsEnv::GiveBattleRewards() {
     m_bRewardsGiven = true;
     CreditsStats::GiveArcadeRewards(g_saveRecord, BattleArcadeRecord::s_character, BattleArcadeRecord::s_difficulty,
                                     BattleArcadeRecord::GetTotalSeconds(), BattleArcadeRecord::s_attemptLost);
-    tbLogOnce(s_toldUnlocks, "CreditsEnv: the versus unlocks are not built; the arcade's reward unlocks are not kept\n");
+    tbLogOnce(s_toldUnlocks,
+              "CreditsEnv: the versus unlocks are not built; the arcade's reward unlocks are not kept\n");
     g_saveManager.Save(true);
 }

@@ -59,19 +59,47 @@ constexpr uint64 kCreditsStatsCheckpointStages = 0x7FEu;
 constexpr uint64 kCreditsStatsCheckpointStagesDevedid = 0x3FEu;
 
 constexpr const char* kFairySpeakers[] = {
-    "Fairy_GorK",         "Fairy_DvK",          "Fairy_DdvK",        "Fairy_ZVK",          "Fairy_E",
-    "Fairy_DzK",          "Fairy_FNK",          "Fairy_KbK",         "Fairy_SFK",          "Fairy_WmK",
-    "Fairy_PbK",          "Fairy_RzK",          "Fairy_Radar",       "Fairy_Ririr",        "Fairy_Hat",
-    "Fairy_Bolt",         "Fairy_FairyGrandma", "Fairy_lumben",      "Fairy_punGuy",       "Fairy_vevavuzuZova",
-    "Fairy_vevavuzuGuy",  "Fairy_Zidev",        "Fairy_clergy",      "Fairy_Vova",         "Fairy_doroDoduzuMom",
-    "Fairy_ZovaVuvavaruv", "Fairy_airshipHelmsman", "Fairy_bard",    "Fairy_fishHead",     "Fairy_zvk_A",
-    "Fairy_PropellerRat", "Fairy_Enchroacher",  "Fairy_Bumkel",      "Fairy_Hawfel",       "Fairy_zerodivoz",
+    "Fairy_GorK",
+    "Fairy_DvK",
+    "Fairy_DdvK",
+    "Fairy_ZVK",
+    "Fairy_E",
+    "Fairy_DzK",
+    "Fairy_FNK",
+    "Fairy_KbK",
+    "Fairy_SFK",
+    "Fairy_WmK",
+    "Fairy_PbK",
+    "Fairy_RzK",
+    "Fairy_Radar",
+    "Fairy_Ririr",
+    "Fairy_Hat",
+    "Fairy_Bolt",
+    "Fairy_FairyGrandma",
+    "Fairy_lumben",
+    "Fairy_punGuy",
+    "Fairy_vevavuzuZova",
+    "Fairy_vevavuzuGuy",
+    "Fairy_Zidev",
+    "Fairy_clergy",
+    "Fairy_Vova",
+    "Fairy_doroDoduzuMom",
+    "Fairy_ZovaVuvavaruv",
+    "Fairy_airshipHelmsman",
+    "Fairy_bard",
+    "Fairy_fishHead",
+    "Fairy_zvk_A",
+    "Fairy_PropellerRat",
+    "Fairy_Enchroacher",
+    "Fairy_Bumkel",
+    "Fairy_Hawfel",
+    "Fairy_zerodivoz",
 };
 static_assert(TB_ARRAY_SIZE(kFairySpeakers) == CreditsStats::kFairyLast - CreditsStats::kFairyFirst + 1,
               "a speaker per fairy kind");
 
 constexpr int32 kArcadeRewards[CreditsStats::kArcadeRewardCount] = {36, 4,  7, 50, 3,  45, 2,  1, 39, 37,
-                                                                   0,  42, 9, 38, 11, 8,  10, 6, 14, 49};
+                                                                    0,  42, 9, 38, 11, 8,  10, 6, 14, 49};
 
 bool s_toldStageNames = false;
 
@@ -95,7 +123,8 @@ const char* Text(const CreditsEnv& env, const char* key) {
 
 tbVector3 At(const tbVector3& cursor, f32 dx) { return tbVector3(cursor.x + dx, cursor.y, cursor.z); }
 
-tbTextComponent* Cell(CreditsEnv& env, const char* text, uint32 colour, uint32 flags, const tbVector3& at, f32 box = 0.0f) {
+tbTextComponent* Cell(CreditsEnv& env, const char* text, uint32 colour, uint32 flags, const tbVector3& at,
+                      f32 box = 0.0f) {
     return env.AddRollText(text, colour, flags, at, 0.0f, box);
 }
 
@@ -214,7 +243,8 @@ bool CreditsStats::GiveArcadeRewards(SaveRecord& record, int32 character, int32 
                                                              &record.uBattleArcadeCharsClearedHard};
     *cleared[difficulty] |= 1u << character;
     f32& best = record.uBattleArcadeBestTimes[character];
-    if (std::isfinite(totalSeconds) && totalSeconds >= 0.0f && (best == 0.0f || totalSeconds < best)) best = totalSeconds;
+    if (std::isfinite(totalSeconds) && totalSeconds >= 0.0f && (best == 0.0f || totalSeconds < best))
+        best = totalSeconds;
     (void)attemptLost;
     return true;
 }
@@ -240,9 +270,9 @@ void CreditsStats::BuildBattleStats(CreditsEnv& env, tbVector3* cursor) {
             name = Text(env, i == 9 ? "battle_arcade_finalBoss" : "battle_mode_targets");
         } else {
             const char* key = BattleArcadeRecord::GetSpeakerKey(stage.opponent);
-            const DialogueSpeaker* speaker =
-                key ? DialogueManager::GetInstance().FindRowByKey(tbHash::hashlittle(key, std::strlen(key), kNameHashSeed))
-                    : nullptr;
+            const DialogueSpeaker* speaker = key ? DialogueManager::GetInstance().FindRowByKey(
+                                                       tbHash::hashlittle(key, std::strlen(key), kNameHashSeed))
+                                                 : nullptr;
             name = speaker && speaker->displayName ? speaker->displayName : " ";
         }
         const bool wraps = NameCell(env, name, colour, kAlign_NameCell, At(c, kNameX), kNameBox);
@@ -277,9 +307,10 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
     const bool king = t == kCreditsStatsHero_Zova;
     const int32 language = env.GetLanguage();
 
-    const char* titleKey = t == kCreditsStatsHero_Devedid ? "credits_stats_title_ddvk" : (king ? "credits_stats_title_zvk" : "credits_stats_title");
-    Formatted(env, slot.uGameCompleteCount > 0 ? "%s +" : "%s", {Text(env, titleKey)}, env.GetTitleColor(), kAlign_Centre,
-              At(c, 0.0f));
+    const char* titleKey = t == kCreditsStatsHero_Devedid ? "credits_stats_title_ddvk"
+                                                          : (king ? "credits_stats_title_zvk" : "credits_stats_title");
+    Formatted(env, slot.uGameCompleteCount > 0 ? "%s +" : "%s", {Text(env, titleKey)}, env.GetTitleColor(),
+              kAlign_Centre, At(c, 0.0f));
     c.y -= kCreditsStatsLine;
     Cell(env, Text(env, "credits_stats_stage"), kHeaderColor, kAlign_Left, At(c, kNameX));
     Cell(env, Text(env, "credits_stats_deaths"), kHeaderColor, kAlign_Right, At(c, kDeathsX));
@@ -291,15 +322,16 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
     const int32 positions = GetStageOrder(t, order);
     const f32 nameBox = CreditsStatsIsChinese(language) ? kNameBoxChinese : kNameBox;
     const f32 lift = language == kLanguage_Korean ? -0.2f : (CreditsStatsIsChinese(language) ? -0.4f : 0.0f);
-    const uint64 checkpointStages = t == kCreditsStatsHero_Devedid ? kCreditsStatsCheckpointStagesDevedid : kCreditsStatsCheckpointStages;
+    const uint64 checkpointStages =
+        t == kCreditsStatsHero_Devedid ? kCreditsStatsCheckpointStagesDevedid : kCreditsStatsCheckpointStages;
     int32 listed = 0;
     char time[32];
     for (int32 k = 0; k < positions; ++k) {
         const int32 header = king ? GetMapHeader(k) : -1;
         if (header >= 0) {
             if (header > 0) c.y -= kCreditsStatsLine;
-            const bool wraps = NameCell(env, Text(env, kZovaMapTitles[header]), kHeaderColor, kAlign_MapHeader, At(c, 0.0f),
-                                        kMapHeaderBox);
+            const bool wraps = NameCell(env, Text(env, kZovaMapTitles[header]), kHeaderColor, kAlign_MapHeader,
+                                        At(c, 0.0f), kMapHeaderBox);
             c.y -= kCreditsStatsLine;
             if (wraps) c.y -= kCreditsStatsLine;
         }
@@ -397,13 +429,15 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
         const f32 card = ZovaDefines::GetCardCompletion();
         Formatted(env, Text(env, "credits_stats_map"), {int32(map * 100.0f)}, kWhite, kAlign_Centre, At(c, 0.0f));
         c.y -= kCreditsStatsLine;
-        Formatted(env, Text(env, "credits_stats_cardcompletion"), {int32(card * 100.0f)}, kWhite, kAlign_Centre, At(c, 0.0f));
+        Formatted(env, Text(env, "credits_stats_cardcompletion"), {int32(card * 100.0f)}, kWhite, kAlign_Centre,
+                  At(c, 0.0f));
         c.y -= kCreditsStatsLine;
         auto unit = [](f32 v) { return v < 1.0f ? v : 1.0f; };
         const int32 total = int32((unit(item) + unit(map) + unit(card)) / 3.0f * 100.0f);
         char text[kTextBuffer];
         TextFormat::Format(text, sizeof(text), Text(env, "credits_stats_zvk_totalcompletion"), {total});
-        if (ZovaDefines::IsAbilityOwned(kAbility_Crowned)) std::strncat(text, "+", sizeof(text) - std::strlen(text) - 1);
+        if (ZovaDefines::IsAbilityOwned(kAbility_Crowned))
+            std::strncat(text, "+", sizeof(text) - std::strlen(text) - 1);
         Cell(env, text, kWhite, kAlign_Centre, At(c, 0.0f));
         c.y -= kCreditsStatsLine;
         c.y -= kCreditsStatsLine;

@@ -48,7 +48,9 @@ constexpr uint32 kCurve_Move = 1;
 
 int32 DeathMenuEnvLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
-bool DeathMenuEnvPaletteOverride() { return PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive(); }
+bool DeathMenuEnvPaletteOverride() {
+    return PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive();
+}
 
 tbTextComponent* MakeText(tbRenderPass* pass, const char* text, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
@@ -85,7 +87,8 @@ DeathMenuEnv::DeathMenuEnv() {
     g_sessionManager.CopyCheckpoint(&respawn);
     const int32 count = g_sessionManager.GetCheckpointCount();
     const IconPath path = BuildPath(count, respawn.m_valid ? respawn.m_order : 0, m_king, &m_path);
-    for (const PathPiece& piece : m_path) AddComponent(MakeAnim(piece.bundle.c_str(), piece.sequence.c_str(), piece.position, kPathDepth), true);
+    for (const PathPiece& piece : m_path)
+        AddComponent(MakeAnim(piece.bundle.c_str(), piece.sequence.c_str(), piece.position, kPathDepth), true);
 
     BuildMoneyBags();
 
@@ -128,7 +131,9 @@ void DeathMenuEnv::BuildName() {
     const int32 language = DeathMenuEnvLanguage();
     f32 y = 7.2f;
     if (language == kLanguage_JapaneseKanji) y = 7.4f;
-    if (language == kLanguage_Korean || language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional) y = 7.5f;
+    if (language == kLanguage_Korean || language == kLanguage_ChineseSimplified ||
+        language == kLanguage_ChineseTraditional)
+        y = 7.5f;
     const uint32 hero = g_saveSlot.uPlayerType;
     // The hero's own display name, not a key of the texts.
     const char* name = HeroTypeDefs::GetName(hero);
@@ -157,7 +162,9 @@ void DeathMenuEnv::BuildIcons() {
         if (PaletteManager::Exists()) {
             PaletteManager* palettes = PaletteManager::GetInstance();
             const tbTexture* texture = palettes->GetPalette(palette, true);
-            if (texture) ControllerLight::SetColorAll(ObjectUtil::GetPaletteColor(texture, f32(kLightPaletteColour), 0.0f), kDeathMenuEnvLightPriority);
+            if (texture)
+                ControllerLight::SetColorAll(ObjectUtil::GetPaletteColor(texture, f32(kLightPaletteColour), 0.0f),
+                                             kDeathMenuEnvLightPriority);
         }
     }
     LayoutPlayerIcons(-5.2f, 1.2f, 0.0f);
@@ -174,7 +181,8 @@ void DeathMenuEnv::BuildMoney() {
     m_pMoneyText->Update(0.0f);
     const tbVector3 at = m_pMoneyText->GetPosition();
     m_pMoneyIcon->SetPosition(at + tbVector3(0.4f - m_pMoneyText->GetTextWidth() * 0.5f, -0.8f, 0.0f));
-    m_pMoneyText->SetPosition(at + tbVector3(0.0f, DeathMenuEnvLanguage() == kLanguage_JapaneseKanji ? 0.2f : 0.0f, 0.0f));
+    m_pMoneyText->SetPosition(at +
+                              tbVector3(0.0f, DeathMenuEnvLanguage() == kLanguage_JapaneseKanji ? 0.2f : 0.0f, 0.0f));
 }
 
 void DeathMenuEnv::BuildMoneyBags() {
@@ -184,7 +192,8 @@ void DeathMenuEnv::BuildMoneyBags() {
     const bool coop = PlayerUtil::IsCoop();
     if (g_sessionManager.IsFlagSet(kTimedRunFlag) && g_saveSlot.fPlayTime >= kChallengeTime) {
         m_bWaitForStart = true;
-        m_pMessageText = MakeText(&passScreenOverlay, Text("challenge_complete"), kAlignMiddle, tbVector3(0.0f, -1.0f, 0.0f));
+        m_pMessageText =
+            MakeText(&passScreenOverlay, Text("challenge_complete"), kAlignMiddle, tbVector3(0.0f, -1.0f, 0.0f));
         AddComponent(m_pMessageText, true);
         if (!FrontendMusic::IsPlaying(kSound_ChallengeMusic)) FrontendMusic::Play(kSound_ChallengeMusic);
         return;
@@ -194,7 +203,8 @@ void DeathMenuEnv::BuildMoneyBags() {
     f32 y = -1.0f;
     if (language == kLanguage_Korean) y = -0.8f;
     if (language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional) y = -0.6f;
-    m_pMessageText = MakeText(&passHud, Text("death_recover"), coop ? kDeathMenuEnvAlignCentre : 0u, tbVector3(coop ? 0.0f : -2.4f, y, 0.0f));
+    m_pMessageText = MakeText(&passHud, Text("death_recover"), coop ? kDeathMenuEnvAlignCentre : 0u,
+                              tbVector3(coop ? 0.0f : -2.4f, y, 0.0f));
     m_pMessageText->SetVisible(false);
     AddComponent(m_pMessageText, true);
     m_recoverDelay = kRecoverDelay;
@@ -215,7 +225,8 @@ void DeathMenuEnv::BuildMoneyBags() {
 
 DeathMenuEnv::IconPath DeathMenuEnv::BuildPath(int32 count, int32 respawn, bool king, std::vector<PathPiece>* pieces) {
     // The session keeps a table of ten checkpoints; a count past it would read beyond it.
-    const int32 n = count < 0 ? 0 : (count > SessionManager::kCheckpointTableSize ? SessionManager::kCheckpointTableSize : count);
+    const int32 n =
+        count < 0 ? 0 : (count > SessionManager::kCheckpointTableSize ? SessionManager::kCheckpointTableSize : count);
     const f32 x0 = -kPathStep * f32(n + 1) * 0.5f;
     auto add = [pieces](const char* bundle, const char* sequence, f32 x, f32 y) {
         if (pieces) pieces->push_back({bundle, sequence ? sequence : "", tbVector3(x, y, kPathZ)});
@@ -238,7 +249,8 @@ DeathMenuEnv::IconPath DeathMenuEnv::BuildPath(int32 count, int32 respawn, bool 
         add(kPathBundle, "path_center", x, 0.6f);
         add(kPathBundle, "path_straight", x + 0.8f, 0.6f);
         add(Checkpoint::GetAnimPath(), "base", x, 0.6f);
-        add(Checkpoint::GetAnimPath(), Checkpoint::GetSequenceName(entry.m_value, unbreakable, destroyed, ignited), x, 0.6f);
+        add(Checkpoint::GetAnimPath(), Checkpoint::GetSequenceName(entry.m_value, unbreakable, destroyed, ignited), x,
+            0.6f);
         if (unbreakable || demo) {
             add(kPathBundle, "unbreakable", x, 0.6f);
         } else if (destroyed) {

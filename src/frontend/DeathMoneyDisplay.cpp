@@ -22,7 +22,9 @@ constexpr const char* kDeathMoneyDisplayIconBundle = "HUD/HUD.anb";
 constexpr const char* kIconSequence = "profileMoney";
 constexpr uint32 kDeathMoneyDisplayAlignCentre = 4;
 
-bool DeathMoneyDisplayPaletteOverride() { return PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive(); }
+bool DeathMoneyDisplayPaletteOverride() {
+    return PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive();
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ void DeathMoneyDisplay::AddBag(const LostMoneyRecord& record) {
 
     const f32 lift = tbPlatform::GetInstance().GetLanguage() == kLanguage_JapaneseKanji ? 0.2f : 0.0f;
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passHud, kDeathMoneyDisplayFont, "", kWhite, false, 0.0f, 0.0f, nullptr, kDeathMoneyDisplayAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(&passHud, kDeathMoneyDisplayFont, "", kWhite, false, 0.0f, 0.0f, nullptr, kDeathMoneyDisplayAlignCentre,
+               1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     text->SetTextF("%i", int32(record.m_amount));
     text->SetPosition(tbVector3(m_origin.x - 1.8f, y + 1.0f + lift, 0.0f));
     text->SetVisible(false);

@@ -57,7 +57,8 @@ DemoEndEnv::DemoEndEnv(bool upsell) : m_bUpsell(upsell) {
         bool versus = false;
         const char* sequence = GetTitleSequence(g_saveRecord.uLastCampaignTypePlayed, &versus);
         if (versus && MenuAnim::Load(m_pTitle, kVersusBundle)) {
-            if (PaletteManager::Exists()) m_pTitle->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kVersusPalette, true));
+            if (PaletteManager::Exists())
+                m_pTitle->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kVersusPalette, true));
             m_pTitle->GetRenderObject().m_paletteCycleStart = kVersusPaletteValue;
             m_bScrollTitlePalette = true;
         }
@@ -96,7 +97,8 @@ const char* DemoEndEnv::GetTitleSequence(uint32 lastCampaign, bool* versus) {
     for (const TitleRow& row : kTitles) {
         if (row.lastCampaign == lastCampaign) return row.present() ? row.sequence : nullptr;
     }
-    const bool versusDemo = g_sessionManager.IsFlagSet(kDemoEndEnvDemoModeFlag) && g_sessionManager.GetDemoType() == kDemoEndEnvDemoType_Versus;
+    const bool versusDemo = g_sessionManager.IsFlagSet(kDemoEndEnvDemoModeFlag) &&
+                            g_sessionManager.GetDemoType() == kDemoEndEnvDemoType_Versus;
     if (Game::IsVersusEdition() || versusDemo) {
         if (versus) *versus = true;
         return "title_battle";
@@ -109,7 +111,8 @@ void DemoEndEnv::Update(float dt) {
     if (m_time > kInputFrom && !tbGameFlow::IsChangingState()) {
         const tbController* one = tbInput::GetControllerForPlayer(0);
         bool pressed = m_time >= kLeaveAfter;
-        for (const char* button : kDemoEndEnvLeaveButtons) pressed = pressed || (one && one->ActionPressed(button) != 0.0f);
+        for (const char* button : kDemoEndEnvLeaveButtons)
+            pressed = pressed || (one && one->ActionPressed(button) != 0.0f);
         if (pressed) {
             if (m_bUpsell) {
                 // The demo end state plays the same music on.

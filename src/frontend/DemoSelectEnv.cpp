@@ -50,7 +50,8 @@ constexpr int32 kOption_Versus = 7;
 
 tbTextComponent* DemoSelectEnvMakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kDemoSelectEnvFont, text, colour, true, kDemoSelectEnvBoxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(&passMenu, kDemoSelectEnvFont, text, colour, true, kDemoSelectEnvBoxWidth, 0.0f, nullptr, align, 1.0f, 1.0f,
+            1.0f, 0, 0, false, 0);
     t->SetPosition(at);
     return t;
 }
@@ -68,7 +69,8 @@ DemoSelectEnv::DemoSelectEnv() {
     tbPlatform& platform = tbPlatform::GetInstance();
     m_strings.Load(kDemoSelectEnvStrings, platform.GetLanguage());
 
-    m_pTitleText = DemoSelectEnvMakeText(Text("demo_selection_title"), kDemoSelectEnvTitleColour, 12, tbVector3(0.0f, 8.8f, 0.0f));
+    m_pTitleText =
+        DemoSelectEnvMakeText(Text("demo_selection_title"), kDemoSelectEnvTitleColour, 12, tbVector3(0.0f, 8.8f, 0.0f));
     m_pTitleText->SetSpacing(kDemoSelectEnvSpacing);
     AddComponent(m_pTitleText, true);
 
@@ -78,7 +80,8 @@ DemoSelectEnv::DemoSelectEnv() {
         if (!IsOptionOffered(i)) continue;
         if (first) g_sessionManager.SetDemoType(i);
         first = false;
-        tbTextComponent* text = DemoSelectEnvMakeText(Text(kOptions[i].key), kOptionColour, 17, tbVector3(0.0f, 7.8f - 1.5f * f32(k), 0.0f));
+        tbTextComponent* text = DemoSelectEnvMakeText(Text(kOptions[i].key), kOptionColour, 17,
+                                                      tbVector3(0.0f, 7.8f - 1.5f * f32(k), 0.0f));
         AddComponent(text, true);
         text->Update(0.0f);
         text->SetColor(kOptions[i].colour);
@@ -90,7 +93,8 @@ DemoSelectEnv::DemoSelectEnv() {
     m_pCursor->Update(0.0f);
 
     m_language = platform.GetLanguage();
-    m_pReturnText = DemoSelectEnvMakeText(Text("demo_selection_return"), kReturnColour, 36, tbVector3(0.0f, -12.0f, 0.0f));
+    m_pReturnText =
+        DemoSelectEnvMakeText(Text("demo_selection_return"), kReturnColour, 36, tbVector3(0.0f, -12.0f, 0.0f));
     m_pReturnText->SetSpacing(kDemoSelectEnvSpacing);
     AddComponent(m_pReturnText, true);
     m_pLanguageText = DemoSelectEnvMakeText("", kWhite, 1, tbVector3(0.0f, -7.0f, 0.0f));
@@ -167,8 +171,8 @@ void DemoSelectEnv::RefreshTexts() {
     }
     char buffer[256];
     const int32 language = m_language >= 0 && m_language < kLanguage_Count ? m_language : 0;
-    std::snprintf(buffer, sizeof(buffer), "<b action=buttonL></b>,<b action=buttonR></b> %s: %s", Text("option_language"),
-                  platform.GetLanguageName(language));
+    std::snprintf(buffer, sizeof(buffer), "<b action=buttonL></b>,<b action=buttonR></b> %s: %s",
+                  Text("option_language"), platform.GetLanguageName(language));
     m_pLanguageText->SetText(buffer);
     m_pReturnText->SetText(Text("demo_selection_return"));
     m_pReturnText->Update(0.0f);
@@ -184,7 +188,8 @@ void DemoSelectEnv::UpdateTimeLimitText() {
         const std::string minutes = Text("demo_general_minutes");
         const size_t at = minutes.find("%d") != std::string::npos ? minutes.find("%d") : minutes.find("%i");
         std::string filled = minutes;
-        if (at != std::string::npos) filled = minutes.substr(0, at) + std::to_string(kDemoMinutes) + minutes.substr(at + 2);
+        if (at != std::string::npos)
+            filled = minutes.substr(0, at) + std::to_string(kDemoMinutes) + minutes.substr(at + 2);
         std::snprintf(limit, sizeof(limit), "%s", filled.c_str());
     }
     char buffer[256];
@@ -223,7 +228,9 @@ void DemoSelectEnv::Update(float dt) {
     }
     m_pCursor->MoveToText(m_rOptionTexts[GetSelection()], -1);
     if (m_time > kConfirmFrom && !m_bChosen &&
-        (DemoSelectEnvPressed(one, "buttonA") || DemoSelectEnvPressed(one, "start") || DemoSelectEnvPressed(one, "buttonB")) && !tbGameFlow::IsChangingState()) {
+        (DemoSelectEnvPressed(one, "buttonA") || DemoSelectEnvPressed(one, "start") ||
+         DemoSelectEnvPressed(one, "buttonB")) &&
+        !tbGameFlow::IsChangingState()) {
         tbSoundManager::GetInstance().PlayOnFirstScene(kSound_Confirm);
         m_bChosen = true;
         tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 6, 5);

@@ -29,5 +29,6 @@ void FiglinkEnv::Update(float dt) { tbEnv::Update(dt); }
 
 void FiglinkEnv::UpdateState() {
     // A change already under way drops the request; asking every frame lets it through later.
-    if (m_state.GetState() == 0) tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kFiglinkEnvFadeIn, kFiglinkEnvFadeOut, -1.0f, -1.0f, 0.0f);
+    if (m_state.GetState() == 0)
+        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kFiglinkEnvFadeIn, kFiglinkEnvFadeOut, -1.0f, -1.0f, 0.0f);
 }

@@ -80,23 +80,23 @@ constexpr struct {
 };
 
 /// The help panel of each side item: {item, panel}.
-constexpr struct {
-    uint32 item, panel;
-} kHelpPanels[] = {{34, 11}, {35, 10}, {36, 9}, {37, 12}};
+constexpr struct { uint32 item, panel; } kHelpPanels[] = {{34, 11}, {35, 10}, {36, 9}, {37, 12}};
 
-constexpr const char* kTitleSequences[HeroTypeDefs::kHeroTypeCount] = {"title_gorvin", "title_devove", "title_devedid", "title_zova"};
+constexpr const char* kTitleSequences[HeroTypeDefs::kHeroTypeCount] = {"title_gorvin", "title_devove", "title_devedid",
+                                                                       "title_zova"};
 
-constexpr const char* kFileSelectMenuEnvConfirmPages[] = {"deleteConfirm", "copyConfirm", "deleteAllConfirm", "fileConfirm",
-                                         "figlinkMismatchConfirm", "coopMismatchConfirm", "noFeatsConfirm", "gamePlusClear"};
+constexpr const char* kFileSelectMenuEnvConfirmPages[] = {
+    "deleteConfirm",          "copyConfirm",         "deleteAllConfirm", "fileConfirm",
+    "figlinkMismatchConfirm", "coopMismatchConfirm", "noFeatsConfirm",   "gamePlusClear"};
 
 /// The answer a dialog page opens on: the harmless one where the page can lose a file.
 constexpr struct {
     const char* page;
     uint32 id;
 } kDialogDefaults[] = {
-    {"fileConfirm", 39},      {"deleteConfirm", 42},       {"copyConfirm", 49},  {"deleteAllConfirm", 46},
-    {"coopMismatchConfirm", 95}, {"bodyConfirm", 85},      {"cheatConfirm", 76}, {"gamePlusConfirm", 57},
-    {"gamePlusClear", 65},
+    {"fileConfirm", 39},      {"deleteConfirm", 42},       {"copyConfirm", 49},
+    {"deleteAllConfirm", 46}, {"coopMismatchConfirm", 95}, {"bodyConfirm", 85},
+    {"cheatConfirm", 76},     {"gamePlusConfirm", 57},     {"gamePlusClear", 65},
 };
 
 bool FileSelectMenuEnvDemoMode() { return g_sessionManager.IsFlagSet(kFileSelectMenuEnvFlag_Demo); }
@@ -139,7 +139,8 @@ bool s_toldKingStart = false;
 }  // namespace
 
 FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
-    const bool kingDemo = FileSelectMenuEnvDemoMode() && g_sessionManager.GetDemoType() == kFileSelectMenuEnvDemoKind_King;
+    const bool kingDemo =
+        FileSelectMenuEnvDemoMode() && g_sessionManager.GetDemoType() == kFileSelectMenuEnvDemoKind_King;
     if (!kingDemo) AddComponent(&m_state, false);
     AddComponent(&m_sound, false);
     AddComponent(&m_startToSkip, false);
@@ -172,20 +173,23 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
 
     m_pCursor = new CornerCursor(CornerCursor::kStyle_Default);
     m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
-                                                               tbTransformFollowerComponent::kFollow_Scale);
+                                                              tbTransformFollowerComponent::kFollow_Scale);
     m_pCursor->tbTransformFollowerComponent::SetOffset(tbVector3(0.0f, 0.4f, 12.0f));
     m_pCursor->SetVisible(false);
     AddComponent(m_pCursor, true);
     m_pMenuManager->SetListener(m_pCursor);
 
-    if (tbTransformComponent* side = m_pMenuManager->MoveItemVisual(kItem_Side14, tbVector3(0.05f, 0.0f, 0.0f))) m_item14Pos = side->GetPosition();
-    if (tbTransformComponent* side = m_pMenuManager->MoveItemVisual(kItem_Side15, tbVector3(-0.05f, 0.0f, 0.0f))) m_item15Pos = side->GetPosition();
+    if (tbTransformComponent* side = m_pMenuManager->MoveItemVisual(kItem_Side14, tbVector3(0.05f, 0.0f, 0.0f)))
+        m_item14Pos = side->GetPosition();
+    if (tbTransformComponent* side = m_pMenuManager->MoveItemVisual(kItem_Side15, tbVector3(-0.05f, 0.0f, 0.0f)))
+        m_item15Pos = side->GetPosition();
 
     m_pProfile = new ProfileDisplay();
     m_pProfile->SetVisible(false);
     AddComponent(m_pProfile, true);
     m_pArrow = new tbAnimComponent(&passMenu);
-    if (MenuAnim::Load(m_pArrow, "menus/cursors.anb") && m_pArrow->HasSequence("arrow_right")) m_pArrow->PlaySequence("arrow_right", -1, 1.0f, true);
+    if (MenuAnim::Load(m_pArrow, "menus/cursors.anb") && m_pArrow->HasSequence("arrow_right"))
+        m_pArrow->PlaySequence("arrow_right", -1, 1.0f, true);
     m_pArrow->SetAngle(1.5707964f);
     m_pArrow->SetVisible(false);
     AddComponent(m_pArrow, true);
@@ -196,7 +200,8 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
 
     for (tbAnimComponent*& sparkle : m_rSparkles) {
         sparkle = new tbAnimComponent(&passMenu);
-        if (MenuAnim::Load(sparkle, kFileSelectMenuEnvSparkleBundle) && sparkle->HasSequence(kFileSelectMenuEnvSparkleSequence)) {
+        if (MenuAnim::Load(sparkle, kFileSelectMenuEnvSparkleBundle) &&
+            sparkle->HasSequence(kFileSelectMenuEnvSparkleSequence)) {
             sparkle->PlaySequence(kFileSelectMenuEnvSparkleSequence, 1, 1.0f, true);
         }
         sparkle->SetVisible(false);
@@ -271,7 +276,8 @@ void FileSelectMenuEnv::LoadDialog(const char* page) {
     if (!m_pMenuManager->GetLayout()) return;
     m_pMenuManager->LoadPage(page);
     for (const auto& dialog : kDialogDefaults) {
-        if (std::strcmp(dialog.page, page) == 0 && m_pMenuManager->FindActionById(dialog.id)) m_pMenuManager->SetSelection(dialog.id, true, false);
+        if (std::strcmp(dialog.page, page) == 0 && m_pMenuManager->FindActionById(dialog.id))
+            m_pMenuManager->SetSelection(dialog.id, true, false);
     }
 }
 
@@ -297,10 +303,12 @@ void FileSelectMenuEnv::ApplyLayoutVariant() {
 void FileSelectMenuEnv::SetGamePlusHint(bool on) {
     SetItemVisible(kItem_GamePlusHint, on);
     if (tbMenuItem* item = m_pMenuManager->FindItemById(kItem_Side14)) {
-        if (tbTransformComponent* v = item->GetVisual()) v->GetPositionRef().x = on ? m_item14Pos.x - 3.2f : m_item14Pos.x;
+        if (tbTransformComponent* v = item->GetVisual())
+            v->GetPositionRef().x = on ? m_item14Pos.x - 3.2f : m_item14Pos.x;
     }
     if (tbMenuItem* item = m_pMenuManager->FindItemById(kItem_Side15)) {
-        if (tbTransformComponent* v = item->GetVisual()) v->GetPositionRef().x = on ? m_item15Pos.x + 2.0f : m_item15Pos.x;
+        if (tbTransformComponent* v = item->GetVisual())
+            v->GetPositionRef().x = on ? m_item15Pos.x + 2.0f : m_item15Pos.x;
     }
 }
 
@@ -343,7 +351,8 @@ void FileSelectMenuEnv::SetMode(int32 mode) {
     if (mode == kFileMode_Delete) {
         m_pCursor->SetPaletteRed();
         SetItemVisible(kItem_DeleteAll, true);
-        m_pMenuManager->InsertAction(kItem_DeleteAll, kItem_DeleteMode, kItem_FirstSlot, kMenuInput_Right, kMenuInput_Left);
+        m_pMenuManager->InsertAction(kItem_DeleteAll, kItem_DeleteMode, kItem_FirstSlot, kMenuInput_Right,
+                                     kMenuInput_Left);
     } else if (mode == kFileMode_CopySource || mode == kFileMode_CopyTarget) {
         m_pCursor->SetPaletteGreen();
     } else {
@@ -382,9 +391,9 @@ bool FileSelectMenuEnv::CanChangeSelection(uint32, uint32 toId) {
 
 void FileSelectMenuEnv::OnSelectionChanged(uint32 id) {
     const int32 state = m_state.GetState();
-    if (m_bStateEntered && (state == kFileState_Confirm || state == kFileState_GamePlusConfirm ||
-                            state == kFileState_DeleteAllConfirm || state == kFileState_CheatConfirm ||
-                            state == kFileState_BodyQuestion)) {
+    if (m_bStateEntered &&
+        (state == kFileState_Confirm || state == kFileState_GamePlusConfirm || state == kFileState_DeleteAllConfirm ||
+         state == kFileState_CheatConfirm || state == kFileState_BodyQuestion)) {
         if (!m_state.IsFirstFrameInState()) Play(kSound_Move);
         return;
     }
@@ -611,7 +620,8 @@ void FileSelectMenuEnv::OnCancelAction(uint32 id) {
 void FileSelectMenuEnv::CommitNewFile() {
     const int32 slot = GetSelectedSlot();
     if (SaveData* record = SlotRecord(slot)) {
-        record->m_rCheatName = m_rEnteredCheat[0] ? tbHash::hashlittle(m_rEnteredCheat, std::strlen(m_rEnteredCheat), kCheatSeed) : 0u;
+        record->m_rCheatName =
+            m_rEnteredCheat[0] ? tbHash::hashlittle(m_rEnteredCheat, std::strlen(m_rEnteredCheat), kCheatSeed) : 0u;
         SetBodyWords(record, m_rBodyNew);
         ++g_saveRecord.uProfCreated;
         if (record->uPlayerType == 1) HeroTypeDefs::ValidateAlchemyLoadout(record);
@@ -632,7 +642,8 @@ void FileSelectMenuEnv::StartFile(uint32 id) {
     // Every session player takes the file's hero, and the dialogue that hero's speaker rows.
     g_sessionManager.SetPlayersHero();
     Game::SetCampaignPresence(int32(g_saveSlot.uPlayerType) + 1);
-    if (IsFileCleared(g_saveSlot) && (id == kItem_GamePlusYes || id == kItem_GamePlusYesAlt)) g_saveSlot.StartNewGamePlus();
+    if (IsFileCleared(g_saveSlot) && (id == kItem_GamePlusYes || id == kItem_GamePlusYesAlt))
+        g_saveSlot.StartNewGamePlus();
     ++g_saveRecord.uProfEntered;
     g_saveRecord.uLastCampaignTypePlayed = g_saveSlot.uPlayerType;
     FrontendMusic::StopAll();
@@ -691,7 +702,8 @@ void FileSelectMenuEnv::OnEnterState() {
             if (m_pMenuManager->GetLayout()) m_pMenuManager->LoadPage("fileSlot");
             SetSlotTexts();
             if (m_mode == kFileMode_Delete) {
-                m_pMenuManager->InsertAction(kItem_DeleteAll, kItem_DeleteMode, kItem_FirstSlot, kMenuInput_Right, kMenuInput_Left);
+                m_pMenuManager->InsertAction(kItem_DeleteAll, kItem_DeleteMode, kItem_FirstSlot, kMenuInput_Right,
+                                             kMenuInput_Left);
             }
             SetItemVisible(kItem_DeleteAll, m_mode == kFileMode_Delete);
             m_pCursor->SetVisible(true);
@@ -702,7 +714,8 @@ void FileSelectMenuEnv::OnEnterState() {
         case kFileState_CharacterSelect:
             SetHeroAnimsVisible(false);
             m_pCursor->SetVisible(false);
-            for (uint32 id : {uint32(kItem_EmptyPanel), uint32(kItem_Side14), uint32(kItem_Side15)}) SetItemVisible(id, false);
+            for (uint32 id : {uint32(kItem_EmptyPanel), uint32(kItem_Side14), uint32(kItem_Side15)})
+                SetItemVisible(id, false);
             if (!m_pCharacterSelect) {
                 m_pCharacterSelect = new CharacterSelectPrompt(record ? int32(record->uPlayerType) : 0, false);
                 AddComponent(m_pCharacterSelect, true);
@@ -711,7 +724,8 @@ void FileSelectMenuEnv::OnEnterState() {
         case kFileState_NameEntry: {
             SetHeroAnimsVisible(false);
             const int32 previous = m_state.GetPreviousState();
-            if (previous != kFileState_CheatConfirm && previous != kFileState_CheatActivated && previous != kFileState_BodyQuestion) {
+            if (previous != kFileState_CheatConfirm && previous != kFileState_CheatActivated &&
+                previous != kFileState_BodyQuestion) {
                 m_rEnteredCheat[0] = 0;
             }
             std::memset(m_rBodyBackup, 0, sizeof(m_rBodyBackup));
@@ -749,7 +763,8 @@ void FileSelectMenuEnv::OnEnterState() {
             LoadDialog("cheatConfirm");
             m_lightFlashTime = 1.2f;
             if (g_sessionManager.FindCheatByName(m_rEnteredCheat, true) < 0) {
-                if (tbMenuItem* item = m_pMenuManager->FindItemById(73)) item->SetText(m_pMenuManager->GetText("file_name_cheat_desc_feat"));
+                if (tbMenuItem* item = m_pMenuManager->FindItemById(73))
+                    item->SetText(m_pMenuManager->GetText("file_name_cheat_desc_feat"));
             }
             break;
         case kFileState_CheatActivated:
@@ -779,7 +794,8 @@ void FileSelectMenuEnv::OnEnterState() {
             {
                 tbSoundManager& sound = tbSoundManager::GetInstance();
                 for (int32 scene = 0; scene < 3 && scene < int32(sound.GetSceneCount()); ++scene) {
-                    if (tbSoundScene* s = sound.GetScene(scene)) s->SetVolume(scene < 2 ? g_saveRecord.fVolumeSfx : g_saveRecord.fVolumeMusic);
+                    if (tbSoundScene* s = sound.GetScene(scene))
+                        s->SetVolume(scene < 2 ? g_saveRecord.fVolumeSfx : g_saveRecord.fVolumeMusic);
                 }
             }
             Game::SetPostProcessScaleMode(g_saveRecord.uScreenScaleMode == 1);
@@ -803,7 +819,8 @@ void FileSelectMenuEnv::OnEnterState() {
             m_pCursor->SetVisible(false);
             if (record) record->StartNewGamePlus();
             g_saveManager.Save(false);
-            for (uint32 id : {uint32(kItem_Side14), uint32(kItem_Side15), uint32(kItem_GamePlusHint)}) SetItemVisible(id, false);
+            for (uint32 id : {uint32(kItem_Side14), uint32(kItem_Side15), uint32(kItem_GamePlusHint)})
+                SetItemVisible(id, false);
             break;
         case kFileState_Confirm: EnterConfirm(); break;
         case kFileState_GamePlusConfirm:
@@ -835,7 +852,8 @@ void FileSelectMenuEnv::OnEnterState() {
             break;
         case kFileState_Start:
             m_pCursor->SetVisible(false);
-            for (uint32 id : {uint32(kItem_Side14), uint32(kItem_Side15), uint32(kItem_GamePlusHint)}) SetItemVisible(id, false);
+            for (uint32 id : {uint32(kItem_Side14), uint32(kItem_Side15), uint32(kItem_GamePlusHint)})
+                SetItemVisible(id, false);
             m_pTitleLogo = new tbAnimComponent(&passMenu);
             if (MenuAnim::Load(m_pTitleLogo, "menus/titleScreen.anb")) {
                 const char* sequence = kTitleSequences[g_saveSlot.uPlayerType < 4 ? g_saveSlot.uPlayerType : 0];
@@ -863,7 +881,8 @@ void FileSelectMenuEnv::UpdateHold() {
     const bool swapped = g_saveRecord.uInputConfirmCancelSwap != 0;
     bool held = false;
     if (controller) {
-        for (const char* action : {"buttonC", swapped ? "buttonB" : "buttonA", "start", swapped ? "cancelMenu" : "selectMenu"}) {
+        for (const char* action :
+             {"buttonC", swapped ? "buttonB" : "buttonA", "start", swapped ? "cancelMenu" : "selectMenu"}) {
             held = held || controller->ActionHeldTime(action) > 0.0f;
         }
     }
@@ -882,7 +901,8 @@ void FileSelectMenuEnv::UpdateHold() {
 
 void FileSelectMenuEnv::UpdateSparkles() {
     for (tbAnimComponent* sparkle : m_rSparkles) {
-        if (sparkle->IsVisible() && (!sparkle->IsPlaying(kFileSelectMenuEnvSparkleSequence) || sparkle->HasFinished(kFileSelectMenuEnvSparkleSequence))) {
+        if (sparkle->IsVisible() && (!sparkle->IsPlaying(kFileSelectMenuEnvSparkleSequence) ||
+                                     sparkle->HasFinished(kFileSelectMenuEnvSparkleSequence))) {
             sparkle->SetVisible(false);
         }
     }
@@ -897,7 +917,8 @@ void FileSelectMenuEnv::UpdateSparkles() {
         const tbVector3 at = m_pTitleLogo->GetNodePosition(name);
         tbAnimComponent* sparkle = m_rSparkles[k];
         sparkle->SetPosition(tbVector3(logo.x + at.x, logo.y + at.y, kSparkleDepth));
-        if (sparkle->HasSequence(kFileSelectMenuEnvSparkleSequence)) sparkle->PlaySequence(kFileSelectMenuEnvSparkleSequence, 1, 1.0f, true);
+        if (sparkle->HasSequence(kFileSelectMenuEnvSparkleSequence))
+            sparkle->PlaySequence(kFileSelectMenuEnvSparkleSequence, 1, 1.0f, true);
         sparkle->GetRenderObject().m_drawDepth = kSparkleDrawOrder + tbRandom::UnitF();
         sparkle->SetVisible(true);
     }
@@ -925,7 +946,8 @@ void FileSelectMenuEnv::UpdateStart() {
     const int32 next = ChooseStartState(&fadeIn);
     const bool story = next == GAMESTATE_MENU_STORYBOOK;
     auto* in = new tbGameFlowTransitionFade(fadeIn, story ? 1.0f : 0.75f, 0.0f);
-    auto* out = new tbGameFlowTransitionFade(kFileSelectMenuEnvFadeOutKind, (skip && t < 1.0f) ? 0.6f : 1.0f / 60.0f, story ? 0.8f : 1.0f / 60.0f);
+    auto* out = new tbGameFlowTransitionFade(kFileSelectMenuEnvFadeOutKind, (skip && t < 1.0f) ? 0.6f : 1.0f / 60.0f,
+                                             story ? 0.8f : 1.0f / 60.0f);
     out->SetDepthOffset(-10.0f);
     tbGameFlow::ChangeStateWithTransitions(next, in, out);
     m_bStartHandedOver = true;
@@ -1050,7 +1072,8 @@ void FileSelectMenuEnv::OnExitState() {
             RefreshSelection(m_selectedId);
             break;
         case kFileState_DeleteAllConfirm:
-            RemoveDialogPages({"deleteConfirm", "copyConfirm", "deleteAllConfirm", "fileConfirm", "gamePlusConfirm", "gamePlusClear"});
+            RemoveDialogPages({"deleteConfirm", "copyConfirm", "deleteAllConfirm", "fileConfirm", "gamePlusConfirm",
+                               "gamePlusClear"});
             break;
         case kFileState_GamePlusConfirm:
             RemoveDialogPages({"gamePlusConfirm", "gamePlusClear"});
@@ -1103,6 +1126,7 @@ void FileSelectMenuEnv::Update(float dt) {
         m_pCoopIcon->SetVisible(PlayerUtil::IsCoop());
         m_pCoopIcon->Update(0.0f);
     }
-    m_pFiglinkDisplay->SetActive(!m_state.IsStatePending() && m_state.GetState() == kFileState_Slots && Game::HasCampaignGorvin());
+    m_pFiglinkDisplay->SetActive(!m_state.IsStatePending() && m_state.GetState() == kFileState_Slots &&
+                                 Game::HasCampaignGorvin());
     m_pFiglinkDisplay->Update(dt);
 }

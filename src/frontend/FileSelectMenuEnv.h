@@ -31,7 +31,12 @@ struct SaveData;
 /// The save manager is asked to write after each change.
 class FileSelectMenuEnv : public tbEnv, public tbMenuImplementor, public tbStateListener {
 public:
-    enum FileMode : int32 { kFileMode_Normal = 0, kFileMode_Delete = 1, kFileMode_CopySource = 2, kFileMode_CopyTarget = 3 };
+    enum FileMode : int32 {
+        kFileMode_Normal = 0,
+        kFileMode_Delete = 1,
+        kFileMode_CopySource = 2,
+        kFileMode_CopyTarget = 3
+    };
     enum FileState : int32 {
         kFileState_Slots = 0,
         kFileState_CharacterSelect = 1,

@@ -52,8 +52,8 @@ constexpr const char* kFileTransferMenuEnvArrowBundle = "menus/arrowIcon.anb";
 
 /// The page each state builds on entry and removes on leaving; null for none.
 constexpr const char* kStatePages[] = {
-    nullptr,                  // no state 0
-    nullptr,                  // refresh
+    nullptr,  // no state 0
+    nullptr,  // refresh
     "main",
     "uploadConfirm",
     "uploadWarningConfirm",
@@ -63,9 +63,9 @@ constexpr const char* kStatePages[] = {
     "downloadVersionConfirm",
     "downloading",
     "complete",
-    nullptr,                  // fatal
-    nullptr,                  // refresh error
-    nullptr,                  // upload error
+    nullptr,  // fatal
+    nullptr,  // refresh error
+    nullptr,  // upload error
 };
 static_assert(sizeof(kStatePages) / sizeof(kStatePages[0]) == FileTransferMenuEnv::kTransferState_UploadError + 1,
               "a page entry per state");
@@ -104,7 +104,8 @@ const char* MarkerBundle() {
 
 bool IsChinese() {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    return language == kFileTransferMenuEnvLanguageChineseSimplified || language == kFileTransferMenuEnvLanguageChineseTraditional;
+    return language == kFileTransferMenuEnvLanguageChineseSimplified ||
+           language == kFileTransferMenuEnvLanguageChineseTraditional;
 }
 
 }  // namespace
@@ -122,8 +123,8 @@ FileTransferMenuEnv::FileTransferMenuEnv() : m_state(this) {
     if (tbTextComponent* status = GetItemText(kItem_Status)) status->SetSpacing(0.2f);
 
     m_pCursor = new CornerCursor(CornerCursor::kStyle_Default);
-    m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(),
-                               tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
+    m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
+                                                              tbTransformFollowerComponent::kFollow_Scale);
     m_pCursor->tbTransformFollowerComponent::SetOffset(tbVector3(0.0f, 0.4f, 12.0f));
     m_pCursor->SetVisible(false);
     AddComponent(m_pCursor, true);
@@ -210,7 +211,8 @@ void FileTransferMenuEnv::Play(int32 event) { MenuSound::Play(m_sound, event, Me
 
 void FileTransferMenuEnv::Leave() {
     m_bLocked = true;
-    tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kFileTransferMenuEnvFadeIn, kFileTransferMenuEnvFadeOut, -1.0f, -1.0f);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kFileTransferMenuEnvFadeIn, kFileTransferMenuEnvFadeOut, -1.0f,
+                            -1.0f);
 }
 
 const char* FileTransferMenuEnv::AccountTextKey(int32 code) {
@@ -248,7 +250,8 @@ void FileTransferMenuEnv::RefreshDataDisplays() {
 }
 
 void FileTransferMenuEnv::RequestVersionStep() {
-    m_state.SetState(g_saveRecord.uSaveVersion > kVersionAsked ? kTransferState_DownloadVersion : kTransferState_Downloading);
+    m_state.SetState(g_saveRecord.uSaveVersion > kVersionAsked ? kTransferState_DownloadVersion
+                                                               : kTransferState_Downloading);
 }
 
 // ---- states --------------------------------------------------------------------------------
@@ -272,7 +275,8 @@ void FileTransferMenuEnv::OnEnterState() {
             }
             ShowPrompts(true);
             SetItemText(kItem_Status, "");
-            if (m_lastChoice != 0 && m_pMenuManager->FindActionById(m_lastChoice)) m_pMenuManager->SetSelection(m_lastChoice, true, false);
+            if (m_lastChoice != 0 && m_pMenuManager->FindActionById(m_lastChoice))
+                m_pMenuManager->SetSelection(m_lastChoice, true, false);
             m_pCursor->SetVisible(true);
             m_pMarker->SetVisible(false);
             OffsetItemForChinese(kItem_Upload);
@@ -339,7 +343,8 @@ void FileTransferMenuEnv::UpdateState() {
                     tbLog("Refresh Error: %i\n", code);
                     const char* key = AccountTextKey(code);
                     SetItemText(kItem_Status, Text(key ? key : "filetransfer_load_error"));
-                    m_state.SetState(code == NetworkService::kStatus_UpdateRequired ? kTransferState_Fatal : kTransferState_RefreshError);
+                    m_state.SetState(code == NetworkService::kStatus_UpdateRequired ? kTransferState_Fatal
+                                                                                    : kTransferState_RefreshError);
                 }
             }
             if (m_state.PassedTime(kBackAllowedAfter)) ShowBackPromptOnly();
@@ -361,10 +366,12 @@ void FileTransferMenuEnv::UpdateState() {
                     std::snprintf(text, sizeof(text), "%s<f cn=red>%s</f>\n%s", Text("filetransfer_uploading"),
                                   Text("filetransfer_failed"), Text(account));
                 } else {
-                    std::snprintf(text, sizeof(text), "%s<f cn=red>%s</f>", Text("filetransfer_uploading"), Text("filetransfer_failed"));
+                    std::snprintf(text, sizeof(text), "%s<f cn=red>%s</f>", Text("filetransfer_uploading"),
+                                  Text("filetransfer_failed"));
                 }
                 SetItemText(kItem_Status, text);
-                m_state.SetState(code == NetworkService::kStatus_UpdateRequired ? kTransferState_Fatal : kTransferState_UploadError);
+                m_state.SetState(code == NetworkService::kStatus_UpdateRequired ? kTransferState_Fatal
+                                                                                : kTransferState_UploadError);
             } else {
                 SaveManager::UpdateTransfer();
             }
@@ -409,7 +416,8 @@ void FileTransferMenuEnv::OnSelectAction(uint32 id) {
     switch (m_state.GetState()) {
         case kTransferState_Fatal:
             Play(kFileTransferMenuEnvSound_Back);
-            tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kFileTransferMenuEnvFadeIn, kFileTransferMenuEnvFadeOut, -1.0f, -1.0f);
+            tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kFileTransferMenuEnvFadeIn, kFileTransferMenuEnvFadeOut,
+                                    -1.0f, -1.0f);
             return;
         case kTransferState_RefreshError:
             if (!service.IsAvailable()) return;
@@ -420,7 +428,8 @@ void FileTransferMenuEnv::OnSelectAction(uint32 id) {
             if (!service.IsAvailable()) return;
             Play(kFileTransferMenuEnvSound_Confirm);
             const int32 code = SaveManager::GetTransferStatus();
-            const bool account = code == NetworkService::kStatus_SignInRequired || code == NetworkService::kStatus_AgeRestricted ||
+            const bool account = code == NetworkService::kStatus_SignInRequired ||
+                                 code == NetworkService::kStatus_AgeRestricted ||
                                  code == NetworkService::kStatus_UpdateRequired;
             m_state.SetState(account ? kTransferState_Refresh : kTransferState_Main);
             return;
@@ -453,8 +462,9 @@ void FileTransferMenuEnv::OnSelectAction(uint32 id) {
             break;
         case kItem_UploadAccept:
             Play(kFileTransferMenuEnvSound_Confirm);
-            m_state.SetState(server && server->fTotalPlayTime > g_saveRecord.fTotalPlayTime ? kTransferState_UploadWarning
-                                                                                           : kTransferState_Uploading);
+            m_state.SetState(server && server->fTotalPlayTime > g_saveRecord.fTotalPlayTime
+                                 ? kTransferState_UploadWarning
+                                 : kTransferState_Uploading);
             break;
         case kItem_UploadWarningAccept:
             Play(kFileTransferMenuEnvSound_Confirm);
@@ -506,6 +516,7 @@ void FileTransferMenuEnv::OnSelectionChanged(uint32 id) {
         m_pArrow->SetAngle(up ? kArrowUp : -kArrowUp);
         m_pArrow->SetVisible(true);
     }
-    const bool sounding = state == kTransferState_Main || state == kTransferState_UploadConfirm || state == kTransferState_DownloadConfirm;
+    const bool sounding = state == kTransferState_Main || state == kTransferState_UploadConfirm ||
+                          state == kTransferState_DownloadConfirm;
     if (sounding && !m_state.IsFirstFrameInState()) Play(kFileTransferMenuEnvSound_Move);
 }

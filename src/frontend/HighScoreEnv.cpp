@@ -32,14 +32,16 @@ constexpr uint32 kHighScoreEnvHero_King = 3;
 constexpr f32 kLetterWidth = 0.8f;
 constexpr uint32 kRankColours[3] = {0xFF78D8F8u, 0xFFBCBCBCu, 0xFF007CACu};
 constexpr uint32 kFlashColours[HighScoreEnv::kFlashColourCount] = {0xFF8C0094u, 0xFFD400DCu, 0xFFFC78FCu, 0xFFFCB8FCu,
-                                                                    0xFFFCF8FCu};
-constexpr const char* kKingKeys[HighScoreTable::kCategoryCount] = {"map_vuvavaruv", "map_event_vevavuzu_zova", "zova_w1_card_1"};
+                                                                   0xFFFCF8FCu};
+constexpr const char* kKingKeys[HighScoreTable::kCategoryCount] = {"map_vuvavaruv", "map_event_vevavuzu_zova",
+                                                                   "zova_w1_card_1"};
 constexpr const char* kHeroKeys[HighScoreTable::kCategoryCount] = {"map_plains", "map_vuvavaruv", "map_village"};
 constexpr const char* kSelectButtons[] = {"buttonA", "buttonB", "buttonC"};
 
 tbTextComponent* HighScoreEnvMakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kHighScoreEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(&passMenu, kHighScoreEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
+            false, 0);
     t->SetPosition(at);
     return t;
 }
@@ -75,7 +77,8 @@ HighScoreEnv::HighScoreEnv() : m_state(this) {
     m_pBackdrop = new tbAnimComponent(&passMenu);
     if (MenuAnim::Load(m_pBackdrop, kBackdrop)) m_pBackdrop->PlaySequence("Default", -1, 1.0f, true);
     AddComponent(m_pBackdrop, true);
-    m_pTitleText = HighScoreEnvMakeText(Text("demo_hallofhonor"), kHighScoreEnvGold, kHighScoreEnvAlignCentre, tbVector3(0.0f, 8.0f, 0.0f));
+    m_pTitleText = HighScoreEnvMakeText(Text("demo_hallofhonor"), kHighScoreEnvGold, kHighScoreEnvAlignCentre,
+                                        tbVector3(0.0f, 8.0f, 0.0f));
     AddComponent(m_pTitleText, true);
     if (!FrontendMusic::IsPlaying(kSound_Music)) FrontendMusic::Play(kSound_Music);
 }
@@ -136,7 +139,8 @@ void HighScoreEnv::Update(float dt) {
 void HighScoreEnv::OnEnterState() {
     if (m_state.GetState() == kScoreState_Engrave) {
         m_pTitleText->SetText(Text("demo_engrave"));
-        m_pInitialsText = HighScoreEnvMakeText(m_rInitials, kWhite, kHighScoreEnvAlignLeft, tbVector3(-1.0f, 0.0f, 0.0f));
+        m_pInitialsText =
+            HighScoreEnvMakeText(m_rInitials, kWhite, kHighScoreEnvAlignLeft, tbVector3(-1.0f, 0.0f, 0.0f));
         AddComponent(m_pInitialsText, true);
         m_pUnderscoreText = HighScoreEnvMakeText("_", kWhite, kHighScoreEnvAlignLeft, tbVector3(-1.0f, -0.2f, 0.0f));
         AddComponent(m_pUnderscoreText, true);
@@ -182,8 +186,8 @@ void HighScoreEnv::UpdateEngrave() {
     const bool returnDown = one && one->GetKeyDown(kKey_Return) != 0.0f;
     if (returnDown || done) {
         g_sessionManager.InsertHighScore(m_rInitials, uint32(g_sessionManager.GetFinalScore()),
-                                         f32(g_sessionManager.GetFinalPlayTime()), g_sessionManager.GetHighScoreCategory(),
-                                         m_byTime);
+                                         f32(g_sessionManager.GetFinalPlayTime()),
+                                         g_sessionManager.GetHighScoreCategory(), m_byTime);
         m_state.SetState(kScoreState_Table);
     }
 }
@@ -193,9 +197,9 @@ void HighScoreEnv::EnterTable() {
     if (m_pInitialsText) m_pInitialsText->SetVisible(false);
     m_pTitleText->SetText(Text("demo_hallofhonor"));
     const uint32 hero = g_saveSlot.uPlayerType;
-    const char* marker = hero == kHighScoreEnvHero_King ? "menus/zvkMapMarker.anb"
+    const char* marker = hero == kHighScoreEnvHero_King     ? "menus/zvkMapMarker.anb"
                          : hero == kHighScoreEnvHero_Devove ? "menus/dvkMapMarker.anb"
-                                                : "menus/gkMapMarker.anb";
+                                                            : "menus/gkMapMarker.anb";
     AddComponent(MakeHead(marker, "idle", tbVector3(-8.9f, 3.6f, 0.1f)), true);
     AddComponent(MakeHead("HUD/HUD.anb", "profileMoney", tbVector3(3.2f, 3.6f, 0.1f)), true);
     AddComponent(MakeHead("HUD/HUD.anb", "profileClock", tbVector3(8.0f, 3.4f, 0.1f)), true);
@@ -208,22 +212,26 @@ void HighScoreEnv::EnterTable() {
     const int32 category = g_sessionManager.GetHighScoreCategory();
     const HighScoreTable* table = g_sessionManager.GetHighScores();
     if (const char* key = GetCategoryKey(hero, category)) {
-        m_pLabelText = HighScoreEnvMakeText(Text(key), kHighScoreEnvGold, kHighScoreEnvAlignCentre, tbVector3(0.0f, 6.4f, 0.0f));
+        m_pLabelText =
+            HighScoreEnvMakeText(Text(key), kHighScoreEnvGold, kHighScoreEnvAlignCentre, tbVector3(0.0f, 6.4f, 0.0f));
         AddComponent(m_pLabelText, true);
         const int32 column = g_sessionManager.GetHighScoreHero();
         for (int32 k = 0; k < kRowCount && table; ++k) {
             const HighScoreTable::Entry e = table->GetEntry(category, k, column);
-            tbTextComponent* row = HighScoreEnvMakeText(FormatRow(e.initials, e.score, e.time).c_str(), k < 3 ? kRankColours[k] : kWhite,
-                                            kHighScoreEnvAlignCentre, tbVector3(0.0f, 3.2f - f32(k), 0.0f));
+            tbTextComponent* row =
+                HighScoreEnvMakeText(FormatRow(e.initials, e.score, e.time).c_str(), k < 3 ? kRankColours[k] : kWhite,
+                                     kHighScoreEnvAlignCentre, tbVector3(0.0f, 3.2f - f32(k), 0.0f));
             AddComponent(row, true);
             m_rRowTexts[k] = row;
-            if (e.score == score && e.time == storedTime && std::strncmp(e.initials, m_rInitials, 3) == 0) m_pNewRow = row;
+            if (e.score == score && e.time == storedTime && std::strncmp(e.initials, m_rInitials, 3) == 0)
+                m_pNewRow = row;
         }
     }
     if (!m_pNewRow && tbGameFlow::GetPreviousState() != GAMESTATE_MENU_TITLE) {
         char buffer[128];
         std::snprintf(buffer, sizeof(buffer), "%s %5u   %s", Text("demo_yourscore"), score, FormatTime(time).c_str());
-        m_pYourScoreText = HighScoreEnvMakeText(buffer, kHighScoreEnvGold, kHighScoreEnvAlignCentre, tbVector3(0.0f, -8.0f, 0.0f));
+        m_pYourScoreText =
+            HighScoreEnvMakeText(buffer, kHighScoreEnvGold, kHighScoreEnvAlignCentre, tbVector3(0.0f, -8.0f, 0.0f));
         AddComponent(m_pYourScoreText, true);
     }
     g_sessionManager.SetFinalScore(0, 0.0);
@@ -248,7 +256,8 @@ void HighScoreEnv::UpdateTable() {
     const f32 t = m_state.GetTimeInState();
     if (t <= kLeaveFrom || tbGameFlow::IsChangingState()) return;
     if (SelectPressed(tbInput::GetControllerForPlayer(0)) || t > kLeaveAfter) {
-        const int32 next = tbGameFlow::GetPreviousState() == GAMESTATE_MENU_TITLE ? GAMESTATE_MENU_SPLASH : GAMESTATE_MENU_DEMOEND;
+        const int32 next =
+            tbGameFlow::GetPreviousState() == GAMESTATE_MENU_TITLE ? GAMESTATE_MENU_SPLASH : GAMESTATE_MENU_DEMOEND;
         tbGameFlow::ChangeState(next, 6, 5);
     }
 }

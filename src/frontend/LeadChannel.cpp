@@ -17,7 +17,8 @@ int32 BindPlayerOne() {
         const tbController* controller = tbInput::GetController(channel);
         if (!controller) controller = tbInput::GetController(tbInput::kKeyboardChannel);
         if (!controller) continue;
-        if (controller->ActionPressed("start") != 0.0f || controller->ActionPressed(Game::GetConfirmButtonName()) != 0.0f) {
+        if (controller->ActionPressed("start") != 0.0f ||
+            controller->ActionPressed(Game::GetConfirmButtonName()) != 0.0f) {
             tbInput::SetPlayerChannel(0, channel);
             return channel;
         }

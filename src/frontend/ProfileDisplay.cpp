@@ -80,7 +80,9 @@ constexpr int32 kPortraitRecord = 14;
 constexpr uint32 kReaperOtherLookArmor = 7;
 constexpr int32 kFlag_ReaperOtherLook = 236;
 
-int32 ChaliceFrame(const int32 (&frames)[3], uint32 content) { return (content >= 1 && content <= 3) ? frames[content - 1] : -1; }
+int32 ChaliceFrame(const int32 (&frames)[3], uint32 content) {
+    return (content >= 1 && content <= 3) ? frames[content - 1] : -1;
+}
 
 }  // namespace
 
@@ -118,7 +120,8 @@ ProfileDisplay::ProfileDisplay() {
     m_collectText = MakeText("22/25", kBase.x + 2.0f, kBase.y - 6.4f, kBase.z);
     for (int32 k = 0; k < kArmorIconCount; ++k) {
         const int32 c = k / 2, r = k % 2;
-        m_rArmorIcons[k] = new ItemIcon(&passMenu, tbVector3(2.8f * f32(c) - 15.1f, -5.8f - 1.8f * f32(r), 0.0f), false, 12 + k);
+        m_rArmorIcons[k] =
+            new ItemIcon(&passMenu, tbVector3(2.8f * f32(c) - 15.1f, -5.8f - 1.8f * f32(r), 0.0f), false, 12 + k);
         m_rArmorIcons[k]->SetDepth(kProfileDisplayDepth);
         AddComponent(m_rArmorIcons[k], true);
     }
@@ -178,7 +181,8 @@ void ProfileDisplay::ShowFirstHero(const SaveData& s) {
         for (int32 c = 0; c < 3; ++c) {
             const int32 n = c + kRelicFirst + 3 * r;
             const bool shown = n < kSubWeaponLimit && (s.uSubWeaponCollected & (1ull << n)) != 0;
-            ItemIcon* icon = AddGridIcon(SubWeaponUtil::GetSubWeaponItemType(n), tbVector3(3.2f * f32(c) + 7.9f, 2.4f - 3.2f * f32(r), 0.0f), shown);
+            ItemIcon* icon = AddGridIcon(SubWeaponUtil::GetSubWeaponItemType(n),
+                                         tbVector3(3.2f * f32(c) + 7.9f, 2.4f - 3.2f * f32(r), 0.0f), shown);
             if (icon && (n == 11 || n == 12)) {
                 const int32 frame = ChaliceFrame(kChaliceFrames, s.rChaliceContents[n - 11]);
                 if (frame >= 0) icon->GetPicture()->SetLookFrame(frame);
@@ -201,7 +205,8 @@ void ProfileDisplay::ShowAlchemist(const SaveData& s) {
     for (int32 i = 0; i < kAlchemistItemCount; ++i) {
         const int32 c = i / 6, r = i % 6;
         const int32 item = kAlchemistFirstItem + i;
-        AddGridIcon(item, tbVector3(2.4f * f32(c) + 7.6f, 2.4f - 1.8f * f32(r), 0.0f), DevoveItemTable::IsOwned(s, item));
+        AddGridIcon(item, tbVector3(2.4f * f32(c) + 7.6f, 2.4f - 1.8f * f32(r), 0.0f),
+                    DevoveItemTable::IsOwned(s, item));
     }
     for (int32 r = 0; r < 2; ++r) {
         for (int32 c = 0; c < 6; ++c) {
@@ -232,7 +237,8 @@ void ProfileDisplay::ShowReaper(const SaveData& s) {
             const int32 n = c + kCurioFirst + 3 * r;
             const bool upgraded = n == kLastCurio || s.rSubWeaponUpgradeLevel[n] != 0;
             const bool shown = n < kSubWeaponLimit && (s.uSubWeaponCollected & (1ull << n)) != 0;
-            ItemIcon* icon = AddGridIcon(SubWeaponUtil::GetSubWeaponItemType(n), tbVector3(3.2f * f32(c) + 7.9f, 2.4f - 3.2f * f32(r), 0.0f), shown);
+            ItemIcon* icon = AddGridIcon(SubWeaponUtil::GetSubWeaponItemType(n),
+                                         tbVector3(3.2f * f32(c) + 7.9f, 2.4f - 3.2f * f32(r), 0.0f), shown);
             if (icon && shown && upgraded) icon->GetPicture()->SetLookFrame(1);
         }
     }
@@ -270,7 +276,8 @@ void ProfileDisplay::ShowKing(const SaveData& s) {
                 frame = ChaliceFrame(kDecreeChaliceFrames, s.rChaliceContents[n - 35]);
                 shown = frame >= 0;
             }
-            ItemIcon* icon = AddGridIcon(SubWeaponUtil::GetSubWeaponItemType(n), tbVector3(3.2f * f32(c) + 7.9f, 2.4f - 3.2f * f32(r), 0.0f), shown);
+            ItemIcon* icon = AddGridIcon(SubWeaponUtil::GetSubWeaponItemType(n),
+                                         tbVector3(3.2f * f32(c) + 7.9f, 2.4f - 3.2f * f32(r), 0.0f), shown);
             if (icon && frame >= 0) icon->GetPicture()->SetLookFrame(frame);
         }
     }
@@ -289,7 +296,8 @@ void ProfileDisplay::ShowKing(const SaveData& s) {
 
 tbTextComponent* ProfileDisplay::MakeText(const char* text, f32 x, f32 y, f32 z) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kProfileDisplayFont, text, kWhite, false, 0.0f, 0.0f, nullptr, kProfileDisplayAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(&passMenu, kProfileDisplayFont, text, kWhite, false, 0.0f, 0.0f, nullptr, kProfileDisplayAlign, 1.0f, 1.0f,
+            1.0f, 0, 0, false, 0);
     const bool kanji = tbPlatform::GetInstance().GetLanguage() == kLanguage_JapaneseKanji;
     t->SetPosition(tbVector3(x, kanji ? y + 0.1f : y, z));
     t->SetDepth(kProfileDisplayDepth);
@@ -299,7 +307,8 @@ tbTextComponent* ProfileDisplay::MakeText(const char* text, f32 x, f32 y, f32 z)
 
 tbAnimComponent* ProfileDisplay::MakeAnim(const char* bundle, const char* sequence, f32 x, f32 y, f32 z) {
     tbAnimComponent* anim = new tbAnimComponent(&passMenu);
-    if (bundle && MenuAnim::Load(anim, bundle) && sequence && anim->HasSequence(sequence)) anim->PlaySequence(sequence, -1, 1.0f, true);
+    if (bundle && MenuAnim::Load(anim, bundle) && sequence && anim->HasSequence(sequence))
+        anim->PlaySequence(sequence, -1, 1.0f, true);
     anim->SetPosition(tbVector3(x, y, z));
     anim->GetRenderObject().m_drawDepth = kProfileDisplayDepth;
     AddComponent(anim, true);
@@ -322,7 +331,8 @@ bool ProfileDisplay::IsFileCleared(const SaveData& slot) {
 
 void ProfileDisplay::SetVisible(bool visible) {
     m_visible = visible;
-    for (tbAnimComponent* anim : {m_pPortrait, m_pCheaterIcon, m_pMagicIcon, m_pMoneyIcon, m_pClockIcon, m_pCollectIcon}) {
+    for (tbAnimComponent* anim :
+         {m_pPortrait, m_pCheaterIcon, m_pMagicIcon, m_pMoneyIcon, m_pClockIcon, m_pCollectIcon}) {
         anim->SetVisible(visible);
     }
     for (tbTextComponent* t : {m_nameText, m_clearedText, m_gamePlusText, m_magicText, m_magicExtraText, m_moneyText,
@@ -385,7 +395,8 @@ void ProfileDisplay::ShowSlot(int32 index) {
     }
     const bool cheater = g_sessionManager.FindCheat(s.m_rCheatName, true) >= 0;
     m_pCheaterIcon->SetVisible(cheater);
-    if (cheater && m_pCheaterIcon->HasSequence("cheaterIcon")) m_pCheaterIcon->PlaySequence("cheaterIcon", -1, 1.0f, true);
+    if (cheater && m_pCheaterIcon->HasSequence("cheaterIcon"))
+        m_pCheaterIcon->PlaySequence("cheaterIcon", -1, 1.0f, true);
 
     m_gauges = Gauges();
     m_gauges.healthStyle = panel.healthStyle;
@@ -438,13 +449,15 @@ void ProfileDisplay::ShowPortrait(const SaveData& s, uint32 hero, int32 index) {
     const char* sequence = "idle";
     int32 loops = -1;
     if (hero == 2) {
-        const bool otherLook = s.uPlayerArmor == kReaperOtherLookArmor || g_sessionManager.CheatNameContains(s.m_rCheatName, kFlag_ReaperOtherLook);
+        const bool otherLook = s.uPlayerArmor == kReaperOtherLookArmor ||
+                               g_sessionManager.CheatNameContains(s.m_rCheatName, kFlag_ReaperOtherLook);
         if (otherLook) sequence = "idleJS";
         loops = 1;
     } else if (hero == 3) {
         loops = 1;
     }
-    if (MenuAnim::Load(m_pPortrait, path) && m_pPortrait->HasSequence(sequence)) m_pPortrait->PlaySequence(sequence, loops, 1.0f, true);
+    if (MenuAnim::Load(m_pPortrait, path) && m_pPortrait->HasSequence(sequence))
+        m_pPortrait->PlaySequence(sequence, loops, 1.0f, true);
     MenuAnim::SetPalette(m_pPortrait, HeroTypeDefs::GetPaletteIndex(hero, s.uPlayerArmor, 0, false, index));
 }
 

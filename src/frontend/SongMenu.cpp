@@ -390,8 +390,8 @@ void SongMenu::SetTexts(int32 slot) {
     } else if ((m_alchemistMode && i < m_songCount && IsSongAvailable(number)) || (!m_alchemistMode && IsSpecial(i))) {
         const int32 shown = m_alchemistMode ? number : i - m_regularCount + 1;
         std::snprintf(titleKey, sizeof(titleKey), m_alchemistMode ? m_nameFormat : "songscroll_brakkle_%i_name", shown);
-        std::snprintf(descriptionKey, sizeof(descriptionKey), m_alchemistMode ? m_descriptionFormat : "songscroll_brakkle_%i_desc",
-                      shown);
+        std::snprintf(descriptionKey, sizeof(descriptionKey),
+                      m_alchemistMode ? m_descriptionFormat : "songscroll_brakkle_%i_desc", shown);
     }
     if (titleKey[0]) title = Text(titleKey);
     if (descriptionKey[0]) description = Text(descriptionKey);
@@ -531,8 +531,11 @@ void SongMenu::UpdateState() {
             for (int32 s = 0; s < kSlotsPerPage; ++s) {
                 const int32 i = SongIndex(s);
                 if (!m_pSlotScrolls[s] || i >= m_songCount) continue;
-                const bool lit = IsSpecial(i) || (m_alchemistMode ? IsSongAvailable(i + 1) : SongMenuBit(g_saveSlot.uSongScrollsCollected, i + 1));
-                if (!lit || SongMenuBit(g_saveSlot.uSongScrollsPlayed, i + 1) || GetSlotLook(s) != kLook_Scroll) continue;
+                const bool lit =
+                    IsSpecial(i) ||
+                    (m_alchemistMode ? IsSongAvailable(i + 1) : SongMenuBit(g_saveSlot.uSongScrollsCollected, i + 1));
+                if (!lit || SongMenuBit(g_saveSlot.uSongScrollsPlayed, i + 1) || GetSlotLook(s) != kLook_Scroll)
+                    continue;
                 MenuAnim::SetPalette(m_pSlotScrolls[s], dim ? m_unplayedPalette : m_playedPalette);
             }
             if (m_pCursor && m_pMenu) {

@@ -76,7 +76,8 @@ constexpr CampaignTabRow kCampaignTabs[] = {{&Game::HasCampaignGorvin, 1u << 0},
                                             {&Game::HasCampaignDevedid, 1u << 2},
                                             {&Game::HasCampaignZova, 1u << 3}};
 
-tbTextComponent* MakeText(const char* font, const char* text, uint32 colour, uint32 align, f32 box, const tbVector3& at) {
+tbTextComponent* MakeText(const char* font, const char* text, uint32 colour, uint32 align, f32 box,
+                          const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
     t->Init(&passMenu, font, text, colour, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     t->SetPosition(at);
@@ -92,7 +93,9 @@ void PlayOnce(tbAnimComponent* anim, const char* sequence, int32 loops, f32 spee
 }
 
 bool SoundTestEnvPressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
-bool SoundTestEnvHeld(const tbController* c, const char* action) { return c && c->ActionHeldTimeOrPressed(action) != 0.0f; }
+bool SoundTestEnvHeld(const tbController* c, const char* action) {
+    return c && c->ActionHeldTimeOrPressed(action) != 0.0f;
+}
 
 bool SoundTestEnvIsCollection() { return !Game::IsSingleCampaignEdition() && !Game::IsVersusEdition(); }
 
@@ -227,11 +230,13 @@ SoundTestEnv::SoundTestEnv() {
     m_pPlayControl = MakeText(kSoundTestEnvSmallFont, "", kWhite, 17, 12.0f, tbVector3(8.0f, 3.0f, -2.0f));
     m_pMode = MakeText(kSoundTestEnvSmallFont, "", kWhite, 17, 20.0f, tbVector3(-16.96f, -10.73f, -2.0f));
     m_pNext = MakeText(kSoundTestEnvSmallFont, "", kWhite, 17, 12.0f, tbVector3(5.0f, -10.73f, -2.0f));
-    m_pHintChoose = MakeText(kSoundTestEnvSmallFont, Text("menu_song_choose"), kWhite, 17, 14.0f, tbVector3(-11.25f, -10.73f, -2.0f));
-    m_pHintSelect = MakeText(kSoundTestEnvSmallFont, Text("menu_song_select"), kWhite, 17, 14.0f, tbVector3(5.0f, -10.73f, -2.0f));
+    m_pHintChoose = MakeText(kSoundTestEnvSmallFont, Text("menu_song_choose"), kWhite, 17, 14.0f,
+                             tbVector3(-11.25f, -10.73f, -2.0f));
+    m_pHintSelect =
+        MakeText(kSoundTestEnvSmallFont, Text("menu_song_select"), kWhite, 17, 14.0f, tbVector3(5.0f, -10.73f, -2.0f));
     m_pProgress = MakeText(kSoundTestEnvSmallFont, "", kWhite, 17, 24.0f, tbVector3(-16.96f, -2.24f, -2.0f));
-    for (tbTextComponent* t : {m_pNowPlaying, m_pSongNumber, m_pSongName, m_pPlayControl, m_pMode, m_pNext, m_pHintChoose,
-                               m_pHintSelect, m_pProgress}) {
+    for (tbTextComponent* t : {m_pNowPlaying, m_pSongNumber, m_pSongName, m_pPlayControl, m_pMode, m_pNext,
+                               m_pHintChoose, m_pHintSelect, m_pProgress}) {
         AddComponent(t, true);
     }
     m_pNext->SetVisible(false);
@@ -346,7 +351,8 @@ void SoundTestEnv::BuildSlots() {
             item->AddComponent(transform, true);
             m_pSlotScrolls[k] = SoundTestEnvMakeAnim(kSoundTestEnvScrollBundle, "idle", at);
             item->AddComponent(m_pSlotScrolls[k], true);
-            m_pSlotLabels[k] = MakeText(kSoundTestEnvSmallFont, "", kWhite, 12, 3.0f, at + tbVector3(-0.01f, -0.2f, 0.0f));
+            m_pSlotLabels[k] =
+                MakeText(kSoundTestEnvSmallFont, "", kWhite, 12, 3.0f, at + tbVector3(-0.01f, -0.2f, 0.0f));
             item->AddComponent(m_pSlotLabels[k], true);
             tbMenuAction* action = new tbMenuAction(m_pMenu, item->GetId());
             action->SetTarget(kMenuInput_Up, idOf(column, (row + kRows - 1) % kRows));
@@ -519,7 +525,8 @@ void SoundTestEnv::StopSong() {
 
 void SoundTestEnv::PlaySong(int32 tab, int32 index) {
     StopSong();
-    const Song song = tab == kTab_All ? (index >= 0 && index < m_allCount ? m_allSongs[index] : Song{-1, -1}) : Song{tab, index};
+    const Song song =
+        tab == kTab_All ? (index >= 0 && index < m_allCount ? m_allSongs[index] : Song{-1, -1}) : Song{tab, index};
     char key[64];
     const int32 event = GetCampaignSong(song.tab, song.index, key, sizeof(key));
     if (event < 0) return;
@@ -589,7 +596,8 @@ void SoundTestEnv::UpdateInput(f32 dt) {
     } else if (SoundTestEnvPressed(one, "select")) {
         m_chosenMode = (m_chosenMode + 1) % SoundTestQueue::kModeCount;
         char text[128];
-        TextFormat::Format(text, sizeof(text), Text("soundTest_Mode"), {Text(SoundTestQueue::GetModeKey(m_chosenMode))});
+        TextFormat::Format(text, sizeof(text), Text("soundTest_Mode"),
+                           {Text(SoundTestQueue::GetModeKey(m_chosenMode))});
         m_pMode->SetText(text);
         PlaySound(kSound_Mode);
     } else if (SoundTestEnvPressed(one, "buttonL") || SoundTestEnvPressed(one, "buttonR")) {
@@ -604,7 +612,8 @@ void SoundTestEnv::Update(float dt) {
     m_progress = 0.0f;
     if (!m_song.IsEmpty()) {
         const tbSoundEvent* song = m_song.GetEvent();
-        m_progress = ComputeProgress(song->GetPlayPosition(), song->GetLength(), song->GetLoopStart(), song->GetLoopEnd());
+        m_progress =
+            ComputeProgress(song->GetPlayPosition(), song->GetLength(), song->GetLoopStart(), song->GetLoopEnd());
     }
     char bar[kProgressCells + 3];
     const int32 filled = int32(m_progress * f32(kProgressCells));
@@ -644,6 +653,7 @@ void SoundTestEnv::Update(float dt) {
 
     UpdateInput(dt);
     if (m_pCursor) {
-        if (const tbMenuItem* item = m_pMenu->GetSelectedItem()) m_pCursor->SetTarget(item->GetVisualPosition() + tbVector3(0.0f, 0.5f, 0.0f));
+        if (const tbMenuItem* item = m_pMenu->GetSelectedItem())
+            m_pCursor->SetTarget(item->GetVisualPosition() + tbVector3(0.0f, 0.5f, 0.0f));
     }
 }

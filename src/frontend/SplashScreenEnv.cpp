@@ -33,7 +33,8 @@ SplashScreenEnv::SplashScreenEnv() {
     AddComponent(menu, true);
     for (int32 k = 0; k < kSparkleCount; ++k) {
         tbAnimComponent* sparkle = new tbAnimComponent(&passMenu);
-        if (MenuAnim::Load(sparkle, kSparkleBundle)) sparkle->PlaySequence(kSplashScreenEnvSparkleSequence, 1, 1.0f, true);
+        if (MenuAnim::Load(sparkle, kSparkleBundle))
+            sparkle->PlaySequence(kSplashScreenEnvSparkleSequence, 1, 1.0f, true);
         sparkle->SetVisible(false);
         AddComponent(sparkle, true);
         m_sparkles[k] = sparkle;
@@ -44,7 +45,8 @@ SplashScreenEnv::SplashScreenEnv() {
 SplashScreenEnv::~SplashScreenEnv() { tbRenderPass::SetScreenClearColor(kBlack); }
 
 int32 SplashScreenEnv::GetNextState() {
-    const bool versusDemo = g_sessionManager.IsFlagSet(kSplashScreenEnvDemoModeFlag) && g_sessionManager.GetDemoType() == kSplashScreenEnvDemoType_Versus;
+    const bool versusDemo = g_sessionManager.IsFlagSet(kSplashScreenEnvDemoModeFlag) &&
+                            g_sessionManager.GetDemoType() == kSplashScreenEnvDemoType_Versus;
     if (Game::IsVersusEdition() || versusDemo || tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_TITLE) {
         return GAMESTATE_BATTLE_TITLE;
     }

@@ -29,7 +29,6 @@ constexpr f32 kY = -12.0f;
 constexpr f32 kFileSelectZ = -7.0f;
 constexpr const char* kShowButtons[] = {"buttonA", "buttonB", "buttonC", "select"};
 
-
 }  // namespace
 
 StartToSkip::StartToSkip() {
@@ -37,8 +36,8 @@ StartToSkip::StartToSkip() {
     const bool fileSelect = tbGameFlow::GetState() == GAMESTATE_MENU_FILE_SELECT;
     const char* text = m_strings.GetString(kKey);
     m_text = new tbTextComponent();
-    m_text->Init(fileSelect ? &passSaving : &passMenu, kStartToSkipFont, text ? text : kKey, kWhite, false, 0.0f, 0.0f, nullptr,
-                 kAlignFlags, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_text->Init(fileSelect ? &passSaving : &passMenu, kStartToSkipFont, text ? text : kKey, kWhite, false, 0.0f, 0.0f,
+                 nullptr, kAlignFlags, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_text->SetSpacing(kStartToSkipSpacing);
     // The prompt fades through its palette rather than by alpha alone.
     if (PaletteManager::Exists()) {

@@ -39,7 +39,8 @@ void StorybookIntroEnv::Update(float dt) {
     m_skip.m_enabled = m_clock > kSkipFrom;
     // Without pages the story is over as soon as a skip could end it.
     if (m_clock > kSkipFrom || m_skip.m_skipRequested) {
-        if (tbGameFlow::ChangeState(GetEndState(GetState(), g_saveSlot.uPlayerType), kFadeIn, kFadeOut, -1.0f, -1.0f, kEndHold)) {
+        if (tbGameFlow::ChangeState(GetEndState(GetState(), g_saveSlot.uPlayerType), kFadeIn, kFadeOut, -1.0f, -1.0f,
+                                    kEndHold)) {
             m_ended = true;
             m_skip.m_enabled = false;
         }

@@ -81,7 +81,8 @@ tbAnimComponent* MakeAnim(const char* bundle, const char* sequence, int32 loops,
 
 tbTextComponent* TallyMenuEnvMakeText(const char* text, uint32 colour, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kTallyMenuEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, kTallyMenuEnvAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(&passMenu, kTallyMenuEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, kTallyMenuEnvAlignCentre, 1.0f,
+            1.0f, 1.0f, 0, 0, false, 0);
     t->SetPosition(at);
     return t;
 }
@@ -116,7 +117,8 @@ TallyMenuEnv::TallyMenuEnv() : m_state(this) {
         AddComponent(m_curtains[k], true);
     }
 
-    m_titleText = TallyMenuEnvMakeText(Text("stageTally_Results"), kTallyMenuEnvTitleColour, offset + tbVector3(0.0f, 11.1f + raise, 5.0f));
+    m_titleText = TallyMenuEnvMakeText(Text("stageTally_Results"), kTallyMenuEnvTitleColour,
+                                       offset + tbVector3(0.0f, 11.1f + raise, 5.0f));
     AddComponent(m_titleText, true);
     m_categoryText = TallyMenuEnvMakeText("", kCategoryColour, offset + tbVector3(0.0f, 4.6f + raise, 0.0f));
     m_categoryText->SetBox(true, 9.6f, 0.0f, nullptr);
@@ -142,13 +144,12 @@ TallyMenuEnv::TallyMenuEnv() : m_state(this) {
 
         const uint32 hero = uint32(g_sessionManager.GetPlayerHero(i));
         m_heroes[i] = MakeAnim(BodySwap::GetVariantPath(0, i), "idle", -1, tbVector3(x, -8.6f, 0.0f), 1.0f);
-        MenuAnim::SetPalette(m_heroes[i], HeroTypeDefs::GetPaletteIndex(hero, g_saveSlot.uPlayerArmor, i, true,
-                                                                        -1));
+        MenuAnim::SetPalette(m_heroes[i], HeroTypeDefs::GetPaletteIndex(hero, g_saveSlot.uPlayerArmor, i, true, -1));
         if (i == 0) m_heroes[i]->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
         AddComponent(m_heroes[i], true);
 
         m_labels[i] = TallyMenuEnvMakeText(PlayerUtil::FormatNumbers(Text("menu_player_short"), i + 1).c_str(), kBlack,
-                               tbVector3(x, -9.5f, -4.0f));
+                                           tbVector3(x, -9.5f, -4.0f));
         AddComponent(m_labels[i], true);
         m_pedestals[i] = MakeAnim(kBundle, i == 0 ? "P1Pedestal" : "P2Pedestal", -1, tbVector3(x, -9.0f, 0.0f), 5.0f);
         AddComponent(m_pedestals[i], true);

@@ -43,15 +43,25 @@ constexpr int32 kKey_F4 = 100;
 constexpr int32 kKey_F8 = 104;
 constexpr int32 kKey_F10 = 106;
 
-constexpr const char* kTablePaths[TextDisplayEnv::kSourceCount] = {"loctext/dialogue.stb", "dialogue/speakers.stb",
-                                                                   "loctext/menus.stb", "loctext/menus.stb", "loctext/menus.stb"};
+constexpr const char* kTablePaths[TextDisplayEnv::kSourceCount] = {
+    "loctext/dialogue.stb", "dialogue/speakers.stb", "loctext/menus.stb", "loctext/menus.stb", "loctext/menus.stb"};
 constexpr int32 kFirstRows[TextDisplayEnv::kSourceCount] = {0, 0, 0, TextDisplayEnv::kFirstItemInfo,
                                                             TextDisplayEnv::kFirstShopOffer};
-constexpr const char* kTextDisplayEnvLanguageNames[TextDisplayEnv::kLanguageCount] = {
-    "English",  "French",  "Italian",  "German",    "Spanish",   "Japanese - Kanji",
-    "Japanese - Kana", "Russian", "Brazilian Portuguese", "Korean", "Chinese - Simplified", "Chinese - Traditional"};
+constexpr const char* kTextDisplayEnvLanguageNames[TextDisplayEnv::kLanguageCount] = {"English",
+                                                                                      "French",
+                                                                                      "Italian",
+                                                                                      "German",
+                                                                                      "Spanish",
+                                                                                      "Japanese - Kanji",
+                                                                                      "Japanese - Kana",
+                                                                                      "Russian",
+                                                                                      "Brazilian Portuguese",
+                                                                                      "Korean",
+                                                                                      "Chinese - Simplified",
+                                                                                      "Chinese - Traditional"};
 constexpr const char* kTextDisplayEnvHelpTexts[TextDisplayEnv::kSourceCount] = {
-    "Up/Down: line  L/R, Select: language\nC: next question  N: next line break  T: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
+    "Up/Down: line  L/R, Select: language\nC: next question  N: next line break  T: next tag\nF4: reload  F8: body "
+    "swap  F10: guess names  Fly: file",
     "Up/Down: line  L/R, Select: language\nT: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
     "Up/Down: line  L/R, Select: language\nT: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
     "Up/Down: item  L/R, Select: language\nF: decrees  T: next tag\nF4: reload  F8: body swap  Fly: file",
@@ -63,10 +73,10 @@ struct ItemRange {
     int16 first;
     int16 last;
 };
-constexpr ItemRange kInfoItems[] = {{30, 30},   {32, 32},   {35, 45},   {49, 51},   {64, 64},   {68, 69},   {71, 75},
-                                    {77, 81},   {83, 87},   {89, 104},  {141, 142}, {147, 147}, {149, 160}, {168, 168},
-                                    {171, 174}, {180, 183}, {187, 187}, {222, 222}, {189, 199}, {203, 205}, {217, 217},
-                                    {228, 228}};
+constexpr ItemRange kInfoItems[] = {{30, 30},   {32, 32},   {35, 45},   {49, 51},   {64, 64},   {68, 69},
+                                    {71, 75},   {77, 81},   {83, 87},   {89, 104},  {141, 142}, {147, 147},
+                                    {149, 160}, {168, 168}, {171, 174}, {180, 183}, {187, 187}, {222, 222},
+                                    {189, 199}, {203, 205}, {217, 217}, {228, 228}};
 constexpr ItemRange kOfferItems[] = {{12, 19},   {21, 23},   {25, 30},   {32, 32},   {35, 45},   {49, 59},   {63, 63},
                                      {66, 66},   {68, 68},   {71, 75},   {77, 81},   {83, 87},   {89, 101},  {143, 143},
                                      {149, 159}, {161, 167}, {170, 174}, {180, 183}, {185, 186}, {190, 199}, {203, 205},
@@ -80,12 +90,18 @@ bool InRanges(const ItemRange (&ranges)[N], int32 item) {
     return false;
 }
 
-bool IsItemSource(int32 source) { return source == TextDisplayEnv::kSource_ItemInfo || source == TextDisplayEnv::kSource_ShopOffer; }
+bool IsItemSource(int32 source) {
+    return source == TextDisplayEnv::kSource_ItemInfo || source == TextDisplayEnv::kSource_ShopOffer;
+}
 
 int32 TextDisplayEnvWrap(int32 value, int32 count) { return count > 0 ? ((value % count) + count) % count : 0; }
 
-bool TextDisplayEnvPressed(const tbController* pad, const char* action) { return pad && pad->ActionPressed(action) != 0.0f; }
-bool TextDisplayEnvHeld(const tbController* pad, const char* action) { return pad && pad->ActionHeldTime(action) != 0.0f; }
+bool TextDisplayEnvPressed(const tbController* pad, const char* action) {
+    return pad && pad->ActionPressed(action) != 0.0f;
+}
+bool TextDisplayEnvHeld(const tbController* pad, const char* action) {
+    return pad && pad->ActionHeldTime(action) != 0.0f;
+}
 bool KeyDown(const tbController* pad, int32 key) { return pad && pad->GetKeyDown(key) != 0.0f; }
 
 tbTextComponent* MakeText(const char* font, const char* text, f32 box, uint32 align, const tbVector3& at) {
@@ -182,7 +198,8 @@ void TextDisplayEnv::Step(int32 delta) {
     int32 row = TextDisplayEnvWrap(s_rows[s_source] + delta, count);
     if (IsItemSource(s_source)) {
         const int32 step = delta < 0 ? -1 : 1;
-        for (int32 tries = 0; tries < count && !IsListedItem(s_source, row); ++tries) row = TextDisplayEnvWrap(row + step, count);
+        for (int32 tries = 0; tries < count && !IsListedItem(s_source, row); ++tries)
+            row = TextDisplayEnvWrap(row + step, count);
     }
     s_rows[s_source] = row;
     Show();
@@ -246,7 +263,8 @@ void TextDisplayEnv::Show() {
     const int32 source = s_source;
     const int32 row = s_rows[source];
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    const char* languageName = language >= 0 && language < kLanguageCount ? kTextDisplayEnvLanguageNames[language] : "-";
+    const char* languageName =
+        language >= 0 && language < kLanguageCount ? kTextDisplayEnvLanguageNames[language] : "-";
     char info[1024];
     m_boxWidth = kBoxWidth;
     if (!IsItemSource(source)) {
@@ -267,8 +285,9 @@ void TextDisplayEnv::Show() {
         const ItemDefinition& item = ItemDefines::Get(row);
         m_pMain->SetBox(true, m_boxWidth, 0.0f, nullptr);
         m_pMain->SetText(source == kSource_ItemInfo ? "---" : "");
-        std::snprintf(info, sizeof(info), "Language: %s\nFile: %s\nItem: %i\n%s\n%s\n%s\n\n%s", languageName, kTablePaths[source],
-                      row, MenuText(item.nameKey), MenuText(item.descriptionKey), MenuText(item.promptKey), kTextDisplayEnvHelpTexts[source]);
+        std::snprintf(info, sizeof(info), "Language: %s\nFile: %s\nItem: %i\n%s\n%s\n%s\n\n%s", languageName,
+                      kTablePaths[source], row, MenuText(item.nameKey), MenuText(item.descriptionKey),
+                      MenuText(item.promptKey), kTextDisplayEnvHelpTexts[source]);
     }
     m_pInfo->SetText(info);
 
@@ -296,7 +315,8 @@ void TextDisplayEnv::ShowOfferPreview(int32 item) {
         static bool s_told = false;
         if (!s_told) {
             s_told = true;
-            tbLog("TextDisplayEnv: the card shop's item menu is not built; its items show as a \"%s\" offer\n", kOfferShop);
+            tbLog("TextDisplayEnv: the card shop's item menu is not built; its items show as a \"%s\" offer\n",
+                  kOfferShop);
         }
     }
     if (item >= 70 && item <= 92) {
@@ -321,7 +341,9 @@ void TextDisplayEnv::ShowOfferPreview(int32 item) {
 void TextDisplayEnv::ToggleCurioUpgrade(int32 item) {
     if (item < 149 || item > 159) return;
     const int32 slot = SubWeaponUtil::GetSubWeaponIndex(item);
-    if (slot < 0 || slot >= int32(sizeof(g_saveSlot.rSubWeaponUpgradeLevel) / sizeof(g_saveSlot.rSubWeaponUpgradeLevel[0]))) return;
+    if (slot < 0 ||
+        slot >= int32(sizeof(g_saveSlot.rSubWeaponUpgradeLevel) / sizeof(g_saveSlot.rSubWeaponUpgradeLevel[0])))
+        return;
     uint32& level = g_saveSlot.rSubWeaponUpgradeLevel[slot];
     if (level > 0) {
         --level;
@@ -342,7 +364,9 @@ void TextDisplayEnv::SwitchLanguage(int32 delta) {
     Show();
 }
 
-void TextDisplayEnv::Reload() { tbGameFlow::ChangeState(tbGameFlow::GetState(), kTextDisplayEnvReloadFade, kTextDisplayEnvReloadFade); }
+void TextDisplayEnv::Reload() {
+    tbGameFlow::ChangeState(tbGameFlow::GetState(), kTextDisplayEnvReloadFade, kTextDisplayEnvReloadFade);
+}
 
 // ---- per frame -----------------------------------------------------------------------------
 
@@ -416,7 +440,9 @@ void TextDisplayEnv::Update(float dt) {
     } else if (KeyDown(pad, kKey_T)) {
         SearchForward(&RowHasTag);
     }
-    if ((s_source != kSource_ShopOffer && TextDisplayEnvPressed(pad, "select")) || TextDisplayEnvPressed(pad, "buttonR")) SwitchLanguage(1);
+    if ((s_source != kSource_ShopOffer && TextDisplayEnvPressed(pad, "select")) ||
+        TextDisplayEnvPressed(pad, "buttonR"))
+        SwitchLanguage(1);
     if (TextDisplayEnvPressed(pad, "buttonL")) SwitchLanguage(-1);
 
     tbEnv::Update(dt);

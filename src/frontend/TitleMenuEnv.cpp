@@ -100,10 +100,22 @@ constexpr uint32 kCurve_SlideOut = 16;
 constexpr uint32 kCurve_SlideIn = 17;
 
 /// Sequences of the title bundle: the seven logos, the five medals, the four heads.
-constexpr const char* kTitleAnimNames[] = {
-    "title_Hoardstone", "title_Hoardstone", "title_gorvin", "title_devove", "title_devedid", "title_zova",
-    "title", "medalGorvinRuzeze", "medalRidizoZedove", "medalDaveravEruzar", "medalDoroDoduzu", "medalClashmoor",
-    "headGorvinRuzeze", "headRidizoZedove", "headDaveravEruzar", "headDoroDoduzu"};
+constexpr const char* kTitleAnimNames[] = {"title_Hoardstone",
+                                           "title_Hoardstone",
+                                           "title_gorvin",
+                                           "title_devove",
+                                           "title_devedid",
+                                           "title_zova",
+                                           "title",
+                                           "medalGorvinRuzeze",
+                                           "medalRidizoZedove",
+                                           "medalDaveravEruzar",
+                                           "medalDoroDoduzu",
+                                           "medalClashmoor",
+                                           "headGorvinRuzeze",
+                                           "headRidizoZedove",
+                                           "headDaveravEruzar",
+                                           "headDoroDoduzu"};
 constexpr int32 kFirstMedalAnim = 7;
 constexpr int32 kFirstHeadAnim = 12;
 static_assert(TB_ARRAY_SIZE(kTitleAnimNames) == 16, "seven logos, five medals, four heads");
@@ -111,9 +123,11 @@ static_assert(TB_ARRAY_SIZE(kTitleAnimNames) == 16, "seven logos, five medals, f
 struct HeadPlace {
     f32 x, y;
 };
-constexpr HeadPlace kHeadPositions[TitleMenuEnv::kHeadCount] = {{13.6f, -5.6f}, {-15.2f, -5.6f}, {16.0f, 1.6f}, {-16.0f, 2.4f}};
+constexpr HeadPlace kHeadPositions[TitleMenuEnv::kHeadCount] = {
+    {13.6f, -5.6f}, {-15.2f, -5.6f}, {16.0f, 1.6f}, {-16.0f, 2.4f}};
 
-constexpr const char* kUnlockCode[TitleMenuEnv::kUnlockCodeLength] = {"up", "up", "down", "down", "left", "right", "left", "right", "up"};
+constexpr const char* kUnlockCode[TitleMenuEnv::kUnlockCodeLength] = {"up",    "up",   "down",  "down", "left",
+                                                                      "right", "left", "right", "up"};
 constexpr const char* kTitleMenuEnvDirections[] = {"up", "down", "left", "right"};
 constexpr const char* kMenuDirections[] = {"upMenu", "downMenu", "leftMenu", "rightMenu"};
 
@@ -124,11 +138,14 @@ struct CampaignRow {
     uint64 challengeUnlockBit;  ///< bit of uChallengeUnlocked the unlock code sets (0 none)
 };
 constexpr CampaignRow kTitleMenuEnvCampaigns[4] = {
-    {&Game::HasCampaignGorvin, {&SaveRecord::uChallengeGKFlags, &SaveRecord::uChallengeGKFlags2},
+    {&Game::HasCampaignGorvin,
+     {&SaveRecord::uChallengeGKFlags, &SaveRecord::uChallengeGKFlags2},
      kChallengeUnlock_Gorvin},
     {&Game::HasCampaignDevove, {&SaveRecord::uChallengeDVKFlags, &SaveRecord::uChallengeDVKFlags2}, 0},
     {&Game::HasCampaignDevedid, {&SaveRecord::uChallengeDDVKFlags, &SaveRecord::uChallengeDDVKFlags2}, 0},
-    {&Game::HasCampaignZova, {&SaveRecord::uChallengeZVKFlags, &SaveRecord::uChallengeZVKFlags2}, kChallengeUnlock_Zova},
+    {&Game::HasCampaignZova,
+     {&SaveRecord::uChallengeZVKFlags, &SaveRecord::uChallengeZVKFlags2},
+     kChallengeUnlock_Zova},
 };
 /// Challenge records of this kind count towards no campaign's medal.
 constexpr int32 kChallengeKind_Excluded = 4;
@@ -172,7 +189,8 @@ tbAnimComponent* MakeAnim(const char* bundle, const char* sequence, int32 loops,
 }
 
 bool DirectionPressed(const tbController* controller, int32 index) {
-    return controller->ActionPressed(kTitleMenuEnvDirections[index]) != 0.0f || controller->ActionPressed(kMenuDirections[index]) != 0.0f;
+    return controller->ActionPressed(kTitleMenuEnvDirections[index]) != 0.0f ||
+           controller->ActionPressed(kMenuDirections[index]) != 0.0f;
 }
 
 }  // namespace
@@ -259,7 +277,8 @@ void TitleMenuEnv::Update(float dt) {
             m_soundWait += dt;
             if (m_soundWait > kSoundWaitReport && !m_soundWaitReported) {
                 m_soundWaitReported = true;
-                tbLog("TitleMenuEnv: sound groups still loading after %.0f s; the title waits for them\n", kSoundWaitReport);
+                tbLog("TitleMenuEnv: sound groups still loading after %.0f s; the title waits for them\n",
+                      kSoundWaitReport);
             }
             if (SoundGroupsLoaded()) m_initNext = true;
         }
@@ -322,7 +341,8 @@ void TitleMenuEnv::Init() {
     } else if (!TitleMenuEnvIsCollection()) {
         mode = SetMenuModeForEdition();
     } else {
-        if ((g_saveRecord.uMessagePromptsViewed & kViewed_NewContent) == 0 && CampaignCleared(0) && Game::HasCampaignZova()) {
+        if ((g_saveRecord.uMessagePromptsViewed & kViewed_NewContent) == 0 && CampaignCleared(0) &&
+            Game::HasCampaignZova()) {
             g_saveRecord.uLastCampaignTypePlayed = 3;
         }
         const uint32 last = g_saveRecord.uLastCampaignTypePlayed;
@@ -335,7 +355,8 @@ void TitleMenuEnv::Init() {
     if (tbMenuItem* footer = m_pMenu->FindItemByName("footer")) footer->SetTextColor(kFooterColour);
 
     m_versionText = new tbTextComponent();
-    m_versionText->Init(&passHud, kTitleMenuEnvFont, kVersion, 0xFF48A0FCu, true, 20.0f, 0.0f, nullptr, 2, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_versionText->Init(&passHud, kTitleMenuEnvFont, kVersion, 0xFF48A0FCu, true, 20.0f, 0.0f, nullptr, 2, 1.0f, 1.0f,
+                        1.0f, 0, 0, false, 0);
     m_versionText->SetPosition(tbVector3(9.2f, -11.2f, 2.0f));
     m_versionText->SetDepth(5.0f);
     m_versionText->SetVisible(false);
@@ -712,9 +733,10 @@ void TitleMenuEnv::UpdateChosen(float dt) {
         case kEntry_Achievements:
         case kEntry_FileTransfer: {
             if (m_chosenHandled || tbGameFlow::IsChangingState()) return;
-            constexpr int32 kTargets[] = {GAMESTATE_MENU_CHALLENGE, GAMESTATE_MENU_SOUNDTEST, GAMESTATE_MENU_ACHIEVEMENTS};
-            const int32 target =
-                m_chosenId == kEntry_FileTransfer ? GAMESTATE_MENU_FILE_TRANSFER : kTargets[m_chosenId - kEntry_Challenges];
+            constexpr int32 kTargets[] = {GAMESTATE_MENU_CHALLENGE, GAMESTATE_MENU_SOUNDTEST,
+                                          GAMESTATE_MENU_ACHIEVEMENTS};
+            const int32 target = m_chosenId == kEntry_FileTransfer ? GAMESTATE_MENU_FILE_TRANSFER
+                                                                   : kTargets[m_chosenId - kEntry_Challenges];
             tbGameFlow::ChangeState(target, 6, 5);
             m_chosenHandled = true;
             return;
@@ -951,7 +973,8 @@ void TitleMenuEnv::UpdateHiddenKeys(float dt) {
         const bool enabled = config.bControllerEnabled == 0;
         config.bControllerEnabled = enabled ? 1 : 0;
         if (tbInput::Exists()) {
-            for (int32 channel = 0; channel < TB_CONTROLLERS_MAX; ++channel) tbInput::GetController(channel)->SetEnabled(enabled);
+            for (int32 channel = 0; channel < TB_CONTROLLERS_MAX; ++channel)
+                tbInput::GetController(channel)->SetEnabled(enabled);
         }
         g_saveManager.SaveInput();
         ShowNotice(0, enabled ? kNotice_ControllerOn : kNotice_ControllerOff);
@@ -970,7 +993,8 @@ bool TitleMenuEnv::UpdateUnlockCode(const tbController* controller) {
         const char* expected = kUnlockCode[m_unlockCodeStep];
         int32 expectedIndex = 0;
         for (int32 i = 0; i < 4; ++i) {
-            if (kTitleMenuEnvDirections[i][0] == expected[0] && kTitleMenuEnvDirections[i][1] == expected[1]) expectedIndex = i;
+            if (kTitleMenuEnvDirections[i][0] == expected[0] && kTitleMenuEnvDirections[i][1] == expected[1])
+                expectedIndex = i;
         }
         if (DirectionPressed(controller, expectedIndex)) {
             ++m_unlockCodeStep;
@@ -989,8 +1013,8 @@ bool TitleMenuEnv::UpdateUnlockCode(const tbController* controller) {
 // ---- logo change and sparkles --------------------------------------------------------------
 
 void TitleMenuEnv::UpdateLogoKeys(float dt) {
-    if (!TitleMenuEnvIsCollection() || m_itemChosen || m_pOptionsMenu || m_pMessagePrompt || m_noticeStep < kNoticeStep_Done ||
-        m_demoMode) {
+    if (!TitleMenuEnvIsCollection() || m_itemChosen || m_pOptionsMenu || m_pMessagePrompt ||
+        m_noticeStep < kNoticeStep_Done || m_demoMode) {
         return;
     }
     const tbController* one = PlayerOne();
@@ -1052,8 +1076,10 @@ void TitleMenuEnv::UpdateLogoChange(float dt) {
         if (!m_heads[j]) continue;
         const f32 side = kHeadPositions[j].x >= 0.0f ? 1.0f : -1.0f;
         tbVector3 at = m_heads[j]->GetPosition();
-        if (m_logoIndex == 1 || m_logoIndex == 6) at.x = kHeadPositions[j].x + side * kLogoSlide * v;
-        else if (m_logoIndex == 0) at.x = kHeadPositions[j].x + side * kLogoSlide * (1.0f - v);
+        if (m_logoIndex == 1 || m_logoIndex == 6)
+            at.x = kHeadPositions[j].x + side * kLogoSlide * v;
+        else if (m_logoIndex == 0)
+            at.x = kHeadPositions[j].x + side * kLogoSlide * (1.0f - v);
         m_heads[j]->SetPosition(at);
     }
     if (!m_logoTween.IsDone()) return;

@@ -55,7 +55,8 @@ gkEnvTimer* CreateCountdownTimer(tbLevel* level, tbLayerManager* layers, const c
 
 tbActor* CreateCreditsFairy(tbEnv* env, int32 kind) {
     if (!FairyFollower::IsValidKind(kind)) return nullptr;
-    auto* fairy = new (std::nothrow) FairyFollower(env, nullptr, nullptr, tbVector3(), kind, false, FairyFollower::kMode_Credits);
+    auto* fairy =
+        new (std::nothrow) FairyFollower(env, nullptr, nullptr, tbVector3(), kind, false, FairyFollower::kMode_Credits);
     if (fairy) env->AddActor(fairy);
     return fairy;
 }

@@ -49,7 +49,8 @@ tbVector3 BounceProjectile::ChooseStart(tbEnv* env, const tbVector3& start, cons
 
 BounceProjectile::BounceProjectile(tbEnv* env, const tbVector3& start, const tbVector3& fallbackStart,
                                    const tbVector3& velocity, const ProjectileParams& params, uint32 attackFlags)
-    : Projectile(env, ChooseStart(env, start, fallbackStart, params.size), velocity, params), m_bounceVelocity(velocity) {
+    : Projectile(env, ChooseStart(env, start, fallbackStart, params.size), velocity, params),
+      m_bounceVelocity(velocity) {
     m_bounceVelocity.z = 0.0f;
     SetTypeKey(kTypeKey);
     if (tbPhysicsComponentBox2D* body = GetPhysics()) {
@@ -159,7 +160,8 @@ void BounceProjectile::OnAttackLanded(CombatCore*, uint32 flags) {
     if (flags & kBounceProjectileHit_Killed) {
         SubWeaponUtil::MarkSubWeaponKill(kBounceProjectileRelic);
         gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
-        if (AchievementCounterComponent* streak = screen ? screen->GetAchievementCounter() : nullptr) streak->CountEvent();
+        if (AchievementCounterComponent* streak = screen ? screen->GetAchievementCounter() : nullptr)
+            streak->CountEvent();
     }
 }
 

@@ -30,9 +30,9 @@
 namespace {
 
 constexpr DevoveEssence::SourceRow kSources[] = {
-    {28, 0xff003cc8u, 261, 271, 0},  {79, 0xff0010acu, 262, 272, 1},  {194, 0xfffcc038u, 265, 275, 2},
-    {49, 0xff00c800u, 264, 274, 3},  {124, 0xff0000f8u, 266, 276, 4}, {122, 0xff142d2du, 267, 277, 5},
-    {109, 0xff00461eu, 268, 278, 6}, {129, 0xffa07328u, 263, 273, 7}, {167, 0xffd400dcu, 260, 270, 0},
+    {28, 0xff003cc8u, 261, 271, 0},   {79, 0xff0010acu, 262, 272, 1},  {194, 0xfffcc038u, 265, 275, 2},
+    {49, 0xff00c800u, 264, 274, 3},   {124, 0xff0000f8u, 266, 276, 4}, {122, 0xff142d2du, 267, 277, 5},
+    {109, 0xff00461eu, 268, 278, 6},  {129, 0xffa07328u, 263, 273, 7}, {167, 0xffd400dcu, 260, 270, 0},
     {425, 0xffffffffu, 668, 669, -1},
 };
 /// The final boss's three essences, by their index.
@@ -67,12 +67,12 @@ constexpr f32 kCarouselRadius = 3.4f;
 constexpr int32 kSound_ReleaseA = 97, kSound_ReleaseB = 221;
 constexpr int32 kSound_BurstA = 843, kSound_BurstB = 201;
 constexpr int32 kDevoveEssenceSound_Flash = 203, kDevoveEssenceSound_Held = 247;
-constexpr int32 kDevoveEssenceSound_RiseA = 124, kDevoveEssenceSound_RiseB = 297, kDevoveEssenceSound_RiseLate = 232, kDevoveEssenceSound_Lift = 163;
+constexpr int32 kDevoveEssenceSound_RiseA = 124, kDevoveEssenceSound_RiseB = 297, kDevoveEssenceSound_RiseLate = 232,
+                kDevoveEssenceSound_Lift = 163;
 
 const tbTexture* DevoveEssencePalette(int32 index) {
     return (index >= 0 && PaletteManager::Exists()) ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
-
 
 void DevoveEssenceStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
@@ -105,8 +105,8 @@ DevoveEssence::~DevoveEssence() {
     m_loopSound.Release();
 }
 
-tbActor* DevoveEssence::MakeDormant(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                                    EnemyEntity* owner, int32 sourceType) {
+tbActor* DevoveEssence::MakeDormant(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, EnemyEntity* owner,
+                                    int32 sourceType) {
     auto* orb = new (std::nothrow) DevoveEssence(env, spawnPoint, position, owner, sourceType);
     if (orb) orb->m_state.SetState(kState_Dormant, true);
     return orb;
@@ -298,7 +298,8 @@ void DevoveEssence::Hover(f32 dt) {
 tbVector3 DevoveEssence::ReleaseStart() const {
     if (EnemyEntity* owner = GetOwnerEnemy()) {
         tbVector3 at = owner->GetPosition();
-        if (tbAnimComponent* anim = owner->GetAnim()) at = at + anim->GetOffset() + anim->GetNodePosition("essence_spawn");
+        if (tbAnimComponent* anim = owner->GetAnim())
+            at = at + anim->GetOffset() + anim->GetNodePosition("essence_spawn");
         return at;
     }
     if (tbActor* owner = m_ownerActor.Get()) {
@@ -317,9 +318,9 @@ void DevoveEssence::EmitSparks(f32 dt) {
     const f32 angle = tbRandom::Range(0.0f, 2.0f * kPi);
     const f32 speed = tbRandom::Range(10.0f, 15.0f);
     const tbTexture* palette = m_anim ? m_anim->GetRenderObject().m_palette : nullptr;
-    auto* spark = new (std::nothrow) DebrisEffect(GetEnv(), GetPosition(),
-                                                  tbVector3(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f),
-                                                  kSparkKind, palette);
+    auto* spark = new (std::nothrow)
+        DebrisEffect(GetEnv(), GetPosition(), tbVector3(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f),
+                     kSparkKind, palette);
     if (spark) GetEnv()->AddActor(spark);
 }
 

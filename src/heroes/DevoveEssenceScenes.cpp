@@ -76,7 +76,6 @@ void DevoveEssenceScenesStartTween(tbTween& tween, uint32 curve, f32 seconds) {
 
 bool DevoveEssenceScenesCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
 
-
 f32 DevoveEssenceScenesLength(const tbVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 }  // namespace
@@ -158,7 +157,8 @@ tbAnimComponent* DevoveEssence::MachineAnim(const char* bundle) {
     return m_machineAnim;
 }
 
-void DevoveEssence::StartMachineStage(const char* sequence, const char* marker, const tbVector3& offset, const char* layer) {
+void DevoveEssence::StartMachineStage(const char* sequence, const char* marker, const tbVector3& offset,
+                                      const char* layer) {
     tbAnimComponent* anim = MachineAnim(m_state.GetState() == kState_Expel ? kExpelBundle : kAbsorptionBundle);
     m_machineOffset = GetMarker(marker) + offset;
     m_machineLayer = FindLayer(layer);
@@ -237,7 +237,8 @@ FairyFollower* DevoveEssence::FindAlchemistCompanion() const {
         tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Fairies));
         while (PlayerCompanion* companion = it.NextItem<PlayerCompanion>()) {
             auto* fairy = dynamic_cast<FairyFollower*>(companion->GetCompanionActor());
-            if (fairy && fairy->GetKind() == FairyFollower::kKind_Devove && static_cast<tbActor*>(fairy->GetOwner()) == actor) {
+            if (fairy && fairy->GetKind() == FairyFollower::kKind_Devove &&
+                static_cast<tbActor*>(fairy->GetOwner()) == actor) {
                 return fairy;
             }
         }
@@ -301,451 +302,454 @@ void DevoveEssence::StepClosingOrbit(f32 dt) {
 void DevoveEssence::EnterSceneState(int32 state) {
     const int32 previous = m_state.GetPreviousState();
     switch (state) {
-    case kState_OrbitRise:
-    case kState_WideRise:
-        m_start = GetPosition();
-        m_end = m_start + tbVector3(0.0f, 0.64f, 0.0f);
-        StartPath(kTweenCurve_InOutQuad, 0.15f);
-        ApplyBossPalette(m_sourceType);
-        if (state == kState_OrbitRise && m_sourceType == kType_DoroDoduzu) PlaySound(213);
-        PlaySound(399);
-        break;
-    case kState_Orbit:
-    case kState_WideOrbit:
-        m_start = GetPosition();
-        StartOrbit(state == kState_Orbit ? 3.5f : 5.5f, 4.0f);
-        ApplyBossPalette(m_sourceType);
-        StartPath(kTweenCurve_InQuad, (state == kState_Orbit || previous == kState_WideRise) ? 1.0f : 0.0f);
-        break;
-    case kState_ClosingOrbit:
-        ShowSprite(kBundle, "essenceOrb");
-        ApplyBossPalette(m_sourceType);
-        StartOrbit(5.0f, 5.0f);
-        m_expandTime = m_expandLeft = 1.5f;
-        m_closeTime = m_closeLeft = 0.4f;
-        break;
-    case kState_Scatter: {
-        m_start = GetPosition();
-        tbVector3 dir;
-        if (m_scatter) {
-            const f32 a = tbRandom::Range(0.0f, 2.0f * kPi);
-            dir = tbVector3(std::cos(a), std::sin(a), 0.0f);
-        } else {
-            const tbVector3 d = m_anchor - m_start;
-            const f32 length = DevoveEssenceScenesLength(d);
-            dir = length > 0.0f ? d * (1.0f / length) : tbVector3(0.0f, 1.0f, 0.0f);
-        }
-        m_end = m_start + dir * 30.0f;
-        if (m_anim) m_anim->SetVisible(true);
-        StartPath(kTweenCurve_InOutQuad, tbRandom::Range(0.4f, 0.6f));
-        break;
-    }
-    case kState_MachineEntry: EnterMachineEntry(); break;
-    case kState_MachineRise:
-        ShowSprite(nullptr, "essenceOrb");
-        m_start = GetPosition();
-        m_end = m_start + tbVector3(0.0f, 0.8f, 0.0f);
-        StartPath(kTweenCurve_InOutCubic, 0.6f);
-        break;
-    case kState_MachineWait: StartHover(); break;
-    case kState_Stage1: {
-        m_stagePause = m_speed < 0.9f ? 2.4f : 0.5f;
-        Shake(2.0f, 0.2f);
-        m_start.z = kAbsorbZ;
-        m_end.z = kAbsorbZ;
-        SetPosition(m_end);
-        ApplyBossPalette(m_sourceType);
-        StartMachineStage("stage1", "stage_1", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
-        if (FairyFollower* fairy = GetCompanion()) {
-            fairy->GetStateMachine().SetState((s_companionTurns++ % 2 == 0) ? FairyFollower::kFairyState_SitFall
-                                                                             : FairyFollower::kFairyState_SpinCycle1);
-        }
-        SetLoopSound(IsBottleOnScreen());
-        PlayStageSound(373);
-        PlayStageSound(249);
-        break;
-    }
-    case kState_Stage2a:
-        if (m_speed < 0.9f) m_stagePause = 0.5f;
-        StartMachineStage("stage2", "stage_2a", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
-        break;
-    case kState_Stage2b:
-        StartMachineStage("stage2B", "stage_2b", tbVector3(0.0f, 0.0f, -0.6f), kLayer_Brewhall2);
-        break;
-    case kState_Stage3:
-        ApplyBottlePalette(m_sourceType);
-        if (m_speed < 0.9f) m_stagePause = 2.0f;
-        StartMachineStage("stage3", "stage_3", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
-        break;
-    case kState_StagePause:
-        if (m_machineAnim) m_machineAnim->SetVisible(false);
-        break;
-    case kState_IntoBottle: EnterIntoBottle(); break;
-    case kState_InBottle: {
-        const int32 layer = FindLayer(kLayer_BottleBack);
-        m_followLayer = layer + 1;
-        SetSpriteDepth(GetLayerDepth(layer));
-        ApplyBottlePalette(m_sourceType);
-        SetCullMode(kCull_Never);
-        StartHover();
-        StartPath(kTweenCurve_InOutQuad, 2.0f);
-        m_anchor.z = kSceneZ;
-        CarryBob();
-        break;
-    }
-    case kState_PotionFlash:
-        ShowSprite(nullptr, "essenceOrb");
-        PlaySound(843);
-        PlaySound(201);
-        if (m_anim) m_anim->SetVisible(false);
-        MakeScreenFrame();
-        if (GetEnv()) GetEnv()->SetTimeScale(0.5f);
-        Shake(8.0f, 0.3f);
-        CreateRays(-0.1f, true);
-        for (tbAnimComponent* ray : m_rays) {
-            if (ray) ray->SetSpeed(2.0f);
-        }
-        ResetFlashRhythm();
-        m_flashOn = true;
-        break;
-    case kState_PotionGlow:
-        ResetFlashRhythm();
-        m_flashOn = true;
-        if (GetEnv()) GetEnv()->SetTimeScale(1.0f);
-        for (int32 i = 0; i < kRayCount; ++i) {
-            if (m_rays[i]) m_rays[i]->PlaySequence((i & 1) ? "projectileAngleDissipate" : "projectileDissipate", 1);
-        }
-        PlaySound(203);
-        break;
-    case kState_BackIntoMachine:
-        ShowSprite(nullptr, "essenceOrb");
-        m_start = GetPosition();
-        m_start.z = kSceneZ;
-        m_end = GetMachinePosition();
-        m_end.z = kSceneZ;
-        SetPosition(m_start);
-        DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_OutCubic, 1.25f);
-        DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 1.25f);
-        break;
-    case kState_Expel:
-        if (m_anim) m_anim->SetVisible(false);
-        StartMachineStage("expell", "stage_1", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
-        break;
-    case kState_BottledFlame: {
-        Shake(5.0f, 0.25f);
-        PlaySound(373);
-        PlaySound(249);
-        PlaySound(173);
-        ShowSprite(kFlameBundle, "Default");
-        SetSpriteDepth(GetLayerDepth(FindLayer(kLayer_Brewhall1)));
-        m_start = GetMarker("essence_enter") + tbVector3(0.8f, 1.5f, 0.0f);
-        m_start.z = 8.0f;
-        m_end = m_start - tbVector3(0.0f, 2.0f, 0.0f);
-        SetPosition(m_start);
-        if (Player* hero = Hero()) {
-            if (m_start.x != hero->GetPosition().x && (m_start.x > hero->GetPosition().x) != hero->IsFacingRight()) {
-                hero->FlipFacing();
+        case kState_OrbitRise:
+        case kState_WideRise:
+            m_start = GetPosition();
+            m_end = m_start + tbVector3(0.0f, 0.64f, 0.0f);
+            StartPath(kTweenCurve_InOutQuad, 0.15f);
+            ApplyBossPalette(m_sourceType);
+            if (state == kState_OrbitRise && m_sourceType == kType_DoroDoduzu) PlaySound(213);
+            PlaySound(399);
+            break;
+        case kState_Orbit:
+        case kState_WideOrbit:
+            m_start = GetPosition();
+            StartOrbit(state == kState_Orbit ? 3.5f : 5.5f, 4.0f);
+            ApplyBossPalette(m_sourceType);
+            StartPath(kTweenCurve_InQuad, (state == kState_Orbit || previous == kState_WideRise) ? 1.0f : 0.0f);
+            break;
+        case kState_ClosingOrbit:
+            ShowSprite(kBundle, "essenceOrb");
+            ApplyBossPalette(m_sourceType);
+            StartOrbit(5.0f, 5.0f);
+            m_expandTime = m_expandLeft = 1.5f;
+            m_closeTime = m_closeLeft = 0.4f;
+            break;
+        case kState_Scatter: {
+            m_start = GetPosition();
+            tbVector3 dir;
+            if (m_scatter) {
+                const f32 a = tbRandom::Range(0.0f, 2.0f * kPi);
+                dir = tbVector3(std::cos(a), std::sin(a), 0.0f);
+            } else {
+                const tbVector3 d = m_anchor - m_start;
+                const f32 length = DevoveEssenceScenesLength(d);
+                dir = length > 0.0f ? d * (1.0f / length) : tbVector3(0.0f, 1.0f, 0.0f);
             }
+            m_end = m_start + dir * 30.0f;
+            if (m_anim) m_anim->SetVisible(true);
+            StartPath(kTweenCurve_InOutQuad, tbRandom::Range(0.4f, 0.6f));
+            break;
         }
-        DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_OutQuad, 2.0f);
-        DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_OutQuad, 2.0f);
-        break;
-    }
-    case kState_FlameToHero: {
-        ShowSprite(kFlameBundle, "Default");
-        m_start = GetPosition();
-        m_start.z = 0.0f;
-        SetSpriteOffsetZ(-1.0f);
-        m_end = m_start;
-        if (Player* hero = Hero()) {
-            const f32 toward = GetPosition().x >= hero->GetPosition().x ? 1.0f : -1.0f;
-            m_end = hero->GetPosition() + tbVector3(0.8f * toward, 2.88f, 0.0f);
+        case kState_MachineEntry: EnterMachineEntry(); break;
+        case kState_MachineRise:
+            ShowSprite(nullptr, "essenceOrb");
+            m_start = GetPosition();
+            m_end = m_start + tbVector3(0.0f, 0.8f, 0.0f);
+            StartPath(kTweenCurve_InOutCubic, 0.6f);
+            break;
+        case kState_MachineWait: StartHover(); break;
+        case kState_Stage1: {
+            m_stagePause = m_speed < 0.9f ? 2.4f : 0.5f;
+            Shake(2.0f, 0.2f);
+            m_start.z = kAbsorbZ;
+            m_end.z = kAbsorbZ;
+            SetPosition(m_end);
+            ApplyBossPalette(m_sourceType);
+            StartMachineStage("stage1", "stage_1", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
+            if (FairyFollower* fairy = GetCompanion()) {
+                fairy->GetStateMachine().SetState((s_companionTurns++ % 2 == 0)
+                                                      ? FairyFollower::kFairyState_SitFall
+                                                      : FairyFollower::kFairyState_SpinCycle1);
+            }
+            SetLoopSound(IsBottleOnScreen());
+            PlayStageSound(373);
+            PlayStageSound(249);
+            break;
         }
-        m_flameDepth = m_anim ? m_anim->GetRenderObject().m_drawDepth : 0.0f;
-        DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 2.5f);
-        DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 2.5f);
-        PlaySound(431);
-        PlaySound(172);
-        break;
-    }
-    case kState_FlameShown:
-        StartHover();
-        m_anchor.z = 8.0f;
-        PlaySound(186);
-        PlaySound(180);
-        break;
-    case kState_BottleHover:
-        SetCullMode(kCull_Never);
-        ShowSprite(kFlameBundle, "Default");
-        StartHover();
-        m_anchor.z = 8.0f;
-        break;
-    case kState_SerumHover:
-        m_sparkTimer = 0.0f;
-        StartHover();
-        m_anchor.z = 11.0f;
-        SetSpriteOffsetZ(-1.0f);
-        break;
-    case kState_OverHero:
-        m_start = GetPosition();
-        m_end = m_start;
-        if (Player* hero = Hero()) m_end = hero->GetPosition() + tbVector3(-0.8f, 3.52f, 0.0f);
-        DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 3.3f);
-        DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 3.3f);
-        break;
-    case kState_HoverOverHero:
-        StartHover();
-        m_anchor.z = 11.0f;
-        break;
-    case kState_Absorbed:
-        if (m_anim) m_anim->SetVisible(false);
-        if (Player* hero = Hero()) AddSparkleAt(hero->GetPosition(), hero);
-        SetFlag(kFlag_DestroyPending);
-        break;
-    case kState_CampFire:
-        StartHover();
-        ApplyBossPalette(m_sourceType);
-        SetSpriteOffsetZ(-3.0f);
-        break;
-    case kState_CardBurst:
-        ShowSprite(nullptr, "essenceOrb");
-        PlaySound(843);
-        PlaySound(201);
-        MakeScreenFrame();
-        CreateRays(-11.0f, false);
-        break;
-    case kState_CardFlashes:
-        ResetFlashRhythm();
-        m_flashOn = false;
-        ApplyBossPalette(m_sourceType);
-        for (int32 i = 0; i < kRayCount; ++i) {
-            if (m_rays[i]) m_rays[i]->PlaySequence((i & 1) ? "projectileAngleDissipate" : "projectileDissipate", 1);
+        case kState_Stage2a:
+            if (m_speed < 0.9f) m_stagePause = 0.5f;
+            StartMachineStage("stage2", "stage_2a", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
+            break;
+        case kState_Stage2b:
+            StartMachineStage("stage2B", "stage_2b", tbVector3(0.0f, 0.0f, -0.6f), kLayer_Brewhall2);
+            break;
+        case kState_Stage3:
+            ApplyBottlePalette(m_sourceType);
+            if (m_speed < 0.9f) m_stagePause = 2.0f;
+            StartMachineStage("stage3", "stage_3", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
+            break;
+        case kState_StagePause:
+            if (m_machineAnim) m_machineAnim->SetVisible(false);
+            break;
+        case kState_IntoBottle: EnterIntoBottle(); break;
+        case kState_InBottle: {
+            const int32 layer = FindLayer(kLayer_BottleBack);
+            m_followLayer = layer + 1;
+            SetSpriteDepth(GetLayerDepth(layer));
+            ApplyBottlePalette(m_sourceType);
+            SetCullMode(kCull_Never);
+            StartHover();
+            StartPath(kTweenCurve_InOutQuad, 2.0f);
+            m_anchor.z = kSceneZ;
+            CarryBob();
+            break;
         }
-        PlaySound(203);
-        break;
-    case kState_CardFlight:
-        SetSpriteOffsetZ(-8.0f);
-        m_start = GetPosition();
-        m_end = tbVector3(m_cardTarget.x, m_cardTarget.y, -8.0f);
-        DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 0.8f);
-        DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 0.8f);
-        break;
-    case kState_EnergyBall:
-        if (m_anim) {
-            m_anim->SetAnimResource(kEnergyBallBundle);
-            m_anim->PlaySequence("form", 1, 1.0f, true);
-            m_anim->SetOffset(tbVector3(0.0f, 0.0f, -5.0f));
-            m_anim->SetVisible(true);
+        case kState_PotionFlash:
+            ShowSprite(nullptr, "essenceOrb");
+            PlaySound(843);
+            PlaySound(201);
+            if (m_anim) m_anim->SetVisible(false);
+            MakeScreenFrame();
+            if (GetEnv()) GetEnv()->SetTimeScale(0.5f);
+            Shake(8.0f, 0.3f);
+            CreateRays(-0.1f, true);
+            for (tbAnimComponent* ray : m_rays) {
+                if (ray) ray->SetSpeed(2.0f);
+            }
+            ResetFlashRhythm();
+            m_flashOn = true;
+            break;
+        case kState_PotionGlow:
+            ResetFlashRhythm();
+            m_flashOn = true;
+            if (GetEnv()) GetEnv()->SetTimeScale(1.0f);
+            for (int32 i = 0; i < kRayCount; ++i) {
+                if (m_rays[i]) m_rays[i]->PlaySequence((i & 1) ? "projectileAngleDissipate" : "projectileDissipate", 1);
+            }
+            PlaySound(203);
+            break;
+        case kState_BackIntoMachine:
+            ShowSprite(nullptr, "essenceOrb");
+            m_start = GetPosition();
+            m_start.z = kSceneZ;
+            m_end = GetMachinePosition();
+            m_end.z = kSceneZ;
+            SetPosition(m_start);
+            DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_OutCubic, 1.25f);
+            DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 1.25f);
+            break;
+        case kState_Expel:
+            if (m_anim) m_anim->SetVisible(false);
+            StartMachineStage("expell", "stage_1", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
+            break;
+        case kState_BottledFlame: {
+            Shake(5.0f, 0.25f);
+            PlaySound(373);
+            PlaySound(249);
+            PlaySound(173);
+            ShowSprite(kFlameBundle, "Default");
+            SetSpriteDepth(GetLayerDepth(FindLayer(kLayer_Brewhall1)));
+            m_start = GetMarker("essence_enter") + tbVector3(0.8f, 1.5f, 0.0f);
+            m_start.z = 8.0f;
+            m_end = m_start - tbVector3(0.0f, 2.0f, 0.0f);
+            SetPosition(m_start);
+            if (Player* hero = Hero()) {
+                if (m_start.x != hero->GetPosition().x &&
+                    (m_start.x > hero->GetPosition().x) != hero->IsFacingRight()) {
+                    hero->FlipFacing();
+                }
+            }
+            DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_OutQuad, 2.0f);
+            DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_OutQuad, 2.0f);
+            break;
         }
-        break;
-    case kState_Launched:
-        if (m_anim && m_velocity.y < 0.0f) m_anim->PlaySequence("energyBallAngle", 1, 1.0f, true);
-        FaceTowardX(GetPosition().x + (m_velocity.x < 0.0f ? -1.0f : 1.0f));
-        break;
-    case kState_Impact:
-        Shake(8.0f, 0.333f);
-        m_velocity = tbVector3();
-        if (m_anim) m_anim->PlaySequence("contact", 1, 1.0f, true);
-        break;
-    default: break;
+        case kState_FlameToHero: {
+            ShowSprite(kFlameBundle, "Default");
+            m_start = GetPosition();
+            m_start.z = 0.0f;
+            SetSpriteOffsetZ(-1.0f);
+            m_end = m_start;
+            if (Player* hero = Hero()) {
+                const f32 toward = GetPosition().x >= hero->GetPosition().x ? 1.0f : -1.0f;
+                m_end = hero->GetPosition() + tbVector3(0.8f * toward, 2.88f, 0.0f);
+            }
+            m_flameDepth = m_anim ? m_anim->GetRenderObject().m_drawDepth : 0.0f;
+            DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 2.5f);
+            DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 2.5f);
+            PlaySound(431);
+            PlaySound(172);
+            break;
+        }
+        case kState_FlameShown:
+            StartHover();
+            m_anchor.z = 8.0f;
+            PlaySound(186);
+            PlaySound(180);
+            break;
+        case kState_BottleHover:
+            SetCullMode(kCull_Never);
+            ShowSprite(kFlameBundle, "Default");
+            StartHover();
+            m_anchor.z = 8.0f;
+            break;
+        case kState_SerumHover:
+            m_sparkTimer = 0.0f;
+            StartHover();
+            m_anchor.z = 11.0f;
+            SetSpriteOffsetZ(-1.0f);
+            break;
+        case kState_OverHero:
+            m_start = GetPosition();
+            m_end = m_start;
+            if (Player* hero = Hero()) m_end = hero->GetPosition() + tbVector3(-0.8f, 3.52f, 0.0f);
+            DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 3.3f);
+            DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 3.3f);
+            break;
+        case kState_HoverOverHero:
+            StartHover();
+            m_anchor.z = 11.0f;
+            break;
+        case kState_Absorbed:
+            if (m_anim) m_anim->SetVisible(false);
+            if (Player* hero = Hero()) AddSparkleAt(hero->GetPosition(), hero);
+            SetFlag(kFlag_DestroyPending);
+            break;
+        case kState_CampFire:
+            StartHover();
+            ApplyBossPalette(m_sourceType);
+            SetSpriteOffsetZ(-3.0f);
+            break;
+        case kState_CardBurst:
+            ShowSprite(nullptr, "essenceOrb");
+            PlaySound(843);
+            PlaySound(201);
+            MakeScreenFrame();
+            CreateRays(-11.0f, false);
+            break;
+        case kState_CardFlashes:
+            ResetFlashRhythm();
+            m_flashOn = false;
+            ApplyBossPalette(m_sourceType);
+            for (int32 i = 0; i < kRayCount; ++i) {
+                if (m_rays[i]) m_rays[i]->PlaySequence((i & 1) ? "projectileAngleDissipate" : "projectileDissipate", 1);
+            }
+            PlaySound(203);
+            break;
+        case kState_CardFlight:
+            SetSpriteOffsetZ(-8.0f);
+            m_start = GetPosition();
+            m_end = tbVector3(m_cardTarget.x, m_cardTarget.y, -8.0f);
+            DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 0.8f);
+            DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 0.8f);
+            break;
+        case kState_EnergyBall:
+            if (m_anim) {
+                m_anim->SetAnimResource(kEnergyBallBundle);
+                m_anim->PlaySequence("form", 1, 1.0f, true);
+                m_anim->SetOffset(tbVector3(0.0f, 0.0f, -5.0f));
+                m_anim->SetVisible(true);
+            }
+            break;
+        case kState_Launched:
+            if (m_anim && m_velocity.y < 0.0f) m_anim->PlaySequence("energyBallAngle", 1, 1.0f, true);
+            FaceTowardX(GetPosition().x + (m_velocity.x < 0.0f ? -1.0f : 1.0f));
+            break;
+        case kState_Impact:
+            Shake(8.0f, 0.333f);
+            m_velocity = tbVector3();
+            if (m_anim) m_anim->PlaySequence("contact", 1, 1.0f, true);
+            break;
+        default: break;
     }
 }
 
 void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
     switch (state) {
-    case kState_OrbitRise:
-    case kState_WideRise:
-        PathMove(dt);
-        if (m_tweenA.IsDone()) {
-            if (state == kState_OrbitRise) {
-                m_state.SetState(kState_Orbit);
-            } else {
-                m_state.SetState(m_orbitFinale ? kState_ClosingOrbit : kState_WideOrbit);
+        case kState_OrbitRise:
+        case kState_WideRise:
+            PathMove(dt);
+            if (m_tweenA.IsDone()) {
+                if (state == kState_OrbitRise) {
+                    m_state.SetState(kState_Orbit);
+                } else {
+                    m_state.SetState(m_orbitFinale ? kState_ClosingOrbit : kState_WideOrbit);
+                }
             }
-        }
-        break;
-    case kState_Orbit:
-    case kState_WideOrbit: StepOrbit(dt); break;
-    case kState_ClosingOrbit: StepClosingOrbit(dt); break;
-    case kState_Scatter:
-        PathMove(dt);
-        if (m_tweenA.IsDone() && m_anim) m_anim->SetVisible(false);
-        break;
-    case kState_MachineEntry: UpdateMachineEntry(dt); break;
-    case kState_MachineRise:
-        EmitSparks(dt);
-        if (t > 0.2f) PathMove(dt);
-        if (t >= 0.6f) m_state.SetState(kState_Stage1);
-        break;
-    case kState_MachineWait:
-        EmitSparks(dt);
-        Hover(dt);
-        break;
-    case kState_Stage1:
-        UpdateLoopSound();
-        PathMove(dt);
-        if (DevoveEssenceScenesCrossed(t, dt, 0.2f)) {
-            Shake(9.0f, 0.3f);
-            if (m_anim) m_anim->SetVisible(false);
-            PlayStageSound(247);
-            PlayStageSound(321);
-        }
-        if (DevoveEssenceScenesCrossed(t, dt, 1.9f)) {
-            for (int32 event : {157, 124, 297, 321}) PlayStageSound(event);
-        }
-        PlaceMachineAnim();
-        if (MachineStageEnded()) EndStage(m_speed <= 1.0f ? kState_Stage2a : kState_IntoBottle);
-        break;
-    case kState_Stage2a:
-    case kState_Stage2b:
-    case kState_Stage3: {
-        UpdateLoopSound();
-        const StageSound* sounds = state == kState_Stage2a ? kStage2aSounds : (state == kState_Stage2b ? kStage2bSounds : kStage3Sounds);
-        for (int32 i = 0; i < 4; ++i) {
-            if (DevoveEssenceScenesCrossed(t, dt, sounds[i].at)) PlayStageSound(sounds[i].event);
-        }
-        PlaceMachineAnim();
-        if (!MachineStageEnded()) break;
-        if (state == kState_Stage2a) EndStage(m_speed <= 1.0f ? kState_Stage2b : kState_Stage3);
-        if (state == kState_Stage2b) EndStage(kState_Stage3);
-        if (state == kState_Stage3) EndStage(kState_IntoBottle);
-        break;
-    }
-    case kState_StagePause:
-        UpdateLoopSound();
-        if (t >= (m_speed > 1.0f ? m_stagePause * 0.5f : m_stagePause)) m_state.SetState(m_nextStage);
-        break;
-    case kState_IntoBottle: UpdateIntoBottle(dt, t); break;
-    case kState_InBottle:
-        Hover(dt);
-        if (m_sourceType == kType_VersusStory && t > 0.1f) m_state.SetState(kState_PotionFlash);
-        break;
-    case kState_PotionFlash:
-        EmitSparks(dt);
-        FlashLights();
-        if (m_flashCount < 6) {
-            StepFlashRhythm(dt);
-        }
-        MoveRays(dt);
-        for (const SwapStep& step : kFlashSwaps) {
-            if (DevoveEssenceScenesCrossed(t, dt, step.at)) SetPaletteLayers(step.swap);
-        }
-        if (t >= 1.0f) m_state.SetState(kState_PotionGlow);
-        break;
-    case kState_PotionGlow:
-        EmitSparks(dt);
-        if (t <= 0.5f) FlashLights();
-        for (const SwapStep& step : kGlowSwaps) {
-            if (DevoveEssenceScenesCrossed(t, dt, step.at)) SetPaletteLayers(step.swap);
-        }
-        if (m_flashCount < 8) StepFlashRhythm(dt);
-        if (DevoveEssenceScenesCrossed(t, dt, 0.25f)) PlaySound(247);
-        MoveRays(dt * 0.25f);
-        if (DevoveEssenceScenesCrossed(t, dt, 0.5f)) {
-            for (tbAnimComponent* ray : m_rays) {
-                if (ray) ray->SetVisible(false);
+            break;
+        case kState_Orbit:
+        case kState_WideOrbit: StepOrbit(dt); break;
+        case kState_ClosingOrbit: StepClosingOrbit(dt); break;
+        case kState_Scatter:
+            PathMove(dt);
+            if (m_tweenA.IsDone() && m_anim) m_anim->SetVisible(false);
+            break;
+        case kState_MachineEntry: UpdateMachineEntry(dt); break;
+        case kState_MachineRise:
+            EmitSparks(dt);
+            if (t > 0.2f) PathMove(dt);
+            if (t >= 0.6f) m_state.SetState(kState_Stage1);
+            break;
+        case kState_MachineWait:
+            EmitSparks(dt);
+            Hover(dt);
+            break;
+        case kState_Stage1:
+            UpdateLoopSound();
+            PathMove(dt);
+            if (DevoveEssenceScenesCrossed(t, dt, 0.2f)) {
+                Shake(9.0f, 0.3f);
+                if (m_anim) m_anim->SetVisible(false);
+                PlayStageSound(247);
+                PlayStageSound(321);
             }
+            if (DevoveEssenceScenesCrossed(t, dt, 1.9f)) {
+                for (int32 event : {157, 124, 297, 321}) PlayStageSound(event);
+            }
+            PlaceMachineAnim();
+            if (MachineStageEnded()) EndStage(m_speed <= 1.0f ? kState_Stage2a : kState_IntoBottle);
+            break;
+        case kState_Stage2a:
+        case kState_Stage2b:
+        case kState_Stage3: {
+            UpdateLoopSound();
+            const StageSound* sounds =
+                state == kState_Stage2a ? kStage2aSounds : (state == kState_Stage2b ? kStage2bSounds : kStage3Sounds);
+            for (int32 i = 0; i < 4; ++i) {
+                if (DevoveEssenceScenesCrossed(t, dt, sounds[i].at)) PlayStageSound(sounds[i].event);
+            }
+            PlaceMachineAnim();
+            if (!MachineStageEnded()) break;
+            if (state == kState_Stage2a) EndStage(m_speed <= 1.0f ? kState_Stage2b : kState_Stage3);
+            if (state == kState_Stage2b) EndStage(kState_Stage3);
+            if (state == kState_Stage3) EndStage(kState_IntoBottle);
+            break;
         }
-        break;
-    case kState_BackIntoMachine: {
-        const f32 wait = 1.0f + f32(m_slot) * 0.25f;
-        if (DevoveEssenceScenesCrossed(t, dt, wait)) {
-            Shake(5.0f, 0.3f);
-            PlaySound(321);
+        case kState_StagePause:
+            UpdateLoopSound();
+            if (t >= (m_speed > 1.0f ? m_stagePause * 0.5f : m_stagePause)) m_state.SetState(m_nextStage);
+            break;
+        case kState_IntoBottle: UpdateIntoBottle(dt, t); break;
+        case kState_InBottle:
+            Hover(dt);
+            if (m_sourceType == kType_VersusStory && t > 0.1f) m_state.SetState(kState_PotionFlash);
+            break;
+        case kState_PotionFlash:
+            EmitSparks(dt);
+            FlashLights();
+            if (m_flashCount < 6) {
+                StepFlashRhythm(dt);
+            }
+            MoveRays(dt);
+            for (const SwapStep& step : kFlashSwaps) {
+                if (DevoveEssenceScenesCrossed(t, dt, step.at)) SetPaletteLayers(step.swap);
+            }
+            if (t >= 1.0f) m_state.SetState(kState_PotionGlow);
+            break;
+        case kState_PotionGlow:
+            EmitSparks(dt);
+            if (t <= 0.5f) FlashLights();
+            for (const SwapStep& step : kGlowSwaps) {
+                if (DevoveEssenceScenesCrossed(t, dt, step.at)) SetPaletteLayers(step.swap);
+            }
+            if (m_flashCount < 8) StepFlashRhythm(dt);
+            if (DevoveEssenceScenesCrossed(t, dt, 0.25f)) PlaySound(247);
+            MoveRays(dt * 0.25f);
+            if (DevoveEssenceScenesCrossed(t, dt, 0.5f)) {
+                for (tbAnimComponent* ray : m_rays) {
+                    if (ray) ray->SetVisible(false);
+                }
+            }
+            break;
+        case kState_BackIntoMachine: {
+            const f32 wait = 1.0f + f32(m_slot) * 0.25f;
+            if (DevoveEssenceScenesCrossed(t, dt, wait)) {
+                Shake(5.0f, 0.3f);
+                PlaySound(321);
+            }
+            if (t <= wait) break;
+            SplitPathMove(dt);
+            if (m_tweenB.IsDone() && m_tweenC.IsDone() && !IsDestroyPending()) {
+                PlaySound(438);
+                Shake(5.0f, 0.3f);
+                SetFlag(kFlag_DestroyPending);
+            }
+            break;
         }
-        if (t <= wait) break;
-        SplitPathMove(dt);
-        if (m_tweenB.IsDone() && m_tweenC.IsDone() && !IsDestroyPending()) {
-            PlaySound(438);
-            Shake(5.0f, 0.3f);
-            SetFlag(kFlag_DestroyPending);
-        }
-        break;
-    }
-    case kState_Expel:
-        PlaceMachineAnim();
-        if (DevoveEssenceScenesCrossed(t, dt, 0.2f)) {
-            for (int32 event : {124, 297, 321}) PlaySound(event);
-        }
-        if (DevoveEssenceScenesCrossed(t, dt, 1.75f)) {
-            for (int32 event : {157, 247, 321}) PlaySound(event);
-            Shake(9.0f, 0.3f);
-        }
-        if (t >= 2.0f) m_state.SetState(kState_BottledFlame);
-        break;
-    case kState_BottledFlame:
-        if (m_machineAnim && MachineStageEnded()) m_machineAnim->SetVisible(false);
-        if (t > 0.5f) CycleFlameColour();
-        SplitPathMove(dt);
-        if (m_tweenB.IsDone() && m_tweenC.IsDone()) m_state.SetState(kState_FlameToHero);
-        break;
-    case kState_FlameToHero:
-        CycleFlameColour();
-        SplitPathMove(dt);
-        SetSpriteDepth(m_flameDepth * (1.0f - m_tweenB.m_value));
-        if (m_tweenB.IsDone() && m_tweenC.IsDone()) m_state.SetState(kState_FlameShown);
-        break;
-    case kState_FlameShown:
-        CycleFlameColour();
-        Hover(dt);
-        if (t >= 1.0f) SetFlag(kFlag_DestroyPending);
-        break;
-    case kState_BottleHover:
-        CycleFlameColour();
-        Hover(dt);
-        break;
-    case kState_SerumHover:
-        EmitSparks(dt);
-        Hover(dt);
-        if (t >= 1.0f) m_state.SetState(kState_OverHero);
-        break;
-    case kState_OverHero:
-        EmitSparks(dt);
-        SplitPathMove(dt);
-        if (m_tweenB.IsDone() && m_tweenC.IsDone()) m_state.SetState(kState_HoverOverHero);
-        break;
-    case kState_HoverOverHero:
-    case kState_CampFire:
-        EmitSparks(dt);
-        Hover(dt);
-        break;
-    case kState_CardBurst:
-        EmitSparks(dt);
-        DrawScreenFrame(kWhite);
-        ControllerLight::SetColorAll(kWhite, kDevoveEssenceScenesLightPriority);
-        MoveRays(dt);
-        if (t >= 0.8f) m_state.SetState(kState_CardFlashes);
-        break;
-    case kState_CardFlashes:
-        EmitSparks(dt);
-        FlashLights();
-        if (m_flashCount < 8) StepFlashRhythm(dt);
-        if (DevoveEssenceScenesCrossed(t, dt, 0.25f)) PlaySound(247);
-        if (t >= 0.5f) {
-            if (m_anim) m_anim->SetVisible(false);
-            m_state.SetState(kState_CardFlight);
-        }
-        break;
-    case kState_CardFlight:
-        EmitSparks(dt);
-        SplitPathMove(dt);
-        if (m_tweenB.IsDone() && m_tweenC.IsDone()) {
-            AddSparkleAt(m_end, this);
-            m_state.SetState(kState_CardDone);
-        }
-        break;
-    case kState_EnergyBall:
-        if (m_anim && m_anim->IsPlaying("form") && m_anim->GetLoopsRemaining() == 0) {
-            m_anim->PlaySequence("energyBall", -1, 1.0f, true);
-        }
-        break;
-    case kState_Launched:
-        if (GetPosition().y <= m_anchor.y) m_state.SetState(kState_Impact);
-        break;
-    case kState_Impact:
-        if (m_anim && m_anim->IsPlaying("contact") && m_anim->GetLoopsRemaining() == 0) m_anim->SetVisible(false);
-        break;
-    default: break;
+        case kState_Expel:
+            PlaceMachineAnim();
+            if (DevoveEssenceScenesCrossed(t, dt, 0.2f)) {
+                for (int32 event : {124, 297, 321}) PlaySound(event);
+            }
+            if (DevoveEssenceScenesCrossed(t, dt, 1.75f)) {
+                for (int32 event : {157, 247, 321}) PlaySound(event);
+                Shake(9.0f, 0.3f);
+            }
+            if (t >= 2.0f) m_state.SetState(kState_BottledFlame);
+            break;
+        case kState_BottledFlame:
+            if (m_machineAnim && MachineStageEnded()) m_machineAnim->SetVisible(false);
+            if (t > 0.5f) CycleFlameColour();
+            SplitPathMove(dt);
+            if (m_tweenB.IsDone() && m_tweenC.IsDone()) m_state.SetState(kState_FlameToHero);
+            break;
+        case kState_FlameToHero:
+            CycleFlameColour();
+            SplitPathMove(dt);
+            SetSpriteDepth(m_flameDepth * (1.0f - m_tweenB.m_value));
+            if (m_tweenB.IsDone() && m_tweenC.IsDone()) m_state.SetState(kState_FlameShown);
+            break;
+        case kState_FlameShown:
+            CycleFlameColour();
+            Hover(dt);
+            if (t >= 1.0f) SetFlag(kFlag_DestroyPending);
+            break;
+        case kState_BottleHover:
+            CycleFlameColour();
+            Hover(dt);
+            break;
+        case kState_SerumHover:
+            EmitSparks(dt);
+            Hover(dt);
+            if (t >= 1.0f) m_state.SetState(kState_OverHero);
+            break;
+        case kState_OverHero:
+            EmitSparks(dt);
+            SplitPathMove(dt);
+            if (m_tweenB.IsDone() && m_tweenC.IsDone()) m_state.SetState(kState_HoverOverHero);
+            break;
+        case kState_HoverOverHero:
+        case kState_CampFire:
+            EmitSparks(dt);
+            Hover(dt);
+            break;
+        case kState_CardBurst:
+            EmitSparks(dt);
+            DrawScreenFrame(kWhite);
+            ControllerLight::SetColorAll(kWhite, kDevoveEssenceScenesLightPriority);
+            MoveRays(dt);
+            if (t >= 0.8f) m_state.SetState(kState_CardFlashes);
+            break;
+        case kState_CardFlashes:
+            EmitSparks(dt);
+            FlashLights();
+            if (m_flashCount < 8) StepFlashRhythm(dt);
+            if (DevoveEssenceScenesCrossed(t, dt, 0.25f)) PlaySound(247);
+            if (t >= 0.5f) {
+                if (m_anim) m_anim->SetVisible(false);
+                m_state.SetState(kState_CardFlight);
+            }
+            break;
+        case kState_CardFlight:
+            EmitSparks(dt);
+            SplitPathMove(dt);
+            if (m_tweenB.IsDone() && m_tweenC.IsDone()) {
+                AddSparkleAt(m_end, this);
+                m_state.SetState(kState_CardDone);
+            }
+            break;
+        case kState_EnergyBall:
+            if (m_anim && m_anim->IsPlaying("form") && m_anim->GetLoopsRemaining() == 0) {
+                m_anim->PlaySequence("energyBall", -1, 1.0f, true);
+            }
+            break;
+        case kState_Launched:
+            if (GetPosition().y <= m_anchor.y) m_state.SetState(kState_Impact);
+            break;
+        case kState_Impact:
+            if (m_anim && m_anim->IsPlaying("contact") && m_anim->GetLoopsRemaining() == 0) m_anim->SetVisible(false);
+            break;
+        default: break;
     }
 }
 

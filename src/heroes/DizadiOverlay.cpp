@@ -11,7 +11,8 @@ namespace {
 
 constexpr f32 kStepAngle = kHalfPi * 0.5f;
 constexpr uint32 kDizadiOverlayFollowPosition = 1;
-constexpr f32 kDizadiOverlayWobble = 0.2f, kDizadiOverlayWobbleRate = 6.0f, kDizadiOverlayClosedRadius = 0.2f, kDizadiOverlayOpenSpan = 1.6f;
+constexpr f32 kDizadiOverlayWobble = 0.2f, kDizadiOverlayWobbleRate = 6.0f, kDizadiOverlayClosedRadius = 0.2f,
+              kDizadiOverlayOpenSpan = 1.6f;
 
 }  // namespace
 
@@ -45,7 +46,8 @@ DizadiOverlay::~DizadiOverlay() {
 }
 
 f32 DizadiOverlay::RadiusAt(f32 time, f32 closed) {
-    return kDizadiOverlayWobble * std::sin(kDizadiOverlayWobbleRate * time) + kDizadiOverlayClosedRadius + kDizadiOverlayOpenSpan * (1.0f - closed);
+    return kDizadiOverlayWobble * std::sin(kDizadiOverlayWobbleRate * time) + kDizadiOverlayClosedRadius +
+           kDizadiOverlayOpenSpan * (1.0f - closed);
 }
 
 void DizadiOverlay::PlaceSegment(int32 i, f32 radius) {

@@ -53,18 +53,17 @@ FairyDevoveBomb::~FairyDevoveBomb() {
 
 void FairyDevoveBomb::OnEnterState() {
     switch (m_state.GetState()) {
-    case kState_Bouncing:
-        m_wallBounces = 0;
-        m_floorBounces = 0;
-        m_anim->PlaySequence("bombBounce", -1, 1.0f, false);
-        break;
-    case kState_Burst:
-        m_velocity = tbVector3();
-        m_acceleration = tbVector3();
-        m_anim->PlaySequence("bombExplosion", 1, 1.0f, true);
-        break;
-    default:
-        break;
+        case kState_Bouncing:
+            m_wallBounces = 0;
+            m_floorBounces = 0;
+            m_anim->PlaySequence("bombBounce", -1, 1.0f, false);
+            break;
+        case kState_Burst:
+            m_velocity = tbVector3();
+            m_acceleration = tbVector3();
+            m_anim->PlaySequence("bombExplosion", 1, 1.0f, true);
+            break;
+        default: break;
     }
 }
 
@@ -111,7 +110,8 @@ void FairyDevoveBomb::UpdateBouncing(f32 dt) {
         }
     }
     // 3 and 4: a harmless test of the attack decides, no damage is dealt.
-    if (FairyFollower::WouldStrike(this, GetPosition(), kTestAttackType, tbVector3(kHitHalfExtent, kHitHalfExtent, kHitHalfExtent))) {
+    if (FairyFollower::WouldStrike(this, GetPosition(), kTestAttackType,
+                                   tbVector3(kHitHalfExtent, kHitHalfExtent, kHitHalfExtent))) {
         Burst();
     }
     if (TouchesTarget()) Burst();

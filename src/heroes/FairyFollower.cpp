@@ -148,7 +148,9 @@ const FairyFollower::KindRow& FairyFollower::GetKindRow(int32 kind) {
     return kFairyFollowerKinds[IsValidKind(kind) ? kind : 0];
 }
 
-const char* FairyFollower::GetKindName(int32 kind) { return IsValidKind(kind) ? kFairyFollowerKinds[kind].name : nullptr; }
+const char* FairyFollower::GetKindName(int32 kind) {
+    return IsValidKind(kind) ? kFairyFollowerKinds[kind].name : nullptr;
+}
 
 int32 FairyFollower::FindKindByName(const char* name, int32 fallback) {
     int32 kind = fallback;
@@ -189,28 +191,25 @@ bool FairyFollower::IsFollowingCompanion(const FairyFollower* companion) {
 
 int32 FairyFollower::KindForCampaign(int32 campaign) {
     switch (campaign) {
-    case 0: return -1;
-    case 2: return kKind_Devove;
-    case 3: return kKind_Devedid;
-    case 4: return kKind_Zova;
-    default: return kKind_Gorvin;
+        case 0: return -1;
+        case 2: return kKind_Devove;
+        case 3: return kKind_Devedid;
+        case 4: return kKind_Zova;
+        default: return kKind_Gorvin;
     }
 }
 
 // --- Creation ---------------------------------------------------------------------------------
 
-FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner, const tbVector3& position,
-                             int32 kind, bool withEntrance, int32 mode)
-    : tbActor(env, spawnPoint),
-      m_companionNode(static_cast<PlayerCompanion*>(this)),
-      m_stateMachine(this),
-      m_combat(this),
-      m_kind(kind),
-      m_mode(mode) {
+FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner, const tbVector3& position, int32 kind,
+                             bool withEntrance, int32 mode)
+    : tbActor(env, spawnPoint), m_companionNode(static_cast<PlayerCompanion*>(this)), m_stateMachine(this),
+      m_combat(this), m_kind(kind), m_mode(mode) {
     // 1 and 2.
     m_ownerRef.Set(owner);
     if (mode != kMode_Credits) {
-        if (gkEnv* screen = FairyFollowerGameplayScreen(env)) screen->GetRegistry(gkEnv::kRegistry_Fairies).PushBack(&m_companionNode);
+        if (gkEnv* screen = FairyFollowerGameplayScreen(env))
+            screen->GetRegistry(gkEnv::kRegistry_Fairies).PushBack(&m_companionNode);
     }
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
@@ -457,7 +456,8 @@ void FairyFollower::Update(float dt) {
         if (!FairyFollowerIsZero(m_ownerWrapOffset) || !FairyFollowerIsZero(m_wrapOffset)) {
             const tbVector3 position = GetPosition();
             const f32 d1 = FairyFollowerLengthSq(owner->GetPosition() - position);
-            const f32 d2 = FairyFollowerLengthSq((owner->GetPosition() + m_ownerWrapOffset) - (position + m_wrapOffset));
+            const f32 d2 =
+                FairyFollowerLengthSq((owner->GetPosition() + m_ownerWrapOffset) - (position + m_wrapOffset));
             if (d2 > d1) {
                 m_ownerWrapOffset = tbVector3();
                 m_wrapOffset = tbVector3();
@@ -718,7 +718,9 @@ tbVector3 FairyFollower::GetOffsetToOwnerPoint() const {
     return owner->GetPosition() + m_followOffset - GetPosition();
 }
 
-f32 FairyFollower::DistanceSqToOwnerPoint() const { return GetOwner() ? FairyFollowerLengthSq(GetOffsetToOwnerPoint()) : 0.0f; }
+f32 FairyFollower::DistanceSqToOwnerPoint() const {
+    return GetOwner() ? FairyFollowerLengthSq(GetOffsetToOwnerPoint()) : 0.0f;
+}
 
 tbVector3 FairyFollower::GetDirToOwnerPoint() const {
     if (!GetOwner()) return tbVector3();
@@ -859,7 +861,8 @@ void FairyFollower::ScanForInterests() {
         }
         tbListIterator piles(screen->GetRegistry(gkEnv::kRegistry_DigPiles));
         while (tbActor* pile = piles.NextItem<tbActor>()) {
-            if (pile->GetTypeKey() == 13 && FairyFollowerLengthSq(pile->GetPosition() - position) < 655.36f) m_digPileRef.Set(pile);
+            if (pile->GetTypeKey() == 13 && FairyFollowerLengthSq(pile->GetPosition() - position) < 655.36f)
+                m_digPileRef.Set(pile);
         }
     }
     if (m_npcRef.Get() || m_rirozudoRef.Get() || m_digPileRef.Get()) m_stateMachine.SetState(kFairyState_SeekInterest);
@@ -898,76 +901,76 @@ void FairyFollower::ScanForReaperTarget() {
 void FairyFollower::LookAround() {
     const tbVector3 position = GetPosition();
     switch (m_kind) {
-    case kKind_Gorvin:
-        // The bosses and the pet NPC it turns to are not built.
-        break;
-    case kKind_Devove: {
-        if (tbGameFlow::GetState() == kVillageState) {
-            gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (screen && screen->GetSpawnManager()) {
-                m_sceneMarker = screen->GetSpawnManager()->GetMarkerPosition("essence_enter");
-            }
-            if (m_sceneTimer > 0.0f && camera &&
-                camera->IsPointOnScreen(m_sceneMarker.x, m_sceneMarker.y, m_sceneMarker.z, 0.0f, false)) {
-                m_sceneTimer -= GetDeltaTime();
-                if (m_sceneTimer <= 0.0f) {
-                    m_stateMachine.SetState(kFairyState_PotionSeat);
-                    m_sceneTimer = 0.0f;
+        case kKind_Gorvin:
+            // The bosses and the pet NPC it turns to are not built.
+            break;
+        case kKind_Devove: {
+            if (tbGameFlow::GetState() == kVillageState) {
+                gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
+                const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+                if (screen && screen->GetSpawnManager()) {
+                    m_sceneMarker = screen->GetSpawnManager()->GetMarkerPosition("essence_enter");
+                }
+                if (m_sceneTimer > 0.0f && camera &&
+                    camera->IsPointOnScreen(m_sceneMarker.x, m_sceneMarker.y, m_sceneMarker.z, 0.0f, false)) {
+                    m_sceneTimer -= GetDeltaTime();
+                    if (m_sceneTimer <= 0.0f) {
+                        m_stateMachine.SetState(kFairyState_PotionSeat);
+                        m_sceneTimer = 0.0f;
+                    }
                 }
             }
-        }
-        AttendIfNear(FairyObjectLists::Get(4), 16.0f, 1.6f);
-        AttendIfNear(FairyObjectLists::Get(12), 16.0f, 0.0f);
-        AttendIfNear(FairyObjectLists::Get(5), 16.0f, 0.0f);
-        AttendIfNear(FairyObjectLists::Get(6), 16.0f, 0.0f);
-        if (tbActor* item = FairyObjectLists::Get(FairyObjectLists::kSlot_ItemPickup)) {
-            if (FairyFollowerLengthSq(item->GetPosition() - position) < 368.64f) m_stateMachine.SetState(kFairyState_CoinSpin);
-        }
-        AttendIfNear(FairyObjectLists::Get(7), 16.0f, 0.0f);
-        if (m_attentionCooldown <= 0.0f) {
-            tbActor* slot3 = FairyObjectLists::Get(3);
-            if (slot3 && std::fabs(slot3->GetPosition().y - position.y) < 6.4f) AttendToBoss(slot3, 19.2f);
-        }
-        const f32 ownerSq = DistanceSqToOwnerPoint();
-        if (ownerSq > 829.44f) {
-            m_teleportNextState = kFairyState_TeleportIn;
-            m_stateMachine.SetState(kFairyState_TeleportOut);
-        } else if (ownerSq > 64.0f) {
-            m_restlessTimer -= GetDeltaTime();
-            if (m_restlessTimer <= 0.0f) {
-                m_restlessTimer = tbRandom::Range(2.0f, 8.0f);
-                m_stateMachine.SetState(kFairyState_BurstRise);
+            AttendIfNear(FairyObjectLists::Get(4), 16.0f, 1.6f);
+            AttendIfNear(FairyObjectLists::Get(12), 16.0f, 0.0f);
+            AttendIfNear(FairyObjectLists::Get(5), 16.0f, 0.0f);
+            AttendIfNear(FairyObjectLists::Get(6), 16.0f, 0.0f);
+            if (tbActor* item = FairyObjectLists::Get(FairyObjectLists::kSlot_ItemPickup)) {
+                if (FairyFollowerLengthSq(item->GetPosition() - position) < 368.64f)
+                    m_stateMachine.SetState(kFairyState_CoinSpin);
             }
-        }
-        break;
-    }
-    case kKind_Devedid: {
-        AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
-        AttendIfNear(FairyObjectLists::Get(11), 16.0f, 0.0f);
-        if (gkEnv* screen = FairyFollowerGameplayScreen(GetEnv())) {
-            tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Enemies));
-            while (tbActor* enemy = it.NextItem<tbActor>()) {
-                if (enemy->GetTypeKey() == 128 && FlatDistSq(position, enemy->GetPosition(), true) < 256.0f) {
-                    m_focusRef.Set(enemy);
-                    break;
+            AttendIfNear(FairyObjectLists::Get(7), 16.0f, 0.0f);
+            if (m_attentionCooldown <= 0.0f) {
+                tbActor* slot3 = FairyObjectLists::Get(3);
+                if (slot3 && std::fabs(slot3->GetPosition().y - position.y) < 6.4f) AttendToBoss(slot3, 19.2f);
+            }
+            const f32 ownerSq = DistanceSqToOwnerPoint();
+            if (ownerSq > 829.44f) {
+                m_teleportNextState = kFairyState_TeleportIn;
+                m_stateMachine.SetState(kFairyState_TeleportOut);
+            } else if (ownerSq > 64.0f) {
+                m_restlessTimer -= GetDeltaTime();
+                if (m_restlessTimer <= 0.0f) {
+                    m_restlessTimer = tbRandom::Range(2.0f, 8.0f);
+                    m_stateMachine.SetState(kFairyState_BurstRise);
                 }
             }
+            break;
         }
-        if (DistanceSqToOwnerPoint() > 829.44f) {
-            m_teleportNextState = kFairyState_TeleportIn;
-            m_stateMachine.SetState(kFairyState_TeleportOut);
+        case kKind_Devedid: {
+            AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
+            AttendIfNear(FairyObjectLists::Get(11), 16.0f, 0.0f);
+            if (gkEnv* screen = FairyFollowerGameplayScreen(GetEnv())) {
+                tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Enemies));
+                while (tbActor* enemy = it.NextItem<tbActor>()) {
+                    if (enemy->GetTypeKey() == 128 && FlatDistSq(position, enemy->GetPosition(), true) < 256.0f) {
+                        m_focusRef.Set(enemy);
+                        break;
+                    }
+                }
+            }
+            if (DistanceSqToOwnerPoint() > 829.44f) {
+                m_teleportNextState = kFairyState_TeleportIn;
+                m_stateMachine.SetState(kFairyState_TeleportOut);
+            }
+            if (FairyObjectLists::Get(1)) m_stateMachine.SetState(kFairyState_ArmsCrossed);
+            break;
         }
-        if (FairyObjectLists::Get(1)) m_stateMachine.SetState(kFairyState_ArmsCrossed);
-        break;
-    }
-    case kKind_Zova:
-        AttendIfNear(FairyObjectLists::Get(8), 16.0f, 0.0f);
-        AttendIfNear(FairyObjectLists::Get(9), 16.0f, 0.0f);
-        AttendIfNear(FairyObjectLists::Get(10), 16.0f, 0.0f);
-        break;
-    default:
-        break;
+        case kKind_Zova:
+            AttendIfNear(FairyObjectLists::Get(8), 16.0f, 0.0f);
+            AttendIfNear(FairyObjectLists::Get(9), 16.0f, 0.0f);
+            AttendIfNear(FairyObjectLists::Get(10), 16.0f, 0.0f);
+            break;
+        default: break;
     }
 }
 
@@ -1059,9 +1062,13 @@ void FairyFollower::EndMove(bool atPoint, const tbVector3& position) {
     }
 }
 
-tbShape FairyFollower::GetTouchShape() const { return tbShape(GetPosition() + tbVector3(0.0f, 1.0f, 0.0f), 1.3f, 1.1f, 10.0f); }
+tbShape FairyFollower::GetTouchShape() const {
+    return tbShape(GetPosition() + tbVector3(0.0f, 1.0f, 0.0f), 1.3f, 1.1f, 10.0f);
+}
 
-tbShape FairyFollower::GetNearShape() const { return tbShape(GetPosition() + tbVector3(0.0f, 1.0f, 0.0f), 4.0f, 6.0f, 10.0f); }
+tbShape FairyFollower::GetNearShape() const {
+    return tbShape(GetPosition() + tbVector3(0.0f, 1.0f, 0.0f), 4.0f, 6.0f, 10.0f);
+}
 
 void FairyFollower::ReactToObject(tbActor* object) {
     if (m_kind != kKind_Zova) return;
@@ -1108,7 +1115,8 @@ void FairyFollower::AttendToFirstPlayer() {
 void FairyFollower::SummonSkeleton() {
     if (m_kind != kKind_Devedid) return;
     for (tbActorRef& ref : m_summonRefs) {
-        if (tbActor* skeleton = ref.Get()) static_cast<FairyFollower*>(skeleton)->GetStateMachine().SetState(kFairyState_OwnerDown);
+        if (tbActor* skeleton = ref.Get())
+            static_cast<FairyFollower*>(skeleton)->GetStateMachine().SetState(kFairyState_OwnerDown);
     }
     if (!m_bSummonOnAttach) {
         m_summonTimer = 0.0f;

@@ -78,7 +78,8 @@ const RideSeat& SeatFor(int32 type) {
 bool IsRideGateOpen(const tbActor* enemy) {
     static bool s_logged = false;
     if (!s_logged) {
-        tbLog("FairyFollower: enemy type %d publishes no ride gate yet; the ride is refused\n", int(enemy->GetTypeKey()));
+        tbLog("FairyFollower: enemy type %d publishes no ride gate yet; the ride is refused\n",
+              int(enemy->GetTypeKey()));
         s_logged = true;
     }
     return false;
@@ -127,7 +128,9 @@ void FairyFollower::EndFightWith(f32 cooldown) {
 bool FairyFollower::IsBeyondOwnerReach() const { return GetOwner() && DistanceSqToOwnerPoint() > kOwnerReachSq; }
 
 int32 FairyFollower::RoundCheck(const tbActor* target) {
-    if (m_reactionTimer > 0.0f || FairyFollowerFightStatesFlatDistSq(target->GetPosition(), GetPosition()) >= kRoundRangeSq) return kRound_Waiting;
+    if (m_reactionTimer > 0.0f ||
+        FairyFollowerFightStatesFlatDistSq(target->GetPosition(), GetPosition()) >= kRoundRangeSq)
+        return kRound_Waiting;
     --m_attentionCount;
     if (m_attentionCount < 0) {
         EndFight();
@@ -154,7 +157,8 @@ bool FairyFollower::ThrowBomb(f32 speedX, f32 speedY) {
     if (node.x == 0.0f && node.y == 0.0f && node.z == 0.0f) return false;
     tbEnv* env = GetEnv();
     if (!env) return false;
-    auto* bomb = new FairyDevoveBomb(env, nullptr, GetPosition() + m_pAnim->GetOffset() + node, MakeFacingVector(speedX, speedY));
+    auto* bomb = new FairyDevoveBomb(env, nullptr, GetPosition() + m_pAnim->GetOffset() + node,
+                                     MakeFacingVector(speedX, speedY));
     env->AddActor(bomb);
     ++m_bombsThrown;
     return true;
@@ -164,59 +168,59 @@ void FairyFollower::EnterFight(int32 state) {
     tbActor* enemy = m_attentionRef.Get();
     tbActor* target = FightTarget();
     switch (state) {
-    case kFairyState_ApproachEnemy:
-        PlayLoop("idleStandingFootwork");
-        PrepareFight(enemy);
-        break;
-    case kFairyState_DownThrust:
-        PlayLoop("idle");
-        PlayLoop("downThrust");
-        if (target) FaceTowardX(target->GetPosition().x);
-        m_velocity = tbVector3(ApplyFacing(3.4f), 20.0f, 0.0f);
-        m_bStepDone = false;
-        m_acceleration.y = kGravityThrust;
-        break;
-    case kFairyState_DigFight:
-        m_pAnim->PlaySequence("idle", -1, 2.0f, false);
-        m_pAnim->SetSpeed(2.0f);
-        if (target) PrepareFight(target);
-        m_stateTimer = 1.0f;
-        if (m_zovaInterestRef.Get()) m_reactionTimer = tbRandom::Range(0.5f, 1.5f);
-        break;
-    case kFairyState_DashSlash:
-        if (!target) break;
-        PlayOnce("dashSlashStart");
-        m_bobTweenX.Start(kFairyFollowerFightStatesCurveTurn, 1.0f / 3.0f);
-        FaceTowardX(target->GetPosition().x);
-        m_dashSlashDir = MakeFacingVector(1.0f, 0.75f);
-        if (GetPosition().y > target->GetPosition().y) m_dashSlashDir.y = -m_dashSlashDir.y;
-        break;
-    case kFairyState_BombFight:
-    case kFairyState_BashFight:
-        PlayLoop(state == kFairyState_BombFight ? "idle" : "angry");
-        if (!enemy) {
-            m_pAnim->SetSpeed(1.0f);
-            ReturnToFollow();
+        case kFairyState_ApproachEnemy:
+            PlayLoop("idleStandingFootwork");
+            PrepareFight(enemy);
             break;
-        }
-        if (state == kFairyState_BashFight && RandomRideAllowed(enemy)) m_stateMachine.SetState(kFairyState_RideEnemy);
-        PrepareFight(enemy);
-        m_throwBurst = 0;
-        m_stateTimer = 1.0f;
-        break;
-    case kFairyState_RideEnemy:
-        PlayLoop("idle");
-        m_bRideEnded = false;
-        // Updated after the enemy it rides: to the back of the screen's actors.
-        if (tbEnv* env = GetEnv()) {
-            env->RemoveActor(this);
-            env->AddActor(this);
-            m_bReordered = true;
-            m_reorderFrame = env->GetFrameCounter();
-        }
-        break;
-    default:
-        break;
+        case kFairyState_DownThrust:
+            PlayLoop("idle");
+            PlayLoop("downThrust");
+            if (target) FaceTowardX(target->GetPosition().x);
+            m_velocity = tbVector3(ApplyFacing(3.4f), 20.0f, 0.0f);
+            m_bStepDone = false;
+            m_acceleration.y = kGravityThrust;
+            break;
+        case kFairyState_DigFight:
+            m_pAnim->PlaySequence("idle", -1, 2.0f, false);
+            m_pAnim->SetSpeed(2.0f);
+            if (target) PrepareFight(target);
+            m_stateTimer = 1.0f;
+            if (m_zovaInterestRef.Get()) m_reactionTimer = tbRandom::Range(0.5f, 1.5f);
+            break;
+        case kFairyState_DashSlash:
+            if (!target) break;
+            PlayOnce("dashSlashStart");
+            m_bobTweenX.Start(kFairyFollowerFightStatesCurveTurn, 1.0f / 3.0f);
+            FaceTowardX(target->GetPosition().x);
+            m_dashSlashDir = MakeFacingVector(1.0f, 0.75f);
+            if (GetPosition().y > target->GetPosition().y) m_dashSlashDir.y = -m_dashSlashDir.y;
+            break;
+        case kFairyState_BombFight:
+        case kFairyState_BashFight:
+            PlayLoop(state == kFairyState_BombFight ? "idle" : "angry");
+            if (!enemy) {
+                m_pAnim->SetSpeed(1.0f);
+                ReturnToFollow();
+                break;
+            }
+            if (state == kFairyState_BashFight && RandomRideAllowed(enemy))
+                m_stateMachine.SetState(kFairyState_RideEnemy);
+            PrepareFight(enemy);
+            m_throwBurst = 0;
+            m_stateTimer = 1.0f;
+            break;
+        case kFairyState_RideEnemy:
+            PlayLoop("idle");
+            m_bRideEnded = false;
+            // Updated after the enemy it rides: to the back of the screen's actors.
+            if (tbEnv* env = GetEnv()) {
+                env->RemoveActor(this);
+                env->AddActor(this);
+                m_bReordered = true;
+                m_reorderFrame = env->GetFrameCounter();
+            }
+            break;
+        default: break;
     }
 }
 
@@ -231,14 +235,14 @@ bool FairyFollower::RandomRideAllowed(tbActor* enemy) {
 
 void FairyFollower::UpdateFight(int32 state) {
     switch (state) {
-    case kFairyState_ApproachEnemy: UpdateApproachEnemy(); break;
-    case kFairyState_DownThrust: UpdateDownThrust(); break;
-    case kFairyState_DigFight: UpdateDigFight(); break;
-    case kFairyState_DashSlash: UpdateDashSlash(); break;
-    case kFairyState_BombFight: UpdateBombFight(); break;
-    case kFairyState_BashFight: UpdateBashFight(); break;
-    case kFairyState_RideEnemy: UpdateRideEnemy(); break;
-    default: break;
+        case kFairyState_ApproachEnemy: UpdateApproachEnemy(); break;
+        case kFairyState_DownThrust: UpdateDownThrust(); break;
+        case kFairyState_DigFight: UpdateDigFight(); break;
+        case kFairyState_DashSlash: UpdateDashSlash(); break;
+        case kFairyState_BombFight: UpdateBombFight(); break;
+        case kFairyState_BashFight: UpdateBashFight(); break;
+        case kFairyState_RideEnemy: UpdateRideEnemy(); break;
+        default: break;
     }
 }
 
@@ -453,7 +457,8 @@ void FairyFollower::UpdateBashFight() {
     } else {
         const tbVector3 p = GetPosition();
         if (p.y >= m_focusPoint.y - 1.6f) {
-            if (m_pAnim->GetSequenceTime() > 0.3f && m_velocity.y < 0.0f && ProbeForHittable(kProbeAttackType, kProbeHalfExtents)) {
+            if (m_pAnim->GetSequenceTime() > 0.3f && m_velocity.y < 0.0f &&
+                ProbeForHittable(kProbeAttackType, kProbeHalfExtents)) {
                 m_pAnim->PlaySequence("spinAttack", -1, 1.0f, true);
                 m_acceleration.y = kGravitySpin;
                 FaceTowardX(t.x);
@@ -487,31 +492,32 @@ void FairyFollower::UpdateRideEnemy() {
     const tbVector3 r = ridden->GetPosition();
     tbVector3 seat = r;
     tbAnimComponent* enemyAnim = ridden == enemy ? FairyFollowerFightStatesAnimOf(enemy) : nullptr;
-    if (enemyAnim) seat.y = r.y + enemyAnim->GetFrameCenter().y + enemyAnim->GetOffset().y + enemyAnim->GetFrameSize().y * 0.5f - 0.1f;
+    if (enemyAnim)
+        seat.y =
+            r.y + enemyAnim->GetFrameCenter().y + enemyAnim->GetOffset().y + enemyAnim->GetFrameSize().y * 0.5f - 0.1f;
     const RideSeat& row = SeatFor(ridden->GetTypeKey());
     switch (row.rule) {
-    case RideSeat::kRule_Offset:
-        seat.y += row.dy;
-        seat.x += facingOf.ApplyFacing(row.dx);
-        break;
-    case RideSeat::kRule_AboveOrigin:
-        seat.y = r.y + row.dy;
-        seat.x += facingOf.ApplyFacing(row.dx);
-        break;
-    case RideSeat::kRule_Origin:
-        seat = r;
-        break;
-    case RideSeat::kRule_MoveHeight:
-        seat.y += (enemyAnim && enemyAnim->IsPlaying("move")) ? -0.2f : row.dy;
-        seat.x += facingOf.ApplyFacing(row.dx);
-        break;
-    case RideSeat::kRule_Gated:
-        if (!IsRideGateOpen(ridden)) m_bRideEnded = true;
-        break;
+        case RideSeat::kRule_Offset:
+            seat.y += row.dy;
+            seat.x += facingOf.ApplyFacing(row.dx);
+            break;
+        case RideSeat::kRule_AboveOrigin:
+            seat.y = r.y + row.dy;
+            seat.x += facingOf.ApplyFacing(row.dx);
+            break;
+        case RideSeat::kRule_Origin: seat = r; break;
+        case RideSeat::kRule_MoveHeight:
+            seat.y += (enemyAnim && enemyAnim->IsPlaying("move")) ? -0.2f : row.dy;
+            seat.x += facingOf.ApplyFacing(row.dx);
+            break;
+        case RideSeat::kRule_Gated:
+            if (!IsRideGateOpen(ridden)) m_bRideEnded = true;
+            break;
     }
     // 2 and 3.
     const tbVector3 p = GetPosition();
-    const bool seated = std::fabs(p.x - seat.x) <= kSeatReach && (!m_bSummonOnAttach || std::fabs(p.y - seat.y) <= kSeatReach);
+    const bool seated =
+        std::fabs(p.x - seat.x) <= kSeatReach && (!m_bSummonOnAttach || std::fabs(p.y - seat.y) <= kSeatReach);
     if (seated) {
         m_bSummonOnAttach = false;
         const f32 z = ridden == second ? kRideDepthOnSecond : (enemyAnim ? enemyAnim->GetOffset().z : 0.0f) + row.depth;

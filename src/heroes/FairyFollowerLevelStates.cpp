@@ -28,7 +28,8 @@
 
 namespace {
 
-constexpr uint32 kFairyFollowerLevelStatesCurveInOut = 2, kFairyFollowerLevelStatesCurveBob = 18, kFairyFollowerLevelStatesCurveOut = 1;
+constexpr uint32 kFairyFollowerLevelStatesCurveInOut = 2, kFairyFollowerLevelStatesCurveBob = 18,
+                 kFairyFollowerLevelStatesCurveOut = 1;
 /// Actors of this entity type may carry the king campaign's NPC behaviour.
 constexpr int32 kBehaviourCharacterType = 128;
 constexpr uint32 kStandGroundMask = kPhysMask_Solid;
@@ -45,7 +46,9 @@ struct LanguageDrop {
 constexpr LanguageDrop kLanguageDrops[] = {{9, 1.2f}, {5, 0.8f}, {10, 2.0f}, {11, 1.8f}};
 
 bool FairyFollowerLevelStatesRandomBool() { return (tbRandom::Next() & 1u) == 0; }
-uint32 RandomCurve() { return FairyFollowerLevelStatesRandomBool() ? kFairyFollowerLevelStatesCurveOut : kFairyFollowerLevelStatesCurveBob; }
+uint32 RandomCurve() {
+    return FairyFollowerLevelStatesRandomBool() ? kFairyFollowerLevelStatesCurveOut : kFairyFollowerLevelStatesCurveBob;
+}
 f32 FairyFollowerLevelStatesLength(const tbVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 tbActor* PlayerZero() {
@@ -87,7 +90,8 @@ tbShape FairyFollower::CameraBounds() const {
 f32 FairyFollower::OutOfViewY() const {
     const tbShape bounds = CameraBounds();
     const f32 centreY = bounds.GetCenterRef().y;
-    return HomePosition().y <= centreY - 1.6f ? bounds.GetMin().y - kFairyFollowerLevelStatesViewMargin : bounds.GetMax().y + kFairyFollowerLevelStatesViewMargin;
+    return HomePosition().y <= centreY - 1.6f ? bounds.GetMin().y - kFairyFollowerLevelStatesViewMargin
+                                              : bounds.GetMax().y + kFairyFollowerLevelStatesViewMargin;
 }
 
 bool FairyFollower::RoamTimerRunsOut() {
@@ -124,235 +128,239 @@ void FairyFollower::SpawnSwoopDebris() {
 
 void FairyFollower::EnterLevelState(int32 state) {
     switch (state) {
-    case kFairyState_RoamRegion: {
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        const f32 d = tbRandom::Range(0.5f, 1.0f);
-        FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveBob, d);
-        FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveBob, d);
-        m_focusPoint = GetPosition();
-        if (tbActor* treasure = m_rirozudoRef.Get()) m_focusPoint = treasure->GetPosition();
-        if (tbActor* talker = m_npcRef.Get()) m_focusPoint = talker->GetPosition();
-        m_moveFrom = tbVector3();
-        m_bBobSignX = FairyFollowerLevelStatesRandomBool();
-        m_bBobSignY = FairyFollowerLevelStatesRandomBool();
-        m_moveTo = tbVector3(m_bBobSignX ? 1.0f : -1.0f, m_bBobSignY ? 1.0f : -1.0f, 0.0f);
-        m_repelSpare = tbVector3();
-        m_statePointA = tbVector3();
-        m_repelTween.m_change = 1.0f;
-        break;
-    }
-    case kFairyState_StandByPlayer: {
-        Player* owner = GetOwner();
-        if (owner) FaceActor(*owner);
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        m_facingSign = ApplyFacing(-1.0f);
-        RestartFollow();
-        m_bBobSignY = FairyFollowerLevelStatesRandomBool();
-        m_moveHoldTimer = 0.0f;
-        m_moveHoldTimer2 = 0.0f;
-        if (owner) m_repelOwnerPoint = owner->GetPosition() + m_followOffset;
-        m_restTime = 0.0f;
-        m_roamTimer = tbRandom::Range(0.2f, 1.5f);
-        break;
-    }
-    case kFairyState_MovedAway: {
-        DropSparkle();
-        SetPosition(m_moveTo);
-        const tbVector3 at = GetPosition();
-        m_pSparkle = new SparkleEffect(GetEnv(), at.x, at.y + 1.4f, at.z, 12, 1.4f, 1.4f, 0.0f, -1.0f);
-        AddComponent(m_pSparkle, true);
-        break;
-    }
-    case kFairyState_Released: {
-        PlayLoop("idle");
-        m_velocity = tbVector3(FairyFollowerLevelStatesRandomBool() ? 4.0f : -4.0f, 15.0f, 0.0f);
-        FaceTowardX(GetPosition().x + m_velocity.x);
-        m_stateTimer = tbRandom::Range(0.1f, 0.3f);
-        // Set free, it is nobody's favourite any more.
-        SaveManager::GetSaveSlot().uFavoriteFairy = 0;
-        g_sessionManager.SetCompanionCampaign(0);
-        break;
-    }
-    case kFairyState_FlitAround: {
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        m_moveFrom = GetPosition();
-        m_moveTo = GetPosition();
-        m_moveTo.y = OutOfViewY();
-        m_moveTo.x = HomePosition().x + tbRandom::Range(-10.0f, 10.0f);
-        FaceTowardX(m_moveTo.x);
-        const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f + 0.4f;
-        StartEasedFlight(d);
-        break;
-    }
-    case kFairyState_Regroup: {
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        const tbVector3 home = HomePosition();
-        tbVector3 at = GetPosition();
-        at.y = OutOfViewY();
-        at.x = home.x + (m_kind == kKind_Sowop ? 5.0f : tbRandom::Range(-10.0f, 10.0f));
-        SetPosition(at);
-        FaceTowardX(home.x);
-        break;
-    }
-    case kFairyState_ReturnToRegion: {
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        m_moveFrom = GetPosition();
-        m_moveTo = HomePosition();
-        m_focusPoint = m_moveTo;
-        const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f + tbRandom::Range(0.4f, 1.2f);
-        StartEasedFlight(d);
-        m_acceleration = tbVector3();
-        m_velocity = tbVector3();
-        break;
-    }
-    case kFairyState_ScreenAnchor: {
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        m_focusPoint = m_moveTo;
-        const f32 d = FairyFollowerLevelStatesLength(m_moveTo - GetPosition()) / tbRandom::Range(3.0f, 10.0f) + 0.2f + tbRandom::Range(0.4f, 1.2f);
-        StartEasedFlight(d);
-        break;
-    }
-    case kFairyState_FlyToSpot: {
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        m_moveFrom = GetPosition();
-        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-        tbVector3 toCentre = (camera ? camera->GetPosition() : GetPosition()) - GetPosition();
-        toCentre.z = 0.0f;
-        const f32 length = FairyFollowerLevelStatesLength(toCentre);
-        m_moveTo = length > 0.0f ? GetPosition() + toCentre * (20.0f / length) : GetPosition();
-        m_focusPoint = m_moveTo;
-        const f32 d = tbRandom::Range(0.5f, 1.0f);
-        FairyFollowerLevelStatesStartTween(m_turnTween, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
-        FairyFollowerLevelStatesStartTween(m_bobTweenY, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
-        m_acceleration = tbVector3();
-        m_velocity = tbVector3();
-        break;
-    }
-    case kFairyState_StandAtSpot: {
-        const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(5.0f, 13.0f) + 0.2f;
-        StartEasedFlight(d);
-        m_bLookDown = false;
-        m_moveHoldTimer = tbRandom::Range(0.1f, 1.0f);
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        break;
-    }
-    case kFairyState_Swoop: EnterSwoop(); break;
-    case kFairyState_HoverInPlace:
-        PlayLoop("idle");
-        if (tbActor* player = PlayerZero()) FaceActor(*player);
-        BeginHover();
-        break;
-    case kFairyState_CreditsWait:
-        PlayLoop("idle");
-        m_pAnim->SetVisible(false);
-        m_velocity = tbVector3();
-        break;
-    case kFairyState_CreditsTurn: EnterCreditsTurn(); break;
-    default: break;
+        case kFairyState_RoamRegion: {
+            PlayLoop("idle");
+            m_pAnim->SetVisible(true);
+            const f32 d = tbRandom::Range(0.5f, 1.0f);
+            FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveBob, d);
+            FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveBob, d);
+            m_focusPoint = GetPosition();
+            if (tbActor* treasure = m_rirozudoRef.Get()) m_focusPoint = treasure->GetPosition();
+            if (tbActor* talker = m_npcRef.Get()) m_focusPoint = talker->GetPosition();
+            m_moveFrom = tbVector3();
+            m_bBobSignX = FairyFollowerLevelStatesRandomBool();
+            m_bBobSignY = FairyFollowerLevelStatesRandomBool();
+            m_moveTo = tbVector3(m_bBobSignX ? 1.0f : -1.0f, m_bBobSignY ? 1.0f : -1.0f, 0.0f);
+            m_repelSpare = tbVector3();
+            m_statePointA = tbVector3();
+            m_repelTween.m_change = 1.0f;
+            break;
+        }
+        case kFairyState_StandByPlayer: {
+            Player* owner = GetOwner();
+            if (owner) FaceActor(*owner);
+            PlayLoop("idle");
+            m_pAnim->SetVisible(true);
+            m_facingSign = ApplyFacing(-1.0f);
+            RestartFollow();
+            m_bBobSignY = FairyFollowerLevelStatesRandomBool();
+            m_moveHoldTimer = 0.0f;
+            m_moveHoldTimer2 = 0.0f;
+            if (owner) m_repelOwnerPoint = owner->GetPosition() + m_followOffset;
+            m_restTime = 0.0f;
+            m_roamTimer = tbRandom::Range(0.2f, 1.5f);
+            break;
+        }
+        case kFairyState_MovedAway: {
+            DropSparkle();
+            SetPosition(m_moveTo);
+            const tbVector3 at = GetPosition();
+            m_pSparkle = new SparkleEffect(GetEnv(), at.x, at.y + 1.4f, at.z, 12, 1.4f, 1.4f, 0.0f, -1.0f);
+            AddComponent(m_pSparkle, true);
+            break;
+        }
+        case kFairyState_Released: {
+            PlayLoop("idle");
+            m_velocity = tbVector3(FairyFollowerLevelStatesRandomBool() ? 4.0f : -4.0f, 15.0f, 0.0f);
+            FaceTowardX(GetPosition().x + m_velocity.x);
+            m_stateTimer = tbRandom::Range(0.1f, 0.3f);
+            // Set free, it is nobody's favourite any more.
+            SaveManager::GetSaveSlot().uFavoriteFairy = 0;
+            g_sessionManager.SetCompanionCampaign(0);
+            break;
+        }
+        case kFairyState_FlitAround: {
+            PlayLoop("idle");
+            m_pAnim->SetVisible(true);
+            m_moveFrom = GetPosition();
+            m_moveTo = GetPosition();
+            m_moveTo.y = OutOfViewY();
+            m_moveTo.x = HomePosition().x + tbRandom::Range(-10.0f, 10.0f);
+            FaceTowardX(m_moveTo.x);
+            const f32 d =
+                FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f + 0.4f;
+            StartEasedFlight(d);
+            break;
+        }
+        case kFairyState_Regroup: {
+            PlayLoop("idle");
+            m_pAnim->SetVisible(true);
+            const tbVector3 home = HomePosition();
+            tbVector3 at = GetPosition();
+            at.y = OutOfViewY();
+            at.x = home.x + (m_kind == kKind_Sowop ? 5.0f : tbRandom::Range(-10.0f, 10.0f));
+            SetPosition(at);
+            FaceTowardX(home.x);
+            break;
+        }
+        case kFairyState_ReturnToRegion: {
+            PlayLoop("idle");
+            m_pAnim->SetVisible(true);
+            m_moveFrom = GetPosition();
+            m_moveTo = HomePosition();
+            m_focusPoint = m_moveTo;
+            const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f +
+                          tbRandom::Range(0.4f, 1.2f);
+            StartEasedFlight(d);
+            m_acceleration = tbVector3();
+            m_velocity = tbVector3();
+            break;
+        }
+        case kFairyState_ScreenAnchor: {
+            PlayLoop("idle");
+            m_pAnim->SetVisible(true);
+            m_focusPoint = m_moveTo;
+            const f32 d = FairyFollowerLevelStatesLength(m_moveTo - GetPosition()) / tbRandom::Range(3.0f, 10.0f) +
+                          0.2f + tbRandom::Range(0.4f, 1.2f);
+            StartEasedFlight(d);
+            break;
+        }
+        case kFairyState_FlyToSpot: {
+            PlayLoop("idle");
+            m_pAnim->SetVisible(true);
+            m_moveFrom = GetPosition();
+            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+            tbVector3 toCentre = (camera ? camera->GetPosition() : GetPosition()) - GetPosition();
+            toCentre.z = 0.0f;
+            const f32 length = FairyFollowerLevelStatesLength(toCentre);
+            m_moveTo = length > 0.0f ? GetPosition() + toCentre * (20.0f / length) : GetPosition();
+            m_focusPoint = m_moveTo;
+            const f32 d = tbRandom::Range(0.5f, 1.0f);
+            FairyFollowerLevelStatesStartTween(m_turnTween, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
+            FairyFollowerLevelStatesStartTween(m_bobTweenY, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
+            m_acceleration = tbVector3();
+            m_velocity = tbVector3();
+            break;
+        }
+        case kFairyState_StandAtSpot: {
+            const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(5.0f, 13.0f) + 0.2f;
+            StartEasedFlight(d);
+            m_bLookDown = false;
+            m_moveHoldTimer = tbRandom::Range(0.1f, 1.0f);
+            PlayLoop("idle");
+            m_pAnim->SetVisible(true);
+            break;
+        }
+        case kFairyState_Swoop: EnterSwoop(); break;
+        case kFairyState_HoverInPlace:
+            PlayLoop("idle");
+            if (tbActor* player = PlayerZero()) FaceActor(*player);
+            BeginHover();
+            break;
+        case kFairyState_CreditsWait:
+            PlayLoop("idle");
+            m_pAnim->SetVisible(false);
+            m_velocity = tbVector3();
+            break;
+        case kFairyState_CreditsTurn: EnterCreditsTurn(); break;
+        default: break;
     }
 }
 
 void FairyFollower::UpdateLevelState(int32 state) {
     switch (state) {
-    case kFairyState_RoamRegion: UpdateRoamRegion(); break;
-    case kFairyState_StandByPlayer: UpdateStandByPlayer(); break;
-    case kFairyState_MovedAway: {
-        const f32 t = m_stateMachine.GetTimeInState();
-        if (t > 0.05f && t - StateStep() <= 0.05f) {
-            if (tbEnv* env = GetEnv()) {
-                auto* poof = new AnimEffect(env, GetPosition() + tbVector3(0.0f, 0.8f, 0.0f), 0, false);
-                poof->SetTimeScale(0.1f);
-                env->AddActor(poof);
+        case kFairyState_RoamRegion: UpdateRoamRegion(); break;
+        case kFairyState_StandByPlayer: UpdateStandByPlayer(); break;
+        case kFairyState_MovedAway: {
+            const f32 t = m_stateMachine.GetTimeInState();
+            if (t > 0.05f && t - StateStep() <= 0.05f) {
+                if (tbEnv* env = GetEnv()) {
+                    auto* poof = new AnimEffect(env, GetPosition() + tbVector3(0.0f, 0.8f, 0.0f), 0, false);
+                    poof->SetTimeScale(0.1f);
+                    env->AddActor(poof);
+                }
+                m_pAnim->SetVisible(false);
             }
-            m_pAnim->SetVisible(false);
+            break;
         }
-        break;
-    }
-    case kFairyState_Released:
-        m_stateTimer -= GetDeltaTime();
-        if (m_stateTimer > 0.0f) break;
-        m_velocity.y -= 4.5f;
-        m_stateTimer = tbRandom::Range(0.1f, 0.4f);
-        if (m_stateMachine.GetTimeInState() > 1.0f) {
-            m_velocity = tbVector3();
-            m_stateMachine.SetState(kFairyState_ReturnToRegion);
-        }
-        FaceTowardX(GetPosition().x - ApplyFacing(1.0f));
-        m_velocity.x = -m_velocity.x * tbRandom::Range(0.8f, 1.2f);
-        break;
-    case kFairyState_FlitAround:
-        StepEasedFlight(true);
-        if (m_stateMachine.GetTimeInState() > kAdoptAfter) AdoptNearestPlayer();
-        // Out of the view it waits there for its player (the regroup's short wait follows this state).
-        if (m_turnTween.IsDone() && m_bobTweenY.IsDone()) m_stateMachine.SetState(kFairyState_Regroup);
-        if ((IsPlayerZeroInRegion() || FairyObjectLists::IsAttentionRaised()) && RoamTimerRunsOut()) {
-            m_stateMachine.SetState(kFairyState_ReturnToRegion);
-        }
-        break;
-    case kFairyState_Regroup: {
-        const f32 wait = m_stateMachine.GetPreviousState() == kFairyState_FlitAround ? 0.2f : 0.4f;
-        const bool attention = FairyObjectLists::IsAttentionRaised();
-        if (IsPlayerZeroInRegion() || attention) m_roamTimer -= GetDeltaTime();
-        if (m_stateMachine.GetTimeInState() > wait && m_roamTimer <= 0.0f) {
-            RedrawRoamTimer();
-            if (m_kind == kKind_Sowop) {
-                if (m_bRegionFlag) m_stateMachine.SetState(kFairyState_ReturnToRegion);
-            } else {
-                m_stateMachine.SetState(attention ? kFairyState_ScreenAnchor : kFairyState_ReturnToRegion);
+        case kFairyState_Released:
+            m_stateTimer -= GetDeltaTime();
+            if (m_stateTimer > 0.0f) break;
+            m_velocity.y -= 4.5f;
+            m_stateTimer = tbRandom::Range(0.1f, 0.4f);
+            if (m_stateMachine.GetTimeInState() > 1.0f) {
+                m_velocity = tbVector3();
+                m_stateMachine.SetState(kFairyState_ReturnToRegion);
             }
+            FaceTowardX(GetPosition().x - ApplyFacing(1.0f));
+            m_velocity.x = -m_velocity.x * tbRandom::Range(0.8f, 1.2f);
+            break;
+        case kFairyState_FlitAround:
+            StepEasedFlight(true);
+            if (m_stateMachine.GetTimeInState() > kAdoptAfter) AdoptNearestPlayer();
+            // Out of the view it waits there for its player (the regroup's short wait follows this state).
+            if (m_turnTween.IsDone() && m_bobTweenY.IsDone()) m_stateMachine.SetState(kFairyState_Regroup);
+            if ((IsPlayerZeroInRegion() || FairyObjectLists::IsAttentionRaised()) && RoamTimerRunsOut()) {
+                m_stateMachine.SetState(kFairyState_ReturnToRegion);
+            }
+            break;
+        case kFairyState_Regroup: {
+            const f32 wait = m_stateMachine.GetPreviousState() == kFairyState_FlitAround ? 0.2f : 0.4f;
+            const bool attention = FairyObjectLists::IsAttentionRaised();
+            if (IsPlayerZeroInRegion() || attention) m_roamTimer -= GetDeltaTime();
+            if (m_stateMachine.GetTimeInState() > wait && m_roamTimer <= 0.0f) {
+                RedrawRoamTimer();
+                if (m_kind == kKind_Sowop) {
+                    if (m_bRegionFlag) m_stateMachine.SetState(kFairyState_ReturnToRegion);
+                } else {
+                    m_stateMachine.SetState(attention ? kFairyState_ScreenAnchor : kFairyState_ReturnToRegion);
+                }
+            }
+            break;
         }
-        break;
-    }
-    case kFairyState_ReturnToRegion:
-        StepEasedFlight(true);
-        if (m_stateMachine.GetTimeInState() > kAdoptAfter) AdoptNearestPlayer();
-        if (m_turnTween.IsDone() && m_bobTweenY.IsDone()) m_stateMachine.SetState(kFairyState_RoamRegion);
-        if (m_bHasRegion && !IsPlayerZeroInRegion() && !FairyObjectLists::IsAttentionRaised() && RoamTimerRunsOut()) {
-            m_stateMachine.SetState(kFairyState_FlitAround);
+        case kFairyState_ReturnToRegion:
+            StepEasedFlight(true);
+            if (m_stateMachine.GetTimeInState() > kAdoptAfter) AdoptNearestPlayer();
+            if (m_turnTween.IsDone() && m_bobTweenY.IsDone()) m_stateMachine.SetState(kFairyState_RoamRegion);
+            if (m_bHasRegion && !IsPlayerZeroInRegion() && !FairyObjectLists::IsAttentionRaised() &&
+                RoamTimerRunsOut()) {
+                m_stateMachine.SetState(kFairyState_FlitAround);
+            }
+            break;
+        case kFairyState_ScreenAnchor: {
+            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+            m_moveTo.x = m_launchArc.x + (camera ? camera->GetPosition().x : 0.0f);
+            StepEasedFlight(false);
+            FaceTowardX(m_moveTo.x);
+            if (m_turnTween.IsDone()) {
+                m_bRegionScene = true;
+                m_stateMachine.SetState(kFairyState_RoamRegion);
+            }
+            if (!FairyObjectLists::IsAttentionRaised()) {
+                m_bRegionScene = false;
+                m_stateMachine.SetState(m_bLaunched ? kFairyState_StandByPlayer : kFairyState_FlyToSpot);
+            }
+            break;
         }
-        break;
-    case kFairyState_ScreenAnchor: {
-        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-        m_moveTo.x = m_launchArc.x + (camera ? camera->GetPosition().x : 0.0f);
-        StepEasedFlight(false);
-        FaceTowardX(m_moveTo.x);
-        if (m_turnTween.IsDone()) {
-            m_bRegionScene = true;
-            m_stateMachine.SetState(kFairyState_RoamRegion);
-        }
-        if (!FairyObjectLists::IsAttentionRaised()) {
-            m_bRegionScene = false;
-            m_stateMachine.SetState(m_bLaunched ? kFairyState_StandByPlayer : kFairyState_FlyToSpot);
-        }
-        break;
-    }
-    case kFairyState_FlyToSpot:
-        StepEasedFlight(true);
-        if (m_turnTween.IsDone()) m_stateMachine.SetState(kFairyState_Regroup);
-        break;
-    case kFairyState_StandAtSpot: UpdateStandAtSpot(); break;
-    case kFairyState_Swoop: StepSwoop(); break;
-    case kFairyState_HoverInPlace: HoverBob(0.5f, 0.5f, kFairyFollowerLevelStatesCurveInOut, 2.0f, 4.5f); break;
-    case kFairyState_CreditsWait:
-        if (m_pAnim->IsVisible() && m_stateMachine.GetTimeInState() > 0.5f) StepSwoop();
-        break;
-    case kFairyState_CreditsTurn:
-        StepEasedFlight(false);
-        if (!m_turnTween.IsDone()) {
-            SpawnSwoopDebris();
-        } else if (!m_pAnim->IsPlaying("turn") || m_pAnim->GetSpeed() == 0.0f) {
-            m_pAnim->PlaySequence("turn", -1, 1.0f, true);
-        }
-        break;
-    default: break;
+        case kFairyState_FlyToSpot:
+            StepEasedFlight(true);
+            if (m_turnTween.IsDone()) m_stateMachine.SetState(kFairyState_Regroup);
+            break;
+        case kFairyState_StandAtSpot: UpdateStandAtSpot(); break;
+        case kFairyState_Swoop: StepSwoop(); break;
+        case kFairyState_HoverInPlace: HoverBob(0.5f, 0.5f, kFairyFollowerLevelStatesCurveInOut, 2.0f, 4.5f); break;
+        case kFairyState_CreditsWait:
+            if (m_pAnim->IsVisible() && m_stateMachine.GetTimeInState() > 0.5f) StepSwoop();
+            break;
+        case kFairyState_CreditsTurn:
+            StepEasedFlight(false);
+            if (!m_turnTween.IsDone()) {
+                SpawnSwoopDebris();
+            } else if (!m_pAnim->IsPlaying("turn") || m_pAnim->GetSpeed() == 0.0f) {
+                m_pAnim->PlaySequence("turn", -1, 1.0f, true);
+            }
+            break;
+        default: break;
     }
 }
 
@@ -374,13 +382,15 @@ void FairyFollower::UpdateRoamRegion() {
         m_bBobSignX = !m_bBobSignX;
         m_moveFrom.x = m_moveTo.x;
         m_moveTo.x = m_bBobSignX ? 1.0f : -1.0f;
-        FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveInOut, tbRandom::Range(2.0f, 4.5f));
+        FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveInOut,
+                                           tbRandom::Range(2.0f, 4.5f));
     }
     if (m_bobTweenY.IsDone()) {
         m_bBobSignY = !m_bBobSignY;
         m_moveFrom.y = m_moveTo.y;
         m_moveTo.y = m_bBobSignY ? 1.0f : -1.0f;
-        FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveInOut, tbRandom::Range(2.0f, 4.5f));
+        FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveInOut,
+                                           tbRandom::Range(2.0f, 4.5f));
     }
     tbVector3 at(m_focusPoint.x + m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
                  m_focusPoint.y + m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, m_focusPoint.z);
@@ -466,7 +476,8 @@ void FairyFollower::StartStandStep(const Player& owner) {
     if (m_followSlot != 0) x += f32(m_followSlot / 2) * 2.0f + m_wanderTo.x * 0.5f;
     if (FairyFollowerLevelStatesRandomBool()) x = -x;
     m_moveTo = owner.GetPosition() + m_followOffset + tbVector3(x, -OwnerHalfHeight(), 0.0f);
-    gkEnv* screen = (GetEnv() && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == GetEnv()) ? g_currentEnv : nullptr;
+    gkEnv* screen =
+        (GetEnv() && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == GetEnv()) ? g_currentEnv : nullptr;
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
     if (!world) return;
     const tbRayCastResult hit = world->RayCast(m_moveTo, m_moveTo + tbVector3(0.0f, -100.0f, 0.0f), kStandGroundMask);
@@ -535,7 +546,8 @@ void FairyFollower::StepSwoop() {
         m_moveFrom.x = position.x;
         m_moveTo.x = m_focusPoint.x + (m_bBobSignX ? kSwingX : -kSwingX);
         FaceTowardX(m_moveTo.x);
-        FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveInOut, tbRandom::Range(2.0f, 3.0f));
+        FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveInOut,
+                                           tbRandom::Range(2.0f, 3.0f));
         PlaySound(148, tbRandom::Range(0.4f, 0.6f), tbRandom::Range(0.025f, 0.3f));
         PlaySound(206, tbRandom::Range(0.25f, 0.4f), tbRandom::Range(0.1f, 0.2f));
     }
@@ -543,7 +555,8 @@ void FairyFollower::StepSwoop() {
         m_bBobSignY = !m_bBobSignY;
         m_moveFrom.y = position.y;
         m_moveTo.y = m_focusPoint.y - 1.0f + (m_bBobSignY ? kSwingY : -kSwingY);
-        FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveInOut, tbRandom::Range(1.0f, 3.0f));
+        FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveInOut,
+                                           tbRandom::Range(1.0f, 3.0f));
     }
     const f32 y = m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value;
     SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value, y, position.z));

@@ -20,10 +20,13 @@
 
 namespace {
 
-constexpr uint32 kFairyFollowerOwnerStatesCurveEase = 1, kFairyFollowerOwnerStatesCurveTurn = 17, kFairyFollowerOwnerStatesCurveBob = 18, kFairyFollowerOwnerStatesCurveLinear = 40;
+constexpr uint32 kFairyFollowerOwnerStatesCurveEase = 1, kFairyFollowerOwnerStatesCurveTurn = 17,
+                 kFairyFollowerOwnerStatesCurveBob = 18, kFairyFollowerOwnerStatesCurveLinear = 40;
 constexpr int32 kFairyFollowerOwnerStatesPoofEffect = 0, kFairyFollowerOwnerStatesTeleportEffect = 39;
-constexpr int32 kFairyFollowerOwnerStatesSound_Hurt = 212, kFairyFollowerOwnerStatesSound_PhaseOut = 211, kFairyFollowerOwnerStatesSound_JumpIn = 308, kFairyFollowerOwnerStatesSound_Land = 309;
-constexpr int32 kFairyFollowerOwnerStatesSound_Reveal = 247, kFairyFollowerOwnerStatesSound_DashJapanese = 197, kFairyFollowerOwnerStatesSound_Dash = 240;
+constexpr int32 kFairyFollowerOwnerStatesSound_Hurt = 212, kFairyFollowerOwnerStatesSound_PhaseOut = 211,
+                kFairyFollowerOwnerStatesSound_JumpIn = 308, kFairyFollowerOwnerStatesSound_Land = 309;
+constexpr int32 kFairyFollowerOwnerStatesSound_Reveal = 247, kFairyFollowerOwnerStatesSound_DashJapanese = 197,
+                kFairyFollowerOwnerStatesSound_Dash = 240;
 constexpr f32 kHurtShake = 0.6f, kHurtHide = 6.5f;
 constexpr f32 kFairyFollowerOwnerStatesDashSpeed = 9.0f;
 constexpr f32 kRestCoopShift = 4.32f;
@@ -63,44 +66,44 @@ void FairyFollower::PutBehindOwner() {
 
 void FairyFollower::EnterOwnerReaction(int32 state) {
     switch (state) {
-    case kFairyState_Hurt: EnterHurt(); break;
-    case kFairyState_OwnerDown: EnterOwnerDown(); break;
-    case kFairyState_HiddenScripted: m_pAnim->SetVisible(false); break;
-    case kFairyState_Entrance: EnterEntrance(); break;
-    case kFairyState_SitBeside: EnterSitBeside(); break;
-    case kFairyState_ScriptedMove:
-        m_moveFrom = GetPosition();
-        FaceTowardX(m_moveTo.x);
-        m_turnTween.Start(kFairyFollowerOwnerStatesCurveLinear, 3.0f);
-        break;
-    case kFairyState_Celebrate: EnterCelebrate(); break;
-    case kFairyState_Rest: EnterRest(); break;
-    case kFairyState_Phase: EnterPhase(); break;
-    case kFairyState_HiddenWait: EnterHiddenWait(); break;
-    case kFairyState_OwnerDownDash: EnterDash(true); break;
-    case kFairyState_DashAtPoint: EnterDash(false); break;
-    default: break;
+        case kFairyState_Hurt: EnterHurt(); break;
+        case kFairyState_OwnerDown: EnterOwnerDown(); break;
+        case kFairyState_HiddenScripted: m_pAnim->SetVisible(false); break;
+        case kFairyState_Entrance: EnterEntrance(); break;
+        case kFairyState_SitBeside: EnterSitBeside(); break;
+        case kFairyState_ScriptedMove:
+            m_moveFrom = GetPosition();
+            FaceTowardX(m_moveTo.x);
+            m_turnTween.Start(kFairyFollowerOwnerStatesCurveLinear, 3.0f);
+            break;
+        case kFairyState_Celebrate: EnterCelebrate(); break;
+        case kFairyState_Rest: EnterRest(); break;
+        case kFairyState_Phase: EnterPhase(); break;
+        case kFairyState_HiddenWait: EnterHiddenWait(); break;
+        case kFairyState_OwnerDownDash: EnterDash(true); break;
+        case kFairyState_DashAtPoint: EnterDash(false); break;
+        default: break;
     }
 }
 
 void FairyFollower::UpdateOwnerReaction(int32 state) {
     switch (state) {
-    case kFairyState_Hurt: UpdateHurt(); break;
-    case kFairyState_OwnerDown: UpdateOwnerDown(); break;
-    case kFairyState_HiddenScripted: UpdateHiddenScripted(); break;
-    case kFairyState_Entrance: UpdateEntrance(); break;
-    case kFairyState_SitBeside: UpdateSitBeside(); break;
-    case kFairyState_ScriptedMove:
-        m_turnTween.Update(StateStep());
-        SetPosition(FairyFollowerOwnerStatesBlend(m_moveFrom, m_moveTo, m_turnTween.m_value));
-        break;
-    case kFairyState_Celebrate: UpdateCelebrate(); break;
-    case kFairyState_Rest: UpdateRest(); break;
-    case kFairyState_Phase: UpdatePhase(); break;
-    case kFairyState_HiddenWait: UpdateHiddenWait(); break;
-    case kFairyState_OwnerDownDash: UpdateDash(true); break;
-    case kFairyState_DashAtPoint: UpdateDash(false); break;
-    default: break;
+        case kFairyState_Hurt: UpdateHurt(); break;
+        case kFairyState_OwnerDown: UpdateOwnerDown(); break;
+        case kFairyState_HiddenScripted: UpdateHiddenScripted(); break;
+        case kFairyState_Entrance: UpdateEntrance(); break;
+        case kFairyState_SitBeside: UpdateSitBeside(); break;
+        case kFairyState_ScriptedMove:
+            m_turnTween.Update(StateStep());
+            SetPosition(FairyFollowerOwnerStatesBlend(m_moveFrom, m_moveTo, m_turnTween.m_value));
+            break;
+        case kFairyState_Celebrate: UpdateCelebrate(); break;
+        case kFairyState_Rest: UpdateRest(); break;
+        case kFairyState_Phase: UpdatePhase(); break;
+        case kFairyState_HiddenWait: UpdateHiddenWait(); break;
+        case kFairyState_OwnerDownDash: UpdateDash(true); break;
+        case kFairyState_DashAtPoint: UpdateDash(false); break;
+        default: break;
     }
 }
 
@@ -130,50 +133,49 @@ void FairyFollower::UpdateHurt() {
 
 void FairyFollower::EnterOwnerDown() {
     switch (m_kind) {
-    case kKind_Skeleton:
-        PlayOnce("poof");
-        SpawnTypedEffect(kFairyFollowerOwnerStatesPoofEffect, 0.0f);
-        break;
-    case kKind_Devove: PlayLoop("icon"); break;
-    case kKind_Devedid: PlayLoop("laugh"); break;
-    case kKind_Zova: PlayLoop("freakOut"); break;
-    default: PlayOnce("death"); break;
+        case kKind_Skeleton:
+            PlayOnce("poof");
+            SpawnTypedEffect(kFairyFollowerOwnerStatesPoofEffect, 0.0f);
+            break;
+        case kKind_Devove: PlayLoop("icon"); break;
+        case kKind_Devedid: PlayLoop("laugh"); break;
+        case kKind_Zova: PlayLoop("freakOut"); break;
+        default: PlayOnce("death"); break;
     }
 }
 
 void FairyFollower::UpdateOwnerDown() {
     const f32 t = m_stateMachine.GetTimeInState();
     switch (m_kind) {
-    case kKind_Skeleton:
-        if (IsAnimFinished()) SetFlag(kFlag_DestroyPending);
-        return;
-    case kKind_Devove:
-        m_pAnim->SetOffset(tbVector3(Jitter(0.2f), Jitter(0.2f), m_pAnim->GetOffset().z));
-        if (m_stateMachine.PassedTime(0.5f)) SpawnTypedEffect(kFairyFollowerOwnerStatesTeleportEffect, -0.5f);
-        if (t > 0.6f) {
-            m_pAnim->SetVisible(false);
-            m_stateMachine.SetState(kFairyState_HiddenWait, true);
-        }
-        return;
-    case kKind_Devedid:
-        if (t <= 5.0f) {
-            RunOwnerCheck();
-        } else {
-            m_stateMachine.SetState(kFairyState_HiddenWait, true);
-        }
-        return;
-    case kKind_Zova:
-        // Walks to and fro in its panic, turning on every fourth frame.
-        if (m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() % 4 == 0) FlipFacing();
-        MoveByVelocity(tbVector3(ApplyFacing(4.0f), 0.0f, 0.0f));
-        if (t <= 5.0f) {
-            RunOwnerCheck();
-        } else {
-            m_stateMachine.SetState(kFairyState_HiddenWait, true);
-        }
-        return;
-    default:
-        break;
+        case kKind_Skeleton:
+            if (IsAnimFinished()) SetFlag(kFlag_DestroyPending);
+            return;
+        case kKind_Devove:
+            m_pAnim->SetOffset(tbVector3(Jitter(0.2f), Jitter(0.2f), m_pAnim->GetOffset().z));
+            if (m_stateMachine.PassedTime(0.5f)) SpawnTypedEffect(kFairyFollowerOwnerStatesTeleportEffect, -0.5f);
+            if (t > 0.6f) {
+                m_pAnim->SetVisible(false);
+                m_stateMachine.SetState(kFairyState_HiddenWait, true);
+            }
+            return;
+        case kKind_Devedid:
+            if (t <= 5.0f) {
+                RunOwnerCheck();
+            } else {
+                m_stateMachine.SetState(kFairyState_HiddenWait, true);
+            }
+            return;
+        case kKind_Zova:
+            // Walks to and fro in its panic, turning on every fourth frame.
+            if (m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() % 4 == 0) FlipFacing();
+            MoveByVelocity(tbVector3(ApplyFacing(4.0f), 0.0f, 0.0f));
+            if (t <= 5.0f) {
+                RunOwnerCheck();
+            } else {
+                m_stateMachine.SetState(kFairyState_HiddenWait, true);
+            }
+            return;
+        default: break;
     }
     if (m_pAnim->GetFrame() < 2) {
         MoveByVelocity(tbVector3(0.0f, -1.0f, 0.0f));
@@ -215,32 +217,31 @@ void FairyFollower::EnterEntrance() {
     }
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (m_kind) {
-    case kKind_Gorvin: {
-        const bool onScreen = camera && camera->IsPointOnScreen(m_moveTo.x, m_moveTo.y, m_moveTo.z, 0.0f, false);
-        m_bIntroSilent = !onScreen;
-        if (onScreen) PlaySound(kFairyFollowerOwnerStatesSound_JumpIn, 0.6f, 0.02f);
-        break;
-    }
-    case kKind_Devove:
-        SpawnTypedEffect(kFairyFollowerOwnerStatesTeleportEffect, -0.5f);
-        PlayLoop("idle");
-        break;
-    case kKind_Devedid:
-        m_blinkTimer2 = 0.05f;
-        m_bBlinkOn = true;
-        PlayOnce("intro");
-        SetPosition(m_moveTo);
-        if (m_pIntroAnim) m_pIntroAnim->SetVisible(true);
-        break;
-    case kKind_Zova:
-        if (owner) {
-            m_moveTo.y = owner->GetPosition().y + m_followOffset.y - OwnerHalfHeight();
-            m_moveFrom.y = m_moveTo.y;
+        case kKind_Gorvin: {
+            const bool onScreen = camera && camera->IsPointOnScreen(m_moveTo.x, m_moveTo.y, m_moveTo.z, 0.0f, false);
+            m_bIntroSilent = !onScreen;
+            if (onScreen) PlaySound(kFairyFollowerOwnerStatesSound_JumpIn, 0.6f, 0.02f);
+            break;
         }
-        PlayLoop("fallFloat");
-        break;
-    default:
-        break;
+        case kKind_Devove:
+            SpawnTypedEffect(kFairyFollowerOwnerStatesTeleportEffect, -0.5f);
+            PlayLoop("idle");
+            break;
+        case kKind_Devedid:
+            m_blinkTimer2 = 0.05f;
+            m_bBlinkOn = true;
+            PlayOnce("intro");
+            SetPosition(m_moveTo);
+            if (m_pIntroAnim) m_pIntroAnim->SetVisible(true);
+            break;
+        case kKind_Zova:
+            if (owner) {
+                m_moveTo.y = owner->GetPosition().y + m_followOffset.y - OwnerHalfHeight();
+                m_moveFrom.y = m_moveTo.y;
+            }
+            PlayLoop("fallFloat");
+            break;
+        default: break;
     }
 }
 
@@ -251,69 +252,69 @@ void FairyFollower::UpdateEntrance() {
     tbShape view;
     if (camera) camera->GetViewBounds(view);
     switch (m_kind) {
-    case kKind_Gorvin: {
-        // A hop in from the edge of the view behind it.
-        const tbVector3 edge = IsFacingLeft() ? view.GetMax() : view.GetMin();
-        const f32 back = ApplyFacing(-5.0f);
-        const tbVector3 start = edge + tbVector3(back, back, back);
-        if (m_stateMachine.PassedTime(0.46f) && !m_bIntroSilent) PlaySound(kFairyFollowerOwnerStatesSound_Land, 0.6f, 0.2f);
-        const f32 p = Clamp01(t * 1.15f / 0.8f);
-        tbVector3 at = FairyFollowerOwnerStatesBlend(start, m_moveTo, p);
-        at.y = m_moveTo.y + std::fabs(std::sin(p * kPi) * 4.0f);
-        SetPosition(at);
-        if (settled) m_pAnim->SetVisible(true);
-        if (IsAnimFinished()) ReturnToFollow();
-        break;
-    }
-    case kKind_Devove:
-        if (t >= 0.15f) m_pAnim->SetVisible(true);
-        if (t > 0.6f) ReturnToFollow();
-        break;
-    case kKind_Devedid:
-        SetPosition(m_moveTo);
-        if (m_pAnim->GetFrame() == 0 && settled) {
-            m_blinkTimer2 -= StateStep();
-            if (m_blinkTimer2 <= 0.0f) {
-                m_blinkTimer2 = 0.06f;
-                m_bBlinkOn = !m_bBlinkOn;
-                if (m_pIntroAnim) m_pIntroAnim->SetVisible(m_bBlinkOn);
-                m_pAnim->GetRenderObject().m_tint = m_bBlinkOn ? kWhite : kBlack;
+        case kKind_Gorvin: {
+            // A hop in from the edge of the view behind it.
+            const tbVector3 edge = IsFacingLeft() ? view.GetMax() : view.GetMin();
+            const f32 back = ApplyFacing(-5.0f);
+            const tbVector3 start = edge + tbVector3(back, back, back);
+            if (m_stateMachine.PassedTime(0.46f) && !m_bIntroSilent)
+                PlaySound(kFairyFollowerOwnerStatesSound_Land, 0.6f, 0.2f);
+            const f32 p = Clamp01(t * 1.15f / 0.8f);
+            tbVector3 at = FairyFollowerOwnerStatesBlend(start, m_moveTo, p);
+            at.y = m_moveTo.y + std::fabs(std::sin(p * kPi) * 4.0f);
+            SetPosition(at);
+            if (settled) m_pAnim->SetVisible(true);
+            if (IsAnimFinished()) ReturnToFollow();
+            break;
+        }
+        case kKind_Devove:
+            if (t >= 0.15f) m_pAnim->SetVisible(true);
+            if (t > 0.6f) ReturnToFollow();
+            break;
+        case kKind_Devedid:
+            SetPosition(m_moveTo);
+            if (m_pAnim->GetFrame() == 0 && settled) {
+                m_blinkTimer2 -= StateStep();
+                if (m_blinkTimer2 <= 0.0f) {
+                    m_blinkTimer2 = 0.06f;
+                    m_bBlinkOn = !m_bBlinkOn;
+                    if (m_pIntroAnim) m_pIntroAnim->SetVisible(m_bBlinkOn);
+                    m_pAnim->GetRenderObject().m_tint = m_bBlinkOn ? kWhite : kBlack;
+                }
+                m_pAnim->SetVisible(true);
+            } else if (m_pAnim->GetFrame() >= 1) {
+                m_pAnim->SetVisible(true);
+                m_pAnim->GetRenderObject().m_tint = kWhite;
+                if (m_pIntroAnim) m_pIntroAnim->SetVisible(false);
             }
-            m_pAnim->SetVisible(true);
-        } else if (m_pAnim->GetFrame() >= 1) {
-            m_pAnim->SetVisible(true);
-            m_pAnim->GetRenderObject().m_tint = kWhite;
-            if (m_pIntroAnim) m_pIntroAnim->SetVisible(false);
-        }
-        if (IsAnimFinished()) ReturnToFollow();
-        break;
-    case kKind_Zova: {
-        // A float down from above the view.
-        tbVector3 start = GetPosition();
-        start.y = view.GetMax().y + 4.8f;
-        const f32 p = Clamp01(t / 0.6f);
-        SetPosition(FairyFollowerOwnerStatesBlend(start, m_moveTo, p));
-        if (settled) m_pAnim->SetVisible(true);
-        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, m_pAnim->GetOffset().z));
-        if (p < 1.0f) break;
-        if (m_pAnim->IsPlaying("fallFloat")) PlayOnce("fallFloatLand");
-        if (m_pAnim->IsPlaying("fallFloatLand") && m_pAnim->GetFrame() < 2) {
-            m_pAnim->SetOffset(tbVector3(Jitter(0.15f), Jitter(0.15f), m_pAnim->GetOffset().z));
-        }
-        if (IsAnimFinished()) {
-            if (FinishedPlaying("fallFloatLandReveal")) {
-                ReturnToFollow();
-            } else {
-                PlayOnce("fallFloatLandReveal");
-                PlaySound(kFairyFollowerOwnerStatesSound_Reveal, 1.0f, 0.0f);
-                // A bundle without the reveal has nothing more to show.
-                if (!m_pAnim->HasSequence("fallFloatLandReveal")) ReturnToFollow();
+            if (IsAnimFinished()) ReturnToFollow();
+            break;
+        case kKind_Zova: {
+            // A float down from above the view.
+            tbVector3 start = GetPosition();
+            start.y = view.GetMax().y + 4.8f;
+            const f32 p = Clamp01(t / 0.6f);
+            SetPosition(FairyFollowerOwnerStatesBlend(start, m_moveTo, p));
+            if (settled) m_pAnim->SetVisible(true);
+            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, m_pAnim->GetOffset().z));
+            if (p < 1.0f) break;
+            if (m_pAnim->IsPlaying("fallFloat")) PlayOnce("fallFloatLand");
+            if (m_pAnim->IsPlaying("fallFloatLand") && m_pAnim->GetFrame() < 2) {
+                m_pAnim->SetOffset(tbVector3(Jitter(0.15f), Jitter(0.15f), m_pAnim->GetOffset().z));
             }
+            if (IsAnimFinished()) {
+                if (FinishedPlaying("fallFloatLandReveal")) {
+                    ReturnToFollow();
+                } else {
+                    PlayOnce("fallFloatLandReveal");
+                    PlaySound(kFairyFollowerOwnerStatesSound_Reveal, 1.0f, 0.0f);
+                    // A bundle without the reveal has nothing more to show.
+                    if (!m_pAnim->HasSequence("fallFloatLandReveal")) ReturnToFollow();
+                }
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
 }
 
@@ -464,7 +465,8 @@ void FairyFollower::UpdatePhase() {
 // --- 65: hidden until the owner is up again -------------------------------------------------------
 
 void FairyFollower::EnterHiddenWait() {
-    if (m_pAnim->IsVisible() && !(m_bKeepHidden && m_bHideSilently)) SpawnTypedEffect(kFairyFollowerOwnerStatesPoofEffect, 0.0f);
+    if (m_pAnim->IsVisible() && !(m_bKeepHidden && m_bHideSilently))
+        SpawnTypedEffect(kFairyFollowerOwnerStatesPoofEffect, 0.0f);
     m_pAnim->SetVisible(false);
     StopSweat();
 }
@@ -494,7 +496,9 @@ void FairyFollower::EnterDash(bool atOwner) {
     const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
     m_dashDir = length > 0.0f ? d * (1.0f / length) : tbVector3();
     PlayOnce("attack");
-    PlaySound(g_sessionManager.IsJapanese() ? kFairyFollowerOwnerStatesSound_DashJapanese : kFairyFollowerOwnerStatesSound_Dash, 0.6f, 0.2f);
+    PlaySound(g_sessionManager.IsJapanese() ? kFairyFollowerOwnerStatesSound_DashJapanese
+                                            : kFairyFollowerOwnerStatesSound_Dash,
+              0.6f, 0.2f);
     FaceTowardX(m_statePointA.x);
     for (tbParticleEffectComponent* drops : m_pSweatDrops) {
         if (drops) drops->SetEmitting(true);
@@ -502,7 +506,8 @@ void FairyFollower::EnterDash(bool atOwner) {
 }
 
 void FairyFollower::UpdateDash(bool atOwner) {
-    MoveByVelocity(tbVector3(m_dashDir.x * kFairyFollowerOwnerStatesDashSpeed, m_dashDir.y * kFairyFollowerOwnerStatesDashSpeed, 0.0f));
+    MoveByVelocity(tbVector3(m_dashDir.x * kFairyFollowerOwnerStatesDashSpeed,
+                             m_dashDir.y * kFairyFollowerOwnerStatesDashSpeed, 0.0f));
     if (!IsAnimFinished()) {
         if (atOwner) RunOwnerCheck();
         return;

@@ -49,10 +49,12 @@ void FairyFollower::CheckRailMount() {
     if (!owner || (m_kind != kKind_Devedid && m_kind != kKind_Zova)) return;
     const bool near = DistanceSqToOwnerPoint() < kRailReachSq;
     const int32 hero = owner->GetCharacterType();
-    bool mount = near && hero == kFairyFollowerRailStatesHero_Reaper && owner->GetPlayerState() == kPlayerState_ReaperGrind;
+    bool mount =
+        near && hero == kFairyFollowerRailStatesHero_Reaper && owner->GetPlayerState() == kPlayerState_ReaperGrind;
     if (m_kind == kKind_Devedid) {
         RailListener& rail = owner->GetRailListener();
-        mount = mount || (near && hero == kFairyFollowerRailStatesHero_King && rail.IsRiding() && rail.IsEnabled() && IsKingGrinding(*owner));
+        mount = mount || (near && hero == kFairyFollowerRailStatesHero_King && rail.IsRiding() && rail.IsEnabled() &&
+                          IsKingGrinding(*owner));
     } else {
         mount = mount || (near && hero == kFairyFollowerRailStatesHero_King && IsKingGrinding(*owner));
         mount = mount || (owner->GetMoveFlags() & kMove_HorizontalLocked) != 0;
@@ -81,21 +83,20 @@ void FairyFollower::LeaveRail() {
 
 void FairyFollower::EnterRail(int32 state) {
     switch (state) {
-    case kFairyState_RailMount:
-        m_moveFrom = GetPosition();
-        m_turnTween.Start(kFairyFollowerRailStatesCurveBob, 0.6f);
-        break;
-    case kFairyState_RailGrind:
-        m_stateTimer = tbRandom::Range(1.0f, 2.0f);
-        m_effectTimer = 0.0f;
-        m_skateTurnTimer = 0.0f;
-        break;
-    case kFairyState_RailJump:
-        PlayLoop(m_kind == kKind_Zova ? "spinAttack" : "railGrindTrick");
-        m_moveFrom = GetPosition();
-        break;
-    default:
-        break;
+        case kFairyState_RailMount:
+            m_moveFrom = GetPosition();
+            m_turnTween.Start(kFairyFollowerRailStatesCurveBob, 0.6f);
+            break;
+        case kFairyState_RailGrind:
+            m_stateTimer = tbRandom::Range(1.0f, 2.0f);
+            m_effectTimer = 0.0f;
+            m_skateTurnTimer = 0.0f;
+            break;
+        case kFairyState_RailJump:
+            PlayLoop(m_kind == kKind_Zova ? "spinAttack" : "railGrindTrick");
+            m_moveFrom = GetPosition();
+            break;
+        default: break;
     }
 }
 
@@ -159,7 +160,8 @@ void FairyFollower::UpdateRailGrind() {
             FaceRight();
         }
     }
-    const tbVector3 slope = attached ? m_railListener.GetDirection() : m_railListener.GetDirectionAhead(ApplyFacing(0.1f));
+    const tbVector3 slope =
+        attached ? m_railListener.GetDirection() : m_railListener.GetDirectionAhead(ApplyFacing(0.1f));
     // Skate turns toward the owner.
     bool turning = false;
     if (m_bRailFlag || snapped || !attached) {
@@ -264,40 +266,39 @@ void FairyFollower::UpdateRailJump() {
 void FairyFollower::EnterBalloon(int32 state) {
     FairyRopeRide* balloon = GetBalloonTarget();
     switch (state) {
-    case kFairyState_BalloonApproach:
-        m_pAnim->PlaySequence("idle", -1, 2.0f, false);
-        m_pAnim->SetSpeed(2.0f);
-        m_pAnim->SetVisible(true);
-        BeginHover();
-        break;
-    case kFairyState_BalloonReach:
-        m_pAnim->SetSpeed(1.0f);
-        m_moveTo = GetPosition();
-        m_moveFrom = GetPosition();
-        if (balloon) m_moveTo = balloon->HangOnFeet(m_pAnim, IsFacingLeft());
-        m_turnTween.Start(kFairyFollowerRailStatesCurveBob, 0.7f);
-        m_bobTweenY.Start(kFairyFollowerRailStatesCurveTurn, 0.7f);
-        break;
-    case kFairyState_BalloonHang:
-        PlayLoop("hangOn");
-        if (balloon) {
-            const tbVector3 hold = balloon->HangOnHands(m_pAnim);
-            SetPosition(tbVector3(hold.x, hold.y, GetPosition().z));
-            tbVector3 offset = m_pAnim->GetOffset();
-            offset.z = hold.z;
-            m_pAnim->SetOffset(offset);
-            const Player* owner = GetOwner();
-            g_sessionManager.AddRopeBalloon(GetAnimPath(), m_pAnim->GetFrameSet(), owner ? owner->GetPlayerIndex() : -1, 0,
-                                            balloon->GetFlagByte());
-        }
-        break;
-    case kFairyState_BalloonWait:
-    case kFairyState_RopeWait:
-        m_pAnim->SetVisible(false);
-        m_bHideInCutscenes = false;
-        break;
-    default:
-        break;
+        case kFairyState_BalloonApproach:
+            m_pAnim->PlaySequence("idle", -1, 2.0f, false);
+            m_pAnim->SetSpeed(2.0f);
+            m_pAnim->SetVisible(true);
+            BeginHover();
+            break;
+        case kFairyState_BalloonReach:
+            m_pAnim->SetSpeed(1.0f);
+            m_moveTo = GetPosition();
+            m_moveFrom = GetPosition();
+            if (balloon) m_moveTo = balloon->HangOnFeet(m_pAnim, IsFacingLeft());
+            m_turnTween.Start(kFairyFollowerRailStatesCurveBob, 0.7f);
+            m_bobTweenY.Start(kFairyFollowerRailStatesCurveTurn, 0.7f);
+            break;
+        case kFairyState_BalloonHang:
+            PlayLoop("hangOn");
+            if (balloon) {
+                const tbVector3 hold = balloon->HangOnHands(m_pAnim);
+                SetPosition(tbVector3(hold.x, hold.y, GetPosition().z));
+                tbVector3 offset = m_pAnim->GetOffset();
+                offset.z = hold.z;
+                m_pAnim->SetOffset(offset);
+                const Player* owner = GetOwner();
+                g_sessionManager.AddRopeBalloon(GetAnimPath(), m_pAnim->GetFrameSet(),
+                                                owner ? owner->GetPlayerIndex() : -1, 0, balloon->GetFlagByte());
+            }
+            break;
+        case kFairyState_BalloonWait:
+        case kFairyState_RopeWait:
+            m_pAnim->SetVisible(false);
+            m_bHideInCutscenes = false;
+            break;
+        default: break;
     }
 }
 
@@ -326,51 +327,50 @@ void FairyFollower::UpdateBalloon(int32 state) {
     FairyRopeRide* balloon = GetBalloonTarget();
     const f32 dt = StateStep();
     switch (state) {
-    case kFairyState_BalloonApproach:
-        HoverBob(0.5f, 0.5f, kFairyFollowerRailStatesCurveBob, 0.25f, 0.5f);
-        if (!balloon) {
-            ReturnToFollow();
+        case kFairyState_BalloonApproach:
+            HoverBob(0.5f, 0.5f, kFairyFollowerRailStatesCurveBob, 0.25f, 0.5f);
+            if (!balloon) {
+                ReturnToFollow();
+                break;
+            }
+            FaceTowardX(m_balloonRef.Get()->GetPosition().x);
+            if (m_stateMachine.GetTimeInState() > 0.2f) m_stateMachine.SetState(kFairyState_BalloonReach);
+            break;
+        case kFairyState_BalloonReach:
+            m_turnTween.Update(dt);
+            m_bobTweenY.Update(dt);
+            if (!balloon) {
+                ReturnToFollow();
+                break;
+            }
+            m_moveTo = balloon->HangOnFeet(m_pAnim, IsFacingLeft());
+            if (m_turnTween.IsDone()) m_stateMachine.SetState(kFairyState_BalloonHang);
+            SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
+                                  m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, GetPosition().z));
+            break;
+        case kFairyState_BalloonHang: {
+            if (!balloon) {
+                ReturnToFollow();
+                break;
+            }
+            const tbVector3 hold = balloon->HangOnHands(m_pAnim);
+            SetPosition(tbVector3(hold.x, hold.y, GetPosition().z));
+            tbVector3 offset = m_pAnim->GetOffset();
+            offset.z = hold.z;
+            m_pAnim->SetOffset(offset);
+            m_pAnim->Update(0.0f);
             break;
         }
-        FaceTowardX(m_balloonRef.Get()->GetPosition().x);
-        if (m_stateMachine.GetTimeInState() > 0.2f) m_stateMachine.SetState(kFairyState_BalloonReach);
-        break;
-    case kFairyState_BalloonReach:
-        m_turnTween.Update(dt);
-        m_bobTweenY.Update(dt);
-        if (!balloon) {
-            ReturnToFollow();
+        case kFairyState_BalloonWait:
+            if (balloon) TakeReadySlot(balloon, true, true);
+            break;
+        case kFairyState_RopeWait: {
+            // The ride it grabbed, or the balloon target that stands for it.
+            if (balloon) SetRideFromBalloon();
+            FairyRopeRide* ride = GetRide();
+            if (ride) TakeReadySlot(ride, balloon != nullptr, false);
             break;
         }
-        m_moveTo = balloon->HangOnFeet(m_pAnim, IsFacingLeft());
-        if (m_turnTween.IsDone()) m_stateMachine.SetState(kFairyState_BalloonHang);
-        SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
-                              m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, GetPosition().z));
-        break;
-    case kFairyState_BalloonHang: {
-        if (!balloon) {
-            ReturnToFollow();
-            break;
-        }
-        const tbVector3 hold = balloon->HangOnHands(m_pAnim);
-        SetPosition(tbVector3(hold.x, hold.y, GetPosition().z));
-        tbVector3 offset = m_pAnim->GetOffset();
-        offset.z = hold.z;
-        m_pAnim->SetOffset(offset);
-        m_pAnim->Update(0.0f);
-        break;
-    }
-    case kFairyState_BalloonWait:
-        if (balloon) TakeReadySlot(balloon, true, true);
-        break;
-    case kFairyState_RopeWait: {
-        // The ride it grabbed, or the balloon target that stands for it.
-        if (balloon) SetRideFromBalloon();
-        FairyRopeRide* ride = GetRide();
-        if (ride) TakeReadySlot(ride, balloon != nullptr, false);
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
 }

@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr uint32 kFairyFollowerSceneStatesCurveOut = 1, kFairyFollowerSceneStatesCurveInOut = 2, kFairyFollowerSceneStatesCurveTurn = 17, kFairyFollowerSceneStatesCurveBob = 18;
+constexpr uint32 kFairyFollowerSceneStatesCurveOut = 1, kFairyFollowerSceneStatesCurveInOut = 2,
+                 kFairyFollowerSceneStatesCurveTurn = 17, kFairyFollowerSceneStatesCurveBob = 18;
 constexpr int32 kFairyFollowerSceneStatesTeleportEffect = 39;
 constexpr f32 kMachineZ = 13.0f;
 constexpr int32 kSlot_Character = 1;
@@ -123,90 +124,90 @@ void FairyFollower::StepEssenceEscort(f32 depth) {
 void FairyFollower::EnterSceneState(int32 state) {
     Player* owner = GetOwner();
     switch (state) {
-    case kFairyState_CoinSpin:
-        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveBob, 1.0f);
-        FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveTurn, 1.0f);
-        m_bBobSignX = FairyFollowerSceneStatesRandomBool();
-        m_moveFrom = GetPosition();
-        m_moveTo = GetPosition();
-        PlayLoop("idle");
-        m_seatRef.Set(FairyObjectLists::Get(FairyObjectLists::kSlot_ItemPickup));
-        break;
-    case kFairyState_TeleportOut:
-        if (m_kind == kKind_Devove) {
+        case kFairyState_CoinSpin:
+            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveBob, 1.0f);
+            FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveTurn, 1.0f);
+            m_bBobSignX = FairyFollowerSceneStatesRandomBool();
+            m_moveFrom = GetPosition();
+            m_moveTo = GetPosition();
             PlayLoop("idle");
-            SpawnTypedEffect(kFairyFollowerSceneStatesTeleportEffect, -0.5f);
-        } else {
-            PlayOnce("teleportOut");
+            m_seatRef.Set(FairyObjectLists::Get(FairyObjectLists::kSlot_ItemPickup));
+            break;
+        case kFairyState_TeleportOut:
+            if (m_kind == kKind_Devove) {
+                PlayLoop("idle");
+                SpawnTypedEffect(kFairyFollowerSceneStatesTeleportEffect, -0.5f);
+            } else {
+                PlayOnce("teleportOut");
+            }
+            break;
+        case kFairyState_TeleportIn: m_pAnim->SetVisible(false); break;
+        case kFairyState_HolePeek:
+            m_stateTimer = 0.0f;
+            m_attentionCount = FairyFollowerSceneStatesRandomBool() ? 1 : 2;
+            break;
+        case kFairyState_MirrorWarp:
+            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveInOut, 0.7f);
+            m_moveFrom = GetPosition();
+            m_moveTo = SceneMarker("magic_mirror") + tbVector3(0.0f, 3.0f, 0.0f);
+            PlayLoop("idle");
+            break;
+        case kFairyState_ArmsCrossed:
+            PlayLoop("idle");
+            m_moveFrom = GetPosition();
+            m_moveTo = GetPosition();
+            if (owner) {
+                m_moveTo = owner->GetPosition() + m_followOffset * 2.0f +
+                           tbVector3(owner->ApplyFacing(2.5f), -OwnerHalfHeight(), 0.0f);
+            }
+            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 1.0f);
+            break;
+        case kFairyState_Bubble: EnterBubble(); break;
+        case kFairyState_Trumpets: PlayOnce("trumpets"); break;
+        case kFairyState_Kiss:
+            PlayLoop("idle");
+            m_moveFrom = GetPosition();
+            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 0.3f);
+            FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.2f);
+            break;
+        case kFairyState_PortraitPose:
+        case kFairyState_Strut: PlayLoop("idle"); break;
+        case kFairyState_PotionSeat:
+            m_moveFrom = GetPosition();
+            m_moveTo = m_sceneMarker + tbVector3(0.8f + tbRandom::Range(-1.5f, 1.5f), -2.5f, 0.0f);
+            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, 1.8f));
+            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveInOut, 3.2f);
+            FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveOut, 3.2f);
+            PlayLoop("idle");
+            FaceTowardX(m_moveTo.x);
+            m_sceneTimer = tbRandom::Range(6.0f, 13.0f);
+            break;
+        case kFairyState_SitFall: PlayOnce("sitFall"); break;
+        case kFairyState_SpinCycle1:
+        case kFairyState_SpinCycle2:
+        case kFairyState_SpinCycle3:
+        case kFairyState_SpinCycle4: {
+            const SpinStage& stage = kSpinStages[state - kFairyState_SpinCycle1];
+            m_sceneOffset = SceneMarker(stage.marker) + tbVector3(stage.offsetX, 0.0f, -0.6f);
+            m_sceneLayer = SceneLayer(stage.layer);
+            m_pAnim->SetVisible(true);
+            PlayOnce(stage.sequence);
+            break;
         }
-        break;
-    case kFairyState_TeleportIn: m_pAnim->SetVisible(false); break;
-    case kFairyState_HolePeek:
-        m_stateTimer = 0.0f;
-        m_attentionCount = FairyFollowerSceneStatesRandomBool() ? 1 : 2;
-        break;
-    case kFairyState_MirrorWarp:
-        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveInOut, 0.7f);
-        m_moveFrom = GetPosition();
-        m_moveTo = SceneMarker("magic_mirror") + tbVector3(0.0f, 3.0f, 0.0f);
-        PlayLoop("idle");
-        break;
-    case kFairyState_ArmsCrossed:
-        PlayLoop("idle");
-        m_moveFrom = GetPosition();
-        m_moveTo = GetPosition();
-        if (owner) {
-            m_moveTo = owner->GetPosition() + m_followOffset * 2.0f +
-                       tbVector3(owner->ApplyFacing(2.5f), -OwnerHalfHeight(), 0.0f);
+        case kFairyState_SpinPause: m_pAnim->SetVisible(false); break;
+        case kFairyState_Cannonball: EnterCannonball(); break;
+        case kFairyState_MachineHover: {
+            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveBob, 0.01f);
+            FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.01f);
+            m_focusPoint = GetPosition();
+            m_focusPoint.z = kMachineZ;
+            m_moveFrom = m_focusPoint;
+            m_moveTo = m_focusPoint;
+            m_bBobSignX = FairyFollowerSceneStatesRandomBool();
+            m_bBobSignY = FairyFollowerSceneStatesRandomBool();
+            break;
         }
-        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 1.0f);
-        break;
-    case kFairyState_Bubble: EnterBubble(); break;
-    case kFairyState_Trumpets: PlayOnce("trumpets"); break;
-    case kFairyState_Kiss:
-        PlayLoop("idle");
-        m_moveFrom = GetPosition();
-        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 0.3f);
-        FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.2f);
-        break;
-    case kFairyState_PortraitPose:
-    case kFairyState_Strut: PlayLoop("idle"); break;
-    case kFairyState_PotionSeat:
-        m_moveFrom = GetPosition();
-        m_moveTo = m_sceneMarker + tbVector3(0.8f + tbRandom::Range(-1.5f, 1.5f), -2.5f, 0.0f);
-        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, 1.8f));
-        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveInOut, 3.2f);
-        FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveOut, 3.2f);
-        PlayLoop("idle");
-        FaceTowardX(m_moveTo.x);
-        m_sceneTimer = tbRandom::Range(6.0f, 13.0f);
-        break;
-    case kFairyState_SitFall: PlayOnce("sitFall"); break;
-    case kFairyState_SpinCycle1:
-    case kFairyState_SpinCycle2:
-    case kFairyState_SpinCycle3:
-    case kFairyState_SpinCycle4: {
-        const SpinStage& stage = kSpinStages[state - kFairyState_SpinCycle1];
-        m_sceneOffset = SceneMarker(stage.marker) + tbVector3(stage.offsetX, 0.0f, -0.6f);
-        m_sceneLayer = SceneLayer(stage.layer);
-        m_pAnim->SetVisible(true);
-        PlayOnce(stage.sequence);
-        break;
-    }
-    case kFairyState_SpinPause: m_pAnim->SetVisible(false); break;
-    case kFairyState_Cannonball: EnterCannonball(); break;
-    case kFairyState_MachineHover: {
-        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveBob, 0.01f);
-        FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.01f);
-        m_focusPoint = GetPosition();
-        m_focusPoint.z = kMachineZ;
-        m_moveFrom = m_focusPoint;
-        m_moveTo = m_focusPoint;
-        m_bBobSignX = FairyFollowerSceneStatesRandomBool();
-        m_bBobSignY = FairyFollowerSceneStatesRandomBool();
-        break;
-    }
-    default: break;
+        default: break;
     }
 }
 
@@ -215,124 +216,125 @@ void FairyFollower::UpdateSceneState(int32 state) {
     const f32 t = m_stateMachine.GetTimeInState();
     Player* owner = GetOwner();
     switch (state) {
-    case kFairyState_CoinSpin: UpdateCoinSpin(); break;
-    case kFairyState_TeleportOut:
-        if (m_kind == kKind_Devove) {
-            if (t > 0.1f) m_pAnim->SetVisible(false);
-            if (t > 0.5f) m_stateMachine.SetState(m_teleportNextState);
-        } else if (IsAnimFinished()) {
-            m_pAnim->SetVisible(false);
-            m_stateMachine.SetState(m_teleportNextState);
-        }
-        break;
-    case kFairyState_TeleportIn:
-        if (m_kind == kKind_Devove && t > 0.6f) m_pAnim->SetVisible(true);
-        if (FairyFollowerSceneStatesCrossed(t, StateStep(), 0.5f)) {
-            m_focusRef.Set(nullptr);
-            if (owner) {
-                tbVector3 at = owner->GetPosition() + m_followDistance;
-                if (m_followSlot == 1) at.x += m_followDistance.x >= 0.0f ? 1.5f : -1.5f;
-                SetPosition(at);
-                if (owner->IsFacingLeft() != IsFacingLeft()) FlipFacing();
-            }
+        case kFairyState_CoinSpin: UpdateCoinSpin(); break;
+        case kFairyState_TeleportOut:
             if (m_kind == kKind_Devove) {
-                PlayLoop("idle");
-                SpawnTypedEffect(kFairyFollowerSceneStatesTeleportEffect, -0.5f);
-            } else {
-                m_pAnim->SetVisible(true);
-                PlayOnce("teleportIn");
+                if (t > 0.1f) m_pAnim->SetVisible(false);
+                if (t > 0.5f) m_stateMachine.SetState(m_teleportNextState);
+            } else if (IsAnimFinished()) {
+                m_pAnim->SetVisible(false);
+                m_stateMachine.SetState(m_teleportNextState);
             }
-        }
-        if (t > 0.5f && ((m_kind == kKind_Devove && t > 1.5f) || (m_kind != kKind_Devove && IsAnimFinished()))) {
-            ReturnToFollow();
-        }
-        break;
-    case kFairyState_HolePeek: UpdateHolePeek(); break;
-    case kFairyState_MirrorWarp:
-        m_turnTween.Update(dt);
-        SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_turnTween.m_value);
-        if (m_turnTween.IsDone() && !m_pAnim->IsPlaying("teleportOut")) PlayOnce("teleportOut");
-        if (m_pAnim->IsPlaying("teleportOut") && IsAnimFinished()) m_pAnim->SetVisible(false);
-        break;
-    case kFairyState_ArmsCrossed: {
-        m_turnTween.Update(dt);
-        SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_turnTween.m_value);
-        tbActor* character = FairyObjectLists::Get(kSlot_Character);
-        if (!character) {
-            ReturnToFollow();
+            break;
+        case kFairyState_TeleportIn:
+            if (m_kind == kKind_Devove && t > 0.6f) m_pAnim->SetVisible(true);
+            if (FairyFollowerSceneStatesCrossed(t, StateStep(), 0.5f)) {
+                m_focusRef.Set(nullptr);
+                if (owner) {
+                    tbVector3 at = owner->GetPosition() + m_followDistance;
+                    if (m_followSlot == 1) at.x += m_followDistance.x >= 0.0f ? 1.5f : -1.5f;
+                    SetPosition(at);
+                    if (owner->IsFacingLeft() != IsFacingLeft()) FlipFacing();
+                }
+                if (m_kind == kKind_Devove) {
+                    PlayLoop("idle");
+                    SpawnTypedEffect(kFairyFollowerSceneStatesTeleportEffect, -0.5f);
+                } else {
+                    m_pAnim->SetVisible(true);
+                    PlayOnce("teleportIn");
+                }
+            }
+            if (t > 0.5f && ((m_kind == kKind_Devove && t > 1.5f) || (m_kind != kKind_Devove && IsAnimFinished()))) {
+                ReturnToFollow();
+            }
+            break;
+        case kFairyState_HolePeek: UpdateHolePeek(); break;
+        case kFairyState_MirrorWarp:
+            m_turnTween.Update(dt);
+            SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_turnTween.m_value);
+            if (m_turnTween.IsDone() && !m_pAnim->IsPlaying("teleportOut")) PlayOnce("teleportOut");
+            if (m_pAnim->IsPlaying("teleportOut") && IsAnimFinished()) m_pAnim->SetVisible(false);
+            break;
+        case kFairyState_ArmsCrossed: {
+            m_turnTween.Update(dt);
+            SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_turnTween.m_value);
+            tbActor* character = FairyObjectLists::Get(kSlot_Character);
+            if (!character) {
+                ReturnToFollow();
+                break;
+            }
+            if (m_turnTween.IsDone()) {
+                PlayLoop("idleArmsCrossed");
+                FaceActor(*character);
+            }
             break;
         }
-        if (m_turnTween.IsDone()) {
-            PlayLoop("idleArmsCrossed");
-            FaceActor(*character);
-        }
-        break;
-    }
-    case kFairyState_Bubble: UpdateBubble(); break;
-    case kFairyState_Trumpets:
-        if (FrameChangedTo(6)) ThrowConfetti();
-        if (IsAnimFinished()) ReturnToFollow();
-        break;
-    case kFairyState_Kiss: {
-        tbActor* partner = m_zovaInterestRef.Get();
-        if (!partner || t > 1.5f) {
-            ReturnToFollow();
+        case kFairyState_Bubble: UpdateBubble(); break;
+        case kFairyState_Trumpets:
+            if (FrameChangedTo(6)) ThrowConfetti();
+            if (IsAnimFinished()) ReturnToFollow();
+            break;
+        case kFairyState_Kiss: {
+            tbActor* partner = m_zovaInterestRef.Get();
+            if (!partner || t > 1.5f) {
+                ReturnToFollow();
+                break;
+            }
+            if (!m_turnTween.IsDone()) {
+                m_moveTo = partner->GetPosition() + MakeFacingVector(2.0f, -1.0f);
+                FaceTowardX(m_moveTo.x);
+                m_turnTween.Update(StateStep());
+                m_bobTweenY.Update(StateStep());
+                SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
+                                      m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value,
+                                      GetPosition().z));
+            } else {
+                PlayLoop("kiss");
+                FaceActor(*partner);
+            }
             break;
         }
-        if (!m_turnTween.IsDone()) {
-            m_moveTo = partner->GetPosition() + MakeFacingVector(2.0f, -1.0f);
-            FaceTowardX(m_moveTo.x);
-            m_turnTween.Update(StateStep());
-            m_bobTweenY.Update(StateStep());
-            SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
-                                  m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, GetPosition().z));
-        } else {
-            PlayLoop("kiss");
-            FaceActor(*partner);
+        case kFairyState_PortraitPose:
+            // The airship painting is not among this game's objects: without it the pose ends.
+            LogAbsentOnce("the airship painting");
+            m_attentionCooldown = 2.0f;
+            ReturnToFollow();
+            break;
+        case kFairyState_Strut:
+            LogAbsentOnce("the king boss");
+            ReturnToFollow();
+            break;
+        case kFairyState_PotionSeat: UpdatePotionSeat(); break;
+        case kFairyState_SitFall:
+            if (IsAnimFinished()) m_pAnim->SetVisible(false);
+            if (t > 3.0f) m_stateMachine.SetState(kFairyState_TeleportIn);
+            break;
+        case kFairyState_SpinCycle1:
+        case kFairyState_SpinCycle2:
+        case kFairyState_SpinCycle3:
+        case kFairyState_SpinCycle4:
+            SetPosition(SceneLayerPosition() + m_sceneOffset);
+            FaceTowardX(GetPosition().x + 1.0f);
+            m_pAnim->GetRenderObject().m_drawDepth = SceneLayerDepth();
+            if (IsAnimFinished()) m_stateMachine.SetState(state + 1);
+            break;
+        case kFairyState_SpinPause:
+            if (t > 0.5f) m_stateMachine.SetState(kFairyState_Cannonball);
+            break;
+        case kFairyState_Cannonball: UpdateCannonball(); break;
+        case kFairyState_MachineHover: {
+            m_pAnim->GetRenderObject().m_drawDepth = SceneLayerDepth();
+            const tbVector3 layer = SceneLayerPosition();
+            for (tbAnimComponent* anim : {m_pAnim, m_pIntroAnim}) {
+                if (anim) anim->SetOffset(tbVector3(layer.x, layer.y, anim->GetOffset().z));
+            }
+            HoverBob(0.5f, 0.5f, kFairyFollowerSceneStatesCurveInOut, 0.5f, 4.5f);
+            tbVector3 p = GetPosition();
+            p.z = kMachineZ;
+            SetPosition(p);
+            break;
         }
-        break;
-    }
-    case kFairyState_PortraitPose:
-        // The airship painting is not among this game's objects: without it the pose ends.
-        LogAbsentOnce("the airship painting");
-        m_attentionCooldown = 2.0f;
-        ReturnToFollow();
-        break;
-    case kFairyState_Strut:
-        LogAbsentOnce("the king boss");
-        ReturnToFollow();
-        break;
-    case kFairyState_PotionSeat: UpdatePotionSeat(); break;
-    case kFairyState_SitFall:
-        if (IsAnimFinished()) m_pAnim->SetVisible(false);
-        if (t > 3.0f) m_stateMachine.SetState(kFairyState_TeleportIn);
-        break;
-    case kFairyState_SpinCycle1:
-    case kFairyState_SpinCycle2:
-    case kFairyState_SpinCycle3:
-    case kFairyState_SpinCycle4:
-        SetPosition(SceneLayerPosition() + m_sceneOffset);
-        FaceTowardX(GetPosition().x + 1.0f);
-        m_pAnim->GetRenderObject().m_drawDepth = SceneLayerDepth();
-        if (IsAnimFinished()) m_stateMachine.SetState(state + 1);
-        break;
-    case kFairyState_SpinPause:
-        if (t > 0.5f) m_stateMachine.SetState(kFairyState_Cannonball);
-        break;
-    case kFairyState_Cannonball: UpdateCannonball(); break;
-    case kFairyState_MachineHover: {
-        m_pAnim->GetRenderObject().m_drawDepth = SceneLayerDepth();
-        const tbVector3 layer = SceneLayerPosition();
-        for (tbAnimComponent* anim : {m_pAnim, m_pIntroAnim}) {
-            if (anim) anim->SetOffset(tbVector3(layer.x, layer.y, anim->GetOffset().z));
-        }
-        HoverBob(0.5f, 0.5f, kFairyFollowerSceneStatesCurveInOut, 0.5f, 4.5f);
-        tbVector3 p = GetPosition();
-        p.z = kMachineZ;
-        SetPosition(p);
-        break;
-    }
-    default: break;
+        default: break;
     }
 }
 
@@ -512,9 +514,11 @@ void FairyFollower::UpdateCannonball() {
     for (tbAnimComponent* anim : {m_pAnim, m_pIntroAnim}) {
         if (anim) anim->SetOffset(tbVector3(layer.x, layer.y, anim->GetOffset().z));
     }
-    if (m_pIntroAnim && FairyFollowerSceneStatesCrossed(t, dt, 1.4f)) m_pIntroAnim->PlaySequence("dissipate", 1, 1.0f, true);
+    if (m_pIntroAnim && FairyFollowerSceneStatesCrossed(t, dt, 1.4f))
+        m_pIntroAnim->PlaySequence("dissipate", 1, 1.0f, true);
     m_pAnim->GetRenderObject().m_drawDepth = SceneLayerDepth();
-    const bool trailsDone = !m_pIntroAnim || m_pIntroAnim->GetFrameCount() <= 0 || m_pIntroAnim->GetLoopsRemaining() == 0;
+    const bool trailsDone =
+        !m_pIntroAnim || m_pIntroAnim->GetFrameCount() <= 0 || m_pIntroAnim->GetLoopsRemaining() == 0;
     if (t > 1.4f && trailsDone) {
         PlayLoop("holdBreath");
         if (m_pIntroAnim) m_pIntroAnim->SetVisible(false);

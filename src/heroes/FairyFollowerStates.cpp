@@ -29,7 +29,8 @@
 namespace {
 
 constexpr f32 kFairyFollowerStatesAnimDepth = -0.75f;
-constexpr uint32 kFairyFollowerStatesCurveTurn = 17, kFairyFollowerStatesCurveBob = 18, kFairyFollowerStatesCurveLinear = 40;
+constexpr uint32 kFairyFollowerStatesCurveTurn = 17, kFairyFollowerStatesCurveBob = 18,
+                 kFairyFollowerStatesCurveLinear = 40;
 constexpr f32 kOwnerNearSq = 501.76f;
 constexpr f32 kEngageRangeSq = 256.0f;
 constexpr f32 kFairyFollowerStatesAttentionCooldown = 15.0f;
@@ -147,91 +148,83 @@ void FairyFollower::SpawnTypedEffect(int32 type, f32 depthBias) {
 void FairyFollower::OnEnterState() {
     const int32 state = m_stateMachine.GetState();
     switch (state) {
-    case kFairyState_Appear:
-        SpawnPoof();
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        break;
-    case kFairyState_Dismissed:
-        SpawnPoof();
-        m_pAnim->SetVisible(false);
-        StopSweat();
-        SetFlag(kFlag_DestroyPending);
-        break;
-    case kFairyState_BeeFollow:
-        if (Player* owner = GetOwner()) FaceActor(*owner);
-        PlayLoop("idle");
-        m_returnPoint = GetDirToOwnerPoint();
-        m_turnTween.Start(kFairyFollowerStatesCurveTurn, 0.1f);
-        m_bBeeClose = false;
-        m_bBeeBobY = false;
-        break;
-    case kFairyState_Follow:
-        EnterFollow();
-        break;
-    case kFairyState_BeeHover:
-        PlayLoop("idle");
-        BeginHover();
-        m_moveHoldTimer = 0.0f;
-        m_moveHoldTimer2 = 0.0f;
-        break;
-    case kFairyState_Placed:
-        PlayLoop("idle");
-        if (m_bPlaced || m_stateMachine.GetPreviousState() == kFairyState_HiddenWait) m_pAnim->SetVisible(true);
-        break;
-    case kFairyState_SeekInterest:
-    case kFairyState_SeekHoopKid:
-    case kFairyState_SeekGrave:
-        m_chaseVelocity = tbVector3();
-        break;
-    case kFairyState_HoverInterest:
-        EnterHoverInterest();
-        break;
-    case kFairyState_HauntGrave:
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        BeginHover();
-        break;
-    case kFairyState_Cheer:
-        PlayLoop("celebrate");
-        break;
-    case kFairyState_RailMount:
-    case kFairyState_RailGrind:
-    case kFairyState_RailJump: EnterRail(state); break;
-    case kFairyState_BalloonApproach:
-    case kFairyState_BalloonReach:
-    case kFairyState_BalloonHang:
-    case kFairyState_BalloonWait:
-    case kFairyState_RopeWait: EnterBalloon(state); break;
-    case kFairyState_Hurt:
-    case kFairyState_OwnerDown:
-    case kFairyState_HiddenScripted:
-    case kFairyState_Entrance:
-    case kFairyState_SitBeside:
-    case kFairyState_ScriptedMove:
-    case kFairyState_Celebrate:
-    case kFairyState_Rest:
-    case kFairyState_Phase:
-    case kFairyState_HiddenWait:
-    case kFairyState_OwnerDownDash:
-    case kFairyState_DashAtPoint: EnterOwnerReaction(state); break;
-    case kFairyState_ApproachEnemy:
-    case kFairyState_DigFight:
-    case kFairyState_DashSlash:
-    case kFairyState_BombFight:
-    case kFairyState_BashFight:
-    case kFairyState_RideEnemy:
-    case kFairyState_DownThrust: EnterFight(state); break;
-    case kFairyState_PlayWithToy:
-    case kFairyState_LiftObject:
-    case kFairyState_BurstRise:
-    case kFairyState_Summon:
-    case kFairyState_SkullDrop:
-    case kFairyState_Walk: EnterToy(state); break;
-    default:
-        if (state >= kFairyState_RoamRegion && state <= kFairyState_CreditsTurn) EnterLevelState(state);
-        if (IsSceneState(state)) EnterSceneState(state);
-        break;
+        case kFairyState_Appear:
+            SpawnPoof();
+            PlayLoop("idle");
+            m_pAnim->SetVisible(true);
+            break;
+        case kFairyState_Dismissed:
+            SpawnPoof();
+            m_pAnim->SetVisible(false);
+            StopSweat();
+            SetFlag(kFlag_DestroyPending);
+            break;
+        case kFairyState_BeeFollow:
+            if (Player* owner = GetOwner()) FaceActor(*owner);
+            PlayLoop("idle");
+            m_returnPoint = GetDirToOwnerPoint();
+            m_turnTween.Start(kFairyFollowerStatesCurveTurn, 0.1f);
+            m_bBeeClose = false;
+            m_bBeeBobY = false;
+            break;
+        case kFairyState_Follow: EnterFollow(); break;
+        case kFairyState_BeeHover:
+            PlayLoop("idle");
+            BeginHover();
+            m_moveHoldTimer = 0.0f;
+            m_moveHoldTimer2 = 0.0f;
+            break;
+        case kFairyState_Placed:
+            PlayLoop("idle");
+            if (m_bPlaced || m_stateMachine.GetPreviousState() == kFairyState_HiddenWait) m_pAnim->SetVisible(true);
+            break;
+        case kFairyState_SeekInterest:
+        case kFairyState_SeekHoopKid:
+        case kFairyState_SeekGrave: m_chaseVelocity = tbVector3(); break;
+        case kFairyState_HoverInterest: EnterHoverInterest(); break;
+        case kFairyState_HauntGrave:
+            PlayLoop("idle");
+            m_pAnim->SetVisible(true);
+            BeginHover();
+            break;
+        case kFairyState_Cheer: PlayLoop("celebrate"); break;
+        case kFairyState_RailMount:
+        case kFairyState_RailGrind:
+        case kFairyState_RailJump: EnterRail(state); break;
+        case kFairyState_BalloonApproach:
+        case kFairyState_BalloonReach:
+        case kFairyState_BalloonHang:
+        case kFairyState_BalloonWait:
+        case kFairyState_RopeWait: EnterBalloon(state); break;
+        case kFairyState_Hurt:
+        case kFairyState_OwnerDown:
+        case kFairyState_HiddenScripted:
+        case kFairyState_Entrance:
+        case kFairyState_SitBeside:
+        case kFairyState_ScriptedMove:
+        case kFairyState_Celebrate:
+        case kFairyState_Rest:
+        case kFairyState_Phase:
+        case kFairyState_HiddenWait:
+        case kFairyState_OwnerDownDash:
+        case kFairyState_DashAtPoint: EnterOwnerReaction(state); break;
+        case kFairyState_ApproachEnemy:
+        case kFairyState_DigFight:
+        case kFairyState_DashSlash:
+        case kFairyState_BombFight:
+        case kFairyState_BashFight:
+        case kFairyState_RideEnemy:
+        case kFairyState_DownThrust: EnterFight(state); break;
+        case kFairyState_PlayWithToy:
+        case kFairyState_LiftObject:
+        case kFairyState_BurstRise:
+        case kFairyState_Summon:
+        case kFairyState_SkullDrop:
+        case kFairyState_Walk: EnterToy(state); break;
+        default:
+            if (state >= kFairyState_RoamRegion && state <= kFairyState_CreditsTurn) EnterLevelState(state);
+            if (IsSceneState(state)) EnterSceneState(state);
+            break;
     }
 }
 
@@ -239,114 +232,111 @@ void FairyFollower::OnExitState() {
     const int32 left = m_stateMachine.GetPreviousState();
     const int32 entering = m_stateMachine.GetState();
     switch (left) {
-    case kFairyState_HoverInterest:
-        if (tbActor* talker = m_npcRef.Get()) {
-            (void)talker;  // the talker's own "jazzHands" belongs to the NPC class, not built yet
-        }
-        m_npcRef.Set(nullptr);
-        break;
-    case kFairyState_HoopKid:
-        m_bHoopActive = false;
-        m_npcRef.Set(nullptr);
-        break;
-    case kFairyState_TeleportOut:
-        if (entering != m_teleportNextState) m_pAnim->SetVisible(true);
-        break;
-    case kFairyState_TeleportIn:
-        m_pAnim->SetVisible(true);
-        break;
-    case kFairyState_RailMount:
-        if (entering != kFairyState_RailGrind) LeaveRail();
-        break;
-    case kFairyState_RailGrind:
-        if (entering != kFairyState_RailJump) {
+        case kFairyState_HoverInterest:
+            if (tbActor* talker = m_npcRef.Get()) {
+                (void)talker;  // the talker's own "jazzHands" belongs to the NPC class, not built yet
+            }
+            m_npcRef.Set(nullptr);
+            break;
+        case kFairyState_HoopKid:
+            m_bHoopActive = false;
+            m_npcRef.Set(nullptr);
+            break;
+        case kFairyState_TeleportOut:
+            if (entering != m_teleportNextState) m_pAnim->SetVisible(true);
+            break;
+        case kFairyState_TeleportIn: m_pAnim->SetVisible(true); break;
+        case kFairyState_RailMount:
+            if (entering != kFairyState_RailGrind) LeaveRail();
+            break;
+        case kFairyState_RailGrind:
+            if (entering != kFairyState_RailJump) {
+                m_velocity = tbVector3();
+                m_acceleration = tbVector3();
+                LeaveRail();
+            }
+            break;
+        case kFairyState_RailJump:
             m_velocity = tbVector3();
             m_acceleration = tbVector3();
-            LeaveRail();
-        }
-        break;
-    case kFairyState_RailJump:
-        m_velocity = tbVector3();
-        m_acceleration = tbVector3();
-        m_followPoint = GetPosition();
-        if (entering != kFairyState_RailGrind) LeaveRail();
-        break;
-    case kFairyState_BalloonHang:
-    case kFairyState_BalloonWait:
-    case kFairyState_RopeWait:
-    case kFairyState_Rest:
-        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
-        break;
-    case kFairyState_OwnerDown:
-        if (entering != kFairyState_OwnerDown) {
-            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
-            StopSweat();
-        }
-        break;
-    case kFairyState_HiddenScripted:
-        if (entering != kFairyState_Entrance) m_pAnim->SetVisible(true);
-        break;
-    case kFairyState_Entrance:
-        m_pAnim->SetVisible(true);
-        m_pAnim->GetRenderObject().m_tint = 0xffffffffu;
-        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
-        if (m_pIntroAnim) m_pIntroAnim->SetVisible(false);
-        break;
-    case kFairyState_PlayWithToy:
-        m_velocity = tbVector3();
-        m_acceleration = tbVector3();
-        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
-        break;
-    case kFairyState_BashFight:
-    case kFairyState_DownThrust:
-    case kFairyState_BurstRise:
-    case kFairyState_SkullDrop:
-    case kFairyState_Walk:
-    case kFairyState_Strut:
-    case kFairyState_RoamRegion:
-        m_velocity = tbVector3();
-        m_acceleration = tbVector3();
-        break;
-    case kFairyState_RideEnemy:
-        RestartFollowKeepSign();
-        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
-        m_bSummonOnAttach = true;
-        m_zovaInterestRef.Set(nullptr);
-        break;
-    case kFairyState_Bubble:
-        m_velocity = tbVector3();
-        m_acceleration = tbVector3();
-        m_wind.SetActive(false);
-        DropIntroAnim();
-        break;
-    case kFairyState_PortraitPose: {
-        tbVector3 offset = m_pAnim->GetOffset();
-        offset.z = kFairyFollowerStatesAnimDepth;
-        m_pAnim->SetOffset(offset);
-        break;
-    }
-    case kFairyState_OwnerDownDash:
-        if (entering != kFairyState_OwnerDownDash) StopSweat();
-        break;
-    case kFairyState_StandByPlayer:
-        if (entering != kFairyState_ScreenAnchor) m_ownerRef.Set(nullptr);
-        m_velocity = tbVector3();
-        m_acceleration = tbVector3();
-        break;
-    case kFairyState_MovedAway:
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        break;
-    default:
-        if (left >= kFairyState_ScenePark && left <= kFairyState_MachineHover) DropIntroAnim();
-        if (left >= kFairyState_ScenePark && left <= kFairyState_MachineHover && entering != kFairyState_MachineHover) {
-            tbVector3 position = GetPosition();
-            position.z = 0.0f;
-            SetPosition(position);
+            m_followPoint = GetPosition();
+            if (entering != kFairyState_RailGrind) LeaveRail();
+            break;
+        case kFairyState_BalloonHang:
+        case kFairyState_BalloonWait:
+        case kFairyState_RopeWait:
+        case kFairyState_Rest: m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth)); break;
+        case kFairyState_OwnerDown:
+            if (entering != kFairyState_OwnerDown) {
+                m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
+                StopSweat();
+            }
+            break;
+        case kFairyState_HiddenScripted:
+            if (entering != kFairyState_Entrance) m_pAnim->SetVisible(true);
+            break;
+        case kFairyState_Entrance:
             m_pAnim->SetVisible(true);
+            m_pAnim->GetRenderObject().m_tint = 0xffffffffu;
             m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
+            if (m_pIntroAnim) m_pIntroAnim->SetVisible(false);
+            break;
+        case kFairyState_PlayWithToy:
+            m_velocity = tbVector3();
+            m_acceleration = tbVector3();
+            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
+            break;
+        case kFairyState_BashFight:
+        case kFairyState_DownThrust:
+        case kFairyState_BurstRise:
+        case kFairyState_SkullDrop:
+        case kFairyState_Walk:
+        case kFairyState_Strut:
+        case kFairyState_RoamRegion:
+            m_velocity = tbVector3();
+            m_acceleration = tbVector3();
+            break;
+        case kFairyState_RideEnemy:
+            RestartFollowKeepSign();
+            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
+            m_bSummonOnAttach = true;
+            m_zovaInterestRef.Set(nullptr);
+            break;
+        case kFairyState_Bubble:
+            m_velocity = tbVector3();
+            m_acceleration = tbVector3();
+            m_wind.SetActive(false);
+            DropIntroAnim();
+            break;
+        case kFairyState_PortraitPose: {
+            tbVector3 offset = m_pAnim->GetOffset();
+            offset.z = kFairyFollowerStatesAnimDepth;
+            m_pAnim->SetOffset(offset);
+            break;
         }
-        break;
+        case kFairyState_OwnerDownDash:
+            if (entering != kFairyState_OwnerDownDash) StopSweat();
+            break;
+        case kFairyState_StandByPlayer:
+            if (entering != kFairyState_ScreenAnchor) m_ownerRef.Set(nullptr);
+            m_velocity = tbVector3();
+            m_acceleration = tbVector3();
+            break;
+        case kFairyState_MovedAway:
+            PlayLoop("idle");
+            m_pAnim->SetVisible(true);
+            break;
+        default:
+            if (left >= kFairyState_ScenePark && left <= kFairyState_MachineHover) DropIntroAnim();
+            if (left >= kFairyState_ScenePark && left <= kFairyState_MachineHover &&
+                entering != kFairyState_MachineHover) {
+                tbVector3 position = GetPosition();
+                position.z = 0.0f;
+                SetPosition(position);
+                m_pAnim->SetVisible(true);
+                m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
+            }
+            break;
     }
 }
 
@@ -364,80 +354,80 @@ void FairyFollower::UpdateState() {
     RunPrologue();
     const int32 state = m_stateMachine.GetState();
     switch (state) {
-    case kFairyState_Appear: ReturnToFollow(); break;
-    case kFairyState_Dismissed:
-    case kFairyState_ScenePark: break;
-    case kFairyState_BeeFollow: UpdateBeeFollow(); break;
-    case kFairyState_Follow: UpdateFollow(); break;
-    case kFairyState_BeeHover: UpdateBeeHover(); break;
-    case kFairyState_Placed:
-        if (m_stateMachine.GetTimeInState() > 0.1f) ReturnToFollow();
-        break;
-    case kFairyState_SeekInterest: UpdateSeekInterest(); break;
-    case kFairyState_HoverInterest: UpdateHoverInterest(); break;
-    case kFairyState_SeekHoopKid: UpdateSeekHoopKid(); break;
-    case kFairyState_HoopKid: UpdateHoopKid(); break;
-    case kFairyState_SeekGrave: UpdateSeekGrave(); break;
-    case kFairyState_HauntGrave: UpdateHauntGrave(); break;
-    case kFairyState_Cheer:
-        if (m_ownerValue > 0.0f) m_ownerValue -= StateStep();
-        if (m_ownerValue <= 0.0f) {
-            m_ownerValue = 0.0f;
-            ReturnToFollow();
-        }
-        break;
-    case kFairyState_Linger:
-        if (m_stateMachine.GetTimeInState() > 1.0f) ReturnToFollow();
-        break;
-    case kFairyState_RailMount: UpdateRailMount(); break;
-    case kFairyState_RailGrind: UpdateRailGrind(); break;
-    case kFairyState_RailJump: UpdateRailJump(); break;
-    case kFairyState_BalloonApproach:
-    case kFairyState_BalloonReach:
-    case kFairyState_BalloonHang:
-    case kFairyState_BalloonWait:
-    case kFairyState_RopeWait: UpdateBalloon(state); break;
-    case kFairyState_Hurt:
-    case kFairyState_OwnerDown:
-    case kFairyState_HiddenScripted:
-    case kFairyState_Entrance:
-    case kFairyState_SitBeside:
-    case kFairyState_ScriptedMove:
-    case kFairyState_Celebrate:
-    case kFairyState_Rest:
-    case kFairyState_Phase:
-    case kFairyState_HiddenWait:
-    case kFairyState_OwnerDownDash:
-    case kFairyState_DashAtPoint: UpdateOwnerReaction(state); break;
-    case kFairyState_ApproachEnemy:
-    case kFairyState_DigFight:
-    case kFairyState_DashSlash:
-    case kFairyState_BombFight:
-    case kFairyState_BashFight:
-    case kFairyState_RideEnemy:
-    case kFairyState_DownThrust: UpdateFight(state); break;
-    case kFairyState_PlayWithToy:
-    case kFairyState_LiftObject:
-    case kFairyState_BurstRise:
-    case kFairyState_Summon:
-    case kFairyState_SkullDrop:
-    case kFairyState_Walk: UpdateToy(state); break;
-    default:
-        if (state >= kFairyState_RoamRegion && state <= kFairyState_CreditsTurn) {
-            UpdateLevelState(state);
+        case kFairyState_Appear: ReturnToFollow(); break;
+        case kFairyState_Dismissed:
+        case kFairyState_ScenePark: break;
+        case kFairyState_BeeFollow: UpdateBeeFollow(); break;
+        case kFairyState_Follow: UpdateFollow(); break;
+        case kFairyState_BeeHover: UpdateBeeHover(); break;
+        case kFairyState_Placed:
+            if (m_stateMachine.GetTimeInState() > 0.1f) ReturnToFollow();
             break;
-        }
-        if (IsSceneState(state)) {
-            UpdateSceneState(state);
+        case kFairyState_SeekInterest: UpdateSeekInterest(); break;
+        case kFairyState_HoverInterest: UpdateHoverInterest(); break;
+        case kFairyState_SeekHoopKid: UpdateSeekHoopKid(); break;
+        case kFairyState_HoopKid: UpdateHoopKid(); break;
+        case kFairyState_SeekGrave: UpdateSeekGrave(); break;
+        case kFairyState_HauntGrave: UpdateHauntGrave(); break;
+        case kFairyState_Cheer:
+            if (m_ownerValue > 0.0f) m_ownerValue -= StateStep();
+            if (m_ownerValue <= 0.0f) {
+                m_ownerValue = 0.0f;
+                ReturnToFollow();
+            }
             break;
-        }
-        LogMissingState(state);
-        if (m_mode == kMode_Level) {
-            m_stateMachine.SetState(GetOwner() ? kFairyState_StandByPlayer : kFairyState_RoamRegion);
-        } else {
-            ReturnToFollow();
-        }
-        break;
+        case kFairyState_Linger:
+            if (m_stateMachine.GetTimeInState() > 1.0f) ReturnToFollow();
+            break;
+        case kFairyState_RailMount: UpdateRailMount(); break;
+        case kFairyState_RailGrind: UpdateRailGrind(); break;
+        case kFairyState_RailJump: UpdateRailJump(); break;
+        case kFairyState_BalloonApproach:
+        case kFairyState_BalloonReach:
+        case kFairyState_BalloonHang:
+        case kFairyState_BalloonWait:
+        case kFairyState_RopeWait: UpdateBalloon(state); break;
+        case kFairyState_Hurt:
+        case kFairyState_OwnerDown:
+        case kFairyState_HiddenScripted:
+        case kFairyState_Entrance:
+        case kFairyState_SitBeside:
+        case kFairyState_ScriptedMove:
+        case kFairyState_Celebrate:
+        case kFairyState_Rest:
+        case kFairyState_Phase:
+        case kFairyState_HiddenWait:
+        case kFairyState_OwnerDownDash:
+        case kFairyState_DashAtPoint: UpdateOwnerReaction(state); break;
+        case kFairyState_ApproachEnemy:
+        case kFairyState_DigFight:
+        case kFairyState_DashSlash:
+        case kFairyState_BombFight:
+        case kFairyState_BashFight:
+        case kFairyState_RideEnemy:
+        case kFairyState_DownThrust: UpdateFight(state); break;
+        case kFairyState_PlayWithToy:
+        case kFairyState_LiftObject:
+        case kFairyState_BurstRise:
+        case kFairyState_Summon:
+        case kFairyState_SkullDrop:
+        case kFairyState_Walk: UpdateToy(state); break;
+        default:
+            if (state >= kFairyState_RoamRegion && state <= kFairyState_CreditsTurn) {
+                UpdateLevelState(state);
+                break;
+            }
+            if (IsSceneState(state)) {
+                UpdateSceneState(state);
+                break;
+            }
+            LogMissingState(state);
+            if (m_mode == kMode_Level) {
+                m_stateMachine.SetState(GetOwner() ? kFairyState_StandByPlayer : kFairyState_RoamRegion);
+            } else {
+                ReturnToFollow();
+            }
+            break;
     }
     RunEpilogue();
 }
@@ -469,8 +459,9 @@ void FairyFollower::RunPrologue() {
     Player* owner = GetOwner();
     const FairyRopeRide* balloon = (owner && IsHeroCompanion()) ? GetBalloonTarget() : nullptr;
     const int32 state = m_stateMachine.GetState();
-    const bool shielded = state == kFairyState_HiddenWait || (state >= kFairyState_ScenePark && state <= kFairyState_MachineHover) ||
-                          state == kFairyState_BalloonWait || state == kFairyState_RopeWait || state == kFairyState_SitBeside;
+    const bool shielded =
+        state == kFairyState_HiddenWait || (state >= kFairyState_ScenePark && state <= kFairyState_MachineHover) ||
+        state == kFairyState_BalloonWait || state == kFairyState_RopeWait || state == kFairyState_SitBeside;
     if (!shielded && owner) {
         const bool hero = IsHeroCompanion();
         const bool dead = owner->IsDead();
@@ -481,21 +472,23 @@ void FairyFollower::RunPrologue() {
         if (owner->IsDeadOrCelebrating() && !dead && hero && state != kFairyState_Celebrate && distSq < kOwnerNearSq) {
             m_stateMachine.SetState(kFairyState_Celebrate);
         }
-        if (owner->GetPlayerState() == Player::kPlayerState_CampfireSleep && !dead && hero && state != kFairyState_Rest &&
-            distSq < kOwnerNearSq) {
+        if (owner->GetPlayerState() == Player::kPlayerState_CampfireSleep && !dead && hero &&
+            state != kFairyState_Rest && distSq < kOwnerNearSq) {
             m_stateMachine.SetState(kFairyState_Rest);
         }
-        if (!dead && hero && state != kFairyState_Cheer && m_ownerValue > 0.0f) m_stateMachine.SetState(kFairyState_Cheer);
+        if (!dead && hero && state != kFairyState_Cheer && m_ownerValue > 0.0f)
+            m_stateMachine.SetState(kFairyState_Cheer);
     }
-    if (!shielded && balloon && (balloon->IsCallingFairy() || balloon->GetRideState() == FairyRopeRide::kState_CallFairies) &&
+    if (!shielded && balloon &&
+        (balloon->IsCallingFairy() || balloon->GetRideState() == FairyRopeRide::kState_CallFairies) &&
         state != kFairyState_BalloonApproach && state != kFairyState_BalloonReach && state != kFairyState_BalloonHang) {
         m_stateMachine.SetState(kFairyState_BalloonApproach);
     }
     if (owner) {
         const bool down = owner->IsInDeathState() || owner->IsPlayingDead();
         if (!down && !m_bKeepHidden && m_hideTimer <= 0.0f) return;
-        if ((m_kind == kKind_Friendly || (IsHeroCompanion() && m_mode == kMode_Owned)) && state != kFairyState_HiddenWait &&
-            !m_bKeepHidden && m_hideTimer <= 0.0f) {
+        if ((m_kind == kKind_Friendly || (IsHeroCompanion() && m_mode == kMode_Owned)) &&
+            state != kFairyState_HiddenWait && !m_bKeepHidden && m_hideTimer <= 0.0f) {
             // The bursts are counted from the request: drawing the count anew every frame
             // would keep the dash going for as long as the owner is down.
             const int32 reaction = IsHeroCompanion() ? kFairyState_OwnerDown : kFairyState_OwnerDownDash;
@@ -569,7 +562,8 @@ void FairyFollower::UpdateFollow() {
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
         const tbVector3 p = owner->GetPosition();
         const bool onScreen = camera && camera->IsPointOnScreen(p.x, p.y, p.z, 0.0f, false);
-        if (onScreen && owner->GetCharacterType() == 1 && (owner->GetAnim()->IsPlaying("drinkLoop") || m_drinkTimer > 0.0f)) {
+        if (onScreen && owner->GetCharacterType() == 1 &&
+            (owner->GetAnim()->IsPlaying("drinkLoop") || m_drinkTimer > 0.0f)) {
             if (!m_pAnim->IsPlaying("drink")) m_drinkTimer = 1.0f;
             m_drinkTimer -= StateStep();
             PlayLoop("drink");
@@ -615,7 +609,8 @@ void FairyFollower::EngageCheck() {
         tbActor* torch = m_torchRef.Get();
         if (m_bHasTorch && torch) {
             const CombatCore* core = FindCombatCore(torch);
-            if (core && !core->IsDead() && FairyFollowerStatesFlatDistSq(torch->GetPosition(), position) < kEngageRangeSq) {
+            if (core && !core->IsDead() &&
+                FairyFollowerStatesFlatDistSq(torch->GetPosition(), position) < kEngageRangeSq) {
                 StartAttention(torch, kFairyState_ApproachEnemy, 3);
             }
         }
@@ -634,7 +629,9 @@ void FairyFollower::EngageCheck() {
     while (DefenseShape* shape = it.NextItem<DefenseShape>()) {
         CombatCore* core = shape->GetOwner();
         tbActor* actor = core ? core->GetOwnerEntity() : nullptr;
-        if (!actor || actor == this || actor == GetOwner() || actor->GetTypeKey() == 1 || actor->GetTypeKey() == kTypeKey) continue;
+        if (!actor || actor == this || actor == GetOwner() || actor->GetTypeKey() == 1 ||
+            actor->GetTypeKey() == kTypeKey)
+            continue;
         const tbAnimComponent* anim = core->GetAnimation();
         if (!anim || !anim->IsVisible() || core->GetHealth() <= 0.0f) continue;
         const f32 d = FairyFollowerStatesFlatDistSq(actor->GetPosition(), position);
@@ -766,7 +763,8 @@ void FairyFollower::UpdateSeekInterest() {
     const f32 factor = pile ? 0.7f : 2.0f;
     ChaseDirect(target, pile ? 0.03f : 0.05f);
     const f32 reach = factor * 1.6f;
-    if (FairyFollowerStatesLengthSq(tbVector3(target.x, target.y, 0.0f) - tbVector3(GetPosition().x, GetPosition().y, 0.0f)) < reach * reach) {
+    if (FairyFollowerStatesLengthSq(tbVector3(target.x, target.y, 0.0f) -
+                                    tbVector3(GetPosition().x, GetPosition().y, 0.0f)) < reach * reach) {
         m_stateMachine.SetState(pile ? kFairyState_PlayWithToy : kFairyState_HoverInterest);
     }
     if (talker && DialogueRunning()) ReturnToFollow();
@@ -784,7 +782,8 @@ void FairyFollower::UpdateHoverInterest() {
     if (talker) {
         m_focusPoint = talker->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f);
         limit = 3.0f;
-        if (m_pAnim->IsPlaying("idle") && m_pAnim->HasSequence("jazzHands")) m_pAnim->PlaySequence("jazzHands", -1, 1.25f, false);
+        if (m_pAnim->IsPlaying("idle") && m_pAnim->HasSequence("jazzHands"))
+            m_pAnim->PlaySequence("jazzHands", -1, 1.25f, false);
         amplitude = 0.8f;
     }
     if (IsHeroCompanion()) {

@@ -50,76 +50,77 @@ void PlayDigRound(tbAnimComponent* anim) {
 
 void FairyFollower::EnterToy(int32 state) {
     switch (state) {
-    case kFairyState_PlayWithToy: {
-        tbActor* pile = m_digPileRef.Get();
-        if (m_kind == kKind_Devove) {
-            PlayLoop("idle");
-            m_stateTimer = tbRandom::Range(1.0f, 4.0f);
-            RestartFollow();
-            m_bSummonOnAttach = false;
-        } else if (m_kind == kKind_Zova) {
-            PlayLoop("spinAttack");
-            m_acceleration.y = kFairyFollowerToyStatesGravity;
-            m_bStepDone = false;
-            if (pile) {
-                m_velocity = tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), pile->GetPosition() + tbVector3(0.0f, kBounceHeight, 0.0f),
-                                                                   kFairyFollowerToyStatesGravity, kBounceMinUpSpeed, true);
+        case kFairyState_PlayWithToy: {
+            tbActor* pile = m_digPileRef.Get();
+            if (m_kind == kKind_Devove) {
+                PlayLoop("idle");
+                m_stateTimer = tbRandom::Range(1.0f, 4.0f);
+                RestartFollow();
+                m_bSummonOnAttach = false;
+            } else if (m_kind == kKind_Zova) {
+                PlayLoop("spinAttack");
+                m_acceleration.y = kFairyFollowerToyStatesGravity;
+                m_bStepDone = false;
+                if (pile) {
+                    m_velocity = tbPhysicsUtils::ComputeLaunchVelocity(
+                        GetPosition(), pile->GetPosition() + tbVector3(0.0f, kBounceHeight, 0.0f),
+                        kFairyFollowerToyStatesGravity, kBounceMinUpSpeed, true);
+                }
+                m_stateTimer = 3.0f;
+                if (std::fabs(m_velocity.x) > 0.04f) FaceTowardX(GetPosition().x + m_velocity.x);
+            } else {
+                PlayDigRound(m_pAnim);
             }
-            m_stateTimer = 3.0f;
-            if (std::fabs(m_velocity.x) > 0.04f) FaceTowardX(GetPosition().x + m_velocity.x);
-        } else {
-            PlayDigRound(m_pAnim);
+            m_chaseVelocity = tbVector3();
+            break;
         }
-        m_chaseVelocity = tbVector3();
-        break;
-    }
-    case kFairyState_LiftObject:
-        m_stateTimer = tbRandom::Range(2.0f, 9.0f);
-        m_liftTimer = tbRandom::Range(0.8f, 1.2f);
-        PlayLoop("idle");
-        break;
-    case kFairyState_BurstRise:
-        PlayLoop("burstRise");
-        if (tbEnv* env = GetEnv()) Explosion::SpawnRing(env, GetPosition(), kBurstRingType, kBurstRingRadius, -1);
-        m_moveFrom = GetPosition();
-        m_velocity = tbVector3();
-        m_acceleration = tbVector3();
-        break;
-    case kFairyState_Summon:
-        PlayOnce("summon");
-        m_bBeeClose = false;
-        break;
-    case kFairyState_SkullDrop: {
-        tbActor* target = m_summonTargetRef.Get();
-        if (target && target->GetTypeKey() != kTypeKey) {
-            PlayLoop("skeletonSkull");
-            m_acceleration.y = kFairyFollowerToyStatesGravity;
-            m_velocity = MakeFacingVector(-2.0f, 18.0f);
-        } else {
-            PlayOnce("intro");
+        case kFairyState_LiftObject:
+            m_stateTimer = tbRandom::Range(2.0f, 9.0f);
+            m_liftTimer = tbRandom::Range(0.8f, 1.2f);
+            PlayLoop("idle");
+            break;
+        case kFairyState_BurstRise:
+            PlayLoop("burstRise");
+            if (tbEnv* env = GetEnv()) Explosion::SpawnRing(env, GetPosition(), kBurstRingType, kBurstRingRadius, -1);
+            m_moveFrom = GetPosition();
+            m_velocity = tbVector3();
+            m_acceleration = tbVector3();
+            break;
+        case kFairyState_Summon:
+            PlayOnce("summon");
+            m_bBeeClose = false;
+            break;
+        case kFairyState_SkullDrop: {
+            tbActor* target = m_summonTargetRef.Get();
+            if (target && target->GetTypeKey() != kTypeKey) {
+                PlayLoop("skeletonSkull");
+                m_acceleration.y = kFairyFollowerToyStatesGravity;
+                m_velocity = MakeFacingVector(-2.0f, 18.0f);
+            } else {
+                PlayOnce("intro");
+            }
+            break;
         }
-        break;
-    }
-    case kFairyState_Walk: PlayLoop("walk"); break;
-    default: break;
+        case kFairyState_Walk: PlayLoop("walk"); break;
+        default: break;
     }
 }
 
 void FairyFollower::UpdateToy(int32 state) {
     switch (state) {
-    case kFairyState_PlayWithToy: UpdatePlayWithToy(); break;
-    case kFairyState_LiftObject: UpdateLiftObject(); break;
-    case kFairyState_BurstRise: UpdateBurstRise(); break;
-    case kFairyState_Summon:
-        if (!m_bBeeClose && FrameChangedTo(1)) {
-            m_bBeeClose = true;
-            SummonSkeleton();
-        }
-        if (IsAnimFinished()) ReturnToFollow();
-        break;
-    case kFairyState_SkullDrop: UpdateSkullDrop(); break;
-    case kFairyState_Walk: UpdateWalk(); break;
-    default: break;
+        case kFairyState_PlayWithToy: UpdatePlayWithToy(); break;
+        case kFairyState_LiftObject: UpdateLiftObject(); break;
+        case kFairyState_BurstRise: UpdateBurstRise(); break;
+        case kFairyState_Summon:
+            if (!m_bBeeClose && FrameChangedTo(1)) {
+                m_bBeeClose = true;
+                SummonSkeleton();
+            }
+            if (IsAnimFinished()) ReturnToFollow();
+            break;
+        case kFairyState_SkullDrop: UpdateSkullDrop(); break;
+        case kFairyState_Walk: UpdateWalk(); break;
+        default: break;
     }
 }
 
@@ -170,7 +171,8 @@ void FairyFollower::UpdatePlayWithToy() {
             m_velocity = tbVector3();
             m_acceleration = tbVector3();
             if (env && FrameChangedTo(1)) {
-                DebrisEffect::SpawnSpread(env, GetPosition(), (tbRandom::Next() & 1u) ? 1.0f : -1.0f, 1, 8.0f, 14.0f, kSprayDepth);
+                DebrisEffect::SpawnSpread(env, GetPosition(), (tbRandom::Next() & 1u) ? 1.0f : -1.0f, 1, 8.0f, 14.0f,
+                                          kSprayDepth);
             }
             return;
         }
@@ -196,7 +198,8 @@ void FairyFollower::UpdatePlayWithToy() {
         if (m_stateTimer > 4.0f) PlayDigRound(m_pAnim);
         return;
     }
-    if (env && FrameChangedTo(2)) DebrisEffect::SpawnSpread(env, GetPosition(), ApplyFacing(1.0f), 1, 8.0f, 14.0f, kSprayDepth);
+    if (env && FrameChangedTo(2))
+        DebrisEffect::SpawnSpread(env, GetPosition(), ApplyFacing(1.0f), 1, 8.0f, 14.0f, kSprayDepth);
     const tbVector3 p = GetPosition();
     if (p.y < d.y || std::fabs(p.y - d.y) > 0.1f) MoveByVelocity(tbVector3(0.0f, (d.y - p.y) * 0.03f * 60.0f, 0.0f));
 }
@@ -212,7 +215,8 @@ void FairyFollower::UpdateLiftObject() {
     const f32 dt = StateStep();
     tbVector3 lift = treasure->GetPosition();
     if (const tbAnimComponent* anim = FairyFollowerToyStatesAnimOf(treasure)) {
-        lift.y = treasure->GetPosition().y + anim->GetFrameCenter().y + anim->GetOffset().y + anim->GetFrameSize().y * 0.5f - 0.1f;
+        lift.y = treasure->GetPosition().y + anim->GetFrameCenter().y + anim->GetOffset().y +
+                 anim->GetFrameSize().y * 0.5f - 0.1f;
     }
     if (m_kind == kKind_Devove) lift = lift + tbVector3(ApplyFacing(-1.1f), -0.6f, 0.0f);
     const tbVector3 p = GetPosition();
@@ -256,14 +260,16 @@ void FairyFollower::UpdateSkullDrop() {
         tbVector3 step = (m_velocity + m_acceleration * (0.5f * dt)) * dt;
         const tbVector3 p = GetPosition();
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-        if (camera && (camera->IsLeftOfView(p.x + step.x, -0.8f, 1.0f, false) || camera->IsRightOfView(p.x + step.x, -0.8f, 1.0f, false))) {
+        if (camera && (camera->IsLeftOfView(p.x + step.x, -0.8f, 1.0f, false) ||
+                       camera->IsRightOfView(p.x + step.x, -0.8f, 1.0f, false))) {
             step.x = 0.0f;
             m_velocity.x = 0.0f;
         }
         gkEnv* screen = FairyFollowerToyStatesGameplayScreen(GetEnv());
         tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
         tbRayCastResult hit;
-        if (world && (step.x != 0.0f || step.y != 0.0f)) hit = world->RayCast(p, p + step, kFairyFollowerToyStatesGroundMask);
+        if (world && (step.x != 0.0f || step.y != 0.0f))
+            hit = world->RayCast(p, p + step, kFairyFollowerToyStatesGroundMask);
         if (!hit.m_hit) {
             if (m_stateMachine.GetTimeInState() > 2.0f) ReturnToFollow();
             return;
@@ -292,10 +298,12 @@ void FairyFollower::UpdateWalk() {
     const tbVector3 ahead = GetPosition() + tbVector3(ApplyFacing(0.4f), 0.4f, 0.0f);
     gkEnv* screen = FairyFollowerToyStatesGameplayScreen(GetEnv());
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
-    const bool ground = world && world->RayCast(ahead, ahead + tbVector3(0.0f, -0.8f, 0.0f), kFairyFollowerToyStatesGroundMask).m_hit;
+    const bool ground =
+        world && world->RayCast(ahead, ahead + tbVector3(0.0f, -0.8f, 0.0f), kFairyFollowerToyStatesGroundMask).m_hit;
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const tbVector3 aheadFloor = ahead - tbVector3(0.0f, 0.4f, 0.0f);
-    const bool leavesBounds = camera && camera->IsPointInBoundsOverride(GetPosition()) && !camera->IsPointInBoundsOverride(aheadFloor);
+    const bool leavesBounds =
+        camera && camera->IsPointInBoundsOverride(GetPosition()) && !camera->IsPointInBoundsOverride(aheadFloor);
     if (!ground || leavesBounds) FlipFacing();
     m_velocity.x = ApplyFacing(7.0f);
 }

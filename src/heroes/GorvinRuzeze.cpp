@@ -137,17 +137,22 @@ bool IsLocalExchange(const gkEnv* screen) { return screen && screen->IsModePassB
 
 /// The lookup3 hashes of the anim names catch mode swaps, computed once.
 struct CatchNames {
-    uint32 inchOut, inchOutLookUp, jumpRise, jumpRiseReachUp, jumpRiseCatch, fall, jumpFallReachUp, jumpFallCatch,
-        idle, idleLookUp, runLoop, runReachUp;
+    uint32 inchOut, inchOutLookUp, jumpRise, jumpRiseReachUp, jumpRiseCatch, fall, jumpFallReachUp, jumpFallCatch, idle,
+        idleLookUp, runLoop, runReachUp;
 };
 const CatchNames& Names() {
-    static const CatchNames names = {
-        tbHash::HashString("inchOut"),          tbHash::HashString("inchOutLookUp"),
-        tbHash::HashString("jumpRise"),         tbHash::HashString("jumpRiseReachUp"),
-        tbHash::HashString("jumpRiseCatchReriruVovade"), tbHash::HashString("fall"),
-        tbHash::HashString("jumpFallReachUp"),  tbHash::HashString("jumpFallCatchReriruVovade"),
-        tbHash::HashString("idle"),             tbHash::HashString("idleLookUp"),
-        tbHash::HashString("runLoop"),          tbHash::HashString("runReachUp")};
+    static const CatchNames names = {tbHash::HashString("inchOut"),
+                                     tbHash::HashString("inchOutLookUp"),
+                                     tbHash::HashString("jumpRise"),
+                                     tbHash::HashString("jumpRiseReachUp"),
+                                     tbHash::HashString("jumpRiseCatchReriruVovade"),
+                                     tbHash::HashString("fall"),
+                                     tbHash::HashString("jumpFallReachUp"),
+                                     tbHash::HashString("jumpFallCatchReriruVovade"),
+                                     tbHash::HashString("idle"),
+                                     tbHash::HashString("idleLookUp"),
+                                     tbHash::HashString("runLoop"),
+                                     tbHash::HashString("runReachUp")};
     return names;
 }
 
@@ -187,7 +192,8 @@ GorvinRuzeze::GorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     // The second and third bundles stay in the cache, so switching to them costs nothing.
     const bool campfire = m_anim && m_anim->GetPath() && std::strstr(m_anim->GetPath(), "Campfire");
     if (!campfire) {
-        const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(0, true) : nullptr;
+        const tbTexture* palette =
+            PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(0, true) : nullptr;
         for (int32 kind = 0; kind < 2; ++kind) {
             const char* path = GetBundlePath(kind, m_playerIndex);
             tbAnimComponent* anim = new tbAnimComponent(nullptr);
@@ -203,7 +209,8 @@ GorvinRuzeze::GorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     AddComponent(m_paletteFlash, true);
     ApplyEquipment();
     // The beacon that leads back to a lost money bag is not built yet.
-    if (GorvinRuzezeSession(kGorvinRuzezeSession_BagBeacon) && tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY) {
+    if (GorvinRuzezeSession(kGorvinRuzezeSession_BagBeacon) &&
+        tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY) {
         tbLog("GorvinRuzeze: no money-bag beacon yet\n");
     }
     if (GorvinRuzezeSession(kSession_Tuning2)) m_tuning *= 2.0f;
@@ -255,7 +262,8 @@ void GorvinRuzeze::RefreshPalette() {
     const int32 index = ComputePaletteIndex();
     if (index == m_paletteIndex) return;
     m_paletteIndex = index;
-    const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
     if (m_anim && palette) m_anim->GetRenderObject().m_palette = palette;
     if (m_paletteFlash) m_paletteFlash->SetPaletteIndex(index, true);
 }
@@ -264,7 +272,8 @@ void GorvinRuzeze::ApplyEquipment() {
     const bool battleground = IsLocalExchange(m_screen);
     const T::ArmourRow& armour = T::Armour(m_armor);
     if (!(m_screen && m_screen->IsModeChallenge())) {
-        const bool demoEntry = GorvinRuzezeSession(kSession_DemoEntry) && tbGameFlow::GetPreviousState() == kGameStateNone;
+        const bool demoEntry =
+            GorvinRuzezeSession(kSession_DemoEntry) && tbGameFlow::GetPreviousState() == kGameStateNone;
         if (!demoEntry) m_maxMagic = 10 * int32(g_saveSlot.uPlayerMagicUpgrade) + 30;
         if (m_magic > m_maxMagic) m_magic = m_maxMagic;
     }
@@ -319,7 +328,8 @@ void GorvinRuzeze::SetBundle(int32 kind) {
         tbLog("GorvinRuzeze: no bundle \"%s\"\n", path ? path : "");
         return;
     }
-    const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true) : nullptr;
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true) : nullptr;
     m_anim->SetAnimResource(path, palette);
     m_bundleKind = kind;
     m_secondBundle = kind == 1;
@@ -472,7 +482,7 @@ void GorvinRuzeze::ApplyCatchMode() {
         tbActor* companion = GetEnv() ? GetEnv()->FindActorByType(kCompanionTypeKey) : nullptr;
         (void)companion;
         const bool restrict = m_catchRestrict || m_catchHolding;
-        if (((m_catchMode != m_catchModePrev) != (m_catchHolding != m_catchHoldingPrev)) && restrict) {
+        if (((m_catchMode != m_catchModePrev) != (m_catchHolding != m_catchHoldingPrev))&& restrict) {
             if (IsOnGround()) {
                 RequestState(kPlayerState_Idle);
             } else {
@@ -509,7 +519,8 @@ void GorvinRuzeze::ApplyCatchMode() {
 bool GorvinRuzeze::IsFading() const { return m_velocityFade.GetFade().x != 0.0f || m_velocityFade.GetFade().y != 0.0f; }
 
 void GorvinRuzeze::FallChoice() {
-    const bool launch = m_jumpHeld && m_flags.HasAnyFlag(kGorvinRuzezeCond_RiseControl) && (m_moveFlags & kMove_WaterJump);
+    const bool launch =
+        m_jumpHeld && m_flags.HasAnyFlag(kGorvinRuzezeCond_RiseControl) && (m_moveFlags & kMove_WaterJump);
     RequestState(launch ? kPlayerState_Launch : kPlayerState_Fall);
 }
 
@@ -622,7 +633,8 @@ void GorvinRuzeze::OnEnterState() {
                 if (m_flipStyle == 3) PlayOnce("flip4Intro");
             }
         }
-        if ((state == kPlayerState_CatapultFling || state == kPlayerState_CatapultLanding) && m_armor == kArmour_Ornate) {
+        if ((state == kPlayerState_CatapultFling || state == kPlayerState_CatapultLanding) &&
+            m_armor == kArmour_Ornate) {
             m_flipStyle = 4;
             PlayLoop("flip4");
             TurnSprite(kHalfPi * Facing(), true);
@@ -691,7 +703,8 @@ void GorvinRuzeze::EnterDigSlash(int32 state, int32 from) {
         m_flags.SetFlagWord(kWord_AirDigSlash);
         if (m_jumpHoldTime > 0.0f && from == kPlayerState_Jump) m_flags.SetFlags(kGorvinRuzezeCond_RiseControl);
     }
-    m_digSlashRate = GorvinRuzezeSession(kSession_DigRate3) ? 3.0f : (GorvinRuzezeSession(kSession_DigRate2) ? 2.0f : 1.0f);
+    m_digSlashRate =
+        GorvinRuzezeSession(kSession_DigRate3) ? 3.0f : (GorvinRuzezeSession(kSession_DigRate2) ? 2.0f : 1.0f);
     PlayOnce("digSlash", m_digSlashRate);
     SetupAttack((m_upgradeFlags & kUpgrade_Breaker) ? T::kDigSlashBreaker : T::kDigSlash);
     m_combat.SetAttackMask(16);
@@ -860,8 +873,9 @@ void GorvinRuzeze::UpdateStoredCharge(f32 dt) {
         return;
     }
     const int32 s = m_state.GetState();
-    const bool charging = s == kState_Charging || (m_chargingInAir && (s == kPlayerState_Fall || s == kPlayerState_Jump ||
-                                                                       s == kPlayerState_Launch));
+    const bool charging =
+        s == kState_Charging ||
+        (m_chargingInAir && (s == kPlayerState_Fall || s == kPlayerState_Jump || s == kPlayerState_Launch));
     if ((m_upgradeFlags & kUpgrade_Charge) && charging) {
         if (m_attackHeldTimePrev < T::kChargeHold && m_attackHeldTime >= T::kChargeHold) {
             PlaySound(kSound_Charged);
@@ -890,7 +904,8 @@ void GorvinRuzeze::UpdateState() {
     m_chainLock -= dt;
     UpdateStoredCharge(dt);
     m_strikeSoundPlayed = false;
-    if (m_paletteFlash && m_paletteFlash->IsPlaying(kGorvinRuzezeFlash_Magnet)) m_paletteFlash->StopFlash(kGorvinRuzezeFlash_Magnet, true);
+    if (m_paletteFlash && m_paletteFlash->IsPlaying(kGorvinRuzezeFlash_Magnet))
+        m_paletteFlash->StopFlash(kGorvinRuzezeFlash_Magnet, true);
     UpdatePhase(dt);
     if (m_armor == kArmour_Chaos && state != kState_Swing) {
         m_swingWindow -= dt;
@@ -928,7 +943,8 @@ void GorvinRuzeze::UpdateState() {
     }
     Player::UpdateState();
     if (state == kPlayerState_Run && m_sprinter) UpdateSprintRun(dt);
-    if (state == kPlayerState_Fall || state == kPlayerState_Jump || state == kPlayerState_Launch) UpdateAirCharge(state, t);
+    if (state == kPlayerState_Fall || state == kPlayerState_Jump || state == kPlayerState_Launch)
+        UpdateAirCharge(state, t);
     if (state == kPlayerState_Jump || state == kPlayerState_Launch || state == kPlayerState_Fall ||
         state == kPlayerState_CatapultFling || state == kPlayerState_CatapultLanding) {
         UpdateOrnateFlip(dt);
@@ -959,11 +975,12 @@ void GorvinRuzeze::UpdateDigSlash(int32 state, f32 t, f32 dt) {
             tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
             const tbVector3 from = GetPosition() + tbVector3(1.2f * Facing(), -1.0f, 0.0f);
             if (world) {
-                tbRayCastResult hit = world->RayCast(from, from - tbVector3(0.0f, 1.0f, 0.0f), kGorvinRuzezeGroundRayMask);
+                tbRayCastResult hit =
+                    world->RayCast(from, from - tbVector3(0.0f, 1.0f, 0.0f), kGorvinRuzezeGroundRayMask);
                 if (hit.m_hit) {
-                    GroundSpark* spark = new GroundSpark(GetEnv(), hit.m_point, Facing(), m_combat.GetAttackData().GetId(),
-                                                         m_combat.GetAttackMask(),
-                                                         m_playerIndex);
+                    GroundSpark* spark =
+                        new GroundSpark(GetEnv(), hit.m_point, Facing(), m_combat.GetAttackData().GetId(),
+                                        m_combat.GetAttackMask(), m_playerIndex);
                     m_relics.Register(FighterData::kGroup_GroundSpark, spark);
                     GetEnv()->AddActor(spark);
                 }
@@ -1306,7 +1323,8 @@ void GorvinRuzeze::UpdateHeavyThrust(f32) {
             params.attack = T::kDropBurst;
             // The burst only strikes where it lands: it needs no body.
             params.endFlags = Projectile::kEnd_NoBody;
-            Projectile* burst = new Projectile(GetEnv(), GetPosition() - tbVector3(0.0f, 2.4f, 0.0f), tbVector3(), params);
+            Projectile* burst =
+                new Projectile(GetEnv(), GetPosition() - tbVector3(0.0f, 2.4f, 0.0f), tbVector3(), params);
             burst->GetCombat().GetAttackData().SetId(m_combat.GetAttackData().GetId());
             GetEnv()->AddActor(burst, true);
         }
@@ -1362,7 +1380,8 @@ void GorvinRuzeze::UpdateOrnateFlip(f32 dt) {
     m_flipSparkleTimer -= dt;
     if (m_flipSparkleTimer <= 0.0f) {
         m_flipSparkleTimer = 0.05f;
-        DebrisEffect::SpawnSpread(GetEnv(), GetPosition() - tbVector3(Facing(), 0.0f, 0.0f), 0.0f, 1, 10.0f, 15.0f, 0.0f);
+        DebrisEffect::SpawnSpread(GetEnv(), GetPosition() - tbVector3(Facing(), 0.0f, 0.0f), 0.0f, 1, 10.0f, 15.0f,
+                                  0.0f);
     }
     if (m_flipStyle == 4 && m_anim && m_anim->IsPlaying("flip4")) {
         m_flipRotationTimer -= dt;
@@ -1416,9 +1435,7 @@ void GorvinRuzeze::OnExitState() {
             OnInvulnerableEnd();
             ApplyGravity();
             return;
-        case kState_HeavyThrust:
-            AlignSpriteToBody();
-            [[fallthrough]];
+        case kState_HeavyThrust: AlignSpriteToBody(); [[fallthrough]];
         case kState_Drop:
             OnInvulnerableEnd();
             m_pogoChain = 0;
@@ -1491,7 +1508,8 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
             if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
             bounced = true;
             PlaySound(kGorvinRuzezeSound_Bounce);
-        } else if ((flags & (kGorvinRuzezeHit_Entity | kGorvinRuzezeHit_Damage | kHit_Hop)) == (kGorvinRuzezeHit_Entity | kGorvinRuzezeHit_Damage | kHit_Hop) &&
+        } else if ((flags & (kGorvinRuzezeHit_Entity | kGorvinRuzezeHit_Damage | kHit_Hop)) ==
+                       (kGorvinRuzezeHit_Entity | kGorvinRuzezeHit_Damage | kHit_Hop) &&
                    state == kState_Drop) {
             bounce = -12.0f;
             if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
@@ -1530,7 +1548,8 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
     }
     Player::OnAttackLanded(target, flags);
     // The heavy strikes hold their frame.
-    if ((attackFlags & kHit_Freeze) && !(flags & kHit_ToThrust) && (!(flags & kGorvinRuzezeHit_Damage) || (flags & 0x70u))) {
+    if ((attackFlags & kHit_Freeze) && !(flags & kHit_ToThrust) &&
+        (!(flags & kGorvinRuzezeHit_Damage) || (flags & 0x70u))) {
         const f32 hold = m_combat.GetAttackData().GetInvulnerableTime();
         if (state == kState_Drop) {
             m_relicTimer = 1.0f / 15.0f;
@@ -1550,11 +1569,13 @@ void GorvinRuzeze::ScaleRecoil(uint32 flags, uint32) {
     if (recoil == 0.0f) return;
     f32 scale = 1.0f;
     const int32 state = m_state.GetState();
-    if (m_armor == kArmour_Brawler && (flags & kGorvinRuzezeHit_Killed) && m_flags.HasAnyFlag(kGorvinRuzezeCond_LowRecoil)) {
+    if (m_armor == kArmour_Brawler && (flags & kGorvinRuzezeHit_Killed) &&
+        m_flags.HasAnyFlag(kGorvinRuzezeCond_LowRecoil)) {
         scale = (flags & kGorvinRuzezeHit_Bounce) ? 1.0f : 0.5f;
     } else if (m_armor == kArmour_Chaos && state == kState_Swing) {
         const bool third = m_anim && m_anim->IsPlaying("swing3");
-        if (third && (flags & (kGorvinRuzezeHit_Damage | kGorvinRuzezeHit_Bounce)) && !(flags & kGorvinRuzezeHit_Killed)) {
+        if (third && (flags & (kGorvinRuzezeHit_Damage | kGorvinRuzezeHit_Bounce)) &&
+            !(flags & kGorvinRuzezeHit_Killed)) {
             scale = 1.3f;
         } else {
             scale = (flags & kGorvinRuzezeHit_Bounce) ? 0.85f : 0.55f;

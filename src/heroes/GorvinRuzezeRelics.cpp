@@ -146,9 +146,7 @@ bool GorvinRuzezeRelicsPassed(f32 t, f32 dt, f32 mark) { return t >= mark && t -
 
 }  // namespace
 
-int32 GorvinRuzeze::GetRelicState(int32 type) {
-    return type >= 1 && type <= 12 ? kRelicRows[type].state : 0;
-}
+int32 GorvinRuzeze::GetRelicState(int32 type) { return type >= 1 && type <= 12 ? kRelicRows[type].state : 0; }
 
 void GorvinRuzeze::UseSubWeapon(int32 type) {
     const bool battleground = m_screen && m_screen->IsModePassBy();
@@ -176,14 +174,16 @@ void GorvinRuzeze::UseSubWeapon(int32 type) {
 }
 
 void GorvinRuzeze::ShowPalette(int32 index) {
-    const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
     if (m_anim && palette) m_anim->GetRenderObject().m_palette = palette;
 }
 
 void GorvinRuzeze::GroundOrFall() {
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
     const tbVector3 at = GetPosition();
-    const bool ground = world && world->RayCastHit(at, at - tbVector3(0.0f, 2.0f, 0.0f), kGorvinRuzezeRelicsLevelRayMask);
+    const bool ground =
+        world && world->RayCastHit(at, at - tbVector3(0.0f, 2.0f, 0.0f), kGorvinRuzezeRelicsLevelRayMask);
     RequestState(ground ? kPlayerState_Idle : kPlayerState_Fall);
 }
 
@@ -610,7 +610,8 @@ void GorvinRuzeze::UpdateGritKnuckles(f32 dt) {
         }
         m_flags.SetFlags(kGorvinRuzezeRelicsCond_Relic);
     }
-    if (AnimEnded() && m_lunge.IsDone() && !(m_state.IsStatePending() && m_state.GetPendingState() == kState_KnuckleRise)) {
+    if (AnimEnded() && m_lunge.IsDone() &&
+        !(m_state.IsStatePending() && m_state.GetPendingState() == kState_KnuckleRise)) {
         const bool standing = ground || (m_landedOnEntity && FeetOnSomething());
         RequestState(standing ? kPlayerState_Idle : kPlayerState_Fall);
     }
@@ -750,17 +751,11 @@ bool GorvinRuzeze::ExitRelicState(int32 left, int32 next) {
             m_combat.SetAttackEnabled(true);
             m_combat.SetAttackMask(16);
             return true;
-        case kState_FishingRod:
-            DropFishingLine();
-            return true;
-        case kState_Clarion:
-            ApplyGravity();
-            return true;
+        case kState_FishingRod: DropFishingLine(); return true;
+        case kState_Clarion: ApplyGravity(); return true;
         case kState_KnuckleRise:
         case kState_FishingReel: return true;
-        case kState_RotorDagger:
-            ApplyGravity();
-            return true;
+        case kState_RotorDagger: ApplyGravity(); return true;
         case kState_RotorDaggerEnd:
             if (m_propellerAirUses > 2) m_propellerAirUses = 0;
             return true;

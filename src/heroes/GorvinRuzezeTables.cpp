@@ -17,8 +17,8 @@ f32 ByteWord() {
 }  // namespace
 
 PlayerMovement MovementA() {
-    return {9.75f,  24.375f, 58.5f, 65.0f, 0.13333334f, 14.0f,        29.0f, 19.0f, 1.0f / 30.0f, 1.0f / 6.0f,
-            0.0f,   29.0f,   0.0f,  32.0f, 16.0f,       0.1f,         1.0f / 3.0f, 14.0f, ByteWord()};
+    return {9.75f, 24.375f, 58.5f, 65.0f, 0.13333334f, 14.0f, 29.0f,       19.0f, 1.0f / 30.0f, 1.0f / 6.0f,
+            0.0f,  29.0f,   0.0f,  32.0f, 16.0f,       0.1f,  1.0f / 3.0f, 14.0f, ByteWord()};
 }
 
 PlayerMovement MovementB() {

@@ -33,13 +33,13 @@ extern const AttackDef kClarion;
 
 /// What each armour (0 to 8) changes besides its palette.
 struct ArmourRow {
-    int32 bonusMagic;      ///< added to the maximum and filled
-    bool heavy;            ///< movement block B and the base's heavy-armour flag
-    bool keepMoney;        ///< the base's keep-money flag
-    bool sprint;           ///< the base's sprint flag
-    bool clearsUpgrades;   ///< a move set of its own: no charge slash, no ground spark
-    uint32 attackFlags;    ///< added to every attack the hero sets
-    f32 recoilScale;       ///< landed-hit recoil
+    int32 bonusMagic;     ///< added to the maximum and filled
+    bool heavy;           ///< movement block B and the base's heavy-armour flag
+    bool keepMoney;       ///< the base's keep-money flag
+    bool sprint;          ///< the base's sprint flag
+    bool clearsUpgrades;  ///< a move set of its own: no charge slash, no ground spark
+    uint32 attackFlags;   ///< added to every attack the hero sets
+    f32 recoilScale;      ///< landed-hit recoil
 };
 constexpr int32 kArmourCount = 9;
 constexpr ArmourRow kArmours[kArmourCount] = {

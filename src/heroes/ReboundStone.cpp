@@ -42,7 +42,8 @@ constexpr int32 kAttack_Scythe = 26, kAttack_DashScythe = 27;
 const AttackDef kStoneAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0};
 
 /// What the stone flies through without a reaction: pickups, decor and other harmless things.
-constexpr int32 kReboundStoneIgnoredTypes[] = {3, 4, 50, 51, 66, 67, 68, 69, 70, 71, 73, 74, 77, 78, 229, 262, 263, 313, 332, 333, 342, 343, 405};
+constexpr int32 kReboundStoneIgnoredTypes[] = {3,  4,  50,  51,  66,  67,  68,  69,  70,  71,  73, 74,
+                                               77, 78, 229, 262, 263, 313, 332, 333, 342, 343, 405};
 
 bool IsIgnored(int32 type) {
     for (int32 t : kReboundStoneIgnoredTypes) {
@@ -61,11 +62,13 @@ ReboundStone::ReboundStone(tbEnv* env, const tbVector3& position, const tbVector
 
     tbVector3 at = position;
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
-    if (world && world->QueryShape(tbShape(position, kReboundStoneHalf.x, kReboundStoneHalf.y, kReboundStoneHalf.z), kPlacementMask, 0, false, 0)) {
+    if (world && world->QueryShape(tbShape(position, kReboundStoneHalf.x, kReboundStoneHalf.y, kReboundStoneHalf.z),
+                                   kPlacementMask, 0, false, 0)) {
         at.x = fallback.x;
     }
     if (world) {
-        m_body = tbPhysicsUtils::CreateBoxBody(at, kReboundStoneHalf, world, this, 0.0f, 0, kReboundStoneBodyMask, false);
+        m_body =
+            tbPhysicsUtils::CreateBoxBody(at, kReboundStoneHalf, world, this, 0.0f, 0, kReboundStoneBodyMask, false);
         if (m_body) {
             m_body->EnableGravity(false);
             AttachPhysicsComponent(m_body, true);

@@ -309,7 +309,8 @@ int32 RidizoZedove::ComputePaletteIndex() const {
 
 void RidizoZedove::SetPaletteNow(int32 index) {
     m_paletteIndex = index;
-    const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
     if (m_anim && palette) m_anim->GetRenderObject().m_palette = palette;
     if (m_paletteFlash) m_paletteFlash->SetPaletteIndex(index, true);
 }
@@ -379,7 +380,9 @@ void RidizoZedove::UpdateMagic(f32 dt) {
     }
 }
 
-f32 RidizoZedove::GetChargeTime() const { return RidizoZedoveSession(kSession_QuickCharge) ? kQuickChargeTime : kChargeTime; }
+f32 RidizoZedove::GetChargeTime() const {
+    return RidizoZedoveSession(kSession_QuickCharge) ? kQuickChargeTime : kChargeTime;
+}
 
 void RidizoZedove::UpdateChargeGlow() {
     if (!m_paletteFlash) return;
@@ -618,7 +621,9 @@ bool RidizoZedove::OnChargeReleased(f32 heldSeconds) {
 }
 
 void RidizoZedove::OnAttackPressed() {
-    if (m_hasControl && IsAttackHeld(false) && m_attackHeldTime >= 0.4f && !RidizoZedoveSession(kSession_ChargeAndThrow)) return;
+    if (m_hasControl && IsAttackHeld(false) && m_attackHeldTime >= 0.4f &&
+        !RidizoZedoveSession(kSession_ChargeAndThrow))
+        return;
     if (m_flags.HasAnyFlag(kCond_Ladder)) {
         RequestState(kState_ThrowLadder, true);
     } else if (IsOnGround()) {
@@ -682,8 +687,8 @@ void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
         if (casing == kCasing_Orbit) bomb->SetOrbit(-facing, -1.309f * facing);
     };
     make(spawn, velocity);
-    if (casing == kCasing_Drop &&
-        ((m_bombManager ? m_bombManager->CountLive(powder) : 0) < m_liveBombLimit || RidizoZedoveSession(kSession_NoLiveLimit))) {
+    if (casing == kCasing_Drop && ((m_bombManager ? m_bombManager->CountLive(powder) : 0) < m_liveBombLimit ||
+                                   RidizoZedoveSession(kSession_NoLiveLimit))) {
         make(tbVector3(hero.x - 0.8f * facing, spawn.y, spawn.z), tbVector3(-velocity.x, velocity.y, velocity.z));
     }
     if (IsRemoteLimitReached() && m_bombManager) m_bombManager->FlashRemote();
@@ -706,7 +711,8 @@ void RidizoZedove::UpdateFrostDrops(f32 dt) {
     }
     m_frostDropTimer -= dt;
     if (m_frostDropTimer > 0.0f) return;
-    const bool fast = std::fabs(m_burstMomentum) >= 0.9f * m_burstSpeed && (s == kState_BurstJet || s == kPlayerState_Fall);
+    const bool fast =
+        std::fabs(m_burstMomentum) >= 0.9f * m_burstSpeed && (s == kState_BurstJet || s == kPlayerState_Fall);
     m_frostDropTimer = fast ? 1.0f / 6.0f : 0.5333f;
     if (!GetEnv()) return;
     auto* drop = new (std::nothrow) IceBallProjectile(GetEnv(), GetPosition(), tbVector3(0.0f, -11.0f, 0.0f), 3, 0.5f);
@@ -838,8 +844,8 @@ void RidizoZedove::OnEnterState() {
                     m_flags.ClearFlags(kRidizoZedoveCond_AirControl);
                     m_flags.SetFlags(kCond_CarryMomentum);
                 }
-                const bool jet = m_burstTimer > 0.0f ||
-                                 (from == kState_BurstJet && (m_burstKind == kBurst_Attack || m_burstKind == kBurst_Goo));
+                const bool jet = m_burstTimer > 0.0f || (from == kState_BurstJet &&
+                                                         (m_burstKind == kBurst_Attack || m_burstKind == kBurst_Goo));
                 if (jet) {
                     PlayLoop("burstJet2");
                 } else if (!(m_anim && m_anim->IsPlaying("burstJet2"))) {
@@ -850,8 +856,8 @@ void RidizoZedove::OnEnterState() {
             case kPlayerState_Jump:
                 DevoveItemTable::SetOwnedInCurrentSave(82);
                 m_airThrowCount = 0;
-                if (m_burstMomentum != 0.0f && !((m_burstMomentum > 0.0f && IsHoldingRight()) ||
-                                                 (m_burstMomentum < 0.0f && IsHoldingLeft()))) {
+                if (m_burstMomentum != 0.0f &&
+                    !((m_burstMomentum > 0.0f && IsHoldingRight()) || (m_burstMomentum < 0.0f && IsHoldingLeft()))) {
                     m_burstMomentum = 0.0f;
                 }
                 m_flags.SetFlags(kCond_CarryMomentum);
@@ -946,7 +952,9 @@ void RidizoZedove::SpawnBurstBlast() {
     };
     switch (m_burstKind) {
         case kBurst_Standard: ringAndExplosion(8); break;
-        case kBurst_Attack: Explosion::AddToScreen(env, at + tbVector3(0.0f, 0.0f, 1.0f), 9, 0.0f, m_playerIndex); break;
+        case kBurst_Attack:
+            Explosion::AddToScreen(env, at + tbVector3(0.0f, 0.0f, 1.0f), 9, 0.0f, m_playerIndex);
+            break;
         case kBurst_Sparkler:
             if (env) {
                 const tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
@@ -975,8 +983,8 @@ void RidizoZedove::SpawnCloudShot() {
     params.lifetime = 0.8f;
     params.attack = kCloudShot;
     const f32 f = Facing();
-    auto* shot = new (std::nothrow)
-        Projectile(GetEnv(), GetPosition() + tbVector3(1.6f * f, -0.6f, 0.0f), tbVector3(22.0f * f, 0.0f, 0.0f), params);
+    auto* shot = new (std::nothrow) Projectile(GetEnv(), GetPosition() + tbVector3(1.6f * f, -0.6f, 0.0f),
+                                               tbVector3(22.0f * f, 0.0f, 0.0f), params);
     if (!shot) return;
     shot->GetCombat().SetAttackPlayerIndex(m_playerIndex);
     if ((shot->IsFacingRight()) != IsFacingRight()) shot->FlipFacing();
@@ -1268,13 +1276,15 @@ void RidizoZedove::UpdateFallMomentum(f32 t, f32 dt) {
         m_burstPaletteTime += dt;
         m_animPaletteTime = 0.6f * m_burstPaletteTime;
     }
-    const f32 reset = RidizoZedoveSession(kSession_QuickerPose) ? 0.0f : (RidizoZedoveSession(kSession_QuickPose) ? 0.05f : 0.2f);
+    const f32 reset =
+        RidizoZedoveSession(kSession_QuickerPose) ? 0.0f : (RidizoZedoveSession(kSession_QuickPose) ? 0.05f : 0.2f);
     if (t >= reset) m_airThrowCount = 0;
     TurnToHeld();
     if (m_burstHoverTime > 0.0f) m_burstHoverTime = m_burstHoverTime > dt ? m_burstHoverTime - dt : 0.0f;
     if (m_burstMomentum != 0.0f && (m_burstMomentum > 0.0f) != IsFacingRight()) {
         const bool jet2 = m_burstKind == kBurst_Goo && m_anim && m_anim->IsPlaying("burstJet2");
-        m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, (jet2 ? 60.0f : kRidizoZedoveMomentumBrake) * dt);
+        m_burstMomentum =
+            RidizoZedoveMoveToward(m_burstMomentum, 0.0f, (jet2 ? 60.0f : kRidizoZedoveMomentumBrake) * dt);
         if (m_burstMomentum == 0.0f) m_flags.SetFlags(kRidizoZedoveCond_AirControl);
     }
     if (m_armor == kArmour_Goo && !m_gooLandingBounce && IsOnGround() && m_burstKind == kBurst_Goo && m_anim &&
@@ -1321,7 +1331,8 @@ void RidizoZedove::UpdateStunned(f32 t) {
         const uint32 way = tbRandom::Next() % 4u;
         if (m_anim) {
             const tbVector3 o = m_anim->GetOffset();
-            m_anim->SetOffset(tbVector3(m_collisionOffset.x + kJitter[way][0], m_collisionOffset.y + kJitter[way][1], o.z));
+            m_anim->SetOffset(
+                tbVector3(m_collisionOffset.x + kJitter[way][0], m_collisionOffset.y + kJitter[way][1], o.z));
         }
         m_animPaletteTime = 0.5f * t;
         return;
@@ -1345,7 +1356,8 @@ void RidizoZedove::RenewBufferedPress() {
 }
 
 void RidizoZedove::UpdateThrowStanding(f32 dt) {
-    if (m_anim && m_anim->GetBoolNode("cancel", false) && m_standingThrowCount < 3) m_flags.SetFlags(kRidizoZedoveCond_Attack);
+    if (m_anim && m_anim->GetBoolNode("cancel", false) && m_standingThrowCount < 3)
+        m_flags.SetFlags(kRidizoZedoveCond_Attack);
     if (!m_throwReleased && ReachedThrowNode()) {
         m_throwReleased = 1;
         ThrowBomb(m_anim->GetNodePosition("throw"), false);
@@ -1357,7 +1369,8 @@ void RidizoZedove::UpdateThrowStanding(f32 dt) {
 }
 
 void RidizoZedove::UpdateThrowAir(f32 dt) {
-    if (m_anim && m_anim->GetBoolNode("cancel", false) && m_airThrowCount < 3) m_flags.SetFlags(kRidizoZedoveCond_Attack);
+    if (m_anim && m_anim->GetBoolNode("cancel", false) && m_airThrowCount < 3)
+        m_flags.SetFlags(kRidizoZedoveCond_Attack);
     if (m_throwReleased) {
         m_speedX = RidizoZedoveMoveToward(m_speedX, 0.0f, 20.8f * dt);
     } else if (ReachedThrowNode()) {
@@ -1417,7 +1430,10 @@ void RidizoZedove::OnExitState() {
             if (m_burstPaletteTime > 0.0f) resetPaletteTime();
             if (left == kPlayerState_Fall) Player::OnExitState();
             return;
-        case kPlayerState_Jump: restoreGravity(); Player::OnExitState(); return;
+        case kPlayerState_Jump:
+            restoreGravity();
+            Player::OnExitState();
+            return;
         case kPlayerState_DeathDown:
             if (next != kPlayerState_Dead && next != kPlayerState_DeathDown && m_anim) m_anim->SetVisible(true);
             m_animPaletteTime = 0.0f;
@@ -1435,7 +1451,8 @@ void RidizoZedove::OnExitState() {
         case kState_BurstJet:
         case kState_Launched:
         case kState_BurstStart:
-            if (left == kState_BurstJet && m_dash && RidizoZedoveSession(kRidizoZedoveSession_DashBurst)) m_burstMomentum = 0.0f;
+            if (left == kState_BurstJet && m_dash && RidizoZedoveSession(kRidizoZedoveSession_DashBurst))
+                m_burstMomentum = 0.0f;
             if (left != kState_BurstStart && next != kPlayerState_Fall) resetPaletteTime();
             if (carry) return;
             m_burstMomentum = 0.0f;

@@ -246,7 +246,8 @@ void RidizoZedove::UpdateDrinkEffects(f32 dt) {
         const f32 before = m_smokeTimer;
         m_smokeTimer -= dt;
         if (m_smokeTimer > 0.0f) {
-            if (m_invulnTime > 0.0f) SetPaletteNow(m_smokeTimer <= kSmokeEndingTime ? kPalette_SmokeEnding : kPalette_Smoke);
+            if (m_invulnTime > 0.0f)
+                SetPaletteNow(m_smokeTimer <= kSmokeEndingTime ? kPalette_SmokeEnding : kPalette_Smoke);
             if (before >= kSmokeWarnTime && m_smokeTimer < kSmokeWarnTime && !m_smokeSoundPlayed) {
                 m_smokeSoundPlayed = true;
                 PlaySound(kSound_SmokeEnding);
@@ -279,7 +280,8 @@ void RidizoZedove::UpdateDrinkEffects(f32 dt) {
                 if (GetEnv()) {
                     const tbVector3 at =
                         GetPosition() + tbVector3(tbRandom::Range(-1.2f, 1.2f), tbRandom::Range(-1.5f, 1.0f), 0.0f);
-                    DebrisEffect::SpawnSparkle(GetEnv(), at, RidizoZedoveArcanaPalette(kPalette_Leech), 0.0f, kDepthStep);
+                    DebrisEffect::SpawnSparkle(GetEnv(), at, RidizoZedoveArcanaPalette(kPalette_Leech), 0.0f,
+                                               kDepthStep);
                 }
             }
         }
@@ -296,7 +298,9 @@ void RidizoZedove::UpdateDrinkEffects(f32 dt) {
                 m_effectParticleTimer -= dt;
                 if (m_effectParticleTimer <= 0.0f) {
                     m_effectParticleTimer = kEffectPace;
-                    if (GetEnv()) DebrisEffect::SpawnSparkle(GetEnv(), GetPosition(), RidizoZedoveArcanaPalette(kPalette_Berserker));
+                    if (GetEnv())
+                        DebrisEffect::SpawnSparkle(GetEnv(), GetPosition(),
+                                                   RidizoZedoveArcanaPalette(kPalette_Berserker));
                 }
             }
         }
@@ -499,7 +503,8 @@ void RidizoZedove::UpdateSpecialBomb(int32 state, f32 dt) {
             v = tbVector3(5.0f, 0.0f, 0.0f);
         } else if (state == kState_FishBomb) {
             kind = 3;
-            v = RidizoZedoveArcanaSession(kSession_SlowFishBomb) ? tbVector3(2.0f, 9.0f, 0.0f) : tbVector3(4.0f, 18.0f, 0.0f);
+            v = RidizoZedoveArcanaSession(kSession_SlowFishBomb) ? tbVector3(2.0f, 9.0f, 0.0f)
+                                                                 : tbVector3(4.0f, 18.0f, 0.0f);
         }
         v.x *= Facing();
         if (GetEnv()) {
@@ -548,7 +553,8 @@ void RidizoZedove::UpdateDrink(int32 state, f32 t, f32 dt) {
     const f32 length = state == kState_Leech ? kLeechDrinkTime : kBerserkerDrinkTime;
     if (t < length) return;
     if (state == kState_Berserker) {
-        m_berserkerTime = RidizoZedoveArcanaSession(kSession_BerserkerLong) ? 2.0f * kDrinkEffectTime : kDrinkEffectTime;
+        m_berserkerTime =
+            RidizoZedoveArcanaSession(kSession_BerserkerLong) ? 2.0f * kDrinkEffectTime : kDrinkEffectTime;
     } else {
         m_leechTime = RidizoZedoveArcanaSession(kSession_LeechLong) ? 2.0f * kDrinkEffectTime : kDrinkEffectTime;
     }
@@ -594,7 +600,8 @@ void RidizoZedove::UpdateVat(f32 t) {
 void RidizoZedove::SpawnStaffSpark() {
     const int32 n = m_staffSparkCount++;
     if (!GetEnv()) return;
-    const int32 row = n + 1 >= kAllLargeSparksFrom ? kRidizoZedoveArcanaSparkRows[1] : kRidizoZedoveArcanaSparkRows[tbRandom::Next() % 2u];
+    const int32 row = n + 1 >= kAllLargeSparksFrom ? kRidizoZedoveArcanaSparkRows[1]
+                                                   : kRidizoZedoveArcanaSparkRows[tbRandom::Next() % 2u];
     const f32 f = Facing();
     const int32 step = n % 4;
     const f32 along = (n & 4) ? f32(step) * 0.8f : 2.4f - f32(step) * 0.8f;

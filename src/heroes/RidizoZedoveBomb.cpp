@@ -44,7 +44,7 @@ constexpr const char* kKindBundles[] = {"playerDevove/bombCases.anb", "playerDev
                                         "playerDevove/smokeBubble.anb", "playerDevove/fishingBomb.anb",
                                         "objects/serumUltimus.anb"};
 constexpr const char* kCasingSequences[RidizoZedoveBomb::kComponentCount] = {"bounce", "float", "lob",
-                                                                            "orbit", "drop", "wire"};
+                                                                             "orbit",  "drop",  "wire"};
 constexpr const char* kDropBundle = "playerDevove/bombDrop.anb";
 constexpr const char* kRidizoZedoveBombSparklerBundle = "playerDevove/sparkler.anb";
 constexpr const char* kRidizoZedoveBombBubbleBundle = "effects/bubbleBurst.anb";
@@ -52,7 +52,7 @@ constexpr int32 kRidizoZedoveBombPoofEffect = 0;
 
 /// Fuse seconds by casing, for the standard, long and quick fuses (sticky burns as quick).
 constexpr f32 kFuseSeconds[RidizoZedoveBomb::kComponentCount][3] = {
-    {0.8667f, 1.45f, 0.6f}, {0.85f, 1.2f, 0.55f}, {0.8f, 1.2f, 0.4f},
+    {0.8667f, 1.45f, 0.6f}, {0.85f, 1.2f, 0.55f},  {0.8f, 1.2f, 0.4f},
     {3.2f, 4.8f, 1.6f},     {1.12f, 1.68f, 0.56f}, {1.7f, 3.0f, 0.4f},
 };
 constexpr f32 kSerumFuse = 30.0f;
@@ -206,7 +206,8 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
     } else {
         m_anim->PlaySequence(m_kind == kKind_Serum ? "purified" : "idle", -1, 1.0f, false);
     }
-    if (PaletteManager::Exists()) m_anim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(palette, true);
+    if (PaletteManager::Exists())
+        m_anim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(palette, true);
     const bool aroundOwner = assembled && (m_casing == kCasing_Orbit || m_casing == kCasing_Wire);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, aroundOwner ? kOrbitDepth : kReferenceDepth));
     m_anim->SetVisible(false);
@@ -225,7 +226,8 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
             tbLog("RidizoZedoveBomb: \"%s\" has no \"world_collision\" box; the bomb takes a box of %.1f\n",
                   kKindBundles[m_kind], kFallbackHalf);
             const tbVector3 bottom(start.x, start.y - m_halfExtents.y, start.z);
-            m_body = tbPhysicsUtils::CreateCharacterBody(bottom, m_halfExtents, world, this, 0.0f, kRidizoZedoveBombPriority, false);
+            m_body = tbPhysicsUtils::CreateCharacterBody(bottom, m_halfExtents, world, this, 0.0f,
+                                                         kRidizoZedoveBombPriority, false);
         }
     }
     SetPosition(start);
@@ -242,8 +244,10 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
         }
         m_body->SetCollisionFilter(0, mask);
     }
-    if (m_kind == kKind_Smoke) SetGravity(0.0f);
-    else if (!assembled) SetGravity(-80.0f);
+    if (m_kind == kKind_Smoke)
+        SetGravity(0.0f);
+    else if (!assembled)
+        SetGravity(-80.0f);
     else if (m_casing == kCasing_Float) {
         const bool fast = velocity.y < kFloatFastThrow;
         SetGravity(fast ? kFloatGravityFast : kCasingGravity[kCasing_Float]);
@@ -254,7 +258,8 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
     if (assembled && m_casing == kCasing_Wire) m_wireFirstPass = 1;
 
     if (world) {
-        m_sensor = tbPhysicsUtils::CreateBoxComponent(GetPosition(), m_halfExtents, world, reinterpret_cast<intptr_t>(this), false);
+        m_sensor = tbPhysicsUtils::CreateBoxComponent(GetPosition(), m_halfExtents, world,
+                                                      reinterpret_cast<intptr_t>(this), false);
         if (m_sensor) {
             m_sensor->SetCollisionFilter(0, kPhysCategory_Kill | kPhysCategory_Hazard);
             m_sensor->SetContactListener(this);
@@ -298,8 +303,10 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
     }
     m_combat.SetFollowFacing(false);
 
-    if (assembled && m_casing == kCasing_Wire) m_sparkInterval = 0.2f;
-    else if (assembled && m_casing == kCasing_Float) m_sparkInterval = 1.0f / 6.0f;
+    if (assembled && m_casing == kCasing_Wire)
+        m_sparkInterval = 0.2f;
+    else if (assembled && m_casing == kCasing_Float)
+        m_sparkInterval = 1.0f / 6.0f;
     SetCullMode(kCull_OnAreaChange);
     switch (m_kind) {
         case kKind_Assembled: m_fuseTime = GetFuseSeconds(m_casing, m_fuse); break;
@@ -463,7 +470,8 @@ void RidizoZedoveBomb::OnEnterState() {
             m_combat.SetAttackPlayerIndex(player);
             m_combat.AddAttackMask(1);
             m_combat.SetAttackShapeCount(2);
-            if (m_casing == kCasing_Drop && m_kind == kKind_Assembled) m_anim->PlaySequence("dropStick", -1, 1.0f, true);
+            if (m_casing == kCasing_Drop && m_kind == kKind_Assembled)
+                m_anim->PlaySequence("dropStick", -1, 1.0f, true);
             delete m_sticky;
             m_sticky = new StickyFuseEffect(&GetTransform());
             const f32 depth = m_anim->GetOffset().z;
@@ -613,7 +621,8 @@ void RidizoZedoveBomb::UpdateFlight(f32 dt) {
         }
         LevelObjectUtil::PlaySound(m_sound, kSound_FloatPop);
         m_anim->PlaySequence("float_popped", -1, 1.0f, true);
-        GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition(), kRidizoZedoveBombBubbleBundle, "bubble_burst", 0, false));
+        GetEnv()->AddActor(
+            new AnimEffect(GetEnv(), GetPosition(), kRidizoZedoveBombBubbleBundle, "bubble_burst", 0, false));
     }
     if (assembled && m_powder == kPowder_Sparkler) UpdateSparks(dt);
     UpdateFlightContacts();
@@ -641,7 +650,8 @@ void RidizoZedoveBomb::UpdateOrbitAndWire(f32 dt) {
     const tbVector3 home = owner->GetPosition();
     if (m_casing == kCasing_Orbit) {
         m_orbitAngle += dt * 8.0f * m_orbitDirection;
-        const tbVector3 at(home.x - 3.2f * std::sin(m_orbitAngle), home.y + 3.2f * std::cos(m_orbitAngle), GetPosition().z);
+        const tbVector3 at(home.x - 3.2f * std::sin(m_orbitAngle), home.y + 3.2f * std::cos(m_orbitAngle),
+                           GetPosition().z);
         SetPosition(at);
         if (m_body) m_body->SetPosition(at);
         return;
@@ -729,8 +739,10 @@ void RidizoZedoveBomb::UpdateFlightContacts() {
                     SetGravity(-80.0f);
                     m_body->m_acceleration.x = 0.0f;
                 }
-                if (m_componentPiece) SetVelocityXY(0.0f, 0.0f);
-                else SetVelocityXY(SignOr(v.x, Facing()) * 5.0f, 11.0f);
+                if (m_componentPiece)
+                    SetVelocityXY(0.0f, 0.0f);
+                else
+                    SetVelocityXY(SignOr(v.x, Facing()) * 5.0f, 11.0f);
             }
         } else if (m_body->IsTouchingCeiling()) {
             if ((assembled && m_casing == kCasing_Float) || GetGravity() == 0.0f) {
@@ -842,7 +854,8 @@ void RidizoZedoveBomb::Bat(const AttackData& attack) {
     m_combat.GetAttackData().AddFlags(0x80000);
     GetEnv()->AddActor(new SpakEffect(GetEnv(), GetPosition(), Facing(), 5, 0.0f));
     f32 x = 15.0f;
-    if (attack.GetKnockbackDir().x < 0.0f || (attack.GetKnockbackDir().x == 0.0f && attack.GetOrigin().x > GetPosition().x)) {
+    if (attack.GetKnockbackDir().x < 0.0f ||
+        (attack.GetKnockbackDir().x == 0.0f && attack.GetOrigin().x > GetPosition().x)) {
         x = -15.0f;
     }
     f32 y = 10.0f;
@@ -909,7 +922,8 @@ void RidizoZedoveBomb::OnCollision(const tbCollisionContact& contact) {
         if (!orbit || (owner && owner->GetTypeKey() == 61)) Remove();
         return;
     }
-    if ((category & kPhysCategory_Hazard) && !orbit && m_state.GetState() != kState_Burst) m_state.SetState(kState_Burst);
+    if ((category & kPhysCategory_Hazard) && !orbit && m_state.GetState() != kState_Burst)
+        m_state.SetState(kState_Burst);
 }
 
 // --- The burst --------------------------------------------------------------------------------------
@@ -944,7 +958,8 @@ void RidizoZedoveBomb::EnterBurst() {
         case kPowder_Tracer: BurstTracer(); break;
         default: break;
     }
-    if (m_casing == kCasing_Drop && (powder == kPowder_Black || powder == kPowder_Sparkler || powder == kPowder_Tracer)) {
+    if (m_casing == kCasing_Drop &&
+        (powder == kPowder_Black || powder == kPowder_Sparkler || powder == kPowder_Tracer)) {
         KeepDropShell();
     }
 }
@@ -1016,8 +1031,10 @@ void RidizoZedoveBomb::BurstPlain(int32 type, bool sparkler) {
         }
         if (m_mega) r.damage = 500.0f;
     }
-    if (sparkler) Disable();
-    else Remove();
+    if (sparkler)
+        Disable();
+    else
+        Remove();
 }
 
 void RidizoZedoveBomb::BurstCluster() {
@@ -1221,10 +1238,14 @@ void RidizoZedoveBomb::UpdateSparks(f32 dt) {
 void RidizoZedoveBomb::FireSparkVolley(bool forced) {
     if (!forced && m_sparkInterval > 0.0f) return;
     const int32 state = m_state.GetState();
-    if (state == kState_RemoteRest) m_sparkInterval = 1.2f;
-    else if (m_casing == kCasing_Drop) m_sparkInterval = 0.5333f;
-    else if (m_casing == kCasing_Float) m_sparkInterval = m_volleyCount == 1 ? 0.3333f : 0.4667f;
-    else m_sparkInterval = 0.4333f;
+    if (state == kState_RemoteRest)
+        m_sparkInterval = 1.2f;
+    else if (m_casing == kCasing_Drop)
+        m_sparkInterval = 0.5333f;
+    else if (m_casing == kCasing_Float)
+        m_sparkInterval = m_volleyCount == 1 ? 0.3333f : 0.4667f;
+    else
+        m_sparkInterval = 0.4333f;
     if (!forced && m_volleyCount >= 5) return;
     ++m_volleyCount;
 
@@ -1244,8 +1265,8 @@ void RidizoZedoveBomb::FireSparkVolley(bool forced) {
     const int32 volleyId = AttackData::NextId();
     for (int32 k = 0; k < 4; ++k) {
         const f32 dx = (k & 1) ? -1.0f : 1.0f, dy = (k & 2) ? -1.0f : 1.0f;
-        auto* spark = new Projectile(env, at + tbVector3(0.6f * dx, 0.6f * dy, 0.0f), tbVector3(sx * dx, sy * dy, 0.0f),
-                                     params);
+        auto* spark =
+            new Projectile(env, at + tbVector3(0.6f * dx, 0.6f * dy, 0.0f), tbVector3(sx * dx, sy * dy, 0.0f), params);
         spark->SetAttackId(volleyId);
         spark->GetCombat().SetAttackPlayerIndex(m_combat.GetAttackPlayerIndex());
         env->AddActor(spark);

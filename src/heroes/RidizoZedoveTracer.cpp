@@ -99,16 +99,21 @@ RidizoZedoveTracer::RidizoZedoveTracer(tbEnv* env, const tbVector3& position, co
     SetVelocity(direction.x * m_speed, direction.y * m_speed);
     m_turned = false;
     if (m_kind == 0) {
-        if (hint.x != 0.0f) SetGravity(g * hint.x, 0.0f);
+        if (hint.x != 0.0f)
+            SetGravity(g * hint.x, 0.0f);
         else if (hint.y <= -1.0f || (hint.x == 0.0f && hint.y == 0.0f)) {
             SetGravity(0.0f, -g);
             SetVelocity(GetVelocity().x, 1.0f);
             m_turned = false;
-        } else if (hint.y != 0.0f) SetGravity(0.0f, g * hint.y);
+        } else if (hint.y != 0.0f)
+            SetGravity(0.0f, g * hint.y);
     } else {
-        if (hint.x != 0.0f) SetGravity(4.0f * hint.x, 0.0f);
-        else if (hint.y <= -1.0f || (hint.x == 0.0f && hint.y == 0.0f)) SetGravity(0.0f, -80.0f);
-        else if (hint.y != 0.0f) SetGravity(0.0f, 4.0f * hint.y);
+        if (hint.x != 0.0f)
+            SetGravity(4.0f * hint.x, 0.0f);
+        else if (hint.y <= -1.0f || (hint.x == 0.0f && hint.y == 0.0f))
+            SetGravity(0.0f, -80.0f);
+        else if (hint.y != 0.0f)
+            SetGravity(0.0f, 4.0f * hint.y);
     }
 }
 
@@ -173,8 +178,10 @@ void RidizoZedoveTracer::Update(float dt) {
     if (m_movedOnce && at.x == m_prevPosition.x && at.y == m_prevPosition.y && at.z == m_prevPosition.z) {
         m_stuckTime += dt;
         if (m_stuckTime > kRidizoZedoveTracerStuckLimit) {
-            if (m_kind == 1) m_blastCount = kBlastsStopped;
-            else SetFlag(kFlag_DestroyPending);
+            if (m_kind == 1)
+                m_blastCount = kBlastsStopped;
+            else
+                SetFlag(kFlag_DestroyPending);
         }
     }
     m_movedOnce = true;
@@ -200,26 +207,34 @@ void RidizoZedoveTracer::Crawl() {
     // A wall on the left.
     if (!m_turned && b.IsTouchingWallLeft()) {
         SetGravity(-g, 0.0f);
-        if (gravity.y < 0.0f) SetVelocity(0.0f, s);
-        else if (gravity.y > 0.0f) SetVelocity(0.0f, -s);
+        if (gravity.y < 0.0f)
+            SetVelocity(0.0f, s);
+        else if (gravity.y > 0.0f)
+            SetVelocity(0.0f, -s);
     }
     // On the ground.
     if (!m_turned && b.IsOnGround()) {
         SetGravity(0.0f, -kLandingGravity);
-        if (gravity.x > 0.0f) SetVelocity(-s, 0.0f);
-        else if (gravity.x < 0.0f) SetVelocity(s, 0.0f);
+        if (gravity.x > 0.0f)
+            SetVelocity(-s, 0.0f);
+        else if (gravity.x < 0.0f)
+            SetVelocity(s, 0.0f);
     }
     // A wall on the right.
     if (!m_turned && b.IsTouchingWallRight()) {
         SetGravity(g, 0.0f);
-        if (gravity.y < 0.0f) SetVelocity(0.0f, s);
-        else if (gravity.y > 0.0f) SetVelocity(0.0f, -s);
+        if (gravity.y < 0.0f)
+            SetVelocity(0.0f, s);
+        else if (gravity.y > 0.0f)
+            SetVelocity(0.0f, -s);
     }
     // The ceiling.
     if (!m_turned && b.IsTouchingCeiling()) {
         SetGravity(0.0f, g);
-        if (gravity.x > 0.0f) SetVelocity(-s, 0.0f);
-        else if (gravity.x < 0.0f) SetVelocity(s, 0.0f);
+        if (gravity.x > 0.0f)
+            SetVelocity(-s, 0.0f);
+        else if (gravity.x < 0.0f)
+            SetVelocity(s, 0.0f);
     }
     const bool none = !b.HasContact();
     const tbVector3 g2 = b.m_acceleration;
@@ -258,7 +273,8 @@ void RidizoZedoveTracer::SpawnBlast() {
         rotation = kPi;
         at = GetPosition() + tbVector3(0.0f, 0.6f, 0.0f);
     }
-    Explosion* blast = Explosion::AddToScreen(GetEnv(), at, kRidizoZedoveTracerBlastExplosion, 0.0f, m_combat.GetAttackPlayerIndex());
+    Explosion* blast =
+        Explosion::AddToScreen(GetEnv(), at, kRidizoZedoveTracerBlastExplosion, 0.0f, m_combat.GetAttackPlayerIndex());
     if (blast) {
         Explosion::Request& r = blast->GetRequest();
         r.knockback = tbVector3(m_combat.GetAttackData().GetKnockbackDir().x, 0.0f, 0.0f);

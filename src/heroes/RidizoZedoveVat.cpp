@@ -131,7 +131,8 @@ void RidizoZedoveVat::OnEnterState() {
             LevelObjectUtil::ShakeCamera(GetEnv(), kBreakShake, kBreakShakeSeconds);
             LevelObjectUtil::PlaySound(m_sound, kBreakSound);
             const tbVector3 at = GetPosition() - tbVector3(0.0f, kRidizoZedoveVatExplosionDrop, 0.0f);
-            if (Explosion* e = Explosion::AddToScreen(GetEnv(), at, kExplosionType, 0.0f, m_combat.GetAttackPlayerIndex())) {
+            if (Explosion* e =
+                    Explosion::AddToScreen(GetEnv(), at, kExplosionType, 0.0f, m_combat.GetAttackPlayerIndex())) {
                 Explosion::Request& r = e->GetRequest();
                 r.damage = 1.0f;
                 r.depthOffset = m_anim->GetOffset().z - m_spriteDepth;
@@ -159,7 +160,8 @@ void RidizoZedoveVat::UpdateState() {
                 m_anim->SetOffset(m_shakeOrigin);
                 m_state.SetState(kState_Fall);
             } else if (t >= kRidizoZedoveVatShakeStart) {
-                const f32 dx = (m_state.GetUpdateCount() % 10) < 5 ? kRidizoZedoveVatShakeStep : -kRidizoZedoveVatShakeStep;
+                const f32 dx =
+                    (m_state.GetUpdateCount() % 10) < 5 ? kRidizoZedoveVatShakeStep : -kRidizoZedoveVatShakeStep;
                 m_anim->SetOffset(tbVector3(m_shakeOrigin.x + dx, m_shakeOrigin.y, m_shakeOrigin.z));
             }
             break;

@@ -20,7 +20,14 @@ class RidizoZedoveVat : public tbActor, public CombatListener, public tbStateLis
 public:
     static constexpr int32 kTypeKey = 234;
     static constexpr const char* kBundle = "objects/devoveBlock.anb";
-    enum State : int32 { kState_Idle = 0, kState_Break = 1, kState_Shake = 2, kState_Fall = 3, kState_DropAway = 4, kState_Form = 5 };
+    enum State : int32 {
+        kState_Idle = 0,
+        kState_Break = 1,
+        kState_Shake = 2,
+        kState_Fall = 3,
+        kState_DropAway = 4,
+        kState_Form = 5
+    };
     static constexpr f32 kHalfExtent = 1.5995f;
     static constexpr f32 kSpriteDepth = -0.6f;
     static constexpr f32 kSpawnShiftX = -0.8f;

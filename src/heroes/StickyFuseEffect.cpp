@@ -71,10 +71,14 @@ const char* StickyFuseEffect::OrbiterPose(int32 u, f32* turn) {
         return "orbiter";
     }
     if (a < 151) {
-        if (u >= -59 && u <= -31) *turn = kPi;
-        else if (u >= 31 && u <= 59) *turn = kPi * 0.5f;
-        else if (u >= -150 && u <= -121) *turn = -kPi * 0.5f;
-        else *turn = 2.0f * kPi;
+        if (u >= -59 && u <= -31)
+            *turn = kPi;
+        else if (u >= 31 && u <= 59)
+            *turn = kPi * 0.5f;
+        else if (u >= -150 && u <= -121)
+            *turn = -kPi * 0.5f;
+        else
+            *turn = 2.0f * kPi;
         return "orbiterAngle";
     }
     return "orbiter";
@@ -85,9 +89,12 @@ void StickyFuseEffect::Update(float dt) {
     m_shield->Update(dt);
     m_angle += kSpin * dt;
     if (m_closing) m_angle += kClosingSpin * dt;
-    if (!m_closing) m_radius = m_tween.m_value * kOpenRadius;
-    else if (!m_tween.IsDone()) m_radius = kOpenRadius - (kOpenRadius - kClosedRadius) * m_tween.m_value;
-    else m_radius = kClosedRadius;
+    if (!m_closing)
+        m_radius = m_tween.m_value * kOpenRadius;
+    else if (!m_tween.IsDone())
+        m_radius = kOpenRadius - (kOpenRadius - kClosedRadius) * m_tween.m_value;
+    else
+        m_radius = kClosedRadius;
 
     const tbVector3 centre = m_shield->GetPosition();
     for (int32 d = 0; d < 2; ++d) {

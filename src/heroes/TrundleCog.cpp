@@ -49,7 +49,8 @@ constexpr f32 kLiftSpeed = 5.0f, kLiftSeconds = 1.0f, kSettleSeconds = 0.6f;
 constexpr f32 kPoofAhead = 0.2f;
 constexpr f32 kTrundleCogProbeHalf = 0.05f, kTrundleCogProbeGap = 0.01f;
 
-constexpr int32 kTrundleCogSound_Unfold = 332, kTrundleCogSound_Roll = 335, kTrundleCogSound_Stop = 336, kTrundleCogSound_Gone = 242, kTrundleCogSound_Hop = 245;
+constexpr int32 kTrundleCogSound_Unfold = 332, kTrundleCogSound_Roll = 335, kTrundleCogSound_Stop = 336,
+                kTrundleCogSound_Gone = 242, kTrundleCogSound_Hop = 245;
 
 constexpr int32 kTrundleCogRelic = 6;
 constexpr int32 kTypeKey_PassThrough = 359;
@@ -137,7 +138,8 @@ bool TrundleCog::IsBlocked(f32 x, f32 y, uint32 mask) const {
     // Clear of the body's own skin, which reaches its reported half extents.
     const f32 out = kTrundleCogProbeHalf + kTrundleCogProbeGap;
     const tbVector3 centre = m_body->GetPosition() + tbVector3(x * (half.x + out), y * (half.y + out), 0.0f);
-    const tbShape probe(centre, x != 0.0f ? kTrundleCogProbeHalf : half.x * 0.5f, y != 0.0f ? kTrundleCogProbeHalf : half.y * 0.5f, 1.0f);
+    const tbShape probe(centre, x != 0.0f ? kTrundleCogProbeHalf : half.x * 0.5f,
+                        y != 0.0f ? kTrundleCogProbeHalf : half.y * 0.5f, 1.0f);
     return world->QueryShape(probe, mask, 0u, false, 0u);
 }
 
@@ -150,9 +152,7 @@ bool TrundleCog::IsPinched() const {
     return (left && right) || (below && above);
 }
 
-bool TrundleCog::CoopDialogueRuns() const {
-    return PlayerUtil::IsCoop() && DialogueManager::GetInstance().IsRunning();
-}
+bool TrundleCog::CoopDialogueRuns() const { return PlayerUtil::IsCoop() && DialogueManager::GetInstance().IsRunning(); }
 
 void TrundleCog::Jitter(f32 scale) {
     const f32 m = m_shakeMagnitude * scale * 0.01f;
@@ -255,7 +255,8 @@ void TrundleCog::UpdateState() {
         case kState_Waiting: {
             if (t > kWaitSeconds || IsPinched() || CoopDialogueRuns()) {
                 m_state.SetState(kState_Gone);
-            } else if (m_body && ((m_body->GetCeilingCategories() & kTrundleCogHeroCategory) || IsBlocked(0.0f, 1.0f, kTrundleCogHeroCategory))) {
+            } else if (m_body && ((m_body->GetCeilingCategories() & kTrundleCogHeroCategory) ||
+                                  IsBlocked(0.0f, 1.0f, kTrundleCogHeroCategory))) {
                 // Stepped on.
                 m_state.SetState(kState_Rolling);
             }

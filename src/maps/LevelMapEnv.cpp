@@ -111,7 +111,8 @@ constexpr uint32 kLevelMapEnvTitleAlign = 10, kLevelMapEnvSubtitleAlign = 82, kL
 const tbVector3 kLevelMapEnvHeroPortraitPlace(-17.6f, -9.6f, -0.0f);
 const tbVector3 kBossPortraitPlace(17.6f, -9.6f, -0.0f);
 // Layout items of the HUD row, by id.
-constexpr uint32 kLevelMapEnvItem_MoneyIcon = 3, kLevelMapEnvItem_Money = 4, kLevelMapEnvItem_Meal = 5, kLevelMapEnvItem_Scroll = 6;
+constexpr uint32 kLevelMapEnvItem_MoneyIcon = 3, kLevelMapEnvItem_Money = 4, kLevelMapEnvItem_Meal = 5,
+                 kLevelMapEnvItem_Scroll = 6;
 constexpr f32 kAlchemistMoneyDrop = -0.6f;
 constexpr const char* kLevelMapEnvCoinFont = "fonts/pressStart_8.fnt";
 constexpr const char* kCoinIcon = "devoveProfileCoin";
@@ -311,8 +312,8 @@ void LevelMapEnv::ApplyLoadFixes(int32 previousGameState) {
             break;
         }
     }
-    if (fromFileSelect && g_saveSlot.uPlayerType <= kLevelMapEnvHeroAlchemist && m_previousNode == NodeKeyHash(kAlchemyLabPoint) &&
-        g_saveSlot.uCurrentMapNode == NameHash("alchemylab")) {
+    if (fromFileSelect && g_saveSlot.uPlayerType <= kLevelMapEnvHeroAlchemist &&
+        m_previousNode == NodeKeyHash(kAlchemyLabPoint) && g_saveSlot.uCurrentMapNode == NameHash("alchemylab")) {
         m_previousNode = NameHash("midBlock");
     }
     g_saveSlot.uMapActionState = 0;
@@ -379,11 +380,12 @@ void LevelMapEnv::CreatePanel() {
         AddComponent(m_hudIcons, true);
     }
     const int32 maxHealth = Demo() ? kDemoMaxHealth : int32(HeroTypeDefs::GetStartMaxHealth());
-    m_healthRow = new HealthHUD(m_hudIcons, kLevelMapEnvHealthPlace.x, kLevelMapEnvHealthPlace.y, kLevelMapEnvHealthPlace.z, maxHealth,
-                                HealthHUD::kKind_Player, nullptr, true);
+    m_healthRow = new HealthHUD(m_hudIcons, kLevelMapEnvHealthPlace.x, kLevelMapEnvHealthPlace.y,
+                                kLevelMapEnvHealthPlace.z, maxHealth, HealthHUD::kKind_Player, nullptr, true);
     m_healthRow->SetBubblesVisible(true);
     // The alchemist's tonics add bubbles of their own after the plain ones.
-    if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist) m_healthRow->SetBonusCount(int32(g_saveSlot.uPlayerHealthSpecial) * 2, false);
+    if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist)
+        m_healthRow->SetBonusCount(int32(g_saveSlot.uPlayerHealthSpecial) * 2, false);
     AddComponent(m_healthRow, true);
     CreateCounters();
 }
@@ -396,10 +398,12 @@ void LevelMapEnv::CreatePortraits() {
         m_heroPortrait = new tbAnimComponent(&passMenu);
         m_heroPortrait->SetPosition(kLevelMapEnvHeroPortraitPlace);
     } else {
-        m_heroPortrait = MenuAnim::Make(&passMenu, file, DialogueManager::kPortraitSequence, kLevelMapEnvHeroPortraitPlace);
+        m_heroPortrait =
+            MenuAnim::Make(&passMenu, file, DialogueManager::kPortraitSequence, kLevelMapEnvHeroPortraitPlace);
     }
     if (HeroTypeDefs::HasArmorPalette(heroType, g_saveSlot.uPlayerArmor))
-        MenuAnim::SetPalette(m_heroPortrait, HeroTypeDefs::GetPaletteIndex(heroType, g_saveSlot.uPlayerArmor, 0, false, -1));
+        MenuAnim::SetPalette(m_heroPortrait,
+                             HeroTypeDefs::GetPaletteIndex(heroType, g_saveSlot.uPlayerArmor, 0, false, -1));
     m_heroPortrait->SetVisible(true);
     AddComponent(m_heroPortrait, true);
     m_bossPortrait = new tbAnimComponent(&passMenu);
@@ -442,7 +446,8 @@ void LevelMapEnv::CreateCounters() {
     // The ticket icons show only while something waits to be turned in.
     if (tbMenuItem* meal = m_menu->FindItemById(kLevelMapEnvItem_Meal)) {
         m_mealIcon = AnimOf(meal);
-        const bool pending = g_saveSlot.uPlayerType == kLevelMapEnvHeroFirst && FirstPendingMealTicket(g_saveSlot) < kMealTicketCount;
+        const bool pending =
+            g_saveSlot.uPlayerType == kLevelMapEnvHeroFirst && FirstPendingMealTicket(g_saveSlot) < kMealTicketCount;
         if (!pending) meal->SetVisible(false, true, false);
     }
     if (tbMenuItem* scroll = m_menu->FindItemById(kLevelMapEnvItem_Scroll)) {
@@ -451,8 +456,8 @@ void LevelMapEnv::CreateCounters() {
     }
     if (!alchemist) return;
     m_coinText = new tbTextComponent();
-    m_coinText->Init(&passMenu, kLevelMapEnvCoinFont, "", kCoinTextColour, false, 0.0f, 0.0f, nullptr, kLevelMapEnvMoneyAlign, 1.0f, 1.0f, 1.0f, 0,
-                     0, false, 0);
+    m_coinText->Init(&passMenu, kLevelMapEnvCoinFont, "", kCoinTextColour, false, 0.0f, 0.0f, nullptr,
+                     kLevelMapEnvMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
     m_coinText->SetPosition(kLevelMapEnvCoinTextPlace);
     m_coinText->SetVisible(true);
@@ -495,12 +500,14 @@ MapEntity* LevelMapEnv::CreateMarker(int32 playerIndex) {
     marker->SetDepth(m_nodeDepth);
     AddActor(marker);
     uint32 light = kWhiteLight;
-    if (PaletteManager::Exists() && palette >= 0) light = PaletteManager::GetInstance()->GetColor(palette, kLevelMapEnvLightColourEntry);
+    if (PaletteManager::Exists() && palette >= 0)
+        light = PaletteManager::GetInstance()->GetColor(palette, kLevelMapEnvLightColourEntry);
     ControllerLight::SetColorAll(light, ControllerLight::kPriority_Normal);
     return marker;
 }
 
-void LevelMapEnv::ReadLevelData(const char* path, std::vector<LevelPoint>& points, std::vector<uint32>& splineGroups) const {
+void LevelMapEnv::ReadLevelData(const char* path, std::vector<LevelPoint>& points,
+                                std::vector<uint32>& splineGroups) const {
     tbLevelFormat* file = tbLevelFormat::GetCache().Acquire(path, nullptr);
     if (!file || !file->IsLoaded()) {
         if (file) tbLevelFormat::GetCache().Release(file);
@@ -555,8 +562,8 @@ void LevelMapEnv::SetupNodes(const std::vector<LevelPoint>& points) {
 
     for (const MapGraphNode& g : m_graph->GetNodes()) {
         const MapNodeTypeRow& row = kMapNodeTypes[g.type];
-        MapNode* node = new MapNode(this, m_menu, g.position.x, g.position.y, g.position.z, g.state, g.key, row.animFile,
-                                    row.anim, row.frame, g.type, g.newlyRevealed, false);
+        MapNode* node = new MapNode(this, m_menu, g.position.x, g.position.y, g.position.z, g.state, g.key,
+                                    row.animFile, row.anim, row.frame, g.type, g.newlyRevealed, false);
         node->SetDepth(m_nodeDepth);
         node->SetDisabled(g.disabled);
         node->SetEncounterBlocked(g.encounterBlocked);
@@ -596,8 +603,8 @@ void LevelMapEnv::SetupPaths(const std::vector<uint32>& splineGroups) {
         if (fromName == tower || toName == tower) kind = MapPath::kKind_Hesmalin;
         if (fromName == arena || toName == arena) kind = MapPath::kKind_Dirt;
         if (kind >= 0) {
-            MapPath* path = new MapPath(a.x, a.y, a.z, b.x, b.y, b.z, revealed ? MapPath::kReveal_Dots : MapPath::kReveal_Shown,
-                                        kind, false);
+            MapPath* path = new MapPath(a.x, a.y, a.z, b.x, b.y, b.z,
+                                        revealed ? MapPath::kReveal_Dots : MapPath::kReveal_Shown, kind, false);
             AddComponent(path, true);
             m_paths.push_back(path);
             if (kind == MapPath::kKind_Dirt) path->GetRevealEntry().m_needsCameraPan = 1;
@@ -686,13 +693,14 @@ void LevelMapEnv::SetupEncounters() {
     m_graph->SetupEncounters(saved, kMaxEncounters, false);
     for (const MapGraphEncounter& e : m_graph->GetEncounters()) {
         const MapEncounterTypeRow& row = m_encounterTypes[e.type];
-        auto* encounter = new MapEncounterEntity(this, row.animFile, row.anim, e.type,
-                                                 (row.flags & kEncounterFlag_Stationary) != 0);
+        auto* encounter =
+            new MapEncounterEntity(this, row.animFile, row.anim, e.type, (row.flags & kEncounterFlag_Stationary) != 0);
         encounter->SetPosition(tbVector3(e.position.x, e.position.y, encounter->GetPosition().z));
         encounter->SetDepth(m_nodeDepth);
         AddActor(encounter);
         m_encounters.PushBack(&encounter->GetListNode());
-        if (MapNode* node = FindNearestNode(tbVector3(e.position.x, e.position.y, MapNode::kNodeZ), kLevelMapEnvSavedReach))
+        if (MapNode* node =
+                FindNearestNode(tbVector3(e.position.x, e.position.y, MapNode::kNodeZ), kLevelMapEnvSavedReach))
             node->SetEncounterBlocked(true);
         if (e.isNew) {
             encounter->SetStateHidden();
@@ -757,7 +765,8 @@ void LevelMapEnv::GetMarkerGroupPosition(tbVector3& out) const {
 
 void LevelMapEnv::PlaceMarkers(f32 x, f32 y, f32 z) {
     for (int32 i = 0; i < m_playerCount; ++i) {
-        if (m_markers[i]) m_markers[i]->SetPosition(MapNodeGraph::MarkerPlace(tbVector3(x - kMarkerLead, y, z), i, m_playerCount));
+        if (m_markers[i])
+            m_markers[i]->SetPosition(MapNodeGraph::MarkerPlace(tbVector3(x - kMarkerLead, y, z), i, m_playerCount));
     }
 }
 
@@ -861,7 +870,9 @@ void LevelMapEnv::EnterGameState(int32 gameState) {
 
 // ---- panel --------------------------------------------------------------------------------
 
-const char* LevelMapEnv::GetNodeTitleKey(int32 type) { return LevelMapTables::GetNodeTitleKey(type, g_saveSlot.uPlayerType); }
+const char* LevelMapEnv::GetNodeTitleKey(int32 type) {
+    return LevelMapTables::GetNodeTitleKey(type, g_saveSlot.uPlayerType);
+}
 
 void LevelMapEnv::UpdateInfoPanel() {
     const int32 t = (m_selectedType >= 0 && m_selectedType < kNodeTypeCount) ? m_selectedType : 0;
@@ -882,19 +893,22 @@ void LevelMapEnv::UpdateInfoPanel() {
         ShowBossPortrait(row.portraitFile);
     } else {
         const int32 s = m_selectedState;
-        m_infoEnterable = s == 1 || s == 2 || s == 3 || s == 7 || (s == 6 && OneOf(row.gameState, kEnterableEventStates));
+        m_infoEnterable =
+            s == 1 || s == 2 || s == 3 || s == 7 || (s == 6 && OneOf(row.gameState, kEnterableEventStates));
         if (m_titleText) {
             m_titleText->SetText(m_menu->GetText(GetNodeTitleKey(t)));
             tbVector3 place = m_titlePosition;
             if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist && row.gameState == GAMESTATE_ARMORER &&
                 tbPlatform::GetInstance().GetLanguage() == 1)
                 place.x += kFrenchLabShift;
-            if (tbMenuItem* title = m_menu->FindItemByName("levelName")) m_menu->SetItemVisualPosition(title->GetId(), place);
+            if (tbMenuItem* title = m_menu->FindItemByName("levelName"))
+                m_menu->SetItemVisualPosition(title->GetId(), place);
         }
         if (m_subtitleText) {
             m_subtitleText->SetVisible(true);
             const bool clear = s == 2 || s == 3;
-            const char* text = clear ? m_menu->GetText("map_clear") : BodySwap::ApplyPronouns(m_menu->GetText(row.bossKey));
+            const char* text =
+                clear ? m_menu->GetText("map_clear") : BodySwap::ApplyPronouns(m_menu->GetText(row.bossKey));
             if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist) {
                 if (row.gameState == GAMESTATE_ALCHEMY_LAB && s == 1) text = "";
                 MapNode* selected = GetSelectedNode();
@@ -915,9 +929,7 @@ void LevelMapEnv::UpdateInfoPanel() {
 
 // ---- states -------------------------------------------------------------------------------
 
-MapRevealEntry* LevelMapEnv::Head() const {
-    return static_cast<MapRevealEntry*>(m_revealQueue.Front());
-}
+MapRevealEntry* LevelMapEnv::Head() const { return static_cast<MapRevealEntry*>(m_revealQueue.Front()); }
 
 bool LevelMapEnv::IsCloudEntry(const MapRevealEntry* entry) const {
     return entry && entry == &m_cloudLayer->GetRevealEntry();
@@ -1092,7 +1104,8 @@ void LevelMapEnv::UpdateIdle(float dt) {
     }
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     if (language != m_language) {
-        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
+        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath,
+                                                  DialogueManager::kSpeakerTablePath);
         m_menu->LoadStringTable(kStrings);
         m_menu->RefreshTexts();
         if (m_moneyText) m_moneyText->SetTextF("%u", g_saveSlot.uPlayerMoney);
@@ -1215,7 +1228,8 @@ void LevelMapEnv::Update(float dt) {
         return;
     }
     if (m_musicPaused) {
-        if (tbSoundManager::GetInstance().IsInitialised()) tbSoundManager::GetInstance().GetScene(kLevelMapEnvMusicScene)->SetPaused(false);
+        if (tbSoundManager::GetInstance().IsInitialised())
+            tbSoundManager::GetInstance().GetScene(kLevelMapEnvMusicScene)->SetPaused(false);
         m_musicPaused = false;
     }
     m_cloudLayer->Update(dt);

@@ -10,9 +10,9 @@ struct MapNodeTypeRow {
     const char* bossKey;
     const char* animFile;  ///< null: the map's own bundle
     const char* anim;
-    int32 frame;  ///< the frame the anim is held on, -1 to play it
+    int32 frame;               ///< the frame the anim is held on, -1 to play it
     const char* portraitFile;  ///< " " for none
-    int32 gameState;  ///< the map's own state means the node cannot be entered
+    int32 gameState;           ///< the map's own state means the node cannot be entered
     uint32 progressBit;
     int32 kind;
 };

@@ -147,17 +147,30 @@ struct AreaKey {
     const char* key;
 };
 constexpr AreaKey kStageAreas[] = {
-    {81, "mmap_plains"},  {82, "mmap_plains"},    {83, "mmap_plains"},  {84, "mmap_plains"},
-    {85, "mmap_vuvavaruv"}, {100, "mmap_vuvavaruv"}, {86, "mmap_village"}, {87, "mmap_lab"},
-    {88, "mmap_whale"},   {89, "mmap_lost"},       {90, "mmap_event_vevavuzu_zova"}, {101, "mmap_event_vevavuzu_zova"},
-    {91, "mmap_ship"},    {92, "mmap_clockwork"},  {93, "mmap_flying"},  {94, "mmap_hawfel"},
-    {102, "mmap_hawfel"}, {95, "ddvk_map_tower_hub"},
+    {81, "mmap_plains"},
+    {82, "mmap_plains"},
+    {83, "mmap_plains"},
+    {84, "mmap_plains"},
+    {85, "mmap_vuvavaruv"},
+    {100, "mmap_vuvavaruv"},
+    {86, "mmap_village"},
+    {87, "mmap_lab"},
+    {88, "mmap_whale"},
+    {89, "mmap_lost"},
+    {90, "mmap_event_vevavuzu_zova"},
+    {101, "mmap_event_vevavuzu_zova"},
+    {91, "mmap_ship"},
+    {92, "mmap_clockwork"},
+    {93, "mmap_flying"},
+    {94, "mmap_hawfel"},
+    {102, "mmap_hawfel"},
+    {95, "ddvk_map_tower_hub"},
 };
 /// The area text of the other rows, by their game state.
 constexpr AreaKey kEventAreas[] = {
-    {38, "zova_cardChest"}, {57, "zova_cardChest"}, {72, "zova_cardChest"}, {39, "zova_goldChest"},
-    {40, "zova_goldChest"}, {56, "zova_goldChest"}, {70, "zova_goldChest"}, {71, "zova_goldChest"},
-    {111, "zova_goldChest"},
+    {38, "zova_cardChest"}, {57, "zova_cardChest"}, {72, "zova_cardChest"},
+    {39, "zova_goldChest"}, {40, "zova_goldChest"}, {56, "zova_goldChest"},
+    {70, "zova_goldChest"}, {71, "zova_goldChest"}, {111, "zova_goldChest"},
 };
 
 const char* FindArea(const AreaKey* table, size_t count, int32 state) {
@@ -171,7 +184,9 @@ uint32 Hash(const char* name) { return tbHash::HashString(name); }
 
 bool IsBlank(const char* text) { return !text || !text[0] || std::strcmp(text, " ") == 0; }
 
-tbTextComponent* LevelMapZovaTextOf(tbMenuItem* item) { return item ? item->FindComponent<tbTextComponent>() : nullptr; }
+tbTextComponent* LevelMapZovaTextOf(tbMenuItem* item) {
+    return item ? item->FindComponent<tbTextComponent>() : nullptr;
+}
 
 uint32 WorldLayerHash(const char* format, int32 world) {
     char name[32];
@@ -187,7 +202,9 @@ tbSoundScene* LevelMapZovaMusicScene() {
 
 }  // namespace
 
-const char* LevelMapZova::GetStageNameKey(uint32 maskLow, uint32 maskHigh) { return ZovaMapNodes::GetStageKeyByMask(maskLow, maskHigh); }
+const char* LevelMapZova::GetStageNameKey(uint32 maskLow, uint32 maskHigh) {
+    return ZovaMapNodes::GetStageKeyByMask(maskLow, maskHigh);
+}
 
 bool LevelMapZova::HasStageBoss(int32 gameState) { return ZovaMapNodes::HasPortrait(gameState); }
 
@@ -238,8 +255,8 @@ LevelMapZova::LevelMapZova() {
     m_previousGameState = tbGameFlow::GetPreviousState();
 
     // A save made inside an encounter puts the king back on the node he came from.
-    if (g_saveSlot.uMapActionState == kLevelMapZovaActionInEncounter && m_previousGameState == GAMESTATE_MENU_FILE_SELECT &&
-        m_previousNode != 0) {
+    if (g_saveSlot.uMapActionState == kLevelMapZovaActionInEncounter &&
+        m_previousGameState == GAMESTATE_MENU_FILE_SELECT && m_previousNode != 0) {
         const uint32 current = g_saveSlot.uCurrentMapNode;
         g_saveSlot.uCurrentMapNode = m_previousNode;
         m_previousNode = current;
@@ -303,7 +320,8 @@ LevelMapZova::LevelMapZova() {
     UpdateProgress();
     SetupCloudCovers();
 
-    if (m_arrivedByTravel && m_stateMachine.GetPendingState() == kState_EncounterWon) m_stateMachine.SetState(kState_EncounterTurn);
+    if (m_arrivedByTravel && m_stateMachine.GetPendingState() == kState_EncounterWon)
+        m_stateMachine.SetState(kState_EncounterTurn);
 
     // The camera on the king's room.
     tbVector3 at;
@@ -433,7 +451,8 @@ void LevelMapZova::CreatePanel() {
         AddComponent(m_coinIcons[i], true);
     }
     m_panelPlaced = true;
-    m_balloonPrompt = new MessagePrompt(kPromptPlace.x, kPromptPlace.y, kPromptPlace.z, kBalloonPromptKind, &passScreenOverlay);
+    m_balloonPrompt =
+        new MessagePrompt(kPromptPlace.x, kPromptPlace.y, kPromptPlace.z, kBalloonPromptKind, &passScreenOverlay);
     m_balloonPrompt->SetVisible(false);
     AddComponent(m_balloonPrompt, true);
     DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
@@ -445,10 +464,12 @@ void LevelMapZova::CreatePanel() {
         m_heroPortrait = new tbAnimComponent(&passMenu);
         m_heroPortrait->SetPosition(kLevelMapZovaHeroPortraitPlace);
     } else {
-        m_heroPortrait = MenuAnim::Make(&passMenu, heroFile, DialogueManager::kPortraitSequence, kLevelMapZovaHeroPortraitPlace);
+        m_heroPortrait =
+            MenuAnim::Make(&passMenu, heroFile, DialogueManager::kPortraitSequence, kLevelMapZovaHeroPortraitPlace);
     }
     if (!plain && HeroTypeDefs::HasArmorPalette(kLevelMapZovaHeroKing, g_saveSlot.uPlayerArmor))
-        MenuAnim::SetPalette(m_heroPortrait, HeroTypeDefs::GetPaletteIndex(kLevelMapZovaHeroKing, g_saveSlot.uPlayerArmor, 0, false, -1));
+        MenuAnim::SetPalette(m_heroPortrait, HeroTypeDefs::GetPaletteIndex(kLevelMapZovaHeroKing,
+                                                                           g_saveSlot.uPlayerArmor, 0, false, -1));
     m_heroPortrait->SetVisible(true);
     AddComponent(m_heroPortrait, true);
     m_nodePortrait = new tbAnimComponent(&passMenu);
@@ -464,8 +485,9 @@ void LevelMapZova::CreateHud() {
         m_hudIcons->SetVisible(true);
         AddComponent(m_hudIcons, true);
     }
-    m_healthRow = new HealthHUD(m_hudIcons, kLevelMapZovaHealthPlace.x, kLevelMapZovaHealthPlace.y, kLevelMapZovaHealthPlace.z, int32(HeroTypeDefs::GetStartMaxHealth()),
-                                HealthHUD::kKind_Player, nullptr, true);
+    m_healthRow =
+        new HealthHUD(m_hudIcons, kLevelMapZovaHealthPlace.x, kLevelMapZovaHealthPlace.y, kLevelMapZovaHealthPlace.z,
+                      int32(HeroTypeDefs::GetStartMaxHealth()), HealthHUD::kKind_Player, nullptr, true);
     m_healthRow->SetBubblesVisible(true);
     AddComponent(m_healthRow, true);
     if (tbMenuItem* money = m_menu->FindItemById(kLevelMapZovaItem_Money)) {
@@ -476,20 +498,24 @@ void LevelMapZova::CreateHud() {
         }
     }
     m_coinText = new tbTextComponent();
-    m_coinText->Init(&passMenu, kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr, kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_coinText->Init(&passMenu, kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
+                     kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
     m_coinText->SetPosition(kLevelMapZovaCoinTextPlace);
     m_coinText->SetVisible(true);
     AddComponent(m_coinText, true);
-    tbAnimComponent* coinIcon = MenuAnim::Make(&passMenu, kLevelMapZovaHudBundle, "zovaCoinIcon", kLevelMapZovaCoinIconPlace);
+    tbAnimComponent* coinIcon =
+        MenuAnim::Make(&passMenu, kLevelMapZovaHudBundle, "zovaCoinIcon", kLevelMapZovaCoinIconPlace);
     coinIcon->SetVisible(true);
     AddComponent(coinIcon, true);
     if (g_saveSlot.uGameCompleteCount != 0) {
-        tbAnimComponent* icon = MenuAnim::Make(&passMenu, kLevelMapZovaHudBundle, "profileMultiplier", kMultiplierIconPlace);
+        tbAnimComponent* icon =
+            MenuAnim::Make(&passMenu, kLevelMapZovaHudBundle, "profileMultiplier", kMultiplierIconPlace);
         icon->SetVisible(true);
         AddComponent(icon, true);
         tbTextComponent* text = new tbTextComponent();
-        text->Init(&passMenu, kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr, kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        text->Init(&passMenu, kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
+                   kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         text->SetTextF("X%i", g_sessionManager.GetMoneyMultiplier());
         text->SetPosition(kMultiplierTextPlace);
         text->SetVisible(true);
@@ -515,7 +541,8 @@ MapEntity* LevelMapZova::CreateMarker(int32 playerIndex) {
     if (marker->GetAnim()) marker->GetAnim()->SetOffset(tbVector3(0.0f, kMarkerAnimOffset, 0.0f));
     AddActor(marker);
     uint32 light = kLightBright;
-    if (PaletteManager::Exists() && palette >= 0) light = PaletteManager::GetInstance()->GetColor(palette, kLevelMapZovaLightColourEntry);
+    if (PaletteManager::Exists() && palette >= 0)
+        light = PaletteManager::GetInstance()->GetColor(palette, kLevelMapZovaLightColourEntry);
     ControllerLight::SetColorAll(light, ControllerLight::kPriority_Normal);
     return marker;
 }
@@ -546,7 +573,8 @@ void LevelMapZova::ReadLevelData(std::vector<LevelPoint>& points, std::vector<ui
         const uint32 count = tbBytes::ReadU32(e + 0x24);
         const uint32 firstProperty = tbBytes::ReadU32(e + 0x28);
         for (uint32 k = 0; k < count; ++k) {
-            const uint8* prop = file->GetEntry(tbLevelFormat::kPropertyTable, tbLevelFormat::kPropertySize, firstProperty + k);
+            const uint8* prop =
+                file->GetEntry(tbLevelFormat::kPropertyTable, tbLevelFormat::kPropertySize, firstProperty + k);
             if (prop && tbBytes::ReadU32(prop) == pathThrough) p.passThrough = true;
         }
         points.push_back(p);
@@ -571,7 +599,8 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
     in.freshEncounter = m_freshEncounter;
     // The slot keeps no campaign flags yet; the king's house opens by its dialogue bit alone.
     static bool s_campaignSaid = false;
-    tbLogOnce(s_campaignSaid, "LevelMapZova: the slot holds no campaign flags; the king's house opens by its dialogue bit\n");
+    tbLogOnce(s_campaignSaid,
+              "LevelMapZova: the slot holds no campaign flags; the king's house opens by its dialogue bit\n");
     in.campaignFlag = false;
     in.cardHouseComplete = false;
     m_graph = new ZovaMapGraph(in);
@@ -595,8 +624,8 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
         const int32 index = m_graph->GetNodeCount() - 1;
         const ZovaGraphNode& g = m_graph->GetNode(index);
         const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[g.row];
-        MapNode* node = new MapNode(this, m_menu, g.position.x, g.position.y, g.position.z, g.state, g.nameHash, row.animFile,
-                                    row.nodeAnim, row.animFrame, g.row, !g.visible, true);
+        MapNode* node = new MapNode(this, m_menu, g.position.x, g.position.y, g.position.z, g.state, g.nameHash,
+                                    row.animFile, row.nodeAnim, row.animFrame, g.row, !g.visible, true);
         node->SetDepth(kDepth);
         if (g.animOverride) node->PlayAnim(g.animOverride);
         m_menu->AddItem(node);
@@ -608,7 +637,8 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
             p.nameHash == Hash(ZovaMapNodes::kArrivalNodes[travelWorld]))
             arrival = node;
         // Nobody walks onto or appears on the nodes the worlds join at.
-        static const char* const kOccupied[] = {"_____", "2_start", "1_end", "3_start", "2_end", "4_start", "3_end", "devedid_spawn"};
+        static const char* const kOccupied[] = {"_____", "2_start", "1_end", "3_start",
+                                                "2_end", "4_start", "3_end", "devedid_spawn"};
         for (const char* name : kOccupied) {
             if (g.nameHash == Hash(name)) {
                 node->SetEncounterBlocked(true);
@@ -633,7 +663,8 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
         if (!room) continue;
         const tbVector3 p = start->GetPosition();
         const tbShape& box = room->m_box;
-        if (std::fabs(p.x - box.GetCenterRef().x) <= box.GetHalfExtentsRef().x && std::fabs(p.y - box.GetCenterRef().y) <= box.GetHalfExtentsRef().y) {
+        if (std::fabs(p.x - box.GetCenterRef().x) <= box.GetHalfExtentsRef().x &&
+            std::fabs(p.y - box.GetCenterRef().y) <= box.GetHalfExtentsRef().y) {
             m_world = w;
             break;
         }
@@ -710,8 +741,8 @@ void LevelMapZova::UpdateProgress() {
         }
     }
     for (const ZovaRevealItem& item : m_graph->GetRevealQueue()) {
-        MapRevealEntry& entry =
-            item.kind == ZovaRevealItem::kKind_Node ? m_nodes[item.index]->GetRevealEntry() : m_paths[item.index]->GetRevealEntry();
+        MapRevealEntry& entry = item.kind == ZovaRevealItem::kKind_Node ? m_nodes[item.index]->GetRevealEntry()
+                                                                        : m_paths[item.index]->GetRevealEntry();
         if (!entry.IsQueued()) m_revealQueue.PushBack(&entry.GetNode());
     }
 
@@ -733,8 +764,8 @@ void LevelMapZova::UpdateProgress() {
     // The highest world reached, and a world boss beaten just now.
     m_newWorldOpened =
         ZovaMapGraph::RaiseMapReached(g_saveSlot.uMapReached, m_world, m_previousGameState == tbGameFlow::GetState());
-    m_worldBossBeaten =
-        ZovaMapGraph::IsWorldBossFreshlyBeaten(g_saveSlot.uProgressFlags, g_saveSlot.uMapReached, g_saveSlot.uCurrentMapNode);
+    m_worldBossBeaten = ZovaMapGraph::IsWorldBossFreshlyBeaten(g_saveSlot.uProgressFlags, g_saveSlot.uMapReached,
+                                                               g_saveSlot.uCurrentMapNode);
     if (m_worldBossBeaten) m_menu->SetEnabled(false);
 }
 
@@ -808,8 +839,7 @@ void LevelMapZova::SetupEncounters() {
         saved[i].y = g_saveSlot.rEncounterPosY[i];
     }
     // The graph sees which nodes are occupied now, and which reveal entries are queued.
-    for (int32 n = 0; n < m_graph->GetNodeCount(); ++n)
-        m_graph->GetNode(n).occupied = m_nodes[n]->IsEncounterBlocked();
+    for (int32 n = 0; n < m_graph->GetNodeCount(); ++n) m_graph->GetNode(n).occupied = m_nodes[n]->IsEncounterBlocked();
     m_graph->SetupEncounters(m_encounterRecords, saved, kMaxEncounters, m_world, g_saveSlot.fPlayTime, false);
     for (const ZovaPlacedEncounter& e : m_graph->GetEncounters()) {
         const ZovaMapEncounterRecord& row = m_encounterRecords[e.row];
@@ -878,7 +908,8 @@ MapNode* LevelMapZova::PickEncounterStep(MapNode* node, uint32 avoidHash) {
     const uint32 cross = Hash("plains_cross"), bolt = Hash("bolt_spawn");
     const ZovaGraphNode& g = m_graph->GetNode(index);
     bool avoiding = avoidHash != 0;
-    if (!(g_saveSlot.uProgressFlags & kProgress_PlainsCrossOpen) && m_world == 0 && (g.nameHash == cross || g.nameHash == bolt)) {
+    if (!(g_saveSlot.uProgressFlags & kProgress_PlainsCrossOpen) && m_world == 0 &&
+        (g.nameHash == cross || g.nameHash == bolt)) {
         avoiding = true;
         if (!avoidHash) avoidHash = g.nameHash == cross ? bolt : cross;
     }
@@ -925,7 +956,9 @@ void LevelMapZova::WalkMarkersTo(f32 x, f32 y, f32 z) {
     }
 }
 
-bool LevelMapZova::CanUseBalloon() const { return (g_saveSlot.uDialogueFlags & kDialogue_AirshipOpen) != 0 || m_world > 0; }
+bool LevelMapZova::CanUseBalloon() const {
+    return (g_saveSlot.uDialogueFlags & kDialogue_AirshipOpen) != 0 || m_world > 0;
+}
 
 void LevelMapZova::EnterGameState(int32 gameState, bool longFade) {
     g_saveManager.Save(true);
@@ -1012,7 +1045,8 @@ void LevelMapZova::OnSelectAction(uint32 key) {
     const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[rowIndex];
     if (row.gameState == GAMESTATE_MENU_LEVELMAP || tbGameFlow::IsChangingState()) return;
     const uint64 progress = uint64(m_progressLow) | (uint64(m_progressHigh) << 32);
-    const bool done = row.stageFlag == 1 ? (row.progressMask & progress) != 0 : (row.progressMask & m_encounterFlags) != 0;
+    const bool done =
+        row.stageFlag == 1 ? (row.progressMask & progress) != 0 : (row.progressMask & m_encounterFlags) != 0;
     if (done) {
         bool again = false;
         switch (row.kind) {
@@ -1020,7 +1054,9 @@ void LevelMapZova::OnSelectAction(uint32 key) {
             case ZovaMapNodes::kKind_CardHouse:
             case ZovaMapNodes::kKind_Home:
             case ZovaMapNodes::kKind_FancyShop: again = true; break;
-            case ZovaMapNodes::kKind_Rose: again = !(g_saveSlot.uMealTicketCollected & kLevelMapZovaMealTicket_Rose); break;
+            case ZovaMapNodes::kKind_Rose:
+                again = !(g_saveSlot.uMealTicketCollected & kLevelMapZovaMealTicket_Rose);
+                break;
             case ZovaMapNodes::kKind_ScreenEvent: return;
             default: break;
         }
@@ -1042,10 +1078,12 @@ void LevelMapZova::OnSelectAction(uint32 key) {
 
 void LevelMapZova::OnTextsRefreshed() {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    const bool wide = language == kLang_Korean || language == kLang_ChineseSimple || language == kLang_ChineseTraditional;
+    const bool wide =
+        language == kLang_Korean || language == kLang_ChineseSimple || language == kLang_ChineseTraditional;
     f32 titleRaise = 0.0f, bossRaise = 0.0f;
     if (language == kLang_Japanese || wide) titleRaise = 0.15f;
-    if (language == kLang_Japanese || language == kLang_ChineseSimple || language == kLang_ChineseTraditional) bossRaise = 0.35f;
+    if (language == kLang_Japanese || language == kLang_ChineseSimple || language == kLang_ChineseTraditional)
+        bossRaise = 0.35f;
     if (language == kLang_Korean) bossRaise = 0.15f;
     if (m_menu && m_panelPlaced) {
         if (tbMenuItem* area = m_menu->FindItemByName("levelName"))
@@ -1075,10 +1113,12 @@ void LevelMapZova::UpdateInfoPanel() {
         }
     } else {
         const char* titleKey = row.titleKey;
-        if (row.gameState == kHatShopState && (g_saveSlot.uMapEncounterFlags & kEncounter_HatCrater)) titleKey = "zova_w3_hat_crater";
+        if (row.gameState == kHatShopState && (g_saveSlot.uMapEncounterFlags & kEncounter_HatCrater))
+            titleKey = "zova_w3_hat_crater";
         const char* title = m_menu->GetText(titleKey);
-        const char* area = row.kind == ZovaMapNodes::kKind_Stage ? FindArea(kStageAreas, TB_ARRAY_SIZE(kStageAreas), row.balloonState)
-                                                                 : FindArea(kEventAreas, TB_ARRAY_SIZE(kEventAreas), row.gameState);
+        const char* area = row.kind == ZovaMapNodes::kKind_Stage
+                               ? FindArea(kStageAreas, TB_ARRAY_SIZE(kStageAreas), row.balloonState)
+                               : FindArea(kEventAreas, TB_ARRAY_SIZE(kEventAreas), row.gameState);
         if (area) {
             const char* areaText = m_menu->GetText(area);
             if (m_areaText) m_areaText->SetText(areaText ? areaText : "");
@@ -1089,7 +1129,8 @@ void LevelMapZova::UpdateInfoPanel() {
         // The stage's coin count lives with the item totals, which do not count coins yet:
         // the icons stay hidden.
         static bool s_coinsSaid = false;
-        tbLogOnce(s_coinsSaid, "LevelMapZova: the stages' coin counts are not known yet; the panel shows no coin icons\n");
+        tbLogOnce(s_coinsSaid,
+                  "LevelMapZova: the stages' coin counts are not known yet; the panel shows no coin icons\n");
         for (tbAnimComponent* icon : m_coinIcons) {
             if (icon) icon->SetVisible(false);
         }
@@ -1286,7 +1327,8 @@ void LevelMapZova::UpdateIdle(float dt) {
     }
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     if (language != m_language) {
-        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
+        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath,
+                                                  DialogueManager::kSpeakerTablePath);
         m_menu->LoadStringTable(kStrings);
         m_menu->RefreshTexts();
         if (m_balloonPrompt) m_balloonPrompt->ReloadLanguage();
@@ -1301,7 +1343,8 @@ void LevelMapZova::UpdateIdle(float dt) {
     tbAnimComponent* airship = m_airshipMarker ? m_airshipMarker->GetAnim() : nullptr;
     if (airship && airship->IsVisible()) {
         m_promptTimer += dt;
-        if (m_promptTimer >= kPromptDelay && m_balloonPrompt && !m_balloonPrompt->IsVisible()) m_balloonPrompt->SetVisible(true);
+        if (m_promptTimer >= kPromptDelay && m_balloonPrompt && !m_balloonPrompt->IsVisible())
+            m_balloonPrompt->SetVisible(true);
     }
     if (m_worldBossBeaten || !CanUseBalloon() || !tbInput::Exists()) return;
     tbController* controller = tbInput::GetControllerForPlayer(0);

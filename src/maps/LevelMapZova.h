@@ -110,7 +110,9 @@ public:
     /// The path of graph path `i`; null when the graph made none there.
     MapPath* GetPath(int32 i) const { return (i >= 0 && i < int32(m_paths.size())) ? m_paths[i] : nullptr; }
     MapEntity* GetAirshipMarker() const { return m_airshipMarker; }
-    MapCloudLayer* GetCloudCover(int32 world) const { return (world >= 0 && world < kCoverCount) ? m_covers[world] : nullptr; }
+    MapCloudLayer* GetCloudCover(int32 world) const {
+        return (world >= 0 && world < kCoverCount) ? m_covers[world] : nullptr;
+    }
     int32 GetWorld() const { return m_world; }
     bool IsArrivedByTravel() const { return m_arrivedByTravel; }
     bool IsNewWorldOpened() const { return m_newWorldOpened; }

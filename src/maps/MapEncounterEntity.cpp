@@ -111,7 +111,10 @@ void MapEncounterEntity::UpdateState() {
             offset.x += IsFacingLeft() ? -dt : dt;
             if (offset.x < -kPaceReach || offset.x > kPaceReach) {
                 offset.x = offset.x < 0.0f ? -kPaceReach : kPaceReach;
-                if (offset.x < 0.0f) FaceRight(); else FaceLeft();
+                if (offset.x < 0.0f)
+                    FaceRight();
+                else
+                    FaceLeft();
                 m_anim->Restart(-1, m_anim->GetSpeed());
             }
             m_anim->SetOffset(offset);

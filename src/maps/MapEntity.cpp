@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr uint32 kMapEntityFollow = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
+constexpr uint32 kMapEntityFollow =
+    tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 
 const tbTexture* MapEntityPalette(int32 index) {
     if (index < 0 || !PaletteManager::Exists()) return nullptr;
@@ -135,8 +136,10 @@ void MapEntity::OnExitState() {
 void MapEntity::UpdateCelebrate() {
     if (m_state.PassedTime(kBurstAt) && GetEnv()) {
         const tbVector3 at = GetPosition() + tbVector3(0.0f, kBurstRise, 0.0f);
-        if (g_saveSlot.uPlayerType == kAlchemistHero) Explosion::SpawnMapBombs(GetEnv(), at);
-        else Explosion::SpawnMapBurst(GetEnv(), at);
+        if (g_saveSlot.uPlayerType == kAlchemistHero)
+            Explosion::SpawnMapBombs(GetEnv(), at);
+        else
+            Explosion::SpawnMapBurst(GetEnv(), at);
     }
     LevelMapEnv* screen = dynamic_cast<LevelMapEnv*>(GetEnv());
     if (m_state.PassedTime(kOthersAt) && screen) screen->RevealOtherMarkers();
@@ -164,7 +167,10 @@ void MapEntity::UpdateState() {
                 break;
             }
             if (std::fabs(m_target.x - m_moveFrom.x) > 1.0f) {
-                if (m_target.x < m_moveFrom.x) FaceLeft(); else FaceRight();
+                if (m_target.x < m_moveFrom.x)
+                    FaceLeft();
+                else
+                    FaceRight();
             }
             m_tween.Update(dt);
             tbVector3 p = m_moveFrom + (m_target - m_moveFrom) * m_tween.m_value;

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr uint32 kMapNodeFollow = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
+constexpr uint32 kMapNodeFollow =
+    tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 const tbVector3 kMapNodeBurstOffset(0.8f, 0.8f, 0.0f);
 constexpr int32 kMapNodeBurstEffect = 0;
 
@@ -129,7 +130,8 @@ void MapNode::Update(float dt) {
         }
         MenuSound::Play(m_sound, kSound_LockOpen, MenuSound::kScene_Game);
         if (m_env) {
-            if (AnimEffect* burst = new (std::nothrow) AnimEffect(m_env, GetPosition() + kMapNodeBurstOffset, kMapNodeBurstEffect, false)) {
+            if (AnimEffect* burst = new (std::nothrow)
+                    AnimEffect(m_env, GetPosition() + kMapNodeBurstOffset, kMapNodeBurstEffect, false)) {
                 burst->SetDepth(m_anim->GetRenderObject().m_drawDepth);
                 m_env->AddActor(burst);
             }

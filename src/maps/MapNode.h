@@ -52,7 +52,9 @@ public:
     void GetPosition(tbVector3& out) const;
     tbVector3 GetPosition() const;
     int32 GetState() const { return m_state; }
-    bool IsPassable() const { return m_disabled || (m_state != kState_Stage && m_state != kState_Closed && m_state != kState_Locked); }
+    bool IsPassable() const {
+        return m_disabled || (m_state != kState_Stage && m_state != kState_Closed && m_state != kState_Locked);
+    }
     bool IsOpenOrPlain() const { return m_extra || m_state == kState_Plain; }
     bool IsLocked() const { return m_state == kState_Locked; }
     bool IsPlain() const { return m_state == kState_Plain; }

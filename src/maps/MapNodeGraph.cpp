@@ -77,13 +77,15 @@ int32 MapNodeGraph::GetMilestoneState(uint32 groupHash) const {
         if (m_in.progressLow & kCameoFlagLow) return kMilestone_Reached;
         return (m_in.keyItemFlags & 1u) ? kMilestone_New : kMilestone_Hidden;
     }
-    if (!AllSet(m_in.progressLow, m.requiredLow) || !AllSet(m_in.progressHigh, m.requiredHigh)) return kMilestone_Hidden;
+    if (!AllSet(m_in.progressLow, m.requiredLow) || !AllSet(m_in.progressHigh, m.requiredHigh))
+        return kMilestone_Hidden;
     if (m.flagLow == 0 && m.flagHigh == 0) return kMilestone_Reached;
     if ((m_in.progressLow & m.flagLow) || (m_in.progressHigh & m.flagHigh)) return kMilestone_Reached;
     return kMilestone_New;
 }
 
-void MapNodeGraph::MilestoneFlags(uint32 progressLow, uint32 progressHigh, uint32 keyItemFlags, uint32& low, uint32& high) {
+void MapNodeGraph::MilestoneFlags(uint32 progressLow, uint32 progressHigh, uint32 keyItemFlags, uint32& low,
+                                  uint32& high) {
     low = 0;
     high = 0;
     for (const MapMilestoneRow& m : kMilestones) {
@@ -126,7 +128,8 @@ int32 MapNodeGraph::GetNodeState(int32 type, bool& disabled) const {
         case kNodeKind_Stage:
             if (set) return kState_StageCleared;
             if (m_in.playerType == kMapNodeGraphHeroFirst && row.gameState == GAMESTATE_SKY_GALLEON) disabled = true;
-            if (m_in.demo && m_in.playerType == kMapNodeGraphHeroKing && row.gameState == GAMESTATE_PLAINS) return kState_Plain;
+            if (m_in.demo && m_in.playerType == kMapNodeGraphHeroKing && row.gameState == GAMESTATE_PLAINS)
+                return kState_Plain;
             return kState_Stage;
         case kNodeKind_Event: return set ? kState_EventVisited : kState_EventOpen;
         case kNodeKind_Closed: return set ? kState_Plain : kState_Closed;
@@ -189,8 +192,8 @@ void MapNodeGraph::SetupNodes(const MapGraphPoint* points, int32 count) {
         node.state = GetNodeState(type, disabled);
         if (disabled) node.disabled = true;
         node.newlyRevealed = milestone == kMilestone_New;
-        const bool lockOpens = row.kind == kNodeKind_Lock && node.state == kState_Locked &&
-                               (m_in.progressLow & row.progressBit) != 0;
+        const bool lockOpens =
+            row.kind == kNodeKind_Lock && node.state == kState_Locked && (m_in.progressLow & row.progressBit) != 0;
         node.queued = node.newlyRevealed || lockOpens;
         node.encounterBlocked = row.gameState == GAMESTATE_TOWER_OF_END_1 ||
                                 (row.gameState == GAMESTATE_VILLAGE && m_in.playTime <= kVillageQuietTime);
@@ -266,7 +269,8 @@ bool MapNodeGraph::EncounterQualifies(int32 type, const std::vector<int32>& exis
     if (type < 1 || type >= kEncounterTypeCount) return false;
     const MapEncounterTypeRow& row = m_encounterTypes[type];
     if (m_in.mapEncounterFlags & row.bit) return false;
-    const bool progress = row.maskRule == 1 ? AllSet(m_in.progressLow, row.progressMask) : (m_in.progressLow & row.progressMask) != 0;
+    const bool progress =
+        row.maskRule == 1 ? AllSet(m_in.progressLow, row.progressMask) : (m_in.progressLow & row.progressMask) != 0;
     if (!progress) return false;
     for (int32 t : existing) {
         if (t == type) return false;

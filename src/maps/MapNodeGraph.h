@@ -111,7 +111,8 @@ public:
     /// Whether encounter type `type` qualifies to appear on this visit; `existing` lists the
     /// types on the map. Its node name (after the alchemist's relocation) goes to `node`, with
     /// `alternate` non-null when it may move others aside.
-    bool EncounterQualifies(int32 type, const std::vector<int32>& existing, const char*& node, const char*& alternate) const;
+    bool EncounterQualifies(int32 type, const std::vector<int32>& existing, const char*& node,
+                            const char*& alternate) const;
 
     /// Restores the saved encounters that still stand on a node and adds the types that
     /// qualify now, at most twelve in all; nothing when `off`.

@@ -164,7 +164,8 @@ void MapTravelMenu::BuildItems() {
         m_titleText->SetAlignFlags(kMapTravelMenuTitleAlign);
         f32 dy = -0.8f;
         if (language == kMapTravelMenuLanguageJapaneseKanji || language == kMapTravelMenuLanguageKorean) dy += 0.1f;
-        if (language == kMapTravelMenuLanguageChineseSimplified || language == kMapTravelMenuLanguageChineseTraditional) dy += 0.3f;
+        if (language == kMapTravelMenuLanguageChineseSimplified || language == kMapTravelMenuLanguageChineseTraditional)
+            dy += 0.3f;
         MapTravelMenuNudge(m_titleText, 0.0f, dy);
     }
     if (language == kLanguageRussian) MapTravelMenuNudge(MapTravelMenuTextOf(m_menu, "info_travel"), -3.2f, 0.0f);

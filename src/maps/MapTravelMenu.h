@@ -20,7 +20,10 @@ class tbTextComponent;
 /// The airship's fast travel: over the paused level it lists one icon per world the king has
 /// reached, names the selected world, and choosing one starts the king's map with the world
 /// recorded in the session (join record 0, word 7) so that the map sets him down at its start.
-class MapTravelMenu : public tbMenuImplementor, public tbComponent, public tbComponentContainer, public tbStateListener {
+class MapTravelMenu : public tbMenuImplementor,
+                      public tbComponent,
+                      public tbComponentContainer,
+                      public tbStateListener {
 public:
     enum State : int32 {
         kState_Closed = 0,

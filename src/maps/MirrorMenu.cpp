@@ -106,7 +106,8 @@ constexpr int32 kMirrorMenuLanguageChineseSimplified = 10;
 constexpr int32 kMirrorMenuLanguageChineseTraditional = 11;
 
 bool IsEastAsian(int32 language) {
-    return language == kMirrorMenuLanguageKorean || language == kMirrorMenuLanguageChineseSimplified || language == kMirrorMenuLanguageChineseTraditional;
+    return language == kMirrorMenuLanguageKorean || language == kMirrorMenuLanguageChineseSimplified ||
+           language == kMirrorMenuLanguageChineseTraditional;
 }
 
 f32 MirrorMenuScreenOffsetY() {
@@ -290,7 +291,8 @@ void MirrorMenu::BuildItems() {
     AddComponent(m_cursor, true);
     m_menu->SetListener(m_cursor);
 
-    m_portrait = MenuAnim::Make(&passMenu, kFirstPortrait, "Default", tbVector3(kViewLeft + 2.4f, y + kViewTop - 2.4f, -2.0f));
+    m_portrait =
+        MenuAnim::Make(&passMenu, kFirstPortrait, "Default", tbVector3(kViewLeft + 2.4f, y + kViewTop - 2.4f, -2.0f));
     AddComponent(m_portrait, true);
 
     // The keeper stands in the hub itself, inside the glass.
@@ -384,7 +386,8 @@ void MirrorMenu::BuildItems() {
         m_itemOfRow[row] = k;
     }
 
-    const int32 first = ZovaMenuLayouts::GetMirrorFirstRow(g_saveSlot.uPreviousMapNode, demo, m_lastStage, g_saveSlot.uProgressFlags);
+    const int32 first =
+        ZovaMenuLayouts::GetMirrorFirstRow(g_saveSlot.uPreviousMapNode, demo, m_lastStage, g_saveSlot.uProgressFlags);
     if (first >= 0 && m_itemOfRow[first] >= 0) {
         const uint32 id = m_items[m_itemOfRow[first]]->GetId();
         m_firstSelection = true;
@@ -475,7 +478,8 @@ void MirrorMenu::ShowStage(int32 row) {
         if (stage.gameState == GAMESTATE_DERELICT_FRIGATE) at.y += kTallKeeperLift;
         m_reflection->SetPosition(at);
         uint32 light = 0;
-        if (gkEnv::GetLevelLightColor(stage.gameState, &light)) ControllerLight::SetColorAll(light, kMirrorMenuLightPriority);
+        if (gkEnv::GetLevelLightColor(stage.gameState, &light))
+            ControllerLight::SetColorAll(light, kMirrorMenuLightPriority);
         SetLayerShown(kReflectionLayer, false);
         m_reflectionShown = true;
         m_reflection->SetVisible(true);
@@ -489,7 +493,8 @@ void MirrorMenu::ShowStage(int32 row) {
     }
     if (m_titleText) {
         const char* name = complete ? Text("map_clear") : Text(stage.nameKey);
-        std::snprintf(m_title, sizeof(m_title), IsEastAsian(language) ? "%s - %s" : "%s\n%s", Text(stage.areaKey), name);
+        std::snprintf(m_title, sizeof(m_title), IsEastAsian(language) ? "%s - %s" : "%s\n%s", Text(stage.areaKey),
+                      name);
         m_titleText->SetColor(kWhite);
         m_titleText->SetText(m_title);
         m_titleText->Relayout();
@@ -615,7 +620,8 @@ void MirrorMenu::OnEnterState() {
             ClearShakes();
             m_shake = nullptr;
             m_walkTargetX = HubMarker(kMirrorMarker).x;
-            m_arrival = ZovaMenuLayouts::GetMirrorArrival(g_saveSlot.uProgressFlags, StageComplete(stage), g_saveSlot.uDialogueFlags);
+            m_arrival = ZovaMenuLayouts::GetMirrorArrival(g_saveSlot.uProgressFlags, StageComplete(stage),
+                                                          g_saveSlot.uDialogueFlags);
             break;
         case kState_Entering:
             g_sessionManager.ClearMapRecords();

@@ -54,8 +54,11 @@ public:
         const char* name;
         f32 factor;
     };
-    static constexpr GlassLayer kGlassLayers[] = {{"mirrorGlass1", 0.15f}, {"mirrorDepth1", 0.25f}, {"mirrorDepth2", 0.25f},
-                                                  {"mirrorDepth3", 0.25f}, {"mirrorDepth4", 0.25f}};
+    static constexpr GlassLayer kGlassLayers[] = {{"mirrorGlass1", 0.15f},
+                                                  {"mirrorDepth1", 0.25f},
+                                                  {"mirrorDepth2", 0.25f},
+                                                  {"mirrorDepth3", 0.25f},
+                                                  {"mirrorDepth4", 0.25f}};
     static constexpr const char* kReflectionLayer = "mirrorGlass2";
 
     MirrorMenu();

@@ -162,7 +162,8 @@ int32 ZovaMapGraph::FindNearestNode(const tbVector3& point, f32 radius) const {
     return best >= 0 && bestDistance <= radius ? best : -1;
 }
 
-int32 ZovaMapGraph::AddPath(const tbVector3& startPoint, const tbVector3& endPoint, uint32 layerHash, const char* name) {
+int32 ZovaMapGraph::AddPath(const tbVector3& startPoint, const tbVector3& endPoint, uint32 layerHash,
+                            const char* name) {
     const int32 startNode = FindNearestNode(startPoint, kSnapRadius);
     const int32 endNode = FindNearestNode(endPoint, kSnapRadius);
     if (startNode < 0 || endNode < 0 || startNode == endNode) return -1;
@@ -185,7 +186,8 @@ int32 ZovaMapGraph::AddPath(const tbVector3& startPoint, const tbVector3& endPoi
         path.mode = 3;
         path.secret = true;
     }
-    const f32 along = std::fabs(end.x - start.x) > std::fabs(end.y - start.y) ? std::fabs(end.x - start.x) : std::fabs(end.y - start.y);
+    const f32 along = std::fabs(end.x - start.x) > std::fabs(end.y - start.y) ? std::fabs(end.x - start.x)
+                                                                              : std::fabs(end.y - start.y);
     path.pieces = MapPath::CountDots(along, true);
 
     bool extra = false;
@@ -204,7 +206,8 @@ int32 ZovaMapGraph::AddPath(const tbVector3& startPoint, const tbVector3& endPoi
     const int32 index = int32(m_paths.size());
     if (!extra && name && name[0] == 'L' && name[1] != 0) {
         if (int32(m_remotePaths.size()) >= kPathRemoteMax - 1) {
-            tbLog("ZovaMapGraph: remote path \"%s\" is past the %d a map holds; it stays closed\n", name, kPathRemoteMax - 1);
+            tbLog("ZovaMapGraph: remote path \"%s\" is past the %d a map holds; it stays closed\n", name,
+                  kPathRemoteMax - 1);
         } else {
             path.linkHash = tbHash::HashString(name + 1);
             m_remotePaths.push_back(index);
@@ -237,9 +240,11 @@ bool ZovaMapGraph::IsNodeOpen(int32 index, bool throughSecretPath) const {
     const ZovaGraphNode& node = m_nodes[index];
     if (throughSecretPath) return node.state == 2 || node.state == 5;
     if (node.state == 0 || node.state == 2 || node.state == 3 || node.state == 4) return true;
-    if (node.nameHash == tbHash::HashString("zovaHome")) return (m_in.dialogueFlags & kDialogue_HomeOpen) != 0 || m_in.campaignFlag;
+    if (node.nameHash == tbHash::HashString("zovaHome"))
+        return (m_in.dialogueFlags & kDialogue_HomeOpen) != 0 || m_in.campaignFlag;
     if (node.nameHash == tbHash::HashString("w1_card_1")) {
-        return (m_in.dialogueFlags & kZovaMapGraphDialogue_CardHouseOpen) != 0 || (m_in.progress & kProgress_CardHouse) == kProgress_CardHouse;
+        return (m_in.dialogueFlags & kZovaMapGraphDialogue_CardHouseOpen) != 0 ||
+               (m_in.progress & kProgress_CardHouse) == kProgress_CardHouse;
     }
     return false;
 }
@@ -277,8 +282,8 @@ void ZovaMapGraph::OpenPath(int32 index, int32 direction, bool animate) {
     const tbVector3& b = m_nodes[path.endNode].position;
     const f32 dx = b.x - a.x, dy = b.y - a.y;
     // Crossed against its own direction, the path draws from its far end toward the walker.
-    if ((direction == kDir_Right && dx < 0.0f) || (direction == kDir_Left && dx > 0.0f) || (direction == kDir_Up && dy < 0.0f) ||
-        (direction == kDir_Down && dy > 0.0f)) {
+    if ((direction == kDir_Right && dx < 0.0f) || (direction == kDir_Left && dx > 0.0f) ||
+        (direction == kDir_Up && dy < 0.0f) || (direction == kDir_Down && dy > 0.0f)) {
         path.drawFromEnd = true;
     }
     m_revealTime += 1.0f;
@@ -414,8 +419,9 @@ f32 ZovaMapGraph::GetItemKey(const ZovaRevealItem& item) const {
 
 std::vector<ZovaRevealItem> ZovaMapGraph::GetSortedRevealQueue() const {
     std::vector<ZovaRevealItem> sorted = m_queue;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [this](const ZovaRevealItem& a, const ZovaRevealItem& b) { return GetItemKey(a) < GetItemKey(b); });
+    std::stable_sort(sorted.begin(), sorted.end(), [this](const ZovaRevealItem& a, const ZovaRevealItem& b) {
+        return GetItemKey(a) < GetItemKey(b);
+    });
     return sorted;
 }
 
@@ -446,8 +452,8 @@ bool ZovaMapGraph::EncounterConditionHolds(const ZovaMapEncounterRecord& record,
     }
 }
 
-void ZovaMapGraph::SetupEncounters(const ZovaMapEncounterRecord* records, const ZovaSavedEncounter* saved, int32 savedCount,
-                                   int32 world, f64 playTime, bool off) {
+void ZovaMapGraph::SetupEncounters(const ZovaMapEncounterRecord* records, const ZovaSavedEncounter* saved,
+                                   int32 savedCount, int32 world, f64 playTime, bool off) {
     m_encounters.clear();
     if (off) return;
     const auto anim = [&](int32 row) {
@@ -509,7 +515,8 @@ bool ZovaMapGraph::RaiseMapReached(uint32& mapReached, int32 world, bool reloade
 
 bool ZovaMapGraph::IsWorldBossFreshlyBeaten(uint64 progress, uint32 mapReached, uint32 currentNode) {
     for (const WorldBoss& boss : kWorldBosses) {
-        if ((progress & (uint64(1) << boss.bit)) && mapReached <= boss.reachedAtMost && currentNode == tbHash::HashString(boss.node)) {
+        if ((progress & (uint64(1) << boss.bit)) && mapReached <= boss.reachedAtMost &&
+            currentNode == tbHash::HashString(boss.node)) {
             return true;
         }
     }

@@ -24,9 +24,9 @@ struct ZovaGraphNode {
     bool visible = true;
     bool occupied = false;
     tbVector3 position;
-    int32 paths[4] = {-1, -1, -1, -1};  ///< by slot: 0 up, 1 right, 2 down, 3 left
+    int32 paths[4] = {-1, -1, -1, -1};        ///< by slot: 0 up, 1 right, 2 down, 3 left
     int32 targets[5] = {-1, -1, -1, -1, -1};  ///< by direction 1 up, 2 down, 3 left, 4 right
-    bool queued = false;  ///< its reveal entry is in the queue
+    bool queued = false;                      ///< its reveal entry is in the queue
     bool keyed = false;
     bool playsWithEqualKeys = false;
     f32 key = 0.0f;
@@ -138,8 +138,8 @@ public:
     static bool EncounterConditionHolds(const ZovaMapEncounterRecord& record, const ZovaGraphInput& in);
     /// Puts the saved encounters back on their nodes, then the rows 1 to 10 that qualify in
     /// world `world` (from 0), at most twelve in all; none when `off`.
-    void SetupEncounters(const ZovaMapEncounterRecord* records, const ZovaSavedEncounter* saved, int32 savedCount, int32 world,
-                         f64 playTime, bool off);
+    void SetupEncounters(const ZovaMapEncounterRecord* records, const ZovaSavedEncounter* saved, int32 savedCount,
+                         int32 world, f64 playTime, bool off);
     const std::vector<ZovaPlacedEncounter>& GetEncounters() const { return m_encounters; }
     /// Raises the highest world reached to `world` + 1; true when that opened a new world
     /// through an exit link (the map reloaded itself).

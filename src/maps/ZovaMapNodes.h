@@ -7,14 +7,14 @@
 struct ZovaMapNodeRecord {
     const char* name;  ///< " " for none
     int32 gameState;
-    int32 world;  ///< 1 to 4, -1 for none
+    int32 world;      ///< 1 to 4, -1 for none
     uint8 stageFlag;  ///< 1: the mask is a uProgressFlags bit, 0: a uMapEncounterFlags bit
     uint64 progressMask;
     const char* titleKey;
-    int32 balloonState;  ///< the balloon scene (or the father talk) of the node's area
+    int32 balloonState;    ///< the balloon scene (or the father talk) of the node's area
     const char* animFile;  ///< null: the map's own bundle
     const char* nodeAnim;
-    int32 animFrame;  ///< -1: played, not held
+    int32 animFrame;           ///< -1: played, not held
     const char* portraitFile;  ///< " " for none
     int32 kind;
     uint8 secretExit;
@@ -48,13 +48,13 @@ struct MirrorStageRecord {
     uint8 the;  ///< the confirmation names the stage with its article
     const char* nameKey;
     const char* areaKey;
-    const char* stageAnim;  ///< in "menus/levelMap.anb"
+    const char* stageAnim;     ///< in "menus/levelMap.anb"
     const char* portraitFile;  ///< null for none
     const char* infoKey;
     const char* characterFile;  ///< the keeper shown in the glass; null for none
     int32 characterPalette;
     uint64 completionMask;  ///< one uProgressFlags bit
-    int32 rewardType;  ///< entity type whose money value is the gold reward; 0 for none
+    int32 rewardType;       ///< entity type whose money value is the gold reward; 0 for none
 };
 
 /// The slot and return values a king-map node's state is decided from.
@@ -113,7 +113,7 @@ public:
     static const ZovaTravelDestination kDestinations[kDestinationCount];
     static const MirrorStageRecord kMirrorStages[kMirrorStageCount];
     static const int32 kJunctionOffsets[kJunctionSetCount];
-    static const char* const kStartNodes[kWorldCount];  ///< a world's start node
+    static const char* const kStartNodes[kWorldCount];    ///< a world's start node
     static const char* const kArrivalNodes[kWorldCount];  ///< where fast travel sets the king down
 
     /// The completion mask of the mirror's stage row (the reaper campaign's map node, as the
@@ -137,7 +137,8 @@ public:
     static bool IsDone(const ZovaMapNodeRecord& row, const ZovaNodeStateInput& in);
     /// A node's state from its row. `cardHouseComplete`: the card house's level has its last
     /// requirement met.
-    static ZovaNodeState GetNodeState(const ZovaMapNodeRecord& row, const ZovaNodeStateInput& in, bool cardHouseComplete);
+    static ZovaNodeState GetNodeState(const ZovaMapNodeRecord& row, const ZovaNodeStateInput& in,
+                                      bool cardHouseComplete);
     /// The junction tile offset of an open set; 0 for the empty set.
     static int32 GetJunctionOffset(uint32 openSet);
     /// `tile` + 15 x world + offset when `tile` is a junction base and the set is not empty;

@@ -60,21 +60,23 @@ f32 AlchemyItemListDescriptionSpacing(int32 item) {
 AlchemyItemList::Layout AlchemyItemList::GetLayout(int32 kind, bool touch, int32 language) {
     Layout l;
     if (touch) {
-        l = kind == kAlchemyItemListArcana ? Layout{-7.0f, 7.2f, -2.2f, language == kLanguage_English ? 1.2f : 2.4f, 0.4f, nullptr}
-                            : Layout{-7.0f, 6.4f, -3.2f, 2.4f, 0.4f, nullptr};
+        l = kind == kAlchemyItemListArcana
+                ? Layout{-7.0f, 7.2f, -2.2f, language == kLanguage_English ? 1.2f : 2.4f, 0.4f, nullptr}
+                : Layout{-7.0f, 6.4f, -3.2f, 2.4f, 0.4f, nullptr};
     } else if (kind == kAlchemyItemListArcana) {
         l = {-3.8f, 6.6f, -1.4f, 1.0f, 0.4f, nullptr};
     } else {
         l = {-3.8f, kind == kBurst ? 1.2f : 1.8f, -1.3f, 0.8f, 0.4f, nullptr};
     }
     const bool wide = AlchemyItemListIn(language, {kLanguage_JapaneseKanji, kLanguage_JapaneseKana, kLanguage_Korean,
-                                    kLanguage_ChineseSimplified, kLanguage_ChineseTraditional});
+                                                   kLanguage_ChineseSimplified, kLanguage_ChineseTraditional});
     l.font = wide || (touch && language == kLanguage_English) ? kPixelFont : kAlchemyItemListSmallFont;
     if (language == kLanguage_JapaneseKanji) l.textDy = 0.6f;
     if (language == kLanguage_JapaneseKana) l.textDy = 0.44f;
     if (AlchemyItemListIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) l.textDy = 0.8f;
     if (language == kLanguage_Korean) l.textDy = touch ? 0.6f : 0.8f;
-    if (!touch && AlchemyItemListIn(language, {kLanguage_Korean, kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) {
+    if (!touch &&
+        AlchemyItemListIn(language, {kLanguage_Korean, kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) {
         l.step -= 0.2f;
         if (language == kLanguage_Korean) {
             l.y0 += kind == kAlchemyItemListArcana ? 1.3f : 1.4f;
@@ -87,14 +89,15 @@ AlchemyItemList::Layout AlchemyItemList::GetLayout(int32 kind, bool touch, int32
 
 AlchemyItemList::FrameSize AlchemyItemList::GetFrameSize(int32 kind, bool touch, int32 language) {
     if (touch) return {11, 24, -10.8f};
-    const bool tall = AlchemyItemListIn(language, {kLanguage_Korean, kLanguage_ChineseSimplified, kLanguage_ChineseTraditional});
+    const bool tall =
+        AlchemyItemListIn(language, {kLanguage_Korean, kLanguage_ChineseSimplified, kLanguage_ChineseTraditional});
     if (tall) {
         if (kind == kAlchemyItemListArcana) return {10, 9, language == kLanguage_Korean ? 2.5f : 2.4f};
         return {8, 6, language == kLanguage_Korean ? -0.4f : -0.8f};
     }
     if (kind == kAlchemyItemListArcana) return {10, 8, 1.0f};
-    const bool wide = AlchemyItemListIn(language, {kLanguage_French, kLanguage_Italian, kLanguage_Spanish,
-                                    kLanguage_BrazilianPortuguese});
+    const bool wide = AlchemyItemListIn(
+        language, {kLanguage_French, kLanguage_Italian, kLanguage_Spanish, kLanguage_BrazilianPortuguese});
     return {wide ? 9 : 8, 5, -0.6f};
 }
 
@@ -102,11 +105,7 @@ void AlchemyItemList::RowName(int32 row, char* out, size_t size) { std::snprintf
 
 AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent* nameText, tbTextComponent* descText,
                                  bool touchLayout)
-    : m_kind(kind),
-      m_touchLayout(touchLayout),
-      m_touchInput(this),
-      m_nameText(nameText),
-      m_descText(descText) {
+    : m_kind(kind), m_touchLayout(touchLayout), m_touchInput(this), m_nameText(nameText), m_descText(descText) {
     AddComponent(&m_sound, false);
     m_menu = new tbMenuManager(this);
     m_menu->LoadStringTable(kAlchemyItemListStrings);
@@ -157,9 +156,8 @@ AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent
         ItemIcon* icon = new ItemIcon(pass, at, false, item);
         entry->AddComponent(icon, true);
         tbTextComponent* label = new tbTextComponent();
-        const char* itemName = item > 0 && m_menu->GetStringTable().IsLoaded()
-                                   ? m_menu->GetText(ItemDefines::Get(item).nameKey)
-                                   : nullptr;
+        const char* itemName =
+            item > 0 && m_menu->GetStringTable().IsLoaded() ? m_menu->GetText(ItemDefines::Get(item).nameKey) : nullptr;
         label->Init(pass, layout.font, itemName ? itemName : (item > 0 ? ItemDefines::Get(item).nameKey : " "), kWhite,
                     false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         label->SetPosition(at + tbVector3(layout.textDx, layout.textDy, 0.0f));

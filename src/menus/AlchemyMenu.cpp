@@ -48,14 +48,14 @@ const struct {
     const char* node;
     const char* key;
 } kAlchemyMenuCaptionTable[AlchemyMenu::kCaptions] = {{"label_tonic", "hud_dvk_tonic"},
-                                           {"label_bomb", "hud_dvk_bomb"},
-                                           {"label_burst", "hud_dvk_burst"},
-                                           {"label_arcana", "hud_dvk_arcana"}};
+                                                      {"label_bomb", "hud_dvk_bomb"},
+                                                      {"label_burst", "hud_dvk_burst"},
+                                                      {"label_arcana", "hud_dvk_arcana"}};
 
 int32 AlchemyMenuLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 SaveData& AlchemyMenuSaveSlot() { return SaveManager::GetSaveSlot(); }
-using AlchemyParts::RandomOfKind;
 using AlchemyParts::Random01;
+using AlchemyParts::RandomOfKind;
 int32 AlchemyMenuShown(uint32 word) { return AlchemyParts::ShownItem(word); }
 
 f32 AlchemyMenuDescriptionSpacing(int32 item) {
@@ -128,8 +128,8 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
         tbTransformComponent* place = new tbTransformComponent();
         place->SetPosition(at);
         item->AddComponent(place, true);
-        const int32 shown =
-            row.kind == kTonicKind ? (slot.uPlayerPotion > 0 ? AlchemyTonic::kTonicItem : 0) : AlchemyMenuShown(slot.rPlayerEquipment[row.kind]);
+        const int32 shown = row.kind == kTonicKind ? (slot.uPlayerPotion > 0 ? AlchemyTonic::kTonicItem : 0)
+                                                   : AlchemyMenuShown(slot.rPlayerEquipment[row.kind]);
         m_icons[i] = new ItemIcon(pass, at, false, shown);
         item->AddComponent(m_icons[i], true);
         tbMenuAction* action = new tbMenuAction(m_menu, item->GetId());
@@ -162,8 +162,8 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
         caption->SetId(caption->GetNameHash());
         caption->SetPage("alchemy");
         tbTextComponent* text = new tbTextComponent();
-        text->Init(pass, kAlchemyMenuSmallFont, Text(kAlchemyMenuCaptionTable[i].key), kWhite, false, 0.0f, 0.0f, nullptr, 9, 1.0f, 1.0f,
-                   1.0f, 0, 0, false, 0);
+        text->Init(pass, kAlchemyMenuSmallFont, Text(kAlchemyMenuCaptionTable[i].key), kWhite, false, 0.0f, 0.0f,
+                   nullptr, 9, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         text->SetPosition(tbVector3(node.x, node.y + 0.2f, node.z - 1.0f));
         text->SetVisible(language != kLanguage_ChineseSimplified);
         caption->AddComponent(text, true);

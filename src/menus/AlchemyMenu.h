@@ -59,7 +59,9 @@ public:
 
     tbMenuManager* GetMenuManager() const { return m_menu; }
     ItemIcon* GetIcon(int32 slot) const { return slot >= 0 && slot < kSlots ? m_icons[slot] : nullptr; }
-    tbAnimComponent* GetNewFrame(int32 slot) const { return slot >= 0 && slot < kFramedSlots ? m_newFrames[slot] : nullptr; }
+    tbAnimComponent* GetNewFrame(int32 slot) const {
+        return slot >= 0 && slot < kFramedSlots ? m_newFrames[slot] : nullptr;
+    }
     PaletteFlashComponent* GetNewFlash(int32 slot) const {
         return slot >= 0 && slot < kFramedSlots ? m_newFlashes[slot] : nullptr;
     }

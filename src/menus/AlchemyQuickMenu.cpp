@@ -27,9 +27,11 @@ using namespace AlchemyParts;
 constexpr uint32 kAlchemyQuickMenuCurveOpen = 17;
 constexpr uint32 kAlchemyQuickMenuCurveClose = 16;
 constexpr int32 kFirstIcons[AlchemyQuickMenu::kSlots] = {AlchemyTonic::kTonicItem, 70, 82, 76, 88};
-const tbVector3 kAlchemyQuickMenuOffsets[AlchemyQuickMenu::kSlots] = {
-    {0.0f, 0.0f, 0.0f}, {-AlchemyQuickMenu::kReach, 0.0f, 0.0f}, {0.0f, AlchemyQuickMenu::kReach, 0.0f},
-    {AlchemyQuickMenu::kReach, 0.0f, 0.0f}, {0.0f, -AlchemyQuickMenu::kReach, 0.0f}};
+const tbVector3 kAlchemyQuickMenuOffsets[AlchemyQuickMenu::kSlots] = {{0.0f, 0.0f, 0.0f},
+                                                                      {-AlchemyQuickMenu::kReach, 0.0f, 0.0f},
+                                                                      {0.0f, AlchemyQuickMenu::kReach, 0.0f},
+                                                                      {AlchemyQuickMenu::kReach, 0.0f, 0.0f},
+                                                                      {0.0f, -AlchemyQuickMenu::kReach, 0.0f}};
 const tbVector3 kAlchemyQuickMenuCorner(0.8f, 0.8f, 0.0f);
 
 SaveData& AlchemyQuickMenuSlot() { return SaveManager::GetSaveSlot(); }
@@ -64,8 +66,8 @@ AlchemyQuickMenu::AlchemyQuickMenu(int32 playerIndex, const tbVector3& center)
         AddComponent(m_icons[i], true);
     }
     m_countText = new tbTextComponent();
-    m_countText->Init(&passHud, "fonts/04b_03_10.fnt", "0", kWhite, false, 0.0f, 0.0f, nullptr, 2, 1.0f, 1.0f, 1.0f,
-                      0, 0, false, 128);
+    m_countText->Init(&passHud, "fonts/04b_03_10.fnt", "0", kWhite, false, 0.0f, 0.0f, nullptr, 2, 1.0f, 1.0f, 1.0f, 0,
+                      0, false, 128);
     m_countText->SetPosition(m_center + tbVector3(0.7f, 0.0f, -1.0f));
     m_countText->SetVisible(false);
     AddComponent(m_countText, true);
@@ -100,7 +102,8 @@ void AlchemyQuickMenu::Refresh(bool force) {
     const SaveData& slot = AlchemyQuickMenuSlot();
     m_icons[kTonicSlot]->SetItem(AlchemyTonic::kTonicItem, false);
     if (!Scrambling() || force) {
-        for (int32 i = 1; i < kSlots; ++i) m_icons[i]->SetItem(AlchemyQuickMenuShown(slot.rPlayerEquipment[kKinds[i]]), false);
+        for (int32 i = 1; i < kSlots; ++i)
+            m_icons[i]->SetItem(AlchemyQuickMenuShown(slot.rPlayerEquipment[kKinds[i]]), false);
     }
     const bool moving = !m_tween.IsDone() || m_closing;
     for (int32 i = 1; i < kSlots; ++i) m_icons[i]->SetVisible(!moving);
@@ -129,8 +132,9 @@ void AlchemyQuickMenu::ChangePart(int32 slotIndex) {
 void AlchemyQuickMenu::DrinkTonic() {
     m_inputCooldown = kFlashTime;
     m_flashTimers[kTonicSlot] = kFlashTime;
-    gkEnvPlayer* player =
-        m_playerIndex >= 0 && m_playerIndex < PlayerUtil::GetPlayerCount() ? PlayerUtil::GetPlayer(m_playerIndex) : nullptr;
+    gkEnvPlayer* player = m_playerIndex >= 0 && m_playerIndex < PlayerUtil::GetPlayerCount()
+                              ? PlayerUtil::GetPlayer(m_playerIndex)
+                              : nullptr;
     const bool raises = AlchemyQuickMenuSlot().uPlayerPotion > 0 && AlchemyTonic::IsAllowed(player) &&
                         AlchemyTonic::GetMaxHealth() < AlchemyTonic::kMaxHealthLimit;
     if (raises) m_skipUpdate = true;

@@ -46,10 +46,10 @@ const struct {
     const char* node;
     const char* key;
 } kAlchemyTabMenuCaptionTable[AlchemyTabMenu::kCaptions] = {{"label_tonic", "hud_dvk_tonic"},
-                                             {"label_bomb", "hud_dvk_bomb"},
-                                             {"label_burst", "hud_dvk_burst"},
-                                             {"label_arcana", "hud_dvk_arcana"},
-                                             {"label_info", "hud_dvk_info"}};
+                                                            {"label_bomb", "hud_dvk_bomb"},
+                                                            {"label_burst", "hud_dvk_burst"},
+                                                            {"label_arcana", "hud_dvk_arcana"},
+                                                            {"label_info", "hud_dvk_info"}};
 
 /// Where the information texts sit for a language.
 struct InfoLayout {
@@ -129,7 +129,8 @@ AlchemyTabMenu::AlchemyTabMenu(tbRenderPass* pass) : m_renderPass(pass), m_touch
         frame->SetVisible(false);
         AddComponent(frame, true);
         m_rNewFrames[i] = frame;
-        m_rNewFlashes[i] = new PaletteFlashComponent(frame, kAlchemyTabMenuFramePalette, kAlchemyTabMenuFramePalette, 4);
+        m_rNewFlashes[i] =
+            new PaletteFlashComponent(frame, kAlchemyTabMenuFramePalette, kAlchemyTabMenuFramePalette, 4);
         AddComponent(m_rNewFlashes[i], true);
     }
     SyncCover();
@@ -222,7 +223,7 @@ void AlchemyTabMenu::ShowInPanel(int32 item, bool powder) {
     // A description of two lines or more starts a line lower.
     m_pDescText->Relayout();
     m_pDescText->SetPosition(m_pDescText->GetLineCount() >= 2 ? m_descPosition - tbVector3(0.0f, 0.8f, 0.0f)
-                                                             : m_descPosition);
+                                                              : m_descPosition);
 }
 
 void AlchemyTabMenu::Refresh() {
@@ -347,7 +348,8 @@ void AlchemyTabMenu::Update(float dt) {
             RefreshNewMarks();
         }
         LevelState& level = g_sessionManager.GetLevelState();
-        if (level.m_newItem || std::memcmp(m_rEquipmentSnapshot, slot.rPlayerEquipment, sizeof m_rEquipmentSnapshot) != 0 ||
+        if (level.m_newItem ||
+            std::memcmp(m_rEquipmentSnapshot, slot.rPlayerEquipment, sizeof m_rEquipmentSnapshot) != 0 ||
             m_potionSnapshot != slot.uPlayerPotion) {
             level.m_newItem = false;
             if (!m_pItemList) {
@@ -393,7 +395,8 @@ void AlchemyTabMenu::SyncCover() {
     const bool wanted = AlchemyTabMenuLanguage() == kCoverLanguage;
     if (wanted && !m_pFramesCoverAnim) {
         m_pFramesCoverAnim = new tbAnimComponent(m_renderPass);
-        if (MenuAnim::Load(m_pFramesCoverAnim, kBundle)) m_pFramesCoverAnim->PlaySequence("bottomScreenFramesCover", -1, 1.0f);
+        if (MenuAnim::Load(m_pFramesCoverAnim, kBundle))
+            m_pFramesCoverAnim->PlaySequence("bottomScreenFramesCover", -1, 1.0f);
         m_pFramesCoverAnim->SetPosition(tbVector3(0.0f, 0.0f, 1.98f));
         m_pFramesCoverAnim->SetVisible(m_bVisible);
         AddComponent(m_pFramesCoverAnim, true);

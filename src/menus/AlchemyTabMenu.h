@@ -73,8 +73,12 @@ public:
     tbTextComponent* GetInfoNameText() const { return m_pInfoNameText; }
     tbTextComponent* GetCountText() const { return m_pCountText; }
     tbAnimComponent* GetCursor() const { return m_pCursorAnim; }
-    tbAnimComponent* GetNewFrame(int32 slot) const { return slot >= 0 && slot < kFramedSlots ? m_rNewFrames[slot] : nullptr; }
-    const tbVector3& GetSlotPosition(int32 slot) const { return m_rSlotPositions[slot < 0 || slot >= kSlots ? 0 : slot]; }
+    tbAnimComponent* GetNewFrame(int32 slot) const {
+        return slot >= 0 && slot < kFramedSlots ? m_rNewFrames[slot] : nullptr;
+    }
+    const tbVector3& GetSlotPosition(int32 slot) const {
+        return m_rSlotPositions[slot < 0 || slot >= kSlots ? 0 : slot];
+    }
     const TouchInputComponent& GetTouchInput() const { return m_touchInput; }
     bool IsTouchArmed() const { return m_bTouchArmed; }
 

@@ -12,7 +12,8 @@ constexpr f32 kArrowCursorSnapStep = 1.0f / 60.0f;
 constexpr f32 kArrowCursorMinHalfWidth = 0.5f;
 constexpr int32 kArrowCursorBlinkFrames = 80;
 constexpr int32 kBlinkShownFrames = 40;
-constexpr uint32 kArrowCursorAlignLeft = 0x1, kArrowCursorAlignRight = 0x2, kArrowCursorAlignCentre = 0x4, kArrowCursorAlignTop = 0x10, kArrowCursorAlignBottom = 0x20;
+constexpr uint32 kArrowCursorAlignLeft = 0x1, kArrowCursorAlignRight = 0x2, kArrowCursorAlignCentre = 0x4,
+                 kArrowCursorAlignTop = 0x10, kArrowCursorAlignBottom = 0x20;
 constexpr const char* kArrowCursorTargetNode = "world_collision";
 constexpr uint32 kMaxAnims = 16;
 
@@ -39,7 +40,8 @@ void ArrowCursor::MoveToText(tbTextComponent* text, int32 line) {
     if (!text) return;
     const bool wholeText = line < 0 || line >= text->GetLineCount();
     const f32 halfWidth = (wholeText ? text->GetTextWidth() : text->GetLineWidth(line)) * 0.5f;
-    m_halfSize = tbVector3(halfWidth > kArrowCursorMinHalfWidth ? halfWidth : kArrowCursorMinHalfWidth, 0.5f, m_halfSize.z);
+    m_halfSize =
+        tbVector3(halfWidth > kArrowCursorMinHalfWidth ? halfWidth : kArrowCursorMinHalfWidth, 0.5f, m_halfSize.z);
     tbVector3 offset = text->GetOffset();
     if (m_addTargetPosition) offset += text->GetPosition();
     if (m_dropTargetOffset) offset -= text->GetOffset();

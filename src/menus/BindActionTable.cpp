@@ -30,8 +30,7 @@ constexpr BindAction kBindActions[kBindActionCount] = {
 // Raw key indices of the engine key table: Escape, F1 to F14, the two logo keys, Backspace,
 // Scroll Lock, Home, Menu, Print Screen, Pause and Application.
 constexpr int32 kReservedKeys[kReservedKeyCount] = {
-    5,   97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107,
-    108, 109, 110, 121, 122, 0,   114, 93,  131, 128, 4,   126,
+    5, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 121, 122, 0, 114, 93, 131, 128, 4, 126,
 };
 // The touch slots.
 constexpr int32 kReservedPadButtons[kReservedPadButtonCount] = {26, 27, 28, 29, 30, 31};

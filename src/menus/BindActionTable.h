@@ -12,7 +12,7 @@ struct BindAction {
     const char* action;          ///< the controller's action name
     uint32 bindId;               ///< index into the input configuration's arrays
     bool hasAlternate;
-    bool alwaysAccepts;          ///< binding this row alone may take an input another row uses
+    bool alwaysAccepts;  ///< binding this row alone may take an input another row uses
 };
 
 /// The bindable actions, the reserved inputs and the helpers that keep the controller's

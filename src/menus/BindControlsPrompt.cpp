@@ -76,7 +76,8 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
     f32 top = base + 2.3f;
     f32 labelDrop = 0.0f;
     if (BindControlsPromptIn(language, {kLanguage_JapaneseKanji, kLanguage_Korean})) top += 0.4f, labelDrop = 0.2f;
-    if (BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) top += 0.6f, labelDrop = 0.4f;
+    if (BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional}))
+        top += 0.6f, labelDrop = 0.4f;
 
     const int32 rows = quick ? 14 : 13;
     m_frame = new TiledRectAnim(kBindControlsPromptFrameType);
@@ -130,7 +131,8 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
     m_pressText = MakeText("", 0.0f, top, -1.0f, 0.0f);
     m_pressText->SetVisible(false);
     if (quick) {
-        const f32 quickY = BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional}) ? -3.4f : -5.6f;
+        const f32 quickY =
+            BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional}) ? -3.4f : -5.6f;
         m_quickText = MakeText(Text("bind_num_quickSubweapon"), -6.2f, quickY, -2.0f, 13.4f);
         m_quickText->SetVisible(false);
     }
@@ -144,8 +146,8 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
     AddComponent(m_cursor, true);
 
     if (PlayerUtil::IsCoop() && player > 0) {
-        m_indicator = new PlayerIndicator(tbVector3(-6.4f, 10.4f, 1.5f), m_menu ? &m_menu->GetStringTable() : nullptr,
-                                          false);
+        m_indicator =
+            new PlayerIndicator(tbVector3(-6.4f, 10.4f, 1.5f), m_menu ? &m_menu->GetStringTable() : nullptr, false);
         m_indicator->Show(true, player);
         AddComponent(m_indicator, true);
     }
@@ -209,8 +211,8 @@ void BindControlsPrompt::RefreshGlyphs() {
             if (!button) continue;
             button->SetGlyphSet(set);
             const bool has = slot == 0 || table[row].hasAlternate;
-            const int32 code = has && m_controller ? m_controller->GetBindingCode(table[row].action, m_keyboard, slot)
-                                                   : kNoInput;
+            const int32 code =
+                has && m_controller ? m_controller->GetBindingCode(table[row].action, m_keyboard, slot) : kNoInput;
             ShowGlyphInput(button, code);
         }
     }
@@ -257,9 +259,9 @@ void BindControlsPrompt::ShowRowPrompt(int32 row) {
     m_labels[row]->SetColor(kHighlightColour);
     m_glyph->PlaySequence(GetBindActionTable()[row].glyphSequence);
     const int32 language = BindControlsPromptLanguage();
-    const f32 d = language == kLanguage_ChineseTraditional                        ? -1.8f
+    const f32 d = language == kLanguage_ChineseTraditional                                ? -1.8f
                   : BindControlsPromptIn(language, {kLanguage_Russian, kLanguage_Korean}) ? 0.4f
-                                                                                   : 0.8f;
+                                                                                          : 0.8f;
     const tbVector3 at = m_labels[row]->GetPosition();
     m_pressText->SetPosition(tbVector3(at.x + 11.7f + d, at.y, at.z));
     m_pressText->SetVisible(true);
@@ -574,8 +576,8 @@ void BindControlsPrompt::Update(float dt) {
             PlaySound(kBindControlsPromptSound_Confirm);
             ShowRowPrompt(m_row);
             SetMode(kMode_One);
-        } else if (m_controller && (m_controller->ActionPressed("down") > 0.0f ||
-                                    m_controller->ActionPressed("downMenu") > 0.0f)) {
+        } else if (m_controller &&
+                   (m_controller->ActionPressed("down") > 0.0f || m_controller->ActionPressed("downMenu") > 0.0f)) {
             m_row = NextRow(m_row, 1);
             m_firstFrame = true;
             PlaySound(kBindControlsPromptSound_Move);

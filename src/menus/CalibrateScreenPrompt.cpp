@@ -35,8 +35,10 @@ struct ArrowPlacement {
     bool offsetTop;  ///< the screen offset's y applies
     f32 angle;
 };
-constexpr ArrowPlacement kArrows[] = {
-    {1.0f, 1.0f, true, 0.0f}, {-1.0f, -1.0f, false, kPi}, {-1.0f, 1.0f, true, kPi / 2.0f}, {1.0f, -1.0f, false, -kPi / 2.0f}};
+constexpr ArrowPlacement kArrows[] = {{1.0f, 1.0f, true, 0.0f},
+                                      {-1.0f, -1.0f, false, kPi},
+                                      {-1.0f, 1.0f, true, kPi / 2.0f},
+                                      {1.0f, -1.0f, false, -kPi / 2.0f}};
 
 bool Pressed(const tbController* controller, const char* action, const char* menuAction) {
     return controller->ActionPressed(action) != 0.0f || (menuAction && controller->ActionPressed(menuAction) != 0.0f);
@@ -81,20 +83,25 @@ CalibrateScreenPrompt::CalibrateScreenPrompt(tbMenuManager* menu, int32 kind)
     AddComponent(backdrop, true);
 
     const bool brightness = kind == kKind_Brightness;
-    const tbVector3 titleAt = brightness ? tbVector3(o.x / 2.0f, o.y / 2.0f + 7.3f, kTextZ) : tbVector3(o.x, o.y + 3.2f, kTextZ);
-    m_pTitle = AddText(brightness ? "video_bright_desc" : "video_scale_desc", 27.0f, tbRenderObjectFont::kAlign_Centre, titleAt);
+    const tbVector3 titleAt =
+        brightness ? tbVector3(o.x / 2.0f, o.y / 2.0f + 7.3f, kTextZ) : tbVector3(o.x, o.y + 3.2f, kTextZ);
+    m_pTitle = AddText(brightness ? "video_bright_desc" : "video_scale_desc", 27.0f, tbRenderObjectFont::kAlign_Centre,
+                       titleAt);
     m_pTitle->SetSpacing(0.6f);
     m_pTitle->Relayout();
     if (brightness) {
-        AddText("video_bright_default", 24.0f, tbRenderObjectFont::kAlign_Right, tbVector3(o.x / 2.0f + 4.0f, o.y / 2.0f - 5.9f, -2.012f));
-        AddText("video_bright_confirm", 16.0f, tbRenderObjectFont::kAlign_Right, tbVector3(o.x / 2.0f, o.y / 2.0f - 7.5f, kTextZ));
+        AddText("video_bright_default", 24.0f, tbRenderObjectFont::kAlign_Right,
+                tbVector3(o.x / 2.0f + 4.0f, o.y / 2.0f - 5.9f, -2.012f));
+        AddText("video_bright_confirm", 16.0f, tbRenderObjectFont::kAlign_Right,
+                tbVector3(o.x / 2.0f, o.y / 2.0f - 7.5f, kTextZ));
     } else {
         if (!InCalibrationState()) {
             m_pModeText = AddText("", 28.0f, tbRenderObjectFont::kAlign_Centre, tbVector3(o.x, o.y - 3.4f, kTextZ));
             WriteModeText();
             if (g_saveRecord.uScreenScaleMode == kScaleMode_OneToOne) m_pTitle->SetVisible(false);
         }
-        AddText("video_bright_confirm", 28.0f, tbRenderObjectFont::kAlign_Centre, tbVector3(o.x / 2.0f, o.y / 2.0f - 7.5f, kTextZ));
+        AddText("video_bright_confirm", 28.0f, tbRenderObjectFont::kAlign_Centre,
+                tbVector3(o.x / 2.0f, o.y / 2.0f - 7.5f, kTextZ));
     }
     AddComponent(&m_sound, false);
 }
@@ -109,8 +116,8 @@ const char* CalibrateScreenPrompt::Text(const char* key) const {
 
 tbTextComponent* CalibrateScreenPrompt::AddText(const char* key, f32 boxWidth, uint32 align, const tbVector3& at) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passMenu, kCalibrateScreenPromptFont, Text(key), kWhite, true, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-               false, 0);
+    text->Init(&passMenu, kCalibrateScreenPromptFont, Text(key), kWhite, true, boxWidth, 0.0f, nullptr, align, 1.0f,
+               1.0f, 1.0f, 0, 0, false, 0);
     text->SetPosition(at);
     text->SetVisible(true);
     text->Relayout();

@@ -15,8 +15,7 @@ constexpr f32 kConfirmButtonFrameDepth = -4.0f;
 constexpr uint32 kConfirmButtonLabelAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top;
 }  // namespace
 
-ConfirmButton::ConfirmButton(tbRenderPass* pass, f32 x, f32 y, f32 z, const tbStringTable* stringTable,
-                             const char* key)
+ConfirmButton::ConfirmButton(tbRenderPass* pass, f32 x, f32 y, f32 z, const tbStringTable* stringTable, const char* key)
     : m_touchInput(this), m_position(x, y, z) {
     m_frame = new TiledRectAnim(kFrameType);
     m_frame->m_useTileOffsets = true;
@@ -31,8 +30,8 @@ ConfirmButton::ConfirmButton(tbRenderPass* pass, f32 x, f32 y, f32 z, const tbSt
 
     const char* text = stringTable && stringTable->IsLoaded() && key ? stringTable->GetString(key) : nullptr;
     m_label = new tbTextComponent();
-    m_label->Init(pass, kConfirmButtonFont, text ? text : (key ? key : ""), kWhite, false, 0.0f, 0.0f, nullptr, kConfirmButtonLabelAlign, 1.0f,
-                  1.0f, 1.0f, 0, 0, false, 0);
+    m_label->Init(pass, kConfirmButtonFont, text ? text : (key ? key : ""), kWhite, false, 0.0f, 0.0f, nullptr,
+                  kConfirmButtonLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_label->SetPosition(tbVector3(x - 0.8f, y - 0.4f, z - 5.0f));
     m_label->SetSpacing(0.2f);
     m_label->SetVisible(true);

@@ -47,7 +47,8 @@ ConfirmPrompt::ConfirmPrompt(f32 x, f32 y, f32 z) {
     m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
     AddComponent(m_cursor, true);
 
-    m_title = MakeText(m_menuManager->GetText("confirm"), "confirm", kConfirmPromptTitleBoxWidth, tbVector3(x, y + 0.3f, z));
+    m_title =
+        MakeText(m_menuManager->GetText("confirm"), "confirm", kConfirmPromptTitleBoxWidth, tbVector3(x, y + 0.3f, z));
     AddComponent(m_title, true);
 
     const uint32 yes = tbHash::HashString(kChoices[0].key);

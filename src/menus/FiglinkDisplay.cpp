@@ -84,7 +84,8 @@ void FiglinkDisplay::Layout() {
     m_language = FiglinkDisplayLanguage();
     tbVector3 offset;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
-    const f32 y = offset.y + ((m_language == kFiglinkDisplayChineseS || m_language == kFiglinkDisplayChineseT) ? 11.84f : 11.44f);
+    const f32 y =
+        offset.y + ((m_language == kFiglinkDisplayChineseS || m_language == kFiglinkDisplayChineseT) ? 11.84f : 11.44f);
     const f32 hintX = offset.x + (m_mode == kMode_Versus ? -16.6f : -11.8f);
     const f32 coopX = offset.x + (m_language == kFiglinkDisplayKorean ? -16.4f : -16.8f);
     const f32 frameX = offset.x + (m_mode == kMode_Versus ? -26.8f : -22.0f);

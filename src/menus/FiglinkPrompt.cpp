@@ -42,11 +42,12 @@ constexpr int32 kFiglinkPromptSound_Close = 385;
 constexpr int32 kFiglinkPromptSound_Open = 386;
 constexpr int32 kFiglinkPromptSound_CursorMove = 72;
 
-
 constexpr int32 kFiglinkPromptKorean = 9, kFiglinkPromptChineseS = 10, kFiglinkPromptChineseT = 11;
 
 int32 FiglinkPromptLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
-bool FiglinkPromptIsAsianWide(int32 language) { return language == kFiglinkPromptKorean || language == kFiglinkPromptChineseS || language == kFiglinkPromptChineseT; }
+bool FiglinkPromptIsAsianWide(int32 language) {
+    return language == kFiglinkPromptKorean || language == kFiglinkPromptChineseS || language == kFiglinkPromptChineseT;
+}
 
 bool IsNamedFigurePage(int32 page) {
     return (page >= 14 && page <= 20) || page == 22 || page == 36 || (page >= 39 && page <= 43);
@@ -59,14 +60,13 @@ bool FiglinkPrompt::FormatJoinText(char* out, size_t size, const char* format, i
     return TextFormat::Format(out, size, format, {player, player});
 }
 
-FiglinkPrompt::FiglinkPrompt(f32 x, f32 y, f32 z, int32 mode, int32 page)
-    : m_mode(mode), m_position(x, y, z) {
+FiglinkPrompt::FiglinkPrompt(f32 x, f32 y, f32 z, int32 mode, int32 page) : m_mode(mode), m_position(x, y, z) {
     if (page < 0) page = (mode == 1 || mode == 3 || mode == 4) ? int32(kPage_ScanStart) : int32(kPage_Coop);
     m_page = page;
     m_returnPage = page;
     // The co-op pages have a layout of their own; everything else is the figure flow's.
-    m_figureFlow = !(page <= kPage_Coop || page == kPage_JoinFirst || page == kPage_JoinSecond ||
-                     page == kPage_FeatsWarning);
+    m_figureFlow =
+        !(page <= kPage_Coop || page == kPage_JoinFirst || page == kPage_JoinSecond || page == kPage_FeatsWarning);
     AddComponent(&m_sound, false);
     if (tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings)) {
         m_stringTable.Load(kStrings, FiglinkPromptLanguage());
@@ -152,15 +152,16 @@ void FiglinkPrompt::BuildPage() {
         AddComponent(m_pIndicator, true);
 
         m_pBackText = new tbTextComponent();
-        m_pBackText->Init(&passTop, kFiglinkPromptFont, String("back_button_b"), kWhite, true, 21.5f, 0.0f, nullptr, 20, 1.0f,
-                          1.0f, 1.0f, 0, 0, false, 0);
+        m_pBackText->Init(&passTop, kFiglinkPromptFont, String("back_button_b"), kWhite, true, 21.5f, 0.0f, nullptr, 20,
+                          1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         const f32 raise = FiglinkPromptIsAsianWide(language) ? 0.5f : 0.0f;
         m_pBackText->SetPosition(tbVector3(m_position.x + 0.25f, m_position.y - 5.9f + raise, m_position.z - 11.0f));
         m_pBackText->SetVisible(true);
         AddComponent(m_pBackText, true);
 
         m_pMenuManager->LoadPage("title");
-        if (FiglinkPromptIsAsianWide(language)) m_pMenuManager->MoveItemVisual(kItem_Title, tbVector3(0.0f, -0.2f, 0.0f));
+        if (FiglinkPromptIsAsianWide(language))
+            m_pMenuManager->MoveItemVisual(kItem_Title, tbVector3(0.0f, -0.2f, 0.0f));
     }
 
     m_pMenuManager->LoadPage(PageName(m_page));
@@ -199,7 +200,8 @@ void FiglinkPrompt::BuildPage() {
             m_pCursor->SetVisible(true);
             const uint32 textId = m_figureFlow ? kItem_FeatsTextFigure : kItem_FeatsTextCoop;
             if (tbMenuItem* text = m_pMenuManager->FindItemById(textId)) {
-                text->SetText(String(m_joinIntoCoop ? "file_feats_disable_coop_desc" : "file_feats_disable_custom_desc"));
+                text->SetText(
+                    String(m_joinIntoCoop ? "file_feats_disable_coop_desc" : "file_feats_disable_custom_desc"));
             }
             if (FiglinkPromptIsAsianWide(language)) {
                 if (tbMenuItem* mark = m_pMenuManager->FindItemByName("feats_mark")) {
@@ -209,7 +211,8 @@ void FiglinkPrompt::BuildPage() {
                 }
             }
             if (!m_figureFlow) {
-                for (uint32 id = kItem_FeatsTextCoop; id <= 12; ++id) m_pMenuManager->MoveItemVisual(id, tbVector3(0.0f, 1.0f, 0.0f));
+                for (uint32 id = kItem_FeatsTextCoop; id <= 12; ++id)
+                    m_pMenuManager->MoveItemVisual(id, tbVector3(0.0f, 1.0f, 0.0f));
             }
             m_pMenuManager->SetSelection(m_figureFlow ? kItem_FeatsDisableFigure : kItem_FeatsDisableCoop, true, false);
             break;
@@ -217,10 +220,14 @@ void FiglinkPrompt::BuildPage() {
         default: {
             // The figure pages: the reader answers nothing here, so they only show a text.
             const char* key = " ";
-            if (m_page == kPage_ScanStart) key = "figlink_scan_place";
-            else if (m_page == kPage_NoFigure) key = "figlink_no_figure";
-            else if (m_page == kPage_Joined) key = "figlink_joined";
-            else if (IsNamedFigurePage(m_page)) key = " ";  // no figure was read, so no kind to name
+            if (m_page == kPage_ScanStart)
+                key = "figlink_scan_place";
+            else if (m_page == kPage_NoFigure)
+                key = "figlink_no_figure";
+            else if (m_page == kPage_Joined)
+                key = "figlink_joined";
+            else if (IsNamedFigurePage(m_page))
+                key = " ";  // no figure was read, so no kind to name
             if (tbMenuItem* text = m_pMenuManager->FindItemById(kItem_ScanText)) text->SetText(String(key));
             break;
         }

@@ -22,7 +22,8 @@ constexpr int32 kGameDataDisplayGerman = 3;
 constexpr int32 kMaxEach = 30;
 
 void InitText(tbTextComponent& text, const char* string, uint32 colour, const tbVector3& at) {
-    text.Init(&passMenu, kGameDataDisplayFont, string, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text.Init(&passMenu, kGameDataDisplayFont, string, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
+              false, 0);
     text.SetPosition(at);
     text.SetDepth(kGameDataDisplayDepth);
     text.SetVisible(true);
@@ -31,7 +32,9 @@ void InitText(tbTextComponent& text, const char* string, uint32 colour, const tb
 }  // namespace
 
 GameDataDisplay::GameDataDisplay(const tbVector3& position) {
-    if ((tbStringTableFormat::GetCache().Find(kGameDataDisplayStrings) || tbFileReader::IsAvailable(kGameDataDisplayStrings))) m_strings.Load(kGameDataDisplayStrings, tbPlatform::GetInstance().GetLanguage());
+    if ((tbStringTableFormat::GetCache().Find(kGameDataDisplayStrings) ||
+         tbFileReader::IsAvailable(kGameDataDisplayStrings)))
+        m_strings.Load(kGameDataDisplayStrings, tbPlatform::GetInstance().GetLanguage());
     InitText(m_caption, "", kCaptionColour, position + tbVector3(2.0f, 0.0f, 0.0f));
     AddComponent(&m_caption, false);
     m_clock = new tbAnimComponent(&passMenu);

@@ -71,14 +71,15 @@ GearInfoMenu::GearInfoMenu(int32 playerIndex) : m_playerIndex(playerIndex) {
         m_entryOffsets[k] = p;
         auto* title = new tbTextComponent();
         title->Init(&passMenu, kGearInfoMenuFont, text(a, true), kGearInfoMenuTitleColour, true, 18.0f, 0.0f, nullptr,
-                    tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+                    tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false,
+                    0);
         title->SetSpacing(0.2f);
         title->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
         title->SetOffset(p + tbVector3(10.1f, -0.4f, 0.0f));
         AddComponent(title, true);
         auto* desc = new tbTextComponent();
-        desc->Init(&passMenu, kGearInfoMenuFont, text(a, false), kWhite, true, 20.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Left,
-                   1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        desc->Init(&passMenu, kGearInfoMenuFont, text(a, false), kWhite, true, 20.0f, 0.0f, nullptr,
+                   tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         desc->SetSpacing(0.2f);
         desc->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
         desc->SetOffset(p + tbVector3(9.2f, -1.4f, 0.0f));
@@ -133,7 +134,8 @@ void GearInfoMenu::PlaceEntries(f32 value) {
         if (m_scrollDir < 0 && descY < 0.0f) descY -= 0.3f * f32(m_entryTexts[k]->GetLineCount());
         m_entryTexts[k]->SetVisible(descY >= kWindowBottom && descY <= kWindowTop);
     }
-    if (m_entryCount > 1) m_pScrollBar->SetScrollFraction((f32(m_scrollDir) * value + f32(m_firstEntry)) / f32(m_entryCount - 1));
+    if (m_entryCount > 1)
+        m_pScrollBar->SetScrollFraction((f32(m_scrollDir) * value + f32(m_firstEntry)) / f32(m_entryCount - 1));
 }
 
 void GearInfoMenu::Update(float dt) {
@@ -159,7 +161,8 @@ void GearInfoMenu::Update(float dt) {
                 m_downHoldTime = kRepeatInterval;
                 m_scrollDir = 1;
             }
-            if ((m_scrollDir > 0 && m_firstEntry >= m_entryCount - 1) || (m_scrollDir < 0 && m_firstEntry <= 0)) m_scrollDir = 0;
+            if ((m_scrollDir > 0 && m_firstEntry >= m_entryCount - 1) || (m_scrollDir < 0 && m_firstEntry <= 0))
+                m_scrollDir = 0;
             if (m_scrollDir != 0) {
                 m_scrollTween.Start(kScrollCurve, kScrollTime);
                 MenuSound::Play(m_sound, kSound_Scroll, MenuSound::kScene_Game);

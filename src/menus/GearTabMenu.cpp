@@ -42,9 +42,7 @@ enum Item : int32 {
     kItem_FancyCollection = 227,
 };
 /// The king's cosmetics in their line order, with the plain variant each shows while off.
-constexpr struct {
-    int32 item, plain;
-} kCosmetics[] = {{218, 224}, {219, 225}, {221, 226}};
+constexpr struct { int32 item, plain; } kCosmetics[] = {{218, 224}, {219, 225}, {221, 226}};
 constexpr int32 kCosmeticAlt = 220;
 constexpr int32 kPotionsForBigBag = 10;
 
@@ -107,7 +105,8 @@ void GearTabMenu::Build() {
 void GearTabMenu::ShowBloodSkull(ItemIcon* icon) const {
     if (!icon || icon->GetItemType() != kBloodSkullItem || !icon->GetPicture()) return;
     const SaveData& save = SaveManager::GetSaveSlot();
-    const bool early = save.CountStageCollectables() < kBloodSkullFinalCount || (save.uDialogueFlags & kBloodSkullDialogueBit);
+    const bool early =
+        save.CountStageCollectables() < kBloodSkullFinalCount || (save.uDialogueFlags & kBloodSkullDialogueBit);
     icon->GetPicture()->SetLook(kGearTabMenuItemsBundle, -1);
     icon->GetPicture()->PlayLook(early ? "bloodSkull" : "bloodSkullFinal", -1, 1.0f);
 }
@@ -154,7 +153,8 @@ void GearTabMenu::AddExtras(int32 item) {
         case kItem_FirstHeroWeapon:
             for (int32 b = 0; b < 3; ++b) {
                 if (save.uPlayerUpgrades & (1u << uint32(b))) {
-                    AddDetailIcon(kItem_WeaponUpgrade + b, tbVector3(f32(b) * 3.4f - 3.4f, descY - 3.9f + KanjiLift(), 0.0f));
+                    AddDetailIcon(kItem_WeaponUpgrade + b,
+                                  tbVector3(f32(b) * 3.4f - 3.4f, descY - 3.9f + KanjiLift(), 0.0f));
                 }
             }
             break;
@@ -166,7 +166,8 @@ void GearTabMenu::AddExtras(int32 item) {
         case kItem_RelicTrade:
             for (int32 s = 1; s <= 8; ++s) {
                 if (!((save.uSubWeaponCollected >> uint32(s)) & 1u)) continue;
-                ItemIcon* icon = AddDetailIcon(SubWeaponUtil::GetSubWeaponItemType(s), tbVector3(f32(s) * 2.4f - 10.8f, -2.4f, 0.0f));
+                ItemIcon* icon = AddDetailIcon(SubWeaponUtil::GetSubWeaponItemType(s),
+                                               tbVector3(f32(s) * 2.4f - 10.8f, -2.4f, 0.0f));
                 if (icon && ((save.uSubWeaponTurnedIn >> uint32(s)) & 1u)) {
                     if (IconAnim* overlay = icon->CreateOverlay(m_renderPass)) {
                         overlay->SetLook("HUD/HUD.anb", -1);
@@ -179,7 +180,8 @@ void GearTabMenu::AddExtras(int32 item) {
             // Every owned ability keeps its own place, so a missing one leaves a gap.
             for (int32 a = kItem_FirstCrown; a <= kItem_LastCrown; ++a) {
                 if (ZovaDefines::IsAbilityOwned(a)) {
-                    AddDetailIcon(a, tbVector3(f32(a - kItem_FirstCrown) * 3.2f - 4.9f, descY - 4.2f + KanjiLift(), 0.0f));
+                    AddDetailIcon(a,
+                                  tbVector3(f32(a - kItem_FirstCrown) * 3.2f - 4.9f, descY - 4.2f + KanjiLift(), 0.0f));
                 }
             }
             break;

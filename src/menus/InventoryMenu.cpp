@@ -82,9 +82,9 @@ constexpr const char* kZovaBundle = "menus/inventoryZova.anb";
 constexpr const char* kCheaterBundle = "cards/cardCheater.anb";
 constexpr const char* kInventoryMenuItemsBundle = "HUD/items.anb";
 constexpr const char* kInventoryMenuCurioUpgradeKeys[] = {
-    "relic_ddvk_sickle_desc_lvl%i",  "relic_ddvk_wheel_desc_lvl%i",  "relic_ddvk_claw_desc_lvl%i",
-    "relic_ddvk_healing_desc_lvl%i", "relic_ddvk_lantern_desc_lvl%i", "relic_ddvk_mirror_desc_lvl%i",
-    "relic_ddvk_rebound_desc_lvl%i", "relic_ddvk_feather_desc_lvl%i", "relic_ddvk_blink_desc_lvl%i",
+    "relic_ddvk_sickle_desc_lvl%i",  "relic_ddvk_wheel_desc_lvl%i",    "relic_ddvk_claw_desc_lvl%i",
+    "relic_ddvk_healing_desc_lvl%i", "relic_ddvk_lantern_desc_lvl%i",  "relic_ddvk_mirror_desc_lvl%i",
+    "relic_ddvk_rebound_desc_lvl%i", "relic_ddvk_feather_desc_lvl%i",  "relic_ddvk_blink_desc_lvl%i",
     "relic_ddvk_time_desc_lvl%i",    "relic_ddvk_skeleton_desc_lvl%i",
 };
 /// The game states in which the king's inventory opens on his cards.
@@ -102,8 +102,12 @@ constexpr struct {
 
 int32 InventoryMenuLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 bool InventoryMenuIsChinese(int32 l) { return l == kLanguage_ChineseSimplified || l == kLanguage_ChineseTraditional; }
-bool InventoryMenuIsAsianWide(int32 l) { return l == kLanguage_JapaneseKanji || l == kLanguage_Korean || InventoryMenuIsChinese(l); }
-bool InventoryMenuIsGermanic(int32 l) { return l == kLanguage_German || l == kLanguage_Italian || l == kLanguage_Spanish; }
+bool InventoryMenuIsAsianWide(int32 l) {
+    return l == kLanguage_JapaneseKanji || l == kLanguage_Korean || InventoryMenuIsChinese(l);
+}
+bool InventoryMenuIsGermanic(int32 l) {
+    return l == kLanguage_German || l == kLanguage_Italian || l == kLanguage_Spanish;
+}
 gkWorld* World() { return gkWorld::Exists() ? gkWorld::GetInstance() : nullptr; }
 SaveData& InventoryMenuSaveSlot() { return SaveManager::GetSaveSlot(); }
 bool IsEmptyItem(int32 item) {
@@ -121,7 +125,9 @@ bool InList(int32 value, const int32 (&list)[N]) {
     return InList(value, list, N);
 }
 bool InventoryMenuIsPressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
-bool IsHeldOrPressed(const tbController* c, const char* action) { return c && c->ActionHeldTimeOrPressed(action) > 0.0f; }
+bool IsHeldOrPressed(const tbController* c, const char* action) {
+    return c && c->ActionHeldTimeOrPressed(action) > 0.0f;
+}
 
 }  // namespace
 
@@ -169,8 +175,8 @@ InventoryMenu::InventoryMenu() : m_state(this) {
     AddComponent(&m_state, false);
     m_state.ForceState(kInventoryState_Closed);
     const gkWorld* world = World();
-    m_bQuickMenusAllowed = InventoryMenuSaveSlot().uPlayerType == uint32(kPlayerType_Devove) && world && world->GetEnv() &&
-                           world->GetScreenMode() != kScreenMode_Challenge;
+    m_bQuickMenusAllowed = InventoryMenuSaveSlot().uPlayerType == uint32(kPlayerType_Devove) && world &&
+                           world->GetEnv() && world->GetScreenMode() != kScreenMode_Challenge;
 }
 
 InventoryMenu::~InventoryMenu() {
@@ -204,8 +210,8 @@ void InventoryMenu::PlaySound(int32 event) { MenuSound::Play(m_sound, event, Men
 void InventoryMenu::PlayUiSound(int32 event) { MenuSound::Play(m_sound, event, MenuSound::kScene_Interface); }
 
 const char* InventoryMenu::Text(const char* key) const {
-    const char* text = m_pMenuManager && m_pMenuManager->GetStringTable().IsLoaded() && key ? m_pMenuManager->GetText(key)
-                                                                                           : nullptr;
+    const char* text =
+        m_pMenuManager && m_pMenuManager->GetStringTable().IsLoaded() && key ? m_pMenuManager->GetText(key) : nullptr;
     return text ? text : (key ? key : " ");
 }
 
@@ -366,7 +372,8 @@ void InventoryMenu::OnExitState() {
     const int32 next = m_state.GetState();
     auto removeGridPages = [&](bool keepCards) {
         if (!m_pMenuManager) return;
-        for (const char* page : {"curio_upgrade", "relics", "alchemy", "curio", "heirlooms"}) m_pMenuManager->RemovePage(page);
+        for (const char* page : {"curio_upgrade", "relics", "alchemy", "curio", "heirlooms"})
+            m_pMenuManager->RemovePage(page);
         if (!keepCards) m_pMenuManager->RemovePage("cards");
     };
     switch (left) {
@@ -516,7 +523,8 @@ void InventoryMenu::UpdateBrowsing() {
     const int32 state = m_state.GetState();
     const tbController* c = Controller();
     const bool king = IsKing();
-    if (state == kInventoryState_Relics && m_pHeirloomMarker) m_pHeirloomMarker->SetVisible(m_bTabBarFocus && !m_bEmptySelection);
+    if (state == kInventoryState_Relics && m_pHeirloomMarker)
+        m_pHeirloomMarker->SetVisible(m_bTabBarFocus && !m_bEmptySelection);
 
     if (s_openDeckEditor) {
         PlaySound(kInventoryMenuSound_Forward);
@@ -552,7 +560,8 @@ void InventoryMenu::UpdateBrowsing() {
     }
 
     const bool listOpen = state == kInventoryState_Alchemy && m_pAlchemyPage && m_pAlchemyPage->IsItemListOpen();
-    if (g_saveRecord.uRelicQuickSelect != 0 && (InventoryMenuIsPressed(c, "buttonR") || InventoryMenuIsPressed(c, "buttonL"))) {
+    if (g_saveRecord.uRelicQuickSelect != 0 &&
+        (InventoryMenuIsPressed(c, "buttonR") || InventoryMenuIsPressed(c, "buttonL"))) {
         if (!listOpen && !(king && m_bTabBarFocus)) {
             SetItemVisible(kItemHint, false);
             PlaySound(king ? kInventoryMenuSound_Page : kInventoryMenuSound_Forward);
@@ -586,7 +595,9 @@ void InventoryMenu::UpdateBrowsing() {
     SetItemVisible(kItemHint, true);
     SetItemText(kItemHint, "confirm_button_a");
     if (m_pMenuManager) {
-        const uint32 tab = state == kInventoryState_Relics ? kTabRelics : state == kInventoryState_Cards ? kTabCards : kTabGear;
+        const uint32 tab = state == kInventoryState_Relics  ? kTabRelics
+                           : state == kInventoryState_Cards ? kTabCards
+                                                            : kTabGear;
         m_pMenuManager->SetSelection(tab, true, false);
     }
     if (m_pTopCursor) m_pTopCursor->m_blinkHalfPeriod = int32(kTopBlinkPeriod * 60.0f * 0.5f);
@@ -669,8 +680,9 @@ void InventoryMenu::UpdateQuickMenu() {
         if (m_pAlchemyQuickMenu) m_pAlchemyQuickMenu->Close();
         if (m_pSubWeaponQuickMenu) m_pSubWeaponQuickMenu->Close();
     }
-    const bool closed = (state == kInventoryState_AlchemyQuick && (!m_pAlchemyQuickMenu || m_pAlchemyQuickMenu->IsClosed())) ||
-                        (state == kInventoryState_RelicQuick && (!m_pSubWeaponQuickMenu || m_pSubWeaponQuickMenu->IsClosed()));
+    const bool closed =
+        (state == kInventoryState_AlchemyQuick && (!m_pAlchemyQuickMenu || m_pAlchemyQuickMenu->IsClosed())) ||
+        (state == kInventoryState_RelicQuick && (!m_pSubWeaponQuickMenu || m_pSubWeaponQuickMenu->IsClosed()));
     if (!closed) return;
     m_sound.Stop(kSound_QuickOpen, true);
     Unpause();
@@ -715,8 +727,10 @@ void InventoryMenu::OnSelectAction(uint32 id) {
     }
     if (state == kInventoryState_Gear && IsKing() && action->m_data == uint32(kInventoryMenuKingWeaponItem)) {
         bool anyActive = false;
-        for (int32 a = kInventoryMenuFirstCrown; a <= kInventoryMenuLastCrown; ++a) anyActive = anyActive || ZovaDefines::IsAbilityActive(a);
-        const bool justBack = m_state.GetPreviousState() == kInventoryState_GearInfo && m_state.GetTimeInState() <= 0.0f;
+        for (int32 a = kInventoryMenuFirstCrown; a <= kInventoryMenuLastCrown; ++a)
+            anyActive = anyActive || ZovaDefines::IsAbilityActive(a);
+        const bool justBack =
+            m_state.GetPreviousState() == kInventoryState_GearInfo && m_state.GetTimeInState() <= 0.0f;
         if (anyActive && !justBack) m_state.SetState(kInventoryState_GearInfo);
     }
 }
@@ -809,7 +823,8 @@ void InventoryMenu::SetTabBarFocus(bool focus) {
     if (m_pCardCursor) m_pCardCursor->SetVisible(false);
     if (m_pTopCursor) m_pTopCursor->SetVisible(false);
     const int32 state = m_state.GetState();
-    if (state == kInventoryState_Relics || state == kInventoryState_Gear || state == kInventoryState_Cards) MarkTab(state);
+    if (state == kInventoryState_Relics || state == kInventoryState_Gear || state == kInventoryState_Cards)
+        MarkTab(state);
     if (state == kInventoryState_Cards && m_pCardCursor) {
         m_pCardCursor->MoveToItem(m_pMenuManager->GetSelectedItem());
         m_pCardCursor->SetVisible(true);
@@ -858,7 +873,9 @@ void InventoryMenu::ClearDetails() { m_details.Clear(*this); }
 
 int32 InventoryMenu::CountDetailIcons() const { return m_details.CountIcons(); }
 
-tbMenuItem* InventoryMenu::FindItem(uint32 id) const { return m_pMenuManager ? m_pMenuManager->FindItemById(id) : nullptr; }
+tbMenuItem* InventoryMenu::FindItem(uint32 id) const {
+    return m_pMenuManager ? m_pMenuManager->FindItemById(id) : nullptr;
+}
 
 void InventoryMenu::SetItemVisible(uint32 id, bool visible) {
     if (tbMenuItem* item = FindItem(id)) item->SetVisible(visible, true, true);
@@ -878,7 +895,8 @@ void InventoryMenu::FindCommonTexts(bool wideTitle) {
         m_pTitleText = item->FindComponent<tbTextComponent>();
         if (m_pTitleText) {
             m_pTitleText->Relayout();
-            if (language == kLanguage_Korean) m_pTitleText->SetPosition(m_pTitleText->GetPosition() - tbVector3(0.0f, 0.2f, 0.0f));
+            if (language == kLanguage_Korean)
+                m_pTitleText->SetPosition(m_pTitleText->GetPosition() - tbVector3(0.0f, 0.2f, 0.0f));
             if (wideTitle) m_pTitleText->SetBox(true, 23.0f, 0.0f, nullptr);
         }
     }
@@ -932,13 +950,14 @@ void InventoryMenu::ApplyLanguageLayout() {
             }
         }
     }
-    SetItemVisible(m_pMenuManager->FindItemByName("tab_right") ? m_pMenuManager->FindItemByName("tab_right")->GetId() : 0,
-                   false);
+    SetItemVisible(
+        m_pMenuManager->FindItemByName("tab_right") ? m_pMenuManager->FindItemByName("tab_right")->GetId() : 0, false);
 }
 
 void InventoryMenu::EnsureSelectionFrame() {
     if (!m_pSelectionFrame) {
-        m_pSelectionFrame = new BlinkingCursor(&passMenu, kInventoryMenuCursors, "selectionFrame", kSelectionFramePalette);
+        m_pSelectionFrame =
+            new BlinkingCursor(&passMenu, kInventoryMenuCursors, "selectionFrame", kSelectionFramePalette);
         m_pSelectionFrame->SetFollowTarget(m_pMenuManager->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
                                                                           tbTransformFollowerComponent::kFollow_Scale);
         AddComponent(m_pSelectionFrame, true);
@@ -995,8 +1014,10 @@ void InventoryMenu::BuildRelicPage() {
             m_pCostText->SetAlignFlags(0);
             m_pCostText->SetVisible(false);
         }
-        if (InventoryMenuIsAsianWide(language)) m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(10.3f, -4.9f, 0.0f));
-        if (language == kLanguage_JapaneseKana) m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(9.9f, -7.5f, 0.0f));
+        if (InventoryMenuIsAsianWide(language))
+            m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(10.3f, -4.9f, 0.0f));
+        if (language == kLanguage_JapaneseKana)
+            m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(9.9f, -7.5f, 0.0f));
         if (king && InventoryMenuIsGermanic(language)) {
             const tbVector3 at = item->GetVisualPosition();
             m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(10.2f, at.y, at.z));
@@ -1007,13 +1028,15 @@ void InventoryMenu::BuildRelicPage() {
         if (m_pCostIcon) {
             m_pCostIcon->SetOffset(m_pCostIcon->GetOffset() - tbVector3(0.15f, 0.0f, 0.0f));
             const char* sequence = reaper ? "devedidMagicIcon"
-                                   : king  ? (save.uGameCompleteCount != 0 ? "profileMoney" : "zovaMagicIcon")
-                                           : nullptr;
+                                   : king ? (save.uGameCompleteCount != 0 ? "profileMoney" : "zovaMagicIcon")
+                                          : nullptr;
             if (sequence && m_pCostIcon->HasSequence(sequence)) m_pCostIcon->PlaySequence(sequence, -1, 1.0f);
             m_pCostIcon->SetVisible(false);
         }
-        if (InventoryMenuIsAsianWide(language)) m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(7.8f, -5.65f, 0.0f));
-        if (language == kLanguage_JapaneseKana) m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(7.4f, -8.25f, 0.0f));
+        if (InventoryMenuIsAsianWide(language))
+            m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(7.8f, -5.65f, 0.0f));
+        if (language == kLanguage_JapaneseKana)
+            m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(7.4f, -8.25f, 0.0f));
         if (king && InventoryMenuIsGermanic(language)) {
             const tbVector3 at = item->GetVisualPosition();
             m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(7.7f, at.y, at.z));
@@ -1031,7 +1054,8 @@ void InventoryMenu::BuildRelicPage() {
         for (int32 r = 0; r < kGridRows; ++r, ++index) {
             const int32 slot = first + 2 * c + r;
             bool shown = slot < kSubWeaponCount && ((save.uSubWeaponCollected >> uint32(slot)) & 1u);
-            if (shown && (slot == kFirstDecreeSlot || slot == kSecondDecreeSlot)) shown = GetDecreeItemType(slot) != kEmptyDecreeItem;
+            if (shown && (slot == kFirstDecreeSlot || slot == kSecondDecreeSlot))
+                shown = GetDecreeItemType(slot) != kEmptyDecreeItem;
             const int32 show = shown ? slot : 0;
             const uint32 id = CellId("relic_%i%i", c, r);
             if (show != 0 && show == current) {
@@ -1070,7 +1094,8 @@ void InventoryMenu::BuildRelicPage() {
     }
     if (reaper && InventoryMenuIsChinese(language)) {
         if (tbMenuItem* item = FindItem(kItemCurioText)) {
-            if (auto* text = item->FindComponent<tbTextComponent>()) text->SetOffset(text->GetOffset() + tbVector3(0.0f, 0.3f, 0.0f));
+            if (auto* text = item->FindComponent<tbTextComponent>())
+                text->SetOffset(text->GetOffset() + tbVector3(0.0f, 0.3f, 0.0f));
         }
     }
     // A slot read from the save that lies outside the grid counts as the first cell.
@@ -1418,7 +1443,8 @@ void InventoryMenu::ShowGearExtras(int32 itemType) {
             break;
         case kInventoryMenuKingWeaponItem: {
             int32 n = 0;
-            for (int32 a = kInventoryMenuFirstCrown; a <= kInventoryMenuLastCrown; ++a) n += ZovaDefines::IsAbilityActive(a) ? 1 : 0;
+            for (int32 a = kInventoryMenuFirstCrown; a <= kInventoryMenuLastCrown; ++a)
+                n += ZovaDefines::IsAbilityActive(a) ? 1 : 0;
             int32 j = 0;
             const f32 y = descY - 3.8f + lift + (language == kLanguage_Korean ? 0.3f : 0.0f);
             for (int32 a = kInventoryMenuFirstCrown; a <= kInventoryMenuLastCrown; ++a) {
@@ -1439,12 +1465,13 @@ void InventoryMenu::ShowGearExtras(int32 itemType) {
                 int32 shown = c[0];
                 if (shown == 219 && ZovaDefines::IsAbilityActive(220)) shown = 220;
                 if (!ZovaDefines::IsAbilityActive(shown)) shown = c[1];
-                const f32 y = descY + 0.1f + (language == kLanguage_JapaneseKanji || language == kLanguage_Korean ? 0.4f : 0.0f) -
+                const f32 y = descY + 0.1f +
+                              (language == kLanguage_JapaneseKanji || language == kLanguage_Korean ? 0.4f : 0.0f) -
                               2.0f * f32(line);
                 AddDetailIcon(shown, tbVector3(-9.4f, y, 0.0f));
                 auto* text = new tbTextComponent();
-                text->Init(&passMenu, "fonts/pressStart_8.fnt", Text(ItemDefines::Get(shown).nameKey), 0xFFFFFFFFu, true,
-                           22.4f, 0.0f, nullptr, 0x51, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+                text->Init(&passMenu, "fonts/pressStart_8.fnt", Text(ItemDefines::Get(shown).nameKey), 0xFFFFFFFFu,
+                           true, 22.4f, 0.0f, nullptr, 0x51, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
                 text->SetPosition(tbVector3(-9.4f + 1.2f, y + (InventoryMenuIsChinese(language) ? 0.6f : 0.3f), 0.0f));
                 text->SetVisible(true);
                 AddComponent(text, true);

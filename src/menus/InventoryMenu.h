@@ -30,7 +30,10 @@ class tbTextComponent;
 /// for the menu input (and, for the alchemist, the shoulder inputs of his quick menus); open,
 /// it holds play, grows its framed window and shows one of the hero's pages (the relic grid,
 /// the alchemy page, the gear row, the king's cards), on which moving onto a relic equips it.
-class InventoryMenu : public tbMenuImplementor, public tbComponent, public tbComponentContainer, public tbStateListener {
+class InventoryMenu : public tbMenuImplementor,
+                      public tbComponent,
+                      public tbComponentContainer,
+                      public tbStateListener {
     TB_COMPONENT_TYPE(InventoryMenu)
 
 public:

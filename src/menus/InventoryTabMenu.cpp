@@ -44,19 +44,26 @@ constexpr f32 kTextGap = 0.2f;
 
 /// The reaper's level-two curio descriptions, for slots 13 to 23.
 constexpr const char* kInventoryTabMenuCurioUpgradeKeys[] = {
-    "relic_ddvk_sickle_desc_lvl%i",  "relic_ddvk_wheel_desc_lvl%i",  "relic_ddvk_claw_desc_lvl%i",
-    "relic_ddvk_healing_desc_lvl%i", "relic_ddvk_lantern_desc_lvl%i", "relic_ddvk_mirror_desc_lvl%i",
-    "relic_ddvk_rebound_desc_lvl%i", "relic_ddvk_feather_desc_lvl%i", "relic_ddvk_blink_desc_lvl%i",
+    "relic_ddvk_sickle_desc_lvl%i",  "relic_ddvk_wheel_desc_lvl%i",    "relic_ddvk_claw_desc_lvl%i",
+    "relic_ddvk_healing_desc_lvl%i", "relic_ddvk_lantern_desc_lvl%i",  "relic_ddvk_mirror_desc_lvl%i",
+    "relic_ddvk_rebound_desc_lvl%i", "relic_ddvk_feather_desc_lvl%i",  "relic_ddvk_blink_desc_lvl%i",
     "relic_ddvk_time_desc_lvl%i",    "relic_ddvk_skeleton_desc_lvl%i",
 };
-static_assert(sizeof(kInventoryTabMenuCurioUpgradeKeys) / sizeof(kInventoryTabMenuCurioUpgradeKeys[0]) == 11, "a key per curio 13 to 23");
+static_assert(sizeof(kInventoryTabMenuCurioUpgradeKeys) / sizeof(kInventoryTabMenuCurioUpgradeKeys[0]) == 11,
+              "a key per curio 13 to 23");
 /// Upgrade descriptions whose line breaks traditional Chinese drops.
 constexpr int32 kJoinedCurioSlots[] = {18, 23};
 
 int32 InventoryTabMenuLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
-bool InventoryTabMenuIsChinese(int32 l) { return l == kLanguage_ChineseSimplified || l == kLanguage_ChineseTraditional; }
-bool InventoryTabMenuIsAsianWide(int32 l) { return l == kLanguage_JapaneseKanji || l == kLanguage_Korean || InventoryTabMenuIsChinese(l); }
-bool InventoryTabMenuIsGermanic(int32 l) { return l == kLanguage_German || l == kLanguage_Italian || l == kLanguage_Spanish; }
+bool InventoryTabMenuIsChinese(int32 l) {
+    return l == kLanguage_ChineseSimplified || l == kLanguage_ChineseTraditional;
+}
+bool InventoryTabMenuIsAsianWide(int32 l) {
+    return l == kLanguage_JapaneseKanji || l == kLanguage_Korean || InventoryTabMenuIsChinese(l);
+}
+bool InventoryTabMenuIsGermanic(int32 l) {
+    return l == kLanguage_German || l == kLanguage_Italian || l == kLanguage_Spanish;
+}
 
 }  // namespace
 
@@ -89,10 +96,13 @@ const char* InventoryTabMenu::String(const char* key) const {
     return text ? text : (key ? key : " ");
 }
 
-bool InventoryTabMenu::IsWideLayout() const { return m_variant != kVariant_FirstHero || InventoryTabMenuLanguage() != kLanguage_English; }
+bool InventoryTabMenu::IsWideLayout() const {
+    return m_variant != kVariant_FirstHero || InventoryTabMenuLanguage() != kLanguage_English;
+}
 
 tbTextComponent* InventoryTabMenu::MakeText(uint32 colour) {
-    tbTextComponent* t = TabPageParts::MakeText(m_renderPass, " ", colour, true, 20.0f, tbRenderObjectFont::kAlign_Left);
+    tbTextComponent* t =
+        TabPageParts::MakeText(m_renderPass, " ", colour, true, 20.0f, tbRenderObjectFont::kAlign_Left);
     AddComponent(t, true);
     return t;
 }
@@ -109,8 +119,8 @@ int32 InventoryTabMenu::ShownSlotFor(int32 cell) const {
 void InventoryTabMenu::Build() {
     const SaveData& save = SaveManager::GetSaveSlot();
     const bool reaper = m_variant == kVariant_Reaper;
-    m_pHeaderFrame = MakePanel(m_renderPass, reaper ? "cornerThin" : "cornerIn", reaper ? "barThin" : "barThin2", 17,
-                               kHeaderRows);
+    m_pHeaderFrame =
+        MakePanel(m_renderPass, reaper ? "cornerThin" : "cornerIn", reaper ? "barThin" : "barThin2", 17, kHeaderRows);
     AddComponent(m_pHeaderFrame, true);
     TiledRectAnim* grid = MakePanel(m_renderPass, "cornerOut", "barThin", 20, 8);
     grid->SetPosition(-16.0f, 0.8f, 10.0f);
@@ -238,7 +248,8 @@ void InventoryTabMenu::Select(int32 cell, bool apply, bool force, bool withSound
     if (apply) {
         if (withSound) MenuSound::Play(m_sound, kSound_Select, MenuSound::kScene_Game);
         if (PlayerUtil::GetPlayerActiveCount() > 0) {
-            if (gkEnvPlayer* player = PlayerUtil::GetPlayer(m_playerIndex)) player->SetSubWeapon(slot, false, false, true);
+            if (gkEnvPlayer* player = PlayerUtil::GetPlayer(m_playerIndex))
+                player->SetSubWeapon(slot, false, false, true);
         }
         SaveManager::GetSaveSlot().uPlayerSubWeaponSlotCurrent = uint32(cell);
         PlayerUtil::SetPlayerSubWeaponSlot(m_playerIndex, uint32(cell));
@@ -265,7 +276,7 @@ void InventoryTabMenu::Select(int32 cell, bool apply, bool force, bool withSound
         m_pPreviewIcon->ShowUpgradeLevel();
         if (save.uGameCompleteCount != 0 && slot == kHealingSkullSlot) {
             IconAnim* overlay = m_pPreviewIcon->GetOverlay() ? m_pPreviewIcon->GetOverlay()
-                                                              : m_pPreviewIcon->CreateOverlay(m_renderPass);
+                                                             : m_pPreviewIcon->CreateOverlay(m_renderPass);
             if (overlay) {
                 overlay->SetLook(kInventoryTabMenuHudBundle, -1);
                 overlay->PlayLook(kInventoryTabMenuOverheatSequence, -1, 1.0f);

@@ -63,7 +63,9 @@ public:
     int32 GetCurrentSlot() const { return m_currentSlot; }
     int32 GetShownItem() const { return m_shownItem; }
     int32 GetCellItem(int32 cell) const { return cell >= 0 && cell < kCellSlots ? m_cellItems[cell] : 0; }
-    SubWeaponIcon* GetCellIcon(int32 cell) const { return cell >= 0 && cell < kCellSlots ? m_cellIcons[cell] : nullptr; }
+    SubWeaponIcon* GetCellIcon(int32 cell) const {
+        return cell >= 0 && cell < kCellSlots ? m_cellIcons[cell] : nullptr;
+    }
     bool IsShown() const { return m_bShown; }
     bool IsCostShown() const { return m_bCostShown; }
     bool IsWideLayout() const;

@@ -19,7 +19,9 @@ constexpr f32 kSmallFrameZ = 0.1f;
 constexpr f32 kItemIconBackdropZ = 0.01f;
 constexpr f32 kOverlayZ = -0.01f;
 
-bool IsNoItem(int32 type) { return type == kItem_None || type == kItem_CustomNone || type >= kItemTypeCount || type < 0; }
+bool IsNoItem(int32 type) {
+    return type == kItem_None || type == kItem_CustomNone || type >= kItemTypeCount || type < 0;
+}
 bool IsDecreeContent(int32 type) { return type >= kItem_FirstDecreeContent && type <= kItem_LastDecreeContent; }
 bool IsCurio(int32 type) { return type >= kItem_FirstCurio && type <= kItem_LastCurio; }
 
@@ -33,7 +35,8 @@ bool WantsAltRailPalette() {
 
 tbVector3 OffsetFor(int32 type) {
     if (type == kItem_SongScroll) return tbVector3(0.0f, -0.8f, 0.0f);
-    if (type == kItem_DevoveCoin || type == kItem_BloodSkull || type == kItem_CrownCoin) return tbVector3(0.0f, -0.6f, 0.0f);
+    if (type == kItem_DevoveCoin || type == kItem_BloodSkull || type == kItem_CrownCoin)
+        return tbVector3(0.0f, -0.6f, 0.0f);
     return tbVector3(0.0f, 0.0f, 0.0f);
 }
 
@@ -88,7 +91,8 @@ IconAnim* ItemIcon::MakeAnim(tbRenderPass* pass, const tbVector3& position) {
 }
 
 void ItemIcon::MakeDecreeBackdrop() {
-    m_decreeBackdrop = MakeAnim(m_picture->GetRenderPass(), m_picture->GetPosition() + tbVector3(0.0f, 0.0f, kItemIconBackdropZ));
+    m_decreeBackdrop =
+        MakeAnim(m_picture->GetRenderPass(), m_picture->GetPosition() + tbVector3(0.0f, 0.0f, kItemIconBackdropZ));
     m_decreeBackdrop->SetLook(IconAnim::kDecreeBundle, -1);
     m_decreeBackdrop->PlayLook(IconAnim::kDecreeBackdrop, -1, 1.0f);
     m_decreeBackdrop->SetDepth(m_picture->GetDepth());

@@ -82,7 +82,8 @@ bool HasCardObjects() {
 
 ItemInfoPrompt::ItemInfoPrompt(const tbVector3& position, int32 itemType, int32 kind, f32 delay, bool decreeFull,
                                int32 cardId)
-    : m_itemType(itemType), m_cardId(cardId), m_position(position), m_timer(delay), m_kind(kind), m_decreeFull(decreeFull) {
+    : m_itemType(itemType), m_cardId(cardId), m_position(position), m_timer(delay), m_kind(kind),
+      m_decreeFull(decreeFull) {
     AddComponent(&m_sound, false);
     if (!IsTextDisplay() && gkWorld::Exists()) m_pWorld = gkWorld::GetInstance();
 }
@@ -145,8 +146,8 @@ void ItemInfoPrompt::Open() {
             w = 13, h = 6;
         } else if (item == 30) {
             w = 13, h = 6, m_textWidth = 19;
-        } else if (item == 64 || item == 147 || item == 191 || item == 195 || item == 198 || ItemInfoPromptInRange(item, 203, 205) ||
-                   item == 217 || item == 222) {
+        } else if (item == 64 || item == 147 || item == 191 || item == 195 || item == 198 ||
+                   ItemInfoPromptInRange(item, 203, 205) || item == 217 || item == 222) {
             w = 13, h = 7, m_textWidth = 19;
             if (item == 222 && language == 1) w = 15, m_textWidth = 21;
             if (ItemInfoPromptInRange(item, 203, 205) && language != 0 && language != 6) {
@@ -234,7 +235,8 @@ void ItemInfoPrompt::BuildTexts() {
         ty += 0.4f;
         icon.y += 0.2f;
     }
-    m_pTitle = MakeText(String(row.nameKey), kTitleColor, 17.0f, kItemInfoPromptAlignCentre, 2, p + tbVector3(tx, ty, 0.0f), true);
+    m_pTitle = MakeText(String(row.nameKey), kTitleColor, 17.0f, kItemInfoPromptAlignCentre, 2,
+                        p + tbVector3(tx, ty, 0.0f), true);
     m_pTitle->Update(kItemInfoPromptStep);
     icon.x = -0.5f * m_pTitle->GetTextWidth() - 1.0f;
     f32 d = m_pTitle->GetLineCount() > 1 ? -0.8f : 0.0f;
@@ -268,13 +270,15 @@ void ItemInfoPrompt::BuildTexts() {
     if (titleDrop != 0.0f) m_pTitle->SetPosition(m_pTitle->GetPosition() - tbVector3(0.0f, titleDrop, 0.0f));
 
     const bool alchemist = g_saveSlot.uPlayerType == kPlayerType_Devove;
-    const bool hinted = ItemInfoPromptInRange(item, 35, 47) || ItemInfoPromptInRange(item, 93, 101) || ItemInfoPromptInRange(item, 149, 160) || ItemInfoPromptInRange(item, 190, 199);
+    const bool hinted = ItemInfoPromptInRange(item, 35, 47) || ItemInfoPromptInRange(item, 93, 101) ||
+                        ItemInfoPromptInRange(item, 149, 160) || ItemInfoPromptInRange(item, 190, 199);
     if (hinted) {
         if (alchemist && ItemInfoPromptInRange(item, 35, 47)) {
             d += 0.8f;
         } else {
             const char* key = SaveData::UsesRelicInputForCampaign() ? "iteminfo_use_alt" : "iteminfo_use";
-            m_pHint = MakeText(String(key), kWhite, 30.0f, kItemInfoPromptAlignCentre, 0, tbVector3(p.x - 0.01f, p.y + d + 3.0f, p.z), true);
+            m_pHint = MakeText(String(key), kWhite, 30.0f, kItemInfoPromptAlignCentre, 0,
+                               tbVector3(p.x - 0.01f, p.y + d + 3.0f, p.z), true);
             m_pHint->Update(0.0f);
         }
     }
@@ -289,7 +293,8 @@ void ItemInfoPrompt::BuildTexts() {
     }
     if (alchemist && (ItemInfoPromptInRange(item, 35, 44) || item == 47)) text = String("relic_dvk_trash_desc");
     f32 descriptionWidth = f32(m_textWidth);
-    const bool curioLevel2 = IsReaperContext() && ItemInfoPromptInRange(item, 149, 159) && GetRelicUpgradeLevel(item) != 0;
+    const bool curioLevel2 =
+        IsReaperContext() && ItemInfoPromptInRange(item, 149, 159) && GetRelicUpgradeLevel(item) != 0;
     if (curioLevel2 && HasKey(levelKey)) {
         char key2[128];
         std::snprintf(key2, sizeof(key2), "%s", levelKey);
@@ -299,7 +304,8 @@ void ItemInfoPrompt::BuildTexts() {
         text = text + (asian ? "\n<f cn=en>" : " <f cn=en>") + String(key2) + "</f>";
         if (asian) descriptionWidth -= 1.0f;
     }
-    m_pDescription = MakeText(text.c_str(), kWhite, descriptionWidth, kAlignDescription, 0, tbVector3(p.x, p.y + d + 1.0f, p.z), true);
+    m_pDescription = MakeText(text.c_str(), kWhite, descriptionWidth, kAlignDescription, 0,
+                              tbVector3(p.x, p.y + d + 1.0f, p.z), true);
     if (item == 64) m_pDescription->SetSpacing(0.3f);
     m_pIcon = new ItemIcon(&passMenu, icon, false, item);
     AddComponent(m_pIcon, true);
@@ -331,31 +337,35 @@ void ItemInfoPrompt::BuildCardContents() {
     } else if (IsCheatCard(item)) {
         title = String(ItemDefines::Get(item).nameKey);
     }
-    m_pTitle = MakeText(title, kTitleColor, titleWidth, kItemInfoPromptAlignCentre, 2, tbVector3(p.x, p.y + ty + 5.0f, p.z), true);
+    m_pTitle = MakeText(title, kTitleColor, titleWidth, kItemInfoPromptAlignCentre, 2,
+                        tbVector3(p.x, p.y + ty + 5.0f, p.z), true);
     m_pTitle->SetVisible(!m_hasReveal);
     m_pTitle->Update(kItemInfoPromptStep);
     if (!IsCheatCard(item)) {
-        tbTextComponent* reminder = MakeText(String(item == 183 ? "deck_addMultiReminder" : "deck_addToReminder"), kWhite,
-                                             language == 0 ? 17.0f : 20.0f, kItemInfoPromptAlignCentre, 2, tbVector3(p.x, p.y - 4.0f, p.z), true);
+        tbTextComponent* reminder = MakeText(String(item == 183 ? "deck_addMultiReminder" : "deck_addToReminder"),
+                                             kWhite, language == 0 ? 17.0f : 20.0f, kItemInfoPromptAlignCentre, 2,
+                                             tbVector3(p.x, p.y - 4.0f, p.z), true);
         reminder->SetVisible(!m_hasReveal);
         reminder->Update(kItemInfoPromptStep);
         const bool wide = ItemInfoPromptInRange(language, 1, 4) || language == 7 || language == 8;
         const f32 dx = wide ? 4.2f : 2.0f;
         const f32 dy = (language == 10 || language == 11) ? 0.4f : 0.0f;
-        tbTextComponent* edit = MakeText(String("card_menu_edit"), kWhite, f32(m_textWidth), kItemInfoPromptAlignLeft, 0,
-                                         tbVector3(p.x - dx, p.y + dy - 7.2f, p.z), false);
-        tbTextComponent* confirm = MakeText(String("card_menu_confirm"), kWhite, f32(m_textWidth), kItemInfoPromptAlignRight, 0,
-                                            tbVector3(p.x + dx, p.y + dy - 7.2f, p.z), false);
+        tbTextComponent* edit = MakeText(String("card_menu_edit"), kWhite, f32(m_textWidth), kItemInfoPromptAlignLeft,
+                                         0, tbVector3(p.x - dx, p.y + dy - 7.2f, p.z), false);
+        tbTextComponent* confirm =
+            MakeText(String("card_menu_confirm"), kWhite, f32(m_textWidth), kItemInfoPromptAlignRight, 0,
+                     tbVector3(p.x + dx, p.y + dy - 7.2f, p.z), false);
         edit->SetVisible(!m_hasReveal);
         confirm->SetVisible(!m_hasReveal);
         if (IsMystery(item)) {
-            m_pRibbon = new TextRibbon(&passMenu, tbVector3(0.0f, -2.8f, 0.0f), String(ItemDefines::Get(item).nameKey), 0, palette);
+            m_pRibbon = new TextRibbon(&passMenu, tbVector3(0.0f, -2.8f, 0.0f), String(ItemDefines::Get(item).nameKey),
+                                       0, palette);
             AddComponent(m_pRibbon, true);
         }
     }
     if (ItemInfoPromptInRange(item, 180, 182)) {
-        tbTextComponent* description = MakeText(String(ItemDefines::Get(item).descriptionKey), kWhite, 20.0f, kItemInfoPromptAlignCentre,
-                                                3, tbVector3(p.x, p.y - 2.6f, p.z), true);
+        tbTextComponent* description = MakeText(String(ItemDefines::Get(item).descriptionKey), kWhite, 20.0f,
+                                                kItemInfoPromptAlignCentre, 3, tbVector3(p.x, p.y - 2.6f, p.z), true);
         description->Update(kItemInfoPromptStep);
     }
 }
@@ -458,7 +468,8 @@ void ItemInfoPrompt::UpdateReveal(f32 dt) {
     }
     if (m_timer > 0.0f) {
         if (m_pTitle) {
-            const bool first = m_cardId >= 0 && m_cardId < SaveData::kCardCount && g_saveSlot.rCardsCollected[m_cardId] == 1;
+            const bool first =
+                m_cardId >= 0 && m_cardId < SaveData::kCardCount && g_saveSlot.rCardsCollected[m_cardId] == 1;
             if (first) m_blinkTime += dt;
             m_pTitle->SetColor(first && int32(m_blinkTime * 60.0f) % 12 >= 6 ? kWhite : kTitleColor);
         }
@@ -490,7 +501,8 @@ void ItemInfoPrompt::Update(float dt) {
         case kState_Reclaimed: {
             const f32 before = m_timer;
             m_timer = before - dt;
-            if (before > 0.1f && m_timer < 0.1f) MenuSound::Play(m_sound, kItemInfoPromptSound_Flip, MenuSound::kScene_Game);
+            if (before > 0.1f && m_timer < 0.1f)
+                MenuSound::Play(m_sound, kItemInfoPromptSound_Flip, MenuSound::kScene_Game);
             if (m_timer <= 0.0f) {
                 SetTextsVisible(true);
                 m_state = kState_Shown;
@@ -499,8 +511,8 @@ void ItemInfoPrompt::Update(float dt) {
         }
         case kState_Shown:
             if (!controller) break;
-            if (ItemInfoPromptIsPressed(controller, "start") || ItemInfoPromptIsPressed(controller, "buttonA") || ItemInfoPromptIsPressed(controller, "buttonB") ||
-                ItemInfoPromptIsPressed(controller, "buttonC")) {
+            if (ItemInfoPromptIsPressed(controller, "start") || ItemInfoPromptIsPressed(controller, "buttonA") ||
+                ItemInfoPromptIsPressed(controller, "buttonB") || ItemInfoPromptIsPressed(controller, "buttonC")) {
                 Close();
             }
             break;
@@ -512,7 +524,8 @@ void ItemInfoPrompt::Update(float dt) {
                     m_pWorld->SetPauseHold(false);
                 }
                 m_pWorld->ReleasePause(this);
-                if (ItemInfoPromptInRange(m_itemType, 170, 178) && m_pWorld->GetEnv()) m_pWorld->GetEnv()->UpdateCardCountPrompt();
+                if (ItemInfoPromptInRange(m_itemType, 170, 178) && m_pWorld->GetEnv())
+                    m_pWorld->GetEnv()->UpdateCardCountPrompt();
             }
             m_state = kState_Finished;
             break;

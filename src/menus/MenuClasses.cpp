@@ -2,6 +2,4 @@
 
 #include "menus/MessagePrompt.h"
 
-void MenuClasses::Register() {
-    MessagePrompt::Install();
-}
+void MenuClasses::Register() { MessagePrompt::Install(); }

@@ -52,8 +52,8 @@ MenuPlayerPortrait::MenuPlayerPortrait(tbEnv* env, int32 kind, tbRenderPass* pas
     if (m_kind.kind != kKind_Text) {
         m_bundle = m_kind.bundle;
         if (m_kind.speakerPortrait != kNoSpeaker) {
-            m_bundle = DialogueManager::GetInstance().GetHeroPortrait(false, IsJapanese(language),
-                                                                       m_kind.speakerPortrait);
+            m_bundle =
+                DialogueManager::GetInstance().GetHeroPortrait(false, IsJapanese(language), m_kind.speakerPortrait);
             if (!m_bundle) m_bundle = DialogueManager::kGenericPortrait;
         }
         m_portrait = new tbAnimComponent(pass);
@@ -66,8 +66,8 @@ MenuPlayerPortrait::MenuPlayerPortrait(tbEnv* env, int32 kind, tbRenderPass* pas
         const char* text = m_strings.IsLoaded() ? m_strings.GetString(kLabelKey) : nullptr;
         const bool wide = language >= 0 && language < 32 && ((kWideFontLanguages >> language) & 1u);
         m_label = new tbTextComponent();
-        m_label->Init(&passTop, wide ? kWideFont : kMenuPlayerPortraitSmallFont, text ? text : kLabelKey, kLabelColour, false, 0.0f,
-                      0.0f, nullptr, kMenuPlayerPortraitLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_label->Init(&passTop, wide ? kWideFont : kMenuPlayerPortraitSmallFont, text ? text : kLabelKey, kLabelColour,
+                      false, 0.0f, 0.0f, nullptr, kMenuPlayerPortraitLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         m_label->SetFollowTarget(&GetTransform(), follow);
         m_label->SetOffset(tbVector3(-0.7f, -1.2f, 0.0f));
         AddComponent(m_label, true);

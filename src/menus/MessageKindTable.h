@@ -7,7 +7,7 @@ struct MessageKind {
     const char* titleKey;  ///< null: no title
     const char* textKey;
     int32 mode;
-    int32 width;   ///< frame tiles
+    int32 width;  ///< frame tiles
     int32 height;
     bool grows;
     f32 z;

@@ -76,9 +76,7 @@ bool MessagePromptIn(int32 language, std::initializer_list<int32> set) {
 bool IsKind(int32 kind, std::initializer_list<int32> set) { return MessagePromptIn(kind, set); }
 
 /// Kinds whose text sits centred under the title.
-bool CentresText(int32 kind) {
-    return IsKind(kind, {1, 2, 5, 6, 40, 46, 47}) || (kind >= 14 && kind <= 33);
-}
+bool CentresText(int32 kind) { return IsKind(kind, {1, 2, 5, 6, 40, 46, 47}) || (kind >= 14 && kind <= 33); }
 
 int32 MessagePromptLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
@@ -174,11 +172,13 @@ void MessagePrompt::BuildFrame() {
     if (IsKind(m_kind, {28, 32, 33}) && language == kMessagePromptFrench) w += 2;
     if (IsKind(m_kind, {37, 38}) && VersusWideLanguage::IsSet()) w += 2;
     if (IsKind(m_kind, {39, 48}) && language == kMessagePromptItalian) w += 2;
-    if (m_kind == kKind_PatchDelete && MessagePromptIn(language, {kMessagePromptFrench, kMessagePromptItalian, kMessagePromptChineseTraditional})) {
+    if (m_kind == kKind_PatchDelete &&
+        MessagePromptIn(language, {kMessagePromptFrench, kMessagePromptItalian, kMessagePromptChineseTraditional})) {
         w += 2;
         h += 2;
     }
-    if (m_kind == 13 && MessagePromptIn(language, {kMessagePromptItalian, kMessagePromptGerman, kMessagePromptSpanish, kMessagePromptRussian, kMessagePromptPortuguese})) {
+    if (m_kind == 13 && MessagePromptIn(language, {kMessagePromptItalian, kMessagePromptGerman, kMessagePromptSpanish,
+                                                   kMessagePromptRussian, kMessagePromptPortuguese})) {
         w += 1;
         leftColumn = true;
     }
@@ -212,8 +212,8 @@ void MessagePrompt::BuildFrame() {
 tbTextComponent* MessagePrompt::MakeText(const char* text, bool box, f32 boxWidth, uint32 align, const tbVector3& at,
                                          uint32 colour) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(m_renderPass, kFont, text ? text : "", colour, box, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0,
-            0, false, 0);
+    t->Init(m_renderPass, kFont, text ? text : "", colour, box, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
+            false, 0);
     t->SetSpacing(kMessagePromptSpacing);
     t->SetPosition(at);
     t->SetVisible(true);
@@ -246,12 +246,14 @@ void MessagePrompt::BuildContents() {
     const f32 zt = row.z - 1.0f;
     if (m_kind >= 11 && m_kind <= 13) {
         const bool airship = m_kind == 13;
-        const bool shifted = airship && MessagePromptIn(language, {kMessagePromptItalian, kMessagePromptGerman, kMessagePromptSpanish, kMessagePromptRussian, kMessagePromptPortuguese});
+        const bool shifted =
+            airship && MessagePromptIn(language, {kMessagePromptItalian, kMessagePromptGerman, kMessagePromptSpanish,
+                                                  kMessagePromptRussian, kMessagePromptPortuguese});
         const f32 depth = airship ? p.z - 8.0f : p.z + zt;
         f32 textX = p.x + 4.0f;
         if (shifted) textX -= language == kMessagePromptItalian ? 1.8f : 1.6f;
-        m_bodyText = MakeText(String(row.textKey), true, 16.0f, kAlignLeftMiddle, tbVector3(textX, p.y - 0.2f, depth),
-                              kWhite);
+        m_bodyText =
+            MakeText(String(row.textKey), true, 16.0f, kAlignLeftMiddle, tbVector3(textX, p.y - 0.2f, depth), kWhite);
         f32 glyphX = p.x + 2.2f;
         if (language == kMessagePromptJapaneseKana || shifted) glyphX = p.x + 2.4f;
         m_glyphText = MakeText(airship ? "<b menuaction=select></b>" : "<b menuaction=buttonB></b>", false, 0.0f,
@@ -261,7 +263,8 @@ void MessagePrompt::BuildContents() {
         f32 box = m_kind == 36 ? 20.0f : 16.0f;
         if (m_kind == 41 || m_kind == 42) {
             box = f32(row.width) + 10.0f;
-            if (MessagePromptIn(language, {kMessagePromptJapaneseKanji, kMessagePromptKorean, kMessagePromptChineseSimplified, kMessagePromptChineseTraditional})) {
+            if (MessagePromptIn(language, {kMessagePromptJapaneseKanji, kMessagePromptKorean,
+                                           kMessagePromptChineseSimplified, kMessagePromptChineseTraditional})) {
                 yo = 1.5f;
             } else if (language == kMessagePromptFrench) {
                 yo = 2.1f;
@@ -269,11 +272,12 @@ void MessagePrompt::BuildContents() {
                 yo = 1.2f;
             }
         }
-        m_bodyText = MakeText(String(row.textKey), true, box, kAlignCentreTop, tbVector3(p.x, p.y + yo, p.z + zt),
-                              kWhite);
+        m_bodyText =
+            MakeText(String(row.textKey), true, box, kAlignCentreTop, tbVector3(p.x, p.y + yo, p.z + zt), kWhite);
         if (m_kind == 41) {
             f32 ya = -2.8f;
-            if (MessagePromptIn(language, {kMessagePromptChineseSimplified, kMessagePromptChineseTraditional})) ya = -2.2f;
+            if (MessagePromptIn(language, {kMessagePromptChineseSimplified, kMessagePromptChineseTraditional}))
+                ya = -2.2f;
             if (MessagePromptIn(language, {kMessagePromptJapaneseKanji, kMessagePromptKorean})) ya = -2.5f;
             m_extraText = MakeText(String("confirm_button_a"), true, box - 4.0f, kMessagePromptAlignRight,
                                    tbVector3(p.x, p.y + ya, p.z + zt), kWhite);
@@ -295,7 +299,8 @@ void MessagePrompt::BuildTitledContents(const MessageKind& row, int32 language) 
     if (m_kind == 40 && language == kMessagePromptPortuguese) at.x += 0.2f;
     if (m_kind == 37) at += tbVector3(0.0f, 0.5f, -60.0f);
     if (m_kind == 38) {
-        const bool cjk = MessagePromptIn(language, {kMessagePromptJapaneseKanji, kMessagePromptKorean, kMessagePromptChineseSimplified, kMessagePromptChineseTraditional});
+        const bool cjk = MessagePromptIn(language, {kMessagePromptJapaneseKanji, kMessagePromptKorean,
+                                                    kMessagePromptChineseSimplified, kMessagePromptChineseTraditional});
         at += tbVector3(0.0f, cjk ? 0.5f : 0.1f, -60.0f);
     }
     if (m_kind == 39) {
@@ -308,7 +313,8 @@ void MessagePrompt::BuildTitledContents(const MessageKind& row, int32 language) 
     if (m_kind == 6) textBox = 32.0f;
     if (m_kind == kKind_PatchDelete) {
         f32 up = 0.8f;
-        if (MessagePromptIn(language, {kMessagePromptFrench, kMessagePromptItalian, kMessagePromptChineseTraditional})) {
+        if (MessagePromptIn(language,
+                            {kMessagePromptFrench, kMessagePromptItalian, kMessagePromptChineseTraditional})) {
             up += 0.8f;
             textBox = 28.0f;
         }
@@ -409,7 +415,8 @@ void MessagePrompt::UpdateWaiting(float dt) {
                              (controller && controller->AnyKeyPressed());
             const bool button = controller && controller->AnyButtonPressed(false, true);
             if (key || button) {
-                if (m_kind == kKind_AllCampaignsClear) MenuSound::Play(m_sound, kSound_AllClear, MenuSound::kScene_Game);
+                if (m_kind == kKind_AllCampaignsClear)
+                    MenuSound::Play(m_sound, kSound_AllClear, MenuSound::kScene_Game);
                 StartClosing();
             }
             break;
@@ -426,10 +433,12 @@ void MessagePrompt::UpdateWaiting(float dt) {
             break;
         case kMessageMode_Choice: {
             const bool swapped = Game::IsConfirmCancelSwapped();
-            const bool confirm = controller && (controller->ActionPressed(Game::GetConfirmButtonName()) != 0.0f ||
-                                                (swapped && controller->ActionPressed(Game::GetAltButtonName()) != 0.0f));
-            const bool cancel = controller && (controller->ActionPressed(Game::GetCancelButtonName()) != 0.0f ||
-                                               (!swapped && controller->ActionPressed(Game::GetAltButtonName()) != 0.0f));
+            const bool confirm =
+                controller && (controller->ActionPressed(Game::GetConfirmButtonName()) != 0.0f ||
+                               (swapped && controller->ActionPressed(Game::GetAltButtonName()) != 0.0f));
+            const bool cancel =
+                controller && (controller->ActionPressed(Game::GetCancelButtonName()) != 0.0f ||
+                               (!swapped && controller->ActionPressed(Game::GetAltButtonName()) != 0.0f));
             if (confirm) {
                 if (m_kind == 43 || m_kind == 44) {
                     StartSaveRetry();

@@ -29,12 +29,19 @@ const tbVector3 kNameAnchor(0.0f, 3.0f, 0.0f);
 constexpr const char* kDefaultNames[] = {"defaultName_gorvin", "defaultName_devove", "defaultName_devedid",
                                          "defaultName_zova"};
 
-enum NameEntryPromptLanguage : int32 { kNameEntryPromptJapaneseKanji = 5, kNameEntryPromptJapaneseKana = 6, kNameEntryPromptKorean = 9, kNameEntryPromptChineseS = 10, kNameEntryPromptChineseT = 11 };
+enum NameEntryPromptLanguage : int32 {
+    kNameEntryPromptJapaneseKanji = 5,
+    kNameEntryPromptJapaneseKana = 6,
+    kNameEntryPromptKorean = 9,
+    kNameEntryPromptChineseS = 10,
+    kNameEntryPromptChineseT = 11
+};
 
 int32 NameEntryPromptLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
 bool IsKoreanOrChinese(int32 language) {
-    return language == kNameEntryPromptKorean || language == kNameEntryPromptChineseS || language == kNameEntryPromptChineseT;
+    return language == kNameEntryPromptKorean || language == kNameEntryPromptChineseS ||
+           language == kNameEntryPromptChineseT;
 }
 
 /// The special key under a column of a keyboard, 0 when none.
@@ -108,8 +115,9 @@ uint32 NameEntryPrompt::Utf8DecodeChar(const char** cursor, int32* length) {
 NameEntryPrompt::NameEntryPrompt(int32 defaultNameIndex) : m_defaultNameIndex(defaultNameIndex) {
     AddComponent(&m_sound, false);
     const int32 language = NameEntryPromptLanguage();
-    m_keyboardMode = (language == kNameEntryPromptJapaneseKana || language == kNameEntryPromptJapaneseKanji) ? kKeyboardMode_Hiragana
-                                                                               : kKeyboardMode_Alphanumeric;
+    m_keyboardMode = (language == kNameEntryPromptJapaneseKana || language == kNameEntryPromptJapaneseKanji)
+                         ? kKeyboardMode_Hiragana
+                         : kKeyboardMode_Alphanumeric;
     m_bKanaKeys = language == kNameEntryPromptJapaneseKanji || language == kNameEntryPromptJapaneseKana;
     if (m_defaultNameIndex >= int32(TB_ARRAY_SIZE(kDefaultNames))) {
         tbLog("NameEntryPrompt: hero type %d has no default name\n", m_defaultNameIndex);
@@ -122,21 +130,21 @@ NameEntryPrompt::NameEntryPrompt(int32 defaultNameIndex) : m_defaultNameIndex(de
     AddComponent(m_pMenuManager, true);
 
     m_pCursor = new CornerCursor(CornerCursor::kStyle_Default);
-    m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(),
-                               tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
+    m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
+                                                              tbTransformFollowerComponent::kFollow_Scale);
     AddComponent(m_pCursor, true);
     m_pMenuManager->SetListener(m_pCursor);
 
     m_pCaretText = new tbTextComponent();
-    m_pCaretText->Init(&passMenu, kNameEntryPromptFont, "_", kWhite, true, 1.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                       kLanguageMask);
+    m_pCaretText->Init(&passMenu, kNameEntryPromptFont, "_", kWhite, true, 1.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f, 1.0f,
+                       0, 0, false, kLanguageMask);
     m_pCaretText->SetVisible(true);
     AddComponent(m_pCaretText, true);
     UpdateCaretPosition();
 
     m_pNameText = new tbTextComponent();
-    m_pNameText->Init(&passMenu, kNameEntryPromptFont, m_rName, kWhite, true, 8.0f, 0.0f, nullptr, 0x01, 1.0f, 1.0f, 1.0f, 0, 0,
-                      false, kLanguageMask);
+    m_pNameText->Init(&passMenu, kNameEntryPromptFont, m_rName, kWhite, true, 8.0f, 0.0f, nullptr, 0x01, 1.0f, 1.0f,
+                      1.0f, 0, 0, false, kLanguageMask);
     m_pNameText->SetPosition(kNameAnchor);
     m_pNameText->SetVisible(true);
     AddComponent(m_pNameText, true);
@@ -155,7 +163,8 @@ NameEntryPrompt::NameEntryPrompt(int32 defaultNameIndex) : m_defaultNameIndex(de
             }
             if (text) text->SetOffset(text->GetOffset() + tbVector3(0.0f, -0.4f, 0.0f));
         }
-        if (m_bKanaKeys && language == kNameEntryPromptJapaneseKanji && text) text->SetFont(kNameEntryPromptFont, kLanguageMask);
+        if (m_bKanaKeys && language == kNameEntryPromptJapaneseKanji && text)
+            text->SetFont(kNameEntryPromptFont, kLanguageMask);
         tbMenuAction* action = item->FindComponent<tbMenuAction>();
         if (!action) {
             action = new tbMenuAction(m_pMenuManager, key);
@@ -241,8 +250,8 @@ uint32 NameEntryPrompt::BuildKeyboard() {
             char caption[4] = {};
             EncodeUtf8(code, caption);
             tbTextComponent* text = new tbTextComponent();
-            text->Init(&passMenu, kNameEntryPromptFont, caption, kWhite, true, 6.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f, 1.0f, 0, 0,
-                       false, kLanguageMask);
+            text->Init(&passMenu, kNameEntryPromptFont, caption, kWhite, true, 6.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f,
+                       1.0f, 0, 0, false, kLanguageMask);
             text->SetFollowTarget(transform, tbTransformFollowerComponent::kFollow_Position |
                                                  tbTransformFollowerComponent::kFollow_Scale);
             text->SetOffset(tbVector3(0.0f, -0.4f, 0.0f));
@@ -333,7 +342,7 @@ void NameEntryPrompt::OnSelectAction(uint32 id) {
     if (id >= kNameKey_Hiragana && id <= kNameKey_Alphanumeric) {
         if (!SpecialAction(id)) return;
         MenuSound::Play(m_sound, kSound_Type, MenuSound::kScene_Game);
-        m_keyboardMode = id == kNameKey_Hiragana ? kKeyboardMode_Hiragana
+        m_keyboardMode = id == kNameKey_Hiragana   ? kKeyboardMode_Hiragana
                          : id == kNameKey_Katakana ? kKeyboardMode_Katakana
                                                    : kKeyboardMode_Alphanumeric;
         BuildKeyboard();
@@ -422,8 +431,8 @@ void NameEntryPrompt::ShowName() {
 }
 
 void NameEntryPrompt::UpdateCaretPosition() {
-    m_pCaretText->SetPosition(tbVector3(kNameAnchor.x - 3.6f + 0.8f * f32(m_charCount), kNameAnchor.y - 0.1f,
-                                        kNameAnchor.z));
+    m_pCaretText->SetPosition(
+        tbVector3(kNameAnchor.x - 3.6f + 0.8f * f32(m_charCount), kNameAnchor.y - 0.1f, kNameAnchor.z));
 }
 
 void NameEntryPrompt::Update(float dt) {

@@ -66,8 +66,8 @@ int32 InitialMax(int32 type) {
 
 tbTextComponent* MakeText(tbRenderPass* pass, const tbTransformComponent* follow, const tbVector3& offset) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(pass, kOptionMenuObjectFont, "", OptionMenuObject::kWhite, false, 0.0f, 0.0f, nullptr, OptionMenuObject::kTextAlign,
-               1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(pass, kOptionMenuObjectFont, "", OptionMenuObject::kWhite, false, 0.0f, 0.0f, nullptr,
+               OptionMenuObject::kTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     text->SetFollowTarget(follow, tbTransformFollowerComponent::kFollow_Position);
     text->SetOffset(offset);
     return text;
@@ -353,12 +353,16 @@ void OptionMenuObject::LayoutArrows(tbTextComponent* text) {
     anchor.y += kAnchorRaise;
     const uint32 align = text->GetAlignFlags();
     if (!(align & tbRenderObjectFont::kAlign_Centre)) {
-        if (align & tbRenderObjectFont::kAlign_Left) anchor.x += halfWidth;
-        else if (align & tbRenderObjectFont::kAlign_Right) anchor.x -= halfWidth;
+        if (align & tbRenderObjectFont::kAlign_Left)
+            anchor.x += halfWidth;
+        else if (align & tbRenderObjectFont::kAlign_Right)
+            anchor.x -= halfWidth;
     }
     const f32 halfLine = text->GetLineHeight() * 0.5f;
-    if (align & tbRenderObjectFont::kAlign_Bottom) anchor.y += halfLine;
-    else if (align & tbRenderObjectFont::kAlign_Top) anchor.y -= halfLine;
+    if (align & tbRenderObjectFont::kAlign_Bottom)
+        anchor.y += halfLine;
+    else if (align & tbRenderObjectFont::kAlign_Top)
+        anchor.y -= halfLine;
     m_arrowAnchor = anchor;
     m_blinkTimer = 0.0f;
     m_arrowsLaidOut = false;
@@ -377,8 +381,8 @@ void OptionMenuObject::CreateArrows(tbRenderPass* pass) {
         if (m_arrows[side]) continue;
         tbAnimComponent* arrow = new tbAnimComponent(pass);
         if (MenuAnim::Load(arrow, kOptionMenuObjectCursorBundle)) arrow->PlaySequence(sequences[side], -1, 1.0f, false);
-        arrow->SetFollowTarget(m_transform,
-                               tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
+        arrow->SetFollowTarget(
+            m_transform, tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
         arrow->SetVisible(false);
         arrow->Update(1.0f / 60.0f);
         AddComponent(arrow, true);

@@ -65,7 +65,6 @@ constexpr int32 kSound_HoldLoop = 449;
 constexpr int32 kOptionsMenuMusicEvent = 52;
 constexpr int32 kOptionsMenuMusicScene = 2;
 
-
 constexpr uint32 kGrey = 0xFF848078u;
 constexpr uint32 kHoldColour = 0xFF0038FCu;
 constexpr f32 kScrollTime = 0.1f;
@@ -74,8 +73,18 @@ constexpr f32 kOptionsMenuScrollDownAt = -6.41f;
 constexpr uint32 kHashSeed = 123456789u;
 
 constexpr const char* kOptionsMenuLanguageNames[OptionsMenu::kLanguageCount] = {
-    "English", "French",  "Italian", "German", "Spanish", "Japanese - Kanji", "Japanese - Kana",
-    "Russian", "Brazilian Portuguese", "Korean", "Chinese - Simplified", "Chinese - Traditional",
+    "English",
+    "French",
+    "Italian",
+    "German",
+    "Spanish",
+    "Japanese - Kanji",
+    "Japanese - Kana",
+    "Russian",
+    "Brazilian Portuguese",
+    "Korean",
+    "Chinese - Simplified",
+    "Chinese - Traditional",
 };
 
 uint32 NameHash(const char* name) { return tbHash::hashlittle(name, std::strlen(name), kHashSeed); }
@@ -216,7 +225,8 @@ void OptionsMenu::Update(float dt) {
         if (m_vsync->m_wantsNote) {
             m_vsync->m_wantsNote = false;
             if (!m_pMessagePrompt) {
-                gkMessagePrompt* note = gkMessagePrompt::Create(0.0f, 0.8f, 0.0f, VsyncOption::kVariableNoteKind, &passTop);
+                gkMessagePrompt* note =
+                    gkMessagePrompt::Create(0.0f, 0.8f, 0.0f, VsyncOption::kVariableNoteKind, &passTop);
                 if (note) ShowMessagePrompt(note);
             }
         }
@@ -486,9 +496,9 @@ void OptionsMenu::OnEnterState() {
         case kState_CalibrateFull:
             m_cursor->SetVisible(false);
             // The full calibration is the brightness kind, the other the screen size.
-            m_calibratePrompt = new CalibrateScreenPrompt(
-                m_menu, state == kState_CalibrateFull ? CalibrateScreenPrompt::kKind_Brightness
-                                                      : CalibrateScreenPrompt::kKind_ScreenSize);
+            m_calibratePrompt = new CalibrateScreenPrompt(m_menu, state == kState_CalibrateFull
+                                                                      ? CalibrateScreenPrompt::kKind_Brightness
+                                                                      : CalibrateScreenPrompt::kKind_ScreenSize);
             AddComponent(m_calibratePrompt, true);
             return;
         case kState_BindAll:
@@ -543,7 +553,8 @@ void OptionsMenu::UpdateState() {
             break;
         case kState_Controls:
             if (tbMenuItem* item = m_menu->FindItemById(13)) {
-                item->SetTextColor(AnyPadAttached() && g_saveManager.GetInputConfig().bControllerEnabled ? kWhite : kGrey);
+                item->SetTextColor(AnyPadAttached() && g_saveManager.GetInputConfig().bControllerEnabled ? kWhite
+                                                                                                         : kGrey);
             }
             break;
         case kState_Calibrate:
@@ -644,7 +655,7 @@ void OptionsMenu::BuildMain() {
     static const struct {
         int32 from;
         uint32 id;
-    } kReturns[] = {{kState_Controls, 5}, {kState_BindEditor, 5}, {kState_Game, 4},  {kState_Video, 7},
+    } kReturns[] = {{kState_Controls, 5}, {kState_BindEditor, 5},    {kState_Game, 4},  {kState_Video, 7},
                     {kState_Audio, 6},    {kState_Accessibility, 8}, {kState_Data, 10}, {kState_DataHold, 10}};
     uint32 select = 4;
     for (const auto& r : kReturns) {
@@ -684,11 +695,12 @@ void OptionsMenu::BuildControls() {
         y -= kRowStep;
     };
     add(new RelicQuickSelectOption(m_menu, kFirstWidgetId + 1, x, y, 0.0f, &passMenu));
-    if (Game::HasCampaignDevedid()) add(new AlchemyQuickSelectOption(m_menu, kFirstWidgetId + 2, x, y, 0.0f, &passMenu));
+    if (Game::HasCampaignDevedid())
+        add(new AlchemyQuickSelectOption(m_menu, kFirstWidgetId + 2, x, y, 0.0f, &passMenu));
     if (!coop) add(new ControllerInputOption(m_menu, kFirstWidgetId + 3, x, y, 0.0f, &passMenu));
-    SaveFlagOption* swap = new SaveFlagOption(m_menu, kFirstWidgetId + 4, "option_confirmCancel",
-                                              OptionMenuObject::kType_InputAB, &g_saveRecord.uInputConfirmCancelSwap,
-                                              x, y, 0.0f, &passMenu);
+    SaveFlagOption* swap =
+        new SaveFlagOption(m_menu, kFirstWidgetId + 4, "option_confirmCancel", OptionMenuObject::kType_InputAB,
+                           &g_saveRecord.uInputConfirmCancelSwap, x, y, 0.0f, &passMenu);
     swap->AlignValueRight(23.4f);
     add(swap);
     const int32 previous = m_state.GetPreviousState();
@@ -803,9 +815,9 @@ void OptionsMenu::BuildAudio() {
     AddWidget(defaults, "audio", m_sliders[1]->GetId());
     if (IsVersus()) {
         y -= kRowStep;
-        SaveFlagOption* music =
-            new SaveFlagOption(m_menu, NameHash("BTBGM"), "battle_option_stagemusic", OptionMenuObject::kType_StageMusic,
-                               &g_saveRecord.uBattleStageMusic, kColumnX, y, 0.0f, &passMenu);
+        SaveFlagOption* music = new SaveFlagOption(m_menu, NameHash("BTBGM"), "battle_option_stagemusic",
+                                                   OptionMenuObject::kType_StageMusic, &g_saveRecord.uBattleStageMusic,
+                                                   kColumnX, y, 0.0f, &passMenu);
         music->SetValueTextX(23.0f);
         AddWidget(music, "audio", defaults->GetId());
     }
@@ -832,9 +844,9 @@ void OptionsMenu::BuildAccessibility() {
     AddWidget(shake, "accessibility", effects->GetId());
     if (Game::HasCampaignZova() && !IsVersus()) {
         y -= kRowStep;
-        ScreenEffectOption* cards =
-            new ScreenEffectOption(m_menu, kFirstWidgetId + 2, "option_cardcolors_mode", OptionMenuObject::kType_Colorblind,
-                                   ScreenEffectOption::kBit_Colorblind, kColumnX, y, 0.0f, &passMenu);
+        ScreenEffectOption* cards = new ScreenEffectOption(
+            m_menu, kFirstWidgetId + 2, "option_cardcolors_mode", OptionMenuObject::kType_Colorblind,
+            ScreenEffectOption::kBit_Colorblind, kColumnX, y, 0.0f, &passMenu);
         cards->m_noteOnFirstChange = m_cardGame;
         m_cardColours = cards;
         AddWidget(cards, "accessibility", shake->GetId());
@@ -1011,7 +1023,8 @@ void OptionsMenu::UpdateHold(float) {
 void OptionsMenu::EraseAll() {
     PlaySound(kSound_Erased);
     g_saveManager.ResetAll();
-    if (Game::HasVersusMode()) tbLog("OptionsMenu: the versus settings are kept: no battle manager reaches this screen\n");
+    if (Game::HasVersusMode())
+        tbLog("OptionsMenu: the versus settings are kept: no battle manager reaches this screen\n");
     g_saveRecord.uPauseOnLostFocus = 0;
     if (tbRenderDevice::Exists()) {
         tbRenderDevice* device = tbRenderDevice::GetInstance();

@@ -238,8 +238,9 @@ void PauseMenu::Open(int32 player) {
     PlaySound(kPauseMenuSound_Open, kScene_Interface);
     m_playerIndex = player;
     m_menu->SetPlayers(uint32(player), 1);
-    m_state.SetState(m_textOnly ? int32(kState_Main)
-                                : m_context == kContext_BattlePractice ? int32(kState_Practice) : int32(kState_Opening));
+    m_state.SetState(m_textOnly                             ? int32(kState_Main)
+                     : m_context == kContext_BattlePractice ? int32(kState_Practice)
+                                                            : int32(kState_Opening));
 }
 
 int32 PauseMenu::FindPausingPlayer(bool joinMode) {
@@ -341,7 +342,8 @@ void PauseMenu::OnEnterState() {
         case kState_Main: BuildMain(); break;
         case kState_Options:
             m_cursor->SetVisible(false);
-            m_optionsMenu = new OptionsMenu(false, m_playerIndex, IsVersus() ? OptionsMenu::kMode_Battle : OptionsMenu::kMode_Story);
+            m_optionsMenu = new OptionsMenu(false, m_playerIndex,
+                                            IsVersus() ? OptionsMenu::kMode_Battle : OptionsMenu::kMode_Story);
             m_optionsMenu->SetCardGame(m_context == kContext_Cards || m_context == kContext_CardChallenge);
             AddComponent(m_optionsMenu, true);
             break;
@@ -382,8 +384,7 @@ void PauseMenu::UpdateState() {
             const bool possible = CanPause();
             if (possible) {
                 g_holdOnFocusLoss = false;
-                if (player < 0 && g_saveRecord.uPauseOnLostFocus != 0 && 
-                    !tbMain::GetInstance().HasFocus()) {
+                if (player < 0 && g_saveRecord.uPauseOnLostFocus != 0 && !tbMain::GetInstance().HasFocus()) {
                     player = 0;
                 }
             } else {
@@ -683,9 +684,7 @@ void PauseMenu::Confirmed() {
             m_state.SetState(kState_Closing);
             break;
         case 13: tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, 6, 3, -1.0f, -1.0f); break;
-        case 14:
-            tbMain::RequestQuit();
-            break;
+        case 14: tbMain::RequestQuit(); break;
         default: m_state.SetState(kState_Main); break;
     }
 }

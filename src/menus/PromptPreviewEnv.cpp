@@ -48,7 +48,8 @@ constexpr f32 kRowLeft = -18.0f;
 constexpr int32 kFiglinkModes[] = {FiglinkDisplay::kMode_LevelMap, FiglinkDisplay::kMode_FileSelect};
 /// Then every item type but "no item", and the stages that hold song scrolls or coins.
 constexpr int32 kItemEntryCount = ItemDefines::kItemTypeCount - 1;
-constexpr int32 kTotalsStages[] = {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 115, 117, 118, 119, 120, 132, 133, 134};
+constexpr int32 kTotalsStages[] = {13, 14, 15,  16,  17,  18,  19,  20,  21,  22,
+                                   23, 24, 115, 117, 118, 119, 120, 132, 133, 134};
 constexpr int32 kTotalsStageCount = int32(sizeof(kTotalsStages) / sizeof(kTotalsStages[0]));
 /// The options screen in story, versus-title and versus-battle modes.
 constexpr int32 kOptionsModeCount = 3;
@@ -58,8 +59,8 @@ constexpr int32 kGearMenuCount = 3;
 /// each recipe level, the relic upgrade menu and the information prompt of every item type.
 constexpr int32 kRecipeLevelCount = 4;
 constexpr int32 kShopEntryCount = ShopCatalogue::kShopCount + kRecipeLevelCount + 1 + kItemEntryCount;
-constexpr int32 kEntryCount = kMessageKindCount + kPromptPreviewEnvHeroCount + 2 + 1 + kItemEntryCount + kTotalsStageCount +
-                              kOptionsModeCount + kGearMenuCount + kShopEntryCount;
+constexpr int32 kEntryCount = kMessageKindCount + kPromptPreviewEnvHeroCount + 2 + 1 + kItemEntryCount +
+                              kTotalsStageCount + kOptionsModeCount + kGearMenuCount + kShopEntryCount;
 /// What the previews offer: the fire wand for 2000, traded for the phase out on a trade offer.
 constexpr int32 kOfferItem = 35;
 constexpr int32 kOfferPrice = 2000;
@@ -72,7 +73,8 @@ constexpr uint32 kSampleFeats = 12;
 
 tbTextComponent* MakeText(const char* text, const tbVector3& at) {
     tbTextComponent* component = new tbTextComponent();
-    component->Init(&passMenu, kPromptPreviewEnvFont, text, kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    component->Init(&passMenu, kPromptPreviewEnvFont, text, kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
+                    0, false, 0);
     component->SetPosition(at);
     component->SetVisible(true);
     return component;
@@ -152,7 +154,9 @@ void PromptPreviewEnv::DescribeEntry(int32 index, char* out, size_t size) {
         case kEntry_AlchemyMenu: std::snprintf(out, size, "Alchemy page"); break;
         case kEntry_AlchemyQuick: std::snprintf(out, size, "Alchemy quick menu"); break;
         case kEntry_SubweaponQuick: std::snprintf(out, size, "Arcana quick menu"); break;
-        case kEntry_Shop: std::snprintf(out, size, "Shop %2d  %s", entry.value, ShopCatalogue::GetShop(entry.value)->name); break;
+        case kEntry_Shop:
+            std::snprintf(out, size, "Shop %2d  %s", entry.value, ShopCatalogue::GetShop(entry.value)->name);
+            break;
         case kEntry_Recipe: std::snprintf(out, size, "Recipe menu  level %d", entry.value); break;
         case kEntry_RelicUpgrade: std::snprintf(out, size, "Relic upgrade  item %d", entry.value); break;
         case kEntry_ItemPrompt:

@@ -13,9 +13,22 @@ class tbTextComponent;
 /// stage's item totals. Up and down choose, select opens the preview, back closes it.
 class PromptPreviewEnv : public tbEnv {
 public:
-    enum EntryKind : int32 { kEntry_Message, kEntry_NameEntry, kEntry_Figlink, kEntry_GameData, kEntry_Item, kEntry_ItemTotals, kEntry_Options,
-                           kEntry_AlchemyMenu, kEntry_AlchemyQuick, kEntry_SubweaponQuick, kEntry_Shop, kEntry_Recipe,
-                           kEntry_RelicUpgrade, kEntry_ItemPrompt };
+    enum EntryKind : int32 {
+        kEntry_Message,
+        kEntry_NameEntry,
+        kEntry_Figlink,
+        kEntry_GameData,
+        kEntry_Item,
+        kEntry_ItemTotals,
+        kEntry_Options,
+        kEntry_AlchemyMenu,
+        kEntry_AlchemyQuick,
+        kEntry_SubweaponQuick,
+        kEntry_Shop,
+        kEntry_Recipe,
+        kEntry_RelicUpgrade,
+        kEntry_ItemPrompt
+    };
     struct Entry {
         int32 kind;
         int32 value;  ///< the message kind, the hero type, the prompt's mode, the item, the stage, the

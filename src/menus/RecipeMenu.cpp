@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr const char* kRecipeMenuLabelKeys[RecipeMenu::kColumns] = {"shop_label_case", "shop_label_powder", "shop_label_fuse",
-                                                          "shop_label_burst"};
+constexpr const char* kRecipeMenuLabelKeys[RecipeMenu::kColumns] = {"shop_label_case", "shop_label_powder",
+                                                                    "shop_label_fuse", "shop_label_burst"};
 constexpr const char* kCategoryKeys[RecipeMenu::kColumns] = {"shop_category_case", "shop_category_powder",
                                                              "shop_category_fuse", "shop_category_burst"};
 constexpr const char* kRecipeMenuSmallFont = "fonts/04b_03_10.fnt";
@@ -88,8 +88,8 @@ void RecipeMenu::BuildGrid() {
     for (int32 i = 0; i < kCellCount; ++i) {
         const int32 c = i % kColumns;
         const int32 r = i / kColumns;
-        ShopMenuItem* entry =
-            new ShopMenuItem(tbVector3(CellX(c), sy + 9.4f - kRowStep * f32(r), 2.0f), kRecipeMenuPlaceholderItem, kRecipeMenuPlaceholderPrice);
+        ShopMenuItem* entry = new ShopMenuItem(tbVector3(CellX(c), sy + 9.4f - kRowStep * f32(r), 2.0f),
+                                               kRecipeMenuPlaceholderItem, kRecipeMenuPlaceholderPrice);
         m_entries[i] = entry;
         char name[tbMenuItem::kNameLength];
         std::snprintf(name, sizeof(name), "item_%i%i", c, r);
@@ -150,7 +150,8 @@ void RecipeMenu::RefreshPage(int32 page) {
     m_bReopenAfterPurchase = shown > 1;
     for (int32 c = 0; c < kColumns; ++c) {
         if (!m_pMenuManager) break;
-        if (tbMenuAction* action = m_pMenuManager->FindActionById(CellId(c, maxRow))) action->SetTarget(kMenuInput_Down, 0);
+        if (tbMenuAction* action = m_pMenuManager->FindActionById(CellId(c, maxRow)))
+            action->SetTarget(kMenuInput_Down, 0);
     }
     m_uPageCount = uint8(maxRow > 2 ? maxRow - 1 : 1);
     if (m_uCurrentPage >= m_uPageCount) m_uCurrentPage = uint8(m_uPageCount - 1);
@@ -202,7 +203,8 @@ void RecipeMenu::SetupDisplay() {
     for (int32 i = 0; i < kColumns; ++i) {
         if (m_pColumnLabels[i]) continue;
         const f32 x = i == 2 ? -0.9f : CellX(i);
-        m_pColumnLabels[i] = RecipeMenuMakeText(kRecipeMenuSmallFont, kWhite, 12.0f, 84, tbVector3(x, sy + 11.4f, -1.0f));
+        m_pColumnLabels[i] =
+            RecipeMenuMakeText(kRecipeMenuSmallFont, kWhite, 12.0f, 84, tbVector3(x, sy + 11.4f, -1.0f));
         const char* text = m_pMenuManager ? m_pMenuManager->GetText(kRecipeMenuLabelKeys[i]) : nullptr;
         m_pColumnLabels[i]->SetText(text ? text : kRecipeMenuLabelKeys[i]);
         if (language == 10) m_pColumnLabels[i]->SetVisible(false);
@@ -309,7 +311,8 @@ void RecipeMenu::Update(float dt) {
             }
         }
         if (m_pMenuManager) m_pMenuManager->UpdateCursorTarget();
-        if (ShopMenuItem* selected = GetSelectedEntry(); selected && m_pCursor) m_pCursor->SetTarget(selected->GetPosition());
+        if (ShopMenuItem* selected = GetSelectedEntry(); selected && m_pCursor)
+            m_pCursor->SetTarget(selected->GetPosition());
         if (m_scrollTween.IsDone()) {
             if (m_pCursor) m_pCursor->SetVisible(true);
             if (m_bScrollForward) {

@@ -38,8 +38,9 @@ RelicInputNote::RelicInputNote(const tbVector3& at, const tbStringTable* strings
 
     const char* text = strings && strings->IsLoaded() ? strings->GetString(kTextKey) : nullptr;
     m_text = new tbTextComponent();
-    m_text->Init(&passMenu, kRelicInputNoteFont, text ? text : kTextKey, kWhite, true, f32(columns) * kRelicInputNoteTile - 1.0f, 0.0f, nullptr,
-                 tbRenderObjectFont::kAlign_Centre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_text->Init(&passMenu, kRelicInputNoteFont, text ? text : kTextKey, kWhite, true,
+                 f32(columns) * kRelicInputNoteTile - 1.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Centre, 1.0f,
+                 1.0f, 1.0f, 0, 0, false, 0);
     m_text->SetPosition(tbVector3(at.x + f32(columns) * kRelicInputNoteTile * 0.5f, at.y - 0.4f, at.z));
     AddComponent(m_text, true);
 
@@ -56,7 +57,8 @@ RelicInputNote::RelicInputNote(const tbVector3& at, const tbStringTable* strings
             icon->PlaySequence("idle", 1, 0.0f, true);
             icon->SetFrame(0);
         }
-        icon->SetPosition(tbVector3(first + kIconSpacing * f32(i), at.y - f32(rows) * kRelicInputNoteTile + 0.6f, at.z - 0.5f));
+        icon->SetPosition(
+            tbVector3(first + kIconSpacing * f32(i), at.y - f32(rows) * kRelicInputNoteTile + 0.6f, at.z - 0.5f));
         m_icons[i] = icon;
         AddComponent(icon, true);
     }

@@ -16,18 +16,20 @@ constexpr f32 kIndent = 3.0f;
 
 int32 RelicInputOptionLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
-int32 InitialIndex(uint32 hero) { return hero < kRelicInputOptionHeroCount && (g_saveRecord.uRelicInputType & (1u << hero)) ? 1 : 0; }
+int32 InitialIndex(uint32 hero) {
+    return hero < kRelicInputOptionHeroCount && (g_saveRecord.uRelicInputType & (1u << hero)) ? 1 : 0;
+}
 }  // namespace
 
 RelicInputOption::RelicInputOption(tbMenuManager* menu, uint32 actionId, uint32 heroType, f32 x, f32 y, f32 z,
                                    tbRenderPass* arrowPass)
-    : OptionMenuObject(menu, actionId, LabelKey(heroType), kType_UseOption, InitialIndex(heroType), x + kIndent, y,
-                       z, arrowPass),
+    : OptionMenuObject(menu, actionId, LabelKey(heroType), kType_UseOption, InitialIndex(heroType), x + kIndent, y, z,
+                       arrowPass),
       m_hero(heroType) {
     if (tbTextComponent* label = GetLabel()) label->SetColor(HeroTypeDefs::GetLabelColor(heroType));
     const int32 language = RelicInputOptionLanguage();
     SetValueTextX(language == kLanguage_French ? 7.2f : language == kLanguage_Korean ? 5.0f : 8.2f);
-    const f32 d = language == kLanguage_Korean ? -0.2f
+    const f32 d = language == kLanguage_Korean                                                          ? -0.2f
                   : language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional ? -0.4f
                                                                                                         : 0.0f;
     m_icon = new tbAnimComponent(&passMenu);
@@ -63,6 +65,7 @@ void RelicInputOption::ResolveForPlayers(const uint32* bindIds, int32 count) {
     for (tbController* controller : players) {
         if (!controller) continue;
         for (bool keyboard : {false, true})
-            for (int32 i = 0; i < count; ++i) BindActionTable::ResolveBindingConflicts(keyboard, controller, bindIds[i]);
+            for (int32 i = 0; i < count; ++i)
+                BindActionTable::ResolveBindingConflicts(keyboard, controller, bindIds[i]);
     }
 }

@@ -43,7 +43,7 @@
 namespace {
 
 constexpr const char* kLevelKeys[RelicUpgradeMenu::kMaxEntries] = {
-    "relic_ddvk_sickle_desc_lvl%i",  "relic_ddvk_wheel_desc_lvl%i",  "relic_ddvk_claw_desc_lvl%i",
+    "relic_ddvk_sickle_desc_lvl%i",  "relic_ddvk_wheel_desc_lvl%i",   "relic_ddvk_claw_desc_lvl%i",
     "relic_ddvk_healing_desc_lvl%i", "relic_ddvk_lantern_desc_lvl%i", "relic_ddvk_mirror_desc_lvl%i",
     "relic_ddvk_rebound_desc_lvl%i", "relic_ddvk_feather_desc_lvl%i", "relic_ddvk_blink_desc_lvl%i",
     "relic_ddvk_time_desc_lvl%i",    "relic_ddvk_skeleton_desc_lvl%i"};
@@ -61,8 +61,8 @@ constexpr int32 kSound_Presented = 384;
 
 tbTextComponent* RelicUpgradeMenuMakeText(const char* text, uint32 align, f32 box, uint32 lines, const tbVector3& at) {
     tbTextComponent* component = new tbTextComponent();
-    component->Init(&passMenu, ShopWindowMenu::kFont, text ? text : " ", kWhite, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0,
-                    lines, false, 0);
+    component->Init(&passMenu, ShopWindowMenu::kFont, text ? text : " ", kWhite, true, box, 0.0f, nullptr, align, 1.0f,
+                    1.0f, 1.0f, 0, lines, false, 0);
     component->SetSpacing(0.2f);
     component->SetPosition(at);
     component->SetVisible(true);
@@ -105,7 +105,8 @@ void RelicUpgradeMenu::Open() {
 }
 
 int32 RelicUpgradeMenu::SelectedItemType() const {
-    tbMenuAction* action = m_pMenuManager && m_selectedItemId ? m_pMenuManager->FindActionById(m_selectedItemId) : nullptr;
+    tbMenuAction* action =
+        m_pMenuManager && m_selectedItemId ? m_pMenuManager->FindActionById(m_selectedItemId) : nullptr;
     return action ? int32(action->m_data) : 0;
 }
 
@@ -131,7 +132,9 @@ void RelicUpgradeMenu::SetupDisplay() {
         dx = -0.2f, w = 19.2f;
     }
     const bool chinese = language == 10 || language == 11;
-    const auto shift = [](tbTextComponent* text, f32 x, f32 y) { text->SetOffset(text->GetOffset() + tbVector3(x, y, 0.0f)); };
+    const auto shift = [](tbTextComponent* text, f32 x, f32 y) {
+        text->SetOffset(text->GetOffset() + tbVector3(x, y, 0.0f));
+    };
     if ((m_pTitle = LayoutText("item_title"))) {
         shift(m_pTitle, dx, language >= 9 && language <= 11 ? 0.5f : 0.0f);
         m_pTitle->SetBox(true, 19.04f, 0.0f, nullptr);
@@ -173,16 +176,19 @@ void RelicUpgradeMenu::SetupDisplay() {
         const char* path = DialogueManager::GetInstance().GetHeroPortrait(false, true, -1);
         m_pPortrait = new tbAnimComponent(&passMenu);
         if (path && MenuAnim::Load(m_pPortrait, path)) m_pPortrait->PlaySequence(DialogueManager::kPortraitSequence);
-        const bool plainKing = g_sessionManager.IsFlagSet(kRelicUpgradeMenuFlag_CurioPortrait) && hero == kPlayerType_Zova;
+        const bool plainKing =
+            g_sessionManager.IsFlagSet(kRelicUpgradeMenuFlag_CurioPortrait) && hero == kPlayerType_Zova;
         if (!plainKing && HeroTypeDefs::HasArmorPalette(hero, g_saveSlot.uPlayerArmor)) {
-            MenuAnim::SetPalette(m_pPortrait, HeroTypeDefs::GetPaletteIndex(hero, g_saveSlot.uPlayerArmor, 0, false, -1));
+            MenuAnim::SetPalette(m_pPortrait,
+                                 HeroTypeDefs::GetPaletteIndex(hero, g_saveSlot.uPlayerArmor, 0, false, -1));
         }
         m_pPortrait->SetPosition(tbVector3(-16.0f, y0 + 5.5f, 2.0f));
         m_pPortrait->SetVisible(true);
         AddComponent(m_pPortrait, true);
     }
     if (!m_pMoneyText) {
-        m_pMoneyText = RelicUpgradeMenuMakeText("0", kRelicUpgradeMenuAlign, 12.0f, 1, tbVector3(-17.8f, y0 + 8.8f + (language == 5 ? 0.2f : 0.0f), 2.0f));
+        m_pMoneyText = RelicUpgradeMenuMakeText("0", kRelicUpgradeMenuAlign, 12.0f, 1,
+                                                tbVector3(-17.8f, y0 + 8.8f + (language == 5 ? 0.2f : 0.0f), 2.0f));
         AddComponent(m_pMoneyText, true);
     }
     if (!m_pMoneyIcon) {
@@ -250,7 +256,8 @@ void RelicUpgradeMenu::SetupDisplay() {
         m_pMenuManager->AddItem(item);
         if (k == 0 || (IsTextDisplayState() && m_entryItems[k] == m_forcedItem)) first = item->GetId();
     }
-    m_pPreviewEntry = new ShopMenuItem(tbVector3(-6.4f, y0 + 9.2f, 2.0f), kRelicUpgradeMenuPlaceholderItem, kRelicUpgradeMenuPlaceholderPrice);
+    m_pPreviewEntry = new ShopMenuItem(tbVector3(-6.4f, y0 + 9.2f, 2.0f), kRelicUpgradeMenuPlaceholderItem,
+                                       kRelicUpgradeMenuPlaceholderPrice);
     m_pMenuManager->AddItem(m_pPreviewEntry);
     m_pCursor->MoveTo(m_pPreviewEntry->GetPosition() - tbVector3(0.0f, 0.4f, 0.0f), true);
     m_pPicture = new IconAnim(&passMenu);
@@ -271,7 +278,8 @@ void RelicUpgradeMenu::SetupDisplay() {
     if (first) m_pMenuManager->SetSelection(first, true, false);
     if (m_pWorld && g_currentEnv && g_currentEnv->GetPlayer(0)) {
         const int32 money = ShopMenu::GetMoney();
-        m_pMoneyText->SetTextF("%u", uint32(money > ShopMenu::kMoneyCap ? ShopMenu::kMoneyCap : (money < 0 ? 0 : money)));
+        m_pMoneyText->SetTextF("%u",
+                               uint32(money > ShopMenu::kMoneyCap ? ShopMenu::kMoneyCap : (money < 0 ? 0 : money)));
     }
 }
 

@@ -28,16 +28,14 @@ const int32 ResolutionOption::kPresets[kPresetCount][2] = {
 ResolutionOption::ResolutionOption(tbMenuManager* menu, uint32 actionId, int32 width, int32 height, int32 kind, f32 x,
                                    f32 y, f32 z)
     : OptionMenuObject(menu, actionId, EntryLabel(width, height, kind), kType_None, 0, x, y, z, nullptr),
-      m_width(width),
-      m_height(height),
-      m_kind(kind) {
+      m_width(width), m_height(height), m_kind(kind) {
     SetSelectToItem(false);
     if (kind == kKind_Header) RefreshHeader();
 }
 
 void ResolutionOption::HeaderText(char* out, size_t size, int32 width, int32 height, const char* current) {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    const char* separator = language == kLanguage_Russian              ? " -"
+    const char* separator = language == kLanguage_Russian               ? " -"
                             : language == kLanguage_BrazilianPortuguese ? "-"
                                                                         : " ---";
     std::snprintf(out, size, "<f cn=h3>%i x %-4i%s%s</f>", width, height, separator, current ? current : "");

@@ -51,11 +51,13 @@ namespace {
 using namespace ShopCatalogue;
 
 constexpr const char* kMessageKeys[ShopMenu::kMessageCount] = {
-    "shop_nofunds",           "shop_inventoryfull",     "shop_inventoryfull_decree", "shop_equipped",
-    "shop_purchase",          "shop_purchase_armor",    "shop_purchase_vevavuzu",    "shop_purchase_decree",
-    "shop_purchase_recipe_1", "shop_purchase_recipe_2", "shop_purchase_recipe_3",    "shop_purchase_recipe_max",
-    "shop_noscrolls",         "shop_nocoins",           "shop_norelic",              "shop_nofunds_curio",
-    "shop_nofunds_crown",     "card_mystery_2_lock",    "card_mystery_3_lock",       "card_mystery_4_lock",
+    "shop_nofunds",           "shop_inventoryfull",     "shop_inventoryfull_decree",
+    "shop_equipped",          "shop_purchase",          "shop_purchase_armor",
+    "shop_purchase_vevavuzu", "shop_purchase_decree",   "shop_purchase_recipe_1",
+    "shop_purchase_recipe_2", "shop_purchase_recipe_3", "shop_purchase_recipe_max",
+    "shop_noscrolls",         "shop_nocoins",           "shop_norelic",
+    "shop_nofunds_curio",     "shop_nofunds_crown",     "card_mystery_2_lock",
+    "card_mystery_3_lock",    "card_mystery_4_lock",
 };
 constexpr uint32 kShopMenuTextAlign = 81;
 constexpr uint32 kShopMenuSpeakerAlign = 84;
@@ -89,8 +91,9 @@ bool ShopMenuInRange(int32 v, int32 lo, int32 hi) { return v >= lo && v <= hi; }
 
 /// The goods whose purchase ends the visit at once.
 bool ClosesOnPurchase(int32 item) {
-    return ShopMenuInRange(item, 35, 47) || ShopMenuInRange(item, 70, 101) || ShopMenuInRange(item, 149, 160) || ShopMenuInRange(item, 190, 199) ||
-           ShopMenuInRange(item, 213, 223) || ShopMenuInRange(item, 207, 212) || ShopMenuInRange(item, 185, 186);
+    return ShopMenuInRange(item, 35, 47) || ShopMenuInRange(item, 70, 101) || ShopMenuInRange(item, 149, 160) ||
+           ShopMenuInRange(item, 190, 199) || ShopMenuInRange(item, 213, 223) || ShopMenuInRange(item, 207, 212) ||
+           ShopMenuInRange(item, 185, 186);
 }
 
 bool IsArmorItem(int32 item) { return ShopMenuInRange(item, 12, 17) || ShopMenuInRange(item, 161, 167); }
@@ -276,7 +279,8 @@ void ShopMenu::SetupDisplay() {
         if (!m_pTradeIcon) {
             const tbVector3 at = m_pTrade->GetOffset();
             const f32 d = (language >= 9 && language <= 11) ? -0.2f : 0.0f;
-            m_pTradeIcon = new ItemIcon(&passMenu, tbVector3(at.x + 6.4f, at.y - 0.4f + d, at.z), false, m_offerTradeItem);
+            m_pTradeIcon =
+                new ItemIcon(&passMenu, tbVector3(at.x + 6.4f, at.y - 0.4f + d, at.z), false, m_offerTradeItem);
             m_pTradeIcon->SetVisible(false);
             AddComponent(m_pTradeIcon, true);
         }
@@ -303,11 +307,12 @@ void ShopMenu::SetupDisplay() {
         AddComponent(m_pMoneyIcon, true);
     }
     if (mixed && !m_pSecondMoneyText) {
-        m_pSecondMoneyText = MakeText("0", kShopMenuTextAlign, kMoneyBoxWidth, tbVector3(-17.8f, sy + 7.9f + a + b, 2.0f), 0);
+        m_pSecondMoneyText =
+            MakeText("0", kShopMenuTextAlign, kMoneyBoxWidth, tbVector3(-17.8f, sy + 7.9f + a + b, 2.0f), 0);
         AddComponent(m_pSecondMoneyText, true);
         const f32 x = hero == kPlayerType_Zova ? -18.1f : -18.2f;
-        m_pSecondMoneyIcon =
-            MakeIcon(HeroTypeDefs::GetCoinHudAnim(hero), HeroTypeDefs::GetCoinIcon(hero), tbVector3(x, sy + 7.2f + a + b, 2.0f));
+        m_pSecondMoneyIcon = MakeIcon(HeroTypeDefs::GetCoinHudAnim(hero), HeroTypeDefs::GetCoinIcon(hero),
+                                      tbVector3(x, sy + 7.2f + a + b, 2.0f));
         AddComponent(m_pSecondMoneyIcon, true);
     }
 
@@ -318,7 +323,8 @@ void ShopMenu::SetupDisplay() {
         if (path && MenuAnim::Load(m_pPortrait, path)) m_pPortrait->PlaySequence(DialogueManager::kPortraitSequence);
         const bool plainKing = g_sessionManager.IsFlagSet(kShopMenuFlag_CurioPortrait) && hero == kPlayerType_Zova;
         if (!plainKing && HeroTypeDefs::HasArmorPalette(hero, g_saveSlot.uPlayerArmor)) {
-            MenuAnim::SetPalette(m_pPortrait, HeroTypeDefs::GetPaletteIndex(hero, g_saveSlot.uPlayerArmor, 0, false, -1));
+            MenuAnim::SetPalette(m_pPortrait,
+                                 HeroTypeDefs::GetPaletteIndex(hero, g_saveSlot.uPlayerArmor, 0, false, -1));
         }
         m_pPortrait->SetPosition(tbVector3(-16.0f, sy + 5.5f + a, 2.0f));
         m_pPortrait->SetVisible(true);
@@ -356,7 +362,8 @@ void ShopMenu::SetupDisplay() {
     }
     if (!m_pCursor) {
         const bool wide = std::strcmp(m_shopName, "zovaHealth") == 0 || std::strcmp(m_shopName, "zovaHealthMagic") == 0;
-        m_pCursor = new BlinkingCursor(&passMenu, kShopMenuCursorBundle, wide ? "cursorLargeWide" : "cursorLarge", kPalette_Cursor);
+        m_pCursor = new BlinkingCursor(&passMenu, kShopMenuCursorBundle, wide ? "cursorLargeWide" : "cursorLarge",
+                                       kPalette_Cursor);
         m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), 1);
         m_pCursor->SetOffset(tbVector3(0.0f, -0.6f, 0.0f));
         AddComponent(m_pCursor, true);
@@ -398,7 +405,8 @@ void ShopMenu::RefreshEntries() {
 void ShopMenu::UpdateMoneyDisplay() {
     if (IsTextDisplayState() || !g_currentEnv || !g_currentEnv->GetPlayer(0)) return;
     const auto cap = [](int32 value) { return uint32(value < 0 ? 0 : (value > kMoneyCap ? kMoneyCap : value)); };
-    const int32 coins = int32(g_saveSlot.uCoinCollectables > uint32(kMoneyCap) ? kMoneyCap : g_saveSlot.uCoinCollectables);
+    const int32 coins =
+        int32(g_saveSlot.uCoinCollectables > uint32(kMoneyCap) ? kMoneyCap : g_saveSlot.uCoinCollectables);
     if (m_pMoneyText) m_pMoneyText->SetTextF("%u", cap(m_currencyMode == kCurrency_Second ? coins : GetMoney()));
     if (m_currencyMode == kCurrency_Mixed && m_pSecondMoneyText) m_pSecondMoneyText->SetTextF("%u", cap(coins));
 }
@@ -451,7 +459,8 @@ void ShopMenu::BuildGrid() {
     const bool randomPrices = g_sessionManager.IsFlagSet(kFlag_RandomPrices);
     const auto progress = [](uint64 mask) { return (slot.uProgressFlags & mask) == mask; };
     const auto randomPrice = [randomPrices](int32 price) {
-        return randomPrices ? int32(tbRandom::Next() % uint32(kShopMenuRandomPriceSpan)) + kShopMenuRandomPriceBase : price;
+        return randomPrices ? int32(tbRandom::Next() % uint32(kShopMenuRandomPriceSpan)) + kShopMenuRandomPriceBase
+                            : price;
     };
     int32 c = 0;  // the stock cursor, shared by every placeholder of this build
     for (int32 i = 0; i < SHOP_ITEM_MAX; ++i) {
@@ -517,7 +526,9 @@ void ShopMenu::BuildGrid() {
                         const int32 weaponRow = kFirstCurioRow + c;
                         const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(weaponRow);
                         if ((slot.uSubWeaponCollected & (uint64(1) << weaponRow)) || weapon.shopPrice == 0) continue;
-                        if (progress(uint64(uint32(weapon.progressFlagMask))) || allStock || slot.uGameCompleteCount > 0) break;
+                        if (progress(uint64(uint32(weapon.progressFlagMask))) || allStock ||
+                            slot.uGameCompleteCount > 0)
+                            break;
                     }
                     if (c < kCurioRows) {
                         const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(kFirstCurioRow + c);
@@ -541,8 +552,7 @@ void ShopMenu::BuildGrid() {
                     }
                     break;
                 case kGood_None:
-                case kGood_Empty:
-                    break;
+                case kGood_Empty: break;
                 default:
                     // The fairy's goods 230 to 233 name no good the shop sells: they stay empty
                     // slots, so that the grid keeps its first entry and its links.
@@ -584,7 +594,8 @@ void ShopMenu::OnSelectionChanged(uint32 id) {
     entry->FillTexts(m_pTitle, m_pDescription);
     if (ShopMenuInRange(item, 170, 182)) {
         m_pTitle->SetAlignFlags(kCardTitleAlign);
-        m_pTitle->SetOffset(tbVector3(kShopMenuTitleBoxWidth * 0.5f + m_titleBase.x - 0.8f, m_titleBase.y, m_titleBase.z));
+        m_pTitle->SetOffset(
+            tbVector3(kShopMenuTitleBoxWidth * 0.5f + m_titleBase.x - 0.8f, m_titleBase.y, m_titleBase.z));
     } else {
         m_pTitle->SetAlignFlags(m_titleAlign);
     }
@@ -737,16 +748,18 @@ bool ShopMenu::CanBuy(ShopMenuItem* entry) {
         const uint32 limit = (slot.uPlayerType == kPlayerType_Zova || slot.uMealsToServe != 0) ? 10u : 5u;
         if (slot.uPlayerPotion >= limit) return refuse(kMessage_InventoryFull);
     }
-    if (ShopMenuInRange(item, 180, 182) && slot.rCardsCheat[0] != 0 && slot.rCardsCheat[1] != 0 && slot.rCardsCheat[2] != 0) {
+    if (ShopMenuInRange(item, 180, 182) && slot.rCardsCheat[0] != 0 && slot.rCardsCheat[1] != 0 &&
+        slot.rCardsCheat[2] != 0) {
         return refuse(kMessage_InventoryFull);
     }
     if (ShopMenuInRange(item, 48, 51) && !PlayerUtil::HasEmptyChalice()) return refuse(kMessage_InventoryFull);
     if (ShopMenuInRange(item, 202, 205) && CountEmptyDecreePlaces() == 0) return refuse(kMessage_DecreeFull);
     const int32 armor = int32(slot.uPlayerArmor);
-    const bool worn = (slot.uPlayerType == kPlayerType_Gorvin && ShopMenuInRange(item, 12, 19) && armor == item - 11) ||
-                      (slot.uPlayerType == kPlayerType_Devove && ShopMenuInRange(item, 25, 30) && armor == item - 24) ||
-                      (slot.uPlayerType == kPlayerType_Devedid && ShopMenuInRange(item, 161, 167) && armor == item - 160) ||
-                      (slot.uPlayerType == kPlayerType_Zova && ShopMenuInRange(item, 207, 212) && armor == item - 206);
+    const bool worn =
+        (slot.uPlayerType == kPlayerType_Gorvin && ShopMenuInRange(item, 12, 19) && armor == item - 11) ||
+        (slot.uPlayerType == kPlayerType_Devove && ShopMenuInRange(item, 25, 30) && armor == item - 24) ||
+        (slot.uPlayerType == kPlayerType_Devedid && ShopMenuInRange(item, 161, 167) && armor == item - 160) ||
+        (slot.uPlayerType == kPlayerType_Zova && ShopMenuInRange(item, 207, 212) && armor == item - 206);
     if (worn) return refuse(kMessage_Equipped);
     return true;
 }
@@ -816,14 +829,16 @@ void ShopMenu::UpdateState() {
             m_purchasedSubIndex = entry->m_upgradeNumber;
             if (item == 223 || m_bAwardImmediately) AwardPurchase();
             if (m_bCloseAfterPurchase || ClosesOnPurchase(item)) m_state.SetState(kState_Closing);
-            if (std::strcmp(m_shopName, "zovaDecree") == 0 && CountEmptyDecreePlaces() <= 1) m_bCloseAfterPurchase = true;
+            if (std::strcmp(m_shopName, "zovaDecree") == 0 && CountEmptyDecreePlaces() <= 1)
+                m_bCloseAfterPurchase = true;
             break;
         }
         case kState_Message: {
             const int32 frames = int32(m_state.GetTimeInState() * 60.0f);
             if (m_pMessageArrow) m_pMessageArrow->SetVisible(frames % kArrowBlinkFrames < kArrowShownFrames);
             if (m_state.GetTimeInState() < kShopMenuMessageGuard) break;
-            static constexpr const char* kDismiss[] = {"buttonA", "buttonB", "buttonC", "start", "selectMenu", "cancelMenu"};
+            static constexpr const char* kDismiss[] = {"buttonA", "buttonB",    "buttonC",
+                                                       "start",   "selectMenu", "cancelMenu"};
             for (const char* action : kDismiss) {
                 if (ShopMenuIsPressed(controller, action)) {
                     m_state.SetState(kState_Browsing);
@@ -842,8 +857,10 @@ void ShopMenu::UpdateState() {
             if (tbAchievements::Exists()) {
                 tbAchievements* feats = tbAchievements::GetInstance();
                 const SaveData& slot = g_saveSlot;
-                if (m_purchaseCount > 0 && slot.rStats[kShopMenuStat_MoneySpent] > 0) feats->Unlock(kFeat_FirstPurchase, 0.0f, false);
-                if (slot.rStats[kShopMenuStat_MoneySpent] >= kBigSpenderTotal) feats->Unlock(kFeat_HeyBigSpender, 0.0f, false);
+                if (m_purchaseCount > 0 && slot.rStats[kShopMenuStat_MoneySpent] > 0)
+                    feats->Unlock(kFeat_FirstPurchase, 0.0f, false);
+                if (slot.rStats[kShopMenuStat_MoneySpent] >= kBigSpenderTotal)
+                    feats->Unlock(kFeat_HeyBigSpender, 0.0f, false);
                 if (m_bRelicTraded && (slot.uSubWeaponTurnedIn & kTradingUpBits) == kTradingUpBits) {
                     feats->Unlock(kFeat_TradingUp, 0.0f, false);
                 }
@@ -890,7 +907,8 @@ void ShopMenu::OnEnterState() {
             if (m_pTrade) m_pTrade->SetVisible(false);
             if (m_pTradeIcon) m_pTradeIcon->SetVisible(false);
             m_bSkipMoveSound = true;
-            const f32 x = m_currencyMode == kCurrency_Recipe ? 12.8f : (m_currencyMode == kCurrency_Card ? 12.0f : 10.8f);
+            const f32 x =
+                m_currencyMode == kCurrency_Recipe ? 12.8f : (m_currencyMode == kCurrency_Card ? 12.0f : 10.8f);
             m_pConfirm = new ConfirmPrompt(x, 7.8f, 0.0f);
             AddComponent(m_pConfirm, true);
             break;

@@ -76,7 +76,9 @@ public:
     // For derived menus and tests.
     void ShowMessage(int32 number);
     ShopMenuItem* GetSelectedEntry() const;
-    ShopMenuItem* GetEntry(int32 index) const { return index >= 0 && index < SHOP_ITEM_MAX ? m_entries[index] : nullptr; }
+    ShopMenuItem* GetEntry(int32 index) const {
+        return index >= 0 && index < SHOP_ITEM_MAX ? m_entries[index] : nullptr;
+    }
     int32 GetShopIndex() const { return m_shopIndex; }
     int32 GetColumns() const { return m_columns; }
     int32 GetRows() const { return m_rows; }

@@ -58,8 +58,8 @@ bool IsShowable(int32 item) {
 
 tbTextComponent* MakeLabel(const char* font, const char* text, uint32 colour) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passMenu, font, text ? text : " ", colour, true, kShopMenuItemBoxWidth, 0.0f, nullptr, kShopMenuItemAlignCentre, 1.0f, 1.0f,
-                1.0f, 0, 0, false, 0);
+    label->Init(&passMenu, font, text ? text : " ", colour, true, kShopMenuItemBoxWidth, 0.0f, nullptr,
+                kShopMenuItemAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     label->SetVisible(true);
     return label;
 }
@@ -77,7 +77,7 @@ int32 ArmorBit(int32 item) {
 int32 RelicBit(int32 item) {
     constexpr struct {
         int32 item, bit;
-    } kBits[] = {{35, 1},  {42, 8},  {45, 11}, {46, 12}, {190, 28}, {191, 27}, {192, 31},
+    } kBits[] = {{35, 1},   {42, 8},   {45, 11},  {46, 12},  {190, 28}, {191, 27}, {192, 31},
                  {193, 32}, {194, 34}, {195, 33}, {196, 30}, {197, 25}, {198, 29}, {199, 26}};
     for (const auto& row : kBits) {
         if (row.item == item) return row.bit;
@@ -387,7 +387,8 @@ void ShopMenuItem::Refresh() {
     } else if (item == 213 || item == 214) {
         if (slot.uPlayerUpgrades & ZovaDefines::GetAbilityMask(item)) SetSoldOut();
     } else if (item == 215 || item == 216) {
-        if ((slot.uPlayerUpgrades & ZovaDefines::GetAbilityMask(item)) || !(slot.uTowerFlags & kTowerAbilitiesUnlocked)) {
+        if ((slot.uPlayerUpgrades & ZovaDefines::GetAbilityMask(item)) ||
+            !(slot.uTowerFlags & kTowerAbilitiesUnlocked)) {
             SetSoldOut();
         }
     } else if (item == 218 || item == 221) {

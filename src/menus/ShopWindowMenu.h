@@ -22,7 +22,10 @@ class tbTextComponent;
 /// open and shrink shut, the browse, confirm and message states, the texts, cursor, portrait and
 /// money parts a shop shows, and its menu sounds. The shops fill the windows and run the
 /// purchase.
-class ShopWindowMenu : public tbMenuImplementor, public tbComponent, public tbComponentContainer, public tbStateListener {
+class ShopWindowMenu : public tbMenuImplementor,
+                       public tbComponent,
+                       public tbComponentContainer,
+                       public tbStateListener {
 public:
     enum State : int32 {
         kState_Closed = 0,

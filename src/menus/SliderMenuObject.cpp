@@ -20,7 +20,6 @@ constexpr uint32 kSliderMenuObjectLabelAlign = 17;
 constexpr f32 kBackX[SliderMenuObject::kBackCount] = {18.01f, 19.61f, 21.21f};
 constexpr const char* kLabels[] = {" ", "audio_sound_volume", "audio_music_volume"};
 
-
 void SetSceneVolume(int32 scene, f32 volume) {
     tbSoundManager& manager = tbSoundManager::GetInstance();
     if (!manager.IsInitialised() || scene >= manager.GetSceneCount()) return;
@@ -45,8 +44,8 @@ SliderMenuObject::SliderMenuObject(tbMenuManager* menu, uint32 actionId, f32 x, 
     const char* key = kLabels[labelIndex];
     const char* text = labelIndex != kKind_None && menu ? menu->GetText(key) : nullptr;
     m_label = new tbTextComponent();
-    m_label->Init(pass, kSliderMenuObjectFont, text ? text : key, kWhite, false, 0.0f, 0.0f, nullptr, kSliderMenuObjectLabelAlign, 1.0f, 1.0f, 1.0f,
-                  0, 0, false, 0);
+    m_label->Init(pass, kSliderMenuObjectFont, text ? text : key, kWhite, false, 0.0f, 0.0f, nullptr,
+                  kSliderMenuObjectLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_label->SetFollowTarget(m_transform, tbTransformFollowerComponent::kFollow_Position);
     m_label->SetPosition(tbVector3(x, y, z));
     AddComponent(m_label, true);

@@ -57,7 +57,8 @@ SubWeaponIcon::SubWeaponIcon(tbRenderPass* pass, const tbVector3& position, bool
     }
     AddComponent(m_picture, true);
     if (IsDecreeSlot(slot)) {
-        m_decreeBackdrop = MakeAnim(pass, position + tbVector3(0.0f, 0.0f, kSubWeaponIconBackdropZ), IconAnim::kDecreeBundle, IconAnim::kDecreeBackdrop);
+        m_decreeBackdrop = MakeAnim(pass, position + tbVector3(0.0f, 0.0f, kSubWeaponIconBackdropZ),
+                                    IconAnim::kDecreeBundle, IconAnim::kDecreeBackdrop);
     } else if (IsCurioSlot(slot)) {
         m_frame = MakeAnim(pass, position, IconAnim::kCurioBundle, IconAnim::kCurioFrame);
     } else if (withFrame) {
@@ -145,8 +146,9 @@ void SubWeaponIcon::SetSlot(int32 slot) {
     if (m_decreeBackdrop) m_decreeBackdrop->SetVisible(false);
     if (IsDecreeSlot(slot)) {
         if (!m_decreeBackdrop) {
-            m_decreeBackdrop = MakeAnim(m_picture->GetRenderPass(), m_position + tbVector3(0.0f, 0.0f, kSubWeaponIconBackdropZ),
-                                        IconAnim::kDecreeBundle, IconAnim::kDecreeBackdrop);
+            m_decreeBackdrop =
+                MakeAnim(m_picture->GetRenderPass(), m_position + tbVector3(0.0f, 0.0f, kSubWeaponIconBackdropZ),
+                         IconAnim::kDecreeBundle, IconAnim::kDecreeBackdrop);
             m_decreeBackdrop->SetVisible(false);
         }
         const bool full = m_contents != 0;

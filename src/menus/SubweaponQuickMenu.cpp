@@ -60,7 +60,9 @@ void RefreshHud() {
 
 tbController* Controller(int32 player) { return tbInput::Exists() ? tbInput::GetControllerForPlayer(player) : nullptr; }
 
-bool SubweaponQuickMenuPressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
+bool SubweaponQuickMenuPressed(const tbController* c, const char* action) {
+    return c && c->ActionPressed(action) != 0.0f;
+}
 bool SubweaponQuickMenuHeld(const tbController* c, const char* action) { return c && c->ActionHeldTime(action) > 0.0f; }
 
 }  // namespace
@@ -175,7 +177,10 @@ void SubweaponQuickMenu::Step(int32 direction) {
     gkEnvPlayer* player = PlayerUtil::GetPlayerCount() > 0 ? PlayerUtil::GetPlayer(0) : nullptr;
     const gkMenuPlayerHooks& hooks = gkMenuPlayerHooks::Get();
     if (player && hooks.setSubWeapon) {
-        int32 next = AnyArcanaOwned() ? NextArcana(SubweaponQuickMenuShown(SubweaponQuickMenuSlot().rPlayerEquipment[kKindArcana]), direction) : 0;
+        int32 next =
+            AnyArcanaOwned()
+                ? NextArcana(SubweaponQuickMenuShown(SubweaponQuickMenuSlot().rPlayerEquipment[kKindArcana]), direction)
+                : 0;
         if (next == kEmptyArcana) next = 0;
         hooks.setSubWeapon(player, next, false, false, true);
         RefreshHud();
@@ -202,7 +207,8 @@ void SubweaponQuickMenu::Update(float dt) {
     }
     KeepHudMoving(dt);
     const tbController* controller = Controller(m_playerIndex);
-    const bool left = SubweaponQuickMenuPressed(controller, "left"), right = SubweaponQuickMenuPressed(controller, "right");
+    const bool left = SubweaponQuickMenuPressed(controller, "left"),
+               right = SubweaponQuickMenuPressed(controller, "right");
     if (Shuffling()) {
         // Every step is refused and the pictures keep changing at random times.
         if (!m_closing && (left || right)) MenuSound::Play(m_sound, kSound_Refused, MenuSound::kScene_Game);
@@ -246,7 +252,8 @@ void SubweaponQuickMenu::Update(float dt) {
         if (IsScrolling()) {
             m_scrollTween.Update(dt);
             const f32 shift = -f32(m_direction) * kScrollShift * m_scrollTween.m_value;
-            for (int32 i = 0; i < kSlots; ++i) m_icons[i]->SetPosition(m_slots[i] + kSlotCorner + tbVector3(shift, 0, 0));
+            for (int32 i = 0; i < kSlots; ++i)
+                m_icons[i]->SetPosition(m_slots[i] + kSlotCorner + tbVector3(shift, 0, 0));
             if (!IsScrolling()) {
                 SnapPictures();
                 RefreshIcons(false);
@@ -261,7 +268,8 @@ void SubweaponQuickMenu::Draw() {
     const bool cropped = Cropped();
     const f32 a = cropped ? 0.7f : 0.8f, b = cropped ? 0.9f : 1.2f;
     tbShape box;
-    box.SetFromCorners(tbVector3(m_base.x - 6.4f, m_base.y - a, m_base.z), tbVector3(m_base.x + 7.1f, m_base.y + b, m_base.z));
+    box.SetFromCorners(tbVector3(m_base.x - 6.4f, m_base.y - a, m_base.z),
+                       tbVector3(m_base.x + 7.1f, m_base.y + b, m_base.z));
     m_background->AddRect(box, kBlack, true);
     m_mask->SetPosition(m_base + tbVector3(0.0f, 0.0f, -3.0f));
     box.SetFromCorners(tbVector3(-5.8f, -0.7f, 0.0f), tbVector3(-4.2f, 0.9f, 0.0f));

@@ -76,7 +76,9 @@ public:
     int32 GetTabCount() const { return m_tabCount; }
     int32 GetCurrentTab() const { return m_currentTab; }
     TabPage* GetPage(int32 tab) const { return tab >= 0 && tab < kMaxTabs ? m_pages[tab] : nullptr; }
-    const tbTextComponent* GetCaption(int32 tab) const { return tab >= 0 && tab < kMaxTabs ? &m_captions[tab] : nullptr; }
+    const tbTextComponent* GetCaption(int32 tab) const {
+        return tab >= 0 && tab < kMaxTabs ? &m_captions[tab] : nullptr;
+    }
     tbAnimComponent* GetTabIcon(int32 tab) const { return tab >= 0 && tab < kMaxTabs ? m_tabIcons[tab] : nullptr; }
     TiledRectAnim* GetTabFrame(int32 tab) const { return tab >= 0 && tab < kMaxTabs ? m_frames[tab] : nullptr; }
     const TouchInputComponent& GetTouchInput() const { return m_touchInput; }

@@ -40,7 +40,7 @@ void TextColorCycle::Update(float dt) {
     }
     // The table holds m_colorCount colours from m_colorOffset on; nothing outside is read.
     const int32 at = int32(m_index) + m_colorOffset;
-    const bool inTable = int32(m_index) < m_colorCount && at >= 0 &&
-                         (m_pColors != kDefaultColors || at < kDefaultColorCount);
+    const bool inTable =
+        int32(m_index) < m_colorCount && at >= 0 && (m_pColors != kDefaultColors || at < kDefaultColorCount);
     if (m_pColors && inTable) m_pText->SetColor(m_pColors[at]);
 }

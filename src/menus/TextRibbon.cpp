@@ -18,8 +18,8 @@ struct RibbonStyle {
     f32 titleBox;
     f32 wideTitleBox;  ///< Italian and Spanish
     f32 barThreshold;
-    int32 fixedBars;   ///< -1: from the title's width
-    bool settles;      ///< ends on the bare title after the intro
+    int32 fixedBars;  ///< -1: from the title's width
+    bool settles;     ///< ends on the bare title after the intro
 };
 const RibbonStyle kTextRibbonStyles[] = {
     {"cards/carder.anb", 20.0f, 22.5f, 9.0f, -1, true},
@@ -42,9 +42,17 @@ constexpr int32 kMinSubtitleChars = 6;
 constexpr f32 kOrnamentDepth = 4.0f;
 constexpr f32 kTextRibbonTextDepth = 4.5f;
 
-enum TextRibbonLanguage : int32 { kTextRibbonItalian = 2, kTextRibbonSpanish = 4, kTextRibbonKorean = 9, kTextRibbonSimplified = 10, kTextRibbonTraditional = 11 };
+enum TextRibbonLanguage : int32 {
+    kTextRibbonItalian = 2,
+    kTextRibbonSpanish = 4,
+    kTextRibbonKorean = 9,
+    kTextRibbonSimplified = 10,
+    kTextRibbonTraditional = 11
+};
 
-const RibbonStyle& TextRibbonStyleOf(int32 style) { return kTextRibbonStyles[style == TextRibbon::kStyle_Menu ? 1 : 0]; }
+const RibbonStyle& TextRibbonStyleOf(int32 style) {
+    return kTextRibbonStyles[style == TextRibbon::kStyle_Menu ? 1 : 0];
+}
 
 int32 TextRibbonLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
@@ -62,19 +70,21 @@ TextRibbon::TextRibbon(tbRenderPass* pass, const tbVector3& position, const char
     const RibbonStyle& s = TextRibbonStyleOf(m_style);
     const int32 language = TextRibbonLanguage();
     const f32 box = (language == kTextRibbonItalian || language == kTextRibbonSpanish) ? s.wideTitleBox : s.titleBox;
-    const bool raised = language == kTextRibbonKorean || language == kTextRibbonSimplified || language == kTextRibbonTraditional;
+    const bool raised =
+        language == kTextRibbonKorean || language == kTextRibbonSimplified || language == kTextRibbonTraditional;
 
     m_titleText = new tbTextComponent();
-    m_titleText->Init(pass, kTextRibbonFont, title ? title : " ", kTitleColour, true, box, 0.0f, nullptr, kTextRibbonAlign, 1.0f, 1.0f, 1.0f,
-                      0, 0, false, 0);
+    m_titleText->Init(pass, kTextRibbonFont, title ? title : " ", kTitleColour, true, box, 0.0f, nullptr,
+                      kTextRibbonAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_titleText->SetSpacing(0.2f);
-    m_titleText->SetPosition(tbVector3(position.x, position.y - (raised ? 0.1f : 0.2f), position.z - kTextRibbonTextDepth));
+    m_titleText->SetPosition(
+        tbVector3(position.x, position.y - (raised ? 0.1f : 0.2f), position.z - kTextRibbonTextDepth));
     m_titleText->SetVisible(false);
     AddComponent(m_titleText, true);
 
     m_subtitleText = new tbTextComponent();
-    m_subtitleText->Init(pass, kTextRibbonFont, " ", kWhite, true, kSubtitleBox, 0.0f, nullptr, kTextRibbonAlign, 1.0f, 1.0f, 1.0f, 0, 0,
-                         false, 0);
+    m_subtitleText->Init(pass, kTextRibbonFont, " ", kWhite, true, kSubtitleBox, 0.0f, nullptr, kTextRibbonAlign, 1.0f,
+                         1.0f, 1.0f, 0, 0, false, 0);
     m_subtitleText->SetSpacing(0.2f);
     m_subtitleText->SetPosition(tbVector3(position.x, position.y - 1.8f, position.z - kTextRibbonTextDepth));
     m_subtitleText->SetVisible(false);

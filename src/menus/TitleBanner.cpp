@@ -85,8 +85,8 @@ TitleBanner::~TitleBanner() {
 void TitleBanner::Build(const tbTransformComponent* follow) {
     if (PaletteManager::Exists()) m_colour = PaletteManager::GetInstance()->MapColor(kWhite);
     m_text = new tbTextComponent();
-    m_text->Init(follow ? &passHud : &passMenu, kFont, "", m_colour, false, 0.0f, 0.0f, nullptr, kTitleBannerAlign, 1.0f, 1.0f,
-                 1.0f, 0, 0, false, 0);
+    m_text->Init(follow ? &passHud : &passMenu, kFont, "", m_colour, false, 0.0f, 0.0f, nullptr, kTitleBannerAlign,
+                 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     if (follow) {
         // Over a player the banner moves with it, as the player's name tag does.
         m_following = true;
@@ -131,7 +131,8 @@ void TitleBanner::PickIntroLine() {
     const char* string = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
     Show(string ? string : key);
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    if (language == kTitleBannerJapaneseKanji || language == kTitleBannerJapaneseKana) SetOffset(0.0f, JapaneseRise(state), 0.0f);
+    if (language == kTitleBannerJapaneseKanji || language == kTitleBannerJapaneseKana)
+        SetOffset(0.0f, JapaneseRise(state), 0.0f);
     if (campaign == kTitleBannerHeroReaper) {
         // Waits, hidden and frozen, until the gameplay screen releases it.
         m_duration = kHeldDuration;

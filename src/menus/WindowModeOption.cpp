@@ -37,7 +37,8 @@ void WindowModeOption::OnAction(int32 input, bool repeat) {
 void WindowModeOption::OnValueChanged() {
     PlaceValueText();
     if (!m_applying) return;
-    if (tbRenderDevice* device = WindowModeOptionDevice()) device->ApplyWindowMode(GetIndex(), device->GetDisplayIndex());
+    if (tbRenderDevice* device = WindowModeOptionDevice())
+        device->ApplyWindowMode(GetIndex(), device->GetDisplayIndex());
 }
 
 void WindowModeOption::Update(float dt) {

@@ -21,7 +21,8 @@ void HookableComponent::AttachToHook(tbPhysicsComponentBox2D* hookBody, f32 dire
 
 void HookableComponent::HoldAt(const tbVector3& position) {
     if (!m_body) return;
-    if (tbPhysicsCharacterBox2D::IsCharacter(m_body)) static_cast<tbPhysicsCharacterBox2D*>(m_body)->SetVelocity(tbVector3());
+    if (tbPhysicsCharacterBox2D::IsCharacter(m_body))
+        static_cast<tbPhysicsCharacterBox2D*>(m_body)->SetVelocity(tbVector3());
     m_body->SetLinearVelocity(tbVector3());
     auto* owner = reinterpret_cast<tbActor*>(m_body->GetUserIndex());
     if (owner) {

@@ -14,6 +14,4 @@ void NPCComponent::Init(tbActor* owner, tbAnimComponent* anim) {
     m_anim = anim;
 }
 
-void NPCComponent::SetDialogueKey(const char* key) {
-    std::snprintf(m_key, sizeof(m_key), "%s", key ? key : "");
-}
+void NPCComponent::SetDialogueKey(const char* key) { std::snprintf(m_key, sizeof(m_key), "%s", key ? key : ""); }

@@ -16,7 +16,8 @@ NPCEntity::NPCEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     // A placed figure names its look in its point: the bundle, and a sequence it plays on.
     if (!bundle && spawnPoint) bundle = spawnPoint->GetProperty("animResource");
     if (bundle) SetBundle(bundle);
-    if (const char* sequence = spawnPoint ? spawnPoint->GetProperty("animSequence") : nullptr) PlaySequence(sequence, -1);
+    if (const char* sequence = spawnPoint ? spawnPoint->GetProperty("animSequence") : nullptr)
+        PlaySequence(sequence, -1);
 }
 
 NPCEntity::~NPCEntity() = default;

@@ -89,7 +89,8 @@ AnchorPlatform::AnchorPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         offset.y += kLiftSpriteY;
         m_pAnim->SetOffset(offset);
     } else {
-        m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, position, PlatformUtil::kCategory_Moving, 0, "AnchorPlatform");
+        m_pBody =
+            PlatformUtil::AttachAnimBody(this, m_pAnim, position, PlatformUtil::kCategory_Moving, 0, "AnchorPlatform");
     }
 
     m_combat = new CombatCore(this);
@@ -121,8 +122,8 @@ AnchorPlatform::AnchorPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 
     const tbVector3 base = m_pAnim->GetOffset();
     for (int32 i = 0; i < kMaxLinks; ++i) {
-        tbAnimComponent* link =
-            LevelObjectUtil::AddSprite(this, bundle, tbVector3(base.x, base.y + kLinkSpacing * f32(i), base.z + kAnchorPlatformLinkDepth));
+        tbAnimComponent* link = LevelObjectUtil::AddSprite(
+            this, bundle, tbVector3(base.x, base.y + kLinkSpacing * f32(i), base.z + kAnchorPlatformLinkDepth));
         link->PlaySequence("chain", -1, 1.0f, false);
         link->GetRenderObject().m_stencilMasked = 1;
         link->SetVisible(uint32(i) < m_visibleLinks);
@@ -168,7 +169,8 @@ void AnchorPlatform::FindChainTop() {
     // The cast starts above the anchor's own box, which it would meet first.
     const f32 from = m_pBody ? PlatformUtil::GetTop(m_pBody) + 0.01f : at.y;
     if (from >= roomTop) return;
-    const tbRayCastResult hit = world->RayCast(tbVector3(at.x, from, at.z), tbVector3(at.x, roomTop, at.z), kLevelSolids);
+    const tbRayCastResult hit =
+        world->RayCast(tbVector3(at.x, from, at.z), tbVector3(at.x, roomTop, at.z), kLevelSolids);
     if (hit.m_hit) m_chainTop = tbVector3(at.x, hit.m_point.y, at.z);
 }
 
@@ -273,12 +275,8 @@ void AnchorPlatform::UpdateState() {
     if (m_state.IsStatePending()) return;
     const f32 time = m_state.GetTimeInState();
     switch (m_state.GetState()) {
-        case kState_Rest:
-            UpdateRest();
-            break;
-        case kState_Falling:
-            UpdateFalling();
-            break;
+        case kState_Rest: UpdateRest(); break;
+        case kState_Falling: UpdateFalling(); break;
         case kState_Landed:
             if (time > kAnchorPlatformLandedTime) m_state.SetState(kState_Rising);
             break;
@@ -289,7 +287,8 @@ void AnchorPlatform::UpdateState() {
             } else if (m_spawnRirozudo) {
                 m_spawnRirozudo = false;
                 tbEnv* env = GetEnv();
-                tbActor* gem = EntityFactory::Create(env, nullptr, kGemTypeKey, GetPosition() + tbVector3(0.0f, kAnchorPlatformGemRise, 0.0f),
+                tbActor* gem = EntityFactory::Create(env, nullptr, kGemTypeKey,
+                                                     GetPosition() + tbVector3(0.0f, kAnchorPlatformGemRise, 0.0f),
                                                      tbVector3(), 0.0f, 0, 1);
                 if (gem) {
                     gem->SetCullMode(tbActor::kCull_OnAreaChange);
@@ -319,11 +318,8 @@ void AnchorPlatform::UpdateState() {
             if (time > kGrabTime) m_state.SetState(kState_Haul);
             break;
         }
-        case kState_Haul:
-            UpdateHaul(dt);
-            break;
-        default:
-            break;
+        case kState_Haul: UpdateHaul(dt); break;
+        default: break;
     }
 }
 
@@ -368,7 +364,8 @@ void AnchorPlatform::OnEnterState() {
                 hero->ClearContactFlags();
                 hero->RequestPlayerState(kHeroState_LiftHeld);
                 if (tbEnv* env = GetEnv()) {
-                    const tbVector3 shift(hero->IsFacingLeft() ? -kExclamationShift.x : kExclamationShift.x, 0.0f, 0.0f);
+                    const tbVector3 shift(hero->IsFacingLeft() ? -kExclamationShift.x : kExclamationShift.x, 0.0f,
+                                          0.0f);
                     AnimEffect* mark = new AnimEffect(env, at + shift, kEffect_Exclamation, 0);
                     mark->SetDepth(kExclamationDepth);
                     env->AddActor(mark);
@@ -398,8 +395,7 @@ void AnchorPlatform::OnEnterState() {
             m_combat->SetAttackMask(0);
             LevelObjectUtil::PlaySound(m_sound, kSound_Haul);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -50,8 +50,8 @@ tbVector3 AngleBouncer::BounceAtView(const tbVector3& direction, const tbVector3
     if ((d.y > 0.0f && position.y > viewMax.y - kEdgeMargin) || (d.y < 0.0f && position.y < viewMin.y + kEdgeMargin)) {
         d.y = -d.y;
     }
-    if (!rider &&
-        ((d.x > 0.0f && position.x > viewMax.x - kEdgeMargin) || (d.x < 0.0f && position.x < viewMin.x + kEdgeMargin))) {
+    if (!rider && ((d.x > 0.0f && position.x > viewMax.x - kEdgeMargin) ||
+                   (d.x < 0.0f && position.x < viewMin.x + kEdgeMargin))) {
         d.x = -d.x;
     }
     return d;
@@ -206,7 +206,8 @@ void AngleBouncer::ChoosePalette(const tbSpawnPoint* point) {
         return;
     }
     SetPalette(uint16(m_paletteIndex));
-    if (PaletteManager::Exists()) m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true));
+    if (PaletteManager::Exists())
+        m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true));
 }
 
 tbVector3 AngleBouncer::GetVelocity() const {
@@ -299,7 +300,8 @@ void AngleBouncer::OnCollision(const tbCollisionContact& contact) {
 bool AngleBouncer::TriggerHolds() {
     if (!GetTarget()) return false;
     const tbVector3 target = GetTargetPosition();
-    if (m_triggerRangeX != 0.0f && std::fabs(target.x - (GetPosition().x + m_triggerOffsetX)) > m_triggerRangeX) return false;
+    if (m_triggerRangeX != 0.0f && std::fabs(target.x - (GetPosition().x + m_triggerOffsetX)) > m_triggerRangeX)
+        return false;
     if (m_triggerRangeY != 0.0f && !IsTargetInRangeY(m_triggerRangeY)) return false;
     return true;
 }
@@ -326,7 +328,8 @@ void AngleBouncer::Move(f32 dt) {
     bool inZone = false;
     if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv())) {
         const tbVector3 half = m_pCharacter ? m_pCharacter->GetHalfExtents() : tbVector3();
-        for (tbListNode* node = screen->GetRegistry(gkEnv::kRegistry_BouncerZones).GetHead(); node; node = node->GetNext()) {
+        for (tbListNode* node = screen->GetRegistry(gkEnv::kRegistry_BouncerZones).GetHead(); node;
+             node = node->GetNext()) {
             const AngleBouncerZone* zone = node->Get<AngleBouncerZone>();
             const tbShape& area = zone->GetArea();
             const tbVector3 lo = area.GetMin(), hi = area.GetMax();
@@ -336,7 +339,8 @@ void AngleBouncer::Move(f32 dt) {
                 m_direction = BounceInZone(m_direction, p, half, area);
                 continue;
             }
-            const bool inside = p.x - half.x >= lo.x && p.y - half.y >= lo.y && p.x + half.x <= hi.x && p.y + half.y <= hi.y;
+            const bool inside =
+                p.x - half.x >= lo.x && p.y - half.y >= lo.y && p.x + half.x <= hi.x && p.y + half.y <= hi.y;
             if (inside) SetFlag(kFlag_DestroyPending);
         }
     }
@@ -427,9 +431,7 @@ void AngleBouncer::OnEnterState() {
             EnemyEntity::OnEnterState();
             break;
         case kState_Rider:
-        case kState_Bomber:
-            m_pAnim->PlaySequence("idle", -1, 1.0f, false);
-            [[fallthrough]];
+        case kState_Bomber: m_pAnim->PlaySequence("idle", -1, 1.0f, false); [[fallthrough]];
         case kState_Moving:
             if (m_pCharacter) m_pCharacter->SetVelocity(GetVelocity());
             break;

@@ -44,7 +44,8 @@ public:
     static constexpr f32 kBattleLifetime = 16.0f;
     static constexpr f32 kWakeTime = 0.8f;
     static constexpr uint32 kCategory = kPhysCategory_GooRider, kMask = kPhysMask_Solid;
-    static constexpr uint32 kRiderCategory = kPhysCategory_Soft, kRiderMask = kPhysCategory_Level | kPhysCategory_Hazard;
+    static constexpr uint32 kRiderCategory = kPhysCategory_Soft,
+                            kRiderMask = kPhysCategory_Level | kPhysCategory_Hazard;
 
     /// The direction after the screen's edges: y turns back moving up within the margin of the
     /// view's top or down within it of the bottom; x likewise at the sides unless `rider`.

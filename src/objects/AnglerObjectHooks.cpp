@@ -28,7 +28,9 @@ tbActor* MakeScroll(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posit
 
 tbVector3 ScrollVelocity(tbActor* scroll) { return static_cast<AutoScroll*>(scroll)->GetTargetVelocity(); }
 
-void SetCurrent(tbActor* scroll, const tbVector3& velocity) { static_cast<AutoScroll*>(scroll)->SetCurrentVelocity(velocity); }
+void SetCurrent(tbActor* scroll, const tbVector3& velocity) {
+    static_cast<AutoScroll*>(scroll)->SetCurrentVelocity(velocity);
+}
 
 void StartScroll(tbActor* actor, const tbVector3& velocity) {
     auto* scroll = static_cast<AutoScroll*>(actor);

@@ -19,8 +19,7 @@ constexpr int32 kAnimSequenceTriggerSoundScene = 0;
 
 AnimSequenceTrigger::AnimSequenceTrigger(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
                                          const tbVector3& extents, int32 layerIndex)
-    : AnimTile(env, spawnPoint, position, extents, layerIndex),
-      m_halfExtents(kDefaultHalfWidth, FLT_MAX, FLT_MAX) {
+    : AnimTile(env, spawnPoint, position, extents, layerIndex), m_halfExtents(kDefaultHalfWidth, FLT_MAX, FLT_MAX) {
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     m_useY = (spawnPoint && spawnPoint->HasProperty("USE_Y")) ? 1 : 0;

@@ -17,8 +17,9 @@
 
 namespace {
 
-constexpr uint32 kAnimTileFollowAll = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Angle |
-                              tbTransformFollowerComponent::kFollow_Scale | tbTransformFollowerComponent::kFollow_AngleAlt;
+constexpr uint32 kAnimTileFollowAll =
+    tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Angle |
+    tbTransformFollowerComponent::kFollow_Scale | tbTransformFollowerComponent::kFollow_AngleAlt;
 
 /// The set-up layer manager of a screen, or null.
 tbLayerManager* AnimTileLayersOf(tbEnv* env) {
@@ -153,7 +154,8 @@ void AnimTile::Update(float dt) {
     }
     ApplySharedFrame();
     if (m_paletteFromLayer) {
-        if (const tbLayerManager* layers = GetTileLayers()) m_pAnim->GetRenderObject().m_palette = layers->GetLayerPalette(m_layerIndex);
+        if (const tbLayerManager* layers = GetTileLayers())
+            m_pAnim->GetRenderObject().m_palette = layers->GetLayerPalette(m_layerIndex);
     }
     if (m_useTint) CopyLayerColours();
     if (GetEnv()) {

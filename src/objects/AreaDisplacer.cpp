@@ -9,7 +9,8 @@ AreaDisplacer::AreaDisplacer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     SetTypeKey(kTypeKey);
     SetPosition(position);
     SetCullMode(kCull_OnAreaChange);
-    m_zone.area = tbShape(position, std::fabs(size.x) * kPixelsToHalfUnits, std::fabs(size.y) * kPixelsToHalfUnits, 0.0f);
+    m_zone.area =
+        tbShape(position, std::fabs(size.x) * kPixelsToHalfUnits, std::fabs(size.y) * kPixelsToHalfUnits, 0.0f);
     if (spawnPoint) {
         // Tested in this order: the last key with a text wins.
         if (spawnPoint->GetProperty("LEFT")) m_zone.direction = tbVector3(-1.0f, 0.0f, 0.0f);

@@ -37,7 +37,7 @@ constexpr int32 kBigBugKey = 76;
 constexpr uint32 kAutoScrollPersistGoneForVisit = 1;
 constexpr uint32 kPersistStayHigh = 5;
 constexpr const char* kAutoScrollTowerLayers[] = {"BG",           "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
-                                        "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
+                                                  "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
 
 const tbVector3 kLineHalf(80.0f, 4.0f, 1.0f);
 constexpr uint32 kCeilingCategory = kPhysCategory_Level | kPhysCategory_MovingLayer;
@@ -193,7 +193,8 @@ void AutoScroll::ReadMarkers(tbSpawnPoint* point) {
         if (!marker) break;
         Marker& record = m_markers[m_markerCount++];
         record.position = marker->m_position;
-        record.velocity = tbVector3(AutoScrollMarkerFloat(*marker, "VEL_X"), AutoScrollMarkerFloat(*marker, "VEL_Y"), 0.0f);
+        record.velocity =
+            tbVector3(AutoScrollMarkerFloat(*marker, "VEL_X"), AutoScrollMarkerFloat(*marker, "VEL_Y"), 0.0f);
         record.waitTime = AutoScrollMarkerFloat(*marker, "WAIT_TIME");
     }
 }
@@ -248,8 +249,10 @@ void AutoScroll::UpdateWaits(f32 dt, tbGameCamera* camera) {
                 // A wait that would lead where the view already stands ends at once.
                 const tbShape& bounds = camera->GetBoundsOverride();
                 tbVector3 target = camera->GetPosition();
-                if (m_targetVelocity.x != 0.0f) target.x = m_targetVelocity.x > 0.0f ? bounds.GetMax().x : bounds.GetMin().x;
-                if (m_targetVelocity.y != 0.0f) target.y = m_targetVelocity.y > 0.0f ? bounds.GetMax().y : bounds.GetMin().y;
+                if (m_targetVelocity.x != 0.0f)
+                    target.x = m_targetVelocity.x > 0.0f ? bounds.GetMax().x : bounds.GetMin().x;
+                if (m_targetVelocity.y != 0.0f)
+                    target.y = m_targetVelocity.y > 0.0f ? bounds.GetMax().y : bounds.GetMin().y;
                 tbVector3 here = camera->GetPosition();
                 f32 zoom = 1.0f;
                 camera->ClampToBounds(here, zoom);
@@ -370,7 +373,8 @@ void AutoScroll::UpdateWallsAndMarkers(f32 dt, tbGameCamera* camera, const tbVec
         m_velocity = tbVector3();
     }
     const tbVector3& t = m_targetVelocity;
-    const bool stuckVertically = (t.y > 0.0f && m_velocity.y <= kStuckSpeed) || (t.y < 0.0f && m_velocity.y >= -kStuckSpeed);
+    const bool stuckVertically =
+        (t.y > 0.0f && m_velocity.y <= kStuckSpeed) || (t.y < 0.0f && m_velocity.y >= -kStuckSpeed);
     if ((t.x > 0.0f && m_velocity.x <= kStuckSpeed) || stuckVertically) m_rightWallActive = false;
     if ((t.x < 0.0f && m_velocity.x >= -kStuckSpeed) || (stuckVertically && m_exitLeft)) m_leftWallActive = false;
 
@@ -402,9 +406,10 @@ void AutoScroll::HandOverLeavers(tbGameCamera* camera) {
     const tbVector3 at = camera->GetPosition();
     const f32 halfHeight = camera->GetViewHeight() * 0.5f;
     if (m_ceiling) {
-        const tbVector3 target =
-            at + tbVector3(0.0f, m_battleCeiling ? halfHeight + kBattleCeilingRise + m_ceilingOffset
-                                                 : halfHeight - kCeilingDrop + m_ceilingOffset, 0.0f);
+        const tbVector3 target = at + tbVector3(0.0f,
+                                                m_battleCeiling ? halfHeight + kBattleCeilingRise + m_ceilingOffset
+                                                                : halfHeight - kCeilingDrop + m_ceilingOffset,
+                                                0.0f);
         MoveLine(m_pCeilingBody, target, dt, m_battleCeiling ? m_updateCount < 4 : m_firstUpdate);
         if (!m_battleCeiling) {
             const f32 line = at.y + halfHeight + m_ceilingOffset + kCeilingLeave;

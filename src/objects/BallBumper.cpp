@@ -196,8 +196,8 @@ void BallBumper::Wobble(f32 dt) {
         const f32 q = std::fmin(4.0f * m_wobbleTime, 1.0f);
         const f32 swing = kWobbleAmplitude * std::sin(kTwoPi * q);
         const tbVector3& base = m_animBase;
-        m_pAnim->SetOffset(tbVector3(base.x + swing * m_wobbleDir.x, base.y + swing * m_wobbleDir.y,
-                                     m_pAnim->GetOffset().z));
+        m_pAnim->SetOffset(
+            tbVector3(base.x + swing * m_wobbleDir.x, base.y + swing * m_wobbleDir.y, m_pAnim->GetOffset().z));
         m_wobbleTime += dt;
     } else {
         m_pAnim->SetOffset(tbVector3(m_animBase.x, m_animBase.y, m_pAnim->GetOffset().z));

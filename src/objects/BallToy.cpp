@@ -36,7 +36,7 @@ struct SplitPiece {
     f32 x, y, vx, vy;
 };
 constexpr SplitPiece kSplitPieces[] = {
-    {0.0f, 0.0f, -15.0f, 48.0f}, {0.0f, 0.4f, 0.0f, 48.0f}, {0.0f, 0.0f, 15.0f, 48.0f},
+    {0.0f, 0.0f, -15.0f, 48.0f}, {0.0f, 0.4f, 0.0f, 48.0f},   {0.0f, 0.0f, 15.0f, 48.0f},
     {0.4f, 0.0f, -32.0f, 22.0f}, {-0.4f, 0.0f, 32.0f, 22.0f},
 };
 
@@ -57,7 +57,8 @@ BallToy::BallToy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
 
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kBallToySpriteDepth));
     if (splitter) {
-        if (PaletteManager::Exists()) m_pAnim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPaletteByName(kSplitterPalette);
+        if (PaletteManager::Exists())
+            m_pAnim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPaletteByName(kSplitterPalette);
         m_paletteShift = kSplitterPaletteShift;
     }
     m_pAnim->PlaySequence("Default", -1, 1.0f, false);

@@ -10,21 +10,21 @@ namespace {
 
 /// The balloon stages in game-state order, 81 to 95.
 constexpr const char* kBalloonPalettes[BalloonCloud::kBalloonStateCount] = {
-    "palettes/cloudsPlains.png",          // GAMESTATE_ZVK_BALLOON_PLAINS
-    "palettes/cloudsPlainsMorning.png",   // GAMESTATE_ZVK_BALLOON_PLAINS_MORNING
-    "palettes/cloudsPlainsEvening.png",   // GAMESTATE_ZVK_BALLOON_PLAINS_NIGHT
-    "palettes/cloudsTower.png",           // GAMESTATE_ZVK_BALLOON_CARD_NIGHT
-    "palettes/cloudsVuvavaruv.png",       // GAMESTATE_ZVK_BALLOON_VUVAVARUV
-    "palettes/cloudsOssuary.png",         // GAMESTATE_ZVK_BALLOON_OSSUARY
-    "palettes/cloudsBlastworks.png",      // GAMESTATE_ZVK_BALLOON_BLASTWORKS
-    "palettes/cloudsBrassNarwhal.png",    // GAMESTATE_ZVK_BALLOON_BRASSNARWHAL
-    "palettes/cloudsCinderCitadel.png",   // GAMESTATE_ZVK_BALLOON_CINDERCITADEL
-    "palettes/cloudsVevavuzu.png",        // GAMESTATE_ZVK_BALLOON_VEVAVUZU
-    "palettes/cloudsDerelictFrigate.png", // GAMESTATE_ZVK_BALLOON_DERELICTFRIGATE
-    "palettes/cloudsClockwork.png",       // GAMESTATE_ZVK_BALLOON_GEARWORKSPIRE
-    "palettes/cloudsSkyGalleon.png",      // GAMESTATE_ZVK_BALLOON_SKYGALLEON
-    "palettes/cloudsHawfel.png",          // GAMESTATE_ZVK_BALLOON_HAWFEL
-    "palettes/cloudsTower.png",           // GAMESTATE_ZVK_BALLOON_TOWER
+    "palettes/cloudsPlains.png",           // GAMESTATE_ZVK_BALLOON_PLAINS
+    "palettes/cloudsPlainsMorning.png",    // GAMESTATE_ZVK_BALLOON_PLAINS_MORNING
+    "palettes/cloudsPlainsEvening.png",    // GAMESTATE_ZVK_BALLOON_PLAINS_NIGHT
+    "palettes/cloudsTower.png",            // GAMESTATE_ZVK_BALLOON_CARD_NIGHT
+    "palettes/cloudsVuvavaruv.png",        // GAMESTATE_ZVK_BALLOON_VUVAVARUV
+    "palettes/cloudsOssuary.png",          // GAMESTATE_ZVK_BALLOON_OSSUARY
+    "palettes/cloudsBlastworks.png",       // GAMESTATE_ZVK_BALLOON_BLASTWORKS
+    "palettes/cloudsBrassNarwhal.png",     // GAMESTATE_ZVK_BALLOON_BRASSNARWHAL
+    "palettes/cloudsCinderCitadel.png",    // GAMESTATE_ZVK_BALLOON_CINDERCITADEL
+    "palettes/cloudsVevavuzu.png",         // GAMESTATE_ZVK_BALLOON_VEVAVUZU
+    "palettes/cloudsDerelictFrigate.png",  // GAMESTATE_ZVK_BALLOON_DERELICTFRIGATE
+    "palettes/cloudsClockwork.png",        // GAMESTATE_ZVK_BALLOON_GEARWORKSPIRE
+    "palettes/cloudsSkyGalleon.png",       // GAMESTATE_ZVK_BALLOON_SKYGALLEON
+    "palettes/cloudsHawfel.png",           // GAMESTATE_ZVK_BALLOON_HAWFEL
+    "palettes/cloudsTower.png",            // GAMESTATE_ZVK_BALLOON_TOWER
 };
 
 const tbVector3 kBalloonCloudSpriteOffset(0.0f, 0.0f, BalloonCloud::kBackDepth);
@@ -53,7 +53,8 @@ BalloonCloud::BalloonCloud(tbEnv* env, const tbVector3& position) : tbActor(env,
     m_pAnim->GetRenderObject().m_stencilMasked = 1;
     SetTypeKey(kTypeKey);
     m_speedFactor = kMinFactor + kFactorSpread * tbRandom::Float(1.0f);
-    if (m_speedFactor > kFrontFactor) m_pAnim->SetOffset(tbVector3(kBalloonCloudSpriteOffset.x, kBalloonCloudSpriteOffset.y, kFrontDepth));
+    if (m_speedFactor > kFrontFactor)
+        m_pAnim->SetOffset(tbVector3(kBalloonCloudSpriteOffset.x, kBalloonCloudSpriteOffset.y, kFrontDepth));
     m_speedOffset = kOffsetSpread * tbRandom::Float(1.0f) - kOffsetSpread * 0.5f;
 }
 

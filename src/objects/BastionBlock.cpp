@@ -33,7 +33,8 @@ BastionBlock::BastionBlock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     if (spawnPoint && spawnPoint->HasProperty("PHYSICS")) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
             const tbVector3 half(kHalf, kHalf, kHalf);
-            m_pStaticBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), half, world, this, 0.0f, kBastionBlockCategory_Solid, 0, false);
+            m_pStaticBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), half, world, this, 0.0f,
+                                                          kBastionBlockCategory_Solid, 0, false);
             if (m_pStaticBody) {
                 // Its mass is reset to one unit: nothing pushes it about.
                 m_pStaticBody->SetUnitMass();
@@ -42,7 +43,8 @@ BastionBlock::BastionBlock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
             }
             SetPosition(home);
             const tbVector3 bottom(home.x, home.y - kHalf, home.z);
-            m_pMovingBody = tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, 0.0f, kMovingPriority, false);
+            m_pMovingBody =
+                tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, 0.0f, kMovingPriority, false);
             if (m_pMovingBody) {
                 // It carries and pushes the heroes while it slides in.
                 m_pMovingBody->m_pusher = 1;
@@ -184,9 +186,7 @@ void BastionBlock::OnEnterState() {
             if (previous == kState_SlidingAway && dt != 0.0f) ResumeTween(kTweenCurve_OutQuad);
             m_tile.Show(&passWorld);
             break;
-        case kState_Home:
-            m_tile.Show(&passWorld);
-            break;
+        case kState_Home: m_tile.Show(&passWorld); break;
         case kState_SlidingAway:
             m_tile.Show(&passWorld);
             if (previous == kState_Home) {
@@ -195,11 +195,8 @@ void BastionBlock::OnEnterState() {
                 ResumeTween(kTweenCurve_InQuad);
             }
             break;
-        case kState_ElevatorWait:
-            SetPosition(m_homePosition);
-            break;
-        default:
-            break;
+        case kState_ElevatorWait: SetPosition(m_homePosition); break;
+        default: break;
     }
 }
 
@@ -214,10 +211,13 @@ void BastionBlock::UpdateState() {
             bool gone;
             if (IsSideBlock()) {
                 const tbSpawnPoint* point = GetSpawnPoint();
-                gone = camera->IsBelowView(at.y, kViewMargin, 1.0f, false) || camera->IsAboveView(at.y, kViewMargin, 1.0f, false) ||
-                       (point && camera->IsUsingBoundsOverride() && !camera->GetBoundsOverride().ContainsPoint(point->GetPosition()));
+                gone = camera->IsBelowView(at.y, kViewMargin, 1.0f, false) ||
+                       camera->IsAboveView(at.y, kViewMargin, 1.0f, false) ||
+                       (point && camera->IsUsingBoundsOverride() &&
+                        !camera->GetBoundsOverride().ContainsPoint(point->GetPosition()));
             } else {
-                gone = camera->IsLeftOfView(at.x, kViewMargin, 1.0f, false) || camera->IsRightOfView(at.x, kViewMargin, 1.0f, false);
+                gone = camera->IsLeftOfView(at.x, kViewMargin, 1.0f, false) ||
+                       camera->IsRightOfView(at.x, kViewMargin, 1.0f, false);
             }
             if (gone) {
                 // Its spawn point can bring it back with its tile.
@@ -232,8 +232,10 @@ void BastionBlock::UpdateState() {
     if (!still) {
         switch (state) {
             case kState_Away: {
-                const bool onScreen = camera && camera->IsPointOnScreen(m_homePosition.x, m_homePosition.y, m_homePosition.z, 0.0f, false);
-                if (IsHeroNear() && (!IsElevatorCampaign() || (dt != 0.0f && onScreen))) m_state.SetState(kState_SlidingIn);
+                const bool onScreen = camera && camera->IsPointOnScreen(m_homePosition.x, m_homePosition.y,
+                                                                        m_homePosition.z, 0.0f, false);
+                if (IsHeroNear() && (!IsElevatorCampaign() || (dt != 0.0f && onScreen)))
+                    m_state.SetState(kState_SlidingIn);
                 break;
             }
             case kState_SlidingIn:
@@ -267,8 +269,7 @@ void BastionBlock::UpdateState() {
                     m_state.SetState(kState_Home);
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     FollowWithMovingBody(dt);

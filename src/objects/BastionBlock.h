@@ -19,7 +19,13 @@ class tbSpawnPoint;
 /// its room's edge, slides home on a tween and is solid while in place. Entity type 164.
 class BastionBlock : public tbActor, public tbStateListener {
 public:
-    enum State : int32 { kState_Away = 0, kState_SlidingIn = 1, kState_Home = 2, kState_SlidingAway = 3, kState_ElevatorWait = 4 };
+    enum State : int32 {
+        kState_Away = 0,
+        kState_SlidingIn = 1,
+        kState_Home = 2,
+        kState_SlidingAway = 3,
+        kState_ElevatorWait = 4
+    };
     static constexpr int32 kTypeKey = 164;
     /// The coin relic object opens the gate too.
     static constexpr int32 kCoinTypeKey = 184;

@@ -180,7 +180,8 @@ void Bimben::UpdateSwing(f32 dt) {
         --m_bounces;
         m_swingFlag = 1;
     }
-    const bool crossed = (before - kHangAngle) * (m_angle - kHangAngle) < 0.0f || (before != m_angle && m_angle == kHangAngle);
+    const bool crossed =
+        (before - kHangAngle) * (m_angle - kHangAngle) < 0.0f || (before != m_angle && m_angle == kHangAngle);
     if (crossed) {
         if (m_swingFlag) {
             m_swingFlag = 0;
@@ -226,9 +227,7 @@ void Bimben::OnEnterState() {
             SetPosition(m_anchor);
             StartSway();
             break;
-        case kState_Sway:
-            StartSway();
-            break;
+        case kState_Sway: StartSway(); break;
         case kState_Shake:
             m_wobble.Start(m_pAnim, kShakeMagnitude, m_quickDrop ? kQuickShakeTime : kShakeTime);
             LevelObjectUtil::PlaySound(m_sound, kSound_Shake);
@@ -241,14 +240,13 @@ void Bimben::OnEnterState() {
                 m_pBody->m_acceleration = tbVector3(0.0f, kFallGravity, 0.0f);
             }
             for (int32 i = 0; i < m_linkAnims; ++i) {
-                m_linkVelocities[i] = tbVector3(tbRandom::Range(-kLinkFling, kLinkFling),
-                                                tbRandom::Range(-kLinkFling, kLinkFling),
-                                                tbRandom::Range(-kLinkFlingDepth, 0.0f));
+                m_linkVelocities[i] =
+                    tbVector3(tbRandom::Range(-kLinkFling, kLinkFling), tbRandom::Range(-kLinkFling, kLinkFling),
+                              tbRandom::Range(-kLinkFlingDepth, 0.0f));
             }
             LevelObjectUtil::PlaySound(m_sound, kSound_Fall);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -256,9 +254,7 @@ void Bimben::UpdateState() {
     const f32 dt = GetDeltaTime();
     switch (m_state.GetState()) {
         case kState_Reset:
-        case kState_Sway:
-            UpdateSway(dt);
-            break;
+        case kState_Sway: UpdateSway(dt); break;
         case kState_Shake:
             if (!m_wobble.Update(dt)) m_state.SetState(kState_Fall);
             break;
@@ -270,11 +266,8 @@ void Bimben::UpdateState() {
             }
             PlaceLinks();
             return;
-        case kState_Swing:
-            UpdateSwing(dt);
-            break;
-        default:
-            break;
+        case kState_Swing: UpdateSwing(dt); break;
+        default: break;
     }
     LayOutChains();
 }

@@ -2,9 +2,7 @@
 
 #include "core/tbLogOnce.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 BlockHooks& BlockHooks::Get() {
     static BlockHooks s_hooks;

@@ -46,8 +46,8 @@ constexpr Row kRows[kKindCount] = {
     /* 23 mud         */ {"objects/mudBlock.anb", "objects/mudBlock.anb", kNone, kNone},
 };
 
-constexpr int32 kBlockTypeKeys[] = {3,   4,   50,  51,  66,  67,  68,  69,  70,  71,  73,  74,  77,
-                                    78,  229, 262, 263, 313, 332, 333, 342, 343, 405};
+constexpr int32 kBlockTypeKeys[] = {3,  4,  50,  51,  66,  67,  68,  69,  70,  71,  73, 74,
+                                    77, 78, 229, 262, 263, 313, 332, 333, 342, 343, 405};
 
 }  // namespace
 

@@ -169,7 +169,8 @@ bool HasSoundScene() {
 
 }  // namespace
 
-const AttackDef BlockObject::kPuyoBurstAttack = {1.0f, 20.0f, {1.0f, 1.0f, 0.0f}, 0, 13, 0.1333f, 1.0f, 0, nullptr, 0.0f};
+const AttackDef BlockObject::kPuyoBurstAttack = {1.0f,    20.0f, {1.0f, 1.0f, 0.0f}, 0, 13, 0.1333f, 1.0f, 0,
+                                                 nullptr, 0.0f};
 const AttackDef BlockObject::kHotAttack = {1.0f, 20.0f, {1.0f, 1.0f, 0.0f}, 0, 7, 0.1333f, 1.0f, 0, nullptr, 0.0f};
 const AttackDef BlockObject::kDynamicAttack = {1.0f, 20.0f, {1.0f, 1.0f, 0.0f}, 0, 9, 0.1333f, 1.0f, 0, nullptr, 0.0f};
 const AttackDef BlockObject::kDevoveAttack = {1.0f, 100.0f, {0.25f, 0.75f, 0.0f}, 0, 7, 0.0f, 1.0f, 2, nullptr, 0.0f};
@@ -180,13 +181,8 @@ int32 BlockObject::s_puyoLoopCount = 0;
 
 BlockObject::BlockObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 kind, int32 variant,
                          uint32 dynamicMode, tbAnimInstanced* instanced)
-    : tbActor(env, spawnPoint),
-      m_dynamicMode(dynamicMode),
-      m_pInstanced(instanced),
-      m_state(this),
-      m_kind(kind),
-      m_variant(variant == kVariant_Small ? kVariant_Small : kVariant_Big),
-      m_madeAtRunTime(spawnPoint == nullptr) {
+    : tbActor(env, spawnPoint), m_dynamicMode(dynamicMode), m_pInstanced(instanced), m_state(this), m_kind(kind),
+      m_variant(variant == kVariant_Small ? kVariant_Small : kVariant_Big), m_madeAtRunTime(spawnPoint == nullptr) {
     if (kind < 0 || kind >= kKindCount) {
         tbLog("BlockObject: kind %d is not a block kind; a dirt block stands in its place\n", int(kind));
         m_kind = kKind_Dirt;
@@ -211,7 +207,8 @@ BlockObject::BlockObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         m_pCombat->Init(env, m_pAnim, 1.0f, kBlockObjectDefenseMask, 0);
         m_pCombat->SetOwnerEntity(this);
         m_pCombat->SetRoundUpDamage(true);
-        if ((m_kind == kKind_HesmalinEX || m_kind == kKind_Tower) && !spawnPoint) m_pCombat->SetDefenseBoxNames(kExDefenseBoxNames);
+        if ((m_kind == kKind_HesmalinEX || m_kind == kKind_Tower) && !spawnPoint)
+            m_pCombat->SetDefenseBoxNames(kExDefenseBoxNames);
         m_pFlash = new LightningFlashComponent(this);
         m_pFlash->SetTargets(this, m_pAnim, nullptr);
         AddComponent(m_pFlash, true);
@@ -232,7 +229,8 @@ BlockObject::BlockObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     }
     if (m_pBody) {
         if (m_kind == kKind_TowerNoClimb) m_pBody->AddCategoryBits(kCategory_NoClimb);
-        if (m_kind == kKind_Mud && !(spawnPoint && spawnPoint->HasProperty("CLIMB"))) m_pBody->AddCategoryBits(kCategory_NoClimb);
+        if (m_kind == kKind_Mud && !(spawnPoint && spawnPoint->HasProperty("CLIMB")))
+            m_pBody->AddCategoryBits(kCategory_NoClimb);
     }
     if (m_kind == kKind_Bubble && spawnPoint && spawnPoint->HasProperty("COOP_ONLY") && !PlayerUtil::IsCoop()) {
         SetFlag(kFlag_DestroyPending);
@@ -245,8 +243,8 @@ BlockObject::BlockObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         m_pInstanced->SetDrawDepth(offset.z);
         const tbVector3 at = GetPosition();
         m_instance = m_pInstanced->AddInstanceWithOwner(this);
-        m_pInstanced->SetInstance(m_instance, m_pInstanced->GetSequenceIndex("idle"), 0, at.x + offset.x, at.y + offset.y,
-                                  at.z + offset.z, tbAnimInstanced::kRotate_None);
+        m_pInstanced->SetInstance(m_instance, m_pInstanced->GetSequenceIndex("idle"), 0, at.x + offset.x,
+                                  at.y + offset.y, at.z + offset.z, tbAnimInstanced::kRotate_None);
         m_pAnim->SetVisible(false);
     }
 
@@ -352,14 +350,16 @@ void BlockObject::CreateBody(const tbVector3& position) {
     body->m_acceleration = tbVector3();
     body->SetVelocity(tbVector3());
     if (m_dynamicMode) {
-        body->m_acceleration = tbVector3(0.0f, m_variant == kVariant_Small ? kDynamicGravitySmall : kDynamicGravityBig, 0.0f);
+        body->m_acceleration =
+            tbVector3(0.0f, m_variant == kVariant_Small ? kDynamicGravitySmall : kDynamicGravityBig, 0.0f);
         m_pCombat->SetAttack(kDynamicAttack);
         if (m_dynamicMode & kDynamic_FastFall) {
             body->SetVelocity(tbVector3(0.0f, kFastFallSpeed, 0.0f));
             body->m_acceleration = tbVector3(0.0f, kFastFallGravity, 0.0f);
         }
     } else {
-        m_pSensor = tbPhysicsUtils::CreateBoxComponent(position, dynamicHalf, world, reinterpret_cast<intptr_t>(this), false);
+        m_pSensor =
+            tbPhysicsUtils::CreateBoxComponent(position, dynamicHalf, world, reinterpret_cast<intptr_t>(this), false);
         if (m_pSensor) {
             m_pSensor->SetCollisionFilter(kSensorCategory, kSensorMask);
             AddComponent(m_pSensor, true);
@@ -501,7 +501,8 @@ void BlockObject::PlayKindSound(int32 kind, tbSoundComponent* sound, bool stop) 
     }
     if (kind == kKind_Puyo) {
         ++s_puyoLoopCount;
-        if (HasSoundScene() && !tbSoundManager::GetInstance().IsEventPlaying(kSound_PuyoLoop, LevelObjectUtil::kSoundScene)) {
+        if (HasSoundScene() &&
+            !tbSoundManager::GetInstance().IsEventPlaying(kSound_PuyoLoop, LevelObjectUtil::kSoundScene)) {
             LevelObjectUtil::PlaySound(sound, kSound_PuyoLoop);
         }
     }
@@ -550,7 +551,8 @@ uint32 BlockObject::GetHitFlags(const AttackData& attack) {
         LevelObjectUtil::ShakeCamera(GetEnv(), 2.0f, 0.1f);
         return kBlockObjectHit_Damage;
     }
-    if (type == 2 && (!attack.HasFlags(kBlockObjectFlag_Pierce) || m_kind == kKind_Bubble)) return kBlockObjectHit_Bounce;
+    if (type == 2 && (!attack.HasFlags(kBlockObjectFlag_Pierce) || m_kind == kKind_Bubble))
+        return kBlockObjectHit_Bounce;
     if (type == 11 || type == 10) return kHit_Pass;
     if (attacker == kKey_SecretDirt) return kHit_Pass;
     if (m_kind == kKind_Bubble && (type == 4 || type == 40)) return kHit_Pass;
@@ -578,14 +580,14 @@ uint32 BlockObject::GetHitFlags(const AttackData& attack) {
         case kKind_Leaf:
             if (state == kState_Break || state == kState_Form) return kHit_Pass;
             if (m_kind == kKind_Sand) return kHit_Sand;
-            if (m_kind == kKind_Tower) return (type == 34 || type == 35) ? kHit_Dug : (type == 30 ? kHit_Sand : kHit_Pass);
+            if (m_kind == kKind_Tower)
+                return (type == 34 || type == 35) ? kHit_Dug : (type == 30 ? kHit_Sand : kHit_Pass);
             if (m_kind == kKind_Leaf) return kHit_Pass;
             // A cracked double-dig block is dug like the rest; a whole one and a bubble are struck.
             if (m_kind == kKind_DoubleDig && state == kState_Cracked) return kHit_Dug;
             if (m_kind != kKind_DoubleDig && m_kind != kKind_Bubble) return kHit_Dug;
             return playerType == 3 ? kHit_KingStruck : kBlockObjectHit_Struck;
-        default:
-            break;
+        default: break;
     }
 
     if (m_kind == kKind_OneWay) {
@@ -595,8 +597,10 @@ uint32 BlockObject::GetHitFlags(const AttackData& attack) {
         const bool above = o.y > c.y + h.y;
         switch (m_direction) {
             case kDir_Up: return above ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce;
-            case kDir_Left: return above ? kHit_Pass : (o.x < c.x - h.x ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce);
-            case kDir_Right: return above ? kHit_Pass : (o.x > c.x + h.x ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce);
+            case kDir_Left:
+                return above ? kHit_Pass : (o.x < c.x - h.x ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce);
+            case kDir_Right:
+                return above ? kHit_Pass : (o.x > c.x + h.x ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce);
             default: return kBlockObjectHit_Struck;
         }
     }
@@ -690,7 +694,8 @@ void BlockObject::OnCollision(const tbCollisionContact& contact) {
             if (TypeKeyOf(owner) == kKey_LavaDrop) ConvertToHot();
             break;
         case kKind_Leaf: {
-            const bool standsOn = contact.normal.y < -0.5f && contact.other && (contact.other->GetCollisionFlags() & 1u) == 0;
+            const bool standsOn =
+                contact.normal.y < -0.5f && contact.other && (contact.other->GetCollisionFlags() & 1u) == 0;
             if (!standsOn || !owner || owner->GetTypeKey() == kKey_Scarab) break;
             if (m_rider.Get() && owner != m_rider.Get()) {
                 if (m_state.GetState() != kState_Break) m_state.SetState(kState_Break);
@@ -705,11 +710,8 @@ void BlockObject::OnCollision(const tbCollisionContact& contact) {
                 m_rider.Set(owner);
             }
             break;
-        case kKind_Bubble:
-            m_rider.Set(owner);
-            break;
-        default:
-            break;
+        case kKind_Bubble: m_rider.Set(owner); break;
+        default: break;
     }
 }
 
@@ -754,7 +756,8 @@ void BlockObject::SpreadGoo() {
     const int32 keys[] = {kTypeKey_Hot, kTypeKey_Hot + 1};
     const uint32 count = env->FindActorsByTypes(kSpreadMax, found, keys, 2);
     const f32 margin = m_variant == kVariant_Small ? 0.2f : 0.4f;
-    const tbVector3 ownHalf = (m_pBody ? m_pBody->GetHalfExtents() : GetHalfExtents()) + tbVector3(margin, margin, 0.0f);
+    const tbVector3 ownHalf =
+        (m_pBody ? m_pBody->GetHalfExtents() : GetHalfExtents()) + tbVector3(margin, margin, 0.0f);
     const tbShape own(GetPosition(), ownHalf.x, ownHalf.y, ownHalf.z);
     for (uint32 i = 0; i < count; ++i) {
         // Only blocks take the hot blocks' keys.
@@ -773,7 +776,8 @@ void BlockObject::UpdateHot() {
         return;
     }
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
-    const bool water = world && world->QueryShape(tbShape(GetPosition(), 1.0f, 0.3f, 0.5f), kPhysCategory_Water, 0, false, 0);
+    const bool water =
+        world && world->QueryShape(tbShape(GetPosition(), 1.0f, 0.3f, 0.5f), kPhysCategory_Water, 0, false, 0);
     if (!water) {
         m_pCombat->SetAttackMask(1);
         if (!m_cooled) return;
@@ -799,7 +803,10 @@ void BlockObject::PlayIdle() {
         m_pAnim->PlaySequence("idleHawfel", -1, 1.0f, false);
     } else if (m_kind == kKind_Mud) {
         const tbSpawnPoint* point = GetSpawnPoint();
-        const char* climb = !point ? nullptr : point->HasProperty("LEFT") ? "climb_l" : point->HasProperty("RIGHT") ? "climb_r" : nullptr;
+        const char* climb = !point                        ? nullptr
+                            : point->HasProperty("LEFT")  ? "climb_l"
+                            : point->HasProperty("RIGHT") ? "climb_r"
+                                                          : nullptr;
         if (climb) {
             m_pAnim->PlaySequence(climb, -1, 1.0f, false);
             SetOpaque(false);
@@ -814,8 +821,9 @@ void BlockObject::PlayIdle() {
 void BlockObject::OnEnterState() {
     const int32 state = m_state.GetState();
     if (m_kind != kKind_Bubble && m_kind != kKind_Leaf) SetOpaque(true);
-    tbPhysicsCharacterBox2D* character =
-        (m_pBody && tbPhysicsCharacterBox2D::IsCharacter(m_pBody)) ? static_cast<tbPhysicsCharacterBox2D*>(m_pBody) : nullptr;
+    tbPhysicsCharacterBox2D* character = (m_pBody && tbPhysicsCharacterBox2D::IsCharacter(m_pBody))
+                                             ? static_cast<tbPhysicsCharacterBox2D*>(m_pBody)
+                                             : nullptr;
     switch (state) {
         case kState_Solid:
             PlayIdle();
@@ -828,11 +836,10 @@ void BlockObject::OnEnterState() {
                 m_pCombat->SetMasks(kBlockObjectDefenseMask, 0);
                 SetCoolPalette();
             }
-            if (m_kind == kKind_Obsidian && character) character->m_acceleration = tbVector3(0.0f, kObsidianGravity, 0.0f);
+            if (m_kind == kKind_Obsidian && character)
+                character->m_acceleration = tbVector3(0.0f, kObsidianGravity, 0.0f);
             break;
-        case kState_GooSplash:
-            DebrisEffect::SpawnGooDissipate(GetEnv(), GetPosition());
-            break;
+        case kState_GooSplash: DebrisEffect::SpawnGooDissipate(GetEnv(), GetPosition()); break;
         case kState_Cracked:
             if (m_kind == kKind_OneWay) {
                 if (DefenseShape* defense = m_pCombat->GetDefenseShape()) defense->SetFrozen(true);
@@ -841,9 +848,7 @@ void BlockObject::OnEnterState() {
                 LevelObjectUtil::PlaySound(m_pSound, kSound_Crack);
             }
             break;
-        case kState_Break:
-            EnterBreak();
-            break;
+        case kState_Break: EnterBreak(); break;
         case kState_Tremble:
             if (character) {
                 character->m_acceleration = tbVector3();
@@ -866,8 +871,9 @@ void BlockObject::OnEnterState() {
                     m_pAnim->PlaySequence("form", 1, 1.0f, true);
                 }
                 const tbTexture* hot = m_kind == kKind_Tower ? BlockObjectPalette(kPalette_TowerHot)
-                                       : (m_kind == kKind_Hesmalin || m_kind == kKind_HesmalinEX) ? BlockObjectPalette(kPalette_HesmalinHot)
-                                                                                                    : nullptr;
+                                       : (m_kind == kKind_Hesmalin || m_kind == kKind_HesmalinEX)
+                                           ? BlockObjectPalette(kPalette_HesmalinHot)
+                                           : nullptr;
                 if (hot) m_pAnim->GetRenderObject().m_palette = hot;
             }
             break;
@@ -903,8 +909,7 @@ void BlockObject::OnEnterState() {
             // Its break is over: the block no longer holds the puyo loop while it waits.
             EndPuyoShare();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -946,7 +951,9 @@ void BlockObject::EnterBreak() {
     }
     if (tbSpawnPoint* point = GetSpawnPoint()) {
         if (point->HasDependants() && env) {
-            AnimEffect* poof = new AnimEffect(env, GetPosition(), m_variant == kVariant_Big ? kEffect_MoneyPoofBig : kBlockObjectEffect_MoneyPoofSmall, 0);
+            AnimEffect* poof =
+                new AnimEffect(env, GetPosition(),
+                               m_variant == kVariant_Big ? kEffect_MoneyPoofBig : kBlockObjectEffect_MoneyPoofSmall, 0);
             poof->SetDepth(kMoneyPoofDepth);
             env->AddActor(poof);
             LevelObjectUtil::PlaySound(m_pSound, kSound_MoneyPoof);
@@ -971,7 +978,8 @@ void BlockObject::EnterBreak() {
     }
     if (m_kind == kKind_Devedid) ReleaseShadowKids();
     if (IsBigDevove()) {
-        const bool caused = (m_kind == kKind_DevoveDark || m_kind == kKind_DevoveGuarded) && m_breakCause == kBreak_DevoveBlast;
+        const bool caused =
+            (m_kind == kKind_DevoveDark || m_kind == kKind_DevoveGuarded) && m_breakCause == kBreak_DevoveBlast;
         m_pCombat->SetAttackMask(caused ? kDevoveBlastMaskCaused : kDevoveBlastMask);
         m_pCombat->SetAttack(kDevoveAttack);
         SetSpriteOffset(0.0f, 0.0f);
@@ -1017,8 +1025,10 @@ void BlockObject::UpdateDynamic() {
         if (m_kind != kKind_Puyo) m_pCombat->SetAttackMask(0);
         return;
     }
-    if (m_variant == kVariant_Small && HasAgedOneSecond()) body->m_acceleration = tbVector3(0.0f, kDynamicGravityAged, 0.0f);
-    if ((m_dynamicMode & kDynamic_FastFall) && body->IsOnGround() && (body->GetGroundCategories() & kLandingCategories)) {
+    if (m_variant == kVariant_Small && HasAgedOneSecond())
+        body->m_acceleration = tbVector3(0.0f, kDynamicGravityAged, 0.0f);
+    if ((m_dynamicMode & kDynamic_FastFall) && body->IsOnGround() &&
+        (body->GetGroundCategories() & kLandingCategories)) {
         body->m_acceleration = tbVector3();
     }
     if (m_floorHeight != 0.0f && GetPosition().y < m_floorHeight) {
@@ -1028,7 +1038,8 @@ void BlockObject::UpdateDynamic() {
         body->SetVelocity(tbVector3());
         body->m_acceleration = tbVector3();
     }
-    if (!(m_dynamicMode & (kDynamic_FastFall | kDynamic_LandingSound)) && body->IsOnGround() && (body->GetGroundCategories() & kPhysCategory_Level)) {
+    if (!(m_dynamicMode & (kDynamic_FastFall | kDynamic_LandingSound)) && body->IsOnGround() &&
+        (body->GetGroundCategories() & kPhysCategory_Level)) {
         m_dynamicMode |= kDynamic_LandingSound;
         LevelObjectUtil::PlaySound(m_pSound, kSound_Land);
     }
@@ -1060,7 +1071,9 @@ void BlockObject::UpdateSolid() {
             if (battle) m_pBody->SetContactListener(this);
             if (m_pBody->IsTouchingCeiling() && (m_pBody->GetContactFlags() & 8u)) {
                 const tbActor* rider = m_rider.Get();
-                const gkEnvPlayer* player = (rider && rider->GetTypeKey() == kBlockObjectKey_Player) ? LevelObjectUtil::FindPlayerOf(rider) : nullptr;
+                const gkEnvPlayer* player = (rider && rider->GetTypeKey() == kBlockObjectKey_Player)
+                                                ? LevelObjectUtil::FindPlayerOf(rider)
+                                                : nullptr;
                 if (!(battle && player && player->IsComputerControlled())) m_state.SetState(kState_Break);
             }
             break;
@@ -1075,20 +1088,18 @@ void BlockObject::UpdateSolid() {
             if (camera && camera->IsAboveView(GetTopY() + 1.6f, 0.0f, 1.0f, false)) m_state.SetState(kState_Break);
             break;
         }
-        case kKind_Hot:
-            UpdateHot();
-            break;
+        case kKind_Hot: UpdateHot(); break;
         case kKind_Leaf:
             if (!m_pBody) break;
             m_pBody->SetContactListener(this);
             if (m_pBody->IsTouchingCeiling()) {
-                if (m_rider.Get() && m_pAnim && m_pAnim->IsPlaying("idle")) m_pAnim->PlaySequence("crack", -1, 1.0f, false);
+                if (m_rider.Get() && m_pAnim && m_pAnim->IsPlaying("idle"))
+                    m_pAnim->PlaySequence("crack", -1, 1.0f, false);
             } else if (m_rider.Get()) {
                 m_state.SetState(kState_Break);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -1106,21 +1117,18 @@ void BlockObject::UpdateShake() {
 void BlockObject::UpdateState() {
     const int32 state = m_state.GetState();
     const f32 hh = GetHalfExtents().y;
-    tbPhysicsCharacterBox2D* character =
-        (m_pBody && tbPhysicsCharacterBox2D::IsCharacter(m_pBody)) ? static_cast<tbPhysicsCharacterBox2D*>(m_pBody) : nullptr;
+    tbPhysicsCharacterBox2D* character = (m_pBody && tbPhysicsCharacterBox2D::IsCharacter(m_pBody))
+                                             ? static_cast<tbPhysicsCharacterBox2D*>(m_pBody)
+                                             : nullptr;
     if (m_pSensor) m_pSensor->SetPosition(GetPosition());
     if (m_dynamicMode) UpdateDynamic();
 
     switch (state) {
-        case kState_Solid:
-            UpdateSolid();
-            break;
+        case kState_Solid: UpdateSolid(); break;
         case kState_GooSplash:
             if (m_state.PassedTime(kGooSpreadDelay)) SpreadGoo();
             break;
-        case kState_Cracked:
-            UpdateShake();
-            break;
+        case kState_Cracked: UpdateShake(); break;
         case kState_Break:
             if (m_kind == kKind_Devove && m_variant == kVariant_Big && m_state.GetTimeInState() >= kDevoveCalmDelay &&
                 BlockHooks::IsAlchemistBossReaperOrKing()) {
@@ -1155,7 +1163,8 @@ void BlockObject::UpdateState() {
                 character->SetVelocity(tbVector3(0.0f, kBlockObjectFallSpeed, 0.0f));
                 if (character->GetContactFlags() & 0x20u) {
                     m_state.SetState(kState_FallAway);
-                } else if (character->IsOnGround() && (character->GetGroundCategories() & (kPhysCategory_Level | kPhysCategory_Platform))) {
+                } else if (character->IsOnGround() &&
+                           (character->GetGroundCategories() & (kPhysCategory_Level | kPhysCategory_Platform))) {
                     m_state.SetState(kState_Solid);
                 }
             }
@@ -1196,13 +1205,14 @@ void BlockObject::UpdateState() {
         case kState_Gone:
             if (m_state.GetTimeInState() > m_respawnTime) {
                 tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
-                const tbVector3 half = (m_pBody ? m_pBody->GetHalfExtents() : GetHalfExtents()) - tbVector3(0.0001f, 0.0001f, 0.0001f);
-                const bool occupied = world && world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kCategory_Occupant, 0, false, 0);
+                const tbVector3 half =
+                    (m_pBody ? m_pBody->GetHalfExtents() : GetHalfExtents()) - tbVector3(0.0001f, 0.0001f, 0.0001f);
+                const bool occupied = world && world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z),
+                                                                 kCategory_Occupant, 0, false, 0);
                 if (!occupied) m_state.SetState(kState_Reform);
             }
             break;
-        default:
-            break;
+        default: break;
     }
     if (m_pInstanced && m_pAnim) m_pAnim->SetVisible(false);
     // A static box never wakes, so its contacts would stay; what touches it is reported anew

@@ -424,7 +424,8 @@ void Bomb::Update(float dt) {
     if (m_pBody) {
         if (!m_pBody->IsOnGround()) {
             const tbVector3 v = m_pBody->GetVelocity();
-            if (m_pBody->IsTouchingCeiling() && v.y > kCeilingPush) m_pBody->SetVelocity(tbVector3(v.x, kCeilingPush, 0.0f));
+            if (m_pBody->IsTouchingCeiling() && v.y > kCeilingPush)
+                m_pBody->SetVelocity(tbVector3(v.x, kCeilingPush, 0.0f));
         } else {
             if (!m_pBody->WasOnGround()) {
                 if (!m_landingLatch) LevelObjectUtil::PlaySound(m_sound, kSound_Land);
@@ -557,13 +558,14 @@ void Bomb::EnterExploding() {
             LevelObjectUtil::PlaySound(m_sound, kSound_BigExplode);
             LevelObjectUtil::PlaySound(m_sound, kSound_BigExplode2);
             LevelObjectUtil::ShakeCamera(env, kBigShake, kBigShakeTime);
-            env->AddActor(new Explosion(env, at, kBigExplosionType, true, 0.0f, false, m_combat->GetAttackPlayerIndex()));
+            env->AddActor(
+                new Explosion(env, at, kBigExplosionType, true, 0.0f, false, m_combat->GetAttackPlayerIndex()));
         } else {
             LevelObjectUtil::ShakeCamera(env, kBattleShake, kBattleShakeTime);
             for (f32 sx : {kBattleSpreadX, -kBattleSpreadX}) {
                 for (f32 sy : {kBattleSpreadY, -kBattleSpreadY}) {
-                    env->AddActor(new Explosion(env, at + tbVector3(sx, sy, 0.0f), kBattleExplosionType, true, 0.0f, false,
-                                                m_combat->GetAttackPlayerIndex()));
+                    env->AddActor(new Explosion(env, at + tbVector3(sx, sy, 0.0f), kBattleExplosionType, true, 0.0f,
+                                                false, m_combat->GetAttackPlayerIndex()));
                 }
             }
         }

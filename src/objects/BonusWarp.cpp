@@ -73,7 +73,8 @@ BonusWarp::BonusWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     m_state.ForceState(owned ? kState_Revealing : kState_Waiting);
     tbVector3 place = position;
     if (spawnPoint) {
-        const f32 rise = spawnPoint->HasProperty("riseY") ? spawnPoint->GetPropertyFloat("riseY", 0.0f) * kBonusWarpTile : 0.0f;
+        const f32 rise =
+            spawnPoint->HasProperty("riseY") ? spawnPoint->GetPropertyFloat("riseY", 0.0f) * kBonusWarpTile : 0.0f;
         if (!owned) {
             place.y += rise;
         } else if (spawnPoint->HasProperty("riseY")) {
@@ -206,7 +207,8 @@ void BonusWarp::UpdateSparks(f32 dt) {
     if (m_sparkTimer > 0.0f) return;
     // Sparks fall from just above the warp, to either side in turn.
     const f32 side = (m_sparkCount % 2) == 0 ? 1.0f : -1.0f;
-    DebrisEffect::SpawnFallingSpark(GetEnv(), GetPosition() + tbVector3(0.0f, kSparkRaise, 0.0f), side, kSparkFallSpeed);
+    DebrisEffect::SpawnFallingSpark(GetEnv(), GetPosition() + tbVector3(0.0f, kSparkRaise, 0.0f), side,
+                                    kSparkFallSpeed);
     ++m_sparkCount;
     m_sparkTimer = f32(1 + tbRandom::Next() % 4) / 60.0f;
 }
@@ -241,9 +243,7 @@ void BonusWarp::OnEnterState() {
             m_step = tbVector3();
             m_pAnim->PlaySequence("idle", -1, 1.0f, false);
             break;
-        case kState_Revealing:
-            Burst(0.0f);
-            break;
+        case kState_Revealing: Burst(0.0f); break;
         case kState_Waiting:
             m_start = GetPosition();
             m_pAnim->PlaySequence("idle", -1, 1.0f, false);
@@ -266,9 +266,7 @@ void BonusWarp::OnEnterState() {
             m_pAnim->GetRenderObject().m_stencilMasked = 0;
             LevelObjectUtil::PlaySound(m_sound, kSoundFlyUp, kMoveVolume);
             break;
-        case kState_Hidden:
-            m_pAnim->SetVisible(false);
-            break;
+        case kState_Hidden: m_pAnim->SetVisible(false); break;
         case kState_Warping: {
             m_warpCount = 0;
             m_start = m_target = GetPosition();
@@ -319,8 +317,7 @@ void BonusWarp::OnEnterState() {
                 ClearSpawnPoint();
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -390,7 +387,6 @@ void BonusWarp::UpdateState() {
             if (Move(dt)) SetFlag(kFlag_DestroyPending);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }

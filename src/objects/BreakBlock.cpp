@@ -73,7 +73,7 @@ const char* BreakBlock::ChooseLayerName(const char* name) {
     }
     const int32 style = ZovaDefines::IsAbilityActive(ZovaDefines::kAbility_FancierHub) ? 2
                         : ZovaDefines::IsAbilityActive(ZovaDefines::kAbility_FancyHub) ? 1
-                                                                                         : 0;
+                                                                                       : 0;
     const int32 group = HubLayerTable::FindPlainGroup(name);
     const char* styled = group >= 0 ? HubLayerTable::GetLayerName(group, style) : name;
     if (tbLayerManager* layers = GetEnv() ? GetEnv()->GetLayerManager(0) : nullptr) {
@@ -130,11 +130,8 @@ void BreakBlock::OnEnterState() {
         case kState_Flying:
             if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
             break;
-        case kState_Removed:
-            SetFlag(kFlag_DestroyPending);
-            break;
-        default:
-            break;
+        case kState_Removed: SetFlag(kFlag_DestroyPending); break;
+        default: break;
     }
 }
 

@@ -13,14 +13,14 @@ constexpr f32 kBubbleSpawnerPixelsToHalfUnits = 0.1f * 0.5f;
 constexpr f32 kAreaHalfDepth = 1.0f;
 constexpr uint32 kPersistKeep = 2, kPersistKeepToo = 3;
 
-
 }  // namespace
 
 BubbleSpawner::BubbleSpawner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& size)
     : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    m_area = tbShape(position, size.x * kBubbleSpawnerPixelsToHalfUnits, size.y * kBubbleSpawnerPixelsToHalfUnits, kAreaHalfDepth);
+    m_area = tbShape(position, size.x * kBubbleSpawnerPixelsToHalfUnits, size.y * kBubbleSpawnerPixelsToHalfUnits,
+                     kAreaHalfDepth);
     if (spawnPoint) {
         const f32 interval = spawnPoint->GetPropertyFloat("INTERVAL", kDefaultInterval);
         // No interval, or one that would release a wave every frame, is the default.
@@ -54,7 +54,8 @@ int32 BubbleSpawner::ReleaseWave() {
     int32 added = 0;
     for (int32 i = 0; i < count; ++i) {
         const tbVector3 at(SlotX(i, count, low.x, high.x, m_tileWidth, tbRandom::UnitF()), low.y - kBelowArea, 0.0f);
-        tbActor* bubble = EntityFactory::Create(env, GetSpawnPoint(), kBubbleType, at, tbVector3(1.0f, 1.0f, 1.0f), 0.0f, 0, 0);
+        tbActor* bubble =
+            EntityFactory::Create(env, GetSpawnPoint(), kBubbleType, at, tbVector3(1.0f, 1.0f, 1.0f), 0.0f, 0, 0);
         if (!bubble) continue;
         env->AddActor(bubble);
         ++added;

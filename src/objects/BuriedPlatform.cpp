@@ -33,8 +33,8 @@ BuriedPlatform::BuriedPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     AddComponent(&m_state, false);
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kBuriedPlatformSpriteOffset);
     m_pAnim->PlaySequence("buried", -1, 1.0f, false);
-    m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, position + kBuriedPlatformBodyShift, PlatformUtil::kCategory_Moving, 0,
-                                           "BuriedPlatform");
+    m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, position + kBuriedPlatformBodyShift,
+                                           PlatformUtil::kCategory_Moving, 0, "BuriedPlatform");
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
@@ -76,7 +76,8 @@ void BuriedPlatform::OnEnterState() {
             m_wobble.Stop();
             m_pAnim->PlaySequence("idle", -1, 1.0f, false);
             if (m_pBody) m_pBody->m_acceleration.y = m_accelY * RiseFactor();
-            if (tbEnv* env = GetEnv()) env->AddActor(new AnimEffect(env, GetPosition() + kEffectShift, kEffect_Rise, 0));
+            if (tbEnv* env = GetEnv())
+                env->AddActor(new AnimEffect(env, GetPosition() + kEffectShift, kEffect_Rise, 0));
             LevelObjectUtil::PlaySound(m_sound, kSound_Rise);
             break;
         }
@@ -90,8 +91,7 @@ void BuriedPlatform::OnEnterState() {
                 m_pBody->SetVelocity(v);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -133,7 +133,6 @@ void BuriedPlatform::UpdateState() {
             }
             if (m_state.GetTimeInState() > kVanishTime) SetFlag(kFlag_DestroyPending);
             break;
-        default:
-            break;
+        default: break;
     }
 }

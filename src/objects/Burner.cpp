@@ -38,7 +38,8 @@ const tbVector3 kBurnerSpriteOffset(0.0f, 0.0f, -0.9f);
 const tbVector3 kBurnerCorner(-1.6f, -1.6f, 0.0f);
 const tbVector3 kSmallHalf(0.8f, 0.8f, 0.0f);
 const tbVector3 kSmallShift(1.6f, 1.6f, 0.0f);
-constexpr AttackDef kBurnerFlameAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, kDamageTimeout, 0, nullptr, 0.0f};
+constexpr AttackDef kBurnerFlameAttack = {2.0f,    30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, kDamageTimeout, 0,
+                                          nullptr, 0.0f};
 
 /// The reaper's and the king's campaigns burn softer and light by weight after a spark.
 bool IsLateCampaign() {
@@ -118,7 +119,8 @@ Burner::Burner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     const tbVector3 bodyAt = at + offsetToBody;
     if (small) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-            m_pBody = tbPhysicsUtils::CreateBoxBody(bodyAt, kSmallHalf, world, this, 0.0f, PlatformUtil::kCategory_Moving, 0, true);
+            m_pBody = tbPhysicsUtils::CreateBoxBody(bodyAt, kSmallHalf, world, this, 0.0f,
+                                                    PlatformUtil::kCategory_Moving, 0, true);
         }
         if (m_pBody) {
             m_pBody->SetCollisionFilter(PlatformUtil::kCategory_Moving, 0);
@@ -252,11 +254,10 @@ void Burner::OnEnterState() {
             } else {
                 m_pAnim->PlaySequence("intro", 1, 1.0f, true);
             }
-            if (LevelObjectUtil::IsOnScreen(this, kBurnerOnScreenMargin)) LevelObjectUtil::PlaySound(m_sound, kSound_Ignite);
+            if (LevelObjectUtil::IsOnScreen(this, kBurnerOnScreenMargin))
+                LevelObjectUtil::PlaySound(m_sound, kSound_Ignite);
             break;
-        case kState_Flame:
-            m_pAnim->PlaySequence("loop", -1, 1.0f, false);
-            break;
+        case kState_Flame: m_pAnim->PlaySequence("loop", -1, 1.0f, false); break;
         case kState_CoolDown:
             if (m_skipIntro != 0.0f) {
                 m_pAnim->PlaySequence("idle", -1, 1.0f, false);
@@ -264,8 +265,7 @@ void Burner::OnEnterState() {
                 m_pAnim->PlaySequence("outro", 1, 1.0f, true);
             }
             break;
-        default:
-            break;
+        default: break;
     }
     m_skipIntro = 0.0f;
 }
@@ -294,9 +294,7 @@ void Burner::UpdateState() {
     IgniteBlobs();
 
     switch (m_state.GetState()) {
-        case kState_Off:
-            UpdateOff(dt);
-            break;
+        case kState_Off: UpdateOff(dt); break;
         case kState_Spark:
             if (m_state.GetTimeInState() >= kSparkTime) m_state.SetState(kState_WarmUp);
             break;
@@ -313,7 +311,6 @@ void Burner::UpdateState() {
         case kState_CoolDown:
             if (TimeUp(m_coolDown)) m_state.SetState(kState_Off);
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -38,7 +38,9 @@ constexpr const char* kKingSmallAttack[] = {"attack_collision_small"};
 constexpr const char* kKingSmallDefense[] = {"defense_collision_small"};
 
 /// The strikes that knock the ball about, by attack type id.
-bool CannonballIsStrike(int32 type) { return type == 4 || type == 40 || type == 1 || type == 2 || type == 5 || type == 10; }
+bool CannonballIsStrike(int32 type) {
+    return type == 4 || type == 40 || type == 1 || type == 2 || type == 5 || type == 10;
+}
 
 bool ShouldCollide(tbPhysicsComponentBox2D*, tbPhysicsComponentBox2D* other, const tbVector3&) {
     const tbActor* actor = other ? reinterpret_cast<const tbActor*>(other->GetUserIndex()) : nullptr;
@@ -152,8 +154,8 @@ Cannonball::Cannonball(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     SetPosition(position + tbVector3(launch.offset.x, launch.offset.y - lost, 0.0f));
     SetCullMode(kCull_OnAreaChange);
 
-    auto* flash = new AnimEffect(env, GetPosition(), kBundle, small ? "muzzleFlashSmall" : "muzzleFlashBig", 0,
-                                 facing < 0.0f);
+    auto* flash =
+        new AnimEffect(env, GetPosition(), kBundle, small ? "muzzleFlashSmall" : "muzzleFlashBig", 0, facing < 0.0f);
     flash->GetTransform().SetAngle(angle);
     env->AddActor(flash);
 

@@ -68,7 +68,8 @@ CatapultWarp::CatapultWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         m_character = 1;
         place.y -= kDecorLowering;
     } else if (spawnPoint && spawnPoint->HasProperty("SCHOLAR")) {
-        const bool repaired = (g_saveSlot.uDialogueFlags & (kDialogueBroken | kDialogueFirstTrip | kDialogueSecondTrip)) != 0;
+        const bool repaired =
+            (g_saveSlot.uDialogueFlags & (kDialogueBroken | kDialogueFirstTrip | kDialogueSecondTrip)) != 0;
         m_variant = repaired ? kVariant_Repaired : kVariant_Broken;
     } else if (InRouteState(state) && (g_saveSlot.uProgressFlags & kRouteProgressBits) != kRouteProgressBits) {
         RemoveForRoute(state);
@@ -128,8 +129,8 @@ void CatapultWarp::CreateBodies(const tbVector3& position, const tbVector3& scal
         return;
     }
     tbVector3 half;
-    m_basket = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, &half, 0.0f, 0,
-                                                            "world_collision");
+    m_basket =
+        tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, &half, 0.0f, 0, "world_collision");
     if (m_basket) {
         AttachPhysicsComponent(m_basket, true);
         m_basket->SetCollisionFilter(kBasketCategory, 0);
@@ -139,7 +140,8 @@ void CatapultWarp::CreateBodies(const tbVector3& position, const tbVector3& scal
     }
     tbAnimComponent::RectNodeFields rect;
     if (!tbAnimComponent::ReadRectNode(m_pAnim->GetNodeProperty("world_collision1"), &rect)) {
-        tbLog("CatapultWarp: \"%s\" has no \"world_collision1\" rectangle; the frame has no body\n", m_pAnim->GetPath());
+        tbLog("CatapultWarp: \"%s\" has no \"world_collision1\" rectangle; the frame has no body\n",
+              m_pAnim->GetPath());
         return;
     }
     const tbVector3 frameHalf(std::fabs(rect.extentX * scale.x * kPixelsToUnits - kFrameInset),
@@ -147,8 +149,8 @@ void CatapultWarp::CreateBodies(const tbVector3& position, const tbVector3& scal
     tbVector3 centre = position + m_pAnim->GetOffset();
     centre.x += ApplyFacing(rect.x * scale.x * kPixelsToUnits);
     centre.y += rect.y * scale.y * kPixelsToUnits;
-    m_frame = tbPhysicsUtils::CreateCharacterBody(centre - tbVector3(0.0f, frameHalf.y, 0.0f), frameHalf, world, nullptr,
-                                                  0.0f, 0, true);
+    m_frame = tbPhysicsUtils::CreateCharacterBody(centre - tbVector3(0.0f, frameHalf.y, 0.0f), frameHalf, world,
+                                                  nullptr, 0.0f, 0, true);
     if (!m_frame) return;
     m_frame->SetUserIndex(reinterpret_cast<intptr_t>(static_cast<tbActor*>(this)));
     m_frame->SetCollisionFilter(kFrameCategory, kFrameMask);
@@ -261,8 +263,7 @@ void CatapultWarp::OnEnterState() {
             m_pAnim->PlaySequence("retract", 1, 1.0f, true);
             m_triggered = 0;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -291,7 +292,6 @@ void CatapultWarp::UpdateState() {
         case kState_Retract:
             if (LevelObjectUtil::IsSequenceDone(m_pAnim, "retract")) m_state.SetState(kState_Idle);
             break;
-        default:
-            break;
+        default: break;
     }
 }

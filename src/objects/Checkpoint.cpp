@@ -17,9 +17,9 @@
 namespace {
 
 constexpr Checkpoint::GemRow kGems[Checkpoint::kGemCount] = {
-    {"igniteSilver", "idleSilver", 210, 1},       {"igniteSapphire", "idleSapphire", 250, 5},
-    {"igniteEmerald", "idleEmerald", 350, 10},    {"igniteGold", "idleGold", 500, 20},
-    {"igniteRuby", "idleRuby", 750, 50},          {"igniteDiamond", "idleDiamond", 1000, 200},
+    {"igniteSilver", "idleSilver", 210, 1},    {"igniteSapphire", "idleSapphire", 250, 5},
+    {"igniteEmerald", "idleEmerald", 350, 10}, {"igniteGold", "idleGold", 500, 20},
+    {"igniteRuby", "idleRuby", 750, 50},       {"igniteDiamond", "idleDiamond", 1000, 200},
 };
 
 const tbVector3 kTriggerLift(0.0f, 3.2f, 0.0f);
@@ -58,8 +58,7 @@ const Checkpoint::GemRow& Checkpoint::GetGem(int32 gem) { return kGems[(gem >= 0
 
 const tbVector3& Checkpoint::GetRespawnOffset() { return gkEnv::kCheckpointRespawnOffset; }
 
-Checkpoint::Checkpoint(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : tbActor(env, spawnPoint) {
+Checkpoint::Checkpoint(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
     if (spawnPoint) m_order = spawnPoint->GetPropertyInt("ORDER", 0);
     m_sound = new tbSoundComponent();

@@ -77,7 +77,8 @@ CheckpointTorch::CheckpointTorch(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_cracksAnim->PlaySequence("cracks", 1, 0.0f, false);
 
     const uint32 hero = LevelObjectUtil::GetHeroType();
-    m_combat->Init(env, m_torchAnim, IsStrongHero(hero) ? kStrongHeroHealth : kCheckpointTorchHealth, kCheckpointTorchDefenseMask, 0);
+    m_combat->Init(env, m_torchAnim, IsStrongHero(hero) ? kStrongHeroHealth : kCheckpointTorchHealth,
+                   kCheckpointTorchDefenseMask, 0);
 
     if ((m_order == 1 && g_sessionManager.IsFlagSet(kTimedRunFlag)) || g_sessionManager.IsFlagSet(kDemoFlag) ||
         (spawnPoint && spawnPoint->GetPropertyBool("UNBREAKABLE"))) {
@@ -103,7 +104,8 @@ CheckpointTorch::CheckpointTorch(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
 
     if (hero == kPlayerType_Devedid && !m_unbreakable && FirstPlayerTakesRisk()) {
         m_riskItem = kRiskItem;
-        m_riskAnim = LevelObjectUtil::AddSprite(this, ItemDefines::Get(kRiskItem).iconAnim, tbVector3(0.0f, 0.0f, kCheckpointTorchDepth));
+        m_riskAnim = LevelObjectUtil::AddSprite(this, ItemDefines::Get(kRiskItem).iconAnim,
+                                                tbVector3(0.0f, 0.0f, kCheckpointTorchDepth));
         if (m_lit) {
             m_torchAnim->PlaySequence("unlit", 1, 1.0f, false);
             m_riskAnim->PlaySequence("checkpointIdle", -1, 1.0f, false);

@@ -40,8 +40,8 @@
 namespace {
 
 constexpr Chest::TradeRow kTrades[] = {
-    {93, 35, 2500, 2},  {99, 36, 2500, 128}, {100, 39, 6800, 32}, {96, 38, 6800, 16},
-    {94, 37, 6800, 8},  {97, 40, 6800, 64},  {101, 42, 9000, 4},  {98, 41, 9000, 256},
+    {93, 35, 2500, 2}, {99, 36, 2500, 128}, {100, 39, 6800, 32}, {96, 38, 6800, 16},
+    {94, 37, 6800, 8}, {97, 40, 6800, 64},  {101, 42, 9000, 4},  {98, 41, 9000, 256},
 };
 
 struct KingLevelBits {
@@ -51,8 +51,8 @@ struct KingLevelBits {
 constexpr KingLevelBits kKingLevelBits[] = {{36, 0x10000}, {55, 0x20000}, {68, 0x40000}, {78, 0x80000}};
 
 constexpr const char* kBundles[Chest::kKindCount] = {
-    "objects/chest.anb",          "objects/chest_money.anb", "objects/chest.anb",
-    "objects/chestWoodenFancy.anb", "objects/willBoost.anb",   "objects/willBoost.anb",
+    "objects/chest.anb",     "objects/chest_money.anb", "objects/chest.anb", "objects/chestWoodenFancy.anb",
+    "objects/willBoost.anb", "objects/willBoost.anb",
 };
 constexpr const char* kRedBundle = "objects/chestRed.anb";
 constexpr const char* kLiftBundle = "objects/chest_devedid_end.anb";
@@ -66,10 +66,10 @@ struct MysteryCard {
     int32 item;
 };
 constexpr MysteryCard kMysteryCards[] = {
-    {"mystery1", "card_mystery_1", 171},         {"mystery1NoU", "card_mystery_1_NoU", 175},
-    {"mystery2", "card_mystery_2", 172},         {"mystery2NoU", "card_mystery_2_NoU", 176},
-    {"mystery3", "card_mystery_3", 173},         {"mystery3NoU", "card_mystery_3_NoU", 177},
-    {"mystery4", "card_mystery_4", 174},         {"mystery4NoU", "card_mystery_4_NoU", 178},
+    {"mystery1", "card_mystery_1", 171}, {"mystery1NoU", "card_mystery_1_NoU", 175},
+    {"mystery2", "card_mystery_2", 172}, {"mystery2NoU", "card_mystery_2_NoU", 176},
+    {"mystery3", "card_mystery_3", 173}, {"mystery3NoU", "card_mystery_3_NoU", 177},
+    {"mystery4", "card_mystery_4", 174}, {"mystery4NoU", "card_mystery_4_NoU", 178},
 };
 
 constexpr const char* kNoTradeDialog = "NPC_relicChest_noTrade_01";
@@ -90,7 +90,12 @@ constexpr uint32 kChestHitFlag_Repeating = 0x2000000;
 constexpr int32 kReaperBlinkKey = 330;
 constexpr int32 kOpeningTypes[] = {4, 5, 19, 20, 26, 27, 32, 33, 40};
 
-enum ChestSound : int32 { kChestSound_OpenBoost = 151, kChestSound_Open = 152, kChestSound_Give = 154, kChestSound_Push = 325 };
+enum ChestSound : int32 {
+    kChestSound_OpenBoost = 151,
+    kChestSound_Open = 152,
+    kChestSound_Give = 154,
+    kChestSound_Push = 325
+};
 constexpr f32 kPushVolume = 0.8f;
 
 constexpr f32 kPayoutSmallLimit = 350.0f, kPayoutQuickLimit = 500.0f;
@@ -109,7 +114,8 @@ const tbVector3 kReaperRelicLift(0.0f, 2.6f, 0.0f);
 constexpr uint32 kRoseEncounterBit = 0x80000;
 constexpr uint32 kDialogueFlag_Relic160 = 0x400000;
 constexpr int32 kPriceRandomFlag = 98, kDemoFlag = 233, kNoMoneyFlag = 253;
-constexpr int32 kChestRandomPriceBase = 500, kChestRandomPriceSpan = 9500, kChestDemoPrice = 100, kChestNoTradePrice = 9999;
+constexpr int32 kChestRandomPriceBase = 500, kChestRandomPriceSpan = 9500, kChestDemoPrice = 100,
+                kChestNoTradePrice = 9999;
 constexpr uint32 kChestPersistGoneForVisit = 1;
 
 bool ChestIs(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
@@ -297,7 +303,8 @@ void Chest::ReadContents(tbSpawnPoint* point, bool* red) {
     m_price = point->GetPropertyInt("price", 0);
     if (g_sessionManager.IsFlagSet(kPriceRandomFlag)) {
         const int32 word = g_sessionManager.GetLevelState().m_chestWord;
-        m_price = word != 0 ? word : kChestRandomPriceBase + int32((tbRandom::Next() & 0x7fffffffu) % kChestRandomPriceSpan);
+        m_price =
+            word != 0 ? word : kChestRandomPriceBase + int32((tbRandom::Next() & 0x7fffffffu) % kChestRandomPriceSpan);
     }
     if (g_sessionManager.IsFlagSet(kDemoFlag)) m_price = kChestDemoPrice;
 
@@ -427,12 +434,9 @@ bool Chest::IsPresentable() const {
         case kKind_Treasure:
         case kKind_Fancy:
         case kKind_WillBoost:
-        case kKind_DarknessBoost:
-            return true;
-        case kKind_Plain:
-            return m_item != 0;
-        default:
-            return false;
+        case kKind_DarknessBoost: return true;
+        case kKind_Plain: return m_item != 0;
+        default: return false;
     }
 }
 
@@ -560,9 +564,7 @@ void Chest::OnEvent(int32 code) {
 void Chest::OnEnterState() {
     tbSpawnPoint* point = GetSpawnPoint();
     switch (m_state.GetState()) {
-        case kState_Closed:
-            m_anim->PlaySequence("Default", -1, 1.0f, false);
-            break;
+        case kState_Closed: m_anim->PlaySequence("Default", -1, 1.0f, false); break;
         case kState_Opening: {
             m_anim->PlaySequence("open", 1, 1.0f, true);
             if (m_side == 0.0f) m_side = FacingSign();
@@ -598,7 +600,8 @@ void Chest::OnEnterState() {
         case kState_Shop:
             m_anim->PlaySequence("opened", -1, 1.0f, false);
             OpenShop(false);
-            if (HeroType() == kPlayerType_Zova && IsTalking()) g_saveSlot.uHubFlags |= GetKingLevelBits(tbGameFlow::GetState());
+            if (HeroType() == kPlayerType_Zova && IsTalking())
+                g_saveSlot.uHubFlags |= GetKingLevelBits(tbGameFlow::GetState());
             break;
         case kState_Talking:
             m_anim->PlaySequence("opened", -1, 1.0f, false);
@@ -625,15 +628,15 @@ void Chest::OnEnterState() {
             m_extraAnim->SetFrame(1);
             m_blinkTimer = 0.0f;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 void Chest::OnExitState() {
     // The machine has switched already: the state left is the previous one.
     const int32 state = m_state.GetPreviousState();
-    if ((state == kState_Payout || state == kState_Boost) && m_opener && !m_given) SetTreasureMark(GetSpawnPoint(), true);
+    if ((state == kState_Payout || state == kState_Boost) && m_opener && !m_given)
+        SetTreasureMark(GetSpawnPoint(), true);
 }
 
 void Chest::UpdateState() {
@@ -641,32 +644,15 @@ void Chest::UpdateState() {
         case kState_Opening:
             if (LevelObjectUtil::IsSequenceDone(m_anim, "open")) m_state.SetState(kState_Open);
             break;
-        case kState_Open:
-            UpdateHandOver();
-            break;
-        case kState_Payout:
-            UpdatePayout();
-            break;
-        case kState_Boost:
-            m_state.SetState(kState_Done);
-            break;
-        case kState_Reaction:
-            UpdateReaction();
-            break;
-        case kState_Shop:
-            UpdateShop();
-            break;
-        case kState_Talking:
-            UpdateDialog();
-            break;
-        case kState_Lift:
-            UpdateLift();
-            break;
-        case kState_Split:
-            UpdateSplit();
-            break;
-        default:
-            break;
+        case kState_Open: UpdateHandOver(); break;
+        case kState_Payout: UpdatePayout(); break;
+        case kState_Boost: m_state.SetState(kState_Done); break;
+        case kState_Reaction: UpdateReaction(); break;
+        case kState_Shop: UpdateShop(); break;
+        case kState_Talking: UpdateDialog(); break;
+        case kState_Lift: UpdateLift(); break;
+        case kState_Split: UpdateSplit(); break;
+        default: break;
     }
 }
 
@@ -680,7 +666,8 @@ void Chest::UpdateHandOver() {
             const f32 halfW = camera->GetViewWidth() * 0.5f - kHandOverMargin;
             const f32 halfH = camera->GetViewHeight() * 0.5f - kHandOverMargin;
             const tbVector3 at = GetPosition();
-            if (at.x < centre.x - halfW || at.x > centre.x + halfW || at.y < centre.y - halfH || at.y > centre.y + halfH) {
+            if (at.x < centre.x - halfW || at.x > centre.x + halfW || at.y < centre.y - halfH ||
+                at.y > centre.y + halfH) {
                 return;
             }
         }
@@ -713,8 +700,8 @@ void Chest::UpdatePayout() {
             m_paid += value;
             m_side = m_side <= 0.0f ? 1.0f : -1.0f;
             if (m_paid < m_money && value > 0) {
-                m_payoutTimer =
-                    (f32(m_moneyTotal) <= kPayoutQuickLimit && time <= kPayoutQuickTime) ? kPayoutSlowGap : kPayoutFastGap;
+                m_payoutTimer = (f32(m_moneyTotal) <= kPayoutQuickLimit && time <= kPayoutQuickTime) ? kPayoutSlowGap
+                                                                                                     : kPayoutFastGap;
             } else {
                 m_payoutWait = kPayoutEndWait;
             }
@@ -803,7 +790,8 @@ void Chest::OpenShop(bool held) {
     if (HeroType() == kPlayerType_Devove) {
         const TradeRow* row = FindTrade(m_item);
         price = row ? row->price : kChestNoTradePrice;
-        if (DevoveItemTable::IsOwnedByCurrentSave(m_item)) m_dialog = m_dialogBought ? m_dialogBought : kNoTradeBoughtDialog;
+        if (DevoveItemTable::IsOwnedByCurrentSave(m_item))
+            m_dialog = m_dialogBought ? m_dialogBought : kNoTradeBoughtDialog;
         if (m_tradedItem && g_saveSlot.IsSubWeaponCollected(SubWeaponUtil::GetSubWeaponIndex(m_tradedItem))) {
             price = 0;
             traded = m_tradedItem;

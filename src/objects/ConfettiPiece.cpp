@@ -22,13 +22,8 @@ tbVector3 ConfettiPieceLerp(const tbVector3& a, const tbVector3& b, f32 t) { ret
 
 ConfettiPiece::ConfettiPiece(tbEnv* env, const tbVector3& position, const tbVector3& target, bool side, f32 delay,
                              bool removeAfterLaunch, const Tuning& tuning)
-    : tbActor(env, nullptr),
-      m_state(this),
-      m_target(target),
-      m_side(side),
-      m_delay(delay),
-      m_removeAfterLaunch(removeAfterLaunch),
-      m_tuning(tuning) {
+    : tbActor(env, nullptr), m_state(this), m_target(target), m_side(side), m_delay(delay),
+      m_removeAfterLaunch(removeAfterLaunch), m_tuning(tuning) {
     SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     m_anim = new tbAnimComponent(&passWorld);
@@ -124,8 +119,7 @@ void ConfettiPiece::OnEnterState() {
             StartSwing(kFirstSwingTime);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -160,19 +154,14 @@ void ConfettiPiece::UpdateState() {
                 }
             }
             break;
-        case kState_Flutter:
-            Swing(dt, m_tuning.flutterSwingDrop, m_tuning.flutterSwingTime);
-            break;
+        case kState_Flutter: Swing(dt, m_tuning.flutterSwingDrop, m_tuning.flutterSwingTime); break;
         case kState_FlyToTarget:
             m_tween.Update(dt);
             SetPosition(ConfettiPieceLerp(m_from, m_to, m_tween.m_value));
             if (m_tween.IsDone()) m_state.SetState(kState_FlutterNear);
             break;
-        case kState_FlutterNear:
-            Swing(dt, m_tuning.nearSwingDrop, m_tuning.nearSwingTime);
-            break;
-        default:
-            break;
+        case kState_FlutterNear: Swing(dt, m_tuning.nearSwingDrop, m_tuning.nearSwingTime); break;
+        default: break;
     }
 }
 

@@ -34,8 +34,8 @@ public:
     static constexpr uint32 kMarkedHitFlags = 0x40001;
 
     struct Tuning {
-        f32 flutterWidth;   ///< x of the first swing of state 1
-        f32 flutterDrop;    ///< y of the first swing of state 1
+        f32 flutterWidth;  ///< x of the first swing of state 1
+        f32 flutterDrop;   ///< y of the first swing of state 1
         f32 flutterSwingDrop;
         f32 flutterSwingTime;
         f32 nearSwingDrop;  ///< state 3 (fairy only)

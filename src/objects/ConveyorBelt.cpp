@@ -80,8 +80,10 @@ ConveyorBelt::ConveyorBelt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         hidden = spawnPoint->HasProperty("VISIBLE") || m_boat;
         noClimb = spawnPoint->HasProperty("NOCLIMB");
         soft = spawnPoint->HasProperty("SOFT");
-        if (spawnPoint->HasProperty("CENTER_L")) centre = "CENTER_L";
-        else if (spawnPoint->HasProperty("CENTER_R")) centre = "CENTER_R";
+        if (spawnPoint->HasProperty("CENTER_L"))
+            centre = "CENTER_L";
+        else if (spawnPoint->HasProperty("CENTER_R"))
+            centre = "CENTER_R";
     }
     m_left = m_reverseAtStart;
     SetPosition(position);

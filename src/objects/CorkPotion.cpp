@@ -32,7 +32,12 @@ constexpr uint32 kCorkPotionTweenCurve = 40;
 constexpr uint32 kBodyCategory = kPhysCategory_Platform, kPieceCategory = kPhysCategory_Level | kPhysCategory_Platform;
 constexpr uint32 kCorkPotionPriority = 5;
 const tbVector3 kCorkPotionCorner(-0.8f, -0.8f, 0.0f);
-enum CorkPotionSound : int32 { kCorkPotionSound_Bubble = 258, kCorkPotionSound_Rumble = 178, kCorkPotionSound_Pop = 679, kCorkPotionSound_Shot = 243 };
+enum CorkPotionSound : int32 {
+    kCorkPotionSound_Bubble = 258,
+    kCorkPotionSound_Rumble = 178,
+    kCorkPotionSound_Pop = 679,
+    kCorkPotionSound_Shot = 243
+};
 
 /// The elbows: the pipe's turn, the bubbles and their turn for each pair of ways, and the carry
 /// a transition elbow leaves (top elbows leave the pipe's turn).
@@ -44,10 +49,14 @@ struct ElbowRow {
     f32 carry;
 };
 constexpr ElbowRow kElbows[] = {
-    {1, 3, -kHalfPi, true, -kHalfPi, -kHalfPi},  {1, 0, 0.0f, false, kPi, kHalfPi},
-    {3, 2, 0.0f, true, 0.0f, 0.0f},              {3, 1, kHalfPi, false, -kHalfPi, kPi},
-    {2, 3, kPi, false, 0.0f, -kHalfPi},          {2, 0, kHalfPi, true, kHalfPi, kHalfPi},
-    {0, 2, -kHalfPi, false, kHalfPi, 0.0f},      {0, 1, kPi, true, kPi, kPi},
+    {1, 3, -kHalfPi, true, -kHalfPi, -kHalfPi},
+    {1, 0, 0.0f, false, kPi, kHalfPi},
+    {3, 2, 0.0f, true, 0.0f, 0.0f},
+    {3, 1, kHalfPi, false, -kHalfPi, kPi},
+    {2, 3, kPi, false, 0.0f, -kHalfPi},
+    {2, 0, kHalfPi, true, kHalfPi, kHalfPi},
+    {0, 2, -kHalfPi, false, kHalfPi, 0.0f},
+    {0, 1, kPi, true, kPi, kPi},
 };
 
 tbAnimComponent* WorldSprite(const char* sequence, const tbVector3& at, f32 angle, const tbTexture* palette) {
@@ -104,8 +113,12 @@ CorkPotion::PiecePlan CorkPotion::PlanPiece(int32 in, int32 out, bool first, f32
     for (const ElbowRow& row : kElbows) {
         if (row.in != in || row.out != out) continue;
         *carry = row.top ? row.pipeAngle : row.carry;
-        return {"pipeElbowTop", row.top ? "pipeElbowTopBubbles" : "pipeElbowTransitionBubbles", row.pipeAngle,
-                row.bubbleAngle, 0, 0};
+        return {"pipeElbowTop",
+                row.top ? "pipeElbowTopBubbles" : "pipeElbowTransitionBubbles",
+                row.pipeAngle,
+                row.bubbleAngle,
+                0,
+                0};
     }
     // Opposite ways (a spline that doubles back) have no elbow: drawn as a straight piece.
     PiecePlan plan = PlanPiece(in, in, false, corkAngle, carry);
@@ -146,17 +159,18 @@ CorkPotion::CorkPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_cork->SetAnimResource(kBundle, palette);
     m_cork->PlaySequence("corkBlock", -1, 1.0f, false);
     m_cork->SetAngle(angle);
-    m_cork->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
-                                                 tbTransformFollowerComponent::kFollow_Scale);
+    m_cork->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_cork->SetOffset(tbVector3(0.0f, 0.0f, kCorkDepth));
     AddComponent(m_cork, true);
 
     const f32 c = std::cos(angle), s = std::sin(angle);
-    const tbVector3 corner = position + tbVector3(kCorkPotionCorner.x * c - kCorkPotionCorner.y * s, kCorkPotionCorner.x * s + kCorkPotionCorner.y * c, 0.0f);
+    const tbVector3 corner = position + tbVector3(kCorkPotionCorner.x * c - kCorkPotionCorner.y * s,
+                                                  kCorkPotionCorner.x * s + kCorkPotionCorner.y * c, 0.0f);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         tbVector3 half;
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(corner, m_cork, world, this, &half, 0.0f, kCorkPotionPriority,
-                                                              "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(corner, m_cork, world, this, &half, 0.0f,
+                                                              kCorkPotionPriority, "world_collision");
         if (m_body) {
             m_body->SetCollisionFilter(kBodyCategory, 0);
             m_body->SetContactListener(this);
@@ -220,7 +234,8 @@ void CorkPotion::ReadProperties(const tbSpawnPoint& p) {
     if (shotSpeed > 0.0f) m_shotTime = m_distance / shotSpeed;
     const f32 returnSpeed = p.GetPropertyFloat("RETURN_SPEED", 0.0f);
     if (returnSpeed > 0.0f) m_returnTime = m_distance / returnSpeed;
-    if (p.HasProperty("SHOT_SPEED") && shotSpeed <= 0.0f) tbLog("CorkPotion: SHOT_SPEED %g ignored\n", double(shotSpeed));
+    if (p.HasProperty("SHOT_SPEED") && shotSpeed <= 0.0f)
+        tbLog("CorkPotion: SHOT_SPEED %g ignored\n", double(shotSpeed));
     if (p.HasProperty("RETURN_SPEED") && returnSpeed <= 0.0f) {
         tbLog("CorkPotion: RETURN_SPEED %g ignored\n", double(returnSpeed));
     }
@@ -246,7 +261,8 @@ void CorkPotion::AddPiece(const tbVector3& at, const PiecePlan& plan) {
         PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(m_palette, true) : nullptr;
     tbAnimComponent* pipe = WorldSprite(plan.pipe, tbVector3(at.x, at.y, kPipeDepth), plan.pipeAngle, palette);
     pipe->SetScale(tbVector3(kPipeScale, kPipeScale, 1.0f));
-    tbAnimComponent* bubbles = WorldSprite(plan.bubbles, tbVector3(at.x, at.y, kBubbleDepth), plan.bubbleAngle, palette);
+    tbAnimComponent* bubbles =
+        WorldSprite(plan.bubbles, tbVector3(at.x, at.y, kBubbleDepth), plan.bubbleAngle, palette);
     bubbles->SetScale(tbVector3(plan.flipX ? -1.0f : 1.0f, plan.flipY ? -1.0f : 1.0f, 1.0f));
     AddComponent(pipe, true);
     AddComponent(bubbles, true);
@@ -335,8 +351,7 @@ void CorkPotion::OnEnterState() {
             LevelObjectUtil::PlaySound(m_sound, kCorkPotionSound_Pop);
             LevelObjectUtil::PlaySound(m_sound, kCorkPotionSound_Shot);
             break;
-        default:
-            break;
+        default: break;
     }
     HideWhenPipesHidden();
 }
@@ -365,17 +380,15 @@ void CorkPotion::UpdateState() {
             }
             break;
         }
-        case kState_Shot:
-            UpdateShot(dt);
-            break;
-        default:
-            break;
+        case kState_Shot: UpdateShot(dt); break;
+        default: break;
     }
     HideWhenPipesHidden();
 }
 
 void CorkPotion::UpdateShot(f32 dt) {
-    if (m_bubbling->IsVisible() && LevelObjectUtil::IsSequenceDone(m_bubbling, "bubblingBurst")) m_bubbling->SetVisible(false);
+    if (m_bubbling->IsVisible() && LevelObjectUtil::IsSequenceDone(m_bubbling, "bubblingBurst"))
+        m_bubbling->SetVisible(false);
     if (m_movePhase == kMove_Done) return;
     m_move.Update(dt);
     MoveCork(m_from + (m_to - m_from) * m_move.m_value);

@@ -63,7 +63,8 @@ public:
 
     CorkPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 angle);
     /// With the pipe's spline given, in place of the level's spline that "PATH" names.
-    CorkPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 angle, const tbSplineFormat* spline);
+    CorkPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 angle,
+               const tbSplineFormat* spline);
     /// The level's spline that the spawn point's "PATH" names, or null.
     static const tbSplineFormat* FindPath(const tbEnv* env, const tbSpawnPoint* spawnPoint);
     ~CorkPotion() override;

@@ -43,7 +43,8 @@ void CountdownTimerComponent::Update(float dt) {
     // tick it starts itself in its first frames is not cut off.
     if (scene && m_silenceTick) scene->Stop(kSoundEvent_Tick, true);
     m_silenceTick = false;
-    if (scene && m_remaining < kTickTime && !scene->IsPlaying(kSoundEvent_Tick)) PlayAndRelease(scene, kSoundEvent_Tick);
+    if (scene && m_remaining < kTickTime && !scene->IsPlaying(kSoundEvent_Tick))
+        PlayAndRelease(scene, kSoundEvent_Tick);
     m_remaining -= dt;
     if (m_remaining <= 0.0f && scene) {
         scene->Stop(kSoundEvent_Tick, true);

@@ -28,13 +28,15 @@ uint32 SpawnHash(const tbSpawnPoint* point) { return point ? point->GetNameHash(
 
 /// The first velocity word of a box: a box that stands still has none.
 f32 BoxVelocityX(const tbPhysicsComponentBox2D* body) {
-    if (tbPhysicsCharacterBox2D::IsCharacter(body)) return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity().x;
+    if (tbPhysicsCharacterBox2D::IsCharacter(body))
+        return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity().x;
     return body->GetLinearVelocity().x;
 }
 
 }  // namespace
 
-CrushingLayer::CrushingLayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
+CrushingLayer::CrushingLayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
+    : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_OnAreaChange);
     SetPosition(position);
@@ -47,8 +49,8 @@ CrushingLayer::CrushingLayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     if (m_layers[0] < 0) {
         // Level data: the layer to move is missing or unknown. Nothing of the level is touched.
         const char* name = spawnPoint ? spawnPoint->GetProperty("LAYER") : nullptr;
-        tbLog("CrushingLayer %08x: %s%s%s; removed\n", SpawnHash(spawnPoint), name ? "no tile layer \"" : "no \"LAYER\" key",
-              name ? name : "", name ? "\" in the level" : "");
+        tbLog("CrushingLayer %08x: %s%s%s; removed\n", SpawnHash(spawnPoint),
+              name ? "no tile layer \"" : "no \"LAYER\" key", name ? name : "", name ? "\" in the level" : "");
         SetFlag(kFlag_DestroyPending);
         return;
     }
@@ -61,7 +63,8 @@ CrushingLayer::CrushingLayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
 
     EntitySplineParams params;
     params.m_loopMode = kPathLoopMode;
-    params.m_startShake = spawnPoint ? spawnPoint->GetPropertyFloat("SHAKE_START", kDefaultShakeStart) : kDefaultShakeStart;
+    params.m_startShake =
+        spawnPoint ? spawnPoint->GetPropertyFloat("SHAKE_START", kDefaultShakeStart) : kDefaultShakeStart;
     params.m_endShake = spawnPoint ? spawnPoint->GetPropertyFloat("SHAKE_END", kDefaultShakeEnd) : kDefaultShakeEnd;
     m_path = new (std::nothrow) EntitySplineComponent(this, params);
     if (m_path) AddComponent(m_path, true);
@@ -232,7 +235,8 @@ void CrushingLayer::SetTileOffsets(const tbVector3& offset) {
     tbLayerManager* layers = LayerNames::GetLayers(GetEnv());
     if (!layers) return;
     for (int32 index : m_layers) {
-        if (index >= 0 && uint32(index) < layers->GetLayerCount()) layers->SetLayerOffset(index, offset.x, offset.y, offset.z);
+        if (index >= 0 && uint32(index) < layers->GetLayerCount())
+            layers->SetLayerOffset(index, offset.x, offset.y, offset.z);
     }
 }
 

@@ -87,8 +87,9 @@ void DarknessWell::OnEnterState() {
 bool DarknessWell::PlayerNeeds(tbActor* actor) const {
     const auto* player = dynamic_cast<const Player*>(actor);
     if (!player) return false;
-    const Need need = {player->GetMagic(), player->GetMaxMagic(), player->GetCombatHealth(), f32(player->GetMaxHealth()),
-                       player->GetMoney(), GetEnv()->CountActorsByType(kMoneyBlockerKey) > 0};
+    const Need need = {player->GetMagic(),        player->GetMaxMagic(),
+                       player->GetCombatHealth(), f32(player->GetMaxHealth()),
+                       player->GetMoney(),        GetEnv()->CountActorsByType(kMoneyBlockerKey) > 0};
     return IsInNeed(need, LevelObjectUtil::GetHeroType(), g_saveSlot.uGameCompleteCount);
 }
 

@@ -131,7 +131,8 @@ void DevoveBlockManager::HitBlocks(CombatEnv* combat) {
                     CombatCore* target = block->GetCombat();
                     if (!target) continue;
                     const tbVector3 at = block->GetPosition();
-                    if (std::fabs(centre.x - at.x) > half.x + kHitMargin || std::fabs(centre.y - at.y) > half.y + kHitMargin) {
+                    if (std::fabs(centre.x - at.x) > half.x + kHitMargin ||
+                        std::fabs(centre.y - at.y) > half.y + kHitMargin) {
                         continue;
                     }
                     CombatCore* own = shape->GetOwner();

@@ -39,7 +39,8 @@ f32 DigObject::GetHealth() const { return m_combat->GetHealth(); }
 
 bool DigObject::IsWaterAt(f32 halfSize) const {
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
-    return world && world->QueryShape(tbShape(GetPosition(), halfSize, halfSize, halfSize), kWaterCategory, 0, false, 0);
+    return world &&
+           world->QueryShape(tbShape(GetPosition(), halfSize, halfSize, halfSize), kWaterCategory, 0, false, 0);
 }
 
 bool DigObject::IsDigDue(f32 dt) const {

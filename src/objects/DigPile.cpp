@@ -29,7 +29,9 @@ constexpr uint32 kDigPileHeroAlchemist = 1;
 constexpr uint32 kDigPileHeroReaper = 2;
 constexpr const char* const kShines[] = {"shine1", "shine2", "shine3", "shine4", "shine5"};
 
-bool DigPileIsThrust(int32 type) { return type == DigObject::kAttack_Thrust || type == DigObject::kAttack_SpinningDrop; }
+bool DigPileIsThrust(int32 type) {
+    return type == DigObject::kAttack_Thrust || type == DigObject::kAttack_SpinningDrop;
+}
 
 }  // namespace
 

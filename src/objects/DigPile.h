@@ -28,7 +28,13 @@ public:
     static constexpr const char* kBundle = "objects/dirtPile.anb";
     static constexpr const char* kGraveBundle = "objects/grave.anb";
     static constexpr const char* kDigThroughBundle = "objects/digThroughPile.anb";
-    enum Loot : uint32 { kLoot_Money = 0, kLoot_Carrot = 2, kLoot_Tonic = 65, kLoot_FirstCurio = 149, kLoot_LastCurio = 159 };
+    enum Loot : uint32 {
+        kLoot_Money = 0,
+        kLoot_Carrot = 2,
+        kLoot_Tonic = 65,
+        kLoot_FirstCurio = 149,
+        kLoot_LastCurio = 159
+    };
     /// Session modifiers: no treasure anywhere, every pile under water, every portion one unit.
     enum SessionFlag : int32 { kFlag_WaterPiles = 154, kFlag_NoTreasure = 253, kFlag_FixedPortions = 266 };
 

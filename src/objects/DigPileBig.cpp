@@ -53,8 +53,7 @@ int32 DigPileBig::KindForRoll(uint32 roll) {
     return row ? row->kind : kGemRollOther;
 }
 
-DigPileBig::DigPileBig(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : DigObject(env, spawnPoint) {
+DigPileBig::DigPileBig(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : DigObject(env, spawnPoint) {
     SetTypeKey(kTypeKey);
     m_idleTimer = kFirstTimeOut;
     SetupDig(env, kBundle, tbVector3(0.0f, 0.0f, kDepth), kHealth, true);
@@ -167,8 +166,9 @@ void DigPileBig::DropGem() {
     if (kind < 0) return;
     tbEnv* env = GetEnv();
     const f32 u = tbRandom::UnitF(), v = tbRandom::UnitF();
-    const tbVector3 at = GetPosition() + tbVector3(u * kDigPileBigGemSpread - kDigPileBigGemSpread * 0.5f,
-                                                   v * kDigPileBigGemSpread - kDigPileBigGemSpread * 0.5f + kDigPileBigGemRaise, 0.0f);
+    const tbVector3 at =
+        GetPosition() + tbVector3(u * kDigPileBigGemSpread - kDigPileBigGemSpread * 0.5f,
+                                  v * kDigPileBigGemSpread - kDigPileBigGemSpread * 0.5f + kDigPileBigGemRaise, 0.0f);
     auto* gem = new RirozudoPickup(env, nullptr, at, kind);
     const f32 w = tbRandom::UnitF();
     const tbVector3 velocity((w * kGemThrowX + kGemThrowMinX) * m_gemSide,
@@ -186,7 +186,8 @@ void DigPileBig::ReleaseBubbles(int32 count) {
     tbEnv* env = GetEnv();
     for (int32 i = 0; i < count; ++i) {
         const f32 u = tbRandom::UnitF(), v = tbRandom::UnitF();
-        const tbVector3 at = GetPosition() + tbVector3(u * kBubbleSpreadX - kBubbleSpreadX * 0.5f, v * kBubbleSpreadY, 0.0f);
+        const tbVector3 at =
+            GetPosition() + tbVector3(u * kBubbleSpreadX - kBubbleSpreadX * 0.5f, v * kBubbleSpreadY, 0.0f);
         env->AddActor(new OxygenBubble(env, at, kBubbleVariant));
     }
 }

@@ -40,7 +40,8 @@ ConfettiPiece::Tuning KingTuning() {
 }  // namespace
 
 bool DoroDoduzuConfetti::IsResultsState(int32 gameState) {
-    return gameState == kDoroDoduzuConfettiStateStageTally || gameState == kDoroDoduzuConfettiStateBattleTally || gameState == kDoroDoduzuConfettiStateCredits;
+    return gameState == kDoroDoduzuConfettiStateStageTally || gameState == kDoroDoduzuConfettiStateBattleTally ||
+           gameState == kDoroDoduzuConfettiStateCredits;
 }
 
 const char* DoroDoduzuConfetti::BundleFor(int32 gameState, uint32 heroType, bool* menuPass) {
@@ -63,8 +64,7 @@ DoroDoduzuConfetti::DoroDoduzuConfetti(tbEnv* env, const tbVector3& position, co
     const char* bundle = BundleFor(gameState, LevelObjectUtil::GetHeroType(), &menuPass);
     SetLook(bundle, kDoroDoduzuConfettiSequences, menuPass ? &passMenu : nullptr);
     // On the hub and the card level a piece placed where it is aimed just falls.
-    const bool fallsAtOnce =
-        (gameState == kStateTowerHub || gameState == kStateCardLevel) && target == position;
+    const bool fallsAtOnce = (gameState == kStateTowerHub || gameState == kStateCardLevel) && target == position;
     m_state.SetState(fallsAtOnce ? kState_Flutter : kState_Launch);
 }
 

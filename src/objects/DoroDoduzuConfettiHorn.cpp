@@ -41,7 +41,8 @@ void DoroDoduzuConfettiHorn::ResetBurstTable() { g_burstTable = {}; }
 const char* DoroDoduzuConfettiHorn::BundleFor(int32 gameState, bool* menuPass) {
     if (menuPass) *menuPass = gameState == kDoroDoduzuConfettiHornStateBattleTally;
     if (gameState == kDoroDoduzuConfettiHornStateBattleTally) return "battle/trumpet.anb";
-    if (gameState == kDoroDoduzuConfettiHornStateStageTally || gameState == kDoroDoduzuConfettiHornStateCredits) return "menus/trumpet.anb";
+    if (gameState == kDoroDoduzuConfettiHornStateStageTally || gameState == kDoroDoduzuConfettiHornStateCredits)
+        return "menus/trumpet.anb";
     return "enemies/doroDoduzuTrumpet.anb";
 }
 
@@ -60,8 +61,8 @@ DoroDoduzuConfettiHorn::DoroDoduzuConfettiHorn(tbEnv* env, const tbVector3& poin
     const char* bundle = BundleFor(tbGameFlow::GetState(), &menuPass);
     m_anim = new tbAnimComponent(menuPass ? &passMenu : &passWorld);
     m_anim->SetAnimResource(bundle);
-    m_anim->SetFollowTarget(&GetTransform(),
-                            tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
+    m_anim->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, kSpriteDepth));
     AddComponent(m_anim, true);
     m_sound = new tbSoundComponent();
@@ -84,9 +85,7 @@ void DoroDoduzuConfettiHorn::OnEnterState() {
             m_tween.m_change = 1.0f;
             m_tween.Start(kTweenCurve_Linear, kSlideTime);
             break;
-        case kState_Settle:
-            m_anim->PlaySequence("settle", 1, 1.0f, true);
-            break;
+        case kState_Settle: m_anim->PlaySequence("settle", 1, 1.0f, true); break;
         case kState_Blow:
             m_anim->PlaySequence("idle", -1, 1.0f, true);
             if (m_slot == 1 && m_state.GetPreviousState() != kState_SlideOut) {
@@ -104,11 +103,8 @@ void DoroDoduzuConfettiHorn::OnEnterState() {
             m_end = start;
             break;
         }
-        case kState_Gone:
-            SetFlag(kFlag_DestroyPending);
-            break;
-        default:
-            break;
+        case kState_Gone: SetFlag(kFlag_DestroyPending); break;
+        default: break;
     }
 }
 
@@ -143,8 +139,7 @@ void DoroDoduzuConfettiHorn::UpdateState() {
                 m_state.SetState(kState_Gone);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

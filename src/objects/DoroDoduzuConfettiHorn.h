@@ -15,7 +15,14 @@ class tbSoundComponent;
 /// table of delays and orders spaces the first pieces of a whole volley.
 class DoroDoduzuConfettiHorn : public tbActor, public tbStateListener {
 public:
-    enum State : int32 { kState_Wait = 0, kState_SlideIn = 1, kState_Settle = 2, kState_Blow = 3, kState_SlideOut = 4, kState_Gone = 5 };
+    enum State : int32 {
+        kState_Wait = 0,
+        kState_SlideIn = 1,
+        kState_Settle = 2,
+        kState_Blow = 3,
+        kState_SlideOut = 4,
+        kState_Gone = 5
+    };
     enum Mode : int32 { kMode_Confetti = 0, kMode_FlyingRats = 1, kMode_Cards = 2 };
 
     static constexpr int32 kVolley = 6;

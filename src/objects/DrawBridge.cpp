@@ -166,7 +166,8 @@ void DrawBridge::ReadKeys(tbSpawnPoint* point) {
     }
     m_inverted = point->HasProperty("EXTENDED") ? 1 : 0;
     if (point->HasProperty("TILESEXT")) {
-        m_maxExtension = std::clamp(point->GetPropertyFloat("TILESEXT", f32(m_tileCount)) / f32(m_tileCount), 0.0f, 1.0f);
+        m_maxExtension =
+            std::clamp(point->GetPropertyFloat("TILESEXT", f32(m_tileCount)) / f32(m_tileCount), 0.0f, 1.0f);
     }
     if (point->HasProperty("DISP")) m_displacer = new ProximityDisplacerListener();
 }

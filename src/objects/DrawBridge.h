@@ -56,8 +56,12 @@ public:
     const Timing& GetTiming() const { return m_timing; }
     bool IsRetracting() const { return m_retracting != 0; }
     const tbVector3& GetDirection() const { return m_direction; }
-    tbAnimComponent* GetTileAnim(int32 i) const { return (i >= 0 && i < int32(m_tileCount)) ? m_tiles[i].anim : nullptr; }
-    tbPhysicsCharacterBox2D* GetTileBody(int32 i) const { return (i >= 0 && i < kMaxTiles) ? m_tiles[i].body : nullptr; }
+    tbAnimComponent* GetTileAnim(int32 i) const {
+        return (i >= 0 && i < int32(m_tileCount)) ? m_tiles[i].anim : nullptr;
+    }
+    tbPhysicsCharacterBox2D* GetTileBody(int32 i) const {
+        return (i >= 0 && i < kMaxTiles) ? m_tiles[i].body : nullptr;
+    }
     tbPhysicsCharacterBox2D* GetSingleBody() const { return m_pSingle; }
     f32 GetWinchSpeed() const { return m_winchSpeed; }
     int32 GetSingleBodyKind() const { return m_singleBody; }

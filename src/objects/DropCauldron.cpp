@@ -30,8 +30,7 @@ f32 ClockOf(tbEnv* env) {
 
 }  // namespace
 
-DropCauldron::DropCauldron(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : tbActor(env, spawnPoint) {
+DropCauldron::DropCauldron(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kDropCauldronSpriteOffset);
     m_pAnim->PlaySequence("Default", -1, 1.0f, false);
@@ -87,7 +86,8 @@ void DropCauldron::Drop() {
     // Oil drops are not built yet: the pour is drawn and counted, and said once.
     if (!m_dropLogged) {
         m_dropLogged = 1;
-        tbLog("DropCauldron: %s drops are not built yet; the cauldron pours without them\n", m_lavaDeath ? "magma" : "oil");
+        tbLog("DropCauldron: %s drops are not built yet; the cauldron pours without them\n",
+              m_lavaDeath ? "magma" : "oil");
     }
 }
 

@@ -65,7 +65,8 @@ ElectricTile::ElectricTile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     // The body sits one tile square on the spawn point; the actor stays on the body.
     const tbVector3 at = base + LevelObjectUtil::TurnedZ(kBodyCorner, angle) + kTileShift;
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(at, kElectricTileBodyHalf, world, this, 0.0f, kElectricTileCategory_Moving, 0, true);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(at, kElectricTileBodyHalf, world, this, 0.0f,
+                                                kElectricTileCategory_Moving, 0, true);
         if (m_pBody) {
             m_pBody->SetCollisionFilter(kElectricTileCategory_Moving, 0);
             m_pBody->SetStatic();
@@ -155,19 +156,20 @@ void ElectricTile::OnEnterState() {
         case kState_Charging:
             m_pAnim->PlaySequence("active", -1, 1.0f, true);
             m_pAnim->SetFrame(1);
-            if (LevelObjectUtil::IsOnScreen(this, kElectricTileOnScreenMargin)) LevelObjectUtil::PlaySound(m_sound, kSound_Charge);
+            if (LevelObjectUtil::IsOnScreen(this, kElectricTileOnScreenMargin))
+                LevelObjectUtil::PlaySound(m_sound, kSound_Charge);
             break;
         case kState_Firing:
             m_pAnim->PlaySequence("lit", -1, 1.0f, false);
-            if (LevelObjectUtil::IsOnScreen(this, kElectricTileOnScreenMargin)) LevelObjectUtil::PlaySound(m_sound, kSound_Fire);
+            if (LevelObjectUtil::IsOnScreen(this, kElectricTileOnScreenMargin))
+                LevelObjectUtil::PlaySound(m_sound, kSound_Fire);
             FireBolts();
             break;
         case kState_Cooling:
             m_pAnim->PlaySequence("active", -1, 0.0f, false);
             m_pAnim->SetFrame(0);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -189,7 +191,6 @@ void ElectricTile::UpdateState() {
         case kState_Cooling:
             if (t >= kCoolTime) m_state.SetState(kState_Idle);
             break;
-        default:
-            break;
+        default: break;
     }
 }

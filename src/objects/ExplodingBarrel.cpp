@@ -25,7 +25,8 @@ constexpr int32 kExplodingBarrelAttackType_AlchemistBomb = 19;
 constexpr int32 kExplodingBarrelAttackType_Blast = 20;
 constexpr int32 kExplodingBarrelAttackType_Hazard = 6;
 /// The blast: its type becomes 20 and its timeout 0.3 s once it is set.
-constexpr AttackDef kBlastAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, kExplodingBarrelAttackType_Hazard, 1.0f, 0.0f, 0, nullptr, 0.0f};
+constexpr AttackDef kBlastAttack = {
+    2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, kExplodingBarrelAttackType_Hazard, 1.0f, 0.0f, 0, nullptr, 0.0f};
 constexpr f32 kExplodingBarrelBlastTimeout = 0.3f;
 constexpr f32 kExplodingBarrelDepth = 0.3f, kExplodingBarrelBackDepth = 0.4f, kExplodingBarrelHeavyDepthAdd = 3.0f;
 constexpr f32 kPositionShiftX = 0.8f;
@@ -66,7 +67,8 @@ ExplodingBarrel::ExplodingBarrel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_heavyHits = gameState == kHeavyHitState ? 1 : 0;
 
     const bool back = spawnPoint && spawnPoint->HasProperty("BACK");
-    const f32 depth = (back ? kExplodingBarrelBackDepth : kExplodingBarrelDepth) + (m_heavyHits ? kExplodingBarrelHeavyDepthAdd : 0.0f);
+    const f32 depth = (back ? kExplodingBarrelBackDepth : kExplodingBarrelDepth) +
+                      (m_heavyHits ? kExplodingBarrelHeavyDepthAdd : 0.0f);
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, depth));
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
     const bool smoke = spawnPoint && spawnPoint->HasProperty("SMOKE");
@@ -124,7 +126,8 @@ uint32 ExplodingBarrel::GetHitFlags(const AttackData& attack) {
     // getting to their removal: one that is exploding takes no more hits.
     if (m_state.GetState() == kState_Exploding) return 0;
     const int32 type = attack.GetType();
-    if (m_devove && (type == kExplodingBarrelAttackType_AlchemistBomb || type == kExplodingBarrelAttackType_Blast)) return 1;
+    if (m_devove && (type == kExplodingBarrelAttackType_AlchemistBomb || type == kExplodingBarrelAttackType_Blast))
+        return 1;
     return IsBarrelOrDirt(attack.GetAttacker()) ? 1 : 0;
 }
 
@@ -202,7 +205,8 @@ void ExplodingBarrel::UpdateState() {
         case kState_Smoking:
             m_puffTimer -= dt;
             if (m_puffTimer <= 0.0f) Puff(kLitPuffMin, kLitPuffMax);
-            if (m_state.GetState() == kState_Lit && m_state.GetTimeInState() >= (m_chained ? kChainedBurnTime : kBurnTime)) {
+            if (m_state.GetState() == kState_Lit &&
+                m_state.GetTimeInState() >= (m_chained ? kChainedBurnTime : kBurnTime)) {
                 m_state.SetState(kState_Exploding);
             }
             break;

@@ -98,7 +98,8 @@ void FallingBlock::CreateBody() {
     const tbVector3 at = GetPosition();
     const tbVector3 half(kHalf, kHalf, kHalf);
     if (m_above.Get()) {
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(at, half, world, this, 1.0f, kFallingBlockCategory_Moving, 0, false);
+        tbPhysicsComponentBox2D* body =
+            tbPhysicsUtils::CreateBoxBody(at, half, world, this, 1.0f, kFallingBlockCategory_Moving, 0, false);
         if (!body) return;
         body->SetUnitMass();
         body->SetGravityScale(0.0f);
@@ -108,7 +109,8 @@ void FallingBlock::CreateBody() {
         m_pPhysics = body;
     } else {
         const tbVector3 bottom(at.x, at.y - kHalf, at.z);
-        tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, 0.0f, kTopPriority, false);
+        tbPhysicsCharacterBox2D* body =
+            tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, 0.0f, kTopPriority, false);
         if (!body) return;
         body->m_acceleration = tbVector3();
         body->SetCollisionFilter(kFallingBlockCategory_Moving | kCategory_OneWay, 0);
@@ -261,9 +263,7 @@ void FallingBlock::UpdateState() {
     FindRow();
     if (m_state.GetState() == kState_Resting) Relink();
     switch (m_state.GetState()) {
-        case kState_Resting:
-            UpdateResting(frame, dt);
-            break;
+        case kState_Resting: UpdateResting(frame, dt); break;
         case kState_Shaking:
             if (m_leader) {
                 m_stamp = frame;
@@ -272,14 +272,9 @@ void FallingBlock::UpdateState() {
             m_shake.Update(dt);
             if (m_shake.GetTimeLeft() <= 0.0f) m_state.SetState(kState_Falling);
             break;
-        case kState_Falling:
-            CapFall();
-            break;
-        case kState_Ending:
-            m_state.SetState(kState_Destroyed);
-            break;
-        default:
-            break;
+        case kState_Falling: CapFall(); break;
+        case kState_Ending: m_state.SetState(kState_Destroyed); break;
+        default: break;
     }
 }
 
@@ -311,11 +306,8 @@ void FallingBlock::OnEnterState() {
             m_drift.y = 0.0f;
             SetCullMode(kCull_OutsideActive);
             break;
-        case kState_Destroyed:
-            Destroy();
-            break;
-        default:
-            break;
+        case kState_Destroyed: Destroy(); break;
+        default: break;
     }
 }
 

@@ -20,7 +20,13 @@ class tbSpawnPoint;
 /// top blocks side by side with one group number act as one platform. Entity type 182.
 class FallingBlock : public tbActor, public tbStateListener {
 public:
-    enum State : int32 { kState_Resting = 0, kState_Shaking = 1, kState_Falling = 2, kState_Ending = 3, kState_Destroyed = 4 };
+    enum State : int32 {
+        kState_Resting = 0,
+        kState_Shaking = 1,
+        kState_Falling = 2,
+        kState_Ending = 3,
+        kState_Destroyed = 4
+    };
     static constexpr int32 kTypeKey = 182;
     static constexpr int32 kSearchMax = 256;
     /// A hair larger than the tile, so that neighbouring blocks leave no seam.

@@ -71,7 +71,8 @@ FlipDoor::FlipDoor(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         if (marker) {
             m_exitPoint = marker->m_position;
         } else {
-            tbLog("FlipDoor %08x: no marker \"%s\"; its riders come out at the origin\n", spawnPoint->GetNameHash(), out);
+            tbLog("FlipDoor %08x: no marker \"%s\"; its riders come out at the origin\n", spawnPoint->GetNameHash(),
+                  out);
         }
     } else if (spawnPoint) {
         tbLog("FlipDoor %08x: no \"out\" marker; its riders come out at the origin\n", spawnPoint->GetNameHash());
@@ -95,9 +96,11 @@ void FlipDoor::SetRider(gkEnvPlayer* player) {
 
 void FlipDoor::ReleasePalette() {
     if (!m_pPalette) return;
-    if (m_pShown && m_pShown->GetRenderObject().m_palette == m_pPalette) m_pShown->GetRenderObject().m_palette = nullptr;
+    if (m_pShown && m_pShown->GetRenderObject().m_palette == m_pPalette)
+        m_pShown->GetRenderObject().m_palette = nullptr;
     for (int32 i = 0; i < m_doorAnimCount; ++i) {
-        if (m_doorAnims[i]->GetRenderObject().m_palette == m_pPalette) m_doorAnims[i]->GetRenderObject().m_palette = nullptr;
+        if (m_doorAnims[i]->GetRenderObject().m_palette == m_pPalette)
+            m_doorAnims[i]->GetRenderObject().m_palette = nullptr;
     }
     if (tbRenderDevice::Exists()) {
         tbRenderDevice::GetInstance()->QueueFree(m_pPalette);
@@ -139,7 +142,8 @@ void FlipDoor::StartExit(gkEnvPlayer* player) {
 
 bool FlipDoor::IsOnStep(const gkEnvPlayer& player) const {
     const tbVector3 p = const_cast<gkEnvPlayer&>(player).GetActor()->GetPosition();
-    return std::fabs(p.x - (m_position.x + kStepX)) <= kStepHalfX && std::fabs(p.y - (m_position.y + kStepY)) <= kStepHalfY;
+    return std::fabs(p.x - (m_position.x + kStepX)) <= kStepHalfX &&
+           std::fabs(p.y - (m_position.y + kStepY)) <= kStepHalfY;
 }
 
 gkEnvPlayer* FlipDoor::FindStepRider(f32 dt) {

@@ -27,7 +27,8 @@ constexpr uint32 kFloatingPlatformBodyMask = kPhysCategory_Level;
 constexpr uint32 kFloatingPlatformDefenseMask = 4;
 constexpr uint32 kFloatingPlatformAttackMask = 4;
 constexpr f32 kFloatingPlatformCrushTimeout = 0.3f;
-constexpr AttackDef kFloatingPlatformCrushAttack = {4.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0, nullptr, 0.0f};
+constexpr AttackDef kFloatingPlatformCrushAttack = {4.0f,    30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0,
+                                                    nullptr, 0.0f};
 
 }  // namespace
 
@@ -39,8 +40,8 @@ FloatingPlatform::FloatingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kFloatingPlatformSpriteOffset);
     m_pAnim->PlaySequence("float", -1, 1.0f, false);
     m_pPhysics = PlatformUtil::AttachAnimBody(this, m_pAnim, position + kFloatingPlatformBodyShift,
-                                              PlatformUtil::kCategory_Moving | PlatformUtil::kCategory_OneWay, kFloatingPlatformBodyMask,
-                                              "FloatingPlatform");
+                                              PlatformUtil::kCategory_Moving | PlatformUtil::kCategory_OneWay,
+                                              kFloatingPlatformBodyMask, "FloatingPlatform");
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
@@ -55,7 +56,8 @@ FloatingPlatform::FloatingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     AddComponent(m_sound, true);
 
     if (spawnPoint) {
-        if (spawnPoint->HasProperty("PATROL_X")) m_driftWidth = spawnPoint->GetPropertyFloat("PATROL_X", 0.0f) * kTilesToUnits;
+        if (spawnPoint->HasProperty("PATROL_X"))
+            m_driftWidth = spawnPoint->GetPropertyFloat("PATROL_X", 0.0f) * kTilesToUnits;
         const f32 period = spawnPoint->GetPropertyFloat("PATROL_TIME", kDefaultPatrolTime);
         // A period of no length would divide the drift by zero: such a raft keeps the default.
         if (period > 0.0f) m_driftPeriod = period;

@@ -83,9 +83,7 @@ void FloorMirror::OnEnterState() {
         case kState_Idle:
             if (m_state.GetPreviousState() == kState_Short) SetLayerDepth(m_backDepth);
             break;
-        case kState_Short:
-            SetLayerDepth(kFrontDepth);
-            break;
+        case kState_Short: SetLayerDepth(kFrontDepth); break;
         case kState_Menu:
             if (Player* king = FindKing()) {
                 if (FloorMirrorVisitor* visitor = VisitorOf(king)) {
@@ -93,8 +91,7 @@ void FloorMirror::OnEnterState() {
                 }
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -166,7 +163,6 @@ void FloorMirror::UpdateState() {
             m_state.SetState(kState_Idle);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }

@@ -36,7 +36,8 @@ tbAnimComponent* MakeMirrorAnim() {
 
 }  // namespace
 
-tbVector3 FloorMirrorReflection::MirrorPosition(const tbVector3& source, f32 mirrorX, bool hasBackDepth, f32 backDepth) {
+tbVector3 FloorMirrorReflection::MirrorPosition(const tbVector3& source, f32 mirrorX, bool hasBackDepth,
+                                                f32 backDepth) {
     const f32 d = (source.x - mirrorX) * kStretch;
     f32 z = std::max(source.z + kDepthPush, kNearestDepth);
     // Without a back layer there is no far bound: only the near one holds.
@@ -58,7 +59,9 @@ FloorMirrorReflection::FloorMirrorReflection(tbActor* owner, tbActor* mirror) : 
             const char* own = BodySwap::GetVariantPath(kPlayerAnimRecord, 0);
             if (own) path = own;
         }
-        if (path && path[0]) slot.mirror->SetAnimResource(path, player && i == 0 ? FloorMirrorReflectionPalette(kPlayerPalette) : nullptr);
+        if (path && path[0])
+            slot.mirror->SetAnimResource(path,
+                                         player && i == 0 ? FloorMirrorReflectionPalette(kPlayerPalette) : nullptr);
         if (player) {
             slot.forced = 1;
             slot.sequence = slot.source->GetSequenceNameHash();
@@ -90,7 +93,8 @@ void FloorMirrorReflection::SetSlotAnim(const tbAnimComponent* source, const cha
     for (Slot& slot : m_slots) {
         if (!slot.mirror || slot.source != source || slot.mirror->IsFrameSet(path)) continue;
         if (slot.remapped) {
-            if (slot.mirror->GetRenderObject().m_palette == slot.remapped) slot.mirror->GetRenderObject().m_palette = nullptr;
+            if (slot.mirror->GetRenderObject().m_palette == slot.remapped)
+                slot.mirror->GetRenderObject().m_palette = nullptr;
             FreePalette(slot.remapped);
             slot.remapped = nullptr;
         }
@@ -141,8 +145,8 @@ void FloorMirrorReflection::UpdateSlot(Slot& slot, bool inside, f32 dt) {
     }
     if (inside) {
         const auto* mirror = static_cast<const FloorMirror*>(m_mirror);
-        anim.SetPosition(MirrorPosition(source.GetPosition(), mirror->GetArea().GetCenterRef().x, mirror->HasBackDepth(),
-                                        mirror->GetBackDepth()));
+        anim.SetPosition(MirrorPosition(source.GetPosition(), mirror->GetArea().GetCenterRef().x,
+                                        mirror->HasBackDepth(), mirror->GetBackDepth()));
         if (visible) anim.SetScale(tbVector3(-source.GetScale().x, 1.0f, 0.0f));
     }
     anim.SetVisible(inside && visible);

@@ -43,8 +43,12 @@ public:
     void SetSlotAnim(const tbAnimComponent* source, const char* path, int32 palette);
 
     int32 GetSlotCount() const;
-    tbAnimComponent* GetMirrorAnim(int32 slot) const { return slot >= 0 && slot < kMaxSlots ? m_slots[slot].mirror : nullptr; }
-    const tbAnimComponent* GetSourceAnim(int32 slot) const { return slot >= 0 && slot < kMaxSlots ? m_slots[slot].source : nullptr; }
+    tbAnimComponent* GetMirrorAnim(int32 slot) const {
+        return slot >= 0 && slot < kMaxSlots ? m_slots[slot].mirror : nullptr;
+    }
+    const tbAnimComponent* GetSourceAnim(int32 slot) const {
+        return slot >= 0 && slot < kMaxSlots ? m_slots[slot].source : nullptr;
+    }
     tbActor* GetMirror() const { return m_mirror; }
 
 private:

@@ -58,8 +58,8 @@ bool ReadPositive(tbSpawnPoint* point, const char* key, f32* value) {
 }  // namespace
 
 tbVector3 FlyingSkiff::PatrolTarget(const tbVector3& home, f32 t, f32 periodX, f32 periodY, f32 widthX, f32 widthY) {
-    return home + tbVector3(-std::cos(kTwoPi * t / periodX) * widthX * 0.5f, std::sin(kTwoPi * t / periodY) * widthY * 0.5f,
-                            0.0f);
+    return home + tbVector3(-std::cos(kTwoPi * t / periodX) * widthX * 0.5f,
+                            std::sin(kTwoPi * t / periodY) * widthY * 0.5f, 0.0f);
 }
 
 bool FlyingSkiff::CanBeShot(bool noHit, f32 viewTop, f32 y, uint64 attackFlags, int32 attackerType) {
@@ -78,7 +78,8 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     GetTransform().SetScale(s);
 
     const char* bundle = spawnPoint ? spawnPoint->GetProperty("ANIM") : nullptr;
-    m_pAnim = LevelObjectUtil::AddSprite(this, (bundle && *bundle) ? bundle : kBundle, tbVector3(0.0f, 0.0f, kFlyingSkiffAnimDepth));
+    m_pAnim = LevelObjectUtil::AddSprite(this, (bundle && *bundle) ? bundle : kBundle,
+                                         tbVector3(0.0f, 0.0f, kFlyingSkiffAnimDepth));
     const char* sequence = spawnPoint ? spawnPoint->GetProperty("SEQUENCE") : nullptr;
     m_pAnim->PlaySequence((sequence && *sequence) ? sequence : "idle", -1, 1.0f, false);
     m_pAnim->GetRenderObject().m_stencilMasked = 1;
@@ -103,8 +104,10 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
                 m_velocity.x = kMoveSpeed;
             }
         }
-        if (spawnPoint->HasProperty("PATROL_X")) m_widthX = spawnPoint->GetPropertyFloat("PATROL_X", 0.0f) * kPatrolUnit;
-        if (spawnPoint->HasProperty("PATROL_Y")) m_widthY = spawnPoint->GetPropertyFloat("PATROL_Y", 0.0f) * kPatrolUnit;
+        if (spawnPoint->HasProperty("PATROL_X"))
+            m_widthX = spawnPoint->GetPropertyFloat("PATROL_X", 0.0f) * kPatrolUnit;
+        if (spawnPoint->HasProperty("PATROL_Y"))
+            m_widthY = spawnPoint->GetPropertyFloat("PATROL_Y", 0.0f) * kPatrolUnit;
         ReadPositive(spawnPoint, "TIME_X", &m_periodX);
         ReadPositive(spawnPoint, "TIME_Y", &m_periodY);
         m_phase = spawnPoint->GetPropertyFloat("TIME_OFFSET", 0.0f);
@@ -236,7 +239,8 @@ void FlyingSkiff::UpdateRooster(f32 dt) {
                 tbLog("FlyingSkiff: the rose is drawn from the rooster's own bundle for now\n");
                 s_logged = true;
             }
-            m_pRose = LevelObjectUtil::AddSprite(this, kRoosterBundle, tbVector3(0.5f, 1.0f, kFlyingSkiffAnimDepth + 0.2f));
+            m_pRose =
+                LevelObjectUtil::AddSprite(this, kRoosterBundle, tbVector3(0.5f, 1.0f, kFlyingSkiffAnimDepth + 0.2f));
             m_pRose->PlaySequence("deathRose", -1, 1.0f, true);
             m_roseVelocity = tbVector3(ApplyFacing(kRoseThrowX), kRoseThrowY, 0.0f);
         }
@@ -280,9 +284,10 @@ void FlyingSkiff::OnEnterState() {
             if (!env) break;
             for (int32 r = 0; r < 3; ++r) {
                 for (int32 c = 0; c < 3; ++c) {
-                    const tbVector3 at = GetPosition() + tbVector3(f32(c - 1) * kPoofColumn + tbRandom::Range(-kPoofJitter, kPoofJitter),
-                                                                   f32(r - 1) * kPoofRow + tbRandom::Range(-kPoofJitter, kPoofJitter),
-                                                                   0.0f);
+                    const tbVector3 at =
+                        GetPosition() + tbVector3(f32(c - 1) * kPoofColumn + tbRandom::Range(-kPoofJitter, kPoofJitter),
+                                                  f32(r - 1) * kPoofRow + tbRandom::Range(-kPoofJitter, kPoofJitter),
+                                                  0.0f);
                     env->AddActor(new AnimEffect(env, at, kPoofBundle, "omniPoof", 0, false));
                 }
             }
@@ -327,7 +332,8 @@ void FlyingSkiff::UpdateState() {
             if (camera && m_pPhysics) {
                 tbShape view;
                 camera->GetViewBounds(view);
-                if (GetPosition().y < view.GetMax().y + kFlyOffEntry) m_pPhysics->SetCollisionFilter(kFlyingSkiffCategory, kFlyOffMask);
+                if (GetPosition().y < view.GetMax().y + kFlyOffEntry)
+                    m_pPhysics->SetCollisionFilter(kFlyingSkiffCategory, kFlyOffMask);
             }
             m_velocity += m_accel * (dt * 0.5f);
             const tbVector3 step = m_velocity * dt;

@@ -53,7 +53,8 @@ GhostHuntRoom::GhostHuntRoom(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     SetCullModeFromSpawn();
     SetPosition(position);
     m_state.ForceState(kState_Dark);
-    if (const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->GetBoundsAtPoint(m_room, position, true);
+    if (const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr)
+        camera->GetBoundsAtPoint(m_room, position, true);
 
     const uint32 hash = spawnPoint ? spawnPoint->GetNameHash() : 0u;
     const char* index = spawnPoint ? spawnPoint->GetProperty("INDEX") : nullptr;
@@ -79,8 +80,9 @@ GhostHuntRoom::GhostHuntRoom(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     if (hero == kPlayerType_Gorvin) {
         if (const char* partnerName = spawnPoint->GetProperty("PARTNER")) {
             const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
-            const tbSpawnPoint* partner =
-                (screen && screen->GetSpawnManager()) ? screen->GetSpawnManager()->FindSpawnPoint(partnerName) : nullptr;
+            const tbSpawnPoint* partner = (screen && screen->GetSpawnManager())
+                                              ? screen->GetSpawnManager()->FindSpawnPoint(partnerName)
+                                              : nullptr;
             if (partner) {
                 ReadLayers(partner);
             } else {
@@ -192,7 +194,8 @@ int32 GhostHuntRoom::CountGhosts() const {
     if (IsAlchemist() && m_state.GetState() == kState_Dark) {
         uint32 count = 0;
         for (uint32 type : kGuardTypes) count += spawns->CountSpawnPointsInBox(type, m_room, &IsHiddenGuard);
-        if (g_museumStageCounter > kLateGhostStage) count += spawns->CountSpawnPointsInBox(kLateGhostType, m_room, nullptr);
+        if (g_museumStageCounter > kLateGhostStage)
+            count += spawns->CountSpawnPointsInBox(kLateGhostType, m_room, nullptr);
         return int32(count);
     }
     return int32(spawns->CountSpawnPointsInBox(kGhostType, m_room, nullptr));
@@ -252,9 +255,7 @@ void GhostHuntRoom::Update(float dt) {
 
 void GhostHuntRoom::OnEnterState() {
     switch (m_state.GetState()) {
-        case kState_Dark:
-            ApplyEntryLights(false);
-            break;
+        case kState_Dark: ApplyEntryLights(false); break;
         case kState_Flicker:
             g_saveSlot.uGhostRoomsCleared |= 1u << m_roomIndex;
             if (IsAlchemist() && g_saveSlot.FirstMissingProgressBit() != 0) {
@@ -272,11 +273,8 @@ void GhostHuntRoom::OnEnterState() {
             StartSlides(false);
             SetCollisionLayers(false);
             break;
-        case kState_Lit:
-            ApplyEntryLights(true);
-            break;
-        default:
-            break;
+        case kState_Lit: ApplyEntryLights(true); break;
+        default: break;
     }
 }
 
@@ -372,10 +370,7 @@ void GhostHuntRoom::UpdateState() {
             }
             if (t >= kSlideTime) m_state.SetState(kState_Unsealed);
             break;
-        case kState_Lit:
-            UpdateLevelEnd();
-            break;
-        default:
-            break;
+        case kState_Lit: UpdateLevelEnd(); break;
+        default: break;
     }
 }

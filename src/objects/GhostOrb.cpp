@@ -46,7 +46,8 @@ GhostOrb::GhostOrb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     if (direction.x < 0.0f) FaceLeft();
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kGhostOrbSpriteDepth));
     m_pAnim->PlaySequence("Default", -1, 1.0f, false);
-    m_pPhysics = LevelObjectUtil::AttachCharacter(this, position, tbVector3(kGhostOrbHalfSize, kGhostOrbHalfSize, 1.0f), kGhostOrbPriority);
+    m_pPhysics = LevelObjectUtil::AttachCharacter(this, position, tbVector3(kGhostOrbHalfSize, kGhostOrbHalfSize, 1.0f),
+                                                  kGhostOrbPriority);
     if (m_pPhysics) {
         m_pPhysics->SetUnitMass();
         m_pPhysics->SetCollisionFilter(0, kGhostOrbBodyMask);
@@ -123,7 +124,8 @@ void GhostOrb::Update(float dt) {
 
     // Walls, and the edges of the room it is in.
     const f32 heading = GhostOrbSign(m_savedVelocity.x);
-    bool turn = (heading < 0.0f && m_pPhysics->IsTouchingWallLeft()) || (heading > 0.0f && m_pPhysics->IsTouchingWallRight());
+    bool turn =
+        (heading < 0.0f && m_pPhysics->IsTouchingWallLeft()) || (heading > 0.0f && m_pPhysics->IsTouchingWallRight());
     const tbGameCamera* camera = GetEnv()->GetGameCamera();
     if (!turn && camera && camera->IsUsingBoundsOverride() && heading != 0.0f) {
         const tbShape& room = camera->GetBoundsOverride();

@@ -21,7 +21,8 @@
 namespace {
 
 constexpr int32 kGhostlyGasAttackType_Hazard = 6;
-constexpr AttackDef kGasAttack = {1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, kGhostlyGasAttackType_Hazard, 1.0f, 0.5f, 0, nullptr, 0.0f};
+constexpr AttackDef kGasAttack = {1.0f,    30.0f, {0.5f, 0.5f, 0.0f}, 0, kGhostlyGasAttackType_Hazard, 1.0f, 0.5f, 0,
+                                  nullptr, 0.0f};
 constexpr const char* const kGhostlyGasKingDefenseBoxes[] = {GhostlyGas::kKingDefenseBox};
 constexpr f32 kHitVolume = 0.7f;
 constexpr f32 kFormVolume = 0.5f;

@@ -20,7 +20,13 @@ public:
     static constexpr int32 kTypeKey = 305;
     static constexpr const char* kBundle = "objects/gasBlock_small.anb";
     static constexpr const char* kKingDefenseBox = "defense_collision_ex";
-    enum State : int32 { kState_Gas = 0, kState_Dispersed = 1, kState_StruckAgain = 2, kState_Reforming = 3, kState_Gone = 4 };
+    enum State : int32 {
+        kState_Gas = 0,
+        kState_Dispersed = 1,
+        kState_StruckAgain = 2,
+        kState_Reforming = 3,
+        kState_Gone = 4
+    };
     static constexpr f32 kDefaultRespawn = 2.0f;
     /// A block struck again while dispersed reforms this much sooner.
     static constexpr f32 kStruckAgainHead = 0.45f;

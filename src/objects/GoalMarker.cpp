@@ -41,7 +41,8 @@ tbAnimComponent* AddAnim(tbActor* actor, const char* bundle, const char* sequenc
 GoalMarker::GoalMarker(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
     m_coop = PlayerUtil::IsCoop() ? 1 : 0;
     const char* bundle = m_coop ? kCoopBundle : kBundle;
-    constexpr uint32 kFollow = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
+    constexpr uint32 kFollow =
+        tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
     m_pBase = AddAnim(this, bundle, "base", 1, tbVector3(), kFollow);
 
     // The post stands on its position: its body's centre is half the collision box above it.
@@ -54,7 +55,8 @@ GoalMarker::GoalMarker(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     } else {
         tbLog("GoalMarker: \"%s\" has no \"world_collision\" rectangle\n", bundle);
     }
-    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env); world && half.x > 0.0f && half.y > 0.0f) {
+    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env);
+        world && half.x > 0.0f && half.y > 0.0f) {
         m_body = tbPhysicsUtils::CreateCharacterBody(position, half, world, this, 0.0f, 0, true);
     }
     if (m_body) {

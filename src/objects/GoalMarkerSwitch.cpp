@@ -51,7 +51,8 @@ GoalMarkerSwitch::GoalMarkerSwitch(tbEnv* env, const tbVector3& position, f32 ro
     AddComponent(m_pAnim, true);
 
     const f32 c = std::cos(rotation), s = std::sin(rotation);
-    const tbVector3 place = position + tbVector3(c * kPlacementX - s * kPlacementY, s * kPlacementX + c * kPlacementY, 0.0f);
+    const tbVector3 place =
+        position + tbVector3(c * kPlacementX - s * kPlacementY, s * kPlacementX + c * kPlacementY, 0.0f);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(place, m_pAnim, world, this, nullptr, 0.0f, 0,
                                                               "world_collision");
@@ -81,8 +82,7 @@ GoalMarkerSwitch::~GoalMarkerSwitch() { RemoveComponent(&m_state); }
 bool GoalMarkerSwitch::IsPressed() const {
     if (!m_body) return false;
     switch (m_orientation) {
-        case kOrient_Floor:
-            return m_body->IsTouchingCeiling();
+        case kOrient_Floor: return m_body->IsTouchingCeiling();
         case kOrient_WallLeft:
         case kOrient_WallRight: {
             const bool left = m_orientation == kOrient_WallLeft;
@@ -90,11 +90,11 @@ bool GoalMarkerSwitch::IsPressed() const {
             tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
             if (!world) return false;
             const tbVector3 half = m_body->GetHalfExtents() * kSideBoxScale;
-            const tbVector3 centre = m_body->GetPosition() + tbVector3(left ? -kSideBoxShift : kSideBoxShift, 0.0f, 0.0f);
+            const tbVector3 centre =
+                m_body->GetPosition() + tbVector3(left ? -kSideBoxShift : kSideBoxShift, 0.0f, 0.0f);
             return world->QueryShape(tbShape(centre, half.x, half.y, half.z), kHeroCategory, 0, false, 0);
         }
-        default:
-            return m_body->IsOnGround();
+        default: return m_body->IsOnGround();
     }
 }
 

@@ -59,7 +59,8 @@ GooBall::GooBall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3());
     m_pAnim->PlaySequence("fall", -1, 1.0f, false);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kGooBallHalf, world, this, 0.0f, kGooBallPriority, false);
+        m_pBody =
+            tbPhysicsUtils::CreateCharacterBody(position, kGooBallHalf, world, this, 0.0f, kGooBallPriority, false);
         if (m_pBody) {
             m_pBody->SetCollisionFilter(kCategory, kMask);
             m_pBody->SetGravityScale(0.0f);
@@ -159,7 +160,8 @@ void GooBall::OnCollision(const tbCollisionContact& contact) {
     if (contact.normal.y > 0.0f && !m_pBody->WasOnGround() && v.y != 0.0f) SetVelocityX(0.0f);
     const uint32 flags = m_pBody->GetContactFlags();
     if (flags & kContact_Solid) {
-        if (contact.normal.y <= -0.9f && (m_pBody->IsOnGround() || m_pBody->WasOnGround())) m_state.SetState(kState_Dissipate);
+        if (contact.normal.y <= -0.9f && (m_pBody->IsOnGround() || m_pBody->WasOnGround()))
+            m_state.SetState(kState_Dissipate);
         return;
     }
     const tbActor* owner = contact.other ? reinterpret_cast<const tbActor*>(contact.other->GetUserIndex()) : nullptr;
@@ -203,8 +205,7 @@ void GooBall::OnEnterState() {
             m_pAnim->PlaySequence("dissipate", 1, 1.0f, true);
             LevelObjectUtil::PlaySound(m_sound, kSound_Squelch);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -255,9 +256,7 @@ void GooBall::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     if (m_pBody) m_pBody->SetCollisionFlags(IsGrounded() ? kFlagsGround : kFlagsAir, 0);
     switch (m_state.GetState()) {
-        case kState_Rest:
-            UpdateRest(dt);
-            break;
+        case kState_Rest: UpdateRest(dt); break;
         case kState_Knocked:
             UpdateKnocked();
             if (m_state.GetState() == kState_Knocked) UpdateRest(dt);
@@ -275,7 +274,6 @@ void GooBall::UpdateState() {
         case kState_Dissipate:
             if (LevelObjectUtil::IsSequenceDone(m_pAnim, "dissipate")) SetFlag(kFlag_DestroyPending);
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -23,11 +23,18 @@ public:
     static constexpr int32 kTypeKey = 63;
     static constexpr const char* kBundle = "objects/gooDrip.anb";
     static constexpr const char* kBattleBundle = "battle/gooDrip.anb";
-    enum State : int32 { kState_Rest = 0, kState_Knocked = 1, kState_Drip = 2, kState_Crushed = 3, kState_Dissipate = 4 };
+    enum State : int32 {
+        kState_Rest = 0,
+        kState_Knocked = 1,
+        kState_Drip = 2,
+        kState_Crushed = 3,
+        kState_Dissipate = 4
+    };
     static constexpr f32 kGravity = -96.0f;
     static constexpr f32 kMaxFallSpeed = -34.0f;
     static constexpr f32 kDripStartSpeed = -10.0f;
-    static constexpr uint32 kCategory = kPhysCategory_Goo, kMask = kPhysMask_Solid | kPhysCategory_Kill | kPhysCategory_GooRider;
+    static constexpr uint32 kCategory = kPhysCategory_Goo,
+                            kMask = kPhysMask_Solid | kPhysCategory_Kill | kPhysCategory_GooRider;
     static constexpr uint32 kGooBits = 0x200;
     enum Sound : int32 { kSound_Squelch = 221 };
 

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr const char* kHeadStoneSequences[HeadStone::kTypeCount] = {"headStone1", "headStone1Tall", "headStone2",
-                                                            "headStone2Tall"};
+                                                                    "headStone2Tall"};
 constexpr const char* const kHeadStoneKingDefenseBoxes[] = {HeadStone::kKingDefenseBox};
 constexpr int32 kHeadStoneHeroTypeKey = 1;
 constexpr int32 kGhostChanceRolls = 10;
@@ -45,7 +45,9 @@ int32 HeadStone::ReadType(const tbSpawnPoint* point) {
     return (type >= 0 && type < kTypeCount) ? type : 0;
 }
 
-const char* HeadStone::GetSequence(int32 type) { return kHeadStoneSequences[(type >= 0 && type < kTypeCount) ? type : 0]; }
+const char* HeadStone::GetSequence(int32 type) {
+    return kHeadStoneSequences[(type >= 0 && type < kTypeCount) ? type : 0];
+}
 
 HeadStone::HeadStone(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents)
     : tbActor(env, spawnPoint), m_state(this), m_registryNode(this) {
@@ -123,7 +125,8 @@ void HeadStone::OnEnterState() {
             if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(1, kCrumbledValue);
             const int32 puffs = m_tall ? 3 : 2;
             for (int32 i = 0; i < puffs; ++i) {
-                auto* puff = new AnimEffect(GetEnv(), GetPosition() + tbVector3(0.0f, kPuffHeights[i], 0.0f), kHeadStonePuffEffect, 0);
+                auto* puff = new AnimEffect(GetEnv(), GetPosition() + tbVector3(0.0f, kPuffHeights[i], 0.0f),
+                                            kHeadStonePuffEffect, 0);
                 puff->SetDepth(kDepth);
                 GetEnv()->AddActor(puff);
             }
@@ -136,8 +139,8 @@ void HeadStone::OnEnterState() {
 void HeadStone::UpdateState() {
     if (m_state.GetState() != kState_Shaken) return;
     if (m_state.PassedTime(kDebrisTime)) {
-        DebrisEffect::SpawnSpread(GetEnv(), GetPosition() + tbVector3(0.0f, kDebrisRise, 0.0f), kDebrisDirection, kDebrisCount,
-                                  kDebrisSpeedMin, kDebrisSpeedMax, kDebrisDepth);
+        DebrisEffect::SpawnSpread(GetEnv(), GetPosition() + tbVector3(0.0f, kDebrisRise, 0.0f), kDebrisDirection,
+                                  kDebrisCount, kDebrisSpeedMin, kDebrisSpeedMax, kDebrisDepth);
     }
     if (m_state.GetTimeInState() >= kShakeTime) {
         m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kDepth));

@@ -44,7 +44,8 @@ constexpr uint32 kInfiniteSlashObjectWaterCategory = kPhysCategory_Water;
 const tbVector3 kInfiniteSlashObjectWaterProbe(1.0f, 1.0f, 0.5f);
 const tbVector3 kInfiniteSlashObjectWaterSensorHalf(0.4f, 0.4f, 0.5f);
 constexpr f32 kWallSpeed = 0.5f, kWallAcceleration = 25.0f;
-constexpr f32 kInfiniteSlashObjectPushSpeed = 15.0f, kInfiniteSlashObjectPushAcceleration = 25.0f, kInfiniteSlashObjectPushTime = 0.6f, kInfiniteSlashObjectBashPush = 1.3f;
+constexpr f32 kInfiniteSlashObjectPushSpeed = 15.0f, kInfiniteSlashObjectPushAcceleration = 25.0f,
+              kInfiniteSlashObjectPushTime = 0.6f, kInfiniteSlashObjectBashPush = 1.3f;
 constexpr f32 kFaceMargin = 0.05f;
 constexpr f32 kGooBlinkFrom = 4.25f, kGooFastFrom = 5.0f, kGooEnd = 5.5f;
 constexpr f32 kGooPeriod = 0.2f, kGooFastPeriod = 0.15f;
@@ -85,11 +86,14 @@ int32 InfiniteSlashObject::CrackedPalette(uint64 flags, bool broken) {
     return 500;
 }
 
-const char* const* InfiniteSlashObject::AnimNames(uint32 heroType) { return heroType == kInfiniteSlashObjectKingHero ? kKingNames : kNames; }
+const char* const* InfiniteSlashObject::AnimNames(uint32 heroType) {
+    return heroType == kInfiniteSlashObjectKingHero ? kKingNames : kNames;
+}
 
 InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
                                          const tbVector3& extents)
-    : tbActor(env, spawnPoint), m_state(this), m_registryNode(this), m_float(0.0f, kInfiniteSlashObjectWaterProbe, kInfiniteSlashObjectWaterCategory) {
+    : tbActor(env, spawnPoint), m_state(this), m_registryNode(this),
+      m_float(0.0f, kInfiniteSlashObjectWaterProbe, kInfiniteSlashObjectWaterCategory) {
     SetTypeKey(kTypeKey);
     if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
         screen->GetRegistry(gkEnv::kRegistry_InfiniteSlash).PushBack(&m_registryNode);
@@ -126,7 +130,8 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
         m_halfTile = p.HasProperty("HALFTILE");
         m_chainBack = p.HasProperty("CHAIN_BACK");
         separation = p.GetPropertyFloat("CHAIN_SEPARATION", separation);
-        m_cracked = p.HasProperty("BREAKABLE") && !InfiniteSlashObjectBit(g_saveSlot.uProgressFlags, kProgressBit_Unbreakable);
+        m_cracked =
+            p.HasProperty("BREAKABLE") && !InfiniteSlashObjectBit(g_saveSlot.uProgressFlags, kProgressBit_Unbreakable);
     }
     if (Swings()) {
         m_height = m_height * kTile - kChainShort;
@@ -147,7 +152,8 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
         m_artBundle = kGooBundle;
     }
     m_plainBundle = m_bash ? kBashBundle : (m_cracked ? kCrackedBundle : kBundle);
-    if (!m_water && !m_goo) m_pUnder = LevelObjectUtil::AddSprite(this, m_plainBundle, tbVector3(0.0f, 0.0f, kUnderDepth));
+    if (!m_water && !m_goo)
+        m_pUnder = LevelObjectUtil::AddSprite(this, m_plainBundle, tbVector3(0.0f, 0.0f, kUnderDepth));
     if (m_pUnder) {
         m_pUnder->PlaySequence(m_names[kName_Idle], -1, 1.0f, false);
         m_pUnder->SetVisible(false);
@@ -158,11 +164,13 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
     m_startsBroken = m_cracked && spawnPoint && spawnPoint->GetKeptValue(1) > 0.0f;
     if (m_cracked) {
         m_palette = CrackedPalette(g_saveSlot.uProgressFlags, m_startsBroken);
-        if (PaletteManager::Exists()) m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_palette, true));
+        if (PaletteManager::Exists())
+            m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_palette, true));
     }
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, m_cracked ? kCrackedHealth : 1.0f, kInfiniteSlashObjectDefenseMask, kInfiniteSlashObjectAttackMask);
+    m_combat->Init(env, m_pAnim, m_cracked ? kCrackedHealth : 1.0f, kInfiniteSlashObjectDefenseMask,
+                   kInfiniteSlashObjectAttackMask);
     m_combat->SetOwnerEntity(this);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
@@ -174,16 +182,21 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
     SetPosition(at);
 
     if (m_water) {
-        m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, at, 0, kInfiniteSlashObjectBodyMask, "InfiniteSlashObject");
+        m_pBody =
+            PlatformUtil::AttachAnimBody(this, m_pAnim, at, 0, kInfiniteSlashObjectBodyMask, "InfiniteSlashObject");
         if (m_pBody) m_pBody->SetUserIndex(reinterpret_cast<intptr_t>(this));
         if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
-            m_pWater = new WaterListener(screen, this, m_pBody, kInfiniteSlashObjectWaterSensorHalf, false, false, false);
+            m_pWater =
+                new WaterListener(screen, this, m_pBody, kInfiniteSlashObjectWaterSensorHalf, false, false, false);
             AddComponent(m_pWater, true);
         }
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
             tbShapeQuery found;
-            world->QueryShapeInto(found, tbShape(at - tbVector3(0.0f, kInfiniteSlashObjectRaise, 0.0f), kInfiniteSlashObjectWaterProbe.x, kInfiniteSlashObjectWaterProbe.y, kInfiniteSlashObjectWaterProbe.z),
-                                  kInfiniteSlashObjectWaterCategory, false, false, 0);
+            world->QueryShapeInto(
+                found,
+                tbShape(at - tbVector3(0.0f, kInfiniteSlashObjectRaise, 0.0f), kInfiniteSlashObjectWaterProbe.x,
+                        kInfiniteSlashObjectWaterProbe.y, kInfiniteSlashObjectWaterProbe.z),
+                kInfiniteSlashObjectWaterCategory, false, false, 0);
             if (found.m_count > 0) SetPosition(GetPosition() + tbVector3(0.0f, kInfiniteSlashObjectRaise, 0.0f));
         }
         m_patrolCentre = GetPosition().x;
@@ -192,7 +205,8 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
     if (Swings()) {
         m_linkCount = CountChainLinks(m_height, separation);
         for (int32 i = 0; i < m_linkCount; ++i) {
-            m_links[i] = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, m_chainBack ? kLinkBack : kLinkFront));
+            m_links[i] =
+                LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, m_chainBack ? kLinkBack : kLinkFront));
             m_links[i]->PlaySequence("chain", -1, 1.0f, false);
         }
     } else {
@@ -328,7 +342,8 @@ void InfiniteSlashObject::UpdateWater(f32 dt) {
     m_pBody->SetVelocity(v);
     m_lastFloat = m_float.Apply(this, m_pBody, m_pWater, GetPosition());
     const bool pushed = v.x != 0.0f;
-    if (m_lastFloat == WaterSurfaceFloat::kResult_Floating && m_patrolWidth > 0.0f && m_patrolTime > 0.0f && !pushed && dt > 0.0f) {
+    if (m_lastFloat == WaterSurfaceFloat::kResult_Floating && m_patrolWidth > 0.0f && m_patrolTime > 0.0f && !pushed &&
+        dt > 0.0f) {
         m_patrolPhase += dt;
         const f32 x = m_patrolCentre + std::sin(m_patrolPhase * kTwoPi / m_patrolTime) * m_patrolWidth * 0.5f;
         MoveByVelocity(tbVector3((x - GetPosition().x) / dt, 0.0f, 0.0f));
@@ -343,8 +358,9 @@ void InfiniteSlashObject::OnEnterState() {
         case kState_Idle:
             if (m_cracked) {
                 const f32 health = m_combat->GetHealth();
-                m_pAnim->PlaySequence(health <= 1.0f ? "idleCracked2" : (health <= 2.0f ? "idleCracked1" : m_names[kName_Idle]),
-                                      -1, 1.0f, false);
+                m_pAnim->PlaySequence(
+                    health <= 1.0f ? "idleCracked2" : (health <= 2.0f ? "idleCracked1" : m_names[kName_Idle]), -1, 1.0f,
+                    false);
             } else {
                 PlayName(kName_Idle, -1);
             }
@@ -366,14 +382,13 @@ void InfiniteSlashObject::OnEnterState() {
         case kState_Broken:
             if (!m_startsBroken) {
                 LevelObjectUtil::PlaySound(m_sound, kSound_Break);
-                GetEnv()->AddActor(new LanternFlameFall(GetEnv(), GetSpawnPoint(),
-                                                        GetPosition() - tbVector3(0.0f, kInfiniteSlashObjectFallDrop, 0.0f),
-                                                        tbVector3(IsFacingLeft() ? -1.0f : 1.0f, 1.0f, 0.0f)));
+                GetEnv()->AddActor(new LanternFlameFall(
+                    GetEnv(), GetSpawnPoint(), GetPosition() - tbVector3(0.0f, kInfiniteSlashObjectFallDrop, 0.0f),
+                    tbVector3(IsFacingLeft() ? -1.0f : 1.0f, 1.0f, 0.0f)));
             }
             m_pAnim->PlaySequence("broken", -1, 1.0f, false);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -170,6 +170,5 @@ private:
     WaterSurfaceFloat m_float;
     WaterSurfaceFloat::Result m_lastFloat = WaterSurfaceFloat::kResult_Dry;
 
-
     static bool s_arenaRunning;
 };

@@ -25,8 +25,9 @@ constexpr uint32 kLanternFlameDefenseMask = 1;
 constexpr uint32 kLanternFlameAttackMask = 6;
 constexpr uint32 kFiredAttackMask = 2;
 constexpr uint64 kAttackFlag_Probe = 0x20;
-constexpr AttackDef kLanternFlameFlameAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, LanternFlame::kAttackType, 0.0f,
-                                    LanternFlame::kDamageTimeout, 0, nullptr, 0.0f};
+constexpr AttackDef kLanternFlameFlameAttack = {
+    1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, LanternFlame::kAttackType, 0.0f, LanternFlame::kDamageTimeout, 0,
+    nullptr, 0.0f};
 constexpr f32 kShrinkTime = 1.0f / 3.0f;
 constexpr f32 kLanternFlameShrink = 2.0f;
 constexpr f32 kLifeBase = 0.4f, kLifePerSize = 0.4f;
@@ -48,8 +49,8 @@ const char* const kReaperSizes[] = {"small", "idle", "large"};
 
 }  // namespace
 
-LanternFlame::LanternFlame(tbEnv* env, const tbVector3& position, LanternFlameManager* manager, int32 slot,
-                           uint32 size, int32 variant, int32 playerIndex, int32 kind)
+LanternFlame::LanternFlame(tbEnv* env, const tbVector3& position, LanternFlameManager* manager, int32 slot, uint32 size,
+                           int32 variant, int32 playerIndex, int32 kind)
     : tbActor(env, nullptr), m_state(this), m_variant(variant), m_slot(slot), m_manager(manager), m_kind(kind) {
     SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
@@ -59,7 +60,8 @@ LanternFlame::LanternFlame(tbEnv* env, const tbVector3& position, LanternFlameMa
     } else {
         m_pAnim = LevelObjectUtil::AddSprite(this, kReaperBundle, tbVector3(0.0f, 0.0f, kLanternFlameDepth));
         m_pAnim->PlaySequence("small", -1, 1.0f, false);
-        if (PaletteManager::Exists()) m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kReaperPalette, true));
+        if (PaletteManager::Exists())
+            m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kReaperPalette, true));
     }
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
@@ -84,9 +86,7 @@ LanternFlame::~LanternFlame() {
 
 int32 LanternFlame::GetAttackId() const { return m_combat->GetAttackData().GetId(); }
 
-void LanternFlame::SetAttackId(int32 id) {
-    m_combat->GetAttackData().SetId(id);
-}
+void LanternFlame::SetAttackId(int32 id) { m_combat->GetAttackData().SetId(id); }
 
 void LanternFlame::SetOrbit(f32 angle, f32 angularSpeed, f32 radius) {
     m_angle = angle;
@@ -201,8 +201,7 @@ void LanternFlame::OnEnterState() {
             m_combat->SetAttackEnabled(false);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -213,7 +212,8 @@ void LanternFlame::UpdateState() {
         case kState_Orbit: {
             if (m_manager) m_centre = m_manager->GetAnchor();
             m_combat->GetAttackData().SetKnockbackDirX(m_centre.x < GetPosition().x ? 1.0f : -1.0f);
-            if (m_pAnim && m_pAnim->HasFinished("projectileL1SmallIntro")) m_pAnim->PlaySequence("projectileL1Small", -1, 1.0f, true);
+            if (m_pAnim && m_pAnim->HasFinished("projectileL1SmallIntro"))
+                m_pAnim->PlaySequence("projectileL1Small", -1, 1.0f, true);
             MoveOnOrbit(dt);
             break;
         }
@@ -258,15 +258,15 @@ void LanternFlame::UpdateState() {
             const tbVector3 change = m_velocity - m_centre;
             SetPosition(tbVector3(m_centre.x + change.x * m_castX.m_value, m_centre.y + change.y * m_castY.m_value,
                                   m_centre.z));
-            if (m_pAnim && m_pAnim->HasFinished("projectileL1SmallCast")) m_pAnim->PlaySequence("projectileL1", -1, 1.0f, true);
+            if (m_pAnim && m_pAnim->HasFinished("projectileL1SmallCast"))
+                m_pAnim->PlaySequence("projectileL1", -1, 1.0f, true);
             if (m_castX.IsDone() && !IsDestroyPending()) {
                 SpawnCastProjectiles();
                 SetFlag(kFlag_DestroyPending);
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

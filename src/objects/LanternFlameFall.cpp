@@ -34,9 +34,7 @@ enum LanternFlameFallSound : int32 { kLanternFlameFallSound_Burn = 197, kLantern
 }  // namespace
 
 int32 LanternFlameFall::PaletteFor(uint64 flags) {
-    const struct {
-        int32 bit, palette;
-    } rows[] = {{20, 502}, {19, 501}, {18, 498}, {17, 499}};
+    const struct { int32 bit, palette; } rows[] = {{20, 502}, {19, 501}, {18, 498}, {17, 499}};
     for (const auto& r : rows) {
         if ((flags >> r.bit) & 1u) return r.palette;
     }
@@ -49,7 +47,8 @@ LanternFlameFall::LanternFlameFall(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kLanternFlameFallSpriteOffset);
     m_pAnim->PlaySequence("fireFall", -1, 1.0f, false);
     if (PaletteManager::Exists()) {
-        m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(PaletteFor(g_saveSlot.uProgressFlags), true));
+        m_pAnim->SetOverridePalette(
+            PaletteManager::GetInstance()->GetPalette(PaletteFor(g_saveSlot.uProgressFlags), true));
     }
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
@@ -146,7 +145,6 @@ void LanternFlameFall::Update(float dt) {
                 SetFlag(kFlag_DestroyPending);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }

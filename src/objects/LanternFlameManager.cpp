@@ -105,7 +105,8 @@ void LanternFlameManager::Update(float dt) {
             m_spawnTimer -= dt;
             if (m_spawnTimer <= 0.0f && m_spawned < m_maxFlames) {
                 LanternFlame* flame = SpawnFlame(m_spawned);
-                const f32 radius = m_spawned > kInnerRingLast ? 2.0f * LanternFlame::kOrbitRadius : LanternFlame::kOrbitRadius;
+                const f32 radius =
+                    m_spawned > kInnerRingLast ? 2.0f * LanternFlame::kOrbitRadius : LanternFlame::kOrbitRadius;
                 flame->SetOrbit(m_facing > 0.0f ? -kReaperStartAngle : kReaperStartAngle, spin, radius);
                 m_pEnv->AddActor(flame);
                 m_spawnTimer = kSpawnInterval;
@@ -125,7 +126,8 @@ void LanternFlameManager::AddCharge() {
         if (m_charge >= kKingMaxCharge) return;
         ++m_charge;
         for (LanternFlame* flame : m_slots) {
-            if (!flame || flame->GetState() != LanternFlame::kState_Orbit || flame->GetSlot() >= int32(m_charge)) continue;
+            if (!flame || flame->GetState() != LanternFlame::kState_Orbit || flame->GetSlot() >= int32(m_charge))
+                continue;
             if (tbAnimComponent* anim = flame->GetAnim()) {
                 if (!anim->IsVisible()) {
                     anim->SetVisible(true);
@@ -268,7 +270,8 @@ void LanternFlameManager::Cast() {
 
 void LanternFlameManager::OnFlameAbsorbedHit(const AttackData& attack) {
     if (attack.GetType() != 2 || !m_pOwner) return;
-    if (CombatCore* core = m_pOwner->FindComponent<CombatCore>()) core->AddDamageTimeout(attack.GetTimeoutEntry(), 0.0f);
+    if (CombatCore* core = m_pOwner->FindComponent<CombatCore>())
+        core->AddDamageTimeout(attack.GetTimeoutEntry(), 0.0f);
 }
 
 void LanternFlameManager::OnFlameGone(LanternFlame* flame) {

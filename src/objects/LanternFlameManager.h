@@ -36,7 +36,11 @@ public:
 
     enum Phase : int32 { kPhase_Idle = 0, kPhase_Spawning = 1, kPhase_Holding = 2, kPhase_Fired = 3 };
     enum Sound : int32 {
-        kSound_Spawn = 775, kSound_Charge = 777, kSound_FireSmall = 776, kSound_FireLarge = 271, kSound_FireBats = 176,
+        kSound_Spawn = 775,
+        kSound_Charge = 777,
+        kSound_FireSmall = 776,
+        kSound_FireLarge = 271,
+        kSound_FireBats = 176,
     };
 
     LanternFlameManager(tbEnv* env, tbActor* hero, int32 kind);

@@ -4,9 +4,8 @@ namespace LanternFlameTables {
 namespace {
 
 constexpr CastTarget kCastTargets[] = {
-    {1, 0, -0.8f, -0.2f},
-    {2, 0, 0.6f, 1.3f}, {2, 1, 0.6f, -1.1f},
-    {3, 0, 2.4f, 0.2f}, {3, 1, 0.6f, -4.4f}, {3, 2, 0.6f, 4.8f},
+    {1, 0, -0.8f, -0.2f}, {2, 0, 0.6f, 1.3f},  {2, 1, 0.6f, -1.1f},
+    {3, 0, 2.4f, 0.2f},   {3, 1, 0.6f, -4.4f}, {3, 2, 0.6f, 4.8f},
 };
 
 struct SpreadRow {

@@ -35,8 +35,8 @@ LavaDrop::LavaDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kVariantPalette, true));
     }
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(at - tbVector3(0.0f, kLavaDropHalf.y, 0.0f), kLavaDropHalf, world, this, 0.0f,
-                                                      kLavaDropPriority, false);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(at - tbVector3(0.0f, kLavaDropHalf.y, 0.0f), kLavaDropHalf, world,
+                                                      this, 0.0f, kLavaDropPriority, false);
         if (m_pBody) {
             m_pBody->SetCollisionFilter(0, kMask);
             m_pBody->SetGravityScale(0.0f);
@@ -70,9 +70,7 @@ void LavaDrop::OnKilled(const AttackData&) { m_state.SetState(kState_Burst); }
 
 void LavaDrop::OnEnterState() {
     switch (m_state.GetState()) {
-        case kState_Forming:
-            m_pAnim->PlaySequence("drip", 1, 1.0f, true);
-            break;
+        case kState_Forming: m_pAnim->PlaySequence("drip", 1, 1.0f, true); break;
         case kState_Falling:
             m_combat->SetAttackMask(kLavaDropFallingAttackMask);
             m_pAnim->PlaySequence("fall", -1, 1.0f, true);
@@ -86,8 +84,7 @@ void LavaDrop::OnEnterState() {
             if (GetEnv()) DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
             SetFlag(kFlag_DestroyPending);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -104,7 +101,6 @@ void LavaDrop::UpdateState() {
         case kState_Splash:
             if (LevelObjectUtil::IsSequenceDone(m_pAnim, "splash")) SetFlag(kFlag_DestroyPending);
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -57,15 +57,17 @@ LavaGooPool::LavaGooPool(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
 
     if (!(spawnPoint && spawnPoint->HasProperty("NOPHYSICS"))) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-            m_pBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), tbVector3(kLavaGooPoolHalf, halfY, kLavaGooPoolHalf), world, this, 0.0f,
-                                                    kGooCategory, 0, true);
+            m_pBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), tbVector3(kLavaGooPoolHalf, halfY, kLavaGooPoolHalf),
+                                                    world, this, 0.0f, kGooCategory, 0, true);
         }
         if (m_pBody) {
             m_pBody->SetStatic();
             m_pBody->SetFriction(1.0f);
             m_pBody->SetContactListener(this);
             if (screen && screen->IsModeBattle()) {
-                const uint64 edge = m_tileType <= 3 ? kBattleLeftEdge : (m_tileType >= 6 && m_tileType <= 9 ? kBattleRightEdge : kBattleInner);
+                const uint64 edge = m_tileType <= 3
+                                        ? kBattleLeftEdge
+                                        : (m_tileType >= 6 && m_tileType <= 9 ? kBattleRightEdge : kBattleInner);
                 m_pBody->AddCollisionFlags(uint32(edge), 0);
             }
             AttachPhysicsComponent(m_pBody, true);
@@ -114,7 +116,8 @@ void LavaGooPool::LinkNeighbours() {
     gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
     if (!screen) return;
     const tbVector3 at = GetPosition();
-    for (tbListNode* node = screen->GetRegistry(gkEnv::kRegistry_LavaGooPools).GetHead(); node; node = node->GetNext()) {
+    for (tbListNode* node = screen->GetRegistry(gkEnv::kRegistry_LavaGooPools).GetHead(); node;
+         node = node->GetNext()) {
         auto* other = node->Get<LavaGooPool>();
         if (!other || other == this) continue;
         const tbVector3 there = other->GetPosition();
@@ -178,7 +181,8 @@ void LavaGooPool::UpdateGoo(f32 dt) {
             SetFilter(kMeltCategory, kMeltMask);
         } else if (elapsed > timing.hold) {
             m_blinking = 1;
-            const f32 period = elapsed >= timing.hold + timing.lateBlink ? kLavaGooPoolLateBlinkPeriod : kLavaGooPoolBlinkPeriod;
+            const f32 period =
+                elapsed >= timing.hold + timing.lateBlink ? kLavaGooPoolLateBlinkPeriod : kLavaGooPoolBlinkPeriod;
             SetBlinkPalette(std::fmod(elapsed, period) > period * 0.5f);
         }
     } else if (m_gooContact) {

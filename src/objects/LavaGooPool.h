@@ -20,7 +20,7 @@ public:
     static constexpr const char* kBundle = "levels/tilesets/cinder_citadel/animatedTiles/lavaPool.anb";
     static constexpr int32 kTileTypeCount = 11;
     static constexpr const char* kSequences[kTileTypeCount] = {
-        "lavaLeftBottom", "lavaLeftDeep", "lavaLeftMid", "lavaLeftTop",  "lavaMid", "lavaMidTop",
+        "lavaLeftBottom",  "lavaLeftDeep",  "lavaLeftMid",  "lavaLeftTop",  "lavaMid", "lavaMidTop",
         "lavaRightBottom", "lavaRightDeep", "lavaRightMid", "lavaRightTop", "deep"};
     static constexpr uint32 kGooBit = 0x200;
     static constexpr uint32 kLavaCategory = kPhysCategory_Kill | kPhysCategory_GooRider, kLavaMask = kPhysCategory_Goo;

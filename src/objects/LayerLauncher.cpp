@@ -58,7 +58,8 @@ LayerLauncher::LayerLauncher(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_state.SetState(kState_Wait);
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBoxBody(at, tbVector3(kHalf, kHalf, kHalf), world, this, 0.0f, kLayerLauncherCategory_Moving, kMask_Solids, false);
+        m_body = tbPhysicsUtils::CreateBoxBody(at, tbVector3(kHalf, kHalf, kHalf), world, this, 0.0f,
+                                               kLayerLauncherCategory_Moving, kMask_Solids, false);
         if (m_body) {
             m_body->SetUnitMass();
             m_body->SetGravityScale(0.0f);
@@ -74,18 +75,22 @@ LayerLauncher::LayerLauncher(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_combat->SetOwnerEntity(this);
     m_combat->SetAttack(kLayerLauncherAttack);
     m_combat->SetRoundUpDamage(true);
-    if (AttackShape* attack = m_combat->GetAttackShape()) attack->SetBox(new tbShape(at, kLayerLauncherBoxHalf.x, kLayerLauncherBoxHalf.y, kLayerLauncherBoxHalf.z), 0);
-    if (DefenseShape* defense = m_combat->GetDefenseShape()) defense->SetBox(new tbShape(at, kLayerLauncherBoxHalf.x, kLayerLauncherBoxHalf.y, kLayerLauncherBoxHalf.z), 0);
+    if (AttackShape* attack = m_combat->GetAttackShape())
+        attack->SetBox(new tbShape(at, kLayerLauncherBoxHalf.x, kLayerLauncherBoxHalf.y, kLayerLauncherBoxHalf.z), 0);
+    if (DefenseShape* defense = m_combat->GetDefenseShape())
+        defense->SetBox(new tbShape(at, kLayerLauncherBoxHalf.x, kLayerLauncherBoxHalf.y, kLayerLauncherBoxHalf.z), 0);
     AddComponent(m_combat, true);
     AddComponent(m_sound, true);
 
     if (spawnPoint) {
-        if (spawnPoint->HasProperty("DISTANCE")) m_distance = spawnPoint->GetPropertyFloat("DISTANCE", 0.0f) * kTileUnit;
+        if (spawnPoint->HasProperty("DISTANCE"))
+            m_distance = spawnPoint->GetPropertyFloat("DISTANCE", 0.0f) * kTileUnit;
         m_time = spawnPoint->GetPropertyFloat("TIME", kDefaultTime);
         m_elevatorBlock = spawnPoint->HasProperty("ELEVATOR_BLOCK");
     }
     const uint32 hero = LevelObjectUtil::GetHeroType();
-    if (tbGameFlow::GetState() == GAMESTATE_TOWER_OF_END_4 && (hero == kPlayerType_Devedid || hero == kPlayerType_Zova) && env) {
+    if (tbGameFlow::GetState() == GAMESTATE_TOWER_OF_END_4 &&
+        (hero == kPlayerType_Devedid || hero == kPlayerType_Zova) && env) {
         tbActor* rooms[kRoomsSearched];
         m_inMovingRoom = env->FindActorsByType(kRoomsSearched, rooms, MovingRoom::kTypeKey) > 0;
     }
@@ -158,9 +163,7 @@ void LayerLauncher::OnEnterState() {
             m_shake.SetDuration(kShakeTime);
             LevelObjectUtil::PlaySound(m_sound, kSound_Tremble);
             break;
-        case kState_Fly:
-            Launch();
-            break;
+        case kState_Fly: Launch(); break;
         case kState_Burst:
             m_tile.Hide();
             if (env) env->AddActor(new AnimEffect(env, GetPosition(), kEffect_Poof, 0));
@@ -169,8 +172,7 @@ void LayerLauncher::OnEnterState() {
             // The spawn point is marked removed: the tile stays out of the layer.
             SetFlag(kFlag_DestroyPending);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -196,15 +198,13 @@ void LayerLauncher::UpdateState() {
             if (m_shake.GetTimeLeft() <= 0.0f) m_state.SetState(kState_Fly);
             break;
         case kState_Fly:
-            if (camera && (!camera->IsPointOnScreen(at.x, at.y, at.z, -kHalf, false) || camera->IsAboveView(at.y, -2.0f, 1.0f, false))) {
+            if (camera && (!camera->IsPointOnScreen(at.x, at.y, at.z, -kHalf, false) ||
+                           camera->IsAboveView(at.y, -2.0f, 1.0f, false))) {
                 m_state.SetState(kState_Burst);
             }
             break;
-        case kState_Burst:
-            m_state.SetState(kState_Gone);
-            break;
-        default:
-            break;
+        case kState_Burst: m_state.SetState(kState_Gone); break;
+        default: break;
     }
 }
 

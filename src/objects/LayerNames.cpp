@@ -29,7 +29,8 @@ int32 Read(const tbSpawnPoint* point, const tbLayerManager* layers, const char* 
 void SetVisible(tbLayerManager* layers, const int32* indices, int32 count, bool visible) {
     if (!layers) return;
     for (int32 i = 0; i < count; ++i) {
-        if (indices[i] >= 0 && uint32(indices[i]) < layers->GetLayerCount()) layers->SetLayerVisible(indices[i], visible);
+        if (indices[i] >= 0 && uint32(indices[i]) < layers->GetLayerCount())
+            layers->SetLayerVisible(indices[i], visible);
     }
 }
 

@@ -33,8 +33,8 @@ LayerToggleTrigger::LayerToggleTrigger(tbEnv* env, tbSpawnPoint* spawnPoint, con
     (void)storedValue;
     SetCullModeFromSpawn();
     SetPosition(position);
-    m_box = tbShape(position, std::fabs(extents.x) * kExtentToHalfUnits, std::fabs(extents.y) * kExtentToHalfUnits,
-                    0.0f);
+    m_box =
+        tbShape(position, std::fabs(extents.x) * kExtentToHalfUnits, std::fabs(extents.y) * kExtentToHalfUnits, 0.0f);
 
     const tbLayerManager* layers = LayerNames::GetLayers(env);
     m_onCount = LayerNames::Read(spawnPoint, layers, "LAYER", m_onLayers, kMaxLayers);

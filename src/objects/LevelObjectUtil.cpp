@@ -136,7 +136,8 @@ tbVector3 TurnedZ(const tbVector3& v, f32 angle) {
 
 tbVector3 GetBodyVelocity(const tbPhysicsComponentBox2D* body) {
     if (!body) return tbVector3();
-    if (tbPhysicsCharacterBox2D::IsCharacter(body)) return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity();
+    if (tbPhysicsCharacterBox2D::IsCharacter(body))
+        return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity();
     return body->GetLinearVelocity();
 }
 

@@ -79,8 +79,10 @@ void LiftedTile::BuildQuad(f32 half) {
     const f32 hx = IsFlippedX() ? -half : half;
     const f32 hy = IsFlippedY() ? -half : half;
     const f32 left = m_rect[0], top = m_rect[1], right = m_rect[2], bottom = m_rect[3];
-    const Vertex quad[kVertexCount] = {
-        {-hx, hy, 0.0f, left, top}, {hx, hy, 0.0f, right, top}, {-hx, -hy, 0.0f, left, bottom}, {hx, -hy, 0.0f, right, bottom}};
+    const Vertex quad[kVertexCount] = {{-hx, hy, 0.0f, left, top},
+                                       {hx, hy, 0.0f, right, top},
+                                       {-hx, -hy, 0.0f, left, bottom},
+                                       {hx, -hy, 0.0f, right, bottom}};
     std::memcpy(m_vertices, quad, sizeof(quad));
     m_built = true;
     m_mesh.m_texture = m_texture;
@@ -88,7 +90,8 @@ void LiftedTile::BuildQuad(f32 half) {
     // An indexed tile looks up the palette its layer draws with.
     if (m_texture && m_texture->GetFormat() == tbTexture::kFormat_Index8) RefreshPalette();
     if (!tbRenderDevice::Exists()) return;
-    if (!m_buffer) m_buffer = new tbVertexBuffer(tbVertexFormat::kFormat_PosTex, kVertexCount, tbVertexBuffer::kUsage_Static);
+    if (!m_buffer)
+        m_buffer = new tbVertexBuffer(tbVertexFormat::kFormat_PosTex, kVertexCount, tbVertexBuffer::kUsage_Static);
     std::memcpy(m_buffer->GetWriteBuffer(0), m_vertices, sizeof(m_vertices));
     m_buffer->SetVertexCount(kVertexCount);
     m_buffer->Commit();

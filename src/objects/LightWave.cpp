@@ -10,8 +10,8 @@ namespace {
 
 constexpr int32 kAttackType_Projectile = 2;
 constexpr uint64 kWaveAttackFlags = 0x8000;
-constexpr AttackDef kWaveAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, kAttackType_Projectile, 0.0f, 1.0f,
-                                   kWaveAttackFlags, nullptr, 0.0f};
+constexpr AttackDef kWaveAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0,       kAttackType_Projectile,
+                                   0.0f, 1.0f,  kWaveAttackFlags,   nullptr, 0.0f};
 
 }  // namespace
 

@@ -41,7 +41,8 @@ Lilypad::Lilypad(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     AddComponent(&m_state, false);
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kLilypadSpriteOffset);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
-    m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, position, PlatformUtil::kCategory_Moving, kLilypadBodyMask, "Lilypad");
+    m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, position, PlatformUtil::kCategory_Moving, kLilypadBodyMask,
+                                           "Lilypad");
     if (m_pBody) {
         m_pBody->SetUserIndex(reinterpret_cast<intptr_t>(this));
         m_pBody->SetCollisionFlags(0, kCollisionFlagsHigh);
@@ -101,16 +102,13 @@ void Lilypad::SetDip(const tbVector3& dip) {
 
 void Lilypad::OnEnterState() {
     switch (m_state.GetState()) {
-        case kState_Rest:
-            m_pAnim->PlaySequence("idle", -1, 1.0f, false);
-            break;
+        case kState_Rest: m_pAnim->PlaySequence("idle", -1, 1.0f, false); break;
         case kState_Bounced:
         case kState_Struck:
             m_pAnim->PlaySequence("depress", 1, 1.0f, true);
             m_bounceCountdown = kBounceFrames;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -136,7 +134,6 @@ void Lilypad::UpdateState() {
         case kState_Struck:
             if (LevelObjectUtil::IsSequenceDone(m_pAnim, "depress")) m_state.SetState(kState_Rest);
             break;
-        default:
-            break;
+        default: break;
     }
 }

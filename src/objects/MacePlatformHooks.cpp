@@ -14,7 +14,9 @@ EnemyEntity* Make(tbEnv* env, tbSpawnPoint* point, const tbVector3& position, co
     return new (std::nothrow) AngleBouncer(env, point, position, facing, false);
 }
 void Hold(EnemyEntity* platform, tbActor* mace) { static_cast<AngleBouncer*>(platform)->AttachToHolder(mace); }
-void Place(EnemyEntity* platform, const tbVector3& point) { static_cast<AngleBouncer*>(platform)->PlaceOnHolder(point); }
+void Place(EnemyEntity* platform, const tbVector3& point) {
+    static_cast<AngleBouncer*>(platform)->PlaceOnHolder(point);
+}
 void Release(EnemyEntity* platform) { static_cast<AngleBouncer*>(platform)->Release(); }
 bool IsHeld(const EnemyEntity* platform) {
     // Held from the moment it is attached, though its state changes on its next update.

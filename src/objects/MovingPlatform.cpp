@@ -11,8 +11,8 @@
 #include "player/EntitySplineParams.h"
 #include "scene/tbSpawnPoint.h"
 
-MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents,
-                               f32 rotation, int32 variant)
+MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
+                               const tbVector3& extents, f32 rotation, int32 variant)
     : tbActor(env, spawnPoint), m_variant(variant) {
     SetCullModeFromSpawn();
     if (extents.y < 0.0f) GetTransform().SetScale(tbVector3(1.0f, -1.0f, 1.0f));
@@ -22,7 +22,8 @@ MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         s_logged = true;
     }
     const char* bundle = spawnPoint ? spawnPoint->GetProperty("ANIM") : nullptr;
-    m_anim = LevelObjectUtil::AddSprite(this, (bundle && *bundle) ? bundle : kBundle, tbVector3(0.0f, 0.0f, kAnimDepth));
+    m_anim =
+        LevelObjectUtil::AddSprite(this, (bundle && *bundle) ? bundle : kBundle, tbVector3(0.0f, 0.0f, kAnimDepth));
     const char* sequence = spawnPoint ? spawnPoint->GetProperty("SEQUENCE") : nullptr;
     m_anim->PlaySequence((sequence && *sequence) ? sequence : "Default", -1, 1.0f, false);
     // The ordinary platform never turns.
@@ -34,8 +35,8 @@ MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 
     const bool offsetX = !(spawnPoint && spawnPoint->HasProperty("HALFTILE"));
     EntitySplineParams params;
-    params.m_offset = tbVector3((offsetX ? kHalfTile : 0.0f) - (m_anim->HasNode("half_x") ? kHalfTile : 0.0f),
-                                -kHalfTile, 0.0f);
+    params.m_offset =
+        tbVector3((offsetX ? kHalfTile : 0.0f) - (m_anim->HasNode("half_x") ? kHalfTile : 0.0f), -kHalfTile, 0.0f);
     m_pathMover = new (std::nothrow) EntitySplineComponent(this, params);
     if (m_pathMover) AddComponent(m_pathMover, true);
 }

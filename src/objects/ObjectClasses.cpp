@@ -74,7 +74,8 @@ namespace {
 /// point's value word, the index of the layer it lies on.
 template <typename T>
 tbActor* MakeOnLayer(const EntityCreateArgs& args) {
-    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4));
+    return new (std::nothrow)
+        T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4));
 }
 
 /// (screen, spawn point, position).
@@ -97,8 +98,8 @@ tbActor* MakeTyped(const EntityCreateArgs& args) {
 
 /// (screen, spawn point, position, lit, player index, kind).
 tbActor* MakeBomb(const EntityCreateArgs& args) {
-    return new (std::nothrow)
-        Bomb(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3) != 0, args.GetInt(4), args.GetInt(5));
+    return new (std::nothrow) Bomb(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3) != 0,
+                                   args.GetInt(4), args.GetInt(5));
 }
 
 /// (screen, spawn point, position, extents, rotation).
@@ -128,8 +129,8 @@ tbActor* MakeCannonball(const EntityCreateArgs& args) {
 
 /// (screen, spawn point, position, extents, summoned).
 tbActor* MakeAngleBouncer(const EntityCreateArgs& args) {
-    return new (std::nothrow) AngleBouncer(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
-                                           args.GetInt(4) != 0);
+    return new (std::nothrow)
+        AngleBouncer(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4) != 0);
 }
 
 /// The rail steers by any valve's turn value; the valve class checks the actor is one.
@@ -166,61 +167,61 @@ struct ObjectClassRow {
 };
 
 constexpr ObjectClassRow kObjectClasses[] = {
-    {"BlockObject", &MakeBlock},                                 // 3, 4, 50, 51, 66-78, 229, 254, 262, ...
-    {"LaunchRock", &MakeAt<LaunchRock>},                         // 5
-    {"DigPile", &MakeAt<DigPile>},                               // 13, 56
-    {"DigClod", &ObjectClassesMakeSized<DigClod>},                            // 112
-    {"Chest", &MakeChest},                                       // 20, 331
-    {"CheckpointTorch", &MakeAt<CheckpointTorch>},               // 25
-    {"Bimben", &MakeAt<Bimben>},                                 // 30
-    {"AnimTile", &MakeOnLayer<AnimTile>},                        // 46
-    {"AnimSequenceTrigger", &MakeOnLayer<AnimSequenceTrigger>},  // 47
-    {"Cannonball", &MakeCannonball},                             // 43, 44
-    {"Bomb", &MakeBomb},                                         // 52
-    {"AngleBouncer", &MakeAngleBouncer},                         // 58
-    {"BuriedPlatform", &MakeAt<BuriedPlatform>},                 // 80
-    {"AutoScroll", &MakeAt<AutoScroll>},                         // 105
-    {"AnchorPlatform", &MakeAt<AnchorPlatform>},                 // 82
-    {"FlipDoor", &MakeAt<FlipDoor>},                             // 92
-    {"ConveyorBelt", &ObjectClassesMakeSized<ConveyorBelt>},                  // 113
-    {"DrawBridge", &ObjectClassesMakeSized<DrawBridge>},                      // 118
-    {"GoalMarker", &MakeAt<GoalMarker>},                         // 103
-    {"HeadStone", &ObjectClassesMakeSized<HeadStone>},                        // 134
-    {"SecretPFDirt", &MakeTyped<SecretPFDirt>},                  // 162, 219
-    {"LayerLauncher", &MakeAt<LayerLauncher>},                   // 163
-    {"BastionBlock", &MakeAt<BastionBlock>},                     // 164
-    {"BreakBlock", &MakeAt<BreakBlock>},                         // 165
-    {"GhostHuntRoom", &MakeAt<GhostHuntRoom>},                   // 174
-    {"GhostOrb", &ObjectClassesMakeSized<GhostOrb>},                          // 175
-    {"CatapultWarp", &ObjectClassesMakeSized<CatapultWarp>},                  // 178
-    {"FallingBlock", &MakeAt<FallingBlock>},                     // 182
-    {"BallBumper", &ObjectClassesMakeSized<BallBumper>},                      // 190
-    {"CameraSwitchEntity", &MakeAt<CameraSwitchEntity>},         // 200
-    {"LayerMotionEntity", &MakeAt<LayerMotionEntity>},           // 214
-    {"ExplodingBarrel", &MakeAt<ExplodingBarrel>},               // 217
-    {"FloatingPlatform", &MakeAt<FloatingPlatform>},             // 265
-    {"GrindRail", &MakeGrindRail},                               // 272
-    {"FlyingSkiff", &ObjectClassesMakeSized<FlyingSkiff>},                    // 276
-    {"LayerToggleTrigger", &MakeOnLayer<LayerToggleTrigger>},    // 257
-    {"InfiniteSlashObject", &ObjectClassesMakeSized<InfiniteSlashObject>},    // 246
-    {"GhostlyGas", &ObjectClassesMakeSized<GhostlyGas>},                      // 305
-    {"DarknessWell", &ObjectClassesMakeSized<DarknessWell>},                  // 308
-    {"Lilypad", &MakeAt<Lilypad>},                               // 339
-    {"CorkPotion", &MakeCork},                                   // 347
-    {"BonusWarp", &MakeBonusWarp},                               // 366
-    {"HitAnimTile", &MakeOnLayer<HitAnimTile>},                  // 410
-    {"FloorMirror", &MakeOnLayer<FloorMirror>},                  // 419
-    {"AreaDisplacer", &ObjectClassesMakeSized<AreaDisplacer>},                // 424
-    {"DigPileBig", &MakeAt<DigPileBig>},                         // 445
-    {"LayerHideEntity", &MakeOnLayer<LayerHideEntity>},          // 467
-    {"ElectricTile", &MakeTurned<ElectricTile>},                 // 383
-    {"Burner", &MakeTurned<Burner>},                             // 99
-    {"BubbleSpawner", &ObjectClassesMakeSized<BubbleSpawner>},                // 22
-    {"DropCauldron", &MakeAt<DropCauldron>},                     // 27
-    {"LavaGooPool", &MakeAt<LavaGooPool>},                       // 61
-    {"LavaDrop", &MakeLavaDrop},                                 // 65, 264
-    {"GooBall", &MakeAt<GooBall>},                               // 63
-    {"CrushingLayer", &MakeAt<CrushingLayer>},                   // 114
+    {"BlockObject", &MakeBlock},                                            // 3, 4, 50, 51, 66-78, 229, 254, 262, ...
+    {"LaunchRock", &MakeAt<LaunchRock>},                                    // 5
+    {"DigPile", &MakeAt<DigPile>},                                          // 13, 56
+    {"DigClod", &ObjectClassesMakeSized<DigClod>},                          // 112
+    {"Chest", &MakeChest},                                                  // 20, 331
+    {"CheckpointTorch", &MakeAt<CheckpointTorch>},                          // 25
+    {"Bimben", &MakeAt<Bimben>},                                            // 30
+    {"AnimTile", &MakeOnLayer<AnimTile>},                                   // 46
+    {"AnimSequenceTrigger", &MakeOnLayer<AnimSequenceTrigger>},             // 47
+    {"Cannonball", &MakeCannonball},                                        // 43, 44
+    {"Bomb", &MakeBomb},                                                    // 52
+    {"AngleBouncer", &MakeAngleBouncer},                                    // 58
+    {"BuriedPlatform", &MakeAt<BuriedPlatform>},                            // 80
+    {"AutoScroll", &MakeAt<AutoScroll>},                                    // 105
+    {"AnchorPlatform", &MakeAt<AnchorPlatform>},                            // 82
+    {"FlipDoor", &MakeAt<FlipDoor>},                                        // 92
+    {"ConveyorBelt", &ObjectClassesMakeSized<ConveyorBelt>},                // 113
+    {"DrawBridge", &ObjectClassesMakeSized<DrawBridge>},                    // 118
+    {"GoalMarker", &MakeAt<GoalMarker>},                                    // 103
+    {"HeadStone", &ObjectClassesMakeSized<HeadStone>},                      // 134
+    {"SecretPFDirt", &MakeTyped<SecretPFDirt>},                             // 162, 219
+    {"LayerLauncher", &MakeAt<LayerLauncher>},                              // 163
+    {"BastionBlock", &MakeAt<BastionBlock>},                                // 164
+    {"BreakBlock", &MakeAt<BreakBlock>},                                    // 165
+    {"GhostHuntRoom", &MakeAt<GhostHuntRoom>},                              // 174
+    {"GhostOrb", &ObjectClassesMakeSized<GhostOrb>},                        // 175
+    {"CatapultWarp", &ObjectClassesMakeSized<CatapultWarp>},                // 178
+    {"FallingBlock", &MakeAt<FallingBlock>},                                // 182
+    {"BallBumper", &ObjectClassesMakeSized<BallBumper>},                    // 190
+    {"CameraSwitchEntity", &MakeAt<CameraSwitchEntity>},                    // 200
+    {"LayerMotionEntity", &MakeAt<LayerMotionEntity>},                      // 214
+    {"ExplodingBarrel", &MakeAt<ExplodingBarrel>},                          // 217
+    {"FloatingPlatform", &MakeAt<FloatingPlatform>},                        // 265
+    {"GrindRail", &MakeGrindRail},                                          // 272
+    {"FlyingSkiff", &ObjectClassesMakeSized<FlyingSkiff>},                  // 276
+    {"LayerToggleTrigger", &MakeOnLayer<LayerToggleTrigger>},               // 257
+    {"InfiniteSlashObject", &ObjectClassesMakeSized<InfiniteSlashObject>},  // 246
+    {"GhostlyGas", &ObjectClassesMakeSized<GhostlyGas>},                    // 305
+    {"DarknessWell", &ObjectClassesMakeSized<DarknessWell>},                // 308
+    {"Lilypad", &MakeAt<Lilypad>},                                          // 339
+    {"CorkPotion", &MakeCork},                                              // 347
+    {"BonusWarp", &MakeBonusWarp},                                          // 366
+    {"HitAnimTile", &MakeOnLayer<HitAnimTile>},                             // 410
+    {"FloorMirror", &MakeOnLayer<FloorMirror>},                             // 419
+    {"AreaDisplacer", &ObjectClassesMakeSized<AreaDisplacer>},              // 424
+    {"DigPileBig", &MakeAt<DigPileBig>},                                    // 445
+    {"LayerHideEntity", &MakeOnLayer<LayerHideEntity>},                     // 467
+    {"ElectricTile", &MakeTurned<ElectricTile>},                            // 383
+    {"Burner", &MakeTurned<Burner>},                                        // 99
+    {"BubbleSpawner", &ObjectClassesMakeSized<BubbleSpawner>},              // 22
+    {"DropCauldron", &MakeAt<DropCauldron>},                                // 27
+    {"LavaGooPool", &MakeAt<LavaGooPool>},                                  // 61
+    {"LavaDrop", &MakeLavaDrop},                                            // 65, 264
+    {"GooBall", &MakeAt<GooBall>},                                          // 63
+    {"CrushingLayer", &MakeAt<CrushingLayer>},                              // 114
 };
 
 }  // namespace

@@ -19,7 +19,9 @@ WaterSurfaceFloat::Result WaterSurfaceFloat::Apply(tbActor* owner, tbPhysicsChar
     const f32 dt = owner->GetDeltaTime();
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(owner->GetEnv());
     tbShapeQuery found;
-    if (world) world->QueryShapeInto(found, tbShape(at, m_probeHalf.x, m_probeHalf.y, m_probeHalf.z), m_categories, false, false, 0);
+    if (world)
+        world->QueryShapeInto(found, tbShape(at, m_probeHalf.x, m_probeHalf.y, m_probeHalf.z), m_categories, false,
+                              false, 0);
     if (found.m_count > 0 && found.m_found[0] && dt != 0.0f) {
         m_surface = PlatformUtil::GetTop(found.m_found[0]);
         const f32 line = at.y + m_waterline;

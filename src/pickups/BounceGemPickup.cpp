@@ -139,7 +139,8 @@ int32 BounceGemPickup::Scatter(tbEnv* env, const tbVector3& position, uint32 amo
         tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
         for (uint32 i = 0; i < n; ++i) {
             const f32 a = f32(i) * 2.0f * kPi / f32(n);
-            tbVector3 at(position.x + 1.2f * spread + 1.68f * std::cos(a), position.y + 0.2f + 2.0f * std::sin(a), position.z);
+            tbVector3 at(position.x + 1.2f * spread + 1.68f * std::cos(a), position.y + 0.2f + 2.0f * std::sin(a),
+                         position.z);
             tbVector3 v(12.0f * std::cos(a), 16.0f * std::sin(a), 0.0f);
             if (std::fabs(v.x) <= 0.1f) v.x = i < n / 2 ? 0.75f : -0.75f;
             if (v.y > 0.0f) v.x += v.x < 0.0f ? -0.25f : 0.25f;
@@ -182,7 +183,8 @@ void BounceGemPickup::UpdateTimeout() {
 
 void BounceGemPickup::Bounce() {
     if (m_velocity.y < 10.0f || m_velocity.y > 38.0f) m_velocity.y = 10.0f + f32(BounceGemPickupR() % 15);
-    if (std::fabs(m_velocity.x) > 11.0f) m_velocity.x = (m_velocity.x < 0.0f ? -1.0f : 1.0f) * f32(4 + BounceGemPickupR() % 6);
+    if (std::fabs(m_velocity.x) > 11.0f)
+        m_velocity.x = (m_velocity.x < 0.0f ? -1.0f : 1.0f) * f32(4 + BounceGemPickupR() % 6);
     if (m_pPhysics) m_pPhysics->SetLinearVelocity(m_velocity);
 }
 
@@ -232,12 +234,14 @@ void BounceGemPickup::UpdateState() {
                 const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
                 const f32 x = GetPosition().x;
                 const bool nearEdge = camera && (m_velocity.x > 0.0f ? camera->IsRightOfView(x, -1.0f, 1.0f, false)
-                                                                     : m_velocity.x < 0.0f && camera->IsLeftOfView(x, -1.0f, 1.0f, false));
+                                                                     : m_velocity.x < 0.0f &&
+                                                                           camera->IsLeftOfView(x, -1.0f, 1.0f, false));
                 if (m_pPhysics->IsBlockedHorizontally(m_velocity.x) || nearEdge) {
                     m_velocity.x = -m_velocity.x;
                     m_pPhysics->SetVelocityX(m_velocity.x);
                 }
-                if (m_pPhysics->GetLinearVelocity().y <= 0.0f && (m_pPhysics->IsOnGround() || NearViewBottom())) Bounce();
+                if (m_pPhysics->GetLinearVelocity().y <= 0.0f && (m_pPhysics->IsOnGround() || NearViewBottom()))
+                    Bounce();
             }
             UpdateTimeout();
             break;
@@ -275,6 +279,7 @@ void BounceGemPickup::OnCollision(const tbCollisionContact& contact) {
     if (GetState() != kState_Bouncing || !contact.other) return;
     const tbActor* owner = PickupUtil::OwnerOf(contact.other);
     if (!owner || owner->GetTypeKey() != kBouncerTypeKey) return;
-    const tbVector3 relative = (m_pPhysics ? m_pPhysics->GetLinearVelocity() : tbVector3()) - contact.other->GetLinearVelocity();
+    const tbVector3 relative =
+        (m_pPhysics ? m_pPhysics->GetLinearVelocity() : tbVector3()) - contact.other->GetLinearVelocity();
     if (relative.Length() > 0.5f && !NearViewBottom()) Bounce();
 }

@@ -92,8 +92,8 @@ FloatingGemPickup::FloatingGemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const
     PlaceContents(kContents[m_contentsKind].bundle);
 
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBodyFromAnimShape(position, m_holder, world, this, 0.0f, 0, kFloatingGemPickupMask, false,
-                                                         "world_collision");
+        m_body = tbPhysicsUtils::CreateBodyFromAnimShape(position, m_holder, world, this, 0.0f, 0,
+                                                         kFloatingGemPickupMask, false, "world_collision");
         if (m_body) {
             m_body->SetUnitMass();
             m_body->SetContactListener(this);
@@ -226,18 +226,21 @@ void FloatingGemPickup::DropContents() {
     switch (m_contentsKind) {
         case kContents_Apple:
         case kContents_Carrot: {
-            auto* item = new (std::nothrow) ItemPickup(env, nullptr, at, m_contentsKind == kContents_Apple ? ItemDefines::kItem_Apple : ItemDefines::kItem_Carrot);
+            auto* item = new (std::nothrow)
+                ItemPickup(env, nullptr, at,
+                           m_contentsKind == kContents_Apple ? ItemDefines::kItem_Apple : ItemDefines::kItem_Carrot);
             if (!item) return;
             env->AddActor(item);
             if (item->GetPhysics()) item->Launch(tbVector3(0.0f, 16.0f, 0.0f));
             break;
         }
         case kContents_Bomb:
-            tbLog("FloatingGemPickup: no lit bomb can be made here; the broken holder of player %d drops nothing\n", m_killer);
+            tbLog("FloatingGemPickup: no lit bomb can be made here; the broken holder of player %d drops nothing\n",
+                  m_killer);
             break;
         default: {
-            RirozudoPickup* last = RirozudoPickup::DropMoney(env, at - tbVector3(0.0f, 0.2f, 0.0f), kGemMoney, 0.0f, 0,
-                                                             tbVector3(), -1);
+            RirozudoPickup* last =
+                RirozudoPickup::DropMoney(env, at - tbVector3(0.0f, 0.2f, 0.0f), kGemMoney, 0.0f, 0, tbVector3(), -1);
             if (last) {
                 last->SetCollectDelay(0.3f);
                 last->SetSlideDirection(2.0f);

@@ -18,7 +18,13 @@ class gkEnvPlayer;
 class FloatingGemPickup : public tbActor, public CombatListener, public tbCollisionListener {
 public:
     static constexpr int32 kTypeKey = 302;
-    enum Contents : int32 { kContents_Apple = 0, kContents_Carrot = 1, kContents_Bomb = 2, kContents_Gem = 3, kContents_Random = 4 };
+    enum Contents : int32 {
+        kContents_Apple = 0,
+        kContents_Carrot = 1,
+        kContents_Bomb = 2,
+        kContents_Gem = 3,
+        kContents_Random = 4
+    };
     enum BreakState : int32 { kWhole = 0, kBroken = 1, kDropped = 2 };
     static constexpr const char* kBundle = "objects/flyingGemHolder.anb";
     static constexpr const char* kBossBundle = "objects/gemHolderBoss.anb";

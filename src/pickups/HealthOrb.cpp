@@ -85,9 +85,7 @@ void HealthOrb::OnEnterState() {
             m_tween.Start(kSpeedCurve, 0.5f);
             break;
         case kState_Fading: m_velocity = tbVector3(); break;
-        case kState_Parked:
-            m_phase = tbRandom::Range(0.0f, 10.0f);
-            [[fallthrough]];
+        case kState_Parked: m_phase = tbRandom::Range(0.0f, 10.0f); [[fallthrough]];
         case kState_Appearing:
             m_velocity = tbVector3();
             m_sprite->SetVisible(true);

@@ -18,7 +18,13 @@ class HealthOrb : public tbActor, public tbStateListener {
 public:
     static constexpr int32 kTypeKey = 321;
     enum Kind : int32 { kKind_Leech = 0, kKind_SmallDarkness = 1, kKind_LargeDarkness = 2 };
-    enum State : int32 { kState_Burst = 0, kState_Homing = 1, kState_Fading = 2, kState_Parked = 3, kState_Appearing = 4 };
+    enum State : int32 {
+        kState_Burst = 0,
+        kState_Homing = 1,
+        kState_Fading = 2,
+        kState_Parked = 3,
+        kState_Appearing = 4
+    };
     static constexpr f32 kCaptureDistance = 1.6f;
     static constexpr f32 kHomingLimit = 120.0f;
     static constexpr f32 kDepth = -1.2f;

@@ -39,10 +39,12 @@ constexpr int32 kSound_CollectedBefore = 286;
 constexpr int32 kItemPickupMaxHealthUpgrades = 6;
 constexpr int32 kRelicsPerSlot = 37;
 
-const char* const kDishes[] = {"bubbleDragonSteak",      "royalFeast",        "stewedFrogLegs",
-                               "rawAngler",              "fairyFricasee",     "crownRoastOfMole",
-                               "dudadiRazSurprise",      "peanutButterAndJellyfish", "chilledDireWolf",
-                               "blackenedBlackGryphonTail", "braisedWhelpsTail"};
+const char* const kDishes[] = {"bubbleDragonSteak", "royalFeast",
+                               "stewedFrogLegs",    "rawAngler",
+                               "fairyFricasee",     "crownRoastOfMole",
+                               "dudadiRazSurprise", "peanutButterAndJellyfish",
+                               "chilledDireWolf",   "blackenedBlackGryphonTail",
+                               "braisedWhelpsTail"};
 
 bool IsCampaign(uint32 type) { return g_saveSlot.uPlayerType == type; }
 
@@ -158,7 +160,8 @@ ItemPickup::ItemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     const char* sequence = HasText(def.sequence) ? def.sequence : "idle";
     int32 frame = def.frame;
     const bool reaperFood = IsCampaign(kPlayerType_Devedid) && m_itemId >= 1 && m_itemId <= 3;
-    static const char* const kReaperFood[] = {"objects/appleDevedid.anb", "objects/carrotDevedid.anb", "objects/chickenDevedid.anb"};
+    static const char* const kReaperFood[] = {"objects/appleDevedid.anb", "objects/carrotDevedid.anb",
+                                              "objects/chickenDevedid.anb"};
     if (reaperFood) path = PictureOf(kReaperFood[m_itemId - 1], m_itemId);
     if (m_itemId == 10) {
         path = PictureOf("objects/food.anb", m_itemId);
@@ -186,8 +189,8 @@ ItemPickup::ItemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
                 SetTypeKey(int32(spawnPoint->GetType()));
                 m_songIndex = spawnPoint->GetPropertyInt("SONG", 0);
             }
-            if (m_songIndex >= 0 && m_songIndex < 64 && ((g_saveSlot.uSongScrollsCollected >> m_songIndex) & 1u) && m_anim &&
-                PaletteManager::Exists()) {
+            if (m_songIndex >= 0 && m_songIndex < 64 && ((g_saveSlot.uSongScrollsCollected >> m_songIndex) & 1u) &&
+                m_anim && PaletteManager::Exists()) {
                 m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette_OwnedScroll, true));
             }
             m_idleStyle = 4;
@@ -266,7 +269,8 @@ void ItemPickup::LoadSprite() {
         m_anim->SetFrame(def.frame);
     }
     if (PaletteManager::Exists()) {
-        m_anim->SetOverridePalette(def.animPalette != -1 ? PaletteManager::GetInstance()->GetPalette(def.animPalette, true) : nullptr);
+        m_anim->SetOverridePalette(
+            def.animPalette != -1 ? PaletteManager::GetInstance()->GetPalette(def.animPalette, true) : nullptr);
     }
 }
 
@@ -320,7 +324,8 @@ void ItemPickup::CheckFullUpgrades(bool armorReward) {
             break;
         default: break;
     }
-    if (armorReward && HeroTypeDefs::HasAllUpgrades(kPlayerType_Gorvin, g_saveSlot.uPlayerUpgrades)) ItemPickupUnlock(19);
+    if (armorReward && HeroTypeDefs::HasAllUpgrades(kPlayerType_Gorvin, g_saveSlot.uPlayerUpgrades))
+        ItemPickupUnlock(19);
 }
 
 int32 ItemPickup::PickRandomCard(int32 cardClass, bool preferNew) {
@@ -422,7 +427,8 @@ bool ItemPickup::GrantReward(Player* collector) {
                 p->AddHealthUpgrade(2);
                 p->Heal(2);
             });
-            if (g_saveSlot.uPlayerHealthUpgrade < uint32(kItemPickupMaxHealthUpgrades)) ++g_saveSlot.uPlayerHealthUpgrade;
+            if (g_saveSlot.uPlayerHealthUpgrade < uint32(kItemPickupMaxHealthUpgrades))
+                ++g_saveSlot.uPlayerHealthUpgrade;
             s_healthUpgradeTaken = true;
             Found();
             CheckFullUpgrades(false);
@@ -467,7 +473,8 @@ bool ItemPickup::GrantReward(Player* collector) {
                 if (m_songIndex > 0 && m_songIndex < 64) g_saveSlot.uSongScrollsCollected |= uint64(1) << m_songIndex;
                 Found();
             }
-            if (g_sessionManager.IsFlagSet(kItemPickupFlag_SongMoney) || g_sessionManager.IsFlagSet(kItemPickupFlag_FixedDrops)) {
+            if (g_sessionManager.IsFlagSet(kItemPickupFlag_SongMoney) ||
+                g_sessionManager.IsFlagSet(kItemPickupFlag_FixedDrops)) {
                 collector->AddMoney(500);
             }
             return true;
@@ -503,9 +510,7 @@ bool ItemPickup::GrantReward(Player* collector) {
             Prompt();
             CheckFullUpgrades(false);
             return true;
-        case kItem_Caltrops:
-            GrantRelic(collector, 24, true);
-            return true;
+        case kItem_Caltrops: GrantRelic(collector, 24, true); return true;
         case kItem_Decree:
         case kItem_DecreeSecond:
             GrantRelic(collector, HasRelic(35) ? 36 : 35, false);
@@ -563,9 +568,7 @@ bool ItemPickup::GrantReward(Player* collector) {
             collector->AdjustCardCount(m_cardIndex, true, false);
             Prompt(GetSpawnPoint() ? 1.0f / 6.0f : 1.0f);
             return true;
-        case kItem_CardReclaimAll:
-            Prompt(GetSpawnPoint() ? 1.0f / 6.0f : 1.0f);
-            return true;
+        case kItem_CardReclaimAll: Prompt(GetSpawnPoint() ? 1.0f / 6.0f : 1.0f); return true;
         case kItem_CardDeck:
             Prompt();
             Found();

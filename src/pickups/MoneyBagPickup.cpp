@@ -71,10 +71,7 @@ const char* BagAnim(int32 heroType) {
 
 MoneyBagPickup::MoneyBagPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, uint32 amount,
                                int32 recordTag, int32 dropKind, int32 heroType, int32 playerIndex)
-    : Pickup(env, spawnPoint, position),
-      m_amount(amount),
-      m_recordTag(recordTag),
-      m_dropKind(dropKind),
+    : Pickup(env, spawnPoint, position), m_amount(amount), m_recordTag(recordTag), m_dropKind(dropKind),
       m_playerIndex(playerIndex) {
     SetTypeKey(kTypeKey);
     // A bag drifting out of view still holds a player's money: it is never culled.
@@ -146,7 +143,8 @@ int32 MoneyBagPickup::GetBagPalette(int32 playerIndex, bool battle) {
 
 void MoneyBagPickup::SetPlayerIndex(int32 index) {
     m_playerIndex = index;
-    if (PlayerUtil::IsCoop() && m_anim) m_anim->SetOverridePalette(MoneyBagPickupPalette(GetBagPalette(index, IsBattle())));
+    if (PlayerUtil::IsCoop() && m_anim)
+        m_anim->SetOverridePalette(MoneyBagPickupPalette(GetBagPalette(index, IsBattle())));
 }
 
 int32 MoneyBagPickup::SplitAmount(uint32 amount, bool coop, uint32 out[3]) {
@@ -182,8 +180,7 @@ MoneyBagPickup* MoneyBagPickup::Drop(tbEnv* env, const tbVector3& position, uint
     int32 side = int32(tbRandom::Next() % 3);
     MoneyBagPickup* last = nullptr;
     for (int32 i = 0; i < count; ++i) {
-        auto* bag = new (std::nothrow)
-            MoneyBagPickup(env, nullptr, position, shares[i], 0, 1, heroType, playerIndex);
+        auto* bag = new (std::nothrow) MoneyBagPickup(env, nullptr, position, shares[i], 0, 1, heroType, playerIndex);
         if (!bag) {
             tbLog("MoneyBagPickup: no memory for a bag of %u\n", shares[i]);
             continue;
@@ -216,7 +213,8 @@ MoneyBagPickup* MoneyBagPickup::Drop(tbEnv* env, const tbVector3& position, uint
                 }
             }
         }
-        if (g_sessionManager.IsFlagSet(kMoneyBagPickupFlag_FixedDrops)) v = tbVector3(sideX, launchHigh ? 24.0f : 19.0f, 0.0f);
+        if (g_sessionManager.IsFlagSet(kMoneyBagPickupFlag_FixedDrops))
+            v = tbVector3(sideX, launchHigh ? 24.0f : 19.0f, 0.0f);
         if (bag->m_pPhysics) {
             bag->Launch(v, false);
             bag->LaunchDrifting(v);
@@ -316,7 +314,8 @@ void MoneyBagPickup::OnKilled(const AttackData& attack) {
         striker = static_cast<Player*>(player);
     } else if (attack.HasFlags(0x20000000u) && attack.GetPlayerIndex() >= 0 &&
                attack.GetPlayerIndex() < PlayerUtil::GetPlayerCount()) {
-        if (gkEnvPlayer* player = PlayerUtil::GetPlayer(attack.GetPlayerIndex())) striker = static_cast<Player*>(player);
+        if (gkEnvPlayer* player = PlayerUtil::GetPlayer(attack.GetPlayerIndex()))
+            striker = static_cast<Player*>(player);
     }
     const int32 s = GetState();
     if (!striker || !striker->CanCollectPickup(this) || s == 27 || s == 28 || s == 29 || s == 32 ||
@@ -400,7 +399,8 @@ void MoneyBagPickup::UpdateFloatAway(f32 dt) {
     const f32 pick = (tbRandom::Next() & 1) ? 0.5f : 1.5f;
     if (m_pPhysics->IsTouchingWallRight() || (vx > 0.0f && camera && camera->IsRightOfView(at.x, -1.0f, 1.0f, false))) {
         m_pPhysics->SetVelocityX(-pick);
-    } else if (m_pPhysics->IsTouchingWallLeft() || (vx < 0.0f && camera && camera->IsLeftOfView(at.x, -1.0f, 1.0f, false))) {
+    } else if (m_pPhysics->IsTouchingWallLeft() ||
+               (vx < 0.0f && camera && camera->IsLeftOfView(at.x, -1.0f, 1.0f, false))) {
         m_pPhysics->SetVelocityX(pick);
     }
 }

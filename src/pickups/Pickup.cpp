@@ -47,7 +47,7 @@ struct IdleBob {
 };
 // Idle styles 0 to 4: how a resting sprite bobs.
 constexpr IdleBob kIdleBobs[] = {
-    {0.0f, 0.0f, 0.0f, 0.0f, 3.0f}, {0.25f, 1.2f, 0.0f, 0.0f, 3.0f}, {0.25f, 1.0f, 0.4f, 1.0f, -0.6f},
+    {0.0f, 0.0f, 0.0f, 0.0f, 3.0f},   {0.25f, 1.2f, 0.0f, 0.0f, 3.0f}, {0.25f, 1.0f, 0.4f, 1.0f, -0.6f},
     {0.2f, 1.25f, 0.3f, 0.8f, -0.6f}, {0.5f, 2.0f, 0.0f, 0.0f, 3.0f},
 };
 
@@ -282,7 +282,8 @@ void Pickup::HoldBobbing() {
 }
 
 bool Pickup::AttractTo(tbActor* actor, bool force) {
-    if (!force && (m_collectDelay > 0.0f || m_noAttract || IsStatePending(kState_Collected) || m_state.GetState() > 25)) {
+    if (!force &&
+        (m_collectDelay > 0.0f || m_noAttract || IsStatePending(kState_Collected) || m_state.GetState() > 25)) {
         return false;
     }
     m_attractor.Set(actor);
@@ -351,7 +352,8 @@ void Pickup::Update(float dt) {
         m_solidDelay -= step;
         if (m_solidDelay <= 0.0f) {
             m_solidDelay = 0.0f;
-            if (m_pPhysics) m_pPhysics->AddMaskBits((m_pickupFlags & kPickup_Bouncy) ? kPhysMask_Solid : kCarrierCategory);
+            if (m_pPhysics)
+                m_pPhysics->AddMaskBits((m_pickupFlags & kPickup_Bouncy) ? kPhysMask_Solid : kCarrierCategory);
         }
     }
     if (m_collectDelay > 0.0f) {
@@ -397,7 +399,8 @@ void Pickup::Update(float dt) {
         }
     }
     if (!battle && !(screen && (screen->IsModePassBy() || screen->IsModeCinematic()))) {
-        const bool touching = (m_pPhysics && (m_pPhysics->GetContactFlags() & kPlayerCategory)) || (m_touchFlags & 0x100);
+        const bool touching =
+            (m_pPhysics && (m_pPhysics->GetContactFlags() & kPlayerCategory)) || (m_touchFlags & 0x100);
         Player* collector = CollectorPlayer();
         if (touching && collector && CanBeTouched()) {
             if (collector->CanCollectPickup(this)) {
@@ -426,7 +429,8 @@ void Pickup::OnCollision(const tbCollisionContact& contact) {
     if (m_touchFlags != 0 && (category & kPlayerCategory)) m_touchFlags |= 0x100;
     if (category & kCarrierCategory) return;
     const int32 s = m_state.GetState();
-    if (IsTakenState(s) || s == kState_Attached || m_collectDelay > 0.0f || !(category & kPlayerCategory) || !owner) return;
+    if (IsTakenState(s) || s == kState_Attached || m_collectDelay > 0.0f || !(category & kPlayerCategory) || !owner)
+        return;
     m_collector.Set(owner);
     if (owner->GetTypeKey() == kFirstHeroBossTypeKey) {
         m_state.SetState(kState_Collected);
@@ -733,7 +737,8 @@ void Pickup::UpdateCollected() {
                 SetVisible(false);
                 m_hiddenAfterHold = true;
                 const tbActor* at = m_collector.Get();
-                EnsureSparkle(tbVector3(2.2f, 2.0f, 1.0f), m_sparkleCount, -1.0f, at ? at->GetPosition() : GetPosition());
+                EnsureSparkle(tbVector3(2.2f, 2.0f, 1.0f), m_sparkleCount, -1.0f,
+                              at ? at->GetPosition() : GetPosition());
             }
             if (m_anim && !m_anim->IsVisible() && (!m_sparkle || m_sparkle->IsDone())) remove();
             break;
@@ -746,7 +751,8 @@ void Pickup::UpdateCollected() {
                 SetVisible(true);
                 if (m_pPhysics) {
                     if (slide) {
-                        m_pPhysics->SetVelocityX(m_slideDirection * 15.0f * (1.0f - std::fmin(t / kPickupRiseTime, 1.0f)));
+                        m_pPhysics->SetVelocityX(m_slideDirection * 15.0f *
+                                                 (1.0f - std::fmin(t / kPickupRiseTime, 1.0f)));
                     } else {
                         m_pPhysics->SetVelocityY(4.0f * (1.0f - std::fmin(t / 0.2f, 1.0f)));
                     }
@@ -780,7 +786,8 @@ void Pickup::UpdateCollected() {
 
 void Pickup::UpdateResting() {
     if (UpdateBattleResting()) return;
-    if (m_pPhysics && !m_pPhysics->IsOnGround() && !(m_pickupFlags & kPickup_Bouncy) && m_pPhysics->GetGravityScale() > 0.0f) {
+    if (m_pPhysics && !m_pPhysics->IsOnGround() && !(m_pickupFlags & kPickup_Bouncy) &&
+        m_pPhysics->GetGravityScale() > 0.0f) {
         m_pPhysics->SetVelocityX(0.0f);
     }
     if (m_anim && m_idleStyle > 0 && m_idleStyle < int32(sizeof(kIdleBobs) / sizeof(kIdleBobs[0]))) {
@@ -799,7 +806,9 @@ void Pickup::UpdateLanding() {
     if (!m_pPhysics->IsOnGround() && !(m_pPhysics->GetContactFlags() & 0x4000)) return;
     if (m_landSound) {
         const tbSpawnPoint* point = GetSpawnPoint();
-        PickupUtil::PlaySound(m_sound, (point && point->GetPersistMode() == kPickupPersistDropped) ? kPickupSound_LandDropped : kPickupSound_Land);
+        PickupUtil::PlaySound(m_sound, (point && point->GetPersistMode() == kPickupPersistDropped)
+                                           ? kPickupSound_LandDropped
+                                           : kPickupSound_Land);
     }
     StopBody();
     m_state.SetState(kState_Resting);
@@ -886,7 +895,8 @@ void Pickup::UpdateState() {
             if (t >= 0.1f) SetDepth(kRestDepth);
             if (m_pPhysics) {
                 if (m_pPhysics->IsBlockedHorizontally(m_velocity.x)) m_velocity.x = -m_velocity.x;
-                if (m_pPhysics->IsOnGround() && m_pPhysics->GetLinearVelocity().y <= 0.0f) m_pPhysics->SetLinearVelocity(m_velocity);
+                if (m_pPhysics->IsOnGround() && m_pPhysics->GetLinearVelocity().y <= 0.0f)
+                    m_pPhysics->SetLinearVelocity(m_velocity);
             }
             UpdateTimeout();
             break;
@@ -909,7 +919,8 @@ void Pickup::UpdateState() {
         case kState_Ring: {
             m_angle -= 2.0f * kPi * m_state.GetDeltaTime();
             const f32 radius = 0.8f * std::fmin(t / 0.5f, 1.0f);
-            const tbVector3 at = m_offset + tbVector3(std::cos(m_angle) * radius, 0.6f + std::sin(m_angle) * radius, 0.0f);
+            const tbVector3 at =
+                m_offset + tbVector3(std::cos(m_angle) * radius, 0.6f + std::sin(m_angle) * radius, 0.0f);
             SetPosition(at);
             if (m_pPhysics) {
                 m_pPhysics->SetPosition(at);
@@ -956,7 +967,8 @@ void Pickup::UpdateState() {
         }
         case kState_GivenLand:
             if (m_pPhysics && t >= 0.1f && (m_pPhysics->IsOnGround() || (m_pPhysics->GetContactFlags() & 0x4000))) {
-                if (m_landSound && m_pPhysics->GetLinearVelocity().Length() > 0.0f) PickupUtil::PlaySound(m_sound, kPickupSound_Land);
+                if (m_landSound && m_pPhysics->GetLinearVelocity().Length() > 0.0f)
+                    PickupUtil::PlaySound(m_sound, kPickupSound_Land);
                 StopBody();
             }
             if (t >= m_delay + 0.3f) {

@@ -228,7 +228,7 @@ protected:
     void UpdateGoingHome();
     void EnterCollected();
     void EnsureSparkle(const tbVector3& size, uint8 count, f32 depth, const tbVector3& at);
-    void PlayCollectSound() ;
+    void PlayCollectSound();
     Player* CollectorPlayer() const;
 
     tbActorRef m_collector;

@@ -45,9 +45,10 @@ struct BattleRow {
     int32 idleStyle;
 };
 constexpr BattleRow kPickupBattleStatesRows[] = {
-    {kItem_DamageBoost, 15, 8, 6}, {kItem_Griffin, 0, 9, 5},  {kItem_FairyFollow, 0, 9, 5}, {kItem_Lightning, 16, 8, 6},
-    {kItem_Fairy, 10, 8, 6},       {kItem_ChickenFlying, 0, 8, 6}, {kItem_Mirror, 12, 8, 6}, {kItem_Laser, 0, 8, 7},
-    {kItem_Propeller, 13, 8, 6},   {kItem_Hawfel, 0, 10, 5},  {kItem_Anvil, 0, 11, 6},       {kItem_Orb, 14, 8, 6},
+    {kItem_DamageBoost, 15, 8, 6}, {kItem_Griffin, 0, 9, 5}, {kItem_FairyFollow, 0, 9, 5},
+    {kItem_Lightning, 16, 8, 6},   {kItem_Fairy, 10, 8, 6},  {kItem_ChickenFlying, 0, 8, 6},
+    {kItem_Mirror, 12, 8, 6},      {kItem_Laser, 0, 8, 7},   {kItem_Propeller, 13, 8, 6},
+    {kItem_Hawfel, 0, 10, 5},      {kItem_Anvil, 0, 11, 6},  {kItem_Orb, 14, 8, 6},
 };
 constexpr BattleRow kOtherItem = {0, 0, 8, 6};
 
@@ -58,7 +59,9 @@ const BattleRow& RowOf(int32 item) {
     return kOtherItem;
 }
 
-const tbGameCamera* PickupBattleStatesCameraOf(const tbActor* actor) { return actor->GetEnv() ? actor->GetEnv()->GetGameCamera() : nullptr; }
+const tbGameCamera* PickupBattleStatesCameraOf(const tbActor* actor) {
+    return actor->GetEnv() ? actor->GetEnv()->GetGameCamera() : nullptr;
+}
 
 bool NearTop(const tbGameCamera* c, f32 y, f32 m) { return c && c->IsAboveView(y, -m, 1.0f, false); }
 bool NearBottom(const tbGameCamera* c, f32 y, f32 m) { return c && c->IsBelowView(y, -m, 1.0f, false); }
@@ -103,7 +106,8 @@ void Pickup::HopOut() { Release(tbVector3(0.0f, 12.0f, 0.0f)); }
 void Pickup::VanishFromBubble() { m_state.SetState(kState_Vanishing); }
 
 bool Pickup::UpdateFlyingChickenStart() {
-    if (GetItemId() != kItem_ChickenFlying || !m_state.PassedTime(0.25f) || IsStatePending(kState_Resting)) return false;
+    if (GetItemId() != kItem_ChickenFlying || !m_state.PassedTime(0.25f) || IsStatePending(kState_Resting))
+        return false;
     m_state.SetState(kState_BattleFly);
     return true;
 }
@@ -161,7 +165,8 @@ void Pickup::EnterBattleState(int32 state) {
             if (m_anim) m_anim->PlaySequence("eggIdle", -1, 1.0f, true);
             if (!m_pPhysics) break;
             const bool hawfel = GetItemId() == kItem_Hawfel;
-            const bool canJump = !(m_pPhysics->GetGroundCategories() & kNoHopGround) && m_pPhysics->GetLinearVelocity().y <= 0.0f;
+            const bool canJump =
+                !(m_pPhysics->GetGroundCategories() & kNoHopGround) && m_pPhysics->GetLinearVelocity().y <= 0.0f;
             if (canJump) {
                 if (hawfel && m_anim) m_anim->PlaySequence("idle", -1, 1.0f, true);
                 m_pPhysics->SetVelocityY(hawfel ? tbRandom::Range(5.0f, 9.0f) : tbRandom::Range(8.0f, 13.0f));
@@ -198,7 +203,10 @@ void Pickup::UpdateBattleState(int32 state) {
             if (landed && t > 0.1f) {
                 if (m_landSound) {
                     const tbSpawnPoint* point = GetSpawnPoint();
-                    PickupUtil::PlaySound(m_sound, (point && point->GetPersistMode() == kPickupBattleStatesPersistDropped) ? kPickupBattleStatesSound_LandDropped : kPickupBattleStatesSound_Land);
+                    PickupUtil::PlaySound(m_sound,
+                                          (point && point->GetPersistMode() == kPickupBattleStatesPersistDropped)
+                                              ? kPickupBattleStatesSound_LandDropped
+                                              : kPickupBattleStatesSound_Land);
                 }
                 SetDepth(kRestDepth);
                 StopBody();
@@ -223,7 +231,8 @@ void Pickup::UpdateBattleState(int32 state) {
                 gkEnvPlayer* nearest = PlayerUtil::GetNearestActivePlayer(at);
                 const tbActor* player = nearest ? nearest->GetActor() : nullptr;
                 const tbVector3 away = player ? at - player->GetPosition() : tbVector3(0.0f, -1.0f, 0.0f);
-                m_velocity = PickupBattleStatesNormalised(PickupBattleStatesTurned(PickupBattleStatesNormalised(away), tbRandom::Range(-0.25f * kPi, 0.25f * kPi)));
+                m_velocity = PickupBattleStatesNormalised(PickupBattleStatesTurned(
+                    PickupBattleStatesNormalised(away), tbRandom::Range(-0.25f * kPi, 0.25f * kPi)));
                 m_timer = tbRandom::Range(0.3f, 0.8f);
             }
             if (m_appearDelay <= 0.0f) {
@@ -242,11 +251,13 @@ void Pickup::UpdateBattleState(int32 state) {
                 }
             }
             m_appearDelay -= step;
-            if ((m_velocity.x > 0.0f && NearRight(camera, at.x, 1.0f)) || (m_velocity.x < 0.0f && NearLeft(camera, at.x, 1.0f))) {
+            if ((m_velocity.x > 0.0f && NearRight(camera, at.x, 1.0f)) ||
+                (m_velocity.x < 0.0f && NearLeft(camera, at.x, 1.0f))) {
                 m_velocity.x = -m_velocity.x;
                 m_timer = tbRandom::Range(0.7f, 1.2f);
             }
-            if ((m_velocity.y > 0.0f && NearTop(camera, at.y, 1.0f)) || (m_velocity.y < 0.0f && NearBottom(camera, at.y, 1.0f))) {
+            if ((m_velocity.y > 0.0f && NearTop(camera, at.y, 1.0f)) ||
+                (m_velocity.y < 0.0f && NearBottom(camera, at.y, 1.0f))) {
                 m_velocity.y = -m_velocity.y;
                 m_timer = tbRandom::Range(0.7f, 1.2f);
             }
@@ -273,7 +284,8 @@ void Pickup::UpdateBattleState(int32 state) {
         }
         case kState_BattleCircleFast:
             UpdateTimeout();
-            m_pPhysics->SetLinearVelocity(tbVector3(4.0f * std::sin(0.9f * kPi * t), 4.0f * std::cos(0.9f * kPi * t), m_velocity.z));
+            m_pPhysics->SetLinearVelocity(
+                tbVector3(4.0f * std::sin(0.9f * kPi * t), 4.0f * std::cos(0.9f * kPi * t), m_velocity.z));
             break;
         case kState_BattleWander: {
             UpdateTimeout();
@@ -305,12 +317,14 @@ void Pickup::UpdateBattleState(int32 state) {
             // The fighters' leading and trailing flags come with the versus ranking, which no
             // fighter keeps yet: the creature keeps its course between the view's edges.
             const bool up = t < 0.3f;
-            if ((m_velocity.y > 0.0f && NearTop(camera, at.y, 3.0f)) || (m_velocity.y < 0.0f && NearBottom(camera, at.y, 3.0f))) {
+            if ((m_velocity.y > 0.0f && NearTop(camera, at.y, 3.0f)) ||
+                (m_velocity.y < 0.0f && NearBottom(camera, at.y, 3.0f))) {
                 m_velocity.y = -m_velocity.y;
             } else if (up) {
                 m_velocity.y = 3.0f;
             }
-            if ((m_velocity.x > 0.0f && NearRight(camera, at.x, 2.0f)) || (m_velocity.x < 0.0f && NearLeft(camera, at.x, 2.0f))) {
+            if ((m_velocity.x > 0.0f && NearRight(camera, at.x, 2.0f)) ||
+                (m_velocity.x < 0.0f && NearLeft(camera, at.x, 2.0f))) {
                 m_velocity.x = -m_velocity.x;
             }
             m_pPhysics->SetLinearVelocity(m_velocity);

@@ -61,7 +61,9 @@ void PickupMagnetComponent::GiveAttracted(int32 playerIndex) {
         const uint32 count = m_env->FindActorsByType(kMaxPerType, found, type);
         for (uint32 i = 0; i < count; ++i) {
             Pickup* pickup = AsPickup(found[i]);
-            if (!pickup || pickup->GetState() != Pickup::kState_Attracted || pickup->GetStateComponent().IsStatePending()) continue;
+            if (!pickup || pickup->GetState() != Pickup::kState_Attracted ||
+                pickup->GetStateComponent().IsStatePending())
+                continue;
             const tbPhysicsComponentBox2D* body = pickup->GetPhysics();
             pickup->GiveTo(body ? body->GetLinearVelocity() : tbVector3(), playerIndex);
         }

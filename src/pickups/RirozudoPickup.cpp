@@ -36,7 +36,7 @@
 namespace {
 
 constexpr RirozudoPickup::KindRow kRirozudoPickupKinds[RirozudoPickup::kKindCount] = {
-    {1, 0.4f, 0.4f, 286, 1}, {5, 0.4f, 0.4f, 288, 1}, {10, 0.5f, 0.6f, 288, 1},
+    {1, 0.4f, 0.4f, 286, 1},  {5, 0.4f, 0.4f, 288, 1},  {10, 0.5f, 0.6f, 288, 1},
     {20, 0.6f, 0.6f, 288, 1}, {50, 0.8f, 0.7f, 289, 3}, {200, 0.9f, 0.8f, 287, 6},
 };
 constexpr int32 kRirozudoPickupFlag_SlidingDrops = 156;
@@ -119,9 +119,10 @@ RirozudoPickup::RirozudoPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_collectSound = row.collectSound;
     m_sparkleCount = row.sparkleCount;
     if (m_kind == 5) m_randomSide = true;
-    if (m_kind == 3 && g_sessionManager.IsFlagSet(kFlag_RegionalGem) && m_anim) m_anim->PlaySequence("JPN", 1, 0.0f, true);
-    if (spawnPoint && spawnPoint->GetPersistMode() == kRirozudoPickupPersistDropped && IsStatePending(kState_Airborne) &&
-        g_sessionManager.IsFlagSet(kRirozudoPickupFlag_SlidingDrops)) {
+    if (m_kind == 3 && g_sessionManager.IsFlagSet(kFlag_RegionalGem) && m_anim)
+        m_anim->PlaySequence("JPN", 1, 0.0f, true);
+    if (spawnPoint && spawnPoint->GetPersistMode() == kRirozudoPickupPersistDropped &&
+        IsStatePending(kState_Airborne) && g_sessionManager.IsFlagSet(kRirozudoPickupFlag_SlidingDrops)) {
         m_state.SetState(kState_Sliding);
     }
     if (g_sessionManager.IsFlagSet(kRirozudoPickupFlag_NoGems) && spawnPoint) {
@@ -184,7 +185,8 @@ void RirozudoPickup::Relaunch() {
 }
 
 void RirozudoPickup::Appear() {
-    auto* sparkle = new SparkleEffect(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, 3, 1.0f, 1.0f, 1.0f, -1.0f);
+    auto* sparkle =
+        new SparkleEffect(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, 3, 1.0f, 1.0f, 1.0f, -1.0f);
     AddComponent(sparkle, true);
     PickupUtil::PlaySound(m_sound, kSound_Appear);
     PickupUtil::PlaySound(m_sound, kSound_AppearLand);
@@ -316,7 +318,9 @@ void RirozudoPickup::ShowWrapEffects() {
 }
 
 // Versus battles.
-bool RirozudoPickup::IsVersusGem() const { return IsBattle() && tbGameFlow::GetState() != GAMESTATE_BATTLE_STORY_OUTRO; }
+bool RirozudoPickup::IsVersusGem() const {
+    return IsBattle() && tbGameFlow::GetState() != GAMESTATE_BATTLE_STORY_OUTRO;
+}
 
 bool RirozudoPickup::UpdateVersus(int32 state) {
     const gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
@@ -554,8 +558,8 @@ void RirozudoPickup::DropMoneyHook(tbEnv* env, const tbVector3& position, int32 
     DropMoney(env, position, uint32(amount), 0.0f, 0, tbVector3(), -1);
 }
 
-int32 RirozudoPickup::SpawnPayoutGem(tbEnv* env, const tbVector3& position, int32 amountLeft, f32 side,
-                                     uint32 bigMoney, int32 sizeClass, f32 speed) {
+int32 RirozudoPickup::SpawnPayoutGem(tbEnv* env, const tbVector3& position, int32 amountLeft, f32 side, uint32 bigMoney,
+                                     int32 sizeClass, f32 speed) {
     constexpr int32 kBigCaps[] = {10, 50, 20, 200};
     constexpr int32 kCaps[] = {20, 10, 50};
     constexpr int32 kSmallCaps[] = {5, 20, 10};

@@ -45,7 +45,8 @@ void CameraBoundComponent::Update(float) {
     if (m_owner && m_follow) {
         if (m_anchor) m_owner->SetPosition(m_owner->GetPosition() + *m_anchor);
         const tbVector3 p = m_owner->GetPosition();
-        if (camera && camera->IsPointOnScreen(p.x, p.y, p.z, 0.0f, false)) m_owner->SetCullMode(tbActor::kCull_OutsideActive);
+        if (camera && camera->IsPointOnScreen(p.x, p.y, p.z, 0.0f, false))
+            m_owner->SetCullMode(tbActor::kCull_OutsideActive);
     }
     if (m_registered && s_counter && m_releaseNearEdges && m_owner && camera) {
         const f32 x = m_owner->GetPosition().x;

@@ -13,13 +13,13 @@ bool CrushDetector::ScrollPushesLeft() const { return m_autoScroll && m_autoScro
 bool CrushDetector::ScrollPushesRight() const { return m_autoScroll && m_autoScroll->IsPushingFromRight(m_body); }
 
 bool CrushDetector::IsBlockedLeft() const {
-    return m_body->IsTouchingWallLeft() || ScrollPushesLeft() || (m_depenetration && m_depenetration->WasPushedRight()) ||
-           (m_edgeHolder && m_edgeHolder->IsHoldingLeft());
+    return m_body->IsTouchingWallLeft() || ScrollPushesLeft() ||
+           (m_depenetration && m_depenetration->WasPushedRight()) || (m_edgeHolder && m_edgeHolder->IsHoldingLeft());
 }
 
 bool CrushDetector::IsBlockedRight() const {
-    return m_body->IsTouchingWallRight() || (m_depenetration && m_depenetration->WasPushedLeft()) || ScrollPushesRight() ||
-           (m_edgeHolder && m_edgeHolder->IsHoldingRight());
+    return m_body->IsTouchingWallRight() || (m_depenetration && m_depenetration->WasPushedLeft()) ||
+           ScrollPushesRight() || (m_edgeHolder && m_edgeHolder->IsHoldingRight());
 }
 
 bool CrushDetector::IsCrushed() const {

@@ -17,9 +17,7 @@ void DepenetrationListener::SetEnabled(bool on) {
     m_enabled = on ? 1 : 0;
 }
 
-tbVector3 DepenetrationListener::GetCenter() const {
-    return (m_body ? m_body->GetPosition() : tbVector3()) + m_offset;
-}
+tbVector3 DepenetrationListener::GetCenter() const { return (m_body ? m_body->GetPosition() : tbVector3()) + m_offset; }
 
 uint32 DepenetrationListener::GetCategoryBits() const { return m_body ? m_body->GetCategoryBits() : 0u; }
 

@@ -144,7 +144,9 @@ void EntitySplineComponent::Init(tbActor* owner, const EntitySplineParams& param
     owner->AddComponent(&m_sound, false);
 }
 
-const tbSplineFormat* EntitySplineComponent::GetSpline() const { return m_mover ? m_mover->GetParams().m_spline : nullptr; }
+const tbSplineFormat* EntitySplineComponent::GetSpline() const {
+    return m_mover ? m_mover->GetParams().m_spline : nullptr;
+}
 
 void EntitySplineComponent::Update(float dt) {
     if (!m_mover || m_frozen) return;
@@ -170,7 +172,8 @@ void EntitySplineComponent::UpdateController(f32 dt) {
     f32 blend = 0.0f;
     int32 fromNode = 0, toNode = 0;
     m_controller->GetConnectionState(m_connection, &blend, &fromNode, &toNode);
-    const f32 value = m_mover->ValueAtNodes(blend, uint32(fromNode < 0 ? 0 : fromNode), uint32(toNode < 0 ? 0 : toNode));
+    const f32 value =
+        m_mover->ValueAtNodes(blend, uint32(fromNode < 0 ? 0 : fromNode), uint32(toNode < 0 ? 0 : toNode));
     m_controllerWarning = m_controller->IsWarning() ? 1 : 0;
     f32 step = dt;
     if (m_snapPending && m_controller->IsSnapStart()) {
@@ -223,8 +226,10 @@ void EntitySplineComponent::PlayArrival(tbSoundComponent& sound, tbEnv* env, f32
 void EntitySplineComponent::OnPathEnd(bool reachedEnd, void* component) {
     auto* self = static_cast<EntitySplineComponent*>(component);
     if (!self) return;
-    if (!reachedEnd && self->m_startShake != 0.0f) PlayArrival(self->m_sound, self->OwnerEnv(), kStartShakeMagnitude, self->m_startShake);
-    if (reachedEnd && self->m_endShake != 0.0f) PlayArrival(self->m_sound, self->OwnerEnv(), kEndShakeMagnitude, self->m_endShake);
+    if (!reachedEnd && self->m_startShake != 0.0f)
+        PlayArrival(self->m_sound, self->OwnerEnv(), kStartShakeMagnitude, self->m_startShake);
+    if (reachedEnd && self->m_endShake != 0.0f)
+        PlayArrival(self->m_sound, self->OwnerEnv(), kEndShakeMagnitude, self->m_endShake);
 }
 
 tbEnv* EntitySplineComponent::OwnerEnv() const { return m_owner ? m_owner->GetEnv() : nullptr; }

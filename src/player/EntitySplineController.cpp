@@ -67,7 +67,8 @@ EntitySplineController::EntitySplineController(tbEnv* env, tbSpawnPoint* spawnPo
         config.m_index = i;
         const char* name = spawnPoint->GetProperty(key);
         config.m_marker = (markers && name) ? markers->FindMarker(name) : nullptr;
-        if (!config.m_marker) tbLog("EntitySplineController: marker \"%s\" is missing; its nodes are 0\n", name ? name : "");
+        if (!config.m_marker)
+            tbLog("EntitySplineController: marker \"%s\" is missing; its nodes are 0\n", name ? name : "");
     }
     m_configCount = count;
 

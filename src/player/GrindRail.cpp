@@ -49,7 +49,9 @@ tbBezier Line(const tbVector3& a, const tbVector3& b) {
 }
 }  // namespace
 
-const char* GrindRail::PieceSequence(PieceKind kind, bool reversed) { return (reversed ? kLeftForms : kRightForms)[kind]; }
+const char* GrindRail::PieceSequence(PieceKind kind, bool reversed) {
+    return (reversed ? kLeftForms : kRightForms)[kind];
+}
 
 void GrindRail::LayPieces(const tbBezier& segment, f32 depth, std::vector<Piece>* out) {
     const f32 length = segment.m_p3.x - segment.m_p0.x;
@@ -62,24 +64,28 @@ void GrindRail::LayPieces(const tbBezier& segment, f32 depth, std::vector<Piece>
         pieces = int32(count);
         const f32 rest = count - f32(pieces);
         for (int32 n = 0; n < pieces && int32(out->size()) < kMaxPieces; ++n) {
-            out->push_back({kPiece_Flat, tbVector3(segment.m_p0.x + step * f32(n), segment.m_p0.y - kGrindRailPieceDrop, depth)});
+            out->push_back(
+                {kPiece_Flat, tbVector3(segment.m_p0.x + step * f32(n), segment.m_p0.y - kGrindRailPieceDrop, depth)});
         }
         if (rest > kShortLeaveOut && int32(out->size()) < kMaxPieces) {
             const PieceKind last = rest <= kShortUpTo ? kPiece_Short : kPiece_Flat;
-            out->push_back({last, tbVector3(segment.m_p0.x + step * f32(pieces), segment.m_p0.y - kGrindRailPieceDrop, depth)});
+            out->push_back(
+                {last, tbVector3(segment.m_p0.x + step * f32(pieces), segment.m_p0.y - kGrindRailPieceDrop, depth)});
         }
         return;
     }
     pieces = int32(std::lround(count));
     const f32 climb = kind == kPiece_Up ? kPieceRise : -kPieceRise;
     for (int32 n = 0; n < pieces && int32(out->size()) < kMaxPieces; ++n) {
-        out->push_back({kind, tbVector3(segment.m_p0.x + step * f32(n), segment.m_p0.y - kGrindRailPieceDrop + climb * f32(n), depth)});
+        out->push_back({kind, tbVector3(segment.m_p0.x + step * f32(n),
+                                        segment.m_p0.y - kGrindRailPieceDrop + climb * f32(n), depth)});
     }
 }
 
 void GrindRail::Register() {
     m_index = s_nextRailNumber++;
-    if (gkEnv* screen = GrindRailScreenOf(GetEnv())) screen->GetRegistry(gkEnv::kRegistry_GrindRails).PushBack(&m_registryNode);
+    if (gkEnv* screen = GrindRailScreenOf(GetEnv()))
+        screen->GetRegistry(gkEnv::kRegistry_GrindRails).PushBack(&m_registryNode);
 }
 
 GrindRail::GrindRail(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents,
@@ -159,7 +165,8 @@ void GrindRail::ReadKeys(tbSpawnPoint* point) {
         const int32 id = point->GetPropertyInt("ID", -1);
         if (id < 0 || id >= SwitchManager::kChannelCount) {
             // The switch manager keeps ten channels; another number would read past them.
-            tbLog("GrindRail: switch ID %d is outside the channels 0..%d; ignored\n", id, SwitchManager::kChannelCount - 1);
+            tbLog("GrindRail: switch ID %d is outside the channels 0..%d; ignored\n", id,
+                  SwitchManager::kChannelCount - 1);
         } else {
             m_switchId = id;
             gkEnv* screen = GrindRailScreenOf(GetEnv());

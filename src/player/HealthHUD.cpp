@@ -19,12 +19,24 @@ struct HealthHUDKindRow {
 };
 
 constexpr HealthHUDKindRow kHealthHUDKinds[] = {
-    {"PlayerHealth", 0.9f},          {"BossHealth", 0.9f},           {"playerHealthCoop", 0.8f},
-    {"playerHealthCoop2", 0.8f},     {"playerHealthDevedid", 0.9f},  {"playerHealthZova", 1.0f},
-    {"playerHealthZovaFancy", 1.0f}, {"playerHealthZovaNGPlus", 1.7f}, {"playerHealthZovaFancyNGPlus", 1.7f},
-    {"healthP2", 0.9f},              {"healthP1", 0.9f},             {"healthP4", 0.9f},
-    {"healthP3", 0.9f},              {"healthP5", 0.9f},             {"healthP6", 0.9f},
-    {"healthP7", 0.9f},              {"healthP8", 0.9f},             {"bossHealthGold", 0.9f},
+    {"PlayerHealth", 0.9f},
+    {"BossHealth", 0.9f},
+    {"playerHealthCoop", 0.8f},
+    {"playerHealthCoop2", 0.8f},
+    {"playerHealthDevedid", 0.9f},
+    {"playerHealthZova", 1.0f},
+    {"playerHealthZovaFancy", 1.0f},
+    {"playerHealthZovaNGPlus", 1.7f},
+    {"playerHealthZovaFancyNGPlus", 1.7f},
+    {"healthP2", 0.9f},
+    {"healthP1", 0.9f},
+    {"healthP4", 0.9f},
+    {"healthP3", 0.9f},
+    {"healthP5", 0.9f},
+    {"healthP6", 0.9f},
+    {"healthP7", 0.9f},
+    {"healthP8", 0.9f},
+    {"bossHealthGold", 0.9f},
 };
 static_assert(sizeof(kHealthHUDKinds) / sizeof(kHealthHUDKinds[0]) == HealthHUD::kKindCount, "a row per bubble kind");
 

@@ -23,7 +23,13 @@ public:
         kKind_BossGold = 17,
         kKindCount = 18,
     };
-    enum Frame : int32 { kFrame_Full = 0, kFrame_Half = 1, kFrame_Empty = 2, kFrame_Layer2Full = 3, kFrame_Layer2Half = 4 };
+    enum Frame : int32 {
+        kFrame_Full = 0,
+        kFrame_Half = 1,
+        kFrame_Empty = 2,
+        kFrame_Layer2Full = 3,
+        kFrame_Layer2Half = 4
+    };
     static constexpr int32 kMaxBubbles = 10;
     static constexpr int32 kMaxHealth = 2 * kMaxBubbles;
     static constexpr f32 kDefaultRate = 0.5f;
@@ -32,7 +38,8 @@ public:
 
     /// `renderer` the shared bubble renderer (not owned; may be null); `followed` the actor whose
     /// combat health is shown (null: the fixed `maxHealth`); `full` starts the row full without one.
-    HealthHUD(tbAnimInstanced* renderer, f32 x, f32 y, f32 z, int32 maxHealth, int32 kind, tbActor* followed, bool full);
+    HealthHUD(tbAnimInstanced* renderer, f32 x, f32 y, f32 z, int32 maxHealth, int32 kind, tbActor* followed,
+              bool full);
     ~HealthHUD() override;
 
     void Update(float dt) override;

@@ -66,8 +66,12 @@ void KnockbackComponent::Update(float dt) {
         const tbGameCamera* camera = m_screen->GetGameCamera();
         const f32 x = m_body->GetPosition().x;
         if (m_stopAtViewEdge && camera) {
-            if (m_speed > 0.0f && camera->IsRightOfView(x, kKnockbackComponentViewEdgeMargin, kKnockbackComponentViewFactor, false)) m_speed = 0.0f;
-            if (m_speed < 0.0f && camera->IsLeftOfView(x, kKnockbackComponentViewEdgeMargin, kKnockbackComponentViewFactor, false)) m_speed = 0.0f;
+            if (m_speed > 0.0f &&
+                camera->IsRightOfView(x, kKnockbackComponentViewEdgeMargin, kKnockbackComponentViewFactor, false))
+                m_speed = 0.0f;
+            if (m_speed < 0.0f &&
+                camera->IsLeftOfView(x, kKnockbackComponentViewEdgeMargin, kKnockbackComponentViewFactor, false))
+                m_speed = 0.0f;
         }
         if (m_stopAtLedges && m_speed != 0.0f) {
             const bool left = m_speed < 0.0f;

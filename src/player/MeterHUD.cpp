@@ -55,7 +55,8 @@ int32 MeterHUD::PiecesShownFor(int32 kind, int32 max) {
 
 MeterHUD::MeterHUD(tbRenderPass* pass, const tbVector3& framePosition, const tbVector3& iconPosition, int32 kind,
                    bool separatePips)
-    : m_kind(MeterHUDClampKind(kind)), m_separatePips(separatePips), m_framePosition(framePosition), m_iconPosition(iconPosition) {
+    : m_kind(MeterHUDClampKind(kind)), m_separatePips(separatePips), m_framePosition(framePosition),
+      m_iconPosition(iconPosition) {
     const int32 pieces = GetPieceCount(m_kind);
     for (int32 i = 0; i < pieces; ++i) {
         const tbVector3 at(framePosition.x + kPieceSpacing * f32(i), framePosition.y, framePosition.z - kPieceDepth);
@@ -66,7 +67,8 @@ MeterHUD::MeterHUD(tbRenderPass* pass, const tbVector3& framePosition, const tbV
     m_pieceTints.assign(m_pieces.size(), kWhite);
     if (separatePips) {
         for (int32 i = 0; i < GetPipCount(m_kind); ++i) {
-            const tbVector3 at(framePosition.x + kPipSpacing * f32(i) - kInset, framePosition.y + kInset, framePosition.z);
+            const tbVector3 at(framePosition.x + kPipSpacing * f32(i) - kInset, framePosition.y + kInset,
+                               framePosition.z);
             m_pips.push_back(MakeAnim(pass, BarSequence(), at));
         }
     } else {
@@ -105,7 +107,8 @@ void MeterHUD::SetValue(int32 value, int32 max) {
         piece->SetVisible(i < shown);
         if (i >= shown) continue;
         piece->SetFrame(i == 0 ? kFirstPieceFrame : (i == shown - 1 ? kLastPieceFrame : kMiddlePieceFrame));
-        piece->SetOffset(tbVector3(m_framePosition.x + kPieceSpacing * f32(i), m_framePosition.y, m_framePosition.z - kPieceDepth));
+        piece->SetOffset(
+            tbVector3(m_framePosition.x + kPieceSpacing * f32(i), m_framePosition.y, m_framePosition.z - kPieceDepth));
     }
     const f32 e = f32(max) / 100.0f;
     m_lit = m_kind == kKind_ReaperHealth ? value : int32(f32(GetPipCount(m_kind)) * e * f32(value) / f32(max));
@@ -130,7 +133,8 @@ void MeterHUD::SetState(int32 state) {
 
 tbVector3 MeterHUD::GetEndPosition(int32 max) const {
     const int32 pieces = PiecesShownFor(m_kind, max);
-    return tbVector3(m_framePosition.x + kPieceSpacing * f32(pieces - 1), m_framePosition.y, m_framePosition.z - kPieceDepth);
+    return tbVector3(m_framePosition.x + kPieceSpacing * f32(pieces - 1), m_framePosition.y,
+                     m_framePosition.z - kPieceDepth);
 }
 
 void MeterHUD::SetVisibleAll(bool visible) {

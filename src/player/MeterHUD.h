@@ -25,7 +25,8 @@ public:
 
     /// `pass` the pass its anims draw in; `framePosition` the first frame piece; `iconPosition`
     /// the overheat icon (kinds 0 and 1); `separatePips` one anim a pip instead of a bar.
-    MeterHUD(tbRenderPass* pass, const tbVector3& framePosition, const tbVector3& iconPosition, int32 kind, bool separatePips);
+    MeterHUD(tbRenderPass* pass, const tbVector3& framePosition, const tbVector3& iconPosition, int32 kind,
+             bool separatePips);
     ~MeterHUD() override;
 
     void Update(float dt) override;
@@ -52,7 +53,9 @@ public:
     tbAnimComponent* GetOverheatIcon() const { return m_overheatIcon; }
     int32 GetLit() const { return m_lit; }
     /// The tint each frame piece was last given (white when not flashing).
-    uint32 GetPieceTint(int32 piece) const { return piece >= 0 && piece < int32(m_pieceTints.size()) ? m_pieceTints[size_t(piece)] : 0u; }
+    uint32 GetPieceTint(int32 piece) const {
+        return piece >= 0 && piece < int32(m_pieceTints.size()) ? m_pieceTints[size_t(piece)] : 0u;
+    }
 
 private:
     tbAnimComponent* MakeAnim(tbRenderPass* pass, const char* sequence, const tbVector3& at);

@@ -68,13 +68,15 @@ void OffscreenIcon::Update(float dt) {
         const tbVector3 d = at - camera->GetPosition();
         f32 hw = 0.0f, hh = 0.0f;
         GetClamp(&hw, &hh);
-        m_screenOffset = tbVector3(OffscreenIconClamp(d.x, -hw, hw), OffscreenIconClamp(d.y, -(kBottomInset + hh), hh - kBottomInset), 0.0f);
+        m_screenOffset = tbVector3(OffscreenIconClamp(d.x, -hw, hw),
+                                   OffscreenIconClamp(d.y, -(kBottomInset + hh), hh - kBottomInset), 0.0f);
         m_icon->SetOffset(tbVector3(m_screenOffset.x, m_screenOffset.y, kDepth));
         m_icon->SetVisible(true);
     }
-    m_paletteIndex = hero->GetBattleWord() != 0
-                         ? hero->GetPaletteIndex()
-                         : HeroTypeDefs::GetPaletteIndex(g_saveSlot.uPlayerType, uint32(hero->GetArmor()), hero->GetPlayerIndex(),
-                                                         true, int32(g_saveManager.GetActiveSlotIndex()));
+    m_paletteIndex =
+        hero->GetBattleWord() != 0
+            ? hero->GetPaletteIndex()
+            : HeroTypeDefs::GetPaletteIndex(g_saveSlot.uPlayerType, uint32(hero->GetArmor()), hero->GetPlayerIndex(),
+                                            true, int32(g_saveManager.GetActiveSlotIndex()));
     m_icon->Update(dt);
 }

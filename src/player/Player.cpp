@@ -194,18 +194,9 @@ constexpr int32 kFlag_LongBlink = 105;
 
 Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
                int32 paletteIndex, const PlayerMovement& movement, int32 playerIndex)
-    : tbActor(env, spawnPoint),
-      m_screen(PlayerScreenOf(env)),
-      m_envLink(this),
-      m_state(this),
-      m_flags(nullptr, &m_state, nullptr),
-      m_cameraFocus(this),
-      m_lightning(this),
-      m_combat(this),
-      m_knockback(nullptr, 0.0f, 0.0f),
-      m_move(movement),
-      m_velocityFade(nullptr),
-      m_playerIndex(playerIndex),
+    : tbActor(env, spawnPoint), m_screen(PlayerScreenOf(env)), m_envLink(this), m_state(this),
+      m_flags(nullptr, &m_state, nullptr), m_cameraFocus(this), m_lightning(this), m_combat(this),
+      m_knockback(nullptr, 0.0f, 0.0f), m_move(movement), m_velocityFade(nullptr), m_playerIndex(playerIndex),
       m_paletteIndex(paletteIndex) {
     // Players leave a level only by their own states, never by the screen's culling.
     SetCullMode(tbActor::kCull_Never);
@@ -296,7 +287,8 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     AddComponent(&m_sound, false);
     if (m_body) {
         const tbVector3 half(kFeetSensorHalfX, m_collisionOffset.y - kFeetSensorInset, kFeetSensorHalfZ);
-        m_feetSensor = tbPhysicsUtils::CreateBoxComponent(GetPosition(), half, world, reinterpret_cast<intptr_t>(this), false);
+        m_feetSensor =
+            tbPhysicsUtils::CreateBoxComponent(GetPosition(), half, world, reinterpret_cast<intptr_t>(this), false);
         m_feetSensor->SetCollisionFilter(0, kFeetSensorMask);
         m_feetSensor->SetContactListener(this);
         AddComponent(m_feetSensor, true);
@@ -313,7 +305,8 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         tbLog("Player: no \"%s\", the name tag shows the plain player number\n", kMenuStringsPath);
     }
     m_nameTag = new tbTextComponent();
-    m_nameTag->Init(&passHud, kNameTagFont, "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_nameTag->Init(&passHud, kNameTagFont, "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
+                    false, 0);
     m_nameTag->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     m_nameTag->SetOffset(tbVector3(kNameTagX, kNameTagHeight - m_collisionOffset.y, kOverlayDepth));
     m_nameTag->SetVisible(false);
@@ -377,7 +370,8 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     // Money, magic and equipment.
     m_resources.TakeMoney(fighter ? 0 : int32(g_saveSlot.uPlayerMoney));
     m_maxMagic = kPlayerBaseMagic;
-    if (!battleground && !battle) m_maxMagic = kPlayerBaseMagic + kMagicPerUpgrade * int32(g_saveSlot.uPlayerMagicUpgrade);
+    if (!battleground && !battle)
+        m_maxMagic = kPlayerBaseMagic + kMagicPerUpgrade * int32(g_saveSlot.uPlayerMagicUpgrade);
     if (m_maxMagic > kPlayerMaxMagic) m_maxMagic = kPlayerMaxMagic;
     m_magic = m_maxMagic;
     if (!fighter) {
@@ -431,10 +425,9 @@ Player::~Player() {
 }
 
 void Player::RemoveEmbeddedComponents() {
-    tbComponent* const embedded[] = {&m_lightning, &m_viewKeepers[1], &m_viewKeepers[0], &m_velocityFade,
-                                     &m_displacer, &m_depenetration, &m_rail,           &m_wind,
-                                     &m_flags,     &m_knockback,     &m_combat,         &m_state,
-                                     &m_sound};
+    tbComponent* const embedded[] = {
+        &m_lightning, &m_viewKeepers[1], &m_viewKeepers[0], &m_velocityFade, &m_displacer, &m_depenetration, &m_rail,
+        &m_wind,      &m_flags,          &m_knockback,      &m_combat,       &m_state,     &m_sound};
     for (tbComponent* component : embedded) {
         if (component->GetOwner() == this) RemoveComponent(component);
     }
@@ -493,7 +486,8 @@ void Player::UpdateNameTag(f32 dt) {
 void Player::SetArrowHeight(f32 height) {
     m_coopArrowHeight = height;
     if (m_coopArrow) m_coopArrow->SetOffset(tbVector3(0.0f, height - m_collisionOffset.y, kTagDepth));
-    if (m_nameTag) m_nameTag->SetOffset(tbVector3(kArrowTagX, kArrowTagHeight - m_collisionOffset.y + height, kTagDepth));
+    if (m_nameTag)
+        m_nameTag->SetOffset(tbVector3(kArrowTagX, kArrowTagHeight - m_collisionOffset.y + height, kTagDepth));
 }
 
 void Player::Update(float dt) {
@@ -538,7 +532,8 @@ void Player::AdvancePaletteFlash(f32 dt) {
     m_paletteFlashTime = 0.0f;
     SetFlashStrength(0.0f);
     if (m_paletteIndex == kNoPaletteIndex) return;
-    if (m_anim && PaletteManager::Exists()) m_anim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true);
+    if (m_anim && PaletteManager::Exists())
+        m_anim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true);
     m_lightning.Refresh();
 }
 
@@ -557,8 +552,8 @@ void Player::AdvanceHitStopShake(f32 dt) {
     m_hitStopTime -= dt;
     if (m_hitStopTime > 0.0f) {
         if (m_hitStopShake && m_anim) {
-            const tbVector3 shake(tbRandom::Range(-kPlayerHitStopShake, kPlayerHitStopShake), tbRandom::Range(-kPlayerHitStopShake, kPlayerHitStopShake),
-                                  0.0f);
+            const tbVector3 shake(tbRandom::Range(-kPlayerHitStopShake, kPlayerHitStopShake),
+                                  tbRandom::Range(-kPlayerHitStopShake, kPlayerHitStopShake), 0.0f);
             m_anim->SetOffset(m_hitStopSpriteOffset + shake);
         }
         return;
@@ -787,7 +782,8 @@ void Player::OnWrapped(const tbVector3& offset) {
         camera->GetViewBounds(view);
         const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
         ScreenWrapEffect::Show(env, GetPosition().x, GetPosition().z, view.GetMin().y + kPlayerWrapOutroLift,
-                               view.GetMax().y - (cropped ? kPlayerWrapIntroDropCropped : kPlayerWrapIntroDrop), 0.0f, kWrapIntroLife);
+                               view.GetMax().y - (cropped ? kPlayerWrapIntroDropCropped : kPlayerWrapIntroDrop), 0.0f,
+                               kWrapIntroLife);
     }
     StartHitStop(kWrapHitStop);
     PlaySound(kSound_ScreenWrap);
@@ -1053,8 +1049,9 @@ void Player::BeginRoomTransition(bool follower, int32 state, tbActor* carrier) {
     if (carrier) m_carrier.Set(carrier);
     // The body rests while the screen carries the player across: its gravity and velocity wait
     // for the end of the scroll.
-    m_transitionGravity = tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_acceleration.y
-                                                                        : m_gravity;
+    m_transitionGravity = tbPhysicsCharacterBox2D::IsCharacter(m_body)
+                              ? static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_acceleration.y
+                              : m_gravity;
     m_transitionVelocity = BodyVelocity(m_body);
     m_transitionStart = GetPosition();
     SetBodyGravity(0.0f);
@@ -1073,7 +1070,8 @@ void Player::BeginRoomTransition(bool follower, int32 state, tbActor* carrier) {
     if (!follower) return;
     if (tbActor* prop = m_poseProp.Get()) prop->SetFlag(kFlag_DestroyPending);
     m_poseProp.Set(nullptr);
-    gkEnvPlayer* partner = (m_screen && (m_playerIndex == 0 || m_playerIndex == 1)) ? m_screen->GetPlayer(1 - m_playerIndex) : nullptr;
+    gkEnvPlayer* partner =
+        (m_screen && (m_playerIndex == 0 || m_playerIndex == 1)) ? m_screen->GetPlayer(1 - m_playerIndex) : nullptr;
     const bool behindDoor = partner && partner->GetPlayerState() == kPlayerState_DoorHidden &&
                             m_state.GetState() == kPlayerState_DoorFollow;
     m_resumeState = behindDoor ? int32(kPlayerState_DoorFollow) : state;
@@ -1123,7 +1121,7 @@ void Player::PlaceAtRespawnPoint(const tbVector3& position, bool faceRight) {
 void Player::StartCatapultLanding() {
     if (m_state.GetState() == kPlayerState_CatapultLanding) return;
     m_state.SetState(g_saveSlot.uPlayerType == kPlayerType_Devove ? kPlayerState_AlchemistCatapultLanding
-                                                                   : kPlayerState_CatapultLanding);
+                                                                  : kPlayerState_CatapultLanding);
 }
 
 void Player::SetActive(bool active) {
@@ -1205,7 +1203,7 @@ void Player::StartCatapultFling(bool flag) {
     if (m_state.GetState() == kPlayerState_CatapultFling) return;
     m_flags.ClearFlags(kCondition_CatapultClear);
     m_state.SetState(g_saveSlot.uPlayerType == kPlayerType_Devove ? kPlayerState_AlchemistCatapultFling
-                                                                   : kPlayerState_CatapultFling);
+                                                                  : kPlayerState_CatapultFling);
     if (!flag) g_sessionManager.SetEntryMarker(1);
 }
 
@@ -1256,12 +1254,11 @@ void Player::SetScriptFlag(bool on) {
 }
 
 Player::ScriptBytes Player::GetScriptBytes() const {
-    return ScriptBytes{m_enterFlag,     m_auxFlag,       m_itemUseFlag, m_relicBlocked, m_bossFlag,
-                       m_bossFightFlag, m_heroModeFlag,  m_sceneFlag,   m_displaceFlag, m_inputOverride,
-                       m_activeMark,    m_scriptFlag,    m_controlMark, m_noDeathDrop,  m_quickDeath,
+    return ScriptBytes{m_enterFlag,     m_auxFlag,          m_itemUseFlag, m_relicBlocked, m_bossFlag,
+                       m_bossFightFlag, m_heroModeFlag,     m_sceneFlag,   m_displaceFlag, m_inputOverride,
+                       m_activeMark,    m_scriptFlag,       m_controlMark, m_noDeathDrop,  m_quickDeath,
                        m_forceDownHeld, m_celebrateOverride};
 }
-
 
 void Player::PlaySound(int32 event, f32 volume) {
     m_lastSound = event;
@@ -1279,7 +1276,6 @@ void Player::StopCampaignSound() {
         sound.StopEvent(CampaignSound(), kCampaignSoundScene, true);
     }
 }
-
 
 // --- The state machine -----------------------------------------------------------------------------
 
@@ -1305,7 +1301,8 @@ void Player::OnEnterState() {
             if (!m_hasControl) ResetAirActions();
             break;
         case kPlayerState_Run: {
-            const bool fastGround = (m_moveFlags & (kMove_OnIce | kMove_DeepGround)) && std::fabs(m_speedX) >= kRunStartMinSpeed;
+            const bool fastGround =
+                (m_moveFlags & (kMove_OnIce | kMove_DeepGround)) && std::fabs(m_speedX) >= kRunStartMinSpeed;
             if (m_hasControl && from != kPlayerState_Skid && !fastGround && m_slideTime <= 0.0f && !skipRunStart) {
                 PlayAnim("inchOut", 1, 1.0f, 1);
             } else {
@@ -1338,7 +1335,8 @@ void Player::OnEnterState() {
                 m_airJumpCount = 0;
             }
             const bool fromAir = from == kPlayerState_Jump || from == kPlayerState_Fall || from == kPlayerState_Ladder;
-            const bool groundJump = m_coyoteTime > 0.0f || m_move.airJumps <= 0.0f || grant || (!fromAir && IsOnGround());
+            const bool groundJump =
+                m_coyoteTime > 0.0f || m_move.airJumps <= 0.0f || grant || (!fromAir && IsOnGround());
             f32 speed = (m_moveFlags & kMove_InWater) ? m_move.bounceJumpSpeed : m_move.jumpSpeed;
             if (groundJump) {
                 PlayAnim("jumpRise", -1, 1.0f, 1);
@@ -1592,14 +1590,17 @@ void Player::UpdateState() {
                         m_anim->SetSpeed(ClampF(1.25f * std::fabs(m_speedX) / m_move.maxRunSpeed, 0.4f, 1.25f));
                     } else if (m_anim->GetSpeed() > 1.0f && m_slideTime <= 0.0f) {
                         m_anim->SetSpeed(1.0f);
-                    } else if (m_body && (m_body->GetGroundCategories() & kPlayerFixture_DeepGround) && m_anim->IsPlaying("runLoop")) {
+                    } else if (m_body && (m_body->GetGroundCategories() & kPlayerFixture_DeepGround) &&
+                               m_anim->IsPlaying("runLoop")) {
                         m_anim->SetSpeed(2.5f);
                     }
                 }
             } else {
                 const bool facingRight = IsFacingRight();
-                if ((!facingRight && m_speedX <= -m_turnSpeed) || (facingRight && m_speedX >= -m_turnSpeed)) m_turnSpeed = 0.0f;
-                if (m_anim) m_anim->SetSpeed(1.0f + ClampF(std::fabs(m_turnSpeed) / (0.9f * m_move.maxRunSpeed), 0.0f, 1.0f));
+                if ((!facingRight && m_speedX <= -m_turnSpeed) || (facingRight && m_speedX >= -m_turnSpeed))
+                    m_turnSpeed = 0.0f;
+                if (m_anim)
+                    m_anim->SetSpeed(1.0f + ClampF(std::fabs(m_turnSpeed) / (0.9f * m_move.maxRunSpeed), 0.0f, 1.0f));
             }
             if (!IsHoldingLeft() && !IsHoldingRight() && !m_autoMove) {
                 if (!m_hasControl) {
@@ -1655,7 +1656,10 @@ void Player::UpdateState() {
                 OnLand();
             }
             break;
-        case kPlayerState_PitRescue: StopBody(); SetBodyGravity(0.0f); break;
+        case kPlayerState_PitRescue:
+            StopBody();
+            SetBodyGravity(0.0f);
+            break;
         case kPlayerState_Hurt:
         case kPlayerState_Stagger:
         case kPlayerState_Revived: UpdateHurtState(); break;
@@ -1664,7 +1668,8 @@ void Player::UpdateState() {
             if (m_anim) {
                 const tbVector3 o = m_anim->GetOffset();
                 if (m_shakeTimer > 0.0f) {
-                    m_anim->SetOffset(tbVector3(tbRandom::Range(-0.1f, 0.1f), m_alignedSpriteY + tbRandom::Range(-0.1f, 0.1f), o.z));
+                    m_anim->SetOffset(
+                        tbVector3(tbRandom::Range(-0.1f, 0.1f), m_alignedSpriteY + tbRandom::Range(-0.1f, 0.1f), o.z));
                 } else {
                     m_anim->SetOffset(tbVector3(0.0f, m_alignedSpriteY, o.z));
                     m_shakeTimer = 0.075f;
@@ -1693,7 +1698,10 @@ void Player::UpdateState() {
                 tbVector3 v = BodyVelocity(m_body);
                 v.y = 0.0f;
                 SetBodyVelocity(m_body, v);
-                if (left) FaceLeft(); else FaceRight();
+                if (left)
+                    FaceLeft();
+                else
+                    FaceRight();
                 if (m_anim) m_anim->SetOffset(tbVector3(left ? -0.8f : 0.8f, m_alignedSpriteY, m_anim->GetOffset().z));
             } else if (m_slammed && m_anim && m_anim->HasFinished("meteorSlam")) {
                 RequestState(kPlayerState_Fall);
@@ -1795,8 +1803,8 @@ void Player::UpdateHurtState() {
     const f32 t = m_state.GetTimeInState();
     StopAtViewEdge();
     if (IsOnGround() && t >= kLandMinTime) StopBodyX();
-    const f32 length = (state == kPlayerState_Stagger && m_staggerTime > 0.0f) ? m_staggerTime
-                                                                                : (m_quickRecovery ? 0.4667f : 0.5333f);
+    const f32 length =
+        (state == kPlayerState_Stagger && m_staggerTime > 0.0f) ? m_staggerTime : (m_quickRecovery ? 0.4667f : 0.5333f);
     if (t < length) return;
     if (IsOnGround()) {
         ResetAirActions();
@@ -1820,8 +1828,8 @@ void Player::UpdateMashOut(bool buried) {
         }
     }
     m_stateTimer -= m_state.GetDeltaTime();
-    const bool presses[] = {IsRightPressed(), IsLeftPressed(),
-                            IsUpPressed(), IsDownPressed(), IsJumpPressed(), IsAttackPressed()};
+    const bool presses[] = {IsRightPressed(), IsLeftPressed(), IsUpPressed(),
+                            IsDownPressed(),  IsJumpPressed(), IsAttackPressed()};
     for (int32 i = 0; i < int32(TB_ARRAY_SIZE(presses)); ++i) {
         if (!presses[i] || i == m_lastMashInput) continue;
         m_lastMashInput = i;
@@ -1970,7 +1978,8 @@ void Player::OnExitState() {
             m_railAllowed = true;
             m_rail.SetEnabled(true);
             SetEntityPausedRecursive(this, true);
-            if (!(m_state.IsStatePending() && m_state.GetPendingState() == kPlayerState_Suspended)) m_displacer.m_suspended = 0;
+            if (!(m_state.IsStatePending() && m_state.GetPendingState() == kPlayerState_Suspended))
+                m_displacer.m_suspended = 0;
             if (OffscreenIcon* icon = GetOffscreenIcon()) icon->SetShown(false);
             break;
         default:

@@ -47,7 +47,11 @@ struct AttackDef;
 /// its state machine and condition word, its input (a controller and the scripted buttons), its
 /// camera target and the physics listeners that push, carry and squeeze it, and it runs the
 /// per-frame update in a fixed order. Heroes derive from it and give the states their moves.
-class Player : public tbActor, public CombatListener, public tbStateListener, public tbCollisionListener, public gkEnvPlayer {
+class Player : public tbActor,
+               public CombatListener,
+               public tbStateListener,
+               public tbCollisionListener,
+               public gkEnvPlayer {
 public:
     /// The shared states; heroes number their own from 90.
     enum PlayerState : int32 {
@@ -808,8 +812,8 @@ public:
 
     /// What the utilities set, read back by the player's own code.
     struct ScriptBytes {
-        bool enter, aux, itemUse, relicBlocked, boss, bossFight, heroMode, scene, displace, inputOverride,
-            activeMark, script, controlMark, noDeathDrop, quickDeath, forceDown, celebrateOverride;
+        bool enter, aux, itemUse, relicBlocked, boss, bossFight, heroMode, scene, displace, inputOverride, activeMark,
+            script, controlMark, noDeathDrop, quickDeath, forceDown, celebrateOverride;
     };
     ScriptBytes GetScriptBytes() const;
     bool IsScriptedButtonHeld(int32 button) const { return GetScriptedInput(button); }

@@ -84,7 +84,8 @@ constexpr int32 kHandOverState = 64;
 constexpr int32 kObstacleLeapState = 1;
 
 /// The bike's own attack, a ram along its facing.
-constexpr AttackDef kRamAttack = {1.0f, 8.0f, {1.0f, 2.75f, 0.0f}, 0, AttackDefs::kType_Default, 0.0f, 0.25f, 0, nullptr, 0.0f};
+constexpr AttackDef kRamAttack = {1.0f,    8.0f, {1.0f, 2.75f, 0.0f}, 0, AttackDefs::kType_Default, 0.0f, 0.25f, 0,
+                                  nullptr, 0.0f};
 
 const char* BikeBundle(int32 playerIndex) {
     const char* path = BodySwap::GetVariantPath(PlayerBike::kGuestRecord, playerIndex);
@@ -155,9 +156,7 @@ void PlayerBike::ZeroMotion() {
     SetBodyGravity(0.0f);
 }
 
-void PlayerBike::ApplyEquipment() {
-    VehicleHandOver::ApplyVehicleEquipment(this, m_flash);
-}
+void PlayerBike::ApplyEquipment() { VehicleHandOver::ApplyVehicleEquipment(this, m_flash); }
 
 // --- Queries ----------------------------------------------------------------------------------
 
@@ -189,7 +188,8 @@ bool PlayerBike::PartnerRides() const {
     if (m_playerIndex > 1) return false;
     const gkEnv* screen = GetScreen();
     const gkEnvPlayer* partner = screen ? screen->GetPlayer(1 - m_playerIndex) : nullptr;
-    const Player* other = partner ? dynamic_cast<const Player*>(const_cast<gkEnvPlayer*>(partner)->GetActor()) : nullptr;
+    const Player* other =
+        partner ? dynamic_cast<const Player*>(const_cast<gkEnvPlayer*>(partner)->GetActor()) : nullptr;
     return other && other != this && VehicleHandOver::GroundRecordMode(*other) != 0;
 }
 
@@ -215,7 +215,8 @@ uint32 PlayerBike::ComputeHitFlags(const AttackData& attack) {
             const_cast<BrakkleBikeObject*>(obstacle)->SetTouched(true);
             return 0;
         }
-        if ((kind == BrakkleBikeObject::kKind_Barrier || kind == BrakkleBikeObject::kKind_Post) && height > kClearLow) return 0;
+        if ((kind == BrakkleBikeObject::kKind_Barrier || kind == BrakkleBikeObject::kKind_Post) && height > kClearLow)
+            return 0;
         if (kind == BrakkleBikeObject::kKind_Tall && height > kClearHigh) return 0;
     } else if (type == BrakkleBike::kTypeKey) {
         if (const BrakkleBike* guest = dynamic_cast<const BrakkleBike*>(attacker)) {
@@ -233,7 +234,8 @@ uint32 PlayerBike::ComputeHitFlags(const AttackData& attack) {
         otherY += guest->GetOffsetY();
         otherHalf = guest->GetHalfHeight();
     }
-    if (attacker && (obstacle || type == BrakkleBike::kTypeKey) && std::fabs(floorY - otherY) > m_laneHalfHeight + otherHalf) {
+    if (attacker && (obstacle || type == BrakkleBike::kTypeKey) &&
+        std::fabs(floorY - otherY) > m_laneHalfHeight + otherHalf) {
         return 0;
     }
     if (obstacle) {
@@ -316,7 +318,8 @@ void PlayerBike::OnEnterState() {
         }
         case kPlayerState_DeathFall: {
             Player::OnEnterState();
-            const tbVector3 at = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) - tbVector3(0.0f, kRiderDrop, 0.0f);
+            const tbVector3 at =
+                GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) - tbVector3(0.0f, kRiderDrop, 0.0f);
             DebrisEffect* rider = new (std::nothrow) DebrisEffect(GetEnv(), tbVector3(at.x, at.y, GetPosition().z),
                                                                   tbVector3(), DebrisEffect::kAnim_BikeWreck, nullptr);
             if (rider && GetEnv()) {
@@ -557,7 +560,8 @@ void PlayerBike::UpdateState() {
         case kPlayerState_DeathFall: {
             SquishAtRightEdge();
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (camera && camera->IsBelowView(GetPosition().y, kPlayerBikeOffViewMargin, 1.0f, false) && t > kCrashMinTime) {
+            if (camera && camera->IsBelowView(GetPosition().y, kPlayerBikeOffViewMargin, 1.0f, false) &&
+                t > kCrashMinTime) {
                 RequestState(kPlayerState_DeathDown);
             }
             break;

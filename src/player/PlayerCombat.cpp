@@ -82,7 +82,9 @@ uint32 Player::GetHitFlags(const AttackData& attack) {
     // 2 and 3.
     if (m_untouchable || (m_hitImmune && !m_killInProgress)) return 0;
     if (m_killInProgress) {
-        return (state == kPlayerState_DeathFall || state == kPlayerState_DeathDown || state == kPlayerState_DeathCrush) ? 0u : 1u;
+        return (state == kPlayerState_DeathFall || state == kPlayerState_DeathDown || state == kPlayerState_DeathCrush)
+                   ? 0u
+                   : 1u;
     }
     if (!m_hasControl) return 0;
     if (attack.HasFlags(0x8) && !IsInDeathState()) return IsOnGround() ? 1u : 0u;
@@ -118,8 +120,10 @@ void Player::PrepareHit(AttackData& attack) {
     if (m_hardMode) {
         if (GetHeroRow().Has(kHeroTrait_PlusDamageScale) && m_damageTakenFactor > 10.0f) {
             const f32 damage = attack.GetDamage();
-            if (damage == 1.0f) attack.SetDamage(20.0f);
-            else if (damage >= 2.0f) attack.SetDamage(damage * 15.0f);
+            if (damage == 1.0f)
+                attack.SetDamage(20.0f);
+            else if (damage >= 2.0f)
+                attack.SetDamage(damage * 15.0f);
         } else {
             attack.SetDamage(attack.GetDamage() * m_damageTakenFactor);
         }
@@ -169,7 +173,8 @@ void Player::OnDamaged(const AttackData& attack) {
         m_staggerTime = -1.0f;
         f32 d = dir.x;
         if (attack.HasFlags(0x2)) d = std::fabs(dir.x) * (GetPosition().x >= attack.GetOrigin().x ? 1.0f : -1.0f);
-        const bool excepted = type == 2 || type == 10 || attack.HasFlags(0x2000000) || (type == 1 && attack.HasFlags(0x200000));
+        const bool excepted =
+            type == 2 || type == 10 || attack.HasFlags(0x2000000) || (type == 1 && attack.HasFlags(0x200000));
         tbActor* attacker = attack.GetAttacker();
         if (!excepted && type == 17 && PlayerSpawnType(attacker) == 189) {
             m_carrier.Set(attacker);
@@ -234,8 +239,9 @@ void Player::OnInvulnerableStart() {
     if (m_freezeActive || m_freezeCount >= 3) return;
     ++m_freezeCount;
     m_freezeActive = true;
-    m_freezeGravity = tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_acceleration.y
-                                                                   : m_gravity;
+    m_freezeGravity = tbPhysicsCharacterBox2D::IsCharacter(m_body)
+                          ? static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_acceleration.y
+                          : m_gravity;
     m_freezeVelocity = tbPhysicsUtils::GetBodyVelocity(m_body);
     m_freezeFlags = m_flags.GetFlagWord() & 0x80018C7Fu;
     m_flags.ClearFlags(0x80018C7Fu);
@@ -284,15 +290,16 @@ void Player::PlayHurtFeedback(bool countHit, bool heavy) {
 
 bool Player::IsGrabbable() const {
     if (m_screen && m_screen->GetFreezeTimer() > 0.0f) return false;
-    return !m_combat.IsDead() && !m_flags.HasAnyFlag(kPlayerCond_NoHit) && m_invulnBlinkTime <= 0.0f && m_invulnTime <= 0.0f &&
-           !g_sessionManager.IsFlagSet(kFlag_NoGrab);
+    return !m_combat.IsDead() && !m_flags.HasAnyFlag(kPlayerCond_NoHit) && m_invulnBlinkTime <= 0.0f &&
+           m_invulnTime <= 0.0f && !g_sessionManager.IsFlagSet(kFlag_NoGrab);
 }
 
 bool Player::TouchesHazard(uint32 category) const {
     if (!m_body) return false;
     const uint32 ground = m_body->GetGroundCategories();
     if ((ground & category) && (!(ground & kHazardShield) || ((ground & 0x4000u) && (ground & 4u)))) return true;
-    const uint32 sides[] = {m_body->GetWallCategories(true), m_body->GetWallCategories(false), m_body->GetCeilingCategories()};
+    const uint32 sides[] = {m_body->GetWallCategories(true), m_body->GetWallCategories(false),
+                            m_body->GetCeilingCategories()};
     for (uint32 side : sides) {
         if ((side & category) && !(side & kHazardShield)) return true;
     }
@@ -300,7 +307,9 @@ bool Player::TouchesHazard(uint32 category) const {
 }
 
 bool Player::IsLadderHazardAt() const {
-    if (!m_body || !m_ladder || !m_ladderHasEntity || !IsOnLadder() || PlayerSpawnType(m_ladderEntity.Get()) != kEntity_MovingRoom) return false;
+    if (!m_body || !m_ladder || !m_ladderHasEntity || !IsOnLadder() ||
+        PlayerSpawnType(m_ladderEntity.Get()) != kEntity_MovingRoom)
+        return false;
     tbPhysicsWorldComponent* world = m_body->GetPhysicsWorld();
     if (!world) return false;
     const tbVector3 half = m_body->GetHalfExtents();
@@ -345,23 +354,24 @@ void Player::UpdateHazards() {
     if (ladderHazard && (!grabbable || hurtPending)) {
         const f32 ladderVX = m_ladder ? m_ladder->GetLinearVelocity().x : 0.0f;
         const f32 sx = ladderVX > 0.0f ? 1.0f : (ladderVX < 0.0f ? -1.0f : (IsFacingRight() ? -1.0f : 1.0f));
-        m_hurtLaunchVelocity = tbVector3(std::fabs(m_hurtKnockVelocity.x) * sx, m_hurtKnockVelocity.y, m_hurtKnockVelocity.z);
+        m_hurtLaunchVelocity =
+            tbVector3(std::fabs(m_hurtKnockVelocity.x) * sx, m_hurtKnockVelocity.y, m_hurtKnockVelocity.z);
         tbPhysicsUtils::SetBodyVelocity(m_body, m_hurtLaunchVelocity);
         RequestState(kPlayerState_Hurt);
     }
     m_hazardSides = 0;
     // The pit.
     const tbPhysicsComponentBox2D* body = m_extraBody ? m_extraBody : m_body;
-    if ((body->GetContactFlags() & kPlayerFixture_DeathZone) && m_pitDeathEnabled && m_state.GetState() != kPlayerState_Suspended &&
-        !(m_screen && m_screen->GetFreezeTimer() > 0.0f)) {
+    if ((body->GetContactFlags() & kPlayerFixture_DeathZone) && m_pitDeathEnabled &&
+        m_state.GetState() != kPlayerState_Suspended && !(m_screen && m_screen->GetFreezeTimer() > 0.0f)) {
         FallOutOfLevel(false);
     }
 }
 
 void Player::FallOutOfLevel(bool force) {
     const int32 state = m_state.GetState();
-    if (!force && ((state >= 27 && state <= 29) || state == 24 || state == 25 || state == 47 || state == 87 || state == 37 ||
-                   IsInScriptedState() || IsDying())) {
+    if (!force && ((state >= 27 && state <= 29) || state == 24 || state == 25 || state == 47 || state == 87 ||
+                   state == 37 || IsInScriptedState() || IsDying())) {
         return;
     }
     if ((m_quickDeath || !g_sessionManager.IsFlagSet(kFlag_PitSave)) && !TrySurvivePit()) RespawnAboveCamera();

@@ -126,7 +126,8 @@ tbVector3 Player::GetEntryCorner() const {
     if (!camera) return GetPosition();
     const tbVector3 c = camera->GetPosition();
     const f32 hw = camera->GetViewWidth() * 0.5f, hh = camera->GetViewHeight() * 0.5f;
-    if (IsFacingRight()) return tbVector3(c.x - hw - kEntryCornerOffset, c.y - hh - kEntryCornerOffset, -kEntryCornerOffset);
+    if (IsFacingRight())
+        return tbVector3(c.x - hw - kEntryCornerOffset, c.y - hh - kEntryCornerOffset, -kEntryCornerOffset);
     return tbVector3(c.x + hw + kEntryCornerOffset, c.y + hh + kEntryCornerOffset, kEntryCornerOffset);
 }
 
@@ -155,8 +156,9 @@ void Player::TakeControlFromOtherPlayer() {
 
 void Player::ReviveFromPartner() {
     // Only players 0 and 1 are partners; anyone else has no one to take health from.
-    gkEnvPlayer* partner = (g_currentEnv && (m_playerIndex == 0 || m_playerIndex == 1)) ? g_currentEnv->GetPlayer(1 - m_playerIndex)
-                                                                                        : nullptr;
+    gkEnvPlayer* partner = (g_currentEnv && (m_playerIndex == 0 || m_playerIndex == 1))
+                               ? g_currentEnv->GetPlayer(1 - m_playerIndex)
+                               : nullptr;
     if (!partner) return;
     m_combat.SetHealth(std::trunc(0.5f * partner->GetCombatHealth()));
 }
@@ -325,7 +327,8 @@ void Player::EnterDeathOrEntryState(int32 state) {
             StartWarpEffect(m_lastGroundPos, tbVector3(), PlayerWarp::kMode_BurstOnly, kWarpTime);
             m_coopDelay = kCoopTagTime;
             if (!versus && g_currentEnv) {
-                gkEnvPlayer* other = (m_playerIndex == 0 || m_playerIndex == 1) ? g_currentEnv->GetPlayer(1 - m_playerIndex) : nullptr;
+                gkEnvPlayer* other =
+                    (m_playerIndex == 0 || m_playerIndex == 1) ? g_currentEnv->GetPlayer(1 - m_playerIndex) : nullptr;
                 if (other && other->GetActor()->IsFacingLeft()) FaceLeft();
             }
             break;
@@ -411,14 +414,16 @@ void Player::UpdateDeathOrEntryState(int32 state) {
         case kPlayerState_DeathCrush:
             AdvanceDeathClock();
             FollowRestForPitCheck();
-            if (SequenceDone(m_anim, state == kPlayerState_DeathCrush ? "deathCrush" : "death")) RequestState(kPlayerState_Dead);
+            if (SequenceDone(m_anim, state == kPlayerState_DeathCrush ? "deathCrush" : "death"))
+                RequestState(kPlayerState_Dead);
             break;
         case kPlayerState_DeathPit: {
             AdvanceDeathClock();
             const int32 from = m_enteredFromState;
-            f32 wait = (from == kPlayerState_DeathFall || from == kPlayerState_DeathDown || from == kPlayerState_DeathCrush)
-                           ? kPitWaitAfterDeath
-                           : kPitWait;
+            f32 wait =
+                (from == kPlayerState_DeathFall || from == kPlayerState_DeathDown || from == kPlayerState_DeathCrush)
+                    ? kPitWaitAfterDeath
+                    : kPitWait;
             if (GetHeroRow().Has(kHeroTrait_PitDeathWatches) && m_battleMode == 0) {
                 const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
                 const f32 bottom = camera ? camera->GetPosition().y - camera->GetViewHeight() * 0.5f : 0.0f;
@@ -438,7 +443,8 @@ void Player::UpdateDeathOrEntryState(int32 state) {
         case kPlayerState_Dead:
             AdvanceDeathClock();
             FollowRestForPitCheck();
-            if (m_waitAfterDeath && m_deactivated && t > kDeadToWaitTime && !(g_currentEnv && g_currentEnv->IsModeChallenge())) {
+            if (m_waitAfterDeath && m_deactivated && t > kDeadToWaitTime &&
+                !(g_currentEnv && g_currentEnv->IsModeChallenge())) {
                 RequestState(kPlayerState_DeadWait);
             }
             break;
@@ -505,7 +511,8 @@ void Player::UpdateDeadWait() {
     // waits as a co-op hero does.
     const f32 t = m_state.GetTimeInState();
     const gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr;
-    const bool quick = m_battleMode != 0 && battle && battle->IsQuickRespawn() && m_enteredFromState != kPlayerState_DeadWait;
+    const bool quick =
+        m_battleMode != 0 && battle && battle->IsQuickRespawn() && m_enteredFromState != kPlayerState_DeadWait;
     if (m_deadVisible && m_anim) m_anim->SetVisible(std::fmod(t, kDeadBlinkPeriod) < kDeadBlinkOn);
     if (t >= (quick ? kDeadWaitTimeQuick : kDeadWaitTime)) RequestState(kPlayerState_Ghost);
 }
@@ -560,7 +567,8 @@ void Player::UpdateEnterOffscreen() {
         wait = tbGameFlow::GetState() == kReaperEntryStage ? kReaperEntryWaitStage22 : kReaperEntryWait;
     }
     if (g_currentEnv && g_currentEnv->IsModeChallenge()) {
-        wait = (g_sessionManager.IsFlagSet(kFlag_SlowChallengeEntryA) || g_sessionManager.IsFlagSet(kFlag_SlowChallengeEntryB))
+        wait = (g_sessionManager.IsFlagSet(kFlag_SlowChallengeEntryA) ||
+                g_sessionManager.IsFlagSet(kFlag_SlowChallengeEntryB))
                    ? kChallengeEntryWaitSlow
                    : kChallengeEntryWait;
     }
@@ -598,7 +606,8 @@ void Player::UpdateEnterJumpIn() {
     SetBodyGravity(0.0f);
     if (m_state.GetUpdateCount() >= 2) SetVisible(true);
     // A later co-op player lands with player 0, even in mid-arc.
-    if (m_playerIndex >= 1 && m_battleMode == 0 && g_sessionManager.IsCoop() && g_currentEnv && !g_currentEnv->IsModePassBy()) {
+    if (m_playerIndex >= 1 && m_battleMode == 0 && g_sessionManager.IsCoop() && g_currentEnv &&
+        !g_currentEnv->IsModePassBy()) {
         gkEnvPlayer* first = g_currentEnv->GetPlayer(0);
         if (first && first->GetPlayerState() != kPlayerState_EnterJumpIn) RequestState(kPlayerState_Idle);
     }
@@ -686,7 +695,8 @@ void Player::ResetAttackMask() {
     m_combat.SetAttackMask(kBaseAttackWord);
     m_attackMask = 0;
     const bool versus = m_battleMode != 0;
-    const bool teamMode = versus || (g_currentEnv && (g_currentEnv->IsModePassBy() || g_currentEnv->IsModeChallenge())) ||
+    const bool teamMode = versus ||
+                          (g_currentEnv && (g_currentEnv->IsModePassBy() || g_currentEnv->IsModeChallenge())) ||
                           m_exchangePlayer;
     if (teamMode) {
         const int32 slot = versus ? m_team : m_playerIndex;

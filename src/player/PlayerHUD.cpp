@@ -49,10 +49,10 @@ constexpr int32 kTargetMax = 20;
 constexpr f32 kTargetX = 11.0f;
 
 const char* const kCaptions[kPlayerHUDLanguageCount] = {"ENG", "FRA", "ITA", "GER", "SPA", "ENG",
-                                               "ENG", "RUS", "BRP", "ENG", "ENG", "ENG"};
+                                                        "ENG", "RUS", "BRP", "ENG", "ENG", "ENG"};
 const char* const kFancyCaptions[kPlayerHUDLanguageCount] = {"ENG_Fancy", "FRA_Fancy", "ITA_Fancy", "GER_Fancy",
-                                                    "SPA_Fancy", "ENG_Fancy", "ENG_Fancy", "RUS_Fancy",
-                                                    "BRP_Fancy", "ENG_Fancy", "CHS_Fancy", "ENG_Fancy"};
+                                                             "SPA_Fancy", "ENG_Fancy", "ENG_Fancy", "RUS_Fancy",
+                                                             "BRP_Fancy", "ENG_Fancy", "CHS_Fancy", "ENG_Fancy"};
 
 struct PlayerHUDBorderRow {
     const char* wide;
@@ -71,7 +71,9 @@ const PlayerHUDBorderRow kPlayerHUDBorders[8] = {
 
 bool IsKingMode(int32 mode) { return mode == PlayerHUD::kMode_King || mode == PlayerHUD::kMode_KingPlus; }
 
-uint32 Mapped(uint32 colour) { return PaletteManager::Exists() ? PaletteManager::GetInstance()->MapColor(colour) : colour; }
+uint32 Mapped(uint32 colour) {
+    return PaletteManager::Exists() ? PaletteManager::GetInstance()->MapColor(colour) : colour;
+}
 
 bool CroppedHeight() { return tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight(); }
 
@@ -249,8 +251,8 @@ void PlayerHUD::PlaceElements(f32 shift, bool cropped) {
     }
 
     // Magic counter.
-    const bool magicHidden = mode == kMode_Alchemist || mode == kMode_Reaper || mode == kMode_ReaperPlus ||
-                             mode == kMode_KingPlus;
+    const bool magicHidden =
+        mode == kMode_Alchemist || mode == kMode_Reaper || mode == kMode_ReaperPlus || mode == kMode_KingPlus;
     tbVector3 magicAt(mode == kMode_King ? -11.7f : -11.0f, 9.56f + shift, 2.0f);
     magicAt.x += secondShift;
     magicAt += arenaMagic;
@@ -271,9 +273,9 @@ void PlayerHUD::PlaceElements(f32 shift, bool cropped) {
     if (meters && (mode == kMode_Alchemist || mode == kMode_Reaper)) {
         const f32 x = mode == kMode_Alchemist ? -11.6f : -10.8f;
         const tbVector3 frame(x, cropped ? 9.01f : 9.3f, 2.0f);
-        m_magicMeter = new MeterHUD(&passHud, frame, frame + tbVector3(-0.9f, 0.0f, 0.0f),
-                                    mode == kMode_Alchemist ? MeterHUD::kKind_AlchemistMagic : MeterHUD::kKind_ReaperMagic,
-                                    false);
+        m_magicMeter =
+            new MeterHUD(&passHud, frame, frame + tbVector3(-0.9f, 0.0f, 0.0f),
+                         mode == kMode_Alchemist ? MeterHUD::kKind_AlchemistMagic : MeterHUD::kKind_ReaperMagic, false);
         AddComponent(m_magicMeter, true);
     }
     if (meters && mode == kMode_ReaperPlus) {
@@ -289,13 +291,14 @@ void PlayerHUD::PlaceElements(f32 shift, bool cropped) {
         m_moneyText = MakeText("0", tbVector3(mode == kMode_KingPlus ? -7.3f : -18.8f, 9.56f + shift, 2.0f), true);
     }
     if (mode >= kMode_Alchemist && mode <= kMode_KingPlus) {
-        const tbVector3 at = mode == kMode_KingPlus ? tbVector3(-18.4f, 9.56f + shift, 2.0f)
-                                                    : tbVector3(-18.8f, 10.36f + shift, 2.0f);
+        const tbVector3 at =
+            mode == kMode_KingPlus ? tbVector3(-18.4f, 9.56f + shift, 2.0f) : tbVector3(-18.8f, 10.36f + shift, 2.0f);
         m_collectText = MakeText("0", at, true);
     }
     if (mode == kMode_KingPlus) m_livesText = MakeText("x1", tbVector3(-13.1f, 9.56f + shift, 2.0f), false);
     if (mode == kMode_Alchemist) {
-        m_potionCount = MakeAnim("HUD/healthBagsCount.anb", "Default", tbVector3(-4.6f, cropped ? 9.5f : 9.8f, 0.0f), false);
+        m_potionCount =
+            MakeAnim("HUD/healthBagsCount.anb", "Default", tbVector3(-4.6f, cropped ? 9.5f : 9.8f, 0.0f), false);
     }
     if (mode == kMode_Coop) {
         m_reviveText = MakeText(String("coop_revive"), tbVector3(-11.0f + secondShift, 9.5f + shift, 2.0f), false);
@@ -308,10 +311,19 @@ void PlayerHUD::BuildHealth(f32 shift) {
     int32 kind = HealthHUD::kKind_Player;
     tbVector3 at(-4.0f, 9.3f, 0.0f);
     switch (m_mode) {
-        case kMode_Reaper: kind = 4; at.x = -3.4f; break;
+        case kMode_Reaper:
+            kind = 4;
+            at.x = -3.4f;
+            break;
         case kMode_Alchemist: at.x = -3.4f; break;
-        case kMode_King: kind = m_fancy ? 6 : 5; at.x = -3.4f; break;
-        case kMode_KingPlus: kind = m_fancy ? 8 : 7; at = tbVector3(1.0f, 9.26f, 0.0f); break;
+        case kMode_King:
+            kind = m_fancy ? 6 : 5;
+            at.x = -3.4f;
+            break;
+        case kMode_KingPlus:
+            kind = m_fancy ? 8 : 7;
+            at = tbVector3(1.0f, 9.26f, 0.0f);
+            break;
         case kMode_Coop:
             kind = m_second ? 3 : 2;
             at = m_second ? tbVector3(-1.7f, 9.95f, 0.0f) : tbVector3(-11.6f, 9.95f, 0.0f);
@@ -334,8 +346,8 @@ void PlayerHUD::BuildHealth(f32 shift) {
         max = reaper ? 16 : 12;
         x = reaper ? 12.8f : 14.7f;
     }
-    m_targetHealth = new HealthHUD(m_icons, x, 9.3f + shift, 0.0f, max, m_fancy ? HealthHUD::kKind_BossGold : HealthHUD::kKind_Boss,
-                                   nullptr, false);
+    m_targetHealth = new HealthHUD(m_icons, x, 9.3f + shift, 0.0f, max,
+                                   m_fancy ? HealthHUD::kKind_BossGold : HealthHUD::kKind_Boss, nullptr, false);
     AddComponent(m_targetHealth, true);
 }
 
@@ -346,7 +358,8 @@ void PlayerHUD::BuildArena(const tbVector3& origin) {
         if (!m_icons || gem < 0) continue;
         m_arenaGemInstances[i] = m_icons->AddInstance();
         if (m_arenaGemInstances[i] >= 0)
-            m_icons->SetInstance(m_arenaGemInstances[i], gem, 0, origin.x - 18.9f + 1.2f * f32(i), origin.y + 9.6f, 2.0f, 0);
+            m_icons->SetInstance(m_arenaGemInstances[i], gem, 0, origin.x - 18.9f + 1.2f * f32(i), origin.y + 9.6f,
+                                 2.0f, 0);
     }
     if (!m_second) m_statText = MakeText("0.00", PlayerHUDScreenOffset() + tbVector3(0.0f, 10.0f, 2.0f), true);
 }
@@ -521,7 +534,8 @@ void PlayerHUD::UpdatePotionCount(bool refresh) {
 }
 
 void PlayerHUD::SetTextColorAll(uint32 colour) {
-    for (tbTextComponent* text : {m_magicText, m_moneyText, m_collectText, m_livesText, m_timerText, m_reviveText, m_statText}) {
+    for (tbTextComponent* text :
+         {m_magicText, m_moneyText, m_collectText, m_livesText, m_timerText, m_reviveText, m_statText}) {
         if (text) text->SetColor(colour);
     }
 }
@@ -619,7 +633,8 @@ void PlayerHUD::UpdateModeRow(Player* hero) {
         return;
     }
     if (m_mode >= kMode_Alchemist && m_mode <= kMode_KingPlus && m_collectText) {
-        const uint32 coins = g_saveSlot.uCoinCollectables > uint32(kCounterCap) ? uint32(kCounterCap) : g_saveSlot.uCoinCollectables;
+        const uint32 coins =
+            g_saveSlot.uCoinCollectables > uint32(kCounterCap) ? uint32(kCounterCap) : g_saveSlot.uCoinCollectables;
         m_collectText->SetTextF("%u", coins);
     }
     if (m_mode == kMode_Alchemist) UpdatePotionCount(false);

@@ -138,8 +138,8 @@ void Player::SetMoney(int32 value, bool onlyIfHigher) {
     if (m_battleMode == 0) g_saveSlot.uPlayerMoney = uint32(m_resources.GetMoney());
 }
 
-void Player::AddMoney(int32 amount, bool showNumber, bool refund, bool countSound, bool noStatistic, const tbVector3& offset,
-                      tbActor* source) {
+void Player::AddMoney(int32 amount, bool showNumber, bool refund, bool countSound, bool noStatistic,
+                      const tbVector3& offset, tbActor* source) {
     const bool versus = m_battleMode != 0;
     // A co-op partner's money is player 0's.
     if (m_playerIndex != 0 && !versus) {
@@ -155,7 +155,8 @@ void Player::AddMoney(int32 amount, bool showNumber, bool refund, bool countSoun
         if (!refund) {
             if (!noStatistic) g_sessionManager.GetPlayerRecord(m_playerIndex).m_money += amount;
         } else {
-            g_saveSlot.uMoneyLost = uint32(amount) >= g_saveSlot.uMoneyLost ? 0u : g_saveSlot.uMoneyLost - uint32(amount);
+            g_saveSlot.uMoneyLost =
+                uint32(amount) >= g_saveSlot.uMoneyLost ? 0u : g_saveSlot.uMoneyLost - uint32(amount);
         }
     }
     m_resources.AddMoney(amount);
@@ -172,7 +173,8 @@ void Player::BankLevelMoney() {
         if (g_saveSlot.uPlayerType == kPlayerType_Zova && g_saveSlot.uGameCompleteCount != 0) {
             amount *= g_sessionManager.GetMoneyMultiplier();
         }
-        const bool reaperStage = g_saveSlot.uPlayerType == kPlayerType_Devedid && tbGameFlow::GetState() == kReaperBankStage;
+        const bool reaperStage =
+            g_saveSlot.uPlayerType == kPlayerType_Devedid && tbGameFlow::GetState() == kReaperBankStage;
         AddMoney(amount, true, false, !reaperStage, false);
         if (reaperStage) PlaySound(kSound_ReaperBank);
     }
@@ -191,7 +193,8 @@ void Player::SpendMoney(int32 amount, bool showNumber, f32 height) {
     }
     m_resources.SpendMoney(amount);
     if (showNumber && amount != 0 && !versus && GetEnv()) {
-        GetEnv()->AddActor(new NumberEffect(GetEnv(), GetPosition() + tbVector3(0.0f, kSpendNumberY + height, 0.0f), -amount));
+        GetEnv()->AddActor(
+            new NumberEffect(GetEnv(), GetPosition() + tbVector3(0.0f, kSpendNumberY + height, 0.0f), -amount));
     }
     if (!versus) g_saveSlot.uPlayerMoney = uint32(m_resources.GetMoney());
     OnMoneyChanged();
@@ -262,7 +265,8 @@ bool Player::HasSubWeapon(int32 type) const {
 }
 
 void Player::CollectSubWeapon(int32 relic, bool save) {
-    if (save && relic >= 0 && relic < HeroTypeDefs::kSubWeaponCount) g_saveSlot.uSubWeaponCollected |= uint64(1) << relic;
+    if (save && relic >= 0 && relic < HeroTypeDefs::kSubWeaponCount)
+        g_saveSlot.uSubWeaponCollected |= uint64(1) << relic;
     switch (g_saveSlot.uPlayerType) {
         case kPlayerType_Gorvin: SetSubWeapon(relic, false, false, save); break;
         case kPlayerType_Zova:

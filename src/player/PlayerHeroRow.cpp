@@ -13,7 +13,8 @@ constexpr PlayerHeroRow kHeroRows[] = {
      kHeroTrait_SkidKeepsMovement | kHeroTrait_AirJumpRise | kHeroTrait_RelicNeedsMagic | kHeroTrait_LightDeathFall |
          kHeroTrait_EntersFromCorner,
      0.0f, 1.0f},
-    {1, kHeroTrait_SkidKeepsMovement | kHeroTrait_LightDeathFall | kHeroTrait_EntersFromCorner | kHeroTrait_PresentsAbove,
+    {1,
+     kHeroTrait_SkidKeepsMovement | kHeroTrait_LightDeathFall | kHeroTrait_EntersFromCorner | kHeroTrait_PresentsAbove,
      0.0f, 1.0f},
     {2, kHeroTrait_PlusDamageScale | kHeroTrait_PlusHealthUpgrade | kHeroTrait_NoDeathFallPose | kHeroTrait_SlowEntry,
      kReaperCelebrateTime, 1.0f},

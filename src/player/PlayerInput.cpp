@@ -35,8 +35,8 @@ constexpr f32 kInputFrame = 1.0f / 60.0f;
 constexpr f32 kPokeReach = 3.0f;
 constexpr f32 kPokeDepth = 10.0f;
 
-constexpr const char* kPoseBlockers[] = {"presentItem", "drinkLoop",        "drinking", "drinkLoopHealth",
-                                         "tippingSpin", "throwStandingEnd", "throw",    "idleLookUp",
+constexpr const char* kPoseBlockers[] = {"presentItem",     "drinkLoop",        "drinking", "drinkLoopHealth",
+                                         "tippingSpin",     "throwStandingEnd", "throw",    "idleLookUp",
                                          "blinkSlashIntro", "introIdle"};
 constexpr const char* kDownPoses[] = {"idleDown", "idleDownFancy", "fancyIdleDown", "militaryIdleDown", "idleCombat"};
 
@@ -76,9 +76,13 @@ constexpr int32 kFlag_HigherJump = 158;
 
 // --- Input -----------------------------------------------------------------------------------------
 
-bool Player::ActionPressed(const char* action) const { return m_controller && m_controller->ActionPressed(action) > 0.0f; }
+bool Player::ActionPressed(const char* action) const {
+    return m_controller && m_controller->ActionPressed(action) > 0.0f;
+}
 
-bool Player::ActionHeld(const char* action) const { return m_controller && m_controller->ActionHeldTime(action) > 0.0f; }
+bool Player::ActionHeld(const char* action) const {
+    return m_controller && m_controller->ActionHeldTime(action) > 0.0f;
+}
 
 bool Player::ActionHeldOrPressed(const char* action) const {
     return m_controller && m_controller->ActionHeldTimeOrPressed(action) > 0.0f;
@@ -112,7 +116,9 @@ bool Player::IsHoldingDown() const {
     return m_scriptedInput[kScripted_DownHeld] || (m_hasControl && ActionHeldOrPressed("down"));
 }
 
-bool Player::IsHoldingUp() const { return m_scriptedInput[kScripted_UpHeld] || (m_hasControl && ActionHeldOrPressed("up")); }
+bool Player::IsHoldingUp() const {
+    return m_scriptedInput[kScripted_UpHeld] || (m_hasControl && ActionHeldOrPressed("up"));
+}
 
 bool Player::IsLeftPressed() const { return m_hasControl && ActionPressed(LeftActionName()); }
 bool Player::IsRightPressed() const { return m_hasControl && ActionPressed(RightActionName()); }
@@ -209,7 +215,9 @@ void Player::UpdateRecordedInput(f32 dt) {
 int32 Player::ApplyRecordedAct(int32 kind, int32 value) {
     // A recording comes from outside: every value is held to the range its field allows.
     switch (kind) {
-        case kAct_SubWeapon: m_subWeaponType = (value < 0 || value >= kRecordedSubWeaponLimit) ? 0 : value; return m_subWeaponType;
+        case kAct_SubWeapon:
+            m_subWeaponType = (value < 0 || value >= kRecordedSubWeaponLimit) ? 0 : value;
+            return m_subWeaponType;
         case kAct_Magic: {
             const int32 magic = value < 0 ? 0 : (value > kRecordedMagicLimit ? kRecordedMagicLimit : value);
             m_magic = m_maxMagic = magic;
@@ -269,9 +277,11 @@ void Player::UpdateIdlePose() {
     }
     // A poke: a touch on the player.
     if (m_controller && m_screen && m_screen->GetGameCamera()) {
-        const bool touching = m_controller->GetTouchDown(1, 0) > 0.0f || (m_sweatActive && m_controller->GetTouchHeld(1, 0) > 0.0f);
+        const bool touching =
+            m_controller->GetTouchDown(1, 0) > 0.0f || (m_sweatActive && m_controller->GetTouchHeld(1, 0) > 0.0f);
         if (touching) {
-            const tbShape box(GetPosition(), kPokeReach * m_collisionOffset.x, kPokeReach * m_collisionOffset.y, kPokeDepth);
+            const tbShape box(GetPosition(), kPokeReach * m_collisionOffset.x, kPokeReach * m_collisionOffset.y,
+                              kPokeDepth);
             tbTouchView view;
             const tbGameCamera* camera = m_screen->GetGameCamera();
             view.width = camera->GetViewWidth();
@@ -326,7 +336,8 @@ void Player::UpdateIdlePose() {
 void Player::ProcessInput(f32 dt) {
     if (!m_inputProcessing) return;
     m_relicOnButtonC = SaveData::UsesRelicInputForCampaign();
-    if (m_relicBindingMask != 0) m_relicOnButtonC = ((uint32(m_relicBindingMask - 1) >> (g_saveSlot.uPlayerType & 31u)) & 1u) != 0;
+    if (m_relicBindingMask != 0)
+        m_relicOnButtonC = ((uint32(m_relicBindingMask - 1) >> (g_saveSlot.uPlayerType & 31u)) & 1u) != 0;
     StepPassByRecorders(dt);
     m_prevRelicOnButtonC = m_relicOnButtonC;
     if (m_recordInput) m_actRecorder.Update(dt);
@@ -336,7 +347,8 @@ void Player::ProcessInput(f32 dt) {
         RequestState(kPlayerState_Fall);
     }
     m_attackHeldTimePrev = m_attackHeldTime;
-    const bool attackHeld = m_scriptedInput[kScripted_AttackHeld] || ActionHeld("buttonB") || (!m_relicOnButtonC && ActionHeld("buttonC"));
+    const bool attackHeld =
+        m_scriptedInput[kScripted_AttackHeld] || ActionHeld("buttonB") || (!m_relicOnButtonC && ActionHeld("buttonC"));
     m_attackHeldTime = attackHeld ? m_attackHeldTime + dt : 0.0f;
     UpdateInputBuffers(dt);
     if (m_slideAllowed && !m_sliding) {
@@ -380,11 +392,12 @@ void Player::ProcessInput(f32 dt) {
         const f32 margin = (m_body && m_body->IsOnGround()) ? -m_collisionOffset.y - 0.1f : 0.0f;
         const bool up = IsHoldingUp();
         const bool down = IsHoldingDown();
-        const bool grab = (up && !IsAtLadderTop()) ||
-                          (down && !up && !IsBelowLadderBottom(margin) && !m_flags.HasAnyFlag(kPlayerCond_NoLadderDown));
+        const bool grab = (up && !IsAtLadderTop()) || (down && !up && !IsBelowLadderBottom(margin) &&
+                                                       !m_flags.HasAnyFlag(kPlayerCond_NoLadderDown));
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
         const tbVector3 at = GetPosition();
-        if (grab && (!camera || camera->IsPointOnScreen(at.x, at.y, at.z, 0.25f, true))) RequestState(kPlayerState_Ladder);
+        if (grab && (!camera || camera->IsPointOnScreen(at.x, at.y, at.z, 0.25f, true)))
+            RequestState(kPlayerState_Ladder);
     }
     ProcessRiseControl(dt);
     // 15 and 16.
@@ -402,7 +415,8 @@ void Player::StepPassByRecorders(f32 dt) {
             }
             if (m_relicOnButtonC != m_prevRelicOnButtonC) {
                 // The replay reads the binding back as a mask one above the save's binding word.
-                first->PushAct({first->GetRecordClock(), uint16(g_saveRecord.uRelicInputType + 1u), uint16(kAct_RelicBinding)});
+                first->PushAct(
+                    {first->GetRecordClock(), uint16(g_saveRecord.uRelicInputType + 1u), uint16(kAct_RelicBinding)});
             }
             first->Update(dt);
             m_prevSubWeaponType = m_subWeaponType;
@@ -411,7 +425,8 @@ void Player::StepPassByRecorders(f32 dt) {
             if (first && first->IsPlaying()) first->Update(dt);
             return;
         case SessionManager::kPassBy_Test: {
-            tbControllerActRecorder* recorder = m_playerIndex == 0 ? first : (m_playerIndex == 1 ? g_sessionManager.GetRecorder2() : nullptr);
+            tbControllerActRecorder* recorder =
+                m_playerIndex == 0 ? first : (m_playerIndex == 1 ? g_sessionManager.GetRecorder2() : nullptr);
             if (recorder && recorder->IsPlaying()) recorder->Update(dt);
             return;
         }
@@ -427,7 +442,8 @@ void Player::ProcessRequests(f32) {
         RequestState(kPlayerState_ChestRummage, true);
         return;
     }
-    const bool jump = m_scriptedInput[kScripted_JumpPressed] || (m_hasControl && (ActionPressed("buttonA") || m_jumpBuffer > 0));
+    const bool jump =
+        m_scriptedInput[kScripted_JumpPressed] || (m_hasControl && (ActionPressed("buttonA") || m_jumpBuffer > 0));
     if (m_flags.HasAnyFlag(kPlayerCond_Jump) && jump && !blocked(0x10)) {
         m_jumpBuffer = 0;
         RequestState(kPlayerState_Jump, true);
@@ -439,8 +455,8 @@ void Player::ProcessRequests(f32) {
         }
         return;
     }
-    if (m_flags.HasAnyFlag(kPlayerCond_Relic) && m_subWeaponType != 0 && m_subWeaponType != kNoSubWeapon && relicPress &&
-        !blocked(0x4)) {
+    if (m_flags.HasAnyFlag(kPlayerCond_Relic) && m_subWeaponType != 0 && m_subWeaponType != kNoSubWeapon &&
+        relicPress && !blocked(0x4)) {
         if (GetHeroRow().Has(kHeroTrait_RelicNeedsMagic) && GetRelicCost() > m_magic) {
             m_relicBuffer = m_attackBuffer = 0;
             PlaySound(kPlayerSound_Refused);
@@ -524,7 +540,8 @@ void Player::ProcessHorizontal(bool requestMade, f32 dt) {
     const bool right = IsHoldingRight();
     if (m_flags.HasAnyFlag(kPlayerCond_RunControl)) {
         f32 accel = m_move.runAccel;
-        if (GetHeroRow().Has(kHeroTrait_SlideRun) && m_hasControl && m_slideTime > 0.0f) accel = m_move.slideSpeedScale / 14.0f * 60.0f;
+        if (GetHeroRow().Has(kHeroTrait_SlideRun) && m_hasControl && m_slideTime > 0.0f)
+            accel = m_move.slideSpeedScale / 14.0f * 60.0f;
         const bool iceRule = (m_moveFlags & kMove_OnIce) && m_flags.HasAnyFlag(kPlayerCond_Running) && m_hasControl;
         if (iceRule) accel *= 0.5f;
         if (m_sliding) {
@@ -533,11 +550,15 @@ void Player::ProcessHorizontal(bool requestMade, f32 dt) {
             const f32 dir = right ? 1.0f : -1.0f;
             const bool facingAway = right ? !IsFacingRight() : IsFacingRight();
             if (facingAway && m_speedX * dir <= -kSkidSpeed) {
-                if (m_flags.HasAnyFlag(kPlayerCond_Skid) && !iceRule && !requestMade) RequestState(kPlayerState_Skid, true);
+                if (m_flags.HasAnyFlag(kPlayerCond_Skid) && !iceRule && !requestMade)
+                    RequestState(kPlayerState_Skid, true);
             } else if (m_state.GetState() != kPlayerState_Skid) {
                 if (facingAway) m_turnSpeed = m_speedX;
                 if (!m_flags.HasAnyFlag(kPlayerCond_NoTurn)) {
-                    if (right) FaceRight(); else FaceLeft();
+                    if (right)
+                        FaceRight();
+                    else
+                        FaceLeft();
                 }
             }
             if (!m_hasControl) {
@@ -547,7 +568,8 @@ void Player::ProcessHorizontal(bool requestMade, f32 dt) {
                 m_speedX += dir * accel * dt;
             }
         }
-        f32 limit = m_move.maxRunSpeed > m_move.slideSpeedScale * m_slideTime ? m_move.maxRunSpeed : m_move.slideSpeedScale * m_slideTime;
+        f32 limit = m_move.maxRunSpeed > m_move.slideSpeedScale * m_slideTime ? m_move.maxRunSpeed
+                                                                              : m_move.slideSpeedScale * m_slideTime;
         if (m_flags.HasAnyFlag(kPlayerCond_Slow)) limit = kSlowLimit;
         m_speedX = ClampF(m_speedX, -limit, limit);
         if (!iceRule && m_body) m_body->AddMovementX(m_speedX);
@@ -569,14 +591,18 @@ void Player::ProcessHorizontal(bool requestMade, f32 dt) {
             m_speedX = left ? -target : (right ? target : 0.0f);
         }
         if (!m_flags.HasAnyFlag(kPlayerCond_NoTurn)) {
-            if (left) FaceLeft();
-            else if (right) FaceRight();
+            if (left)
+                FaceLeft();
+            else if (right)
+                FaceRight();
         }
     } else {
         m_speedX = IsFacingRight() ? target : -target;
         if (!m_flags.HasAnyFlag(kPlayerCond_NoTurn)) {
-            if (left) FaceLeft();
-            else if (right) FaceRight();
+            if (left)
+                FaceLeft();
+            else if (right)
+                FaceRight();
         }
     }
     f32 speed = m_speedX;

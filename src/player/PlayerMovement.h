@@ -33,18 +33,18 @@ struct PlayerMovement {
 static_assert(sizeof(PlayerMovement) == 19 * sizeof(f32), "the movement block is nineteen floats");
 
 /// The blocks of the four heroes and of the guest bike and rappel riders.
-constexpr PlayerMovement kFirstHeroMovement = {9.75f,     24.375f, 58.5f,    65.0f, 0.133333f, 14.0f, 29.0f,
-                                               19.0f,     0.033333f, 0.166667f, 0.0f, 29.0f,  0.0f,  32.0f,
-                                               16.0f,     0.1f,    0.333333f, 14.0f, 0.0f};
-constexpr PlayerMovement kAlchemistMovement = {9.5f,      20.454546f, 37.5f,     21.0f, 0.266667f, 18.0f, 16.0f,
-                                               9.0f,      0.166667f,  0.166667f, 1.0f,  9.0f,      0.0f,  16.0f,
-                                               16.0f,     0.166667f,  0.166667f, 18.0f, 0.0f};
-constexpr PlayerMovement kReaperMovement = {11.0f,    55.0f,     55.0f,     55.0f, 0.1f,  18.0f, 29.0f,
-                                            14.0f,    0.033333f, 0.383333f, 0.0f,  29.0f, 0.033333f, 26.0f,
-                                            18.0f,    0.033333f, 0.316667f, 11.0f, 0.0f};
-constexpr PlayerMovement kKingMovement = {11.0f,    33.0f,     41.25f,    50.0f, 0.2f,  17.5f, 22.5f,
-                                          19.0f,    0.033333f, 0.133333f, 0.0f,  19.0f, 0.083333f, 27.0f,
-                                          16.0f,    0.1f,      0.316667f, 17.0f, 0.0f};
-constexpr PlayerMovement kVehicleMovement = {8.5f,     21.25f,    51.0f,     56.666664f, 0.133333f, 14.0f, 29.0f,
-                                             19.0f,    0.033333f, 0.166667f, 0.0f,       29.0f,     0.0f,  32.0f,
-                                             16.0f,    0.1f,      0.333333f, 14.0f,      0.0f};
+constexpr PlayerMovement kFirstHeroMovement = {9.75f, 24.375f,   58.5f,     65.0f, 0.133333f, 14.0f, 29.0f,
+                                               19.0f, 0.033333f, 0.166667f, 0.0f,  29.0f,     0.0f,  32.0f,
+                                               16.0f, 0.1f,      0.333333f, 14.0f, 0.0f};
+constexpr PlayerMovement kAlchemistMovement = {9.5f,  20.454546f, 37.5f,     21.0f, 0.266667f, 18.0f, 16.0f,
+                                               9.0f,  0.166667f,  0.166667f, 1.0f,  9.0f,      0.0f,  16.0f,
+                                               16.0f, 0.166667f,  0.166667f, 18.0f, 0.0f};
+constexpr PlayerMovement kReaperMovement = {11.0f, 55.0f,     55.0f,     55.0f, 0.1f,  18.0f,     29.0f,
+                                            14.0f, 0.033333f, 0.383333f, 0.0f,  29.0f, 0.033333f, 26.0f,
+                                            18.0f, 0.033333f, 0.316667f, 11.0f, 0.0f};
+constexpr PlayerMovement kKingMovement = {11.0f, 33.0f,     41.25f,    50.0f, 0.2f,  17.5f,     22.5f,
+                                          19.0f, 0.033333f, 0.133333f, 0.0f,  19.0f, 0.083333f, 27.0f,
+                                          16.0f, 0.1f,      0.316667f, 17.0f, 0.0f};
+constexpr PlayerMovement kVehicleMovement = {8.5f,  21.25f,    51.0f,     56.666664f, 0.133333f, 14.0f, 29.0f,
+                                             19.0f, 0.033333f, 0.166667f, 0.0f,       29.0f,     0.0f,  32.0f,
+                                             16.0f, 0.1f,      0.333333f, 14.0f,      0.0f};

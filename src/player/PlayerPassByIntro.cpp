@@ -103,7 +103,8 @@ void Player::EnterPassByIntro() {
     if (bannerKey && hooks.createPlayerBanner) {
         m_introBanner = hooks.createPlayerBanner(bannerKey, -1, &GetTransform());
         if (m_introBanner) AddComponent(m_introBanner, true);
-        m_introRoundBanner = hooks.createPlayerBanner("level_intro_sp_round", g_sessionManager.GetRoundNumber() + 1, &GetTransform());
+        m_introRoundBanner =
+            hooks.createPlayerBanner("level_intro_sp_round", g_sessionManager.GetRoundNumber() + 1, &GetTransform());
         if (m_introRoundBanner) {
             m_introRoundBanner->SetVisible(false);
             AddComponent(m_introRoundBanner, true);
@@ -127,7 +128,8 @@ void Player::UpdatePassByIntro() {
 
 void Player::ExitPassByIntro() {
     const int32 round = g_sessionManager.GetRoundNumber();
-    if (m_playerIndex == 0 && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kRoundJingles[round <= 0 ? 0 : (round == 1 ? 1 : 2)]);
+    if (m_playerIndex == 0 && gkWorld::Exists())
+        gkWorld::GetInstance()->PlayMusic(kRoundJingles[round <= 0 ? 0 : (round == 1 ? 1 : 2)]);
     const int32 kind = g_sessionManager.GetPassByMode();
     tbControllerActRecorder* first = g_sessionManager.GetRecorder1();
     if (kind == SessionManager::kPassBy_Record && m_playerIndex == 0) {

@@ -81,7 +81,8 @@ tbActor* OwnerActor(const tbPhysicsComponentBox2D* body) {
 // --- Movement and physics ------------------------------------------------------------------------
 
 void Player::SetBodyGravity(f32 gravity) {
-    if (tbPhysicsCharacterBox2D::IsCharacter(m_body)) static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_acceleration.y = gravity;
+    if (tbPhysicsCharacterBox2D::IsCharacter(m_body))
+        static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_acceleration.y = gravity;
 }
 
 void Player::StopBody() {
@@ -384,7 +385,8 @@ void Player::OnCollision(const tbCollisionContact& contact) {
         if (contact.normal.y > kPlayerPhysicsSideNormal && vertical) m_hazardSides |= kPlayerSide_Down;
         if (contact.normal.y < -kPlayerPhysicsSideNormal && vertical) m_hazardSides |= kPlayerSide_Up;
     }
-    if (category & kPlayerFixture_DeathZone) m_sideContactFlags |= int32((contact.other ? contact.other->GetCollisionFlags() : 0) & 0x7800u);
+    if (category & kPlayerFixture_DeathZone)
+        m_sideContactFlags |= int32((contact.other ? contact.other->GetCollisionFlags() : 0) & 0x7800u);
     // Ladders.
     if (fromFeet && (category & kPlayerFixture_Ladder) && m_state.GetState() != kPlayerState_WaitHidden) {
         m_touchingLadder = true;
@@ -399,7 +401,8 @@ void Player::OnCollision(const tbCollisionContact& contact) {
             if (m_oxygen && !versus) m_oxygen->SetEnabled(true);
             const int32 state = m_state.GetState();
             if (BodyVY() < 0.0f) {
-                if (state != kPlayerState_Spawn && state != kPlayerState_EnterOffscreen) PlaySound(kSound_WaterIn, 0.5f);
+                if (state != kPlayerState_Spawn && state != kPlayerState_EnterOffscreen)
+                    PlaySound(kSound_WaterIn, 0.5f);
                 SpawnSplash(contact.other);
             }
         }
@@ -411,7 +414,8 @@ void Player::OnCollision(const tbCollisionContact& contact) {
     if (standing && (category & kPlayerFixture_Ice)) m_moveFlags |= kMove_OnIce;
     if (standing && (category & kPlayerFixture_DeepGround)) m_moveFlags |= kMove_DeepGround;
     // Bounce pads.
-    if (!m_flags.HasAnyFlag(kPlayerCond_NoBounce) && (category & kPlayerFixture_Bounce) && contact.normal.y > kPlayerPhysicsStandNormal) {
+    if (!m_flags.HasAnyFlag(kPlayerCond_NoBounce) && (category & kPlayerFixture_Bounce) &&
+        contact.normal.y > kPlayerPhysicsStandNormal) {
         f32 speed = kPlayerPhysicsBounceSpeed;
         if (type == kEntity_BounceBlockA || type == kEntity_BounceBlockB) speed = kBlockBounceSpeed;
         const bool nudged = GetHeroRow().Has(kHeroTrait_BounceNudges);
@@ -441,8 +445,10 @@ void Player::OnCollision(const tbCollisionContact& contact) {
         }
     }
     // Springs.
-    if (standing && (category & kPlayerFixture_Spring) && type == kEntity_Spring && !m_flags.HasAnyFlag(kPlayerCond_NoBounce)) {
-        if (const JoltSource* spring = dynamic_cast<const JoltSource*>(entity)) Jolt(spring->GetJoltSpeed(), spring->GetJoltTime());
+    if (standing && (category & kPlayerFixture_Spring) && type == kEntity_Spring &&
+        !m_flags.HasAnyFlag(kPlayerCond_NoBounce)) {
+        if (const JoltSource* spring = dynamic_cast<const JoltSource*>(entity))
+            Jolt(spring->GetJoltSpeed(), spring->GetJoltTime());
     }
 }
 
@@ -468,7 +474,8 @@ void Player::SpawnSplash(const tbPhysicsComponentBox2D* water) {
     if (!env) return;
     tbVector3 at = GetPosition();
     if (water) at.y = water->GetPosition().y + water->GetHalfExtents().y;
-    env->AddActor(new AnimEffect(env, at, m_battleMode != 0 ? kEffect_SplashVersus : kPlayerPhysicsEffect_Splash, false));
+    env->AddActor(
+        new AnimEffect(env, at, m_battleMode != 0 ? kEffect_SplashVersus : kPlayerPhysicsEffect_Splash, false));
 }
 
 void Player::SpawnSplashBurst(const tbPhysicsComponentBox2D* water) {
@@ -537,12 +544,14 @@ bool Player::IsBelowLadderBottom(f32 margin) const {
 bool Player::IsGroundBelow() const {
     if (!m_body || !m_body->GetPhysicsWorld()) return false;
     const tbVector3 half = m_body->GetHalfExtents();
-    const tbShape box(m_body->GetPosition() - tbVector3(0.0f, kPlayerPhysicsGroundProbeDrop, 0.0f), half.x, half.y, half.z);
+    const tbShape box(m_body->GetPosition() - tbVector3(0.0f, kPlayerPhysicsGroundProbeDrop, 0.0f), half.x, half.y,
+                      half.z);
     return m_body->GetPhysicsWorld()->QueryShape(box, m_body->GetMaskBits(), 0, false, 0);
 }
 
 bool Player::IsClearAt(f32 depth, f32 xOffset, bool left) const {
-    tbPhysicsWorldComponent* world = m_body ? m_body->GetPhysicsWorld() : (m_screen ? m_screen->GetPhysicsWorld() : nullptr);
+    tbPhysicsWorldComponent* world =
+        m_body ? m_body->GetPhysicsWorld() : (m_screen ? m_screen->GetPhysicsWorld() : nullptr);
     if (!world) return true;
     const tbVector3 at = GetPosition();
     const f32 x = at.x + (xOffset != 0.0f ? xOffset : (left ? -1.0f : 1.0f));
@@ -567,7 +576,8 @@ bool Player::IsBeyondViewEdge(int32 dir, f32 xOffset) const {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (!camera || dir == 0) return false;
     const f32 x = GetPosition().x + xOffset;
-    return dir > 0 ? camera->IsRightOfView(x, -kPlayerPhysicsViewEdgeMargin, 1.0f, false) : camera->IsLeftOfView(x, -kPlayerPhysicsViewEdgeMargin, 1.0f, false);
+    return dir > 0 ? camera->IsRightOfView(x, -kPlayerPhysicsViewEdgeMargin, 1.0f, false)
+                   : camera->IsLeftOfView(x, -kPlayerPhysicsViewEdgeMargin, 1.0f, false);
 }
 
 bool Player::IsBeyondViewTopOrBottom(int32 dir) const {
@@ -591,7 +601,8 @@ tbShape Player::GetBodyShape() const {
 tbShape Player::GetCollectBox() const {
     const tbShape body = GetBodyShape();
     const tbVector3& half = body.GetHalfExtentsRef();
-    return tbShape(body.GetCenterRef(), half.x + m_collectPadding.x, half.y + m_collectPadding.y, half.z + m_collectPadding.z);
+    return tbShape(body.GetCenterRef(), half.x + m_collectPadding.x, half.y + m_collectPadding.y,
+                   half.z + m_collectPadding.z);
 }
 
 tbShape Player::GetFeetBox() const {
@@ -623,7 +634,8 @@ void Player::StopAtViewEdge() {
     const f32 half = camera->GetViewWidth() * 0.5f;
     const f32 x = GetPosition().x;
     const tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
-    if ((v.x > 0.0f && x >= camera->GetPosition().x + half - 1.0f) || (v.x < 0.0f && x <= camera->GetPosition().x - half + 1.0f)) {
+    if ((v.x > 0.0f && x >= camera->GetPosition().x + half - 1.0f) ||
+        (v.x < 0.0f && x <= camera->GetPosition().x - half + 1.0f)) {
         StopBodyX();
     }
 }

@@ -79,8 +79,10 @@ constexpr f32 kPlayerRappelLandShakeTime = 1.0f;
 constexpr uint32 kDropCurve = 1;
 constexpr const char* kChasmLayer = "Chasm_MG1";
 
-constexpr AttackDef kSlashAttack = {1.0f, 8.0f, {1.0f, 2.75f, 0.0f}, 0, AttackDefs::kType_Default, 0.0f, 0.25f, 0, nullptr, 0.0f};
-constexpr AttackDef kPlayerRappelBallAttack = {2.0f, 20.0f, {1.0f, 1.5f, 0.0f}, 0, AttackDefs::kType_Default, 0.0f, 0.25f, 0, nullptr, 0.0f};
+constexpr AttackDef kSlashAttack = {1.0f,    8.0f, {1.0f, 2.75f, 0.0f}, 0, AttackDefs::kType_Default, 0.0f, 0.25f, 0,
+                                    nullptr, 0.0f};
+constexpr AttackDef kPlayerRappelBallAttack = {
+    2.0f, 20.0f, {1.0f, 1.5f, 0.0f}, 0, AttackDefs::kType_Default, 0.0f, 0.25f, 0, nullptr, 0.0f};
 
 const char* RappelBundle(int32 playerIndex) {
     const char* path = BodySwap::GetVariantPath(PlayerRappel::kGuestRecord, playerIndex);
@@ -123,9 +125,7 @@ PlayerRappel::~PlayerRappel() { RemoveComponent(&m_shadow); }
 
 PlayerBike* PlayerRappel::GetBike() const { return static_cast<PlayerBike*>(m_bike.Get()); }
 
-void PlayerRappel::ApplyEquipment() {
-    VehicleHandOver::ApplyVehicleEquipment(this, m_flash);
-}
+void PlayerRappel::ApplyEquipment() { VehicleHandOver::ApplyVehicleEquipment(this, m_flash); }
 
 void PlayerRappel::ProcessInput(f32 dt) {
     // The rope reads its buttons in its own movement step.
@@ -309,7 +309,8 @@ void PlayerRappel::OnEnterState() {
                 PlayAnim("idle", -1, 1.0f, 1);
                 m_anim->SetVisible(false);
             }
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(kPlayerRappelLandShake, kPlayerRappelLandShakeTime);
+            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+                camera->AddShake(kPlayerRappelLandShake, kPlayerRappelLandShakeTime);
             SetVelocity(tbVector3());
             SetBodyGravity(0.0f);
             if (PlayerBike* bike = GetBike()) {
@@ -337,7 +338,8 @@ void PlayerRappel::RespawnHandOver() {
     SetRespawnPoint(GetPosition());
     const gkEnv* screen = GetScreen();
     const gkEnvPlayer* partner = (screen && m_playerIndex <= 1) ? screen->GetPlayer(1 - m_playerIndex) : nullptr;
-    const Player* other = partner ? dynamic_cast<const Player*>(const_cast<gkEnvPlayer*>(partner)->GetActor()) : nullptr;
+    const Player* other =
+        partner ? dynamic_cast<const Player*>(const_cast<gkEnvPlayer*>(partner)->GetActor()) : nullptr;
     const int32 mode = (other && other != this) ? VehicleHandOver::GroundRecordMode(*other) : 0;
     if (mode == 1) {
         Deactivate();
@@ -411,7 +413,8 @@ void PlayerRappel::UpdateState() {
                 tbVector3 v = GetBodyVelocity();
                 v.y *= kBallBounceY;
                 SetVelocity(v);
-                if (tbGameCamera* shaking = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) shaking->AddShake(kBallShake, kBallShakeTime);
+                if (tbGameCamera* shaking = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+                    shaking->AddShake(kBallShake, kBallShakeTime);
             }
             if (t <= kBallRiseTime) SetBodyGravity(kBallGravity);
             if (t >= kBallEnd) {
@@ -521,6 +524,7 @@ void PlayerRappel::UpdateMovement(f32 dt) {
         }
     }
     if (m_anim && m_anim->IsPlaying("wreckingBallIntro")) {
-        if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) FaceTowardX(camera->GetPosition().x);
+        if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+            FaceTowardX(camera->GetPosition().x);
     }
 }

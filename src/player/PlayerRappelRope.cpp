@@ -23,7 +23,8 @@ constexpr uint32 kPlayerRappelRopeDefenseMask = 4;
 }  // namespace
 
 PlayerRappelRope::PlayerRappelRope(tbEnv* env, tbActor* owner, tbAnimComponent* ownerAnim, const char* nodeName)
-    : tbActor(env, nullptr), m_combat(this), m_state(this), m_owner(owner), m_ownerAnim(ownerAnim), m_nodeName(nodeName) {
+    : tbActor(env, nullptr), m_combat(this), m_state(this), m_owner(owner), m_ownerAnim(ownerAnim),
+      m_nodeName(nodeName) {
     m_combat.Init(env, nullptr, kPlayerRappelRopeHealth, kPlayerRappelRopeDefenseMask, 0);
     AddComponent(&m_combat, false);
     AddComponent(&m_state, false);

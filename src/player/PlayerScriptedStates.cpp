@@ -37,11 +37,13 @@ constexpr f32 kFarDropLower = 64.0f;
 constexpr f32 kCatapultPassAbove = 3.2f;
 constexpr int32 kFarCatapultMode = 5;
 constexpr f32 kPlayerScriptedStatesShakeTime = 0.075f, kPlayerScriptedStatesShakeReach = 0.1f;
-constexpr f32 kPlayerScriptedStatesLungeTime = 0.2f, kPlayerScriptedStatesLungeSpeed = 3.0f, kPlayerScriptedStatesLungeEnd = 2.0f;
+constexpr f32 kPlayerScriptedStatesLungeTime = 0.2f, kPlayerScriptedStatesLungeSpeed = 3.0f,
+              kPlayerScriptedStatesLungeEnd = 2.0f;
 constexpr int32 kWaitHiddenFrames = 3;
 /// The item a present-drop shows before the presenter names it: the id of the character "0".
 constexpr int32 kPresentPlaceholderItem = '0';
-constexpr int32 kPlayerScriptedStatesSound_Rummage = 153, kPlayerScriptedStatesSound_Take = 154, kPlayerScriptedStatesSound_DoorOut = 163, kPlayerScriptedStatesSound_Lunge = 193;
+constexpr int32 kPlayerScriptedStatesSound_Rummage = 153, kPlayerScriptedStatesSound_Take = 154,
+                kPlayerScriptedStatesSound_DoorOut = 163, kPlayerScriptedStatesSound_Lunge = 193;
 constexpr int32 kSound_CatapultDrop = 339, kSound_CatapultLand = 306;
 
 PlayerChest* AsChest(tbActor* actor) { return dynamic_cast<PlayerChest*>(actor); }
@@ -84,7 +86,9 @@ void Player::HideSprite(bool hidden) {
     if (m_anim) m_anim->SetVisible(!hidden);
 }
 
-bool Player::ScriptedAnimDone(const char* name) const { return !m_anim || !m_anim->IsPlaying(name) || m_anim->HasFinished(name); }
+bool Player::ScriptedAnimDone(const char* name) const {
+    return !m_anim || !m_anim->IsPlaying(name) || m_anim->HasFinished(name);
+}
 
 void Player::ShakeSpriteOnPresses() {
     if (!m_anim) return;
@@ -93,7 +97,9 @@ void Player::ShakeSpriteOnPresses() {
     tbVector3 offset = m_anim->GetOffset();
     if (m_shakeTimer > 0.0f) {
         m_shakeTimer -= m_state.GetDeltaTime();
-        offset.x = (m_shakeTimer * 997.0f - std::floor(m_shakeTimer * 997.0f)) * 2.0f * kPlayerScriptedStatesShakeReach - kPlayerScriptedStatesShakeReach;
+        offset.x =
+            (m_shakeTimer * 997.0f - std::floor(m_shakeTimer * 997.0f)) * 2.0f * kPlayerScriptedStatesShakeReach -
+            kPlayerScriptedStatesShakeReach;
     } else {
         offset.x = 0.0f;
     }
@@ -140,7 +146,8 @@ void Player::EnterScriptedState(int32 state) {
                 if (gkEnvChallenge* challenge = g_currentEnv->GetChallengeManager()) challenge->ShowClear();
             }
             if (m_celebrateEndsLevel && g_currentEnv) g_currentEnv->OnLevelExit();
-            if (m_combat.GetHealth() < 1.0f) m_combat.SetHealth(g_saveSlot.uPlayerType == kPlayerType_Zova ? 2.0f : 1.0f);
+            if (m_combat.GetHealth() < 1.0f)
+                m_combat.SetHealth(g_saveSlot.uPlayerType == kPlayerType_Zova ? 2.0f : 1.0f);
             StopBody();
             m_speedX = 0.0f;
             break;
@@ -170,7 +177,8 @@ void Player::EnterScriptedState(int32 state) {
         }
         case kPlayerState_ChestPresent: {
             PlayerChest* chest = AsChest(m_scriptChest.Get());
-            PlayAnim(chest && chest->PresentsHeldUp() ? "useItemHeld" : "presentItem", chest && chest->PresentsHeldUp() ? -1 : 1, 1.0f, 1);
+            PlayAnim(chest && chest->PresentsHeldUp() ? "useItemHeld" : "presentItem",
+                     chest && chest->PresentsHeldUp() ? -1 : 1, 1.0f, 1);
             if (chest) chest->GiveContent(this);
             m_chestLink = nullptr;
             SetDisplacerSolid(true);
@@ -186,11 +194,12 @@ void Player::EnterScriptedState(int32 state) {
             break;
         case kPlayerState_PresentDrop: {
             PlayAnim("presentItem", 1, 1.0f, 1);
-            const tbVector3 offset =
-                GetHeroRow().Has(kHeroTrait_PresentsAbove) ? tbVector3(0.8f * facing, 2.2f, 0.0f) : GetThrowVelocity(false);
-            tbActor* pickup = s_scriptedPickupHooks.makePresentPickup
-                                  ? s_scriptedPickupHooks.makePresentPickup(GetEnv(), GetPosition() + offset, kPresentPlaceholderItem)
-                                  : nullptr;
+            const tbVector3 offset = GetHeroRow().Has(kHeroTrait_PresentsAbove) ? tbVector3(0.8f * facing, 2.2f, 0.0f)
+                                                                                : GetThrowVelocity(false);
+            tbActor* pickup =
+                s_scriptedPickupHooks.makePresentPickup
+                    ? s_scriptedPickupHooks.makePresentPickup(GetEnv(), GetPosition() + offset, kPresentPlaceholderItem)
+                    : nullptr;
             if (!pickup) tbLog("Player %d: no pickup to present\n", m_playerIndex);
             m_presentPickup.Set(pickup);
             SetDisplacerSolid(true);
@@ -199,7 +208,8 @@ void Player::EnterScriptedState(int32 state) {
         case kPlayerState_TakePresented: {
             PlaySound(kPlayerScriptedStatesSound_Take);
             tbActor* pickup = m_presentPickup.Get();
-            if (pickup && s_scriptedPickupHooks.setPickupItem) s_scriptedPickupHooks.setPickupItem(pickup, m_presentArg);
+            if (pickup && s_scriptedPickupHooks.setPickupItem)
+                s_scriptedPickupHooks.setPickupItem(pickup, m_presentArg);
             if (gkEnvPickup* p = dynamic_cast<gkEnvPickup*>(pickup)) p->TryCollectBy(this);
             break;
         }
@@ -411,13 +421,15 @@ void Player::UpdateScriptedState(int32 state) {
                 if (m_body->GetMaskBits() == 0) {
                     tbPhysicsWorldComponent* world = m_body->GetPhysicsWorld();
                     const tbVector3 half = m_body->GetHalfExtents();
-                    if (!world || !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kSqueezeMask, 0, false, 0)) {
+                    if (!world ||
+                        !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kSqueezeMask, 0, false, 0)) {
                         RestoreCollisionFilter();
                     }
                 } else if (m_body->GetContactFlags() != 0) {
                     m_stateTimer = kSqueezeHold;
                     StopBody();
-                    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(10.0f, 0.3f);
+                    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+                        camera->AddShake(10.0f, 0.3f);
                 }
                 break;
             }
@@ -466,12 +478,16 @@ void Player::UpdateScriptedState(int32 state) {
             break;
         case kPlayerState_CampfireSleep: ShakeSpriteOnPresses(); break;
         case kPlayerState_Lunge:
-            if (t < kPlayerScriptedStatesLungeTime && m_body) m_body->AddMovementX((IsFacingRight() ? 1.0f : -1.0f) * kPlayerScriptedStatesLungeSpeed * m_state.GetDeltaTime());
+            if (t < kPlayerScriptedStatesLungeTime && m_body)
+                m_body->AddMovementX((IsFacingRight() ? 1.0f : -1.0f) * kPlayerScriptedStatesLungeSpeed *
+                                     m_state.GetDeltaTime());
             if (m_state.PassedTime(kPlayerScriptedStatesLungeTime)) PlaySound(kPlayerScriptedStatesSound_Lunge);
-            if (t >= kPlayerScriptedStatesLungeEnd || (t > 0.0f && ScriptedAnimDone("lunge"))) m_state.SetState(kPlayerState_Idle);
+            if (t >= kPlayerScriptedStatesLungeEnd || (t > 0.0f && ScriptedAnimDone("lunge")))
+                m_state.SetState(kPlayerState_Idle);
             break;
         case kPlayerState_PoseIntro:
-            if (m_anim && m_anim->IsPlaying("poseIntro") && ScriptedAnimDone("poseIntro")) PlayAnim("pose", -1, 1.0f, 1);
+            if (m_anim && m_anim->IsPlaying("poseIntro") && ScriptedAnimDone("poseIntro"))
+                PlayAnim("pose", -1, 1.0f, 1);
             if (m_anim && m_anim->IsPlaying("pose") && !IsDownHeld()) m_state.SetState(kPlayerState_Idle);
             break;
         case kPlayerState_WaitHidden: {

@@ -19,7 +19,8 @@ constexpr f32 kBurstSide = 1.5f;
 
 }  // namespace
 
-PlayerWarp::PlayerWarp(tbEnv* env, const tbVector3& start, tbActor* hero, f32 duration, const tbVector3& target, int32 mode)
+PlayerWarp::PlayerWarp(tbEnv* env, const tbVector3& start, tbActor* hero, f32 duration, const tbVector3& target,
+                       int32 mode)
     : tbActor(env, nullptr), m_mode(mode), m_target(target), m_hero(hero), m_duration(duration), m_start(start) {
     SetPosition(start);
     SetCullMode(kCull_Never);
@@ -40,8 +41,8 @@ bool PlayerWarp::IsSpriteVisible() const { return m_sprite && m_sprite->IsVisibl
 
 void PlayerWarp::Burst() {
     const tbVector3 corner = GetPosition() - tbVector3(kBurstHalf, kBurstHalf, 0.0f);
-    const tbVector3 offsets[] = {tbVector3(0.0f, 0.0f, 0.0f), tbVector3(kBurstSide, 0.0f, 0.0f), tbVector3(0.0f, kBurstSide, 0.0f),
-                                 tbVector3(kBurstSide, kBurstSide, 0.0f)};
+    const tbVector3 offsets[] = {tbVector3(0.0f, 0.0f, 0.0f), tbVector3(kBurstSide, 0.0f, 0.0f),
+                                 tbVector3(0.0f, kBurstSide, 0.0f), tbVector3(kBurstSide, kBurstSide, 0.0f)};
     for (const tbVector3& offset : offsets) {
         auto* sparkle = new AnimEffect(GetEnv(), corner + offset, kBurstEffect, false);
         sparkle->SetCullMode(tbActor::kCull_Never);
@@ -59,9 +60,9 @@ const char* PlayerWarp::SequenceFor(const tbVector3& start, const tbVector3& to,
         const char* sequence;
         bool mirrored;
     };
-    static const Row kRows[] = {{1, "side", false},      {3, "angleUp", false},   {5, "up", false},
-                                {7, "angleUp", true},    {9, "side", true},       {11, "angleDown", true},
-                                {13, "down", false},     {15, "angleDown", false}};
+    static const Row kRows[] = {{1, "side", false},   {3, "angleUp", false},   {5, "up", false},
+                                {7, "angleUp", true}, {9, "side", true},       {11, "angleDown", true},
+                                {13, "down", false},  {15, "angleDown", false}};
     for (const Row& row : kRows) {
         if (a < row.below * eighth) {
             *mirrored = row.mirrored;

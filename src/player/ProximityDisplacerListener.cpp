@@ -154,8 +154,9 @@ void ProximityDisplacerListener::Resolve() {
         } else {
             m.x = 0.0f;
             if (other->m_pairCount < kPairListSize) other->m_pairList[other->m_pairCount] = this;
-            const bool ownLeft = TouchesWall(m_pPhysics, true) || TouchesWall(other->m_pPhysics, false) ||
-                                 (!TouchesWall(m_pPhysics, false) && !TouchesWall(other->m_pPhysics, true) && m_randomSide == 1);
+            const bool ownLeft =
+                TouchesWall(m_pPhysics, true) || TouchesWall(other->m_pPhysics, false) ||
+                (!TouchesWall(m_pPhysics, false) && !TouchesWall(other->m_pPhysics, true) && m_randomSide == 1);
             // Each side's flag names the way that listener is sent.
             m_flags |= ownLeft ? kFlag_PushedLeft : kFlag_PushedRight;
             other->m_flags |= ownLeft ? kFlag_PushedRight : kFlag_PushedLeft;
@@ -164,7 +165,8 @@ void ProximityDisplacerListener::Resolve() {
                 push = ExactPush(own, theirs, !ownLeft);
             } else if (other->m_mode != kMode_Stand && other->m_pPhysics && !other->m_entity) {
                 const tbVector3& theirMove = other->m_pPhysics->GetMovement();
-                other->m_pPhysics->SetMovement(tbVector3(ownLeft ? m_pushSpeed : -m_pushSpeed, theirMove.y, theirMove.z));
+                other->m_pPhysics->SetMovement(
+                    tbVector3(ownLeft ? m_pushSpeed : -m_pushSpeed, theirMove.y, theirMove.z));
             }
             ++other->m_pairCount;
         }

@@ -131,7 +131,8 @@ void RailListener::Update(float dt) {
         m_reattachDelay -= dt;
     } else if (!m_rail && m_env) {
         const tbShape box = GetShape();
-        for (tbListNode* node = m_env->GetRegistry(gkEnv::kRegistry_GrindRails).GetHead(); node; node = node->GetNext()) {
+        for (tbListNode* node = m_env->GetRegistry(gkEnv::kRegistry_GrindRails).GetHead(); node;
+             node = node->GetNext()) {
             GrindRail* rail = node->Get<GrindRail>();
             const bool caught = m_attachOnTouch ? rail->IntersectsRail(m_pPhysics, box, 0.0f, 0.0f, 0.0f)
                                                 : rail->IsLandingOn(dt, m_pPhysics, box, 0.0f, 0.0f, m_catchFlag != 0);

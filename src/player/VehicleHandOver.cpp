@@ -37,7 +37,8 @@ void VehicleHandOver::ApplyVehicleEquipment(Player* v, PaletteFlashComponent* fl
     if (v->m_magic > v->m_maxMagic) v->m_magic = v->m_maxMagic;
     v->m_move = kVehicleMovement;
     const int32 palette = HeroTypeDefs::GetPaletteIndex(kFirstHeroType, uint32(v->m_armor), v->m_playerIndex, true, -1);
-    const tbTexture* texture = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(palette, true) : nullptr;
+    const tbTexture* texture =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(palette, true) : nullptr;
     if (texture && v->m_anim) v->m_anim->GetRenderObject().m_palette = texture;
     if (flash) flash->SetPaletteIndex(palette, true);
     if (v->m_armor == kMagicArmour) {
@@ -58,7 +59,7 @@ Player* VehicleHandOver::ToFirstHero(Player* from, const tbVector3& at, int32 st
         return nullptr;
     }
     gkEnvPlayer* made = EntityFactory::CreatePlayer(kFirstHeroType, from->m_playerIndex, screen, battle, 1, at,
-                                                   battle->GetCreationVector(), 0.0f, 0);
+                                                    battle->GetCreationVector(), 0.0f, 0);
     Player* hero = made ? dynamic_cast<Player*>(made->GetActor()) : nullptr;
     if (!hero) {
         if (made) delete made->GetActor();

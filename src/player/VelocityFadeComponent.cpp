@@ -31,9 +31,9 @@ tbVector3 VelocityFadeComponent::GetFade() const {
 
 void VelocityFadeComponent::Update(float dt) {
     if (m_paused || !m_body) return;
-    tbPhysicsCharacterBox2D* character =
-        (!m_useMovement && tbPhysicsCharacterBox2D::IsCharacter(m_body)) ? static_cast<tbPhysicsCharacterBox2D*>(m_body)
-                                                                         : nullptr;
+    tbPhysicsCharacterBox2D* character = (!m_useMovement && tbPhysicsCharacterBox2D::IsCharacter(m_body))
+                                             ? static_cast<tbPhysicsCharacterBox2D*>(m_body)
+                                             : nullptr;
     if (m_remaining.x > 0.0f && m_startSpeed.x != 0.0f) {
         m_remaining.x -= dt;
         if (m_remaining.x < 0.0f) m_remaining.x = 0.0f;

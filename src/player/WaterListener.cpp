@@ -23,8 +23,8 @@ f32 CharacterVelocityY(const tbPhysicsComponentBox2D* body) {
 
 }  // namespace
 
-WaterListener::WaterListener(gkEnv* env, tbActor* owner, tbPhysicsComponentBox2D* trackedBody, const tbVector3& halfSize,
-                             bool withBubbles, bool splashes, bool extraCategory)
+WaterListener::WaterListener(gkEnv* env, tbActor* owner, tbPhysicsComponentBox2D* trackedBody,
+                             const tbVector3& halfSize, bool withBubbles, bool splashes, bool extraCategory)
     : m_env(env), m_trackedBody(trackedBody), m_splashes(splashes ? 1 : 0) {
     const tbVector3 at = trackedBody ? trackedBody->GetPosition() : tbVector3();
     tbPhysicsWorldComponent* world = env ? env->GetPhysicsWorld() : nullptr;
@@ -78,7 +78,8 @@ void WaterListener::OnCollisionEnd(const tbCollisionContact& contact) {
 
 void WaterListener::Splash(const tbCollisionContact& contact, bool entry) {
     const bool sound = m_age > kQuietAge && (entry || m_exitSound);
-    if (sound && tbSoundManager::GetInstance().IsInitialised() && tbSoundManager::GetInstance().GetSceneCount() > kWaterListenerSoundScene) {
+    if (sound && tbSoundManager::GetInstance().IsInitialised() &&
+        tbSoundManager::GetInstance().GetSceneCount() > kWaterListenerSoundScene) {
         tbSoundHandle handle;
         m_sound.Play(handle, entry ? kEntrySound : kExitSound, kWaterListenerSoundScene);
         if (!handle.IsEmpty()) handle->SetVolume(kSplashVolume);
@@ -89,7 +90,8 @@ void WaterListener::Splash(const tbCollisionContact& contact, bool entry) {
     f32 surface = contact.other ? contact.other->GetPosition().y : 0.0f;
     if (contact.otherShape.IsValid()) surface += contact.otherShape.GetHalfExtents().y;
     const f32 x = m_trackedBody ? m_trackedBody->GetPosition().x : 0.0f;
-    AnimEffect* splash = new AnimEffect(m_env, tbVector3(x, surface, 0.0f), m_kind == 1 ? kSplashEffectKind1 : kSplashEffect, 0);
+    AnimEffect* splash =
+        new AnimEffect(m_env, tbVector3(x, surface, 0.0f), m_kind == 1 ? kSplashEffectKind1 : kSplashEffect, 0);
     if (entry) splash->SetDepth(kEntrySplashDepth);
     m_env->AddActor(splash);
 }

@@ -192,7 +192,8 @@ void VovaNPC::SetAnimZ(f32 z) {
 }
 void VovaNPC::SetAnimDepth(f32 depth) { m_pAnim->GetRenderObject().m_drawDepth = depth; }
 void VovaNPC::SetPaletteRow(int32 row) {
-    if (PaletteManager* palettes = PaletteManager::GetInstance()) m_pAnim->SetOverridePalette(palettes->GetPalette(row, true));
+    if (PaletteManager* palettes = PaletteManager::GetInstance())
+        m_pAnim->SetOverridePalette(palettes->GetPalette(row, true));
 }
 tbGameCamera* VovaNPC::Camera() const { return GetEnv() ? GetEnv()->GetGameCamera() : nullptr; }
 f32 VovaNPC::TimeScale() const { return GetEnv() ? GetEnv()->GetTimeScale() : 1.0f; }
@@ -480,7 +481,8 @@ void VovaNPC::OnEnterState() {
             } else {
                 m_moveTarget = m_moveTarget + rise;
                 SetGravity(kRoomJumpGravity);
-                SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_moveTarget, kRoomJumpGravity, 0.0f, true));
+                SetVelocity(
+                    tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_moveTarget, kRoomJumpGravity, 0.0f, true));
                 PlayAnim("jumpFall", -1);
             }
             FaceToward(m_moveTarget.x);
@@ -651,7 +653,8 @@ void VovaNPC::UpdateState() {
             if (PlayerUtil::GetPlayerActiveCount() == 0) break;
             FaceNearestPlayer(0.4f);
             const tbVector3 player = NearestPlayerPosition();
-            if ((t > m_idleTimer && !PlayerUtil::FindActivePlayerNearX(p, 6.4f, false)) || std::fabs(player.x - p.x) > 14.4f) {
+            if ((t > m_idleTimer && !PlayerUtil::FindActivePlayerNearX(p, 6.4f, false)) ||
+                std::fabs(player.x - p.x) > 14.4f) {
                 PickOffsetNearPlayer();
                 FaceToward(m_moveTarget.x);
                 const int32 spot = FindLandingSpot();
@@ -755,7 +758,8 @@ void VovaNPC::UpdateState() {
             break;
         }
         case kState_WallGrab:
-            if (AnimPlaying("wallGrabIntro")) SetAnimDepth((1.0f - Clamp01(m_pAnim->GetPlayTime() / 0.3f)) * kWallDepth);
+            if (AnimPlaying("wallGrabIntro"))
+                SetAnimDepth((1.0f - Clamp01(m_pAnim->GetPlayTime() / 0.3f)) * kWallDepth);
             if (m_jumpingToTarget) {
                 if (!AnimPlaying("wallGrabJump")) PlayAnim("wallGrabJump", 1);
                 if (AnimRunOut()) {
@@ -767,12 +771,13 @@ void VovaNPC::UpdateState() {
             }
             break;
         case kState_Cling: {
-            SetAnimDepth(m_state.GetPreviousState() == kState_WallStruck ? (1.0f - Clamp01(2.0f * t)) * kWallDepth : 0.0f);
+            SetAnimDepth(m_state.GetPreviousState() == kState_WallStruck ? (1.0f - Clamp01(2.0f * t)) * kWallDepth
+                                                                         : 0.0f);
             FaceByMarker(true);
             const TargetMarker& m = m_targets[m_currentTarget];
             const f32 u = NearestPlayerPosition().x - m.marker->m_position.x;
-            const bool stays = m_cameraBounds.ContainsPoint(m.marker->m_position) && -(m.left + m.leave) < u &&
-                               u < m.right + m.leave;
+            const bool stays =
+                m_cameraBounds.ContainsPoint(m.marker->m_position) && -(m.left + m.leave) < u && u < m.right + m.leave;
             if (!stays) m_state.SetState(kState_WallLeave);
             break;
         }

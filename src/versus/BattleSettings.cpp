@@ -19,23 +19,19 @@ namespace {
 
 constexpr const char* kModeNames[BattleSettings::kModeCount] = {"Multiplayer", "Practice", "Targets", "Story"};
 constexpr uint32 kVersusColors[BattleSettings::kColorCount] = {0xfffc7800u, 0xff0010acu, 0xff00b800u, 0xff00b8fcu,
-                                                                0xff48a0fcu, 0xffe4e800u, 0xffd400dcu, 0xff9cf858u};
+                                                               0xff48a0fcu, 0xffe4e800u, 0xffd400dcu, 0xff9cf858u};
 
 int32 BattleSettingsWrap(int32 value, int32 count) { return ((value % count) + count) % count; }
 
 }  // namespace
 
 int32 BattleSettings::s_mode = 0;
-BattleSettings::Slot BattleSettings::s_slots[kSlotCount] = {{kNoCharacter, 0, 0, 0},
-                                                            {kNoCharacter, 0, 0, 1},
-                                                            {kNoCharacter, 0, 0, 2},
-                                                            {kNoCharacter, 0, 0, 3}};
+BattleSettings::Slot BattleSettings::s_slots[kSlotCount] = {
+    {kNoCharacter, 0, 0, 0}, {kNoCharacter, 0, 0, 1}, {kNoCharacter, 0, 0, 2}, {kNoCharacter, 0, 0, 3}};
 
 void BattleSettings::SetMode(int32 mode) { s_mode = BattleSettingsWrap(mode, kModeCount); }
 
-const char* BattleSettings::GetModeName(int32 mode) {
-    return (mode >= 0 && mode < kModeCount) ? kModeNames[mode] : "";
-}
+const char* BattleSettings::GetModeName(int32 mode) { return (mode >= 0 && mode < kModeCount) ? kModeNames[mode] : ""; }
 
 BattleSettings::Slot* BattleSettings::GetSlot(int32 index) {
     return (index >= 0 && index < kSlotCount) ? &s_slots[index] : nullptr;

@@ -58,4 +58,6 @@ void AlchemistMenuScope::RecordSubWeapon(gkEnvPlayer*, int32 type, bool, bool, b
     SaveManager::GetSaveSlot().rPlayerEquipment[4] = uint32(type);
 }
 
-void AlchemistMenuScope::RecordMaxHealth(gkEnvPlayer*, int32 amount, bool, bool) { s_raises.push_back({s_frame, amount}); }
+void AlchemistMenuScope::RecordMaxHealth(gkEnvPlayer*, int32 amount, bool, bool) {
+    s_raises.push_back({s_frame, amount});
+}

@@ -18,7 +18,9 @@ std::vector<ObjectTestScreen::LayerSpec> Layers() {
     return {{"PF", 0.0f, 0.0f, false}, {"BG_HILLS", 0.5f, 30.0f, false}, {"PF_STATIC", 0.0f, 0.0f, false}};
 }
 
-tbVector3 TileCentre(int32 column, int32 row) { return tbVector3(-19.2f + 1.6f * f32(column), 11.2f - 1.6f * f32(row), 0.0f); }
+tbVector3 TileCentre(int32 column, int32 row) {
+    return tbVector3(-19.2f + 1.6f * f32(column), 11.2f - 1.6f * f32(row), 0.0f);
+}
 
 void PutTile(ObjectTestScreen& screen, const char* layer, const tbVector3& at, uint16 word) {
     screen.Layers().SetTile(screen.Layer(layer), at.x, at.y, at.z, word, true);

@@ -35,7 +35,8 @@ public:
     /// An enemy built as the factory builds it: (screen, spawn point of `keys`, feet, args...).
     template <class T, class... Args>
     T* Spawn(const Properties& keys, const tbVector3& at, Args&&... args) {
-        auto* enemy = new T(ScreenEnv(), keys.empty() ? nullptr : m_screen.MakePoint(keys), at, std::forward<Args>(args)...);
+        auto* enemy =
+            new T(ScreenEnv(), keys.empty() ? nullptr : m_screen.MakePoint(keys), at, std::forward<Args>(args)...);
         AddToScreen(enemy);
         return enemy;
     }

@@ -29,7 +29,9 @@ tbLayerWriter::Image Solid(uint32 colour, uint32 w, uint32 h) {
 }  // namespace
 
 std::vector<ObjectTestScreen::LayerSpec> ObjectTestScreen::DefaultLayers() {
-    return {{"PF_MAIN", 0.0f, 0.0f, false}, {"BG_HILLS", 0.5f, 30.0f, false}, {"PF_SECRET", 0.0f, 0.0f, false},
+    return {{"PF_MAIN", 0.0f, 0.0f, false},
+            {"BG_HILLS", 0.5f, 30.0f, false},
+            {"PF_SECRET", 0.0f, 0.0f, false},
             {"BG_PAL", 0.0f, 10.0f, true}};
 }
 
@@ -122,7 +124,8 @@ void ObjectTestScreen::WriteDecor(const std::string& path, bool trigger) {
         const int32 s = w.AddSequence(name);
         for (int32 i = 0; i < count; ++i) w.AddSequenceFrame(s, frames[size_t(first + i)], seconds);
     };
-    for (int32 i = 0; i < 4; ++i) w.AddFrameNode(frames[size_t(kGearFirstFrame + i)], tbAnbBundleWriter::Node::Point("gear", 0, 0));
+    for (int32 i = 0; i < 4; ++i)
+        w.AddFrameNode(frames[size_t(kGearFirstFrame + i)], tbAnbBundleWriter::Node::Point("gear", 0, 0));
     w.AddFrameNode(frames[10], tbAnbBundleWriter::Node::Point("scaleHack", 0, 0));
     sequence("idle", 0, 4, 0.1f);
     sequence("idleJPN", 4, 2, 0.2f);

@@ -69,9 +69,10 @@ tbSpawnPoint* PlayerTestScreen::MakePoint(const Properties& properties) {
 tbActor* PlayerTestScreen::AddFloor(f32 halfWidth) {
     auto* floor = new tbActor(m_env.get(), nullptr);
     floor->SetCullMode(0);
-    floor->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(halfWidth, 0.5f, 1.0f),
-                                                                m_env->GetPhysicsWorld(), floor, 0.0f, 0x1, 0xffff, true),
-                                  true);
+    floor->AttachPhysicsComponent(
+        tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(halfWidth, 0.5f, 1.0f),
+                                      m_env->GetPhysicsWorld(), floor, 0.0f, 0x1, 0xffff, true),
+        true);
     m_env->AddActor(floor);
     return floor;
 }

@@ -11,7 +11,8 @@ TestEnemy::TestEnemy(tbEnv* env, tbSpawnPoint* point, const tbVector3& feet, f32
     SetEnemyFlags(enemyFlags);
     auto* world = static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()));
     if (world) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(feet, tbVector3(kHalf, kHalf, 0.5f), world, this, 1.0f, 0x10, 0x1, false);
+        m_pBody =
+            tbPhysicsUtils::CreateBoxBody(feet, tbVector3(kHalf, kHalf, 0.5f), world, this, 1.0f, 0x10, 0x1, false);
         m_pBody->SetContactListener(this);
         AttachPhysicsComponent(m_pBody, true);
     }

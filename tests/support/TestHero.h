@@ -45,6 +45,6 @@ public:
     using Player::m_hasGroundRecord;
     using Player::m_iconMode;
     using Player::m_replayInput;
-    using Player::m_showDeathPosition;
     using Player::m_scriptLockable;
+    using Player::m_showDeathPosition;
 };

@@ -39,11 +39,23 @@ public:
     bool CreateWindow(const char* title, int32 x, int32 y, int32 w, int32 h, uint32 flags) override;
     void DestroyWindow() override;
     void* GetSDLWindow() override { return nullptr; }
-    void GetDrawableSize(int32* dw, int32* dh) override { *dw = w; *dh = h; }
-    void GetWindowPosition(int32* px, int32* py) override { *px = x; *py = y; }
+    void GetDrawableSize(int32* dw, int32* dh) override {
+        *dw = w;
+        *dh = h;
+    }
+    void GetWindowPosition(int32* px, int32* py) override {
+        *px = x;
+        *py = y;
+    }
     void SetWindowPosition(int32 px, int32 py) override;
-    void SetWindowSize(int32 sw, int32 sh) override { w = sw; h = sh; }
-    void SetMinimumSize(int32 mw, int32 mh) override { minW = mw; minH = mh; }
+    void SetWindowSize(int32 sw, int32 sh) override {
+        w = sw;
+        h = sh;
+    }
+    void SetMinimumSize(int32 mw, int32 mh) override {
+        minW = mw;
+        minH = mh;
+    }
     void SetFullscreen(bool on) override { fullscreen = on; }
     void SetBordered(bool on) override { bordered = on; }
     int32 GetWindowDisplayIndex() override;
@@ -52,7 +64,10 @@ public:
 
     bool SetupGL(int32, int32, int32, int32, int32) override { return true; }
     bool SetSwapInterval(int32 interval) override;
-    bool SwapBuffers() override { ++swapCount; return true; }
+    bool SwapBuffers() override {
+        ++swapCount;
+        return true;
+    }
     void ClearWindow(int32, int32, uint32) override {}
 
     /// Where a window of the current size sits when centred on a display.

@@ -19,7 +19,8 @@
 namespace {
 
 int PinIfDriver(struct dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name && strstr(info->dlpi_name, "/dri/")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    if (info->dlpi_name && strstr(info->dlpi_name, "/dri/"))
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     return 0;
 }
 

@@ -25,9 +25,13 @@ std::vector<T*> OfClass(tbEnv& env);
 template <class T>
 std::vector<T*> LiveOfClass(tbEnv& env);
 template <class T>
-int32 CountOfClass(tbEnv& env) { return int32(OfClass<T>(env).size()); }
+int32 CountOfClass(tbEnv& env) {
+    return int32(OfClass<T>(env).size());
+}
 template <class T>
-int32 CountLiveOfClass(tbEnv& env) { return int32(LiveOfClass<T>(env).size()); }
+int32 CountLiveOfClass(tbEnv& env) {
+    return int32(LiveOfClass<T>(env).size());
+}
 /// The first child of class `T`, live or not; null when there is none.
 template <class T>
 T* FirstOfClass(tbEnv& env);

@@ -13,10 +13,8 @@ const tbSoundGroupDesc kGroups[] = {
 };
 
 const tbSoundEventDesc kEvents[kEventCount] = {
-    {"title", 0, 10.0f, 2.0f, 8.0f, -1, 1, 2, 1.0f, 0},
-    {"select", 2, 0.5f, 0.0f, 0.0f, 0, 2, 0, 0.0f, 0},
-    {"back", 2, 0.25f, 0.0f, 0.0f, 0, 1, 0, 0.0f, 1},
-    {"roar", 3, 1.0f, 0.0f, 0.0f, 0, 1, 0, 0.0f, 0},
+    {"title", 0, 10.0f, 2.0f, 8.0f, -1, 1, 2, 1.0f, 0}, {"select", 2, 0.5f, 0.0f, 0.0f, 0, 2, 0, 0.0f, 0},
+    {"back", 2, 0.25f, 0.0f, 0.0f, 0, 1, 0, 0.0f, 1},   {"roar", 3, 1.0f, 0.0f, 0.0f, 0, 1, 0, 0.0f, 0},
     {"silent", 3, 0.0f, 0.0f, 0.0f, 0, 1, 0, 0.0f, 0},
 };
 

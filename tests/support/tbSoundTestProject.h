@@ -6,11 +6,11 @@
 namespace tbSoundTestProject {
 
 enum EventId {
-    kMusic = 0,       ///< 10 s, loops 2..8 s endlessly, 2 parameters, 1 s fade-out
-    kSelect = 1,      ///< 0.5 s, two instances
-    kBack = 2,        ///< 0.25 s, one instance, steals
-    kRoar = 3,        ///< 1 s, one instance, refuses a second
-    kSilent = 4,      ///< no sound: ends at the first update
+    kMusic = 0,   ///< 10 s, loops 2..8 s endlessly, 2 parameters, 1 s fade-out
+    kSelect = 1,  ///< 0.5 s, two instances
+    kBack = 2,    ///< 0.25 s, one instance, steals
+    kRoar = 3,    ///< 1 s, one instance, refuses a second
+    kSilent = 4,  ///< no sound: ends at the first update
     kEventCount = 5,
 };
 

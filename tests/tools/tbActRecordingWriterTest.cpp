@@ -9,8 +9,8 @@ namespace tbActRecordingWriterTests {
 
 TEST(tbActRecordingWriterTest, TheRecorderReadsBackWhatIsWrittenAndWritesTheSameImage) {
     using R = tbControllerActRecorder;
-    const std::vector<tbControllerAct> acts = {{0.0f, 4, R::kStart}, {0.5f, 1, R::kPressed}, {0.75f, 300, R::kEnded},
-                                               {1.0f, 2, R::kGameEvent}};
+    const std::vector<tbControllerAct> acts = {
+        {0.0f, 4, R::kStart}, {0.5f, 1, R::kPressed}, {0.75f, 300, R::kEnded}, {1.0f, 2, R::kGameEvent}};
     const std::vector<uint8> image = tbActRecordingWriter::Build(99, acts);
     R recorder;
     ASSERT_TRUE(recorder.Load(image.data(), uint32(image.size()), false));

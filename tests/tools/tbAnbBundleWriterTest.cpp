@@ -92,9 +92,10 @@ TEST(tbAnbBundleWriterTest, RectNodesCarryTheirTurn) {
     tbTempFolder folder;
     tbAnbBundleWriter writer;
     std::string error;
-    ASSERT_TRUE(writer.ReadDescription("node bundle rect turned 10 -5 4 2 0.5\nnode bundle rect flat 1 2 3 4\n"
-                                       "node bundle point spot 1 1\n",
-                                       folder.Path(), &error))
+    ASSERT_TRUE(
+        writer.ReadDescription("node bundle rect turned 10 -5 4 2 0.5\nnode bundle rect flat 1 2 3 4\n"
+                               "node bundle point spot 1 1\n",
+                               folder.Path(), &error))
         << error;
     folder.WriteFile("turn.anb", writer.Build());
     tbAnimComponent anim(&passMenu);

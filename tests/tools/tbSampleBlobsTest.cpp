@@ -41,8 +41,8 @@ TEST_F(tbSampleBlobsTest, TheBlobRoomRunsTheSixClasses) {
     const struct {
         int32 type;
         uint32 count;
-    } placed[] = {{BlobEnemy::kTypeKey, 4},   {BigBlobEnemy::kTypeKey, 2}, {BlobThwimp::kTypeKey, 3},
-                  {BubbleFrog::kTypeKey, 4},  {BubbleEnemy::kTypeKey, 2},  {BubbleDragon::kTypeKey, 2}};
+    } placed[] = {{BlobEnemy::kTypeKey, 4},  {BigBlobEnemy::kTypeKey, 2}, {BlobThwimp::kTypeKey, 3},
+                  {BubbleFrog::kTypeKey, 4}, {BubbleEnemy::kTypeKey, 2},  {BubbleDragon::kTypeKey, 2}};
     for (const auto& p : placed) EXPECT_EQ(env->CountActorsByType(p.type), p.count) << p.type;
     int32 flames = 0, walkers = 0;
     for (BlobEnemy* blob : All<BlobEnemy>(env, BlobEnemy::kTypeKey)) {
@@ -70,7 +70,8 @@ TEST_F(tbSampleBlobsTest, TheBlobRoomRunsTheSixClasses) {
     EXPECT_EQ(pinned, 1);
 
     TestHero::WriteBundles();
-    auto* hero = new TestHero(env, nullptr, tbVector3(kRoomCentre - 14.0f, tbSampleEnemyGym::kFloorTop + 0.1f, 0.0f), 1);
+    auto* hero =
+        new TestHero(env, nullptr, tbVector3(kRoomCentre - 14.0f, tbSampleEnemyGym::kFloorTop + 0.1f, 0.0f), 1);
     env->AddActor(hero);
     tbActorWatch heroWatch(hero);
     uint32 mostBubbles = 0;

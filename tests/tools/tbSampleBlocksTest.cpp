@@ -67,9 +67,9 @@ TEST_F(tbSampleBlocksTest, TheGymsBlockRoomBuildsAndRunsItsObjects) {
 
     const struct {
         int32 type, count;
-    } expected[] = {{3, 2}, {4, 1}, {50, 1}, {51, 1}, {66, 1}, {67, 1}, {68, 1}, {69, 1}, {70, 2}, {71, 1},
-                    {73, 1}, {74, 1}, {77, 1}, {78, 1}, {229, 1}, {254, 1}, {262, 2}, {263, 1}, {332, 1},
-                    {333, 1}, {342, 1}, {343, 1}, {365, 1}, {313, 2}, {165, 1}, {164, 1}, {182, 5}, {163, 2}};
+    } expected[] = {{3, 2},   {4, 1},   {50, 1},  {51, 1},  {66, 1},  {67, 1},  {68, 1},  {69, 1},  {70, 2},  {71, 1},
+                    {73, 1},  {74, 1},  {77, 1},  {78, 1},  {229, 1}, {254, 1}, {262, 2}, {263, 1}, {332, 1}, {333, 1},
+                    {342, 1}, {343, 1}, {365, 1}, {313, 2}, {165, 1}, {164, 1}, {182, 5}, {163, 2}};
     for (const auto& e : expected) EXPECT_EQ(int32(env->CountActorsByType(e.type)), e.count) << e.type << m_log.Text();
     layers->GetTileAtPoint(pf, timedTile.x, timedTile.y, 0.0f, &word, nullptr);
     EXPECT_EQ(word, 0) << "lifted out";
@@ -83,7 +83,8 @@ TEST_F(tbSampleBlocksTest, TheGymsBlockRoomBuildsAndRunsItsObjects) {
     std::map<uint32, int32> drawn;
     for (uint32 pixel : tbGLTestContext::ReadPixels(0, 0, int32(width), int32(height))) ++drawn[pixel & 0xFFFFFFu];
     for (int32 kind : {0, 1, 2, 3, 4, 5, 7, 13, 14, 16, 17, 21, 22, 23}) {
-        const uint32 colour = tbSampleBlocks::BlockColor(BlockObject::GetAnimPath(kind, BlockObject::kVariant_Big)) & 0xFFFFFFu;
+        const uint32 colour =
+            tbSampleBlocks::BlockColor(BlockObject::GetAnimPath(kind, BlockObject::kVariant_Big)) & 0xFFFFFFu;
         ASSERT_NE(colour, 0u) << kind;
         EXPECT_GT(drawn[colour], 400) << "kind " << kind << " is not drawn";
     }
@@ -95,8 +96,9 @@ TEST_F(tbSampleBlocksTest, TheGymsBlockRoomBuildsAndRunsItsObjects) {
     LayerLauncher* timed = static_cast<LayerLauncher*>(launchers[0]);
     tbActor* dirt[2];
     ASSERT_EQ(env->FindActorsByType(2, dirt, 3), 2u);
-    BlockObject* respawning = static_cast<BlockObject*>(dirt[0])->GetRespawnTime() > 0.0f ? static_cast<BlockObject*>(dirt[0])
-                                                                                            : static_cast<BlockObject*>(dirt[1]);
+    BlockObject* respawning = static_cast<BlockObject*>(dirt[0])->GetRespawnTime() > 0.0f
+                                  ? static_cast<BlockObject*>(dirt[0])
+                                  : static_cast<BlockObject*>(dirt[1]);
     respawning->RequestBreak(false);
     std::set<int32> launcherStates, blockStates;
     for (int32 i = 0; i < 60 * 5; ++i) {
@@ -111,7 +113,6 @@ TEST_F(tbSampleBlocksTest, TheGymsBlockRoomBuildsAndRunsItsObjects) {
     EXPECT_EQ(respawning->GetState(), BlockObject::kState_Solid) << "back in place";
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
     EXPECT_FALSE(m_log.Contains("no tile layer")) << m_log.Text();
-
 }
 
 }  // namespace

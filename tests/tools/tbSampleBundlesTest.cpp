@@ -19,7 +19,8 @@ TEST(tbSampleBundles, BootBundlesHoldTheirSequences) {
         std::vector<const char*> sequences;
     };
     const Case cases[] = {
-        {"menus/cursors.anb", {"arrow_dialogue", "arrow_left", "arrow_right", "selectionFrame", "slider", "slider_back"}},
+        {"menus/cursors.anb",
+         {"arrow_dialogue", "arrow_left", "arrow_right", "selectionFrame", "slider", "slider_back"}},
         {"HUD/savingIcon.anb", {"saving"}},
         {tbSampleBundles::kMovingGrassPath, {"wave"}},
     };

@@ -146,13 +146,16 @@ TEST_F(tbSampleCrushingRoomTest, AHeroPressedToTheFloorOrThePillarIsCrushedOneRi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CrushingPlatform* platform = c.platform == kDrop ? m_drop : m_slide;
-        const tbVector3 start = c.platform == kDrop ? tbVector3(kRoomLeft + C::kDropX, kFloorTop + C::kDropTop, 0.0f)
-                                                    : tbVector3(kRoomLeft + C::kSlideFrom, kFloorTop + C::kSlideY, 0.0f);
+        const tbVector3 start = c.platform == kDrop
+                                    ? tbVector3(kRoomLeft + C::kDropX, kFloorTop + C::kDropTop, 0.0f)
+                                    : tbVector3(kRoomLeft + C::kSlideFrom, kFloorTop + C::kSlideY, 0.0f);
         // From its rest at the start of its path.
-        for (int32 i = 0; i < 60 * 12 && !((platform->GetPosition() - start).Length() < 0.05f && !platform->WasMoving()); ++i) {
+        for (int32 i = 0;
+             i < 60 * 12 && !((platform->GetPosition() - start).Length() < 0.05f && !platform->WasMoving()); ++i) {
             Run(1);
         }
-        ASSERT_LT((platform->GetPosition() - start).Length(), 0.05f) << platform->GetPosition().x << ", " << platform->GetPosition().y;
+        ASSERT_LT((platform->GetPosition() - start).Length(), 0.05f)
+            << platform->GetPosition().x << ", " << platform->GetPosition().y;
         ASSERT_FALSE(watch.IsDeleted());
         hero->SetPosition(tbVector3(c.x, c.y, 0.0f));
         hero->GetCombat().SetHealthAndMax(40.0f);
@@ -163,10 +166,12 @@ TEST_F(tbSampleCrushingRoomTest, AHeroPressedToTheFloorOrThePillarIsCrushedOneRi
             Run(1);
             pinned = pinned || platform->IsPinned(hero->GetPlayerIndex());
         }
-        EXPECT_EQ(hero->GetCombat().GetHealth() < before, c.crushed) << hero->GetPosition().x << ", " << hero->GetPosition().y;
+        EXPECT_EQ(hero->GetCombat().GetHealth() < before, c.crushed)
+            << hero->GetPosition().x << ", " << hero->GetPosition().y;
         EXPECT_EQ(pinned, c.crushed);
         if (!c.crushed) {
-            EXPECT_NEAR(hero->GetPosition().y, platform->GetPosition().y + C::kHalfHeight + tbSamplePlayer::kHeroHalfHeight, 0.2f)
+            EXPECT_NEAR(hero->GetPosition().y,
+                        platform->GetPosition().y + C::kHalfHeight + tbSamplePlayer::kHeroHalfHeight, 0.2f)
                 << "carried down and up again on top";
         }
         // Out of the way for the next case.

@@ -95,9 +95,9 @@ TEST(tbSampleData, AMenuSoundPlayedAgainStartsOverWhileOtherSoundsAreRefused) {
         int32 event;
         int32 again;
     } cases[] = {
-        {72, kSoundResult_Ok},            // the title's cursor move
-        {78, kSoundResult_Ok},            // a menu's forward
-        {88, kSoundResult_EventFailed},   // an enemy's sound keeps its one instance
+        {72, kSoundResult_Ok},           // the title's cursor move
+        {78, kSoundResult_Ok},           // a menu's forward
+        {88, kSoundResult_EventFailed},  // an enemy's sound keeps its one instance
     };
     for (const auto& c : cases) {
         tbSoundEventInstance* first = nullptr;

@@ -42,8 +42,8 @@ TEST_F(tbSampleEnemyGymTest, TheEightEnemiesRunFromTheirSpawnPoints) {
     const struct {
         int32 type;
         uint32 count;
-    } placed[] = {{BeetleHopper::kTypeKey, 2}, {AmphibianEnemy::kTypeKey, 2}, {HorseHopper::kTypeKey, 2},
-                  {BarrelBotEnemy::kTypeKey, 2}, {Jouster::kTypeKey, 1},      {HermitCrabEnemy::kTypeKey, 2},
+    } placed[] = {{BeetleHopper::kTypeKey, 2},   {AmphibianEnemy::kTypeKey, 2}, {HorseHopper::kTypeKey, 2},
+                  {BarrelBotEnemy::kTypeKey, 2}, {Jouster::kTypeKey, 1},        {HermitCrabEnemy::kTypeKey, 2},
                   {DireWolf::kTypeKey, 3}};
     for (const auto& p : placed) EXPECT_EQ(env->CountActorsByType(p.type), p.count) << p.type;
     EXPECT_FALSE(m_log.Contains("has no body")) << m_log.Text();
@@ -63,7 +63,8 @@ TEST_F(tbSampleEnemyGymTest, TheEightEnemiesRunFromTheirSpawnPoints) {
     for (HorseHopper* hopper : All<HorseHopper>(env, HorseHopper::kTypeKey)) ice += hopper->IsIce() ? 1 : 0;
     EXPECT_EQ(ice, 1);
     int32 patrolling = 0;
-    for (BarrelBotEnemy* barrel : All<BarrelBotEnemy>(env, BarrelBotEnemy::kTypeKey)) patrolling += barrel->GetPatrolRange() > 0.0f;
+    for (BarrelBotEnemy* barrel : All<BarrelBotEnemy>(env, BarrelBotEnemy::kTypeKey))
+        patrolling += barrel->GetPatrolRange() > 0.0f;
     EXPECT_EQ(patrolling, 1) << "one patrols, the other sleeps until a hero comes near";
     // The leaping beetle waits only until a hero is near: a scripted one stands beside it.
     std::vector<tbActorWatch> leapers;
@@ -85,7 +86,8 @@ TEST_F(tbSampleEnemyGymTest, TheEightEnemiesRunFromTheirSpawnPoints) {
     }
     bool leapt = true;
     for (tbActorWatch& watch : leapers) {
-        if (!watch.IsDeleted()) leapt = leapt && static_cast<BeetleHopper*>(watch.Get())->GetState() != BeetleHopper::kState_LeapWait;
+        if (!watch.IsDeleted())
+            leapt = leapt && static_cast<BeetleHopper*>(watch.Get())->GetState() != BeetleHopper::kState_LeapWait;
     }
     EXPECT_TRUE(fireball) << "a fire wolf spat";
     EXPECT_TRUE(leapt) << "the beetle leapt at the hero";
@@ -105,8 +107,9 @@ TEST_F(tbSampleEnemyGymTest, TheHeroStartsInViewClearOfTheEnemies) {
     }
     ASSERT_NE(hero, nullptr);
     // As the level opens, before the hero has jumped in and the hoppers have gone for him.
-    const int32 kinds[] = {BeetleHopper::kTypeKey, AmphibianEnemy::kTypeKey, HorseHopper::kTypeKey,
-                           BarrelBotEnemy::kTypeKey, Jouster::kTypeKey, HermitCrabEnemy::kTypeKey, DireWolf::kTypeKey};
+    const int32 kinds[] = {BeetleHopper::kTypeKey,   AmphibianEnemy::kTypeKey, HorseHopper::kTypeKey,
+                           BarrelBotEnemy::kTypeKey, Jouster::kTypeKey,        HermitCrabEnemy::kTypeKey,
+                           DireWolf::kTypeKey};
     for (const int32 kind : kinds) {
         EXPECT_GT(env->CountActorsByType(kind), 0u) << kind;
         for (tbActor* enemy : FindAll(env, kind)) {

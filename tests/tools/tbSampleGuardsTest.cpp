@@ -93,7 +93,8 @@ TEST_F(tbSampleGuardsTest, TheGuardRoomRunsWithEveryVariantAndType) {
             auto* samurai = static_cast<Tospel*>(w.Get());
             forms.insert(samurai->GetForm());
             const int32 s = samurai->GetState();
-            if (samurai->GetWindowBreakIndex() != 0 && s != Tospel::kState_WindowWait && s != Tospel::kState_WindowLeap) {
+            if (samurai->GetWindowBreakIndex() != 0 && s != Tospel::kState_WindowWait &&
+                s != Tospel::kState_WindowLeap) {
                 ++windowLanded;
             }
         }

@@ -60,7 +60,8 @@ TEST_F(tbSampleHazardRoomTest, TheTilesFireTogetherTheBurnersTakeTurnsAndTheCaul
     Run(world, 2);
     tbActor* tiles[8];
     const uint32 count = env->FindActorsByType(8, tiles, ElectricTile::kTypeKey);
-    for (uint32 i = 0; i < count; ++i) EXPECT_EQ(static_cast<ElectricTile*>(tiles[i])->GetState(), ElectricTile::kState_Charging);
+    for (uint32 i = 0; i < count; ++i)
+        EXPECT_EQ(static_cast<ElectricTile*>(tiles[i])->GetState(), ElectricTile::kState_Charging);
 
     auto* a = static_cast<Burner*>(Named(env, Burner::kTypeKey, "burner_a"));
     auto* b = static_cast<Burner*>(Named(env, Burner::kTypeKey, "burner_b"));

@@ -40,7 +40,8 @@ TEST_F(tbSampleLanternRoomTest, TheGymRoomOfLanternsMirrorWellAndCorkRuns) {
 
     tbActor* well = nullptr;
     env->FindActorsByType(1, &well, DarknessWell::kTypeKey);
-    for (int32 i = 0; i < DarknessWell::kOrbCount; ++i) EXPECT_NE(static_cast<DarknessWell*>(well)->GetOrb(i), nullptr) << i;
+    for (int32 i = 0; i < DarknessWell::kOrbCount; ++i)
+        EXPECT_NE(static_cast<DarknessWell*>(well)->GetOrb(i), nullptr) << i;
 
     tbActor* found = nullptr;
     env->FindActorsByType(1, &found, FloorMirror::kTypeKey);

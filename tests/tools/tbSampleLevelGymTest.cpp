@@ -41,7 +41,9 @@ TEST_F(tbSampleLevelGymTest, ItsObjectsStandInTheGym) {
     gkEnv* env = world->GetEnv();
     tbLayerManager* layers = world->GetLayerManager(0);
     ASSERT_TRUE(layers->IsSetup());
-    auto visible = [&](int32 layer) { return layers->IsLayerVisible(layers->GetLayerIndex(tbSampleLevelGym::kLayerNames[layer])); };
+    auto visible = [&](int32 layer) {
+        return layers->IsLayerVisible(layers->GetLayerIndex(tbSampleLevelGym::kLayerNames[layer]));
+    };
     const int32 clouds = layers->GetLayerIndex(tbSampleLevelGym::kLayerNames[tbSampleLevelGym::kLayer_Clouds]);
     std::set<f32> cloudHeights;
     for (int32 i = 0; i < 60; ++i) {
@@ -49,9 +51,7 @@ TEST_F(tbSampleLevelGymTest, ItsObjectsStandInTheGym) {
         cloudHeights.insert(layers->GetLayerOffset(clouds).y);
     }
 
-    const struct {
-        int32 type, count;
-    } expected[] = {{46, 5}, {47, 1}, {410, 1}, {467, 1}, {257, 3}, {214, 1}};
+    const struct { int32 type, count; } expected[] = {{46, 5}, {47, 1}, {410, 1}, {467, 1}, {257, 3}, {214, 1}};
     for (const auto& e : expected) EXPECT_EQ(int32(env->CountActorsByType(e.type)), e.count) << e.type;
     EXPECT_TRUE(visible(tbSampleLevelGym::kLayer_ToggleOn));
     EXPECT_FALSE(visible(tbSampleLevelGym::kLayer_ToggleOff));
@@ -76,7 +76,6 @@ TEST_F(tbSampleLevelGymTest, ItsObjectsStandInTheGym) {
     EXPECT_EQ(torchFrames.size(), 1u);
     EXPECT_EQ(gears, 1);
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
-
 }
 
 }  // namespace

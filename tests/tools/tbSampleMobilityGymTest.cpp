@@ -159,7 +159,6 @@ TEST_F(tbSampleMobilityGymTest, ACogThrownIntoTheNotchIsPinched) {
     EXPECT_TRUE(open->IsResting()) << "the other waits on the ground";
 }
 
-
 TEST_F(tbSampleMobilityGymTest, UpHeldAtTheLadderClimbsItFrameByFrame) {
     BuildHeroes();
     g_saveSlot.uPlayerType = 0;
@@ -180,7 +179,8 @@ TEST_F(tbSampleMobilityGymTest, UpHeldAtTheLadderClimbsItFrameByFrame) {
         for (int32 i = 0; i < 120 && !standing(); ++i) Frame();
     }
     ASSERT_TRUE(standing());
-    hero->SetPosition(tbVector3(tbSampleMobilityGym::kLadderX + 0.3f, tbSampleMobilityGym::kGroundTop + 2.0f, 0.0f), true);
+    hero->SetPosition(tbVector3(tbSampleMobilityGym::kLadderX + 0.3f, tbSampleMobilityGym::kGroundTop + 2.0f, 0.0f),
+                      true);
     for (int32 i = 0; i < 60 && !(standing() && hero->IsTouchingLadder()); ++i) Frame();
     ASSERT_TRUE(standing());
     ASSERT_TRUE(hero->IsTouchingLadder()) << "the feet touch the ladder";

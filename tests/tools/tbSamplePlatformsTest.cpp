@@ -44,7 +44,8 @@ TEST_F(tbSamplePlatformsTest, TheGymRoomOfPlatformsRuns) {
     gkWorld* world = World();
     ASSERT_NE(world, nullptr);
     gkEnv* env = world->GetEnv();
-    EXPECT_EQ(env->CountActorsByType(AnchorPlatform::kTypeKey), 0u) << "nothing of room 3 while the camera is in room 0";
+    EXPECT_EQ(env->CountActorsByType(AnchorPlatform::kTypeKey), 0u)
+        << "nothing of room 3 while the camera is in room 0";
 
     // Into room 3, as a hero walking right would take the camera.
     ShowRoom(120.0f);
@@ -52,8 +53,11 @@ TEST_F(tbSamplePlatformsTest, TheGymRoomOfPlatformsRuns) {
 
     const struct {
         int32 type, count;
-    } expected[] = {{AnchorPlatform::kTypeKey, 2}, {BuriedPlatform::kTypeKey, 1}, {Bimben::kTypeKey, 1},
-                    {FloatingPlatform::kTypeKey, 1}, {Lilypad::kTypeKey, 2}};
+    } expected[] = {{AnchorPlatform::kTypeKey, 2},
+                    {BuriedPlatform::kTypeKey, 1},
+                    {Bimben::kTypeKey, 1},
+                    {FloatingPlatform::kTypeKey, 1},
+                    {Lilypad::kTypeKey, 2}};
     for (const auto& e : expected) EXPECT_EQ(int32(env->CountActorsByType(e.type)), e.count) << e.type;
 
     tbActor* anchors[2] = {};
@@ -73,10 +77,10 @@ TEST_F(tbSamplePlatformsTest, TheGymRoomOfPlatformsRuns) {
     EXPECT_EQ(static_cast<FloatingPlatform*>(raft)->GetLastResult(), WaterSurfaceFloat::kResult_Floating);
     tbActor* pads[2] = {};
     ASSERT_EQ(env->FindActorsByType(2, pads, Lilypad::kTypeKey), 2u);
-    for (tbActor* pad : pads) EXPECT_EQ(static_cast<Lilypad*>(pad)->GetLastResult(), WaterSurfaceFloat::kResult_Floating);
+    for (tbActor* pad : pads)
+        EXPECT_EQ(static_cast<Lilypad*>(pad)->GetLastResult(), WaterSurfaceFloat::kResult_Floating);
     EXPECT_EQ(static_cast<Bimben*>(env->FindActorByType(Bimben::kTypeKey))->GetState(), Bimben::kState_Sway);
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
-
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST_F(tbSampleRidersTest, TheGymRoomOfRidersRuns) {
             most[b] = std::max(most[b], e);
             least[b] = std::min(least[b], e);
         }
-        const f32 gap = static_cast<DrawBridge*>(bridges[0])->GetExtension() -
-                        static_cast<DrawBridge*>(bridges[1])->GetExtension();
+        const f32 gap =
+            static_cast<DrawBridge*>(bridges[0])->GetExtension() - static_cast<DrawBridge*>(bridges[1])->GetExtension();
         apart = apart || gap > 0.5f || gap < -0.5f;
     }
     for (int32 b = 0; b < 2; ++b) {

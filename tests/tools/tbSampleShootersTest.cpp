@@ -50,7 +50,8 @@ TEST_F(tbSampleShootersTest, TheShootersRoomRunsItsFourClasses) {
     EXPECT_EQ(elements.size(), 4u) << "normal, ice, fire and electric";
     EXPECT_EQ(behaviors.size(), 2u) << "patrols and straight flyers";
     int32 credits = 0;
-    for (GryphonEnemy* gryphon : All<GryphonEnemy>(env, GryphonEnemy::kTypeKey)) credits += gryphon->IsCredits() ? 1 : 0;
+    for (GryphonEnemy* gryphon : All<GryphonEnemy>(env, GryphonEnemy::kTypeKey))
+        credits += gryphon->IsCredits() ? 1 : 0;
     EXPECT_EQ(env->CountActorsByType(GryphonEnemy::kTypeKey), 2u);
     EXPECT_EQ(credits, 1);
     int32 alternate = 0, stationary = 0;

@@ -27,7 +27,6 @@ namespace tbSampleSimpleGymTests {
 
 namespace {
 
-
 using tbSampleSimpleGymTest = SampleGameTest;
 
 void RunFor(f32 seconds) {
@@ -46,7 +45,8 @@ TEST_F(tbSampleSimpleGymTest, TheSkyRoomsCloudOverAndRain) {
     for (uint32 swap = 1; swap <= 7; ++swap) EXPECT_TRUE(layers->HasLayerPaletteSwap(sky, swap)) << swap;
     auto rainShown = [&]() {
         std::string shown;
-        for (int i = 0; i < 6; ++i) shown += layers->IsLayerVisible(index(tbSampleSimpleGym::kLayer_Rain1 + i)) ? char('1' + i) : '-';
+        for (int i = 0; i < 6; ++i)
+            shown += layers->IsLayerVisible(index(tbSampleSimpleGym::kLayer_Rain1 + i)) ? char('1' + i) : '-';
         return shown;
     };
     RunFor(0.5f);
@@ -110,7 +110,8 @@ TEST_F(tbSampleSimpleGymTest, TheLightRoomSendsItsCyclingColourToTheLights) {
     for (int i = tbSampleSimpleGym::kLayer_Boss1; i <= tbSampleSimpleGym::kLayer_Boss5; ++i) {
         const int32 index = layers->GetLayerIndex(tbSampleSimpleGym::kLayerNames[i]);
         ASSERT_GE(index, 0) << tbSampleSimpleGym::kLayerNames[i];
-        for (uint32 swap = 1; swap <= 3; ++swap) EXPECT_TRUE(layers->HasLayerPaletteSwap(index, swap)) << i << " " << swap;
+        for (uint32 swap = 1; swap <= 3; ++swap)
+            EXPECT_TRUE(layers->HasLayerPaletteSwap(index, swap)) << i << " " << swap;
     }
     int32 slot = -1;
     for (int32 i = 0; i < ControllerLight::kSlotCount && slot < 0; ++i) {

@@ -55,8 +55,8 @@ TEST_F(tbSampleStruckObjectsTest, TheGymRoomOfStruckObjectsRuns) {
 
     const struct {
         int32 type, count;
-    } expected[] = {{Bomb::kTypeKey, 2}, {ExplodingBarrel::kTypeKey, 3}, {5, 2}, {134, 5},
-                    {GhostlyGas::kTypeKey, 4}, {BallBumper::kTypeKey, 3}, {175, 2}};
+    } expected[] = {{Bomb::kTypeKey, 2},       {ExplodingBarrel::kTypeKey, 3}, {5, 2},  {134, 5},
+                    {GhostlyGas::kTypeKey, 4}, {BallBumper::kTypeKey, 3},      {175, 2}};
     for (const auto& e : expected) EXPECT_EQ(int32(env->CountActorsByType(e.type)), e.count) << e.type;
 
     g_sessionManager.SetBumperGameRunning(true);
@@ -77,7 +77,6 @@ TEST_F(tbSampleStruckObjectsTest, TheGymRoomOfStruckObjectsRuns) {
         EXPECT_NEAR(bumper->GetPosition().y, bumper->GetOutPosition().y, 1e-3f);
     }
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
-
 }
 
 }  // namespace

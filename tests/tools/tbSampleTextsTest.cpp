@@ -213,8 +213,8 @@ std::map<std::string, std::vector<size_t>> SampleTextsKeyFields(const std::vecto
                 std::smatch name;
                 static const std::regex last(R"((\w+)\s*(\[[^\]]*\])?\s*$)");
                 if (!std::regex_search(declaration, name, last)) continue;
-                const bool holdsText = declaration.find("char") != std::string::npos &&
-                                       declaration.find('*') != std::string::npos;
+                const bool holdsText =
+                    declaration.find("char") != std::string::npos && declaration.find('*') != std::string::npos;
                 if (holdsText && std::regex_search(std::string(name[1]), keyName)) keyFields.push_back(field);
                 ++field;
             }

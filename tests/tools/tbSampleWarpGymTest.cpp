@@ -34,7 +34,6 @@ namespace tbSampleWarpGymTests {
 
 namespace {
 
-
 using tbSampleWarpGymTest = SampleGameTest;
 
 TEST_F(tbSampleWarpGymTest, TheGymsFirstRoomBuildsItsWarpDoorsAndRoomControllers) {

@@ -70,13 +70,15 @@ TEST_F(tbSampleWaterDwellersTest, TheWaterRoomRunsItsClasses) {
         world->Update(1.0f / 60);
         shots = std::max(shots, tbRootChildren::CountLiveOfClass<BarnacleProjectile>(*env));
         if (first.Get() && second.Get()) {
-            apart += static_cast<JellyfishEnemy*>(first.Get())->IsZapOn() != static_cast<JellyfishEnemy*>(second.Get())->IsZapOn();
+            apart += static_cast<JellyfishEnemy*>(first.Get())->IsZapOn() !=
+                     static_cast<JellyfishEnemy*>(second.Get())->IsZapOn();
         }
     }
     EXPECT_GT(shots, 0) << "the barnacles spit";
     EXPECT_EQ(apart, 0) << "jellyfish of the same times pulse together";
     ASSERT_NE(swimmer.Get(), nullptr);
-    EXPECT_EQ(static_cast<CatfishEnemy*>(swimmer.Get())->GetState(), CatfishEnemy::kCatfishState_Swim) << "it keeps to its pool";
+    EXPECT_EQ(static_cast<CatfishEnemy*>(swimmer.Get())->GetState(), CatfishEnemy::kCatfishState_Swim)
+        << "it keeps to its pool";
 }
 
 }  // namespace

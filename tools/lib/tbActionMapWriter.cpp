@@ -45,8 +45,8 @@ bool ParseInput(const std::string& text, Input* input) {
 }
 
 // Key numbers of the keyboard's key table, for the default map.
-constexpr uint32 kKeyTab = 1, kKeyReturn = 3, kKeyEscape = 5, kKeySpace = 6, kKeyA = 44, kKeyUp = 88,
-                 kKeyDown = 89, kKeyRight = 90, kKeyLeft = 91;
+constexpr uint32 kKeyTab = 1, kKeyReturn = 3, kKeyEscape = 5, kKeySpace = 6, kKeyA = 44, kKeyUp = 88, kKeyDown = 89,
+                 kKeyRight = 90, kKeyLeft = 91;
 
 uint32 Letter(char c) { return kKeyA + uint32(c - 'a'); }
 

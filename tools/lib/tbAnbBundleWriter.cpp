@@ -154,7 +154,8 @@ std::vector<tbAnbBundleWriter::Frame> tbAnbBundleWriter::PackFrames(const std::v
         const Picture& p = frames[i].picture;
         for (int32 row = 0; row < p.height; ++row) {
             for (int32 col = 0; col < p.width; ++col) {
-                atlas.pixels[size_t(py[i] + row) * size_t(width) + size_t(px[i] + col)] = p.pixels[size_t(row * p.width + col)];
+                atlas.pixels[size_t(py[i] + row) * size_t(width) + size_t(px[i] + col)] =
+                    p.pixels[size_t(row * p.width + col)];
             }
         }
         for (Quad& q : packed[i].quads) {
@@ -260,7 +261,7 @@ tbAnbBundleWriter::Picture tbAnbBundleWriter::DiscPicture(int32 size, uint32 col
 }
 
 tbAnbBundleWriter::Picture tbAnbBundleWriter::ShapePicture(int32 width, int32 height, uint32 colour,
-                                                          const std::function<bool(int32, int32)>& inside) {
+                                                           const std::function<bool(int32, int32)>& inside) {
     Picture p = SolidPicture(width, height, 0);
     for (int32 y = 0; y < height; ++y) {
         for (int32 x = 0; x < width; ++x) {

@@ -78,7 +78,8 @@ public:
 
     static Picture SolidPicture(int32 width, int32 height, uint32 colour);
     /// A clear picture with `colour` wherever `inside(x, y)` holds.
-    static Picture ShapePicture(int32 width, int32 height, uint32 colour, const std::function<bool(int32, int32)>& inside);
+    static Picture ShapePicture(int32 width, int32 height, uint32 colour,
+                                const std::function<bool(int32, int32)>& inside);
     /// A filled disc of `size` pixels across on a clear square.
     static Picture DiscPicture(int32 size, uint32 colour);
     static bool LoadPng(const std::string& path, Picture* out, std::string* error);

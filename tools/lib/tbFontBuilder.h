@@ -19,10 +19,10 @@ struct Kerning {
 };
 
 struct Options {
-    std::string name;          ///< descriptor file name without folder or extension
+    std::string name;           ///< descriptor file name without folder or extension
     std::vector<Range> ranges;  ///< the code points that get glyphs
-    int32 pixelScale = 1;      ///< the 3 x 5 letter shapes are drawn this many pixels per dot
-    int32 boxSize = 0;         ///< glyphs outside the letter shapes: a box this many pixels wide (0: 5 x scale)
+    int32 pixelScale = 1;       ///< the 3 x 5 letter shapes are drawn this many pixels per dot
+    int32 boxSize = 0;          ///< glyphs outside the letter shapes: a box this many pixels wide (0: 5 x scale)
     int32 lineHeight = 8;
     int32 base = 7;
     int32 xAdvance = 0;  ///< 0: the glyph width plus one dot
@@ -31,9 +31,9 @@ struct Options {
 };
 
 struct Result {
-    std::string descriptor;                  ///< the ".fnt" text
-    std::vector<std::string> pageNames;      ///< file names of the pages, beside the descriptor
-    std::vector<std::vector<uint8>> pages;   ///< PNG files
+    std::string descriptor;                 ///< the ".fnt" text
+    std::vector<std::string> pageNames;     ///< file names of the pages, beside the descriptor
+    std::vector<std::vector<uint8>> pages;  ///< PNG files
 };
 
 /// Lays the glyphs out over as many pages as they need.

@@ -21,9 +21,7 @@ void PutF(std::vector<uint8>& out, size_t at, f32 v) {
     std::memcpy(&bits, &v, 4);
     Put32(out, at, bits);
 }
-void PutText(std::vector<uint8>& out, size_t at, const std::string& s) {
-    std::memcpy(&out[at], s.data(), s.size());
-}
+void PutText(std::vector<uint8>& out, size_t at, const std::string& s) { std::memcpy(&out[at], s.data(), s.size()); }
 
 bool Fits(const std::string& s, size_t field, const char* what, std::string* error) {
     if (s.size() < field) return true;
@@ -68,29 +66,52 @@ bool SetField(tbMenuLayoutWriter::Item* item, const std::string& key, const std:
     auto u = [&](uint32* out) { *out = uint32(std::strtoul(value.c_str(), &end, 0)); };
     auto i = [&](int32* out) { *out = int32(std::strtol(value.c_str(), &end, 0)); };
     auto f = [&](f32* out) { *out = std::strtof(value.c_str(), &end); };
-    if (key == "name") item->name = value;
-    else if (key == "text") item->text = value;
-    else if (key == "anim") item->animPath = value;
-    else if (key == "animName") item->animName = value;
-    else if (key == "color") item->colorName = value;
-    else if (key == "up") u(&item->up);
-    else if (key == "down") u(&item->down);
-    else if (key == "left") u(&item->left);
-    else if (key == "right") u(&item->right);
-    else if (key == "id") u(&item->id);
-    else if (key == "x") f(&item->x);
-    else if (key == "y") f(&item->y);
-    else if (key == "z") f(&item->z);
-    else if (key == "width") f(&item->width);
-    else if (key == "height") f(&item->height);
-    else if (key == "depth") f(&item->depth);
-    else if (key == "frame") i(&item->frameStyle);
-    else if (key == "flags") u(&item->flags);
-    else if (key == "skip") u(&item->skip);
-    else if (key == "platform") u(&item->platform);
-    else if (key == "tileData") i(&item->frameTileData);
-    else if (key == "variant") u(&item->variant);
-    else if (key == "languageMask") u(&item->languageMask);
+    if (key == "name")
+        item->name = value;
+    else if (key == "text")
+        item->text = value;
+    else if (key == "anim")
+        item->animPath = value;
+    else if (key == "animName")
+        item->animName = value;
+    else if (key == "color")
+        item->colorName = value;
+    else if (key == "up")
+        u(&item->up);
+    else if (key == "down")
+        u(&item->down);
+    else if (key == "left")
+        u(&item->left);
+    else if (key == "right")
+        u(&item->right);
+    else if (key == "id")
+        u(&item->id);
+    else if (key == "x")
+        f(&item->x);
+    else if (key == "y")
+        f(&item->y);
+    else if (key == "z")
+        f(&item->z);
+    else if (key == "width")
+        f(&item->width);
+    else if (key == "height")
+        f(&item->height);
+    else if (key == "depth")
+        f(&item->depth);
+    else if (key == "frame")
+        i(&item->frameStyle);
+    else if (key == "flags")
+        u(&item->flags);
+    else if (key == "skip")
+        u(&item->skip);
+    else if (key == "platform")
+        u(&item->platform);
+    else if (key == "tileData")
+        i(&item->frameTileData);
+    else if (key == "variant")
+        u(&item->variant);
+    else if (key == "languageMask")
+        u(&item->languageMask);
     else {
         *error = "unknown key \"" + key + "\"";
         return false;

@@ -17,8 +17,7 @@ constexpr size_t kAlignment = 16;
 
 }  // namespace
 
-bool tbPakWriter::AddFile(const std::string& path, const std::vector<uint8>& data, bool copy,
-                          std::string* error) {
+bool tbPakWriter::AddFile(const std::string& path, const std::vector<uint8>& data, bool copy, std::string* error) {
     const uint32 hash = tbHash::hashlittle(path.data(), path.size(), kNameHashSeed);
     for (const File& file : m_files) {
         if (file.hash == hash) {

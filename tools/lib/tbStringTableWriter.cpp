@@ -10,7 +10,6 @@ namespace {
 
 uint32 Hash(const std::string& name) { return tbHash::hashlittle(name.data(), name.size(), kNameHashSeed); }
 
-
 class Blob {
 public:
     explicit Blob(size_t headerSize) : m_bytes(headerSize, 0) {}
@@ -98,7 +97,8 @@ std::vector<uint8> tbStringTableWriter::BuildTable() const {
     const size_t values = blob.Reserve(4 * rows * columns);
     blob.U64(16, values);
     for (size_t r = 0; r < rows; ++r) {
-        for (size_t c = 0; c < columns && c < m_values[r].size(); ++c) blob.U32(values + 4 * (r * columns + c), m_values[r][c]);
+        for (size_t c = 0; c < columns && c < m_values[r].size(); ++c)
+            blob.U32(values + 4 * (r * columns + c), m_values[r][c]);
     }
     std::vector<uint32> columnHashes;
     for (const std::string& name : m_columns) columnHashes.push_back(Hash(name));

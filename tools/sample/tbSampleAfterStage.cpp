@@ -24,9 +24,13 @@ constexpr uint32 ktbSampleAfterStageRed = 0xff2020f0u;
 constexpr uint32 ktbSampleAfterStageGold = 0xff30c0f0u;
 constexpr uint32 kBubble = 0xfff0c080u;
 
-int32 tbSampleAfterStageAddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+int32 tbSampleAfterStageAddCentred(Writer& w, const Writer::Picture& p) {
+    return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f);
+}
 
-void tbSampleAfterStageAddLoop(Writer& w, const std::string& name, int32 frame) { w.AddSequenceFrame(w.AddSequence(name), frame, 1.0f); }
+void tbSampleAfterStageAddLoop(Writer& w, const std::string& name, int32 frame) {
+    w.AddSequenceFrame(w.AddSequence(name), frame, 1.0f);
+}
 
 /// A framed block: the outline of a rectangle with a band across its middle.
 Writer::Picture Framed(int32 width, int32 height, uint32 colour) {
@@ -38,7 +42,8 @@ Writer::Picture Framed(int32 width, int32 height, uint32 colour) {
 bool WriteArchive(const std::string& folder, const std::string& name,
                   const std::vector<std::pair<std::string, std::vector<uint8>>>& files, std::string* error) {
     tbPakWriter pak;
-    if (!pak.AddFile("sample/" + name.substr(0, name.size() - 4) + ".txt", "Sample data archive " + name + "\n", false, error)) {
+    if (!pak.AddFile("sample/" + name.substr(0, name.size() - 4) + ".txt", "Sample data archive " + name + "\n", false,
+                     error)) {
         return false;
     }
     for (const auto& file : files) {
@@ -107,15 +112,27 @@ std::vector<uint8> DeathTallyBundle() {
     tbSampleAfterStageAddLoop(w, "path_right", tbSampleAfterStageAddCentred(w, Writer::SolidPicture(4, 12, kPath)));
     tbSampleAfterStageAddLoop(w, "path_single", tbSampleAfterStageAddCentred(w, Writer::DiscPicture(10, kPath)));
     tbSampleAfterStageAddLoop(w, "unbreakable", tbSampleAfterStageAddCentred(w, Framed(10, 10, kMark)));
-    tbSampleAfterStageAddLoop(w, "destroyed", tbSampleAfterStageAddCentred(w, Writer::ShapePicture(10, 10, ktbSampleAfterStageRed, [](int32 x, int32 y) { return x == y || x == 9 - y; })));
-    tbSampleAfterStageAddLoop(w, "destroyedSmall", tbSampleAfterStageAddCentred(w, Writer::ShapePicture(6, 6, ktbSampleAfterStageRed, [](int32 x, int32 y) { return x == y || x == 5 - y; })));
-    tbSampleAfterStageAddLoop(w, "boss", tbSampleAfterStageAddCentred(w, Writer::ShapePicture(16, 12, ktbSampleAfterStageGold, [](int32 x, int32 y) { return y > 6 || x % 5 == 0; })));
+    tbSampleAfterStageAddLoop(
+        w, "destroyed",
+        tbSampleAfterStageAddCentred(w, Writer::ShapePicture(10, 10, ktbSampleAfterStageRed,
+                                                             [](int32 x, int32 y) { return x == y || x == 9 - y; })));
+    tbSampleAfterStageAddLoop(
+        w, "destroyedSmall",
+        tbSampleAfterStageAddCentred(w, Writer::ShapePicture(6, 6, ktbSampleAfterStageRed,
+                                                             [](int32 x, int32 y) { return x == y || x == 5 - y; })));
+    tbSampleAfterStageAddLoop(
+        w, "boss",
+        tbSampleAfterStageAddCentred(w, Writer::ShapePicture(16, 12, ktbSampleAfterStageGold,
+                                                             [](int32 x, int32 y) { return y > 6 || x % 5 == 0; })));
     return w.Build();
 }
 
 std::vector<uint8> KingDeathTallyBundle() {
     Writer w;
-    tbSampleAfterStageAddLoop(w, "ratRope", tbSampleAfterStageAddCentred(w, Writer::ShapePicture(8, 20, ktbSampleAfterStageStone, [](int32 x, int32 y) { return x == 4 || y > 14; })));
+    tbSampleAfterStageAddLoop(
+        w, "ratRope",
+        tbSampleAfterStageAddCentred(w, Writer::ShapePicture(8, 20, ktbSampleAfterStageStone,
+                                                             [](int32 x, int32 y) { return x == 4 || y > 14; })));
     return w.Build();
 }
 
@@ -127,7 +144,8 @@ std::vector<uint8> HallOfHonorBundle() {
 
 std::vector<uint8> VersusTitleBundle() {
     Writer w;
-    tbSampleAfterStageAddLoop(w, "title_battle", tbSampleAfterStageAddCentred(w, Framed(160, 48, ktbSampleAfterStageRed)));
+    tbSampleAfterStageAddLoop(w, "title_battle",
+                              tbSampleAfterStageAddCentred(w, Framed(160, 48, ktbSampleAfterStageRed)));
     return w.Build();
 }
 

@@ -29,8 +29,8 @@ const struct {
     const char* name;
     f32 x, y;
 } kNodes[] = {
-    {"tonic_icon", -38.0f, 11.5f}, {"bomb_case", -22.0f, 11.5f},  {"bomb_powder", -6.0f, 11.5f},
-    {"bomb_fuse", 10.0f, 11.5f},   {"burst_icon", -38.0f, -8.0f}, {"relic_icon", -22.0f, -8.0f},
+    {"tonic_icon", -38.0f, 11.5f},  {"bomb_case", -22.0f, 11.5f},  {"bomb_powder", -6.0f, 11.5f},
+    {"bomb_fuse", 10.0f, 11.5f},    {"burst_icon", -38.0f, -8.0f}, {"relic_icon", -22.0f, -8.0f},
     {"label_tonic", -46.0f, 22.0f}, {"label_bomb", -30.0f, 22.0f}, {"label_burst", -46.0f, 2.0f},
     {"label_arcana", -30.0f, 2.0f},
 };
@@ -60,7 +60,8 @@ std::vector<uint8> ShowcaseBundle() {
     const char* fuses[] = {"fuseStandard", "fuseLong", "fuseQuick", "fuseImpact", "fuseRemote", "fuseSticky"};
     uint32 shade = 0x40;
     for (const char* name : casings) {
-        AddLoop(w, name, {AddBox(w, 20, 0xff000000u | (shade << 8) | 0xc0u), AddBox(w, 18, 0xff000000u | (shade << 8))});
+        AddLoop(w, name,
+                {AddBox(w, 20, 0xff000000u | (shade << 8) | 0xc0u), AddBox(w, 18, 0xff000000u | (shade << 8))});
         shade += 0x20;
     }
     for (const char* name : fuses) {
@@ -75,10 +76,10 @@ const struct {
     const char* name;
     f32 x, y;
 } kTouchNodes[] = {
-    {"tonic", -120.0f, 40.0f},       {"case", -60.0f, 40.0f},         {"powder", 0.0f, 40.0f},
-    {"fuse", 60.0f, 40.0f},          {"burst", -120.0f, -20.0f},      {"arcana", -60.0f, -20.0f},
-    {"tonicCount", -108.0f, 28.0f},  {"infoIcon", -150.0f, -80.0f},   {"label_tonic", -135.0f, 60.0f},
-    {"label_bomb", -75.0f, 60.0f},   {"label_burst", -135.0f, 0.0f},  {"label_arcana", -75.0f, 0.0f},
+    {"tonic", -120.0f, 40.0f},       {"case", -60.0f, 40.0f},        {"powder", 0.0f, 40.0f},
+    {"fuse", 60.0f, 40.0f},          {"burst", -120.0f, -20.0f},     {"arcana", -60.0f, -20.0f},
+    {"tonicCount", -108.0f, 28.0f},  {"infoIcon", -150.0f, -80.0f},  {"label_tonic", -135.0f, 60.0f},
+    {"label_bomb", -75.0f, 60.0f},   {"label_burst", -135.0f, 0.0f}, {"label_arcana", -75.0f, 0.0f},
     {"label_info", -165.0f, -60.0f},
 };
 
@@ -107,7 +108,8 @@ bool Write(const std::string& folder, std::string* error) {
 }
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
-    return {{"hud_dvk_tonic", "Tonic"}, {"hud_dvk_bomb", "Bomb"}, {"hud_dvk_burst", "Burst"}, {"hud_dvk_arcana", "Arcana"}};
+    return {
+        {"hud_dvk_tonic", "Tonic"}, {"hud_dvk_bomb", "Bomb"}, {"hud_dvk_burst", "Burst"}, {"hud_dvk_arcana", "Arcana"}};
 }
 
 }  // namespace tbSampleAlchemy

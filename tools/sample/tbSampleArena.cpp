@@ -42,7 +42,8 @@ tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image
         std::vector<uint16> room(grid.roomW * grid.roomH, 0);
         for (uint32 y = 0; y < grid.roomH && !solids.empty(); ++y) {
             for (uint32 x = 0; x < grid.roomW; ++x) {
-                const int32 cx = grid.leftPixels + int32(r) * roomPixelsW + int32(x * grid.tilePixels + grid.tilePixels / 2);
+                const int32 cx =
+                    grid.leftPixels + int32(r) * roomPixelsW + int32(x * grid.tilePixels + grid.tilePixels / 2);
                 const int32 cy = grid.topPixels + int32(y * grid.tilePixels + grid.tilePixels / 2);
                 if (Inside(solids, cx, cy)) room[y * grid.roomW + x] = tile;
             }

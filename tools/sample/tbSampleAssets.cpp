@@ -43,7 +43,10 @@ uint32 GlobalColour(int i) {
 
 uint32 Sepia(uint32 c) {
     const float r = float(c & 0xFF) / 255.0f, g = float((c >> 8) & 0xFF) / 255.0f, b = float((c >> 16) & 0xFF) / 255.0f;
-    auto ch = [](float v) { const int x = int(v * 255.0f); return uint32(x > 255 ? 255 : x); };
+    auto ch = [](float v) {
+        const int x = int(v * 255.0f);
+        return uint32(x > 255 ? 255 : x);
+    };
     return (c & 0xFF000000u) | (ch(0.272f * r + 0.534f * g + 0.131f * b) << 16) |
            (ch(0.349f * r + 0.686f * g + 0.168f * b) << 8) | ch(0.393f * r + 0.769f * g + 0.189f * b);
 }
@@ -120,7 +123,8 @@ bool Write(const std::string& folder, std::string* error) {
 
     tbPakWriter loctext;
     std::vector<std::pair<std::string, std::string>> menus;
-    for (int state = 0; state < kGameStateCount; ++state) menus.push_back({g_gameStates[state].enumName, g_gameStates[state].displayName});
+    for (int state = 0; state < kGameStateCount; ++state)
+        menus.push_back({g_gameStates[state].enumName, g_gameStates[state].displayName});
     // The saving icon's text and the achievement pop-ups' title and names (the store names).
     menus.push_back({"save_display_small", "Saving"});
     // The players' name tags, with the player number.
@@ -141,7 +145,8 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSampleLevelMapZova::MenuStrings()) menus.push_back(row);
     menus.push_back({"achievement_all_title", "Achievement: "});
     for (int i = 0; i < AchievementDefines::kAchievementCount; ++i) {
-        menus.push_back({"achievement_name_" + std::to_string(i + 1), AchievementDefines::kAchievementTable[i].storeName});
+        menus.push_back(
+            {"achievement_name_" + std::to_string(i + 1), AchievementDefines::kAchievementTable[i].storeName});
     }
     for (const auto& row : tbSampleDevScreens::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleItems::MenuStrings()) menus.push_back(row);

@@ -32,16 +32,14 @@ constexpr uint16 kTypeBigGhost = 176;
 constexpr unsigned kTileColor = 0xff403850u;
 
 /// The layers the encounter names; only "PF" carries tiles.
-constexpr const char* kEmptyLayers[] = {"BG", "PF_BG", "PF_ROOM_6", "PF_BG_6", "PF_ROOM_5", "PF_BG_5",
-                                        "PF_ROOM_4", "PF_BG_4", "ghostDoors", "LADDER", "PF_DOOR3"};
+constexpr const char* kEmptyLayers[] = {"BG",        "PF_BG",   "PF_ROOM_6",  "PF_BG_6", "PF_ROOM_5", "PF_BG_5",
+                                        "PF_ROOM_4", "PF_BG_4", "ghostDoors", "LADDER",  "PF_DOOR3"};
 
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
 
 /// The floor and both walls.
-std::vector<Shape> Solids() {
-    return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
-}
+std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
 
 std::vector<uint8> Bundle() {
     Writer out;
@@ -73,10 +71,11 @@ tbLayerWriter Layers() {
 }
 
 tbLevelWriter Level() {
-    tbLevelWriter w =
-        tbSampleArena::ArenaLevel(Solids(), {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(
+        Solids(), {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
     // The ladder's layer follows the rooms in this level's files.
-    w.AddCollisionLayer({"ladder", kLadderCategory, 0x2, {Box(kLadderX - 0.5f, kLadderX + 0.5f, kTop, kFloorTop + 4.8f)}});
+    w.AddCollisionLayer(
+        {"ladder", kLadderCategory, 0x2, {Box(kLadderX - 0.5f, kLadderX + 0.5f, kTop, kFloorTop + 4.8f)}});
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("bigGhost", kTypeBigGhost, kGhostX, kGhostY, {})));
     return w;
 }
@@ -84,7 +83,8 @@ tbLevelWriter Level() {
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    return tbToolFiles::MakeDirs(folder + "/enemies", error) && tbToolFiles::Write(folder + "/" + kBundlePath, Bundle(), error);
+    return tbToolFiles::MakeDirs(folder + "/enemies", error) &&
+           tbToolFiles::Write(folder + "/" + kBundlePath, Bundle(), error);
 }
 
 bool Write(const std::string& folder, std::string* error) {
@@ -92,8 +92,8 @@ bool Write(const std::string& folder, std::string* error) {
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    return pak.AddFile(kArenaLevelPath, Level().Build(), false, error) && pak.AddFile(kArenaLayerPath, layers, false, error) &&
-           pak.WriteFile(folder + "/" + kArenaPak, error);
+    return pak.AddFile(kArenaLevelPath, Level().Build(), false, error) &&
+           pak.AddFile(kArenaLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kArenaPak, error);
 }
 
 }  // namespace tbSampleBigGhost

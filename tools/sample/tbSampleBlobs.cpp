@@ -77,10 +77,12 @@ constexpr uint16 kTypeBubble = 23, kTypeBlob = 57, kTypeDragon = 161, kTypeGeode
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
     const float right = left + kRoomW;
-    return tbSampleParts::RoomSolids(left, floorTop, {
-        Box(left + kWallX, left + kWallX + kTile, floorTop + kWallH, floorTop),      // the short wall
-        Box(left + kShelfLeft, right - kTile, floorTop + kShelfTop, floorTop + kShelfTop - kTile),  // the shelf
-    });
+    return tbSampleParts::RoomSolids(
+        left, floorTop,
+        {
+            Box(left + kWallX, left + kWallX + kTile, floorTop + kWallH, floorTop),  // the short wall
+            Box(left + kShelfLeft, right - kTile, floorTop + kShelfTop, floorTop + kShelfTop - kTile),  // the shelf
+        });
 }
 
 std::vector<Shape> RoomGoo(float left, float floorTop) {
@@ -103,9 +105,20 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         {"bigBlob", kTypeBigBlob, 19.0f, floorTop, -1.0f, 0.0f, {}},
         {"bigBlobFlame", kTypeBigBlob, 34.0f, floorTop, 1.0f, 0.0f, {{"TYPE", "flame"}, {"HOPMUCH", "1"}}},
         {"geode", kTypeGeode, 4.0f, air, 1.0f, 0.0f, {{"DIST_SIDE", "3"}, {"DIST_ABOVE", "2"}}},
-        {"geodeUneven", kTypeGeode, 8.0f, air, 1.0f, 0.0f,
+        {"geodeUneven",
+         kTypeGeode,
+         8.0f,
+         air,
+         1.0f,
+         0.0f,
          {{"DIST_SIDE", "2"}, {"DIST_SIDE2", "4"}, {"DIST_ABOVE", "2"}, {"TIME_OFFSET", "1.5"}}},
-        {"geodeWall", kTypeGeode, 1.6f, floorTop + 4.0f, 1.0f, -kQuarterTurn, {{"DIST_SIDE", "2"}, {"DIST_ABOVE", "3"}}},
+        {"geodeWall",
+         kTypeGeode,
+         1.6f,
+         floorTop + 4.0f,
+         1.0f,
+         -kQuarterTurn,
+         {{"DIST_SIDE", "2"}, {"DIST_ABOVE", "3"}}},
         {"frogRise", kTypeFrog, 6.0f, floorTop, 1.0f, 0.0f, {{"RISE", "1"}}},
         {"frogFloat", kTypeFrog, 10.0f, air, 1.0f, 0.0f, {{"FLOAT", "1"}}},
         {"frogStill", kTypeFrog, 14.0f, air, 1.0f, 0.0f, {{"STILL", "1"}}},
@@ -128,7 +141,14 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     const Bundle bundles[] = {
-        {kBlobPath, 14, 7, 7.0f, 3.5f, kBlobColor, {{"idle", 2, 0.2f}, {"idleFlamey", 2, 0.2f}, {"grow", 3, kOnce}}, true},
+        {kBlobPath,
+         14,
+         7,
+         7.0f,
+         3.5f,
+         kBlobColor,
+         {{"idle", 2, 0.2f}, {"idleFlamey", 2, 0.2f}, {"grow", 3, kOnce}},
+         true},
         {kBigBlobPath,
          60,
          16,
@@ -144,7 +164,14 @@ bool WriteBundles(const std::string& folder, std::string* error) {
           {"grow", 3, kOnce},
           {"drill", 2, kLoop}},
          false},
-        {kGeodePath, 16, 16, 7.0f, 7.0f, kGeodeColor, {{"idle", 2, 0.2f}, {"land", 3, kOnce}, {"jump", 2, kLoop}, {"fall", 2, kLoop}}, false},
+        {kGeodePath,
+         16,
+         16,
+         7.0f,
+         7.0f,
+         kGeodeColor,
+         {{"idle", 2, 0.2f}, {"land", 3, kOnce}, {"jump", 2, kLoop}, {"fall", 2, kLoop}},
+         false},
         {kBubblesPath, 16, 16, 8.0f, 8.0f, kBubbleColor, {{"largeIdle", 2, 0.2f}, {"largePop", 3, kOnce}}, false},
         {kFrogPath,
          14,

@@ -47,35 +47,44 @@ std::vector<uint8> BlockBundle(int32 size, uint32 colour) {
     };
     const int32 whole = Standing(w, Draw(size, size, block));
     const int32 cracked = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return x == y ? edge : block(x, y); }));
-    const int32 crumbling = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return (x + y) % 3 == 0 ? 0u : block(x, y); }));
-    const int32 dust = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return (x * 3 + y) % 5 == 0 ? edge : 0u; }));
-    const int32 specks = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return (x + y * 7) % 11 == 0 ? edge : 0u; }));
-    const int32 half = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return y >= size / 2 ? block(x, y) : 0u; }));
+    const int32 crumbling =
+        Standing(w, Draw(size, size, [=](int32 x, int32 y) { return (x + y) % 3 == 0 ? 0u : block(x, y); }));
+    const int32 dust =
+        Standing(w, Draw(size, size, [=](int32 x, int32 y) { return (x * 3 + y) % 5 == 0 ? edge : 0u; }));
+    const int32 specks =
+        Standing(w, Draw(size, size, [=](int32 x, int32 y) { return (x + y * 7) % 11 == 0 ? edge : 0u; }));
+    const int32 half =
+        Standing(w, Draw(size, size, [=](int32 x, int32 y) { return y >= size / 2 ? block(x, y) : 0u; }));
     const int32 cool = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return Darker(block(x, y)); }));
     const int32 climbLeft = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return x < 3 ? edge : block(x, y); }));
-    const int32 climbRight = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return x >= size - 3 ? edge : block(x, y); }));
-    const int32 hawfel = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return (x / 4 + y / 4) % 2 ? edge : colour; }));
+    const int32 climbRight =
+        Standing(w, Draw(size, size, [=](int32 x, int32 y) { return x >= size - 3 ? edge : block(x, y); }));
+    const int32 hawfel =
+        Standing(w, Draw(size, size, [=](int32 x, int32 y) { return (x / 4 + y / 4) % 2 ? edge : colour; }));
     const auto flame = [&w, size](int32 height) {
         return Standing(w, Draw(size, size, [=](int32 x, int32 y) -> uint32 {
-            const int32 dx = x - size / 2;
-            return (y >= size - height && dx * dx * 4 <= (y - (size - height)) * size) ? 0xff1090ffu : 0u;
-        }));
+                            const int32 dx = x - size / 2;
+                            return (y >= size - height && dx * dx * 4 <= (y - (size - height)) * size) ? 0xff1090ffu
+                                                                                                       : 0u;
+                        }));
     };
     const int32 flameLow = flame(size / 3), flameHigh = flame(size - 2);
     const auto arrow = [&w, size, edge, block](int32 dx, int32 dy) {
         return Standing(w, Draw(size, size, [=](int32 x, int32 y) -> uint32 {
-            const int32 c = size / 2;
-            const bool shaft = dx != 0 ? (y == c && (x - c) * dx >= 0) : (x == c && (y - c) * dy >= 0);
-            return shaft ? edge : block(x, y);
-        }));
+                            const int32 c = size / 2;
+                            const bool shaft = dx != 0 ? (y == c && (x - c) * dx >= 0) : (x == c && (y - c) * dy >= 0);
+                            return shaft ? edge : block(x, y);
+                        }));
     };
     const int32 up = arrow(0, -1), left = arrow(-1, 0), right = arrow(1, 0);
-    const int32 noClimb = Standing(w, Draw(size, size, [=](int32 x, int32 y) { return (x == size / 2 || y == size / 2) ? edge : block(x, y); }));
+    const int32 noClimb = Standing(
+        w, Draw(size, size, [=](int32 x, int32 y) { return (x == size / 2 || y == size / 2) ? edge : block(x, y); }));
 
     // Struck within the block; the burst reaches a little beyond it, and only while it bursts.
     const f32 h = f32(size) * 0.5f;
     w.AddBundleNode(Writer::Node::Rect("defense_collision", 0.0f, h, h, h));
-    for (int32 frame : {crumbling, dust}) w.AddFrameNode(frame, Writer::Node::Rect("attack_collision", 0.0f, h, h + 4.0f, h + 4.0f));
+    for (int32 frame : {crumbling, dust})
+        w.AddFrameNode(frame, Writer::Node::Rect("attack_collision", 0.0f, h, h + 4.0f, h + 4.0f));
     w.AddFrameNode(specks, Writer::Node::Bool("collision_off", true));
 
     AddSequence(w, "idle", {whole}, 1.0f);
@@ -103,9 +112,9 @@ std::vector<int32> Puff(Writer& w, int32 size, uint32 colour) {
     std::vector<int32> frames;
     for (int32 r : {size / 6, size / 3, size / 2}) {
         frames.push_back(Centred(w, Draw(size, size, [=](int32 x, int32 y) -> uint32 {
-            const int32 dx = x - size / 2, dy = y - size / 2;
-            return dx * dx + dy * dy <= r * r ? colour : 0u;
-        })));
+                                     const int32 dx = x - size / 2, dy = y - size / 2;
+                                     return dx * dx + dy * dy <= r * r ? colour : 0u;
+                                 })));
     }
     return frames;
 }
@@ -141,21 +150,36 @@ struct BlockArt {
 
 /// Every bundle the block kinds name, in the kind table's order.
 const BlockArt kBlockArt[] = {
-    {"objects/dirtBlock.anb", 32, 0xff2050a0u},          {"objects/dirtBlock_small.anb", 16, 0xff2050a0u},
-    {"objects/bombBlock.anb", 32, 0xff303030u},          {"objects/bombBlock_Small.anb", 16, 0xff303030u},
-    {"objects/obsidianBlock.anb", 32, 0xff502040u},      {"objects/obsidianBlock_small.anb", 16, 0xff502040u},
-    {"objects/doubleDigBlock.anb", 32, 0xff104080u},     {"objects/doubleDigBlock_small.anb", 16, 0xff104080u},
-    {"objects/puyoBlock.anb", 32, 0xffd060e0u},          {"objects/puyoBlock_small.anb", 16, 0xffd060e0u},
-    {"objects/sandBlock.anb", 32, 0xff70c0e0u},          {"objects/sandBlock_small.anb", 16, 0xff70c0e0u},
-    {"objects/bubbleBlock.anb", 32, 0xfff0d080u},        {"objects/bubbleBlock_Small.anb", 16, 0xfff0d080u},
-    {"objects/devoveBlock.anb", 32, 0xff80a040u},        {"objects/devoveBlockSmall.anb", 16, 0xff80a040u},
-    {"objects/devoveBlockSmallBlack.anb", 16, 0xff202020u}, {"objects/dirtBlockHesmalin.anb", 32, 0xff2070c0u},
-    {"objects/dirtBlockHesmalinEX.anb", 32, 0xff1060e0u}, {"objects/towerBlock.anb", 32, 0xff808080u},
-    {"objects/towerBlockSmall.anb", 16, 0xff808080u},     {"objects/oneWayBlock.anb", 32, 0xff40a0a0u},
-    {"objects/devedidDirtBlock.anb", 32, 0xff6040a0u},   {"objects/slashBlock.anb", 32, 0xff40c040u},
-    {"objects/gooBlock.anb", 32, 0xff30d0a0u},           {"objects/gooBlock_small.anb", 16, 0xff30d0a0u},
-    {"objects/leafBlock.anb", 32, 0xff20b050u},          {"objects/leafBlockSmall.anb", 16, 0xff20b050u},
-    {"objects/hotBlock.anb", 32, 0xff2040f0u},           {"objects/hotBlockSmall.anb", 16, 0xff2040f0u},
+    {"objects/dirtBlock.anb", 32, 0xff2050a0u},
+    {"objects/dirtBlock_small.anb", 16, 0xff2050a0u},
+    {"objects/bombBlock.anb", 32, 0xff303030u},
+    {"objects/bombBlock_Small.anb", 16, 0xff303030u},
+    {"objects/obsidianBlock.anb", 32, 0xff502040u},
+    {"objects/obsidianBlock_small.anb", 16, 0xff502040u},
+    {"objects/doubleDigBlock.anb", 32, 0xff104080u},
+    {"objects/doubleDigBlock_small.anb", 16, 0xff104080u},
+    {"objects/puyoBlock.anb", 32, 0xffd060e0u},
+    {"objects/puyoBlock_small.anb", 16, 0xffd060e0u},
+    {"objects/sandBlock.anb", 32, 0xff70c0e0u},
+    {"objects/sandBlock_small.anb", 16, 0xff70c0e0u},
+    {"objects/bubbleBlock.anb", 32, 0xfff0d080u},
+    {"objects/bubbleBlock_Small.anb", 16, 0xfff0d080u},
+    {"objects/devoveBlock.anb", 32, 0xff80a040u},
+    {"objects/devoveBlockSmall.anb", 16, 0xff80a040u},
+    {"objects/devoveBlockSmallBlack.anb", 16, 0xff202020u},
+    {"objects/dirtBlockHesmalin.anb", 32, 0xff2070c0u},
+    {"objects/dirtBlockHesmalinEX.anb", 32, 0xff1060e0u},
+    {"objects/towerBlock.anb", 32, 0xff808080u},
+    {"objects/towerBlockSmall.anb", 16, 0xff808080u},
+    {"objects/oneWayBlock.anb", 32, 0xff40a0a0u},
+    {"objects/devedidDirtBlock.anb", 32, 0xff6040a0u},
+    {"objects/slashBlock.anb", 32, 0xff40c040u},
+    {"objects/gooBlock.anb", 32, 0xff30d0a0u},
+    {"objects/gooBlock_small.anb", 16, 0xff30d0a0u},
+    {"objects/leafBlock.anb", 32, 0xff20b050u},
+    {"objects/leafBlockSmall.anb", 16, 0xff20b050u},
+    {"objects/hotBlock.anb", 32, 0xff2040f0u},
+    {"objects/hotBlockSmall.anb", 16, 0xff2040f0u},
     {"objects/mudBlock.anb", 16, 0xff205070u},
 };
 
@@ -174,14 +198,10 @@ struct Cell {
 constexpr uint16 kTile = 0x8001;
 constexpr uint16 kMirroredTile = 0xA001;
 const Cell kCells[] = {
-    {kBreakColumn, kBreakRow, kMirroredTile},
-    {kBastionColumn, kBastionRow, kTile},
-    {kFallingColumn, kFallingTopRow, kTile},
-    {kFallingColumn, kFallingTopRow + 1, kTile},
-    {kFallingColumn, kFallingTopRow + 2, kTile},
-    {kGroupedColumn, kGroupedRow, kTile},
-    {kGroupedColumn + 1, kGroupedRow, kTile},
-    {kTimedLauncherColumn, kLauncherRow, kTile},
+    {kBreakColumn, kBreakRow, kMirroredTile},      {kBastionColumn, kBastionRow, kTile},
+    {kFallingColumn, kFallingTopRow, kTile},       {kFallingColumn, kFallingTopRow + 1, kTile},
+    {kFallingColumn, kFallingTopRow + 2, kTile},   {kGroupedColumn, kGroupedRow, kTile},
+    {kGroupedColumn + 1, kGroupedRow, kTile},      {kTimedLauncherColumn, kLauncherRow, kTile},
     {kWaitingLauncherColumn, kLauncherRow, kTile},
 };
 
@@ -198,7 +218,8 @@ unsigned BlockColor(const std::string& bundlePath) {
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    if (!tbToolFiles::MakeDir(folder + "/objects", error) || !tbToolFiles::MakeDir(folder + "/effects", error)) return false;
+    if (!tbToolFiles::MakeDir(folder + "/objects", error) || !tbToolFiles::MakeDir(folder + "/effects", error))
+        return false;
     for (const BlockArt& art : kBlockArt) {
         if (!tbToolFiles::Write(folder + "/" + art.path, BlockBundle(art.size, art.colour), error)) return false;
     }
@@ -246,24 +267,36 @@ void AddGymRoom(tbLevelWriter& level, float left, float top, float floorY) {
         std::vector<tbLevelWriter::Property> keys;
     };
     const std::vector<Spot> big = {
-        {3, "dirt", {}}, {3, "dirt_respawn", {{"respawn", "3"}}}, {50, "bomb_block", {}}, {66, "double_dig", {}},
-        {68, "obsidian", {}}, {70, "puyo", {}}, {73, "sand", {}}, {77, "bubble", {}},
-        {77, "bubble_coop", {{"COOP_ONLY", "1"}}}, {229, "one_way_up", {{"DIR", "1"}}}, {254, "slash", {}},
-        {262, "goo", {}}, {262, "goo_hawfel", {{"HAWFEL", "1"}}}, {332, "leaf", {}}, {342, "hot", {}},
-        {406, "tower", {}}, {70, "puyo_custom", {{"CUSTOM", "1"}, {"L", "1"}, {"U", "1"}}},
+        {3, "dirt", {}},
+        {3, "dirt_respawn", {{"respawn", "3"}}},
+        {50, "bomb_block", {}},
+        {66, "double_dig", {}},
+        {68, "obsidian", {}},
+        {70, "puyo", {}},
+        {73, "sand", {}},
+        {77, "bubble", {}},
+        {77, "bubble_coop", {{"COOP_ONLY", "1"}}},
+        {229, "one_way_up", {{"DIR", "1"}}},
+        {254, "slash", {}},
+        {262, "goo", {}},
+        {262, "goo_hawfel", {{"HAWFEL", "1"}}},
+        {332, "leaf", {}},
+        {342, "hot", {}},
+        {406, "tower", {}},
+        {70, "puyo_custom", {{"CUSTOM", "1"}, {"L", "1"}, {"U", "1"}}},
     };
     const std::vector<Spot> small = {
-        {4, "dirt_small", {}},   {51, "bomb_small", {}},       {67, "double_small", {}}, {69, "obsidian_small", {}},
-        {71, "puyo_small", {}},  {74, "sand_small", {}},       {78, "bubble_small", {}}, {263, "goo_small", {}},
-        {333, "leaf_small", {}}, {343, "hot_small", {}},       {365, "mud", {{"LEFT", "1"}}},
-        {405, "tower_small", {}},
+        {4, "dirt_small", {}},   {51, "bomb_small", {}}, {67, "double_small", {}},      {69, "obsidian_small", {}},
+        {71, "puyo_small", {}},  {74, "sand_small", {}}, {78, "bubble_small", {}},      {263, "goo_small", {}},
+        {333, "leaf_small", {}}, {343, "hot_small", {}}, {365, "mud", {{"LEFT", "1"}}}, {405, "tower_small", {}},
     };
     // Nine big blocks a row, 3.6 apart; the spawn position is a small block's centre, 0.8 left
     // of a big one's.
     for (size_t i = 0; i < big.size(); ++i) {
         const float x = left + 1.2f + 3.6f * float(i % 9);
         const float y = floorY + (i < 9 ? 0.0f : 3.6f);
-        level.AddSpawnPoint(tbSamplePoints::At("block_" + std::string(big[i].name), big[i].type, x, y, big[i].keys, 0.0f));
+        level.AddSpawnPoint(
+            tbSamplePoints::At("block_" + std::string(big[i].name), big[i].type, x, y, big[i].keys, 0.0f));
     }
     for (size_t i = 0; i < small.size(); ++i) {
         level.AddSpawnPoint(tbSamplePoints::At("block_" + std::string(small[i].name), small[i].type,
@@ -272,8 +305,10 @@ void AddGymRoom(tbLevelWriter& level, float left, float top, float floorY) {
 
     // The tile objects, each on its tile of the "PF" layer: the spawn position lies 0.8 below
     // the tile's centre.
-    const auto onTile = [&](const char* name, uint16 type, int32 column, int32 row, std::vector<tbLevelWriter::Property> keys) {
-        level.AddSpawnPoint(tbSamplePoints::At(name, type, TileX(left, column), TileY(top, row) - 0.8f, std::move(keys), 0.0f));
+    const auto onTile = [&](const char* name, uint16 type, int32 column, int32 row,
+                            std::vector<tbLevelWriter::Property> keys) {
+        level.AddSpawnPoint(
+            tbSamplePoints::At(name, type, TileX(left, column), TileY(top, row) - 0.8f, std::move(keys), 0.0f));
     };
     onTile("break_block", kTypeBreak, kBreakColumn, kBreakRow, {{"PHYSICS", "1"}});
     onTile("bastion", kTypeBastion, kBastionColumn, kBastionRow, {{"PHYSICS", "1"}});

@@ -42,17 +42,18 @@ std::vector<uint8> Cursors() {
     const int32 left = tbSampleBundlesAddCentred(w, Arrow(true, false, kWhite));
     const int32 leftLit = tbSampleBundlesAddCentred(w, Arrow(true, false, ktbSampleBundlesGold));
     const int32 down = tbSampleBundlesAddCentred(w, Arrow(false, true, kWhite));
-    const int32 frame = tbSampleBundlesAddCentred(w, Writer::ShapePicture(24, 24, ktbSampleBundlesGold, [](int32 x, int32 y) {
-        return x < 2 || y < 2 || x > 21 || y > 21;
-    }));
-    const int32 frameLit = tbSampleBundlesAddCentred(w, Writer::ShapePicture(24, 24, kWhite, [](int32 x, int32 y) {
-        return x < 2 || y < 2 || x > 21 || y > 21;
-    }));
-    const int32 wide = tbSampleBundlesAddCentred(w, Writer::ShapePicture(48, 24, ktbSampleBundlesGold, [](int32 x, int32 y) {
-        return x < 2 || y < 2 || x > 45 || y > 21;
-    }));
-    const int32 knob = tbSampleBundlesAddCentred(w, Writer::ShapePicture(6, 10, kWhite, [](int32, int32) { return true; }));
-    const int32 back = tbSampleBundlesAddCentred(w, Writer::ShapePicture(16, 4, kGrey, [](int32, int32 y) { return y > 0 && y < 3; }));
+    const int32 frame = tbSampleBundlesAddCentred(
+        w, Writer::ShapePicture(24, 24, ktbSampleBundlesGold,
+                                [](int32 x, int32 y) { return x < 2 || y < 2 || x > 21 || y > 21; }));
+    const int32 frameLit = tbSampleBundlesAddCentred(
+        w, Writer::ShapePicture(24, 24, kWhite, [](int32 x, int32 y) { return x < 2 || y < 2 || x > 21 || y > 21; }));
+    const int32 wide = tbSampleBundlesAddCentred(
+        w, Writer::ShapePicture(48, 24, ktbSampleBundlesGold,
+                                [](int32 x, int32 y) { return x < 2 || y < 2 || x > 45 || y > 21; }));
+    const int32 knob =
+        tbSampleBundlesAddCentred(w, Writer::ShapePicture(6, 10, kWhite, [](int32, int32) { return true; }));
+    const int32 back =
+        tbSampleBundlesAddCentred(w, Writer::ShapePicture(16, 4, kGrey, [](int32, int32 y) { return y > 0 && y < 3; }));
     AddLoop(w, "arrow_right", {right, rightLit}, 0.25f);
     AddLoop(w, "arrow_left", {left, leftLit}, 0.25f);
     AddLoop(w, "arrow_dialogue", {down}, 0.5f);
@@ -60,9 +61,14 @@ std::vector<uint8> Cursors() {
     AddLoop(w, "selectionFrameWide", {wide}, 0.2f);
     AddLoop(w, "slider", {knob}, 1.0f);
     AddLoop(w, "slider_back", {back}, 1.0f);
-    AddLoop(w, "question_mark", {tbSampleBundlesAddCentred(w, Writer::ShapePicture(8, 12, kWhite, [](int32 x, int32 y) {
-                return (y < 2 && x > 1 && x < 7) || (x > 5 && y < 6) || (x > 2 && x < 5 && (y == 6 || y > 9));
-            }))}, 1.0f);
+    AddLoop(w, "question_mark",
+            {tbSampleBundlesAddCentred(w, Writer::ShapePicture(8, 12, kWhite,
+                                                               [](int32 x, int32 y) {
+                                                                   return (y < 2 && x > 1 && x < 7) ||
+                                                                          (x > 5 && y < 6) ||
+                                                                          (x > 2 && x < 5 && (y == 6 || y > 9));
+                                                               }))},
+            1.0f);
     return w.Build();
 }
 
@@ -78,7 +84,8 @@ std::vector<uint8> SavingIcon() {
             const int32 cy = int32(std::lround(7.5f + 5.5f * std::sin(a)));
             for (int32 y = cy - 1; y <= cy + 1; ++y) {
                 for (int32 x = cx - 1; x <= cx + 1; ++x) {
-                    if (x >= 0 && y >= 0 && x < 16 && y < 16) p.pixels[size_t(y * 16 + x)] = dot == lit ? kWhite : kDark;
+                    if (x >= 0 && y >= 0 && x < 16 && y < 16)
+                        p.pixels[size_t(y * 16 + x)] = dot == lit ? kWhite : kDark;
                 }
             }
         }
@@ -93,9 +100,8 @@ std::vector<uint8> MovingGrass() {
     Writer w;
     std::vector<int32> frames;
     for (int32 lean : {-1, 0, 1, 0}) {
-        const Writer::Picture blades = Writer::ShapePicture(16, 16, kGrass, [=](int32 x, int32 y) {
-            return y >= 6 && ((x - (lean * (15 - y)) / 5) & 3) == 1;
-        });
+        const Writer::Picture blades = Writer::ShapePicture(
+            16, 16, kGrass, [=](int32 x, int32 y) { return y >= 6 && ((x - (lean * (15 - y)) / 5) & 3) == 1; });
         frames.push_back(w.AddFrame(blades, 0.0f, 0.0f));
     }
     AddLoop(w, "wave", frames, 0.2f);
@@ -111,8 +117,9 @@ bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/menus", error) && tbToolFiles::MakeDir(folder + "/HUD", error) &&
            tbToolFiles::Write(folder + "/menus/cursors.anb", Cursors(), error) &&
            tbToolFiles::Write(folder + "/HUD/savingIcon.anb", SavingIcon(), error) &&
-           tbToolFiles::MakeDir(folder + "/levels", error) && tbToolFiles::MakeDir(folder + "/levels/tilesets", error) &&
-           tbToolFiles::MakeDir(tiles, error) && tbToolFiles::MakeDir(tiles + "/animatedTiles", error) &&
+           tbToolFiles::MakeDir(folder + "/levels", error) &&
+           tbToolFiles::MakeDir(folder + "/levels/tilesets", error) && tbToolFiles::MakeDir(tiles, error) &&
+           tbToolFiles::MakeDir(tiles + "/animatedTiles", error) &&
            tbToolFiles::Write(folder + "/" + kMovingGrassPath, MovingGrass(), error);
 }
 

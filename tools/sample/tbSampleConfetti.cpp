@@ -72,7 +72,8 @@ std::vector<uint8> Sparkles() {
         for (int32 f = 0; f < 3; ++f) {
             const int32 side = s.size - (f == 1 ? 1 : 0);
             const uint32 colour = f == 1 ? 0xffc0e0ffu : 0xffffffffu;
-            w.AddSequenceFrame(seq, w.AddFrame(Writer::SolidPicture(side, side, colour), -side * 0.5f, -side * 0.5f), 0.15f);
+            w.AddSequenceFrame(seq, w.AddFrame(Writer::SolidPicture(side, side, colour), -side * 0.5f, -side * 0.5f),
+                               0.15f);
         }
     }
     return w.Build();

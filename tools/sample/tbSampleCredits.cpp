@@ -19,9 +19,13 @@ constexpr uint32 ktbSampleCreditsGold = 0xff30c0f0u;
 constexpr uint32 kStar = 0xffe0f0ffu;
 constexpr uint32 ktbSampleCreditsRed = 0xff2020f0u;
 
-int32 tbSampleCreditsAddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+int32 tbSampleCreditsAddCentred(Writer& w, const Writer::Picture& p) {
+    return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f);
+}
 
-void tbSampleCreditsAddLoop(Writer& w, const std::string& name, int32 frame) { w.AddSequenceFrame(w.AddSequence(name), frame, 1.0f); }
+void tbSampleCreditsAddLoop(Writer& w, const std::string& name, int32 frame) {
+    w.AddSequenceFrame(w.AddSequence(name), frame, 1.0f);
+}
 
 /// One roll row: the seven named cells and the text (the same in every language).
 struct tbSampleCreditsRow {
@@ -80,9 +84,10 @@ std::vector<uint8> GlassBreakBundle() {
     Writer w;
     const int32 seq = w.AddSequence("Default");
     for (int32 i = 0; i < 4; ++i) {
-        const int32 frame = tbSampleCreditsAddCentred(w, Writer::ShapePicture(64, 40, kGlass, [i](int32 x, int32 y) {
-            return x < 2 || y < 2 || x >= 62 || y >= 38 || (x + y) % (12 - 2 * i) == 0;
-        }));
+        const int32 frame =
+            tbSampleCreditsAddCentred(w, Writer::ShapePicture(64, 40, kGlass, [i](int32 x, int32 y) {
+                                          return x < 2 || y < 2 || x >= 62 || y >= 38 || (x + y) % (12 - 2 * i) == 0;
+                                      }));
         w.AddSequenceFrame(seq, frame, 0.15f);
     }
     return w.Build();
@@ -91,8 +96,10 @@ std::vector<uint8> GlassBreakBundle() {
 std::vector<uint8> ShardBundle() {
     Writer w;
     for (int32 i = 1; i <= 4; ++i) {
-        tbSampleCreditsAddLoop(w, "glassShard" + std::to_string(i),
-                tbSampleCreditsAddCentred(w, Writer::ShapePicture(4 + i, 6, kGlass, [i](int32 x, int32 y) { return x <= y + i; })));
+        tbSampleCreditsAddLoop(
+            w, "glassShard" + std::to_string(i),
+            tbSampleCreditsAddCentred(
+                w, Writer::ShapePicture(4 + i, 6, kGlass, [i](int32 x, int32 y) { return x <= y + i; })));
     }
     return w.Build();
 }
@@ -100,7 +107,8 @@ std::vector<uint8> ShardBundle() {
 std::vector<uint8> StarsBundle() {
     Writer w;
     const int32 seq = w.AddSequence("credits");
-    for (int32 i = 0; i < 12; ++i) w.AddSequenceFrame(seq, tbSampleCreditsAddCentred(w, Writer::DiscPicture(2 + i % 3, kStar)), 0.1f);
+    for (int32 i = 0; i < 12; ++i)
+        w.AddSequenceFrame(seq, tbSampleCreditsAddCentred(w, Writer::DiscPicture(2 + i % 3, kStar)), 0.1f);
     return w.Build();
 }
 
@@ -160,7 +168,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_arcade_finalBoss", "FINAL BOSS"},
         {"battle_mode_targets", "TARGETS"},
         {"message_allCampaignsClear_1", "CONGRATULATIONS!"},
-        {"message_allCampaignsClear_2", "Every campaign is cleared. Each hero has found the way home and the land is at peace."},
+        {"message_allCampaignsClear_2",
+         "Every campaign is cleared. Each hero has found the way home and the land is at peace."},
         {"message_allCampaignsClear_3", "THANK YOU!"},
     };
 }
@@ -177,8 +186,8 @@ std::vector<uint8> CreditsTable() {
     writer.AddRow("credits_header", header, &error);
     int32 n = 1;
     for (const tbSampleCreditsRow& row : kRows) {
-        std::vector<std::string> cells = {row.format, row.animRes, row.animSeq, row.platform, row.version, row.column,
-                                          row.localize};
+        std::vector<std::string> cells = {row.format,  row.animRes, row.animSeq, row.platform,
+                                          row.version, row.column,  row.localize};
         for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) cells.push_back(row.text);
         writer.AddRow("credits_row_" + std::to_string(n++), cells, &error);
     }
@@ -199,14 +208,16 @@ bool Write(const std::string& folder, std::string* error) {
                            SingleBundle("locketSit", Writer::DiscPicture(10, ktbSampleCreditsGold)), error) &&
         tbToolFiles::Write(folder + "/battle/creditsGlassBreak.anb", GlassBreakBundle(), error) &&
         tbToolFiles::Write(folder + "/effects/battleCreditsGlass.anb", ShardBundle(), error) &&
-        tbToolFiles::Write(folder + "/battle/headTarget.anb", SingleBundle("idle", Writer::DiscPicture(8, ktbSampleCreditsRed)), error);
+        tbToolFiles::Write(folder + "/battle/headTarget.anb",
+                           SingleBundle("idle", Writer::DiscPicture(8, ktbSampleCreditsRed)), error);
     if (!bundles) return false;
     const std::string stars = folder + "/levels/tilesets/dream_sequence/animatedTiles/stars.anb";
     if (!std::ifstream(stars).good() && !tbToolFiles::Write(stars, StarsBundle(), error)) return false;
     return WritePak(folder, "credits_roll.pak", {{"menus/credits.stb", CreditsTable()}}, error) &&
-           WritePak(folder, "credits_roll_ddvk.pak", {}, error) && WritePak(folder, "credits_roll_zvk.pak", {}, error) &&
-           WritePak(folder, "credits_roll_battle.pak", {}, error) && WritePak(folder, "battle_adventure.pak", {}, error) &&
-           WritePak(folder, "fairyGlade.pak", {}, error);
+           WritePak(folder, "credits_roll_ddvk.pak", {}, error) &&
+           WritePak(folder, "credits_roll_zvk.pak", {}, error) &&
+           WritePak(folder, "credits_roll_battle.pak", {}, error) &&
+           WritePak(folder, "battle_adventure.pak", {}, error) && WritePak(folder, "fairyGlade.pak", {}, error);
 }
 
 }  // namespace tbSampleCredits

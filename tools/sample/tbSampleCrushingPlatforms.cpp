@@ -27,7 +27,8 @@ std::vector<uint8> PlatformBundle() {
     const int32 halfW = int32(kHalfWidth * 10.0f), halfH = int32(kHalfHeight * 10.0f);
     // The hawfel block's palette, which the platform scrolls while it moves.
     w.SetDefaultPalette(CrushingPlatform::kPaletteIndex);
-    const int32 frame = w.AddFrame(Writer::SolidPicture(2 * halfW, 2 * halfH, kSlabColor), -float(halfW), -float(halfH));
+    const int32 frame =
+        w.AddFrame(Writer::SolidPicture(2 * halfW, 2 * halfH, kSlabColor), -float(halfW), -float(halfH));
     w.AddSequenceFrame(w.AddSequence("Default"), frame, 1.0f);
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, float(halfW), float(halfH)));
     return w.Build();
@@ -68,12 +69,14 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     level.AddCollisionLayer({kPillarCollision, 0x1, 0x2, {Pillar(left, floorY)}});
     // Dropping from under the ceiling to a hero's height above the floor: a hero under it is
     // pressed to the floor, one riding on top is carried.
-    const tbVector3 dropTop(left + kDropX, floorY + kDropTop, 0.0f), dropBottom(left + kDropX, floorY + kDropBottom, 0.0f);
+    const tbVector3 dropTop(left + kDropX, floorY + kDropTop, 0.0f),
+        dropBottom(left + kDropX, floorY + kDropBottom, 0.0f);
     level.AddSpline(CentrePath(kDropPath, dropTop, dropBottom));
     level.AddSpawnPoint(Platform(kDropName, kDropPath, dropTop));
     // Sliding along the floor to within a hero's width of the pillar: a hero in the gap is
     // pressed into the pillar's face.
-    const tbVector3 slideFrom(left + kSlideFrom, floorY + kSlideY, 0.0f), slideTo(left + kSlideTo, floorY + kSlideY, 0.0f);
+    const tbVector3 slideFrom(left + kSlideFrom, floorY + kSlideY, 0.0f),
+        slideTo(left + kSlideTo, floorY + kSlideY, 0.0f);
     level.AddSpline(CentrePath(kSlidePath, slideFrom, slideTo));
     level.AddSpawnPoint(Platform(kSlideName, kSlidePath, slideFrom));
 }

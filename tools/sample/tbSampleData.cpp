@@ -87,9 +87,9 @@ constexpr int32 kPlainAnim = 1;
 /// The archives the level preload names that the sample data can give: the heroes' archives
 /// that boot preloads, and the challenge mode's.
 const char* const kPreloadArchives[] = {
-    "gorvinPlayer.pak",           "gorvinPlayer_bottom.pak", "devedidPlayer.pak",      "devovePlayer.pak",
-    "zovaPlayer.pak",             "zovaDevedidCampaign.pak", "devedidPlayerCampaign.pak", "zovaPlayerCampaign.pak",
-    "zovaNPC.pak",                "devovePlayerObj.pak",     "devovePlayerCampaign.pak", "challenge_global.pak",
+    "gorvinPlayer.pak", "gorvinPlayer_bottom.pak", "devedidPlayer.pak",         "devovePlayer.pak",
+    "zovaPlayer.pak",   "zovaDevedidCampaign.pak", "devedidPlayerCampaign.pak", "zovaPlayerCampaign.pak",
+    "zovaNPC.pak",      "devovePlayerObj.pak",     "devovePlayerCampaign.pak",  "challenge_global.pak",
 };
 
 /// The event project, holding every group and event of the game's tables in table order.
@@ -106,12 +106,11 @@ bool WriteSoundProject(const std::string& folder, std::string* error) {
         events.push_back({event.name, music ? 90.0f : 0.5f, music, menu});
     }
     std::string text;
-    return tbSoundProjectWriter::Write(groups, events, &text, error) &&
-           WriteText(folder + "/sound.fev", text, error);
+    return tbSoundProjectWriter::Write(groups, events, &text, error) && WriteText(folder + "/sound.fev", text, error);
 }
 
-const char* const kCollection[] = {"story_gorvin.pak", "story_devove.pak", "story_devedid.pak",
-                                   "story_zova.pak", "battle_global.pak", nullptr};
+const char* const kCollection[] = {"story_gorvin.pak", "story_devove.pak",  "story_devedid.pak",
+                                   "story_zova.pak",   "battle_global.pak", nullptr};
 const char* const kGorvin[] = {"story_gorvin.pak", nullptr};
 const char* const kDevove[] = {"story_devove.pak", nullptr};
 const char* const kDevedid[] = {"story_devedid.pak", nullptr};

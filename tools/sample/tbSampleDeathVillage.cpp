@@ -49,7 +49,8 @@ std::vector<Shape> Solids() {
 
 /// The doors that seal the ghost room: over the doorway and over the shaft.
 std::vector<Shape> GhostDoors() {
-    return {Box(kDoorwayLeft, kDoorwayRight, kDoorwayTop, kFloorTop), Box(kShaftLeft, kShaftRight, kCeilingTop, kCeilingBottom)};
+    return {Box(kDoorwayLeft, kDoorwayRight, kDoorwayTop, kFloorTop),
+            Box(kShaftLeft, kShaftRight, kCeilingTop, kCeilingBottom)};
 }
 
 Shape Ladder() { return Box(kLadderX - 0.5f, kLadderX + 0.5f, kLadderTop, kFloorTop); }
@@ -59,7 +60,12 @@ Shape SlidingDoor() { return Box(kDoorwayLeft, kDoorwayRight, kDoorwayTop + 8.0f
 
 /// Rooms row by row: the loft row's left cell lies outside the level and holds no room.
 Shape RoomRect(uint32 column, uint32 row) {
-    return {kLeftPixels + int32(column) * kRoomPixelsW, kTopPixels + int32(row) * kRoomPixelsH, kRoomPixelsW, kRoomPixelsH, 0, 0};
+    return {kLeftPixels + int32(column) * kRoomPixelsW,
+            kTopPixels + int32(row) * kRoomPixelsH,
+            kRoomPixelsW,
+            kRoomPixelsH,
+            0,
+            0};
 }
 
 /// A palette-indexed pixel: its red names the palette column it shows.
@@ -92,7 +98,8 @@ bool Inside(const std::vector<Shape>& solids, int32 x, int32 y) {
 }
 
 /// A layer over the 2 x 2 grid whose tile fills every cell with its centre inside `solids`.
-tbLayerWriter::Layer GridLayer(const char* name, uint32 image, uint32 uv, const std::vector<Shape>& solids, f32 depth = 0.0f) {
+tbLayerWriter::Layer GridLayer(const char* name, uint32 image, uint32 uv, const std::vector<Shape>& solids,
+                               f32 depth = 0.0f) {
     tbLayerWriter::Layer l;
     l.name = name;
     l.depth = depth;
@@ -144,8 +151,9 @@ tbLevelWriter Level() {
     w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
     w.AddCollisionLayer({"rooms", 0, 0x4, {RoomRect(0, 1), RoomRect(1, 1), RoomRect(1, 0)}});
     w.AddCollisionLayer({"ladder", kLadderCategory, 0x2, {Ladder()}});
-    w.AddSpline(tbSplineWriter::Build(kOrbPathName, {tbSplineWriter::Line(tbVector3(kGhostX - 8.0f, kCeilingBottom, 0.0f),
-                                                                           tbVector3(kGhostX + 8.0f, kCeilingBottom, 0.0f))}));
+    w.AddSpline(
+        tbSplineWriter::Build(kOrbPathName, {tbSplineWriter::Line(tbVector3(kGhostX - 8.0f, kCeilingBottom, 0.0f),
+                                                                  tbVector3(kGhostX + 8.0f, kCeilingBottom, 0.0f))}));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
     w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kPlayerStartX, kFloorTop, {})));
     // The ghost room's own: they come with the room.
@@ -156,7 +164,10 @@ tbLevelWriter Level() {
         float x, y;
         std::vector<tbLevelWriter::Property> keys;
     } orbs[kOrbChains] = {
-        {"orbSwing", kGhostX - 8.0f, kCeilingBottom - 6.4f, {{"HEIGHT", "3"}, {"BOSS", ""}, {"PATH", kOrbPathName}, {"TIME", "3"}}},
+        {"orbSwing",
+         kGhostX - 8.0f,
+         kCeilingBottom - 6.4f,
+         {{"HEIGHT", "3"}, {"BOSS", ""}, {"PATH", kOrbPathName}, {"TIME", "3"}}},
         {"orbStill", kGhostX + 12.0f, kCeilingBottom - 3.2f, {{"HEIGHT", "1"}}},
     };
     for (const auto& orb : orbs) {

@@ -22,14 +22,22 @@ struct BundleRow {
 
 // The body-swap variant table's spellings: bundle names are hashed case by case.
 constexpr BundleRow kHeroBundles[] = {
-    {"playerDevove/ridizoZedove.anb", 0xff00b800u},   {"playerDevedid/daveravEruzar.anb", 0xff78f8dcu},
-    {"playerZova/doroDoduzu.anb", 0xff00b8fcu},       {"menus/gkMapMarker.anb", 0xfffcc038u},
-    {"menus/dvkMapMarker.anb", 0xff00b800u},          {"menus/ddvkMapMarker.anb", 0xff78f8dcu},
-    {"menus/zvkMapMarker.anb", 0xff00b8fcu},          {"HUD/gkArmor.anb", 0xfffcc038u},
-    {"HUD/dvkArmor.anb", 0xff00b800u},                {"HUD/ddvkArmor.anb", 0xff78f8dcu},
-    {"HUD/zvkArmor.anb", 0xff00b8fcu},                {"menus/bottomScreenGorvin.anb", 0xff604020u},
-    {"menus/bottomScreenDevove.anb", 0xff206040u},    {"menus/bottomScreenDevedid.anb", 0xff406060u},
-    {"menus/bottomScreenZova.anb", 0xff204060u},      {kFighterIcon, 0xffc0c0c0u},
+    {"playerDevove/ridizoZedove.anb", 0xff00b800u},
+    {"playerDevedid/daveravEruzar.anb", 0xff78f8dcu},
+    {"playerZova/doroDoduzu.anb", 0xff00b8fcu},
+    {"menus/gkMapMarker.anb", 0xfffcc038u},
+    {"menus/dvkMapMarker.anb", 0xff00b800u},
+    {"menus/ddvkMapMarker.anb", 0xff78f8dcu},
+    {"menus/zvkMapMarker.anb", 0xff00b8fcu},
+    {"HUD/gkArmor.anb", 0xfffcc038u},
+    {"HUD/dvkArmor.anb", 0xff00b800u},
+    {"HUD/ddvkArmor.anb", 0xff78f8dcu},
+    {"HUD/zvkArmor.anb", 0xff00b8fcu},
+    {"menus/bottomScreenGorvin.anb", 0xff604020u},
+    {"menus/bottomScreenDevove.anb", 0xff206040u},
+    {"menus/bottomScreenDevedid.anb", 0xff406060u},
+    {"menus/bottomScreenZova.anb", 0xff204060u},
+    {kFighterIcon, 0xffc0c0c0u},
 };
 constexpr const char* kIconBundles[] = {"menus/featsIcons.anb", "menus/featsIconsDevove.anb",
                                         "menus/featsIconsDevedid.anb", "menus/featsIconsZova.anb"};
@@ -89,8 +97,7 @@ std::vector<uint8> CharacterEntryTable() {
     tbStringTableWriter writer({"IconAnim"});
     std::string error;
     writer.AddRow("CHARACTER_NONE", {""}, &error);
-    for (int32 i = 0; i < kFighterCount; ++i)
-        writer.AddRow("CHARACTER_" + std::to_string(i), {kFighterIcon}, &error);
+    for (int32 i = 0; i < kFighterCount; ++i) writer.AddRow("CHARACTER_" + std::to_string(i), {kFighterIcon}, &error);
     return writer.BuildTable();
 }
 
@@ -105,8 +112,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"steam_sync_done", "Synced"},
     };
     for (int32 i = 0; i < AchievementDefines::kAchievementCount; ++i) {
-        rows.push_back({"achievement_description_" + std::to_string(i + 1),
-                        "Feat " + std::to_string(i + 1)});
+        rows.push_back({"achievement_description_" + std::to_string(i + 1), "Feat " + std::to_string(i + 1)});
     }
     return rows;
 }
@@ -118,7 +124,8 @@ bool Write(const std::string& folder, std::string* error) {
     }
     for (const char* bundle : kIconBundles) {
         const std::string path = folder + "/" + bundle;
-        if (!tbToolFiles::MakeDirsFor(path, error) || !tbToolFiles::Write(path, IconBundle(bundle), error)) return false;
+        if (!tbToolFiles::MakeDirsFor(path, error) || !tbToolFiles::Write(path, IconBundle(bundle), error))
+            return false;
     }
     return true;
 }

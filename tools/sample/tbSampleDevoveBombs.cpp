@@ -66,7 +66,8 @@ std::vector<uint8> Sticky() {
 std::vector<uint8> Vat() {
     Writer w;
     std::vector<int32> growth;
-    for (int32 k = 1; k <= 4; ++k) growth.push_back(w.AddFrame(Writer::SolidPicture(8 * k, 8 * k, kVatColor), -4.0f * k, -8.0f * k));
+    for (int32 k = 1; k <= 4; ++k)
+        growth.push_back(w.AddFrame(Writer::SolidPicture(8 * k, 8 * k, kVatColor), -4.0f * k, -8.0f * k));
     const int32 s = w.AddSequence("form");
     for (int32 f : growth) w.AddSequenceFrame(s, f, kVatFormSeconds / 4.0f);
     AddLoop(w, "idle", {growth.back()}, 0.1f);

@@ -34,10 +34,8 @@ std::vector<tbLevelWriter::Shape> Solids() {
         s.height = Px(top) - Px(bottom);
         return s;
     };
-    return {box(kLeft, kFloorRight, kFloorTop, kFloorTop - 3.2f),
-            box(kBlockLeft, kBlockRight, kBlockTop, kFloorTop),
-            box(kLeft, -kLeft, kTop, kCeiling),
-            box(kGapLeft - 3.2f, kGapLeft, kCeiling, kFloorTop),
+    return {box(kLeft, kFloorRight, kFloorTop, kFloorTop - 3.2f), box(kBlockLeft, kBlockRight, kBlockTop, kFloorTop),
+            box(kLeft, -kLeft, kTop, kCeiling), box(kGapLeft - 3.2f, kGapLeft, kCeiling, kFloorTop),
             box(kGapRight, kGapRight + 1.6f, kCeiling, kFloorTop)};
 }
 
@@ -82,8 +80,10 @@ tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
-    w.AddCollisionLayer(
-        {"ladder", kLadderCategory, 0x2, {{Px(kLadderX) - 5, -Px(kLadderTop), 10, Px(kLadderTop) - Px(kFloorTop), 0, 0}}});
+    w.AddCollisionLayer({"ladder",
+                         kLadderCategory,
+                         0x2,
+                         {{Px(kLadderX) - 5, -Px(kLadderTop), 10, Px(kLadderTop) - Px(kFloorTop), 0, 0}}});
     tbLevelWriter::SpawnPoint player = tbSamplePoints::At("player", kTypePlayer, kStartX, kStartY, {});
     player.mode = kModePermanent;
     w.AddSpawnPoint(player);

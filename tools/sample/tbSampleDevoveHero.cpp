@@ -73,8 +73,9 @@ void AddArcanaPoses(Writer& w, int32 rest, int32 up, int32 out, int32 low, uint3
                                                 "bladedStaffSlash4"};
     const int32 slash = w.AddFrame(Writer::DiscPicture(20, 0xffe0f0ffu ^ tint), -10.0f, -10.0f);
     for (int32 i = 0; i < 4; ++i) {
-        const int32 step = AddOnce(w, kSteps[i], {up, out, out, rest}, 1.0f / 20.0f, 1, 2,
-                                   {Node::Bool("effect", true), Node::Rect("attack_collision", 14.0f, 10.0f, 12.0f, 10.0f)});
+        const int32 step =
+            AddOnce(w, kSteps[i], {up, out, out, rest}, 1.0f / 20.0f, 1, 2,
+                    {Node::Bool("effect", true), Node::Rect("attack_collision", 14.0f, 10.0f, 12.0f, 10.0f)});
         w.AddEntryNode(step, 3, Node::Bool("cancel", true));
         AddOnce(w, kSlashes[i], {slash, slash}, 1.0f / 20.0f, 0, -1, {});
     }
@@ -101,8 +102,7 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddThrow(w, "remoteDetonateAir", up, up, rest, kThrowStep);
     AddLoop(w, "burstJet", {jet, low, jet}, 1.0f / 20.0f);
     AddLoop(w, "burstJet2", {jet, low}, 1.0f / 20.0f);
-    AddLoop(w, "caneAttack", {up, out, out, rest}, kStep,
-            {Node::Rect("attack_collision", 12.0f, 8.0f, 12.0f, 8.0f)});
+    AddLoop(w, "caneAttack", {up, out, out, rest}, kStep, {Node::Rect("attack_collision", 12.0f, 8.0f, 12.0f, 8.0f)});
     AddLoop(w, "barrelLoad", {low, rest}, 0.1f);
     AddLoop(w, "barrelSpin", {low, up}, 0.1f);
     AddLoop(w, "barrelLaunched", {up}, 0.1f);
@@ -224,11 +224,15 @@ bool WriteScenes(const std::string& folder, std::string* error) {
                                                         {"stage3", kStage3Frames}}),
                               error) &&
            tbToolFiles::Write(f + kExpelPath, SceneBundle(0xffff8040u, {{"expell", kExpelFrames}}), error) &&
-           tbToolFiles::Write(f + kTrailsPath, SceneBundle(0xffc0e0ffu, {{"trails", 2}, {"dissipate", kDissipateFrames}}), error) &&
+           tbToolFiles::Write(f + kTrailsPath,
+                              SceneBundle(0xffc0e0ffu, {{"trails", 2}, {"dissipate", kDissipateFrames}}), error) &&
            tbToolFiles::Write(f + kBottledFlamePath, SceneBundle(0xff40a0ffu, {{"Default", 2}}), error) &&
-           tbToolFiles::Write(f + kEnergyBallPath,
-                              SceneBundle(0xffff40ffu, {{"form", kFormFrames}, {"energyBall", 2}, {"energyBallAngle", 2}, {"contact", kContactFrames}}),
-                              error);
+           tbToolFiles::Write(
+               f + kEnergyBallPath,
+               SceneBundle(
+                   0xffff40ffu,
+                   {{"form", kFormFrames}, {"energyBall", 2}, {"energyBallAngle", 2}, {"contact", kContactFrames}}),
+               error);
 }
 
 bool Write(const std::string& folder, std::string* error) {

@@ -49,7 +49,8 @@ std::vector<uint8> BigPileBundle() {
     AddLoop(w, "timeOut", {Heap(w, 48, 33, kDirtColor, kShineColor), Heap(w, 48, 31, kDirtColor, 0), whole},
             kShineFrameSeconds);
     std::vector<int32> shrink;
-    for (int32 stage = 0; stage < kBigStages; ++stage) shrink.push_back(Heap(w, 48 - 4 * stage, 32 - 3 * stage, kDirtColor, 0));
+    for (int32 stage = 0; stage < kBigStages; ++stage)
+        shrink.push_back(Heap(w, 48 - 4 * stage, 32 - 3 * stage, kDirtColor, 0));
     AddLoop(w, "shrink", shrink, 1.0f);
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 6.0f, 24.0f, 16.0f));
     return w.Build();
@@ -70,8 +71,10 @@ std::vector<uint8> CampFireBundle() {
     Writer w;
     AddLoop(w, "fire", {Heap(w, 20, 24, kFireColor, 0xff40c0ffu), Heap(w, 20, 20, kFireColor, 0)}, kShineFrameSeconds);
     AddLoop(w, "fireDay", {Heap(w, 24, 12, kAshColor, 0)}, 1.0f);
-    const char* const buried[kBuriedStages] = {"fireBuried1", "fireBuried2", "fireBuried3", "fireBuried4", "fireBuried5"};
-    for (int32 i = 0; i < kBuriedStages; ++i) AddLoop(w, buried[i], {Heap(w, 24 - 3 * i, 12 - 2 * i, kAshColor, 0)}, 1.0f);
+    const char* const buried[kBuriedStages] = {"fireBuried1", "fireBuried2", "fireBuried3", "fireBuried4",
+                                               "fireBuried5"};
+    for (int32 i = 0; i < kBuriedStages; ++i)
+        AddLoop(w, buried[i], {Heap(w, 24 - 3 * i, 12 - 2 * i, kAshColor, 0)}, 1.0f);
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 2.0f, 12.0f, 8.0f));
     return w.Build();
 }
@@ -103,11 +106,13 @@ tbLevelWriter::Shape Rect(float x0, float top, float x1, float bottom, uint32 fl
 
 void AddPileSequences(tbAnbBundleWriter& w, unsigned colour, int width) {
     std::vector<int32> shrink;
-    for (int32 stage = 0; stage < kPileStages; ++stage) shrink.push_back(Heap(w, width - 3 * stage, 16 - 2 * stage, colour, 0));
+    for (int32 stage = 0; stage < kPileStages; ++stage)
+        shrink.push_back(Heap(w, width - 3 * stage, 16 - 2 * stage, colour, 0));
     AddLoop(w, "shrink", shrink, 1.0f);
     const char* const shines[kPileStages] = {"shine1", "shine2", "shine3", "shine4", "shine5"};
     for (int32 stage = 0; stage < kPileStages; ++stage) {
-        AddLoop(w, shines[stage], {Heap(w, width - 3 * stage, 16 - 2 * stage, colour, kShineColor), shrink[size_t(stage)]},
+        AddLoop(w, shines[stage],
+                {Heap(w, width - 3 * stage, 16 - 2 * stage, colour, kShineColor), shrink[size_t(stage)]},
                 kShineFrameSeconds);
     }
 }
@@ -136,19 +141,24 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     clod.param0 = 1.0f;
     clod.param1 = 1.0f;
     level.AddSpawnPoint(clod);
-    tbLevelWriter::SpawnPoint leftClod = tbSamplePoints::At("dig_clod_left", kTypeClod, x + 18.0f, ground, {{"MONEYDROP", "70000"}}, 0.0f);
+    tbLevelWriter::SpawnPoint leftClod =
+        tbSamplePoints::At("dig_clod_left", kTypeClod, x + 18.0f, ground, {{"MONEYDROP", "70000"}}, 0.0f);
     leftClod.param0 = -1.0f;
     leftClod.param1 = 1.0f;
     level.AddSpawnPoint(leftClod);
-    tbLevelWriter::SpawnPoint waterClod = tbSamplePoints::At("dig_clod_water", kTypeClod, x + 21.0f, ground, {{"WATERSPURT", "1"}}, 0.0f);
+    tbLevelWriter::SpawnPoint waterClod =
+        tbSamplePoints::At("dig_clod_water", kTypeClod, x + 21.0f, ground, {{"WATERSPURT", "1"}}, 0.0f);
     waterClod.param0 = waterClod.param1 = 1.0f;
     level.AddSpawnPoint(waterClod);
     level.AddSpawnPoint(tbSamplePoints::At("dig_mound", kTypeBigPile, x + 27.5f, ground, {}));
     // A pile standing in a pool.
     level.AddSpawnPoint(tbSamplePoints::At("dig_pile_water", kTypePile, x + 34.0f, ground, {}));
-    level.AddCollisionLayer({"dig_pool", kWaterCategory, kLayerBodies, {Rect(x + 31.0f, floorY + 4.0f, x + 37.0f, floorY)}});
+    level.AddCollisionLayer(
+        {"dig_pool", kWaterCategory, kLayerBodies, {Rect(x + 31.0f, floorY + 4.0f, x + 37.0f, floorY)}});
     // Wall pieces that push treasure out of them, one of each flag, above the floor.
-    level.AddCollisionLayer({"dig_walls", kWallCategory, kLayerBodies,
+    level.AddCollisionLayer({"dig_walls",
+                             kWallCategory,
+                             kLayerBodies,
                              {Rect(x + 2.0f, floorY + 9.6f, x + 4.0f, floorY + 8.0f, kWallUp),
                               Rect(x + 6.0f, floorY + 9.6f, x + 8.0f, floorY + 8.0f, kWallDown),
                               Rect(x + 10.0f, floorY + 9.6f, x + 12.0f, floorY + 8.0f, kWallLeft),
@@ -156,7 +166,8 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     // A camp fire whose pit lies as the day mound on the floor, 5.5 units left of the scene.
     level.AddSpawnPoint(tbSamplePoints::At("dig_camp_fire", kTypeCampFire, x + 29.0f, ground - 1.61f, {}));
     // A rectangle over the mound that carries its gems up out of the hollow.
-    tbLevelWriter::SpawnPoint displacer = tbSamplePoints::At("dig_displacer", kTypeDisplacer, x + 27.5f, floorY + 2.0f, {}, 0.0f);
+    tbLevelWriter::SpawnPoint displacer =
+        tbSamplePoints::At("dig_displacer", kTypeDisplacer, x + 27.5f, floorY + 2.0f, {}, 0.0f);
     displacer.param0 = 80.0f;
     displacer.param1 = 40.0f;
     level.AddSpawnPoint(displacer);

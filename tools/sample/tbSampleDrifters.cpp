@@ -46,15 +46,23 @@ std::vector<uint8> Build(int w, int h, unsigned colour, const std::vector<Sequen
     return out.Build();
 }
 
-std::vector<Sequence> EncroacherSequences() { return {{"idle", 2, 0.2f}, {"attack", 4, kOnce}, {"explodeReady", 2, kLoop}}; }
+std::vector<Sequence> EncroacherSequences() {
+    return {{"idle", 2, 0.2f}, {"attack", 4, kOnce}, {"explodeReady", 2, kLoop}};
+}
 
 std::vector<Sequence> GhostSequences() {
-    return {{"idle", 2, 0.2f}, {"phaseIntro", 3, kOnce}, {"phaseIdle", 2, kLoop}, {"phaseOutro", 3, kOnce},
+    return {{"idle", 2, 0.2f},
+            {"phaseIntro", 3, kOnce},
+            {"phaseIdle", 2, kLoop},
+            {"phaseOutro", 3, kOnce},
             {"death", 2, kLoop}};
 }
 
 std::vector<Sequence> OrbSequences() {
-    return {{"idleTethered", 2, 0.2f}, {"chain", 1, kLoop}, {"chainBase", 1, kLoop}, {"phaseOutIntro", 3, kOnce},
+    return {{"idleTethered", 2, 0.2f},
+            {"chain", 1, kLoop},
+            {"chainBase", 1, kLoop},
+            {"phaseOutIntro", 3, kOnce},
             {"phaseOutIdle", 2, kLoop}};
 }
 
@@ -70,17 +78,19 @@ using tbSampleParts::Placed;
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
-    return tbSampleParts::RoomSolids(left, floorTop, {
-        Box(left + 8.0f, left + 12.8f, floorTop + 4.8f, floorTop + 3.2f),  // a ledge to stand under the ghosts
-    });
+    return tbSampleParts::RoomSolids(
+        left, floorTop,
+        {
+            Box(left + 8.0f, left + 12.8f, floorTop + 4.8f, floorTop + 3.2f),  // a ledge to stand under the ghosts
+        });
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     const float high = floorTop + 6.0f, top = floorTop + 14.0f;
     w.AddSpline(tbSplineWriter::Build(kGhostPathName, {tbSplineWriter::Line(tbVector3(left + 30.0f, high, 0.0f),
-                                                                             tbVector3(left + 36.0f, high, 0.0f))}));
-    w.AddSpline(tbSplineWriter::Build(kOrbPathName, {tbSplineWriter::Line(tbVector3(left + 24.0f, top, 0.0f),
-                                                                           tbVector3(left + 30.0f, top, 0.0f))}));
+                                                                            tbVector3(left + 36.0f, high, 0.0f))}));
+    w.AddSpline(tbSplineWriter::Build(
+        kOrbPathName, {tbSplineWriter::Line(tbVector3(left + 24.0f, top, 0.0f), tbVector3(left + 30.0f, top, 0.0f))}));
     const std::vector<Placed> points = {
         // Encroachers: plain, dark, and one that waits for the hero to come in from the left.
         {"encroacher", kTypeEncroacher, 6.0f, high, 1.0f, 1.0f, {}},
@@ -95,7 +105,12 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         // Chained orbs, struck by the tests until a hero lands in the room.
         {"orbShort", kTypeOrbChain, 4.0f, top - 3.2f, 1.0f, 1.0f, {{"HEIGHT", "1"}}},
         {"orbBack", kTypeOrbChain, 14.0f, top - 6.4f, 1.0f, 1.0f, {{"HEIGHT", "3"}, {"CHAIN_BACK", ""}}},
-        {"orbBoss", kTypeOrbChain, 24.0f, top - 6.4f, 1.0f, 1.0f,
+        {"orbBoss",
+         kTypeOrbChain,
+         24.0f,
+         top - 6.4f,
+         1.0f,
+         1.0f,
          {{"HEIGHT", "3"}, {"BOSS", ""}, {"PATH", kOrbPathName}, {"TIME", "3"}}},
         // Face pods: rising, wrapping, respawning.
         {"podRise", kTypeFryFall, 8.0f, floorTop + 2.0f, 1.0f, 1.0f, {{"SPEED_Y", "-1"}}},
@@ -124,13 +139,12 @@ bool WriteBundles(const std::string& folder, std::string* error) {
                               Build(16, 16, 0xff8060c0u, EncroacherSequences(), nullptr, 0.0f, 0.0f), error) &&
            tbToolFiles::Write(folder + "/" + kDarkEncroacherPath,
                               Build(16, 16, 0xff302040u, EncroacherSequences(), nullptr, 0.0f, 0.0f), error) &&
-           tbToolFiles::Write(folder + "/" + kGhostPath, Build(14, 14, 0xffc0d0e0u, GhostSequences(), nullptr, 0.0f, 0.0f),
-                              error) &&
+           tbToolFiles::Write(folder + "/" + kGhostPath,
+                              Build(14, 14, 0xffc0d0e0u, GhostSequences(), nullptr, 0.0f, 0.0f), error) &&
            tbToolFiles::Write(folder + "/" + kOrbChainPath,
                               Build(12, 12, 0xffa0e0ffu, OrbSequences(), "link_pos", 0.0f, 6.0f), error) &&
-           tbToolFiles::Write(folder + "/" + kFacePodPath, Build(12, 12, 0xffe0a060u, {{"twirl", 4, kLoop}}, nullptr,
-                                                                 0.0f, 0.0f),
-                              error) &&
+           tbToolFiles::Write(folder + "/" + kFacePodPath,
+                              Build(12, 12, 0xffe0a060u, {{"twirl", 4, kLoop}}, nullptr, 0.0f, 0.0f), error) &&
            tbToolFiles::Write(folder + "/" + kLadderClimberPath,
                               Build(12, 14, 0xff70a050u, ClimberSequences(), "projectile", 0.0f, 6.0f), error);
 }

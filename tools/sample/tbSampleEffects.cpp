@@ -63,7 +63,8 @@ int32 Centred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.wid
 
 void AddShrinking(Writer& w, const char* name, uint32 colour) {
     const int32 s = w.AddSequence(name);
-    for (int32 i = 0; i < kEffectFrames; ++i) w.AddSequenceFrame(s, Centred(w, Disc(16, 7 - 2 * i, colour)), kEffectFrameSeconds);
+    for (int32 i = 0; i < kEffectFrames; ++i)
+        w.AddSequenceFrame(s, Centred(w, Disc(16, 7 - 2 * i, colour)), kEffectFrameSeconds);
 }
 
 std::vector<uint8> Digits(const char* sequence, bool signs, uint32 colour) {
@@ -75,7 +76,8 @@ std::vector<uint8> Digits(const char* sequence, bool signs, uint32 colour) {
         for (int32 x = 1; x < 9; ++x) minus.pixels[size_t(6 * 10 + x)] = minus.pixels[size_t(7 * 10 + x)] = colour;
         w.AddSequenceFrame(w.AddSequence("Minus"), Centred(w, minus), 1.0f);
         Writer::Picture times = Writer::SolidPicture(10, 14, 0);
-        for (int32 i = 1; i < 9; ++i) times.pixels[size_t((i + 2) * 10 + i)] = times.pixels[size_t((i + 2) * 10 + 9 - i)] = colour;
+        for (int32 i = 1; i < 9; ++i)
+            times.pixels[size_t((i + 2) * 10 + i)] = times.pixels[size_t((i + 2) * 10 + 9 - i)] = colour;
         w.AddSequenceFrame(w.AddSequence("Multiply"), Centred(w, times), 1.0f);
     }
     return w.Build();
@@ -172,8 +174,10 @@ bool Write(const std::string& folder, std::string* error) {
             const auto blast = blasts.find(entry.first);
             for (const std::string& sequence : entry.second) {
                 const uint32 colour = ColourOf(entry.first + sequence);
-                if (blast != blasts.end() && blast->second.count(sequence)) AddExplosion(w, sequence.c_str(), colour);
-                else AddShrinking(w, sequence.c_str(), colour);
+                if (blast != blasts.end() && blast->second.count(sequence))
+                    AddExplosion(w, sequence.c_str(), colour);
+                else
+                    AddShrinking(w, sequence.c_str(), colour);
             }
             data = w.Build();
         }

@@ -69,8 +69,8 @@ std::vector<uint8> Build(const Bundle& b, bool shootPos) {
 constexpr float kLoop = 0.1f, kOnce = kOnceFrameSeconds;
 
 std::vector<Sequence> WolfSequences() {
-    return {{"run", 4, 0.08f},   {"idle", 2, 0.3f},       {"idleFire", 2, 0.2f}, {"turn", 3, kOnce},
-            {"fall", 1, kLoop},  {"shootIntro", 3, kOnce}, {"shoot", 2, kLoop},   {"hangOn", 1, kLoop}};
+    return {{"run", 4, 0.08f},  {"idle", 2, 0.3f},        {"idleFire", 2, 0.2f}, {"turn", 3, kOnce},
+            {"fall", 1, kLoop}, {"shootIntro", 3, kOnce}, {"shoot", 2, kLoop},   {"hangOn", 1, kLoop}};
 }
 
 }  // namespace
@@ -78,7 +78,13 @@ std::vector<Sequence> WolfSequences() {
 bool WriteBundles(const std::string& folder, std::string* error) {
     const Bundle bundles[] = {
         {kBeetlePath, 16, 12, true, 7.0f, 5.0f, kBeetleColor, {{"hop", 2, kLoop}, {"idle", 1, kLoop}}},
-        {kAmphibianPath, 14, 22, true, 7.0f, 11.0f, kAmphibianColor,
+        {kAmphibianPath,
+         14,
+         22,
+         true,
+         7.0f,
+         11.0f,
+         kAmphibianColor,
          {{"idle", 2, 0.3f},
           {"idleSleep", 2, 0.5f},
           {"knockBack", 1, kLoop},
@@ -92,16 +98,35 @@ bool WriteBundles(const std::string& folder, std::string* error) {
           {"jumpLandLit", 2, kOnce}}},
         // The two frames of "hop" are picked by hand, one a bounce.
         {kHorsePath, 16, 20, true, 7.0f, 9.0f, kHorseColor, {{"hop", 2, kLoop}}},
-        {kBarrelPath, 20, 24, true, 9.0f, 11.0f, kBarrelColor,
+        {kBarrelPath,
+         20,
+         24,
+         true,
+         9.0f,
+         11.0f,
+         kBarrelColor,
          {{"move", 4, kLoop},
           {"turn", 2, kOnce},
           {"turnOn", 3, kLoop},
           {"turnOnHit", 3, kLoop},
           {"idle", 1, kLoop},
           {"powerOff", 1, kLoop}}},
-        {kJousterPath, 24, 24, true, 12.0f, 12.0f, kJousterColor,
+        {kJousterPath,
+         24,
+         24,
+         true,
+         12.0f,
+         12.0f,
+         kJousterColor,
          {{"idle", 2, 0.3f}, {"rush", 4, 0.06f}, {"piecesHorse", 2, kLoop}, {"piecesLance", 2, kLoop}}},
-        {kCrabPath, 13, 13, false, 6.6f, 6.6f, kCrabColor, {{"walk", 4, kLoop}, {"shell", 1, kLoop}, {"revive", 2, kOnce}}},
+        {kCrabPath,
+         13,
+         13,
+         false,
+         6.6f,
+         6.6f,
+         kCrabColor,
+         {{"walk", 4, kLoop}, {"shell", 1, kLoop}, {"revive", 2, kOnce}}},
         {kFireballPath, 8, 8, false, 4.0f, 4.0f, kFireballColor, {{"idle", 2, kLoop}, {"burst", 3, kOnce}}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/enemies", error) || !tbToolFiles::MakeDirs(folder + "/objects", error)) {
@@ -118,8 +143,9 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + fireWolf.path, Build(fireWolf, true), error) &&
            tbSampleKnights::WriteBundles(folder, error) && tbSampleBlobs::WriteBundles(folder, error) &&
            tbSampleShooters::WriteBundles(folder, error) && tbSampleGuards::WriteBundles(folder, error) &&
-           tbSampleThrowers::WriteBundles(folder, error) && tbSampleDrifters::WriteBundles(folder, error) && tbSampleSetPieces::WriteBundles(folder, error) &&
-           tbSampleWindBlowers::WriteBundles(folder, error) && tbSampleWaterDwellers::WriteBundles(folder, error);
+           tbSampleThrowers::WriteBundles(folder, error) && tbSampleDrifters::WriteBundles(folder, error) &&
+           tbSampleSetPieces::WriteBundles(folder, error) && tbSampleWindBlowers::WriteBundles(folder, error) &&
+           tbSampleWaterDwellers::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

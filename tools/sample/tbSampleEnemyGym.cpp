@@ -52,8 +52,8 @@ constexpr uint16 kNoTile = 0, kGroundTile = 0x8001;
 constexpr float kPi = 3.14159265f;
 
 // Entity types of the enemies placed.
-constexpr uint16 kTypePlayer = 1, kTypeJouster = 35, kTypeHorseHopper = 60, kTypeHermitCrab = 108,
-                 kTypeAmphibian = 131, kTypeDireWolf = 142, kTypeBeetleHopper = 258, kTypeBarrelBot = 384;
+constexpr uint16 kTypePlayer = 1, kTypeJouster = 35, kTypeHorseHopper = 60, kTypeHermitCrab = 108, kTypeAmphibian = 131,
+                 kTypeDireWolf = 142, kTypeBeetleHopper = 258, kTypeBarrelBot = 384;
 
 using Shape = tbLevelWriter::Shape;
 
@@ -75,14 +75,14 @@ const std::vector<Shape>& Solids() {
     const float left = kLeftPixels / 10.0f, right = kRoom1Right;
     static const std::vector<Shape> solids = [&] {
         std::vector<Shape> list = {
-        Box(left, kPitLeft, kFloorTop, roomBottom),                          // the floor up to the pit
-        Box(kPitRight, right, kFloorTop, roomBottom),                        // the floor after it
-        Box(left, left + 1.6f, roomTop, kFloorTop),                          // the left wall
-        Box(right - 1.6f, right, roomTop, kFloorTop),                        // the right wall
-        Box(kCeilingLeft, kCeilingRight, kCeilingBottom + 1.6f, kCeilingBottom),  // the low ceiling
-        Box(kBlockLeft, kBlockRight, kBlockTop, kFloorTop),                  // the block to walk round
-        Box(kLedgeLeft, kLedgeRight, kLedgeTop, kLedgeTop - 1.6f),           // the ledge
-        Box(kStepLeft, right - 1.6f, kStepTop, kFloorTop),                   // the step
+            Box(left, kPitLeft, kFloorTop, roomBottom),                               // the floor up to the pit
+            Box(kPitRight, right, kFloorTop, roomBottom),                             // the floor after it
+            Box(left, left + 1.6f, roomTop, kFloorTop),                               // the left wall
+            Box(right - 1.6f, right, roomTop, kFloorTop),                             // the right wall
+            Box(kCeilingLeft, kCeilingRight, kCeilingBottom + 1.6f, kCeilingBottom),  // the low ceiling
+            Box(kBlockLeft, kBlockRight, kBlockTop, kFloorTop),                       // the block to walk round
+            Box(kLedgeLeft, kLedgeRight, kLedgeTop, kLedgeTop - 1.6f),                // the ledge
+            Box(kStepLeft, right - 1.6f, kStepTop, kFloorTop),                        // the step
         };
         for (const Shape& shape : tbSampleKnights::RoomSolids(KnightRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleBlobs::RoomSolids(BlobRoomLeft(), kFloorTop)) list.push_back(shape);
@@ -91,14 +91,17 @@ const std::vector<Shape>& Solids() {
         for (const Shape& shape : tbSampleThrowers::RoomSolids(ThrowerRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleWaterDwellers::RoomSolids(WaterRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleDrifters::RoomSolids(DrifterRoomLeft(), kFloorTop)) list.push_back(shape);
-        for (const Shape& shape : tbSampleWindBlowers::RoomSolids(WindBlowerRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleWindBlowers::RoomSolids(WindBlowerRoomLeft(), kFloorTop))
+            list.push_back(shape);
         for (const Shape& shape : tbSampleSetPieces::RoomSolids(SetPieceRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
 }
 
-bool Inside(const Shape& s, int32 x, int32 y) { return x >= s.x && x < s.x + s.width && y >= s.y && y < s.y + s.height; }
+bool Inside(const Shape& s, int32 x, int32 y) {
+    return x >= s.x && x < s.x + s.width && y >= s.y && y < s.y + s.height;
+}
 
 tbLayerWriter Layers() {
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
@@ -150,15 +153,18 @@ tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", kSolid, kBodies, Solids()});
     w.AddCollisionLayer({"pit", kDeathZone, kBodies, {Box(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)}});
-    w.AddCollisionLayer({"goo", tbSampleBlobs::kGooCategory, kBodies, tbSampleBlobs::RoomGoo(BlobRoomLeft(), kFloorTop)});
-    w.AddCollisionLayer({"water", tbSampleWaterDwellers::kWaterCategory, kBodies, tbSampleWaterDwellers::RoomWater(WaterRoomLeft(), kFloorTop)});
+    w.AddCollisionLayer(
+        {"goo", tbSampleBlobs::kGooCategory, kBodies, tbSampleBlobs::RoomGoo(BlobRoomLeft(), kFloorTop)});
+    w.AddCollisionLayer({"water", tbSampleWaterDwellers::kWaterCategory, kBodies,
+                         tbSampleWaterDwellers::RoomWater(WaterRoomLeft(), kFloorTop)});
     w.AddCollisionLayer({"lava", kDeathZone, kBodies, tbSampleWaterDwellers::RoomLava(WaterRoomLeft(), kFloorTop)});
     std::vector<Shape> rooms;
     for (uint32 r = 0; r < kRooms; ++r) {
         rooms.push_back({kLeftPixels + int32(r * kRoomPixelsW), kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, kRoomShapes, rooms});
-    tbLevelWriter::SpawnPoint player = tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}});
+    tbLevelWriter::SpawnPoint player =
+        tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}});
     player.mode = kModePermanent;
     w.AddSpawnPoint(player);
     w.AddMarker(tbSamplePoints::At("entry", 0, kStartX, kFloorTop, {}));
@@ -204,7 +210,8 @@ tbLevelWriter Level() {
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
-    return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && Level().WriteFile(folder + "/" + kLevelPath, error) &&
+    return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) &&
+           Level().WriteFile(folder + "/" + kLevelPath, error) &&
            Layers().WriteFile(folder + "/" + kLayerPath, error) && tbSampleEnemies::WriteBundles(folder, error);
 }
 

@@ -48,7 +48,8 @@ std::vector<uint8> Bundle(uint32 colour, const std::vector<const char*>& extra, 
     const int32 toss = w.AddSequence(kThrowSequence);
     for (int32 f : {up, down, up, down}) w.AddSequenceFrame(toss, f, kFrameSeconds);
     if (throws) {
-        for (int32 entry = 1; entry < 4; ++entry) w.AddEntryNode(toss, entry, Writer::Node::Point("throw", kThrowNodeX, kThrowNodeY));
+        for (int32 entry = 1; entry < 4; ++entry)
+            w.AddEntryNode(toss, entry, Writer::Node::Point("throw", kThrowNodeX, kThrowNodeY));
         AddBomb(w);
     }
     for (const char* name : extra) AddLoop(w, name, {up, down});
@@ -71,14 +72,16 @@ bool WriteFile(const std::string& folder, const char* path, const std::vector<ui
 
 uint32 KindColor(int32 kind) {
     // A hue wheel over the kinds, fully opaque.
-    const uint32 r = uint32((kind * 53) % 200 + 40), g = uint32((kind * 97) % 200 + 40), b = uint32((kind * 31) % 200 + 40);
+    const uint32 r = uint32((kind * 53) % 200 + 40), g = uint32((kind * 97) % 200 + 40),
+                 b = uint32((kind * 31) % 200 + 40);
     return 0xff000000u | (b << 16) | (g << 8) | r;
 }
 
 bool Write(const std::string& folder, std::string* error) {
     for (int32 kind = 0; kind < FairyFollower::kKindCount; ++kind) {
         const uint32 colour = KindColor(kind);
-        if (!WriteFile(folder, FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Level), Bundle(colour, {}, false), error)) {
+        if (!WriteFile(folder, FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Level), Bundle(colour, {}, false),
+                       error)) {
             return false;
         }
         if (kind < FairyFollower::kKind_Gorvin || kind > FairyFollower::kKind_Zova) continue;
@@ -86,7 +89,8 @@ bool Write(const std::string& folder, std::string* error) {
         if (kind == FairyFollower::kKind_Devove) extra = {"teleportExplosion", "heartParticle"};
         if (kind == FairyFollower::kKind_Zova) extra = {"confettiBlue", "confettiRed", "confettiGreen"};
         const bool throws = kind == FairyFollower::kKind_Devove;
-        if (!WriteFile(folder, FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Owned), Bundle(colour, extra, throws), error)) {
+        if (!WriteFile(folder, FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Owned),
+                       Bundle(colour, extra, throws), error)) {
             return false;
         }
     }

@@ -22,7 +22,9 @@ constexpr uint32 ktbSampleFrontendGold = 0xff30c0f0u;
 constexpr uint32 kBronze = 0xff3070c0u;
 constexpr uint32 kSilver = 0xffc0c0c0u;
 
-int32 tbSampleFrontendAddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+int32 tbSampleFrontendAddCentred(Writer& w, const Writer::Picture& p) {
+    return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f);
+}
 
 int32 AddLoop(Writer& w, const std::string& name, const std::vector<int32>& frames, f32 seconds) {
     const int32 s = w.AddSequence(name);
@@ -178,20 +180,27 @@ std::vector<uint8> TitleBundle() {
         const int32 frame = tbSampleFrontendAddCentred(w, Logo(logo.colour));
         for (int32 k = 0; k < kSparkleNodeCount; ++k) {
             // Spread along the band, alternating above and below it.
-            w.AddFrameNode(frame, Writer::Node::Point("sparkle" + std::to_string(k), -64.0f + 16.0f * f32(k), (k % 2) ? 10.0f : -10.0f));
+            w.AddFrameNode(frame, Writer::Node::Point("sparkle" + std::to_string(k), -64.0f + 16.0f * f32(k),
+                                                      (k % 2) ? 10.0f : -10.0f));
         }
         AddLoop(w, logo.name, {frame}, 1.0f);
     }
-    const int32 medalFrames[3] = {tbSampleFrontendAddCentred(w, Writer::DiscPicture(12, kBronze)), tbSampleFrontendAddCentred(w, Writer::DiscPicture(12, kSilver)),
+    const int32 medalFrames[3] = {tbSampleFrontendAddCentred(w, Writer::DiscPicture(12, kBronze)),
+                                  tbSampleFrontendAddCentred(w, Writer::DiscPicture(12, kSilver)),
                                   tbSampleFrontendAddCentred(w, Writer::DiscPicture(12, ktbSampleFrontendGold))};
-    for (const char* medal : {"medalGorvinRuzeze", "medalRidizoZedove", "medalDaveravEruzar", "medalDoroDoduzu", "medalClashmoor"}) {
+    for (const char* medal :
+         {"medalGorvinRuzeze", "medalRidizoZedove", "medalDaveravEruzar", "medalDoroDoduzu", "medalClashmoor"}) {
         AddLoop(w, medal, {medalFrames[0], medalFrames[1], medalFrames[2]}, 1.0f);
     }
     const uint32 headColours[4] = {0xfff0a040u, 0xff60f060u, 0xffc060f0u, 0xff40a0ffu};
     const char* const heads[4] = {"headGorvinRuzeze", "headRidizoZedove", "headDaveravEruzar", "headDoroDoduzu"};
-    for (int32 j = 0; j < 4; ++j) AddLoop(w, heads[j], {tbSampleFrontendAddCentred(w, Writer::DiscPicture(24, headColours[j]))}, 1.0f);
+    for (int32 j = 0; j < 4; ++j)
+        AddLoop(w, heads[j], {tbSampleFrontendAddCentred(w, Writer::DiscPicture(24, headColours[j]))}, 1.0f);
     // A small pointer to the right: a blade and a handle.
-    const int32 cursor = w.AddFrame(Writer::ShapePicture(16, 8, ktbSampleFrontendGold, [](int32 x, int32 y) { return x < 6 ? (y > 0 && y < 7) : (y == 3 || y == 4); }), -16.0f, -4.0f);
+    const int32 cursor =
+        w.AddFrame(Writer::ShapePicture(16, 8, ktbSampleFrontendGold,
+                                        [](int32 x, int32 y) { return x < 6 ? (y > 0 && y < 7) : (y == 3 || y == 4); }),
+                   -16.0f, -4.0f);
     AddLoop(w, "gorvinCursor", {cursor}, 1.0f);
     return w.Build();
 }
@@ -204,8 +213,12 @@ std::vector<uint8> GenderSymbolsBundle() {
         uint32 colour;
         bool (*shape)(int32 x, int32 y);
     } kSymbols[] = {
-        {"male", 0xfff0a040u, [](int32 x, int32 y) { return (x - 6) * (x - 6) + (y - 10) * (y - 10) < 30 || (x > 8 && y < 6 && x - 8 < 6 - y + 4); }},
-        {"female", 0xffc060f0u, [](int32 x, int32 y) { return (x - 8) * (x - 8) + (y - 6) * (y - 6) < 30 || (x > 6 && x < 10 && y > 10); }},
+        {"male", 0xfff0a040u,
+         [](int32 x, int32 y) {
+             return (x - 6) * (x - 6) + (y - 10) * (y - 10) < 30 || (x > 8 && y < 6 && x - 8 < 6 - y + 4);
+         }},
+        {"female", 0xffc060f0u,
+         [](int32 x, int32 y) { return (x - 8) * (x - 8) + (y - 6) * (y - 6) < 30 || (x > 6 && x < 10 && y > 10); }},
         {"neutral", 0xff60f060u, [](int32 x, int32 y) { return (x - 8) * (x - 8) + (y - 8) * (y - 8) < 36; }},
     };
     for (const auto& symbol : kSymbols) {
@@ -219,7 +232,8 @@ std::vector<uint8> GenderSymbolsBundle() {
 std::vector<uint8> CalibrationBundle() {
     Writer w;
     // A corner mark: an L pointing into the top-right corner, its origin at the corner.
-    const int32 corner = w.AddFrame(Writer::ShapePicture(16, 16, kWhite, [](int32 x, int32 y) { return y < 3 || x > 12; }), -16.0f, 0.0f);
+    const int32 corner = w.AddFrame(
+        Writer::ShapePicture(16, 16, kWhite, [](int32 x, int32 y) { return y < 3 || x > 12; }), -16.0f, 0.0f);
     AddLoop(w, "cornerArrow", {corner}, 1.0f);
     // Eight tiles from black to white; the second is the one that should barely show.
     Writer::Picture steps = Writer::SolidPicture(160, 20, 0);
@@ -252,9 +266,9 @@ std::vector<uint8> TitleLayout() {
     constexpr struct {
         uint32 id;
         const char* text;
-    } kEntries[] = {{6, "title_versus"},      {7, "title_challenges"}, {8, "title_soundtest"},
+    } kEntries[] = {{6, "title_versus"},       {7, "title_challenges"}, {8, "title_soundtest"},
                     {9, "title_achievements"}, {10, "title_options"},   {11, "title_filetransfer"},
-                    {12, "title_unused12"},     {13, "title_unused13"},  {14, "title_quit"}};
+                    {12, "title_unused12"},    {13, "title_unused13"},  {14, "title_quit"}};
     for (uint32 variant = 1; variant <= 4; ++variant) {
         Item start = tbSampleFrontendMakeItem("start", 5, startTexts[variant - 1], 0.0f, -1.0f);
         start.variant = variant;
@@ -275,14 +289,18 @@ std::vector<uint8> TitleLayout() {
 
 std::vector<Page> FileSelectPages() {
     std::vector<Page> pages;
-    Page base{"base", {tbSampleFrontendMakeItem("header", 1, "file_header", 0.0f, 10.5f), tbSampleFrontendMakeItem("empty_panel", 8, "file_empty", 0.0f, 0.0f),
-                       tbSampleFrontendMakeItem("help_delete", 9, "file_help_delete", 0.0f, 0.0f), tbSampleFrontendMakeItem("help_copy", 10, "file_help_copy", 0.0f, 0.0f),
-                       tbSampleFrontendMakeItem("help_page", 11, "file_help_page", 0.0f, 0.0f),
-                       tbSampleFrontendMakeItem("help_delete_all", 12, "file_help_delete_all", 0.0f, 0.0f),
-                       tbSampleFrontendMakeItem("panel", 13, "file_panel", 0.0f, -1.0f)}};
+    Page base{"base",
+              {tbSampleFrontendMakeItem("header", 1, "file_header", 0.0f, 10.5f),
+               tbSampleFrontendMakeItem("empty_panel", 8, "file_empty", 0.0f, 0.0f),
+               tbSampleFrontendMakeItem("help_delete", 9, "file_help_delete", 0.0f, 0.0f),
+               tbSampleFrontendMakeItem("help_copy", 10, "file_help_copy", 0.0f, 0.0f),
+               tbSampleFrontendMakeItem("help_page", 11, "file_help_page", 0.0f, 0.0f),
+               tbSampleFrontendMakeItem("help_delete_all", 12, "file_help_delete_all", 0.0f, 0.0f),
+               tbSampleFrontendMakeItem("panel", 13, "file_panel", 0.0f, -1.0f)}};
     // The side marks and the hint follow the last campaign played: one copy per variant.
     for (uint32 variant = 1; variant <= 4; ++variant) {
-        for (Item item : {tbSampleFrontendMakeItem("side_left", 14, "file_side_left", -18.0f, 0.0f), tbSampleFrontendMakeItem("side_right", 15, "file_side_right", 18.0f, 0.0f),
+        for (Item item : {tbSampleFrontendMakeItem("side_left", 14, "file_side_left", -18.0f, 0.0f),
+                          tbSampleFrontendMakeItem("side_right", 15, "file_side_right", 18.0f, 0.0f),
                           tbSampleFrontendMakeItem("game_plus_hint", 16, "file_game_plus_hint", 0.0f, -8.0f)}) {
             item.variant = variant;
             base.items.push_back(item);
@@ -307,7 +325,9 @@ std::vector<Page> FileSelectPages() {
         const char* text;
         f32 x;
         uint32 left, right;
-    } kSide[] = {{34, "file_page", -12.0f, 33, 35}, {35, "file_copy", -4.0f, 34, 36}, {36, "file_delete", 4.0f, 35, 24},
+    } kSide[] = {{34, "file_page", -12.0f, 33, 35},
+                 {35, "file_copy", -4.0f, 34, 36},
+                 {36, "file_delete", 4.0f, 35, 24},
                  {37, "file_delete_all", 12.0f, 36, 24}};
     for (const auto& side : kSide) {
         Item item = tbSampleFrontendMakeItem(side.text + 5, side.id, side.text, side.x, -10.0f);
@@ -320,7 +340,8 @@ std::vector<Page> FileSelectPages() {
     pages.push_back(slots);
 
     Page characters{"characterSelect",
-                    {tbSampleFrontendMakeItem("charselect_title", 101, "file_charselect_title", 0.0f, 9.5f), tbSampleFrontendMakeItem("charselect_name", 102, "file_title_gk", 0.0f, 2.5f),
+                    {tbSampleFrontendMakeItem("charselect_title", 101, "file_charselect_title", 0.0f, 9.5f),
+                     tbSampleFrontendMakeItem("charselect_name", 102, "file_title_gk", 0.0f, 2.5f),
                      tbSampleFrontendMakeItem("charselect_side_left", 103, "file_side_left", -9.0f, -10.2f),
                      tbSampleFrontendMakeItem("charselect_side_right", 104, "file_side_right", 9.0f, -10.2f),
                      tbSampleFrontendMakeItem("charselect_desc", 105, "file_charselect_gk_desc", 0.0f, 0.5f)}};
@@ -353,14 +374,16 @@ std::vector<Page> FileSelectPages() {
         yes.right = yes.left = dialog.noId;
         no.right = no.left = dialog.yesId;
         Page page{dialog.page, {text, yes, no}};
-        if (std::string(dialog.page) == "gamePlusConfirm") page.items.push_back(tbSampleFrontendMakeItem("game_plus_title", 53, "file_game_plus_title", 0.0f, -2.0f));
+        if (std::string(dialog.page) == "gamePlusConfirm")
+            page.items.push_back(tbSampleFrontendMakeItem("game_plus_title", 53, "file_game_plus_title", 0.0f, -2.0f));
         pages.push_back(page);
     }
     pages.push_back(Page{"cheatActivated",
                          {tbSampleFrontendMakeItem("cheat_title", 77, "file_name_cheat_activated", 0.0f, -2.0f),
                           tbSampleFrontendMakeItem("cheat_feats", 78, "file_name_cheat_feats", 0.0f, -4.0f),
                           tbSampleFrontendMakeItem("cheat_next", 79, "file_name_cheat_next", 0.0f, -6.0f)}});
-    pages.push_back(Page{"gamePlusHold", {tbSampleFrontendMakeItem("hold_text", 58, "file_game_plus_hold", 0.0f, -5.0f)}});
+    pages.push_back(
+        Page{"gamePlusHold", {tbSampleFrontendMakeItem("hold_text", 58, "file_game_plus_hold", 0.0f, -5.0f)}});
     return pages;
 }
 
@@ -376,7 +399,8 @@ std::vector<std::pair<std::string, std::vector<uint8>>> PortraitBundles() {
     for (const auto& portrait : kPortraits) {
         Writer w;
         // A framed card with the hero's colour: a border and a disc for the head.
-        const int32 frame = tbSampleFrontendAddCentred(w, Writer::ShapePicture(96, 128, portrait.colour, [](int32 x, int32 y) {
+        const int32 frame =
+            tbSampleFrontendAddCentred(w, Writer::ShapePicture(96, 128, portrait.colour, [](int32 x, int32 y) {
                                            const int32 dx = x - 48, dy = y - 40;
                                            return x < 3 || y < 3 || x > 92 || y > 124 || dx * dx + dy * dy < 400;
                                        }));
@@ -409,7 +433,8 @@ std::vector<std::pair<std::string, std::vector<uint8>>> PortraitBundles() {
             uint32 colour;
         } kStages[] = {{"vuvavaruv", 0xff40c0a0u}, {"vevavuzu", 0xffc0a040u}};
         for (const auto& stage : kStages) {
-            const int32 frame = tbSampleFrontendAddCentred(w, Writer::ShapePicture(96, 128, stage.colour, [](int32 x, int32 y) {
+            const int32 frame =
+                tbSampleFrontendAddCentred(w, Writer::ShapePicture(96, 128, stage.colour, [](int32 x, int32 y) {
                                                return x < 3 || y < 3 || x > 92 || y > 124 || (y > 60 && y < 68);
                                            }));
             AddLoop(w, stage.sequence, {frame}, 1.0f);
@@ -419,7 +444,8 @@ std::vector<std::pair<std::string, std::vector<uint8>>> PortraitBundles() {
     {
         // The co-op icon: two heads side by side.
         Writer w;
-        const int32 frame = tbSampleFrontendAddCentred(w, Writer::ShapePicture(24, 12, 0xffffffffu, [](int32 x, int32 y) {
+        const int32 frame =
+            tbSampleFrontendAddCentred(w, Writer::ShapePicture(24, 12, 0xffffffffu, [](int32 x, int32 y) {
                                            const int32 dx = (x % 12) - 6, dy = y - 6;
                                            return dx * dx + dy * dy < 25;
                                        }));

@@ -111,14 +111,17 @@ constexpr float kLabLeft = kLeft + kLabX, kLabRight = -kLeft + kLabX;
 /// block down to the laboratory's floor, and its right face is the laboratory's left wall.
 std::vector<Shape> Solids(bool lab) {
     if (!lab) return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
-    return {Box(kLabLeft, kLabRight, kFloorTop, kFloorTop - kFloorDepth), Box(kLabRight - kWall, kLabRight, kTop, kFloorTop),
-            Box(kLeft, kLabLeft, kHallFloorTop, kFloorTop - kFloorDepth), Box(kLeft, kLeft + kWall, kTop, kHallFloorTop)};
+    return {Box(kLabLeft, kLabRight, kFloorTop, kFloorTop - kFloorDepth),
+            Box(kLabRight - kWall, kLabRight, kTop, kFloorTop),
+            Box(kLeft, kLabLeft, kHallFloorTop, kFloorTop - kFloorDepth),
+            Box(kLeft, kLeft + kWall, kTop, kHallFloorTop)};
 }
 
 uint32 RoomCount(bool lab) { return lab ? 2 : 1; }
 
 tbLayerWriter Layers(bool lab) {
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, RoomCount(lab), kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       RoomCount(lab),
+                                   kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
@@ -136,18 +139,20 @@ tbLevelWriter Level(bool lab) {
     using tbSampleArena::Permanent;
     const float dx = lab ? kLabX : 0.0f;
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("alchemistPlace", kTypeAlchemistPlace, kPlaceX + dx, kFloorTop, {})));
-    for (int i = 0; i < 4; ++i) w.AddMarker(Permanent(tbSamplePoints::At(kMarkers[i], 0, kMarkerX[i] + dx, kFloorTop, {})));
+    for (int i = 0; i < 4; ++i)
+        w.AddMarker(Permanent(tbSamplePoints::At(kMarkers[i], 0, kMarkerX[i] + dx, kFloorTop, {})));
     if (lab) {
         for (float x : kAssistantX) {
-            w.AddSpawnPoint(Permanent(tbSamplePoints::At("assistant", kTypeNpc, x + dx, kFloorTop,
-                                                         {{"animResource", kAssistantPath}, {"animSequence", "idle"}})));
+            w.AddSpawnPoint(
+                Permanent(tbSamplePoints::At("assistant", kTypeNpc, x + dx, kFloorTop,
+                                             {{"animResource", kAssistantPath}, {"animSequence", "idle"}})));
         }
     }
     return w;
 }
 
-bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
-                bool lab, std::string* error) {
+bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath, bool lab,
+                std::string* error) {
     const std::vector<uint8> layers = Layers(lab).Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;

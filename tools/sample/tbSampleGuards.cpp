@@ -50,23 +50,31 @@ std::vector<uint8> Build(int w, int h, bool standing, unsigned colour, const std
 }
 
 std::vector<Sequence> GuardSequences() {
-    return {{"idle", 2, 0.3f},          {"sidle", 4, kLoop},           {"dodge", 2, kLoop},
-            {"getHit", 1, kLoop},       {"death", 2, kLoop},           {"celebrate", 2, 0.2f},
-            {"jumpAttackRise", 1, kLoop}, {"jumpAttackFall", 1, kLoop}, {"jumpAttackSwing", 3, kOnce},
-            {"jumpAttackSwingHold", 1, kLoop}, {"jumpAttackSwingHold2", 2, kLoop}, {"swordSpin", 2, kLoop}};
+    return {{"idle", 2, 0.3f},
+            {"sidle", 4, kLoop},
+            {"dodge", 2, kLoop},
+            {"getHit", 1, kLoop},
+            {"death", 2, kLoop},
+            {"celebrate", 2, 0.2f},
+            {"jumpAttackRise", 1, kLoop},
+            {"jumpAttackFall", 1, kLoop},
+            {"jumpAttackSwing", 3, kOnce},
+            {"jumpAttackSwingHold", 1, kLoop},
+            {"jumpAttackSwingHold2", 2, kLoop},
+            {"swordSpin", 2, kLoop}};
 }
 
 std::vector<Sequence> TospelSequences() {
-    return {{"blobIdle", 2, 0.2f},        {"blobToCeilingIntro", 3, kOnce}, {"blobToCeilingIdle", 2, kLoop},
-            {"blobToBow", 3, kOnce},      {"blobToSword", 3, kOnce},        {"blobToClaw", 3, kOnce},
-            {"bowToBlob", 3, kOnce},      {"bowToSword", 3, kOnce},         {"swordToBlob", 3, kOnce},
-            {"swordToBow", 3, kOnce},     {"clawToBlob", 3, kOnce},         {"bowIdle", 2, 0.2f},
-            {"bowWalkFire", 2, kLoop},    {"bowJumpBack", 1, kLoop},        {"bowJumpBackFire", 2, kOnce},
-            {"bowJumpRise", 1, kLoop},    {"bowJumpFall", 1, kLoop},        {"swordIdle", 2, 0.2f},
-            {"swordSlashRun", 4, kLoop},  {"swordSlash", 4, kOnce},         {"swordWalk", 4, kLoop},
-            {"swordJumpRise", 1, kLoop},  {"swordJumpFall", 1, kLoop},      {"clawIdle", 2, 0.2f},
-            {"clawSwipe", 4, kOnce},      {"clawSpinReady", 2, kLoop},      {"blobToClawSpin", 2, kLoop},
-            {"clawSpin", 2, kLoop},       {"clawSpinToCeiling", 3, kOnce},  {"arrowForward", 1, kLoop},
+    return {{"blobIdle", 2, 0.2f},       {"blobToCeilingIntro", 3, kOnce}, {"blobToCeilingIdle", 2, kLoop},
+            {"blobToBow", 3, kOnce},     {"blobToSword", 3, kOnce},        {"blobToClaw", 3, kOnce},
+            {"bowToBlob", 3, kOnce},     {"bowToSword", 3, kOnce},         {"swordToBlob", 3, kOnce},
+            {"swordToBow", 3, kOnce},    {"clawToBlob", 3, kOnce},         {"bowIdle", 2, 0.2f},
+            {"bowWalkFire", 2, kLoop},   {"bowJumpBack", 1, kLoop},        {"bowJumpBackFire", 2, kOnce},
+            {"bowJumpRise", 1, kLoop},   {"bowJumpFall", 1, kLoop},        {"swordIdle", 2, 0.2f},
+            {"swordSlashRun", 4, kLoop}, {"swordSlash", 4, kOnce},         {"swordWalk", 4, kLoop},
+            {"swordJumpRise", 1, kLoop}, {"swordJumpFall", 1, kLoop},      {"clawIdle", 2, 0.2f},
+            {"clawSwipe", 4, kOnce},     {"clawSpinReady", 2, kLoop},      {"blobToClawSpin", 2, kLoop},
+            {"clawSpin", 2, kLoop},      {"clawSpinToCeiling", 3, kOnce},  {"arrowForward", 1, kLoop},
             {"arrowAngle", 1, kLoop}};
 }
 
@@ -79,13 +87,16 @@ using tbSampleParts::Placed;
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
     const float shaftLeft = left + kShaftLeftWallX, shaftRight = shaftLeft + kTile + kShaftGap;
-    return tbSampleParts::RoomSolids(left, floorTop, {
-        Box(left + kInnerWallX, left + kInnerWallX + kTile, floorTop + kInnerWallH, floorTop),     // the wall inside
-        Box(left + kLedgeLeft, left + kLedgeRight, floorTop + kLedgeH, floorTop + kLedgeH - kTile),  // the ledge
-        Box(left + kCeilingLeft, left + kCeilingRight, floorTop + kCeilingH + kTile, floorTop + kCeilingH),  // low ceiling
-        Box(shaftLeft, shaftLeft + kTile, floorTop + kShaftTopH, floorTop + kShaftBottomH),        // the shaft's walls
-        Box(shaftRight, shaftRight + kTile, floorTop + kShaftTopH, floorTop + kShaftBottomH),
-    });
+    return tbSampleParts::RoomSolids(
+        left, floorTop,
+        {
+            Box(left + kInnerWallX, left + kInnerWallX + kTile, floorTop + kInnerWallH, floorTop),  // the wall inside
+            Box(left + kLedgeLeft, left + kLedgeRight, floorTop + kLedgeH, floorTop + kLedgeH - kTile),  // the ledge
+            Box(left + kCeilingLeft, left + kCeilingRight, floorTop + kCeilingH + kTile,
+                floorTop + kCeilingH),                                                           // low ceiling
+            Box(shaftLeft, shaftLeft + kTile, floorTop + kShaftTopH, floorTop + kShaftBottomH),  // the shaft's walls
+            Box(shaftRight, shaftRight + kTile, floorTop + kShaftTopH, floorTop + kShaftBottomH),
+        });
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
@@ -110,14 +121,21 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         {"tospelMulti", kTypeTospel, 33.0f, floorTop, -1.0f, 1.0f, {{"TYPE", "MULTI"}, {"SHOTTIME", "1.2"}}},
         {"tospelPatrol", kTypeTospel, 30.0f, ledge, 1.0f, 1.0f, {{"TYPE", "SWORD"}, {"PATROL", "TRUE"}}},
         {"tospelCeilingFlipped", kTypeTospel, 7.0f, ceiling - 4.8f, 1.0f, -1.0f, {{"TYPE", "CLAW"}}},
-        {"tospelCeilingTurned", kTypeTospel, 12.0f, ceiling, 1.0f, 1.0f, {{"TYPE", "BOW"}, {"DROP_ENGAGE_X", "3"}}, kPi},
+        {"tospelCeilingTurned",
+         kTypeTospel,
+         12.0f,
+         ceiling,
+         1.0f,
+         1.0f,
+         {{"TYPE", "BOW"}, {"DROP_ENGAGE_X", "3"}},
+         kPi},
         {"tospelWallRight", kTypeTospel, shaftRightFace, floorTop + 6.4f, 1.0f, 1.0f, {{"TYPE", "CLAW"}}, kWallTurn},
         {"tospelWallLeft", kTypeTospel, shaftLeftFace, floorTop + 8.0f, 1.0f, 1.0f, {{"TYPE", "MULTI"}}, -kWallTurn},
     };
     // The staged appearances of every "credits" number, hanging or creeping along the top.
     for (int c = 0; c <= 7; ++c) {
-        points.push_back({"tospelCredits", kTypeTospel, 3.0f + c * 1.8f, high + 4.0f, 1.0f, 1.0f,
-                          {{"credits", std::to_string(c)}}});
+        points.push_back(
+            {"tospelCredits", kTypeTospel, 3.0f + c * 1.8f, high + 4.0f, 1.0f, 1.0f, {{"credits", std::to_string(c)}}});
     }
     // Samurais bursting in through the window by the right wall, one after another.
     for (int i = 1; i <= 6; ++i) {

@@ -88,8 +88,9 @@ std::vector<uint8> CauldronBundle() {
 
 std::vector<uint8> LavaPoolBundle() {
     Writer w;
-    const char* const kTiles[] = {"lavaLeftBottom", "lavaLeftDeep", "lavaLeftMid", "lavaLeftTop",  "lavaMid", "lavaMidTop",
-                                  "lavaRightBottom", "lavaRightDeep", "lavaRightMid", "lavaRightTop", "deep"};
+    const char* const kTiles[] = {
+        "lavaLeftBottom",  "lavaLeftDeep",  "lavaLeftMid",  "lavaLeftTop",  "lavaMid", "lavaMidTop",
+        "lavaRightBottom", "lavaRightDeep", "lavaRightMid", "lavaRightTop", "deep"};
     // Tiles are drawn from their top-left corner; two frames make the lava bubble.
     const int32 hot = w.AddFrame(Box(16, 16, kLavaColor), 0.0f, -16.0f);
     const int32 glow = w.AddFrame(Box(16, 16, kFlameColor), 0.0f, -16.0f);
@@ -162,18 +163,20 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     constexpr uint16 kTypeLavaPool = 61;
     for (int32 i = 0; i < 10; ++i) {
         const char* type = i == 0 ? "3" : (i == 9 ? "9" : "5");
-        level.AddSpawnPoint(tbSamplePoints::At("lava_" + std::to_string(i), kTypeLavaPool, left + 15.2f + float(i) * kTile,
-                                               floorY - kTile, {{"TYPE", type}}, 0.0f));
+        level.AddSpawnPoint(tbSamplePoints::At("lava_" + std::to_string(i), kTypeLavaPool,
+                                               left + 15.2f + float(i) * kTile, floorY - kTile, {{"TYPE", type}},
+                                               0.0f));
     }
-    level.AddSpawnPoint(tbSamplePoints::At("goo_step", kTypeLavaPool, left + 32.0f, floorY, {{"GOO", "TRUE"}, {"TYPE", "4"}}, 0.0f));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("goo_step", kTypeLavaPool, left + 32.0f, floorY, {{"GOO", "TRUE"}, {"TYPE", "4"}}, 0.0f));
     // A lava drop under the ceiling and a goo ball to knock along the floor.
     constexpr uint16 kTypeLavaDrop = 65, kTypeGooBall = 63;
     level.AddSpawnPoint(tbSamplePoints::At("lava_drop", kTypeLavaDrop, left + 24.0f, floorY + 11.2f, {}));
     level.AddSpawnPoint(tbSamplePoints::At("goo_ball", kTypeGooBall, left + 12.0f, floorY + 0.5f, {}));
     // A bubble spawner five tiles wide near the ceiling.
     constexpr uint16 kTypeBubbleSpawner = 22;
-    tbLevelWriter::SpawnPoint bubbles = tbSamplePoints::At("bubble_area", kTypeBubbleSpawner, left + 36.0f, floorY + 8.0f,
-                                                           {{"INTERVAL", "3"}}, 0.0f);
+    tbLevelWriter::SpawnPoint bubbles =
+        tbSamplePoints::At("bubble_area", kTypeBubbleSpawner, left + 36.0f, floorY + 8.0f, {{"INTERVAL", "3"}}, 0.0f);
     bubbles.param0 = 5.0f * 16.0f;
     bubbles.param1 = 16.0f;
     level.AddSpawnPoint(bubbles);

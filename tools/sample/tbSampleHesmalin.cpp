@@ -28,32 +28,66 @@ constexpr unsigned kBallColour = 0xffe060f0u, kLanternColour = 0xff50d0f0u, kCan
 using tbSampleParts::Sequence;
 /// The sequences of her first fight on the main bundle (and its body-swap copy).
 constexpr Sequence kBossSequences[] = {
-    {"windowSittingHeadTurned", 2, 0.3f}, {"windowSitting", 2, 0.3f}, {"idle", 2, 0.2f}, {"idleBackward", 2, 0.2f},
-    {"energyShotIntro", 3, 0.1f},         {"energyChargeShotLoop", 2, 0.1f},
-    {"dirtCastIntro", 3, 0.1f},           {"dirtCastChargeLoop", 2, 0.1f}, {"dirtCast", 3, 0.1f},
-    {"dashUpIntro", 2, 0.05f},            {"dashDownIntro", 2, 0.05f},      {"dashUp", 2, 0.05f},
-    {"dashDown", 2, 0.05f},               {"dashUpOutro", 2, 0.05f},        {"dashDownOutro", 2, 0.05f},
-    {"jewelShatterIntro", 2, 0.2f},       {"death", 2, 0.2f},
-    {"jewelShatterIdle", 2, 0.2f},        {"jumpRise", 2, 0.1f},            {"fall", 2, 0.1f},
+    {"windowSittingHeadTurned", 2, 0.3f},
+    {"windowSitting", 2, 0.3f},
+    {"idle", 2, 0.2f},
+    {"idleBackward", 2, 0.2f},
+    {"energyShotIntro", 3, 0.1f},
+    {"energyChargeShotLoop", 2, 0.1f},
+    {"dirtCastIntro", 3, 0.1f},
+    {"dirtCastChargeLoop", 2, 0.1f},
+    {"dirtCast", 3, 0.1f},
+    {"dashUpIntro", 2, 0.05f},
+    {"dashDownIntro", 2, 0.05f},
+    {"dashUp", 2, 0.05f},
+    {"dashDown", 2, 0.05f},
+    {"dashUpOutro", 2, 0.05f},
+    {"dashDownOutro", 2, 0.05f},
+    {"jewelShatterIntro", 2, 0.2f},
+    {"death", 2, 0.2f},
+    {"jewelShatterIdle", 2, 0.2f},
+    {"jumpRise", 2, 0.1f},
+    {"fall", 2, 0.1f},
 };
 /// Her scene actor's sequences (the shot frames come with "shoot", as the boss's do).
 constexpr Sequence kActorSequences[] = {
-    {"idle", 2, 0.2f},           {"idleBackward", 2, 0.2f},      {"energyShotIntro", 3, 0.1f},
-    {"energyChargeShotLoop", 2, 0.1f}, {"jewelShatterIntro", 2, 0.2f}, {"exit", 3, 0.1f},
-    {"laugh", 2, 0.2f},          {"dissappear", 3, 0.1f},        {"cloakedSit", 2, 0.3f},
-    {"cloakedRise", 3, 0.2f},    {"cloakedIdleHidden", 2, 0.3f}, {"cloakedIdleReveal", 3, 0.2f},
-    {"appear", 3, 0.1f},         {"transformIntro", 3, 0.1f},    {"transformIdle", 2, 0.1f},
+    {"idle", 2, 0.2f},
+    {"idleBackward", 2, 0.2f},
+    {"energyShotIntro", 3, 0.1f},
+    {"energyChargeShotLoop", 2, 0.1f},
+    {"jewelShatterIntro", 2, 0.2f},
+    {"exit", 3, 0.1f},
+    {"laugh", 2, 0.2f},
+    {"dissappear", 3, 0.1f},
+    {"cloakedSit", 2, 0.3f},
+    {"cloakedRise", 3, 0.2f},
+    {"cloakedIdleHidden", 2, 0.3f},
+    {"cloakedIdleReveal", 3, 0.2f},
+    {"appear", 3, 0.1f},
+    {"transformIntro", 3, 0.1f},
+    {"transformIdle", 2, 0.1f},
     {"transformOutro", 3, 0.1f},
-    {"liftIntro", 3, 0.1f},      {"lift", 2, 0.2f},              {"liftBlow", 3, 0.1f},
+    {"liftIntro", 3, 0.1f},
+    {"lift", 2, 0.2f},
+    {"liftBlow", 3, 0.1f},
 };
 /// The giant fight's reriru vovade: her fall out of the transformation, the catch and her
 /// companion moves.
 constexpr Sequence kCompanionSequences[] = {
-    {"transform", 2, 0.1f},     {"transformToFall", 2, 0.1f},       {"fall", 2, 0.1f},
-    {"fallLand", 3, 0.1f},      {"fallSitUp2", 2, 0.2f},            {"fallSitUp3", 2, 0.2f},
-    {"idle", 2, 0.2f},          {"run", 2, 0.1f},                   {"jumpRise", 2, 0.1f},
-    {"jumpFall", 2, 0.1f},      {"jumpRiseDizadiBlock", 2, 0.1f},   {"jumpFallDizadiBlock", 2, 0.1f},
-    {"jumpRiseDizadiPlatform", 2, 0.1f}, {"jumpFallDizadiPlatform", 2, 0.1f},
+    {"transform", 2, 0.1f},
+    {"transformToFall", 2, 0.1f},
+    {"fall", 2, 0.1f},
+    {"fallLand", 3, 0.1f},
+    {"fallSitUp2", 2, 0.2f},
+    {"fallSitUp3", 2, 0.2f},
+    {"idle", 2, 0.2f},
+    {"run", 2, 0.1f},
+    {"jumpRise", 2, 0.1f},
+    {"jumpFall", 2, 0.1f},
+    {"jumpRiseDizadiBlock", 2, 0.1f},
+    {"jumpFallDizadiBlock", 2, 0.1f},
+    {"jumpRiseDizadiPlatform", 2, 0.1f},
+    {"jumpFallDizadiPlatform", 2, 0.1f},
 };
 constexpr int kCompanionW = 12, kCompanionH = 24;
 /// The shots: the ball leaves on the second of three frames, at the angle of its direction
@@ -71,12 +105,18 @@ constexpr Shot kShots[] = {
     {"energyShotUpAngle", "energyShotLanternUpAngle", -kPi / 4.0f},
 };
 constexpr Sequence kExSequences[] = {
-    {"Default", 1, 1.0f}, {"idle", 2, 0.2f}, {"energyShotLanternChargeIntro", 3, 0.1f},
+    {"Default", 1, 1.0f},
+    {"idle", 2, 0.2f},
+    {"energyShotLanternChargeIntro", 3, 0.1f},
     {"energyShotLanternChargeLoop", 2, 0.1f},
 };
 constexpr Sequence kZovaSequences[] = {
-    {"Default", 1, 1.0f},          {"throneArmSit", 2, 0.3f},           {"idle", 2, 0.2f},
-    {"towerBlockCastIntro", 3, 0.1f}, {"towerBlockCastChargeLoop", 2, 0.1f}, {"towerBlockCast", 3, 0.1f},
+    {"Default", 1, 1.0f},
+    {"throneArmSit", 2, 0.3f},
+    {"idle", 2, 0.2f},
+    {"towerBlockCastIntro", 3, 0.1f},
+    {"towerBlockCastChargeLoop", 2, 0.1f},
+    {"towerBlockCast", 3, 0.1f},
 };
 
 Writer::Picture Striped(int w, int h, unsigned colour, int stripe) {
@@ -171,7 +211,8 @@ std::vector<uint8> CompanionBundle() {
         }
     }
     out.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, kCompanionW * 0.5f, kCompanionH * 0.5f));
-    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, kCompanionW * 0.5f + 2.0f, kCompanionH * 0.5f + 2.0f));
+    out.AddBundleNode(
+        Node::Rect("defense_collision", 0.0f, 0.0f, kCompanionW * 0.5f + 2.0f, kCompanionH * 0.5f + 2.0f));
     return out.Build();
 }
 
@@ -185,7 +226,8 @@ std::vector<uint8> BallBundle(unsigned colour) {
     const int contact = out.AddSequence("contact");
     for (int i = 0; i < 3; ++i) {
         const int size = 12 + 4 * i;
-        out.AddSequenceFrame(contact, out.AddFrame(Writer::DiscPicture(size, colour), -size * 0.5f, -size * 0.5f), 0.05f);
+        out.AddSequenceFrame(contact, out.AddFrame(Writer::DiscPicture(size, colour), -size * 0.5f, -size * 0.5f),
+                             0.05f);
     }
     out.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 4.0f, 4.0f));
     out.AddBundleNode(Node::Rect("attack_collision_ex", 0.0f, 0.0f, 5.0f, 5.0f));
@@ -210,7 +252,8 @@ std::vector<uint8> CandleBundle() {
     }
     const int blow = out.AddSequence("blowOut");
     for (int i = 0; i < 3; ++i) {
-        out.AddSequenceFrame(blow, out.AddFrame(Writer::SolidPicture(6, 12 - 2 * i, kCandleColour), -3.0f, -12.0f), 0.1f);
+        out.AddSequenceFrame(blow, out.AddFrame(Writer::SolidPicture(6, 12 - 2 * i, kCandleColour), -3.0f, -12.0f),
+                             0.1f);
     }
     const int off = out.AddSequence("off");
     out.AddSequenceFrame(off, out.AddFrame(Writer::SolidPicture(6, 6, 0xff405060u), -3.0f, -6.0f), 1.0f);
@@ -228,10 +271,10 @@ constexpr uint16 kTypeCandle = 46, kTypeHesmalin = 167;
 constexpr unsigned kTileColor = 0xff504068u;
 
 /// The layers her fight names; only "PF" carries tiles (the walls).
-constexpr const char* kEmptyLayers[] = {"PF_BG2", "stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2",
-                                        "stainedGlassCrack3", "BG", "BGSpaceRain1", "BGSpaceRain2",
-                                        "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6",
-                                        "PF_BG", "darkness"};
+constexpr const char* kEmptyLayers[] = {
+    "PF_BG2",       "stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3", "BG",
+    "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",       "BGSpaceRain4",       "BGSpaceRain5",       "BGSpaceRain6",
+    "PF_BG",        "darkness"};
 
 /// Both walls, reaching down past the pit; the pit's ground under her floor is the "death_pit"
 /// layer, which the alchemist's ending opens.
@@ -270,8 +313,9 @@ tbLayerWriter Layers() {
 }
 
 tbLevelWriter Level() {
-    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {{"death_pit", 0x1, 0x2, {Box(kLeft, kRight, kPitTop, kPitTop - 2.4f)}}},
-                                                {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kStartY);
+    tbLevelWriter w =
+        tbSampleArena::ArenaLevel(Solids(), {{"death_pit", 0x1, 0x2, {Box(kLeft, kRight, kPitTop, kPitTop - 2.4f)}}},
+                                  {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kStartY);
     using tbSampleArena::Permanent;
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("hesmalin", kTypeHesmalin, kSeatX, kSeatY, {}, 0.0f)));
     for (float x : {kSeatX - kCandleX, kSeatX + kCandleX}) {

@@ -23,15 +23,15 @@ constexpr Sequence kFlameSequences[] = {
     {"dissipate", 3, 0.1f, 16, 16, 0xff60208au},
 };
 constexpr Sequence kLocketSequences[] = {
-    {"locketTransformed", 2, 0.2f, 10, 12, kLocketColour}, {"locketActivateIntro", 3, 0.1f, 12, 14, kLocketColour},
+    {"locketTransformed", 2, 0.2f, 10, 12, kLocketColour},  {"locketActivateIntro", 3, 0.1f, 12, 14, kLocketColour},
     {"locketActivateIdle", 2, 0.1f, 14, 16, kLocketColour}, {"locketActivateOutro", 3, 0.1f, 12, 14, kLocketColour},
     {"locketEnergy", 2, 0.1f, 6, 6, 0xfff0f0a0u},
 };
 /// A courtier: 10 px wide, 20 px high.
 constexpr Sequence kCourtierSequences[] = {
-    {"idle", 2, 0.2f, 10, 20, kCourtierColour},     {"idleBasic", 2, 0.3f, 10, 20, kCourtierColour},
-    {"walk", 4, 0.1f, 10, 20, kCourtierColour},     {"cheer", 2, 0.15f, 10, 20, kCourtierColour},
-    {"getHit", 2, 0.1f, 12, 18, 0xff5090d0u},       {"freakOut", 3, 0.08f, 10, 20, 0xff2050a0u},
+    {"idle", 2, 0.2f, 10, 20, kCourtierColour}, {"idleBasic", 2, 0.3f, 10, 20, kCourtierColour},
+    {"walk", 4, 0.1f, 10, 20, kCourtierColour}, {"cheer", 2, 0.15f, 10, 20, kCourtierColour},
+    {"getHit", 2, 0.1f, 12, 18, 0xff5090d0u},   {"freakOut", 3, 0.08f, 10, 20, 0xff2050a0u},
 };
 /// The fenmok ruzeze of the alchemist's ending.
 constexpr unsigned kFenmokColour = 0xff30a050u;
@@ -66,7 +66,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     };
     return put(kFlameCoverPath, Bundle(kFlameSequences, int(sizeof(kFlameSequences) / sizeof(kFlameSequences[0])))) &&
            put(kLocketPath, Bundle(kLocketSequences, int(sizeof(kLocketSequences) / sizeof(kLocketSequences[0])))) &&
-           put(kCourtierPath, Bundle(kCourtierSequences, int(sizeof(kCourtierSequences) / sizeof(kCourtierSequences[0])))) &&
+           put(kCourtierPath,
+               Bundle(kCourtierSequences, int(sizeof(kCourtierSequences) / sizeof(kCourtierSequences[0])))) &&
            put(kFenmokPath, Bundle(kFenmokSequences, int(sizeof(kFenmokSequences) / sizeof(kFenmokSequences[0]))));
 }
 

@@ -11,16 +11,23 @@ namespace {
 using Writer = tbAnbBundleWriter;
 
 const char* const kBorders[tbSampleHud::kBorderCount] = {
-    "HUD/HUD_border.anb",           "HUD/HUD_border5_3.anb",           "HUD/HUD_border_devove.anb",
-    "HUD/HUD_border5_3_devove.anb", "HUD/HUD_border_devedid.anb",      "HUD/HUD_border5_3_devedid.anb",
-    "HUD/HUD_border_devedidNGPlus.anb", "HUD/HUD_border5_3_devedidNGPlus.anb", "HUD/HUD_border_zova.anb",
-    "HUD/HUD_border5_3_zova.anb",   "HUD/HUD_border_zovaNGPlus.anb",   "HUD/HUD_border5_3_zovaNGPlus.anb",
+    "HUD/HUD_border.anb",
+    "HUD/HUD_border5_3.anb",
+    "HUD/HUD_border_devove.anb",
+    "HUD/HUD_border5_3_devove.anb",
+    "HUD/HUD_border_devedid.anb",
+    "HUD/HUD_border5_3_devedid.anb",
+    "HUD/HUD_border_devedidNGPlus.anb",
+    "HUD/HUD_border5_3_devedidNGPlus.anb",
+    "HUD/HUD_border_zova.anb",
+    "HUD/HUD_border5_3_zova.anb",
+    "HUD/HUD_border_zovaNGPlus.anb",
+    "HUD/HUD_border5_3_zovaNGPlus.anb",
     "HUD/HUD_border_coop.anb",
 };
 
 const char* const kCaptions[] = {"ENG", "FRA", "ITA", "GER", "SPA", "RUS", "BRP", "CHS"};
-const char* const kMeterSequences[] = {"devoveMeter", "devoveMeterDanger", "devoveMeterOverheat",
-                                       "devedidMeter"};
+const char* const kMeterSequences[] = {"devoveMeter", "devoveMeterDanger", "devoveMeterOverheat", "devedidMeter"};
 
 Writer::Picture tbSampleHudDraw(int32 w, int32 h, const std::function<uint32(int32, int32)>& colour) {
     Writer::Picture p = Writer::SolidPicture(w, h, 0);
@@ -30,7 +37,9 @@ Writer::Picture tbSampleHudDraw(int32 w, int32 h, const std::function<uint32(int
     return p;
 }
 
-int32 tbSampleHudAddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+int32 tbSampleHudAddCentred(Writer& w, const Writer::Picture& p) {
+    return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f);
+}
 
 void AddStill(Writer& w, const std::string& name, int32 frame) {
     const int32 s = w.AddSequence(name);
@@ -41,10 +50,10 @@ void AddStill(Writer& w, const std::string& name, int32 frame) {
 /// its middle.
 std::vector<uint8> BorderBundle(uint32 colour) {
     Writer w;
-    const int32 border = tbSampleHudAddCentred(w, tbSampleHudDraw(400, 24, [=](int32, int32 y) -> uint32 {
-        return (y < 3 || y >= 21) ? colour : 0u;
-    }));
-    const int32 caption = tbSampleHudAddCentred(w, tbSampleHudDraw(40, 8, [](int32, int32) { return tbSampleHud::kCaptionColor; }));
+    const int32 border = tbSampleHudAddCentred(
+        w, tbSampleHudDraw(400, 24, [=](int32, int32 y) -> uint32 { return (y < 3 || y >= 21) ? colour : 0u; }));
+    const int32 caption =
+        tbSampleHudAddCentred(w, tbSampleHudDraw(40, 8, [](int32, int32) { return tbSampleHud::kCaptionColor; }));
     for (const char* name : {"Border", "Border_Fancy", "Border_3DS", "Border_3DS_Fancy"}) AddStill(w, name, border);
     for (const char* name : kCaptions) {
         AddStill(w, name, caption);
@@ -67,9 +76,9 @@ void AddHudSequences(Writer* writer) {
         for (int32 fill : {8, 4, 0, 8, 4, 0}) {
             const uint32 layer = frames.size() >= 3 ? 0xffffffffu : colour;
             frames.push_back(tbSampleHudAddCentred(w, tbSampleHudDraw(8, 8, [=](int32 x, int32 y) -> uint32 {
-                if (x == 0 || y == 0 || x == 7 || y == 7) return 0xff000000u;
-                return x <= fill ? layer : 0u;
-            })));
+                                                       if (x == 0 || y == 0 || x == 7 || y == 7) return 0xff000000u;
+                                                       return x <= fill ? layer : 0u;
+                                                   })));
         }
         return frames;
     };
@@ -95,21 +104,27 @@ bool Write(const std::string& folder, std::string* error) {
     for (int32 i = 0; i < kBorderCount; ++i) {
         // Files of the 5:3 layout carry "5_3" in their names.
         const bool tall = std::string(kBorders[i]).find("5_3") != std::string::npos;
-        if (!tbToolFiles::Write(folder + "/" + kBorders[i], BorderBundle(tall ? kBorderTallColor : kBorderColor), error)) return false;
+        if (!tbToolFiles::Write(folder + "/" + kBorders[i], BorderBundle(tall ? kBorderTallColor : kBorderColor),
+                                error))
+            return false;
     }
     Writer potions;
     const int32 count = potions.AddSequence("Default");
     for (int32 i = 0; i < 11; ++i) {
         const int32 pips = i + 1;
-        potions.AddSequenceFrame(count, tbSampleHudAddCentred(potions, tbSampleHudDraw(24, 4, [=](int32 x, int32) -> uint32 {
-                                     return x / 2 < pips ? 0xff3030f0u : 0u;
-                                 })), 1.0f);
+        potions.AddSequenceFrame(
+            count,
+            tbSampleHudAddCentred(
+                potions,
+                tbSampleHudDraw(24, 4, [=](int32 x, int32) -> uint32 { return x / 2 < pips ? 0xff3030f0u : 0u; })),
+            1.0f);
     }
     Writer arena;
     AddStill(arena, "hud", tbSampleHudAddCentred(arena, tbSampleHudDraw(400, 24, [](int32, int32 y) -> uint32 {
-                 return y < 3 ? kBorderColor : 0u;
-             })));
-    AddStill(arena, "ENG", tbSampleHudAddCentred(arena, tbSampleHudDraw(40, 8, [](int32, int32) { return kCaptionColor; })));
+                                                     return y < 3 ? kBorderColor : 0u;
+                                                 })));
+    AddStill(arena, "ENG",
+             tbSampleHudAddCentred(arena, tbSampleHudDraw(40, 8, [](int32, int32) { return kCaptionColor; })));
     return tbToolFiles::Write(folder + "/HUD/healthBagsCount.anb", potions.Build(), error) &&
            tbToolFiles::Write(folder + "/HUD/passby_arena_HUD.anb", arena.Build(), error);
 }

@@ -59,7 +59,8 @@ Item Anim(const char* name, uint32 id, const char* path, const char* sequence, f
 
 /// The texts every page shows: the selected item's name and description.
 std::vector<Item> PageTexts() {
-    return {Text("item_title", kId_Title, " ", -10.0f, 7.6f), Text("item_description", kId_Description, " ", -10.0f, 6.4f)};
+    return {Text("item_title", kId_Title, " ", -10.0f, 7.6f),
+            Text("item_description", kId_Description, " ", -10.0f, 6.4f)};
 }
 
 /// A grid page: its texts, the cost with its icon and the page's tab hints.
@@ -82,12 +83,14 @@ std::vector<Page> InventoryPages() {
     window.height = 14.0f;
     window.z = 10.0f;
     window.flags = 3;
-    Page base{"base", {Anim("menuBG", kId_Background, tbSampleInventory::kBackgroundPath, "background", 0.0f, 0.0f, 5.0f),
-                       window}};
+    Page base{
+        "base",
+        {Anim("menuBG", kId_Background, tbSampleInventory::kBackgroundPath, "background", 0.0f, 0.0f, 5.0f), window}};
 
-    Page curioUpgrade{"curio_upgrade",
-                      {Anim("curio_upgrade_icon", kId_CurioIcon, "HUD/HUD.anb", "devedidMagicIcon", -10.0f, -4.6f, 0.0f),
-                       Text("curio_upgrade_text", kId_CurioText, " ", -9.0f, -4.6f)}};
+    Page curioUpgrade{
+        "curio_upgrade",
+        {Anim("curio_upgrade_icon", kId_CurioIcon, "HUD/HUD.anb", "devedidMagicIcon", -10.0f, -4.6f, 0.0f),
+         Text("curio_upgrade_text", kId_CurioText, " ", -9.0f, -4.6f)}};
 
     Page gear{"gear", PageTexts()};
     gear.items.push_back(Text("tab_left", kId_TabLeft, "tab_items", -10.0f, -8.4f));
@@ -140,7 +143,9 @@ std::vector<uint8> CheaterBundle() {
     Writer w;
     uint32 shade = 0x60;
     for (const char* name : {"oneTurnHand", "allGemsFlip", "bumkelTransmute"}) {
-        w.AddSequenceFrame(w.AddSequence(name), w.AddFrame(Writer::SolidPicture(12, 16, 0xff000000u | (shade << 8) | 0xc0u), -6.0f, -8.0f), 1.0f);
+        w.AddSequenceFrame(w.AddSequence(name),
+                           w.AddFrame(Writer::SolidPicture(12, 16, 0xff000000u | (shade << 8) | 0xc0u), -6.0f, -8.0f),
+                           1.0f);
         shade += 0x40;
     }
     return w.Build();
@@ -179,10 +184,11 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"carddeckbuilder_action", "Edit the deck"},
         {"zova_weapon_details", "Details"},
     };
-    const char* curios[] = {"sickle", "wheel", "claw", "healing", "lantern", "mirror",
-                            "rebound", "feather", "blink", "time", "skeleton"};
+    const char* curios[] = {"sickle",  "wheel",   "claw",  "healing", "lantern", "mirror",
+                            "rebound", "feather", "blink", "time",    "skeleton"};
     for (const char* curio : curios) {
-        rows.push_back({std::string("relic_ddvk_") + curio + "_desc_lvl2", std::string("The ") + curio + ", stronger."});
+        rows.push_back(
+            {std::string("relic_ddvk_") + curio + "_desc_lvl2", std::string("The ") + curio + ", stronger."});
     }
     return rows;
 }

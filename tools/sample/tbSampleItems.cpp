@@ -22,10 +22,10 @@ constexpr int32 kCurioLevels = 3;  // the curio pictures hold one frame per upgr
 
 /// Bundles other writers make: the hero look-alikes hold the armour pictures, the struck
 /// objects the bombs, the prompts the HUD bundle with the item frames.
-const char* const kMadeElsewhere[] = {"HUD/HUD.anb",     "HUD/gkArmor.anb",  "HUD/dvkArmor.anb",
-                                      "HUD/ddvkArmor.anb", "HUD/zvkArmor.anb", "objects/bomb.anb",
-                                      "battle/pickupBigBomb.anb", "menus/devoveInventory.anb",
-                                      "objects/willBoost.anb"};
+const char* const kMadeElsewhere[] = {
+    "HUD/HUD.anb",          "HUD/gkArmor.anb",  "HUD/dvkArmor.anb",         "HUD/ddvkArmor.anb",
+    "HUD/zvkArmor.anb",     "objects/bomb.anb", "battle/pickupBigBomb.anb", "menus/devoveInventory.anb",
+    "objects/willBoost.anb"};
 
 bool HasText(const char* text) { return text && text[0] != '\0' && std::strcmp(text, " ") != 0; }
 
@@ -103,7 +103,8 @@ std::vector<IconNeed> IconNeeds() {
         Need(&needs, "HUD/HUD.anb", sequence, 1);
     }
     // The inventory's tab icons, cost icons and gear pictures.
-    for (const char* sequence : {"magic", "wispDark", "bloodSkull", "bloodSkullFinal"}) Need(&needs, "HUD/items.anb", sequence, 1);
+    for (const char* sequence : {"magic", "wispDark", "bloodSkull", "bloodSkullFinal"})
+        Need(&needs, "HUD/items.anb", sequence, 1);
     for (const char* sequence : {"profileMagic", "zovaMagicIcon", "devedidMagicIcon", "profileMoney"}) {
         Need(&needs, "HUD/HUD.anb", sequence, 1);
     }
@@ -195,15 +196,17 @@ bool Write(const std::string& folder, std::string* error) {
                 } else {
                     // The numbered squares are shared by the bundle's sequences.
                     while (int32(numbered.size()) <= i) {
-                        numbered.push_back(w.AddFrame(NumberedSquare(colour, int32(numbered.size())),
-                                                      -kSquare * 0.5f, -kSquare * 0.5f));
+                        numbered.push_back(w.AddFrame(NumberedSquare(colour, int32(numbered.size())), -kSquare * 0.5f,
+                                                      -kSquare * 0.5f));
                     }
                     index = numbered[size_t(i)];
                 }
                 w.AddSequenceFrame(sequence, index, 1.0f);
             }
         }
-        if (!tbToolFiles::MakeDirsFor(folder + "/" + path, error) || !tbToolFiles::Write(folder + "/" + path, w.Build(), error)) return false;
+        if (!tbToolFiles::MakeDirsFor(folder + "/" + path, error) ||
+            !tbToolFiles::Write(folder + "/" + path, w.Build(), error))
+            return false;
     }
     return true;
 }

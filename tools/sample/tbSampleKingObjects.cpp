@@ -58,8 +58,8 @@ std::vector<uint8> Chair() {
 /// 32-pixel tile with its bubbles a little smaller.
 std::vector<uint8> Cork() {
     Writer w;
-    AddSeq(w, "corkBlock", {Centred(w, 16, 16, kCorkColor), Centred(w, 16, 15, kCorkColor), Centred(w, 16, 14, kCorkColor)},
-           0.2f);
+    AddSeq(w, "corkBlock",
+           {Centred(w, 16, 16, kCorkColor), Centred(w, 16, 15, kCorkColor), Centred(w, 16, 14, kCorkColor)}, 0.2f);
     AddSeq(w, "corkPop", {Centred(w, 16, 12, kCorkColor), Centred(w, 16, 16, kCorkColor)}, 0.05f);
     AddSeq(w, "bubbling", {Centred(w, 12, 6, kBubbleColor), Centred(w, 12, 8, kBubbleColor)}, 0.1f);
     AddSeq(w, "bubblingBurst", {Centred(w, 16, 10, kBubbleColor), Centred(w, 18, 12, kBubbleColor)}, 0.08f);
@@ -126,9 +126,9 @@ void AddGymRoom(tbLevelWriter& level, float left, float ceilingY, float floorY) 
     const float surface = floorY + 3.2f;
     level.AddCollisionLayer({"lantern_pool", 0x100, 0x2, {Rect(x + 12.0f, surface, x + 18.0f, floorY)}});
     level.AddSpawnPoint(tbSamplePoints::At("lantern_swing", kTypeLantern, x + 3.2f, ceilingY - 4.8f,
-                           {{"MOVE", ""}, {"CHAIN", ""}, {"HEIGHT", "4"}, {"TIME_CYCLE", "3"}}));
+                                           {{"MOVE", ""}, {"CHAIN", ""}, {"HEIGHT", "4"}, {"TIME_CYCLE", "3"}}));
     level.AddSpawnPoint(tbSamplePoints::At("lantern_breakable", kTypeLantern, x + 8.0f, ceilingY - 4.0f,
-                           {{"BREAKABLE", ""}, {"CHAIN", ""}, {"HEIGHT", "3"}}));
+                                           {{"BREAKABLE", ""}, {"CHAIN", ""}, {"HEIGHT", "3"}}));
     level.AddSpawnPoint(tbSamplePoints::At("lantern_water", kTypeLantern, x + 15.0f, surface, {{"WATER", ""}}));
     level.AddSpawnPoint(tbSamplePoints::At("mirror", kTypeMirror, x + 20.0f, floorY, {}));
     level.AddSpawnPoint(tbSamplePoints::At("well", kTypeWell, x + 27.0f, floorY, {{"RANGE", "4"}}));
@@ -138,11 +138,13 @@ void AddGymRoom(tbLevelWriter& level, float left, float ceilingY, float floorY) 
     const tbVector3 a = mouth - tbVector3(3.2f, 0.0f, 0.0f), b = a - tbVector3(3.2f, 0.0f, 0.0f);
     level.AddSpline(
         tbSplineWriter::Build(kPipeSpline, {Line(mouth, a), Line(a, b), Line(b, b + tbVector3(0.0f, 3.2f, 0.0f))}));
-    level.AddSpawnPoint(tbSamplePoints::At("cork", kTypeCork, mouth.x, mouth.y, {{"PATH", kPipeSpline}, {"DISTANCE", "2"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("cork", kTypeCork, mouth.x, mouth.y, {{"PATH", kPipeSpline}, {"DISTANCE", "2"}}));
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    return tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kChairPath, Chair(), error) &&
+    return tbToolFiles::MakeDir(folder + "/objects", error) &&
+           tbToolFiles::Write(folder + "/" + kChairPath, Chair(), error) &&
            tbToolFiles::Write(folder + "/" + kCorkPath, Cork(), error) &&
            tbToolFiles::Write(folder + "/" + kCandlePath, WellBundle(8, 20, kCandleColor), error) &&
            tbToolFiles::Write(folder + "/" + kStatuePath, WellBundle(16, 32, kStatueColor), error) &&

@@ -59,12 +59,15 @@ constexpr uint16 kTypeKnight = 18, kTypeMaceKnight = 241, kTypeHerder = 261, kTy
 std::vector<Shape> RoomSolids(float left, float floorTop) {
     const float platform = floorTop + kPlatformTop;
     const float block = left + kBlockX;
-    return tbSampleParts::RoomSolids(left, floorTop, {
-        Box(left + kInnerWallX, left + kInnerWallX + kTile, floorTop + kInnerWallH, floorTop),  // the wall inside
-        Box(block, block + kTile, platform, platform - kTile),                       // the one-block platform
-        Box(block - kLedgeGap - kLedgeW, block - kLedgeGap, platform, platform - kTile),  // the ledge left of it
-        Box(block + kTile + kLedgeGap, block + kTile + kLedgeGap + kLedgeW, platform, platform - kTile),  // and right
-    });
+    return tbSampleParts::RoomSolids(
+        left, floorTop,
+        {
+            Box(left + kInnerWallX, left + kInnerWallX + kTile, floorTop + kInnerWallH, floorTop),  // the wall inside
+            Box(block, block + kTile, platform, platform - kTile),                            // the one-block platform
+            Box(block - kLedgeGap - kLedgeW, block - kLedgeGap, platform, platform - kTile),  // the ledge left of it
+            Box(block + kTile + kLedgeGap, block + kTile + kLedgeGap + kLedgeW, platform,
+                platform - kTile),  // and right
+        });
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
@@ -79,7 +82,11 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         {"knightDasher", kTypeKnight, 9.0f, floorTop, 1.0f, {{"type", "dasher"}, {"edge", "1"}}},
         {"knightLeaper", kTypeKnight, 13.0f, platform, 1.0f, {{"type", "leaper"}, {"jumpDown", "1"}}},
         {"knightTosser", kTypeKnight, 27.0f, floorTop, -1.0f, {{"type", "tosser"}, {"warpY", "1"}}},
-        {"knightMaster", kTypeKnight, 23.0f, platform, -1.0f,
+        {"knightMaster",
+         kTypeKnight,
+         23.0f,
+         platform,
+         -1.0f,
          {{"type", "master"}, {"onebreak", "1"}, {"jumpChase", "1"}}},
         {"knightUnknown", kTypeKnight, 31.0f, floorTop, -1.0f, {{"type", "nobody"}}},
         {"maceShort", kTypeMace, 6.0f, 6.0f, 1.0f, {{"length", "1"}}},
@@ -93,7 +100,11 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         {"maceKnightPatrol", kTypeMaceKnight, 25.0f, floorTop, -1.0f, {{"type", "patrol"}, {"RANGE_X", "4"}}},
         {"maceKnightStationary", kTypeMaceKnight, 18.4f, platform, -1.0f, {{"type", "stationary"}, {"length", "2"}}},
         {"maceKnightNoHit", kTypeMaceKnight, 29.0f, floorTop, -1.0f, {{"type", "noHit"}, {"noSpike", "1"}}},
-        {"maceKnightEngage", kTypeMaceKnight, 37.0f, floorTop, -1.0f,
+        {"maceKnightEngage",
+         kTypeMaceKnight,
+         37.0f,
+         floorTop,
+         -1.0f,
          {{"type", "engage"}, {"swingDir", "back"}, {"swingSpeed", "5"}}},
         {"herder", kTypeHerder, 15.0f, floorTop, 1.0f, {{"length", "3"}, {"RIDE", "1"}}},
     };
@@ -107,14 +118,13 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    const std::vector<Sequence> knight = {
-        {"idle", 2, 0.3f},      {"walk", 4, kLoop},       {"thrustReady", 2, kLoop}, {"thrust", 2, kLoop},
-        {"blockUp", 1, kLoop},  {"jumpRise", 1, kLoop},   {"jumpFall", 1, kLoop},    {"downThrust", 1, kLoop},
-        {"throw", 2, kLoop},    {"dizadiBreak", 2, kLoop}};
+    const std::vector<Sequence> knight = {{"idle", 2, 0.3f},        {"walk", 4, kLoop},       {"thrustReady", 2, kLoop},
+                                          {"thrust", 2, kLoop},     {"blockUp", 1, kLoop},    {"jumpRise", 1, kLoop},
+                                          {"jumpFall", 1, kLoop},   {"downThrust", 1, kLoop}, {"throw", 2, kLoop},
+                                          {"dizadiBreak", 2, kLoop}};
     const std::vector<Sequence> maceKnight = {
-        {"idle", 2, 0.3f},  {"walk", 4, kLoop},  {"jumpRise", 1, kLoop}, {"jumpFall", 1, kLoop},
-        {"dizadi", 4, kOnce}, {"hop", 2, kLoop}, {"ball", 2, kLoop},     {"ballBash", 2, kLoop},
-        {"chain", 1, kLoop},  {"chainBash", 1, kLoop}};
+        {"idle", 2, 0.3f}, {"walk", 4, kLoop}, {"jumpRise", 1, kLoop}, {"jumpFall", 1, kLoop}, {"dizadi", 4, kOnce},
+        {"hop", 2, kLoop}, {"ball", 2, kLoop}, {"ballBash", 2, kLoop}, {"chain", 1, kLoop},    {"chainBash", 1, kLoop}};
     const std::vector<Sequence> mace = {
         {"ball", 2, kLoop}, {"ballBash", 2, kLoop}, {"chain", 1, kLoop}, {"chainBash", 1, kLoop}, {"idle", 2, kLoop}};
     if (!tbToolFiles::MakeDirs(folder + "/enemies", error) || !tbToolFiles::MakeDirs(folder + "/objects", error) ||
@@ -122,11 +132,13 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         return false;
     }
     return tbToolFiles::Write(folder + "/" + kKnightPath, Build(16, 28, true, 0xff909098u, knight, false), error) &&
-           tbToolFiles::Write(folder + "/" + kMaceKnightPath, Build(16, 28, true, 0xff707080u, maceKnight, true), error) &&
+           tbToolFiles::Write(folder + "/" + kMaceKnightPath, Build(16, 28, true, 0xff707080u, maceKnight, true),
+                              error) &&
            tbToolFiles::Write(folder + "/" + kHerderPath, Build(16, 28, true, 0xff3060c0u, maceKnight, true), error) &&
            tbToolFiles::Write(folder + "/" + kBattleMacePath, Build(12, 12, false, 0xff4040a0u, mace, false), error) &&
            tbToolFiles::Write(folder + "/" + kWrapEffectPath,
-                              Build(16, 16, false, 0xffc040c0u, {{"intro", 4, kOnce}, {"outro", 4, kOnce}}, false), error) &&
+                              Build(16, 16, false, 0xffc040c0u, {{"intro", 4, kOnce}, {"outro", 4, kOnce}}, false),
+                              error) &&
            tbToolFiles::Write(folder + "/" + kAnchorPath, Build(8, 8, false, 0xff505050u, {{"idle", 1, kLoop}}, false),
                               error);
 }

@@ -102,7 +102,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kSoulShotPath, SoulShot(), error) &&
            tbToolFiles::Write(folder + "/" + kCapeCounterPath, CapeCounter(), error) &&
            tbToolFiles::Write(folder + "/objects/infiniteSlashLantern.anb", Lantern(kLanternColor, false), error) &&
-           tbToolFiles::Write(folder + "/objects/infiniteSlashLanternCracked.anb", Lantern(kLanternColor, false), error) &&
+           tbToolFiles::Write(folder + "/objects/infiniteSlashLanternCracked.anb", Lantern(kLanternColor, false),
+                              error) &&
            tbToolFiles::Write(folder + "/objects/infiniteSlashLanternWater.anb", Lantern(kWaterColor, false), error) &&
            tbToolFiles::Write(folder + "/objects/infiniteSlashLanternGoo.anb", Lantern(kGooColor, false), error) &&
            tbToolFiles::Write(folder + "/objects/bashLantern.anb", Lantern(kBashColor, true), error) &&

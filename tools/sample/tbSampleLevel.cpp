@@ -28,7 +28,8 @@ tbLevelWriter Level() {
     w.AddProperty("Music", "sample_theme");
     // Ground along the bottom two tile rows of every room, and one ledge.
     const int32 roomPixels = int32(kRoomW * kTilePixels);
-    w.AddCollisionLayer({"ground", 0x1, 0x2, {{0, 208, roomPixels * int32(kRoomsAcross), 32, 0, 0}, {480, 144, 96, 16, 0, 0}}});
+    w.AddCollisionLayer(
+        {"ground", 0x1, 0x2, {{0, 208, roomPixels * int32(kRoomsAcross), 32, 0, 0}, {480, 144, 96, 16, 0, 0}}});
     std::vector<tbLevelWriter::Shape> rooms;
     for (uint32 r = 0; r < kRoomsAcross; ++r) rooms.push_back({int32(r) * roomPixels, 0, roomPixels, 240, 0, r + 1});
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -129,7 +130,8 @@ uint32 AddTileSheet(tbLayerWriter& w) {
     for (uint32 y = 0; y < 16; ++y) {
         for (uint32 x = 0; x < 32; ++x) {
             const bool grass = x < 16;
-            sheet.pixels.push_back(grass ? (y < 3 ? 0xff30c040u : 0xff205080u) : 0xffe0b070u + ((x ^ y) & 1) * 0x101010u);
+            sheet.pixels.push_back(grass ? (y < 3 ? 0xff30c040u : 0xff205080u)
+                                         : 0xffe0b070u + ((x ^ y) & 1) * 0x101010u);
         }
     }
     return w.AddImage(sheet);
@@ -252,15 +254,15 @@ tbLevelWriter StageLevel() {
     struct Room {
         int32 x, y;
     };
-    const Room rooms[] = {{x0, y0},
-                          {x0 + kRoomPixelsW, y0},
-                          {x0 + 2 * kRoomPixelsW, y0 - kRaisedRoomPixels},
-                          {x0, y0 - kRoomPixelsH}};
+    const Room rooms[] = {
+        {x0, y0}, {x0 + kRoomPixelsW, y0}, {x0 + 2 * kRoomPixelsW, y0 - kRaisedRoomPixels}, {x0, y0 - kRoomPixelsH}};
     std::vector<tbLevelWriter::Shape> roomShapes;
     for (uint32 i = 0; i < 4; ++i) {
         const Room& r = rooms[i];
         // A ledge in every room, in the room's own collision layer.
-        w.AddCollisionLayer({"room" + std::to_string(i) + "_collision", 0x1, 0x2,
+        w.AddCollisionLayer({"room" + std::to_string(i) + "_collision",
+                             0x1,
+                             0x2,
                              {{r.x + kLedgeLeftPixels, r.y + kLedgeTopPixels, kLedgePixelsW, kLedgePixelsH, 0, 0}}});
         roomShapes.push_back({r.x, r.y, kRoomPixelsW, kRoomPixelsH, 0, i + 1});
     }
@@ -273,8 +275,8 @@ tbLevelWriter StageLevel() {
     w.AddSpawnPoint(player);
     // The clouds drift from the start of the level (mode 3: spawned at once, never culled).
     tbLevelWriter::SpawnPoint clouds = Point("clouds_scroll", f32(x0 + 200), f32(y0 + 40), 21, 3);
-    clouds.properties = {{"LAYER", "BG_CLOUDS"}, {"XSPEED", "-4"}, {"spawnExtentX", kCloudWrapExtent},
-                         {"spawnExtentY", "1"}};
+    clouds.properties = {
+        {"LAYER", "BG_CLOUDS"}, {"XSPEED", "-4"}, {"spawnExtentX", kCloudWrapExtent}, {"spawnExtentY", "1"}};
     w.AddSpawnPoint(clouds);
     tbLevelWriter::SpawnPoint first = Point("torch_1", f32(x0 + 96), f32(y0 + 200), 25, 1);
     first.properties = {{"ORDER", "1"}, {"VALUE", "0"}};
@@ -297,8 +299,8 @@ tbLevelWriter StageLevel() {
     const f32 ledgeMiddle = -f32(rooms[1].y + kLedgeTopPixels + kLedgePixelsH / 2) * 0.1f;
     tbSamplePickups::AddWallGemAndHolder(w, ledgeLeft + 0.8f, ledgeMiddle, ledgeLeft + 4.0f, ledgeMiddle + 3.2f);
 
-    const char* const markers[] = {"alt_cam",   "interlude_start", "locket_start", "zova_bed",   "marker_enter",
-                                   "marker_respawn", "catapult_0", "catapult_1",   "catapult_c", "cardia_gone"};
+    const char* const markers[] = {"alt_cam",        "interlude_start", "locket_start", "zova_bed",   "marker_enter",
+                                   "marker_respawn", "catapult_0",      "catapult_1",   "catapult_c", "cardia_gone"};
     for (uint32 i = 0; i < TB_ARRAY_SIZE(markers); ++i) {
         w.AddMarker(Point(markers[i], f32(x0 + 48 + 32 * int32(i)), f32(y0 + 192), 0, 0));
     }
@@ -321,14 +323,13 @@ tbLayerWriter StageLayers() {
     // One room more on each side than the sky, so the drifting clouds never show an edge.
     const uint32 cloudImage = w.AddImage(CloudImage());
     const uint32 cloudUvs = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    tbLayerWriter::Layer clouds = GridLayer("BG_CLOUDS", 1, cloudImage, cloudUvs, kCloudRoomsAcross, 2, left - 40.0f,
-                                            top, &CloudTileAt);
+    tbLayerWriter::Layer clouds =
+        GridLayer("BG_CLOUDS", 1, cloudImage, cloudUvs, kCloudRoomsAcross, 2, left - 40.0f, top, &CloudTileAt);
     clouds.depth = 55.0f;
     w.AddLayer(clouds);
-    tbLayerWriter::Layer water = GridLayer("BGWATERFALL", 0, image, uvBase, 3, 2, left, top,
-                                           [](uint32 room, uint32 x, uint32) -> uint16 {
-                                               return (room == 5 && x >= kRoomW - 3) ? kSkyTile : 0;
-                                           });
+    tbLayerWriter::Layer water = GridLayer(
+        "BGWATERFALL", 0, image, uvBase, 3, 2, left, top,
+        [](uint32 room, uint32 x, uint32) -> uint16 { return (room == 5 && x >= kRoomW - 3) ? kSkyTile : 0; });
     water.depth = 30.0f;
     water.cycleSpeed = 1.0f;
     w.AddLayer(water);
@@ -390,16 +391,14 @@ bool WriteStages(const std::string& folder, std::string* error) {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    if (!tbToolFiles::MakeDir(folder + "/levels", error) || !tbToolFiles::MakeDir(folder + "/levels/sample", error)) return false;
-    return Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error) &&
-           WriteStages(folder, error) && tbSamplePickups::WriteBundles(folder, error) &&
-           tbSampleLevelGym::Write(folder, error) &&
-           tbSampleSimpleGym::Write(folder, error) &&
-           tbSampleDevoveGym::Write(folder, error) &&
-           tbSampleBigGhost::Write(folder, error) &&
-           tbSampleEnemyGym::Write(folder, error) &&
-           tbSampleMobilityGym::Write(folder, error) &&
-           tbSampleLevelEvents::Write(folder, error);
+    if (!tbToolFiles::MakeDir(folder + "/levels", error) || !tbToolFiles::MakeDir(folder + "/levels/sample", error))
+        return false;
+    return Level().WriteFile(folder + "/" + kLevelPath, error) &&
+           Layers().WriteFile(folder + "/" + kLayerPath, error) && WriteStages(folder, error) &&
+           tbSamplePickups::WriteBundles(folder, error) && tbSampleLevelGym::Write(folder, error) &&
+           tbSampleSimpleGym::Write(folder, error) && tbSampleDevoveGym::Write(folder, error) &&
+           tbSampleBigGhost::Write(folder, error) && tbSampleEnemyGym::Write(folder, error) &&
+           tbSampleMobilityGym::Write(folder, error) && tbSampleLevelEvents::Write(folder, error);
 }
 
 }  // namespace tbSampleLevel

@@ -55,7 +55,8 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge) {
     if (armorer) {
         const int32 x = kLeftPixels + int32(kLadderColumn * kTilePixels);
         const int32 height = int32(kLadderTiles * kTilePixels);
-        w.AddCollisionLayer({"ladder_hidden", 0x1, 0x2, {{x, kTopPixels + kRoomPixelsH - 32 - height, 16, height, 0, 0}}});
+        w.AddCollisionLayer(
+            {"ladder_hidden", 0x1, 0x2, {{x, kTopPixels + kRoomPixelsH - 32 - height, 16, height, 0, 0}}});
     }
     w.AddSpawnPoint(Object("player", kTypePlayer, -14.0f, kGroundY, {}));
     if (challenge) {

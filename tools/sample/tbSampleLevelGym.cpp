@@ -23,8 +23,8 @@
 
 namespace tbSampleLevelGym {
 
-const char* const kLayerNames[kLayerCount] = {"PF_MAIN",       "BG_SKY", "BG_HILLS", "BG_CLOUDS", "PF_TOGGLE_ON",
-                                              "PF_TOGGLE_OFF", "PF_LINE", "PF_HIDE"};
+const char* const kLayerNames[kLayerCount] = {"PF_MAIN",      "BG_SKY",        "BG_HILLS", "BG_CLOUDS",
+                                              "PF_TOGGLE_ON", "PF_TOGGLE_OFF", "PF_LINE",  "PF_HIDE"};
 
 namespace {
 
@@ -139,9 +139,8 @@ std::vector<uint8> Decor() {
     const int32 closed = AddCentred(w, Gate(0));
     const int32 half = AddCentred(w, Gate(14));
     const int32 open = AddCentred(w, Gate(28));
-    const int32 banner = AddCentred(w, Draw(16, 24, [](int32 x, int32 y) -> uint32 {
-        return (y < 20 || (x + y) % 4 < 2) ? 0xff3030c0u : 0u;
-    }));
+    const int32 banner = AddCentred(
+        w, Draw(16, 24, [](int32 x, int32 y) -> uint32 { return (y < 20 || (x + y) % 4 < 2) ? 0xff3030c0u : 0u; }));
     w.AddFrameNode(banner, Writer::Node::Point("scaleHack", 0.0f, 0.0f));
 
     AddLoop(w, "idle", flame, 0.1f);
@@ -207,16 +206,19 @@ tbLayerWriter Layers() {
     sheet.height = kTilePixels;
     sheet.compress = true;
     for (uint32 y = 0; y < kTilePixels; ++y) {
-        for (uint32 x = 0; x < sheet.width; ++x) sheet.pixels.push_back(TileColour(x / kTilePixels, x % kTilePixels, y));
+        for (uint32 x = 0; x < sheet.width; ++x)
+            sheet.pixels.push_back(TileColour(x / kTilePixels, x % kTilePixels, y));
     }
     const uint32 image = w.AddImage(sheet);
     std::vector<f32> uvs;
-    for (uint32 t = 0; t < kSheetTiles; ++t) uvs.insert(uvs.end(), {f32(t) / kSheetTiles, 0.0f, f32(t + 1) / kSheetTiles, 1.0f});
+    for (uint32 t = 0; t < kSheetTiles; ++t)
+        uvs.insert(uvs.end(), {f32(t) / kSheetTiles, 0.0f, f32(t + 1) / kSheetTiles, 1.0f});
     const uint32 uvBase = w.AddUvs(uvs);
 
     w.AddLayer(GridLayer(kLayer_Main, image, uvBase,
                          [](uint32, uint32, uint32 y) -> uint16 { return y >= kRoomH - 2 ? kGrass : kNoTile; }));
-    tbLayerWriter::Layer sky = GridLayer(kLayer_Sky, image, uvBase, [](uint32, uint32, uint32) -> uint16 { return kSky; });
+    tbLayerWriter::Layer sky =
+        GridLayer(kLayer_Sky, image, uvBase, [](uint32, uint32, uint32) -> uint16 { return kSky; });
     sky.depth = 60.0f;
     sky.parallaxX = sky.parallaxY = 0.5f;
     w.AddLayer(sky);
@@ -242,7 +244,8 @@ tbLayerWriter Layers() {
     tbSampleBlocks::AddLayer(w, kRoomCount, kBlockRoom, kLeft, kTop);
     tbSampleKingObjects::AddLayers(w, kRoomCount, kLanternRoom, kLeft, kTop);
     tbSampleHazards::AddLayers(w, kRoomCount, kHazardScreen, kLeft, kTop);
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, kRoomCount, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       kRoomCount,
+                                   kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbSampleCrushingPlatforms::AddLayers(w, grid, ScreenLeft(kCrushScreen), kFloorTop);
     return w;
 }
@@ -291,15 +294,20 @@ void DecorRoom(tbLevelWriter& w) {
     w.AddSpawnPoint(Object("hill_torch", kTypeAnimTile, kModePermanent, 0.0f, -3.2f, kLayer_Hills, torch, true));
     w.AddSpawnPoint(Object("hit_torch", kTypeHitTile, kModePermanent, 12.0f, -8.0f, kLayer_Main, {decor}, true));
     w.AddSpawnPoint(Object("gate", kTypeSequenceTrigger, kModePermanent, 16.0f, -7.2f, kLayer_Main,
-                           {decor, {"animSequence", "closed"}, {"animSequenceTrigger", "open"},
-                            {"triggerSFX", "EFFECT_CHEST_OPEN"}, {"USE_Y", "1"}},
+                           {decor,
+                            {"animSequence", "closed"},
+                            {"animSequenceTrigger", "open"},
+                            {"triggerSFX", "EFFECT_CHEST_OPEN"},
+                            {"USE_Y", "1"}},
                            true));
 
     // The camera has not been above this one, so its layer stays hidden.
-    w.AddSpawnPoint(Object("hide", kTypeLayerHide, kModePermanent, 0.0f, 0.0f, kLayer_Main, {{"LAYER1", "PF_HIDE"}}, false));
+    w.AddSpawnPoint(
+        Object("hide", kTypeLayerHide, kModePermanent, 0.0f, 0.0f, kLayer_Main, {{"LAYER1", "PF_HIDE"}}, false));
     // A box over the whole room: its layer shown, its other layer hidden, the lights coloured.
     tbLevelWriter::SpawnPoint box = Object("toggle_box", kTypeLayerToggle, kModePermanent, 0.0f, 0.0f, kLayer_Main,
-                                           {{"LAYER1", "PF_TOGGLE_ON"}, {"LAYEROFF1", "PF_TOGGLE_OFF"},
+                                           {{"LAYER1", "PF_TOGGLE_ON"},
+                                            {"LAYEROFF1", "PF_TOGGLE_OFF"},
                                             {"COLOR_R", std::to_string(kToggleLight & 0xff)},
                                             {"COLOR_G", std::to_string((kToggleLight >> 8) & 0xff)},
                                             {"COLOR_B", std::to_string((kToggleLight >> 16) & 0xff)}},
@@ -313,18 +321,21 @@ void DecorRoom(tbLevelWriter& w) {
                            {{"LAYER1", "PF_LINE"}, {"START_ON", "1"}}, false));
     w.AddSpawnPoint(Object("line_hide", kTypeLayerToggle, kModePermanent, -23.0f, 0.0f, kLayer_Main,
                            {{"LAYER1", "PF_LINE"}}, false));
-    w.AddSpawnPoint(Object("clouds", kTypeLayerMotion, kModePermanent, 0.0f, 8.0f, kLayer_Main,
-                           {{"layer", "BG_CLOUDS"}}, false));
+    w.AddSpawnPoint(
+        Object("clouds", kTypeLayerMotion, kModePermanent, 0.0f, 8.0f, kLayer_Main, {{"layer", "BG_CLOUDS"}}, false));
 }
 
 tbLevelWriter Level() {
     tbLevelWriter w;
-    w.AddCollisionLayer(
-        {"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * int32(kRoomCount), 32, 0, 0}}});
+    w.AddCollisionLayer({"ground",
+                         0x1,
+                         0x2,
+                         {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * int32(kRoomCount), 32, 0, 0}}});
     std::vector<tbLevelWriter::Shape> rooms;
     for (uint32 r = 0; r <= kScrollRoom; ++r) {
         const int32 screens = r == kScrollRoom ? int32(kScrollScreens) : 1;
-        rooms.push_back({kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
+        rooms.push_back(
+            {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
     for (uint32 screen : {kHazardScreen, kCrushScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
@@ -345,18 +356,23 @@ tbLevelWriter Level() {
     tbSamplePlatforms::AddGymRoom(w, kLeft + f32(kPlatformRoom * kRoomPixelsW) * 0.1f, kTop,
                                   kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     // Room 4: the belts, the draw bridges and the grind rails.
-    tbSampleRiders::AddGymRoom(w, kLeft + f32(kRiderRoom * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    tbSampleRiders::AddGymRoom(w, kLeft + f32(kRiderRoom * kRoomPixelsW) * 0.1f,
+                               kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     // Room 5: the hanging and floating lanterns, the floor mirror, a darkness well and the cork potion.
     tbSampleKingObjects::AddGymRoom(w, kLeft + f32(kLanternRoom * kRoomPixelsW) * 0.1f, kTop,
                                     kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     // Room 6: dig piles, a grave, a dig-through pile, clods, a big mound, a pile in water and the
     // pieces and rectangle that push treasure.
-    tbSampleDigObjects::AddGymRoom(w, kLeft + f32(kDigRoom * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    tbSampleDigObjects::AddGymRoom(w, kLeft + f32(kDigRoom * kRoomPixelsW) * 0.1f,
+                                   kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     // Room 7: a torch of every gem and chests of each kind; room 8 scrolls by itself.
-    tbSampleTreasure::AddGymRoom(w, kLeft + f32(kTreasureRoom * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
-    tbSampleTreasure::AddScrollRoom(w, kLeft + f32(kScrollRoom * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    tbSampleTreasure::AddGymRoom(w, kLeft + f32(kTreasureRoom * kRoomPixelsW) * 0.1f,
+                                 kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    tbSampleTreasure::AddScrollRoom(w, kLeft + f32(kScrollRoom * kRoomPixelsW) * 0.1f,
+                                    kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     // Room 9: the hazards, with the crushing wall over its own tile layer.
-    tbSampleHazards::AddGymRoom(w, kLeft + f32(kHazardScreen * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    tbSampleHazards::AddGymRoom(w, kLeft + f32(kHazardScreen * kRoomPixelsW) * 0.1f,
+                                kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     // Room 10: the crushing platforms, one dropping to the floor and one sliding to a pillar.
     tbSampleCrushingPlatforms::AddGymRoom(w, ScreenLeft(kCrushScreen), kFloorTop);
     return w;
@@ -366,12 +382,12 @@ tbLevelWriter Level() {
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/levels", error) && tbToolFiles::MakeDir(folder + "/levels/gyms", error) &&
-           tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kDecorPath, Decor(), error) &&
-           tbSampleStruckObjects::WriteBundles(folder, error) &&
-           tbSampleBlocks::WriteBundles(folder, error) && tbSamplePlatforms::WriteBundles(folder, error) &&
-           tbSampleRiders::WriteBundles(folder, error) &&
-           tbSampleDigObjects::WriteBundles(folder, error) &&
-           tbSampleLanterns::WriteBundles(folder, error) && tbSampleTreasure::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
+           tbToolFiles::MakeDir(folder + "/objects", error) &&
+           tbToolFiles::Write(folder + "/" + kDecorPath, Decor(), error) &&
+           tbSampleStruckObjects::WriteBundles(folder, error) && tbSampleBlocks::WriteBundles(folder, error) &&
+           tbSamplePlatforms::WriteBundles(folder, error) && tbSampleRiders::WriteBundles(folder, error) &&
+           tbSampleDigObjects::WriteBundles(folder, error) && tbSampleLanterns::WriteBundles(folder, error) &&
+           tbSampleTreasure::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
            tbSampleHazards::WriteBundles(folder, error) && tbSampleCrushingPlatforms::WriteBundles(folder, error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }

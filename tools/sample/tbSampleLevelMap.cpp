@@ -115,12 +115,9 @@ struct Link {
     const char* group;
 };
 constexpr Link kLinks[] = {
-    {kPlainsX, kRowY, kStageTwoX, kRowY, "milestone_0"},
-    {kStageTwoX, kRowY, kStageTwoX, kUpperY, "milestone_0"},
-    {kStageTwoX, kRowY, kVillageX, kRowY, "milestone_1"},
-    {kVillageX, kRowY, kStageThreeX, kRowY, "milestone_2"},
-    {kStageThreeX, kRowY, kLockX, kRowY, "milestone_2"},
-    {kVillageX, kRowY, kVillageX, kTowerY, "milestone_5"},
+    {kPlainsX, kRowY, kStageTwoX, kRowY, "milestone_0"},  {kStageTwoX, kRowY, kStageTwoX, kUpperY, "milestone_0"},
+    {kStageTwoX, kRowY, kVillageX, kRowY, "milestone_1"}, {kVillageX, kRowY, kStageThreeX, kRowY, "milestone_2"},
+    {kStageThreeX, kRowY, kLockX, kRowY, "milestone_2"},  {kVillageX, kRowY, kVillageX, kTowerY, "milestone_5"},
 };
 
 constexpr uint16 kTypeAnimTile = 46;
@@ -135,7 +132,8 @@ tbLevelWriter Level() {
     int index = 0;
     for (const Link& l : kLinks) {
         const std::string name = "map_link_" + std::to_string(index++);
-        w.AddSpline(tbSplineWriter::Build(name, {tbSplineWriter::Line(tbVector3(l.x0, l.y0, 0.0f), tbVector3(l.x1, l.y1, 0.0f))}),
+        w.AddSpline(tbSplineWriter::Build(
+                        name, {tbSplineWriter::Line(tbVector3(l.x0, l.y0, 0.0f), tbVector3(l.x1, l.y1, 0.0f))}),
                     l.group);
     }
     // The one kind of spawn point the map lets spawn: an animated tile beside the plains, and
@@ -281,7 +279,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 
 bool Write(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDirs(folder + "/menus", error)) return false;
-    if (!tbToolFiles::Write(folder + "/" + kBundlePath, Bundle(kSequences, sizeof(kSequences) / sizeof(kSequences[0]), 16), error))
+    if (!tbToolFiles::Write(folder + "/" + kBundlePath,
+                            Bundle(kSequences, sizeof(kSequences) / sizeof(kSequences[0]), 16), error))
         return false;
     for (size_t i = 0; i < sizeof(kMarkerPaths) / sizeof(kMarkerPaths[0]); ++i) {
         if (!tbToolFiles::Write(folder + "/" + kMarkerPaths[i], MarkerBundle(kMarkerColours[i]), error)) return false;

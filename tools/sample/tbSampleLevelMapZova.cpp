@@ -258,7 +258,8 @@ tbLayerWriter Layers() {
     std::vector<std::vector<uint16>> tower(kWorlds, std::vector<uint16>());
     tower[kWorlds - 1].assign(kRoomTilesW * kRoomTilesH, 0);
     for (uint32 x = 0; x < kRoomTilesW; ++x) tower[kWorlds - 1][(kRoomTilesH - 1) * kRoomTilesW + x] = 2;
-    for (const char* name : {"towerTerrain", "towerTerrain2", "towerSky", "towerMountains", "towerLightning1", "towerLightning2"})
+    for (const char* name :
+         {"towerTerrain", "towerTerrain2", "towerSky", "towerMountains", "towerLightning1", "towerLightning2"})
         layer(name, tower, 1.0f, towerImage);
     return w;
 }
@@ -291,34 +292,24 @@ std::vector<uint8> Layout(std::string* error) {
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
     return {
-        {"zova_w1_house", "The King's House"},
-        {"zova_w1_plains_1", "Plains Road"},
-        {"zova_w1_plains_2", "Plains Ridge"},
-        {"zova_w1_vuvavaruv_boss", "Vuvavaruv Keep"},
-        {"zova_w1_relic_1", "Heirloom Trial"},
-        {"zova_w1_screenevent_1", "Card Chest"},
-        {"zova_w2_blastworks_1", "Blastworks"},
-        {"zova_w3_derelictfrigate_1", "Derelict Frigate"},
-        {"zova_w4_tower_1", "Tower Gate"},
-        {"mmap_plains", "THE PLAINS"},
-        {"mmap_village", "THE OSSUARY"},
-        {"mmap_whale", "THE BRASS NARWHAL"},
-        {"mmap_lost", "THE CINDER CITADEL"},
-        {"mmap_event_vevavuzu_zova", "THE VEVAVUZU HALL"},
-        {"mmap_clockwork", "THE GEARWORK SPIRE"},
-        {"mmap_flying", "THE SKY GALLEON"},
-        {"mmap_hawfel", "THE HAWFEL HEIGHTS"},
-        {"mmap_lab", "THE BLASTWORKS"},
-        {"mmap_ship", "THE DERELICT FRIGATE"},
-        {"ddvk_map_tower_hub", "THE TOWER"},
-        {"zova_cardChest", "CARD CHEST"},
-        {"zova_goldChest", "GOLD CHEST"},
+        {"zova_w1_house", "The King's House"},    {"zova_w1_plains_1", "Plains Road"},
+        {"zova_w1_plains_2", "Plains Ridge"},     {"zova_w1_vuvavaruv_boss", "Vuvavaruv Keep"},
+        {"zova_w1_relic_1", "Heirloom Trial"},    {"zova_w1_screenevent_1", "Card Chest"},
+        {"zova_w2_blastworks_1", "Blastworks"},   {"zova_w3_derelictfrigate_1", "Derelict Frigate"},
+        {"zova_w4_tower_1", "Tower Gate"},        {"mmap_plains", "THE PLAINS"},
+        {"mmap_village", "THE OSSUARY"},          {"mmap_whale", "THE BRASS NARWHAL"},
+        {"mmap_lost", "THE CINDER CITADEL"},      {"mmap_event_vevavuzu_zova", "THE VEVAVUZU HALL"},
+        {"mmap_clockwork", "THE GEARWORK SPIRE"}, {"mmap_flying", "THE SKY GALLEON"},
+        {"mmap_hawfel", "THE HAWFEL HEIGHTS"},    {"mmap_lab", "THE BLASTWORKS"},
+        {"mmap_ship", "THE DERELICT FRIGATE"},    {"ddvk_map_tower_hub", "THE TOWER"},
+        {"zova_cardChest", "CARD CHEST"},         {"zova_goldChest", "GOLD CHEST"},
     };
 }
 
 bool Write(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDirs(folder + "/menus", error)) return false;
-    const std::vector<uint8> nodes = tbSampleLevelMap::Bundle(kSequences, sizeof(kSequences) / sizeof(kSequences[0]), 16);
+    const std::vector<uint8> nodes =
+        tbSampleLevelMap::Bundle(kSequences, sizeof(kSequences) / sizeof(kSequences[0]), 16);
     const Sequence marker[] = {{"idle", 2, 0xff00b8fcu}, {"idleJump", 2, 0xff00b8fcu}};
     const Sequence airship[] = {{"airshipMarker", 2, 0xffc0a060u}};
     if (!tbToolFiles::Write(folder + "/" + kBundlePath, nodes, error) ||

@@ -85,7 +85,8 @@ std::vector<uint8> BuildBoss() {
             if (s.nodes & kMotion) w.AddFrameNode(f, Node::Bool("motion", i < 2));
             if ((s.nodes & kTrigger) && last) w.AddFrameNode(f, Node::Point("trigger", kTriggerX, kTriggerY));
             // The last combo step throws its second wave from a frame of its own.
-            if ((s.nodes & kTrigger2) && i == s.frames - 2) w.AddFrameNode(f, Node::Point("trigger2", kTriggerX, kTriggerY));
+            if ((s.nodes & kTrigger2) && i == s.frames - 2)
+                w.AddFrameNode(f, Node::Point("trigger2", kTriggerX, kTriggerY));
             w.AddSequenceFrame(sequence, f, s.seconds);
         }
     }
@@ -96,7 +97,8 @@ std::vector<uint8> BuildBoss() {
 }
 
 /// A centred shape of one sequence.
-std::vector<uint8> BuildSimple(const char* sequenceName, int frames, int width, int height, unsigned colour, float seconds) {
+std::vector<uint8> BuildSimple(const char* sequenceName, int frames, int width, int height, unsigned colour,
+                               float seconds) {
     Writer w;
     const int sequence = w.AddSequence(sequenceName);
     for (int i = 0; i < frames; ++i) {
@@ -123,7 +125,8 @@ constexpr uint16 kTypeBolt = 157, kTypeBreakBlock = 165, kTypeIntroLightning = 3
 constexpr unsigned kArenaTileColor = 0xff483038u;
 /// The controller lights of the sky steps (0xAARRGGBB), from the clear day to the red storm:
 /// the layers' swaps take the same colours, so the sky and the lights darken together.
-constexpr unsigned kSkyLights[kSkySteps] = {0xff00b8fcu, 0xff48a0fcu, 0xff0038fcu, 0xff00188cu, 0xffc42840u, 0xffc40000u};
+constexpr unsigned kSkyLights[kSkySteps] = {0xff00b8fcu, 0xff48a0fcu, 0xff0038fcu,
+                                            0xff00188cu, 0xffc42840u, 0xffc40000u};
 /// A palette-indexed pixel: its red names the palette column it shows.
 constexpr unsigned kIndexedColumnZero = 0xff000001u;
 constexpr float kSkyDepth = 50.0f;
@@ -167,8 +170,8 @@ uint32 AddSkyTile(tbLayerWriter& w, unsigned base, unsigned tint) {
 /// The tile layers of `rooms` rooms side by side: the sky behind everything, "PF" over the
 /// solids and the empty door layer, all with the sky steps.
 tbLayerWriter SkyLayers(uint32 rooms, const std::vector<Shape>& solids) {
-    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaW, kArenaH, rooms, kArenaLeftPixels, kArenaTopPixels,
-                                   kArenaLeft + 0.8f, kArenaTop - 0.8f};
+    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaW,         kArenaH,           rooms,
+                                   kArenaLeftPixels, kArenaTopPixels, kArenaLeft + 0.8f, kArenaTop - 0.8f};
     tbLayerWriter w(kArenaTilePixels, kArenaW, kArenaH);
     const uint32 ground = AddSkyTile(w, kArenaTileColor, 25);
     const uint32 sky = AddSkyTile(w, WriterColor(kSkyLights[0]), 100);
@@ -176,7 +179,8 @@ tbLayerWriter SkyLayers(uint32 rooms, const std::vector<Shape>& solids) {
     const Shape everywhere = Box(kArenaLeft, kArenaLeft + kRoomUnitsW * float(rooms), kArenaTop, -kArenaTop);
     w.AddLayer(tbSampleArena::SolidLayer(grid, "BG", sky, uv, {everywhere}, kArenaTile, kSkyDepth));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", ground, uv, solids, kArenaTile));
-    for (const char* name : kArenaEmptyLayers) w.AddLayer(tbSampleArena::SolidLayer(grid, name, ground, uv, {}, kArenaTile));
+    for (const char* name : kArenaEmptyLayers)
+        w.AddLayer(tbSampleArena::SolidLayer(grid, name, ground, uv, {}, kArenaTile));
     return w;
 }
 
@@ -195,7 +199,8 @@ Shape RoomRect(int index) {
 void AddOrbMarkers(tbLevelWriter& w, float centreX) {
     // The places his summoned lightning balls fly to, spread across the room.
     for (int i = 0; i < 6; ++i) {
-        w.AddMarker(tbSamplePoints::At(kOrbMarkers[i], 0, centreX - 14.0f + 5.6f * float(i), kArenaFloorTop + 6.4f, {}));
+        w.AddMarker(
+            tbSamplePoints::At(kOrbMarkers[i], 0, centreX - 14.0f + 5.6f * float(i), kArenaFloorTop + 6.4f, {}));
     }
 }
 
@@ -230,10 +235,11 @@ tbLevelWriter EncounterLevel() {
     // One block on each tile of the wall, floor to ceiling: a block stands 0.8 below its tile's centre.
     for (int row = 0; row < kEncounterWallBlocks; ++row) {
         const float centreY = kArenaTop - 0.8f - 1.6f * float(row);
-        w.AddSpawnPoint(tbSampleArena::Permanent(
-            tbSamplePoints::At("wall_" + std::to_string(row), kTypeBreakBlock, kEncounterWallX, centreY - 0.8f, {}, 0.0f)));
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("wall_" + std::to_string(row), kTypeBreakBlock,
+                                                                    kEncounterWallX, centreY - 0.8f, {}, 0.0f)));
     }
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("bolt", kTypeBolt, kEncounterBoltX, kArenaFloorTop, {})));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("bolt", kTypeBolt, kEncounterBoltX, kArenaFloorTop, {})));
     AddOrbMarkers(w, kEncounterArenaX);
     return w;
 }
@@ -248,7 +254,8 @@ bool WriteLevelPak(const std::string& folder, const char* pakName, const char* l
 }
 
 bool WriteArena(const std::string& folder, std::string* error) {
-    return WriteLevelPak(folder, kArenaPak, kArenaLevelPath, kArenaLayerPath, ArenaLevel(), SkyLayers(1, ArenaSolids()), error);
+    return WriteLevelPak(folder, kArenaPak, kArenaLevelPath, kArenaLayerPath, ArenaLevel(), SkyLayers(1, ArenaSolids()),
+                         error);
 }
 
 bool WriteEncounter(const std::string& folder, std::string* error) {

@@ -101,8 +101,7 @@ const Writer::Picture& Dot() {
 /// Sequences of one frame each; every frame after the first reuses the first's texture.
 std::vector<uint8> SingleTextureBundle(const std::vector<std::string>& names,
                                        const std::function<Writer::Picture(const std::string&)>& draw, int32 size,
-                                       f32 left, f32 top,
-                                       const std::function<void(Writer&, int32)>& nodes = {}) {
+                                       f32 left, f32 top, const std::function<void(Writer&, int32)>& nodes = {}) {
     Writer w;
     w.SetSingleTexture(true);
     Writer::Picture atlas = Writer::SolidPicture(size * int32(names.size()), size, kClear);
@@ -134,17 +133,18 @@ std::vector<uint8> CornerCursorBundle(uint32 colour) {
     const struct {
         const char* name;
         uint32 edges;
-    } corners[] = {{"cursor_LL", kBottom | kLeft}, {"cursor_LR", kBottom | kRight},
-                   {"cursor_UL", kTop | kLeft},    {"cursor_UR", kTop | kRight}};
+    } corners[] = {{"cursor_LL", kBottom | kLeft},
+                   {"cursor_LR", kBottom | kRight},
+                   {"cursor_UL", kTop | kLeft},
+                   {"cursor_UR", kTop | kRight}};
     for (const auto& c : corners) w.AddSequenceFrame(w.AddSequence(c.name), AddBracket(w, c.edges, 6, colour), 1.0f);
     return w.Build();
 }
 
 /// A rectangle outline of w x h pixels centred on the origin, with its collision box.
 int32 AddOutline(Writer& w, int32 width, int32 height, uint32 colour) {
-    const Writer::Picture p = Writer::ShapePicture(width, height, colour, [=](int32 x, int32 y) {
-        return x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
-    });
+    const Writer::Picture p = Writer::ShapePicture(
+        width, height, colour, [=](int32 x, int32 y) { return x < 2 || y < 2 || x >= width - 2 || y >= height - 2; });
     const int32 frame = w.AddFrame(p, -width * 0.5f, -height * 0.5f);
     w.AddFrameNode(frame, Writer::Node::Rect("world_collision", 0.0f, 0.0f, width * 0.5f, height * 0.5f));
     return frame;
@@ -154,7 +154,8 @@ std::vector<uint8> InventoryZovaBundle() {
     Writer w;
     const uint32 colour = NameColour("inventoryZova");
     w.AddSequenceFrame(w.AddSequence("cursor"), AddBracket(w, kTop | kLeft, 6, colour), 1.0f);
-    const Writer::Picture arrow = Writer::ShapePicture(8, 8, colour, [](int32 x, int32 y) { return std::abs(2 * x - 7) <= 7 - 2 * y; });
+    const Writer::Picture arrow =
+        Writer::ShapePicture(8, 8, colour, [](int32 x, int32 y) { return std::abs(2 * x - 7) <= 7 - 2 * y; });
     w.AddSequenceFrame(w.AddSequence("topCursor"), w.AddFrame(arrow, -4.0f, -4.0f), 1.0f);
     // The inventory's tab icons, the king's tab bar (frame 0 lit, 1 dim), his row pages, the
     // heirloom marker and the cards page's cells.
@@ -182,14 +183,14 @@ std::vector<uint8> StoreBundle() {
 std::vector<uint8> RibbonBundle(const std::string& name) {
     Writer w;
     const uint32 colour = NameColour(name);
-    const Writer::Picture gem = Writer::ShapePicture(12, 12, colour, [](int32 x, int32 y) {
-        return std::abs(2 * x - 11) + std::abs(2 * y - 11) <= 12;
-    });
-    const Writer::Picture bar = Writer::ShapePicture(16, 8, Half(colour), [](int32, int32 y) { return y >= 2 && y < 6; });
-    const Writer::Picture small = Writer::ShapePicture(8, 8, colour, [](int32 x, int32 y) {
-        return std::abs(2 * x - 7) + std::abs(2 * y - 7) <= 8;
-    });
-    const Writer::Picture thin = Writer::ShapePicture(8, 4, Half(colour), [](int32, int32 y) { return y >= 1 && y < 3; });
+    const Writer::Picture gem = Writer::ShapePicture(
+        12, 12, colour, [](int32 x, int32 y) { return std::abs(2 * x - 11) + std::abs(2 * y - 11) <= 12; });
+    const Writer::Picture bar =
+        Writer::ShapePicture(16, 8, Half(colour), [](int32, int32 y) { return y >= 2 && y < 6; });
+    const Writer::Picture small = Writer::ShapePicture(
+        8, 8, colour, [](int32 x, int32 y) { return std::abs(2 * x - 7) + std::abs(2 * y - 7) <= 8; });
+    const Writer::Picture thin =
+        Writer::ShapePicture(8, 4, Half(colour), [](int32, int32 y) { return y >= 1 && y < 3; });
     const int32 gemFrame = w.AddFrame(gem, -6.0f, -6.0f);
     const int32 barFrame = w.AddFrame(bar, -8.0f, -4.0f);
     const int32 smallFrame = w.AddFrame(small, -4.0f, -4.0f);
@@ -197,15 +198,16 @@ std::vector<uint8> RibbonBundle(const std::string& name) {
     for (const char* s : {"textBarIntroGem", "textBarIntro", "textBarFlashMystery", "textBarFlash"}) {
         w.AddSequenceFrame(w.AddSequence(s), gemFrame, 0.1f);
     }
-    for (const char* s : {"textBarExtensionIntroGem", "textBarExtensionIntro", "textBarExtensionMystery",
-                          "textBarExtension"}) {
+    for (const char* s :
+         {"textBarExtensionIntroGem", "textBarExtensionIntro", "textBarExtensionMystery", "textBarExtension"}) {
         w.AddSequenceFrame(w.AddSequence(s), barFrame, 0.1f);
     }
     w.AddSequenceFrame(w.AddSequence("subtitle"), smallFrame, 0.1f);
     w.AddSequenceFrame(w.AddSequence("subtitleExtension"), thinFrame, 0.1f);
     // The card slam the anim effects play from the card bundle.
     if (name == "carder") {
-        for (const char* s : {"slammerEffect", "slammerEffectStopped"}) w.AddSequenceFrame(w.AddSequence(s), gemFrame, 0.1f);
+        for (const char* s : {"slammerEffect", "slammerEffectStopped"})
+            w.AddSequenceFrame(w.AddSequence(s), gemFrame, 0.1f);
         // The item information prompt's card back: turning in, waiting and flipping over.
         for (const char* s : {"cardBack", "cardTurn", "cardFlip"}) {
             const int32 sequence = w.AddSequence(s);
@@ -269,7 +271,8 @@ std::vector<uint8> GlyphBundle(const char* bundle) {
     // A key cap standing on the glyph's origin, with the point texts are drawn from and the
     // box cursors bracket.
     auto cap = [colour](const std::string& sequence) {
-        Writer::Picture p = Writer::ShapePicture(n, n, colour, [](int32 x, int32 y) { return x < 1 || y < 1 || x >= n - 1 || y >= n - 1; });
+        Writer::Picture p = Writer::ShapePicture(
+            n, n, colour, [](int32 x, int32 y) { return x < 1 || y < 1 || x >= n - 1 || y >= n - 1; });
         // A mark of the sequence's own colour tells the glyphs of one bundle apart.
         const uint32 mark = NameColour(sequence);
         for (int32 i = 3; i < n - 3; ++i) p.pixels[size_t(i * n + i)] = mark;

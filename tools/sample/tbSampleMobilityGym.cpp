@@ -35,14 +35,15 @@ const std::vector<Shape>& Solids() {
     const int32 groundY = Px(-kGroundTop);
     const int32 right = kLeftPixels + kRoomPixelsW * int32(kRooms);
     static const std::vector<Shape> solids = {
-        {kLeftPixels, groundY, Px(kPitLeft) - kLeftPixels, 32, 0, 0},       // ground up to the pit
-        {Px(kPitRight), groundY, Px(kNotchLeft) - Px(kPitRight), 32, 0, 0},  // ground after it
-        {Px(kNotchLeft), groundY + 16, 16, 16, 0, 0},                         // the notch's floor
-        {Px(kNotchLeft) + 16, groundY, right - Px(kNotchLeft) - 16, 32, 0, 0}, // ground after the notch
-        {kLeftPixels, kTopPixels, 16, groundY - kTopPixels, 0, 0},          // the left wall
-        {right - 16, kTopPixels, 16, groundY - kTopPixels, 0, 0},           // the right wall
-        {Px(-28.0f), Px(-kCeilingBottom) - 16, 96, 16, 0, 0},               // the low ceiling
-        {Px(kLadderX + kLedgeGap), Px(-kLedgeTop), Px(kLadderX + 13.6f) - Px(kLadderX + kLedgeGap), 16, 0, 0}, // the ledge
+        {kLeftPixels, groundY, Px(kPitLeft) - kLeftPixels, 32, 0, 0},           // ground up to the pit
+        {Px(kPitRight), groundY, Px(kNotchLeft) - Px(kPitRight), 32, 0, 0},     // ground after it
+        {Px(kNotchLeft), groundY + 16, 16, 16, 0, 0},                           // the notch's floor
+        {Px(kNotchLeft) + 16, groundY, right - Px(kNotchLeft) - 16, 32, 0, 0},  // ground after the notch
+        {kLeftPixels, kTopPixels, 16, groundY - kTopPixels, 0, 0},              // the left wall
+        {right - 16, kTopPixels, 16, groundY - kTopPixels, 0, 0},               // the right wall
+        {Px(-28.0f), Px(-kCeilingBottom) - 16, 96, 16, 0, 0},                   // the low ceiling
+        {Px(kLadderX + kLedgeGap), Px(-kLedgeTop), Px(kLadderX + 13.6f) - Px(kLadderX + kLedgeGap), 16, 0,
+         0},  // the ledge
     };
     return solids;
 }
@@ -52,7 +53,9 @@ Shape LadderShape() {
     return {Px(kLadderX) - 8, Px(-kLedgeTop) - 16, 16, groundY - Px(-kLedgeTop) + 16, 0, 0};
 }
 
-bool Inside(const Shape& s, int32 x, int32 y) { return x >= s.x && x < s.x + s.width && y >= s.y && y < s.y + s.height; }
+bool Inside(const Shape& s, int32 x, int32 y) {
+    return x >= s.x && x < s.x + s.width && y >= s.y && y < s.y + s.height;
+}
 
 tbLayerWriter Layers() {
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
@@ -106,20 +109,23 @@ tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", kSolid, kBodies, Solids()});
     w.AddCollisionLayer({"ladder", kLadder, kBodies, {LadderShape()}});
-    w.AddCollisionLayer({"pit", kDeathZone, kBodies, {{Px(kPitLeft), Px(-kGroundTop) + 80, Px(kPitRight) - Px(kPitLeft), 40, 0, 0}}});
+    w.AddCollisionLayer(
+        {"pit", kDeathZone, kBodies, {{Px(kPitLeft), Px(-kGroundTop) + 80, Px(kPitRight) - Px(kPitLeft), 40, 0, 0}}});
     w.AddCollisionLayer({"rooms",
                          0,
                          kRoomShapes,
                          {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0},
                           {kLeftPixels + kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
-    tbLevelWriter::SpawnPoint player = tbSamplePoints::At("player", kTypePlayer, kStartX, kGroundTop + 0.8f, {{"PLAYERNUM", "0"}});
+    tbLevelWriter::SpawnPoint player =
+        tbSamplePoints::At("player", kTypePlayer, kStartX, kGroundTop + 0.8f, {{"PLAYERNUM", "0"}});
     player.mode = kModePermanent;
     w.AddSpawnPoint(player);
     tbLevelWriter::SpawnPoint entry = tbSamplePoints::At("entry", 0, kStartX, kGroundTop + 0.8f, {});
     w.AddMarker(entry);
     // Level companions hovering near the start (the nearest stands by a hero that waits there)
     // and two treasure gems close together for the companions to visit.
-    tbLevelWriter::SpawnPoint region = tbSamplePoints::At(kCompanionRegion, 0, kCompanionX[1] - 4.0f, kGroundTop, {}, 0.0f);
+    tbLevelWriter::SpawnPoint region =
+        tbSamplePoints::At(kCompanionRegion, 0, kCompanionX[1] - 4.0f, kGroundTop, {}, 0.0f);
     region.param0 = 5.0f;
     region.param1 = 2.0f;
     w.AddMarker(region);
@@ -139,8 +145,8 @@ tbLevelWriter Level() {
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
-    return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && Level().WriteFile(folder + "/" + kLevelPath, error) &&
-           Layers().WriteFile(folder + "/" + kLayerPath, error);
+    return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) &&
+           Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 
 }  // namespace tbSampleMobilityGym

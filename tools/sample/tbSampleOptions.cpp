@@ -34,8 +34,8 @@ Item MakeItem(uint32 id, const std::string& text, f32 x, f32 y) {
 
 /// A page: `entries` form a column linked up and down (a lone entry leads to itself, so that
 /// it is selectable); `texts` are items without links.
-Page MakePage(const std::string& name, const std::vector<tbSampleOptionsRow>& entries, const std::vector<tbSampleOptionsRow>& texts = {},
-              f32 x = kEntryX) {
+Page MakePage(const std::string& name, const std::vector<tbSampleOptionsRow>& entries,
+              const std::vector<tbSampleOptionsRow>& texts = {}, f32 x = kEntryX) {
     Page page{name, {}};
     for (size_t i = 0; i < entries.size(); ++i) {
         Item item = MakeItem(entries[i].id, entries[i].text, x, entries[i].y);
@@ -79,7 +79,9 @@ std::vector<Page> OptionsPages() {
                   {22, "controls_bind_one", 1.0f},
                   {24, "controls_restore_defaults", -0.6f},
                   {21, "back_button_b", -9.0f}},
-                 {{18, "controls_editing_keyboard", 6.0f}, {19, "controls_editing_pad", 6.0f}, {20, "controls_edit_hint", 4.4f}}),
+                 {{18, "controls_editing_keyboard", 6.0f},
+                  {19, "controls_editing_pad", 6.0f},
+                  {20, "controls_edit_hint", 4.4f}}),
         MakePage("subweaponsEdit", {{27, "back_button_b", 4.2f}}),
         MakePage("game", {{30, "options_language", 2.6f}, {29, "back_button_b", -9.0f}}),
         MakePage("video", {{33, "video_calibrate_full", 2.6f},
@@ -132,7 +134,8 @@ std::vector<Page> PausePages() {
             return page;
         }(),
         [&] {
-            Page page = MakePage("confirmStage", {{20, "no", -2.0f}, {21, "yes", -2.0f}}, {{15, "pause_confirm_stage", 3.0f}}, x);
+            Page page = MakePage("confirmStage", {{20, "no", -2.0f}, {21, "yes", -2.0f}},
+                                 {{15, "pause_confirm_stage", 3.0f}}, x);
             page.items[0].x = -40.0f;
             page.items[1].x = 40.0f;
             page.items[0].left = page.items[0].right = 21;
@@ -167,11 +170,11 @@ std::vector<uint8> BindingScreenBundle() {
         shade = (shade + 0x17) & 0xFF;
         const int32 s = w.AddSequence(name);
         const int32 size = name == "blank" ? 2 : 12;
-        w.AddSequenceFrame(s, w.AddFrame(tbAnbBundleWriter::SolidPicture(size, size, colour), -size * 0.5f, -size * 0.5f),
-                           0.2f);
-        w.AddSequenceFrame(s, w.AddFrame(tbAnbBundleWriter::SolidPicture(size, size / 2 + 1, colour), -size * 0.5f,
-                                         -size * 0.25f),
-                           0.2f);
+        w.AddSequenceFrame(
+            s, w.AddFrame(tbAnbBundleWriter::SolidPicture(size, size, colour), -size * 0.5f, -size * 0.5f), 0.2f);
+        w.AddSequenceFrame(
+            s, w.AddFrame(tbAnbBundleWriter::SolidPicture(size, size / 2 + 1, colour), -size * 0.5f, -size * 0.25f),
+            0.2f);
     }
     return w.Build();
 }
@@ -300,8 +303,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"exit_confirm", "Leave the match?"},
     };
     char key[64];
-    static const char* const kNames[] = {"English", "Francais", "Italiano", "Deutsch", "Espanol", "Kanji",
-                                         "Kana",    "Russkiy",  "Portugues", "Hangul", "Jianti", "Fanti"};
+    static const char* const kNames[] = {"English", "Francais", "Italiano",  "Deutsch", "Espanol", "Kanji",
+                                         "Kana",    "Russkiy",  "Portugues", "Hangul",  "Jianti",  "Fanti"};
     for (int32 language = 0; language < kLanguage_Count; ++language) {
         OptionsMenu::LanguageKey(language, key, sizeof(key));
         rows.push_back({key, kNames[language]});

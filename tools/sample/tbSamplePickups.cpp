@@ -104,10 +104,12 @@ std::vector<uint8> BubblesBundle() {
 
 std::vector<uint8> LightningBallBundle() {
     Writer w;
-    AddLoop(w, "lightningBallSmall", {Centred(w, Disc(6, kLightningColor)), Centred(w, Disc(5, kLightningColor))}, 0.05f);
+    AddLoop(w, "lightningBallSmall", {Centred(w, Disc(6, kLightningColor)), Centred(w, Disc(5, kLightningColor))},
+            0.05f);
     AddLoop(w, "projectileOutro", {Centred(w, Disc(3, kLightningColor))}, 0.1f);
     // The spark table's burst of a ball that ends.
-    AddLoop(w, "lightningBallExplosion", {Centred(w, Disc(12, kLightningColor)), Centred(w, Disc(8, kLightningColor))}, 0.05f);
+    AddLoop(w, "lightningBallExplosion", {Centred(w, Disc(12, kLightningColor)), Centred(w, Disc(8, kLightningColor))},
+            0.05f);
     w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 3.0f, 3.0f));
     return w.Build();
 }
@@ -164,11 +166,12 @@ std::vector<uint8> BagBundle(unsigned colour) {
 /// The eleven dishes of the health meal and the rice balls of the regional menu.
 std::vector<uint8> FoodBundle() {
     Writer w;
-    static constexpr const char* kDishes[] = {"bubbleDragonSteak",        "royalFeast",       "stewedFrogLegs",
-                                              "rawAngler",                "fairyFricasee",    "crownRoastOfMole",
-                                              "dudadiRazSurprise",        "peanutButterAndJellyfish",
-                                              "chilledDireWolf",          "blackenedBlackGryphonTail",
-                                              "braisedWhelpsTail",        "riceBalls"};
+    static constexpr const char* kDishes[] = {"bubbleDragonSteak", "royalFeast",
+                                              "stewedFrogLegs",    "rawAngler",
+                                              "fairyFricasee",     "crownRoastOfMole",
+                                              "dudadiRazSurprise", "peanutButterAndJellyfish",
+                                              "chilledDireWolf",   "blackenedBlackGryphonTail",
+                                              "braisedWhelpsTail", "riceBalls"};
     unsigned colour = 0xff3060c0u;
     for (const char* dish : kDishes) {
         AddLoop(w, dish, {Standing(w, Disc(14, colour))}, 0.2f);
@@ -191,18 +194,21 @@ constexpr uint16 kTypeMoneyBag = 89, kTypeGemHolder = 302, kTypeWallGem = 373;
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::MakeDir(folder + "/battle", error) &&
-           tbToolFiles::MakeDir(folder + "/effects", error) && tbToolFiles::Write(folder + "/" + kGemsPath, GemsBundle(), error) &&
+           tbToolFiles::MakeDir(folder + "/effects", error) &&
+           tbToolFiles::Write(folder + "/" + kGemsPath, GemsBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kGemBattlePath, BattleGemBundle(false), error) &&
            tbToolFiles::Write(folder + "/" + kFlyingGemBattlePath, BattleGemBundle(true), error) &&
            tbToolFiles::Write(folder + "/" + kLeechOrbPath, OrbBundle(kLeechColor, 8), error) &&
            tbToolFiles::Write(folder + "/" + kDarknessOrbPath, OrbBundle(kDarknessColor, 10), error) &&
            tbToolFiles::Write(folder + "/" + kBubblesPath, BubblesBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kLightningBallPath, LightningBallBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kTospelPath, TospelBundle(), error) && WriteDeathDropBundles(folder, error);
+           tbToolFiles::Write(folder + "/" + kTospelPath, TospelBundle(), error) &&
+           WriteDeathDropBundles(folder, error);
 }
 
 bool WriteDeathDropBundles(const std::string& folder, std::string* error) {
-    if (!tbToolFiles::MakeDir(folder + "/objects", error) || !tbToolFiles::MakeDir(folder + "/player", error)) return false;
+    if (!tbToolFiles::MakeDir(folder + "/objects", error) || !tbToolFiles::MakeDir(folder + "/player", error))
+        return false;
     for (int32 hero = 0; hero < 4; ++hero) {
         if (!tbToolFiles::Write(folder + "/" + kBagPaths[hero], BagBundle(kBagColors[hero]), error)) return false;
     }
@@ -220,21 +226,27 @@ bool WriteDeathDropBundles(const std::string& folder, std::string* error) {
 
 void AddGems(tbLevelWriter& level, float left, float floorY) {
     for (int32 kind = 0; kind < 6; ++kind) {
-        level.AddSpawnPoint(tbSamplePoints::At("gem_" + std::to_string(kind), kTypeGem, left + 1.6f * float(kind), floorY,
-                               {{"TYPE", std::to_string(kind)}, {"GRAVITY", "1"}}));
+        level.AddSpawnPoint(tbSamplePoints::At("gem_" + std::to_string(kind), kTypeGem, left + 1.6f * float(kind),
+                                               floorY, {{"TYPE", std::to_string(kind)}, {"GRAVITY", "1"}}));
     }
     const float x = left + 10.0f;
-    level.AddSpawnPoint(tbSamplePoints::At("gem_treasure", kTypeGem, x, floorY, {{"TYPE", "4"}, {"RIROZUDOID", "2"}, {"GRAVITY", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("gem_treasure", kTypeGem, x, floorY,
+                                           {{"TYPE", "4"}, {"RIROZUDOID", "2"}, {"GRAVITY", "1"}}));
     level.AddSpawnPoint(tbSamplePoints::At("gem_floating", kTypeGem, x + 1.6f, floorY + 2.4f, {{"TYPE", "2"}}));
-    level.AddSpawnPoint(tbSamplePoints::At("gem_time_3", kTypeGem, x + 3.2f, floorY, {{"TYPE", "3"}, {"TIME", "3.0"}, {"GRAVITY", "1"}}));
-    level.AddSpawnPoint(tbSamplePoints::At("gem_time_6", kTypeGem, x + 4.8f, floorY, {{"TYPE", "5"}, {"TIME", "6.0"}, {"GRAVITY", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("gem_time_3", kTypeGem, x + 3.2f, floorY,
+                                           {{"TYPE", "3"}, {"TIME", "3.0"}, {"GRAVITY", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("gem_time_6", kTypeGem, x + 4.8f, floorY,
+                                           {{"TYPE", "5"}, {"TIME", "6.0"}, {"GRAVITY", "1"}}));
     // Further along, past the chests: a sparkle-in gem with its warning, one hanging in the air and
     // one that falls to the floor.
     const float far = left + 32.0f;
     level.AddSpawnPoint(
-        tbSamplePoints::At("gem_sparkle", kTypeGem, far, floorY, {{"TYPE", "1"}, {"SPARKLEIN", "1"}, {"SPARKLE_WARNING", "1"}, {"GRAVITY", "1"}}));
-    level.AddSpawnPoint(tbSamplePoints::At("gem_nograv", kTypeGem, far + 2.0f, floorY + 3.2f, {{"TYPE", "0"}, {"SPARKLEIN", "1"}, {"NOGRAV", "1"}}));
-    level.AddSpawnPoint(tbSamplePoints::At("gem_fall", kTypeGem, far + 4.0f, floorY + 4.0f, {{"TYPE", "3"}, {"GRAVITY", "1"}}));
+        tbSamplePoints::At("gem_sparkle", kTypeGem, far, floorY,
+                           {{"TYPE", "1"}, {"SPARKLEIN", "1"}, {"SPARKLE_WARNING", "1"}, {"GRAVITY", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("gem_nograv", kTypeGem, far + 2.0f, floorY + 3.2f,
+                                           {{"TYPE", "0"}, {"SPARKLEIN", "1"}, {"NOGRAV", "1"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("gem_fall", kTypeGem, far + 4.0f, floorY + 4.0f, {{"TYPE", "3"}, {"GRAVITY", "1"}}));
 }
 
 void AddItemsAndBags(tbLevelWriter& level, float left, float floorY) {
@@ -262,7 +274,8 @@ void AddItemsAndBags(tbLevelWriter& level, float left, float floorY) {
 void AddWallGemAndHolder(tbLevelWriter& level, float wallGemX, float wallGemY, float holderX, float holderY) {
     // A point spawns its object kPointLift below where it is stored.
     level.AddSpawnPoint(tbSamplePoints::At("gem_holder", kTypeGemHolder, holderX, holderY, {{"LOOTDROP", "GEM"}}));
-    level.AddSpawnPoint(tbSamplePoints::At("wall_gem", kTypeWallGem, wallGemX, wallGemY, {{"TYPE", "2"}, {"RIROZUDOID", "5"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("wall_gem", kTypeWallGem, wallGemX, wallGemY, {{"TYPE", "2"}, {"RIROZUDOID", "5"}}));
 }
 
 }  // namespace tbSamplePickups

@@ -27,7 +27,9 @@ void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, f32 
 }
 
 /// The box the body is made from, centred on the picture, in pixels.
-void AddBody(Writer& w, f32 halfX, f32 halfY) { w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, halfX, halfY)); }
+void AddBody(Writer& w, f32 halfX, f32 halfY) {
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, halfX, halfY));
+}
 
 std::vector<uint8> AnchorBundle(bool lift) {
     Writer w;
@@ -146,13 +148,15 @@ void AddGymRoom(tbLevelWriter& level, float left, float ceilingY, float floorY) 
     const float anchorY = ceilingY - 6.0f - kAnchorRise;
     level.AddSpawnPoint(tbSamplePoints::At("anchor_timed", kTypeAnchor, x + 3.2f, anchorY, {{"TIME_FALL_WAIT", "2"}}));
     level.AddSpawnPoint(tbSamplePoints::At("anchor_cooldown", kTypeAnchor, x + 8.0f, anchorY,
-                           {{"TIME_FALL_WAIT", "3"}, {"COOLDOWN", "1.5"}, {"VEL_RISE", "6"}}));
+                                           {{"TIME_FALL_WAIT", "3"}, {"COOLDOWN", "1.5"}, {"VEL_RISE", "6"}}));
     level.AddSpawnPoint(tbSamplePoints::At("buried", kTypeBuried, x + 12.8f, floorY, {}));
     // The chandelier's chains reach the ceiling: HEIGHT 4 is 5.9 units of chain.
     level.AddSpawnPoint(tbSamplePoints::At("bimben", kTypeBimben, x + 17.6f, ceilingY - 5.9f, {{"HEIGHT", "4"}}));
-    level.AddSpawnPoint(tbSamplePoints::At("raft", kTypeRaft, x + 26.0f, surface - 0.9f, {{"PATROL_X", "2"}, {"PATROL_TIME", "8"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("raft", kTypeRaft, x + 26.0f, surface - 0.9f, {{"PATROL_X", "2"}, {"PATROL_TIME", "8"}}));
     level.AddSpawnPoint(tbSamplePoints::At("lilypad", kTypeLilypad, x + 31.0f, surface + 0.9f, {}));
-    level.AddSpawnPoint(tbSamplePoints::At("lilypad_high", kTypeLilypad, x + 34.0f, surface + 0.9f, {{"bounceHeight", "2"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("lilypad_high", kTypeLilypad, x + 34.0f, surface + 0.9f, {{"bounceHeight", "2"}}));
 }
 
 }  // namespace tbSamplePlatforms

@@ -106,7 +106,8 @@ std::vector<uint8> MovesLevel() {
     constexpr uint32 kBodies = 0x2;  // the layer's shapes become bodies
     // Pixels are tenths of a unit and y runs down; the floor's top is at y 0 (level y 0).
     const auto floor = [](int32 x, int32 width) { return tbLevelWriter::Shape{x, 0, width, 40, 0, 0}; };
-    w.AddCollisionLayer({"ground", kMovesSolid, kBodies, {floor(-400, 1400), floor(1300, 200), floor(1800, 200), floor(2300, 300)}});
+    w.AddCollisionLayer(
+        {"ground", kMovesSolid, kBodies, {floor(-400, 1400), floor(1300, 200), floor(1800, 200), floor(2300, 300)}});
     w.AddCollisionLayer({"ice", kMovesIce, kBodies, {floor(kMovesIceX * 10, 600)}});
     w.AddCollisionLayer({"bounce", kMovesBounce, kBodies, {floor(kMovesBounceX * 10, 40)}});
     w.AddCollisionLayer({"deep", kMovesSolid | kMovesDeepGround, kBodies, {floor(kMovesDeepX * 10, 300)}});
@@ -119,9 +120,8 @@ std::vector<uint8> MovesLevel() {
 
 void AddHudSequences(tbAnbBundleWriter* w) {
     // A small arrow pointing down at the player, bobbing by a pixel.
-    const Writer::Picture arrow = tbSamplePlayerDraw(8, 6, [](int32 x, int32 y) -> uint32 {
-        return std::abs(2 * x - 7) <= 7 - 2 * y ? kWhite : 0u;
-    });
+    const Writer::Picture arrow = tbSamplePlayerDraw(
+        8, 6, [](int32 x, int32 y) -> uint32 { return std::abs(2 * x - 7) <= 7 - 2 * y ? kWhite : 0u; });
     const int32 up = w->AddFrame(arrow, -4.0f, -6.0f);
     const int32 down = w->AddFrame(arrow, -4.0f, -5.0f);
     AddLoop(*w, "coopArrow", {up, down}, 0.25f);

@@ -51,12 +51,14 @@ std::vector<tbMenuLayoutWriter::Page> JoinPages(bool figure) {
     choice.items[1].up = 11;
     choice.items[1].down = 13;
     choice.items[2].up = 12;
-    tbMenuLayoutWriter::Page twop{"twop", {tbSamplePromptsMakeItem("join_text", figure ? 124 : 8, "coop_2p_join", 0.0f, 1.5f)}};
-    tbMenuLayoutWriter::Page feats{"featsWarning",
-                                   {tbSamplePromptsMakeItem("feats_text", figure ? 128 : 9, "file_feats_disable_coop_desc", 0.0f, 2.0f),
-                                    tbSamplePromptsMakeItem("feats_disable", figure ? 129 : 10, "file_feats_disable", 0.0f, -0.5f),
-                                    tbSamplePromptsMakeItem("feats_keep", 11, "file_feats_keep", 0.0f, -2.0f),
-                                    tbSamplePromptsMakeItem("feats_mark", 12, "feats_mark", -6.0f, 2.0f)}};
+    tbMenuLayoutWriter::Page twop{"twop",
+                                  {tbSamplePromptsMakeItem("join_text", figure ? 124 : 8, "coop_2p_join", 0.0f, 1.5f)}};
+    tbMenuLayoutWriter::Page feats{
+        "featsWarning",
+        {tbSamplePromptsMakeItem("feats_text", figure ? 128 : 9, "file_feats_disable_coop_desc", 0.0f, 2.0f),
+         tbSamplePromptsMakeItem("feats_disable", figure ? 129 : 10, "file_feats_disable", 0.0f, -0.5f),
+         tbSamplePromptsMakeItem("feats_keep", 11, "file_feats_keep", 0.0f, -2.0f),
+         tbSamplePromptsMakeItem("feats_mark", 12, "feats_mark", -6.0f, 2.0f)}};
     feats.items[1].down = 11;
     feats.items[2].up = figure ? 129 : 10;
     std::vector<tbMenuLayoutWriter::Page> pages = {title, coop, choice, twop, feats};
@@ -231,11 +233,12 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    tbMenuLayoutWriter::Page nameEntry{"nameEntry",
-                                       {tbSamplePromptsMakeItem("name_hiragana", 67, "name_hiragana", -9.0f, -8.0f),
-                                        tbSamplePromptsMakeItem("name_katakana", 68, "name_katakana", -3.0f, -8.0f),
-                                        tbSamplePromptsMakeItem("name_alphanumeric", 69, "name_alphanumeric", 3.0f, -8.0f),
-                                        tbSamplePromptsMakeItem("name_end", 70, "name_end", 9.0f, -8.0f)}};
+    tbMenuLayoutWriter::Page nameEntry{
+        "nameEntry",
+        {tbSamplePromptsMakeItem("name_hiragana", 67, "name_hiragana", -9.0f, -8.0f),
+         tbSamplePromptsMakeItem("name_katakana", 68, "name_katakana", -3.0f, -8.0f),
+         tbSamplePromptsMakeItem("name_alphanumeric", 69, "name_alphanumeric", 3.0f, -8.0f),
+         tbSamplePromptsMakeItem("name_end", 70, "name_end", 9.0f, -8.0f)}};
     std::vector<tbMenuLayoutWriter::Page> fileSelect = tbSampleFrontend::FileSelectPages();
     fileSelect.push_back(nameEntry);
     return WriteLayout(folder + "/menus/fileSelect.mnb", fileSelect, error) &&

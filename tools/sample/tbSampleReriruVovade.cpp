@@ -28,12 +28,15 @@ using tbSampleParts::Sequence;
 /// Her sequences: the fight's, the scenes' and the variants for the shields in flight.
 /// "runNoSmall" is left out, so a toss of the small shield shows the plain run.
 constexpr Sequence kBossSequences[] = {
-    {"idle", 2, 0.2f},          {"block", 2, 0.2f},           {"jumpRise", 1, 0.2f},
-    {"jumpRiseBlock", 1, 0.2f}, {"jumpFall", 1, 0.2f},        {"jumpFallDizadiBlock", 1, 0.2f},
-    {"run", 4, 0.1f},           {"runBlock", 4, 0.1f},        {"bash", 2, 0.1f},
-    {"shoulderBashWindUp", 3, 0.1f}, {"shoulderBash", 2, 0.1f}, {"death", 2, 0.2f},
-    {"deathLand", 2, 0.2f},     {"idleNoDizadis", 2, 0.2f},   {"idleNoBig", 2, 0.2f},
-    {"idleNoSmall", 2, 0.2f},   {"runNoBig", 4, 0.1f},        {"runNoDizadis", 4, 0.1f},
+    {"idle", 2, 0.2f},          {"block", 2, 0.2f},
+    {"jumpRise", 1, 0.2f},      {"jumpRiseBlock", 1, 0.2f},
+    {"jumpFall", 1, 0.2f},      {"jumpFallDizadiBlock", 1, 0.2f},
+    {"run", 4, 0.1f},           {"runBlock", 4, 0.1f},
+    {"bash", 2, 0.1f},          {"shoulderBashWindUp", 3, 0.1f},
+    {"shoulderBash", 2, 0.1f},  {"death", 2, 0.2f},
+    {"deathLand", 2, 0.2f},     {"idleNoDizadis", 2, 0.2f},
+    {"idleNoBig", 2, 0.2f},     {"idleNoSmall", 2, 0.2f},
+    {"runNoBig", 4, 0.1f},      {"runNoDizadis", 4, 0.1f},
     {"jumpFallNoBig", 1, 0.2f}, {"blockNoSmall", 2, 0.2f},
 };
 /// The tosses: the shield leaves her hand on the second of three frames.
@@ -79,8 +82,8 @@ std::vector<uint8> BossBundle() {
 std::vector<uint8> BoxBundle(const char* sequence, int w, int h, unsigned colour, bool standing) {
     Writer out;
     const int s = out.AddSequence(sequence);
-    out.AddSequenceFrame(s, out.AddFrame(Writer::SolidPicture(w, h, colour), -w * 0.5f, standing ? -float(h) : -h * 0.5f),
-                         1.0f);
+    out.AddSequenceFrame(
+        s, out.AddFrame(Writer::SolidPicture(w, h, colour), -w * 0.5f, standing ? -float(h) : -h * 0.5f), 1.0f);
     const float cy = standing ? h * 0.5f : 0.0f;
     out.AddBundleNode(Node::Rect("world_collision", 0.0f, cy, w * 0.5f, h * 0.5f));
     out.AddBundleNode(Node::Rect("attack_collision", 0.0f, cy, w * 0.5f, h * 0.5f));
@@ -92,14 +95,17 @@ constexpr unsigned kVovaColour = 0xff50a040u;
 constexpr int kVovaW = 12, kVovaH = 24;
 /// His sequences: those that play once have two frames, so a test sees them run out.
 constexpr Sequence kVovaSequences[] = {
-    {"idle", 2, 0.2f},          {"interjectIdle", 2, 0.2f},  {"run", 4, 0.1f},
-    {"jumpRise", 1, 0.2f},      {"jumpFall", 1, 0.2f},       {"wallGrabJump", 2, 0.1f},
-    {"wallGrabIntro", 2, 0.1f}, {"wallGrabIdle", 2, 0.2f},   {"wallGrabOutro", 2, 0.1f},
-    {"wallGrabFlip", 2, 0.1f},  {"backStep", 2, 0.1f},       {"watchingIntro", 2, 0.1f},
-    {"watchingPause", 2, 0.2f}, {"watchingLookBack", 2, 0.2f}, {"watching", 2, 0.2f},
-    {"watchingShakeHead", 2, 0.2f}, {"getHit", 2, 0.1f},     {"hitWall", 2, 0.1f},
-    {"hitWallFall", 2, 0.1f},   {"hitWallLand", 2, 0.1f},    {"mourn", 2, 0.2f},
-    {"death", 2, 0.2f},
+    {"idle", 2, 0.2f},          {"interjectIdle", 2, 0.2f},
+    {"run", 4, 0.1f},           {"jumpRise", 1, 0.2f},
+    {"jumpFall", 1, 0.2f},      {"wallGrabJump", 2, 0.1f},
+    {"wallGrabIntro", 2, 0.1f}, {"wallGrabIdle", 2, 0.2f},
+    {"wallGrabOutro", 2, 0.1f}, {"wallGrabFlip", 2, 0.1f},
+    {"backStep", 2, 0.1f},      {"watchingIntro", 2, 0.1f},
+    {"watchingPause", 2, 0.2f}, {"watchingLookBack", 2, 0.2f},
+    {"watching", 2, 0.2f},      {"watchingShakeHead", 2, 0.2f},
+    {"getHit", 2, 0.1f},        {"hitWall", 2, 0.1f},
+    {"hitWallFall", 2, 0.1f},   {"hitWallLand", 2, 0.1f},
+    {"mourn", 2, 0.2f},         {"death", 2, 0.2f},
 };
 
 std::vector<uint8> VovaBundle() {
@@ -108,9 +114,9 @@ std::vector<uint8> VovaBundle() {
     for (const Sequence& s : kVovaSequences) {
         const int sequence = out.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
-            out.AddSequenceFrame(sequence,
-                                 out.AddFrame(Striped(kVovaW, kVovaH, kVovaColour, n++ * 3), -kVovaW * 0.5f, -float(kVovaH)),
-                                 s.seconds);
+            out.AddSequenceFrame(
+                sequence, out.AddFrame(Striped(kVovaW, kVovaH, kVovaColour, n++ * 3), -kVovaW * 0.5f, -float(kVovaH)),
+                s.seconds);
         }
     }
     const float cy = kVovaH * 0.5f;
@@ -135,9 +141,7 @@ constexpr uint16 kTypeBreakBlock = 165, kTypeBoss = 245, kTypePartner = 287;
 constexpr unsigned kTileColour = 0xff607080u;
 
 /// The floor and both walls.
-std::vector<Shape> Solids() {
-    return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
-}
+std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
 
 tbLayerWriter Layers() {
     const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
@@ -149,8 +153,8 @@ tbLayerWriter Layers() {
 }
 
 tbLevelWriter Level() {
-    tbLevelWriter w =
-        tbSampleArena::ArenaLevel(Solids(), {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(
+        Solids(), {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
     using tbSampleArena::Permanent;
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("vova", kTypePartner, kPartnerX, kFloorTop, {})));
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("reriruVovade", kTypeBoss, kBossX, kFloorTop, {})));
@@ -158,8 +162,8 @@ tbLevelWriter Level() {
     // tile's centre.
     const float firstX = -0.8f * float(kFloorBlocks - 1);
     for (int i = 0; i < kFloorBlocks; ++i) {
-        w.AddSpawnPoint(Permanent(tbSamplePoints::At("floor_" + std::to_string(i), kTypeBreakBlock, firstX + 1.6f * float(i),
-                                                     kFloorTop - 1.6f, {}, 0.0f)));
+        w.AddSpawnPoint(Permanent(tbSamplePoints::At("floor_" + std::to_string(i), kTypeBreakBlock,
+                                                     firstX + 1.6f * float(i), kFloorTop - 1.6f, {}, 0.0f)));
     }
     return w;
 }

@@ -202,14 +202,16 @@ std::vector<uint8> StoneBundle() {
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    return tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kBeltPath, BeltBundle(), error) &&
+    return tbToolFiles::MakeDir(folder + "/objects", error) &&
+           tbToolFiles::Write(folder + "/" + kBeltPath, BeltBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kBridgePath, BridgeBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kRailPath, RailBundle(kRailColor), error) &&
            tbToolFiles::Write(folder + "/" + kIceRailPath, RailBundle(kIceColor), error) &&
            tbToolFiles::Write(folder + "/" + kCannonballPath, CannonballBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kSkiffPath, SkiffBundle(false), error) &&
            tbToolFiles::Write(folder + "/" + kRoosterPath, SkiffBundle(true), error) &&
-           tbToolFiles::MakeDir(folder + "/effects", error) && tbToolFiles::Write(folder + "/" + kSweatPath, SweatBundle(), error) &&
+           tbToolFiles::MakeDir(folder + "/effects", error) &&
+           tbToolFiles::Write(folder + "/" + kSweatPath, SweatBundle(), error) &&
            tbToolFiles::MakeDir(folder + "/enemies", error) &&
            tbToolFiles::Write(folder + "/" + kBouncerPath, BouncerBundle(0xff20a0f0u, false, false), error) &&
            tbToolFiles::Write(folder + "/" + kBouncerRiderPath, BouncerBundle(0xff30c060u, true, false), error) &&
@@ -223,7 +225,8 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     level.AddSpawnPoint(Belt("belt_narrow", x + 11.0f, floorY, 16.0f, 16.0f, {{"direction", "left"}}));
     // Two bridges sliding right out of their heads: the default cycle, and one 1.5 s into it.
     level.AddSpawnPoint(tbSamplePoints::At("bridge", kTypeBridge, x + 14.0f, floorY + 4.0f, {}));
-    level.AddSpawnPoint(tbSamplePoints::At("bridge_late", kTypeBridge, x + 14.0f, floorY + 8.0f, {{"TIMEOFFSET", "1.5"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("bridge_late", kTypeBridge, x + 14.0f, floorY + 8.0f, {{"TIMEOFFSET", "1.5"}}));
     // Rails on their own splines: flat ones of 8.0 (two pieces and a short one) and 7.0 (two
     // pieces), and a slope of three rising pieces.
     using tbSplineWriter::Line;
@@ -232,19 +235,24 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     level.AddSpline(tbSplineWriter::Build("gym_rail_flat8", {Line(flatA, flatA + tbVector3(8.0f, 0.0f, 0.0f))}));
     level.AddSpline(tbSplineWriter::Build("gym_rail_flat7", {Line(flatB, flatB + tbVector3(7.0f, 0.0f, 0.0f))}));
     level.AddSpline(tbSplineWriter::Build("gym_rail_slope", {Line(slope, slope + tbVector3(9.6f, 4.8f, 0.0f))}));
-    level.AddSpawnPoint(tbSamplePoints::At("rail_flat8", kTypeRail, flatA.x, flatA.y, {{"PATH", "gym_rail_flat8"}, {"SPEED", "8"}}));
-    level.AddSpawnPoint(tbSamplePoints::At("rail_flat7", kTypeRail, flatB.x, flatB.y, {{"PATH", "gym_rail_flat7"}, {"DIR", "left"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("rail_flat8", kTypeRail, flatA.x, flatA.y, {{"PATH", "gym_rail_flat8"}, {"SPEED", "8"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("rail_flat7", kTypeRail, flatB.x, flatB.y, {{"PATH", "gym_rail_flat7"}, {"DIR", "left"}}));
     level.AddSpawnPoint(tbSamplePoints::At("rail_slope", kTypeRail, slope.x, slope.y, {{"PATH", "gym_rail_slope"}}));
 
     // A skiff swinging over a cannonball fired straight up at it, which brings it down; one
     // hanging still with the rooster aboard, and one drifting right.
-    level.AddSpawnPoint(tbSamplePoints::At("skiff_patrol", kTypeSkiff, x + 7.2f, floorY + 17.0f,
-                           {{"BEHAVIOR", "PATROL"}, {"PATROL_X", "3"}, {"PATROL_Y", "1"}, {"TIME_X", "6"}, {"TIME_Y", "3"}}));
+    level.AddSpawnPoint(tbSamplePoints::At(
+        "skiff_patrol", kTypeSkiff, x + 7.2f, floorY + 17.0f,
+        {{"BEHAVIOR", "PATROL"}, {"PATROL_X", "3"}, {"PATROL_Y", "1"}, {"TIME_X", "6"}, {"TIME_Y", "3"}}));
     tbLevelWriter::SpawnPoint up = tbSamplePoints::At("cannon_up", kTypeCannonball, x + 8.8f, floorY + 1.6f, {});
     up.param2 = 1.5f;
     level.AddSpawnPoint(up);
-    level.AddSpawnPoint(tbSamplePoints::At("skiff_rooster", kTypeSkiff, x + 20.0f, floorY + 16.0f, {{"rooster", "1"}, {"ANIM", kRoosterPath}}));
-    level.AddSpawnPoint(tbSamplePoints::At("skiff_move", kTypeSkiff, x + 28.0f, floorY + 16.5f, {{"BEHAVIOR", "MOVE"}, {"VEL_X", "0.5"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("skiff_rooster", kTypeSkiff, x + 20.0f, floorY + 16.0f,
+                                           {{"rooster", "1"}, {"ANIM", kRoosterPath}}));
+    level.AddSpawnPoint(tbSamplePoints::At("skiff_move", kTypeSkiff, x + 28.0f, floorY + 16.5f,
+                                           {{"BEHAVIOR", "MOVE"}, {"VEL_X", "0.5"}}));
     level.AddSpawnPoint(tbSamplePoints::At("cannon_side", kTypeCannonball, x + 1.0f, floorY + 11.0f, {}));
     // Bouncers: one flying down and right, a rider for heroes to stand on, a stone asleep.
     level.AddSpawnPoint(tbSamplePoints::At("bouncer_down", kTypeBouncer, x + 30.0f, floorY + 6.0f, {{"DOWN", "1"}}));

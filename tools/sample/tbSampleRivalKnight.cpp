@@ -29,35 +29,61 @@ using tbSampleParts::Sequence;
 /// Every sequence the knight plays; the attack frames carry "active", the wave frames
 /// "proj_fire" (and the diagonal wave a "cancel" after it and its "proj_point").
 constexpr Sequence kBossSequences[] = {
-    {"idle", 2, 0.2f},          {"run", 4, 0.1f},
-    {"getHit", 2, 0.1f},        {"digSlash", 4, 0.08f, kActive, 1},
-    {"jumpRise", 2, 0.1f},      {"jumpFall", 2, 0.1f},
-    {"downThrustAntic", 2, 0.1f}, {"downThrust", 2, 0.1f},
-    {"downThrustAnticWings", 2, 0.1f}, {"downThrustWingsFall", 2, 0.1f},
-    {"downThrustWingsRise", 2, 0.1f}, {"downThrustAnticWingsRetract", 3, 0.1f},
-    {"dodge", 3, 0.1f},         {"laughCrazy", 2, 0.1f},
-    {"laugh", 2, 0.1f},         {"darkWaveCharge", 3, 0.1f},
-    {"darkWave", 4, 0.1f, kFire, 1},       {"charge45", 3, 0.1f, kProjPoint, 1},
-    {"darkWave45", 4, 0.1f, kFireCancel, 1}, {"darkWaveBall", 2, 0.1f},
-    {"darkWaveBall45", 2, 0.1f}, {"dirtDigSlash", 4, 0.1f, kActive, 1},
-    {"wingsOpen", 4, 0.1f},     {"idleAir", 2, 0.2f},
-    {"idleAirSummon", 2, 0.2f}, {"featherProjectile", 2, 1.0f},
-    {"death", 2, 0.2f},         {"deathLand", 2, 0.2f},
-    {"idleCrossed", 2, 0.2f},   {"injuredIdle", 2, 0.2f},
-    {"summon", 2, 0.2f},        {"fall", 2, 0.1f},
+    {"idle", 2, 0.2f},
+    {"run", 4, 0.1f},
+    {"getHit", 2, 0.1f},
+    {"digSlash", 4, 0.08f, kActive, 1},
+    {"jumpRise", 2, 0.1f},
+    {"jumpFall", 2, 0.1f},
+    {"downThrustAntic", 2, 0.1f},
+    {"downThrust", 2, 0.1f},
+    {"downThrustAnticWings", 2, 0.1f},
+    {"downThrustWingsFall", 2, 0.1f},
+    {"downThrustWingsRise", 2, 0.1f},
+    {"downThrustAnticWingsRetract", 3, 0.1f},
+    {"dodge", 3, 0.1f},
+    {"laughCrazy", 2, 0.1f},
+    {"laugh", 2, 0.1f},
+    {"darkWaveCharge", 3, 0.1f},
+    {"darkWave", 4, 0.1f, kFire, 1},
+    {"charge45", 3, 0.1f, kProjPoint, 1},
+    {"darkWave45", 4, 0.1f, kFireCancel, 1},
+    {"darkWaveBall", 2, 0.1f},
+    {"darkWaveBall45", 2, 0.1f},
+    {"dirtDigSlash", 4, 0.1f, kActive, 1},
+    {"wingsOpen", 4, 0.1f},
+    {"idleAir", 2, 0.2f},
+    {"idleAirSummon", 2, 0.2f},
+    {"featherProjectile", 2, 1.0f},
+    {"death", 2, 0.2f},
+    {"deathLand", 2, 0.2f},
+    {"idleCrossed", 2, 0.2f},
+    {"injuredIdle", 2, 0.2f},
+    {"summon", 2, 0.2f},
+    {"fall", 2, 0.1f},
 };
 
 constexpr Sequence kTurtleSequences[] = {
-    {"idle", 2, 0.2f},          {"scuttle", 4, 0.1f},
-    {"shellHide", 2, 0.1f},     {"shellSpin", 8, 0.05f},
-    {"shellBack", 8, 0.05f},    {"shell", 1, 0.2f},
-    {"fireBallShoot", 4, 0.1f, kProjectile, 2}, {"deflect", 3, 0.1f, kActive, 1},
-    {"chargeAntic", 2, 0.1f},   {"dig", 3, 0.1f},
-    {"wallHit", 2, 0.2f},       {"jumpedOn", 2, 0.1f},
-    {"getHit", 2, 0.1f},        {"laugh", 2, 0.1f},
-    {"jumpFWDRise", 2, 0.1f},   {"jumpFWDFall", 2, 0.1f},
-    {"jumpFWDLand", 2, 0.1f},   {"hopIntro", 2, 0.1f},
-    {"hop", 2, 0.1f},           {"look", 2, 0.2f},
+    {"idle", 2, 0.2f},
+    {"scuttle", 4, 0.1f},
+    {"shellHide", 2, 0.1f},
+    {"shellSpin", 8, 0.05f},
+    {"shellBack", 8, 0.05f},
+    {"shell", 1, 0.2f},
+    {"fireBallShoot", 4, 0.1f, kProjectile, 2},
+    {"deflect", 3, 0.1f, kActive, 1},
+    {"chargeAntic", 2, 0.1f},
+    {"dig", 3, 0.1f},
+    {"wallHit", 2, 0.2f},
+    {"jumpedOn", 2, 0.1f},
+    {"getHit", 2, 0.1f},
+    {"laugh", 2, 0.1f},
+    {"jumpFWDRise", 2, 0.1f},
+    {"jumpFWDFall", 2, 0.1f},
+    {"jumpFWDLand", 2, 0.1f},
+    {"hopIntro", 2, 0.1f},
+    {"hop", 2, 0.1f},
+    {"look", 2, 0.2f},
 };
 
 constexpr unsigned kBossColour = 0xff503080u;
@@ -89,24 +115,15 @@ void AddBoxes(Writer& out, int frame, float cx, float cy, float hw, float hh) {
 void AddNodes(Writer& out, int frame, int index, const Sequence& s) {
     if (index != s.nodeFrame) return;
     switch (s.nodes) {
-        case kActive:
-            out.AddFrameNode(frame, Node::Bool("active", true));
-            break;
-        case kFire:
-            out.AddFrameNode(frame, Node::Bool("proj_fire", true));
-            break;
+        case kActive: out.AddFrameNode(frame, Node::Bool("active", true)); break;
+        case kFire: out.AddFrameNode(frame, Node::Bool("proj_fire", true)); break;
         case kFireCancel:
             out.AddFrameNode(frame, Node::Bool("proj_fire", true));
             out.AddFrameNode(frame, Node::Point("proj_point", kProjPointX, kProjPointY));
             break;
-        case kProjectile:
-            out.AddFrameNode(frame, Node::Bool("projectile", true));
-            break;
-        case kProjPoint:
-            out.AddFrameNode(frame, Node::Point("proj_point", kProjPointX, kProjPointY));
-            break;
-        case kNone:
-            break;
+        case kProjectile: out.AddFrameNode(frame, Node::Bool("projectile", true)); break;
+        case kProjPoint: out.AddFrameNode(frame, Node::Point("proj_point", kProjPointX, kProjPointY)); break;
+        case kNone: break;
     }
 }
 
@@ -116,7 +133,8 @@ std::vector<uint8> BossBundle() {
     for (const Sequence& s : kBossSequences) {
         const int sequence = out.AddSequence(s.name);
         // The dark wave balls and the feathers are small round shots.
-        const bool shot = std::strncmp(s.name, "darkWaveBall", 12) == 0 || std::strcmp(s.name, "featherProjectile") == 0;
+        const bool shot =
+            std::strncmp(s.name, "darkWaveBall", 12) == 0 || std::strcmp(s.name, "featherProjectile") == 0;
         for (int i = 0; i < s.frames; ++i) {
             int frame = 0;
             if (shot) {
@@ -136,7 +154,8 @@ std::vector<uint8> BossBundle() {
     // The dirt clod he throws lives in his bundle.
     const int dirt = out.AddSequence("dangerDirt");
     for (int i = 0; i < 2; ++i) {
-        const int frame = out.AddFrame(Striped(kDirtSize, kDirtSize, kDirtColour, i * 3), -kDirtSize * 0.5f, -kDirtSize * 0.5f);
+        const int frame =
+            out.AddFrame(Striped(kDirtSize, kDirtSize, kDirtColour, i * 3), -kDirtSize * 0.5f, -kDirtSize * 0.5f);
         AddBoxes(out, frame, 0.0f, 0.0f, kDirtSize * 0.5f, kDirtSize * 0.5f);
         out.AddSequenceFrame(dirt, frame, 0.1f);
     }
@@ -177,10 +196,18 @@ struct Figure {
     FigureSequence sequences[4];
 };
 constexpr Figure kFigures[] = {
-    {kFalkesPath, 0xff40a0d0u, 16, 24, {{"conversationIdle", 2, 0.2f}, {"walk", 4, 0.1f}, {"idle", 2, 0.2f}, {"", 0, 0.0f}}},
+    {kFalkesPath,
+     0xff40a0d0u,
+     16,
+     24,
+     {{"conversationIdle", 2, 0.2f}, {"walk", 4, 0.1f}, {"idle", 2, 0.2f}, {"", 0, 0.0f}}},
     {kDevovePath, 0xff40c060u, 16, 28, {{"idle", 2, 0.2f}, {"walk", 4, 0.1f}, {"", 0, 0.0f}, {"", 0, 0.0f}}},
     // The climb's frame 8 is where a hurried acolyte may switch to the fast climb.
-    {kAcolytePath, 0xff302040u, 16, 28, {{"climb", 12, 0.1f}, {"climbFast", 4, 0.05f}, {"walk", 4, 0.1f}, {"idle", 2, 0.2f}}},
+    {kAcolytePath,
+     0xff302040u,
+     16,
+     28,
+     {{"climb", 12, 0.1f}, {"climbFast", 4, 0.05f}, {"walk", 4, 0.1f}, {"idle", 2, 0.2f}}},
     {kMirrorPath, 0xffc0d8e8u, 32, 48, {{"idle", 1, 1.0f}, {"", 0, 0.0f}, {"", 0, 0.0f}, {"", 0, 0.0f}}},
 };
 
@@ -191,7 +218,8 @@ std::vector<uint8> FigureBundle(const Figure& figure) {
         if (s.frames == 0) continue;
         const int sequence = out.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
-            const int frame = out.AddFrame(Striped(figure.w, figure.h, figure.colour, n++ * 3), -figure.w * 0.5f, -float(figure.h));
+            const int frame =
+                out.AddFrame(Striped(figure.w, figure.h, figure.colour, n++ * 3), -figure.w * 0.5f, -float(figure.h));
             out.AddSequenceFrame(sequence, frame, s.seconds);
         }
     }
@@ -202,8 +230,8 @@ std::vector<uint8> DirtBurstBundle() {
     Writer out;
     const int wall = out.AddSequence("wall");
     for (int i = 0; i < 3; ++i) {
-        out.AddSequenceFrame(wall, out.AddFrame(Writer::DiscPicture(32 + 8 * i, kDirtColour), -16.0f - 4 * i, -16.0f - 4 * i),
-                             0.1f);
+        out.AddSequenceFrame(
+            wall, out.AddFrame(Writer::DiscPicture(32 + 8 * i, kDirtColour), -16.0f - 4 * i, -16.0f - 4 * i), 0.1f);
     }
     return out.Build();
 }
@@ -221,9 +249,7 @@ constexpr unsigned kTileColour = 0xff584838u;
 
 using tbSamplePoints::Box;
 
-std::vector<Shape> Solids() {
-    return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
-}
+std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
 
 tbLayerWriter Layers() {
     const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
@@ -238,11 +264,14 @@ tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
-    const tbLevelWriter::SpawnPoint player = tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {}));
+    const tbLevelWriter::SpawnPoint player =
+        tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {}));
     w.AddSpawnPoint(player);
-    const tbLevelWriter::SpawnPoint boss = tbSampleArena::Permanent(tbSamplePoints::At("rivalKnight", kTypeBoss, kBossX, kFloorTop, {{"bossType", "2"}}));
+    const tbLevelWriter::SpawnPoint boss =
+        tbSampleArena::Permanent(tbSamplePoints::At("rivalKnight", kTypeBoss, kBossX, kFloorTop, {{"bossType", "2"}}));
     w.AddSpawnPoint(boss);
-    const tbLevelWriter::SpawnPoint start = tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {}));
+    const tbLevelWriter::SpawnPoint start =
+        tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {}));
     w.AddMarker(start);
     return w;
 }
@@ -272,8 +301,8 @@ tbLayerWriter TowerLayers() {
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DOOR", image, uv,
                                          {Box(kLeft + kWallWidth, kLeft + 2.0f * kWallWidth, kTop, kDoorTop)}, kTile));
     // A window of stained glass high in the back wall.
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BGStainedGlass", glassImage, uv, {Box(-4.8f, 4.8f, 9.6f, 1.6f)}, kTile,
-                                         30.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BGStainedGlass", glassImage, uv, {Box(-4.8f, 4.8f, 9.6f, 1.6f)},
+                                         kTile, 30.0f));
     return w;
 }
 
@@ -283,10 +312,12 @@ tbLevelWriter TowerLevel() {
     w.AddCollisionLayer({"ground", 0x1, 0x2, TowerGround()});
     w.AddCollisionLayer({"collision_hard1", 0x1, 0x2, TowerDoor()});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}})));
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("rivalKnight_tower", kTypeBoss, kBossX, kFloorTop, {{"bossType", "2"}})));
-    tbLevelWriter::SpawnPoint storm =
-        tbSampleArena::Permanent(tbSamplePoints::At("tower_storm", kTypeLightningArea, 0.0f, 0.0f, {{"NOSTARTSTRIKE", "1"}}, 0.0f));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("rivalKnight_tower", kTypeBoss, kBossX, kFloorTop, {{"bossType", "2"}})));
+    tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(
+        tbSamplePoints::At("tower_storm", kTypeLightningArea, 0.0f, 0.0f, {{"NOSTARTSTRIKE", "1"}}, 0.0f));
     storm.param0 = float(kRoomPixelsW);
     storm.param1 = float(kRoomPixelsH);
     w.AddSpawnPoint(storm);
@@ -308,7 +339,9 @@ bool WriteTower(const std::string& folder, std::string* error) {
 tbLevelWriter::Shape AddPlainsBossRoom(tbLevelWriter& w, int32 leftPixels, int32 topPixels, uint32 roomLayer) {
     const int32 floorPixels = 32, wallPixels = 16;
     const int32 floorY = topPixels + kRoomPixelsH - floorPixels;
-    w.AddCollisionLayer({"room" + std::to_string(roomLayer - 1) + "_collision", 0x1, 0x2,
+    w.AddCollisionLayer({"room" + std::to_string(roomLayer - 1) + "_collision",
+                         0x1,
+                         0x2,
                          {{leftPixels, floorY, kRoomPixelsW, floorPixels, 0, 0},
                           {leftPixels + kRoomPixelsW - wallPixels, topPixels, wallPixels, floorY - topPixels, 0, 0}}});
     const float floorTop = -float(floorY) * 0.1f;
@@ -321,8 +354,14 @@ void AddPlainsBossRoomLayer(tbLayerWriter& w, int32 leftPixels, int32 topPixels)
     const int32 floorY = topPixels + kRoomPixelsH - 32;
     const std::vector<Shape> solids = {{leftPixels, floorY, kRoomPixelsW, 32, 0, 0},
                                        {leftPixels + kRoomPixelsW - 16, topPixels, 16, floorY - topPixels, 0, 0}};
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, leftPixels, topPixels,
-                                   float(leftPixels) * 0.1f + 0.8f, -float(topPixels) * 0.1f - 0.8f};
+    const tbSampleArena::Grid grid{kTilePixels,
+                                   kRoomW,
+                                   kRoomH,
+                                   1,
+                                   leftPixels,
+                                   topPixels,
+                                   float(leftPixels) * 0.1f + 0.8f,
+                                   -float(topPixels) * 0.1f - 0.8f};
     const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BOSSROOM", image, uv, solids, kTile));
@@ -353,8 +392,9 @@ bool Write(const std::string& folder, std::string* error) {
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    return pak.AddFile(kArenaLevelPath, Level().Build(), false, error) && pak.AddFile(kArenaLayerPath, layers, false, error) &&
-           pak.WriteFile(folder + "/" + kArenaPak, error) && WriteTower(folder, error);
+    return pak.AddFile(kArenaLevelPath, Level().Build(), false, error) &&
+           pak.AddFile(kArenaLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kArenaPak, error) &&
+           WriteTower(folder, error);
 }
 
 }  // namespace tbSampleRivalKnight

@@ -22,8 +22,8 @@ constexpr unsigned kSpoolColor = 0xff406080u, kHeroColor = 0xff30a040u;
 using tbSampleParts::Sequence;
 
 /// One sequence per name, each frame a solid block with a marked column so frames differ.
-void AddSequences(Writer& w, const Sequence* sequences, int count, int width, int height, unsigned colour,
-                  bool centred, bool hangNodes) {
+void AddSequences(Writer& w, const Sequence* sequences, int count, int width, int height, unsigned colour, bool centred,
+                  bool hangNodes) {
     int frame = 0;
     for (int s = 0; s < count; ++s) {
         const int sequence = w.AddSequence(sequences[s].name);
@@ -74,16 +74,18 @@ constexpr unsigned kFloorColour = 0xff584838u, kTableColour = 0xff305078u, kWate
 std::vector<Shape> Floor() { return {Box(kLeft, kLeft + 2.0f * kRoomWidth, kFloorTop, kFloorTop - 2.4f)}; }
 /// The table's platforms: they sink away when the escape opens.
 std::vector<Shape> UpperPlatforms() {
-    return {Box(-14.4f, -8.0f, kFloorTop + 5.6f, kFloorTop + 4.8f), Box(8.0f, 14.4f, kFloorTop + 5.6f, kFloorTop + 4.8f)};
+    return {Box(-14.4f, -8.0f, kFloorTop + 5.6f, kFloorTop + 4.8f),
+            Box(8.0f, 14.4f, kFloorTop + 5.6f, kFloorTop + 4.8f)};
 }
 /// The reaper boss's platforms, there only in his round.
 std::vector<Shape> LowerPlatforms() { return {Box(-4.0f, 4.0f, kFloorTop + 3.2f, kFloorTop + 2.4f)}; }
 /// The water's bodies: the whole arena above the floor, solid only in the rirozudo boss's round.
 std::vector<Shape> Water() { return {Box(kLeft, -kLeft, kFloorTop + 20.8f, kFloorTop)}; }
 
-tbLayerWriter::Layer TileLayer(const char* name, uint32 image, uint32 uv, const std::vector<Shape>& shapes, float depth) {
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, kRoomsAcross, -kRoomPixelsW / 2, -kRoomPixelsH / 2,
-                                   kLeft + 0.8f, kTop - 0.8f};
+tbLayerWriter::Layer TileLayer(const char* name, uint32 image, uint32 uv, const std::vector<Shape>& shapes,
+                               float depth) {
+    const tbSampleArena::Grid grid{kTilePixels,       kRoomW,       kRoomH,     kRoomsAcross, -kRoomPixelsW / 2,
+                                   -kRoomPixelsH / 2, kLeft + 0.8f, kTop - 0.8f};
     return tbSampleArena::SolidLayer(grid, name, image, uv, shapes, kTile, depth);
 }
 
@@ -95,18 +97,20 @@ tbLayerWriter Layers() {
     w.AddLayer(TileLayer("PF2", image(kTableColour), uv, UpperPlatforms(), 0.0f));
     w.AddLayer(TileLayer("devedidl", image(kReaperColour), uv, LowerPlatforms(), 0.0f));
     // The water starts below the floor; the arena lifts the layer by its offset.
-    w.AddLayer(TileLayer("waterl", image(kWaterColour), uv, {Box(kLeft, -kLeft, kFloorTop - 2.4f, kFloorTop - 23.2f)}, -1.0f));
+    w.AddLayer(
+        TileLayer("waterl", image(kWaterColour), uv, {Box(kLeft, -kLeft, kFloorTop - 2.4f, kFloorTop - 23.2f)}, -1.0f));
     return w;
 }
 
 tbLevelWriter Level() {
-    tbLevelWriter w = tbSampleArena::ArenaLevel(
-        Floor(),
-        {{"water2", 0x100, 0x2, Water()}, {"collision_hard2", 0x1, 0x2, UpperPlatforms()},
-         {"collision_hard4", 0x1, 0x2, LowerPlatforms()}},
-        {{-kRoomPixelsW / 2, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0},
-         {kRoomPixelsW / 2, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0}},
-        kStartX, kFloorTop);
+    tbLevelWriter w =
+        tbSampleArena::ArenaLevel(Floor(),
+                                  {{"water2", 0x100, 0x2, Water()},
+                                   {"collision_hard2", 0x1, 0x2, UpperPlatforms()},
+                                   {"collision_hard4", 0x1, 0x2, LowerPlatforms()}},
+                                  {{-kRoomPixelsW / 2, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0},
+                                   {kRoomPixelsW / 2, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0}},
+                                  kStartX, kFloorTop);
     // The seats stand 1.6 below the arena's point, on the floor.
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("roundTable", kArenaType, 0.0f, kFloorTop + 1.6f, {})));
     return w;
@@ -114,7 +118,9 @@ tbLevelWriter Level() {
 
 }  // namespace
 
-bool WriteSeatBundle(const std::string& path, std::string* error) { return tbToolFiles::Write(path, BuildSeatedHero(), error); }
+bool WriteSeatBundle(const std::string& path, std::string* error) {
+    return tbToolFiles::Write(path, BuildSeatedHero(), error);
+}
 
 bool Write(const std::string& folder, std::string* error) {
     for (const char* dir : {"/objects", "/enemies"}) {

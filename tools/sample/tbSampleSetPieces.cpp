@@ -54,7 +54,8 @@ std::vector<uint8> BigBug() {
 
 std::vector<uint8> Stomper() {
     Writer out;
-    const std::vector<Node> sweat = {Node::Point("sweatEmitter", -30.0f, 60.0f), Node::Point("sweatEmitter2", 0.0f, 66.0f),
+    const std::vector<Node> sweat = {Node::Point("sweatEmitter", -30.0f, 60.0f),
+                                     Node::Point("sweatEmitter2", 0.0f, 66.0f),
                                      Node::Point("sweatEmitter3", 30.0f, 60.0f)};
     AddFrames(out, 96, 72, 0xff806050u, {{"idle", 4, kLoop}}, sweat);
     out.AddBundleNode(Node::Rect("world_collision", 0.0f, 36.0f, 48.0f, 36.0f));
@@ -65,9 +66,10 @@ std::vector<uint8> Stomper() {
 
 std::vector<uint8> Totem() {
     Writer out;
-    AddFrames(out, 16, 16, 0xffa08050u,
-              {{"idle", 2, 0.3f}, {"idleWarning", 3, kOnce}, {"stack", 4, kLoop}, {"hop", 4, kLoop}, {"knockback", 2, kLoop}},
-              {});
+    AddFrames(
+        out, 16, 16, 0xffa08050u,
+        {{"idle", 2, 0.3f}, {"idleWarning", 3, kOnce}, {"stack", 4, kLoop}, {"hop", 4, kLoop}, {"knockback", 2, kLoop}},
+        {});
     out.AddBundleNode(Node::Rect("world_collision", 0.0f, 8.0f, 8.0f, 8.0f));
     out.AddBundleNode(Node::Rect("attack_collision", 0.0f, 8.0f, 8.0f, 8.0f));
     out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 8.0f, 9.0f, 9.0f));
@@ -79,12 +81,15 @@ std::vector<uint8> Angler(bool king) {
     Writer out;
     const std::vector<Node> nodes = {Node::Point("chest_point", kLureNodeX, kLureNodeY),
                                      Node::Point("spawnPoint", kMouthNodeX, kMouthNodeY)};
-    std::vector<Sequence> sequences = {{"idle", 4, kLoop},         {"idleDown", 4, kLoop},   {"tongueFlick", 15, kLoop},
-                                       {"tongueFlickDown", 6, kLoop}, {"idleChest", 2, 0.3f},  {"idleChestClosed", 2, 0.3f},
-                                       {"noseUp", 2, 0.3f},        {"noseDown", 3, kOnce},   {"noseFlick", 3, kOnce}};
+    std::vector<Sequence> sequences = {
+        {"idle", 4, kLoop},     {"idleDown", 4, kLoop},       {"tongueFlick", 15, kLoop}, {"tongueFlickDown", 6, kLoop},
+        {"idleChest", 2, 0.3f}, {"idleChestClosed", 2, 0.3f}, {"noseUp", 2, 0.3f},        {"noseDown", 3, kOnce},
+        {"noseFlick", 3, kOnce}};
     if (king) {
-        const std::vector<Sequence> ring = {{"idleRingUp", 2, 0.3f}, {"idleRingSide", 2, 0.3f},
-                                            {"idleRingSwitchFrame", 3, kOnce}, {"idleStalk", 2, 0.3f},
+        const std::vector<Sequence> ring = {{"idleRingUp", 2, 0.3f},
+                                            {"idleRingSide", 2, 0.3f},
+                                            {"idleRingSwitchFrame", 3, kOnce},
+                                            {"idleStalk", 2, 0.3f},
                                             {"chestClampDown", 3, kOnce}};
         sequences.insert(sequences.end(), ring.begin(), ring.end());
     }
@@ -108,9 +113,11 @@ using tbSampleParts::Placed;
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
-    return tbSampleParts::RoomSolids(left, floorTop, {
-        Box(left + kStopBlockLeft, left + kStopBlockRight, floorTop + kStopBlockH, floorTop),  // where the bug stops
-    });
+    return tbSampleParts::RoomSolids(left, floorTop,
+                                     {
+                                         Box(left + kStopBlockLeft, left + kStopBlockRight, floorTop + kStopBlockH,
+                                             floorTop),  // where the bug stops
+                                     });
 }
 
 std::vector<Shape> RoomBlockTiles(float left, float floorTop) {
@@ -140,12 +147,13 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     }
     // The angler under its lure chest, and the one on a rope.
     const float blockTop = floorTop + kStopBlockH;
-    tbLevelWriter::SpawnPoint lure = tbSamplePoints::At("anglerLure", kTypeChest, left + kLureX, blockTop, {{"FAKE", "1"}});
+    tbLevelWriter::SpawnPoint lure =
+        tbSamplePoints::At("anglerLure", kTypeChest, left + kLureX, blockTop, {{"FAKE", "1"}});
     lure.mode = kModePermanent;
     w.AddSpawnPoint(lure);
-    tbLevelWriter::SpawnPoint angler = tbSamplePoints::At(
-        "angler", kTypeAngler, left + kLureX, blockTop,
-        {{"CHEST", "anglerLure"}, {"VEL_X", "3"}, {"MARKER1", "anglerStop"}, {"NO_WALLS", "1"}});
+    tbLevelWriter::SpawnPoint angler =
+        tbSamplePoints::At("angler", kTypeAngler, left + kLureX, blockTop,
+                           {{"CHEST", "anglerLure"}, {"VEL_X", "3"}, {"MARKER1", "anglerStop"}, {"NO_WALLS", "1"}});
     angler.mode = kModePermanent;
     angler.param0 = -1.0f;
     angler.param1 = 1.0f;
@@ -159,13 +167,14 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     w.AddMarker(tbSamplePoints::At("anglerStop", 0, left + kAnglerStopX, floorTop, {{"VEL_X", "0"}}));
     w.AddMarker(tbSamplePoints::At("wiltopFun", 0, left + kChestMarkX, floorTop, {}));
     const char* const dives[] = {"dive1", "dive2", "dive3"};
-    for (int i = 0; i < 3; ++i) w.AddMarker(tbSamplePoints::At(dives[i], 0, left + kDiveMarkerX[i], floorTop + 2.0f, {}));
+    for (int i = 0; i < 3; ++i)
+        w.AddMarker(tbSamplePoints::At(dives[i], 0, left + kDiveMarkerX[i], floorTop + 2.0f, {}));
     // The breakable blocks, each on its own tile, with a body of its own.
     for (int i = 0; i < kBreakBlockCount; ++i) {
         const std::string name = "breakBlock" + std::to_string(i);
-        tbLevelWriter::SpawnPoint block = tbSamplePoints::At(name.c_str(), kTypeBreakBlock, left + kBreakBlockLeft + kTile * 0.5f,
-                                                             floorTop + kTile * float(i),
-                                                             {{"PHYSICS", "1"}, {"LAYER", kBreakBlockLayer}}, 0.0f);
+        tbLevelWriter::SpawnPoint block =
+            tbSamplePoints::At(name.c_str(), kTypeBreakBlock, left + kBreakBlockLeft + kTile * 0.5f,
+                               floorTop + kTile * float(i), {{"PHYSICS", "1"}, {"LAYER", kBreakBlockLayer}}, 0.0f);
         block.mode = kModePermanent;
         w.AddSpawnPoint(block);
     }
@@ -181,7 +190,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kTotemPath, Totem(), error) &&
            tbToolFiles::Write(folder + "/" + kAnglerPath, Angler(false), error) &&
            tbToolFiles::Write(folder + "/" + kKingAnglerPath, Angler(true), error) &&
-           tbToolFiles::MakeDirs(folder + "/effects", error) && tbToolFiles::Write(folder + "/" + kPoofPath, Poof(), error);
+           tbToolFiles::MakeDirs(folder + "/effects", error) &&
+           tbToolFiles::Write(folder + "/" + kPoofPath, Poof(), error);
 }
 
 }  // namespace tbSampleSetPieces

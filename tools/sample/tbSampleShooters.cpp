@@ -61,10 +61,11 @@ constexpr unsigned kWakubColor = 0xff608040u, kGearColor = 0xffa0a0a0u, kMageCol
 constexpr unsigned kDirtColor = 0xff204070u, kBeamColor = 0xffc020a0u;
 
 std::vector<Sequence> WhelpSequences() {
-    return {{"fly", 2, kLoop},          {"flyEx", 2, kLoop},           {"flyShoot", 2, kLoop},
-            {"flyEXShoot", 2, kLoop},   {"swoopDown", 2, kLoop},       {"swoopDownShoot", 2, kLoop},
-            {"swoopForward", 2, kLoop}, {"swoopForwardShoot", 2, kLoop}, {"swoopUp", 2, kLoop},
-            {"swoopUpShoot", 2, kLoop}};
+    return {{"fly", 2, kLoop},          {"flyEx", 2, kLoop},
+            {"flyShoot", 2, kLoop},     {"flyEXShoot", 2, kLoop},
+            {"swoopDown", 2, kLoop},    {"swoopDownShoot", 2, kLoop},
+            {"swoopForward", 2, kLoop}, {"swoopForwardShoot", 2, kLoop},
+            {"swoopUp", 2, kLoop},      {"swoopUpShoot", 2, kLoop}};
 }
 
 using Shape = tbLevelWriter::Shape;
@@ -78,10 +79,7 @@ constexpr uint16 kTypeGryphon = 38, kTypeMage = 115, kTypeWakub = 120, kTypeWhel
 
 }  // namespace
 
-std::vector<Shape> RoomSolids(float left, float floorTop) {
-    return tbSampleParts::RoomSolids(left, floorTop, {
-    });
-}
+std::vector<Shape> RoomSolids(float left, float floorTop) { return tbSampleParts::RoomSolids(left, floorTop, {}); }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     const float low = floorTop + 3.5f, air = floorTop + 9.0f, high = floorTop + 13.0f;
@@ -93,13 +91,36 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     } points[] = {
         {"whelpPatrol", kTypeWhelp, 10.0f, air, 1.0f, {{"BEHAVIOR", "PATROL"}, {"PATROL_X", "6"}, {"PATROL_Y", "2"}}},
         {"whelpIceSwoop", kTypeWhelp, 30.0f, high, -1.0f, {{"TYPE", "ICE"}, {"BEHAVIOR", "SWOOP"}}},
-        {"whelpFire", kTypeWhelp, 26.0f, air, -1.0f, {{"TYPE", "FIRE"}, {"BEHAVIOR", "PATROL"}, {"PATROL_X", "4"}, {"FIRE_TIME", "1.5"}}},
-        {"whelpFireHorz", kTypeWhelp, 32.0f, low, -1.0f,
-         {{"TYPE", "FIRE"}, {"BEHAVIOR", "PATROL"}, {"PATROL_X", "3"}, {"PATROL_Y", "1"}, {"FIRE_HORZ", "1"}, {"FIRE_TIME", "1.5"}}},
-        {"whelpFireInRange", kTypeWhelp, 16.0f, high, 1.0f,
+        {"whelpFire",
+         kTypeWhelp,
+         26.0f,
+         air,
+         -1.0f,
+         {{"TYPE", "FIRE"}, {"BEHAVIOR", "PATROL"}, {"PATROL_X", "4"}, {"FIRE_TIME", "1.5"}}},
+        {"whelpFireHorz",
+         kTypeWhelp,
+         32.0f,
+         low,
+         -1.0f,
+         {{"TYPE", "FIRE"},
+          {"BEHAVIOR", "PATROL"},
+          {"PATROL_X", "3"},
+          {"PATROL_Y", "1"},
+          {"FIRE_HORZ", "1"},
+          {"FIRE_TIME", "1.5"}}},
+        {"whelpFireInRange",
+         kTypeWhelp,
+         16.0f,
+         high,
+         1.0f,
          {{"TYPE", "FIRE"}, {"BEHAVIOR", "PATROL"}, {"PATROL_X", "8"}, {"FIRE_INRANGE", "1"}}},
         // Facing left, a straight flyer sets off from its own point across the room.
-        {"whelpElectric", kTypeWhelp, 36.0f, high, -1.0f, {{"TYPE", "ELECTRIC"}, {"BEHAVIOR", "STRAIGHT"}, {"SPAWN_TIME", "2"}}},
+        {"whelpElectric",
+         kTypeWhelp,
+         36.0f,
+         high,
+         -1.0f,
+         {{"TYPE", "ELECTRIC"}, {"BEHAVIOR", "STRAIGHT"}, {"SPAWN_TIME", "2"}}},
         {"gryphonDark", kTypeGryphon, 36.0f, floorTop, -1.0f, {{"DARK", "1"}}},
         {"gryphonCredits", kTypeGryphon, 4.0f, floorTop, 1.0f, {{"credits", "1"}}},
         // A positive placed x faces a wakub left.
@@ -125,8 +146,16 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     const Bundle bundles[] = {
         {kWhelpPath, 16, 12, false, 6.0f, 5.0f, kWhelpColor, WhelpSequences(), "fire_pos", kFirePosX, kFirePosY},
         {kWhelpIcePath, 16, 12, false, 6.0f, 5.0f, kWhelpIceColor, WhelpSequences(), "fire_pos", kFirePosX, kFirePosY},
-        {kWhelpFirePath, 16, 12, false, 6.0f, 5.0f, kWhelpFireColor, WhelpSequences(), "fire_pos", kFirePosX, kFirePosY},
-        {kWhelpFireballPath, 6, 6, true, 2.5f, 2.5f, kFireballColor, {{"idle", 2, kLoop}, {"horizontal", 2, kLoop}, {"burst", 3, kOnce}}},
+        {kWhelpFirePath, 16, 12, false, 6.0f, 5.0f, kWhelpFireColor, WhelpSequences(), "fire_pos", kFirePosX,
+         kFirePosY},
+        {kWhelpFireballPath,
+         6,
+         6,
+         true,
+         2.5f,
+         2.5f,
+         kFireballColor,
+         {{"idle", 2, kLoop}, {"horizontal", 2, kLoop}, {"burst", 3, kOnce}}},
         {kGryphonPath,
          24,
          24,
@@ -134,7 +163,11 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          8.0f,
          8.0f,
          kGryphonColor,
-         {{"idle", 4, 0.15f}, {"mouthOpen", 2, kLoop}, {"swipe", 6, 0.1f}, {"flap", 4, 0.1f, kSoundNodes}, {"flapEnd", 3, kOnce}},
+         {{"idle", 4, 0.15f},
+          {"mouthOpen", 2, kLoop},
+          {"swipe", 6, 0.1f},
+          {"flap", 4, 0.1f, kSoundNodes},
+          {"flapEnd", 3, kOnce}},
          "fireball_point",
          kFireballPointX,
          kFireballPointY},
@@ -160,7 +193,14 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         {kRivalPath, 8, 8, true, 4.0f, 4.0f, kDirtColor, dirt},
         {kRivalSwapPath, 8, 8, true, 4.0f, 4.0f, kDirtColor, dirt},
         {kRivalBattlePath, 8, 8, true, 4.0f, 4.0f, kDirtColor, battleDirt},
-        {kRiririPath, 24, 24, true, 12.0f, 12.0f, kBeamColor, {{"boomerangParticles", 2, kLoop}, {"wallProjectile", 2, kLoop}}},
+        {kRiririPath,
+         24,
+         24,
+         true,
+         12.0f,
+         12.0f,
+         kBeamColor,
+         {{"boomerangParticles", 2, kLoop}, {"wallProjectile", 2, kLoop}}},
         {kRiririBattlePath, 24, 24, true, 12.0f, 12.0f, kBeamColor, {{"wallProjectile", 2, kLoop}}},
     };
     for (const char* dir : {"/enemies", "/objects", "/battle", "/playerCustom"}) {

@@ -45,11 +45,12 @@ Item tbSampleShopsText(const std::string& name, f32 x, f32 y, const std::string&
 /// The four windows every shop opens: the goods, the merchant and money, the good's texts and
 /// the bottom bar the message and trade use.
 Page Windows() {
-    return Page{"base",
-                {tbSampleShopsWindow("window1", -11.6f, 12.0f, 14, 9), tbSampleShopsWindow("window2", -20.0f, 12.0f, 5, 9),
-                 tbSampleShopsWindow("window3", 3.6f, 12.0f, 12, 9), tbSampleShopsWindow("window4", 3.6f, 2.6f, 12, 3),
-                 tbSampleShopsText("item_title", 4.4f, 10.8f), tbSampleShopsText("item_description", 4.4f, 8.0f), tbSampleShopsText("message", 4.4f, 10.8f),
-                 tbSampleShopsText("trade", 4.4f, 1.8f)}};
+    return Page{
+        "base",
+        {tbSampleShopsWindow("window1", -11.6f, 12.0f, 14, 9), tbSampleShopsWindow("window2", -20.0f, 12.0f, 5, 9),
+         tbSampleShopsWindow("window3", 3.6f, 12.0f, 12, 9), tbSampleShopsWindow("window4", 3.6f, 2.6f, 12, 3),
+         tbSampleShopsText("item_title", 4.4f, 10.8f), tbSampleShopsText("item_description", 4.4f, 8.0f),
+         tbSampleShopsText("message", 4.4f, 10.8f), tbSampleShopsText("trade", 4.4f, 1.8f)}};
 }
 
 std::vector<Page> ShopPages() { return {Windows()}; }
@@ -62,13 +63,14 @@ std::vector<Page> GeneralShopPages() {
 }
 
 std::vector<Page> RelicUpgradePages() {
-    Page base{"base",
-              {tbSampleShopsWindow("window1", -11.6f, 12.0f, 10, 9), tbSampleShopsWindow("window2", -20.0f, 12.0f, 5, 9),
-               tbSampleShopsWindow("window3", 3.6f, 12.0f, 12, 9), tbSampleShopsWindow("window4", 3.6f, 2.6f, 12, 3)}};
+    Page base{
+        "base",
+        {tbSampleShopsWindow("window1", -11.6f, 12.0f, 10, 9), tbSampleShopsWindow("window2", -20.0f, 12.0f, 5, 9),
+         tbSampleShopsWindow("window3", 3.6f, 12.0f, 12, 9), tbSampleShopsWindow("window4", 3.6f, 2.6f, 12, 3)}};
     Page selection{"selection",
                    {tbSampleShopsText("item_title", 4.4f, 10.8f), tbSampleShopsText("item_description", 4.4f, 8.4f),
-                    tbSampleShopsText("upgrade_label", 4.4f, 5.2f, "shop_upgrade_label"), tbSampleShopsText("upgrade_description", 4.4f, 4.4f),
-                    tbSampleShopsText("message", 4.4f, 10.8f)}};
+                    tbSampleShopsText("upgrade_label", 4.4f, 5.2f, "shop_upgrade_label"),
+                    tbSampleShopsText("upgrade_description", 4.4f, 4.4f), tbSampleShopsText("message", 4.4f, 10.8f)}};
     return {base, selection};
 }
 

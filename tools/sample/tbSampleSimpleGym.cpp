@@ -11,11 +11,10 @@
 
 namespace tbSampleSimpleGym {
 
-const char* const kLayerNames[kLayerCount] = {"PF_MAIN",      "BG_SKY",       "BG_HILLS",     "BG_CLOUDS",
-                                              "BG",           "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
-                                              "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6", "BG_CYCLE",
-                                              "bossBG1",      "bossBG2",      "bossBG3",      "bossBG4",
-                                              "bossBG5"};
+const char* const kLayerNames[kLayerCount] = {
+    "PF_MAIN",      "BG_SKY",       "BG_HILLS",     "BG_CLOUDS",    "BG",           "BGSpaceRain1",
+    "BGSpaceRain2", "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6", "BG_CYCLE",
+    "bossBG1",      "bossBG2",      "bossBG3",      "bossBG4",      "bossBG5"};
 
 namespace {
 
@@ -92,7 +91,8 @@ tbLayerWriter Layers() {
     }
     const uint32 image = w.AddImage(sheet);
     std::vector<f32> uvs;
-    for (uint32 t = 0; t < kSheetTiles; ++t) uvs.insert(uvs.end(), {f32(t) / kSheetTiles, 0.0f, f32(t + 1) / kSheetTiles, 1.0f});
+    for (uint32 t = 0; t < kSheetTiles; ++t)
+        uvs.insert(uvs.end(), {f32(t) / kSheetTiles, 0.0f, f32(t + 1) / kSheetTiles, 1.0f});
     const uint32 uvBase = w.AddUvs(uvs);
     // The sky of the weather rooms: one palette-indexed tile whose swaps 1-7 darken it.
     tbLayerWriter::Image skyTile = SolidImage(kWeatherSkyColors[0], kTilePixels, kTilePixels);
@@ -113,10 +113,9 @@ tbLayerWriter Layers() {
         if (r != kStormRoom) return kNoTile;
         return ((y == 2 && x >= 4 && x <= 9) || (y == 3 && x >= 3 && x <= 10)) ? kCloud : kNoTile;
     }));
-    w.AddLayer(GridLayer(kLayer_WeatherSky, skyImage, skyUv, 70.0f, 1.0f,
-                         [](uint32 r, uint32, uint32) -> uint16 {
-                             return (r == kCloudRoom || r == kRainRoom) ? kWeatherSkyTile : kNoTile;
-                         }));
+    w.AddLayer(GridLayer(kLayer_WeatherSky, skyImage, skyUv, 70.0f, 1.0f, [](uint32 r, uint32, uint32) -> uint16 {
+        return (r == kCloudRoom || r == kRainRoom) ? kWeatherSkyTile : kNoTile;
+    }));
     // Rain in slanted streaks, each layer a different slant offset and depth.
     for (int i = 0; i < 6; ++i) {
         w.AddLayer(GridLayer(Layer(kLayer_Rain1 + i), image, uvBase, 50.0f + 2.0f * f32(i), 1.0f,
@@ -134,10 +133,9 @@ tbLayerWriter Layers() {
     cycleTile.compress = true;
     cycleTile.palettes[0] = int32(w.AddImage(cyclePalette));
     const uint32 cycleImage = w.AddImage(cycleTile);
-    tbLayerWriter::Layer cycle = GridLayer(kLayer_Cycle, cycleImage, skyUv, 65.0f, 1.0f,
-                                           [](uint32 r, uint32, uint32 y) -> uint16 {
-                                               return (r == kLightRoom && y < 4) ? kWeatherSkyTile : kNoTile;
-                                           });
+    tbLayerWriter::Layer cycle = GridLayer(
+        kLayer_Cycle, cycleImage, skyUv, 65.0f, 1.0f,
+        [](uint32 r, uint32, uint32 y) -> uint16 { return (r == kLightRoom && y < 4) ? kWeatherSkyTile : kNoTile; });
     cycle.cycleSpeed = kCycleSpeed;
     w.AddLayer(cycle);
     for (int i = 0; i < 5; ++i) {
@@ -191,9 +189,9 @@ tbLevelWriter Level() {
         const char* name;
         const char* key;
         const char* value;
-    } borders[] = {{"borderTop", "BORDER", "TOP"},     {"borderBottom", "BORDER", "BOTTOM"},
-                   {"borderLeft", "BORDER", "LEFT"},   {"borderTop2", "TYPE", "3"},
-                   {"borderCeiling", "TYPE", "4"},     {"borderPost", "TYPE", "5"},
+    } borders[] = {{"borderTop", "BORDER", "TOP"},    {"borderBottom", "BORDER", "BOTTOM"},
+                   {"borderLeft", "BORDER", "LEFT"},  {"borderTop2", "TYPE", "3"},
+                   {"borderCeiling", "TYPE", "4"},    {"borderPost", "TYPE", "5"},
                    {"borderRight", "BORDER", "RIGHT"}};
     for (const auto& b : borders) w.AddSpawnPoint(Object(b.name, kTypeShakeBorder, 0.0f, 0.0f, {{b.key, b.value}}));
     tbLevelWriter::SpawnPoint light =

@@ -20,7 +20,9 @@ constexpr int32 kRegularSongs = 46;
 constexpr int32 kSpecialSongs = 5;
 constexpr int32 kAlchemistSongs = 15;
 
-int32 tbSampleSongsAddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+int32 tbSampleSongsAddCentred(Writer& w, const Writer::Picture& p) {
+    return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f);
+}
 
 /// A figure of `height` pixels leaning by `lean` pixels at the top: a pose of a performer.
 Writer::Picture Figure(int32 height, int32 lean, uint32 colour) {
@@ -48,8 +50,8 @@ std::vector<uint8> Performer(const std::vector<std::string>& sequences, uint32 c
 std::vector<uint8> SongScroll() {
     Writer w;
     const int32 frame = tbSampleSongsAddCentred(w, Writer::ShapePicture(12, 16, kParchment, [](int32 x, int32 y) {
-        return y < 2 || y > 13 || (x > 1 && x < 10);
-    }));
+                                                    return y < 2 || y > 13 || (x > 1 && x < 10);
+                                                }));
     w.AddSequenceFrame(w.AddSequence("idle"), frame, 1.0f);
     return w.Build();
 }
@@ -80,7 +82,9 @@ Item tbSampleSongsText(const std::string& name, f32 x, f32 y, const std::string&
 }
 
 std::vector<Page> SoundTestPages() {
-    return {Page{"base", {tbSampleSongsWindow("window1", -20.0f, 12.0f, 25, 5), tbSampleSongsWindow("window2", -20.0f, 2.0f, 25, 12)}}};
+    return {Page{
+        "base",
+        {tbSampleSongsWindow("window1", -20.0f, 12.0f, 25, 5), tbSampleSongsWindow("window2", -20.0f, 2.0f, 25, 12)}}};
 }
 
 bool tbSampleSongsWriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
@@ -99,7 +103,8 @@ std::vector<tbMenuLayoutWriter::Page> SongSheetPages() {
     std::vector<Page> pages;
     for (const char* name : {"song", "song_devove"}) {
         pages.push_back(Page{name,
-                             {tbSampleSongsText("song_exit", -4.0f, -8.0f, "menu_song_exit"), tbSampleSongsText("song_info", 2.0f, -8.0f, "menu_song_info"),
+                             {tbSampleSongsText("song_exit", -4.0f, -8.0f, "menu_song_exit"),
+                              tbSampleSongsText("song_info", 2.0f, -8.0f, "menu_song_info"),
                               tbSampleSongsText("song_play", 8.0f, -8.0f, "menu_song_play")}});
     }
     return pages;
@@ -145,7 +150,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 
 bool Write(const std::string& folder, std::string* error) {
     tbPakWriter pak;
-    return tbToolFiles::MakeDirsFor(folder + "/NPCs/dancer.anb", error) && tbToolFiles::MakeDirsFor(folder + "/objects/songScroll.anb", error) &&
+    return tbToolFiles::MakeDirsFor(folder + "/NPCs/dancer.anb", error) &&
+           tbToolFiles::MakeDirsFor(folder + "/objects/songScroll.anb", error) &&
            tbToolFiles::Write(folder + "/NPCs/bardRuzeze.anb",
                               Performer({"music1", "music2", "music3", "music4"}, kBard), error) &&
            tbToolFiles::Write(folder + "/NPCs/dancer.anb", Performer({"dance1", "dance2"}, kDancer), error) &&

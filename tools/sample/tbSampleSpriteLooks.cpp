@@ -24,7 +24,8 @@ std::vector<uint8> BuildPreviewBundle() {
         for (int32 column = 0; column < kPreviewColumns; ++column) {
             for (int32 y = 0; y < kPreviewCell; ++y) {
                 for (int32 x = 0; x < kPreviewCell; ++x) {
-                    picture.pixels[size_t((row * kPreviewCell + y) * w + column * kPreviewCell + x)] = PreviewColour(column, row);
+                    picture.pixels[size_t((row * kPreviewCell + y) * w + column * kPreviewCell + x)] =
+                        PreviewColour(column, row);
                 }
             }
             // Pixel y runs down from the origin: the picture stands above it.
@@ -58,7 +59,9 @@ std::vector<uint8> BuildShadowBundle() {
     out.AddSequenceFrame(attack, frame(0xFF2020A0u, true, false, true), 0.1f);
     out.AddSequenceFrame(attack, frame(0xFF2020C0u, false, true, true), 0.1f);
     const int32 vanish = out.AddSequence("vanish");
-    for (int32 i = 0; i < 3; ++i) out.AddSequenceFrame(vanish, frame(0xFF101010u * uint32(i + 1) | 0xFF000000u, false, false, false), kShadowOwnFrameSeconds);
+    for (int32 i = 0; i < 3; ++i)
+        out.AddSequenceFrame(vanish, frame(0xFF101010u * uint32(i + 1) | 0xFF000000u, false, false, false),
+                             kShadowOwnFrameSeconds);
     return out.Build();
 }
 

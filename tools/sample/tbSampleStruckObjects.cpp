@@ -80,7 +80,8 @@ std::vector<uint8> BombBundle(int32 size, bool big) {
 std::vector<uint8> BarrelBundle() {
     Writer w;
     const int32 whole = Centred(w, Box(16, 16, kBarrelColor));
-    const int32 broken = Centred(w, Writer::ShapePicture(16, 16, kBarrelColor, [](int32 x, int32 y) { return !(x > 10 && y < 5); }));
+    const int32 broken =
+        Centred(w, Writer::ShapePicture(16, 16, kBarrelColor, [](int32 x, int32 y) { return !(x > 10 && y < 5); }));
     AddLoop(w, "idle", {whole}, 1.0f);
     AddLoop(w, "broken", {broken}, 1.0f);
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 8.0f, 8.0f));
@@ -130,12 +131,14 @@ std::vector<uint8> BushBundle() {
     Writer w;
     const int32 rest = Standing(w, Disc(20, kBushColor));
     const int32 squashed = Standing(w, Writer::ShapePicture(20, 20, kBushColor, [](int32, int32 y) { return y >= 6; }));
-    const int32 stretched = Standing(w, Writer::ShapePicture(20, 20, kBushColor, [](int32 x, int32) { return x >= 3 && x < 17; }));
+    const int32 stretched =
+        Standing(w, Writer::ShapePicture(20, 20, kBushColor, [](int32 x, int32) { return x >= 3 && x < 17; }));
     AddLoop(w, "idle", {rest}, 1.0f);
     AddLoop(w, "riseToFall", {squashed, stretched}, 0.05f);
     AddLoop(w, "rise", {stretched}, 1.0f);
     AddLoop(w, "fall", {rest}, 1.0f);
-    AddLoop(w, "burn", {Standing(w, Disc(20, kBurnColor)), Standing(w, Disc(16, kBurnColor)), Standing(w, Disc(10, kBurnColor))},
+    AddLoop(w, "burn",
+            {Standing(w, Disc(20, kBurnColor)), Standing(w, Disc(16, kBurnColor)), Standing(w, Disc(10, kBurnColor))},
             0.1f);
     AddLoop(w, "burnedIdle", {Standing(w, Box(12, 3, kSmokeColor))}, 1.0f);
     AddBoxes(w, 0.0f, 10.0f, 10.0f, false);
@@ -145,7 +148,9 @@ std::vector<uint8> BushBundle() {
 std::vector<uint8> GraveBundle() {
     Writer w;
     // The stones stand on the floor, half a tile below their place.
-    auto stone = [&](int32 width, int32 height) { return w.AddFrame(Box(width, height, kStoneColor), -width * 0.5f, 8.0f - height); };
+    auto stone = [&](int32 width, int32 height) {
+        return w.AddFrame(Box(width, height, kStoneColor), -width * 0.5f, 8.0f - height);
+    };
     AddLoop(w, "headStone1", {stone(12, 16)}, 1.0f);
     AddLoop(w, "headStone1Tall", {stone(12, 32)}, 1.0f);
     AddLoop(w, "headStone2", {stone(14, 14)}, 1.0f);
@@ -162,10 +167,13 @@ std::vector<uint8> GasBundle() {
     Writer w;
     std::vector<int32> idle;
     for (int32 i = 0; i < 4; ++i) {
-        idle.push_back(Standing(w, Writer::ShapePicture(16, 16, kGasColor, [=](int32 x, int32 y) { return ((x + y + i) % 4) != 0; })));
+        idle.push_back(Standing(
+            w, Writer::ShapePicture(16, 16, kGasColor, [=](int32 x, int32 y) { return ((x + y + i) % 4) != 0; })));
     }
-    const int32 thin = Standing(w, Writer::ShapePicture(16, 16, kGasColor, [](int32 x, int32 y) { return (x + y) % 5 == 0; }));
-    const int32 thinner = Standing(w, Writer::ShapePicture(16, 16, kGasColor, [](int32 x, int32 y) { return (x + 2 * y) % 7 == 0; }));
+    const int32 thin =
+        Standing(w, Writer::ShapePicture(16, 16, kGasColor, [](int32 x, int32 y) { return (x + y) % 5 == 0; }));
+    const int32 thinner =
+        Standing(w, Writer::ShapePicture(16, 16, kGasColor, [](int32 x, int32 y) { return (x + 2 * y) % 7 == 0; }));
     AddLoop(w, "idle", idle, kGasFrameSeconds);
     AddLoop(w, "break", {Standing(w, Disc(16, kGasColor)), Standing(w, Disc(10, kGasColor)), thinner}, 0.05f);
     AddLoop(w, "destroyed", {thin, thinner}, 0.1f);
@@ -214,17 +222,21 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     level.AddSpawnPoint(tbSamplePoints::At("barrel_no_devove", kTypeBarrel, x + 12.8f, tile, {{"NO_DEVOVE", "1"}}));
     level.AddSpawnPoint(tbSamplePoints::At("barrel", kTypeBarrel, x + 16.0f, tile, {}));
     level.AddSpawnPoint(tbSamplePoints::At("bush", kTypeBush, x + 19.2f, floorY + 1.0f, {}));
-    level.AddSpawnPoint(tbSamplePoints::At("bush_still", kTypeBush, x + 22.4f, floorY + 1.0f, {{"NO_X_MOVEMENT", "1"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("bush_still", kTypeBush, x + 22.4f, floorY + 1.0f, {{"NO_X_MOVEMENT", "1"}}));
     const char* const stones[] = {"stone_0", "stone_1", "stone_2", "stone_3"};
     for (int32 type = 0; type < 4; ++type) {
-        level.AddSpawnPoint(tbSamplePoints::At(stones[type], kTypeStone, x + 26.0f + 2.0f * type, tile, {{"TYPE", std::to_string(type)}}));
+        level.AddSpawnPoint(tbSamplePoints::At(stones[type], kTypeStone, x + 26.0f + 2.0f * type, tile,
+                                               {{"TYPE", std::to_string(type)}}));
     }
-    level.AddSpawnPoint(tbSamplePoints::At("stone_no_ghost", kTypeStone, x + 34.0f, tile, {{"TYPE", "1"}, {"NO_GHOST", "1"}}));
+    level.AddSpawnPoint(
+        tbSamplePoints::At("stone_no_ghost", kTypeStone, x + 34.0f, tile, {{"TYPE", "1"}, {"NO_GHOST", "1"}}));
 
     // Gas blocks in a row above, turned each way.
     const char* const gas[] = {"gas_0", "gas_1", "gas_2", "gas_3"};
     for (int32 turn = 0; turn < 4; ++turn) {
-        level.AddSpawnPoint(tbSamplePoints::At(gas[turn], kTypeGas, x + 4.0f + 3.2f * turn, floorY + 9.6f, {{"rotation", std::to_string(turn)}}));
+        level.AddSpawnPoint(tbSamplePoints::At(gas[turn], kTypeGas, x + 4.0f + 3.2f * turn, floorY + 9.6f,
+                                               {{"rotation", std::to_string(turn)}}));
     }
     // Bumpers of each look, each popping out a different way while the ball game runs.
     struct BumperSpot {
@@ -233,10 +245,11 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
         const char* value;
         const char* extend;
     };
-    const BumperSpot bumpers[] = {{"bumper_low", 20.0f, "1", "up"}, {"bumper_medium", 24.0f, "7", "left"},
-                                  {"bumper_super", 28.0f, "10", "down"}};
+    const BumperSpot bumpers[] = {
+        {"bumper_low", 20.0f, "1", "up"}, {"bumper_medium", 24.0f, "7", "left"}, {"bumper_super", 28.0f, "10", "down"}};
     for (const BumperSpot& b : bumpers) {
-        tbLevelWriter::SpawnPoint p = tbSamplePoints::At(b.name, kTypeBumper, x + b.dx, floorY + 8.0f, {{"Value", b.value}, {"Extend", b.extend}});
+        tbLevelWriter::SpawnPoint p = tbSamplePoints::At(b.name, kTypeBumper, x + b.dx, floorY + 8.0f,
+                                                         {{"Value", b.value}, {"Extend", b.extend}});
         p.param0 = p.param1 = 16.0f;
         level.AddSpawnPoint(p);
     }

@@ -71,7 +71,8 @@ Bundle Crow() {
 
 Bundle Lizard() {
     auto at = [](const char* name, int frames, float seconds, int from = 0) {
-        return Sequence{name, frames, seconds, 16, 28, kLizardColor, false, "projectile", kProjectileX, kProjectileY, from};
+        return Sequence{name,  frames,       seconds,      16,           28,  kLizardColor,
+                        false, "projectile", kProjectileX, kProjectileY, from};
     };
     auto plain = [](const char* name, int frames, float seconds) {
         return Sequence{name, frames, seconds, 16, 28, kLizardColor, false};
@@ -96,7 +97,8 @@ Bundle Lizard() {
 }
 
 Bundle LizardBall() {
-    return {kLizardBallPath, {{"idle", 2, kLoop, 10, 10, kBallColor, true}, {"burst", 4, kOnce, 14, 14, kBallColor, true}}};
+    return {kLizardBallPath,
+            {{"idle", 2, kLoop, 10, 10, kBallColor, true}, {"burst", 4, kOnce, 14, 14, kBallColor, true}}};
 }
 
 using Shape = tbLevelWriter::Shape;
@@ -116,9 +118,12 @@ constexpr uint16 kTypeTosser = 91, kTypeCrow = 96, kTypeBelt = 113, kTypePotion 
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
-    return tbSampleParts::RoomSolids(left, floorTop, {
-        Box(left + kCeilingLeft, left + kCeilingRight, floorTop + kCeilingAbove + kTile, floorTop + kCeilingAbove),  // the ceiling
-    });
+    return tbSampleParts::RoomSolids(
+        left, floorTop,
+        {
+            Box(left + kCeilingLeft, left + kCeilingRight, floorTop + kCeilingAbove + kTile,
+                floorTop + kCeilingAbove),  // the ceiling
+        });
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
@@ -151,9 +156,9 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     }
     // A water belt on the floor that breaks the bottles falling on it; water needs ground on
     // its right to run that way.
-    tbLevelWriter::SpawnPoint belt = tbSamplePoints::At("beltWater", kTypeBelt, left + kBeltLeft + kBeltWidthPx * 0.05f,
-                                                        floorTop + kBeltHeightPx * 0.05f,
-                                                        {{"WATER", ""}, {"WATER_STOP", "1"}, {"speed", "2"}});
+    tbLevelWriter::SpawnPoint belt =
+        tbSamplePoints::At("beltWater", kTypeBelt, left + kBeltLeft + kBeltWidthPx * 0.05f,
+                           floorTop + kBeltHeightPx * 0.05f, {{"WATER", ""}, {"WATER_STOP", "1"}, {"speed", "2"}});
     belt.mode = kModeRoom;
     belt.param0 = kBeltWidthPx;
     belt.param1 = kBeltHeightPx;

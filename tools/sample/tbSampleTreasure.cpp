@@ -116,12 +116,14 @@ std::vector<uint8> LiftedChest() {
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    return tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kTorchPath, Torch(), error) &&
+    return tbToolFiles::MakeDir(folder + "/objects", error) &&
+           tbToolFiles::Write(folder + "/" + kTorchPath, Torch(), error) &&
            tbToolFiles::Write(folder + "/" + kRiskTorchPath, RiskTorch(), error) &&
            tbToolFiles::Write(folder + "/objects/chest.anb", ChestBundle(0xff205080u), error) &&
            tbToolFiles::Write(folder + "/objects/chest_money.anb", ChestBundle(0xff20a0d0u), error) &&
            tbToolFiles::Write(folder + "/objects/chestWoodenFancy.anb", ChestBundle(0xff4070a0u), error) &&
-           tbToolFiles::Write(folder + "/objects/willBoost.anb", ChestBundle(0xffc08040u, "objects/willBoost.anb"), error) &&
+           tbToolFiles::Write(folder + "/objects/willBoost.anb", ChestBundle(0xffc08040u, "objects/willBoost.anb"),
+                              error) &&
            tbToolFiles::Write(folder + "/objects/chestRed.anb", ChestBundle(0xff2020c0u), error) &&
            tbToolFiles::Write(folder + "/" + kLiftedChestPath, LiftedChest(), error);
 }
@@ -132,15 +134,19 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     for (int32 gem = 0; gem < 6; ++gem) {
         std::vector<tbLevelWriter::Property> keys = {{"VALUE", std::to_string(gem)}};
         if (gem < 3) keys.push_back({"ORDER", std::to_string(gem + 1)});
-        level.AddSpawnPoint(At("torch_" + std::string(kGemNames[gem]), kTypeTorch, left + 2.4f + 3.2f * f32(gem), floorY,
-                               keys, 0.0f));
+        level.AddSpawnPoint(
+            At("torch_" + std::string(kGemNames[gem]), kTypeTorch, left + 2.4f + 3.2f * f32(gem), floorY, keys, 0.0f));
     }
     const float chests = left + 22.4f;
-    level.AddSpawnPoint(At("chest_money", kTypeChest, chests, floorY + 0.8f, {{"MONEYDROP", "1000"}, {"RIROZUDOID", "5"}}, 0.0f));
+    level.AddSpawnPoint(
+        At("chest_money", kTypeChest, chests, floorY + 0.8f, {{"MONEYDROP", "1000"}, {"RIROZUDOID", "5"}}, 0.0f));
     level.AddSpawnPoint(At("chest_fake", kTypeChest, chests + 3.2f, floorY + 0.8f, {{"FAKE", ""}}, 0.0f));
-    level.AddSpawnPoint(At("chest_song", kTypeChest, chests + 6.4f, floorY + 0.8f, {{"SONG", "3"}, {"RIROZUDOID", "6"}}, 0.0f));
-    level.AddSpawnPoint(At("chest_merit", kTypeChest, chests + 9.6f, floorY + 0.8f, {{"MERIT", ""}, {"RIROZUDOID", "7"}}, 0.0f));
-    level.AddSpawnPoint(At("chest_boost", kTypeChest, chests + 12.8f, floorY + 0.8f, {{"WILL_BOOST", ""}, {"INDEX", "2"}}, 0.0f));
+    level.AddSpawnPoint(
+        At("chest_song", kTypeChest, chests + 6.4f, floorY + 0.8f, {{"SONG", "3"}, {"RIROZUDOID", "6"}}, 0.0f));
+    level.AddSpawnPoint(
+        At("chest_merit", kTypeChest, chests + 9.6f, floorY + 0.8f, {{"MERIT", ""}, {"RIROZUDOID", "7"}}, 0.0f));
+    level.AddSpawnPoint(
+        At("chest_boost", kTypeChest, chests + 12.8f, floorY + 0.8f, {{"WILL_BOOST", ""}, {"INDEX", "2"}}, 0.0f));
 }
 
 void AddScrollRoom(tbLevelWriter& level, float left, float floorY) {
@@ -148,8 +154,12 @@ void AddScrollRoom(tbLevelWriter& level, float left, float floorY) {
     // The room is three screens wide: the scroll runs right and turns up near its end.
     const float turn = left + 100.0f;
     level.AddSpawnPoint(At("autoscroll", kTypeAutoScroll, left + 4.0f, floorY + 6.4f,
-                           {{"VEL_X", "3"}, {"MARKER1", "scroll_turn"}, {"SAFEMARKER1", "scroll_safe"}, {"PIT", ""},
-                            {"CEILING", ""}, {"WAIT_TIME", "1"}},
+                           {{"VEL_X", "3"},
+                            {"MARKER1", "scroll_turn"},
+                            {"SAFEMARKER1", "scroll_safe"},
+                            {"PIT", ""},
+                            {"CEILING", ""},
+                            {"WAIT_TIME", "1"}},
                            0.0f));
     level.AddMarker(At("scroll_turn", 0, turn, floorY + 6.4f, {{"VEL_X", "0"}, {"VEL_Y", "2"}}, 0.0f));
     level.AddMarker(At("scroll_safe", 0, left + 30.0f, floorY, {}, 0.0f));

@@ -32,11 +32,13 @@ int32 AddEllipse(Writer& w, int32 width, int32 height, uint32 colour) {
 std::vector<uint8> BikeObjectsBundle() {
     Writer w;
     const int32 shadow = w.AddSequence(PlayerBikeShadow::kSequence);
-    for (int32 i = 0; i < kShadowFrames; ++i) w.AddSequenceFrame(shadow, AddEllipse(w, 32 - 8 * i, 8 - 2 * i, kShadowColor), 1.0f);
+    for (int32 i = 0; i < kShadowFrames; ++i)
+        w.AddSequenceFrame(shadow, AddEllipse(w, 32 - 8 * i, 8 - 2 * i, kShadowColor), 1.0f);
     // The same file carries the post a wrecked bike scatters, so the debris writer finds it made.
     const int32 post = w.AddSequence("post");
     for (int32 i = 0; i < tbSampleDebris::kMinFrames; ++i) {
-        w.AddSequenceFrame(post, w.AddFrame(Writer::SolidPicture(4, 12, 0xff3060a0u + uint32(i) * 0x101010u), -2.0f, -6.0f),
+        w.AddSequenceFrame(post,
+                           w.AddFrame(Writer::SolidPicture(4, 12, 0xff3060a0u + uint32(i) * 0x101010u), -2.0f, -6.0f),
                            tbSampleDebris::kFrameSeconds);
     }
     return w.Build();
@@ -101,7 +103,8 @@ std::vector<uint8> CourseLevel(bool withBattle) {
     const f32 halfHeight = (kFloorTop - kFloorBottom) * 0.5f, centreY = (kFloorTop + kFloorBottom) * 0.5f;
     // Floor pieces stand at their left edge; param0 and param1 are their half width and height.
     const auto piece = [&](const char* name, f32 left, f32 right, int32 kind) {
-        tbLevelWriter::SpawnPoint p = tbSamplePoints::At(name, kFloorType, left, centreY, {{"KIND", std::to_string(kind)}}, 0.0f);
+        tbLevelWriter::SpawnPoint p =
+            tbSamplePoints::At(name, kFloorType, left, centreY, {{"KIND", std::to_string(kind)}}, 0.0f);
         p.param0 = (right - left) * 0.5f;
         p.param1 = halfHeight;
         w.AddSpawnPoint(p);
@@ -110,16 +113,18 @@ std::vector<uint8> CourseLevel(bool withBattle) {
     piece("gap", kGapLeft, kGapRight, 3);
     piece("floorEnd", kGapRight, kObstacleFirstX + 8.0f * kObstacleStep, 2);
     for (int32 kind = 0; kind < 7; ++kind) {
-        tbLevelWriter::SpawnPoint p = tbSamplePoints::At("obstacle" + std::to_string(kind), kObstacleType,
-                                                         kObstacleFirstX + f32(kind) * kObstacleStep, kBikeStartY - 1.6f,
-                                                         {{"KIND", std::to_string(kind)}, {"LENGTH", "1"}}, 0.0f);
+        tbLevelWriter::SpawnPoint p = tbSamplePoints::At(
+            "obstacle" + std::to_string(kind), kObstacleType, kObstacleFirstX + f32(kind) * kObstacleStep,
+            kBikeStartY - 1.6f, {{"KIND", std::to_string(kind)}, {"LENGTH", "1"}}, 0.0f);
         p.param1 = 0.4f;
         w.AddSpawnPoint(p);
     }
-    tbLevelWriter::SpawnPoint bike = tbSamplePoints::At("bike", kPlayerType, kBikeStartX, kBikeStartY, {{"bike", "1"}}, 0.0f);
+    tbLevelWriter::SpawnPoint bike =
+        tbSamplePoints::At("bike", kPlayerType, kBikeStartX, kBikeStartY, {{"bike", "1"}}, 0.0f);
     bike.flags = 1;
     w.AddSpawnPoint(bike);
-    if (withBattle) w.AddSpawnPoint(tbSamplePoints::At("battle", kPlayerType, kCourseEnd, kBikeStartY, {{"battle", "1"}}, 0.0f));
+    if (withBattle)
+        w.AddSpawnPoint(tbSamplePoints::At("battle", kPlayerType, kCourseEnd, kBikeStartY, {{"battle", "1"}}, 0.0f));
     return w.Build();
 }
 

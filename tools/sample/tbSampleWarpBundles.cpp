@@ -112,8 +112,8 @@ std::vector<uint8> Goal(bool coop) {
     Writer w;
     const int32 width = coop ? 48 : 16;
     const int32 base = AddStanding(w, Writer::ShapePicture(width, 64, kGoalColor, [=](int32 x, int32 y) {
-        return (x < 6 && y >= 8) || (coop && x >= width - 6 && y >= 8) || y >= 60;
-    }));
+                                       return (x < 6 && y >= 8) || (coop && x >= width - 6 && y >= 8) || y >= 60;
+                                   }));
     std::vector<int32> flames;
     for (int32 height : {10, 14, 12, 16}) flames.push_back(AddStanding(w, Flame(height)));
     AddLoop(w, "base", {base}, 1.0f);

@@ -83,12 +83,9 @@ void AddObjects(tbLevelWriter& level) {
     level.AddSpawnPoint(Point("gym_door_b", kTypeFlipDoor, kDoorBX, kGround, {{"out", "gym_door_a_step"}}));
     level.AddMarker(Marker("gym_door_a_step", kDoorAX + kStepX, kGround + kStepY));
     level.AddMarker(Marker("gym_door_b_step", kDoorBX + kStepX, kGround + kStepY));
-    level.AddSpawnPoint(Point("gym_ghost_room", kTypeGhostRoom, -16.0f, 0.0f,
-                              {{"INDEX", "0"},
-                               {"LAYER", "PF_GHOST_A"},
-                               {"LAYER1", "PF_GHOST_B"},
-                               {"offset", "1"},
-                               {"offset1", "-1"}}));
+    level.AddSpawnPoint(
+        Point("gym_ghost_room", kTypeGhostRoom, -16.0f, 0.0f,
+              {{"INDEX", "0"}, {"LAYER", "PF_GHOST_A"}, {"LAYER1", "PF_GHOST_B"}, {"offset", "1"}, {"offset1", "-1"}}));
     level.AddSpawnPoint(Point("gym_camera_switch", kTypeCameraSwitch, kCameraSwitchX, kCameraSwitchY, {}));
 }
 

@@ -66,11 +66,13 @@ std::vector<Shape> RoomSolids(float left, float floorTop) {
     };
     for (const Shape& wall : tbSampleParts::RoomWalls(left, floorTop)) solids.push_back(wall);
     for (const Shape& inside : {
-        Box(left + kPoolRight, left + kShoreRight, floorTop + kPoolH, floorTop),                     // the shore
-        Box(left + kLedgeLeft, left + kLedgeRight, floorTop + kLedgeH, floorTop + kLedgeH - kTile),  // the dry ledge
-        Box(left + kBankLeft, left + kBankRight, floorTop + kBankH, floorTop),                       // the lava bank
-        Box(left + kCeilingLeft, left + kCeilingRight, floorTop + kCeilingH + kTile, floorTop + kCeilingH),  // the ceiling
-    }) {
+             Box(left + kPoolRight, left + kShoreRight, floorTop + kPoolH, floorTop),  // the shore
+             Box(left + kLedgeLeft, left + kLedgeRight, floorTop + kLedgeH,
+                 floorTop + kLedgeH - kTile),                                        // the dry ledge
+             Box(left + kBankLeft, left + kBankRight, floorTop + kBankH, floorTop),  // the lava bank
+             Box(left + kCeilingLeft, left + kCeilingRight, floorTop + kCeilingH + kTile,
+                 floorTop + kCeilingH),  // the ceiling
+         }) {
         solids.push_back(inside);
     }
     return solids;
@@ -93,11 +95,23 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         // the dry ledge that may appear out of water.
         {"bigFish", kTypeBigFish, 6.0f, mid, 1.0f, 1.0f, {{"USE_COLLISION", "1"}, {"PIT_IMMUNITY", "1"}}},
         {"catfishSwimming", kTypeCatfish, 10.0f, floorTop + 1.2f, 1.0f, 1.0f, {{"tileRange", "-1"}}},
-        {"catfishExitRange", kTypeCatfish, 4.4f, floorTop + 1.2f, 1.0f, 1.0f, {{"tileRange", "3"}, {"onExitRange", "TRUE"}}},
+        {"catfishExitRange",
+         kTypeCatfish,
+         4.4f,
+         floorTop + 1.2f,
+         1.0f,
+         1.0f,
+         {{"tileRange", "3"}, {"onExitRange", "TRUE"}}},
         {"catfishDry", kTypeCatfish, 21.6f, ledge + 0.8f, 1.0f, 1.0f, {{"NOTINWATER", "1"}}},
         // The lava strip: fish at its surface.
         {"lavaFish", kTypeLavaFish, 26.0f, floorTop, 1.0f, 1.0f, {}},
-        {"lavaFishHigh", kTypeLavaFish, 28.8f, floorTop, 1.0f, 1.0f, {{"JUMP_DISTANCE", "7"}, {"TRIGGER_RANGE_X", "5"}}},
+        {"lavaFishHigh",
+         kTypeLavaFish,
+         28.8f,
+         floorTop,
+         1.0f,
+         1.0f,
+         {{"JUMP_DISTANCE", "7"}, {"TRIGGER_RANGE_X", "5"}}},
         // Electric jellyfish in step, one shifted against them, a tough one and a small one.
         {"jellyElectric", kTypeJellyfish, 19.2f, high, 1.0f, 1.0f, {{"ELECTRIC", "1"}}},
         {"jellyElectricToo", kTypeJellyfish, 22.4f, high, 1.0f, 1.0f, {{"ELECTRIC", "1"}}},

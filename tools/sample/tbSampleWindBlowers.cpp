@@ -41,7 +41,7 @@ std::vector<uint8> Build(int w, int h, unsigned colour, const std::vector<Sequen
 }
 
 std::vector<Sequence> BlowerSequences() {
-    return {{"swoopDown", 2, kLoop}, {"retreatUp", 2, kLoop}, {"blowHorizontal", 2, kLoop}, {"blowUp", 2, kLoop},
+    return {{"swoopDown", 2, kLoop}, {"retreatUp", 2, kLoop},  {"blowHorizontal", 2, kLoop}, {"blowUp", 2, kLoop},
             {"slam", 2, kLoop},      {"slamImpact", 2, kLoop}, {"knockback", 2, kLoop}};
 }
 
@@ -63,28 +63,60 @@ using tbSampleParts::Placed;
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
-    return tbSampleParts::RoomSolids(left, floorTop, {
-        Box(left + kPlatformLeft, left + kPlatformRight, floorTop + kPlatformH, floorTop + kPlatformH - kTile),
-    });
+    return tbSampleParts::RoomSolids(
+        left, floorTop,
+        {
+            Box(left + kPlatformLeft, left + kPlatformRight, floorTop + kPlatformH, floorTop + kPlatformH - kTile),
+        });
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     const std::vector<Placed> points = {
         // Fatties: hidden behind trigger ranges, swooping in from above or below, blowing each way.
-        {"fattyTrigger", kTypeFatty, 6.0f, floorTop + 5.0f, 1.0f, 1.0f, {{"TRIGGER_RANGE_X", "2"}, {"BEHAVIOR", "TRACK"}}},
-        {"fattyMarker", kTypeFatty, 34.0f, floorTop + 6.0f, -1.0f, 1.0f, {{"TRIGGER_MARKER", kFattyMarker}, {"BOTTOM", "1"}}},
-        {"fattySuck", kTypeFatty, 20.0f, floorTop + 9.0f, -1.0f, 1.0f, {{"SUCK", "1"}, {"IDLE", "0"}, {"BEHAVIOR", "STRAIGHT"}, {"LEFT", "1"}}},
+        {"fattyTrigger",
+         kTypeFatty,
+         6.0f,
+         floorTop + 5.0f,
+         1.0f,
+         1.0f,
+         {{"TRIGGER_RANGE_X", "2"}, {"BEHAVIOR", "TRACK"}}},
+        {"fattyMarker",
+         kTypeFatty,
+         34.0f,
+         floorTop + 6.0f,
+         -1.0f,
+         1.0f,
+         {{"TRIGGER_MARKER", kFattyMarker}, {"BOTTOM", "1"}}},
+        {"fattySuck",
+         kTypeFatty,
+         20.0f,
+         floorTop + 9.0f,
+         -1.0f,
+         1.0f,
+         {{"SUCK", "1"}, {"IDLE", "0"}, {"BEHAVIOR", "STRAIGHT"}, {"LEFT", "1"}}},
         {"fattyUp", kTypeFatty, 10.0f, floorTop + 2.0f, 1.0f, 1.0f, {{"UP", "1"}, {"BEHAVIOR", "STRAIGHT"}}},
         {"fattyDown", kTypeFatty, 16.0f, floorTop + 10.0f, 1.0f, 1.0f, {{"DOWN", "1"}, {"BEHAVIOR", "STRAIGHT"}}},
         {"fattyRight", kTypeFatty, 4.0f, floorTop + 8.0f, 1.0f, 1.0f, {{"RIGHT", "1"}, {"DISTANCE", "4"}}},
         {"fattyAny", kTypeFatty, 28.0f, floorTop + 8.0f, -1.0f, 1.0f, {{"ANY", "1"}, {"COOLDOWN", "2"}}},
-        {"fattyXDir", kTypeFatty, 24.0f, floorTop + 10.0f, -1.0f, 1.0f, {{"XDIR", "1"}, {"VELCAP", "12"}, {"MOVEDURINGWIND", "1"}}},
+        {"fattyXDir",
+         kTypeFatty,
+         24.0f,
+         floorTop + 10.0f,
+         -1.0f,
+         1.0f,
+         {{"XDIR", "1"}, {"VELCAP", "12"}, {"MOVEDURINGWIND", "1"}}},
         // Hampufs: lurking without keys (and again with RESPAWN), tracking, drifting, and the
         // airship's, which leaves while the airship flag is clear.
         {"hampuf", kTypeHampuf, 30.0f, floorTop + 3.0f, 1.0f, 1.0f, {}},
         {"hampufRespawn", kTypeHampuf, 8.0f, floorTop + 3.0f, -1.0f, 1.0f, {{"RESPAWN", "1"}}},
         {"hampufTrack", kTypeHampuf, 22.0f, floorTop + 7.0f, 1.0f, 1.0f, {{"BEHAVIOR", "TRACK"}}},
-        {"hampufStraight", kTypeHampuf, 3.0f, floorTop + 9.0f, 1.0f, 1.0f, {{"BEHAVIOR", "STRAIGHT"}, {"VEL_X", "1"}, {"SUCK", "1"}}},
+        {"hampufStraight",
+         kTypeHampuf,
+         3.0f,
+         floorTop + 9.0f,
+         1.0f,
+         1.0f,
+         {{"BEHAVIOR", "STRAIGHT"}, {"VEL_X", "1"}, {"SUCK", "1"}}},
         {"hampufAirship", kTypeHampuf, 36.0f, floorTop + 5.0f, -1.0f, 1.0f, {{"AIRSHIP", "1"}}},
         // Rats bobbing and diving, and kings of two and five rats and a devove one.
         {"rat", kTypeRat, 12.0f, floorTop + 6.0f, 1.0f, 1.0f, {}},
@@ -113,10 +145,10 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         unsigned colour;
         std::vector<Sequence> sequences;
     } bundles[] = {
-        {kFattyPath, 24, 24, 0xffc08860u, BlowerSequences()},   {kHampufPath, 12, 12, 0xffd0a070u, BlowerSequences()},
-        {kRatPath, 16, 8, 0xff807060u, RatSequences()},          {kScissorsRatPath, 16, 8, 0xff706050u, RatSequences()},
-        {kWingedRatPath, 16, 8, 0xff9080a0u, RatSequences()},    {kPaletteRatPath, 16, 8, 0xff806070u, RatSequences()},
-        {kKingPath, 16, 24, 0xff705848u, KingSequences()},       {kWingedKingPath, 16, 24, 0xff8870a0u, KingSequences()},
+        {kFattyPath, 24, 24, 0xffc08860u, BlowerSequences()}, {kHampufPath, 12, 12, 0xffd0a070u, BlowerSequences()},
+        {kRatPath, 16, 8, 0xff807060u, RatSequences()},       {kScissorsRatPath, 16, 8, 0xff706050u, RatSequences()},
+        {kWingedRatPath, 16, 8, 0xff9080a0u, RatSequences()}, {kPaletteRatPath, 16, 8, 0xff806070u, RatSequences()},
+        {kKingPath, 16, 24, 0xff705848u, KingSequences()},    {kWingedKingPath, 16, 24, 0xff8870a0u, KingSequences()},
     };
     for (const auto& b : bundles) {
         if (!tbToolFiles::Write(folder + "/" + b.path, Build(b.w, b.h, b.colour, b.sequences), error)) return false;

@@ -22,8 +22,8 @@ constexpr int32 kFrameStyle = 2;
 constexpr const char* kIconBundle = "menus/fastTravelZova.anb";
 /// The stage portraits the mirror names that no other part of the sample data draws.
 constexpr const char* kPortraits[] = {
-    "dialogue/charPortraitBolt.anb", "dialogue/charPortraitPbK.anb",  "dialogue/charPortraitsKbK.anb",
-    "dialogue/charPortraitFNK.anb",  "dialogue/charPortraitE.anb",    "dialogue/charPortraitSFK.anb",
+    "dialogue/charPortraitBolt.anb", "dialogue/charPortraitPbK.anb", "dialogue/charPortraitsKbK.anb",
+    "dialogue/charPortraitFNK.anb",  "dialogue/charPortraitE.anb",   "dialogue/charPortraitSFK.anb",
     "dialogue/charPortraitsRzK.anb",
 };
 
@@ -55,18 +55,22 @@ Item Text(const std::string& name, float x, float y, const std::string& text = "
 }
 
 std::vector<Page> TravelPages() {
-    return {Page{"base", {Window("window1", -16.8f, 12.0f, 21, 5), Window("window2", -16.8f, 4.0f, 21, 3),
-                          Window("window3", -16.8f, -1.0f, 21, 2)}},
-            Page{"info", {Text("stage_name", 0.0f, 6.4f), Text("info_travel", 4.0f, -2.0f, "mapTravel_travel"),
-                          Text("info_exit", -6.0f, -2.0f, "mapTravel_exit")}}};
+    return {Page{"base",
+                 {Window("window1", -16.8f, 12.0f, 21, 5), Window("window2", -16.8f, 4.0f, 21, 3),
+                  Window("window3", -16.8f, -1.0f, 21, 2)}},
+            Page{"info",
+                 {Text("stage_name", 0.0f, 6.4f), Text("info_travel", 4.0f, -2.0f, "mapTravel_travel"),
+                  Text("info_exit", -6.0f, -2.0f, "mapTravel_exit")}}};
 }
 
 std::vector<Page> MirrorPages() {
-    return {Page{"base", {Window("window1", -14.4f, 12.0f, 25, 5), Window("window2", -14.4f, 4.0f, 25, 4),
-                          Window("window3", -14.4f, -2.4f, 25, 2)}},
-            Page{"info", {Text("stage_name", 0.0f, 6.0f), Text("collect_count", 8.0f, 10.4f), Text("gold_count", 8.0f, 9.2f),
-                          Text("info_exit", -8.0f, -3.2f, "mirror_exit"), Text("info_info", -1.6f, -3.2f, "mirror_stageinfo"),
-                          Text("info_play", 4.8f, -3.2f, "mirror_play")}}};
+    return {Page{"base",
+                 {Window("window1", -14.4f, 12.0f, 25, 5), Window("window2", -14.4f, 4.0f, 25, 4),
+                  Window("window3", -14.4f, -2.4f, 25, 2)}},
+            Page{"info",
+                 {Text("stage_name", 0.0f, 6.0f), Text("collect_count", 8.0f, 10.4f), Text("gold_count", 8.0f, 9.2f),
+                  Text("info_exit", -8.0f, -3.2f, "mirror_exit"), Text("info_info", -1.6f, -3.2f, "mirror_stageinfo"),
+                  Text("info_play", 4.8f, -3.2f, "mirror_play")}}};
 }
 
 bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
@@ -85,10 +89,11 @@ std::vector<uint8> WorldIcons() {
     Writer w;
     for (int32 i = 0; i < ZovaMapNodes::kDestinationCount; ++i) {
         const uint32 colour = kColours[i];
-        const int32 frame = w.AddFrame(Writer::ShapePicture(24, 24, colour, [](int32 x, int32 y) {
-                                           const int32 dx = x - 12, dy = y - 12;
-                                           return dx * dx + dy * dy <= 11 * 11;
-                                       }),
+        const int32 frame = w.AddFrame(Writer::ShapePicture(24, 24, colour,
+                                                            [](int32 x, int32 y) {
+                                                                const int32 dx = x - 12, dy = y - 12;
+                                                                return dx * dx + dy * dy <= 11 * 11;
+                                                            }),
                                        -12.0f, -12.0f);
         w.AddSequenceFrame(w.AddSequence(ZovaMapNodes::kDestinations[i].iconAnim), frame, 1.0f);
     }
@@ -98,10 +103,14 @@ std::vector<uint8> WorldIcons() {
 /// A keeper standing in the glass: a figure of its own colour, 40 pixels tall, feet at 0.
 std::vector<uint8> Keeper(uint32 colour) {
     Writer w;
-    const int32 a = w.AddFrame(Writer::ShapePicture(20, 40, colour, [](int32 x, int32 y) { return y < 10 ? (x > 5 && x < 14) : (x > 2 && x < 17); }),
-                               -10.0f, -40.0f);
-    const int32 b = w.AddFrame(Writer::ShapePicture(20, 39, colour, [](int32 x, int32 y) { return y < 9 ? (x > 5 && x < 14) : (x > 2 && x < 17); }),
-                               -10.0f, -39.0f);
+    const int32 a =
+        w.AddFrame(Writer::ShapePicture(
+                       20, 40, colour, [](int32 x, int32 y) { return y < 10 ? (x > 5 && x < 14) : (x > 2 && x < 17); }),
+                   -10.0f, -40.0f);
+    const int32 b =
+        w.AddFrame(Writer::ShapePicture(20, 39, colour,
+                                        [](int32 x, int32 y) { return y < 9 ? (x > 5 && x < 14) : (x > 2 && x < 17); }),
+                   -10.0f, -39.0f);
     const int32 idle = w.AddSequence("idle");
     w.AddSequenceFrame(idle, a, 0.4f);
     w.AddSequenceFrame(idle, b, 0.4f);
@@ -116,14 +125,16 @@ std::vector<uint8> Portrait(uint32 colour) {
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    if (!tbToolFiles::MakeDirs(folder + "/menus/mirrorChar", error) || !tbToolFiles::MakeDirs(folder + "/dialogue", error) ||
+    if (!tbToolFiles::MakeDirs(folder + "/menus/mirrorChar", error) ||
+        !tbToolFiles::MakeDirs(folder + "/dialogue", error) ||
         !tbToolFiles::Write(folder + "/" + kIconBundle, WorldIcons(), error)) {
         return false;
     }
     uint32 colour = 0xff506080u;
     for (const MirrorStageRecord& row : ZovaMapNodes::kMirrorStages) {
         colour += 0x00102010u;
-        if (row.characterFile && !tbToolFiles::Write(folder + "/" + row.characterFile, Keeper(colour), error)) return false;
+        if (row.characterFile && !tbToolFiles::Write(folder + "/" + row.characterFile, Keeper(colour), error))
+            return false;
     }
     for (const char* path : kPortraits) {
         colour += 0x00201008u;
@@ -163,7 +174,8 @@ tbLayerWriter Layers() {
                                          {Box(-14.0f, -8.0f, kTop - 3.2f, kTop - 9.6f)}, kTile, 4.0f));
     for (int32 i = 4; i >= 1; --i) {
         const std::string name = "mirrorDepth" + std::to_string(i);
-        w.AddLayer(tbSampleArena::SolidLayer(grid, name.c_str(), depth, uv, MirrorPane(0.4f * float(i)), kTile, kDepthRestDepth));
+        w.AddLayer(tbSampleArena::SolidLayer(grid, name.c_str(), depth, uv, MirrorPane(0.4f * float(i)), kTile,
+                                             kDepthRestDepth));
     }
     w.AddLayer(tbSampleArena::SolidLayer(grid, "mirrorGlass2", glass, uv, MirrorPane(0.2f), kTile, kGlassRestDepth));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "mirrorGlass1", glass, uv, MirrorPane(0.0f), kTile, kGlassRestDepth));
@@ -187,7 +199,7 @@ tbLevelWriter Level() {
         const char* name;
         float x;
     } markers[] = {
-        {"player_start", kStartX}, {"magic_mirror", kMirrorX}, {"fnk_bust_in", kTowerX},
+        {"player_start", kStartX},  {"magic_mirror", kMirrorX}, {"fnk_bust_in", kTowerX},
         {"ririr_bust_in", kBurstX}, {"radar_bust_in", kBurstX},
     };
     for (const auto& marker : markers) w.AddMarker(tbSamplePoints::At(marker.name, 0, marker.x, kFloorTop, {}));
@@ -198,26 +210,24 @@ bool WriteHub(const std::string& folder, std::string* error) {
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    return pak.AddFile(kHubLevelPath, Level().Build(), false, error) && pak.AddFile(kHubLayerPath, layers, false, error) &&
-           pak.WriteFile(folder + "/" + kHubPak, error);
+    return pak.AddFile(kHubLevelPath, Level().Build(), false, error) &&
+           pak.AddFile(kHubLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kHubPak, error);
 }
 
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {
-        {"mapTravel_travel", "Travel"},
-        {"mapTravel_exit", "Exit"},
-        {"mirror_exit", "Exit"},
-        {"mirror_stageinfo", "Info"},
-        {"mirror_play", "Enter"},
+        {"mapTravel_travel", "Travel"}, {"mapTravel_exit", "Exit"}, {"mirror_exit", "Exit"},
+        {"mirror_stageinfo", "Info"},   {"mirror_play", "Enter"},
     };
     return rows;
 }
 
 bool Write(const std::string& folder, std::string* error) {
     return WriteLayout(folder + "/menus/mapTravel.mnb", TravelPages(), error) &&
-           WriteLayout(folder + "/menus/mirror.mnb", MirrorPages(), error) && WriteBundles(folder, error) && WriteHub(folder, error);
+           WriteLayout(folder + "/menus/mirror.mnb", MirrorPages(), error) && WriteBundles(folder, error) &&
+           WriteHub(folder, error);
 }
 
 }  // namespace tbSampleZovaMenus

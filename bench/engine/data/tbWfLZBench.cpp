@@ -21,7 +21,9 @@ const std::vector<uint8>& Mixed() {
         for (uint32 i = 0; i < kSize;) {
             const uint32 kind = random() % 3, length = 256 + random() % 4096;
             for (uint32 j = 0; j < length && i < kSize; ++j, ++i) {
-                data[i] = kind == 0 ? uint8("the quick brown fox "[j % 20]) : kind == 1 ? uint8(j / 64) : uint8(random());
+                data[i] = kind == 0   ? uint8("the quick brown fox "[j % 20])
+                          : kind == 1 ? uint8(j / 64)
+                                      : uint8(random());
             }
         }
         return data;
@@ -46,8 +48,8 @@ void BM_Lz4Decode(benchmark::State& state) {
     const std::vector<uint8>& input = Mixed();
     std::vector<char> packed(static_cast<size_t>(LZ4_compressBound(int(kSize))));
     std::vector<char> out(kSize);
-    packed.resize(size_t(LZ4_compress_default(reinterpret_cast<const char*>(input.data()), packed.data(),
-                                              int(kSize), int(packed.size()))));
+    packed.resize(size_t(LZ4_compress_default(reinterpret_cast<const char*>(input.data()), packed.data(), int(kSize),
+                                              int(packed.size()))));
     for (auto _ : state) {
         benchmark::DoNotOptimize(LZ4_decompress_safe(packed.data(), out.data(), int(packed.size()), int(kSize)));
         benchmark::ClobberMemory();

@@ -66,8 +66,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     for (auto _ : state) level.Step();
     state.counters["characters"] = static_cast<double>(state.range(0));
     state.counters["per_character_us"] = benchmark::Counter(
-        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-        benchmark::Counter::OneK::kIs1000);
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -129,8 +129,8 @@ void BM_PlainBox2DStep(benchmark::State& state) {
     for (auto _ : state) level.Step();
     state.counters["characters"] = static_cast<double>(state.range(0));
     state.counters["per_character_us"] = benchmark::Counter(
-        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-        benchmark::Counter::OneK::kIs1000);
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
 }
 BENCHMARK(BM_PlainBox2DStep)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 

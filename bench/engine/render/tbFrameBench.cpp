@@ -43,7 +43,6 @@
 
 namespace {
 
-
 struct Vertex {
     f32 x, y, z, u, v;
 };
@@ -228,8 +227,8 @@ void BM_AnimatedSprites(benchmark::State& state) {
         tbAnimComponent* anim = new tbAnimComponent(&passWorld);
         anim->SetAnimResource(path.c_str(), &palette, false, false);
         anim->PlaySequence("walk", -1, 0.5f + (f32)(i % 7) * 0.25f, false);
-        anim->SetPosition(tbVector3(-19.0f + (f32)((i * 37) % 380) * 0.1f, -10.0f + (f32)((i * 53) % 220) * 0.1f,
-                                    (f32)(i % 11)));
+        anim->SetPosition(
+            tbVector3(-19.0f + (f32)((i * 37) % 380) * 0.1f, -10.0f + (f32)((i * 53) % 220) * 0.1f, (f32)(i % 11)));
         if (outlineEvery > 0 && i % outlineEvery == 0) anim->GetRenderObject().m_outlineColour = 0xff00ffffu;
         sprites.emplace_back(anim);
     }

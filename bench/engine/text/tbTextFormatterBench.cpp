@@ -35,8 +35,8 @@ struct Fixture {
         std::string error;
         if (!tbFontBuilder::Write("fonts", o, &error)) return;
         o.name = "kerned8";
-        o.kernings = {{'A', 'V', -1}, {'T', 'o', -1}, {'W', 'a', -1}, {'r', 'o', -1}, {'r', '.', -1},
-                      {'o', 'v', -1}, {'e', 'r', -1}, {'y', ',', -1}};
+        o.kernings = {{'A', 'V', -1}, {'T', 'o', -1}, {'W', 'a', -1}, {'r', 'o', -1},
+                      {'r', '.', -1}, {'o', 'v', -1}, {'e', 'r', -1}, {'y', ',', -1}};
         if (!tbFontBuilder::Write("fonts", o, &error)) return;
         fonts[0] = tbFont::Get("fonts/plain8.fnt");
         fonts[1] = tbFont::Get("fonts/kerned8.fnt");

@@ -26,7 +26,6 @@
 
 namespace {
 
-
 constexpr uint32 kW = 25, kH = 15;  // 16-pixel tiles: one room is one screen
 
 /// Three layers of 24 x 3 screen-sized rooms: the play field and two parallax backgrounds,

@@ -176,8 +176,7 @@ void BM_EnemyGymFrame(benchmark::State& state) {
     const auto floorStart = std::chrono::steady_clock::now();
     for (int i = 0; i < kFloorFrames; ++i) FloorFrame(rd);
     const double floorMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - floorStart).count() /
-        kFloorFrames;
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - floorStart).count() / kFloorFrames;
     const double floorCpuMs = (ProcessCpuSeconds() - floorCpu0) * 1000.0 / kFloorFrames;
 
     if (!game.EnterGym(rd)) {

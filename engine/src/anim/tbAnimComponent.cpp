@@ -425,9 +425,7 @@ bool tbAnimComponent::IsPlayingHash(uint32 hash) const {
     return m_sequence.IsValid() && m_sequence.GetU32(tbAnbFormat::kSequenceHashField) == hash;
 }
 
-bool tbAnimComponent::HasFinished(const char* name) const {
-    return m_loopsRemaining == 0 && IsPlaying(name);
-}
+bool tbAnimComponent::HasFinished(const char* name) const { return m_loopsRemaining == 0 && IsPlaying(name); }
 
 bool tbAnimComponent::HasSequence(const char* name) const {
     return m_bundle && m_bundle->FindSequence(tbHash::HashString(name)).IsValid();
@@ -468,9 +466,7 @@ f32 tbAnimComponent::GetFrameDuration(int32 index) const { return EntryDuration(
 
 bool tbAnimComponent::HasFrameChanged() const { return m_bundle && m_sequence.IsValid() && m_frameChanged; }
 
-bool tbAnimComponent::IsFrameSet(const char* path) const {
-    return IsFrameSetHash(tbReferenceCounted::HashPath(path));
-}
+bool tbAnimComponent::IsFrameSet(const char* path) const { return IsFrameSetHash(tbReferenceCounted::HashPath(path)); }
 
 bool tbAnimComponent::IsFrameSetHash(uint32 hash) const { return m_frameSet && m_frameSet->GetNameHash() == hash; }
 

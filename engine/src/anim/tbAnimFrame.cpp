@@ -31,7 +31,6 @@ void FreeLater(tbTexture* texture) {
     }
 }
 
-
 }  // namespace
 
 tbAnimFrame::~tbAnimFrame() {
@@ -84,7 +83,8 @@ void tbAnimFrame::Build(const tbTexture* palette, const tbSceneNode& frameNode, 
         if (textureH <= 0.0f) textureH = 1.0f;
         const tbSceneNode quadList = frameNode.GetChild(1);
         const uint32 quadCount = vertexCount / 4;
-        const uint8* quads = quadList.GetPtr(tbAnbFormat::kQuadsField, kBlockHeader + quadCount * tbAnbFormat::kQuadSize);
+        const uint8* quads =
+            quadList.GetPtr(tbAnbFormat::kQuadsField, kBlockHeader + quadCount * tbAnbFormat::kQuadSize);
         f32* out = vertexOut + (size_t)firstVertex * 5;
         for (uint32 q = 0; quads && q < quadCount; ++q) {
             const uint8* quad = quads + kBlockHeader + q * tbAnbFormat::kQuadSize;

@@ -49,8 +49,8 @@ tbAnimFrameSet::tbAnimFrameSet(const char* path, const Options& options) : tbRef
     std::vector<f32> scratch;
     f32* vertices = nullptr;
     if (tbRenderDevice::Exists()) {
-        m_vertexBuffer = new tbVertexBuffer(tbVertexFormat::kFormat_PosTex, (int32)(vertexCount ? vertexCount : 4),
-                                            GL_STATIC_DRAW);
+        m_vertexBuffer =
+            new tbVertexBuffer(tbVertexFormat::kFormat_PosTex, (int32)(vertexCount ? vertexCount : 4), GL_STATIC_DRAW);
         vertices = (f32*)m_vertexBuffer->GetWriteBuffer(0);
     } else {
         scratch.resize((size_t)(vertexCount ? vertexCount : 4) * 5);

@@ -146,8 +146,9 @@ void tbAnimInstanced::SetInstance(int32 slot, int32 sequenceIndex, int32 frameIn
     if (!(slot >= 0 && slot < m_maxCount)) TB_ASSERT_TEXT("drawIdx < m_maxCount", "slot %i of %i", slot, m_maxCount);
     TB_ASSERT(rotation >= 0 && rotation < (int32)TB_ARRAY_SIZE(kTurns), "rotation %i is not a quarter turn", rotation);
     const tbAnbFormat* bundle = m_renderObject.GetBundle();
-    const uint32 frame =
-        bundle->GetSequence((uint32)sequenceIndex).GetChild((uint32)frameInSequence).GetU32(tbAnbFormat::kEntryFrameField);
+    const uint32 frame = bundle->GetSequence((uint32)sequenceIndex)
+                             .GetChild((uint32)frameInSequence)
+                             .GetU32(tbAnbFormat::kEntryFrameField);
     const f32* quad = m_renderObject.GetFirstQuad(frame);
     f32* out = m_vertexData + (size_t)slot * kFloatsPerSlot;
     if (!quad) {

@@ -22,7 +22,6 @@ tbAnimRenderObject::DrawPositionFn s_drawPositionHook = nullptr;
 
 constexpr f32 kOutlineStep = 0.1f;
 
-
 }  // namespace
 
 void tbAnimRenderObject::SetSilhouette(bool on) { s_silhouette = on; }
@@ -42,8 +41,9 @@ void tbAnimRenderObject::Draw() {
         DrawOnce(tint, m_addColour, tbVector3());
         return;
     }
-    const tbVector3 offsets[4] = {tbVector3(-kOutlineStep, 0.0f, kOutlineStep), tbVector3(kOutlineStep, 0.0f, kOutlineStep),
-                                  tbVector3(0.0f, -kOutlineStep, kOutlineStep), tbVector3(0.0f, kOutlineStep, kOutlineStep)};
+    const tbVector3 offsets[4] = {
+        tbVector3(-kOutlineStep, 0.0f, kOutlineStep), tbVector3(kOutlineStep, 0.0f, kOutlineStep),
+        tbVector3(0.0f, -kOutlineStep, kOutlineStep), tbVector3(0.0f, kOutlineStep, kOutlineStep)};
     const uint32 outlineAdd = m_outlineColour & 0x00FFFFFFu;
     // Nearest-first passes draw the sprite before its outline so the depth test keeps the
     // outline behind; the others paint the outline first and the sprite over it.
@@ -61,7 +61,8 @@ void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3
 
     const bool tintUsed = tint != kNoTint;
     const bool addUsed = (addColour & 0x00FFFFFFu) != 0;
-    m_shader = tbShader::GetAnimShader(tintUsed, m_paletteCycleStart > 1.0f, m_palette != nullptr, m_opaque != 0, addUsed);
+    m_shader =
+        tbShader::GetAnimShader(tintUsed, m_paletteCycleStart > 1.0f, m_palette != nullptr, m_opaque != 0, addUsed);
     m_shader->Bind();
 
     const f32 savedX = m_transform.m[3], savedY = m_transform.m[7], savedZ = m_transform.m[11];

@@ -26,9 +26,9 @@ public:
     static DrawPositionFn GetDrawPositionHook();
 
     uint32 m_frameNumber = 0;
-    uint32 m_tint = 0xFFFFFFFFu;        ///< alpha 0 hides the sprite
-    uint32 m_addColour = 0;             ///< used when red, green or blue is non-zero
-    uint32 m_outlineColour = 0;         ///< an outline is drawn when its alpha is non-zero
+    uint32 m_tint = 0xFFFFFFFFu;  ///< alpha 0 hides the sprite
+    uint32 m_addColour = 0;       ///< used when red, green or blue is non-zero
+    uint32 m_outlineColour = 0;   ///< an outline is drawn when its alpha is non-zero
     tbShader* m_shader = nullptr;
     tbVertexBuffer* m_vertexBuffer = nullptr;
     uint16 m_firstVertex = 0;

@@ -29,12 +29,8 @@ uint32 Wrap(int64 value, uint32 n) {
 }  // namespace
 
 tbParticleAnimRenderer::tbParticleAnimRenderer(const tbParticleAnimRenderer& other)
-    : tbParticleRecord(other.m_type),
-      m_frameMode(other.m_frameMode),
-      m_frameRate(other.m_frameRate),
-      m_firstFrame(other.m_firstFrame),
-      m_spanFlag(other.m_spanFlag),
-      m_randomFlag(other.m_randomFlag),
+    : tbParticleRecord(other.m_type), m_frameMode(other.m_frameMode), m_frameRate(other.m_frameRate),
+      m_firstFrame(other.m_firstFrame), m_spanFlag(other.m_spanFlag), m_randomFlag(other.m_randomFlag),
       m_drawDepth(other.m_drawDepth) {
     m_renderer.CopySettingsFrom(other.m_renderer);
 }
@@ -72,23 +68,23 @@ uint32 tbParticleAnimRenderer::FrameFor(const tbParticleEmitter* emitter, uint16
     const uint32 r = table[((seeds ? seeds[index] : 0u) + index) % 256u] % n;
     const int64 first = (int64)m_firstFrame;
     switch (m_frameMode) {
-    case kFrameMode_Life: {
-        const f32 life = emitter->Life()[index];
-        const f32 initLife = emitter->InitLife()[index];
-        // A particle without a lifetime has no place in its run: it shows the run's start.
-        const f32 fraction = initLife > 0.0f ? life / initLife : 0.0f;
-        return Wrap(first + r + (int64)((f32)(m - r) * fraction), n);
-    }
-    case kFrameMode_Rate: {
-        const int64 step = (int64)(m_frameRate * emitter->Life()[index]);
-        return Wrap(first + r + (int64)Wrap(step, m), n);
-    }
-    case kFrameMode_RateHeld: {
-        int64 step = (int64)(m_frameRate * emitter->Life()[index]);
-        if (step > (int64)m - 1) step = (int64)m - 1;
-        return Wrap(first + step + r, n);
-    }
-    default: return Wrap(first + r, n);
+        case kFrameMode_Life: {
+            const f32 life = emitter->Life()[index];
+            const f32 initLife = emitter->InitLife()[index];
+            // A particle without a lifetime has no place in its run: it shows the run's start.
+            const f32 fraction = initLife > 0.0f ? life / initLife : 0.0f;
+            return Wrap(first + r + (int64)((f32)(m - r) * fraction), n);
+        }
+        case kFrameMode_Rate: {
+            const int64 step = (int64)(m_frameRate * emitter->Life()[index]);
+            return Wrap(first + r + (int64)Wrap(step, m), n);
+        }
+        case kFrameMode_RateHeld: {
+            int64 step = (int64)(m_frameRate * emitter->Life()[index]);
+            if (step > (int64)m - 1) step = (int64)m - 1;
+            return Wrap(first + step + r, n);
+        }
+        default: return Wrap(first + r, n);
     }
 }
 
@@ -107,7 +103,8 @@ void tbParticleAnimRenderer::BuildDrawData(tbParticleEffect* effect, tbParticleE
             m_maxQuads = (uint32)indices->GetCount() / 6;
             tbLog("tbParticleAnimRenderer: %u particles, only %u are drawn\n", emitter->m_capacity, m_maxQuads);
         }
-        m_renderer.m_vertexBuffer = new tbVertexBuffer(tbVertexFormat::kFormat_PosTex, (int32)(4 * m_maxQuads), GL_DYNAMIC_DRAW);
+        m_renderer.m_vertexBuffer =
+            new tbVertexBuffer(tbVertexFormat::kFormat_PosTex, (int32)(4 * m_maxQuads), GL_DYNAMIC_DRAW);
         m_pass = effect->m_passWorld;
         if (m_pass) m_pass->AddRenderObject(&m_renderer);
     }

@@ -96,8 +96,7 @@ void tbParticleEffect::Build(uint32 count, const tbParticleEmitter* const* emitt
     std::memset(m_effectData, 0, size);
     tbParticleArena arena(m_effectData);
     m_emitters = static_cast<tbParticleEmitter**>(arena.Take(count * (uint32)sizeof(tbParticleEmitter*)));
-    for (uint32 i = 0; i < count; ++i)
-        m_emitters[i] = static_cast<tbParticleEmitter*>(emitters[i]->CopyInto(arena));
+    for (uint32 i = 0; i < count; ++i) m_emitters[i] = static_cast<tbParticleEmitter*>(emitters[i]->CopyInto(arena));
     m_emitterCount = count;
     uint8* dataPointer = arena.GetCursor();
     if (dataPointer != m_effectData + size)
@@ -136,7 +135,8 @@ void tbParticleEffect::Update(f32 dt) {
     m_totalLive = total;
     for (uint32 i = 0; i < m_emitterCount; ++i) {
         tbParticleEmitter* emitter = m_emitters[i];
-        for (uint32 p = 0; p < emitter->m_propertyCount; ++p) emitter->m_properties[p]->BuildDrawData(this, emitter, dt);
+        for (uint32 p = 0; p < emitter->m_propertyCount; ++p)
+            emitter->m_properties[p]->BuildDrawData(this, emitter, dt);
     }
 }
 
@@ -164,64 +164,69 @@ void tbParticleEffect::EmitFrom(tbParticleEmitter* emitter, f32 dt) {
     for (uint32 p = 0; p < emitter->m_propertyCount; ++p) {
         tbParticleRecord* property = emitter->m_properties[p];
         switch (property->m_type) {
-        case kParticleRecord_EmissionRate: {
-            tbParticleEmissionRate* rate = static_cast<tbParticleEmissionRate*>(property);
-            const f32 perSecond = tbParticleEvaluateScalar(rate->m_values[tbParticleEmissionRate::kRate], t) +
-                                  RandomUnit() * tbParticleEvaluateScalar(rate->m_values[tbParticleEmissionRate::kRateRange], t);
-            const f32 wanted = dt * perSecond + rate->m_carried;
-            const int32 n = (int32)(wanted + 0.5f);
-            spawned += emitter->Spawn(n);
-            const f32 carried = wanted - (f32)n;
-            rate->m_carried = carried < 0.0f ? 0.0f : carried;
-            break;
-        }
-        case kParticleRecord_Burst: {
-            const tbParticleBurst* burst = static_cast<const tbParticleBurst*>(property);
-            spawned += emitter->Spawn((int32)tbParticleEvaluateScalar(burst->m_values[tbParticleBurst::kCount], t));
-            emitter->m_duration = 0.5f;
-            emitter->m_age = 1.0f;
-            break;
-        }
-        case kParticleRecord_EmissionShape:
-            if (spawned) ShapeParticles(static_cast<const tbParticleEmissionShape*>(property), emitter, firstNew(), t);
-            break;
-        case kParticleRecord_VelocityRange: {
-            if (!spawned) break;
-            TB_ASSERT(emitter->HasProp(kParticleProp_Velocity), "a velocity range needs the velocity array");
-            const tbParticleVelocityRange* range = static_cast<const tbParticleVelocityRange*>(property);
-            const tbVector3 base = tbParticleEvaluateVector(range->m_values[tbParticleVelocityRange::kBase], t);
-            const tbVector3 spread = tbParticleEvaluateVector(range->m_values[tbParticleVelocityRange::kRange], t);
-            tbVector3* velocities = emitter->Velocities();
-            for (uint32 i = firstNew(); i < emitter->GetLiveCount(); ++i) {
-                const f32 r1 = RandomUnit(), r2 = RandomUnit(), r3 = RandomUnit();
-                velocities[emitter->GetLiveIndex(i)] = base + tbVector3(r1 * spread.x, r2 * spread.y, r3 * spread.z);
+            case kParticleRecord_EmissionRate: {
+                tbParticleEmissionRate* rate = static_cast<tbParticleEmissionRate*>(property);
+                const f32 perSecond =
+                    tbParticleEvaluateScalar(rate->m_values[tbParticleEmissionRate::kRate], t) +
+                    RandomUnit() * tbParticleEvaluateScalar(rate->m_values[tbParticleEmissionRate::kRateRange], t);
+                const f32 wanted = dt * perSecond + rate->m_carried;
+                const int32 n = (int32)(wanted + 0.5f);
+                spawned += emitter->Spawn(n);
+                const f32 carried = wanted - (f32)n;
+                rate->m_carried = carried < 0.0f ? 0.0f : carried;
+                break;
             }
-            break;
-        }
-        case kParticleRecord_RandomFlip: {
-            if (!spawned) break;
-            TB_ASSERT(emitter->HasProp(kParticleProp_Flip), "a random flip needs the flip array");
-            const f32 keep = tbParticleEvaluateScalar(
-                static_cast<const tbParticleRandomFlip*>(property)->m_values[tbParticleRandomFlip::kKeepProbability], t);
-            tbVector3* flips = emitter->Flips();
-            for (uint32 i = firstNew(); i < emitter->GetLiveCount(); ++i) {
-                const f32 r1 = RandomUnit(), r2 = RandomUnit();
-                flips[emitter->GetLiveIndex(i)] = tbVector3(keep < r1 ? -1.0f : 1.0f, keep < r2 ? -1.0f : 1.0f, 1.0f);
+            case kParticleRecord_Burst: {
+                const tbParticleBurst* burst = static_cast<const tbParticleBurst*>(property);
+                spawned += emitter->Spawn((int32)tbParticleEvaluateScalar(burst->m_values[tbParticleBurst::kCount], t));
+                emitter->m_duration = 0.5f;
+                emitter->m_age = 1.0f;
+                break;
             }
-            break;
-        }
-        case kParticleRecord_Lifetime: {
-            AssertLifeArrays(emitter);
-            const tbParticleLifetime* lifetime = static_cast<const tbParticleLifetime*>(property);
-            const f32 base = tbParticleEvaluateScalar(lifetime->m_values[tbParticleLifetime::kBase], t);
-            const f32 range = tbParticleEvaluateScalar(lifetime->m_values[tbParticleLifetime::kRange], t);
-            f32* initLife = emitter->InitLife();
-            for (uint32 i = firstNew(); i < emitter->GetLiveCount(); ++i)
-                initLife[emitter->GetLiveIndex(i)] = range != 0.0f ? base + range * RandomUnit() : base;
-            break;
-        }
-        case kParticleRecord_Emitter: TB_ASSERT_TEXT("0", "an emitter inside a property list"); break;
-        default: break;  // acceleration, bound kill and renderers act after emission
+            case kParticleRecord_EmissionShape:
+                if (spawned)
+                    ShapeParticles(static_cast<const tbParticleEmissionShape*>(property), emitter, firstNew(), t);
+                break;
+            case kParticleRecord_VelocityRange: {
+                if (!spawned) break;
+                TB_ASSERT(emitter->HasProp(kParticleProp_Velocity), "a velocity range needs the velocity array");
+                const tbParticleVelocityRange* range = static_cast<const tbParticleVelocityRange*>(property);
+                const tbVector3 base = tbParticleEvaluateVector(range->m_values[tbParticleVelocityRange::kBase], t);
+                const tbVector3 spread = tbParticleEvaluateVector(range->m_values[tbParticleVelocityRange::kRange], t);
+                tbVector3* velocities = emitter->Velocities();
+                for (uint32 i = firstNew(); i < emitter->GetLiveCount(); ++i) {
+                    const f32 r1 = RandomUnit(), r2 = RandomUnit(), r3 = RandomUnit();
+                    velocities[emitter->GetLiveIndex(i)] =
+                        base + tbVector3(r1 * spread.x, r2 * spread.y, r3 * spread.z);
+                }
+                break;
+            }
+            case kParticleRecord_RandomFlip: {
+                if (!spawned) break;
+                TB_ASSERT(emitter->HasProp(kParticleProp_Flip), "a random flip needs the flip array");
+                const f32 keep = tbParticleEvaluateScalar(static_cast<const tbParticleRandomFlip*>(property)
+                                                              ->m_values[tbParticleRandomFlip::kKeepProbability],
+                                                          t);
+                tbVector3* flips = emitter->Flips();
+                for (uint32 i = firstNew(); i < emitter->GetLiveCount(); ++i) {
+                    const f32 r1 = RandomUnit(), r2 = RandomUnit();
+                    flips[emitter->GetLiveIndex(i)] =
+                        tbVector3(keep < r1 ? -1.0f : 1.0f, keep < r2 ? -1.0f : 1.0f, 1.0f);
+                }
+                break;
+            }
+            case kParticleRecord_Lifetime: {
+                AssertLifeArrays(emitter);
+                const tbParticleLifetime* lifetime = static_cast<const tbParticleLifetime*>(property);
+                const f32 base = tbParticleEvaluateScalar(lifetime->m_values[tbParticleLifetime::kBase], t);
+                const f32 range = tbParticleEvaluateScalar(lifetime->m_values[tbParticleLifetime::kRange], t);
+                f32* initLife = emitter->InitLife();
+                for (uint32 i = firstNew(); i < emitter->GetLiveCount(); ++i)
+                    initLife[emitter->GetLiveIndex(i)] = range != 0.0f ? base + range * RandomUnit() : base;
+                break;
+            }
+            case kParticleRecord_Emitter: TB_ASSERT_TEXT("0", "an emitter inside a property list"); break;
+            default: break;  // acceleration, bound kill and renderers act after emission
         }
     }
     if (spawned && !emitter->m_noOffset) {
@@ -247,34 +252,43 @@ void tbParticleEffect::Simulate(tbParticleEmitter* emitter, f32 dt) {
     for (uint32 p = 0; p < emitter->m_propertyCount; ++p) {
         const tbParticleRecord* property = emitter->m_properties[p];
         switch (property->m_type) {
-        case kParticleRecord_Acceleration: {
-            TB_ASSERT(velocities, "an acceleration needs the velocity array");
-            const tbVector3 a = tbParticleEvaluateVector(
-                static_cast<const tbParticleAcceleration*>(property)->m_values[tbParticleAcceleration::kAcceleration], m_time);
-            const tbVector3 step = a * dt;
-            for (uint32 i = 0; i < emitter->GetLiveCount(); ++i) velocities[emitter->GetLiveIndex(i)] += step;
-            break;
-        }
-        case kParticleRecord_Lifetime: {
-            AssertLifeArrays(emitter);
-            const f32* initLife = emitter->InitLife();
-            emitter->KillWhere([&](uint16 index) { return life[index] > initLife[index]; });
-            break;
-        }
-        case kParticleRecord_BoundKill: {
-            const tbParticleBoundKill* bound = static_cast<const tbParticleBoundKill*>(property);
-            const f32 limit = bound->m_threshold;
-            switch (bound->m_mode) {
-            case tbParticleBoundKill::kMode_AboveY: emitter->KillWhere([&](uint16 i) { return positions[i].y > limit; }); break;
-            case tbParticleBoundKill::kMode_RightOfX: emitter->KillWhere([&](uint16 i) { return positions[i].x > limit; }); break;
-            case tbParticleBoundKill::kMode_BelowY: emitter->KillWhere([&](uint16 i) { return positions[i].y < limit; }); break;
-            case tbParticleBoundKill::kMode_LeftOfX: emitter->KillWhere([&](uint16 i) { return positions[i].x < limit; }); break;
-            default: break;
+            case kParticleRecord_Acceleration: {
+                TB_ASSERT(velocities, "an acceleration needs the velocity array");
+                const tbVector3 a = tbParticleEvaluateVector(static_cast<const tbParticleAcceleration*>(property)
+                                                                 ->m_values[tbParticleAcceleration::kAcceleration],
+                                                             m_time);
+                const tbVector3 step = a * dt;
+                for (uint32 i = 0; i < emitter->GetLiveCount(); ++i) velocities[emitter->GetLiveIndex(i)] += step;
+                break;
             }
-            break;
-        }
-        case kParticleRecord_Emitter: TB_ASSERT_TEXT("0", "an emitter inside a property list"); break;
-        default: break;
+            case kParticleRecord_Lifetime: {
+                AssertLifeArrays(emitter);
+                const f32* initLife = emitter->InitLife();
+                emitter->KillWhere([&](uint16 index) { return life[index] > initLife[index]; });
+                break;
+            }
+            case kParticleRecord_BoundKill: {
+                const tbParticleBoundKill* bound = static_cast<const tbParticleBoundKill*>(property);
+                const f32 limit = bound->m_threshold;
+                switch (bound->m_mode) {
+                    case tbParticleBoundKill::kMode_AboveY:
+                        emitter->KillWhere([&](uint16 i) { return positions[i].y > limit; });
+                        break;
+                    case tbParticleBoundKill::kMode_RightOfX:
+                        emitter->KillWhere([&](uint16 i) { return positions[i].x > limit; });
+                        break;
+                    case tbParticleBoundKill::kMode_BelowY:
+                        emitter->KillWhere([&](uint16 i) { return positions[i].y < limit; });
+                        break;
+                    case tbParticleBoundKill::kMode_LeftOfX:
+                        emitter->KillWhere([&](uint16 i) { return positions[i].x < limit; });
+                        break;
+                    default: break;
+                }
+                break;
+            }
+            case kParticleRecord_Emitter: TB_ASSERT_TEXT("0", "an emitter inside a property list"); break;
+            default: break;
         }
     }
 }

@@ -49,8 +49,8 @@ bool tbParticleEffectAnimRenderer::SetAnimResource(const char* path) {
     if (tbAnimPaletteOverrideHook) {
         const tbTexture* shared = nullptr;
         const int32 defaultPalette = (int32)m_bundle->GetBundle().GetU32(tbAnbFormat::kDefaultPaletteField);
-        const tbTexture* chosen =
-            tbAnimPaletteOverrideHook(tbAnimFrameSetCache::AddReference(m_frameSet), defaultPalette, setPalette, &shared);
+        const tbTexture* chosen = tbAnimPaletteOverrideHook(tbAnimFrameSetCache::AddReference(m_frameSet),
+                                                            defaultPalette, setPalette, &shared);
         if (chosen && shared && !setPalette) {
             m_sharedPalette = chosen;
             m_palette = chosen;

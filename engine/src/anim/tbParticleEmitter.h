@@ -78,7 +78,9 @@ public:
 
 private:
     template <typename T>
-    T* Array(int32 offset) const { return offset < 0 ? nullptr : reinterpret_cast<T*>(m_particleData + offset); }
+    T* Array(int32 offset) const {
+        return offset < 0 ? nullptr : reinterpret_cast<T*>(m_particleData + offset);
+    }
     uint16* LiveList() const { return Array<uint16>(m_liveOffset); }
     uint16* FreeList() const { return Array<uint16>(m_freeOffset); }
     /// Bytes of particle data, and each array's offset, for this descriptor.

@@ -4,7 +4,8 @@
 #include <cstring>
 
 uint32 tbParticleScalarCurve::GetCopySize() const {
-    return tbParticleArena::RoundUp(sizeof(*this)) + tbParticleArena::RoundUp(m_keyCount * (uint32)sizeof(tbParticleKey));
+    return tbParticleArena::RoundUp(sizeof(*this)) +
+           tbParticleArena::RoundUp(m_keyCount * (uint32)sizeof(tbParticleKey));
 }
 
 tbParticleRecord* tbParticleScalarCurve::CopyInto(tbParticleArena& arena) const {
@@ -53,27 +54,27 @@ f32 CurvePhase(f32 period, f32 t) { return period != 0.0f ? std::fmod(t, period)
 f32 tbParticleEvaluateScalar(const tbParticleRecord* value, f32 t) {
     if (!value) return 0.0f;
     switch (value->m_type) {
-    case kParticleRecord_ScalarConstant: return static_cast<const tbParticleScalarConstant*>(value)->m_value;
-    case kParticleRecord_ScalarCurve: {
-        const tbParticleScalarCurve* curve = static_cast<const tbParticleScalarCurve*>(value);
-        return tbParticleEvaluateKeys(curve->m_keys, curve->m_keyCount, CurvePhase(curve->m_period, t));
-    }
-    default: return 0.0f;
+        case kParticleRecord_ScalarConstant: return static_cast<const tbParticleScalarConstant*>(value)->m_value;
+        case kParticleRecord_ScalarCurve: {
+            const tbParticleScalarCurve* curve = static_cast<const tbParticleScalarCurve*>(value);
+            return tbParticleEvaluateKeys(curve->m_keys, curve->m_keyCount, CurvePhase(curve->m_period, t));
+        }
+        default: return 0.0f;
     }
 }
 
 tbVector3 tbParticleEvaluateVector(const tbParticleRecord* value, f32 t) {
     if (!value) return tbVector3();
     switch (value->m_type) {
-    case kParticleRecord_VectorConstant: return static_cast<const tbParticleVectorConstant*>(value)->m_value;
-    case kParticleRecord_VectorCurve: {
-        const tbParticleVectorCurve* curve = static_cast<const tbParticleVectorCurve*>(value);
-        const f32 u = CurvePhase(curve->m_period, t);
-        const tbParticleKey* keys = curve->m_keys;
-        const uint32* n = curve->m_keyCount;
-        return tbVector3(tbParticleEvaluateKeys(keys, n[0], u), tbParticleEvaluateKeys(keys + n[0], n[1], u),
-                         tbParticleEvaluateKeys(keys + n[0] + n[1], n[2], u));
-    }
-    default: return tbVector3();
+        case kParticleRecord_VectorConstant: return static_cast<const tbParticleVectorConstant*>(value)->m_value;
+        case kParticleRecord_VectorCurve: {
+            const tbParticleVectorCurve* curve = static_cast<const tbParticleVectorCurve*>(value);
+            const f32 u = CurvePhase(curve->m_period, t);
+            const tbParticleKey* keys = curve->m_keys;
+            const uint32* n = curve->m_keyCount;
+            return tbVector3(tbParticleEvaluateKeys(keys, n[0], u), tbParticleEvaluateKeys(keys + n[0], n[1], u),
+                             tbParticleEvaluateKeys(keys + n[0] + n[1], n[2], u));
+        }
+        default: return tbVector3();
     }
 }

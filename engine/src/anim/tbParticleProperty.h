@@ -41,7 +41,9 @@ public:
         return p;
     }
     template <typename T>
-    T* Place(const T& source) { return new (Take(sizeof(T))) T(source); }
+    T* Place(const T& source) {
+        return new (Take(sizeof(T))) T(source);
+    }
     uint8* GetCursor() const { return m_cursor; }
 
 private:
@@ -80,7 +82,8 @@ struct tbParticleKey {
 
 class tbParticleScalarConstant : public tbParticleRecord {
 public:
-    explicit tbParticleScalarConstant(f32 value = 0.0f) : tbParticleRecord(kParticleRecord_ScalarConstant), m_value(value) {}
+    explicit tbParticleScalarConstant(f32 value = 0.0f)
+        : tbParticleRecord(kParticleRecord_ScalarConstant), m_value(value) {}
     uint32 GetCopySize() const override { return tbParticleArena::RoundUp(sizeof(*this)); }
     tbParticleRecord* CopyInto(tbParticleArena& arena) const override { return arena.Place(*this); }
     f32 m_value;
@@ -111,7 +114,8 @@ public:
 class tbParticleVectorCurve : public tbParticleRecord {
 public:
     tbParticleVectorCurve(f32 period, uint32 countX, uint32 countY, uint32 countZ, const tbParticleKey* keys)
-        : tbParticleRecord(kParticleRecord_VectorCurve), m_period(period), m_keyCount{countX, countY, countZ}, m_keys(keys) {}
+        : tbParticleRecord(kParticleRecord_VectorCurve), m_period(period), m_keyCount{countX, countY, countZ},
+          m_keys(keys) {}
     uint32 GetCopySize() const override;
     tbParticleRecord* CopyInto(tbParticleArena& arena) const override;
     f32 m_period;
@@ -146,7 +150,8 @@ public:
 
 /// Spawned particles start in a box: inside it, or on its faces (thickened by the shell)
 /// with the surface flag; they fly outward at speed + r x speed range.
-class tbParticleEmissionShape : public tbParticleValueProperty<tbParticleEmissionShape, kParticleRecord_EmissionShape, 5> {
+class tbParticleEmissionShape
+    : public tbParticleValueProperty<tbParticleEmissionShape, kParticleRecord_EmissionShape, 5> {
 public:
     enum { kCentre, kHalfExtents, kShell, kSpeed, kSpeedRange };
     uint32 m_surface = 0;
@@ -166,7 +171,8 @@ public:
 };
 
 /// Spawned particles get base + (r1 range.x, r2 range.y, r3 range.z).
-class tbParticleVelocityRange : public tbParticleValueProperty<tbParticleVelocityRange, kParticleRecord_VelocityRange, 2> {
+class tbParticleVelocityRange
+    : public tbParticleValueProperty<tbParticleVelocityRange, kParticleRecord_VelocityRange, 2> {
 public:
     enum { kBase, kRange };
 };

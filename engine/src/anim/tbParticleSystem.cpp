@@ -4,7 +4,6 @@
 #include "anim/tbParticleEffectComponent.h"
 #include "render/tbRenderPass.h"
 
-
 tbParticleSystem::~tbParticleSystem() { DestroyAll(); }
 
 tbParticleEffectComponent* tbParticleSystem::CreateEffect(uint32 count, const tbParticleEmitter* const* emitters) {

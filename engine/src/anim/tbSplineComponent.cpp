@@ -186,80 +186,80 @@ void tbSplineComponent::Update(float dt) {
     f32 value = m_lastValue;
 
     switch (m_state.GetState()) {
-    case kState_Forward:
-    case kState_Backward: {
-        const int32 leg = m_state.GetState();
-        if (t >= T || (backwardTime && t < 0.0f)) {
-            const bool atFarEnd = !backwardTime || t >= T;
-            value = (leg == kState_Forward) == atFarEnd ? 1.0f : 0.0f;
-            if (N > 0.0f) {
-                ChangeState(kState_NodeWait);
+        case kState_Forward:
+        case kState_Backward: {
+            const int32 leg = m_state.GetState();
+            if (t >= T || (backwardTime && t < 0.0f)) {
+                const bool atFarEnd = !backwardTime || t >= T;
+                value = (leg == kState_Forward) == atFarEnd ? 1.0f : 0.0f;
+                if (N > 0.0f) {
+                    ChangeState(kState_NodeWait);
+                } else {
+                    CallEnd(leg == kState_Forward);
+                    if (W > 0.0f) {
+                        ChangeState(kState_EndWait);
+                    } else if (mode == kMode_Loop) {
+                        ChangeState(kState_Forward);
+                        TeleportToStart();
+                        value = 0.0f;
+                    } else if (mode == kMode_Reverse) {
+                        ChangeState(leg == kState_Forward ? kState_Backward : kState_Forward);
+                    } else if (mode == kMode_Stop) {
+                        ChangeState(kState_Stopped);
+                    }
+                }
+                m_carriedTime = backwardTime && t < 0.0f ? t + T : t - T;
             } else {
-                CallEnd(leg == kState_Forward);
-                if (W > 0.0f) {
-                    ChangeState(kState_EndWait);
-                } else if (mode == kMode_Loop) {
+                const f32 eased = Clamp01(Ease(t));
+                value = leg == kState_Backward ? 1.0f - eased : eased;
+            }
+            break;
+        }
+        case kState_EndWait:
+            if (t > W) {
+                m_carriedTime = t - W;
+                if (mode == kMode_Loop) {
                     ChangeState(kState_Forward);
                     TeleportToStart();
                     value = 0.0f;
-                } else if (mode == kMode_Reverse) {
-                    ChangeState(leg == kState_Forward ? kState_Backward : kState_Forward);
-                } else if (mode == kMode_Stop) {
+                } else if (mode == kMode_Stop && m_lastLeg == kState_Forward) {
                     ChangeState(kState_Stopped);
+                } else {
+                    ChangeState(m_lastLeg == kState_Forward ? kState_Backward : kState_Forward);
                 }
             }
-            m_carriedTime = backwardTime && t < 0.0f ? t + T : t - T;
-        } else {
-            const f32 eased = Clamp01(Ease(t));
-            value = leg == kState_Backward ? 1.0f - eased : eased;
-        }
-        break;
-    }
-    case kState_EndWait:
-        if (t > W) {
-            m_carriedTime = t - W;
-            if (mode == kMode_Loop) {
-                ChangeState(kState_Forward);
-                TeleportToStart();
-                value = 0.0f;
-            } else if (mode == kMode_Stop && m_lastLeg == kState_Forward) {
-                ChangeState(kState_Stopped);
-            } else {
-                ChangeState(m_lastLeg == kState_Forward ? kState_Backward : kState_Forward);
-            }
-        }
-        break;
-    case kState_NodeWait:
-        if (t > N) {
-            m_carriedTime = t - N;
-            const int32 leg = m_lastLeg;
-            const int32 count = (int32)SegmentCount();
-            int32 index = m_segmentIndex + (leg == kState_Forward ? 1 : -1);
-            if (index >= 0 && index < count) {
-                m_segmentIndex = index;
-                value = leg == kState_Forward ? 0.0f : 1.0f;
-                ChangeState(leg);
-            } else {
-                m_segmentIndex = index < 0 ? 0 : count - 1;
-                CallEnd(leg == kState_Forward);
-                if (W > 0.0f) {
-                    ChangeState(kState_EndWait);
-                } else if (mode == kMode_Loop) {
-                    m_segmentIndex = 0;
-                    ChangeState(kState_Forward);
-                    TeleportToStart();
-                    value = 0.0f;
-                } else if (mode == kMode_Reverse) {
-                    ChangeState(leg == kState_Forward ? kState_Backward : kState_Forward);
-                } else if (mode == kMode_Stop) {
-                    // Held at the last node: stopping here reports the end once instead of
-                    // on every later frame.
-                    ChangeState(kState_Stopped);
+            break;
+        case kState_NodeWait:
+            if (t > N) {
+                m_carriedTime = t - N;
+                const int32 leg = m_lastLeg;
+                const int32 count = (int32)SegmentCount();
+                int32 index = m_segmentIndex + (leg == kState_Forward ? 1 : -1);
+                if (index >= 0 && index < count) {
+                    m_segmentIndex = index;
+                    value = leg == kState_Forward ? 0.0f : 1.0f;
+                    ChangeState(leg);
+                } else {
+                    m_segmentIndex = index < 0 ? 0 : count - 1;
+                    CallEnd(leg == kState_Forward);
+                    if (W > 0.0f) {
+                        ChangeState(kState_EndWait);
+                    } else if (mode == kMode_Loop) {
+                        m_segmentIndex = 0;
+                        ChangeState(kState_Forward);
+                        TeleportToStart();
+                        value = 0.0f;
+                    } else if (mode == kMode_Reverse) {
+                        ChangeState(leg == kState_Forward ? kState_Backward : kState_Forward);
+                    } else if (mode == kMode_Stop) {
+                        // Held at the last node: stopping here reports the end once instead of
+                        // on every later frame.
+                        ChangeState(kState_Stopped);
+                    }
                 }
             }
-        }
-        break;
-    default: break;
+            break;
+        default: break;
     }
 
     if (!m_placementOn || !m_params.m_spline) return;
@@ -326,9 +326,7 @@ tbVector3 tbSplineComponent::GetPointAtValue(f32 v) const { return m_params.m_sp
 
 f32 tbSplineComponent::ValueAtNodes(f32 x, uint32 nodeA, uint32 nodeB) const {
     const uint32 count = SegmentCount();
-    auto nodeValue = [&](uint32 node) {
-        return node < count ? m_params.m_spline->GetBezierValue(node, true) : 1.0f;
-    };
+    auto nodeValue = [&](uint32 node) { return node < count ? m_params.m_spline->GetBezierValue(node, true) : 1.0f; };
     const f32 a = nodeValue(nodeA);
     return a + (nodeValue(nodeB) - a) * x;
 }

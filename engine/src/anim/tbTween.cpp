@@ -43,102 +43,102 @@ void ElasticShape(f32 c, f32 p, f32 amplitude, f32& a, f32& shift) {
 /// The in (form 0), out (1) and in-out (2) forms; the out-in form is built from 0 and 1.
 f32 EvaluateForm(uint32 family, uint32 form, f32 t, f32 b, f32 c, f32 d, f32 s, f32 period, f32 amplitude) {
     switch (family * 4 + form) {
-    case kTweenCurve_InQuad: t /= d; return c * t * t + b;
-    case kTweenCurve_OutQuad: t /= d; return -c * t * (t - 2.0f) + b;
-    case kTweenCurve_InOutQuad:
-        t /= d / 2.0f;
-        if (t < 1.0f) return c / 2.0f * t * t + b;
-        t -= 1.0f;
-        return -c / 2.0f * (t * (t - 2.0f) - 1.0f) + b;
-    case kTweenCurve_InCubic: t /= d; return c * t * t * t + b;
-    case kTweenCurve_OutCubic: t = t / d - 1.0f; return c * (t * t * t + 1.0f) + b;
-    case kTweenCurve_InOutCubic:
-        t /= d / 2.0f;
-        if (t < 1.0f) return c / 2.0f * t * t * t + b;
-        t -= 2.0f;
-        return c / 2.0f * (t * t * t + 2.0f) + b;
-    case kTweenCurve_InQuart: t /= d; return c * t * t * t * t + b;
-    case kTweenCurve_OutQuart: t = t / d - 1.0f; return -c * (t * t * t * t - 1.0f) + b;
-    case kTweenCurve_InOutQuart:
-        t /= d / 2.0f;
-        if (t < 1.0f) return c / 2.0f * t * t * t * t + b;
-        t -= 2.0f;
-        return -c / 2.0f * (t * t * t * t - 2.0f) + b;
-    case kTweenCurve_InQuint: t /= d; return c * t * t * t * t * t + b;
-    case kTweenCurve_OutQuint: t = t / d - 1.0f; return c * (t * t * t * t * t + 1.0f) + b;
-    case kTweenCurve_InOutQuint:
-        t /= d / 2.0f;
-        if (t < 1.0f) return c / 2.0f * t * t * t * t * t + b;
-        t -= 2.0f;
-        return c / 2.0f * (t * t * t * t * t + 2.0f) + b;
-    case kTweenCurve_InSine: return -c * std::cos(t / d * kHalfPi) + c + b;
-    case kTweenCurve_OutSine: return c * std::sin(t / d * kHalfPi) + b;
-    case kTweenCurve_InOutSine: return -c / 2.0f * (std::cos(kPi * t / d) - 1.0f) + b;
-    case kTweenCurve_InCirc: t /= d; return -c * (std::sqrt(1.0f - t * t) - 1.0f) + b;
-    case kTweenCurve_OutCirc: t = t / d - 1.0f; return c * std::sqrt(1.0f - t * t) + b;
-    case kTweenCurve_InOutCirc:
-        t /= d / 2.0f;
-        if (t < 1.0f) return -c / 2.0f * (std::sqrt(1.0f - t * t) - 1.0f) + b;
-        t -= 2.0f;
-        return c / 2.0f * (std::sqrt(1.0f - t * t) + 1.0f) + b;
-    case kTweenCurve_InExpo:
-        if (t == 0.0f) return b;
-        return c * Pow2(10.0f * (t / d - 1.0f)) + b - c * 0.001f;
-    case kTweenCurve_OutExpo:
-        if (t == d) return b + c;
-        return c * 1.001f * (1.0f - Pow2(-10.0f * t / d)) + b;
-    case kTweenCurve_InOutExpo: {
-        const f32 u = t / (d / 2.0f);
-        if (u == 0.0f) return b;
-        if (u == 2.0f) return b + c;
-        if (u < 1.0f) return c / 2.0f * Pow2(10.0f * (u - 1.0f)) + b - c * 0.0005f;
-        return c / 2.0f * 1.0005f * (2.0f - Pow2(-10.0f * (u - 1.0f))) + b;
-    }
-    case kTweenCurve_InElastic: {
-        const f32 u = t / d;
-        if (u == 0.0f) return b;
-        if (u == 1.0f) return b + c;
-        const f32 p = d * period;
-        f32 a, shift;
-        ElasticShape(c, p, amplitude, a, shift);
-        const f32 v = u - 1.0f;
-        return -(a * Pow2(10.0f * v) * std::sin((v * d - shift) * kTwoPi / p)) + b;
-    }
-    case kTweenCurve_OutElastic: {
-        const f32 u = t / d;
-        if (u == 0.0f) return b;
-        if (u == 1.0f) return b + c;
-        const f32 p = d * period;
-        f32 a, shift;
-        ElasticShape(c, p, amplitude, a, shift);
-        return a * Pow2(-10.0f * u) * std::sin((u * d - shift) * kTwoPi / p) + c + b;
-    }
-    case kTweenCurve_InOutElastic: {
-        const f32 u = t / (d / 2.0f);
-        if (u == 0.0f) return b;
-        if (u == 2.0f) return b + c;
-        const f32 p = d * (period * 1.5f);
-        f32 a, shift;
-        ElasticShape(c, p, amplitude, a, shift);
-        const f32 v = u - 1.0f;
-        const f32 wave = std::sin((v * d - shift) * kTwoPi / p);
-        if (u < 1.0f) return -0.5f * (a * Pow2(10.0f * v) * wave) + b;
-        return a * Pow2(-10.0f * v) * wave * 0.5f + c + b;
-    }
-    case kTweenCurve_InBack: t /= d; return c * t * t * ((s + 1.0f) * t - s) + b;
-    case kTweenCurve_OutBack: t = t / d - 1.0f; return c * (t * t * ((s + 1.0f) * t + s) + 1.0f) + b;
-    case kTweenCurve_InOutBack:
-        s *= 1.525f;
-        t /= d / 2.0f;
-        if (t < 1.0f) return c / 2.0f * (t * t * ((s + 1.0f) * t - s)) + b;
-        t -= 2.0f;
-        return c / 2.0f * (t * t * ((s + 1.0f) * t + s) + 2.0f) + b;
-    case kTweenCurve_InBounce: return InBounce(t, b, c, d);
-    case kTweenCurve_OutBounce: return OutBounce(t, b, c, d);
-    case kTweenCurve_InOutBounce:
-        if (t < d / 2.0f) return InBounce(t * 2.0f, 0.0f, c, d) * 0.5f + b;
-        return OutBounce(t * 2.0f - d, 0.0f, c, d) * 0.5f + c * 0.5f + b;
-    default: return c * t / d + b;
+        case kTweenCurve_InQuad: t /= d; return c * t * t + b;
+        case kTweenCurve_OutQuad: t /= d; return -c * t * (t - 2.0f) + b;
+        case kTweenCurve_InOutQuad:
+            t /= d / 2.0f;
+            if (t < 1.0f) return c / 2.0f * t * t + b;
+            t -= 1.0f;
+            return -c / 2.0f * (t * (t - 2.0f) - 1.0f) + b;
+        case kTweenCurve_InCubic: t /= d; return c * t * t * t + b;
+        case kTweenCurve_OutCubic: t = t / d - 1.0f; return c * (t * t * t + 1.0f) + b;
+        case kTweenCurve_InOutCubic:
+            t /= d / 2.0f;
+            if (t < 1.0f) return c / 2.0f * t * t * t + b;
+            t -= 2.0f;
+            return c / 2.0f * (t * t * t + 2.0f) + b;
+        case kTweenCurve_InQuart: t /= d; return c * t * t * t * t + b;
+        case kTweenCurve_OutQuart: t = t / d - 1.0f; return -c * (t * t * t * t - 1.0f) + b;
+        case kTweenCurve_InOutQuart:
+            t /= d / 2.0f;
+            if (t < 1.0f) return c / 2.0f * t * t * t * t + b;
+            t -= 2.0f;
+            return -c / 2.0f * (t * t * t * t - 2.0f) + b;
+        case kTweenCurve_InQuint: t /= d; return c * t * t * t * t * t + b;
+        case kTweenCurve_OutQuint: t = t / d - 1.0f; return c * (t * t * t * t * t + 1.0f) + b;
+        case kTweenCurve_InOutQuint:
+            t /= d / 2.0f;
+            if (t < 1.0f) return c / 2.0f * t * t * t * t * t + b;
+            t -= 2.0f;
+            return c / 2.0f * (t * t * t * t * t + 2.0f) + b;
+        case kTweenCurve_InSine: return -c * std::cos(t / d * kHalfPi) + c + b;
+        case kTweenCurve_OutSine: return c * std::sin(t / d * kHalfPi) + b;
+        case kTweenCurve_InOutSine: return -c / 2.0f * (std::cos(kPi * t / d) - 1.0f) + b;
+        case kTweenCurve_InCirc: t /= d; return -c * (std::sqrt(1.0f - t * t) - 1.0f) + b;
+        case kTweenCurve_OutCirc: t = t / d - 1.0f; return c * std::sqrt(1.0f - t * t) + b;
+        case kTweenCurve_InOutCirc:
+            t /= d / 2.0f;
+            if (t < 1.0f) return -c / 2.0f * (std::sqrt(1.0f - t * t) - 1.0f) + b;
+            t -= 2.0f;
+            return c / 2.0f * (std::sqrt(1.0f - t * t) + 1.0f) + b;
+        case kTweenCurve_InExpo:
+            if (t == 0.0f) return b;
+            return c * Pow2(10.0f * (t / d - 1.0f)) + b - c * 0.001f;
+        case kTweenCurve_OutExpo:
+            if (t == d) return b + c;
+            return c * 1.001f * (1.0f - Pow2(-10.0f * t / d)) + b;
+        case kTweenCurve_InOutExpo: {
+            const f32 u = t / (d / 2.0f);
+            if (u == 0.0f) return b;
+            if (u == 2.0f) return b + c;
+            if (u < 1.0f) return c / 2.0f * Pow2(10.0f * (u - 1.0f)) + b - c * 0.0005f;
+            return c / 2.0f * 1.0005f * (2.0f - Pow2(-10.0f * (u - 1.0f))) + b;
+        }
+        case kTweenCurve_InElastic: {
+            const f32 u = t / d;
+            if (u == 0.0f) return b;
+            if (u == 1.0f) return b + c;
+            const f32 p = d * period;
+            f32 a, shift;
+            ElasticShape(c, p, amplitude, a, shift);
+            const f32 v = u - 1.0f;
+            return -(a * Pow2(10.0f * v) * std::sin((v * d - shift) * kTwoPi / p)) + b;
+        }
+        case kTweenCurve_OutElastic: {
+            const f32 u = t / d;
+            if (u == 0.0f) return b;
+            if (u == 1.0f) return b + c;
+            const f32 p = d * period;
+            f32 a, shift;
+            ElasticShape(c, p, amplitude, a, shift);
+            return a * Pow2(-10.0f * u) * std::sin((u * d - shift) * kTwoPi / p) + c + b;
+        }
+        case kTweenCurve_InOutElastic: {
+            const f32 u = t / (d / 2.0f);
+            if (u == 0.0f) return b;
+            if (u == 2.0f) return b + c;
+            const f32 p = d * (period * 1.5f);
+            f32 a, shift;
+            ElasticShape(c, p, amplitude, a, shift);
+            const f32 v = u - 1.0f;
+            const f32 wave = std::sin((v * d - shift) * kTwoPi / p);
+            if (u < 1.0f) return -0.5f * (a * Pow2(10.0f * v) * wave) + b;
+            return a * Pow2(-10.0f * v) * wave * 0.5f + c + b;
+        }
+        case kTweenCurve_InBack: t /= d; return c * t * t * ((s + 1.0f) * t - s) + b;
+        case kTweenCurve_OutBack: t = t / d - 1.0f; return c * (t * t * ((s + 1.0f) * t + s) + 1.0f) + b;
+        case kTweenCurve_InOutBack:
+            s *= 1.525f;
+            t /= d / 2.0f;
+            if (t < 1.0f) return c / 2.0f * (t * t * ((s + 1.0f) * t - s)) + b;
+            t -= 2.0f;
+            return c / 2.0f * (t * t * ((s + 1.0f) * t + s) + 2.0f) + b;
+        case kTweenCurve_InBounce: return InBounce(t, b, c, d);
+        case kTweenCurve_OutBounce: return OutBounce(t, b, c, d);
+        case kTweenCurve_InOutBounce:
+            if (t < d / 2.0f) return InBounce(t * 2.0f, 0.0f, c, d) * 0.5f + b;
+            return OutBounce(t * 2.0f - d, 0.0f, c, d) * 0.5f + c * 0.5f + b;
+        default: return c * t / d + b;
     }
 }
 
@@ -202,8 +202,8 @@ f32 tbTween::FindProgressForValue(f32 target, f32 step) const {
         f32 next = progress + increment;
         if (next > 1.0f) next = 1.0f;
         const f32 nextValue = walk.Evaluate(next);
-        const bool between = value <= nextValue ? (value <= target && target <= nextValue)
-                                                : (nextValue <= target && target <= value);
+        const bool between =
+            value <= nextValue ? (value <= target && target <= nextValue) : (nextValue <= target && target <= value);
         if (between) {
             if (nextValue == value) return progress;
             return progress + (next - progress) * (target - value) / (nextValue - value);

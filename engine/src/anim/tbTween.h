@@ -6,16 +6,46 @@ struct tbVector3;
 
 /// Easing curves by id; ids above kTweenCurve_Linear evaluate as linear.
 enum tbTweenCurve : uint32 {
-    kTweenCurve_InQuad = 0, kTweenCurve_OutQuad, kTweenCurve_InOutQuad, kTweenCurve_OutInQuad,
-    kTweenCurve_InCubic, kTweenCurve_OutCubic, kTweenCurve_InOutCubic, kTweenCurve_OutInCubic,
-    kTweenCurve_InQuart, kTweenCurve_OutQuart, kTweenCurve_InOutQuart, kTweenCurve_OutInQuart,
-    kTweenCurve_InQuint, kTweenCurve_OutQuint, kTweenCurve_InOutQuint, kTweenCurve_OutInQuint,
-    kTweenCurve_InSine, kTweenCurve_OutSine, kTweenCurve_InOutSine, kTweenCurve_OutInSine,
-    kTweenCurve_InCirc, kTweenCurve_OutCirc, kTweenCurve_InOutCirc, kTweenCurve_OutInCirc,
-    kTweenCurve_InExpo, kTweenCurve_OutExpo, kTweenCurve_InOutExpo, kTweenCurve_OutInExpo,
-    kTweenCurve_InElastic, kTweenCurve_OutElastic, kTweenCurve_InOutElastic, kTweenCurve_OutInElastic,
-    kTweenCurve_InBack, kTweenCurve_OutBack, kTweenCurve_InOutBack, kTweenCurve_OutInBack,
-    kTweenCurve_InBounce, kTweenCurve_OutBounce, kTweenCurve_InOutBounce, kTweenCurve_OutInBounce,
+    kTweenCurve_InQuad = 0,
+    kTweenCurve_OutQuad,
+    kTweenCurve_InOutQuad,
+    kTweenCurve_OutInQuad,
+    kTweenCurve_InCubic,
+    kTweenCurve_OutCubic,
+    kTweenCurve_InOutCubic,
+    kTweenCurve_OutInCubic,
+    kTweenCurve_InQuart,
+    kTweenCurve_OutQuart,
+    kTweenCurve_InOutQuart,
+    kTweenCurve_OutInQuart,
+    kTweenCurve_InQuint,
+    kTweenCurve_OutQuint,
+    kTweenCurve_InOutQuint,
+    kTweenCurve_OutInQuint,
+    kTweenCurve_InSine,
+    kTweenCurve_OutSine,
+    kTweenCurve_InOutSine,
+    kTweenCurve_OutInSine,
+    kTweenCurve_InCirc,
+    kTweenCurve_OutCirc,
+    kTweenCurve_InOutCirc,
+    kTweenCurve_OutInCirc,
+    kTweenCurve_InExpo,
+    kTweenCurve_OutExpo,
+    kTweenCurve_InOutExpo,
+    kTweenCurve_OutInExpo,
+    kTweenCurve_InElastic,
+    kTweenCurve_OutElastic,
+    kTweenCurve_InOutElastic,
+    kTweenCurve_OutInElastic,
+    kTweenCurve_InBack,
+    kTweenCurve_OutBack,
+    kTweenCurve_InOutBack,
+    kTweenCurve_OutInBack,
+    kTweenCurve_InBounce,
+    kTweenCurve_OutBounce,
+    kTweenCurve_InOutBounce,
+    kTweenCurve_OutInBounce,
     kTweenCurve_Linear = 40,
 };
 
@@ -51,12 +81,11 @@ public:
     f32 m_stepRate = 0.0f;
     f32 m_duration = 1.0f;
     f32 m_overshoot = 1.70158f;
-    f32 m_elasticPeriod = 0.3f;  ///< a fraction of the normalised duration
+    f32 m_elasticPeriod = 0.3f;     ///< a fraction of the normalised duration
     f32 m_elasticAmplitude = 0.0f;  ///< 0 picks the change itself
 
     /// The raw curve, for callers that ease without a tween of their own.
-    static f32 EvaluateCurve(uint32 curve, f32 t, f32 b, f32 c, f32 d, f32 overshoot, f32 period,
-                             f32 amplitude);
+    static f32 EvaluateCurve(uint32 curve, f32 t, f32 b, f32 c, f32 d, f32 overshoot, f32 period, f32 amplitude);
 };
 
 /// Divides each component by s.

@@ -135,8 +135,7 @@ void tbBootWorld::OnEnterState() {
             CallBootStageHook(4);
             m_stateComponent.SetState(5);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -151,7 +150,6 @@ void tbBootWorld::UpdateState() {
         case 6:
             if (CallBootStageHook(6)) m_stateComponent.SetState(7);
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -29,8 +29,7 @@ void DeleteTransition(int32 slot) {
 }
 }  // namespace
 
-int32 tbGameFlow::ChangeState(int32 state, int32 inKind, int32 outKind, float inTime, float outTime,
-                              float outHold) {
+int32 tbGameFlow::ChangeState(int32 state, int32 inKind, int32 outKind, float inTime, float outTime, float outHold) {
     if (s_flow.next != kGameStateNone) return 0;
     DeleteTransition(kIn);
     const float inDuration = inTime >= 0.0f ? inTime : tbGameFlowTransitionFade::DefaultDuration(inKind);

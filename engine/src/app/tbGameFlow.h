@@ -17,8 +17,8 @@ public:
 
     /// Negative times pick the kind's default duration. Returns 0 when a change is already
     /// pending (the request is dropped), 1 otherwise.
-    static int32 ChangeState(int32 state, int32 inKind, int32 outKind, float inTime = -1.0f,
-                             float outTime = -1.0f, float outHold = 0.0f);
+    static int32 ChangeState(int32 state, int32 inKind, int32 outKind, float inTime = -1.0f, float outTime = -1.0f,
+                             float outHold = 0.0f);
     /// Takes ownership of both transitions (either may be null); drops them when busy.
     static void ChangeStateWithTransitions(int32 state, tbGameFlowTransition* in, tbGameFlowTransition* out);
 

@@ -24,7 +24,6 @@ constexpr uint32 kCurtainTrim = 0xFFFCC060u;
 /// Bands grow in whole tiles, not smoothly.
 f32 Steps(f32 x) { return tbTruncateToStep(x, tbGameFlowTransitionFade::kStep); }
 
-
 uint32 WithAlpha(uint32 colour, uint32 alpha) { return (colour & 0x00FFFFFFu) | (alpha << 24); }
 
 void ShuffleTable(f32* table, int32 n, int32 swaps) {
@@ -95,7 +94,8 @@ void tbGameFlowTransitionFade::Build() {
     if (m_kind == 20 || m_kind == 21) {
         m_randomTable = new f32[kRandomBlindEntries];
         ShuffleTable(m_randomTable, kRandomBlindEntries, 2 * kRandomBlindEntries);
-        for (int32 i = 0; i < kRandomBlindEntries; ++i) m_randomTable[i] = m_randomTable[i] / kRandomBlindEntries - 0.5f;
+        for (int32 i = 0; i < kRandomBlindEntries; ++i)
+            m_randomTable[i] = m_randomTable[i] / kRandomBlindEntries - 0.5f;
     } else if (m_kind == 26 || m_kind == 27) {
         m_randomTable = new f32[kGridCells];
         ShuffleTable(m_randomTable, kGridCells, 2 * kGridCells);
@@ -126,17 +126,26 @@ float tbGameFlowTransitionFade::GetPatternTime() const {
 
 bool tbGameFlowTransitionFade::IsReversed() const {
     switch (m_kind) {
-        case 1: case 4: case 6: case 8: case 9: case 11: case 13: case 15:
-        case 17: case 18: case 20: case 22: case 24: case 26: case 28:
-            return true;
-        default:
-            return false;
+        case 1:
+        case 4:
+        case 6:
+        case 8:
+        case 9:
+        case 11:
+        case 13:
+        case 15:
+        case 17:
+        case 18:
+        case 20:
+        case 22:
+        case 24:
+        case 26:
+        case 28: return true;
+        default: return false;
     }
 }
 
-float tbGameFlowTransitionFade::DefaultDuration(int32 kind) {
-    return (kind >= 0 && kind <= 2) ? 0.1f : 0.75f;
-}
+float tbGameFlowTransitionFade::DefaultDuration(int32 kind) { return (kind >= 0 && kind <= 2) ? 0.1f : 0.75f; }
 
 void tbGameFlowTransitionFade::GetHalfSize(f32* w, f32* h) const {
     int32 width = tbRenderDevice::kBaseWidth, height = tbRenderDevice::kBaseHeight;
@@ -174,13 +183,11 @@ int32 tbGameFlowTransitionFade::CollectRects(Rect* out, int32 max) const {
     const f32 t = GetPatternTime();
     const uint32 solid = WithAlpha(m_color, 0xFF);
     switch (m_kind) {
-        case 0: case 1:
-            sink.Add(-w, -h, w, h, 0.0f, WithAlpha(m_color, uint32(255.0f * t)));
-            break;
-        case 2:
-            sink.Add(-w, -h, w, h, 0.0f, solid);
-            break;
-        case 3: case 4: {
+        case 0:
+        case 1: sink.Add(-w, -h, w, h, 0.0f, WithAlpha(m_color, uint32(255.0f * t))); break;
+        case 2: sink.Add(-w, -h, w, h, 0.0f, solid); break;
+        case 3:
+        case 4: {
             const f32 m = w > h ? w : h;
             const f32 v = Steps(t * (m / kStep + kStep));
             sink.Add(-w, -h, -w + v, h, 0.0f, solid);
@@ -189,27 +196,41 @@ int32 tbGameFlowTransitionFade::CollectRects(Rect* out, int32 max) const {
             sink.Add(-w, -h, w, -h + v, 0.0f, solid);
             break;
         }
-        case 5: case 6: {
+        case 5:
+        case 6: {
             const f32 v = Steps(t * (1.7f * w / kStep + kStep));
             sink.Add(-w, -h, -w + v, h, 0.0f, solid);
             sink.Add(w - v, -h, w, h, 0.0f, solid);
             break;
         }
-        case 7: case 8: {
+        case 7:
+        case 8: {
             const f32 v = Steps(t * (w / kStep + kStep));
             sink.Add(-w, h - v, w, h, 0.0f, solid);
             sink.Add(-w, -h, w, -h + v, 0.0f, solid);
             break;
         }
-        case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: {
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16: {
             const f32 v = Steps(t * (4.0f * w / kStep + kStep));
-            if (m_kind <= 10) sink.Add(-w, -h, -w + v, h, 0.0f, solid);
-            else if (m_kind <= 12) sink.Add(w - v, -h, w, h, 0.0f, solid);
-            else if (m_kind <= 14) sink.Add(-w, -h, w, -h + v, 0.0f, solid);
-            else sink.Add(-w, h - v, w, h, 0.0f, solid);
+            if (m_kind <= 10)
+                sink.Add(-w, -h, -w + v, h, 0.0f, solid);
+            else if (m_kind <= 12)
+                sink.Add(w - v, -h, w, h, 0.0f, solid);
+            else if (m_kind <= 14)
+                sink.Add(-w, -h, w, -h + v, 0.0f, solid);
+            else
+                sink.Add(-w, h - v, w, h, 0.0f, solid);
             break;
         }
-        case 18: case 19: {
+        case 18:
+        case 19: {
             const int32 n = m_doubled ? 2 * kBlindStripes : kBlindStripes;
             for (int32 k = 1; k <= n; ++k) {
                 const f32 b = h + kStripeSpacing - kStripeSpacing * f32(k);
@@ -217,7 +238,8 @@ int32 tbGameFlowTransitionFade::CollectRects(Rect* out, int32 max) const {
             }
             break;
         }
-        case 20: case 21: {
+        case 20:
+        case 21: {
             for (int32 k = 1; k <= kBlindStripes && m_randomTable; ++k) {
                 const f32 r = m_randomTable[k - 1];
                 const f32 d = std::fabs(r) * m_duration * 0.3f;
@@ -231,7 +253,12 @@ int32 tbGameFlowTransitionFade::CollectRects(Rect* out, int32 max) const {
             }
             break;
         }
-        case 22: case 23: case 24: case 25: case 26: case 27: {
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 27: {
             const bool random = m_kind >= 26;
             if (!random && !(t > 0.0f)) break;
             for (int32 i = 0; i < kClockwiseWipeHeight; ++i) {
@@ -240,7 +267,8 @@ int32 tbGameFlowTransitionFade::CollectRects(Rect* out, int32 max) const {
                     TB_ASSERT(cell < kGridCells, "cell %i", cell);
                     const f32 px = -w + kStep * f32(j);
                     const f32 py = -h + kStep * f32(i);
-                    const bool drawn = random ? (m_randomTable && t >= m_randomTable[cell]) : SweepCovers(px, py, t, w, h);
+                    const bool drawn =
+                        random ? (m_randomTable && t >= m_randomTable[cell]) : SweepCovers(px, py, t, w, h);
                     if (!drawn) continue;
                     const f32 cy = py >= 0.0f ? py - kCellHalf : py + kCellHalf;
                     const f32 cx = cy >= 0.0f ? px - kCellHalf : px + kCellHalf;
@@ -261,11 +289,22 @@ int32 tbGameFlowTransitionFade::CollectRects(Rect* out, int32 max) const {
             const f32 m = 1.7f * w > h ? 1.7f * w : h;
             const f32 v = Steps(4.0f * t * (m / kStep + kStep));
             uint32 c1, c2;
-            if (t <= 0.2f) { c1 = 0xFF948800u; c2 = 0xFFFFFFFFu; }
-            else if (t <= 0.6f) { c1 = 0xFFFCC038u; c2 = 0xFFFFFFFFu; }
-            else if (t <= 0.8f) { c1 = 0xFF948800u; c2 = 0xFFFFFFFFu; }
-            else if (t <= 0.9f) { c1 = 0xFF584000u; c2 = 0xFFFCE8A4u; }
-            else { c1 = 0xFF000000u; c2 = 0xFFFCC060u; }
+            if (t <= 0.2f) {
+                c1 = 0xFF948800u;
+                c2 = 0xFFFFFFFFu;
+            } else if (t <= 0.6f) {
+                c1 = 0xFFFCC038u;
+                c2 = 0xFFFFFFFFu;
+            } else if (t <= 0.8f) {
+                c1 = 0xFF948800u;
+                c2 = 0xFFFFFFFFu;
+            } else if (t <= 0.9f) {
+                c1 = 0xFF584000u;
+                c2 = 0xFFFCE8A4u;
+            } else {
+                c1 = 0xFF000000u;
+                c2 = 0xFFFCC060u;
+            }
             sink.Add(-w, -h, -w + v, h, 0.0f, c1);
             sink.Add(-w, -1.6f, -w + v, 1.6f, -1.0f, c2);
             break;

@@ -219,11 +219,8 @@ void tbMain::HandleEvent(const SDL_Event& event) {
         case SDL_KEYUP:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL:
-            tbInput::OnSdlEvent(event);
-            break;
-        default:
-            break;
+        case SDL_MOUSEWHEEL: tbInput::OnSdlEvent(event); break;
+        default: break;
     }
 }
 
@@ -257,8 +254,8 @@ void tbMain::HandleWindowModeKeys() {
     if (kF11 >= 0 && keyboard->GetKeyDown(kF11) > 0.0f) {
         device->ApplyWindowMode(device->GetWindowMode() == 0 ? 1 : 0, -1);
     }
-    const bool alt = (kLeftAlt >= 0 && keyboard->IsKeyActive(kLeftAlt)) ||
-                     (kRightAlt >= 0 && keyboard->IsKeyActive(kRightAlt));
+    const bool alt =
+        (kLeftAlt >= 0 && keyboard->IsKeyActive(kLeftAlt)) || (kRightAlt >= 0 && keyboard->IsKeyActive(kRightAlt));
     if (kReturn >= 0 && keyboard->IsKeyActive(kReturn) && alt) {
         // The keys are forgotten first so the mode switch is not repeated while they are held.
         keyboard->Clear();
@@ -318,14 +315,9 @@ int tbMain::OnSdlEvent(void* userdata, SDL_Event* event) {
                     }
                 }
                 break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                main.m_hasFocus = true;
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                main.m_hasFocus = false;
-                break;
-            default:
-                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: main.m_hasFocus = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: main.m_hasFocus = false; break;
+            default: break;
         }
     }
     // A title-bar press starts a modal window drag only on systems with such a message; SDL's

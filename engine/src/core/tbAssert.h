@@ -8,8 +8,7 @@ void tbAssert(const char* expression, const char* file, uint32 line, const char*
     __attribute__((format(printf, 4, 5)));
 
 /// Reports a recoverable problem the user should see; play goes on afterwards.
-void tbWarning(const char* file, uint32 line, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void tbWarning(const char* file, uint32 line, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 /// Diagnostic output. Callers end their lines with "\n" themselves.
 void tbLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -18,12 +17,11 @@ void tbLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 typedef void (*tbLogHook)(const char* text);
 void tbSetLogHook(tbLogHook hook);
 
-#define TB_ASSERT(cond, ...)                                                   \
-    do {                                                                       \
-        if (!(cond)) tbAssert(#cond, __FILE__, __LINE__, "" __VA_ARGS__);      \
+#define TB_ASSERT(cond, ...)                                              \
+    do {                                                                  \
+        if (!(cond)) tbAssert(#cond, __FILE__, __LINE__, "" __VA_ARGS__); \
     } while (0)
 
-#define TB_ASSERT_TEXT(text, ...)                                              \
-    tbAssert(text, __FILE__, __LINE__, "" __VA_ARGS__)
+#define TB_ASSERT_TEXT(text, ...) tbAssert(text, __FILE__, __LINE__, "" __VA_ARGS__)
 
 #define TB_WARNING(...) tbWarning(__FILE__, __LINE__, __VA_ARGS__)

@@ -34,8 +34,6 @@ inline void WriteU64(void* p, uint64 v) { std::memcpy(p, &v, sizeof(v)); }
 inline void WriteF32(void* p, f32 v) { std::memcpy(p, &v, sizeof(v)); }
 
 /// True when [offset, offset + length) lies inside a block of `size` bytes, without overflow.
-inline bool InRange(uint64 offset, uint64 length, uint64 size) {
-    return offset <= size && length <= size - offset;
-}
+inline bool InRange(uint64 offset, uint64 length, uint64 size) { return offset <= size && length <= size - offset; }
 
 }  // namespace tbBytes

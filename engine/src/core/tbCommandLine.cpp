@@ -5,7 +5,6 @@ namespace {
 int32 s_argc = 0;
 char** s_argv = nullptr;
 
-
 bool EqualsNoCase(const char* a, const char* b) {
     while (*a && *b) {
         if (tbString::FoldCase(*a) != tbString::FoldCase(*b)) return false;

@@ -11,8 +11,7 @@ tbList& Queues() {
 }
 }  // namespace
 
-tbJobQueue::tbJobQueue()
-    : m_mutex(SDL_CreateMutex()), m_semaphore(SDL_CreateSemaphore(0)), m_queueNode(this) {}
+tbJobQueue::tbJobQueue() : m_mutex(SDL_CreateMutex()), m_semaphore(SDL_CreateSemaphore(0)), m_queueNode(this) {}
 
 tbJobQueue::~tbJobQueue() {
     SDL_DestroySemaphore(m_semaphore);

@@ -84,8 +84,7 @@ void tbList::Clear() {
     while (m_head) Remove(m_head);
 }
 
-tbListIterator::tbListIterator(tbList& list)
-    : m_list(&list), m_next(list.m_head), m_chain(list.m_iterators) {
+tbListIterator::tbListIterator(tbList& list) : m_list(&list), m_next(list.m_head), m_chain(list.m_iterators) {
     list.m_iterators = this;
 }
 

@@ -16,7 +16,9 @@ public:
     void SetPayload(void* payload) { m_payload = payload; }
     void* GetPayload() const { return m_payload; }
     template <typename T>
-    T* Get() const { return static_cast<T*>(m_payload); }
+    T* Get() const {
+        return static_cast<T*>(m_payload);
+    }
 
     tbList* GetList() const { return m_list; }
     bool IsLinked() const { return m_list != nullptr; }
@@ -60,7 +62,9 @@ public:
     void* Front() const { return m_head ? m_head->m_payload : nullptr; }
     void* Back() const { return m_tail ? m_tail->m_payload : nullptr; }
     template <typename T>
-    T* FrontItem() const { return static_cast<T*>(Front()); }
+    T* FrontItem() const {
+        return static_cast<T*>(Front());
+    }
 
     tbListNode* GetHead() const { return m_head; }
     tbListNode* GetTail() const { return m_tail; }
@@ -69,7 +73,9 @@ public:
 
     /// Appends an object whose node is the member `Node`.
     template <typename T, tbListNode T::*Node>
-    void PushBackItem(T* item) { PushBack(&(item->*Node)); }
+    void PushBackItem(T* item) {
+        PushBack(&(item->*Node));
+    }
 
     /// Calls fn(T*) for every payload in order; safe against removal and deletion of any
     /// node during the call.
@@ -102,7 +108,9 @@ public:
     /// The next payload, or null at the end.
     void* Next();
     template <typename T>
-    T* NextItem() { return static_cast<T*>(Next()); }
+    T* NextItem() {
+        return static_cast<T*>(Next());
+    }
 
 private:
     friend class tbList;

@@ -30,5 +30,4 @@ constexpr uint32 kFormatBoundedBufferSize = 2048;
 /// Formats into a buffer of kFormatBoundedBufferSize bytes, writing at most maxCount
 /// characters and always a terminator after them. Returns the characters written, or -1
 /// when the text was cut.
-int32 tbFormatBounded(char* buffer, uint32 maxCount, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+int32 tbFormatBounded(char* buffer, uint32 maxCount, const char* format, ...) __attribute__((format(printf, 3, 4)));

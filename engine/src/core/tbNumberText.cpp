@@ -21,17 +21,12 @@ bool FormatElement(int32 kind, const void* values, uint32 index, char* out, size
             std::snprintf(out, size, "X%08X", bits);
             return true;
         }
-        case kArrayKind_UInt:
-            std::snprintf(out, size, "%u", ((const uint32*)values)[index]);
-            return true;
+        case kArrayKind_UInt: std::snprintf(out, size, "%u", ((const uint32*)values)[index]); return true;
         case kArrayKind_U64:
             std::snprintf(out, size, "%llu", (unsigned long long)((const uint64*)values)[index]);
             return true;
-        case kArrayKind_Int:
-            std::snprintf(out, size, "%i", ((const int32*)values)[index]);
-            return true;
-        default:
-            return false;
+        case kArrayKind_Int: std::snprintf(out, size, "%i", ((const int32*)values)[index]); return true;
+        default: return false;
     }
 }
 

@@ -4,8 +4,7 @@
 
 #include "core/tbHash.h"
 
-tbReferenceCounted::tbReferenceCounted(const char* path)
-    : m_hash(HashPath(path)), m_referenceCount(0), m_node(this) {}
+tbReferenceCounted::tbReferenceCounted(const char* path) : m_hash(HashPath(path)), m_referenceCount(0), m_node(this) {}
 
 tbReferenceCounted::~tbReferenceCounted() { m_node.Unlink(); }
 

@@ -61,8 +61,7 @@ public:
     /// The live object of a path without taking a reference, or null.
     T* Find(const char* path) {
         const uint32 hash = tbReferenceCounted::HashPath(path);
-        for (tbListNode* node = m_buckets[hash & (kBucketCount - 1)].GetHead(); node;
-             node = node->GetNext()) {
+        for (tbListNode* node = m_buckets[hash & (kBucketCount - 1)].GetHead(); node; node = node->GetNext()) {
             if (node->Get<T>()->m_hash == hash) return node->Get<T>();
         }
         return nullptr;

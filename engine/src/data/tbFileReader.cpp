@@ -37,15 +37,12 @@ char s_lastStorageError[tbFileReader::kStorageErrorLength] = "";
 std::atomic<tbFileReader::SyncFunction> s_sync{nullptr};
 
 // Stands for "open" where there is no stream: cloud files and suppressed writes.
-bool IsWriteMode(int32 mode) {
-    return mode == tbFileReader::kMode_WriteData || mode == tbFileReader::kMode_WriteSave;
-}
+bool IsWriteMode(int32 mode) { return mode == tbFileReader::kMode_WriteData || mode == tbFileReader::kMode_WriteSave; }
 bool IsRemoteMode(int32 mode) {
     return mode == tbFileReader::kMode_ReadRemote || mode == tbFileReader::kMode_WriteRemote;
 }
 bool IsSuppressedWrite(int32 mode) {
-    return s_saveWritesOff.load() &&
-           (mode == tbFileReader::kMode_WriteSave || mode == tbFileReader::kMode_WriteRemote);
+    return s_saveWritesOff.load() && (mode == tbFileReader::kMode_WriteSave || mode == tbFileReader::kMode_WriteRemote);
 }
 
 bool DiskFileOpens(const char* path) {
@@ -86,16 +83,8 @@ bool SyncFolderOf(const char* path) {
 }  // namespace
 
 tbFileReader::tbFileReader()
-    : m_mode(kMode_ReadData),
-      m_file(nullptr),
-      m_syncFd(-1),
-      m_marker(false),
-      m_writeFailed(false),
-      m_state(kState_Closed),
-      m_buffer(nullptr),
-      m_readAll(false),
-      m_archiveMemory(false),
-      m_fileSize(0),
+    : m_mode(kMode_ReadData), m_file(nullptr), m_syncFd(-1), m_marker(false), m_writeFailed(false),
+      m_state(kState_Closed), m_buffer(nullptr), m_readAll(false), m_archiveMemory(false), m_fileSize(0),
       m_remoteStorage(nullptr) {
     m_path[0] = '\0';
 }
@@ -156,8 +145,7 @@ bool tbFileReader::Open(const char* name, int32 mode, bool assertIfNoFile) {
 
     const bool open = m_file != nullptr || m_marker;
     if (!open && assertIfNoFile) {
-        TB_ASSERT_TEXT("m_file != NULL", "tbFileReader::Open(ERROR) Could not open file \"%s\"\n",
-                       fullPath);
+        TB_ASSERT_TEXT("m_file != NULL", "tbFileReader::Open(ERROR) Could not open file \"%s\"\n", fullPath);
     }
     m_state = open ? kState_Open : kState_Closed;
     return open;
@@ -338,8 +326,7 @@ void tbFileReader::FreeHeldBuffer() {
     m_buffer = nullptr;
 }
 
-void* tbFileReader::ReadAll(const char* path, const char* sourceFile, int32 line,
-                            bool assertIfNoFile) {
+void* tbFileReader::ReadAll(const char* path, const char* sourceFile, int32 line, bool assertIfNoFile) {
     (void)sourceFile;
     (void)line;
     m_readAll = true;
@@ -365,8 +352,7 @@ void* tbFileReader::ReadAll(const char* path, const char* sourceFile, int32 line
 
     if (!Open(path, kMode_ReadData, false)) {
         if (assertIfNoFile) {
-            TB_ASSERT_TEXT("!assertIfNoFile", "tbFileReader::ReadAll(ERROR) Could not open file \"%s\"\n",
-                           path);
+            TB_ASSERT_TEXT("!assertIfNoFile", "tbFileReader::ReadAll(ERROR) Could not open file \"%s\"\n", path);
         }
         return nullptr;
     }
@@ -393,8 +379,8 @@ void* tbFileReader::ReadAll(const char* path, const char* sourceFile, int32 line
     return m_buffer;
 }
 
-bool tbFileReader::ReadAllToExistingBuf(const char* path, const char* sourceFile, int32 line,
-                                        bool assertIfNoFile, void* destBuf, uint32 destBufSize) {
+bool tbFileReader::ReadAllToExistingBuf(const char* path, const char* sourceFile, int32 line, bool assertIfNoFile,
+                                        void* destBuf, uint32 destBufSize) {
     (void)sourceFile;
     (void)line;
     if (!destBuf) {
@@ -422,8 +408,8 @@ bool tbFileReader::ReadAllToExistingBuf(const char* path, const char* sourceFile
     }
     if (!Open(path, kMode_ReadData, false)) {
         if (assertIfNoFile) {
-            TB_ASSERT_TEXT("!assertIfNoFile",
-                           "tbFileReader::ReadAllToExistingBuf(ERROR) Could not open file \"%s\"\n", path);
+            TB_ASSERT_TEXT("!assertIfNoFile", "tbFileReader::ReadAllToExistingBuf(ERROR) Could not open file \"%s\"\n",
+                           path);
         }
         return false;
     }
@@ -472,9 +458,7 @@ void tbFileReader::FreeBuffer(void* buffer) {
 
 bool tbFileReader::LastReadFromArchive() { return t_lastReadFromArchive; }
 
-bool tbFileReader::IsAvailable(const char* path) {
-    return tbPakFile::FindEntry(path, nullptr) || DiskFileOpens(path);
-}
+bool tbFileReader::IsAvailable(const char* path) { return tbPakFile::FindEntry(path, nullptr) || DiskFileOpens(path); }
 
 bool tbFileReader::Exists(const char* path) { return DiskFileOpens(path); }
 

@@ -62,8 +62,8 @@ public:
     /// Null when the file is missing or cannot be read.
     void* ReadAll(const char* path, const char* sourceFile, int32 line, bool assertIfNoFile);
     /// The whole file into the caller's buffer; the rest of the buffer is cleared.
-    bool ReadAllToExistingBuf(const char* path, const char* sourceFile, int32 line,
-                              bool assertIfNoFile, void* destBuf, uint32 destBufSize);
+    bool ReadAllToExistingBuf(const char* path, const char* sourceFile, int32 line, bool assertIfNoFile, void* destBuf,
+                              uint32 destBufSize);
     void ReleaseReadAll();
     /// True when the last whole-file read of this reader returned archive memory.
     bool IsArchiveMemory() const { return m_archiveMemory; }

@@ -225,21 +225,9 @@ private:
 }  // namespace
 
 tbFileSettings::tbFileSettings()
-    : m_first(nullptr),
-      m_last(nullptr),
-      m_entryCount(0),
-      m_ownedValues(0),
-      m_buckets(),
-      m_replaceDuplicates(false),
-      m_writeHeader(true),
-      m_writeDefaults(false),
-      m_loaded(false),
-      m_compressed(false),
-      m_lastFound(nullptr),
-      m_blocks(nullptr),
-      m_blockCursor(nullptr),
-      m_blockLeft(0),
-      m_nextBlockSize(kFirstBlockSize) {}
+    : m_first(nullptr), m_last(nullptr), m_entryCount(0), m_ownedValues(0), m_buckets(), m_replaceDuplicates(false),
+      m_writeHeader(true), m_writeDefaults(false), m_loaded(false), m_compressed(false), m_lastFound(nullptr),
+      m_blocks(nullptr), m_blockCursor(nullptr), m_blockLeft(0), m_nextBlockSize(kFirstBlockSize) {}
 
 tbFileSettings::~tbFileSettings() { Clear(); }
 
@@ -392,8 +380,7 @@ void tbFileSettings::Parse(const char* text, uint32 n) {
     // Blanks and tabs around "=" and before a name are skipped by looking one character ahead.
     auto hasNext = [&](uint32 i) { return i + 1 < n && !tbString::IsBlank(text[i + 1]); };
     auto commit = [&](int64 end) {
-        SetValue(text + nameStart, int32(nameEnd - nameStart), text + valueStart, int32(end - valueStart),
-                 true, false);
+        SetValue(text + nameStart, int32(nameEnd - nameStart), text + valueStart, int32(end - valueStart), true, false);
     };
     auto dropName = [&]() {
         nameStart = nameEnd = -1;
@@ -487,8 +474,8 @@ const tbFileSettings::Entry* tbFileSettings::Find(const char* name) {
     return entry;
 }
 
-void tbFileSettings::SetValue(const char* name, int32 nameLength, const char* value, int32 valueLength,
-                              bool parsing, bool atHead) {
+void tbFileSettings::SetValue(const char* name, int32 nameLength, const char* value, int32 valueLength, bool parsing,
+                              bool atHead) {
     if (nameLength < 0) nameLength = int32(std::strlen(name));
     if (valueLength < 0) valueLength = int32(std::strlen(value));
     if (nameLength == 0) return;
@@ -516,8 +503,7 @@ void tbFileSettings::SetValue(const char* name, int32 nameLength, const char* va
         }
     }
     // The entry, then its name and value, each with its terminator.
-    char* space = static_cast<char*>(
-        AllocateEntrySpace(sizeof(Entry) + size_t(nameLength) + size_t(valueLength) + 2));
+    char* space = static_cast<char*>(AllocateEntrySpace(sizeof(Entry) + size_t(nameLength) + size_t(valueLength) + 2));
     if (!space) return;
     char* nameCopy = space + sizeof(Entry);
     char* valueCopy = nameCopy + nameLength + 1;
@@ -603,23 +589,25 @@ const char* tbFileSettings::GetString(const char* name) {
 }
 
 // A present value that does not read is repaired with the default; a missing one may be added.
-#define TB_SETTINGS_GET(Type, Parse, Set)                  \
-    const Entry* entry = Find(name);                       \
-    if (!entry) {                                          \
-        if (m_writeDefaults) Set(name, defaultValue);      \
-        return defaultValue;                               \
-    }                                                      \
-    Type value;                                            \
-    if (Parse(entry->value, &value)) return value;         \
-    LogRepair(name, entry->value, -1);                     \
-    Set(name, defaultValue);                               \
+#define TB_SETTINGS_GET(Type, Parse, Set)             \
+    const Entry* entry = Find(name);                  \
+    if (!entry) {                                     \
+        if (m_writeDefaults) Set(name, defaultValue); \
+        return defaultValue;                          \
+    }                                                 \
+    Type value;                                       \
+    if (Parse(entry->value, &value)) return value;    \
+    LogRepair(name, entry->value, -1);                \
+    Set(name, defaultValue);                          \
     return defaultValue;
 
-int32 tbFileSettings::GetInt(const char* name, int32 defaultValue) { TB_SETTINGS_GET(int32, ParseInt, SetInt) }
-uint32 tbFileSettings::GetUInt(const char* name, uint32 defaultValue) { TB_SETTINGS_GET(uint32, ParseUInt, SetUInt) }
-uint64 tbFileSettings::GetU64(const char* name, uint64 defaultValue) { TB_SETTINGS_GET(uint64, ParseU64, SetU64) }
-f32 tbFileSettings::GetFloat(const char* name, f32 defaultValue) { TB_SETTINGS_GET(f32, ParseFloat, SetFloat) }
-f64 tbFileSettings::GetDouble(const char* name, f64 defaultValue) { TB_SETTINGS_GET(f64, ParseDouble, SetDouble) }
+int32 tbFileSettings::GetInt(const char* name, int32 defaultValue){
+    TB_SETTINGS_GET(int32, ParseInt, SetInt)} uint32 tbFileSettings::GetUInt(const char* name, uint32 defaultValue){
+    TB_SETTINGS_GET(uint32, ParseUInt, SetUInt)} uint64 tbFileSettings::GetU64(const char* name, uint64 defaultValue){
+    TB_SETTINGS_GET(uint64, ParseU64, SetU64)} f32 tbFileSettings::GetFloat(const char* name, f32 defaultValue){
+    TB_SETTINGS_GET(f32, ParseFloat, SetFloat)} f64 tbFileSettings::GetDouble(const char* name, f64 defaultValue) {
+    TB_SETTINGS_GET(f64, ParseDouble, SetDouble)
+}
 #undef TB_SETTINGS_GET
 
 bool tbFileSettings::GetBool(const char* name, bool defaultValue) {
@@ -681,14 +669,12 @@ void tbFileSettings::LogRepair(const char* name, const char* value, int32 elemen
     if (element < 0) {
         tbLog("%s: %s holds \"%.64s\", which does not read; its default is kept\n", m_repairLog, name, value);
     } else {
-        tbLog("%s: element %i of %s holds \"%.64s\", which does not read; its default is kept\n", m_repairLog,
-              element, name, value);
+        tbLog("%s: element %i of %s holds \"%.64s\", which does not read; its default is kept\n", m_repairLog, element,
+              name, value);
     }
 }
 
-const tbFileSettings::Entry* tbFileSettings::GetFirstEntry() const {
-    return m_first;
-}
+const tbFileSettings::Entry* tbFileSettings::GetFirstEntry() const { return m_first; }
 const tbFileSettings::Entry* tbFileSettings::GetNextEntry(const Entry* entry) const {
     return entry ? entry->next : nullptr;
 }

@@ -34,8 +34,7 @@ public:
 
     const Entry* Find(const char* name);
     /// Negative lengths are measured to the terminator; an empty name is ignored.
-    void SetValue(const char* name, int32 nameLength, const char* value, int32 valueLength,
-                  bool parsing, bool atHead);
+    void SetValue(const char* name, int32 nameLength, const char* value, int32 valueLength, bool parsing, bool atHead);
 
     void SetString(const char* name, const char* value);
     void SetInt(const char* name, int32 value);

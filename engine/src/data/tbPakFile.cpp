@@ -152,8 +152,7 @@ bool tbPakFile::FindEntry(const char* path, Entry* out) {
 }
 
 bool tbPakFile::FindEntryByHash(uint32 hash, Entry* out) {
-    for (tbListNode* node = Registry()[hash & (kRegistryBuckets - 1)].GetHead(); node;
-         node = node->GetNext()) {
+    for (tbListNode* node = Registry()[hash & (kRegistryBuckets - 1)].GetHead(); node; node = node->GetNext()) {
         const Record* record = node->Get<Record>();
         if (record->hash != hash) continue;
         ReadEntry(record->entry, out);

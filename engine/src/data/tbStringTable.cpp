@@ -13,8 +13,7 @@ tbPakFile* s_languageArchive = nullptr;
 constexpr int32 kKanaLanguage = 6;
 }  // namespace
 
-tbStringTable::tbStringTable()
-    : m_language(0), m_column(0), m_loaded(false), m_segmented(false), m_format(nullptr) {
+tbStringTable::tbStringTable() : m_language(0), m_column(0), m_loaded(false), m_segmented(false), m_format(nullptr) {
     m_path[0] = '\0';
 }
 
@@ -25,8 +24,7 @@ tbPakFile* tbStringTable::GetLanguageArchive() { return s_languageArchive; }
 
 void tbStringTable::Load(const char* path, int32 language) {
     std::snprintf(m_path, sizeof(m_path), "%s", path);
-    tbStringTableFormat* format =
-        tbStringTableFormat::Acquire(m_path, nullptr, tbMemory::GetResourceHeap(), language);
+    tbStringTableFormat* format = tbStringTableFormat::Acquire(m_path, nullptr, tbMemory::GetResourceHeap(), language);
     Release();
     m_format = format;
     if (!m_format) return;

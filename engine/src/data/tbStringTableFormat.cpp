@@ -35,9 +35,17 @@ struct Language {
     const char* suffix;
 };
 constexpr Language kTableLanguages[tbStringTableFormat::kLanguageCount] = {
-    {"English", "_eng"}, {"French", "_fra"}, {"Italian", "_ita"}, {"German", "_deu"},
-    {"Spanish", "_spa"}, {"Japanese - Kanji", "_jpn"}, {"Japanese - Kana", "_jpn"}, {"Russian", "_rus"},
-    {"Brazilian Portuguese", "_por"}, {"Korean", "_kor"}, {"Chinese - Simplified", "_zhs"},
+    {"English", "_eng"},
+    {"French", "_fra"},
+    {"Italian", "_ita"},
+    {"German", "_deu"},
+    {"Spanish", "_spa"},
+    {"Japanese - Kanji", "_jpn"},
+    {"Japanese - Kana", "_jpn"},
+    {"Russian", "_rus"},
+    {"Brazilian Portuguese", "_por"},
+    {"Korean", "_kor"},
+    {"Chinese - Simplified", "_zhs"},
     {"Chinese - Traditional", "_zht"},
 };
 
@@ -78,13 +86,8 @@ bool BucketsValid(const uint8* data, uint32 size, uint32 countField, uint32 tabl
 }  // namespace
 
 tbStringTableFormat::tbStringTableFormat(const char* path, const BufferDesc* descriptor, int32 language)
-    : tbReferenceCounted(path),
-      m_master(nullptr),
-      m_sub(nullptr),
-      m_desc{},
-      m_language(-1),
-      m_showMissing(false),
-      m_ownDesc{} {
+    : tbReferenceCounted(path), m_master(nullptr), m_sub(nullptr), m_desc{}, m_language(-1),
+      m_showMissing(false), m_ownDesc{} {
     if (descriptor) {
         m_desc = *descriptor;
     } else {
@@ -213,9 +216,7 @@ int32 tbStringTableFormat::FindColumn(const char* name) const {
 int32 tbStringTableFormat::FindRowByHash(uint32 hash) const { return LookupIndex(hash, kRowBuckets, kRowBucketCount); }
 
 uint32 tbStringTableFormat::GetRowCount() const { return m_master ? tbBytes::ReadU32(m_master + kRowCount) : 0; }
-uint32 tbStringTableFormat::GetColumnCount() const {
-    return m_master ? tbBytes::ReadU32(m_master + kColumnCount) : 0;
-}
+uint32 tbStringTableFormat::GetColumnCount() const { return m_master ? tbBytes::ReadU32(m_master + kColumnCount) : 0; }
 
 const char* tbStringTableFormat::CellText(const Table& table, uint32 textsField, uint32 row, uint32 column) const {
     const uint32 rows = tbBytes::ReadU32(table.data + kRowCount);

@@ -42,8 +42,7 @@ public:
     bool IsSegmented() const { return m_sub != nullptr; }
     int32 GetLanguage() const { return m_language; }
 
-    static tbStringTableFormat* Acquire(const char* path, const BufferDesc* descriptor, tbHeap* heap,
-                                        int32 language);
+    static tbStringTableFormat* Acquire(const char* path, const BufferDesc* descriptor, tbHeap* heap, int32 language);
     static void Release(tbStringTableFormat* table);
     static tbReferenceHash<tbStringTableFormat>& GetCache();
 

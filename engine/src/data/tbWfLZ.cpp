@@ -25,9 +25,9 @@ uint32 HashPosition(const uint8* input, uint32 n, uint32 at) {
 
 struct Writer {
     uint8* out;
-    uint32 size;       // bytes written after the header
-    uint8* block;      // the current block
-    uint32 literals;   // its literal count so far
+    uint32 size;      // bytes written after the header
+    uint8* block;     // the current block
+    uint32 literals;  // its literal count so far
 
     void CloseBlock() { block[3] = uint8(literals); }
     void OpenBlock(uint16 distance, uint8 length) {

@@ -46,23 +46,10 @@ bool tbController::KindsDiffer(int32 kindA, int32 kindB) {
 }
 
 tbController::tbController()
-    : m_ownsActionMap(1),
-      m_updateEnabled(1),
-      m_enabled(1),
-      m_touchEnabled(1),
-      m_mergeAllChannels(0),
-      m_keyboard(nullptr),
-      m_recorder(nullptr),
-      m_device(nullptr),
-      m_ownedMap(nullptr),
-      m_reader(nullptr),
-      m_mapFromReader(false),
-      m_channel(0),
-      m_inputType(kInputKeyboard),
-      m_lastInputChannel(0),
-      m_lastStep(0.0f),
-      m_keyboardOnly(0),
-      m_idleTime(0.0f) {
+    : m_ownsActionMap(1), m_updateEnabled(1), m_enabled(1), m_touchEnabled(1), m_mergeAllChannels(0),
+      m_keyboard(nullptr), m_recorder(nullptr), m_device(nullptr), m_ownedMap(nullptr), m_reader(nullptr),
+      m_mapFromReader(false), m_channel(0), m_inputType(kInputKeyboard), m_lastInputChannel(0), m_lastStep(0.0f),
+      m_keyboardOnly(0), m_idleTime(0.0f) {
     std::memset(m_raw, 0, sizeof(m_raw));
     std::memset(m_previousRaw, 0, sizeof(m_previousRaw));
     std::memset(m_fButtonDown, 0, sizeof(m_fButtonDown));
@@ -416,8 +403,7 @@ bool tbController::IsCodeBound(bool keyboard, int32 code) const {
     for (int32 a = 0; a < m_map.GetCount(); ++a)
         for (int32 b = 0; b < tbActionMap::kBindings; ++b)
             for (int32 i = 0; i < tbActionMap::kInputs; ++i)
-                if (m_map.GetInputType(a, b, i) == wanted && m_map.GetInputCode(a, b, i) == uint32(code))
-                    return true;
+                if (m_map.GetInputType(a, b, i) == wanted && m_map.GetInputCode(a, b, i) == uint32(code)) return true;
     return false;
 }
 

@@ -99,11 +99,9 @@ public:
     void GetTouchPosition(tbVector3* out, const tbTouchView* view, int32 index, int32 slot) const;
     /// With a negative slot: whether any slot (down, when mustBeDown) lies in the shape. With a
     /// slot: whether slot 0's point lies in the shape and, when mustBeDown, that slot is down.
-    bool IsTouchInShape(const tbShape& shape, const tbTouchView* view, int32 index, bool mustBeDown,
-                        int32 slot) const;
+    bool IsTouchInShape(const tbShape& shape, const tbTouchView* view, int32 index, bool mustBeDown, int32 slot) const;
     /// The first touch point in the shape (slot 0's with a given slot); (0, 0, 0) when none.
-    void FindTouchInShape(tbVector3* out, const tbShape& shape, const tbTouchView* view, int32 index,
-                          int32 slot) const;
+    void FindTouchInShape(tbVector3* out, const tbShape& shape, const tbTouchView* view, int32 index, int32 slot) const;
 
     // Lighting.
     void SetLightColor(uint32 colour);

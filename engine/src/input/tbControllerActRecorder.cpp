@@ -19,31 +19,11 @@ f32* AllocZeroed(int32 count) { return static_cast<f32*>(std::calloc(size_t(coun
 }  // namespace
 
 tbControllerActRecorder::tbControllerActRecorder()
-    : m_pages(nullptr),
-      m_pageCount(0),
-      m_pageSize(kPageSize),
-      m_actCount(0),
-      m_ownsActs(1),
-      m_recording(0),
-      m_recordClock(0.0f),
-      m_playing(0),
-      m_finished(1),
-      m_recordKeys(0),
-      m_playbackClock(0.0f),
-      m_held(nullptr),
-      m_pressed(nullptr),
-      m_released(nullptr),
-      m_playbackCount(0),
-      m_keyHeld(nullptr),
-      m_keyPressed(nullptr),
-      m_keyReleased(nullptr),
-      m_actDisabled(nullptr),
-      m_actWasActive(nullptr),
-      m_disabledCount(0),
-      m_cursor(0),
-      m_recordedLastFrame(0),
-      m_reportedBadAct(false),
-      m_controller(nullptr) {
+    : m_pages(nullptr), m_pageCount(0), m_pageSize(kPageSize), m_actCount(0), m_ownsActs(1), m_recording(0),
+      m_recordClock(0.0f), m_playing(0), m_finished(1), m_recordKeys(0), m_playbackClock(0.0f), m_held(nullptr),
+      m_pressed(nullptr), m_released(nullptr), m_playbackCount(0), m_keyHeld(nullptr), m_keyPressed(nullptr),
+      m_keyReleased(nullptr), m_actDisabled(nullptr), m_actWasActive(nullptr), m_disabledCount(0), m_cursor(0),
+      m_recordedLastFrame(0), m_reportedBadAct(false), m_controller(nullptr) {
     for (int32 i = 0; i < kCallbackSlots; ++i) {
         m_userData[i] = nullptr;
         m_callbacks[i] = nullptr;
@@ -217,7 +197,8 @@ void tbControllerActRecorder::Record() {
                 PushAct({m_recordClock, uint16(i), kHeldAtStart});
         if (keys)
             for (int32 k = 0; k < kKeys; ++k)
-                if (keyboard->GetKeyHeldTime(k) != 0.0f) PushAct({m_recordClock, uint16(k + kKeyActBase), kHeldAtStart});
+                if (keyboard->GetKeyHeldTime(k) != 0.0f)
+                    PushAct({m_recordClock, uint16(k + kKeyActBase), kHeldAtStart});
     }
     for (int32 i = 0; i < count; ++i) {
         if (disabled(i)) continue;

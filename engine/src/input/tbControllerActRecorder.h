@@ -75,12 +75,8 @@ public:
     f32 GetPlaybackKeyReleased(int32 key) const { return KeyInPlayback(key) ? m_keyReleased[key] : 0.0f; }
 
 private:
-    bool InPlayback(int32 action) const {
-        return m_pressed && action >= 0 && action < m_playbackCount;
-    }
-    bool KeyInPlayback(int32 key) const {
-        return m_playing && m_recordKeys && m_keyPressed && key >= 0 && key < 139;
-    }
+    bool InPlayback(int32 action) const { return m_pressed && action >= 0 && action < m_playbackCount; }
+    bool KeyInPlayback(int32 key) const { return m_playing && m_recordKeys && m_keyPressed && key >= 0 && key < 139; }
     void FreeArrays();
     void ZeroPlayback();
     void Record();

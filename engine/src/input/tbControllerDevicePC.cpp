@@ -39,16 +39,27 @@ struct NameRule {
 
 // First match wins, so the generic "XBox" comes after the Xbox One names.
 constexpr NameRule kNameRules[] = {
-    {"PS3", 2}, {"PS2", 2}, {"Dualshock", 2},
-    {"PS4", 11}, {"HORIPADmini4", 11}, {"HORIminiwiredgamepad", 11},
-    {"Nintendo Switch Pro Controller", 10}, {"SwitchPro", 10},
-    {"Joycon(R)", 9}, {"Joycon(L)", 8},
-    {"XBone", 5}, {"Xone", 5}, {"XboxOne", 5}, {"Xbox One", 5},
-    {"X360", 1}, {"XBox", 1}, {"XInputController", 1}, {"XInput Controller", 1},
+    {"PS3", 2},
+    {"PS2", 2},
+    {"Dualshock", 2},
+    {"PS4", 11},
+    {"HORIPADmini4", 11},
+    {"HORIminiwiredgamepad", 11},
+    {"Nintendo Switch Pro Controller", 10},
+    {"SwitchPro", 10},
+    {"Joycon(R)", 9},
+    {"Joycon(L)", 8},
+    {"XBone", 5},
+    {"Xone", 5},
+    {"XboxOne", 5},
+    {"Xbox One", 5},
+    {"X360", 1},
+    {"XBox", 1},
+    {"XInputController", 1},
+    {"XInput Controller", 1},
 };
 
 constexpr int32 kGlyphIndices[16] = {12, 13, 14, 15, 4, 1, 3, 2, 10, 5, 8, 11, 6, 9, 7, 5};
-
 
 bool ContainsNoCase(const char* haystack, const char* needle) {
     const size_t n = std::strlen(needle);
@@ -93,13 +104,8 @@ bool AddMappingLine(char* line) {
 }  // namespace
 
 tbControllerDevicePC::tbControllerDevicePC()
-    : m_frameStep(0.0f),
-      m_sticksAsDirections(1),
-      m_reopenAll(false),
-      m_reportedJoystickCount(0),
-      m_lighting(nullptr),
-      m_lightingActive(false),
-      m_lastColourSent(0) {
+    : m_frameStep(0.0f), m_sticksAsDirections(1), m_reopenAll(false), m_reportedJoystickCount(0), m_lighting(nullptr),
+      m_lightingActive(false), m_lastColourSent(0) {
     std::memset(m_present, 0, sizeof(m_present));
     std::memset(m_presentLastFrame, 0, sizeof(m_presentLastFrame));
     std::memset(m_buttons, 0, sizeof(m_buttons));
@@ -252,8 +258,7 @@ void tbControllerDevicePC::Update(f32 dt) {
     Scan();
     SDL_GameControllerUpdate();
     if (m_lightingActive && m_lightColours[0] != m_lastColourSent) {
-        for (int32 kind = 0; kind < tbKeyboardLighting::kDeviceKinds; ++kind)
-            SendLighting(m_lightColours[0], kind);
+        for (int32 kind = 0; kind < tbKeyboardLighting::kDeviceKinds; ++kind) SendLighting(m_lightColours[0], kind);
         m_lastColourSent = m_lightColours[0];
     }
     for (int32 c = 0; c < kChannels; ++c) {
@@ -302,13 +307,20 @@ void tbControllerDevicePC::PollChannel(int32 c) {
             int32 code;
             SDL_GameControllerButton button;
         } kButtonMap[] = {
-            {0, SDL_CONTROLLER_BUTTON_DPAD_UP},       {1, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-            {2, SDL_CONTROLLER_BUTTON_DPAD_LEFT},     {3, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
-            {4, SDL_CONTROLLER_BUTTON_Y},             {5, SDL_CONTROLLER_BUTTON_A},
-            {6, SDL_CONTROLLER_BUTTON_X},             {7, SDL_CONTROLLER_BUTTON_B},
-            {8, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},  {10, SDL_CONTROLLER_BUTTON_LEFTSTICK},
-            {11, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}, {13, SDL_CONTROLLER_BUTTON_RIGHTSTICK},
-            {14, SDL_CONTROLLER_BUTTON_START},        {15, SDL_CONTROLLER_BUTTON_BACK},
+            {0, SDL_CONTROLLER_BUTTON_DPAD_UP},
+            {1, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+            {2, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+            {3, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+            {4, SDL_CONTROLLER_BUTTON_Y},
+            {5, SDL_CONTROLLER_BUTTON_A},
+            {6, SDL_CONTROLLER_BUTTON_X},
+            {7, SDL_CONTROLLER_BUTTON_B},
+            {8, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+            {10, SDL_CONTROLLER_BUTTON_LEFTSTICK},
+            {11, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+            {13, SDL_CONTROLLER_BUTTON_RIGHTSTICK},
+            {14, SDL_CONTROLLER_BUTTON_START},
+            {15, SDL_CONTROLLER_BUTTON_BACK},
         };
         for (const auto& m : kButtonMap)
             if (SDL_GameControllerGetButton(pad, m.button)) s[m.code] = 1.0f;
@@ -322,8 +334,14 @@ void tbControllerDevicePC::PollChannel(int32 c) {
         if (c == 0) m_buttons[0][kTouchButton] = 0.0f;
         const tbVector3 left = ApplyDeadZone(m_rawLeftStick[c]);
         const tbVector3 right = ApplyDeadZone(m_rawRightStick[c]);
-        if (left.x != 0.0f || left.y != 0.0f) m_leftStick[c] = left; else m_rawLeftStick[c] = tbVector3();
-        if (right.x != 0.0f || right.y != 0.0f) m_rightStick[c] = right; else m_rawRightStick[c] = tbVector3();
+        if (left.x != 0.0f || left.y != 0.0f)
+            m_leftStick[c] = left;
+        else
+            m_rawLeftStick[c] = tbVector3();
+        if (right.x != 0.0f || right.y != 0.0f)
+            m_rightStick[c] = right;
+        else
+            m_rawRightStick[c] = tbVector3();
     }
     if (c == 0) {
         m_buttons[0][kTouchButton] = m_staging[0][kTouchButton] != 0.0f ? 1.0f : 0.0f;

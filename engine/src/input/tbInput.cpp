@@ -12,15 +12,13 @@ namespace {
 
 // Code order is part of the data: action maps and button prompts store these numbers.
 constexpr const char* kButtonNames[] = {
-    "TBINPUT_DPAD_UP",     "TBINPUT_DPAD_DOWN",    "TBINPUT_DPAD_LEFT",   "TBINPUT_DPAD_RIGHT",
-    "TBINPUT_BPAD_UP",     "TBINPUT_BPAD_DOWN",    "TBINPUT_BPAD_LEFT",   "TBINPUT_BPAD_RIGHT",
-    "TBINPUT_L1",          "TBINPUT_L2",           "TBINPUT_L3",          "TBINPUT_R1",
-    "TBINPUT_R2",          "TBINPUT_R3",           "TBINPUT_START",       "TBINPUT_SELECT",
-    "TBINPUT_LSTICK",      "TBINPUT_LSTICK_UP",    "TBINPUT_LSTICK_DOWN", "TBINPUT_LSTICK_LEFT",
-    "TBINPUT_LSTICK_RIGHT", "TBINPUT_RSTICK",      "TBINPUT_RSTICK_UP",   "TBINPUT_RSTICK_DOWN",
-    "TBINPUT_RSTICK_LEFT", "TBINPUT_RSTICK_RIGHT", "TBINPUT_TOUCH1_1",    "TBINPUT_TOUCH1_2",
-    "TBINPUT_TOUCH1_3",    "TBINPUT_TOUCH2_1",     "TBINPUT_TOUCH2_2",    "TBINPUT_TOUCH2_3",
-    "TBINPUT_COUNT",
+    "TBINPUT_DPAD_UP",      "TBINPUT_DPAD_DOWN", "TBINPUT_DPAD_LEFT",  "TBINPUT_DPAD_RIGHT",  "TBINPUT_BPAD_UP",
+    "TBINPUT_BPAD_DOWN",    "TBINPUT_BPAD_LEFT", "TBINPUT_BPAD_RIGHT", "TBINPUT_L1",          "TBINPUT_L2",
+    "TBINPUT_L3",           "TBINPUT_R1",        "TBINPUT_R2",         "TBINPUT_R3",          "TBINPUT_START",
+    "TBINPUT_SELECT",       "TBINPUT_LSTICK",    "TBINPUT_LSTICK_UP",  "TBINPUT_LSTICK_DOWN", "TBINPUT_LSTICK_LEFT",
+    "TBINPUT_LSTICK_RIGHT", "TBINPUT_RSTICK",    "TBINPUT_RSTICK_UP",  "TBINPUT_RSTICK_DOWN", "TBINPUT_RSTICK_LEFT",
+    "TBINPUT_RSTICK_RIGHT", "TBINPUT_TOUCH1_1",  "TBINPUT_TOUCH1_2",   "TBINPUT_TOUCH1_3",    "TBINPUT_TOUCH2_1",
+    "TBINPUT_TOUCH2_2",     "TBINPUT_TOUCH2_3",  "TBINPUT_COUNT",
 };
 static_assert(TB_ARRAY_SIZE(kButtonNames) == tbController::kButtons + 1, "one name per button code");
 
@@ -45,7 +43,9 @@ bool IsExcluded(int32 channel, int32 count, const int32* excluded) {
     return false;
 }
 
-f32 KeyboardIdle() { return tbKeyboard::Exists() ? tbKeyboard::GetInstance()->GetIdleTime() : tbKeyboard::kMaxIdleTime; }
+f32 KeyboardIdle() {
+    return tbKeyboard::Exists() ? tbKeyboard::GetInstance()->GetIdleTime() : tbKeyboard::kMaxIdleTime;
+}
 
 }  // namespace
 
@@ -196,7 +196,7 @@ void tbInput::SetSinglePlayerMode() {
         input->m_controllers[0].SetMergeAllChannels(true);
         input->m_controllers[i].SetKeyboard(keyboard);
         input->m_controllers[0].SetInputType(recent == kKeyboardChannel ? tbController::kInputKeyboard
-                                                                       : tbController::kInputPad);
+                                                                        : tbController::kInputPad);
     }
 }
 

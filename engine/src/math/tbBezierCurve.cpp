@@ -1,7 +1,6 @@
 #include "math/tbBezierCurve.h"
 
-tbBezierCurve::tbBezierCurve(const tbVector3& p0, const tbVector3& p1, const tbVector3& p2,
-                             const tbVector3& p3)
+tbBezierCurve::tbBezierCurve(const tbVector3& p0, const tbVector3& p1, const tbVector3& p2, const tbVector3& p3)
     : m_points{p0, p1, p2, p3} {}
 
 tbVector3 tbBezierCurve::Evaluate(float t) const {
@@ -16,8 +15,7 @@ tbVector3 tbBezierCurve::Evaluate(float t) const {
 
 tbVector3 tbBezierCurve::Tangent(float t) const {
     const float u = 1.0f - t;
-    const tbVector3 d = (m_points[1] - m_points[0]) * (3.0f * u * u) +
-                        (m_points[2] - m_points[1]) * (6.0f * t * u) +
+    const tbVector3 d = (m_points[1] - m_points[0]) * (3.0f * u * u) + (m_points[2] - m_points[1]) * (6.0f * t * u) +
                         (m_points[3] - m_points[2]) * (3.0f * t * t);
     tbVector3 unit;
     tbVector3::Normalize(d, unit);

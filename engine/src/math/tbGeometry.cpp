@@ -6,8 +6,8 @@
 #include "math/tbQuaternion.h"
 #include "math/tbVector3.h"
 
-void ClosestPointSegmentSegment(const tbVector3& a0, const tbVector3& a1, const tbVector3& b0,
-                                const tbVector3& b1, tbVector3& point, f32& s, f32& t) {
+void ClosestPointSegmentSegment(const tbVector3& a0, const tbVector3& a1, const tbVector3& b0, const tbVector3& b1,
+                                tbVector3& point, f32& s, f32& t) {
     const tbVector3 d1 = a1 - a0;
     const tbVector3 d2 = b1 - b0;
     const tbVector3 r = a0 - b0;
@@ -24,8 +24,8 @@ void ClosestPointSegmentSegment(const tbVector3& a0, const tbVector3& a1, const 
     point = a0 + d1 * s;
 }
 
-bool IntersectSegments2D(const tbVector3& a0, const tbVector3& a1, const tbVector3& b0,
-                         const tbVector3& b1, tbVector3& point, f32& s) {
+bool IntersectSegments2D(const tbVector3& a0, const tbVector3& a1, const tbVector3& b0, const tbVector3& b1,
+                         tbVector3& point, f32& s) {
     const f32 denominator = (a1.x - a0.x) * (b1.y - b0.y) - (b1.x - b0.x) * (a1.y - a0.y);
     if (denominator == 0.0f) return false;
     const f32 u = ((b1.x - b0.x) * (a0.y - b0.y) - (a0.x - b0.x) * (b1.y - b0.y)) / denominator;

@@ -25,8 +25,7 @@ void tbQuaternion::ToMatrix(const tbQuaternion& q, f32 out[16]) {
 tbVector3 tbQuaternion::Rotate(const tbQuaternion& q, const tbVector3& v) {
     f32 m[16];
     ToMatrix(q, m);
-    return tbVector3(m[0] * v.x + m[1] * v.y + m[2] * v.z,
-                     m[4] * v.x + m[5] * v.y + m[6] * v.z,
+    return tbVector3(m[0] * v.x + m[1] * v.y + m[2] * v.z, m[4] * v.x + m[5] * v.y + m[6] * v.z,
                      m[8] * v.x + m[9] * v.y + m[10] * v.z);
 }
 

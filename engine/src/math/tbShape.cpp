@@ -4,8 +4,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShapeOrientedBox.h"
 
-tbShape::tbShape(const tbVector3& center, f32 hx, f32 hy, f32 hz)
-    : m_center(center), m_halfExtents(hx, hy, hz) {}
+tbShape::tbShape(const tbVector3& center, f32 hx, f32 hy, f32 hz) : m_center(center), m_halfExtents(hx, hy, hz) {}
 
 tbShape::tbShape(const tbShape& other) { Assign(other); }
 

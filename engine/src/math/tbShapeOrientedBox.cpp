@@ -55,9 +55,7 @@ void tbShapeOrientedBox::CopyTo(tbShape& a, tbShape& b) const {
 
 void tbShapeOrientedBox::CopyTo(tbShapeOrientedBox& other) const { other = *this; }
 
-void tbShapeOrientedBox::SetRotation(const f32 rotation[16]) {
-    std::memcpy(m_rotation, rotation, sizeof(m_rotation));
-}
+void tbShapeOrientedBox::SetRotation(const f32 rotation[16]) { std::memcpy(m_rotation, rotation, sizeof(m_rotation)); }
 
 tbVector3 tbShapeOrientedBox::GetAxis(int32 i) const {
     return tbVector3(m_rotation[i], m_rotation[4 + i], m_rotation[8 + i]);

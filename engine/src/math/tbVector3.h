@@ -17,8 +17,18 @@ struct tbVector3 {
     tbVector3 operator+(const tbVector3& o) const { return tbVector3(x + o.x, y + o.y, z + o.z); }
     tbVector3 operator-(const tbVector3& o) const { return tbVector3(x - o.x, y - o.y, z - o.z); }
     tbVector3 operator*(f32 s) const { return tbVector3(x * s, y * s, z * s); }
-    tbVector3& operator+=(const tbVector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    tbVector3& operator-=(const tbVector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    tbVector3& operator+=(const tbVector3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    tbVector3& operator-=(const tbVector3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     bool operator==(const tbVector3& o) const { return x == o.x && y == o.y && z == o.z; }
     bool operator!=(const tbVector3& o) const { return !(*this == o); }
 
@@ -45,7 +55,11 @@ struct tbVector3 {
     static void Subtract(const tbVector3& a, const tbVector3& b, tbVector3& out) { out = a - b; }
     static void MultiplyScalar(const tbVector3& v, f32 s, tbVector3& out) { out = v * s; }
     static void AddScalar(const tbVector3& v, f32 s, tbVector3& out) { out = tbVector3(v.x + s, v.y + s, v.z + s); }
-    void Scale(f32 s) { x *= s; y *= s; z *= s; }
+    void Scale(f32 s) {
+        x *= s;
+        y *= s;
+        z *= s;
+    }
 
     static tbVector3 Min(const tbVector3& a, const tbVector3& b) {
         return tbVector3(a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z);

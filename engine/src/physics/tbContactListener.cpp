@@ -79,8 +79,7 @@ void tbContactListener::Refuse(b2Contact* contact) {
 
 bool tbContactListener::EdgeTest(b2Contact* contact, b2Fixture* other, b2Fixture* flagged, int axis, int sign) {
     if (!other || !flagged || other->IsSensor() || flagged->IsSensor()) return false;
-    if (contact->GetManifold()->pointCount != 2 || flagged->GetShape()->GetType() != b2Shape::e_polygon)
-        return false;
+    if (contact->GetManifold()->pointCount != 2 || flagged->GetShape()->GetType() != b2Shape::e_polygon) return false;
     // The facing of the contact edge, taken as the normal from the other fixture toward the
     // flagged one: the order of the manifold's points depends on which shape the collider
     // picked as its reference face.
@@ -134,10 +133,12 @@ void tbContactListener::BeginContact(b2Contact* contact) {
         return;
     }
 
-    const bool strict = (compA && compA->HasFlagBit(kFlagStrictFilter)) || (compB && compB->HasFlagBit(kFlagStrictFilter));
+    const bool strict =
+        (compA && compA->HasFlagBit(kFlagStrictFilter)) || (compB && compB->HasFlagBit(kFlagStrictFilter));
     if (strict && compA) {
         const uint32 primary = compA->GetPrimaryShape().GetCategoryBits();
-        if (primary != kPhysCategory_Level && primary != (kPhysCategory_Level | kPhysCategory_NoClimb) && ((db.category & da.mask) == 0 || (db.mask & da.category) == 0)) {
+        if (primary != kPhysCategory_Level && primary != (kPhysCategory_Level | kPhysCategory_NoClimb) &&
+            ((db.category & da.mask) == 0 || (db.mask & da.category) == 0)) {
             Refuse(contact);
             return;
         }
@@ -253,8 +254,9 @@ void tbContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
     const b2Vec2 n = contact->GetManifold()->localNormal;
     if (compA && (compA->HasFlagBit(kFlagFrictionlessCarrier) || IsPusher(compA))) {
         if (n.y > 0.5f) {
-            const bool masked = (compA->HasFlagBit(kFlagMaskedReport) || (compB && compB->HasFlagBit(kFlagMaskedReport))) &&
-                                !(compB && compB->HasFlagBit(kFlagIgnoreMasked)) && (db.mask & da.category) == 0;
+            const bool masked =
+                (compA->HasFlagBit(kFlagMaskedReport) || (compB && compB->HasFlagBit(kFlagMaskedReport))) &&
+                !(compB && compB->HasFlagBit(kFlagIgnoreMasked)) && (db.mask & da.category) == 0;
             if (!masked) contact->SetFriction(0.0f);
         } else if (n.y < -0.5f) {
             const uint32 primary = compA->GetPrimaryShape().GetCategoryBits();
@@ -279,7 +281,8 @@ void tbContactListener::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
     const tbVector3 n(wm.normal.x, wm.normal.y, 0.0f);
-    const bool masked = (compA && compA->HasFlagBit(kFlagMaskedReport)) || (compB && compB->HasFlagBit(kFlagMaskedReport));
+    const bool masked =
+        (compA && compA->HasFlagBit(kFlagMaskedReport)) || (compB && compB->HasFlagBit(kFlagMaskedReport));
     if (compA && !(masked && !compA->HasFlagBit(kFlagIgnoreMasked) && (da.mask & db.category) == 0))
         compA->OnContact(tbVector3(-n.x, -n.y, 0.0f), compB, b, a);
     if (compB && !(masked && !compB->HasFlagBit(kFlagIgnoreMasked) && (db.mask & da.category) == 0))

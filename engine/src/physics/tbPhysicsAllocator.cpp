@@ -26,8 +26,9 @@ int tbPhysicsLiveAllocations() { return s_live; }
 // its own for the whole process.
 void* b2Alloc_Default(int32 size) {
     const bool engine = s_routed;
-    unsigned char* block = static_cast<unsigned char*>(
-        engine ? tbMemory::Alloc(static_cast<size_t>(size) + kAllocationHeader) : std::malloc(static_cast<size_t>(size) + kAllocationHeader));
+    unsigned char* block =
+        static_cast<unsigned char*>(engine ? tbMemory::Alloc(static_cast<size_t>(size) + kAllocationHeader)
+                                           : std::malloc(static_cast<size_t>(size) + kAllocationHeader));
     if (!block) return nullptr;
     *reinterpret_cast<unsigned*>(block) = engine ? kFromEngine : kFromHeap;
     if (engine) ++s_live;

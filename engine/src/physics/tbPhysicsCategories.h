@@ -50,8 +50,8 @@ constexpr uint32 kPhysCategory_Mud = 0x100000;
 
 /// The usual solid mask: level, soft platforms, platforms, ladders, hazards, goo and blocks.
 constexpr uint32 kPhysMask_Solid = kPhysCategory_Level | kPhysCategory_Soft | kPhysCategory_Platform |
-                                  kPhysCategory_Ladder | kPhysCategory_Hazard | kPhysCategory_Goo |
-                                  kPhysCategory_Block;
+                                   kPhysCategory_Ladder | kPhysCategory_Hazard | kPhysCategory_Goo |
+                                   kPhysCategory_Block;
 /// The solid mask of bodies that fall through soft platforms.
 constexpr uint32 kPhysMask_SolidNoSoft = kPhysMask_Solid & ~kPhysCategory_Soft;
 /// The solid mask of bodies that do not stand on goo.

@@ -228,7 +228,8 @@ void tbPhysicsCharacterBox2D::CarryPass() {
     if (m_carryMotion != tbVector3()) {
         m_movingByPush = 1;
         tbVector3 carry = m_carryMotion;
-        if ((HasFlagBit(kNoCarryRight) && carry.x > 0.0f) || (HasFlagBit(kNoCarryLeft) && carry.x < 0.0f)) carry.x = 0.0f;
+        if ((HasFlagBit(kNoCarryRight) && carry.x > 0.0f) || (HasFlagBit(kNoCarryLeft) && carry.x < 0.0f))
+            carry.x = 0.0f;
         MoveWithGroundRule(carry, PrimaryFilter());
     }
     if (m_displacement == tbVector3()) MoveBodyToWorkingPosition();
@@ -279,7 +280,8 @@ void tbPhysicsCharacterBox2D::Move(const tbVector3& m, const Filter& filter) {
     }
 
     const f32 riseStart = m_workingPosition.y;
-    const bool riseHit = Cast(rise + tbVector3(0.0f, up, 0.0f), kCastFacingDown | (up > 0.0f ? kCastNoContacts : 0u), filter);
+    const bool riseHit =
+        Cast(rise + tbVector3(0.0f, up, 0.0f), kCastFacingDown | (up > 0.0f ? kCastNoContacts : 0u), filter);
     if (up > 0.0f && riseHit) up = std::min(up, m_workingPosition.y - riseStart);
 
     Cast(horizontal, kCastNoFacingCheck | (pathFree ? kCastIgnoreHits : 0u), filter);
@@ -329,16 +331,16 @@ private:
         tbPhysicsComponentBox2D* other = tbPhysicsComponentBox2D::FromBody(fixture->GetBody());
         tbPhysicsCharacterBox2D* otherCharacter = AsCharacter(other);
         const b2Transform otherXf = TransformOf(fixture, otherCharacter);
-        const tbTimeOfImpact::Result toi = tbTimeOfImpact::Compute(own->GetShape(), start, motion, fixture->GetShape(), 0,
-                                                                   otherXf, CastSlop());
+        const tbTimeOfImpact::Result toi =
+            tbTimeOfImpact::Compute(own->GetShape(), start, motion, fixture->GetShape(), 0, otherXf, CastSlop());
         if (toi.state != tbTimeOfImpact::kTouching || !(toi.t < 1.0f)) return;
 
         b2Vec2 n = toi.pointB - toi.pointA;
         if (n.Normalize() < b2_epsilon) n = direction;
 
         if (data.category & kOneWayCategories) {
-            const bool sideAccepted = (n.x > 0.5f && self->HasFlagBit(kOneWayRight)) ||
-                                      (n.x < -0.5f && self->HasFlagBit(kOneWayLeft));
+            const bool sideAccepted =
+                (n.x > 0.5f && self->HasFlagBit(kOneWayRight)) || (n.x < -0.5f && self->HasFlagBit(kOneWayLeft));
             if (!(n.y <= -0.5f) && !sideAccepted) return;
             if (toi.t == 0.0f && motion.y < -0.5f * length && !sideAccepted) {
                 const f32 top = BoxAt(fixture->GetShape(), otherXf).upperBound.y;
@@ -357,7 +359,8 @@ private:
                 return;
         }
         if (Has(otherCharacter, kBlocksCategory8FromAbove)) {
-            const bool blocks = (self->GetPrimaryShape().GetCategoryBits() & kCategory8) && std::fabs(n.x) <= 0.5f && n.y <= 0.5f;
+            const bool blocks =
+                (self->GetPrimaryShape().GetCategoryBits() & kCategory8) && std::fabs(n.x) <= 0.5f && n.y <= 0.5f;
             if (!blocks) return;
         }
         const bool vertical = std::fabs(motion.x) <= FLT_MIN;
@@ -503,8 +506,8 @@ private:
         if (std::fabs(n.x) > 0.9f) n.y = 0.0f;
 
         if (data.category & kOneWayCategories) {
-            const bool sideAccepted = (n.x > 0.5f && self->HasFlagBit(kOneWayRight)) ||
-                                      (n.x < -0.5f && self->HasFlagBit(kOneWayLeft));
+            const bool sideAccepted =
+                (n.x > 0.5f && self->HasFlagBit(kOneWayRight)) || (n.x < -0.5f && self->HasFlagBit(kOneWayLeft));
             if (!(n.y <= -0.5f) && !sideAccepted) return;
         }
         if (DirectionRefuses(self, other, n)) return;
@@ -520,8 +523,8 @@ private:
         if ((self->GetPrimaryShape().GetCategoryBits() & kOneWayCategories) && std::fabs(n.x) > 0.5f) {
             // The pushed character meets a one-way pusher from the side: the platform is on its
             // right when n points left.
-            const bool sideAccepted = (n.x < -0.5f && other->HasFlagBit(kOneWayRight)) ||
-                                      (n.x > 0.5f && other->HasFlagBit(kOneWayLeft));
+            const bool sideAccepted =
+                (n.x < -0.5f && other->HasFlagBit(kOneWayRight)) || (n.x > 0.5f && other->HasFlagBit(kOneWayLeft));
             if (!other->HasFlagBit(kPushedAlways) && !sideAccepted) return;
         }
         if (count >= tbPhysicsCharacterBox2D::kMaxHits) return;
@@ -544,7 +547,8 @@ void tbPhysicsCharacterBox2D::PushPass() {
     PushQuery query;
     query.self = this;
     query.own = own;
-    query.start = b2Transform(b2Vec2(m_workingPosition.x - m_motionDone.x, m_workingPosition.y - m_motionDone.y), b2Rot(0.0f));
+    query.start =
+        b2Transform(b2Vec2(m_workingPosition.x - m_motionDone.x, m_workingPosition.y - m_motionDone.y), b2Rot(0.0f));
     query.motion = b2Vec2(m_motionDone.x, m_motionDone.y);
     query.category = data.category;
     query.group = data.group;

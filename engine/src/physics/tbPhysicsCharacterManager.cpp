@@ -29,6 +29,8 @@ int32 tbPhysicsCharacterManager::GetCount() const {
 
 void tbPhysicsCharacterManager::Update() {
     tbPhysicsCharacterBox2D::ResetPushQueue();
-    for (tbList& list : m_lists) list.ForEach<tbPhysicsCharacterBox2D>([](tbPhysicsCharacterBox2D* c) { c->BeginStep(); });
-    for (tbList& list : m_lists) list.ForEach<tbPhysicsCharacterBox2D>([](tbPhysicsCharacterBox2D* c) { c->MoveStep(); });
+    for (tbList& list : m_lists)
+        list.ForEach<tbPhysicsCharacterBox2D>([](tbPhysicsCharacterBox2D* c) { c->BeginStep(); });
+    for (tbList& list : m_lists)
+        list.ForEach<tbPhysicsCharacterBox2D>([](tbPhysicsCharacterBox2D* c) { c->MoveStep(); });
 }

@@ -67,14 +67,13 @@ b2Fixture* tbPhysicsComponentBox2D::AddFixture(const void* shape, f32 friction, 
     return fixture;
 }
 
-void tbPhysicsComponentBox2D::AddBoxShape(tbPhysicsShape* out, const tbVector3& halfExtents, f32 friction,
-                                          f32 density, uint32 category, uint32 mask, s32 kind) {
+void tbPhysicsComponentBox2D::AddBoxShape(tbPhysicsShape* out, const tbVector3& halfExtents, f32 friction, f32 density,
+                                          uint32 category, uint32 mask, s32 kind) {
     AddBoxShapeAt(out, halfExtents, tbVector3(), friction, density, category, mask, kind);
 }
 
-void tbPhysicsComponentBox2D::AddBoxShapeAt(tbPhysicsShape* out, const tbVector3& halfExtents,
-                                            const tbVector3& centre, f32 friction, f32 density, uint32 category,
-                                            uint32 mask, s32 kind) {
+void tbPhysicsComponentBox2D::AddBoxShapeAt(tbPhysicsShape* out, const tbVector3& halfExtents, const tbVector3& centre,
+                                            f32 friction, f32 density, uint32 category, uint32 mask, s32 kind) {
     TB_ASSERT(m_pPhysicsBody);
     if (!m_pPhysicsBody) return;
     b2PolygonShape box;
@@ -85,8 +84,8 @@ void tbPhysicsComponentBox2D::AddBoxShapeAt(tbPhysicsShape* out, const tbVector3
     if (out) out->Set(fixture);
 }
 
-void tbPhysicsComponentBox2D::AddEdgeShape(tbPhysicsShape* out, const tbVector3& v1, const tbVector3& v2,
-                                           f32 friction, uint32 category, uint32 mask) {
+void tbPhysicsComponentBox2D::AddEdgeShape(tbPhysicsShape* out, const tbVector3& v1, const tbVector3& v2, f32 friction,
+                                           uint32 category, uint32 mask) {
     TB_ASSERT(m_pPhysicsBody);
     if (!m_pPhysicsBody) return;
     b2EdgeShape edge;
@@ -123,9 +122,7 @@ void tbPhysicsComponentBox2D::SetKinematic() {
 void tbPhysicsComponentBox2D::SetDynamic() {
     if (m_pPhysicsBody) m_pPhysicsBody->SetType(b2_dynamicBody);
 }
-bool tbPhysicsComponentBox2D::IsStatic() const {
-    return m_pPhysicsBody && m_pPhysicsBody->GetType() == b2_staticBody;
-}
+bool tbPhysicsComponentBox2D::IsStatic() const { return m_pPhysicsBody && m_pPhysicsBody->GetType() == b2_staticBody; }
 
 void tbPhysicsComponentBox2D::SetPosition(const tbVector3& p) {
     if (!m_pPhysicsBody) return;
@@ -149,9 +146,7 @@ void tbPhysicsComponentBox2D::SetFixedRotation(bool on) {
     if (m_pPhysicsBody) m_pPhysicsBody->SetFixedRotation(on);
 }
 
-bool tbPhysicsComponentBox2D::IsFixedRotation() const {
-    return m_pPhysicsBody && m_pPhysicsBody->IsFixedRotation();
-}
+bool tbPhysicsComponentBox2D::IsFixedRotation() const { return m_pPhysicsBody && m_pPhysicsBody->IsFixedRotation(); }
 
 void tbPhysicsComponentBox2D::SetLinearVelocity(const tbVector3& v) {
     if (!m_pPhysicsBody || m_pPhysicsBody->GetType() == b2_staticBody) return;
@@ -213,8 +208,7 @@ void tbPhysicsComponentBox2D::SetUnitMass() {
 void tbPhysicsComponentBox2D::SetAwake(bool on) {
     if (!m_pPhysicsBody) return;
     m_pPhysicsBody->SetAwake(on);
-    if (on)
-        SetFlagBit(kFlagWakeNextUpdate);
+    if (on) SetFlagBit(kFlagWakeNextUpdate);
 }
 
 void tbPhysicsComponentBox2D::CopyPositionToTransform() {
@@ -363,13 +357,15 @@ void tbPhysicsComponentBox2D::OnContact(const tbVector3& normal, tbPhysicsCompon
         tbPhysicsCharacterBox2D::IsCharacter(other) ? static_cast<tbPhysicsCharacterBox2D*>(other) : nullptr;
     const tbVector3 planned = otherCharacter ? otherCharacter->GetPlannedDisplacement() : tbVector3();
     // A platform layer counts as ground, ceiling or wall only while it moves into this body.
-    auto layerFiltered = [&](bool movingInto) { return (otherCharacter && !movingInto) ? (c & ~kPlatformLayerCategory) : c; };
+    auto layerFiltered = [&](bool movingInto) {
+        return (otherCharacter && !movingInto) ? (c & ~kPlatformLayerCategory) : c;
+    };
 
     if (normal.y > 0.5f) {
         m_contactBits |= kContactGround;
         m_groundCategories |= layerFiltered(planned.y > 0.0f);
-        if (otherCharacter && otherCharacter->m_pusher && !tbPhysicsCharacterBox2D::IsCharacter(this) && otherCharacter->GetStepTime() != 0.0f &&
-            m_pPhysicsBody) {
+        if (otherCharacter && otherCharacter->m_pusher && !tbPhysicsCharacterBox2D::IsCharacter(this) &&
+            otherCharacter->GetStepTime() != 0.0f && m_pPhysicsBody) {
             const tbVector3 v = otherCharacter->GetMotionDone() * (1.0f / otherCharacter->GetStepTime());
             SetVelocityX(v.x);
             SetVelocityY(v.y <= 0.0f ? v.y : -v.y);

@@ -44,13 +44,13 @@ public:
     void CreateBody(const tbPhysicsBodyDef& def);
     b2Body* GetBody() const { return m_pPhysicsBody; }
     tbPhysicsWorldComponent* GetPhysicsWorld() const { return m_pPhysicsWorld; }
-    void AddBoxShape(tbPhysicsShape* out, const tbVector3& halfExtents, f32 friction, f32 density,
-                     uint32 category, uint32 mask, s32 kind);
-    void AddBoxShapeAt(tbPhysicsShape* out, const tbVector3& halfExtents, const tbVector3& centre,
-                       f32 friction, f32 density, uint32 category, uint32 mask, s32 kind);
+    void AddBoxShape(tbPhysicsShape* out, const tbVector3& halfExtents, f32 friction, f32 density, uint32 category,
+                     uint32 mask, s32 kind);
+    void AddBoxShapeAt(tbPhysicsShape* out, const tbVector3& halfExtents, const tbVector3& centre, f32 friction,
+                       f32 density, uint32 category, uint32 mask, s32 kind);
     /// A two-sided segment in body coordinates (level outlines, slopes).
-    void AddEdgeShape(tbPhysicsShape* out, const tbVector3& v1, const tbVector3& v2, f32 friction,
-                      uint32 category, uint32 mask);
+    void AddEdgeShape(tbPhysicsShape* out, const tbVector3& v1, const tbVector3& v2, f32 friction, uint32 category,
+                      uint32 mask);
     void SetBoxSize(const tbVector3& halfExtents);
     void RefreshMass();
     void SetStatic();
@@ -187,8 +187,7 @@ protected:
 
 private:
     friend class tbPhysicsWorldComponent;
-    b2Fixture* AddFixture(const void* shape, f32 friction, f32 density, uint32 category, uint32 mask,
-                          bool sensor);
+    b2Fixture* AddFixture(const void* shape, f32 friction, f32 density, uint32 category, uint32 mask, bool sensor);
 
     f32 m_bodyTimeScale = 1.0f;
     /// Link in the world's list of bodies whose integration runs at another rate.

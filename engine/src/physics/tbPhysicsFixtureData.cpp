@@ -5,8 +5,7 @@
 const tbPhysicsFixtureData& tbPhysicsFixtureData::Of(const b2Fixture* fixture) {
     static const tbPhysicsFixtureData s_empty;
     const tbPhysicsFixtureData* data =
-        fixture ? reinterpret_cast<const tbPhysicsFixtureData*>(
-                      const_cast<b2Fixture*>(fixture)->GetUserData().pointer)
+        fixture ? reinterpret_cast<const tbPhysicsFixtureData*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer)
                 : nullptr;
     return data ? *data : s_empty;
 }

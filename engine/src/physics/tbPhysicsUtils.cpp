@@ -29,8 +29,8 @@ bool ReadAnimShape(const tbAnimComponent* anim, const tbActor* owner, const char
     if (!tbAnimComponent::ReadRectNode(anim->GetNodeProperty(shapeName), &rect)) return false;
     const tbVector3 scale = owner ? owner->GetTransform().GetScale() : tbVector3(1.0f, 1.0f, 1.0f);
     // Both half extents follow the x scale: a mirrored or stretched owner keeps a box of its width.
-    *half = tbVector3(std::fabs(rect.extentX * kPixelsToUnits * scale.x), std::fabs(rect.extentY * kPixelsToUnits * scale.x),
-                      kShapeDepth);
+    *half = tbVector3(std::fabs(rect.extentX * kPixelsToUnits * scale.x),
+                      std::fabs(rect.extentY * kPixelsToUnits * scale.x), kShapeDepth);
     *offset = tbVector3(rect.x * kPixelsToUnits * scale.x, rect.y * kPixelsToUnits * scale.y, 0.0f);
     const f32 angle = anim->GetAngle();
     if (angle != 0.0f) {
@@ -53,8 +53,8 @@ void ReportMissingShape(const tbAnimComponent* anim, const char* shapeName) {
 }
 
 // A component with a body of fixed rotation: the shape every factory below starts from.
-tbPhysicsComponentBox2D* NewComponentWithBody(tbPhysicsWorldComponent* world, int32 type,
-                                              const tbVector3& position, f32 gravityScale, bool bullet) {
+tbPhysicsComponentBox2D* NewComponentWithBody(tbPhysicsWorldComponent* world, int32 type, const tbVector3& position,
+                                              f32 gravityScale, bool bullet) {
     tbPhysicsComponentBox2D* component = new tbPhysicsComponentBox2D(world, nullptr);
     tbPhysicsBodyDef def;
     def.type = type;
@@ -102,7 +102,8 @@ tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterFromAnimShape(const tbVe
         return nullptr;
     }
     if (outHalfExtents) *outHalfExtents = half;
-    tbPhysicsCharacterBox2D* character = CreateCharacterBody(position, half, world, owner, gravityFactor, priority, true);
+    tbPhysicsCharacterBox2D* character =
+        CreateCharacterBody(position, half, world, owner, gravityFactor, priority, true);
     if (character) anim->SetOffset(anim->GetOffset() - offset);
     return character;
 }
@@ -126,8 +127,9 @@ tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxBody(const tbVector3& position
                                                        f32 gravityScale, uint32 category, uint32 mask, bool isStatic) {
     TB_ASSERT(pPhysicsWorld);
     if (!pPhysicsWorld) return nullptr;
-    tbPhysicsComponentBox2D* component = NewComponentWithBody(
-        pPhysicsWorld, isStatic ? tbPhysicsBodyDef::kStatic : tbPhysicsBodyDef::kDynamic, position, gravityScale, false);
+    tbPhysicsComponentBox2D* component =
+        NewComponentWithBody(pPhysicsWorld, isStatic ? tbPhysicsBodyDef::kStatic : tbPhysicsBodyDef::kDynamic, position,
+                             gravityScale, false);
     component->AddBoxShape(nullptr, halfExtents, 1.0f, 1.0f, category, mask, tbPhysicsComponentBox2D::kShapeSolid);
     component->SetUserIndex(reinterpret_cast<intptr_t>(owner));
     if (owner) PlaceOwner(owner, tbVector3(position.x, position.y + halfExtents.y, position.z));
@@ -159,8 +161,8 @@ tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBulletBody(const tbVector3& posit
     return component;
 }
 
-tbVector3 tbPhysicsUtils::ComputeLaunchVelocity(const tbVector3& from, const tbVector3& to, f32 gravity,
-                                                f32 minUpSpeed, bool preferLater) {
+tbVector3 tbPhysicsUtils::ComputeLaunchVelocity(const tbVector3& from, const tbVector3& to, f32 gravity, f32 minUpSpeed,
+                                                bool preferLater) {
     const f32 dh = to.y - from.y;
     const f32 dx = to.x - from.x;
     f32 u = minUpSpeed;

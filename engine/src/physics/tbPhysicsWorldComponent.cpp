@@ -124,16 +124,16 @@ bool tbPhysicsWorldComponent::RayCastHit(const tbVector3& from, const tbVector3&
     return RayCast(from, to, mask, 0, nullptr).m_hit != 0;
 }
 
-tbRayCastResult tbPhysicsWorldComponent::RayCast(const tbVector3& from, const tbVector3& to, uint32 mask,
-                                                 int32 group, tbRayCastResult::FilterFn filter) {
+tbRayCastResult tbPhysicsWorldComponent::RayCast(const tbVector3& from, const tbVector3& to, uint32 mask, int32 group,
+                                                 tbRayCastResult::FilterFn filter) {
     tbRayCastResult result(mask, group, filter);
     if (std::fabs(to.x - from.x) < kMinRayLength && std::fabs(to.y - from.y) < kMinRayLength) return result;
     m_world->RayCast(&result, b2Vec2(from.x, from.y), b2Vec2(to.x, to.y));
     return result;
 }
 
-void tbPhysicsWorldComponent::QueryShapeInto(tbShapeQuery& query, const tbShape& box, uint32 include,
-                                             bool collectAll, bool shrink, uint32 exclude) {
+void tbPhysicsWorldComponent::QueryShapeInto(tbShapeQuery& query, const tbShape& box, uint32 include, bool collectAll,
+                                             bool shrink, uint32 exclude) {
     query.m_includeMask = include;
     query.m_excludeMask = exclude;
     query.m_collectAll = collectAll ? 1 : 0;
@@ -159,7 +159,8 @@ bool tbPhysicsWorldComponent::QueryShape(const tbShape& box, uint32 include, uin
     if (shrink) bottom += kQuerySkin;
     for (int32 i = 0; i < query.m_count; ++i) {
         tbPhysicsComponentBox2D* found = query.m_found[i];
-        if (!found || !found->GetPrimaryShape().IsValid() || (found->GetPrimaryShape().GetCategoryBits() & standOn) == 0)
+        if (!found || !found->GetPrimaryShape().IsValid() ||
+            (found->GetPrimaryShape().GetCategoryBits() & standOn) == 0)
             continue;
         const f32 top = found->GetPosition().y + found->GetHalfExtents().y - kQuerySkin;
         if (!(bottom < top)) return true;

@@ -46,15 +46,18 @@ public:
     tbContactListener* GetContactListener() const { return m_contactListener; }
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
     bool IsEnabled() const { return m_enabled != 0; }
-    void SetPreStepHook(PreStepHook hook, void* user) { m_preStepHook = hook; m_preStepUser = user; }
+    void SetPreStepHook(PreStepHook hook, void* user) {
+        m_preStepHook = hook;
+        m_preStepUser = user;
+    }
 
     // Queries.
     bool RayCastHit(const tbVector3& from, const tbVector3& to, uint32 mask);
     tbRayCastResult RayCast(const tbVector3& from, const tbVector3& to, uint32 mask, int32 group = 0,
                             tbRayCastResult::FilterFn filter = nullptr);
     bool QueryShape(const tbShape& box, uint32 include, uint32 exclude, bool shrink, uint32 standOn);
-    void QueryShapeInto(tbShapeQuery& query, const tbShape& box, uint32 include, bool collectAll,
-                        bool shrink, uint32 exclude);
+    void QueryShapeInto(tbShapeQuery& query, const tbShape& box, uint32 include, bool collectAll, bool shrink,
+                        uint32 exclude);
 
     /// Bodies whose integration runs at another rate register here while their scale is not 1.
     void RegisterTimeScaled(tbPhysicsComponentBox2D* component);

@@ -5,8 +5,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsFixtureData.h"
 
-float tbRayCastResult::ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                                     float fraction) {
+float tbRayCastResult::ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) {
     b2Body* body = fixture->GetBody();
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         const tbPhysicsFixtureData& data = tbPhysicsFixtureData::Of(f);

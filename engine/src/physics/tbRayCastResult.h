@@ -15,8 +15,7 @@ public:
     tbRayCastResult(uint32 mask = 0, int32 group = 0, FilterFn filter = nullptr)
         : m_categoryMask(mask), m_group(group), m_filter(filter) {}
 
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override;
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override;
 
     tbPhysicsComponentBox2D* m_hitComponent = nullptr;
     f32 m_fraction = 1.0f;

@@ -9,8 +9,7 @@ bool tbShapeQuery::ReportFixture(b2Fixture* fixture) {
     b2Body* body = fixture->GetBody();
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         const tbPhysicsFixtureData& data = tbPhysicsFixtureData::Of(f);
-        if ((data.category & m_includeMask) == 0 || (data.category & m_excludeMask) != 0 ||
-            data.group != m_group)
+        if ((data.category & m_includeMask) == 0 || (data.category & m_excludeMask) != 0 || data.group != m_group)
             continue;
         tbPhysicsComponentBox2D* component = tbPhysicsComponentBox2D::FromBody(body);
         m_hit = 1;

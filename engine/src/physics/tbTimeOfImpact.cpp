@@ -9,8 +9,8 @@ namespace {
 constexpr int32 kMaxIterations = 64;
 }
 
-tbTimeOfImpact::Result tbTimeOfImpact::Compute(const b2Shape* moving, const b2Transform& start,
-                                               const b2Vec2& motion, const b2Shape* still, int32 stillChild,
+tbTimeOfImpact::Result tbTimeOfImpact::Compute(const b2Shape* moving, const b2Transform& start, const b2Vec2& motion,
+                                               const b2Shape* still, int32 stillChild,
                                                const b2Transform& stillTransform, f32 slop) {
     if (slop <= 0.0f) slop = kDefaultSlop;
     const f32 totalRadius = moving->m_radius + still->m_radius;

@@ -25,6 +25,6 @@ public:
     };
 
     /// slop 0 means kDefaultSlop.
-    static Result Compute(const b2Shape* moving, const b2Transform& start, const b2Vec2& motion,
-                          const b2Shape* still, int32 stillChild, const b2Transform& stillTransform, f32 slop);
+    static Result Compute(const b2Shape* moving, const b2Transform& start, const b2Vec2& motion, const b2Shape* still,
+                          int32 stillChild, const b2Transform& stillTransform, f32 slop);
 };

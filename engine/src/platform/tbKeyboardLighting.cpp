@@ -32,8 +32,16 @@ int32 SetEffect(uint32) { return 0; }
 int32 DeleteEffect(uint32) { return 0; }
 
 const Library kLibrary = {
-    Init, CreateEffect, CreateKeyboardEffect, CreateMouseEffect, CreateHeadsetEffect,
-    CreateMousepadEffect, CreateKeypadEffect, SetEffect, DeleteEffect, reinterpret_cast<void*>(&Init),
+    Init,
+    CreateEffect,
+    CreateKeyboardEffect,
+    CreateMouseEffect,
+    CreateHeadsetEffect,
+    CreateMousepadEffect,
+    CreateKeypadEffect,
+    SetEffect,
+    DeleteEffect,
+    reinterpret_cast<void*>(&Init),
 };
 
 }  // namespace

@@ -283,7 +283,6 @@ int32 tbSoundEventGroup::GetInfo(const char** name) const {
     return kSoundResult_Ok;
 }
 
-
 int32 tbSoundEventGroup::GetNumGroups(int32* count) const {
     if (!count) return kSoundResult_InvalidParam;
     *count = 0;

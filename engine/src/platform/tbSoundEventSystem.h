@@ -18,15 +18,15 @@ struct tbSoundGroupDesc {
 /// number is the event's system id.
 struct tbSoundEventDesc {
     const char* name;
-    int32 group;            ///< index into the project's groups
-    f32 length;             ///< seconds of sound; 0: the event has no sound and ends on the next update
-    f32 loopStart;          ///< loop region in seconds; used while the loop count allows
+    int32 group;    ///< index into the project's groups
+    f32 length;     ///< seconds of sound; 0: the event has no sound and ends on the next update
+    f32 loopStart;  ///< loop region in seconds; used while the loop count allows
     f32 loopEnd;
-    int32 loopCount;        ///< -1 endless, 0 plays through once, n repeats the region n times
-    int32 maxInstances;     ///< how many may play at once; 0 means 1
+    int32 loopCount;     ///< -1 endless, 0 plays through once, n repeats the region n times
+    int32 maxInstances;  ///< how many may play at once; 0 means 1
     int32 parameterCount;
-    f32 fadeOutTime;        ///< seconds a stop with fade-out takes
-    uint8 stealOldest;      ///< when every instance plays: take the oldest instead of failing
+    f32 fadeOutTime;    ///< seconds a stop with fade-out takes
+    uint8 stealOldest;  ///< when every instance plays: take the oldest instead of failing
 };
 
 struct tbSoundProjectDesc {
@@ -44,8 +44,8 @@ enum tbSoundEventCallbackType : int32 {
 
 /// Called on the main thread: inside tbSoundEventSystem::Update, or at once when an instance
 /// is stolen to play again (the old owner must learn of it before the new one starts it).
-typedef int32 (*tbSoundEventCallback)(tbSoundEventInstance* event, int32 type, void* param1,
-                                      void* param2, void* userData);
+typedef int32 (*tbSoundEventCallback)(tbSoundEventInstance* event, int32 type, void* param1, void* param2,
+                                      void* userData);
 
 typedef void* (*tbSoundAllocHook)(uint32 size);
 typedef void* (*tbSoundReallocHook)(void* block, uint32 size);

@@ -14,15 +14,33 @@ struct OutputKind {
 
 // Indexed by tbSoundOutputType.
 const OutputKind kOutputKinds[kSoundOutput_Count] = {
-    {"AUTODETECT", nullptr}, {"UNKNOWN", nullptr},     {"NOSOUND", nullptr},
-    {"WAVWRITER", "disk"},   {"NOSOUND_NRT", nullptr}, {"WAVWRITER_NRT", "disk"},
-    {"DSOUND", "directsound"}, {"WINMM", "winmm"},     {"WASAPI", "wasapi"},
-    {"ASIO", nullptr},       {"OSS", "dsp"},           {"ALSA", "alsa"},
-    {"ESD", "esd"},          {"PULSEAUDIO", "pulseaudio"}, {"COREAUDIO", "coreaudio"},
-    {"XBOX360", nullptr},    {"PSP", nullptr},         {"PS3", nullptr},
-    {"NGP", nullptr},        {"WII", nullptr},         {"3DS", nullptr},
-    {"AUDIOTRACK", "android"}, {"OPENSL", "openslES"}, {"NACL", nullptr},
-    {"WIIU", nullptr},       {"ASOUND", nullptr},      {"AUDIOOUT", nullptr},
+    {"AUTODETECT", nullptr},
+    {"UNKNOWN", nullptr},
+    {"NOSOUND", nullptr},
+    {"WAVWRITER", "disk"},
+    {"NOSOUND_NRT", nullptr},
+    {"WAVWRITER_NRT", "disk"},
+    {"DSOUND", "directsound"},
+    {"WINMM", "winmm"},
+    {"WASAPI", "wasapi"},
+    {"ASIO", nullptr},
+    {"OSS", "dsp"},
+    {"ALSA", "alsa"},
+    {"ESD", "esd"},
+    {"PULSEAUDIO", "pulseaudio"},
+    {"COREAUDIO", "coreaudio"},
+    {"XBOX360", nullptr},
+    {"PSP", nullptr},
+    {"PS3", nullptr},
+    {"NGP", nullptr},
+    {"WII", nullptr},
+    {"3DS", nullptr},
+    {"AUDIOTRACK", "android"},
+    {"OPENSL", "openslES"},
+    {"NACL", nullptr},
+    {"WIIU", nullptr},
+    {"ASOUND", nullptr},
+    {"AUDIOOUT", nullptr},
     {"XAUDIO", nullptr},
 };
 
@@ -150,11 +168,13 @@ int32 tbSoundOutput::GetDriverCaps(int32 id, uint32* caps, int32* speakerMode) c
     const int32 r = GetNumDrivers(&count);
     if (r != kSoundResult_Ok) return r;
     if (id < 0 || id >= count) return kSoundResult_InvalidDriver;
-    if (caps) *caps = (s_hasOverrides && s_overrides.driverCaps >= 0) ? static_cast<uint32>(s_overrides.driverCaps) : 0u;
+    if (caps)
+        *caps = (s_hasOverrides && s_overrides.driverCaps >= 0) ? static_cast<uint32>(s_overrides.driverCaps) : 0u;
     if (speakerMode) {
         int32 mode = kSoundSpeaker_Stereo;
         SDL_AudioSpec spec;
-        if (m_subsystemStarted && SDL_GetAudioDeviceSpec(id, 0, &spec) == 0) mode = SpeakerModeForChannels(spec.channels);
+        if (m_subsystemStarted && SDL_GetAudioDeviceSpec(id, 0, &spec) == 0)
+            mode = SpeakerModeForChannels(spec.channels);
         if (s_hasOverrides && s_overrides.driverSpeakerMode >= 0) mode = s_overrides.driverSpeakerMode;
         *speakerMode = mode;
     }

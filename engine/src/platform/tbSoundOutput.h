@@ -57,11 +57,11 @@ enum tbSoundResampler : int32 {
 /// device, with odd drivers, or whose output fails to open. -1 / null fields keep the real value.
 struct tbSoundHostOverrides {
     int32 driverCount = -1;
-    int32 driverListResult = 0;      ///< non-zero: reading the driver list fails with this code
+    int32 driverListResult = 0;  ///< non-zero: reading the driver list fails with this code
     const char* driverName = nullptr;
     int32 driverCaps = -1;
     int32 driverSpeakerMode = -1;
-    int32 openFailures = 0;          ///< the next n output opens fail to create their buffer
+    int32 openFailures = 0;  ///< the next n output opens fail to create their buffer
 };
 
 /// The low-level audio output under the event system: driver choice and the mixing format.
@@ -81,8 +81,8 @@ public:
     int32 GetDriverCaps(int32 id, uint32* caps, int32* speakerMode) const;
     int32 GetDriver(int32* id) const;
     int32 SetDSPBufferSize(uint32 length, int32 count);
-    int32 SetSoftwareFormat(int32 sampleRate, int32 format, int32 outputChannels,
-                            int32 maxInputChannels, int32 resampler);
+    int32 SetSoftwareFormat(int32 sampleRate, int32 format, int32 outputChannels, int32 maxInputChannels,
+                            int32 resampler);
     int32 SetSpeakerMode(int32 mode);
     int32 Set3DNumListeners(int32 count);
 

@@ -27,26 +27,45 @@ public:
     virtual bool HasRemoteStorage() const { return false; }
 
     /// A null key clears every presence key.
-    virtual void SetRichPresence(const char* key, const char* value) { (void)key; (void)value; }
-    virtual bool SetAchievement(const char* name) { (void)name; return false; }
+    virtual void SetRichPresence(const char* key, const char* value) {
+        (void)key;
+        (void)value;
+    }
+    virtual bool SetAchievement(const char* name) {
+        (void)name;
+        return false;
+    }
     virtual bool StoreStats() { return false; }
     /// The user's game language as the store names it ("german", "latam", ...); null when unknown.
     virtual const char* GetCurrentGameLanguage() const { return nullptr; }
 
     /// Cloud files. Read returns the bytes read (at most size), 0 on failure.
-    virtual bool FileExists(const char* name) const { (void)name; return false; }
-    virtual int32 GetFileSize(const char* name) const { (void)name; return 0; }
+    virtual bool FileExists(const char* name) const {
+        (void)name;
+        return false;
+    }
+    virtual int32 GetFileSize(const char* name) const {
+        (void)name;
+        return 0;
+    }
     virtual int32 FileRead(const char* name, void* data, int32 size) {
-        (void)name; (void)data; (void)size;
+        (void)name;
+        (void)data;
+        (void)size;
         return 0;
     }
     virtual bool FileWrite(const char* name, const void* data, int32 size) {
-        (void)name; (void)data; (void)size;
+        (void)name;
+        (void)data;
+        (void)size;
         return false;
     }
 
     /// The client calls the callback from RunCallbacks when its overlay opens or closes.
-    virtual void SetOverlayCallback(OverlayCallback callback, void* user) { (void)callback; (void)user; }
+    virtual void SetOverlayCallback(OverlayCallback callback, void* user) {
+        (void)callback;
+        (void)user;
+    }
     virtual void SetWarningHook(WarningHook hook) { (void)hook; }
 
     /// The installed client; the absent default until one is installed.

@@ -39,8 +39,7 @@ void FlipRows(uint8* pixels, int32 rowBytes, int32 rows) {
 
 }  // namespace
 
-tbWindowFramebufferPresent::tbWindowFramebufferPresent(SDL_Window* window, const char* extensions)
-    : m_window(window) {
+tbWindowFramebufferPresent::tbWindowFramebufferPresent(SDL_Window* window, const char* extensions) : m_window(window) {
     // SDL would otherwise back the window's framebuffer with a renderer of its own (a second
     // GL context on the window), which the window system may refuse beside ours.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

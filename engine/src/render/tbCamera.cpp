@@ -76,7 +76,7 @@ void tbCamera::MakeLookAt(tbMatrix4* out, const tbVector3& eye, const tbVector3&
     tbVector3 x = Cross(up, z);
     tbVector3::Normalize(x, x);
     const tbVector3 y = Cross(z, x);
-    const f32 rows[16] = {x.x, x.y, x.z, -tbVector3::Dot(x, eye), y.x, y.y, y.z, -tbVector3::Dot(y, eye),
+    const f32 rows[16] = {x.x, x.y, x.z, -tbVector3::Dot(x, eye), y.x,  y.y,  y.z,  -tbVector3::Dot(y, eye),
                           z.x, z.y, z.z, -tbVector3::Dot(z, eye), 0.0f, 0.0f, 0.0f, 1.0f};
     for (int32 i = 0; i < 16; ++i) out->m[i] = rows[i];
 }

@@ -37,12 +37,18 @@ public:
 
     void SetOrthographic(bool ortho) { m_orthographic = ortho ? 1 : 0; }
     bool IsOrthographic() const { return m_orthographic != 0; }
-    void SetViewSize(f32 width, f32 height) { m_viewWidth = width; m_viewHeight = height; }
+    void SetViewSize(f32 width, f32 height) {
+        m_viewWidth = width;
+        m_viewHeight = height;
+    }
     f32 GetViewWidth() const { return m_viewWidth; }
     f32 GetViewHeight() const { return m_viewHeight; }
     void SetZoom(f32 zoom) { m_zoom = zoom; }
     f32 GetZoom() const { return m_zoom; }
-    void SetNearFar(f32 nearPlane, f32 farPlane) { m_near = nearPlane; m_far = farPlane; }
+    void SetNearFar(f32 nearPlane, f32 farPlane) {
+        m_near = nearPlane;
+        m_far = farPlane;
+    }
     void SetEye(const tbVector3& eye) { m_eye = m_snappedEye = eye; }
     const tbVector3& GetEye() const { return m_eye; }
     void SetCameraPosition(const tbVector3& p) { m_position = m_snappedPosition = p; }

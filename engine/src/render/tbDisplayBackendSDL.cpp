@@ -91,9 +91,7 @@ void tbDisplayBackendSDL::SetBordered(bool on) {
     if (m_window) SDL_SetWindowBordered(m_window, on ? SDL_TRUE : SDL_FALSE);
 }
 
-int32 tbDisplayBackendSDL::GetWindowDisplayIndex() {
-    return m_window ? SDL_GetWindowDisplayIndex(m_window) : -1;
-}
+int32 tbDisplayBackendSDL::GetWindowDisplayIndex() { return m_window ? SDL_GetWindowDisplayIndex(m_window) : -1; }
 
 void tbDisplayBackendSDL::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
@@ -147,11 +145,9 @@ bool tbDisplayBackendSDL::SetupGL(int32 /*x*/, int32 /*y*/, int32 w, int32 h, in
     // A software renderer's EGL window surface sends each frame to the window system through
     // its socket; read back once into the window's framebuffer (shared memory under X11), the
     // same picture costs a fraction of that. Renderers on a graphics card keep their surface.
-    if (m_egl.windowSurface &&
-        tbWindowFramebufferPresent::SuitsRenderer((const char*)glGetString(GL_RENDERER)) &&
+    if (m_egl.windowSurface && tbWindowFramebufferPresent::SuitsRenderer((const char*)glGetString(GL_RENDERER)) &&
         tbRenderDeviceAngleUtil::ReplaceWindowSurfaceWithPbuffer(&m_egl, w, h)) {
-        m_framebufferPresent.reset(
-            new tbWindowFramebufferPresent(m_window, (const char*)glGetString(GL_EXTENSIONS)));
+        m_framebufferPresent.reset(new tbWindowFramebufferPresent(m_window, (const char*)glGetString(GL_EXTENSIONS)));
     }
     return true;
 }

@@ -32,9 +32,7 @@ void tbFreeCamera::Reset() {
     m_followGameCamera = false;
 }
 
-void tbFreeCamera::SetZoom(f32 zoom) {
-    m_zoom = zoom < kMinZoom ? kMinZoom : (zoom > kMaxZoom ? kMaxZoom : zoom);
-}
+void tbFreeCamera::SetZoom(f32 zoom) { m_zoom = zoom < kMinZoom ? kMinZoom : (zoom > kMaxZoom ? kMaxZoom : zoom); }
 
 tbVector3 tbFreeCamera::GetUp() const { return tbQuaternion::Rotate(m_orientation, kAxisY); }
 

@@ -44,8 +44,8 @@ struct QuadVertex {
     f32 x, y, z, u, v;
 };
 constexpr QuadVertex kScreenQuad[6] = {
-    {-1.0f, 1.0f, 0.0f, 0.0f, 1.0f},  {1.0f, 1.0f, 0.0f, 1.0f, 1.0f},  {-1.0f, -1.0f, 0.0f, 0.0f, 0.0f},
-    {-1.0f, -1.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 1.0f, 1.0f},  {1.0f, -1.0f, 0.0f, 1.0f, 0.0f},
+    {-1.0f, 1.0f, 0.0f, 0.0f, 1.0f},  {1.0f, 1.0f, 0.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, 0.0f, 0.0f, 0.0f},
+    {-1.0f, -1.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 1.0f, 1.0f}, {1.0f, -1.0f, 0.0f, 1.0f, 0.0f},
 };
 
 tbVertexBuffer* MakeScreenQuad() {
@@ -347,7 +347,8 @@ void tbRenderDevice::CreateWindow() {
         m_backend->SetMinimumSize(kMinWindowWidth, kMinWindowHeight);
         tbMessageBox::SetGameWindow(m_backend->GetSDLWindow());
 
-        const bool success = m_backend->SetupGL(m_position[0], m_position[1], m_windowSize[0], m_windowSize[1], m_windowMode);
+        const bool success =
+            m_backend->SetupGL(m_position[0], m_position[1], m_windowSize[0], m_windowSize[1], m_windowMode);
         TB_ASSERT(success);
 
         SetVsync(m_vsync);
@@ -672,8 +673,7 @@ void tbRenderDevice::LoadSettings() {
     m_settingsFile->SetRepairLog(kSettingsFileName);
     const int32 result = m_settingsFile->Read(kSettingsFileName, tbFileReader::kMode_ReadSave);
     if (result != tbFileSettings::kRead_Ok && result != tbFileSettings::kRead_NotOpen) {
-        tbLog("%s could not be read (%i); the display settings start from their defaults\n", kSettingsFileName,
-              result);
+        tbLog("%s could not be read (%i); the display settings start from their defaults\n", kSettingsFileName, result);
     }
     const int32 version =
         result == tbFileSettings::kRead_Ok ? m_settingsFile->GetInt("version", tbDisplaySettings::kVersion) : 0;

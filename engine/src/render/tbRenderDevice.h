@@ -34,8 +34,8 @@ public:
         void (*setupPasses)() = nullptr;            ///< pass set-up at Init (re-sizes the main target)
         void (*mainTargetResized)() = nullptr;      ///< the screen camera follows the main target
         void (*pauseSoundForModeSwitch)() = nullptr;
-        void (*endFrame)() = nullptr;               ///< per-frame records cleared after present
-        void (*shutdown)() = nullptr;               ///< capture object and game camera go first
+        void (*endFrame)() = nullptr;  ///< per-frame records cleared after present
+        void (*shutdown)() = nullptr;  ///< capture object and game camera go first
     };
     static void SetHooks(const Hooks& hooks);
     static const Hooks& GetHooks();
@@ -82,11 +82,26 @@ public:
     void SetResizeSkipCount(int32 count) { m_resizeSkipCount = count; }
     int32 GetResizeSkipCount() const { return m_resizeSkipCount; }
 
-    void GetScreenSize(int32* w, int32* h) const { *w = m_screenSize[0]; *h = m_screenSize[1]; }
-    void GetWindowSize(int32* w, int32* h) const { *w = m_windowSize[0]; *h = m_windowSize[1]; }
-    void GetWindowedSize(int32* w, int32* h) const { *w = m_windowedSize[0]; *h = m_windowedSize[1]; }
-    void GetRequestedSize(int32* w, int32* h) const { *w = m_requestedSize[0]; *h = m_requestedSize[1]; }
-    void GetWindowPosition(int32* x, int32* y) const { *x = m_position[0]; *y = m_position[1]; }
+    void GetScreenSize(int32* w, int32* h) const {
+        *w = m_screenSize[0];
+        *h = m_screenSize[1];
+    }
+    void GetWindowSize(int32* w, int32* h) const {
+        *w = m_windowSize[0];
+        *h = m_windowSize[1];
+    }
+    void GetWindowedSize(int32* w, int32* h) const {
+        *w = m_windowedSize[0];
+        *h = m_windowedSize[1];
+    }
+    void GetRequestedSize(int32* w, int32* h) const {
+        *w = m_requestedSize[0];
+        *h = m_requestedSize[1];
+    }
+    void GetWindowPosition(int32* x, int32* y) const {
+        *x = m_position[0];
+        *y = m_position[1];
+    }
     int32 GetDisplayIndex() const { return m_displayIndex; }
     const std::vector<DisplayModeEntry>& GetDisplayModes() const { return m_displayModes; }
     const DisplayModeEntry* GetCurrentDisplayMode() const;
@@ -132,7 +147,10 @@ public:
     uint32 GetCurrentTarget() const { return m_currentTarget; }
 
     /// Depth and flag of the object being drawn; handed over by the drawers.
-    void SetDrawDepth(f32 depth, bool flag) { m_drawDepth = depth; m_drawDepthFlag = flag; }
+    void SetDrawDepth(f32 depth, bool flag) {
+        m_drawDepth = depth;
+        m_drawDepthFlag = flag;
+    }
     f32 GetDrawDepth() const { return m_drawDepth; }
     bool GetDrawDepthFlag() const { return m_drawDepthFlag; }
 

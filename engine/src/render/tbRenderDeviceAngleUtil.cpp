@@ -31,8 +31,7 @@ bool MakePbufferCurrent(tbEGLState* state, int32 width, int32 height) {
         !(surfaceTypes & EGL_PBUFFER_BIT)) {
         return false;
     }
-    const EGLint pbufferAttribs[] = {EGL_WIDTH, width > 0 ? width : 1, EGL_HEIGHT, height > 0 ? height : 1,
-                                     EGL_NONE};
+    const EGLint pbufferAttribs[] = {EGL_WIDTH, width > 0 ? width : 1, EGL_HEIGHT, height > 0 ? height : 1, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(state->display, config, pbufferAttribs);
     if (surface == EGL_NO_SURFACE) return false;
     if (!eglMakeCurrent(state->display, surface, surface, state->context)) {
@@ -81,11 +80,24 @@ bool Setup(void* nativeDisplay, uintptr_t nativeWindow, int32 width, int32 heigh
         eglTerminate(display);
         return false;
     }
-    const EGLint configAttribs[] = {EGL_RED_SIZE, 5, EGL_GREEN_SIZE, 6, EGL_BLUE_SIZE, 5,
-                                    EGL_ALPHA_SIZE, EGL_DONT_CARE, EGL_DEPTH_SIZE, 8, EGL_STENCIL_SIZE, 8,
-                                    EGL_SAMPLE_BUFFERS, 0,
-                                    EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                    EGL_SURFACE_TYPE, useWindow ? EGL_WINDOW_BIT : EGL_PBUFFER_BIT,
+    const EGLint configAttribs[] = {EGL_RED_SIZE,
+                                    5,
+                                    EGL_GREEN_SIZE,
+                                    6,
+                                    EGL_BLUE_SIZE,
+                                    5,
+                                    EGL_ALPHA_SIZE,
+                                    EGL_DONT_CARE,
+                                    EGL_DEPTH_SIZE,
+                                    8,
+                                    EGL_STENCIL_SIZE,
+                                    8,
+                                    EGL_SAMPLE_BUFFERS,
+                                    0,
+                                    EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES2_BIT,
+                                    EGL_SURFACE_TYPE,
+                                    useWindow ? EGL_WINDOW_BIT : EGL_PBUFFER_BIT,
                                     EGL_NONE};
     EGLConfig config = nullptr;
     count = 0;

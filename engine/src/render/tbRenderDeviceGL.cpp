@@ -16,8 +16,8 @@ namespace {
 const tbIndexBuffer* s_boundIndexBuffer = nullptr;
 tbRenderDeviceGL::Stats s_stats;
 
-const char* const kSamplerNames[tbRenderDeviceGL::kMaxTextureUnits] = {
-    "g_textureSampler0", "g_textureSampler1", "g_textureSampler2", "g_textureSampler3"};
+const char* const kSamplerNames[tbRenderDeviceGL::kMaxTextureUnits] = {"g_textureSampler0", "g_textureSampler1",
+                                                                       "g_textureSampler2", "g_textureSampler3"};
 
 }  // namespace
 

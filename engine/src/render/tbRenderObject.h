@@ -11,8 +11,8 @@ class tbRenderObject {
 public:
     enum Flags : uint32 {
         kFlag_Mirrored = 0x4,
-        kFlag_DepthFlag = 0x8,   ///< handed to the device with the draw depth
-        kFlag_NoRepeat = 0x10,   ///< a pass's repeat hook never draws it twice
+        kFlag_DepthFlag = 0x8,  ///< handed to the device with the draw depth
+        kFlag_NoRepeat = 0x10,  ///< a pass's repeat hook never draws it twice
         kFlag_TextLayout = 0x40,
         kFlag_PixelSnap = 0x80,  ///< translation snapped to main-target pixels before drawing
     };

@@ -151,9 +151,7 @@ tbRenderPass* tbRenderPass::GetNextListed() const {
     return next ? next->Get<tbRenderPass>() : nullptr;
 }
 
-void tbRenderPass::SetGameCamera(tbCamera* camera) {
-    s_gameCamera = camera ? camera : &s_builtInGameCamera;
-}
+void tbRenderPass::SetGameCamera(tbCamera* camera) { s_gameCamera = camera ? camera : &s_builtInGameCamera; }
 
 tbCamera* tbRenderPass::GetGameCamera() { return s_gameCamera; }
 
@@ -196,8 +194,9 @@ void tbRenderPass::SetupPasses() {
         pass->m_blend = row.blend;
         pass->m_stencilTest = row.stencilTest;
         pass->m_stencilIncrement = row.stencilIncrement;
-        pass->m_sort = row.sort == tbRenderPassTable::kSort_Ascending ? SortAscending
-                       : row.sort == tbRenderPassTable::kSort_Descending ? SortDescending : nullptr;
+        pass->m_sort = row.sort == tbRenderPassTable::kSort_Ascending    ? SortAscending
+                       : row.sort == tbRenderPassTable::kSort_Descending ? SortDescending
+                                                                         : nullptr;
         pass->m_clearColourFlag = row.clears;
         pass->m_clearDepthFlag = row.clears;
         if (row.listPosition > 0) listed[row.listPosition] = pass;

@@ -140,7 +140,7 @@ void tbRenderTarget::ResizeMainTarget() {
     device->GetGameResolution(&gameW, &gameH);
     device->GetScreenSize(&screenW, &screenH);
     uint32 width = 0, height = 0;
-    ComputeMainTargetSize(gameW, gameH, device->IsCroppedHeight(), screenW, screenH,
-                          tbCommandLine::HasSwitch("lowres"), &width, &height);
+    ComputeMainTargetSize(gameW, gameH, device->IsCroppedHeight(), screenW, screenH, tbCommandLine::HasSwitch("lowres"),
+                          &width, &height);
     Setup(width, height);
 }

@@ -20,9 +20,7 @@
 
 static_assert(sizeof(tbShapeDraw::Vertex) == 16, "the drawer's vertices are vertex format 1");
 
-tbShapeDraw::tbShapeDraw(tbRenderPass* pass, int32 maxTriangles, int32 maxLines) {
-    Init(maxTriangles, pass, maxLines);
-}
+tbShapeDraw::tbShapeDraw(tbRenderPass* pass, int32 maxTriangles, int32 maxLines) { Init(maxTriangles, pass, maxLines); }
 
 tbShapeDraw::~tbShapeDraw() { Release(); }
 
@@ -50,7 +48,8 @@ void tbShapeDraw::Init(int32 maxTriangles, tbRenderPass* pass, int32 maxLines) {
         m_triangleVerts = (Vertex*)tbMemory::AllocAligned(sizeof(Vertex) * m_maxTriangleVerts, 16);
     }
     if (m_maxLineVerts > 0) {
-        m_renderObject.m_lineBuffer = new tbVertexBuffer(tbVertexFormat::kFormat_PosColor, m_maxLineVerts, GL_DYNAMIC_DRAW);
+        m_renderObject.m_lineBuffer =
+            new tbVertexBuffer(tbVertexFormat::kFormat_PosColor, m_maxLineVerts, GL_DYNAMIC_DRAW);
         m_lineVerts = (Vertex*)tbMemory::AllocAligned(sizeof(Vertex) * m_maxLineVerts, 16);
     }
     SetRenderPass(pass);

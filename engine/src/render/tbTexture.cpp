@@ -72,8 +72,8 @@ void tbTexture::CreateEmpty(int32 width, int32 height) {
     CreateFromPixels(nullptr, width, height, kFormat_RGBA8888, nullptr, 0);
 }
 
-void tbTexture::CreateFromPixels(const void* pixels, int32 width, int32 height, int32 format,
-                                 const tbTexture* palette, int32 pitch) {
+void tbTexture::CreateFromPixels(const void* pixels, int32 width, int32 height, int32 format, const tbTexture* palette,
+                                 int32 pitch) {
     tbRenderDevice::GetInstance()->AddResource(this);
     m_width = width;
     m_height = height;

@@ -12,8 +12,7 @@
 #include "render/tbTexture.h"
 #include "render/tbVertexBuffer.h"
 
-namespace {
-}
+namespace {}
 
 void tbTexturedMesh::SetRenderPass(tbRenderPass* pass) {
     if (IsLinked() && m_pass == pass) return;

@@ -9,7 +9,7 @@ namespace tbVertexFormat {
 namespace {
 
 constexpr AttributeTypeInfo kAttributeTypes[] = {
-    {1, GL_FLOAT, false}, {2, GL_FLOAT, false}, {3, GL_FLOAT, false},
+    {1, GL_FLOAT, false}, {2, GL_FLOAT, false},        {3, GL_FLOAT, false},
     {4, GL_FLOAT, false}, {4, GL_UNSIGNED_BYTE, true}, {0, 0, false},
 };
 

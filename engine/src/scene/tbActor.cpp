@@ -7,8 +7,7 @@
 #include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
 
-tbActor::tbActor(tbEnv* env, tbSpawnPoint* spawnPoint)
-    : m_env(env), m_spawnPoint(spawnPoint), m_childNode(this) {}
+tbActor::tbActor(tbEnv* env, tbSpawnPoint* spawnPoint) : m_env(env), m_spawnPoint(spawnPoint), m_childNode(this) {}
 
 tbActor::~tbActor() {
     if (m_spawnPoint) {
@@ -196,8 +195,10 @@ bool tbActor::IsFacingDirection(float dx) const {
 void tbActor::FaceTowardX(float x) {
     if (IsFacingX(x)) return;
     if (HasFlag(kFlag_FacingAxis)) {
-        if (x > GetX()) FaceRight();
-        else FaceLeft();
+        if (x > GetX())
+            FaceRight();
+        else
+            FaceLeft();
         return;
     }
     FlipFacing();
@@ -214,23 +215,24 @@ tbVector3 tbActor::ApplyFacingToVector(const tbVector3& v) const {
     return tbVector3(m_transform.GetScale().x < 0.0f ? -v.x : v.x, v.y, 0.0f);
 }
 
-tbVector3 tbActor::MakeFacingVector(float x, float y) const {
-    return tbVector3(IsFacingLeft() ? -x : x, y, 0.0f);
-}
+tbVector3 tbActor::MakeFacingVector(float x, float y) const { return tbVector3(IsFacingLeft() ? -x : x, y, 0.0f); }
 
 bool tbActor::IsSpawnName(const char* name) const {
     if (!m_spawnPoint || !name) return false;
-    return m_spawnPoint->GetNameHash() ==
-           tbHash::hashlittle(name, std::strlen(name), kNameHashSeed);
+    return m_spawnPoint->GetNameHash() == tbHash::hashlittle(name, std::strlen(name), kNameHashSeed);
 }
 
 void tbActor::SetCullModeFromSpawn() {
     if (!m_spawnPoint) return;
     switch (m_spawnPoint->GetPersistMode()) {
         case 3: m_cullMode = kCull_Never; break;
-        case 4: case 11: case 12: m_cullMode = kCull_OnAreaChange; break;
-        case 5: case 6: m_cullMode = kCull_OutsideNewArea; break;
-        case 7: case 8: m_cullMode = kCull_OutsideActiveNoFlush; break;
+        case 4:
+        case 11:
+        case 12: m_cullMode = kCull_OnAreaChange; break;
+        case 5:
+        case 6: m_cullMode = kCull_OutsideNewArea; break;
+        case 7:
+        case 8: m_cullMode = kCull_OutsideActiveNoFlush; break;
         default: break;
     }
 }

@@ -32,12 +32,12 @@ private:
     int32 m_owned = 0;
 };
 
-#define TB_COMPONENT_TYPE(ClassName)                                           \
-public:                                                                        \
-    static int32 GetStaticTypeId() {                                           \
-        static const int32 s_typeId = tbComponent::AllocateTypeId();           \
-        return s_typeId;                                                       \
-    }                                                                          \
-    int32 GetTypeId() const override { return GetStaticTypeId(); }             \
-                                                                               \
+#define TB_COMPONENT_TYPE(ClassName)                                 \
+public:                                                              \
+    static int32 GetStaticTypeId() {                                 \
+        static const int32 s_typeId = tbComponent::AllocateTypeId(); \
+        return s_typeId;                                             \
+    }                                                                \
+    int32 GetTypeId() const override { return GetStaticTypeId(); }   \
+                                                                     \
 private:

@@ -19,7 +19,9 @@ public:
     void RemoveComponent(tbComponent* c);
     tbComponent* FindComponent(int32 typeId) const;
     template <typename T>
-    T* FindComponent() const { return static_cast<T*>(FindComponent(T::GetStaticTypeId())); }
+    T* FindComponent() const {
+        return static_cast<T*>(FindComponent(T::GetStaticTypeId()));
+    }
     uint32 FindComponents(uint32 count, tbComponent** out, int32 typeId) const;
     /// Deletes the first component of the type, owned or not.
     void DestroyComponentOfType(int32 typeId);

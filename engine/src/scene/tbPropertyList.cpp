@@ -6,8 +6,7 @@
 #include "core/tbHash.h"
 #include "core/tbMemory.h"
 
-tbPropertyList::tbPropertyList(const tbProperty* entries, uint32 count)
-    : m_count(count), m_entries(nullptr) {
+tbPropertyList::tbPropertyList(const tbProperty* entries, uint32 count) : m_count(count), m_entries(nullptr) {
     if (count == 0) return;
     m_entries = static_cast<tbProperty*>(tbMemory::Alloc(sizeof(tbProperty) * count));
     if (!m_entries) {
@@ -31,9 +30,7 @@ const char* tbPropertyList::GetStringByHash(uint32 hash) const {
     return p ? p->m_text : nullptr;
 }
 
-const char* tbPropertyList::GetString(const char* name) const {
-    return GetStringByHash(tbHash::HashString(name));
-}
+const char* tbPropertyList::GetString(const char* name) const { return GetStringByHash(tbHash::HashString(name)); }
 
 bool tbPropertyList::GetBool(const char* name) const {
     const char* text = GetString(name);

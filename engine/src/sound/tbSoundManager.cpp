@@ -46,24 +46,10 @@ void CopyUpper(char* out, const char* in, size_t length) {
 }  // namespace
 
 tbSoundManager::tbSoundManager()
-    : m_system(nullptr),
-      m_eventSystem(nullptr),
-      m_project(nullptr),
-      m_sceneCount(0),
-      m_scenes(nullptr),
-      m_events(nullptr),
-      m_eventCount(0),
-      m_groups(nullptr),
-      m_groupCount(0),
-      m_extra(nullptr),
-      m_extraCount(0),
-      m_playCallback(nullptr),
-      m_eventChannelCount(0),
-      m_eventSlots(nullptr),
-      m_eventChannels(0),
-      m_paused(0),
-      m_failed(0),
-      m_initialised(0) {}
+    : m_system(nullptr), m_eventSystem(nullptr), m_project(nullptr), m_sceneCount(0), m_scenes(nullptr),
+      m_events(nullptr), m_eventCount(0), m_groups(nullptr), m_groupCount(0), m_extra(nullptr), m_extraCount(0),
+      m_playCallback(nullptr), m_eventChannelCount(0), m_eventSlots(nullptr), m_eventChannels(0), m_paused(0),
+      m_failed(0), m_initialised(0) {}
 
 tbSoundManager::~tbSoundManager() { Shutdown(); }
 
@@ -232,8 +218,8 @@ void tbSoundManager::ResolveGroups() {
     }
 }
 
-void tbSoundManager::ResolveGroup(tbSoundEventGroup* group, const char* parentName, int32 parentLength,
-                                  uint32* hashes, tbSoundEventGroup** groups, int32* recorded) {
+void tbSoundManager::ResolveGroup(tbSoundEventGroup* group, const char* parentName, int32 parentLength, uint32* hashes,
+                                  tbSoundEventGroup** groups, int32* recorded) {
     const char* ownName = "";
     group->GetInfo(&ownName);
     const size_t length = std::strlen(ownName);
@@ -255,7 +241,8 @@ void tbSoundManager::ResolveGroup(tbSoundEventGroup* group, const char* parentNa
         nameLength = static_cast<int32>(length);
     }
     if (*recorded >= kMaxGroups) {
-        if (*recorded == kMaxGroups) tbLog("tbSoundManager::Init() error more than 256 sound groups; the rest are ignored\n");
+        if (*recorded == kMaxGroups)
+            tbLog("tbSoundManager::Init() error more than 256 sound groups; the rest are ignored\n");
         *recorded = kMaxGroups + 1;
         return;
     }

@@ -94,10 +94,9 @@ public:
 private:
     void LogDrivers();
     void ResolveGroups();
-    void ResolveGroup(tbSoundEventGroup* group, const char* parentName, int32 parentLength,
-                      uint32* hashes, tbSoundEventGroup** groups, int32* recorded);
-    static int32 OnEventCallback(tbSoundEventInstance* event, int32 type, void* param1, void* param2,
-                                 void* userData);
+    void ResolveGroup(tbSoundEventGroup* group, const char* parentName, int32 parentLength, uint32* hashes,
+                      tbSoundEventGroup** groups, int32* recorded);
+    static int32 OnEventCallback(tbSoundEventInstance* event, int32 type, void* param1, void* param2, void* userData);
 
     tbSoundOutput* m_system;
     tbSoundEventSystem* m_eventSystem;

@@ -39,7 +39,6 @@ struct Pair {
     size_t valueLength;
 };
 
-
 // The next key=value pair from [cursor, end); false at the end of the line. A quoted value
 // may hold blanks.
 bool NextPair(const char*& cursor, const char* end, Pair* pair) {
@@ -98,13 +97,17 @@ tbFont::~tbFont() {
     m_listNode.Unlink();
     tbRenderDevice* device = tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr;
     if (m_vertexBuffer) {
-        if (device) device->QueueFree(m_vertexBuffer);
-        else delete m_vertexBuffer;
+        if (device)
+            device->QueueFree(m_vertexBuffer);
+        else
+            delete m_vertexBuffer;
     }
     for (Page& page : m_pages) {
         if (!page.texture) continue;
-        if (device) device->QueueFree(page.texture);
-        else delete page.texture;
+        if (device)
+            device->QueueFree(page.texture);
+        else
+            delete page.texture;
     }
 }
 
@@ -195,10 +198,14 @@ void tbFont::ParseLine(const char* line, size_t length) {
         }
     } else if (kind == "common") {
         while (NextPair(cursor, end, &pair)) {
-            if (KeyIs(pair, "lineHeight")) m_lineHeight = (f32)ToInt(pair) * 0.1f;
-            else if (KeyIs(pair, "base")) m_base = (f32)ToInt(pair) * 0.1f;
-            else if (KeyIs(pair, "scaleW")) m_scaleWidth = (f32)ToInt(pair);
-            else if (KeyIs(pair, "scaleH")) m_scaleHeight = (f32)ToInt(pair);
+            if (KeyIs(pair, "lineHeight"))
+                m_lineHeight = (f32)ToInt(pair) * 0.1f;
+            else if (KeyIs(pair, "base"))
+                m_base = (f32)ToInt(pair) * 0.1f;
+            else if (KeyIs(pair, "scaleW"))
+                m_scaleWidth = (f32)ToInt(pair);
+            else if (KeyIs(pair, "scaleH"))
+                m_scaleHeight = (f32)ToInt(pair);
             else if (KeyIs(pair, "pages")) {
                 int32 pages = ToInt(pair);
                 if (pages < 0 || pages > kMaxPages) {
@@ -212,8 +219,10 @@ void tbFont::ParseLine(const char* line, size_t length) {
         int32 id = -1;
         std::string file;
         while (NextPair(cursor, end, &pair)) {
-            if (KeyIs(pair, "id")) id = ToInt(pair);
-            else if (KeyIs(pair, "file")) file.assign(pair.value, pair.valueLength);
+            if (KeyIs(pair, "id"))
+                id = ToInt(pair);
+            else if (KeyIs(pair, "file"))
+                file.assign(pair.value, pair.valueLength);
         }
         if (id < 0 || id >= (int32)m_pages.size()) {
             tbLog("tbFont: \"%s\" names page %i of %i; ignored\n", m_path.c_str(), id, (int32)m_pages.size());
@@ -234,7 +243,8 @@ void tbFont::ParseLine(const char* line, size_t length) {
         }
     } else if (kind == "char") {
         // id, x, y, width, height, xoffset, yoffset, xadvance, page
-        static const char* const kKeys[] = {"id", "x", "y", "width", "height", "xoffset", "yoffset", "xadvance", "page"};
+        static const char* const kKeys[] = {"id",      "x",       "y",        "width", "height",
+                                            "xoffset", "yoffset", "xadvance", "page"};
         int32 values[TB_ARRAY_SIZE(kKeys)] = {};
         while (NextPair(cursor, end, &pair)) {
             for (size_t k = 0; k < TB_ARRAY_SIZE(kKeys); ++k) {
@@ -259,9 +269,12 @@ void tbFont::ParseLine(const char* line, size_t length) {
         if (m_kerningsRead >= m_declaredKernings) return;
         tbFontKerning& pairOut = m_kernings[(size_t)m_kerningsRead++];
         while (NextPair(cursor, end, &pair)) {
-            if (KeyIs(pair, "first")) pairOut.first = (uint32)ToInt(pair);
-            else if (KeyIs(pair, "second")) pairOut.second = (uint32)ToInt(pair);
-            else if (KeyIs(pair, "amount")) pairOut.amount = (f32)ToInt(pair) * 0.1f;
+            if (KeyIs(pair, "first"))
+                pairOut.first = (uint32)ToInt(pair);
+            else if (KeyIs(pair, "second"))
+                pairOut.second = (uint32)ToInt(pair);
+            else if (KeyIs(pair, "amount"))
+                pairOut.amount = (f32)ToInt(pair) * 0.1f;
         }
     }
 }
@@ -289,8 +302,7 @@ void tbFont::LoadPage(int32 id, const std::string& file) {
     const bool decoded = tbTexture::DecodePng(data, reader.GetFileSize(), &pixels, &width, &height, &reason);
     reader.ReleaseReadAll();
     if (!decoded) {
-        tbLog("tbFont: page %i \"%s\" of \"%s\" is not a readable PNG: %s\n", id, path.c_str(), m_path.c_str(),
-              reason);
+        tbLog("tbFont: page %i \"%s\" of \"%s\" is not a readable PNG: %s\n", id, path.c_str(), m_path.c_str(), reason);
         return;
     }
     page.width = (int32)width;
@@ -298,8 +310,7 @@ void tbFont::LoadPage(int32 id, const std::string& file) {
     if (tbRenderDevice::Exists()) {
         if (page.texture) tbRenderDevice::GetInstance()->QueueFree(page.texture);
         page.texture = new tbTexture();
-        page.texture->CreateFromPixels(pixels.data(), page.width, page.height, tbTexture::kFormat_RGBA8888, nullptr,
-                                       0);
+        page.texture->CreateFromPixels(pixels.data(), page.width, page.height, tbTexture::kFormat_RGBA8888, nullptr, 0);
     }
 }
 

@@ -14,11 +14,11 @@ struct tbFontKerning;
 /// the pen.
 struct tbFontGlyph {
     uint16 code = 0;
-    uint16 xAdvance = 0;  ///< pixels; scaled by 0.1 where it is used
+    uint16 xAdvance = 0;   ///< pixels; scaled by 0.1 where it is used
     uint32 quadIndex = 0;  ///< the glyph's vertices start at quadIndex * 4
     int32 page = -1;       ///< -1: the glyph names no page that exists
     tbTexture* texture = nullptr;
-    tbFontGlyph* next = nullptr;  ///< next glyph of the same bucket
+    tbFontGlyph* next = nullptr;             ///< next glyph of the same bucket
     const tbFontKerning* kerning = nullptr;  ///< first pair whose first character is this glyph
 };
 

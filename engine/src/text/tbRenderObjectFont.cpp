@@ -29,8 +29,10 @@ namespace {
 
 void FreeBuffer(tbVertexBuffer*& buffer) {
     if (!buffer) return;
-    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->QueueFree(buffer);
-    else delete buffer;
+    if (tbRenderDevice::Exists())
+        tbRenderDevice::GetInstance()->QueueFree(buffer);
+    else
+        delete buffer;
     buffer = nullptr;
 }
 
@@ -341,12 +343,18 @@ bool tbRenderObjectFont::IsCharRevealed(int32 index, int32 line) const {
 void tbRenderObjectFont::GetBoxOffset(f32* x, f32* y) const {
     *x = *y = 0.0f;
     if (!m_boxEnabled || (m_alignFlags & kAlign_IgnoreBox)) return;
-    if (m_alignFlags & kAlign_Right && !(m_alignFlags & kAlign_Centre)) *x = m_boxWidth * 0.5f;
-    else if ((m_alignFlags & kAlign_Centre) && !(m_alignFlags & kAlign_Right)) *x = 0.0f;
-    else *x = -m_boxWidth * 0.5f;
-    if (m_alignFlags & kAlign_Middle) *y = 0.0f;
-    else if (m_alignFlags & kAlign_Bottom) *y = -m_boxHeight * 0.5f;
-    else *y = m_boxHeight * 0.5f;
+    if (m_alignFlags & kAlign_Right && !(m_alignFlags & kAlign_Centre))
+        *x = m_boxWidth * 0.5f;
+    else if ((m_alignFlags & kAlign_Centre) && !(m_alignFlags & kAlign_Right))
+        *x = 0.0f;
+    else
+        *x = -m_boxWidth * 0.5f;
+    if (m_alignFlags & kAlign_Middle)
+        *y = 0.0f;
+    else if (m_alignFlags & kAlign_Bottom)
+        *y = -m_boxHeight * 0.5f;
+    else
+        *y = m_boxHeight * 0.5f;
 }
 
 void tbRenderObjectFont::BuildGlyphs() {
@@ -362,8 +370,10 @@ void tbRenderObjectFont::BuildGlyphs() {
     const bool right = (m_alignFlags & kAlign_Right) && !(m_alignFlags & kAlign_Centre);
     const bool centre = (m_alignFlags & kAlign_Centre) && !(m_alignFlags & kAlign_Right);
     f32 startY = boxY;
-    if (m_alignFlags & kAlign_Middle) startY = boxY + (results.lineHeight + results.totalHeight) * 0.5f;
-    else if (m_alignFlags & kAlign_Bottom) startY = boxY + results.lineHeight + results.totalHeight;
+    if (m_alignFlags & kAlign_Middle)
+        startY = boxY + (results.lineHeight + results.totalHeight) * 0.5f;
+    else if (m_alignFlags & kAlign_Bottom)
+        startY = boxY + results.lineHeight + results.totalHeight;
 
     const f32 fontBase = m_font->GetBase();
     m_firstVisibleChar = -1;
@@ -434,8 +444,10 @@ void tbRenderObjectFont::BuildGlyphs() {
     m_colour = baseColour;
     m_shaking = m_waving = m_alternating = false;
 
-    if (m_static) BuildStaticBuffer();
-    else FreeBuffer(m_vertexBuffer);
+    if (m_static)
+        BuildStaticBuffer();
+    else
+        FreeBuffer(m_vertexBuffer);
 }
 
 void tbRenderObjectFont::BuildStaticBuffer() {

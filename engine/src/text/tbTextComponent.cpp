@@ -35,9 +35,7 @@ bool tbTextComponent::Init(tbRenderPass* pass, const char* fontPath, const char*
     return true;
 }
 
-void tbTextComponent::SetText(const char* text, int32 length) {
-    m_renderObject.SetText(length, text, m_visibleLines);
-}
+void tbTextComponent::SetText(const char* text, int32 length) { m_renderObject.SetText(length, text, m_visibleLines); }
 
 void tbTextComponent::SetTextF(const char* format, ...) {
     va_list args;
@@ -69,8 +67,10 @@ void tbTextComponent::Link() {
 
 void tbTextComponent::Unlink() {
     if (!m_registered) return;
-    if (m_renderPass) m_renderPass->RemoveRenderObject(&m_renderObject);
-    else m_renderObject.m_listNode.Unlink();
+    if (m_renderPass)
+        m_renderPass->RemoveRenderObject(&m_renderObject);
+    else
+        m_renderObject.m_listNode.Unlink();
     m_registered = 0;
 }
 
@@ -96,13 +96,17 @@ void tbTextComponent::SetCameraIndex(uint8 index) {
 }
 
 void tbTextComponent::SetRepeatable(bool on) {
-    if (on) m_renderObject.m_flags &= ~(uint32)tbRenderObject::kFlag_NoRepeat;
-    else m_renderObject.m_flags |= tbRenderObject::kFlag_NoRepeat;
+    if (on)
+        m_renderObject.m_flags &= ~(uint32)tbRenderObject::kFlag_NoRepeat;
+    else
+        m_renderObject.m_flags |= tbRenderObject::kFlag_NoRepeat;
 }
 
 void tbTextComponent::SetFlag40(bool on) {
-    if (on) m_renderObject.m_flags &= ~(uint32)tbRenderObject::kFlag_TextLayout;
-    else m_renderObject.m_flags |= tbRenderObject::kFlag_TextLayout;
+    if (on)
+        m_renderObject.m_flags &= ~(uint32)tbRenderObject::kFlag_TextLayout;
+    else
+        m_renderObject.m_flags |= tbRenderObject::kFlag_TextLayout;
 }
 
 void tbTextComponent::Update(float dt) {
@@ -210,14 +214,18 @@ tbVector3 tbTextComponent::GetLinePosition(int32 index) const {
     m_renderObject.GetBoxOffset(&x, &y);
     const uint32 flags = m_renderObject.GetAlignFlags();
     const f32 height = GetTextHeight();
-    if (flags & tbRenderObjectFont::kAlign_Bottom) y += height;
-    else if (flags & tbRenderObjectFont::kAlign_Middle) y += height * 0.5f;
+    if (flags & tbRenderObjectFont::kAlign_Bottom)
+        y += height;
+    else if (flags & tbRenderObjectFont::kAlign_Middle)
+        y += height * 0.5f;
     const tbTextFormatResults* r = m_renderObject.GetFormatResults();
     const f32 width = r && index >= 0 && (uint32)index < r->numLines ? m_renderObject.GetLines()[index].width : 0.0f;
     const bool right = (flags & tbRenderObjectFont::kAlign_Right) && !(flags & tbRenderObjectFont::kAlign_Centre);
     const bool centre = (flags & tbRenderObjectFont::kAlign_Centre) && !(flags & tbRenderObjectFont::kAlign_Right);
-    if (right) x -= width;
-    else if (centre) x -= width * 0.5f;
+    if (right)
+        x -= width;
+    else if (centre)
+        x -= width * 0.5f;
     y -= GetLineHeight() * (f32)index;
     return tbVector3(x, y, 0.0f);
 }

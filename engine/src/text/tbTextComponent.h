@@ -20,14 +20,12 @@ public:
     tbTextComponent();
     ~tbTextComponent() override;
 
-    bool Init(tbRenderPass* pass, const char* fontPath, const char* text, uint32 colour, bool boxEnabled,
-              f32 boxWidth, f32 boxHeight, void* boxExtra, uint32 alignFlags, f32 scaleX, f32 scaleY, f32 scaleZ,
-              int32 textLength, uint32 visibleLines, bool upperCase, uint32 fontOption);
+    bool Init(tbRenderPass* pass, const char* fontPath, const char* text, uint32 colour, bool boxEnabled, f32 boxWidth,
+              f32 boxHeight, void* boxExtra, uint32 alignFlags, f32 scaleX, f32 scaleY, f32 scaleZ, int32 textLength,
+              uint32 visibleLines, bool upperCase, uint32 fontOption);
 
     void Update(float dt) override;
-    bool IsType(int32 id) const override {
-        return id == GetStaticTypeId() || tbTransformFollowerComponent::IsType(id);
-    }
+    bool IsType(int32 id) const override { return id == GetStaticTypeId() || tbTransformFollowerComponent::IsType(id); }
 
     void SetText(const char* text, int32 length = 0);
     /// printf rules into one buffer shared by every text component (2047 characters at most).
@@ -52,7 +50,9 @@ public:
 
     void SetScale(const tbVector3& scale);
     void SetUniformScale(f32 scale) { SetScale(tbVector3(scale, scale, scale)); }
-    void SetBox(bool enabled, f32 width, f32 height, void* extra) { m_renderObject.SetBox(enabled, width, height, extra); }
+    void SetBox(bool enabled, f32 width, f32 height, void* extra) {
+        m_renderObject.SetBox(enabled, width, height, extra);
+    }
     void SetAlignFlags(uint32 flags) { m_renderObject.SetAlignFlags(flags); }
     uint32 GetAlignFlags() const { return m_renderObject.GetAlignFlags(); }
 

@@ -73,10 +73,8 @@ inline bool BreakBefore(uint32 previous, uint32 current, int32 language) {
         case 11:
             return !kNoBreakBeforeSet.Contains(current) &&
                    (previous == '-' || (current >= 0x2000 && !kNoBreakAfterSet.Contains(previous)));
-        case 6:
-            return kBreakAfterKanaSet.Contains(previous) && !kNoBreakBeforeSet.Contains(current);
-        default:
-            return previous == '-' && !kNoBreakBeforeSet.Contains(current);
+        case 6: return kBreakAfterKanaSet.Contains(previous) && !kNoBreakBeforeSet.Contains(current);
+        default: return previous == '-' && !kNoBreakBeforeSet.Contains(current);
     }
 }
 
@@ -321,8 +319,8 @@ void TakePlainRun(LayoutCursor& cursor, const RunRules& rules, const tbFont* fon
                                              : BreakBefore(previous, code, rules.language);
         if (canBreak && !fixed) {
             const int32 remaining = cursor.remaining < 0 ? cursor.remaining : cursor.remaining - (int32)taken;
-            cursor.breakPoint = BreakPoint{true, start + taken, remaining, width, cursor.count + (int32)taken,
-                                           cursor.consumed + taken};
+            cursor.breakPoint =
+                BreakPoint{true, start + taken, remaining, width, cursor.count + (int32)taken, cursor.consumed + taken};
         }
         previous = code;
         kerning = glyphs.KerningRow(code);
@@ -348,8 +346,8 @@ tbTextTag* ParseTag(tbTextFormatInput& in, const char* pos, int32 remaining, boo
     tbTextFormatResults& results = *in.results;
     const char* after = pos + 1;
     *closing = after[0] == '/' && after[1] != 0 && (remaining < 0 || remaining > 2);
-    if (tbTextTag* found = tbTextFormatter::FindTagByPosition(*closing ? results.closedTags : results.openTags,
-                                                              *closing, pos)) {
+    if (tbTextTag* found =
+            tbTextFormatter::FindTagByPosition(*closing ? results.closedTags : results.openTags, *closing, pos)) {
         return found;
     }
 

@@ -27,7 +27,7 @@ struct tbTextFormatInput {
     int32 remaining = -1;  ///< characters that may be read; -1 unlimited
     const tbFont* font = nullptr;
     f32 maxWidth = FLT_MAX;
-    tbTextLine* lines = nullptr;  ///< optional, kMaxLines entries
+    tbTextLine* lines = nullptr;               ///< optional, kMaxLines entries
     tbRenderObjectFont* tagContext = nullptr;  ///< handed to every tag's Begin
     uint32 maxVisibleLines = 0xFFFFFFFFu;
     f32 scale[3] = {1.0f, 1.0f, 1.0f};

@@ -50,7 +50,7 @@ public:
     const char* m_closePosition = nullptr;  ///< its closing tag's "<"; null while open
     int32 m_closeLength = 0;                ///< characters of the closing tag
     int32 m_registryIndex = -1;
-    int32 m_openLength = 0;                 ///< characters of the opening tag
+    int32 m_openLength = 0;  ///< characters of the opening tag
     f32 m_timeStep = 0.0f;
     tbListNode m_openNode;
     tbListNode m_closedNode;

@@ -15,8 +15,10 @@ tbTextTagAlternate::tbTextTagAlternate() : tbTextTag(kType_Wave) { m_attributes 
 
 void tbTextTagAlternate::SetAttribute(int32 index, const char* value, int32 valueLength) {
     const f32 v = (f32)std::atoi(std::string(value, (size_t)valueLength).c_str());
-    if (index == 0) m_amplitude = v;
-    else if (index == 1) m_speed = v;
+    if (index == 0)
+        m_amplitude = v;
+    else if (index == 1)
+        m_speed = v;
 }
 
 void tbTextTagAlternate::Apply(tbRenderObjectFont* renderObject, int32, int32) {

@@ -41,8 +41,10 @@ tbTextTagShake::tbTextTagShake() : tbTextTag(kType_Shake) {
 
 void tbTextTagShake::SetAttribute(int32 index, const char* value, int32 valueLength) {
     const f32 v = (f32)std::atoi(std::string(value, (size_t)valueLength).c_str());
-    if (index == 0) m_x = v;
-    else if (index == 1) m_y = v;
+    if (index == 0)
+        m_x = v;
+    else if (index == 1)
+        m_y = v;
 }
 
 void tbTextTagShake::Apply(tbRenderObjectFont* renderObject, int32, int32) {

@@ -15,9 +15,12 @@ tbTextTagWave::tbTextTagWave() : tbTextTag(kType_Wave) { m_attributes = kWaveAtt
 
 void tbTextTagWave::SetAttribute(int32 index, const char* value, int32 valueLength) {
     const f32 v = (f32)std::atoi(std::string(value, (size_t)valueLength).c_str());
-    if (index == 0) m_amplitude = v;
-    else if (index == 1) m_increment = v;
-    else if (index == 2) m_speed = v;
+    if (index == 0)
+        m_amplitude = v;
+    else if (index == 1)
+        m_increment = v;
+    else if (index == 2)
+        m_speed = v;
 }
 
 void tbTextTagWave::Apply(tbRenderObjectFont* renderObject, int32, int32) {

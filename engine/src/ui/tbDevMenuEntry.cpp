@@ -25,13 +25,8 @@ tbVector3 tbDevMenuEntry::Place(const tbVector3& position, bool active, bool hig
 bool tbDevMenuEntry::Input(int32 code) {
     switch (code) {
         case kDevMenuInput_Right:
-        case kDevMenuInput_Select:
-            m_menu->StartState(m_state);
-            return true;
-        case kDevMenuInput_Pin:
-            m_menu->Pin(m_state);
-            return true;
-        default:
-            return false;
+        case kDevMenuInput_Select: m_menu->StartState(m_state); return true;
+        case kDevMenuInput_Pin: m_menu->Pin(m_state); return true;
+        default: return false;
     }
 }

@@ -136,14 +136,12 @@ bool tbDevMenuPage::Input(int32 code) {
                 m_focus = nullptr;
             }
             return true;
-        case kDevMenuInput_Pin:
-            return m_focus ? m_focus->Input(code) : false;
+        case kDevMenuInput_Pin: return m_focus ? m_focus->Input(code) : false;
         case kDevMenuInput_Right:
         case kDevMenuInput_Select:
             if (m_focus) return m_focus->Input(code);
             if (!m_root) Collapse();
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }

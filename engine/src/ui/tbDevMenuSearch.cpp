@@ -19,7 +19,7 @@ namespace {
 
 // Shifted forms of the keys that have one on the keyboard layout the panel assumes.
 constexpr char kShifted[][2] = {
-    {'1', '!'}, {'2', '@'}, {'3', '#'}, {'4', '$'}, {'5', '%'}, {'6', '^'}, {'7', '&'},
+    {'1', '!'}, {'2', '@'}, {'3', '#'}, {'4', '$'},  {'5', '%'}, {'6', '^'}, {'7', '&'},
     {'8', '*'}, {'9', '('}, {'0', ')'}, {'\'', '"'}, {'-', '_'}, {';', ':'}, {'=', '+'},
 };
 
@@ -70,8 +70,8 @@ tbShape BoxFromEdges(f32 left, f32 right, f32 top, f32 bottom, f32 z) {
 }
 
 void InitText(tbTextComponent& text) {
-    text.Init(&passHud, tbDevMenuLine::kFont, "", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
-              0, false, 0);
+    text.Init(&passHud, tbDevMenuLine::kFont, "", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
+              false, 0);
     text.SetFollowLanguage(false);
 }
 
@@ -134,8 +134,7 @@ bool tbDevMenuSearch::GetTextCursor(tbVector3* top, tbVector3* bottom) const {
 bool tbDevMenuSearch::GetSelectionBar(tbShape* bar) const {
     if (m_selection < 0 || m_selection >= m_resultCount || !m_rowsShown) return false;
     const f32 y = m_names[m_selection].GetPosition().y;
-    *bar = BoxFromEdges(m_position.x + kFrameLeft, m_position.x + kFrameRight, y, y - kRowStep,
-                        m_position.z + kShapeZ);
+    *bar = BoxFromEdges(m_position.x + kFrameLeft, m_position.x + kFrameRight, y, y - kRowStep, m_position.z + kShapeZ);
     return true;
 }
 
@@ -189,9 +188,8 @@ void tbDevMenuSearch::Filter() {
 }
 
 void tbDevMenuSearch::PlaceRows() {
-    const f32 top = m_selection >= kRowsInView
-                        ? m_position.y + kFirstRowY - f32(kRowsInView - m_selection) * kRowStep
-                        : m_position.y + kFirstRowY;
+    const f32 top = m_selection >= kRowsInView ? m_position.y + kFirstRowY - f32(kRowsInView - m_selection) * kRowStep
+                                               : m_position.y + kFirstRowY;
     for (int32 i = 0; i < kResultMax; ++i) {
         const bool shown = m_visible && m_rowsShown && i < m_resultCount;
         const f32 y = top - kRowStep * f32(i);

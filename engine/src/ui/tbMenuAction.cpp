@@ -56,9 +56,15 @@ void tbMenuAction::OnInput(int32 input, bool held) {
     switch (input) {
         case kMenuInput_Select: m_manager->Select(m_value); break;
         case kMenuInput_Secondary: m_manager->Secondary(m_value); break;
-        case kMenuInput_Cancel: if (implementor) implementor->OnCancelAction(m_value); break;
-        case kMenuInput_PageLeft: if (implementor) implementor->OnPageAction(-1); break;
-        case kMenuInput_PageRight: if (implementor) implementor->OnPageAction(1); break;
+        case kMenuInput_Cancel:
+            if (implementor) implementor->OnCancelAction(m_value);
+            break;
+        case kMenuInput_PageLeft:
+            if (implementor) implementor->OnPageAction(-1);
+            break;
+        case kMenuInput_PageRight:
+            if (implementor) implementor->OnPageAction(1);
+            break;
         default: break;
     }
 }

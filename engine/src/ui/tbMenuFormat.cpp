@@ -43,7 +43,8 @@ const char* CheckFixedUp(const uint8* base, uint32 size) {
     const tbMenuFormat::Header* header = reinterpret_cast<const tbMenuFormat::Header*>(base);
     const uint32 pageCount = header->pageCount;
     const uintptr_t table = uintptr_t(header->pages);
-    if (!inside(table, uint64(pageCount) * 8u, 8)) return "the fixed-up flag is set but the page table is not in the file";
+    if (!inside(table, uint64(pageCount) * 8u, 8))
+        return "the fixed-up flag is set but the page table is not in the file";
     for (uint32 p = 0; p < pageCount; ++p) {
         const uintptr_t at = uintptr_t(reinterpret_cast<tbMenuFormat::Page* const*>(table)[p]);
         if (!inside(at, tbMenuFormat::kPageSize, 8)) return "the fixed-up flag is set but a page is not in the file";

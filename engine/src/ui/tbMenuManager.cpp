@@ -78,8 +78,7 @@ uint32 LookUpColour(const char* name) {
 void tbMenuManager::SetGameHooks(const GameHooks& hooks) { s_menuHooks = hooks; }
 const tbMenuManager::GameHooks& tbMenuManager::GetGameHooks() { return s_menuHooks; }
 
-tbMenuManager::tbMenuManager(tbMenuImplementor* implementor)
-    : m_pImplementor(implementor), m_renderPass(&passMenu) {}
+tbMenuManager::tbMenuManager(tbMenuImplementor* implementor) : m_pImplementor(implementor), m_renderPass(&passMenu) {}
 
 tbMenuManager::~tbMenuManager() {
     RemoveAllItems();
@@ -197,8 +196,7 @@ void tbMenuManager::InsertAction(uint32 insertId, uint32 previousId, uint32 next
     tbMenuAction* pPreviousAction = FindActionById(previousId);
     tbMenuAction* pNextAction = FindActionById(nextId);
     if (!(pInsertAction && pPreviousAction && pNextAction)) {
-        TB_ASSERT_TEXT("pInsertAction && pPreviousAction && pNextAction", "ids %u %u %u", insertId, previousId,
-                       nextId);
+        TB_ASSERT_TEXT("pInsertAction && pPreviousAction && pNextAction", "ids %u %u %u", insertId, previousId, nextId);
         return;
     }
     pPreviousAction->SetTarget(direction, insertId);
@@ -302,7 +300,8 @@ void tbMenuManager::Poll() {
 
         int32 input = row.input;
         if (m_startCancels && row.kind == kKind_Start) input = kMenuInput_Cancel;
-        if (row.kind == kKind_ButtonC && m_buttonCFollowsSwap) input = swapped ? kMenuInput_Select : kMenuInput_Secondary;
+        if (row.kind == kKind_ButtonC && m_buttonCFollowsSwap)
+            input = swapped ? kMenuInput_Select : kMenuInput_Secondary;
 
         bool pressed = false;
         bool held = false;
@@ -380,7 +379,8 @@ void tbMenuManager::LoadPage(const char* name) {
             tbTransformComponent* visual = new tbTransformComponent();
             visual->SetPosition(position);
             item->AddComponent(visual, true);
-            const uint32 follow = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
+            const uint32 follow =
+                tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 
             if (record.animPath[0]) {
                 tbAnimComponent* anim = new tbAnimComponent(m_renderPass);

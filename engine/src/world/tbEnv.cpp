@@ -75,9 +75,7 @@ void tbEnv::UpdateActors(float dt, float scaledDt) {
     });
 }
 
-void tbEnv::UpdateParticles(float dt) {
-    m_particles->Update(dt);
-}
+void tbEnv::UpdateParticles(float dt) { m_particles->Update(dt); }
 
 tbActor* tbEnv::AddActor(tbActor* actor, bool front) {
     if (front) {

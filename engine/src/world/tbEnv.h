@@ -23,7 +23,10 @@ public:
 
     virtual void Update(float dt);
     /// The base has one layer manager whatever the index.
-    virtual tbLayerManager* GetLayerManager(int32 index) { (void)index; return m_layerManager; }
+    virtual tbLayerManager* GetLayerManager(int32 index) {
+        (void)index;
+        return m_layerManager;
+    }
 
     tbActor* GetRootActor() const { return m_rootActor; }
     tbGameCamera* GetGameCamera() const { return m_gameCamera; }

@@ -8,9 +8,7 @@ tbLayerAutoScrollManager::~tbLayerAutoScrollManager() {
     s_singleton = nullptr;
 }
 
-tbActor* tbLayerAutoScrollManager::GetFirst() const {
-    return static_cast<tbActor*>(m_entities.Front());
-}
+tbActor* tbLayerAutoScrollManager::GetFirst() const { return static_cast<tbActor*>(m_entities.Front()); }
 
 tbActor* tbLayerAutoScrollManager::GetNext(const tbListNode* entityNode) const {
     if (!entityNode || entityNode->GetList() != &m_entities || !entityNode->GetNext()) return nullptr;

@@ -13,8 +13,7 @@
 #include "render/tbShader.h"
 #include "render/tbTexture.h"
 
-namespace {
-}
+namespace {}
 
 tbLayerBatch::tbLayerBatch() = default;
 

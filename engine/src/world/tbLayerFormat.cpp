@@ -9,10 +9,9 @@
 namespace {
 
 constexpr uint32 kEntrySizes[tbLayerFormat::kArrayCount] = {
-    tbLayerFormat::kLayerHeaderSize, tbLayerFormat::kBatchSize,         tbLayerFormat::kImageSize,
-    tbLayerFormat::kRoomSize,        tbLayerFormat::kTileSize,          tbLayerFormat::kUvSize,
+    tbLayerFormat::kLayerHeaderSize,  tbLayerFormat::kBatchSize,    tbLayerFormat::kImageSize,
+    tbLayerFormat::kRoomSize,         tbLayerFormat::kTileSize,     tbLayerFormat::kUvSize,
     tbLayerFormat::kStaticVertexSize, tbLayerFormat::kImageDataSize};
-
 
 uint32 Count(const uint8* data, uint32 array) { return tbBytes::ReadU32(data + 20 + array * 16); }
 uint64 Offset(const uint8* data, uint32 array) { return tbBytes::ReadU64(data + 20 + array * 16 + 4); }
@@ -124,7 +123,8 @@ bool tbLayerFormat::Validate(const uint8* data, uint32 size, const char** why) {
                 const uint32 batchOfTile = (v >> 12) & 1u;
                 if (batchOfTile >= batchCount) return fail("a tile names a batch its layer lacks");
                 const uint32 uvBase = tbBytes::ReadU32(Element(data, kArray_Batches, batchStart + batchOfTile) + 16);
-                if (uint64(uvBase) + 2u * (v & 0xFFFu) + 1u >= uvs) return fail("a tile's uv entries lie past the uv table");
+                if (uint64(uvBase) + 2u * (v & 0xFFFu) + 1u >= uvs)
+                    return fail("a tile's uv entries lie past the uv table");
             }
         }
     }

@@ -154,8 +154,7 @@ bool tbLayerManager::Load(const char* path) {
     for (uint32 i = 0; i < storedRooms; ++i)
         m_rooms[i] = tbBytes::ReadU32(file->GetElement(tbLayerFormat::kArray_Rooms, 4, i));
     m_tiles.resize(m_tileCount);
-    if (m_tileCount)
-        std::memcpy(m_tiles.data(), file->GetElement(tbLayerFormat::kArray_Tiles, 2, 0), m_tileCount * 2u);
+    if (m_tileCount) std::memcpy(m_tiles.data(), file->GetElement(tbLayerFormat::kArray_Tiles, 2, 0), m_tileCount * 2u);
     m_uvVerticesCount = file->GetCount(tbLayerFormat::kArray_Uvs);
     m_uvs.resize(m_uvVerticesCount * 2u);
     if (m_uvVerticesCount)
@@ -199,7 +198,8 @@ void tbLayerManager::CreateTextures(const tbLayerFormat& file) {
             if (!pixels) continue;
             const tbTexture* palette = indexed ? m_textures[uint32(image.m_palettes[0])] : nullptr;
             m_textures[i]->CreateFromPixels(pixels, int32(image.m_width), int32(image.m_height),
-                                            indexed ? tbTexture::kFormat_Index8 : tbTexture::kFormat_RGBA8888, palette, 0);
+                                            indexed ? tbTexture::kFormat_Index8 : tbTexture::kFormat_RGBA8888, palette,
+                                            0);
             if (indexed) m_defaultPalettes[i] = palette;
         }
     }
@@ -244,8 +244,10 @@ void tbLayerManager::SetupBatches(const tbLayerFormat& file) {
             batch->m_vertexCount = 0;
             m_batchUvBase[b] = record.m_uvBase;
             tbRenderPass* pass = record.m_kind == kBatchKindBlend ? m_passKind0 : m_passKind12;
-            if (batch->m_listNode.GetList() != NULL) TB_ASSERT_TEXT("renderObject->m_listNode.m_list == NULL");
-            else if (pass) pass->AddRenderObject(batch);
+            if (batch->m_listNode.GetList() != NULL)
+                TB_ASSERT_TEXT("renderObject->m_listNode.m_list == NULL");
+            else if (pass)
+                pass->AddRenderObject(batch);
             if (record.m_kind == kBatchKindOpaque) batch->m_opaque = 1;
             if (h.m_static && m_states[i].m_modeEnabled && record.m_vertexCount > 0) {
                 tbVertexBuffer* buffer = new tbVertexBuffer();
@@ -272,8 +274,8 @@ const tbTexture* const* tbLayerManager::FindSequence(uint32 image, uint32* count
     bool usable = length < m_images - image;
     for (uint32 f = 1; usable && f <= length; ++f) usable = m_imageRecords[image + f].m_palettes[0] < 0;
     if (!usable) {
-        tbLog("Layer image %u: its animated sequence of %u frames names missing or indexed images; not played\n",
-              image, length);
+        tbLog("Layer image %u: its animated sequence of %u frames names missing or indexed images; not played\n", image,
+              length);
         return nullptr;
     }
     *count = length;
@@ -305,10 +307,9 @@ const tbLayerManager::LayerHeader* tbLayerManager::GetLayerHeader(int32 index) c
     return CheckIndex(index) ? &m_headers[uint32(index)] : nullptr;
 }
 
-#define TB_FOR_LAYER_BATCHES(index, batch)                                                  \
-    for (uint32 b_ = m_headers[uint32(index)].m_batchStartIndex,                            \
-                e_ = b_ + m_headers[uint32(index)].m_batchCount;                            \
-         b_ < e_; ++b_)                                                                     \
+#define TB_FOR_LAYER_BATCHES(index, batch)                                                                        \
+    for (uint32 b_ = m_headers[uint32(index)].m_batchStartIndex, e_ = b_ + m_headers[uint32(index)].m_batchCount; \
+         b_ < e_; ++b_)                                                                                           \
         if (tbLayerBatch* batch = m_batchObjects[b_])
 
 void tbLayerManager::SetLayerVisible(int32 index, bool visible) {
@@ -391,7 +392,9 @@ tbVector3 tbLayerManager::GetLayerPosition(int32 index) const {
     return CheckIndex(index) ? m_states[uint32(index)].m_position : tbVector3();
 }
 
-uint32 tbLayerManager::GetLayerTint(int32 index) const { return CheckIndex(index) ? m_states[uint32(index)].m_tint : 0; }
+uint32 tbLayerManager::GetLayerTint(int32 index) const {
+    return CheckIndex(index) ? m_states[uint32(index)].m_tint : 0;
+}
 
 uint32 tbLayerManager::GetLayerAddColor(int32 index) const {
     return CheckIndex(index) ? m_states[uint32(index)].m_addColor : 0;
@@ -423,7 +426,9 @@ void tbLayerManager::SetLayerDepth(int32 index, f32 depth) {
     if (CheckIndex(index)) m_headers[uint32(index)].m_depth = depth;
 }
 
-f32 tbLayerManager::GetLayerDepth(int32 index) const { return CheckIndex(index) ? m_headers[uint32(index)].m_depth : 0.0f; }
+f32 tbLayerManager::GetLayerDepth(int32 index) const {
+    return CheckIndex(index) ? m_headers[uint32(index)].m_depth : 0.0f;
+}
 
 void tbLayerManager::SetLayerBatchValue(int32 index, f32 value) {
     if (CheckIndex(index)) m_headers[uint32(index)].m_renderFactor = value;
@@ -533,7 +538,8 @@ void tbLayerManager::Update(f32 dt) {
         for (uint32 i = 0; i < m_layers; ++i) {
             if (!IsDynamic(i)) continue;
             const tbVector3 delta = m_states[i].m_offset - m_states[i].m_offsetAtBuild;
-            if ((delta.x != 0.0f || delta.y != 0.0f) && (std::fabs(delta.x - d.x) > tx || std::fabs(delta.y - d.y) > ty)) {
+            if ((delta.x != 0.0f || delta.y != 0.0f) &&
+                (std::fabs(delta.x - d.x) > tx || std::fabs(delta.y - d.y) > ty)) {
                 RebuildAll();
                 break;
             }
@@ -678,7 +684,8 @@ void tbLayerManager::BuildLayer(uint32 layer, int32 batchBase, bool clipped, int
             const uint16* tiles = &m_tiles[entry];
             for (uint32 j = 0; j < m_roomH; ++j) {
                 const f32 y = h.m_originY - (f32)r * rh - (f32)j * ts;
-                if (clipped && !((s.m_clipYMin == 0.0f || s.m_clipYMin <= y) && (s.m_clipYMax == 0.0f || y <= s.m_clipYMax)))
+                if (clipped &&
+                    !((s.m_clipYMin == 0.0f || s.m_clipYMin <= y) && (s.m_clipYMax == 0.0f || y <= s.m_clipYMax)))
                     continue;
                 for (uint32 i = 0; i < m_roomW; ++i) {
                     const uint16 t = tiles[j * m_roomW + i];
@@ -686,7 +693,8 @@ void tbLayerManager::BuildLayer(uint32 layer, int32 batchBase, bool clipped, int
                     const f32 x = h.m_originX + (f32)c * rw + (f32)i * ts;
                     if (clipped) {
                         const f32 wx = s.m_position.x + x;
-                        if (!((m_clipXMin == 0.0f || m_clipXMin <= wx) && (m_clipXMax == 0.0f || wx <= m_clipXMax))) continue;
+                        if (!((m_clipXMin == 0.0f || m_clipXMin <= wx) && (m_clipXMax == 0.0f || wx <= m_clipXMax)))
+                            continue;
                     }
                     const uint32 v = t - 1u;
                     const uint32 b = (v >> 12) & 1u;
@@ -723,8 +731,9 @@ uint16* tbLayerManager::FindTile(int32 index, f32 x, f32 y) {
     if (!CheckIndex(index)) return nullptr;
     const LayerHeader& h = m_headers[uint32(index)];
     if (h.m_static || h.m_tileCount == 0) {
-        TB_ASSERT_TEXT("index < (s32)m_layers && !GetLayerHeader(index)->m_static && GetLayerHeader(index)->m_tileCount != 0",
-                       "layer %i has no tiles", index);
+        TB_ASSERT_TEXT(
+            "index < (s32)m_layers && !GetLayerHeader(index)->m_static && GetLayerHeader(index)->m_tileCount != 0",
+            "layer %i has no tiles", index);
         return nullptr;
     }
     const tbLayerState& s = m_states[uint32(index)];
@@ -776,7 +785,8 @@ uint16 tbLayerManager::SetTile(int32 index, f32 x, f32 y, f32 z, uint16 value, b
         // A new value must name uv entries and a batch the layer has, as the file's own do.
         const uint32 v = value - 1u;
         const uint32 j = (v >> 12) & 1u;
-        if (j >= h.m_batchCount || m_batchUvBase[h.m_batchStartIndex + j] + 2u * (v & 0xFFFu) + 1u >= m_uvVerticesCount) {
+        if (j >= h.m_batchCount ||
+            m_batchUvBase[h.m_batchStartIndex + j] + 2u * (v & 0xFFFu) + 1u >= m_uvVerticesCount) {
             TB_ASSERT_TEXT("tileIndex < (s32)m_uvVerticesCount", "tile value %04x", value);
             return *tile;
         }

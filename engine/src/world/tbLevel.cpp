@@ -192,8 +192,7 @@ void tbLevel::LoadRecords(const tbLevelFormat& file) {
 void tbLevel::LoadCollisionLayers(const tbLevelFormat& file) {
     const uint32 layerCount = file.GetU32(tbLevelFormat::kCollisionLayerCount);
     for (uint32 i = 0; i < layerCount; ++i) {
-        const uint8* layer =
-            file.GetEntry(tbLevelFormat::kCollisionLayerTable, tbLevelFormat::kCollisionLayerSize, i);
+        const uint8* layer = file.GetEntry(tbLevelFormat::kCollisionLayerTable, tbLevelFormat::kCollisionLayerSize, i);
         const uint32 nameHash = tbBytes::ReadU32(layer);
         const uint32 category = tbBytes::ReadU32(layer + 4);
         const uint32 flags = tbBytes::ReadU32(layer + 8);

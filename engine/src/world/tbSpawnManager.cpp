@@ -56,8 +56,7 @@ void tbSpawnManager::ResetSpawnPool() {
 
 tbSpawnPoint* tbSpawnManager::AllocateSpawnPoint(tbEnv* env, const tbVector3& position, const tbVector3& parameters,
                                                  f32 thirdParameter, uint32 type, uint32 layer, uint32 mode,
-                                                 const tbProperty* properties, uint32 propertyCount,
-                                                 uint32 nameHash) {
+                                                 const tbProperty* properties, uint32 propertyCount, uint32 nameHash) {
     if (!(s_numSpawnPoints < kMaxSpawnPoints)) {
         TB_ASSERT_TEXT("s_numSpawnPoints < kMaxSpawnPoints", "spawn pool of %u is full", kMaxSpawnPoints);
         return nullptr;
@@ -82,11 +81,11 @@ tbSpawnPoint* tbSpawnManager::AllocateSpawnPoint(tbEnv* env, const tbVector3& po
     return point;
 }
 
-tbSpawnPoint* tbSpawnManager::AddSpawnPoint(const tbVector3& position, const tbVector3& parameters,
-                                            f32 thirdParameter, uint32 type, uint32 layer, uint32 mode,
-                                            const tbProperty* properties, uint32 propertyCount, uint32 nameHash) {
-    tbSpawnPoint* point = AllocateSpawnPoint(m_env, position, parameters, thirdParameter, type, layer, mode,
-                                             properties, propertyCount, nameHash);
+tbSpawnPoint* tbSpawnManager::AddSpawnPoint(const tbVector3& position, const tbVector3& parameters, f32 thirdParameter,
+                                            uint32 type, uint32 layer, uint32 mode, const tbProperty* properties,
+                                            uint32 propertyCount, uint32 nameHash) {
+    tbSpawnPoint* point = AllocateSpawnPoint(m_env, position, parameters, thirdParameter, type, layer, mode, properties,
+                                             propertyCount, nameHash);
     if (point) m_points.PushBack(&point->GetNode());
     return point;
 }
@@ -121,7 +120,7 @@ void tbSpawnManager::Setup(const tbLevel& level) {
             m.m_properties = r->m_properties;
             m.m_nameHash = r->m_nameHash;
             m.m_position = (r->m_flags & tbSpawnRecord::kFlag_YIsDepth) ? tbVector3(r->m_x, 0.0f, r->m_y)
-                                                                         : tbVector3(r->m_x, r->m_y, 0.0f);
+                                                                        : tbVector3(r->m_x, r->m_y, 0.0f);
             m.m_parameters = tbVector3(r->m_param0, r->m_param1, 1.0f);
         }
     }
@@ -130,7 +129,7 @@ void tbSpawnManager::Setup(const tbLevel& level) {
         const tbSpawnRecord* r = *records.Get(i);
         if (!r->IsInVariant(m_variant)) continue;
         const tbVector3 position = (r->m_flags & tbSpawnRecord::kFlag_YIsDepth) ? tbVector3(r->m_x, 0.0f, r->m_y)
-                                                                                 : tbVector3(r->m_x, r->m_y, 0.0f);
+                                                                                : tbVector3(r->m_x, r->m_y, 0.0f);
         made[i] = AddSpawnPoint(position, tbVector3(r->m_param0, r->m_param1, 1.0f), r->m_param2, r->m_type,
                                 r->m_layerIndex, r->m_spawnMode, r->m_properties, r->m_propertyCount, r->m_nameHash);
     }
@@ -330,7 +329,8 @@ void tbSpawnManager::SpawnInAreas(const tbShape& area1, const tbShape& area2) {
     while (tbSpawnPoint* point = it.NextItem<tbSpawnPoint>()) {
         if (point->GetState() != tbSpawnPoint::kState_Waiting) continue;
         const uint32 mode = point->GetPersistMode();
-        if (((mode == 5 || mode == 6) && IsInside(*point, area1)) || ((mode == 7 || mode == 8) && IsInside(*point, area2)))
+        if (((mode == 5 || mode == 6) && IsInside(*point, area1)) ||
+            ((mode == 7 || mode == 8) && IsInside(*point, area2)))
             Spawn(*point, true);
     }
 }

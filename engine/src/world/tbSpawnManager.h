@@ -59,9 +59,9 @@ public:
                                             f32 thirdParameter, uint32 type, uint32 layer, uint32 mode,
                                             const tbProperty* properties, uint32 propertyCount, uint32 nameHash);
     /// Also appends the point to this manager's list.
-    tbSpawnPoint* AddSpawnPoint(const tbVector3& position, const tbVector3& parameters, f32 thirdParameter,
-                                uint32 type, uint32 layer, uint32 mode, const tbProperty* properties,
-                                uint32 propertyCount, uint32 nameHash);
+    tbSpawnPoint* AddSpawnPoint(const tbVector3& position, const tbVector3& parameters, f32 thirdParameter, uint32 type,
+                                uint32 layer, uint32 mode, const tbProperty* properties, uint32 propertyCount,
+                                uint32 nameHash);
     static void FreeSpawnPoint(tbSpawnPoint* point);
     static void ResetSpawnPool();
     static uint32 GetNumSpawnPoints() { return s_numSpawnPoints; }

@@ -374,18 +374,20 @@ TEST_F(tbAnimNodeTest, SearchGoesEntrySequenceFrameBundle) {
         tbVector3 position;
     };
     const Case cases[] = {
-        {"attack", "hand", -1, tbVector3(2.0f, -3.0f, 0.0f)},   // the frame entry's own
-        {"attack", "hand", 1, tbVector3(0.2f, 0.2f, 0.0f)},     // entry 1 has none: the bundle frame's
-        {"attack", "muzzle", 1, tbVector3(0.5f, 0.6f, 0.0f)},   // the sequence default
+        {"attack", "hand", -1, tbVector3(2.0f, -3.0f, 0.0f)},  // the frame entry's own
+        {"attack", "hand", 1, tbVector3(0.2f, 0.2f, 0.0f)},    // entry 1 has none: the bundle frame's
+        {"attack", "muzzle", 1, tbVector3(0.5f, 0.6f, 0.0f)},  // the sequence default
         {"attack", "frameOnly", 0, tbVector3(0.7f, 0.7f, 0.0f)},
-        {"attack", "root", 1, tbVector3(-1.0f, 1.0f, 0.0f)},    // the bundle default
+        {"attack", "root", 1, tbVector3(-1.0f, 1.0f, 0.0f)},  // the bundle default
         {"plain", "hand", 0, tbVector3(0.2f, 0.2f, 0.0f)},
-        {nullptr, "hand", -1, tbVector3(9.9f, 9.9f, 0.0f)},     // no sequence: only the bundle's
+        {nullptr, "hand", -1, tbVector3(9.9f, 9.9f, 0.0f)},  // no sequence: only the bundle's
         {nullptr, "frameOnly", -1, tbVector3()},
     };
     for (const Case& c : cases) {
-        if (c.sequence) m_anim.PlaySequence(c.sequence, -1, 1.0f, true);
-        else m_anim.PlaySequence("none", -1, 1.0f, true);
+        if (c.sequence)
+            m_anim.PlaySequence(c.sequence, -1, 1.0f, true);
+        else
+            m_anim.PlaySequence("none", -1, 1.0f, true);
         const tbVector3 p = m_anim.GetNodePosition(c.node, c.frame);
         EXPECT_NEAR(c.position.x, p.x, 1e-5) << c.node << " in " << (c.sequence ? c.sequence : "-");
         EXPECT_NEAR(c.position.y, p.y, 1e-5) << c.node << " in " << (c.sequence ? c.sequence : "-");

@@ -227,8 +227,7 @@ TEST_F(tbAnimFrameSetTest, DamagedBundlesFailWithALogLine) {
          },
          "the quads of frame 1"},
         {"sequence keys past the file",
-         [](std::vector<uint8>& b) { tbBytes::WriteU64(&b[BundleNode(b) + 32], b.size() - 4); },
-         "key block"},
+         [](std::vector<uint8>& b) { tbBytes::WriteU64(&b[BundleNode(b) + 32], b.size() - 4); }, "key block"},
         {"cut short", [](std::vector<uint8>& b) { b.resize(b.size() / 3); }, "tbAnbFormat"},
     };
     Writer w;

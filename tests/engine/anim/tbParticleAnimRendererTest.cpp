@@ -73,7 +73,8 @@ struct EmitterDescriptor {
         properties[2] = &lifetime;
         properties[3] = &renderer;
         emitter.m_capacity = 50;
-        emitter.m_arrayFlags = kParticleProp_Velocity | kParticleProp_Life | kParticleProp_InitLife | kParticleProp_Seed;
+        emitter.m_arrayFlags =
+            kParticleProp_Velocity | kParticleProp_Life | kParticleProp_InitLife | kParticleProp_Seed;
         emitter.m_properties = properties;
         emitter.m_propertyCount = 4;
     }

@@ -35,8 +35,8 @@ TEST(tbParticleShapeDrawRenderer, EveryLiveParticleIsACrossInTheBlendedWorldPass
     component->SetEmitting(true);
     system.Update(1.0f / 60.0f);
 
-    const tbParticleShapeDrawRenderer* copy = static_cast<const tbParticleShapeDrawRenderer*>(
-        component->FindProperty(0, kParticleRecord_ShapeDrawRenderer));
+    const tbParticleShapeDrawRenderer* copy =
+        static_cast<const tbParticleShapeDrawRenderer*>(component->FindProperty(0, kParticleRecord_ShapeDrawRenderer));
     ASSERT_NE(copy->m_shapeDraw, nullptr);
     EXPECT_EQ(renderer.m_shapeDraw, nullptr);  // the descriptor stays untouched
     EXPECT_EQ(copy->m_shapeDraw->GetRenderPass(), &passWorldBlend);

@@ -46,7 +46,8 @@ EffectDescriptor RateEmitter(f32 rate, uint32 capacity = 1000) {
     EffectDescriptor d;
     d.emitter.m_capacity = capacity;
     d.emitter.m_arrayFlags = kParticleProp_Velocity | kParticleProp_Life | kParticleProp_InitLife;
-    d.Property<tbParticleEmissionRate>()->m_values[tbParticleEmissionRate::kRate] = d.Value<tbParticleScalarConstant>(rate);
+    d.Property<tbParticleEmissionRate>()->m_values[tbParticleEmissionRate::kRate] =
+        d.Value<tbParticleScalarConstant>(rate);
     return d;
 }
 

@@ -14,9 +14,8 @@ namespace {
 
 // An L: 10 units right along x, then 5 units up.
 std::vector<uint8> MakeL(f32 step = 0.0f) {
-    return tbSplineWriter::Build("ell", {tbSplineWriter::Line({0, 0, 0}, {10, 0, 0}),
-                                         tbSplineWriter::Line({10, 0, 0}, {10, 5, 0})},
-                                 step);
+    return tbSplineWriter::Build(
+        "ell", {tbSplineWriter::Line({0, 0, 0}, {10, 0, 0}), tbSplineWriter::Line({10, 0, 0}, {10, 5, 0})}, step);
 }
 
 const tbSplineFormat* Fix(std::vector<uint8>& data) {
@@ -84,10 +83,10 @@ TEST(tbSplineFormatTest, NearestValue) {
         tbVector3 point;
         f32 value;
     } cases[] = {
-        {{-5, 0, 0}, 0.0f},                   // before the start
-        {{10, 20, 0}, 1.0f},                  // beyond the end
-        {{4, 1, 0}, 4.0f / 15.0f},            // beside the first chord
-        {{12, 3, 0}, 13.0f / 15.0f},          // beside the second
+        {{-5, 0, 0}, 0.0f},           // before the start
+        {{10, 20, 0}, 1.0f},          // beyond the end
+        {{4, 1, 0}, 4.0f / 15.0f},    // beside the first chord
+        {{12, 3, 0}, 13.0f / 15.0f},  // beside the second
     };
     for (const Case& c : cases)
         EXPECT_NEAR(spline->FindNearestValue(c.point), c.value, 1e-4f) << c.point.x << "," << c.point.y;

@@ -49,7 +49,7 @@ TEST(tbGameFlowTransitionFadeTest, FadesRunBetweenClearAndOpaque) {
         f32 elapsed;
         uint32 alpha;
     };
-    const Case cases[] = {{0, 0.0f, 0}, {0, 0.05f, 127}, {0, 0.1f, 255}, {0, 0.5f, 255},
+    const Case cases[] = {{0, 0.0f, 0},   {0, 0.05f, 127}, {0, 0.1f, 255}, {0, 0.5f, 255},
                           {1, 0.0f, 255}, {1, 0.05f, 127}, {1, 0.1f, 0}};
     for (const Case& c : cases) {
         tbGameFlowTransitionFade t(c.kind, 0.1f, 0.0f);

@@ -7,8 +7,7 @@
 namespace tbAssertTests {
 
 TEST(tbAssertDeathTest, ReportsAndExitsWithMinusOne) {
-    EXPECT_EXIT(tbAssert("m_size == 0", "engine/src/tbList", 374, "count %d", 3),
-                ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(tbAssert("m_size == 0", "engine/src/tbList", 374, "count %d", 3), ::testing::ExitedWithCode(255),
                 "tbAssert! engine/src/tbList: 374\nif\\(!\\(m_size == 0\\)\\): count 3\n");
 }
 

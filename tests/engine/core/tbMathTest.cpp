@@ -12,10 +12,9 @@ TEST(tbMath, TruncateToStepCountsARoundingErrorShortOfAStepAsThatStep) {
     const struct {
         f32 value, step, result;
     } cases[] = {
-        {-3.5f, 1.6f, -3.2f},      {1.5f, 1.6f, 0.0f},        {7.0f, 2.0f, 6.0f},
-        {1.6f, 1.6f, 1.6f},        {1.5999999f, 1.6f, 1.6f},  {-1.5999999f, 1.6f, -1.6f},
-        {3.1999998f, 1.6f, 3.2f},  {4.7999997f, 1.6f, 4.8f},  {1.5997f, 1.6f, 0.0f},
-        {160.00002f, 1.6f, 160.0f}, {159.99998f, 1.6f, 160.0f}, {0.0f, 1.6f, 0.0f},
+        {-3.5f, 1.6f, -3.2f},     {1.5f, 1.6f, 0.0f},         {7.0f, 2.0f, 6.0f},         {1.6f, 1.6f, 1.6f},
+        {1.5999999f, 1.6f, 1.6f}, {-1.5999999f, 1.6f, -1.6f}, {3.1999998f, 1.6f, 3.2f},   {4.7999997f, 1.6f, 4.8f},
+        {1.5997f, 1.6f, 0.0f},    {160.00002f, 1.6f, 160.0f}, {159.99998f, 1.6f, 160.0f}, {0.0f, 1.6f, 0.0f},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(tbTruncateToStep(c.value, c.step), c.result) << c.value;
     // Sums that land a hair short of a tile, as ground tops plus half a tile do.

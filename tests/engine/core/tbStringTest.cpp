@@ -48,14 +48,18 @@ TEST(tbStringDeathTest, NullArgumentsAssertWithTheirExpression) {
 }
 
 TEST(tbString, Replace) {
-    struct Case { const char* text; const char* find; const char* replace; bool grow; const char* result; bool replaced; };
+    struct Case {
+        const char* text;
+        const char* find;
+        const char* replace;
+        bool grow;
+        const char* result;
+        bool replaced;
+    };
     const Case cases[] = {
-        {"aXXb", "XX", "Y", false, "aYb", true},
-        {"XXXXX", "XX", "", false, "X", true},  // left to right, no overlap
-        {"abc", "XX", "Y", false, "abc", false},
-        {"", "XX", "Y", false, "", false},
-        {"a:b", ":", " -", true, "a -b", true},
-        {"Save:Data:", ":", " -", true, "Save -Data -", true},
+        {"aXXb", "XX", "Y", false, "aYb", true}, {"XXXXX", "XX", "", false, "X", true},  // left to right, no overlap
+        {"abc", "XX", "Y", false, "abc", false}, {"", "XX", "Y", false, "", false},
+        {"a:b", ":", " -", true, "a -b", true},  {"Save:Data:", ":", " -", true, "Save -Data -", true},
         {"abc", ":", " -", true, "abc", false},
     };
     for (const Case& c : cases) {
@@ -113,11 +117,15 @@ TEST(tbNumberTextDeathTest, UnknownKindAsserts) {
 }
 
 TEST(tbNumberText, ParseFloatAndDouble) {
-    struct Case { const char* text; bool ok; f32 value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        f32 value;
+    };
     const Case cases[] = {
-        {"X3F800000", true, 1.0f}, {"1.5", true, 1.5f}, {"-0.25", true, -0.25f}, {"X3F8", true, 1.424e-42f},
-        {"X", false, 9.0f}, {"X3F8000001", false, 9.0f}, {"X3G800000", false, 9.0f}, {"1.5x", false, 9.0f},
-        {"", false, 9.0f}, {"1e999", false, 9.0f},
+        {"X3F800000", true, 1.0f}, {"1.5", true, 1.5f},         {"-0.25", true, -0.25f},    {"X3F8", true, 1.424e-42f},
+        {"X", false, 9.0f},        {"X3F8000001", false, 9.0f}, {"X3G800000", false, 9.0f}, {"1.5x", false, 9.0f},
+        {"", false, 9.0f},         {"1e999", false, 9.0f},
     };
     for (const Case& c : cases) {
         bool ok = !c.ok;

@@ -87,8 +87,8 @@ TEST(tbAnimList, DamagedListsAreRefusedWhole) {
     const uint32 secondEntry = tbAnimList::kHeaderSize + tbAnimList::kEntrySize;
     const struct {
         const char* what;
-        uint32 size;     ///< bytes of the good list kept
-        uint32 at;       ///< a word to overwrite, or ~0u
+        uint32 size;  ///< bytes of the good list kept
+        uint32 at;    ///< a word to overwrite, or ~0u
         uint32 value;
     } cases[] = {
         {"shorter than a header", 8, ~0u, 0},

@@ -181,13 +181,30 @@ TEST(tbFileReaderDeathTest, MisuseAndMissingRequiredFilesAreFatal) {
         void (*run)(char*);
     } cases[] = {
         {"!assertIfNoFile.*ReadAll\\(ERROR\\) Could not open file \"gone\"",
-         [](char*) { tbFileReader r; r.ReadAll("gone", __FILE__, __LINE__, true); }},
+         [](char*) {
+             tbFileReader r;
+             r.ReadAll("gone", __FILE__, __LINE__, true);
+         }},
         {"m_fileSize <= destBufSize",
-         [](char* b) { tbFileReader r; r.ReadAllToExistingBuf("nine.bin", __FILE__, __LINE__, true, b, 8); }},
-        {"IsValid\\(\\)", [](char* b) { tbFileReader r; r.Read(b, 1); }},
-        {"m_readAll", [](char*) { tbFileReader r; r.ReleaseReadAll(); }},
+         [](char* b) {
+             tbFileReader r;
+             r.ReadAllToExistingBuf("nine.bin", __FILE__, __LINE__, true, b, 8);
+         }},
+        {"IsValid\\(\\)",
+         [](char* b) {
+             tbFileReader r;
+             r.Read(b, 1);
+         }},
+        {"m_readAll",
+         [](char*) {
+             tbFileReader r;
+             r.ReleaseReadAll();
+         }},
         {"strlen\\( filename \\) < kMaxFileLength",
-         [](char*) { tbFileReader r; r.Open(std::string(2048, 'a').c_str(), 0, false); }},
+         [](char*) {
+             tbFileReader r;
+             r.Open(std::string(2048, 'a').c_str(), 0, false);
+         }},
     };
     for (const Case& c : cases) EXPECT_EXIT(c.run(buffer), ::testing::ExitedWithCode(255), c.regex);
 }
@@ -212,7 +229,10 @@ TEST(tbFileReader, StreamsReadExactlyAndZeroByteReadsFail) {
 TEST(tbFileReader, WritesReachTheDiskBeforeTheRenameAndTheFolderAfterIt) {
     tbTempFolder folder;
     SaveFolder save("Flushed");
-    const struct { int32 mode; std::string path; } cases[] = {
+    const struct {
+        int32 mode;
+        std::string path;
+    } cases[] = {
         {tbFileReader::kMode_WriteSave, std::string(tbFileReader::GetSaveFolder()) + "slot.bin"},
         {tbFileReader::kMode_WriteData, folder.File("slot.bin")},
     };

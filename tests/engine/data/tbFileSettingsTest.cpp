@@ -73,8 +73,9 @@ TEST(tbFileSettings, DuplicatesAnswerTheFirstUnlessReadInOrder) {
 
 TEST(tbFileSettings, GettersReadEachValueFormAndRepairBadValues) {
     tbFileSettings settings;
-    Parsed(settings, "i=12x\nu=12x\nneg=-7\nbig=99999999999\nf1=X3F800000\nf2=1.5\nfx=X\nd=X3FF0000000000000\n"
-                     "b1=TRUE\nb2=1\nb3=yes\nu64=18446744073709551615\n");
+    Parsed(settings,
+           "i=12x\nu=12x\nneg=-7\nbig=99999999999\nf1=X3F800000\nf2=1.5\nfx=X\nd=X3FF0000000000000\n"
+           "b1=TRUE\nb2=1\nb3=yes\nu64=18446744073709551615\n");
     EXPECT_EQ(settings.GetInt("i", 5), 5);
     EXPECT_STREQ(settings.GetString("i"), "5");  // rewritten with the default
     EXPECT_EQ(settings.GetUInt("u", 5), 12u);
@@ -242,7 +243,10 @@ std::string SettingsReuseText(int32 keys, int32 salt) {
 // more from the heap, in any object, while the values still read back whole.
 TEST(tbFileSettings, LaterParsesReuseTheBlocksOfEarlierOnes) {
     const std::string text = SettingsReuseText(3000, 7);
-    { tbFileSettings warm; warm.Parse(text.data(), uint32(text.size())); }
+    {
+        tbFileSettings warm;
+        warm.Parse(text.data(), uint32(text.size()));
+    }
     const int32 before = tbMemory::GetMiscHeap()->m_allocationCount;
     for (int32 round = 0; round < 3; ++round) {
         tbFileSettings settings;

@@ -20,8 +20,7 @@ namespace tbSceneFormatTests {
 namespace {
 
 std::vector<uint8> SampleBundle() {
-    return tbAnbWriter::Build({"idle", "run", "jump"},
-                              {std::vector<uint8>(64, 1), std::vector<uint8>(32, 2)});
+    return tbAnbWriter::Build({"idle", "run", "jump"}, {std::vector<uint8>(64, 1), std::vector<uint8>(32, 2)});
 }
 
 bool Valid(std::vector<uint8> blob) {

@@ -154,17 +154,16 @@ TEST(tbStringTableFormat, DamagedTablesAreRefused) {
         uint32 value;
         size_t cut;
     } cases[] = {
-        {"cut header", 0, 0, good.size() - 40},
-        {"cut strings", 0, 0, 3},
-        {"no row buckets", 36, 0, 0},
-        {"huge rows", 8, 0x10000000, 0},
-        {"texts outside", 24, 0xFFFFFF00u, 0},
-        {"bucket table outside", 40, 0xFFFFFF00u, 0},
+        {"cut header", 0, 0, good.size() - 40}, {"cut strings", 0, 0, 3},
+        {"no row buckets", 36, 0, 0},           {"huge rows", 8, 0x10000000, 0},
+        {"texts outside", 24, 0xFFFFFF00u, 0},  {"bucket table outside", 40, 0xFFFFFF00u, 0},
     };
     for (const Case& c : cases) {
         std::vector<uint8> bad = good;
-        if (c.cut) bad.resize(bad.size() - c.cut);
-        else tbBytes::WriteU32(&bad[c.at], c.value);
+        if (c.cut)
+            bad.resize(bad.size() - c.cut);
+        else
+            tbBytes::WriteU32(&bad[c.at], c.value);
         EXPECT_FALSE(tbStringTableFormat::ValidateMaster(bad.data(), uint32(bad.size()))) << c.name;
     }
     // An entry naming a row past the end.
@@ -173,7 +172,8 @@ TEST(tbStringTableFormat, DamagedTablesAreRefused) {
     const uint32 bucketCount = tbBytes::ReadU32(&index[36]);
     for (uint32 b = 0; b < bucketCount; ++b) {
         const uint64 bucket = tbBytes::ReadU64(&index[table + 8 * b]);
-        if (tbBytes::ReadU32(&index[bucket + 4])) tbBytes::WriteU32(&index[bucket + tbBytes::ReadU64(&index[bucket + 8])], 9);
+        if (tbBytes::ReadU32(&index[bucket + 4]))
+            tbBytes::WriteU32(&index[bucket + tbBytes::ReadU64(&index[bucket + 8])], 9);
     }
     EXPECT_FALSE(tbStringTableFormat::ValidateMaster(index.data(), uint32(index.size())));
 

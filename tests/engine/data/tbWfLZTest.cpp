@@ -30,8 +30,7 @@ bool RoundTrips(const std::vector<uint8>& input) {
     const std::vector<uint8> stream = Compress(input);
     const uint32 size = tbWfLZ::GetDecompressedSize(stream.data(), uint32(stream.size()));
     std::vector<uint8> back(size + 1);
-    return size == input.size() &&
-           tbWfLZ::Decompress(stream.data(), uint32(stream.size()), back.data(), size) &&
+    return size == input.size() && tbWfLZ::Decompress(stream.data(), uint32(stream.size()), back.data(), size) &&
            (input.empty() || std::memcmp(back.data(), input.data(), input.size()) == 0);
 }
 
@@ -114,8 +113,8 @@ TEST(tbWfLZ, DamagedStreamsAreRefused) {
         if (c.cut) bad.resize(bad.size() - c.cut);
         if (!c.cut) bad[c.at] = c.value;
         const uint32 size = tbBytes::ReadU32(&bad[8]);
-        EXPECT_FALSE(tbWfLZ::Decompress(bad.data(), uint32(bad.size()), out.data(),
-                                        std::min<uint32>(size, 400)) && size <= 400)
+        EXPECT_FALSE(tbWfLZ::Decompress(bad.data(), uint32(bad.size()), out.data(), std::min<uint32>(size, 400)) &&
+                     size <= 400)
             << c.name;
     }
     EXPECT_FALSE(tbWfLZ::Decompress(good.data(), uint32(good.size()), out.data(), 299));

@@ -51,10 +51,18 @@ struct ScriptStep {
 
 // Pad presses, a chord, a key and overlapping holds over 40 frames.
 const ScriptStep kScript[] = {
-    {2, kBpadDown, 0, true},   {5, kBpadDown, 0, false}, {6, kDpadDown, 0, true},
-    {9, kBpadDown, 0, true},   {14, kDpadDown, 0, false}, {15, -1, SDL_SCANCODE_J, true},
-    {16, kBpadDown, 0, false}, {22, -1, SDL_SCANCODE_J, false}, {23, -1, SDL_SCANCODE_RIGHT, true},
-    {24, -1, SDL_SCANCODE_RIGHT, false}, {30, 14, 0, true}, {31, 14, 0, false},
+    {2, kBpadDown, 0, true},
+    {5, kBpadDown, 0, false},
+    {6, kDpadDown, 0, true},
+    {9, kBpadDown, 0, true},
+    {14, kDpadDown, 0, false},
+    {15, -1, SDL_SCANCODE_J, true},
+    {16, kBpadDown, 0, false},
+    {22, -1, SDL_SCANCODE_J, false},
+    {23, -1, SDL_SCANCODE_RIGHT, true},
+    {24, -1, SDL_SCANCODE_RIGHT, false},
+    {30, 14, 0, true},
+    {31, 14, 0, false},
 };
 constexpr int32 kFrames = 40;
 
@@ -157,8 +165,8 @@ TEST(tbControllerActRecorderTest, RecordsTimedActsAndStartsWithTheHeldActions) {
         int32 kind;
     };
     const Expected expected[] = {
-        {0.0f, c->GetActionCount(), 3}, {0.0f, buttonA, 2}, {3 * kFrame, buttonA, 1},
-        {5 * kFrame, buttonA, 0},        {8 * kFrame, buttonA, 1}, {10 * kFrame, 7, 5},
+        {0.0f, c->GetActionCount(), 3}, {0.0f, buttonA, 2},       {3 * kFrame, buttonA, 1},
+        {5 * kFrame, buttonA, 0},       {8 * kFrame, buttonA, 1}, {10 * kFrame, 7, 5},
     };
     ASSERT_EQ(recorder.GetActCount(), TB_ARRAY_SIZE(expected));
     for (uint32 i = 0; i < recorder.GetActCount(); ++i) {

@@ -46,9 +46,10 @@ TEST(tbControllerDevicePC, StickDeadZoneAndMouseMapping) {
 }
 
 TEST(tbControllerDevicePC, MappingGuidsAreRewrittenOnlyWhereAsked) {
-    char text[] = "030000005e0400008e02000014010000,X360 Controller,a:b0,platform:Windows,\r\n"
-                  "# comment line\n"
-                  "050000005e040000fd02000030110000,Xbox One,a:b0,";
+    char text[] =
+        "030000005e0400008e02000014010000,X360 Controller,a:b0,platform:Windows,\r\n"
+        "# comment line\n"
+        "050000005e040000fd02000030110000,Xbox One,a:b0,";
     tbControllerDevicePC::NormalizeMappingGuid(text);
     EXPECT_EQ(std::string(text, 33), "5e048e02000000000000504944564944,");
     EXPECT_NE(std::strstr(text, ",X360 Controller,a:b0,platform:Windows,\r\n# comment line\n0500"), nullptr);
@@ -76,7 +77,8 @@ TEST(tbControllerDevicePC, GlyphsAndKinds) {
         {SDL_CONTROLLER_TYPE_UNKNOWN, "Joycon(L)", 8},
         {SDL_CONTROLLER_TYPE_UNKNOWN, "Virtual Controller", 0},
     };
-    for (const KindCase& k : kinds) EXPECT_EQ(tbControllerDevicePC::ClassifyController(k.sdlType, k.name), k.kind) << k.name;
+    for (const KindCase& k : kinds)
+        EXPECT_EQ(tbControllerDevicePC::ClassifyController(k.sdlType, k.name), k.kind) << k.name;
 }
 
 TEST(tbControllerDevicePC, MappingLinesAreAddedAndRejectedLinesLogged) {

@@ -58,13 +58,10 @@ TEST_F(tbControllerTest, ChordsFireWhenTheirLastInputGoesDown) {
     const f32 s = tbInputTestScope::kStep;
     const Step steps[] = {
         {kBpadDown, -1, 0.0f, 0.0f},  // the second input alone never fires
-        {-1, kBpadDown, 0.0f, 0.0f},
-        {kL1, -1, 0.0f, 0.0f},
-        {-1, -1, 0.0f, 0.0f},
-        {kBpadDown, -1, 1.0f, 0.0f},  // fires on the last input's press frame
-        {-1, -1, 0.0f, s},            // held: the shorter of the two hold times
-        {-1, -1, 0.0f, 2 * s},
-        {-1, kL1, 0.0f, 0.0f},
+        {-1, kBpadDown, 0.0f, 0.0f}, {kL1, -1, 0.0f, 0.0f},
+        {-1, -1, 0.0f, 0.0f},        {kBpadDown, -1, 1.0f, 0.0f},  // fires on the last input's press frame
+        {-1, -1, 0.0f, s},                                         // held: the shorter of the two hold times
+        {-1, -1, 0.0f, 2 * s},       {-1, kL1, 0.0f, 0.0f},
     };
     int32 frame = 0;
     for (const Step& step : steps) {
@@ -191,7 +188,8 @@ TEST_F(tbControllerTest, TheDefaultMapIsReadFromTheDataFolder) {
     std::string error;
     ASSERT_TRUE(tbActionMapWriter::Write(tbActionMapWriter::DefaultActions(), &image, &error));
     const std::string path = folder.File("controls_default.imb");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
     tbInput::Destroy();
     tbInput::Create();
     tbController* c = tbInput::GetController(3);
@@ -208,10 +206,13 @@ TEST_F(tbControllerTest, TheDefaultMapIsReadFromTheDataFolder) {
 }
 
 TEST(tbControllerKindsTest, LayoutsFitWithinTheSplitPadGroupAndOutsideIt) {
-    const struct { int32 a, b; bool differ; } cases[] = {
-        {8, 9, false}, {3, 8, false}, {1, 5, false}, {0, 11, false}, {2, 2, false}, {4, 4, false},
-        {1, 8, true},  {9, 10, true}, {3, 0, true},  {4, 1, true},   {5, 4, true},
-        {-1, 2, true}, {2, -1, true}, {-1, -2, true}, {-1, -1, false},
+    const struct {
+        int32 a, b;
+        bool differ;
+    } cases[] = {
+        {8, 9, false}, {3, 8, false}, {1, 5, false}, {0, 11, false}, {2, 2, false},
+        {4, 4, false}, {1, 8, true},  {9, 10, true}, {3, 0, true},   {4, 1, true},
+        {5, 4, true},  {-1, 2, true}, {2, -1, true}, {-1, -2, true}, {-1, -1, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tbController::KindsDiffer(c.a, c.b), c.differ) << c.a << " " << c.b;

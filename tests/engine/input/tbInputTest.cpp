@@ -66,11 +66,11 @@ TEST_F(tbInputTest, ActionsAnswerFromPadsAndKeysFrameByFrame) {
     tbController* c = tbInput::GetController(0);
     m_scope.Frame();
     struct Step {
-        int32 padCode;   // -1: none
+        int32 padCode;  // -1: none
         bool padDown;
         int32 scancode;  // 0: none
         bool keyDown;
-        f32 pressed;     // "buttonA"
+        f32 pressed;  // "buttonA"
         f32 held;
         f32 released;
     };

@@ -12,7 +12,6 @@ namespace tbKeyboardTests {
 
 namespace {
 
-
 SDL_Event KeyEvent(SDL_Scancode scancode, bool down) {
     SDL_Event e;
     std::memset(&e, 0, sizeof(e));

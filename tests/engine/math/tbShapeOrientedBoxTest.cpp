@@ -52,12 +52,10 @@ TEST(tbShapeOrientedBox, SeparatingAxisCases) {
         {"same, closer", Box({0, 0, 0}, flat, kEighth), Box({-0.3f, 0.3f, 0}, flat, kEighth), true},
         // A bar turned about y against one turned about x: the edges cross in 3D with a
         // gap only an edge-edge cross axis finds.
-        {"edge against edge, apart",
-         Box({0, 0, 0}, {2, 0.1f, 0.1f}, kEighth, {0, 1, 0}), Box({0, 0, 0.6f}, {0.1f, 2, 0.1f}, kEighth, {1, 0, 0}),
-         false},
-        {"edge against edge, crossing",
-         Box({0, 0, 0}, {2, 0.1f, 0.1f}, kEighth, {0, 1, 0}), Box({0, 0, 0.1f}, {0.1f, 2, 0.1f}, kEighth, {1, 0, 0}),
-         true},
+        {"edge against edge, apart", Box({0, 0, 0}, {2, 0.1f, 0.1f}, kEighth, {0, 1, 0}),
+         Box({0, 0, 0.6f}, {0.1f, 2, 0.1f}, kEighth, {1, 0, 0}), false},
+        {"edge against edge, crossing", Box({0, 0, 0}, {2, 0.1f, 0.1f}, kEighth, {0, 1, 0}),
+         Box({0, 0, 0.1f}, {0.1f, 2, 0.1f}, kEighth, {1, 0, 0}), true},
         {"thin inside thick", Box({0, 0, 0}, {5, 5, 5}), Box({1, 1, 1}, {0, 0, 0}, 0.3f), true},
     };
     for (const Case& c : cases) {
@@ -137,12 +135,15 @@ TEST(tbShapeTriangle, SupportBoundsAndContains) {
     EXPECT_FALSE(a != bounds);
     EXPECT_FALSE(b != bounds);
 
-    struct Case { tbVector3 p; bool inside; };
+    struct Case {
+        tbVector3 p;
+        bool inside;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, true}, {{4, 0, 0}, true}, {{0, 2, 0}, true},  // its own vertices
-        {{2, 1, 0}, true},                                          // on the long edge
-        {{1, 0.5f, 0}, true},
-        {{2, 1.01f, 0}, false}, {{-0.01f, 1, 0}, false}, {{1, -0.01f, 0}, false}, {{5, 0, 0}, false},
+        {{0, 0, 0}, true},       {{4, 0, 0}, true},      {{0, 2, 0}, true},  // its own vertices
+        {{2, 1, 0}, true},                                                   // on the long edge
+        {{1, 0.5f, 0}, true},    {{2, 1.01f, 0}, false}, {{-0.01f, 1, 0}, false},
+        {{1, -0.01f, 0}, false}, {{5, 0, 0}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(tri.Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
     // Winding does not matter.

@@ -78,17 +78,21 @@ TEST(tbShape, IntersectMergeEncapsulateClosest) {
 }
 
 TEST(tbShape, IntersectsSegment) {
-    struct Case { tbVector3 p0, p1; bool hit; };
+    struct Case {
+        tbVector3 p0, p1;
+        bool hit;
+    };
     const Case cases[] = {
-        {{-5, 0, 0}, {5, 0, 0}, true},       // straight through
-        {{0, 0, 0}, {0.1f, 0, 0}, true},     // wholly inside
-        {{-5, 2, 0}, {5, 2, 0}, false},      // passes above
-        {{-3, 0, 0}, {0, 3, 0}, false},      // crosses the corner region diagonally outside
-        {{-2, 0, 0}, {0, 2, 0}, true},       // clips the corner
-        {{1, -3, 0}, {1, 3, 0}, true},       // grazes the face
+        {{-5, 0, 0}, {5, 0, 0}, true},    // straight through
+        {{0, 0, 0}, {0.1f, 0, 0}, true},  // wholly inside
+        {{-5, 2, 0}, {5, 2, 0}, false},   // passes above
+        {{-3, 0, 0}, {0, 3, 0}, false},   // crosses the corner region diagonally outside
+        {{-2, 0, 0}, {0, 2, 0}, true},    // clips the corner
+        {{1, -3, 0}, {1, 3, 0}, true},    // grazes the face
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kUnit.IntersectsSegment(c.p0, c.p1), c.hit) << c.p0.x << "," << c.p0.y << " -> " << c.p1.x << "," << c.p1.y;
+        EXPECT_EQ(kUnit.IntersectsSegment(c.p0, c.p1), c.hit)
+            << c.p0.x << "," << c.p0.y << " -> " << c.p1.x << "," << c.p1.y;
 }
 
 TEST(tbShape, EnclosesAnOrientedBox) {
@@ -102,10 +106,12 @@ TEST(tbShape, EnclosesAnOrientedBox) {
     // Turned a quarter: the extents swap. Turned an eighth: a unit square needs sqrt(2) on
     // both axes to stay inside its box.
     tbShape s;
-    s.SetFromOrientedBox(tbShapeOrientedBox(tbVector3(), tbVector3(2, 1, 0), QuatFromAxisAngle(1.5707964f, tbVector3(0, 0, 1))));
+    s.SetFromOrientedBox(
+        tbShapeOrientedBox(tbVector3(), tbVector3(2, 1, 0), QuatFromAxisAngle(1.5707964f, tbVector3(0, 0, 1))));
     EXPECT_NEAR(s.GetHalfExtentsRef().x, 1.0f, 1e-6f);
     EXPECT_NEAR(s.GetHalfExtentsRef().y, 2.0f, 1e-6f);
-    s.SetFromOrientedBox(tbShapeOrientedBox(tbVector3(), tbVector3(1, 1, 0), QuatFromAxisAngle(0.7853982f, tbVector3(0, 0, 1))));
+    s.SetFromOrientedBox(
+        tbShapeOrientedBox(tbVector3(), tbVector3(1, 1, 0), QuatFromAxisAngle(0.7853982f, tbVector3(0, 0, 1))));
     EXPECT_NEAR(s.GetHalfExtentsRef().x, std::sqrt(2.0f), 1e-5f);
     EXPECT_NEAR(s.GetHalfExtentsRef().y, std::sqrt(2.0f), 1e-5f);
 }

@@ -34,7 +34,10 @@ TEST(tbVector3, LengthsDistancesAndNormalize) {
 }
 
 TEST(tbMathUtil, ScalarHelpers) {
-    struct Case { f32 a, b, v; bool between; };
+    struct Case {
+        f32 a, b, v;
+        bool between;
+    };
     const Case cases[] = {{5, 1, 3, true}, {1, 5, 3, true}, {1, 5, 5, true}, {1, 5, 0.5f, false}, {5, 1, 6, false}};
     for (const Case& c : cases) EXPECT_EQ(IsBetween(c.a, c.b, c.v), c.between) << c.a << " " << c.b << " " << c.v;
 
@@ -77,13 +80,17 @@ TEST(tbQuaternion, QuarterTurnAboutZ) {
 TEST(tbGeometry, Segments) {
     tbVector3 p;
     f32 s = -1.0f;
-    EXPECT_TRUE(IntersectSegments2D(tbVector3(0, 0, 0), tbVector3(2, 2, 0), tbVector3(0, 2, 0), tbVector3(2, 0, 0), p, s));
+    EXPECT_TRUE(
+        IntersectSegments2D(tbVector3(0, 0, 0), tbVector3(2, 2, 0), tbVector3(0, 2, 0), tbVector3(2, 0, 0), p, s));
     EXPECT_EQ(p, tbVector3(1, 1, 0));
     EXPECT_EQ(s, 0.5f);
-    EXPECT_FALSE(IntersectSegments2D(tbVector3(0, 0, 0), tbVector3(1, 0, 0), tbVector3(0, 1, 0), tbVector3(1, 1, 0), p, s));
-    EXPECT_FALSE(IntersectSegments2D(tbVector3(0, 0, 0), tbVector3(1, 1, 0), tbVector3(3, 0, 0), tbVector3(3, 5, 0), p, s));
+    EXPECT_FALSE(
+        IntersectSegments2D(tbVector3(0, 0, 0), tbVector3(1, 0, 0), tbVector3(0, 1, 0), tbVector3(1, 1, 0), p, s));
+    EXPECT_FALSE(
+        IntersectSegments2D(tbVector3(0, 0, 0), tbVector3(1, 1, 0), tbVector3(3, 0, 0), tbVector3(3, 5, 0), p, s));
     // Touching at an end point counts.
-    EXPECT_TRUE(IntersectSegments2D(tbVector3(0, 0, 0), tbVector3(1, 0, 0), tbVector3(1, -1, 0), tbVector3(1, 1, 0), p, s));
+    EXPECT_TRUE(
+        IntersectSegments2D(tbVector3(0, 0, 0), tbVector3(1, 0, 0), tbVector3(1, -1, 0), tbVector3(1, 1, 0), p, s));
 
     f32 t = -1.0f;
     ClosestPointSegmentSegment(tbVector3(0, 0, 0), tbVector3(4, 0, 0), tbVector3(1, 1, 0), tbVector3(1, 3, 0), p, s, t);

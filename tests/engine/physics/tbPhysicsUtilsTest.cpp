@@ -92,8 +92,8 @@ TEST_F(PhysicsUtilsTest, ACharacterTakesTheRectangleScaledByTheOwnersXScale) {
 }
 
 TEST_F(PhysicsUtilsTest, ARigidBodyTakesTheSameBoxAndFilter) {
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBodyFromAnimShape(tbVector3(0.0f, 0.0f, 0.0f), &anim, world.get(),
-                                                                            &owner, 0.0f, 0x10, 0x3, true, "world_collision");
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBodyFromAnimShape(
+        tbVector3(0.0f, 0.0f, 0.0f), &anim, world.get(), &owner, 0.0f, 0x10, 0x3, true, "world_collision");
     ASSERT_NE(body, nullptr);
     bodies.emplace_back(body);
     EXPECT_FALSE(tbPhysicsCharacterBox2D::IsCharacter(body));
@@ -108,12 +108,14 @@ TEST_F(PhysicsUtilsTest, AMissingRectangleIsReportedAndGivesNoBody) {
     tbLogCapture log;
     for (const char* name : {"not_a_rect", "no_such_node"}) {
         tbVector3 half(9.0f, 9.0f, 9.0f);
-        EXPECT_EQ(tbPhysicsUtils::CreateCharacterFromAnimShape(tbVector3(), &anim, world.get(), &owner, &half, 1.0f, 1, name),
-                  nullptr)
+        EXPECT_EQ(
+            tbPhysicsUtils::CreateCharacterFromAnimShape(tbVector3(), &anim, world.get(), &owner, &half, 1.0f, 1, name),
+            nullptr)
             << name;
         EXPECT_FLOAT_EQ(half.x, 9.0f) << "left untouched";
-        EXPECT_EQ(tbPhysicsUtils::CreateBodyFromAnimShape(tbVector3(), &anim, world.get(), &owner, 1.0f, 1, 1, false, name),
-                  nullptr);
+        EXPECT_EQ(
+            tbPhysicsUtils::CreateBodyFromAnimShape(tbVector3(), &anim, world.get(), &owner, 1.0f, 1, 1, false, name),
+            nullptr);
     }
     EXPECT_NE(log.Text().find("Collision shape not supported"), std::string::npos);
     EXPECT_EQ(tbPhysicsUtils::CreateCharacterFromAnimShape(tbVector3(), nullptr, world.get(), &owner, nullptr, 1.0f, 1,

@@ -22,7 +22,6 @@ namespace tbPhysicsWorldTests {
 
 namespace {
 
-
 class RecordingListener : public tbCollisionListener {
 public:
     void OnCollision(const tbCollisionContact& c) override { contacts.push_back(c); }
@@ -41,8 +40,8 @@ protected:
 
     tbPhysicsComponentBox2D* Box(const tbVector3& centre, const tbVector3& half, bool isStatic, uint32 category,
                                  uint32 mask) {
-        tbPhysicsComponentBox2D* c = tbPhysicsUtils::CreateBoxBody(tbVector3(centre.x, centre.y, 0.0f), half,
-                                                                   world.get(), nullptr, 1.0f, category, mask, isStatic);
+        tbPhysicsComponentBox2D* c = tbPhysicsUtils::CreateBoxBody(
+            tbVector3(centre.x, centre.y, 0.0f), half, world.get(), nullptr, 1.0f, category, mask, isStatic);
         bodies.emplace_back(c);
         return c;
     }
@@ -188,8 +187,8 @@ TEST_F(PhysicsWorldTest, CrateThrownUpPassesOneWayPlatformAndLandsOnItsTop) {
 
 TEST_F(PhysicsWorldTest, TriggerHearsBeginWithZeroNormalAndNeverPushes) {
     RecordingListener listener;
-    tbPhysicsComponentBox2D* trigger = tbPhysicsUtils::CreateBoxComponent(tbVector3(0, 0, 0), tbVector3(1, 1, 0),
-                                                                          world.get(), 7, true);
+    tbPhysicsComponentBox2D* trigger =
+        tbPhysicsUtils::CreateBoxComponent(tbVector3(0, 0, 0), tbVector3(1, 1, 0), world.get(), 7, true);
     bodies.emplace_back(trigger);
     trigger->SetCollisionFilter(0x200, 0x100);
     trigger->SetContactListener(&listener);
@@ -227,8 +226,9 @@ TEST_F(PhysicsWorldTest, RayCastsFindTheClosestAcceptedCrossing) {
     EXPECT_NEAR(all.m_point.x, 1.5f, 0.01f);
     EXPECT_NEAR(all.m_fraction, 0.15f, 0.001f);
 
-    tbRayCastResult filtered = world->RayCast(tbVector3(0, 0, 0), tbVector3(10, 0, 0), 0x5, 0,
-                                              [](f32, f32 x, f32, void*, tbPhysicsComponentBox2D*) { return x > 3.0f; });
+    tbRayCastResult filtered =
+        world->RayCast(tbVector3(0, 0, 0), tbVector3(10, 0, 0), 0x5, 0,
+                       [](f32, f32 x, f32, void*, tbPhysicsComponentBox2D*) { return x > 3.0f; });
     EXPECT_EQ(filtered.m_hitComponent, farWall);
     tbRayCastResult tiny = world->RayCast(tbVector3(1, 1, 0), tbVector3(1, 1, 0), 0x5);
     EXPECT_FALSE(tiny.m_hit);
@@ -236,7 +236,8 @@ TEST_F(PhysicsWorldTest, RayCastsFindTheClosestAcceptedCrossing) {
 }
 
 TEST_F(PhysicsWorldTest, BoxQueryRecordsAtMostSixteenComponents) {
-    for (int i = 0; i < 20; ++i) Box(tbVector3(i * 0.5f, 0, 0), tbVector3(0.2f, 0.2f, 0), true, 0x1 | (i == 3 ? 0x8 : 0), 0);
+    for (int i = 0; i < 20; ++i)
+        Box(tbVector3(i * 0.5f, 0, 0), tbVector3(0.2f, 0.2f, 0), true, 0x1 | (i == 3 ? 0x8 : 0), 0);
     tbShapeQuery query;
     world->QueryShapeInto(query, tbShape(tbVector3(5, 0, 0), 6, 1, 0), 0x1, true, false, 0);
     EXPECT_TRUE(query.m_hit);
@@ -278,10 +279,11 @@ TEST_F(PhysicsWorldTest, FactoriesPlaceTheOwnerAboveTheBottomCentre) {
     EXPECT_NEAR(placed->GetPosition().y, 4.001f, 1e-5f);
 
     tbActor boxOwner(nullptr, nullptr);
-    std::unique_ptr<tbPhysicsComponentBox2D> box(
-        tbPhysicsUtils::CreateBoxBody(tbVector3(1, 1, 0), tbVector3(1, 2, 0), world.get(), &boxOwner, 1.0f, 1, 1, false));
+    std::unique_ptr<tbPhysicsComponentBox2D> box(tbPhysicsUtils::CreateBoxBody(
+        tbVector3(1, 1, 0), tbVector3(1, 2, 0), world.get(), &boxOwner, 1.0f, 1, 1, false));
     EXPECT_EQ(boxOwner.GetPosition(), tbVector3(1, 3, 0));
-    std::unique_ptr<tbPhysicsComponentBox2D> bullet(tbPhysicsUtils::CreateBulletBody(tbVector3(), tbVector3(0.1f, 0.1f, 0), world.get(), 9));
+    std::unique_ptr<tbPhysicsComponentBox2D> bullet(
+        tbPhysicsUtils::CreateBulletBody(tbVector3(), tbVector3(0.1f, 0.1f, 0), world.get(), 9));
     EXPECT_TRUE(bullet->GetBody()->IsBullet());
     EXPECT_EQ(bullet->GetGravityScale(), 0.0f);
 }
@@ -309,19 +311,22 @@ TEST_F(PhysicsWorldDeathTest, MisuseAsserts) {
 // Kinematics formulas.
 
 TEST(PhysicsUtilsFormulaTest, LaunchVelocityTakesTheEarlierRoot) {
-    const tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(tbVector3(0, 0, 0), tbVector3(10, 5, 0), -32.0f, 0.0f, false);
+    const tbVector3 v =
+        tbPhysicsUtils::ComputeLaunchVelocity(tbVector3(0, 0, 0), tbVector3(10, 5, 0), -32.0f, 0.0f, false);
     EXPECT_FLOAT_EQ(v.y, std::sqrt(320.0f));
     // u = sqrt(320) reaches the target's height exactly at the top of the arc.
     const float t = std::sqrt(320.0f) / 32.0f;
     EXPECT_NEAR(v.x, 10.0f / t, 0.05f);
 
-    const tbVector3 w = tbPhysicsUtils::ComputeLaunchVelocity(tbVector3(0, 0, 0), tbVector3(10, -5, 0), -32.0f, 8.0f, true);
+    const tbVector3 w =
+        tbPhysicsUtils::ComputeLaunchVelocity(tbVector3(0, 0, 0), tbVector3(10, -5, 0), -32.0f, 8.0f, true);
     const float d = std::sqrt(64.0f + 320.0f);
     EXPECT_NEAR(w.x, 10.0f / ((-8.0f - d) / -32.0f), 1e-4f);
 }
 
 TEST(PhysicsUtilsFormulaTest, DegenerateInputsGiveDefinedResults) {
-    const tbVector3 noGravity = tbPhysicsUtils::ComputeLaunchVelocity(tbVector3(), tbVector3(10, 5, 0), 0.0f, 4.0f, false);
+    const tbVector3 noGravity =
+        tbPhysicsUtils::ComputeLaunchVelocity(tbVector3(), tbVector3(10, 5, 0), 0.0f, 4.0f, false);
     EXPECT_TRUE(std::isfinite(noGravity.x));
     EXPECT_FLOAT_EQ(noGravity.y, 2.0f);
     const tbVector3 level = tbPhysicsUtils::ComputeLaunchVelocity(tbVector3(), tbVector3(10, 0, 0), 0.0f, 0.0f, false);

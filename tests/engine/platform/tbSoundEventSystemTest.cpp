@@ -131,8 +131,9 @@ TEST_F(tbSoundEventSystemTest, TheLargestCountsAFileMayAskForAreKept) {
 TEST_F(tbSoundEventSystemTest, LoopsFarIntoALongSoundWrapInOneUpdate) {
     // At 99000 s a step back of 1 ms is lost in the position's rounding: taken one repeat at a
     // time, the loop never ends.
-    Write("tbsound 1\nevent music long length=100000 loop=1000,1000.001,-1\n"
-          "event music counted length=10 loop=1,2,3\n");
+    Write(
+        "tbsound 1\nevent music long length=100000 loop=1000,1000.001,-1\n"
+        "event music counted length=10 loop=1,2,3\n");
     ASSERT_EQ(m_system->Load(Path().c_str(), nullptr), kSoundResult_Ok);
     ASSERT_EQ(m_system->Init(8), kSoundResult_Ok);
     const struct {
@@ -141,7 +142,7 @@ TEST_F(tbSoundEventSystemTest, LoopsFarIntoALongSoundWrapInOneUpdate) {
         uint32 minMs, maxMs;
     } cases[] = {
         {0, 99000000, 1000000, 1000001},  // endless: back inside the loop region
-        {1, 9000, 6000, 6000},        // three repeats, then it plays on from 6 s
+        {1, 9000, 6000, 6000},            // three repeats, then it plays on from 6 s
     };
     for (const auto& c : cases) {
         tbSoundEventInstance* event = nullptr;
@@ -171,10 +172,12 @@ TEST_F(tbSoundEventSystemTest, CallbacksArriveDuringTheUpdate) {
     s_seen.clear();
     tbSoundEventInstance* hit = nullptr;
     ASSERT_EQ(m_system->GetEventBySystemID(0, kSoundEventMode_NonBlocking, &hit), kSoundResult_Ok);
-    hit->SetCallback([](tbSoundEventInstance*, int32 type, void*, void* param2, void*) {
-        s_seen += std::to_string(type) + (param2 ? "+" : "") + " ";
-        return 0;
-    }, nullptr);
+    hit->SetCallback(
+        [](tbSoundEventInstance*, int32 type, void*, void* param2, void*) {
+            s_seen += std::to_string(type) + (param2 ? "+" : "") + " ";
+            return 0;
+        },
+        nullptr);
     hit->Start();
     EXPECT_EQ(s_seen, "");
     EXPECT_EQ(m_system->GetEventBySystemID(0, kSoundEventMode_NonBlocking, &hit), kSoundResult_EventFailed);

@@ -40,8 +40,7 @@ public:
         m_sprite.CreateFromPixels(pixels, 2, 2, tbTexture::kFormat_RGBA8888, &m_palette, 0);
         m_quad.Init(0, 4, GL_DYNAMIC_DRAW);
         // Quad order top-left, top-right, bottom-left, bottom-right, as the index pattern wants.
-        const Vertex vertices[4] = {
-            {-1, 1, 0, 0, 1}, {1, 1, 0, 1, 1}, {-1, -1, 0, 0, 0}, {1, -1, 0, 1, 0}};
+        const Vertex vertices[4] = {{-1, 1, 0, 0, 1}, {1, 1, 0, 1, 1}, {-1, -1, 0, 0, 0}, {1, -1, 0, 1, 0}};
         memcpy(m_quad.GetWriteBuffer(0), vertices, sizeof(vertices));
         m_quad.SetVertexCount(4);
         m_quad.Commit();

@@ -14,7 +14,6 @@ namespace tbFreeCameraTests {
 
 namespace {
 
-
 tbFreeCameraInput Held(f32 x, f32 y, int32 zoom = 0, bool precise = false) {
     tbFreeCameraInput input;
     input.move = tbVector3(x, y, 0.0f);
@@ -30,7 +29,12 @@ TEST(tbFreeCameraTest, ScriptedPanTrace) {
     camera.SetMode(tbFreeCamera::kMode_Pan);
     camera.SetPosition(tbVector3(5.0f, -2.0f, 0.0f));
     // Each row is held for its frames at 60 updates a second; positions and zoom after it.
-    const struct { const char* what; tbFreeCameraInput input; int32 frames; f32 x, y, zoom; } trace[] = {
+    const struct {
+        const char* what;
+        tbFreeCameraInput input;
+        int32 frames;
+        f32 x, y, zoom;
+    } trace[] = {
         {"right: 20 units a second, tripled", Held(1, 0), 30, 35.0f, -2.0f, 1.0f},
         {"up, precise: not tripled", Held(0, 1, 0, true), 60, 35.0f, 18.0f, 1.0f},
         {"nothing held", Held(0, 0), 10, 35.0f, 18.0f, 1.0f},
@@ -102,10 +106,18 @@ TEST(tbFreeCameraTest, ControlsComeFromTheFirstPlayersKeyboard) {
     EXPECT_EQ(read.move, tbVector3());
     EXPECT_EQ(read.zoomSteps, 0);
 
-    const struct { SDL_Scancode key; tbVector3 move; int32 zoom; bool precise; } cases[] = {
-        {SDL_SCANCODE_RIGHT, {1, 0, 0}, 0, false}, {SDL_SCANCODE_W, {0, 1, 0}, 0, false},
-        {SDL_SCANCODE_MINUS, {}, 1, false},        {SDL_SCANCODE_KP_PLUS, {}, -1, false},
-        {SDL_SCANCODE_Q, {}, 1, false},            {SDL_SCANCODE_LSHIFT, {}, 0, true},
+    const struct {
+        SDL_Scancode key;
+        tbVector3 move;
+        int32 zoom;
+        bool precise;
+    } cases[] = {
+        {SDL_SCANCODE_RIGHT, {1, 0, 0}, 0, false},
+        {SDL_SCANCODE_W, {0, 1, 0}, 0, false},
+        {SDL_SCANCODE_MINUS, {}, 1, false},
+        {SDL_SCANCODE_KP_PLUS, {}, -1, false},
+        {SDL_SCANCODE_Q, {}, 1, false},
+        {SDL_SCANCODE_LSHIFT, {}, 0, true},
     };
     for (const auto& c : cases) {
         input.Key(c.key, true);

@@ -165,10 +165,10 @@ TEST_F(tbRenderDeviceLogicTest, StoredFloatsThatCannotBeUsedTakeTheirDefaultsAnd
         {"gamma=XBF000000\n", 0.5f, 1.0f, true},  // -0.5
         {"gamma=X3FC00000\n", 0.5f, 1.0f, true},  // 1.5
         {"screenSizeMultiplier=X00000000\n", 0.5f, 1.0f, true},
-        {"screenSizeMultiplier=XBF800000\n", 0.5f, 1.0f, true},  // -1
-        {"screenSizeMultiplier=X3D4CCCCD\n", 0.5f, 1.0f, true},  // 0.05
-        {"screenSizeMultiplier=X40000000\n", 0.5f, 1.0f, true},  // 2
-        {"screenSizeMultiplier=X7FC00000\n", 0.5f, 1.0f, true},  // NaN
+        {"screenSizeMultiplier=XBF800000\n", 0.5f, 1.0f, true},                    // -1
+        {"screenSizeMultiplier=X3D4CCCCD\n", 0.5f, 1.0f, true},                    // 0.05
+        {"screenSizeMultiplier=X40000000\n", 0.5f, 1.0f, true},                    // 2
+        {"screenSizeMultiplier=X7FC00000\n", 0.5f, 1.0f, true},                    // NaN
         {"gamma=X00000000\nscreenSizeMultiplier=X3DCCCCCD\n", 0.0f, 0.1f, false},  // both at their low ends
         {"gamma=X3F800000\nscreenSizeMultiplier=X3F4CCCCD\n", 1.0f, 0.8f, false},
     };
@@ -193,8 +193,9 @@ TEST_F(tbRenderDeviceLogicTest, StoredFloatsThatCannotBeUsedTakeTheirDefaultsAnd
 }
 
 TEST_F(tbRenderDeviceLogicTest, StoredIntegersOutOfRangeTakeTheirDefaultsAndAreLogged) {
-    WriteRenderBin("TBFS=1\nversion=1\nfullscreen=9\nvsync=3\nvariableVSync=-2\nborder=-1\nmonitor=-4\n"
-                   "width=many\n");
+    WriteRenderBin(
+        "TBFS=1\nversion=1\nfullscreen=9\nvsync=3\nvariableVSync=-2\nborder=-1\nmonitor=-4\n"
+        "width=many\n");
     tbLogCapture log;
     Start({});
     const tbDisplaySettings& s = m_device->GetDisplaySettings();

@@ -39,18 +39,22 @@ TEST(tbRenderObjectPostScale, FitRectangles) {
     };
     const Case cases[] = {
         {"5:3 game in 16:9 window: bars left and right",
-         {1920, 1080, 400, 240, false, 1.0f, 1920, 1080}, false, {0.03125f, 0, 0.9375f, 1}},
+         {1920, 1080, 400, 240, false, 1.0f, 1920, 1080},
+         false,
+         {0.03125f, 0, 0.9375f, 1}},
         {"16:9 game fills", {1920, 1080, 640, 360, false, 1.0f, 1920, 1080}, true, {0, 0, 1, 1}},
-        {"multiplier halves and centres", {1920, 1080, 640, 360, false, 0.5f, 1920, 1080}, false,
+        {"multiplier halves and centres",
+         {1920, 1080, 640, 360, false, 0.5f, 1920, 1080},
+         false,
          {0.25f, 0.25f, 0.5f, 0.5f}},
         {"16:9 game in a 4:3 window: bars top and bottom",
-         {1600, 1200, 640, 360, false, 1.0f, 1600, 1200}, false, {0, 0.125f, 1, 0.75f}},
-        // A borderless screen wider than the window: the screen rectangle is fitted again.
-        {"screen wider than window", {1920, 1080, 640, 360, false, 1.0f, 1440, 1080}, false,
+         {1600, 1200, 640, 360, false, 1.0f, 1600, 1200},
+         false,
          {0, 0.125f, 1, 0.75f}},
+        // A borderless screen wider than the window: the screen rectangle is fitted again.
+        {"screen wider than window", {1920, 1080, 640, 360, false, 1.0f, 1440, 1080}, false, {0, 0.125f, 1, 0.75f}},
         // With the crop the height is corrected to the 5:3 quad, and it never fills.
-        {"cropped never fills", {1920, 1080, 400, 240, true, 1.0f, 1920, 1080}, false,
-         {0, 0, 1, 1.7777778f * 0.6f}},
+        {"cropped never fills", {1920, 1080, 400, 240, true, 1.0f, 1920, 1080}, false, {0, 0, 1, 1.7777778f * 0.6f}},
         {"zero-height window", {1920, 0, 400, 240, false, 1.0f, 1920, 0}, true, {0, 0, 1, 1}},
         {"zero-size screen", {0, 0, 400, 240, false, 1.0f, 800, 600}, true, {0, 0, 1, 1}},
     };
@@ -251,15 +255,16 @@ TEST_F(PostScaleDraw, BarsAreClearedOnAChangeAndTheFrameAfter) {
     Device()->SetGameResolution(400, 240);
     FillMainTarget(kRed);
     // Bars are painted green before each frame: a cleared frame shows them black again.
-    struct Frame { bool toggleCrop; bool barsCleared; };
+    struct Frame {
+        bool toggleCrop;
+        bool barsCleared;
+    };
     const Frame frames[] = {
-        {false, true},   // the first frame is a change
-        {false, true},   // and the other swap buffer follows
-        {false, false},
-        {true, true},    // crop turned on
-        {true, true},    // and off again: still a change
-        {false, true},
-        {false, false},
+        {false, true},                 // the first frame is a change
+        {false, true},                 // and the other swap buffer follows
+        {false, false}, {true, true},  // crop turned on
+        {true, true},                  // and off again: still a change
+        {false, true},  {false, false},
     };
     int n = 0;
     for (const Frame& f : frames) {

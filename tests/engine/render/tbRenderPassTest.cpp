@@ -26,9 +26,7 @@ std::vector<std::string> g_drawLog;
 class LoggingObject : public tbRenderObject {
 public:
     explicit LoggingObject(std::string name, f32 z = 0.0f) : m_name(std::move(name)) { m_transform.m[11] = z; }
-    void Draw() override {
-        g_drawLog.push_back(m_name + "@" + std::to_string((int)m_transform.m[3]));
-    }
+    void Draw() override { g_drawLog.push_back(m_name + "@" + std::to_string((int)m_transform.m[3])); }
     std::string m_name;
 };
 
@@ -89,16 +87,18 @@ protected:
         tbRenderTarget::Bind(tbRenderTarget::kTarget_Main);
     }
     /// The main-target pixel at world position (x, y).
-    static uint32 PixelAt(f32 x, f32 y) { return tbGLTestContext::ReadPixel((int32)(400 + x * 20), (int32)(240 + y * 20)); }
+    static uint32 PixelAt(f32 x, f32 y) {
+        return tbGLTestContext::ReadPixel((int32)(400 + x * 20), (int32)(240 + y * 20));
+    }
 
     tbGLTestContext m_gl{800, 480};
 };
 
 TEST(tbRenderPassTableTest, FrameListOrder) {
     tbGLTestContext gl;
-    const tbRenderPass* expected[] = {&passBackground, &passHud,    &passWorld,     &passWorldBlend,    &passWorldBlend2,
-                                      &passEffects,    &passMenu,   &passSaving,    &passScreenOverlay, &passTop,
-                                      &passTransition, &passSystem, &passUnsorted,  &passScreen};
+    const tbRenderPass* expected[] = {&passBackground, &passHud,    &passWorld,    &passWorldBlend,    &passWorldBlend2,
+                                      &passEffects,    &passMenu,   &passSaving,   &passScreenOverlay, &passTop,
+                                      &passTransition, &passSystem, &passUnsorted, &passScreen};
     const tbRenderPass* pass = tbRenderPass::GetFirstListed();
     for (const tbRenderPass* want : expected) {
         ASSERT_EQ(want, pass);
@@ -272,7 +272,9 @@ TEST(tbCameraTest, ScreenCameraMapsUnitsToClipSpace) {
     camera.Prepare();
     const tbMatrix4& vp = camera.GetViewProjection(0);
     // x = 20 units is the right edge, y = 12 the top; z = 0 lies between near and far.
-    auto apply = [&](f32 x, f32 y, f32 z, int row) { return vp.m[row * 4] * x + vp.m[row * 4 + 1] * y + vp.m[row * 4 + 2] * z + vp.m[row * 4 + 3]; };
+    auto apply = [&](f32 x, f32 y, f32 z, int row) {
+        return vp.m[row * 4] * x + vp.m[row * 4 + 1] * y + vp.m[row * 4 + 2] * z + vp.m[row * 4 + 3];
+    };
     EXPECT_FLOAT_EQ(1.0f, apply(20, 12, 0, 0));
     EXPECT_FLOAT_EQ(1.0f, apply(20, 12, 0, 1));
     EXPECT_FLOAT_EQ(-1.0f, apply(-20, -12, 0, 1));

@@ -22,8 +22,8 @@ TEST(tbRenderTargetSizeTest, LargestWholeMultipleThatFits) {
         {400, 240, false, 1920, 1080, false, 1600, 960},
         {640, 360, false, 1920, 1080, false, 1920, 1080},
         {400, 240, true, 1280, 720, false, 1200, 675},
-        {400, 240, true, 300, 200, false, 400, 225},   // smaller than the base: never below k = 1
-        {400, 240, true, 800, 450, false, 800, 450},   // exactly twice
+        {400, 240, true, 300, 200, false, 400, 225},  // smaller than the base: never below k = 1
+        {400, 240, true, 800, 450, false, 800, 450},  // exactly twice
         {400, 240, true, 799, 450, false, 400, 225},
         {400, 240, true, 1920, 1080, true, 400, 225},  // lowres keeps the base size
         {640, 360, false, 3840, 2160, true, 640, 360},

@@ -22,8 +22,9 @@ TEST(tbShaderTest, EveryProgramBuildsOnTheDriver) {
         const tbShader* shader = tbShader::GetAnimShaderByKey(key);
         EXPECT_TRUE(shader->IsLinked()) << shader->GetFragmentName();
     }
-    for (const tbShader* shader : {tbShader::GetBasicShader(), tbShader::GetFontShader(),
-                                   tbShader::GetPostProcessScaleShader(false), tbShader::GetPostProcessScaleShader(true)}) {
+    for (const tbShader* shader :
+         {tbShader::GetBasicShader(), tbShader::GetFontShader(), tbShader::GetPostProcessScaleShader(false),
+          tbShader::GetPostProcessScaleShader(true)}) {
         EXPECT_TRUE(shader->IsLinked()) << shader->GetFragmentName();
     }
     EXPECT_FALSE(log.Contains("failed")) << log.Text();

@@ -26,9 +26,16 @@ TEST(tbShapeDraw, VertexCostsOfEachShape) {
     EXPECT_EQ(64, draw.GetMaxLineVerts());
     const tbShape box(tbVector3(1, 2, 3), 1, 1, 0.5f);
 
-    struct Case { const char* what; int32 triangles, lines; };
-    const Case cases[] = {{"outline rect", 0, 8}, {"filled rect", 6, 0}, {"triangle outline", 0, 6},
-                          {"filled triangle", 3, 0}, {"quad outline", 0, 8}, {"filled quad", 12, 0},
+    struct Case {
+        const char* what;
+        int32 triangles, lines;
+    };
+    const Case cases[] = {{"outline rect", 0, 8},
+                          {"filled rect", 6, 0},
+                          {"triangle outline", 0, 6},
+                          {"filled triangle", 3, 0},
+                          {"quad outline", 0, 8},
+                          {"filled quad", 12, 0},
                           {"line", 0, 2}};
     const tbShapeTriangle tri(tbVector3(0, 0, 0), tbVector3(1, 0, 0), tbVector3(0, 1, 0));
     const tbVector3 quad[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
@@ -51,8 +58,7 @@ TEST(tbShapeDraw, VertexCostsOfEachShape) {
     tbShapeDraw rect(&passMenu, 2, 0);
     rect.AddRect(box, kRed, true);
     rect.Update(0.0f);
-    const tbShapeDraw::Vertex* v =
-        (const tbShapeDraw::Vertex*)rect.GetRenderObject().m_triangleBuffer->GetData();
+    const tbShapeDraw::Vertex* v = (const tbShapeDraw::Vertex*)rect.GetRenderObject().m_triangleBuffer->GetData();
     EXPECT_EQ(0.0f, v[0].x);
     EXPECT_EQ(3.0f, v[0].y);
     EXPECT_EQ(2.5f, v[0].z);

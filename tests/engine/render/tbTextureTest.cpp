@@ -30,13 +30,13 @@ TEST(tbTextureTest, PaletteConversion) {
         uint8 index;
     };
     const Case cases[] = {
-        {16, 0x00ffffffu, 0},               // fully transparent: index 0 whatever the colour
+        {16, 0x00ffffffu, 0},  // fully transparent: index 0 whatever the colour
         {16, 0x00000003u, 0},
-        {16, 0xff000001u, 255 / 16},        // entry 0
-        {16, 0xff000003u, 3 * 255 / 16},    // entry 2
-        {16, 0xffabcdefu, 255 / 16},        // missing: as the first entry
-        {256, 0xff0000ffu, 254},            // entry 254 of 256
-        {256, 0xff000100u, 255},            // entry 255 of 256
+        {16, 0xff000001u, 255 / 16},      // entry 0
+        {16, 0xff000003u, 3 * 255 / 16},  // entry 2
+        {16, 0xffabcdefu, 255 / 16},      // missing: as the first entry
+        {256, 0xff0000ffu, 254},          // entry 254 of 256
+        {256, 0xff000100u, 255},          // entry 255 of 256
     };
     for (const Case& c : cases) {
         const std::vector<uint32> colours = Ramp(c.paletteWidth);

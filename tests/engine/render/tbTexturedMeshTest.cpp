@@ -42,7 +42,8 @@ protected:
     /// A square 8 units across; `sx` -1 mirrors it.
     void Write(f32 sx) {
         const f32 h = 4.0f;
-        const Vertex quad[4] = {{-sx * h, h, 0, 0, 0}, {sx * h, h, 0, 1, 0}, {-sx * h, -h, 0, 0, 1}, {sx * h, -h, 0, 1, 1}};
+        const Vertex quad[4] = {
+            {-sx * h, h, 0, 0, 0}, {sx * h, h, 0, 1, 0}, {-sx * h, -h, 0, 0, 1}, {sx * h, -h, 0, 1, 1}};
         std::memcpy(m_buffer.GetWriteBuffer(0), quad, sizeof(quad));
         m_buffer.Commit();
     }
@@ -53,7 +54,8 @@ protected:
         uint32 w = 0, h = 0;
         tbRenderTarget::GetTargetSize(0, &w, &h);
         tbRenderTarget::Bind(0);
-        return {tbGLTestContext::ReadPixel(int32(w) / 2 - 6, int32(h) / 2), tbGLTestContext::ReadPixel(int32(w) / 2 + 6, int32(h) / 2)};
+        return {tbGLTestContext::ReadPixel(int32(w) / 2 - 6, int32(h) / 2),
+                tbGLTestContext::ReadPixel(int32(w) / 2 + 6, int32(h) / 2)};
     }
 
     tbGLTestContext m_gl;

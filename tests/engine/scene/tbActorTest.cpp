@@ -17,8 +17,7 @@ namespace tbActorTests {
 
 namespace {
 struct CountingActor : tbActor {
-    explicit CountingActor(tbSpawnPoint* sp = nullptr, int* deaths = nullptr)
-        : tbActor(nullptr, sp), deaths(deaths) {}
+    explicit CountingActor(tbSpawnPoint* sp = nullptr, int* deaths = nullptr) : tbActor(nullptr, sp), deaths(deaths) {}
     ~CountingActor() override {
         if (deaths) ++*deaths;
     }

@@ -186,7 +186,12 @@ TEST(tbTransformFollowerComponent, CopiesByFlagsWithTheOffsetAddedEachTime) {
     target.SetAngle(0.5f);
 
     using F = tbTransformFollowerComponent;
-    struct Case { uint32 flags; tbVector3 position; tbVector3 scale; f32 angle; };
+    struct Case {
+        uint32 flags;
+        tbVector3 position;
+        tbVector3 scale;
+        f32 angle;
+    };
     const Case cases[] = {
         {0, {0, 0, 0}, {1, 1, 1}, 0.0f},
         {F::kFollow_Position, {1.5f, 2, 3}, {1, 1, 1}, 0.0f},

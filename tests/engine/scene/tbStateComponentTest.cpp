@@ -17,7 +17,10 @@ class Recorder : public tbStateListener {
 public:
     Recorder() : state(this) {}
 
-    void OnEnterState() override { Record("enter"); Run(onEnter); }
+    void OnEnterState() override {
+        Record("enter");
+        Run(onEnter);
+    }
     void UpdateState() override {
         Record("update");
         firstFrameInUpdate.push_back(state.IsFirstFrameInState());
@@ -125,8 +128,8 @@ TEST(tbStateComponent, EnterThatRequestsAnotherStateIsLeftInTheSameRun) {
     r.onEnter[2] = [&] { r.state.ForceState(3); };
     r.state.SetState(1);
     r.state.Update(0.1f);
-    EXPECT_EQ(r.Take(), (Calls{"exit 1/-1", "enter 1/-1", "exit 2/1", "enter 2/1", "exit 3/2", "enter 3/2",
-                               "update 3/2"}));
+    EXPECT_EQ(r.Take(),
+              (Calls{"exit 1/-1", "enter 1/-1", "exit 2/1", "enter 2/1", "exit 3/2", "enter 3/2", "update 3/2"}));
 }
 
 TEST(tbStateComponent, ForceStateOutsideSwitchesSilently) {

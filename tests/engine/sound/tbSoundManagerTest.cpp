@@ -50,10 +50,19 @@ struct HostCase {
 
 TEST_F(tbSoundManagerTest, DriverEnvironments) {
     const HostCase cases[] = {
-        {"no drivers", {0, 0, nullptr, -1, -1, 0}, false, false, false, "Audio Drivers [NOSOUND]:\n  selected driver: 0\n"},
+        {"no drivers",
+         {0, 0, nullptr, -1, -1, 0},
+         false,
+         false,
+         false,
+         "Audio Drivers [NOSOUND]:\n  selected driver: 0\n"},
         {"driver list fails", {-1, 10, nullptr, -1, -1, 0}, false, false, true, "  getNumDrivers() returned 10 ["},
         {"buffer fails once", {-1, 0, nullptr, -1, -1, 1}, false, true, false, "  selected driver: 0\n"},
-        {"buffer keeps failing", {-1, 0, nullptr, -1, -1, 3}, true, false, false,
+        {"buffer keeps failing",
+         {-1, 0, nullptr, -1, -1, 3},
+         true,
+         false,
+         false,
          "tbSoundManager::Init() error The audio output could not be started.\n"},  // no WinMM here
     };
     for (const HostCase& c : cases) {
@@ -232,7 +241,8 @@ TEST_F(tbSoundManagerTest, AMissingProjectRunsSilently) {
     init.project = "no-such-folder/sound.fev";
     tbLogCapture log;
     Manager().Init(&init);
-    EXPECT_TRUE(log.Contains("Sound project \"no-such-folder/sound.fev\" not found, continuing with an empty project.\n"))
+    EXPECT_TRUE(
+        log.Contains("Sound project \"no-such-folder/sound.fev\" not found, continuing with an empty project.\n"))
         << log.Text();
     EXPECT_FALSE(Manager().HasFailed());
     Manager().LoadGroup("MUSIC", true);

@@ -22,8 +22,10 @@ public:
     bool HasApps() const override { return true; }
     bool HasRemoteStorage() const override { return true; }
     void SetRichPresence(const char* key, const char* value) override {
-        if (!key) presence.clear();
-        else presence[key] = value;
+        if (!key)
+            presence.clear();
+        else
+            presence[key] = value;
     }
     bool SetAchievement(const char* name) override {
         unlocked.push_back(name);
@@ -81,7 +83,7 @@ TEST_F(tbStoreTest, StoreLanguageNamesMapToOurIndices) {
     const struct {
         const char* storeName;
         int32 language;
-    } cases[] = {{"german", 3}, {"latam", 4}, {"spanish", 4}, {"japanese", 5}, {"koreana", 9},
+    } cases[] = {{"german", 3},    {"latam", 4},     {"spanish", 4}, {"japanese", 5}, {"koreana", 9},
                  {"tchinese", 11}, {"brazilian", 8}, {"klingon", 0}, {"German", 0}};
     for (const auto& c : cases) {
         tbPlatform::GetInstance().Reset();
@@ -137,9 +139,7 @@ std::vector<std::string> g_events;
 bool g_canUnlock = true;
 bool CanUnlock(int32) { return g_canUnlock; }
 bool IsUnlocked(int32 index) { return index == 1; }
-void OnUnlock(int32 index, const tbAchievements::Record*, float) {
-    g_events.push_back("hook" + std::to_string(index));
-}
+void OnUnlock(int32 index, const tbAchievements::Record*, float) { g_events.push_back("hook" + std::to_string(index)); }
 void OnFinished(tbAchievements*) { g_events.push_back("finished"); }
 
 const tbAchievements::Record kTable[] = {{0, "ACH_ZERO", {}}, {1, "ACH_ONE", {}}, {2, "ACH_TWO", {}}};
@@ -185,8 +185,7 @@ TEST_F(tbStoreTest, PopupsShowInOrderAfterTheirDelays) {
     a.QueueNotification(new Popup("b", 0.25f, 0.05f));
     for (int i = 0; i < 4; ++i) a.UpdateNotifications(0.1f);
     // a shows for two frames; b's delay ran down meanwhile, so it shows at once after a.
-    EXPECT_EQ(g_events, (std::vector<std::string>{"show a", "show a", "gone a", "show b", "gone b",
-                                                  "finished"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"show a", "show a", "gone a", "show b", "gone b", "finished"}));
     a.SetCallbacks(nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -78,7 +78,8 @@ TEST_F(tbFontTest, DescriptorValuesAndGlyphQuad) {
         {0.9f, -1.0f, 0, 0.1875f, 0.0625f},
     };
     for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 5; ++k) EXPECT_NEAR(expected[i][k], v[i * 5 + k], 1e-6f) << "vertex " << i << " field " << k;
+        for (int k = 0; k < 5; ++k)
+            EXPECT_NEAR(expected[i][k], v[i * 5 + k], 1e-6f) << "vertex " << i << " field " << k;
 
     // A character the font lacks is the "?" glyph; without "?" it has none.
     EXPECT_EQ('?', font->FindGlyph('Z')->code);
@@ -114,11 +115,12 @@ TEST_F(tbFontTest, MalformedDescriptorsAreReadSafely) {
     tbLogCapture log;
     // LF-only lines keep the whole page file name; a very long line is read whole.
     std::string longLine = "info face=\"" + std::string(2000, 'x') + "\" padding=0,0,0,0\n";
-    m_folder.WriteFile("fonts/lf.fnt", longLine +
-                                           "common lineHeight=8 base=7 scaleW=64 scaleH=64 pages=1\n"
-                                           "page id=0 file=\"page.png\"\n"
-                                           "chars count=1\n"
-                                           "char id=65 x=16 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0");
+    m_folder.WriteFile("fonts/lf.fnt",
+                       longLine +
+                           "common lineHeight=8 base=7 scaleW=64 scaleH=64 pages=1\n"
+                           "page id=0 file=\"page.png\"\n"
+                           "chars count=1\n"
+                           "char id=65 x=16 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0");
     const tbFont* lf = tbFont::Get("fonts/lf.fnt");
     ASSERT_EQ(1, lf->GetGlyphCount());
     EXPECT_EQ(128, lf->GetPageWidth(0));
@@ -126,11 +128,12 @@ TEST_F(tbFontTest, MalformedDescriptorsAreReadSafely) {
 
     // Bad page ids, page indices beyond the pages, glyphs beyond the declared count and code
     // points that do not fit 16 bits are refused without harm.
-    WriteFont("fonts/bad.fnt", "page id=5 file=\"page.png\"\r\npage id=-1 file=\"page.png\"\r\n"
-                               "chars count=2\r\n" +
-                                   Char(70000, 0, 8) + Char(66, 0, 8, 7) + Char(67, 8, 8) + Char(68, 16, 8) +
-                                   "kernings count=1\r\nkerning first=66 second=67 amount=3\r\n"
-                                   "kerning first=67 second=68 amount=3\r\n");
+    WriteFont("fonts/bad.fnt",
+              "page id=5 file=\"page.png\"\r\npage id=-1 file=\"page.png\"\r\n"
+              "chars count=2\r\n" +
+                  Char(70000, 0, 8) + Char(66, 0, 8, 7) + Char(67, 8, 8) + Char(68, 16, 8) +
+                  "kernings count=1\r\nkerning first=66 second=67 amount=3\r\n"
+                  "kerning first=67 second=68 amount=3\r\n");
     const tbFont* bad = tbFont::Get("fonts/bad.fnt");
     EXPECT_EQ(1, bad->GetPageCount());
     EXPECT_EQ(2, bad->GetGlyphCount());
@@ -152,8 +155,10 @@ TEST_F(tbFontTest, MalformedDescriptorsAreReadSafely) {
     EXPECT_EQ(0, missing->GetGlyphCount());
     EXPECT_EQ(nullptr, missing->FindGlyph('A'));
     EXPECT_TRUE(log.Contains("cannot read the font descriptor \"fonts/none.fnt\""));
-    m_folder.WriteFile("fonts/nopage.fnt", "common lineHeight=8 pages=1\r\npage id=0 file=\"gone.png\"\r\n"
-                                           "chars count=1\r\n" + Char(65, 0, 8));
+    m_folder.WriteFile("fonts/nopage.fnt",
+                       "common lineHeight=8 pages=1\r\npage id=0 file=\"gone.png\"\r\n"
+                       "chars count=1\r\n" +
+                           Char(65, 0, 8));
     EXPECT_EQ(-1, tbFont::Get("fonts/nopage.fnt")->FindGlyph('A')->page);
 
     // A page name longer than any path is logged and left out, not handed to the file reader.
@@ -167,11 +172,13 @@ TEST_F(tbFontTest, MalformedDescriptorsAreReadSafely) {
 TEST_F(tbFontTest, GlyphValuesAtTheEndsOfTheIntRangeGiveOrderedQuads) {
     // Edges are offset plus size: in 32 bits those sums would overflow.
     const std::string big = "2147483647", small = "-2147483647";
-    WriteFont("fonts/edges.fnt", "chars count=2\r\n"
-                                 "char id=65 x=" + big + " y=" + big + " width=" + big + " height=" + big +
-                                 " xoffset=" + big + " yoffset=" + big + " xadvance=8 page=0\r\n"
-                                 "char id=66 x=0 y=0 width=" + small + " height=" + small + " xoffset=" + small +
-                                 " yoffset=" + small + " xadvance=8 page=0\r\n");
+    WriteFont("fonts/edges.fnt",
+              "chars count=2\r\n"
+              "char id=65 x=" +
+                  big + " y=" + big + " width=" + big + " height=" + big + " xoffset=" + big + " yoffset=" + big +
+                  " xadvance=8 page=0\r\n"
+                  "char id=66 x=0 y=0 width=" +
+                  small + " height=" + small + " xoffset=" + small + " yoffset=" + small + " xadvance=8 page=0\r\n");
     const tbFont* font = tbFont::Get("fonts/edges.fnt");
     ASSERT_EQ(2, font->GetGlyphCount());
     const f32* a = font->GetVertexData();

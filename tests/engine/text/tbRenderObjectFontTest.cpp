@@ -50,8 +50,8 @@ void WriteSolidFont(const std::string& folder, const std::string& name, int32 ad
     std::string text = "common lineHeight=10 base=8 scaleW=16 scaleH=16 pages=1\r\npage id=0 file=\"solid.png\"\r\n";
     text += "chars count=28\r\n";
     auto add = [&](int code) {
-        text += "char id=" + std::to_string(code) + " x=4 y=4 width=8 height=8 xoffset=1 yoffset=1 xadvance=" +
-                std::to_string(advance) + " page=0\r\n";
+        text += "char id=" + std::to_string(code) +
+                " x=4 y=4 width=8 height=8 xoffset=1 yoffset=1 xadvance=" + std::to_string(advance) + " page=0\r\n";
     };
     for (int c = 'A'; c <= 'Z'; ++c) add(c);
     add('?');
@@ -209,7 +209,7 @@ TEST_F(tbRenderObjectFontTest, TagEffectsMoveGlyphs) {
     // Wave: phase 8 x 0.1, amplitude 0.15, increment 0.3 per glyph.
     EXPECT_NEAR(std::sin(0.8f) * 0.15f, c[1].y, 1e-5f);
     EXPECT_NEAR(std::sin(1.1f) * 0.15f, c[2].y, 1e-5f);
-    EXPECT_FLOAT_EQ(0.0f, c[4].y);  // after the wave closes
+    EXPECT_FLOAT_EQ(0.0f, c[4].y);       // after the wave closes
     EXPECT_NEAR(3.0f, c[6].x, 0.0651f);  // shaken by the auto-sized amplitude
     EXPECT_NEAR(0.0f, c[6].y, 0.0651f);
     text.Update(0.1f);

@@ -156,7 +156,7 @@ TEST_F(tbTextFormatterTest, LineLimitsAndHeights) {
     m_results.Clear();
     tbTextFormatter::Format(in);
     EXPECT_EQ(3u, m_results.numLines);
-    EXPECT_FLOAT_EQ(2.4f, m_results.lineHeight);  // (1.0 + 0.2) x 2
+    EXPECT_FLOAT_EQ(2.4f, m_results.lineHeight);   // (1.0 + 0.2) x 2
     EXPECT_FLOAT_EQ(2.4f, m_results.totalHeight);  // two shown lines
 
     // Kerning narrows the pair.
@@ -314,11 +314,10 @@ TEST(tbTextFormatterBreakTest, CanBreakBefore) {
         bool expected;
     };
     const Case cases[] = {
-        {'a', ' ', 0, true},      {0x201C, ' ', 0, false},  // no break after an opening quote
-        {'a', 0x3000, 5, true},   {'a', 'b', 0, false},     {'-', 'b', 0, true},
-        {'-', '.', 0, false},     {0x3042, 0x3044, 5, true}, {0x3042, 0x300D, 5, false},
-        {0x300C, 0x3042, 5, false}, {'a', 'b', 5, false},    {'-', 'b', 9, true},
-        {0x3042, 0x3044, 0, false}, {0x3042, 0x3044, 6, false}, {0x3001, 0x3044, 6, true},
+        {'a', ' ', 0, true},        {0x201C, ' ', 0, false},  // no break after an opening quote
+        {'a', 0x3000, 5, true},     {'a', 'b', 0, false},       {'-', 'b', 0, true},        {'-', '.', 0, false},
+        {0x3042, 0x3044, 5, true},  {0x3042, 0x300D, 5, false}, {0x300C, 0x3042, 5, false}, {'a', 'b', 5, false},
+        {'-', 'b', 9, true},        {0x3042, 0x3044, 0, false}, {0x3042, 0x3044, 6, false}, {0x3001, 0x3044, 6, true},
         {0x3002, 0x3063, 6, false}, {0x4E00, 0x4E01, 10, true}, {0x4E00, 0x4E01, 11, true},
     };
     for (const Case& c : cases) {

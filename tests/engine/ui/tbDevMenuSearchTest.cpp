@@ -116,7 +116,8 @@ protected:
         ToPixel(right, top, &x1, &y1);
         for (int32 y = y0; y <= y1; ++y) {
             for (int32 x = x0; x <= x1; ++x) {
-                if (x >= 0 && y >= 0 && x < int32(m_w) && y < int32(m_h) && m_pixels[size_t(y) * m_w + size_t(x)] == colour)
+                if (x >= 0 && y >= 0 && x < int32(m_w) && y < int32(m_h) &&
+                    m_pixels[size_t(y) * m_w + size_t(x)] == colour)
                     return true;
             }
         }
@@ -146,7 +147,9 @@ TEST_F(tbDevMenuSearchTest, OutlinesFrameThePanelAndTheTextField) {
     const tbVector3& fc = field.GetCenterRef();
     const tbVector3& fh = field.GetHalfExtentsRef();
     // The middle of each of the four edges of both outlines.
-    const struct { f32 x, y; } edges[] = {
+    const struct {
+        f32 x, y;
+    } edges[] = {
         {pc.x - ph.x, pc.y}, {pc.x + ph.x, pc.y}, {pc.x, pc.y + ph.y}, {pc.x, pc.y - ph.y},
         {fc.x - fh.x, fc.y}, {fc.x + fh.x, fc.y}, {fc.x, fc.y + fh.y}, {fc.x, fc.y - fh.y},
     };
@@ -179,7 +182,10 @@ TEST_F(tbDevMenuSearchTest, TheCursorBlinksAfterTheTypedTextAndTheBarMarksTheSel
         << "after the three letters";
 
     // Shown for the first 50 of every 100 sixtieths of the clock.
-    const struct { int32 sixtieths; bool shown; } blink[] = {{49, true}, {50, false}, {99, false}, {100, true}};
+    const struct {
+        int32 sixtieths;
+        bool shown;
+    } blink[] = {{49, true}, {50, false}, {99, false}, {100, true}};
     for (const auto& b : blink) {
         while (int32(Search().GetBlinkClock() * 60.0f) < b.sixtieths) Frame();
         EXPECT_EQ(Search().GetTextCursor(&top, &bottom), b.shown) << b.sixtieths;

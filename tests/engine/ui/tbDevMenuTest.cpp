@@ -41,7 +41,7 @@ public:
 // Root: Gyms (Mobility Gym, Combat Gym), Levels (Forest (Forest 1, Forest 2), Cave (Cave 1)),
 // Menus (Title).
 const std::vector<State> kStates = {
-    {"Mobility Gym", "Gyms"}, {"Combat Gym", "Gyms"},     {"Forest 1", "Levels/Forest"},
+    {"Mobility Gym", "Gyms"},      {"Combat Gym", "Gyms"},    {"Forest 1", "Levels/Forest"},
     {"Forest 2", "Levels/Forest"}, {"Cave 1", "Levels/Cave"}, {"Title", "Menus"},
 };
 
@@ -160,19 +160,16 @@ TEST_F(tbDevMenuTest, NavigationOpensClosesWrapsAndLeavesSubPages) {
         SDL_Scancode key;
         const char* focus;
     } steps[] = {
-        {SDL_SCANCODE_DOWN, "Forest"},
-        {SDL_SCANCODE_RIGHT, "Forest"},    // opens Forest
-        {SDL_SCANCODE_DOWN, "Forest 1"},
-        {SDL_SCANCODE_DOWN, "Forest 2"},
-        {SDL_SCANCODE_DOWN, "Cave"},       // last of Forest: the line after the page
-        {SDL_SCANCODE_DOWN, "Menus"},      // last of Levels: the line after Levels
-        {SDL_SCANCODE_DOWN, "Gyms"},       // last of the root wraps to the first
-        {SDL_SCANCODE_UP, "Menus"},        // and back
-        {SDL_SCANCODE_UP, "Cave"},         // into the open page from its end
-        {SDL_SCANCODE_UP, "Forest 2"},
-        {SDL_SCANCODE_ESCAPE, "Forest"},   // back on an entry closes its page
-        {SDL_SCANCODE_LEFT, "Levels"},     // the deepest open page closes
-        {SDL_SCANCODE_LEFT, "Levels"},     // the root never closes
+        {SDL_SCANCODE_DOWN, "Forest"},   {SDL_SCANCODE_RIGHT, "Forest"},  // opens Forest
+        {SDL_SCANCODE_DOWN, "Forest 1"}, {SDL_SCANCODE_DOWN, "Forest 2"},
+        {SDL_SCANCODE_DOWN, "Cave"},                                       // last of Forest: the line after the page
+        {SDL_SCANCODE_DOWN, "Menus"},                                      // last of Levels: the line after Levels
+        {SDL_SCANCODE_DOWN, "Gyms"},                                       // last of the root wraps to the first
+        {SDL_SCANCODE_UP, "Menus"},                                        // and back
+        {SDL_SCANCODE_UP, "Cave"},                                         // into the open page from its end
+        {SDL_SCANCODE_UP, "Forest 2"},   {SDL_SCANCODE_ESCAPE, "Forest"},  // back on an entry closes its page
+        {SDL_SCANCODE_LEFT, "Levels"},                                     // the deepest open page closes
+        {SDL_SCANCODE_LEFT, "Levels"},                                     // the root never closes
         {SDL_SCANCODE_DOWN, "Menus"},
     };
     for (const auto& step : steps) {
@@ -295,7 +292,7 @@ TEST_F(tbDevMenuTest, BadPinsNeverBoot) {
         std::string stored;
         const char* kept;
     } cases[] = {
-        {"Gyms|No#Such#Gym", ""},        // names no state: cleared
+        {"Gyms|No#Such#Gym", ""},  // names no state: cleared
         {"Nowhere", ""},
         {std::string(300, 'a'), ""},     // too long: ignored
         {"Levels/Cave", "Levels/Cave"},  // a bare category picks its first state
@@ -323,7 +320,7 @@ TEST_F(tbDevMenuTest, ReturningFromALevelDoesNotBootAndShowsTheStateJustLeft) {
     Open();  // the run's first menu remembers its line
     m_menu.reset();
     WritePin("Gyms|Mobility#Gym");
-    EnterState(3);  // Forest 2
+    EnterState(3);    // Forest 2
     EnterState(100);  // back to the developer menu's own state
     Open();
     EXPECT_EQ(Focus(), "Forest 2");
@@ -353,7 +350,9 @@ TEST_F(tbDevMenuTest, ADamagedSettingsFileIsLoggedAndPinsNothing) {
         const char* logged;
     } cases[] = {
         {"", "\"devmenu.bin\" could not be read (4); nothing is pinned"},
-        {"TBFS=1\nuAutoBoot\xc7" "ameState=Gyms|Mobility#Gym\n", "\"devmenu.bin\" holds no uAutoBootGameState"},
+        {"TBFS=1\nuAutoBoot\xc7"
+         "ameState=Gyms|Mobility#Gym\n",
+         "\"devmenu.bin\" holds no uAutoBootGameState"},
         {"uAutoBootGameState=\nuGameType=two\n", "devmenu.bin: uGameType holds \"two\", which does not read"},
     };
     for (const auto& c : cases) {
@@ -426,7 +425,7 @@ TEST_F(tbDevMenuSearchKeysTest, TypingFiltersByNameOrCategoryAndTheTreeTakesNoIn
     EXPECT_EQ(Results(), std::vector<int32>{4});  // by category
     Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_P);
-    EXPECT_EQ(Focus(), "Gyms");  // the arrow moved the panel's selection, not the tree
+    EXPECT_EQ(Focus(), "Gyms");                               // the arrow moved the panel's selection, not the tree
     EXPECT_STREQ(m_menu->GetPinned(), "Levels/Cave|Cave 1");  // p pinned the selected result
 
     Tap(SDL_SCANCODE_TAB);
@@ -496,7 +495,7 @@ TEST_F(tbDevMenuSearchKeysTest, HeldBackspaceDeletesOnceThenRepeatsAfterTheDelay
     Key(SDL_SCANCODE_BACKSPACE, false);
     ASSERT_GE(deletions.size(), 3u);
     EXPECT_EQ(deletions[0], 0);
-    EXPECT_NEAR(deletions[1], 24, 1);  // 0.4 s held
+    EXPECT_NEAR(deletions[1], 24, 1);           // 0.4 s held
     EXPECT_LE(deletions[2] - deletions[1], 3);  // then every 0.04 s
 }
 

@@ -96,7 +96,8 @@ TEST_F(tbMenuLayoutTest, ItemsGetTextsFramesAndOutlinesFromTheirRecords) {
 }
 
 TEST_F(tbMenuLayoutTest, CursorFollowsTheSelection) {
-    struct Menu : tbMenuImplementor {} implementor;
+    struct Menu : tbMenuImplementor {
+    } implementor;
     tbMenuManager menu(&implementor);
     CornerCursor cursor;
     menu.SetListener(&cursor);
@@ -114,7 +115,8 @@ TEST_F(tbMenuLayoutTest, CursorFollowsTheSelection) {
 TEST_F(tbMenuLayoutTest, CursorMovesPlayTheirSoundInTheFirstSceneUnlessSilent) {
     tbSoundTestProject::Init();
     tbSoundManager& sound = tbSoundManager::GetInstance();
-    struct Menu : tbMenuImplementor {} implementor;
+    struct Menu : tbMenuImplementor {
+    } implementor;
     tbMenuManager menu(&implementor);
     CornerCursor cursor;
     menu.SetListener(&cursor);

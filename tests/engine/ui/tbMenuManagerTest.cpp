@@ -204,7 +204,8 @@ TEST_F(tbMenuManagerTest, SelectSecondaryAndCancelReachTheImplementorAndCursor) 
     m_rec.log.clear();
     Tap(SDL_SCANCODE_K);  // buttonA and selectMenu: one select
     Tap(SDL_SCANCODE_J);  // buttonB and cancelMenu: one secondary
-    EXPECT_EQ(m_rec.log, (std::vector<std::string>{"select 5", "cursor select 5", "secondary 5", "cursor secondary 5"}));
+    EXPECT_EQ(m_rec.log,
+              (std::vector<std::string>{"select 5", "cursor select 5", "secondary 5", "cursor secondary 5"}));
 
     // Start selects, unless start cancels; then "selectMenu" polls its pad-only twin.
     m_rec.log.clear();

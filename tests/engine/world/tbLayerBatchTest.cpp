@@ -120,8 +120,10 @@ TEST_F(tbLayerBatchTest, TheTileBatchShowsItsSecondFrameAfterTheFrameTime) {
     ASSERT_EQ(batch->m_sequenceCount, 2u);
     // Frame by frame at 60 a second: red for the first quarter second, then green, then red
     // again; the tile queries answer with the texture that draws the tile now.
-    const struct { int32 frames; uint32 colour; } steps[] = {{1, kRed}, {13, kRed}, {16, kGreen}, {29, kGreen},
-                                                           {31, kRed}, {46, kGreen}};
+    const struct {
+        int32 frames;
+        uint32 colour;
+    } steps[] = {{1, kRed}, {13, kRed}, {16, kGreen}, {29, kGreen}, {31, kRed}, {46, kGreen}};
     int32 frame = 0;
     for (const auto& step : steps) {
         uint32 colour = 0;
@@ -147,7 +149,11 @@ TEST_F(tbLayerBatchTest, TheTileBatchShowsItsSecondFrameAfterTheFrameTime) {
 }
 
 TEST_F(tbLayerBatchTest, ImagesWithoutASequenceOrWithABadOneDrawTheirOwnTexture) {
-    const struct { const char* what; tbLayerWriter writer; const char* log; } cases[] = {
+    const struct {
+        const char* what;
+        tbLayerWriter writer;
+        const char* log;
+    } cases[] = {
         {"no sequence", AnimatedLayer(0), nullptr},
         {"frames past the last image", AnimatedLayer(5), "animated sequence of 5 frames"},
         {"an indexed frame", AnimatedLayer(2, true), "animated sequence of 2 frames"},

@@ -213,14 +213,10 @@ TEST_F(tbLayerManagerTest, TileQueriesFloorAndDecodeLikeTheBuild) {
         const char* what;
     };
     const Query queries[] = {
-        {0.5f, -0.5f, 0x8001, "first cell"},
-        {3.9f, -2.9f, 0x8001, "last cell of the first room"},
-        {-0.6f, -0.5f, 0, "left of the layer"},
-        {0.5f, 0.9f, 0, "above the layer"},
-        {4.5f, -0.5f, 0, "an empty room"},
-        {0.5f, -3.5f, 0x1000, "code 0xFFF of the first batch"},
-        {1.5f, -3.5f, 0x1001, "the second batch"},
-        {3.5f, -3.5f, 0, "an empty cell"},
+        {0.5f, -0.5f, 0x8001, "first cell"},       {3.9f, -2.9f, 0x8001, "last cell of the first room"},
+        {-0.6f, -0.5f, 0, "left of the layer"},    {0.5f, 0.9f, 0, "above the layer"},
+        {4.5f, -0.5f, 0, "an empty room"},         {0.5f, -3.5f, 0x1000, "code 0xFFF of the first batch"},
+        {1.5f, -3.5f, 0x1001, "the second batch"}, {3.5f, -3.5f, 0, "an empty cell"},
     };
     for (const Query& q : queries) {
         uint16 value = 0xFFFF;
@@ -417,7 +413,8 @@ TEST_F(tbLayerManagerTest, AutoScrollWrapsOrStopsWithinTheSpawnRectangle) {
     EXPECT_EQ(nullptr, list.GetFirst()) << "a destroyed scroller leaves the list";
     layers.SetLayerOffset(0, 0, 0, 0);
     {
-        Scroller stop(env, {{"LAYER", "PF_MAIN"}, {"XSPEED", "10"}, {"NOWRAP_X", ""}, {"YSPEED", "-10"}, {"NOWRAP_Y", ""}});
+        Scroller stop(env,
+                      {{"LAYER", "PF_MAIN"}, {"XSPEED", "10"}, {"NOWRAP_X", ""}, {"YSPEED", "-10"}, {"NOWRAP_Y", ""}});
         stop.Run(4.5f);
         EXPECT_FLOAT_EQ(40.0f, layers.GetLayerOffset(0).x);
         EXPECT_FLOAT_EQ(-24.0f, layers.GetLayerOffset(0).y);

@@ -60,9 +60,7 @@ tbLevelWriter SampleLevel() {
 
 class tbLevelTest : public ::testing::Test {
 protected:
-    tbLevelTest() : world(tbVector3(0.0f, -32.0f, 0.0f)) {
-        env.SetGameCamera(&camera);
-    }
+    tbLevelTest() : world(tbVector3(0.0f, -32.0f, 0.0f)) { env.SetGameCamera(&camera); }
     bool Write(const tbLevelWriter& w, const char* name = "level.lvb") {
         folder.WriteFile(name, w.Build());
         return true;
@@ -232,8 +230,10 @@ TEST_F(tbLevelTest, DamagedFilesAreRefusedWhole) {
 }
 
 TEST(tbPropertyListTest, FirstMatchWinsAndConversionsFollowTheCLibrary) {
-    const tbProperty entries[] = {{tbHash::HashString("n"), "12abc"}, {tbHash::HashString("n"), "5"},
-                                  {tbHash::HashString("s"), "abc"},  {tbHash::HashString("t"), "TRUE"},
+    const tbProperty entries[] = {{tbHash::HashString("n"), "12abc"},
+                                  {tbHash::HashString("n"), "5"},
+                                  {tbHash::HashString("s"), "abc"},
+                                  {tbHash::HashString("t"), "TRUE"},
                                   {tbHash::HashString("f"), "2.5"}};
     tbPropertyList list(entries, 5);
     EXPECT_EQ(12, list.GetInt("n"));

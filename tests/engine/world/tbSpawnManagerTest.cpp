@@ -61,8 +61,7 @@ protected:
         camera.SetPosition(tbVector3(x, y, 0.0f));
         camera.Update(0.0f);
     }
-    tbSpawnPoint* Add(f32 x, f32 y, uint32 mode, uint32 type = 1, const tbProperty* props = nullptr,
-                      uint32 count = 0) {
+    tbSpawnPoint* Add(f32 x, f32 y, uint32 mode, uint32 type = 1, const tbProperty* props = nullptr, uint32 count = 0) {
         return manager->AddSpawnPoint(tbVector3(x, y, 0.0f), tbVector3(), 0.0f, type, 0, mode, props, count,
                                       tbHash::HashString("p"));
     }
@@ -123,7 +122,7 @@ TEST_F(tbSpawnManagerTest, PersistModesDecideWhatComesBack) {
         bool culledBackAtOnce;
         bool removedBackAtOnce;
     };
-    const Case cases[] = {{4, true, true}, {5, true, true}, {7, true, false}, {12, true, false},
+    const Case cases[] = {{4, true, true},   {5, true, true},   {7, true, false},  {12, true, false},
                           {2, false, false}, {3, false, false}, {1, false, false}, {11, false, false}};
     for (const Case& c : cases) {
         tbSpawnPoint* p = Add(0.0f, 0.0f, c.mode);

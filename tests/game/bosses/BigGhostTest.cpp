@@ -80,7 +80,7 @@ protected:
 TEST(BigGhostTables, SwingValueByHealthAndArmingByBitsAndHero) {
     const struct {
         f32 health, swing;
-    } swings[] = {{1.0f, 0.6f}, {0.6f, 0.6f}, {0.59f, 0.5f}, {0.5f, 0.5f}, {0.49f, 0.8f},
+    } swings[] = {{1.0f, 0.6f},  {0.6f, 0.6f},  {0.59f, 0.5f}, {0.5f, 0.5f}, {0.49f, 0.8f},
                   {0.39f, 1.0f}, {0.29f, 1.5f}, {0.19f, 2.0f}, {0.0f, 2.0f}};
     for (const auto& c : swings) EXPECT_FLOAT_EQ(BigGhost::SwingValueFor(c.health), c.swing) << c.health;
 
@@ -88,9 +88,9 @@ TEST(BigGhostTables, SwingValueByHealthAndArmingByBitsAndHero) {
         uint32 hero, bits;
         bool armed, cleared;
     } arming[] = {
-        {0, 0x7, false, false},  {0, 0xF, true, false},   {0, 0x1F, true, true},  {0, 0x17, false, false},
-        {2, 0xF, true, false},   {3, 0x1F, true, true},   {1, 0xFF, false, false}, {1, 0x1FF, true, true},
-        {1, 0x1F, false, false},
+        {0, 0x7, false, false},  {0, 0xF, true, false},  {0, 0x1F, true, true},
+        {0, 0x17, false, false}, {2, 0xF, true, false},  {3, 0x1F, true, true},
+        {1, 0xFF, false, false}, {1, 0x1FF, true, true}, {1, 0x1F, false, false},
     };
     for (const auto& c : arming) {
         g_saveSlot.uPlayerType = c.hero;
@@ -135,11 +135,16 @@ TEST_F(BigGhostTest, LegTargetsAndCurvesPerMode) {
         uint32 curveX, curveY;
         f32 timeX, timeY;
     } cases[] = {
-        {BigGhost::kMove_Bob, false, true, 3.0f, -5.0f, 2.6f, kTweenCurve_InOutQuad, kTweenCurve_InOutSine, 2.25f, 1.25f},
-        {BigGhost::kMove_Bob, true, true, 3.0f, -5.0f, 3.4f, kTweenCurve_InOutQuad, kTweenCurve_InOutSine, 2.25f, 1.25f},
-        {BigGhost::kMove_Drift, false, true, 3.0f, 18.4f, 6.4f, kTweenCurve_InOutQuad, kTweenCurve_InOutSine, 4.0f, 1.5f},
-        {BigGhost::kMove_Drift, true, true, 3.0f, 18.4f, 10.4f, kTweenCurve_InOutQuad, kTweenCurve_InOutSine, 4.0f, 1.5f},
-        {BigGhost::kMove_Swoop, false, true, 3.0f, 16.8f, -6.4f, kTweenCurve_InOutSine, kTweenCurve_OutCubic, 1.0f, 0.5f},
+        {BigGhost::kMove_Bob, false, true, 3.0f, -5.0f, 2.6f, kTweenCurve_InOutQuad, kTweenCurve_InOutSine, 2.25f,
+         1.25f},
+        {BigGhost::kMove_Bob, true, true, 3.0f, -5.0f, 3.4f, kTweenCurve_InOutQuad, kTweenCurve_InOutSine, 2.25f,
+         1.25f},
+        {BigGhost::kMove_Drift, false, true, 3.0f, 18.4f, 6.4f, kTweenCurve_InOutQuad, kTweenCurve_InOutSine, 4.0f,
+         1.5f},
+        {BigGhost::kMove_Drift, true, true, 3.0f, 18.4f, 10.4f, kTweenCurve_InOutQuad, kTweenCurve_InOutSine, 4.0f,
+         1.5f},
+        {BigGhost::kMove_Swoop, false, true, 3.0f, 16.8f, -6.4f, kTweenCurve_InOutSine, kTweenCurve_OutCubic, 1.0f,
+         0.5f},
         {BigGhost::kMove_Swoop, true, true, 3.0f, 16.8f, 6.4f, kTweenCurve_InOutSine, kTweenCurve_OutCubic, 1.0f, 0.5f},
         // Not a first leg and more than 3.2 from the centre: pulled back to it.
         {BigGhost::kMove_Swoop, true, false, 5.0f, 16.8f, 0.0f, kTweenCurve_InOutSine, kTweenCurve_InCubic, 1.0f, 0.5f},
@@ -217,7 +222,7 @@ TEST_F(BigGhostTest, HitAnswersByFightFlagDecoyImmunityAndDeath) {
 TEST_F(BigGhostTest, TheAttackCycleRunsDriftRiseDashSummonSplit) {
     m_kit.AddHero(tbVector3(-10.0f, -10.0f, 0.0f));
     BigGhost* ghost = Fighting();
-    const int32 expected[] = {BigGhost::kState_Drift, BigGhost::kState_Rise, BigGhost::kState_DashFadeOut,
+    const int32 expected[] = {BigGhost::kState_Drift,  BigGhost::kState_Rise,         BigGhost::kState_DashFadeOut,
                               BigGhost::kState_Summon, BigGhost::kState_SplitFadeOut, BigGhost::kState_Drift};
     std::vector<int32> seen;
     for (int32 i = 0; i < 6; ++i) {
@@ -343,7 +348,9 @@ TEST_F(BigGhostTest, SummonedGhostsFollowItAndAreDismissedWhenTheCommandEnds) {
         EXPECT_EQ(small->GetState(), GhostEncroacher::kGhostState_Swarm);
         watches.emplace_back(small);
     }
-    const auto aboveTarget = [&]() { return (ghost->GetPosition() - (hero->GetPosition() + tbVector3(0.0f, 6.4f, 0.0f))).Length(); };
+    const auto aboveTarget = [&]() {
+        return (ghost->GetPosition() - (hero->GetPosition() + tbVector3(0.0f, 6.4f, 0.0f))).Length();
+    };
     const f32 before = aboveTarget();
     m_kit.RunFor(3.0f);
     EXPECT_LT(aboveTarget(), before) << "it steers toward 6.4 above its target";
@@ -353,7 +360,8 @@ TEST_F(BigGhostTest, SummonedGhostsFollowItAndAreDismissedWhenTheCommandEnds) {
     m_kit.Frames(1);
     for (tbActorWatch& watch : watches) {
         const bool gone = watch.IsLeaving() || watch.IsDeleted();
-        EXPECT_TRUE(gone || static_cast<GhostEncroacher*>(watch.Get())->GetState() == GhostEncroacher::kGhostState_Dismiss);
+        EXPECT_TRUE(gone ||
+                    static_cast<GhostEncroacher*>(watch.Get())->GetState() == GhostEncroacher::kGhostState_Dismiss);
     }
 }
 

@@ -83,13 +83,17 @@ protected:
     /// The hero holds right (as the scenes walk players) until the ghost of the room appears.
     bool WalkIntoGhostRoom() {
         const bool in = RunUntil(12.0f, [&] {
-            if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0)) player->SetScriptedInput(PlayerUtil::kButtonRight, !Ghost());
+            if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0))
+                player->SetScriptedInput(PlayerUtil::kButtonRight, !Ghost());
             return Ghost() != nullptr;
         });
-        if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0)) player->SetScriptedInput(PlayerUtil::kButtonRight, false);
+        if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0))
+            player->SetScriptedInput(PlayerUtil::kButtonRight, false);
         return in;
     }
-    static tbActor* Hero() { return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr; }
+    static tbActor* Hero() {
+        return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
+    }
     static BigGhost* Ghost() {
         if (!Screen()) return nullptr;
         for (BigGhost* ghost : All<BigGhost>(Screen(), BigGhost::kTypeKey)) {
@@ -130,9 +134,9 @@ TEST_F(BigGhostVillageTest, TheFirstHeroWalksInFightsTheLowerGhostAndTheOutroSav
     EnterVillage(0);
     ASSERT_LT(Hero()->GetPosition().x, V::kDoorwayLeft) << "the hero starts in the street";
     // A second ghost point above the room, that never spawns, makes the room's ghost the lower one.
-    tbSpawnPoint* upper = Screen()->GetSpawnManager()->AddSpawnPoint(tbVector3(V::kGhostX, V::kLoftCentreY, 0.0f), tbVector3(), 0.0f,
-                                                                     BigGhost::kTypeKey, 0, kNeverSpawns, nullptr, 0,
-                                                                     tbHash::HashString("upperGhost"));
+    tbSpawnPoint* upper = Screen()->GetSpawnManager()->AddSpawnPoint(
+        tbVector3(V::kGhostX, V::kLoftCentreY, 0.0f), tbVector3(), 0.0f, BigGhost::kTypeKey, 0, kNeverSpawns, nullptr,
+        0, tbHash::HashString("upperGhost"));
     ASSERT_NE(upper, nullptr);
     EXPECT_TRUE(LayerShown("LADDER"));
 
@@ -165,7 +169,8 @@ TEST_F(BigGhostVillageTest, TheFirstHeroWalksInFightsTheLowerGhostAndTheOutroSav
     ASSERT_TRUE(RunUntil(20.0f, [&] { return GhostState() == BigGhost::kState_Outro; })) << PathText();
     EXPECT_EQ(g_saveSlot.uGhostRoomsCleared, kFirstFourRooms | BigGhost::kRoomClearedBit);
     EXPECT_EQ(ghost->GetDoorBlocker().Get(), plug) << "the reveal made no second plug";
-    EXPECT_EQ(ghost->GetDoorBlocker().GetCategoryBits() | ghost->GetDoorBlocker().GetMaskBits(), 0u) << "the plug is gone";
+    EXPECT_EQ(ghost->GetDoorBlocker().GetCategoryBits() | ghost->GetDoorBlocker().GetMaskBits(), 0u)
+        << "the plug is gone";
     EXPECT_FALSE(LayerShown("ghostDoors"));
     EXPECT_TRUE(LayerShown("LADDER"));
     LadderFilter(category, mask);
@@ -191,12 +196,15 @@ TEST_F(BigGhostVillageTest, AHeroOnTheLadderSeesTheDoorsCloseOnlyOnceTheGhostHas
     ASSERT_NE(point, nullptr);
     const uint32 mode = point->GetPersistMode();
     point->SetPersistMode(kNeverSpawns);
-    ASSERT_TRUE(RunUntil(12.0f, [&] {
-        const bool there = Hero()->GetPosition().x >= V::kLadderX - 0.3f;
-        player->SetScriptedInput(PlayerUtil::kButtonRight, !there);
-        player->SetScriptedInput(PlayerUtil::kButtonUp, there);
-        return player->GetPlayerState() == kLadderState;
-    })) << "hero at " << Hero()->GetPosition().x << ", " << Hero()->GetPosition().y << " in " << player->GetPlayerState();
+    ASSERT_TRUE(RunUntil(12.0f,
+                         [&] {
+                             const bool there = Hero()->GetPosition().x >= V::kLadderX - 0.3f;
+                             player->SetScriptedInput(PlayerUtil::kButtonRight, !there);
+                             player->SetScriptedInput(PlayerUtil::kButtonUp, there);
+                             return player->GetPlayerState() == kLadderState;
+                         }))
+        << "hero at " << Hero()->GetPosition().x << ", " << Hero()->GetPosition().y << " in "
+        << player->GetPlayerState();
     player->SetScriptedInput(PlayerUtil::kButtonRight, false);
     point->SetPersistMode(mode);
     ASSERT_TRUE(RunUntil(2.0f, [&] { return GhostState() == BigGhost::kState_IntroEnter; })) << PathText();

@@ -20,7 +20,6 @@ namespace BoltBossChallengeTests {
 
 namespace {
 
-
 class BoltBossChallengeTest : public SampleGameTest {
 protected:
 };

@@ -108,7 +108,8 @@ TEST_F(BoltBossEncounterTest, TheWallBreaksTheSkyDarkensAndTheSorcererIsBeatenTo
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(g_saveSlot.uPlayerType, 0u);
-    const std::vector<BoltBossIntroLightning*> lightnings = All<BoltBossIntroLightning>(screen, BoltBossIntroLightning::kTypeKey);
+    const std::vector<BoltBossIntroLightning*> lightnings =
+        All<BoltBossIntroLightning>(screen, BoltBossIntroLightning::kTypeKey);
     const std::vector<BoltBoss*> bosses = All<BoltBoss>(screen, BoltBoss::kTypeKey);
     ASSERT_EQ(lightnings.size(), 1u);
     ASSERT_EQ(bosses.size(), 1u);
@@ -156,10 +157,12 @@ TEST_F(BoltBossEncounterTest, TheWallBreaksTheSkyDarkensAndTheSorcererIsBeatenTo
     m_path.clear();
     // The hero walks by his own walk button, as the scenes walk players, to a goal past the
     // view's right edge; the view follows him through the room's end.
-    ASSERT_TRUE(RunUntil(12.0f, [&] {
-        BoltBoss::WalkPlayersToScreenEdge(screen, true, -4.0f);
-        return BossState() != BoltBoss::kBolt_Waiting;
-    })) << "hero at " << Hero()->GetPosition().x;
+    ASSERT_TRUE(RunUntil(12.0f,
+                         [&] {
+                             BoltBoss::WalkPlayersToScreenEdge(screen, true, -4.0f);
+                             return BossState() != BoltBoss::kBolt_Waiting;
+                         }))
+        << "hero at " << Hero()->GetPosition().x;
     EXPECT_GT(Hero()->GetPosition().x, S::kEncounterWallX) << "the hero walked through the wall's place";
     EXPECT_EQ(BossState(), BoltBoss::kBolt_SkyDarkening) << "the encounter stage darkens the sky first";
 
@@ -175,8 +178,9 @@ TEST_F(BoltBossEncounterTest, TheWallBreaksTheSkyDarkensAndTheSorcererIsBeatenTo
     ASSERT_TRUE(RunUntil(3.0f, [&] { return DialogueManager::GetInstance().IsRunning(); }));
     EXPECT_EQ(ReadDialogue(), "Sorcerer: So the storm brings me a challenger.");
     ASSERT_TRUE(RunUntil(6.0f, [&] { return BossState() == BoltBoss::kBolt_Walk; })) << PathText();
-    const std::vector<int32> intro = {BoltBoss::kBolt_Waiting, BoltBoss::kBolt_SkyDarkening, BoltBoss::kBolt_IntroLightning,
-                                      BoltBoss::kBolt_IntroDialogue, BoltBoss::kBolt_RobeOff, BoltBoss::kBolt_Walk};
+    const std::vector<int32> intro = {BoltBoss::kBolt_Waiting,        BoltBoss::kBolt_SkyDarkening,
+                                      BoltBoss::kBolt_IntroLightning, BoltBoss::kBolt_IntroDialogue,
+                                      BoltBoss::kBolt_RobeOff,        BoltBoss::kBolt_Walk};
     EXPECT_EQ(m_path, intro) << PathText();
     EXPECT_EQ(SkySwap(), 5u);
     EXPECT_NEAR(screen->GetGameCamera()->GetBoundsOverride().GetCenterRef().x, S::kEncounterArenaX, 0.5f)
@@ -192,7 +196,8 @@ TEST_F(BoltBossEncounterTest, TheWallBreaksTheSkyDarkensAndTheSorcererIsBeatenTo
     blow.SetAttacker(&spark);
     boss->GetCombat().ReceiveHit(blow, 0);
     ASSERT_TRUE(RunUntil(30.0f, [&] { return BossState() == BoltBoss::kBolt_Defeated; })) << PathText();
-    EXPECT_NE(std::find(s_unlocked.begin(), s_unlocked.end(), 37), s_unlocked.end()) << "the ground spark's achievement";
+    EXPECT_NE(std::find(s_unlocked.begin(), s_unlocked.end(), 37), s_unlocked.end())
+        << "the ground spark's achievement";
 
     // An unhurt hero: the good defeat's line, then the teleport away and the ring of 2000.
     ASSERT_TRUE(RunUntil(15.0f, [&] { return DialogueManager::GetInstance().IsRunning(); })) << PathText();

@@ -44,7 +44,8 @@ protected:
             const int32 state = intro->GetState();
             const f32 t = intro->GetStateComponent().GetTimeInState();
             m_kit->Frames(1);
-            if (*reactTime < 0.0f && m_hero->GetPlayerState() == BoltBossIntroLightning::kPlayerState_React) *reactTime = t;
+            if (*reactTime < 0.0f && m_hero->GetPlayerState() == BoltBossIntroLightning::kPlayerState_React)
+                *reactTime = t;
             const int32 made = LightningBeam::GetCreatedCount() - before;
             if (intro->GetState() == BoltBossIntroLightning::kState_WallBroken) {
                 *endTime = t + EnemyTestKit::kFrame;
@@ -67,7 +68,12 @@ protected:
 TEST_F(BoltBossIntroLightningTest, FirstAndSecondVisit) {
     // A first visit asks the hero for his reaction at 0.65 s; a second asks for none (its time
     // lies before the state began).
-    const struct { f32 kept; int32 walkBeams; size_t strikes; f32 firstStrike, end, react; } cases[] = {
+    const struct {
+        f32 kept;
+        int32 walkBeams;
+        size_t strikes;
+        f32 firstStrike, end, react;
+    } cases[] = {
         {0.0f, 1, 7, 0.25f, 2.2f, 0.65f},
         {1.0f, 0, 4, 0.2f, 1.0f, -1.0f},
     };

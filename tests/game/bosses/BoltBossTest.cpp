@@ -64,18 +64,20 @@ protected:
     }
     /// Runs until the boss enters `state`; the states it passed through are recorded.
     bool RunUntilState(int32 state, f32 seconds) {
-        return FrameRun::StepThenLook(FrameRun::FramesIn(seconds),
-                                      [&] { m_kit.Frames(1); StatePath::Note(m_path, m_boss->GetState()); },
-                                      [&] { return m_boss->GetState() == state; });
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(seconds),
+            [&] {
+                m_kit.Frames(1);
+                StatePath::Note(m_path, m_boss->GetState());
+            },
+            [&] { return m_boss->GetState() == state; });
     }
     int32 CountProjectiles() {
         tbActor* found[64] = {};
         return int32(m_kit.Env().FindActorsByType(64, found, Projectile::kTypeKey));
     }
     /// Runs the intro to the walk state.
-    void RunToFight() {
-        ASSERT_TRUE(RunUntilState(BoltBoss::kBolt_Walk, 12.0f)) << PathText();
-    }
+    void RunToFight() { ASSERT_TRUE(RunUntilState(BoltBoss::kBolt_Walk, 12.0f)) << PathText(); }
     std::string PathText() const {
         std::string s;
         for (int32 p : m_path) s += std::to_string(p) + " ";
@@ -104,8 +106,10 @@ TEST(BoltBossRules, FlashSkyBoltTimesSummonsAndStorm) {
     const uint32 sky[] = {0xff00b8fcu, 0xff48a0fcu, 0xff0038fcu, 0xff00188cu, 0xffc42840u, 0xffc40000u};
     for (int32 step = 0; step < 6; ++step) EXPECT_EQ(BoltBoss::GetSkyLightColor(step), sky[step]) << step;
 
-    const struct { int32 campaign; f32 start, interval; } bolts[] = {
-        {0, 0.15f, 0.2333333f}, {1, 0.15f, 0.2333333f}, {2, 0.6f, 1.0f / 3.0f}, {3, 0.7f, 1.0f / 3.0f}};
+    const struct {
+        int32 campaign;
+        f32 start, interval;
+    } bolts[] = {{0, 0.15f, 0.2333333f}, {1, 0.15f, 0.2333333f}, {2, 0.6f, 1.0f / 3.0f}, {3, 0.7f, 1.0f / 3.0f}};
     for (const auto& c : bolts) {
         f32 start = 0.0f, interval = 0.0f;
         BoltBoss::GetBoltTimes(c.campaign, &start, &interval);
@@ -114,9 +118,12 @@ TEST(BoltBossRules, FlashSkyBoltTimesSummonsAndStorm) {
     }
 
     // 0, 1, 2, 3, 4, 5, then 3, 4, 5 again; the near orbs follow the target's side.
-    const struct { int32 index; bool left; int32 a, b, next; } summons[] = {
-        {0, true, 2, -1, 1}, {1, true, 0, -1, 2}, {1, false, 5, -1, 2}, {2, true, 1, -1, 3}, {2, false, 4, -1, 3},
-        {3, false, 0, 5, 4}, {4, true, 3, -1, 5}, {5, false, 1, 4, 3}};
+    const struct {
+        int32 index;
+        bool left;
+        int32 a, b, next;
+    } summons[] = {{0, true, 2, -1, 1},  {1, true, 0, -1, 2}, {1, false, 5, -1, 2}, {2, true, 1, -1, 3},
+                   {2, false, 4, -1, 3}, {3, false, 0, 5, 4}, {4, true, 3, -1, 5},  {5, false, 1, 4, 3}};
     for (const auto& c : summons) {
         int32 orbs[2];
         EXPECT_EQ(BoltBoss::GetSummonOrbs(c.index, c.left, orbs), c.next) << c.index;
@@ -124,8 +131,10 @@ TEST(BoltBossRules, FlashSkyBoltTimesSummonsAndStorm) {
         EXPECT_EQ(orbs[1], c.b) << c.index;
     }
 
-    const struct { int32 campaign; f32 health, interval; } storms[] = {
-        {2, 1.0f, 2.8f}, {2, 0.26f, 2.8f}, {2, 0.25f, 1.6f}, {3, 0.25f, 2.8f}, {3, 0.15f, 1.6f}};
+    const struct {
+        int32 campaign;
+        f32 health, interval;
+    } storms[] = {{2, 1.0f, 2.8f}, {2, 0.26f, 2.8f}, {2, 0.25f, 1.6f}, {3, 0.25f, 2.8f}, {3, 0.15f, 1.6f}};
     for (const auto& c : storms) EXPECT_FLOAT_EQ(BoltBoss::GetStormInterval(c.campaign, c.health), c.interval);
 
     // The storm's column truncates toward zero: a negative x strikes the column nearer 0.
@@ -135,8 +144,10 @@ TEST(BoltBossRules, FlashSkyBoltTimesSummonsAndStorm) {
 }
 
 TEST(BoltBossRules, KnockbackSign) {
-    const struct { uint64 flags; f32 originX, knockX, sign; } cases[] = {
-        {2, 5.0f, 1.0f, -1.0f}, {2, -5.0f, -1.0f, 1.0f}, {0, 5.0f, -1.0f, -1.0f}, {0, 5.0f, 1.0f, 1.0f}};
+    const struct {
+        uint64 flags;
+        f32 originX, knockX, sign;
+    } cases[] = {{2, 5.0f, 1.0f, -1.0f}, {2, -5.0f, -1.0f, 1.0f}, {0, 5.0f, -1.0f, -1.0f}, {0, 5.0f, 1.0f, 1.0f}};
     for (const auto& c : cases) {
         const AttackData a = EnemyTestKit::Blow(1, tbVector3(c.originX, 0.0f, 0.0f), c.knockX, 1.0f, c.flags);
         EXPECT_FLOAT_EQ(BoltBoss::GetKnockbackSign(a, 0.0f), c.sign) << c.flags << " " << c.originX;
@@ -150,9 +161,15 @@ TEST_F(BoltBossTest, HitAnswersByTypeStateSideAndAnim) {
     const f32 front = kBossX - 3.0f, behind = kBossX + 3.0f;  // he faces left
     boss->GetStateComponent().ForceState(BoltBoss::kBolt_Combo);
     // The enemy base's answer for an open hit.
-    const uint32 base = boss->GetHitFlags(EnemyTestKit::Blow(1, tbVector3(front, boss->GetPosition().y + 1.0f, 0.0f))) & 0xff;
+    const uint32 base =
+        boss->GetHitFlags(EnemyTestKit::Blow(1, tbVector3(front, boss->GetPosition().y + 1.0f, 0.0f))) & 0xff;
     ASSERT_NE(base, 0u);
-    const struct { int32 type, state; f32 fromX; bool below; uint32 flags; } cases[] = {
+    const struct {
+        int32 type, state;
+        f32 fromX;
+        bool below;
+        uint32 flags;
+    } cases[] = {
         {1, BoltBoss::kBolt_TeleportHop, front, false, 0},
         {5, BoltBoss::kBolt_Walk, front, false, BoltBoss::kHit_Deflect},
         {5, BoltBoss::kBolt_Walk, behind, false, base},
@@ -185,8 +202,8 @@ TEST_F(BoltBossTest, FirstHeroIntroPathThenTheWalkLoopStrikesAndCombos) {
     RunToFight();
     EXPECT_FLOAT_EQ(hud->GetHealthTargetRate(), 1.0f) << "and the fight start sets it back";
     // The fight start (21) asks for the walk as it is entered, so no frame ends in it.
-    const std::vector<int32> intro = {BoltBoss::kBolt_IntroLightning, BoltBoss::kBolt_IntroDialogue, BoltBoss::kBolt_RobeOff,
-                                      BoltBoss::kBolt_Walk};
+    const std::vector<int32> intro = {BoltBoss::kBolt_IntroLightning, BoltBoss::kBolt_IntroDialogue,
+                                      BoltBoss::kBolt_RobeOff, BoltBoss::kBolt_Walk};
     std::vector<int32> seen(m_path.begin(), m_path.end());
     if (!seen.empty() && seen.front() == BoltBoss::kBolt_Waiting) seen.erase(seen.begin());
     EXPECT_EQ(seen, intro) << PathText();

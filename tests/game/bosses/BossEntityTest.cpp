@@ -69,15 +69,25 @@ protected:
 };
 
 TEST(BossEntityRows, ACampaignOutsideTheTablePlaysTheFirstRow) {
-    const struct { uint32 campaign; f32 health; } cases[] = {{0, 6.0f}, {1, 7.0f}, {2, 8.0f}, {3, 12.0f},
-                                                             {4, 6.0f}, {0xFFFFFFFFu, 6.0f}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(BossEntity::DefFor(kProbeDefs, c.campaign).health, c.health) << c.campaign;
+    const struct {
+        uint32 campaign;
+        f32 health;
+    } cases[] = {{0, 6.0f}, {1, 7.0f}, {2, 8.0f}, {3, 12.0f}, {4, 6.0f}, {0xFFFFFFFFu, 6.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(BossEntity::DefFor(kProbeDefs, c.campaign).health, c.health) << c.campaign;
 }
 
 TEST_F(BossEntityTest, ABossTakesItsCampaignsRowAsItIsMade) {
-    const struct { uint32 campaign; f32 health; uint16 palette; bool alt; } cases[] = {
-        {kPlayerType_Gorvin, 6.0f, 40, false}, {kPlayerType_Devove, 7.0f, 41, false},
-        {kPlayerType_Devedid, 8.0f, 42, true}, {kPlayerType_Zova, 12.0f, 43, true}, {9, 6.0f, 40, false}};
+    const struct {
+        uint32 campaign;
+        f32 health;
+        uint16 palette;
+        bool alt;
+    } cases[] = {{kPlayerType_Gorvin, 6.0f, 40, false},
+                 {kPlayerType_Devove, 7.0f, 41, false},
+                 {kPlayerType_Devedid, 8.0f, 42, true},
+                 {kPlayerType_Zova, 12.0f, 43, true},
+                 {9, 6.0f, 40, false}};
     for (const auto& c : cases) {
         g_saveSlot.uPlayerType = c.campaign;
         ProbeBoss* boss = Probe();
@@ -100,7 +110,8 @@ TEST_F(BossEntityTest, TheRevealBindsTheMeterOnceItsTimePassesAndAReleaseLetsItG
     m_kit.Frames(1);
     ASSERT_EQ(boss->GetState(), ProbeBoss::kState_Reveal);
     while (boss->GetStateComponent().GetTimeInState() < 0.5f) {
-        EXPECT_FLOAT_EQ(Hud()->GetHealthTargetRate(), 1.0f) << "unbound at " << boss->GetStateComponent().GetTimeInState();
+        EXPECT_FLOAT_EQ(Hud()->GetHealthTargetRate(), 1.0f)
+            << "unbound at " << boss->GetStateComponent().GetTimeInState();
         m_kit.Frames(1);
     }
     EXPECT_FLOAT_EQ(Hud()->GetHealthTargetRate(), 0.4f) << "bound with its rate on the frame the time passed";

@@ -37,7 +37,6 @@ namespace BossRoundTableArenaTests {
 
 namespace {
 
-
 class BossRoundTableArenaTest : public SampleGameTest {
 protected:
     void TearDown() override {
@@ -160,7 +159,8 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
     EXPECT_EQ(boss->GetState(), BossRoundTable::kBoss_Seated) << "he landed and took his seat";
 
     // The empty seats pass; his round starts last and he takes up the fight.
-    for (int32 i = 0; i < 60 * 60 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7); ++i) {
+    for (int32 i = 0; i < 60 * 60 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7);
+         ++i) {
         StepFrames(1);
         DialogueManager::GetInstance().CloseNow();
     }
@@ -203,12 +203,12 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
     EXPECT_EQ(boss->GetDeathFlash().GetStyle(), BossDeathFlash::kStyle_FirstHero);
 
     // His victory parks him; the finale takes the second descent and the alchemist walks off.
-    ASSERT_TRUE(RunArenaUntil(arena, BossRoundTable::kState_LevelEnd, 90.0f)) << PathText() << " boss " << boss->GetState();
-    const std::vector<int32> finale = {BossRoundTable::kState_RushWon,       BossRoundTable::kState_Descent,
-                                       BossRoundTable::kState_WindUp,        BossRoundTable::kState_HangDialogue,
-                                       BossRoundTable::kState_Escape,        BossRoundTable::kState_SecondDescent,
-                                       BossRoundTable::kState_EscapeDialogue, BossRoundTable::kState_WalkOff,
-                                       BossRoundTable::kState_LevelEnd};
+    ASSERT_TRUE(RunArenaUntil(arena, BossRoundTable::kState_LevelEnd, 90.0f))
+        << PathText() << " boss " << boss->GetState();
+    const std::vector<int32> finale = {
+        BossRoundTable::kState_RushWon,        BossRoundTable::kState_Descent, BossRoundTable::kState_WindUp,
+        BossRoundTable::kState_HangDialogue,   BossRoundTable::kState_Escape,  BossRoundTable::kState_SecondDescent,
+        BossRoundTable::kState_EscapeDialogue, BossRoundTable::kState_WalkOff, BossRoundTable::kState_LevelEnd};
     const auto won = std::find(m_path.begin(), m_path.end(), BossRoundTable::kState_RushWon);
     EXPECT_EQ(std::vector<int32>(won, m_path.end()), finale) << PathText();
     ASSERT_NE(arenaWatch.Get(), nullptr);

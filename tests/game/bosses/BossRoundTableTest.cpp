@@ -40,8 +40,9 @@ namespace {
 
 constexpr const char* kSeatBundle = "enemies/testSeatBoss.anb";
 /// The class names the type table gives the eight seats' types.
-constexpr const char* kSeatClasses[] = {"DoroDoduzuBoss",   "SunfelRuzezeBoss", "RidizoZedoveBoss", "ZadorazirOdaderBoss",
-                                        "DaveravEruzarBoss", "ZidizoDovazuBoss", "RirozudoRuzezeBoss", "VezadIzivavBoss"};
+constexpr const char* kSeatClasses[] = {"DoroDoduzuBoss",      "SunfelRuzezeBoss",  "RidizoZedoveBoss",
+                                        "ZadorazirOdaderBoss", "DaveravEruzarBoss", "ZidizoDovazuBoss",
+                                        "RirozudoRuzezeBoss",  "VezadIzivavBoss"};
 
 /// A seat boss as the arena expects one: seated in state 5 (out of the character manager), its
 /// own round start in state 6 that gives the players control back after a moment, a fight in
@@ -107,15 +108,20 @@ AttackData ArenaBlow(int32 type, uint64 flags = 0) { return EnemyTestKit::Blow(t
 }  // namespace
 
 TEST(BossRoundTableRules, SeatsByCampaign) {
-    const struct { int32 seat, type; f32 x; uint32 light; } seats[] = {
-        {0, 28, 4.0f, 0xff00b8fcu},   {1, 79, 8.0f, 0xff0038fcu},    {2, 123, 12.8f, 0xff007800u}, {3, 49, 16.48f, 0xff0078ffu},
-        {4, 124, 22.4f, 0xff00188cu}, {5, 122, 24.96f, 0xff232300u}, {6, 109, 28.8f, 0xff3b1222u}, {7, 129, 36.8f, 0xffffc432u}};
+    const struct {
+        int32 seat, type;
+        f32 x;
+        uint32 light;
+    } seats[] = {{0, 28, 4.0f, 0xff00b8fcu},   {1, 79, 8.0f, 0xff0038fcu},   {2, 123, 12.8f, 0xff007800u},
+                 {3, 49, 16.48f, 0xff0078ffu}, {4, 124, 22.4f, 0xff00188cu}, {5, 122, 24.96f, 0xff232300u},
+                 {6, 109, 28.8f, 0xff3b1222u}, {7, 129, 36.8f, 0xffffc432u}};
     for (int32 campaign = 0; campaign < 4; ++campaign) {
         const int32 special = BossRoundTable::GetSpecialSeat(campaign);
         EXPECT_EQ(special, campaign == 1 ? 2 : -1) << campaign;
         for (const auto& c : seats) {
             const bool isSpecial = c.seat == special;
-            EXPECT_EQ(BossRoundTable::GetSeatType(c.seat, special), isSpecial ? 194 : c.type) << campaign << " " << c.seat;
+            EXPECT_EQ(BossRoundTable::GetSeatType(c.seat, special), isSpecial ? 194 : c.type)
+                << campaign << " " << c.seat;
             EXPECT_EQ(BossRoundTable::GetSeatLight(c.seat, special), isSpecial ? 0xfffcc038u : c.light) << c.seat;
             EXPECT_FLOAT_EQ(BossRoundTable::GetSeatRow(c.seat).offsetX, c.x) << c.seat;
         }
@@ -131,7 +137,8 @@ TEST(BossRoundTableRules, FightOrderKeepsItsRulesOverManySeeds) {
             BossRoundTable::ShuffleFightOrder(order, special);
             std::vector<int32> sorted(order, order + BossRoundTable::kSeatCount);
             std::sort(sorted.begin(), sorted.end());
-            for (int32 i = 0; i < BossRoundTable::kSeatCount; ++i) ASSERT_EQ(sorted[size_t(i)], i) << "not a permutation, seed " << seed;
+            for (int32 i = 0; i < BossRoundTable::kSeatCount; ++i)
+                ASSERT_EQ(sorted[size_t(i)], i) << "not a permutation, seed " << seed;
             const int32 kelbun = int32(std::find(order, order + 8, BossRoundTable::kKelbunSeat) - order);
             EXPECT_LT(kelbun, 3) << seed;
             if (special >= 0) {
@@ -149,12 +156,20 @@ TEST(BossRoundTableRules, FightOrderKeepsItsRulesOverManySeeds) {
 }
 
 TEST(BossRoundTableRules, PlatterKindsAndLootNames) {
-    const struct { int32 campaign; uint32 complete; int32 round; bool coop; int32 kind; bool coopFlag; } cases[] = {
-        {1, 1, 1, true, 4, true},  {1, 1, 2, true, 2, false}, {1, 0, 3, true, 4, true},  {1, 0, 4, true, 2, true},
-        {1, 0, 5, true, 5, true},  {1, 0, 5, false, 5, false}, {0, 0, 1, true, 2, true},  {0, 0, 2, true, 4, true},
-        {2, 1, 2, true, 4, false}, {3, 1, 7, true, 2, true},   {0, 1, 6, false, 4, false}};
+    const struct {
+        int32 campaign;
+        uint32 complete;
+        int32 round;
+        bool coop;
+        int32 kind;
+        bool coopFlag;
+    } cases[] = {{1, 1, 1, true, 4, true}, {1, 1, 2, true, 2, false}, {1, 0, 3, true, 4, true},
+                 {1, 0, 4, true, 2, true}, {1, 0, 5, true, 5, true},  {1, 0, 5, false, 5, false},
+                 {0, 0, 1, true, 2, true}, {0, 0, 2, true, 4, true},  {2, 1, 2, true, 4, false},
+                 {3, 1, 7, true, 2, true}, {0, 1, 6, false, 4, false}};
     for (const auto& c : cases) {
-        const BossRoundTable::PlatterChoice choice = BossRoundTable::GetPlatter(c.campaign, c.complete, c.round, c.coop);
+        const BossRoundTable::PlatterChoice choice =
+            BossRoundTable::GetPlatter(c.campaign, c.complete, c.round, c.coop);
         EXPECT_EQ(choice.kind, c.kind) << c.campaign << " " << c.complete << " " << c.round;
         EXPECT_EQ(choice.coop, c.coopFlag) << c.campaign << " " << c.complete << " " << c.round;
     }
@@ -165,12 +180,15 @@ TEST(BossRoundTableRules, PlatterKindsAndLootNames) {
 }
 
 TEST(BossRoundTableRules, SpeakersTurnPlayersTowardTheirSeats) {
-    const struct { int32 speaker, campaign, special, seat; } cases[] = {
-        {464, 0, -1, 0}, {468, 0, -1, 1}, {523, 0, -1, 2}, {524, 0, -1, 7}, {525, 0, -1, 3}, {528, 0, -1, 4},
-        {529, 0, -1, 5}, {530, 0, -1, 6}, {522, 0, -1, -1}, {522, 1, 2, 2}, {523, 1, 2, -1}, {464, 1, 2, 0},
-        {464, 2, -1, -1}, {464, 3, -1, -1}, {0, 0, -1, -1}, {466, 0, -1, -1}};
+    const struct {
+        int32 speaker, campaign, special, seat;
+    } cases[] = {{464, 0, -1, 0},  {468, 0, -1, 1},  {523, 0, -1, 2}, {524, 0, -1, 7},
+                 {525, 0, -1, 3},  {528, 0, -1, 4},  {529, 0, -1, 5}, {530, 0, -1, 6},
+                 {522, 0, -1, -1}, {522, 1, 2, 2},   {523, 1, 2, -1}, {464, 1, 2, 0},
+                 {464, 2, -1, -1}, {464, 3, -1, -1}, {0, 0, -1, -1},  {466, 0, -1, -1}};
     for (const auto& c : cases) {
-        EXPECT_EQ(BossRoundTable::GetSpeakerSeat(c.speaker, c.campaign, c.special), c.seat) << c.speaker << " " << c.campaign;
+        EXPECT_EQ(BossRoundTable::GetSpeakerSeat(c.speaker, c.campaign, c.special), c.seat)
+            << c.speaker << " " << c.campaign;
     }
 }
 
@@ -264,8 +282,13 @@ protected:
 TEST_F(BossRoundTableTest, HitsCountOnlyFromTheEscapeOn) {
     RegisterSeats();
     Spawn(0);
-    const struct { int32 type; uint64 flags; uint32 answer; } hits[] = {{3, 0, 65}, {1, 0, 0}, {1, 128, 65}, {1, 2048, 65}, {2, 1, 0}};
-    for (const auto& c : hits) EXPECT_EQ(m_arena->GetHitFlags(ArenaBlow(c.type, c.flags)), c.answer) << c.type << " " << c.flags;
+    const struct {
+        int32 type;
+        uint64 flags;
+        uint32 answer;
+    } hits[] = {{3, 0, 65}, {1, 0, 0}, {1, 128, 65}, {1, 2048, 65}, {2, 1, 0}};
+    for (const auto& c : hits)
+        EXPECT_EQ(m_arena->GetHitFlags(ArenaBlow(c.type, c.flags)), c.answer) << c.type << " " << c.flags;
     EXPECT_EQ(m_arena->GetCombat().GetDefenseMask(), 0u);
     // Enemies run their arena variant while the arena exists.
     EXPECT_TRUE(m_arena->GetBoss(0)->SuppressesDrops());
@@ -352,8 +375,8 @@ TEST_F(BossRoundTableTest, RushOfEightRunsThroughTheFinaleToTheLevelEnd) {
         EnemyEntity* lower = m_arena->GetBoss(order[r + 1]);
         tbAnimComponent* seat = upper->GetSeatSprite();
         const tbVector3 step = seat->GetNodePosition("hangOnFeet") - seat->GetNodePosition("hangOnHands");
-        const tbVector3 expected = upper->GetPosition() - m_arena->GetWobbleOffset(order[r]) + step +
-                                   m_arena->GetWobbleOffset(order[r + 1]);
+        const tbVector3 expected =
+            upper->GetPosition() - m_arena->GetWobbleOffset(order[r]) + step + m_arena->GetWobbleOffset(order[r + 1]);
         EXPECT_NEAR(lower->GetPosition().x, expected.x, 1e-3f) << r;
         EXPECT_NEAR(lower->GetPosition().y, expected.y, 1e-3f) << r;
     }
@@ -456,8 +479,8 @@ TEST_F(BossRoundTableAlchemistTest, TheFirstHeroDropsInKnocksThePlayersAwayAndTa
     ASSERT_NE(special->GetSeatSprite(), nullptr) << "he has his seated figure at the table";
     m_kit.Frames(1);
     m_path.push_back(m_arena->GetState());
-    ASSERT_TRUE(RunUntil(BossRoundTable::kState_ArenaSetup, 20.0f)) << PathText() << " boss " << special->GetState() << " at y "
-                                                                     << special->GetPosition().y;
+    ASSERT_TRUE(RunUntil(BossRoundTable::kState_ArenaSetup, 20.0f))
+        << PathText() << " boss " << special->GetState() << " at y " << special->GetPosition().y;
     EXPECT_EQ(PathText(), "1 2 3 4 5 ");
     m_kit.Frames(1);
     EXPECT_EQ(special->GetState(), BossRoundTable::kBoss_Seated);

@@ -174,8 +174,8 @@ TEST_F(CrushingPlatformTest, OutsideTheCameraRoomItNeitherCollidesNorShows) {
         tbVector3 at;
         bool on;
     } cases[] = {
-        {{0.0f, 0.2f, 0.0f}, true},    {{22.1f, 0.2f, 0.0f}, true},  {{22.2f, 0.2f, 0.0f}, false},
-        {{-22.3f, 0.2f, 0.0f}, false}, {{0.0f, 10.0f, 0.0f}, true},  {{0.0f, 16.0f, 0.0f}, false},
+        {{0.0f, 0.2f, 0.0f}, true},    {{22.1f, 0.2f, 0.0f}, true}, {{22.2f, 0.2f, 0.0f}, false},
+        {{-22.3f, 0.2f, 0.0f}, false}, {{0.0f, 10.0f, 0.0f}, true}, {{0.0f, 16.0f, 0.0f}, false},
     };
     for (const auto& c : cases) {
         Reset();

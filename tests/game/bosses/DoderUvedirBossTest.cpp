@@ -50,11 +50,23 @@ TEST(DoderUvedirTablesTest, HeroTypeAndBossTypeGiveTheVariant) {
         int32 hero, bossType, variant;
         bool logged;
     } cases[] = {
-        {0, 0, 0, false}, {0, 1, 1, false}, {0, 2, 2, false}, {1, 2, 2, false}, {1, 4, 4, false},
-        {2, 0, 3, false}, {2, 1, 3, false}, {2, 2, 4, false}, {3, 0, 3, false}, {3, 2, 4, false},
-        {3, 3, 3, false}, {3, 4, 3, false},
+        {0, 0, 0, false},
+        {0, 1, 1, false},
+        {0, 2, 2, false},
+        {1, 2, 2, false},
+        {1, 4, 4, false},
+        {2, 0, 3, false},
+        {2, 1, 3, false},
+        {2, 2, 4, false},
+        {3, 0, 3, false},
+        {3, 2, 4, false},
+        {3, 3, 3, false},
+        {3, 4, 3, false},
         // Bad data: taken as 0 before the campaign's remap, never used as an index.
-        {0, -1, 0, true}, {0, 5, 0, true}, {2, 99, 3, true}, {3, -7, 3, true},
+        {0, -1, 0, true},
+        {0, 5, 0, true},
+        {2, 99, 3, true},
+        {3, -7, 3, true},
     };
     for (const auto& c : cases) {
         log.Clear();
@@ -74,9 +86,10 @@ TEST(DoderUvedirTablesTest, VariantHealthAndFightStartTimers) {
     const struct {
         int32 variant, timer;
         f32 value;
-    } cases[] = {{0, 1, 4.0f},  {2, 1, 1.25f}, {4, 2, 60.0f}, {3, 2, 5.0f},  {1, 4, 8.0f},  {3, 4, 3.0f},
+    } cases[] = {{0, 1, 4.0f},  {2, 1, 1.25f}, {4, 2, 60.0f}, {3, 2, 5.0f},   {1, 4, 8.0f},  {3, 4, 3.0f},
                  {2, 5, 17.0f}, {0, 5, 18.0f}, {3, 9, 4.0f},  {4, 10, 12.0f}, {4, 11, 5.0f}, {0, 9, -1.0f}};
-    for (const auto& c : cases) EXPECT_EQ(B::kFightStart[c.variant].timers[c.timer], c.value) << c.variant << " " << c.timer;
+    for (const auto& c : cases)
+        EXPECT_EQ(B::kFightStart[c.variant].timers[c.timer], c.value) << c.variant << " " << c.timer;
 }
 
 TEST(DoderUvedirTablesTest, RandomRangeIntStaysInItsRange) {
@@ -203,9 +216,13 @@ protected:
     }
     template <class E>
     bool RunUntilState(E* actor, int32 state, f32 seconds) {
-        return FrameRun::LookThenStep(FrameRun::FramesIn(seconds),
-                                      [&] { Kit().Frames(1); m_trace.push_back(actor->GetState()); },
-                                      [&] { return actor->GetState() == state; });
+        return FrameRun::LookThenStep(
+            FrameRun::FramesIn(seconds),
+            [&] {
+                Kit().Frames(1);
+                m_trace.push_back(actor->GetState());
+            },
+            [&] { return actor->GetState() == state; });
     }
     std::string Trace() const {
         std::string s;
@@ -238,7 +255,8 @@ protected:
                 const tbVector3 from = boss->GetPosition() + tbVector3(side, 0, 0);
                 const int32 type = (frame / every) % 3 == 0 ? 4 : 1;
                 if (boss->GetHitFlags(EnemyTestKit::Blow(type, from)) & 1) {
-                    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(type, from, 1.0f, 1.0f, (frame / every) % 2 ? 0x2 : 0), 0);
+                    boss->GetCombat().ReceiveHit(
+                        EnemyTestKit::Blow(type, from, 1.0f, 1.0f, (frame / every) % 2 ? 0x2 : 0), 0);
                     if (boss->GetCombat().GetHealth() < before) ++fight.blows;
                     before = boss->GetCombat().GetHealth();
                 }
@@ -268,10 +286,12 @@ TEST_F(DoderUvedirTest, TurtleHitAnswersNeverHurt) {
         uint64 flags;
         uint32 answer;
     } cases[] = {
-        {1, 0, 0x4A}, {4, 0, 0x4A}, {5, 0, 0x4A}, {27, 0, 0x42}, {0, 0x1000, 2}, {2, 0x1000, 0}, {2, 0, 0x4A}, {27, 0x80, 0x42},
+        {1, 0, 0x4A},   {4, 0, 0x4A},   {5, 0, 0x4A}, {27, 0, 0x42},
+        {0, 0x1000, 2}, {2, 0x1000, 0}, {2, 0, 0x4A}, {27, 0x80, 0x42},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(turtle->GetHitFlags(EnemyTestKit::Blow(c.type, at - tbVector3(3, 0, 0), 1.0f, 1.0f, c.flags)), c.answer)
+        EXPECT_EQ(turtle->GetHitFlags(EnemyTestKit::Blow(c.type, at - tbVector3(3, 0, 0), 1.0f, 1.0f, c.flags)),
+                  c.answer)
             << c.type << " " << c.flags;
         EXPECT_EQ(c.answer & 1u, 0u);
     }
@@ -293,15 +313,15 @@ TEST_F(DoderUvedirTest, TurtleObeysItsCommands) {
     const struct {
         int32 from, command, to;
     } cases[] = {
-        {T::kTurtle_Waiting, 0, T::kTurtle_Scuttle},     {T::kTurtle_ShellRise, 0, T::kTurtle_ShellRide},
-        {T::kTurtle_Scuttle, 1, T::kTurtle_Stunned},     {T::kTurtle_Scuttle, 2, T::kTurtle_ScuttleOut},
-        {T::kTurtle_Scuttle, 3, T::kTurtle_KnockedOut},  {T::kTurtle_Scuttle, 6, T::kTurtle_ChargeWindup},
-        {T::kTurtle_Scuttle, 7, T::kTurtle_Charge},      {T::kTurtle_Scuttle, 8, T::kTurtle_Rest},
+        {T::kTurtle_Waiting, 0, T::kTurtle_Scuttle},      {T::kTurtle_ShellRise, 0, T::kTurtle_ShellRide},
+        {T::kTurtle_Scuttle, 1, T::kTurtle_Stunned},      {T::kTurtle_Scuttle, 2, T::kTurtle_ScuttleOut},
+        {T::kTurtle_Scuttle, 3, T::kTurtle_KnockedOut},   {T::kTurtle_Scuttle, 6, T::kTurtle_ChargeWindup},
+        {T::kTurtle_Scuttle, 7, T::kTurtle_Charge},       {T::kTurtle_Scuttle, 8, T::kTurtle_Rest},
         {T::kTurtle_ShellRide, 8, T::kTurtle_ShellHover}, {T::kTurtle_Rest, 9, T::kTurtle_Scuttle},
         {T::kTurtle_ShellHover, 9, T::kTurtle_ShellRide}, {T::kTurtle_Scuttle, 10, T::kTurtle_Dig},
-        {T::kTurtle_Scuttle, 12, T::kTurtle_ShellSpin},  {T::kTurtle_Scuttle, 15, T::kTurtle_ShellRise},
-        {T::kTurtle_Scuttle, 16, T::kTurtle_Scuttle},    {T::kTurtle_Scuttle, 17, T::kTurtle_ShellRide},
-        {T::kTurtle_Scuttle, 42, T::kTurtle_Scuttle},    {T::kTurtle_Scuttle, -1, T::kTurtle_Scuttle},
+        {T::kTurtle_Scuttle, 12, T::kTurtle_ShellSpin},   {T::kTurtle_Scuttle, 15, T::kTurtle_ShellRise},
+        {T::kTurtle_Scuttle, 16, T::kTurtle_Scuttle},     {T::kTurtle_Scuttle, 17, T::kTurtle_ShellRide},
+        {T::kTurtle_Scuttle, 42, T::kTurtle_Scuttle},     {T::kTurtle_Scuttle, -1, T::kTurtle_Scuttle},
     };
     T* turtle = Turtle(0.0f);
     Kit().Frames(1);
@@ -524,10 +544,12 @@ TEST_F(DoderUvedirTest, VariantZeroFightsToHisRunAwayAndTheRestart) {
         m_trace.push_back(boss->GetState());
         moves.insert(boss->GetState());
         if (frame % 150 == 149) {
-            const tbVector3 from = boss->GetPosition() + tbVector3(boss->GetPosition().x > hero->GetPosition().x ? -2 : 2, 0, 0);
+            const tbVector3 from =
+                boss->GetPosition() + tbVector3(boss->GetPosition().x > hero->GetPosition().x ? -2 : 2, 0, 0);
             const int32 type = (frame / 150) % 3 == 0 ? 4 : 1;
             if (boss->GetHitFlags(EnemyTestKit::Blow(type, from)) & 1) {
-                boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(type, from, 1.0f, 1.0f, (frame / 150) % 2 ? 0x2 : 0), 0);
+                boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(type, from, 1.0f, 1.0f, (frame / 150) % 2 ? 0x2 : 0),
+                                             0);
                 ++hits;
             }
         }

@@ -149,7 +149,8 @@ TEST_F(DoderUvedirStagesTest, TheTowerStageHoldsWhatHisScenesMove) {
     EXPECT_GT(level->GetLayerBodyCount(door), 0u);
     tbLayerManager* layers = screen->GetLayerManager(0);
     ASSERT_NE(layers, nullptr);
-    for (const char* name : {"finalDoor", "PF_DOOR", "PF_BGStainedGlass"}) EXPECT_GE(layers->GetLayerIndex(name), 0) << name;
+    for (const char* name : {"finalDoor", "PF_DOOR", "PF_BGStainedGlass"})
+        EXPECT_GE(layers->GetLayerIndex(name), 0) << name;
     EXPECT_FALSE(m_log.Contains("DoderUvedirBoss: the level has no")) << "every layer his scenes name is there";
 }
 
@@ -191,12 +192,14 @@ TEST_F(DoderUvedirStagesTest, TheTowerKnightFightsHisSeriesWingsAndMeteorsToHisE
     ASSERT_TRUE(Boss()->GetCombat().IsDead()) << Path();
     EXPECT_EQ(blows, 20) << Path();
     // A series of jumps opens the wings, and the flight calls down the meteors.
-    for (int32 state : {DoderUvedirBoss::kState_Jump, DoderUvedirBoss::kState_DownThrust, DoderUvedirBoss::kState_WingsOpen,
-                        DoderUvedirBoss::kState_Flight, DoderUvedirBoss::kState_MeteorSummon}) {
+    for (int32 state :
+         {DoderUvedirBoss::kState_Jump, DoderUvedirBoss::kState_DownThrust, DoderUvedirBoss::kState_WingsOpen,
+          DoderUvedirBoss::kState_Flight, DoderUvedirBoss::kState_MeteorSummon}) {
         EXPECT_TRUE(seen.count(state)) << state << ": " << Path();
     }
     EXPECT_GE(meteors, 1u);
-    EXPECT_TRUE(seen.count(DoderUvedirBoss::kState_Teleport) || seen.count(DoderUvedirBoss::kState_TeleportWave)) << Path();
+    EXPECT_TRUE(seen.count(DoderUvedirBoss::kState_Teleport) || seen.count(DoderUvedirBoss::kState_TeleportWave))
+        << Path();
     EXPECT_TRUE(RunUntil(DoderUvedirBoss::kState_EndingTower, 30.0f)) << Path();
     EXPECT_TRUE(FindAll(screen, MeteorProjectile::kTypeKey).empty()) << "his defeat breaks the meteors";
 }

@@ -76,16 +76,26 @@ TEST(GorvinRuzezeBossTables, MoveFlagWordsOnEntry) {
         bool writes;
         uint32 word;
     } cases[] = {
-        {B::kBoss_Idle, 0, true, 0, true, 0x5D},          {B::kBoss_Jump, 0, true, 0, true, 0x350},
-        {B::kBoss_JumpOn, 0, false, 0, true, 0x350},      {B::kBoss_Fall, 0, false, 0, true, 0x170},
-        {B::kBoss_Run, 0, true, 0, true, 0xDE},           {B::kBoss_Skid, 0, true, 0, true, 0x5C},
-        {B::kBoss_DigSlash, 0, true, 0, true, 0x8},       {B::kBoss_DigSlashAir, 0, false, 0, true, 0x500},
-        {B::kBoss_DigSlashAir, 0, false, 0.1f, true, 0x700}, {B::kBoss_DownThrust, 28, false, 0, true, 0x150},
-        {B::kBoss_DownThrust, 26, false, 0, true, 0x350}, {B::kBoss_PhaseOut, 0, true, 0, true, 0x400},
-        {B::kBoss_Drink, 0, true, 0, true, 0x400},        {B::kBoss_Horn, 0, false, 0, true, 0x400},
-        {B::kBoss_Wand, 1, true, 0, true, 0x408},         {B::kBoss_Anchor, 28, false, 0, true, 0x500},
-        {B::kBoss_Orb, 26, false, 0, true, 0x700},        {B::kBoss_Hurt, 0, true, 0, true, 0x0},
-        {B::kBoss_FightStart, 0, true, 0, false, 0},      {B::kBoss_StrikeDown, 0, true, 0, false, 0},
+        {B::kBoss_Idle, 0, true, 0, true, 0x5D},
+        {B::kBoss_Jump, 0, true, 0, true, 0x350},
+        {B::kBoss_JumpOn, 0, false, 0, true, 0x350},
+        {B::kBoss_Fall, 0, false, 0, true, 0x170},
+        {B::kBoss_Run, 0, true, 0, true, 0xDE},
+        {B::kBoss_Skid, 0, true, 0, true, 0x5C},
+        {B::kBoss_DigSlash, 0, true, 0, true, 0x8},
+        {B::kBoss_DigSlashAir, 0, false, 0, true, 0x500},
+        {B::kBoss_DigSlashAir, 0, false, 0.1f, true, 0x700},
+        {B::kBoss_DownThrust, 28, false, 0, true, 0x150},
+        {B::kBoss_DownThrust, 26, false, 0, true, 0x350},
+        {B::kBoss_PhaseOut, 0, true, 0, true, 0x400},
+        {B::kBoss_Drink, 0, true, 0, true, 0x400},
+        {B::kBoss_Horn, 0, false, 0, true, 0x400},
+        {B::kBoss_Wand, 1, true, 0, true, 0x408},
+        {B::kBoss_Anchor, 28, false, 0, true, 0x500},
+        {B::kBoss_Orb, 26, false, 0, true, 0x700},
+        {B::kBoss_Hurt, 0, true, 0, true, 0x0},
+        {B::kBoss_FightStart, 0, true, 0, false, 0},
+        {B::kBoss_StrikeDown, 0, true, 0, false, 0},
     };
     for (const auto& c : cases) {
         uint32 word = 0xDEAD;
@@ -145,8 +155,9 @@ TEST(GorvinRuzezeBossTables, ClimbHeightsOnATestGrid) {
         {24, 27, 6, 7, false, floorY + 0.1f, 0.0f},                // and right of it
     };
     for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(B::PlanClimb(depths, 24.0f, c.bossY, c.bossLeft, c.bossRight, c.targetLeft, c.targetRight, c.right),
-                        c.height)
+        EXPECT_FLOAT_EQ(
+            B::PlanClimb(depths, 24.0f, c.bossY, c.bossLeft, c.bossRight, c.targetLeft, c.targetRight, c.right),
+            c.height)
             << c.bossLeft << ".." << c.bossRight;
     }
 }
@@ -157,15 +168,16 @@ TEST(GorvinRuzezeBossTables, JumpHoldTurnsEscapesAndOffsets) {
         bool mark;
         f32 out;
     } holds[] = {{20, 0.02f, false, 29}, {35, 0.02f, false, 35}, {20, 0.1f, true, 29},
-                 {35, 0.1f, false, 19}, {25, 0.2f, true, 19},    {10, 0.2f, true, 10}};
+                 {35, 0.1f, false, 19},  {25, 0.2f, true, 19},   {10, 0.2f, true, 10}};
     for (const auto& h : holds) EXPECT_EQ(B::HeldJumpSpeed(h.vy, h.hold, h.mark), h.out) << h.hold;
 
     const struct {
         bool scene;
         f32 health, turnTime;
         bool rule, kept;
-    } turns[] = {{false, 0.3f, 0.0f, false, false}, {false, 0.29f, 0.0f, false, true}, {false, 0.29f, 0.1f, false, false},
-                 {false, 0.29f, 0.0f, true, false}, {true, 1.0f, 0.0f, false, true},   {true, 1.0f, 0.2f, false, false},
+    } turns[] = {{false, 0.3f, 0.0f, false, false},  {false, 0.29f, 0.0f, false, true},
+                 {false, 0.29f, 0.1f, false, false}, {false, 0.29f, 0.0f, true, false},
+                 {true, 1.0f, 0.0f, false, true},    {true, 1.0f, 0.2f, false, false},
                  {true, 1.0f, 0.2f, true, true}};
     for (const auto& t : turns) EXPECT_EQ(B::KeepsAirTurn(t.scene, t.health, t.turnTime, t.rule), t.kept) << t.health;
 
@@ -223,9 +235,13 @@ protected:
         return m_boss;
     }
     bool RunUntilState(int32 state, f32 seconds) {
-        return FrameRun::StepThenLook(FrameRun::FramesIn(seconds),
-                                      [&] { m_kit.Frames(1); StatePath::Note(m_path, m_boss->GetState()); },
-                                      [&] { return m_boss->GetState() == state; });
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(seconds),
+            [&] {
+                m_kit.Frames(1);
+                StatePath::Note(m_path, m_boss->GetState());
+            },
+            [&] { return m_boss->GetState() == state; });
     }
     std::string PathText() const {
         std::string s;
@@ -337,8 +353,9 @@ TEST_F(GorvinRuzezeBossTest, TheDuelFromTheDropInThroughTheDefeat) {
         m_kit.Frames(1);
     }
     ASSERT_TRUE(RunUntilState(B::kBoss_StageEnd, 40.0f)) << PathText();
-    const std::vector<int32> defeat = {B::kBoss_Beaten, B::kBoss_PlayerCelebrates, B::kBoss_GetUp, B::kBoss_Charge,
-                                       B::kBoss_ChargeRelease, B::kBoss_StrikeDown, B::kBoss_Victory, B::kBoss_StageEnd};
+    const std::vector<int32> defeat = {B::kBoss_Beaten,  B::kBoss_PlayerCelebrates, B::kBoss_GetUp,
+                                       B::kBoss_Charge,  B::kBoss_ChargeRelease,    B::kBoss_StrikeDown,
+                                       B::kBoss_Victory, B::kBoss_StageEnd};
     std::vector<int32> tail(std::find(m_path.begin(), m_path.end(), B::kBoss_Beaten), m_path.end());
     EXPECT_EQ(tail, defeat) << PathText();
     EXPECT_TRUE(m_kit.Env().IsStageClearRequested());

@@ -228,8 +228,8 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryDuelRunsFromTheDropInToTheStageEnd) {
 
     ObjectSoundLog::Clear();
     ASSERT_TRUE(run(B::kBoss_Victory, 40.0f)) << pathText();
-    const std::vector<int32> defeat = {B::kBoss_Beaten,      B::kBoss_PlayerCelebrates, B::kBoss_GetUp,
-                                       B::kBoss_Charge,      B::kBoss_ChargeRelease,    B::kBoss_StrikeDown,
+    const std::vector<int32> defeat = {B::kBoss_Beaten, B::kBoss_PlayerCelebrates, B::kBoss_GetUp,
+                                       B::kBoss_Charge, B::kBoss_ChargeRelease,    B::kBoss_StrikeDown,
                                        B::kBoss_Victory};
     EXPECT_EQ(path, defeat) << pathText();
     run(-1, 1.1f);

@@ -250,8 +250,10 @@ TEST_F(HesmalinDefeatTest, LateStartsByCampaignAndValue) {
         uint32 campaign;
         f32 value;
         int32 state;
-    } cases[] = {{kPlayerType_Gorvin, 2.0f, B::kState_Dormant}, {kPlayerType_Zova, 2.0f, B::kState_Dormant},
-                 {kPlayerType_Devove, 2.5f, 61},              {kPlayerType_Devedid, 2.0f, 75}};
+    } cases[] = {{kPlayerType_Gorvin, 2.0f, B::kState_Dormant},
+                 {kPlayerType_Zova, 2.0f, B::kState_Dormant},
+                 {kPlayerType_Devove, 2.5f, 61},
+                 {kPlayerType_Devedid, 2.0f, 75}};
     for (const auto& c : cases) {
         Reset();
         Hero(tbVector3(-14.0f, -7.0f, 0.0f));
@@ -299,7 +301,9 @@ TEST_F(HesmalinDefeatTest, AchievementSeventyThreeIsTheReapersAlone) {
         uint32 campaign;
         uint8 flag;
         bool unlocked;
-    } cases[] = {{kPlayerType_Devedid, 1, true}, {kPlayerType_Devedid, 0, false}, {kPlayerType_Zova, 1, false},
+    } cases[] = {{kPlayerType_Devedid, 1, true},
+                 {kPlayerType_Devedid, 0, false},
+                 {kPlayerType_Zova, 1, false},
                  {kPlayerType_Gorvin, 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.campaign);
@@ -374,14 +378,13 @@ protected:
         m_giga = Giga::CreateOn(m_kit->ScreenEnv(), Top(2) + tbVector3(0.0f, 0.2f, 0.0f), false);
         m_kit->Frames(30);
     }
-    void TearDown() override {
-        m_kit.reset();
-    }
+    void TearDown() override { m_kit.reset(); }
     Ground* Piece(int32 i) const { return m_giga->GetGround(i); }
     tbVector3 Top(int32 i) const {
         tbActor* found[Ground::kCount] = {};
         m_kit->ScreenEnv()->FindActorsByType(Ground::kCount, found, Ground::kTypeKey);
-        std::sort(found, found + Ground::kCount, [](tbActor* a, tbActor* b) { return a->GetPosition().x < b->GetPosition().x; });
+        std::sort(found, found + Ground::kCount,
+                  [](tbActor* a, tbActor* b) { return a->GetPosition().x < b->GetPosition().x; });
         tbVector3 p;
         static_cast<Ground*>(found[i])->GetTopPoint(&p);
         return p;
@@ -430,13 +433,13 @@ TEST_F(CompanionTest, GoToRunsJumpsOrStands) {
         f32 goalShift;
         int32 state, next;
     } cases[] = {
-        {{}, 2, 3, 0.0f, Giga::kState_Run, 3},         // the next piece: a run
-        {{3}, 2, 4, 0.0f, Giga::kState_Jump, 4},       // over one missing piece: a jump
-        {{3, 4}, 2, 5, 0.0f, Giga::kState_Decide, -1}, // three pieces away: no way
-        {{}, 2, 2, 1.5f, Giga::kState_Run, -1},        // on the goal's piece: a run to its x
-        {{}, 2, 2, 0.1f, Giga::kState_Decide, -1},     // within 0.2 already
-        {{}, 5, 4, 0.0f, Giga::kState_Run, 4},         // leftward
-        {{6, 7}, 5, 8, 0.0f, Giga::kState_Decide, -1}, // the row's end past the gap
+        {{}, 2, 3, 0.0f, Giga::kState_Run, 3},          // the next piece: a run
+        {{3}, 2, 4, 0.0f, Giga::kState_Jump, 4},        // over one missing piece: a jump
+        {{3, 4}, 2, 5, 0.0f, Giga::kState_Decide, -1},  // three pieces away: no way
+        {{}, 2, 2, 1.5f, Giga::kState_Run, -1},         // on the goal's piece: a run to its x
+        {{}, 2, 2, 0.1f, Giga::kState_Decide, -1},      // within 0.2 already
+        {{}, 5, 4, 0.0f, Giga::kState_Run, 4},          // leftward
+        {{6, 7}, 5, 8, 0.0f, Giga::kState_Decide, -1},  // the row's end past the gap
     };
     for (const auto& c : cases) {
         SetMissing(std::initializer_list<int32>());
@@ -462,9 +465,12 @@ TEST_F(CompanionTest, HitAnswersByStateAndAttack) {
         uint32 flags;
         f32 extension;
     } cases[] = {
-        {Giga::kState_Decide, 4, 0u, 0.0f},       {Giga::kState_Held, 4, 0u, 0.0f},
-        {Giga::kState_BlockJump, 4, 0x42u | 0x1000u, 1.5f}, {Giga::kState_BlockHover, 5, 2u, 0.0f},
-        {Giga::kState_PlatformHold, 4, 0x42u, 0.9f}, {Giga::kState_PlatformFall, 27, 2u, 0.0f},
+        {Giga::kState_Decide, 4, 0u, 0.0f},
+        {Giga::kState_Held, 4, 0u, 0.0f},
+        {Giga::kState_BlockJump, 4, 0x42u | 0x1000u, 1.5f},
+        {Giga::kState_BlockHover, 5, 2u, 0.0f},
+        {Giga::kState_PlatformHold, 4, 0x42u, 0.9f},
+        {Giga::kState_PlatformFall, 27, 2u, 0.0f},
     };
     for (const auto& c : cases) {
         m_giant->m_bounceFlag = 0;

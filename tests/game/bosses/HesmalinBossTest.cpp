@@ -53,8 +53,8 @@ TEST(HesmalinTables, GroupsStayInsideTheGridAtBothWalls) {
     const struct {
         int32 target, width, base;
     } cases[] = {
-        {12, 4, 12}, {0, 4, 2},  {1, 4, 2},   {-3, 4, 2},  {24, 4, 23}, {23, 4, 23}, {30, 4, 23},
-        {0, 12, 6},  {24, 12, 19}, {12, 12, 12}, {2, 6, 3}, {22, 6, 22}, {23, 10, 20},
+        {12, 4, 12}, {0, 4, 2},    {1, 4, 2},    {-3, 4, 2}, {24, 4, 23}, {23, 4, 23},  {30, 4, 23},
+        {0, 12, 6},  {24, 12, 19}, {12, 12, 12}, {2, 6, 3},  {22, 6, 22}, {23, 10, 20},
     };
     for (const auto& c : cases) {
         const int32 base = B::GroupBase(c.target, c.width);
@@ -75,12 +75,14 @@ TEST(HesmalinTables, FloorRowsBreakAtTheirHeights) {
 TEST(HesmalinTables, ChoosersCycleByPhase) {
     const std::vector<int32> main[] = {{0, 1, 2, 0, 1, 2}, {5, 5, 5, 2, 5, 5, 5, 2}, {7, 6, 3, 3, 7, 6, 3, 3}};
     for (int32 phase = 0; phase < 3; ++phase) {
-        for (size_t c = 0; c < main[phase].size(); ++c) EXPECT_EQ(B::MainChoice(phase, int32(c)), main[phase][c]) << phase << " " << c;
+        for (size_t c = 0; c < main[phase].size(); ++c)
+            EXPECT_EQ(B::MainChoice(phase, int32(c)), main[phase][c]) << phase << " " << c;
     }
     const std::vector<int32> alt[] = {
         {0, 6, 1, 6}, {3, 3, 5, 3}, {7, 6, 7, 9, 7, 6, 7, 6}, {11, 7, 10, 12}, {7, 6, 3, 3}};
     for (int32 phase = 0; phase < 5; ++phase) {
-        for (size_t c = 0; c < alt[phase].size(); ++c) EXPECT_EQ(B::AltChoice(phase, int32(c)), alt[phase][c]) << phase << " " << c;
+        for (size_t c = 0; c < alt[phase].size(); ++c)
+            EXPECT_EQ(B::AltChoice(phase, int32(c)), alt[phase][c]) << phase << " " << c;
     }
 }
 
@@ -92,7 +94,8 @@ TEST(HesmalinTables, VolleysDashesAndThresholds) {
         int32 shots;
     } volleys[] = {{0, false, 2, 4}, {0, false, 3, 6}, {0, true, 3, 4}, {1, false, 4, 6}, {1, false, 5, 9},
                    {1, true, 5, 6},  {2, false, 1, 3}, {3, true, 0, 4}, {4, false, 1, 7}, {13, false, 1, 7}};
-    for (const auto& v : volleys) EXPECT_EQ(B::PlannedShots(v.kind, v.alt, v.draw, 7), v.shots) << v.kind << " " << v.draw;
+    for (const auto& v : volleys)
+        EXPECT_EQ(B::PlannedShots(v.kind, v.alt, v.draw, 7), v.shots) << v.kind << " " << v.draw;
 
     const tbVector3 o;
     EXPECT_NEAR(B::DashDuration(o, tbVector3(3.0f, 4.0f, 0.0f)), 0.4f, 1e-5f);
@@ -103,8 +106,10 @@ TEST(HesmalinTables, VolleysDashesAndThresholds) {
     const struct {
         uint32 campaign;
         f32 first, second;
-    } phases[] = {{kPlayerType_Gorvin, 0.8f, 0.6f}, {kPlayerType_Devove, 0.8f, 0.6f},
-                  {kPlayerType_Devedid, 0.95f, 0.75f}, {kPlayerType_Zova, 0.9f, 0.65f}};
+    } phases[] = {{kPlayerType_Gorvin, 0.8f, 0.6f},
+                  {kPlayerType_Devove, 0.8f, 0.6f},
+                  {kPlayerType_Devedid, 0.95f, 0.75f},
+                  {kPlayerType_Zova, 0.9f, 0.65f}};
     for (const auto& p : phases) {
         f32 a = 0.0f, b = 0.0f;
         B::PhaseThresholds(p.campaign, &a, &b);
@@ -121,10 +126,10 @@ TEST(HesmalinTables, RaisePatternsByChoiceAndHealth) {
         f32 health;
         int32 width, distinct, rows;
     } cases[] = {
-        {3, false, 0, 0.9f, 4, 4, -1},  {3, false, 2, 0.5f, 8, 8, -1},  {3, false, 2, 0.25f, 12, 12, -1},
-        {3, true, 4, 0.2f, 10, 10, 3},  {3, true, 1, 0.9f, 6, 6, 1},    {8, true, 0, 1.0f, 4, 4, 2},
-        {9, true, 0, 1.0f, 0, 9, 2},    {10, true, 3, 0.4f, 0, 14, 2},  {11, true, 3, 0.4f, 0, 14, 2},
-        {12, true, 3, 0.4f, 0, 16, 2},  {5, false, 0, 1.0f, 0, 0, 0},
+        {3, false, 0, 0.9f, 4, 4, -1}, {3, false, 2, 0.5f, 8, 8, -1}, {3, false, 2, 0.25f, 12, 12, -1},
+        {3, true, 4, 0.2f, 10, 10, 3}, {3, true, 1, 0.9f, 6, 6, 1},   {8, true, 0, 1.0f, 4, 4, 2},
+        {9, true, 0, 1.0f, 0, 9, 2},   {10, true, 3, 0.4f, 0, 14, 2}, {11, true, 3, 0.4f, 0, 14, 2},
+        {12, true, 3, 0.4f, 0, 16, 2}, {5, false, 0, 1.0f, 0, 0, 0},
     };
     for (const auto& c : cases) {
         int32 count = 0, width = -5;
@@ -157,12 +162,13 @@ TEST(HesmalinTables, BallSpriteAngles) {
         bool angled;
         f32 angle;
     } cases[] = {
-        {10, 10, true, kPi / 2}, {10, 0, true, kPi / 2}, {10, -10, true, 0}, {-10, 10, true, -kPi},
+        {10, 10, true, kPi / 2},    {10, 0, true, kPi / 2}, {10, -10, true, 0},      {-10, 10, true, -kPi},
         {-10, -10, true, -kPi / 2}, {0, 0, true, -kPi / 2}, {20, 0, false, kPi / 2}, {-20, 0, false, -kPi / 2},
-        {2, 20, false, kPi}, {2, -20, false, 0}, {0, 0, false, kPi},
+        {2, 20, false, kPi},        {2, -20, false, 0},     {0, 0, false, kPi},
     };
     for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(Ball::SpriteAngle(tbVector3(c.vx, c.vy, 0), c.angled), c.angle) << c.vx << " " << c.vy << " " << c.angled;
+        EXPECT_FLOAT_EQ(Ball::SpriteAngle(tbVector3(c.vx, c.vy, 0), c.angled), c.angle)
+            << c.vx << " " << c.vy << " " << c.angled;
     }
 }
 
@@ -194,8 +200,9 @@ protected:
     }
     void AddCandles(int32 count) {
         for (int32 i = 0; i < count; ++i) {
-            auto* candle = Kit().Spawn<AnimTile>({{"animResource", tbSampleHesmalin::kCandlePath}, {"animSequence", "idle"}},
-                                                 tbVector3(-4.0f + 8.0f * f32(i), 6.4f, 0.0f), tbVector3(), 0);
+            auto* candle =
+                Kit().Spawn<AnimTile>({{"animResource", tbSampleHesmalin::kCandlePath}, {"animSequence", "idle"}},
+                                      tbVector3(-4.0f + 8.0f * f32(i), 6.4f, 0.0f), tbVector3(), 0);
             candle->SetTypeKey(B::kCandleTypeKey);
             candle->SetCullMode(0);
         }
@@ -207,8 +214,12 @@ protected:
     }
     /// Frames until `state` (false when `seconds` pass first); every state seen is kept in order.
     bool RunUntilState(B* boss, int32 state, f32 seconds) {
-        return FrameRun::LookThenStep(FrameRun::FramesIn(seconds), [&] { m_kit->Frames(1); },
-                                      [&] { Note(boss->GetState()); return boss->GetState() == state; });
+        return FrameRun::LookThenStep(
+            FrameRun::FramesIn(seconds), [&] { m_kit->Frames(1); },
+            [&] {
+                Note(boss->GetState());
+                return boss->GetState() == state;
+            });
     }
     /// Window sitting is left in her first update and the fight start in the frame it is entered,
     /// so between frames the trace shows the states that last a frame or more.
@@ -463,7 +474,9 @@ TEST_F(HesmalinTest, DashesNeverEndOutsideTheView) {
                 EXPECT_FALSE(camera->IsRightOfView(goal.x, 0.0f, 1.0f, true)) << seed << " " << x << " " << y;
                 EXPECT_FALSE(camera->IsLeftOfView(goal.x, 0.0f, 1.0f, true)) << seed << " " << x << " " << y;
                 // The dash crosses the centre line: down from above, up from below.
-                EXPECT_EQ(goal.y < y, y > boss->GetArena().GetCenterRef().y) << seed << " " << x << " " << y << " goal " << goal.x << "," << goal.y << " from " << boss->GetFrom().x << "," << boss->GetFrom().y;
+                EXPECT_EQ(goal.y<y, y> boss->GetArena().GetCenterRef().y)
+                    << seed << " " << x << " " << y << " goal " << goal.x << "," << goal.y << " from "
+                    << boss->GetFrom().x << "," << boss->GetFrom().y;
             }
         }
     }
@@ -473,7 +486,8 @@ TEST_F(HesmalinTest, DashesNeverEndOutsideTheView) {
 
 TEST_F(HesmalinTest, TheBallArmsReflectsAndBursts) {
     Kit();
-    auto* ball = new Ball(Kit().ScreenEnv(), tbVector3(0, 0, 0), tbVector3(-20, -10, 0), tbVector3(), Ball::kVariant_Plain);
+    auto* ball =
+        new Ball(Kit().ScreenEnv(), tbVector3(0, 0, 0), tbVector3(-20, -10, 0), tbVector3(), Ball::kVariant_Plain);
     Kit().AddToScreen(ball);
     tbActorWatch watch(ball);
     Kit().Frames(1);
@@ -501,7 +515,8 @@ TEST_F(HesmalinTest, TheBallArmsReflectsAndBursts) {
     EXPECT_TRUE(watch.IsDeleted() || watch.IsLeaving());
 
     // A slow ball switches to the axis sprite at once; a disarmed one stays harmless.
-    auto* slow = new Ball(Kit().ScreenEnv(), tbVector3(0, 0, 0), tbVector3(0, 2, 0), tbVector3(0, 0, 0), Ball::kVariant_Lantern);
+    auto* slow =
+        new Ball(Kit().ScreenEnv(), tbVector3(0, 0, 0), tbVector3(0, 2, 0), tbVector3(0, 0, 0), Ball::kVariant_Lantern);
     Kit().AddToScreen(slow);
     slow->Disarm();
     Kit().Frames(1);
@@ -510,7 +525,8 @@ TEST_F(HesmalinTest, TheBallArmsReflectsAndBursts) {
     EXPECT_EQ(slow->GetCombat().GetDefenseMask(), 0u);
     EXPECT_EQ(slow->GetHitFlags(EnemyTestKit::Blow(28, tbVector3())), 1u);
     // The midpoint rule: after one frame the ball moved by v dt + a dt^2 / 2.
-    auto* falling = new Ball(Kit().ScreenEnv(), tbVector3(0, 0, 0), tbVector3(6, 0, 0), tbVector3(0, -60, 0), Ball::kVariant_Plain);
+    auto* falling =
+        new Ball(Kit().ScreenEnv(), tbVector3(0, 0, 0), tbVector3(6, 0, 0), tbVector3(0, -60, 0), Ball::kVariant_Plain);
     Kit().AddToScreen(falling);
     Kit().Frames(1);
     EXPECT_NEAR(falling->GetPosition().y, -0.5f * 60.0f * kFrame * kFrame, 1e-4f);
@@ -520,7 +536,8 @@ TEST_F(HesmalinTest, TheBallArmsReflectsAndBursts) {
 TEST_F(HesmalinTest, AltCampaignBallsDealMoreAndBurstOnHeavyBlows) {
     Kit();
     g_saveSlot.uPlayerType = kPlayerType_Devedid;
-    auto* ball = new Ball(Kit().ScreenEnv(), tbVector3(0, 0, 1), tbVector3(-20, -10, 0), tbVector3(), Ball::kVariant_Plain);
+    auto* ball =
+        new Ball(Kit().ScreenEnv(), tbVector3(0, 0, 1), tbVector3(-20, -10, 0), tbVector3(), Ball::kVariant_Plain);
     Kit().AddToScreen(ball);
     Kit().Frames(1);
     EXPECT_FLOAT_EQ(ball->GetCombat().GetAttackData().GetDamage(), 2.0f);
@@ -542,9 +559,9 @@ TEST_F(HesmalinTest, TheFirstFightRunsFromTheWindowToHerDefeat) {
     B* boss = Boss();
     (void)hero;
     ASSERT_TRUE(RunUntilState(boss, B::kState_Choose, 30.0f));
-    const std::vector<int32> intro = {B::kState_WalkIn,      B::kState_CameraToWindow, B::kState_FirstWords,
-                                      B::kState_Blow,        B::kState_Descend,        B::kState_SecondWords,
-                                      B::kState_ToArena,     B::kState_Choose};
+    const std::vector<int32> intro = {B::kState_WalkIn,  B::kState_CameraToWindow, B::kState_FirstWords,
+                                      B::kState_Blow,    B::kState_Descend,        B::kState_SecondWords,
+                                      B::kState_ToArena, B::kState_Choose};
     EXPECT_EQ(m_trace, intro);
     EXPECT_TRUE(boss->HasFightStarted());
     ASSERT_NE(boss->GetCandle(0), nullptr);
@@ -651,7 +668,8 @@ TEST_F(HesmalinTest, TheReaperFightRunsThroughItsFivePhasesToHerDefeat) {
         }
         tbActor* balls[16] = {};
         const uint32 n = Kit().ScreenEnv()->FindActorsByType(16, balls, Ball::kTypeKey);
-        for (uint32 i = 0; i < n; ++i) lanternBall |= static_cast<Ball*>(balls[i])->GetVariant() == Ball::kVariant_Lantern;
+        for (uint32 i = 0; i < n; ++i)
+            lanternBall |= static_cast<Ball*>(balls[i])->GetVariant() == Ball::kVariant_Lantern;
         deathFlags |= boss->GetDeathFlags();
     };
     auto runUntil = [&](const std::function<bool()>& done, f32 seconds) {
@@ -792,7 +810,8 @@ TEST_F(HesmalinTest, TheKingsCourtiersWalkInTakeTheirPlacesAndReact) {
     const struct {
         int32 slot;
         f32 x, y, dx;
-    } cases[] = {{4, left - 1.6f - 0.2f, floorY, 19.2f - 0.64f * 4}, {5, left - 3.2f - 1.6f, floorY, 19.2f - 0.64f * 5 + 1.6f},
+    } cases[] = {{4, left - 1.6f - 0.2f, floorY, 19.2f - 0.64f * 4},
+                 {5, left - 3.2f - 1.6f, floorY, 19.2f - 0.64f * 5 + 1.6f},
                  {6, left - 4.8f - 3.8f, floorY + 6.0f, 19.2f - 0.64f * 6}};
     for (int32 i = 0; i < 3; ++i) EXPECT_EQ(boss->GetCrowdMember(i), boss->GetCourtier(cases[i].slot)) << i;
     EXPECT_EQ(boss->GetCourtier(8), nullptr);

@@ -167,7 +167,8 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     const std::vector<int32> path = RunScene(boss, watch, 61, 120.0f, [] {});
     ASSERT_TRUE(watch.Get());
     ASSERT_EQ(boss->GetState(), 61) << StatePath::Text(path);
-    EXPECT_EQ(path, (std::vector<int32>{4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61})) << StatePath::Text(path);
+    EXPECT_EQ(path, (std::vector<int32>{4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61}))
+        << StatePath::Text(path);
     RidizoZedoveBoss* alchemist = boss->GetAlchemistActor();
     ASSERT_NE(alchemist, nullptr);
     EXPECT_EQ(alchemist->GetStageShown(), 1);

@@ -149,7 +149,8 @@ TEST_F(HesmalinEndingScenesTest, TheAlchemistsRiseAndFlashesCloseTheirLastLinesB
     path.insert(path.end(), rest.begin(), rest.end());
     ASSERT_TRUE(watch.Get());
     ASSERT_EQ(boss->GetState(), 61) << StatePath::Text(path);
-    EXPECT_TRUE(StatePath::InOrder(path, {4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61})) << StatePath::Text(path);
+    EXPECT_TRUE(StatePath::InOrder(path, {4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61}))
+        << StatePath::Text(path);
 }
 
 TEST_F(HesmalinEndingScenesTest, TheReaperEndingTurnsHerOnTheRivalsCuesAndRunsToHerLaugh) {
@@ -187,7 +188,8 @@ TEST_F(HesmalinEndingScenesTest, TheReaperEndingTurnsHerOnTheRivalsCuesAndRunsTo
     path.insert(path.end(), rest.begin(), rest.end());
     ASSERT_TRUE(watch.Get());
     ASSERT_EQ(boss->GetState(), 80) << StatePath::Text(path);
-    EXPECT_TRUE(StatePath::InOrder(path, {4, 38, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80})) << StatePath::Text(path);
+    EXPECT_TRUE(StatePath::InOrder(path, {4, 38, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80}))
+        << StatePath::Text(path);
 }
 
 TEST_F(HesmalinEndingScenesTest, TheKingEndingRecoversOnItsCuesAndRunsUntilSheLeaves) {

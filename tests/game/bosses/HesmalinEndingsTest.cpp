@@ -91,8 +91,8 @@ TEST(HesmalinEndingTables, ColumnsLightsAndSparkIntervals) {
     const struct {
         f32 t;
         uint32 colour;
-    } lights[] = {{0.0f, 0xFF009600u}, {0.1f, 0xFF009600u}, {0.12f, 0xFF1E821Eu}, {0.25f, 0xFF3C783Cu},
-                  {0.34f, 0xFF009600u}, {4.99f, 0xFF3C783Cu}};
+    } lights[] = {{0.0f, 0xFF009600u},  {0.1f, 0xFF009600u},  {0.12f, 0xFF1E821Eu},
+                  {0.25f, 0xFF3C783Cu}, {0.34f, 0xFF009600u}, {4.99f, 0xFF3C783Cu}};
     for (const auto& l : lights) EXPECT_EQ(B::LanternLightColour(l.t), l.colour) << l.t;
     const struct {
         f32 t, low, high;
@@ -142,9 +142,16 @@ protected:
     }
     /// Frames until `state` (false when `seconds` pass first); every state seen is kept in order.
     bool RunUntilState(B* boss, int32 state, f32 seconds) {
-        return FrameRun::LookThenStep(FrameRun::FramesIn(seconds),
-                                      [&] { m_kit->Frames(1); return !m_watch.back()->IsDeleted(); },
-                                      [&] { Note(boss->GetState()); return boss->GetState() == state; });
+        return FrameRun::LookThenStep(
+            FrameRun::FramesIn(seconds),
+            [&] {
+                m_kit->Frames(1);
+                return !m_watch.back()->IsDeleted();
+            },
+            [&] {
+                Note(boss->GetState());
+                return boss->GetState() == state;
+            });
     }
     void Note(int32 state) {
         if (state < 0) return;
@@ -259,9 +266,11 @@ TEST_F(HesmalinEndingsTest, TheReaperEndingRunsToHerLaugh) {
     // All nine collapse together 0.15 s into the blow.
     ASSERT_TRUE(RunUntilState(boss, 73, 10.0f));
     Kit().RunFor(0.1f);
-    for (int32 k = 0; k < 9; ++k) EXPECT_NE(dynamic_cast<Column*>(columns[k].Get())->GetState(), Column::kState_Dissipating);
+    for (int32 k = 0; k < 9; ++k)
+        EXPECT_NE(dynamic_cast<Column*>(columns[k].Get())->GetState(), Column::kState_Dissipating);
     Kit().RunFor(0.07f);
-    for (int32 k = 0; k < 9; ++k) EXPECT_EQ(dynamic_cast<Column*>(columns[k].Get())->GetState(), Column::kState_Dissipating);
+    for (int32 k = 0; k < 9; ++k)
+        EXPECT_EQ(dynamic_cast<Column*>(columns[k].Get())->GetState(), Column::kState_Dissipating);
 
     // The floor falls: slow motion until 0.45 s, the rival gone, the giant made, and the
     // camera holding still until 0.5 s.
@@ -759,7 +768,6 @@ TEST_F(HesmalinEndingsTest, ACheckpointOfTheGiantAlchemistOpensHisFight) {
     EXPECT_NE(log.Text().find("GigaDevoveBoss: the giant alchemist's fight is not built"), std::string::npos);
 }
 
-
 // --- From her first defeat ---------------------------------------------------------------------
 
 TEST_F(HesmalinEndingsTest, EachCampaignsEndingFollowsHerFirstDefeat) {
@@ -780,7 +788,8 @@ TEST_F(HesmalinEndingsTest, EachCampaignsEndingFollowsHerFirstDefeat) {
         bool entered = false;
         for (int32 i = 0; i < 60 * 30 && boss->GetState() != c.reached; ++i) {
             Kit().Frames(1);
-            entered = entered || boss->GetState() == c.ending || boss->GetStateComponent().GetPreviousState() == c.ending;
+            entered =
+                entered || boss->GetState() == c.ending || boss->GetStateComponent().GetPreviousState() == c.ending;
         }
         EXPECT_TRUE(entered);
         EXPECT_EQ(boss->GetState(), c.reached);

@@ -144,7 +144,8 @@ TEST_F(ReriruVovadeArenaTest, TheSepiaStageRunsFromHerJumpInToTheRestart) {
             EXPECT_NE(hero->GetPlayerState(), Player::kPlayerState_ScriptHold) << "held in the angry pose";
             EXPECT_TRUE(hero->IsInputEnabled());
             const f32 behind = boss->IsFacingLeft() ? 3.0f : -3.0f;
-            boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(behind, 1.0f, 0.0f), 1.0f, 100.0f), 0);
+            boss->GetCombat().ReceiveHit(
+                EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(behind, 1.0f, 0.0f), 1.0f, 100.0f), 0);
         }
         const int32 voiceBefore = lastVoice;
         lastVoice = dialogue.GetCurrentVoice();
@@ -166,9 +167,9 @@ TEST_F(ReriruVovadeArenaTest, TheSepiaStageRunsFromHerJumpInToTheRestart) {
     for (int32 p : path) trace += std::to_string(p) + " ";
     EXPECT_TRUE(restarted) << trace;
     // Her arrival, the fight, her death and every step of the outro, in order.
-    const int32 steps[] = {B::kState_JumpIn,   B::kState_Worry,     B::kState_Pause,  B::kState_Ready,
-                           B::kState_Death,    B::kState_Collapse,  B::kState_Gathering, B::kState_Strike,
-                           B::kState_Break,    B::kState_FloorGives, B::kState_FallRestart};
+    const int32 steps[] = {B::kState_JumpIn, B::kState_Worry,      B::kState_Pause,      B::kState_Ready,
+                           B::kState_Death,  B::kState_Collapse,   B::kState_Gathering,  B::kState_Strike,
+                           B::kState_Break,  B::kState_FloorGives, B::kState_FallRestart};
     auto at = path.begin();
     for (int32 step : steps) {
         at = std::find(at, path.end(), step);

@@ -67,9 +67,13 @@ protected:
     }
     /// Runs frames until the boss enters `state` (false when `seconds` pass first).
     bool RunUntilState(B* boss, int32 state, f32 seconds) {
-        return FrameRun::LookThenStep(FrameRun::FramesIn(seconds),
-                                      [&] { m_kit->Frames(1); m_seen.insert(boss->GetState()); },
-                                      [&] { return boss->GetState() == state; });
+        return FrameRun::LookThenStep(
+            FrameRun::FramesIn(seconds),
+            [&] {
+                m_kit->Frames(1);
+                m_seen.insert(boss->GetState());
+            },
+            [&] { return boss->GetState() == state; });
     }
     /// Runs frames until she fights (a fight state; the stand decides in the frame it is entered).
     bool RunUntilFighting(B* boss, f32 seconds) {
@@ -99,18 +103,20 @@ TEST_F(ReriruVovadeTest, TheShieldBlocksFrontBlowsOnly) {
         uint64 flags;
         bool blocked;
     } cases[] = {
-        {-3.0f, 1.0f, false, 0, true},        // in front, level
-        {-3.0f, 4.0f, false, 0, true},        // in front, from above
-        {3.0f, 1.0f, false, 0, false},        // behind
-        {3.0f, 4.0f, false, 0, false},        // behind, from above
-        {-3.0f, 1.0f, false, 0x400, false},   // a piercing blow passes
-        {-3.0f, 1.0f, true, 0x400, true},     // unless she bashes
-        {3.0f, 1.0f, true, 0x400, false},     // and never from behind
+        {-3.0f, 1.0f, false, 0, true},       // in front, level
+        {-3.0f, 4.0f, false, 0, true},       // in front, from above
+        {3.0f, 1.0f, false, 0, false},       // behind
+        {3.0f, 4.0f, false, 0, false},       // behind, from above
+        {-3.0f, 1.0f, false, 0x400, false},  // a piercing blow passes
+        {-3.0f, 1.0f, true, 0x400, true},    // unless she bashes
+        {3.0f, 1.0f, true, 0x400, false},    // and never from behind
     };
     for (const auto& c : cases) {
         boss->GetStateComponent().ForceState(c.bashing ? B::kState_Bash : B::kState_Stand);
-        const uint32 flags = boss->GetHitFlags(EnemyTestKit::Blow(1, at + tbVector3(c.dx, c.dy, 0.0f), 1.0f, 1.0f, c.flags));
-        EXPECT_EQ(flags == B::kBlockedHit, c.blocked) << c.dx << " " << c.dy << " bash " << c.bashing << " flags " << c.flags;
+        const uint32 flags =
+            boss->GetHitFlags(EnemyTestKit::Blow(1, at + tbVector3(c.dx, c.dy, 0.0f), 1.0f, 1.0f, c.flags));
+        EXPECT_EQ(flags == B::kBlockedHit, c.blocked)
+            << c.dx << " " << c.dy << " bash " << c.bashing << " flags " << c.flags;
     }
 }
 
@@ -130,7 +136,8 @@ TEST(ReriruVovadeVariantTest, NamesByShieldsInFlight) {
     const struct {
         bool big, small;
         const char* name;
-    } cases[] = {{false, false, "run"}, {true, false, "runNoBig"}, {false, true, "runNoSmall"}, {true, true, "runNoDizadis"}};
+    } cases[] = {
+        {false, false, "run"}, {true, false, "runNoBig"}, {false, true, "runNoSmall"}, {true, true, "runNoDizadis"}};
     for (const auto& c : cases) EXPECT_EQ(B::VariantName("run", c.big, c.small), c.name);
 }
 
@@ -141,14 +148,14 @@ TEST(ReriruVovadeCeilingTest, PlatformBuildCases) {
         int32 i, start, end, stepStart, stepEnd, previousEnd;
         int32 outStart, outEnd;
     } cases[] = {
-        {0, 1, 4, 0, 0, 0, 1, 4},      // unchanged
-        {0, 1, 4, -2, 0, 0, 0, 3},     // moves left, clamped at column 0
-        {0, 1, 4, 2, 2, 0, 3, 7},      // moves right and grows to its limit of 5 cells
-        {0, 1, 4, 0, -2, 0, 1, 2},     // shrinks
-        {0, 6, 8, 2, 2, 0, 4, 8},      // cut by its bound: moves left instead of shrinking
-        {1, 9, 12, 0, 0, 10, 13, 16},  // kept two empty cells after the platform before
-        {2, 23, 24, 2, 2, 16, 21, 24}, // the right bound moves it left by the cut
-        {2, 23, 24, 0, 0, 23, 26, 24}, // pushed past its bound: none
+        {0, 1, 4, 0, 0, 0, 1, 4},       // unchanged
+        {0, 1, 4, -2, 0, 0, 0, 3},      // moves left, clamped at column 0
+        {0, 1, 4, 2, 2, 0, 3, 7},       // moves right and grows to its limit of 5 cells
+        {0, 1, 4, 0, -2, 0, 1, 2},      // shrinks
+        {0, 6, 8, 2, 2, 0, 4, 8},       // cut by its bound: moves left instead of shrinking
+        {1, 9, 12, 0, 0, 10, 13, 16},   // kept two empty cells after the platform before
+        {2, 23, 24, 2, 2, 16, 21, 24},  // the right bound moves it left by the cut
+        {2, 23, 24, 0, 0, 23, 26, 24},  // pushed past its bound: none
     };
     for (const auto& c : cases) {
         int32 s = -1, e = -1;
@@ -333,7 +340,8 @@ TEST_F(ReriruVovadeTest, ShieldsAbsorbEveryBlow) {
         {tbVector3(3, 8, 0), -0.9f, -0.7f},  // from above right: both turn
     };
     for (const auto& c : cases) {
-        auto* small = new ReriruVovadeDizadiSmall(Kit().ScreenEnv(), nullptr, tbVector3(0, 4.4f, 0), tbVector3(0.9f, 0.7f, 0));
+        auto* small =
+            new ReriruVovadeDizadiSmall(Kit().ScreenEnv(), nullptr, tbVector3(0, 4.4f, 0), tbVector3(0.9f, 0.7f, 0));
         Kit().AddToScreen(small);
         EXPECT_EQ(small->GetHitFlags(EnemyTestKit::Blow(1, c.origin)), 2u);
         small->OnInvulnerabilityHit(EnemyTestKit::Blow(1, c.origin));
@@ -421,7 +429,8 @@ TEST_F(ReriruVovadeTest, DefeatCollapseOutroAndRestart) {
     EXPECT_TRUE(boss->GetDeathFlash().IsActive());
     Block* block = boss->GetBlock(1, 2);
     ASSERT_NE(block, nullptr);
-    ASSERT_TRUE(RunUntilState(boss, B::kState_Collapse, kDeathSeconds)) << boss->GetState() << " " << boss->GetVelocity().x << " on ground " << boss->GetPhysicsCharacter();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Collapse, kDeathSeconds))
+        << boss->GetState() << " " << boss->GetVelocity().x << " on ground " << boss->GetPhysicsCharacter();
     Kit().Frames(2);
     EXPECT_FALSE(boss->GetDeathFlash().IsActive());
     EXPECT_EQ(boss->GetPillarState(), 1);
@@ -509,7 +518,8 @@ TEST_F(ReriruVovadeTest, TheChallengeEndsInTheCelebration) {
     ASSERT_TRUE(RunUntilFighting(boss, 5.0f));
     boss->GetCombat().SetHealth(0.5f);
     boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(3, 1, 0)), 0);
-    ASSERT_TRUE(RunUntilState(boss, B::kState_Collapse, kDeathSeconds)) << boss->GetState() << " " << boss->GetVelocity().x << " on ground " << boss->GetPhysicsCharacter();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Collapse, kDeathSeconds))
+        << boss->GetState() << " " << boss->GetVelocity().x << " on ground " << boss->GetPhysicsCharacter();
     Kit().RunFor(2.0f);
     EXPECT_EQ(boss->GetState(), B::kState_Collapse) << "no outro in a challenge";
 }

@@ -78,29 +78,34 @@ TEST_F(CombatCoreTest, HitFlowByAnswerAndAttackFlags) {
         int32 reportsInTwoSweeps;
     } const cases[] = {
         {"damage", 0x1, 0, 3, 1, 2, 1,
-         "T:GetHitFlags T:GetDamageTimeout(0x1) T:PrepareHit T:OnDamaged A:OnAttackLanded(0x1)", 1, 0.5f, 0.5f, true, 1},
+         "T:GetHitFlags T:GetDamageTimeout(0x1) T:PrepareHit T:OnDamaged A:OnAttackLanded(0x1)", 1, 0.5f, 0.5f, true,
+         1},
         {"probe", 0x1, kAttackFlag_Probe, 3, 1, 3, -1, "T:GetHitFlags A:OnAttackLanded(0x1)", 0, 0.5f, 0, true, 2},
         {"lethal", 0x1, 0, 1, 1, 0, 1,
-         "T:GetHitFlags T:GetDamageTimeout(0x1) T:PrepareHit T:OnKilled A:OnAttackLanded(0x201)", 1, 0.5f, 0.5f, true, 1},
+         "T:GetHitFlags T:GetDamageTimeout(0x1) T:PrepareHit T:OnKilled A:OnAttackLanded(0x201)", 1, 0.5f, 0.5f, true,
+         1},
         {"cannot kill", 0x1, kAttackFlag_CannotKill, 5, 10, 1, 4,
-         "T:GetHitFlags T:GetDamageTimeout(0x1) T:PrepareHit T:OnDamaged A:OnAttackLanded(0x1)", 1, 0.5f, 0.5f, true, 1},
+         "T:GetHitFlags T:GetDamageTimeout(0x1) T:PrepareHit T:OnDamaged A:OnAttackLanded(0x1)", 1, 0.5f, 0.5f, true,
+         1},
         {"cannot kill raises", 0x1, kAttackFlag_CannotKill, 0.5f, 1, 1, -0.5f,
-         "T:GetHitFlags T:GetDamageTimeout(0x1) T:PrepareHit T:OnDamaged A:OnAttackLanded(0x1)", 1, 0.5f, 0.5f, true, 1},
-        {"no timeout alone", 0x20000, 0, 3, 1, 3, -1, "T:GetHitFlags T:PrepareHit A:OnAttackLanded(0x20000)", 0, 0.5f, 0,
-         true, 2},
+         "T:GetHitFlags T:GetDamageTimeout(0x1) T:PrepareHit T:OnDamaged A:OnAttackLanded(0x1)", 1, 0.5f, 0.5f, true,
+         1},
+        {"no timeout alone", 0x20000, 0, 3, 1, 3, -1, "T:GetHitFlags T:PrepareHit A:OnAttackLanded(0x20000)", 0, 0.5f,
+         0, true, 2},
         {"no timeout with damage", 0x20001, 0, 3, 1, 2, 1,
          "T:GetHitFlags T:GetDamageTimeout(0x20001) T:PrepareHit T:OnDamaged A:OnAttackLanded(0x20001)", 1, 0.5f, 0.5f,
          true, 1},
-        {"special alone", 0x400, 0, 3, 1, 3, -1, "T:GetHitFlags T:GetDamageTimeout(0x400) T:PrepareHit T:OnSpecialHit", 1,
-         0, 0, false, 0},
+        {"special alone", 0x400, 0, 3, 1, 3, -1, "T:GetHitFlags T:GetDamageTimeout(0x400) T:PrepareHit T:OnSpecialHit",
+         1, 0, 0, false, 0},
         {"special with damage", 0x401, 0, 3, 1, 2, 1,
-         "T:GetHitFlags T:GetDamageTimeout(0x401) T:PrepareHit T:OnDamaged T:OnSpecialHit A:OnAttackLanded(0x401)", 1, 0,
-         0.5f, false, 1},
+         "T:GetHitFlags T:GetDamageTimeout(0x401) T:PrepareHit T:OnDamaged T:OnSpecialHit A:OnAttackLanded(0x401)", 1,
+         0, 0.5f, false, 1},
         {"no attacker protection", 0x8001, 0, 3, 1, 2, 1,
-         "T:GetHitFlags T:GetDamageTimeout(0x8001) T:PrepareHit T:OnDamaged A:OnAttackLanded(0x8001)", 1, 0, 0.5f, true, 1},
+         "T:GetHitFlags T:GetDamageTimeout(0x8001) T:PrepareHit T:OnDamaged A:OnAttackLanded(0x8001)", 1, 0, 0.5f, true,
+         1},
         {"protection", 0x3, 0, 3, 1, 2, 1,
-         "T:GetHitFlags T:GetDamageTimeout(0x3) T:PrepareHit T:OnDamaged T:OnInvulnerabilityHit A:OnAttackLanded(0x3)", 1,
-         0.5f, 0.5f, true, 1},
+         "T:GetHitFlags T:GetDamageTimeout(0x3) T:PrepareHit T:OnDamaged T:OnInvulnerabilityHit A:OnAttackLanded(0x3)",
+         1, 0.5f, 0.5f, true, 1},
         {"refused", 0, 0, 3, 1, 3, -1, "T:GetHitFlags", 0, 0, 0, false, 0},
     };
     for (const Case& c : cases) {
@@ -198,9 +203,7 @@ TEST_F(CombatCoreTest, ProtectionReportsItsStartAndEndOnce) {
 
 TEST_F(CombatCoreTest, RoundUpRaisesOnlyDamageBetweenZeroAndOne) {
     m_target->Core().SetRoundUpDamage(true);
-    const struct {
-        f32 damage, prepared;
-    } cases[] = {{0.25f, 1.0f}, {0.0f, 0.0f}, {1.5f, 1.5f}};
+    const struct { f32 damage, prepared; } cases[] = {{0.25f, 1.0f}, {0.0f, 0.0f}, {1.5f, 1.5f}};
     for (const auto& c : cases) {
         AttackData attack(Attack(c.damage, 0));
         m_target->Core().PrepareHit(attack);
@@ -252,11 +255,10 @@ TEST_F(CombatCoreTest, HitStopKindsAndTheWeakStopRule) {
         bool sameFrame, accepted;
         f32 elapsedAfter;
     } const cases[] = {
-        {3, 1, true, false, 0.6f},    // a weak stop yields to a stronger one begun this frame
-        {1, 2, true, true, 0.3f},     // a lengthening stop after a weak one: the frame lasts 0.3 s longer
-        {1, 1, true, true, 0.7f},
-        {3, 1, false, true, 0.7f},    // in the next frame the weak stop is taken
-        {3, 7, true, true, 0.6f},     // kind 7 leaves the animation alone
+        {3, 1, true, false, 0.6f},  // a weak stop yields to a stronger one begun this frame
+        {1, 2, true, true, 0.3f},   // a lengthening stop after a weak one: the frame lasts 0.3 s longer
+        {1, 1, true, true, 0.7f},  {3, 1, false, true, 0.7f},  // in the next frame the weak stop is taken
+        {3, 7, true, true, 0.6f},                              // kind 7 leaves the animation alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
@@ -281,8 +283,8 @@ TEST_F(CombatCoreTest, HitStopKindsAndTheWeakStopRule) {
 TEST_F(CombatCoreTest, KnockbackTurnsToTheOwnersFacingAndTheOriginFollowsTheSprite) {
     tbActor owner(&m_env, nullptr);
     tbAnimComponent anim(&passWorld);
-    anim.SetFollowTarget(&owner.GetTransform(), tbTransformFollowerComponent::kFollow_Position |
-                                                    tbTransformFollowerComponent::kFollow_Scale);
+    anim.SetFollowTarget(&owner.GetTransform(),
+                         tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     CombatCore core(m_attacker);
     core.Init(nullptr, &anim, 1.0f, 0, 1);
     struct Case {

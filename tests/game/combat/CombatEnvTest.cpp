@@ -35,7 +35,6 @@ namespace CombatEnvTests {
 
 namespace {
 
-
 std::string Join(const std::vector<std::string>& calls) {
     std::string text;
     for (const std::string& call : calls) text += (text.empty() ? "" : " ") + call;
@@ -148,8 +147,9 @@ TEST_F(CombatEnvTest, ClashesOnlyWhenSwitchedOnAndWhileTheBoxesAreFresh) {
     EXPECT_EQ(Join(m_calls), "") << "clashes are off by default";
     m_registry->SetClashesEnabled(true);
     m_registry->Resolve();
-    EXPECT_EQ(Join(m_calls), "A:GetDamageTimeout(0x10000) A:OnAttackRegistered(0x10000) "
-                             "B:GetDamageTimeout(0x10000) B:OnAttackRegistered(0x10000)");
+    EXPECT_EQ(Join(m_calls),
+              "A:GetDamageTimeout(0x10000) A:OnAttackRegistered(0x10000) "
+              "B:GetDamageTimeout(0x10000) B:OnAttackRegistered(0x10000)");
     m_calls.clear();
     m_registry->Resolve();
     EXPECT_EQ(Join(m_calls), "") << "each side keeps the other's attack in its timeouts";
@@ -234,11 +234,11 @@ TEST_F(CombatEnvTest, PredictionsOfLethalAndQuarterHits) {
         uint32 answer;
         bool predicted;
     } const cases[] = {
-        {1, 1, 1, 0x1, true},      {1, 1, 0.5f, 0x1, false},   {3, 1, 1, 0x81, false},  {3, 1, 1, 0, false},
-        {10, 8, 1, 0x1, true},     // 0.8 to 0.7 crosses 0.75
-        {10, 7, 1, 0x1, false},    {10, 5.5f, 1, 0x1, true},   // crosses 0.5 on a target of 8 or more
-        {4, 2.2f, 0.5f, 0x1, false},                           // a half crossing counts only from 8
-        {4, 1.1f, 0.5f, 0x1, true},                            // 0.275 to 0.15 crosses 0.25
+        {1, 1, 1, 0x1, true},        {1, 1, 0.5f, 0x1, false}, {3, 1, 1, 0x81, false},
+        {3, 1, 1, 0, false},         {10, 8, 1, 0x1, true},     // 0.8 to 0.7 crosses 0.75
+        {10, 7, 1, 0x1, false},      {10, 5.5f, 1, 0x1, true},  // crosses 0.5 on a target of 8 or more
+        {4, 2.2f, 0.5f, 0x1, false},                            // a half crossing counts only from 8
+        {4, 1.1f, 0.5f, 0x1, true},                             // 0.275 to 0.15 crosses 0.25
     };
     CombatFighter* attacker = Add("A", 3.0f, 0, kCombatMask_Heroes);
     CombatFighter* target = Add("T", 3.0f, kCombatMask_Heroes, 0);

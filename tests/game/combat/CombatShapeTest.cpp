@@ -59,8 +59,8 @@ protected:
         anim->PlaySequence("idle", -1, 1.0f, true);
         m_fighter = new CombatFighter(&m_env, "F", nullptr, 1.0f, 1, 1, anim);
         anim->SetFollowTarget(&m_fighter->GetTransform(), tbTransformFollowerComponent::kFollow_Position |
-                                                               tbTransformFollowerComponent::kFollow_Scale |
-                                                               tbTransformFollowerComponent::kFollow_Angle);
+                                                              tbTransformFollowerComponent::kFollow_Scale |
+                                                              tbTransformFollowerComponent::kFollow_Angle);
         m_env.AddActor(m_fighter);
         m_fighter->SetPosition(tbVector3(10, 5, 0));
         Core().SetAttackShapeCount(3);
@@ -105,12 +105,39 @@ TEST_F(CombatShapeTest, BoxesFollowPositionFacingScaleAndTurn) {
         {"plain", {1, 1, 1}, 1, 0, false, {12, 6, 0}, {0.8f, 0.4f, 1}, 0, {9, 5, 0}, {0.5f, 0.5f, 1}, 0.5f},
         {"facing left", {-1, 1, 1}, 1, 0, false, {8, 6, 0}, {0.8f, 0.4f, 1}, 0, {11, 5, 0}, {0.5f, 0.5f, 1}, -0.5f},
         {"scaled", {2, 2, 1}, 1, 0, false, {14, 7, 0}, {1.6f, 0.8f, 1}, 0, {8, 5, 0}, {1, 1, 1}, 0.5f},
-        {"box scale on slot 0", {1, 1, 1}, 1.5f, 0, false, {13, 6.5f, 0}, {1.2f, 0.6f, 1}, 0, {9, 5, 0},
-         {0.5f, 0.5f, 1}, 0.5f},
-        {"turned sprite, not rotating", {1, 1, 1}, 1, kHalfTurn / 2, false, {12, 6, 0}, {0.8f, 0.4f, 1}, 0, {9, 5, 0},
-         {0.5f, 0.5f, 1}, 0.5f},
-        {"turned sprite, rotating", {1, 1, 1}, 1, kHalfTurn / 2, true, {9, 7, 0}, {0.8f, 0.4f, 1}, kHalfTurn / 2,
-         {10, 4, 0}, {0.5f, 0.5f, 1}, 0.5f + kHalfTurn / 2},
+        {"box scale on slot 0",
+         {1, 1, 1},
+         1.5f,
+         0,
+         false,
+         {13, 6.5f, 0},
+         {1.2f, 0.6f, 1},
+         0,
+         {9, 5, 0},
+         {0.5f, 0.5f, 1},
+         0.5f},
+        {"turned sprite, not rotating",
+         {1, 1, 1},
+         1,
+         kHalfTurn / 2,
+         false,
+         {12, 6, 0},
+         {0.8f, 0.4f, 1},
+         0,
+         {9, 5, 0},
+         {0.5f, 0.5f, 1},
+         0.5f},
+        {"turned sprite, rotating",
+         {1, 1, 1},
+         1,
+         kHalfTurn / 2,
+         true,
+         {9, 7, 0},
+         {0.8f, 0.4f, 1},
+         kHalfTurn / 2,
+         {10, 4, 0},
+         {0.5f, 0.5f, 1},
+         0.5f + kHalfTurn / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,7 +191,8 @@ TEST_F(CombatShapeTest, ShortNameTablesLeaveTheLaterSlotsEmpty) {
     static const char* const kHurtBoxes[] = {"hurt0", "hurt1", "hurt2", "hurt3", "hurt4"};
     Core().SetDefenseBoxNames(kHurtBoxes);
     Step();
-    for (int32 slot = 0; slot < 5; ++slot) ExpectBox(defense->GetBox(slot), {10.0f + f32(slot), 5, 0}, {0.1f, 0.1f, 1}, 0);
+    for (int32 slot = 0; slot < 5; ++slot)
+        ExpectBox(defense->GetBox(slot), {10.0f + f32(slot), 5, 0}, {0.1f, 0.1f, 1}, 0);
 
     // Lowering the attack count deletes the boxes that fall out.
     Core().SetAttackShapeCount(1);
@@ -187,16 +215,17 @@ TEST(CombatShapeOverlap, KindsOfBoxes) {
     const tbShape a(tbVector3(0, 0, 0), 1, 1, 1);
     const tbShape farInZ(tbVector3(1.5f, 0, 50), 1, 1, 1);
     const tbShape negative(tbVector3(0, 0, 0), -1, 1, 1);
-    const tbShapeOrientedBox diamond(tbVector3(2.3f, 0, 0), tbVector3(1, 1, 1), QuatFromAxisAngle(kHalfTurn / 4, {0, 0, 1}));
+    const tbShapeOrientedBox diamond(tbVector3(2.3f, 0, 0), tbVector3(1, 1, 1),
+                                     QuatFromAxisAngle(kHalfTurn / 4, {0, 0, 1}));
     const tbShapeOrientedBox square(tbVector3(2.3f, 0, 0), tbVector3(1, 1, 1), tbQuaternion());
     struct Case {
         const tbShape* first;
         const tbShape* second;
         bool overlaps;
     } const cases[] = {
-        {&a, &farInZ, true},      // axis-aligned pairs are tested in x and y only
-        {&a, &negative, false},   {&a, nullptr, false},  {&a, &diamond, true},
-        {&square, &a, false},     {&diamond, &square, true},
+        {&a, &farInZ, true},  // axis-aligned pairs are tested in x and y only
+        {&a, &negative, false}, {&a, nullptr, false},      {&a, &diamond, true},
+        {&square, &a, false},   {&diamond, &square, true},
     };
     for (const Case& c : cases) EXPECT_EQ(CombatShape::BoxesOverlap(c.first, c.second), c.overlaps);
     EXPECT_EQ(CombatShape::GetBoxCenter(&diamond), tbVector3(2.3f, 0, 0));

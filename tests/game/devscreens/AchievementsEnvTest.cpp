@@ -91,8 +91,10 @@ TEST_F(AchievementsEnvTest, TabsAndCountsFollowTheEdition) {
         int32 editionTotal;
         int32 firstKind;
     } cases[] = {
-        {kGameEdition_Collection, 4, campaigns, 0}, {kGameEdition_Gorvin, 1, first, 0},
-        {kGameEdition_Devedid, 1, CountKind(2), 2}, {kGameEdition_Battle, 0, 0, -1},
+        {kGameEdition_Collection, 4, campaigns, 0},
+        {kGameEdition_Gorvin, 1, first, 0},
+        {kGameEdition_Devedid, 1, CountKind(2), 2},
+        {kGameEdition_Battle, 0, 0, -1},
     };
     g_saveRecord.uAchievementUnlocked[0] = 1;
     for (const auto& c : cases) {
@@ -117,13 +119,12 @@ TEST_F(AchievementsEnvTest, TabsAndCountsFollowTheEdition) {
             Tap(SDL_SCANCODE_RIGHT);
             EXPECT_EQ(env.GetPage(), page) << "one tab: left and right do nothing";
         } else {
-            EXPECT_STREQ(env.GetTotalText()->GetText(),
-                         ("Total 1 / " + std::to_string(campaigns) + " (" +
-                          std::to_string(int32(100.0f / f32(campaigns))) + "%)")
-                             .c_str());
-            EXPECT_STREQ(env.GetSubtitle()->GetText(), ("1 / " + std::to_string(first) + " (" +
-                                                        std::to_string(int32(100.0f / f32(first))) + "%)")
-                                                           .c_str());
+            EXPECT_STREQ(env.GetTotalText()->GetText(), ("Total 1 / " + std::to_string(campaigns) + " (" +
+                                                         std::to_string(int32(100.0f / f32(campaigns))) + "%)")
+                                                            .c_str());
+            EXPECT_STREQ(
+                env.GetSubtitle()->GetText(),
+                ("1 / " + std::to_string(first) + " (" + std::to_string(int32(100.0f / f32(first))) + "%)").c_str());
         }
     }
 }
@@ -146,7 +147,8 @@ TEST_F(AchievementsEnvTest, RowsPagesAndScreensByLanguage) {
     const AchievementRow* unlocked = env.GetPage()->GetRow(0);
     const AchievementRow* locked = env.GetPage()->GetRow(1);
     EXPECT_EQ(unlocked->GetName()->GetColor(), AchievementRow::kNameUnlocked);
-    EXPECT_TRUE(unlocked->GetIcon()->IsPlaying(AchievementDefines::kAchievementTable[unlocked->GetIndex()].iconSequence));
+    EXPECT_TRUE(
+        unlocked->GetIcon()->IsPlaying(AchievementDefines::kAchievementTable[unlocked->GetIndex()].iconSequence));
     EXPECT_TRUE(locked->GetIcon()->IsPlaying("empty"));
     EXPECT_EQ(locked->GetName()->GetColor(), AchievementRow::kNameLocked);
     EXPECT_EQ(locked->GetDescription()->GetColor(), AchievementRow::kTextLocked);

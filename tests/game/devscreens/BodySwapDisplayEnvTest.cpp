@@ -25,7 +25,6 @@ namespace BodySwapDisplayEnvTests {
 
 namespace {
 
-
 BodySwapDisplayEnv* Viewer() {
     const tbListNode* node = tbGameFlow::GetWorlds().GetHead();
     if (!node) return nullptr;
@@ -66,9 +65,7 @@ protected:
 TEST_F(BodySwapDisplayEnvTest, FourVariantsSideBySideOnGrey) {
     BodySwapDisplayEnv* viewer = Open();
     ASSERT_NE(viewer, nullptr);
-    const struct {
-        f32 x, y;
-    } places[] = {{-8.0f, 4.8f}, {8.0f, 4.8f}, {-8.0f, -4.8f}, {8.0f, -4.8f}};
+    const struct { f32 x, y; } places[] = {{-8.0f, 4.8f}, {8.0f, 4.8f}, {-8.0f, -4.8f}, {8.0f, -4.8f}};
     for (int32 i = 0; i < BodySwapDisplayEnv::kVariantCount; ++i) {
         const tbAnimComponent* anim = viewer->GetAnim(i);
         ASSERT_NE(anim, nullptr);

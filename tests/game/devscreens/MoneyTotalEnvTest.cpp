@@ -60,15 +60,15 @@ protected:
 }  // namespace
 
 TEST_F(MoneyTotalEnvTest, ColumnsCountTheirEntriesOnAFixtureLevel) {
-    const std::string path = WriteLevel(
-        "columns",
-        {Entry(20, {{"MONEYDROP", "500"}, {"MERIT", "1"}}), Entry(25), Entry(25), Entry(72, {{"SONG", "3"}}),
-         Entry(20, {{"SONG", "5"}}), Entry(196), Entry(196), Entry(104, {{"FISH", "devoveCoin"}}),
-         Entry(104, {{"FISH", "trout"}}), Entry(242), Entry(366), Entry(323), Entry(323),
-         Entry(269, {{"ORDER", "2"}}), Entry(269, {{"ORDER", "3"}}),
-         // Only in the alchemist's campaign: the first hero's totals skip it.
-         Entry(242, {}, 0x8)},
-        {{0, 0, 800, 240, 0, 0}, {0, 240, 400, 720, 0, 1}});
+    const std::string path =
+        WriteLevel("columns",
+                   {Entry(20, {{"MONEYDROP", "500"}, {"MERIT", "1"}}), Entry(25), Entry(25), Entry(72, {{"SONG", "3"}}),
+                    Entry(20, {{"SONG", "5"}}), Entry(196), Entry(196), Entry(104, {{"FISH", "devoveCoin"}}),
+                    Entry(104, {{"FISH", "trout"}}), Entry(242), Entry(366), Entry(323), Entry(323),
+                    Entry(269, {{"ORDER", "2"}}), Entry(269, {{"ORDER", "3"}}),
+                    // Only in the alchemist's campaign: the first hero's totals skip it.
+                    Entry(242, {}, 0x8)},
+                   {{0, 0, 800, 240, 0, 0}, {0, 240, 400, 720, 0, 1}});
     const MoneyTotalEnv::LevelTotals totals = Read(path, 1);
     EXPECT_EQ(totals.value[MoneyTotalEnv::kColumn_Checkpoints], 2);
     EXPECT_EQ(totals.value[MoneyTotalEnv::kColumn_Songs], 2);
@@ -96,13 +96,21 @@ TEST_F(MoneyTotalEnvTest, WarpAndOrderCellsByCase) {
         {"back", {Entry(366)}, MoneyTotalEnv::kColumn_Warps, "B-"},
         {"bonus1", {Entry(366), Entry(323)}, MoneyTotalEnv::kColumn_Warps, "B-"},
         {"bonus2", {Entry(323), Entry(323)}, MoneyTotalEnv::kColumn_Warps, "-S"},
-        {"repeat", {Entry(269, {{"ORDER", "1"}}), Entry(269, {{"ORDER", "2"}}), Entry(269, {{"ORDER", "2"}})},
-         MoneyTotalEnv::kColumn_OrderedCoins, "3!!!"},
-        {"zero", {Entry(269, {{"ORDER", "1"}}), Entry(269, {{"ORDER", "0"}})}, MoneyTotalEnv::kColumn_OrderedCoins,
+        {"repeat",
+         {Entry(269, {{"ORDER", "1"}}), Entry(269, {{"ORDER", "2"}}), Entry(269, {{"ORDER", "2"}})},
+         MoneyTotalEnv::kColumn_OrderedCoins,
+         "3!!!"},
+        {"zero",
+         {Entry(269, {{"ORDER", "1"}}), Entry(269, {{"ORDER", "0"}})},
+         MoneyTotalEnv::kColumn_OrderedCoins,
          "2!!!"},
-        {"merit", {Entry(269, {{"ORDER", "4"}}), Entry(331, {{"MERIT", "4"}})}, MoneyTotalEnv::kColumn_OrderedCoins,
+        {"merit",
+         {Entry(269, {{"ORDER", "4"}}), Entry(331, {{"MERIT", "4"}})},
+         MoneyTotalEnv::kColumn_OrderedCoins,
          "1!!!"},
-        {"fine", {Entry(269, {{"ORDER", "1"}}), Entry(269, {{"ORDER", "2"}})}, MoneyTotalEnv::kColumn_OrderedCoins,
+        {"fine",
+         {Entry(269, {{"ORDER", "1"}}), Entry(269, {{"ORDER", "2"}})},
+         MoneyTotalEnv::kColumn_OrderedCoins,
          "2"},
     };
     for (const auto& c : cases) {

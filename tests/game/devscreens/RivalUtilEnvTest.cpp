@@ -81,8 +81,7 @@ TEST_F(RivalUtilEnvTest, EmptyRepeatedAndOverfullTables) {
     // Twenty slots that each take five neighbouring fighters: far more assignments than the
     // buffers hold. The enumeration stops with a log line instead of asserting.
     Rival open[20];
-    for (int32 i = 0; i < 20; ++i)
-        open[i] = {0, i, 0, {i, (i + 1) % 20, (i + 2) % 20, (i + 3) % 20, (i + 4) % 20}};
+    for (int32 i = 0; i < 20; ++i) open[i] = {0, i, 0, {i, (i + 1) % 20, (i + 2) % 20, (i + 3) % 20, (i + 4) % 20}};
     tbLogCapture log;
     RivalUtilEnv full(open, 20);
     EXPECT_TRUE(full.WasCapped());

@@ -42,7 +42,8 @@ protected:
     }
     void TearDown() override {
         m_menu.reset();
-        for (int32 i = 0; i < gkDevMenuOption::kLanguageCount; ++i) tbPlatform::GetInstance().SetLanguageAvailable(i, true);
+        for (int32 i = 0; i < gkDevMenuOption::kLanguageCount; ++i)
+            tbPlatform::GetInstance().SetLanguageAvailable(i, true);
         tbPlatform::GetInstance().SetLanguage(0);
         tbDevMenu::SetStates(nullptr);
         tbDevMenu::ResetGlobals();
@@ -243,7 +244,8 @@ TEST_F(gkDevMenuTest, LeavingWritesTheBattleSetupAndBadStoredValuesTakeDefaults)
         file.SetInt("b_char1", -9);
         file.SetInt("b_charAI0", 12);
         file.SetInt("b_charAI1", -3);
-        ASSERT_EQ(file.Write(tbDevMenu::kSettingsFile, tbFileReader::kMode_WriteSave, false), tbFileSettings::kWrite_Ok);
+        ASSERT_EQ(file.Write(tbDevMenu::kSettingsFile, tbFileReader::kMode_WriteSave, false),
+                  tbFileSettings::kWrite_Ok);
     }
     gkDevMenu& menu = Open();
     EXPECT_FALSE(menu.IsMultiplayer());

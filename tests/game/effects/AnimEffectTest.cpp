@@ -30,7 +30,6 @@ namespace AnimEffectTests {
 
 namespace {
 
-
 class AnimEffectTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -233,7 +232,8 @@ TEST_F(AnimEffectTest, TheFallingCreatureHasABodyWhenItsBundleHasTheRectangle) {
 TEST_F(AnimEffectTest, TheLightningFlashIsAddedOwned) {
     AnimEffect* effect = Add(new AnimEffect(&Env(), tbVector3(), 0, false));
     effect->AddLightningFlash();
-    auto* flash = static_cast<LightningFlashComponent*>(effect->FindComponent(LightningFlashComponent::GetStaticTypeId()));
+    auto* flash =
+        static_cast<LightningFlashComponent*>(effect->FindComponent(LightningFlashComponent::GetStaticTypeId()));
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(flash->GetSprite(), effect->GetAnim());
     EXPECT_EQ(flash->GetOwner(), effect);

@@ -62,7 +62,8 @@ protected:
     /// What the screen shows where no sprite is.
     uint32 Background() {
         const tbGameCamera& camera = m_screen->Camera();
-        return Pixel(camera.GetPosition().x - camera.GetViewWidth() * 0.45f, camera.GetPosition().y + camera.GetViewHeight() * 0.45f);
+        return Pixel(camera.GetPosition().x - camera.GetViewWidth() * 0.45f,
+                     camera.GetPosition().y + camera.GetViewHeight() * 0.45f);
     }
     /// The colour of the preview frame at a point of the frame (units, origin lower left).
     static uint32 FrameColour(f32 fx, f32 fy) {
@@ -92,7 +93,8 @@ TEST_F(AnimScrollTest, OnlyTheWindowIsDrawnCentredOnTheSprite) {
     const struct { f32 sx, sy; } corners[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     for (const auto& c : corners) {
         const f32 dx = c.sx * (half.x - in), dy = c.sy * (half.y - in);
-        EXPECT_EQ(Pixel(at.x + dx, at.y + dy), FrameColour(min.x + half.x + dx, min.y + half.y + dy)) << c.sx << "," << c.sy;
+        EXPECT_EQ(Pixel(at.x + dx, at.y + dy), FrameColour(min.x + half.x + dx, min.y + half.y + dy))
+            << c.sx << "," << c.sy;
         EXPECT_EQ(Pixel(at.x + c.sx * (half.x + in), at.y + dy), clear) << "left and right of the window: clipped";
         EXPECT_EQ(Pixel(at.x + dx, at.y + c.sy * (half.y + in)), clear) << "above and below the window: clipped";
     }
@@ -156,7 +158,8 @@ TEST_F(AnimScrollTest, AWindowAsLargeAsTheFrameTurnsEveryUpdate) {
 
 TEST_F(AnimScrollTest, AFrameWithoutAWindowIsShownWholeAndLogged) {
     tbAnbBundleWriter w;
-    w.AddSequenceFrame(w.AddSequence("plain"), w.AddFrame(tbAnbBundleWriter::SolidPicture(20, 20, 0xFF2080F0u), -10, -10), 1.0f);
+    w.AddSequenceFrame(w.AddSequence("plain"),
+                       w.AddFrame(tbAnbBundleWriter::SolidPicture(20, 20, 0xFF2080F0u), -10, -10), 1.0f);
     std::string error;
     ASSERT_TRUE(tbToolFiles::Write("plain.anb", w.Build(), &error)) << error;
     m_scroll->SetAnimResource("plain.anb");
@@ -172,7 +175,9 @@ TEST_F(AnimScrollTest, AFrameWithoutAWindowIsShownWholeAndLogged) {
 }
 
 TEST(AnimScrollSnapTest, RoundsToThePixelGrid) {
-    const struct { tbVector3 v, scale, expect; } cases[] = {
+    const struct {
+        tbVector3 v, scale, expect;
+    } cases[] = {
         {{1.04f, 2.06f, 3.0f}, {10.0f, 10.0f, 0.0f}, {1.0f, 2.1f, 3.0f}},
         {{-1.04f, -2.06f, 0.5f}, {10.0f, 10.0f, 0.0f}, {-1.0f, -2.1f, 0.5f}},
         {{0.26f, 0.26f, 0.0f}, {4.0f, 20.0f, 1.0f}, {0.25f, 0.25f, 0.0f}},

@@ -27,7 +27,8 @@ protected:
         tbAnbBundleWriter w;
         const int32 run = w.AddSequence("run"), jump = w.AddSequence("jump");
         for (int32 f = 0; f < 4; ++f) {
-            const int32 frame = w.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, 0xFF000000u | uint32(40 * (f + 1))), -4, -4);
+            const int32 frame =
+                w.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, 0xFF000000u | uint32(40 * (f + 1))), -4, -4);
             w.AddSequenceFrame(run, frame, 1.0f);
             w.AddSequenceFrame(jump, frame, 1.0f);
         }
@@ -68,7 +69,8 @@ TEST_F(AnimTrailTest, CopiesFollowAtFixedDelaysAndBlink) {
     // Record k holds the source of k - 1 steps ago; copies show records 3, 6 and 9.
     const f32 now = m_source->GetPosition().x;
     EXPECT_FLOAT_EQ(m_trail->GetRecordPosition(1).x, now);
-    for (int32 i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(m_trail->GetCopy(i)->GetPosition().x, now - f32(3 * (i + 1) - 1)) << i;
+    for (int32 i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(m_trail->GetCopy(i)->GetPosition().x, now - f32(3 * (i + 1) - 1)) << i;
     EXPECT_GT(m_trail->GetRecordPosition(9).z, m_trail->GetRecordPosition(3).z) << "older records lie further back";
 
     m_trail->SetBlink(false);

@@ -104,7 +104,8 @@ TEST_F(BossDeathFlashTest, StartAndStopTraceTheScreen) {
         int32 style;
         f32 interval;
         bool second;
-    } cases[] = {{0, 0, 0.12f, false}, {1, 1, 0.12f, false}, {2, 2, 0.12f, false}, {3, 3, 0.2f, true}, {7, 0, 0.12f, false}};
+    } cases[] = {
+        {0, 0, 0.12f, false}, {1, 1, 0.12f, false}, {2, 2, 0.12f, false}, {3, 3, 0.2f, true}, {7, 0, 0.12f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.campaign);
         tbLayerManager& layers = m_screen->Layers();
@@ -257,8 +258,8 @@ TEST_F(BossDeathFlashTest, KingBarsSweepAtAFixedScreenSize) {
     const struct {
         f32 x, y;
         uint32 colour;
-    } step1[] = {{0.0f, -3.5f, gold}, {8.0f, -3.5f, 0u}, {8.0f, -0.5f, gold}, {14.0f, -0.5f, 0u},
-                 {0.0f, -11.8f, gold}, {-8.0f, -11.8f, 0u}, {0.0f, 4.6f, gold}, {-8.0f, 4.6f, 0u}};
+    } step1[] = {{0.0f, -3.5f, gold},  {8.0f, -3.5f, 0u},   {8.0f, -0.5f, gold}, {14.0f, -0.5f, 0u},
+                 {0.0f, -11.8f, gold}, {-8.0f, -11.8f, 0u}, {0.0f, 4.6f, gold},  {-8.0f, 4.6f, 0u}};
     for (const auto& p : step1) EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
 
     // Step 2 (0.2 s of flash time on): dark red columns over gold.

@@ -21,7 +21,6 @@ namespace ExplodingDeathTests {
 
 namespace {
 
-
 /// What the death handed out, through hooks that record instead of making pickups.
 struct Drops {
     std::vector<uint32> money;
@@ -42,7 +41,9 @@ protected:
         m_saved = hooks;
         hooks.dropMoney = [](tbEnv*, const tbVector3&, uint32 amount, uint32) { g_drops.money.push_back(amount); };
         hooks.spawnHealthOrb = [](tbEnv*, const tbVector3&, int32) { ++g_drops.orbs; };
-        hooks.launchItem = [](tbEnv*, const tbVector3&, int32 type, const tbVector3&) { g_drops.items.push_back(type); };
+        hooks.launchItem = [](tbEnv*, const tbVector3&, int32 type, const tbVector3&) {
+            g_drops.items.push_back(type);
+        };
         hooks.launchLitBomb = [](tbEnv*, const tbVector3&, const tbVector3&) { ++g_drops.bombs; };
         tbRandom::Seed(11);
     }
@@ -53,8 +54,8 @@ protected:
     ExplodingDeath* Die(f32 duration, int32 kind, uint32 money, f32 count, f32 interval) {
         auto* owner = new tbActor(&m_screen->Env(), nullptr);
         m_screen->Env().AddActor(owner);
-        auto* death = new ExplodingDeath(&m_screen->Env(), 0, 0, 0, duration, kind, money, 0, 3, 0, 6.4f, 3.4f, count,
-                                         interval);
+        auto* death =
+            new ExplodingDeath(&m_screen->Env(), 0, 0, 0, duration, kind, money, 0, 3, 0, 6.4f, 3.4f, count, interval);
         owner->AddComponent(death, true);
         return death;
     }

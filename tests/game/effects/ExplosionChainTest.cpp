@@ -34,7 +34,8 @@ protected:
         m_screen = std::make_unique<PlayerTestScreen>();
         std::string error;
         ASSERT_TRUE(tbToolFiles::MakeDirs("playerDevove", &error)) << error;
-        ASSERT_TRUE(tbToolFiles::Write(tbSampleDevoveHero::kComponentPath, tbSampleDevoveHero::ComponentBundle(), &error))
+        ASSERT_TRUE(
+            tbToolFiles::Write(tbSampleDevoveHero::kComponentPath, tbSampleDevoveHero::ComponentBundle(), &error))
             << error;
         ASSERT_TRUE(tbSampleEffects::Write(".", &error)) << error;
     }

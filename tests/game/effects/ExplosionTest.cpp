@@ -32,7 +32,6 @@ namespace ExplosionTests {
 
 namespace {
 
-
 class ExplosionTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,13 +45,13 @@ protected:
     }
     tbEnv& Env() { return m_screen->Env(); }
     /// The explosions on the screen in the order they were added.
-    std::vector<Explosion*> Explosions() {
-        return tbRootChildren::LiveOfType<Explosion>(Env(), Explosion::kTypeKey);
-    }
+    std::vector<Explosion*> Explosions() { return tbRootChildren::LiveOfType<Explosion>(Env(), Explosion::kTypeKey); }
     static uint32 Mask(Explosion* e) { return e->GetCombat().GetAttackMask(); }
     static int32 Id(Explosion* e) { return e->GetCombat().GetAttackData().GetId(); }
     static tbVector3 Offset(Explosion* e, const tbVector3& centre) { return e->GetPosition() - centre; }
-    static bool Near(const tbVector3& a, f32 x, f32 y) { return std::fabs(a.x - x) < 1e-3f && std::fabs(a.y - y) < 1e-3f; }
+    static bool Near(const tbVector3& a, f32 x, f32 y) {
+        return std::fabs(a.x - x) < 1e-3f && std::fabs(a.y - y) < 1e-3f;
+    }
 
     std::unique_ptr<PlayerTestScreen> m_screen;
 };
@@ -190,9 +189,7 @@ TEST_F(ExplosionTest, StrikesByMask) {
     enemy->SetDefenseBox(tbVector3(-0.5f, 0, 0), 0.5f, 0.5f);
     Env().AddActor(hero);
     Env().AddActor(enemy);
-    const auto hits = [&](const std::string& name) {
-        return std::count(log.begin(), log.end(), name + ":OnDamaged");
-    };
+    const auto hits = [&](const std::string& name) { return std::count(log.begin(), log.end(), name + ":OnDamaged"); };
     // A hero bomb strikes the enemy and never the hero; a delayed blast strikes nobody before
     // its delay has run out.
     Env().AddActor(new Explosion(&Env(), tbVector3(), 8, true, 0.0f, false, 0));
@@ -378,7 +375,8 @@ TEST_F(ExplosionTest, SeriesTiersCrossAndBigBurst) {
         const int32 l = i % 2;
         EXPECT_NEAR((e[i]->GetPosition() - c).Length(), 2.0f * f32(l + 1), 1e-3f) << i;
         EXPECT_NEAR(e[i]->GetDelay(), f32(2 * l + 2) * kFrame, 1e-5f);
-        EXPECT_FLOAT_EQ(e[i]->GetCombat().GetAttackData().GetKnockbackDir().x, e[i]->GetPosition().x < 0 ? -1.0f : 1.0f);
+        EXPECT_FLOAT_EQ(e[i]->GetCombat().GetAttackData().GetKnockbackDir().x,
+                        e[i]->GetPosition().x < 0 ? -1.0f : 1.0f);
         EXPECT_EQ(Id(e[i]), Id(e[0]));
         EXPECT_EQ(Mask(e[i]) & 2u, 0u);
     }

@@ -20,7 +20,6 @@ namespace GroundSparkTests {
 
 namespace {
 
-
 class GroundSparkTest : public ::testing::Test {
 protected:
     void SetUp() override {

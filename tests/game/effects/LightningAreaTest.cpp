@@ -45,8 +45,8 @@ protected:
 
 TEST_F(LightningAreaTest, KeysAndLayerLists) {
     tbLogCapture log;
-    ObjectTestScreen::Properties keys = {{"BLACKLAYER", "PF_MAIN"}, {"BLACKLAYER1", "BG_HILLS"},
-                                         {"WHITELAYER", "BG_PAL"}, {"BLACKRIGHT", "1"}};
+    ObjectTestScreen::Properties keys = {
+        {"BLACKLAYER", "PF_MAIN"}, {"BLACKLAYER1", "BG_HILLS"}, {"WHITELAYER", "BG_PAL"}, {"BLACKRIGHT", "1"}};
     // Numbered keys past 24 are dropped with a line; reading stops at the first gap.
     for (int32 i = 1; i <= 26; ++i) keys.push_back({"WHITELAYER" + std::to_string(i), "PF_SECRET"});
     keys.push_back({"BLACKLAYER3", "PF_SECRET"});
@@ -177,7 +177,8 @@ TEST_F(LightningAreaTest, FlashTargetsTurnBlackWhileAnAreaIsDark) {
         const char* what;
         bool dark;
         uint32 tint;
-    } frames[] = {{"dark", true, kBlack}, {"still dark", true, kBlack}, {"lit", false, kWhite}, {"dark again", true, kBlack}};
+    } frames[] = {
+        {"dark", true, kBlack}, {"still dark", true, kBlack}, {"lit", false, kWhite}, {"dark again", true, kBlack}};
     for (const auto& f : frames) {
         area->m_dark = f.dark ? 1 : 0;
         flash->Update(kFrame);

@@ -21,7 +21,6 @@ namespace MovingRoomRiderComponentTests {
 
 namespace {
 
-
 class MovingRoomRiderTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -17,7 +17,6 @@ namespace MusicNoteEffectTests {
 
 namespace {
 
-
 TEST(MusicNoteEffectTest, Paths) {
     tbGLTestContext gl;
     ObjectTestScreen screen;
@@ -27,7 +26,8 @@ TEST(MusicNoteEffectTest, Paths) {
         bool isShort;
         int32 palette;
         f32 life;
-    } cases[] = {{"short", {-1, 0, 0}, true, 0, 0.4f}, {"plain", {1, 0, 0}, false, 0, 1.2f},
+    } cases[] = {{"short", {-1, 0, 0}, true, 0, 0.4f},
+                 {"plain", {1, 0, 0}, false, 0, 1.2f},
                  {"wavy", {-1, 0, 0}, false, 345, 1.2f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

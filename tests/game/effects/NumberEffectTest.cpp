@@ -20,7 +20,6 @@ namespace NumberEffectTests {
 
 namespace {
 
-
 class NumberEffectTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,10 +48,16 @@ TEST_F(NumberEffectTest, Layouts) {
         f32 spacing;
         const char* sign;
     } cases[] = {
-        {0, 0, "0", 0.5f, nullptr},          {7, 1, "7", 0.4f, nullptr},           {120, 0, "120", 0.5f, nullptr},
-        {-45, 0, "45", 0.5f, "Minus"},       {-45, 1, "45", 0.4f, nullptr},        {-45, 4, "45", 0.5f, nullptr},
-        {3, 4, "3", 0.5f, "Multiply"},       {12345678, 3, "12345678", 0.5f, nullptr},
-        {100000000, 0, "99999999", 0.5f, nullptr}, {INT_MIN, 0, "99999999", 0.5f, "Minus"},
+        {0, 0, "0", 0.5f, nullptr},
+        {7, 1, "7", 0.4f, nullptr},
+        {120, 0, "120", 0.5f, nullptr},
+        {-45, 0, "45", 0.5f, "Minus"},
+        {-45, 1, "45", 0.4f, nullptr},
+        {-45, 4, "45", 0.5f, nullptr},
+        {3, 4, "3", 0.5f, "Multiply"},
+        {12345678, 3, "12345678", 0.5f, nullptr},
+        {100000000, 0, "99999999", 0.5f, nullptr},
+        {INT_MIN, 0, "99999999", 0.5f, "Minus"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

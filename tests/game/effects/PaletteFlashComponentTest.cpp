@@ -69,7 +69,9 @@ protected:
         }
         return -1;
     }
-    uint32 ShownEntry(int32 entry) const { return PaletteManager::GetTextureColor(m_anim->GetRenderObject().m_palette, entry); }
+    uint32 ShownEntry(int32 entry) const {
+        return PaletteManager::GetTextureColor(m_anim->GetRenderObject().m_palette, entry);
+    }
     /// The palette shown after each of `n` updates.
     std::vector<int32> Trace(int32 n, f32 dt) {
         std::vector<int32> shown;

@@ -25,7 +25,17 @@ namespace {
 using Effect = std::unique_ptr<tbParticleEffectComponent>;
 using Maker = std::function<tbParticleEffectComponent*(tbEnv*)>;
 
-enum : uint32 { kShape = 5, kRate = 6, kBurst = 7, kVelocity = 8, kMirror = 9, kAccel = 10, kLife = 11, kKill = 12, kAnim = 14 };
+enum : uint32 {
+    kShape = 5,
+    kRate = 6,
+    kBurst = 7,
+    kVelocity = 8,
+    kMirror = 9,
+    kAccel = 10,
+    kLife = 11,
+    kKill = 12,
+    kAnim = 14
+};
 
 tbParticleEmitter* EmitterOf(const Effect& e) { return e->GetEffect()->m_emitters[0]; }
 
@@ -48,12 +58,16 @@ f32 EmissionOf(const Effect& e) {
     return Scalar(static_cast<const tbParticleBurst*>(e->FindProperty(0, kBurst))->m_values[tbParticleBurst::kCount]);
 }
 tbVector3 VelocityBase(const Effect& e) {
-    return Vector(static_cast<const tbParticleVelocityRange*>(e->FindProperty(0, kVelocity))->m_values[tbParticleVelocityRange::kBase]);
+    return Vector(static_cast<const tbParticleVelocityRange*>(e->FindProperty(0, kVelocity))
+                      ->m_values[tbParticleVelocityRange::kBase]);
 }
 tbVector3 VelocityRange(const Effect& e) {
-    return Vector(static_cast<const tbParticleVelocityRange*>(e->FindProperty(0, kVelocity))->m_values[tbParticleVelocityRange::kRange]);
+    return Vector(static_cast<const tbParticleVelocityRange*>(e->FindProperty(0, kVelocity))
+                      ->m_values[tbParticleVelocityRange::kRange]);
 }
-const tbParticleBoundKill* KillOf(const Effect& e) { return static_cast<const tbParticleBoundKill*>(e->FindProperty(0, kKill)); }
+const tbParticleBoundKill* KillOf(const Effect& e) {
+    return static_cast<const tbParticleBoundKill*>(e->FindProperty(0, kKill));
+}
 
 void ExpectVec(const tbVector3& v, f32 x, f32 y, f32 z, const char* what) {
     EXPECT_FLOAT_EQ(v.x, x) << what;
@@ -83,36 +97,115 @@ TEST(ParticlePresetsTest, EveryPresetDescribesItsEmitterAndBirthsOnTheFirstUpdat
         f32 depth;
         uint32 firstBirths;
     } cases[] = {
-        {"GustSparkles", [](tbEnv* e) { return ParticlePresets::GustSparkles(e, 2, 0); }, kPlain, 50, 56, true, 50, 3, 12, false, -1.5f, 1},
-        {"BlowSparkles", [](tbEnv* e) { return ParticlePresets::BlowSparkles(e, 2, 0); }, kPlain, 40, 56, true, 40, 3, 12, false, -1.5f, 1},
-        {"Leaves", [](tbEnv* e) { return ParticlePresets::Leaves(e, 2, 0, false); }, kPlain, 20, 56, false, 1, 0, 7, true, -1.5f, 0},
-        {"FloorPieces", [](tbEnv* e) { return ParticlePresets::FloorPieces(e, 3); }, kBurstMotion, 10, 56, true, 8, 0, 24, false, 3, 8},
-        {"SweatBurst", [](tbEnv* e) { return ParticlePresets::SweatBurst(e, -1, 2); }, kBurstLife, 4, 56, true, 4, 3, 6, false, 2, 4},
-        {"CoinFlip", [](tbEnv* e) { return ParticlePresets::CoinFlip(e, -10); }, {kBurst, kShape, kVelocity, kAccel, kAnim, kLife, kKill}, 48, 56, true, 48, 2, 20, true, 0, 48},
-        {"Sweat", [](tbEnv* e) { return ParticlePresets::Sweat(e, 1, -0.5f); }, kRateLife, 10, 56, true, 3, 3, 6, false, -0.5f, 0},
-        {"SweatTrickle", [](tbEnv* e) { return ParticlePresets::SweatTrickle(e, -1, 0.5f); }, kRateLife, 10, 56, true, 1, 3, 6, false, 0.5f, 0},
-        {"SweatDrip", [](tbEnv* e) { return ParticlePresets::SweatDrip(e, 1); }, kRateLife, 8, 56, true, 2, 3, 6, false, 0, 0},
-        {"PickupSparkles", [](tbEnv* e) { return ParticlePresets::PickupSparkles(e, 6); }, kBurstLife, 6, 56, true, 6, 3, 6, false, 0, 6},
-        {"DreamStars", [](tbEnv* e) { return ParticlePresets::DreamStars(e, 4); }, kPlain, 15, 56, true, 8, 0, 24, true, 4, 0},
-        {"CreditsBubbles", [](tbEnv* e) { return ParticlePresets::CreditsBubbles(e, 1); }, kPlain, 8, 312, true, 0.65f, 0, 24, true, 1, 0},
-        {"CreditsBubblesMore", [](tbEnv* e) { return ParticlePresets::CreditsBubblesMore(e, 1); }, kPlain, 10, 312, true, 0.65f, 0, 24, true, 1, 0},
-        {"TowerDebris", [](tbEnv* e) { return ParticlePresets::TowerDebris(e, 5); }, {kRate, kShape, kVelocity, kAccel, kAnim, kKill}, 10, 56, true, 0.5f, 0, 24, false, 5, 0},
-        {"JewelFragments", [](tbEnv* e) { return ParticlePresets::JewelFragments(e); }, kRateLife, 40, 56, true, 10, 2, 100, false, 0, 0},
-        {"JewelFragmentBurst", [](tbEnv* e) { return ParticlePresets::JewelFragmentBurst(e); }, kBurstMotion, 80, 56, true, 80, 2, 100, false, 0, 80},
-        {"JewelFragmentBurstSmall", [](tbEnv* e) { return ParticlePresets::JewelFragmentBurstSmall(e); }, kBurstMotion, 10, 56, true, 10, 2, 100, false, 0, 10},
-        {"JewelFragmentBurstMedium", [](tbEnv* e) { return ParticlePresets::JewelFragmentBurstMedium(e); }, kBurstMotion, 40, 56, true, 40, 2, 100, false, 0, 40},
-        {"SparkleBurst", [](tbEnv* e) { return ParticlePresets::SparkleBurst(e); }, kBurstLife, 20, 56, true, 20, 3, 6, false, 0, 20},
-        {"SparkleBurstFast", [](tbEnv* e) { return ParticlePresets::SparkleBurstFast(e); }, kBurstLife, 10, 56, true, 20, 3, 6, false, 0, 10},
-        {"SparkleBurstLong short", [](tbEnv* e) { return ParticlePresets::SparkleBurstLong(e, true); }, kBurstLife, 32, 56, true, 40, 3, 6, false, 0, 32},
-        {"SparkleBurstLong", [](tbEnv* e) { return ParticlePresets::SparkleBurstLong(e, false); }, kBurstLife, 40, 56, true, 40, 3, 6, false, 0, 40},
-        {"SparkleBurstSlow", [](tbEnv* e) { return ParticlePresets::SparkleBurstSlow(e); }, kBurstLife, 20, 56, true, 40, 3, 6, false, 0, 20},
-        {"SparkleStream", [](tbEnv* e) { return ParticlePresets::SparkleStream(e, 1, 0); }, kPlain, 10, 56, true, 5, 3, 7, false, -1.5f, 0},
+        {"GustSparkles", [](tbEnv* e) { return ParticlePresets::GustSparkles(e, 2, 0); }, kPlain, 50, 56, true, 50, 3,
+         12, false, -1.5f, 1},
+        {"BlowSparkles", [](tbEnv* e) { return ParticlePresets::BlowSparkles(e, 2, 0); }, kPlain, 40, 56, true, 40, 3,
+         12, false, -1.5f, 1},
+        {"Leaves", [](tbEnv* e) { return ParticlePresets::Leaves(e, 2, 0, false); }, kPlain, 20, 56, false, 1, 0, 7,
+         true, -1.5f, 0},
+        {"FloorPieces", [](tbEnv* e) { return ParticlePresets::FloorPieces(e, 3); }, kBurstMotion, 10, 56, true, 8, 0,
+         24, false, 3, 8},
+        {"SweatBurst", [](tbEnv* e) { return ParticlePresets::SweatBurst(e, -1, 2); }, kBurstLife, 4, 56, true, 4, 3, 6,
+         false, 2, 4},
+        {"CoinFlip",
+         [](tbEnv* e) { return ParticlePresets::CoinFlip(e, -10); },
+         {kBurst, kShape, kVelocity, kAccel, kAnim, kLife, kKill},
+         48,
+         56,
+         true,
+         48,
+         2,
+         20,
+         true,
+         0,
+         48},
+        {"Sweat", [](tbEnv* e) { return ParticlePresets::Sweat(e, 1, -0.5f); }, kRateLife, 10, 56, true, 3, 3, 6, false,
+         -0.5f, 0},
+        {"SweatTrickle", [](tbEnv* e) { return ParticlePresets::SweatTrickle(e, -1, 0.5f); }, kRateLife, 10, 56, true,
+         1, 3, 6, false, 0.5f, 0},
+        {"SweatDrip", [](tbEnv* e) { return ParticlePresets::SweatDrip(e, 1); }, kRateLife, 8, 56, true, 2, 3, 6, false,
+         0, 0},
+        {"PickupSparkles", [](tbEnv* e) { return ParticlePresets::PickupSparkles(e, 6); }, kBurstLife, 6, 56, true, 6,
+         3, 6, false, 0, 6},
+        {"DreamStars", [](tbEnv* e) { return ParticlePresets::DreamStars(e, 4); }, kPlain, 15, 56, true, 8, 0, 24, true,
+         4, 0},
+        {"CreditsBubbles", [](tbEnv* e) { return ParticlePresets::CreditsBubbles(e, 1); }, kPlain, 8, 312, true, 0.65f,
+         0, 24, true, 1, 0},
+        {"CreditsBubblesMore", [](tbEnv* e) { return ParticlePresets::CreditsBubblesMore(e, 1); }, kPlain, 10, 312,
+         true, 0.65f, 0, 24, true, 1, 0},
+        {"TowerDebris",
+         [](tbEnv* e) { return ParticlePresets::TowerDebris(e, 5); },
+         {kRate, kShape, kVelocity, kAccel, kAnim, kKill},
+         10,
+         56,
+         true,
+         0.5f,
+         0,
+         24,
+         false,
+         5,
+         0},
+        {"JewelFragments", [](tbEnv* e) { return ParticlePresets::JewelFragments(e); }, kRateLife, 40, 56, true, 10, 2,
+         100, false, 0, 0},
+        {"JewelFragmentBurst", [](tbEnv* e) { return ParticlePresets::JewelFragmentBurst(e); }, kBurstMotion, 80, 56,
+         true, 80, 2, 100, false, 0, 80},
+        {"JewelFragmentBurstSmall", [](tbEnv* e) { return ParticlePresets::JewelFragmentBurstSmall(e); }, kBurstMotion,
+         10, 56, true, 10, 2, 100, false, 0, 10},
+        {"JewelFragmentBurstMedium", [](tbEnv* e) { return ParticlePresets::JewelFragmentBurstMedium(e); },
+         kBurstMotion, 40, 56, true, 40, 2, 100, false, 0, 40},
+        {"SparkleBurst", [](tbEnv* e) { return ParticlePresets::SparkleBurst(e); }, kBurstLife, 20, 56, true, 20, 3, 6,
+         false, 0, 20},
+        {"SparkleBurstFast", [](tbEnv* e) { return ParticlePresets::SparkleBurstFast(e); }, kBurstLife, 10, 56, true,
+         20, 3, 6, false, 0, 10},
+        {"SparkleBurstLong short", [](tbEnv* e) { return ParticlePresets::SparkleBurstLong(e, true); }, kBurstLife, 32,
+         56, true, 40, 3, 6, false, 0, 32},
+        {"SparkleBurstLong", [](tbEnv* e) { return ParticlePresets::SparkleBurstLong(e, false); }, kBurstLife, 40, 56,
+         true, 40, 3, 6, false, 0, 40},
+        {"SparkleBurstSlow", [](tbEnv* e) { return ParticlePresets::SparkleBurstSlow(e); }, kBurstLife, 20, 56, true,
+         40, 3, 6, false, 0, 20},
+        {"SparkleStream", [](tbEnv* e) { return ParticlePresets::SparkleStream(e, 1, 0); }, kPlain, 10, 56, true, 5, 3,
+         7, false, -1.5f, 0},
         {"Hearts", [](tbEnv* e) { return ParticlePresets::Hearts(e); }, kRateLife, 8, 56, false, 1, 3, 6, false, 0, 0},
-        {"RespawnStars", [](tbEnv* e) { return ParticlePresets::RespawnStars(e, 1, 3, 2, 1); }, {kRate, kShape, kVelocity, kAnim, kLife, kKill}, 40, 312, true, 10, 0, 24, true, 2, 0},
-        {"DarkStars", [](tbEnv* e) { return ParticlePresets::DarkStars(e, 1, 3, 2, -1); }, {kRate, kShape, kVelocity, kAnim, kLife, kKill}, 80, 312, true, 20, 0, 24, true, 2, 1},
-        {"Snowflakes", [](tbEnv* e) { return ParticlePresets::Snowflakes(e, 6); }, kPlain, 10, 312, true, 0.65f, 2, 20, true, 6, 0},
-        {"LightningWarning", [](tbEnv* e) { return ParticlePresets::LightningWarning(e, 7); }, {kRate, kShape, kAnim, kMirror, kVelocity, kLife}, 30, 440, true, 5, 3, 15, false, 7, 0},
-        {"CreditStars", [](tbEnv* e) { return ParticlePresets::CreditStars(e, 8); }, kPlain, 8, 56, true, 5, 0, 24, true, 8, 0},
+        {"RespawnStars",
+         [](tbEnv* e) { return ParticlePresets::RespawnStars(e, 1, 3, 2, 1); },
+         {kRate, kShape, kVelocity, kAnim, kLife, kKill},
+         40,
+         312,
+         true,
+         10,
+         0,
+         24,
+         true,
+         2,
+         0},
+        {"DarkStars",
+         [](tbEnv* e) { return ParticlePresets::DarkStars(e, 1, 3, 2, -1); },
+         {kRate, kShape, kVelocity, kAnim, kLife, kKill},
+         80,
+         312,
+         true,
+         20,
+         0,
+         24,
+         true,
+         2,
+         1},
+        {"Snowflakes", [](tbEnv* e) { return ParticlePresets::Snowflakes(e, 6); }, kPlain, 10, 312, true, 0.65f, 2, 20,
+         true, 6, 0},
+        {"LightningWarning",
+         [](tbEnv* e) { return ParticlePresets::LightningWarning(e, 7); },
+         {kRate, kShape, kAnim, kMirror, kVelocity, kLife},
+         30,
+         440,
+         true,
+         5,
+         3,
+         15,
+         false,
+         7,
+         0},
+        {"CreditStars", [](tbEnv* e) { return ParticlePresets::CreditStars(e, 8); }, kPlain, 8, 56, true, 5, 0, 24,
+         true, 8, 0},
     };
     for (const auto& c : cases) {
         tbRandom::Seed(11);
@@ -147,7 +240,8 @@ TEST(ParticlePresetsTest, MotionValuesByPreset) {
     ExpectVec(VelocityBase(sweat), -2.5f, 2.5f, 0, "sweat base");
     ExpectVec(VelocityRange(sweat), -3.5f, 3.5f, 0, "sweat range");
     Effect burst(ParticlePresets::SweatBurst(&env, -1, 0));
-    ExpectVec(Vector(static_cast<const tbParticleEmissionShape*>(burst->FindProperty(0, kShape))->m_values[tbParticleEmissionShape::kCentre]),
+    ExpectVec(Vector(static_cast<const tbParticleEmissionShape*>(burst->FindProperty(0, kShape))
+                         ->m_values[tbParticleEmissionShape::kCentre]),
               -1, 0, 0, "sweat burst centre");
     ExpectVec(VelocityBase(burst), -10, 2.5f, 0, "sweat burst base");
     Effect respawn(ParticlePresets::RespawnStars(&env, 1, 3, 0, 1));
@@ -158,9 +252,11 @@ TEST(ParticlePresetsTest, MotionValuesByPreset) {
     EXPECT_FLOAT_EQ(KillOf(coins)->m_threshold, -4.0f);
     EXPECT_EQ(KillOf(coins)->m_mode, tbParticleBoundKill::kMode_BelowY);
     Effect warning(ParticlePresets::LightningWarning(&env, 0));
-    EXPECT_FLOAT_EQ(Scalar(static_cast<const tbParticleRandomFlip*>(warning->FindProperty(0, kMirror))->m_values[0]), 0.5f);
+    EXPECT_FLOAT_EQ(Scalar(static_cast<const tbParticleRandomFlip*>(warning->FindProperty(0, kMirror))->m_values[0]),
+                    0.5f);
     Effect tower(ParticlePresets::TowerDebris(&env, 0));
-    EXPECT_FLOAT_EQ(Scalar(static_cast<const tbParticleEmissionRate*>(tower->FindProperty(0, kRate))->m_values[1]), 1.0f);
+    EXPECT_FLOAT_EQ(Scalar(static_cast<const tbParticleEmissionRate*>(tower->FindProperty(0, kRate))->m_values[1]),
+                    1.0f);
     EXPECT_FLOAT_EQ(KillOf(tower)->m_threshold, -33.6f);
 }
 
@@ -188,7 +284,8 @@ TEST(ParticlePresetsTest, SetVelocityRateFollowsTheSpeed) {
     const struct {
         tbVector3 v;
         f32 rate;
-    } cases[] = {{{0, 0, 0}, 1}, {{2, 0, 0}, 1}, {{0, 20, 0}, 5}, {{12, 16, 0}, 5}, {{0, 40, 0}, 10}, {{-80, 0, 0}, 10}};
+    } cases[] = {{{0, 0, 0}, 1},   {{2, 0, 0}, 1},   {{0, 20, 0}, 5},
+                 {{12, 16, 0}, 5}, {{0, 40, 0}, 10}, {{-80, 0, 0}, 10}};
     for (const auto& c : cases) {
         tbEnv env;
         Effect effect(ParticlePresets::GustSparkles(&env, 1, 1));
@@ -229,7 +326,8 @@ TEST(ParticlePresetsTest, StarSettersReplaceTheKillBoundAndSkipWhatIsMissing) {
     EXPECT_FLOAT_EQ(EmissionOf(jewels), 80.0f);
 
     ParticlePresets::SetSpawnExtents(stars.get(), 3, 4, 5);
-    ExpectVec(Vector(static_cast<const tbParticleEmissionShape*>(stars->FindProperty(0, kShape))->m_values[tbParticleEmissionShape::kHalfExtents]),
+    ExpectVec(Vector(static_cast<const tbParticleEmissionShape*>(stars->FindProperty(0, kShape))
+                         ->m_values[tbParticleEmissionShape::kHalfExtents]),
               3, 4, 5, "extents");
     ParticlePresets::SetDrift(nullptr, tbVector3(), 0, 0);
     ParticlePresets::SetSpawnExtents(nullptr, 1, 1, 1);

@@ -21,7 +21,8 @@ namespace RainWeatherTests {
 namespace {
 
 constexpr const char* kWeatherLayers = "weather_test.ltb";
-const char* const kRain[] = {"BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
+const char* const kRain[] = {"BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
+                             "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
 
 tbLayerWriter::Image Solid(uint32 colour, uint32 w, uint32 h) {
     tbLayerWriter::Image image;
@@ -141,7 +142,8 @@ TEST_F(RainWeatherTest, RainBuildsLayerByLayerAsTheCameraPasses) {
     const struct {
         f32 after;
         const char* shown;
-    } trace[] = {{1.9f, "----5-"}, {0.2f, "---45-"}, {2.0f, "--345-"}, {2.0f, "-2345-"}, {2.0f, "12345-"}, {10.0f, "12345-"}};
+    } trace[] = {{1.9f, "----5-"}, {0.2f, "---45-"}, {2.0f, "--345-"},
+                 {2.0f, "-2345-"}, {2.0f, "12345-"}, {10.0f, "12345-"}};
     for (const auto& t : trace) {
         Run(t.after);
         EXPECT_EQ(RainShown(), t.shown) << "after " << t.after;

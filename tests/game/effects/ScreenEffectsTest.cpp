@@ -276,10 +276,17 @@ TEST_F(ScreenEffectsTest, PaletteStepsRunBothWaysAndWrap) {
     const struct {
         f32 position, width, length, start;
         int32 step;
-    } cases[] = {{0.0f, 16, 0, 0, 0},          {0.5f, 16, 0, 0, 8},       {1.0f, 16, 0, 0, 0},
-                 {1.25f, 16, 0, 0, 4},         {-1.0f / 256.0f, 16, 0, 0, 15}, {-0.5f, 16, 0, 0, 7},
-                 {0.0f, 16, 12, 4, 0},         {0.25f, 16, 12, 4, 4},     {-1.0f / 256.0f, 16, 12, 4, 7},
-                 {0.3f, 16, 4, 4, -1},         {0.3f, 0, 0, 0, -1}};
+    } cases[] = {{0.0f, 16, 0, 0, 0},
+                 {0.5f, 16, 0, 0, 8},
+                 {1.0f, 16, 0, 0, 0},
+                 {1.25f, 16, 0, 0, 4},
+                 {-1.0f / 256.0f, 16, 0, 0, 15},
+                 {-0.5f, 16, 0, 0, 7},
+                 {0.0f, 16, 12, 4, 0},
+                 {0.25f, 16, 12, 4, 4},
+                 {-1.0f / 256.0f, 16, 12, 4, 7},
+                 {0.3f, 16, 4, 4, -1},
+                 {0.3f, 0, 0, 0, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(BGPaletteLight::StepAt(c.position, c.width, c.length, c.start), c.step)
             << c.position << " " << c.width << " " << c.length << " " << c.start;
@@ -345,8 +352,11 @@ TEST_F(ScreenEffectsTest, PaletteLitFlashRunsAWaveOverTheLayers) {
     const struct {
         f32 at;
         int32 levels[5];
-    } trace[] = {{0.05f, {2, 1, 0, 0, 0}}, {0.2f, {2, 2, 2, 2, 1}}, {0.45f, {2, 2, 2, 2, 2}},
-                 {0.6f, {0, 1, 1, 2, 2}},  {0.85f, {0, 0, 0, 0, 0}}};
+    } trace[] = {{0.05f, {2, 1, 0, 0, 0}},
+                 {0.2f, {2, 2, 2, 2, 1}},
+                 {0.45f, {2, 2, 2, 2, 2}},
+                 {0.6f, {0, 1, 1, 2, 2}},
+                 {0.85f, {0, 0, 0, 0, 0}}};
     f32 t = 0.0f;
     for (const auto& step : trace) {
         lit.Update(step.at - t);

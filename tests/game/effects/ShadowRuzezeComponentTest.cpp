@@ -107,7 +107,8 @@ protected:
             ++run.frames;
             if (m_shadow->GetAnim()->IsVisible() != shown) ++run.flips;
             shown = m_shadow->GetAnim()->IsVisible();
-            if (m_shadow->GetDistance() != target && m_shadow->GetCombat().IsAttackEnabled()) run.armedWhileMoving = true;
+            if (m_shadow->GetDistance() != target && m_shadow->GetCombat().IsAttackEnabled())
+                run.armedWhileMoving = true;
         }
         return run;
     }
@@ -120,7 +121,10 @@ protected:
 };
 
 TEST_F(ShadowTest, ComesOutThenTurnsThroughTheHeroBlinking) {
-    const struct { int32 rule; bool armedWhileTurning; } cases[] = {{0, false}, {1, true}};
+    const struct {
+        int32 rule;
+        bool armedWhileTurning;
+    } cases[] = {{0, false}, {1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         m_hero->FaceRight();
@@ -207,7 +211,10 @@ TEST_F(ShadowTest, MirrorsTheHerosPoseUntilItsOwnSequencePlays) {
 }
 
 TEST_F(ShadowTest, TheMirroredAttackIsCappedAndRenewedUnderTheFirstHerosRule) {
-    const struct { int32 rule; bool renewed; } cases[] = {{0, true}, {1, false}};
+    const struct {
+        int32 rule;
+        bool renewed;
+    } cases[] = {{0, true}, {1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         S* shadow = Make(c.rule);
@@ -251,7 +258,10 @@ TEST_F(ShadowTest, OnlyAHittableShadowIsStruckAndItNeverLosesHealth) {
         def.m_type = kind;
         return shadow->GetHitFlags(AttackData(def));
     };
-    const struct { int32 kind; uint32 plain, hittable; } cases[] = {{2, 1, 1}, {5, 0, 1}, {28, 0, 0}};
+    const struct {
+        int32 kind;
+        uint32 plain, hittable;
+    } cases[] = {{2, 1, 1}, {5, 0, 1}, {28, 0, 0}};
     for (const auto& c : cases) EXPECT_EQ(flags(c.kind), c.plain) << c.kind;
     AttackData blow;
     shadow->OnDamaged(blow);
@@ -277,7 +287,12 @@ TEST_F(ShadowTest, CollectsPickupsInItsBoxForTheHero) {
     shadow->SetEnabled(true);
     UntilSettled(1.0f);
     const tbVector3 at = shadow->GetAnim()->GetPosition();
-    struct Case { int32 key; tbVector3 offset; bool touched; CountingPickup* pickup; };
+    struct Case {
+        int32 key;
+        tbVector3 offset;
+        bool touched;
+        CountingPickup* pickup;
+    };
     std::vector<Case> cases = {{135, {0.0f, 1.0f, 0.0f}, true, nullptr},   {89, {1.5f, 4.7f, 0.0f}, true, nullptr},
                                {137, {-1.5f, -1.5f, 0.0f}, true, nullptr}, {135, {1.7f, 1.6f, 0.0f}, false, nullptr},
                                {135, {0.0f, 4.9f, 0.0f}, false, nullptr},  {242, {0.0f, 1.0f, 0.0f}, false, nullptr}};

@@ -20,7 +20,6 @@ namespace SpakEffectTests {
 
 namespace {
 
-
 class SpakEffectTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,8 +72,11 @@ TEST_F(SpakEffectTest, DelayTurnAndMirror) {
         int32 kind;
         f32 angle;
         bool left;
-    } cases[] = {{1, 7, 1.5707963f, false}, {0, 7, 1.5707963f, false}, {-1, 7, -1.5707963f, false},
-                 {-1, 0, 0, true},          {1, 0, 0, false}};
+    } cases[] = {{1, 7, 1.5707963f, false},
+                 {0, 7, 1.5707963f, false},
+                 {-1, 7, -1.5707963f, false},
+                 {-1, 0, 0, true},
+                 {1, 0, 0, false}};
     for (const auto& c : cases) {
         SpakEffect spark(&m_screen->Env(), tbVector3(), c.direction, c.kind, 0.0f);
         spark.SetMirrored(c.direction < 0.0f);

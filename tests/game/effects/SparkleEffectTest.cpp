@@ -21,7 +21,6 @@ namespace SparkleEffectTests {
 
 namespace {
 
-
 class SparkleEffectTest : public ::testing::Test {
 protected:
     void SetUp() override { m_screen = std::make_unique<ObjectTestScreen>(); }

@@ -19,7 +19,6 @@ namespace StarFieldTests {
 
 namespace {
 
-
 class StarFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,7 +79,7 @@ TEST_F(StarFieldTest, StarsByIndex) {
     const struct {
         int32 star, palette;
         f32 offset;
-    } palettes[] = {{0, 461, 0.18f}, {15, 461, 0.18f}, {8, 24, 0.04f}, {16, 24, 0.04f}, {7, 11, 0.04f},
+    } palettes[] = {{0, 461, 0.18f}, {15, 461, 0.18f}, {8, 24, 0.04f},  {16, 24, 0.04f}, {7, 11, 0.04f},
                     {1, 33, 0.04f},  {9, 33, 0.04f},   {2, 25, -0.04f}, {4, 25, -0.04f}};
     for (const auto& p : palettes) {
         EXPECT_EQ(StarField::PaletteOf(p.star), p.palette) << p.star;

@@ -23,7 +23,6 @@ namespace WaterCascadeExplosionTests {
 
 namespace {
 
-
 class WaterCascadeExplosionTest : public ::testing::Test {
 protected:
     void SetUp() override {

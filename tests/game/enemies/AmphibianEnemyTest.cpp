@@ -41,8 +41,8 @@ TEST_F(AmphibianEnemyTest, ChoosesByTheRollAndTheHerosDistance) {
             frog->SetThinkTimer(0.0f);
             ASSERT_TRUE(frog->ChooseNextAction());
             const int32 expected = (roll < 14 && c.distance < 12.0f) ? AmphibianEnemy::kAmphibian_HopAway
-                                   : c.distance < 10.0f                ? AmphibianEnemy::kAmphibian_ShockCharge
-                                                                       : AmphibianEnemy::kAmphibian_Hop;
+                                   : c.distance < 10.0f              ? AmphibianEnemy::kAmphibian_ShockCharge
+                                                                     : AmphibianEnemy::kAmphibian_Hop;
             EXPECT_EQ(frog->GetStateComponent().GetPendingState(), expected) << c.distance << " roll " << roll;
             EXPECT_GE(frog->GetThinkTimer(), AmphibianEnemy::kThinkMin);
             EXPECT_LE(frog->GetThinkTimer(), AmphibianEnemy::kThinkMin + AmphibianEnemy::kThinkSpread);
@@ -94,7 +94,8 @@ TEST_F(AmphibianEnemyTest, AHopThatReachesTheScreenEdgeDropsStraightDown) {
 
 TEST_F(AmphibianEnemyTest, SleepsUntilHitThenIsKnockedBackAndThinksSooner) {
     m_kit.AddHero(tbVector3(-3.0f, 0.0f, 0.0f));
-    AmphibianEnemy* frog = m_kit.Spawn<AmphibianEnemy>({{"SLEEP", "TRUE"}}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
+    AmphibianEnemy* frog =
+        m_kit.Spawn<AmphibianEnemy>({{"SLEEP", "TRUE"}}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
     tbActorWatch watch(frog);
     const f32 x = frog->GetPosition().x;
     m_kit.RunFor(2.0f);

@@ -60,13 +60,15 @@ protected:
     Chest* AddLure() {
         tbSpawnPoint* point = m_kit.Screen().MakePoint({{"FAKE", "1"}});
         point->SetNameHash(tbHash::HashString("lure"));
-        auto* chest = new Chest(m_kit.ScreenEnv(), point, tbVector3(kLureX, 0.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f), false, 0);
+        auto* chest =
+            new Chest(m_kit.ScreenEnv(), point, tbVector3(kLureX, 0.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f), false, 0);
         m_kit.AddToScreen(chest);
         return chest;
     }
     tbSpawnPoint* FishPoint(const EnemyTestKit::Properties& keys) { return m_kit.Screen().MakePoint(keys); }
     AnglerFish* AddFish(tbSpawnPoint* point, f32 facing = -1.0f, f32 y = 0.0f) {
-        auto* fish = new AnglerFish(m_kit.ScreenEnv(), point, tbVector3(kLureX, y, 0.0f), tbVector3(facing, 1.0f, 1.0f));
+        auto* fish =
+            new AnglerFish(m_kit.ScreenEnv(), point, tbVector3(kLureX, y, 0.0f), tbVector3(facing, 1.0f, 1.0f));
         m_kit.AddToScreen(fish);
         return fish;
     }
@@ -108,11 +110,11 @@ TEST_F(AnglerFishTest, ScrollFactorFollowsTheSlowDownByCampaign) {
     const struct {
         f32 t, slowest, factor;
     } cases[] = {
-        {0.0f, 0.25f, 1.0f},      {2.0f, 0.25f, 1.0f},    // full speed for the bite's first half second
-        {1.5f, 0.25f, 1.0f},      {1.375f, 0.25f, 0.625f},  // slowing over 0.25 s
-        {1.25f, 0.25f, 0.25f},    {0.6f, 0.25f, 0.25f},     // held at the slowest
-        {0.125f, 0.25f, 0.625f},  {0.125f, 0.1f, 0.55f},    // speeding up again
-        {3.0f, 0.1f, 1.0f},       {1.0f, 0.1f, 0.1f},
+        {0.0f, 0.25f, 1.0f},     {2.0f, 0.25f, 1.0f},      // full speed for the bite's first half second
+        {1.5f, 0.25f, 1.0f},     {1.375f, 0.25f, 0.625f},  // slowing over 0.25 s
+        {1.25f, 0.25f, 0.25f},   {0.6f, 0.25f, 0.25f},     // held at the slowest
+        {0.125f, 0.25f, 0.625f}, {0.125f, 0.1f, 0.55f},    // speeding up again
+        {3.0f, 0.1f, 1.0f},      {1.0f, 0.1f, 0.1f},
     };
     for (const auto& c : cases) EXPECT_NEAR(AnglerFish::ScrollFactor(c.t, c.slowest), c.factor, 1e-5f) << c.t;
 }
@@ -139,7 +141,8 @@ TEST_F(AnglerFishTest, HitsBounceUntilTheFightAndFollowTheTable) {
         {27, 1.0f, 0xffffffffu, 65u, "a spin from the front is an ordinary hit"},
         {40, 1.0f, 0x3u, 0x1u, "a piercing blow counts"},
     };
-    for (const auto& c : cases) EXPECT_EQ(fish->GetHitFlags(EnemyTestKit::Blow(c.type, at, c.knockX)) & c.mask, c.expect) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(fish->GetHitFlags(EnemyTestKit::Blow(c.type, at, c.knockX)) & c.mask, c.expect) << c.what;
 }
 
 TEST_F(AnglerFishTest, TheKingsRingDecidesWhatStrikes) {
@@ -169,7 +172,8 @@ TEST_F(AnglerFishTest, TheKingsRingDecidesWhatStrikes) {
         {EnemyTestKit::Blow(4, at), 0x1u, "a stomp strikes the upturned ring"},
         {EnemyTestKit::Blow(27, at, 1.0f), 65u, "a spin from the front still counts"},
     };
-    for (const auto& c : cases) EXPECT_EQ(fish->GetHitFlags(c.attack) & (c.expect == 65u ? ~0u : 0x3u), c.expect) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(fish->GetHitFlags(c.attack) & (c.expect == 65u ? ~0u : 0x3u), c.expect) << c.what;
 }
 
 TEST_F(AnglerFishTest, TheChasePlaysFromLureToChest) {
@@ -214,7 +218,8 @@ TEST_F(AnglerFishTest, TheChasePlaysFromLureToChest) {
 
     const uint32 chestsBefore = ChestCount();
     Force(fish, AnglerFish::kAngler_Hover);
-    for (int32 i = 0; i < 30 && !watch.IsLeaving() && !watch.IsDeleted() && fish->GetState() != EnemyEntity::kState_Death; ++i) {
+    for (int32 i = 0;
+         i < 30 && !watch.IsLeaving() && !watch.IsDeleted() && fish->GetState() != EnemyEntity::kState_Death; ++i) {
         fish->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, fish->GetPosition(), 1.0f, 4.0f), 0);
         m_kit.Frames(20);
     }
@@ -298,10 +303,11 @@ TEST_F(AnglerFishTest, TheScriptedFishSpitsThenLeavesInAPuffWithAChest) {
 }
 
 TEST_F(AnglerFishTest, ZonesListThemselvesWithTheirBox) {
-    auto* plain = new AnglerFishZone(m_kit.ScreenEnv(), nullptr, tbVector3(4.0f, 2.0f, 0.0f), tbVector3(-80.0f, 40.0f, 0.0f));
+    auto* plain =
+        new AnglerFishZone(m_kit.ScreenEnv(), nullptr, tbVector3(4.0f, 2.0f, 0.0f), tbVector3(-80.0f, 40.0f, 0.0f));
     m_kit.AddToScreen(plain);
-    auto* destroy = new AnglerFishZone(m_kit.ScreenEnv(), m_kit.Screen().MakePoint({{"DESTROY", "1"}}),
-                                       tbVector3(), tbVector3(10.0f, 10.0f, 0.0f));
+    auto* destroy = new AnglerFishZone(m_kit.ScreenEnv(), m_kit.Screen().MakePoint({{"DESTROY", "1"}}), tbVector3(),
+                                       tbVector3(10.0f, 10.0f, 0.0f));
     m_kit.AddToScreen(destroy);
     EXPECT_EQ(m_kit.Env().GetRegistry(gkEnv::kRegistry_AnglerFish).GetSize(), 2);
     EXPECT_EQ(m_kit.Env().GetRegistry(gkEnv::kRegistry_AnglerFish).Front(), plain);

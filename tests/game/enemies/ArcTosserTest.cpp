@@ -133,9 +133,7 @@ TEST(ArcTosserTossTest, BombsComeInPairsFarThenNearAtTheSpeedOfFacingAndDrift) {
 }
 
 TEST(ArcTosserHitTest, AHitStopsItAndDriftsItTheWayItWasPushed) {
-    const struct {
-        f32 knockX, drift;
-    } cases[] = {{1.0f, 2.0f}, {-1.0f, -2.0f}};
+    const struct { f32 knockX, drift; } cases[] = {{1.0f, 2.0f}, {-1.0f, -2.0f}};
     for (const auto& c : cases) {
         EnemyTestKit kit;
         auto* tosser = kit.Spawn<ArcTosser>({}, tbVector3(), tbVector3(1, 1, 1));
@@ -178,7 +176,8 @@ TEST_F(ArcTosserBombTest, ItExplodesOnWhatItTouchesAndAnswersOnlyABattingBlow) {
         int32 type;
         uint32 answer;
     } answers[] = {{5, 0x102u}, {1, 0u}, {4, 0u}, {20, 0u}, {26, 0u}};
-    for (const auto& a : answers) EXPECT_EQ(bomb->GetHitFlags(EnemyTestKit::Blow(a.type, tbVector3())), a.answer) << a.type;
+    for (const auto& a : answers)
+        EXPECT_EQ(bomb->GetHitFlags(EnemyTestKit::Blow(a.type, tbVector3())), a.answer) << a.type;
     for (int32 i = 0; i < 60 && !watch.IsLeaving(); ++i) m_kit.Frames(1);
     ASSERT_TRUE(watch.IsLeaving()) << "it lands and explodes";
     m_kit.Frames(2);

@@ -45,7 +45,8 @@ TEST(BarnacleTest, DirectionKeysSetTheCycle) {
         EnemyTestKit kit;
         Barnacle* barnacle = kit.Spawn<Barnacle>(c.keys, tbVector3(0, 0, 0), tbVector3(1, 1, 1));
         std::vector<int32> sides;
-        for (size_t i = 0; i < c.sides.size(); ++i) sides.push_back(Side(barnacle->ShotVelocity(barnacle->TakeShotDir()).x));
+        for (size_t i = 0; i < c.sides.size(); ++i)
+            sides.push_back(Side(barnacle->ShotVelocity(barnacle->TakeShotDir()).x));
         EXPECT_EQ(sides, c.sides) << (c.keys.empty() ? "default" : c.keys[0].first + "=" + c.keys[0].second);
     }
 }
@@ -57,9 +58,8 @@ TEST(BarnacleTest, ShotSpeedsOnTheFloorHangingAndInWater) {
         f32 vy;
     } cases[] = {
         {false, false, nullptr, 25.0f}, {false, false, "10", 25.0f},  // the floor ignores "VEL_Y"
-        {true, false, nullptr, 25.0f},  {true, false, "10", 10.0f},
-        {false, true, nullptr, -12.0f}, {false, true, "10", -4.8f},
-        {true, true, "10", -0.8f},
+        {true, false, nullptr, 25.0f},  {true, false, "10", 10.0f},  {false, true, nullptr, -12.0f},
+        {false, true, "10", -4.8f},     {true, true, "10", -0.8f},
     };
     for (const auto& c : cases) {
         EnemyTestKit kit;
@@ -83,7 +83,8 @@ TEST(BarnacleTest, TimeOffsetShortensOnlyTheFirstWait) {
     int32 last = barnacle->GetState();
     for (int32 frame = 1; frame <= 250; ++frame) {
         kit.Frames(1);
-        if (barnacle->GetState() == Barnacle::kBarnacle_Open && last != Barnacle::kBarnacle_Open) openFrames.push_back(frame);
+        if (barnacle->GetState() == Barnacle::kBarnacle_Open && last != Barnacle::kBarnacle_Open)
+            openFrames.push_back(frame);
         last = barnacle->GetState();
     }
     ASSERT_GE(openFrames.size(), 3u);
@@ -167,7 +168,8 @@ TEST(BarnacleTest, ProjectileHitFlagsAndItsEnd) {
         int32 type;
         uint32 flags;
     } cases[] = {{4, 0}, {34, 0}, {35, 0}, {40, 0}, {27, 1}, {5, 0x101}, {2, 0x101}};
-    for (const auto& c : cases) EXPECT_EQ(shot->GetHitFlags(EnemyTestKit::Blow(c.type, tbVector3())), c.flags) << c.type;
+    for (const auto& c : cases)
+        EXPECT_EQ(shot->GetHitFlags(EnemyTestKit::Blow(c.type, tbVector3())), c.flags) << c.type;
     kit.Frames(1);
     shot->OnAttackLanded(nullptr, 0x4);
     kit.Frames(1);

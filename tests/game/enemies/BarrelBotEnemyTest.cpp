@@ -93,14 +93,16 @@ TEST_F(BarrelBotEnemyTest, AChargeBacksOffThenRushes) {
 
 TEST_F(BarrelBotEnemyTest, SleepsUntilAHeroStandsAtItsXOrItIsHit) {
     TestHero* hero = m_kit.AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
-    BarrelBotEnemy* barrel = m_kit.Spawn<BarrelBotEnemy>({{"SLEEP", "1"}}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
+    BarrelBotEnemy* barrel =
+        m_kit.Spawn<BarrelBotEnemy>({{"SLEEP", "1"}}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
     m_kit.RunFor(1.0f);
     EXPECT_EQ(barrel->GetState(), BarrelBotEnemy::kBarrel_Off);
     hero->SetPosition(tbVector3(barrel->GetPosition().x, hero->GetPosition().y, 0.0f));
     m_kit.Frames(3);
     EXPECT_EQ(barrel->GetState(), BarrelBotEnemy::kBarrel_SwitchOn) << "a range of 0 still wakes to a hero at its x";
 
-    BarrelBotEnemy* timed = m_kit.Spawn<BarrelBotEnemy>({{"WAKE_TIME", "0.5"}}, tbVector3(12.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
+    BarrelBotEnemy* timed =
+        m_kit.Spawn<BarrelBotEnemy>({{"WAKE_TIME", "0.5"}}, tbVector3(12.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
     m_kit.RunFor(0.4f);
     EXPECT_EQ(timed->GetState(), BarrelBotEnemy::kBarrel_Off);
     m_kit.RunFor(0.2f);
@@ -111,7 +113,8 @@ TEST_F(BarrelBotEnemyTest, SleepsUntilAHeroStandsAtItsXOrItIsHit) {
 
 TEST_F(BarrelBotEnemyTest, NoEngageNeverCharges) {
     TestHero* hero = m_kit.AddHero(tbVector3(6.0f, 0.0f, 0.0f));
-    BarrelBotEnemy* barrel = m_kit.Spawn<BarrelBotEnemy>({{"NO_ENGAGE", "1"}}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
+    BarrelBotEnemy* barrel =
+        m_kit.Spawn<BarrelBotEnemy>({{"NO_ENGAGE", "1"}}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
     m_kit.Frames(2);
     AttackData blow = EnemyTestKit::Blow(1, tbVector3(-2.0f, barrel->GetPosition().y, 0.0f));
     blow.SetAttacker(hero);
@@ -121,7 +124,8 @@ TEST_F(BarrelBotEnemyTest, NoEngageNeverCharges) {
 }
 
 TEST_F(BarrelBotEnemyTest, PatrolsWithinItsRange) {
-    BarrelBotEnemy* barrel = m_kit.Spawn<BarrelBotEnemy>({{"PATROL_X", "2"}}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
+    BarrelBotEnemy* barrel =
+        m_kit.Spawn<BarrelBotEnemy>({{"PATROL_X", "2"}}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
     tbActorWatch watch(barrel);
     f32 low = 0.0f, high = 0.0f;
     for (int32 i = 0; i < 4 * 60; ++i) {

@@ -161,8 +161,8 @@ TEST_F(BeetleHopperTest, LeapsAtAHeroInRangeAndLandsOnTheTarget) {
     tbActorWatch watch(beetle);
     m_kit.Frames(10);
     EXPECT_EQ(beetle->GetState(), BeetleHopper::kState_LeapWait) << "the hero is 6 away, the range 4.8";
-    BeetleHopper* near = m_kit.Spawn<BeetleHopper>({{"JUMP", "5"}, {"RANGE_X", "4"}}, tbVector3(0.4f, 0, 0),
-                                                   tbVector3(1, 1, 1));
+    BeetleHopper* near =
+        m_kit.Spawn<BeetleHopper>({{"JUMP", "5"}, {"RANGE_X", "4"}}, tbVector3(0.4f, 0, 0), tbVector3(1, 1, 1));
     tbActorWatch nearWatch(near);
     m_kit.Frames(2);
     EXPECT_EQ(near->GetState(), BeetleHopper::kState_Leap);

@@ -48,13 +48,13 @@ TEST_F(BigBlobEnemyTest, HitAnswersByTypeKindSideAndFlags) {
         uint64 flags;
         uint32 answer;  // kHurt: the base's answer with 0x800000; kArmour; or the value itself + 0x100
     } cases[] = {
-        {normal, 4, -2.0f, 0, 0, 0x100 + 65},  {normal, 40, -2.0f, 0, 0, 0x100 + 65},
-        {flame, 4, 2.0f, 0, 0, 0x100},         {flame, 40, 2.0f, 0, 0, 0x100},
-        {normal, 1, -1.0f, 0, 0, kArmour},     {normal, 1, 1.0f, 0, 0, kHurt},
-        {normal, 1, -0.5f, 0, 0, kHurt},       {normal, 1, -1.0f, 0, 0x400, kHurt},
-        {flame, 1, -1.0f, 0, 0, kArmour},      {flame, 1, 1.0f, 0, 0, kHurt},
-        {normal, 1, 1.0f, 0x1, 0, 0x100},      {normal, 1, -1.0f, 0x1, 0x20, kArmour},
-        {normal, 7, 1.0f, 0x1, 0, kHurt},      {normal, 1, 1.0f, 0x2, 0, kHurt},
+        {normal, 4, -2.0f, 0, 0, 0x100 + 65}, {normal, 40, -2.0f, 0, 0, 0x100 + 65},
+        {flame, 4, 2.0f, 0, 0, 0x100},        {flame, 40, 2.0f, 0, 0, 0x100},
+        {normal, 1, -1.0f, 0, 0, kArmour},    {normal, 1, 1.0f, 0, 0, kHurt},
+        {normal, 1, -0.5f, 0, 0, kHurt},      {normal, 1, -1.0f, 0, 0x400, kHurt},
+        {flame, 1, -1.0f, 0, 0, kArmour},     {flame, 1, 1.0f, 0, 0, kHurt},
+        {normal, 1, 1.0f, 0x1, 0, 0x100},     {normal, 1, -1.0f, 0x1, 0x20, kArmour},
+        {normal, 7, 1.0f, 0x1, 0, kHurt},     {normal, 1, 1.0f, 0x2, 0, kHurt},
     };
     for (const auto& c : cases) {
         AttackData attack = EnemyTestKit::Blow(c.type, c.blob->GetPosition() + tbVector3(c.originX, 0.5f, 0.0f));
@@ -130,10 +130,10 @@ TEST_F(BigBlobEnemyTest, KillsThrowTheSmallBlobsByTheBlow) {
         f32 vx0, vx1;
         size_t count;
     } cases[] = {
-        {1, 0, 2.0f, -10.0f, 10.0f, 4},        // a plain kill spreads them
-        {34, 0x2, 2.0f, -10.0f, -15.0f, 4},    // the king's blow from the right throws them left
-        {34, 0x2, -0.5f, 10.0f, 15.0f, 4},     // and from the left, right
-        {1, 0x200, 2.0f, 0.0f, 0.0f, 0},       // this kill leaves nothing
+        {1, 0, 2.0f, -10.0f, 10.0f, 4},      // a plain kill spreads them
+        {34, 0x2, 2.0f, -10.0f, -15.0f, 4},  // the king's blow from the right throws them left
+        {34, 0x2, -0.5f, 10.0f, 15.0f, 4},   // and from the left, right
+        {1, 0x200, 2.0f, 0.0f, 0.0f, 0},     // this kill leaves nothing
     };
     f32 x = -12.0f;
     for (const auto& k : cases) {
@@ -141,7 +141,8 @@ TEST_F(BigBlobEnemyTest, KillsThrowTheSmallBlobsByTheBlow) {
         x += 8.0f;
         m_kit.Frames(2);
         const size_t before = SmallBlobs().size();
-        AttackData blow = EnemyTestKit::Blow(k.type, big->GetPosition() + tbVector3(k.originX, 0, 0), 1.0f, 10.0f, k.flags);
+        AttackData blow =
+            EnemyTestKit::Blow(k.type, big->GetPosition() + tbVector3(k.originX, 0, 0), 1.0f, 10.0f, k.flags);
         big->OnKilled(blow);
         EXPECT_EQ(big->GetStateComponent().GetPendingState(), EnemyEntity::kState_Death);
         m_kit.Frames(1);

@@ -92,7 +92,7 @@ TEST_F(BigBugTest, SpeedKeysClampToOneToFifteen) {
         f32 walkSpeed, runSpeed;
     } cases[] = {
         {nullptr, nullptr, 3.0f, 4.0f}, {"0.5", "0.5", 1.0f, 1.0f}, {"20", "20", 15.0f, 15.0f},
-        {"0", "0", 3.0f, 4.0f},          {"7", "9", 7.0f, 9.0f},
+        {"0", "0", 3.0f, 4.0f},         {"7", "9", 7.0f, 9.0f},
     };
     for (const auto& c : cases) {
         EnemyTestKit::Properties keys = {{"NAME", "bug"}};
@@ -126,8 +126,7 @@ TEST_F(BigBugTest, NearestMarkerSearchKeepsToSideAndDirection) {
         {1.0f, 6.0f},    // 2 is used, 4 serves only the left
         {1.0f, 0.0f},    // nothing left on the right: the zero vector
         {-1.0f, -1.0f},  // to the left: the nearest left of x 0
-        {-1.0f, -20.0f},
-        {-1.0f, 0.0f},
+        {-1.0f, -20.0f}, {-1.0f, 0.0f},
     };
     for (const auto& s : steps) {
         EXPECT_EQ(bug->FindNearestMarker(tbVector3(0.0f, 0.0f, 0.0f), s.direction).x, s.expectX) << s.direction;

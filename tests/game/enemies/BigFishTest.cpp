@@ -42,7 +42,8 @@ TEST_F(BigFishTest, HitTable) {
         int32 type;
         uint32 flags;
     } cases[] = {{6, 1}, {28, 1}, {31, 11}, {39, 11}, {29, 0}, {2, 10}, {4, 10}, {34, 10}};
-    for (const auto& c : cases) EXPECT_EQ(fish->GetHitFlags(EnemyTestKit::Blow(c.type, tbVector3())), c.flags) << c.type;
+    for (const auto& c : cases)
+        EXPECT_EQ(fish->GetHitFlags(EnemyTestKit::Blow(c.type, tbVector3())), c.flags) << c.type;
     fish->GetStateComponent().SetState(EnemyEntity::kState_Death, true);
     m_kit.Frames(1);
     EXPECT_EQ(fish->GetHitFlags(EnemyTestKit::Blow(28, tbVector3())), 10u);
@@ -54,10 +55,9 @@ TEST_F(BigFishTest, BlowsThatOnlyPushKeepAFloorSpeed) {
         int32 type;
         f32 vx, knockX, expectX;
     } cases[] = {
-        {2, 0.0f, 1.0f, 1.25f},    {2, 0.0f, -1.0f, 1.25f},   // 0 counts as positive
-        {2, 1.0f, 1.0f, 1.25f},    {2, 1.0f, -1.0f, -1.25f},
-        {2, 10.0f, -1.0f, -7.5f},  {2, -10.0f, 1.0f, 7.5f},
-        {34, 3.0f, -1.0f, -25.0f}, {34, 0.0f, 0.5f, 12.5f},
+        {2, 0.0f, 1.0f, 1.25f},  {2, 0.0f, -1.0f, 1.25f},  // 0 counts as positive
+        {2, 1.0f, 1.0f, 1.25f},  {2, 1.0f, -1.0f, -1.25f},  {2, 10.0f, -1.0f, -7.5f},
+        {2, -10.0f, 1.0f, 7.5f}, {34, 3.0f, -1.0f, -25.0f}, {34, 0.0f, 0.5f, 12.5f},
     };
     for (const auto& c : cases) {
         Body(fish)->SetVelocity(tbVector3(c.vx, -4.0f, 0.0f));
@@ -106,7 +106,8 @@ TEST_F(BigFishTest, ItDivesTowardATargetBelowAndKeepsInsideItsWater) {
     EXPECT_LE(fish->GetPosition().x, fish->GetMaxX() + 0.5f);
     EXPECT_GE(fish->GetPosition().y, fish->GetFloorY() - 0.5f) << "held at the bottom of its water";
     EXPECT_NEAR(fish->GetMaxX(), 10.0f - Body(fish)->GetHalfExtents().x, 0.15f);
-    EXPECT_NEAR(fish->GetFloorY(), water->GetPosition().y - water->GetHalfExtents().y + Body(fish)->GetHalfExtents().y, 0.15f);
+    EXPECT_NEAR(fish->GetFloorY(), water->GetPosition().y - water->GetHalfExtents().y + Body(fish)->GetHalfExtents().y,
+                0.15f);
 }
 
 TEST_F(BigFishTest, ItLeapsAtANearTargetAndFallsBack) {

@@ -47,10 +47,10 @@ TEST(BlobBaseTest, PatternFlagCyclesIdleHopWanderNoneWithPerClassTimers) {
     EXPECT_FLOAT_EQ(blob->GetMoveTimer(), 2.0f) << "the small blob's first choice comes after 2 s";
     EXPECT_FLOAT_EQ(big->GetMoveTimer(), 1.0f) << "the big blob's after 1 s";
     EXPECT_FALSE(blob->ChooseMove()) << "nothing is chosen before the timer has run out";
-    const Step small[] = {{1, 1.0f},  {15, 2.75f}, {16, 1.75f}, {-1, 1.75f},
-                          {1, 1.0f},  {15, 2.75f}, {16, 1.75f}, {-1, 1.75f}};
-    const Step halved[] = {{1, 0.5f},  {15, 1.375f}, {16, 0.875f}, {-1, 0.875f},
-                           {1, 0.5f},  {15, 1.375f}, {16, 0.875f}, {-1, 0.875f}};
+    const Step small[] = {{1, 1.0f}, {15, 2.75f}, {16, 1.75f}, {-1, 1.75f},
+                          {1, 1.0f}, {15, 2.75f}, {16, 1.75f}, {-1, 1.75f}};
+    const Step halved[] = {{1, 0.5f}, {15, 1.375f}, {16, 0.875f}, {-1, 0.875f},
+                           {1, 0.5f}, {15, 1.375f}, {16, 0.875f}, {-1, 0.875f}};
     ExpectTrace(blob, small, "blob");
     ExpectTrace(big, halved, "big blob");
 }
@@ -63,7 +63,11 @@ TEST(BlobBaseTest, RandomChoiceFollowsTheRowsOfTheRoll) {
     const struct {
         int32 lastRoll, state;
         f32 minTime, maxTime;
-    } rows[] = {{4, 1, 1.0f, 1.0f}, {12, 15, 2.75f, 2.75f}, {19, 16, 1.25f, 2.25f}, {22, 18, 2.25f, 2.75f}, {31, -1, 0.75f, 2.75f}};
+    } rows[] = {{4, 1, 1.0f, 1.0f},
+                {12, 15, 2.75f, 2.75f},
+                {19, 16, 1.25f, 2.25f},
+                {22, 18, 2.25f, 2.75f},
+                {31, -1, 0.75f, 2.75f}};
     int32 seen[5] = {};
     for (uint32 seed = 1; seed <= 200; ++seed) {
         for (BlobBase* b : {static_cast<BlobBase*>(blob), static_cast<BlobBase*>(big)}) {

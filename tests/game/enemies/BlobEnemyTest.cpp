@@ -22,7 +22,8 @@ protected:
 };
 
 TEST_F(BlobEnemyTest, HitAnswersByTypeKindSourceAndFlags) {
-    BlobEnemy* normal = m_kit.Spawn<BlobEnemy>({}, tbVector3(-4, 0, 0), tbVector3(1, 1, 1), BlobEnemy::kBlobType_Normal);
+    BlobEnemy* normal =
+        m_kit.Spawn<BlobEnemy>({}, tbVector3(-4, 0, 0), tbVector3(1, 1, 1), BlobEnemy::kBlobType_Normal);
     BlobEnemy* flame = m_kit.Spawn<BlobEnemy>({{"TYPE", "flame"}}, tbVector3(0, 0, 0), tbVector3(1, 1, 1), 0);
     BlobEnemy* calm = m_kit.Spawn<BlobEnemy>({{"NOEXPLOSION", ""}}, tbVector3(4, 0, 0), tbVector3(1, 1, 1), 0);
     m_kit.Frames(2);
@@ -38,20 +39,15 @@ TEST_F(BlobEnemyTest, HitAnswersByTypeKindSourceAndFlags) {
         bool fromPlayer;
         bool hurt;
     } cases[] = {
-        {normal, 1, 0.0f, 0, 0, false, true},      // a plain blow
-        {normal, 1, 0.0f, 0x1, 0, false, false},   // a body's touch
-        {normal, 1, 0.0f, 0x401, 0, false, false},
-        {normal, 1, 0.0f, 0x2, 0, false, true},    // a shape of another kind
-        {normal, 7, 0.0f, 0x1, 0, false, true},    // explosions always reach
-        {normal, 1, 0.0f, 0x1, 0x20, false, true}, // and so do flagged blows
-        {normal, 4, 0.0f, 0, 0, false, true},
-        {flame, 4, 0.0f, 0, 0, false, false},
-        {flame, 28, 0.0f, 0, 0, false, false},
-        {flame, 40, 1.0f, 0, 0, false, false},
-        {flame, 40, 0.2f, 0, 0, false, true},
-        {flame, 1, 0.0f, 0, 0, false, true},
-        {calm, 7, 0.0f, 0, 0, false, false},
-        {calm, 7, 0.0f, 0, 0, true, true},
+        {normal, 1, 0.0f, 0, 0, false, true},                                               // a plain blow
+        {normal, 1, 0.0f, 0x1, 0, false, false},                                            // a body's touch
+        {normal, 1, 0.0f, 0x401, 0, false, false}, {normal, 1, 0.0f, 0x2, 0, false, true},  // a shape of another kind
+        {normal, 7, 0.0f, 0x1, 0, false, true},                                             // explosions always reach
+        {normal, 1, 0.0f, 0x1, 0x20, false, true},                                          // and so do flagged blows
+        {normal, 4, 0.0f, 0, 0, false, true},      {flame, 4, 0.0f, 0, 0, false, false},
+        {flame, 28, 0.0f, 0, 0, false, false},     {flame, 40, 1.0f, 0, 0, false, false},
+        {flame, 40, 0.2f, 0, 0, false, true},      {flame, 1, 0.0f, 0, 0, false, true},
+        {calm, 7, 0.0f, 0, 0, false, false},       {calm, 7, 0.0f, 0, 0, true, true},
         {normal, 7, 0.0f, 0, 0, false, true},
     };
     for (const auto& c : cases) {
@@ -68,7 +64,8 @@ TEST_F(BlobEnemyTest, HitAnswersByTypeKindSourceAndFlags) {
             << "type " << c.type << " mask " << c.shapeMask << " flags " << c.flags << " flame " << c.blob->IsFlame();
     }
     normal->SetNoHitTime(0.1f);
-    EXPECT_EQ(normal->GetHitFlags(EnemyTestKit::Blow(1, normal->GetPosition())), 0u) << "a fresh burst blob is untouchable";
+    EXPECT_EQ(normal->GetHitFlags(EnemyTestKit::Blow(1, normal->GetPosition())), 0u)
+        << "a fresh burst blob is untouchable";
     m_kit.Frames(7);
     EXPECT_NE(normal->GetHitFlags(EnemyTestKit::Blow(1, normal->GetPosition())), 0u);
 }
@@ -121,7 +118,8 @@ TEST_F(BlobEnemyTest, AHopFromIdleLandsIntoASecondHopAtTheTarget) {
     EXPECT_NEAR(blob->GetVelocity().x, 0.0f, 1e-3f) << "the first hop goes straight up";
     EXPECT_NEAR(blob->GetVelocity().y, strength + 6.0f, 0.6f);
     int32 frames = 0;
-    while (!watch.IsDeleted() && blob->GetStateComponent().GetPreviousState() != BlobEnemy::kState_Hop && frames < 120) {
+    while (!watch.IsDeleted() && blob->GetStateComponent().GetPreviousState() != BlobEnemy::kState_Hop &&
+           frames < 120) {
         m_kit.Frames(1);
         ++frames;
     }
@@ -153,7 +151,8 @@ TEST_F(BlobEnemyTest, AFreshBlobReactsAtOnceThenIdlesTwoAndAHalfSeconds) {
 }
 
 TEST_F(BlobEnemyTest, PlacementKeysAndFacing) {
-    BlobEnemy* right = m_kit.Spawn<BlobEnemy>({{"NOCONVEYER", ""}, {"HOPMUCH", ""}}, tbVector3(-4, 0, 0), tbVector3(-1, 1, 1), 0);
+    BlobEnemy* right =
+        m_kit.Spawn<BlobEnemy>({{"NOCONVEYER", ""}, {"HOPMUCH", ""}}, tbVector3(-4, 0, 0), tbVector3(-1, 1, 1), 0);
     BlobEnemy* left = m_kit.Spawn<BlobEnemy>({{"TYPE", "odd"}}, tbVector3(4, 0, 0), tbVector3(1, 1, 1), 2);
     EXPECT_TRUE(right->IsFacingRight());
     EXPECT_TRUE(left->IsFacingLeft()) << "a positive spawn scale faces it left";

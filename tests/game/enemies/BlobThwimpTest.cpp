@@ -31,9 +31,9 @@ TEST_F(BlobThwimpTest, PlacedInItsCycleByTheClockAndTheOffset) {
         bool turned;
         f32 into;  // seconds already spent in the state
     } cases[] = {
-        {"0.5", BlobThwimp::kState_GeodeWait, 0, false, 0.5f},  {"1.5", BlobThwimp::kState_GeodeLeg, 1, false, 0.25f},
-        {"2.2", BlobThwimp::kState_GeodeLeg, 2, false, 0.2f},   {"3.0", BlobThwimp::kState_GeodeWait, 2, true, 0.25f},
-        {"4.5", BlobThwimp::kState_GeodeLeg, 3, true, 0.5f},    {"5.2", BlobThwimp::kState_GeodeLeg, 4, true, 0.45f},
+        {"0.5", BlobThwimp::kState_GeodeWait, 0, false, 0.5f}, {"1.5", BlobThwimp::kState_GeodeLeg, 1, false, 0.25f},
+        {"2.2", BlobThwimp::kState_GeodeLeg, 2, false, 0.2f},  {"3.0", BlobThwimp::kState_GeodeWait, 2, true, 0.25f},
+        {"4.5", BlobThwimp::kState_GeodeLeg, 3, true, 0.5f},   {"5.2", BlobThwimp::kState_GeodeLeg, 4, true, 0.45f},
         {"6.0", BlobThwimp::kState_GeodeWait, 0, false, 0.5f},
     };
     f32 x = -16.0f;
@@ -41,7 +41,7 @@ TEST_F(BlobThwimpTest, PlacedInItsCycleByTheClockAndTheOffset) {
         // The screen's clock runs on between the cases and moves each phase along.
         const f32 clock = m_kit.Env().GetTime();
         BlobThwimp* geode = m_kit.Spawn<BlobThwimp>({{"TIME_OFFSET", c.offset}, {"DIST_SIDE", "1"}}, tbVector3(x, 1, 0),
-                                                   tbVector3(1, 1, 1), 0.0f);
+                                                    tbVector3(1, 1, 1), 0.0f);
         x += 5.0f;
         EXPECT_FLOAT_EQ(geode->GetCycleTime(), 5.5f);
         const tbVector3 home = geode->GetHome();
@@ -50,7 +50,8 @@ TEST_F(BlobThwimpTest, PlacedInItsCycleByTheClockAndTheOffset) {
         EXPECT_EQ(geode->GetState(), c.state) << c.offset;
         EXPECT_EQ(geode->GetLegIndex(), c.nextLeg) << c.offset;
         EXPECT_EQ(geode->IsFacingLeft(), c.turned) << c.offset;
-        EXPECT_NEAR(geode->GetStateComponent().GetTimeInState(), c.state == BlobThwimp::kState_GeodeWait ? into : EnemyTestKit::kFrame, 0.02f)
+        EXPECT_NEAR(geode->GetStateComponent().GetTimeInState(),
+                    c.state == BlobThwimp::kState_GeodeWait ? into : EnemyTestKit::kFrame, 0.02f)
             << c.offset;
         if (c.state == BlobThwimp::kState_GeodeLeg) {
             // The horizontal motion is linear: the leg has advanced by the time already passed.
@@ -74,7 +75,7 @@ TEST_F(BlobThwimpTest, StoredTimeOfTheSpawnPointAddsToThePhase) {
 
 TEST_F(BlobThwimpTest, LegTimesSplitByTheShareOfTheSizes) {
     BlobThwimp* geode = m_kit.Spawn<BlobThwimp>({{"DIST_SIDE2", "10"}, {"MOVE_TIME2", "3"}}, tbVector3(0, 1, 0),
-                                               tbVector3(-1, 1, 1), 0.0f);
+                                                tbVector3(-1, 1, 1), 0.0f);
     const f32 share = (8.0f + 10.4f) / (8.0f + 10.4f + 16.0f + 10.4f);
     const f32 expected[] = {share * 1.5f, (1 - share) * 1.5f, (1 - share) * 3.0f, share * 3.0f};
     for (int32 i = 0; i < 4; ++i) EXPECT_NEAR(geode->GetLegTime(i), expected[i], 1e-4f) << i;
@@ -108,12 +109,13 @@ TEST_F(BlobThwimpTest, AKingsShoveShiftsTheWholePath) {
 
 TEST_F(BlobThwimpTest, APathOfNoSizeHasPhaseZeroAndHalfShares) {
     tbLogCapture log;
-    BlobThwimp* geode = m_kit.Spawn<BlobThwimp>({{"DIST_SIDE", "0"}, {"DIST_ABOVE", "0"}, {"TIME_WAIT_ONE", "0"},
-                                                {"TIME_WAIT_TWO", "0"}, {"MOVE_TIME", "0"}},
-                                               tbVector3(0, 1, 0), tbVector3(1, 1, 1), 0.0f);
+    BlobThwimp* geode = m_kit.Spawn<BlobThwimp>(
+        {{"DIST_SIDE", "0"}, {"DIST_ABOVE", "0"}, {"TIME_WAIT_ONE", "0"}, {"TIME_WAIT_TWO", "0"}, {"MOVE_TIME", "0"}},
+        tbVector3(0, 1, 0), tbVector3(1, 1, 1), 0.0f);
     tbActorWatch watch(geode);
     EXPECT_EQ(geode->GetCycleTime(), 0.0f);
-    EXPECT_EQ(geode->GetState() == BlobThwimp::kState_GeodeWait || geode->GetStateComponent().GetPendingState() == 1, true);
+    EXPECT_EQ(geode->GetState() == BlobThwimp::kState_GeodeWait || geode->GetStateComponent().GetPendingState() == 1,
+              true);
     m_kit.Frames(10);
     ASSERT_FALSE(watch.IsDeleted());
     EXPECT_TRUE(std::isfinite(geode->GetPosition().x));

@@ -51,7 +51,8 @@ protected:
 };
 
 TEST_F(BubbleDragonTest, AVolleyIsThreeBubblesAtTwentyTwentyFourAndAHalfAndTwenty) {
-    BubbleDragon* dragon = m_kit.Spawn<BubbleDragon>({{"SHOTOFFSET", "0"}, {"MOVE", ""}}, tbVector3(0, 0, 0), tbVector3(-1, 1, 1));
+    BubbleDragon* dragon =
+        m_kit.Spawn<BubbleDragon>({{"SHOTOFFSET", "0"}, {"MOVE", ""}}, tbVector3(0, 0, 0), tbVector3(-1, 1, 1));
     EXPECT_EQ(dragon->GetFirstVolleyDelay(), 0.0f);
     EXPECT_FALSE(dragon->CanAdvance());
     EXPECT_FALSE(dragon->CanRetreat());
@@ -73,8 +74,8 @@ TEST_F(BubbleDragonTest, AVolleyIsThreeBubblesAtTwentyTwentyFourAndAHalfAndTwent
 }
 
 TEST_F(BubbleDragonTest, StepsForwardAtMostTwiceUntilDrivenBack) {
-    BubbleDragon* dragon = m_kit.Spawn<BubbleDragon>({{"SHOTOFFSET", "0"}, {"SHOTTIME", "0"}}, tbVector3(-10, 0, 0),
-                                                     tbVector3(-1, 1, 1));
+    BubbleDragon* dragon =
+        m_kit.Spawn<BubbleDragon>({{"SHOTOFFSET", "0"}, {"SHOTTIME", "0"}}, tbVector3(-10, 0, 0), tbVector3(-1, 1, 1));
     tbActorWatch watch(dragon);
     m_kit.Frames(2);
     EXPECT_EQ(dragon->GetState(), BubbleDragon::kDragonState_Volley) << "the first move is a volley";
@@ -92,7 +93,8 @@ TEST_F(BubbleDragonTest, StepsForwardAtMostTwiceUntilDrivenBack) {
     // Two blows that drive it back let it advance again.
     for (int32 blow = 0; blow < 2; ++blow) {
         while (dragon->GetState() == BubbleDragon::kDragonState_Retreat) m_kit.Frames(1);
-        dragon->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, dragon->GetPosition() - tbVector3(8, 0, 0), 1.0f, 0.1f), 0);
+        dragon->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, dragon->GetPosition() - tbVector3(8, 0, 0), 1.0f, 0.1f),
+                                       0);
         m_kit.Frames(1);
         EXPECT_EQ(dragon->GetState(), BubbleDragon::kDragonState_Retreat) << blow;
         m_kit.RunFor(0.3f);
@@ -111,12 +113,13 @@ TEST_F(BubbleDragonTest, ADownwardBlowPullsItForward) {
     EXPECT_EQ(dragon->GetStepsForward(), 1);
     dragon->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, dragon->GetPosition() - tbVector3(8, 0, 0), 1.0f, 0.1f), 0);
     m_kit.Frames(1);
-    EXPECT_EQ(dragon->GetState(), BubbleDragon::kDragonState_Advance) << "a blow during a step forward does not drive it back";
+    EXPECT_EQ(dragon->GetState(), BubbleDragon::kDragonState_Advance)
+        << "a blow during a step forward does not drive it back";
 }
 
 TEST_F(BubbleDragonTest, AFrogDragonKeepsAtMostTwoFrogsAlive) {
-    BubbleDragon* dragon = m_kit.Spawn<BubbleDragon>({{"FROG", ""}, {"MOVE", ""}, {"SHOTOFFSET", "0"}, {"SHOTTIME", "0"}},
-                                                     tbVector3(10, 0, 0), tbVector3(-1, 1, 1));
+    BubbleDragon* dragon = m_kit.Spawn<BubbleDragon>(
+        {{"FROG", ""}, {"MOVE", ""}, {"SHOTOFFSET", "0"}, {"SHOTTIME", "0"}}, tbVector3(10, 0, 0), tbVector3(-1, 1, 1));
     tbActorWatch watch(dragon);
     EXPECT_EQ(dragon->GetMaxFrogs(), 2);
     EXPECT_EQ(dragon->GetCombat().GetMaxHealth(), 8.0f);

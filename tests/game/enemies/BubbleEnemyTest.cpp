@@ -26,8 +26,8 @@ TEST_F(BubbleEnemyTest, TopLimitAndRiseSpeedByKeysAndMaker) {
         f32 speed;
         bool limited;
     } cases[] = {
-        {{{"ROOM", ""}}, 3.0f, true},       {{{"SPEED", "0"}}, 3.0f, true},   {{{"SPEED", "-2"}}, 3.0f, true},
-        {{{"SPEED", "40"}}, 15.0f, true},   {{{"SPEED", "5"}}, 5.0f, true},   {{{"NOLIMIT", ""}}, 3.0f, false},
+        {{{"ROOM", ""}}, 3.0f, true},     {{{"SPEED", "0"}}, 3.0f, true}, {{{"SPEED", "-2"}}, 3.0f, true},
+        {{{"SPEED", "40"}}, 15.0f, true}, {{{"SPEED", "5"}}, 5.0f, true}, {{{"NOLIMIT", ""}}, 3.0f, false},
     };
     f32 x = -15.0f;
     for (const auto& c : cases) {

@@ -30,8 +30,10 @@ TEST(CatfishEnemyTest, RangeAndFirstState) {
         const char* tiles;
         f32 range;
         int32 state;
-    } cases[] = {{nullptr, 4.8f, C::kCatfishState_Lurk}, {"0", 4.8f, C::kCatfishState_Lurk},
-                 {"3", 4.8f, C::kCatfishState_Lurk},    {"5", 8.0f, C::kCatfishState_Lurk},
+    } cases[] = {{nullptr, 4.8f, C::kCatfishState_Lurk},
+                 {"0", 4.8f, C::kCatfishState_Lurk},
+                 {"3", 4.8f, C::kCatfishState_Lurk},
+                 {"5", 8.0f, C::kCatfishState_Lurk},
                  {"-1", 4.8f, C::kCatfishState_Swim}};
     for (const auto& c : cases) {
         EnemyTestKit kit;

@@ -98,10 +98,17 @@ TEST_F(ChainMaceTest, BlowsAnswerAndTurnIt) {
         int32 hero, type;
         uint32 answer;
     } cases[] = {
-        {"sword", true, 0, 1, 6},       {"down thrust", true, 0, 4, 34},   {"king's down", true, 0, 40, 34},
-        {"king's blow", true, 0, 34, 0}, {"king's blow 35", true, 0, 35, 0}, {"type 28", true, 0, 28, 0},
-        {"type 6", true, 0, 6, 0},      {"type 47", true, 0, 47, 0},       {"king campaign", true, 3, 1, 0},
-        {"plain, king campaign", false, 3, 1, 6}, {"plain, king's down", false, 3, 4, 66},
+        {"sword", true, 0, 1, 6},
+        {"down thrust", true, 0, 4, 34},
+        {"king's down", true, 0, 40, 34},
+        {"king's blow", true, 0, 34, 0},
+        {"king's blow 35", true, 0, 35, 0},
+        {"type 28", true, 0, 28, 0},
+        {"type 6", true, 0, 6, 0},
+        {"type 47", true, 0, 47, 0},
+        {"king campaign", true, 3, 1, 0},
+        {"plain, king campaign", false, 3, 1, 6},
+        {"plain, king's down", false, 3, 4, 66},
         {"plain, king's blow", false, 0, 34, 6},
     };
     for (const auto& c : cases) {

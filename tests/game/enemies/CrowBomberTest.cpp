@@ -28,7 +28,6 @@ namespace CrowBomberTests {
 
 namespace {
 
-
 class CrowBomberTest : public ::testing::Test {
 protected:
     /// A crow flying left from `x`, 8 above the floor.
@@ -145,7 +144,8 @@ TEST_F(CrowBomberPotionTest, ItAnswersTheBattingBlowsAndTheReapersStrikes) {
         int32 type;
         uint32 answer;
     } cases[] = {{5, 0x102u}, {26, 0x102u}, {27, 1u}, {32, 1u}, {46, 0u}, {47, 0u}, {1, 0u}, {4, 0u}, {20, 0u}};
-    for (const auto& c : cases) EXPECT_EQ(bottle->GetHitFlags(EnemyTestKit::Blow(c.type, tbVector3())), c.answer) << c.type;
+    for (const auto& c : cases)
+        EXPECT_EQ(bottle->GetHitFlags(EnemyTestKit::Blow(c.type, tbVector3())), c.answer) << c.type;
 }
 
 TEST_F(CrowBomberPotionTest, APlacedBottleHangsUntilItsAgeRunsOutWithoutExploding) {
@@ -168,7 +168,7 @@ TEST(CrowBomberPotionEndTest, EachEndMakesItsExplosion) {
         bool killed;
         f32 startY;
         bool harmful;
-        f32 minHeight;  ///< where the explosion goes off, at least
+        f32 minHeight;   ///< where the explosion goes off, at least
         f32 burstAfter;  ///< seconds from the blow, or -1 when it bursts on landing
     } cases[] = {
         {"lands", 0, false, 6.0f, true, 0.0f, -1.0f},
@@ -180,7 +180,8 @@ TEST(CrowBomberPotionEndTest, EachEndMakesItsExplosion) {
     for (const auto& c : cases) {
         Explosion::ClearRecent();
         EnemyTestKit kit;
-        auto* bottle = new CrowBomberPotion(kit.ScreenEnv(), nullptr, tbVector3(0.0f, c.startY, 0.0f), tbVector3(1, 1, 1));
+        auto* bottle =
+            new CrowBomberPotion(kit.ScreenEnv(), nullptr, tbVector3(0.0f, c.startY, 0.0f), tbVector3(1, 1, 1));
         bottle->Launch(0.0f, 0.0f, 0.0f);
         kit.AddToScreen(bottle);
         tbActorWatch watch(bottle);
@@ -200,7 +201,8 @@ TEST(CrowBomberPotionEndTest, EachEndMakesItsExplosion) {
         EXPECT_EQ((blast.attackMaskRemove & 1u) == 0, c.harmful) << c.name;
         EXPECT_GE(blast.position.y, c.minHeight) << c.name;
         if (c.burstAfter > 0.0f) {
-            EXPECT_NEAR(gone, c.burstAfter, 0.04f) << c.name << ": the fuse, or the top of the view, bursts it in the air";
+            EXPECT_NEAR(gone, c.burstAfter, 0.04f)
+                << c.name << ": the fuse, or the top of the view, bursts it in the air";
         }
         if (c.blow == 5) {
             EXPECT_GT(gone, 0.8f) << "a plain bat sends it up with no fuse; it bursts when it lands";
@@ -240,7 +242,7 @@ TEST_F(CrowBomberShatterTest, AWaterBeltShattersABottleIntoCascadesWhereTheWater
         int32 stopSide;
         bool right, left;
     } cases[] = {
-        {0.0f, 1, true, true}, {5.9f, 1, false, true}, {5.9f, -1, true, true},
+        {0.0f, 1, true, true},    {5.9f, 1, false, true}, {5.9f, -1, true, true},
         {-5.9f, -1, true, false}, {-5.9f, 0, true, true},
     };
     for (const auto& c : cases) {
@@ -265,7 +267,8 @@ TEST_F(CrowBomberShatterTest, AWaterBeltShattersABottleIntoCascadesWhereTheWater
         EXPECT_EQ(left, c.left) << c.x << " stop " << c.stopSide;
         kit.Frames(1);
         int32 bottleBlasts = 0;
-        for (const Explosion::Request& r : Explosion::GetRecent()) bottleBlasts += r.type == CrowBomberPotion::kExplosionType;
+        for (const Explosion::Request& r : Explosion::GetRecent())
+            bottleBlasts += r.type == CrowBomberPotion::kExplosionType;
         EXPECT_EQ(bottleBlasts, 1) << "one explosion, not a burst on top of it";
     }
 }

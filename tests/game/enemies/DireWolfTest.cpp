@@ -97,7 +97,8 @@ TEST_F(DireWolfTest, TurnsWhenTheHeroGetsBehindIt) {
 
 TEST_F(DireWolfTest, TheFireWolfSpitsOutOfRangeAndChargesInIt) {
     TestHero* hero = m_kit.AddHero(tbVector3(-16.0f, 0.0f, 0.0f));
-    DireWolf* wolf = m_kit.Spawn<DireWolf>({{"FIRE", "1"}, {"RANGE_X", "8"}}, tbVector3(4.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
+    DireWolf* wolf =
+        m_kit.Spawn<DireWolf>({{"FIRE", "1"}, {"RANGE_X", "8"}}, tbVector3(4.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
     tbActorWatch watch(wolf);
     EXPECT_TRUE(wolf->IsFire());
     m_kit.Frames(2);
@@ -178,9 +179,9 @@ TEST_F(DireWolfProjTest, ItsTouchKillsOnlyLivingEntitiesThatTakeHits) {
     tbActorWatch enemyWatch(enemy);
     m_kit.Frames(1);
     auto* plain = new tbActor(&m_kit.Env(), nullptr);
-    tbPhysicsComponentBox2D* plainBody = tbPhysicsUtils::CreateBoxBody(tbVector3(-6.0f, 0.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.5f),
-                                                                       m_kit.Env().GetPhysicsWorld(), plain, 0.0f,
-                                                                       DireWolfProj::kKilledCategory, 0, true);
+    tbPhysicsComponentBox2D* plainBody = tbPhysicsUtils::CreateBoxBody(
+        tbVector3(-6.0f, 0.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.5f), m_kit.Env().GetPhysicsWorld(), plain, 0.0f,
+        DireWolfProj::kKilledCategory, 0, true);
     plain->AttachPhysicsComponent(plainBody, true);
     m_kit.Env().AddActor(plain);
     tbActorWatch plainWatch(plain);

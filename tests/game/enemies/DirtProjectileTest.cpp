@@ -55,9 +55,9 @@ TEST_F(DirtProjectileTest, HitAnswersByKindTypeHoldAndFlags) {
         uint64 flags;
         uint32 answer;
     } cases[] = {
-        {0, 5, 0, 0x102}, {0, 2, 0, 0x2},   {0, 1, 0, 0},    {1, 5, 0, 0x102}, {1, 4, 0, 0},
-        {2, 5, 0, 0x102}, {2, 4, 0, 0x41},  {2, 1, 0, 1},    {2, 2, 0, 1},     {2, 34, 0, 1},
-        {2, 35, 0, 1},    {2, 7, 0, 0},     {2, 2, 0x20, 0}, {2, 5, 0x20, 0},
+        {0, 5, 0, 0x102}, {0, 2, 0, 0x2},  {0, 1, 0, 0},    {1, 5, 0, 0x102}, {1, 4, 0, 0},
+        {2, 5, 0, 0x102}, {2, 4, 0, 0x41}, {2, 1, 0, 1},    {2, 2, 0, 1},     {2, 34, 0, 1},
+        {2, 35, 0, 1},    {2, 7, 0, 0},    {2, 2, 0x20, 0}, {2, 5, 0x20, 0},
     };
     for (const auto& c : cases) {
         DirtProjectile* clod = Throw(c.kind, true, 1.0f, tbVector3(1.0f, 0.0f, 0.0f));
@@ -66,9 +66,7 @@ TEST_F(DirtProjectileTest, HitAnswersByKindTypeHoldAndFlags) {
 }
 
 TEST_F(DirtProjectileTest, TheThrowSetsTheKnockbackSideWithZeroCountingRight) {
-    const struct {
-        f32 vx, knockX;
-    } cases[] = {{0.0f, 1.0f}, {4.0f, 1.0f}, {-0.5f, -1.0f}};
+    const struct { f32 vx, knockX; } cases[] = {{0.0f, 1.0f}, {4.0f, 1.0f}, {-0.5f, -1.0f}};
     for (const auto& c : cases) {
         DirtProjectile* clod = Throw(DirtProjectile::kKind_Dirt, false, -1.0f, tbVector3(c.vx, 5.0f, 0.0f));
         EXPECT_EQ(clod->GetCombatCore().GetAttackData().GetKnockbackDir().x, c.knockX) << c.vx;
@@ -131,8 +129,8 @@ TEST_F(DirtProjectileTest, AClodFliesToItsHolderAndSticksWithinTheSpread) {
     holder->SetPosition(tbVector3(-6.0f, 4.0f, 0.0f));
     m_kit.AddToScreen(holder);
     tbActorWatch holderWatch(holder);
-    DirtProjectile* clod = Throw(DirtProjectile::kKind_Dirt, false, 0.05f, tbVector3(0.0f, 10.0f, 0.0f),
-                                 tbVector3(4.0f, 4.0f, 0.0f));
+    DirtProjectile* clod =
+        Throw(DirtProjectile::kKind_Dirt, false, 0.05f, tbVector3(0.0f, 10.0f, 0.0f), tbVector3(4.0f, 4.0f, 0.0f));
     tbActorWatch watch(clod);
     const f32 spread = 2.0f;
     clod->AttachTo(holder, spread);
@@ -160,7 +158,8 @@ TEST_F(DirtProjectileTest, AProjectileTakesOverAVersusClodAndDropsItQuietlyWhenI
     params.size = tbVector3(0.4f, 0.4f, 0.5f);
     params.attackMask = 1;
     params.flags = 0x0001 | 0x2000 | 0x8000 | 0x10;
-    auto* carrier = new Projectile(m_kit.ScreenEnv(), tbVector3(2.0f, 6.0f, 0.0f), tbVector3(-6.0f, 0.0f, 0.0f), params);
+    auto* carrier =
+        new Projectile(m_kit.ScreenEnv(), tbVector3(2.0f, 6.0f, 0.0f), tbVector3(-6.0f, 0.0f, 0.0f), params);
     m_kit.AddToScreen(carrier);
     tbActorWatch carrierWatch(carrier);
     DirtProjectile* clod = Throw(DirtProjectile::kKind_BattleDirt, false, 1.0f, tbVector3(0.0f, 0.0f, 0.0f));

@@ -22,7 +22,6 @@ namespace DragonWhelpTests {
 
 namespace {
 
-
 class DragonWhelpTest : public ::testing::Test {
 protected:
     DragonWhelp* Spawn(const EnemyTestKit::Properties& keys, const tbVector3& at, f32 facing = 1.0f) {
@@ -71,10 +70,11 @@ TEST_F(DragonWhelpTest, TheInterceptionAnswerForTargetOffsets) {
     const struct {
         f32 dx, dy;
         bool hit;
-    } cases[] = {{5.0f, -5.0f, true}, {3.0f, -1.0f, true}, {15.0f, -2.0f, false}, {-8.0f, -1.0f, false},
-                 {5.0f, 0.0f, false}, {5.0f, 2.0f, false}};
+    } cases[] = {{5.0f, -5.0f, true},   {3.0f, -1.0f, true}, {15.0f, -2.0f, false},
+                 {-8.0f, -1.0f, false}, {5.0f, 0.0f, false}, {5.0f, 2.0f, false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(whelp->TestIntercept(whelp->GetPosition() + tbVector3(c.dx, c.dy, 0.0f)), c.hit) << c.dx << "," << c.dy;
+        EXPECT_EQ(whelp->TestIntercept(whelp->GetPosition() + tbVector3(c.dx, c.dy, 0.0f)), c.hit)
+            << c.dx << "," << c.dy;
     }
 }
 
@@ -110,7 +110,8 @@ TEST_F(DragonWhelpTest, HitRulesOfTheElements) {
     DragonWhelp* ice = Spawn({{"TYPE", "ICE"}, {"BEHAVIOR", "PATROL"}}, at);
     DragonWhelp* electric = Spawn({{"TYPE", "ELECTRIC"}, {"BEHAVIOR", "PATROL"}}, at);
     m_kit.Frames(1);
-    for (AttackData* a : {&thrust, &kingHigh, &slash, &reaper}) EXPECT_EQ(electric->GetHitFlags(*a), 0u) << a->GetType();
+    for (AttackData* a : {&thrust, &kingHigh, &slash, &reaper})
+        EXPECT_EQ(electric->GetHitFlags(*a), 0u) << a->GetType();
 
     const uint32 base = normal->GetHitFlags(slash);
     ASSERT_NE(base & 1u, 0u);
@@ -133,7 +134,8 @@ TEST(DragonWhelpSceneTest, TheSharedSwoopCounterPicksTheAim) {
     for (const auto& c : cases) {
         EnemyTestKit kit;
         TestHero* hero = kit.AddHero(tbVector3(10.0f, 0.0f, 0.0f));
-        auto* whelp = kit.Spawn<DragonWhelp>({{"BEHAVIOR", "SWOOP"}}, tbVector3(0.0f, 6.0f, 0.0f), tbVector3(1, 1, 1), 0);
+        auto* whelp =
+            kit.Spawn<DragonWhelp>({{"BEHAVIOR", "SWOOP"}}, tbVector3(0.0f, 6.0f, 0.0f), tbVector3(1, 1, 1), 0);
         tbActorWatch watch(whelp);
         DragonWhelp::SwoopCounter() = c.counter;
         bool swooped = false;

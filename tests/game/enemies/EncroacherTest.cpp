@@ -18,14 +18,13 @@ namespace EncroacherTests {
 
 namespace {
 
-
 TEST(EightWayDriftTest, QuantisesByEachDrifterRules) {
     const struct {
         f32 x, y;
         f32 encroacherX, encroacherY, ghostX, ghostY;
     } cases[] = {
-        {1.0f, 0.0f, 1, 0, 1, 0},        {-0.49f, 0.87f, 0, 1, -1, 1},  {0.5f, -0.5f, 1, -1, 1, 0},
-        {0.0f, 0.0f, 0, 0, 1, 0},        {-0.8f, 0.6f, -1, 1, -1, 1},   {0.3f, -0.95f, 0, -1, 1, -1},
+        {1.0f, 0.0f, 1, 0, 1, 0}, {-0.49f, 0.87f, 0, 1, -1, 1}, {0.5f, -0.5f, 1, -1, 1, 0},
+        {0.0f, 0.0f, 0, 0, 1, 0}, {-0.8f, 0.6f, -1, 1, -1, 1},  {0.3f, -0.95f, 0, -1, 1, -1},
     };
     for (const auto& c : cases) {
         const tbVector3 e = EightWayDrift::Quantise(tbVector3(c.x, c.y, 0), Encroacher::kDriftRules);

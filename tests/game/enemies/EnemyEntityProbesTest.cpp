@@ -34,7 +34,7 @@ TEST_F(EnemyEntityProbesTest, RoomBoundsAheadAndBelow) {
         f32 x, y, direction;
         bool leaving, below;
     } cases[] = {
-        {19.3f, 0.0f, 1.0f, false, false}, {19.6f, 0.0f, 1.0f, true, false},  {19.6f, 0.0f, 0.0f, true, false},
+        {19.3f, 0.0f, 1.0f, false, false},  {19.6f, 0.0f, 1.0f, true, false},   {19.6f, 0.0f, 0.0f, true, false},
         {19.6f, 0.0f, -1.0f, false, false}, {-19.6f, 0.0f, -1.0f, true, false}, {0.0f, -12.5f, 1.0f, false, true},
     };
     for (const auto& c : cases) {
@@ -71,7 +71,8 @@ TEST(EnemyEntityProbesSceneTest, TheLevelProbeFindsDropsAndScreenEdges) {
     const struct {
         f32 x, direction;
         bool past;
-    } edges[] = {{18.5f, 1.0f, false}, {19.5f, 1.0f, true}, {19.5f, 0.0f, false}, {-19.5f, -1.0f, true}, {-19.5f, 1.0f, false}};
+    } edges[] = {
+        {18.5f, 1.0f, false}, {19.5f, 1.0f, true}, {19.5f, 0.0f, false}, {-19.5f, -1.0f, true}, {-19.5f, 1.0f, false}};
     for (const auto& e : edges) {
         enemy->SetPosition(tbVector3(e.x, 0.0f, 0.0f));
         EXPECT_EQ(enemy->IsPastScreenEdge(e.direction, 0.0f), e.past) << e.x << " " << e.direction;
@@ -103,8 +104,8 @@ struct TestPad : public tbActor, public JoltSource {
 
 TEST_F(EnemyEntityProbesTest, AJoltingEnemyOnALilypadLaunchesFromIt) {
     auto* pad = new TestPad(m_kit.ScreenEnv());
-    tbPhysicsComponentBox2D* padBody = tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(1, 0.5f, 1),
-                                                                     m_kit.Env().GetPhysicsWorld(), pad, 0.0f, 1, 0xffff, true);
+    tbPhysicsComponentBox2D* padBody = tbPhysicsUtils::CreateBoxBody(
+        tbVector3(0.0f, -1.0f, 0.0f), tbVector3(1, 0.5f, 1), m_kit.Env().GetPhysicsWorld(), pad, 0.0f, 1, 0xffff, true);
     pad->AttachPhysicsComponent(padBody, true);
     m_kit.AddToScreen(pad);
     BeetleHopper* beetle = m_kit.Spawn<BeetleHopper>({}, tbVector3(0, 0, 0), tbVector3(1, 1, 1));

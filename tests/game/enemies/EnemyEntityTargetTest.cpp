@@ -63,7 +63,10 @@ TEST_F(EnemyEntityTargetTest, TheTargetsSideMotionGroundAndJumpStart) {
     const struct {
         f32 vy;
         bool falling, moving;
-    } speeds[] = {{-0.02f, true, true}, {-0.01f, false, true}, {0.0f, false, false}, {0.0001f, false, false},
+    } speeds[] = {{-0.02f, true, true},
+                  {-0.01f, false, true},
+                  {0.0f, false, false},
+                  {0.0001f, false, false},
                   {0.001f, false, true}};
     for (const auto& c : speeds) {
         Body(hero)->SetVelocity(tbVector3(0.0f, c.vy, 0.0f));

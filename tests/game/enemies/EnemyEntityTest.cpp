@@ -33,7 +33,6 @@ namespace EnemyEntityTests {
 
 namespace {
 
-
 AttackData Attack(int32 type, f32 damage = 1.0f, f32 knockX = 1.0f, uint64 flags = 0, int32 player = 0) {
     AttackData attack;
     attack.SetType(type);
@@ -59,8 +58,8 @@ protected:
         auto* floor = new tbActor(&env, nullptr);
         floor->SetCullMode(0);
         tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            tbVector3((x0 + x1) * 0.5f, top - 1.0f, 0.0f), tbVector3((x1 - x0) * 0.5f, 0.5f, 1.0f), env.GetPhysicsWorld(),
-            floor, 0.0f, category, 0xffff, true);
+            tbVector3((x0 + x1) * 0.5f, top - 1.0f, 0.0f), tbVector3((x1 - x0) * 0.5f, 0.5f, 1.0f),
+            env.GetPhysicsWorld(), floor, 0.0f, category, 0xffff, true);
         floor->AttachPhysicsComponent(body, true);
         env.AddActor(floor);
         m_lastSolid = body;
@@ -95,9 +94,14 @@ TEST_F(EnemyEntityTest, HitFlagsByStateFlagsAndType) {
         f32 damage;
         uint32 answer;
     } cases[] = {
-        {0, 5, 1.0f, 0x45},       {0, 5, 9.0f, 0x41},       {EnemyEntity::kEnemyFlag_SpecialOnHit, 5, 1.0f, 0x145},
-        {EnemyEntity::kEnemyFlag_SpecialOnKill, 5, 9.0f, 0x141}, {EnemyEntity::kEnemyFlag_SpecialOnKill, 5, 1.0f, 0x45},
-        {0, 46, 1.0f, 0},         {EnemyEntity::kEnemyFlag_Type29Proof, 29, 1.0f, 0},  {0, 29, 1.0f, 0x45},
+        {0, 5, 1.0f, 0x45},
+        {0, 5, 9.0f, 0x41},
+        {EnemyEntity::kEnemyFlag_SpecialOnHit, 5, 1.0f, 0x145},
+        {EnemyEntity::kEnemyFlag_SpecialOnKill, 5, 9.0f, 0x141},
+        {EnemyEntity::kEnemyFlag_SpecialOnKill, 5, 1.0f, 0x45},
+        {0, 46, 1.0f, 0},
+        {EnemyEntity::kEnemyFlag_Type29Proof, 29, 1.0f, 0},
+        {0, 29, 1.0f, 0x45},
     };
     for (const auto& c : cases) {
         TestEnemy* enemy = Make(3.0f, c.flags);
@@ -121,11 +125,16 @@ TEST_F(EnemyEntityTest, FixedDamagesReplaceTheAttacksOwn) {
         uint64 attackFlags;
         f32 expected;
     } cases[] = {
-        {EnemyEntity::kEnemyFlag_FixedDamage, 18, 7.0f, 0, 1.0f},  {EnemyEntity::kEnemyFlag_FixedDamage, 10, 7.0f, 0, 1.0f},
-        {EnemyEntity::kEnemyFlag_FixedDamage, 4, 7.0f, 0, 7.0f},   {EnemyEntity::kEnemyFlag_FixedDamage, 4, 7.0f, 0x1000000, 1.0f},
-        {EnemyEntity::kEnemyFlag_FixedDamage, 31, 7.0f, 0, 2.0f},  {EnemyEntity::kEnemyFlag_FixedDamage, 39, 7.0f, 0, 3.0f},
-        {EnemyEntity::kEnemyFlag_FixedDamage, 43, 0.5f, 0, 3.0f},  {0, 31, 7.0f, 0, 7.0f},
-        {0, 44, 0.0f, 0, 1.0f},                                     {0, 5, 0.5f, 0x200, 6.0f},
+        {EnemyEntity::kEnemyFlag_FixedDamage, 18, 7.0f, 0, 1.0f},
+        {EnemyEntity::kEnemyFlag_FixedDamage, 10, 7.0f, 0, 1.0f},
+        {EnemyEntity::kEnemyFlag_FixedDamage, 4, 7.0f, 0, 7.0f},
+        {EnemyEntity::kEnemyFlag_FixedDamage, 4, 7.0f, 0x1000000, 1.0f},
+        {EnemyEntity::kEnemyFlag_FixedDamage, 31, 7.0f, 0, 2.0f},
+        {EnemyEntity::kEnemyFlag_FixedDamage, 39, 7.0f, 0, 3.0f},
+        {EnemyEntity::kEnemyFlag_FixedDamage, 43, 0.5f, 0, 3.0f},
+        {0, 31, 7.0f, 0, 7.0f},
+        {0, 44, 0.0f, 0, 1.0f},
+        {0, 5, 0.5f, 0x200, 6.0f},
     };
     for (const auto& c : cases) {
         TestEnemy* enemy = Make(6.0f, c.flags);
@@ -250,8 +259,10 @@ TEST_F(EnemyEntityTest, ACrushedEnemyDies) {
     tbPhysicsComponentBox2D* ceiling = m_lastSolid;
     enemy->m_pCrushDetector->m_forced = true;
     tbPhysicsComponentBox2D* body = enemy->GetPhysicsCharacter();
-    body->OnContact(tbVector3(0.0f, 1.0f, 0.0f), m_floor, m_floor->GetPrimaryShape().Get(), body->GetPrimaryShape().Get());
-    body->OnContact(tbVector3(0.0f, -1.0f, 0.0f), ceiling, ceiling->GetPrimaryShape().Get(), body->GetPrimaryShape().Get());
+    body->OnContact(tbVector3(0.0f, 1.0f, 0.0f), m_floor, m_floor->GetPrimaryShape().Get(),
+                    body->GetPrimaryShape().Get());
+    body->OnContact(tbVector3(0.0f, -1.0f, 0.0f), ceiling, ceiling->GetPrimaryShape().Get(),
+                    body->GetPrimaryShape().Get());
     ASSERT_TRUE(enemy->m_pCrushDetector->IsCrushed());
     enemy->Update(kFrame);
     Frames(1);
@@ -320,8 +331,8 @@ TEST_F(EnemyEntityTest, DefeatDropsMoneyOncePerSpawnPoint) {
     EXPECT_EQ(GemValue(), before + RivalUtil::GetMoneyValue(TestEnemy::kTypeKey, point));
 
     const int32 withAlways = GemValue();
-    TestEnemy* none = Make(1.0f, EnemyEntity::kEnemyFlag_NoDrops | EnemyEntity::kEnemyFlag_AlwaysMoney,
-                           m_screen.MakePoint({}));
+    TestEnemy* none =
+        Make(1.0f, EnemyEntity::kEnemyFlag_NoDrops | EnemyEntity::kEnemyFlag_AlwaysMoney, m_screen.MakePoint({}));
     AttackData bonus = Attack(10, 1.0f);
     none->OnKilled(bonus);
     Frames(1);
@@ -334,9 +345,9 @@ TEST_F(EnemyEntityTest, DeathFlagsFromTheKillingAttack) {
         int32 subKind;
         uint64 flags;
         uint32 deathFlags;
-    } cases[] = {{10, 0, 0, EnemyEntity::kDeath_BonusMoney}, {5, 6, 0, EnemyEntity::kDeath_Debris},
+    } cases[] = {{10, 0, 0, EnemyEntity::kDeath_BonusMoney},   {5, 6, 0, EnemyEntity::kDeath_Debris},
                  {5, 0, 0x4000, EnemyEntity::kDeath_SureItem}, {5, 0, 0x10000, EnemyEntity::kDeath_BonusItem},
-                 {39, 0, 0, EnemyEntity::kDeath_GemFlag4},      {42, 0, 0, EnemyEntity::kDeath_Scatter}};
+                 {39, 0, 0, EnemyEntity::kDeath_GemFlag4},     {42, 0, 0, EnemyEntity::kDeath_Scatter}};
     for (const auto& c : cases) {
         TestEnemy* enemy = Make(1.0f, EnemyEntity::kEnemyFlag_NoDrops);
         AttackData attack = Attack(c.type, 1.0f, 0.0f, c.flags);

@@ -41,7 +41,7 @@ TEST_F(EnemyTotemTest, SizeAndFirstFaceComeFromTheKeysAndTheLooseCount) {
         int32 expectSize, expectFace;  // -1: any slot of the stack
         bool logged;
     } cases[] = {
-        {nullptr, "1", 0.0f, 3, 1, false}, {"4", "9", 0.0f, 4, 3, false}, {"3", "-1", 0.0f, 3, -1, false},
+        {nullptr, "1", 0.0f, 3, 1, false}, {"4", "9", 0.0f, 4, 3, false},  {"3", "-1", 0.0f, 3, -1, false},
         {"5", "0", -2.0f, 3, 0, false},    {"19", "0", 4.0f, 20, 0, true}, {"2", nullptr, 0.0f, 2, -1, false},
     };
     for (const auto& c : cases) {
@@ -217,7 +217,8 @@ TEST(EnemyTotemCrushTest, APinnedStackIsCrushedWithEveryBlockAndALooseOneIsNot) 
         tbPhysicsCharacterBox2D* body = stack->GetCharacter();
         ASSERT_NE(body, nullptr);
         const auto touch = [&](tbPhysicsComponentBox2D* solid, f32 nx, f32 ny) {
-            body->OnContact(tbVector3(nx, ny, 0.0f), solid, solid->GetPrimaryShape().Get(), body->GetPrimaryShape().Get());
+            body->OnContact(tbVector3(nx, ny, 0.0f), solid, solid->GetPrimaryShape().Get(),
+                            body->GetPrimaryShape().Get());
         };
         touch(floor, 0.0f, 1.0f);
         if (c.ceiling) touch(ceiling, 0.0f, -1.0f);

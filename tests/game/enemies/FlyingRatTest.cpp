@@ -27,7 +27,6 @@ namespace FlyingRatTests {
 
 namespace {
 
-
 class FlyingRatTest : public ::testing::Test {
 protected:
     FlyingRat* Spawn(const tbVector3& at, bool scissors = false) {

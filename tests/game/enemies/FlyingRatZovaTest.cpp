@@ -21,7 +21,6 @@ namespace FlyingRatZovaTests {
 
 namespace {
 
-
 class FlyingRatZovaTest : public ::testing::Test {
 protected:
     FlyingRatZova* Spawn(const EnemyTestKit::Properties& keys, const tbVector3& at) {

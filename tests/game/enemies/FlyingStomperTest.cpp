@@ -52,7 +52,7 @@ TEST_F(FlyingStomperTest, BombsAreThrownBackAtTheEdgeOfTheView) {
         tbVector3 right, left;
     } cases[] = {
         {0.0f, {10.0f, 24.0f, 0.0f}, {-10.0f, 24.0f, 0.0f}},
-        {9.6f, {10.0f, 24.0f, 0.0f}, {-10.0f, 24.0f, 0.0f}},   // not more than 9.6 away yet
+        {9.6f, {10.0f, 24.0f, 0.0f}, {-10.0f, 24.0f, 0.0f}},    // not more than 9.6 away yet
         {12.0f, {-20.0f, 42.0f, 0.0f}, {-10.0f, 24.0f, 0.0f}},  // right edge: the right bomb comes back
         {-12.0f, {10.0f, 24.0f, 0.0f}, {20.0f, 42.0f, 0.0f}},   // left edge: the left one does
     };
@@ -127,7 +127,8 @@ TEST_F(FlyingStomperTest, TheSecondDefenceBoxTurnsOnlyTheReaperSpinAside) {
     for (const auto& c : cases) {
         EXPECT_EQ(stomper->GetCombat().ReceiveHit(EnemyTestKit::Blow(c.type, at), c.box), c.expect) << c.what;
     }
-    EXPECT_NE(stomper->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, at), 0) & 0x1u, 0u) << "the main box takes the blow";
+    EXPECT_NE(stomper->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, at), 0) & 0x1u, 0u)
+        << "the main box takes the blow";
 }
 
 TEST_F(FlyingStomperTest, DeathRemovesOnlyTheSideEightWallAndTheStomper) {

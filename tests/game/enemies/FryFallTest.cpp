@@ -68,7 +68,8 @@ TEST_F(FryFallTest, LeavesTheViewOrWrapsBackOverItsColumn) {
 
 TEST_F(FryFallTest, HarmlessOffScreenAndAutoRespawnWaitsForTheWrap) {
     FryFall* far = Pod({}, tbVector3(0.0f, 40.0f, 0.0f));
-    FryFall* respawn = Pod({{"SPEED_Y", "-4"}, {"SCREENWRAP_Y", ""}, {"AUTORESPAWN", ""}}, tbVector3(8.0f, -4.0f, 0.0f));
+    FryFall* respawn =
+        Pod({{"SPEED_Y", "-4"}, {"SCREENWRAP_Y", ""}, {"AUTORESPAWN", ""}}, tbVector3(8.0f, -4.0f, 0.0f));
     FryFall* noWrap = Pod({{"SPEED_Y", "-4"}, {"AUTORESPAWN", ""}}, tbVector3(-8.0f, -4.0f, 0.0f));
     tbActorWatch respawnWatch(respawn), noWrapWatch(noWrap);
     m_kit.Frames(2);

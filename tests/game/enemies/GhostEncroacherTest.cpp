@@ -66,7 +66,8 @@ TEST_F(GhostEncroacherTest, HitAnswersByStateFlagsAndCampaign) {
         ghost->GetStateComponent().SetState(c.state);
         m_kit.Frames(1);
         ASSERT_EQ(ghost->GetState(), c.state);
-        EXPECT_EQ(ghost->GetHitFlags(FromPlayer(1, ghost->GetPosition(), c.flags)), c.answer) << c.state << " " << c.flags;
+        EXPECT_EQ(ghost->GetHitFlags(FromPlayer(1, ghost->GetPosition(), c.flags)), c.answer)
+            << c.state << " " << c.flags;
     }
     g_saveSlot.uPlayerType = 3;
     GhostEncroacher* late = Ghost({{"stationary", ""}}, tbVector3(x, 2.0f, 0.0f));

@@ -46,8 +46,8 @@ TEST_F(GhostOrbChainTest, LinkCountsByHeightStayWithinTheTwentyLinks) {
         const char* height;
         int32 links;
         bool logged;
-    } cases[] = {{"1", 1, false}, {"3", 6, false}, {"0.5", 0, false}, {"7.75", 19, false},
-                 {"0.25", 0, true}, {"8.5", 19, true}, {"40", 19, true}, {"-3", 0, true}};
+    } cases[] = {{"1", 1, false},   {"3", 6, false},   {"0.5", 0, false}, {"7.75", 19, false},
+                 {"0.25", 0, true}, {"8.5", 19, true}, {"40", 19, true},  {"-3", 0, true}};
     f32 x = -16.0f;
     for (const auto& c : cases) {
         tbLogCapture log;

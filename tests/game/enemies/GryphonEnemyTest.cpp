@@ -25,7 +25,6 @@ namespace GryphonEnemyTests {
 
 namespace {
 
-
 class GryphonEnemyTest : public ::testing::Test {
 protected:
     void SetUp() override { g_saveSlot.Reset(false); }
@@ -36,8 +35,8 @@ protected:
     }
     /// Runs until the gryphon enters `state` (false when it does not within `seconds`).
     bool RunUntilState(GryphonEnemy* g, int32 state, f32 seconds) {
-        return FrameRun::StepThenLook(FrameRun::FramesIn(seconds), [&] { m_kit.Frames(1); },
-                                      [&] { return g->GetState() == state; });
+        return FrameRun::StepThenLook(
+            FrameRun::FramesIn(seconds), [&] { m_kit.Frames(1); }, [&] { return g->GetState() == state; });
     }
     EnemyTestKit m_kit;
 };
@@ -112,13 +111,12 @@ TEST(GryphonSceneTest, OnlyBlowsFromAboveBehindItOrSpecialHitsHurt) {
         bool hurts;
         uint32 answer;  ///< checked when not 0
     } cases[] = {
-        {1.0f, 4, {-1.0f, 4.0f, 0.0f}, 0, false, 6},
-        {1.0f, 40, {-1.0f, 4.0f, 0.0f}, 0, false, 6},
-        {1.0f, 1, {-1.0f, 2.8f, 0.0f}, 0, true, 0},       // above and behind a gryphon facing right
-        {1.0f, 1, {1.0f, 4.0f, 0.0f}, 0, false, 0x80000A}, // above, in front
-        {-1.0f, 1, {1.0f, 4.0f, 0.0f}, 0, true, 0},       // behind one facing left
-        {1.0f, 1, {-1.0f, 2.5f, 0.0f}, 0, false, 0x80000A}, // not 2.0 above
-        {1.0f, 1, {3.0f, 0.8f, 0.0f}, 0x400, true, 0},     // a special hit from anywhere
+        {1.0f, 4, {-1.0f, 4.0f, 0.0f}, 0, false, 6},        {1.0f, 40, {-1.0f, 4.0f, 0.0f}, 0, false, 6},
+        {1.0f, 1, {-1.0f, 2.8f, 0.0f}, 0, true, 0},          // above and behind a gryphon facing right
+        {1.0f, 1, {1.0f, 4.0f, 0.0f}, 0, false, 0x80000A},   // above, in front
+        {-1.0f, 1, {1.0f, 4.0f, 0.0f}, 0, true, 0},          // behind one facing left
+        {1.0f, 1, {-1.0f, 2.5f, 0.0f}, 0, false, 0x80000A},  // not 2.0 above
+        {1.0f, 1, {3.0f, 0.8f, 0.0f}, 0x400, true, 0},       // a special hit from anywhere
     };
     for (const auto& c : cases) {
         EnemyTestKit kit;
@@ -147,7 +145,8 @@ TEST_F(GryphonEnemyTest, InTheOtherCampaignsItFlapsAWindAfterEachBreath) {
     EXPECT_TRUE(gryphon->IsAltCampaign());
     EXPECT_FLOAT_EQ(gryphon->GetWindDistance(), 8.0f);
     EXPECT_FLOAT_EQ(gryphon->GetWind().m_strength, 100.0f);
-    ASSERT_TRUE(RunUntilState(gryphon, GryphonEnemy::kGryphonState_Fire, 3.0f)) << "no swipe, even for a hero close in front";
+    ASSERT_TRUE(RunUntilState(gryphon, GryphonEnemy::kGryphonState_Fire, 3.0f))
+        << "no swipe, even for a hero close in front";
     ASSERT_TRUE(RunUntilState(gryphon, GryphonEnemy::kGryphonState_Flap, 6.0f));
     m_kit.Frames(1);
     EXPECT_TRUE(gryphon->GetWind().IsActive());

@@ -141,7 +141,8 @@ TEST(GuardEnemyDecisionTest, ChoosesByDistanceAbilitiesAndCooldowns) {
         if (c.state >= 0) {
             EXPECT_EQ(d.state, c.state) << c.what;
         } else {
-            EXPECT_TRUE(d.state == G::kGuardState_StepForward || d.state == G::kGuardState_StepBack) << c.what << " " << d.state;
+            EXPECT_TRUE(d.state == G::kGuardState_StepForward || d.state == G::kGuardState_StepBack)
+                << c.what << " " << d.state;
         }
         EXPECT_GE(d.seconds, c.earliest) << c.what;
         EXPECT_LE(d.seconds, c.latest) << c.what;
@@ -306,11 +307,11 @@ TEST_F(GuardEnemyTest, TheHallKeepsAwayGuardsBySlotValueAndPhase) {
         int32 phase;
         bool absent;
     } cases[] = {
-        {0, 0x1F, 0, nullptr, 0, true},                        // the slot's run is complete
+        {0, 0x1F, 0, nullptr, 0, true},  // the slot's run is complete
         {0, 0x0F, 0, nullptr, 0, false},
-        {1, 0x1F, 0, nullptr, 0, false},                       // the alchemist needs every bit
+        {1, 0x1F, 0, nullptr, 0, false},  // the alchemist needs every bit
         {1, ~0ull, 0, nullptr, 0, true},
-        {0, 0, G::kPersist_Defeated, nullptr, 0, true},        // defeated here before
+        {0, 0, G::kPersist_Defeated, nullptr, 0, true},  // defeated here before
         {0, 0, G::kPersist_Entered, nullptr, 0, false},
         {0, 0, 0, "museumClear", 2, true},
         {0, 0, 0, "museumClear", 3, false},
@@ -377,7 +378,8 @@ TEST_F(GuardEnemyTest, AHitKnocksItAwayFromTheBlowIntoItsHurtState) {
         f32 originX, knockX;
         uint64 flags;
         f32 vx;
-    } cases[] = {{-3.0f, -1.0f, 0x2, 14.0f}, {3.0f, 1.0f, 0x2, -14.0f}, {3.0f, 1.0f, 0, 14.0f}, {-3.0f, -1.0f, 0, -14.0f}};
+    } cases[] = {
+        {-3.0f, -1.0f, 0x2, 14.0f}, {3.0f, 1.0f, 0x2, -14.0f}, {3.0f, 1.0f, 0, 14.0f}, {-3.0f, -1.0f, 0, -14.0f}};
     for (const auto& c : cases) {
         G* guard = Guard({}, 1, 0.0f);
         m_kit.Frames(2);

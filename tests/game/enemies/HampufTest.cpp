@@ -23,7 +23,6 @@ namespace HampufTests {
 
 namespace {
 
-
 class HampufTest : public ::testing::Test {
 protected:
     Hampuf* Spawn(const EnemyTestKit::Properties& keys, const tbVector3& at, f32 facing = 1.0f) {

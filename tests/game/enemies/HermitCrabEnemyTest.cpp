@@ -16,7 +16,6 @@ namespace HermitCrabEnemyTests {
 
 namespace {
 
-
 class HermitCrabEnemyTest : public ::testing::Test {
 protected:
     EnemyTestKit m_kit;
@@ -24,7 +23,8 @@ protected:
 
 TEST_F(HermitCrabEnemyTest, HitAnswersByKindAndState) {
     HermitCrabEnemy* crab = m_kit.Spawn<HermitCrabEnemy>({}, tbVector3(0, 0, 0), tbVector3(1, 1, 1), 0.0f);
-    HermitCrabEnemy* steel = m_kit.Spawn<HermitCrabEnemy>({{"STEEL", "1"}}, tbVector3(4, 0, 0), tbVector3(1, 1, 1), 0.0f);
+    HermitCrabEnemy* steel =
+        m_kit.Spawn<HermitCrabEnemy>({{"STEEL", "1"}}, tbVector3(4, 0, 0), tbVector3(1, 1, 1), 0.0f);
     m_kit.Frames(2);
     const uint32 base = crab->EnemyEntity::GetHitFlags(EnemyTestKit::Blow(1, tbVector3()));
     ASSERT_NE(base, 0u);
@@ -34,14 +34,15 @@ TEST_F(HermitCrabEnemyTest, HitAnswersByKindAndState) {
         int32 type;
         uint32 flags;
     } cases[] = {
-        {true, false, 1, 70},     {true, false, 27, 68},     {true, false, 31, base},  {true, false, 39, base},
-        {false, false, 1, base},  {false, true, 1, 0},       {false, true, 4, base},   {false, true, 5, base},
-        {false, true, 19, base},  {false, true, 20, base},   {false, true, 26, base},  {false, true, 34, base},
+        {true, false, 1, 70},    {true, false, 27, 68},   {true, false, 31, base}, {true, false, 39, base},
+        {false, false, 1, base}, {false, true, 1, 0},     {false, true, 4, base},  {false, true, 5, base},
+        {false, true, 19, base}, {false, true, 20, base}, {false, true, 26, base}, {false, true, 34, base},
         {false, true, 35, 0},
     };
     for (const auto& c : cases) {
         HermitCrabEnemy* who = c.steel ? steel : crab;
-        who->GetStateComponent().ForceState(c.shell ? HermitCrabEnemy::kCrabState_Shell : HermitCrabEnemy::kCrabState_Walk);
+        who->GetStateComponent().ForceState(c.shell ? HermitCrabEnemy::kCrabState_Shell
+                                                    : HermitCrabEnemy::kCrabState_Walk);
         EXPECT_EQ(who->GetHitFlags(EnemyTestKit::Blow(c.type, tbVector3())), c.flags)
             << (c.steel ? "steel " : "") << (c.shell ? "shell " : "") << c.type;
     }
@@ -120,7 +121,8 @@ TEST_F(HermitCrabEnemyTest, KilledItLeavesAShellThatAKickSendsBouncing) {
 }
 
 TEST_F(HermitCrabEnemyTest, ASteelCrabGoesAtItsLastHealth) {
-    HermitCrabEnemy* crab = m_kit.Spawn<HermitCrabEnemy>({{"STEEL", "1"}}, tbVector3(0, 0, 0), tbVector3(1, 1, 1), 0.0f);
+    HermitCrabEnemy* crab =
+        m_kit.Spawn<HermitCrabEnemy>({{"STEEL", "1"}}, tbVector3(0, 0, 0), tbVector3(1, 1, 1), 0.0f);
     tbActorWatch watch(crab);
     m_kit.Frames(2);
     crab->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, crab->GetPosition()), 0);

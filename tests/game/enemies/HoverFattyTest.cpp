@@ -80,15 +80,23 @@ TEST_F(HoverFattyTest, ASwoopAttackRunsItsChainAgainstAHeroOnTheFloor) {
     m_kit.AddHero(tbVector3(0.0f, 0.0f, 0.0f));
     // Every state the fatty may go to from each, over many seeds.
     const std::set<std::pair<int32, int32>> allowed = {
-        {-1, F::kState_Hover},                         {F::kState_Hover, F::kState_SwoopRise},
+        {-1, F::kState_Hover},
+        {F::kState_Hover, F::kState_SwoopRise},
         {F::kState_Hover, F::kState_BlowApproach},
-        {F::kState_SwoopRise, F::kState_SlamWindUp},   {F::kState_SlamWindUp, F::kState_SlamFall},
-        {F::kState_SlamFall, F::kState_SlamImpact},    {F::kState_SlamFall, F::kState_TiredRetreat},
-        {F::kState_SlamImpact, F::kState_Reapproach},  {F::kState_SlamImpact, F::kState_HopBack},
-        {F::kState_SlamImpact, F::kState_TiredRetreat}, {F::kState_Reapproach, F::kState_SlamWindUp},
-        {F::kState_Reapproach, F::kState_Hover},       {F::kState_HopBack, F::kState_Blow},
-        {F::kState_TiredRetreat, F::kState_Hover},     {F::kState_TiredRetreat, F::kState_HopBack},
-        {F::kState_BlowApproach, F::kState_Blow},      {F::kState_Blow, F::kState_Hover},
+        {F::kState_SwoopRise, F::kState_SlamWindUp},
+        {F::kState_SlamWindUp, F::kState_SlamFall},
+        {F::kState_SlamFall, F::kState_SlamImpact},
+        {F::kState_SlamFall, F::kState_TiredRetreat},
+        {F::kState_SlamImpact, F::kState_Reapproach},
+        {F::kState_SlamImpact, F::kState_HopBack},
+        {F::kState_SlamImpact, F::kState_TiredRetreat},
+        {F::kState_Reapproach, F::kState_SlamWindUp},
+        {F::kState_Reapproach, F::kState_Hover},
+        {F::kState_HopBack, F::kState_Blow},
+        {F::kState_TiredRetreat, F::kState_Hover},
+        {F::kState_TiredRetreat, F::kState_HopBack},
+        {F::kState_BlowApproach, F::kState_Blow},
+        {F::kState_Blow, F::kState_Hover},
     };
     bool impact = false, blew = false;
     for (uint32 seed : {1u, 2u, 3u, 4u}) {
@@ -106,7 +114,8 @@ TEST_F(HoverFattyTest, ASwoopAttackRunsItsChainAgainstAHeroOnTheFloor) {
                     m_kit.Frames(1);
                     const tbShape area = fatty->Blower().GetBlowArea(fatty->GetPosition());
                     EXPECT_TRUE(fatty->Blower().Wind().IsActive());
-                    EXPECT_EQ(fatty->Blower().Wind().GetArea().GetMin().x, area.GetMin().x) << "the wind follows the blow";
+                    EXPECT_EQ(fatty->Blower().Wind().GetArea().GetMin().x, area.GetMin().x)
+                        << "the wind follows the blow";
                 }
                 EXPECT_LE(fatty->GetSwoopsBeforeBlow(), 2);
                 last = state;

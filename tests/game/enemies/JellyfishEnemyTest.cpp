@@ -37,11 +37,10 @@ TEST(JellyfishEnemyTest, TheChargePhaseComesFromTheScreenClock) {
         bool on;
         f32 timer;
     } cases[] = {
-        {60, nullptr, true, 1.0f},   // phase 3 of 4: charged, one second left
-        {150, nullptr, false, 1.5f}, // phase 0.5: off for 1.5 s more
-        {210, nullptr, false, 0.5f},
-        {0, "1", true, 1.0f},        // the offset moves the phase on by 1
-        {0, "0", false, 0.0f},       // an offset of 0 is no offset: phase 2 ends the off time
+        {60, nullptr, true, 1.0f},                          // phase 3 of 4: charged, one second left
+        {150, nullptr, false, 1.5f},                        // phase 0.5: off for 1.5 s more
+        {210, nullptr, false, 0.5f}, {0, "1", true, 1.0f},  // the offset moves the phase on by 1
+        {0, "0", false, 0.0f},                              // an offset of 0 is no offset: phase 2 ends the off time
     };
     for (const auto& c : cases) {
         EnemyTestKit kit;

@@ -29,9 +29,9 @@ TEST_F(JousterTest, TheChargeBoxEdges) {
         f32 ahead, above;
         bool charges;
     } cases[] = {
-        {"0.9 in front", 0.9f, 0.0f, false},   {"1.0 in front", 1.0f, 0.0f, true},    {"16 in front", 16.0f, 0.0f, true},
-        {"16.5 in front", 16.5f, 0.0f, false}, {"behind", -3.0f, 0.0f, false},        {"0.6 lower", 4.0f, -0.6f, false},
-        {"0.5 lower", 4.0f, -0.5f, true},      {"5 higher", 4.0f, 5.0f, true},        {"5.5 higher", 4.0f, 5.5f, false},
+        {"0.9 in front", 0.9f, 0.0f, false},   {"1.0 in front", 1.0f, 0.0f, true}, {"16 in front", 16.0f, 0.0f, true},
+        {"16.5 in front", 16.5f, 0.0f, false}, {"behind", -3.0f, 0.0f, false},     {"0.6 lower", 4.0f, -0.6f, false},
+        {"0.5 lower", 4.0f, -0.5f, true},      {"5 higher", 4.0f, 5.0f, true},     {"5.5 higher", 4.0f, 5.5f, false},
     };
     for (const auto& c : cases) {
         // The hero's position is its body centre: place it as the jouster's offset says.
@@ -130,7 +130,9 @@ TEST(JousterSceneTest, AKillingBlowThrowsItAwayFromTheAttacker) {
         f32 knockX;
         tbVector3 scale;
         f32 throwX;
-    } cases[] = {{1.0f, tbVector3(1, 1, 1), 2.0f}, {-1.0f, tbVector3(1, 1, 1), -2.0f}, {0.0f, tbVector3(-1, 1, 1), -2.0f},
+    } cases[] = {{1.0f, tbVector3(1, 1, 1), 2.0f},
+                 {-1.0f, tbVector3(1, 1, 1), -2.0f},
+                 {0.0f, tbVector3(-1, 1, 1), -2.0f},
                  {0.0f, tbVector3(1, 1, 1), 2.0f}};
     for (const auto& c : cases) {
         EnemyTestKit kit;

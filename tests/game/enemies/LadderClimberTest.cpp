@@ -23,7 +23,8 @@ const tbVector3 kFacingRight(1.0f, 1.0f, 0.0f);
 
 class LadderClimberTest : public ::testing::Test {
 protected:
-    LadderClimber* Climber(const EnemyTestKit::Properties& keys, const tbVector3& at, const tbVector3& scale = kFacingRight) {
+    LadderClimber* Climber(const EnemyTestKit::Properties& keys, const tbVector3& at,
+                           const tbVector3& scale = kFacingRight) {
         return m_kit.Spawn<LadderClimber>(keys, at, scale);
     }
     /// Runs `seconds` and counts the hammers thrown to each side.
@@ -43,8 +44,8 @@ TEST_F(LadderClimberTest, PatrolHeightsAtEachQuarter) {
     EXPECT_FLOAT_EQ(sine->GetPatrolHeight(), 6.4f);
     const struct {
         f32 t, sineY, triangleY;
-    } cases[] = {{0.0f, 0.0f, 0.0f},    {0.5f, 3.2f, 3.2f},  {1.0f, 0.0f, 0.0f},  {1.5f, -3.2f, -3.2f},
-                 {2.0f, 0.0f, 0.0f},    {0.25f, 2.2627f, 1.6f}, {3.0f, 0.0f, 0.0f}, {1.25f, -2.2627f, -1.6f}};
+    } cases[] = {{0.0f, 0.0f, 0.0f}, {0.5f, 3.2f, 3.2f},     {1.0f, 0.0f, 0.0f}, {1.5f, -3.2f, -3.2f},
+                 {2.0f, 0.0f, 0.0f}, {0.25f, 2.2627f, 1.6f}, {3.0f, 0.0f, 0.0f}, {1.25f, -2.2627f, -1.6f}};
     for (const auto& c : cases) {
         // The sine runs over 4 s, the triangle over 2 s.
         EXPECT_NEAR(sine->PatrolY(c.t * 2.0f), c.sineY, 1e-3f) << c.t;

@@ -25,11 +25,13 @@ using L = LavaFish;
 class LavaFishTest : public ::testing::Test {
 protected:
     LavaFishTest() : m_kit(false) {}
-    L* Spawn(const EnemyTestKit::Properties& keys, const tbVector3& at) { return m_kit.Spawn<L>(keys, at, tbVector3(1, 1, 1)); }
+    L* Spawn(const EnemyTestKit::Properties& keys, const tbVector3& at) {
+        return m_kit.Spawn<L>(keys, at, tbVector3(1, 1, 1));
+    }
     /// A fishing hook's body: an actor of the hook's type with a body of the hook's category.
     tbPhysicsComponentBox2D* Hook(const tbVector3& at) {
-        tbPhysicsComponentBox2D* body = m_kit.AddSolid(at.x - 0.2f, at.x + 0.2f, at.y - 0.2f, at.y + 0.2f,
-                                                       HookableComponent::kHookCategory);
+        tbPhysicsComponentBox2D* body =
+            m_kit.AddSolid(at.x - 0.2f, at.x + 0.2f, at.y - 0.2f, at.y + 0.2f, HookableComponent::kHookCategory);
         reinterpret_cast<tbActor*>(body->GetUserIndex())->SetTypeKey(HookableComponent::kHookTypeKey);
         return body;
     }
@@ -69,8 +71,8 @@ TEST(LavaFishCaseTest, TheTriggerBox) {
         const char* rangeX;
         bool triggered;
     } cases[] = {
-        {{5, 10, 0}, nullptr, true},  {{9, 10, 0}, nullptr, false}, {{5, 12, 0}, nullptr, false},
-        {{5, -6, 0}, nullptr, false},  // the fish is not below the hero
+        {{5, 10, 0}, nullptr, true},  {{9, 10, 0}, nullptr, false},
+        {{5, 12, 0}, nullptr, false}, {{5, -6, 0}, nullptr, false},  // the fish is not below the hero
         {{3, 5, 0}, "2", false},      {{1.5f, 5, 0}, "2", true},
     };
     for (const auto& c : cases) {
@@ -129,8 +131,7 @@ TEST(LavaFishCaseTest, TheHookHoldsItAndFlingsItAwayFromItsSide) {
         EnemyTestKit kit(false);
         tbPhysicsComponentBox2D* hookBody = nullptr;
         {
-            tbPhysicsComponentBox2D* body =
-                kit.AddSolid(2.8f, 3.2f, 7.8f, 8.2f, HookableComponent::kHookCategory);
+            tbPhysicsComponentBox2D* body = kit.AddSolid(2.8f, 3.2f, 7.8f, 8.2f, HookableComponent::kHookCategory);
             reinterpret_cast<tbActor*>(body->GetUserIndex())->SetTypeKey(HookableComponent::kHookTypeKey);
             hookBody = body;
         }

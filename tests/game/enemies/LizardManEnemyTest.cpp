@@ -29,7 +29,6 @@ namespace LizardManEnemyTests {
 
 namespace {
 
-
 class LizardManEnemyTest : public ::testing::Test {
 protected:
     LizardManEnemy* Spawn(const EnemyTestKit::Properties& keys, const tbVector3& at) {
@@ -236,7 +235,8 @@ TEST(LizardManSwordDropTest, LetGoItLeavesTheWayItCameSpeedingUp) {
 class LizardManProjectileTest : public ::testing::Test {
 protected:
     LizardManProjectile* Ball(EnemyTestKit& kit, const tbVector3& at, const tbVector3& velocity) {
-        auto* ball = new LizardManProjectile(kit.ScreenEnv(), nullptr, at, tbVector3(velocity.x < 0 ? -1.0f : 1.0f, 0, 0), -1);
+        auto* ball =
+            new LizardManProjectile(kit.ScreenEnv(), nullptr, at, tbVector3(velocity.x < 0 ? -1.0f : 1.0f, 0, 0), -1);
         ball->Launch(velocity.x, velocity.y, velocity.z);
         kit.AddToScreen(ball);
         return ball;

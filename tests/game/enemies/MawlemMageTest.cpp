@@ -20,7 +20,6 @@ namespace MawlemMageTests {
 
 namespace {
 
-
 class MawlemMageTest : public ::testing::Test {
 protected:
     MawlemMage* Spawn(const tbVector3& at = tbVector3(0.0f, 6.0f, 0.0f)) {

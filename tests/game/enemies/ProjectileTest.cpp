@@ -22,7 +22,6 @@ namespace ProjectileTests {
 
 namespace {
 
-
 AttackData Hit(int32 type, f32 knockX = 1.0f, int32 player = 0) {
     AttackData attack;
     attack.SetType(type);

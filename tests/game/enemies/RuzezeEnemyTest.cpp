@@ -86,9 +86,9 @@ TEST_F(RuzezeEnemyTest, ShieldAnswersPushesAndStates) {
         int32 state, type;
         f32 originX, originY, knockX, knockY;
         uint64 flags;
-        bool base;       // the enemy base's answer (damage)
-        uint32 answer;   // else this
-        f32 push;        // the knock-back speed it starts
+        bool base;      // the enemy base's answer (damage)
+        uint32 answer;  // else this
+        f32 push;       // the knock-back speed it starts
     } cases[] = {
         {"front melee", 1, 1, 2.0f, 0.0f, -1.0f, 0.5f, 0, false, 10, -15.0f},
         {"front melee strong", 1, 1, 2.0f, 0.0f, -1.0f, 0.5f, 0x20000, false, 10, -30.0f},

@@ -41,7 +41,8 @@ protected:
     M* Herder(f32 x, f32 facing) {
         m_points.emplace_back(new tbSpawnPoint());
         m_points.back()->Init(&m_kit.Env(), tbVector3(), tbVector3(), 0.0f, M::kHerderTypeKey, 0, 0, nullptr, 0, 0);
-        auto* knight = new M(m_kit.ScreenEnv(), m_points.back().get(), tbVector3(x, 0.0f, 0.0f), tbVector3(facing, 1, 1));
+        auto* knight =
+            new M(m_kit.ScreenEnv(), m_points.back().get(), tbVector3(x, 0.0f, 0.0f), tbVector3(facing, 1, 1));
         m_kit.AddToScreen(knight);
         m_watch.emplace_back(new tbActorWatch(knight));
         return knight;
@@ -70,8 +71,14 @@ TEST_F(RuzezeMaceEnemyTest, TypesKeysAndTheMace) {
         {{{"type", "patrol"}, {"engageX", "9"}}, 2, M::kMaceState_Patrol, 18, 9.0f, 0.0f, 6.4f, 3.75f},
         {{{"type", "stationary"}, {"engageX", "1"}}, 3, M::kMaceState_Wait, 18, 1.6f, 0.0f, 6.4f, 3.75f},
         {{{"type", "noHit"}, {"engageX", "100"}, {"length", "1"}}, 4, M::kMaceState_Wait, 16, 40.0f, 0.0f, 3.2f, 3.75f},
-        {{{"type", "engage"}, {"RANGE_X", "5"}, {"length", "10"}, {"swingSpeed", "-20"}}, 5, M::kMaceState_Wait, 15,
-         16.0f, 8.0f, 9.6f, -10.0f},
+        {{{"type", "engage"}, {"RANGE_X", "5"}, {"length", "10"}, {"swingSpeed", "-20"}},
+         5,
+         M::kMaceState_Wait,
+         15,
+         16.0f,
+         8.0f,
+         9.6f,
+         -10.0f},
         {{{"swingDir", "back"}}, 0, M::kMaceState_Wait, 15, 16.0f, 0.0f, 6.4f, -3.75f},
     };
     for (const auto& c : cases) {

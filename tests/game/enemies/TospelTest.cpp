@@ -29,8 +29,8 @@ using T = Tospel;
 
 class TospelTest : public ::testing::Test {
 protected:
-    T* Samurai(const EnemyTestKit::Properties& keys, f32 x = 0.0f, f32 y = 0.0f, const tbVector3& scale = tbVector3(1, 1, 1),
-               f32 rotation = 0.0f) {
+    T* Samurai(const EnemyTestKit::Properties& keys, f32 x = 0.0f, f32 y = 0.0f,
+               const tbVector3& scale = tbVector3(1, 1, 1), f32 rotation = 0.0f) {
         T* samurai = m_kit.Spawn<T>(keys, tbVector3(x, y, 0.0f), scale, rotation);
         m_watch.emplace_back(new tbActorWatch(samurai));
         return samurai;
@@ -93,7 +93,12 @@ TEST_F(TospelTest, TypeAndFirstFormByName) {
         // A first form the type does not allow leaves the blob at rest.
         {{{"TYPE", "BOW"}, {"INIT_FORM", "SWORD"}}, T::kFlag_Bow, T::kState_BlobIdle, T::kForm_Blob, 88, false},
         {{{"TYPE", "SWORD"}, {"INIT_FORM", "MULTI"}}, T::kFlag_Sword, T::kState_BlobIdle, T::kForm_Blob, 89, false},
-        {{{"TYPE", "CLAW"}, {"PATROL", "TRUE"}}, T::kFlag_Claw | T::kFlag_Patrol, T::kState_BlobIdle, T::kForm_Blob, 87, true},
+        {{{"TYPE", "CLAW"}, {"PATROL", "TRUE"}},
+         T::kFlag_Claw | T::kFlag_Patrol,
+         T::kState_BlobIdle,
+         T::kForm_Blob,
+         87,
+         true},
         {{{"TYPE", "CLAW"}, {"PATROL", "yes"}}, T::kFlag_Claw, T::kState_BlobIdle, T::kForm_Blob, 87, true},
     };
     for (const auto& c : cases) {
@@ -119,7 +124,8 @@ TEST_F(TospelTest, TypeAndFirstFormByName) {
     const struct {
         EnemyTestKit::Properties keys;
         f32 shotTime, dropX;
-    } numbers[] = {{{{"SHOTTIME", "1.5"}}, 1.5f, 1.8f}, {{{"SHOTTIME", "-1"}, {"DROP_ENGAGE_X", "0"}}, 0.8f, 1.8f},
+    } numbers[] = {{{{"SHOTTIME", "1.5"}}, 1.5f, 1.8f},
+                   {{{"SHOTTIME", "-1"}, {"DROP_ENGAGE_X", "0"}}, 0.8f, 1.8f},
                    {{{"DROP_ENGAGE_X", "3"}}, 0.8f, 3.0f}};
     for (const auto& n : numbers) {
         T* samurai = Samurai(n.keys);
@@ -198,9 +204,23 @@ TEST(TospelEngageTest, EngagesByStateRangeAndType) {
         {"claws reach 9", {{"TYPE", "CLAW"}}, T::kState_BlobIdle, 8.6f, 0.0f, false, true, -1},
         {"floor, far above", {{"TYPE", "BOW"}}, T::kState_BlobIdle, 3.0f, 8.0f, false, false, -1},
         {"forced from afar", {{"TYPE", "SWORD"}}, T::kState_BlobIdle, 20.0f, 0.0f, true, true, T::kState_FormChange},
-        {"ceiling, below in reach", {{"TYPE", "BOW"}}, T::kState_CeilingIdle, 1.0f, 0.0f, false, true, T::kState_CeilingDrop},
+        {"ceiling, below in reach",
+         {{"TYPE", "BOW"}},
+         T::kState_CeilingIdle,
+         1.0f,
+         0.0f,
+         false,
+         true,
+         T::kState_CeilingDrop},
         {"ceiling, out of reach", {{"TYPE", "BOW"}}, T::kState_CeilingIdle, 3.0f, 0.0f, false, false, -1},
-        {"ceiling claws spin down", {{"TYPE", "CLAW"}}, T::kState_CeilingPatrol, 1.0f, 0.0f, false, true, T::kState_ClawSpin},
+        {"ceiling claws spin down",
+         {{"TYPE", "CLAW"}},
+         T::kState_CeilingPatrol,
+         1.0f,
+         0.0f,
+         false,
+         true,
+         T::kState_ClawSpin},
         {"a bow never leaves a wall", {{"TYPE", "BOW"}}, T::kState_WallIdle, -5.0f, 0.0f, true, false, -1},
         {"claws leave a wall", {{"TYPE", "CLAW"}}, T::kState_WallIdle, -5.0f, 0.0f, false, true, T::kState_ClawSpin},
         {"not toward the wall's side", {{"TYPE", "CLAW"}}, T::kState_WallIdle, 5.0f, 0.0f, false, false, -1},
@@ -353,7 +373,7 @@ TEST_F(TospelTest, CreditsNumbersPickTheirAppearanceAndPalette) {
         const char* credits;
         int32 state, palette;
     } cases[] = {
-        {"0", T::kState_SceneRun, 88},      {"1", T::kState_SceneHidden, 88},     {"2", T::kState_SceneHidden, 88},
+        {"0", T::kState_SceneRun, 88},       {"1", T::kState_SceneHidden, 88},    {"2", T::kState_SceneHidden, 88},
         {"3", T::kState_SceneBlobCreep, 88}, {"4", T::kState_SceneBlobCreep, 87}, {"5", T::kState_SceneBlobStill, 87},
         {"6", T::kState_SceneBowStill, 88},  {"7", T::kState_SceneHidden, 89},    {"12", T::kState_SceneHidden, 89},
         {"-3", T::kState_SceneHidden, 88},

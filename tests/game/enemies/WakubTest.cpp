@@ -24,18 +24,14 @@ namespace WakubTests {
 
 namespace {
 
-
 TEST(WakubGearTest, EachPathStartsTurnsAndStopsAtItsAngle) {
     const struct {
         f32 direction;
         bool down;
         f32 start, target;
     } cases[] = {
-        {1.0f, true, 2.0f * kPi / 3.0f, -kPi},
-        {-1.0f, true, -2.0f * kPi / 3.0f, kPi},
-        {1.0f, false, 0.0f, 1.5f * kPi},
-        {-1.0f, false, 0.0f, -1.5f * kPi},
-        {0.0f, false, 0.0f, -1.5f * kPi},  // not above 0 throws left
+        {1.0f, true, 2.0f * kPi / 3.0f, -kPi}, {-1.0f, true, -2.0f * kPi / 3.0f, kPi}, {1.0f, false, 0.0f, 1.5f * kPi},
+        {-1.0f, false, 0.0f, -1.5f * kPi},     {0.0f, false, 0.0f, -1.5f * kPi},  // not above 0 throws left
     };
     for (const auto& c : cases) {
         EnemyTestKit kit(false);
@@ -46,9 +42,7 @@ TEST(WakubGearTest, EachPathStartsTurnsAndStopsAtItsAngle) {
         EXPECT_NEAR(gear->GetPathAngle(), c.start, 1e-5f) << c.direction << c.down;
         EXPECT_NEAR(gear->GetPosition().y, 2.2f, 1e-5f) << "it leaves 0.2 above the hand";
         const f32 step = c.target > c.start ? 4.5f : -4.5f;
-        const struct {
-            int32 frames;
-        } samples[] = {{6}, {30}, {150}};
+        const struct { int32 frames; } samples[] = {{6}, {30}, {150}};
         int32 done = 0;
         for (const auto& s : samples) {
             kit.Frames(s.frames - done);
@@ -175,8 +169,8 @@ TEST(BoomerangBeamTest, AStoryBeamCrawlsAlongTheFloorUpTheWallAndEndsAtTheCeilin
     EnemyTestKit kit;
     kit.AddSolid(4.0f, 7.0f, 0.0f, 8.0f);   // the wall
     kit.AddSolid(-9.0f, 9.0f, 5.0f, 8.0f);  // the ceiling
-    auto* beam = new BoomerangBeam(kit.ScreenEnv(), nullptr, tbVector3(-1.0f, 2.0f, 0.0f), tbVector3(0.0f, -12.0f, 0.0f),
-                                   false);
+    auto* beam =
+        new BoomerangBeam(kit.ScreenEnv(), nullptr, tbVector3(-1.0f, 2.0f, 0.0f), tbVector3(0.0f, -12.0f, 0.0f), false);
     kit.AddToScreen(beam);
     tbActorWatch watch(beam);
     EXPECT_EQ(beam->GetTypeKey(), BoomerangBeam::kTypeKey);
@@ -206,8 +200,8 @@ TEST(BoomerangBeamTest, AStoryBeamCrawlsAlongTheFloorUpTheWallAndEndsAtTheCeilin
 TEST(BoomerangBeamTest, ABattleBeamFliesStraightThroughForAThirdOfASecond) {
     EnemyTestKit kit;
     kit.AddSolid(2.0f, 3.0f, 0.0f, 8.0f);
-    auto* beam = new BoomerangBeam(kit.ScreenEnv(), nullptr, tbVector3(0.0f, 2.0f, 0.0f), tbVector3(9.0f, 0.0f, 0.0f),
-                                   true);
+    auto* beam =
+        new BoomerangBeam(kit.ScreenEnv(), nullptr, tbVector3(0.0f, 2.0f, 0.0f), tbVector3(9.0f, 0.0f, 0.0f), true);
     kit.AddToScreen(beam);
     tbActorWatch watch(beam);
     EXPECT_EQ(beam->GetCombat().GetAttackMask(), 0x4u);

@@ -66,9 +66,9 @@ TEST(WindBlowerTest, TheReachAndItsSuckForm) {
         bool suck;
         f32 reach, suckReach;
     } cases[] = {
-        {WindBlower::kBlowDir_Up, false, 8.0f, 8.0f},     {WindBlower::kBlowDir_Up, true, 8.0f, -8.0f},
-        {WindBlower::kBlowDir_Right, true, 9.6f, -9.6f},  {WindBlower::kBlowDir_Down, true, -8.0f, 8.0f},
-        {WindBlower::kBlowDir_Left, true, -9.6f, 9.6f},   {WindBlower::kBlowDir_Left, false, -9.6f, -9.6f},
+        {WindBlower::kBlowDir_Up, false, 8.0f, 8.0f},    {WindBlower::kBlowDir_Up, true, 8.0f, -8.0f},
+        {WindBlower::kBlowDir_Right, true, 9.6f, -9.6f}, {WindBlower::kBlowDir_Down, true, -8.0f, 8.0f},
+        {WindBlower::kBlowDir_Left, true, -9.6f, 9.6f},  {WindBlower::kBlowDir_Left, false, -9.6f, -9.6f},
     };
     for (const auto& c : cases) {
         WindBlower blower(HoverFatty::kAreas, tbVector3(1.6f, 2.4f, 0.0f), 8.0f);
@@ -113,7 +113,8 @@ TEST(WindBlowerTest, AScriptedMoveTravelsItsVectorExactly) {
     for (bool bothOnY : {false, true}) {
         WindBlower blower(Hampuf::kAreas, tbVector3(1.2f, 0.4f, 0.0f), 6.5f);
         const tbVector3 start = actor.GetPosition();
-        blower.StartMove(kTweenCurve_InQuad, 0.5f, kTweenCurve_OutSine, bothOnY ? 0.3f : 0.4f, tbVector3(3.0f, -2.0f, 9.0f));
+        blower.StartMove(kTweenCurve_InQuad, 0.5f, kTweenCurve_OutSine, bothOnY ? 0.3f : 0.4f,
+                         tbVector3(3.0f, -2.0f, 9.0f));
         for (int32 i = 0; i < 40; ++i) blower.StepMove(&actor, 1.0f / 60.0f, bothOnY);
         EXPECT_NEAR(actor.GetPosition().x - start.x, 3.0f, 1e-4f) << bothOnY;
         EXPECT_NEAR(actor.GetPosition().y - start.y, -2.0f, 1e-4f) << bothOnY;

@@ -71,7 +71,13 @@ protected:
 
 TEST(AchievementTable, RunsKindsBundlesAndSequences) {
     using AchievementDefines::kAchievementTable;
-    const struct { int32 index; const char* name; const char* bundle; const char* sequence; uint32 kind; } cases[] = {
+    const struct {
+        int32 index;
+        const char* name;
+        const char* bundle;
+        const char* sequence;
+        uint32 kind;
+    } cases[] = {
         {0, "Victory", "menus/featsIcons.anb", "victory", 0},
         {22, "SuperSphere", "menus/featsIcons.anb", "superSphere", 0},
         {29, "ImAlive!", "menus/featsIcons.anb", "imAlive", 0},
@@ -94,9 +100,14 @@ TEST(AchievementTable, RunsKindsBundlesAndSequences) {
 }
 
 TEST_F(AchievementTest, CanUnlockByKindHeroAndBattle) {
-    const struct { uint32 hero; bool battle; int32 index; bool allowed; } cases[] = {
-        {0, false, 0, true},    {1, false, 0, false},  {0, true, 0, false},   {1, false, 45, true},
-        {3, true, 85, true},    {2, false, 85, false}, {0, false, 105, false}, {0, true, 105, true},
+    const struct {
+        uint32 hero;
+        bool battle;
+        int32 index;
+        bool allowed;
+    } cases[] = {
+        {0, false, 0, true}, {1, false, 0, false},  {0, true, 0, false},    {1, false, 45, true},
+        {3, true, 85, true}, {2, false, 85, false}, {0, false, 105, false}, {0, true, 105, true},
     };
     for (const auto& c : cases) {
         g_saveSlot.uPlayerType = c.hero;
@@ -123,7 +134,8 @@ TEST_F(AchievementTest, UnlockReportsOnceAndSavesAfterTheLastPopup) {
     EXPECT_EQ(m_store.calls.size(), 1u);
 
     EXPECT_FALSE(log.Contains("request"));  // no save while the pop-up shows
-    for (int32 frame = 0; frame < 125 && service().GetQueuedCount() > 0; ++frame) service().UpdateNotifications(1.0f / 60.0f);
+    for (int32 frame = 0; frame < 125 && service().GetQueuedCount() > 0; ++frame)
+        service().UpdateNotifications(1.0f / 60.0f);
     EXPECT_EQ(service().GetQueuedCount(), 0);
     EXPECT_TRUE(log.Contains("no save thread"));  // the save was asked for
 }
@@ -303,8 +315,9 @@ namespace {
 TEST_F(AchievementTest, PopupTextComesFromTheMenuStrings) {
     tbTempFolder folder;
     ::mkdir(folder.File("loctext").c_str(), 0755);
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        {"achievement_all_title", "Feat unlocked: "}, {"achievement_name_1", "Victory"}, {"achievement_name_138", "Chum"}};
+    const std::vector<std::pair<std::string, std::string>> rows = {{"achievement_all_title", "Feat unlocked: "},
+                                                                   {"achievement_name_1", "Victory"},
+                                                                   {"achievement_name_138", "Chum"}};
     tbStringTableWriter master({"Key"});
     tbStringTableWriter english({"Text"});
     for (const auto& row : rows) {

@@ -55,8 +55,12 @@ protected:
         g_sessionManager.SetFlyingRatWord(0);
         g_gameEdition = kGameEdition_Collection;
         // Loose bundles of the tables, mounted for the whole run as the boot archives are.
-        std::vector<std::string> loose = {kGrass, "objects/warp.anb", "objects/block.anb", "enemies/flyingRat.anb",
-                                          "enemies/amphibian.anb", "enemies/ghostEncroacher.anb",
+        std::vector<std::string> loose = {kGrass,
+                                          "objects/warp.anb",
+                                          "objects/block.anb",
+                                          "enemies/flyingRat.anb",
+                                          "enemies/amphibian.anb",
+                                          "enemies/ghostEncroacher.anb",
                                           "objects/switchBlockVerticle.anb"};
         tbPakWriter bundles;
         for (const std::string& path : loose) Add(bundles, path, false);
@@ -84,8 +88,8 @@ protected:
         AddList(hero, {{"player/gorvin.anb", 1}});
         Write(hero, "gorvinPlayer.pak");
         tbPakWriter eating;
-        for (const char* name : {"enemies/doroDoduzuEating.anb", "enemies/sunfelRuzezeEating.anb",
-                                 "enemies/zadorazirOdaderEating.anb"}) {
+        for (const char* name :
+             {"enemies/doroDoduzuEating.anb", "enemies/sunfelRuzezeEating.anb", "enemies/zadorazirOdaderEating.anb"}) {
             Add(eating, name, true);
         }
         Write(eating, "towerEating.pak");

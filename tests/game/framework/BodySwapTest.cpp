@@ -64,8 +64,8 @@ TEST(BodySwapVariantTable, EveryRecordFollowsTheSuffixRule) {
             EXPECT_EQ(record->hashes[column], path ? tbHash::HashString(path) : 0u) << i << " " << column;
             if (column == 0 || !path) continue;
             any = true;
-            const std::string expected = base.substr(0, base.size() - 4) +
-                                         BodySwapVariantTable::GetSuffix(column, record->character) + ".anb";
+            const std::string expected =
+                base.substr(0, base.size() - 4) + BodySwapVariantTable::GetSuffix(column, record->character) + ".anb";
             EXPECT_EQ(path, expected) << i;
         }
         EXPECT_EQ(record->hasVariants != 0, any) << i;
@@ -78,11 +78,16 @@ TEST(BodySwapVariantTable, EveryRecordFollowsTheSuffixRule) {
         int32 record, column;
         const char* path;
     } cases[] = {
-        {0, 1, "player/GorvinRuzezeBSwap.anb"}, {0, 2, "player/GorvinRuzezeFArm.anb"},
-        {0, 3, "player/GorvinRuzezeFish.anb"},  {114, 1, "battle/btZeroDivozDrg.anb"},
-        {51, 2, "enemies/daveravEruzarJS.anb"}, {51, 3, "enemies/daveravEruzarFArm.anb"},
-        {7, 1, nullptr},                        {7, 2, "battle/gorvinFairyFArm.anb"},
-        {121, 1, nullptr},                      {121, 0, "enemies/radarCards.anb"},
+        {0, 1, "player/GorvinRuzezeBSwap.anb"},
+        {0, 2, "player/GorvinRuzezeFArm.anb"},
+        {0, 3, "player/GorvinRuzezeFish.anb"},
+        {114, 1, "battle/btZeroDivozDrg.anb"},
+        {51, 2, "enemies/daveravEruzarJS.anb"},
+        {51, 3, "enemies/daveravEruzarFArm.anb"},
+        {7, 1, nullptr},
+        {7, 2, "battle/gorvinFairyFArm.anb"},
+        {121, 1, nullptr},
+        {121, 0, "enemies/radarCards.anb"},
     };
     for (const auto& c : cases) EXPECT_EQ(Path(BodySwap::GetPath(c.record, c.column)), Path(c.path)) << c.record;
 }
@@ -184,7 +189,7 @@ TEST_F(BodySwapTest, PronounModes) {
     EXPECT_EQ(BodySwap::GetPronounMode(kZova), 2);  // neutral first
     EXPECT_EQ(BodySwap::GetPronounMode(kGorvin), 0);
     EXPECT_EQ(BodySwap::GetPronounModeForTag("DvK"), 1);
-    EXPECT_EQ(BodySwap::GetPronounModeForTag("dvk"), 0);  // tags match exactly
+    EXPECT_EQ(BodySwap::GetPronounModeForTag("dvk"), 0);    // tags match exactly
     EXPECT_EQ(BodySwap::GetPronounModeForTag("Ririr"), 0);  // no pronoun forms
     tbPlatform::GetInstance().SetLanguage(1);
     EXPECT_FALSE(BodySwap::IsPronounLanguage());

@@ -23,7 +23,6 @@ namespace ButtonGlyphTagTests {
 
 namespace {
 
-
 class ButtonGlyphTagTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_scope.Ok()) << m_scope.Error(); }
@@ -32,8 +31,8 @@ protected:
     std::unique_ptr<tbTextComponent> Text(const std::string& text) {
         auto component = std::make_unique<tbTextComponent>();
         component->Init(&passMenu, "fonts/pressStart_8.fnt", text.c_str(), 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr,
-                        tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Top, 1.0f, 1.0f, 1.0f, 0, 0,
-                        false, 0);
+                        tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Top, 1.0f, 1.0f, 1.0f, 0, 0, false,
+                        0);
         component->SetPosition(tbVector3(-10.0f, 5.0f, 0.0f));
         component->Update(kFrame);
         return component;
@@ -109,7 +108,8 @@ TEST_F(ButtonGlyphTagTest, SplitShowsTheQuickSelectButtonWhileTheOptionIsOn) {
 TEST_F(ButtonGlyphTagTest, AttributesAreBoundedAndFramesClamped) {
     tbLogCapture log;
     const std::string longAction(40, 'x');
-    auto text = Text("<b action=" + longAction + "></b> <b anim=menus/buttons_xbla.anb seq=A frame=7></b>"
+    auto text = Text("<b action=" + longAction +
+                     "></b> <b anim=menus/buttons_xbla.anb seq=A frame=7></b>"
                      " <b key=F4 x=0.5 y=-0.25 ignoretint></b> <b button=TBINPUT_BPAD_DOWN></b>");
     const std::vector<ButtonGlyphTag*> tags = Tags(*text);
     ASSERT_EQ(tags.size(), 4u);

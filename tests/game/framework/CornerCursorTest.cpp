@@ -50,8 +50,16 @@ TEST_F(CornerCursorTest, EachStyleBuildsItsFourCorners) {
         f32 angles[4];
     } cases[] = {
         {0, "menus/cornerCursor.anb", {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"}, 5, {0, 0, 0, 0}},
-        {1, "menus/inventoryZova.anb", {"cursor", "cursor", "cursor", "cursor"}, 1, {1.5707964f, 3.1415927f, 0, -1.5707964f}},
-        {2, "menus/cornerCursorBlackAndWhite.anb", {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"}, 5, {0, 0, 0, 0}},
+        {1,
+         "menus/inventoryZova.anb",
+         {"cursor", "cursor", "cursor", "cursor"},
+         1,
+         {1.5707964f, 3.1415927f, 0, -1.5707964f}},
+        {2,
+         "menus/cornerCursorBlackAndWhite.anb",
+         {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"},
+         5,
+         {0, 0, 0, 0}},
         {9, "menus/cornerCursor.anb", {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"}, 5, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -115,7 +123,8 @@ TEST_F(CornerCursorTest, BracketsSpreadByStyleAndPulseForFrames51To99) {
 
 TEST_F(CornerCursorTest, FollowsTheSelectionOfAMenuDrivenByKeys) {
     ASSERT_TRUE(m_scope.WriteLayout("menus/cursorTest.mnb", kLayout)) << m_scope.Error();
-    struct Menu : tbMenuImplementor {} implementor;
+    struct Menu : tbMenuImplementor {
+    } implementor;
     tbMenuManager menu(&implementor);
     CornerCursor cursor;
     cursor.m_moveSound = 72;

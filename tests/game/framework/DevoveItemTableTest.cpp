@@ -20,10 +20,12 @@ protected:
 };
 
 TEST_F(DevoveItemTableTest, RowsAndGroupBits) {
-    const struct { int32 row, item, category, variant, group, tier, price, groupIndex; } rows[] = {
-        {0, 70, 0, 0, 0, 255, 1000, 0},  {5, 75, 0, 5, 0, 3, 3000, 5},   {9, 81, 2, 5, 2, 1, 2000, 3},
-        {13, 87, 1, 5, 1, 0, 2500, 1},   {22, 89, 3, 1, 3, 3, 4000, 4},  {23, 62, 5, 0, 6, 100, 0, 0},
-        {24, 93, 4, 0, 6, 99, 4000, 1},  {26, 95, 4, 3, 6, 99, 4000, 3}, {32, 101, 4, 0, 6, 99, 5000, 9},
+    const struct {
+        int32 row, item, category, variant, group, tier, price, groupIndex;
+    } rows[] = {
+        {0, 70, 0, 0, 0, 255, 1000, 0}, {5, 75, 0, 5, 0, 3, 3000, 5},   {9, 81, 2, 5, 2, 1, 2000, 3},
+        {13, 87, 1, 5, 1, 0, 2500, 1},  {22, 89, 3, 1, 3, 3, 4000, 4},  {23, 62, 5, 0, 6, 100, 0, 0},
+        {24, 93, 4, 0, 6, 99, 4000, 1}, {26, 95, 4, 3, 6, 99, 4000, 3}, {32, 101, 4, 0, 6, 99, 5000, 9},
     };
     for (const auto& r : rows) {
         const Table::Row& row = Table::GetRow(r.row);
@@ -49,7 +51,10 @@ TEST_F(DevoveItemTableTest, RowsAndGroupBits) {
 TEST_F(DevoveItemTableTest, OwnershipBitsInTheCategoryWord) {
     // Starting items own themselves on a fresh slot and need no bit.
     for (int32 item : {70, 76, 82, 88}) EXPECT_TRUE(Table::IsOwnedByCurrentSave(item)) << item;
-    const struct { int32 item, word; uint32 bit; } cases[] = {
+    const struct {
+        int32 item, word;
+        uint32 bit;
+    } cases[] = {
         {72, 0, 1u << 1}, {81, 2, 1u << 3}, {86, 1, 1u << 5}, {62, 5, 1u << 0}, {94, 4, 1u << 2}, {101, 4, 1u << 9},
     };
     for (const auto& c : cases) {
@@ -142,8 +147,8 @@ TEST_F(DevoveItemTableTest, NextAndPreviousCollectedWalks) {
     CollectAll();
     // Table order of the casings: 70, 72, 71, 73, 74, 75.
     const Case all[] = {
-        {0, 75, 70, 74}, {0, 70, 72, 75}, {0, 72, 71, 70}, {0, 0, 70, 75}, {2, 79, 76, 80},
-        {4, 101, 93, 100}, {5, 62, 62, 62}, {0, 82, 70, 75},
+        {0, 75, 70, 74}, {0, 70, 72, 75},   {0, 72, 71, 70}, {0, 0, 70, 75},
+        {2, 79, 76, 80}, {4, 101, 93, 100}, {5, 62, 62, 62}, {0, 82, 70, 75},
     };
     for (const Case& c : all) {
         EXPECT_EQ(Table::NextCollected(c.category, c.current), c.next) << c.category << " " << c.current;

@@ -36,7 +36,6 @@ namespace DialogueLevelTests {
 
 namespace {
 
-
 int32 Factory(int32 previous, int32 next) {
     GameStatePopulator::CreateWorldForState(previous, next);
     return 0;

@@ -97,9 +97,9 @@ protected:
     }
     /// Frames until the current page is complete (the frame that completes it included).
     void RevealPage() {
-        for (int32 i = 0; i < 600 && Dm().IsRunning() &&
-                          (Dm().IsFastRevealing() ||
-                           Dm().GetRevealCount() < f32(Dm().GetLine(Dm().GetLineIndex())->charCount));
+        for (int32 i = 0;
+             i < 600 && Dm().IsRunning() &&
+             (Dm().IsFastRevealing() || Dm().GetRevealCount() < f32(Dm().GetLine(Dm().GetLineIndex())->charCount));
              ++i) {
             Frame();
         }
@@ -169,8 +169,8 @@ TEST_F(DialogueManagerTest, PagesByLanguage) {
         int32 language;
         int32 linesPerPage;
         const char* separator;
-    } cases[] = {{0, 3, ": "},  {5, 2, "\xE3\x80\x8C"}, {6, 3, "\xE3\x80\x8C"},
-                 {9, 3, ": "},  {10, 2, ": "},          {11, 2, ": "}};
+    } cases[] = {{0, 3, ": "}, {5, 2, "\xE3\x80\x8C"}, {6, 3, "\xE3\x80\x8C"},
+                 {9, 3, ": "}, {10, 2, ": "},          {11, 2, ": "}};
     for (const auto& c : cases) {
         tbPlatform::GetInstance().SetLanguage(c.language);
         Dm().ShowDialogue(tbSampleDialogue::kStoryKey, false, false);
@@ -483,8 +483,10 @@ TEST_F(DialogueManagerTest, TheBoxAndTheTextAreDrawn) {
     for (f32 y = 7.4f; y < 11.9f; y += 0.1f) {
         for (f32 x = -15.0f; x < 19.9f; x += 0.1f) {
             const uint32 c = at(x, y);
-            if (isFrame(c)) ++frame;
-            else if (c != 0) ++text;
+            if (isFrame(c))
+                ++frame;
+            else if (c != 0)
+                ++text;
         }
     }
     EXPECT_GT(text, 150) << "no text in the box";

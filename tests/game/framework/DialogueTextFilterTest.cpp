@@ -95,12 +95,11 @@ TEST_F(DialogueTextFilterTest, KanaWordsAfterHiraganaStay) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"きしがいる", "ぶしがいる"},    // at the start
-        {"あきし", "あきし"},            // after a hiragana letter
-        {"ナきし", "ナぶし"},            // after katakana
-        {"王きし", "王ぶし"},            // after kanji
-        {"aきし", "aぶし"},
-        {"きしときし", "ぶしときし"},
+        {"きしがいる", "ぶしがいる"},  // at the start
+        {"あきし", "あきし"},          // after a hiragana letter
+        {"ナきし", "ナぶし"},          // after katakana
+        {"王きし", "王ぶし"},          // after kanji
+        {"aきし", "aぶし"},           {"きしときし", "ぶしときし"},
     };
     for (const auto& c : cases) {
         std::strcpy(m_buffer, c.in);
@@ -134,10 +133,18 @@ TEST_F(DialogueTextFilterTest, PlaceholdersFromTheSlotAndTheSession) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"@d and @m", "12 and 0"},  {"@c@k", "7777"},          {"@q tickets", "2 tickets"},
-        {"@t", "1:02:05"},          {"@w wins", "4 wins"},     {"@p", "Rival"},
-        {"Hi @r!", "Hi Mira!"},     {"@x", "3"},               {"@z", "999"},
-        {"@g", "8"},                {"@f", "180"},             {"50@% and @", "50@% and @"},
+        {"@d and @m", "12 and 0"},
+        {"@c@k", "7777"},
+        {"@q tickets", "2 tickets"},
+        {"@t", "1:02:05"},
+        {"@w wins", "4 wins"},
+        {"@p", "Rival"},
+        {"Hi @r!", "Hi Mira!"},
+        {"@x", "3"},
+        {"@z", "999"},
+        {"@g", "8"},
+        {"@f", "180"},
+        {"50@% and @", "50@% and @"},
         {"no placeholder", "no placeholder"},
     };
     for (const auto& c : cases) EXPECT_EQ(Filter(c.in), c.out) << c.in;

@@ -43,9 +43,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_scope.Ok()) << m_scope.Error(); }
     DialogueManager& Dm() { return DialogueManager::GetInstance(); }
     /// The text of the dialogue the trigger started, empty for none.
-    std::string Started() {
-        return Dm().GetLineCount() > 0 ? Dm().GetLine(0)->text->GetText() : std::string();
-    }
+    std::string Started() { return Dm().GetLineCount() > 0 ? Dm().GetLine(0)->text->GetText() : std::string(); }
     void Line(const char* trigger) {
         Dm().Stop();
         DialogueTriggers::HandleLineTrigger(Dm(), trigger);
@@ -91,10 +89,10 @@ TEST_F(DialogueTriggersTest, RevisionsByPaintingsOwnedAndTheThirdPayout) {
         const char* word;
         uint32 bit;
     } cases[] = {
-        {0, "TriggerPainterRev1", 0},          {0, "TriggerPainterRev2", 0},
-        {0x40, "TriggerPainterRev1", 0x1000},  {0x40, "TriggerPainterRev2", 0x2000},
-        {0xC0, "TriggerPainterRev1", 0x800},   {0xC0, "TriggerPainterRev2", 0x2000},
-        {0x1C0, "TriggerPainterRev1", 0x800},  {0x1C0, "TriggerPainterRev2", 0x1000},
+        {0, "TriggerPainterRev1", 0},         {0, "TriggerPainterRev2", 0},
+        {0x40, "TriggerPainterRev1", 0x1000}, {0x40, "TriggerPainterRev2", 0x2000},
+        {0xC0, "TriggerPainterRev1", 0x800},  {0xC0, "TriggerPainterRev2", 0x2000},
+        {0x1C0, "TriggerPainterRev1", 0x800}, {0x1C0, "TriggerPainterRev2", 0x1000},
     };
     for (const auto& c : cases) {
         g_saveSlot.uPlayerMoney = 1000;

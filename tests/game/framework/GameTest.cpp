@@ -155,9 +155,12 @@ public:
     bool HasFriends() const override { return true; }
     void SetRichPresence(const char* key, const char* value) override {
         ++calls;
-        if (!key) presence.clear();
-        else if (!value) presence.erase(key);
-        else presence[key] = value;
+        if (!key)
+            presence.clear();
+        else if (!value)
+            presence.erase(key);
+        else
+            presence[key] = value;
     }
     std::map<std::string, std::string> presence;
     int calls = 0;
@@ -241,11 +244,18 @@ TEST_F(GameTest, ScreenShakeFollowsTheEffectOptionAndTheUpVectorStaysUp) {
 }
 
 TEST_F(GameTest, SwappedNamesMapBothWays) {
-    struct Case { const char* name; const char* plain; const char* swapped; };
+    struct Case {
+        const char* name;
+        const char* plain;
+        const char* swapped;
+    };
     const Case cases[] = {
-        {"buttonA", "buttonA", "buttonB"},       {"buttonB", "buttonB", "buttonA"},
-        {"selectMenu", "selectMenu", "cancelMenu"}, {"cancelMenu", "cancelMenu", "selectMenu"},
-        {"buttonC", nullptr, nullptr},           {"start", nullptr, nullptr},
+        {"buttonA", "buttonA", "buttonB"},
+        {"buttonB", "buttonB", "buttonA"},
+        {"selectMenu", "selectMenu", "cancelMenu"},
+        {"cancelMenu", "cancelMenu", "selectMenu"},
+        {"buttonC", nullptr, nullptr},
+        {"start", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SaveManager::GetSaveData().uInputConfirmCancelSwap = 0;
@@ -304,7 +314,10 @@ TEST_F(GameTest, ConfirmAndCancelHonourTheSwapOption) {
 
 TEST_F(GameTest, StorageErrorPromptShowsAStorageKindInTheSystemPassUntilItCloses) {
     // A write failure of any positive code shows a storage kind: never kind 0's text.
-    struct Case { int32 code; int32 kind; };
+    struct Case {
+        int32 code;
+        int32 kind;
+    };
     const Case cases[] = {{6, 44}, {7, 43}, {8, 45}, {9, 44}, {1, 44}};
     for (const Case& c : cases) {
         EXPECT_EQ(Game::ShowStorageError(c.code), 0);
@@ -445,7 +458,8 @@ protected:
                 if (Game::OnBootStage(stage)) return true;
                 tbSoundManager::GetInstance().UpdateEventSystem(1.0f / 60.0f);
                 return false;
-            })) << "stage " << stage;
+            })) << "stage "
+                << stage;
         }
         for (int32 i = 0; i < 200 && (tbGameFlow::GetState() != Game::kSplashState || tbGameFlow::IsChangingState());
              ++i) {

@@ -92,24 +92,49 @@ TEST_F(GearItemsTest, GearRowPerCampaign) {
     };
     const Case cases[] = {
         {0, [](SaveData&) {}, {20, 12, 0, 0, 0, 0}},
-        {0, [](SaveData& s) { s.uPlayerArmor = 4; s.uPlayerHealthUpgrade = 1; s.uPlayerMagicUpgrade = 2;
-                              s.uSongScrollsCollected = 1ull << 20; s.uMealTicketCollected = 1; },
+        {0,
+         [](SaveData& s) {
+             s.uPlayerArmor = 4;
+             s.uPlayerHealthUpgrade = 1;
+             s.uPlayerMagicUpgrade = 2;
+             s.uSongScrollsCollected = 1ull << 20;
+             s.uMealTicketCollected = 1;
+         },
          {20, 15, 10, 11, 31, 32}},
         // Turned-in scrolls and tickets keep their slots.
-        {0, [](SaveData& s) { s.uSongScrollsCollected = s.uSongScrollsTurnedIn = 1ull << 20;
-                              s.uMealTicketCollected = s.uMealTicketTurnedIn = 1; },
+        {0,
+         [](SaveData& s) {
+             s.uSongScrollsCollected = s.uSongScrollsTurnedIn = 1ull << 20;
+             s.uMealTicketCollected = s.uMealTicketTurnedIn = 1;
+         },
          {20, 12, 0, 0, 31, 32}},
         // The chalices alone give the alchemist no relic trade.
         {1, [](SaveData& s) { s.uSubWeaponCollected = (1ull << 11); }, {0, 25, 0, 45, 0, 0}},
-        {1, [](SaveData& s) { s.uSubWeaponCollected = (1ull << 3) | (1ull << 12); s.uPlayerMagicUpgrade = 1;
-                              s.uPlayerArmor = 5; s.rStageCollectables[2] = 1; },
+        {1,
+         [](SaveData& s) {
+             s.uSubWeaponCollected = (1ull << 3) | (1ull << 12);
+             s.uPlayerMagicUpgrade = 1;
+             s.uPlayerArmor = 5;
+             s.rStageCollectables[2] = 1;
+         },
          {33, 29, 10, 69, 0, 61}},
-        {2, [](SaveData& s) { s.uPlayerHealthUpgrade = 1; s.uPlayerMagicUpgrade = 1; s.uPlayerUpgrades = 1;
-                              s.uPlayerArmor = 7; s.rStageCollectables[0] = 4; },
+        {2,
+         [](SaveData& s) {
+             s.uPlayerHealthUpgrade = 1;
+             s.uPlayerMagicUpgrade = 1;
+             s.uPlayerUpgrades = 1;
+             s.uPlayerArmor = 7;
+             s.rStageCollectables[0] = 4;
+         },
          {148, 167, 145, 146, 147, 137}},
         {2, [](SaveData& s) { s.uPlayerMagicUpgrade = 1; }, {148, 161, 0, 146, 0, 0}},
-        {3, [](SaveData& s) { s.uPlayerMagicUpgrade = 1; s.uPlayerUpgrades = (1u << 4) | (1u << 6);
-                              s.uPlayerArmor = 2; s.rRirozudoFlags[0] = 8; },
+        {3,
+         [](SaveData& s) {
+             s.uPlayerMagicUpgrade = 1;
+             s.uPlayerUpgrades = (1u << 4) | (1u << 6);
+             s.uPlayerArmor = 2;
+             s.rRirozudoFlags[0] = 8;
+         },
          {206, 208, 185, 217, 227, 184}},
         {3, [](SaveData&) {}, {206, 207, 0, 0, 0, 0}},
         {7, [](SaveData&) {}, {0, 0, 0, 0, 0, 0}},
@@ -211,8 +236,10 @@ TEST_F(GearItemsTest, StageCollectables) {
 }
 
 TEST_F(GearItemsTest, StageTotals) {
-    const struct { int32 state, coins, skulls; } cases[] = {
-        {13, 30, 10}, {21, 30, 10}, {22, 30, 5}, {23, 30, 0}, {24, 0, 2}, {115, 4, 0},
+    const struct {
+        int32 state, coins, skulls;
+    } cases[] = {
+        {13, 30, 10}, {21, 30, 10}, {22, 30, 5},  {23, 30, 0},  {24, 0, 2}, {115, 4, 0},
         {117, 0, 3},  {118, 6, 0},  {120, 20, 0}, {133, 20, 0}, {12, 0, 0}, {-1, 0, 0},
     };
     for (const auto& c : cases) {
@@ -221,7 +248,10 @@ TEST_F(GearItemsTest, StageTotals) {
     }
     const struct { int32 state, coins; } zova[] = {{36, 5}, {78, 5}, {79, 18}, {114, 18}, {80, 1}, {33, 0}, {113, 0}};
     for (const auto& c : zova) EXPECT_EQ(GetStageZovaCoinTotal(c.state), c.coins) << c.state;
-    const struct { uint64 mask; int32 index; } bits[] = {{0, 64}, {1ull << 32, 32}, {6, 1}, {1ull << 63, 63}, {1, 0}};
+    const struct {
+        uint64 mask;
+        int32 index;
+    } bits[] = {{0, 64}, {1ull << 32, 32}, {6, 1}, {1ull << 63, 63}, {1, 0}};
     for (const auto& c : bits) EXPECT_EQ(LowestSetBitIndex(c.mask), c.index);
 }
 
@@ -253,8 +283,9 @@ TEST_F(GearItemsTest, KingAbilitiesAndCards) {
     EXPECT_TRUE(ZovaDefines::IsAbilityActive(220));
     g_saveSlot.uPlayerType = 0;
     EXPECT_FALSE(ZovaDefines::IsAbilityActive(220));
-    const struct { int32 item, price; } prices[] = {{213, 2800}, {214, 3000}, {215, 2200}, {216, 0}, {218, 10000},
-                                                    {220, 20000}, {223, 99999}, {5, 0}};
+    const struct {
+        int32 item, price;
+    } prices[] = {{213, 2800}, {214, 3000}, {215, 2200}, {216, 0}, {218, 10000}, {220, 20000}, {223, 99999}, {5, 0}};
     for (const auto& c : prices) EXPECT_EQ(ZovaDefines::GetAbilityPrice(c.item), c.price) << c.item;
     g_saveSlot.rCardsCollected[0] = 1;
     g_saveSlot.rCardsCollected[4] = -1;

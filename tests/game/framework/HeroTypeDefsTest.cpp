@@ -3,7 +3,6 @@
 // loadouts.
 #include <gtest/gtest.h>
 
-
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "app/tbGameFlow.h"
@@ -45,9 +44,9 @@ TEST_F(HeroTypeDefsTest, RecordsByHeroType) {
         uint8 variant;
         uint32 campaignBit;
     } const cases[] = {
-        {0, "Gorvin Ruzeze", 0xfffcc038u, 0, 0, 1, 1},   {1, "Ridizo Zedove", 0xff00b800u, 236, 3, 2, 2},
+        {0, "Gorvin Ruzeze", 0xfffcc038u, 0, 0, 1, 1},    {1, "Ridizo Zedove", 0xff00b800u, 236, 3, 2, 2},
         {2, "Daverav Eruzar", 0xff78f8dcu, 391, 4, 3, 4}, {3, "Doro Doduzu", 0xff00b8fcu, 414, 5, 4, 8},
-        {7, "Gorvin Ruzeze", 0xfffcc038u, 0, 0, 1, 1},   {0x103, "Doro Doduzu", 0xff00b8fcu, 414, 5, 4, 8},
+        {7, "Gorvin Ruzeze", 0xfffcc038u, 0, 0, 1, 1},    {0x103, "Doro Doduzu", 0xff00b8fcu, 414, 5, 4, 8},
     };
     for (const Case& c : cases) {
         const HeroTypeDef& d = HeroTypeDefs::GetHeroDef(c.type);
@@ -92,7 +91,7 @@ TEST_F(HeroTypeDefsTest, CampaignItemsAndCounts) {
         uint32 type, armor;
         int32 armorItem, weaponItem, armorTotal, upgradeTotal;
     } const cases[] = {
-        {0, 0, 12, 20, 6, 3},  {0, 1, 12, 20, 6, 3},   {0, 4, 15, 20, 6, 3},   {1, 2, 26, 24, 6, 1},
+        {0, 0, 12, 20, 6, 3},  {0, 1, 12, 20, 6, 3},    {0, 4, 15, 20, 6, 3}, {1, 2, 26, 24, 6, 1},
         {2, 3, 163, 20, 7, 1}, {3, 5, 211, 206, 6, 10}, {4, 5, 12, 20, 0, 0},
     };
     for (const Case& c : cases) {
@@ -144,10 +143,9 @@ TEST_F(HeroTypeDefsTest, StartHealthAndItsCap) {
         int32 start;
         f32 cap;
     } const cases[] = {
-        {0, 0, 0, 0, 0, 8, 20.0f},  {0, 3, 5, 5, 1, 14, 20.0f},  {1, 2, 3, 0, 0, 18, 20.0f},
-        {2, 2, 0, 1, 0, 12, 20.0f}, {2, 2, 0, 1, 1, 91, 169.0f}, {3, 2, 0, 0, 1, 4, 20.0f},
-        {3, 3, 0, 0, 1, 6, 20.0f},  {3, 6, 0, 0, 1, 8, 20.0f},   {3, 6, 0, 0, 0, 20, 20.0f},
-        {9, 1, 0, 0, 0, 10, 20.0f},
+        {0, 0, 0, 0, 0, 8, 20.0f},   {0, 3, 5, 5, 1, 14, 20.0f}, {1, 2, 3, 0, 0, 18, 20.0f}, {2, 2, 0, 1, 0, 12, 20.0f},
+        {2, 2, 0, 1, 1, 91, 169.0f}, {3, 2, 0, 0, 1, 4, 20.0f},  {3, 3, 0, 0, 1, 6, 20.0f},  {3, 6, 0, 0, 1, 8, 20.0f},
+        {3, 6, 0, 0, 0, 20, 20.0f},  {9, 1, 0, 0, 0, 10, 20.0f},
     };
     for (const Case& c : cases) {
         g_saveSlot.uPlayerType = c.type;
@@ -166,9 +164,9 @@ TEST_F(HeroTypeDefsTest, PalettesByArmourPlayerAndModifiers) {
         int32 player;
         int32 palette;
     } const cases[] = {
-        {0, 3, 0, 4},     {0, 3, 1, 369},   {0, 0, 0, 0},     {0, 0, 2, 367},  {0, 7, 0, 203},  {0, 8, 1, 533},
-        {1, 2, 0, 239},   {1, 5, 0, 238},   {1, 7, 0, 236},   {2, 4, 0, 395},  {2, 3, 0, 393},  {2, 8, 0, 391},
-        {3, 2, 0, 536},   {3, 6, 0, 535},   {3, 0, 0, 414},   {7, 3, 0, 0},
+        {0, 3, 0, 4},   {0, 3, 1, 369}, {0, 0, 0, 0},   {0, 0, 2, 367}, {0, 7, 0, 203}, {0, 8, 1, 533},
+        {1, 2, 0, 239}, {1, 5, 0, 238}, {1, 7, 0, 236}, {2, 4, 0, 395}, {2, 3, 0, 393}, {2, 8, 0, 391},
+        {3, 2, 0, 536}, {3, 6, 0, 535}, {3, 0, 0, 414}, {7, 3, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HeroTypeDefs::GetPaletteIndex(c.type, c.armor, c.player, true, -1), c.palette)
@@ -243,9 +241,9 @@ TEST_F(HeroTypeDefsTest, TheAlchemistsLoadout) {
         uint32 equipment[5];
         uint32 expected[5];
     } const cases[] = {
-        {{70, 82, 76, 88, 0}, {70, 82, 76, 88, 0}},   // entry 4 of 0: nothing equipped, left alone
-        {{75, 87, 81, 92, 93}, {70, 82, 76, 88, 93}}, // not owned: the defaults
-        {{69, 88, 82, 93, 92}, {70, 82, 76, 88, 0}},  // outside the ranges, 92 in entry 4 too
+        {{70, 82, 76, 88, 0}, {70, 82, 76, 88, 0}},    // entry 4 of 0: nothing equipped, left alone
+        {{75, 87, 81, 92, 93}, {70, 82, 76, 88, 93}},  // not owned: the defaults
+        {{69, 88, 82, 93, 92}, {70, 82, 76, 88, 0}},   // outside the ranges, 92 in entry 4 too
     };
     DevoveItemTable::SetCollectedCurrent(93);  // the check reads the current slot
     for (const Case& c : cases) {
@@ -275,7 +273,7 @@ TEST_F(DemoLoadoutTest, TheFirstHerosTable) {
         uint64 relics;
         uint8 demoLevel;
     } const cases[] = {
-        {13, 14, 70, 0x0, 0},     {14, 14, 70, 0x504, 1},  {16, 14, 50, 0x1e5e, 0}, {20, 20, 75, 0x1f7e, 0},
+        {13, 14, 70, 0x0, 0},     {14, 14, 70, 0x504, 1},   {16, 14, 50, 0x1e5e, 0}, {20, 20, 75, 0x1f7e, 0},
         {23, 20, 100, 0x1ffe, 0}, {137, 12, 30, 0x1e7e, 0}, {40, 8, 30, 0x0, 0},
     };
     for (const Case& c : cases) {

@@ -34,8 +34,8 @@ protected:
         glyph.Update(MenuTestScope::kStep);
         if (!glyph.GetAnim()->IsVisible()) return "-";
         std::string out;
-        for (const char* name : {"Default", "button_blank", "blank", "A", "cross", "L", "R", "+BUTTON",
-                                        "STICK_UP", "ENTER", "ARROW_UP", "DPAD_UP", "LS_UP", "RS_UP", "X", "B"}) {
+        for (const char* name : {"Default", "button_blank", "blank", "A", "cross", "L", "R", "+BUTTON", "STICK_UP",
+                                 "ENTER", "ARROW_UP", "DPAD_UP", "LS_UP", "RS_UP", "X", "B"}) {
             if (glyph.GetAnim()->IsPlaying(name)) out = name;
         }
         if (glyph.GetLabel().IsVisible()) out += std::string(" ") + glyph.GetLabel().GetText();
@@ -53,14 +53,34 @@ TEST_F(InputButtonAnimTest, EachSetShowsItsSequenceOrANumberedBlankOrNothing) {
         int32 set, code;
         const char* shown;
     } cases[] = {
-        {0, 5, "button_blank 1"},  {0, 4, "button_blank 4"}, {0, 16, "button_blank 0"}, {0, 30, "button_blank 0"},
-        {0, 0, "DPAD_UP"},         {16, 7, "button_blank 2"}, {5, 17, "STICK_UP"},      {12, 14, "button_blank 7"},
-        {1, 5, "A"},               {2, 7, "B"},               {3, 5, "cross"},          {1, 26, "-"},
-        {1, 16, "-"},              {10, 10, "-"},             {11, 13, "-"},            {11, 17, "DPAD_UP"},
-        {13, 12, "L"},             {13, 0, "LS_UP"},          {14, 9, "R"},             {14, 1 - 1, "RS_UP"},
-        {15, 14, "+BUTTON"},       {10, 4, "X"},
-        {9, 3, "ENTER"},           {9, 88, "ARROW_UP"},       {9, keyK, "blank K"},     {9, keypad1, "blank 1"},
-        {9, -1, "-"},              {9, 500, "-"},
+        {0, 5, "button_blank 1"},
+        {0, 4, "button_blank 4"},
+        {0, 16, "button_blank 0"},
+        {0, 30, "button_blank 0"},
+        {0, 0, "DPAD_UP"},
+        {16, 7, "button_blank 2"},
+        {5, 17, "STICK_UP"},
+        {12, 14, "button_blank 7"},
+        {1, 5, "A"},
+        {2, 7, "B"},
+        {3, 5, "cross"},
+        {1, 26, "-"},
+        {1, 16, "-"},
+        {10, 10, "-"},
+        {11, 13, "-"},
+        {11, 17, "DPAD_UP"},
+        {13, 12, "L"},
+        {13, 0, "LS_UP"},
+        {14, 9, "R"},
+        {14, 1 - 1, "RS_UP"},
+        {15, 14, "+BUTTON"},
+        {10, 4, "X"},
+        {9, 3, "ENTER"},
+        {9, 88, "ARROW_UP"},
+        {9, keyK, "blank K"},
+        {9, keypad1, "blank 1"},
+        {9, -1, "-"},
+        {9, 500, "-"},
     };
     for (const auto& c : cases) {
         InputButtonAnim glyph(&passMenu, tbVector3(), 0, false);
@@ -98,9 +118,10 @@ TEST_F(InputButtonAnimTest, DeviceKindsPickTheirSets) {
     const struct {
         int32 set;
         const char* bundle;
-    } bundles[] = {{0, "menus/buttons_generic.anb"}, {16, "menus/buttons_generic.anb"}, {6, "menus/buttons_wiiU.anb"},
-                   {11, "menus/buttons_wiiU.anb"},   {9, "menus/buttons_keyboard.anb"}, {13, "menus/buttons_switch.anb"},
-                   {4, "menus/buttons_ps4.anb"},     {10, "menus/buttons_3ds.anb"}};
+    } bundles[] = {{0, "menus/buttons_generic.anb"},  {16, "menus/buttons_generic.anb"},
+                   {6, "menus/buttons_wiiU.anb"},     {11, "menus/buttons_wiiU.anb"},
+                   {9, "menus/buttons_keyboard.anb"}, {13, "menus/buttons_switch.anb"},
+                   {4, "menus/buttons_ps4.anb"},      {10, "menus/buttons_3ds.anb"}};
     for (const auto& b : bundles) EXPECT_STREQ(InputGlyphs::GetBundle(b.set), b.bundle) << b.set;
 }
 

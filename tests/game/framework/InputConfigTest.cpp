@@ -60,9 +60,10 @@ TEST(InputConfigTest, ValuesOutOfRangeInABlockOfThisVersionTakeTheirDefaultsAndA
     InputConfig read;
     read.Reset();
     tbFileSettings parsed;
-    const char text[] = "uVersion=4\nbValid=7\nbControllerEnabled=4294967295\nbValidKeyboard=1\n"
-                        "uInputGamepad=0 31 32 33\nuInputGamepadAlt=4294967295\n"
-                        "uInputKeyboard=0 138 139 65000 64999\n";
+    const char text[] =
+        "uVersion=4\nbValid=7\nbControllerEnabled=4294967295\nbValidKeyboard=1\n"
+        "uInputGamepad=0 31 32 33\nuInputGamepadAlt=4294967295\n"
+        "uInputKeyboard=0 138 139 65000 64999\n";
     parsed.Parse(text, uint32(sizeof(text) - 1));
     tbLogCapture log;
     read.Read(parsed);
@@ -74,9 +75,9 @@ TEST(InputConfigTest, ValuesOutOfRangeInABlockOfThisVersionTakeTheirDefaultsAndA
     EXPECT_EQ(InputConfig::kNoPadInput, read.uInputGamepadAlt[0]);
     const uint32 keys[] = {0, 138, InputConfig::kNoKey, InputConfig::kNoKey, InputConfig::kNoKey};
     for (int32 j = 0; j < 5; ++j) EXPECT_EQ(keys[j], read.uInputKeyboard[j]) << j;
-    for (const char* line : {"bValid of 7 is neither 0 nor 1; now 0", "uInputGamepad \"right\" of 33 is no pad input",
-                             "uInputGamepadAlt \"up\" of 4294967295",
-                             "uInputKeyboard \"buttonA\" of 64999 is no key"}) {
+    for (const char* line :
+         {"bValid of 7 is neither 0 nor 1; now 0", "uInputGamepad \"right\" of 33 is no pad input",
+          "uInputGamepadAlt \"up\" of 4294967295", "uInputKeyboard \"buttonA\" of 64999 is no key"}) {
         EXPECT_TRUE(log.Contains(line)) << line << "\n" << log.Text();
     }
 

@@ -7,8 +7,8 @@ namespace MoveTableTests {
 
 namespace {
 
-constexpr MoveRow kPickerMoves[] = {{4, 10, 1.0f, 1.0f}, {12, 11, 2.75f, 2.75f}, {19, 12, 1.25f, 2.25f},
-                                    {22, 13, 2.25f, 2.75f}};
+constexpr MoveRow kPickerMoves[] = {
+    {4, 10, 1.0f, 1.0f}, {12, 11, 2.75f, 2.75f}, {19, 12, 1.25f, 2.25f}, {22, 13, 2.25f, 2.75f}};
 
 TEST(MoveTable, EachRollTakesTheFirstRowItDoesNotPass) {
     const struct {

@@ -56,8 +56,8 @@ TEST_F(ObjectUtilPaletteTest, CyclesForwardBackwardAndFromAStart) {
         int32 index;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0},  {0.0f, 0.25f, 4},  {0.0f, -0.25f, 11}, {0.0f, 1.0f, 0},
-        {0.0f, 1.5f, 8},  {8.0f, 0.25f, 12}, {8.0f, 0.5f, 8},    {8.0f, -0.1f, 14},
+        {0.0f, 0.0f, 0}, {0.0f, 0.25f, 4},  {0.0f, -0.25f, 11}, {0.0f, 1.0f, 0},
+        {0.0f, 1.5f, 8}, {8.0f, 0.25f, 12}, {8.0f, 0.5f, 8},    {8.0f, -0.1f, 14},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ObjectUtil::GetPaletteCycleIndex(&m_palette, c.start, c.phase), c.index)

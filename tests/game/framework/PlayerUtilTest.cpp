@@ -97,8 +97,8 @@ protected:
     void CameraAt(f32 x) { m_camera.SetPosition(tbVector3(x, 0.0f, 0.0f)); }
     void GiveBody(TestPlayer* player, bool onGround) {
         const tbVector3 at = player->GetPosition();
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(at, tbVector3(0.5f, 1.0f, 0.0f),
-                                                                      m_env->GetPhysicsWorld(), player, 0.0f, 8, 0, false);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+            at, tbVector3(0.5f, 1.0f, 0.0f), m_env->GetPhysicsWorld(), player, 0.0f, 8, 0, false);
         player->SetBody(body);
         body->SetPosition(at);
         if (onGround) body->AddContactBits(tbPhysicsComponentBox2D::kContactGround);
@@ -107,8 +107,8 @@ protected:
         auto* owner = new tbActor(m_env.get(), nullptr);
         owner->SetTypeKey(typeKey);
         m_env->AddActor(owner);
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(centre, half, m_env->GetPhysicsWorld(), owner,
-                                                                      0.0f, category, 0, true);
+        tbPhysicsComponentBox2D* body =
+            tbPhysicsUtils::CreateBoxBody(centre, half, m_env->GetPhysicsWorld(), owner, 0.0f, category, 0, true);
         owner->AttachPhysicsComponent(body, true);
         body->SetPosition(centre);
         return {owner, body};
@@ -191,14 +191,13 @@ TEST_F(PlayerUtilTest, RangesAroundAPoint) {
         f32 x, range;
         bool sided, found;
     } nearX[] = {
-        {10, 0, true, true},     // exactly at the point with range 0
-        {8, 2, true, true},      // right of the point, within range
-        {8, 1.9f, true, false},  // right of it, too far
-        {12, 2, true, false},    // left of it: a positive sided range looks right only
-        {12, -2, true, true},    // a negative range looks left
-        {8, -2, true, false},    // and never right
-        {12.5f, -2, true, false},
-        {12, 2, false, true},    // unsided: either way
+        {10, 0, true, true},                             // exactly at the point with range 0
+        {8, 2, true, true},                              // right of the point, within range
+        {8, 1.9f, true, false},                          // right of it, too far
+        {12, 2, true, false},                            // left of it: a positive sided range looks right only
+        {12, -2, true, true},                            // a negative range looks left
+        {8, -2, true, false},                            // and never right
+        {12.5f, -2, true, false}, {12, 2, false, true},  // unsided: either way
         {13, 2, false, false},
     };
     for (const auto& c : nearX) {
@@ -228,8 +227,8 @@ TEST_F(PlayerUtilTest, ColoursByScreenMode) {
         int32 mode, index;
         tbColor colour;
     } cases[] = {
-        {gkEnv::kMode_Battle, 0, 0xfffc7800u}, {gkEnv::kMode_Battle, 7, 0xff9cf858u},
-        {gkEnv::kMode_Battle, 8, 0xfffc7800u}, {gkEnv::kMode_Battle, 9, 0xfffc7800u},
+        {gkEnv::kMode_Battle, 0, 0xfffc7800u},  {gkEnv::kMode_Battle, 7, 0xff9cf858u},
+        {gkEnv::kMode_Battle, 8, 0xfffc7800u},  {gkEnv::kMode_Battle, 9, 0xfffc7800u},
         {gkEnv::kMode_Battle, -1, 0xfffc7800u}, {gkEnv::kMode_Stage, 0, 0xfffcc038u},
         {gkEnv::kMode_Stage, 1, 0xff00a800u},   {gkEnv::kMode_Stage, 3, 0xff00b800u},
         {gkEnv::kMode_Stage, 9, 0xff00b800u},   {gkEnv::kMode_Stage, -1, 0xff00b800u},
@@ -391,7 +390,6 @@ TEST_F(PlayerUtilTest, SessionSetUpAndJoining) {
     EXPECT_EQ(PlayerUtil::GetPlayerCount(), 2);
     EXPECT_EQ(PlayerUtil::GetPlayerHero(1), 0) << "a second call leaves what one call does";
     EXPECT_EQ(g_sessionManager.GetJoinRecord(1).m_relic, 0);
-
 
     // Nothing pressed: co-op all the same, the first player's channel left alone.
     g_sessionManager.SetCoop(false);
@@ -858,9 +856,9 @@ TEST_F(PlayerUtilTest, GatheringAndCelebrating) {
         f32 seconds, time;
         bool done;
     } timing[] = {
-        {gkEnv::kMode_Stage, false, 0, 0.0f, 4.1f, true},     {gkEnv::kMode_Stage, false, 0, 0.0f, 3.9f, false},
-        {gkEnv::kMode_Stage, true, 0, 0.0f, 7.9f, false},     {gkEnv::kMode_Stage, true, 1, 0.0f, 10.9f, false},
-        {gkEnv::kMode_Stage, true, 1, 0.0f, 11.1f, true},     {gkEnv::kMode_Challenge, false, 0, 0.0f, 2.1f, true},
+        {gkEnv::kMode_Stage, false, 0, 0.0f, 4.1f, true},      {gkEnv::kMode_Stage, false, 0, 0.0f, 3.9f, false},
+        {gkEnv::kMode_Stage, true, 0, 0.0f, 7.9f, false},      {gkEnv::kMode_Stage, true, 1, 0.0f, 10.9f, false},
+        {gkEnv::kMode_Stage, true, 1, 0.0f, 11.1f, true},      {gkEnv::kMode_Challenge, false, 0, 0.0f, 2.1f, true},
         {gkEnv::kMode_Challenge, false, 0, 0.0f, 1.9f, false}, {gkEnv::kMode_Challenge, false, 0, 3.0f, 1.1f, true},
         {gkEnv::kMode_Stage, false, 0, 1.0f, 1.1f, true},
     };
@@ -908,8 +906,8 @@ TEST_F(PlayerUtilTest, SpawnSpotsOnAPhysicsFixture) {
         bool clear;
     } spots[] = {
         {tbVector3(0, 1, 0), true},
-        {tbVector3(7, 1, 0), false},             // over the gap
-        {tbVector3(edge, 1, 0), false},          // exactly at the band's edge
+        {tbVector3(7, 1, 0), false},     // over the gap
+        {tbVector3(edge, 1, 0), false},  // exactly at the band's edge
         {tbVector3(edge - 0.01f, 1, 0), true},
         {tbVector3(-edge, 1, 0), false},
     };

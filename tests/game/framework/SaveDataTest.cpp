@@ -171,7 +171,7 @@ TEST(SaveDataTest, CompletionRates) {
     SaveData zova = FreshSlot(kPlayerType_Zova);
     zova.uArmorCollected = 0;
     for (int32 i = 0; i < 7; ++i) zova.rStageCollectables[i] = 0xFFFFFFFFu;  // 224 collectables
-    zova.uPlayerHealthUpgrade = 1000;  // beyond the game-wide total: not clamped
+    zova.uPlayerHealthUpgrade = 1000;                                        // beyond the game-wide total: not clamped
     {
         tbLogCapture log;
         EXPECT_FLOAT_EQ(f32(135 + 1000) / 174.0f, zova.GetCompletion());

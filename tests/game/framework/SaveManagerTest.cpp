@@ -232,8 +232,8 @@ TEST_F(SaveManagerTest, LoadOutcomes) {
         const char* name;
         const char* file;  // null: no file
         int32 code;
-        uint32 money;      // slot 1's money after the load (defaults: 0)
-        bool keptAside;    // the next save keeps the old file as kUnusableSaveFileName
+        uint32 money;    // slot 1's money after the load (defaults: 0)
+        bool keptAside;  // the next save keeps the old file as kUnusableSaveFileName
         const char* log;
     };
     const Case cases[] = {
@@ -383,10 +383,10 @@ TEST_F(SaveManagerTest, LoadUpgradesAndValidates) {
     tbLogCapture log;
     LoadNow();
     // Each value out of range or unreadable takes its default (or its bound) and says so.
-    for (const char* line : {"sLanguage of 40 is out of range; now 11", "fVolumeMusic of 1.5 is out of range; now 1",
-                             "uPlayerType_2 of 77 is out of range; now 0", "fPlayTime_1 of -1 is out of range; now 0",
-                             "uPlayerMoney_3 holds \"lots\", which does not read",
-                             "element 1 of rStageTimes_1 is not a finite number"}) {
+    for (const char* line :
+         {"sLanguage of 40 is out of range; now 11", "fVolumeMusic of 1.5 is out of range; now 1",
+          "uPlayerType_2 of 77 is out of range; now 0", "fPlayTime_1 of -1 is out of range; now 0",
+          "uPlayerMoney_3 holds \"lots\", which does not read", "element 1 of rStageTimes_1 is not a finite number"}) {
         EXPECT_TRUE(log.Contains(line)) << line << "\n" << log.Text();
     }
     EXPECT_EQ(0.0, g_saveRecord.rSaveSlots[0].fPlayTime);
@@ -418,7 +418,6 @@ TEST_F(SaveManagerTest, LoadRunsOnceUnlessForced) {
     EXPECT_EQ(2u, g_saveRecord.uProfCreated);
 }
 
-
 TEST_F(SaveManagerTest, InputFileChecksAndUpgradesAfterALoad) {
     struct Case {
         const char* name;
@@ -430,8 +429,10 @@ TEST_F(SaveManagerTest, InputFileChecksAndUpgradesAfterALoad) {
         {"missing", nullptr, 0, 0, 4, false},
         {"foreign", "uInputID=3\nuVersion=4\nbValid=1\nbValidKeyboard=1\n", 0, 1, 4, false},
         {"current", "uInputID=1942306\nuVersion=4\nbValid=1\nbValidKeyboard=1\n", 1, 1, 4, false},
-        {"version 2", "uInputID=1942306\nuVersion=2\nbValid=1\nbValidKeyboard=1\n"
-                      "uInputKeyboard=1 2 3 140 5 6 7 8 9 10 11\n", 1, 0, 4, true},
+        {"version 2",
+         "uInputID=1942306\nuVersion=2\nbValid=1\nbValidKeyboard=1\n"
+         "uInputKeyboard=1 2 3 140 5 6 7 8 9 10 11\n",
+         1, 0, 4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -785,7 +786,10 @@ TEST_F(SavingIconTest, ShowsWhileAWriteIsPendingAndTurnsItsLitDot) {
 }
 
 TEST_F(SavingIconTest, LanguagesWithoutThePixelFontUseTheOtherTextAndAStillIcon) {
-    const struct { int32 language; bool alternative; } cases[] = {{0, false}, {7, false}, {9, true}, {11, true}};
+    const struct {
+        int32 language;
+        bool alternative;
+    } cases[] = {{0, false}, {7, false}, {9, true}, {11, true}};
     for (const auto& c : cases) {
         tbPlatform::GetInstance().SetLanguage(c.language);
         g_saveManager.SaveInput();

@@ -53,8 +53,7 @@ void FillRandom(const SaveKey* keys, int32 count, void* base, std::mt19937& rand
                     std::memcpy(field + i * 4, &value, 4);
                     break;
                 }
-                case kEngineType_char:
-                    break;
+                case kEngineType_char: break;
             }
         }
         if (key.type == kEngineType_char) {
@@ -174,8 +173,9 @@ TEST_F(SaveRecordTest, FileHoldsEveryKeyInOrderWithItsTextForm) {
         {"fPlayTime_1", "X4000000000000000"},
         {"uDeathCount_20", "18446744073709551615"},
         {"m_rPlayerName_3", "Ada"},
-        {"rBattleInputType", "-16843010 -16843010 -16843010 -16843010 -16843010 -16843010 -16843010 "
-                             "-16843010 -16843010"},
+        {"rBattleInputType",
+         "-16843010 -16843010 -16843010 -16843010 -16843010 -16843010 -16843010 "
+         "-16843010 -16843010"},
         {"rChaliceContents_7", "0 0"},
         {"uPlayerArmor_20", "1"},
         {"uMapReached_1", "1"},
@@ -255,10 +255,14 @@ TEST_F(SaveRecordTest, ReaderKeepsWhatTheFileLacksOrCannotSay) {
     record->uAchievementUnlocked[2] = 9;
     ReadSaveRecord(settings, *record, nullptr);
 
-    EXPECT_EQ(0x3E800000u, [&] { uint32 b; std::memcpy(&b, &record->fVolumeMusic, 4); return b; }());
-    EXPECT_EQ(0.5f, record->fVolumeSfx);      // missing
-    EXPECT_EQ(1u, record->uRelicQuickSelect); // does not parse
-    EXPECT_EQ(1, record->sSuddenDeath);       // out of range for its type
+    EXPECT_EQ(0x3E800000u, [&] {
+        uint32 b;
+        std::memcpy(&b, &record->fVolumeMusic, 4);
+        return b;
+    }());
+    EXPECT_EQ(0.5f, record->fVolumeSfx);       // missing
+    EXPECT_EQ(1u, record->uRelicQuickSelect);  // does not parse
+    EXPECT_EQ(1, record->sSuddenDeath);        // out of range for its type
     EXPECT_EQ(1u, record->uAchievementUnlocked[0]);
     EXPECT_EQ(2u, record->uAchievementUnlocked[1]);
     EXPECT_EQ(9u, record->uAchievementUnlocked[2]);  // unreadable element keeps its value
@@ -452,8 +456,8 @@ TEST_F(SaveRecordTest, SlotValidationMarksCheatsAndGrantsKingCardRewards) {
     slot.uPlayerType = kPlayerType_Zova;
     slot.m_rCheatName = 0xBEEF;
     slot.rCardBattleWon = (1ull << 5) | (1ull << 12) | (1ull << 20);
-    slot.rCardsLost[94] = 1;        // owned by a positive lost count
-    slot.rCardNPCOwns[0] = 127;     // kept by an NPC
+    slot.rCardsLost[94] = 1;     // owned by a positive lost count
+    slot.rCardNPCOwns[0] = 127;  // kept by an NPC
     EXPECT_EQ(1, ValidateSlot(slot));
     EXPECT_EQ(kPlayerType_Zova, slot.uPlayerType);
     EXPECT_EQ(1, slot.rCardsCollected[26]);

@@ -61,7 +61,7 @@ TEST_F(ScreenWrapAreaTest, BoxQueriesByPlace) {
         {"inside the room", {0, 0, 0}, 1, false, true, 0, false, {}},
         {"at the right edge", {20, 0, 0}, 1, false, true, 0, true, {-40, 0, 1}},
         {"at the left edge", {-20, 0, 0}, 1, false, true, 0, true, {40, 0, 1}},
-        {"at the top", {0, 12, 0}, 1, false, true, 0, false, {}},    // the top area wraps nothing entering
+        {"at the top", {0, 12, 0}, 1, false, true, 0, false, {}},  // the top area wraps nothing entering
         {"at the top, forced", {0, 12, 0}, 1, true, true, 0, true, {0, -24, 1}},
         {"in a corner: the vertical part wins", {20, -12, 0}, 1, false, true, 0, true, {0, 24, 2}},
         {"taller than the area", {20, 0, 0}, 13, false, false, ScreenWrapArea::kWrapFlag_WholeHeight, false, {}},
@@ -72,8 +72,8 @@ TEST_F(ScreenWrapAreaTest, BoxQueriesByPlace) {
     m_bottom.SetWrapsPaused(false);
     for (const Case& c : cases) {
         tbVector3 out;
-        EXPECT_EQ(ScreenWrapArea::WrapBox(tbShape(c.centre, 1, c.halfHeight, 1), c.forceEntering, c.forcePaused, c.flags,
-                                          &out),
+        EXPECT_EQ(ScreenWrapArea::WrapBox(tbShape(c.centre, 1, c.halfHeight, 1), c.forceEntering, c.forcePaused,
+                                          c.flags, &out),
                   c.wraps)
             << c.what;
         EXPECT_EQ(out, c.offset) << c.what;

@@ -139,7 +139,8 @@ TEST_F(SessionTest, RopeBalloonsAreUniqueAndBounded) {
 TEST_F(SessionTest, FullRopeBalloonListDeathTest) {
     EXPECT_EXIT(
         {
-            for (int32 i = 0; i <= SessionManager::kMaxRopeBalloon; ++i) g_sessionManager.AddRopeBalloon("r", nullptr, i, 0, 0);
+            for (int32 i = 0; i <= SessionManager::kMaxRopeBalloon; ++i)
+                g_sessionManager.AddRopeBalloon("r", nullptr, i, 0, 0);
         },
         ::testing::ExitedWithCode(255), "m_ropeAnimCount < kMaxRopeBalloon");
 }
@@ -194,9 +195,13 @@ TEST_F(SessionTest, StageStatsGoToTheStageOfTheMask) {
 }
 
 TEST(SessionStageIndex, MasksPerCampaign) {
-    const struct { uint64 mask; uint32 hero; int32 expected; } cases[] = {
-        {0, 0, -1},          {1, 0, 0},           {1ull << 11, 0, 11}, {1ull << 12, 0, -1},
-        {0x80000, 2, 12},    {0x80000, 0, -1},    {1ull << 40, 3, 40}, {1ull << 44, 3, -1},
+    const struct {
+        uint64 mask;
+        uint32 hero;
+        int32 expected;
+    } cases[] = {
+        {0, 0, -1},       {1, 0, 0},        {1ull << 11, 0, 11}, {1ull << 12, 0, -1},
+        {0x80000, 2, 12}, {0x80000, 0, -1}, {1ull << 40, 3, 40}, {1ull << 44, 3, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SessionManager::GetStageIndex(c.mask, c.hero), c.expected) << std::hex << c.mask << " " << c.hero;
@@ -310,7 +315,7 @@ TEST_F(SessionTest, CombinationsSetTheirMembersRecursively) {
 
 TEST_F(SessionTest, ContainsCheatWalksMembers) {
     EXPECT_TRUE(SessionManager::ContainsCheat(12, 12));
-    EXPECT_TRUE(SessionManager::ContainsCheat(238, 285));   // through 282
+    EXPECT_TRUE(SessionManager::ContainsCheat(238, 285));  // through 282
     EXPECT_FALSE(SessionManager::ContainsCheat(16, 285));
     EXPECT_FALSE(SessionManager::ContainsCheat(2, 3));
 }
@@ -342,7 +347,8 @@ TEST_F(SessionTest, FindCheatHonoursEditionAndFlags) {
 TEST_F(SessionTest, EveryCheatHashIsDistinctAndNonZero) {
     for (int32 i = 0; i < CheatTable::kEntryCount; ++i) {
         ASSERT_NE(CheatTable::kEntries[i].nameHash, 0u) << i;
-        for (int32 j = 0; j < i; ++j) ASSERT_NE(CheatTable::kEntries[i].nameHash, CheatTable::kEntries[j].nameHash) << i;
+        for (int32 j = 0; j < i; ++j)
+            ASSERT_NE(CheatTable::kEntries[i].nameHash, CheatTable::kEntries[j].nameHash) << i;
     }
 }
 
@@ -406,7 +412,7 @@ TEST(HighScoreTable, Ordering) {
     EXPECT_FLOAT_EQ(t.GetEntry(0, 0, 1).time, 1500.0f);
     EXPECT_EQ(t.GetEntry(0, 1, 1).score, 100u);
     EXPECT_FLOAT_EQ(t.GetEntry(0, 1, 1).time, 1600.0f);
-    EXPECT_EQ(t.GetEntry(0, 9, 1).score, 92u);  // old rank 9 dropped
+    EXPECT_EQ(t.GetEntry(0, 9, 1).score, 92u);   // old rank 9 dropped
     EXPECT_EQ(t.GetEntry(0, 0, 0).score, 100u);  // other columns untouched
     EXPECT_FLOAT_EQ(t.GetEntry(0, 0, 0).time, 1600.0f);
 }
@@ -482,11 +488,11 @@ TEST_F(SessionFileTest, EntriesNoResultCouldHaveMadeAreDroppedAsEmpty) {
     uint8* data = table.GetData();
     const f32 nan = std::nanf("");
     const f32 negative = -5.0f;
-    std::memset(data + HighScoreTable::GetOffset(0, 1, 0), 0xFF, 12);                 // "??? 4294967295 nan"
-    std::memcpy(data + HighScoreTable::GetOffset(1, 0, 2), "ABCD", 4);                 // no terminator
-    std::memcpy(data + HighScoreTable::GetOffset(1, 1, 2) + 8, &nan, 4);               // a time of no number
+    std::memset(data + HighScoreTable::GetOffset(0, 1, 0), 0xFF, 12);     // "??? 4294967295 nan"
+    std::memcpy(data + HighScoreTable::GetOffset(1, 0, 2), "ABCD", 4);    // no terminator
+    std::memcpy(data + HighScoreTable::GetOffset(1, 1, 2) + 8, &nan, 4);  // a time of no number
     std::memcpy(data + HighScoreTable::GetOffset(2, 9, 3) + 8, &negative, 4);
-    std::memcpy(data + HighScoreTable::GetOffset(2, 0, 3), "A\x01\0", 3);              // not a letter
+    std::memcpy(data + HighScoreTable::GetOffset(2, 0, 3), "A\x01\0", 3);  // not a letter
     std::filesystem::create_directories(m_saveFolder);
     {
         FILE* f = std::fopen(SaveFile("session.bin").c_str(), "wb");

@@ -61,7 +61,10 @@ TEST_F(SongTablesTest, AnyIndexAnswersAnEntry) {
 
 TEST_F(SongTablesTest, SongNameKeys) {
     char key[64];
-    const struct { SongEntry entry; const char* key; } cases[] = {
+    const struct {
+        SongEntry entry;
+        const char* key;
+    } cases[] = {
         {{853, 4, 0}, "songscroll_battle_1_name"}, {{52, 0, 0}, "songscroll_1_name"},
         {{543, 1, 4}, "songscroll_pl_5_name"},     {{0, 2, 12}, "songscroll_ddvk_13_name"},
         {{667, 3, 0}, "songscroll_zvk_1_name"},

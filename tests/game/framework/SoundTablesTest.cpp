@@ -40,9 +40,14 @@ TEST(SoundTables, EveryRowCarriesTheNameHashOfItsNameAndNamesDiffer) {
 }
 
 TEST(SoundTables, RowsKeepTheirIds) {
-    struct Case { int32 index; const char* name; };
-    const Case events[] = {{0, "MUSIC_V2_VALEOFWANDERING"}, {72, "EFFECT_UI_TITLE_CURSOR_MOVE"},
-                           {647, "ZOVA_MUSIC_AIRSHIP_UPGRADE"}, {845, "EFFECT_M_UI_LOGO"},
+    struct Case {
+        int32 index;
+        const char* name;
+    };
+    const Case events[] = {{0, "MUSIC_V2_VALEOFWANDERING"},
+                           {72, "EFFECT_UI_TITLE_CURSOR_MOVE"},
+                           {647, "ZOVA_MUSIC_AIRSHIP_UPGRADE"},
+                           {845, "EFFECT_M_UI_LOGO"},
                            {876, "CLASHMOOR_SFX_UI_CONFIRM"}};
     for (const Case& c : events) EXPECT_STREQ(g_soundEvents[c.index].name, c.name);
     EXPECT_STREQ(g_soundGroups[0].name, "DEVOVE_MUSIC");
@@ -83,7 +88,8 @@ TEST_P(EditionSound, BootLoadsTheEditionsGroupsFromTheSampleProject) {
     ASSERT_TRUE(sound.IsInitialised());
     EXPECT_EQ(sound.GetEventChannelCount(), kSoundEventChannels + 1);
     EXPECT_EQ(sound.GetExtraTable(), static_cast<const void*>(g_soundMusicParameters));
-    for (int32 scene = 0; scene < kSoundSceneCount; ++scene) EXPECT_FLOAT_EQ(sound.GetScene(scene)->GetBaseVolume(), 0.8f);
+    for (int32 scene = 0; scene < kSoundSceneCount; ++scene)
+        EXPECT_FLOAT_EQ(sound.GetScene(scene)->GetBaseVolume(), 0.8f);
 
     // Every group of the table exists in the project, and every event plays by its id.
     for (const tbSoundGroupEntry& group : g_soundGroups) EXPECT_NE(group.group, nullptr) << group.name;
@@ -91,7 +97,10 @@ TEST_P(EditionSound, BootLoadsTheEditionsGroupsFromTheSampleProject) {
 
     const char* const common[] = {"MUSIC", "EFFECT_M_UI", "EFFECT_UI", "VO", "EFFECT", "EFFECT_M_BOSS", "BRAKKLES"};
     for (const char* name : common) EXPECT_NE(sound.FindGroup(name)->loadState, 0) << name;
-    struct Campaign { const char* name; bool loaded; };
+    struct Campaign {
+        const char* name;
+        bool loaded;
+    };
     const Campaign campaign[] = {
         {"DEVOVE_SFX", edition == 0 || edition == 2},   {"DEVEDID_SFX", edition == 0 || edition == 3},
         {"ZOVA_SFX", edition == 0 || edition == 4},     {"MUSIC_V2", edition == 0 || edition == 3 || edition == 4},

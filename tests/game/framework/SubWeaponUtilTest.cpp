@@ -23,10 +23,11 @@ protected:
         g_sessionManager.ClearFlags();
         g_unlocks = 0;
         g_lastUnlock = -1;
-        tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, [](int32 index, const tbAchievements::Record*, float) {
-            ++g_unlocks;
-            g_lastUnlock = index;
-        });
+        tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr,
+                                                    [](int32 index, const tbAchievements::Record*, float) {
+                                                        ++g_unlocks;
+                                                        g_lastUnlock = index;
+                                                    });
     }
     void TearDown() override {
         tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
@@ -35,10 +36,12 @@ protected:
 };
 
 TEST_F(SubWeaponUtilTest, TableRowsAndTheirItems) {
-    const struct { int32 slot, item, cost, mask, price, upgrade; } rows[] = {
-        {0, 0, 0, 0, 0, 0},         {1, 35, 4, 2, 2000, 0},      {7, 41, 20, 256, 5000, 0}, {11, 45, 0, 0, 0, 0},
-        {13, 149, 10, 0, 5, 4000},  {22, 158, 40, 8, 10, 4000},  {24, 160, 6, 0, 3500, 4000},
-        {25, 197, 4, 0, 9, 4000},   {34, 194, 20, 0, 9, 4000},   {36, 201, 0, 0, 0, 0},
+    const struct {
+        int32 slot, item, cost, mask, price, upgrade;
+    } rows[] = {
+        {0, 0, 0, 0, 0, 0},        {1, 35, 4, 2, 2000, 0},     {7, 41, 20, 256, 5000, 0},   {11, 45, 0, 0, 0, 0},
+        {13, 149, 10, 0, 5, 4000}, {22, 158, 40, 8, 10, 4000}, {24, 160, 6, 0, 3500, 4000}, {25, 197, 4, 0, 9, 4000},
+        {34, 194, 20, 0, 9, 4000}, {36, 201, 0, 0, 0, 0},
     };
     for (const auto& r : rows) {
         const SubWeaponDefinition& d = SubWeaponUtil::GetSubWeapon(r.slot);
@@ -62,9 +65,21 @@ TEST_F(SubWeaponUtilTest, TableRowsAndTheirItems) {
 }
 
 TEST_F(SubWeaponUtilTest, ItemTypeToSlot) {
-    const struct { int32 item, slot; } cases[] = {
-        {35, 1},  {46, 12}, {149, 13}, {160, 24}, {197, 25}, {194, 34}, {200, 35}, {201, 36},
-        {0, 0},   {48, 0},  {300, 0},  {-5, 0},
+    const struct {
+        int32 item, slot;
+    } cases[] = {
+        {35, 1},
+        {46, 12},
+        {149, 13},
+        {160, 24},
+        {197, 25},
+        {194, 34},
+        {200, 35},
+        {201, 36},
+        {0, 0},
+        {48, 0},
+        {300, 0},
+        {-5, 0},
         // The special pickup has no slot: the slot after the chalices is the first curio's.
         {47, 0},
     };
@@ -83,16 +98,37 @@ TEST_F(SubWeaponUtilTest, ChaliceAndDecreeContents) {
 }
 
 TEST_F(SubWeaponUtilTest, MagicCostsUnderTheModifiers) {
-    const struct { int32 slot; std::initializer_list<int32> flags; bool apply; int32 cost; } cases[] = {
-        {22, {}, false, 40}, {22, {}, true, 40},   {22, {76}, true, 20}, {28, {76}, true, 1},
-        {28, {77}, true, 4}, {22, {75}, true, 0},  {38, {75}, true, 0},  {11, {}, true, 0},
-        {37, {}, true, 0},   {38, {}, true, 1},    {38, {77}, true, 2},  {11, {76}, true, 0},
+    const struct {
+        int32 slot;
+        std::initializer_list<int32> flags;
+        bool apply;
+        int32 cost;
+    } cases[] = {
+        {22, {}, false, 40},
+        {22, {}, true, 40},
+        {22, {76}, true, 20},
+        {28, {76}, true, 1},
+        {28, {77}, true, 4},
+        {22, {75}, true, 0},
+        {38, {75}, true, 0},
+        {11, {}, true, 0},
+        {37, {}, true, 0},
+        {38, {}, true, 1},
+        {38, {77}, true, 2},
+        {11, {76}, true, 0},
         {22, {75}, false, 40},
         // Free relic flags, one per relic of each hero.
-        {1, {6}, true, 0},   {13, {6}, true, 0},   {32, {6}, true, 0},   {23, {238}, true, 0},
-        {24, {239}, true, 0}, {25, {13}, true, 0}, {33, {14}, true, 0},  {2, {6}, true, 8},
+        {1, {6}, true, 0},
+        {13, {6}, true, 0},
+        {32, {6}, true, 0},
+        {23, {238}, true, 0},
+        {24, {239}, true, 0},
+        {25, {13}, true, 0},
+        {33, {14}, true, 0},
+        {2, {6}, true, 8},
         // The half cost comes first; a free flag still wins over it.
-        {7, {76, 12}, true, 0}, {7, {76, 77}, true, 10},
+        {7, {76, 12}, true, 0},
+        {7, {76, 77}, true, 10},
     };
     for (const auto& c : cases) {
         g_sessionManager.ClearFlags();
@@ -102,11 +138,18 @@ TEST_F(SubWeaponUtilTest, MagicCostsUnderTheModifiers) {
 }
 
 TEST_F(SubWeaponUtilTest, KingGoldCost) {
-    const struct { uint32 type, complete, armor, magic; int32 cost, gold; } cases[] = {
-        {3, 1, 3, 2, 8, 330}, {3, 1, 0, 2, 8, 450}, {3, 0, 3, 2, 8, 8},  {0, 1, 3, 2, 8, 8},
+    const struct {
+        uint32 type, complete, armor, magic;
+        int32 cost, gold;
+    } cases[] = {
+        {3, 1, 3, 2, 8, 330},
+        {3, 1, 0, 2, 8, 450},
+        {3, 0, 3, 2, 8, 8},
+        {0, 1, 3, 2, 8, 8},
         {3, 2, 0, 7, 4, 100},
         // More magic upgrades than the king has add nothing.
-        {3, 1, 0, 9, 4, 100}, {3, 1, 3, 0xFFFFFFFFu, 4, 40},
+        {3, 1, 0, 9, 4, 100},
+        {3, 1, 3, 0xFFFFFFFFu, 4, 40},
     };
     for (const auto& c : cases) {
         g_saveSlot.uPlayerType = c.type;
@@ -119,7 +162,7 @@ TEST_F(SubWeaponUtilTest, KingGoldCost) {
 
 TEST_F(SubWeaponUtilTest, KillMarksUnlockTheFeatOnce) {
     g_saveSlot.uSubweaponTypeKill = 0x3FEu & ~(1u << 10);  // relics 1 to 9
-    SubWeaponUtil::MarkSubWeaponKill(11);  // a chalice is not needed
+    SubWeaponUtil::MarkSubWeaponKill(11);                  // a chalice is not needed
     EXPECT_EQ(g_unlocks, 0);
     SubWeaponUtil::MarkSubWeaponKill(10);
     EXPECT_EQ(g_unlocks, 1);
@@ -141,9 +184,9 @@ TEST_F(SubWeaponUtilTest, SlotsPastTheKillWordMarkNothing) {
 }
 
 TEST_F(SubWeaponUtilTest, CollectionTests) {
-    const uint64 relics = 0x1FFEull;                 // bits 1 to 12
-    const uint64 curios = 0xFFEull << 12;            // bits 13 to 23
-    const uint64 heirlooms = 0x1FFull << 25;         // bits 25 to 33
+    const uint64 relics = 0x1FFEull;          // bits 1 to 12
+    const uint64 curios = 0xFFEull << 12;     // bits 13 to 23
+    const uint64 heirlooms = 0x1FFull << 25;  // bits 25 to 33
     EXPECT_TRUE(SubWeaponUtil::HasAllGorvinRuzezeRelics(relics));
     EXPECT_FALSE(SubWeaponUtil::HasAllGorvinRuzezeRelics(relics & ~(1ull << 12)));
     EXPECT_TRUE(SubWeaponUtil::HasAllDaveravEruzarCurios(curios));

@@ -20,11 +20,11 @@ TEST(SwitchManager, ChannelsReportTheFrameTheirStateFlips) {
         int32 addFirst, addSecond;
         bool changed, on;
     } const steps[] = {
-        {1, 0, true, true},    // B 0 -> 1 while D stays 0
-        {0, 0, false, true},   // and not in the next update
-        {0, 1, true, false},   // both above 0: off again
+        {1, 0, true, true},      // B 0 -> 1 while D stays 0
+        {0, 0, false, true},     // and not in the next update
+        {0, 1, true, false},     // both above 0: off again
         {-1, -1, false, false},  // both back to 0: still off
-        {1, 1, false, false},  // both rise in one frame: no change
+        {1, 1, false, false},    // both rise in one frame: no change
     };
     SwitchManager manager;
     for (const Step& s : steps) {

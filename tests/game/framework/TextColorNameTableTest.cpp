@@ -25,8 +25,13 @@ TEST(TextColorNameTable, NamesAreUniqueOpaqueAndInTableOrder) {
 }
 
 TEST(TextColorNameTable, WordsHoldRedInTheLowestByte) {
-    struct Case { const char* name; uint8 r, g, b; };
-    const Case cases[] = {{"red", 0xFC, 0x38, 0x00}, {"blue", 0x00, 0x78, 0xFC}, {"white", 0xFF, 0xFF, 0xFF},
+    struct Case {
+        const char* name;
+        uint8 r, g, b;
+    };
+    const Case cases[] = {{"red", 0xFC, 0x38, 0x00},
+                          {"blue", 0x00, 0x78, 0xFC},
+                          {"white", 0xFF, 0xFF, 0xFF},
                           {"brown", 0x50, 0x30, 0x00}};
     for (const Case& c : cases) {
         const tbNamedColor* found = nullptr;
@@ -51,7 +56,11 @@ TEST(TextTagTable, FormatterFindsTheGamesColoursAndTags) {
     EXPECT_EQ(colour, 0xFF948800u);  // pbk, the first name that begins with "p"
     EXPECT_FALSE(tbTextFormatter::FindNamedColor("zz", 2, &colour));
 
-    struct Case { const char* name; uint32 kind; int32 attributes; };
+    struct Case {
+        const char* name;
+        uint32 kind;
+        int32 attributes;
+    };
     const Case cases[] = {{"f", 1, 3}, {"s", 2, 2}, {"w", 3, 3}, {"a", 3, 2}, {"b", 7, 13}, {"sbr", 6, 0}};
     for (int32 i = 0; i < kTextTagCount; ++i) {
         EXPECT_STREQ(g_textTags[i].name, cases[i].name);

@@ -90,19 +90,35 @@ TEST_F(TiledRectAnimTest, EveryStyleTakesItsPiecesAndTurnsTheDefaults) {
         int32 type, width, height;
         std::vector<std::string> grid;
     } cases[] = {
-        {2, 3, 3, {"cornerOut/0 barThin/0 cornerOut/2", "barThin/1 black/0 barThin/2", "cornerOut/1 barThin/3 cornerOut/3"}},
-        {3, 3, 3, {"cornerIn/0 barNorth/0 cornerIn/2", "barWest/0 black/0 barEast/0", "cornerIn/1 barSouth/0 cornerIn/3"}},
+        {2,
+         3,
+         3,
+         {"cornerOut/0 barThin/0 cornerOut/2", "barThin/1 black/0 barThin/2", "cornerOut/1 barThin/3 cornerOut/3"}},
+        {3,
+         3,
+         3,
+         {"cornerIn/0 barNorth/0 cornerIn/2", "barWest/0 black/0 barEast/0", "cornerIn/1 barSouth/0 cornerIn/3"}},
         {4, 3, 2, {"cornerThin/0 barThin/0 cornerThin/2", "cornerThin/1 barThin/3 cornerThin/3"}},
         {14, 3, 2, {"cornerThin/0 barThin/0 cornerThin/2", "cornerThin/1 barThin/3 cornerThin/3"}},
         {5, 2, 2, {"cornerOut/0 cornerThin/2", "cornerThin/1 cornerThin/3"}},
         {6, 2, 2, {"cornerThin/0 cornerOutL/0", "cornerThin/1 cornerThin/3"}},
         {7, 2, 2, {"cornerOut/0 cornerOut/2", "cornerThin2/0 cornerOut/3"}},
-        {8, 3, 3, {"cornerOut/0 barSouth/0 cornerOut/2", "barSouth/1 black/0 barSouth/2", "cornerOut/1 barNorth/0 cornerOut/3"}},
+        {8,
+         3,
+         3,
+         {"cornerOut/0 barSouth/0 cornerOut/2", "barSouth/1 black/0 barSouth/2", "cornerOut/1 barNorth/0 cornerOut/3"}},
         {9, 3, 2, {"cornerShortUL/0 barThin/0 cornerShortUR/0", "black/0 barThin/3 fenmok/0"}},
-        {10, 3, 3, {"cornerIn/0 barSouth/0 cornerIn/2", "barWest/0 black/0 barEast/0", "cornerIn/1 barNorth/0 cornerIn/3"}},
+        {10,
+         3,
+         3,
+         {"cornerIn/0 barSouth/0 cornerIn/2", "barWest/0 black/0 barEast/0", "cornerIn/1 barNorth/0 cornerIn/3"}},
         {11, 2, 2, {"cornerThinRounded/0 cornerThinRounded/2", "cornerThinRounded/1 cornerThinRounded/3"}},
         {12, 3, 2, {"tileBarHLeft/0 tileBarHCenter/0 tileBarHRight/0", "black/0 tileBarHCenter/3 fenmok/0"}},
-        {13, 3, 3, {"tileBarHLeft/0 tileBarHCenter/0 tileBarHRight/0", "hidden hidden hidden", "black/0 tileBarHCenter/3 fenmok/0"}},
+        {13,
+         3,
+         3,
+         {"tileBarHLeft/0 tileBarHCenter/0 tileBarHRight/0", "hidden hidden hidden",
+          "black/0 tileBarHCenter/3 fenmok/0"}},
         {0, 3, 2, {"corner/0 bar/0 corner/2", "corner/1 bar/3 corner/3"}},
         {77, 2, 1, {"corner/1 corner/3"}},
         // One column: the later writes win (top-right corner, left bar, bottom-left corner).
@@ -225,12 +241,9 @@ TEST_F(TiledRectAnimTest, ColumnsGrowWithTheEdgesSymmetricOrNot) {
         int32 shown;
         std::vector<int32> columns;
     } cases[] = {
-        {false, 0, {4, H, H, H, H, 0, H, H, H, 4}},
-        {true, 0, {4, H, H, H, H, 0, H, H, H, -4}},
-        {false, 4, {2, H, H, 0, 0, 0, 0, 0, H, 2}},
-        {true, 4, {2, H, H, 0, 0, 0, 0, 0, H, -2}},
-        {true, 5, {2, H, H, 0, 0, 0, 0, 0, H, -2}},
-        {false, 10, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {false, 0, {4, H, H, H, H, 0, H, H, H, 4}}, {true, 0, {4, H, H, H, H, 0, H, H, H, -4}},
+        {false, 4, {2, H, H, 0, 0, 0, 0, 0, H, 2}}, {true, 4, {2, H, H, 0, 0, 0, 0, 0, H, -2}},
+        {true, 5, {2, H, H, 0, 0, 0, 0, 0, H, -2}}, {false, 10, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         TiledRectAnim frame(2);
@@ -292,7 +305,8 @@ TEST_F(TiledRectAnimTest, BadSizesPiecesAndRowsAreHarmless) {
     EXPECT_EQ(v[1], v[11]);
     EXPECT_EQ(Cell(frame, 0, 0), "cornerOut/0");
     size_t reports = 0;
-    for (size_t at = log.Text().find("noSuchPiece"); at != std::string::npos; at = log.Text().find("noSuchPiece", at + 1))
+    for (size_t at = log.Text().find("noSuchPiece"); at != std::string::npos;
+         at = log.Text().find("noSuchPiece", at + 1))
         ++reports;
     EXPECT_EQ(reports, 1u);
 

@@ -35,9 +35,9 @@ TEST(TransitionScreenComponent, TheSecondHalfStartsInTheFrameTheFirstEnds) {
         f32 secondElapsed;
         bool finished;
     } const frames[] = {
-        {0, false, 0.0f, false}, {0, false, 0.0f, false}, {0, false, 0.0f, false}, {0, false, 0.0f, false},
-        {1, true, 0.25f, false}, {1, false, 0.5f, false}, {1, false, 0.75f, false}, {1, false, 1.0f, false},
-        {1, false, 1.0f, true},
+        {0, false, 0.0f, false},  {0, false, 0.0f, false}, {0, false, 0.0f, false},
+        {0, false, 0.0f, false},  {1, true, 0.25f, false}, {1, false, 0.5f, false},
+        {1, false, 0.75f, false}, {1, false, 1.0f, false}, {1, false, 1.0f, true},
     };
     for (size_t i = 0; i < TB_ARRAY_SIZE(frames); ++i) {
         fade.Update(0.25f);

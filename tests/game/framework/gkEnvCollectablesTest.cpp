@@ -235,12 +235,33 @@ TEST_F(gkEnvCollectablesTest, EachCampaignNumbersItsOwnCollectables) {
     } const cases[] = {
         {"alchemist", 1, GAMESTATE_VUVAVARUV, 0x5u, 1, {0, -1, -1, -1, 1, -1, -1, 2}, {1, 0, 0, 0, 0, 0, 0, 1}},
         {"reaper", 2, GAMESTATE_SKY_GALLEON, 0x1u, 2, {-1, 0, -1, -1, -1, -1, -1, -1}, {0, 1, 0, 0, 0, 0, 0, 0}},
-        {"king: ORDER numbers, medals count", 3, GAMESTATE_ZVK_WORLD1_PLAINS_2, 0xEu, 1,
-         {-1, -1, 2, 1, -1, -1, -1, -1}, {0, 0, 1, 1, 0, 0, 1, 0}},
-        {"first hero has none", 0, GAMESTATE_PLAINS, 0xffu, 0, {-1, -1, -1, -1, -1, -1, -1, -1}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"a hub numbers nothing", 1, GAMESTATE_VILLAGE, 0xffu, -1, {-1, -1, -1, -1, -1, -1, -1, -1},
+        {"king: ORDER numbers, medals count",
+         3,
+         GAMESTATE_ZVK_WORLD1_PLAINS_2,
+         0xEu,
+         1,
+         {-1, -1, 2, 1, -1, -1, -1, -1},
+         {0, 0, 1, 1, 0, 0, 1, 0}},
+        {"first hero has none",
+         0,
+         GAMESTATE_PLAINS,
+         0xffu,
+         0,
+         {-1, -1, -1, -1, -1, -1, -1, -1},
          {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"a state without bits", 1, GAMESTATE_MOBILITY_GYM, 0xffu, -1, {-1, -1, -1, -1, -1, -1, -1, -1},
+        {"a hub numbers nothing",
+         1,
+         GAMESTATE_VILLAGE,
+         0xffu,
+         -1,
+         {-1, -1, -1, -1, -1, -1, -1, -1},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a state without bits",
+         1,
+         GAMESTATE_MOBILITY_GYM,
+         0xffu,
+         -1,
+         {-1, -1, -1, -1, -1, -1, -1, -1},
          {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -302,12 +323,8 @@ TEST_F(gkEnvCollectablesTest, TakenTreasuresStayGone) {
 
 TEST_F(gkEnvCollectablesTest, PersistenceModesBySessionAndGamePlus) {
     const std::vector<Spawn> level = {
-        {"belt", 113, {}},
-        {"torch", 25, {}},
-        {"torch_gp", 25, {{"GAMEPLUS", "FALSE"}}},
-        {"ghost", 174, {}},
-        {"guard", 202, {}},
-        {"item", 31, {{"GAMEPLUS", "NO"}}},
+        {"belt", 113, {}},  {"torch", 25, {}},  {"torch_gp", 25, {{"GAMEPLUS", "FALSE"}}},
+        {"ghost", 174, {}}, {"guard", 202, {}}, {"item", 31, {{"GAMEPLUS", "NO"}}},
     };
     struct Case {
         const char* what;

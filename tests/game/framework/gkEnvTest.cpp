@@ -110,7 +110,7 @@ TEST_F(gkEnvTest, TheScreenIsCurrentForItsLifeAndKeepsItsMode) {
     for (int32 mode = 0; mode <= 6; ++mode) {
         gkEnv& env = MakeEnv(mode);
         EXPECT_EQ(g_currentEnv, &env);
-        const bool predicates[] = {env.IsModeStage(), env.IsModeEvent(), env.IsModeEncounter(), env.IsModeChallenge(),
+        const bool predicates[] = {env.IsModeStage(),  env.IsModeEvent(),  env.IsModeEncounter(), env.IsModeChallenge(),
                                    env.IsModeBattle(), env.IsModePassBy(), env.IsModeCinematic()};
         for (int32 i = 0; i <= 6; ++i) EXPECT_EQ(predicates[i], i == mode) << mode;
         EXPECT_EQ(env.GetBattleManager() != nullptr, mode == 4);
@@ -127,9 +127,12 @@ TEST_F(gkEnvTest, ScaledDeltaByFlagsAndMode) {
         int32 mode;
         f32 factor;
     } const cases[] = {
-        {false, false, false, 0, 1.0f},          {true, false, false, 0, 1.5f},
-        {true, true, false, 0, 1.5f * 2.5f},     {false, true, true, 0, 2.5f * 0.5f},
-        {false, true, false, 4, 2.2f},           {false, false, true, 4, 0.75f},
+        {false, false, false, 0, 1.0f},
+        {true, false, false, 0, 1.5f},
+        {true, true, false, 0, 1.5f * 2.5f},
+        {false, true, true, 0, 2.5f * 0.5f},
+        {false, true, false, 4, 2.2f},
+        {false, false, true, 4, 0.75f},
         {true, true, true, 4, 1.5f * 2.2f * 0.75f},
     };
     for (const Case& c : cases) {
@@ -516,7 +519,8 @@ TEST_F(gkEnvTest, ScreenWallsAlongTheRoom) {
     struct Expect {
         int32 side;
         f32 x0, x1, y0, y1;
-    } const walls[] = {{gkEnv::kWall_Left, -11.6f, -10.0f, -7.0f, 17.0f}, {gkEnv::kWall_Right, 30.0f, 31.6f, -7.0f, 17.0f}};
+    } const walls[] = {{gkEnv::kWall_Left, -11.6f, -10.0f, -7.0f, 17.0f},
+                       {gkEnv::kWall_Right, 30.0f, 31.6f, -7.0f, 17.0f}};
     for (const Expect& w : walls) {
         const tbPhysicsShape& shape = env.GetScreenWall(w.side);
         ASSERT_TRUE(shape.IsValid());
@@ -557,7 +561,9 @@ TEST_F(gkEnvTest, RoomCollisionFollowsTheCurrentRoomAndAMissingLayerIsLogged) {
     env.CreateLevelComponents();
     tbLevel* level = env.GetLevel();
     ASSERT_EQ(m_camera.GetRoomCount(), 2u);
-    auto category = [level](const char* layer) { return level->GetLayerBodies(level->FindLayerIndex(layer))[0]->GetCategoryBits(); };
+    auto category = [level](const char* layer) {
+        return level->GetLayerBodies(level->FindLayerIndex(layer))[0]->GetCategoryBits();
+    };
     env.MoveCameraTo(tbVector3(0, 0, 0));
     EXPECT_EQ(category("room0"), 0x4u);
     env.TeleportCameraTo(tbVector3(40, 0, 0));

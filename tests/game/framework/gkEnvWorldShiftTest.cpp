@@ -49,13 +49,13 @@ TEST(gkEnvWorldShift, EveryPositionMovesOnce) {
     ofBone.SetFollowTarget(&bone, 0);
     ofBone2.SetFollowTarget(&bone, 0);
     ofOwn.SetFollowTarget(&a->GetTransform(), 0);
-    for (tbComponent* c : {static_cast<tbComponent*>(&transform), static_cast<tbComponent*>(&free),
-                           static_cast<tbComponent*>(&ofBone), static_cast<tbComponent*>(&ofBone2),
-                           static_cast<tbComponent*>(&ofOwn)}) {
+    for (tbComponent* c :
+         {static_cast<tbComponent*>(&transform), static_cast<tbComponent*>(&free), static_cast<tbComponent*>(&ofBone),
+          static_cast<tbComponent*>(&ofBone2), static_cast<tbComponent*>(&ofOwn)}) {
         a->AddComponent(c, false);
     }
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(tbVector3(5.0f, 5.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f),
-                                                                  env.GetPhysicsWorld(), nullptr, 0.0f, 1, 1, false);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+        tbVector3(5.0f, 5.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f), env.GetPhysicsWorld(), nullptr, 0.0f, 1, 1, false);
     a->AddComponent(body, true);
 
     const tbVector3 offset(4.0f, -2.0f, 0.0f);

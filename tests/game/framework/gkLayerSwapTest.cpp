@@ -39,7 +39,9 @@ TEST_F(gkLayerSwapTest, WobbleMovesAVertexBySines) {
     const struct {
         f32 strength, phase1, phase2, x, y;
     } cases[] = {
-        {0.0f, 1.0f, 2.0f, 3.0f, 4.0f}, {1.0f, 0.0f, 0.0f, 3.0f, 4.0f}, {0.5f, 0.7f, -1.3f, -12.0f, 20.5f},
+        {0.0f, 1.0f, 2.0f, 3.0f, 4.0f},
+        {1.0f, 0.0f, 0.0f, 3.0f, 4.0f},
+        {0.5f, 0.7f, -1.3f, -12.0f, 20.5f},
         {1.0f, 3.0f, 1.0f, 0.0f, 0.0f},
     };
     for (const auto& c : cases) {
@@ -103,14 +105,16 @@ TEST_F(gkLayerSwapTest, ASwapBlinksInHoldsAndBlinksOut) {
     gkLayerSwap swap;
     swap.Start(true, false, 0.5f, nullptr);
     const Frame in[] = {
-        {1, true, true, 0.125f, true},   {1, false, true, 0.25f, true}, {1, true, true, 0.375f, true},
-        {2, false, true, 0.0f, true},    {2, false, true, 0.125f, true},
-        {2, false, false, 0.25f, true},  // the half-second duration has run out
+        {1, true, true, 0.125f, true},  {1, false, true, 0.25f, true},
+        {1, true, true, 0.375f, true},  {2, false, true, 0.0f, true},
+        {2, false, true, 0.125f, true}, {2, false, false, 0.25f, true},  // the half-second duration has run out
     };
     ExpectTrace(swap, 0.25f, in, TB_ARRAY_SIZE(in), "in");
     EXPECT_FLOAT_EQ(swap.GetDuration(), 0.0f);
     const Frame out[] = {
-        {11, true, false, 0.25f, false}, {11, false, false, 0.25f, false}, {11, true, false, 0.25f, false},
+        {11, true, false, 0.25f, false},
+        {11, false, false, 0.25f, false},
+        {11, true, false, 0.25f, false},
         {0, true, false, 0.25f, false},
     };
     ExpectTrace(swap, 0.25f, out, TB_ARRAY_SIZE(out), "out");

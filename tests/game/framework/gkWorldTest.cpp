@@ -134,7 +134,7 @@ TEST(gkWorldMusic, CoreTunesSwapOnlyWithTheFlagInEditionsWithTheReaper) {
         int32 id, edition;
         bool swap;
         int32 result;
-    } const cases[] = {{40, 0, true, 0}, {0, 0, true, 40}, {53, 3, true, 9}, {40, 1, true, 40},
+    } const cases[] = {{40, 0, true, 0},   {0, 0, true, 40},  {53, 3, true, 9}, {40, 1, true, 40},
                        {40, 0, false, 40}, {11, 0, true, 11}, {20, 3, true, 8}};
     for (const Case& c : cases) EXPECT_EQ(gkWorld::SelectMusicVersion(c.id, c.edition, c.swap), c.result) << c.id;
 }
@@ -236,7 +236,8 @@ TEST_F(gkWorldTest, TheFirstStageLoadsFromItsArchiveWithRoomZeroInView) {
     camera->GetPosition(&position);
     EXPECT_TRUE(camera->GetRoom(0)->m_box.ContainsPoint(position));
     const tbShape& raised = camera->GetRoom(2)->m_box;
-    EXPECT_NEAR(raised.GetCenterRef().y - camera->GetRoom(1)->m_box.GetCenterRef().y, tbSampleLevel::kRaisedRoomStep, 0.001f);
+    EXPECT_NEAR(raised.GetCenterRef().y - camera->GetRoom(1)->m_box.GetCenterRef().y, tbSampleLevel::kRaisedRoomStep,
+                0.001f);
 
     // The clouds drift left under their auto-scroll from the level's type-21 spawn point.
     tbLayerManager* layers = world->GetLayerManager(0);

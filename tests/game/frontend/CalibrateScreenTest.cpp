@@ -19,7 +19,6 @@ namespace CalibrateScreenTests {
 
 namespace {
 
-
 class CalibrateScreenTest : public SampleGameTest {
 protected:
     void SetUp() override {
@@ -48,23 +47,28 @@ TEST_F(CalibrateScreenTest, SizeAndGammaStayInTheirRangesWithTheirSounds) {
         f32 value;
         int32 sound;
     } cases[] = {
-        {CalibrateScreenPrompt::kKind_ScreenSize, 0.9f, SDL_SCANCODE_DOWN, 0.89f, CalibrateScreenPrompt::kSound_Changed},
+        {CalibrateScreenPrompt::kKind_ScreenSize, 0.9f, SDL_SCANCODE_DOWN, 0.89f,
+         CalibrateScreenPrompt::kSound_Changed},
         {CalibrateScreenPrompt::kKind_ScreenSize, 0.99f, SDL_SCANCODE_UP, 1.0f, CalibrateScreenPrompt::kSound_Limit},
         {CalibrateScreenPrompt::kKind_ScreenSize, 1.0f, SDL_SCANCODE_UP, 1.0f, CalibrateScreenPrompt::kSound_Limit},
         {CalibrateScreenPrompt::kKind_ScreenSize, 0.81f, SDL_SCANCODE_DOWN, 0.8f, CalibrateScreenPrompt::kSound_Limit},
         {CalibrateScreenPrompt::kKind_ScreenSize, 0.8f, SDL_SCANCODE_DOWN, 0.8f, CalibrateScreenPrompt::kSound_Limit},
-        {CalibrateScreenPrompt::kKind_Brightness, 0.5f, SDL_SCANCODE_RIGHT, 0.6f, CalibrateScreenPrompt::kSound_Changed},
+        {CalibrateScreenPrompt::kKind_Brightness, 0.5f, SDL_SCANCODE_RIGHT, 0.6f,
+         CalibrateScreenPrompt::kSound_Changed},
         {CalibrateScreenPrompt::kKind_Brightness, 0.9f, SDL_SCANCODE_RIGHT, 1.0f, CalibrateScreenPrompt::kSound_Limit},
         {CalibrateScreenPrompt::kKind_Brightness, 0.0f, SDL_SCANCODE_LEFT, 0.0f, CalibrateScreenPrompt::kSound_Limit},
         {CalibrateScreenPrompt::kKind_Brightness, 0.2f, SDL_SCANCODE_J, 0.5f, CalibrateScreenPrompt::kSound_Reset},
     };
     for (const auto& c : cases) {
         const bool size = c.kind == CalibrateScreenPrompt::kKind_ScreenSize;
-        if (size) Device()->SetMultiplier(c.start);
-        else Device()->SetGamma(c.start);
+        if (size)
+            Device()->SetMultiplier(c.start);
+        else
+            Device()->SetGamma(c.start);
         CalibrateScreenPrompt prompt(nullptr, c.kind);
         Press(prompt, c.key);
-        EXPECT_NEAR(size ? Device()->GetMultiplier() : Device()->GetGamma(), c.value, 1e-4f) << c.kind << " " << c.start;
+        EXPECT_NEAR(size ? Device()->GetMultiplier() : Device()->GetGamma(), c.value, 1e-4f)
+            << c.kind << " " << c.start;
         EXPECT_EQ(prompt.GetLastSound(), c.sound) << c.kind << " " << c.start;
         EXPECT_FALSE(prompt.m_bDone);
     }

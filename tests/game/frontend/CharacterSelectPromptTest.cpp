@@ -27,7 +27,7 @@ TEST(CharacterSelectPromptTables, NextAvailableIndexWrapsAndWalksByStep) {
         bool advance;
         int32 row;
     } cases[] = {
-        {all, 0, 1, false, 0},      {all, 3, 1, true, 0},       {all, 0, -1, true, 3},     {all, -8, 1, false, 0},
+        {all, 0, 1, false, 0},      {all, 3, 1, true, 0},       {all, 0, -1, true, 3},      {all, -8, 1, false, 0},
         {all, 9, 1, false, 1},      {all, -13, 1, false, 3},    {noReaper, 2, 1, false, 3}, {noReaper, 1, 1, true, 3},
         {noReaper, 3, -1, true, 1}, {noReaper, 2, 0, false, 2}, {onlyKing, 0, 1, false, 3}, {onlyKing, 0, -1, true, 3},
         {none, 1, 1, false, 1},     {none, 2, -1, true, 1},

@@ -84,7 +84,8 @@ TEST_F(CompleteMessageEnvTest, LayoutAndUnhurriedScrollToTheRestingParagraph) {
     const f32 roll = env->GetRoll().GetPosition().y;
     Frames(int32(3.0f / kStep));
     EXPECT_FLOAT_EQ(last->GetPosition().y, rest);
-    EXPECT_NEAR(env->GetRoll().GetPosition().y - roll, CompleteMessageEnv::kScrollSpeed * CompleteMessageEnv::kMoveOn, 0.2f);
+    EXPECT_NEAR(env->GetRoll().GetPosition().y - roll, CompleteMessageEnv::kScrollSpeed * CompleteMessageEnv::kMoveOn,
+                0.2f);
 }
 
 TEST_F(CompleteMessageEnvTest, FastForwardThenOnlyAFreshPressAfterTheHoldLeaves) {

@@ -180,18 +180,16 @@ TEST(CreditsStatsTable, ArcadeRewardsByCharacterAndDifficulty) {
         bool given;
         f32 bestAfter;
     } cases[] = {
-        {0, 0, 0.0f, 500.0f, true, 500.0f},    // no time yet: any total replaces it
+        {0, 0, 0.0f, 500.0f, true, 500.0f},     // no time yet: any total replaces it
         {19, 2, 400.0f, 500.0f, true, 400.0f},  // a slower run keeps the best
-        {7, 1, 600.0f, 500.0f, true, 500.0f},
-        {20, 0, 0.0f, 500.0f, false, 0.0f},
-        {-1, 0, 0.0f, 500.0f, false, 0.0f},
-        {3, 3, 0.0f, 500.0f, false, 0.0f},
-        {3, -1, 0.0f, 500.0f, false, 0.0f},
+        {7, 1, 600.0f, 500.0f, true, 500.0f},  {20, 0, 0.0f, 500.0f, false, 0.0f}, {-1, 0, 0.0f, 500.0f, false, 0.0f},
+        {3, 3, 0.0f, 500.0f, false, 0.0f},     {3, -1, 0.0f, 500.0f, false, 0.0f},
     };
     for (const auto& c : cases) {
         SaveRecord record = {};
         if (c.character >= 0 && c.character < 20) record.uBattleArcadeBestTimes[c.character] = c.best;
-        EXPECT_EQ(CreditsStats::GiveArcadeRewards(record, c.character, c.difficulty, c.total, false), c.given) << c.character;
+        EXPECT_EQ(CreditsStats::GiveArcadeRewards(record, c.character, c.difficulty, c.total, false), c.given)
+            << c.character;
         const uint32 words[3] = {record.uBattleArcadeCharsClearedEasy, record.uBattleArcadeCharsClearedMedium,
                                  record.uBattleArcadeCharsClearedHard};
         for (int32 d = 0; d < 3; ++d) {
@@ -311,7 +309,14 @@ TEST_F(CreditsEnvTest, EntryAchievementsInTableOrderForTheSlotsCampaign) {
         std::vector<int32> granted;
     } cases[] = {
         {0, [](SaveData& s) { s.fPlayTime = 100.0; }, {31, 30, 15, 16, 14, 0}},
-        {0, [](SaveData& s) { s.fPlayTime = 6000.0; s.uSubWeaponCollected = 1; s.uGameCompleteCount = 1; s.uDeathPitCount = 1; s.uDeathCount = 1; },
+        {0,
+         [](SaveData& s) {
+             s.fPlayTime = 6000.0;
+             s.uSubWeaponCollected = 1;
+             s.uGameCompleteCount = 1;
+             s.uDeathPitCount = 1;
+             s.uDeathCount = 1;
+         },
          {8, 0}},
         {1, [](SaveData& s) { s.fPlayTime = 100.0; }, {53, 51, 52, 63, 45}},
     };
@@ -327,8 +332,10 @@ TEST_F(CreditsEnvTest, EntryAchievementsInTableOrderForTheSlotsCampaign) {
         ASSERT_NE(EnterCredits(c.hero), nullptr);
         EXPECT_EQ(s_unlocked, c.granted) << c.hero;
     }
-    if (made) tbAchievements::Destroy();
-    else tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
+    if (made)
+        tbAchievements::Destroy();
+    else
+        tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(CreditsEnvTest, TheKingsFavouriteFairyFliesAlongTheRoll) {

@@ -25,7 +25,6 @@ namespace DeathMenuEnvTests {
 
 namespace {
 
-
 void SetCheckpoints(int32 count, int32 respawnOrder) {
     for (int32 k = 0; k < SessionManager::kCheckpointTableSize; ++k) {
         CheckpointTableEntry& entry = g_sessionManager.GetCheckpointTableEntry(k);
@@ -39,7 +38,8 @@ void SetCheckpoints(int32 count, int32 respawnOrder) {
 }
 
 int32 CountPieces(const std::vector<DeathMenuEnv::PathPiece>& pieces, const char* sequence) {
-    return int32(std::count_if(pieces.begin(), pieces.end(), [sequence](const DeathMenuEnv::PathPiece& p) { return p.sequence == sequence; }));
+    return int32(std::count_if(pieces.begin(), pieces.end(),
+                               [sequence](const DeathMenuEnv::PathPiece& p) { return p.sequence == sequence; }));
 }
 
 LostMoneyRecord Bag(int32 player, uint32 amount) {
@@ -88,9 +88,14 @@ TEST_F(DeathMenuEnvTest, PathAndIconTargetsByCheckpointsAndRespawn) {
         f32 startX, startY, targetX;
         int32 centres;
     } cases[] = {
-        {0, 0, 0.8f, 2.2f, 0.8f, 0},    {0, -2, 0.8f, 2.2f, 1.4f, 0},  {1, 0, -1.59f, 1.4f, -1.59f, 1},
-        {1, 2, -1.59f, 1.4f, 1.6f, 1},  {1, -3, -1.59f, 1.4f, 2.2f, 1}, {3, 3, -3.19f, 1.4f, 1.6f, 3},
-        {3, -2, -3.19f, 1.4f, 3.8f, 3}, {3, 9, -3.19f, 1.4f, -3.19f, 3},
+        {0, 0, 0.8f, 2.2f, 0.8f, 0},
+        {0, -2, 0.8f, 2.2f, 1.4f, 0},
+        {1, 0, -1.59f, 1.4f, -1.59f, 1},
+        {1, 2, -1.59f, 1.4f, 1.6f, 1},
+        {1, -3, -1.59f, 1.4f, 2.2f, 1},
+        {3, 3, -3.19f, 1.4f, 1.6f, 3},
+        {3, -2, -3.19f, 1.4f, 3.8f, 3},
+        {3, 9, -3.19f, 1.4f, -3.19f, 3},
         // The session keeps ten checkpoints; a larger count walks only those.
         {14, 0, -8.79f, 1.4f, -8.79f, 10},
     };

@@ -124,7 +124,8 @@ TEST_F(DemoScreensTest, SelectionSwitchesAndGoesToTheSplashInTheChosenLanguage) 
     const int32 chosen = platform.GetLanguage();
     EXPECT_NE(chosen, before);
     EXPECT_EQ(select->GetLanguage(), chosen);
-    EXPECT_NE(std::string(select->GetLanguageText()->GetText()).find(platform.GetLanguageName(chosen)), std::string::npos);
+    EXPECT_NE(std::string(select->GetLanguageText()->GetText()).find(platform.GetLanguageName(chosen)),
+              std::string::npos);
     // A confirm in the first second is ignored.
     Press(SDL_SCANCODE_K);
     EXPECT_FALSE(select->IsChosen());
@@ -160,7 +161,8 @@ TEST_F(DemoScreensTest, DemoEndTitlesPerEditionAndLastCampaign) {
         g_sessionManager.SetDemoType(c.demoVersus ? 7 : 0);
         bool versus = false;
         const char* sequence = DemoEndEnv::GetTitleSequence(c.last, &versus);
-        EXPECT_EQ(sequence ? std::string(sequence) : std::string(), c.sequence ? std::string(c.sequence) : std::string())
+        EXPECT_EQ(sequence ? std::string(sequence) : std::string(),
+                  c.sequence ? std::string(c.sequence) : std::string())
             << c.edition << " " << c.last;
         EXPECT_EQ(versus, c.versus) << c.edition << " " << c.last;
     }

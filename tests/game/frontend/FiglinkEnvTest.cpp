@@ -13,7 +13,6 @@ namespace FiglinkEnvTests {
 
 namespace {
 
-
 class FiglinkEnvTest : public SampleGameTest {};
 
 TEST_F(FiglinkEnvTest, PassesOnToTheLevelMap) {

@@ -288,7 +288,8 @@ TEST_F(FileSelectMenuEnvTest, DeleteDeleteAllAndCopyOntoAUsedSlot) {
     env->OnSelectAction(Env::kItem_DeleteAllYes);
     Frames(2);
     EXPECT_EQ(env->GetState(), Env::kFileState_DeleteAll);
-    for (int32 slot = 0; slot < kSaveSlot_Count; ++slot) EXPECT_EQ(g_saveRecord.rSaveSlots[slot].m_rPlayerName[0], 0) << slot;
+    for (int32 slot = 0; slot < kSaveSlot_Count; ++slot)
+        EXPECT_EQ(g_saveRecord.rSaveSlots[slot].m_rPlayerName[0], 0) << slot;
     WaitFor(env, Env::kFileState_Slots);
     EXPECT_EQ(env->GetMode(), Env::kFileMode_Normal);
 }
@@ -366,7 +367,8 @@ TEST_F(FileSelectMenuEnvTest, StartedFileGoesToItsFirstState) {
     Frames(3);
     for (int32 p = 0; p < 2; ++p) g_sessionManager.SetPlayerHero(p, 3);
     env->OnSelectAction(Env::kItem_Start);
-    for (int32 p = 0; p < 2; ++p) EXPECT_EQ(g_sessionManager.GetPlayerHero(p), 0) << "every player takes the file's hero";
+    for (int32 p = 0; p < 2; ++p)
+        EXPECT_EQ(g_sessionManager.GetPlayerHero(p), 0) << "every player takes the file's hero";
     RunUntil(GAMESTATE_MENU_LEVELMAP, 600, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_LEVELMAP);
     EXPECT_EQ(g_saveRecord.uLastCampaignTypePlayed, 0u);
@@ -402,7 +404,8 @@ TEST_F(FileSelectMenuEnvTest, TheCornerHintWaitsInTheSlotsAndTheStartSparklesOnT
     tbVector3 placed[Env::kSparkleCount];
     for (int32 k = 0; k < Env::kSparkleCount; ++k) {
         ASSERT_FALSE(env->GetSparkle(k)->IsVisible()) << k;
-        for (int32 i = 0; i < 200 && !env->GetSparkle(k)->IsVisible() && env->GetState() == Env::kFileState_Start; ++i) Frames(1);
+        for (int32 i = 0; i < 200 && !env->GetSparkle(k)->IsVisible() && env->GetState() == Env::kFileState_Start; ++i)
+            Frames(1);
         ASSERT_TRUE(env->GetSparkle(k)->IsVisible()) << k;
         EXPECT_NEAR(env->GetStateTime(), 1.7f + 0.1f * f32(k), 0.04f) << k;
         placed[k] = env->GetSparkle(k)->GetPosition();

@@ -153,9 +153,12 @@ TEST_F(FileTransferMenuEnvTest, RefreshOutcomesByStatus) {
     } cases[] = {
         {NetworkService::kStatus_Done, State::kTransferState_Main, "", "Refresh Success"},
         {NetworkService::kStatus_NoData, State::kTransferState_Main, "", "Refresh No Data"},
-        {NetworkService::kStatus_SignInRequired, State::kTransferState_RefreshError, "Please sign in to your account.", "Refresh Error: 3"},
-        {NetworkService::kStatus_AgeRestricted, State::kTransferState_RefreshError, "This account may not use the network.", "Refresh Error: 8"},
-        {NetworkService::kStatus_UpdateRequired, State::kTransferState_Fatal, "An update is required.", "Refresh Error: 9"},
+        {NetworkService::kStatus_SignInRequired, State::kTransferState_RefreshError, "Please sign in to your account.",
+         "Refresh Error: 3"},
+        {NetworkService::kStatus_AgeRestricted, State::kTransferState_RefreshError,
+         "This account may not use the network.", "Refresh Error: 8"},
+        {NetworkService::kStatus_UpdateRequired, State::kTransferState_Fatal, "An update is required.",
+         "Refresh Error: 9"},
         {5, State::kTransferState_RefreshError, "The server copy could not be read.", "Refresh Error: 5"},
     };
     for (const auto& c : cases) {
@@ -202,9 +205,12 @@ TEST_F(FileTransferMenuEnvTest, UploadAndDownloadPathsByPlayTimeAndVersion) {
         uint32 localVersion;
         int32 afterAccept;
     } cases[] = {
-        {true, 100.0, 8, State::kTransferState_Uploading},      {true, 150.0, 8, State::kTransferState_UploadWarning},
-        {true, 50.0, 8, State::kTransferState_Uploading},       {false, 100.0, 8, State::kTransferState_Downloading},
-        {false, 50.0, 8, State::kTransferState_DownloadWarning}, {false, 100.0, 9, State::kTransferState_DownloadVersion},
+        {true, 100.0, 8, State::kTransferState_Uploading},
+        {true, 150.0, 8, State::kTransferState_UploadWarning},
+        {true, 50.0, 8, State::kTransferState_Uploading},
+        {false, 100.0, 8, State::kTransferState_Downloading},
+        {false, 50.0, 8, State::kTransferState_DownloadWarning},
+        {false, 100.0, 9, State::kTransferState_DownloadVersion},
         {false, 150.0, 9, State::kTransferState_DownloadVersion},
     };
     for (const auto& c : cases) {
@@ -217,13 +223,15 @@ TEST_F(FileTransferMenuEnvTest, UploadAndDownloadPathsByPlayTimeAndVersion) {
         ASSERT_EQ(screen->GetState(), FileTransferMenuEnv::kTransferState_Main);
         if (!c.upload) Press(SDL_SCANCODE_DOWN);
         Press(SDL_SCANCODE_K);
-        EXPECT_EQ(screen->GetState(), c.upload ? State::kTransferState_UploadConfirm : State::kTransferState_DownloadConfirm);
+        EXPECT_EQ(screen->GetState(),
+                  c.upload ? State::kTransferState_UploadConfirm : State::kTransferState_DownloadConfirm);
         Press(SDL_SCANCODE_RIGHT);
         Press(SDL_SCANCODE_K);
         EXPECT_EQ(screen->GetState(), c.afterAccept) << c.upload << " " << c.serverTime << " " << c.localVersion;
         // Through any warning and the version question, the transfer itself runs.
         for (int32 i = 0; i < 2 && screen->GetState() != State::kTransferState_Uploading &&
-                          screen->GetState() != State::kTransferState_Downloading; ++i) {
+                          screen->GetState() != State::kTransferState_Downloading;
+             ++i) {
             Press(SDL_SCANCODE_RIGHT);
             Press(SDL_SCANCODE_K);
         }
@@ -362,8 +370,12 @@ TEST_F(FileTransferMenuEnvTest, FeatCountsFollowTheEditionsRange) {
     const struct {
         int32 edition;
         uint32 count;
-    } cases[] = {{kGameEdition_Collection, 105}, {kGameEdition_Gorvin, 45}, {kGameEdition_Devove, 20},
-                 {kGameEdition_Devedid, 20},     {kGameEdition_Zova, 20},   {kGameEdition_Battle, 33},
+    } cases[] = {{kGameEdition_Collection, 105},
+                 {kGameEdition_Gorvin, 45},
+                 {kGameEdition_Devove, 20},
+                 {kGameEdition_Devedid, 20},
+                 {kGameEdition_Zova, 20},
+                 {kGameEdition_Battle, 33},
                  {7, 138}};
     for (const auto& c : cases) {
         g_gameEdition = c.edition;

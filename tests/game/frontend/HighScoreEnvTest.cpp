@@ -23,7 +23,6 @@ namespace HighScoreEnvTests {
 
 namespace {
 
-
 class HighScoreEnvTest : public SampleGameTest {
 protected:
     void SetUp() override {
@@ -57,8 +56,14 @@ TEST(HighScoreEnvTables, TimesAndRows) {
     const struct {
         f64 seconds;
         const char* text;
-    } cases[] = {{125.9, "02:05"}, {59.99, "00:59"}, {3599.0, "59:59"}, {3600.0, "99:99"}, {7300.0, "99:99"},
-                 {0.0, "00:00"},   {-5.0, "00:00"},  {std::numeric_limits<f64>::quiet_NaN(), "00:00"},
+    } cases[] = {{125.9, "02:05"},
+                 {59.99, "00:59"},
+                 {3599.0, "59:59"},
+                 {3600.0, "99:99"},
+                 {7300.0, "99:99"},
+                 {0.0, "00:00"},
+                 {-5.0, "00:00"},
+                 {std::numeric_limits<f64>::quiet_NaN(), "00:00"},
                  {std::numeric_limits<f64>::infinity(), "00:00"}};
     for (const auto& c : cases) EXPECT_EQ(HighScoreEnv::FormatTime(c.seconds), c.text) << c.seconds;
     // Initials read back from a file need not end in time: three letters show, never more.

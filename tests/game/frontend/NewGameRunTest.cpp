@@ -71,8 +71,7 @@ protected:
         return done();
     }
     bool ReachState(int32 state, int32 frames = 1800) {
-        return StepUntil([state] { return tbGameFlow::GetState() == state && !tbGameFlow::IsChangingState(); },
-                         frames);
+        return StepUntil([state] { return tbGameFlow::GetState() == state && !tbGameFlow::IsChangingState(); }, frames);
     }
     void Settle(int32 frames) {
         for (int32 i = 0; i < frames; ++i) Step();
@@ -168,7 +167,8 @@ TEST_F(NewGameRunTest, TitleFileSelectNewFileFirstStagePauseAndQuitToTitle) {
     // End sits under the last columns of the letters: left from the first column wraps to the
     // last, and down from its bottom row leads to End.
     Press(kRunLeft);
-    ASSERT_TRUE(PressUntil(kRunDown, [keys] { return keys->GetSelectedId() == NameEntryPrompt::kNameKey_End; }, 8));
+    ASSERT_TRUE(PressUntil(
+        kRunDown, [keys] { return keys->GetSelectedId() == NameEntryPrompt::kNameKey_End; }, 8));
     ASSERT_TRUE(PressAndWait(kRunConfirm, in(FileSelectMenuEnv::kFileState_BodyQuestion)));
     Settle(10);
     ASSERT_TRUE(PressAndWait(kRunConfirm, in(FileSelectMenuEnv::kFileState_Slots)));
@@ -191,17 +191,21 @@ TEST_F(NewGameRunTest, TitleFileSelectNewFileFirstStagePauseAndQuitToTitle) {
     Settle(30);
     Press(kRunStart);
     auto* pause = static_cast<PauseMenu*>(world->GetPauseComponent());
-    ASSERT_TRUE(StepUntil([&] {
-        pause = static_cast<PauseMenu*>(world->GetPauseComponent());
-        return pause && pause->GetState() == PauseMenu::kState_Main;
-    }, 300));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            pause = static_cast<PauseMenu*>(world->GetPauseComponent());
+            return pause && pause->GetState() == PauseMenu::kState_Main;
+        },
+        300));
     const tbMenuManager* entries = pause->GetMenuManager();
-    ASSERT_TRUE(PressUntil(kRunDown, [entries] { return entries->GetSelectedId() == 13u; }, 10));
+    ASSERT_TRUE(PressUntil(
+        kRunDown, [entries] { return entries->GetSelectedId() == 13u; }, 10));
     Press(kRunConfirm);
     ASSERT_TRUE(StepUntil([pause] { return pause->GetState() == PauseMenu::kState_Confirm; }, 60));
     Settle(30);
     EXPECT_EQ(pause->GetState(), PauseMenu::kState_Confirm) << "the question waits for its answer";
-    ASSERT_TRUE(PressUntil(kRunRight, [entries] { return entries->GetSelectedId() == 21u; }, 2));
+    ASSERT_TRUE(PressUntil(
+        kRunRight, [entries] { return entries->GetSelectedId() == 21u; }, 2));
     Press(kRunConfirm);
     ASSERT_TRUE(ReachState(GAMESTATE_MENU_TITLE)) << "state " << tbGameFlow::GetState();
     EXPECT_NE(CurrentScreen<TitleMenuEnv>(), nullptr);

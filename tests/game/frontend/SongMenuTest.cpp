@@ -18,7 +18,6 @@ namespace SongMenuTests {
 
 namespace {
 
-
 uint64 Bits(int32 first, int32 last) {
     uint64 mask = 0;
     for (int32 b = first; b <= last; ++b) mask |= uint64(1) << b;

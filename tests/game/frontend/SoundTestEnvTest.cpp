@@ -52,9 +52,12 @@ TEST(CampaignSongListTest, ListsNameKeysAndSearch) {
         int32 event;
         bool found;
         const char* key;
-    } cases[] = {{52, true, "songscroll_1_name"},    {19, true, "songscroll_46_name"},
-                 {537, true, "songscroll_pl_4_name"}, {36, true, "songscroll_2_name"},  // the first list wins
-                 {596, false, ""},                    {608, false, ""},
+    } cases[] = {{52, true, "songscroll_1_name"},
+                 {19, true, "songscroll_46_name"},
+                 {537, true, "songscroll_pl_4_name"},
+                 {36, true, "songscroll_2_name"},  // the first list wins
+                 {596, false, ""},
+                 {608, false, ""},
                  {-1, false, ""}};
     for (const auto& c : cases) {
         char key[64] = "x";
@@ -73,10 +76,14 @@ TEST(SoundTestTablesTest, CampaignTabsAndSpecialSongs) {
     const struct {
         int32 tab, index, event;
         const char* key;
-    } cases[] = {{0, 0, 52, "songscroll_1_name"},          {0, 45, 19, "songscroll_46_name"},
-                 {0, 46, 596, "songscroll_brakkle_1_name"}, {0, 50, 592, "songscroll_brakkle_5_name"},
-                 {0, 51, -1, ""},                           {1, 14, 542, "songscroll_pl_15_name"},
-                 {1, 15, -1, ""},                           {2, 0, -1, ""},
+    } cases[] = {{0, 0, 52, "songscroll_1_name"},
+                 {0, 45, 19, "songscroll_46_name"},
+                 {0, 46, 596, "songscroll_brakkle_1_name"},
+                 {0, 50, 592, "songscroll_brakkle_5_name"},
+                 {0, 51, -1, ""},
+                 {1, 14, 542, "songscroll_pl_15_name"},
+                 {1, 15, -1, ""},
+                 {2, 0, -1, ""},
                  {0, -1, -1, ""}};
     for (const auto& c : cases) {
         char key[64] = "x";
@@ -89,11 +96,10 @@ TEST(SoundTestTablesTest, ProgressThroughLengthThenLoop) {
     const f32 nan = std::numeric_limits<f32>::quiet_NaN();
     const struct {
         f32 p, l, s, e, share;
-    } cases[] = {{45.0f, 90.0f, 0.0f, 90.0f, 0.5f}, {0.0f, 90.0f, 0.0f, 90.0f, 0.0f},
-                 {100.0f, 90.0f, 10.0f, 30.0f, 0.5f},  // 10 s into a 20 s loop
-                 {125.0f, 90.0f, 10.0f, 30.0f, 0.75f},
-                 {5.0f, 0.0f, 0.0f, 0.0f, 0.0f},  // no length
-                 {95.0f, 90.0f, 20.0f, 20.0f, 0.0f},  // an empty loop
+    } cases[] = {{45.0f, 90.0f, 0.0f, 90.0f, 0.5f},    {0.0f, 90.0f, 0.0f, 90.0f, 0.0f},
+                 {100.0f, 90.0f, 10.0f, 30.0f, 0.5f},                                   // 10 s into a 20 s loop
+                 {125.0f, 90.0f, 10.0f, 30.0f, 0.75f}, {5.0f, 0.0f, 0.0f, 0.0f, 0.0f},  // no length
+                 {95.0f, 90.0f, 20.0f, 20.0f, 0.0f},                                    // an empty loop
                  {95.0f, 90.0f, 30.0f, 20.0f, 0.0f},  // a loop that ends before it starts
                  {nan, 90.0f, 0.0f, 90.0f, 0.0f},      {-3.0f, 90.0f, 0.0f, 90.0f, 0.0f}};
     for (const auto& c : cases) {
@@ -310,7 +316,8 @@ TEST_F(SoundTestEnvTest, TabsOfClearedCampaignsAndTheAllList) {
     // The all list holds each music event once: the alchemist shares five with the first list.
     ASSERT_EQ(screen->GetAllSongCount(), 51 + 10);
     std::vector<int32> events;
-    for (int32 i = 0; i < screen->GetAllSongCount(); ++i) events.push_back(screen->GetSongEvent(SoundTestEnv::kTab_All, i));
+    for (int32 i = 0; i < screen->GetAllSongCount(); ++i)
+        events.push_back(screen->GetSongEvent(SoundTestEnv::kTab_All, i));
     std::sort(events.begin(), events.end());
     EXPECT_EQ(std::adjacent_find(events.begin(), events.end()), events.end());
 

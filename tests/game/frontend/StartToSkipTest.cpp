@@ -23,7 +23,6 @@ namespace StartToSkipTests {
 
 namespace {
 
-
 class StartToSkipTest : public SampleGameTest {
 protected:
     void TearDown() override {

@@ -21,7 +21,6 @@ namespace TallyMenuEnvTests {
 
 namespace {
 
-
 struct Figures {
     int32 enemies, deaths, gold;
 };
@@ -69,8 +68,8 @@ TEST(TallyMenuEnvTables, SumsClampAtZeroAfterEachCategory) {
         Figures f;
         int32 score;
     } cases[] = {
-        {{0, 0, 0}, 0},      {{3, 0, 0}, 1800}, {{0, 5, 0}, 0},          {{2, 1, 100}, 300},
-        {{0, 1, 1000}, 3000}, {{1, 3, 0}, 0},   {{200, 0, 20000}, 180000},
+        {{0, 0, 0}, 0}, {{3, 0, 0}, 1800},         {{0, 5, 0}, 0}, {{2, 1, 100}, 300}, {{0, 1, 1000}, 3000},
+        {{1, 3, 0}, 0}, {{200, 0, 20000}, 180000},
     };
     for (const auto& c : cases) {
         const int32 values[TallyMenuEnv::kTallyCategoryCount] = {c.f.enemies, c.f.deaths, c.f.gold};
@@ -85,7 +84,8 @@ TEST(TallyMenuEnvTables, SumsClampAtZeroAfterEachCategory) {
 TEST(TallyMenuEnvTables, CountingNeverTakesLongerThanThreeSeconds) {
     const struct {
         int32 category, largest;
-    } cases[] = {{TallyMenuEnv::kTallyCategory_Gold, 9000}, {TallyMenuEnv::kTallyCategory_Enemies, 400},
+    } cases[] = {{TallyMenuEnv::kTallyCategory_Gold, 9000},
+                 {TallyMenuEnv::kTallyCategory_Enemies, 400},
                  {TallyMenuEnv::kTallyCategory_Deaths, 50}};
     for (const auto& c : cases) {
         const f32 end = TallyMenuEnv::kCountDelay + TallyMenuEnv::kCountBound;
@@ -153,7 +153,8 @@ TEST_F(TallyMenuEnvTest, WithoutInputLargeCountsFinishAndATieNamesBoth) {
     ASSERT_TRUE(WaitFor(TallyMenuEnv::kTallyState_Count, 200));
     // Two categories of nothing, then the gold: each counted within the bound.
     for (int32 c = 0; c < TallyMenuEnv::kTallyCategoryCount; ++c) {
-        ASSERT_TRUE(WaitFor(TallyMenuEnv::kTallyState_Reveal, int32((TallyMenuEnv::kCountDelay + TallyMenuEnv::kCountBound + 0.2f) * 60.0f)))
+        ASSERT_TRUE(WaitFor(TallyMenuEnv::kTallyState_Reveal,
+                            int32((TallyMenuEnv::kCountDelay + TallyMenuEnv::kCountBound + 0.2f) * 60.0f)))
             << c;
         if (c + 1 < TallyMenuEnv::kTallyCategoryCount) {
             ASSERT_TRUE(WaitFor(TallyMenuEnv::kTallyState_Count, 200)) << c;

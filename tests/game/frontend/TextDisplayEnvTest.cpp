@@ -27,7 +27,6 @@ namespace TextDisplayEnvTests {
 
 namespace {
 
-
 class TextDisplayEnvTest : public SampleGameTest {
 protected:
     void SetUp() override {
@@ -68,7 +67,8 @@ TEST_F(TextDisplayEnvTest, RowsOfEachSourceWithTheirInfo) {
     EXPECT_EQ(TextDisplayEnv::GetSource(), TextDisplayEnv::kSource_Dialogue);
     EXPECT_EQ(TextDisplayEnv::GetRow(TextDisplayEnv::kSource_ItemInfo), 30);
     EXPECT_EQ(TextDisplayEnv::GetRow(TextDisplayEnv::kSource_ShopOffer), 12);
-    EXPECT_NE(Info(screen).find("Language: English\nFile: loctext/dialogue.stb\nLine: 0\n"), std::string::npos) << Info(screen);
+    EXPECT_NE(Info(screen).find("Language: English\nFile: loctext/dialogue.stb\nLine: 0\n"), std::string::npos)
+        << Info(screen);
     EXPECT_NE(Info(screen).find("Guess name: 1"), std::string::npos);
 
     Press(SDL_SCANCODE_TAB);
@@ -81,7 +81,8 @@ TEST_F(TextDisplayEnvTest, RowsOfEachSourceWithTheirInfo) {
     EXPECT_NE(std::strlen(screen->GetMainText()->GetText()), 0u);
     Press(SDL_SCANCODE_UP);
     Press(SDL_SCANCODE_UP);
-    EXPECT_EQ(TextDisplayEnv::GetRow(TextDisplayEnv::kSource_Menus), screen->GetRowCount(TextDisplayEnv::kSource_Menus) - 1)
+    EXPECT_EQ(TextDisplayEnv::GetRow(TextDisplayEnv::kSource_Menus),
+              screen->GetRowCount(TextDisplayEnv::kSource_Menus) - 1)
         << "up from the first row wraps to the last";
 
     screen->SwitchSource(1);
@@ -121,7 +122,8 @@ TEST_F(TextDisplayEnvTest, ItemSourcesStopOnlyAtTheirLists) {
         while (TextDisplayEnv::GetSource() != source) screen->SwitchSource(1);
         std::set<int32> stops;
         int32 listed = 0;
-        for (int32 item = 0; item < TextDisplayEnv::kItemIdCount; ++item) listed += TextDisplayEnv::IsListedItem(source, item) ? 1 : 0;
+        for (int32 item = 0; item < TextDisplayEnv::kItemIdCount; ++item)
+            listed += TextDisplayEnv::IsListedItem(source, item) ? 1 : 0;
         for (int32 i = 0; i < listed + 3; ++i) {
             screen->Step(1);
             const int32 row = TextDisplayEnv::GetRow(source);
@@ -135,9 +137,10 @@ TEST_F(TextDisplayEnvTest, ItemSourcesStopOnlyAtTheirLists) {
     const struct {
         int32 source, item;
         bool listed;
-    } cases[] = {{3, 30, true}, {3, 31, false}, {3, 222, true}, {3, 228, true}, {3, 229, false}, {3, 12, false},
-                 {4, 12, true}, {4, 20, false}, {4, 233, true}, {4, 234, false}, {4, 170, true}, {2, 30, false}};
-    for (const auto& c : cases) EXPECT_EQ(TextDisplayEnv::IsListedItem(c.source, c.item), c.listed) << c.source << " " << c.item;
+    } cases[] = {{3, 30, true}, {3, 31, false}, {3, 222, true}, {3, 228, true},  {3, 229, false}, {3, 12, false},
+                 {4, 12, true}, {4, 20, false}, {4, 233, true}, {4, 234, false}, {4, 170, true},  {2, 30, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TextDisplayEnv::IsListedItem(c.source, c.item), c.listed) << c.source << " " << c.item;
 }
 
 TEST_F(TextDisplayEnvTest, EqualsTogglesARelicsCurioUpgrade) {

@@ -14,7 +14,6 @@ namespace TitleMenuBattleTests {
 
 namespace {
 
-
 class TitleMenuBattleTest : public SampleGameTest {
 protected:
     void SetUp() override {
@@ -42,11 +41,11 @@ TEST_F(TitleMenuBattleTest, GuardsLetAnEntryThroughOnlyPastTheBusyStates) {
         int32 stateAfter;
         bool accepted;
     } cases[] = {
-        {1, 6, 5, 1.0f, 6, false},   // a blocking slot
-        {0, 0, 0, 0.3f, 0, false},   // too soon
-        {0, 0, 0, 1.0f, 2, false},   // the first confirmation only moves on
-        {0, 3, 5, 1.0f, 3, false},   // a busy state
-        {0, 6, 4, 1.0f, 6, false},   // the sub-state does not let it through
+        {1, 6, 5, 1.0f, 6, false},  // a blocking slot
+        {0, 0, 0, 0.3f, 0, false},  // too soon
+        {0, 0, 0, 1.0f, 2, false},  // the first confirmation only moves on
+        {0, 3, 5, 1.0f, 3, false},  // a busy state
+        {0, 6, 4, 1.0f, 6, false},  // the sub-state does not let it through
         {0, 6, 5, 1.0f, 6, true},
     };
     for (const auto& c : cases) {

@@ -28,7 +28,6 @@ namespace TitleMenuEnvTests {
 
 namespace {
 
-
 class TitleMenuEnvTest : public SampleGameTest {
 protected:
     void SetUp() override {
@@ -100,7 +99,11 @@ TEST_F(TitleMenuEnvTest, SplashStateBuildsTheTitleAndItsMenuByProgress) {
         // Nothing cleared: no challenges, no sound test; the entries close up by 1.3 each.
         {0u, 0u, {5, 6, 9, 10, 14}, {7, 8}, -0.5f},
         // The sound-test unlock of the versus mode alone keeps the sound test.
-        {0u, 1u << (BattleUnlocks::kUnlock_SoundTest - BattleUnlocks::kFirstMessageUnlock), {5, 6, 8, 9, 10, 14}, {7}, -0.5f},
+        {0u,
+         1u << (BattleUnlocks::kUnlock_SoundTest - BattleUnlocks::kFirstMessageUnlock),
+         {5, 6, 8, 9, 10, 14},
+         {7},
+         -0.5f},
         // A cleared campaign keeps both.
         {1u, 0u, {5, 6, 7, 8, 9, 10, 14}, {}, 0.0f},
     };
@@ -258,9 +261,7 @@ TEST_F(TitleMenuEnvTest, UnlockCodeIsOfferedWhileACampaignOrAChallengeBitIsMissi
         uint64 unlocked;
         bool allowed;
     } cases[] = {
-        {0xF, both, false},
-        {0xF, kChallengeUnlock_Gorvin, true},
-        {0xF, kChallengeUnlock_Zova, true},
+        {0xF, both, false}, {0xF, kChallengeUnlock_Gorvin, true}, {0xF, kChallengeUnlock_Zova, true},
         {0xF, 0x14, true},  // no first-campaign bit among them
         {0x7, both, true},
     };

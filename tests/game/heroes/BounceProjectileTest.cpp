@@ -118,9 +118,7 @@ TEST(BounceProjectileTest, ThrownIntoAWallAfterTheFirstMomentsItStartsAtTheThrow
 TEST(BounceProjectileTest, AtTheCameraBoundsItLeavesAtExactlyTwentyFour) {
     OrbGym gym;
     gym.Screen().Camera().SetBoundsOverride(tbShape(tbVector3(0.0f, 5.0f, 0.0f), 6.0f, 10.0f, 10.0f));
-    const struct {
-        f32 x, vx, after;
-    } cases[] = {{5.8f, 12.0f, -24.0f}, {-5.8f, -30.0f, 24.0f}, {0.0f, 12.0f, 12.0f}};
+    const struct { f32 x, vx, after; } cases[] = {{5.8f, 12.0f, -24.0f}, {-5.8f, -30.0f, 24.0f}, {0.0f, 12.0f, 12.0f}};
     for (const auto& c : cases) {
         B* orb = gym.Throw(tbVector3(c.x, 5.0f, 0.0f), tbVector3(c.vx, 0.0f, 0.0f));
         orb->Update(0.0f);

@@ -233,7 +233,8 @@ TEST(DevoveEssenceSceneTest, TheAlchemistsFairyEscortsTheOrbsIntoTheMachineInTur
     }
     EXPECT_NE(turns[0], turns[1]);
     for (int32 state : turns) {
-        EXPECT_TRUE(state == FairyFollower::kFairyState_SitFall || state == FairyFollower::kFairyState_SpinCycle1) << state;
+        EXPECT_TRUE(state == FairyFollower::kFairyState_SitFall || state == FairyFollower::kFairyState_SpinCycle1)
+            << state;
     }
 }
 

@@ -98,7 +98,7 @@ TEST(DevoveEssenceTest, SourceTypesLookUpTheirColourPalettesAndSlot) {
         uint32 colour;
         int32 orb, bottle, slot;
     } cases[] = {
-        {124, 0xff0000f8u, 266, 276, 4}, {28, 0xff003cc8u, 261, 271, 0}, {167, 0xffd400dcu, 260, 270, 0},
+        {124, 0xff0000f8u, 266, 276, 4}, {28, 0xff003cc8u, 261, 271, 0},  {167, 0xffd400dcu, 260, 270, 0},
         {129, 0xffa07328u, 263, 273, 7}, {425, 0xffffffffu, 668, 669, 0}, {999, 0xffffffffu, -1, -1, 0},
     };
     for (const auto& c : cases) {

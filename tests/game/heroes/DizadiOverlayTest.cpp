@@ -71,9 +71,7 @@ TEST(DizadiOverlayTest, ForItsFirstSecondTheRingHoldsThenItClosesOverTheDuration
         EXPECT_NEAR(r, D::RadiusAt(overlay->GetTime(), 0.0f), 1e-4f);
     }
     EXPECT_FLOAT_EQ(overlay->GetTween().m_value, 0.0f) << "the closing has not started";
-    const struct {
-        f32 duration, closing;
-    } cases[] = {{2.0f, 0.8f}, {4.0f, 2.8f}};
+    const struct { f32 duration, closing; } cases[] = {{2.0f, 0.8f}, {4.0f, 2.8f}};
     for (const auto& c : cases) {
         auto ring = gym.Make(c.duration);
         int32 frames = 0;

@@ -46,7 +46,8 @@ void WriteFairyBundle(const std::string& path) {
     for (int32 s = 0; s < 3; ++s) {
         const int32 seq = w.AddSequence(sequences[s]);
         for (int32 f = 0; f < 3; ++f) {
-            const int32 frame = w.AddFrame(tbAnbBundleWriter::SolidPicture(4, 4, 0xff0000ffu | uint32(s * 40) << 8), -2, -2);
+            const int32 frame =
+                w.AddFrame(tbAnbBundleWriter::SolidPicture(4, 4, 0xff0000ffu | uint32(s * 40) << 8), -2, -2);
             w.AddSequenceFrame(seq, frame, 0.1f);
         }
     }

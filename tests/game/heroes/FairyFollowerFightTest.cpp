@@ -119,7 +119,8 @@ TEST(FairyFollowerFightTest, FightsEndAtTheOwnerDistanceAndWithoutATarget) {
         {"25.7 from the owner point", 19.7f, false, 8.0f},
         {"the enemy is defeated", 0.0f, true, 8.0f},
     };
-    for (int32 start : {F::kFairyState_ApproachEnemy, F::kFairyState_DigFight, F::kFairyState_BombFight, F::kFairyState_BashFight}) {
+    for (int32 start :
+         {F::kFairyState_ApproachEnemy, F::kFairyState_DigFight, F::kFairyState_BombFight, F::kFairyState_BashFight}) {
         for (const auto& c : cases) {
             FightRoom room;
             TestEnemy* enemy = room.Enemy(tbVector3(c.enemyX, 0, 0));
@@ -134,7 +135,8 @@ TEST(FairyFollowerFightTest, FightsEndAtTheOwnerDistanceAndWithoutATarget) {
             room.Kit().Frames(1);
             if (c.kill) enemy->GetCombat().SetHealth(0.0f);
             // The fairy is put where the case wants it, the owner point 25.7 away or beside the enemy.
-            fairy->SetPosition(enemy->GetPosition() + tbVector3(0.0f, 1.0f, 0.0f) + tbVector3(c.kill ? 0.0f : 0.0f, 0.0f, 0.0f));
+            fairy->SetPosition(enemy->GetPosition() + tbVector3(0.0f, 1.0f, 0.0f) +
+                               tbVector3(c.kill ? 0.0f : 0.0f, 0.0f, 0.0f));
             room.Kit().Frames(2);
             EXPECT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_Follow) << start << " " << c.name;
             EXPECT_NEAR(fairy->GetAttentionCooldown(), c.cooldown, 0.05f) << start << " " << c.name;
@@ -151,7 +153,8 @@ TEST(FairyFollowerFightTest, ReapersLastSlashAtASummonEnemyHandsOverToTheSummon)
     fairy->SetAttentionCount(1);
     fairy->GetStateMachine().SetState(F::kFairyState_DigFight);
     int32 frames = 0;
-    for (frames = 0; frames < 600 && fairy->GetStateMachine().GetState() != F::kFairyState_Summon; ++frames) room.Kit().Frames(1);
+    for (frames = 0; frames < 600 && fairy->GetStateMachine().GetState() != F::kFairyState_Summon; ++frames)
+        room.Kit().Frames(1);
     ASSERT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_Summon);
     EXPECT_NEAR(fairy->GetAttentionCooldown(), 10.0f, 0.05f);
     EXPECT_EQ(fairy->GetAttention(), nullptr);
@@ -176,7 +179,8 @@ TEST(FairyFollowerFightTest, SummonedSkeletonDropsAndWalksTheGroundUntilItsTarge
     EXPECT_TRUE(skeleton->GetAnim()->IsPlaying("skeletonSkull"));
     // The skull falls to the floor, plays its intro and walks.
     int32 frames = 0;
-    for (frames = 0; frames < 300 && skeleton->GetStateMachine().GetState() != F::kFairyState_Walk; ++frames) room.Kit().Frames(1);
+    for (frames = 0; frames < 300 && skeleton->GetStateMachine().GetState() != F::kFairyState_Walk; ++frames)
+        room.Kit().Frames(1);
     ASSERT_EQ(skeleton->GetStateMachine().GetState(), F::kFairyState_Walk);
     EXPECT_NEAR(skeleton->GetPosition().y, 0.0f, 0.05f) << "on the floor";
     room.Kit().Frames(10);
@@ -249,7 +253,9 @@ TEST(FairyFollowerFightTest, ToyPlayAndLiftEndWithTheirScanCooldowns) {
         for (frames = 1; frames <= 60 * 14; ++frames) {
             room.Kit().Frames(1);
             if (fairy->GetStateMachine().GetState() != c.state) break;
-            if (c.kind == F::kKind_Zova && fairy->GetVelocity().y == 0.0f && std::fabs(fairy->GetPosition().y - 1.0f) < 1e-4f) landed = true;
+            if (c.kind == F::kKind_Zova && fairy->GetVelocity().y == 0.0f &&
+                std::fabs(fairy->GetPosition().y - 1.0f) < 1e-4f)
+                landed = true;
             if (fairy->GetBombsThrown() != bombs) {
                 bombs = fairy->GetBombsThrown();
                 throws.push_back(f32(frames) / 60.0f);

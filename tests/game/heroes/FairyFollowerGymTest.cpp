@@ -23,7 +23,6 @@ namespace FairyFollowerGymTests {
 
 namespace {
 
-
 class FairyFollowerGymTest : public SampleGameTest {
 protected:
 };
@@ -113,9 +112,10 @@ TEST_F(FairyFollowerGymTest, MobilityGymRegionCompanionCyclesAsTheHeroComesAndGo
     watch(600);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), FairyFollower::kFairyState_RoamRegion)
-        << vudi->GetStateMachine().GetTimeInState() << " roam " << vudi->GetRoamTimer() << " hero " << hero->GetPosition().x
-        << "," << hero->GetPosition().y << "," << hero->GetPosition().z << " fairy " << vudi->GetPosition().x << ","
-        << vudi->GetPosition().y << " region " << vudi->GetRegion().GetCenterRef().x << "," << vudi->GetRegion().GetCenterRef().y;
+        << vudi->GetStateMachine().GetTimeInState() << " roam " << vudi->GetRoamTimer() << " hero "
+        << hero->GetPosition().x << "," << hero->GetPosition().y << "," << hero->GetPosition().z << " fairy "
+        << vudi->GetPosition().x << "," << vudi->GetPosition().y << " region " << vudi->GetRegion().GetCenterRef().x
+        << "," << vudi->GetRegion().GetCenterRef().y;
     EXPECT_NE(std::find(seen.begin(), seen.end(), int32(FairyFollower::kFairyState_ReturnToRegion)), seen.end());
     // Back at the start, he leaves it: out it flies (72), waits (73), and the round is closed.
     hero->SetPosition(tbVector3(tbSampleMobilityGym::kStartX, tbSampleMobilityGym::kGroundTop + 2.0f, 0.0f), true);

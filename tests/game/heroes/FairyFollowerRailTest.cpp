@@ -73,7 +73,8 @@ public:
         m_splines.push_back(tbSplineWriter::Build("rail", {tbSplineWriter::Line({x0, y, 0}, {x1, y, 0})}));
         std::vector<uint8>& data = m_splines.back();
         EXPECT_TRUE(tbSplineFormat::FixUp(data.data(), uint32(data.size())));
-        m_rails.push_back(std::make_unique<GrindRail>(&m_kit.Env(), tbSplineFormat::FromRecord(data.data()), speed, 0.0f, false));
+        m_rails.push_back(
+            std::make_unique<GrindRail>(&m_kit.Env(), tbSplineFormat::FromRecord(data.data()), speed, 0.0f, false));
         return m_rails.back().get();
     }
     void Hold(int32 state) {
@@ -112,7 +113,8 @@ TEST(FairyFollowerRailTest, ReapersFairyMountsGrindsAndJumpsOffTheRailsEnd) {
                 jumpAcceleration = fairy->GetAcceleration();
             }
         }
-        if (state == F::kFairyState_RailGrind && fairy->GetRailListener().IsRiding()) grindY.push_back(fairy->GetPosition().y);
+        if (state == F::kFairyState_RailGrind && fairy->GetRailListener().IsRiding())
+            grindY.push_back(fairy->GetPosition().y);
         if (state == F::kFairyState_RailJump) break;
     }
     const std::vector<int32> expected = {F::kFairyState_Follow, F::kFairyState_RailMount, F::kFairyState_RailGrind,

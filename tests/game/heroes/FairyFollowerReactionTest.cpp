@@ -302,7 +302,9 @@ TEST(FairyFollowerReactionTest, FriendlyFairyDashesInBurstsWhileItsOwnerIsDown) 
     const int32 bursts = fairy->GetAttentionCount();
     EXPECT_GE(bursts, 7);
     EXPECT_LE(bursts, 11);
-    EXPECT_NEAR(std::sqrt(fairy->GetDashDir().x * fairy->GetDashDir().x + fairy->GetDashDir().y * fairy->GetDashDir().y), 1.0f, 1e-4f);
+    EXPECT_NEAR(
+        std::sqrt(fairy->GetDashDir().x * fairy->GetDashDir().x + fairy->GetDashDir().y * fairy->GetDashDir().y), 1.0f,
+        1e-4f);
     // Each "attack" lasts 0.4 s; the last burst ends hidden.
     const int32 frames = room.FramesTo(fairy, F::kFairyState_HiddenWait, 1000, hero, kDeath);
     EXPECT_NEAR(frames, bursts * 24, 2 * bursts + 2);
@@ -316,7 +318,9 @@ TEST(FairyFollowerReactionTest, MissingSequencesReadFinished) {
     const int32 frame = w.AddFrame(tbAnbBundleWriter::DiscPicture(4, 0xff808080u), -2.0f, -2.0f);
     w.AddSequenceFrame(w.AddSequence("idle"), frame, 0.1f);
     std::string error;
-    ASSERT_TRUE(tbToolFiles::MakeDirsFor("./NPCs/bare.anb", &error) && tbToolFiles::Write("./NPCs/bare.anb", w.Build(), &error)) << error;
+    ASSERT_TRUE(tbToolFiles::MakeDirsFor("./NPCs/bare.anb", &error) &&
+                tbToolFiles::Write("./NPCs/bare.anb", w.Build(), &error))
+        << error;
     TestHero* hero = room.Hero();
     F* skeleton = room.Fairy(hero, F::kKind_Skeleton);
     F* reaper = room.Fairy(hero, F::kKind_Devedid);

@@ -31,8 +31,8 @@ public:
         Frames(30);
     }
     F* Companion(int32 kind) {
-        F* fairy = new F(&m_screen.Env(), nullptr, static_cast<Player*>(m_hero), m_hero->GetPosition() + tbVector3(-2, 2, 0), kind, false,
-                         F::kMode_Owned);
+        F* fairy = new F(&m_screen.Env(), nullptr, static_cast<Player*>(m_hero),
+                         m_hero->GetPosition() + tbVector3(-2, 2, 0), kind, false, F::kMode_Owned);
         m_screen.Env().AddActor(fairy);
         Frames(30);
         return fairy;
@@ -131,8 +131,8 @@ TEST(FairyFollowerSceneTest, PotionSeatSinksIntoTheBackgroundAndMachineSpinsRunI
         gym.Frames(1);
         if (seen.empty() || seen.back() != State(fairy)) seen.push_back(State(fairy));
     }
-    const std::vector<int32> order = {F::kFairyState_SpinCycle1, F::kFairyState_SpinCycle2, F::kFairyState_SpinCycle3,
-                                      F::kFairyState_SpinCycle4, F::kFairyState_SpinPause, F::kFairyState_Cannonball,
+    const std::vector<int32> order = {F::kFairyState_SpinCycle1,  F::kFairyState_SpinCycle2, F::kFairyState_SpinCycle3,
+                                      F::kFairyState_SpinCycle4,  F::kFairyState_SpinPause,  F::kFairyState_Cannonball,
                                       F::kFairyState_MachineHover};
     EXPECT_EQ(seen, order);
     EXPECT_EQ(fairy->GetSceneLayerIndex(), -1);

@@ -134,7 +134,7 @@ TEST(FairyFollowerTest, CampaignWordsAndFollowSettings) {
         bool randomBob;
         f32 rateX, rateY, distX, distY;
     } rows[] = {
-        {1, 0, true, 0.1f, 0.05f, 2.0f, 1.0f},   {3, 0, false, 0.15f, 0.1f, 1.0f, 1.4f},
+        {1, 0, true, 0.1f, 0.05f, 2.0f, 1.0f},    {3, 0, false, 0.15f, 0.1f, 1.0f, 1.4f},
         {20, 0, false, 0.05f, 0.01f, 3.0f, 1.4f}, {4, 0, false, 0.05f, 0.01f, 2.8f, 1.4f},
         {9, 2, false, 0.15f, 0.01f, 2.8f, 1.4f},  {1, 2, true, 0.15f, 0.05f, 2.0f, 1.0f},
     };
@@ -153,7 +153,7 @@ TEST(FairyFollowerTest, LineUpAndLaunchAreTables) {
         int32 index;
         f32 x, y;
     } spots[] = {
-        {17, 10.0f, 20.0f}, {4, 10.0f, 29.6f},    {0, 2.0f, 29.6f},     {-1, 0.0f, 29.6f},  {5, -14.0f, 20.0f},
+        {17, 10.0f, 20.0f}, {4, 10.0f, 29.6f},  {0, 2.0f, 29.6f},   {-1, 0.0f, 29.6f},  {5, -14.0f, 20.0f},
         {25, 26.0f, 20.0f}, {26, -9.4f, 28.0f}, {28, -3.7f, 24.8f}, {30, 12.6f, 24.8f}, {32, 17.6f, 28.0f},
     };
     for (const auto& s : spots) {
@@ -169,8 +169,9 @@ TEST(FairyFollowerTest, LineUpAndLaunchAreTables) {
         f32 r;
         f32 angle, height, speed;
     } arcs[] = {
-        {1, 0.0f, 0.1f, 10.0f, 15.0f}, {1, 1.0f, 0.3f, 16.0f, 20.0f}, {3, 0.0f, 0.7f, 10.0f, 15.0f},
-        {-1, 0.0f, 0.1f - 0.6f + 3.1415927f, 10.0f, 15.0f}, {0, 0.0f, -0.2f, 10.0f, 15.0f},
+        {1, 0.0f, 0.1f, 10.0f, 15.0f},  {1, 1.0f, 0.3f, 16.0f, 20.0f},
+        {3, 0.0f, 0.7f, 10.0f, 15.0f},  {-1, 0.0f, 0.1f - 0.6f + 3.1415927f, 10.0f, 15.0f},
+        {0, 0.0f, -0.2f, 10.0f, 15.0f},
     };
     for (const auto& a : arcs) {
         f32 angle = 0.0f;
@@ -257,8 +258,8 @@ TEST(FairyFollowerTest, SpawnPropertiesChooseKindAndRegion) {
 TEST(FairyFollowerTest, FactoryBuildsLevelCompanionsAndRefusesUnknownKinds) {
     FairyGym gym;
     tbSpawnPoint* dizadi = gym.Screen().MakePoint({{"type", "dizadi"}});
-    tbActor* built = EntityFactory::Create(&gym.Env(), dizadi, F::kLevelSpawnType, tbVector3(5, 6, 0), tbVector3(), 0.0f,
-                                           0, 1);
+    tbActor* built =
+        EntityFactory::Create(&gym.Env(), dizadi, F::kLevelSpawnType, tbVector3(5, 6, 0), tbVector3(), 0.0f, 0, 1);
     ASSERT_NE(built, nullptr);
     ASSERT_EQ(built->GetTypeKey(), F::kTypeKey);
     auto* fairy = static_cast<F*>(built);
@@ -272,7 +273,8 @@ TEST(FairyFollowerTest, FactoryBuildsLevelCompanionsAndRefusesUnknownKinds) {
     for (const char* type : {"nobody", " "}) {
         tbSpawnPoint* bad = gym.Screen().MakePoint({{"type", type}});
         const bool blank = std::strcmp(type, " ") == 0;
-        tbActor* none = EntityFactory::Create(&gym.Env(), bad, F::kLevelSpawnType, tbVector3(), tbVector3(), 0.0f, 0, 1);
+        tbActor* none =
+            EntityFactory::Create(&gym.Env(), bad, F::kLevelSpawnType, tbVector3(), tbVector3(), 0.0f, 0, 1);
         // A blank name selects a small companion (kind 3); a name of no kind builds nothing.
         EXPECT_EQ(none != nullptr, blank) << type;
         if (none) gym.Env().AddActor(none);

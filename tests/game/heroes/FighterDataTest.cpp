@@ -41,7 +41,8 @@ TEST(FighterDataTest, GroupsFillToTheirCapacityAndEmptyWhenTheirObjectsGo) {
     EXPECT_EQ(shots.CountLive(FighterData::kGroup_FireShot), 0);
     screen.Frame();
     EXPECT_EQ(shots.CountLive(FighterData::kGroup_FireShot), 0);
-    EXPECT_TRUE(shots.Register(FighterData::kGroup_FireShot, screen.Env().AddActor(new tbActor(&screen.Env(), nullptr))));
+    EXPECT_TRUE(
+        shots.Register(FighterData::kGroup_FireShot, screen.Env().AddActor(new tbActor(&screen.Env(), nullptr))));
 }
 
 }  // namespace FighterDataTests

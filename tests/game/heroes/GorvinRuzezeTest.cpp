@@ -90,7 +90,8 @@ TEST(GorvinRuzezeTest, FactoryBuildsHimForTheFirstCampaign) {
     HeroGym gym;
     g_saveSlot.uPlayerType = 0;
     gym.Screen().Reset(gkEnv::kMode_Stage);
-    gkEnvPlayer* built = EntityFactory::CreatePlayer(0, 0, &gym.Screen().Env(), nullptr, 1, tbVector3(), tbVector3(), 0.0f, 0);
+    gkEnvPlayer* built =
+        EntityFactory::CreatePlayer(0, 0, &gym.Screen().Env(), nullptr, 1, tbVector3(), tbVector3(), 0.0f, 0);
     ASSERT_NE(built, nullptr);
     EXPECT_NE(dynamic_cast<G*>(built->GetActor()), nullptr);
     gym.Screen().Env().AddActor(built->GetActor());
@@ -306,9 +307,7 @@ TEST(GorvinRuzezeTest, GroundDigSlashFreezesOnItsHitAndArmourTwoAddsDamage) {
     EXPECT_TRUE(hero->IsHitFrozen());
     EXPECT_TRUE(hero->HasLanded());
     EXPECT_TRUE(hero->GetCombat().GetAttackData().HasFlags(0x4000)) << "armour 2 marks every attack";
-    const struct {
-        f32 in, out;
-    } hits[] = {{1.0f, 2.0f}, {0.0f, 0.0f}};
+    const struct { f32 in, out; } hits[] = {{1.0f, 2.0f}, {0.0f, 0.0f}};
     g_sessionManager.ClearFlags();
     for (const auto& h : hits) {
         AttackDef def;
@@ -497,10 +496,9 @@ class AchievementLog {
 public:
     AchievementLog() {
         s_unlocks.clear();
-        tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr,
-                                                    [](int32 index, const tbAchievements::Record*, float) {
-                                                        s_unlocks.push_back(index);
-                                                    });
+        tbAchievements::GetInstance()->SetCallbacks(
+            nullptr, nullptr, nullptr,
+            [](int32 index, const tbAchievements::Record*, float) { s_unlocks.push_back(index); });
     }
     ~AchievementLog() { tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr); }
     int32 Count(int32 index) const { return int32(std::count(s_unlocks.begin(), s_unlocks.end(), index)); }
@@ -578,7 +576,8 @@ TEST(GorvinRuzezeTest, RelicTableTurnsTypesIntoStatesWithCostsLimitsAndSessionFl
         hero->SetMagic(30);
         if (c.filled != kNone) {
             for (int32 i = 0; i < FighterData::GetCapacity(c.filled); ++i) {
-                hero->GetRelics().Register(c.filled, gym.Screen().Env().AddActor(new tbActor(&gym.Screen().Env(), nullptr)));
+                hero->GetRelics().Register(c.filled,
+                                           gym.Screen().Env().AddActor(new tbActor(&gym.Screen().Env(), nullptr)));
             }
         }
         Use(hero, c.type);
@@ -728,7 +727,7 @@ TEST(GorvinRuzezeTest, PhaseKillsAndDaggerKillsCountTowardTheirRelics) {
         Use(hero, 8);
         ASSERT_EQ(hero->GetPlayerState(), G::kState_RotorDagger);
         ASSERT_FALSE(enemyWatch.IsDeleted());
-    hero->OnAttackLanded(&enemy->Core(), 0x201);
+        hero->OnAttackLanded(&enemy->Core(), 0x201);
         EXPECT_EQ(hero->GetPropellerKills(), kill);
     }
     EXPECT_NE(g_saveSlot.uSubweaponTypeKill & (1u << 8), 0u);

@@ -34,7 +34,8 @@ public:
         m_screen.Camera().SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
     }
     R* Throw(f32 dirX, int32 upgraded = 0, const tbVector3& at = tbVector3()) {
-        R* stone = new R(&m_screen.Env(), at, tbVector3(-3.0f, 0.0f, 0.0f), tbVector3(dirX, 0.0f, 0.0f), upgraded, 0.0f);
+        R* stone =
+            new R(&m_screen.Env(), at, tbVector3(-3.0f, 0.0f, 0.0f), tbVector3(dirX, 0.0f, 0.0f), upgraded, 0.0f);
         m_screen.Env().AddActor(stone);
         m_watch = std::make_unique<tbActorWatch>(stone);
         return stone;
@@ -136,7 +137,7 @@ TEST(ReboundStoneTest, LandedHitsBurstANormalStoneButNotAnUpgradedOne) {
         int32 state;
         f32 dirY;
     } cases[] = {
-        {0, 100, 0x1, R::kState_Burst, 0.0f},     // a normal stone bursts
+        {0, 100, 0x1, R::kState_Burst, 0.0f},      // a normal stone bursts
         {0, 100, 0x401, R::kState_Flying, -1.0f},  // unless the hit passes it on
         {1, 100, 0x1, R::kState_Flying, -1.0f},    // an upgraded one pierces
         {0, 100, 0x2, R::kState_Flying, 1.0f},     // a guarded hit turns it upward

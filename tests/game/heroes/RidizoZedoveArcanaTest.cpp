@@ -95,9 +95,13 @@ public:
     ObjectTestScreen& Screen() { return *m_screen; }
     gkEnv& Env() { return m_screen->Env(); }
     template <class T>
-    int32 Count() { return tbRootChildren::CountLiveOfClass<T>(Env()); }
+    int32 Count() {
+        return tbRootChildren::CountLiveOfClass<T>(Env());
+    }
     template <class T>
-    T* Find() { return tbRootChildren::FirstOfClass<T>(Env()); }
+    T* Find() {
+        return tbRootChildren::FirstOfClass<T>(Env());
+    }
 
 private:
     tbGLTestContext m_gl;
@@ -192,7 +196,8 @@ TEST(RidizoZedoveArcanaTest, SpecialBombsAreThrownUncounted) {
         int32 item;
         int32 state;
         f32 vx, vy;
-    } cases[] = {{93, R::kState_BigBomb, 13.5f, 24.0f}, {94, R::kState_SmokeBomb, 5.0f, 0.0f},
+    } cases[] = {{93, R::kState_BigBomb, 13.5f, 24.0f},
+                 {94, R::kState_SmokeBomb, 5.0f, 0.0f},
                  {95, R::kState_FishBomb, 4.0f, 18.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);

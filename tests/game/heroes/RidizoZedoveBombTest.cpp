@@ -68,7 +68,10 @@ protected:
 };
 
 TEST(RidizoZedoveBombFuse, SecondsByCasingAndFuse) {
-    const struct { int32 casing; f32 standard, longer, quick; } rows[] = {
+    const struct {
+        int32 casing;
+        f32 standard, longer, quick;
+    } rows[] = {
         {0, 0.8667f, 1.45f, 0.6f}, {1, 0.85f, 1.2f, 0.55f},  {2, 0.8f, 1.2f, 0.4f},
         {3, 3.2f, 4.8f, 1.6f},     {4, 1.12f, 1.68f, 0.56f}, {5, 1.7f, 3.0f, 0.4f},
     };
@@ -84,7 +87,10 @@ TEST(RidizoZedoveBombFuse, SecondsByCasingAndFuse) {
 }
 
 TEST_F(RidizoZedoveBombTest, SetUpByCasing) {
-    const struct { int32 casing; f32 vy, gravity, accelX; } cases[] = {
+    const struct {
+        int32 casing;
+        f32 vy, gravity, accelX;
+    } cases[] = {
         {Bomb::kCasing_Bounce, 5.0f, -80.0f, 0.0f}, {Bomb::kCasing_Lob, 5.0f, -60.0f, 0.0f},
         {Bomb::kCasing_Float, 5.0f, 35.0f, -14.0f}, {Bomb::kCasing_Float, -12.0f, 54.0f, -5.0f},
         {Bomb::kCasing_Orbit, 0.0f, 0.0f, 0.0f},    {Bomb::kCasing_Drop, 5.0f, -80.0f, 0.0f},
@@ -104,7 +110,11 @@ TEST_F(RidizoZedoveBombTest, SetUpByCasing) {
 
 TEST_F(RidizoZedoveBombTest, ContactsByFuse) {
     // Thrown down at the floor from just above it: what the first contact does.
-    const struct { int32 casing, fuse; int32 state; bool gone; } cases[] = {
+    const struct {
+        int32 casing, fuse;
+        int32 state;
+        bool gone;
+    } cases[] = {
         {Bomb::kCasing_Bounce, Bomb::kFuse_Long, Bomb::kState_Flight, false},
         {Bomb::kCasing_Bounce, Bomb::kFuse_Impact, Bomb::kState_Burst, true},
         {Bomb::kCasing_Bounce, Bomb::kFuse_Sticky, Bomb::kState_Stuck, false},
@@ -221,11 +231,15 @@ TEST_F(RidizoZedoveBombTest, OrbitImpactInsideAWallBurstsLate) {
 }
 
 TEST_F(RidizoZedoveBombTest, HitAnswersAndBatting) {
-    Bomb* bomb = Throw(tbVector3(0.0f, 6.0f, 0.0f), tbVector3(4.0f, 0.0f, 0.0f), Bomb::kCasing_Lob,
-                       Bomb::kFuse_Long, Bomb::kPowder_Tracer, 1);
+    Bomb* bomb = Throw(tbVector3(0.0f, 6.0f, 0.0f), tbVector3(4.0f, 0.0f, 0.0f), Bomb::kCasing_Lob, Bomb::kFuse_Long,
+                       Bomb::kPowder_Tracer, 1);
     m_screen->Frame();
     using StruckObjectKit::AttackSpec;
-    const struct { int32 type; int32 player; uint32 answer; } cases[] = {
+    const struct {
+        int32 type;
+        int32 player;
+        uint32 answer;
+    } cases[] = {
         {5, -1, 1}, {4, -1, 0}, {19, -1, 0}, {40, -1, 0}, {57, -1, 0}, {5, 0, 1}, {5, 1, 0}, {7, 0, 1},
     };
     for (const auto& c : cases) {
@@ -256,7 +270,10 @@ TEST_F(RidizoZedoveBombTest, HitAnswersAndBatting) {
 
 TEST_F(RidizoZedoveBombTest, StuckBombLaunchesAtWhatItStrikes) {
     // Stuck in the air: struck by its own attack, it flies to the victim, or homes on a hero.
-    const struct { int32 victimType; int32 state; } cases[] = {{1, Bomb::kState_Homing}, {16, Bomb::kState_FlyToPoint}};
+    const struct {
+        int32 victimType;
+        int32 state;
+    } cases[] = {{1, Bomb::kState_Homing}, {16, Bomb::kState_FlyToPoint}};
     for (const auto& c : cases) {
         Bomb* bomb = Throw(tbVector3(0.0f, 6.0f, 0.0f), tbVector3(), Bomb::kCasing_Orbit, Bomb::kFuse_Sticky,
                            Bomb::kPowder_Black);
@@ -280,8 +297,8 @@ TEST_F(RidizoZedoveBombTest, StuckBombLaunchesAtWhatItStrikes) {
 TEST_F(RidizoZedoveBombTest, TargetsAndOwnersThatGo) {
     // A homing bomb whose target is deleted bursts where it is.
     tbActor* target = DevoveBombKit::AddMarker(*m_screen, tbVector3(30.0f, 6.0f, 0.0f), 1);
-    Bomb* homing = Throw(tbVector3(0.0f, 6.0f, 0.0f), tbVector3(), Bomb::kCasing_Orbit, Bomb::kFuse_Sticky,
-                         Bomb::kPowder_Black);
+    Bomb* homing =
+        Throw(tbVector3(0.0f, 6.0f, 0.0f), tbVector3(), Bomb::kCasing_Orbit, Bomb::kFuse_Sticky, Bomb::kPowder_Black);
     RunFor(*m_screen, 1.7f);
     ASSERT_EQ(homing->GetState(), Bomb::kState_Stuck);
     homing->SetHomeTarget(target);
@@ -300,8 +317,8 @@ TEST_F(RidizoZedoveBombTest, TargetsAndOwnersThatGo) {
 
     // An orbit bomb circles its owner at 3.2 and stays where it was once the owner is gone.
     tbActor* owner = DevoveBombKit::AddMarker(*m_screen, tbVector3(0.0f, 6.0f, 0.0f), 1);
-    Bomb* orbit = Throw(tbVector3(0.0f, 9.2f, 0.0f), tbVector3(), Bomb::kCasing_Orbit, Bomb::kFuse_Long,
-                        Bomb::kPowder_Black);
+    Bomb* orbit =
+        Throw(tbVector3(0.0f, 9.2f, 0.0f), tbVector3(), Bomb::kCasing_Orbit, Bomb::kFuse_Long, Bomb::kPowder_Black);
     orbit->SetOwner(owner);
     RunFor(*m_screen, 0.2f);
     const tbVector3 d = orbit->GetPosition() - owner->GetPosition();
@@ -347,8 +364,9 @@ TEST_F(RidizoZedoveBombTest, BurstsByPowder) {
         int32 type, count;
         int32 chains, tracers;
     } const cases[] = {
-        {Bomb::kPowder_Black, 8, 1, 0, 0},  {Bomb::kPowder_Cluster, 13, 3, 0, 0}, {Bomb::kPowder_Sparkler, 16, 1, 0, 0},
-        {Bomb::kPowder_Component, -1, 0, 1, 0}, {Bomb::kPowder_Tracer, 8, 1, 0, 2},
+        {Bomb::kPowder_Black, 8, 1, 0, 0},     {Bomb::kPowder_Cluster, 13, 3, 0, 0},
+        {Bomb::kPowder_Sparkler, 16, 1, 0, 0}, {Bomb::kPowder_Component, -1, 0, 1, 0},
+        {Bomb::kPowder_Tracer, 8, 1, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.powder);
@@ -375,8 +393,8 @@ TEST_F(RidizoZedoveBombTest, BurstsByPowder) {
 }
 
 TEST_F(RidizoZedoveBombTest, SparklerVolleys) {
-    Bomb* bomb = Throw(tbVector3(0.0f, 8.0f, 0.0f), tbVector3(), Bomb::kCasing_Orbit, Bomb::kFuse_Long,
-                       Bomb::kPowder_Sparkler);
+    Bomb* bomb =
+        Throw(tbVector3(0.0f, 8.0f, 0.0f), tbVector3(), Bomb::kCasing_Orbit, Bomb::kFuse_Long, Bomb::kPowder_Sparkler);
     RunFor(*m_screen, 4.0f);
     EXPECT_EQ(bomb->GetVolleyCount(), 5) << "no volleys beyond five in flight";
     tbActorWatch watch(bomb);
@@ -387,8 +405,8 @@ TEST_F(RidizoZedoveBombTest, SparklerVolleys) {
 
 TEST_F(RidizoZedoveBombTest, CascadeDropsASecondBomb) {
     // Bursting in mid-air: a type-9 blast, then the drop, which makes the runner pair on landing.
-    Bomb* bomb = Throw(tbVector3(0.0f, 8.0f, 0.0f), tbVector3(), Bomb::kCasing_Orbit, Bomb::kFuse_Quick,
-                       Bomb::kPowder_Cascade);
+    Bomb* bomb =
+        Throw(tbVector3(0.0f, 8.0f, 0.0f), tbVector3(), Bomb::kCasing_Orbit, Bomb::kFuse_Quick, Bomb::kPowder_Cascade);
     tbActorWatch watch(bomb);
     RunFor(*m_screen, 1.7f);
     EXPECT_EQ(CountType(9), 1);
@@ -459,8 +477,8 @@ TEST_F(RidizoZedoveBombTest, ComponentPieces) {
 
 TEST_F(RidizoZedoveBombTest, CascadeAgainstAWallMakesTheRunnersAtOnce) {
     // Thrown into the block's left face: the burst touches it, so the pair runs from there.
-    Bomb* bomb = Throw(tbVector3(5.6f, 1.6f, 0.0f), tbVector3(20.0f, 0.0f, 0.0f), Bomb::kCasing_Lob,
-                       Bomb::kFuse_Impact, Bomb::kPowder_Cascade);
+    Bomb* bomb = Throw(tbVector3(5.6f, 1.6f, 0.0f), tbVector3(20.0f, 0.0f, 0.0f), Bomb::kCasing_Lob, Bomb::kFuse_Impact,
+                       Bomb::kPowder_Cascade);
     tbActorWatch watch(bomb);
     int32 tracers = 0;
     for (int32 i = 0; i < 10 && tracers == 0; ++i) {
@@ -476,14 +494,17 @@ TEST_F(RidizoZedoveBombTest, CascadeAgainstAWallMakesTheRunnersAtOnce) {
 
 TEST_F(RidizoZedoveBombTest, SensorContacts) {
     // A body of category 0x80 bursts a bomb that flies into it; one of 0x20 takes it away quietly.
-    const struct { uint32 category; bool blast; } cases[] = {{0x80, true}, {0x20, false}};
+    const struct {
+        uint32 category;
+        bool blast;
+    } cases[] = {{0x80, true}, {0x20, false}};
     f32 x = -10.0f;
     for (const auto& c : cases) {
         Explosion::ClearRecent();
         StruckObjectKit::AddSolid(&m_screen->Env(), x + 1.0f, x + 2.0f, 7.0f, c.category, 2.0f);
         // A wire bomb with no owner flies straight, its body meeting nothing.
-        Bomb* bomb = Throw(tbVector3(x, 6.0f, 0.0f), tbVector3(20.0f, 0.0f, 0.0f), Bomb::kCasing_Wire,
-                           Bomb::kFuse_Long, Bomb::kPowder_Black);
+        Bomb* bomb = Throw(tbVector3(x, 6.0f, 0.0f), tbVector3(20.0f, 0.0f, 0.0f), Bomb::kCasing_Wire, Bomb::kFuse_Long,
+                           Bomb::kPowder_Black);
         tbActorWatch watch(bomb);
         EXPECT_TRUE(RunUntilGone(watch, 0.5f)) << c.category;
         m_screen->Frame();
@@ -496,8 +517,8 @@ TEST_F(RidizoZedoveBombTest, CasingRoads) {
     // Wire: thrown away from its owner it is pulled back and, its first pass over, taken in
     // without a blast once it comes near.
     tbActor* owner = DevoveBombKit::AddMarker(*m_screen, tbVector3(-5.0f, 6.0f, 0.0f), 1);
-    Bomb* wire = Throw(tbVector3(-3.5f, 6.0f, 0.0f), tbVector3(20.0f, 0.0f, 0.0f), Bomb::kCasing_Wire,
-                       Bomb::kFuse_Long, Bomb::kPowder_Black);
+    Bomb* wire = Throw(tbVector3(-3.5f, 6.0f, 0.0f), tbVector3(20.0f, 0.0f, 0.0f), Bomb::kCasing_Wire, Bomb::kFuse_Long,
+                       Bomb::kPowder_Black);
     wire->SetOwner(owner);
     tbActorWatch wireWatch(wire);
     f32 farthest = 0.0f;
@@ -543,7 +564,8 @@ TEST_F(RidizoZedoveBombTest, FishingBombRunsIntoTheBlock) {
     bool ran = false;
     for (int32 i = 0; i < 120 && !watch.IsLeaving(); ++i) {
         m_screen->Frame();
-        if (!watch.IsLeaving() && fish->GetState() == Bomb::kState_FishRun && fish->GetVelocity().x >= 19.0f) ran = true;
+        if (!watch.IsLeaving() && fish->GetState() == Bomb::kState_FishRun && fish->GetVelocity().x >= 19.0f)
+            ran = true;
     }
     EXPECT_TRUE(ran);
     EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());

@@ -85,7 +85,8 @@ std::vector<int32> RecentTypes() {
 
 TEST(RidizoZedoveTest, FactoryBuildsHimForTheAlchemistsPlayerType) {
     AlchemistGym gym;
-    gkEnvPlayer* built = EntityFactory::CreatePlayer(1, 0, &gym.Screen().Env(), nullptr, 1, tbVector3(), tbVector3(), 0.0f, 0);
+    gkEnvPlayer* built =
+        EntityFactory::CreatePlayer(1, 0, &gym.Screen().Env(), nullptr, 1, tbVector3(), tbVector3(), 0.0f, 0);
     ASSERT_NE(built, nullptr);
     R* hero = dynamic_cast<R*>(built->GetActor());
     ASSERT_NE(hero, nullptr);
@@ -115,7 +116,7 @@ TEST(RidizoZedoveTest, ArmourKindsSetMovementAndPalette) {
         int32 armour;
         f32 accel;
         bool pandemonium;
-    } cases[] = {{1, 20.454546f, false}, {2, 14.0625f, false}, {3, 20.454546f, false},
+    } cases[] = {{1, 20.454546f, false}, {2, 14.0625f, false},   {3, 20.454546f, false},
                  {4, 20.454546f, false}, {5, 20.454546f, false}, {6, 20.454546f, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.armour);
@@ -191,9 +192,9 @@ TEST(RidizoZedoveTest, BurstReleasesOnlyPastTheChargeTimeAndNotDuringABurst) {
         bool quick, bursts;
     } cases[] = {
         {Player::kPlayerState_Idle, 0.8f, false, false}, {Player::kPlayerState_Idle, 0.81f, false, true},
-        {Player::kPlayerState_Idle, 0.21f, true, true},   {Player::kPlayerState_Idle, 0.2f, true, false},
-        {R::kState_BurstStart, 2.0f, false, false},        {R::kState_Launched, 2.0f, false, false},
-        {R::kState_BurstJet, 2.0f, false, false},          {R::kState_BurstFloat, 2.0f, false, true},
+        {Player::kPlayerState_Idle, 0.21f, true, true},  {Player::kPlayerState_Idle, 0.2f, true, false},
+        {R::kState_BurstStart, 2.0f, false, false},      {R::kState_Launched, 2.0f, false, false},
+        {R::kState_BurstJet, 2.0f, false, false},        {R::kState_BurstFloat, 2.0f, false, true},
     };
     for (const auto& c : cases) {
         g_sessionManager.ClearFlags();
@@ -314,8 +315,8 @@ TEST(RidizoZedoveTest, GooWallBounceNeedsHalfTheBurstSpeedAndStopsAtTheThirdQuic
         f32 momentum;
         bool bounces;
     } cases[] = {
-        {R::kArmour_Goo, -10.0f, true},   // exactly half of the burst speed
-        {R::kArmour_Goo, -9.5f, false},   // half the run speed is not enough
+        {R::kArmour_Goo, -10.0f, true},  // exactly half of the burst speed
+        {R::kArmour_Goo, -9.5f, false},  // half the run speed is not enough
         {R::kArmour_Goo, -20.0f, true},
         {R::kArmour_Normal, -20.0f, false},
     };
@@ -395,8 +396,8 @@ TEST(RidizoZedoveTest, EquipmentIdsOutsideTheirCategoryReadTheFirstRow) {
         int32 entry;
         uint32 item;
         int32 variant;
-    } cases[] = {{0, 75, 5}, {0, 82, 0}, {0, 0, 0}, {0, 9999, 0}, {1, 87, 5},
-                 {1, 70, 0}, {2, 80, 4}, {2, 88, 0}, {3, 90, 3}, {3, 92, 5}, {3, 101, 0}};
+    } cases[] = {{0, 75, 5}, {0, 82, 0}, {0, 0, 0},  {0, 9999, 0}, {1, 87, 5}, {1, 70, 0},
+                 {2, 80, 4}, {2, 88, 0}, {3, 90, 3}, {3, 92, 5},   {3, 101, 0}};
     for (const auto& c : cases) {
         g_saveSlot.rPlayerEquipment[c.entry] = c.item;
         EXPECT_EQ(R::GetEquippedVariant(c.entry), c.variant) << c.entry << " " << c.item;
@@ -416,7 +417,8 @@ TEST(RidizoZedoveTest, PandemoniumShuffleNeverEquipsTracerRemoteOrSticky) {
     tbRandom::Seed(1234u);
     for (int32 i = 0; i < 5000; ++i) {
         uint32 out[5];
-        R::ShuffleLoadout(tbRandom::Next(), tbRandom::Next(), tbRandom::Next(), tbRandom::Next(), tbRandom::Next(), out);
+        R::ShuffleLoadout(tbRandom::Next(), tbRandom::Next(), tbRandom::Next(), tbRandom::Next(), tbRandom::Next(),
+                          out);
         EXPECT_GE(out[0], 70u);
         EXPECT_LE(out[0], 75u);
         EXPECT_GE(out[1], 82u);
@@ -437,12 +439,9 @@ TEST(RidizoZedoveTest, LandingDecisionByMomentumSpeedAndFacing) {
         int32 state;
         f32 speedAfter;
     } cases[] = {
-        {20.0f, 0.0f, true, Player::kPlayerState_Run, 9.5f},
-        {9.0f, 0.0f, true, Player::kPlayerState_Run, 4.75f},
-        {-20.0f, 0.0f, true, Player::kPlayerState_Skid, -9.5f},
-        {-9.0f, 0.0f, false, Player::kPlayerState_Run, -4.75f},
-        {0.0f, 12.0f, true, Player::kPlayerState_Run, 4.75f},
-        {5.0f, 3.0f, true, -1, 3.0f},
+        {20.0f, 0.0f, true, Player::kPlayerState_Run, 9.5f},    {9.0f, 0.0f, true, Player::kPlayerState_Run, 4.75f},
+        {-20.0f, 0.0f, true, Player::kPlayerState_Skid, -9.5f}, {-9.0f, 0.0f, false, Player::kPlayerState_Run, -4.75f},
+        {0.0f, 12.0f, true, Player::kPlayerState_Run, 4.75f},   {5.0f, 3.0f, true, -1, 3.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.momentum << " " << c.speed);

@@ -39,7 +39,11 @@ protected:
 };
 
 TEST_F(RidizoZedoveTracerTest, StartBySurfaceHint) {
-    const struct { tbVector3 hint; int32 kind; f32 gx, gy, vy; } cases[] = {
+    const struct {
+        tbVector3 hint;
+        int32 kind;
+        f32 gx, gy, vy;
+    } cases[] = {
         {{0, 0, 0}, 0, 0.0f, -96.0f, 1.0f},  {{0, -1, 0}, 0, 0.0f, -96.0f, 1.0f}, {{0, 1, 0}, 0, 0.0f, 96.0f, 0.0f},
         {{-1, 0, 0}, 0, -96.0f, 0.0f, 0.0f}, {{1, 0, 0}, 1, 4.0f, 0.0f, 0.0f},    {{0, 0, 0}, 1, 0.0f, -80.0f, 0.0f},
         {{0, 1, 0}, 1, 0.0f, 4.0f, 0.0f},
@@ -114,7 +118,8 @@ TEST_F(RidizoZedoveTracerTest, EndsByAgeStuckAndFloorWithCeiling) {
 
 TEST_F(RidizoZedoveTracerTest, RunnerLaysTwoBlasts) {
     Explosion::ClearRecent();
-    Tracer* t = Make(tbVector3(-10.0f, kHalf + 0.01f, 0.0f), tbVector3(1.0f, 0.0f, 0.0f), tbVector3(0.0f, -1.0f, 0.0f), 1);
+    Tracer* t =
+        Make(tbVector3(-10.0f, kHalf + 0.01f, 0.0f), tbVector3(1.0f, 0.0f, 0.0f), tbVector3(0.0f, -1.0f, 0.0f), 1);
     t->GetCombat().GetAttackData().SetId(4242);
     tbActorWatch watch(t);
     f32 firstAt = -1.0f, secondAt = -1.0f;

@@ -38,8 +38,9 @@ protected:
     }
     /// Frames until the vat is in the state (at most `seconds`).
     bool RunUntilState(Vat* vat, int32 state, f32 seconds) {
-        return FrameRun::LookThenStep(FrameRun::ClockSteps(seconds, DevoveBombKit::kFrame), [&] { m_screen->Frame(); },
-                                      [&] { return vat->GetState() == state; });
+        return FrameRun::LookThenStep(
+            FrameRun::ClockSteps(seconds, DevoveBombKit::kFrame), [&] { m_screen->Frame(); },
+            [&] { return vat->GetState() == state; });
     }
 
     tbGLTestContext m_gl;
@@ -82,8 +83,10 @@ TEST_F(RidizoZedoveVatTest, StruckOrBrokenInEveryStateButTheDrop) {
         m_screen->Frame();
         ASSERT_TRUE(RunUntilState(vat, state, 1.0f));
         tbActorWatch watch(vat);
-        if (state == Vat::kState_Shake) vat->OnDamaged(StruckObjectKit::Attack(5));
-        else vat->Break();
+        if (state == Vat::kState_Shake)
+            vat->OnDamaged(StruckObjectKit::Attack(5));
+        else
+            vat->Break();
         m_screen->Frame();
         EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());
         m_screen->Frame();

@@ -16,14 +16,26 @@ namespace StickyFuseEffectTests {
 
 namespace {
 
-
 TEST(StickyFuseEffectPose, ByHeading) {
-    const struct { int32 u; const char* pose; f32 turn; } cases[] = {
-        {0, "orbiter", kPi},           {30, "orbiter", kPi},          {-30, "orbiter", kPi},
-        {31, "orbiterAngle", kPi / 2}, {59, "orbiterAngle", kPi / 2}, {-45, "orbiterAngle", kPi},
-        {60, "orbiter", kPi / 2},      {-90, "orbiter", -kPi / 2},    {120, "orbiter", kPi / 2},
-        {121, "orbiterAngle", 2 * kPi}, {-121, "orbiterAngle", -kPi / 2}, {150, "orbiterAngle", 2 * kPi},
-        {151, "orbiter", 0.0f},        {-180, "orbiter", 0.0f},
+    const struct {
+        int32 u;
+        const char* pose;
+        f32 turn;
+    } cases[] = {
+        {0, "orbiter", kPi},
+        {30, "orbiter", kPi},
+        {-30, "orbiter", kPi},
+        {31, "orbiterAngle", kPi / 2},
+        {59, "orbiterAngle", kPi / 2},
+        {-45, "orbiterAngle", kPi},
+        {60, "orbiter", kPi / 2},
+        {-90, "orbiter", -kPi / 2},
+        {120, "orbiter", kPi / 2},
+        {121, "orbiterAngle", 2 * kPi},
+        {-121, "orbiterAngle", -kPi / 2},
+        {150, "orbiterAngle", 2 * kPi},
+        {151, "orbiter", 0.0f},
+        {-180, "orbiter", 0.0f},
     };
     for (const auto& c : cases) {
         f32 turn = -1.0f;

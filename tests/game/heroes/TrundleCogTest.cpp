@@ -30,8 +30,12 @@ using C = TrundleCog;
 std::vector<uint8> CogLevel() {
     tbLevelWriter w;
     constexpr uint32 kSolid = 0x1, kBodies = 0x2;
-    w.AddCollisionLayer({"ground", kSolid, kBodies,
-                         {{-400, 0, 800, 40, 0, 0}, {200, -100, 40, 100, 0, 0}, {-300, -40, 100, 40, 0, 0},
+    w.AddCollisionLayer({"ground",
+                         kSolid,
+                         kBodies,
+                         {{-400, 0, 800, 40, 0, 0},
+                          {200, -100, 40, 100, 0, 0},
+                          {-300, -40, 100, 40, 0, 0},
                           {-184, -40, 84, 40, 0, 0}}});
     return w.Build();
 }
@@ -127,10 +131,8 @@ TEST(TrundleCogTest, StruckWhileWaitingItRollsUntilTheWallStopsIt) {
 TEST(TrundleCogTest, TheFifthRollKillUnlocksTheAchievementOnce) {
     static std::vector<int32> unlocks;
     unlocks.clear();
-    tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr,
-                                                [](int32 index, const tbAchievements::Record*, float) {
-                                                    unlocks.push_back(index);
-                                                });
+    tbAchievements::GetInstance()->SetCallbacks(
+        nullptr, nullptr, nullptr, [](int32 index, const tbAchievements::Record*, float) { unlocks.push_back(index); });
     CogGym gym;
     C* cog = gym.Throw(5.0f, 3.0f);
     ASSERT_GE(gym.RunTo(C::kState_Waiting), 0);

@@ -134,8 +134,10 @@ TEST_F(LevelMapEnvTest, AFreshFileOpensOnThePlainsAndSettlesIdle) {
     const struct {
         const char* name;
         int32 state;
-    } nodes[] = {{"plains", MapNode::kState_Stage},    {"vuvavaruv", MapNode::kState_Stage},
-                 {"village", MapNode::kState_Closed},  {"skygalleon", MapNode::kState_Stage}};
+    } nodes[] = {{"plains", MapNode::kState_Stage},
+                 {"vuvavaruv", MapNode::kState_Stage},
+                 {"village", MapNode::kState_Closed},
+                 {"skygalleon", MapNode::kState_Stage}};
     for (const auto& n : nodes) {
         MapNode* node = map->FindNode(Key(n.name));
         ASSERT_NE(node, nullptr) << n.name;
@@ -229,7 +231,8 @@ TEST_F(LevelMapEnvTest, ConfirmOnThePlainsSavesAndEntersTheStage) {
     Press(SDL_SCANCODE_K);
     // The map fades out as the stage's world comes; it stands entered meanwhile.
     ASSERT_EQ(MapScreen(), map);
-    EXPECT_TRUE(map->GetState() == LevelMapEnv::kState_Entered || map->GetPendingState() == LevelMapEnv::kState_Entered);
+    EXPECT_TRUE(map->GetState() == LevelMapEnv::kState_Entered ||
+                map->GetPendingState() == LevelMapEnv::kState_Entered);
     EXPECT_EQ(tbGameFlow::GetNextState(), int32(GAMESTATE_PLAINS));
     EXPECT_EQ(g_sessionManager.GetStageResult().m_kind, 0);
     EXPECT_EQ(g_sessionManager.GetCheckpoint().m_levelId, int32(GAMESTATE_BLANK));
@@ -386,7 +389,8 @@ TEST_F(LevelMapEnvTest, EachHerosClearBurstGoesOffAboveHisMarker) {
         for (const tbVector3& d : offsets) {
             // Around the point 1.1 above the marker: the corners of a square, and its centre.
             const f32 dx = std::fabs(d.x), dy = std::fabs(d.y - 1.1f);
-            EXPECT_TRUE((dx < 1e-3f && dy < 1e-3f) || (std::fabs(dx - h.reach) < 1e-3f && std::fabs(dy - h.reach) < 1e-3f))
+            EXPECT_TRUE((dx < 1e-3f && dy < 1e-3f) ||
+                        (std::fabs(dx - h.reach) < 1e-3f && std::fabs(dy - h.reach) < 1e-3f))
                 << h.hero << ": " << d.x << ", " << d.y;
         }
     }
@@ -485,7 +489,8 @@ TEST_F(LevelMapEnvTest, PathDotsKeysAndRevealSteps) {
         f32 length;
         bool king;
         int32 dots;
-    } counts[] = {{0.0f, false, 1}, {1.5f, false, 1}, {1.6f, false, 2}, {8.0f, false, 6}, {1.2f, true, 2}, {500.0f, false, 100}};
+    } counts[] = {{0.0f, false, 1}, {1.5f, false, 1}, {1.6f, false, 2},
+                  {8.0f, false, 6}, {1.2f, true, 2},  {500.0f, false, 100}};
     for (const auto& c : counts) EXPECT_EQ(MapPath::CountDots(c.length, c.king), c.dots) << c.length;
 
     const struct {

@@ -102,7 +102,7 @@ TEST_F(LevelMapZovaTest, AFreshFileOpensOnTheFirstPlainsInTheFirstWorld) {
         const char* name;
         int32 state;
         bool hidden;
-    } nodes[] = {{"w1_plains_1", 1, false}, {"zovaHome", 7, false}, {"plains_cross", 0, true},
+    } nodes[] = {{"w1_plains_1", 1, false}, {"zovaHome", 7, false},   {"plains_cross", 0, true},
                  {"w1_screen_1", 6, true},  {"w1_plains_2", 1, true}, {"2_start", 0, false}};
     for (const auto& n : nodes) {
         MapNode* node = map->FindNode(Key(n.name));
@@ -132,8 +132,8 @@ TEST_F(LevelMapZovaTest, AnUnclearedStageBumpsAndAFreshClearRevealsItsWayInKeyOr
     map = Open();
     ASSERT_NE(map, nullptr);
     // The reveal waits its pause; the marker's celebration leads, the paths follow by key.
-    EXPECT_TRUE(map->GetPendingState() == LevelMapZova::kState_RevealPause || map->GetState() == LevelMapZova::kState_RevealPause ||
-                map->GetState() == LevelMapZova::kState_Reveal);
+    EXPECT_TRUE(map->GetPendingState() == LevelMapZova::kState_RevealPause ||
+                map->GetState() == LevelMapZova::kState_RevealPause || map->GetState() == LevelMapZova::kState_Reveal);
     const ZovaMapGraph* graph = map->GetGraph();
     ASSERT_NE(graph, nullptr);
     const int32 cross = graph->FindNode(Key("plains_cross"));
@@ -207,7 +207,7 @@ TEST_F(LevelMapZovaTest, DoneNodesThatCannotBeReenteredRefuseWithOrWithoutASound
         uint32 encounterFlags;
         bool refusedSound;
     } cases[] = {
-        {"w1_screen_1", kPlains1, 0x2, false},          // a done single-screen event: silence
+        {"w1_screen_1", kPlains1, 0x2, false},            // a done single-screen event: silence
         {"w1_relic_1", kPlains1 | (1ull << 8), 0, true},  // a done heirloom challenge: sound 316
     };
     for (const auto& c : cases) {
@@ -221,7 +221,8 @@ TEST_F(LevelMapZovaTest, DoneNodesThatCannotBeReenteredRefuseWithOrWithoutASound
         Press(SDL_SCANCODE_K);
         EXPECT_EQ(map->GetState(), LevelMapZova::kState_Idle) << c.node;
         EXPECT_FALSE(tbGameFlow::IsChangingState()) << c.node;
-        const bool refused = map->GetSoundLog().size() > sounds && map->GetSoundLog().back() == LevelMapZova::kSound_Refused;
+        const bool refused =
+            map->GetSoundLog().size() > sounds && map->GetSoundLog().back() == LevelMapZova::kSound_Refused;
         EXPECT_EQ(refused, c.refusedSound) << c.node;
     }
 }
@@ -274,7 +275,8 @@ TEST_F(LevelMapZovaTest, AFreshlyBeatenWorldBossWalksTheKingIntoTheSecondWorldWi
     ASSERT_NE(cover, nullptr);
     EXPECT_TRUE(cover->GetRevealEntry().IsQueued() || cover->IsMoving());
     EXPECT_FLOAT_EQ(cover->GetRevealEntry().GetKey(), -0.5f);
-    EXPECT_FLOAT_EQ(cover->GetTarget().x, tbSampleLevelMapZova::X(1, 0) + 28.0f - (tbSampleLevelMapZova::X(1, 0) + 4.0f));
+    EXPECT_FLOAT_EQ(cover->GetTarget().x,
+                    tbSampleLevelMapZova::X(1, 0) + 28.0f - (tbSampleLevelMapZova::X(1, 0) + 4.0f));
     ASSERT_TRUE(WaitFor(LevelMapZova::kState_Idle, 1200));
     EXPECT_FALSE(cover->IsMoving());
     EXPECT_FLOAT_EQ(cover->GetStart().x, 24.0f);
@@ -289,7 +291,8 @@ TEST_F(LevelMapZovaTest, TheBalloonBoardsTheAirshipIntoTheAreasBalloonScene) {
     ASSERT_TRUE(WaitFor(LevelMapZova::kState_Idle, 120));
     EXPECT_TRUE(map->GetAirshipMarker()->GetAnim()->IsVisible());
     Press(SDL_SCANCODE_M);
-    EXPECT_TRUE(map->GetState() == LevelMapZova::kState_Balloon || map->GetPendingState() == LevelMapZova::kState_Balloon);
+    EXPECT_TRUE(map->GetState() == LevelMapZova::kState_Balloon ||
+                map->GetPendingState() == LevelMapZova::kState_Balloon);
     EXPECT_EQ(map->GetMarker(0)->GetState(), MapEntity::kState_Hop);
     Frames(60);
     // The first plains' balloon state, with the long fade.
@@ -410,8 +413,8 @@ TEST_F(LevelMapZovaTest, TowerFlashLevelsFollowTheFlashsRemainingTime) {
     const struct {
         f32 remaining;
         int32 level;
-    } cases[] = {{0.0f, 0}, {-0.1f, 0}, {0.33f, 1}, {0.26f, 1}, {0.2f, 2}, {1.0f / 6.0f, 1},
-                 {0.1f, 1},  {1.0f / 12.0f, 1}, {0.05f, 2}};
+    } cases[] = {{0.0f, 0},        {-0.1f, 0}, {0.33f, 1},        {0.26f, 1}, {0.2f, 2},
+                 {1.0f / 6.0f, 1}, {0.1f, 1},  {1.0f / 12.0f, 1}, {0.05f, 2}};
     for (const auto& c : cases) EXPECT_EQ(LevelMapZova::GetFlashLevel(c.remaining), c.level) << c.remaining;
 }
 

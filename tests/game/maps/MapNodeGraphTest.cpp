@@ -57,9 +57,15 @@ TEST(LevelMapTables, NodeTitleKeysByHero) {
         uint32 player;
         const char* key;
     } cases[] = {
-        {1, 0, "map_plains"},          {28, 0, "map_event_relic_1"}, {28, 1, "DVK_map_event_relic_1"},
-        {1, 1, "map_plains"},          {11, 2, "ddvk_map_sepia_1"},  {13, 2, "ddvk_map_sepia_2"},
-        {11, 0, "map_tower3"},         {40, 0, " "},                 {-1, 1, " "},
+        {1, 0, "map_plains"},
+        {28, 0, "map_event_relic_1"},
+        {28, 1, "DVK_map_event_relic_1"},
+        {1, 1, "map_plains"},
+        {11, 2, "ddvk_map_sepia_1"},
+        {13, 2, "ddvk_map_sepia_2"},
+        {11, 0, "map_tower3"},
+        {40, 0, " "},
+        {-1, 1, " "},
     };
     for (const auto& c : cases) EXPECT_STREQ(LevelMapTables::GetNodeTitleKey(c.type, c.player), c.key) << c.type;
 }
@@ -72,9 +78,9 @@ TEST(MapNodeGraph, MilestoneStates) {
     } cases[] = {
         {"milestone_0", 0, 0, 0},
         {"milestone_4", 0, 0, 0},
-        {"milestone_5", 0x3ff, 0, 2},             // one stage short
-        {"milestone_5", 0x7ff, 0, 1},             // first visit once all eleven are set
-        {"milestone_5", 0x7ff | 0x20000, 0, 0},   // its own flag is set on that visit
+        {"milestone_5", 0x3ff, 0, 2},            // one stage short
+        {"milestone_5", 0x7ff, 0, 1},            // first visit once all eleven are set
+        {"milestone_5", 0x7ff | 0x20000, 0, 0},  // its own flag is set on that visit
         {"milestone_6", 0x800, 0, 1},
         {"milestone_6", 0x800 | 0x40000, 0, 0},
         {"cameo_1", 0, 0, 2},
@@ -100,7 +106,7 @@ TEST(MapNodeGraph, NodeStatesByKind) {
         {" ", 0, 0, 0, 0, false, 0},
         {"vuvavaruv", 0, 0, 0, 0, false, 1},
         {"vuvavaruv", 0x2, 0, 0, 0, false, 2},
-        {"plains", 0, 0, 0, 3, true, 0},          // the king's demo starts on a plain plains node
+        {"plains", 0, 0, 0, 3, true, 0},  // the king's demo starts on a plain plains node
         {"armorer", 0, 0, 0, 0, false, 6},
         {"relic_01", 0x80000, 0, 0, 0, false, 3},
         {"Lvuvavaruv", 0, 0, 0, 0, false, 8},
@@ -187,7 +193,7 @@ TEST(MapNodeGraph, ReturnFromAnEventSelectsItsNode) {
         int32 last;
         uint32 expected;
     } cases[] = {
-        {0, 0, 118, H("armorer")}, {0, 0x1, 118, H("armorer")}, {1, 0, 118, H("armorer")},
+        {0, 0, 118, H("armorer")},  {0, 0x1, 118, H("armorer")}, {1, 0, 118, H("armorer")},
         {1, 0x1, 118, H("plains")}, {0, 0, 115, H("plains")},
     };
     for (const auto& c : cases) {
@@ -228,7 +234,7 @@ TEST(MapNodeGraph, WalkRulesAndMarkerPlaces) {
         int32 state;
         bool back, allowed;
     } steps[] = {
-        {false, false, 1, false, false}, {false, false, 1, true, true},  {false, false, 2, false, true},
+        {false, false, 1, false, false}, {false, false, 1, true, true},   {false, false, 2, false, true},
         {false, false, 7, false, false}, {false, false, 8, false, false}, {false, true, 1, false, true},
         {true, false, 8, false, true},   {false, false, 0, false, true},
     };
@@ -257,22 +263,22 @@ TEST(MapNodeGraph, EncounterQualification) {
         const char* node;  // null: does not qualify
     } cases[] = {
         {1, 0x2, 0, 0, 0, -1, 0, {}, "plains"},
-        {1, 0x2, 0x2, 0, 0, -1, 0, {}, nullptr},          // already beaten
-        {1, 0x1, 0, 0, 0, -1, 0, {}, nullptr},            // mask 130: no bit of it
-        {1, 0x2, 0, 0, 0, -1, 0, {1}, nullptr},           // one of a type at a time
+        {1, 0x2, 0x2, 0, 0, -1, 0, {}, nullptr},  // already beaten
+        {1, 0x1, 0, 0, 0, -1, 0, {}, nullptr},    // mask 130: no bit of it
+        {1, 0x2, 0, 0, 0, -1, 0, {1}, nullptr},   // one of a type at a time
         {2, 0x28, 0, 0, 0, -1, 4000, {}, "halloflaurels"},
-        {2, 0x08, 0, 0, 0, -1, 4000, {}, nullptr},        // rule 1 needs every bit
-        {2, 0x28, 0, 0, 0, -1, 100, {}, nullptr},         // late type, too early
+        {2, 0x08, 0, 0, 0, -1, 4000, {}, nullptr},  // rule 1 needs every bit
+        {2, 0x28, 0, 0, 0, -1, 100, {}, nullptr},   // late type, too early
         {2, 0x28, 0x400, 0, 0, -1, 100, {}, "halloflaurels"},
-        {3, 0x2, 0, 0, 19999, -1, 0, {}, nullptr},        // bonus needs the stat
+        {3, 0x2, 0, 0, 19999, -1, 0, {}, nullptr},  // bonus needs the stat
         {3, 0x2, 0, 0, 20000, -1, 0, {}, "vuvavaruv"},
         {4, 0x10, 0, 0, 39999, -1, 0, {}, nullptr},
         {4, 0x10, 0, 0, 40000, -1, 0, {}, "brassnarwhal"},
         {7, 0x38, 0, 0, 0, 118, 4000, {}, "node_radar"},
-        {7, 0x38, 0, 0, 0, 115, 4000, {}, nullptr},       // only straight from the armorer
+        {7, 0x38, 0, 0, 0, 115, 4000, {}, nullptr},  // only straight from the armorer
         {5, 0x38, 0, 0, 0, -1, 4000, {}, "node_fnk"},
-        {5, 0x38, 0, 0, 0, -1, 4000, {6}, "node_fnk"},    // another kind on the map does not keep him away
-        {5, 0x40, 0, 1, 0, -1, 0, {}, "node_fnk"},        // the alchemist's copy: any bit, not late
+        {5, 0x38, 0, 0, 0, -1, 4000, {6}, "node_fnk"},  // another kind on the map does not keep him away
+        {5, 0x40, 0, 1, 0, -1, 0, {}, "node_fnk"},      // the alchemist's copy: any bit, not late
         {6, 0x8, 0, 0, 0, -1, 0, {}, "node_ririr"},
     };
     for (const auto& c : cases) {
@@ -299,9 +305,9 @@ TEST(MapNodeGraph, AlchemistKnightNeedsExactlyOneOfItsBits) {
         const char* node;
         const char* alternate;
     } cases[] = {
-        {0x40, "node_fnk", "node_bolt"},   {0x4, "node_wamsel_next", "node_fnk"},
-        {0x100, "node_bolt", "node_fnk"},  {0x144, nullptr, nullptr},
-        {0x44, nullptr, nullptr},          {0x38, nullptr, nullptr},
+        {0x40, "node_fnk", "node_bolt"},  {0x4, "node_wamsel_next", "node_fnk"},
+        {0x100, "node_bolt", "node_fnk"}, {0x144, nullptr, nullptr},
+        {0x44, nullptr, nullptr},         {0x38, nullptr, nullptr},
     };
     // The alchemist's knight waits where the one knight bit he has says; his copy of the
     // type asks any bit of 324 (0x144), so 0x38 alone does not bring him.
@@ -322,13 +328,14 @@ TEST(MapNodeGraph, AlchemistKnightNeedsExactlyOneOfItsBits) {
 }
 
 TEST(MapNodeGraph, EncounterStepsSkipLockedBlockedAndAvoidedNodes) {
-    const MapGraphPoint points[] = {Point("hub", "milestone_0", 0, 0),        Point("up", "milestone_0", 0, 10),
+    const MapGraphPoint points[] = {Point("hub", "milestone_0", 0, 0), Point("up", "milestone_0", 0, 10),
                                     Point("Lvuvavaruv", "milestone_0", 0, -10), Point("left", "milestone_0", -10, 0),
                                     Point("right", "milestone_0", 10, 0)};
     MapGraphInput in;
     MapNodeGraph graph(in);
     graph.SetupNodes(points, 5);
-    for (int32 i = 1; i < 5; ++i) ASSERT_TRUE(graph.LinkSpline(graph.GetNodes()[0].position, graph.GetNodes()[i].position, H("milestone_0")));
+    for (int32 i = 1; i < 5; ++i)
+        ASSERT_TRUE(graph.LinkSpline(graph.GetNodes()[0].position, graph.GetNodes()[i].position, H("milestone_0")));
     const uint32 hub = H("hub");
     // Locked "down" drops out: up, left, right remain in direction order.
     EXPECT_EQ(graph.PickEncounterStep(hub, 0, 0), H("up"));
@@ -356,12 +363,10 @@ TEST(MapNodeGraph, MilestoneFlagsAndCloudCovers) {
         bool demo;
         int32 target, previous;
     } covers[] = {
-        {0, 0, false, 0, 0},
-        {0x1, 0x1, false, 1, 0},
+        {0, 0, false, 0, 0},         {0x1, 0x1, false, 1, 0},
         {0x83, 0x80, false, 2, 1},  // the stage that completes 0x83 moves the cloud on
         {0x83, 0, false, 2, 2},     // reopened: it stands there at once
-        {0x1ff, 0x100, false, 4, 3},
-        {0x1ff, 0, true, 1, 1},
+        {0x1ff, 0x100, false, 4, 3}, {0x1ff, 0, true, 1, 1},
     };
     for (const auto& c : covers) {
         int32 target = -1, previous = -1;
@@ -393,7 +398,8 @@ TEST(MapNodeGraph, SavedEncountersComeBackOnTheirNodesAndDamagedOnesAreDropped) 
     in.mapEncounterFlags = 0x2;  // type 1 beaten: no new one
     MapNodeGraph graph(in);
     graph.SetupNodes(points.data(), int32(points.size()));
-    const MapSavedEncounter saved[] = {{1, 10.75f, 0}, {9, 0, 0}, {-3, 0, 0}, {0, 20, 0}, {6, 33.0f, 0}, {6, 50.75f, 0}};
+    const MapSavedEncounter saved[] = {{1, 10.75f, 0}, {9, 0, 0},     {-3, 0, 0},
+                                       {0, 20, 0},     {6, 33.0f, 0}, {6, 50.75f, 0}};
     tbLogCapture log;
     graph.SetupEncounters(saved, int32(TB_ARRAY_SIZE(saved)), false);
     EXPECT_EQ(Types(graph), (std::vector<int32>{1, 6})) << "the one far from any node stays away";

@@ -36,7 +36,8 @@ TEST(MapRevealEntry, QueueRevealsMarkersPathsNodesCloudThenEncountersNewestFirst
     FakeItem encounterB(5, MapRevealEntry::kKey_Encounter);
     FakeItem marker(6, MapRevealEntry::kKey_Marker);
     tbList queue;
-    for (FakeItem* item : {&encounterA, &node, &cloud, &path, &encounterB, &marker}) queue.PushBack(&item->entry.GetNode());
+    for (FakeItem* item : {&encounterA, &node, &cloud, &path, &encounterB, &marker})
+        queue.PushBack(&item->entry.GetNode());
     queue.Sort(&MapRevealEntry::KeyLess);
     EXPECT_EQ(Order(queue), (std::vector<int32>{6, 4, 2, 3, 5, 1}));
 }

@@ -67,9 +67,7 @@ protected:
         ASSERT_EQ(m_menu->GetState(), MapTravelMenu::kState_Choosing);
         Frames(1);
     }
-    uint32 IdOf(const char* name) const {
-        return tbHash::HashString(name);
-    }
+    uint32 IdOf(const char* name) const { return tbHash::HashString(name); }
     std::unique_ptr<MapTravelMenu> m_menu;
     int32 m_owner = kOwner;
 };

@@ -116,13 +116,13 @@ TEST_F(MirrorMenuTest, FirstSelectionReadsThePreviousNodeAsARowOnlyWhenItIsOne) 
     } cases[] = {
         {3, 0, false, 9, 3},
         {10, 0, false, 9, 10},
-        {11, 0, false, 9, 0},            // past the table: row 6 is not listed either
-        {0x9e3779b9u, 0, false, 9, 0},   // a node's hash
+        {11, 0, false, 9, 0},           // past the table: row 6 is not listed either
+        {0x9e3779b9u, 0, false, 9, 0},  // a node's hash
         {0x9e3779b9u, kAllStages, false, 10, 0},
         {0x9e3779b9u, kAllStages | 0x200u, false, 11, 6},
-        {5, kAllStages, false, 10, 5},   // the tower's gate, listed with the eight stages
+        {5, kAllStages, false, 10, 5},  // the tower's gate, listed with the eight stages
         {5, 0, false, 9, 0},
-        {3, 0, true, 2, 4},              // the demo's two stages, the plains first
+        {3, 0, true, 2, 4},  // the demo's two stages, the plains first
     };
     for (const auto& c : cases) {
         g_saveSlot.uPreviousMapNode = c.previousNode;
@@ -161,7 +161,8 @@ TEST_F(MirrorMenuTest, AConfirmedStageWalksTheHeroesIntoTheGlassAndEntersIt) {
     Press(SDL_SCANCODE_RIGHT);
     ASSERT_EQ(menu->GetStage(), 2);
     EXPECT_EQ(std::string(menu->GetTitleText()->GetText()), Text("mmap_vuvavaruv") + "\n" + Text("mmap_dorododuzu"));
-    EXPECT_EQ(menu->GetGoldText()->IsVisible(), RivalUtil::GetMoneyValue(ZovaMapNodes::kMirrorStages[2].rewardType, nullptr) > 0);
+    EXPECT_EQ(menu->GetGoldText()->IsVisible(),
+              RivalUtil::GetMoneyValue(ZovaMapNodes::kMirrorStages[2].rewardType, nullptr) > 0);
     EXPECT_STREQ(menu->GetCountText()->GetText(), "0/10");
 
     // "select" tells of the stage and brings the menu back on it.

@@ -37,8 +37,8 @@ tbVector3 At(const ZovaMapGraph& g, const char* name) { return g.GetNode(Node(g,
 TEST(ZovaMapGraph, SplinesSnapToNodesAndLinkByTheirLean) {
     ZovaMapGraph g{ZovaGraphInput()};
     g.AddNode(Point("a", 0, 0));
-    g.AddNode(Point("b", 10, 10));     // 45 degrees from a
-    g.AddNode(Point("c", 5, 8.67f));   // just under |d.x| = 0.5 from a
+    g.AddNode(Point("b", 10, 10));    // 45 degrees from a
+    g.AddNode(Point("c", 5, 8.67f));  // just under |d.x| = 0.5 from a
     g.AddNode(Point("d", 40, 0));
     ZovaGraphPoint trigger = Point("anim", 60, 0);
     trigger.entityType = ZovaMapGraph::kAnimTriggerType;
@@ -73,10 +73,11 @@ TEST(ZovaMapGraph, SplineNamesGiveOneExtraAtMost) {
         bool trim;
         bool remote;
     } cases[] = {
-        {"path_OneWay_R", -1, 0, true, false}, {"oneway_l", 1, 0, true, false},  {"x_oneway_d", 0, -1, true, false},
-        {"oneway_u", 0, 1, true, false},       {"hide_end", 0, 0, false, false}, {"oneway_u_hide_end", 0, 1, true, false},
-        {"Lw1_plains_2", 0, 0, true, true},    {"L", 0, 0, true, false},         {"lw1_plains_2", 0, 0, true, false},
-        {"", 0, 0, true, false},
+        {"path_OneWay_R", -1, 0, true, false}, {"oneway_l", 1, 0, true, false},
+        {"x_oneway_d", 0, -1, true, false},    {"oneway_u", 0, 1, true, false},
+        {"hide_end", 0, 0, false, false},      {"oneway_u_hide_end", 0, 1, true, false},
+        {"Lw1_plains_2", 0, 0, true, true},    {"L", 0, 0, true, false},
+        {"lw1_plains_2", 0, 0, true, false},   {"", 0, 0, true, false},
     };
     for (const auto& c : cases) {
         ZovaMapGraph g{ZovaGraphInput()};
@@ -102,7 +103,8 @@ TEST(ZovaMapGraph, RemotePathsPastThirtyOneAreLoggedAndStayClosed) {
         std::snprintf(name, sizeof(name), "m%d", i);
         g.AddNode(Point(name, 8, 20.0f * f32(i)));
     }
-    for (int32 i = 0; i < 33; ++i) g.AddPath(tbVector3(0, 20.0f * f32(i), 0), tbVector3(8, 20.0f * f32(i), 0), H(kHidden), "Lw1_plains_2");
+    for (int32 i = 0; i < 33; ++i)
+        g.AddPath(tbVector3(0, 20.0f * f32(i), 0), tbVector3(8, 20.0f * f32(i), 0), H(kHidden), "Lw1_plains_2");
     EXPECT_EQ(g.GetRemotePaths().size(), 31u);
     EXPECT_EQ(g.GetPath(31).linkHash, 0u);
     EXPECT_NE(log.Text().find("remote path"), std::string::npos);
@@ -218,10 +220,10 @@ TEST(ZovaMapGraph, SecretPathsOpenOnlyThroughAFoundSecret) {
         uint64 progress, secret, freshSecret;
         int32 mode;
     } cases[] = {
-        {Bit(3), 0, 0, 3},                  // main clear only: state 4, the secret path stays closed
-        {Bit(3), Bit(3), 0, 0},             // both found on an earlier visit
-        {Bit(3), Bit(3), Bit(3), 2},        // the secret was found just now
-        {0, Bit(3), 0, 0},                  // secret without the main clear: state 5 still opens it
+        {Bit(3), 0, 0, 3},            // main clear only: state 4, the secret path stays closed
+        {Bit(3), Bit(3), 0, 0},       // both found on an earlier visit
+        {Bit(3), Bit(3), Bit(3), 2},  // the secret was found just now
+        {0, Bit(3), 0, 0},            // secret without the main clear: state 5 still opens it
     };
     for (const auto& c : cases) {
         ZovaGraphInput in;
@@ -257,8 +259,8 @@ TEST(ZovaMapGraph, PassThroughNodesCarryTheWalkOn) {
     in.progress = Bit(0);
     ZovaMapGraph g(in);
     g.AddNode(Point("w1_plains_1", 0, 0));
-    g.AddNode(Point("w1_screen_1", 10, 0, kHidden));       // not visited: state 6, passed through
-    g.AddNode(Point(nullptr, 20, 0, kHidden, true));        // a plain point marked PATH_THROUGH
+    g.AddNode(Point("w1_screen_1", 10, 0, kHidden));  // not visited: state 6, passed through
+    g.AddNode(Point(nullptr, 20, 0, kHidden, true));  // a plain point marked PATH_THROUGH
     g.AddNode(Point("w1_plains_2", 30, 0, kHidden));
     const int32 a = g.AddPath(At(g, "w1_plains_1"), At(g, "w1_screen_1"), H(kHidden), "");
     const int32 b = g.AddPath(At(g, "w1_screen_1"), g.GetNode(2).position, H(kHidden), "");
@@ -267,7 +269,8 @@ TEST(ZovaMapGraph, PassThroughNodesCarryTheWalkOn) {
     EXPECT_EQ(g.GetPath(a).mode, 0);
     EXPECT_EQ(g.GetPath(b).mode, 0);
     EXPECT_EQ(g.GetPath(c).mode, 0);
-    EXPECT_TRUE(g.GetNode(Node(g, "w1_plains_2")).visible) << "a node the walk reaches comes into view though it stops there";
+    EXPECT_TRUE(g.GetNode(Node(g, "w1_plains_2")).visible)
+        << "a node the walk reaches comes into view though it stops there";
     EXPECT_EQ(g.GetOpenSet(Node(g, "w1_screen_1")), uint32(ZovaMapGraph::kOpen_Left | ZovaMapGraph::kOpen_Right));
 }
 
@@ -298,8 +301,9 @@ TEST(ZovaMapGraph, ReachedNodesOpenTheHomeAndCardHouseByTheirFlags) {
         bool campaign;
         bool open;
     } cases[] = {
-        {"zovaHome", 0, 0, false, false}, {"zovaHome", 0x20, 0, false, true},   {"zovaHome", 0, 0, true, true},
-        {"w1_card_1", 0, 0, false, false}, {"w1_card_1", 1u << 27, 0, false, true}, {"w1_card_1", 0, 0x800, false, true},
+        {"zovaHome", 0, 0, false, false},        {"zovaHome", 0x20, 0, false, true},
+        {"zovaHome", 0, 0, true, true},          {"w1_card_1", 0, 0, false, false},
+        {"w1_card_1", 1u << 27, 0, false, true}, {"w1_card_1", 0, 0x800, false, true},
     };
     for (const auto& c : cases) {
         ZovaGraphInput in;
@@ -322,7 +326,6 @@ TEST(ZovaMapGraph, LongWalkStopsShortOfTheVisitedListsEnd) {
     EXPECT_EQ(g.GetVisitedCount(), 255);
     EXPECT_NE(log.Text().find("255 nodes"), std::string::npos);
 }
-
 
 namespace {
 
@@ -354,13 +357,13 @@ TEST(ZovaMapGraph, EncountersOfTheWorldAppearByTheirConditions) {
         std::vector<int32> rows;
     } cases[] = {
         {0, 0, 0.0, 0, {}},
-        {0, 0x2000, 0.0, 0, {1}},                            // the bolt comes by an encounter flag
-        {Bit(11), 0, 719.0, 0, {}},                          // the radar waits for play time
+        {0, 0x2000, 0.0, 0, {1}},    // the bolt comes by an encounter flag
+        {Bit(11), 0, 719.0, 0, {}},  // the radar waits for play time
         {Bit(11), 0, 720.0, 0, {2}},
-        {Bit(2) | Bit(11), 0x4, 720.0, 0, {2}},              // the gem's encounter is beaten
+        {Bit(2) | Bit(11), 0x4, 720.0, 0, {2}},  // the gem's encounter is beaten
         {Bit(2) | Bit(11), 0x2000, 720.0, 0, {1, 2, 3}},
-        {Bit(2) | Bit(11), 0x2000, 720.0, 1, {}},            // other world
-        {Bit(18), 0, 0.0, 1, {6}},                           // world 2 places its own rows
+        {Bit(2) | Bit(11), 0x2000, 720.0, 1, {}},  // other world
+        {Bit(18), 0, 0.0, 1, {6}},                 // world 2 places its own rows
     };
     for (const auto& c : cases) {
         ZovaGraphInput in;
@@ -388,11 +391,9 @@ TEST(ZovaMapGraph, SavedEncountersComeBackAndBadRowsAreSkipped) {
     in.encounterFlags = 0x2000;
     EncounterMap m(in, false);
     const ZovaSavedEncounter saved[] = {
-        {3, 10.5f, 0.4f},   // the gem encounter stood by the radar's node
-        {0, 0.0f, 0.0f},
-        {11, 0.0f, 0.0f},   // no such row
-        {-2, 0.0f, 0.0f},
-        {6, 50.0f, 50.0f},  // no node near
+        {3, 10.5f, 0.4f},                     // the gem encounter stood by the radar's node
+        {0, 0.0f, 0.0f},  {11, 0.0f, 0.0f},   // no such row
+        {-2, 0.0f, 0.0f}, {6, 50.0f, 50.0f},  // no node near
     };
     m.g.SetupEncounters(m.records, saved, TB_ARRAY_SIZE(saved), 0, 0.0, false);
     EXPECT_EQ(m.Rows(), (std::vector<int32>{3, 1}));
@@ -430,7 +431,11 @@ TEST(ZovaMapGraph, WorldReachedAndFreshWorldBoss) {
         bool reloaded;
         uint32 after;
         bool opened;
-    } worlds[] = {{0, 0, false, 1, false}, {1, 1, true, 2, true}, {1, 1, false, 2, false}, {3, 1, true, 3, false}, {0, 0, true, 1, false}};
+    } worlds[] = {{0, 0, false, 1, false},
+                  {1, 1, true, 2, true},
+                  {1, 1, false, 2, false},
+                  {3, 1, true, 3, false},
+                  {0, 0, true, 1, false}};
     for (const auto& c : worlds) {
         uint32 reached = c.reached;
         EXPECT_EQ(ZovaMapGraph::RaiseMapReached(reached, c.world, c.reloaded), c.opened) << c.reached << " " << c.world;
@@ -442,12 +447,14 @@ TEST(ZovaMapGraph, WorldReachedAndFreshWorldBoss) {
         const char* node;
         bool beaten;
     } bosses[] = {
-        {Bit(7), 1, "w1_vuvavaruv_boss", true},  {Bit(7), 2, "w1_vuvavaruv_boss", false}, {0, 1, "w1_vuvavaruv_boss", false},
-        {Bit(7), 1, "w1_plains_1", false},       {Bit(22), 2, "w2_vevavuzu_boss", true},   {Bit(35), 3, "w3_hawfel_boss", true},
+        {Bit(7), 1, "w1_vuvavaruv_boss", true}, {Bit(7), 2, "w1_vuvavaruv_boss", false},
+        {0, 1, "w1_vuvavaruv_boss", false},     {Bit(7), 1, "w1_plains_1", false},
+        {Bit(22), 2, "w2_vevavuzu_boss", true}, {Bit(35), 3, "w3_hawfel_boss", true},
         {Bit(35), 4, "w3_hawfel_boss", false},
     };
     for (const auto& c : bosses) {
-        EXPECT_EQ(ZovaMapGraph::IsWorldBossFreshlyBeaten(c.progress, c.reached, H(c.node)), c.beaten) << c.node << " " << c.reached;
+        EXPECT_EQ(ZovaMapGraph::IsWorldBossFreshlyBeaten(c.progress, c.reached, H(c.node)), c.beaten)
+            << c.node << " " << c.reached;
     }
 }
 

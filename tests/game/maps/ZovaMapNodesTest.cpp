@@ -106,7 +106,8 @@ TEST(ZovaMapNodes, LockedKindStaysLockedOnTheVisitThatSetItsBit) {
 }
 
 TEST(ZovaMapNodes, LookupsOtherScreensUse) {
-    EXPECT_STREQ(ZovaMapNodes::GetStageKeyByMask(0x1, 0), "zova_w1_plains_1") << "the house's encounter bit 0 is not a stage";
+    EXPECT_STREQ(ZovaMapNodes::GetStageKeyByMask(0x1, 0), "zova_w1_plains_1")
+        << "the house's encounter bit 0 is not a stage";
     EXPECT_STREQ(ZovaMapNodes::GetStageKeyByMask(0, 0x8), "zova_w3_hawfel_boss");
     EXPECT_STREQ(ZovaMapNodes::GetStageKeyByMask(0, 1u << 11), "zova_map_airship");
     EXPECT_EQ(ZovaMapNodes::GetStageKeyByMask(0x3, 0), nullptr) << "the mask must match exactly";
@@ -119,8 +120,9 @@ TEST(ZovaMapNodes, LookupsOtherScreensUse) {
     const struct {
         int32 gameState;
         bool boss;
-    } bosses[] = {{GAMESTATE_ZVK_WORLD1_PLAINS_BOSS, true}, {GAMESTATE_ZVK_WORLD4_TOWER_4, true}, {GAMESTATE_ZVK_AIRSHIP, true},
-                  {GAMESTATE_ZVK_WORLD1_PLAINS_1, false}, {GAMESTATE_MENU_LEVELMAP, false},  {GAMESTATE_PLAINS, false}};
+    } bosses[] = {
+        {GAMESTATE_ZVK_WORLD1_PLAINS_BOSS, true}, {GAMESTATE_ZVK_WORLD4_TOWER_4, true}, {GAMESTATE_ZVK_AIRSHIP, true},
+        {GAMESTATE_ZVK_WORLD1_PLAINS_1, false},   {GAMESTATE_MENU_LEVELMAP, false},     {GAMESTATE_PLAINS, false}};
     for (const auto& c : bosses) {
         EXPECT_EQ(ZovaMapNodes::HasPortrait(c.gameState), c.boss) << c.gameState;
         EXPECT_EQ(LevelMapZova::HasStageBoss(c.gameState), c.boss) << c.gameState;
@@ -159,11 +161,18 @@ TEST(ZovaMapNodes, JunctionTilesAndBossIntros) {
         uint32 openSet;
         int32 written;
     } tiles[] = {
-        {1, 0, 8, 2},         {16, 2, 3, 16 + 30 + 14}, {48, 1, 15, 48 + 15 + 13}, {64, 3, 12, 64 + 45 + 15},
-        {64, 0, 7, 64 + 12},  {1, 0, 0, 1},             {2, 0, 15, 2},             {17, 1, 8, 17},
+        {1, 0, 8, 2},
+        {16, 2, 3, 16 + 30 + 14},
+        {48, 1, 15, 48 + 15 + 13},
+        {64, 3, 12, 64 + 45 + 15},
+        {64, 0, 7, 64 + 12},
+        {1, 0, 0, 1},
+        {2, 0, 15, 2},
+        {17, 1, 8, 17},
     };
     for (const auto& c : tiles) {
-        EXPECT_EQ(ZovaMapNodes::GetJunctionTile(c.tile, c.world, c.openSet), c.written) << c.tile << " set " << c.openSet;
+        EXPECT_EQ(ZovaMapNodes::GetJunctionTile(c.tile, c.world, c.openSet), c.written)
+            << c.tile << " set " << c.openSet;
     }
     std::set<int32> offsets;
     for (uint32 set = 1; set < 16; ++set) offsets.insert(ZovaMapNodes::GetJunctionOffset(set));
@@ -180,16 +189,16 @@ TEST(SaveDataCards, CardCompletionCountsHeldLostAndGivenCardsOnce) {
     static SaveData slot;
     std::memset(static_cast<void*>(&slot), 0, sizeof(slot));
     EXPECT_FLOAT_EQ(slot.GetCardCompletion(), 0.0f);
-    slot.rCardsCollected[0] = 3;    // card 0 is no card
+    slot.rCardsCollected[0] = 3;  // card 0 is no card
     slot.rCardsCollected[1] = 1;
     slot.rCardsCollected[148] = 2;
     slot.rCardsCollected[149] = 1;  // past the last card
     slot.rCardsLost[5] = 1;
-    slot.rCardsLost[6] = -1;        // not lost
-    slot.rCardsLost[1] = 1;         // held and lost counts once
+    slot.rCardsLost[6] = -1;  // not lost
+    slot.rCardsLost[1] = 1;   // held and lost counts once
     slot.rCardNPCOwns[0] = 7;
     slot.rCardNPCOwns[1] = 12;
-    slot.rCardNPCOwns[2] = 0;       // the list ends here
+    slot.rCardNPCOwns[2] = 0;  // the list ends here
     slot.rCardNPCOwns[4] = 9;
     EXPECT_FLOAT_EQ(slot.GetCardCompletion(), 4.0f / 148.0f);
 }

@@ -40,12 +40,9 @@ TEST(ZovaMenuLayouts, MirrorListsNineStagesUntilTheTowerOpens) {
         int32 count;
         bool tower1, tower4;
     } cases[] = {
-        {0, false, 9, false, false},
-        {Bits({1, 2, 3, 4, 5, 6, 7}), false, 9, false, false},
-        {kEight, false, 10, true, false},
-        {kEight | Bits({9}), false, 11, true, true},
-        {Bits({9}), false, 9, false, false},
-        {kEight | Bits({9}), true, 2, false, false},
+        {0, false, 9, false, false},         {Bits({1, 2, 3, 4, 5, 6, 7}), false, 9, false, false},
+        {kEight, false, 10, true, false},    {kEight | Bits({9}), false, 11, true, true},
+        {Bits({9}), false, 9, false, false}, {kEight | Bits({9}), true, 2, false, false},
     };
     for (const auto& c : cases) {
         int32 rows[ZovaMenuLayouts::kMirrorRows];
@@ -70,13 +67,13 @@ TEST(ZovaMenuLayouts, MirrorFirstSelectionReadsThePreviousNodeOnlyAsARow) {
         int32 row;
     } cases[] = {
         {2, false, -1, 0, 2},
-        {0x9e3779b9u, false, -1, 0, 0},      // a node hash is no row; row 6 is not listed, so the first
+        {0x9e3779b9u, false, -1, 0, 0},  // a node hash is no row; row 6 is not listed, so the first
         {0x9e3779b9u, false, -1, kEight | Bits({9}), 6},
         {11, false, -1, kEight | Bits({9}), 6},
-        {5, false, -1, 0, 0},                // the tower row is not listed yet
-        {2, false, 8, 0, 8},                 // the stage chosen last time wins
+        {5, false, -1, 0, 0},  // the tower row is not listed yet
+        {2, false, 8, 0, 8},   // the stage chosen last time wins
         {2, true, -1, 0, 4},
-        {2, true, 1, 0, 3},                  // not a demo stage: the first listed
+        {2, true, 1, 0, 3},  // not a demo stage: the first listed
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZovaMenuLayouts::GetMirrorFirstRow(c.previous, c.demo, c.lastStage, c.progress), c.row)

@@ -67,7 +67,9 @@ TEST_F(AlchemyMenuTest, SlotsLeadWhereTheTableSays) {
         const struct {
             uint32 direction;
             const char* target;
-        } links[] = {{kMenuInput_Up, row.up}, {kMenuInput_Down, row.down}, {kMenuInput_Left, row.left},
+        } links[] = {{kMenuInput_Up, row.up},
+                     {kMenuInput_Down, row.down},
+                     {kMenuInput_Left, row.left},
                      {kMenuInput_Right, row.right}};
         for (const auto& link : links) {
             EXPECT_EQ(action->GetTarget(link.direction), tbHash::HashString(link.target)) << row.name;

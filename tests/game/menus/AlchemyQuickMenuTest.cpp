@@ -56,8 +56,12 @@ TEST_F(AlchemyQuickMenuTest, DirectionsStepEachPartThroughItsOwnedItems) {
         uint32 item;
         bool flashNew;
     } steps[] = {
-        {SDL_SCANCODE_RIGHT, 2, 77, true}, {SDL_SCANCODE_RIGHT, 2, 78, true}, {SDL_SCANCODE_RIGHT, 2, 76, false},
-        {SDL_SCANCODE_RIGHT, 2, 77, false}, {SDL_SCANCODE_UP, 1, 83, true},   {SDL_SCANCODE_UP, 1, 82, false},
+        {SDL_SCANCODE_RIGHT, 2, 77, true},
+        {SDL_SCANCODE_RIGHT, 2, 78, true},
+        {SDL_SCANCODE_RIGHT, 2, 76, false},
+        {SDL_SCANCODE_RIGHT, 2, 77, false},
+        {SDL_SCANCODE_UP, 1, 83, true},
+        {SDL_SCANCODE_UP, 1, 82, false},
         // Only the starting casing is owned: it is equipped again.
         {SDL_SCANCODE_LEFT, 0, 70, false},
     };
@@ -116,8 +120,11 @@ TEST_F(AlchemyQuickMenuTest, TheTonicCountIsCappedAndTurnsGreenAtTheMaximum) {
         uint32 colour;
         bool iconShown;
     } cases[] = {
-        {0, 0, "x0", 0xffffffffu, false}, {4, 0, "x4", 0xffffffffu, true},  {5, 0, "x5", AlchemyQuickMenu::kFullColour, true},
-        {5, 1, "x5", 0xffffffffu, true},  {10, 1, "x10", AlchemyQuickMenu::kFullColour, true},
+        {0, 0, "x0", 0xffffffffu, false},
+        {4, 0, "x4", 0xffffffffu, true},
+        {5, 0, "x5", AlchemyQuickMenu::kFullColour, true},
+        {5, 1, "x5", 0xffffffffu, true},
+        {10, 1, "x10", AlchemyQuickMenu::kFullColour, true},
         {120, 0, "x99", AlchemyQuickMenu::kFullColour, true},
     };
     for (const auto& c : cases) {

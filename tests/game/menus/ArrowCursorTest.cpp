@@ -18,7 +18,6 @@ namespace ArrowCursorTests {
 
 namespace {
 
-
 const char* kLayout = R"(
 page main
 item name=first id=1 down=2 text=a x=0 y=50 flags=1
@@ -41,8 +40,8 @@ TEST_F(ArrowCursorTest, BlinksFortyFramesOnAndFortyOff) {
         f32 frame;
         bool blink;
         bool shown;
-    } cases[] = {{0, true, true}, {39, true, true}, {40, true, false}, {79, true, false}, {80, true, true},
-                 {50, false, true}};
+    } cases[] = {{0, true, true},   {39, true, true}, {40, true, false},
+                 {79, true, false}, {80, true, true}, {50, false, true}};
     for (const auto& c : cases) {
         cursor.m_blink = c.blink;
         cursor.m_time = (c.frame + 0.5f) / 60.0f;
@@ -63,7 +62,8 @@ TEST_F(ArrowCursorTest, BlinksFortyFramesOnAndFortyOff) {
 
 TEST_F(ArrowCursorTest, SitsLeftOfTheSelectionOfAMenuDrivenByKeys) {
     ASSERT_TRUE(m_scope.WriteLayout("menus/arrowTest.mnb", kLayout)) << m_scope.Error();
-    struct Menu : tbMenuImplementor {} implementor;
+    struct Menu : tbMenuImplementor {
+    } implementor;
     tbMenuManager menu(&implementor);
     ArrowCursor cursor;
     cursor.m_moveSound = 72;

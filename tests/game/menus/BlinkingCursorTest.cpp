@@ -14,7 +14,6 @@ namespace BlinkingCursorTests {
 
 namespace {
 
-
 class BlinkingCursorTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_scope.Ok()) << m_scope.Error(); }

@@ -92,7 +92,8 @@ TEST_F(InventoryMenuLevelTest, EachHeroOpensPagesAndClosesWithThePauseHeld) {
         {kPlayerType_Gorvin, IM::kInventoryState_Relics, {IM::kInventoryState_Gear, IM::kInventoryState_Relics}},
         {kPlayerType_Devove, IM::kInventoryState_Alchemy, {IM::kInventoryState_Gear, IM::kInventoryState_Alchemy}},
         {kPlayerType_Devedid, IM::kInventoryState_Relics, {IM::kInventoryState_Gear, IM::kInventoryState_Relics}},
-        {kPlayerType_Zova, IM::kInventoryState_Relics,
+        {kPlayerType_Zova,
+         IM::kInventoryState_Relics,
          {IM::kInventoryState_Cards, IM::kInventoryState_Gear, IM::kInventoryState_Relics}},
     };
     for (const auto& c : cases) {
@@ -165,7 +166,9 @@ TEST_F(InventoryMenuLevelTest, MovingOntoARelicEquipsItAndClosingKeepsIt) {
         int32 cell;
         uint32 relic;
         bool emptyTexts;
-    } moves[] = {{SDL_SCANCODE_RIGHT, 2, 3, false}, {SDL_SCANCODE_DOWN, 3, 4, false}, {SDL_SCANCODE_RIGHT, 5, 0, true},
+    } moves[] = {{SDL_SCANCODE_RIGHT, 2, 3, false},
+                 {SDL_SCANCODE_DOWN, 3, 4, false},
+                 {SDL_SCANCODE_RIGHT, 5, 0, true},
                  {SDL_SCANCODE_LEFT, 3, 4, false}};
     for (const auto& m : moves) {
         Tap(m.key);

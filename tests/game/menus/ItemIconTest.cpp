@@ -49,11 +49,16 @@ protected:
 const tbVector3 kAt(1.0f, 2.0f, 3.0f);
 
 TEST_F(ItemIconTest, PicturesFollowTheirRows) {
-    const struct { int32 item; const char* bundle; const char* sequence; int32 frame, palette; } cases[] = {
-        {35, "HUD/items.anb", "relics", 0, -1},           {39, "HUD/items.anb", "relics", 4, -1},
-        {12, "HUD/gkArmor.anb", "Default", 0, 0},         {18, "HUD/gkArmor.anb", "Default", 0, 203},
-        {49, "HUD/chalice.anb", "Default", 0, 134},       {142, "objects/willBoost.anb", "idle", 0, 480},
-        {180, "cards/cardIcons.anb", "Default", 1, -1},   {163, "HUD/ddvkArmor.anb", "Default", 0, 393},
+    const struct {
+        int32 item;
+        const char* bundle;
+        const char* sequence;
+        int32 frame, palette;
+    } cases[] = {
+        {35, "HUD/items.anb", "relics", 0, -1},         {39, "HUD/items.anb", "relics", 4, -1},
+        {12, "HUD/gkArmor.anb", "Default", 0, 0},       {18, "HUD/gkArmor.anb", "Default", 0, 203},
+        {49, "HUD/chalice.anb", "Default", 0, 134},     {142, "objects/willBoost.anb", "idle", 0, 480},
+        {180, "cards/cardIcons.anb", "Default", 1, -1}, {163, "HUD/ddvkArmor.anb", "Default", 0, 393},
     };
     for (const auto& c : cases) {
         ItemIcon icon(&passMenu, kAt, false, c.item);
@@ -190,7 +195,11 @@ TEST_F(ItemIconTest, DecreeHolderFollowsItsContents) {
 }
 
 TEST_F(ItemIconTest, ItemTotalsShowTheStageScrollsAndCoins) {
-    const struct { uint32 hero; int32 state; int lit, unlit; } cases[] = {
+    const struct {
+        uint32 hero;
+        int32 state;
+        int lit, unlit;
+    } cases[] = {
         {0, 24, 0, 5}, {0, 115, 1, 3}, {1, 115, 1, 2}, {1, 120, 0, 3}, {0, 120, 0, 2}, {0, 12, 0, 0},
     };
     for (const auto& c : cases) {

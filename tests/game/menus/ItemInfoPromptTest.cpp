@@ -60,14 +60,26 @@ TEST_F(ItemInfoPromptTest, FramePerItemAndLanguage) {
         int32 w, h, textWidth;
         f32 adjust;
     } cases[] = {
-        {35, 0, 0, 11, 6, 17, 0.0f},   {35, 9, 0, 13, 7, 17, 0.0f},   {35, 4, 0, 15, 6, 17, 0.0f},
-        {35, 1, 0, 13, 6, 17, 0.0f},   {104, 0, 0, 15, 7, 17, 0.0f},  {104, 9, 0, 15, 7, 19, -0.4f},
-        {104, 10, 0, 15, 8, 19, -2.0f}, {189, 0, 0, 15, 7, 20, 0.0f}, {30, 0, 0, 13, 6, 19, 0.0f},
-        {204, 0, 0, 13, 7, 19, 0.0f},  {204, 2, 0, 13, 8, 19, -1.8f}, {204, 6, 0, 13, 7, 19, 0.0f},
-        {222, 1, 0, 15, 7, 21, 0.0f},  {141, 0, 0, 11, 5, 17, 0.0f},  {141, 3, 0, 13, 5, 17, 0.0f},
-        {172, 0, 0, 17, 9, 17, -1.6f}, {228, 1, 0, 15, 7, 19, 0.0f},
+        {35, 0, 0, 11, 6, 17, 0.0f},
+        {35, 9, 0, 13, 7, 17, 0.0f},
+        {35, 4, 0, 15, 6, 17, 0.0f},
+        {35, 1, 0, 13, 6, 17, 0.0f},
+        {104, 0, 0, 15, 7, 17, 0.0f},
+        {104, 9, 0, 15, 7, 19, -0.4f},
+        {104, 10, 0, 15, 8, 19, -2.0f},
+        {189, 0, 0, 15, 7, 20, 0.0f},
+        {30, 0, 0, 13, 6, 19, 0.0f},
+        {204, 0, 0, 13, 7, 19, 0.0f},
+        {204, 2, 0, 13, 8, 19, -1.8f},
+        {204, 6, 0, 13, 7, 19, 0.0f},
+        {222, 1, 0, 15, 7, 21, 0.0f},
+        {141, 0, 0, 11, 5, 17, 0.0f},
+        {141, 3, 0, 13, 5, 17, 0.0f},
+        {172, 0, 0, 17, 9, 17, -1.6f},
+        {228, 1, 0, 15, 7, 19, 0.0f},
         // A reaper curio with its upgrade.
-        {157, 0, 2, 13, 7, 17, 0.0f},  {154, 11, 2, 15, 8, 20, -1.6f},
+        {157, 0, 2, 13, 7, 17, 0.0f},
+        {154, 11, 2, 15, 8, 20, -1.6f},
     };
     for (const auto& c : cases) {
         g_saveSlot = SaveData();
@@ -95,7 +107,8 @@ TEST_F(ItemInfoPromptTest, TextsOfRelicsDecreesAndCurios) {
         ASSERT_NE(prompt.GetHint(), nullptr);
         const char* promptKey = ItemDefines::Get(35).promptKey;
         const bool hasPrompt = promptKey && promptKey[0];
-        EXPECT_EQ(prompt.GetDescription()->GetText(), Text(hasPrompt ? promptKey : ItemDefines::Get(35).descriptionKey));
+        EXPECT_EQ(prompt.GetDescription()->GetText(),
+                  Text(hasPrompt ? promptKey : ItemDefines::Get(35).descriptionKey));
         ASSERT_NE(prompt.GetIcon(), nullptr);
         EXPECT_EQ(prompt.GetIcon()->GetItemType(), 35);
     }

@@ -22,7 +22,6 @@ namespace MenuGroupListTests {
 
 namespace {
 
-
 // Rows two units apart from y 6 down; the window shows 6, 4, 2 and 0.
 std::string Layout(int32 rows) {
     std::string text = "page main\n";
@@ -46,7 +45,8 @@ protected:
         m_list = std::make_unique<MenuGroupList>(&m_menu, spacing);
         m_list->m_top = 9.0f;
         m_list->m_bottom = -3.0f;
-        for (tbListNode* n = m_menu.GetItems().GetHead(); n; n = n->GetNext()) n->Get<tbMenuItem>()->SetGroup(m_list.get());
+        for (tbListNode* n = m_menu.GetItems().GetHead(); n; n = n->GetNext())
+            n->Get<tbMenuItem>()->SetGroup(m_list.get());
         m_bar = new MenuVScrollBar(&m_env, &passMenu, 4.0f);
         m_env.AddActor(m_bar);
         m_list->m_scrollBar = m_bar;
@@ -78,7 +78,8 @@ protected:
     f32 RowY(int32 row) { return m_menu.FindItemById(uint32(row + 1))->GetVisualPosition().y; }
 
     MenuTestScope m_scope;
-    struct Menu : tbMenuImplementor {} m_implementor;
+    struct Menu : tbMenuImplementor {
+    } m_implementor;
     tbMenuManager m_menu{&m_implementor};
     tbEnv m_env;
     std::unique_ptr<MenuGroupList> m_list;

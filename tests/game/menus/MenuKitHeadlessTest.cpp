@@ -28,7 +28,6 @@ namespace MenuKitHeadlessTests {
 
 namespace {
 
-
 // A 12 x 5 frame centred at (0, 5) and two entries below it, each with a glyph in its text.
 const char* kLayout = R"(
 page main
@@ -75,7 +74,8 @@ protected:
     }
 
     MenuTestScope m_scope;
-    struct Menu : tbMenuImplementor {} m_implementor;
+    struct Menu : tbMenuImplementor {
+    } m_implementor;
     tbMenuManager m_menu{&m_implementor};
     CornerCursor m_cursor;
 };

@@ -10,8 +10,7 @@
 
 namespace MenuVScrollBarTests {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TEST(MenuVScrollBarTest, SegmentsAndSliderFollowTheFraction) {
     MenuTestScope scope;

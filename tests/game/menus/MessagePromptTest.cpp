@@ -114,9 +114,8 @@ TEST_F(MessagePromptTest, EveryKindOpensItsFrameAndWaitsInEachLanguage) {
 TEST_F(MessagePromptTest, LongTranslationsWidenTheirFrames) {
     const struct {
         int32 kind, language, width, height;
-    } cases[] = {{28, 1, 18, 7}, {28, 0, 16, 7}, {37, 0, 16, 10}, {37, 3, 18, 10}, {37, 6, 16, 10},
-                 {39, 2, 15, 14}, {48, 2, 18, 7}, {47, 1, 18, 8},  {47, 11, 18, 8}, {47, 3, 16, 6},
-                 {13, 3, 8, 2},   {13, 0, 7, 2}};
+    } cases[] = {{28, 1, 18, 7}, {28, 0, 16, 7}, {37, 0, 16, 10}, {37, 3, 18, 10}, {37, 6, 16, 10}, {39, 2, 15, 14},
+                 {48, 2, 18, 7}, {47, 1, 18, 8}, {47, 11, 18, 8}, {47, 3, 16, 6},  {13, 3, 8, 2},   {13, 0, 7, 2}};
     for (const auto& c : cases) {
         tbPlatform::GetInstance().SetLanguage(c.language);
         MessagePrompt prompt(0.0f, 0.0f, 0.0f, c.kind, nullptr);
@@ -216,7 +215,8 @@ TEST_F(MessagePromptTest, TheLastErrorLineIsCutToFitTheFrame) {
     MessagePrompt prompt(0.0f, 0.0f, 0.0f, 44, nullptr);
     ASSERT_TRUE(StepUntil(prompt, MessagePrompt::kState_Waiting));
     const std::string text = prompt.GetBodyText()->GetText();
-    const std::string expected = "The save file could not be written.\n\n" + std::string(MessagePrompt::kErrorLineLength, 'x') + "...";
+    const std::string expected =
+        "The save file could not be written.\n\n" + std::string(MessagePrompt::kErrorLineLength, 'x') + "...";
     EXPECT_EQ(text, expected);
     tbFileReader::SetLastStorageError("%s", "");
 }

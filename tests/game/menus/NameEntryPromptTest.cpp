@@ -76,20 +76,23 @@ TEST_F(NameEntryPromptTest, DeletingAnEmptyNameIsSilentAndKanaGoWhole) {
     prompt.OnSelectAction(NameEntryPrompt::kNameKey_Katakana);
     EXPECT_EQ(prompt.GetKeyboardMode(), NameEntryPrompt::kKeyboardMode_Katakana);
     EXPECT_EQ(prompt.GetMenuManager()->GetSelectedId(), uint32(NameEntryPrompt::kNameKey_Katakana));
-    Type(prompt, 0, 0);   // ア
+    Type(prompt, 0, 0);  // ア
     EXPECT_STREQ(prompt.GetName(), "\xE3\x81\x82\xE3\x82\xA2");
 }
 
 TEST_F(NameEntryPromptTest, SetNameReadsAtMostNineCharactersUpToAnInvalidByte) {
-    const std::string kana10 = "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A"
-                               "\xE3\x81\x8B\xE3\x81\x8D\xE3\x81\x8F\xE3\x81\x91\xE3\x81\x93";
+    const std::string kana10 =
+        "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A"
+        "\xE3\x81\x8B\xE3\x81\x8D\xE3\x81\x8F\xE3\x81\x91\xE3\x81\x93";
     const struct {
         std::string in, name;
         int32 chars, bytes;
     } cases[] = {
         {"HERO", "HERO", 4, 4},
         {"ABCDEFGHIJKL", "ABCDEFGHI", 8, 8},
-        {"AB\xFF" "CD", "AB", 2, 2},
+        {"AB\xFF"
+         "CD",
+         "AB", 2, 2},
         {"AB\xE3\x81", "AB", 2, 2},
         {kana10, kana10.substr(0, 27), 8, 24},
         {"", "", 0, 0},

@@ -202,14 +202,14 @@ TEST(BindActionTableTest, RangesAndRefusals) {
         bool keyboard;
         int32 input;
         uint32 expected;
-    } cleaned[] = {{false, 31, 31}, {false, 32, InputConfig::kNoPadInput}, {false, -1, InputConfig::kNoPadInput},
-                   {true, 138, 138}, {true, 139, InputConfig::kNoKey},     {true, -1, InputConfig::kNoKey}};
+    } cleaned[] = {{false, 31, 31},  {false, 32, InputConfig::kNoPadInput}, {false, -1, InputConfig::kNoPadInput},
+                   {true, 138, 138}, {true, 139, InputConfig::kNoKey},      {true, -1, InputConfig::kNoKey}};
     for (const auto& c : cleaned) EXPECT_EQ(BindActionTable::CleanInput(c.keyboard, c.input), c.expected) << c.input;
     const struct {
         bool keyboard;
         int32 input;
         bool reserved;
-    } reserved[] = {{true, 5, true}, {true, 99, true}, {true, 0, true}, {true, 44, false},
+    } reserved[] = {{true, 5, true},   {true, 99, true},  {true, 0, true},  {true, 44, false},
                     {false, 26, true}, {false, 31, true}, {false, 4, false}};
     for (const auto& r : reserved) EXPECT_EQ(BindActionTable::IsReserved(r.keyboard, r.input), r.reserved) << r.input;
     EXPECT_FALSE(BindActionTable::StoreBinding(11, 0, 4, false));

@@ -68,22 +68,14 @@ TEST_F(OptionsMenuTest, EntriesLeadToTheirPagesWithTheirSounds) {
         int32 state;
         int32 sound;
     } cases[] = {
-        {{}, 4, OptionsMenu::kState_Game, 78},
-        {{}, 5, OptionsMenu::kState_Controls, 78},
-        {{}, 6, OptionsMenu::kState_Audio, 78},
-        {{}, 7, OptionsMenu::kState_Video, 78},
-        {{}, 8, OptionsMenu::kState_Accessibility, 78},
-        {{}, 3, OptionsMenu::kState_Closed, 77},
-        {{4}, 30, OptionsMenu::kState_Language, 78},
-        {{4}, 29, OptionsMenu::kState_Main, 77},
-        {{5}, 14, OptionsMenu::kState_BindEditor, 78},
-        {{5}, 15, OptionsMenu::kState_SubweaponInputs, 78},
-        {{5}, 12, OptionsMenu::kState_Main, 77},
-        {{5, 15}, 27, OptionsMenu::kState_Controls, 77},
-        {{7}, 35, OptionsMenu::kState_Resolution, 78},
-        {{7, 35}, 39, OptionsMenu::kState_Video, 77},
-        {{7}, 32, OptionsMenu::kState_Main, 77},
-        {{6}, 37, OptionsMenu::kState_Main, 77},
+        {{}, 4, OptionsMenu::kState_Game, 78},          {{}, 5, OptionsMenu::kState_Controls, 78},
+        {{}, 6, OptionsMenu::kState_Audio, 78},         {{}, 7, OptionsMenu::kState_Video, 78},
+        {{}, 8, OptionsMenu::kState_Accessibility, 78}, {{}, 3, OptionsMenu::kState_Closed, 77},
+        {{4}, 30, OptionsMenu::kState_Language, 78},    {{4}, 29, OptionsMenu::kState_Main, 77},
+        {{5}, 14, OptionsMenu::kState_BindEditor, 78},  {{5}, 15, OptionsMenu::kState_SubweaponInputs, 78},
+        {{5}, 12, OptionsMenu::kState_Main, 77},        {{5, 15}, 27, OptionsMenu::kState_Controls, 77},
+        {{7}, 35, OptionsMenu::kState_Resolution, 78},  {{7, 35}, 39, OptionsMenu::kState_Video, 77},
+        {{7}, 32, OptionsMenu::kState_Main, 77},        {{6}, 37, OptionsMenu::kState_Main, 77},
         {{8}, 52, OptionsMenu::kState_Main, 77},
     };
     for (const auto& c : cases) {
@@ -103,12 +95,9 @@ TEST_F(OptionsMenuTest, BackReturnsOnePageUp) {
         std::initializer_list<uint32> path;
         int32 state;
     } cases[] = {
-        {{}, OptionsMenu::kState_Closed},
-        {{4}, OptionsMenu::kState_Main},
-        {{4, 30}, OptionsMenu::kState_Game},
-        {{5, 14}, OptionsMenu::kState_Controls},
-        {{5, 15}, OptionsMenu::kState_Controls},
-        {{7, 35}, OptionsMenu::kState_Video},
+        {{}, OptionsMenu::kState_Closed},        {{4}, OptionsMenu::kState_Main},
+        {{4, 30}, OptionsMenu::kState_Game},     {{5, 14}, OptionsMenu::kState_Controls},
+        {{5, 15}, OptionsMenu::kState_Controls}, {{7, 35}, OptionsMenu::kState_Video},
         {{6}, OptionsMenu::kState_Main},
     };
     for (const auto& c : cases) {
@@ -154,9 +143,15 @@ TEST_F(OptionsMenuTest, LanguageRowsShowTheCurrentEntryWithinTheScroll) {
     const struct {
         int32 entries, place, first, max;
     } cases[] = {
-        {12, 0, 0, 6}, {12, 6, 0, 6}, {12, 7, 1, 6}, {12, 11, 5, 6},
+        {12, 0, 0, 6},
+        {12, 6, 0, 6},
+        {12, 7, 1, 6},
+        {12, 11, 5, 6},
         // Seven rows fit: six or seven entries neither scroll nor show the down arrow.
-        {7, 6, 0, 1}, {6, 5, 0, 1}, {1, 0, 0, 1}, {8, 7, 1, 2},
+        {7, 6, 0, 1},
+        {6, 5, 0, 1},
+        {1, 0, 0, 1},
+        {8, 7, 1, 2},
     };
     for (const auto& c : cases) {
         int32 first = -1, max = -1;

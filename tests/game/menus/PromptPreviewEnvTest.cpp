@@ -48,7 +48,8 @@ TEST_F(PromptPreviewEnvTest, TheListHoldsEveryKindEachHeroBothJoinModesAndTheDat
         if (e.kind == PromptPreviewEnv::kEntry_Figlink) modes.insert(e.value);
         if (e.kind == PromptPreviewEnv::kEntry_GameData) ++data;
         if (e.kind == PromptPreviewEnv::kEntry_Options) options.insert(e.value);
-        if (e.kind >= PromptPreviewEnv::kEntry_AlchemyMenu && e.kind <= PromptPreviewEnv::kEntry_SubweaponQuick) gear.insert(e.kind);
+        if (e.kind >= PromptPreviewEnv::kEntry_AlchemyMenu && e.kind <= PromptPreviewEnv::kEntry_SubweaponQuick)
+            gear.insert(e.kind);
     }
     EXPECT_EQ(gear, (std::set<int32>{PromptPreviewEnv::kEntry_AlchemyMenu, PromptPreviewEnv::kEntry_AlchemyQuick,
                                      PromptPreviewEnv::kEntry_SubweaponQuick}));
@@ -108,7 +109,8 @@ TEST_F(PromptPreviewEnvTest, EveryEntryOpensAndIsAnsweredOrClosed) {
             if (env.GetPreviewKind() == PromptPreviewEnv::kEntry_Figlink) {
                 // The join prompt leaves through its back entry.
                 auto* prompt = static_cast<FiglinkPrompt*>(env.GetPreview());
-                if (prompt->GetState() == FiglinkPrompt::kState_Active && prompt->GetPage() == FiglinkPrompt::kPage_Coop) {
+                if (prompt->GetState() == FiglinkPrompt::kState_Active &&
+                    prompt->GetPage() == FiglinkPrompt::kPage_Coop) {
                     Press(env, SDL_SCANCODE_DOWN);
                 }
             }

@@ -55,10 +55,7 @@ TEST_F(RecipeMenuTest, GridPerRecipeLevel) {
         {0, {}, {72, 87, 77, 91, 0, 83, 0, 55}, 1},
         // Every burst bought: the exit moves up to row 0.
         {0, {91}, {72, 87, 77, 55, 0, 83, 0, 0}, 1},
-        {3,
-         {},
-         {72, 87, 77, 91, 71, 83, 78, 92, 73, 85, 81, 90, 74, 84, 80, 89, 75, 86, 79, 55},
-         3},
+        {3, {}, {72, 87, 77, 91, 71, 83, 78, 92, 73, 85, 81, 90, 74, 84, 80, 89, 75, 86, 79, 55}, 3},
     };
     for (const auto& c : cases) {
         g_saveSlot.uAlchemyRecipeLevel = c.level;
@@ -88,7 +85,9 @@ TEST_F(RecipeMenuTest, ScrollsARowAndLinksWrap) {
     OpenToBrowsing(m_scope, menu);
     tbMenuManager* manager = menu.GetMenuManager();
     ASSERT_NE(manager, nullptr);
-    const auto action = [&](int32 column, int32 row) { return manager->FindActionById(menu.GetEntry(row * 4 + column)->GetId()); };
+    const auto action = [&](int32 column, int32 row) {
+        return manager->FindActionById(menu.GetEntry(row * 4 + column)->GetId());
+    };
     EXPECT_EQ(action(0, 0)->GetTarget(kMenuInput_Left), menu.GetEntry(3)->GetId());
     EXPECT_EQ(action(3, 0)->GetTarget(kMenuInput_Right), menu.GetEntry(0)->GetId());
     EXPECT_EQ(action(1, 0)->GetTarget(kMenuInput_Up), 0u) << "nothing above row 0";
@@ -140,7 +139,8 @@ TEST_F(RecipeMenuTest, BuyingAPartPaysAndLeaves) {
     EXPECT_EQ(g_saveSlot.uPlayerMoney, 500u);
     EXPECT_EQ(menu.GetPurchasedItem(), 72);
     const std::string key = menu.GetMessageKey() ? menu.GetMessageKey() : "";
-    EXPECT_TRUE(key == "shop_purchase_recipe_1" || key == "shop_purchase_recipe_2" || key == "shop_purchase_recipe_3") << key;
+    EXPECT_TRUE(key == "shop_purchase_recipe_1" || key == "shop_purchase_recipe_2" || key == "shop_purchase_recipe_3")
+        << key;
     Frames(m_scope, menu, 30);
     EXPECT_TRUE(menu.IsClosed()) << "a bought part ends the visit";
 

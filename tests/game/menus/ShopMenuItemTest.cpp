@@ -72,12 +72,13 @@ TEST_F(ShopMenuItemTest, RefreshPricesGoodsFromTheSlot) {
         {"fancy HUD for sale", 218, [](SaveData& s) { s.uMapEncounterFlags = 0x800; }, 10000, 218},
         {"fancy HUD owned", 218, [](SaveData& s) { s.uMapEncounterFlags = 0x800, s.uPlayerUpgrades = 0x20; }, 0, 218},
         {"fancy HUD worn", 218,
-         [](SaveData& s) { s.uMapEncounterFlags = 0x800, s.uPlayerUpgrades = 0x20, s.uPlayerUpgradesActive = 0x20; }, 0, 224},
+         [](SaveData& s) { s.uMapEncounterFlags = 0x800, s.uPlayerUpgrades = 0x20, s.uPlayerUpgradesActive = 0x20; }, 0,
+         224},
         {"fancy ship in use, next not owned", 219,
-         [](SaveData& s) { s.uMapEncounterFlags = 0x800, s.uPlayerUpgrades = 0x40, s.uPlayerUpgradesActive = 0x40; }, 20000,
-         220},
-        {"fancier ship in use", 219,
-         [](SaveData& s) { s.uMapEncounterFlags = 0x800, s.uPlayerUpgradesActive = 0x80; }, 0, 225},
+         [](SaveData& s) { s.uMapEncounterFlags = 0x800, s.uPlayerUpgrades = 0x40, s.uPlayerUpgradesActive = 0x40; },
+         20000, 220},
+        {"fancier ship in use", 219, [](SaveData& s) { s.uMapEncounterFlags = 0x800, s.uPlayerUpgradesActive = 0x80; },
+         0, 225},
         {"portrait owned", 223, [](SaveData& s) { s.uMapEncounterFlags = 0x800, s.uPlayerUpgrades = 0x400; }, 0, 0},
     };
     for (const auto& c : cases) {
@@ -200,10 +201,10 @@ TEST_F(ShopMenuItemTest, NewLabelBlinksThroughItsColours) {
 TEST_F(ShopMenuItemTest, TextsComeFromTheItemTable) {
     tbTextComponent name;
     tbTextComponent description;
-    name.Init(&passMenu, ShopMenuItem::kWideFont, " ", 0xffffffffu, true, 10.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
-              false, 0);
-    description.Init(&passMenu, ShopMenuItem::kWideFont, " ", 0xffffffffu, true, 10.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f,
-                     0, 0, false, 0);
+    name.Init(&passMenu, ShopMenuItem::kWideFont, " ", 0xffffffffu, true, 10.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
+              0, false, 0);
+    description.Init(&passMenu, ShopMenuItem::kWideFont, " ", 0xffffffffu, true, 10.0f, 0.0f, nullptr, 0, 1.0f, 1.0f,
+                     1.0f, 0, 0, false, 0);
     ShopMenuItem wand(tbVector3(0.0f, 0.0f, 0.0f), 35, 2000);
     wand.FillTexts(&name, &description);
     EXPECT_STRNE(name.GetText(), "");

@@ -59,12 +59,14 @@ protected:
     }
     static std::vector<int32> Items(const ShopMenu& shop) {
         std::vector<int32> out;
-        for (int32 i = 0; i < shop.GetEntryCount(); ++i) out.push_back(shop.GetEntry(i) ? shop.GetEntry(i)->GetItemType() : -1);
+        for (int32 i = 0; i < shop.GetEntryCount(); ++i)
+            out.push_back(shop.GetEntry(i) ? shop.GetEntry(i)->GetItemType() : -1);
         return out;
     }
     static std::vector<int32> Prices(const ShopMenu& shop) {
         std::vector<int32> out;
-        for (int32 i = 0; i < shop.GetEntryCount(); ++i) out.push_back(shop.GetEntry(i) ? shop.GetEntry(i)->GetPrice() : -1);
+        for (int32 i = 0; i < shop.GetEntryCount(); ++i)
+            out.push_back(shop.GetEntry(i) ? shop.GetEntry(i)->GetPrice() : -1);
         return out;
     }
     MenuTestScope m_scope;
@@ -91,10 +93,10 @@ TEST(ShopCatalogueTest, RecordsStockListsAndLadders) {
 
     const struct {
         int32 row, good, item, price;
-    } goods[] = {{0, 0, 10, 3000},  {6, 6, 60, 0},     {8, 6, 167, 9999}, {10, 3, 53, 0},   {12, 6, 58, 0},
-                 {12, 7, 0, 0},     {19, 7, 52, 0},    {20, 3, 233, 0},   {20, 4, 0, 0},    {20, 7, 56, 0},
-                 {22, 3, 216, 5500}, {27, 1, 186, 3},  {28, 3, 54, 0},    {30, 0, 199, 6},  {31, 0, 0, 0},
-                 {31, 2, 52, 0},    {29, 5, 212, 9999}, {15, 0, 63, 0}};
+    } goods[] = {{0, 0, 10, 3000},   {6, 6, 60, 0},      {8, 6, 167, 9999}, {10, 3, 53, 0},  {12, 6, 58, 0},
+                 {12, 7, 0, 0},      {19, 7, 52, 0},     {20, 3, 233, 0},   {20, 4, 0, 0},   {20, 7, 56, 0},
+                 {22, 3, 216, 5500}, {27, 1, 186, 3},    {28, 3, 54, 0},    {30, 0, 199, 6}, {31, 0, 0, 0},
+                 {31, 2, 52, 0},     {29, 5, 212, 9999}, {15, 0, 63, 0}};
     for (const auto& g : goods) {
         EXPECT_EQ(GetShop(g.row)->goods[g.good].item, g.item) << g.row << ":" << g.good;
         EXPECT_EQ(GetShop(g.row)->goods[g.good].price, g.price) << g.row << ":" << g.good;
@@ -138,17 +140,27 @@ TEST_F(ShopMenuTest, GridsPerShopAndSlot) {
          [](SaveData& s, ShopMenu&) { s.uSubWeaponCollected = 0x2 | 0x4 | 0x200, s.uProgressFlags = 0x8 | 0x10; },
          {37, 38, 44, 57, 57, 57, 57, 52},
          {5, 5, 5, 4, 4, 4, 4, 0}},
-        {"relic", [](SaveData& s, ShopMenu&) { s.uSubWeaponCollected = 0x1FFE; }, {57, 57, 57, 57, 57, 57, 57, 52}, {4, 4, 4, 4, 4, 4, 4, 0}},
+        {"relic",
+         [](SaveData& s, ShopMenu&) { s.uSubWeaponCollected = 0x1FFE; },
+         {57, 57, 57, 57, 57, 57, 57, 52},
+         {4, 4, 4, 4, 4, 4, 4, 0}},
         // Meals served: arcana only, those whose progress is reached.
         {"relicDevove",
          [](SaveData& s, ShopMenu&) { s.uMealsToServe = 1, s.uProgressFlags = 0x82; },
          {93, 99, 57, 57, 57, 57, 57, 52},
          {5, 5, 4, 4, 4, 4, 4, 0}},
-        {"relicDevove", [](SaveData& s, ShopMenu&) { s.uProgressFlags = 0x2; }, {68, 93, 57, 57, 57, 57, 57, 52}, {5, 5, 4, 4, 4, 4, 4, 0}},
-        {"relicDevedid", [](SaveData& s, ShopMenu&) { s.uSubWeaponCollected = uint64(1) << 13; },
-         {151, 152, 57, 57, 57, 57, 57, 52}, {5, 5, 4, 4, 4, 4, 4, 0}},
-        {"tilmalShop", [](SaveData& s, ShopMenu&) { s.uProgressFlags = (uint64(1) << 13) | (uint64(1) << 16); },
-         {141, 142, 57, 57, 57, 57, 57, 52}, {5, 5, 4, 4, 4, 4, 4, 0}},
+        {"relicDevove",
+         [](SaveData& s, ShopMenu&) { s.uProgressFlags = 0x2; },
+         {68, 93, 57, 57, 57, 57, 57, 52},
+         {5, 5, 4, 4, 4, 4, 4, 0}},
+        {"relicDevedid",
+         [](SaveData& s, ShopMenu&) { s.uSubWeaponCollected = uint64(1) << 13; },
+         {151, 152, 57, 57, 57, 57, 57, 52},
+         {5, 5, 4, 4, 4, 4, 4, 0}},
+        {"tilmalShop",
+         [](SaveData& s, ShopMenu&) { s.uProgressFlags = (uint64(1) << 13) | (uint64(1) << 16); },
+         {141, 142, 57, 57, 57, 57, 57, 52},
+         {5, 5, 4, 4, 4, 4, 4, 0}},
         {"fairy", [](SaveData&, ShopMenu&) {}, {57, 57, 57, 57, 57, 57, 57, 56}, {4, 4, 4, 4, 4, 4, 4, 3}},
     };
     for (const auto& c : cases) {
@@ -249,41 +261,49 @@ TEST_F(ShopMenuTest, PurchasesAndRefusalsInOrder) {
         int32 bought;
     };
     const Case cases[] = {
-        {"enough gold", "health", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 3500; }, 0, "shop_purchase", 500, 0, 3000, 10},
-        {"a coin short", "health", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 2999; }, 0, "shop_nofunds", 2999, 0, 0, 0},
+        {"enough gold", "health", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 3500; }, 0, "shop_purchase", 500, 0,
+         3000, 10},
+        {"a coin short", "health", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 2999; }, 0, "shop_nofunds", 2999, 0, 0,
+         0},
         {"the owner's no-funds text", "health",
          [](SaveData& s, ShopMenu& shop) { s.uPlayerMoney = 10, shop.m_noFundsKey = "shop_nofunds_curio"; }, 0,
          "shop_nofunds_curio", 10, 0, 0, 0},
         {"armour already worn", "armor",
          [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 9000, s.uPlayerArmor = 2, s.uArmorCollected = 0x2; }, 2,
          "shop_equipped", 9000, 0, 0, 0},
-        {"armour bought", "armor", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 9000; }, 2, "shop_purchase_armor", 5000, 0,
-         4000, 13},
-        {"money before room", "falkesShop", [](SaveData& s, ShopMenu&) { s.uPlayerPotion = 5; }, 0, "shop_nofunds", 0, 0, 0, 0},
-        {"no room for potions", "falkesShop", [](SaveData& s, ShopMenu&) { s.uPlayerPotion = 5, s.uPlayerMoney = 500; }, 0,
-         "shop_inventoryfull", 500, 0, 0, 0},
+        {"armour bought", "armor", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 9000; }, 2, "shop_purchase_armor",
+         5000, 0, 4000, 13},
+        {"money before room", "falkesShop", [](SaveData& s, ShopMenu&) { s.uPlayerPotion = 5; }, 0, "shop_nofunds", 0,
+         0, 0, 0},
+        {"no room for potions", "falkesShop", [](SaveData& s, ShopMenu&) { s.uPlayerPotion = 5, s.uPlayerMoney = 500; },
+         0, "shop_inventoryfull", 500, 0, 0, 0},
         {"no empty chalice", "vevavuzu", [](SaveData&, ShopMenu&) {}, 0, "shop_inventoryfull", 0, 0, 0, 0},
         {"decree places full", "zovaDecree",
          [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 3000, s.rChaliceContents[0] = 1, s.rChaliceContents[1] = 2; }, 0,
          "shop_inventoryfull_decree", 3000, 0, 0, 0},
         {"a decree", "zovaDecree", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 3000, s.rChaliceContents[0] = 1; }, 0,
          nullptr, 500, 0, 2500, 203},
-        {"a trade without the relic", "relicChest", [](SaveData& s, ShopMenu& shop) { s.uPlayerMoney = 9000, shop.SetOffer(93, 0, 35); },
-         0, "shop_norelic", 9000, 0, 0, 0},
-        {"crowns short", "zovaHealthMagic", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 99999, s.uCoinCollectables = 3; }, 1,
-         "shop_nofunds_crown", 99999, 3, 0, 0},
-        {"crowns paid", "zovaHealthMagic", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 50, s.uCoinCollectables = 10; }, 1,
-         nullptr, 50, 6, 0, 186},
-        {"gold in the mixed shop", "zovaHealthMagic", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 999, s.uCoinCollectables = 10; },
-         0, "shop_nofunds", 999, 10, 0, 0},
-        {"skulls paid", "relicDevedid", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 70, s.uCoinCollectables = 5; }, 0, nullptr,
-         70, 0, 0, 149},
-        {"skulls short", "relicDevedid", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 9999, s.uCoinCollectables = 4; }, 0,
-         "shop_nofunds", 9999, 4, 0, 0},
-        {"a relic closes the shop", "relicChest", [](SaveData& s, ShopMenu& shop) { s.uPlayerMoney = 2500, shop.SetOffer(35, 2000, 0); },
-         0, nullptr, 500, 0, 2000, 35},
+        {"a trade without the relic", "relicChest",
+         [](SaveData& s, ShopMenu& shop) { s.uPlayerMoney = 9000, shop.SetOffer(93, 0, 35); }, 0, "shop_norelic", 9000,
+         0, 0, 0},
+        {"crowns short", "zovaHealthMagic",
+         [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 99999, s.uCoinCollectables = 3; }, 1, "shop_nofunds_crown",
+         99999, 3, 0, 0},
+        {"crowns paid", "zovaHealthMagic",
+         [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 50, s.uCoinCollectables = 10; }, 1, nullptr, 50, 6, 0, 186},
+        {"gold in the mixed shop", "zovaHealthMagic",
+         [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 999, s.uCoinCollectables = 10; }, 0, "shop_nofunds", 999, 10, 0,
+         0},
+        {"skulls paid", "relicDevedid", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 70, s.uCoinCollectables = 5; }, 0,
+         nullptr, 70, 0, 0, 149},
+        {"skulls short", "relicDevedid", [](SaveData& s, ShopMenu&) { s.uPlayerMoney = 9999, s.uCoinCollectables = 4; },
+         0, "shop_nofunds", 9999, 4, 0, 0},
+        {"a relic closes the shop", "relicChest",
+         [](SaveData& s, ShopMenu& shop) { s.uPlayerMoney = 2500, shop.SetOffer(35, 2000, 0); }, 0, nullptr, 500, 0,
+         2000, 35},
         {"a close-after shop", "health",
-         [](SaveData& s, ShopMenu& shop) { s.uPlayerMoney = 3000, shop.m_bCloseAfterPurchase = true; }, 0, nullptr, 0, 0, 3000, 10},
+         [](SaveData& s, ShopMenu& shop) { s.uPlayerMoney = 3000, shop.m_bCloseAfterPurchase = true; }, 0, nullptr, 0,
+         0, 3000, 10},
     };
     for (const Case& c : cases) {
         g_saveSlot = SaveData();
@@ -296,7 +316,8 @@ TEST_F(ShopMenuTest, PurchasesAndRefusalsInOrder) {
             EXPECT_EQ(shop.GetState(), ShopMenu::kState_Message) << c.what;
             EXPECT_STREQ(shop.GetMessageKey(), c.message) << c.what;
         } else {
-            EXPECT_TRUE(shop.GetState() == ShopMenu::kState_Closing || shop.GetState() == ShopMenu::kState_Closed) << c.what;
+            EXPECT_TRUE(shop.GetState() == ShopMenu::kState_Closing || shop.GetState() == ShopMenu::kState_Closed)
+                << c.what;
         }
         EXPECT_EQ(g_saveSlot.uPlayerMoney, c.money) << c.what;
         EXPECT_EQ(g_saveSlot.uCoinCollectables, c.coins) << c.what;

@@ -63,7 +63,8 @@ TEST_F(SubweaponQuickMenuTest, HeldRightStepsAtThePressThenRepeats) {
     // At the press, after 0.2333 s, then every 0.1167 s.
     EXPECT_EQ(Scope::Equips()[0].frame, 9);
     EXPECT_NEAR(Scope::Equips()[1].frame - Scope::Equips()[0].frame, 14, 1);
-    for (size_t i = 2; i < Scope::Equips().size(); ++i) EXPECT_NEAR(Scope::Equips()[i].frame - Scope::Equips()[i - 1].frame, 7, 1) << i;
+    for (size_t i = 2; i < Scope::Equips().size(); ++i)
+        EXPECT_NEAR(Scope::Equips()[i].frame - Scope::Equips()[i - 1].frame, 7, 1) << i;
     EXPECT_EQ(TakeSounds(), Sounds(Scope::Equips().size(), MenuTestScope::Sound{82, 0}));
     EXPECT_FALSE(menu.IsScrolling());
     EXPECT_EQ(menu.GetIcon(3)->GetItemType(), int32(SaveManager::GetSaveSlot().rPlayerEquipment[4]));

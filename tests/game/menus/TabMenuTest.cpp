@@ -100,7 +100,10 @@ TEST_F(TabMenuTest, TheTabRowLaysOutTwoOrThreeTabsWithTheirPages) {
         {kPlayerType_Gorvin, 2, {-20.8f, 0.0f}, {TabMenu::kKind_Items, TabMenu::kKind_Gear}, {true, true}},
         {kPlayerType_Devove, 2, {-20.8f, 0.0f}, {TabMenu::kKind_Alchemy, TabMenu::kKind_Gear}, {true, true}},
         {kPlayerType_Devedid, 2, {-20.8f, 0.0f}, {TabMenu::kKind_Curios, TabMenu::kKind_Gear}, {true, true}},
-        {kPlayerType_Zova, 3, {-19.2f, -6.4f, 6.4f}, {TabMenu::kKind_Heirlooms, TabMenu::kKind_Cards, TabMenu::kKind_Gear},
+        {kPlayerType_Zova,
+         3,
+         {-19.2f, -6.4f, 6.4f},
+         {TabMenu::kKind_Heirlooms, TabMenu::kKind_Cards, TabMenu::kKind_Gear},
          {true, false, true}},
     };
     for (const auto& c : cases) {
@@ -202,7 +205,8 @@ TEST_F(TabMenuTest, TouchingARelicCellEquipsItAndAnEmptyCellUnequips) {
         EXPECT_EQ(g_saveSlot.uPlayerSubWeaponSlotCurrent, uint32(c.cell));
         EXPECT_EQ(items->GetShownItem(), c.shownItem);
         EXPECT_EQ(std::string(items->GetTitleText()->GetText()) == " ", c.emptyTexts);
-        EXPECT_EQ(items->IsCostShown(), !c.emptyTexts && c.slot != 0 && SubWeaponUtil::GetSubWeaponMagicCost(0, c.slot, true) > 0);
+        EXPECT_EQ(items->IsCostShown(),
+                  !c.emptyTexts && c.slot != 0 && SubWeaponUtil::GetSubWeaponMagicCost(0, c.slot, true) > 0);
         const tbVector3 cursor = items->GetCursor()->GetPosition();
         EXPECT_NEAR(cursor.x, at.x, 0.5f);
     }

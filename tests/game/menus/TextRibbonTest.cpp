@@ -45,8 +45,12 @@ TEST_F(TextRibbonTest, TitleBarsFollowTheTitleWidthInTheCardStyleAndAreSevenInTh
     const struct {
         int32 letters;
         int32 bars;
-    } cases[] = {{1, 0}, {int32(9.0f / letter), 0}, {int32(9.0f / letter) + 1, 2}, {int32(12.6f / letter) + 1, 4},
-                 {int32(20.0f / letter), 8}, {int32(20.0f / letter) * 3, 8}};
+    } cases[] = {{1, 0},
+                 {int32(9.0f / letter), 0},
+                 {int32(9.0f / letter) + 1, 2},
+                 {int32(12.6f / letter) + 1, 4},
+                 {int32(20.0f / letter), 8},
+                 {int32(20.0f / letter) * 3, 8}};
     for (const auto& c : cases) {
         card.SetTitle(std::string(size_t(c.letters), 'x').c_str());
         EXPECT_EQ(card.GetTitleBarCount(), c.bars) << c.letters << " letters, " << card.GetTitleText()->GetTextWidth();

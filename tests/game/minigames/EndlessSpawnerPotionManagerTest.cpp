@@ -18,7 +18,6 @@ namespace EndlessSpawnerPotionManagerTests {
 
 namespace {
 
-
 /// The index whose turn starts in this step, or -1.
 int32 StartedTurn(EndlessSpawnerPotionManager& m, f32 dt) {
     bool before[EndlessSpawnerPotionManager::kIndexCount];

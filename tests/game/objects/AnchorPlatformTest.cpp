@@ -101,8 +101,9 @@ TEST_F(AnchorPlatformTest, DefaultsDropAtTwentyNearAHeroLandAndRiseAtFour) {
     ASSERT_GE(steps.size(), 5u);
     const std::vector<int32> states = States(steps);
     EXPECT_EQ(std::vector<int32>(states.begin(), states.begin() + 5),
-              (std::vector<int32>{AnchorPlatform::kState_Falling, AnchorPlatform::kState_Landed, AnchorPlatform::kState_Rising,
-                                  AnchorPlatform::kState_Rest, AnchorPlatform::kState_Falling}))
+              (std::vector<int32>{AnchorPlatform::kState_Falling, AnchorPlatform::kState_Landed,
+                                  AnchorPlatform::kState_Rising, AnchorPlatform::kState_Rest,
+                                  AnchorPlatform::kState_Falling}))
         << "the hero still stands near: it drops again at once";
     EXPECT_NEAR(steps[2].at - steps[1].at, 0.5f, 0.05f);
     // Back up at 4 from where it landed, three units above the floor.

@@ -38,12 +38,12 @@ TEST(AngleBouncerTable, DirectionChangesAtTheViewsEdges) {
         f32 x, y;
     } cases[] = {
         {{1, 1, 0}, {0, 0, 0}, false, 1, 1},
-        {{1, 1, 0}, {0, 11.5f, 0}, false, 1, -1},      // at the top, rising
-        {{1, -1, 0}, {0, 11.5f, 0}, false, 1, -1},     // at the top but already falling
-        {{-1, -1, 0}, {0, -11.5f, 0}, false, -1, 1},   // at the bottom
-        {{1, 1, 0}, {19.5f, 0, 0}, false, -1, 1},      // at the right edge
+        {{1, 1, 0}, {0, 11.5f, 0}, false, 1, -1},        // at the top, rising
+        {{1, -1, 0}, {0, 11.5f, 0}, false, 1, -1},       // at the top but already falling
+        {{-1, -1, 0}, {0, -11.5f, 0}, false, -1, 1},     // at the bottom
+        {{1, 1, 0}, {19.5f, 0, 0}, false, -1, 1},        // at the right edge
         {{-1, 1, 0}, {-19.5f, 11.5f, 0}, false, 1, -1},  // in the top left corner: both turn
-        {{1, 1, 0}, {19.5f, 0, 0}, true, 1, 1},        // a rider keeps its x travel
+        {{1, 1, 0}, {19.5f, 0, 0}, true, 1, 1},          // a rider keeps its x travel
         {{1, -1, 0}, {19.5f, -11.5f, 0}, true, 1, 1},
     };
     for (const auto& c : cases) {
@@ -59,10 +59,14 @@ TEST(AngleBouncerTable, DirectionChangesAtContacts) {
         uint8 bits;
         f32 x, y;
     } cases[] = {
-        {{1, -1, 0}, Body::kContactGround, 1, 1},     {{1, 1, 0}, Body::kContactGround, 1, 1},
-        {{1, 1, 0}, Body::kContactCeiling, 1, -1},    {{1, -1, 0}, Body::kContactCeiling, 1, -1},
-        {{1, 1, 0}, Body::kContactWallRight, -1, 1},  {{-1, 1, 0}, Body::kContactWallRight, -1, 1},
-        {{-1, 1, 0}, Body::kContactWallLeft, 1, 1},   {{1, -1, 0}, Body::kContactGround | Body::kContactWallRight, -1, 1},
+        {{1, -1, 0}, Body::kContactGround, 1, 1},
+        {{1, 1, 0}, Body::kContactGround, 1, 1},
+        {{1, 1, 0}, Body::kContactCeiling, 1, -1},
+        {{1, -1, 0}, Body::kContactCeiling, 1, -1},
+        {{1, 1, 0}, Body::kContactWallRight, -1, 1},
+        {{-1, 1, 0}, Body::kContactWallRight, -1, 1},
+        {{-1, 1, 0}, Body::kContactWallLeft, 1, 1},
+        {{1, -1, 0}, Body::kContactGround | Body::kContactWallRight, -1, 1},
     };
     for (const auto& c : cases) {
         const tbVector3 d = AngleBouncer::BounceAtContacts(c.direction, c.bits);
@@ -78,12 +82,11 @@ TEST(AngleBouncerTable, DirectionChangesAtAZonesEdges) {
         tbVector3 direction, position;
         f32 x, y;
     } cases[] = {
-        {{1, 1, 0}, {0, 0, 0}, 1, 1},
-        {{1, 1, 0}, {0, 2.7f, 0}, 1, -1},     // half a height ahead leaves the top
-        {{1, -1, 0}, {0, 2.7f, 0}, 1, -1},    // already going down
-        {{-1, -1, 0}, {0, -2.7f, 0}, -1, 1},  // the bottom
-        {{1, 1, 0}, {4.7f, 0, 0}, -1, 1},     // the right side
-        {{-1, 1, 0}, {-4.7f, 2.7f, 0}, 1, -1},  // a corner turns both
+        {{1, 1, 0}, {0, 0, 0}, 1, 1},          {{1, 1, 0}, {0, 2.7f, 0}, 1, -1},  // half a height ahead leaves the top
+        {{1, -1, 0}, {0, 2.7f, 0}, 1, -1},                                        // already going down
+        {{-1, -1, 0}, {0, -2.7f, 0}, -1, 1},                                      // the bottom
+        {{1, 1, 0}, {4.7f, 0, 0}, -1, 1},                                         // the right side
+        {{-1, 1, 0}, {-4.7f, 2.7f, 0}, 1, -1},                                    // a corner turns both
     };
     for (const auto& c : cases) {
         const tbVector3 d = AngleBouncer::BounceInZone(c.direction, c.position, half, zone);
@@ -148,7 +151,8 @@ TEST_F(AngleBouncerTest, ItKeepsToItsZoneAndGoesInADestroyZone) {
 
     ObjectTestScreen::Properties destroy = {{"DESTROY", "1"}};
     tbSpawnPoint* point = m_screen->MakePoint(destroy, tbVector3(12.0f, 0.0f, 0.0f));
-    m_screen->AddToScreen(new AngleBouncerZone(&m_screen->Env(), point, tbShape(tbVector3(12.0f, 0.0f, 0.0f), 3.0f, 3.0f, 0.0f)));
+    m_screen->AddToScreen(
+        new AngleBouncerZone(&m_screen->Env(), point, tbShape(tbVector3(12.0f, 0.0f, 0.0f), 3.0f, 3.0f, 0.0f)));
     tbActorWatch gone(Make({}, tbVector3(12.0f, 0.0f, 0.0f)));
     StruckObjectKit::RunFor(*m_screen, 0.1f);
     EXPECT_TRUE(gone.IsDeleted());

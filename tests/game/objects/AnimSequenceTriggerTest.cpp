@@ -74,9 +74,9 @@ TEST_F(AnimSequenceTriggerTest, TheZoneIsTheTriggerRectangleLimitedInYOnlyWithUs
         f32 dx, dy;
         bool useY, fires;
     } const cases[] = {
-        {0.0f, 0.8f, false, true},  {2.3f, 0.8f, false, true}, {-2.3f, 0.8f, true, true}, {2.5f, 0.8f, false, false},
-        {0.0f, 50.0f, false, true}, {0.0f, -50.0f, false, true}, {0.0f, 50.0f, true, false},
-        {0.0f, 1.5f, true, true},   {0.0f, 1.7f, true, false},  {0.0f, -0.1f, true, false},
+        {0.0f, 0.8f, false, true},  {2.3f, 0.8f, false, true},   {-2.3f, 0.8f, true, true},  {2.5f, 0.8f, false, false},
+        {0.0f, 50.0f, false, true}, {0.0f, -50.0f, false, true}, {0.0f, 50.0f, true, false}, {0.0f, 1.5f, true, true},
+        {0.0f, 1.7f, true, false},  {0.0f, -0.1f, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy << (c.useY ? " USE_Y" : ""));

@@ -183,8 +183,10 @@ TEST_F(AnimTileTest, PaletteShiftGrowsWithThePlayRate) {
         bool disabled;
         f32 shift, applied;  ///< after three frames of 0.1 s
     } const cases[] = {
-        {"BG_PAL", nullptr, false, 0.0f, 0.0f}, {"BG_PAL", "1.0", false, 0.0f, 0.0f},
-        {"BG_PAL", "0.5", false, 0.15f, 0.15f}, {"BG_PAL", "0.5", true, 0.15f, 0.0f},
+        {"BG_PAL", nullptr, false, 0.0f, 0.0f},
+        {"BG_PAL", "1.0", false, 0.0f, 0.0f},
+        {"BG_PAL", "0.5", false, 0.15f, 0.15f},
+        {"BG_PAL", "0.5", true, 0.15f, 0.0f},
         {"BG_PAL", "2", false, 0.6f, 0.6f},
         {"PF_MAIN", "0.5", false, 0.0f, 0.0f},  // a layer of plain colour gives no palette
     };
@@ -206,7 +208,8 @@ TEST_F(AnimTileTest, PaletteShiftGrowsWithThePlayRate) {
 
 TEST_F(AnimTileTest, TheJapaneseSequenceFollowsTheLanguageAtFullSpeed) {
     ObjectTestScreen& screen = Screen();
-    AnimTile* tile = Tile({{"animSequence", "idle"}, {"animSequenceJPN", "idleJPN"}, {"animPlayrate", "2"}}, tbVector3());
+    AnimTile* tile =
+        Tile({{"animSequence", "idle"}, {"animSequenceJPN", "idleJPN"}, {"animPlayrate", "2"}}, tbVector3());
     screen.Frame();
     EXPECT_TRUE(tile->GetAnim()->IsPlaying("idle"));
     EXPECT_FLOAT_EQ(tile->GetAnim()->GetSpeed(), 2.0f);

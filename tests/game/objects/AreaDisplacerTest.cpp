@@ -34,7 +34,8 @@ protected:
         ASSERT_TRUE(tbSamplePickups::WriteBundles(".", &error)) << error;
         m_screen.reset();
         m_screen = std::make_unique<ObjectTestScreen>();
-        m_world = static_cast<tbPhysicsWorldComponent*>(m_screen->Env().FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()));
+        m_world = static_cast<tbPhysicsWorldComponent*>(
+            m_screen->Env().FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()));
     }
     void TearDown() override {
         m_screen.reset();
@@ -51,7 +52,8 @@ protected:
     AreaDisplacerComponent* AddBody(f32 x, f32 y, const tbVector3& velocity = tbVector3()) {
         auto* actor = new tbActor(&m_screen->Env(), nullptr);
         actor->SetCullMode(0);
-        m_body = tbPhysicsUtils::CreateBoxBody(tbVector3(x, y, 0.0f), tbVector3(0.5f, 0.5f, 0.5f), m_world, actor, 0.0f, 0, 0, false);
+        m_body = tbPhysicsUtils::CreateBoxBody(tbVector3(x, y, 0.0f), tbVector3(0.5f, 0.5f, 0.5f), m_world, actor, 0.0f,
+                                               0, 0, false);
         actor->AttachPhysicsComponent(m_body, true);
         m_body->SetLinearVelocity(velocity);
         auto* displacer = new AreaDisplacerComponent();
@@ -64,8 +66,8 @@ protected:
     void AddWall(f32 x, f32 y, uint32 flags) {
         auto* actor = new tbActor(&m_screen->Env(), nullptr);
         actor->SetCullMode(0);
-        auto* body = tbPhysicsUtils::CreateBoxBody(tbVector3(x, y, 0.0f), tbVector3(0.5f, 0.5f, 1.0f), m_world, actor, 0.0f,
-                                                   kWallCategory, 0, true);
+        auto* body = tbPhysicsUtils::CreateBoxBody(tbVector3(x, y, 0.0f), tbVector3(0.5f, 0.5f, 1.0f), m_world, actor,
+                                                   0.0f, kWallCategory, 0, true);
         body->SetCollisionFlags(flags, 0);
         actor->AttachPhysicsComponent(body, true);
         m_screen->AddToScreen(actor);
@@ -113,7 +115,8 @@ TEST_F(AreaDisplacerTest, TheStrongestPushPerAxisMovesSlowBodiesOnly) {
         SCOPED_TRACE(c.name);
         m_screen.reset();
         m_screen = std::make_unique<ObjectTestScreen>();
-        m_world = static_cast<tbPhysicsWorldComponent*>(m_screen->Env().FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()));
+        m_world = static_cast<tbPhysicsWorldComponent*>(
+            m_screen->Env().FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()));
         for (int32 i = 0; i < c.count; ++i) AddDisplacer(0.0f, 0.0f, 6.0f, 6.0f, c.keys[i]);
         AreaDisplacerComponent* displacer = AddBody(0.0f, 0.0f, c.velocity);
         displacer->SetCheckWalls(false);
@@ -158,15 +161,16 @@ TEST_F(AreaDisplacerTest, WallPiecesPushByTheirFlags) {
         uint32 flags;
         tbVector3 push;
     } cases[] = {
-        {0x800, tbVector3(0.0f, 5.0f, 0.0f)}, {0x1000, tbVector3(0.0f, -5.0f, 0.0f)},
+        {0x800, tbVector3(0.0f, 5.0f, 0.0f)},   {0x1000, tbVector3(0.0f, -5.0f, 0.0f)},
         {0x2000, tbVector3(-5.0f, 0.0f, 0.0f)}, {0x4000, tbVector3(5.0f, 0.0f, 0.0f)},
-        {0, tbVector3(0.0f, 5.0f, 0.0f)}, {0x6000, tbVector3(-5.0f, 0.0f, 0.0f)},
+        {0, tbVector3(0.0f, 5.0f, 0.0f)},       {0x6000, tbVector3(-5.0f, 0.0f, 0.0f)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
         m_screen.reset();
         m_screen = std::make_unique<ObjectTestScreen>();
-        m_world = static_cast<tbPhysicsWorldComponent*>(m_screen->Env().FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()));
+        m_world = static_cast<tbPhysicsWorldComponent*>(
+            m_screen->Env().FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()));
         AddWall(0.0f, 0.0f, c.flags);
         AreaDisplacerComponent* displacer = AddBody(0.0f, 0.0f);
         displacer->Update(1.0f / 60.0f);
@@ -183,7 +187,8 @@ TEST_F(AreaDisplacerTest, WallPiecesPushByTheirFlags) {
 TEST_F(AreaDisplacerTest, GemsCarryADisplacer) {
     auto* gem = new RirozudoPickup(&m_screen->Env(), nullptr, tbVector3(), 0);
     m_screen->AddToScreen(gem);
-    auto* displacer = static_cast<AreaDisplacerComponent*>(gem->FindComponent(AreaDisplacerComponent::GetStaticTypeId()));
+    auto* displacer =
+        static_cast<AreaDisplacerComponent*>(gem->FindComponent(AreaDisplacerComponent::GetStaticTypeId()));
     ASSERT_NE(displacer, nullptr);
     EXPECT_EQ(displacer->GetBody(), gem->GetPhysics());
 }

@@ -86,8 +86,8 @@ protected:
             m_screen->Frame();
             if (i % 30 == 0) {
                 const tbVector3& at = m_screen->Camera().GetPosition();
-                samples.push_back({at.x, at.y, scroll->IsLeftWallActive(), scroll->IsRightWallActive(),
-                                   scroll->GetScrollVelocity()});
+                samples.push_back(
+                    {at.x, at.y, scroll->IsLeftWallActive(), scroll->IsRightWallActive(), scroll->GetScrollVelocity()});
             }
         }
         return samples;
@@ -112,11 +112,33 @@ TEST_F(AutoScrollTest, ScrollTraces) {
         {"defaults: right at 5 with both walls", {}, 1.0f, 5.0f, 0.0f, true, true, 5.0f, 0.0f},
         {"a wait of two seconds", {{"WAIT_TIME", "2"}}, 2.0f, 0.0f, 0.0f, true, true, 5.0f, 0.0f},
         {"moving after the wait", {{"WAIT_TIME", "2"}}, 3.0f, 5.0f, 0.0f, true, true, 5.0f, 0.0f},
-        {"leftward from the room's start opens the left wall", {{"VEL_X", "-4"}}, 1.0f, 0.0f, 0.0f, false, true, 0.0f,
+        {"leftward from the room's start opens the left wall",
+         {{"VEL_X", "-4"}},
+         1.0f,
+         0.0f,
+         0.0f,
+         false,
+         true,
+         0.0f,
          0.0f},
-        {"the room's end opens the right wall", {{"VEL_X", "30"}}, 5.0f, end - m_viewHalf, 0.0f, true, false, 0.0f, 0.0f},
-        {"a marker turns the scroll upwards", {{"VEL_X", "20"}, {"MARKER1", "turn"}}, 3.0f, 40.0f, 3.0f, true, true,
-         0.0f, 3.0f},
+        {"the room's end opens the right wall",
+         {{"VEL_X", "30"}},
+         5.0f,
+         end - m_viewHalf,
+         0.0f,
+         true,
+         false,
+         0.0f,
+         0.0f},
+        {"a marker turns the scroll upwards",
+         {{"VEL_X", "20"}, {"MARKER1", "turn"}},
+         3.0f,
+         40.0f,
+         3.0f,
+         true,
+         true,
+         0.0f,
+         3.0f},
         {"no walls", {{"NO_WALLS", ""}}, 1.0f, 5.0f, 0.0f, false, false, 5.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -137,8 +159,12 @@ TEST_F(AutoScrollTest, ScrollTraces) {
 }
 
 TEST_F(AutoScrollTest, MarkersAreReadUntilTheFirstMissingOne) {
-    AutoScroll* scroll = Make({{"MARKER1", "turn"}, {"MARKER2", "nowhere"}, {"MARKER3", "safe"},
-                               {"SAFEMARKER1", "safe"}, {"SAFEMARKER2", "safe_far"}, {"SAFEMARKER4", "safe"}});
+    AutoScroll* scroll = Make({{"MARKER1", "turn"},
+                               {"MARKER2", "nowhere"},
+                               {"MARKER3", "safe"},
+                               {"SAFEMARKER1", "safe"},
+                               {"SAFEMARKER2", "safe_far"},
+                               {"SAFEMARKER4", "safe"}});
     EXPECT_EQ(scroll->GetMarkerCount(), 1);
     EXPECT_EQ(scroll->GetSafeMarkerCount(), 2);
     EXPECT_FLOAT_EQ(scroll->GetMarker(0).velocity.y, 3.0f);

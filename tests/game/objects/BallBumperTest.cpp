@@ -196,7 +196,8 @@ TEST_F(BallBumperTest, BumpersPopOutEveryWayAndSlideHome) {
 
 TEST_F(BallBumperTest, APathBumperRisesRidesItsPathAndStartsItOverNextGame) {
     ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"track", {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}}}, {}));
-    BallBumper* bumper = Make(tbVector3(0.0f, 0.0f, 0.0f), {{"Value", "1"}, {"Extend", "up"}, {"PATH", "track"}, {"TIME", "4"}});
+    BallBumper* bumper =
+        Make(tbVector3(0.0f, 0.0f, 0.0f), {{"Value", "1"}, {"Extend", "up"}, {"PATH", "track"}, {"TIME", "4"}});
     ASSERT_TRUE(bumper->HasPath());
     ASSERT_NE(bumper->GetPath(), nullptr);
     ASSERT_NE(bumper->GetPath()->GetMover(), nullptr);

@@ -77,9 +77,9 @@ TEST_F(BallToyTest, HowAHitKnocksIt) {
         f32 originX;
         tbVector3 velocity;
     } cases[] = {
-        {false, 5, 1.0f, -1.0f, {4.0f, 13.3f, 0.0f}},  {false, 5, 1.0f, 1.0f, {-4.0f, 13.3f, 0.0f}},
-        {false, 4, 1.0f, -1.0f, {4.0f, 13.3f, 0.0f}},  {true, 4, 1.0f, -1.0f, {0.0f, -32.0f, 0.0f}},
-        {true, 5, 1.0f, -1.0f, {33.0f, 22.0f, 0.0f}},  {true, 19, -1.0f, -1.0f, {-33.0f, 22.0f, 0.0f}},
+        {false, 5, 1.0f, -1.0f, {4.0f, 13.3f, 0.0f}}, {false, 5, 1.0f, 1.0f, {-4.0f, 13.3f, 0.0f}},
+        {false, 4, 1.0f, -1.0f, {4.0f, 13.3f, 0.0f}}, {true, 4, 1.0f, -1.0f, {0.0f, -32.0f, 0.0f}},
+        {true, 5, 1.0f, -1.0f, {33.0f, 22.0f, 0.0f}}, {true, 19, -1.0f, -1.0f, {-33.0f, 22.0f, 0.0f}},
     };
     for (const auto& c : cases) {
         // An owner's ball placed by a spawn point is in play at once, not held.

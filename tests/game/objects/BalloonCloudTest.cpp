@@ -82,7 +82,7 @@ TEST_F(BalloonCloudTest, PalettesByBalloonStage) {
     const struct {
         int32 state;
         const char* palette;
-    } cases[] = {{80, "palettes/cloudsDefault.png"},      {81, "palettes/cloudsPlains.png"},
+    } cases[] = {{80, "palettes/cloudsDefault.png"},       {81, "palettes/cloudsPlains.png"},
                  {83, "palettes/cloudsPlainsEvening.png"}, {84, "palettes/cloudsTower.png"},
                  {92, "palettes/cloudsClockwork.png"},     {95, "palettes/cloudsTower.png"},
                  {96, "palettes/cloudsDefault.png"},       {-1, "palettes/cloudsDefault.png"}};

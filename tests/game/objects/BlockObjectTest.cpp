@@ -98,28 +98,48 @@ TEST_F(BlockObjectTest, HitAnswersByKindStateAttackFlagsAndHero) {
         uint32 heroType;
         uint32 answer;
     } cases[] = {
-        {Kind::kKind_Dirt, 0, 18, 0, nullptr, -1, 0, 0},         {Kind::kKind_Dirt, 0, 29, 0, nullptr, -1, 0, 0},
-        {Kind::kKind_Dirt, 0, 28, 0, nullptr, -1, 0, 0},         {Kind::kKind_Slash, 0, 28, 0, nullptr, -1, 0, 0xA1},
-        {Kind::kKind_Dirt, 0, 13, 0, nullptr, -1, 0, 0},         {Kind::kKind_Puyo, 0, 13, 0, nullptr, -1, 0, 0xA1},
-        {Kind::kKind_Dirt, 0, 5, 1ull << 32, nullptr, -1, 0, 0}, {Kind::kKind_Dirt, 0, 2, 0, nullptr, -1, 0, 2},
-        {Kind::kKind_Dirt, 0, 2, 0x2000, nullptr, -1, 0, 0xA1},  {Kind::kKind_Bubble, 0, 2, 0x2000, nullptr, -1, 0, 2},
-        {Kind::kKind_Dirt, 0, 10, 0, nullptr, -1, 0, 0},         {Kind::kKind_Dirt, 0, 5, 0, secretDirt, -1, 0, 0},
-        {Kind::kKind_Bubble, 0, 4, 0, nullptr, -1, 0, 0},        {Kind::kKind_Mud, 1, 5, 0, nullptr, -1, 0, 0},
-        {Kind::kKind_Sand, 0, 5, 0, nullptr, -1, 0, 0x81},       {Kind::kKind_Tower, 1, 34, 0, nullptr, -1, 0, 0xA1},
-        {Kind::kKind_Tower, 1, 30, 0, nullptr, -1, 0, 0x81},     {Kind::kKind_Tower, 1, 5, 0, nullptr, -1, 0, 0},
-        {Kind::kKind_Leaf, 0, 5, 0, nullptr, -1, 0, 0},          {Kind::kKind_Dirt, 0, 5, 0, nullptr, -1, 0, 0xA1},
-        {Kind::kKind_DoubleDig, 0, 5, 0, nullptr, -1, 0, 0x21},  {Kind::kKind_DoubleDig, 0, 5, 0, nullptr, -1, 3, 0x200021},
-        {Kind::kKind_Bubble, 0, 5, 0, nullptr, -1, 0, 0x21},     {Kind::kKind_Goo, 0, 5, 0, nullptr, -1, 0, 0xA1},
-        {Kind::kKind_Bomb, 0, 7, 0, nullptr, -1, 0, 0x21},       {Kind::kKind_Bomb, 0, 5, 0, nullptr, -1, 0, 6},
-        {Kind::kKind_Obsidian, 0, 7, 0, nullptr, -1, 0, 0},      {Kind::kKind_Hot, 0, 7, 0, nullptr, -1, 0, 0},
-        {Kind::kKind_TowerNoClimb, 0, 7, 0, nullptr, -1, 0, 0},  {Kind::kKind_Hesmalin, 1, 5, 0, bossShot, -1, 0, 1},
+        {Kind::kKind_Dirt, 0, 18, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Dirt, 0, 29, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Dirt, 0, 28, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Slash, 0, 28, 0, nullptr, -1, 0, 0xA1},
+        {Kind::kKind_Dirt, 0, 13, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Puyo, 0, 13, 0, nullptr, -1, 0, 0xA1},
+        {Kind::kKind_Dirt, 0, 5, 1ull << 32, nullptr, -1, 0, 0},
+        {Kind::kKind_Dirt, 0, 2, 0, nullptr, -1, 0, 2},
+        {Kind::kKind_Dirt, 0, 2, 0x2000, nullptr, -1, 0, 0xA1},
+        {Kind::kKind_Bubble, 0, 2, 0x2000, nullptr, -1, 0, 2},
+        {Kind::kKind_Dirt, 0, 10, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Dirt, 0, 5, 0, secretDirt, -1, 0, 0},
+        {Kind::kKind_Bubble, 0, 4, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Mud, 1, 5, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Sand, 0, 5, 0, nullptr, -1, 0, 0x81},
+        {Kind::kKind_Tower, 1, 34, 0, nullptr, -1, 0, 0xA1},
+        {Kind::kKind_Tower, 1, 30, 0, nullptr, -1, 0, 0x81},
+        {Kind::kKind_Tower, 1, 5, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Leaf, 0, 5, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Dirt, 0, 5, 0, nullptr, -1, 0, 0xA1},
+        {Kind::kKind_DoubleDig, 0, 5, 0, nullptr, -1, 0, 0x21},
+        {Kind::kKind_DoubleDig, 0, 5, 0, nullptr, -1, 3, 0x200021},
+        {Kind::kKind_Bubble, 0, 5, 0, nullptr, -1, 0, 0x21},
+        {Kind::kKind_Goo, 0, 5, 0, nullptr, -1, 0, 0xA1},
+        {Kind::kKind_Bomb, 0, 7, 0, nullptr, -1, 0, 0x21},
+        {Kind::kKind_Bomb, 0, 5, 0, nullptr, -1, 0, 6},
+        {Kind::kKind_Obsidian, 0, 7, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Hot, 0, 7, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_TowerNoClimb, 0, 7, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Hesmalin, 1, 5, 0, bossShot, -1, 0, 1},
         // Devove blocks: the big one (still forming) answers the heroes' moves, the small
         // ones only blasts.
-        {Kind::kKind_Devove, 0, 4, 0, nullptr, -1, 0, 0x42},     {Kind::kKind_Devove, 0, 14, 0, nullptr, -1, 0, 0x21},
-        {Kind::kKind_Devove, 0, 5, 0, nullptr, -1, 0, 6},        {Kind::kKind_Devove, 0, 26, 0, nullptr, -1, 0, 10},
-        {Kind::kKind_Devove, 0, 7, 0, nullptr, -1, 0, 0},        {Kind::kKind_Devove, 1, 7, 0, nullptr, -1, 0, 0x21},
-        {Kind::kKind_Devove, 1, 7, 0, nullptr, 0, 0, 0},         {Kind::kKind_Devove, 1, 19, 0, nullptr, -1, 0, 0},
-        {Kind::kKind_DevoveDark, 1, 19, 0, nullptr, -1, 0, 0x21}, {Kind::kKind_DevoveGuarded, 1, 7, 0, nullptr, 0, 1, 0},
+        {Kind::kKind_Devove, 0, 4, 0, nullptr, -1, 0, 0x42},
+        {Kind::kKind_Devove, 0, 14, 0, nullptr, -1, 0, 0x21},
+        {Kind::kKind_Devove, 0, 5, 0, nullptr, -1, 0, 6},
+        {Kind::kKind_Devove, 0, 26, 0, nullptr, -1, 0, 10},
+        {Kind::kKind_Devove, 0, 7, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_Devove, 1, 7, 0, nullptr, -1, 0, 0x21},
+        {Kind::kKind_Devove, 1, 7, 0, nullptr, 0, 0, 0},
+        {Kind::kKind_Devove, 1, 19, 0, nullptr, -1, 0, 0},
+        {Kind::kKind_DevoveDark, 1, 19, 0, nullptr, -1, 0, 0x21},
+        {Kind::kKind_DevoveGuarded, 1, 7, 0, nullptr, 0, 1, 0},
         {Kind::kKind_DevoveGuarded, 1, 7, 0, nullptr, -1, 1, 0x21},
     };
     for (const Case& c : cases) {
@@ -153,8 +173,8 @@ TEST_F(BlockObjectTest, TheOneWayBlockBreaksOnlyFromItsOpenSide) {
         const char* dir;
         tbVector3 origin;
         uint32 answer;
-    } cases[] = {{"1", {0.8f, 3.5f, 0}, 0x21},  {"1", {0.8f, 0.0f, 0}, 2},   {"3", {0.8f, 3.5f, 0}, 0},
-                 {"3", {-1.0f, 1.6f, 0}, 0x21}, {"3", {2.6f, 1.6f, 0}, 2},   {"4", {2.6f, 1.6f, 0}, 0x21},
+    } cases[] = {{"1", {0.8f, 3.5f, 0}, 0x21},  {"1", {0.8f, 0.0f, 0}, 2},    {"3", {0.8f, 3.5f, 0}, 0},
+                 {"3", {-1.0f, 1.6f, 0}, 0x21}, {"3", {2.6f, 1.6f, 0}, 2},    {"4", {2.6f, 1.6f, 0}, 0x21},
                  {"4", {0.8f, 3.5f, 0}, 0},     {"0", {0.8f, -5.0f, 0}, 0x21}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "DIR " << c.dir << " from " << c.origin.x << ", " << c.origin.y);
@@ -301,8 +321,10 @@ TEST_F(BlockObjectTest, AnOwningSpawnPointPoofsMoneyAndTheDoubleDigBlockCracksFi
 
 TEST_F(BlockObjectTest, ThePuyoLoopIsCountedByShareAndBreakSoundsPlayOnceAFrame) {
     std::vector<BlockObject*> puyos, dirt;
-    for (int32 i = 0; i < 5; ++i) puyos.push_back(Make(Kind::kKind_Puyo, 1, nullptr, tbVector3(-10.0f + 2.0f * f32(i), 0, 0)));
-    for (int32 i = 0; i < 3; ++i) dirt.push_back(Make(Kind::kKind_Dirt, 1, nullptr, tbVector3(-10.0f + 2.0f * f32(i), 5, 0)));
+    for (int32 i = 0; i < 5; ++i)
+        puyos.push_back(Make(Kind::kKind_Puyo, 1, nullptr, tbVector3(-10.0f + 2.0f * f32(i), 0, 0)));
+    for (int32 i = 0; i < 3; ++i)
+        dirt.push_back(Make(Kind::kKind_Dirt, 1, nullptr, tbVector3(-10.0f + 2.0f * f32(i), 5, 0)));
     // One deleted unbroken gives back nothing: it took nothing.
     BlockObject* unbroken = Make(Kind::kKind_Puyo, 1, nullptr, tbVector3(10, 0, 0));
     unbroken->SetFlag(tbActor::kFlag_DestroyPending);
@@ -366,8 +388,8 @@ TEST_F(BlockObjectTest, GooSpreadsThroughTouchingHotBlocksInTurn) {
 
 TEST_F(BlockObjectTest, TheBubbleBlockIsForCoopOnlyWhenItSaysSo) {
     const ObjectTestScreen::Properties coopOnly = {{"COOP_ONLY", "1"}};
-    BlockObject* single = new BlockObject(&m_screen->Env(), m_screen->MakePoint(coopOnly), tbVector3(), Kind::kKind_Bubble,
-                                          0, 0, nullptr);
+    BlockObject* single = new BlockObject(&m_screen->Env(), m_screen->MakePoint(coopOnly), tbVector3(),
+                                          Kind::kKind_Bubble, 0, 0, nullptr);
     EXPECT_TRUE(single->IsDestroyPending());
     delete single;
     g_sessionManager.SetCoop(true);

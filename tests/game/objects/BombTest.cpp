@@ -78,9 +78,9 @@ TEST_F(BombTest, HitAnswersByTypeOutsideBattles) {
         int32 type;
         uint64 flags;
         uint32 answer;
-    } cases[] = {{5, 0, 0x121},  {26, 0, 0x121}, {34, 0, 0x121}, {35, 0, 0x121}, {27, 0, 0x40121}, {28, 0, 0},
-                 {4, 0, 0x41},   {11, 0, 0x41},  {40, 0, 0x41},  {7, 0, 1},      {55, 0, 1},       {19, 0, 1},
-                 {20, 0, 1},     {1, 0, 0},      {1, 0x100000, 1}, {2, 0, 0},    {3, 0, 0},        {6, 0, 0}};
+    } cases[] = {{5, 0, 0x121}, {26, 0, 0x121}, {34, 0, 0x121},   {35, 0, 0x121}, {27, 0, 0x40121}, {28, 0, 0},
+                 {4, 0, 0x41},  {11, 0, 0x41},  {40, 0, 0x41},    {7, 0, 1},      {55, 0, 1},       {19, 0, 1},
+                 {20, 0, 1},    {1, 0, 0},      {1, 0x100000, 1}, {2, 0, 0},      {3, 0, 0},        {6, 0, 0}};
     for (const auto& c : cases) {
         AttackSpec spec;
         spec.type = c.type;
@@ -266,7 +266,6 @@ TEST_F(BombTest, FuseLoopsByHowItWasLit) {
     EXPECT_EQ(owned->GetFuseLoops(), Bomb::kOwnedFuseLoops);
     Bomb* light = Make(-8.0f, true, Bomb::kKind_Light);
     EXPECT_EQ(light->GetFuseLoops(), Bomb::kLightFuseLoops);
-
 }
 
 TEST_F(BombTest, AnExplodedBombLeavesWhenItsFlashEnds) {

@@ -100,8 +100,8 @@ TEST_F(BonusWarpTest, OnlyAKingInTheBoxThatCanRideIsHandedTheWarp) {
         int32 state;
         bool grabs;
     } const cases[] = {
-        {kKing, 0.0f, 0.0f, 0, true},   {kKing, 1.7f, 2.8f, 0, true},  {kKing, 1.8f, 0.0f, 0, false},
-        {kKing, 0.0f, 2.9f, 0, false},  {0, 0.0f, 0.0f, 0, false},     {kKing, 0.0f, 0.0f, 89, false},
+        {kKing, 0.0f, 0.0f, 0, true},    {kKing, 1.7f, 2.8f, 0, true},    {kKing, 1.8f, 0.0f, 0, false},
+        {kKing, 0.0f, 2.9f, 0, false},   {0, 0.0f, 0.0f, 0, false},       {kKing, 0.0f, 0.0f, 89, false},
         {kKing, 0.0f, 0.0f, 142, false}, {kKing, 0.0f, 0.0f, 143, false}, {kKing, 0.0f, 0.0f, 27, false},
         {2, 0.0f, 0.0f, 142, false},
     };
@@ -250,7 +250,8 @@ TEST_F(BonusWarpTest, RidersHangInAChainFromHandsToFeet) {
 TEST_F(BonusWarpTest, TheChainHoldsThirtyTwoRidersAndRefusesMore) {
     BonusWarp* warp = Make(nullptr);
     std::vector<std::unique_ptr<tbAnimComponent>> riders;
-    for (int32 i = 0; i < BonusWarp::kMaxRiders + 1; ++i) riders.push_back(std::make_unique<tbAnimComponent>(&passWorld));
+    for (int32 i = 0; i < BonusWarp::kMaxRiders + 1; ++i)
+        riders.push_back(std::make_unique<tbAnimComponent>(&passWorld));
     tbVector3 at;
     for (int32 i = 0; i < BonusWarp::kMaxRiders; ++i) ASSERT_TRUE(warp->AttachRider(&at, riders[size_t(i)].get())) << i;
     tbLogCapture log;
@@ -298,7 +299,8 @@ TEST_F(BonusWarpTest, TheFactoryBuildsItForType366FacingByTheExtents) {
     EntityFactory::ClearRegistry();
     ObjectClasses::Register();
     tbSpawnPoint* point = m_screen->MakePoint({{"secret", "1"}});
-    tbActor* left = EntityFactory::Create(&m_screen->Env(), point, 366, tbVector3(), tbVector3(-1.0f, 0.0f, 0.0f), 0.0f, 0, 0);
+    tbActor* left =
+        EntityFactory::Create(&m_screen->Env(), point, 366, tbVector3(), tbVector3(-1.0f, 0.0f, 0.0f), 0.0f, 0, 0);
     auto* warp = dynamic_cast<BonusWarp*>(left);
     ASSERT_NE(warp, nullptr);
     EXPECT_TRUE(warp->IsFacingLeft());

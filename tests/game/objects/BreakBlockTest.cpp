@@ -27,7 +27,8 @@ class BreakBlockTest : public ::testing::Test {
 protected:
     void SetUp() override { m_screen = std::make_unique<ObjectTestScreen>(0, BlockTestKit::Layers()); }
     /// A block over the tile at (column, row); the spawn position lies 0.8 below the tile's centre.
-    BreakBlock* Make(int32 column, int32 row, const ObjectTestScreen::Properties& keys, uint16 word = BlockTestKit::kTile) {
+    BreakBlock* Make(int32 column, int32 row, const ObjectTestScreen::Properties& keys,
+                     uint16 word = BlockTestKit::kTile) {
         const tbVector3 tile = TileCentre(column, row);
         if (word) BlockTestKit::PutTile(*m_screen, "PF", tile, word);
         const tbVector3 at(tile.x, tile.y - 0.8f, 0.0f);
@@ -73,7 +74,8 @@ TEST_F(BreakBlockTest, PhysicsMakesASolidBoxAndCollisionYATallerOne) {
     EXPECT_NEAR(tall->GetPosition().y, TileCentre(6, 4).y - 0.24f, 1e-4f);
     EXPECT_NEAR(tall->GetBody()->GetHalfExtents().y - tall->GetBody()->GetHalfExtents().x, 0.24f, 1e-4f);
     m_screen->Frame();
-    EXPECT_NEAR(tall->GetTile().GetMesh().GetPosition().y, TileCentre(6, 4).y, 1e-4f) << "the drawing stays on its tile";
+    EXPECT_NEAR(tall->GetTile().GetMesh().GetPosition().y, TileCentre(6, 4).y, 1e-4f)
+        << "the drawing stays on its tile";
 }
 
 TEST_F(BreakBlockTest, AHitBlockFliesUnderGravityUntilItLeavesTheView) {

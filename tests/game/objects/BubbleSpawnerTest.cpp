@@ -68,8 +68,10 @@ TEST_F(BubbleSpawnerTest, KeysThatCannotBeUsedKeepTheDefaults) {
         const char* interval;
         const char* width;
         f32 expectInterval, expectWidth, firstWave;
-    } cases[] = {{"0", "1", 4.0f, 1.6f, 1.0f},   {"-3", "0.5", 4.0f, 1.6f, 1.0f},
-                 {"0.5", "2", 0.5f, 3.2f, 0.5f}, {"6", "-1", 6.0f, 1.6f, 1.0f}};
+    } cases[] = {{"0", "1", 4.0f, 1.6f, 1.0f},
+                 {"-3", "0.5", 4.0f, 1.6f, 1.0f},
+                 {"0.5", "2", 0.5f, 3.2f, 0.5f},
+                 {"6", "-1", 6.0f, 1.6f, 1.0f}};
     for (const auto& c : cases) {
         BubbleSpawner* spawner = Make(4.0f, {{"INTERVAL", c.interval}, {"RANGETILEWIDTH", c.width}});
         EXPECT_FLOAT_EQ(spawner->GetInterval(), c.expectInterval) << c.interval;

@@ -30,7 +30,6 @@ namespace BurnerTests {
 
 namespace {
 
-
 class BurnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,9 +65,9 @@ TEST(BurnerPhaseTest, TheClockPlacesATimedBurnerInItsCycle) {
         f32 clock, offset;
         int32 state;
         f32 carry;
-    } cases[] = {{0.5f, 0.0f, Burner::kState_Off, 0.5f},      {1.1f, 0.0f, Burner::kState_WarmUp, 0.1f},
-                 {1.5f, 0.0f, Burner::kState_Flame, 0.2f},    {1.9f, 0.0f, Burner::kState_CoolDown, 0.1f},
-                 {4.5f, 0.0f, Burner::kState_Off, 0.5f},      {0.5f, 1.0f, Burner::kState_Flame, 0.2f},
+    } cases[] = {{0.5f, 0.0f, Burner::kState_Off, 0.5f},   {1.1f, 0.0f, Burner::kState_WarmUp, 0.1f},
+                 {1.5f, 0.0f, Burner::kState_Flame, 0.2f}, {1.9f, 0.0f, Burner::kState_CoolDown, 0.1f},
+                 {4.5f, 0.0f, Burner::kState_Off, 0.5f},   {0.5f, 1.0f, Burner::kState_Flame, 0.2f},
                  {0.0f, -0.5f, Burner::kState_Flame, 0.2f}};
     for (const auto& c : cases) {
         const Burner::Phase phase = Burner::PhaseAt(c.clock, c.offset, 1.0f, 0.3f, 0.5f, 0.2f);
@@ -89,7 +88,8 @@ TEST_F(BurnerTest, TwoBurnersHalfACycleApartStayOppositeHoweverLateOneIsBuilt) {
         const bool a = first->GetState() == Burner::kState_Off, b = second->GetState() == Burner::kState_Off;
         firstOff += a ? 1 : 0;
         bothOff += (a && b) ? 1 : 0;
-        bothBurning += (first->GetState() == Burner::kState_Flame && second->GetState() == Burner::kState_Flame) ? 1 : 0;
+        bothBurning +=
+            (first->GetState() == Burner::kState_Flame && second->GetState() == Burner::kState_Flame) ? 1 : 0;
     }
     EXPECT_GT(firstOff, 100);
     EXPECT_LE(bothOff, 4) << "off halves of the cycle overlap only at their edges";
@@ -126,7 +126,8 @@ TEST_F(BurnerTest, TimingKeysThatCannotBeUsedKeepTheirDefaults) {
 }
 
 TEST_F(BurnerTest, AValveBurnerBurnsUntilTheValveTurns) {
-    auto* valve = new Valve(&m_screen->Env(), Named("gasValve", tbVector3(8.0f, 0.0f, 0.0f)), tbVector3(8.0f, 0.0f, 0.0f));
+    auto* valve =
+        new Valve(&m_screen->Env(), Named("gasValve", tbVector3(8.0f, 0.0f, 0.0f)), tbVector3(8.0f, 0.0f, 0.0f));
     m_screen->AddToScreen(valve);
     Burner* burner = Make(0.0f, {{"VALVE", "gasValve"}});
     m_screen->Frame(kFrame);
@@ -230,7 +231,8 @@ TEST(BurnerBlobTest, TheFlameSetsABlobInItAblazeAndNotOneBesideIt) {
     kit.Frames(2);
     const tbVector3 flame = burner->GetPosition() + tbVector3(0.0f, 3.2f, 0.0f);
     BlobEnemy* inside = kit.Spawn<BlobEnemy>({}, flame, tbVector3(1, 1, 1), BlobEnemy::kBlobType_Normal);
-    BlobEnemy* beside = kit.Spawn<BlobEnemy>({}, flame + tbVector3(8.0f, 0.0f, 0.0f), tbVector3(1, 1, 1), BlobEnemy::kBlobType_Normal);
+    BlobEnemy* beside =
+        kit.Spawn<BlobEnemy>({}, flame + tbVector3(8.0f, 0.0f, 0.0f), tbVector3(1, 1, 1), BlobEnemy::kBlobType_Normal);
     tbActorWatch insideWatch(inside), besideWatch(beside);
     kit.Frames(3);
     ASSERT_FALSE(insideWatch.IsLeaving());

@@ -109,7 +109,8 @@ TEST_F(CameraSwitchEntityTest, AStayHighMarkerIsGoneOnceTheStoryHasMovedOn) {
         uint32 dialogue;
         int32 entry;
         bool stays;
-    } const cases[] = {{0, 0, true}, {CameraSwitchEntity::kDialogueEncounterOver, 0, false},
+    } const cases[] = {{0, 0, true},
+                       {CameraSwitchEntity::kDialogueEncounterOver, 0, false},
                        {CameraSwitchEntity::kDialogueEncounterOver, CameraSwitchEntity::kEntryKeepsEncounter, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.dialogue << " entry " << c.entry);
@@ -125,7 +126,8 @@ TEST_F(CameraSwitchEntityTest, AStayHighMarkerIsGoneOnceTheStoryHasMovedOn) {
 TEST_F(CameraSwitchEntityTest, TheFactoryBuildsItForType200) {
     EntityFactory::ClearRegistry();
     ObjectClasses::Register();
-    tbActor* actor = EntityFactory::Create(&m_screen->Env(), m_screen->MakePoint({}), 200, kMarker, tbVector3(), 0.0f, 0, 0);
+    tbActor* actor =
+        EntityFactory::Create(&m_screen->Env(), m_screen->MakePoint({}), 200, kMarker, tbVector3(), 0.0f, 0, 0);
     EXPECT_NE(dynamic_cast<CameraSwitchEntity*>(actor), nullptr);
     delete actor;
     EntityFactory::ClearRegistry();

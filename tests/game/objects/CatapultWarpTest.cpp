@@ -76,8 +76,8 @@ protected:
     }
     CatapultWarp* Make(const ObjectTestScreen::Properties& properties = {}, f32 scaleX = 1.0f) {
         m_point = m_screen->MakePoint(properties);
-        auto* catapult = new CatapultWarp(&m_screen->Env(), m_point, tbVector3(0.0f, -8.0f, 0.0f),
-                                          tbVector3(scaleX, 1.0f, 1.0f));
+        auto* catapult =
+            new CatapultWarp(&m_screen->Env(), m_point, tbVector3(0.0f, -8.0f, 0.0f), tbVector3(scaleX, 1.0f, 1.0f));
         m_screen->Env().AddActor(catapult);
         return catapult;
     }
@@ -106,9 +106,9 @@ TEST_F(CatapultWarpTest, TheRouteLevelsHaveItOnlyOnceEveryProgressBitIsSet) {
         uint64 progress;
         bool present;
     } const cases[] = {
-        {GAMESTATE_VILLAGE, 0, false},     {GAMESTATE_VILLAGE, 0xBA, false}, {GAMESTATE_VILLAGE, 0x3B, false},
-        {GAMESTATE_VILLAGE, 0xBB, true},   {GAMESTATE_VILLAGE, 0xFFF, true}, {GAMESTATE_ARMORER, 0x0B, false},
-        {GAMESTATE_ARMORER, 0xBB, true},   {GAMESTATE_PLAINS, 0, true},      {GAMESTATE_CATAPULT, 0, true},
+        {GAMESTATE_VILLAGE, 0, false},   {GAMESTATE_VILLAGE, 0xBA, false}, {GAMESTATE_VILLAGE, 0x3B, false},
+        {GAMESTATE_VILLAGE, 0xBB, true}, {GAMESTATE_VILLAGE, 0xFFF, true}, {GAMESTATE_ARMORER, 0x0B, false},
+        {GAMESTATE_ARMORER, 0xBB, true}, {GAMESTATE_PLAINS, 0, true},      {GAMESTATE_CATAPULT, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " progress " << std::hex << c.progress);
@@ -173,10 +173,9 @@ TEST_F(CatapultWarpTest, AHeroInTheBasketIsShakenFlungAndSentOnToTheArmorer) {
 
     // A body of the heroes' category drops into the basket.
     const tbVector3 basket = catapult->GetBasket()->GetPosition();
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(basket + tbVector3(0.0f, 1.0f, 0.0f),
-                                                                  tbVector3(0.3f, 0.3f, 0.5f),
-                                                                  m_screen->Env().GetPhysicsWorld(), nullptr, 1.0f, 8,
-                                                                  0xffff, false);
+    tbPhysicsComponentBox2D* body =
+        tbPhysicsUtils::CreateBoxBody(basket + tbVector3(0.0f, 1.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f),
+                                      m_screen->Env().GetPhysicsWorld(), nullptr, 1.0f, 8, 0xffff, false);
     const f32 landed = RunState(catapult, CatapultWarp::kState_Idle, 2.0f);
     delete body;
     ASSERT_EQ(catapult->GetState(), CatapultWarp::kState_Loading) << "after " << landed << " s";

@@ -84,7 +84,8 @@ protected:
     /// The gems on the screen by kind.
     std::vector<int32> GemsByKind() {
         std::vector<int32> counts(RirozudoPickup::kKindCount, 0);
-        for (RirozudoPickup* gem : tbRootChildren::OfClass<RirozudoPickup>(m_screen->Env())) ++counts[size_t(gem->GetKind())];
+        for (RirozudoPickup* gem : tbRootChildren::OfClass<RirozudoPickup>(m_screen->Env()))
+            ++counts[size_t(gem->GetKind())];
         return counts;
     }
     static void Hit(CheckpointTorch* torch, int32 type = 5, uint64 flags = 0) {
@@ -106,9 +107,8 @@ TEST_F(CheckpointTest, HitAnswers) {
         int32 type;
         uint64 flags;
         uint32 answer;
-    } cases[] = {{5, 0, 33},        {3, 0, 33},       {4, 0, 33},       {1, 0, 33},       {2, 0, 0},
-                 {7, 0, 0},         {16, 0, 0},       {27, 0, 0},       {39, 0, 0},       {43, 0, 0},
-                 {5, 0x40000, 0},   {5, 0x4000000, 0}, {5, 0x2000000, 33}};
+    } cases[] = {{5, 0, 33}, {3, 0, 33}, {4, 0, 33}, {1, 0, 33},      {2, 0, 0},         {7, 0, 0},         {16, 0, 0},
+                 {27, 0, 0}, {39, 0, 0}, {43, 0, 0}, {5, 0x40000, 0}, {5, 0x4000000, 0}, {5, 0x2000000, 33}};
     for (const auto& c : cases) {
         AttackSpec spec;
         spec.type = c.type;
@@ -241,9 +241,19 @@ TEST_F(CheckpointTest, BreakingHandsTheRespawnPointBack) {
         int32 order;
         f32 x;
     } cases[] = {
-        {"equal orders: the first listed", {{2, true, false, 0}, {2, true, false, 10}, {5, true, true, 20}}, true, true, 2, 0},
+        {"equal orders: the first listed",
+         {{2, true, false, 0}, {2, true, false, 10}, {5, true, true, 20}},
+         true,
+         true,
+         2,
+         0},
         {"highest lit order", {{1, true, false, 0}, {3, true, false, 10}, {4, false, false, 20}}, true, true, 3, 10},
-        {"only lit torch broken: the player start", {{1, true, true, 0}, {2, false, false, 10}}, true, true, -1, 30 - 1.4f},
+        {"only lit torch broken: the player start",
+         {{1, true, true, 0}, {2, false, false, 10}},
+         true,
+         true,
+         -1,
+         30 - 1.4f},
         {"no start: only the valid byte cleared", {{1, true, true, 0}}, false, false, 7, 99},
     };
     for (const auto& c : cases) {
@@ -251,8 +261,8 @@ TEST_F(CheckpointTest, BreakingHandsTheRespawnPointBack) {
         CheckpointRecord before{tbVector3(99.0f, 5.0f, 0.0f), 13, 7, true, 4};
         g_sessionManager.RefCheckpoint() = before;
         for (const TorchCase& t : c.torches) {
-            tbSpawnPoint* point = Point(CheckpointTorch::kTypeKey, tbVector3(t.x, 2.0f, 0.0f),
-                                        {{"ORDER", std::to_string(t.order)}});
+            tbSpawnPoint* point =
+                Point(CheckpointTorch::kTypeKey, tbVector3(t.x, 2.0f, 0.0f), {{"ORDER", std::to_string(t.order)}});
             point->SetKeptValue(1, t.lit && !t.broken ? 1.0f : 0.0f);
             point->SetKeptValue(0, t.broken ? -1.0f : 0.0f);
         }
@@ -272,8 +282,9 @@ TEST_F(CheckpointTest, ARebuildKeepsLitStateAndTheFirstHerosDamage) {
         f32 kept0, kept1;
         bool lit, intact;
         f32 health;
-    } cases[] = {{0, 0.0f, 1.0f, true, true, 3.0f},  {0, 2.0f, 1.0f, true, true, 2.0f}, {0, 7.0f, 1.0f, true, true, 3.0f},
-                 {1, 2.0f, 1.0f, true, true, 5.0f},  {0, -1.0f, 0.0f, false, false, 3.0f}, {0, 0.0f, 0.0f, false, true, 3.0f}};
+    } cases[] = {{0, 0.0f, 1.0f, true, true, 3.0f},    {0, 2.0f, 1.0f, true, true, 2.0f},
+                 {0, 7.0f, 1.0f, true, true, 3.0f},    {1, 2.0f, 1.0f, true, true, 5.0f},
+                 {0, -1.0f, 0.0f, false, false, 3.0f}, {0, 0.0f, 0.0f, false, true, 3.0f}};
     for (const auto& c : cases) {
         Restart();
         g_saveSlot.uPlayerType = c.hero;
@@ -301,7 +312,8 @@ TEST_F(CheckpointTest, TheSummaryWritesAtMostItsTenEntries) {
     Checkpoint::WriteSummary(second, 9);
     const CheckpointTableEntry& a = g_sessionManager.GetCheckpointTableEntry(0);
     EXPECT_EQ(a.m_value, 4);
-    EXPECT_TRUE(a.m_state[0] && a.m_state[1] && !a.m_state[2]) << "broken and, as order 1 of the timed run, unbreakable";
+    EXPECT_TRUE(a.m_state[0] && a.m_state[1] && !a.m_state[2])
+        << "broken and, as order 1 of the timed run, unbreakable";
     const CheckpointTableEntry& b = g_sessionManager.GetCheckpointTableEntry(9);
     EXPECT_EQ(b.m_order, 2);
     EXPECT_TRUE(!b.m_state[0] && b.m_state[1] && b.m_state[2]);
@@ -314,8 +326,10 @@ TEST_F(CheckpointTest, TheSummaryWritesAtMostItsTenEntries) {
         int32 gem;
         bool unbreakable, broken, lit;
         const char* anim;
-    } anims[] = {{3, false, false, true, "idleGold"},  {3, true, false, true, "idleUnbreakable"},
-                 {3, false, true, false, "broken"},    {3, false, false, false, "unlit"},
+    } anims[] = {{3, false, false, true, "idleGold"},
+                 {3, true, false, true, "idleUnbreakable"},
+                 {3, false, true, false, "broken"},
+                 {3, false, false, false, "unlit"},
                  {9, false, false, true, "idleSilver"}};
     for (const auto& c : anims) {
         EXPECT_STREQ(Checkpoint::GetSequenceName(c.gem, c.unbreakable, c.broken, c.lit), c.anim) << c.anim;

@@ -67,7 +67,8 @@ protected:
     }
     std::vector<int32> GemsByKind() {
         std::vector<int32> counts(RirozudoPickup::kKindCount, 0);
-        for (RirozudoPickup* gem : tbRootChildren::OfClass<RirozudoPickup>(m_screen->Env())) ++counts[size_t(gem->GetKind())];
+        for (RirozudoPickup* gem : tbRootChildren::OfClass<RirozudoPickup>(m_screen->Env()))
+            ++counts[size_t(gem->GetKind())];
         return counts;
     }
     void Open(Chest* chest) {
@@ -130,10 +131,19 @@ TEST_F(ChestTest, TheSaveSlotEmptiesChests) {
         void (*prepare)();
         int32 state;
     } cases[] = {
-        {"boost already taken", {{"WILL_BOOST", ""}, {"INDEX", "3"}}, [] { g_saveSlot.uMealTicketCollected = 1u << 3; }, 7},
-        {"another boost taken", {{"WILL_BOOST", ""}, {"INDEX", "3"}}, [] { g_saveSlot.uMealTicketCollected = 1u << 4; }, 0},
+        {"boost already taken",
+         {{"WILL_BOOST", ""}, {"INDEX", "3"}},
+         [] { g_saveSlot.uMealTicketCollected = 1u << 3; },
+         7},
+        {"another boost taken",
+         {{"WILL_BOOST", ""}, {"INDEX", "3"}},
+         [] { g_saveSlot.uMealTicketCollected = 1u << 4; },
+         0},
         {"relic collected", {{"LOOTDROP", "phaseOut"}}, [] { g_saveSlot.uSubWeaponCollected = 1u << 2; }, 7},
-        {"treasure bit set", {{"MONEYDROP", "300"}, {"RIROZUDOID", "4"}}, [] { g_saveSlot.rRirozudoFlags[0] = 1u << 4; }, 7},
+        {"treasure bit set",
+         {{"MONEYDROP", "300"}, {"RIROZUDOID", "4"}},
+         [] { g_saveSlot.rRirozudoFlags[0] = 1u << 4; },
+         7},
         {"treasure bit of another group", {{"RIROZUDOID", "4"}}, [] { g_saveSlot.rRirozudoFlags[1] = 1u << 4; }, 0},
     };
     for (const auto& c : cases) {
@@ -171,9 +181,9 @@ TEST_F(ChestTest, HitAnswers) {
         int32 type;
         uint64 flags;
         uint32 answer;
-    } cases[] = {{1, 0, 33},  {28, 0, 0},   {34, 0, 0x800021}, {35, 0, 0x800021}, {39, 0, 1},
-                 {4, 0, 33},  {5, 0, 33},   {19, 0, 33},       {40, 0, 33},       {3, 0, 0},
-                 {7, 0, 0},   {2, 0, 0},    {3, 0x4000000, 33}, {7, 0x2000000, 0}};
+    } cases[] = {{1, 0, 33}, {28, 0, 0}, {34, 0, 0x800021},  {35, 0, 0x800021}, {39, 0, 1},
+                 {4, 0, 33}, {5, 0, 33}, {19, 0, 33},        {40, 0, 33},       {3, 0, 0},
+                 {7, 0, 0},  {2, 0, 0},  {3, 0x4000000, 33}, {7, 0x2000000, 0}};
     for (const auto& c : cases) {
         AttackSpec spec;
         spec.type = c.type;
@@ -310,7 +320,8 @@ TEST_F(ChestTest, GivingAndRecordingATreasureChest) {
 }
 
 TEST_F(ChestTest, AnInterruptedPayoutComesBackOpenWithItsContents) {
-    tbSpawnPoint* point = m_screen->MakePoint({{"MONEYDROP", "1000"}, {"RIROZUDOID", "2"}}, tbVector3(0.0f, kFloor + 0.8f, 0.0f));
+    tbSpawnPoint* point =
+        m_screen->MakePoint({{"MONEYDROP", "1000"}, {"RIROZUDOID", "2"}}, tbVector3(0.0f, kFloor + 0.8f, 0.0f));
     Chest* chest = Make(point);
     Open(chest);
     ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(0.0f, kFloor + 0.8f, 0.0f));
@@ -353,9 +364,12 @@ TEST_F(ChestTest, WhatThePlayersChestStatesAreTold) {
         ObjectTestScreen::Properties keys;
         bool presents, heldUp, throwsBack;
     } cases[] = {
-        {"empty", {}, false, false, false},          {"money", {{"MONEYDROP", "300"}}, true, false, false},
-        {"relic", {{"LOOTDROP", "phaseOut"}}, true, false, false}, {"boost", {{"WILL_BOOST", ""}}, true, true, false},
-        {"fake", {{"FAKE", ""}}, false, false, true},  {"talking", {{"dialog", "NPC_chest"}}, false, false, false},
+        {"empty", {}, false, false, false},
+        {"money", {{"MONEYDROP", "300"}}, true, false, false},
+        {"relic", {{"LOOTDROP", "phaseOut"}}, true, false, false},
+        {"boost", {{"WILL_BOOST", ""}}, true, true, false},
+        {"fake", {{"FAKE", ""}}, false, false, true},
+        {"talking", {{"dialog", "NPC_chest"}}, false, false, false},
     };
     for (const auto& c : cases) {
         const PlayerChest* chest = Make(c.keys);

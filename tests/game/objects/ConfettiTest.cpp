@@ -54,7 +54,8 @@ void WriteBundle(const std::string& path, const char* const* sequences, int32 co
     for (int32 s = 0; s < count; ++s) {
         const int32 seq = w.AddSequence(sequences[s]);
         for (int32 f = 0; f < framesEach; ++f) {
-            const int32 frame = w.AddFrame(tbAnbBundleWriter::SolidPicture(4, 4, 0xff0000ffu | uint32(s * 40) << 8), -2, -2);
+            const int32 frame =
+                w.AddFrame(tbAnbBundleWriter::SolidPicture(4, 4, 0xff0000ffu | uint32(s * 40) << 8), -2, -2);
             if (node) w.AddFrameNode(frame, tbAnbBundleWriter::Node::Point("confetti", kNodeX, kNodeY));
             w.AddSequenceFrame(seq, frame, 0.1f);
         }
@@ -109,9 +110,12 @@ TEST_F(ConfettiTest, KingPieceBundlesFirstStateAndAbsoluteTarget) {
         uint32 hero;
         const char* bundle;
         bool menuPass;
-    } rows[] = {{13, 0, "enemies/doroDoduzuConfetti.anb", false}, {117, 0, "menus/confetti.anb", false},
-                {78, 0, "menus/confetti.anb", false},             {342, 0, "battle/confetti.anb", true},
-                {303, 0, "menus/confetti.anb", false},            {300, 0, "enemies/doroDoduzuConfetti.anb", false},
+    } rows[] = {{13, 0, "enemies/doroDoduzuConfetti.anb", false},
+                {117, 0, "menus/confetti.anb", false},
+                {78, 0, "menus/confetti.anb", false},
+                {342, 0, "battle/confetti.anb", true},
+                {303, 0, "menus/confetti.anb", false},
+                {300, 0, "enemies/doroDoduzuConfetti.anb", false},
                 {342, 3, "playerZova/confetti.anb", false}};
     for (const auto& r : rows) {
         bool menu = !r.menuPass;
@@ -120,10 +124,13 @@ TEST_F(ConfettiTest, KingPieceBundlesFirstStateAndAbsoluteTarget) {
     }
 
     m_screen->MoveCamera(10.0f, 0.0f);
-    auto* launched = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(1, 1, 0), tbVector3(2, 3, 0), true, 0.0f, false));
-    auto* shortLived = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(1, 1, 0), tbVector3(2, 3, 0), true, 0.0f, true));
+    auto* launched =
+        Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(1, 1, 0), tbVector3(2, 3, 0), true, 0.0f, false));
+    auto* shortLived =
+        Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(1, 1, 0), tbVector3(2, 3, 0), true, 0.0f, true));
     m_screen->Frame(kFrame);
-    EXPECT_EQ(launched->GetState(), ConfettiPiece::kState_Launch) << "outside the hub a piece at its target still launches";
+    EXPECT_EQ(launched->GetState(), ConfettiPiece::kState_Launch)
+        << "outside the hub a piece at its target still launches";
     EXPECT_EQ(launched->GetSpriteFrame(), 0);
     EXPECT_GT(launched->GetVelocity().x, 0.0f);
     EXPECT_EQ(launched->GetCombat()->GetCombatEnv(), nullptr);
@@ -139,8 +146,10 @@ TEST_F(ConfettiTest, KingPieceBundlesFirstStateAndAbsoluteTarget) {
     EXPECT_EQ(launched->GetCombat()->GetDefenseMask(), 4u);
 
     GoToState(117);
-    auto* falling = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(4, 4, 0), tbVector3(4, 4, 0), true, 0.0f, false));
-    auto* aimed = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(4, 4, 0), tbVector3(4, 5, 0), true, 0.0f, false));
+    auto* falling =
+        Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(4, 4, 0), tbVector3(4, 4, 0), true, 0.0f, false));
+    auto* aimed =
+        Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(4, 4, 0), tbVector3(4, 5, 0), true, 0.0f, false));
     m_screen->Frame(kFrame);
     EXPECT_EQ(falling->GetState(), ConfettiPiece::kState_Flutter) << "on the hub a piece at its target falls at once";
     EXPECT_EQ(aimed->GetState(), ConfettiPiece::kState_Launch);
@@ -152,7 +161,8 @@ TEST_F(ConfettiTest, KingPieceBundlesFirstStateAndAbsoluteTarget) {
 TEST_F(ConfettiTest, PiecesFallToAFixedBottomOnTheResultsScreens) {
     GoToState(303);
     m_screen->MoveCamera(0.0f, -40.0f);
-    auto* piece = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(0, 0, 0), tbVector3(0, 0, 0), true, 0.0f, false));
+    auto* piece =
+        Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(0, 0, 0), tbVector3(0, 0, 0), true, 0.0f, false));
     piece->Release();
     // The piece is deleted within the frame that takes it past its bottom, so the last place
     // seen is the one just above it.
@@ -253,7 +263,8 @@ TEST_F(ConfettiTest, AVolleyOfSixSampleHornsIsDrawnAtItsSixPlaces) {
     std::string error;
     ASSERT_TRUE(tbSampleConfetti::Write(".", &error)) << error;
     GoToState(303);
-    for (int32 i = 0; i < 6; ++i) Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), i < 3, uint32(i % 3 + 1), 0.0f));
+    for (int32 i = 0; i < 6; ++i)
+        Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), i < 3, uint32(i % 3 + 1), 0.0f));
     Run(1.2f);
 
     m_gl.Device()->Render(0.0f);
@@ -318,9 +329,7 @@ TEST_F(ConfettiTest, FirstTwoPiecesOfAHornTakeTheTableDelaysOfItsSlot) {
 }
 
 TEST_F(ConfettiTest, HornSlotOutsideOneToThreeIsClampedAndOtherModesMakeNoPieces) {
-    const struct {
-        uint32 slot, clamped;
-    } rows[] = {{0, 1}, {1, 1}, {3, 3}, {4, 3}, {100, 3}};
+    const struct { uint32 slot, clamped; } rows[] = {{0, 1}, {1, 1}, {3, 3}, {4, 3}, {100, 3}};
     for (const auto& r : rows) {
         auto* horn = Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), true, r.slot, 0.0f));
         EXPECT_EQ(horn->GetSlot(), r.clamped) << r.slot;

@@ -23,8 +23,11 @@ TEST(ConveyorBeltTable, SegmentsByWidth) {
         int32 count;
         const char* first;
         const char* last;
-    } cases[] = {{0.7f, 0, nullptr, nullptr}, {0.8f, 1, "rightLeft", "rightLeft"}, {1.6f, 2, "rightLeft", "rightRight"},
-                 {4.0f, 5, "rightLeft", "rightRight"}, {-1.0f, 0, nullptr, nullptr}};
+    } cases[] = {{0.7f, 0, nullptr, nullptr},
+                 {0.8f, 1, "rightLeft", "rightLeft"},
+                 {1.6f, 2, "rightLeft", "rightRight"},
+                 {4.0f, 5, "rightLeft", "rightRight"},
+                 {-1.0f, 0, nullptr, nullptr}};
     for (const auto& c : cases) {
         const int32 n = ConveyorBelt::SegmentCount(c.halfWidth);
         EXPECT_EQ(n, c.count) << c.halfWidth;
@@ -42,7 +45,7 @@ TEST(ConveyorBeltTable, SurfaceSpeedsAndTheVersusRamp) {
         bool left;
         f32 surface, step;
     } cases[] = {{1.0f, 0.0f, false, 1.72f, 1.0f},  {2.0f, 0.0f, true, -3.44f, 1.0f}, {1.0f, 2.0f, false, 0.0f, 0.0f},
-                 {1.0f, 1.5f, false, 0.0f, 0.0f},   {1.0f, 1.0f, false, 0.0f, 0.0f}, {1.0f, 0.5f, false, 0.86f, 0.5f},
+                 {1.0f, 1.5f, false, 0.0f, 0.0f},   {1.0f, 1.0f, false, 0.0f, 0.0f},  {1.0f, 0.5f, false, 0.86f, 0.5f},
                  {1.0f, 0.25f, true, -1.29f, 0.75f}};
     for (const auto& c : cases) {
         EXPECT_NEAR(ConveyorBelt::SurfaceSpeed(c.speed, c.ramp, c.left), c.surface, 1e-5f) << c.speed << " " << c.ramp;

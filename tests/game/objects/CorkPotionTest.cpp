@@ -29,7 +29,6 @@ namespace CorkPotionTests {
 
 namespace {
 
-
 /// A stored spline through the points, one straight segment between each two.
 class SplineFixture {
 public:
@@ -69,9 +68,9 @@ TEST(CorkPotionTable, DirectionByAngle) {
         f32 angle;
         int32 want;
         tbVector3 push;
-    } cases[] = {{0.0f, CorkPotion::kDir_Right, {1, 0, 0}},   {3.14f, CorkPotion::kDir_Left, {-1, 0, 0}},
+    } cases[] = {{0.0f, CorkPotion::kDir_Right, {1, 0, 0}},     {3.14f, CorkPotion::kDir_Left, {-1, 0, 0}},
                  {-1.5708f, CorkPotion::kDir_Down, {0, -1, 0}}, {1.5708f, CorkPotion::kDir_Up, {0, 1, 0}},
-                 {0.001f, CorkPotion::kDir_Left, {-1, 0, 0}},  {-1.3f, CorkPotion::kDir_Left, {-1, 0, 0}}};
+                 {0.001f, CorkPotion::kDir_Left, {-1, 0, 0}},   {-1.3f, CorkPotion::kDir_Left, {-1, 0, 0}}};
     for (const auto& c : cases) {
         EXPECT_EQ(CorkPotion::DirectionFor(c.angle), c.want) << c.angle;
         EXPECT_EQ(CorkPotion::PushFor(c.want), c.push) << c.angle;
@@ -86,15 +85,21 @@ TEST(CorkPotionTable, PiecesOfASpline) {
         std::vector<int32> codes;
         std::vector<CorkPotion::PiecePlan> want;
     } cases[] = {
-        {"three level segments going right", kPi, {1, 1, 1},
+        {"three level segments going right",
+         kPi,
+         {1, 1, 1},
          {{"pipeCap", "pipeCapBubbles", kPi, kPi, 0, 0},
           {"pipeHoriz", "pipeHorizBubbles", 0.0f, kPi, 0, 0},
           {"pipeHoriz", "pipeHorizBubbles", 0.0f, kPi, 0, 0}}},
-        {"right then up once", 0.0f, {1, 1, 3},
+        {"right then up once",
+         0.0f,
+         {1, 1, 3},
          {{"pipeCap", "pipeCapBubbles", 0.0f, 0.0f, 0, 0},
           {"pipeElbowTop", "pipeElbowTopBubbles", -kPi / 2, -kPi / 2, 0, 0},
           {"pipeVert", "pipeHorizBubbles", 0.0f, -kPi / 2, 0, 0}}},
-        {"down then left: a transition elbow", kPi / 2, {0, 0, 2, 2},
+        {"down then left: a transition elbow",
+         kPi / 2,
+         {0, 0, 2, 2},
          {{"pipeCap", "pipeCapBubbles", kPi / 2, kPi / 2, 0, 0},
           {"pipeElbowTop", "pipeElbowTransitionBubbles", -kPi / 2, kPi / 2, 0, 0},
           {"pipeHoriz", "pipeHorizBubbles", 0.0f, 0.0f, 0, 0},

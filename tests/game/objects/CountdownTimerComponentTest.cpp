@@ -105,9 +105,9 @@ TEST_F(CountdownTimerComponentTest, TheTickPlaysInTheLastFourSecondsAndTheTimeOu
         int32 firstTick;  ///< the frame whose update begins with under 4 s left
         int32 timeOut;    ///< the frame in which the remaining time reaches 0
     } const cases[] = {
-        {3.0f, 0, 179},   // under 4 s from the first frame
+        {3.0f, 0, 179},  // under 4 s from the first frame
         {10.0f, 361, 599},
-        {4.0f, 1, 239},   // exactly 4 s left is not yet the last four seconds
+        {4.0f, 1, 239},  // exactly 4 s left is not yet the last four seconds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);

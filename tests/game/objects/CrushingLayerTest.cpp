@@ -131,10 +131,13 @@ TEST_F(CrushingLayerTest, LevelDataItCannotUseIsLoggedNeverAsserted) {
     } cases[] = {
         {"no LAYER", {{"CRUSH", "crush_wall"}, {"PATH", "crush_path"}}, true, "no \"LAYER\" key"},
         {"unknown LAYER", {{"LAYER", "PF_NOWHERE"}, {"CRUSH", "crush_wall"}}, true, "no tile layer \"PF_NOWHERE\""},
-        {"unknown CRUSH", {{"LAYER", "PF_CRUSH"}, {"CRUSH", "nowhere"}, {"PATH", "crush_path"}}, false,
+        {"unknown CRUSH",
+         {{"LAYER", "PF_CRUSH"}, {"CRUSH", "nowhere"}, {"PATH", "crush_path"}},
+         false,
          "no collision layer \"nowhere\""},
         {"eleven tile layers", tooMany, false, "\"LAYER10\" is past the 10 layers"},
-        {"eleven collision layers", [] {
+        {"eleven collision layers",
+         [] {
              ObjectTestScreen::Properties keys = Keys();
              for (int32 i = 1; i <= 10; ++i) keys.push_back({"COLLISION" + std::to_string(i), "crush_wall"});
              return keys;

@@ -33,11 +33,16 @@ TEST(DarknessWellTable, NeedByCampaign) {
         uint32 hero, cleared;
         bool want;
     } cases[] = {
-        {"full, first hero", full, 0, 1, false},          {"short of magic", lowMagic, 0, 0, true},
-        {"short of magic, king", lowMagic, 3, 0, true},   {"hurt reaper, fresh save", hurt, 2, 0, false},
-        {"hurt reaper, cleared save", hurt, 2, 1, true},  {"hurt first hero, cleared", hurt, 0, 1, false},
-        {"penniless king, cleared", broke, 3, 2, true},   {"penniless king, fresh", broke, 3, 0, false},
-        {"penniless king, actor 441", brokeBlocked, 3, 1, false}, {"hurt king, cleared", hurt, 3, 1, false},
+        {"full, first hero", full, 0, 1, false},
+        {"short of magic", lowMagic, 0, 0, true},
+        {"short of magic, king", lowMagic, 3, 0, true},
+        {"hurt reaper, fresh save", hurt, 2, 0, false},
+        {"hurt reaper, cleared save", hurt, 2, 1, true},
+        {"hurt first hero, cleared", hurt, 0, 1, false},
+        {"penniless king, cleared", broke, 3, 2, true},
+        {"penniless king, fresh", broke, 3, 0, false},
+        {"penniless king, actor 441", brokeBlocked, 3, 1, false},
+        {"hurt king, cleared", hurt, 3, 1, false},
     };
     for (const auto& c : cases) EXPECT_EQ(DarknessWell::IsInNeed(c.need, c.hero, c.cleared), c.want) << c.what;
     EXPECT_EQ(DarknessWell::OrbPlace(1, 3), tbVector3(0.0f, 4.8f, 0.0f));

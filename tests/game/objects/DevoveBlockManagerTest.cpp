@@ -119,8 +119,8 @@ TEST_F(DevoveBlockManagerTest, ProbesOnlyTestAndSkippedOrGoneCellsAreLeftAlone) 
     probed->SetFlag(tbActor::kFlag_DestroyPending);
     m_screen->Frame();
     EXPECT_EQ(m_manager->GetBlock(0, 0), nullptr);
-    BlockObject* last = new BlockObject(&m_screen->Env(), nullptr, tbVector3(0.5f, -0.8f, 0.0f), BlockObject::kKind_Devove,
-                                        BlockObject::kVariant_Small, 0, nullptr);
+    BlockObject* last = new BlockObject(&m_screen->Env(), nullptr, tbVector3(0.5f, -0.8f, 0.0f),
+                                        BlockObject::kKind_Devove, BlockObject::kVariant_Small, 0, nullptr);
     m_screen->Env().AddActor(last);
     m_manager->SetBlock(1, DevoveBlockManager::kColumnCells - 1, last, 1);
     m_screen->Frame();

@@ -62,11 +62,11 @@ TEST_F(DigClodTest, HitAnswersByAttackAndFlags) {
         uint64 flags;
         uint32 answer;
     } cases[] = {
-        {3, 0, 0x41},   {5, 0, 0x41},   {4, 0, 0x41},     {7, 0x2, 0},       {7, 0, 0x41},  {3, 0x1, 0},
-        {5, 0x2, 0x41}, {19, 0x2, 0x41}, {20, 0x1, 0x41}, {43, 0x2, 0x41},   {32, 0, 0},    {28, 0, 0},
-        {27, 0, 0x40001},
+        {3, 0, 0x41},    {5, 0, 0x41},    {4, 0, 0x41},    {7, 0x2, 0}, {7, 0, 0x41}, {3, 0x1, 0},      {5, 0x2, 0x41},
+        {19, 0x2, 0x41}, {20, 0x1, 0x41}, {43, 0x2, 0x41}, {32, 0, 0},  {28, 0, 0},   {27, 0, 0x40001},
     };
-    for (const auto& c : cases) EXPECT_EQ(clod->GetHitFlags(Hit(c.type, c.flags)), c.answer) << c.type << " " << c.flags;
+    for (const auto& c : cases)
+        EXPECT_EQ(clod->GetHitFlags(Hit(c.type, c.flags)), c.answer) << c.type << " " << c.flags;
 }
 
 TEST_F(DigClodTest, TheFirstHitKnocksItLooseTheSecondBreaksItForItsMoney) {
@@ -106,7 +106,8 @@ TEST_F(DigClodTest, TheDashSlashBreaksItAtOnceAndThrowsTheGemsUp) {
     m_screen->Frame();
     EXPECT_TRUE(watch.IsLeaving());
     EXPECT_EQ(GemTotal() - before, 45);
-    for (tbListNode* node = m_screen->Env().GetRegistry(gkEnv::kRegistry_Treasure).GetHead(); node; node = node->GetNext()) {
+    for (tbListNode* node = m_screen->Env().GetRegistry(gkEnv::kRegistry_Treasure).GetHead(); node;
+         node = node->GetNext()) {
         EXPECT_GT(node->Get<RirozudoPickup>()->GetStoredVelocity().y, 20.0f) << "straight up";
     }
 }

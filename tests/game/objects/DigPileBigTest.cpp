@@ -52,7 +52,8 @@ protected:
     /// The money of the gems on the screen, and how many lie on each side.
     int32 GemTotal(int32* left = nullptr, int32* right = nullptr) {
         int32 total = 0;
-        for (tbListNode* node = m_screen->Env().GetRegistry(gkEnv::kRegistry_Treasure).GetHead(); node; node = node->GetNext()) {
+        for (tbListNode* node = m_screen->Env().GetRegistry(gkEnv::kRegistry_Treasure).GetHead(); node;
+             node = node->GetNext()) {
             auto* gem = node->Get<RirozudoPickup>();
             total += gem->GetValue();
             if (left && gem->GetStoredVelocity().x < 0.0f) ++*left;
@@ -148,7 +149,8 @@ TEST_F(DigPileBigTest, ItTimesOutAtRestAndBubblesUnderWater) {
     EXPECT_LE(risen, 30u);
     StruckObjectKit::RunFor(*m_screen, 3.0f);
     EXPECT_TRUE(watch.IsLeaving());
-    for (tbListNode* node = m_screen->Env().GetRegistry(gkEnv::kRegistry_Treasure).GetHead(); node; node = node->GetNext()) {
+    for (tbListNode* node = m_screen->Env().GetRegistry(gkEnv::kRegistry_Treasure).GetHead(); node;
+         node = node->GetNext()) {
         auto* gem = node->Get<RirozudoPickup>();
         if (gem->GetPosition().x > 4.0f) {
             EXPECT_NE(gem->GetPickupFlags() & DigPileBig::kGemPickupFlag, 0);

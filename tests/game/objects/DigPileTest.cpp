@@ -66,7 +66,8 @@ protected:
     }
     int32 GemTotal() { return DigTestKit::GemTotal(m_screen->Env()); }
     bool HasGemOfKind(int32 kind) {
-        for (tbListNode* node = m_screen->Env().GetRegistry(gkEnv::kRegistry_Treasure).GetHead(); node; node = node->GetNext()) {
+        for (tbListNode* node = m_screen->Env().GetRegistry(gkEnv::kRegistry_Treasure).GetHead(); node;
+             node = node->GetNext()) {
             if (node->Get<RirozudoPickup>()->GetKind() == kind) return true;
         }
         return false;
@@ -99,9 +100,17 @@ TEST_F(DigPileTest, OnlyDiggingAttacksHit) {
         uint64 flags;
         uint32 pile, through;
     } cases[] = {
-        {3, 0, 1, 1},          {5, 0, 0, 0},          {5, kDigs, 1, 1},       {7, kBreaks, 1, 1},
-        {4, 0, 0, 0},          {4, kDigs, 0x40001, 0x40001}, {34, kDigs, 0x40001, 0x40001},
-        {35, kDigs, 0x40001, 0x40001}, {40, kDigs, 0x40001, 0}, {20, 0, 0, 0}, {17, kDigs, 1, 1},
+        {3, 0, 1, 1},
+        {5, 0, 0, 0},
+        {5, kDigs, 1, 1},
+        {7, kBreaks, 1, 1},
+        {4, 0, 0, 0},
+        {4, kDigs, 0x40001, 0x40001},
+        {34, kDigs, 0x40001, 0x40001},
+        {35, kDigs, 0x40001, 0x40001},
+        {40, kDigs, 0x40001, 0},
+        {20, 0, 0, 0},
+        {17, kDigs, 1, 1},
     };
     for (const auto& c : cases) {
         AttackSpec spec;
@@ -180,7 +189,8 @@ TEST_F(DigPileTest, BreakersDigThePileOutAtOnce) {
     };
     // An explosion, a thrown item and a thrust pay a fixed 15; the spin landing pays the four
     // health points it left as portions.
-    const Case cases[] = {{7, kBreaks, 15}, {2, kBreaks, 15}, {4, kBreaks | kDigs, 15}, {33, kBreaks, -1}, {20, kBreaks, 15}};
+    const Case cases[] = {
+        {7, kBreaks, 15}, {2, kBreaks, 15}, {4, kBreaks | kDigs, 15}, {33, kBreaks, -1}, {20, kBreaks, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         const int32 gemsBefore = GemTotal();
@@ -316,7 +326,8 @@ TEST_F(DigPileTest, PilesAreListedOnTheirScreenWhileTheyLast) {
     tbActorWatch watch(Make());
     const tbList& piles = m_screen->Env().GetRegistry(gkEnv::kRegistry_DigPiles);
     EXPECT_NE(piles.GetHead(), nullptr);
-    for (tbListNode* node = piles.GetHead(); node; node = node->GetNext()) node->Get<DigPile>()->SetFlag(tbActor::kFlag_DestroyPending);
+    for (tbListNode* node = piles.GetHead(); node; node = node->GetNext())
+        node->Get<DigPile>()->SetFlag(tbActor::kFlag_DestroyPending);
     m_screen->Frame();
     EXPECT_TRUE(watch.IsDeleted());
     EXPECT_EQ(piles.GetHead(), nullptr);
@@ -345,9 +356,7 @@ TEST_F(DigPileTest, PropertiesChooseTheLookAndTheLoot) {
 }
 
 TEST_F(DigPileTest, TheTopUpStaysWithinAPilesReach) {
-    const struct {
-        uint32 paid, topUp;
-    } cases[] = {{0, 40}, {25, 15}, {40, 0}, {44, 0}, {0xffffffffu, 0}};
+    const struct { uint32 paid, topUp; } cases[] = {{0, 40}, {25, 15}, {40, 0}, {44, 0}, {0xffffffffu, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(DigMoney::TopUp(c.paid), c.topUp) << c.paid;
         EXPECT_EQ(DigMoney::FinalPayout(c.paid), 110 + c.topUp) << c.paid;

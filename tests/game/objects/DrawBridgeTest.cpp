@@ -20,8 +20,8 @@ constexpr DrawBridge::Timing kDefault = {0.5f, 2.0f, 1.5f, 0.2f};
 TEST(DrawBridgeTable, ExtensionOverTheDefaultCycle) {
     const struct {
         f32 time, extension;
-    } cases[] = {{0.0f, 0.0f}, {0.25f, 0.5f}, {0.5f, 1.0f}, {2.4f, 1.0f}, {2.5f, 1.0f},
-                 {3.25f, 0.5f}, {4.0f, 0.0f}, {4.1f, 0.0f}};
+    } cases[] = {{0.0f, 0.0f}, {0.25f, 0.5f}, {0.5f, 1.0f}, {2.4f, 1.0f},
+                 {2.5f, 1.0f}, {3.25f, 0.5f}, {4.0f, 0.0f}, {4.1f, 0.0f}};
     for (const auto& c : cases) EXPECT_NEAR(DrawBridge::TimedExtension(kDefault, c.time), c.extension, 1e-5f) << c.time;
     EXPECT_NEAR(kDefault.Period(), 4.2f, 1e-6f);
     // Zero grow and shrink times jump at once instead of dividing by zero.

@@ -19,7 +19,6 @@ namespace DropCauldronTests {
 
 namespace {
 
-
 class DropCauldronTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,9 +41,9 @@ TEST_F(DropCauldronTest, ItPoursInItsWindowFifteenDropsASecond) {
         f32 seconds, pouring;
         bool custom;
     } cases[] = {
-        {{}, 8.0f, 1.5f, false},                                 // 0.5 s of every 8/3 s
+        {{}, 8.0f, 1.5f, false},                                    // 0.5 s of every 8/3 s
         {{{"TIME_ON", "1"}, {"TIME_OFF", "2"}}, 6.0f, 2.0f, true},  // t 2 to 3 of every 3 s
-        {{{"TIME_OFF", "1"}}, 6.0f, 2.0f, true},                 // 0.5 s of every 1.5 s
+        {{{"TIME_OFF", "1"}}, 6.0f, 2.0f, true},                    // 0.5 s of every 1.5 s
         // Idle 13/6 s then 1 s: pours 13/6 to 19/6 and from 32/6 to the end.
         {{{"TIME_ON", "1"}}, 6.0f, 1.0f + (6.0f - 32.0f / 6.0f), true},
         {{{"TIME_ON", "0"}, {"TIME_OFF", "0"}}, 8.0f, 1.5f, false},  // no length: the default

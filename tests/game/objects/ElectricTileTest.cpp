@@ -26,7 +26,6 @@ namespace ElectricTileTests {
 
 namespace {
 
-
 class ElectricTileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -164,8 +163,8 @@ TEST_F(ElectricTileTest, OnlyAPlayerOrABarrelRobotLandingFromAboveSetsItOff) {
         ElectricTile* tile = Make(0.0f);
         auto* other = new tbActor(&m_screen->Env(), nullptr);
         other->SetTypeKey(c.key);
-        tbPhysicsComponentBox2D* body =
-            tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, 3.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f), world, other, 0.0f, 8, 0, false);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+            tbVector3(0.0f, 3.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f), world, other, 0.0f, 8, 0, false);
         other->AttachPhysicsComponent(body, true);
         m_screen->AddToScreen(other);
         m_screen->Frame();
@@ -192,7 +191,8 @@ TEST_F(ElectricTileTest, ABoltCountsAsOnATileOnlyWhenCentredOnIt) {
     const struct {
         f32 x, y;
         bool centred;
-    } cases[] = {{0.0f, 0.0f, true}, {0.1f, -0.1f, true}, {0.6f, 0.0f, false}, {0.0f, 0.6f, false}, {5.0f, 0.0f, false}};
+    } cases[] = {
+        {0.0f, 0.0f, true}, {0.1f, -0.1f, true}, {0.6f, 0.0f, false}, {0.0f, 0.6f, false}, {5.0f, 0.0f, false}};
     for (const auto& c : cases) {
         std::unique_ptr<tbPhysicsComponentBox2D> bolt(tbPhysicsUtils::CreateBoxBody(
             tbVector3(c.x, c.y, 0.0f), tbVector3(0.2f, 0.2f, 0.0f), world, owner, 0.0f, 0, 0, false));

@@ -115,9 +115,7 @@ TEST_F(ExplodingBarrelTest, ItBurnsASecondWhenSetOffAndAFifthWhenChained) {
 }
 
 TEST_F(ExplodingBarrelTest, AWeakeningBarrelTremblesMoreAndSmokesMoreOften) {
-    const struct {
-        f32 health, intervalMin;
-    } cases[] = {{4.0f, 0.56f}, {3.0f, 0.38f}, {1.0f, 0.02f}};
+    const struct { f32 health, intervalMin; } cases[] = {{4.0f, 0.56f}, {3.0f, 0.38f}, {1.0f, 0.02f}};
     for (const auto& c : cases) {
         const f32 k = (c.health - 1.0f) / ExplodingBarrel::kHealth;
         EXPECT_FLOAT_EQ(ExplodingBarrel::GetTrembleMagnitude(c.health), (1.0f - k) * 20.0f + 35.0f) << c.health;

@@ -101,7 +101,8 @@ TEST_F(FlipDoorTest, TheHeroWhoHasStoodLongestOnTheStepRidesThrough) {
         for (int32 frame = 0; frame < 160 && startedAt < 0; ++frame) {
             for (int32 i = 0; i < 2; ++i) {
                 if (heroes[i]->GetPlayerState() == FlipDoor::kStateEnter) continue;
-                Settle(heroes[i], on[i] >= 0 && frame >= on[i] ? StepOf(kDoorA) : tbVector3(-10.0f - 2.0f * i, -6.4f, 0.0f));
+                Settle(heroes[i],
+                       on[i] >= 0 && frame >= on[i] ? StepOf(kDoorA) : tbVector3(-10.0f - 2.0f * i, -6.4f, 0.0f));
             }
             m_screen->Frame(kFrame);
             if (heroes[0]->GetDoorCount() + heroes[1]->GetDoorCount() > 0) startedAt = frame;
@@ -207,7 +208,8 @@ TEST_F(FlipDoorTest, EachPlayerSlotHasItsDoorAnimFromTheCampaignsRecord) {
         g_saveSlot.uPlayerType = hero;
         FlipDoor* door = Make(kDoorA, "to_b");
         ASSERT_EQ(door->GetDoorAnimCount(), 2);
-        EXPECT_STREQ(door->GetDoorAnim(1)->GetPath(), hero == 1 ? "objects/flipDoorDevove.anb" : "objects/flipDoor.anb");
+        EXPECT_STREQ(door->GetDoorAnim(1)->GetPath(),
+                     hero == 1 ? "objects/flipDoorDevove.anb" : "objects/flipDoor.anb");
         EXPECT_TRUE(door->GetDoorAnim(0)->IsVisible());
         EXPECT_FALSE(door->GetDoorAnim(1)->IsVisible());
         EXPECT_EQ(door->GetShownAnim(), door->GetDoorAnim(0));

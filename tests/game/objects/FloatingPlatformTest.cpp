@@ -75,7 +75,8 @@ TEST_F(FloatingPlatformTest, PushedUnderItRisesAtTenAndLocksOntoTheSurface) {
 
 TEST_F(FloatingPlatformTest, ItDriftsOnItsSineAndAPushMovesTheSwing) {
     StruckObjectKit::AddSolid(&m_screen->Env(), -30.0f, 30.0f, kSurface, kWater, 10.0f);
-    FloatingPlatform* raft = Make(0.0f, kSurface - FloatingPlatform::kWaterline, {{"PATROL_X", "2"}, {"PATROL_TIME", "8"}});
+    FloatingPlatform* raft =
+        Make(0.0f, kSurface - FloatingPlatform::kWaterline, {{"PATROL_X", "2"}, {"PATROL_TIME", "8"}});
     EXPECT_NEAR(raft->GetDriftWidth(), 3.2f, 1e-5f);
     for (int32 i = 0; i < 10; ++i) m_screen->Frame(kFrame);
     const f32 anchor = raft->GetAnchorX();
@@ -94,7 +95,8 @@ TEST_F(FloatingPlatformTest, ItDriftsOnItsSineAndAPushMovesTheSwing) {
     } periods[] = {{"0", 8.0f}, {"-3", 8.0f}, {"4", 4.0f}};
     f32 x = 10.0f;
     for (const auto& p : periods) {
-        FloatingPlatform* other = Make(x, kSurface - FloatingPlatform::kWaterline, {{"PATROL_X", "1"}, {"PATROL_TIME", p.time}});
+        FloatingPlatform* other =
+            Make(x, kSurface - FloatingPlatform::kWaterline, {{"PATROL_X", "1"}, {"PATROL_TIME", p.time}});
         x += 5.0f;
         EXPECT_EQ(other->GetDriftPeriod(), p.period) << p.time;
     }

@@ -102,12 +102,12 @@ TEST(FloorMirrorReflectionTable, PositionsAndDepthBounds) {
         bool back;
         f32 wantDx, wantZ;
     } cases[] = {
-        {1.0f, 0.0f, true, -5.4f, 10.1f},   // one unit right: 1 x 1.1 x -2 - 3.2 left of the sprite
-        {0.0f, 1.0f, true, -3.2f, 10.5f},   // on the centre: only the shift
-        {-2.0f, 0.0f, true, 1.2f, 10.1f},   // left of the centre: drawn to the right of the sprite
-        {0.0f, 5.0f, true, -3.2f, 11.9f},   // pushed behind the back layer: held 0.1 in front of it
-        {0.0f, 5.0f, false, -3.2f, 14.5f},  // no back layer: no far bound
-        {0.0f, -9.0f, false, -3.2f, 10.1f}, // but the near bound holds
+        {1.0f, 0.0f, true, -5.4f, 10.1f},    // one unit right: 1 x 1.1 x -2 - 3.2 left of the sprite
+        {0.0f, 1.0f, true, -3.2f, 10.5f},    // on the centre: only the shift
+        {-2.0f, 0.0f, true, 1.2f, 10.1f},    // left of the centre: drawn to the right of the sprite
+        {0.0f, 5.0f, true, -3.2f, 11.9f},    // pushed behind the back layer: held 0.1 in front of it
+        {0.0f, 5.0f, false, -3.2f, 14.5f},   // no back layer: no far bound
+        {0.0f, -9.0f, false, -3.2f, 10.1f},  // but the near bound holds
     };
     for (const auto& c : cases) {
         const tbVector3 source(10.0f + c.offset, 2.0f, c.z);

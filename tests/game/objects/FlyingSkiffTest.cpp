@@ -29,9 +29,12 @@ TEST(FlyingSkiffTable, PatrolTargetsRoundTheEllipse) {
     const struct {
         f32 t, periodX, periodY, widthX, widthY, x, y;
     } cases[] = {
-        {0.0f, 10.0f, 10.0f, 8.0f, 8.0f, 6.0f, 5.0f},   {2.5f, 10.0f, 10.0f, 8.0f, 8.0f, 10.0f, 9.0f},
-        {5.0f, 10.0f, 10.0f, 8.0f, 8.0f, 14.0f, 5.0f},  {7.5f, 10.0f, 10.0f, 8.0f, 8.0f, 10.0f, 1.0f},
-        {1.5f, 6.0f, 3.0f, 4.8f, 1.6f, 10.0f, 5.0f},     {3.0f, 10.0f, 10.0f, 0.0f, 8.0f, 10.0f, 5.0f + 4.0f * 0.9510565f},
+        {0.0f, 10.0f, 10.0f, 8.0f, 8.0f, 6.0f, 5.0f},
+        {2.5f, 10.0f, 10.0f, 8.0f, 8.0f, 10.0f, 9.0f},
+        {5.0f, 10.0f, 10.0f, 8.0f, 8.0f, 14.0f, 5.0f},
+        {7.5f, 10.0f, 10.0f, 8.0f, 8.0f, 10.0f, 1.0f},
+        {1.5f, 6.0f, 3.0f, 4.8f, 1.6f, 10.0f, 5.0f},
+        {3.0f, 10.0f, 10.0f, 0.0f, 8.0f, 10.0f, 5.0f + 4.0f * 0.9510565f},
     };
     for (const auto& c : cases) {
         const tbVector3 p = FlyingSkiff::PatrolTarget(home, c.t, c.periodX, c.periodY, c.widthX, c.widthY);
@@ -57,7 +60,8 @@ TEST(FlyingSkiffTable, HitRules) {
         {false, 12.0f, 8.7f, 0, Cannonball::kTypeBig, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FlyingSkiff::CanBeShot(c.noHit, c.viewTop, c.y, c.flags, c.attacker), c.shot) << c.y << " " << c.attacker;
+        EXPECT_EQ(FlyingSkiff::CanBeShot(c.noHit, c.viewTop, c.y, c.flags, c.attacker), c.shot)
+            << c.y << " " << c.attacker;
     }
 }
 
@@ -85,8 +89,12 @@ TEST_F(FlyingSkiffTest, SpawnKeys) {
     EXPECT_EQ(plain->GetWidthX(), 8.0f) << "the defaults are not multiplied";
     EXPECT_NEAR(plain->GetPosition().x, 0.8f, 1e-5f) << "half a tile right without HALFTILE";
     EXPECT_NEAR(Make({{"HALFTILE", "1"}})->GetPosition().x, 0.0f, 1e-5f);
-    FlyingSkiff* patrol = Make({{"BEHAVIOR", "PATROL"}, {"PATROL_X", "2"}, {"PATROL_Y", "0"}, {"TIME_X", "0"},
-                                {"TIME_Y", "-2"}, {"TIME_OFFSET", "1.5"}});
+    FlyingSkiff* patrol = Make({{"BEHAVIOR", "PATROL"},
+                                {"PATROL_X", "2"},
+                                {"PATROL_Y", "0"},
+                                {"TIME_X", "0"},
+                                {"TIME_Y", "-2"},
+                                {"TIME_OFFSET", "1.5"}});
     EXPECT_EQ(patrol->GetBehaviour(), FlyingSkiff::kBehaviour_Patrol);
     EXPECT_NEAR(patrol->GetWidthX(), 3.2f, 1e-5f);
     EXPECT_EQ(patrol->GetWidthY(), 0.0f);
@@ -129,8 +137,8 @@ TEST_F(FlyingSkiffTest, RidesThePathItsSpawnPointNames) {
 TEST_F(FlyingSkiffTest, ACannonballBringsItDown) {
     Make({}, tbVector3(-0.8f, 0.0f, 0.0f));
     // A ball fired straight up from below: it starts 1.6 left of its cannon.
-    Cannonball* ball = new Cannonball(&m_screen->Env(), nullptr, tbVector3(1.6f, -8.0f, 0.0f), Cannonball::kSize_Big,
-                                      1.0f, 1.5f);
+    Cannonball* ball =
+        new Cannonball(&m_screen->Env(), nullptr, tbVector3(1.6f, -8.0f, 0.0f), Cannonball::kSize_Big, 1.0f, 1.5f);
     m_screen->Env().AddActor(ball);
     const uint32 before = AnimEffect::GetCreatedCount();
     for (int32 i = 0; i < 120 && m_screen->Env().CountActorsByType(FlyingSkiff::kTypeKey) > 0; ++i) {
@@ -148,7 +156,8 @@ TEST_F(FlyingSkiffTest, ACannonballBringsItDown) {
 }
 
 TEST_F(FlyingSkiffTest, TheRoosterLooksTossesARoseAndLeaves) {
-    FlyingSkiff* skiff = Make({{"rooster", "1"}, {"ANIM", tbSampleRiders::kRoosterPath}, {"BEHAVIOR", "MOVE"}, {"VEL_X", "1"}});
+    FlyingSkiff* skiff =
+        Make({{"rooster", "1"}, {"ANIM", tbSampleRiders::kRoosterPath}, {"BEHAVIOR", "MOVE"}, {"VEL_X", "1"}});
     EXPECT_TRUE(skiff->HasRooster());
     StruckObjectKit::RunFor(*m_screen, 12.0f);
     EXPECT_EQ(skiff->GetRose(), nullptr) << "12.5 s before the rooster looks round";

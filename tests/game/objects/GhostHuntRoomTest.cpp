@@ -120,7 +120,8 @@ TEST_F(GhostHuntRoomTest, TheLightsSwapEachLayersPaletteByItsPlace) {
         EXPECT_EQ(room->AreLightsOn(), on);
         EXPECT_EQ(ControllerLight::GetDefaultColor(),
                   ControllerLight::FilterColor(on ? GhostHuntRoom::kLightOnColor : GhostHuntRoom::kLightOffColor));
-        for (int32 i = 0; i < kLayerCount; ++i) EXPECT_EQ(Swap(i), on ? lit[i] : 1 - lit[i]) << i << (on ? " on" : " off");
+        for (int32 i = 0; i < kLayerCount; ++i)
+            EXPECT_EQ(Swap(i), on ? lit[i] : 1 - lit[i]) << i << (on ? " on" : " off");
     }
 }
 
@@ -286,8 +287,9 @@ TEST_F(GhostHuntRoomTest, BadKeysAreLoggedAndARoomWithoutItsKeysIsNotBuilt) {
 
 TEST_F(GhostHuntRoomTest, UnknownLayersKeepTheirPlaceAndTheTablesStopAtTwelve) {
     tbLogCapture log;
-    ObjectTestScreen::Properties keys = {{"INDEX", "0"}, {"LAYER", "G0"}, {"LAYER1", "NOPE"}, {"LAYER2", "G2"},
-                                         {"COLLISION_LAYER", "nothing"}, {"PARTNER", "partner"}};
+    ObjectTestScreen::Properties keys = {
+        {"INDEX", "0"},        {"LAYER", "G0"}, {"LAYER1", "NOPE"}, {"LAYER2", "G2"}, {"COLLISION_LAYER", "nothing"},
+        {"PARTNER", "partner"}};
     GhostHuntRoom* room = Make(keys);
     EXPECT_TRUE(log.Contains("no layer \"NOPE\""));
     EXPECT_TRUE(log.Contains("no collision layer \"nothing\""));

@@ -50,7 +50,8 @@ protected:
         ObjectSoundLog::Stop();
     }
     GhostOrb* Make(f32 x, f32 y) {
-        auto* orb = new GhostOrb(&m_screen->Env(), m_screen->MakePoint({}), tbVector3(x, y, 0.0f), tbVector3(1.0f, 1.0f, 0.0f));
+        auto* orb =
+            new GhostOrb(&m_screen->Env(), m_screen->MakePoint({}), tbVector3(x, y, 0.0f), tbVector3(1.0f, 1.0f, 0.0f));
         m_screen->Env().AddActor(orb);
         m_screen->Frame();
         return orb;
@@ -83,8 +84,8 @@ TEST_F(GhostOrbTest, HitAnswers) {
     const struct {
         int32 type;
         uint32 answer;
-    } cases[] = {{5, 0x101},     {19, 0x101},    {20, 0x101}, {26, 0x101}, {27, 0x101}, {34, 0x40001}, {35, 0x40001},
-                 {4, 0x41},      {40, 0x41},     {1, 0},      {2, 0},      {3, 0},      {17, 0},       {7, 0}};
+    } cases[] = {{5, 0x101}, {19, 0x101}, {20, 0x101}, {26, 0x101}, {27, 0x101}, {34, 0x40001}, {35, 0x40001},
+                 {4, 0x41},  {40, 0x41},  {1, 0},      {2, 0},      {3, 0},      {17, 0},       {7, 0}};
     for (const auto& c : cases) EXPECT_EQ(orb->GetHitFlags(Attack(c.type)), c.answer) << c.type;
     AttackData attack = Attack(5);
     orb->PrepareHit(attack);

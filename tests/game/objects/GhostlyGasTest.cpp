@@ -66,7 +66,8 @@ TEST_F(GhostlyGasTest, HitAnswers) {
     const struct {
         int32 type;
         uint32 answer;
-    } cases[] = {{28, 0}, {29, 0}, {34, 0x48001}, {35, 0x48001}, {5, 0x40081}, {4, 0x40081}, {1, 0x40081}, {19, 0x40081}};
+    } cases[] = {{28, 0},      {29, 0},      {34, 0x48001}, {35, 0x48001},
+                 {5, 0x40081}, {4, 0x40081}, {1, 0x40081},  {19, 0x40081}};
     for (const auto& c : cases) {
         EXPECT_EQ(gas->GetHitFlags(Attack(c.type)), c.answer) << c.type;
         EXPECT_EQ(upsideDown->GetHitFlags(Attack(c.type)), c.answer) << c.type;
@@ -139,8 +140,11 @@ TEST_F(GhostlyGasTest, TurnedBlocksAndEveryBlockInStep) {
     const struct {
         const char* rotation;
         f32 angle, x, y;
-    } cases[] = {{"0", 0.0f, 0.0f, 0.0f}, {"1", -1.5707964f, -0.8f, 0.8f}, {"2", 3.1415927f, 0.0f, 1.6f},
-                 {"3", 1.5707964f, 0.8f, 0.8f}, {"9", 0.0f, 0.0f, 0.0f}};
+    } cases[] = {{"0", 0.0f, 0.0f, 0.0f},
+                 {"1", -1.5707964f, -0.8f, 0.8f},
+                 {"2", 3.1415927f, 0.0f, 1.6f},
+                 {"3", 1.5707964f, 0.8f, 0.8f},
+                 {"9", 0.0f, 0.0f, 0.0f}};
     GhostlyGas* first = nullptr;
     f32 x = -15.0f;
     for (const auto& c : cases) {

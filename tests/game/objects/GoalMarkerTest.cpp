@@ -66,8 +66,8 @@ protected:
     /// A body of the heroes' category resting on the button.
     tbPhysicsComponentBox2D* Press(GoalMarkerSwitch* button) {
         return tbPhysicsUtils::CreateBoxBody(button->GetBody()->GetPosition() + tbVector3(0.0f, 0.8f, 0.0f),
-                                             tbVector3(0.3f, 0.3f, 0.5f), m_screen->Env().GetPhysicsWorld(), nullptr, 1.0f,
-                                             8, 0xffff, false);
+                                             tbVector3(0.3f, 0.3f, 0.5f), m_screen->Env().GetPhysicsWorld(), nullptr,
+                                             1.0f, 8, 0xffff, false);
     }
     void Run(int32 frames) {
         for (int32 i = 0; i < frames; ++i) m_screen->Frame(kFrame);
@@ -125,7 +125,8 @@ TEST_F(GoalMarkerTest, ADownwardStrikeLightsTheGoalAndOtherAttacksPass) {
 
 TEST_F(GoalMarkerTest, AFlameOnlyShowsForAnIndexThatHasOne) {
     GoalMarker* goal = Make();
-    for (int32 i = 0; i < 3; ++i) ObjectTestHero::Add(*m_screen, kGoal + tbVector3(-8.0f - 2.0f * f32(i), 0.0f, 0.0f), i);
+    for (int32 i = 0; i < 3; ++i)
+        ObjectTestHero::Add(*m_screen, kGoal + tbVector3(-8.0f - 2.0f * f32(i), 0.0f, 0.0f), i);
     Run(1);
     goal->Ignite(2, nullptr);
     EXPECT_TRUE(goal->IsLit(2));
@@ -199,11 +200,11 @@ TEST_F(GoalMarkerTest, AButtonsOrientationComesFromItsRotation) {
         f32 rotation;
         int32 orientation;
     } cases[] = {
-        {0.0f, GoalMarkerSwitch::kOrient_Floor},         {0.009f, GoalMarkerSwitch::kOrient_Floor},
-        {-0.009f, GoalMarkerSwitch::kOrient_Floor},      {1.5f, GoalMarkerSwitch::kOrient_WallLeft},
-        {1.41f, GoalMarkerSwitch::kOrient_WallLeft},     {-1.5f, GoalMarkerSwitch::kOrient_WallRight},
-        {1.4f, GoalMarkerSwitch::kOrient_Ceiling},       {1.6f, GoalMarkerSwitch::kOrient_Ceiling},
-        {3.14159f, GoalMarkerSwitch::kOrient_Ceiling},   {0.02f, GoalMarkerSwitch::kOrient_Ceiling},
+        {0.0f, GoalMarkerSwitch::kOrient_Floor},       {0.009f, GoalMarkerSwitch::kOrient_Floor},
+        {-0.009f, GoalMarkerSwitch::kOrient_Floor},    {1.5f, GoalMarkerSwitch::kOrient_WallLeft},
+        {1.41f, GoalMarkerSwitch::kOrient_WallLeft},   {-1.5f, GoalMarkerSwitch::kOrient_WallRight},
+        {1.4f, GoalMarkerSwitch::kOrient_Ceiling},     {1.6f, GoalMarkerSwitch::kOrient_Ceiling},
+        {3.14159f, GoalMarkerSwitch::kOrient_Ceiling}, {0.02f, GoalMarkerSwitch::kOrient_Ceiling},
     };
     for (const auto& c : cases) EXPECT_EQ(GoalMarkerSwitch::OrientationOf(c.rotation), c.orientation) << c.rotation;
 }
@@ -220,8 +221,8 @@ TEST_F(GoalMarkerTest, AWallButtonIsPressedByAHeroBesideItAndLetsGoAtOnce) {
         const f32 side = rotation > 0.0f ? -1.0f : 1.0f;
         const tbVector3 half = button->GetBody()->GetHalfExtents();
         tbPhysicsComponentBox2D* hero = tbPhysicsUtils::CreateBoxBody(
-            button->GetBody()->GetPosition() + tbVector3(side * (half.x + 0.1f), -0.3f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f),
-            m_screen->Env().GetPhysicsWorld(), nullptr, 0.0f, 8, 0, true);
+            button->GetBody()->GetPosition() + tbVector3(side * (half.x + 0.1f), -0.3f, 0.0f),
+            tbVector3(0.3f, 0.3f, 0.5f), m_screen->Env().GetPhysicsWorld(), nullptr, 0.0f, 8, 0, true);
         Run(2);
         EXPECT_TRUE(button->IsDown());
         delete hero;
@@ -253,7 +254,8 @@ TEST_F(GoalMarkerTest, TheSampleChallengesGoalStandsOnItsGround) {
 TEST_F(GoalMarkerTest, TheFactoryBuildsTheGoalForType103) {
     EntityFactory::ClearRegistry();
     ObjectClasses::Register();
-    tbActor* actor = EntityFactory::Create(&m_screen->Env(), m_screen->MakePoint({}), 103, kGoal, tbVector3(), 0.0f, 0, 0);
+    tbActor* actor =
+        EntityFactory::Create(&m_screen->Env(), m_screen->MakePoint({}), 103, kGoal, tbVector3(), 0.0f, 0, 0);
     EXPECT_NE(dynamic_cast<GoalMarker*>(actor), nullptr);
     delete actor;
     EntityFactory::ClearRegistry();

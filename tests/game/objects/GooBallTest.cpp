@@ -23,7 +23,6 @@ namespace GooBallTests {
 
 namespace {
 
-
 class GooBallTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -135,7 +134,8 @@ TEST_F(GooBallTest, KnockedIntoAGooWallItStaysAndIntoStoneItDissolves) {
     ASSERT_FALSE(gooWatch.IsDeleted());
     EXPECT_NE(toGoo->GetState(), GooBall::kState_Dissipate);
     EXPECT_GT(toGoo->GetPosition().x, 3.5f) << "pressed to the goo";
-    EXPECT_TRUE(stoneWatch.IsDeleted() || static_cast<GooBall*>(stoneWatch.Get())->GetState() == GooBall::kState_Dissipate);
+    EXPECT_TRUE(stoneWatch.IsDeleted() ||
+                static_cast<GooBall*>(stoneWatch.Get())->GetState() == GooBall::kState_Dissipate);
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ TEST_F(HeadStoneTest, ItShakesThrowsDebrisAndCrumblesIntoPuffs) {
         const char* type;
         const char* sequence;
         uint32 puffs;
-    } cases[] = {{"0", "headStone1", 2}, {"1", "headStone1Tall", 3}, {"2", "headStone2", 2},
-                 {"3", "headStone2Tall", 3}, {"7", "headStone1", 2}, {"-1", "headStone1", 2}};
+    } cases[] = {{"0", "headStone1", 2},     {"1", "headStone1Tall", 3}, {"2", "headStone2", 2},
+                 {"3", "headStone2Tall", 3}, {"7", "headStone1", 2},     {"-1", "headStone1", 2}};
     f32 x = -15.0f;
     for (const auto& c : cases) {
         HeadStone* stone = Make(x, {{"TYPE", c.type}, {"NO_GHOST", "1"}});

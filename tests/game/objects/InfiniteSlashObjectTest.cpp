@@ -65,9 +65,11 @@ TEST(InfiniteSlashObjectRules, ChainLinksAndAngledBand) {
     const struct {
         f32 length, separation;
         int32 links;
-    } chains[] = {{5.9f, 0.6f, 8}, {5.9f, 0.0f, 8}, {5.9f, -1.0f, 8}, {1.0f, 0.6f, 1}, {1.6f, 0.6f, 1}, {40.0f, 0.6f, 20}};
+    } chains[] = {{5.9f, 0.6f, 8}, {5.9f, 0.0f, 8}, {5.9f, -1.0f, 8},
+                  {1.0f, 0.6f, 1}, {1.6f, 0.6f, 1}, {40.0f, 0.6f, 20}};
     for (const auto& c : chains) {
-        EXPECT_EQ(InfiniteSlashObject::CountChainLinks(c.length, c.separation), c.links) << c.length << " " << c.separation;
+        EXPECT_EQ(InfiniteSlashObject::CountChainLinks(c.length, c.separation), c.links)
+            << c.length << " " << c.separation;
     }
     EXPECT_EQ(InfiniteSlashObject::LinkFraction(0, 1), 1.0f) << "a single link sits at the chain top";
     EXPECT_EQ(InfiniteSlashObject::LinkFraction(3, 4), 1.0f);
@@ -93,9 +95,9 @@ TEST_F(InfiniteSlashObjectTest, HitAnswersByKind) {
         InfiniteSlashObject* lantern;
         int32 type;
         uint32 answer;
-    } cases[] = {{plain, 29, 0u},        {plain, 5, 0x40041u}, {plain, 4, 0x41u},    {plain, 40, 0x41u},
-                 {plain, 34, 0x40001u},  {open, 5, 0x41u},     {open, 35, 0x40001u}, {bash, 34, 0x41u},
-                 {bash, 5, 0x40041u},    {goo, 5, 0x80041u},   {goo, 29, 0u}};
+    } cases[] = {{plain, 29, 0u},       {plain, 5, 0x40041u}, {plain, 4, 0x41u},    {plain, 40, 0x41u},
+                 {plain, 34, 0x40001u}, {open, 5, 0x41u},     {open, 35, 0x40001u}, {bash, 34, 0x41u},
+                 {bash, 5, 0x40041u},   {goo, 5, 0x80041u},   {goo, 29, 0u}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.lantern->GetHitFlags(StruckObjectKit::Attack(c.type)), c.answer) << c.type;
     }

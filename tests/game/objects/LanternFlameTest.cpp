@@ -132,7 +132,7 @@ TEST_F(LanternFlameTest, FlameHitAnswers) {
         tbActor* attacker;
         uint32 answer;
     } cases[] = {{2, 0, nullptr, 0x4001}, {0, 0x1000, nullptr, 0x4001}, {0, 0, nullptr, 0},
-                 {5, 0, nullptr, 0}, {2, 0x400, nullptr, 0}, {2, 0, &bash, 0}};
+                 {5, 0, nullptr, 0},      {2, 0x400, nullptr, 0},       {2, 0, &bash, 0}};
     for (const auto& c : cases) {
         StruckObjectKit::AttackSpec spec;
         spec.type = c.type;
@@ -151,9 +151,9 @@ TEST_F(LanternFlameTest, CastTargetsByChargeAndOrder) {
         int32 order;
         bool found;
         f32 x, y;
-    } cases[] = {{1, 0, true, -0.8f, -0.2f}, {2, 0, true, 0.6f, 1.3f}, {2, 1, true, 0.6f, -1.1f},
-                 {3, 0, true, 2.4f, 0.2f}, {3, 1, true, 0.6f, -4.4f}, {3, 2, true, 0.6f, 4.8f},
-                 {1, 1, false, 0.0f, 0.0f}, {0, 0, false, 0.0f, 0.0f}};
+    } cases[] = {{1, 0, true, -0.8f, -0.2f}, {2, 0, true, 0.6f, 1.3f},  {2, 1, true, 0.6f, -1.1f},
+                 {3, 0, true, 2.4f, 0.2f},   {3, 1, true, 0.6f, -4.4f}, {3, 2, true, 0.6f, 4.8f},
+                 {1, 1, false, 0.0f, 0.0f},  {0, 0, false, 0.0f, 0.0f}};
     for (const auto& c : cases) {
         f32 x = 0.0f, y = 0.0f;
         EXPECT_EQ(LanternFlameTables::FindCastTarget(c.charge, c.order, &x, &y), c.found) << c.charge << c.order;

@@ -24,7 +24,6 @@ namespace LavaDropTests {
 
 namespace {
 
-
 class LavaDropTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,9 +33,9 @@ protected:
         m_screen->MoveCamera(0.0f, 0.0f);
         // A solid floor whose top is at y = 0.
         m_floor = new tbActor(&m_screen->Env(), nullptr);
-        tbPhysicsComponentBox2D* body =
-            tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(20.0f, 1.0f, 1.0f),
-                                          LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), m_floor, 0.0f, 1, 0, true);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+            tbVector3(0.0f, -1.0f, 0.0f), tbVector3(20.0f, 1.0f, 1.0f),
+            LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), m_floor, 0.0f, 1, 0, true);
         ASSERT_NE(body, nullptr);
         body->SetStatic();
         m_floor->AttachPhysicsComponent(body, true);

@@ -126,7 +126,8 @@ TEST_F(LavaGooPoolTest, OnlyTheOuterSideOfAnEdgeTileIsASideContact) {
         bool side;
     } cases[] = {{0, -0.5f, true}, {3, -0.31f, true}, {2, 0.5f, false},  {6, 0.5f, true},
                  {9, 0.31f, true}, {8, -0.5f, false}, {4, -0.9f, false}, {10, 0.9f, false}};
-    for (const auto& c : cases) EXPECT_EQ(LavaGooPool::IsSideContact(c.type, c.normalX), c.side) << c.type << " " << c.normalX;
+    for (const auto& c : cases)
+        EXPECT_EQ(LavaGooPool::IsSideContact(c.type, c.normalX), c.side) << c.type << " " << c.normalX;
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ namespace LayerMoveComponentTests {
 
 namespace {
 
-
 class LayerMoveComponentTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,8 +70,15 @@ TEST_F(LayerMoveComponentTest, StepsYThenXTowardsTheTargetAndStopsOnIt) {
         std::vector<tbVector3> frames;  ///< the offset after each update
     } const cases[] = {
         // 1.0 up at 10 units a second: six frames, the last one exactly on the target.
-        {10.0f, tbVector3(0, 1, 0),
-         {{0, 1 / 6.0f, 0}, {0, 2 / 6.0f, 0}, {0, 3 / 6.0f, 0}, {0, 4 / 6.0f, 0}, {0, 5 / 6.0f, 0}, {0, 1, 0}, {0, 1, 0}}},
+        {10.0f,
+         tbVector3(0, 1, 0),
+         {{0, 1 / 6.0f, 0},
+          {0, 2 / 6.0f, 0},
+          {0, 3 / 6.0f, 0},
+          {0, 4 / 6.0f, 0},
+          {0, 5 / 6.0f, 0},
+          {0, 1, 0},
+          {0, 1, 0}}},
         // Both axes step every update, each stopping on its own target.
         {6.0f, tbVector3(0.25f, -0.15f, 0), {{0.1f, -0.1f, 0}, {0.2f, -0.15f, 0}, {0.25f, -0.15f, 0}}},
     };

@@ -81,8 +81,8 @@ TEST_F(LayerToggleTriggerTest, ATriggerThatComesAndGoesSetsItsLayersAndFlipsThem
     struct Case {
         bool startOn, done;
         bool whileHere, afterwards;
-    } const cases[] = {{false, false, false, true}, {true, false, true, false}, {true, true, true, true},
-                       {false, true, false, false}};
+    } const cases[] = {
+        {false, false, false, true}, {true, false, true, false}, {true, true, true, true}, {false, true, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.startOn ? "START_ON " : "") << (c.done ? "DONE" : ""));
         SetVisible("A", !c.whileHere);
@@ -185,8 +185,8 @@ TEST_F(LayerToggleTriggerTest, LineTriggersApplyOnlyOncePassed) {
         const char* key;  ///< "OBEY_Y", "OBEY_NEG_Y" or null
         bool applies;
     } const cases[] = {
-        {-21.0f, 0.0f, nullptr, true},       {-19.0f, 0.0f, nullptr, false},  // left of the view's left edge
-        {-21.0f, 0.0f, "OBEY_Y", false},     {-21.0f, -13.0f, "OBEY_Y", true},  // and below its lower edge
+        {-21.0f, 0.0f, nullptr, true},       {-19.0f, 0.0f, nullptr, false},         // left of the view's left edge
+        {-21.0f, 0.0f, "OBEY_Y", false},     {-21.0f, -13.0f, "OBEY_Y", true},       // and below its lower edge
         {-21.0f, 13.0f, "OBEY_NEG_Y", true}, {-21.0f, -13.0f, "OBEY_NEG_Y", false},  // or above its top
     };
     for (const Case& c : cases) {
@@ -213,7 +213,8 @@ TEST_F(LayerToggleTriggerTest, AnEleventhLineLayerIsSetButNotRemembered) {
     }
     m_screen->Frame();
     EXPECT_EQ(LayerToggleTrigger::GetLineEntryCount(), LayerToggleTrigger::kMaxLineEntries);
-    for (int32 i = 0; i <= LayerToggleTrigger::kMaxLineEntries; ++i) EXPECT_FALSE(Visible(("L" + std::to_string(i)).c_str())) << i;
+    for (int32 i = 0; i <= LayerToggleTrigger::kMaxLineEntries; ++i)
+        EXPECT_FALSE(Visible(("L" + std::to_string(i)).c_str())) << i;
 
     // A new screen starts with an empty registry.
     m_screen.reset();

@@ -31,7 +31,9 @@ TEST_F(LiftedTileTest, TheSquareIsMirroredAsTheLayerDrewTheTile) {
     const struct {
         uint16 word;
         f32 sx, sy;
-    } cases[] = {{BlockTestKit::kTile, 1, 1}, {BlockTestKit::kTileMirrorX, -1, 1}, {BlockTestKit::kTileMirrorY, 1, -1},
+    } cases[] = {{BlockTestKit::kTile, 1, 1},
+                 {BlockTestKit::kTileMirrorX, -1, 1},
+                 {BlockTestKit::kTileMirrorY, 1, -1},
                  {0xE001, -1, -1}};
     const tbVector3 at = TileCentre(12, 7);
     for (const auto& c : cases) {
@@ -43,8 +45,10 @@ TEST_F(LiftedTileTest, TheSquareIsMirroredAsTheLayerDrewTheTile) {
         EXPECT_EQ(BlockTestKit::TileAt(*m_screen, "PF", at), 0) << "the cell is emptied";
         tile.BuildQuad(0.8f);
         const LiftedTile::Vertex* v = tile.GetVertices();
-        const LiftedTile::Vertex expected[4] = {{-0.8f * c.sx, 0.8f * c.sy, 0, 0, 0}, {0.8f * c.sx, 0.8f * c.sy, 0, 1, 0},
-                                                {-0.8f * c.sx, -0.8f * c.sy, 0, 0, 1}, {0.8f * c.sx, -0.8f * c.sy, 0, 1, 1}};
+        const LiftedTile::Vertex expected[4] = {{-0.8f * c.sx, 0.8f * c.sy, 0, 0, 0},
+                                                {0.8f * c.sx, 0.8f * c.sy, 0, 1, 0},
+                                                {-0.8f * c.sx, -0.8f * c.sy, 0, 0, 1},
+                                                {0.8f * c.sx, -0.8f * c.sy, 0, 1, 1}};
         for (int32 i = 0; i < 4; ++i) {
             EXPECT_FLOAT_EQ(v[i].x, expected[i].x) << i;
             EXPECT_FLOAT_EQ(v[i].y, expected[i].y) << i;

@@ -24,7 +24,6 @@ namespace BattleDriftTests {
 
 namespace {
 
-
 /// A match whose phase, end and stage scroll a test sets.
 class ScriptedBattle : public gkEnvBattle {
     TB_COMPONENT_TYPE(ScriptedBattle)
@@ -70,7 +69,7 @@ TEST(BattleDriftRules, TheTrailingEdgeIsTheOneTheStageScrollsAwayFrom) {
         {2.0f, left + 0.5f, 0.0f, false, true},
         {2.0f, left + 0.5f, 2.0f, false, false},
         {2.0f, right - 0.5f, 0.0f, false, false},
-        {0.0f, right - 0.5f, 0.0f, true, false},     // a still stage leaves nothing behind
+        {0.0f, right - 0.5f, 0.0f, true, false},  // a still stage leaves nothing behind
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BattleDrift::IsAtTrailingEdge(&camera, c.x, c.vx, c.scroll, c.orEqual), c.expected)
@@ -103,7 +102,7 @@ TEST(BattleDriftRules, TheEscapeSignIsChosenOnceFromTheCameraHeight) {
     camera.Reset();
     camera.SetPosition(tbVector3(0.0f, 5.0f, 0.0f));
     f32 sign = 0.0f;
-    EXPECT_EQ(BattleDrift::EscapeSign(sign, &camera, 5.0f, nullptr), -1.0f);  // at the centre height: up
+    EXPECT_EQ(BattleDrift::EscapeSign(sign, &camera, 5.0f, nullptr), -1.0f);   // at the centre height: up
     EXPECT_EQ(BattleDrift::EscapeSign(sign, &camera, -3.0f, nullptr), -1.0f);  // kept
     sign = 0.0f;
     EXPECT_EQ(BattleDrift::EscapeSign(sign, &camera, -3.0f, nullptr), 1.0f);

@@ -20,7 +20,6 @@ namespace BounceGemPickupTests {
 
 namespace {
 
-
 class BounceGemPickupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,15 +70,16 @@ TEST_F(BounceGemPickupTest, ScatterSplitsIntoGemsOfAtMost1250) {
 }
 
 TEST_F(BounceGemPickupTest, ABounceKeepsSpeedsInRangeAndTamesTheRest) {
-    BounceGemPickup* gem = BounceGemPickup::Spawn(&m_screen.Env(), tbVector3(0.0f, 2.0f, 0.0f), 100, 0.0f, 0, tbVector3());
+    BounceGemPickup* gem =
+        BounceGemPickup::Spawn(&m_screen.Env(), tbVector3(0.0f, 2.0f, 0.0f), 100, 0.0f, 0, tbVector3());
     ASSERT_NE(gem, nullptr);
     const struct {
         tbVector3 stored;
         f32 minY, maxY;
         f32 minX, maxX;
     } cases[] = {
-        {{3.0f, 20.0f, 0.0f}, 20.0f, 20.0f, 3.0f, 3.0f},    // in range: kept
-        {{3.0f, 40.0f, 0.0f}, 10.0f, 24.0f, 3.0f, 3.0f},    // too fast up: 10..24
+        {{3.0f, 20.0f, 0.0f}, 20.0f, 20.0f, 3.0f, 3.0f},     // in range: kept
+        {{3.0f, 40.0f, 0.0f}, 10.0f, 24.0f, 3.0f, 3.0f},     // too fast up: 10..24
         {{-14.0f, 5.0f, 0.0f}, 10.0f, 24.0f, -9.0f, -4.0f},  // too fast sideways: 4..9 its way
     };
     for (const auto& c : cases) {
@@ -99,14 +99,16 @@ TEST_F(BounceGemPickupTest, AGemPaysItsValueAndBlinksAwayAtItsLifetime) {
     hero->Enter(0);
     hero->SetConditionFlags(Player::kCondition_CanCollect);
     hero->SetMoney(0, false);
-    BounceGemPickup* paid = BounceGemPickup::Spawn(&m_screen.Env(), tbVector3(10.0f, 2.0f, 0.0f), 1250, 0.0f, 0, tbVector3());
+    BounceGemPickup* paid =
+        BounceGemPickup::Spawn(&m_screen.Env(), tbVector3(10.0f, 2.0f, 0.0f), 1250, 0.0f, 0, tbVector3());
     ASSERT_NE(paid, nullptr);
     EXPECT_GE(paid->GetCollectDelay(), 0.9f);
     paid->OnTouchedBy(hero, true);
     EXPECT_EQ(hero->GetMoney(), 1250);
 
-    BounceGemPickup* lost = BounceGemPickup::Spawn(&m_screen.Env(), tbVector3(10.0f, 2.0f, 0.0f), 5, 0.0f,
-                                                   BounceGemPickup::kSpawn_Slide | BounceGemPickup::kSpawn_ShortLife, tbVector3());
+    BounceGemPickup* lost =
+        BounceGemPickup::Spawn(&m_screen.Env(), tbVector3(10.0f, 2.0f, 0.0f), 5, 0.0f,
+                               BounceGemPickup::kSpawn_Slide | BounceGemPickup::kSpawn_ShortLife, tbVector3());
     ASSERT_NE(lost, nullptr);
     tbActorWatch watch(lost);
     lost->SetLifetime(1.0f);

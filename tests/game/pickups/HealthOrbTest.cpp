@@ -18,7 +18,6 @@ namespace HealthOrbTests {
 
 namespace {
 
-
 class HealthOrbTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -26,7 +26,6 @@ namespace ItemPickupTests {
 
 namespace {
 
-
 class ItemPickupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,7 +33,8 @@ protected:
         ASSERT_TRUE(tbSamplePickups::WriteBundles(".", &error)) << error;
         ASSERT_TRUE(tbSampleItems::Write(".", &error)) << error;
         // Bundles other sample writers make: any picture serves the rewards.
-        for (const char* path : {"HUD/HUD.anb", "HUD/gkArmor.anb", "HUD/dvkArmor.anb", "HUD/ddvkArmor.anb", "HUD/zvkArmor.anb", "objects/bomb.anb", "battle/pickupBigBomb.anb"}) {
+        for (const char* path : {"HUD/HUD.anb", "HUD/gkArmor.anb", "HUD/dvkArmor.anb", "HUD/ddvkArmor.anb",
+                                 "HUD/zvkArmor.anb", "objects/bomb.anb", "battle/pickupBigBomb.anb"}) {
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
             std::filesystem::copy_file("objects/gems.anb", path, std::filesystem::copy_options::overwrite_existing);
         }
@@ -43,7 +43,8 @@ protected:
         m_screen.Frame(kFrame);
     }
     ItemPickup* Make(int32 id, bool withPoint = true) {
-        auto* item = new ItemPickup(&m_screen.Env(), withPoint ? m_screen.MakePoint({}) : nullptr, tbVector3(20.0f, 10.0f, 0.0f), id);
+        auto* item = new ItemPickup(&m_screen.Env(), withPoint ? m_screen.MakePoint({}) : nullptr,
+                                    tbVector3(20.0f, 10.0f, 0.0f), id);
         m_screen.Env().AddActor(item);
         return item;
     }
@@ -58,25 +59,38 @@ TEST_F(ItemPickupTest, RewardsByItemId) {
         std::function<void(TestHero*)> setUp;
         std::function<bool(TestHero*)> granted;
     } cases[] = {
-        {1, [](TestHero* h) { h->GetCombat().SetHealth(1.0f); }, [](TestHero* h) { return h->GetCombatHealth() >= 7.0f - 0.01f || h->IsAtFullHealth(); }},
+        {1, [](TestHero* h) { h->GetCombat().SetHealth(1.0f); },
+         [](TestHero* h) { return h->GetCombatHealth() >= 7.0f - 0.01f || h->IsAtFullHealth(); }},
         {4, [](TestHero* h) { h->AddMagic(-1000); }, [](TestHero* h) { return h->GetMagic() == 5; }},
         {8, [](TestHero* h) { h->AddMagic(-1000); }, [](TestHero* h) { return h->GetMagic() == 10; }},
-        {9, [](TestHero* h) { g_saveSlot.uGameCompleteCount = 1; h->SetMoney(0, false); }, [](TestHero* h) { return h->GetMoney() == 100; }},
-        {10, nullptr, [](TestHero*) { return g_saveSlot.uPlayerHealthUpgrade == 1 && ItemPickup::s_healthUpgradeTaken; }},
+        {9,
+         [](TestHero* h) {
+             g_saveSlot.uGameCompleteCount = 1;
+             h->SetMoney(0, false);
+         },
+         [](TestHero* h) { return h->GetMoney() == 100; }},
+        {10, nullptr,
+         [](TestHero*) { return g_saveSlot.uPlayerHealthUpgrade == 1 && ItemPickup::s_healthUpgradeTaken; }},
         {11, nullptr, [](TestHero*) { return g_saveSlot.uPlayerMagicUpgrade == 1; }},
-        {12, nullptr, [](TestHero* h) { return g_saveSlot.uPlayerArmor == 1 && (g_saveSlot.uArmorCollected & 1u) && h->GetArmor() == 1; }},
+        {12, nullptr,
+         [](TestHero* h) {
+             return g_saveSlot.uPlayerArmor == 1 && (g_saveSlot.uArmorCollected & 1u) && h->GetArmor() == 1;
+         }},
         {30, nullptr, [](TestHero*) { return g_saveSlot.uPlayerArmor == 6 && (g_saveSlot.uArmorCollected & 0x20u); }},
         {21, nullptr, [](TestHero*) { return (g_saveSlot.uPlayerUpgrades & 1u) != 0; }},
         {23, nullptr, [](TestHero*) { return (g_saveSlot.uPlayerUpgrades & 4u) != 0; }},
-        {32, [](TestHero*) { g_saveSlot.uMealTicketCollected = 0x8u; }, [](TestHero*) { return g_saveSlot.uMealTicketCollected == 0x18u; }},
+        {32, [](TestHero*) { g_saveSlot.uMealTicketCollected = 0x8u; },
+         [](TestHero*) { return g_saveSlot.uMealTicketCollected == 0x18u; }},
         {35, nullptr, [](TestHero*) { return (g_saveSlot.uSubWeaponCollected & 0x2u) != 0; }},
-        {45, [](TestHero*) { g_saveSlot.uSubWeaponCollected = 1u << 11; }, [](TestHero*) { return (g_saveSlot.uSubWeaponCollected >> 12) & 1u; }},
+        {45, [](TestHero*) { g_saveSlot.uSubWeaponCollected = 1u << 11; },
+         [](TestHero*) { return (g_saveSlot.uSubWeaponCollected >> 12) & 1u; }},
         {49, nullptr, [](TestHero*) { return g_saveSlot.rChaliceContents[0] == 1u; }},
         {62, nullptr, [](TestHero*) { return g_saveSlot.uPlayerPotion == 1u; }},
         {68, nullptr, [](TestHero*) { return g_saveSlot.uMealsToServe == 1u; }},
         {103, nullptr, [](TestHero*) { return (g_saveSlot.uKeyItemFlags & 0x2u) != 0; }},
         {104, nullptr, [](TestHero*) { return (g_saveSlot.uKeyItemFlags & 0x4u) != 0; }},
-        {137, [](TestHero*) { g_saveSlot.uCoinCollectables = 0; }, [](TestHero*) { return g_saveSlot.uCoinCollectables == 1u; }},
+        {137, [](TestHero*) { g_saveSlot.uCoinCollectables = 0; },
+         [](TestHero*) { return g_saveSlot.uCoinCollectables == 1u; }},
     };
     for (const auto& c : cases) {
         g_saveSlot.Reset(false);
@@ -96,7 +110,8 @@ TEST_F(ItemPickupTest, FoundMarksAndPrompts) {
         int32 id;
         bool found;
         bool prompt;
-    } cases[] = {{1, false, false}, {10, true, false}, {21, true, true}, {35, false, true}, {187, true, true}, {141, true, true}};
+    } cases[] = {{1, false, false}, {10, true, false}, {21, true, true},
+                 {35, false, true}, {187, true, true}, {141, true, true}};
     for (const auto& c : cases) {
         g_sessionManager.GetLevelState().m_pickupFlag = false;
         ItemPickup* item = Make(c.id);
@@ -161,7 +176,8 @@ TEST_F(ItemPickupTest, EveryItemIdIsMadeAndCollectedOnce) {
         m_screen.Frame(kFrame);
         // A full potion bag or a decree with no free chalice refuses; everything else is taken.
         if (!watch.IsLeaving() && item->GetState() != Pickup::kState_Collected) {
-            EXPECT_TRUE(id == 62 || id == 65 || (id >= 202 && id <= 205)) << "item " << id << " state " << item->GetState();
+            EXPECT_TRUE(id == 62 || id == 65 || (id >= 202 && id <= 205))
+                << "item " << id << " state " << item->GetState();
         }
         if (!watch.IsDeleted()) item->SetFlag(tbActor::kFlag_DestroyPending);
         m_screen.Frame(kFrame);

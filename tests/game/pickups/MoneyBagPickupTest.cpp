@@ -25,7 +25,6 @@ namespace MoneyBagPickupTests {
 
 namespace {
 
-
 class MoneyBagPickupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,7 +82,8 @@ TEST_F(MoneyBagPickupTest, SizesAndPalettes) {
         uint32 hero;
         uint32 amount;
         int32 size;
-    } sizes[] = {{0, 100, 0}, {0, 101, 1}, {0, 500, 1}, {0, 501, 2}, {0, 5000, 2}, {3, 250, 0}, {3, 251, 1}, {3, 751, 2}};
+    } sizes[] = {{0, 100, 0},  {0, 101, 1}, {0, 500, 1}, {0, 501, 2},
+                 {0, 5000, 2}, {3, 250, 0}, {3, 251, 1}, {3, 751, 2}};
     for (const auto& c : sizes) {
         g_saveSlot.uPlayerType = c.hero;
         EXPECT_EQ(MoneyBagPickup::GetBagSize(c.amount), c.size) << "hero " << c.hero << " amount " << c.amount;
@@ -145,7 +145,8 @@ TEST_F(MoneyBagPickupTest, AStrikeTakesTheBagForTheStriker) {
         int32 type;
         uint32 flags;
         uint32 hit;
-    } attacks[] = {{5, 0, 1}, {3, 0, 1}, {26, 0, 1}, {33, 0, 1}, {7, 0, 0}, {5, 0x1000, 0}, {5, 0x40000, 0}, {7, 0x20000000u, 1}};
+    } attacks[] = {{5, 0, 1}, {3, 0, 1},      {26, 0, 1},      {33, 0, 1},
+                   {7, 0, 0}, {5, 0x1000, 0}, {5, 0x40000, 0}, {7, 0x20000000u, 1}};
     for (const auto& a : attacks) {
         AttackData attack;
         attack.SetType(a.type);
@@ -169,8 +170,8 @@ TEST_F(MoneyBagPickupTest, AStrikeTakesTheBagForTheStriker) {
 }
 
 TEST_F(MoneyBagPickupTest, ABagComesBackFromItsSpawnPointAndHovers) {
-    m_point.Init(&m_screen.Env(), tbVector3(3.0f, 2.0f, 0.0f), tbVector3(500.0f, 1.0f, 0.0f), 0.0f, MoneyBagPickup::kTypeKey, 0, 0,
-                 nullptr, 0, 0);
+    m_point.Init(&m_screen.Env(), tbVector3(3.0f, 2.0f, 0.0f), tbVector3(500.0f, 1.0f, 0.0f), 0.0f,
+                 MoneyBagPickup::kTypeKey, 0, 0, nullptr, 0, 0);
     auto* bag = new MoneyBagPickup(&m_screen.Env(), &m_point, tbVector3(3.0f, 2.0f, 0.0f), 0, 0, 0, -1, -1);
     m_screen.Env().AddActor(bag);
     tbActorWatch watch(bag);

@@ -20,7 +20,6 @@ namespace PickupBattleStatesTests {
 
 namespace {
 
-
 class PickupBattleStatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,9 +53,10 @@ TEST_F(PickupBattleStatesTest, EachItemReachesItsStateAfterTheRelease) {
         int32 state;
         int32 collectStyle;
     } cases[] = {
-        {241, Pickup::kState_BattleSwoop, 8}, {244, Pickup::kState_BattleCircle, 8}, {247, Pickup::kState_BattleFloat, 8},
-        {252, Pickup::kState_BattleCircleFast, 8}, {237, Pickup::kState_BattleWander, 8}, {240, Pickup::kState_BattleFlee, 8},
-        {251, Pickup::kState_Resting, 11}, {236, Pickup::kState_Resting, 8},
+        {241, Pickup::kState_BattleSwoop, 8},  {244, Pickup::kState_BattleCircle, 8},
+        {247, Pickup::kState_BattleFloat, 8},  {252, Pickup::kState_BattleCircleFast, 8},
+        {237, Pickup::kState_BattleWander, 8}, {240, Pickup::kState_BattleFlee, 8},
+        {251, Pickup::kState_Resting, 11},     {236, Pickup::kState_Resting, 8},
     };
     for (const auto& c : cases) {
         ItemPickup* pickup = Release(c.item, tbVector3(0.0f, 0.0f, 0.0f));

@@ -19,7 +19,6 @@ namespace PickupMagnetComponentTests {
 
 namespace {
 
-
 /// A plain pickup (type 135) that takes nothing.
 class PlainPickup : public Pickup {
 public:

@@ -23,7 +23,6 @@ namespace PickupTests {
 
 namespace {
 
-
 /// What a test pickup had done when it was last seen. Its screen deletes a pickup once it is
 /// collected, so a test reads a deleted one's last report, never the pickup.
 struct PickupReport {
@@ -66,8 +65,9 @@ protected:
         gkEnv& env = m_screen.Env();
         auto* floor = new tbActor(&env, nullptr);
         floor->SetCullMode(0);
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(40.0f, 0.5f, 1.0f),
-                                                                      env.GetPhysicsWorld(), floor, 0.0f, 0x1, 0xffff, true);
+        tbPhysicsComponentBox2D* body =
+            tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(40.0f, 0.5f, 1.0f),
+                                          env.GetPhysicsWorld(), floor, 0.0f, 0x1, 0xffff, true);
         floor->AttachPhysicsComponent(body, true);
         env.AddActor(floor);
         m_hero = m_screen.AddHero(0, nullptr, tbVector3(-10.0f, 0.0f, 0.0f));
@@ -128,10 +128,10 @@ TEST_F(PickupTest, CollectionPaths) {
         int32 granted;
         int32 state;
     } cases[] = {
-        {kTouch, true, false, 1, Pickup::kState_Collected},     {kTouch, false, false, 0, Pickup::kState_Resting},
-        {kTouch, true, true, 0, Pickup::kState_Resting},        {kTouchForced, true, true, 1, Pickup::kState_Collected},
-        {kTry, true, false, 1, Pickup::kState_Held},             {kTry, false, false, 0, Pickup::kState_Resting},
-        {kAbsorb, true, false, 0, Pickup::kState_Held},          {kGive, true, false, 0, Pickup::kState_Given},
+        {kTouch, true, false, 1, Pickup::kState_Collected}, {kTouch, false, false, 0, Pickup::kState_Resting},
+        {kTouch, true, true, 0, Pickup::kState_Resting},    {kTouchForced, true, true, 1, Pickup::kState_Collected},
+        {kTry, true, false, 1, Pickup::kState_Held},        {kTry, false, false, 0, Pickup::kState_Resting},
+        {kAbsorb, true, false, 0, Pickup::kState_Held},     {kGive, true, false, 0, Pickup::kState_Given},
     };
     for (const auto& c : cases) {
         TestPickup* pickup = Make(m_screen.MakePoint({}));

@@ -31,7 +31,6 @@ namespace RirozudoPickupTests {
 
 namespace {
 
-
 class RirozudoPickupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,13 +40,16 @@ protected:
         gkEnv& env = m_screen.Env();
         auto* floor = new tbActor(&env, nullptr);
         floor->SetCullMode(0);
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(60.0f, 0.5f, 1.0f),
-                                                                      env.GetPhysicsWorld(), floor, 0.0f, 0x1, 0xffff, true);
+        tbPhysicsComponentBox2D* body =
+            tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(60.0f, 0.5f, 1.0f),
+                                          env.GetPhysicsWorld(), floor, 0.0f, 0x1, 0xffff, true);
         floor->AttachPhysicsComponent(body, true);
         env.AddActor(floor);
     }
-    RirozudoPickup* FromPoint(const PlayerTestScreen::Properties& properties, int32 kind = RirozudoPickup::kKindFromSpawn) {
-        auto* gem = new RirozudoPickup(&m_screen.Env(), m_screen.MakePoint(properties), tbVector3(4.0f, 0.0f, 0.0f), kind);
+    RirozudoPickup* FromPoint(const PlayerTestScreen::Properties& properties,
+                              int32 kind = RirozudoPickup::kKindFromSpawn) {
+        auto* gem =
+            new RirozudoPickup(&m_screen.Env(), m_screen.MakePoint(properties), tbVector3(4.0f, 0.0f, 0.0f), kind);
         m_screen.Env().AddActor(gem);
         return gem;
     }
@@ -128,7 +130,8 @@ TEST_F(RirozudoPickupTest, DropMoneySplitsGreedily) {
         {65536 + 200, 0x40, {{200, 328}, {50, 2}, {20, 1}, {10, 1}, {5, 1}, {1, 1}}},
     };
     for (const auto& c : cases) {
-        RirozudoPickup::DropMoney(&m_screen.Env(), tbVector3(0.0f, 2.0f, 0.0f), c.amount, 1.0f, c.flags, tbVector3(), -1);
+        RirozudoPickup::DropMoney(&m_screen.Env(), tbVector3(0.0f, 2.0f, 0.0f), c.amount, 1.0f, c.flags, tbVector3(),
+                                  -1);
         EXPECT_EQ(Split(), c.split) << c.amount << " flags " << c.flags;
         Clear();
     }
@@ -175,8 +178,8 @@ TEST_F(RirozudoPickupTest, TheFactoryRowsBuildGems) {
         int32 kind;
     } cases[] = {{11, 4}, {12, 5}, {137, 0}};
     for (const auto& c : cases) {
-        tbActor* actor = EntityFactory::Create(&m_screen.Env(), m_screen.MakePoint({}), c.typeId, tbVector3(2.0f, 0.0f, 0.0f),
-                                               tbVector3(), 0.0f, 0, 1);
+        tbActor* actor = EntityFactory::Create(&m_screen.Env(), m_screen.MakePoint({}), c.typeId,
+                                               tbVector3(2.0f, 0.0f, 0.0f), tbVector3(), 0.0f, 0, 1);
         ASSERT_NE(actor, nullptr) << c.typeId;
         EXPECT_EQ(static_cast<RirozudoPickup*>(actor)->GetKind(), c.kind);
         m_screen.Env().AddActor(actor);
@@ -203,12 +206,10 @@ TEST(RirozudoPickupBattleTest, AFightersDropCarriesItsTeam) {
     fighter->SetTeam(2);
     // A versus fighter joins the screen's table through the match, which this screen lacks.
     battle.Env().RegisterPlayer(fighter, true);
-    const struct {
-        int32 playerIndex, team;
-    } cases[] = {{0, 2}, {-1, -1}, {7, -1}};
+    const struct { int32 playerIndex, team; } cases[] = {{0, 2}, {-1, -1}, {7, -1}};
     for (const auto& c : cases) {
-        RirozudoPickup* last =
-            RirozudoPickup::DropMoney(&battle.Env(), tbVector3(0.0f, 2.0f, 0.0f), 26, 1.0f, 0, tbVector3(), c.playerIndex);
+        RirozudoPickup* last = RirozudoPickup::DropMoney(&battle.Env(), tbVector3(0.0f, 2.0f, 0.0f), 26, 1.0f, 0,
+                                                         tbVector3(), c.playerIndex);
         ASSERT_NE(last, nullptr);
         int32 gems = 0;
         for (RirozudoPickup* gem : tbRootChildren::LiveOfType<RirozudoPickup>(battle.Env(), RirozudoPickup::kTypeKey)) {
@@ -238,7 +239,8 @@ TEST_F(RirozudoPickupTest, AnUpwardWrapFlashesBothViewEdgesAndHidesTheGemAWhile)
     tbShape view;
     m_screen.Camera().GetViewBounds(view);
     const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
-    const f32 top = view.GetMax().y + (cropped ? RirozudoPickup::kWrapIntroLiftCropped : RirozudoPickup::kWrapIntroLift);
+    const f32 top =
+        view.GetMax().y + (cropped ? RirozudoPickup::kWrapIntroLiftCropped : RirozudoPickup::kWrapIntroLift);
     std::vector<f32> heights;
     for (tbActor* effect : wrapEffects()) {
         EXPECT_EQ(effect->GetPosition().x, gem->GetPosition().x);

@@ -35,8 +35,8 @@ public:
 class CrushDetectorTest : public ::testing::Test {
 protected:
     CrushDetectorTest() : world(std::make_unique<tbPhysicsWorldComponent>(tbVector3(0.0f, -32.0f, 0.0f))) {
-        character = tbPhysicsUtils::CreateCharacterBody(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f), world.get(),
-                                                        nullptr, 1.0f, 1, true);
+        character = tbPhysicsUtils::CreateCharacterBody(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
+                                                        world.get(), nullptr, 1.0f, 1, true);
         character->SetCollisionFilter(0x8, kSolid | 0x1000 | 0x4000);
         bodies.emplace_back(character);
         detector = std::make_unique<CrushDetector>(nullptr, character);
@@ -48,8 +48,9 @@ protected:
         world.reset();
     }
     tbPhysicsComponentBox2D* Block(float left, float bottom, float right, float top, uint32 category = kSolid) {
-        tbPhysicsComponentBox2D* c = tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3((right - left) * 0.5f, (top - bottom) * 0.5f, 0.0f),
-                                                                   world.get(), nullptr, 1.0f, category, 0, true);
+        tbPhysicsComponentBox2D* c =
+            tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3((right - left) * 0.5f, (top - bottom) * 0.5f, 0.0f),
+                                          world.get(), nullptr, 1.0f, category, 0, true);
         c->SetPosition(tbVector3((left + right) * 0.5f, (bottom + top) * 0.5f, 0.0f));
         bodies.emplace_back(c);
         return c;
@@ -117,9 +118,8 @@ TEST_F(CrushDetectorTest, AgainstAWallWithADepenetrationPush) {
     DepenetrationResolver resolver;
     resolver.SetPhysics(character);
     detector->m_depenetration = &resolver;
-    tbPhysicsComponentBox2D* solid =
-        tbPhysicsUtils::CreateBoxComponent(character->GetPosition() + tbVector3(0.7f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
-                                           world.get(), 0, false);
+    tbPhysicsComponentBox2D* solid = tbPhysicsUtils::CreateBoxComponent(
+        character->GetPosition() + tbVector3(0.7f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f), world.get(), 0, false);
     solid->SetCollisionFilter(kSolid, 0);
     bodies.emplace_back(solid);
     listeners.push_back(std::make_unique<DepenetrationListener>());
@@ -139,10 +139,10 @@ TEST_F(CrushDetectorTest, AScrollingScreenAgainstAWall) {
     } const cases[] = {
         // The scroll pushes from the left into the right wall: a squeeze while walking left into
         // the edge as the screen scrolls left, not while walking away.
-        {true, false, -2.0f, 0.0f, -1.0f, true},  {true, false, -2.0f, 0.0f, 1.0f, false},
-        {true, false, 2.0f, -1.0f, -1.0f, true},  {true, false, 2.0f, -1.0f, 1.0f, false},
-        {true, false, 2.0f, 1.0f, 1.0f, true},    {false, true, 2.0f, 0.0f, 1.0f, true},
-        {false, true, 2.0f, 0.0f, -1.0f, false},  {false, true, -2.0f, 1.0f, -1.0f, false},
+        {true, false, -2.0f, 0.0f, -1.0f, true}, {true, false, -2.0f, 0.0f, 1.0f, false},
+        {true, false, 2.0f, -1.0f, -1.0f, true}, {true, false, 2.0f, -1.0f, 1.0f, false},
+        {true, false, 2.0f, 1.0f, 1.0f, true},   {false, true, 2.0f, 0.0f, 1.0f, true},
+        {false, true, 2.0f, 0.0f, -1.0f, false}, {false, true, -2.0f, 1.0f, -1.0f, false},
     };
     Floor();
     Block(2.5f, 0.0f, 3.5f, 5.0f);
@@ -150,7 +150,8 @@ TEST_F(CrushDetectorTest, AScrollingScreenAgainstAWall) {
     Scroll scroll;
     detector->m_autoScroll = &scroll;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fromLeft << c.fromRight << " " << c.speed << " " << c.second << " v " << c.velocity);
+        SCOPED_TRACE(testing::Message() << c.fromLeft << c.fromRight << " " << c.speed << " " << c.second << " v "
+                                        << c.velocity);
         // Pressed against the wall on the side the scroll does not come from.
         Settle(c.fromLeft ? 6.0f : -6.0f, 40);
         scroll.left = c.fromLeft;

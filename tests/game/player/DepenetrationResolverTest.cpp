@@ -22,8 +22,8 @@ constexpr uint32 kSolid = 0x10;
 class DepenetrationTest : public ::testing::Test {
 protected:
     DepenetrationTest() : world(std::make_unique<tbPhysicsWorldComponent>(tbVector3())) {
-        character = tbPhysicsUtils::CreateCharacterBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f), world.get(),
-                                                        nullptr, 0.0f, 1, true);
+        character = tbPhysicsUtils::CreateCharacterBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
+                                                        world.get(), nullptr, 0.0f, 1, true);
         character->SetCollisionFilter(0x8, kSolid);
         bodies.emplace_back(character);
         resolver.SetPhysics(character);
@@ -37,8 +37,8 @@ protected:
     /// A solid whose box edge nearest the character lies `overlap` inside it, on the left
     /// (side -1) or the right (+1).
     DepenetrationListener* Solid(float side, float overlap, uint32 category = kSolid) {
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3(1.0f, 1.0f, 0.0f), world.get(),
-                                                                      nullptr, 0.0f, category, 0, true);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3(1.0f, 1.0f, 0.0f),
+                                                                      world.get(), nullptr, 0.0f, category, 0, true);
         bodies.emplace_back(body);
         const float own = resolver.GetShape().GetHalfExtentsRef().x;
         const float theirs = body->GetHalfExtents().x;

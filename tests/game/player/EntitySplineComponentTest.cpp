@@ -41,7 +41,8 @@ protected:
         m_screen = std::make_unique<ObjectTestScreen>();
         m_screen->MoveCamera(0.0f, 0.0f);
         // Ten units along x in four segments of 2.5.
-        ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"track", {{0, 0, 0}, {2.5f, 0, 0}, {5, 0, 0}, {7.5f, 0, 0}, {10, 0, 0}}}}, {}));
+        ASSERT_TRUE(SplineLevelKit::Load(
+            m_screen->Env(), {{"track", {{0, 0, 0}, {2.5f, 0, 0}, {5, 0, 0}, {7.5f, 0, 0}, {10, 0, 0}}}}, {}));
         m_kit = std::make_unique<SplineLevelKit>(m_screen->Env());
     }
     PathRider* Rider(const SplineLevelKit::Properties& keys, EntitySplineParams params = EntitySplineParams(),
@@ -67,12 +68,30 @@ TEST_F(EntitySplineComponentTest, DurationAndStartFromTheKeys) {
         f32 travel, pass, wait, leg, start;
     } cases[] = {
         {{{"PATH", "track"}, {"TIME", "6"}, {"WAITTIME", "1"}}, 0.0f, 6.0f, 6.0f, 1.0f, 4.0f, 0.0f},
-        {{{"PATH", "track"}, {"TIME", "6"}, {"WAITTIME", "1"}, {"WAITTIMEADD", ""}}, 0.0f, 8.0f, 8.0f, 1.0f, 6.0f, 0.0f},
+        {{{"PATH", "track"}, {"TIME", "6"}, {"WAITTIME", "1"}, {"WAITTIMEADD", ""}},
+         0.0f,
+         8.0f,
+         8.0f,
+         1.0f,
+         6.0f,
+         0.0f},
         // 10 units at 2 a second, 1 s at either end, 0.5 s at each of 4 joints.
-        {{{"PATH", "track"}, {"TIME_SPEED", "2"}, {"WAITTIME", "1"}, {"NODEWAITTIME", "0.5"}}, 0.0f, 9.0f, 7.0f, 1.0f, 1.25f, 0.0f},
+        {{{"PATH", "track"}, {"TIME_SPEED", "2"}, {"WAITTIME", "1"}, {"NODEWAITTIME", "0.5"}},
+         0.0f,
+         9.0f,
+         7.0f,
+         1.0f,
+         1.25f,
+         0.0f},
         {{{"PATH", "track"}, {"TIME", "6"}}, 1.5f, 7.5f, 6.0f, 0.0f, 7.5f, 0.0f},
         {{{"PATH", "track"}, {"TIME", "6"}, {"TIMEOFFSETPERC", "0.5"}}, 0.0f, 6.0f, 6.0f, 0.0f, 6.0f, 3.0f},
-        {{{"PATH", "track"}, {"TIME", "6"}, {"TIMEOFFSETPERC", "-1"}, {"TIMEOFFSET", "2"}}, 0.0f, 6.0f, 6.0f, 0.0f, 6.0f, 2.0f},
+        {{{"PATH", "track"}, {"TIME", "6"}, {"TIMEOFFSETPERC", "-1"}, {"TIMEOFFSET", "2"}},
+         0.0f,
+         6.0f,
+         6.0f,
+         0.0f,
+         6.0f,
+         2.0f},
         {{{"PATH", "track"}, {"TIME", "6"}, {"TIMEOFFSETPERC", "-1"}}, 0.0f, 6.0f, 6.0f, 0.0f, 6.0f, 0.0f},
     };
     for (const auto& c : cases) {
@@ -95,9 +114,12 @@ TEST_F(EntitySplineComponentTest, LoopModeFromTypeAndValveReverse) {
         SplineLevelKit::Properties keys;
         uint32 mode;
     } cases[] = {
-        {{{"PATH", "track"}, {"TYPE", "REVERSE"}}, 2}, {{{"PATH", "track"}, {"TYPE", "STOP"}}, 0},
-        {{{"PATH", "track"}, {"TYPE", "LOOP"}}, 1},    {{{"PATH", "track"}, {"TYPE", "reverse"}}, 3},
-        {{{"PATH", "track"}, {"TYPE", "STOP LOOP"}}, 3}, {{{"PATH", "track"}}, 3},
+        {{{"PATH", "track"}, {"TYPE", "REVERSE"}}, 2},
+        {{{"PATH", "track"}, {"TYPE", "STOP"}}, 0},
+        {{{"PATH", "track"}, {"TYPE", "LOOP"}}, 1},
+        {{{"PATH", "track"}, {"TYPE", "reverse"}}, 3},
+        {{{"PATH", "track"}, {"TYPE", "STOP LOOP"}}, 3},
+        {{{"PATH", "track"}}, 3},
         {{{"PATH", "track"}, {"TYPE", "REVERSE"}, {"VALVEREVERSE", "3"}}, 0},
     };
     for (const auto& c : cases) {
@@ -174,14 +196,16 @@ TEST_F(EntitySplineComponentTest, ValveScalesHoldsAndReversesTheClock) {
         PathRider* rider = Rider(keys, EntitySplineParams(), "rider" + std::to_string(n++));
         Run(1.0f);
         EXPECT_EQ(rider->m_path->GetValve(), valve);
-        EXPECT_NEAR(rider->m_path->GetMover()->GetLastValue(), c.wantValue, 0.01f) << (c.mode ? c.mode : "plain") << " " << c.speed;
+        EXPECT_NEAR(rider->m_path->GetMover()->GetLastValue(), c.wantValue, 0.01f)
+            << (c.mode ? c.mode : "plain") << " " << c.speed;
     }
 
     // A reversing mover whose valve comes to rest runs back to the start.
     auto* valve = new Valve(&m_screen->Env(), m_kit->MakePoint("back", {}), tbVector3(0, 20, 0));
     valve->SetSpeed(2.0f);
     m_screen->AddToScreen(valve);
-    PathRider* rider = Rider({{"PATH", "track"}, {"TIME", "2"}, {"VALVE", "back"}, {"VALVEREVERSE", "1"}}, EntitySplineParams(), "back_rider");
+    PathRider* rider = Rider({{"PATH", "track"}, {"TIME", "2"}, {"VALVE", "back"}, {"VALVEREVERSE", "1"}},
+                             EntitySplineParams(), "back_rider");
     Run(2.5f);
     EXPECT_NEAR(rider->GetPosition().x, 10.0f, 0.05f);
     valve->SetSpeed(0.0f);

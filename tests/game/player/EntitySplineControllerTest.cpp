@@ -41,26 +41,29 @@ protected:
         m_screen->MoveCamera(0.0f, 0.0f);
         // The rider's nodes: 0 at x 0, 1 at x 2.5, 2 at x 5, 3 at x 7.5; the marker
         // "noRider" names no node for it and "broken" is not in the level.
-        ASSERT_TRUE(SplineLevelKit::Load(
-            m_screen->Env(), {{"track", {{0, 0, 0}, {2.5f, 0, 0}, {5, 0, 0}, {7.5f, 0, 0}, {10, 0, 0}}}},
-            {{"cfgA", {{"rider", "1"}}}, {"cfgB", {{"rider", "3"}}}, {"cfgC", {{"rider", "2"}}}, {"cfgFar", {{"rider", "9"}}},
-             {"noRider", {{"other", "2"}}}}));
+        ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(),
+                                         {{"track", {{0, 0, 0}, {2.5f, 0, 0}, {5, 0, 0}, {7.5f, 0, 0}, {10, 0, 0}}}},
+                                         {{"cfgA", {{"rider", "1"}}},
+                                          {"cfgB", {{"rider", "3"}}},
+                                          {"cfgC", {{"rider", "2"}}},
+                                          {"cfgFar", {{"rider", "9"}}},
+                                          {"noRider", {{"other", "2"}}}}));
         m_kit = std::make_unique<SplineLevelKit>(m_screen->Env());
     }
     EntitySplineController* Controller(const SplineLevelKit::Properties& keys, const std::string& name = "ctrl") {
-        auto* c = new EntitySplineController(&m_screen->Env(), m_kit->MakePoint(name, keys), tbVector3(), tbVector3(1, 1, 1));
+        auto* c =
+            new EntitySplineController(&m_screen->Env(), m_kit->MakePoint(name, keys), tbVector3(), tbVector3(1, 1, 1));
         m_screen->AddToScreen(c);
         return c;
     }
     PathRider* Rider(const std::string& controller = "ctrl", const std::string& name = "rider") {
-        auto* r = new PathRider(&m_screen->Env(), m_kit->MakePoint(name, {{"PATH", "track"}, {"CONTROLLER", controller}}));
+        auto* r =
+            new PathRider(&m_screen->Env(), m_kit->MakePoint(name, {{"PATH", "track"}, {"CONTROLLER", controller}}));
         m_screen->AddToScreen(r);
         return r;
     }
     static f32 NodeX(int32 node) { return node >= 4 ? 10.0f : 2.5f * f32(node); }
-    static int32 RiderNode(const EntitySplineController* c, int32 config) {
-        return c->GetConfig(config)->m_nodes[0];
-    }
+    static int32 RiderNode(const EntitySplineController* c, int32 config) { return c->GetConfig(config)->m_nodes[0]; }
     void Frame() { m_screen->Frame(1.0f / 60.0f); }
     void Run(f32 seconds) {
         for (int32 i = 0; i < int32(seconds * 60.0f + 0.5f); ++i) Frame();
@@ -73,8 +76,13 @@ protected:
 };
 
 TEST_F(EntitySplineControllerTest, RestsWarnsMovesAndRestsAgain) {
-    EntitySplineController* c = Controller({{"TIME", "1"}, {"TIME_MOVE", "0.5"}, {"SHAKE_START", "0.25"}, {"SHAKE_END", "0.3"},
-                                            {"CONFIG1", "cfgA"}, {"CONFIG2", "cfgB"}, {"START", "1"}});
+    EntitySplineController* c = Controller({{"TIME", "1"},
+                                            {"TIME_MOVE", "0.5"},
+                                            {"SHAKE_START", "0.25"},
+                                            {"SHAKE_END", "0.3"},
+                                            {"CONFIG1", "cfgA"},
+                                            {"CONFIG2", "cfgB"},
+                                            {"START", "1"}});
     PathRider* r = Rider();
     EXPECT_EQ(c->GetToConfig(), 1);
     EXPECT_EQ(c->GetFromConfig(), 1);
@@ -129,7 +137,8 @@ TEST_F(EntitySplineControllerTest, StartAndDefaultOutsideTheRangeAreIgnored) {
     for (const auto& c : cases) {
         tbLogCapture log;
         EntitySplineController* ctrl =
-            Controller({{"CONFIG1", "cfgA"}, {"CONFIG2", "cfgB"}, {"CONFIG3", "cfgC"}, {"START", c.start}}, "c" + std::to_string(n++));
+            Controller({{"CONFIG1", "cfgA"}, {"CONFIG2", "cfgB"}, {"CONFIG3", "cfgC"}, {"START", c.start}},
+                       "c" + std::to_string(n++));
         ASSERT_EQ(ctrl->GetConfigCount(), 3);
         if (c.want >= 0) {
             EXPECT_EQ(ctrl->GetToConfig(), c.want) << c.start;
@@ -144,7 +153,8 @@ TEST_F(EntitySplineControllerTest, StartAndDefaultOutsideTheRangeAreIgnored) {
 
 TEST_F(EntitySplineControllerTest, MissingMarkersAndNodesGiveNodeZeroAndFarNodesClampToTheEnd) {
     tbLogCapture log;
-    EntitySplineController* c = Controller({{"CONFIG1", "noRider"}, {"CONFIG2", "broken"}, {"CONFIG3", "cfgFar"}, {"START", "0"}});
+    EntitySplineController* c =
+        Controller({{"CONFIG1", "noRider"}, {"CONFIG2", "broken"}, {"CONFIG3", "cfgFar"}, {"START", "0"}});
     EXPECT_TRUE(log.Contains("broken"));
     PathRider* r = Rider();
     Frame();
@@ -176,7 +186,8 @@ TEST_F(EntitySplineControllerTest, ThePeekedNextConfigurationIsTheOneTaken) {
 }
 
 TEST_F(EntitySplineControllerTest, FiltersSkipRejectedConfigurationsAndRejectingAllKeepsTheCurrent) {
-    EntitySplineController* c = Controller({{"CONFIG1", "cfgA"}, {"CONFIG2", "cfgB"}, {"CONFIG3", "cfgC"}, {"START", "2"}});
+    EntitySplineController* c =
+        Controller({{"CONFIG1", "cfgA"}, {"CONFIG2", "cfgB"}, {"CONFIG3", "cfgC"}, {"START", "2"}});
     c->SetConfigFilter([](const EntitySplineController*, int32 config) { return config == 1; });
     for (int32 i = 0; i < 12; ++i) {
         c->PickConfig();
@@ -214,7 +225,8 @@ TEST_F(EntitySplineControllerTest, WithoutConfigurationsOrRunningItNeverMovesOnI
 }
 
 TEST_F(EntitySplineControllerTest, AllowsSpawnRefusesTheCurrentAndNextNodes) {
-    EntitySplineController* c = Controller({{"CONFIG1", "cfgA"}, {"CONFIG2", "cfgB"}, {"CONFIG3", "cfgC"}, {"START", "0"}});
+    EntitySplineController* c =
+        Controller({{"CONFIG1", "cfgA"}, {"CONFIG2", "cfgB"}, {"CONFIG3", "cfgC"}, {"START", "0"}});
     Rider();
     Frame();
     const int32 current = RiderNode(c, c->GetToConfig());
@@ -228,7 +240,10 @@ TEST_F(EntitySplineControllerTest, AllowsSpawnRefusesTheCurrentAndNextNodes) {
         {{}, true},
         {{{"CONTROLLER_CHECK", "stranger"}, {"CONTROLLER_REFUSE_1", std::to_string(current)}}, true},
         {{{"CONTROLLER_CHECK", "rider"}, {"CONTROLLER_REFUSE_1", std::to_string(current)}}, false},
-        {{{"CONTROLLER_CHECK", "rider"}, {"CONTROLLER_REFUSE_1", std::to_string(other)}, {"CONTROLLER_REFUSE_2", std::to_string(next)}}, false},
+        {{{"CONTROLLER_CHECK", "rider"},
+          {"CONTROLLER_REFUSE_1", std::to_string(other)},
+          {"CONTROLLER_REFUSE_2", std::to_string(next)}},
+         false},
         {{{"CONTROLLER_CHECK", "rider"}, {"CONTROLLER_REFUSE_1", std::to_string(other)}}, true},
         // The numbering stops at the first gap.
         {{{"CONTROLLER_CHECK", "rider"}, {"CONTROLLER_REFUSE_2", std::to_string(current)}}, true},

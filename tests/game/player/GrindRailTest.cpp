@@ -81,7 +81,7 @@ TEST_F(GrindRailTest, BuiltPiecesByKind) {
         f32 endX, endY;
         bool segment;
         int32 pieces;
-    } cases[] = {{1, 1.6f, 0.0f, true, 1}, {2, 3.2f, 1.6f, true, 1}, {3, 3.2f, -1.6f, true, 1},
+    } cases[] = {{1, 1.6f, 0.0f, true, 1}, {2, 3.2f, 1.6f, true, 1},  {3, 3.2f, -1.6f, true, 1},
                  {0, 3.2f, 0.0f, true, 1}, {4, 3.2f, 0.0f, false, 0}, {5, 1.6f, 0.0f, false, 0}};
     for (const auto& c : cases) {
         GrindRail* rail = Built(c.kind, tbVector3(10.0f, 2.0f, 0.0f));
@@ -98,7 +98,9 @@ TEST_F(GrindRailTest, LevelRailsClampTheirKeysAndWithoutASplineGo) {
         const char* speed;
         const char* ramp;
         f32 wantSpeed, wantAccel;
-    } cases[] = {{"80", "0.4", 50.0f, 125.0f}, {"-3", "1", 0.0f, 0.0f}, {"10", "0", 10.0f, 600.0f},
+    } cases[] = {{"80", "0.4", 50.0f, 125.0f},
+                 {"-3", "1", 0.0f, 0.0f},
+                 {"10", "0", 10.0f, 600.0f},
                  {"10", "100", 10.0f, 10.0f / 60.0f}};
     for (const auto& c : cases) {
         tbSpawnPoint* point = m_screen->MakePoint({{"SPEED", c.speed}, {"ACCELTIME", c.ramp}, {"PATH", "missing"}});

@@ -14,7 +14,6 @@ namespace HealthHUDTests {
 
 namespace {
 
-
 /// An actor with a combat core whose health the row follows.
 class Followed {
 public:

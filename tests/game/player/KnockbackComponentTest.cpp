@@ -116,8 +116,11 @@ TEST_F(KnockbackComponentTest, IceHalvesTheDeceleration) {
         uint32 ground;
         bool always;
         f32 factor, deceleration;
-    } const cases[] = {{kIce, false, 0.5f, 100}, {kSolid, true, 0.5f, 100}, {kIce, false, 0.0f, 200},
-                       {kSolid, false, 0.5f, 200}, {kIce, false, 0.25f, 50}};
+    } const cases[] = {{kIce, false, 0.5f, 100},
+                       {kSolid, true, 0.5f, 100},
+                       {kIce, false, 0.0f, 200},
+                       {kSolid, false, 0.5f, 200},
+                       {kIce, false, 0.25f, 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ground << " " << c.always << " " << c.factor);
         Build(10, c.ground, 0);

@@ -11,7 +11,6 @@ namespace MeterHUDTests {
 
 namespace {
 
-
 int32 VisibleCount(const std::vector<tbAnimComponent*>& anims) {
     int32 n = 0;
     for (const tbAnimComponent* a : anims) n += a->IsVisible() ? 1 : 0;
@@ -40,8 +39,8 @@ TEST(MeterHUDTest, PiecesAndLitPipsFollowTheValue) {
         int32 kind, value, max;
         int32 pieces, lit;
     } cases[] = {
-        {0, 30, 50, 2, 15},   // e 0.5: two pieces; 51 x 0.5 x 30 / 50
-        {0, 100, 100, 4, 51}, {0, 60, 76, 4, 30},   {1, 50, 100, 5, 32},
+        {0, 30, 50, 2, 15},  // e 0.5: two pieces; 51 x 0.5 x 30 / 50
+        {0, 100, 100, 4, 51}, {0, 60, 76, 4, 30},     {1, 50, 100, 5, 32},
         {1, 41, 41, 3, 26},   {2, 130, 130, 10, 130}, {2, 20, 169, 13, 20},
     };
     for (const auto& c : cases) {

@@ -15,7 +15,6 @@ namespace OffscreenIconTests {
 
 namespace {
 
-
 TEST(OffscreenIconTest, ASuspendedHeroOutsideTheViewIsPinnedToTheEdge) {
     PlayerTestScreen screen;
     TestHero* hero = screen.AddHero(0, nullptr, tbVector3(0, 3, 0));

@@ -16,7 +16,6 @@ namespace PlayerBikeShadowTests {
 
 namespace {
 
-
 /// The sample "objects/speederBikeObjects.anb": the shadow's three frames, largest first.
 void WriteShadowBundle() {
     std::string error;

@@ -43,9 +43,12 @@ protected:
         const tbTempFolder& folder = m_screen.Folder();
         ASSERT_TRUE(tbToolFiles::MakeDir(folder.File("player"), &error)) << error;
         ASSERT_TRUE(tbToolFiles::MakeDir(folder.File("objects"), &error)) << error;
-        ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSampleVehicles::kBikePath), tbSampleVehicles::SpeederBikeBundle(), &error));
-        ASSERT_TRUE(tbToolFiles::Write(folder.File(PlayerBikeShadow::kBundle), tbSampleVehicles::BikeObjectsBundle(), &error));
-        ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSamplePlayer::kFirstHeroPath), tbSamplePlayer::FirstHeroBundle(), &error));
+        ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSampleVehicles::kBikePath), tbSampleVehicles::SpeederBikeBundle(),
+                                       &error));
+        ASSERT_TRUE(
+            tbToolFiles::Write(folder.File(PlayerBikeShadow::kBundle), tbSampleVehicles::BikeObjectsBundle(), &error));
+        ASSERT_TRUE(
+            tbToolFiles::Write(folder.File(tbSamplePlayer::kFirstHeroPath), tbSamplePlayer::FirstHeroBundle(), &error));
         const std::vector<uint8> level = tbSampleVehicles::CourseLevel(withBattle);
         ASSERT_TRUE(tbToolFiles::Write(folder.File("course.lvb"), level, &error)) << error;
         m_screen.Reset(gkEnv::kMode_Stage);
@@ -98,8 +101,9 @@ TEST_F(PlayerBikeTest, TheCourseLaysOutItsPiecesAndAnswersTheFloorTest) {
     const struct {
         f32 x;
         bool over;
-    } cases[] = {{10.0f, true}, {tbSampleVehicles::kGapLeft + 1.0f, true}, {tbSampleVehicles::kGapLeft + 2.0f, false},
-                 {70.0f, false}, {tbSampleVehicles::kGapRight - 1.0f, true}, {100.0f, true}, {-2.0f, false}};
+    } cases[] = {{10.0f, true},  {tbSampleVehicles::kGapLeft + 1.0f, true},  {tbSampleVehicles::kGapLeft + 2.0f, false},
+                 {70.0f, false}, {tbSampleVehicles::kGapRight - 1.0f, true}, {100.0f, true},
+                 {-2.0f, false}};
     for (const auto& c : cases) EXPECT_EQ(bike->IsOverFloor(tbVector3(c.x, y, 0.0f)), c.over) << c.x;
     // Above or below the lanes nothing holds the bike.
     EXPECT_FALSE(bike->IsOverFloor(tbVector3(10.0f, tbSampleVehicles::kFloorTop + 0.5f, 0.0f)));
@@ -112,8 +116,8 @@ TEST_F(PlayerBikeTest, FloorPiecesLeanTheirSlantedEdgeByTheirHeight) {
         int32 kind;
         f32 y, left, right;
         bool holdsAtLeftEnd;
-    } cases[] = {{0, -3.2f, 10.0f, 22.799f, true},  {0, 0.0f, 13.2f, 22.799f, false}, {0, 3.2f, 16.4f, 22.799f, false},
-                 {1, 0.0f, 10.0f, 22.799f, true},   {2, -3.2f, 10.0f, 22.799f, true}, {2, 3.2f, 10.0f, 16.399f, true},
+    } cases[] = {{0, -3.2f, 10.0f, 22.799f, true}, {0, 0.0f, 13.2f, 22.799f, false}, {0, 3.2f, 16.4f, 22.799f, false},
+                 {1, 0.0f, 10.0f, 22.799f, true},  {2, -3.2f, 10.0f, 22.799f, true}, {2, 3.2f, 10.0f, 16.399f, true},
                  {3, 0.0f, 10.0f, 22.799f, false}};
     for (const auto& c : cases) {
         tbSpawnPoint* point = m_screen.MakePoint({{"KIND", std::to_string(c.kind)}});
@@ -212,7 +216,8 @@ TEST_F(PlayerBikeTest, ObstacleKindsHitMissOrTellTheCourse) {
         attack.SetOrigin(obstacle->GetPosition());
         const uint32 flags = bike->ComputeHitFlags(attack);
         EXPECT_EQ(flags != 0, c.hits) << "kind " << c.kind << " at " << c.height;
-        EXPECT_EQ(bike->GetState().GetPendingState() == B::kState_RampJump && bike->GetState().IsStatePending(), c.leaps)
+        EXPECT_EQ(bike->GetState().GetPendingState() == B::kState_RampJump && bike->GetState().IsStatePending(),
+                  c.leaps)
             << c.kind;
         if (c.leaps) {
             EXPECT_FLOAT_EQ(bike->GetJumpTarget(), obstacle->GetPosition().x + 16.0f + 3.2f * 2.0f);

@@ -15,7 +15,6 @@ namespace PlayerCameraTargetTests {
 
 namespace {
 
-
 class PlayerCameraTargetTest : public ::testing::Test {
 protected:
     PlayerCameraTargetTest() : m_hero(m_screen.AddHero(0, nullptr, tbVector3(0, 0, 0))) {
@@ -106,7 +105,7 @@ TEST_F(PlayerCameraTargetTest, LookAtDeathAndEntryAnswers) {
         bool showDeath;
         tbVector3 expected;
     } const cases[] = {
-        {22, true, {4.0f, 5.0f, 0.0f}},  {28, true, {4.0f, 5.0f, 0.0f}},  {24, true, {10.0f, 6.0f, 0.0f}},
+        {22, true, {4.0f, 5.0f, 0.0f}},   {28, true, {4.0f, 5.0f, 0.0f}},  {24, true, {10.0f, 6.0f, 0.0f}},
         {28, false, {10.0f, 6.0f, 0.0f}}, {37, true, {-1.0f, 1.0f, 0.0f}}, {38, true, {-1.0f, 1.0f, 0.0f}},
     };
     m_hero->SetDeathPosition(tbVector3(4.0f, 4.0f, 0.0f));

@@ -33,7 +33,8 @@ protected:
     /// The moves level with `count` heroes standing on its floor, 3 units apart.
     void Level(int32 count, bool coop, int32 mode = gkEnv::kMode_Stage) {
         std::string error;
-        ASSERT_TRUE(tbToolFiles::Write(m_screen.Folder().File("moves.lvb"), tbSamplePlayer::MovesLevel(), &error)) << error;
+        ASSERT_TRUE(tbToolFiles::Write(m_screen.Folder().File("moves.lvb"), tbSamplePlayer::MovesLevel(), &error))
+            << error;
         m_screen.Reset(mode);
         g_sessionManager.SetCoop(coop);
         m_screen.Env().LoadLevel("moves.lvb");
@@ -244,7 +245,8 @@ TEST_F(PlayerDeathStatesTest, TheEntryWaitsForTheSceneAndForAnEventsIntroPlayer)
         hero = m_screen.AddHero(0, nullptr, tbVector3(2.0f, 2.0f, 0));
         hero->RequestPlayerState(P::kPlayerState_EnterOffscreen);
         Frames(1);
-        EXPECT_NEAR(FramesUntil(hero, P::kPlayerState_EnterJumpIn, 200), mode == gkEnv::kMode_Event ? 18 : 126, 2) << mode;
+        EXPECT_NEAR(FramesUntil(hero, P::kPlayerState_EnterJumpIn, 200), mode == gkEnv::kMode_Event ? 18 : 126, 2)
+            << mode;
     }
     g_saveSlot.uPlayerType = campaign;
 }

@@ -106,9 +106,9 @@ TEST(PlayerHUDTest, PotionCounterFrames) {
         uint32 potions, heroType, meals;
         int32 mode, frame;
     } cases[] = {
-        {0, kPlayerType_Devove, 1, 2, -1}, {1, kPlayerType_Devove, 1, 2, 0},  {10, kPlayerType_Devove, 1, 2, 9},
+        {0, kPlayerType_Devove, 1, 2, -1}, {1, kPlayerType_Devove, 1, 2, 0},   {10, kPlayerType_Devove, 1, 2, 9},
         {11, kPlayerType_Devove, 1, 2, 9}, {200, kPlayerType_Devove, 0, 2, 9}, {5, kPlayerType_Devove, 0, 2, 10},
-        {5, kPlayerType_Devove, 3, 2, 4},  {5, kPlayerType_Zova, 0, 2, 4},    {0x105, kPlayerType_Devove, 1, 2, 4},
+        {5, kPlayerType_Devove, 3, 2, 4},  {5, kPlayerType_Zova, 0, 2, 4},     {0x105, kPlayerType_Devove, 1, 2, 4},
     };
     for (const auto& c : cases) {
         SaveData slot = Slot(c.heroType, 0);
@@ -155,14 +155,22 @@ TEST_F(PlayerHUDScreenTest, EachModePlacesItsReadOuts) {
         f32 magicX;
         f32 targetX;  // the screen is in the first stage's state, whose bosses have their own bars
     } cases[] = {
-        {"first hero", 0, 0, kPlayerType_Gorvin, 0, 0, "HUD/HUD_border5_3.anb", 0, -4.0f, 9.6f, true, false, true, false, false, false, false, -11.0f, 14.7f},
-        {"alchemist", 0, 0, kPlayerType_Devove, 0, 2, "HUD/HUD_border5_3_devove.anb", 0, -3.4f, 9.6f, true, true, false, true, false, true, false, -11.0f, 14.7f},
-        {"reaper", 0, 0, kPlayerType_Devedid, 0, 3, "HUD/HUD_border5_3_devedid.anb", 4, -3.4f, 9.6f, true, true, false, true, false, false, false, -11.0f, 12.8f},
-        {"reaper plus", 0, 0, kPlayerType_Devedid, 1, 4, "HUD/HUD_border5_3_devedidNGPlus.anb", -1, 0.0f, 0.0f, true, true, false, false, true, false, false, -11.0f, 12.8f},
-        {"king", 0, 0, kPlayerType_Zova, 0, 5, "HUD/HUD_border5_3_zova.anb", 5, -3.4f, 9.6f, true, true, true, false, false, false, false, -11.7f, 14.7f},
-        {"king plus", 0, 0, kPlayerType_Zova, 1, 6, "HUD/HUD_border5_3_zovaNGPlus.anb", 7, 1.0f, 9.56f, true, true, false, false, false, false, false, -11.0f, 14.7f},
-        {"co-op first", 7, 0, kPlayerType_Gorvin, 0, 7, "HUD/HUD_border5_3.anb", 2, -11.6f, 10.25f, true, false, true, false, false, false, false, -11.0f, 14.7f},
-        {"co-op second", 7, 1, kPlayerType_Gorvin, 0, 7, nullptr, 3, -1.7f, 9.95f, false, false, true, false, false, false, false, -1.1f, 14.7f},
+        {"first hero", 0, 0, kPlayerType_Gorvin, 0, 0, "HUD/HUD_border5_3.anb", 0, -4.0f, 9.6f, true, false, true,
+         false, false, false, false, -11.0f, 14.7f},
+        {"alchemist", 0, 0, kPlayerType_Devove, 0, 2, "HUD/HUD_border5_3_devove.anb", 0, -3.4f, 9.6f, true, true, false,
+         true, false, true, false, -11.0f, 14.7f},
+        {"reaper", 0, 0, kPlayerType_Devedid, 0, 3, "HUD/HUD_border5_3_devedid.anb", 4, -3.4f, 9.6f, true, true, false,
+         true, false, false, false, -11.0f, 12.8f},
+        {"reaper plus", 0, 0, kPlayerType_Devedid, 1, 4, "HUD/HUD_border5_3_devedidNGPlus.anb", -1, 0.0f, 0.0f, true,
+         true, false, false, true, false, false, -11.0f, 12.8f},
+        {"king", 0, 0, kPlayerType_Zova, 0, 5, "HUD/HUD_border5_3_zova.anb", 5, -3.4f, 9.6f, true, true, true, false,
+         false, false, false, -11.7f, 14.7f},
+        {"king plus", 0, 0, kPlayerType_Zova, 1, 6, "HUD/HUD_border5_3_zovaNGPlus.anb", 7, 1.0f, 9.56f, true, true,
+         false, false, false, false, false, -11.0f, 14.7f},
+        {"co-op first", 7, 0, kPlayerType_Gorvin, 0, 7, "HUD/HUD_border5_3.anb", 2, -11.6f, 10.25f, true, false, true,
+         false, false, false, false, -11.0f, 14.7f},
+        {"co-op second", 7, 1, kPlayerType_Gorvin, 0, 7, nullptr, 3, -1.7f, 9.95f, false, false, true, false, false,
+         false, false, -1.1f, 14.7f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,14 +218,16 @@ TEST_F(PlayerHUDScreenTest, ReadOutsFollowTheHero) {
     m_hero->SetMoney(123456, false);
     for (int32 i = 0; i < 400; ++i) hud->Update(PlayerTestScreen::kStep);
     EXPECT_EQ(hud->GetShownMoney(), m_hero->GetMoney());
-    EXPECT_STREQ(hud->GetMoneyText()->GetText(), std::to_string(m_hero->GetMoney() > 99999 ? 99999 : m_hero->GetMoney()).c_str());
+    EXPECT_STREQ(hud->GetMoneyText()->GetText(),
+                 std::to_string(m_hero->GetMoney() > 99999 ? 99999 : m_hero->GetMoney()).c_str());
     m_hero->SetMoney(0, false);
     hud->Update(PlayerTestScreen::kStep);
     EXPECT_STREQ(hud->GetMoneyText()->GetText(), std::to_string(m_hero->GetMoney()).c_str()) << "a loss shows at once";
 
     m_hero->SetMagic(250);
     hud->Update(PlayerTestScreen::kStep);
-    EXPECT_STREQ(hud->GetMagicText()->GetText(), std::to_string(m_hero->GetMagic() > 200 ? 200 : m_hero->GetMagic()).c_str());
+    EXPECT_STREQ(hud->GetMagicText()->GetText(),
+                 std::to_string(m_hero->GetMagic() > 200 ? 200 : m_hero->GetMagic()).c_str());
 
     // The clock counts the run timer down.
     hud->StartRunTimer(180.0f);
@@ -364,9 +374,11 @@ TEST_P(PlayerHUDFrameTest, BubblesShowTheHerosHealth) {
         f32 dx;
         uint32 colour;
     } cases[] = {
-        {0, 0.0f, tbSampleHud::kBubbleColor},  {1, 0.0f, tbSampleHud::kBubbleColor},
-        {2, -0.2f, tbSampleHud::kBubbleColor}, {2, 0.25f, kBackground},  // half: its left half
-        {3, 0.0f, kBackground},                                            // empty: a clear inside
+        {0, 0.0f, tbSampleHud::kBubbleColor},
+        {1, 0.0f, tbSampleHud::kBubbleColor},
+        {2, -0.2f, tbSampleHud::kBubbleColor},
+        {2, 0.25f, kBackground},  // half: its left half
+        {3, 0.0f, kBackground},   // empty: a clear inside
     };
     for (const auto& c : cases) {
         EXPECT_EQ(At(bubbles->GetBubblePosition(c.bubble) + tbVector3(c.dx, 0.0f, 0.0f)), c.colour)

@@ -31,8 +31,8 @@ protected:
     }
     void Idle() { m_screen.Input().Frame(); }
     void ReleaseAll() {
-        for (int32 key : {SDL_SCANCODE_K, SDL_SCANCODE_J, SDL_SCANCODE_L, SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_W,
-                          SDL_SCANCODE_S}) {
+        for (int32 key : {SDL_SCANCODE_K, SDL_SCANCODE_J, SDL_SCANCODE_L, SDL_SCANCODE_A, SDL_SCANCODE_D,
+                          SDL_SCANCODE_W, SDL_SCANCODE_S}) {
             m_screen.Input().Key(key, false);
         }
         m_screen.Input().Frame();
@@ -56,7 +56,8 @@ TEST_F(PlayerInputTest, ControlScriptedAndControllerSources) {
         {"jump held", SDL_SCANCODE_K, -1, [](const TestHero& h) { return h.IsJumpHeld(); }, false, false},
         {"attack pressed", SDL_SCANCODE_J, 54, [](const TestHero& h) { return h.IsAttackPressed(); }, true, false},
         {"attack held", SDL_SCANCODE_J, 53, [](const TestHero& h) { return h.IsAttackHeld(false); }, false, false},
-        {"attack held regardless", SDL_SCANCODE_J, 53, [](const TestHero& h) { return h.IsAttackHeld(true); }, false, true},
+        {"attack held regardless", SDL_SCANCODE_J, 53, [](const TestHero& h) { return h.IsAttackHeld(true); }, false,
+         true},
         {"left", SDL_SCANCODE_A, 44, [](const TestHero& h) { return h.IsHoldingLeft(); }, false, false},
         {"right", SDL_SCANCODE_D, 47, [](const TestHero& h) { return h.IsHoldingRight(); }, false, false},
         {"down", SDL_SCANCODE_S, 62, [](const TestHero& h) { return h.IsHoldingDown(); }, false, false},
@@ -177,11 +178,8 @@ TEST_F(PlayerInputTest, RecordedActsAreHeldToTheirRanges) {
     struct Case {
         int32 kind, value, stored;
     } const cases[] = {
-        {5, 12, 12},  {5, 13, 0},   {5, -1, 0},    {5, -2147483647, 0},
-        {6, 40, 40},  {6, 250, 100}, {6, -5, 0},
-        {7, 6, 6},    {7, 7, 0},    {7, -3, 0},
-        {8, 2, 2},    {9, 0xff, 7}, {9, -1, 7},
-        {11, 99, 99},
+        {5, 12, 12}, {5, 13, 0}, {5, -1, 0}, {5, -2147483647, 0}, {6, 40, 40},  {6, 250, 100}, {6, -5, 0},
+        {7, 6, 6},   {7, 7, 0},  {7, -3, 0}, {8, 2, 2},           {9, 0xff, 7}, {9, -1, 7},    {11, 99, 99},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(m_hero->ApplyRecordedAct(c.kind, c.value), c.stored) << c.kind << " " << c.value;

@@ -25,7 +25,8 @@ protected:
     /// The hero standing at the foot of the ladder, the camera on it.
     TestHero* AtLadder() {
         std::string error;
-        EXPECT_TRUE(tbToolFiles::Write(m_screen.Folder().File("moves.lvb"), tbSamplePlayer::MovesLevel(), &error)) << error;
+        EXPECT_TRUE(tbToolFiles::Write(m_screen.Folder().File("moves.lvb"), tbSamplePlayer::MovesLevel(), &error))
+            << error;
         m_screen.Reset(gkEnv::kMode_Stage);
         m_screen.Env().LoadLevel("moves.lvb");
         m_screen.Camera().SetPosition(tbVector3(kLadderX, 8.0f, 0.0f));

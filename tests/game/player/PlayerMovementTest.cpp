@@ -43,13 +43,13 @@ namespace PlayerMovementTests {
 
 namespace {
 
-
 class PlayerMovementTest : public ::testing::Test {
 protected:
     /// The test hero dropped onto the moves level at `x` and settled there.
     TestHero* Level(f32 x = 2.0f, int32 settleFrames = 90) {
         std::string error;
-        EXPECT_TRUE(tbToolFiles::Write(m_screen.Folder().File("moves.lvb"), tbSamplePlayer::MovesLevel(), &error)) << error;
+        EXPECT_TRUE(tbToolFiles::Write(m_screen.Folder().File("moves.lvb"), tbSamplePlayer::MovesLevel(), &error))
+            << error;
         m_screen.Reset(gkEnv::kMode_Stage);
         m_screen.Env().LoadLevel("moves.lvb");
         TestHero* hero = m_screen.AddHero(0, nullptr, tbVector3(x, 4.0f, 0));
@@ -72,7 +72,8 @@ protected:
     /// A spawn point that outlives the screen's actors.
     tbSpawnPoint* Point(const tbVector3& at, int32 type) {
         m_points.push_back(std::make_unique<tbSpawnPoint>());
-        m_points.back()->Init(&m_screen.Env(), at, tbVector3(), 0.0f, type, 0, 0, nullptr, 0, tbHash::HashString("stub"));
+        m_points.back()->Init(&m_screen.Env(), at, tbVector3(), 0.0f, type, 0, 0, nullptr, 0,
+                              tbHash::HashString("stub"));
         return m_points.back().get();
     }
     std::vector<std::unique_ptr<tbSpawnPoint>> m_points;
@@ -160,8 +161,8 @@ TEST_F(PlayerMovementTest, SpikesKillOrHurtAndAPitKills) {
     // Walking off the ledge drops the hero onto the death zone.
     TestHero* hero = Level(tbSamplePlayer::kMovesLedgeX + 10.0f, 0);
     EXPECT_GT(FramesUntil(hero, Player::kPlayerState_DeathPit, 240), 0)
-        << hero->GetPosition().y << " state " << hero->GetPlayerState() << " flags " << hero->GetBody()->GetContactFlags()
-        << " ground " << hero->GetBody()->GetGroundCategories();
+        << hero->GetPosition().y << " state " << hero->GetPlayerState() << " flags "
+        << hero->GetBody()->GetContactFlags() << " ground " << hero->GetBody()->GetGroundCategories();
     EXPECT_EQ(hero->GetDeathCount(), 1);
     EXPECT_EQ(hero->GetCombatHealth(), 0.0f);
 }
@@ -315,8 +316,8 @@ TEST_F(PlayerMovementTest, ASpringJoltsTheHeroUp) {
     tbSpawnPoint point;
     point.Init(&env, tbVector3(-20, 0.5f, 0), tbVector3(), 0.0f, 268, 0, 0, nullptr, 0, tbHash::HashString("spring"));
     auto* spring = new SpringStub(&env, &point);
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(tbVector3(-20, 0.5f, 0), tbVector3(1, 0.5f, 1),
-                                                                  env.GetPhysicsWorld(), spring, 0.0f, 0x20001, 0xffff, true);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+        tbVector3(-20, 0.5f, 0), tbVector3(1, 0.5f, 1), env.GetPhysicsWorld(), spring, 0.0f, 0x20001, 0xffff, true);
     spring->AttachPhysicsComponent(body, true);
     env.AddActor(spring);
     EXPECT_GT(FramesUntil(hero, Player::kPlayerState_SpringJump, 120), 0);
@@ -354,8 +355,8 @@ TEST_F(PlayerMovementTest, AStandContactDestroyedUnderfootLeavesNothing) {
     TestHero* hero = Level(2.0f, 1);
     gkEnv& env = m_screen.Env();
     auto* plank = new tbActor(&env, nullptr);
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(tbVector3(2, 0.5f, 0), tbVector3(2, 0.5f, 1),
-                                                                  env.GetPhysicsWorld(), plank, 0.0f, 0x1, 0xffff, true);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+        tbVector3(2, 0.5f, 0), tbVector3(2, 0.5f, 1), env.GetPhysicsWorld(), plank, 0.0f, 0x1, 0xffff, true);
     plank->AttachPhysicsComponent(body, true);
     env.AddActor(plank);
     hero->SetPosition(tbVector3(2, 4, 0), true);
@@ -580,7 +581,7 @@ TEST_F(PlayerMovementTest, DeathLoss) {
         bool reduced;
         int32 flag;
         int32 loss;
-    } cases[] = {{999, false, 0, 249}, {999, true, 0, 124}, {0, false, 0, 0},      {3, false, 0, 0},
+    } cases[] = {{999, false, 0, 249},     {999, true, 0, 124},    {0, false, 0, 0},       {3, false, 0, 0},
                  {99999, false, 0, 24999}, {999, false, 101, 999}, {999, false, 102, 499}, {999, true, 101, 124}};
     for (const auto& c : cases) {
         hero->SetReducedDeathLoss(c.reduced);
@@ -711,8 +712,8 @@ TEST_F(PlayerMovementTest, SpikesOverAMovingRoomsLadderCountAsTouched) {
         hero->SetSpikesKill(false);
         gkEnv& env = m_screen.Env();
         auto* room = new tbActor(&env, Point(tbVector3(-20, 3, 0), 324));
-        tbPhysicsComponentBox2D* ladder = tbPhysicsUtils::CreateBoxBody(tbVector3(-20, 3, 0), tbVector3(0.5f, 3, 1),
-                                                                        env.GetPhysicsWorld(), room, 0.0f, 0x40, 0xffff, true);
+        tbPhysicsComponentBox2D* ladder = tbPhysicsUtils::CreateBoxBody(
+            tbVector3(-20, 3, 0), tbVector3(0.5f, 3, 1), env.GetPhysicsWorld(), room, 0.0f, 0x40, 0xffff, true);
         room->AttachPhysicsComponent(ladder, true);
         env.AddActor(room);
         Frames(60);
@@ -723,9 +724,10 @@ TEST_F(PlayerMovementTest, SpikesOverAMovingRoomsLadderCountAsTouched) {
         if (!grabbable) hero->SetInvulnerableBlink(1.0f);
         // Spikes that collide with nothing: only the box above the feet finds them.
         auto* spikes = new tbActor(&env, nullptr);
-        spikes->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(hero->GetPosition() + tbVector3(0, 1, 0), tbVector3(0.3f, 0.3f, 1),
-                                                                     env.GetPhysicsWorld(), spikes, 0.0f, 0x80, 0, true),
-                                       true);
+        spikes->AttachPhysicsComponent(
+            tbPhysicsUtils::CreateBoxBody(hero->GetPosition() + tbVector3(0, 1, 0), tbVector3(0.3f, 0.3f, 1),
+                                          env.GetPhysicsWorld(), spikes, 0.0f, 0x80, 0, true),
+            true);
         env.AddActor(spikes);
         const int32 expected = grabbable ? Player::kPlayerState_SpikeHit : Player::kPlayerState_Hurt;
         EXPECT_GT(FramesUntil(hero, expected, 3), 0) << grabbable;
@@ -789,8 +791,9 @@ TEST_F(PlayerMovementTest, NumberKeysPickRelicsDirectly) {
         int32 key;
         int32 relic;
         int32 sound;
-    } cases[] = {{SDL_SCANCODE_5, 0, -1}, {SDL_SCANCODE_2, 2, 80},     {SDL_SCANCODE_0, 10, 80}, {SDL_SCANCODE_E, 2, 82},
-                 {SDL_SCANCODE_5, 2, -1}, {SDL_SCANCODE_GRAVE, 0, 80}, {SDL_SCANCODE_E, 2, 82}, {SDL_SCANCODE_2, 2, -1}};
+    } cases[] = {{SDL_SCANCODE_5, 0, -1}, {SDL_SCANCODE_2, 2, 80}, {SDL_SCANCODE_0, 10, 80},
+                 {SDL_SCANCODE_E, 2, 82}, {SDL_SCANCODE_5, 2, -1}, {SDL_SCANCODE_GRAVE, 0, 80},
+                 {SDL_SCANCODE_E, 2, 82}, {SDL_SCANCODE_2, 2, -1}};
     for (const auto& c : cases) {
         const int32 before = hero->GetLastSound();
         press(c.key);

@@ -17,7 +17,6 @@ namespace PlayerPassByIntroTests {
 
 namespace {
 
-
 class PlayerPassByIntroTest : public ::testing::Test {
 protected:
     void TearDown() override { g_sessionManager.SetPassByMode(SessionManager::kPassBy_Off); }
@@ -53,9 +52,12 @@ TEST_F(PlayerPassByIntroTest, ARecordedRoundOpensWithWhatThePlayerCarriesAndItsB
     const struct {
         int32 kind;
         int32 value;
-    } words[] = {{Player::kAct_SubWeapon, hero->GetSubWeaponType()}, {Player::kAct_Magic, hero->GetMaxMagic()},
-                 {Player::kAct_Armor, hero->GetArmor()},          {Player::kAct_Weapon, hero->GetWeapon()},
-                 {Player::kAct_Upgrades, int32(hero->GetUpgradeFlags())}, {Player::kAct_RelicBinding, 5}};
+    } words[] = {{Player::kAct_SubWeapon, hero->GetSubWeaponType()},
+                 {Player::kAct_Magic, hero->GetMaxMagic()},
+                 {Player::kAct_Armor, hero->GetArmor()},
+                 {Player::kAct_Weapon, hero->GetWeapon()},
+                 {Player::kAct_Upgrades, int32(hero->GetUpgradeFlags())},
+                 {Player::kAct_RelicBinding, 5}};
     for (uint32 i = 0; i < 6; ++i) {
         EXPECT_EQ(recorder->GetAct(i).kind, words[i].kind) << "word " << i;
         EXPECT_EQ(recorder->GetAct(i).index, words[i].value) << "word " << i;

@@ -40,11 +40,16 @@ protected:
         const tbTempFolder& folder = m_screen.Folder();
         ASSERT_TRUE(tbToolFiles::MakeDir(folder.File("player"), &error)) << error;
         ASSERT_TRUE(tbToolFiles::MakeDir(folder.File("objects"), &error)) << error;
-        ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSampleVehicles::kBikePath), tbSampleVehicles::SpeederBikeBundle(), &error));
-        ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSampleVehicles::kRappelPath), tbSampleVehicles::RappelBundle(), &error));
-        ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSampleVehicles::kRopePath), tbSampleVehicles::RopeBundle(), &error));
-        ASSERT_TRUE(tbToolFiles::Write(folder.File(PlayerBikeShadow::kBundle), tbSampleVehicles::BikeObjectsBundle(), &error));
-        ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSamplePlayer::kFirstHeroPath), tbSamplePlayer::FirstHeroBundle(), &error));
+        ASSERT_TRUE(tbToolFiles::Write(folder.File(tbSampleVehicles::kBikePath), tbSampleVehicles::SpeederBikeBundle(),
+                                       &error));
+        ASSERT_TRUE(
+            tbToolFiles::Write(folder.File(tbSampleVehicles::kRappelPath), tbSampleVehicles::RappelBundle(), &error));
+        ASSERT_TRUE(
+            tbToolFiles::Write(folder.File(tbSampleVehicles::kRopePath), tbSampleVehicles::RopeBundle(), &error));
+        ASSERT_TRUE(
+            tbToolFiles::Write(folder.File(PlayerBikeShadow::kBundle), tbSampleVehicles::BikeObjectsBundle(), &error));
+        ASSERT_TRUE(
+            tbToolFiles::Write(folder.File(tbSamplePlayer::kFirstHeroPath), tbSamplePlayer::FirstHeroBundle(), &error));
         ASSERT_TRUE(tbToolFiles::Write(folder.File("course.lvb"), tbSampleVehicles::CourseLevel(), &error)) << error;
         m_screen.Reset(gkEnv::kMode_Stage);
         m_screen.Env().LoadLevel("course.lvb");

@@ -9,11 +9,7 @@ TEST(PlayerResourcesTest, ChangesHoldTheLimitsButAStoredValueIsTakenAsItStands) 
         int32 start, add, spend;
         int32 expected;
     } cases[] = {
-        {0, 120, 0, 120},
-        {99990, 50, 0, PlayerResources::kMoneyCap},
-        {10, -50, 0, 0},
-        {30, 0, 40, 0},
-        {30, 0, 12, 18},
+        {0, 120, 0, 120}, {99990, 50, 0, PlayerResources::kMoneyCap}, {10, -50, 0, 0}, {30, 0, 40, 0}, {30, 0, 12, 18},
     };
     for (const auto& c : cases) {
         PlayerResources resources;

@@ -19,14 +19,14 @@ namespace PlayerScriptedStatesTests {
 
 namespace {
 
-
 /// The test hero; the player base hands the scripted states to their block.
 using ScriptedHero = TestHero;
 
 /// A chest with a fixed content kind.
 class FakeChest : public tbActor, public PlayerChest {
 public:
-    FakeChest(tbEnv* env, bool present, bool throwsBack) : tbActor(env, nullptr), m_present(present), m_throws(throwsBack) {
+    FakeChest(tbEnv* env, bool present, bool throwsBack)
+        : tbActor(env, nullptr), m_present(present), m_throws(throwsBack) {
         SetCullMode(0);
     }
     void BeginOpen(Player* player) override { opener = player; }

@@ -169,8 +169,8 @@ TEST_F(PlayerTest, PlayerNumberFromTheSpawnPoint) {
         const char* value;
         int32 mode, index, expected;
     } const cases[] = {
-        {"3", gkEnv::kMode_Stage, 0, 3},   {"7", gkEnv::kMode_Stage, 0, 7},   {"8", gkEnv::kMode_Stage, 0, 0},
-        {"-1", gkEnv::kMode_Stage, 2, 0},  {"-300", gkEnv::kMode_Stage, 5, 0}, {nullptr, gkEnv::kMode_Stage, 4, 4},
+        {"3", gkEnv::kMode_Stage, 0, 3},  {"7", gkEnv::kMode_Stage, 0, 7},    {"8", gkEnv::kMode_Stage, 0, 0},
+        {"-1", gkEnv::kMode_Stage, 2, 0}, {"-300", gkEnv::kMode_Stage, 5, 0}, {nullptr, gkEnv::kMode_Stage, 4, 4},
         {"3", gkEnv::kMode_Battle, 1, 1},
     };
     for (const Case& c : cases) {
@@ -236,7 +236,8 @@ TEST_F(PlayerTest, AHitStopFreezesEverythingButTheStopItself) {
         hero->trace.clear();
         const bool stopped = hero->GetHitStopTime() > 0.0f;
         hero->Update(kFrame);
-        for (const TestHero::Call& call : hero->trace) EXPECT_FLOAT_EQ(call.dt, stopped ? 0.0f : kFrame) << frame << call.what;
+        for (const TestHero::Call& call : hero->trace)
+            EXPECT_FLOAT_EQ(call.dt, stopped ? 0.0f : kFrame) << frame << call.what;
         frozen += stopped ? 1 : 0;
     }
     EXPECT_EQ(frozen, 30) << "0.5 s of frames";
@@ -372,9 +373,9 @@ TEST_F(PlayerTest, RoomChangeTests) {
         f32 height;
         bool change, instant, up;
     } const cases[] = {
-        {0x80, true, 0, true, false, false},     {0x100, true, 0, true, false, true},
-        {0x200, true, 0, true, true, false},     {0x80, false, 0, false, false, false},
-        {0x100, true, 1.0f, true, false, true},  {0x100, true, 30.0f, true, false, false},
+        {0x80, true, 0, true, false, false},    {0x100, true, 0, true, false, true},
+        {0x200, true, 0, true, true, false},    {0x80, false, 0, false, false, false},
+        {0x100, true, 1.0f, true, false, true}, {0x100, true, 30.0f, true, false, false},
         {0x7f, true, 0, false, false, false},
     };
     MakeEnv();
@@ -411,10 +412,10 @@ TEST_F(PlayerTest, AHeroIsBuiltFromTheSpawnPointOfAGeneratedLevel) {
 
     EntityFactory::ClearRegistry();
     EntityFactory::Install();
-    ASSERT_TRUE(EntityFactory::RegisterHero(
-        "GorvinRuzeze", [](tbEnv* env, tbSpawnPoint* spawn, const tbVector3& at, const tbVector3&, int32 index) -> gkEnvPlayer* {
-            return new TestHero(env, spawn, at, index);
-        }));
+    ASSERT_TRUE(
+        EntityFactory::RegisterHero("GorvinRuzeze",
+                                    [](tbEnv* env, tbSpawnPoint* spawn, const tbVector3& at, const tbVector3&,
+                                       int32 index) -> gkEnvPlayer* { return new TestHero(env, spawn, at, index); }));
     MakeEnv();
     gkEnv& env = m_screen.Env();
     env.LoadLevel("hero.lvb");

@@ -14,16 +14,15 @@ namespace PlayerWarpTests {
 
 namespace {
 
-
 TEST(PlayerWarpTest, TheSequenceFollowsTheDirectionToTheHero) {
     const struct {
         tbVector3 to;
         const char* sequence;
         bool mirrored;
     } cases[] = {
-        {{5, 0, 0}, "side", false},     {{5, 5, 0}, "angleUp", false},  {{0, 5, 0}, "up", false},
-        {{-5, 5, 0}, "angleUp", true},  {{-5, 0, 0}, "side", true},     {{-5, -5, 0}, "angleDown", true},
-        {{0, -5, 0}, "down", false},    {{5, -5, 0}, "angleDown", false}, {{5, -0.5f, 0}, "side", false},
+        {{5, 0, 0}, "side", false},    {{5, 5, 0}, "angleUp", false},    {{0, 5, 0}, "up", false},
+        {{-5, 5, 0}, "angleUp", true}, {{-5, 0, 0}, "side", true},       {{-5, -5, 0}, "angleDown", true},
+        {{0, -5, 0}, "down", false},   {{5, -5, 0}, "angleDown", false}, {{5, -0.5f, 0}, "side", false},
     };
     for (const auto& c : cases) {
         bool mirrored = true;

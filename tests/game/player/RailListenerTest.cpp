@@ -22,7 +22,6 @@ namespace RailListenerTests {
 
 namespace {
 
-
 class RailListenerTest : public ::testing::Test {
 protected:
     RailListenerTest() {
@@ -41,7 +40,8 @@ protected:
         m_splines.push_back(tbSplineWriter::Build("rail", {tbSplineWriter::Line({x0, y0, 0}, {x1, y1, 0})}));
         std::vector<uint8>& data = m_splines.back();
         EXPECT_TRUE(tbSplineFormat::FixUp(data.data(), uint32(data.size())));
-        m_rails.push_back(std::make_unique<GrindRail>(&m_screen.Env(), tbSplineFormat::FromRecord(data.data()), speed, ramp, reversed));
+        m_rails.push_back(std::make_unique<GrindRail>(&m_screen.Env(), tbSplineFormat::FromRecord(data.data()), speed,
+                                                      ramp, reversed));
         return m_rails.back().get();
     }
     /// One update of the rider, then the body moves by what was asked of it, as a step would.

@@ -44,8 +44,8 @@ protected:
         return vova;
     }
     bool RunUntilState(V* vova, int32 state, f32 seconds) {
-        return FrameRun::LookThenStep(FrameRun::FramesIn(seconds), [&] { m_kit->Frames(1); },
-                                      [&] { return vova->GetState() == state; });
+        return FrameRun::LookThenStep(
+            FrameRun::FramesIn(seconds), [&] { m_kit->Frames(1); }, [&] { return vova->GetState() == state; });
     }
     std::unique_ptr<EnemyTestKit> m_kit;
     std::unique_ptr<tbActorWatch> m_watch;
@@ -63,8 +63,7 @@ TEST(VovaNPCDepthTest, TheFirstMarkerHoldsUntilHePassesItThenTheNearestBehindHim
         {two, 2, 2.0f, 0},   // d = -1.2: the first stays
         {two, 2, 20.0f, 1},  // 6.8 beats 16.8
         {two, 2, 13.0f, 0},  // the second lies 0.2 ahead of him: 9.8 for the first
-        {three, 3, 20.0f, 2},
-        {two, 0, 5.0f, -1},
+        {three, 3, 20.0f, 2}, {two, 0, 5.0f, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(V::ChooseDepthMarker(c.markers, c.count, c.x), c.chosen) << c.x;
 }

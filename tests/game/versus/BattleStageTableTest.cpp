@@ -19,8 +19,10 @@ TEST(BattleStageTable, StagesAndTheirSizes) {
     }
     const struct {
         int32 state, size;
-    } cases[] = {{GAMESTATE_BATTLE_CINDER_CITADEL, 2}, {GAMESTATE_BATTLE_COLOSSEUM, 0},
-                 {GAMESTATE_BATTLE_SKY_GALLEON, 1}, {GAMESTATE_PLAINS, -1}};
+    } cases[] = {{GAMESTATE_BATTLE_CINDER_CITADEL, 2},
+                 {GAMESTATE_BATTLE_COLOSSEUM, 0},
+                 {GAMESTATE_BATTLE_SKY_GALLEON, 1},
+                 {GAMESTATE_PLAINS, -1}};
     for (const auto& c : cases) EXPECT_EQ(BattleStageTable::GetSizeClass(c.state), c.size) << c.state;
     EXPECT_STREQ(BattleStageTable::Find(GAMESTATE_BATTLE_CINDER_CITADEL)->previewAnim, "largeCinderCitadel");
 }
