@@ -97,8 +97,7 @@ void BoltBossIntroLightning::OnEnterState() {
             if (!s_told) {
                 s_told = true;
                 tbLog(
-                    "BoltBossIntroLightning: the players' event flag is not built; the scene hands the players back "
-                    "itself\n");
+                    "BoltBossIntroLightning: the players' event flag is not built; the scene hands the players back itself\n");
             }
             HandPlayersBack();
             PickupUtil::PlaySound(m_sound, kBoltBossIntroLightningSound_Break, -1.0f);

@@ -245,9 +245,9 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         m_lowerPlatforms = level->FindLayerIndex("collision_hard4");
     }
     if (m_waterBodies < 0 || m_upperPlatforms < 0 || m_lowerPlatforms < 0) {
-        tbLogOnce(s_missingBodies,
-                  "BossRoundTable: the level lacks a collision layer of \"water2\", \"collision_hard2\", "
-                  "\"collision_hard4\"\n");
+        tbLogOnce(
+            s_missingBodies,
+            "BossRoundTable: the level lacks a collision layer of \"water2\", \"collision_hard2\", \"collision_hard4\"\n");
     }
     // The water starts switched off.
     SetBodiesFilter(m_waterBodies, 0, 0);

@@ -24,8 +24,7 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     if (!s_told) {
         s_told = true;
         tbLog(
-            "GigaRirirBoss: the giant rival's fight is not built; he only waits and plays his part in the locket "
-            "scene\n");
+            "GigaRirirBoss: the giant rival's fight is not built; he only waits and plays his part in the locket scene\n");
     }
     if (!s_instance) s_instance = this;
     SetCullMode(kCull_Never);

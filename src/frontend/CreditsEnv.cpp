@@ -250,9 +250,9 @@ CreditsEnv::CreditsEnv() {
         m_bBattle = true;
         m_bRewardsGiven = false;
         g_saveSlot.uPlayerType = kHero_Gorvin;
-        tbLogOnce(s_toldVersusSetup,
-                  "CreditsEnv: the versus set-up, statistics and unlocks are not built; the arcade record keeps what "
-                  "is written\n");
+        tbLogOnce(
+            s_toldVersusSetup,
+            "CreditsEnv: the versus set-up, statistics and unlocks are not built; the arcade record keeps what is written\n");
     }
     m_heroType = g_saveSlot.uPlayerType;
 

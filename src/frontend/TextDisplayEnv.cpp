@@ -60,8 +60,7 @@ constexpr const char* kTextDisplayEnvLanguageNames[TextDisplayEnv::kLanguageCoun
                                                                                       "Chinese - Simplified",
                                                                                       "Chinese - Traditional"};
 constexpr const char* kTextDisplayEnvHelpTexts[TextDisplayEnv::kSourceCount] = {
-    "Up/Down: line  L/R, Select: language\nC: next question  N: next line break  T: next tag\nF4: reload  F8: body "
-    "swap  F10: guess names  Fly: file",
+    "Up/Down: line  L/R, Select: language\nC: next question  N: next line break  T: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
     "Up/Down: line  L/R, Select: language\nT: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
     "Up/Down: line  L/R, Select: language\nT: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
     "Up/Down: item  L/R, Select: language\nF: decrees  T: next tag\nF4: reload  F8: body swap  Fly: file",
