@@ -16,6 +16,7 @@
 #include "framework/gkWorld.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "sound/tbSoundManager.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLevel.h"
@@ -191,7 +192,13 @@ void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbSha
     const bool offAxis = dir.x != 0.0f ? std::fabs(moved.y) > 0.0f : std::fabs(moved.x) > 0.0f;
     m_constantSpeed = (g_sessionManager.IsCoop() && offAxis) ? 1 : 0;
 
-    EnterRoomArea(candidate);
+    // Both rooms stay on screen while the camera slides: what the new area flushes is only
+    // noted now and goes when the slide ends, and no cull runs in between.
+    m_env.GetArea() = WithFullDepth(candidate);
+    m_slideLeavers.clear();
+    m_env.FindActorsToCull(true, m_env.GetArea(), m_slideLeavers);
+    m_cullingBeforeSlide = m_env.IsCullingEnabled() ? 1 : 0;
+    m_env.SetCullingEnabled(false);
     m_env.m_pSpawnManager->SpawnInAreas(candidate, ViewAt(*camera, m_cameraTarget));
 
     const int32 leadState = lead->GetPlayerState();
@@ -236,6 +243,8 @@ void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbSha
         m_leadTarget = tbVector3(candidate.GetMin().x + 2.4f, candidate.GetMin().y + 14.4f, m_leadStart.z);
         tbSoundManager::GetInstance().PlayOnFirstScene(kShortcutSound);
     }
+    // The room entered is there from the slide's first frame, as the camera will find it.
+    m_env.m_pSpawnManager->SpawnRoomAt(candidate, m_cameraTarget);
     camera->SetIgnoreBounds(true);
 }
 
@@ -299,6 +308,8 @@ void gkEnvRooms::EndTransition() {
     camera->SetFollowTargets(m_cameraFollowAfter != 0);
     const tbVector3& h = m_transitionRoom.GetHalfExtentsRef();
     m_currentRoom = tbShape(m_transitionRoom.GetCenterRef(), h.x, h.y + 0.001f, kRoomDepthMax);
+    m_env.SetCullingEnabled(m_cullingBeforeSlide != 0);
+    m_env.CullHeldActors(m_slideLeavers);
     m_env.CullActorsOutside(m_currentRoom);
     m_env.m_pSpawnManager->SetEnabled(true);
     camera->SetBoundsOverride(m_transitionRoom);

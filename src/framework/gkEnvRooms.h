@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "core/tbTypes.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "physics/tbPhysicsShape.h"
+#include "scene/tbActorRef.h"
 
 class gkEnv;
 class gkEnvPlayer;
@@ -85,4 +88,7 @@ private:
     uint8 m_cameraFollowAfter = 1;
     int32 m_roomCounter = 0;
     tbPhysicsShape m_walls[4];
+    /// The actors of the room being left, held on screen until the slide ends.
+    std::vector<tbActorRef> m_slideLeavers;
+    uint8 m_cullingBeforeSlide = 1;
 };

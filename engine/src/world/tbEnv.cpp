@@ -5,6 +5,7 @@
 #include "anim/tbParticleSystem.h"
 #include "core/tbHash.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLevel.h"
@@ -136,39 +137,60 @@ void tbEnv::Cull(tbActor* actor, bool immediate) {
     if (immediate) actor->DeleteActor();
 }
 
-void tbEnv::CullActors(bool immediate, const tbShape& area) {
-    if (m_envTime <= kCullGrace || !m_gameCamera || !m_cullingEnabled) return;
-    tbShape grownArea(area);
-    grownArea.GetHalfExtentsRef().x += kAreaMargin;
-    grownArea.GetHalfExtentsRef().y += kAreaMargin;
-    const bool areaSet = area.GetHalfExtentsRef().x > 0.0f && area.GetHalfExtentsRef().y > 0.0f;
-    tbShape view;
-    m_gameCamera->GetViewBounds(view);
-    const tbShape active(view.GetCenterRef(), m_activeHalfWidth, m_activeHalfHeight, m_activeHalfDepth);
-    view.GetHalfExtentsRef().x += kViewMargin;
-    view.GetHalfExtentsRef().y += kViewMargin;
+bool tbEnv::MakeCullBoxes(const tbShape& area, CullBoxes& out) const {
+    if (m_envTime <= kCullGrace || !m_gameCamera || !m_cullingEnabled) return false;
+    out.area = area;
+    out.area.GetHalfExtentsRef().x += kAreaMargin;
+    out.area.GetHalfExtentsRef().y += kAreaMargin;
+    out.areaSet = area.GetHalfExtentsRef().x > 0.0f && area.GetHalfExtentsRef().y > 0.0f;
+    m_gameCamera->GetViewBounds(out.view);
+    out.active = tbShape(out.view.GetCenterRef(), m_activeHalfWidth, m_activeHalfHeight, m_activeHalfDepth);
+    out.view.GetHalfExtentsRef().x += kViewMargin;
+    out.view.GetHalfExtentsRef().y += kViewMargin;
+    return true;
+}
 
+bool tbEnv::IsCulled(const tbActor& actor, bool immediate, const CullBoxes& boxes) {
+    const int32 mode = actor.GetCullMode();
+    const tbVector3 p = actor.GetPosition();
+    if (mode == tbActor::kCull_OutsideView && !boxes.view.ContainsPoint(p)) return true;
+    if (boxes.areaSet && mode == tbActor::kCull_OutsideArea && !boxes.area.ContainsPoint(p)) return true;
+    if (immediate && actor.IsRemovedOnAreaChange()) return true;
+    if (mode < tbActor::kCull_OutsideActive) return false;
+    if (tbSpawnPoint* spawn = actor.GetSpawnPoint(); spawn && spawn->HasExtents()) {
+        const tbVector3 h = spawn->GetHalfExtents();
+        return !tbShape(p, h.x, h.y, h.z).Overlaps(boxes.active);
+    }
+    return !boxes.active.ContainsPoint(p);
+}
+
+void tbEnv::CullActors(bool immediate, const tbShape& area) {
+    CullBoxes boxes;
+    if (!MakeCullBoxes(area, boxes)) return;
     tbListIterator it(m_rootActor->GetChildren());
     while (tbActor* actor = it.NextItem<tbActor>()) {
-        const int32 mode = actor->GetCullMode();
-        const tbVector3 p = actor->GetPosition();
-        bool cull;
-        if (mode == tbActor::kCull_OutsideView && !view.ContainsPoint(p)) {
-            cull = true;
-        } else if (areaSet && mode == tbActor::kCull_OutsideArea && !grownArea.ContainsPoint(p)) {
-            cull = true;
-        } else if (immediate && actor->IsRemovedOnAreaChange()) {
-            cull = true;
-        } else if (mode < tbActor::kCull_OutsideActive) {
-            cull = false;
-        } else if (tbSpawnPoint* spawn = actor->GetSpawnPoint(); spawn && spawn->HasExtents()) {
-            const tbVector3 h = spawn->GetHalfExtents();
-            cull = !tbShape(p, h.x, h.y, h.z).Overlaps(active);
-        } else {
-            cull = !active.ContainsPoint(p);
-        }
-        if (cull) Cull(actor, immediate);
+        if (IsCulled(*actor, immediate, boxes)) Cull(actor, immediate);
     }
+}
+
+void tbEnv::FindActorsToCull(bool immediate, const tbShape& area, std::vector<tbActorRef>& out) {
+    CullBoxes boxes;
+    if (!MakeCullBoxes(area, boxes)) return;
+    for (tbListNode* n = m_rootActor->GetChildren().GetHead(); n; n = n->GetNext()) {
+        tbActor* actor = n->Get<tbActor>();
+        if (!actor->IsDestroyPending() && IsCulled(*actor, immediate, boxes)) out.emplace_back(actor);
+    }
+}
+
+void tbEnv::CullHeldActors(std::vector<tbActorRef>& held) {
+    for (tbActorRef& ref : held) {
+        // An actor's cull can delete others, which the later refs then read as null.
+        tbActor* actor = ref.Get();
+        if (!actor || actor->IsDestroyPending() || actor->GetCullMode() <= tbActor::kCull_OutsideNewArea) continue;
+        ref.Set(nullptr);
+        Cull(actor, true);
+    }
+    held.clear();
 }
 
 void tbEnv::CullActorsOutside(const tbShape& shape) {

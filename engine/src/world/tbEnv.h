@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "core/tbList.h"
 #include "core/tbTypes.h"
 #include "math/tbShape.h"
 #include "scene/tbComponentContainer.h"
 
 class tbActor;
+class tbActorRef;
 class tbGameCamera;
 class tbLayerManager;
 class tbLevel;
@@ -39,6 +42,7 @@ public:
     void SetTimeScale(float scale) { m_timeScale = scale; }
     float GetTimeScale() const { return m_timeScale; }
     void SetCullingEnabled(bool enabled) { m_cullingEnabled = enabled; }
+    bool IsCullingEnabled() const { return m_cullingEnabled; }
     void SetActiveHalfExtents(float w, float h, float d) {
         m_activeHalfWidth = w;
         m_activeHalfHeight = h;
@@ -64,8 +68,23 @@ public:
 
     void CullActors(bool immediate, const tbShape& area);
     void CullActorsOutside(const tbShape& shape);
+    /// Appends the actors that `CullActors(immediate, area)` would take now, and leaves them: a
+    /// room slide keeps the room it leaves on screen and lets it go when it ends.
+    void FindActorsToCull(bool immediate, const tbShape& area, std::vector<tbActorRef>& out);
+    /// Removes at once, as an immediate cull does, each held actor that is still there and
+    /// still bound to its area (a cull mode above `tbActor::kCull_OutsideNewArea`).
+    void CullHeldActors(std::vector<tbActorRef>& held);
 
 private:
+    /// The boxes one cull pass tests against; false when no cull runs now.
+    struct CullBoxes {
+        tbShape area;
+        bool areaSet = false;
+        tbShape view;
+        tbShape active;
+    };
+    bool MakeCullBoxes(const tbShape& area, CullBoxes& out) const;
+    static bool IsCulled(const tbActor& actor, bool immediate, const CullBoxes& boxes);
     void UpdateActors(float dt, float scaledDt);
     void UpdateParticles(float dt);
     void Cull(tbActor* actor, bool immediate);

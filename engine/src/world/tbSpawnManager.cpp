@@ -226,6 +226,14 @@ bool tbSpawnManager::IsInside(tbSpawnPoint& point, const tbShape& box) {
     return std::fabs(s.m_worldX - c.x) <= s.m_extentX + h.x && std::fabs(s.m_worldY - c.y) <= s.m_extentY + h.y;
 }
 
+void tbSpawnManager::SetBoxes(const tbShape& room, const tbVector3& centre) {
+    const tbVector3 spawnHalf = m_baseExtents + m_spawnMargins;
+    m_spawnBox = tbShape(centre, spawnHalf.x, spawnHalf.y, spawnHalf.z);
+    m_keepBox = tbShape(centre, m_keepMargins.x, m_keepMargins.y, m_keepMargins.z);
+    m_roomBox = tbShape(room.GetCenterRef(), room.GetHalfExtentsRef().x + kRoomMargin,
+                        room.GetHalfExtentsRef().y + kRoomMargin, room.GetHalfExtentsRef().z);
+}
+
 void tbSpawnManager::Update(float) {
     if (!m_enabled || !m_env) return;
     tbGameCamera* camera = m_env->GetGameCamera();
@@ -233,12 +241,7 @@ void tbSpawnManager::Update(float) {
     ReadLayerOffsets(m_layerCount);
     tbVector3 centre;
     camera->GetViewCentre(&centre);
-    const tbVector3 spawnHalf = m_baseExtents + m_spawnMargins;
-    m_spawnBox = tbShape(centre, spawnHalf.x, spawnHalf.y, spawnHalf.z);
-    m_keepBox = tbShape(centre, m_keepMargins.x, m_keepMargins.y, m_keepMargins.z);
-    const tbShape& room = camera->GetBoundsOverride();
-    m_roomBox = tbShape(room.GetCenterRef(), room.GetHalfExtentsRef().x + kRoomMargin,
-                        room.GetHalfExtentsRef().y + kRoomMargin, room.GetHalfExtentsRef().z);
+    SetBoxes(camera->GetBoundsOverride(), centre);
 
     for (uint32 word = 0; word < kWordCount; ++word) {
         uint64 used = ~s_freeBits[word];
@@ -253,22 +256,40 @@ void tbSpawnManager::Update(float) {
     }
 }
 
+bool tbSpawnManager::IsDueToSpawn(tbSpawnPoint& point) {
+    switch (point.GetPersistMode()) {
+        case 3: return true;
+        case 4:
+        case 11:
+        case 12: return IsInside(point, m_roomBox);
+        case 9: return point.GetOwner() && point.GetOwner()->IsRemoved();
+        case 10: return point.GetOwner() && point.GetOwner()->IsSpawned();
+        case 13: return false;
+        default: return IsInside(point, m_roomBox) && IsInside(point, m_spawnBox);
+    }
+}
+
+void tbSpawnManager::SpawnRoomAt(const tbShape& room, const tbVector3& viewCentre) {
+    if (!m_env) return;
+    ReadLayerOffsets(m_layerCount);
+    SetBoxes(room, viewCentre);
+    // Contents released by a removed container come with the regular activation, which also
+    // rewrites their persist mode; contents shown with their container follow it here.
+    for (const uint32 pass : {0u, 1u}) {
+        tbListIterator it(m_points);
+        while (tbSpawnPoint* point = it.NextItem<tbSpawnPoint>()) {
+            const uint32 mode = point->GetPersistMode();
+            if (mode == 9 || (mode == 10) != (pass == 1)) continue;
+            if (point->GetState() == tbSpawnPoint::kState_Waiting && IsDueToSpawn(*point)) Spawn(*point, true);
+        }
+    }
+}
+
 void tbSpawnManager::UpdatePoint(tbSpawnPoint& point) {
     const uint32 mode = point.GetPersistMode();
     switch (point.GetState()) {
         case tbSpawnPoint::kState_Waiting: {
-            bool spawn;
-            switch (mode) {
-                case 3: spawn = true; break;
-                case 4:
-                case 11:
-                case 12: spawn = IsInside(point, m_roomBox); break;
-                case 9: spawn = point.GetOwner() && point.GetOwner()->IsRemoved(); break;
-                case 10: spawn = point.GetOwner() && point.GetOwner()->IsSpawned(); break;
-                case 13: spawn = false; break;
-                default: spawn = IsInside(point, m_roomBox) && IsInside(point, m_spawnBox); break;
-            }
-            if (!spawn) return;
+            if (!IsDueToSpawn(point)) return;
             tbSpawnPoint* owner = point.GetOwner();
             Spawn(point, false);
             if (mode == 9 && owner && owner->ReleasesContents()) {

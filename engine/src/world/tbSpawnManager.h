@@ -34,6 +34,11 @@ public:
     void Setup(const tbLevel& level);
     void Update(float dt) override;
     void SpawnInAreas(const tbShape& area1, const tbShape& area2);
+    /// Spawns at once (each new actor updated once with 0) the waiting points that the regular
+    /// activation would spawn with `room` as the current room and the view centred on
+    /// `viewCentre`, and then their contents that wait for them to be spawned; works while
+    /// spawning is off, so that a room slide shows the room it enters.
+    void SpawnRoomAt(const tbShape& room, const tbVector3& viewCentre);
 
     const tbSpawnMarker* FindMarker(const char* name) const;
     tbVector3 GetMarkerPosition(const char* name) const;
@@ -73,6 +78,9 @@ private:
     /// Refreshes the point's world position from its layer's offset and tests it.
     bool IsInside(tbSpawnPoint& point, const tbShape& box);
     void UpdatePoint(tbSpawnPoint& point);
+    /// Whether a waiting point spawns with the current room, spawn and keep boxes.
+    bool IsDueToSpawn(tbSpawnPoint& point);
+    void SetBoxes(const tbShape& room, const tbVector3& viewCentre);
     void FreeMarkers();
 
     tbEnv* m_env;

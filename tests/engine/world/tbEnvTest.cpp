@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/tbHash.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -104,6 +107,41 @@ TEST(tbEnv, CullingByModeAfterTheGracePeriod) {
     EXPECT_EQ(wide.GetState(), uint32(tbSpawnPoint::kState_Culled));
     EXPECT_EQ(wide.GetSpawnedActor(), nullptr);
     EXPECT_FALSE(six->IsDestroyPending());
+}
+
+TEST(tbEnv, AHeldFlushLeavesItsActorsUntilTheyAreCulled) {
+    tbEnv env;
+    tbGameCamera camera;
+    env.SetGameCamera(&camera);
+    env.Update(0.5f);  // past the grace period
+    tbSpawnPoint point;
+    tbActor* fromPoint = AddAt(env, 0, 0, 4, &point);
+    point.SetSpawnedActor(fromPoint);
+    tbActor* deletedMeanwhile = AddAt(env, 0, 0, 2);
+    tbActor* keptByAScene = AddAt(env, 0, 0, 5);
+    AddAt(env, 0, 0, 3);
+    tbActor* never = AddAt(env, 0, 0, 0);
+    tbActor* noFlush = AddAt(env, 0, 0, 6);
+
+    std::vector<tbActorRef> held;
+    env.FindActorsToCull(true, env.GetArea(), held);
+    EXPECT_EQ(held.size(), 4u) << "modes 2 to 5";
+    EXPECT_EQ(env.GetRootActor()->GetChildren().GetSize(), 6) << "all still there";
+    deletedMeanwhile->DeleteActor();
+    keptByAScene->SetCullMode(tbActor::kCull_Never);
+    env.CullHeldActors(held);
+    EXPECT_TRUE(held.empty());
+    EXPECT_EQ(env.GetRootActor()->GetChildren().GetSize(), 3) << "deleted at once";
+    EXPECT_EQ(point.GetState(), uint32(tbSpawnPoint::kState_Culled));
+    EXPECT_FALSE(keptByAScene->IsDestroyPending());
+    EXPECT_FALSE(never->IsDestroyPending());
+    EXPECT_FALSE(noFlush->IsDestroyPending());
+
+    // Culling off holds nothing.
+    env.SetCullingEnabled(false);
+    AddAt(env, 0, 0, 4);
+    env.FindActorsToCull(true, env.GetArea(), held);
+    EXPECT_TRUE(held.empty());
 }
 
 TEST(tbWorld, DeletingAWorldDeletesItsScreensAndZeroDtSkipsThem) {

@@ -197,6 +197,27 @@ TEST_F(tbSpawnManagerTest, GameDrivenAreasSpawnTriggerPoints) {
     EXPECT_FALSE(second->IsSpawned());
 }
 
+TEST_F(tbSpawnManagerTest, ARoomIsSpawnedAtOnceForAViewItWillHaveWhileSpawningIsOff) {
+    manager->SetEnabled(false);
+    tbSpawnPoint* ahead = Add(45.0f, 0.0f, 1);
+    tbSpawnPoint* beyondView = Add(75.0f, 0.0f, 1);  // in the room, outside the spawn box
+    tbSpawnPoint* beyondRoom = Add(61.0f, 0.0f, 4);  // in the spawn box, outside the room
+    tbSpawnPoint* attached = Add(45.0f, 0.0f, 10, 3);
+    attached->SetOwner(ahead);
+    tbSpawnPoint* released = Add(45.0f, 0.0f, 9, 2);
+    released->SetOwner(ahead);
+    tbSpawnPoint* manual = Add(45.0f, 0.0f, 13);
+    manager->SpawnRoomAt(tbShape(tbVector3(40.0f, 0.0f, 0.0f), 20.0f, 12.0f, 10.0f), tbVector3(40.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(ahead->IsSpawned());
+    ASSERT_TRUE(attached->IsSpawned()) << "contents shown with their container follow it";
+    EXPECT_EQ(ahead->GetSpawnedActor(), attached->GetSpawnedActor()->GetParent());
+    EXPECT_FALSE(beyondView->IsSpawned());
+    EXPECT_FALSE(beyondRoom->IsSpawned());
+    EXPECT_FALSE(released->IsSpawned());
+    EXPECT_FALSE(manual->IsSpawned());
+    EXPECT_FLOAT_EQ(ahead->GetSpawnedActor()->GetDeltaTime(), 0.0f) << "updated once";
+}
+
 TEST(tbSpawnManagerSetupTest, LevelRecordsBecomePointsMarkersAndLinks) {
     tbTempFolder folder;
     tbLevelWriter w;
