@@ -20,6 +20,8 @@
 #include "game/GameAreas.h"
 #include "heroes/HeroClasses.h"
 #include "math/tbShape.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderTarget.h"
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
 #include "scene/tbSpawnPoint.h"
@@ -150,6 +152,25 @@ bool SampleGameTest::ConfirmLine() {
 gkWorld* SampleGameTest::World() { return gkWorld::Exists() ? gkWorld::GetInstance() : nullptr; }
 
 gkEnv* SampleGameTest::Screen() { return gkWorld::Exists() ? gkWorld::GetInstance()->GetEnv() : nullptr; }
+
+void SampleGameTest::RenderFrame() {
+    m_gl.Device()->Render(0.0f);
+    tbRenderTarget::Bind(0);
+}
+
+uint32 SampleGameTest::DrawnColour(const tbVector3& world) {
+    const f32* m = Screen()->GetGameCamera()->GetViewProjection(0).m;
+    f32 clip[4];
+    for (int32 r = 0; r < 4; ++r)
+        clip[r] = m[r * 4] * world.x + m[r * 4 + 1] * world.y + m[r * 4 + 2] * world.z + m[r * 4 + 3];
+    uint32 width = 0, height = 0;
+    tbRenderTarget::GetTargetSize(0, &width, &height);
+    // Rows are read bottom-up, as normalised device y runs.
+    const int32 x = int32((clip[0] / clip[3] + 1.0f) * 0.5f * f32(width));
+    const int32 y = int32((clip[1] / clip[3] + 1.0f) * 0.5f * f32(height));
+    if (x < 0 || y < 0 || x >= int32(width) || y >= int32(height)) return 0;
+    return tbGLTestContext::ReadPixel(x, y) & 0xFFFFFFu;
+}
 
 void SampleGameTest::ShowRoom(f32 centreX) {
     tbGameCamera* camera = Screen()->GetGameCamera();

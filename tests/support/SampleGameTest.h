@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
 #include "tbGLTestContext.h"
 #include "tbInputTestScope.h"
 #include "tbLogCapture.h"
@@ -59,6 +60,11 @@ protected:
     /// The heroes' creators for the player type: until a test calls it, a level's player point
     /// builds nothing.
     static void BuildHeroes();
+    /// Draws the frame as the game shows it and binds the main target for reading.
+    void RenderFrame();
+    /// The colour (RGB, red lowest) the last rendered frame shows at a world point, seen through
+    /// the gameplay camera; 0 outside the target.
+    static uint32 DrawnColour(const tbVector3& world);
 
     /// The actors of an entity type on the screen, at most 32.
     template <typename T>

@@ -14,6 +14,7 @@
 #include "enemies/BeetleHopper.h"
 #include "enemies/DireWolf.h"
 #include "enemies/DireWolfProj.h"
+#include "enemies/EnemyEntity.h"
 #include "enemies/HermitCrabEnemy.h"
 #include "enemies/HorseHopper.h"
 #include "enemies/Jouster.h"
@@ -22,6 +23,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "world/tbGameCamera.h"
 #include "tbSampleEnemyGym.h"
 
@@ -130,6 +132,48 @@ TEST_F(tbSampleEnemyGymTest, TheHeroStartsInViewClearOfTheEnemies) {
     const tbGameCamera* camera = env->GetGameCamera();
     EXPECT_TRUE(camera->IsPointOnScreen(at.x, at.y, at.z, -1.0f, true)) << "the hero is in view at x " << at.x;
     EXPECT_GT(at.x, tbSampleEnemyGym::kRoom1Left + 1.0f) << "in room 1, clear of its edge";
+}
+
+TEST_F(tbSampleEnemyGymTest, TheHeroWalkingIntoTheBlockStopsAtItWhereItIsDrawn) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = 0;
+    Enter(GAMESTATE_ENEMY_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = world->GetEnv();
+    Player* hero = nullptr;
+    for (int32 i = 0; i < 240 && !hero; ++i) {
+        world->Update(1.0f / 60);
+        hero = static_cast<Player*>(env->FindActorByType(1));
+    }
+    ASSERT_NE(hero, nullptr);
+    for (int32 i = 0; i < 600 && hero->GetPlayerState() != Player::kPlayerState_Idle; ++i) world->Update(1.0f / 60);
+    ASSERT_EQ(hero->GetPlayerState(), Player::kPlayerState_Idle);
+    // The enemies go, so that nothing but the block stands in his way (the far rooms' stomper
+    // quakes every hero on the ground).
+    for (EnemyEntity* enemy : tbRootChildren::OfClass<EnemyEntity>(*env)) enemy->Destroy();
+    hero->SetScriptedInput(Player::kScripted_RightHeld, true);
+    f32 last = hero->GetPosition().x;
+    int32 still = 0;
+    for (int32 i = 0; i < 300 && still < 10; ++i) {
+        world->Update(1.0f / 60);
+        still = hero->GetPosition().x == last ? still + 1 : 0;
+        last = hero->GetPosition().x;
+    }
+    hero->SetScriptedInput(Player::kScripted_RightHeld, false);
+    ASSERT_EQ(still, 10) << "he comes to a stop at x " << last;
+    ASSERT_EQ(hero->GetPlayerState(), Player::kPlayerState_Run) << "pressing on, not knocked back";
+    const f32 halfWidth = 0.8f;
+    EXPECT_NEAR(last + halfWidth, tbSampleEnemyGym::kBlockLeft, 0.05f) << "against the block's side";
+
+    // What stops him is drawn there: the block's tiles just ahead of him, the open air above.
+    RenderFrame();
+    const f32 y = hero->GetPosition().y;
+    const uint32 ground = tbSampleEnemyGym::kGroundColor & 0xFFFFFFu;
+    EXPECT_EQ(DrawnColour(tbVector3(tbSampleEnemyGym::kBlockLeft + 0.4f, y, 0.0f)), ground) << "the block's side";
+    EXPECT_EQ(DrawnColour(tbVector3(tbSampleEnemyGym::kBlockLeft + 0.4f, tbSampleEnemyGym::kBlockTop + 0.8f, 0.0f)),
+              gkEnv::kClearColor & 0xFFFFFFu)
+        << "above the block";
 }
 
 }  // namespace

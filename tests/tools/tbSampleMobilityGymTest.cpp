@@ -213,6 +213,39 @@ TEST_F(tbSampleMobilityGymTest, UpHeldAtTheLadderClimbsItFrameByFrame) {
     EXPECT_GT(hero->GetPosition().y, tbSampleMobilityGym::kLedgeTop) << "standing above the ladder's top";
 }
 
+TEST_F(tbSampleMobilityGymTest, TheHeroAtTheLadderIsDrawnInFrontOfIt) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = 0;
+    Enter(GAMESTATE_MOBILITY_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = world->GetEnv();
+    GorvinRuzeze* hero = nullptr;
+    for (int32 i = 0; i < 240 && !hero; ++i) {
+        Frame();
+        hero = dynamic_cast<GorvinRuzeze*>(env->FindActorByType(1));
+    }
+    ASSERT_NE(hero, nullptr);
+    const auto standing = [&] { return hero->IsOnGround() && hero->GetPlayerState() == Player::kPlayerState_Idle; };
+    for (int32 i = 0; i < 240 && !standing(); ++i) Frame();
+    if (!standing()) {
+        hero->RequestPlayerState(Player::kPlayerState_Fall);
+        for (int32 i = 0; i < 120 && !standing(); ++i) Frame();
+    }
+    hero->SetPosition(tbVector3(tbSampleMobilityGym::kLadderX, tbSampleMobilityGym::kGroundTop + 2.0f, 0.0f), true);
+    for (int32 i = 0; i < 60 && !(standing() && hero->IsTouchingLadder()); ++i) Frame();
+    ASSERT_TRUE(standing() && hero->IsTouchingLadder()) << "at the foot of the ladder";
+
+    // The ladder shows above his head, where nothing stands before it, and his body hides it.
+    RenderFrame();
+    const uint32 ladder = tbSampleMobilityGym::kLadderColor & 0xFFFFFFu;
+    const f32 x = hero->GetPosition().x;
+    EXPECT_EQ(DrawnColour(tbVector3(x, tbSampleMobilityGym::kLedgeTop + 0.8f, 0.0f)), ladder) << "the ladder is drawn";
+    const uint32 body = DrawnColour(tbVector3(x, hero->GetPosition().y, 0.0f));
+    EXPECT_NE(body, ladder) << "the hero is drawn in front of the ladder";
+    EXPECT_NE(body, gkEnv::kClearColor & 0xFFFFFFu) << "the hero is drawn";
+}
+
 }  // namespace
 
 }  // namespace tbSampleMobilityGymTests

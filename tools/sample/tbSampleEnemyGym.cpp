@@ -118,7 +118,9 @@ tbLayerWriter Layers() {
     layer.roomsDown = 1;
     layer.originX = float(kLeftPixels) / 10.0f + 0.8f;
     layer.originY = float(-kTopPixels) / 10.0f - 0.8f;
-    layer.parallaxX = layer.parallaxY = 1.0f;
+    // A parallax of 0 moves the tiles with the world, over the collision shapes they show; 1
+    // would pin them to the screen, away from their shapes wherever the camera leaves the origin.
+    layer.parallaxX = layer.parallaxY = 0.0f;
     for (uint32 r = 0; r < kRooms; ++r) {
         std::vector<uint16> room(kRoomW * kRoomH, kNoTile);
         for (uint32 ty = 0; ty < kRoomH; ++ty) {

@@ -282,6 +282,8 @@ constexpr uint16 kTypeLightningArea = 126;
 constexpr float kWallWidth = 1.6f;
 /// The left door: a block of the left wall above the hero's head that slides down 6.4 units.
 constexpr float kDoorTop = kFloorTop + 9.6f;
+/// The storm sky's colour: light enough that a black silhouette stands out against it.
+constexpr uint32 kTowerSkyColour = 0xff90705cu;
 
 /// The floor and the left wall; the right wall is the final door's, in its own layer.
 std::vector<Shape> TowerGround() {
@@ -295,6 +297,7 @@ tbLayerWriter TowerLayers() {
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
     const uint32 glassImage = tbSampleArena::AddPlainTile(w, kTilePixels, 0xff7050a0u);
+    const uint32 skyImage = tbSampleArena::AddPlainTile(w, kTilePixels, kTowerSkyColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, TowerGround(), kTile));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "finalDoor", image, uv, TowerDoor(), kTile));
@@ -303,6 +306,10 @@ tbLayerWriter TowerLayers() {
     // A window of stained glass high in the back wall.
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BGStainedGlass", glassImage, uv, {Box(-4.8f, 4.8f, 9.6f, 1.6f)},
                                          kTile, 30.0f));
+    // The storm sky behind everything: the storm paints every actor black while it is dark, and
+    // only a lit backdrop shows those silhouettes.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "BG_Sky", skyImage, uv, {Box(kLeft, -kLeft, kTop, kTop - 24.0f)}, kTile,
+                                         60.0f));
     return w;
 }
 
