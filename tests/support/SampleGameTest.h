@@ -59,6 +59,10 @@ protected:
     /// The heroes' creators for the player type: until a test calls it, a level's player point
     /// builds nothing.
     static void BuildHeroes();
+    /// Builds the heroes and enters `state` with player type 0, then updates the world a
+    /// sixtieth of a second at a time, at most `frames`, until its player point has built the
+    /// hero; null when no level runs or no hero came.
+    static tbActor* EnterWithFirstHero(int32 state, int32 frames = 240);
 
     /// The actors of an entity type on the screen, at most 32.
     template <typename T>
