@@ -188,7 +188,7 @@ void HesmalinBossStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.Start(curve, seconds);
 }
 /// The reaper hero keeps a flag that bosses set when their fight starts; that hero is not
-/// built, so no player carries the flag yet.
+/// built, so no player carries the flag.
 tbAnimComponent* CandleAnim(tbActor* candle) {
     auto* tile = dynamic_cast<AnimTile*>(candle);
     return tile ? tile->GetAnim() : nullptr;

@@ -203,7 +203,7 @@ void SetScreenTimeScale(tbEnv* env, f32 scale) {
 DevoveEssence* EssenceOf(const tbActorRef& ref) { return dynamic_cast<DevoveEssence*>(ref.Get()); }
 
 /// Player 0 of her scenes; null while no hero stands on the screen (the campaigns whose heroes
-/// are not built yet play her endings without one).
+/// are not built play her endings without one).
 gkEnvPlayer* FirstActivePlayer() {
     return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
 }
