@@ -19,6 +19,7 @@ public:
     public:
         virtual void AddBoundObject() = 0;
         virtual void RemoveBoundObject() = 0;
+        virtual int32 GetBoundCount() const = 0;
 
     protected:
         ~Counter() = default;
