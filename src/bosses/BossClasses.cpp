@@ -5,6 +5,7 @@
 #include "bosses/BigGhost.h"
 #include "bosses/BoltBoss.h"
 #include "bosses/BoltBossIntroLightning.h"
+#include "bosses/CrushingPlatform.h"
 #include "bosses/DoderUvedirBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"

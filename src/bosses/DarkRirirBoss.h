@@ -8,7 +8,7 @@
 
 class tbEnv;
 
-/// The reaper's rival. His fight is not built yet: the actor stands where the hesmalin's
+/// The reaper's rival. His fight is not built: the actor stands where the hesmalin's
 /// ending puts him, keeps the mode he was made with and the states asked of him, and does
 /// nothing else; the first one says so in the log.
 class DarkRirirBoss final : public tbActor, public tbStateListener {

@@ -9,7 +9,7 @@
 class tbEnv;
 class tbSpawnPoint;
 
-/// The skull floater that a weakened big ghost lets loose. Its own flight is not built yet:
+/// The skull floater that a weakened big ghost lets loose. Its own flight is not built:
 /// it keeps where it was put, its direction, its variant and the start it was given, and
 /// answers its state changes; state 17 ends it. It neither moves nor hurts.
 class DevedidBit final : public tbActor, public tbStateListener {

@@ -7,7 +7,7 @@
 class tbEnv;
 
 /// The alchemist's giant form, whom the hesmalin's alchemist ending hands the fight to. That
-/// fight is not built yet: the actor keeps where and how it was made and does nothing; the
+/// fight is not built: the actor keeps where and how it was made and does nothing; the
 /// first one says so in the log.
 class GigaDevoveBoss final : public tbActor {
 public:

@@ -11,7 +11,7 @@ class tbEnv;
 class tbSpawnPoint;
 
 /// The reaper's rival grown giant, whom the hesmalin's reaper ending hands the fight to. His
-/// fight is not built yet: one instance at a time stands at his place with the arena of the
+/// fight is not built: one instance at a time stands at his place with the arena of the
 /// room under his camera point and the states asked of him. Once in his state 36 (ready) he
 /// plays his part in her locket scene: he asks for her state 77 when she waits in 76 (his
 /// words are not written, so they end at once) and for 79 once her 78 has lasted a second.

@@ -47,7 +47,7 @@ namespace {
 
 using HesmalinBossB = HesmalinBoss;
 
-constexpr uint32 kHesmalinBossCategory = 16, kHesmalinBossMask = kPhysMask_SolidNoSoft;
+constexpr uint32 kHesmalinBossCategory = kPhysCategory_Enemy, kHesmalinBossMask = kPhysMask_SolidNoSoft;
 constexpr uint32 kHesmalinBossDefenseMask = 2, kHesmalinBossAttackMask = 1;
 constexpr uint32 kBlockDefense = 4;
 constexpr uint32 kHesmalinBossBossFlags = 0xC01C, kHesmalinBossKingFlags = 0x80000;
@@ -66,9 +66,7 @@ constexpr int32 kDashDraws = 16;
 constexpr int32 kAttack_NoDamage = 32, kAttack_Heavy = 27, kAttack_HeavyStop = 34;
 constexpr f32 kHeavyHitStop = 1.0f / 6.0f;
 constexpr f32 kWallThickness = 1.6f, kWallReach = 500.0f;
-constexpr uint32 kWallCategory = 0x1;
-/// The reaper's and king's floor body under the arena: the players stand on it.
-constexpr uint32 kFloorBodyCategory = 0x20;
+constexpr uint32 kWallCategory = kPhysCategory_Level;
 
 enum HesmalinBossSound : int32 {
     kHesmalinBossSound_Blow = 174,
@@ -190,7 +188,7 @@ void HesmalinBossStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.Start(curve, seconds);
 }
 /// The reaper hero keeps a flag that bosses set when their fight starts; that hero is not
-/// built, so no player carries the flag yet.
+/// built, so no player carries the flag.
 tbAnimComponent* CandleAnim(tbActor* candle) {
     auto* tile = dynamic_cast<AnimTile*>(candle);
     return tile ? tile->GetAnim() : nullptr;

@@ -8,6 +8,7 @@
 #include "bosses/BossEntity.h"
 #include "bosses/HesmalinFloor.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 #include "world/tbCameraShakeRandom.h"
@@ -45,6 +46,9 @@ public:
     static constexpr f32 kPeekHeight = HesmalinFloor::kPeekHeight;
     static constexpr f32 kRiseLimit = HesmalinFloor::kRiseLimit, kLowRiseLimit = HesmalinFloor::kLowRiseLimit;
     static constexpr int32 kNoColumn = -1;
+    /// The category of the floor body under the arena. The players stand on it because their
+    /// mask holds the pits' bit, and drop through it once that bit leaves their mask.
+    static constexpr uint32 kFloorBodyCategory = kPhysCategory_Kill;
 
     enum State : int32 {
         kState_Choose = 1,

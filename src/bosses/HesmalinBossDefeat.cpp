@@ -44,7 +44,7 @@ namespace {
 using HesmalinBossDefeatB = HesmalinBoss;
 
 constexpr f32 kDeathDuration = 2.5f;
-constexpr uint16 kFloorMaskBit = 0x20;
+constexpr uint16 kFloorMaskBit = uint16(HesmalinBoss::kFloorBodyCategory);
 constexpr f32 kGlideTime = 3.0f, kKingGlideTime = 1.0f;
 constexpr uint32 kShatterLight = 0xFFFFFFFFu, kCompanionLight = 0xFF0038FCu;
 constexpr int32 kEndingMusic = 17;

@@ -203,7 +203,7 @@ void SetScreenTimeScale(tbEnv* env, f32 scale) {
 DevoveEssence* EssenceOf(const tbActorRef& ref) { return dynamic_cast<DevoveEssence*>(ref.Get()); }
 
 /// Player 0 of her scenes; null while no hero stands on the screen (the campaigns whose heroes
-/// are not built yet play her endings without one).
+/// are not built play her endings without one).
 gkEnvPlayer* FirstActivePlayer() {
     return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
 }
@@ -746,7 +746,7 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
     switch (state) {
         case kEnd_ReaperWords:
             WalkPlayersTo(rc.x - 12.8f);
-            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->RemoveMaskBits(0x20);
+            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->RemoveMaskBits(kFloorBodyCategory);
             HoverBob(false);
             if (!challenge) EndingCameraGlide(dt);
             if (DialogueDone()) m_state.SetState(kEnd_Pause);
@@ -991,7 +991,7 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
                 m_pAnim->SetOffset(m_animBaseOffset + tbVector3(o.x * 0.08f, o.y * 0.08f, 0.0f));
             }
             const bool arrived = WalkPlayersTo(rc.x + 1.6f);
-            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->RemoveMaskBits(0x20);
+            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->RemoveMaskBits(kFloorBodyCategory);
             if (!challenge) EndingCameraGlide(dt);
             UpdateCrowdAfterDefeat();
             if (shattering && DialogueTrigger("recover")) {
@@ -1382,7 +1382,7 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
                 if (!player) continue;
                 player->PlayAnim("idle", -1, 1.0f, 0);
                 player->SetInputEnabled(false);
-                if (tbPhysicsComponentBox2D* body = player->GetBody()) body->RemoveMaskBits(0x20);
+                if (tbPhysicsComponentBox2D* body = player->GetBody()) body->RemoveMaskBits(kFloorBodyCategory);
             }
             ControllerLight::RestoreDefaultColor();
             // Nothing may read the main anim once it is gone: the combat core and the

@@ -4,7 +4,7 @@
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 
-/// A lightning ball flying from a start toward a target. Its flight is not built yet: the ball
+/// A lightning ball flying from a start toward a target. Its flight is not built: the ball
 /// keeps where it was thrown from and where to, counts its creation, and leaves after its first
 /// update; the first one says so in the log. Type key 320.
 class LightningBall final : public tbActor {

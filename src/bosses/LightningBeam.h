@@ -4,7 +4,7 @@
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 
-/// A lightning beam standing on the ground at its position. Its strike is not built yet: the
+/// A lightning beam standing on the ground at its position. Its strike is not built: the
 /// beam keeps its place, counts its creation and leaves after its first update; the first one
 /// says so in the log.
 class LightningBeam final : public tbActor {

@@ -10,7 +10,7 @@ class tbEnv;
 class tbSpawnPoint;
 
 /// The alchemist as a scripted boss actor, as the hesmalin's alchemist ending drives him. His
-/// own fight and finale are not built yet: he keeps the flag he was made with and a hidden main
+/// own fight and finale are not built: he keeps the flag he was made with and a hidden main
 /// anim that her scene shows and hides, shows or restores his stained-glass stage, and notes
 /// (and logs once) that his finale was asked for.
 class RidizoZedoveBoss final : public tbActor {

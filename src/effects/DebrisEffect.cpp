@@ -2357,7 +2357,7 @@ DebrisEffect* DebrisEffect::SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, cons
     return piece;
 }
 
-// --- Kept requests of the presets not built yet ---------------------------------------------
+// --- Kept requests of the presets not built --------------------------------------------------
 
 DebrisEffect::DebrisEffect(tbEnv* env, const tbVector3& position, Pattern pattern)
     : tbActor(env, nullptr), m_trackerNode(this), m_pattern(pattern) {

@@ -304,7 +304,7 @@ public:
     /// leaves once the actor is gone.
     void FollowActor(tbActor* actor);
 
-    // Requests of presets whose pieces are not built yet: kept in an actor that draws nothing
+    // Requests of presets whose pieces are not built: kept in an actor that draws nothing
     // and leaves after its first update.
     enum Pattern : int32 {
         kPattern_None = -1,
@@ -344,7 +344,7 @@ public:
     f32 GetLife() const { return m_requestLife; }
 
 private:
-    /// A kept request of one of the families not built yet.
+    /// A kept request of one of the families not built.
     DebrisEffect(tbEnv* env, const tbVector3& position, Pattern pattern);
     static DebrisEffect* AddRequest(tbEnv* env, const tbVector3& point, Pattern pattern);
 

@@ -6,7 +6,7 @@
 class tbTransformComponent;
 
 /// One numbered effect (the bomb's soap bubble), as a component that follows its owner. The
-/// bubble's particles are not built yet: the component keeps its number, the transform it
+/// bubble's particles are not built: the component keeps its number, the transform it
 /// follows and its scale, and counts as running from Start until Stop.
 class ParticlePresetEffect : public tbComponent {
     TB_COMPONENT_TYPE(ParticlePresetEffect)

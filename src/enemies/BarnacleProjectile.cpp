@@ -19,7 +19,7 @@ namespace {
 
 constexpr f32 kBarnacleProjectileDepth = -0.6f;
 constexpr int32 kBarnacleProjectileCullMode = tbActor::kCull_OnAreaChange;
-constexpr uint32 kBarnacleProjectileWaterCategory = 0x100;
+constexpr uint32 kBarnacleProjectileWaterCategory = kPhysCategory_Water;
 constexpr f32 kBarnacleProjectileWaterProbe = 0.15f;
 constexpr f32 kEntrySlow = 0.5f, kEntrySinkSpeed = -2.0f;
 constexpr f32 kBarnacleProjectileWobbleRate = 6.0f, kBarnacleProjectileWobbleSize = 0.2f;

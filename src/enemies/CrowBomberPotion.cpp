@@ -34,7 +34,7 @@ constexpr uint32 kCrowBomberPotionDefenseMask = 4, kCrowBomberPotionAttackMask =
 constexpr int32 kCrowBomberPotionLaunchedCullMode = tbActor::kCull_OutsideActive;
 constexpr f32 kCrowBomberPotionOnScreenMargin = 1.0f;
 constexpr f32 kAboveViewRise = 1.6f;
-constexpr uint32 kCrowBomberPotionLevelMask = 1;
+constexpr uint32 kCrowBomberPotionLevelMask = kPhysCategory_Level;
 /// The belt probe under the bottle, and the ground probe beside it on the stop side.
 constexpr f32 kBeltProbeX = 0.3f, kBeltProbeY = 2.0f;
 constexpr tbVector3 kCrowBomberPotionGroundProbe(0.6f, 0.6f, 0.4f);

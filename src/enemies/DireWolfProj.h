@@ -5,6 +5,7 @@
 #include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "player/WindReceiver.h"
 #include "scene/tbActorRef.h"
 
@@ -20,7 +21,7 @@ public:
     static constexpr int32 kBouncesBeforeBurst = 3;
     static constexpr f32 kMaxBounceSpeed = 18.5f;
     /// The bodies its touch kills outright.
-    static constexpr uint32 kKilledCategory = 0x8000;
+    static constexpr uint32 kKilledCategory = kPhysCategory_Block;
     static const AttackDef kWolfFireballAttack;
 
     DireWolfProj(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,

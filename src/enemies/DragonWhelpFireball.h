@@ -6,6 +6,7 @@
 #include "core/tbTypes.h"
 #include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
@@ -20,7 +21,7 @@ public:
     static constexpr AttackDef kWhelpFireballAttack = {1.0f,    10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0,
                                                        nullptr, 0.0f};
     /// The level geometry it bursts on.
-    static constexpr uint32 kSolidMask = 0x8287;
+    static constexpr uint32 kSolidMask = kPhysMask_Walls;
     static constexpr f32 kHalfSize = 0.25f;
     static constexpr f32 kSeenMargin = 1.0f, kBurstMargin = 3.0f;
     static constexpr f32 kBatSpeed = 20.0f, kBatGravity = -40.0f, kBatDelay = 0.1f;

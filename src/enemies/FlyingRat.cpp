@@ -6,6 +6,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
+#include "effects/BikeCourseScroll.h"
 #include "effects/LightningFlashComponent.h"
 #include "enemies/FlyingRatPropellor.h"
 #include "framework/GameStateTable.h"
@@ -18,11 +19,9 @@
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
 #include "pickups/RirozudoPickup.h"
-#include "player/BrakkleBikeManager.h"
-#include "player/BrakkleRappelManager.h"
 #include "player/CameraBoundComponent.h"
-#include "player/PlayerRappel.h"
-#include "player/PlayerRappelRope.h"
+#include "player/Player.h"
+#include "player/RopeHanger.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -298,11 +297,12 @@ void FlyingRat::StepSweep(f32 dt) {
     }
     bool cutting = false;
     gkEnvPlayer* target = GetTarget(true);
-    auto* rappeller = target ? dynamic_cast<PlayerRappel*>(target->GetActor()) : nullptr;
-    PlayerRappelRope* rope = rappeller ? rappeller->GetRope() : nullptr;
-    if (rope) {
-        const tbVector3 p = GetPosition();
-        const tbVector3 point = rope->GetPointBelowTop(rope->GetTop().y - p.y);
+    tbActor* targetActor = target ? target->GetActor() : nullptr;
+    const auto* hanger = dynamic_cast<const RopeHanger*>(targetActor);
+    auto* rappeller = hanger ? dynamic_cast<Player*>(targetActor) : nullptr;
+    const tbVector3 p = GetPosition();
+    tbVector3 point;
+    if (rappeller && hanger->FindRopePointAt(p.y, &point)) {
         cutting = std::fabs(point.x - (p.x + ApplyFacing(kCutLead))) < kCutReach &&
                   std::fabs(point.y - p.y) < kCutReach && GetTargetPosition().y + kCutReach < p.y &&
                   !IsAboveViewBy(0.0f);
@@ -333,7 +333,7 @@ void FlyingRat::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
         case kState_Death: {
-            if (!m_scissors || BrakkleBikeManager::GetInstance()) {
+            if (!m_scissors || BikeCourseScroll::GetCurrent()) {
                 if (t >= kBodyTime) SetFlag(kFlag_DestroyPending);
                 break;
             }
@@ -362,8 +362,8 @@ void FlyingRat::UpdateState() {
                 if (t >= kBobPeriod) m_state.SetState(kRatState_Dive);
                 break;
             }
-            BrakkleRappelManager* manager = BrakkleRappelManager::GetInstance();
-            const bool bound = manager && manager->GetBoundCount() > 0;
+            const CameraBoundComponent::Counter* section = CameraBoundComponent::GetCounter();
+            const bool bound = section && section->GetBoundCount() > 0;
             if (m_chaseAtOnce) {
                 m_state.SetState(kRatState_Chase);
             } else if (!m_sweeper) {

@@ -55,7 +55,7 @@ public:
     f32 GetKnockDirection() const { return m_knockDirection; }
     /// How many rats the stack threw (dead pieces, or devove rats asked for).
     static int32 GetThrownRats() { return s_thrownRats; }
-    /// Devove rats asked for, which are not built yet.
+    /// Devove rats asked for; none is made.
     static int32 GetDevoveRatsAsked() { return s_devoveRatsAsked; }
 
 private:

@@ -11,7 +11,6 @@
 #include "framework/PaletteManager.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
-#include "player/BrakkleRappelManager.h"
 #include "player/CameraBoundComponent.h"
 #include "player/EntitySplineComponent.h"
 #include "scene/tbSpawnPoint.h"
@@ -333,8 +332,8 @@ void Hampuf::UpdateState() {
             break;
         }
         case kMeanieState_RappelDescend: {
-            BrakkleRappelManager* manager = BrakkleRappelManager::GetInstance();
-            if (GetPosition().y > GetCameraPosition().y || (manager && manager->GetBoundCount() > 0)) {
+            const CameraBoundComponent::Counter* section = CameraBoundComponent::GetCounter();
+            if (GetPosition().y > GetCameraPosition().y || (section && section->GetBoundCount() > 0)) {
                 if (CameraBoundComponent* bound = FindComponent<CameraBoundComponent>()) bound->Activate();
                 m_state.SetState(kMeanieState_Hover);
             }

@@ -23,7 +23,7 @@ public:
     static constexpr f32 kGravity = -70.4f;
     static constexpr uint32 kSolidMask = kPhysMask_Solid;
     /// What the ball must be clear of before it turns solid.
-    static constexpr uint32 kClearCategories = 0x8287;
+    static constexpr uint32 kClearCategories = kPhysMask_Walls;
     static constexpr uint32 kBurstFlag = 0x80000;
     static const AttackDef kLizardBallAttack;
 

@@ -5,7 +5,7 @@
 #include "scene/tbActor.h"
 
 /// An orb that circles a point until it is launched. The orbiting projectiles' own flight is
-/// not built yet: the orb keeps its centre, orbit parameter and angle and holds still while it
+/// not built: the orb keeps its centre, orbit parameter and angle and holds still while it
 /// orbits; once launched it flies straight with its launch velocity. It says so once in the log.
 class OrbitProjectile final : public tbActor {
 public:

@@ -131,7 +131,7 @@ ProjectileParams Tospel::ArrowParams(bool angled, bool campaign, const tbTexture
     p.flags = campaign ? 0x8000u : 0x1Du;
     p.attackMask = 1;
     p.collisionCategory = 0;
-    p.collisionMask = 0x8005;
+    p.collisionMask = kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block;
     p.size = tbVector3(1.0f, 1.0f, 0.0f);
     p.lifetime = 20.0f;
     p.attack.m_damage = 2.0f;

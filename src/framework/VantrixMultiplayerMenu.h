@@ -4,7 +4,7 @@
 #include "scene/tbComponent.h"
 
 /// The two-player card menu as the objects that open it see it: constructed, started, added to
-/// its opener and asked whether it has closed. The card game is not built yet, so a started
+/// its opener and asked whether it has closed. The card game is not built, so a started
 /// menu says so once in the log and reports itself closed at once.
 class VantrixMultiplayerMenu : public tbComponent {
     TB_COMPONENT_TYPE(VantrixMultiplayerMenu)

@@ -40,7 +40,7 @@ struct ConditionRow {
     int32 condition = -1;
     int32 palettes[3] = {-1, -1, -1};
 };
-/// The courtier table is not built yet: every row is empty (no courtier, logged once) unless
+/// The courtier table is not built: every row is empty (no courtier, logged once) unless
 /// rows were installed.
 ConditionRow GetConditionRow(int32 n);
 /// No condition is met while the table is not built, unless rows were installed with the

@@ -8,6 +8,7 @@
 #include "framework/gkLayerSwap.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsShape.h"
 #include "scene/tbActorRef.h"
 #include "world/tbEnv.h"
@@ -48,7 +49,8 @@ public:
     static constexpr uint32 kPersist_Gone = 13;
     static constexpr int32 kDefaultWaterPalette = 745;
     static constexpr f32 kGravity = -32.0f;
-    static constexpr uint32 kCategoryMask = 0x420;
+    /// The categories the characters treat as soft: the pits' bit and the goo riders.
+    static constexpr uint32 kCategoryMask = kPhysCategory_Kill | kPhysCategory_GooRider;
     static constexpr uint32 kClearColor = 0xff0c0c0cu;
     static constexpr f32 kRoundTime = 5.0f;
     static constexpr f32 kTimedRunTime = 180.0f;

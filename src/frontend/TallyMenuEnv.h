@@ -43,7 +43,7 @@ public:
     static constexpr const char* kBundle = "menus/tallyScreen.anb";
     static constexpr const char* kStrings = "loctext/menus.stb";
 
-    /// Where a confetti trumpet was asked for; the trumpets themselves are not built yet.
+    /// Where a confetti trumpet was asked for; the screen keeps the places and makes no trumpet.
     struct TrumpetSpawn {
         tbVector3 position;
         bool facesLeft;

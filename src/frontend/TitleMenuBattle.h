@@ -12,7 +12,7 @@ extern int32 g_lastVersusTitleSelection;
 
 /// The versus title screen. Its select action and selection change are built: they accept an
 /// entry from any of sixteen controllers, set the lead player and play the menu sounds. Its
-/// layout, states and update belong to the versus screens, which are not built yet: the screen
+/// layout, states and update belong to the versus screens, which are not built: the screen
 /// says so once and shows nothing; the versus screens drive its state through the setters.
 class TitleMenuBattle : public tbEnv, public tbMenuImplementor {
 public:

@@ -208,7 +208,7 @@ GorvinRuzeze::GorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_paletteFlash = new PaletteFlashComponent(m_anim, base, base, kGorvinRuzezeFlashPalettes);
     AddComponent(m_paletteFlash, true);
     ApplyEquipment();
-    // The beacon that leads back to a lost money bag is not built yet.
+    // This hero leaves no beacon back to a lost money bag: it only says so.
     if (GorvinRuzezeSession(kGorvinRuzezeSession_BagBeacon) &&
         tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY) {
         tbLog("GorvinRuzeze: no money-bag beacon yet\n");

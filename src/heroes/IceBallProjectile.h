@@ -8,7 +8,7 @@
 class tbEnv;
 
 /// The ice ball a frost enemy drops, and the alchemist's frost burst with it. The ball itself
-/// is not built yet: the actor keeps what its creator gave it (its velocity, kind, lifetime,
+/// is not built: the actor keeps what its creator gave it (its velocity, kind, lifetime,
 /// whether a player made it and its attack), drifts along its velocity and leaves when its
 /// time is up, drawing and striking nothing.
 class IceBallProjectile : public tbActor {

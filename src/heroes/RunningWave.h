@@ -7,7 +7,7 @@
 class tbEnv;
 
 /// The wave the alchemist pushes ahead of him while he dashes along the ground. The wave
-/// itself is not built yet: the actor is placed by its owner each frame, keeps its player and
+/// itself is not built: the actor is placed by its owner each frame, keeps its player and
 /// whether it is ending, and leaves once released, drawing and striking nothing.
 class RunningWave : public tbActor {
 public:

@@ -37,7 +37,7 @@ constexpr const char* kPixelFont = "fonts/pressStart_8.fnt";
 constexpr const char* kTouchBundle = "menus/inventoryTouchScreenDevove.anb";
 constexpr uint32 kHighlightColour = 0xFFFC7800u;
 constexpr int32 kAlchemyItemListArcana = 4;
-constexpr int32 kBurst = 3;
+constexpr int32 kAlchemyItemListBurst = 3;
 
 int32 AlchemyItemListLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 bool AlchemyItemListIn(int32 v, std::initializer_list<int32> set) {
@@ -66,7 +66,7 @@ AlchemyItemList::Layout AlchemyItemList::GetLayout(int32 kind, bool touch, int32
     } else if (kind == kAlchemyItemListArcana) {
         l = {-3.8f, 6.6f, -1.4f, 1.0f, 0.4f, nullptr};
     } else {
-        l = {-3.8f, kind == kBurst ? 1.2f : 1.8f, -1.3f, 0.8f, 0.4f, nullptr};
+        l = {-3.8f, kind == kAlchemyItemListBurst ? 1.2f : 1.8f, -1.3f, 0.8f, 0.4f, nullptr};
     }
     const bool wide = AlchemyItemListIn(language, {kLanguage_JapaneseKanji, kLanguage_JapaneseKana, kLanguage_Korean,
                                                    kLanguage_ChineseSimplified, kLanguage_ChineseTraditional});

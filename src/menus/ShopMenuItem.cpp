@@ -85,7 +85,7 @@ int32 RelicBit(int32 item) {
     return -1;
 }
 
-/// The level maps' stage names are not built: every stage shows a blank name.
+/// The shop reads no stage names from the level maps: every stage shows a blank name.
 const char* StageNameKey(int32 stage) {
     (void)stage;
     static bool s_told = false;

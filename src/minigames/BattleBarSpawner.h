@@ -6,7 +6,7 @@ class tbActor;
 
 /// The wave battle's spawner as the enemies it adopts see it: it keeps the one enemy of its
 /// current wave slot, and a defeated enemy hands the slot back. The waves themselves are not
-/// built yet.
+/// built.
 class BattleBarSpawner {
 public:
     void SetEnemy(tbActor* enemy);

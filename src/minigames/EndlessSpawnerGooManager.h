@@ -5,7 +5,7 @@
 
 /// The versus battle's coordinator of the goo-ball spawners: four slots, each a registered
 /// spawner (its key) and a slot state. The spawners ask whether their slot is open, the goo
-/// balls whether their drop is due. Its own turns are not built yet: the slots keep what they
+/// balls whether their drop is due. Its own turns are not built: the slots keep what they
 /// are given.
 class EndlessSpawnerGooManager : public tbComponent {
     TB_COMPONENT_TYPE(EndlessSpawnerGooManager)

@@ -134,7 +134,7 @@ private:
     f32 m_antic = kDefaultAntic;
     f32 m_shotTime = kDefaultShot, m_holdTime = kDefaultHold, m_returnTime = kDefaultReturn;
     f32 m_distance = kDefaultDistance;
-    /// A cork run by a named core actor lays no pipe; the core object itself is not built yet.
+    /// A cork run by a named core actor lays no pipe; the core object itself is not built.
     std::string m_coreName;
     int32 m_palette = kFirstPalette;
     uint8 m_pipesShown = 1;

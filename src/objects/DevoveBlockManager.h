@@ -13,8 +13,8 @@ class tbShape;
 struct tbVector3;
 
 /// The alchemist boss's block manager as its grid attack test reads it: the blocks it placed
-/// in columns of 25 cells, its attack mask, its active word and its mode. The boss, and how it
-/// places, moves and clears its blocks, are not built yet: the grid holds what it is given.
+/// in columns of 25 cells, its attack mask, its active word and its mode. No boss places, moves
+/// or clears its blocks: the grid holds what it is given.
 /// While the manager exists the gameplay screen runs HitBlocks once a frame, after its combat
 /// registry.
 class DevoveBlockManager : public tbSingleton<DevoveBlockManager> {

@@ -198,13 +198,13 @@ void DoroDoduzuConfettiHorn::Burst() {
 
     if (m_mode == kMode_FlyingRats) {
         if (m_slot == 2) return;
-        // Flying rats are not built yet: the burst is logged and nothing is made.
+        // The horn launches no flying rat: the burst is logged and nothing is made.
         tbLog("DoroDoduzuConfettiHorn: slot %u would launch a flying rat (type 33) toward (%.2f, %.2f)\n", m_slot,
               m_burstTarget.x, m_burstTarget.y);
         return;
     }
     if (m_mode == kMode_Cards) {
-        // The boss's cards are not built yet: the burst is logged and nothing is made.
+        // The horn throws no cards: the burst is logged and nothing is made.
         tbLog("DoroDoduzuConfettiHorn: slot %u would throw cards toward (%.2f, %.2f), first after %.2f s\n", m_slot,
               m_burstTarget.x, m_burstTarget.y, g_burstTable.delay[g_burstTable.order[m_slot - 1]]);
         return;

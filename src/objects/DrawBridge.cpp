@@ -66,7 +66,7 @@ DrawBridge::DrawBridge(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_spawnPosition = position;
     m_base = position + tbVector3(kBaseShiftX, 0.0f, 0.0f);
     const uint32 hero = LevelObjectUtil::GetHeroType();
-    m_bodyCategory = (hero == 2 || hero == 3) ? kLowDepthCategory : 4;
+    m_bodyCategory = (hero == 2 || hero == 3) ? kLowDepthCategory : kPhysCategory_Platform;
     ReadKeys(spawnPoint);
     if (scale.x < 0.0f) {
         FaceLeft();

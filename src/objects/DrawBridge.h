@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 
 class ProximityDisplacerListener;
@@ -87,7 +88,7 @@ private:
     tbSoundComponent* m_sound = nullptr;
     Tile m_tiles[kMaxTiles];
     uint32 m_tileCount = 5;
-    uint32 m_bodyCategory = 4;
+    uint32 m_bodyCategory = kPhysCategory_Platform;
     Valve* m_valves[kMaxValves] = {};
     const char* m_valveNames[kMaxValves] = {};
     f32 m_cycleTime = 0.0f;

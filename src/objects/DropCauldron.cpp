@@ -83,7 +83,7 @@ f32 DropCauldron::GetTimeToPour() const {
 
 void DropCauldron::Drop() {
     ++m_drops;
-    // Oil drops are not built yet: the pour is drawn and counted, and said once.
+    // The cauldron makes no drops: the pour is drawn and counted, and said once.
     if (!m_dropLogged) {
         m_dropLogged = 1;
         tbLog("DropCauldron: %s drops are not built yet; the cauldron pours without them\n",

@@ -49,7 +49,7 @@ LavaDrop::LavaDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     AddComponent(m_combat, true);
     m_combat->Init(env, m_pAnim, 1.0f, 0, 0);
     // While the fire boss of the caves fights, its drops burn half as much; that boss is not
-    // built yet, so the full damage always applies.
+    // built, so the full damage always applies.
     m_combat->SetAttack(kDropAttack);
     m_combat->SetOwnerEntity(this);
     m_combat->GetAttackData().SetAttacker(this);

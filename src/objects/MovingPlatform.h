@@ -13,7 +13,7 @@ class tbPhysicsCharacterBox2D;
 /// A solid platform that travels along its spawn point's path: a sprite from its bundle ("ANIM",
 /// else the plain platform) and a moving body from the sprite's "world_collision" rectangle that
 /// heroes and enemies stand on and are carried or pushed by. This is the ordinary platform only:
-/// the ghost wall, the hazard colliders, the wrap collider and the lightning are not built yet (a
+/// the ghost wall, the hazard colliders, the wrap collider and the lightning are not built (a
 /// ghost-wall variant stands as an ordinary platform and says so once).
 class MovingPlatform : public tbActor, public tbCollisionListener {
 public:

@@ -10,7 +10,7 @@ class tbSpawnPoint;
 
 /// The tower's moving room (an elevator the heroes ride), as the tile blocks around it read
 /// it: whether it has started moving, its motion value and its halt flag. The room itself is
-/// not built yet: it keeps what it is given, moves nothing by itself, and the factory does not
+/// not built: it keeps what it is given, moves nothing by itself, and the factory does not
 /// make it. Its offset is whatever it is told; its velocity follows the offset's changes.
 class MovingRoom : public tbActor, public gkMovingRoomMotion {
 public:

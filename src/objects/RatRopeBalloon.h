@@ -7,7 +7,7 @@ class BalloonCloud;
 class tbEnv;
 
 /// What the balloon rides' controller is to their clouds: it owns the climb speed every cloud
-/// reads and makes the clouds around the balloon. The ride itself is not built yet.
+/// reads and makes the clouds around the balloon. The ride itself is not built.
 class RatRopeBalloon {
 public:
     f32 GetClimbSpeed() const { return m_climbSpeed; }

@@ -7,7 +7,7 @@
 class tbEnv;
 class tbSpawnPoint;
 
-/// A secret dirt wall of the playfield layer. Its tiles, burst and attack are not built yet:
+/// A secret dirt wall of the playfield layer. Its tiles, burst and attack are not built:
 /// it keeps its flag word and the break an exploding barrel asks of it, and its type key tells
 /// a barrel it struck that a dirt wall did.
 class SecretPFDirt : public tbActor {

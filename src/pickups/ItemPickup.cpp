@@ -19,6 +19,7 @@
 #include "framework/gkEnvHud.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsCategories.h"
 #include "pickups/PickupUtil.h"
 #include "player/CrushDetector.h"
 #include "player/Player.h"
@@ -194,7 +195,7 @@ ItemPickup::ItemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
                 m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette_OwnedScroll, true));
             }
             m_idleStyle = 4;
-            SetFilter(0, 0x2008);
+            SetFilter(0, kPhysCategory_Carrier | kPhysCategory_Player);
             break;
         case 170:
             SetTypeKey(kTypeKey_Card);

@@ -14,11 +14,12 @@ class CameraBoundComponent : public tbComponent {
 
 public:
     /// The rappel section's count of bound objects; the section's manager installs itself here
-    /// while it runs. No such manager exists yet, so nothing is counted.
+    /// while it runs, and without one nothing is counted.
     class Counter {
     public:
         virtual void AddBoundObject() = 0;
         virtual void RemoveBoundObject() = 0;
+        virtual int32 GetBoundCount() const = 0;
 
     protected:
         ~Counter() = default;

@@ -73,7 +73,7 @@ constexpr int32 kPlayerFlag_DemoMode = 233;
 /// The contact bits a script clears when it takes a player over.
 constexpr uint32 kContactFlags = 0x470u;
 /// A ladder's category, added back to the body's mask when the regrab delay ends.
-constexpr uint32 kLadderCategory = 0x40u;
+constexpr uint32 kLadderCategory = kPhysCategory_Ladder;
 /// Set on the condition word every frame on a ladder.
 constexpr uint32 kCondition_OnLadder = 256u;
 constexpr uint64 kCollisionFlag_HeldLeft = 0x8000ull;
@@ -83,7 +83,7 @@ constexpr uint32 kBattleHitFlag = 0x400u;
 /// Under this session flag a room transition refreshes the hero's gear.
 constexpr int32 kFlag_RefreshGearInTransition = 148;
 /// A run over deep ground plays faster while the screen scrolls.
-constexpr uint32 kDeepGroundCategory = 0x100000u;
+constexpr uint32 kDeepGroundCategory = kPhysCategory_Mud;
 constexpr f32 kDeepGroundTransitionRate = 2.5f;
 /// The co-op name tag: steady while this much of its time remains, then blinking.
 constexpr f32 kTagSteadyTime = 2.0f;

@@ -10,6 +10,7 @@
 #include "input/tbControllerActRecorder.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "player/DepenetrationResolver.h"
 #include "player/FlagsComponent.h"
 #include "player/KnockbackComponent.h"
@@ -197,10 +198,12 @@ public:
     static constexpr f32 kCameraLagSpeedX = 15.0f;
     static constexpr f32 kCameraLagSpeedY = 35.0f;
     static constexpr f32 kTagDepth = -19.0f;
-    static constexpr uint32 kBodyCategory = 8u;
-    static constexpr uint32 kBodyMask = 35559u;
-    static constexpr uint32 kFeetSensorMask = 320u;
-    static constexpr uint32 kGhostMask = 0x140u;
+    static constexpr uint32 kBodyCategory = kPhysCategory_Player;
+    static constexpr uint32 kBodyMask = kPhysMask_Player;
+    /// The feet sensor reports ladders and water only.
+    static constexpr uint32 kFeetSensorMask = kPhysCategory_Ladder | kPhysCategory_Water;
+    /// A ghost passes through everything solid but still finds ladders and water.
+    static constexpr uint32 kGhostMask = kPhysCategory_Ladder | kPhysCategory_Water;
     static constexpr const char* kCollisionShape = "world_collision";
     static constexpr const char* kMenuStringsPath = "loctext/menus.stb";
     static constexpr const char* kNameTagFont = "fonts/pressStart_8.fnt";

@@ -4,7 +4,7 @@
 
 /// The versus arcade run just played: its player's fighter and difficulty, and per stage the
 /// opponent (negative for a target stage), deaths, KOs and seconds. The arcade that fills it
-/// is not built yet, so the record keeps what is written and starts empty.
+/// is not built, so the record keeps what is written and starts empty.
 class BattleArcadeRecord {
 public:
     static constexpr int32 kStageCount = 10;

@@ -7,7 +7,7 @@
 class tbEnv;
 class tbSpawnPoint;
 
-/// The background manager of a versus stage. Its scenery is not built yet: it keeps the flag
+/// The background manager of a versus stage. Its scenery is not built: it keeps the flag
 /// byte that stage objects read (a skiff with a rooster shows it at once while it is set).
 class BattleBGManager : public tbActor {
 public:

@@ -149,6 +149,21 @@ bool SampleGameTest::ConfirmLine() {
     return true;
 }
 
+tbActor* SampleGameTest::EnterWithFirstHero(int32 state, int32 frames) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = 0;
+    Enter(state);
+    gkWorld* world = World();
+    if (!world) return nullptr;
+    gkEnv* env = world->GetEnv();
+    tbActor* hero = nullptr;
+    for (int32 i = 0; i < frames && !hero; ++i) {
+        world->Update(1.0f / 60);
+        hero = env->FindActorByType(1);
+    }
+    return hero;
+}
+
 gkWorld* SampleGameTest::World() { return gkWorld::Exists() ? gkWorld::GetInstance() : nullptr; }
 
 gkEnv* SampleGameTest::Screen() { return gkWorld::Exists() ? gkWorld::GetInstance()->GetEnv() : nullptr; }

@@ -65,6 +65,10 @@ protected:
     /// The colour (RGB, red lowest) the last rendered frame shows at a world point, seen through
     /// the gameplay camera; 0 outside the target.
     static uint32 DrawnColour(const tbVector3& world);
+    /// Builds the heroes and enters `state` with player type 0, then updates the world a
+    /// sixtieth of a second at a time, at most `frames`, until its player point has built the
+    /// hero; null when no level runs or no hero came.
+    static tbActor* EnterWithFirstHero(int32 state, int32 frames = 240);
 
     /// The actors of an entity type on the screen, at most 32.
     template <typename T>

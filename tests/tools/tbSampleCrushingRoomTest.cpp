@@ -8,7 +8,7 @@
 #include <string>
 
 #include "anim/tbAnimComponent.h"
-#include "bosses/DoderUvedirBoss.h"
+#include "bosses/CrushingPlatform.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/PaletteManager.h"

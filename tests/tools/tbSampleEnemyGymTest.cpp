@@ -96,18 +96,10 @@ TEST_F(tbSampleEnemyGymTest, TheEightEnemiesRunFromTheirSpawnPoints) {
 }
 
 TEST_F(tbSampleEnemyGymTest, TheHeroStartsInViewClearOfTheEnemies) {
-    BuildHeroes();
-    g_saveSlot.uPlayerType = 0;
-    Enter(GAMESTATE_ENEMY_GYM);
-    gkWorld* world = World();
-    ASSERT_NE(world, nullptr);
-    gkEnv* env = world->GetEnv();
-    tbActor* hero = nullptr;
-    for (int32 i = 0; i < 240 && !hero; ++i) {
-        world->Update(1.0f / 60);
-        hero = env->FindActorByType(1);
-    }
+    tbActor* hero = EnterWithFirstHero(GAMESTATE_ENEMY_GYM);
     ASSERT_NE(hero, nullptr);
+    gkWorld* world = World();
+    gkEnv* env = world->GetEnv();
     // As the level opens, before the hero has jumped in and the hoppers have gone for him.
     const int32 kinds[] = {BeetleHopper::kTypeKey,   AmphibianEnemy::kTypeKey, HorseHopper::kTypeKey,
                            BarrelBotEnemy::kTypeKey, Jouster::kTypeKey,        HermitCrabEnemy::kTypeKey,

@@ -27,18 +27,9 @@ namespace {
 using tbSampleMobilityGymTest = SampleGameTest;
 
 TEST_F(tbSampleMobilityGymTest, TheFirstHeroRunsAndDigSlashesInTheGym) {
-    BuildHeroes();
-    g_saveSlot.uPlayerType = 0;
-    Enter(GAMESTATE_MOBILITY_GYM);
-    gkWorld* world = World();
-    ASSERT_NE(world, nullptr);
-    gkEnv* env = world->GetEnv();
-    GorvinRuzeze* hero = nullptr;
-    for (int32 i = 0; i < 240 && !hero; ++i) {
-        world->Update(1.0f / 60);
-        hero = dynamic_cast<GorvinRuzeze*>(env->FindActorByType(1));
-    }
+    auto* hero = dynamic_cast<GorvinRuzeze*>(EnterWithFirstHero(GAMESTATE_MOBILITY_GYM));
     ASSERT_NE(hero, nullptr) << "the factory builds the first hero for the player type";
+    gkWorld* world = World();
     tbActorWatch watch(hero);
     const auto standing = [&] { return hero->IsOnGround() && hero->GetPlayerState() == Player::kPlayerState_Idle; };
     for (int32 i = 0; i < 240 && !standing(); ++i) world->Update(1.0f / 60);
@@ -73,18 +64,10 @@ TEST_F(tbSampleMobilityGymTest, TheFirstHeroRunsAndDigSlashesInTheGym) {
 }
 
 TEST_F(tbSampleMobilityGymTest, TheCogWaitsOnTheGroundAndTheOrbStaysInTheRoom) {
-    BuildHeroes();
-    g_saveSlot.uPlayerType = 0;
-    Enter(GAMESTATE_MOBILITY_GYM);
-    gkWorld* world = World();
-    ASSERT_NE(world, nullptr);
-    gkEnv* env = world->GetEnv();
-    GorvinRuzeze* hero = nullptr;
-    for (int32 i = 0; i < 240 && !hero; ++i) {
-        world->Update(1.0f / 60);
-        hero = dynamic_cast<GorvinRuzeze*>(env->FindActorByType(1));
-    }
+    auto* hero = dynamic_cast<GorvinRuzeze*>(EnterWithFirstHero(GAMESTATE_MOBILITY_GYM));
     ASSERT_NE(hero, nullptr);
+    gkWorld* world = World();
+    gkEnv* env = world->GetEnv();
     tbActorWatch watch(hero);
     const auto standing = [&] { return hero->IsOnGround() && hero->GetPlayerState() == Player::kPlayerState_Idle; };
     for (int32 i = 0; i < 240 && !standing(); ++i) world->Update(1.0f / 60);

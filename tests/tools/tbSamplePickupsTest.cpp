@@ -48,18 +48,10 @@ TEST_F(tbSamplePickupsTest, TheFirstStageHoldsItemsABagAHolderAndAWallGem) {
 }
 
 TEST_F(tbSamplePickupsTest, RoomOnesFloorWalksUnderTheLedgeAndItsWallGemSitsInTheLedge) {
-    BuildHeroes();
-    g_saveSlot.uPlayerType = 0;
-    Enter(GAMESTATE_PLAINS);
-    gkWorld* world = World();
-    ASSERT_NE(world, nullptr);
-    gkEnv* env = world->GetEnv();
-    GorvinRuzeze* hero = nullptr;
-    for (int32 i = 0; i < 240 && !hero; ++i) {
-        world->Update(1.0f / 60);
-        hero = dynamic_cast<GorvinRuzeze*>(env->FindActorByType(1));
-    }
+    auto* hero = dynamic_cast<GorvinRuzeze*>(EnterWithFirstHero(GAMESTATE_PLAINS));
     ASSERT_NE(hero, nullptr);
+    gkWorld* world = World();
+    gkEnv* env = world->GetEnv();
     tbActorWatch watch(hero);
     // Room 1 spans 20 to 60 units; its ledge is 36 to 45.6 with its underside 4.8 above the floor.
     constexpr f32 kFloor = -8.8f, kLedgeLeft = 36.0f, kLedgeRight = 45.6f, kLedgeBottom = -4.0f;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "bosses/DoderUvedirBoss.h"
+#include "bosses/CrushingPlatform.h"
 #include "math/tbVector3.h"
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"

@@ -10,6 +10,7 @@
 #include "tbSampleEnemies.h"
 #include "tbSampleGuards.h"
 #include "tbSampleKnights.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbSampleShooters.h"
 #include "tbSampleSetPieces.h"
@@ -48,7 +49,7 @@ constexpr int32 kTopPixels = -kRoomPixelsH / 2;
 constexpr uint32 kSolid = 0x1, kDeathZone = 0x20;
 constexpr uint32 kBodies = 0x2, kRoomShapes = 0x4;
 constexpr uint16 kModePermanent = 3, kModeOrdinary = 1;
-constexpr uint16 kNoTile = 0, kGroundTile = 0x8001;
+constexpr uint16 kGroundTile = 0x8001;
 constexpr float kPi = 3.14159265f;
 
 // Entity types of the enemies placed.
@@ -111,33 +112,18 @@ tbLayerWriter Layers() {
     sheet.pixels.assign(kTilePixels * kTilePixels, kGroundColor);
     const uint32 image = w.AddImage(sheet);
     const uint32 uvs = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    tbLayerWriter::Layer layer;
-    layer.name = "PF_MAIN";
-    layer.batches = {{1, image, 0, 0, uvs}};
-    layer.roomsAcross = kRooms;
-    layer.roomsDown = 1;
-    layer.originX = float(kLeftPixels) / 10.0f + 0.8f;
-    layer.originY = float(-kTopPixels) / 10.0f - 0.8f;
-    // A parallax of 0 moves the tiles with the world, over the collision shapes they show; 1
-    // would pin them to the screen, away from their shapes wherever the camera leaves the origin.
-    layer.parallaxX = layer.parallaxY = 0.0f;
-    for (uint32 r = 0; r < kRooms; ++r) {
-        std::vector<uint16> room(kRoomW * kRoomH, kNoTile);
-        for (uint32 ty = 0; ty < kRoomH; ++ty) {
-            for (uint32 tx = 0; tx < kRoomW; ++tx) {
-                const int32 cx = kLeftPixels + int32((r * kRoomW + tx) * kTilePixels + kTilePixels / 2);
-                const int32 cy = kTopPixels + int32(ty * kTilePixels + kTilePixels / 2);
-                for (const Shape& s : Solids()) {
-                    if (Inside(s, cx, cy)) room[ty * kRoomW + tx] = kGroundTile;
-                }
-                for (const Shape& s : tbSampleSetPieces::RoomBlockTiles(SetPieceRoomLeft(), kFloorTop)) {
-                    if (Inside(s, cx, cy)) room[ty * kRoomW + tx] = kGroundTile;
-                }
-            }
+    const std::vector<Shape> blockTiles = tbSampleSetPieces::RoomBlockTiles(SetPieceRoomLeft(), kFloorTop);
+    const auto inGround = [&](int32 x, int32 y) {
+        for (const Shape& s : Solids()) {
+            if (Inside(s, x, y)) return true;
         }
-        layer.rooms.push_back(room);
-    }
-    w.AddLayer(layer);
+        for (const Shape& s : blockTiles) {
+            if (Inside(s, x, y)) return true;
+        }
+        return false;
+    };
+    const tbSampleParts::TileRooms grid = {kTilePixels, kRoomW, kRoomH, kRooms, kLeftPixels, kTopPixels};
+    w.AddLayer(tbSampleParts::TileLayer("PF_MAIN", 0.0f, image, uvs, grid, kGroundTile, inGround));
     return w;
 }
 

@@ -6,6 +6,7 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -25,7 +26,7 @@ constexpr uint32 kBodies = 0x2, kRoomShapes = 0x4;
 constexpr uint16 kTypePlayer = 1;
 constexpr uint16 kTypeGem = 11, kTypeLevelCompanion = 409;
 constexpr uint16 kModePermanent = 3;
-constexpr uint16 kNoTile = 0, kGroundTile = 0x8001, kLadderTile = 0x8002;
+constexpr uint16 kGroundTile = 0x8001, kLadderTile = 0x8002;
 
 using Shape = tbLevelWriter::Shape;
 
@@ -70,40 +71,16 @@ tbLayerWriter Layers() {
     // The ground in the playfield; the ladder in a layer of its own behind the hero, who climbs
     // in front of it.
     const Shape ladder = LadderShape();
-    const auto layer = [&](const char* name, f32 depth, uint16 tile, auto inside) {
-        tbLayerWriter::Layer l;
-        l.name = name;
-        l.depth = depth;
-        l.batches = {{1, image, 0, 0, uvs}};
-        l.roomsAcross = kRooms;
-        l.roomsDown = 1;
-        l.originX = float(kLeftPixels) / 10.0f + 0.8f;
-        l.originY = float(-kTopPixels) / 10.0f - 0.8f;
-        // A parallax of 0 moves the tiles with the world, over the collision shapes they show; 1
-        // would pin them to the screen, away from their shapes wherever the camera leaves the origin.
-        l.parallaxX = l.parallaxY = 0.0f;
-        for (uint32 r = 0; r < kRooms; ++r) {
-            std::vector<uint16> room(kRoomW * kRoomH, kNoTile);
-            for (uint32 ty = 0; ty < kRoomH; ++ty) {
-                for (uint32 tx = 0; tx < kRoomW; ++tx) {
-                    const int32 cx = kLeftPixels + int32((r * kRoomW + tx) * kTilePixels + kTilePixels / 2);
-                    const int32 cy = kTopPixels + int32(ty * kTilePixels + kTilePixels / 2);
-                    if (inside(cx, cy)) room[ty * kRoomW + tx] = tile;
-                }
-            }
-            l.rooms.push_back(room);
-        }
-        w.AddLayer(l);
-    };
+    const tbSampleParts::TileRooms grid = {kTilePixels, kRoomW, kRoomH, kRooms, kLeftPixels, kTopPixels};
     const auto inGround = [](int32 x, int32 y) {
         for (const Shape& s : Solids()) {
             if (Inside(s, x, y)) return true;
         }
         return false;
     };
-    layer("PF_MAIN", 0.0f, kGroundTile, inGround);
-    layer("LADDER", tbSampleArena::kBehindHeroDepth, kLadderTile,
-          [&](int32 x, int32 y) { return Inside(ladder, x, y) && !inGround(x, y); });
+    w.AddLayer(tbSampleParts::TileLayer("PF_MAIN", 0.0f, image, uvs, grid, kGroundTile, inGround));
+    w.AddLayer(tbSampleParts::TileLayer("LADDER", tbSampleArena::kBehindHeroDepth, image, uvs, grid, kLadderTile,
+                                        [&](int32 x, int32 y) { return Inside(ladder, x, y) && !inGround(x, y); }));
     return w;
 }
 

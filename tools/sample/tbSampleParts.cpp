@@ -22,4 +22,34 @@ std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop,
     return solids;
 }
 
+tbLayerWriter::Layer TileLayer(const char* name, f32 depth, uint32 image, uint32 uvs, const TileRooms& grid,
+                               uint16 tile, const std::function<bool(int32, int32)>& inside) {
+    constexpr uint16 kNoTile = 0;
+    tbLayerWriter::Layer layer;
+    layer.name = name;
+    layer.depth = depth;
+    layer.batches = {{1, image, 0, 0, uvs}};
+    layer.roomsAcross = grid.rooms;
+    layer.roomsDown = 1;
+    // The origin is the first tile's centre, in units of ten pixels with y up.
+    const uint32 half = grid.tilePixels / 2;
+    layer.originX = float(grid.leftPixels) / 10.0f + float(half) / 10.0f;
+    layer.originY = float(-grid.topPixels) / 10.0f - float(half) / 10.0f;
+    // A parallax of 0 moves the tiles with the world, over the collision shapes they show; 1
+    // would pin them to the screen, away from their shapes wherever the camera leaves the origin.
+    layer.parallaxX = layer.parallaxY = 0.0f;
+    for (uint32 r = 0; r < grid.rooms; ++r) {
+        std::vector<uint16> room(grid.roomW * grid.roomH, kNoTile);
+        for (uint32 ty = 0; ty < grid.roomH; ++ty) {
+            for (uint32 tx = 0; tx < grid.roomW; ++tx) {
+                const int32 cx = grid.leftPixels + int32((r * grid.roomW + tx) * grid.tilePixels + half);
+                const int32 cy = grid.topPixels + int32(ty * grid.tilePixels + half);
+                if (inside(cx, cy)) room[ty * grid.roomW + tx] = tile;
+            }
+        }
+        layer.rooms.push_back(room);
+    }
+    return layer;
+}
+
 }  // namespace tbSampleParts

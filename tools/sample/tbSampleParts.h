@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
 #include "core/tbTypes.h"
+#include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 
 /// What the sample writers build their bundles and rooms from: the rows of their sequence
-/// tables, the rows of their placed spawn points and the shell of an enemy gym room.
+/// tables, the rows of their placed spawn points, the shell of an enemy gym room and the
+/// tile layers of the gyms.
 namespace tbSampleParts {
 
 /// A named run of frames, each shown `seconds`. `nodes` and `nodeFrame` say which nodes its
@@ -57,5 +60,18 @@ std::vector<tbLevelWriter::Shape> RoomWalls(float left, float floorTop);
 /// The room's floor and walls, then the solids `inside` it.
 std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop,
                                              std::initializer_list<tbLevelWriter::Shape> inside);
+
+/// A row of rooms of square tiles, laid left to right from the first room's top left corner.
+struct TileRooms {
+    uint32 tilePixels;
+    uint32 roomW, roomH;
+    uint32 rooms;
+    int32 leftPixels, topPixels;
+};
+
+/// A playfield-scrolling tile layer over `grid`, drawn from one batch of `image` and `uvs`:
+/// `tile` wherever `inside` holds at a tile's centre (in pixels), no tile elsewhere.
+tbLayerWriter::Layer TileLayer(const char* name, f32 depth, uint32 image, uint32 uvs, const TileRooms& grid,
+                               uint16 tile, const std::function<bool(int32, int32)>& inside);
 
 }  // namespace tbSampleParts

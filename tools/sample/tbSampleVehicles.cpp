@@ -1,6 +1,6 @@
 #include "tbSampleVehicles.h"
 
-#include "player/PlayerBikeShadow.h"
+#include "guests/PlayerBikeShadow.h"
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleDebris.h"

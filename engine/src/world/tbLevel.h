@@ -4,6 +4,7 @@
 
 #include "core/tbPagedVector.h"
 #include "core/tbTypes.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbComponentContainer.h"
 
 class tbEnv;
@@ -30,7 +31,7 @@ public:
         kLayer_NoCategory = 0x8,
         kLayer_VariantMask = 0xF0,
     };
-    static constexpr uint32 kCharacterCategory = 0x1000;
+    static constexpr uint32 kCharacterCategory = kPlatformLayerCategory;
 
     explicit tbLevel(tbEnv* env);
     ~tbLevel() override;

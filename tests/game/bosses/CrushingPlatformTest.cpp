@@ -12,7 +12,7 @@
 #include "EnemyTestKit.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
-#include "bosses/DoderUvedirBoss.h"
+#include "bosses/CrushingPlatform.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbActorWatch.h"
 #include "tbAnbBundleWriter.h"

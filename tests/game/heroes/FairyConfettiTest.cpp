@@ -2,90 +2,28 @@
 // sent to a target that flutters near it without one.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
+#include "ConfettiScreenTest.h"
 #include "ObjectTestScreen.h"
-#include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
-#include "framework/SaveData.h"
-#include "framework/SaveManager.h"
-#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/FairyConfetti.h"
-#include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "tbActorWatch.h"
-#include "tbAnbBundleWriter.h"
-#include "tbGLTestContext.h"
 #include "tbTestFrame.h"
-#include "tbToolFiles.h"
 #include "world/tbGameCamera.h"
 
 namespace FairyConfettiTests {
 
 namespace {
 
-int32 NoFairyWorlds(int32, int32) { return 0; }
-
-void GoToFairyState(int32 state) {
-    tbGameFlow::Reset();
-    tbGameFlow::SetWorldFactory(&NoFairyWorlds);
-    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
-    for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
-        tbGameFlow::Update(0.05f);
-    }
-}
-
-void WriteFairyBundle(const std::string& path) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    const char* const sequences[] = {"confettiBlue", "confettiRed", "confettiGreen"};
-    tbAnbBundleWriter w;
-    for (int32 s = 0; s < 3; ++s) {
-        const int32 seq = w.AddSequence(sequences[s]);
-        for (int32 f = 0; f < 3; ++f) {
-            const int32 frame =
-                w.AddFrame(tbAnbBundleWriter::SolidPicture(4, 4, 0xff0000ffu | uint32(s * 40) << 8), -2, -2);
-            w.AddSequenceFrame(seq, frame, 0.1f);
-        }
-    }
-    std::string error;
-    EXPECT_TRUE(tbToolFiles::Write(path, w.Build(), &error)) << error;
-}
-
-class FairyConfettiTest : public ::testing::Test {
+class FairyConfettiTest : public ConfettiScreenTest {
 protected:
-    void SetUp() override {
-        g_sessionManager.Reset();
-        g_saveSlot.uPlayerType = 0;
-        GoToFairyState(13);
-        m_screen = std::make_unique<ObjectTestScreen>();
-        m_screen->MoveCamera(0.0f, 0.0f);
-        WriteFairyBundle("NPCs/zovaFairyA.anb");
-        tbRandom::Seed(1234);
-    }
-    void TearDown() override {
-        m_screen.reset();
-        tbGameFlow::Reset();
-    }
-    template <typename T>
-    T* Add(T* actor) {
-        m_screen->Env().AddActor(actor);
-        return actor;
-    }
-    void Run(f32 seconds) {
-        for (f32 t = 0.0f; t < seconds - 1e-4f; t += kFrame) m_screen->Frame(kFrame);
-    }
     f32 ViewBottom() {
         tbShape view;
         m_screen->Camera().GetViewBounds(view);
         return view.GetCenterRef().y - view.GetHalfExtentsRef().y;
     }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(FairyConfettiTest, FairyPieceLaunchesThenFluttersFromTheCameraAndTurnsWithEachSwing) {

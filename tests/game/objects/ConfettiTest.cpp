@@ -2,32 +2,24 @@
 // the bundles by screen, the hit answers, and the shared burst table of a volley of six horns.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <set>
 #include <vector>
 #include <string>
 
+#include "ConfettiScreenTest.h"
 #include "ObjectTestScreen.h"
 #include "anim/tbAnimComponent.h"
-#include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
-#include "framework/SaveData.h"
-#include "framework/SaveManager.h"
-#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/FairyConfetti.h"
-#include "math/tbRandom.h"
 #include "objects/DoroDoduzuConfetti.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
 #include "tbActorWatch.h"
-#include "tbAnbBundleWriter.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderTarget.h"
 #include "tbGLTestContext.h"
 #include "tbSampleConfetti.h"
-#include "tbToolFiles.h"
 #include "world/tbGameCamera.h"
 #include "tbTestFrame.h"
 
@@ -35,47 +27,11 @@ namespace ConfettiTests {
 
 namespace {
 
-constexpr f32 kNodeX = 8.0f, kNodeY = 4.0f;  // pixels: the horn's "confetti" point
-
-int32 NoWorlds(int32, int32) { return 0; }
-
-void GoToState(int32 state) {
-    tbGameFlow::Reset();
-    tbGameFlow::SetWorldFactory(&NoWorlds);
-    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
-    for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
-        tbGameFlow::Update(0.05f);
-    }
-}
-
-void WriteBundle(const std::string& path, const char* const* sequences, int32 count, int32 framesEach, bool node) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    tbAnbBundleWriter w;
-    for (int32 s = 0; s < count; ++s) {
-        const int32 seq = w.AddSequence(sequences[s]);
-        for (int32 f = 0; f < framesEach; ++f) {
-            const int32 frame =
-                w.AddFrame(tbAnbBundleWriter::SolidPicture(4, 4, 0xff0000ffu | uint32(s * 40) << 8), -2, -2);
-            if (node) w.AddFrameNode(frame, tbAnbBundleWriter::Node::Point("confetti", kNodeX, kNodeY));
-            w.AddSequenceFrame(seq, frame, 0.1f);
-        }
-    }
-    std::string error;
-    EXPECT_TRUE(tbToolFiles::Write(path, w.Build(), &error)) << error;
-}
-
-class ConfettiTest : public ::testing::Test {
+class ConfettiTest : public ConfettiScreenTest {
 protected:
-    void SetUp() override {
-        g_sessionManager.Reset();
-        g_saveSlot.uPlayerType = 0;
-        GoToState(13);
-        m_screen = std::make_unique<ObjectTestScreen>();
-        m_screen->MoveCamera(0.0f, 0.0f);
-        const char* const fairy[] = {"confettiBlue", "confettiRed", "confettiGreen"};
+    void WriteBundles() override {
         const char* const king[] = {"blue", "red", "green"};
         const char* const horn[] = {"intro", "settle", "idle", "Outro"};
-        WriteBundle("NPCs/zovaFairyA.anb", fairy, 3, 3, false);
         for (const char* path : {"enemies/doroDoduzuConfetti.anb", "menus/confetti.anb", "battle/confetti.anb",
                                  "playerZova/confetti.anb"}) {
             WriteBundle(path, king, 3, 3, false);
@@ -84,24 +40,12 @@ protected:
             WriteBundle(path, horn, 4, 3, true);
         }
         DoroDoduzuConfettiHorn::ResetBurstTable();
-        tbRandom::Seed(1234);
     }
     void TearDown() override {
         m_screen.reset();
         DoroDoduzuConfettiHorn::ResetBurstTable();
-        tbGameFlow::Reset();
+        ConfettiScreenTest::TearDown();
     }
-    template <typename T>
-    T* Add(T* actor) {
-        m_screen->Env().AddActor(actor);
-        return actor;
-    }
-    void Run(f32 seconds) {
-        for (f32 t = 0.0f; t < seconds - 1e-4f; t += kFrame) m_screen->Frame(kFrame);
-    }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(ConfettiTest, KingPieceBundlesFirstStateAndAbsoluteTarget) {

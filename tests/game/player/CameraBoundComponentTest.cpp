@@ -15,6 +15,7 @@ class Counter : public CameraBoundComponent::Counter {
 public:
     void AddBoundObject() override { ++count; }
     void RemoveBoundObject() override { --count; }
+    int32 GetBoundCount() const override { return count; }
     int32 count = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "player/PlayerRappel.h"
+#include "guests/PlayerRappel.h"
 
 #include <cmath>
 #include <new>
@@ -13,12 +13,12 @@
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "guests/BrakkleBike.h"
+#include "guests/PlayerBike.h"
+#include "guests/PlayerRappelRope.h"
+#include "guests/VehicleHandOver.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
-#include "player/BrakkleBike.h"
-#include "player/PlayerBike.h"
-#include "player/PlayerRappelRope.h"
-#include "player/VehicleHandOver.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
 
@@ -130,6 +130,12 @@ void PlayerRappel::ApplyEquipment() { VehicleHandOver::ApplyVehicleEquipment(thi
 void PlayerRappel::ProcessInput(f32 dt) {
     // The rope reads its buttons in its own movement step.
     (void)dt;
+}
+
+bool PlayerRappel::FindRopePointAt(f32 y, tbVector3* point) const {
+    if (!m_rope) return false;
+    *point = m_rope->GetPointBelowTop(m_rope->GetTop().y - y);
+    return true;
 }
 
 bool PlayerRappel::TouchesWall() const { return m_body && m_body->IsTouchingAnyWall(); }

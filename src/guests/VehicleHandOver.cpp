@@ -1,4 +1,4 @@
-#include "player/VehicleHandOver.h"
+#include "guests/VehicleHandOver.h"
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
@@ -9,7 +9,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
-#include "player/BikeCourseSpawns.h"
+#include "guests/BikeCourseSpawns.h"
 #include "player/Player.h"
 #include "player/PlayerMovement.h"
 #include "scene/tbSpawnPoint.h"

@@ -1,4 +1,4 @@
-#include "player/BrakkleRappelManager.h"
+#include "guests/BrakkleRappelManager.h"
 
 #include "core/tbAssert.h"
 

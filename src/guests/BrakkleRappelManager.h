@@ -23,7 +23,7 @@ public:
     void AddBoundObject() override;
     /// More removals than additions are logged and ignored.
     void RemoveBoundObject() override;
-    int32 GetBoundCount() const { return m_boundCount; }
+    int32 GetBoundCount() const override { return m_boundCount; }
     tbTween& GetBlend() { return m_blend; }
     /// How many times the blend has restarted.
     int32 GetBlendStarts() const { return m_blendStarts; }

@@ -1,4 +1,4 @@
-#include "player/PlayerBikeShadow.h"
+#include "guests/PlayerBikeShadow.h"
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"

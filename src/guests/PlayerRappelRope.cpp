@@ -1,4 +1,4 @@
-#include "player/PlayerRappelRope.h"
+#include "guests/PlayerRappelRope.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "player/BrakkleBike.h"
+#include "guests/BrakkleBike.h"
 
 #include <new>
 
 #include "core/tbAssert.h"
-#include "player/BikeCourseSpawns.h"
+#include "guests/BikeCourseSpawns.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"

@@ -1,4 +1,4 @@
-#include "player/PlayerBike.h"
+#include "guests/PlayerBike.h"
 
 #include <cmath>
 #include <new>
@@ -16,15 +16,15 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "guests/BikeCourseSpawns.h"
+#include "guests/BrakkleBike.h"
+#include "guests/BrakkleBikeFloor.h"
+#include "guests/BrakkleBikeManager.h"
+#include "guests/BrakkleBikeObject.h"
+#include "guests/VehicleHandOver.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
-#include "player/BikeCourseSpawns.h"
-#include "player/BrakkleBike.h"
-#include "player/BrakkleBikeFloor.h"
-#include "player/BrakkleBikeManager.h"
-#include "player/BrakkleBikeObject.h"
 #include "player/ProximityDisplacerListener.h"
-#include "player/VehicleHandOver.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"

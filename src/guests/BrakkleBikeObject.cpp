@@ -1,4 +1,4 @@
-#include "player/BrakkleBikeObject.h"
+#include "guests/BrakkleBikeObject.h"
 
 #include "core/tbAssert.h"
 #include "scene/tbSpawnPoint.h"

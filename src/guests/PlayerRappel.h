@@ -2,9 +2,10 @@
 
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
+#include "guests/PlayerBikeShadow.h"
 #include "math/tbVector3.h"
 #include "player/Player.h"
-#include "player/PlayerBikeShadow.h"
+#include "player/RopeHanger.h"
 #include "scene/tbActorRef.h"
 
 class PaletteFlashComponent;
@@ -17,7 +18,7 @@ class tbSpawnPoint;
 /// climbing and descending, slashing, and charging a wrecking-ball swing by pushing against a
 /// wall or holding still. At the chasm's bottom the rappeller falls onto a bike that takes the
 /// player over.
-class PlayerRappel : public Player {
+class PlayerRappel : public Player, public RopeHanger {
 public:
     enum State : int32 {
         kState_Rappel = 90,
@@ -69,6 +70,7 @@ public:
     f32 GetChargeTime() const { return m_chargeTime; }
     bool StopsOnWall() const { return m_stopOnWall != 0; }
     PlayerRappelRope* GetRope() const { return m_rope; }
+    bool FindRopePointAt(f32 y, tbVector3* point) const override;
     PlayerBike* GetBike() const;
     PlayerBikeShadow& GetShadow() { return m_shadow; }
 

@@ -1,11 +1,11 @@
-#include "player/BrakkleBikeManager.h"
+#include "guests/BrakkleBikeManager.h"
 
 #include <new>
 
 #include "core/tbAssert.h"
 #include "framework/gkEnv.h"
-#include "player/BrakkleBikeFloor.h"
-#include "player/BrakkleBikeObject.h"
+#include "guests/BrakkleBikeFloor.h"
+#include "guests/BrakkleBikeObject.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbSpawnManager.h"
 

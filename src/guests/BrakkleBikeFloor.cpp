@@ -1,4 +1,4 @@
-#include "player/BrakkleBikeFloor.h"
+#include "guests/BrakkleBikeFloor.h"
 
 #include "scene/tbSpawnPoint.h"
 

@@ -1,4 +1,4 @@
-#include "player/BikeCourseSpawns.h"
+#include "guests/BikeCourseSpawns.h"
 
 #include "framework/gkEnv.h"
 #include "scene/tbSpawnPoint.h"

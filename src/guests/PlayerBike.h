@@ -2,9 +2,9 @@
 
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
+#include "guests/PlayerBikeShadow.h"
 #include "math/tbVector3.h"
 #include "player/Player.h"
-#include "player/PlayerBikeShadow.h"
 #include "scene/tbActorRef.h"
 
 class PaletteFlashComponent;

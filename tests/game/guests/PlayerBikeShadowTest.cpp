@@ -7,7 +7,7 @@
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
-#include "player/PlayerBikeShadow.h"
+#include "guests/PlayerBikeShadow.h"
 #include "tbActorWatch.h"
 #include "tbSampleVehicles.h"
 #include "tbTestFrame.h"
