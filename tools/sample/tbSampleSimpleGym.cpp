@@ -101,7 +101,7 @@ tbLayerWriter Layers() {
     const uint32 skyImage = w.AddImage(skyTile);
     const uint32 skyUv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
 
-    w.AddLayer(GridLayer(kLayer_Main, image, uvBase, 0.0f, 1.0f,
+    w.AddLayer(GridLayer(kLayer_Main, image, uvBase, 0.0f, 0.0f,
                          [](uint32, uint32, uint32 y) -> uint16 { return y >= kRoomH - 2 ? kGround : kNoTile; }));
     w.AddLayer(GridLayer(kLayer_Sky, image, uvBase, 60.0f, 0.5f,
                          [](uint32 r, uint32, uint32) -> uint16 { return r == kStormRoom ? kSky : kNoTile; }));
