@@ -2,7 +2,9 @@
 
 #include <lodepng.h>
 
+#include <cstring>
 #include <sstream>
+#include <unordered_map>
 
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
@@ -20,6 +22,61 @@ std::vector<uint8> KeyBlock(const std::vector<uint32>& keys) {
     for (size_t i = 0; i < keys.size(); ++i) tbBytes::WriteU32(&block[kBlockHeader + 4 * i], keys[i]);
     return block;
 }
+
+/// Compressed pictures by their pixels. The sample writers build the same pictures over and
+/// over (every frame of a plain-coloured sequence, and the tests write their fixture bundles
+/// case after case), and compressing is most of what building a bundle costs. The encoder is
+/// a pure function of its input, so a hit gives the very bytes a fresh compression would.
+class PictureCache {
+public:
+    /// The stream of `pixels`, compressed now or earlier in this thread.
+    const std::vector<uint8>& Compressed(const std::vector<uint32>& pixels) {
+        const size_t bytes = pixels.size() * 4;
+        const uint32 hash = tbHash::hashlittle(pixels.data(), bytes, uint32(bytes));
+        auto range = m_entries.equal_range(hash);
+        for (auto it = range.first; it != range.second; ++it) {
+            const Entry& e = it->second;
+            if (e.pixels.size() == pixels.size() && std::memcmp(e.pixels.data(), pixels.data(), bytes) == 0) {
+                return e.stream;
+            }
+        }
+        Entry fresh;
+        fresh.stream = Compress(pixels);
+        // Past the budget a picture is compressed every time: a whole data collection keeps
+        // only what its first bundles repeat.
+        if (m_kept + bytes + fresh.stream.size() > kBudget) {
+            m_uncached = std::move(fresh.stream);
+            return m_uncached;
+        }
+        m_kept += bytes + fresh.stream.size();
+        fresh.pixels = pixels;
+        return m_entries.emplace(hash, std::move(fresh))->second.stream;
+    }
+
+private:
+    static constexpr size_t kBudget = size_t(64) << 20;
+    struct Entry {
+        std::vector<uint32> pixels;
+        std::vector<uint8> stream;
+    };
+
+    std::vector<uint8> Compress(const std::vector<uint32>& pixels) {
+        const uint32 raw = uint32(pixels.size() * 4);
+        const size_t worst = tbWfLZ::GetMaxCompressedSize(raw);
+        if (m_scratch.size() < worst) m_scratch.resize(worst);
+        if (m_work.empty()) m_work.resize(tbWfLZ::kWorkAreaSize);
+        const uint32 packed = tbWfLZ::Compress(pixels.data(), raw, m_scratch.data(), m_work.data());
+        return std::vector<uint8>(m_scratch.begin(), m_scratch.begin() + packed);
+    }
+
+    std::unordered_multimap<uint32, Entry> m_entries;
+    size_t m_kept = 0;
+    std::vector<uint8> m_uncached;
+    // The encoder's work area and its worst-case output, kept: allocating and zero-filling both
+    // for every picture cost more than compressing it (under the address sanitizer each is an mmap).
+    std::vector<uint8> m_work;
+    std::vector<uint8> m_scratch;
+};
 
 /// A named node list (type 9) with its key block; the data goes in now, before the pictures.
 int AddNamedList(tbSceneWriter& writer, const std::vector<tbAnbBundleWriter::Node>& nodes) {
@@ -234,13 +291,12 @@ std::vector<uint8> tbAnbBundleWriter::Build() const {
     if (!m_bundleNodes.empty()) writer.AddChild(bundle, AddNamedList(writer, m_bundleNodes));
 
     // The pictures: everything before frame 0's is metadata.
-    std::vector<uint8> work(tbWfLZ::kWorkAreaSize);
+    static thread_local PictureCache s_pictures;
     for (size_t i = 0; i < frames.size(); ++i) {
-        const Picture& p = frames[i].picture;
-        const uint32 raw = uint32(p.pixels.size() * 4);
-        std::vector<uint8> block(kBlockHeader + tbWfLZ::GetMaxCompressedSize(raw), 0);
-        const uint32 packed = tbWfLZ::Compress(p.pixels.data(), raw, &block[kBlockHeader], work.data());
-        block.resize(kBlockHeader + packed);
+        const std::vector<uint8>& stream = s_pictures.Compressed(frames[i].picture.pixels);
+        const uint32 packed = uint32(stream.size());
+        std::vector<uint8> block(kBlockHeader + packed, 0);
+        memcpy(&block[kBlockHeader], stream.data(), packed);
         tbBytes::WriteU32(&block[0], packed);
         writer.SetU32(images[i], 24, packed);
         writer.PointToData(images[i], 32, writer.AddData(block));

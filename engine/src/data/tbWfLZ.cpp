@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uint32 kEmpty = 0xFFFFFFFFu;
+static_assert(kEmpty == ~0u, "the position table is cleared bytewise to 0xFF");
 
 // Words near the end of the input are read zero-padded: such positions can only start
 // matches shorter than the 6 bytes worth a block, so the stream is the same.
@@ -106,7 +107,8 @@ uint32 Compress(const void* inputData, uint32 n, void* outputData, void* work) {
     const uint8* input = static_cast<const uint8*>(inputData);
     uint8* out = static_cast<uint8*>(outputData);
     uint32* table = static_cast<uint32*>(work);
-    for (uint32 i = 0; i < kPositionTableEntries; ++i) table[i] = kEmpty;
+    // Every byte of an empty slot is 0xFF, so the table clears as one memset.
+    std::memset(table, 0xFF, kPositionTableEntries * sizeof(uint32));
 
     std::memcpy(out, "WFLZ", 4);
     tbBytes::WriteU32(out + 8, n);
