@@ -1,17 +1,55 @@
 #include "npc/NPCComponent.h"
 
-#include <cstdio>
-
 #include "core/tbAssert.h"
+#include "menus/ShopMenu.h"
 
-void NPCComponent::Init(tbActor* owner, tbAnimComponent* anim) {
-    static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("NPCComponent: talking to NPCs is not built; the component keeps its key and talk flag\n");
-    }
+NPCComponent::NPCComponent() = default;
+
+NPCComponent::~NPCComponent() { delete m_shop; }
+
+void NPCComponent::Init(tbActor* owner, NPCEventListener* listener, tbAnimComponent* anim) {
     m_owner = owner;
+    m_listener = listener;
     m_anim = anim;
+    m_talkTarget = owner;
 }
 
-void NPCComponent::SetDialogueKey(const char* key) { std::snprintf(m_key, sizeof(m_key), "%s", key ? key : ""); }
+void NPCComponent::Update(float dt) { m_sound.Update(dt); }
+
+void NPCComponent::SelectDialog(int32 index) { m_dialogIndex = uint8(index); }
+
+void NPCComponent::OnDialogueEvent(int32 code) { (void)code; }
+
+void NPCComponent::StartDialogue(const char* key, bool heroVariant) {
+    (void)key;
+    (void)heroVariant;
+}
+
+void NPCComponent::TalkNow(const char* key) { (void)key; }
+
+void NPCComponent::SetDialogueKey(const char* key) {
+    m_dialogKey = key;
+    m_dialogHeroVariant = true;
+}
+
+bool NPCComponent::ApproachPlayer(f32 targetX, f32 dt, bool act) {
+    (void)targetX;
+    (void)dt;
+    (void)act;
+    return true;
+}
+
+void NPCComponent::GetPlayerPosition(tbVector3& out) const { out = tbVector3(0.0f, 0.0f, 0.0f); }
+
+bool NPCComponent::IsInTalkZone(const tbVector3& position) const {
+    (void)position;
+    return false;
+}
+
+bool NPCComponent::IsShopOrTalkActive() const { return m_shopOpen; }
+
+void NPCComponent::OnTriggerBegin(const char* text) { (void)text; }
+
+void NPCComponent::OnTriggerEnd(const char* text) { (void)text; }
+
+void NPCComponent::PayCoinReward() {}
