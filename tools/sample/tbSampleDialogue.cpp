@@ -25,6 +25,15 @@ struct DialogueRow {
 };
 
 const DialogueRow kDialogueRows[] = {
+    // The village's townsfolk: three lines the greeter steps through, one for each other villager.
+    {"DEF_Village_Greeter_01", "Elder", "", {"", "", ""}, "", "Welcome to our village!"},
+    {"DEF_Village_Greeter_02", "Elder", "", {"", "", ""}, "", "The merchant by the well sells tonics."},
+    {"DEF_Village_Greeter_03", "Elder", "", {"", "", ""}, "", "Mind the catapult, it bites."},
+    {"DEF_Village_Veteran_01", "Elder", "", {"", "", ""}, "", "I saw the third keep fall."},
+    {"DEF_Village_Blaster_01", "Elder", "", {"", "", ""}, "", "Do not even think about it."},
+    {"DEF_Village_Chest_01", "Elder", "", {"", "", ""}, "", "Psst. Open me."},
+    {"DEF_MapHint_01", "Elder", "", {"", "", ""}, "", "A map would show you the roads."},
+    {"DEF_MapHint_02", "Elder", "", {"", "", ""}, "", "Your map shows the roads now."},
     // One speaker over two rows, then the hero answers.
     {"DEF_ElderWelcome", "Elder", "", {"DEF_ElderWelcome_2", "", ""}, "", "Welcome to the vale, traveller."},
     {"DEF_ElderWelcome_2", "Elder", "", {"DEF_ElderWelcome_3", "", ""}, "", "The road east is long, so rest a while."},

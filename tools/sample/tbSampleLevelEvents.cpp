@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tbPakWriter.h"
+#include "tbSampleTownsfolk.h"
 #include "tbSampleWarpBundles.h"
 #include "tbToolFiles.h"
 
@@ -22,6 +23,8 @@ constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTypePlayer = 1;
 constexpr uint16 kTypeGoal = 103;
 constexpr uint16 kTypeCatapult = 178;
+constexpr uint16 kTypeChest = 20;
+constexpr uint16 kTypeNpc = 90;
 constexpr uint16 kModePermanent = 3;
 
 constexpr uint16 kGround = 0x8001;
@@ -48,6 +51,51 @@ tbLevelWriter::SpawnPoint Object(const char* name, uint16 type, float x, float y
     return p;
 }
 
+/// The villagers: one who wanders, times out and talks through three lines, a merchant who opens
+/// the health shop, a scholar who appears for the first hero and hints at the map, a veteran
+/// who waits for the third stage of the first route, one a strike sends flying, and a chest
+/// that talks.
+void AddVillagers(tbLevelWriter& w) {
+    const char* folk = tbSampleTownsfolk::kPath;
+    w.AddSpawnPoint(Object("greeter", kTypeNpc, -9.0f, kGroundY,
+                           {{"animResource", folk},
+                            {"animSequence", "idle"},
+                            {"npcName", "greeter"},
+                            {"wanderRangeX", "2"},
+                            {"wanderSpeed", "0.8"},
+                            {"timeoutAnim", tbSampleTownsfolk::kTimeoutSequence},
+                            {"talkAnim", "talk"},
+                            {"dialog", "Village_Greeter_01"},
+                            {"dialog1", "Village_Greeter_02"},
+                            {"dialog2", "Village_Greeter_03"},
+                            {"dialogOrder", "sequenceEnd"}}));
+    w.AddSpawnPoint(
+        Object("merchant", kTypeNpc, -4.0f, kGroundY,
+               {{"animResource", folk}, {"animSequence", "idle"}, {"npcName", "merchant"}, {"shop", "health"}}));
+    w.AddSpawnPoint(Object("scholar", kTypeNpc, 1.0f, kGroundY,
+                           {{"animResource", tbSampleTownsfolk::kScholarPath},
+                            {"animSequence", "idle"},
+                            {"npcName", "scholar"},
+                            {"appearOn", "cameoPlatform"},
+                            {"behavior", "MapHint"},
+                            {"dialog", "MapHint_01"}}));
+    w.AddSpawnPoint(Object("veteran", kTypeNpc, 3.5f, kGroundY,
+                           {{"animResource", folk},
+                            {"animSequence", "idle"},
+                            {"npcName", "veteran"},
+                            {"appearOn", "w1r3"},
+                            {"dialog", "Village_Veteran_01"}}));
+    w.AddSpawnPoint(Object("blaster", kTypeNpc, 10.0f, kGroundY,
+                           {{"animResource", folk},
+                            {"animSequence", "idle"},
+                            {"npcName", "blaster"},
+                            {"behaviorHit", "blastAway"},
+                            {"timeoutAnim", tbSampleTownsfolk::kTimeoutSequence},
+                            {"timeoutRare", "TRUE"},
+                            {"dialog", "Village_Blaster_01"}}));
+    w.AddSpawnPoint(Object("talkingChest", kTypeChest, 14.0f, kGroundY, {{"dialog", "Village_Chest_01"}}));
+}
+
 tbLevelWriter MakeLevel(bool armorer, bool challenge) {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW, 32, 0, 0}}});
@@ -59,6 +107,7 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge) {
             {"ladder_hidden", 0x1, 0x2, {{x, kTopPixels + kRoomPixelsH - 32 - height, 16, height, 0, 0}}});
     }
     w.AddSpawnPoint(Object("player", kTypePlayer, -14.0f, kGroundY, {}));
+    if (!armorer && !challenge) AddVillagers(w);
     if (challenge) {
         w.AddSpawnPoint(Object("goal", kTypeGoal, kGoalX, kGroundY, {}));
     } else {
