@@ -11,20 +11,20 @@
 
 namespace {
 
-constexpr uint32 kAlchemistCampaign = 1;
-constexpr uint32 kFirstHeroCampaign = 0;
+constexpr uint32 kNPCAppearAlchemistCampaign = 1;
+constexpr uint32 kNPCAppearFirstHeroCampaign = 0;
 /// The ghost hunt has gone past its third step: the museum's rooms are clear for the alchemist.
-constexpr int32 kGhostHuntClearedAfter = 2;
-constexpr uint64 kVevavuzuItems = (uint64(1) << 11) | (uint64(1) << 12);
-constexpr uint32 kHatBossBeaten = 0x800;
-constexpr uint32 kFinalAdventureReached = 0x1000;
-constexpr uint32 kRecruited = 0x400000;
-constexpr uint32 kRiririntroduced = 0x2000;
+constexpr int32 kNPCAppearGhostHuntClearedAfter = 2;
+constexpr uint64 kNPCAppearVevavuzuItems = (uint64(1) << 11) | (uint64(1) << 12);
+constexpr uint32 kNPCAppearHatBossBeaten = 0x800;
+constexpr uint32 kNPCAppearFinalAdventure = 0x1000;
+constexpr uint32 kNPCAppearRecruited = 0x400000;
+constexpr uint32 kNPCAppearRiririntroduced = 0x2000;
 /// Any stage of the first route cleared.
-constexpr uint64 kFirstRouteStages = 0x1FE;
-constexpr uint32 kStayAwayPersistMode = 1;
+constexpr uint64 kNPCAppearFirstRouteStages = 0x1FE;
+constexpr uint32 kNPCAppearStayAwayPersistMode = 1;
 
-bool NPCAppearRulesAlchemist() { return g_saveSlot.uPlayerType == kAlchemistCampaign; }
+bool NPCAppearRulesAlchemist() { return g_saveSlot.uPlayerType == kNPCAppearAlchemistCampaign; }
 
 bool NPCAppearRulesStage(int32 bit) {
     const uint64 mask = uint64(1) << bit;
@@ -32,18 +32,19 @@ bool NPCAppearRulesStage(int32 bit) {
 }
 
 bool NPCAppearRulesMuseumClear(tbSpawnPoint*) {
-    if (NPCAppearRulesAlchemist()) return g_sessionManager.GetHallOfLaurelsWord() > kGhostHuntClearedAfter;
+    if (NPCAppearRulesAlchemist()) return g_sessionManager.GetHallOfLaurelsWord() > kNPCAppearGhostHuntClearedAfter;
     return g_saveSlot.AreFirstGhostRoomsCleared();
 }
 bool NPCAppearRulesMuseumHaunted(tbSpawnPoint*) { return !g_saveSlot.AreFirstGhostRoomsCleared(); }
 bool NPCAppearRulesCredits(tbSpawnPoint*) { return tbGameFlow::GetState() == GAMESTATE_CINEMA_ENDING_FLYBY_START; }
 bool NPCAppearRulesNotCredits(tbSpawnPoint*) { return tbGameFlow::GetState() != GAMESTATE_CINEMA_ENDING_FLYBY_START; }
 bool NPCAppearRulesNoBigGhost(tbSpawnPoint*) {
-    if (NPCAppearRulesAlchemist()) return g_sessionManager.GetHallOfLaurelsWord() <= kGhostHuntClearedAfter;
+    if (NPCAppearRulesAlchemist()) return g_sessionManager.GetHallOfLaurelsWord() <= kNPCAppearGhostHuntClearedAfter;
     return !g_saveSlot.AllProgressBitsSet();
 }
 bool NPCAppearRulesNoVevavuzu(tbSpawnPoint*) {
-    return (g_saveSlot.uSubWeaponCollected & kVevavuzuItems) == 0 && tbGameFlow::GetState() == GAMESTATE_VEVAVUZU_ZOVA;
+    return (g_saveSlot.uSubWeaponCollected & kNPCAppearVevavuzuItems) == 0 &&
+           tbGameFlow::GetState() == GAMESTATE_VEVAVUZU_ZOVA;
 }
 bool NPCAppearRulesCinema(tbSpawnPoint*) {
     const int32 state = tbGameFlow::GetState();
@@ -51,28 +52,28 @@ bool NPCAppearRulesCinema(tbSpawnPoint*) {
 }
 bool NPCAppearRulesGamePlus(tbSpawnPoint*) { return g_saveSlot.uGameCompleteCount > 0; }
 bool NPCAppearRulesHatCleared(tbSpawnPoint* point) {
-    const bool beaten = (g_saveSlot.uMapEncounterFlags & kHatBossBeaten) != 0;
+    const bool beaten = (g_saveSlot.uMapEncounterFlags & kNPCAppearHatBossBeaten) != 0;
     const char* dialog = point ? point->GetProperty("dialog") : nullptr;
     if (beaten && dialog && std::strcmp(dialog, "NPC_peacock_05") == 0 &&
-        g_saveSlot.uPlayerType == kFirstHeroCampaign) {
+        g_saveSlot.uPlayerType == kNPCAppearFirstHeroCampaign) {
         tbLog("NPCAppearRules: the hat boss's reward objects are not built; none is spawned\n");
     }
-    return beaten && g_saveSlot.uPlayerType != kAlchemistCampaign;
+    return beaten && g_saveSlot.uPlayerType != kNPCAppearAlchemistCampaign;
 }
-bool NPCAppearRulesCameo(tbSpawnPoint*) { return g_saveSlot.uPlayerType == kFirstHeroCampaign; }
-bool NPCAppearRulesRecruited(tbSpawnPoint*) { return (g_saveSlot.uDialogueFlags & kRecruited) != 0; }
+bool NPCAppearRulesCameo(tbSpawnPoint*) { return g_saveSlot.uPlayerType == kNPCAppearFirstHeroCampaign; }
+bool NPCAppearRulesRecruited(tbSpawnPoint*) { return (g_saveSlot.uDialogueFlags & kNPCAppearRecruited) != 0; }
 bool NPCAppearRulesIntroRirir(tbSpawnPoint*) {
-    return g_saveSlot.uGameCompleteCount > 0 || (g_saveSlot.uDialogueFlags & kRiririntroduced) != 0;
+    return g_saveSlot.uGameCompleteCount > 0 || (g_saveSlot.uDialogueFlags & kNPCAppearRiririntroduced) != 0;
 }
 bool NPCAppearRulesAlways(tbSpawnPoint*) { return true; }
 bool NPCAppearRulesArmorer(tbSpawnPoint*) {
-    return g_saveSlot.uGameCompleteCount > 0 || (g_saveSlot.uProgressFlags & kFirstRouteStages) != 0;
+    return g_saveSlot.uGameCompleteCount > 0 || (g_saveSlot.uProgressFlags & kNPCAppearFirstRouteStages) != 0;
 }
 bool NPCAppearRulesW1R1(tbSpawnPoint*) { return NPCAppearRulesStage(8); }
 bool NPCAppearRulesW1R2(tbSpawnPoint*) { return NPCAppearRulesStage(9); }
 bool NPCAppearRulesW1R3(tbSpawnPoint* point) {
     if (NPCAppearRulesStage(10)) return true;
-    if (point) point->SetPersistMode(kStayAwayPersistMode);
+    if (point) point->SetPersistMode(kNPCAppearStayAwayPersistMode);
     return false;
 }
 bool NPCAppearRulesW2R1(tbSpawnPoint*) { return NPCAppearRulesStage(23); }
@@ -80,7 +81,7 @@ bool NPCAppearRulesW2R2(tbSpawnPoint*) { return NPCAppearRulesStage(24); }
 bool NPCAppearRulesW2R3(tbSpawnPoint*) { return NPCAppearRulesStage(25); }
 bool NPCAppearRulesW3R1(tbSpawnPoint*) { return NPCAppearRulesStage(36); }
 bool NPCAppearRulesFinalAdventure(tbSpawnPoint*) {
-    return (g_saveSlot.uMapEncounterFlags & kFinalAdventureReached) != 0;
+    return (g_saveSlot.uMapEncounterFlags & kNPCAppearFinalAdventure) != 0;
 }
 
 struct NPCAppearRule {

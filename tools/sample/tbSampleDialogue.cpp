@@ -31,7 +31,6 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_Village_Greeter_03", "Elder", "", {"", "", ""}, "", "Mind the catapult, it bites."},
     {"DEF_Village_Veteran_01", "Elder", "", {"", "", ""}, "", "I saw the third keep fall."},
     {"DEF_Village_Blaster_01", "Elder", "", {"", "", ""}, "", "Do not even think about it."},
-    {"DEF_Village_Chest_01", "Elder", "", {"", "", ""}, "", "Psst. Open me."},
     {"DEF_MapHint_01", "Elder", "", {"", "", ""}, "", "A map would show you the roads."},
     {"DEF_MapHint_02", "Elder", "", {"", "", ""}, "", "Your map shows the roads now."},
     // One speaker over two rows, then the hero answers.

@@ -23,7 +23,6 @@ constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTypePlayer = 1;
 constexpr uint16 kTypeGoal = 103;
 constexpr uint16 kTypeCatapult = 178;
-constexpr uint16 kTypeChest = 20;
 constexpr uint16 kTypeNpc = 90;
 constexpr uint16 kModePermanent = 3;
 
@@ -53,8 +52,7 @@ tbLevelWriter::SpawnPoint Object(const char* name, uint16 type, float x, float y
 
 /// The villagers: one who wanders, times out and talks through three lines, a merchant who opens
 /// the health shop, a scholar who appears for the first hero and hints at the map, a veteran
-/// who waits for the third stage of the first route, one a strike sends flying, and a chest
-/// that talks.
+/// who waits for the third stage of the first route, and one a strike sends flying.
 void AddVillagers(tbLevelWriter& w) {
     const char* folk = tbSampleTownsfolk::kPath;
     w.AddSpawnPoint(Object("greeter", kTypeNpc, -9.0f, kGroundY,
@@ -93,7 +91,6 @@ void AddVillagers(tbLevelWriter& w) {
                             {"timeoutAnim", tbSampleTownsfolk::kTimeoutSequence},
                             {"timeoutRare", "TRUE"},
                             {"dialog", "Village_Blaster_01"}}));
-    w.AddSpawnPoint(Object("talkingChest", kTypeChest, 14.0f, kGroundY, {{"dialog", "Village_Chest_01"}}));
 }
 
 tbLevelWriter MakeLevel(bool armorer, bool challenge) {

@@ -10,8 +10,8 @@ namespace {
 using Writer = tbAnbBundleWriter;
 using Node = tbAnbBundleWriter::Node;
 
-constexpr uint32 kTownsfolkColour = 0xff4070b0u, kScholarColour = 0xff60a040u;
-constexpr uint32 kMarkColour = 0xffe0e0e0u;
+constexpr uint32 kTownsfolkBodyColour = 0xff4070b0u, kScholarColour = 0xff60a040u;
+constexpr uint32 kTownsfolkMarkColour = 0xffe0e0e0u;
 
 struct TownsfolkSequence {
     const char* name;
@@ -34,7 +34,7 @@ std::vector<uint8> Build(uint32 colour) {
         for (int i = 0; i < s.frames; ++i) {
             // A light mark that moves from frame to frame, so that a sequence is seen to play.
             Writer::Picture p = Writer::SolidPicture(kWidth, kHeight, colour);
-            p.pixels[size_t((frame * 3) % kWidth)] = kMarkColour;
+            p.pixels[size_t((frame * 3) % kWidth)] = kTownsfolkMarkColour;
             ++frame;
             w.AddSequenceFrame(sequence, w.AddFrame(p, -kWidth * 0.5f, -float(kHeight)), s.seconds);
         }
@@ -47,7 +47,7 @@ std::vector<uint8> Build(uint32 colour) {
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
-           tbToolFiles::Write(folder + "/" + kPath, Build(kTownsfolkColour), error) &&
+           tbToolFiles::Write(folder + "/" + kPath, Build(kTownsfolkBodyColour), error) &&
            tbToolFiles::Write(folder + "/" + kScholarPath, Build(kScholarColour), error);
 }
 
