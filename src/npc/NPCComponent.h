@@ -6,6 +6,7 @@
 #include "sound/tbSoundComponent.h"
 
 class NPCEventListener;
+class Player;
 class ShopMenu;
 class tbActor;
 class tbAnimComponent;
@@ -69,6 +70,8 @@ public:
     void SetDialogueKey(const char* key);
     const char* GetDialogueKey() const { return m_dialogKey; }
     int32 GetDialogCount() const { return m_dialogCount; }
+    /// The key of the dialogue this component started last ("" before any).
+    const char* GetLastStartedKey() const { return m_lastStartedKey; }
 
     // Approach and players.
     /// Walks the first player to the talk spot at `targetX`; true once he stands right or the
@@ -152,9 +155,37 @@ public:
     bool m_encounterPaid = false;
 
 private:
+    void UpdateTalk(f32 dt);
+    /// Other players pressing up in the zone only hear a refusal; true when the main one starts.
+    bool StartsTalk(Player* main);
+    void BeginTalk(Player* main);
+    /// True while the shop keeps the talk open this frame.
+    bool UpdateShop();
+    bool UpdatePrePurchase();
+    void EndTalk(f32 dt);
+    void FinishTalk();
+    void HandOutRewards();
+    void DropTip(f32 side);
+    void PlayRefusal();
+    /// The screen's actor whose spawn point carries `name`.
+    tbActor* FindSpawnNamed(const char* name) const;
+    void Say(const char* key) { StartDialogue(key, true); }
+    void SayRandom(const char* format, int32 first, int32 count);
+    /// Ends the dialogue after the line it shows.
+    void EndDialogue();
+    /// Pays `amount` of money when the main player holds that much; false (nothing paid) when not.
+    bool Charge(uint32 amount);
+    void PlaySound(int32 event);
+    void PlaySequence(const char* name);
+    void GivePresent(int32 item, int32 card);
+
     tbActor* m_owner = nullptr;
     NPCEventListener* m_listener = nullptr;
     tbAnimComponent* m_anim = nullptr;
     tbSoundComponent m_sound;
     ShopMenu* m_shop = nullptr;
+    /// The shop opened after the dialogue of this talk.
+    bool m_shopOpenedThisTalk = false;
+    f32 m_postAnimClock = 0.0f;
+    char m_lastStartedKey[64] = {};
 };
