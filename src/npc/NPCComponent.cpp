@@ -233,8 +233,6 @@ void NPCComponent::Update(float dt) {
     if (m_shop) m_shop->Update(dt);
 }
 
-void NPCComponent::PlayRefusal() { PlaySound(kNpcRefusalSound); }
-
 void NPCComponent::UpdateTalk(f32 dt) {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     Player* main = NpcMainPlayer(m_owner);
@@ -244,7 +242,9 @@ void NPCComponent::UpdateTalk(f32 dt) {
         BeginTalk(main);
     }
 
-    if (m_approachEnabled && main && !m_postAnimPlaying) {
+    // The player's entrance byte doubles as his approach flag: a player kept out of entrances is
+    // not walked to the talk spot either.
+    if (m_approachEnabled && main && main->CanEnter() && !m_postAnimPlaying) {
         if (!m_faceInsteadOfApproach) {
             ApproachPlayer(m_owner->GetPosition().x + m_approachOffsetX, dt, true);
         } else if (std::fabs(main->GetPosition().x - m_owner->GetPosition().x) > kNpcFaceTolerance) {
@@ -285,7 +285,7 @@ bool NPCComponent::StartsTalk(Player* main) {
         if (!player || !player->IsInputEnabled() || !IsInTalkZone(player->GetPosition()) || !player->WantsToEnter())
             continue;
         if (m_facingRequired && !m_owner->IsFacingActor(*player)) continue;
-        PlayRefusal();
+        player->PlaySound(kNpcRefusalSound);
     }
     if (m_autoTalk) return true;
     if (m_locked || !main || !IsInTalkZone(main->GetPosition()) || !main->WantsToEnter()) return false;

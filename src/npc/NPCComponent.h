@@ -166,7 +166,6 @@ private:
     void FinishTalk();
     void HandOutRewards();
     void DropTip(f32 side);
-    void PlayRefusal();
     /// The screen's actor whose spawn point carries `name`.
     tbActor* FindSpawnNamed(const char* name) const;
     void Say(const char* key) { StartDialogue(key, true); }

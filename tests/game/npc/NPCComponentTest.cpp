@@ -4,6 +4,9 @@
 // finishes as soon as it starts and one frame is one whole talk.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "framework/NPCEventListener.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "input/tbInput.h"
 #include "menus/ShopMenu.h"
 #include "framework/SessionManager.h"
 #include "math/tbRandom.h"
@@ -152,6 +156,44 @@ TEST_F(NPCComponentTest, ZoneSizesReplaceTheDefaultsOnlyWhenPositive) {
     EXPECT_FALSE(talk.IsInTalkZone(tbVector3(-1.3f, 1.2f, 0.0f)));
     EXPECT_FALSE(talk.IsInTalkZone(tbVector3(2.0f, 2.0f, 0.0f)));
     EXPECT_FALSE(talk.IsInTalkZone(tbVector3(2.0f, 1.2f, 1.5f)));
+}
+
+TEST_F(NPCComponentTest, UpPressedInTheZoneStartsATalk) {
+    // Both heroes read the keyboard, so one press reaches them both: the first one talks, the
+    // second only hears his refusal.
+    tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+    tbInput::SetPlayerChannel(1, tbInput::kKeyboardChannel);
+    const struct {
+        const char* what;
+        f32 x;
+        bool press, canEnter, talks;
+    } cases[] = {
+        {"up in the zone", 1.0f, true, true, true},
+        {"no press", 1.0f, false, true, false},
+        {"outside the zone", 4.0f, true, true, false},
+        {"kept out of entrances", 1.0f, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Make({{"dialog", "line_a"}});
+        ObjectTestHero* main = ObjectTestHero::Add(*m_screen, tbVector3(c.x, 1.2f, 0.0f));
+        ObjectTestHero* other = ObjectTestHero::Add(*m_screen, tbVector3(-1.0f, 1.2f, 0.0f), 1);
+        for (ObjectTestHero* hero : {main, other}) {
+            hero->RefetchController();
+            hero->EnterState(Player::kPlayerState_Idle);
+        }
+        main->SetEnterFlag(c.canEnter);
+        m_screen->Frame();
+        if (c.press) m_screen->Input().Key(SDL_SCANCODE_W, true);
+        m_screen->Input().Frame();
+        m_screen->Frame();
+        const bool started = std::find(m_owner->codes.begin(), m_owner->codes.end(),
+                                       int32(NPCComponent::kEvent_TalkStarted)) != m_owner->codes.end();
+        EXPECT_EQ(started, c.talks) << c.what;
+        EXPECT_EQ(other->GetLastSound() == 253, c.press) << c.what << ": the second player's refusal";
+        m_screen->Input().Key(SDL_SCANCODE_W, false);
+        m_screen->Input().Frame();
+    }
 }
 
 TEST_F(NPCComponentTest, ATalkSendsItsCodesInOrder) {
