@@ -2,7 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
-#include "scene/tbComponent.h"
+#include "framework/gkEnvTalk.h"
 #include "sound/tbSoundComponent.h"
 
 class NPCEventListener;
@@ -19,7 +19,7 @@ class tbSpawnPoint;
 /// when the talk ends and steps through the owner's list of dialogue lines from talk to talk.
 /// Owners and behaviours hold the machine through `m_locked`, `m_busy` and `m_interactEnabled`
 /// and read the rest of its public state.
-class NPCComponent final : public tbComponent {
+class NPCComponent final : public gkEnvTalk {
     TB_COMPONENT_TYPE(NPCComponent)
 
 public:
@@ -67,7 +67,7 @@ public:
     void TalkNow(const char* key);
     /// The key the next talk opens, with the hero's speaker prefix looked up first. The text is
     /// not copied: literals and spawn-point texts live long enough.
-    void SetDialogueKey(const char* key);
+    void SetDialogueKey(const char* key) override;
     const char* GetDialogueKey() const { return m_dialogKey; }
     int32 GetDialogCount() const { return m_dialogCount; }
     /// The key of the dialogue this component started last ("" before any).
@@ -99,8 +99,10 @@ public:
     tbAnimComponent* GetAnim() const { return m_anim; }
     NPCEventListener* GetListener() const { return m_listener; }
     tbSoundComponent& GetSound() { return m_sound; }
-    void SetTalkEnabled(bool on) { m_interactEnabled = on; }
+    void SetTalkEnabled(bool on) override { m_interactEnabled = on; }
     bool CanTalk() const { return m_interactEnabled; }
+    void SetTalkRequested(bool on) override { m_autoTalk = on; }
+    bool IsTalking() const override { return m_talking; }
 
     // The state owners and behaviours read and set.
     bool m_faceOnTalk = true;
