@@ -2,10 +2,11 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
-#include "scene/tbComponent.h"
+#include "framework/gkEnvTalk.h"
 #include "sound/tbSoundComponent.h"
 
 class NPCEventListener;
+class Player;
 class ShopMenu;
 class tbActor;
 class tbAnimComponent;
@@ -18,7 +19,7 @@ class tbSpawnPoint;
 /// when the talk ends and steps through the owner's list of dialogue lines from talk to talk.
 /// Owners and behaviours hold the machine through `m_locked`, `m_busy` and `m_interactEnabled`
 /// and read the rest of its public state.
-class NPCComponent final : public tbComponent {
+class NPCComponent final : public gkEnvTalk {
     TB_COMPONENT_TYPE(NPCComponent)
 
 public:
@@ -66,9 +67,11 @@ public:
     void TalkNow(const char* key);
     /// The key the next talk opens, with the hero's speaker prefix looked up first. The text is
     /// not copied: literals and spawn-point texts live long enough.
-    void SetDialogueKey(const char* key);
+    void SetDialogueKey(const char* key) override;
     const char* GetDialogueKey() const { return m_dialogKey; }
     int32 GetDialogCount() const { return m_dialogCount; }
+    /// The key of the dialogue this component started last ("" before any).
+    const char* GetLastStartedKey() const { return m_lastStartedKey; }
 
     // Approach and players.
     /// Walks the first player to the talk spot at `targetX`; true once he stands right or the
@@ -96,8 +99,10 @@ public:
     tbAnimComponent* GetAnim() const { return m_anim; }
     NPCEventListener* GetListener() const { return m_listener; }
     tbSoundComponent& GetSound() { return m_sound; }
-    void SetTalkEnabled(bool on) { m_interactEnabled = on; }
+    void SetTalkEnabled(bool on) override { m_interactEnabled = on; }
     bool CanTalk() const { return m_interactEnabled; }
+    void SetTalkRequested(bool on) override { m_autoTalk = on; }
+    bool IsTalking() const override { return m_talking; }
 
     // The state owners and behaviours read and set.
     bool m_faceOnTalk = true;
@@ -152,9 +157,36 @@ public:
     bool m_encounterPaid = false;
 
 private:
+    void UpdateTalk(f32 dt);
+    /// Other players pressing up in the zone only hear a refusal; true when the main one starts.
+    bool StartsTalk(Player* main);
+    void BeginTalk(Player* main);
+    /// True while the shop keeps the talk open this frame.
+    bool UpdateShop();
+    bool UpdatePrePurchase();
+    void EndTalk(f32 dt);
+    void FinishTalk();
+    void HandOutRewards();
+    void DropTip(f32 side);
+    /// The screen's actor whose spawn point carries `name`.
+    tbActor* FindSpawnNamed(const char* name) const;
+    void Say(const char* key) { StartDialogue(key, true); }
+    void SayRandom(const char* format, int32 first, int32 count);
+    /// Ends the dialogue after the line it shows.
+    void EndDialogue();
+    /// Pays `amount` of money when the main player holds that much; false (nothing paid) when not.
+    bool Charge(uint32 amount);
+    void PlaySound(int32 event);
+    void PlaySequence(const char* name);
+    void GivePresent(int32 item, int32 card);
+
     tbActor* m_owner = nullptr;
     NPCEventListener* m_listener = nullptr;
     tbAnimComponent* m_anim = nullptr;
     tbSoundComponent m_sound;
     ShopMenu* m_shop = nullptr;
+    /// The shop opened after the dialogue of this talk.
+    bool m_shopOpenedThisTalk = false;
+    f32 m_postAnimClock = 0.0f;
+    char m_lastStartedKey[64] = {};
 };

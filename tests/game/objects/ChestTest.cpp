@@ -16,6 +16,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvAutoScroll.h"
+#include "framework/gkEnvTalk.h"
 #include "objects/Chest.h"
 #include "player/PlayerChest.h"
 #include "pickups/RirozudoPickup.h"
@@ -405,14 +406,20 @@ TEST_F(ChestTest, TalkingChestsOpenTheirShop) {
         Chest* chest = Make(keys);
         EXPECT_TRUE(chest->IsTalking()) << c.name;
         EXPECT_STREQ(chest->GetDialog(), c.dialog) << c.name;
+        ASSERT_NE(chest->GetTalk(), nullptr) << c.name;
+        // No dialogue table is loaded: every dialogue the merchant starts says so in the log.
+        tbLogCapture log;
         Open(chest);
         ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(0.0f, kFloor + 0.8f, 0.0f));
         chest->BeginOpen(hero);
         StruckObjectKit::RunFor(*m_screen, 1.6f);
         EXPECT_EQ(chest->GetState(), Chest::kState_Shop) << c.name;
         EXPECT_FALSE(hero->IsInputEnabled()) << c.name << ": the hero listens";
+        EXPECT_FALSE(log.Contains("was started")) << c.name << ": silent until the talk";
         StruckObjectKit::RunFor(*m_screen, 1.4f);
         EXPECT_EQ(chest->GetState(), Chest::kState_Talking) << c.name;
+        EXPECT_TRUE(log.Contains("\"" + std::string(chest->GetDialog()) + "\" was started")) << c.name;
+        EXPECT_FALSE(chest->GetTalk()->IsTalking()) << c.name << ": a dialogue without a table ends at once";
         EXPECT_TRUE(hero->IsInputEnabled()) << c.name;
         EXPECT_EQ(g_sessionManager.GetLevelState().m_chestWord, 300) << c.name;
         EXPECT_EQ(chest->GetOfferItem(), c.offerItem) << c.name;
