@@ -3,6 +3,7 @@
 // sides; giving and recording; fake chests; and an interrupted payout coming back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,18 @@ TEST_F(ChestTest, DataOutsideItsRangesIsLoggedAndNeverRecorded) {
     EXPECT_FALSE(slot.IsRirozudoFlagSet(2, 40));
     slot.SetRirozudoFlag(3, 31);
     EXPECT_TRUE(slot.IsRirozudoFlagSet(3, 31));
+}
+
+TEST_F(ChestTest, AChestWhoseBundleIsMissingIsToldAndStillOpens) {
+    ASSERT_EQ(std::remove("objects/chest_money.anb"), 0);
+    tbLogCapture log;
+    Chest* chest = Make({{"MONEYDROP", "200"}});
+    Chest* second = Make({{"MONEYDROP", "100"}});
+    EXPECT_TRUE(log.Contains("no bundle \"objects/chest_money.anb\"")) << log.Text();
+    EXPECT_EQ(log.Text().find("chest_money.anb"), log.Text().rfind("chest_money.anb")) << "told once";
+    Open(chest);
+    EXPECT_NE(chest->GetState(), Chest::kState_Closed);
+    EXPECT_EQ(second->GetState(), Chest::kState_Closed);
 }
 
 TEST_F(ChestTest, HitAnswers) {
