@@ -330,7 +330,9 @@ bool NPCComponent::UpdateShop() {
         }
         return false;
     }
-    if (m_shopByTrigger && !NpcEquals(m_currentTrigger, "TriggerShop")) return false;
+    // The dialogue manager still shows the finished dialogue's last trigger; the component's own
+    // copy was cleared when the dialogue ended, so it never names the shop's trigger here.
+    if (m_shopByTrigger && !NpcEquals(DialogueManager::GetInstance().GetCurrentEntry(), "TriggerShop")) return false;
     if (!m_shopAvailable || m_shopOpenedThisTalk) return false;
     PlayerUtil::ReleaseAllButtonsAllActive();
     m_shop->Open();
