@@ -25,10 +25,9 @@ struct DialogueRow {
 };
 
 const DialogueRow kDialogueRows[] = {
-    // The village's townsfolk: three lines the greeter steps through, one for each other villager.
+    // The village's townsfolk: the greeter's line for every other talk, one for each villager
+    // who says only one.
     {"DEF_Village_Greeter_01", "Elder", "", {"", "", ""}, "", "Welcome to our village!"},
-    {"DEF_Village_Greeter_02", "Elder", "", {"", "", ""}, "", "The merchant by the well sells tonics."},
-    {"DEF_Village_Greeter_03", "Elder", "", {"", "", ""}, "", "Mind the catapult, it bites."},
     {"DEF_Village_Veteran_01", "Elder", "", {"", "", ""}, "", "I saw the third keep fall."},
     {"DEF_Village_Blaster_01", "Elder", "", {"", "", ""}, "", "Do not even think about it."},
     {"DEF_MapHint_01", "Elder", "", {"", "", ""}, "", "A map would show you the roads."},

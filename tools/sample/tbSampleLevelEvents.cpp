@@ -23,8 +23,13 @@ constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTypePlayer = 1;
 constexpr uint16 kTypeGoal = 103;
 constexpr uint16 kTypeCatapult = 178;
+constexpr uint16 kTypeChest = 20;
 constexpr uint16 kTypeNpc = 90;
 constexpr uint16 kModePermanent = 3;
+/// Half the height of the body a wandering villager walks on.
+constexpr float kWandererHalfHeight = 1.0f;
+/// A chest stands on its body's centre as well.
+constexpr float kChestHalfHeight = 0.8f;
 
 constexpr uint16 kGround = 0x8001;
 constexpr uint16 kLadder = 0x8002;
@@ -50,40 +55,51 @@ tbLevelWriter::SpawnPoint Object(const char* name, uint16 type, float x, float y
     return p;
 }
 
-/// The villagers: one who wanders, times out and talks through three lines, a merchant who opens
-/// the health shop, a scholar who appears for the first hero and hints at the map, a veteran
-/// who waits for the third stage of the first route, and one a strike sends flying.
+/// The villagers, each a talk zone apart where a hero stops to talk: one who wanders, times out,
+/// talks through three lines and greets at the next talk, a merchant whose second line opens
+/// the health shop, a farmer whose thanks pay a tip, a scholar who appears for the first hero
+/// and hints at the map, a veteran who waits for the third stage of the first route, one a
+/// strike sends flying, and a chest that talks once it is open.
 void AddVillagers(tbLevelWriter& w) {
     const char* folk = tbSampleTownsfolk::kPath;
-    w.AddSpawnPoint(Object("greeter", kTypeNpc, -9.0f, kGroundY,
+    // A wanderer walks on a body whose centre is the point: it stands that high above the ground.
+    w.AddSpawnPoint(Object("greeter", kTypeNpc, -11.0f, kGroundY + kWandererHalfHeight,
                            {{"animResource", folk},
                             {"animSequence", "idle"},
                             {"npcName", "greeter"},
-                            {"wanderRangeX", "2"},
+                            {"wanderRangeX", "1.5"},
                             {"wanderSpeed", "0.8"},
                             {"timeoutAnim", tbSampleTownsfolk::kTimeoutSequence},
                             {"talkAnim", "talk"},
-                            {"dialog", "Village_Greeter_01"},
-                            {"dialog1", "Village_Greeter_02"},
-                            {"dialog2", "Village_Greeter_03"},
+                            {"dialog", "Village_Talker_01"},
+                            {"dialog1", "Village_Greeter_01"},
                             {"dialogOrder", "sequenceEnd"}}));
-    w.AddSpawnPoint(
-        Object("merchant", kTypeNpc, -4.0f, kGroundY,
-               {{"animResource", folk}, {"animSequence", "idle"}, {"npcName", "merchant"}, {"shop", "health"}}));
-    w.AddSpawnPoint(Object("scholar", kTypeNpc, 1.0f, kGroundY,
+    w.AddSpawnPoint(Object("merchant", kTypeNpc, -3.5f, kGroundY,
+                           {{"animResource", folk},
+                            {"animSequence", "idle"},
+                            {"npcName", "merchant"},
+                            {"shoptrigger", "health"},
+                            {"dialog", "Village_Merchant_01"}}));
+    w.AddSpawnPoint(Object("tipper", kTypeNpc, 1.5f, kGroundY,
+                           {{"animResource", folk},
+                            {"animSequence", "idle"},
+                            {"npcName", "tipper"},
+                            {"postAnim", "celebrate"},
+                            {"dialog", "Village_Tipper_01"}}));
+    w.AddSpawnPoint(Object("scholar", kTypeNpc, 9.5f, kGroundY,
                            {{"animResource", tbSampleTownsfolk::kScholarPath},
                             {"animSequence", "idle"},
                             {"npcName", "scholar"},
                             {"appearOn", "cameoPlatform"},
                             {"behavior", "MapHint"},
                             {"dialog", "MapHint_01"}}));
-    w.AddSpawnPoint(Object("veteran", kTypeNpc, 3.5f, kGroundY,
+    w.AddSpawnPoint(Object("veteran", kTypeNpc, -17.5f, kGroundY,
                            {{"animResource", folk},
                             {"animSequence", "idle"},
                             {"npcName", "veteran"},
                             {"appearOn", "w1r3"},
                             {"dialog", "Village_Veteran_01"}}));
-    w.AddSpawnPoint(Object("blaster", kTypeNpc, 10.0f, kGroundY,
+    w.AddSpawnPoint(Object("blaster", kTypeNpc, 14.0f, kGroundY,
                            {{"animResource", folk},
                             {"animSequence", "idle"},
                             {"npcName", "blaster"},
@@ -91,6 +107,8 @@ void AddVillagers(tbLevelWriter& w) {
                             {"timeoutAnim", tbSampleTownsfolk::kTimeoutSequence},
                             {"timeoutRare", "TRUE"},
                             {"dialog", "Village_Blaster_01"}}));
+    w.AddSpawnPoint(
+        Object("talkingChest", kTypeChest, 17.5f, kGroundY + kChestHalfHeight, {{"dialog", "Village_Chest_01"}}));
 }
 
 tbLevelWriter MakeLevel(bool armorer, bool challenge) {
