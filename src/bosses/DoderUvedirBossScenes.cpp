@@ -441,8 +441,9 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             return;
         case kState_MapCompanion:
             if (GetEnv() && !m_companion.Get()) {
-                auto* companion = new (std::nothrow)
-                    NPCEntity(GetEnv(), nullptr, GetPosition() + tbVector3(-6.4f, -1.6f, 0.0f), "NPCs/devoveVudi.anb");
+                auto* companion =
+                    new (std::nothrow) NPCEntity(GetEnv(), nullptr, GetPosition() + tbVector3(-6.4f, -1.6f, 0.0f),
+                                                 tbVector3(1.0f, 1.0f, 1.0f), 0, "NPCs/devoveVudi.anb");
                 if (companion) {
                     companion->SetCullMode(tbActor::kCull_Never);
                     companion->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
@@ -798,8 +799,8 @@ void DoderUvedirBoss::UpdateWait() {
     if (m_bossType == 0 && IsAlchemistCampaign() && !m_skipIntro && !m_falkes.Get() && GetEnv()) {
         const tbVector3 at = m_homePosition + tbVector3(12.8f, 0.0f, 0.0f);
         SetPosition(at);
-        auto* falkes =
-            new (std::nothrow) NPCEntity(GetEnv(), nullptr, at + tbVector3(-4.8f, -1.6f, 0.0f), "NPCs/falkes.anb");
+        auto* falkes = new (std::nothrow) NPCEntity(GetEnv(), nullptr, at + tbVector3(-4.8f, -1.6f, 0.0f),
+                                                    tbVector3(1.0f, 1.0f, 1.0f), 0, "NPCs/falkes.anb");
         if (falkes) {
             falkes->SetCullMode(tbActor::kCull_Never);
             falkes->SetTypeKey(NPCEntity::kSceneFigureTypeKey);

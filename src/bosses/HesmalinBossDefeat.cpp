@@ -342,7 +342,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             SetVelocityX(0.0f);
             auto* talk = new (std::nothrow) NPCComponent();
             if (talk) {
-                talk->Init(this, m_pAnim);
+                talk->Init(this, nullptr, m_pAnim);
                 talk->SetDialogueKey("RoundTableNPC_KBK");
                 talk->SetTalkEnabled(true);
                 AddComponent(talk, true);

@@ -3,6 +3,9 @@
 #include "scene/tbActorRef.h"
 
 tbActorRef FairyObjectLists::s_fairyObjectLists[FairyObjectLists::kSlotCount];
+tbActorRef FairyObjectLists::s_fairyNpcTarget;
+tbActorRef FairyObjectLists::s_fairyPet;
+tbActorRef FairyObjectLists::s_cloakedPasserby;
 uint8 g_fairyAttention = 0;
 
 void FairyObjectLists::Set(int32 slot, tbActor* actor) {
@@ -15,6 +18,9 @@ tbActor* FairyObjectLists::Get(int32 slot) {
 
 void FairyObjectLists::ClearAll() {
     for (tbActorRef& ref : s_fairyObjectLists) ref.Set(nullptr);
+    s_fairyNpcTarget.Set(nullptr);
+    s_fairyPet.Set(nullptr);
+    s_cloakedPasserby.Set(nullptr);
 }
 
 bool FairyObjectLists::IsAttentionRaised() { return g_fairyAttention != 0; }

@@ -11,6 +11,8 @@ class tbActorRef;
 class FairyObjectLists {
 public:
     static constexpr int32 kSlotCount = 13;
+    /// The slot the dancer fills.
+    static constexpr int32 kSlot_DanceTarget = 1;
     /// The slot the item pickups fill.
     static constexpr int32 kSlot_ItemPickup = 2;
 
@@ -18,9 +20,16 @@ public:
     static void Set(int32 slot, tbActor* actor);
     /// Null for an empty slot or one outside 0..12.
     static tbActor* Get(int32 slot);
+    /// Empties the slots and the three single targets below.
     static void ClearAll();
 
     static bool IsAttentionRaised();
+
+    /// An NPC the companion attends to, the pet, and the cloaked passer-by it watches: each
+    /// reads null once its actor is gone.
+    static tbActorRef s_fairyNpcTarget;
+    static tbActorRef s_fairyPet;
+    static tbActorRef s_cloakedPasserby;
 
 private:
     static tbActorRef s_fairyObjectLists[kSlotCount];

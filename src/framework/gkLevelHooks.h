@@ -9,7 +9,9 @@ class gkEnvChallenge;
 class gkEnvCombat;
 class gkEnvHud;
 class gkEnvPlayer;
+class gkEnvTalk;
 class gkEnvTimer;
+class NPCEventListener;
 class tbActor;
 class tbLayerManager;
 class tbEnv;
@@ -74,6 +76,11 @@ struct gkLevelHooks {
     /// Leaves a dying player's loss where it died (spent from the player, left in money bags
     /// and, in the king campaign, death gems); without it the loss is kept.
     void (*dropDeathLoss)(gkEnvPlayer* player, int32 loss, bool moveUp) = nullptr;
+
+    /// A talk component for a level object that speaks: bound to `owner`, sending its codes to
+    /// `listener` and read from the owner's spawn point. Null while no NPC system is installed:
+    /// the object then keeps its dialog but speaks none.
+    gkEnvTalk* (*createTalk)(tbActor* owner, NPCEventListener* listener) = nullptr;
 
     /// A valve actor's turn value (0 at rest); null while no valve class is installed.
     f32 (*getValveTurn)(const tbActor* valve) = nullptr;

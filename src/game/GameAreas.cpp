@@ -21,6 +21,7 @@
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
 #include "minigames/FishingDefines.h"
+#include "npc/NPCComponent.h"
 #include "npc/NpcClasses.h"
 #include "objects/Checkpoint.h"
 #include "objects/CountdownTimerComponent.h"
@@ -71,6 +72,13 @@ gkEnvChallenge* CreateChallengeManager(int32 ruleKind, f32 time) {
     return new (std::nothrow) ChallengeManager(ruleKind, time);
 }
 
+gkEnvTalk* CreateTalk(tbActor* owner, NPCEventListener* listener) {
+    auto* talk = new (std::nothrow) NPCComponent();
+    // A level object speaks with its own sprite untouched: no talk or idle sequences are played.
+    if (talk) talk->Init(owner, listener, nullptr);
+    return talk;
+}
+
 int32 GetChallengeHero(int32 state) {
     const ChallengeEntry* entry = ChallengeTable::FindByState(state);
     return entry ? entry->heroType : -1;
@@ -92,6 +100,7 @@ void GameAreas::Install() {
     level.storeCheckpointRecord = &Checkpoint::WriteSummary;
     level.isCardHouseLevel = &CardHouse::IsCardHouseLevel;
     level.getFishingCatchKind = &FishingDefines::GetCatchKind;
+    level.createTalk = &CreateTalk;
     gkCreditsHooks& credits = gkCreditsHooks::Get();
     credits.createFairy = &CreateCreditsFairy;
     credits.followScroll = &FollowCreditsScroll;

@@ -15,10 +15,12 @@
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
 #include "framework/EntityCreateArgs.h"
+#include "framework/DialogueManager.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvNpc.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCategories.h"
@@ -132,6 +134,28 @@ f32 FlatDistSq(const tbVector3& a, const tbVector3& b, bool bothFlat) {
 }
 
 f32 FairyFollowerLengthSq(const tbVector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+
+/// How near (flat) a named NPC must stand for the fairy to visit it.
+constexpr f32 kFairyFollowerNpcReachSq = 9.6f * 9.6f;
+/// The reaper's fairy looks for its hole target no farther up or down than this.
+constexpr f32 kFairyFollowerReaperTargetDy = 16.0f;
+constexpr int32 kFairyFollowerHoleTypeKey = 292;
+
+bool FairyFollowerIsNamedNpc(tbActor* actor, const char* name) {
+    const gkEnvNpc* npc = dynamic_cast<const gkEnvNpc*>(actor);
+    return npc && npc->IsNamed(name);
+}
+
+/// The first NPC of the screen's list that answers to the name and stands within reach (flat).
+tbActor* FairyFollowerFindNamedNpc(gkEnv* screen, const char* name, const tbVector3& position) {
+    tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_NPCs));
+    while (tbActor* npc = it.NextItem<tbActor>()) {
+        if (FairyFollowerIsNamedNpc(npc, name) &&
+            FlatDistSq(position, npc->GetPosition(), true) < kFairyFollowerNpcReachSq)
+            return npc;
+    }
+    return nullptr;
+}
 bool FairyFollowerIsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 /// A missing behaviour says so once per state and per run.
@@ -852,7 +876,9 @@ void FairyFollower::ScanForInterests() {
             --counter;
         }
     }
-    // No NPC stands in the screen's NPC list yet, so no "swamp" NPC is found.
+    if (!m_rirozudoRef.Get() && DialogueManager::GetInstance().IsFinished() && m_kind == kKind_Bee) {
+        if (tbActor* swamp = FairyFollowerFindNamedNpc(screen, "swamp", position)) m_npcRef.Set(swamp);
+    }
     if (!m_digPileRef.Get() && IsHeroCompanion()) {
         tbListIterator torches(screen->GetRegistry(gkEnv::kRegistry_Checkpoints));
         while (tbActor* torch = torches.NextItem<tbActor>()) {
@@ -870,7 +896,10 @@ void FairyFollower::ScanForInterests() {
 
 void FairyFollower::ScanForHoopKid() {
     if (m_scanCooldown > 0.0f) return;
-    // No NPC stands in the screen's NPC list yet: only a talker set before can be visited.
+    gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
+    if (screen && DialogueManager::GetInstance().IsFinished()) {
+        if (tbActor* kid = FairyFollowerFindNamedNpc(screen, "HoopKid", GetPosition())) m_npcRef.Set(kid);
+    }
     if (m_npcRef.Get()) m_stateMachine.SetState(kFairyState_SeekHoopKid);
 }
 
@@ -895,7 +924,19 @@ void FairyFollower::ScanForReaperTarget() {
     if (m_kind != kKind_Devedid) return;
     gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
     if (screen && screen->GetRoomEntryCounter() > 0) m_bReaperScanArmed = true;
-    // The reaper's hole targets are NPCs, and no NPC stands in the screen's list yet.
+    if (!screen || !m_bReaperScanArmed) return;
+    tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_NPCs));
+    while (tbActor* npc = it.NextItem<tbActor>()) {
+        if (npc->GetTypeKey() != kFairyFollowerHoleTypeKey && !FairyFollowerIsNamedNpc(npc, "zavodo")) continue;
+        const tbAnimComponent* anim = npc->FindComponent<tbAnimComponent>();
+        if (!anim || !anim->IsVisible()) continue;
+        if (std::fabs(npc->GetPosition().y - GetPosition().y) >= kFairyFollowerReaperTargetDy) continue;
+        m_reaperTargetRef.Set(npc);
+        m_teleportNextState = kFairyState_HolePeek;
+        m_bReaperScanArmed = false;
+        m_stateMachine.SetState(kFairyState_TeleportOut);
+        return;
+    }
 }
 
 void FairyFollower::LookAround() {

@@ -233,8 +233,10 @@ void FairyFollower::OnExitState() {
     const int32 entering = m_stateMachine.GetState();
     switch (left) {
         case kFairyState_HoverInterest:
+            // The talker danced along while the fairy hovered: it goes back to idling.
             if (tbActor* talker = m_npcRef.Get()) {
-                (void)talker;  // the talker's own "jazzHands" belongs to the NPC class, not built yet
+                tbAnimComponent* anim = talker->FindComponent<tbAnimComponent>();
+                if (anim && anim->IsPlaying("jazzHands")) anim->PlaySequence("idle", -1, 1.0f, false);
             }
             m_npcRef.Set(nullptr);
             break;

@@ -968,7 +968,9 @@ void GorvinRuzeze::UpdateDigSlash(int32 state, f32 t, f32 dt) {
     // Follow-through: once the blade has left its first frame the dig becomes a slash.
     if (m_combat.GetAttackData().GetType() != 5 && m_anim && m_anim->GetFrame() > 0) {
         if (lunging) m_speedX = 18.0f * Facing();
-        m_combat.SetAttackMask(16);
+        // Only the dig reaches what lies in the ground; the slash strikes what the hero's own
+        // attacks strike.
+        ResetAttackMask();
         SetupAttack(T::kSlash);
         if (state == kState_DigSlash && IsOnGround() && (m_upgradeFlags & kUpgrade_GroundSpark) && IsAtFullHealth() &&
             !m_relics.IsFull(FighterData::kGroup_GroundSpark)) {

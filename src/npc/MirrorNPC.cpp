@@ -4,7 +4,7 @@
 #include "framework/PlayerUtil.h"
 
 MirrorNPC::MirrorNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : NPCEntity(env, spawnPoint, position, kBundle) {
+    : NPCEntity(env, spawnPoint, position, tbVector3(1.0f, 1.0f, 1.0f), 0, kBundle) {
     SetTypeKey(kTypeKey);
     PlaySequence("idle", -1);
 }

@@ -15,12 +15,19 @@ tbActor* NpcClassesMakePlaced(const EntityCreateArgs& args) {
     return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
+/// (screen, spawn point, position, placed size, stored value); the row's last value is the
+/// bundle override, which placed NPCs never have.
+tbActor* NpcClassesMakeNPC(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        NPCEntity(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4), nullptr);
+}
+
 struct NpcClassRow {
     const char* className;
     EntityFactory::CreateFn create;
 };
 constexpr NpcClassRow kNpcClasses[] = {
-    {"NPCEntity", &NpcClassesMakePlaced<NPCEntity>},  // 90
+    {"NPCEntity", &NpcClassesMakeNPC},                // 90
     {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},  // 243
 };
 

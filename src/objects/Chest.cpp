@@ -22,6 +22,8 @@
 #include "framework/gkEnvAutoScroll.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkEnvTalk.h"
+#include "framework/gkLevelHooks.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
@@ -323,9 +325,14 @@ void Chest::ReadContents(tbSpawnPoint* point, bool* red) {
         if (const char* dialog = point->GetProperty("dialog")) {
             m_kind = kKind_Talking;
             m_hasNpc = 1;
-            m_dialog = dialog;
-            static bool s_told = false;
-            tbLogOnce(s_told, "Chest: no NPC component is built; a talking chest keeps its dialog but speaks none\n");
+            // The merchant stays silent until the lid is open and the chest's talking state
+            // switches him on; the first talk then starts when the chest asks for it.
+            if (const auto create = gkLevelHooks::Get().createTalk) m_npc = create(this, this);
+            if (m_npc) {
+                m_npc->SetTalkEnabled(false);
+                AddComponent(m_npc, true);
+            }
+            SetDialog(dialog);
         }
         if (alchemist && point->HasProperty("PL_CHEST_NORMAL")) m_kind = kKind_Plain;
         const bool will = point->HasProperty("WILL_BOOST");
@@ -347,7 +354,7 @@ void Chest::ReadContents(tbSpawnPoint* point, bool* red) {
     }
     if (m_tradedItem != 0 && m_hasNpc) {
         const int32 relic = SubWeaponUtil::GetSubWeaponIndex(m_tradedItem);
-        if (!g_saveSlot.IsSubWeaponCollected(relic)) m_dialog = kNoTradeDialog;
+        if (!g_saveSlot.IsSubWeaponCollected(relic)) SetDialog(kNoTradeDialog);
     }
     m_dialogBought = point->GetProperty("dialogBought");
 }
@@ -425,7 +432,7 @@ int32 Chest::PickStartState(tbSpawnPoint* point) {
     if (!looted) return kState_Closed;
     if (!IsTalking()) return kState_Done;
     const int32 relic = m_tradedItem ? SubWeaponUtil::GetSubWeaponIndex(m_tradedItem) : 0;
-    m_dialog = (m_tradedItem && !g_saveSlot.IsSubWeaponTurnedIn(relic)) ? kNoTradeBoughtDialog : m_dialogBought;
+    SetDialog((m_tradedItem && !g_saveSlot.IsSubWeaponTurnedIn(relic)) ? kNoTradeBoughtDialog : m_dialogBought);
     return kState_Talking;
 }
 
@@ -554,11 +561,11 @@ void Chest::OnEvent(int32 code) {
     if (hero == kPlayerType_Zova) return;
     if (hero == kPlayerType_Devove) {
         if (m_tradedItem && !g_saveSlot.IsSubWeaponCollected(SubWeaponUtil::GetSubWeaponIndex(m_tradedItem))) {
-            m_dialog = kNoTradeIdleDialog;
+            SetDialog(kNoTradeIdleDialog);
         }
         return;
     }
-    m_dialog = kIdleDialog;
+    SetDialog(kIdleDialog);
 }
 
 void Chest::OnEnterState() {
@@ -605,6 +612,7 @@ void Chest::OnEnterState() {
             break;
         case kState_Talking:
             m_anim->PlaySequence("opened", -1, 1.0f, false);
+            if (m_npc) m_npc->SetTalkEnabled(true);
             OpenShop(true);
             break;
         case kState_Lift:
@@ -769,14 +777,32 @@ void Chest::UpdateShop() {
     if (Player* opener = GetOpener()) opener->SetInputEnabled(true);
     g_sessionManager.GetLevelState().m_chestWord = m_price;
     gkEnvPlayer* first = PlayerUtil::GetPlayer(0);
-    if (first && first->IsActive()) m_playerAccepted = 1;
+    if (first && first->IsActive()) {
+        m_playerAccepted = 1;
+        if (m_npc) m_npc->SetTalkRequested(true);
+    }
     m_state.SetState(kState_Talking);
 }
 
 void Chest::UpdateDialog() {
-    // Without an NPC component no dialog runs, so there is no one to invite or to sell to.
-    m_walkedIn = 0;
-    m_playerAccepted = 0;
+    if (!m_npc || !m_npc->IsTalking()) {
+        m_walkedIn = 0;
+        m_playerAccepted = 0;
+        return;
+    }
+    // A second player who has not walked up with the first waits hidden while the merchant talks.
+    if (PlayerUtil::GetPlayerCount() > 1 && !m_walkedIn && !m_playerAccepted) {
+        gkEnvPlayer* second = PlayerUtil::GetPlayer(1);
+        if (second && second->IsActive()) {
+            m_walkedIn = 1;
+            second->StartHiddenPose(nullptr);
+        }
+    }
+}
+
+void Chest::SetDialog(const char* key) {
+    m_dialog = key;
+    if (m_npc) m_npc->SetDialogueKey(key);
 }
 
 void Chest::OpenShop(bool held) {
@@ -791,7 +817,7 @@ void Chest::OpenShop(bool held) {
         const TradeRow* row = FindTrade(m_item);
         price = row ? row->price : kChestNoTradePrice;
         if (DevoveItemTable::IsOwnedByCurrentSave(m_item))
-            m_dialog = m_dialogBought ? m_dialogBought : kNoTradeBoughtDialog;
+            SetDialog(m_dialogBought ? m_dialogBought : kNoTradeBoughtDialog);
         if (m_tradedItem && g_saveSlot.IsSubWeaponCollected(SubWeaponUtil::GetSubWeaponIndex(m_tradedItem))) {
             price = 0;
             traded = m_tradedItem;

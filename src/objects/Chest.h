@@ -14,6 +14,7 @@
 #include "scene/tbStateListener.h"
 
 class CombatCore;
+class gkEnvTalk;
 class LightningFlashComponent;
 class Player;
 class VelocityFadeComponent;
@@ -161,6 +162,9 @@ public:
     bool HasPayoutStarted() const { return m_payoutStarted != 0; }
     /// The dialog the chest's merchant speaks (null without one).
     const char* GetDialog() const { return m_dialog; }
+    /// The talk component a talking chest speaks through (null for the others, and while no
+    /// NPC system is installed).
+    gkEnvTalk* GetTalk() const { return m_npc; }
     int32 GetState() const { return m_state.GetState(); }
     f32 GetSide() const { return m_side; }
     f32 GetPayoutTimer() const { return m_payoutTimer; }
@@ -190,6 +194,8 @@ private:
     void UpdateSplit();
     void Record();
     void OpenShop(bool held);
+    /// The merchant's dialog, also the key the talk component opens next.
+    void SetDialog(const char* key);
     void SetTreasureMark(tbSpawnPoint* point, bool interrupted);
     f32 FacingSign() const { return IsFacingLeft() ? -1.0f : 1.0f; }
     bool IsTreasureRecorded() const;
@@ -229,6 +235,7 @@ private:
     int32 m_cardId = -1;
     uint32 m_bigMoney = 0;
     const char* m_dialog = nullptr;
+    gkEnvTalk* m_npc = nullptr;
     const char* m_dialogBought = nullptr;
     f32 m_payoutTimer = 0.0f;
     f32 m_side = 1.0f;

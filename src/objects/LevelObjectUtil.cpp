@@ -1,8 +1,11 @@
 #include "objects/LevelObjectUtil.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "anim/tbAnimComponent.h"
+#include "framework/MenuAnim.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -95,7 +98,16 @@ void ShakeCamera(tbEnv* env, f32 magnitude, f32 seconds) {
 
 tbAnimComponent* AddSprite(tbActor* actor, const char* bundle, const tbVector3& offset) {
     tbAnimComponent* anim = new tbAnimComponent(&passWorld);
-    anim->SetAnimResource(bundle);
+    // A bundle the data lacks is the data's fault, not the object's: the object works undrawn
+    // and the path is told once, however many objects ask for it.
+    if (MenuAnim::IsAvailable(bundle)) {
+        anim->SetAnimResource(bundle);
+    } else {
+        static std::set<std::string> s_missing;
+        const char* path = bundle ? bundle : "";
+        if (s_missing.insert(path).second)
+            tbLog("LevelObjectUtil: no bundle \"%s\" in the data; its objects are not drawn\n", path);
+    }
     anim->SetFollowTarget(&actor->GetTransform(), kFollowPositionScale);
     anim->SetOffset(offset);
     actor->AddComponent(anim, true);

@@ -314,6 +314,10 @@ public:
     virtual bool IsOnLadder() const { return m_state.GetState() == kPlayerState_Ladder; }
     virtual bool IsRidingRail() const { return m_rail.IsRiding(); }
     virtual bool WantsToEnter() const;
+    /// The entrance byte: while it is clear, up enters nothing and starts no talk.
+    bool CanEnter() const { return m_enterFlag; }
+    /// Plays one of the player's sound events (event 253 is its refusal).
+    void PlaySound(int32 event, f32 volume = 1.0f);
     virtual bool IsPlayingMusic() const { return false; }
     virtual bool IsWhistling() const;
     virtual bool IsDownThrusting() const { return false; }
@@ -991,9 +995,8 @@ protected:
     f32 m_turnSpeed = 0.0f;
     f32 m_attackHeldTime = 0.0f;
     f32 m_attackHeldTimePrev = 0.0f;
-    /// The player's own always-enter byte, the entrance contact and the touched entity's type.
+    /// The player's own always-enter byte and the touched entity's type.
     bool m_alwaysEnter = false;
-    bool m_entranceContact = false;
     int32 m_contactType = 0;
     /// What the player stands on; a reference, so an entity deleted underfoot leaves nothing.
     tbActorRef m_contactEntity;
@@ -1066,7 +1069,9 @@ protected:
     bool m_railsEnabled = true;
     uint32 m_lastAnimHash = 0;
     uint32 m_lastScriptedHitFlags = 0;
-    bool m_enterFlag = false;
+    /// Pressing up may enter doors and start talks; on from construction. Scenes and triggers
+    /// that must keep the player out of entrances clear it.
+    bool m_enterFlag = true;
     bool m_auxFlag = false;
     bool m_itemUseFlag = false;
     bool m_relicBlocked = false;
@@ -1087,7 +1092,6 @@ protected:
     void UpdateIceSlide(f32 dt);
     void UpdateLadderCarry();
     void UpdateHazards();
-    void PlaySound(int32 event, f32 volume = 1.0f);
     void StopBody();
     void StopBodyX();
     f32 BodyVY() const;

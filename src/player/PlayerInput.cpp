@@ -144,7 +144,7 @@ bool Player::IsUpHeld() const { return ActionHeldOrPressed("up"); }
 bool Player::WantsToEnter() const {
     // The screen has no entrance lock of its own yet: only the player's bytes decide.
     constexpr int32 kNoEntranceType = 234;
-    return m_hasControl && ActionPressed("up") && m_flags.HasAnyFlag(kCondition_Chest) && m_entranceContact &&
+    return m_hasControl && ActionPressed("up") && m_flags.HasAnyFlag(kCondition_Chest) && m_enterFlag &&
            m_contactType != kNoEntranceType;
 }
 

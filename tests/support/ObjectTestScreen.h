@@ -47,6 +47,8 @@ public:
     gkEnv& Env() { return *m_env; }
     tbLayerManager& Layers() { return m_layers; }
     tbGameCamera& Camera() { return m_camera; }
+    /// The input system the screen runs on; a test that presses keys steps it before a frame.
+    tbInputTestScope& Input() { return m_input; }
     int32 Layer(const char* name) const { return m_layers.GetLayerIndex(name); }
 
     /// Puts the camera's view centre there; the layers follow at the next frame.

@@ -8,6 +8,7 @@
 #include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
+#include "tbSampleTownsfolk.h"
 
 namespace tbSampleDeathVillage {
 namespace {
@@ -157,7 +158,8 @@ tbLevelWriter Level() {
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
     w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kPlayerStartX, kFloorTop, {})));
     // The ghost room's own: they come with the room.
-    w.AddSpawnPoint(tbSamplePoints::At("ghostRoomNpc", kTypeNpc, kNpcX, kFloorTop, {}));
+    w.AddSpawnPoint(tbSamplePoints::At("ghostRoomNpc", kTypeNpc, kNpcX, kFloorTop,
+                                       {{"animResource", tbSampleTownsfolk::kPath}, {"animSequence", "idle"}}));
     w.AddSpawnPoint(tbSamplePoints::At("bigGhost", kTypeBigGhost, kGhostX, kGhostY, {}));
     const struct {
         const char* name;

@@ -25,6 +25,13 @@ struct DialogueRow {
 };
 
 const DialogueRow kDialogueRows[] = {
+    // The village's townsfolk: the greeter's line for every other talk, one for each villager
+    // who says only one.
+    {"DEF_Village_Greeter_01", "Elder", "", {"", "", ""}, "", "Welcome to our village!"},
+    {"DEF_Village_Veteran_01", "Elder", "", {"", "", ""}, "", "I saw the third keep fall."},
+    {"DEF_Village_Blaster_01", "Elder", "", {"", "", ""}, "", "Do not even think about it."},
+    {"DEF_MapHint_01", "Elder", "", {"", "", ""}, "", "A map would show you the roads."},
+    {"DEF_MapHint_02", "Elder", "", {"", "", ""}, "", "Your map shows the roads now."},
     // One speaker over two rows, then the hero answers.
     {"DEF_ElderWelcome", "Elder", "", {"DEF_ElderWelcome_2", "", ""}, "", "Welcome to the vale, traveller."},
     {"DEF_ElderWelcome_2", "Elder", "", {"DEF_ElderWelcome_3", "", ""}, "", "The road east is long, so rest a while."},
@@ -298,6 +305,31 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_mirror_info_cindercitadel", "E", "", {"", "", ""}, "", "A citadel of embers."},
     {"DEF_mirror_info_brassnarwhal", "E", "", {"", "", ""}, "", "A ship that swims under the sea."},
     {"DEF_mirror_info_skygalleon", "E", "", {"", "", ""}, "", "A ship that sails the clouds."},
+    // The townsfolk: three lines of one villager, a merchant whose shop opens on the trigger of
+    // his second line, a farmer whose thanks pay a tip, and the talking chest's merchant with the
+    // lines the chest switches to (an offer, no trade, bought, and his idle line).
+    {"DEF_Village_Talker_01", "Townsfolk", "", {"DEF_Village_Talker_02", "", ""}, "", "Lovely weather today."},
+    {"DEF_Village_Talker_02", "Townsfolk", "", {"DEF_Village_Talker_03", "", ""}, "", "The well water is sweet."},
+    {"DEF_Village_Talker_03", "Townsfolk", "", {"", "", ""}, "", "Come back at harvest time!"},
+    {"DEF_Village_Merchant_01", "Merchant", "", {"DEF_Village_Merchant_02", "", ""}, "", "Tonics! Fresh tonics!"},
+    {"DEF_Village_Merchant_02", "Merchant", "", {"", "", ""}, "TriggerShop", "Have a look at my wares."},
+    {"DEF_Village_Tipper_01",
+     "Townsfolk",
+     "",
+     {"DEF_Village_Tipper_02", "", ""},
+     "",
+     "You chased the crows off my field!"},
+    {"DEF_Village_Tipper_02", "Townsfolk", "", {"", "", ""}, "TriggerHatTip", "Take this for your trouble."},
+    {"DEF_Village_Chest_01", "ChestMerchant", "", {"", "", ""}, "", "Psst. A fine relic, for a fair price."},
+    {"DEF_NPC_relicChest_03", "ChestMerchant", "", {"", "", ""}, "", "Still here? Off you go."},
+    {"DEF_NPC_relicChest_noTrade_01",
+     "ChestMerchant",
+     "",
+     {"", "", ""},
+     "",
+     "Bring me a relic of your own and we can trade."},
+    {"DEF_NPC_relicChest_noTrade_04", "ChestMerchant", "", {"", "", ""}, "", "No relic, no trade."},
+    {"DEF_NPC_relicChest_noTrade_05", "ChestMerchant", "", {"", "", ""}, "", "A pleasure doing business."},
 };
 
 struct SpeakerRow {
@@ -343,6 +375,10 @@ const SpeakerRow kSpeakerRows[] = {
     {"E", "E", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Enchantra", "Enchanter", "Enchant"},
     {"NPC_zerodivoz", "NPC_zerodivoz", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Zerodivoz",
      "Zerodivoza", "Zero"},
+    {"Townsfolk", "Townsfolk", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Villager", "", ""},
+    {"Merchant", "Merchant", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Merchant", "", ""},
+    {"ChestMerchant", "ChestMerchant", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Chest Merchant", "",
+     ""},
     {"Blank", "Blank", "", "", "", "", "", "", ""},
 };
 

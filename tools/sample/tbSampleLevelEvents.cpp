@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tbPakWriter.h"
+#include "tbSampleTownsfolk.h"
 #include "tbSampleWarpBundles.h"
 #include "tbToolFiles.h"
 
@@ -22,7 +23,13 @@ constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTypePlayer = 1;
 constexpr uint16 kTypeGoal = 103;
 constexpr uint16 kTypeCatapult = 178;
+constexpr uint16 kTypeChest = 20;
+constexpr uint16 kTypeNpc = 90;
 constexpr uint16 kModePermanent = 3;
+/// Half the height of the body a wandering villager walks on.
+constexpr float kWandererHalfHeight = 1.0f;
+/// A chest stands on its body's centre as well.
+constexpr float kChestHalfHeight = 0.8f;
 
 constexpr uint16 kGround = 0x8001;
 constexpr uint16 kLadder = 0x8002;
@@ -48,6 +55,62 @@ tbLevelWriter::SpawnPoint Object(const char* name, uint16 type, float x, float y
     return p;
 }
 
+/// The villagers, each a talk zone apart where a hero stops to talk: one who wanders, times out,
+/// talks through three lines and greets at the next talk, a merchant whose second line opens
+/// the health shop, a farmer whose thanks pay a tip, a scholar who appears for the first hero
+/// and hints at the map, a veteran who waits for the third stage of the first route, one a
+/// strike sends flying, and a chest that talks once it is open.
+void AddVillagers(tbLevelWriter& w) {
+    const char* folk = tbSampleTownsfolk::kPath;
+    // A wanderer walks on a body whose centre is the point: it stands that high above the ground.
+    w.AddSpawnPoint(Object("greeter", kTypeNpc, -11.0f, kGroundY + kWandererHalfHeight,
+                           {{"animResource", folk},
+                            {"animSequence", "idle"},
+                            {"npcName", "greeter"},
+                            {"wanderRangeX", "1.5"},
+                            {"wanderSpeed", "0.8"},
+                            {"timeoutAnim", tbSampleTownsfolk::kTimeoutSequence},
+                            {"talkAnim", "talk"},
+                            {"dialog", "Village_Talker_01"},
+                            {"dialog1", "Village_Greeter_01"},
+                            {"dialogOrder", "sequenceEnd"}}));
+    w.AddSpawnPoint(Object("merchant", kTypeNpc, -3.5f, kGroundY,
+                           {{"animResource", folk},
+                            {"animSequence", "idle"},
+                            {"npcName", "merchant"},
+                            {"shoptrigger", "health"},
+                            {"dialog", "Village_Merchant_01"}}));
+    w.AddSpawnPoint(Object("tipper", kTypeNpc, 1.5f, kGroundY,
+                           {{"animResource", folk},
+                            {"animSequence", "idle"},
+                            {"npcName", "tipper"},
+                            {"postAnim", "celebrate"},
+                            {"dialog", "Village_Tipper_01"}}));
+    w.AddSpawnPoint(Object("scholar", kTypeNpc, 9.5f, kGroundY,
+                           {{"animResource", tbSampleTownsfolk::kScholarPath},
+                            {"animSequence", "idle"},
+                            {"npcName", "scholar"},
+                            {"appearOn", "cameoPlatform"},
+                            {"behavior", "MapHint"},
+                            {"dialog", "MapHint_01"}}));
+    w.AddSpawnPoint(Object("veteran", kTypeNpc, -17.5f, kGroundY,
+                           {{"animResource", folk},
+                            {"animSequence", "idle"},
+                            {"npcName", "veteran"},
+                            {"appearOn", "w1r3"},
+                            {"dialog", "Village_Veteran_01"}}));
+    w.AddSpawnPoint(Object("blaster", kTypeNpc, 14.0f, kGroundY,
+                           {{"animResource", folk},
+                            {"animSequence", "idle"},
+                            {"npcName", "blaster"},
+                            {"behaviorHit", "blastAway"},
+                            {"timeoutAnim", tbSampleTownsfolk::kTimeoutSequence},
+                            {"timeoutRare", "TRUE"},
+                            {"dialog", "Village_Blaster_01"}}));
+    w.AddSpawnPoint(
+        Object("talkingChest", kTypeChest, 17.5f, kGroundY + kChestHalfHeight, {{"dialog", "Village_Chest_01"}}));
+}
+
 tbLevelWriter MakeLevel(bool armorer, bool challenge) {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW, 32, 0, 0}}});
@@ -59,6 +122,7 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge) {
             {"ladder_hidden", 0x1, 0x2, {{x, kTopPixels + kRoomPixelsH - 32 - height, 16, height, 0, 0}}});
     }
     w.AddSpawnPoint(Object("player", kTypePlayer, -14.0f, kGroundY, {}));
+    if (!armorer && !challenge) AddVillagers(w);
     if (challenge) {
         w.AddSpawnPoint(Object("goal", kTypeGoal, kGoalX, kGroundY, {}));
     } else {

@@ -364,8 +364,10 @@ TEST_F(GorvinRuzezeBossTest, TheDuelFromTheDropInThroughTheDefeat) {
 
 TEST_F(GorvinRuzezeBossTest, TheCrowdCheersHisDefeatAndIsAskedToCelebrateHisVictory) {
     B* boss = Spawn();
-    auto* walker = m_kit.Spawn<NPCEntity>({}, tbVector3(-2.0f, 0.0f, 0.0f));
-    auto* stander = m_kit.Spawn<NPCEntity>({}, tbVector3(2.0f, 0.0f, 0.0f));
+    // An NPC with nothing to show removes itself: the crowd wears the assistants' look.
+    const EnemyTestKit::Properties look = {{"animResource", tbSampleGorvinBoss::kAssistantPath}};
+    auto* walker = m_kit.Spawn<NPCEntity>(look, tbVector3(-2.0f, 0.0f, 0.0f));
+    auto* stander = m_kit.Spawn<NPCEntity>(look, tbVector3(2.0f, 0.0f, 0.0f));
     walker->SetSpeedX(3.0f);
     ASSERT_TRUE(RunUntilState(B::kBoss_Idle, 20.0f)) << PathText();
     EXPECT_GT(walker->GetPosition().x, -2.0f) << "a figure walks at its speed";

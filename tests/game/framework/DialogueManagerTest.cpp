@@ -134,6 +134,32 @@ TEST_F(DialogueManagerTest, RowsAreFoundWithTheHeroPrefix) {
     EXPECT_TRUE(Dm().IsFinished());
 }
 
+TEST_F(DialogueManagerTest, TheTownsfolksKeysSpeakWithTheirNamesAndTriggers) {
+    // The keys as the townsfolk and the talking chest ask for them: with the hero prefix.
+    const struct {
+        const char* key;
+        int32 lines;
+        const char* first;
+        const char* trigger;
+    } cases[] = {
+        {"Village_Talker_01", 3, "Villager: Lovely weather today.", nullptr},
+        {"Village_Merchant_01", 2, "Merchant: Tonics! Fresh tonics!", "TriggerShop"},
+        {"Village_Tipper_01", 2, "Villager: You chased the crows off my field!", "TriggerHatTip"},
+        {"Village_Chest_01", 1, "Chest Merchant: Psst. A fine relic, for a fair price.", nullptr},
+        {"NPC_relicChest_03", 1, "Chest Merchant: Still here? Off you go.", nullptr},
+        {"NPC_relicChest_noTrade_01", 1, "Chest Merchant: Bring me a relic of your own and we can trade.", nullptr},
+        {"NPC_relicChest_noTrade_04", 1, "Chest Merchant: No relic, no trade.", nullptr},
+        {"NPC_relicChest_noTrade_05", 1, "Chest Merchant: A pleasure doing business.", nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Dm().ShowDialogue(c.key, true, false)) << c.key;
+        ASSERT_EQ(Dm().GetLineCount(), c.lines) << c.key;
+        EXPECT_EQ(PageText(0), c.first) << c.key;
+        const char* last = Dm().GetLine(c.lines - 1)->trigger;
+        EXPECT_STREQ(last ? last : "", c.trigger ? c.trigger : "") << c.key << ": the last line's trigger";
+    }
+}
+
 TEST_F(DialogueManagerTest, OneSpeakerOverTwoRowsShowsTheNameOnce) {
     EXPECT_TRUE(Dm().ShowDialogue(tbSampleDialogue::kChainKey, false, false));
     ASSERT_EQ(Dm().GetLineCount(), 3);

@@ -3,6 +3,7 @@
 // sides; giving and recording; fake chests; and an interrupted payout coming back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvAutoScroll.h"
+#include "framework/gkEnvTalk.h"
 #include "objects/Chest.h"
 #include "player/PlayerChest.h"
 #include "pickups/RirozudoPickup.h"
@@ -173,6 +175,18 @@ TEST_F(ChestTest, DataOutsideItsRangesIsLoggedAndNeverRecorded) {
     EXPECT_FALSE(slot.IsRirozudoFlagSet(2, 40));
     slot.SetRirozudoFlag(3, 31);
     EXPECT_TRUE(slot.IsRirozudoFlagSet(3, 31));
+}
+
+TEST_F(ChestTest, AChestWhoseBundleIsMissingIsToldAndStillOpens) {
+    ASSERT_EQ(std::remove("objects/chest_money.anb"), 0);
+    tbLogCapture log;
+    Chest* chest = Make({{"MONEYDROP", "200"}});
+    Chest* second = Make({{"MONEYDROP", "100"}});
+    EXPECT_TRUE(log.Contains("no bundle \"objects/chest_money.anb\"")) << log.Text();
+    EXPECT_EQ(log.Text().find("chest_money.anb"), log.Text().rfind("chest_money.anb")) << "told once";
+    Open(chest);
+    EXPECT_NE(chest->GetState(), Chest::kState_Closed);
+    EXPECT_EQ(second->GetState(), Chest::kState_Closed);
 }
 
 TEST_F(ChestTest, HitAnswers) {
@@ -405,14 +419,20 @@ TEST_F(ChestTest, TalkingChestsOpenTheirShop) {
         Chest* chest = Make(keys);
         EXPECT_TRUE(chest->IsTalking()) << c.name;
         EXPECT_STREQ(chest->GetDialog(), c.dialog) << c.name;
+        ASSERT_NE(chest->GetTalk(), nullptr) << c.name;
+        // No dialogue table is loaded: every dialogue the merchant starts says so in the log.
+        tbLogCapture log;
         Open(chest);
         ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(0.0f, kFloor + 0.8f, 0.0f));
         chest->BeginOpen(hero);
         StruckObjectKit::RunFor(*m_screen, 1.6f);
         EXPECT_EQ(chest->GetState(), Chest::kState_Shop) << c.name;
         EXPECT_FALSE(hero->IsInputEnabled()) << c.name << ": the hero listens";
+        EXPECT_FALSE(log.Contains("was started")) << c.name << ": silent until the talk";
         StruckObjectKit::RunFor(*m_screen, 1.4f);
         EXPECT_EQ(chest->GetState(), Chest::kState_Talking) << c.name;
+        EXPECT_TRUE(log.Contains("\"" + std::string(chest->GetDialog()) + "\" was started")) << c.name;
+        EXPECT_FALSE(chest->GetTalk()->IsTalking()) << c.name << ": a dialogue without a table ends at once";
         EXPECT_TRUE(hero->IsInputEnabled()) << c.name;
         EXPECT_EQ(g_sessionManager.GetLevelState().m_chestWord, 300) << c.name;
         EXPECT_EQ(chest->GetOfferItem(), c.offerItem) << c.name;

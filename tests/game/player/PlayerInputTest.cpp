@@ -109,6 +109,35 @@ TEST_F(PlayerInputTest, ButtonCIsAttackOrRelicByCampaign) {
     EXPECT_FALSE(m_hero->IsAttackHeld(false));
 }
 
+TEST_F(PlayerInputTest, UpEntersOnlyWithControlTheChestBitAndTheEntranceByte) {
+    EXPECT_TRUE(m_hero->CanEnter()) << "on from construction";
+    const struct {
+        const char* what;
+        bool control, chestBit, enterByte, expected;
+    } cases[] = {
+        {"all hold", true, true, true, true},
+        {"no control", false, true, true, false},
+        {"a state without the chest bit", true, false, true, false},
+        {"kept out of entrances", true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        ReleaseAll();
+        m_hero->SetInputEnabled(c.control);
+        // The standing states carry the chest bit in their capability word.
+        if (c.chestBit)
+            m_hero->SetConditionFlags(Player::kCondition_Chest);
+        else
+            m_hero->ClearConditionFlags(Player::kCondition_Chest);
+        m_hero->SetEnterFlag(c.enterByte);
+        Key(SDL_SCANCODE_W, true);
+        EXPECT_EQ(m_hero->WantsToEnter(), c.expected) << c.what;
+        Idle();
+        EXPECT_FALSE(m_hero->WantsToEnter()) << c.what << ": holding up is no new press";
+    }
+    m_hero->SetInputEnabled(true);
+    m_hero->SetEnterFlag(true);
+}
+
 TEST_F(PlayerInputTest, PressBuffersByFrame) {
     Key(SDL_SCANCODE_K, true);
     m_hero->UpdateInputBuffers(PlayerTestScreen::kStep);

@@ -1,0 +1,258 @@
+#include "npc/NPCBehaviorFactory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
+#include "framework/SaveManager.h"
+#include "npc/NPCComponent.h"
+#include "npc/NPCEntity.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "scene/tbSpawnPoint.h"
+
+namespace {
+
+enum NPCBehaviorRowKind : int32 {
+    kNPCBehaviorRow_Components,
+    kNPCBehaviorRow_Godmother,
+    kNPCBehaviorRow_WalkLeftAnim,
+    kNPCBehaviorRow_WalkLeft,
+    kNPCBehaviorRow_WalkLeftDevove,
+    kNPCBehaviorRow_WalkRight,
+    kNPCBehaviorRow_MapHint,
+    /// A hawfel: a body of its own first, then its components.
+    kNPCBehaviorRow_Hawfel,
+    /// The airship's hawfel, only once the slot's progress reaches the airship.
+    kNPCBehaviorRow_AirshipHawfel,
+};
+
+struct NPCBehaviorRow {
+    const char* name;
+    NPCBehaviorRowKind kind;
+    /// The components in the order they are added; null where the behaviour is not built yet.
+    NPCBehaviorFactory::BuildFn first;
+    NPCBehaviorFactory::BuildFn second;
+    /// How many components the row makes once its behaviours exist.
+    int32 components;
+};
+
+constexpr f32 kNPCBehaviorWalkLeftSpeed = 1.5f;
+constexpr f32 kNPCBehaviorWalkLeftDevoveSpeed = 2.0f;
+constexpr f32 kNPCBehaviorWalkRightSpeed = 0.2f;
+constexpr uint32 kNPCBehaviorMapHintItem = 0x1;
+constexpr uint64 kNPCBehaviorAirshipReached = uint64(1) << 35;
+constexpr uint32 kNPCBehaviorHawfelCategory = 0x400;
+
+constexpr NPCBehaviorRow Change(const char* name, NPCBehaviorRowKind kind) { return {name, kind, nullptr, nullptr, 0}; }
+constexpr NPCBehaviorRow One(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 1}; }
+constexpr NPCBehaviorRow Two(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 2}; }
+
+// The comparison order. Every behaviour component below is built by its own later work; until
+// then its row is here, so that its name is known, logged once and builds nothing.
+constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
+    Change("godmother", kNPCBehaviorRow_Godmother),
+    Change("walkLeftAnim", kNPCBehaviorRow_WalkLeftAnim),
+    Change("walkLeft", kNPCBehaviorRow_WalkLeft),
+    Change("walkLeftDevove", kNPCBehaviorRow_WalkLeftDevove),
+    Change("walkRight", kNPCBehaviorRow_WalkRight),
+    Change("MapHint", kNPCBehaviorRow_MapHint),
+    One("killDigPile"),
+    One("edgeFarmer"),
+    One("ballGame"),
+    One("museumGuard"),
+    One("museumGuardDevove"),
+    One("hearAll"),
+    One("recruitReward"),
+    One("fancyPayOff"),
+    One("piggyBack"),
+    One("leerWhistle"),
+    One("playInstrument"),
+    One("playInstrumentBattle"),
+    One("bantin"),
+    One("shopCook"),
+    One("grubbel"),
+    One("passbyGuard"),
+    One("vevavuzuExplorer"),
+    One("shopMealTicket"),
+    One("magicShop"),
+    One("lumben"),
+    One("rereruRazaer"),
+    One("entranceDialog"),
+    One("relicShop"),
+    One("falkesShop"),
+    One("houseMom"),
+    One("shipMom"),
+    One("shipSelmik"),
+    One("finalAdventure"),
+    One("shipBard"),
+    One("shipRooster"),
+    One("shipWheel"),
+    One("shipVuvavaruv"),
+    One("shipFancy"),
+    One("grandmaWitch"),
+    One("shipGhost"),
+    One("tilmalShop"),
+    One("tilmalZova"),
+    One("weaponSmith"),
+    One("armorSmith"),
+    One("hontat"),
+    One("hontat2"),
+    One("grandmaMirror"),
+    One("cardHouseFollower"),
+    One("rollLover"),
+    One("entranceCardDialog"),
+    One("hover"),
+    One("radarCredits"),
+    One("boltCredits"),
+    One("ririrCredits"),
+    One("fishJump"),
+    One("dancer"),
+    One("patron"),
+    Two("dancerDDVK"),
+    One("dancerCredits"),
+    One("TrundleCogEnthusiast"),
+    One("vudi"),
+    One("HedgeScientist"),
+    One("armorerMinion"),
+    One("fishBombShop"),
+    One("ScholarCatapult"),
+    One("goatarmorer"),
+    One("ZidevScroll"),
+    One("PlainsHelper"),
+    One("towerMinion"),
+    One("towerBoss"),
+    One("cardTableBoss"),
+    One("relicGuy"),
+    One("cardRival"),
+    One("fairyGlade"),
+    One("cardGiver"),
+    One("cardGranny"),
+    One("kinesk"),
+    One("relicUpgrade"),
+    One("armorerForm"),
+    One("imDevedid"),
+    One("kissofdeath"),
+    {"barHawfel", kNPCBehaviorRow_Hawfel, nullptr, nullptr, 2},
+    {"airshipHawfel", kNPCBehaviorRow_AirshipHawfel, nullptr, nullptr, 1},
+    One("ririrCarry"),
+    One("shipVevavuzuZova"),
+    One("runningKidZova"),
+    One("shipPainter"),
+    One("shipVevavuzuGuy"),
+    One("darkBarkeep"),
+    One("lightOnFire"),
+    One("vevavuzuCreditsZVK"),
+    One("cardPour"),
+    One("cardZova"),
+    One("cardZovaWin"),
+    One("cardFireBlob"),
+    One("juiceRound"),
+    One("cardTospel"),
+    One("cardHampuf"),
+    One("warpWupenk"),
+    One("warpVivavo"),
+    One("battleRecruit"),
+    Two("cardZavodo"),
+    Two("cardZavodoWin"),
+    One("ZareGauntlets"),
+    One("ZarePose"),
+};
+constexpr int32 kNPCBehaviorRowCount = int32(sizeof(kNPCBehaviorRows) / sizeof(kNPCBehaviorRows[0]));
+
+/// Rows whose missing behaviour was already told in the log.
+bool s_npcBehaviorUnbuiltTold[kNPCBehaviorRowCount] = {};
+
+void NPCBehaviorFactoryAdd(const NPCBehavior::Context& context, NPCBehaviorFactory::BuildFn build) {
+    if (!build) return;
+    if (tbComponent* component = build(context)) context.npc->AddComponent(component, true);
+}
+
+void NPCBehaviorFactoryBuildComponents(int32 index, const NPCBehavior::Context& context) {
+    const NPCBehaviorRow& row = kNPCBehaviorRows[index];
+    if (!row.first && !row.second) {
+        if (!s_npcBehaviorUnbuiltTold[index]) {
+            s_npcBehaviorUnbuiltTold[index] = true;
+            tbLog("NPCBehaviorFactory: the behaviour \"%s\" is not built yet; its NPCs go without it\n", row.name);
+        }
+        return;
+    }
+    NPCBehaviorFactoryAdd(context, row.first);
+    NPCBehaviorFactoryAdd(context, row.second);
+}
+
+void NPCBehaviorFactoryHawfelBody(NPCEntity* npc) {
+    if (!npc->AttachShapeBody(kNPCBehaviorHawfelCategory, NPCEntity::kBodyMask))
+        tbLog("NPCBehaviorFactory: the hawfel has no \"world_collision\" box; it stands without a body\n");
+}
+
+f32 NPCBehaviorFactoryWalkSpeed(const tbSpawnPoint* point) {
+    const char* text = point ? point->GetProperty("walkSpeed") : nullptr;
+    const f32 speed = text ? f32(std::atof(text)) : 0.0f;
+    return speed == 0.0f ? 1.0f : speed;
+}
+
+}  // namespace
+
+int32 NPCBehaviorFactory::FindRow(const char* name) {
+    if (!name) return -1;
+    for (int32 i = 0; i < kNPCBehaviorRowCount; ++i) {
+        if (std::strcmp(kNPCBehaviorRows[i].name, name) == 0) return i;
+    }
+    return -1;
+}
+
+int32 NPCBehaviorFactory::GetComponentCount(int32 row) {
+    return (row >= 0 && row < kNPCBehaviorRowCount) ? kNPCBehaviorRows[row].components : 0;
+}
+
+bool NPCBehaviorFactory::ChangesEntity(int32 row) {
+    if (row < 0 || row >= kNPCBehaviorRowCount) return false;
+    const NPCBehaviorRowKind kind = kNPCBehaviorRows[row].kind;
+    return kind != kNPCBehaviorRow_Components && kind != kNPCBehaviorRow_Hawfel &&
+           kind != kNPCBehaviorRow_AirshipHawfel;
+}
+
+NPCBehaviorFactory::Result NPCBehaviorFactory::Apply(const NPCBehavior::Context& context) {
+    return ApplyName(context.spawnPoint ? context.spawnPoint->GetProperty("behavior") : nullptr, context);
+}
+
+NPCBehaviorFactory::Result NPCBehaviorFactory::ApplyName(const char* name, const NPCBehavior::Context& context) {
+    NPCEntity* npc = context.npc;
+    const int32 index = FindRow(name);
+    if (index < 0 || !npc) return kResult_Continue;
+    const tbSpawnPoint* point = context.spawnPoint;
+    switch (kNPCBehaviorRows[index].kind) {
+        case kNPCBehaviorRow_Godmother: npc->Destroy(); return kResult_Stop;
+        case kNPCBehaviorRow_WalkLeftAnim:
+            npc->SetIdleWalkAnims("idle", point ? point->GetProperty("animSequence") : nullptr);
+            npc->StartWalk(tbVector3(-1.0f, 0.0f, 0.0f), NPCBehaviorFactoryWalkSpeed(point));
+            break;
+        case kNPCBehaviorRow_WalkLeft: npc->StartWalk(tbVector3(-1.0f, 0.0f, 0.0f), kNPCBehaviorWalkLeftSpeed); break;
+        case kNPCBehaviorRow_WalkLeftDevove:
+            npc->SetIdleWalkAnims("idle", "walkBag");
+            npc->StartWalk(tbVector3(-1.0f, 0.0f, 0.0f), kNPCBehaviorWalkLeftDevoveSpeed);
+            break;
+        case kNPCBehaviorRow_WalkRight: npc->StartWalk(tbVector3(1.0f, 0.0f, 0.0f), kNPCBehaviorWalkRightSpeed); break;
+        case kNPCBehaviorRow_MapHint:
+            if (g_saveSlot.uKeyItemFlags & kNPCBehaviorMapHintItem) {
+                npc->GetNPCComponent().SetDialogueKey("MapHint_02");
+                npc->GetNPCComponent().m_dialogHeroVariant = true;
+            }
+            break;
+        case kNPCBehaviorRow_AirshipHawfel:
+            if ((g_saveSlot.uProgressFlags & kNPCBehaviorAirshipReached) == 0) {
+                npc->Destroy();
+                break;
+            }
+            NPCBehaviorFactoryHawfelBody(npc);
+            NPCBehaviorFactoryBuildComponents(index, context);
+            break;
+        case kNPCBehaviorRow_Hawfel:
+            NPCBehaviorFactoryHawfelBody(npc);
+            NPCBehaviorFactoryBuildComponents(index, context);
+            break;
+        case kNPCBehaviorRow_Components: NPCBehaviorFactoryBuildComponents(index, context); break;
+    }
+    return kResult_Continue;
+}

@@ -1,0 +1,505 @@
+// The NPC component's part that acts on the dialogue's trigger words: fees, rewards, lines
+// chosen from the save slot, puzzle and card checks and animation cues.
+
+#include <cstdio>
+#include <cstring>
+
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
+#include "framework/DialogueManager.h"
+#include "framework/DialogueTriggers.h"
+#include "framework/NPCEventListener.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/SubWeaponUtil.h"
+#include "framework/ZovaDefines.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvHud.h"
+#include "math/tbRandom.h"
+#include "npc/NPCComponent.h"
+#include "npc/NPCTriggerTables.h"
+#include "pickups/ItemPickup.h"
+#include "pickups/RirozudoPickup.h"
+#include "player/Player.h"
+#include "scene/tbActor.h"
+#include "scene/tbSpawnPoint.h"
+#include "sound/tbSoundHandle.h"
+#include "sound/tbSoundManager.h"
+#include "world/tbEnv.h"
+
+using namespace NPCTriggerTables;
+
+namespace {
+
+constexpr int32 kTrigPaySound = 383;
+constexpr int32 kTrigRewardSound = 287;
+constexpr int32 kTrigPresentSound = 384;
+constexpr uint32 kTrigMuseumOpenBit = 0x800u;
+constexpr uint32 kTrigCatapultBit = 0x800000u;
+constexpr uint32 kTrigStuffedBit = 0x400u;
+constexpr uint32 kTrigPandemoniumBit = 0x10000000u;
+constexpr uint32 kTrigArenaEnabledBit = 0x80u;
+constexpr int32 kTrigAlchemist = kPlayerType_Devove;
+constexpr int32 kTrigKing = kPlayerType_Zova;
+constexpr int32 kTrigGuestBikeState = 145;
+constexpr int32 kTrigFadeOut = 4, kTrigFadeIn = 3;
+constexpr int32 kTrigCardItem = 170;
+constexpr int32 kTrigGauntletItem = 19;
+constexpr int32 kTrigPlainArmorItem = 12;
+constexpr int32 kTrigPoseItem = 217;
+constexpr uint32 kTrigPoseUpgrade = 0x10u;
+constexpr uint32 kTrigPoseSeenBit = 0x800u;
+constexpr int32 kTrigPoseAchievement = 97;
+constexpr int32 kTrigRetryStat = 6;
+/// Collectables turned in above this many are paid in full already.
+constexpr uint32 kTrigMeritPaidOut = 134;
+constexpr uint32 kTrigMeritAll = 135;
+constexpr int32 kTrigMeritPerTen = 900;
+constexpr int32 kTrigChaliceBit = 11, kTrigChaliceBit2 = 12;
+
+bool TrigBit(uint64 word, int32 bit) { return (word >> bit) & 1u; }
+
+bool TrigAlchemist() { return g_saveSlot.uPlayerType == uint32(kTrigAlchemist); }
+
+/// The chalice is owned: its bit, and outside the alchemist's campaign the second one too.
+bool TrigHasChalice() {
+    return TrigBit(g_saveSlot.uSubWeaponCollected, kTrigChaliceBit) &&
+           (TrigAlchemist() || TrigBit(g_saveSlot.uSubWeaponCollected, kTrigChaliceBit2));
+}
+
+/// Without the card game no battle is found, so none reads as won.
+bool TrigBattleWon(const char* name) {
+    const int32 battle = DialogueTriggers::FindCardBattle(name);
+    return battle >= 0 && battle < 64 && TrigBit(g_saveSlot.rCardBattleWon, battle);
+}
+
+int32 TrigPuzzleProgress(int32 puzzle) {
+    int32 won = 0;
+    while (won < 3 && TrigBattleWon(kPuzzles[puzzle].battles[won])) ++won;
+    return won;
+}
+
+bool TrigStageReached(int32 stage) {
+    const uint64 mask = gkEnv::GetLevelProgressMask(stage);
+    return g_saveSlot.uGameCompleteCount > 0 || (mask != 0 && g_saveSlot.HasProgressFlags(mask));
+}
+
+bool TrigTicketCollected(const MealTicket& ticket) { return TrigBit(g_saveSlot.uMealTicketCollected, ticket.bit); }
+
+Player* TrigMainPlayer(const tbActor* owner) {
+    gkEnv* screen = owner ? dynamic_cast<gkEnv*>(owner->GetEnv()) : nullptr;
+    gkEnvPlayer* main = screen ? screen->GetPlayer(0) : nullptr;
+    return main ? dynamic_cast<Player*>(main) : nullptr;
+}
+
+/// The line for the highest-numbered bit not heard yet, a random one when all are heard; its
+/// bit is set.
+const char* TrigNextLumbenLine(uint32& heard, const char* const* lines, int32 count) {
+    int32 pick = -1;
+    for (int32 i = count - 1; i >= 0 && pick < 0; --i) {
+        if (!TrigBit(heard, i)) pick = i;
+    }
+    if (pick < 0) pick = int32(tbRandom::Next() % uint32(count));
+    heard |= 1u << pick;
+    return lines[pick];
+}
+
+void TrigLogAbsent(bool& told, const char* what) { tbLogOnce(told, "NPCComponent: %s\n", what); }
+
+}  // namespace
+
+// --- Helpers -----------------------------------------------------------------------------------
+
+void NPCComponent::SayRandom(const char* format, int32 first, int32 count) {
+    char key[DialogueManager::kKeyBufferSize];
+    std::snprintf(key, sizeof(key), format, first + int32(tbRandom::Next() % uint32(count)));
+    // The dialogue manager copies the key it starts from.
+    Say(key);
+}
+
+void NPCComponent::EndDialogue() { DialogueManager::GetInstance().CloseNow(); }
+
+void NPCComponent::PlaySound(int32 event) {
+    // A screen without sound (tools, tests) plays nothing.
+    if (tbSoundManager::GetInstance().GetSceneCount() <= 0) return;
+    tbSoundHandle handle;
+    m_sound.Play(handle, event, 0);
+    handle.Release();
+}
+
+void NPCComponent::PlaySequence(const char* name) {
+    if (m_anim && name) m_anim->PlaySequence(name, -1, 1.0f, false);
+}
+
+bool NPCComponent::Charge(uint32 amount) {
+    Player* main = TrigMainPlayer(m_owner);
+    if (!main || main->GetMoney() < int32(amount)) return false;
+    PlaySound(kTrigPaySound);
+    g_saveSlot.uMoneySpent += amount;
+    main->SpendMoney(int32(amount), true);
+    return true;
+}
+
+tbActor* NPCComponent::FindSpawnNamed(const char* name) const {
+    tbEnv* env = m_owner ? m_owner->GetEnv() : nullptr;
+    return env ? env->FindActorBySpawnName(name) : nullptr;
+}
+
+void NPCComponent::GivePresent(int32 item, int32 card) {
+    Player* main = TrigMainPlayer(m_owner);
+    tbEnv* env = m_owner ? m_owner->GetEnv() : nullptr;
+    if (!main || !env) return;
+    auto* pickup =
+        new (std::nothrow) ItemPickup(env, nullptr, main->GetPosition() + main->GetThrowVelocity(false), item);
+    if (!pickup) return;
+    (void)card;
+    env->AddActor(pickup);
+    pickup->TryCollectBy(main, true);
+    main->PresentItem(item);
+    PlaySound(kTrigPresentSound);
+}
+
+// --- Trigger words -----------------------------------------------------------------------------
+
+void NPCComponent::OnTriggerBegin(const char* text) {
+    if (m_listener) m_listener->OnEvent(kEvent_TriggerBegin);
+    SaveData& slot = g_saveSlot;
+    Player* main = TrigMainPlayer(m_owner);
+    tbSpawnPoint* point = m_owner ? m_owner->GetSpawnPoint() : nullptr;
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    static bool s_noCoinPrice = false, s_noAnim = false;
+
+    switch (FindBeginTrigger(text)) {
+        case kTrigger_MuseumOpened:
+            if (slot.uDialogueFlags & kTrigMuseumOpenBit)
+                Say(slot.AreFirstGhostRoomsCleared() ? "NPC_museumGuard_09" : "NPC_museumGuard_03");
+            break;
+        case kTrigger_OpenMuseum:
+            if (!TrigAlchemist()) {
+                if (slot.uDialogueFlags & kTrigMuseumOpenBit) break;
+                if (Charge(5000))
+                    slot.uDialogueFlags |= kTrigMuseumOpenBit;
+                else
+                    Say("NPC_museumGuard_04");
+            } else if (!Charge(500)) {
+                Say("HallOfLaurels_12");
+            } else {
+                g_sessionManager.SetHallOfLaurelsWord(4);
+                if (slot.rStats[kTrigRetryStat] != 0) Say("HallOfLaurels_Retry");
+            }
+            break;
+        case kTrigger_BrakklePay:
+            m_encounterPaid = false;
+            if (Charge(200))
+                m_encounterPaid = true;
+            else
+                Say("ZaresGrubbel_05");
+            break;
+        case kTrigger_FixCatapult:
+            if (slot.uCoinCollectables >= 50) {
+                slot.uCoinCollectables -= 50;
+                PlaySound(kTrigPaySound);
+                slot.uDialogueFlags |= kTrigCatapultBit;
+            } else {
+                Say("CatapultTrickNotEnough_01");
+            }
+            break;
+        case kTrigger_TilmalWill: {
+            bool missingEarly = false;
+            for (const MealTicket& ticket : kMealTickets)
+                missingEarly |= ticket.bit < 6 && !TrigTicketCollected(ticket);
+            if (!missingEarly) EndDialogue();
+            break;
+        }
+        case kTrigger_Stuffed:
+            if (!(slot.uDialogueFlags & kTrigStuffedBit)) Say("NPC_vevavuzuZovaShip_02");
+            break;
+        case kTrigger_DoeStory: {
+            if (point && point->GetKeptValue(0) == 1.0f) {
+                Say("airshipHelmsman_story_notnow");
+                break;
+            }
+            for (int32 story = 1; story <= 7; ++story) {
+                if (TrigBit(slot.uHubFlags, 22 + story)) continue;
+                char key[40];
+                std::snprintf(key, sizeof(key), "airshipHelmsman_story_%i_01", story);
+                Say(key);
+                break;
+            }
+            break;
+        }
+        case kTrigger_TilmalStock: {
+            bool missing = false, obtainable = false;
+            for (const MealTicket& ticket : kMealTickets) {
+                if (TrigTicketCollected(ticket)) continue;
+                missing = true;
+                obtainable |= TrigStageReached(ticket.stage);
+            }
+            if (!missing)
+                Say("banterTilmalShopDone_01");
+            else if (!obtainable)
+                Say("banterTilmalNoShop_01");
+            break;
+        }
+        case kTrigger_HasCurio: {
+            bool upgradable = false, missing = false;
+            for (int32 item = 13; item <= 23; ++item) {
+                const int32 relic = SubWeaponUtil::GetSubWeaponIndex(item);
+                const bool owned = relic >= 0 && slot.IsSubWeaponCollected(relic);
+                if (owned && relic < 37 && slot.rSubWeaponUpgradeLevel[relic] == 0) upgradable = true;
+                if (!owned) missing = true;
+            }
+            if (upgradable)
+                Say("curioUpgrade_01");
+            else if (missing)
+                Say("curioUpgrade_out_01");
+            break;
+        }
+        case kTrigger_ResearchCoin:
+        case kTrigger_ResearchCoinZidev:
+            TrigLogAbsent(s_noCoinPrice, "the session keeps no coin price for research; nothing is charged");
+            break;
+        case kTrigger_PotionGame:
+            if (!Charge(100)) Say("NPC_clergy_06");
+            break;
+        case kTrigger_Anim1:
+        case kTrigger_Anim2: {
+            const char* name =
+                point ? point->GetProperty(std::strcmp(text, "TriggerAnim1") == 0 ? "anim1" : "anim2") : nullptr;
+            if (name)
+                PlaySequence(name);
+            else
+                tbLogOnce(s_noAnim, "NPCComponent: \"%s\" names no animation on this NPC; it keeps its own\n", text);
+            break;
+        }
+        case kTrigger_AnimIdle:
+        case kTrigger_Idle: PlaySequence("idle"); break;
+        case kTrigger_Hunch: PlaySequence("idleHunch"); break;
+        case kTrigger_ZovaSlain:
+            if (TrigBit(slot.uProgressFlags, 1)) Say("NPC_zova_03");
+            break;
+        case kTrigger_CardiaInit: {
+            if (!(slot.uTowerFlags & 0x10u)) {
+                slot.uTowerFlags |= 0x10u;
+                break;
+            }
+            const bool cardia = TrigBattleWon("cardia1");
+            Say(cardia ? "airshipCards_wait_01" : "airshipCards_02");
+            // Card trophies are won in the card game; without it none is counted.
+            break;
+        }
+        case kTrigger_MissDefeatCheck:
+            if (TrigBattleWon("tilmal")) Say("NPC_tilmal_02_replay");
+            break;
+        case kTrigger_BoyDefeatCheck:
+            if (TrigBattleWon("boy")) Say("NPC_playKid_01_fastest");
+            break;
+        case kTrigger_FancyPayOff: {
+            const int32 index = point ? point->GetPropertyInt("fancyPayOffIndex", 0) : 0;
+            if (!main || main->GetMoney() < 1000) {
+                if (const char* shortLine = point ? point->GetProperty("payOffShortDialog") : nullptr) Say(shortLine);
+                break;
+            }
+            const uint32 mask = (index >= 1 && index <= 3) ? (0x10u << (index - 1)) : 0u;
+            if ((slot.uDialogueFlags & mask) == mask) break;
+            Charge(1000);
+            slot.uDialogueFlags |= mask;
+            break;
+        }
+        case kTrigger_Banter: SayRandom("banterFalkes_0%i", 1, 5); break;
+        case kTrigger_SPOpen: {
+            const int32 link = g_sessionManager.CheckTestFiles();
+            Say(link <= 1 ? "SPArena_Passmaster_10" : link == 2 ? "SPArena_Passmaster_28" : "SPArena_Passmaster_16");
+            break;
+        }
+        case kTrigger_SPRecord:
+            if (g_sessionManager.CheckTestFiles() != 2) Say("SPArena_Passmaster_02-2");
+            break;
+        case kTrigger_FancyArmor:
+            if (main && main->GetArmor() != 5) EndDialogue();
+            break;
+        case kTrigger_What: Say(TrigNextLumbenLine(slot.uLumbenLinesHeard, kWhatLines, kWhatLineCount)); break;
+        case kTrigger_Why: Say(TrigNextLumbenLine(slot.uLumbenLinesHeard2, kWhyLines, kWhyLineCount)); break;
+        case kTrigger_Chalice:
+            if (TrigHasChalice()) {
+                Say("NPC_vevavuzuGuy2_01");
+                m_shopAvailable = false;
+            }
+            break;
+        case kTrigger_HatTip:
+            if (main) main->AddMoney(1000, true);
+            PlaySound(kTrigRewardSound);
+            break;
+        case kTrigger_TKAlive:
+            if (TrigBit(slot.uProgressFlags, 4)) Say("NPC_shoresman_09");
+            break;
+        case kTrigger_FaceRooster:
+        case kTrigger_FaceBard:
+            if (tbActor* target = FindSpawnNamed(std::strcmp(text, "faceRooster") == 0 ? "rooster" : "bard")) {
+                m_talkTarget = target;
+                PlayerUtil::FaceAllActiveToward(target);
+            }
+            break;
+        case kTrigger_Pandemonium:
+            if (TrigAlchemist()) slot.uDialogueFlags |= kTrigPandemoniumBit;
+            break;
+        case kTrigger_Revision: SayRandom("painter_rev_01_%i", 1, 5); break;
+        case kTrigger_LumbenPuzzle:
+        case kTrigger_HontatPuzzle:
+        case kTrigger_TogetherPuzzle: {
+            const int32 puzzle = FindBeginTrigger(text) - kTrigger_LumbenPuzzle;
+            const int32 won = TrigPuzzleProgress(puzzle);
+            if (won > 0) Say(kPuzzles[puzzle].lines[won - 1]);
+            break;
+        }
+        case kTrigger_UpgradeShop: {
+            bool all = true;
+            for (int32 item = ZovaDefines::kFirstAbility; item <= 221; ++item) all &= ZovaDefines::IsAbilityOwned(item);
+            if (all) Say("NPC_upgradeGuyOut_01");
+            break;
+        }
+        case kTrigger_CardAdvice: SayRandom("NPC_bard_greet_adv_0%i", 1, 5); break;
+        case kTrigger_Pay:
+            if (!dialogue.HasEntry("TriggerPay")) break;
+            EndDialogue();
+            if (slot.uPlayerMoney >= 5000 && Charge(5000))
+                Say("barkeep_pay_01");
+            else
+                Say("barkeep_short_01");
+            break;
+        case kTrigger_MeritPay:
+            if (slot.uCoinCollectablesTurnedIn <= kTrigMeritPaidOut) PayCoinReward();
+            break;
+        case kTrigger_TilmalLocations: {
+            uint32 mask = 0;
+            for (const MealTicket& ticket : kMealTickets) {
+                if (TrigTicketCollected(ticket)) continue;
+                if (TrigStageReached(ticket.stage)) return;
+                if (ticket.bit >= 6 && ticket.bit <= 8) mask |= 1u << (8 - ticket.bit);
+            }
+            if (mask == 0) break;
+            char key[48];
+            std::snprintf(key, sizeof(key), "banterTilmalLocation_02_%s%s%s", (mask & 1u) ? "a" : "",
+                          (mask & 2u) ? "b" : "", (mask & 4u) ? "c" : "");
+            Say(key);
+            break;
+        }
+        default: break;
+    }
+}
+
+void NPCComponent::OnTriggerEnd(const char* text) {
+    if (m_listener) m_listener->OnEvent(kEvent_TriggerEnd);
+    SaveData& slot = g_saveSlot;
+    Player* main = TrigMainPlayer(m_owner);
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    static bool s_noPaidFlag = false, s_noArena = false, s_noCard = false, s_noPose = false, s_noGauntlet = false;
+
+    const Trigger trigger = FindEndTrigger(text);
+    switch (trigger) {
+        case kTrigger_ChaliceShop:
+            if (TrigHasChalice()) {
+                EndDialogue();
+                m_shopAvailable = false;
+            }
+            break;
+        case kTrigger_BrakklePayEnd:
+            if (m_encounterPaid) {
+                tbGameFlow::ChangeState(kTrigGuestBikeState, kTrigFadeIn, kTrigFadeOut);
+                TrigLogAbsent(s_noPaidFlag,
+                              "the session keeps no paid-encounter flag; the bike encounter starts unpaid");
+            }
+            m_encounterPaid = false;
+            break;
+        case kTrigger_LumbenPuzzleNext:
+        case kTrigger_HontatPuzzleNext:
+        case kTrigger_TogetherPuzzleNext: {
+            const int32 puzzle = trigger - kTrigger_LumbenPuzzleNext;
+            const int32 won = TrigPuzzleProgress(puzzle);
+            if (won == 1 || won == 2) Say(kPuzzles[puzzle].lines[won - 1]);
+            break;
+        }
+        case kTrigger_ZidevCurse:
+        case kTrigger_ZidevHateTip:
+        case kTrigger_ZidevTip: {
+            const char* format = trigger == kTrigger_ZidevCurse     ? "songScrollsZidev_postExchange_devove%i"
+                                 : trigger == kTrigger_ZidevHateTip ? "songScrollsZidev_postExchange_devove_romance_%i"
+                                                                    : "songScrollsZidev_postExchangeTip_%i";
+            const int32 count = trigger == kTrigger_ZidevTip ? 5 : 4;
+            char key[DialogueManager::kKeyBufferSize];
+            std::snprintf(key, sizeof(key), format, 1 + int32(tbRandom::Next() % uint32(count)));
+            dialogue.ShowDialogue(key, true, false);
+            m_dialogueEndHandled = false;
+            break;
+        }
+        case kTrigger_ZovaPose:
+            if (!(slot.uPlayerUpgrades & kTrigPoseUpgrade)) {
+                slot.uPlayerUpgrades |= kTrigPoseSeenBit;
+                gkEnv* screen = m_owner ? dynamic_cast<gkEnv*>(m_owner->GetEnv()) : nullptr;
+                if (gkEnvHud* hud = screen ? screen->GetHud(0) : nullptr) hud->ShowItemInfoPrompt(kTrigPoseItem, 0.0f);
+                PlayerUtil::AddUpgradesAll(kTrigPoseUpgrade, kTrigKing, true);
+                slot.uPlayerUpgradesActive |= kTrigPoseUpgrade;
+                TrigLogAbsent(s_noPose, "the pose achievement and the level state's pose flag are not kept");
+                (void)kTrigPoseAchievement;
+            }
+            ItemPickup::CheckFullUpgrades(false);
+            g_saveManager.Save(true);
+            PlayerUtil::SetAllActiveIdle(true);
+            break;
+        case kTrigger_SPArenaEnd:
+        case kTrigger_SPBattle:
+        case kTrigger_SPView:
+            TrigLogAbsent(s_noArena, "the arena gate guard is not built; its gate keeps its mode");
+            dialogue.ClearCurrentEntry();
+            break;
+        case kTrigger_GuardTip:
+            if (m_tipAmount != 0) {
+                DropTip(-1.0f);
+                // Passers-by have no spawn point to remember the tip in.
+                if (tbSpawnPoint* point = m_owner ? m_owner->GetSpawnPoint() : nullptr) point->SetFlag(false);
+            }
+            break;
+        case kTrigger_GiveCard: {
+            const char* card = text + std::strlen("TriggerGiveCard_");
+            tbLogOnce(s_noCard, "NPCComponent: the card game is not built; no card \"%s\" is given\n", card);
+            break;
+        }
+        case kTrigger_CardiaTrophy: Say(TrigBattleWon("cardia1") ? "airshipCards_wait_01" : "airshipCards_02"); break;
+        case kTrigger_SPEnabled:
+            slot.uDialogueFlags |= kTrigArenaEnabledBit;
+            Say("SPArena_Passmaster_20");
+            dialogue.ClearCurrentEntry();
+            break;
+        case kTrigger_ZareGauntlets:
+            if (!(slot.uArmorCollected & 0x80u))
+                TrigLogAbsent(s_noGauntlet, "the level state keeps no gauntlet flag; the gauntlets are only given");
+            GivePresent(kTrigGauntletItem, 0);
+            break;
+        case kTrigger_ZareGauntletsOff:
+            if (main) main->SetArmor(1);
+            GivePresent(kTrigPlainArmorItem, 0);
+            break;
+        default: break;
+    }
+}
+
+void NPCComponent::PayCoinReward() {
+    SaveData& slot = g_saveSlot;
+    uint32 count = 0;
+    for (uint32 word : slot.rStageCollectables) count += uint32(__builtin_popcount(word));
+    const uint32 tens = count / 10;
+    const uint32 paid = slot.uCoinCollectablesTurnedIn / 10;
+    if (tens <= paid && count < kTrigMeritAll) return;
+    int32 amount = (int32(tens) - int32(paid)) * kTrigMeritPerTen;
+    if (count >= kTrigMeritAll)
+        amount += kTrigMeritPerTen;
+    else
+        slot.uCoinCollectablesTurnedIn = tens * 10;
+    // More turned in than found (an edited or older slot) owes nothing rather than a debt.
+    if (amount <= 0) return;
+    if (Player* main = TrigMainPlayer(m_owner)) main->AddMoney(amount, true);
+    PlaySound(kTrigRewardSound);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/tbTypes.h"
+
+/// The village's townsfolk: one small figure with its idle, walk, talk, celebrate, getHit and
+/// "wave" (its timeout) sequences, a "world_collision" box to stand on and a
+/// "defense_collision" box to be struck in, and the same figure in the colours of the
+/// characters the fairy companion visits.
+namespace tbSampleTownsfolk {
+
+constexpr const char* kPath = "NPCs/townsfolk.anb";
+/// A figure the fairy companion watches (its second record).
+constexpr const char* kScholarPath = "NPCs/zidev.anb";
+/// The sequence the townsfolk play when they have idled a while.
+constexpr const char* kTimeoutSequence = "wave";
+/// The figure's size in pixels (tenths of a unit); its feet stand at the origin.
+constexpr int32 kWidth = 12, kHeight = 20;
+
+/// One figure's bundle in that colour.
+std::vector<uint8> Build(uint32 colour);
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleTownsfolk
