@@ -1,13 +1,11 @@
 #include "npc/NPCBehavior.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 NPCBehavior::NPCBehavior() {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("NPCBehavior: NPC behaviours are not built yet; only the ball count is kept\n");
-    }
+    tbLogOnce(s_told, "NPCBehavior: NPC behaviours are not built yet; only the ball count is kept\n");
 }
 
 NPCBehavior::~NPCBehavior() = default;

@@ -3,13 +3,11 @@
 #include <cstdio>
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 void NPCComponent::Init(tbActor* owner, tbAnimComponent* anim) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("NPCComponent: talking to NPCs is not built; the component keeps its key and talk flag\n");
-    }
+    tbLogOnce(s_told, "NPCComponent: talking to NPCs is not built; the component keeps its key and talk flag\n");
     m_owner = owner;
     m_anim = anim;
 }

@@ -2,6 +2,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "objects/LevelObjectUtil.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -11,8 +12,7 @@ NPCEntity::NPCEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     SetCullModeFromSpawn();
     SetPosition(position);
     static bool s_logged = false;
-    if (!s_logged) tbLog("NPCEntity: the figures' own behaviour is not built; they play what scenes ask\n");
-    s_logged = true;
+    tbLogOnce(s_logged, "NPCEntity: the figures' own behaviour is not built; they play what scenes ask\n");
     // A placed figure names its look in its point: the bundle, and a sequence it plays on.
     if (!bundle && spawnPoint) bundle = spawnPoint->GetProperty("animResource");
     if (bundle) SetBundle(bundle);
