@@ -16,6 +16,7 @@
 #include "framework/gkCreditsHooks.h"
 #include "framework/gkLevelHooks.h"
 #include "math/tbRandom.h"
+#include "scene/tbEntityFactory.h"
 #include "system/tbAchievements.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
@@ -54,6 +55,8 @@ public:
         MenuWorld::ClearScreenBuilders();
         for (int32 type : {kWorldType_Gameplay, kWorldType_DevMenu}) GameStatePopulator::SetWorldBuilder(type, nullptr);
         EntityFactory::ClearRegistry();
+        EntityFactory::SetScreenHooks(EntityFactory::ScreenHooks());
+        tbEntityFactory::SetCreateFunction(nullptr);
         gkLevelHooks::Get() = gkLevelHooks();
         gkCreditsHooks::Get() = gkCreditsHooks();
         SessionHooks::Get() = SessionHooks();
