@@ -3,6 +3,7 @@
 #include "bosses/BoltBoss.h"
 #include "bosses/LightningBeam.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -94,11 +95,9 @@ void BoltBossIntroLightning::OnEnterState() {
         case kState_WallBroken: {
             if (tbSpawnPoint* sp = GetSpawnPoint()) sp->SetKeptValue(0, kSeenValue);
             static bool s_told = false;
-            if (!s_told) {
-                s_told = true;
-                tbLog(
-                    "BoltBossIntroLightning: the players' event flag is not built; the scene hands the players back itself\n");
-            }
+            tbLogOnce(
+                s_told,
+                "BoltBossIntroLightning: the players' event flag is not built; the scene hands the players back itself\n");
             HandPlayersBack();
             PickupUtil::PlaySound(m_sound, kBoltBossIntroLightningSound_Break, -1.0f);
             tbActor* blocks[kMaxBlocks] = {};
@@ -115,10 +114,8 @@ void BoltBossIntroLightning::OnEnterState() {
             const int32 layer = level ? level->FindLayerIndex("collision_hard_break") : -1;
             if (layer < 0) {
                 static bool s_noLayer = false;
-                if (!s_noLayer) {
-                    s_noLayer = true;
-                    tbLog("BoltBossIntroLightning: the level has no \"collision_hard_break\" layer to open\n");
-                }
+                tbLogOnce(s_noLayer,
+                          "BoltBossIntroLightning: the level has no \"collision_hard_break\" layer to open\n");
                 return;
             }
             tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(layer);

@@ -3,15 +3,13 @@
 #include <new>
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "world/tbEnv.h"
 
 DarkRirirBoss::DarkRirirBoss(tbEnv* env, const tbVector3& position, int32 mode)
     : tbActor(env, nullptr), m_states(this), m_mode(mode) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("DarkRirirBoss: the reaper's rival is not built; he only stands and keeps his states\n");
-    }
+    tbLogOnce(s_told, "DarkRirirBoss: the reaper's rival is not built; he only stands and keeps his states\n");
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     SetPosition(position);

@@ -1,13 +1,13 @@
 #include "bosses/DevedidBit.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 DevedidBit::DevedidBit(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& direction,
                        bool variant)
     : tbActor(env, spawnPoint), m_state(this), m_direction(direction), m_variant(variant) {
     static bool s_logged = false;
-    if (!s_logged) tbLog("DevedidBit: the skull floater's flight is not built; it stays where it is put\n");
-    s_logged = true;
+    tbLogOnce(s_logged, "DevedidBit: the skull floater's flight is not built; it stays where it is put\n");
     SetPosition(position);
     if (direction.x < 0.0f) FaceLeft();
     m_state.SetState(kBitState_Idle);

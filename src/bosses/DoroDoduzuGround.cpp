@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "world/tbEnv.h"
 
 DoroDoduzuGround::DoroDoduzuGround(tbEnv* env, const tbVector3& position, int32 index)
@@ -29,7 +30,6 @@ int32 DoroDoduzuGround::BuildArena(tbEnv* env, const tbVector3& position, const 
 
 void DoroDoduzuGround::Break() {
     static bool s_logged = false;
-    if (!s_logged) tbLog("DoroDoduzuGround: the tower floor's fall is not built; the floor stays\n");
-    s_logged = true;
+    tbLogOnce(s_logged, "DoroDoduzuGround: the tower floor's fall is not built; the floor stays\n");
     m_broken = true;
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "world/tbEnv.h"
@@ -29,10 +30,7 @@ GigaHesmalinBoss* GigaHesmalinBoss::SpawnOn(tbEnv* env, const tbVector3& positio
 
 GigaHesmalinBoss* GigaHesmalinBoss::Spawn(const tbVector3& position, bool skipIntro) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("GigaHesmalinBoss: the giant fight is not built; the giant hesmalin stands inert\n");
-    }
+    tbLogOnce(s_told, "GigaHesmalinBoss: the giant fight is not built; the giant hesmalin stands inert\n");
     gkEnv* env = gkWorld::Exists() ? gkWorld::GetInstance()->GetEnv() : nullptr;
     return SpawnOn(env, position, skipIntro);
 }

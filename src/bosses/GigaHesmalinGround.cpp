@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/gkWorld.h"
 #include "framework/gkEnv.h"
 #include "math/tbShape.h"
@@ -62,10 +63,7 @@ int32 GigaHesmalinGround::SpawnOn(tbEnv* env, bool withBodies) {
 int32 GigaHesmalinGround::Spawn(bool fromCheckpoint, bool withBodies) {
     (void)fromCheckpoint;
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("GigaHesmalinGround: the giant fight is not built; its ground row only stands\n");
-    }
+    tbLogOnce(s_told, "GigaHesmalinGround: the giant fight is not built; its ground row only stands\n");
     gkEnv* env = gkWorld::Exists() ? gkWorld::GetInstance()->GetEnv() : nullptr;
     return SpawnOn(env, withBodies);
 }

@@ -4,6 +4,7 @@
 
 #include "bosses/HesmalinBoss.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -21,11 +22,9 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
                              const tbVector3& cameraPoint, bool fromCheckpoint)
     : tbActor(env, spawnPoint), m_states(this), m_cameraPoint(cameraPoint), m_fromCheckpoint(fromCheckpoint) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog(
-            "GigaRirirBoss: the giant rival's fight is not built; he only waits and plays his part in the locket scene\n");
-    }
+    tbLogOnce(s_told,
+              "GigaRirirBoss: the giant rival's fight is not built; he only waits and plays his part in the locket "
+              "scene\n");
     if (!s_instance) s_instance = this;
     SetCullMode(kCull_Never);
     SetPosition(position);

@@ -380,10 +380,7 @@ void HesmalinBoss::SetLayerShown(const char* name, bool shown) {
     const int32 index = layers ? layers->GetLayerIndex(name) : -1;
     if (index < 0) {
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("HesmalinBoss: the level has no layer \"%s\"; it is skipped\n", name);
-        }
+        tbLogOnce(s_told, "HesmalinBoss: the level has no layer \"%s\"; it is skipped\n", name);
         return;
     }
     layers->SetLayerVisible(index, shown);
@@ -406,10 +403,7 @@ void HesmalinBoss::ShowDialogue(const char* key) {
     m_dialogueOpen = DialogueManager::GetInstance().ShowDialogue(key, true, false);
     if (!m_dialogueOpen) {
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("HesmalinBoss: no dialogue \"%s\"; her scene goes on without words\n", key);
-        }
+        tbLogOnce(s_told, "HesmalinBoss: no dialogue \"%s\"; her scene goes on without words\n", key);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "anim/tbTween.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/BossDeathFlash.h"
 #include "effects/BounceDriftComponent.h"
 #include "effects/PaletteCycleComponent.h"
@@ -161,10 +162,7 @@ void HesmalinBoss::SetUpCourtiers() {
     }
     if (!anyRow) {
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("HesmalinBoss: the king's condition table holds no courtiers; the crowd stays away\n");
-        }
+        tbLogOnce(s_told, "HesmalinBoss: the king's condition table holds no courtiers; the crowd stays away\n");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "anim/tbAnimComponent.h"
 #include "bosses/HesmalinBoss.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundEvent.h"
@@ -24,10 +25,7 @@ HesmalinFlameColumn::HesmalinFlameColumn(tbEnv* env, tbSpawnPoint* spawnPoint, c
     SetPosition(position);
     if (!tbFileReader::IsAvailable(kBundle)) {
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("HesmalinFlameColumn: no animation bundle \"%s\"; the column burns unseen\n", kBundle);
-        }
+        tbLogOnce(s_told, "HesmalinFlameColumn: no animation bundle \"%s\"; the column burns unseen\n", kBundle);
     }
     m_bottom = MakeAnim("bottomIntro", 1, kBottomOffset);
     m_offset = m_riseFrom = tbVector3(0.0f, kRiseStartY, kFlameDepth);

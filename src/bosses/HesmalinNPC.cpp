@@ -7,6 +7,7 @@
 #include "app/tbGameFlow.h"
 #include "bosses/HesmalinProj.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
@@ -102,10 +103,7 @@ void HesmalinNPC::ApplyBundle(const char* path) {
     if (!m_anim || !path) return;
     if (!tbFileReader::IsAvailable(path)) {
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("HesmalinNPC: no bundle \"%s\"; her sprite is kept\n", path);
-        }
+        tbLogOnce(s_told, "HesmalinNPC: no bundle \"%s\"; her sprite is kept\n", path);
         return;
     }
     m_anim->SetAnimResource(path, m_anim->GetRenderObject().m_palette);

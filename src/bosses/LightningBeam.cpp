@@ -1,16 +1,14 @@
 #include "bosses/LightningBeam.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 int32 LightningBeam::s_created = 0;
 tbVector3 LightningBeam::s_last;
 
 LightningBeam::LightningBeam(tbEnv* env, const tbVector3& position) : tbActor(env, nullptr) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("LightningBeam: the beam's strike is not built yet; it leaves at once\n");
-    }
+    tbLogOnce(s_told, "LightningBeam: the beam's strike is not built yet; it leaves at once\n");
     SetCullMode(kCull_Never);
     SetPosition(position);
     s_last = position;

@@ -1,6 +1,7 @@
 #include "bosses/MeteorProjectile.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
@@ -15,8 +16,7 @@ MeteorProjectile::MeteorProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const t
                                    const tbVector3& direction, bool fast)
     : tbActor(env, spawnPoint), m_fast(fast) {
     static bool s_logged = false;
-    if (!s_logged) tbLog("MeteorProjectile: the meteor's look and strike are not built; it falls harmlessly\n");
-    s_logged = true;
+    tbLogOnce(s_logged, "MeteorProjectile: the meteor's look and strike are not built; it falls harmlessly\n");
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     SetPosition(position);

@@ -5,6 +5,7 @@
 #include "combat/AttackData.h"
 #include "combat/DefenseShape.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/EntityCreateArgs.h"
 #include "math/tbShape.h"
 
@@ -59,11 +60,8 @@ void Platter::Update(float dt) {
 void Platter::OnKilled(const AttackData& attack) {
     (void)attack;
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("Platter: broken open; its loot (\"%s\") is not handed out yet\n",
+    tbLogOnce(s_told, "Platter: broken open; its loot (\"%s\") is not handed out yet\n",
               GetLootName(m_kind) ? GetLootName(m_kind) : "none");
-    }
     m_combat.SetDead(true);
     SetFlag(kFlag_DestroyPending);
 }

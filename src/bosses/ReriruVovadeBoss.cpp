@@ -13,6 +13,7 @@
 #include "bosses/ReriruVovadeDizadiSmall.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
 #include "effects/ParticlePresets.h"
 #include "framework/BodySwap.h"
@@ -491,11 +492,10 @@ tbActor* ReriruVovadeBoss::FindPartner() {
     m_partnerLooked = true;
     tbActor* found = nullptr;
     if (GetEnv() && GetEnv()->FindActorsByType(1, &found, kPartnerTypeKey) > 0) m_partner.Set(found);
-    if (!found && !s_partnerLogged) {
-        s_partnerLogged = true;
-        tbLog("ReriruVovadeBoss: the level has no partner (entity type %d); the scenes go on without her\n",
-              kPartnerTypeKey);
-    }
+    if (!found)
+        tbLogOnce(s_partnerLogged,
+                  "ReriruVovadeBoss: the level has no partner (entity type %d); the scenes go on without her\n",
+                  kPartnerTypeKey);
     return found;
 }
 

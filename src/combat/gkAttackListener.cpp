@@ -8,6 +8,7 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatFlags.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "math/tbRandom.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
@@ -54,10 +55,7 @@ void gkAttackListener::Spark(const tbVector3& position, f32 facing, int32 row, f
                              bool upsideDown, bool lethal) {
     if (!s_sparkMaker) {
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("gkAttackListener: no spark maker is installed; hits draw no sparks\n");
-        }
+        tbLogOnce(s_told, "gkAttackListener: no spark maker is installed; hits draw no sparks\n");
         return;
     }
     s_sparkMaker(m_pScreen, position, facing, row, delay, mirrored, upsideDown, lethal);

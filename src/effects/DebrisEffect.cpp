@@ -7,6 +7,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/BikeCourseScroll.h"
@@ -2362,10 +2363,7 @@ DebrisEffect* DebrisEffect::SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, cons
 DebrisEffect::DebrisEffect(tbEnv* env, const tbVector3& position, Pattern pattern)
     : tbActor(env, nullptr), m_trackerNode(this), m_pattern(pattern) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("DebrisEffect: some debris requests are kept but not drawn yet\n");
-    }
+    tbLogOnce(s_told, "DebrisEffect: some debris requests are kept but not drawn yet\n");
     if (pattern >= 0 && pattern < kPatternCount) ++s_spawnCounts[pattern];
     SetCullMode(kCull_Never);
     SetPosition(position);

@@ -221,10 +221,7 @@ bool Explosion::HasAttackShape(const char* operation) const {
     if (m_hasAttack) return true;
     // Patterns may ask attack options of a blast built without one: nothing to change.
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("Explosion: %s was asked of an explosion without an attack; skipped\n", operation);
-    }
+    tbLogOnce(s_told, "Explosion: %s was asked of an explosion without an attack; skipped\n", operation);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/EffectHooks.h"
 #include "effects/Explosion.h"
@@ -228,10 +229,7 @@ void ExplosionChain::FireProjectiles() {
     EffectHooks& hooks = EffectHooks::Get();
     if (!hooks.spawnChainProjectile) {
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("ExplosionChain: no projectile maker is installed; the core blast fires none\n");
-        }
+        tbLogOnce(s_told, "ExplosionChain: no projectile maker is installed; the core blast fires none\n");
         return;
     }
     // A tracker whose owner is gone takes nothing, and neither does a chain without one.

@@ -2,6 +2,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/EffectHooks.h"
 #include "render/tbRenderPass.h"
@@ -92,10 +93,7 @@ void SmokeExplosion::Update(float dt) {
     EffectHooks& hooks = EffectHooks::Get();
     if (!hooks.refreshSmokeCover) {
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("SmokeExplosion: no smoke cover is installed; the cloud hides nobody\n");
-        }
+        tbLogOnce(s_told, "SmokeExplosion: no smoke cover is installed; the cloud hides nobody\n");
         return;
     }
     if (hooks.refreshSmokeCover(GetEnv(), m_area.GetCenterRef(), tbVector3(kHalfSize, kHalfSize, 0.0f))) ++m_covers;

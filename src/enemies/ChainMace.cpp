@@ -8,6 +8,7 @@
 #include "combat/AttackDef.h"
 #include "core/tbHash.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/LightningFlashComponent.h"
 #include "effects/PaletteFlashComponent.h"
@@ -187,8 +188,7 @@ void ChainMace::Init(int32 palette) {
     if (m_variant != kVariant_Mace) {
         if (!s_platformHooks) {
             static bool s_logged = false;
-            if (!s_logged) tbLog("ChainMace: no bird platform can be hung (the level objects did not install it)\n");
-            s_logged = true;
+            tbLogOnce(s_logged, "ChainMace: no bird platform can be hung (the level objects did not install it)\n");
             return;
         }
         tbSpawnPoint* point = m_lentSpawn ? m_lentSpawn : GetSpawnPoint();

@@ -6,6 +6,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDefs.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/ExplodingDeath.h"
 #include "framework/MoveTable.h"
@@ -563,10 +564,7 @@ void EnemyEntity::StunAllPlayers() { PlayerUtil::ScriptedHitAllActive(false); }
 void EnemyEntity::QuakePlayers() {
     static constexpr uint64 kQuakeHitFlag = 0x8;
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("EnemyEntity: a quake leaves the players' own condition and control flags alone\n");
-    }
+    tbLogOnce(s_told, "EnemyEntity: a quake leaves the players' own condition and control flags alone\n");
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
         tbActor* actor = player ? player->GetActor() : nullptr;

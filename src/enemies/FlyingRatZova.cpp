@@ -7,6 +7,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "combat/AttackData.h"
 #include "effects/DebrisEffect.h"
 #include "enemies/FlyingRat.h"
@@ -53,9 +54,7 @@ tbVector3 FlyingRatZovaNormalised(const tbVector3& v) {
 
 void LogDevoveOnce() {
     static bool s_told = false;
-    if (s_told) return;
-    s_told = true;
-    tbLog("FlyingRatZova: devove rats are not built yet; the king records the rats it would throw\n");
+    tbLogOnce(s_told, "FlyingRatZova: devove rats are not built yet; the king records the rats it would throw\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -148,16 +149,11 @@ tbVector3 FlyingStomper::BombThrow(int32 index, f32 x, f32 cameraX) {
 
 void FlyingStomper::ThrowBomb(const tbVector3& at, f32 vx, f32 vy, bool setWord) {
     static bool s_toldWord = false, s_toldHook = false;
-    if (setWord && !s_toldWord) {
-        s_toldWord = true;
-        tbLog("FlyingStomper: bombs have no setting word; the campaign's extra bombs are plain\n");
-    }
+    if (setWord)
+        tbLogOnce(s_toldWord, "FlyingStomper: bombs have no setting word; the campaign's extra bombs are plain\n");
     const EffectHooks& hooks = EffectHooks::Get();
     if (!hooks.launchLitBomb) {
-        if (!s_toldHook) {
-            s_toldHook = true;
-            tbLog("FlyingStomper: no bombs are installed; its stomps throw none\n");
-        }
+        tbLogOnce(s_toldHook, "FlyingStomper: no bombs are installed; its stomps throw none\n");
         return;
     }
     hooks.launchLitBomb(GetEnv(), at, tbVector3(vx, vy, 0.0f));

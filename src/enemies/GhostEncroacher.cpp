@@ -8,6 +8,7 @@
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
 #include "framework/GameStateTable.h"
 #include "framework/PlayerUtil.h"
@@ -66,8 +67,7 @@ GhostEncroacher::GhostEncroacher(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     SetTypeKey(kTypeKey);
     if (kind != 0) {
         static bool s_logged = false;
-        if (!s_logged) tbLog("GhostEncroacher: kind %d has no behaviour of its own; it acts as kind 0\n", kind);
-        s_logged = true;
+        tbLogOnce(s_logged, "GhostEncroacher: kind %d has no behaviour of its own; it acts as kind 0\n", kind);
     }
     if (tbGameFlow::GetState() == GAMESTATE_HALL_OF_LAURELS && IsAbsentFromHall(spawnPoint)) {
         SetFlag(kFlag_DestroyPending);

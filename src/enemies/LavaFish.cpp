@@ -7,6 +7,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
@@ -52,12 +53,10 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetTypeKey(kTypeKey);
     m_state.SetState(kLavaFishState_Lurk);
     SetPalette(kPaletteIndex);
-    if (!s_paletteToldOnce) {
-        // The palette manager draws every palette at its whole width and sprites have no palette
-        // phase: the fish keeps both values for when they do.
-        s_paletteToldOnce = true;
-        tbLog("LavaFish: palette colour counts and palette phases are not drawn yet; the fish keeps them\n");
-    }
+    // The palette manager draws every palette at its whole width and sprites have no palette
+    // phase: the fish keeps both values for when they do.
+    tbLogOnce(s_paletteToldOnce,
+              "LavaFish: palette colour counts and palette phases are not drawn yet; the fish keeps them\n");
     tbAnimComponent* body = MakeSprite(kBundle, kLavaFishSpriteOffset);
     body->PlaySequence("idle", -1, 0.0f, true);
     m_headAnim = PickupUtil::AddSprite(this, kHeadBundle, kLavaFishSpriteOffset);

@@ -6,6 +6,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/SpakEffect.h"
 #include "enemies/LizardManProjectile.h"
 #include "enemies/LizardManSword.h"
@@ -223,10 +224,7 @@ tbVector3 LizardManEnemy::ProjectilePoint() const {
 void LizardManEnemy::SpawnDeathBomb() {
     if (!s_deathBomb) {
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("LizardManEnemy: no bomb maker is installed; the dark lizard man leaves none\n");
-        }
+        tbLogOnce(s_told, "LizardManEnemy: no bomb maker is installed; the dark lizard man leaves none\n");
         return;
     }
     tbActor* bomb = s_deathBomb(GetEnv(), GetPosition(), tbVector3(0.0f, kBombSpeed, 0.0f));

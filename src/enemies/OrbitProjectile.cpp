@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ OrbitProjectile::OrbitProjectile(tbEnv* env, const tbVector3& position, int32 ty
     SetCullMode(kCull_OnAreaChange);
     SetPosition(position);
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("OrbitProjectile: orbits are not built; an orb holds still until launched and strikes nothing\n");
-    }
+    tbLogOnce(s_told, "OrbitProjectile: orbits are not built; an orb holds still until launched and strikes nothing\n");
 }
 
 void OrbitProjectile::Launch(f32 vx, f32 vy, f32 vz) {

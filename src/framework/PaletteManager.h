@@ -65,6 +65,7 @@ public:
     /// Called whenever the override changes, so the dialogue box can re-apply it.
     using OverrideChangedFn = void (*)();
     static void SetOverrideChangedCallback(OverrideChangedFn fn) { s_overrideChanged = fn; }
+    static OverrideChangedFn GetOverrideChangedCallback() { return s_overrideChanged; }
 
     // Engine animation hooks.
     static const tbTexture* GetPaletteTextureHook(int32 index);

@@ -1,6 +1,7 @@
 #include "framework/ScreenWrapArea.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/gkEnvCombatCore.h"
 #include "math/tbShapeOrientedBox.h"
 #include "scene/tbActor.h"
@@ -47,9 +48,9 @@ void ScreenWrapArea::SetPartner(ScreenWrapArea* partner) {
 
 bool ScreenWrapArea::AnyActive() {
     static bool s_told = false;
+    // Asked on every combat query: the flag is looked at first so that a told note costs no lock.
     if (s_wrapAreas.IsEmpty() && !s_told) {
-        s_told = true;
-        tbLog("ScreenWrapArea: levels place no wrap areas yet; nothing wraps\n");
+        tbLogOnce(s_told, "ScreenWrapArea: levels place no wrap areas yet; nothing wraps\n");
     }
     return s_wrapEnabled && !s_wrapAreas.IsEmpty();
 }

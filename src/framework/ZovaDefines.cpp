@@ -63,10 +63,7 @@ f32 GetCardCompletion() { return SaveManager::GetSaveSlot().GetCardCompletion();
 ConditionRow GetConditionRow(int32 n) {
     if (s_conditionRows) return n >= 0 && n < s_conditionRowCount ? s_conditionRows[n] : ConditionRow();
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("ZovaDefines: the king's courtier table is not built; no courtier comes\n");
-    }
+    tbLogOnce(s_told, "ZovaDefines: the king's courtier table is not built; no courtier comes\n");
     return ConditionRow();
 }
 

@@ -6,6 +6,7 @@
 #include "app/tbGameFlow.h"
 #include "app/tbGameFlowTransitionFade.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "data/tbStringTableFormat.h"
@@ -149,9 +150,9 @@ void CompleteMessageEnv::Update(float dt) {
                                                               m_colorTime * kCompleteMessageEnvPaletteRate);
             m_pFirstText->SetColor(colour);
             if (m_phase < kPhase_End || m_bDone) ControllerLight::SetColorAll(colour, kCompleteMessageEnvLightPriority);
-        } else if (!s_toldPalette) {
-            s_toldPalette = true;
-            tbLog("CompleteMessageEnv: palette %d is missing; the first paragraph keeps its colour\n", kPalette);
+        } else {
+            tbLogOnce(s_toldPalette,
+                      "CompleteMessageEnv: palette %d is missing; the first paragraph keeps its colour\n", kPalette);
         }
     }
 

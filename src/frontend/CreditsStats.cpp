@@ -7,6 +7,7 @@
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
 #include "framework/DialogueSpeaker.h"
 #include "framework/ItemDefines.h"
@@ -109,10 +110,7 @@ bool CreditsStatsIsChinese(int32 language) {
 
 /// Stage names come from the level maps, which do not name their stages yet.
 const char* StageName() {
-    if (!s_toldStageNames) {
-        s_toldStageNames = true;
-        tbLog("CreditsStats: the level maps name no stages yet; the statistics show blank names\n");
-    }
+    tbLogOnce(s_toldStageNames, "CreditsStats: the level maps name no stages yet; the statistics show blank names\n");
     return " ";
 }
 

@@ -4,6 +4,7 @@
 #include "anim/tbParticleEffectComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/ParticlePresets.h"
 #include "framework/AssetManager.h"
 #include "framework/Game.h"
@@ -73,10 +74,9 @@ DemoEndEnv::DemoEndEnv(bool upsell) : m_bUpsell(upsell) {
         if (bubbles) slot.effect = ParticlePresets::CreditsBubbles(this, 0.0f);
         if (!slot.effect) {
             static bool s_logged = false;
-            if (!bubbles && !s_logged) {
-                s_logged = true;
-                tbLog("DemoEndEnv: the credits stars preset is not built; the demo's end shows no stars\n");
-            }
+            if (!bubbles)
+                tbLogOnce(s_logged,
+                          "DemoEndEnv: the credits stars preset is not built; the demo's end shows no stars\n");
             continue;
         }
         slot.effect->SetPosition(slot.offset);

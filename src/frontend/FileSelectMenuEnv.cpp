@@ -9,6 +9,7 @@
 #include "app/tbGameFlowTransitionFade.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
 #include "framework/CornerCursor.h"
@@ -666,10 +667,8 @@ int32 FileSelectMenuEnv::ChooseStartState(int32* fadeIn) {
     }
     if (g_saveSlot.uPlayerType == kFileSelectMenuEnvKing) {
         // The session has no start table for the king's campaign yet: his files open on the map.
-        if (!s_toldKingStart) {
-            s_toldKingStart = true;
-            tbLog("FileSelectMenuEnv: the king's start state is not built; his file starts on the level map\n");
-        }
+        tbLogOnce(s_toldKingStart,
+                  "FileSelectMenuEnv: the king's start state is not built; his file starts on the level map\n");
         return GAMESTATE_MENU_LEVELMAP;
     }
     if (g_saveSlot.uPlayerType == kFileSelectMenuEnvReaper) return GAMESTATE_TOWER_HUB;

@@ -2,6 +2,7 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -16,10 +17,7 @@ bool s_toldPages = false;
 }  // namespace
 
 StorybookIntroEnv::StorybookIntroEnv(int32 state) : StateNameEnv(state) {
-    if (!s_toldPages) {
-        s_toldPages = true;
-        tbLog("StorybookIntroEnv: storybook pages not built\n");
-    }
+    tbLogOnce(s_toldPages, "StorybookIntroEnv: storybook pages not built\n");
     m_skip.m_enabled = false;
     m_skip.m_anyButtonShows = true;
     AddComponent(&m_skip, false);

@@ -7,6 +7,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/BodySwap.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
@@ -235,10 +236,7 @@ void TallyMenuEnv::SpawnTrumpets() {
     if (m_trumpetsSpawned) return;
     m_trumpetsSpawned = true;
     static bool s_logged = false;
-    if (!s_logged) {
-        s_logged = true;
-        tbLog("TallyMenuEnv: confetti trumpets are not built; their places are kept\n");
-    }
+    tbLogOnce(s_logged, "TallyMenuEnv: confetti trumpets are not built; their places are kept\n");
     for (int32 side = 0; side < 2; ++side) {
         for (int32 k = 0; k < 3; ++k) {
             TrumpetSpawn t;

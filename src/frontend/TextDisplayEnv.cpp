@@ -5,6 +5,7 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "data/tbStringTableFormat.h"
@@ -312,11 +313,8 @@ void TextDisplayEnv::ShowItemPreview(int32 item) {
 void TextDisplayEnv::ShowOfferPreview(int32 item) {
     if (item >= 170 && item <= 183) {
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("TextDisplayEnv: the card shop's item menu is not built; its items show as a \"%s\" offer\n",
+        tbLogOnce(s_told, "TextDisplayEnv: the card shop's item menu is not built; its items show as a \"%s\" offer\n",
                   kOfferShop);
-        }
     }
     if (item >= 70 && item <= 92) {
         RecipeMenu* recipe = new RecipeMenu();

@@ -1,6 +1,7 @@
 #include "frontend/TitleMenuBattle.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/Game.h"
 #include "framework/MenuSound.h"
 #include "framework/SessionManager.h"
@@ -45,10 +46,8 @@ static_assert(TB_ARRAY_SIZE(kEntrySounds) == kEntry_Last - kEntry_First + 1, "a 
 
 TitleMenuBattle::TitleMenuBattle() {
     tbRenderPass::SetScreenClearColor(kBlack);
-    if (!s_toldAbsent) {
-        s_toldAbsent = true;
-        tbLog("TitleMenuBattle: the versus title's layout, states and update are not built; it shows nothing\n");
-    }
+    tbLogOnce(s_toldAbsent,
+              "TitleMenuBattle: the versus title's layout, states and update are not built; it shows nothing\n");
     AddComponent(&m_sounds, false);
 }
 

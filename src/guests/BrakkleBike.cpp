@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "guests/BikeCourseSpawns.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
@@ -16,10 +17,7 @@ BrakkleBike::BrakkleBike(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     if (s_instance) tbLog("BrakkleBike: a second guest bike replaces the first\n");
     s_instance = this;
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("BrakkleBike: the guest bike does not ride yet; it keeps its place and course state\n");
-    }
+    tbLogOnce(s_told, "BrakkleBike: the guest bike does not ride yet; it keeps its place and course state\n");
 }
 
 BrakkleBike::~BrakkleBike() {

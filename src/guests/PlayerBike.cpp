@@ -7,6 +7,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDefs.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
 #include "effects/PaletteFlashComponent.h"
 #include "framework/BodySwap.h"
@@ -594,10 +595,7 @@ void PlayerBike::UpdateState() {
             const BrakkleBikeManager* course = BrakkleBikeManager::GetInstance();
             if (!course) {
                 static bool s_told = false;
-                if (!s_told) {
-                    s_told = true;
-                    tbLog("PlayerBike: the course ended without a course manager; the bike stands\n");
-                }
+                tbLogOnce(s_told, "PlayerBike: the course ended without a course manager; the bike stands\n");
             }
             const f32 speed = course ? course->GetScrollSpeed() : 0.0f;
             SetPosition(GetPosition() + tbVector3(speed * dt, 0.0f, 0.0f), false);

@@ -11,6 +11,7 @@
 #include "combat/CombatEnv.h"
 #include "combat/DefenseShape.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
@@ -345,8 +346,7 @@ void FairyFollower::LoadBundle(tbAnimComponent* anim, const char* path) {
         return;
     }
     static bool s_logged = false;
-    if (!s_logged) tbLog("FairyFollower: no animation bundle \"%s\"; the companion is not drawn\n", path ? path : "");
-    s_logged = true;
+    tbLogOnce(s_logged, "FairyFollower: no animation bundle \"%s\"; the companion is not drawn\n", path ? path : "");
 }
 
 void FairyFollower::ReadSpawnProperties(tbSpawnPoint* spawnPoint) {
@@ -359,8 +359,7 @@ void FairyFollower::ReadSpawnProperties(tbSpawnPoint* spawnPoint) {
     if (!marker) {
         // Level data: a region naming no marker leaves the companion without a region.
         static bool s_logged = false;
-        if (!s_logged) tbLog("FairyFollower: region \"%s\" names no marker; no region\n", region);
-        s_logged = true;
+        tbLogOnce(s_logged, "FairyFollower: region \"%s\" names no marker; no region\n", region);
         return;
     }
     m_bHasRegion = true;

@@ -7,6 +7,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/FairyObjectLists.h"
 #include "heroes/FairyDevoveBomb.h"
 #include "heroes/FairyFollower.h"
@@ -77,11 +78,8 @@ const RideSeat& SeatFor(int32 type) {
 /// answer yet, so their gates stay closed.
 bool IsRideGateOpen(const tbActor* enemy) {
     static bool s_logged = false;
-    if (!s_logged) {
-        tbLog("FairyFollower: enemy type %d publishes no ride gate yet; the ride is refused\n",
+    tbLogOnce(s_logged, "FairyFollower: enemy type %d publishes no ride gate yet; the ride is refused\n",
               int(enemy->GetTypeKey()));
-        s_logged = true;
-    }
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/SparkleEffect.h"
@@ -530,10 +531,9 @@ void FairyFollower::EnterSwoop() {
 
 void FairyFollower::LogSwoopSearchOnce() {
     static bool s_logged = false;
-    if (s_logged) return;
-    s_logged = true;
-    tbLog("FairyFollower: characters of type %d carry no NPC behaviour yet; the swoop keeps its own centre\n",
-          kBehaviourCharacterType);
+    tbLogOnce(s_logged,
+              "FairyFollower: characters of type %d carry no NPC behaviour yet; the swoop keeps its own centre\n",
+              kBehaviourCharacterType);
 }
 
 void FairyFollower::StepSwoop() {

@@ -1,15 +1,13 @@
 #include "heroes/IceBallProjectile.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 IceBallProjectile::IceBallProjectile(tbEnv* env, const tbVector3& position, const tbVector3& velocity, int32 type,
                                      f32 time)
     : tbActor(env, nullptr), m_velocity(velocity), m_type(type), m_time(time) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("IceBallProjectile: ice balls are kept but not drawn and strike nothing yet\n");
-    }
+    tbLogOnce(s_told, "IceBallProjectile: ice balls are kept but not drawn and strike nothing yet\n");
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     SetPosition(position);

@@ -1,6 +1,7 @@
 #include "heroes/MidasCoin.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 namespace {
 bool s_midasCoinLogged = false;
@@ -10,10 +11,7 @@ MidasCoin::MidasCoin(tbEnv* screen, const tbVector3& position, uint32 attackMask
     : tbActor(screen, nullptr), m_attackMask(attackMask), m_direction(direction) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    if (!s_midasCoinLogged) {
-        s_midasCoinLogged = true;
-        tbLog("MidasCoin: the coin's flight is not built; it vanishes where it is thrown\n");
-    }
+    tbLogOnce(s_midasCoinLogged, "MidasCoin: the coin's flight is not built; it vanishes where it is thrown\n");
 }
 
 void MidasCoin::Update(float dt) {

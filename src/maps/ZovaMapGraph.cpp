@@ -6,6 +6,7 @@
 
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "core/tbString.h"
 #include "framework/GameStateTable.h"
 #include "maps/MapPath.h"
@@ -105,10 +106,7 @@ bool ZovaMapGraph::AddNode(const ZovaGraphPoint& point) {
     if (point.entityType == kAnimTriggerType) return false;
     if (int32(m_nodes.size()) >= kNodeMax) {
         static bool s_logged = false;
-        if (!s_logged) {
-            s_logged = true;
-            tbLog("ZovaMapGraph: the map holds %d nodes; the spawn points beyond them get none\n", kNodeMax);
-        }
+        tbLogOnce(s_logged, "ZovaMapGraph: the map holds %d nodes; the spawn points beyond them get none\n", kNodeMax);
         return false;
     }
     ZovaGraphNode node;
@@ -294,10 +292,8 @@ void ZovaMapGraph::RevealFrom(int32 index, bool fromFreshClear, bool animate) {
     if (index < 0 || index >= int32(m_nodes.size())) return;
     if (int32(m_visited.size()) >= kNodeMax - 1) {
         static bool s_logged = false;
-        if (!s_logged) {
-            s_logged = true;
-            tbLog("ZovaMapGraph: a reveal walk reached %d nodes; the nodes past them stay as they are\n", kNodeMax - 1);
-        }
+        tbLogOnce(s_logged, "ZovaMapGraph: a reveal walk reached %d nodes; the nodes past them stay as they are\n",
+                  kNodeMax - 1);
         return;
     }
     const uint32 hash = m_nodes[index].nameHash;

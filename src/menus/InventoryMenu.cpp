@@ -8,6 +8,7 @@
 #include "app/tbGameFlowTransitionFade.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "framework/CornerCursor.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
@@ -650,10 +651,7 @@ void InventoryMenu::UpdateDeckEditor(bool opening) {
                 // The card game is not part of this build: the editor is counted done as soon
                 // as it would open, so that the menu never waits for it.
                 static bool s_logged = false;
-                if (!s_logged) {
-                    s_logged = true;
-                    tbLog("InventoryMenu: the deck editor is not built; it counts as done at once\n");
-                }
+                tbLogOnce(s_logged, "InventoryMenu: the deck editor is not built; it counts as done at once\n");
                 s_openDeckEditor = false;
                 s_openCardsTab = false;
                 m_deckEditorRunning = true;

@@ -5,6 +5,7 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/ItemDefines.h"
 #include "framework/SaveData.h"
@@ -89,10 +90,7 @@ int32 RelicBit(int32 item) {
 const char* StageNameKey(int32 stage) {
     (void)stage;
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("ShopMenuItem: the level maps' stage names are not built; upgrade goods name no stage\n");
-    }
+    tbLogOnce(s_told, "ShopMenuItem: the level maps' stage names are not built; upgrade goods name no stage\n");
     return " ";
 }
 

@@ -6,6 +6,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/MenuSound.h"
 #include "framework/PaletteManager.h"
@@ -182,10 +183,7 @@ TabPage* TabMenu::MakePage(int32 tab) {
         default: {
             // The card page belongs to the card game, which is not part of this build.
             static bool s_logged = false;
-            if (!s_logged) {
-                s_logged = true;
-                tbLog("TabMenu: the cards tab has no page here; touching it only marks the tab\n");
-            }
+            tbLogOnce(s_logged, "TabMenu: the cards tab has no page here; touching it only marks the tab\n");
             return nullptr;
         }
     }

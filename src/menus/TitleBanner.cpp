@@ -4,6 +4,7 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "data/tbStringTableFormat.h"
@@ -102,8 +103,7 @@ void TitleBanner::LoadStrings() {
     if (m_strings.IsLoaded()) return;
     if (!(tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings))) {
         static bool s_told = false;
-        if (!s_told) tbLog("TitleBanner: no \"%s\"; banners show their keys\n", kStrings);
-        s_told = true;
+        tbLogOnce(s_told, "TitleBanner: no \"%s\"; banners show their keys\n", kStrings);
         return;
     }
     m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());

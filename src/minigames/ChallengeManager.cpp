@@ -2,15 +2,13 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "minigames/ChallengeTable.h"
 
 ChallengeManager::ChallengeManager(int32 ruleKind, f32 time)
     : m_ruleKind(ruleKind), m_time(time), m_entry(ChallengeTable::FindByState(tbGameFlow::GetState())) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("ChallengeManager: challenge rules are not played yet\n");
-    }
+    tbLogOnce(s_told, "ChallengeManager: challenge rules are not played yet\n");
 }
 
 void ChallengeManager::SetupLevel(tbSpawnManager* spawnManager, tbLevel* level) {

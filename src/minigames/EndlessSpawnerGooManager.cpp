@@ -1,14 +1,12 @@
 #include "minigames/EndlessSpawnerGooManager.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 void EndlessSpawnerGooManager::Update(float dt) {
     (void)dt;
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("EndlessSpawnerGooManager: the goo slots' turns are not built; each slot keeps its state\n");
-    }
+    tbLogOnce(s_told, "EndlessSpawnerGooManager: the goo slots' turns are not built; each slot keeps its state\n");
 }
 
 int32 EndlessSpawnerGooManager::FindSlot(const void* key) const {

@@ -1,6 +1,7 @@
 #include "minigames/EndlessSpawnerPotionManager.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/ObjectUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
@@ -12,10 +13,9 @@ namespace {
 /// A spawner's "INDEX" comes from level data: a bad one is told once and answers no turn.
 void TellBadIndex(int32 index) {
     static bool s_told = false;
-    if (s_told) return;
-    s_told = true;
-    tbLog("EndlessSpawnerPotionManager: spawner index %d is not 0 to 3; it never has a turn and throws straight\n",
-          index);
+    tbLogOnce(s_told,
+              "EndlessSpawnerPotionManager: spawner index %d is not 0 to 3; it never has a turn and throws straight\n",
+              index);
 }
 
 }  // namespace

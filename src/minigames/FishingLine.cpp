@@ -1,6 +1,7 @@
 #include "minigames/FishingLine.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 namespace {
 bool s_fishingLineLogged = false;
@@ -9,10 +10,7 @@ bool s_fishingLineLogged = false;
 FishingLine::FishingLine(tbEnv* screen, tbActor*, tbAnimComponent*, const tbVector3& origin, int32 player)
     : tbActor(screen, nullptr), m_player(player) {
     SetPosition(origin);
-    if (!s_fishingLineLogged) {
-        s_fishingLineLogged = true;
-        tbLog("FishingLine: fishing is not built; the line comes back empty\n");
-    }
+    tbLogOnce(s_fishingLineLogged, "FishingLine: fishing is not built; the line comes back empty\n");
 }
 
 void FishingLine::Update(float dt) {

@@ -7,6 +7,7 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
 #include "enemies/AngleBouncerZone.h"
 #include "framework/PaletteManager.h"
@@ -486,10 +487,8 @@ void AngleBouncer::UpdateState() {
         case kState_Merge:
             Move(dt);
             if (LevelObjectUtil::IsSequenceDone(m_pAnim, "merge")) {
-                if (!s_bombLogged) {
-                    tbLog("AngleBouncer: no bomb class yet; the bomber merges and leaves without a bomb\n");
-                    s_bombLogged = true;
-                }
+                tbLogOnce(s_bombLogged,
+                          "AngleBouncer: no bomb class yet; the bomber merges and leaves without a bomb\n");
                 SetFlag(kFlag_DestroyPending);
             }
             break;

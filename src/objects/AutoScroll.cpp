@@ -7,6 +7,7 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -216,10 +217,8 @@ void AutoScroll::UpdateTowerEvent(f32 dt, tbGameCamera* camera) {
         m_towerEventDone = true;
         m_towerLayersHidden = true;
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("AutoScroll: the spawn manager has no activation offset; the tower keeps spawning at the view\n");
-        }
+        tbLogOnce(s_told,
+                  "AutoScroll: the spawn manager has no activation offset; the tower keeps spawning at the view\n");
         for (const char* name : kAutoScrollTowerLayers) {
             const int32 index = layers->GetLayerIndex(name);
             if (index >= 0) layers->SetLayerVisible(index, false);
@@ -280,10 +279,8 @@ void AutoScroll::UpdateWaits(f32 dt, tbGameCamera* camera) {
         g_autoScroll = nullptr;
         m_waiting = true;
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("AutoScroll: the big bug is not built; a scroll that waits for it keeps following the heroes\n");
-        }
+        tbLogOnce(s_told,
+                  "AutoScroll: the big bug is not built; a scroll that waits for it keeps following the heroes\n");
         (void)kBigBugKey;
     }
 }

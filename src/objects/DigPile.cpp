@@ -6,6 +6,7 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
 #include "framework/AirshipHubState.h"
 #include "framework/EntityFactory.h"
@@ -90,10 +91,7 @@ void DigPile::ReadProperties(tbSpawnPoint* point) {
             SetFlag(kFlag_DestroyPending);
         } else {
             static bool s_told = false;
-            if (!s_told) {
-                s_told = true;
-                tbLog("DigPile: the airship hub is not built; piles marked AIRSHIP stay\n");
-            }
+            tbLogOnce(s_told, "DigPile: the airship hub is not built; piles marked AIRSHIP stay\n");
         }
     }
     if (point->HasProperty("DIGTHROUGH")) {

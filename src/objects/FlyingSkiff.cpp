@@ -8,6 +8,7 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "math/tbMathUtil.h"
@@ -234,11 +235,8 @@ void FlyingSkiff::UpdateRooster(f32 dt) {
         if (m_tossTimer <= 0.0f) {
             m_pAnim->PlaySequence("toss", -1, 1.0f, true);
             static bool s_logged = false;
-            if (!s_logged) {
-                // The rose belongs to the player's swapped-body bundle, which no hero has yet.
-                tbLog("FlyingSkiff: the rose is drawn from the rooster's own bundle for now\n");
-                s_logged = true;
-            }
+            // The rose belongs to the player's swapped-body bundle, which no hero has yet.
+            tbLogOnce(s_logged, "FlyingSkiff: the rose is drawn from the rooster's own bundle for now\n");
             m_pRose =
                 LevelObjectUtil::AddSprite(this, kRoosterBundle, tbVector3(0.5f, 1.0f, kFlyingSkiffAnimDepth + 0.2f));
             m_pRose->PlaySequence("deathRose", -1, 1.0f, true);

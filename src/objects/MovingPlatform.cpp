@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/PlatformUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -18,8 +19,7 @@ MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     if (extents.y < 0.0f) GetTransform().SetScale(tbVector3(1.0f, -1.0f, 1.0f));
     if (variant != 0) {
         static bool s_logged = false;
-        if (!s_logged) tbLog("MovingPlatform: the ghost wall is not built; it stands as a plain platform\n");
-        s_logged = true;
+        tbLogOnce(s_logged, "MovingPlatform: the ghost wall is not built; it stands as a plain platform\n");
     }
     const char* bundle = spawnPoint ? spawnPoint->GetProperty("ANIM") : nullptr;
     m_anim =

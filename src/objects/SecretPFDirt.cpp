@@ -1,6 +1,7 @@
 #include "objects/SecretPFDirt.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "scene/tbSpawnPoint.h"
 
 namespace {
@@ -10,10 +11,7 @@ constexpr uint32 kSecretPFDirtPersistGoneForVisit = 1;
 SecretPFDirt::SecretPFDirt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 typeId)
     : tbActor(env, spawnPoint) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("SecretPFDirt: dirt walls keep their flags but clear no tiles yet\n");
-    }
+    tbLogOnce(s_told, "SecretPFDirt: dirt walls keep their flags but clear no tiles yet\n");
     SetTypeKey(typeId == kBlockTypeKey ? kBlockTypeKey : kTypeKey);
     SetCullModeFromSpawn();
     SetPosition(position);

@@ -5,6 +5,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "framework/DevoveItemTable.h"
 #include "framework/FairyObjectLists.h"
@@ -338,10 +339,7 @@ int32 ItemPickup::PickRandomCard(int32 cardClass, bool preferNew) {
 
 int32 ItemPickup::DrawPackCard(int32 pack, bool preferNew) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("ItemPickup: no card data is loaded; every pack draws card 1\n");
-    }
+    tbLogOnce(s_told, "ItemPickup: no card data is loaded; every pack draws card 1\n");
     return PickRandomCard(pack, preferNew);
 }
 

@@ -5,6 +5,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "combat/CombatCore.h"
 #include "effects/AnimEffect.h"
 #include "effects/LightningFlashComponent.h"
@@ -106,10 +107,7 @@ void WallGem::OnCollision(const tbCollisionContact& contact) {
     if (player->GetCharacterType() != kVersusKing) return;
     // The king's bash test belongs to the king fighter, who is not built: nothing accepts it.
     static bool s_logged = false;
-    if (!s_logged) {
-        s_logged = true;
-        tbLog("WallGem: no king fighter answers the bash test; the gem stays in the wall\n");
-    }
+    tbLogOnce(s_logged, "WallGem: no king fighter answers the bash test; the gem stays in the wall\n");
 }
 
 void WallGem::KnockLoose(tbActor* basher) {

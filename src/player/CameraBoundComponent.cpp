@@ -1,6 +1,7 @@
 #include "player/CameraBoundComponent.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 #include "world/tbEnv.h"
@@ -24,10 +25,7 @@ void CameraBoundComponent::Activate() {
     if (m_registered) return;
     if (!s_counter) {
         static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("CameraBoundComponent: no rappel section runs; bound objects are not counted\n");
-        }
+        tbLogOnce(s_told, "CameraBoundComponent: no rappel section runs; bound objects are not counted\n");
         return;
     }
     m_registered = 1;

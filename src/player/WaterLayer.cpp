@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 namespace {
 
@@ -11,10 +12,8 @@ bool s_toldOnce = false;
 }  // namespace
 
 WaterLayer::WaterLayer() {
-    if (!s_toldOnce) {
-        s_toldOnce = true;
-        tbLog("WaterLayer: water does not follow a path yet; a layer keeps the bodies and displacement it is given\n");
-    }
+    tbLogOnce(s_toldOnce,
+              "WaterLayer: water does not follow a path yet; a layer keeps the bodies and displacement it is given\n");
     GetList().push_back(this);
 }
 

@@ -1,6 +1,7 @@
 #include "player/WindSource.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 int32 WindSource::s_activeCount = 0;
 
@@ -11,8 +12,6 @@ void WindSource::SetActive(bool on) {
     m_linked = on;
     s_activeCount += on ? 1 : -1;
     static bool s_told = false;
-    if (on && !s_told) {
-        s_told = true;
-        tbLog("WindSource: wind areas push no bodies yet; the source keeps its area and strength only\n");
-    }
+    if (on)
+        tbLogOnce(s_told, "WindSource: wind areas push no bodies yet; the source keeps its area and strength only\n");
 }

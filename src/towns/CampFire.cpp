@@ -1,6 +1,7 @@
 #include "towns/CampFire.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "objects/FireBury.h"
 #include "world/tbEnv.h"
 
@@ -8,10 +9,7 @@ CampFire::CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetTypeKey(kTypeKey);
     SetPosition(position);
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("CampFire: the camp-fire night and its dreams are not built; the scene stands in daylight\n");
-    }
+    tbLogOnce(s_told, "CampFire: the camp-fire night and its dreams are not built; the scene stands in daylight\n");
     if (!env) return;
     auto* pit = new FireBury(env, nullptr, position);
     pit->RequestState(FireBury::kState_Day);

@@ -8,6 +8,7 @@
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
@@ -366,10 +367,8 @@ int32 VovaNPC::ChooseDepthMarker(const f32* markerX, int32 count, f32 x) {
 void VovaNPC::Update(float dt) {
     // The gameplay screen keeps no room-scroll state yet, so his jumps into the next room
     // (states 2 and 3) are entered only when something requests them.
-    if (!s_noRoomScrollLogged) {
-        s_noRoomScrollLogged = true;
-        tbLog("VovaNPC: the screen reports no room scroll; he follows no scroll into the next room\n");
-    }
+    tbLogOnce(s_noRoomScrollLogged,
+              "VovaNPC: the screen reports no room scroll; he follows no scroll into the next room\n");
     tbActor::Update(dt);
 }
 

@@ -1,6 +1,7 @@
 #include "versus/BattleBGManager.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/ControllerLight.h"
 #include "world/tbEnv.h"
 #include "world/tbLayerManager.h"
@@ -8,10 +9,7 @@
 BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("BattleBGManager: the stage background is not built yet; only its flag is kept\n");
-    }
+    tbLogOnce(s_told, "BattleBGManager: the stage background is not built yet; only its flag is kept\n");
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     SetPosition(position);
@@ -19,20 +17,15 @@ BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
 
 void BattleBGManager::SetPaletteStep(tbEnv* env, int32 step, uint32 light) {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("BattleBGManager: palette steps set the layers' swap and the lights only\n");
-    }
+    tbLogOnce(s_told, "BattleBGManager: palette steps set the layers' swap and the lights only\n");
     constexpr int32 kLightPriority = 5;
     if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) {
         static bool s_toldMissing = false;
         for (uint32 i = 0; i < layers->GetLayerCount(); ++i) {
             // A layer drawn without that swap keeps its colours: asking for it anyway stops the game.
             if (step < 0 || !layers->HasLayerPaletteSwap(int32(i), uint32(step))) {
-                if (!s_toldMissing) {
-                    s_toldMissing = true;
-                    tbLog("BattleBGManager: layer %u has no palette swap %d; it keeps its colours\n", i, step);
-                }
+                tbLogOnce(s_toldMissing, "BattleBGManager: layer %u has no palette swap %d; it keeps its colours\n", i,
+                          step);
                 continue;
             }
             layers->SetLayerPaletteSwap(int32(i), uint32(step));

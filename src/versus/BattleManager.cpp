@@ -1,6 +1,7 @@
 #include "versus/BattleManager.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "versus/BattleBGManager.h"
@@ -8,10 +9,7 @@
 
 BattleManager::BattleManager() {
     static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("BattleManager: versus matches are not run yet\n");
-    }
+    tbLogOnce(s_told, "BattleManager: versus matches are not run yet\n");
 }
 
 void BattleManager::OnPlayerAdded(gkEnvPlayer* player) {

@@ -59,6 +59,9 @@ void SampleGameTest::SetUp() {
     gkWorld::Install();
     g_sessionManager.Reset();
     g_saveSlot = SaveData();
+    // The dialogue manager lives for the whole process: an earlier test's campaign would
+    // leave its hero's lines chosen. A new file's lines are its hero's.
+    g_sessionManager.SetPlayersHero();
     tbGameFlow::SetWorldFactory(&Factory);
 }
 

@@ -16,13 +16,15 @@
 #include "framework/gkCreditsHooks.h"
 #include "framework/gkLevelHooks.h"
 #include "math/tbRandom.h"
+#include "scene/tbEntityFactory.h"
+#include "system/tbAchievements.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 
 namespace {
 
-/// Fonts stay cached for the whole process, as in the game; the game frees them at shutdown,
-/// and so does a test program once its tests have run.
+/// The game frees its fonts at shutdown, and so does a test program once its tests have run
+/// (each test's own fonts are freed at its end, see FreshGameState).
 class FontCacheRelease : public ::testing::Environment {
 public:
     void TearDown() override { tbFont::FreeAll(); }
@@ -41,7 +43,10 @@ private:
 
 /// The tests of a folder share one process, so each starts from the state a fresh process
 /// has: no save thread left running by an earlier test, none of the worlds, screens, classes
-/// and hooks an earlier test's game set-up installed, an empty save record, slot and session.
+/// and hooks an earlier test's game set-up installed, an empty save record, slot and session,
+/// the achievement service on (a cheat slot's activation turns it off, and the slot is
+/// emptied here), and no cached font: each test reads its fonts from its own data folder on
+/// its own device, and a font an earlier test failed to read would stay empty in the cache.
 class FreshGameState : public ::testing::EmptyTestEventListener {
 public:
     void OnTestEnd(const ::testing::TestInfo&) override {
@@ -50,12 +55,16 @@ public:
         MenuWorld::ClearScreenBuilders();
         for (int32 type : {kWorldType_Gameplay, kWorldType_DevMenu}) GameStatePopulator::SetWorldBuilder(type, nullptr);
         EntityFactory::ClearRegistry();
+        EntityFactory::SetScreenHooks(EntityFactory::ScreenHooks());
+        tbEntityFactory::SetCreateFunction(nullptr);
         gkLevelHooks::Get() = gkLevelHooks();
         gkCreditsHooks::Get() = gkCreditsHooks();
         SessionHooks::Get() = SessionHooks();
         g_saveRecord = SaveRecord();
         g_saveSlot = SaveData();
         g_sessionManager.Reset();
+        if (tbAchievements::Exists()) tbAchievements::GetInstance()->SetEnabled(true);
+        tbFont::FreeAll();
         tbLogOnceReset();
     }
 };

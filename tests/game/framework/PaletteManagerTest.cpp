@@ -75,6 +75,12 @@ TEST_F(PaletteManagerTest, OverrideRemapsThroughTheGlobalPaletteAndSuspends) {
 }
 
 TEST_F(PaletteManagerTest, SetOverrideZeroNotifiesOnce) {
+    // The callback is the dialogue manager's for the rest of the process: it is put back
+    // however the test ends.
+    struct CallbackRestore {
+        PaletteManager::OverrideChangedFn saved = PaletteManager::GetOverrideChangedCallback();
+        ~CallbackRestore() { PaletteManager::SetOverrideChangedCallback(saved); }
+    } restore;
     static int calls;
     calls = 0;
     PaletteManager::SetOverrideChangedCallback([] { ++calls; });
@@ -82,7 +88,6 @@ TEST_F(PaletteManagerTest, SetOverrideZeroNotifiesOnce) {
     EXPECT_EQ(1, calls);
     m_manager->SetOverride(kPalette_GlobalSepia);
     EXPECT_EQ(3, calls);
-    PaletteManager::SetOverrideChangedCallback(nullptr);
 }
 
 TEST_F(PaletteManagerTest, BuildersFollowTheTerminatorAndWrapRules) {
