@@ -21,8 +21,8 @@
 
 namespace {
 
-/// Fonts stay cached for the whole process, as in the game; the game frees them at shutdown,
-/// and so does a test program once its tests have run.
+/// The game frees its fonts at shutdown, and so does a test program once its tests have run:
+/// fonts a suite's own set-up or tear-down loaded outlive the per-test release below.
 class FontCacheRelease : public ::testing::Environment {
 public:
     void TearDown() override { tbFont::FreeAll(); }
@@ -41,7 +41,10 @@ private:
 
 /// The tests of a folder share one process, so each starts from the state a fresh process
 /// has: no save thread left running by an earlier test, none of the worlds, screens, classes
-/// and hooks an earlier test's game set-up installed, an empty save record, slot and session.
+/// and hooks an earlier test's game set-up installed, an empty save record, slot and session,
+/// and an empty font cache. The cache is keyed by path alone, and every test reads from a
+/// folder of its own: a player's name tag in a folder without fonts caches an empty font,
+/// which would wrap every later test's text as if it had no glyphs.
 class FreshGameState : public ::testing::EmptyTestEventListener {
 public:
     void OnTestEnd(const ::testing::TestInfo&) override {
@@ -56,6 +59,7 @@ public:
         g_saveRecord = SaveRecord();
         g_saveSlot = SaveData();
         g_sessionManager.Reset();
+        tbFont::FreeAll();
         tbLogOnceReset();
     }
 };
