@@ -78,7 +78,9 @@ tbActor* tbSpawnPoint::Spawn(tbActor* screenRoot, bool updateNow) {
             screenRoot->AddChild(actor);
         }
     }
-    m_actor = actor;
+    // An actor that let go of its point while it was being built (one that removes itself at
+    // once) deletes itself without telling the point, so the point must not keep it.
+    m_actor = (actor->IsDestroyPending() && actor->GetSpawnPoint() != this) ? nullptr : actor;
     return actor;
 }
 

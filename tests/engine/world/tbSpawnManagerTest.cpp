@@ -30,6 +30,7 @@ struct FactoryLog {
     std::vector<tbVector3> positions;
 };
 FactoryLog* g_log = nullptr;
+constexpr uint32 kRemovesItself = 7;
 
 tbActor* TestFactory(tbEnv* env, tbSpawnPoint* point, uint32 type, const tbVector3& position, const tbVector3&, f32,
                      uint32, int32) {
@@ -40,6 +41,8 @@ tbActor* TestFactory(tbEnv* env, tbSpawnPoint* point, uint32 type, const tbVecto
     }
     tbActor* actor = new tbActor(env, point);
     actor->SetPosition(position);
+    // Type 7 removes itself as it is built, as an NPC whose appear rule fails does.
+    if (type == kRemovesItself) actor->Destroy();
     return actor;
 }
 
@@ -91,6 +94,18 @@ TEST_F(tbSpawnManagerTest, RoomBoxIsTheOverrideGrownByFourTenths) {
     EXPECT_FLOAT_EQ(-0.8f, log.positions[0].y);
     EXPECT_EQ(1, in->GetSpawnedActor()->GetTypeKey());
     EXPECT_EQ(in, in->GetSpawnedActor()->GetSpawnPoint());
+}
+
+TEST_F(tbSpawnManagerTest, AnActorThatRemovesItselfAsItIsBuiltIsNotKeptByItsPoint) {
+    tbSpawnPoint* p = Add(0.0f, 0.0f, 1, kRemovesItself);
+    manager->Update(0.0f);
+    ASSERT_EQ(1u, ActorCount());
+    EXPECT_EQ(nullptr, p->GetSpawnedActor());
+    EXPECT_EQ(uint32(tbSpawnPoint::kState_Culled), p->GetState());
+    // The screen's sweep deletes it; freeing the point afterwards reads nothing of it.
+    env.GetRootActor()->DeleteDestroyedChildren();
+    EXPECT_EQ(0u, ActorCount());
+    EXPECT_EQ(nullptr, p->GetSpawnedActor());
 }
 
 TEST_F(tbSpawnManagerTest, PointsSpawnAndComeBackAsTheCameraMoves) {
