@@ -127,18 +127,10 @@ TEST_F(tbSampleEnemyGymTest, TheHeroStartsInViewClearOfTheEnemies) {
 }
 
 TEST_F(tbSampleEnemyGymTest, TheHeroWalkingIntoTheBlockStopsAtItWhereItIsDrawn) {
-    BuildHeroes();
-    g_saveSlot.uPlayerType = 0;
-    Enter(GAMESTATE_ENEMY_GYM);
-    gkWorld* world = World();
-    ASSERT_NE(world, nullptr);
-    gkEnv* env = world->GetEnv();
-    Player* hero = nullptr;
-    for (int32 i = 0; i < 240 && !hero; ++i) {
-        world->Update(1.0f / 60);
-        hero = static_cast<Player*>(env->FindActorByType(1));
-    }
+    auto* hero = static_cast<Player*>(EnterWithFirstHero(GAMESTATE_ENEMY_GYM));
     ASSERT_NE(hero, nullptr);
+    gkWorld* world = World();
+    gkEnv* env = world->GetEnv();
     for (int32 i = 0; i < 600 && hero->GetPlayerState() != Player::kPlayerState_Idle; ++i) world->Update(1.0f / 60);
     ASSERT_EQ(hero->GetPlayerState(), Player::kPlayerState_Idle);
     // The enemies go, so that nothing but the block stands in his way (the far rooms' stomper

@@ -24,7 +24,25 @@ namespace tbSampleMobilityGymTests {
 
 namespace {
 
-using tbSampleMobilityGymTest = SampleGameTest;
+class tbSampleMobilityGymTest : public SampleGameTest {
+protected:
+    static bool IsStanding(const GorvinRuzeze* hero) {
+        return hero->IsOnGround() && hero->GetPlayerState() == Player::kPlayerState_Idle;
+    }
+    /// The first hero in the gym, given whole frames until he stands idle on the ground; the
+    /// base's entrance from outside the view may still wait, so a hero not standing by then is
+    /// dropped. Null when no hero came.
+    GorvinRuzeze* StandingHero() {
+        auto* hero = dynamic_cast<GorvinRuzeze*>(EnterWithFirstHero(GAMESTATE_MOBILITY_GYM));
+        if (!hero) return nullptr;
+        for (int32 i = 0; i < 240 && !IsStanding(hero); ++i) Frame();
+        if (!IsStanding(hero)) {
+            hero->RequestPlayerState(Player::kPlayerState_Fall);
+            for (int32 i = 0; i < 120 && !IsStanding(hero); ++i) Frame();
+        }
+        return hero;
+    }
+};
 
 TEST_F(tbSampleMobilityGymTest, TheFirstHeroRunsAndDigSlashesInTheGym) {
     auto* hero = dynamic_cast<GorvinRuzeze*>(EnterWithFirstHero(GAMESTATE_MOBILITY_GYM));
@@ -75,7 +93,7 @@ TEST_F(tbSampleMobilityGymTest, TheCogWaitsOnTheGroundAndTheOrbStaysInTheRoom) {
         hero->RequestPlayerState(Player::kPlayerState_Fall);
         for (int32 i = 0; i < 120 && !standing(); ++i) world->Update(1.0f / 60);
     }
-    ASSERT_TRUE(standing());
+    ASSERT_TRUE(IsStanding(hero));
 
     hero->SetMagic(30);
     hero->UseSubWeapon(6);
@@ -143,29 +161,13 @@ TEST_F(tbSampleMobilityGymTest, ACogThrownIntoTheNotchIsPinched) {
 }
 
 TEST_F(tbSampleMobilityGymTest, UpHeldAtTheLadderClimbsItFrameByFrame) {
-    BuildHeroes();
-    g_saveSlot.uPlayerType = 0;
-    Enter(GAMESTATE_MOBILITY_GYM);
-    gkWorld* world = World();
-    ASSERT_NE(world, nullptr);
-    gkEnv* env = world->GetEnv();
-    GorvinRuzeze* hero = nullptr;
-    for (int32 i = 0; i < 240 && !hero; ++i) {
-        Frame();
-        hero = dynamic_cast<GorvinRuzeze*>(env->FindActorByType(1));
-    }
+    GorvinRuzeze* hero = StandingHero();
     ASSERT_NE(hero, nullptr);
-    const auto standing = [&] { return hero->IsOnGround() && hero->GetPlayerState() == Player::kPlayerState_Idle; };
-    for (int32 i = 0; i < 240 && !standing(); ++i) Frame();
-    if (!standing()) {
-        hero->RequestPlayerState(Player::kPlayerState_Fall);
-        for (int32 i = 0; i < 120 && !standing(); ++i) Frame();
-    }
-    ASSERT_TRUE(standing());
+    ASSERT_TRUE(IsStanding(hero));
     hero->SetPosition(tbVector3(tbSampleMobilityGym::kLadderX + 0.3f, tbSampleMobilityGym::kGroundTop + 2.0f, 0.0f),
                       true);
-    for (int32 i = 0; i < 60 && !(standing() && hero->IsTouchingLadder()); ++i) Frame();
-    ASSERT_TRUE(standing());
+    for (int32 i = 0; i < 60 && !(IsStanding(hero) && hero->IsTouchingLadder()); ++i) Frame();
+    ASSERT_TRUE(IsStanding(hero));
     ASSERT_TRUE(hero->IsTouchingLadder()) << "the feet touch the ladder";
 
     // Up held through the keyboard and the action map: onto the ladder, then up it every frame
@@ -197,27 +199,11 @@ TEST_F(tbSampleMobilityGymTest, UpHeldAtTheLadderClimbsItFrameByFrame) {
 }
 
 TEST_F(tbSampleMobilityGymTest, TheHeroAtTheLadderIsDrawnInFrontOfIt) {
-    BuildHeroes();
-    g_saveSlot.uPlayerType = 0;
-    Enter(GAMESTATE_MOBILITY_GYM);
-    gkWorld* world = World();
-    ASSERT_NE(world, nullptr);
-    gkEnv* env = world->GetEnv();
-    GorvinRuzeze* hero = nullptr;
-    for (int32 i = 0; i < 240 && !hero; ++i) {
-        Frame();
-        hero = dynamic_cast<GorvinRuzeze*>(env->FindActorByType(1));
-    }
+    GorvinRuzeze* hero = StandingHero();
     ASSERT_NE(hero, nullptr);
-    const auto standing = [&] { return hero->IsOnGround() && hero->GetPlayerState() == Player::kPlayerState_Idle; };
-    for (int32 i = 0; i < 240 && !standing(); ++i) Frame();
-    if (!standing()) {
-        hero->RequestPlayerState(Player::kPlayerState_Fall);
-        for (int32 i = 0; i < 120 && !standing(); ++i) Frame();
-    }
     hero->SetPosition(tbVector3(tbSampleMobilityGym::kLadderX, tbSampleMobilityGym::kGroundTop + 2.0f, 0.0f), true);
-    for (int32 i = 0; i < 60 && !(standing() && hero->IsTouchingLadder()); ++i) Frame();
-    ASSERT_TRUE(standing() && hero->IsTouchingLadder()) << "at the foot of the ladder";
+    for (int32 i = 0; i < 60 && !(IsStanding(hero) && hero->IsTouchingLadder()); ++i) Frame();
+    ASSERT_TRUE(IsStanding(hero) && hero->IsTouchingLadder()) << "at the foot of the ladder";
 
     // The ladder shows above his head, where nothing stands before it, and his body hides it.
     RenderFrame();
