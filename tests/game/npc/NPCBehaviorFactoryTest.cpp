@@ -7,6 +7,7 @@
 
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
+#include "TownsfolkTest.h"
 #include "anim/tbAnimComponent.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/SaveManager.h"
@@ -23,30 +24,14 @@ namespace NPCBehaviorFactoryTests {
 
 namespace {
 
-class NPCBehaviorFactoryTest : public ::testing::Test {
+class NPCBehaviorFactoryTest : public TownsfolkTest {
 protected:
-    void SetUp() override {
-        g_sessionManager.Reset();
-        g_saveSlot = SaveData();
-        std::string error;
-        ASSERT_TRUE(tbSampleTownsfolk::Write(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        StruckObjectKit::AddSolid(&m_screen->Env(), -40.0f, 40.0f, 0.0f);
-    }
-    void TearDown() override {
-        m_screen.reset();
-        FairyObjectLists::ClearAll();
-        g_saveSlot = SaveData();
-    }
     NPCEntity* Make(const char* behavior, ObjectTestScreen::Properties keys = {}) {
         keys.push_back({"animResource", tbSampleTownsfolk::kPath});
         keys.push_back({"animSequence", "idle"});
         keys.push_back({"behavior", behavior});
         return m_screen->Spawn<NPCEntity>(keys, tbVector3());
     }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST(NPCBehaviorFactoryTable, NamesMatchExactlyInOrder) {

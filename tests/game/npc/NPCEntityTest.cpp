@@ -11,6 +11,7 @@
 
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
+#include "TownsfolkTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/FairyObjectLists.h"
@@ -33,22 +34,8 @@ namespace {
 using Properties = ObjectTestScreen::Properties;
 constexpr f32 kFloorTop = 0.0f;
 
-class NPCEntityTest : public ::testing::Test {
+class NPCEntityTest : public TownsfolkTest {
 protected:
-    void SetUp() override {
-        g_sessionManager.Reset();
-        g_saveSlot = SaveData();
-        FairyObjectLists::ClearAll();
-        std::string error;
-        ASSERT_TRUE(tbSampleTownsfolk::Write(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        StruckObjectKit::AddSolid(&m_screen->Env(), -40.0f, 40.0f, kFloorTop);
-    }
-    void TearDown() override {
-        m_screen.reset();
-        FairyObjectLists::ClearAll();
-        g_saveSlot = SaveData();
-    }
     /// A townsperson with the extra keys, standing on the floor.
     NPCEntity* Make(Properties keys, f32 x = 0.0f, const char* bundle = tbSampleTownsfolk::kPath) {
         if (bundle) keys.push_back({"animResource", bundle});
@@ -66,9 +53,6 @@ protected:
         m_screen->Frame();
         return ref.Get() != nullptr;
     }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(NPCEntityTest, AppearOnDecidesBySaveState) {

@@ -7,6 +7,7 @@
 
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
+#include "TownsfolkTest.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "framework/FairyObjectLists.h"
@@ -24,20 +25,8 @@ namespace NPCHitBehaviorTests {
 
 namespace {
 
-class NPCHitBehaviorTest : public ::testing::Test {
+class NPCHitBehaviorTest : public TownsfolkTest {
 protected:
-    void SetUp() override {
-        g_sessionManager.Reset();
-        g_saveSlot = SaveData();
-        std::string error;
-        ASSERT_TRUE(tbSampleTownsfolk::Write(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        StruckObjectKit::AddSolid(&m_screen->Env(), -40.0f, 40.0f, 0.0f);
-    }
-    void TearDown() override {
-        m_screen.reset();
-        FairyObjectLists::ClearAll();
-    }
     NPCEntity* Make(const char* hit, ObjectTestScreen::Properties keys = {}) {
         keys.push_back({"animResource", tbSampleTownsfolk::kPath});
         keys.push_back({"animSequence", "idle"});
@@ -56,8 +45,6 @@ protected:
         return StruckObjectKit::Attack(spec);
     }
 
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
     tbSpawnPoint* m_point = nullptr;
 };
 
