@@ -5,6 +5,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
@@ -171,10 +172,8 @@ void NPCBehaviorFactoryAdd(const NPCBehavior::Context& context, NPCBehaviorFacto
 void NPCBehaviorFactoryBuildComponents(int32 index, const NPCBehavior::Context& context) {
     const NPCBehaviorRow& row = kNPCBehaviorRows[index];
     if (!row.first && !row.second) {
-        if (!s_npcBehaviorUnbuiltTold[index]) {
-            s_npcBehaviorUnbuiltTold[index] = true;
-            tbLog("NPCBehaviorFactory: the behaviour \"%s\" is not built yet; its NPCs go without it\n", row.name);
-        }
+        tbLogOnce(s_npcBehaviorUnbuiltTold[index],
+                  "NPCBehaviorFactory: the behaviour \"%s\" is not built yet; its NPCs go without it\n", row.name);
         return;
     }
     NPCBehaviorFactoryAdd(context, row.first);
