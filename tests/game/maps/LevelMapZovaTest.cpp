@@ -261,8 +261,10 @@ TEST_F(LevelMapZovaTest, AFreshlyBeatenWorldBossWalksTheKingIntoTheSecondWorldWi
     bool reloaded = false;
     for (int32 i = 0; i < 1200 && !reloaded; ++i) {
         Frames(1);
+        // A map keeps the world it was built for, so one in the second world is the reloaded
+        // map (the new screen may sit at the old one's address).
         LevelMapZova* now = MapScreen();
-        reloaded = now && now != map && now->GetWorld() == 1;
+        reloaded = now && now->GetWorld() == 1;
     }
     ASSERT_TRUE(reloaded);
     map = MapScreen();
