@@ -1006,9 +1006,17 @@ void EnemyEntity::ApplyFriction(f32 decelerationX, f32 decelerationY) {
 }
 
 bool EnemyEntity::LaunchFromLilypad() {
+    const tbActor* pad = m_standingOn.Get();
+    if (!pad || pad->GetTypeKey() != kLilypadTypeKey) return false;
+    return ApplyCarrierJolt();
+}
+
+bool EnemyEntity::IsClearAbove(f32 height) const { return TestCollisionAt(-height, ApplyFacing(0.01f)); }
+
+bool EnemyEntity::ApplyCarrierJolt() {
     if (!(m_uEnemyFlags & kEnemyFlag_Jolts)) return false;
     tbActor* pad = m_standingOn.Get();
-    if (!pad || pad->GetTypeKey() != kLilypadTypeKey) return false;
+    if (!pad) return false;
     auto* source = dynamic_cast<JoltSource*>(pad);
     if (!source) return false;
     source->OnJumpedFrom();

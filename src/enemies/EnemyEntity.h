@@ -249,6 +249,11 @@ public:
     /// A jolting enemy standing on a lilypad bounces it and is jolted by it; false when it
     /// stands on none (or on one that gives no jolt).
     bool LaunchFromLilypad();
+    /// A jolting enemy standing on a carrier that jolts (a lilypad, a spring) takes its push;
+    /// false when it stands on none.
+    bool ApplyCarrierJolt();
+    /// Nothing of the level within `height` above the head.
+    bool IsClearAbove(f32 height) const;
     static constexpr int32 kLilypadTypeKey = 339;
     /// What the body last stood on (null once it is gone).
     tbActor* GetStandingOn() const { return m_standingOn.Get(); }

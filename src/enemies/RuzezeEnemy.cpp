@@ -365,11 +365,6 @@ bool RuzezeEnemy::BlockedInWalk(bool drops, bool screenEdge) const {
     return screenEdge && !m_warpAware && IsPastScreenEdge(m_walkDir, 0.0f);
 }
 
-bool RuzezeEnemy::HasHeadroom(f32 height) const {
-    // Nothing of the level within `height` above the head.
-    return TestCollisionAt(-height, ApplyFacing(0.01f));
-}
-
 bool RuzezeEnemy::IsTargetFalling() const {
     gkEnvPlayer* target = const_cast<RuzezeEnemy*>(this)->GetTarget();
     const tbPhysicsComponentBox2D* body = target ? target->GetBody() : nullptr;
@@ -434,7 +429,7 @@ bool RuzezeEnemy::TryLeap(const tbVector3& v, f32 least) {
     const f32 a = std::fabs(v.x);
     if (!(m_behaviorFlags & kRuzezeFlag_Leap) || m_specialCooldown > 0.0f || m_leapBlocked || m_knockback.IsRunning() ||
         !Between(a, least, 6.4f) || !Between(v.y, -12.8f, 4.8f) || m_state.GetState() == kRuzezeState_BlockUp ||
-        !HasHeadroom(6.4f)) {
+        !IsClearAbove(6.4f)) {
         return false;
     }
     m_specialCooldown = 2.0f;
@@ -447,7 +442,7 @@ bool RuzezeEnemy::TryLeap(const tbVector3& v, f32 least) {
 bool RuzezeEnemy::TryJumpDown(const tbVector3& v, f32 least) {
     const f32 a = std::fabs(v.x);
     if (!IsAboveTarget(0.0f) || m_specialCooldown > 0.0f || m_leapBlocked || m_knockback.IsRunning() ||
-        !Between(a, least, 20.4f) || m_state.GetState() == kRuzezeState_BlockUp || !HasHeadroom(6.4f)) {
+        !Between(a, least, 20.4f) || m_state.GetState() == kRuzezeState_BlockUp || !IsClearAbove(6.4f)) {
         return false;
     }
     m_specialCooldown = 2.0f;
@@ -473,10 +468,10 @@ bool RuzezeEnemy::TryBlock(const tbVector3& v) {
     const int32 hero = g_saveSlot.uPlayerType;
     bool up = false;
     if (hero != kRuzezeEnemyHeroReaper) {
-        up = Between(a, 0.0f, 3.0f) && Between(v.y, -11.2f, -4.0f) && IsTargetFalling() && HasHeadroom(6.4f);
+        up = Between(a, 0.0f, 3.0f) && Between(v.y, -11.2f, -4.0f) && IsTargetFalling() && IsClearAbove(6.4f);
         if (!up && hero == kRuzezeEnemyHeroAlchemist) up = HasActorOverhead(kAlchemistBombKey);
     } else {
-        up = Between(a, 0.0f, 8.0f) && Between(v.y, -9.6f, -3.2f) && GetTargetMoveX() != 0.0f && HasHeadroom(6.4f);
+        up = Between(a, 0.0f, 8.0f) && Between(v.y, -9.6f, -3.2f) && GetTargetMoveX() != 0.0f && IsClearAbove(6.4f);
     }
     if (up) m_state.SetState(kRuzezeState_BlockUp);
     return up;

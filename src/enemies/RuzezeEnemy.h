@@ -135,7 +135,6 @@ private:
     bool TryDownThrust(const tbVector3& v);
     bool TryBlock(const tbVector3& v);
     bool HasActorOverhead(int32 typeKey) const;
-    bool HasHeadroom(f32 height) const;
     void BeginPause(int32 mode);
     void Toss();
     void AirSteps(bool ceilingOnly);
