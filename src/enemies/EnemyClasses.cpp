@@ -50,6 +50,11 @@
 #include "enemies/GhostEncroacher.h"
 #include "enemies/GhostOrbChain.h"
 #include "enemies/LadderClimber.h"
+#include "enemies/SkeletonEnemy.h"
+#include "enemies/SkeletonHead.h"
+#include "enemies/MoleMinion.h"
+#include "enemies/SuperSkeleton.h"
+#include "enemies/ZombieEnemy.h"
 
 namespace {
 
@@ -111,6 +116,18 @@ tbActor* MakeGhost(const EntityCreateArgs& args) {
     return new (std::nothrow) GhostEncroacher(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3));
 }
 
+/// (screen, spawn point, position, facing left, palette, head type, flip).
+tbActor* MakeSkeletonHead(const EntityCreateArgs& args) {
+    return new (std::nothrow) SkeletonHead(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3) != 0,
+                                           args.GetInt(4), args.GetInt(5), args.GetInt(6) != 0);
+}
+
+/// (screen, spawn point, position, extents, summoned flag).
+tbActor* MakeSkeleton(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        SkeletonEnemy(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4) != 0);
+}
+
 struct EnemyClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -161,6 +178,11 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"LadderClimber", &EnemyClassesMakeSized<LadderClimber>},           // 148
     {"FryFall", &EnemyClassesMakePlaced<FryFall>},                      // 236
     {"GhostOrbChain", &EnemyClassesMakeSized<GhostOrbChain>},           // 401
+    {"SkeletonEnemy", &MakeSkeleton},                                   // 106
+    {"SkeletonHead", &MakeSkeletonHead},                                // 132
+    {"SuperSkeleton", &EnemyClassesMakeSized<SuperSkeleton>},           // 128
+    {"ZombieEnemy", &EnemyClassesMakeSized<ZombieEnemy>},               // 296
+    {"MoleMinion", &EnemyClassesMakeSized<MoleMinion>},                 // 75
 };
 
 }  // namespace

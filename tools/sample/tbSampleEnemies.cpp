@@ -11,6 +11,7 @@
 #include "tbSampleKnights.h"
 #include "tbSampleShooters.h"
 #include "tbSampleThrowers.h"
+#include "tbSampleUndead.h"
 #include "tbSampleWaterDwellers.h"
 #include "tbSampleWindBlowers.h"
 #include "tbToolFiles.h"
@@ -145,7 +146,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbSampleShooters::WriteBundles(folder, error) && tbSampleGuards::WriteBundles(folder, error) &&
            tbSampleThrowers::WriteBundles(folder, error) && tbSampleDrifters::WriteBundles(folder, error) &&
            tbSampleSetPieces::WriteBundles(folder, error) && tbSampleWindBlowers::WriteBundles(folder, error) &&
-           tbSampleWaterDwellers::WriteBundles(folder, error);
+           tbSampleWaterDwellers::WriteBundles(folder, error) && tbSampleUndead::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies
