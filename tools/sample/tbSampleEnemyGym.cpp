@@ -15,6 +15,7 @@
 #include "tbSampleShooters.h"
 #include "tbSampleSetPieces.h"
 #include "tbSampleThrowers.h"
+#include "tbSampleUndead.h"
 #include "tbSampleWaterDwellers.h"
 #include "tbSampleWindBlowers.h"
 #include "tbToolFiles.h"
@@ -23,7 +24,7 @@ namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 11;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 12;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
@@ -42,6 +43,8 @@ constexpr uint32 kDrifterRoom = 8;
 constexpr uint32 kWindBlowerRoom = 9;
 /// The set pieces' room: the big bug, the flying stomper and the owl totems.
 constexpr uint32 kSetPieceRoom = 7;
+/// The undead's room: skeletons, the big skeleton, zombies and mole minions.
+constexpr uint32 kUndeadRoom = 11;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -67,6 +70,7 @@ float WaterRoomLeft() { return (kLeftPixels + int32(kWaterRoom * kRoomPixelsW)) 
 float DrifterRoomLeft() { return (kLeftPixels + int32(kDrifterRoom * kRoomPixelsW)) / 10.0f; }
 float WindBlowerRoomLeft() { return (kLeftPixels + int32(kWindBlowerRoom * kRoomPixelsW)) / 10.0f; }
 float SetPieceRoomLeft() { return (kLeftPixels + int32(kSetPieceRoom * kRoomPixelsW)) / 10.0f; }
+float UndeadRoomLeft() { return (kLeftPixels + int32(kUndeadRoom * kRoomPixelsW)) / 10.0f; }
 
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
@@ -95,6 +99,7 @@ const std::vector<Shape>& Solids() {
         for (const Shape& shape : tbSampleWindBlowers::RoomSolids(WindBlowerRoomLeft(), kFloorTop))
             list.push_back(shape);
         for (const Shape& shape : tbSampleSetPieces::RoomSolids(SetPieceRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleUndead::RoomSolids(UndeadRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
@@ -140,11 +145,14 @@ struct Placed {
 tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", kSolid, kBodies, Solids()});
-    w.AddCollisionLayer({"pit", kDeathZone, kBodies, {Box(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)}});
+    std::vector<Shape> pits = {Box(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)};
+    for (const Shape& shape : tbSampleUndead::RoomPit(UndeadRoomLeft(), kFloorTop)) pits.push_back(shape);
+    w.AddCollisionLayer({"pit", kDeathZone, kBodies, pits});
     w.AddCollisionLayer(
         {"goo", tbSampleBlobs::kGooCategory, kBodies, tbSampleBlobs::RoomGoo(BlobRoomLeft(), kFloorTop)});
-    w.AddCollisionLayer({"water", tbSampleWaterDwellers::kWaterCategory, kBodies,
-                         tbSampleWaterDwellers::RoomWater(WaterRoomLeft(), kFloorTop)});
+    std::vector<Shape> water = tbSampleWaterDwellers::RoomWater(WaterRoomLeft(), kFloorTop);
+    for (const Shape& shape : tbSampleUndead::RoomWater(UndeadRoomLeft(), kFloorTop)) water.push_back(shape);
+    w.AddCollisionLayer({"water", tbSampleWaterDwellers::kWaterCategory, kBodies, water});
     w.AddCollisionLayer({"lava", kDeathZone, kBodies, tbSampleWaterDwellers::RoomLava(WaterRoomLeft(), kFloorTop)});
     std::vector<Shape> rooms;
     for (uint32 r = 0; r < kRooms; ++r) {
@@ -192,6 +200,7 @@ tbLevelWriter Level() {
     tbSampleDrifters::AddRoomPoints(w, DrifterRoomLeft(), kFloorTop);
     tbSampleWindBlowers::AddRoomPoints(w, WindBlowerRoomLeft(), kFloorTop);
     tbSampleSetPieces::AddRoomPoints(w, SetPieceRoomLeft(), kFloorTop);
+    tbSampleUndead::AddRoomPoints(w, UndeadRoomLeft(), kFloorTop);
     return w;
 }
 
