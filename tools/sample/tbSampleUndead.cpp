@@ -94,7 +94,8 @@ std::vector<Sequence> SuperSkeletonSequences() {
 constexpr float kPitLeft = 20.8f, kPitRight = 24.0f, kPitDepth = 6.0f;
 constexpr float kPoolLeft = 27.2f, kPoolRight = 35.2f, kPoolDepth = 2.4f;
 constexpr float kLedgeLeft = 6.4f, kLedgeRight = 12.8f, kLedgeH = 4.8f;
-constexpr uint16 kModePermanent = 3;
+/// Spawned as the camera comes to them and again after a cull; gone once killed.
+constexpr uint16 kModeOrdinary = 1;
 constexpr uint16 kTypeMole = 75, kTypeSkeleton = 106, kTypeSuperSkeleton = 128, kTypeHead = 132, kTypeZombie = 296;
 
 }  // namespace
@@ -147,7 +148,7 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     };
     for (const Placed& p : points) {
         tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, p.y, p.keys, 0.0f);
-        point.mode = kModePermanent;
+        point.mode = kModeOrdinary;
         point.param0 = p.facing;
         point.param1 = p.scaleY;
         w.AddSpawnPoint(point);
