@@ -136,7 +136,7 @@ void DireWolf::RunStep(f32 dt) {
 void DireWolf::Brake(bool runUp) {
     f32 deceleration = m_boostTime > 0.0f ? kBoostAcceleration : kRunAcceleration;
     if (runUp && m_runTime < kRunUpTime) deceleration = kRunUpAcceleration;
-    ApplyFriction(deceleration, 0.0f);
+    ApplyDrag(deceleration, 0.0f);
     if (runUp) SetRunAnimSpeed();
 }
 

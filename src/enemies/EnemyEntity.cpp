@@ -986,7 +986,20 @@ bool EnemyEntity::IsAnyPlayerNear(f32 range, bool oneSided) const {
 
 bool EnemyEntity::AreAllPlayersPassing() const { return PlayerUtil::AreAllActivePlayersDying(); }
 
-void EnemyEntity::ApplyFriction(f32 decelerationX, f32 decelerationY) {
+const EnemyEntity::AirborneRules EnemyEntity::kAirborneRules = {0.1f, -34.0f, -10.0f, 19.0f};
+
+bool EnemyEntity::ApplyAirborneRules(bool inWater, const AirborneRules& rules) {
+    tbVector3 v = GetVelocity();
+    const f32 cap = inWater ? rules.waterFallCap : rules.fallCap;
+    if (v.y < cap) v.y = cap;
+    if (m_pBody && m_pBody->IsTouchingCeiling() && v.y > rules.ceilingCap) v.y = rules.ceilingCap;
+    SetVelocity(v);
+    return IsBelowCameraBounds();
+}
+
+bool EnemyEntity::IsAltCampaignBoss() const { return IsAltCampaign(g_saveSlot.uPlayerType); }
+
+void EnemyEntity::ApplyDrag(f32 decelerationX, f32 decelerationY) {
     tbPhysicsCharacterBox2D* body = GetCharacter();
     if (!body) return;
     tbVector3 velocity = body->GetVelocity();

@@ -243,7 +243,26 @@ public:
     /// An active player within `range` horizontally (one sided: only on the side of its sign).
     bool IsAnyPlayerNear(f32 range, bool oneSided = false) const;
     /// Brakes the character on each axis whose deceleration is not 0, stopping it below 1.0.
-    void ApplyFriction(f32 decelerationX, f32 decelerationY);
+    void ApplyDrag(f32 decelerationX, f32 decelerationY);
+    /// The rules of a walking enemy in the air: its launch repeated while it is in water early
+    /// in the jump, its fall capped (softer in water), its rise capped under a ceiling, and its
+    /// death below the camera's bounds.
+    struct AirborneRules {
+        f32 relaunchTime;
+        f32 fallCap;
+        f32 waterFallCap;
+        f32 ceilingCap;
+    };
+    static const AirborneRules kAirborneRules;
+    /// Caps the fall and the rise by the rules; true when the enemy has fallen below the
+    /// camera's bounds (the caller's death).
+    bool ApplyAirborneRules(bool inWater, const AirborneRules& rules = kAirborneRules);
+    /// A launch is repeated in water until the relaunch time has passed.
+    static bool IsRelaunching(bool inWater, f32 timeInState, const AirborneRules& rules = kAirborneRules) {
+        return inWater && timeInState < rules.relaunchTime;
+    }
+    /// A boss takes its reworked form in the reaper's and the king's campaigns.
+    bool IsAltCampaignBoss() const;
     /// For listener tables that name the kill by another slot.
     void OnKilledForward(const AttackData& attack) { OnKilled(attack); }
     /// A jolting enemy standing on a lilypad bounces it and is jolted by it; false when it

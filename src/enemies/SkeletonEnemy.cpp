@@ -39,7 +39,7 @@ constexpr int32 kSkeletonPersistCulled = 11;
 constexpr f32 kSwingNear = 0.6f, kSwingFar = 3.9f, kSwingFarRise = 5.6f, kSwingBelow = -3.0f, kSwingAbove = 5.0f;
 constexpr f32 kWalkSpeed = 7.5f, kHeadlessSpeed = 9.75f, kAirSpeed = 14.0f, kLeaveSpeed = 13.0f;
 constexpr f32 kJumpSpeed = 36.0f, kLeaveJump = 27.0f, kJumpInRise = 32.0f, kSwingHop = 14.0f;
-constexpr f32 kFallCap = -34.0f, kWaterFallCap = -10.0f, kFallStart = -1.0f, kJumpFallSpeed = -10.0f;
+constexpr f32 kFallStart = -1.0f, kJumpFallSpeed = -10.0f;
 constexpr f32 kDisengageX = 28.8f, kDisengageY = 12.0f;
 constexpr f32 kBackOffX = 3.5f, kForwardX = 10.0f, kTurnPeriod = 1.0f;
 constexpr f32 kRisePushed = 7.5f;
@@ -564,7 +564,7 @@ void SkeletonEnemy::UpdateState() {
         case kSkeletonState_Swing: UpdateSwing(); break;
         case kSkeletonState_Jump:
             SetVelocityX(kAirSpeed * m_walkDir);
-            if (IsInWater() && t < 0.1f) SetVelocityY(kJumpSpeed);
+            if (IsRelaunching(IsInWater(), t)) SetVelocityY(kJumpSpeed);
             if (GetVelocity().y <= kJumpFallSpeed) {
                 m_state.SetState(kSkeletonState_Fall);
             } else if (IsOnGround() && t > 0.15f) {
@@ -573,9 +573,7 @@ void SkeletonEnemy::UpdateState() {
             break;
         case kSkeletonState_Fall: {
             if (m_spawnerMade) SetVelocityX(kAirSpeed * m_walkDir);
-            const f32 cap = IsInWater() ? kWaterFallCap : kFallCap;
-            if (GetVelocity().y < cap) SetVelocityY(cap);
-            if (IsBelowCameraBounds()) {
+            if (ApplyAirborneRules(IsInWater())) {
                 m_state.SetState(kState_Death);
             } else if (IsOnGround()) {
                 if (m_state.GetPreviousState() == kSkeletonState_Jump) m_spawnerMade = false;

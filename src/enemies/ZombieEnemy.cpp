@@ -25,7 +25,7 @@ constexpr f32 kZombieTile = 1.6f;
 constexpr f32 kWakeX = 12.0f, kGiveUpX = 11.2f, kHighAbove = 3.2f, kNoTurn = 0.8f;
 constexpr f32 kWalkSlow = 2.4f, kWalkFast = 3.5f, kStrollSpeed = 2.4f;
 constexpr f32 kLaunchSpeed = 48.0f, kRiseHigh = 32.0f, kRiseLow = 20.0f, kAirHigh = 8.4f, kAirLow = 11.0f;
-constexpr f32 kRiseEnd = 5.0f, kZombieFallStart = -1.0f, kZombieFallCap = -34.0f;
+constexpr f32 kRiseEnd = 5.0f, kZombieFallStart = -1.0f;
 constexpr f32 kAnticTime = 0.6666667f, kLaunchTime = 1.0f / 60.0f, kEmergeSoundTime = 0.46666667f;
 constexpr f32 kHitWalkCap = 0.4f;
 constexpr int32 kTombFrame = 3;
@@ -305,8 +305,7 @@ void ZombieEnemy::UpdateState() {
         case kZombieState_Fall:
             if (m_pAnim->HasFinished("jumpFallIntro")) m_pAnim->PlaySequence("jumpFall", -1, 1.0f);
             if (m_state.GetPreviousState() != kZombieState_Rise) SetVelocityX(0.0f);
-            if (GetVelocity().y < kZombieFallCap) SetVelocityY(kZombieFallCap);
-            if (IsBelowCameraBounds()) {
+            if (ApplyAirborneRules(false)) {
                 m_state.SetState(kState_Death);
             } else if (IsOnGround() && t > 0.0f) {
                 SetVelocityX(0.0f);

@@ -85,11 +85,11 @@ TEST_F(EnemyEntityProbesTest, FrictionBrakesACharacterAndStopsItBelowOne) {
     ASSERT_NE(body, nullptr);
     body->SetVelocity(tbVector3(10.0f, -3.0f, 0.0f));
     body->m_acceleration = tbVector3(5.0f, -64.0f, 0.0f);
-    beetle->ApplyFriction(32.0f, 0.0f);
+    beetle->ApplyDrag(32.0f, 0.0f);
     EXPECT_EQ(body->m_acceleration.x, -32.0f);
     EXPECT_EQ(body->m_acceleration.y, -64.0f) << "an axis of 0 is left alone";
     body->SetVelocity(tbVector3(-0.5f, 0.0f, 0.0f));
-    beetle->ApplyFriction(32.0f, 0.0f);
+    beetle->ApplyDrag(32.0f, 0.0f);
     EXPECT_EQ(body->GetVelocity().x, 0.0f);
     EXPECT_EQ(body->m_acceleration.x, 0.0f);
 }

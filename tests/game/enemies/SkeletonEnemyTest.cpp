@@ -265,4 +265,18 @@ TEST_F(SkeletonEnemyTest, BossOrdersActOnSummonedSkeletonsAndNotOnCorpses) {
     EXPECT_EQ(b->GetState(), SkeletonEnemy::kSkeletonState_Leave);
 }
 
+TEST(SkeletonEnemyFallTest, TheFallIsCappedAndEndsInDeathBelowTheRoom) {
+    EnemyTestKit kit(false);
+    auto* s = kit.Spawn<SkeletonEnemy>({}, tbVector3(0.0f, 10.0f, 0.0f), tbVector3(1, 1, 1), false);
+    f32 fastest = 0.0f;
+    bool died = false;
+    for (int32 i = 0; i < 120 && !died; ++i) {
+        kit.Frames(1);
+        if (s->GetState() == SkeletonEnemy::kSkeletonState_Fall) fastest = std::fmin(fastest, s->GetVelocity().y);
+        died = s->GetState() == EnemyEntity::kState_Death;
+    }
+    EXPECT_TRUE(died) << "below the camera's bounds";
+    EXPECT_NEAR(fastest, EnemyEntity::kAirborneRules.fallCap, 0.01f);
+}
+
 }  // namespace SkeletonEnemyTests
