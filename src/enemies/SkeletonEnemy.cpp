@@ -184,11 +184,6 @@ void SkeletonEnemy::DrawCooldown() {
     m_attackCooldown = m_type == kType_Rise ? 0.3f + r * 0.2f : 1.0f / 3.0f + r * (1.0f / 3.0f);
 }
 
-f32 SkeletonEnemy::Gravity() const {
-    const tbPhysicsCharacterBox2D* body = GetCharacter();
-    return body ? body->m_acceleration.y : 0.0f;
-}
-
 void SkeletonEnemy::SetBodyGravity(f32 g) { SetGravity(g); }
 
 bool SkeletonEnemy::IsInWater() const { return m_waterListener && m_waterListener->IsInWater(); }

@@ -91,7 +91,6 @@ public:
     KnockbackComponent& GetKnockback() { return m_knockback; }
 
 private:
-    f32 Gravity() const;
     void SetBodyGravity(f32 g);
     bool IsInWater() const;
     /// No ground within 0.3 below a point `offset` toward `direction` from the centre.

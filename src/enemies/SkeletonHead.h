@@ -79,5 +79,4 @@ private:
     bool m_flip = false;
     bool m_burst = false;
     f32 m_burstTime = 0.0f;
-    bool m_wasOnGround = false;
 };

@@ -22,7 +22,7 @@ constexpr f32 kSuperSkeletonDensity = 3.0f;
 constexpr uint32 kSuperSkeletonFlags = 0x401C;
 constexpr f32 kWakeRange = 16.0f;
 constexpr int32 kCollapsedFrame = 7, kCollapseSoundFrame = 3, kShakeUntilFrame = 6;
-constexpr f32 kShakeFactor = 0.04f, kShakeFactorCredits = 0.2f;
+constexpr f32 kShakeFactor = 0.04f;
 constexpr uint32 kCreditsMaskBit = 0x2;
 
 enum SuperSkeletonSound : int32 {
