@@ -9,6 +9,8 @@
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "npc/HouseMomBehavior.h"
+#include "npc/ShipMomBehavior.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -47,6 +49,15 @@ constexpr uint32 kNPCBehaviorHawfelCategory = 0x400;
 
 constexpr NPCBehaviorRow Change(const char* name, NPCBehaviorRowKind kind) { return {name, kind, nullptr, nullptr, 0}; }
 constexpr NPCBehaviorRow One(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 1}; }
+/// A behaviour of the airship's crew (and the mother at home): one component of class T.
+template <class T>
+tbComponent* NPCBehaviorFactoryMakeCrew(const NPCBehavior::Context& context) {
+    return new T(context);
+}
+template <class T>
+constexpr NPCBehaviorRow Crew(const char* name) {
+    return {name, kNPCBehaviorRow_Components, &NPCBehaviorFactoryMakeCrew<T>, nullptr, 1};
+}
 constexpr NPCBehaviorRow Two(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 2}; }
 
 // The comparison order. Every behaviour component below is built by its own later work; until
@@ -82,8 +93,8 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("entranceDialog"),
     One("relicShop"),
     One("falkesShop"),
-    One("houseMom"),
-    One("shipMom"),
+    Crew<HouseMomBehavior>("houseMom"),
+    Crew<ShipMomBehavior>("shipMom"),
     One("shipSelmik"),
     One("finalAdventure"),
     One("shipBard"),
