@@ -89,7 +89,7 @@ void HouseMomBehavior::UpdateState() {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     switch (m_state.GetState()) {
         case kState_Stand: {
-            tbActor* player = PlayerUtil::GetPlayerActiveEntity(0);
+            tbActor* player = FirstPlayer();
             if (player && m_npc && std::fabs(m_npc->GetPosition().x - player->GetPosition().x) >= kHouseMomTurnDistance)
                 m_npc->FaceTowardX(player->GetPosition().x);
             if (talkEnded) {

@@ -11,6 +11,8 @@
 #include "npc/NPCEntity.h"
 #include "npc/HouseMomBehavior.h"
 #include "npc/ShipMomBehavior.h"
+#include "npc/ShipSelmikBehavior.h"
+#include "npc/ShipVuvavaruvBehavior.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -95,12 +97,12 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("falkesShop"),
     Crew<HouseMomBehavior>("houseMom"),
     Crew<ShipMomBehavior>("shipMom"),
-    One("shipSelmik"),
+    Crew<ShipSelmikBehavior>("shipSelmik"),
     One("finalAdventure"),
     One("shipBard"),
     One("shipRooster"),
     One("shipWheel"),
-    One("shipVuvavaruv"),
+    Crew<ShipVuvavaruvBehavior>("shipVuvavaruv"),
     One("shipFancy"),
     One("grandmaWitch"),
     One("shipGhost"),

@@ -13,6 +13,7 @@
 #include "npc/NPCEntity.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundHandle.h"
+#include "sound/tbSoundManager.h"
 #include "towns/AirshipHubScene.h"
 
 namespace {
@@ -129,9 +130,14 @@ bool ShipCrewBehavior::PanicOver() const {
 }
 
 void ShipCrewBehavior::PlaySound(int32 event) {
+    // A screen without sound (tools, tests) plays nothing.
+    if (tbSoundManager::GetInstance().GetSceneCount() <= 0) return;
     tbSoundHandle handle;
     m_sound.Play(handle, event, 0);
+    handle.Release();
 }
+
+bool ShipCrewBehavior::IsUnderAttack() { return AirshipHubScene::s_underAttack && AirshipHubScene::s_instance; }
 
 void ShipCrewBehavior::StartCooking(bool home) {
     m_lastCookAnim = -1;
@@ -176,5 +182,9 @@ void ShipCrewBehavior::UpdateCooking(bool home, int32 serveState) {
     m_anim->GetRenderObject().m_drawDepth = 0.0f;
     const bool magic = shop && shop->GetPurchasedItem() == kItem_MagicMeal;
     m_anim->PlaySequence(magic ? "presentFoodMagic" : "presentFoodHealth", 1, 1.0f, true);
-    if (tbActor* player = PlayerUtil::GetPlayerActiveEntity(0)) m_npc->FaceTowardX(player->GetPosition().x);
+    if (tbActor* player = FirstPlayer()) m_npc->FaceTowardX(player->GetPosition().x);
+}
+
+tbActor* ShipCrewBehavior::FirstPlayer() {
+    return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
 }

@@ -13,6 +13,8 @@
 /// panic run the crew performs while the ship is attacked, and the save bits the crew owns.
 /// Codes of the talk component reach a crew member only once it registered itself as the
 /// component's listener, which its `Update` does every frame.
+class tbActor;
+
 class ShipCrewBehavior : public NPCBehavior, public tbStateListener, public NPCEventListener {
 public:
     /// How one crew member runs about in panic.
@@ -75,6 +77,9 @@ public:
     int32 GetState() const { return m_state.GetState(); }
     f32 GetPanicTimer() const { return m_panicTimer; }
     const tbVector3& GetHome() const { return m_home; }
+    /// The mother's cooking: the last cooking sequence drawn (-1 none) and the rounds after it.
+    int32 GetLastCookAnim() const { return m_lastCookAnim; }
+    int32 GetCookRounds() const { return m_cookRounds; }
 
 protected:
     /// The component's codes come here from now on.
@@ -97,6 +102,11 @@ protected:
     /// One frame of the run: moves, counts the timer down and turns at the distance or when the
     /// timer ran out. True when it turned.
     bool StepPanic(PanicKind kind, f32 dt);
+    /// Player 0, null without players.
+    static tbActor* FirstPlayer();
+    /// The hub chose an attack scene. A flag left over without a running hub counts for nothing:
+    /// the crew then serves as on a settled ship.
+    static bool IsUnderAttack();
     /// The end test of the run: the attack is cleared, or it is not and the player talks to it.
     bool PanicOver() const;
     /// Plays a sound event, fire and forget.
@@ -113,8 +123,6 @@ protected:
     void PlayNextCookAnim(bool home);
     /// One frame of cooking: the next round, then the dish, then the hand-over and `serveState`.
     void UpdateCooking(bool home, int32 serveState);
-    int32 GetLastCookAnim() const { return m_lastCookAnim; }
-    int32 GetCookRounds() const { return m_cookRounds; }
 
     NPCEntity* m_npc;
     NPCComponent* m_npcComponent;

@@ -28,7 +28,7 @@ ShipMomBehavior::ShipMomBehavior(const Context& context) : ShipCrewBehavior(cont
         m_state.SetState(kState_EndlessPanic);
     } else if ((hub & kHub_MomAboard) == 0) {
         RemoveNPC(true);
-    } else if (AirshipHubScene::s_underAttack) {
+    } else if (IsUnderAttack()) {
         SetKey(context.spawnPoint ? context.spawnPoint->GetProperty("dialog") : nullptr);
         if ((hub & kHub_MomTalked) == 0) SetKey(kShipMomGreeting);
         m_state.SetState(kState_Panic);
@@ -109,7 +109,7 @@ void ShipMomBehavior::OnEvent(int32 code) {
             }
             if (IsTrigger("TriggerHealthMom")) {
                 if ((g_saveSlot.uProgressFlags & kProgress_FirstBoss) && !AirshipHubScene::s_introSceneActive &&
-                    AirshipHubScene::s_extraLineReady && !AirshipHubScene::s_underAttack) {
+                    AirshipHubScene::s_extraLineReady && !IsUnderAttack()) {
                     std::snprintf(key, sizeof(key), "NPC_healthShopJ_0%i", int32(tbRandom::Next() % 4u) + 1);
                     StartLine(key);
                     AirshipHubScene::s_extraLineReady = 0;

@@ -1,0 +1,234 @@
+// The airship's crew on a small screen: the panic run and its end, the hub queries without a hub,
+// the cook's three rounds and the dish, the smith's delivery and fitting, the engineer's lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TownsfolkTest.h"
+#include "anim/tbAnimComponent.h"
+#include "core/tbList.h"
+#include "framework/SaveManager.h"
+#include "npc/NPCComponent.h"
+#include "npc/NPCEntity.h"
+#include "npc/ShipMomBehavior.h"
+#include "npc/ShipSelmikBehavior.h"
+#include "npc/ShipVuvavaruvBehavior.h"
+#include "scene/tbSpawnPoint.h"
+#include "tbSampleAirshipCrew.h"
+#include "towns/AirshipHubScene.h"
+
+namespace AirshipCrewTests {
+
+namespace {
+
+class AirshipCrewTest : public TownsfolkTest {
+protected:
+    void SetUp() override {
+        TownsfolkTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(tbSampleAirshipCrew::Write(".", &error)) << error;
+        ResetHub();
+    }
+    void TearDown() override {
+        ResetHub();
+        TownsfolkTest::TearDown();
+    }
+    static void ResetHub() {
+        AirshipHubScene::s_underAttack = 0;
+        AirshipHubScene::s_introSceneActive = 0;
+        AirshipHubScene::s_extraLineReady = 0;
+    }
+    NPCEntity* Make(const char* behavior, ObjectTestScreen::Properties keys = {}) {
+        keys.push_back({"animResource", tbSampleAirshipCrew::kPath});
+        keys.push_back({"animSequence", "idle"});
+        keys.push_back({"behavior", behavior});
+        keys.push_back({"dialog", "crew_spawn_line"});
+        return m_screen->Spawn<NPCEntity>(keys, tbVector3(0.0f, 1.0f, 0.0f));
+    }
+    template <class T>
+    static T* Behavior(NPCEntity* npc) {
+        T* found = nullptr;
+        const_cast<tbList&>(npc->GetComponentList()).ForEach<tbComponent>([&](tbComponent* c) {
+            if (!found) found = dynamic_cast<T*>(c);
+        });
+        return found;
+    }
+    void Frames(int32 count) {
+        for (int32 i = 0; i < count; ++i) m_screen->Frame();
+    }
+};
+
+TEST_F(AirshipCrewTest, TheSmithPanicsOnTheSpotTurningWithinItsTimerUntilTheAttackIsCleared) {
+    g_saveSlot.uProgressFlags = ShipCrewBehavior::kProgress_FirstBoss;
+    AirshipHubScene hub;
+    hub.m_hubState = AirshipHubScene::kState_Attack;
+    AirshipHubScene::s_underAttack = 1;
+    NPCEntity* smith = Make("shipVuvavaruv");
+    auto* behavior = Behavior<ShipVuvavaruvBehavior>(smith);
+    ASSERT_NE(behavior, nullptr);
+    Frames(1);
+    ASSERT_EQ(behavior->GetState(), ShipVuvavaruvBehavior::kState_Panic);
+    EXPECT_STREQ(smith->GetNPCComponent().m_dialogKey, "NPC_armorShopPanic_01");
+    EXPECT_STREQ(smith->GetNPCComponent().m_nextDialogKey, "NPC_armorShop_04") << "the greeting comes after";
+    EXPECT_TRUE(smith->IsPlaying("panic"));
+
+    const f32 x = smith->GetPosition().x;
+    bool facing = smith->IsFacingLeft();
+    int32 sinceTurn = 0, longest = 0, turns = 0;
+    for (int32 i = 0; i < 180; ++i) {
+        Frames(1);
+        ++sinceTurn;
+        if (smith->IsFacingLeft() != facing) {
+            facing = smith->IsFacingLeft();
+            longest = std::max(longest, sinceTurn);
+            sinceTurn = 0;
+            ++turns;
+            EXPECT_GE(behavior->GetPanicTimer(), 0.05f);
+            EXPECT_LE(behavior->GetPanicTimer(), 0.3f);
+        }
+    }
+    EXPECT_GE(turns, 10);
+    EXPECT_LE(longest, 19) << "a turn at least every 0.3 s";
+    EXPECT_EQ(smith->GetPosition().x, x) << "the smith does not run";
+    EXPECT_FALSE(behavior->GetHammerAnim()->IsVisible());
+
+    hub.m_attackCleared = true;
+    Frames(2);
+    EXPECT_EQ(behavior->GetState(), ShipVuvavaruvBehavior::kState_Serve);
+    EXPECT_TRUE(smith->IsFacingLeft());
+    EXPECT_TRUE(behavior->GetHammerAnim()->IsVisible());
+}
+
+TEST_F(AirshipCrewTest, WithoutAHubSceneTheCrewServesAndNeverPanics) {
+    g_saveSlot.uHubFlags = ShipCrewBehavior::kHub_MomAboard;
+    AirshipHubScene::s_underAttack = 1;
+    NPCEntity* cook = Make("shipMom");
+    auto* behavior = Behavior<ShipMomBehavior>(cook);
+    ASSERT_NE(behavior, nullptr);
+    Frames(3);
+    EXPECT_EQ(behavior->GetState(), ShipMomBehavior::kState_Serve);
+    EXPECT_STREQ(cook->GetNPCComponent().m_dialogKey, "NPC_healthShop_03");
+    EXPECT_FALSE(AirshipHubScene::IsInAttackPhase());
+    EXPECT_FALSE(AirshipHubScene::IsNotSettled());
+    EXPECT_EQ(AirshipHubScene::GetDestinationId(), 0);
+}
+
+TEST_F(AirshipCrewTest, TheCookRunsAboutWhileAttackedAndStaysAwayWhenSheDoesNotLiveAboard) {
+    AirshipHubScene hub;
+    hub.m_hubState = AirshipHubScene::kState_Attack;
+    AirshipHubScene::s_underAttack = 1;
+    g_saveSlot.uHubFlags = ShipCrewBehavior::kHub_MomAboard | ShipCrewBehavior::kHub_MomTalked;
+    NPCEntity* cook = Make("shipMom");
+    auto* behavior = Behavior<ShipMomBehavior>(cook);
+    Frames(1);
+    ASSERT_EQ(behavior->GetState(), ShipMomBehavior::kState_Panic);
+    EXPECT_STREQ(cook->GetNPCComponent().m_nextDialogKey, "crew_spawn_line");
+    f32 farthest = 0.0f;
+    for (int32 i = 0; i < 120; ++i) {
+        Frames(1);
+        farthest = std::max(farthest, std::fabs(cook->GetPosition().x - behavior->GetHome().x));
+    }
+    EXPECT_GT(farthest, 0.5f) << "she runs";
+    EXPECT_LE(farthest, 2.4f + 6.0f / 60.0f + 1e-3f) << "and turns at 2.4";
+
+    g_saveSlot.uHubFlags = 0;
+    NPCEntity* away = Make("shipMom");
+    EXPECT_TRUE(away->IsDestroyPending());
+    EXPECT_EQ(away->GetSpawnPoint()->GetPersistMode(), ShipCrewBehavior::kPersist_KeepAway);
+}
+
+TEST_F(AirshipCrewTest, TheCookCooksThreeDifferentRoundsThenPresentsTheDish) {
+    g_saveSlot.uHubFlags = ShipCrewBehavior::kHub_MomAboard | ShipCrewBehavior::kHub_MomTalked;
+    for (int32 run = 0; run < 4; ++run) {
+        NPCEntity* cook = Make("shipMom");
+        auto* behavior = Behavior<ShipMomBehavior>(cook);
+        Frames(1);
+        cook->GetNPCComponent().m_busy = true;
+        behavior->GetStateMachine().SetState(ShipMomBehavior::kState_Cook);
+        std::vector<std::string> rounds;
+        bool presented = false;
+        for (int32 i = 0; i < 200; ++i) {
+            Frames(1);
+            // Each round is noted once, when the round counter reaches it.
+            const int32 last = behavior->GetLastCookAnim();
+            if (behavior->GetState() == ShipMomBehavior::kState_Cook && last >= 0 &&
+                int32(rounds.size()) == behavior->GetCookRounds())
+                rounds.push_back("shipCooking" + std::to_string(last + 1));
+            presented = presented || cook->IsPlaying("presentFoodHealth");
+            if (presented && behavior->GetState() == ShipMomBehavior::kState_Serve) break;
+        }
+        ASSERT_EQ(rounds.size(), 3u) << "run " << run;
+        EXPECT_NE(rounds[0], rounds[1]);
+        EXPECT_NE(rounds[1], rounds[2]);
+        EXPECT_TRUE(presented) << "the health meal is presented for a purchase that is not the magic meal";
+        EXPECT_EQ(behavior->GetState(), ShipMomBehavior::kState_Serve);
+        EXPECT_FALSE(cook->GetNPCComponent().m_busy);
+        EXPECT_TRUE(cook->IsPlaying("idle"));
+        cook->Destroy();
+    }
+}
+
+TEST_F(AirshipCrewTest, TheSmithsDeliveryOfANonArmourItemRunsToItsEndWithoutAPalette) {
+    g_saveSlot.uProgressFlags = ShipCrewBehavior::kProgress_FirstBoss;
+    g_saveSlot.uHubFlags = ShipCrewBehavior::kHub_SmithTalked;
+    NPCEntity* smith = Make("shipVuvavaruv");
+    auto* behavior = Behavior<ShipVuvavaruvBehavior>(smith);
+    Frames(1);
+    EXPECT_EQ(smith->GetNPCComponent().m_dialogKey, nullptr) << "the spawn line stands once he was talked to";
+    for (int32 purchase = 0; purchase < 2; ++purchase) {
+        smith->GetNPCComponent().m_busy = true;
+        behavior->GetStateMachine().SetState(ShipVuvavaruvBehavior::kState_Delivery);
+        Frames(2);
+        ASSERT_NE(behavior->GetCarrierAnim(), nullptr);
+        EXPECT_EQ(behavior->GetHeldArmourAnim()->GetOverridePalette(), nullptr);
+        bool fitted = false;
+        for (int32 i = 0; i < 600 && behavior->GetState() != ShipVuvavaruvBehavior::kState_Serve; ++i) {
+            Frames(1);
+            fitted = fitted || smith->IsPlaying("upgrade");
+        }
+        EXPECT_TRUE(fitted) << "purchase " << purchase;
+        EXPECT_EQ(behavior->GetState(), ShipVuvavaruvBehavior::kState_Serve);
+        EXPECT_FALSE(smith->GetNPCComponent().m_busy);
+        EXPECT_EQ(behavior->GetCarrierAnim(), nullptr) << "the knight goes after each fitting";
+        EXPECT_FALSE(behavior->GetHeldArmourAnim()->IsVisible());
+    }
+}
+
+TEST(AirshipCrewTables, ArmourPalettes) {
+    const int32 palettes[][2] = {{206, -1},  {207, 414}, {208, 536}, {209, 538}, {210, 534},
+                                 {211, 537}, {212, 535}, {213, -1},  {186, -1}};
+    for (const auto& row : palettes) EXPECT_EQ(ShipVuvavaruvBehavior::GetArmourPalette(row[0]), row[1]) << row[0];
+}
+
+TEST(AirshipCrewTables, EngineerLinesBeforeAndAfterTheAnnouncement) {
+    const struct {
+        uint32 upgrades;
+        bool firstBoss;
+        bool announced;
+        const char* key;
+        bool shop;
+        bool wave;
+    } cases[] = {
+        {0, false, false, "NPC_upgradeGuy_01", true, false},
+        {6, false, false, "NPC_upgradeGuyOut_01", false, false},
+        {6, false, true, "NPC_upgradeGuy_01", true, false},
+        {14, false, true, "NPC_upgradeGuy_01", true, false},
+        {15, false, true, "NPC_upgradeGuyOut_01", false, false},
+        {2, false, false, "NPC_upgradeGuy_01", true, false},
+        {6, true, false, "NPC_upgradeGuy_New_01", true, true},
+        {6, true, true, "NPC_upgradeGuy_New_02", true, false},
+        {15, true, false, "NPC_upgradeGuyOut_01", false, false},
+    };
+    for (const auto& c : cases) {
+        const ShipSelmikBehavior::Choice choice = ShipSelmikBehavior::Choose(c.upgrades, c.firstBoss, c.announced);
+        EXPECT_STREQ(choice.key, c.key) << c.upgrades << " " << c.firstBoss << " " << c.announced;
+        EXPECT_EQ(choice.shopAvailable, c.shop) << c.upgrades;
+        EXPECT_EQ(choice.newStock, c.wave) << c.upgrades;
+    }
+}
+
+}  // namespace
+
+}  // namespace AirshipCrewTests
