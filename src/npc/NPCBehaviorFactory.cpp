@@ -11,8 +11,10 @@
 #include "npc/NPCEntity.h"
 #include "npc/HouseMomBehavior.h"
 #include "npc/ShipMomBehavior.h"
+#include "npc/ShipRoosterBehavior.h"
 #include "npc/ShipSelmikBehavior.h"
 #include "npc/ShipVuvavaruvBehavior.h"
+#include "npc/ShipWheelBehavior.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -100,8 +102,8 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<ShipSelmikBehavior>("shipSelmik"),
     One("finalAdventure"),
     One("shipBard"),
-    One("shipRooster"),
-    One("shipWheel"),
+    Crew<ShipRoosterBehavior>("shipRooster"),
+    Crew<ShipWheelBehavior>("shipWheel"),
     Crew<ShipVuvavaruvBehavior>("shipVuvavaruv"),
     One("shipFancy"),
     One("grandmaWitch"),

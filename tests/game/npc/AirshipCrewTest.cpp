@@ -12,9 +12,13 @@
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "framework/ZovaDefines.h"
 #include "npc/ShipMomBehavior.h"
+#include "npc/ShipRoosterBehavior.h"
 #include "npc/ShipSelmikBehavior.h"
 #include "npc/ShipVuvavaruvBehavior.h"
+#include "npc/ShipWheelBehavior.h"
+#include "towns/AirshipWheel.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbSampleAirshipCrew.h"
 #include "towns/AirshipHubScene.h"
@@ -227,6 +231,131 @@ TEST(AirshipCrewTables, EngineerLinesBeforeAndAfterTheAnnouncement) {
         EXPECT_EQ(choice.shopAvailable, c.shop) << c.upgrades;
         EXPECT_EQ(choice.newStock, c.wave) << c.upgrades;
     }
+}
+
+uint32 Milestones(int32 count) {
+    uint32 bits = 0;
+    for (int32 k = 0; k < count; ++k) bits |= 1u << (ShipCrewBehavior::kHub_FirstMilestoneBit + k);
+    return bits;
+}
+
+TEST(AirshipCrewTables, HelmsmanStoryAndMilestones) {
+    const struct {
+        int32 met;
+        uint32 hub;
+        int32 story;
+        int32 due;
+    } cases[] = {
+        {0, 0, 0, 0},
+        {1, 0, 2, 1},
+        {1, Milestones(1), 1, 0},
+        {3, Milestones(1), 2, 2},
+        // A gap: the lowest missing milestone is announced first.
+        {3, Milestones(3) & ~(1u << 24), 2, 2},
+        {7, Milestones(6), 2, 7},
+        {7, Milestones(7), 3, 0},
+        {2, Milestones(7), 3, 0},
+        {0, Milestones(2), 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShipWheelBehavior::StoryProgress(c.met, c.hub), c.story) << c.met << " " << std::hex << c.hub;
+        EXPECT_EQ(ShipWheelBehavior::MilestoneDue(c.met, c.hub), c.due) << c.met << " " << std::hex << c.hub;
+    }
+}
+
+TEST(AirshipCrewTables, HelmsmanLines) {
+    using W = ShipWheelBehavior;
+    const uint32 intro = ShipCrewBehavior::kTower_HelmIntro;
+    const uint32 ship1 = ShipCrewBehavior::kTower_FancyShip1, ship2 = ShipCrewBehavior::kTower_FancyShip2;
+    const uint32 info = ShipCrewBehavior::kHub_TravelInfo;
+    const struct {
+        W::LineInputs in;
+        const char* key;
+        W::Pose pose;
+        bool heard;
+    } cases[] = {
+        {{0, info, true, true, true, 1}, "airshipHelmsman_intro_01", W::kPose_None, false},
+        {{intro, 0, true, true, true, 1}, "airshipHelmsman_fancyShip2_01", W::kPose_None, false},
+        // The first ship's line waits while the second's is pending, and after it was heard.
+        {{intro | ship2, 0, true, true, false, 1}, "airshipHelmsman_SL_01", W::kPose_None, true},
+        {{intro, 0, true, false, false, 0}, "airshipHelmsman_fancyShip1_01", W::kPose_None, false},
+        {{intro | ship1, 0, true, false, false, 0}, "airshipHelmsman_01", W::kPose_None, false},
+        {{intro, 0, false, false, false, 2}, "airshipHelmsman_story_SL_01", W::kPose_Thinking, false},
+        {{intro, 0, false, false, true, 0}, "airshipHelmsman_02", W::kPose_Wave, false},
+        {{intro, info, false, false, true, 1}, "airshipHelmsman_TSL_01", W::kPose_None, true},
+        {{intro, info, false, false, true, 3}, "airshipHelmsman_TL_01", W::kPose_None, false},
+        {{intro, info, false, false, true, 2}, "airshipHelmsman_story_TSL_01", W::kPose_Thinking, false},
+    };
+    for (const auto& c : cases) {
+        const W::Line line = W::ChooseLineFor(c.in);
+        EXPECT_STREQ(line.key, c.key);
+        EXPECT_EQ(line.pose, c.pose) << c.key;
+        EXPECT_EQ(line.storyHeard, c.heard) << c.key;
+    }
+}
+
+TEST(AirshipCrewTables, RoosterDestinations) {
+    const struct {
+        int32 id;
+        const char* key;
+    } cases[] = {{0, nullptr},
+                 {80, nullptr},
+                 {81, "roosterGentAirship_plains"},
+                 {84, "roosterGentAirship_plains"},
+                 {85, "roosterGentAirship_vuvavaruv"},
+                 {90, "roosterGentAirship_vevavuzu"},
+                 {94, "roosterGentAirship_hawfel"},
+                 {95, "roosterGentAirship_tower"},
+                 {96, nullptr}};
+    for (const auto& c : cases) {
+        const char* line = ShipRoosterBehavior::DestinationLine(c.id);
+        if (c.key)
+            EXPECT_STREQ(line, c.key) << c.id;
+        else
+            EXPECT_EQ(line, nullptr) << c.id;
+    }
+}
+
+TEST_F(AirshipCrewTest, TheHelmsmanAnnouncesTheLowestMissingMilestoneOnceEach) {
+    ZovaDefines::ConditionRow rows[16];
+    ZovaDefines::SetConditionRows(rows, 16, (1u << 8) | (1u << 9) | (1u << 12));
+    EXPECT_EQ(ShipWheelBehavior::CountStoryConditionsMet(), 3);
+    g_saveSlot.uHubFlags = 1u << 24;
+    EXPECT_TRUE(ShipWheelBehavior::AnnounceMilestone());
+    EXPECT_EQ(g_saveSlot.uHubFlags, Milestones(2));
+    EXPECT_TRUE(ShipWheelBehavior::AnnounceMilestone());
+    EXPECT_EQ(g_saveSlot.uHubFlags, Milestones(3));
+    EXPECT_FALSE(ShipWheelBehavior::AnnounceMilestone()) << "no more than are met";
+    ZovaDefines::SetConditionRows(nullptr, 0);
+}
+
+TEST_F(AirshipCrewTest, TheHelmsmanSteersWithHisWheelAndWithoutOne) {
+    g_saveSlot.uTowerFlags = ShipCrewBehavior::kTower_HelmIntro;
+    NPCEntity* alone = Make("shipWheel");
+    Frames(2);
+    EXPECT_STREQ(alone->GetNPCComponent().m_dialogKey, "airshipHelmsman_01");
+    EXPECT_TRUE(alone->IsPlaying("steering")) << "no wheel, no wheel sequences, no fault";
+    alone->Destroy();
+    Frames(1);
+
+    AirshipWheel* wheel =
+        m_screen->Spawn<AirshipWheel>({{"animResource", tbSampleAirshipCrew::kPath}}, tbVector3(1.0f, 1.0f, 0.0f));
+    NPCEntity* helmsman = Make("shipWheel");
+    auto* behavior = Behavior<ShipWheelBehavior>(helmsman);
+    ASSERT_NE(behavior, nullptr);
+    EXPECT_NE(helmsman->FindComponent(ShipWheelBehavior::GetStaticTypeId()), nullptr) << "found by its type id";
+    Frames(2);
+    EXPECT_EQ(behavior->GetWheel(), wheel);
+    behavior->GetStateMachine().SetState(ShipWheelBehavior::kState_Steer, true);
+    Frames(2);
+    EXPECT_TRUE(wheel->GetAnim()->IsPlaying("steering"));
+    behavior->Fall();
+    Frames(2);
+    EXPECT_EQ(behavior->GetWheel(), nullptr);
+    EXPECT_TRUE(wheel->IsDestroyPending()) << "the wheel goes with his fall";
+    const f32 y = helmsman->GetPosition().y;
+    Frames(10);
+    EXPECT_GT(helmsman->GetPosition().y, y) << "he is thrown up first";
 }
 
 }  // namespace
