@@ -10,6 +10,7 @@
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "npc/HouseMomBehavior.h"
+#include "npc/ShipBardBehavior.h"
 #include "npc/ShipMomBehavior.h"
 #include "npc/ShipRoosterBehavior.h"
 #include "npc/ShipSelmikBehavior.h"
@@ -101,7 +102,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<ShipMomBehavior>("shipMom"),
     Crew<ShipSelmikBehavior>("shipSelmik"),
     One("finalAdventure"),
-    One("shipBard"),
+    Crew<ShipBardBehavior>("shipBard"),
     Crew<ShipRoosterBehavior>("shipRooster"),
     Crew<ShipWheelBehavior>("shipWheel"),
     Crew<ShipVuvavaruvBehavior>("shipVuvavaruv"),

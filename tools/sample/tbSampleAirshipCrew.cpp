@@ -57,10 +57,11 @@ std::vector<uint8> Build() {
 
 bool Write(const std::string& folder, std::string* error) {
     const std::vector<uint8> bundle = Build();
-    for (const char* dir : {"/NPCs", "/enemies", "/objects"}) {
+    for (const char* dir : {"/NPCs", "/enemies", "/objects", "/levels/tilesets/shipHub/animatedTiles"}) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
     }
-    for (const char* path : {kPath, kHammerPath, kCarrierPath, kHeldArmourPath}) {
+    for (const char* path :
+         {kPath, kHammerPath, kCarrierPath, kHeldArmourPath, kChairPath, kSongScrollPath, kAlertPath}) {
         if (!tbToolFiles::Write(folder + "/" + path, bundle, error)) return false;
     }
     return true;

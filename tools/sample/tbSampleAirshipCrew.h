@@ -17,6 +17,10 @@ constexpr const char* kPath = "NPCs/airshipCrew.anb";
 constexpr const char* kHammerPath = "NPCs/zovaZVK.anb";
 constexpr const char* kCarrierPath = "enemies/armorPieces.anb";
 constexpr const char* kHeldArmourPath = "objects/armorHeld.anb";
+/// The bard's chair, his song scrolls, and the look the helmsman takes in the attack.
+constexpr const char* kChairPath = "levels/tilesets/shipHub/animatedTiles/warRoomChair.anb";
+constexpr const char* kSongScrollPath = "objects/songScrollFall.anb";
+constexpr const char* kAlertPath = "NPCs/roosterGentZova.anb";
 /// The seconds of one frame of every sequence.
 constexpr f32 kFrameSeconds = 0.05f;
 constexpr int32 kWidth = 12, kHeight = 20;

@@ -13,7 +13,10 @@
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "framework/ZovaDefines.h"
+#include "framework/SessionManager.h"
+#include "npc/ShipBardBehavior.h"
 #include "npc/ShipMomBehavior.h"
+#include "npc/SongScrollFall.h"
 #include "npc/ShipRoosterBehavior.h"
 #include "npc/ShipSelmikBehavior.h"
 #include "npc/ShipVuvavaruvBehavior.h"
@@ -356,6 +359,101 @@ TEST_F(AirshipCrewTest, TheHelmsmanSteersWithHisWheelAndWithoutOne) {
     const f32 y = helmsman->GetPosition().y;
     Frames(10);
     EXPECT_GT(helmsman->GetPosition().y, y) << "he is thrown up first";
+}
+
+TEST(AirshipCrewTables, BardPricing) {
+    const struct {
+        uint32 collected;
+        uint32 turnedIn;
+        const char* key;
+        int32 word;
+    } cases[] = {
+        {0, 0, "bardCoinUnder_01", 10},
+        {9, 0, "bardCoinUnder_01", 10},
+        {10, 0, "bardCoinOver_01", 900},
+        {34, 10, "bardCoinOver_01", 1800},
+        {34, 30, "bardCoinUnder_01", 40},
+        {134, 130, "bardCoinUnder_01", 135},
+        {135, 0, "bardCoinOver_01", 13 * 900 + 900},
+        {135, 130, "bardCoinOver_01", 900},
+    };
+    for (const auto& c : cases) {
+        const ShipBardBehavior::Price price = ShipBardBehavior::PriceFor(c.collected, c.turnedIn);
+        EXPECT_STREQ(price.key, c.key) << c.collected << " " << c.turnedIn;
+        EXPECT_EQ(price.word, c.word) << c.collected << " " << c.turnedIn;
+    }
+}
+
+TEST(AirshipCrewTables, BardSongsPlayInOrderThenAtRandom) {
+    g_saveSlot = SaveData();
+    for (int32 i = 0; i < ShipBardBehavior::kSongCount; ++i)
+        EXPECT_STREQ(ShipBardBehavior::NextSongLine(), ShipBardBehavior::GetSongLine(i)) << i;
+    EXPECT_EQ(g_saveSlot.uLumbenLinesHeard, uint32(ShipBardBehavior::kSongCount));
+    for (int32 i = 0; i < 20; ++i) {
+        const char* line = ShipBardBehavior::NextSongLine();
+        bool known = false;
+        for (int32 k = 0; k < ShipBardBehavior::kSongCount; ++k)
+            known = known || line == ShipBardBehavior::GetSongLine(k);
+        EXPECT_TRUE(known);
+    }
+    EXPECT_EQ(g_saveSlot.uLumbenLinesHeard, uint32(ShipBardBehavior::kSongCount)) << "the counter stops at twelve";
+    g_saveSlot = SaveData();
+}
+
+TEST_F(AirshipCrewTest, TheBardCountsMedalsAndScattersHisScrollsWhenHeTrips) {
+    g_saveSlot.uDialogueFlags = ShipCrewBehavior::kDialogue_BardMedals;
+    g_saveSlot.rStageCollectables[0] = 0xFFFFu;
+    g_saveSlot.rStageCollectables[3] = 0xFu;
+    EXPECT_EQ(ShipBardBehavior::CountCollected(), 20u);
+    NPCEntity* bard = Make("shipBard");
+    auto* behavior = Behavior<ShipBardBehavior>(bard);
+    ASSERT_NE(behavior, nullptr);
+    Frames(2);
+    EXPECT_EQ(behavior->GetState(), ShipBardBehavior::kState_Seated);
+    EXPECT_STREQ(bard->GetNPCComponent().m_dialogKey, "bardCoinCheck_01");
+    EXPECT_TRUE(bard->IsPlaying("celebrate")) << "unpaid medals wait";
+
+    g_saveSlot.uCoinCollectablesTurnedIn = ShipBardBehavior::kAllMedals;
+    g_sessionManager.GetLevelState().m_chestWord = 7;
+    behavior->RefreshMedalLine();
+    EXPECT_STREQ(bard->GetNPCComponent().m_dialogKey, "bardCoinAllCollected_03");
+    EXPECT_EQ(g_sessionManager.GetLevelState().m_chestWord, 0);
+
+    m_screen->MoveCamera(0.0f, 0.0f);
+    behavior->TripScene();
+    std::vector<SongScrollFall*> scrolls;
+    for (int32 i = 0; i < 180 && scrolls.empty(); ++i) {
+        Frames(1);
+        if (behavior->GetState() == ShipBardBehavior::kState_Land ||
+            behavior->GetState() == ShipBardBehavior::kState_Kneel) {
+            tbActor* found[16];
+            const uint32 n = m_screen->Env().FindActorsByType(16, found, 0);
+            for (uint32 k = 0; k < n; ++k)
+                if (auto* scroll = dynamic_cast<SongScrollFall*>(found[k])) scrolls.push_back(scroll);
+        }
+    }
+    EXPECT_EQ(scrolls.size(), 10u);
+}
+
+TEST_F(AirshipCrewTest, ASongScrollGoesOnceOffScreenOrAfterSixSecondsOfFalling) {
+    m_screen->MoveCamera(0.0f, 0.0f);
+    m_screen->Frame();
+    auto* far =
+        new SongScrollFall(&m_screen->Env(), tbVector3(0.0f, 0.0f, 0.0f), tbVector3(200.0f, 0.0f, 0.0f), 0.1f, 0.0f);
+    auto* near =
+        new SongScrollFall(&m_screen->Env(), tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f), 0.1f, 0.0f);
+    m_screen->AddToScreen(far);
+    m_screen->AddToScreen(near);
+    int32 farGone = -1, nearGone = -1;
+    for (int32 i = 0; i < 60 * 8 && nearGone < 0; ++i) {
+        if (farGone < 0 && far->IsDestroyPending()) farGone = i;
+        if (near->IsDestroyPending()) nearGone = i;
+        if (nearGone < 0) m_screen->Frame();
+    }
+    EXPECT_GE(farGone, 0);
+    EXPECT_LE(farGone, 10) << "off screen it goes at once after its flight";
+    EXPECT_GT(nearGone, 6 * 60) << "in view it falls for six seconds";
+    EXPECT_LE(nearGone, 6 * 60 + 12);
 }
 
 }  // namespace
