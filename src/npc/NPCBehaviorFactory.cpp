@@ -11,6 +11,7 @@
 #include "npc/NPCEntity.h"
 #include "npc/HouseMomBehavior.h"
 #include "npc/ShipBardBehavior.h"
+#include "npc/ShipGhostBehavior.h"
 #include "npc/ShipMomBehavior.h"
 #include "npc/ShipRoosterBehavior.h"
 #include "npc/ShipSelmikBehavior.h"
@@ -108,7 +109,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<ShipVuvavaruvBehavior>("shipVuvavaruv"),
     One("shipFancy"),
     One("grandmaWitch"),
-    One("shipGhost"),
+    Crew<ShipGhostBehavior>("shipGhost"),
     One("tilmalShop"),
     One("tilmalZova"),
     One("weaponSmith"),

@@ -15,7 +15,9 @@
 #include "framework/ZovaDefines.h"
 #include "framework/SessionManager.h"
 #include "npc/ShipBardBehavior.h"
+#include "npc/ShipGhostBehavior.h"
 #include "npc/ShipMomBehavior.h"
+#include "player/Player.h"
 #include "npc/SongScrollFall.h"
 #include "npc/ShipRoosterBehavior.h"
 #include "npc/ShipSelmikBehavior.h"
@@ -454,6 +456,100 @@ TEST_F(AirshipCrewTest, ASongScrollGoesOnceOffScreenOrAfterSixSecondsOfFalling) 
     EXPECT_LE(farGone, 10) << "off screen it goes at once after its flight";
     EXPECT_GT(nearGone, 6 * 60) << "in view it falls for six seconds";
     EXPECT_LE(nearGone, 6 * 60 + 12);
+}
+
+class AirshipGhostTest : public AirshipCrewTest {
+protected:
+    void SetUp() override {
+        AirshipCrewTest::SetUp();
+        // A screen with the ship's main layer, indexed so that it takes the darkness swaps.
+        m_screen.reset();
+        m_screen =
+            std::make_unique<ObjectTestScreen>(0, std::vector<ObjectTestScreen::LayerSpec>{{"PF", 1.0f, 0.0f, true}});
+        StruckObjectKit::AddSolid(&m_screen->Env(), -40.0f, 40.0f, 0.0f);
+        m_hero = new Player(&m_screen->Env(), nullptr, tbVector3(3.0f, 1.0f, 0.0f), 0);
+        m_screen->Env().AddActor(m_hero);
+        m_screen->Env().AddPlayer(m_hero);
+        Frames(30);
+        m_ghost = Make("shipGhost");
+        m_ghost->SetPosition(tbVector3(0.0f, m_hero->GetPosition().y, 0.0f));
+        m_behavior = Behavior<ShipGhostBehavior>(m_ghost);
+        ASSERT_NE(m_behavior, nullptr);
+    }
+    /// Puts the hero `x` from the ghost, level with him, and runs until the ghost is in `state`.
+    int32 FramesUntilState(int32 state, int32 most) {
+        for (int32 i = 0; i < most; ++i) {
+            if (m_behavior->GetState() == state) return i;
+            m_hero->SetPosition(m_heroAt, false);
+            Frames(1);
+        }
+        return m_behavior->GetState() == state ? most : -1;
+    }
+    Player* m_hero = nullptr;
+    NPCEntity* m_ghost = nullptr;
+    ShipGhostBehavior* m_behavior = nullptr;
+    tbVector3 m_heroAt;
+};
+
+TEST_F(AirshipGhostTest, HeAppearsNearTheKingAndGoesWhenHeStaysAwayForOneAndAHalfSeconds) {
+    const f32 y = m_ghost->GetPosition().y;
+    m_heroAt = tbVector3(6.6f, y, 0.0f);
+    EXPECT_EQ(FramesUntilState(ShipGhostBehavior::kState_PhaseIn, 30), -1) << "beyond 6.4 he stays hidden";
+    m_heroAt = tbVector3(6.2f, y, 0.0f);
+    EXPECT_GE(FramesUntilState(ShipGhostBehavior::kState_PhaseIn, 5), 0);
+    EXPECT_GE(FramesUntilState(ShipGhostBehavior::kState_Present, 60), 0);
+    EXPECT_TRUE(m_ghost->GetAnim()->IsVisible());
+    EXPECT_TRUE(m_ghost->GetNPCComponent().m_interactEnabled);
+
+    // Away for a while, then back before 1.5 s: he stays.
+    m_heroAt = tbVector3(6.6f, y, 0.0f);
+    EXPECT_EQ(FramesUntilState(ShipGhostBehavior::kState_PhaseOut, 60), -1);
+    EXPECT_GT(m_behavior->GetFarTime(), 0.9f);
+    m_heroAt = tbVector3(6.6f, y, 0.0f);
+    const int32 out = FramesUntilState(ShipGhostBehavior::kState_PhaseOut, 60);
+    ASSERT_GE(out, 0) << "the far time adds up while he stands away";
+    EXPECT_GE(FramesUntilState(ShipGhostBehavior::kState_Hidden, 60), 0);
+    EXPECT_FALSE(m_ghost->GetNPCComponent().m_interactEnabled);
+    m_heroAt = tbVector3(2.0f, y, 0.0f);
+    EXPECT_GE(FramesUntilState(ShipGhostBehavior::kState_PhaseIn, 5), 0) << "coming near brings him back";
+}
+
+TEST_F(AirshipGhostTest, TheDarknessStepsDownToTheVeilAndLightensAgain) {
+    tbLayerManager& layers = m_screen->Layers();
+    const int32 pf = m_screen->Layer("PF");
+    ASSERT_GE(pf, 0);
+    m_behavior->GetStateMachine().SetState(ShipGhostBehavior::kState_Darken);
+    std::vector<int32> levels;
+    std::vector<int32> veiled;
+    for (int32 i = 0; i < 60 * 4 && m_behavior->GetState() != ShipGhostBehavior::kState_FirstLine + 1; ++i) {
+        Frames(1);
+        if (levels.empty() || levels.back() != m_behavior->GetDarkLevel()) {
+            levels.push_back(m_behavior->GetDarkLevel());
+            veiled.push_back(m_behavior->IsVeilOn() ? 1 : 0);
+            // The test layer has swap 1 only: the deeper levels leave it on 1.
+            if (m_behavior->GetState() == ShipGhostBehavior::kState_Darken) {
+                EXPECT_EQ(layers.GetLayerPaletteSwap(pf), 1u);
+            }
+        }
+        if (m_behavior->GetState() == ShipGhostBehavior::kState_FirstLine && m_behavior->GetDarkLevel() == 0) break;
+    }
+    const std::vector<int32> expected = {1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 0};
+    EXPECT_EQ(levels, expected);
+    // The line starts from the veiled screen: the veil lifts with the first lighter step below 5.
+    EXPECT_EQ(veiled, (std::vector<int32>{0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0})) << "the veil only at level 5";
+    EXPECT_EQ(layers.GetLayerPaletteSwap(pf), 0u);
+}
+
+TEST_F(AirshipGhostTest, AtMostThirtyTwoAnimsAreTintedAndADeadOwnersRecordIsSkipped) {
+    NPCEntity* figure = Make("none");
+    m_behavior->TintAnim(figure->GetAnim(), figure);
+    for (int32 i = 0; i < 40; ++i) m_behavior->TintAnim(m_ghost->GetAnim(), nullptr);
+    EXPECT_EQ(m_behavior->GetTintCount(), ShipGhostBehavior::kMaxTints);
+    figure->Destroy();
+    Frames(2);
+    for (int32 level = 0; level < ShipGhostBehavior::kDarkLevels; ++level) m_behavior->SetDarkness(level);
+    m_behavior->SetDarkness(0);
+    EXPECT_EQ(m_behavior->GetTintCount(), ShipGhostBehavior::kMaxTints);
 }
 
 }  // namespace
