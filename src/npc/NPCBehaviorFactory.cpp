@@ -9,10 +9,13 @@
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "npc/GrandmaWitchBehavior.h"
 #include "npc/HouseMomBehavior.h"
 #include "npc/ShipBardBehavior.h"
+#include "npc/ShipFancyBehavior.h"
 #include "npc/ShipGhostBehavior.h"
 #include "npc/ShipMomBehavior.h"
+#include "npc/ShipPainterBehavior.h"
 #include "npc/ShipRoosterBehavior.h"
 #include "npc/ShipSelmikBehavior.h"
 #include "npc/ShipVuvavaruvBehavior.h"
@@ -107,8 +110,8 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<ShipRoosterBehavior>("shipRooster"),
     Crew<ShipWheelBehavior>("shipWheel"),
     Crew<ShipVuvavaruvBehavior>("shipVuvavaruv"),
-    One("shipFancy"),
-    One("grandmaWitch"),
+    Crew<ShipFancyBehavior>("shipFancy"),
+    Crew<GrandmaWitchBehavior>("grandmaWitch"),
     Crew<ShipGhostBehavior>("shipGhost"),
     One("tilmalShop"),
     One("tilmalZova"),
@@ -156,7 +159,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("ririrCarry"),
     One("shipVevavuzuZova"),
     One("runningKidZova"),
-    One("shipPainter"),
+    Crew<ShipPainterBehavior>("shipPainter"),
     One("shipVevavuzuGuy"),
     One("darkBarkeep"),
     One("lightOnFire"),

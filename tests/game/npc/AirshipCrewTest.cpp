@@ -16,7 +16,10 @@
 #include "framework/SessionManager.h"
 #include "npc/ShipBardBehavior.h"
 #include "npc/ShipGhostBehavior.h"
+#include "npc/GrandmaWitchBehavior.h"
 #include "npc/ShipMomBehavior.h"
+#include "npc/ShipPainterBehavior.h"
+#include "towns/AirshipPainting.h"
 #include "player/Player.h"
 #include "npc/SongScrollFall.h"
 #include "npc/ShipRoosterBehavior.h"
@@ -550,6 +553,122 @@ TEST_F(AirshipGhostTest, AtMostThirtyTwoAnimsAreTintedAndADeadOwnersRecordIsSkip
     for (int32 level = 0; level < ShipGhostBehavior::kDarkLevels; ++level) m_behavior->SetDarkness(level);
     m_behavior->SetDarkness(0);
     EXPECT_EQ(m_behavior->GetTintCount(), ShipGhostBehavior::kMaxTints);
+}
+
+TEST(AirshipCrewTables, PainterStatesAfterJobsAndReverts) {
+    using P = ShipPainterBehavior;
+    const uint32 revert1 = 1u << 11, revert2 = 1u << 12;
+    const struct {
+        f32 first;
+        uint32 hub;
+        uint32 reverts;
+        int32 state;
+        f32 firstAfter;
+    } cases[] = {
+        {0.0f, 0, 0, P::kState_Easel, 0.0f},
+        {0.0f, 1u << 6, 2, P::kState_Easel, 0.0f},
+        {-1.0f, P::kRepaintPending, 0, P::kState_Celebrate, -1.0f},
+        {0.0f, P::kRepaintPending, 0, P::kState_PaintedHull, -2.0f},
+        {0.0f, revert1, 1, P::kState_PaintedHull, -2.0f},
+        {2.0f, 0, 0, P::kState_PaintedHull, 2.0f},
+        {0.0f, 0, 3, P::kState_Gone, 0.0f},
+        // A pending repaint still shows after the third revert.
+        {0.0f, revert2, 3, P::kState_PaintedHull, -2.0f},
+    };
+    for (const auto& c : cases) {
+        f32 first = c.first;
+        EXPECT_EQ(P::InitialState(&first, c.hub, c.reverts), c.state) << c.first << " " << c.hub << " " << c.reverts;
+        EXPECT_EQ(first, c.firstAfter) << c.first << " " << c.hub;
+    }
+    const struct {
+        uint32 hub;
+        uint32 upgrades;
+        f32 second;
+        const char* key;
+        bool revision;
+    } lines[] = {
+        {0, 0, 0.0f, "painter_01", false},
+        {1u << 7, 0, 0.0f, "painter_06", false},
+        {(1u << 6) | (1u << 8), 0, 0.0f, "painter_09", false},
+        {P::kPaintBits, 0, 0.0f, "painter_12", false},
+        {P::kPaintBits, P::kUpgradeLine, 1.0f, "painter_14", false},
+        {P::kPaintBits, P::kUpgradeLine, 0.0f, "painter_rev_01_1", false},
+        {P::kRevisionStarted, 0, 0.0f, "painter_rev_01_1_1", true},
+        {P::kRevisionStarted | P::kRevisionAcknowledged, 0, 0.0f, "painter_rev_01_1", false},
+    };
+    for (const auto& l : lines) {
+        bool revision = false;
+        EXPECT_STREQ(P::GetLine(P::LineCase(l.hub, l.upgrades, l.second, &revision)), l.key) << std::hex << l.hub;
+        EXPECT_EQ(revision, l.revision) << l.key;
+    }
+}
+
+TEST_F(AirshipCrewTest, BuyingAPaintJobMakesThePainterCelebrateAndTheHullChangesOnTheNextVisit) {
+    AirshipPainting* painting = m_screen->Spawn<AirshipPainting>({}, tbVector3(5.0f, 3.0f, 0.0f));
+    NPCEntity* painter = Make("shipPainter");
+    auto* behavior = Behavior<ShipPainterBehavior>(painter);
+    Frames(2);
+    ASSERT_EQ(behavior->GetState(), ShipPainterBehavior::kState_Easel);
+    EXPECT_STREQ(painter->GetNPCComponent().m_dialogKey, "painter_01");
+    EXPECT_EQ(behavior->GetPainting(), painting);
+
+    g_saveSlot.uHubFlags |= 1u << 6;  // what the painter trigger sets
+    Frames(2);
+    EXPECT_EQ(behavior->GetState(), ShipPainterBehavior::kState_Celebrate);
+    EXPECT_TRUE(painter->IsPlaying("celebrate"));
+    EXPECT_NE(g_saveSlot.uHubFlags & ShipPainterBehavior::kRepaintPending, 0u);
+    EXPECT_EQ(painting->GetSpawnPoint()->GetKeptValue(1), AirshipPainting::kNoPaint) << "the hull waits";
+
+    // The next visit: the level is loaded afresh, its spawn values cleared.
+    painter->Destroy();
+    Frames(1);
+    NPCEntity* next = Make("shipPainter");
+    auto* again = Behavior<ShipPainterBehavior>(next);
+    Frames(2);
+    EXPECT_EQ(again->GetState(), ShipPainterBehavior::kState_PaintedHull);
+    EXPECT_TRUE(next->IsPlaying("paintState1"));
+    EXPECT_EQ(g_saveSlot.uHubFlags & ShipPainterBehavior::kRepaintPending, 0u);
+    EXPECT_NEAR(next->GetPosition().y, 3.0f - 1.6f, 1e-4f) << "he stands on the painting's place";
+    EXPECT_FALSE(next->GetNPCComponent().m_interactEnabled);
+}
+
+TEST_F(AirshipCrewTest, TheStatKeeperArrivesHoversAndFliesOffAfterTheTalk) {
+    NPCEntity* witch = Make("grandmaWitch");
+    // Her spawn point keeps her running while she is away off screen, as the airship's does.
+    witch->SetCullMode(tbActor::kCull_Never);
+    auto* behavior = Behavior<GrandmaWitchBehavior>(witch);
+    const tbVector3 rest = witch->GetPosition() + tbVector3(0.0f, 0.8f, 0.0f);
+    std::vector<int32> states;
+    for (int32 i = 0; i < 60 * 6 && behavior->GetState() != GrandmaWitchBehavior::kState_Hover; ++i) {
+        Frames(1);
+        if (states.empty() || states.back() != behavior->GetState()) states.push_back(behavior->GetState());
+    }
+    // The hub is settled from the start: she leaves her rest on the first frame.
+    EXPECT_EQ(states, (std::vector<int32>{GrandmaWitchBehavior::kState_Pause, GrandmaWitchBehavior::kState_Arrive,
+                                          GrandmaWitchBehavior::kState_Hover}));
+    EXPECT_NEAR(witch->GetPosition().x, rest.x, 0.01f);
+    EXPECT_STREQ(witch->GetNPCComponent().m_dialogKey, "NPC_statKeeper_01");
+    EXPECT_TRUE(witch->GetNPCComponent().m_interactEnabled);
+    EXPECT_EQ(witch->GetNPCComponent().m_interactX, 4.5f);
+
+    // A talk holds her 1.5 s after it ends, then she leaves and comes back after 5 s away.
+    witch->GetNPCComponent().m_talking = true;
+    Frames(1);
+    witch->GetNPCComponent().m_talking = false;
+    int32 frames = 0;
+    while (behavior->GetState() == GrandmaWitchBehavior::kState_Hover && frames < 200) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 90, 2);
+    EXPECT_EQ(behavior->GetState(), GrandmaWitchBehavior::kState_Leave);
+    frames = 0;
+    while (behavior->GetState() != GrandmaWitchBehavior::kState_Pause && frames < 60 * 15) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(behavior->GetState(), GrandmaWitchBehavior::kState_Pause) << "she comes back";
+    EXPECT_GT(frames, 60 * 9) << "after her four-second flight and five seconds away";
 }
 
 }  // namespace
