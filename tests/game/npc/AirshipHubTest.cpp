@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "core/tbList.h"
@@ -20,6 +22,7 @@
 #include "npc/ShipWheelBehavior.h"
 #include "player/Player.h"
 #include "tbSampleAirship.h"
+#include "towns/AirshipHubScene.h"
 #include "towns/AirshipPainting.h"
 #include "towns/AirshipWheel.h"
 
@@ -90,6 +93,32 @@ TEST_F(AirshipHubTest, TheCrewStandsAtTheirPostsAndTheHelmsmanOpensTheTravelMenu
     EXPECT_TRUE(helmsman->GetNPCComponent().m_busy);
     EXPECT_NE(g_saveSlot.uTowerFlags & ShipCrewBehavior::kTower_HelmIntro, 0u) << "the introduction was heard";
     EXPECT_STREQ(helmsman->GetNPCComponent().m_dialogKey, "airshipHelmsman_01");
+}
+
+TEST_F(AirshipHubTest, TheCookAndTheSmithShareOneExtraLineAVisit) {
+    AirshipHubScene hub;
+    ASSERT_EQ(AirshipHubScene::s_extraLineReady, 1);
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    const struct {
+        const char* name;
+        const char* prefix;
+    } talks[] = {{"mom", "NPC_healthShopJ_0"}, {"vuvavaruv", "NPC_armorShop_01shop"}};
+    for (const auto& talk : talks) {
+        NPCEntity* npc = Npc(talk.name);
+        ASSERT_NE(npc, nullptr) << talk.name;
+        Hero()->SetPosition(tbVector3(npc->GetPosition().x - 0.6f, Hero()->GetPosition().y, 0.0f), false);
+        for (int32 i = 0; i < 30; ++i) Frame();
+        for (int32 i = 0; i < 5 && !dialogue.IsRunning(); ++i) Press(SDL_SCANCODE_UP);
+        ASSERT_TRUE(dialogue.IsRunning()) << talk.name << "\n" << m_log.Text();
+        ASSERT_TRUE(FramesUntil(
+            120, [&] { return std::string(npc->GetNPCComponent().GetLastStartedKey()).rfind(talk.prefix, 0) == 0; }))
+            << talk.name << " said " << npc->GetNPCComponent().GetLastStartedKey();
+        for (int32 i = 0; i < 6 && dialogue.IsRunning(); ++i) {
+            if (!WaitForLine() || !ConfirmLine()) break;
+        }
+        ASSERT_TRUE(FramesUntil(120, [&] { return !npc->GetNPCComponent().IsTalking(); })) << talk.name;
+        EXPECT_EQ(AirshipHubScene::s_extraLineReady, 0) << "the cook used the visit's extra line";
+    }
 }
 
 }  // namespace
