@@ -671,6 +671,45 @@ TEST_F(AirshipCrewTest, TheStatKeeperArrivesHoversAndFliesOffAfterTheTalk) {
     EXPECT_GT(frames, 60 * 9) << "after her four-second flight and five seconds away";
 }
 
+TEST_F(AirshipCrewTest, TheRoosterRunsOffOnceTheAttackIsOverAndStaysAwayThatVisit) {
+    AirshipHubScene hub;
+    hub.m_hubState = AirshipHubScene::kState_AttackAlert;
+    AirshipHubScene::s_underAttack = 1;
+    tbSpawnPoint* point = m_screen->MakePoint({{"animResource", tbSampleAirshipCrew::kPath},
+                                               {"animSequence", "idle"},
+                                               {"behavior", "shipRooster"},
+                                               {"dialog", "crew_spawn_line"}},
+                                              tbVector3(0.0f, 1.0f, 0.0f));
+    auto* rooster = new NPCEntity(&m_screen->Env(), point, tbVector3(0.0f, 1.0f, 0.0f));
+    m_screen->AddToScreen(rooster);
+    auto* behavior = Behavior<ShipRoosterBehavior>(rooster);
+    ASSERT_NE(behavior, nullptr);
+    EXPECT_NE(rooster->FindComponent(ShipRoosterBehavior::GetStaticTypeId()), nullptr);
+    Frames(30);
+    EXPECT_EQ(behavior->GetState(), ShipRoosterBehavior::kState_Panic);
+    EXPECT_FALSE(rooster->GetNPCComponent().m_interactEnabled);
+    EXPECT_LE(std::fabs(rooster->GetPosition().x), 7.2f + 0.25f + 1e-3f) << "he turns at 7.2";
+
+    hub.m_hubState = AirshipHubScene::kState_Settled;
+    Frames(2);
+    ASSERT_EQ(behavior->GetState(), ShipRoosterBehavior::kState_RunOff);
+    EXPECT_EQ(point->GetKeptValue(1), ShipRoosterBehavior::kRanOff);
+    const f32 x = rooster->GetPosition().x;
+    Frames(30);
+    EXPECT_NEAR(rooster->GetPosition().x - x, 10.0f, 0.5f) << "he leaves to the right";
+
+    rooster->Destroy();
+    Frames(1);
+    auto* again = new NPCEntity(&m_screen->Env(), point, tbVector3(0.0f, 1.0f, 0.0f));
+    m_screen->AddToScreen(again);
+    EXPECT_TRUE(again->IsDestroyPending()) << "he ran off before";
+
+    AirshipHubScene::s_underAttack = 0;
+    hub.m_destinationId = 86;
+    NPCEntity* settled = Make("shipRooster");
+    EXPECT_STREQ(settled->GetNPCComponent().m_dialogKey, "roosterGentAirship_ossuary");
+}
+
 }  // namespace
 
 }  // namespace AirshipCrewTests
