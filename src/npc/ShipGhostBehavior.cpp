@@ -20,6 +20,7 @@
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShapeDraw.h"
+#include "render/tbTexture.h"
 #include "scene/tbSpawnPoint.h"
 #include "towns/AirshipHubScene.h"
 #include "world/tbEnv.h"
@@ -81,7 +82,27 @@ ShipGhostBehavior::ShipGhostBehavior(const Context& context) : ShipCrewBehavior(
     }
 }
 
-ShipGhostBehavior::~ShipGhostBehavior() { delete m_flash; }
+ShipGhostBehavior::~ShipGhostBehavior() {
+    delete m_flash;
+    FreeTints();
+}
+
+void ShipGhostBehavior::FreeTints() {
+    for (TintRecord& record : m_tinted) {
+        for (tbTexture*& palette : record.levels) {
+            if (!palette) continue;
+            // A frame already queued may still draw with it.
+            if (tbRenderDevice::Exists())
+                tbRenderDevice::GetInstance()->QueueFree(palette);
+            else
+                delete palette;
+            palette = nullptr;
+        }
+        record.owner.Set(nullptr);
+        record.anim = nullptr;
+    }
+    m_tintCount = 0;
+}
 
 int32 ShipGhostBehavior::GetDarknessPalette(int32 level) {
     return kGhostDarknessPalettes[level < 0 ? 0 : (level >= kDarkLevels ? kDarkLevels - 1 : level)];
@@ -112,7 +133,8 @@ void ShipGhostBehavior::SetDarkness(int32 level) {
         TintRecord& record = m_tinted[i];
         // An owner that died took its anim with it: the record stays, unread.
         if (record.kind != 0 && !record.owner) continue;
-        if (record.anim) record.anim->SetOverridePalette(level == 0 ? record.home : record.levels[level - 1]);
+        const tbTexture* palette = level == 0 ? record.home : record.levels[level - 1];
+        if (record.anim && (level == 0 || palette)) record.anim->SetOverridePalette(palette);
     }
     uint32 colour = 0;
     if (gkEnv::GetLevelLightColor(kGhostLightLevel, &colour)) {
@@ -137,13 +159,18 @@ void ShipGhostBehavior::TintAnim(tbAnimComponent* anim, tbActor* owner) {
     if (!anim->GetOverridePalette() && palettes)
         anim->SetOverridePalette(palettes->GetPalette(kGhostDarknessPalettes[0], true));
     record.home = anim->GetOverridePalette();
-    for (int32 level = 1; level < kDarkLevels; ++level)
-        record.levels[level - 1] = palettes ? palettes->GetPalette(kGhostDarknessPalettes[level], true) : record.home;
+    // Every colour the anim shares with the ghost palette takes that colour of the level's.
+    const tbTexture* ghost = palettes ? palettes->GetPalette(kGhostDarknessPalettes[0], false) : nullptr;
+    for (int32 level = 1; level < kDarkLevels; ++level) {
+        const tbTexture* target = palettes ? palettes->GetPalette(kGhostDarknessPalettes[level], false) : nullptr;
+        record.levels[level - 1] = (record.home && ghost && target)
+                                       ? PaletteManager::BuildRemappedPalette(record.home, ghost, target)
+                                       : nullptr;
+    }
 }
 
 void ShipGhostBehavior::CaptureTints() {
-    m_tintCount = 0;
-    for (TintRecord& record : m_tinted) record.owner.Set(nullptr);
+    FreeTints();
     TintAnim(m_anim, nullptr);
     if (tbActor* player = FirstPlayer()) TintAnim(player->FindComponent<tbAnimComponent>(), player);
     if (auto* screen = dynamic_cast<gkEnv*>(m_env)) {

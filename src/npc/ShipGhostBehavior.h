@@ -69,8 +69,11 @@ private:
         tbActorRef owner;
         tbAnimComponent* anim = nullptr;
         const tbTexture* home = nullptr;
-        const tbTexture* levels[kDarkLevels - 1] = {};
+        /// The home palette remapped from the ghost palette onto each level's; the behaviour
+        /// owns them.
+        tbTexture* levels[kDarkLevels - 1] = {};
     };
+    void FreeTints();
     void UpdatePresent(f32 dt);
     void StepDarker();
     void StepLighter(f32 step);
