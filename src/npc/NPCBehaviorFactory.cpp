@@ -9,6 +9,17 @@
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "npc/GrandmaWitchBehavior.h"
+#include "npc/HouseMomBehavior.h"
+#include "npc/ShipBardBehavior.h"
+#include "npc/ShipFancyBehavior.h"
+#include "npc/ShipGhostBehavior.h"
+#include "npc/ShipMomBehavior.h"
+#include "npc/ShipPainterBehavior.h"
+#include "npc/ShipRoosterBehavior.h"
+#include "npc/ShipSelmikBehavior.h"
+#include "npc/ShipVuvavaruvBehavior.h"
+#include "npc/ShipWheelBehavior.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -47,6 +58,15 @@ constexpr uint32 kNPCBehaviorHawfelCategory = 0x400;
 
 constexpr NPCBehaviorRow Change(const char* name, NPCBehaviorRowKind kind) { return {name, kind, nullptr, nullptr, 0}; }
 constexpr NPCBehaviorRow One(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 1}; }
+/// A behaviour of the airship's crew (and the mother at home): one component of class T.
+template <class T>
+tbComponent* NPCBehaviorFactoryMakeCrew(const NPCBehavior::Context& context) {
+    return new T(context);
+}
+template <class T>
+constexpr NPCBehaviorRow Crew(const char* name) {
+    return {name, kNPCBehaviorRow_Components, &NPCBehaviorFactoryMakeCrew<T>, nullptr, 1};
+}
 constexpr NPCBehaviorRow Two(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 2}; }
 
 // The comparison order. Every behaviour component below is built by its own later work; until
@@ -82,17 +102,17 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("entranceDialog"),
     One("relicShop"),
     One("falkesShop"),
-    One("houseMom"),
-    One("shipMom"),
-    One("shipSelmik"),
+    Crew<HouseMomBehavior>("houseMom"),
+    Crew<ShipMomBehavior>("shipMom"),
+    Crew<ShipSelmikBehavior>("shipSelmik"),
     One("finalAdventure"),
-    One("shipBard"),
-    One("shipRooster"),
-    One("shipWheel"),
-    One("shipVuvavaruv"),
-    One("shipFancy"),
-    One("grandmaWitch"),
-    One("shipGhost"),
+    Crew<ShipBardBehavior>("shipBard"),
+    Crew<ShipRoosterBehavior>("shipRooster"),
+    Crew<ShipWheelBehavior>("shipWheel"),
+    Crew<ShipVuvavaruvBehavior>("shipVuvavaruv"),
+    Crew<ShipFancyBehavior>("shipFancy"),
+    Crew<GrandmaWitchBehavior>("grandmaWitch"),
+    Crew<ShipGhostBehavior>("shipGhost"),
     One("tilmalShop"),
     One("tilmalZova"),
     One("weaponSmith"),
@@ -139,7 +159,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("ririrCarry"),
     One("shipVevavuzuZova"),
     One("runningKidZova"),
-    One("shipPainter"),
+    Crew<ShipPainterBehavior>("shipPainter"),
     One("shipVevavuzuGuy"),
     One("darkBarkeep"),
     One("lightOnFire"),

@@ -4,6 +4,8 @@
 
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "towns/AirshipPainting.h"
+#include "towns/AirshipWheel.h"
 #include "towns/CampFire.h"
 #include "towns/VovaNPC.h"
 
@@ -12,6 +14,14 @@ namespace {
 /// (screen, spawn point, position).
 tbActor* MakeCampFire(const EntityCreateArgs& args) {
     return new (std::nothrow) CampFire(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
+tbActor* MakeAirshipPainting(const EntityCreateArgs& args) {
+    return new (std::nothrow) AirshipPainting(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
+tbActor* MakeAirshipWheel(const EntityCreateArgs& args) {
+    return new (std::nothrow) AirshipWheel(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
 tbActor* MakeVovaNPC(const EntityCreateArgs& args) {
@@ -23,4 +33,6 @@ tbActor* MakeVovaNPC(const EntityCreateArgs& args) {
 void TownClasses::Register() {
     EntityFactory::RegisterClass("CampFire", &MakeCampFire);
     EntityFactory::RegisterClass("VovaNPC", &MakeVovaNPC);
+    EntityFactory::RegisterClass("AirshipPainting", &MakeAirshipPainting);
+    EntityFactory::RegisterClass("AirshipWheel", &MakeAirshipWheel);
 }

@@ -17,6 +17,7 @@
 #include "tbSampleFairies.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDialogue.h"
+#include "tbSampleAirship.h"
 #include "tbSampleDeathVillage.h"
 #include "tbSampleDebris.h"
 #include "tbSampleHesmalin.h"
@@ -177,6 +178,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleLevelMapZova::Write(folder, error)) return false;
     if (!tbSampleRoundTable::Write(folder, error)) return false;
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
+    if (!tbSampleAirship::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;
     // After the confetti, whose fairy pieces the king's companion bundle carries as well.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+/// The airship hub of the sample data (GAMESTATE_ZVK_AIRSHIP): one deck with its crew at their
+/// posts (cook, armour smith, engineer "selmik", helmsman at the wheel, rooster gentleman
+/// "rooster" and bard "bard" at the war-room table, ghost salesman, painter at the hull
+/// painting, hat seller and stat keeper), the "PF" deck, the hidden "PF_BG0_STATUE_MERIT" and
+/// the palette-swapped layers the ghost darkens.
+namespace tbSampleAirship {
+
+constexpr const char* kPak = "zvk_airship.pak";
+constexpr const char* kLevelPath = "levels/coreZova/zvk_airship.lvb";
+constexpr const char* kLayerPath = "levels/coreZova/zvk_airship.ltb";
+
+/// World units: the deck spans x -20 to 20, its top at kFloorTop.
+constexpr float kFloorTop = -9.6f;
+constexpr float kStartX = -17.0f;
+constexpr float kMomX = -14.0f, kSmithX = -10.4f, kSelmikX = -6.8f, kGhostX = -3.2f, kPainterX = 0.4f;
+constexpr float kFancyX = 4.0f, kWitchX = 6.4f, kHelmsmanX = 9.6f, kWheelX = 11.2f, kRoosterX = 14.0f, kBardX = 16.8f;
+
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleAirship

@@ -1,0 +1,70 @@
+#include "tbSampleAirshipCrew.h"
+
+#include "tbAnbBundleWriter.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleAirshipCrew {
+
+namespace {
+
+constexpr uint32 kAirshipCrewColour = 0xffb07040u, kAirshipCrewMarkColour = 0xfff0f0d0u;
+constexpr int32 kAirshipCrewFrames = 2;
+
+}  // namespace
+
+const std::vector<std::string>& SequenceNames() {
+    static const std::vector<std::string> names = {
+        "idle", "walk", "talk", "celebrate", "panic", "run", "wave", "thinking", "sweat",
+        // The cook.
+        "shipCooking1", "shipCooking2", "shipCooking3", "shipCooking4", "kitchenCooking1", "kitchenCooking2",
+        "kitchenCooking3", "kitchenCooking4", "kitchenCooking5", "presentFood", "presentFoodMagic", "presentFoodHealth",
+        // The smith and the engineer.
+        "hammer", "armorSummonNoCrown", "grabHammer", "upgrade", "ironRuzezeCarry", "ironRuzezeWalk", "armorHeld",
+        // The helmsman and the rooster.
+        "steering", "steeringIntense", "steeringLookDown", "steeringShakeHead", "lookOut", "salute", "shocked",
+        "jumpRise", "jumpFall", "fall", "warRoom1", "warRoom2", "warRoom3", "surprisedBowIntro", "surprisedBow",
+        // The bard.
+        "chair", "warRoom1Chair", "music1", "music2", "music3", "music4", "runSongScroll", "trip", "tripLand", "kneel",
+        "reach",
+        // The ghost.
+        "phaseIdle", "phaseIn", "phaseOut", "lowerArms", "raiseArms", "raiseArmsIdle",
+        // The painter, the hat seller and the stat keeper.
+        "paintState1", "paintState2", "paintState3", "walkDefault", "broomBlowing", "broomIdle", "broomFire"};
+    return names;
+}
+
+std::vector<uint8> Build() {
+    using Writer = tbAnbBundleWriter;
+    Writer w;
+    int32 frame = 0;
+    for (const std::string& name : SequenceNames()) {
+        const int32 sequence = w.AddSequence(name);
+        for (int32 i = 0; i < kAirshipCrewFrames; ++i) {
+            Writer::Picture p = Writer::SolidPicture(kWidth, kHeight, kAirshipCrewColour);
+            p.pixels[size_t((frame * 3) % kWidth)] = kAirshipCrewMarkColour;
+            ++frame;
+            const int32 id = w.AddFrame(p, -kWidth * 0.5f, -f32(kHeight));
+            if (name == "upgrade") w.AddFrameNode(id, Writer::Node::Bool(i == 0 ? "playSfx1" : "playSfx2", true));
+            if (name == "grabHammer" && i == kAirshipCrewFrames - 1)
+                w.AddFrameNode(id, Writer::Node::Bool("present", true));
+            w.AddSequenceFrame(sequence, id, kFrameSeconds);
+        }
+    }
+    const f32 halfX = kWidth * 0.5f, halfY = kHeight * 0.5f;
+    w.AddBundleNode(Writer::Node::Rect("world_collision", 0.0f, halfY, halfX, halfY));
+    return w.Build();
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    const std::vector<uint8> bundle = Build();
+    for (const char* dir : {"/NPCs", "/enemies", "/objects", "/levels/tilesets/shipHub/animatedTiles"}) {
+        if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
+    }
+    for (const char* path :
+         {kPath, kHammerPath, kCarrierPath, kHeldArmourPath, kChairPath, kSongScrollPath, kAlertPath}) {
+        if (!tbToolFiles::Write(folder + "/" + path, bundle, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace tbSampleAirshipCrew
