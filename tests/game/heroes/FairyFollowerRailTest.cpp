@@ -11,7 +11,7 @@
 #include "anim/tbAnimComponent.h"
 #include "anim/tbSplineFormat.h"
 #include "heroes/FairyFollower.h"
-#include "heroes/FairyRopeRide.h"
+#include "player/FairyRopeRide.h"
 #include "player/GrindRail.h"
 #include "render/tbRenderPass.h"
 #include "tbActorWatch.h"

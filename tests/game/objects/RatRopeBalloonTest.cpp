@@ -1,0 +1,361 @@
+// The king's rat rope: its pieces per room, the hang chain, the riders' landing schedule, the
+// balloon scene's end, the winch, what ends the level and the angler fish's hold on the rope.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ObjectTestScreen.h"
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "enemies/AnglerFishHooks.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/ZovaDefines.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "objects/AnglerObjectHooks.h"
+#include "objects/RatRopeBalloon.h"
+#include "render/tbRenderPass.h"
+#include "scene/tbActor.h"
+#include "tbGLTestContext.h"
+#include "tbSamplePlatforms.h"
+#include "tbSampleRatRope.h"
+#include "tbSampleRoundTable.h"
+#include "world/tbGameCamera.h"
+
+namespace RatRopeBalloonTests {
+
+namespace {
+
+constexpr f32 kRopeFrame = 1.0f / 60.0f;
+/// The room's top lies this far above the rope's point.
+constexpr f32 kRoomTop = 16.0f;
+
+class RatRopeBalloonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(tbSamplePlatforms::WriteBundles(".", &error)) << error;
+        ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+        ASSERT_TRUE(tbSampleRatRope::WriteFairy(".", &error)) << error;
+        m_screen = std::make_unique<ObjectTestScreen>();
+        m_screen->Camera().AddRoomBounds(tbShape(tbVector3(0.0f, 0.0f, 0.0f), 40.0f, kRoomTop, 10.0f), 1, false);
+        g_sessionManager.ClearRopeBalloons();
+        g_sessionManager.SetHatRopeFlag(0);
+        g_sessionManager.SetFairyFollowerChoice(0);
+        tbRandom::Seed(7);
+    }
+    void TearDown() override {
+        m_screen.reset();
+        g_sessionManager.ClearRopeBalloons();
+        g_sessionManager.SetHatRopeFlag(0);
+        RatRopeBalloonHooks::Get() = RatRopeBalloonHooks();
+        ZovaDefines::SetConditionRows(nullptr, 0);
+        tbGameFlow::Reset();
+    }
+
+    RatRopeBalloon* MakeRope(const tbVector3& at = tbVector3()) {
+        auto* rope = new RatRopeBalloon(&m_screen->Env(), nullptr, at, 1.0f, false);
+        // The scenes start the rope above the room: the screen must not cull it there.
+        rope->SetCullMode(tbActor::kCull_Never);
+        m_screen->AddToScreen(rope);
+        return rope;
+    }
+    tbAnimComponent* Hanger(tbActor* owner, const char* path = tbSampleRatRope::kPassengerPath) {
+        auto* anim = new tbAnimComponent(&passWorld);
+        anim->SetAnimResource(path);
+        anim->PlaySequence("hangOn", -1, 1.0f, false);
+        owner->AddComponent(anim, true);
+        return anim;
+    }
+    /// Runs frames until `done` holds (at most `limit` frames); returns the frames it took.
+    template <typename Done>
+    int32 RunUntil(Done done, int32 limit) {
+        for (int32 i = 1; i <= limit; ++i) {
+            m_screen->Frame(kRopeFrame);
+            if (done()) return i;
+        }
+        return -1;
+    }
+
+    tbGLTestContext m_gl;
+    std::unique_ptr<ObjectTestScreen> m_screen;
+};
+
+TEST(RatRopeBalloonPieces, CountsPerRoomHeight) {
+    const struct {
+        f32 below;
+        bool fake, winch, companion;
+        uint32 pieces;
+    } cases[] = {
+        {0.05f, false, false, false, 1},  // trunc(0.2 / 1.6) - 1 raised to one piece
+        {0.05f, true, false, false, 0},   // and a fake rope in such a room gets none
+        {-3.0f, false, false, false, 1}, {1.6f, false, false, false, 1}, {3.1f, false, false, false, 1},
+        {3.2f, false, false, false, 1},  {4.6f, false, false, false, 1}, {4.8f, false, false, false, 2},
+        {16.0f, false, false, false, 9}, {16.0f, true, false, false, 8}, {16.0f, false, true, false, 5},
+        {0.0f, false, true, false, 5},   {16.0f, false, false, true, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RatRopeBalloon::PieceCountFor(c.below, c.fake, c.winch, c.companion), c.pieces)
+            << c.below << " fake " << c.fake << " winch " << c.winch << " companion " << c.companion;
+}
+
+TEST_F(RatRopeBalloonTest, TheRopeHangsFromItsRatsToTheRoomTop) {
+    RatRopeBalloon* rope = MakeRope();
+    ASSERT_EQ(rope->GetPieceCount(), 9u);
+    EXPECT_EQ(rope->GetTypeKey(), RatRopeBalloon::kTypeKey);
+    const tbVector3 base = rope->GetAnim()->GetOffset();
+    const tbVector3 ropePos = rope->GetAnim()->GetNodePosition("rope_pos");
+    for (uint32 i = 0; i < rope->GetPieceCount(); ++i)
+        EXPECT_NEAR(rope->GetPiece(i)->GetOffset().y, ropePos.y + base.y + 1.6f * f32(i), 1e-4f) << i;
+    ASSERT_NE(rope->GetCluster(), nullptr);
+    EXPECT_EQ(rope->GetCluster()->GetOffset().y, rope->GetPiece(8)->GetOffset().y);
+    m_screen->Frame(kRopeFrame);
+    EXPECT_TRUE(rope->IsReadyToBoard());
+}
+
+TEST_F(RatRopeBalloonTest, HangersChainHandsToFeetOnceEach) {
+    RatRopeBalloon* rope = MakeRope(tbVector3(2.0f, 1.0f, 0.0f));
+    tbAnimComponent* handle = rope->GetAnim();
+    auto* owner = new tbActor(&m_screen->Env(), nullptr);
+    m_screen->AddToScreen(owner);
+    tbAnimComponent* a = Hanger(owner);
+    tbAnimComponent* b = Hanger(owner);
+    tbAnimComponent* c = Hanger(owner);
+
+    const tbVector3 feetOfNothing = rope->HangOnFeet(a, false);
+    const tbVector3 pa = rope->HangOnHands(a);
+    EXPECT_EQ(rope->HangOnHands(a).y, pa.y) << "the same anim hangs once";
+    EXPECT_EQ(rope->GetHangCount(), 1);
+    EXPECT_NEAR(feetOfNothing.x, pa.x, 1e-5f);
+    EXPECT_NEAR(feetOfNothing.y, pa.y, 1e-5f);
+    // The first hanger's hands meet the handle's hold.
+    const tbVector3 hold = rope->GetPosition() + handle->GetNodePosition("hangOnHands");
+    EXPECT_NEAR(pa.y + a->GetNodePosition("hangOnHands").y + a->GetOffset().y, hold.y, 1e-4f);
+
+    const tbVector3 pb = rope->HangOnHands(b);
+    const tbVector3 pc = rope->HangOnHands(c);
+    EXPECT_EQ(rope->GetHangCount(), 3);
+    const f32 hands = b->GetNodePosition("hangOnHands").y, feet = a->GetNodePosition("hangOnFeet").y;
+    EXPECT_NEAR(pb.y + hands, pa.y + feet, 1e-4f) << "the second's hands on the first's feet";
+    EXPECT_NEAR(pc.y + hands, pb.y + feet, 1e-4f);
+    EXPECT_NEAR(pa.z, 0.0f, 1e-6f);
+    EXPECT_NEAR(pb.z, -0.1f, 1e-6f);
+    EXPECT_NEAR(pc.z, -0.2f, 1e-6f);
+}
+
+TEST_F(RatRopeBalloonTest, AGoneOwnerLeavesTheChainAndAThirtyThirdIsRefused) {
+    RatRopeBalloon* rope = MakeRope();
+    auto* first = new tbActor(&m_screen->Env(), nullptr);
+    auto* second = new tbActor(&m_screen->Env(), nullptr);
+    m_screen->AddToScreen(first);
+    m_screen->AddToScreen(second);
+    tbAnimComponent* top = Hanger(first);
+    tbAnimComponent* below = Hanger(second);
+    const tbVector3 pTop = rope->HangOnHands(top);
+    rope->HangOnHands(below);
+    first->Destroy();
+    m_screen->Frame(kRopeFrame);
+    const tbVector3 moved = rope->HangOnHands(below);
+    EXPECT_EQ(rope->GetHangCount(), 1) << "the hanger whose owner went is dropped";
+    EXPECT_NEAR(moved.y, pTop.y + rope->GetMotion().y, 1e-4f) << "the one below moves up to the handle";
+
+    std::vector<tbAnimComponent*> more;
+    for (int32 i = rope->GetHangCount(); i < RatRopeBalloon::kMaxHangers; ++i) rope->HangOnHands(Hanger(second));
+    EXPECT_EQ(rope->GetHangCount(), RatRopeBalloon::kMaxHangers);
+    tbAnimComponent* extra = Hanger(second);
+    const tbVector3 feet = rope->HangOnFeet(extra, false);
+    const tbVector3 refused = rope->HangOnHands(extra);
+    EXPECT_EQ(rope->GetHangCount(), RatRopeBalloon::kMaxHangers);
+    EXPECT_EQ(refused.y, feet.y);
+}
+
+TEST_F(RatRopeBalloonTest, LandingRidersJumpFromTheLastAddedOn) {
+    const struct {
+        int32 riders;
+        std::vector<int32> jumpFrames;  // by rider index
+        int32 doneFrame;
+    } cases[] = {{0, {}, 48}, {1, {48}, 60}, {3, {72, 60, 48}, 84}};
+    for (const auto& c : cases) {
+        g_sessionManager.ClearRopeBalloons();
+        for (int32 i = 0; i < c.riders; ++i)
+            g_sessionManager.AddRopeBalloon(tbSampleRatRope::kPassengerPath, nullptr, i, 0, 0);
+        RatRopeBalloon* rope = MakeRope();
+        rope->RequestState(RatRopeBalloon::kState_Landing);
+        m_screen->Frame(kRopeFrame);  // enters the landing
+        ASSERT_EQ(rope->GetRiderCount(), c.riders);
+        std::vector<int32> jumped(size_t(c.riders), -1);
+        int32 done = -1;
+        for (int32 frame = 1; frame <= 90; ++frame) {
+            m_screen->Frame(kRopeFrame);
+            for (int32 i = 0; i < c.riders; ++i)
+                if (jumped[size_t(i)] < 0 && rope->GetRider(i).state != RopeRider::kAttached) jumped[size_t(i)] = frame;
+            if (done < 0 && rope->GetRiderCursor() == -1) done = frame;
+        }
+        EXPECT_EQ(jumped, c.jumpFrames) << c.riders << " riders";
+        EXPECT_EQ(done, c.doneFrame) << c.riders << " riders";
+        rope->Destroy();
+        m_screen->Frame(kRopeFrame);
+    }
+}
+
+TEST_F(RatRopeBalloonTest, TheBalloonSceneEndsByTimeOrSkip) {
+    const struct {
+        bool hat, skip;
+        f32 end;
+    } cases[] = {{false, false, 4.5f}, {true, false, 7.0f}, {false, true, 0.0f}};
+    bool skip = false;
+    RatRopeBalloonHooks::Get().createSkipPrompt = []() -> tbComponent* { return new tbAnimComponent(&passWorld); };
+    static bool* s_skip = nullptr;
+    s_skip = &skip;
+    RatRopeBalloonHooks::Get().isSkipRequested = [](const tbComponent*) { return *s_skip; };
+    for (const auto& c : cases) {
+        tbGameFlow::Reset();
+        g_sessionManager.ClearRopeBalloons();
+        g_sessionManager.SetHatRopeFlag(0);
+        if (c.hat) g_sessionManager.AddRopeBalloon(tbSampleRatRope::kPassengerPath, nullptr, 0, 0, 0);
+        skip = c.skip;
+        RatRopeBalloon* rope = MakeRope();
+        if (c.hat) g_sessionManager.SetHatRopeFlag(1);
+        rope->RequestState(RatRopeBalloon::kState_Balloon);
+        m_screen->Frame(kRopeFrame);
+        EXPECT_EQ(rope->GetHatBuildingRope() != nullptr, c.hat);
+        ASSERT_GT(RunUntil([] { return tbGameFlow::IsChangingState(); }, 500), 0);
+        const f32 t = rope->GetStateMachine().GetTimeInState();
+        EXPECT_GT(t, c.end) << "hat " << c.hat << " skip " << c.skip;
+        EXPECT_LE(t, c.end + 2.0f * kRopeFrame) << "hat " << c.hat << " skip " << c.skip;
+        EXPECT_EQ(tbGameFlow::GetNextState(), int32(GAMESTATE_ZVK_AIRSHIP));
+        rope->Destroy();
+        m_screen->Frame(kRopeFrame);
+    }
+}
+
+TEST_F(RatRopeBalloonTest, TheWinchSpoolTurnsFrameByFrameThenBreaks) {
+    std::string error;
+    ASSERT_TRUE(tbSampleRoundTable::Write(".", &error)) << error;
+    tbVector3 at(0.0f, 0.0f, 0.0f);
+    const ObjectTestScreen::Properties winch = {{"WINCH", ""}};
+    auto* rope = new RatRopeBalloon(&m_screen->Env(), m_screen->MakePoint(winch, at), at, 1.0f, false);
+    m_screen->AddToScreen(rope);
+    EXPECT_TRUE(rope->IsWinch());
+    EXPECT_EQ(rope->GetPieceCount(), 5u);
+    m_screen->Frame(kRopeFrame);
+    ASSERT_EQ(rope->GetState(), RatRopeBalloon::kState_Winch);
+    rope->RequestState(RatRopeBalloon::kState_WinchTurns);
+    m_screen->Frame(kRopeFrame);
+    ASSERT_EQ(rope->GetState(), RatRopeBalloon::kState_WinchTurns);
+    std::vector<int32> frames;
+    for (int32 i = 0; i < 40; ++i) {
+        m_screen->Frame(kRopeFrame);
+        frames.push_back(rope->GetAnim()->GetFrame());
+    }
+    // Frames 2 to 41 of the state: frame 1 during the first 10 of every 20.
+    std::vector<int32> expected;
+    for (int32 n = 2; n <= 41; ++n) expected.push_back(n % 20 < 10 ? 1 : 0);
+    EXPECT_EQ(frames, expected);
+    f32 turned = 0.0f;
+    ASSERT_GT(RunUntil(
+                  [rope, &turned] {
+                      if (rope->GetState() == RatRopeBalloon::kState_WinchBreaks) return true;
+                      turned = rope->GetStateMachine().GetTimeInState();
+                      return false;
+                  },
+                  400),
+              0);
+    // The last frame of turning still lies within 4.5 s; the one after passes it.
+    EXPECT_GT(turned, 4.5f - 2.0f * kRopeFrame);
+    EXPECT_LE(turned, 4.5f);
+    for (uint32 i = 0; i < rope->GetPieceCount(); ++i) EXPECT_FALSE(rope->GetPiece(i)->IsVisible());
+}
+
+TEST_F(RatRopeBalloonTest, WinchRowsFollowTheCompletionCountAndThePayout) {
+    std::string error;
+    ASSERT_TRUE(tbSampleRoundTable::Write(".", &error)) << error;
+    ZovaDefines::ConditionRow rows[18];
+    for (int32 i = 0; i < 18; ++i) {
+        rows[i].bundle = tbSampleRatRope::kPassengerPath;
+        rows[i].condition = i == 5 ? 0 : i == 9 ? 2 : -1;
+    }
+    ZovaDefines::SetConditionRows(rows, 18, (1u << 9) | (1u << 15) | (1u << 16));
+    static int32 s_completed = 0;
+    RatRopeBalloonHooks::Get().countCompleted = [] { return s_completed; };
+    const struct {
+        int32 completed;
+        uint32 payout;
+        std::vector<int32> ids;
+    } cases[] = {
+        {0, 0, {4, 5, 6, 9, 15, 16}}, {1, 0, {4, 6, 9, 15, 16}}, {3, 0, {4, 6, 15, 16}}, {0, 3, {4, 5, 6, 9, 16}}};
+    for (const auto& c : cases) {
+        s_completed = c.completed;
+        SaveManager::GetSaveSlot().uBrakklePayout = c.payout;
+        const ObjectTestScreen::Properties winch = {{"WINCH", ""}};
+        auto* rope =
+            new RatRopeBalloon(&m_screen->Env(), m_screen->MakePoint(winch, tbVector3()), tbVector3(), 1.0f, false);
+        m_screen->AddToScreen(rope);
+        m_screen->Frame(kRopeFrame);
+        std::vector<int32> ids;
+        for (int32 i = 0; i < rope->GetRiderCount(); ++i) {
+            ids.push_back(rope->GetRider(i).id);
+            EXPECT_EQ(rope->GetRider(i).state, RopeRider::kOnWinch);
+        }
+        EXPECT_EQ(ids, c.ids) << c.completed << " completed, payout " << c.payout;
+        rope->Destroy();
+        m_screen->Frame(kRopeFrame);
+    }
+    SaveManager::GetSaveSlot().uBrakklePayout = 0;
+}
+
+TEST_F(RatRopeBalloonTest, EndsLevelOnlyWhenItCompletesAndNobodyHoldsIt) {
+    const struct {
+        bool noComplete, held, boss, ends;
+    } cases[] = {{false, false, false, true},
+                 {true, false, false, false},
+                 {false, true, false, false},
+                 {false, false, true, false}};
+    for (const auto& c : cases) {
+        ObjectTestScreen::Properties props;
+        if (c.noComplete) props.push_back({"NOCOMPLETE", ""});
+        auto* rope =
+            new RatRopeBalloon(&m_screen->Env(), m_screen->MakePoint(props, tbVector3()), tbVector3(), 1.0f, false);
+        m_screen->AddToScreen(rope);
+        rope->SetHeld(c.held);
+        rope->SetBossRope(c.boss);
+        EXPECT_EQ(rope->EndsLevel(), c.ends) << c.noComplete << c.held << c.boss;
+        rope->Destroy();
+    }
+    m_screen->Frame(kRopeFrame);
+}
+
+TEST_F(RatRopeBalloonTest, AnAnglerFishHoldsTheRopeUntilItLetsGo) {
+    AnglerObjectHooks::Install();
+    const AnglerFishHooks& hooks = AnglerFishHooks::Get();
+    RatRopeBalloon* rope = MakeRope();
+    m_screen->Frame(kRopeFrame);
+    hooks.setRopeCarries(rope);
+    EXPECT_FALSE(hooks.isRopeCut(rope));
+    EXPECT_FALSE(rope->EndsLevel());
+    rope->StartLift();
+    m_screen->Frame(kRopeFrame);
+    EXPECT_TRUE(hooks.isRopeCut(rope));
+    tbVector3 hook;
+    EXPECT_TRUE(hooks.getRopeHook(rope, &hook));
+    ASSERT_GT(RunUntil([&] { return hooks.ropeLetsGo(rope); }, 200), 0);
+    const f32 strained = rope->GetStateMachine().GetTimeInState();
+    EXPECT_GT(strained, 1.2f) << "a held rope strains 1.2 s before the fish drops";
+    EXPECT_LE(strained, 1.2f + 2.0f * kRopeFrame);
+    for (int32 i = 0; i < 120; ++i) m_screen->Frame(kRopeFrame);
+    EXPECT_EQ(rope->GetState(), RatRopeBalloon::kState_Lift) << "while held the rope never flies off";
+    hooks.releaseRope(rope);
+    EXPECT_FALSE(hooks.getRopeHook(rope, &hook));
+    m_screen->Frame(kRopeFrame);
+    m_screen->Frame(kRopeFrame);
+    EXPECT_EQ(rope->GetState(), RatRopeBalloon::kState_FlyAway);
+    EXPECT_TRUE(rope->EndsLevel());
+}
+
+}  // namespace
+
+}  // namespace RatRopeBalloonTests
