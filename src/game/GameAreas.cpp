@@ -3,6 +3,9 @@
 #include <new>
 
 #include "bosses/BossClasses.h"
+#include "core/tbList.h"
+#include "framework/gkEnv.h"
+#include "player/PlayerCompanion.h"
 #include "combat/CombatEnv.h"
 #include "devscreens/DevScreens.h"
 #include "effects/EffectClasses.h"
@@ -88,6 +91,19 @@ int32 GetChallengeHero(int32 state) {
 
 bool IsRopeFairyAnim(const tbAnimComponent* anim) { return FairyFollower::IsCompanionAnim(anim); }
 
+/// The king's own fairy follows on the screen: she rides the companion rope.
+bool IsRopeFairyRiding(tbEnv* env) {
+    gkEnv* screen = dynamic_cast<gkEnv*>(env);
+    if (!screen) return false;
+    tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Fairies));
+    while (PlayerCompanion* companion = it.NextItem<PlayerCompanion>()) {
+        const auto* fairy = dynamic_cast<const FairyFollower*>(companion);
+        if (FairyFollower::IsFollowingCompanion(fairy) && companion->GetCompanionKind() == FairyFollower::kKind_Zova)
+            return true;
+    }
+    return false;
+}
+
 tbComponent* CreateRopeSkipPrompt() {
     auto* prompt = new (std::nothrow) StartToSkip();
     if (prompt) prompt->m_anyButtonShows = true;
@@ -119,6 +135,7 @@ void GameAreas::Install() {
     level.createTalk = &CreateTalk;
     RatRopeBalloonHooks& rope = RatRopeBalloonHooks::Get();
     rope.isFlyerAnim = &IsRopeFairyAnim;
+    rope.isFairyRiding = &IsRopeFairyRiding;
     rope.createSkipPrompt = &CreateRopeSkipPrompt;
     rope.setSkipPromptActive = &SetRopeSkipPromptActive;
     rope.isSkipRequested = &IsRopeSkipRequested;
