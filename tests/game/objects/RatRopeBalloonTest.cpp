@@ -202,6 +202,64 @@ TEST_F(RatRopeBalloonTest, LandingRidersJumpFromTheLastAddedOn) {
     }
 }
 
+TEST_F(RatRopeBalloonTest, RidersPoseAndFaceByScene) {
+    const struct {
+        int32 scene;
+        bool companion;
+        const char* plain;  // the plain passenger's sequence
+        const char* bird;   // the bird-held passenger's
+        f32 flippedScale;   // x scale of an entry with its flip byte set
+    } cases[] = {
+        {RatRopeBalloon::kState_Balloon, false, "hangOn", "heldHawfel", -1.0f},
+        {RatRopeBalloon::kState_Arrival, false, "hangOn", "heldHawfel", 1.0f},
+        {RatRopeBalloon::kState_Landing, false, "hangOn", "hangOn", 1.0f},
+        {RatRopeBalloon::kState_CompanionBalloon, true, "hangOn", "hangOn", -1.0f},
+        {RatRopeBalloon::kState_CompanionArrival, true, "hangOn", "hangOn", 1.0f},
+        {RatRopeBalloon::kState_CompanionLanding, true, "hangOn", "hangOn", 1.0f},
+    };
+    for (const auto& c : cases) {
+        tbGameFlow::Reset();
+        g_sessionManager.ClearRopeBalloons();
+        const uint8 group = c.companion ? 1 : 0;
+        g_sessionManager.AddRopeBalloon(tbSampleRatRope::kPassengerPath, nullptr, 0, 1, group);
+        g_sessionManager.AddRopeBalloon(tbSampleRatRope::kBirdPassengerPath, nullptr, 1, 1, group);
+        g_sessionManager.AddRopeBalloon(tbSampleRatRope::kPassengerPath, nullptr, 2, 0, uint8(1 - group));
+        auto* rope = new RatRopeBalloon(&m_screen->Env(), nullptr, tbVector3(), 1.0f, c.companion);
+        rope->SetCullMode(tbActor::kCull_Never);
+        m_screen->AddToScreen(rope);
+        rope->RequestState(c.scene);
+        m_screen->Frame(kRopeFrame);
+        ASSERT_EQ(rope->GetRiderCount(), 2) << c.scene << ": only the scene's group rides";
+        EXPECT_TRUE(rope->GetRider(0).anim->IsPlaying(c.plain)) << c.scene;
+        EXPECT_TRUE(rope->GetRider(1).anim->IsPlaying(c.bird)) << c.scene;
+        EXPECT_EQ(rope->GetRider(1).birdHeld != 0, std::string(c.bird) == "heldHawfel") << c.scene;
+        EXPECT_EQ(rope->GetRider(0).anim->GetScale().x, c.flippedScale) << c.scene;
+        EXPECT_TRUE(rope->GetRider(0).IsPlain());
+        rope->Destroy();
+        m_screen->Frame(kRopeFrame);
+    }
+}
+
+TEST_F(RatRopeBalloonTest, ASnappedRopeSwingsAwayFallsAndHides) {
+    RatRopeBalloon* rope = MakeRope();
+    m_screen->Frame(kRopeFrame);
+    const tbVector3 start = rope->GetPosition();
+    const f32 clusterY = rope->GetCluster()->GetPosition().y;
+    rope->RequestState(RatRopeBalloon::kState_RopeSnaps);
+    m_screen->Frame(kRopeFrame);
+    EXPECT_TRUE(rope->IsReleasing());
+    for (int32 i = 0; i < 59; ++i) m_screen->Frame(kRopeFrame);
+    EXPECT_NEAR(rope->GetCluster()->GetPosition().y, clusterY + 10.0f, 0.2f) << "the rats fly up on their own";
+    for (int32 i = 0; i < 60; ++i) m_screen->Frame(kRopeFrame);
+    EXPECT_FALSE(rope->GetCluster()->IsVisible());
+    EXPECT_NEAR(rope->GetPosition().x, start.x + 19.2f, 0.05f) << "the side swing ends after 1.5 s";
+    EXPECT_LT(rope->GetPosition().y, start.y) << "and the rope falls";
+    const int32 more = RunUntil([rope] { return rope->GetState() == RatRopeBalloon::kState_CompanionHidden; }, 60);
+    EXPECT_GT(more, 0);
+    EXPECT_FALSE(rope->GetAnim()->IsVisible());
+    EXPECT_FALSE(rope->GetPiece(0)->IsVisible());
+}
+
 TEST_F(RatRopeBalloonTest, TheBalloonSceneEndsByTimeOrSkip) {
     const struct {
         bool hat, skip;
