@@ -401,6 +401,7 @@ int32 RatRopeBalloon::AddRider(tbAnimComponent* anim, int32 id) {
     const RatRopeBalloonHooks& hooks = RatRopeBalloonHooks::Get();
     rider.flyer = hooks.isFlyerAnim && hooks.isFlyerAnim(anim) ? 1 : 0;
     rider.usesExitDoor = 1;
+    rider.ownedByActor = 0;
     return m_riderCount++;
 }
 
@@ -457,11 +458,19 @@ void RatRopeBalloon::AddSessionRiders(int32 group, int32 scene, bool flipWhenSet
     }
 }
 
+void RatRopeBalloon::DropGoneRiders() {
+    for (int32 i = 0; i < m_riderCount; ++i) {
+        RopeRider& rider = m_riders[i];
+        if (rider.ownedByActor && !rider.actor.Get()) rider.anim = nullptr;
+    }
+}
+
 void RatRopeBalloon::SetRiderVelocity(int32 index, const tbVector3& velocity) {
     if (index >= 0 && index < m_riderCount) m_riders[index].velocity = velocity;
 }
 
 void RatRopeBalloon::UpdateRiders() {
+    DropGoneRiders();
     const tbAnimComponent* leader = m_hangCount > 0 ? m_hangAnims[0] : nullptr;
     const f32 dt = m_state.GetDeltaTime();
     for (int32 i = 0; i < m_riderCount; ++i) {
@@ -481,6 +490,7 @@ void RatRopeBalloon::UpdateRiders() {
 }
 
 void RatRopeBalloon::PlaceBirdRiders() {
+    DropGoneRiders();
     const tbAnimComponent* leader = m_hangCount > 0 ? m_hangAnims[0] : nullptr;
     if (!leader) return;
     for (int32 i = 0; i < m_riderCount; ++i) {
@@ -793,6 +803,8 @@ void RatRopeBalloon::Update(float dt) {
             m_fallFloor = view.GetMin().y + kPieceLength;
         }
     }
+    DropGoneRiders();
     tbActor::Update(dt);
+    DropGoneRiders();
     MoveRiders(GetDeltaTime());
 }

@@ -46,6 +46,8 @@ struct RopeRider {
     uint8 birdHeld = 0;
     uint8 flyer = 0;
     uint8 usesExitDoor = 1;
+    /// The anim belongs to `actor`: it goes with it.
+    uint8 ownedByActor = 0;
 
     bool IsPlain() const { return !flyer && !birdHeld; }
 };
@@ -227,6 +229,8 @@ private:
     int32 AddRider(tbAnimComponent* anim, int32 id);
     void AddSessionRiders(int32 group, int32 scene, bool flipWhenSet, bool byHeroFacing, int32 npcKind);
     void MoveRiders(f32 dt);
+    /// Forgets the anims of riders whose actor went.
+    void DropGoneRiders();
     void PlaceWinchRiders();
 
     // Scene helpers (RatRopeBalloonStates.cpp).

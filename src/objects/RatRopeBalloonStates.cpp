@@ -789,6 +789,7 @@ void RatRopeBalloon::PlaceWinchRiders() {
         if (index < 0) continue;
         RopeRider& rider = m_riders[index];
         rider.actor.Set(actor);
+        rider.ownedByActor = 1;
         rider.state = RopeRider::kOnWinch;
         rider.timer = tbRandom::Range(1.0f, 8.0f);
         rider.twitching = 0;

@@ -329,6 +329,32 @@ TEST_F(RatRopeBalloonTest, TheWinchSpoolTurnsFrameByFrameThenBreaks) {
     for (uint32 i = 0; i < rope->GetPieceCount(); ++i) EXPECT_FALSE(rope->GetPiece(i)->IsVisible());
 }
 
+TEST_F(RatRopeBalloonTest, AWinchCaptiveWhoseActorGoesIsForgotten) {
+    std::string error;
+    ASSERT_TRUE(tbSampleRoundTable::Write(".", &error)) << error;
+    ZovaDefines::ConditionRow rows[7];
+    for (ZovaDefines::ConditionRow& row : rows) row.bundle = tbSampleRatRope::kPassengerPath;
+    ZovaDefines::SetConditionRows(rows, 7);
+    const ObjectTestScreen::Properties winch = {{"WINCH", ""}};
+    auto* rope =
+        new RatRopeBalloon(&m_screen->Env(), m_screen->MakePoint(winch, tbVector3()), tbVector3(), 1.0f, false);
+    m_screen->AddToScreen(rope);
+    m_screen->Frame(kRopeFrame);
+    ASSERT_EQ(rope->GetRiderCount(), 3) << "rows 4, 5 and 6 always hang";
+    ASSERT_EQ(rope->GetHangCount(), 3);
+    tbActor* captive = rope->GetSlotActor(1);
+    ASSERT_NE(captive, rope);
+    captive->Destroy();
+    m_screen->Frame(kRopeFrame);  // the screen deletes it at the end of this frame
+    m_screen->Frame(kRopeFrame);
+    EXPECT_EQ(rope->GetRider(1).anim, nullptr);
+    EXPECT_EQ(rope->GetSlotAnim(1), nullptr);
+    rope->RequestState(RatRopeBalloon::kState_WinchBreaks);
+    for (int32 i = 0; i < 30; ++i) m_screen->Frame(kRopeFrame);
+    EXPECT_EQ(rope->GetRider(0).state, RopeRider::kKnockedOff);
+    EXPECT_EQ(rope->GetRider(1).state, RopeRider::kOnWinch) << "nothing of it is left to knock off";
+}
+
 TEST_F(RatRopeBalloonTest, WinchRowsFollowTheCompletionCountAndThePayout) {
     std::string error;
     ASSERT_TRUE(tbSampleRoundTable::Write(".", &error)) << error;
