@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSamplePoints.h"
 #include "tbSampleParts.h"
 #include "tbToolFiles.h"
 
@@ -85,6 +87,16 @@ bool WriteOne(const std::string& folder, const char* path, const std::vector<uin
 }
 
 }  // namespace
+
+void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
+    const float y = floorY + kHandleHeight;
+    level.AddSpawnPoint(tbSamplePoints::At("rope_plain", kTypeRope, left + kPlainX, y, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("rope_fake", kTypeRope, left + kFakeX, y, {{"FAKE", ""}}));
+    level.AddSpawnPoint(tbSamplePoints::At("rope_winch", kTypeRope, left + kWinchX, y + 8.0f, {{"WINCH", ""}}));
+    level.AddSpawnPoint(tbSamplePoints::At("rope_balloon", kTypeRope, left + kBalloonX, y, {{"BALLOON", ""}}));
+    level.AddMarker(tbSamplePoints::At("jump_to_pos", 0, left + kPlainX, floorY, {}, 0.0f));
+    level.AddMarker(tbSamplePoints::At("exit_door", 0, left + kDoorX, floorY, {}, 0.0f));
+}
 
 bool Write(const std::string& folder, std::string* error) {
     return WriteOne(folder, kRopePath, BuildRope(kRopeColour), error) &&
