@@ -318,5 +318,4 @@ private:
     int32 m_leadBirdRider = -1;
     tbActorRef m_miniGameNpc;
     const char* m_bundle = kRopeBundle;
-    f32 m_clusterTime = 0.0f;
 };

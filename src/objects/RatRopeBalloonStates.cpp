@@ -249,7 +249,7 @@ struct RatRopeBalloonScenes {
         if (r.m_state.PassedTime(r.m_arrivalDelay + 1.0f)) r.SetDepth(kScenesBack);
         r.UpdateRiders();
         r.UpdateHatBuildingRope();
-        r.StepMove(dt, Time(r) > r.m_arrivalDelay + 0.3f);
+        r.StepMove(dt, !r.m_arrivalDelayed || Time(r) > r.m_arrivalDelay + 0.3f);
         if (r.m_tween.m_progress > 0.4f) r.m_state.SetState(RatRopeBalloon::kState_AfterArrival);
     }
     static void EnterCompanionArrival(RatRopeBalloon& r, f32) {

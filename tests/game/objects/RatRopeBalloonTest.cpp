@@ -11,6 +11,7 @@
 #include "app/tbGameFlow.h"
 #include "enemies/AnglerFishHooks.h"
 #include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/ZovaDefines.h"
