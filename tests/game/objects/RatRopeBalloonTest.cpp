@@ -261,6 +261,50 @@ TEST_F(RatRopeBalloonTest, ASnappedRopeSwingsAwayFallsAndHides) {
     EXPECT_FALSE(rope->GetPiece(0)->IsVisible());
 }
 
+TEST_F(RatRopeBalloonTest, TheHatShopIsHoistedUpToItsPlaceOnlyWithItsRope) {
+    RatRopeBalloon* rope = MakeRope();
+    rope->CreateHatBuildingRope();
+    EXPECT_EQ(rope->GetHatBuildingRope(), nullptr) << "no passenger carries the hat shop's rope";
+    rope->RequestState(RatRopeBalloon::kState_AfterArrival);
+    m_screen->Frame(kRopeFrame);  // the riding states update the hoist every frame, rope or not
+
+    g_sessionManager.SetHatRopeFlag(1);
+    rope->CreateHatBuildingRope();
+    ASSERT_NE(rope->GetHatBuildingRope(), nullptr);
+    EXPECT_NEAR(rope->GetHatOffsetY(), -63.2f, 1e-4f);
+    rope->SetHatHoisting(true);
+    f32 previous = rope->GetHatOffsetY(), lastStep = 0.0f;
+    const int32 frames = RunUntil(
+        [&] {
+            const f32 y = rope->GetHatOffsetY();
+            if (y < 0.0f) {
+                EXPECT_GT(y - previous, lastStep - 1e-4f) << "the hoist speeds up";
+                lastStep = y - previous;
+            }
+            previous = y;
+            return g_sessionManager.GetHatRopeFlag() == 0;
+        },
+        80);
+    ASSERT_GT(frames, 0);
+    EXPECT_EQ(rope->GetHatOffsetY(), 0.0f) << "it stops in its place";
+    EXPECT_FALSE(rope->GetHatBuildingRope()->IsVisible());
+}
+
+TEST_F(RatRopeBalloonTest, AnOffscreenRopeWaitsAboveTheRoomAndDescendsToItsPlace) {
+    const ObjectTestScreen::Properties offscreen = {{"OFFSCREEN", ""}};
+    const tbVector3 at(4.0f, -2.0f, 0.0f);
+    auto* rope = new RatRopeBalloon(&m_screen->Env(), m_screen->MakePoint(offscreen, at), at, 1.0f, false);
+    rope->SetCullMode(tbActor::kCull_Never);
+    m_screen->AddToScreen(rope);
+    m_screen->Frame(kRopeFrame);
+    EXPECT_EQ(rope->GetState(), RatRopeBalloon::kState_HiddenAbove);
+    EXPECT_NEAR(rope->GetPosition().y, kRoomTop + 4.8f, 1e-4f);
+    EXPECT_NEAR(rope->GetHome().y, at.y + 1.6f, 1e-4f) << "its place is 1.6 above the spawn point";
+    rope->RequestState(RatRopeBalloon::kState_Descend);
+    EXPECT_GT(RunUntil([rope] { return rope->IsReadyToBoard(); }, 90), 55);
+    EXPECT_NEAR(rope->GetPosition().y, rope->GetHome().y, 1e-4f);
+}
+
 TEST_F(RatRopeBalloonTest, TheBalloonSceneEndsByTimeOrSkip) {
     const struct {
         bool hat, skip;
