@@ -411,11 +411,7 @@ void AnglerFish::FindLevelActors() {
     if (m_chestName && !m_chestActor) m_chestActor.Set(env->FindActorBySpawnName(m_chestName));
     if (m_ropeName && !m_ropeActor) {
         const AnglerFishHooks& hooks = AnglerFishHooks::Get();
-        if (!hooks.isRopeCut) {
-            static bool s_told = false;
-            tbLogOnce(s_told, "AnglerFish: the rope balloon is not built; a fish on a rope keeps lurking\n");
-            return;
-        }
+        if (!hooks.isRopeCut) return;
         m_ropeActor.Set(env->FindActorBySpawnName(m_ropeName));
         if (m_ropeActor && hooks.setRopeCarries) hooks.setRopeCarries(m_ropeActor.Get());
     }
@@ -484,12 +480,7 @@ void AnglerFish::ResolveDormant() {
         if (!m_ropeActor && env && m_ropeName && hooks.isRopeCut)
             m_ropeActor.Set(env->FindActorBySpawnName(m_ropeName));
         tbActor* rope = m_ropeActor.Get();
-        if (!rope) {
-            static bool s_told = false;
-            if (!hooks.isRopeCut)
-                tbLogOnce(s_told, "AnglerFish: the rope balloon is not built; a dormant fish waits for it\n");
-            return;
-        }
+        if (!rope) return;
         if (tbSpawnPoint* point = rope->GetSpawnPoint()) point->SetPersistMode(1);
         rope->SetFlag(0);
         m_ropeActor.Set(nullptr);

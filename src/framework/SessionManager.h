@@ -209,6 +209,15 @@ public:
     void ClearRopeBalloons() { m_ropeAnimCount = 0; }
     int32 GetRopeBalloonCount() const { return m_ropeAnimCount; }
     const RopeBalloonEntry& GetRopeBalloon(int32 index) const { return m_ropeBalloons[index]; }
+    /// The rope the king last left by was the secret one: the next ropes take its palette.
+    uint8 GetSecretRopeByte() const { return m_secretRope; }
+    void SetSecretRopeByte(uint8 value) { m_secretRope = value; }
+    /// A passenger carries the hat shop's rope: the rope hoists the shop's building.
+    uint8 GetHatRopeFlag() const { return m_hatRope; }
+    void SetHatRopeFlag(uint8 value) { m_hatRope = value; }
+    /// Which fairy follower rides with the king (4: the fairy on her own rope).
+    int32 GetFairyFollowerChoice() const { return m_fairyFollowerChoice; }
+    void SetFairyFollowerChoice(int32 choice) { m_fairyFollowerChoice = choice; }
 
     // Owned lists (0 the first, 1 the second).
     /// Appends an entry; the list takes ownership of its std::malloc block.
@@ -403,6 +412,9 @@ private:
 
     RopeBalloonEntry m_ropeBalloons[kMaxRopeBalloon];
     int32 m_ropeAnimCount;
+    uint8 m_secretRope = 0;
+    uint8 m_hatRope = 0;
+    int32 m_fairyFollowerChoice = 0;
     int32 m_hubState;
     uint8 m_hubBytes[2];
 

@@ -3,6 +3,9 @@
 #include <new>
 
 #include "bosses/BossClasses.h"
+#include "core/tbList.h"
+#include "framework/gkEnv.h"
+#include "player/PlayerCompanion.h"
 #include "combat/CombatEnv.h"
 #include "devscreens/DevScreens.h"
 #include "effects/EffectClasses.h"
@@ -11,6 +14,7 @@
 #include "framework/gkCreditsHooks.h"
 #include "framework/gkLevelHooks.h"
 #include "frontend/FrontendClasses.h"
+#include "frontend/StartToSkip.h"
 #include "game/MenuPlayerLinks.h"
 #include "game/PauseScreens.h"
 #include "heroes/FairyFollower.h"
@@ -26,6 +30,7 @@
 #include "objects/Checkpoint.h"
 #include "objects/CountdownTimerComponent.h"
 #include "objects/ObjectClasses.h"
+#include "objects/RatRopeBalloon.h"
 #include "pickups/PickupClasses.h"
 #include "player/PlayerClasses.h"
 #include "player/PlayerHUD.h"
@@ -84,6 +89,33 @@ int32 GetChallengeHero(int32 state) {
     return entry ? entry->heroType : -1;
 }
 
+bool IsRopeFairyAnim(const tbAnimComponent* anim) { return FairyFollower::IsCompanionAnim(anim); }
+
+/// The king's own fairy follows on the screen: she rides the companion rope.
+bool IsRopeFairyRiding(tbEnv* env) {
+    gkEnv* screen = dynamic_cast<gkEnv*>(env);
+    if (!screen) return false;
+    tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Fairies));
+    while (PlayerCompanion* companion = it.NextItem<PlayerCompanion>()) {
+        const auto* fairy = dynamic_cast<const FairyFollower*>(companion);
+        if (FairyFollower::IsFollowingCompanion(fairy) && companion->GetCompanionKind() == FairyFollower::kKind_Zova)
+            return true;
+    }
+    return false;
+}
+
+tbComponent* CreateRopeSkipPrompt() {
+    auto* prompt = new (std::nothrow) StartToSkip();
+    if (prompt) prompt->m_anyButtonShows = true;
+    return prompt;
+}
+
+void SetRopeSkipPromptActive(tbComponent* prompt, bool active) {
+    static_cast<StartToSkip*>(prompt)->m_enabled = active;
+}
+
+bool IsRopeSkipRequested(const tbComponent* prompt) { return static_cast<const StartToSkip*>(prompt)->m_skipRequested; }
+
 }  // namespace
 
 void GameAreas::Install() {
@@ -101,6 +133,12 @@ void GameAreas::Install() {
     level.isCardHouseLevel = &CardHouse::IsCardHouseLevel;
     level.getFishingCatchKind = &FishingDefines::GetCatchKind;
     level.createTalk = &CreateTalk;
+    RatRopeBalloonHooks& rope = RatRopeBalloonHooks::Get();
+    rope.isFlyerAnim = &IsRopeFairyAnim;
+    rope.isFairyRiding = &IsRopeFairyRiding;
+    rope.createSkipPrompt = &CreateRopeSkipPrompt;
+    rope.setSkipPromptActive = &SetRopeSkipPromptActive;
+    rope.isSkipRequested = &IsRopeSkipRequested;
     gkCreditsHooks& credits = gkCreditsHooks::Get();
     credits.createFairy = &CreateCreditsFairy;
     credits.followScroll = &FollowCreditsScroll;

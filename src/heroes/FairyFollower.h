@@ -202,6 +202,7 @@ public:
     void SetFollowSlot(int32 slot) override { m_followSlot = slot; }
     void Dismiss() override { m_stateMachine.SetState(kFairyState_Dismissed); }
     void AttendToFirstPlayer() override;
+    void SendToRope(tbActor* rope, FairyRopeRide* ride) override { SetBalloonTarget(rope, ride); }
 
     void ReturnToFollow();
     bool IsHeroCompanion() const { return m_mode == kMode_Owned && m_kind >= kKind_Gorvin && m_kind <= kKind_Zova; }

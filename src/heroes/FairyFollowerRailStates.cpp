@@ -9,7 +9,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/FairyFollower.h"
-#include "heroes/FairyRopeRide.h"
+#include "player/FairyRopeRide.h"
 #include "math/tbRandom.h"
 #include "player/Player.h"
 

@@ -17,7 +17,7 @@
 #include "framework/FairyObjectLists.h"
 #include "framework/gkEnv.h"
 #include "heroes/FairyFollower.h"
-#include "heroes/FairyRopeRide.h"
+#include "player/FairyRopeRide.h"
 #include "math/tbRandom.h"
 #include "player/Player.h"
 #include "sound/tbSoundEvent.h"

@@ -7,6 +7,7 @@
 #include "objects/AutoScroll.h"
 #include "objects/BreakBlock.h"
 #include "objects/Chest.h"
+#include "objects/RatRopeBalloon.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -75,6 +76,41 @@ void ShatterBlock(tbActor* block) {
     if (auto* b = dynamic_cast<BreakBlock*>(block)) b->Shatter(false);
 }
 
+RatRopeBalloon* AnglerRope(tbActor* actor) { return dynamic_cast<RatRopeBalloon*>(actor); }
+
+/// The hero has taken the rope the fish hangs from: it is lifting.
+bool IsRopeCut(tbActor* actor) {
+    const RatRopeBalloon* rope = AnglerRope(actor);
+    return rope &&
+           (rope->GetState() == RatRopeBalloon::kState_Lift || rope->GetState() == RatRopeBalloon::kState_FlyAway);
+}
+
+/// A held rope lets the fish go once it has strained long enough to lift.
+bool RopeLetsGo(tbActor* actor) {
+    const RatRopeBalloon* rope = AnglerRope(actor);
+    return rope && rope->IsLifting();
+}
+
+/// The fish holds the rope back: it neither flies off nor completes the level.
+void SetRopeCarries(tbActor* actor) {
+    if (RatRopeBalloon* rope = AnglerRope(actor)) rope->SetHeld(true);
+}
+
+bool GetRopeHook(tbActor* actor, tbVector3* out) {
+    const RatRopeBalloon* rope = AnglerRope(actor);
+    if (!rope || !rope->IsHeld()) return false;
+    if (out) *out = rope->GetHookPosition();
+    return true;
+}
+
+/// The fish let go: the rope is free to fly off with the hero; a rope nobody rides is put away.
+void ReleaseRope(tbActor* actor) {
+    RatRopeBalloon* rope = AnglerRope(actor);
+    if (!rope) return;
+    rope->SetHeld(false);
+    if (rope->GetState() != RatRopeBalloon::kState_Lift) rope->RequestState(RatRopeBalloon::kState_CompanionHidden);
+}
+
 }  // namespace
 
 void AnglerObjectHooks::Install() {
@@ -91,4 +127,9 @@ void AnglerObjectHooks::Install() {
     hooks.launchChest = &LaunchChest;
     hooks.hitBlock = &HitBlock;
     hooks.shatterBlock = &ShatterBlock;
+    hooks.isRopeCut = &IsRopeCut;
+    hooks.ropeLetsGo = &RopeLetsGo;
+    hooks.setRopeCarries = &SetRopeCarries;
+    hooks.getRopeHook = &GetRopeHook;
+    hooks.releaseRope = &ReleaseRope;
 }

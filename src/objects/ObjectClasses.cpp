@@ -63,6 +63,7 @@
 #include "objects/MacePlatformHooks.h"
 #include "objects/ThrowerObjectHooks.h"
 #include "objects/AnglerObjectHooks.h"
+#include "objects/RatRopeBalloon.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/Valve.h"
 #include "player/AutoScrollBoundsComponent.h"
@@ -161,6 +162,12 @@ tbActor* MakeLavaDrop(const EntityCreateArgs& args) {
     return new (std::nothrow) LavaDrop(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(1), args.GetInt(2));
 }
 
+/// (screen, spawn point, position, extents, rotation, fairy flag): the extents' x is the facing.
+tbActor* MakeRatRope(const EntityCreateArgs& args) {
+    return new (std::nothrow) RatRopeBalloon(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2),
+                                             args.GetVector(3).x, args.GetInt(5) != 0);
+}
+
 struct ObjectClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -222,6 +229,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"LavaDrop", &MakeLavaDrop},                                            // 65, 264
     {"GooBall", &MakeAt<GooBall>},                                          // 63
     {"CrushingLayer", &MakeAt<CrushingLayer>},                              // 114
+    {"RatRopeBalloon", &MakeRatRope},                                       // 323
 };
 
 }  // namespace

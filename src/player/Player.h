@@ -34,6 +34,7 @@ class OffscreenIcon;
 class OxygenBubbleComponent;
 class gkEnv;
 class gkEnvBanner;
+class FairyRopeRide;
 class PlayerCompanion;
 class tbAnimComponent;
 class tbController;
@@ -1352,6 +1353,8 @@ public:
     void UpdateFairyCompanion();
     /// The player's own companion; null once it is gone.
     PlayerCompanion* GetFairy() const { return m_fairyActor.Get() ? m_fairy : nullptr; }
+    /// Sends the fairy follower, when there is one, to hang on that rope.
+    void SendFairyToRope(tbActor* rope, FairyRopeRide* ride);
 
 private:
     /// Every frame each companion of this player takes its place in the line: 0, 1, 2 ...

@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 
+class FairyRopeRide;
 class Player;
 class gkEnv;
 class tbActor;
@@ -35,6 +36,9 @@ public:
     virtual void SetFollowSlot(int32 slot) = 0;
     virtual void Dismiss() = 0;
     virtual void AttendToFirstPlayer() = 0;
+    /// The companion hangs itself on that rope when it calls; a companion that rides no rope
+    /// keeps following.
+    virtual void SendToRope(tbActor* rope, FairyRopeRide* ride) { (void)rope, (void)ride; }
 
 protected:
     ~PlayerCompanion() = default;

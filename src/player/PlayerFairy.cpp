@@ -53,3 +53,7 @@ void Player::ShowFairy(bool visible) {
 void Player::PlaceFairy() {
     if (PlayerCompanion* fairy = GetFairy()) fairy->Place(GetPosition(), false);
 }
+
+void Player::SendFairyToRope(tbActor* rope, FairyRopeRide* ride) {
+    if (PlayerCompanion* fairy = GetFairy()) fairy->SendToRope(rope, ride);
+}

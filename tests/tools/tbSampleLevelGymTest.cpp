@@ -19,11 +19,14 @@
 #include "framework/gkWorld.h"
 #include "game/GameAreas.h"
 #include "objects/AnimTile.h"
+#include "objects/RatRopeBalloon.h"
+#include "player/Player.h"
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
 #include "SampleGameTest.h"
 #include "tbSampleData.h"
 #include "tbSampleLevelGym.h"
+#include "tbSampleRatRope.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "world/tbLayerManager.h"
@@ -76,6 +79,58 @@ TEST_F(tbSampleLevelGymTest, ItsObjectsStandInTheGym) {
     EXPECT_EQ(torchFrames.size(), 1u);
     EXPECT_EQ(gears, 1);
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
+}
+
+TEST_F(tbSampleLevelGymTest, ItsRopeRoomHangsTheRatRopesAndTheBalloonFliesToTheAirship) {
+    Enter(GAMESTATE_LEVEL_GYM);
+    ASSERT_NE(World(), nullptr);
+    gkWorld* world = World();
+    // A test hanger: the hero who reaches the handle takes the rope and it lifts him.
+    RatRopeBalloonHooks::Get().grab = [](gkEnvPlayer*, RatRopeBalloon* rope) {
+        if (rope->IsReadyToBoard()) rope->StartLift();
+    };
+    gkEnv* env = Screen();
+    const f32 ropeX = tbSampleLevelGym::kRopeRoomLeft + tbSampleRatRope::kPlainX;
+    auto* hero = new Player(env, nullptr, tbVector3(ropeX - 10.0f, -8.0f, 0.0f), 0);
+    env->AddActor(hero);
+    env->AddPlayer(hero);
+    // The camera stands in the rope room as a hero there would hold it.
+    const f32 roomX = tbSampleLevelGym::kRopeRoomLeft + 20.0f;
+    const auto frames = [world, roomX](int32 n) {
+        for (int32 i = 0; i < n; ++i) {
+            ShowRoom(roomX);
+            world->Update(kFrameStep);
+        }
+    };
+    frames(4);
+    tbActor* found[8] = {};
+    const uint32 count = env->FindActorsByType(8, found, RatRopeBalloon::kTypeKey);
+    RatRopeBalloon *plain = nullptr, *fake = nullptr, *winch = nullptr, *balloon = nullptr;
+    for (uint32 i = 0; i < count; ++i) {
+        auto* rope = static_cast<RatRopeBalloon*>(found[i]);
+        if (rope->IsSpawnName("rope_plain")) plain = rope;
+        if (rope->IsSpawnName("rope_fake")) fake = rope;
+        if (rope->IsSpawnName("rope_winch")) winch = rope;
+        if (rope->IsSpawnName("rope_balloon")) balloon = rope;
+    }
+    ASSERT_TRUE(plain && fake && winch && balloon) << count << " ropes";
+    // No hero walked here to make this the screen's room: the ropes stay as they would for him.
+    for (RatRopeBalloon* rope : {plain, fake, balloon}) rope->SetCullMode(tbActor::kCull_Never);
+    EXPECT_TRUE(plain->IsReadyToBoard());
+    EXPECT_GT(plain->GetPieceCount(), 1u) << "the rope hangs from its rats at the room top";
+    EXPECT_FALSE(fake->GetCluster()->IsVisible()) << "a fake rope's rats are hidden";
+    EXPECT_EQ(winch->GetState(), RatRopeBalloon::kState_Winch);
+    EXPECT_EQ(winch->GetPieceCount(), 5u);
+    EXPECT_EQ(balloon->GetState(), RatRopeBalloon::kState_Balloon);
+
+    // The hero walks under the plain rope: it lifts and flies off; the balloon's scene ends in
+    // the airship.
+    hero->SetPosition(tbVector3(ropeX, -8.0f, 0.0f));
+    frames(90);
+    EXPECT_EQ(plain->GetState(), RatRopeBalloon::kState_FlyAway);
+    RunUntil(GAMESTATE_ZVK_AIRSHIP, 400, kFrameStep);
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_AIRSHIP));
+    RatRopeBalloonHooks::Get().grab = nullptr;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "tbSampleLevelMapZova.h"
 #include "tbSampleGorvinBoss.h"
 #include "tbSampleLightningSorcerer.h"
+#include "tbSampleRatRope.h"
 #include "tbSampleRoundTable.h"
 #include "tbSampleMenus.h"
 #include "tbSampleOptions.h"
@@ -177,6 +178,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     // After the developer screens, whose placeholder of the king's map marker it replaces.
     if (!tbSampleLevelMapZova::Write(folder, error)) return false;
     if (!tbSampleRoundTable::Write(folder, error)) return false;
+    if (!tbSampleRatRope::Write(folder, error)) return false;
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.

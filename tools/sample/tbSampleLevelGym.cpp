@@ -15,6 +15,7 @@
 #include "tbSampleKingObjects.h"
 #include "tbSampleLanterns.h"
 #include "tbSamplePlatforms.h"
+#include "tbSampleRatRope.h"
 #include "tbSampleRiders.h"
 #include "tbSampleStruckObjects.h"
 #include "tbSampleTreasure.h"
@@ -33,7 +34,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 2;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 3;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -52,6 +53,8 @@ constexpr uint32 kScrollRoom = 8;
 constexpr uint32 kHazardScreen = kScrollRoom + kScrollScreens;
 /// The room of the crushing platforms (room 10), on the screen after the hazards.
 constexpr uint32 kCrushScreen = kHazardScreen + 1;
+/// The room of the king's rat ropes (room 11), on the screen after the crushing platforms.
+constexpr uint32 kRopeScreen = kCrushScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -62,6 +65,7 @@ constexpr float kFloorTop = kTop - float(kRoomPixelsH) * 0.1f + 3.2f;
 
 /// The left edge of a screen, in units.
 constexpr float ScreenLeft(uint32 screen) { return kLeft + float(screen * uint32(kRoomPixelsW)) * 0.1f; }
+static_assert(ScreenLeft(kRopeScreen) == kRopeRoomLeft, "the header names the rope room's place");
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
 /// left of its spawn position.
@@ -337,7 +341,7 @@ tbLevelWriter Level() {
         rooms.push_back(
             {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
-    for (uint32 screen : {kHazardScreen, kCrushScreen}) {
+    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -375,6 +379,8 @@ tbLevelWriter Level() {
                                 kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     // Room 10: the crushing platforms, one dropping to the floor and one sliding to a pillar.
     tbSampleCrushingPlatforms::AddGymRoom(w, ScreenLeft(kCrushScreen), kFloorTop);
+    // Room 11: the king's rat ropes.
+    tbSampleRatRope::AddGymRoom(w, ScreenLeft(kRopeScreen), kFloorTop);
     return w;
 }
 
@@ -389,7 +395,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleDigObjects::WriteBundles(folder, error) && tbSampleLanterns::WriteBundles(folder, error) &&
            tbSampleTreasure::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
            tbSampleHazards::WriteBundles(folder, error) && tbSampleCrushingPlatforms::WriteBundles(folder, error) &&
-           Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
+           tbSampleRatRope::Write(folder, error) && Level().WriteFile(folder + "/" + kLevelPath, error) &&
+           Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 
 }  // namespace tbSampleLevelGym

@@ -16,13 +16,16 @@
 /// (tbSampleKingObjects), with a darkness well, room 6 the dig piles, clods, the big mound, a
 /// camp fire and the pieces and rectangle that push treasure (tbSampleDigObjects), room 7 the
 /// checkpoint torches and chests and room 8, three screens wide, the camera that scrolls by
-/// itself (tbSampleTreasure), room 9 the hazards (tbSampleHazards) and room 10, on the last
-/// screen, the crushing platforms (tbSampleCrushingPlatforms).
+/// itself (tbSampleTreasure), room 9 the hazards (tbSampleHazards), room 10 the crushing
+/// platforms (tbSampleCrushingPlatforms) and room 11, on the last screen, the king's rat ropes
+/// (tbSampleRatRope).
 namespace tbSampleLevelGym {
 
 constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";
 constexpr const char* kLayerPath = "levels/gyms/level_gym.ltb";
 constexpr const char* kDecorPath = "objects/gymDecor.anb";
+/// The left edge, in units, of the rat rope room (the screen after the crushing platforms).
+constexpr float kRopeRoomLeft = 500.0f;
 
 /// Layers of the gym by index (the spawn points' layer word).
 enum Layer : int {

@@ -10,12 +10,15 @@
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "anim/tbSplineFormat.h"
+#include "framework/SessionManager.h"
 #include "heroes/FairyFollower.h"
-#include "heroes/FairyRopeRide.h"
+#include "objects/RatRopeBalloon.h"
+#include "player/FairyRopeRide.h"
 #include "player/GrindRail.h"
 #include "render/tbRenderPass.h"
 #include "tbActorWatch.h"
 #include "tbSampleFairies.h"
+#include "tbSampleRatRope.h"
 #include "tbSplineWriter.h"
 #include "tbTestFrame.h"
 
@@ -208,6 +211,49 @@ TEST(FairyFollowerRailTest, RopeBalloonCallsTheFairyToHangOnAndSlotsWaitForIt) {
     EXPECT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_Follow);
     EXPECT_EQ(ride2->slots[0].state, FairyRopeRide::kSlot_Taken);
     EXPECT_TRUE(fairy->GetAnim()->IsVisible());
+}
+
+TEST(FairyFollowerRailTest, TheRatRopeCallsTheFairyOnAndSeatsHerAgainOnLanding) {
+    RailRoom room;
+    std::string error;
+    ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+    g_sessionManager.ClearRopeBalloons();
+    RatRopeBalloonHooks::Get().isFlyerAnim = &F::IsCompanionAnim;
+    F* fairy = room.Fairy(F::kKind_Gorvin);
+    auto* rope = new RatRopeBalloon(room.Kit().ScreenEnv(), nullptr,
+                                    room.Hero()->GetPosition() + tbVector3(3.0f, 6.0f, 0.0f), 1.0f, false);
+    rope->SetCullMode(tbActor::kCull_Never);
+    room.Kit().AddToScreen(rope);
+    // The hero sends his fairy; this test's hero keeps no fairy of his own, so she is told directly.
+    room.Hero()->SendFairyToRope(rope, rope);
+    fairy->SetBalloonTarget(rope, rope);
+    room.Kit().Frames(5);
+    EXPECT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_Follow) << "a waiting rope does not call";
+
+    // The lift calls her: she reaches the rope's foot hold and hangs on its chain.
+    rope->StartLift();
+    room.Kit().Frames(3);
+    ASSERT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_BalloonApproach);
+    room.Kit().Frames(70);
+    ASSERT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_BalloonHang);
+    EXPECT_EQ(rope->GetHangCount(), 1);
+    ASSERT_EQ(g_sessionManager.GetRopeBalloonCount(), 1);
+    EXPECT_EQ(g_sessionManager.GetRopeBalloon(0).m_flag, 0) << "she rides the hero's rope, not the companion's";
+
+    // Landing at the next level: her rider flies off the rope and she takes its place.
+    rope->ClearHangers();
+    fairy->GrabRopeBalloon(false, rope, rope);
+    rope->RequestState(RatRopeBalloon::kState_Landing);
+    room.Kit().Frames(2);
+    ASSERT_EQ(rope->GetRiderCount(), 1);
+    EXPECT_TRUE(rope->GetRider(0).flyer);
+    ASSERT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_BalloonWait);
+    room.Kit().Frames(60);
+    EXPECT_EQ(rope->GetRider(0).state, FairyRopeRide::kSlot_Taken);
+    EXPECT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_Follow);
+    EXPECT_TRUE(fairy->GetAnim()->IsVisible());
+    RatRopeBalloonHooks::Get() = RatRopeBalloonHooks();
+    g_sessionManager.ClearRopeBalloons();
 }
 
 }  // namespace FairyFollowerRailTests

@@ -14,6 +14,7 @@
 #include "objects/RatRopeBalloon.h"
 #include "tbGLTestContext.h"
 #include "tbSamplePlatforms.h"
+#include "tbSampleRatRope.h"
 
 namespace BalloonCloudTests {
 
@@ -26,6 +27,7 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(tbSamplePlatforms::WriteBundles(".", &error)) << error;
+        ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
         m_screen = std::make_unique<ObjectTestScreen>();
     }
     tbGLTestContext m_gl;
@@ -33,9 +35,10 @@ protected:
 };
 
 TEST_F(BalloonCloudTest, CloudsClimbAtTheSharedSpeedByTheirFactorAndOffset) {
-    RatRopeBalloon balloon;
-    balloon.SetClimbSpeed(5.0f);
-    BalloonCloud* cloud = balloon.SpawnCloud(&m_screen->Env(), tbVector3(0.0f, 0.0f, 0.0f));
+    auto* balloon = new RatRopeBalloon(&m_screen->Env(), nullptr, tbVector3(0.0f, -20.0f, 0.0f), 1.0f, false);
+    m_screen->AddToScreen(balloon);
+    balloon->SetClimbSpeed(5.0f);
+    BalloonCloud* cloud = balloon->SpawnCloud(&m_screen->Env(), tbVector3(0.0f, 0.0f, 0.0f));
     ASSERT_NE(cloud, nullptr);
     EXPECT_EQ(cloud->GetTypeKey(), BalloonCloud::kTypeKey);
     EXPECT_GE(cloud->GetSpeedFactor(), 0.75f);
@@ -48,7 +51,7 @@ TEST_F(BalloonCloudTest, CloudsClimbAtTheSharedSpeedByTheirFactorAndOffset) {
     const f32 y0 = cloud->GetPosition().y;
     for (int32 i = 0; i < 60; ++i) m_screen->Frame(kFrame);
     EXPECT_NEAR(cloud->GetPosition().y - y0, 1.2f * (5.0f + 3.0f), 0.05f);
-    balloon.SetClimbSpeed(-3.0f);
+    balloon->SetClimbSpeed(-3.0f);
     EXPECT_NEAR(cloud->GetSpeed(), 0.0f, 1e-5f) << "the balloon's change is read at once";
 
     // Without a shared speed it drifts by its offset alone.

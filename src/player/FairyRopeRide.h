@@ -8,7 +8,7 @@ class tbAnimComponent;
 
 /// What a companion needs of a rope-balloon ride: the rope's hold points for its anim and the
 /// ride's animation slots, each with the slot's actor, a slot state and a player index. The
-/// king hero's rope balloon answers it.
+/// king hero's rope balloon (RatRopeBalloon) answers it.
 class FairyRopeRide {
 public:
     static constexpr int32 kSlot_Ready = 5;
