@@ -150,6 +150,8 @@ DoroDoduzu::~DoroDoduzu() {
     m_balloonHold.Set(nullptr);
     m_throne.Set(nullptr);
     m_watchedTarget.Set(nullptr);
+    m_bombRat.Set(nullptr);
+    for (tbActorRef& slot : m_jousters) slot.Set(nullptr);
     if (m_pickupMagnet) RemoveComponent(m_pickupMagnet);
     if (m_flameCatcher) RemoveComponent(m_flameCatcher);
     if (m_tears) RemoveComponent(m_tears);
@@ -425,10 +427,10 @@ void DoroDoduzu::OnDownHeld(f32 time, bool up) {
     const f32 held = m_downPoseTime;
     if (up) {
         if (m_downPoseFlag && !m_downPoseStarted && held > kKingDownPoseTime && (m_upgradeFlags & kUpgrade_Throne)) {
+            PlayAnim("throneRise", 1, 1.0f, 0);
             m_downPoseStarted = true;
             m_downPose = true;
             m_downPoseActive = true;
-            PlayAnim("throneRise", 1, 1.0f, 0);
             static bool s_toldThrone = false;
             tbLogOnce(s_toldThrone, "DoroDoduzu: the throne pose's chair is not built; he rises without it\n");
         }
@@ -450,10 +452,11 @@ void DoroDoduzu::OnDownHeld(f32 time, bool up) {
 }
 
 void DoroDoduzu::EnterCry() {
+    // Playing a sequence ends a running down pose, so the pose's bytes are set after it.
+    PlayAnim("cry", -1, 1.0f, 0);
     m_cry = true;
     m_downPose = true;
     m_downPoseActive = true;
-    PlayAnim("cry", -1, 1.0f, 0);
     if (m_hasControl && m_tears) m_tears->Start();
 }
 
@@ -481,7 +484,7 @@ int32 DoroDoduzu::GetSubWeaponState(int32 type) {
 
 void DoroDoduzu::OnRelicPressed(int32 code) {
     const int32 type = m_subWeaponType;
-    const bool bombRatOut = m_fighter.CountLive(0) > 0;
+    const bool bombRatOut = m_bombRat.Get() != nullptr;
     int32 cost = SubWeaponUtil::GetSubWeaponMagicCost(m_playerIndex, type, true);
     if (m_freeRelic || m_freeUseTimer > 0.0f || (type == 27 && bombRatOut)) cost = 0;
     const auto refuse = [this]() {
@@ -503,7 +506,7 @@ void DoroDoduzu::OnRelicPressed(int32 code) {
     bool fail = false;
     bool drop = false;
     switch (type) {
-        case 25: fail = m_fighter.CountLive(1) >= 3 && !KingFlag(183); break;
+        case 25: fail = CountJousters() >= 3 && !KingFlag(183); break;
         case 27: fail = bombRatOut && !KingFlag(176); break;
         case 29: drop = m_freeUseTimer > 0.0f && !KingFlag(178); break;
         case 31: drop = m_celebratePending && m_slashCount >= 2 && !KingFlag(180); break;
@@ -534,6 +537,22 @@ void DoroDoduzu::OnRelicPressed(int32 code) {
     }
     m_relicBuffer = 0;
     RequestState(next, true);
+}
+
+bool DoroDoduzu::AddJouster(tbActor* jouster) {
+    for (tbActorRef& slot : m_jousters) {
+        if (!slot.Get()) {
+            slot.Set(jouster);
+            return true;
+        }
+    }
+    return false;
+}
+
+int32 DoroDoduzu::CountJousters() const {
+    int32 count = 0;
+    for (const tbActorRef& slot : m_jousters) count += slot.Get() ? 1 : 0;
+    return count;
 }
 
 // --- State frame -----------------------------------------------------------------------------------------
@@ -638,7 +657,10 @@ void DoroDoduzu::UpdateState() {
     }
     if (s >= kState_Bash) {
         RunMissingState(s);
-        if (!m_state.IsStatePending()) RequestState(IsOnGroundNow() ? kPlayerState_Idle : kPlayerState_Fall);
+        // A move not built yet gives the king back to the shared states after its first frame.
+        if (m_state.GetTimeInState() > 0.0f && !m_state.IsStatePending()) {
+            RequestState(IsOnGroundNow() ? kPlayerState_Idle : kPlayerState_Fall);
+        }
         return;
     }
     if (s == kPlayerState_Fall || s == kPlayerState_Jump || s == kPlayerState_Launch) {

@@ -258,6 +258,10 @@ public:
     PaletteFlashComponent* GetPaletteFlash() const { return m_paletteFlash; }
     PickupMagnetComponent* GetPickupMagnet() const { return m_pickupMagnet; }
     FighterData& GetFighterData() { return m_fighter; }
+    /// The bomb rat out and the jousters thrown (their moves watch them here).
+    void SetBombRat(tbActor* rat) { m_bombRat.Set(rat); }
+    bool AddJouster(tbActor* jouster);
+    int32 CountJousters() const;
     const tbVector3& GetFullBodySize() const { return m_fullBodySize; }
     bool HasStoodUp() const { return m_stoodUp; }
     int32 GetParryCount() const { return m_parryCount; }
@@ -342,6 +346,8 @@ private:
     tbActorRef m_balloonHold;
     tbActorRef m_throne;
     tbActorRef m_watchedTarget;
+    tbActorRef m_bombRat;
+    tbActorRef m_jousters[3];
     // Body and pose.
     tbVector3 m_fullBodySize;
     bool m_stoodUp = false;
