@@ -8,9 +8,7 @@ constexpr const char* kZovaMapOwnBundle = nullptr;
 constexpr uint64 ZovaMapDefsBit(int32 n) { return uint64(1) << n; }
 }  // namespace
 
-namespace ZovaDefines {
-
-const ZovaMapNodeRecord kZovaMapNodes[kZovaMapNodeCount] = {
+const ZovaMapNodeRecord ZovaDefines::kZovaMapNodes[ZovaDefines::kZovaMapNodeCount] = {
     {" ", GAMESTATE_MENU_LEVELMAP, -1, 1, 0, " ", GAMESTATE_ZVK_BALLOON_PLAINS, kZovaMapOwnBundle, " ", -1, " ",
      ZovaNodeKind::kKind_Plain, 0},  // 0
     {"airship", GAMESTATE_ZVK_AIRSHIP, -1, 1, ZovaMapDefsBit(43), "zova_map_airship", GAMESTATE_ZVK_BALLOON_PLAINS,
@@ -170,7 +168,7 @@ const ZovaMapNodeRecord kZovaMapNodes[kZovaMapNodeCount] = {
      kZovaMapOwnBundle, "nodeCardW4", -1, " ", ZovaNodeKind::kKind_CardHouse, 0},  // 56
 };
 
-const ZovaMapEncounterRecord kZovaMapEncounters[kZovaMapEncounterCount] = {
+const ZovaMapEncounterRecord ZovaDefines::kZovaMapEncounters[ZovaDefines::kZovaMapEncounterCount] = {
     {0u, GAMESTATE_ENCOUNTER_01, -1, "menus/levelMapZova.anb", "enemyMarker", 0, 0u, 0, nullptr, 0, 0.0f},  // 0
     {0x200u, GAMESTATE_ZVK_ENCOUNTER_BOLT, 1, "menus/levelMapZova.anb", "boltMarker", 0, 0x2000u, 0, "bolt_spawn", 0,
      0.0f},  // 1
@@ -193,5 +191,3 @@ const ZovaMapEncounterRecord kZovaMapEncounters[kZovaMapEncounterCount] = {
     {0x80u, GAMESTATE_ZVK_ENCOUNTER_DEVEDID, 3, "menus/ddvkMapMarker.anb", "idle", ZovaMapDefsBit(33), 0u, 0,
      "devedid_spawn", 1, 0.0f},  // 10
 };
-
-}  // namespace ZovaDefines

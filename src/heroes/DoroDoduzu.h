@@ -148,6 +148,8 @@ public:
     void OnKilled(const AttackData& attack) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnInvulnerableEnd() override;
+    /// The cape counter's parry: each blow it turns counts, the third turns him to the parry palette.
+    void OnInvulnerabilityHit(const AttackData& attack) override;
 
     // Collision listener.
     void OnCollision(const tbCollisionContact& contact) override;
@@ -167,6 +169,7 @@ public:
     bool IsChargingInto(f32 x, f32 y) const { return IsBashingToward(x, y); }
 
     // Operations other areas call on the king.
+    using Player::MoveToPoint;
     void MoveToPoint(f32 x, f32 y, f32 z, f32 a, f32 b, f32 c);
     bool IsSeatedSettled() const;
     bool IsBashingToward(f32 x, f32 y) const;

@@ -6,8 +6,11 @@
 #include "combat/CombatCore.h"
 #include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
+#include "effects/PaletteFlashComponent.h"
 #include "enemies/FlyingRatPropellor.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
 #include "framework/SessionManager.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/HealingTearsManager.h"
@@ -84,6 +87,23 @@ void DoroDoduzu::OnKilled(const AttackData& attack) {
 }
 
 void DoroDoduzu::OnInvulnerableEnd() { Player::OnInvulnerableEnd(); }
+
+void DoroDoduzu::OnInvulnerabilityHit(const AttackData& attack) {
+    if (m_state.GetState() == kState_CapeCounter && KingCapeCounterPlays(m_anim)) {
+        if (m_flameCatcher) m_flameCatcher->AddCharge();
+        ++m_parryCount;
+        PlaySound(kKingSound_Parry);
+        if (m_parryCount >= 3) {
+            PlaySound(kKingSound_ThirdParry);
+            if (m_paletteFlash) m_paletteFlash->PlayPreset(1, true, -1.0f);
+            SetPalette(kParryPalette);
+            if (m_screen) DebrisEffect::SpawnBurst(m_screen, GetPosition());
+        } else if (m_paletteFlash) {
+            m_paletteFlash->PlayPreset(m_parryCount == 2 ? 6 : 3, true, 1.0f);
+        }
+    }
+    Player::OnInvulnerabilityHit(attack);
+}
 
 void DoroDoduzu::HitBySpikes(int32 direction) {
     if (m_state.GetState() == kState_Bubble && m_body) {

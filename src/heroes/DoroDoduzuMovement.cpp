@@ -4,10 +4,12 @@
 #include "core/tbHash.h"
 #include "effects/DebrisEffect.h"
 #include "framework/PaletteManager.h"
+#include "framework/gkEnv.h"
 #include "framework/SessionManager.h"
 #include "heroes/DoroDoduzu.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
 #include "render/tbRenderObject.h"
 #include "world/tbEnv.h"
 

@@ -6,8 +6,6 @@
 #include "framework/SaveManager.h"
 
 namespace {
-constexpr const char* kMap = nullptr;
-
 constexpr uint64 ZovaMapNodesBit(int32 n) { return uint64(1) << n; }
 
 constexpr uint32 kZovaMapNodesDialogue_CardHouseOpen = 1u << 27;

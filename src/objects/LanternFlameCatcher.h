@@ -36,6 +36,8 @@ public:
     int32 GetCaught() const { return m_caught; }
     int32 GetMode() const { return m_mode; }
     const tbVector3& GetOffset() const { return m_offset; }
+    tbActor* GetOwner() const { return m_owner; }
+    f32 GetDirection() const { return m_direction; }
 
 private:
     tbActor* m_owner;

@@ -7,6 +7,7 @@
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
 #include "heroes/HealingTearsManager.h"
 #include "pickups/ZovaHeart.h"
 #include "player/Player.h"
