@@ -600,6 +600,12 @@ void DoroDoduzu::OnEnterState() {
             Player::OnEnterState();
             return;
         case kPlayerState_Ladder: Player::OnEnterState(); return;
+        case kPlayerState_Celebrate:
+            // The hearts still out come to him when he celebrates.
+            Player::OnEnterState();
+            PlayAnim("celebrateIntro", 1, 1.0f, 1);
+            if (m_screen) m_screen->CollectKingHearts();
+            return;
         case kPlayerState_ChestRummage:
             if (m_body) m_body->SetLinearVelocity(tbVector3());
             ResetGlideTimer();

@@ -331,6 +331,25 @@ TEST(DoroDoduzuTest, TheCryLaysTearHeartsThatHealHim) {
     EXPECT_FALSE(king->GetTears()->IsActive()) << "letting go stops the tears";
 }
 
+TEST(DoroDoduzuTest, ARisingHeartHealsTheFirstPlayerAtOnceAndCelebratingCollectsTheRest) {
+    KingGym gym;
+    K* king = gym.King();
+    king->SetHealth(4, false);
+    ZovaHeart* rising =
+        ZovaHeart::Drop(&gym.Screen().Env(), king->GetPosition() + tbVector3(6.0f, 0.8f, 0.0f), 0.0f, true);
+    ASSERT_NE(rising, nullptr);
+    tbActorWatch watch(rising);
+    gym.Frames(30);
+    EXPECT_FLOAT_EQ(king->GetCombatHealth(), 6.0f) << "healed by 2 from afar";
+    // A heart thrown aside rests until the king celebrates, which draws it in.
+    ZovaHeart::Drop(&gym.Screen().Env(), king->GetPosition() + tbVector3(-8.0f, 0.8f, 0.0f), 0.5f, false);
+    gym.Frames(90);
+    EXPECT_EQ(gym.Count(ZovaHeart::kTypeKey), 1);
+    gym.Enter(king, Player::kPlayerState_Celebrate);
+    gym.Frames(60);
+    EXPECT_FLOAT_EQ(king->GetCombatHealth(), 8.0f);
+}
+
 TEST(DoroDoduzuTest, InAVersusBattleTheHullAbilitiesFollowTheStageBackground) {
     tbGLTestContext gl;
     g_saveSlot.Reset(false);
