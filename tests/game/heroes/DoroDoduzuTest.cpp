@@ -210,6 +210,24 @@ TEST(DoroDoduzuTest, ACompletedSlotPaysRelicsInGoldAndDropsAtMostTenThousandWhen
     EXPECT_EQ(king->GetMoney(), 15000);
 }
 
+TEST(DoroDoduzuTest, ReachingTheGoldCapInACompletedSlotBlinksHimGoldOnce) {
+    KingGym gym;
+    g_saveSlot.uGameCompleteCount = 1;
+    K* king = gym.King();
+    king->SetMoney(99000, false);
+    king->AddMoney(998);
+    EXPECT_FLOAT_EQ(king->GetGoldBlinkTimer(), 0.0f) << "99,998 is not enough";
+    king->AddMoney(1);
+    EXPECT_FLOAT_EQ(king->GetGoldBlinkTimer(), 0.4f);
+    EXPECT_EQ(king->GetLastSound(), 247);
+    gym.Frames(3);
+    king->PlaySound(1);
+    king->AddMoney(1);
+    EXPECT_NE(king->GetLastSound(), 247) << "already gold: no second sound";
+    gym.Frames(30);
+    EXPECT_FLOAT_EQ(king->GetGoldBlinkTimer(), 0.0f) << "the blink ends after 0.4 s";
+}
+
 TEST(DoroDoduzuTest, TheRelicButtonStartsEachTypesStateUnlessItsConditionHolds) {
     KingGym gym;
     K* king = gym.King();
