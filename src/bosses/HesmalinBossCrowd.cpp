@@ -6,6 +6,7 @@
 #include "anim/tbTween.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
 #include "effects/BossDeathFlash.h"
 #include "effects/BounceDriftComponent.h"
 #include "effects/PaletteCycleComponent.h"
@@ -141,6 +142,11 @@ void HesmalinBoss::SetUpCourtiers() {
             c.order = m_crowd[place].order;
         }
         if (!env) continue;
+        // A crew member whose bundle the data lacks stays away rather than stopping the scene.
+        if (!tbFileReader::IsAvailable(row.bundle)) {
+            tbLog("HesmalinBoss: courtier %d's bundle \"%s\" is not in the data; it stays away\n", slot, row.bundle);
+            continue;
+        }
         tbActorComponent* mover = ObjectUtil::SpawnSimpleActor(env, c.slotPos, row.bundle);
         auto* actor = static_cast<tbActor*>(mover->GetOwner());
         tbAnimComponent* anim = HesmalinBossCrowdAnimOf(actor);

@@ -22,6 +22,8 @@ struct EffectHooks {
     void (*spawnHealthOrb)(tbEnv* env, const tbVector3& position, int32 variant) = nullptr;
     /// An item pickup of an item type launched with a velocity.
     void (*launchItem)(tbEnv* env, const tbVector3& position, int32 itemType, const tbVector3& velocity) = nullptr;
+    /// The king campaign's heart, thrown out of a defeated enemy.
+    void (*dropKingHeart)(tbEnv* env, const tbVector3& position) = nullptr;
     /// A lit bomb without a player, launched with a velocity.
     void (*launchLitBomb)(tbEnv* env, const tbVector3& position, const tbVector3& velocity) = nullptr;
     /// A chain bomb's small projectile: the screen, start point, velocity, attack mask, lifetime,

@@ -176,7 +176,10 @@ void ExplodingDeath::FinalDrop() {
         else
             tbLogOnce(s_toldBomb, "ExplodingDeath: no bombs are installed\n");
     } else if (g_saveSlot.uPlayerType == kPlayerType_King && m_dropKind == kHeartItem) {
-        tbLogOnce(s_toldHeart, "ExplodingDeath: the king's heart drop is not built; skipped\n");
+        if (hooks.dropKingHeart)
+            hooks.dropKingHeart(m_pEnv, centre);
+        else
+            tbLogOnce(s_toldHeart, "ExplodingDeath: no king's hearts are installed\n");
     } else if (hooks.launchItem) {
         hooks.launchItem(m_pEnv, centre, m_dropKind, tbVector3(0.0f, 20.0f, 0.0f));
     } else {

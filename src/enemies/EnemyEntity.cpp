@@ -27,6 +27,7 @@
 #include "pickups/HealthOrb.h"
 #include "pickups/PickupUtil.h"
 #include "pickups/RirozudoPickup.h"
+#include "pickups/ZovaHeart.h"
 #include "enemies/EnemyEssence.h"
 #include "enemies/RoundTableArena.h"
 #include "player/CrushDetector.h"
@@ -723,7 +724,7 @@ void EnemyEntity::RecordKill() {
     if (g_saveSlot.uPlayerType == kPlayerType_Zova && g_saveSlot.uGameCompleteCount != 0) {
         const gkEnv* screen = GetScreen();
         if (screen && !screen->IsModeBattle() && !screen->IsModeCinematic()) {
-            SpawnHeart(GetEnv(), GetPosition() + tbVector3(0.0f, 0.8f, 0.0f), 0.0f);
+            SpawnHeart(GetEnv(), GetPosition() + tbVector3(0.0f, 0.8f, 0.0f), 0.0f, true);
         }
     }
 }
@@ -865,11 +866,8 @@ void EnemyEntity::DropMoneyShower(f32 direction) {
         RirozudoPickup::SpawnGem(GetEnv(), 3, GetPosition(), direction, gemFlags, tbVector3());
 }
 
-void EnemyEntity::SpawnHeart(tbEnv* screen, const tbVector3& position, f32 direction) {
-    (void)screen;
-    (void)direction;
-    // The king's hearts come with his campaign; until then a drop is only noted.
-    tbLog("EnemyEntity: a heart at (%.2f, %.2f) waits for the king's hearts\n", double(position.x), double(position.y));
+void EnemyEntity::SpawnHeart(tbEnv* screen, const tbVector3& position, f32 direction, bool rising) {
+    ZovaHeart::Drop(screen, position, direction, rising);
 }
 
 void EnemyEntity::SpawnEssence() {

@@ -178,7 +178,9 @@ public:
     void OnHitExtras(const AttackData& attack);
     void OnKillExtras(const AttackData& attack);
     void DropMoneyShower(f32 direction);
-    void SpawnHeart(tbEnv* screen, const tbVector3& position, f32 direction);
+    /// The king's heart, thrown out sideways by `direction`, or (`rising`) rising and healing the
+    /// first player at once.
+    void SpawnHeart(tbEnv* screen, const tbVector3& position, f32 direction, bool rising = false);
     void SpawnEssence();
     /// Sets off the carried essence the first time; the orb, or null without one.
     tbActor* TriggerEssence();

@@ -17,6 +17,7 @@
 #include "pickups/HealthOrb.h"
 #include "pickups/ItemPickup.h"
 #include "pickups/RirozudoPickup.h"
+#include "pickups/ZovaHeart.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -98,6 +99,8 @@ bool GetConveyorSpeed(const tbActor* actor, f32* speed) {
     return true;
 }
 
+void DropKingHeart(tbEnv* env, const tbVector3& position) { ZovaHeart::Drop(env, position, 0.0f, false); }
+
 void AddFloorReflection(tbActor* piece, tbAnimComponent* sprite, tbActor* mirror, const char* bundle, int32 palette) {
     if (!piece || !mirror) return;
     auto* reflection = new FloorMirrorReflection(piece, mirror);
@@ -113,6 +116,7 @@ void EffectLinks::Install() {
     hooks.spawnHealthOrb = &SpawnHealthOrb;
     hooks.launchItem = &LaunchItem;
     hooks.launchLitBomb = &LaunchLitBomb;
+    hooks.dropKingHeart = &DropKingHeart;
     hooks.spawnChainProjectile = &SpawnChainProjectile;
     hooks.refreshSmokeCover = &RefreshSmokeCover;
     hooks.getConveyorSpeed = &GetConveyorSpeed;

@@ -1,8 +1,12 @@
 #include "heroes/HeroClasses.h"
 
+#include "framework/DialogueHooks.h"
 #include "framework/EntityFactory.h"
+#include "framework/HeroTypeHooks.h"
+#include "framework/ZovaDefines.h"
 #include "enemies/EnemyEssence.h"
 #include "heroes/DevoveEssence.h"
+#include "heroes/DoroDoduzu.h"
 #include "heroes/FairyFollower.h"
 #include "heroes/GorvinRuzeze.h"
 #include "heroes/RidizoZedove.h"
@@ -10,7 +14,13 @@
 void HeroClasses::Register() {
     EntityFactory::RegisterHero("GorvinRuzeze", &GorvinRuzeze::Create);
     EntityFactory::RegisterHero("RidizoZedove", &RidizoZedove::Create);
+    EntityFactory::RegisterHero("DoroDoduzu", &DoroDoduzu::Create);
     EnemyEssence::InstallMaker(&DevoveEssence::MakeDormant);
     EntityFactory::RegisterClass("FairyFollower", &FairyFollower::CreateLevelCompanion);
     PlayerCompanion::SetCreator(&FairyFollower::CreateHeroCompanion);
+    HeroTypeHooks::Get().isKingAbilityOwned = &ZovaDefines::IsAbilityOwned;
+    DialogueHooks::Get().getKingStageCounts = [](int32* completed, int32* counted) {
+        *completed = ZovaDefines::CountCompletedMapGoals();
+        *counted = ZovaDefines::CountMapGoals();
+    };
 }

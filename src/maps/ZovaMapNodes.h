@@ -1,39 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
-
-/// One place of the king's map: its spawn point name, the state it enters, its progress bit
-/// and what the panel shows for it.
-struct ZovaMapNodeRecord {
-    const char* name;  ///< " " for none
-    int32 gameState;
-    int32 world;      ///< 1 to 4, -1 for none
-    uint8 stageFlag;  ///< 1: the mask is a uProgressFlags bit, 0: a uMapEncounterFlags bit
-    uint64 progressMask;
-    const char* titleKey;
-    int32 balloonState;    ///< the balloon scene (or the father talk) of the node's area
-    const char* animFile;  ///< null: the map's own bundle
-    const char* nodeAnim;
-    int32 animFrame;           ///< -1: played, not held
-    const char* portraitFile;  ///< " " for none
-    int32 kind;
-    uint8 secretExit;
-};
-
-/// One wandering encounter of the king's map.
-struct ZovaMapEncounterRecord {
-    uint32 encounterBit;  ///< set in uMapEncounterFlags once beaten
-    int32 gameState;
-    int32 world;  ///< 1 to 3, -1 for the default row
-    const char* animFile;
-    const char* anim;
-    uint64 conditionMask;
-    uint32 encounterFlagCondition;  ///< uMapEncounterFlags bits that make it appear as well
-    int32 conditionRule;
-    const char* spawnNode;  ///< null for the default row
-    uint8 stationary;
-    f32 minPlayTime;  ///< seconds of fPlayTime before it appears; 0 for none
-};
+#include "framework/ZovaMapNodeDefs.h"
 
 /// One world the airship's fast travel can reach.
 struct ZovaTravelDestination {
@@ -108,8 +76,9 @@ public:
     static constexpr int32 kJunctionSetCount = 16;
     static constexpr int32 kJunctionBases[] = {1, 16, 48, 64};
 
-    static const ZovaMapNodeRecord kNodes[kNodeCount];
-    static const ZovaMapEncounterRecord kEncounters[kEncounterCount];
+    /// The rows live with the campaign's tables, where the hero and the menus read them too.
+    static constexpr const ZovaMapNodeRecord (&kNodes)[kNodeCount] = ZovaDefines::kZovaMapNodes;
+    static constexpr const ZovaMapEncounterRecord (&kEncounters)[kEncounterCount] = ZovaDefines::kZovaMapEncounters;
     static const ZovaTravelDestination kDestinations[kDestinationCount];
     static const MirrorStageRecord kMirrorStages[kMirrorStageCount];
     static const int32 kJunctionOffsets[kJunctionSetCount];

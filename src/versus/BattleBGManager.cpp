@@ -3,6 +3,8 @@
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "framework/ControllerLight.h"
+#include "framework/ZovaDefines.h"
+#include "math/tbRandom.h"
 #include "world/tbEnv.h"
 #include "world/tbLayerManager.h"
 
@@ -13,7 +15,11 @@ BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     SetPosition(position);
+    m_variant = int32(tbRandom::Next() % 3u);
+    ZovaDefines::SetBattleBackgroundVariant(m_variant);
 }
+
+BattleBGManager::~BattleBGManager() { ZovaDefines::SetBattleBackgroundVariant(-1); }
 
 void BattleBGManager::SetPaletteStep(tbEnv* env, int32 step, uint32 light) {
     static bool s_told = false;

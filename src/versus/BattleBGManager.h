@@ -13,7 +13,9 @@ class BattleBGManager : public tbActor {
 public:
     static constexpr int32 kTypeKey = 438;
 
+    /// Picks its background variant (0 to 2) at random; the king's hull abilities follow it.
     BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~BattleBGManager() override;
 
     /// Every level layer of the screen takes palette swap `step` (0 to 5) and the controller
     /// lights `light`. The stage's own background steps are not built: the first call says so.
@@ -21,7 +23,9 @@ public:
 
     void SetBackgroundFlag(bool on) { m_flag = on ? 1 : 0; }
     bool IsBackgroundFlagSet() const { return m_flag != 0; }
+    int32 GetVariant() const { return m_variant; }
 
 private:
     uint8 m_flag = 0;
+    int32 m_variant = 0;
 };

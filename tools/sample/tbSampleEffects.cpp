@@ -145,6 +145,8 @@ bool Write(const std::string& folder, std::string* error) {
         bundles[row->bundle].insert(row->sequence);
     }
     bundles["effects/pickupSparkle.anb"].insert("sparkle");
+    // The king's spin landings break blocks with a spark of the down-thrust bundle.
+    bundles["effects/downThrustSpak.anb"].insert("blockBreakZVK");
     // The splash screen's sparkles play their own opening.
     bundles["effects/pickupSparkle.anb"].insert("sparkleIn");
     // The explosion table's blasts, each with its attack rectangle. The component bomb's bundle

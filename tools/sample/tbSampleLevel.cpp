@@ -9,6 +9,7 @@
 #include "tbSampleLevelEvents.h"
 #include "tbSampleBigGhost.h"
 #include "tbSampleDevoveGym.h"
+#include "tbSampleZovaGym.h"
 #include "tbSampleEnemyGym.h"
 #include "tbSampleLevelGym.h"
 #include "tbSamplePickups.h"
@@ -398,7 +399,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbSamplePickups::WriteBundles(folder, error) && tbSampleLevelGym::Write(folder, error) &&
            tbSampleSimpleGym::Write(folder, error) && tbSampleDevoveGym::Write(folder, error) &&
            tbSampleBigGhost::Write(folder, error) && tbSampleEnemyGym::Write(folder, error) &&
-           tbSampleMobilityGym::Write(folder, error) && tbSampleLevelEvents::Write(folder, error);
+           tbSampleMobilityGym::Write(folder, error) && tbSampleLevelEvents::Write(folder, error) &&
+           tbSampleZovaGym::Write(folder, error);
 }
 
 }  // namespace tbSampleLevel

@@ -24,7 +24,7 @@ namespace {
 /// What the death handed out, through hooks that record instead of making pickups.
 struct Drops {
     std::vector<uint32> money;
-    int32 orbs = 0, bombs = 0;
+    int32 orbs = 0, bombs = 0, hearts = 0;
     std::vector<int32> items;
     void Clear() { *this = Drops(); }
 };
@@ -45,6 +45,7 @@ protected:
             g_drops.items.push_back(type);
         };
         hooks.launchLitBomb = [](tbEnv*, const tbVector3&, const tbVector3&) { ++g_drops.bombs; };
+        hooks.dropKingHeart = [](tbEnv*, const tbVector3&) { ++g_drops.hearts; };
         tbRandom::Seed(11);
     }
     void TearDown() override {
@@ -95,14 +96,16 @@ TEST_F(ExplodingDeathTest, FinalDropByKindAndCampaign) {
         bool underwater;
         int32 items, bombs, orbs;
         bool lastBlast;
+        int32 hearts;
     } cases[] = {
-        {"kind 0", 0, 0, 0, false, 0, 0, 0, false},
-        {"an item", 3, 0, 0, false, 1, 0, 0, true},
-        {"after a completed game a bomb", 3, 0, 1, false, 0, 1, 0, true},
-        {"the king's heart after a completed game too", 1, 3, 1, false, 0, 1, 0, true},
-        {"the reaper's orbs", 3, 2, 0, false, 1, 0, 2, true},
-        {"fish under water", -3, 0, 0, true, 0, 0, 0, true},
-        {"fish", -2, 0, 0, false, 0, 0, 0, true},
+        {"kind 0", 0, 0, 0, false, 0, 0, 0, false, 0},
+        {"an item", 3, 0, 0, false, 1, 0, 0, true, 0},
+        {"the king's heart", 1, 3, 0, false, 0, 0, 0, true, 1},
+        {"after a completed game a bomb", 3, 0, 1, false, 0, 1, 0, true, 0},
+        {"the king's heart after a completed game too", 1, 3, 1, false, 0, 1, 0, true, 0},
+        {"the reaper's orbs", 3, 2, 0, false, 1, 0, 2, true, 0},
+        {"fish under water", -3, 0, 0, true, 0, 0, 0, true, 0},
+        {"fish", -2, 0, 0, false, 0, 0, 0, true, 0},
     };
     for (const auto& c : cases) {
         g_drops.Clear();
@@ -119,6 +122,7 @@ TEST_F(ExplodingDeathTest, FinalDropByKindAndCampaign) {
         ASSERT_TRUE(death->HasDropped()) << c.name;
         EXPECT_EQ(int32(g_drops.items.size() - waveItems), c.items) << c.name;
         EXPECT_EQ(g_drops.bombs, c.bombs) << c.name;
+        EXPECT_EQ(g_drops.hearts, c.hearts) << c.name;
         EXPECT_EQ(Explosions(), c.lastBlast ? 1u : 0u) << c.name;
         uint32 paid = 0;
         for (uint32 m : g_drops.money) paid += m;

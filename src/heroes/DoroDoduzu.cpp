@@ -1,0 +1,692 @@
+#include "heroes/DoroDoduzu.h"
+
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "combat/CombatCore.h"
+#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
+#include "effects/DebrisEffect.h"
+#include "effects/NumberEffect.h"
+#include "effects/PaletteFlashComponent.h"
+#include "framework/BodySwap.h"
+#include "framework/GameStateTable.h"
+#include "framework/HeroTypeDefs.h"
+#include "framework/PaletteManager.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/SubWeaponUtil.h"
+#include "framework/gkEnv.h"
+#include "heroes/HealingTearsManager.h"
+#include "objects/LanternFlameCatcher.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "pickups/BagRetrievalBeacon.h"
+#include "pickups/PickupMagnetComponent.h"
+#include "player/PlayerRules.h"
+#include "render/tbRenderObject.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+// Session modifier flags the king reads.
+constexpr int32 kKingFlag_BagBeacon = 71;
+constexpr int32 kKingFlag_FastRun = 161;
+constexpr int32 kKingFlag_FasterRun = 162;
+constexpr int32 kKingFlag_FastLadder = 163;
+constexpr int32 kKingFlag_FasterLadder = 164;
+constexpr int32 kKingFlag_QuickBash = 167;
+constexpr int32 kKingFlag_QuickerBash = 168;
+constexpr int32 kKingFlag_QuickCharge = 218;
+constexpr int32 kKingFlag_Demo = 233;
+constexpr int32 kKingFlag_ChargeAndPress = 234;
+constexpr int32 kKingFlag_DownCharge = 259;
+
+constexpr f32 kKingLadderSpeed = 8.3f;
+constexpr f32 kKingMagnetRange = 5.44f;
+constexpr int32 kKingFlashLayers = 8;
+constexpr int32 kKingFlash_Ready = 17;
+constexpr uint32 kKingNumberColour = 0xFFFCC038u;
+constexpr int32 kKingSound_GoldBlink = 247;
+constexpr f32 kKingGoldBlinkTime = 0.4f;
+constexpr int32 kKingMoneyForBlink = 99998;
+constexpr f32 kKingDownPoseTime = 0.6f;
+constexpr f32 kKingCryTime = 0.5f;
+constexpr uint32 kKingCond_NoBlock = 0x100;
+constexpr uint32 kKingCond_AirBashOk = 0x100000;
+
+bool KingFlag(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
+
+const char* KingBundle(int32 playerIndex) {
+    const char* variant = BodySwap::GetVariantPath(48, playerIndex);
+    return variant ? variant : DoroDoduzu::kBundle;
+}
+
+/// The states entered with the bash speed kept (capped) rather than reset.
+bool KeepsBashSpeed(int32 state) {
+    return state == 4 || state == 6 || state == 7 || state == 34 || (state >= 90 && state <= 96) ||
+           (state >= 99 && state <= 101) || (state >= 116 && state <= 125) || state == 131;
+}
+
+bool KeepsChargeByte(int32 state) { return state == 90 || state == 91 || state == 92 || (state >= 94 && state <= 96); }
+
+}  // namespace
+
+// --- Construction ---------------------------------------------------------------------------------------
+
+f32 DoroDoduzu::ScaleRunSpeed(f32 speed) {
+    if (KingFlag(kKingFlag_FastRun)) speed *= 1.5f;
+    if (KingFlag(kKingFlag_FasterRun)) speed *= 3.0f;
+    return speed;
+}
+
+f32 DoroDoduzu::ScaleLadderSpeed(f32 speed) {
+    if (KingFlag(kKingFlag_FastLadder)) speed *= 2.0f;
+    if (KingFlag(kKingFlag_FasterLadder)) speed *= 4.0f;
+    return speed;
+}
+
+f32 DoroDoduzu::ComputeSpeedFactor() {
+    if (KingFlag(kKingFlag_QuickerBash)) return 2.0f;
+    if (KingFlag(kKingFlag_QuickBash)) return 1.5f;
+    return 1.0f;
+}
+
+bool DoroDoduzu::IsCompletedSlot() { return g_saveSlot.uGameCompleteCount > 0; }
+
+DoroDoduzu::DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, int32 playerIndex)
+    : Player(env, spawnPoint, position, facing, KingBundle(playerIndex), kPalette, kKingMovement, playerIndex) {
+    m_characterId = kHeroType;
+    m_ladderSpeed = ScaleLadderSpeed(kKingLadderSpeed);
+    m_move.maxRunSpeed = ScaleRunSpeed(kKingMovement.maxRunSpeed);
+    m_baseRunSpeed = m_move.maxRunSpeed;
+    m_speedFactor = ComputeSpeedFactor();
+    if (KingFlag(kKingFlag_Demo)) {
+        m_subWeaponType = 0;
+    } else {
+        g_saveSlot.uPlayerPotion = 10;
+    }
+    m_upgradeFlags = g_saveSlot.uPlayerUpgrades;
+    m_bashEase.m_progress = 1.0f;
+
+    m_tears = new (std::nothrow) HealingTearsManager(env, this);
+    if (m_tears) AddComponent(m_tears, false);
+    m_pickupMagnet = new (std::nothrow) PickupMagnetComponent(env, this);
+    if (m_pickupMagnet) {
+        m_pickupMagnet->SetRange(kKingMagnetRange);
+        AddComponent(m_pickupMagnet, false);
+    }
+    if (m_anim) {
+        const int32 palette =
+            HeroTypeDefs::GetPaletteIndex(uint32(kHeroType), uint32(m_armor), m_playerIndex, true, -1);
+        m_paletteFlash = new (std::nothrow) PaletteFlashComponent(m_anim, palette, kPalette, kKingFlashLayers);
+        if (m_paletteFlash) AddComponent(m_paletteFlash, true);
+    }
+    ReequipSubWeapon();
+    m_combat.RefillHealth();
+    m_combat.SetAttackShapeCount(2);
+    m_flameCatcher = new (std::nothrow) LanternFlameCatcher(this, 1);
+    if (m_flameCatcher) AddComponent(m_flameCatcher, false);
+    if (m_body) m_fullBodySize = m_body->GetHalfExtents();
+    OnEquipmentChanged();
+    if (env && g_sessionManager.AreFlagsActive() && KingFlag(kKingFlag_BagBeacon) &&
+        tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY) {
+        env->AddActor(new BagRetrievalBeacon(env));
+    }
+    const int32 game = tbGameFlow::GetState();
+    if (game == 73) m_fairyCatch = true;
+    if (IsCompletedSlot() && (game == 80 || (game == 79 && gkEnv::GetCollectableLevelIndex() != 124) || game == 36 ||
+                              game == 55 || game == 68 || game == 78)) {
+        m_freeRelic = true;
+    }
+}
+
+DoroDoduzu::~DoroDoduzu() {
+    m_liftedFollower.Set(nullptr);
+    m_birdMount.Set(nullptr);
+    m_crown.Set(nullptr);
+    m_balloonHold.Set(nullptr);
+    m_throne.Set(nullptr);
+    m_watchedTarget.Set(nullptr);
+    m_bombRat.Set(nullptr);
+    for (tbActorRef& slot : m_jousters) slot.Set(nullptr);
+    if (m_pickupMagnet) RemoveComponent(m_pickupMagnet);
+    if (m_flameCatcher) RemoveComponent(m_flameCatcher);
+    if (m_tears) RemoveComponent(m_tears);
+    delete m_pickupMagnet;
+    delete m_flameCatcher;
+    delete m_tears;
+}
+
+gkEnvPlayer* DoroDoduzu::Create(tbEnv* env, tbSpawnPoint* point, const tbVector3& position, const tbVector3&,
+                                int32 playerIndex) {
+    return new (std::nothrow) DoroDoduzu(env, point, position, 1.0f, playerIndex);
+}
+
+// --- Equipment, palette, money and magic -----------------------------------------------------------------
+
+void DoroDoduzu::OnEquipmentChanged() { RefreshPalette(); }
+
+void DoroDoduzu::RefreshPalette() {
+    const int32 index = HeroTypeDefs::GetPaletteIndex(uint32(kHeroType), uint32(m_armor), m_playerIndex, true, -1);
+    m_paletteIndex = index;
+    SetPalette(index);
+    if (m_paletteFlash) m_paletteFlash->SetPaletteIndex(index, true);
+}
+
+void DoroDoduzu::SetPalette(int32 index) {
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
+    if (m_anim && palette) m_anim->GetRenderObject().m_palette = palette;
+    m_shownPalette = index;
+}
+
+int32 DoroDoduzu::GetMainPalette() const { return m_shownPalette; }
+
+void DoroDoduzu::ReequipSubWeapon() {
+    const int32 stored = int32(g_saveSlot.uPlayerSubWeaponCurrent);
+    if (stored >= SubWeaponUtil::kFirstHeirloomSlot && stored <= SubWeaponUtil::kSecondDecreeSlot) {
+        SetSubWeapon(stored, false, false, false);
+    } else {
+        // A stored value from an older or foreign slot selects none; it is noted rather than kept.
+        if (stored != 0) tbLog("DoroDoduzu: stored sub-weapon %d is not the king's; none selected\n", stored);
+        m_subWeaponType = 0;
+    }
+    if (m_subWeaponType >= SubWeaponUtil::kSubWeaponCount && m_subWeaponType != kNoSubWeapon) {
+        TB_ASSERT_TEXT("m_subWeaponType < kSubWeaponCount");
+    }
+}
+
+void DoroDoduzu::OnMoneyChanged() {
+    if (IsCompletedSlot() && g_saveSlot.uPlayerMoney > uint32(kKingMoneyForBlink)) {
+        m_goldBlinkTimer = kKingGoldBlinkTime;
+        const int32 shown = GetMainPalette();
+        if (shown != kGoldPalette && shown != kGoldBlinkPalette) {
+            PlaySound(kKingSound_GoldBlink);
+            const tbTexture* gold =
+                PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kGoldPalette, true) : nullptr;
+            if (m_screen) DebrisEffect::SpawnBurst(m_screen, GetPosition(), 0.0f, 0.0f, gold);
+            SetPalette(kGoldPalette);
+        }
+    }
+}
+
+int32 DoroDoduzu::AddMagic(int32 amount) {
+    const int32 before = m_magic;
+    const int32 result = Player::AddMagic(amount);
+    if (m_magic != before && !m_noNumbers && m_screen) {
+        const tbVector3 at = GetPosition() + tbVector3(-0.6f, 1.6f, 0.0f);
+        if (auto* number = new (std::nothrow) NumberEffect(m_screen, at, amount)) {
+            number->SetColor(kKingNumberColour);
+            m_screen->AddActor(number);
+        }
+    }
+    return result;
+}
+
+bool DoroDoduzu::SpendMagicForRelic(int32 relic) {
+    if (m_freeRelic || m_freeUseTimer > 0.0f) return true;
+    return SpendMagic(SubWeaponUtil::GetSubWeaponMagicCost(m_playerIndex, relic, true));
+}
+
+bool DoroDoduzu::SpendMagic(int32 amount) {
+    if (IsCompletedSlot()) {
+        SpendMoney(SubWeaponUtil::GetZovaGoldCost(amount), true);
+        return true;
+    }
+    const int32 before = m_magic;
+    Player::SpendMagic(amount);
+    if (!m_noNumbers && m_screen && amount != 0) {
+        const tbVector3 at = GetPosition() + tbVector3(-0.6f, 1.6f, 0.0f);
+        const int32 style = amount > before ? NumberEffect::kStyle_Flashing : NumberEffect::kStyle_Money;
+        if (auto* number = new (std::nothrow) NumberEffect(m_screen, at, -amount, NumberEffect::kKind_Rising, style)) {
+            number->SetColor(kKingNumberColour);
+            m_screen->AddActor(number);
+        }
+    }
+    return true;
+}
+
+// --- Queries -------------------------------------------------------------------------------------------
+
+bool DoroDoduzu::IsInScriptedState() const {
+    const int32 s = m_state.GetState();
+    return s == 39 || s == 40 || Player::IsInScriptedState();
+}
+
+bool DoroDoduzu::WantsToEnter() const { return m_state.GetState() != kState_Bash && Player::WantsToEnter(); }
+
+bool DoroDoduzu::IsProclaiming() const {
+    return m_state.GetState() == kState_Proclamation && m_state.GetTimeInState() > 1.0f;
+}
+
+bool DoroDoduzu::IsInBashBounce() const {
+    const int32 s = m_state.GetState();
+    return s == kState_SpinBounce || s == kState_SinkingSpin || s == kState_SpecialBounce;
+}
+
+bool DoroDoduzu::IsSeatedSettled() const {
+    return m_state.GetState() == kState_Seated && m_state.GetTimeInState() > 0.2f;
+}
+
+bool DoroDoduzu::IsOnSpecialGround() const {
+    return m_body && m_body->IsOnGround() && (m_body->GetGroundCategories() & 0xC047u) != 0;
+}
+
+bool DoroDoduzu::IsOnGroundNow() const { return m_body && m_body->IsOnGround(); }
+
+tbVector3 DoroDoduzu::GetThrowVelocity(bool strong) const {
+    const tbVector3 v = strong ? tbVector3(1.3f, 1.7f, 0.0f) : tbVector3(1.0f, 2.5f, 0.0f);
+    return tbVector3(v.x * Facing(), v.y, 0.0f);
+}
+
+bool DoroDoduzu::IsGrabbable() const { return m_state.GetState() != kState_CapeCounter && Player::IsGrabbable(); }
+
+uint32 DoroDoduzu::ComputeHitFlags(const AttackData& attack) {
+    if (m_state.GetState() == kState_CapeCounter && m_anim &&
+        (m_anim->IsPlaying("capeCounter") || m_anim->IsPlaying("capeCounterIntro") || m_anim->IsPlaying("capeRoll"))) {
+        return 0x400042u;
+    }
+    return Player::ComputeHitFlags(attack);
+}
+
+void DoroDoduzu::MoveToPoint(f32 x, f32 y, f32 z, f32 a, f32 b, f32 c) {
+    m_targets[0] = tbVector3(x, y, z);
+    m_targets[1] = tbVector3(a, b, c);
+    RequestState(kState_ScriptedWalk);
+}
+
+void DoroDoduzu::MoveByKeepingPoints(const tbVector3& velocity) {
+    MoveByVelocity(velocity);
+    m_targets[0] += velocity;
+    m_targets[1] += velocity;
+}
+
+void DoroDoduzu::OnWrapped(const tbVector3& offset) { Player::OnWrapped(offset); }
+
+void DoroDoduzu::SetVisible(bool visible) {
+    m_effectVisible = false;
+    Player::SetVisible(visible);
+}
+
+// --- Per-frame control -----------------------------------------------------------------------------------
+
+void DoroDoduzu::UpdateControl(f32 dt) {
+    if (!m_hasControl && m_screen) m_screen->SetTimeScale(1.0f);
+    if (m_freeUseTimer > 0.0f) {
+        m_freeUseTimer -= dt;
+        if (m_freeUseTimer <= 0.0f) {
+            m_freeUseTimer = 0.0f;
+            if (m_paletteFlash) m_paletteFlash->StopFlash(1, false);
+        }
+    }
+    if (m_crown && !IsInDeathState()) {
+        m_crown->SetFlag(1);
+        m_crown.Set(nullptr);
+        m_crownTimer = 0.0f;
+    }
+    // The pickup magnet works through bash bounces and fast spins with the owned ability.
+    if (m_pickupMagnet && (m_upgradeFlags & kUpgrade_BashMagnet) != 0) {
+        const bool bouncing = m_hasControl && IsInBashBounce();
+        const bool spinning = m_slideKind == 1 && m_state.GetState() == kPlayerState_Jump && IsSpinAttackPlaying();
+        if (bouncing || spinning) m_pickupMagnet->SetTimer(1.0f / 30.0f);
+    }
+    UpdateSpeedRamp(dt);
+    Player::UpdateControl(dt);
+}
+
+void DoroDoduzu::PostUpdate(f32 dt) {
+    Player::PostUpdate(dt);
+    if (!m_paletteFlash) return;
+    if (IsChargeReady()) {
+        if (!m_paletteFlash->IsPlaying(kKingFlash_Ready)) m_paletteFlash->PlayPreset(kKingFlash_Ready, true, -1.0f);
+    } else {
+        m_paletteFlash->StopFlash(kKingFlash_Ready, false);
+    }
+}
+
+void DoroDoduzu::MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) {
+    Player::MoveBetweenPoints(dt, follower, from, to, fraction);
+    UpdateInputBuffers(dt);
+    m_bashClock += dt * m_speedFactor;
+    const int32 s = m_state.GetState();
+    if (s == kState_SamuraiSlash || s == kState_BashDown) {
+        m_speedX = Facing() * m_move.jumpSpeed;
+        ApplyGravity();
+        RequestState(kPlayerState_Fall, true);
+    } else if (s == kState_BashKnockBounce && m_state.GetTimeInState() < 0.083333336f) {
+        RequestState(kState_BashSkid, true);
+    } else if (s == kState_SpecialBounce) {
+        RestoreCollisionFilter();
+    }
+    if (s != kState_BirdRide) m_birdMount.Set(nullptr);
+    m_sweepCounter = 0;
+}
+
+bool DoroDoduzu::IsChargeReady() const {
+    const f32 need = KingFlag(kKingFlag_QuickCharge) ? kQuickChargeTime : kChargeTime;
+    return m_armor == kArmour_Charge && m_attackHeldTime >= need && !m_flags.HasAnyFlag(kKingCond_NoBlock) &&
+           m_hasControl && !m_combat.IsDead();
+}
+
+// --- Buttons ---------------------------------------------------------------------------------------------
+
+void DoroDoduzu::StartAttack() {
+    const int32 s = m_state.GetState();
+    if (m_hasControl && m_attackHeldTime >= kQuickChargeTime && IsAttackHeld(false) &&
+        !KingFlag(kKingFlag_ChargeAndPress)) {
+        return;  // a charge is building
+    }
+    if (KingFlag(kKingFlag_DownCharge) && IsHoldingDown() && m_pendingBounce == 0) {
+        RequestState(kState_CannonballCharge, true);
+        return;
+    }
+    if (s == kState_Bash) {
+        RequestState(kState_Roll, true);
+        return;
+    }
+    if (m_fairyCatch) {
+        RequestState(kState_FairyCatch, true);
+        return;
+    }
+    if (m_airBash == 0.0f || IsOnGroundNow() || m_flags.HasAnyFlag(kKingCond_AirBashOk)) {
+        RequestState(kState_BashStart, true);
+    }
+}
+
+bool DoroDoduzu::TryChargedAttack(f32 heldTime) {
+    const f32 threshold = KingFlag(kKingFlag_QuickCharge) ? kQuickChargeTime : kChargeTime;
+    if (heldTime <= threshold || m_armor != kArmour_Charge) return false;
+    const int32 s = m_state.GetState();
+    if (s == kState_BashStart || s == kState_ChargedBash || s == kState_ChargedBashDown) return false;
+    if (IsOnGroundNow() && s == kState_Bash && std::fabs(m_bashSpeed) >= kBashCap) return false;
+    int32 next = kState_ChargedBashDown;
+    if (IsHoldingUp()) {
+        next = kState_ChargedBash;
+    } else if (!IsHoldingDown() || IsOnGroundNow()) {
+        next = kState_BashStart;
+    }
+    RequestState(next, true);
+    m_chargeByte = true;
+    return true;
+}
+
+bool DoroDoduzu::StartHeroIdlePose(f32 time, bool up) {
+    (void)time;
+    if (!m_downPoseFlag) return false;
+    const uint32 need = up ? kUpgrade_Throne : kUpgrade_Cry;
+    // Without the ability the plain down pose (or the fancy one) runs through OnDownHeld.
+    if ((m_upgradeFlags & need) == 0) return !up;
+    return m_downPoseTime > kKingDownPoseTime || (!up && m_downPoseTime > kKingCryTime);
+}
+
+void DoroDoduzu::OnDownHeld(f32 time, bool up) {
+    (void)time;
+    const f32 held = m_downPoseTime;
+    if (up) {
+        if (m_downPoseFlag && !m_downPoseStarted && held > kKingDownPoseTime && (m_upgradeFlags & kUpgrade_Throne)) {
+            PlayAnim("throneRise", 1, 1.0f, 0);
+            m_downPoseStarted = true;
+            m_downPose = true;
+            m_downPoseActive = true;
+            static bool s_toldThrone = false;
+            tbLogOnce(s_toldThrone, "DoroDoduzu: the throne pose's chair is not built; he rises without it\n");
+        }
+        return;
+    }
+    if (m_downPoseFlag && held > kKingCryTime && (m_upgradeFlags & kUpgrade_Cry)) {
+        if (!m_cry) EnterCry();
+        return;
+    }
+    if (HasFancyArmor()) {
+        if (m_anim && m_anim->IsPlaying("idleFancy")) {
+            m_downPose = true;
+            m_downPoseActive = true;
+            m_anim->SetSequenceByName("idleDownFancy");
+        }
+        return;
+    }
+    Player::OnDownHeld(time, false);
+}
+
+void DoroDoduzu::EnterCry() {
+    // Playing a sequence ends a running down pose, so the pose's bytes are set after it.
+    PlayAnim("cry", -1, 1.0f, 0);
+    m_cry = true;
+    m_downPose = true;
+    m_downPoseActive = true;
+    if (m_hasControl && m_tears) m_tears->Start();
+}
+
+void DoroDoduzu::StopCry() {
+    if (m_tears) m_tears->Stop();
+    m_cry = false;
+}
+
+void DoroDoduzu::OnDownReleased() {
+    if (m_downPose) {
+        if (m_upgradeFlags & kUpgrade_Cry) StopCry();
+        if (HasFancyArmor() && m_anim && m_anim->IsPlaying("idleDownFancy")) m_anim->SetSequenceByName("idleFancy");
+    }
+    m_downPose = m_downPoseStarted = m_cry = false;
+    Player::OnDownReleased();
+}
+
+// --- Sub-weapons -----------------------------------------------------------------------------------------
+
+int32 DoroDoduzu::GetSubWeaponState(int32 type) {
+    static constexpr int32 kStates[12] = {123, 125, 117, 116, 124, 122, 119, 120, 121, 118, 126, 127};
+    if (type < SubWeaponUtil::kFirstHeirloomSlot || type > SubWeaponUtil::kSecondDecreeSlot) return 0;
+    return kStates[type - SubWeaponUtil::kFirstHeirloomSlot];
+}
+
+void DoroDoduzu::OnRelicPressed(int32 code) {
+    const int32 type = m_subWeaponType;
+    const bool bombRatOut = m_bombRat.Get() != nullptr;
+    int32 cost = SubWeaponUtil::GetSubWeaponMagicCost(m_playerIndex, type, true);
+    if (m_freeRelic || m_freeUseTimer > 0.0f || (type == 27 && bombRatOut)) cost = 0;
+    const auto refuse = [this]() {
+        if (!m_sound.IsPlaying(kPlayerSound_Refused)) PlaySound(kPlayerSound_Refused);
+        m_speedX = 0.0f;
+        m_relicBuffer = 0;
+    };
+    if (IsCompletedSlot()) {
+        if (!m_freeRelic && code != '#' && code != '$' && g_saveSlot.uPlayerMoney == 0) return;
+    } else if (cost > m_magic) {
+        refuse();
+        return;
+    }
+    const int32 s = m_state.GetState();
+    if (s == kState_SuperSpin && code != '!') {
+        m_relicBuffer = 0;
+        return;
+    }
+    bool fail = false;
+    bool drop = false;
+    switch (type) {
+        case 25: fail = CountJousters() >= 3 && !KingFlag(183); break;
+        case 27: fail = bombRatOut && !KingFlag(176); break;
+        case 29: drop = m_freeUseTimer > 0.0f && !KingFlag(178); break;
+        case 31: drop = m_celebratePending && m_slashCount >= 2 && !KingFlag(180); break;
+        case 32: fail = m_spinSlashCooldown > 0.0f && !KingFlag(179); break;
+        case 33: drop = m_celebratePending; break;
+        case 34:
+            fail = (m_proclaimCooldown > 0.0f && !KingFlag(177)) || !IsOnGroundNow() ||
+                   (m_body && (m_body->GetGroundCategories() & 0x800u) != 0) || IsRidingRail();
+            break;
+        case 35:
+        case 36: {
+            const bool passBy = m_screen && m_screen->IsModePassBy();
+            const uint32 decree = g_saveSlot.rChaliceContents[type == 35 ? 0 : 1];
+            fail = decree == 0 || passBy;
+            break;
+        }
+        default: break;
+    }
+    const int32 next = GetSubWeaponState(type);
+    if (next == 0) return;
+    if (drop) {
+        m_relicBuffer = 0;
+        return;
+    }
+    if (fail) {
+        refuse();
+        return;
+    }
+    m_relicBuffer = 0;
+    RequestState(next, true);
+}
+
+bool DoroDoduzu::AddJouster(tbActor* jouster) {
+    for (tbActorRef& slot : m_jousters) {
+        if (!slot.Get()) {
+            slot.Set(jouster);
+            return true;
+        }
+    }
+    return false;
+}
+
+int32 DoroDoduzu::CountJousters() const {
+    int32 count = 0;
+    for (const tbActorRef& slot : m_jousters) count += slot.Get() ? 1 : 0;
+    return count;
+}
+
+// --- State frame -----------------------------------------------------------------------------------------
+
+bool DoroDoduzu::InBashCarryState(int32 state) const { return KeepsBashSpeed(state); }
+
+bool DoroDoduzu::HasToldMissingState(int32 state) const {
+    if (state < kState_Bash || state > kState_Last) return false;
+    const int32 bit = state - kState_Bash;
+    return (m_toldStates[bit / 64] & (uint64(1) << (bit % 64))) != 0;
+}
+
+void DoroDoduzu::RunMissingState(int32 state) {
+    const int32 bit = state - kState_Bash;
+    uint64& word = m_toldStates[bit / 64];
+    const uint64 mask = uint64(1) << (bit % 64);
+    if ((word & mask) == 0) {
+        word |= mask;
+        tbLog("DoroDoduzu: state %d is not built yet; he idles\n", state);
+    }
+}
+
+void DoroDoduzu::OnEnterState() {
+    const int32 s = m_state.GetState();
+    m_sweepWord = 0;
+    // The bash family carries its speed in, capped; every other state starts at rest.
+    if (KeepsBashSpeed(s)) {
+        if (m_bashSpeed > kBashCap) m_bashSpeed = kBashCap;
+        if (m_bashSpeed < -kBashCap) m_bashSpeed = -kBashCap;
+    } else {
+        ResetBashMomentum();
+    }
+    if (s >= kState_DuelChallenge && s <= kState_HeartHammer && m_glideTimer < 0.26666668f && !m_glideLock) {
+        f32 carry = m_glideSpeed;
+        carry = carry < -10.0f ? -10.0f : (carry > 10.0f ? 10.0f : carry);
+        m_speedX += carry;
+    }
+    if (s != 4 && s != 7 && s != kState_SpinBounce) ResetGlideTimer();
+    if (!KeepsChargeByte(s)) m_chargeByte = false;
+    switch (s) {
+        case kPlayerState_Hurt:
+            ResetBashMomentum();
+            ResetGlideTimer();
+            ClearComboValues();
+            Player::OnEnterState();
+            return;
+        case kPlayerState_Ladder: Player::OnEnterState(); return;
+        case kPlayerState_Celebrate:
+            // The hearts still out come to him when he celebrates.
+            Player::OnEnterState();
+            PlayAnim("celebrateIntro", 1, 1.0f, 1);
+            if (m_screen) m_screen->CollectKingHearts();
+            return;
+        case kPlayerState_ChestRummage:
+            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            ResetGlideTimer();
+            ResetBashMomentum();
+            ClearComboValues();
+            Player::OnEnterState();
+            return;
+        case kPlayerState_Suspended:
+            ResetMoveTimers();
+            ResetBashMomentum();
+            ResetGlideTimer();
+            Player::OnEnterState();
+            return;
+        default: break;
+    }
+    if (s >= kState_Bash) {
+        RunMissingState(s);
+        PlayAnim("idle", -1, 1.0f, 0);
+        return;
+    }
+    Player::OnEnterState();
+}
+
+void DoroDoduzu::UpdateState() {
+    const f32 dt = m_state.GetDeltaTime();
+    if (IsOnGroundNow()) {
+        m_airBash = 0.0f;
+    } else if (m_airBash > 0.0f) {
+        m_airBash = m_airBash > dt ? m_airBash - dt : 0.0f;
+    }
+    if (m_sweepTimer > 0.0f) {
+        m_sweepTimer -= dt;
+        if (m_sweepTimer <= 0.0f) {
+            m_sweepTimer = 0.0f;
+            m_sweepWord = 0;
+        }
+    }
+    if (m_crownTimer > 0.0f) m_crownTimer = m_crownTimer > dt ? m_crownTimer - dt : 0.0f;
+    if (m_spinSlashCooldown > 0.0f) m_spinSlashCooldown = m_spinSlashCooldown > dt ? m_spinSlashCooldown - dt : 0.0f;
+    if (m_proclaimCooldown > 0.0f) m_proclaimCooldown = m_proclaimCooldown > dt ? m_proclaimCooldown - dt : 0.0f;
+    if (m_bounceCooldown > 0.0f) m_bounceCooldown = m_bounceCooldown > dt ? m_bounceCooldown - dt : 0.0f;
+    const int32 s = m_state.GetState();
+    switch (s) {
+        case kPlayerState_Hurt:
+        case kPlayerState_DeathFall:
+            Player::UpdateState();
+            UpdateAppearance();
+            return;
+        case kPlayerState_SpringJump:
+            UpdateHorizontalMomentum(dt, true, true);
+            Player::UpdateState();
+            UpdateAppearance();
+            return;
+        default: break;
+    }
+    if (s >= kState_Bash) {
+        RunMissingState(s);
+        // A move not built yet gives the king back to the shared states after its first frame.
+        if (m_state.GetTimeInState() > 0.0f && !m_state.IsStatePending()) {
+            RequestState(IsOnGroundNow() ? kPlayerState_Idle : kPlayerState_Fall);
+        }
+        return;
+    }
+    if (s == kPlayerState_Fall || s == kPlayerState_Jump || s == kPlayerState_Launch) {
+        UpdateHorizontalMomentum(dt, true, true);
+        UpdateGlide(dt);
+    }
+    Player::UpdateState();
+    UpdateAppearance();
+}
+
+void DoroDoduzu::OnExitState() {
+    const int32 next = m_state.GetState();
+    const int32 left = m_state.GetPreviousState();
+    m_combat.ClearAttackMask();
+    if ((left == 4 || left == 6) && next != 4 && next != 6 && next != kState_Skate && next != kState_SpinBounce) {
+        ResetMoveTimers();
+    }
+    if (left == kPlayerState_Hurt || left == kPlayerState_Stagger) {
+        if (m_body) m_speedX = m_body->GetLinearVelocity().x;
+    }
+    if (left >= kState_Bash) return;
+    Player::OnExitState();
+}

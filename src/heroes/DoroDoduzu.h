@@ -1,0 +1,377 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "core/tbTypes.h"
+#include "heroes/FighterData.h"
+#include "math/tbVector3.h"
+#include "objects/CorkPotionStriker.h"
+#include "objects/FloorMirrorVisitor.h"
+#include "player/Player.h"
+#include "player/PlayerMovement.h"
+#include "scene/tbActorRef.h"
+
+class HealingTearsManager;
+class LanternFlameCatcher;
+class PaletteFlashComponent;
+class PickupMagnetComponent;
+class tbAnimComponent;
+class tbEnv;
+class tbSpawnPoint;
+
+/// The king: a hero on the player base whose attack is a shoulder bash that carries him on with
+/// momentum and bounces him off what he strikes, who glides and slides out of his bash, pays his
+/// sub-weapons (types 25 to 36) with magic, or with gold once his campaign has been completed,
+/// and who cries healing tears when he owns the cry. The player base runs his body, input and
+/// shared states; he adds to some of them and owns states 90 to 165.
+class DoroDoduzu : public Player, public FloorMirrorVisitor, public CorkPotionStriker {
+public:
+    enum State : int32 {
+        kState_Bash = 90,
+        kState_BashUp = 91,
+        kState_BashDown = 92,
+        kState_BashSkid = 93,
+        kState_BashStart = 94,
+        kState_ChargedBash = 95,
+        kState_ChargedBashDown = 96,
+        kState_BashRebound = 97,
+        kState_BashKnockBounce = 98,
+        kState_Roll = 99,
+        kState_RollEnd = 100,
+        kState_SpinBounce = 102,
+        kState_SpecialBounce = 103,
+        kState_SinkingSpin = 111,
+        kState_FairyCatch = 114,
+        kState_CannonballCharge = 115,
+        kState_DuelChallenge = 116,
+        kState_BombRatThrow = 117,
+        kState_Proclamation = 118,
+        kState_SamuraiSlash = 119,
+        kState_SpinSlash = 120,
+        kState_SuperSpin = 121,
+        kState_CapeCounter = 122,
+        kState_JousterThrow = 123,
+        kState_Bubble = 124,
+        kState_HeartHammer = 125,
+        kState_FirstDecree = 126,
+        kState_SecondDecree = 127,
+        kState_BirdRide = 128,
+        kState_RatSave = 129,
+        kState_RatCarry = 130,
+        kState_Skate = 131,
+        kState_ScriptedWalk = 156,
+        kState_Seated = 158,
+        kState_Last = 165,
+    };
+    static constexpr int32 kHeroType = 3;
+    static constexpr int32 kPalette = 414;
+    static constexpr int32 kTrailPalette = 415;
+    static constexpr int32 kGoldPalette = 540;
+    static constexpr int32 kGoldBlinkPalette = 541;
+    static constexpr int32 kParryPalette = 209;
+    static constexpr uint32 kHeroColor = 0xFF00B8FCu;
+    static constexpr const char* kBundle = "playerZova/doroDoduzu.anb";
+    static constexpr const char* kVariantBundle = "playerZova/doroDoduzuFArm.anb";
+    static constexpr const char* kEffectBundle = "playerZova/duelChallengeVFX.anb";
+    /// The largest bash speed a state of the bash family carries in.
+    static constexpr f32 kBashCap = 25.0f;
+    static constexpr f32 kChargeTime = 0.8f;
+    static constexpr f32 kQuickChargeTime = 0.4f;
+    /// Upgrade bits (king ability n is bit n - 213).
+    static constexpr uint32 kUpgrade_Cry = 0x1;
+    static constexpr uint32 kUpgrade_BashMagnet = 0x2;
+    static constexpr uint32 kUpgrade_Pose = 0x4;
+    static constexpr uint32 kUpgrade_SlideSpark = 0x8;
+    static constexpr uint32 kUpgrade_Throne = 0x10;
+    /// Armour kinds with rules of their own.
+    static constexpr int32 kArmour_Ramp = 2;
+    static constexpr int32 kArmour_CheapRelics = 3;
+    static constexpr int32 kArmour_Charge = 4;
+    static constexpr int32 kArmour_RatSave = 5;
+    static constexpr int32 kArmour_Fancy = 6;
+
+    DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, int32 playerIndex);
+    ~DoroDoduzu() override;
+
+    /// The creator the entity factory calls for the king's hero type.
+    static gkEnvPlayer* Create(tbEnv* env, tbSpawnPoint* point, const tbVector3& position, const tbVector3& extents,
+                               int32 playerIndex);
+    /// The king's run speed with session flags 161 (x1.5) and 162 (x3).
+    static f32 ScaleRunSpeed(f32 speed);
+    /// The ladder climb speed with session flags 163 (x2) and 164 (x4).
+    static f32 ScaleLadderSpeed(f32 speed);
+    /// The bash clock's factor: 2.0 with session flag 168, else 1.5 with flag 167, else 1.0.
+    static f32 ComputeSpeedFactor();
+    /// The state a sub-weapon type starts (25 to 36); 0 for any other type.
+    static int32 GetSubWeaponState(int32 type);
+    /// True in a save slot whose campaign was completed once.
+    static bool IsCompletedSlot();
+
+    // The player base's operations.
+    void OnWrapped(const tbVector3& offset) override;
+    void UpdateControl(f32 dt) override;
+    void PostUpdate(f32 dt) override;
+    void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) override;
+    uint32 ComputeHitFlags(const AttackData& attack) override;
+    bool CanLookUp() const override { return (m_upgradeFlags & kUpgrade_Throne) != 0; }
+    bool UsesPlainDownPose() const override { return false; }
+    /// Whether a down pose of the kind (false the cry, true the throne) may start after `time`.
+    bool StartHeroIdlePose(f32 time, bool up) override;
+    void OnDownHeld(f32 time, bool up) override;
+    void OnDownReleased() override;
+    void OnMoneyChanged() override;
+    int32 AddMagic(int32 amount) override;
+    bool SpendMagicForRelic(int32 relic) override;
+    bool SpendMagic(int32 amount) override;
+    bool IsInScriptedState() const override;
+    bool WantsToEnter() const override;
+    void StartAttack() override;
+    bool TryChargedAttack(f32 heldTime) override;
+    void UseSubWeapon(int32 kind) override {
+        (void)kind;
+        OnRelicPressed(0);
+    }
+    void ClearContactFlags() override;
+    bool TrySurvivePit() override;
+    tbVector3 GetThrowVelocity(bool strong) const override;
+    void Jolt(f32 speedY, f32 seconds) override;
+    void SetVisible(bool visible) override;
+    void ApplyImpulse(f32 x, f32 y, f32 z) override;
+    bool IsGrabbable() const override;
+    void HitBySpikes(int32 direction) override;
+    void OnLand() override;
+    void ApplyEquipment() override { OnEquipmentChanged(); }
+
+    // Combat listener.
+    f32 GetDamageTimeout(uint32 flags, const AttackData& attack) override;
+    void PrepareHit(AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+    void OnKilled(const AttackData& attack) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnInvulnerableEnd() override;
+    /// The cape counter's parry: each blow it turns counts, the third turns him to the parry palette.
+    void OnInvulnerabilityHit(const AttackData& attack) override;
+
+    // Collision listener.
+    void OnCollision(const tbCollisionContact& contact) override;
+    bool CanCollide(const tbCollisionContact& contact) override;
+
+    // State listener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // What the level objects ask of him.
+    void SetInMirrorArea(bool inside) override { m_inMirrorArea = inside; }
+    void WalkToMirrorSeat(const tbVector3& seat) override { MoveToPoint(seat.x, seat.y, seat.z, 0, 0, 0); }
+    void SetMirrorVisited() override { m_mirrorVisited = true; }
+    bool AcceptsCorkContact(const tbVector3& normal) const override { return IsChargingInto(normal.x, normal.y); }
+    /// The cork potion's name for the bash test.
+    bool IsChargingInto(f32 x, f32 y) const { return IsBashingToward(x, y); }
+
+    // Operations other areas call on the king.
+    using Player::MoveToPoint;
+    void MoveToPoint(f32 x, f32 y, f32 z, f32 a, f32 b, f32 c);
+    bool IsSeatedSettled() const;
+    bool IsBashingToward(f32 x, f32 y) const;
+    bool IsProclaiming() const;
+    bool IsInBashBounce() const;
+    bool IsInState111() const { return m_state.GetState() == kState_SinkingSpin; }
+    void SetMirrorPoseFlag(bool on) { m_mirrorPose = on; }
+    void MoveByKeepingPoints(const tbVector3& velocity);
+    void ClearComboValues() { m_bounceCount = m_pendingBounce = 0; }
+    bool IsOnSpecialGround() const;
+    void GetHeroColor(uint32* out) const { *out = kHeroColor; }
+    bool HasThroneAbility() const { return (m_upgradeFlags & kUpgrade_Throne) != 0; }
+    bool HasAbility215Pose() const { return (m_upgradeFlags & kUpgrade_Pose) != 0; }
+    bool HasFancyArmor() const { return m_armor == kArmour_Fancy; }
+    bool IsChargeReady() const;
+    /// The sub-weapon dispatch; codes '#', '$' and '!' come from scripted callers, 0 from the button.
+    void OnRelicPressed(int32 code);
+    void ReequipSubWeapon();
+    void OnEquipmentChanged();
+    void RefreshPalette();
+    void ReleaseCompanions();
+    void SpawnFlyingRat();
+    void SpawnSpinProjectiles();
+    void SpawnBlockBreakBurst();
+
+    // The movement helpers his states share.
+    void FinishMove(bool keepSpeed);
+    void UpdateHorizontalMomentum(f32 dt, bool keep, bool wallStop);
+    void UpdateGlide(f32 dt);
+    void UpdateAirControl(f32 dt, f32 acceleration, f32 cap);
+    void UpdateSlide(f32 dt);
+    void StartSlide(f32 speed, int32 kind);
+    void ResetMoveTimers();
+    void ApplyPushDecay(f32 divisor);
+    void LandFromBash(f32 dt, bool go, bool sub);
+    bool TryStandUp();
+    void BeginSubWeaponMove();
+    void OnLanded();
+    void UpdateWallGrab(f32 dt);
+    void UpdateAppearance();
+    void UpdateSpeedRamp(f32 dt);
+    void EmitSpinSparkles();
+    const char* PickSpinAttackAnim();
+    bool HasBashMomentum() const;
+    void ResetBashMomentum();
+    void ResetGlideTimer() {
+        m_glideTimer = -1.0f;
+        m_glideSpeed = 0.0f;
+    }
+    void ResetSpinValues();
+    bool IsGlideTimerRunning() const { return m_glideTimer >= 0.0f; }
+    bool IsInSpinWindow() const { return m_bashClock >= 0.16666667f && m_bashClock <= 0.31666666f; }
+    bool IsSlidingFast() const;
+    bool IsSpinAttackPlaying() const;
+    /// Starts a bash momentum: the speed and the target both `speed`, the ease running.
+    void StartBashMomentum(f32 speed);
+    /// Starts a glide with its launch speed and steer delay.
+    void StartGlide(f32 launchSpeed, f32 steerDelay);
+
+    // What tests and the move states read back.
+    f32 GetBashSpeed() const { return m_bashSpeed; }
+    f32 GetBashTarget() const { return m_bashTarget; }
+    f32 GetBashClock() const { return m_bashClock; }
+    f32 GetSpeedFactor() const { return m_speedFactor; }
+    f32 GetBaseRunSpeed() const { return m_baseRunSpeed; }
+    f32 GetLadderSpeed() const { return m_ladderSpeed; }
+    f32 GetGlideTimer() const { return m_glideTimer; }
+    f32 GetGlideSpeed() const { return m_glideSpeed; }
+    f32 GetGlideHoverTime() const { return m_glideHover; }
+    f32 GetSlideSpeed() const { return m_slideSpeed; }
+    int32 GetSlideKind() const { return m_slideKind; }
+    f32 GetCrownTimer() const { return m_crownTimer; }
+    f32 GetGoldBlinkTimer() const { return m_goldBlinkTimer; }
+    f32 GetFreeUseTimer() const { return m_freeUseTimer; }
+    void SetFreeUseTimer(f32 seconds) { m_freeUseTimer = seconds; }
+    void SetFreeRelic(bool on) { m_freeRelic = on; }
+    bool IsFreeRelic() const { return m_freeRelic; }
+    bool IsChargeByteSet() const { return m_chargeByte; }
+    void SetChargeByte(bool on) { m_chargeByte = on; }
+    void SetAirBash(f32 value) { m_airBash = value; }
+    void SetNoNumbers(bool on) { m_noNumbers = on; }
+    bool IsInMirrorArea() const { return m_inMirrorArea; }
+    bool WasMirrorVisited() const { return m_mirrorVisited; }
+    bool IsDownPoseRunning() const { return m_downPose; }
+    const tbVector3& GetWalkTarget() const { return m_targets[0]; }
+    const tbVector3& GetSecondTarget() const { return m_targets[1]; }
+    HealingTearsManager* GetTears() const { return m_tears; }
+    LanternFlameCatcher* GetFlameCatcher() const { return m_flameCatcher; }
+    PaletteFlashComponent* GetPaletteFlash() const { return m_paletteFlash; }
+    PickupMagnetComponent* GetPickupMagnet() const { return m_pickupMagnet; }
+    FighterData& GetFighterData() { return m_fighter; }
+    /// The bomb rat out and the jousters thrown (their moves watch them here).
+    void SetBombRat(tbActor* rat) { m_bombRat.Set(rat); }
+    bool AddJouster(tbActor* jouster);
+    int32 CountJousters() const;
+    const tbVector3& GetFullBodySize() const { return m_fullBodySize; }
+    bool HasStoodUp() const { return m_stoodUp; }
+    int32 GetParryCount() const { return m_parryCount; }
+    /// The states 90 to 165 whose moves are not here yet have each told the log once.
+    bool HasToldMissingState(int32 state) const;
+
+private:
+    f32 Facing() const { return IsFacingRight() ? 1.0f : -1.0f; }
+    bool IsOnGroundNow() const;
+    bool InBashCarryState(int32 state) const;
+    void SetPalette(int32 index);
+    int32 GetMainPalette() const;
+    void RunMissingState(int32 state);
+    void EnterCry();
+    void StopCry();
+    void DropGold();
+
+    HealingTearsManager* m_tears = nullptr;
+    LanternFlameCatcher* m_flameCatcher = nullptr;
+    PickupMagnetComponent* m_pickupMagnet = nullptr;
+    PaletteFlashComponent* m_paletteFlash = nullptr;
+    tbAnimComponent* m_effectAnim = nullptr;
+    tbAnimComponent* m_secondEffectAnim = nullptr;
+    FighterData m_fighter;
+
+    // Bash momentum.
+    f32 m_bashSpeed = 0.0f;
+    f32 m_bashTarget = 0.0f;
+    f32 m_bashClock = 0.0f;
+    tbTween m_bashEase;
+    bool m_bashSteer = false;
+    f32 m_speedFactor = 1.0f;
+    f32 m_baseRunSpeed = 0.0f;
+    f32 m_ladderSpeed = 8.3f;
+    // Glide.
+    f32 m_glideTimer = -1.0f;
+    f32 m_glideLaunch = 0.0f;
+    f32 m_glideHover = 0.0f;
+    f32 m_glideSteer = 0.0f;
+    f32 m_glideDirection = 1.0f;
+    f32 m_glideSpeed = 0.0f;
+    f32 m_glideSteerDelay = 0.0f;
+    bool m_glideLock = false;
+    // Bounce and spin bookkeeping.
+    int32 m_bounceFresh = 2;
+    f32 m_spinTimer = 0.0f;
+    f32 m_bounceCooldown = 0.0f;
+    int32 m_bounceCount = 0;
+    int32 m_pendingBounce = 0;
+    int32 m_bounceKind = 0;
+    f32 m_bounceHeights[3] = {22.0f, 26.0f, 30.0f};
+    f32 m_launchSpeed = 0.0f;
+    int32 m_slashCount = 0;
+    bool m_hitByte = false;
+    bool m_hitPending = false;
+    int32 m_lastSpinAnim = -1;
+    // Slide and push.
+    f32 m_slideStart = 0.0f;
+    f32 m_slideSpeed = 0.0f;
+    f32 m_slideElapsed = 0.0f;
+    int32 m_slideKind = 0;
+    f32 m_pushRemaining = 0.0f;
+    f32 m_pushAmount = 0.0f;
+    f32 m_speedRamp = 0.0f;
+    // Timers.
+    f32 m_crownTimer = 0.0f;
+    f32 m_freeUseTimer = 0.0f;
+    f32 m_goldBlinkTimer = 0.0f;
+    f32 m_airBash = 0.0f;
+    f32 m_sweepTimer = 0.0f;
+    uint32 m_sweepWord = 0;
+    int32 m_sweepCounter = 0;
+    int32 m_landingCounter = 0;
+    f32 m_superSpinTimer = 0.0f;
+    f32 m_spinSlashCooldown = 0.0f;
+    f32 m_proclaimCooldown = 0.0f;
+    f32 m_sparkleTimer = 0.0f;
+    // Watched references.
+    tbActorRef m_liftedFollower;
+    tbActorRef m_birdMount;
+    tbActorRef m_crown;
+    tbActorRef m_balloonHold;
+    tbActorRef m_throne;
+    tbActorRef m_watchedTarget;
+    tbActorRef m_bombRat;
+    tbActorRef m_jousters[3];
+    // Body and pose.
+    tbVector3 m_fullBodySize;
+    bool m_stoodUp = false;
+    int32 m_introKind = 0;
+    bool m_fallIn = false;
+    bool m_fairyCatch = false;
+    bool m_effectVisible = false;
+    bool m_skate = false;
+    bool m_mirrorPose = false;
+    bool m_downPose = false;
+    bool m_downPoseStarted = false;
+    bool m_cry = false;
+    bool m_freeRelic = false;
+    bool m_chargeByte = false;
+    bool m_noNumbers = false;
+    bool m_inMirrorArea = false;
+    bool m_mirrorVisited = false;
+    bool m_wallRight = false;
+    bool m_wallLeft = false;
+    int32 m_parryCount = 0;
+    int32 m_shownPalette = 0;
+    tbVector3 m_targets[2];
+    uint64 m_toldStates[2] = {0, 0};
+};

@@ -1,0 +1,270 @@
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/CombatCore.h"
+#include "core/tbLogOnce.h"
+#include "effects/DebrisEffect.h"
+#include "effects/PaletteFlashComponent.h"
+#include "enemies/FlyingRatPropellor.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "framework/SessionManager.h"
+#include "heroes/DoroDoduzu.h"
+#include "heroes/HealingTearsManager.h"
+#include "objects/LanternFlameCatcher.h"
+#include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "pickups/RirozudoPickup.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+constexpr f32 kKingCompletedHit = 2.0f;
+constexpr uint32 kKingGoldDropCap = 10000;
+constexpr int32 kKingSound_GoldDrop = 733;
+constexpr int32 kKingSound_Parry = 311;
+constexpr int32 kKingSound_ThirdParry = 775;
+constexpr int32 kKingSound_Jolt = 325;
+constexpr int32 kKingSound_Bounce = 739;
+constexpr int32 kKingSound_Rat = 204;
+constexpr uint32 kKingForcedFlags = 0x80000C7Fu;
+
+bool KingCapeCounterPlays(const tbAnimComponent* anim) {
+    return anim &&
+           (anim->IsPlaying("capeCounter") || anim->IsPlaying("capeCounterIntro") || anim->IsPlaying("capeRoll"));
+}
+
+}  // namespace
+
+// --- Incoming hits ----------------------------------------------------------------------------------------
+
+f32 DoroDoduzu::GetDamageTimeout(uint32 flags, const AttackData& attack) {
+    (void)flags;
+    (void)attack;
+    return m_state.GetState() == kState_CapeCounter && KingCapeCounterPlays(m_anim) ? 0.75f : 0.0f;
+}
+
+void DoroDoduzu::PrepareHit(AttackData& attack) {
+    Player::PrepareHit(attack);
+    f32 damage = attack.GetDamage();
+    // The king's health counts in pairs: every hit costs an even amount.
+    if (damage > 0.0f) damage = 2.0f * std::floor(damage / 2.0f + 0.5f);
+    if (m_state.GetState() == kState_Bubble) damage = 0.0f;
+    if (IsCompletedSlot() && damage > 0.0f) damage = kKingCompletedHit;
+    attack.SetDamage(damage);
+}
+
+void DoroDoduzu::DropGold() {
+    const uint32 held = g_saveSlot.uPlayerMoney;
+    const uint32 amount = held < kKingGoldDropCap ? held : kKingGoldDropCap;
+    if (amount == 0 || !m_screen) return;
+    PlaySound(kKingSound_GoldDrop);
+    RirozudoPickup::DropMoney(m_screen, GetPosition(), amount, -1.0f, 0, tbVector3(), -1);
+    DebrisEffect::SpawnBurst(m_screen, GetPosition() + tbVector3(0.0f, 0.4f, 0.0f));
+    SpendMoney(int32(amount), false);
+}
+
+void DoroDoduzu::OnDamaged(const AttackData& attack) {
+    ResetMoveTimers();
+    if (m_state.GetState() == kState_Bubble && attack.GetDamage() <= 0.0f) {
+        if (!(m_anim && m_anim->IsPlaying("bubbleIntro"))) {
+            if (m_body) m_body->SetVelocityY(14.0f);
+            RequestState(kPlayerState_Fall);
+        }
+    }
+    if (IsCompletedSlot() && g_saveSlot.uPlayerMoney > 0 && (!attack.HasFlags(8) || attack.GetDamage() > 0.0f)) {
+        DropGold();
+    }
+    Player::OnDamaged(attack);
+}
+
+void DoroDoduzu::OnKilled(const AttackData& attack) {
+    ResetMoveTimers();
+    Player::OnKilled(attack);
+}
+
+void DoroDoduzu::OnInvulnerableEnd() { Player::OnInvulnerableEnd(); }
+
+void DoroDoduzu::OnInvulnerabilityHit(const AttackData& attack) {
+    if (m_state.GetState() == kState_CapeCounter && KingCapeCounterPlays(m_anim)) {
+        if (m_flameCatcher) m_flameCatcher->AddCharge();
+        ++m_parryCount;
+        PlaySound(kKingSound_Parry);
+        if (m_parryCount >= 3) {
+            PlaySound(kKingSound_ThirdParry);
+            if (m_paletteFlash) m_paletteFlash->PlayPreset(1, true, -1.0f);
+            SetPalette(kParryPalette);
+            if (m_screen) DebrisEffect::SpawnBurst(m_screen, GetPosition());
+        } else if (m_paletteFlash) {
+            m_paletteFlash->PlayPreset(m_parryCount == 2 ? 6 : 3, true, 1.0f);
+        }
+    }
+    Player::OnInvulnerabilityHit(attack);
+}
+
+void DoroDoduzu::HitBySpikes(int32 direction) {
+    if (m_state.GetState() == kState_Bubble && m_body) {
+        const tbVector3 v = m_body->GetLinearVelocity();
+        m_body->SetLinearVelocity(tbVector3(-v.x, v.y, v.z));
+        m_invulnTime = 2.0f;
+        return;
+    }
+    Player::HitBySpikes(direction);
+}
+
+void DoroDoduzu::Jolt(f32 speedY, f32 seconds) {
+    const int32 s = m_state.GetState();
+    if (IsDeathStateId(s) || s == 49 || s == kState_SinkingSpin || s == kState_SpecialBounce || s == 51 || s == 50) {
+        return;
+    }
+    Player::Jolt(speedY, seconds);
+    ClearComboValues();
+    m_bounceKind = 3;
+    const bool spinning =
+        s == kState_SuperSpin && m_anim && (m_anim->IsPlaying("superSpin") || m_anim->IsPlaying("superSpinIntro"));
+    if (spinning) {
+        RequestState(kState_SuperSpin);
+    } else {
+        RequestState(kState_SpinBounce, true);
+    }
+    m_flags.ClearFlags(0x80010C7Fu);
+    PlaySound(kKingSound_Jolt);
+}
+
+void DoroDoduzu::ApplyImpulse(f32 x, f32 y, f32 z) {
+    Player::ApplyImpulse(x, y, z);
+    if (y == 0.0f) return;
+    m_bounceKind = 4;
+    RequestState(m_state.GetState() == kState_SuperSpin ? kState_SuperSpin : kState_SpinBounce,
+                 m_state.GetState() != kState_SuperSpin);
+    m_flags.ClearFlags(8);
+    ClearComboValues();
+}
+
+// --- Landed attacks ---------------------------------------------------------------------------------------
+
+void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
+    const int32 s = m_state.GetState();
+    if (m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState())) return;
+    const bool bounceHit =
+        s == kState_SpinBounce || s == kState_SuperSpin || ((s == 4 || s == 6) && IsSpinAttackPlaying());
+    bool bounced = false;
+    if (bounceHit && (flags & 0x40400u) == 0) {
+        if (m_bounceCooldown <= 0.0f && target && (target->GetDefenseMask() & 2u) && (flags & 1u)) {
+            ++m_bounceCount;
+            m_bounceCooldown = 0.06666667f;
+        }
+        m_flags.ClearFlags(0x20000u);
+        if (s != kState_SpinBounce && s != kState_SuperSpin) RequestState(kState_SpinBounce, true);
+        if (flags & 0x72u) {
+            PlaySound(kKingSound_Bounce);
+            bounced = true;
+            m_bounceKind = 6;
+            f32 launch = m_bounceHeights[1];
+            if (flags & 0x40u) {
+                launch = m_bounceHeights[0];
+            } else if (flags & 0x10u) {
+                launch = m_bounceHeights[2];
+            }
+            if (!(m_bounceFresh != 0 && m_launchSpeed >= launch)) {
+                if (g_sessionManager.IsFlagSet(157)) launch *= 1.33f;
+                if (g_sessionManager.IsFlagSet(158)) launch *= 2.0f;
+                m_launchSpeed = launch;
+            }
+            m_bounceFresh = 2;
+            m_airBash = 0.0f;
+        }
+    }
+    Player::OnAttackLanded(target, flags);
+    if (s < kState_Bash || s > kState_BashSkid || (flags & 0x40400u) || bounced) return;
+    if ((flags & 0x80u) && !(flags & 0x70u)) return;
+    m_hitByte = true;
+    ClearContactFlags();
+    m_flags.ClearFlags(kKingForcedFlags);
+    RequestState((flags & 0x800000u) ? kState_BashKnockBounce : kState_BashRebound, true);
+}
+
+// --- Contacts ---------------------------------------------------------------------------------------------
+
+void DoroDoduzu::OnCollision(const tbCollisionContact& contact) {
+    if (std::fabs(contact.normal.x) > 0.5f && contact.other) {
+        if (contact.normal.x > 0.0f) {
+            m_wallRight = true;
+        } else {
+            m_wallLeft = true;
+        }
+    }
+    Player::OnCollision(contact);
+}
+
+bool DoroDoduzu::CanCollide(const tbCollisionContact& contact) {
+    auto* other = contact.other ? reinterpret_cast<tbActor*>(contact.other->GetUserIndex()) : nullptr;
+    if (other && other->GetTypeKey() == 61 && std::fabs(contact.normal.x) > 0.3f) {
+        if (m_state.GetState() == kState_Bubble) {
+            m_invulnTime = 2.0f;
+            m_flags.ClearFlags(kKingForcedFlags);
+            RequestState(kPlayerState_Stagger, true);
+            return false;
+        }
+        const f32 need = IsCompletedSlot() ? 4.0f : 8.0f;
+        RequestState(m_combat.GetHealth() > need ? int32(kPlayerState_SpikeHit) : int32(kPlayerState_DeathLaunched),
+                     true);
+        return false;
+    }
+    return true;
+}
+
+bool DoroDoduzu::TrySurvivePit() {
+    const f32 need = IsCompletedSlot() ? 4.0f : 8.0f;
+    const int32 s = m_state.GetState();
+    if (m_armor != kArmour_RatSave || m_combat.GetHealth() <= need || s == kState_RatSave || s == kState_RatCarry) {
+        return false;
+    }
+    m_flags.ClearFlags(kKingForcedFlags);
+    RequestState(kState_RatSave, true);
+    return true;
+}
+
+void DoroDoduzu::ClearContactFlags() {
+    if (HasBashMomentum()) {
+        ResetBashMomentum();
+        if (!m_flags.HasAnyFlag(0x8000u)) m_flags.SetFlags(0x10000u);
+    }
+    const int32 s = m_state.GetState();
+    if (s == kState_SamuraiSlash || s == kState_Bubble || s == kState_BirdRide) {
+        RequestState(IsOnGroundNow() ? kPlayerState_Idle : kPlayerState_Fall);
+    }
+    Player::ClearContactFlags();
+}
+
+// --- Spawners ---------------------------------------------------------------------------------------------
+
+void DoroDoduzu::SpawnFlyingRat() {
+    if (!m_screen) return;
+    PlaySound(kKingSound_Rat);
+    tbVector3 at = GetPosition();
+    if (m_anim) at += m_anim->GetNodePosition("rat_point");
+    auto* rat = new (std::nothrow) FlyingRatPropellor(m_screen, nullptr, at, !IsFacingRight());
+    if (!rat) return;
+    rat->AddComponent(new LightningFlashComponent(rat), true);
+    m_screen->AddActor(rat);
+}
+
+void DoroDoduzu::SpawnSpinProjectiles() {
+    static bool s_told = false;
+    tbLogOnce(s_told, "DoroDoduzu: the spin attack's shots come with the spin moves; none were fired\n");
+}
+
+void DoroDoduzu::SpawnBlockBreakBurst() {
+    if (m_landingCounter <= 0) return;
+    static bool s_told = false;
+    tbLogOnce(s_told, "DoroDoduzu: the block-breaking burst comes with the spin landings; none was made\n");
+}
+
+void DoroDoduzu::ReleaseCompanions() {
+    m_liftedFollower.Set(nullptr);
+    m_birdMount.Set(nullptr);
+}

@@ -1,0 +1,131 @@
+#include "tbSampleZovaGym.h"
+
+#include <vector>
+
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSamplePoints.h"
+#include "tbSampleZovaHero.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleZovaGym {
+namespace {
+
+constexpr uint32 kZovaGymTilePixels = 16;
+constexpr uint32 kZovaGymRoomW = 25, kZovaGymRoomH = 15;
+constexpr int32 kZovaGymRoomPixelsW = int32(kZovaGymRoomW * kZovaGymTilePixels);
+constexpr int32 kZovaGymRoomPixelsH = int32(kZovaGymRoomH * kZovaGymTilePixels);
+constexpr int32 kZovaGymLeftPixels = -kZovaGymRoomPixelsW / 2;
+constexpr int32 kZovaGymTopPixels = -kZovaGymRoomPixelsH / 2;
+constexpr float kZovaGymLeft = -20.0f, kZovaGymTop = 12.0f;
+constexpr float kZovaGymCeiling = 8.0f;
+constexpr uint16 kZovaGymTile = 0x8001;
+constexpr uint16 kZovaGymTypePlayer = 1, kZovaGymTypeAmphibian = 131;
+constexpr uint16 kZovaGymModePermanent = 3;
+constexpr uint32 kZovaGymBodies = 0x2, kZovaGymRoomShapes = 0x4;
+
+using tbSamplePoints::Px;
+
+tbLevelWriter::Shape ZovaGymBox(float x0, float x1, float top, float bottom) {
+    tbLevelWriter::Shape s;
+    s.x = Px(x0);
+    s.y = -Px(top);
+    s.width = Px(x1) - Px(x0);
+    s.height = Px(top) - Px(bottom);
+    return s;
+}
+
+/// The solid rectangles: the floor on both sides of the pit, the two walls, the high and the
+/// low ceiling.
+std::vector<tbLevelWriter::Shape> ZovaGymSolids() {
+    return {ZovaGymBox(kZovaGymLeft, kPitLeft, kFloorTop, kFloorTop - 3.2f),
+            ZovaGymBox(kPitRight, -kZovaGymLeft, kFloorTop, kFloorTop - 3.2f),
+            ZovaGymBox(kZovaGymLeft, kWallLeft, kZovaGymCeiling, kFloorTop),
+            ZovaGymBox(kWallRight, -kZovaGymLeft, kZovaGymCeiling, kFloorTop),
+            ZovaGymBox(kZovaGymLeft, -kZovaGymLeft, kZovaGymTop, kZovaGymCeiling),
+            ZovaGymBox(kLowCeilingLeft, kLowCeilingRight, kLowCeilingBottom + 1.6f, kLowCeilingBottom)};
+}
+
+std::vector<tbLevelWriter::Shape> ZovaGymDrawn() {
+    std::vector<tbLevelWriter::Shape> shapes = ZovaGymSolids();
+    shapes.push_back(ZovaGymBox(kSpikesLeft, kSpikesRight, kSpikesTop, kFloorTop));
+    shapes.push_back(ZovaGymBox(kPlatformLeft, kPlatformRight, kPlatformTop, kPlatformTop - 0.4f));
+    return shapes;
+}
+
+bool ZovaGymIsDrawn(const std::vector<tbLevelWriter::Shape>& shapes, int32 px, int32 py) {
+    for (const tbLevelWriter::Shape& s : shapes) {
+        if (px >= s.x && px < s.x + s.width && py >= s.y && py < s.y + s.height) return true;
+    }
+    return false;
+}
+
+tbLayerWriter ZovaGymLayers() {
+    tbLayerWriter w(kZovaGymTilePixels, kZovaGymRoomW, kZovaGymRoomH);
+    tbLayerWriter::Image sheet;
+    sheet.width = kZovaGymTilePixels;
+    sheet.height = kZovaGymTilePixels;
+    sheet.compress = true;
+    sheet.pixels.assign(kZovaGymTilePixels * kZovaGymTilePixels, kTileColor);
+    const uint32 image = w.AddImage(sheet);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    tbLayerWriter::Layer layer;
+    layer.name = kMainLayer;
+    layer.batches = {{1, image, 0, 0, uv}};
+    layer.roomsAcross = 1;
+    layer.roomsDown = 1;
+    layer.originX = kZovaGymLeft + 0.8f;
+    layer.originY = kZovaGymTop - 0.8f;
+    const std::vector<tbLevelWriter::Shape> drawn = ZovaGymDrawn();
+    std::vector<uint16> room(kZovaGymRoomW * kZovaGymRoomH, 0);
+    for (uint32 y = 0; y < kZovaGymRoomH; ++y) {
+        for (uint32 x = 0; x < kZovaGymRoomW; ++x) {
+            const int32 cx = kZovaGymLeftPixels + int32(x * kZovaGymTilePixels + kZovaGymTilePixels / 2);
+            const int32 cy = kZovaGymTopPixels + int32(y * kZovaGymTilePixels + kZovaGymTilePixels / 2);
+            room[y * kZovaGymRoomW + x] = ZovaGymIsDrawn(drawn, cx, cy) ? kZovaGymTile : 0;
+        }
+    }
+    layer.rooms.push_back(room);
+    w.AddLayer(layer);
+    return w;
+}
+
+tbLevelWriter ZovaGymLevel() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", kSolidCategory, kZovaGymBodies, ZovaGymSolids()});
+    w.AddCollisionLayer({"oneway",
+                         kOneWayCategory,
+                         kZovaGymBodies,
+                         {ZovaGymBox(kPlatformLeft, kPlatformRight, kPlatformTop, kPlatformTop - 0.4f)}});
+    w.AddCollisionLayer(
+        {"spikes", kSpikeCategory, kZovaGymBodies, {ZovaGymBox(kSpikesLeft, kSpikesRight, kSpikesTop, kFloorTop)}});
+    w.AddCollisionLayer({"pit",
+                         kDeathZoneCategory,
+                         kZovaGymBodies,
+                         {ZovaGymBox(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)}});
+    w.AddCollisionLayer({"rooms",
+                         0,
+                         kZovaGymRoomShapes,
+                         {{kZovaGymLeftPixels, kZovaGymTopPixels, kZovaGymRoomPixelsW, kZovaGymRoomPixelsH, 0, 0}}});
+    tbLevelWriter::SpawnPoint player = tbSamplePoints::At("player", kZovaGymTypePlayer, kStartX, kStartY, {});
+    player.mode = kZovaGymModePermanent;
+    w.AddSpawnPoint(player);
+    tbLevelWriter::SpawnPoint dummy =
+        tbSamplePoints::At("dummy", kZovaGymTypeAmphibian, kDummyX, kFloorTop, {{"SLEEP", "TRUE"}});
+    dummy.mode = kZovaGymModePermanent;
+    w.AddSpawnPoint(dummy);
+    tbLevelWriter::SpawnPoint entry = tbSamplePoints::At("entry", 0, kStartX, kStartY, {});
+    entry.mode = kZovaGymModePermanent;
+    w.AddMarker(entry);
+    return w;
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && tbSampleZovaHero::Write(folder, error) &&
+           ZovaGymLevel().WriteFile(folder + "/" + kLevelPath, error) &&
+           ZovaGymLayers().WriteFile(folder + "/" + kLayerPath, error);
+}
+
+}  // namespace tbSampleZovaGym

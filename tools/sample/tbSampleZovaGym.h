@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+/// The king's gym of the sample data ("levels/gyms/zova_gym", the developer menu's
+/// "Gyms|Zova#Gym"): one room with ground, walls at both ends, a low ceiling over the left of
+/// the floor, a pit with a death zone below it, spikes on the floor past the pit, a one-way
+/// platform above them and a sleeping amphibian on the floor as a dummy to strike and be hurt by.
+namespace tbSampleZovaGym {
+
+constexpr const char* kLevelPath = "levels/gyms/zova_gym.lvb";
+constexpr const char* kLayerPath = "levels/gyms/zova_gym.ltb";
+constexpr const char* kMainLayer = "PF_MAIN";
+
+/// World units.
+constexpr float kFloorTop = -8.0f;
+constexpr float kWallLeft = -18.4f, kWallRight = 18.4f;
+constexpr float kLowCeilingLeft = -12.0f, kLowCeilingRight = -4.8f, kLowCeilingBottom = -4.8f;
+constexpr float kPitLeft = 4.8f, kPitRight = 8.0f;
+constexpr float kSpikesLeft = 9.6f, kSpikesRight = 12.8f, kSpikesTop = -7.2f;
+constexpr float kPlatformLeft = 11.2f, kPlatformRight = 16.0f, kPlatformTop = -3.2f;
+constexpr float kDummyX = 0.0f;
+constexpr float kStartX = -14.4f, kStartY = -6.4f;
+constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2, kDeathZoneCategory = 0x20, kSpikeCategory = 0x80;
+constexpr unsigned kTileColor = 0xff2050a0u;
+
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleZovaGym

@@ -1,0 +1,113 @@
+#include "tbSampleZovaHero.h"
+
+#include "tbAnbBundleWriter.h"
+#include "tbSamplePlayer.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleZovaHero {
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+
+constexpr uint32 kRobe = 0xff00b8fcu;
+constexpr uint32 kCrown = 0xfffcd020u;
+constexpr uint32 kHeart = 0xffe02040u;
+
+Writer::Picture KingPose(int32 crownRow, int32 reach, uint32 tint) {
+    return tbSamplePlayer::HeroPose({kRobe, kCrown, 4, 6}, crownRow, reach, tint);
+}
+
+int32 KingStanding(Writer& w, const Writer::Picture& p) { return tbSamplePlayer::AddStandingFrame(w, p); }
+
+using tbSamplePlayer::AddLoop;
+
+}  // namespace
+
+std::vector<uint8> HeroBundle(uint32 tint) {
+    Writer w;
+    tbSamplePlayer::AddFirstHeroSequences(&w);
+    tbSamplePlayer::AddHeroDefenseBox(w);
+    const int32 rest = KingStanding(w, KingPose(2, 0, tint));
+    const int32 lean = KingStanding(w, KingPose(6, 10, tint));
+    const int32 low = KingStanding(w, KingPose(14, 4, tint));
+    const int32 spin = KingStanding(w, KingPose(20, 8, tint ^ 0x00202020u));
+    const std::vector<Node> crownNodes = {Node::Point("crown", 0.0f, 30.0f),
+                                          Node::Point("crownPoint_default", 0.0f, 30.0f),
+                                          Node::Point("rat_point", 0.0f, 34.0f)};
+    constexpr f32 kStep = 1.0f / 15.0f;
+    AddLoop(w, "shoulderBashStart", {rest, lean}, kStep, {Node::Bool("buffer", true)});
+    AddLoop(w, "shoulderBash", {lean, lean}, kStep, {Node::Bool("buffer", true)});
+    AddLoop(w, "shoulderBashUp", {lean, rest}, kStep);
+    AddLoop(w, "shoulderBashDown", {lean, low}, kStep);
+    AddLoop(w, "shoulderBashSkid", {low}, 0.1f);
+    AddLoop(w, "rollIntro", {low, spin}, kStep);
+    AddLoop(w, "roll", {spin, low}, kStep);
+    AddLoop(w, "cannonballSpin", {spin, low}, 0.05f);
+    AddLoop(w, "spinAttack", {spin, lean}, 0.05f);
+    AddLoop(w, "spinAttackFancy1", {spin, lean}, 0.05f);
+    AddLoop(w, "spinAttackFancy2", {spin, rest}, 0.05f);
+    AddLoop(w, "spinAttackFancy3", {spin, low}, 0.05f);
+    AddLoop(w, "cry", {low, rest}, 0.2f, crownNodes);
+    AddLoop(w, "throneRise", {rest, lean}, 0.1f, crownNodes);
+    AddLoop(w, "idleReady", {lean}, 0.2f);
+    AddLoop(w, "idleReadyUp", {rest}, 0.2f);
+    AddLoop(w, "idleFancy", {rest, lean}, 0.3f, crownNodes);
+    AddLoop(w, "idleDownFancy", {low}, 0.3f);
+    AddLoop(w, "runFancy", {lean, rest}, 0.1f);
+    AddLoop(w, "jumpLift", {rest}, 0.1f, crownNodes);
+    AddLoop(w, "fallFloat", {rest}, 0.1f);
+    AddLoop(w, "fallSplat", {low}, 0.1f);
+    AddLoop(w, "celebrateIntro", {rest, lean}, 0.1f);
+    AddLoop(w, "celebrateSpin", {spin, lean}, 0.05f);
+    AddLoop(w, "celebrateOutro", {lean, rest}, 0.1f);
+    return w.Build();
+}
+
+std::vector<uint8> HeartBundle() {
+    Writer w;
+    const Writer::Picture heart = Writer::DiscPicture(8, kHeart);
+    const Writer::Picture beat = Writer::DiscPicture(10, kHeart);
+    const int32 small = w.AddFrame(heart, -4.0f, -4.0f);
+    const int32 big = w.AddFrame(beat, -5.0f, -5.0f);
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, 4.0f, 4.0f, 4.0f));
+    const std::vector<Node> range = {Node::Rect("sparkle_range", 0.0f, 0.0f, 6.0f, 6.0f)};
+    AddLoop(w, "idle", {small}, 0.2f, range);
+    AddLoop(w, "heartIntro", {small, big}, 0.1f, range);
+    AddLoop(w, "beatIdle", {big, small}, 0.2f, range);
+    return w.Build();
+}
+
+namespace {
+
+std::vector<uint8> ShotBundle(const char* sequence, uint32 colour) {
+    Writer w;
+    const int32 a = w.AddFrame(Writer::DiscPicture(12, colour), -6.0f, -6.0f);
+    const int32 b = w.AddFrame(Writer::DiscPicture(8, colour), -4.0f, -4.0f);
+    AddLoop(w, sequence, {a, b}, 0.05f, {Node::Rect("attack_collision", 0.0f, 0.0f, 6.0f, 6.0f)});
+    return w.Build();
+}
+
+std::vector<uint8> EffectBundle() {
+    Writer w;
+    const int32 a = w.AddFrame(Writer::DiscPicture(16, 0xfff0f0ffu), -8.0f, -8.0f);
+    AddLoop(w, "duelChallenge1", {a}, 0.1f);
+    AddLoop(w, "duelChallenge2", {a}, 0.1f);
+    AddLoop(w, "Default", {a}, 0.1f);
+    return w.Build();
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    const std::string f = folder + "/";
+    return tbToolFiles::MakeDirs(f + "playerZova", error) && tbToolFiles::MakeDirs(f + "objects", error) &&
+           tbToolFiles::MakeDirs(f + "effects", error) && tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
+           tbToolFiles::Write(f + kVariantPath, HeroBundle(0x00003030u), error) &&
+           tbToolFiles::Write(f + kEffectPath, EffectBundle(), error) &&
+           tbToolFiles::Write(f + kHeartPath, HeartBundle(), error) &&
+           tbToolFiles::Write(f + kSpinShotPath, ShotBundle("projectile", 0xfffcfc80u), error);
+}
+
+}  // namespace tbSampleZovaHero
