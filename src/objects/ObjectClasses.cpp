@@ -5,6 +5,7 @@
 #include "core/tbTypes.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "framework/ScreenWrapArea.h"
 #include "framework/gkLevelHooks.h"
 #include "objects/AnchorPlatform.h"
 #include "objects/AreaDisplacer.h"
@@ -222,6 +223,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"LavaDrop", &MakeLavaDrop},                                            // 65, 264
     {"GooBall", &MakeAt<GooBall>},                                          // 63
     {"CrushingLayer", &MakeAt<CrushingLayer>},                              // 114
+    {"ScreenWrapArea", &ObjectClassesMakeSized<ScreenWrapArea>},            // 298
 };
 
 }  // namespace
