@@ -5,6 +5,7 @@
 #include "core/tbTypes.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "framework/NoRespawnZone.h"
 #include "framework/ScreenWrapArea.h"
 #include "framework/gkLevelHooks.h"
 #include "objects/AnchorPlatform.h"
@@ -64,7 +65,9 @@
 #include "objects/MacePlatformHooks.h"
 #include "objects/ThrowerObjectHooks.h"
 #include "objects/AnglerObjectHooks.h"
+#include "objects/RoomFeat.h"
 #include "objects/SecretPFDirt.h"
+#include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
 #include "player/AutoScrollBoundsComponent.h"
 #include "player/GrindRail.h"
@@ -224,6 +227,9 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"GooBall", &MakeAt<GooBall>},                                          // 63
     {"CrushingLayer", &MakeAt<CrushingLayer>},                              // 114
     {"ScreenWrapArea", &ObjectClassesMakeSized<ScreenWrapArea>},            // 298
+    {"SoundParamObject", &MakeAt<SoundParamObject>},                        // 188
+    {"RoomFeat", &MakeAt<RoomFeat>},                                        // 226
+    {"NoRespawnZone", &ObjectClassesMakeSized<NoRespawnZone>},              // 317
 };
 
 }  // namespace
