@@ -54,6 +54,9 @@ constexpr WrapEdgeTileRow kWrapEdgeTileRows[] = {
 ScreenWrapArea::ScreenWrapArea(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& size)
     : tbActor(env, spawnPoint), m_state(this), m_listNode(this) {
     SetTypeKey(kTypeKey);
+    // The box reaches far from the actor's place, which says nothing of whether it is in use;
+    // an area culled and spawned again would find its partner paired and wrap nothing.
+    SetCullMode(kCull_Never);
     m_box =
         tbShape(position, AbsF(size.x * kWrapPixelsToHalfUnits), AbsF(size.y * kWrapPixelsToHalfUnits), kWrapBoxDepth);
     bool actual = false;

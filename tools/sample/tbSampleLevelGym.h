@@ -16,8 +16,9 @@
 /// (tbSampleKingObjects), with a darkness well, room 6 the dig piles, clods, the big mound, a
 /// camp fire and the pieces and rectangle that push treasure (tbSampleDigObjects), room 7 the
 /// checkpoint torches and chests and room 8, three screens wide, the camera that scrolls by
-/// itself (tbSampleTreasure), room 9 the hazards (tbSampleHazards) and room 10, on the last
-/// screen, the crushing platforms (tbSampleCrushingPlatforms).
+/// itself (tbSampleTreasure), room 9 the hazards (tbSampleHazards), room 10 the crushing
+/// platforms (tbSampleCrushingPlatforms) and room 11, on the last screen, the screen wrap room
+/// (tbSampleWrapRoom).
 namespace tbSampleLevelGym {
 
 constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";

@@ -19,6 +19,7 @@
 #include "core/tbHash.h"
 #include "framework/ControllerLight.h"
 #include "framework/GameStateTable.h"
+#include "framework/ObjectUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/ScreenWrapArea.h"
 #include "framework/SessionManager.h"
@@ -195,6 +196,11 @@ TEST_F(CombatEnvTest, AnAttackAcrossTheWrapSeamStrikesOnce) {
         m_env->Update(kFrame);
         EXPECT_EQ(target->damagedCount, 1);
         EXPECT_EQ(attacker->Core().GetAttackShape()->GetSlotOffset(0), tbVector3(-40, 0, 1));
+        EXPECT_EQ(target->Core().GetDefenseShape()->GetSlotOffset(0), tbVector3(40, 0, 1));
+        // Taken out of the wrap, the attacker's boxes stay on its own side of the seam.
+        SetActorScreenWrapRecursive(attacker, false);
+        m_env->Update(kFrame);
+        EXPECT_EQ(attacker->Core().GetAttackShape()->GetSlotOffset(0), tbVector3());
         EXPECT_EQ(target->Core().GetDefenseShape()->GetSlotOffset(0), tbVector3(40, 0, 1));
         attacker->DeleteActor();
         target->DeleteActor();
