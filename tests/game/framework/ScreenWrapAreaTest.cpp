@@ -8,16 +8,20 @@
 
 #include "ObjectTestScreen.h"
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "core/tbHash.h"
+#include "framework/GameStateTable.h"
 #include "framework/ObjectUtil.h"
 #include "framework/ScreenWrapArea.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "math/tbQuaternion.h"
 #include "math/tbShapeOrientedBox.h"
 #include "render/tbRenderObject.h"
 #include "render/tbRenderPass.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
+#include "tbSampleWrapRoom.h"
 
 namespace ScreenWrapAreaTests {
 
@@ -139,6 +143,45 @@ TEST_F(ScreenWrapAreaTest, SpawnPropertiesSetSideReachAndRules) {
         EXPECT_TRUE(area->HasFlag(ScreenWrapArea::kActorBit_Hidden)) << c.what;
         area->DeleteActor();
     }
+}
+
+TEST_F(ScreenWrapAreaTest, TheTowerRoomShowsEdgeTilesAlongEachSide) {
+    std::string error;
+    ASSERT_TRUE(tbSampleWrapRoom::WriteBundles(".", &error)) << error;
+    tbGameFlow::Reset();
+    tbGameFlow::ChangeState(GAMESTATE_ZVK_WORLD4_TOWER_3, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 20 && tbGameFlow::GetState() != GAMESTATE_ZVK_WORLD4_TOWER_3; ++i) tbGameFlow::Update(0.05f);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_ZVK_WORLD4_TOWER_3);
+    // Boxes of 1.6 x 4.8 units (4.8 x 1.6 for top and bottom) about the origin: three tiles.
+    const struct {
+        const char* side;
+        tbVector3 size, first, last;
+        f32 turn;
+    } cases[] = {
+        {"LEFT", {16, 48, 0}, {0.8f, -2.4f, -1}, {0.8f, 0.8f, -1}, 0.0f},
+        {"RIGHT", {16, 48, 0}, {-0.8f, 2.4f, -1}, {-0.8f, -0.8f, -1}, kPi},
+        {"TOP", {48, 16, 0}, {-2.4f, -2.4f, 8}, {0.8f, -2.4f, 8}, -kHalfPi},
+        {"BOTTOM", {48, 16, 0}, {2.4f, 5.6f, -1}, {-0.8f, 5.6f, -1}, kHalfPi},
+    };
+    for (const auto& c : cases) {
+        ScreenWrapArea* area = Make("edge", {{c.side, "1"}, {"ACTUAL", "1"}}, tbVector3(), c.size);
+        ASSERT_TRUE(area->ShowsEdge()) << c.side;
+        ASSERT_EQ(area->GetEdgeTileCount(), 3) << c.side;
+        for (int32 i : {0, 2}) {
+            const tbAnimComponent* tile = area->GetEdgeTile(i);
+            const tbVector3& want = i == 0 ? c.first : c.last;
+            EXPECT_NEAR(tile->GetPosition().x, want.x, 1e-5f) << c.side << i;
+            EXPECT_NEAR(tile->GetPosition().y, want.y, 1e-5f) << c.side << i;
+            EXPECT_EQ(tile->GetPosition().z, want.z) << c.side << i;
+            EXPECT_EQ(tile->GetAngle(), c.turn) << c.side << i;
+            EXPECT_EQ(tile->GetOffset(), tbVector3(0, 0, -1)) << c.side << i;
+            EXPECT_TRUE(tile->IsPlaying("idle")) << c.side << i;
+            EXPECT_STREQ(tile->GetPath(), ScreenWrapArea::kEdgeBundle);
+            EXPECT_FALSE(tile->IsVisible()) << "the area is hidden with all its parts";
+        }
+        area->DeleteActor();
+    }
+    tbGameFlow::Reset();
 }
 
 TEST_F(ScreenWrapAreaTest, BoxAndPointQueriesByPlace) {
