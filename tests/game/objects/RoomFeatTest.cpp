@@ -11,6 +11,7 @@
 #include "core/tbHash.h"
 #include "framework/DialogueManager.h"
 #include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
 #include "objects/RoomFeat.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"

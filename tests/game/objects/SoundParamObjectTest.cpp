@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ObjectTestScreen.h"
+#include "framework/gkEnv.h"
 #include "objects/SoundParamObject.h"
 #include "tbGLTestContext.h"
 
