@@ -100,7 +100,7 @@ void AddGymRoom(tbLevelWriter& level, float left, float top, float floorY) {
                               {{"BOTTOM", "1"}, {"PARTNER", kTopName}}));
     level.AddSpawnPoint(Sized(kTopName, kTypeWrapArea, m, pitCentre, top + 0.8f, pitWidth, 1.6f,
                               {{"TOP", "1"}, {"CANWRAP", "1"}, {"PARTNER", kBottomName}}));
-    // Warp areas move only actors that ask for them; nothing in the gym does.
+    // Warp areas move only actors that ask for them, such as the heroes, high up in the room.
     level.AddSpawnPoint(Sized(kWarpName, kTypeWrapArea, m, left + 8.0f, top - 6.0f, 3.2f, 3.2f,
                               {{"WARP", "1"}, {"ACTUAL", "1"}, {"PARTNER", kWarpExitName}}));
     level.AddSpawnPoint(Sized(kWarpExitName, kTypeWrapArea, m, left + 32.0f, top - 6.0f, 3.2f, 3.2f,
