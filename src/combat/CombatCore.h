@@ -60,6 +60,8 @@ public:
     void SetActive(bool active) override { m_bActive = active; }
     bool IsVisible() const { return m_bVisible; }
     bool IsActive() const { return m_bActive; }
+    void SetScreenWrap(bool wraps) override { m_bWraps = wraps; }
+    bool WrapsOnScreen() const { return m_bWraps; }
 
     // The hit flow's overridable steps; each forwards to the listener.
     virtual uint32 GetHitFlags(const AttackData& attack);
@@ -208,6 +210,7 @@ private:
     bool m_bHitStopStarted = false;
     bool m_bVisible = true;
     bool m_bActive = true;
+    bool m_bWraps = true;
     int32 m_eHitStopKind = 0;
     uint8 m_uDefenseShapeCount = 1;
     uint8 m_uAttackShapeCount = 1;

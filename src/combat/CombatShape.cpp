@@ -217,7 +217,7 @@ void CombatShape::RefreshBox(const char* name, int32 slot) {
 }
 
 tbVector3 CombatShape::ComputeBoxWrapOffset(const tbShape* box, f32 previousMarker) const {
-    if (!box) return tbVector3();
+    if (!box || (m_pOwner && !m_pOwner->WrapsOnScreen())) return tbVector3();
     const bool wasVertical = previousMarker == f32(kWrap_Vertical);
     const bool active = m_pOwner ? m_pOwner->IsActive() : true;
     const tbActor* entity = m_pOwner ? m_pOwner->GetOwnerEntity() : nullptr;

@@ -32,11 +32,8 @@ void LightningFlashComponent::Paint(uint32 colour) {
     if (m_pSecondAnim) m_pSecondAnim->GetRenderObject().m_tint = colour;
     if (m_pTiledRect) m_pTiledRect->GetRenderObject().m_tint = colour;
     if (m_pTiledSeq) {
-        const int32 count =
-            m_pTiledSeq->m_count < TiledRectAnimSeq::kMaxAnims ? m_pTiledSeq->m_count : TiledRectAnimSeq::kMaxAnims;
-        for (int32 i = 0; i < count; ++i) {
-            if (m_pTiledSeq->m_anims[i]) m_pTiledSeq->m_anims[i]->GetRenderObject().m_tint = colour;
-        }
+        for (int32 i = 0; i < m_pTiledSeq->GetTileCount(); ++i)
+            m_pTiledSeq->GetTile(i)->GetRenderObject().m_tint = colour;
     }
 }
 

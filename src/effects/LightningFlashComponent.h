@@ -6,7 +6,7 @@
 class TiledRectAnim;
 class tbActor;
 class tbAnimComponent;
-struct TiledRectAnimSeq;
+class TiledRectAnimSeq;
 
 /// Paints its owner's sprite black while any lightning area of the level is dark and taking
 /// part, so that the actors turn into silhouettes with the scenery, and white again in the

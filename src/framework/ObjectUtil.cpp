@@ -366,5 +366,7 @@ void SetActorScreenWrapRecursive(tbActor* actor, bool wraps) {
     for (uint32 i = 0; i < count; ++i) mark(static_cast<tbAnimComponent*>(found[i])->GetRenderObject().m_flags);
     count = actor->FindComponents(ObjectUtil::kMaxComponentsPerType, found, tbTextComponent::GetStaticTypeId());
     for (uint32 i = 0; i < count; ++i) mark(static_cast<tbTextComponent*>(found[i])->GetRenderObject().m_flags);
+    count = actor->FindComponents(ObjectUtil::kMaxComponentsPerType, found, gkEnvCombatCore::GetStaticTypeId());
+    for (uint32 i = 0; i < count; ++i) static_cast<gkEnvCombatCore*>(found[i])->SetScreenWrap(wraps);
     actor->GetChildren().ForEach<tbActor>([wraps](tbActor* child) { SetActorScreenWrapRecursive(child, wraps); });
 }

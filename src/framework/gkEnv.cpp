@@ -915,8 +915,10 @@ void gkEnv::OnPhysicsStep(void* context) {
     if (!env) return;
     if (gkLevelHooks::Get().displaceCharacters) gkLevelHooks::Get().displaceCharacters(env->m_frameDelta);
     if (gkLevelHooks::Get().applyScrollBounds) gkLevelHooks::Get().applyScrollBounds(env->m_frameDelta);
+    const bool wrapping = ScreenWrapArea::AnyActive();
+    if (wrapping) ScreenWrapArea::WrapActors(env->GetRootActor());
     if (!env->m_pCombatEnv) return;
-    if (ScreenWrapArea::AnyActive()) env->m_pCombatEnv->RefreshWrapOffsets();
+    if (wrapping) env->m_pCombatEnv->RefreshWrapOffsets();
     env->m_pCombatEnv->ResolveManual();
 }
 

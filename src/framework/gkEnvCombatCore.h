@@ -12,4 +12,6 @@ public:
     virtual void SetVisible(bool visible) = 0;
     /// Written by the recursive pause (false) and resume (true).
     virtual void SetActive(bool active) = 0;
+    /// Written by the screen wrap switch of an actor: false keeps its boxes from wrapping.
+    virtual void SetScreenWrap(bool wraps) = 0;
 };

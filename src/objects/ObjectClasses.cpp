@@ -5,6 +5,8 @@
 #include "core/tbTypes.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "framework/NoRespawnZone.h"
+#include "framework/ScreenWrapArea.h"
 #include "framework/gkLevelHooks.h"
 #include "objects/AnchorPlatform.h"
 #include "objects/AreaDisplacer.h"
@@ -64,7 +66,9 @@
 #include "objects/ThrowerObjectHooks.h"
 #include "objects/AnglerObjectHooks.h"
 #include "objects/RatRopeBalloon.h"
+#include "objects/RoomFeat.h"
 #include "objects/SecretPFDirt.h"
+#include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
 #include "player/AutoScrollBoundsComponent.h"
 #include "player/GrindRail.h"
@@ -230,6 +234,10 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"GooBall", &MakeAt<GooBall>},                                          // 63
     {"CrushingLayer", &MakeAt<CrushingLayer>},                              // 114
     {"RatRopeBalloon", &MakeRatRope},                                       // 323
+    {"ScreenWrapArea", &ObjectClassesMakeSized<ScreenWrapArea>},            // 298
+    {"SoundParamObject", &MakeAt<SoundParamObject>},                        // 188
+    {"RoomFeat", &MakeAt<RoomFeat>},                                        // 226
+    {"NoRespawnZone", &ObjectClassesMakeSized<NoRespawnZone>},              // 317
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
+#include "framework/NoRespawnZone.h"
 #include "framework/gkEnv.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -291,7 +292,9 @@ void Player::UpdateGroundRecord() {
         const bool safeGround = (m_body->GetGroundCategories() & uint32(m_unsafeGroundMask)) == 0;
         const tbPhysicsComponentBox2D* body = m_extraBody ? m_extraBody : m_body;
         const bool deathZone = (body->GetContactFlags() & kPlayerFixture_DeathZone) != 0;
-        if (plainGround && safeGround && !deathZone) m_lastSafeGroundPos = GetPosition();
+        const tbVector3 half = m_body->GetHalfExtents();
+        const bool barred = NoRespawnZone::Overlaps(tbShape(GetPosition(), half.x, half.y, half.z));
+        if (plainGround && safeGround && !deathZone && !barred) m_lastSafeGroundPos = GetPosition();
     }
     m_lastGroundPos = GetPosition();
     m_hasGroundRecord = true;

@@ -20,6 +20,7 @@
 #include "tbSampleStruckObjects.h"
 #include "tbSampleTreasure.h"
 #include "tbSampleWarpGym.h"
+#include "tbSampleWrapRoom.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleLevelGym {
@@ -34,7 +35,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 3;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 4;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -55,6 +56,8 @@ constexpr uint32 kHazardScreen = kScrollRoom + kScrollScreens;
 constexpr uint32 kCrushScreen = kHazardScreen + 1;
 /// The room of the king's rat ropes (room 11), on the screen after the crushing platforms.
 constexpr uint32 kRopeScreen = kCrushScreen + 1;
+/// The screen wrap room (room 12), the last screen: its far-reaching areas have nothing beyond.
+constexpr uint32 kWrapScreen = kRopeScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -66,6 +69,7 @@ constexpr float kFloorTop = kTop - float(kRoomPixelsH) * 0.1f + 3.2f;
 /// The left edge of a screen, in units.
 constexpr float ScreenLeft(uint32 screen) { return kLeft + float(screen * uint32(kRoomPixelsW)) * 0.1f; }
 static_assert(ScreenLeft(kRopeScreen) == kRopeRoomLeft, "the header names the rope room's place");
+static_assert(ScreenLeft(kWrapScreen) == kWrapRoomLeft, "the header names the wrap room's place");
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
 /// left of its spawn position.
@@ -219,8 +223,10 @@ tbLayerWriter Layers() {
         uvs.insert(uvs.end(), {f32(t) / kSheetTiles, 0.0f, f32(t + 1) / kSheetTiles, 1.0f});
     const uint32 uvBase = w.AddUvs(uvs);
 
-    w.AddLayer(GridLayer(kLayer_Main, image, uvBase,
-                         [](uint32, uint32, uint32 y) -> uint16 { return y >= kRoomH - 2 ? kGrass : kNoTile; }));
+    w.AddLayer(GridLayer(kLayer_Main, image, uvBase, [](uint32 room, uint32 x, uint32 y) -> uint16 {
+        const bool pit = room == kWrapScreen && x >= tbSampleWrapRoom::kPitFirst && x <= tbSampleWrapRoom::kPitLast;
+        return (y >= kRoomH - 2 && !pit) ? kGrass : kNoTile;
+    }));
     tbLayerWriter::Layer sky =
         GridLayer(kLayer_Sky, image, uvBase, [](uint32, uint32, uint32) -> uint16 { return kSky; });
     sky.depth = 60.0f;
@@ -251,6 +257,7 @@ tbLayerWriter Layers() {
     const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       kRoomCount,
                                    kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbSampleCrushingPlatforms::AddLayers(w, grid, ScreenLeft(kCrushScreen), kFloorTop);
+    tbSampleWrapRoom::AddLayers(w, kRoomCount, kWrapScreen, kLeft, kTop);
     return w;
 }
 
@@ -331,17 +338,25 @@ void DecorRoom(tbLevelWriter& w) {
 
 tbLevelWriter Level() {
     tbLevelWriter w;
+    // The ground runs under every room but over the wrap room's pit.
+    const int32 groundY = kTopPixels + kRoomPixelsH - 32;
+    const int32 pitLeft =
+        kLeftPixels + int32(kWrapScreen) * kRoomPixelsW + int32(tbSampleWrapRoom::kPitFirst * kTilePixels);
+    const int32 pitRight =
+        pitLeft + int32((tbSampleWrapRoom::kPitLast + 1 - tbSampleWrapRoom::kPitFirst) * kTilePixels);
+    const int32 groundRight = kLeftPixels + kRoomPixelsW * int32(kRoomCount);
     w.AddCollisionLayer({"ground",
                          0x1,
                          0x2,
-                         {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * int32(kRoomCount), 32, 0, 0}}});
+                         {{kLeftPixels, groundY, pitLeft - kLeftPixels, 32, 0, 0},
+                          {pitRight, groundY, groundRight - pitRight, 32, 0, 0}}});
     std::vector<tbLevelWriter::Shape> rooms;
     for (uint32 r = 0; r <= kScrollRoom; ++r) {
         const int32 screens = r == kScrollRoom ? int32(kScrollScreens) : 1;
         rooms.push_back(
             {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
-    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen}) {
+    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -381,6 +396,8 @@ tbLevelWriter Level() {
     tbSampleCrushingPlatforms::AddGymRoom(w, ScreenLeft(kCrushScreen), kFloorTop);
     // Room 11: the king's rat ropes.
     tbSampleRatRope::AddGymRoom(w, ScreenLeft(kRopeScreen), kFloorTop);
+    // Room 12: the screen wrap room.
+    tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     return w;
 }
 
@@ -395,8 +412,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleDigObjects::WriteBundles(folder, error) && tbSampleLanterns::WriteBundles(folder, error) &&
            tbSampleTreasure::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
            tbSampleHazards::WriteBundles(folder, error) && tbSampleCrushingPlatforms::WriteBundles(folder, error) &&
-           tbSampleRatRope::Write(folder, error) && Level().WriteFile(folder + "/" + kLevelPath, error) &&
-           Layers().WriteFile(folder + "/" + kLayerPath, error);
+           tbSampleRatRope::Write(folder, error) && tbSampleWrapRoom::WriteBundles(folder, error) &&
+           Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 
 }  // namespace tbSampleLevelGym

@@ -14,7 +14,9 @@ public:
         kFlag_DepthFlag = 0x8,  ///< handed to the device with the draw depth
         kFlag_NoRepeat = 0x10,  ///< a pass's repeat hook never draws it twice
         kFlag_TextLayout = 0x40,
-        kFlag_PixelSnap = 0x80,  ///< translation snapped to main-target pixels before drawing
+        kFlag_PixelSnap = 0x80,      ///< translation snapped to main-target pixels before drawing
+        kFlag_WrapVertical = 0x100,  ///< the screen wrap drew it across a top or bottom edge
+        kFlag_WrapPaused = 0x200,    ///< its owner is paused: only areas that wrap paused draw it twice
     };
     enum { kBounds_HalfWidth = 0, kBounds_HalfHeight = 1, kBounds_CentreX = 2, kBounds_CentreY = 3 };
 

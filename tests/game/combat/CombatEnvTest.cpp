@@ -16,8 +16,10 @@
 #include "combat/CombatFlags.h"
 #include "combat/CombatQuery.h"
 #include "combat/DefenseShape.h"
+#include "core/tbHash.h"
 #include "framework/ControllerLight.h"
 #include "framework/GameStateTable.h"
+#include "framework/ObjectUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/ScreenWrapArea.h"
 #include "framework/SessionManager.h"
@@ -25,6 +27,8 @@
 #include "framework/gkLevelHooks.h"
 #include "game/GameAreas.h"
 #include "render/tbShapeDraw.h"
+#include "scene/tbPropertyList.h"
+#include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 #include "tbInputTestScope.h"
 #include "tbTempFolder.h"
@@ -168,8 +172,13 @@ TEST_F(CombatEnvTest, AnAttackAcrossTheWrapSeamStrikesOnce) {
         SCOPED_TRACE(manual ? "after the physics step" : "per frame");
         m_calls.clear();
         // A room from x -20 to 20 whose left edge leads to its right edge.
-        ScreenWrapArea left(tbShape(tbVector3(-21, 0, 0), 1, 12, 100), ScreenWrapArea::kSide_Left);
-        ScreenWrapArea right(tbShape(tbVector3(21, 0, 0), 1, 12, 100), ScreenWrapArea::kSide_Right);
+        tbSpawnPoint leftPoint, rightPoint;
+        const tbProperty leftSide[] = {{tbHash::HashString("LEFT"), "1"}, {tbHash::HashString("ACTUAL"), "1"}};
+        const tbProperty rightSide[] = {{tbHash::HashString("RIGHT"), "1"}, {tbHash::HashString("ACTUAL"), "1"}};
+        leftPoint.Init(nullptr, tbVector3(), tbVector3(), 0.0f, 0, 0, 0, leftSide, 2, 0);
+        rightPoint.Init(nullptr, tbVector3(), tbVector3(), 0.0f, 0, 0, 0, rightSide, 2, 0);
+        ScreenWrapArea left(nullptr, &leftPoint, tbVector3(-21, 0, 0), tbVector3(20, 240, 0));
+        ScreenWrapArea right(nullptr, &rightPoint, tbVector3(21, 0, 0), tbVector3(20, 240, 0));
         CombatFighter* attacker = Add("A", 3.0f, 0, kCombatMask_Heroes);
         attacker->SetAttackBox(tbVector3(20.5f, 0, 0), 1, 1);
         CombatFighter* target = Add("T", 3.0f, kCombatMask_Heroes, 0);
@@ -187,6 +196,11 @@ TEST_F(CombatEnvTest, AnAttackAcrossTheWrapSeamStrikesOnce) {
         m_env->Update(kFrame);
         EXPECT_EQ(target->damagedCount, 1);
         EXPECT_EQ(attacker->Core().GetAttackShape()->GetSlotOffset(0), tbVector3(-40, 0, 1));
+        EXPECT_EQ(target->Core().GetDefenseShape()->GetSlotOffset(0), tbVector3(40, 0, 1));
+        // Taken out of the wrap, the attacker's boxes stay on its own side of the seam.
+        SetActorScreenWrapRecursive(attacker, false);
+        m_env->Update(kFrame);
+        EXPECT_EQ(attacker->Core().GetAttackShape()->GetSlotOffset(0), tbVector3());
         EXPECT_EQ(target->Core().GetDefenseShape()->GetSlotOffset(0), tbVector3(40, 0, 1));
         attacker->DeleteActor();
         target->DeleteActor();

@@ -16,6 +16,7 @@
 #include "render/tbRenderPass.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
+#include "tbSampleWrapRoom.h"
 #include "world/tbLayerManager.h"
 #include "tbTestFrame.h"
 
@@ -157,11 +158,12 @@ TEST_F(LightningAreaTest, FlashTargetsTurnBlackWhileAnAreaIsDark) {
     m_screen->Env().AddActor(owner);
     auto* anim = new tbAnimComponent(&passWorld);
     owner->AddComponent(anim, true);
-    auto* seqAnim = new tbAnimComponent(&passWorld);
-    owner->AddComponent(seqAnim, true);
+    std::string error;
+    ASSERT_TRUE(tbSampleWrapRoom::WriteBundles(".", &error)) << error;
     TiledRectAnimSeq seq;
-    seq.m_count = 1;
-    seq.m_anims[0] = seqAnim;
+    seq.m_anbPath = tbSampleWrapRoom::kStripPath;
+    seq.Build(1, 1, false);
+    tbAnimComponent* seqAnim = seq.GetTile(0);
     auto* flash = new LightningFlashComponent();
     flash->SetTargets(owner, anim);
     auto* seqFlash = new LightningFlashComponent();

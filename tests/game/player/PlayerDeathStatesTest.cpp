@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
+#include "framework/NoRespawnZone.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -174,6 +176,21 @@ TEST_F(PlayerDeathStatesTest, PitDeathsAndKillsByScript) {
     m_heroes[0]->Kill();
     EXPECT_EQ(FramesUntil(m_heroes[0], P::kPlayerState_Dead, 120) > 0, true);
     EXPECT_EQ(g_saveSlot.uDeathCount, 0u);
+}
+
+TEST_F(PlayerDeathStatesTest, GroundInANoRespawnZoneIsNeverSafeGround) {
+    Level(1, false);
+    TestHero* hero = m_heroes[0];
+    ASSERT_TRUE(hero->IsOnGround());
+    const tbVector3 away(-50.0f, 10.0f, 0.0f);
+    for (bool zoned : {false, true}) {
+        std::unique_ptr<NoRespawnZone> zone;
+        if (zoned) zone = std::make_unique<NoRespawnZone>(nullptr, nullptr, hero->GetPosition(), tbVector3(40, 40, 0));
+        hero->SetRespawnPoint(away);
+        Frames(2);
+        EXPECT_EQ(hero->GetLastGroundPosition(), hero->GetPosition()) << zoned;
+        EXPECT_EQ(hero->GetLastSafeGroundPosition() == away, zoned) << zoned;
+    }
 }
 
 TEST_F(PlayerDeathStatesTest, PlayerOnesJumpInEndsWithPlayerZeros) {
