@@ -26,6 +26,7 @@
 #include "npc/NPCComponent.h"
 #include "objects/Chest.h"
 #include "npc/NPCHitBehavior.h"
+#include "npc/NPCPasserby.h"
 #include "pickups/ItemPickup.h"
 #include "player/Player.h"
 #include "tbRootChildren.h"
@@ -236,6 +237,28 @@ TEST_F(VillageWalkTest, TheChestTalksOnceTheHeroStrikesItOpen) {
     const std::vector<std::string> lines = ReadLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("Psst. A fine relic, for a fair price."), std::string::npos) << lines[0];
+}
+
+TEST_F(VillageWalkTest, TheStreetsPasserbyComeFromBothSidesAndTheYardsVikingTurnsAtItsClosedSide) {
+    Hero()->SetPosition(tbVector3(tbSampleLevelEvents::kStreetX, Hero()->GetPosition().y, 0.0f), false);
+    ShowRoom(tbSampleLevelEvents::kStreetX);
+    bool fromLeft = false, fromRight = false, vikingTurned = false;
+    f32 vikingVelocity = 0.0f;
+    for (int32 i = 0; i < 60 * 12 && !(fromLeft && fromRight && vikingTurned); ++i) {
+        Frame();
+        for (NPCPasserby* p : All<NPCPasserby>(Screen(), NPCPasserby::kTypeKey)) {
+            if (!p->IsSetUp() || p->IsDestroyPending()) continue;
+            if (p->IsSpearViking()) {
+                if (vikingVelocity * p->GetVelocity().x < 0.0f) vikingTurned = true;
+                vikingVelocity = p->GetVelocity().x;
+                continue;
+            }
+            (p->GetVelocity().x > 0.0f ? fromLeft : fromRight) = true;
+        }
+    }
+    EXPECT_TRUE(fromLeft);
+    EXPECT_TRUE(fromRight) << "the street is open on both sides";
+    EXPECT_TRUE(vikingTurned) << "the yard is closed on the right";
 }
 
 }  // namespace
