@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uint32 kSongScrollCount = 47;
+constexpr int32 kSaveDataMealTickets = 6;
 constexpr uint32 kNpcOwnedPairs = 30;
 constexpr uint32 kDefaultHealthUpgradeTotal = 6;
 constexpr uint32 kStageCollectableMask = (1u << 30) - 1;
@@ -87,6 +88,14 @@ int32 SaveData::FirstMissingProgressBit() const {
 
 uint32 SaveData::CountProgressFlags(uint64 mask, uint64 extra) const {
     return uint32(__builtin_popcountll(mask & (uProgressFlags | extra)));
+}
+
+int32 SaveData::FirstPendingMealTicket() const {
+    for (int32 i = 0; i < kSaveDataMealTickets; ++i) {
+        const uint32 bit = 1u << i;
+        if ((uMealTicketCollected & bit) && !(uMealTicketTurnedIn & bit)) return i;
+    }
+    return kSaveDataMealTickets;
 }
 
 uint32 SaveData::CountSongScrollsToTurnIn() const {

@@ -123,6 +123,8 @@ struct SaveData {
     /// nine bits as AllProgressBitsSet, so there the ghost never arms).
     bool AreFirstGhostRoomsCleared() const;
     uint32 CountSongScrollsToTurnIn() const;
+    /// The first meal ticket collected and not yet turned in (0 to 5), or 6 when none waits.
+    int32 FirstPendingMealTicket() const;
     uint32 CountStageCollectables() const;
     /// Set bits among the low 30 bits of a stage's collectables word; 0 outside 0 to 44.
     uint32 CountStageCollectablesIn(int32 stageIndex) const;

@@ -9,6 +9,15 @@
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "npc/GoatArmorerBehavior.h"
+#include "npc/FishBombShopBehavior.h"
+#include "npc/ArmorSmithBehavior.h"
+#include "npc/WeaponSmithBehavior.h"
+#include "npc/FalkesShopBehavior.h"
+#include "npc/RelicShopBehavior.h"
+#include "npc/MagicShopBehavior.h"
+#include "npc/MealTicketShopBehavior.h"
+#include "npc/ShopCookBehavior.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -48,6 +57,14 @@ constexpr uint32 kNPCBehaviorHawfelCategory = 0x400;
 constexpr NPCBehaviorRow Change(const char* name, NPCBehaviorRowKind kind) { return {name, kind, nullptr, nullptr, 0}; }
 constexpr NPCBehaviorRow One(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 1}; }
 constexpr NPCBehaviorRow Two(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 2}; }
+constexpr NPCBehaviorRow Built(const char* name, NPCBehaviorFactory::BuildFn build) {
+    return {name, kNPCBehaviorRow_Components, build, nullptr, 1};
+}
+
+template <class T>
+tbComponent* NPCBehaviorFactoryMake(const NPCBehavior::Context& context) {
+    return new T(context);
+}
 
 // The comparison order. Every behaviour component below is built by its own later work; until
 // then its row is here, so that its name is known, logged once and builds nothing.
@@ -71,17 +88,17 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("playInstrument"),
     One("playInstrumentBattle"),
     One("bantin"),
-    One("shopCook"),
+    Built("shopCook", &NPCBehaviorFactoryMake<ShopCookBehavior>),
     One("grubbel"),
     One("passbyGuard"),
     One("vevavuzuExplorer"),
-    One("shopMealTicket"),
-    One("magicShop"),
+    Built("shopMealTicket", &NPCBehaviorFactoryMake<MealTicketShopBehavior>),
+    Built("magicShop", &NPCBehaviorFactoryMake<MagicShopBehavior>),
     One("lumben"),
     One("rereruRazaer"),
     One("entranceDialog"),
-    One("relicShop"),
-    One("falkesShop"),
+    Built("relicShop", &NPCBehaviorFactoryMake<RelicShopBehavior>),
+    Built("falkesShop", &NPCBehaviorFactoryMake<FalkesShopBehavior>),
     One("houseMom"),
     One("shipMom"),
     One("shipSelmik"),
@@ -95,8 +112,8 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("shipGhost"),
     One("tilmalShop"),
     One("tilmalZova"),
-    One("weaponSmith"),
-    One("armorSmith"),
+    Built("weaponSmith", &NPCBehaviorFactoryMake<WeaponSmithBehavior>),
+    Built("armorSmith", &NPCBehaviorFactoryMake<ArmorSmithBehavior>),
     One("hontat"),
     One("hontat2"),
     One("grandmaMirror"),
@@ -116,9 +133,9 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("vudi"),
     One("HedgeScientist"),
     One("armorerMinion"),
-    One("fishBombShop"),
+    Built("fishBombShop", &NPCBehaviorFactoryMake<FishBombShopBehavior>),
     One("ScholarCatapult"),
-    One("goatarmorer"),
+    Built("goatarmorer", &NPCBehaviorFactoryMake<GoatArmorerBehavior>),
     One("ZidevScroll"),
     One("PlainsHelper"),
     One("towerMinion"),

@@ -14,6 +14,10 @@ namespace tbSampleTownsfolk {
 constexpr const char* kPath = "NPCs/townsfolk.anb";
 /// A figure the fairy companion watches (its second record).
 constexpr const char* kScholarPath = "NPCs/zidev.anb";
+/// The cook: the townsfolk's sequences with his four cooking ones ("cookingChopping",
+/// "cookingSautee", "cookingStirring", "cookingTipToes") and "serve", whose third frame holds
+/// the bool node "serve" (the meal goes on the table then).
+constexpr const char* kCookPath = "NPCs/healthGuy.anb";
 /// The sequence the townsfolk play when they have idled a while.
 constexpr const char* kTimeoutSequence = "wave";
 /// The figure's size in pixels (tenths of a unit); its feet stand at the origin.
@@ -21,6 +25,7 @@ constexpr int32 kWidth = 12, kHeight = 20;
 
 /// One figure's bundle in that colour.
 std::vector<uint8> Build(uint32 colour);
+std::vector<uint8> BuildCook();
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleTownsfolk
