@@ -135,6 +135,10 @@ struct SaveData {
     uint32 GetMaxPotions() const;
     /// Song scrolls (bits 0 to 46) collected, and turned in.
     uint32 CountSongScrollsCollected() const;
+    /// Song scroll `index` (0 to 46) is collected; false outside that range.
+    bool HasSongScroll(int32 index) const;
+    /// The lowest song scroll collected and not turned in; 47 when none waits.
+    int32 FirstSongScrollToTurnIn() const;
     uint32 CountSongScrollsTurnedIn() const;
     /// Raises a relic's upgrade level by one while it is below 1.
     void UpgradeRelic(int32 slot);

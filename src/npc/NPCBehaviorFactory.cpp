@@ -12,6 +12,7 @@
 #include "npc/GoatArmorerBehavior.h"
 #include "npc/FishBombShopBehavior.h"
 #include "npc/ArmorSmithBehavior.h"
+#include "npc/BallGameBehavior.h"
 #include "npc/WeaponSmithBehavior.h"
 #include "npc/FalkesShopBehavior.h"
 #include "npc/RelicShopBehavior.h"
@@ -77,7 +78,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Change("MapHint", kNPCBehaviorRow_MapHint),
     One("killDigPile"),
     One("edgeFarmer"),
-    One("ballGame"),
+    Built("ballGame", &NPCBehaviorFactoryMake<BallGameBehavior>),
     One("museumGuard"),
     One("museumGuardDevove"),
     One("hearAll"),

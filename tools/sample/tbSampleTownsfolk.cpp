@@ -13,7 +13,8 @@ namespace {
 using Writer = tbAnbBundleWriter;
 using Node = tbAnbBundleWriter::Node;
 
-constexpr uint32 kTownsfolkBodyColour = 0xff4070b0u, kScholarColour = 0xff60a040u, kCookColour = 0xffe0d0b0u;
+constexpr uint32 kTownsfolkBodyColour = 0xff4070b0u, kScholarColour = 0xff60a040u, kCookColour = 0xffe0d0b0u,
+                 kHostColour = 0xff9050c0u;
 constexpr uint32 kTownsfolkMarkColour = 0xffe0e0e0u;
 
 struct TownsfolkSequence {
@@ -31,12 +32,13 @@ constexpr TownsfolkSequence kCookSequences[] = {
     {"cookingTipToes", 2, 0.1f},  {"serve", 4, 0.1f},
 };
 constexpr int kCookServeFrame = 2;
+constexpr TownsfolkSequence kHostSequences[] = {{"snap", 3, 0.1f}, {"write", 4, 0.2f}};
 
-std::vector<uint8> BuildFigure(uint32 colour, bool cook) {
+std::vector<uint8> BuildFigure(uint32 colour, const std::vector<TownsfolkSequence>& extra, bool cook) {
     Writer w;
     int frame = 0;
     std::vector<TownsfolkSequence> sequences(std::begin(kTownsfolkSequences), std::end(kTownsfolkSequences));
-    if (cook) sequences.insert(sequences.end(), std::begin(kCookSequences), std::end(kCookSequences));
+    sequences.insert(sequences.end(), extra.begin(), extra.end());
     for (const TownsfolkSequence& s : sequences) {
         const int sequence = w.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
@@ -58,15 +60,22 @@ std::vector<uint8> BuildFigure(uint32 colour, bool cook) {
 
 }  // namespace
 
-std::vector<uint8> Build(uint32 colour) { return BuildFigure(colour, false); }
+std::vector<uint8> Build(uint32 colour) { return BuildFigure(colour, {}, false); }
 
-std::vector<uint8> BuildCook() { return BuildFigure(kCookColour, true); }
+std::vector<uint8> BuildCook() {
+    return BuildFigure(kCookColour, {std::begin(kCookSequences), std::end(kCookSequences)}, true);
+}
+
+std::vector<uint8> BuildHost() {
+    return BuildFigure(kHostColour, {std::begin(kHostSequences), std::end(kHostSequences)}, false);
+}
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
            tbToolFiles::Write(folder + "/" + kPath, Build(kTownsfolkBodyColour), error) &&
            tbToolFiles::Write(folder + "/" + kScholarPath, Build(kScholarColour), error) &&
-           tbToolFiles::Write(folder + "/" + kCookPath, BuildCook(), error);
+           tbToolFiles::Write(folder + "/" + kCookPath, BuildCook(), error) &&
+           tbToolFiles::Write(folder + "/" + kHostPath, BuildHost(), error);
 }
 
 }  // namespace tbSampleTownsfolk

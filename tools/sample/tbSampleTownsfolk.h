@@ -18,6 +18,9 @@ constexpr const char* kScholarPath = "NPCs/zidev.anb";
 /// "cookingSautee", "cookingStirring", "cookingTipToes") and "serve", whose third frame holds
 /// the bool node "serve" (the meal goes on the table then).
 constexpr const char* kCookPath = "NPCs/healthGuy.anb";
+/// The ball game's host: the townsfolk's sequences with "snap" (a throw) and "write" (the
+/// score noted).
+constexpr const char* kHostPath = "NPCs/clergy.anb";
 /// The sequence the townsfolk play when they have idled a while.
 constexpr const char* kTimeoutSequence = "wave";
 /// The figure's size in pixels (tenths of a unit); its feet stand at the origin.
@@ -26,6 +29,7 @@ constexpr int32 kWidth = 12, kHeight = 20;
 /// One figure's bundle in that colour.
 std::vector<uint8> Build(uint32 colour);
 std::vector<uint8> BuildCook();
+std::vector<uint8> BuildHost();
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleTownsfolk
