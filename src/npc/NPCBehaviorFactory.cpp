@@ -9,6 +9,8 @@
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "npc/PlayInstrumentBattleBehavior.h"
+#include "npc/LeerWhistleBehavior.h"
 #include "npc/GoatArmorerBehavior.h"
 #include "npc/FishBombShopBehavior.h"
 #include "npc/ArmorSmithBehavior.h"
@@ -85,9 +87,9 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("recruitReward"),
     One("fancyPayOff"),
     One("piggyBack"),
-    One("leerWhistle"),
+    Built("leerWhistle", &NPCBehaviorFactoryMake<LeerWhistleBehavior>),
     One("playInstrument"),
-    One("playInstrumentBattle"),
+    Built("playInstrumentBattle", &NPCBehaviorFactoryMake<PlayInstrumentBattleBehavior>),
     One("bantin"),
     Built("shopCook", &NPCBehaviorFactoryMake<ShopCookBehavior>),
     One("grubbel"),

@@ -14,7 +14,7 @@ using Writer = tbAnbBundleWriter;
 using Node = tbAnbBundleWriter::Node;
 
 constexpr uint32 kTownsfolkBodyColour = 0xff4070b0u, kScholarColour = 0xff60a040u, kCookColour = 0xffe0d0b0u,
-                 kHostColour = 0xff9050c0u;
+                 kHostColour = 0xff9050c0u, kMusicianColour = 0xff40c0c0u;
 constexpr uint32 kTownsfolkMarkColour = 0xffe0e0e0u;
 
 struct TownsfolkSequence {
@@ -33,6 +33,8 @@ constexpr TownsfolkSequence kCookSequences[] = {
 };
 constexpr int kCookServeFrame = 2;
 constexpr TownsfolkSequence kHostSequences[] = {{"snap", 3, 0.1f}, {"write", 4, 0.2f}};
+// A piece of two seconds: every frame sends notes, every other one is a beat.
+constexpr TownsfolkSequence kMusicianSequences[] = {{"whistle", 4, 0.15f}, {"leer", 2, 0.3f}, {"timeOut", 8, 0.25f}};
 
 std::vector<uint8> BuildFigure(uint32 colour, const std::vector<TownsfolkSequence>& extra, bool cook) {
     Writer w;
@@ -49,6 +51,11 @@ std::vector<uint8> BuildFigure(uint32 colour, const std::vector<TownsfolkSequenc
             const int32 added = w.AddFrame(p, -kWidth * 0.5f, -float(kHeight));
             if (cook && std::string(s.name) == "serve" && i == kCookServeFrame)
                 w.AddFrameNode(added, Node::Bool("serve", true));
+            if (std::string(s.name) == "whistle" || std::string(s.name) == "timeOut") {
+                w.AddFrameNode(added, Node::Bool("notes", true));
+                w.AddFrameNode(added, Node::Point("note_point", 0.0f, -float(kHeight)));
+                if (i % 2 == 1) w.AddFrameNode(added, Node::Bool("sfx", true));
+            }
             w.AddSequenceFrame(sequence, added, s.seconds);
         }
     }
@@ -70,12 +77,17 @@ std::vector<uint8> BuildHost() {
     return BuildFigure(kHostColour, {std::begin(kHostSequences), std::end(kHostSequences)}, false);
 }
 
+std::vector<uint8> BuildMusician() {
+    return BuildFigure(kMusicianColour, {std::begin(kMusicianSequences), std::end(kMusicianSequences)}, false);
+}
+
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
            tbToolFiles::Write(folder + "/" + kPath, Build(kTownsfolkBodyColour), error) &&
            tbToolFiles::Write(folder + "/" + kScholarPath, Build(kScholarColour), error) &&
            tbToolFiles::Write(folder + "/" + kCookPath, BuildCook(), error) &&
-           tbToolFiles::Write(folder + "/" + kHostPath, BuildHost(), error);
+           tbToolFiles::Write(folder + "/" + kHostPath, BuildHost(), error) &&
+           tbToolFiles::Write(folder + "/" + kMusicianPath, BuildMusician(), error);
 }
 
 }  // namespace tbSampleTownsfolk

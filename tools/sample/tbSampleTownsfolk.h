@@ -21,6 +21,9 @@ constexpr const char* kCookPath = "NPCs/healthGuy.anb";
 /// The ball game's host: the townsfolk's sequences with "snap" (a throw) and "write" (the
 /// score noted).
 constexpr const char* kHostPath = "NPCs/clergy.anb";
+/// A musician: the townsfolk's sequences with "whistle", "leer" and the two-second piece
+/// "timeOut"; the pieces' frames hold "notes" and "note_point", every other one "sfx".
+constexpr const char* kMusicianPath = "NPCs/musician.anb";
 /// The sequence the townsfolk play when they have idled a while.
 constexpr const char* kTimeoutSequence = "wave";
 /// The figure's size in pixels (tenths of a unit); its feet stand at the origin.
@@ -30,6 +33,7 @@ constexpr int32 kWidth = 12, kHeight = 20;
 std::vector<uint8> Build(uint32 colour);
 std::vector<uint8> BuildCook();
 std::vector<uint8> BuildHost();
+std::vector<uint8> BuildMusician();
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleTownsfolk
