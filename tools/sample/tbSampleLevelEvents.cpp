@@ -1,5 +1,6 @@
 #include "tbSampleLevelEvents.h"
 
+#include <string>
 #include <vector>
 
 #include "tbPakWriter.h"
@@ -134,16 +135,51 @@ void AddStreet(tbLevelWriter& w) {
           {"AVOID_PLAYER", "TRUE"}});
 }
 
+/// The market, the village's third screen: the nine merchants side by side, each with his
+/// shop; and the fourth, the ball game's host and a whistler.
+void AddMarket(tbLevelWriter& w) {
+    const char* const merchants[] = {"shopCook",    "shopMealTicket", "magicShop",  "weaponSmith", "armorSmith",
+                                     "goatarmorer", "relicShop",      "falkesShop", "fishBombShop"};
+    float x = kMarketX - 16.0f;
+    for (const char* behavior : merchants) {
+        const bool cook = std::string(behavior) == "shopCook";
+        w.AddSpawnPoint(Object(behavior, kTypeNpc, x, kGroundY,
+                               {{"animResource", cook ? tbSampleTownsfolk::kCookPath : tbSampleTownsfolk::kPath},
+                                {"animSequence", "idle"},
+                                {"npcName", behavior},
+                                {"behavior", behavior},
+                                {"shop", "health"},
+                                {"dialog", "Village_Merchant_01"}}));
+        x += 4.0f;
+    }
+    w.AddSpawnPoint(Object("ballHost", kTypeNpc, kPlayFieldX - 12.0f, kGroundY,
+                           {{"animResource", tbSampleTownsfolk::kHostPath},
+                            {"animSequence", "idle"},
+                            {"npcName", "ballHost"},
+                            {"behavior", "ballGame"},
+                            {"SONG", "3"},
+                            {"dialog", "Village_Talker_01"}}));
+    w.AddSpawnPoint(Object("whistler", kTypeNpc, kPlayFieldX + 12.0f, kGroundY,
+                           {{"animResource", tbSampleTownsfolk::kMusicianPath},
+                            {"animSequence", "idle"},
+                            {"npcName", "whistler"},
+                            {"behavior", "leerWhistle"},
+                            {"dialog", "Village_Talker_01"}}));
+}
+
 tbLevelWriter MakeLevel(bool armorer, bool challenge, bool street) {
     tbLevelWriter w;
-    const int32 rooms = street ? 2 : 1;
+    const int32 rooms = street ? 4 : 1;
     w.AddCollisionLayer(
         {"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * rooms, 32, 0, 0}}});
     tbLevelWriter::CollisionLayer roomLayer = {"rooms", 0, 0x4, {}};
     for (int32 room = 0; room < rooms; ++room)
         roomLayer.shapes.push_back({kLeftPixels + room * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     w.AddCollisionLayer(roomLayer);
-    if (street) AddStreet(w);
+    if (street) {
+        AddStreet(w);
+        AddMarket(w);
+    }
     if (armorer) {
         const int32 x = kLeftPixels + int32(kLadderColumn * kTilePixels);
         const int32 height = int32(kLadderTiles * kTilePixels);
@@ -185,7 +221,7 @@ tbLayerWriter MakeLayers(bool armorer, bool street) {
         tbLayerWriter::Layer l;
         l.name = name;
         l.batches = {{1, image, 0, 0, uvBase}};
-        l.roomsAcross = street ? 2 : 1;
+        l.roomsAcross = street ? 4 : 1;
         l.roomsDown = 1;
         l.originX = kLeft + 0.8f;
         l.originY = kTop - 0.8f;
@@ -196,7 +232,7 @@ tbLayerWriter MakeLayers(bool armorer, bool street) {
             }
         }
         l.rooms.push_back(room);
-        if (street) l.rooms.push_back(room);
+        for (int32 extra = street ? 3 : 0; extra > 0; --extra) l.rooms.push_back(room);
         w.AddLayer(l);
     };
     layer("PF_MAIN", kGround, [](uint32, uint32 y) { return y >= kRoomH - 2; });

@@ -261,6 +261,37 @@ TEST_F(VillageWalkTest, TheStreetsPasserbyComeFromBothSidesAndTheYardsVikingTurn
     EXPECT_TRUE(vikingTurned) << "the yard is closed on the right";
 }
 
+TEST_F(VillageWalkTest, TheMarketsMerchantsFollowTheSaveAndTheFieldHasItsHost) {
+    g_saveSlot.uPlayerMagicUpgrade = 7;
+    g_saveSlot.uMealTicketCollected = 0x1;
+    g_saveSlot.uPlayerUpgrades = 0x7;
+    // The two relics that wait for no stage are owned; the others wait for their stages.
+    g_saveSlot.uSubWeaponCollected = 0x600;
+    Hero()->SetPosition(tbVector3(tbSampleLevelEvents::kMarketX, Hero()->GetPosition().y, 0.0f), false);
+    ShowRoom(tbSampleLevelEvents::kMarketX);
+    for (int32 i = 0; i < 30; ++i) Frame();
+    const struct {
+        const char* name;
+        const char* key;
+        bool shop;
+    } merchants[] = {
+        {"shopCook", "NPC_healthGuy_ticket_01", true},         {"magicShop", "NPC_magicGuy_complete_01", false},
+        {"weaponSmith", "NPC_gorvinSmith_complete_01", false}, {"relicShop", "NPC_relicGuy_out_01", false},
+        {"falkesShop", "banterFalkesIntro_01", true},
+    };
+    for (const auto& m : merchants) {
+        NPCEntity* npc = Npc(m.name);
+        ASSERT_NE(npc, nullptr) << m.name;
+        EXPECT_STREQ(npc->GetNPCComponent().m_dialogKey, m.key) << m.name;
+        EXPECT_EQ(npc->GetNPCComponent().m_shopAvailable, m.shop) << m.name;
+        EXPECT_NE(npc->GetNPCComponent().GetShop(), nullptr) << m.name;
+    }
+    Hero()->SetPosition(tbVector3(tbSampleLevelEvents::kPlayFieldX, Hero()->GetPosition().y, 0.0f), false);
+    ShowRoom(tbSampleLevelEvents::kPlayFieldX);
+    for (int32 i = 0; i < 30; ++i) Frame();
+    for (const char* name : {"ballHost", "whistler"}) EXPECT_NE(Npc(name), nullptr) << name;
+}
+
 }  // namespace
 
 }  // namespace VillageNpcsTests
