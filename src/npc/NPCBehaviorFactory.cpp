@@ -9,6 +9,7 @@
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "npc/ZidevScrollBehavior.h"
 #include "npc/PlayInstrumentBattleBehavior.h"
 #include "npc/LeerWhistleBehavior.h"
 #include "npc/GoatArmorerBehavior.h"
@@ -139,7 +140,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Built("fishBombShop", &NPCBehaviorFactoryMake<FishBombShopBehavior>),
     One("ScholarCatapult"),
     Built("goatarmorer", &NPCBehaviorFactoryMake<GoatArmorerBehavior>),
-    One("ZidevScroll"),
+    Built("ZidevScroll", &NPCBehaviorFactoryMake<ZidevScrollBehavior>),
     One("PlainsHelper"),
     One("towerMinion"),
     One("towerBoss"),

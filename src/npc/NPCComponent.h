@@ -98,6 +98,8 @@ public:
     tbActor* GetOwner() const { return m_owner; }
     tbAnimComponent* GetAnim() const { return m_anim; }
     NPCEventListener* GetListener() const { return m_listener; }
+    /// A behaviour that takes the talk's events over from the NPC.
+    void SetListener(NPCEventListener* listener) { m_listener = listener; }
     tbSoundComponent& GetSound() { return m_sound; }
     void SetTalkEnabled(bool on) override { m_interactEnabled = on; }
     bool CanTalk() const { return m_interactEnabled; }

@@ -136,7 +136,7 @@ void AddStreet(tbLevelWriter& w) {
 }
 
 /// The market, the village's third screen: the nine merchants side by side, each with his
-/// shop; and the fourth, the ball game's host and a whistler.
+/// shop; and the fourth, the ball game's host, the song scroll scholar and a whistler.
 void AddMarket(tbLevelWriter& w) {
     const char* const merchants[] = {"shopCook",    "shopMealTicket", "magicShop",  "weaponSmith", "armorSmith",
                                      "goatarmorer", "relicShop",      "falkesShop", "fishBombShop"};
@@ -158,6 +158,12 @@ void AddMarket(tbLevelWriter& w) {
                             {"npcName", "ballHost"},
                             {"behavior", "ballGame"},
                             {"SONG", "3"},
+                            {"dialog", "Village_Talker_01"}}));
+    w.AddSpawnPoint(Object("songScholar", kTypeNpc, kPlayFieldX + 4.0f, kGroundY,
+                           {{"animResource", tbSampleTownsfolk::kScholarPath},
+                            {"animSequence", "idle"},
+                            {"npcName", "songScholar"},
+                            {"behavior", "ZidevScroll"},
                             {"dialog", "Village_Talker_01"}}));
     w.AddSpawnPoint(Object("whistler", kTypeNpc, kPlayFieldX + 12.0f, kGroundY,
                            {{"animResource", tbSampleTownsfolk::kMusicianPath},

@@ -33,6 +33,9 @@ constexpr TownsfolkSequence kCookSequences[] = {
 };
 constexpr int kCookServeFrame = 2;
 constexpr TownsfolkSequence kHostSequences[] = {{"snap", 3, 0.1f}, {"write", 4, 0.2f}};
+// The scholar reads, tosses a paper ball at its eighth frame, and jumps.
+constexpr TownsfolkSequence kScholarSequences[] = {{"read", 2, 0.3f},     {"toss", 10, 0.05f},   {"excited", 2, 0.2f},
+                                                   {"jumpRise", 1, 0.2f}, {"jumpFall", 1, 0.2f}, {"paper", 2, 0.1f}};
 // A piece of two seconds: every frame sends notes, every other one is a beat.
 constexpr TownsfolkSequence kMusicianSequences[] = {{"whistle", 4, 0.15f}, {"leer", 2, 0.3f}, {"timeOut", 8, 0.25f}};
 
@@ -84,7 +87,10 @@ std::vector<uint8> BuildMusician() {
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
            tbToolFiles::Write(folder + "/" + kPath, Build(kTownsfolkBodyColour), error) &&
-           tbToolFiles::Write(folder + "/" + kScholarPath, Build(kScholarColour), error) &&
+           tbToolFiles::Write(
+               folder + "/" + kScholarPath,
+               BuildFigure(kScholarColour, {std::begin(kScholarSequences), std::end(kScholarSequences)}, false),
+               error) &&
            tbToolFiles::Write(folder + "/" + kCookPath, BuildCook(), error) &&
            tbToolFiles::Write(folder + "/" + kHostPath, BuildHost(), error) &&
            tbToolFiles::Write(folder + "/" + kMusicianPath, BuildMusician(), error);

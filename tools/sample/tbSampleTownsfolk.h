@@ -12,7 +12,9 @@
 namespace tbSampleTownsfolk {
 
 constexpr const char* kPath = "NPCs/townsfolk.anb";
-/// A figure the fairy companion watches (its second record).
+/// A figure the fairy companion watches (its second record), also the song scroll scholar, with
+/// his "read", "toss" (ten frames, the paper ball leaving at the eighth), "excited", "jumpRise",
+/// "jumpFall" and "paper" sequences.
 constexpr const char* kScholarPath = "NPCs/zidev.anb";
 /// The cook: the townsfolk's sequences with his four cooking ones ("cookingChopping",
 /// "cookingSautee", "cookingStirring", "cookingTipToes") and "serve", whose third frame holds

@@ -289,7 +289,8 @@ TEST_F(VillageWalkTest, TheMarketsMerchantsFollowTheSaveAndTheFieldHasItsHost) {
     Hero()->SetPosition(tbVector3(tbSampleLevelEvents::kPlayFieldX, Hero()->GetPosition().y, 0.0f), false);
     ShowRoom(tbSampleLevelEvents::kPlayFieldX);
     for (int32 i = 0; i < 30; ++i) Frame();
-    for (const char* name : {"ballHost", "whistler"}) EXPECT_NE(Npc(name), nullptr) << name;
+    for (const char* name : {"ballHost", "whistler", "songScholar"}) EXPECT_NE(Npc(name), nullptr) << name;
+    EXPECT_STREQ(Npc("songScholar")->GetNPCComponent().m_dialogKey, "songScrollsZidev_intro_01");
 }
 
 }  // namespace
