@@ -85,6 +85,8 @@ public:
     bool IsSpearViking() const { return m_isSpearViking; }
     bool IsCloaked() const { return m_cloaked; }
     const tbVector3& GetStartPosition() const { return m_startPos; }
+    /// A question of its talk is open: it stands a moment longer when it closes.
+    bool IsInChoice() const { return m_inChoice; }
 
 private:
     void SetUp();

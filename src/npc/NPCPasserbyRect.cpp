@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32 kPasserbyRectCullMode = 2;
 constexpr f32 kPasserbyRectScaleToUnits = 0.05f;
-constexpr f32 kPasserbyRectOverlayGrowth = 14.4f;
 constexpr f32 kPasserbyRectTalkStep = 1.6f;
 constexpr f32 kPasserbyRectStageSlowdown = 4.0f;
 constexpr f32 kPasserbyRectStageStep = 0.125f;
