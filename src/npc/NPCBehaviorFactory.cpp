@@ -9,6 +9,8 @@
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "npc/FishJumpBehavior.h"
+#include "npc/HoverBehavior.h"
 #include "npc/ZidevScrollBehavior.h"
 #include "npc/PlayInstrumentBattleBehavior.h"
 #include "npc/LeerWhistleBehavior.h"
@@ -124,11 +126,11 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("cardHouseFollower"),
     One("rollLover"),
     One("entranceCardDialog"),
-    One("hover"),
+    Built("hover", &NPCBehaviorFactoryMake<HoverBehavior>),
     One("radarCredits"),
     One("boltCredits"),
     One("ririrCredits"),
-    One("fishJump"),
+    Built("fishJump", &NPCBehaviorFactoryMake<FishJumpBehavior>),
     One("dancer"),
     One("patron"),
     Two("dancerDDVK"),
