@@ -11,6 +11,7 @@
 #include "bosses/BossRoundTable.h"
 #include "bosses/HesmalinBoss.h"
 #include "bosses/Platter.h"
+#include "npc/ShopCookBehavior.h"
 #include "bosses/ReriruVovadeBoss.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "framework/EntityCreateArgs.h"
@@ -59,4 +60,5 @@ constexpr BossClassRow kBossClasses[] = {
 void BossClasses::Register() {
     for (const BossClassRow& row : kBossClasses) EntityFactory::RegisterClass(row.className, row.create);
     CameraSwitchEntity::SetDoubleMaker(&GorvinRuzezeBoss::CreateAtCameraSwitch);
+    ShopCookBehavior::SetPlatterMaker(&Platter::MakeMeal);
 }

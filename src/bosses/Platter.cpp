@@ -7,7 +7,10 @@
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "framework/EntityCreateArgs.h"
+#include "framework/ItemDefines.h"
 #include "math/tbShape.h"
+#include "pickups/ItemPickup.h"
+#include "world/tbEnv.h"
 
 namespace {
 
@@ -19,6 +22,7 @@ constexpr LootRow kLoot[] = {
     {Platter::kKind_Chicken, "CHICKEN"},
     {Platter::kKind_ChickenMagic, "CHICKENMAGIC"},
     {Platter::kKind_ChickenPotion, "CHICKENPOTION"},
+    {Platter::kKind_HealthUpgrade, "HEALTHUPGRADE"},
 };
 
 }  // namespace
@@ -57,11 +61,23 @@ void Platter::Update(float dt) {
     tbActor::Update(dt);
 }
 
+tbActor* Platter::MakeMeal(tbEnv* env, const tbVector3& position) {
+    Platter* platter = new Platter(env, nullptr, position, kKind_HealthUpgrade, 1);
+    env->AddActor(platter);
+    return platter;
+}
+
 void Platter::OnKilled(const AttackData& attack) {
     (void)attack;
-    static bool s_told = false;
-    tbLogOnce(s_told, "Platter: broken open; its loot (\"%s\") is not handed out yet\n",
-              GetLootName(m_kind) ? GetLootName(m_kind) : "none");
+    if (m_kind == kKind_HealthUpgrade) {
+        ItemPickup* meal = new ItemPickup(GetEnv(), nullptr, GetPosition(), ItemDefines::kItem_HealthUpgrade);
+        meal->SetTypeKey(kLootTypeKey);
+        GetEnv()->AddActor(meal);
+    } else {
+        static bool s_told = false;
+        tbLogOnce(s_told, "Platter: broken open; its loot (\"%s\") is not handed out yet\n",
+                  GetLootName(m_kind) ? GetLootName(m_kind) : "none");
+    }
     m_combat.SetDead(true);
     SetFlag(kFlag_DestroyPending);
 }

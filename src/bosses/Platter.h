@@ -10,12 +10,15 @@ class AttackData;
 class EntityCreateArgs;
 
 /// A platter of food on a table. Its kind indexes the loot it holds; a player's hit breaks it
-/// open (its combat core is then dead) and it leaves. The loot itself is not handed out yet.
+/// open (its combat core is then dead) and it leaves. The health-upgrade meal the cook serves
+/// drops its item where the platter stood; the chickens' loot is not handed out yet.
 /// Entity type 14.
 class Platter final : public tbActor, public CombatListener {
 public:
     static constexpr int32 kTypeKey = 14;
-    enum Kind : int32 { kKind_Chicken = 2, kKind_ChickenMagic = 4, kKind_ChickenPotion = 5 };
+    enum Kind : int32 { kKind_Chicken = 2, kKind_ChickenMagic = 4, kKind_ChickenPotion = 5, kKind_HealthUpgrade = 7 };
+    /// The type key the dropped meal's item pickup carries, which the cook counts.
+    static constexpr int32 kLootTypeKey = 135;
     static constexpr f32 kHalfWidth = 1.2f, kHalfHeight = 0.6f;
     /// The players' attacks strike what has this defence bit.
     static constexpr uint32 kDefenseMask = 0x2;
@@ -32,6 +35,8 @@ public:
     static tbActor* Create(const EntityCreateArgs& args);
     /// The loot name of a kind; null for a kind without one.
     static const char* GetLootName(int32 kind);
+    /// The cook's meal: a health-upgrade platter (flag 1, no spawn point) added to the screen.
+    static tbActor* MakeMeal(tbEnv* env, const tbVector3& position);
 
     int32 GetKind() const { return m_kind; }
     int32 GetFlag() const { return m_flag; }

@@ -22,6 +22,8 @@ namespace {
 
 constexpr uint32 kSkeletonHeadPriority = 5, kSkeletonHeadMask = 0x82E7;
 constexpr int32 kSkeletonHeadSpawnPalette = 48;
+/// A thrown paper ball is culled once it leaves the screen.
+constexpr int32 kSkeletonHeadPaperCullMode = 2;
 constexpr uint32 kSkeletonHeadDefence = 2, kSkeletonHeadStrikes = 2;
 constexpr uint64 kUnbreakableHitFlag = 0x20000;
 /// The contact category of hazards that swallow a head (pits, spikes).
@@ -119,6 +121,14 @@ SkeletonHead::~SkeletonHead() {
 }
 
 void SkeletonHead::PlaySound(int32 event) { PickupUtil::PlaySound(m_sound, event, -1.0f); }
+
+tbActor* SkeletonHead::ThrowPaper(tbEnv* env, const tbVector3& position, bool faceLeft) {
+    auto* paper = new SkeletonHead(env, nullptr, position, faceLeft, 0, kHead_Paper, false);
+    paper->SetCullMode(kSkeletonHeadPaperCullMode);
+    paper->SetVelocity(tbVector3(kPaperSpeedX, 0.0f, 0.0f));
+    env->AddActor(paper);
+    return paper;
+}
 
 void SkeletonHead::SetVelocity(const tbVector3& velocity) {
     if (m_pBody) m_pBody->SetVelocity(velocity);

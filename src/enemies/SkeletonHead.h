@@ -50,6 +50,11 @@ public:
     /// The head's hit answer for an attack type in the king campaign or not.
     static uint32 HitFlagsFor(int32 headType, int32 attackType, bool flagged, bool king);
 
+    /// An NPC's paper ball (the scholar's toss): a paper head thrown from a place at x speed
+    /// kPaperSpeedX, culled once it leaves the screen, added to the screen.
+    static tbActor* ThrowPaper(tbEnv* env, const tbVector3& position, bool faceLeft);
+    static constexpr f32 kPaperSpeedX = -15.0f;
+
     void SetVelocity(const tbVector3& velocity);
     tbVector3 GetVelocity() const;
     int32 GetHeadType() const { return m_type; }

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uint32 kSongScrollCount = 47;
+constexpr int32 kSaveDataMealTickets = 6;
 constexpr uint32 kNpcOwnedPairs = 30;
 constexpr uint32 kDefaultHealthUpgradeTotal = 6;
 constexpr uint32 kStageCollectableMask = (1u << 30) - 1;
@@ -87,6 +88,25 @@ int32 SaveData::FirstMissingProgressBit() const {
 
 uint32 SaveData::CountProgressFlags(uint64 mask, uint64 extra) const {
     return uint32(__builtin_popcountll(mask & (uProgressFlags | extra)));
+}
+
+bool SaveData::HasSongScroll(int32 index) const {
+    return index >= 0 && index < int32(kSongScrollCount) && ((uSongScrollsCollected >> index) & 1u) != 0;
+}
+
+int32 SaveData::FirstSongScrollToTurnIn() const {
+    for (int32 i = 0; i < int32(kSongScrollCount); ++i) {
+        if (HasSongScroll(i) && !((uSongScrollsTurnedIn >> i) & 1u)) return i;
+    }
+    return int32(kSongScrollCount);
+}
+
+int32 SaveData::FirstPendingMealTicket() const {
+    for (int32 i = 0; i < kSaveDataMealTickets; ++i) {
+        const uint32 bit = 1u << i;
+        if ((uMealTicketCollected & bit) && !(uMealTicketTurnedIn & bit)) return i;
+    }
+    return kSaveDataMealTickets;
 }
 
 uint32 SaveData::CountSongScrollsToTurnIn() const {

@@ -123,6 +123,8 @@ struct SaveData {
     /// nine bits as AllProgressBitsSet, so there the ghost never arms).
     bool AreFirstGhostRoomsCleared() const;
     uint32 CountSongScrollsToTurnIn() const;
+    /// The first meal ticket collected and not yet turned in (0 to 5), or 6 when none waits.
+    int32 FirstPendingMealTicket() const;
     uint32 CountStageCollectables() const;
     /// Set bits among the low 30 bits of a stage's collectables word; 0 outside 0 to 44.
     uint32 CountStageCollectablesIn(int32 stageIndex) const;
@@ -133,6 +135,10 @@ struct SaveData {
     uint32 GetMaxPotions() const;
     /// Song scrolls (bits 0 to 46) collected, and turned in.
     uint32 CountSongScrollsCollected() const;
+    /// Song scroll `index` (0 to 46) is collected; false outside that range.
+    bool HasSongScroll(int32 index) const;
+    /// The lowest song scroll collected and not turned in; 47 when none waits.
+    int32 FirstSongScrollToTurnIn() const;
     uint32 CountSongScrollsTurnedIn() const;
     /// Raises a relic's upgrade level by one while it is below 1.
     void UpgradeRelic(int32 slot);

@@ -47,6 +47,7 @@
 
 gkEnv* g_currentEnv = nullptr;
 const tbVector3 gkEnv::kCheckpointRespawnOffset(-0.6f, 0.0f, 0.0f);
+void (*gkEnv::s_releasePasserbyTable)() = nullptr;
 
 namespace {
 
@@ -214,6 +215,7 @@ gkEnv::~gkEnv() {
     g_currentEnv = nullptr;
     // The level's actors go while the screen's lists and managers still stand.
     while (tbListNode* node = GetRootActor()->GetChildren().GetHead()) node->Get<tbActor>()->DeleteActor();
+    if (s_releasePasserbyTable) s_releasePasserbyTable();
     // Objects that outlive the screen must not keep a pointer to it.
     while (tbListNode* node = m_postTransformObjects.GetHead())
         RemovePostTransformObject(node->Get<gkPostTransformObject>());

@@ -125,6 +125,9 @@ public:
 
     explicit gkEnv(int32 mode);
     ~gkEnv() override;
+    /// Run by the destructor after the level's actors went: frees what the street's passers-by
+    /// share (their table), so that the next screen reads it afresh. Null runs nothing.
+    static void (*s_releasePasserbyTable)();
 
     void Update(float dt) override;
     /// The gameplay world's layer manager of that index; the screen's own without a world.

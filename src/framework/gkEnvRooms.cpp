@@ -447,7 +447,8 @@ int32 gkEnvRooms::GetRoomKey(bool raw) const {
 void gkEnvRooms::AddScreenWalls(int32 sides, f32 xOffset, f32 yOffset, f32 extraHeight, f32 thickness,
                                 uint32 collisionData, f32 bottomExtension) {
     const tbGameCamera* camera = m_env.GetGameCamera();
-    if (!camera) return;
+    // A screen whose level holds no physics world (one a tool builds) has nothing to wall in.
+    if (!camera || !m_env.GetLevel() || !m_env.GetLevel()->HasPhysicsWorld()) return;
     RemoveScreenWalls(sides);
     const tbShape& room = camera->GetBoundsOverride();
     const tbVector3 lo = room.GetMin(), hi = room.GetMax();

@@ -9,6 +9,7 @@
 #include "combat/CombatEnv.h"
 #include "devscreens/DevScreens.h"
 #include "effects/EffectClasses.h"
+#include "enemies/SkeletonHead.h"
 #include "enemies/EnemyClasses.h"
 #include "game/EffectLinks.h"
 #include "framework/gkCreditsHooks.h"
@@ -25,6 +26,7 @@
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
 #include "minigames/FishingDefines.h"
+#include "npc/ZidevScrollBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NpcClasses.h"
 #include "objects/Checkpoint.h"
@@ -156,6 +158,7 @@ void GameAreas::Install() {
     BossClasses::Register();
     TownClasses::Register();
     NpcClasses::Register();
+    ZidevScrollBehavior::SetPaperMaker(&SkeletonHead::ThrowPaper);
     MapClasses::Register();
     PauseScreens::Install();
     MenuPlayerLinks::Install();

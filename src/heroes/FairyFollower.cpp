@@ -141,6 +141,9 @@ constexpr f32 kFairyFollowerNpcReachSq = 9.6f * 9.6f;
 /// The reaper's fairy looks for its hole target no farther up or down than this.
 constexpr f32 kFairyFollowerReaperTargetDy = 16.0f;
 constexpr int32 kFairyFollowerHoleTypeKey = 292;
+/// A passer-by of the street; the companion turns to the cloaked one within this radius.
+constexpr int32 kFairyFollowerPasserbyTypeKey = 144;
+constexpr f32 kFairyFollowerPasserbyRadius = 40.0f;
 
 bool FairyFollowerIsNamedNpc(tbActor* actor, const char* name) {
     const gkEnvNpc* npc = dynamic_cast<const gkEnvNpc*>(actor);
@@ -844,8 +847,9 @@ void FairyFollower::StartAttention(tbActor* actor, int32 state, int32 countBase)
 
 void FairyFollower::AttendToCharacter(tbActor* actor, f32 radius) {
     if (!actor) return;
-    // The giant, the passer-by and the hesmalin NPC are not built; players count as alive.
-    const bool waive = actor->GetTypeKey() == 1;
+    // Players and passers-by have no combat core to be alive by; the giant and the hesmalin NPC
+    // are not built.
+    const bool waive = actor->GetTypeKey() == 1 || actor->GetTypeKey() == kFairyFollowerPasserbyTypeKey;
     if (MayAttend(actor, radius, waive)) StartAttention(actor, kFairyState_DigFight, 8);
 }
 
@@ -989,6 +993,11 @@ void FairyFollower::LookAround() {
         case kKind_Devedid: {
             AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::Get(11), 16.0f, 0.0f);
+            if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+                const tbVector3 at = GetPosition();
+                if (camera->IsPointOnScreen(at.x, at.y, at.z, 0.0f, false))
+                    AttendToCharacter(FairyObjectLists::s_cloakedPasserby.Get(), kFairyFollowerPasserbyRadius);
+            }
             if (gkEnv* screen = FairyFollowerGameplayScreen(GetEnv())) {
                 tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Enemies));
                 while (tbActor* enemy = it.NextItem<tbActor>()) {

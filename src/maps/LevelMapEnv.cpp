@@ -149,15 +149,6 @@ uint32 NodeKeyHash(int32 counter) {
 tbTextComponent* LevelMapEnvTextOf(tbMenuItem* item) { return item ? item->FindComponent<tbTextComponent>() : nullptr; }
 tbAnimComponent* AnimOf(tbMenuItem* item) { return item ? item->FindComponent<tbAnimComponent>() : nullptr; }
 
-/// The first meal ticket collected and not yet turned in (0 to 5), or 6 when none waits.
-int32 FirstPendingMealTicket(const SaveData& slot) {
-    for (int32 i = 0; i < kMealTicketCount; ++i) {
-        const uint32 bit = 1u << i;
-        if ((slot.uMealTicketCollected & bit) && !(slot.uMealTicketTurnedIn & bit)) return i;
-    }
-    return kMealTicketCount;
-}
-
 bool IsBlankFile(const char* file) { return !file || !file[0] || std::strcmp(file, " ") == 0; }
 
 }  // namespace
@@ -447,7 +438,7 @@ void LevelMapEnv::CreateCounters() {
     if (tbMenuItem* meal = m_menu->FindItemById(kLevelMapEnvItem_Meal)) {
         m_mealIcon = AnimOf(meal);
         const bool pending =
-            g_saveSlot.uPlayerType == kLevelMapEnvHeroFirst && FirstPendingMealTicket(g_saveSlot) < kMealTicketCount;
+            g_saveSlot.uPlayerType == kLevelMapEnvHeroFirst && g_saveSlot.FirstPendingMealTicket() < kMealTicketCount;
         if (!pending) meal->SetVisible(false, true, false);
     }
     if (tbMenuItem* scroll = m_menu->FindItemById(kLevelMapEnvItem_Scroll)) {

@@ -20,6 +20,21 @@
 #include "npc/ShipSelmikBehavior.h"
 #include "npc/ShipVuvavaruvBehavior.h"
 #include "npc/ShipWheelBehavior.h"
+#include "npc/FishJumpBehavior.h"
+#include "npc/HoverBehavior.h"
+#include "npc/ZidevScrollBehavior.h"
+#include "npc/PlayInstrumentBattleBehavior.h"
+#include "npc/LeerWhistleBehavior.h"
+#include "npc/GoatArmorerBehavior.h"
+#include "npc/FishBombShopBehavior.h"
+#include "npc/ArmorSmithBehavior.h"
+#include "npc/BallGameBehavior.h"
+#include "npc/WeaponSmithBehavior.h"
+#include "npc/FalkesShopBehavior.h"
+#include "npc/RelicShopBehavior.h"
+#include "npc/MagicShopBehavior.h"
+#include "npc/MealTicketShopBehavior.h"
+#include "npc/ShopCookBehavior.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -58,16 +73,21 @@ constexpr uint32 kNPCBehaviorHawfelCategory = 0x400;
 
 constexpr NPCBehaviorRow Change(const char* name, NPCBehaviorRowKind kind) { return {name, kind, nullptr, nullptr, 0}; }
 constexpr NPCBehaviorRow One(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 1}; }
-/// A behaviour of the airship's crew (and the mother at home): one component of class T.
+constexpr NPCBehaviorRow Two(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 2}; }
+constexpr NPCBehaviorRow Built(const char* name, NPCBehaviorFactory::BuildFn build) {
+    return {name, kNPCBehaviorRow_Components, build, nullptr, 1};
+}
+
+/// A behaviour built as one component of class T from the NPC's context.
 template <class T>
-tbComponent* NPCBehaviorFactoryMakeCrew(const NPCBehavior::Context& context) {
+tbComponent* NPCBehaviorFactoryMake(const NPCBehavior::Context& context) {
     return new T(context);
 }
+/// A behaviour of the airship's crew (and the mother at home): one component of class T.
 template <class T>
 constexpr NPCBehaviorRow Crew(const char* name) {
-    return {name, kNPCBehaviorRow_Components, &NPCBehaviorFactoryMakeCrew<T>, nullptr, 1};
+    return {name, kNPCBehaviorRow_Components, &NPCBehaviorFactoryMake<T>, nullptr, 1};
 }
-constexpr NPCBehaviorRow Two(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 2}; }
 
 // The comparison order. Every behaviour component below is built by its own later work; until
 // then its row is here, so that its name is known, logged once and builds nothing.
@@ -80,28 +100,28 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Change("MapHint", kNPCBehaviorRow_MapHint),
     One("killDigPile"),
     One("edgeFarmer"),
-    One("ballGame"),
+    Built("ballGame", &NPCBehaviorFactoryMake<BallGameBehavior>),
     One("museumGuard"),
     One("museumGuardDevove"),
     One("hearAll"),
     One("recruitReward"),
     One("fancyPayOff"),
     One("piggyBack"),
-    One("leerWhistle"),
+    Built("leerWhistle", &NPCBehaviorFactoryMake<LeerWhistleBehavior>),
     One("playInstrument"),
-    One("playInstrumentBattle"),
+    Built("playInstrumentBattle", &NPCBehaviorFactoryMake<PlayInstrumentBattleBehavior>),
     One("bantin"),
-    One("shopCook"),
+    Built("shopCook", &NPCBehaviorFactoryMake<ShopCookBehavior>),
     One("grubbel"),
     One("passbyGuard"),
     One("vevavuzuExplorer"),
-    One("shopMealTicket"),
-    One("magicShop"),
+    Built("shopMealTicket", &NPCBehaviorFactoryMake<MealTicketShopBehavior>),
+    Built("magicShop", &NPCBehaviorFactoryMake<MagicShopBehavior>),
     One("lumben"),
     One("rereruRazaer"),
     One("entranceDialog"),
-    One("relicShop"),
-    One("falkesShop"),
+    Built("relicShop", &NPCBehaviorFactoryMake<RelicShopBehavior>),
+    Built("falkesShop", &NPCBehaviorFactoryMake<FalkesShopBehavior>),
     Crew<HouseMomBehavior>("houseMom"),
     Crew<ShipMomBehavior>("shipMom"),
     Crew<ShipSelmikBehavior>("shipSelmik"),
@@ -115,19 +135,19 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<ShipGhostBehavior>("shipGhost"),
     One("tilmalShop"),
     One("tilmalZova"),
-    One("weaponSmith"),
-    One("armorSmith"),
+    Built("weaponSmith", &NPCBehaviorFactoryMake<WeaponSmithBehavior>),
+    Built("armorSmith", &NPCBehaviorFactoryMake<ArmorSmithBehavior>),
     One("hontat"),
     One("hontat2"),
     One("grandmaMirror"),
     One("cardHouseFollower"),
     One("rollLover"),
     One("entranceCardDialog"),
-    One("hover"),
+    Built("hover", &NPCBehaviorFactoryMake<HoverBehavior>),
     One("radarCredits"),
     One("boltCredits"),
     One("ririrCredits"),
-    One("fishJump"),
+    Built("fishJump", &NPCBehaviorFactoryMake<FishJumpBehavior>),
     One("dancer"),
     One("patron"),
     Two("dancerDDVK"),
@@ -136,10 +156,10 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("vudi"),
     One("HedgeScientist"),
     One("armorerMinion"),
-    One("fishBombShop"),
+    Built("fishBombShop", &NPCBehaviorFactoryMake<FishBombShopBehavior>),
     One("ScholarCatapult"),
-    One("goatarmorer"),
-    One("ZidevScroll"),
+    Built("goatarmorer", &NPCBehaviorFactoryMake<GoatArmorerBehavior>),
+    Built("ZidevScroll", &NPCBehaviorFactoryMake<ZidevScrollBehavior>),
     One("PlainsHelper"),
     One("towerMinion"),
     One("towerBoss"),

@@ -6,6 +6,10 @@
 #include "framework/EntityFactory.h"
 #include "npc/MirrorNPC.h"
 #include "npc/NPCEntity.h"
+#include "framework/gkEnv.h"
+#include "npc/NPCPasserby.h"
+#include "npc/NPCPasserbyCreator.h"
+#include "npc/NPCPasserbyRect.h"
 
 namespace {
 
@@ -22,17 +26,32 @@ tbActor* NpcClassesMakeNPC(const EntityCreateArgs& args) {
         NPCEntity(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4), nullptr);
 }
 
+/// (screen, spawn point, position, placed size).
+tbActor* NpcClassesMakePasserbyRect(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        NPCPasserbyRect(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
+}
+
+/// (screen, spawn point, position, placed size); a placed passer-by names its row and rectangle.
+tbActor* NpcClassesMakePasserby(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        NPCPasserby(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), nullptr, nullptr);
+}
+
 struct NpcClassRow {
     const char* className;
     EntityFactory::CreateFn create;
 };
 constexpr NpcClassRow kNpcClasses[] = {
-    {"NPCEntity", &NpcClassesMakeNPC},                // 90
-    {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},  // 243
+    {"NPCEntity", &NpcClassesMakeNPC},                 // 90
+    {"NPCPasserbyRect", &NpcClassesMakePasserbyRect},  // 143
+    {"NPCPasserby", &NpcClassesMakePasserby},          // 144
+    {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},   // 243
 };
 
 }  // namespace
 
 void NpcClasses::Register() {
+    gkEnv::s_releasePasserbyTable = &NPCPasserbyCreator::Destroy;
     for (const NpcClassRow& row : kNpcClasses) EntityFactory::RegisterClass(row.className, row.create);
 }

@@ -21,6 +21,7 @@
 #include "tbSampleShops.h"
 #include "tbSampleInventory.h"
 #include "tbSampleDialogue.h"
+#include "tbSamplePasserby.h"
 #include "tbSampleItems.h"
 #include "tbSampleOptions.h"
 #include "tbSampleFrontend.h"
@@ -114,7 +115,7 @@ bool Write(const std::string& folder, std::string* error) {
         if (!global.AddFile(path, EncodeRow(PaletteRow(i)), false, error)) return false;
     }
     if (!global.AddFile("dialogue/speakers.stb", tbSampleDialogue::SpeakerTable(), false, error) ||
-        !global.AddFile("dialogue/passerby.stb", TextTable({{"PASSERBY_NONE", " "}}), false, error) ||
+        !global.AddFile(tbSamplePasserby::kTablePath, tbSamplePasserby::Table(), false, error) ||
         !global.AddFile("battle/characterEntry.stb", tbSampleDevScreens::CharacterEntryTable(), false, error) ||
         !global.AddFile("battle/characterAttributes.stb", TextTable({{"ATTRIBUTE_NONE", " "}}), false, error) ||
         !global.WriteFile(folder + "/global.pak", error)) {

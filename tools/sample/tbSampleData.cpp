@@ -46,6 +46,7 @@
 #include "tbSampleVehicles.h"
 #include "tbSampleSongs.h"
 #include "tbSampleZovaMenus.h"
+#include "tbSamplePasserby.h"
 #include "tbSampleTownsfolk.h"
 #include "tbSoundProjectWriter.h"
 #include "tbToolFiles.h"
@@ -174,6 +175,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleLightningSorcerer::Write(folder, error)) return false;
     if (!tbSampleGorvinBoss::Write(folder, error)) return false;
     if (!tbSampleTownsfolk::Write(folder, error)) return false;
+    if (!tbSamplePasserby::Write(folder, error)) return false;
     if (!tbSampleLevelMap::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the king's map marker it replaces.
     if (!tbSampleLevelMapZova::Write(folder, error)) return false;

@@ -8,6 +8,7 @@
 #include "core/tbHash.h"
 #include "data/tbStringTableFormat.h"
 #include "tbAnbBundleWriter.h"
+#include "tbSamplePasserby.h"
 #include "tbStringTableWriter.h"
 #include "tbToolFiles.h"
 
@@ -343,6 +344,11 @@ const DialogueRow kDialogueRows[] = {
      "You chased the crows off my field!"},
     {"DEF_Village_Tipper_02", "Townsfolk", "", {"", "", ""}, "TriggerHatTip", "Take this for your trouble."},
     {"DEF_Village_Chest_01", "ChestMerchant", "", {"", "", ""}, "", "Psst. A fine relic, for a fair price."},
+    // The street's passers-by: one line each.
+    {"DEF_Passerby_A1", "NPC_villagerA", "", {"", "", ""}, "", "Lovely day for a stroll."},
+    {"DEF_Passerby_A2", "NPC_villagerB", "", {"", "", ""}, "", "Mind the puddles!"},
+    {"DEF_Passerby_FishHead", "NPC_fishHead", "", {"", "", ""}, "", "Blub."},
+    {"DEF_Passerby_B1", "NPC_spearViking", "", {"", "", ""}, "", "Duh."},
     {"DEF_NPC_relicChest_03", "ChestMerchant", "", {"", "", ""}, "", "Still here? Off you go."},
     {"DEF_NPC_relicChest_noTrade_01",
      "ChestMerchant",
@@ -479,6 +485,16 @@ std::vector<uint8> SpeakerTable() {
             cells.push_back(row.neutralName);
         }
         writer.AddRow(row.rowKey, cells, &error, Hashes(cells));
+    }
+    // The passers-by's speakers name the bundles their sprites are made of.
+    for (const auto& speaker : tbSamplePasserby::Speakers()) {
+        std::vector<std::string> cells = {speaker.first, "", kElderPortrait, "", speaker.second, "VO_DEFAULT", ""};
+        for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
+            cells.push_back("Passer-by");
+            cells.push_back("");
+            cells.push_back("");
+        }
+        writer.AddRow(speaker.first, cells, &error, Hashes(cells));
     }
     return writer.BuildTable();
 }

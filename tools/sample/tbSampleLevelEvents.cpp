@@ -1,5 +1,6 @@
 #include "tbSampleLevelEvents.h"
 
+#include <string>
 #include <vector>
 
 #include "tbPakWriter.h"
@@ -25,6 +26,7 @@ constexpr uint16 kTypeGoal = 103;
 constexpr uint16 kTypeCatapult = 178;
 constexpr uint16 kTypeChest = 20;
 constexpr uint16 kTypeNpc = 90;
+constexpr uint16 kTypePasserbyRect = 143;
 constexpr uint16 kModePermanent = 3;
 /// Half the height of the body a wandering villager walks on.
 constexpr float kWandererHalfHeight = 1.0f;
@@ -111,10 +113,79 @@ void AddVillagers(tbLevelWriter& w) {
         Object("talkingChest", kTypeChest, 17.5f, kGroundY + kChestHalfHeight, {{"dialog", "Village_Chest_01"}}));
 }
 
-tbLevelWriter MakeLevel(bool armorer, bool challenge) {
+/// The street, the village's second screen: passers-by of the first group cross it from both
+/// sides every two to four seconds and can be knocked away; in its yard, closed on the right,
+/// the second group's spear viking walks back and forth and shies from a hero who comes near.
+void AddStreet(tbLevelWriter& w) {
+    const float streetX = kStreetX;
+    // A rectangle's placed size is twenty times its extent in units.
+    auto rect = [&](const char* name, float x, float halfWidth, std::vector<Property> properties) {
+        tbLevelWriter::SpawnPoint p = Object(name, kTypePasserbyRect, x, kGroundY + 1.0f, std::move(properties));
+        p.param0 = halfWidth * 20.0f;
+        p.param1 = 20.0f;
+        w.AddSpawnPoint(p);
+    };
+    rect("street", streetX - 4.0f, 12.0f,
+         {{"START", "a1"}, {"TIME_MIN", "2"}, {"TIME_MAX", "4"}, {"BLAST_AWAY", "TRUE"}});
+    rect("yard", streetX + 14.0f, 3.0f,
+         {{"START", "b1"},
+          {"TIME_MIN", "0.5"},
+          {"TIME_MAX", "1"},
+          {"COLLISION_RIGHT", "TRUE"},
+          {"AVOID_PLAYER", "TRUE"}});
+}
+
+/// The market, the village's third screen: the nine merchants side by side, each with his
+/// shop; and the fourth, the ball game's host, the song scroll scholar and a whistler.
+void AddMarket(tbLevelWriter& w) {
+    const char* const merchants[] = {"shopCook",    "shopMealTicket", "magicShop",  "weaponSmith", "armorSmith",
+                                     "goatarmorer", "relicShop",      "falkesShop", "fishBombShop"};
+    float x = kMarketX - 16.0f;
+    for (const char* behavior : merchants) {
+        const bool cook = std::string(behavior) == "shopCook";
+        w.AddSpawnPoint(Object(behavior, kTypeNpc, x, kGroundY,
+                               {{"animResource", cook ? tbSampleTownsfolk::kCookPath : tbSampleTownsfolk::kPath},
+                                {"animSequence", "idle"},
+                                {"npcName", behavior},
+                                {"behavior", behavior},
+                                {"shop", "health"},
+                                {"dialog", "Village_Merchant_01"}}));
+        x += 4.0f;
+    }
+    w.AddSpawnPoint(Object("ballHost", kTypeNpc, kPlayFieldX - 12.0f, kGroundY,
+                           {{"animResource", tbSampleTownsfolk::kHostPath},
+                            {"animSequence", "idle"},
+                            {"npcName", "ballHost"},
+                            {"behavior", "ballGame"},
+                            {"SONG", "3"},
+                            {"dialog", "Village_Talker_01"}}));
+    w.AddSpawnPoint(Object("songScholar", kTypeNpc, kPlayFieldX + 4.0f, kGroundY,
+                           {{"animResource", tbSampleTownsfolk::kScholarPath},
+                            {"animSequence", "idle"},
+                            {"npcName", "songScholar"},
+                            {"behavior", "ZidevScroll"},
+                            {"dialog", "Village_Talker_01"}}));
+    w.AddSpawnPoint(Object("whistler", kTypeNpc, kPlayFieldX + 12.0f, kGroundY,
+                           {{"animResource", tbSampleTownsfolk::kMusicianPath},
+                            {"animSequence", "idle"},
+                            {"npcName", "whistler"},
+                            {"behavior", "leerWhistle"},
+                            {"dialog", "Village_Talker_01"}}));
+}
+
+tbLevelWriter MakeLevel(bool armorer, bool challenge, bool street) {
     tbLevelWriter w;
-    w.AddCollisionLayer({"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW, 32, 0, 0}}});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    const int32 rooms = street ? 4 : 1;
+    w.AddCollisionLayer(
+        {"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * rooms, 32, 0, 0}}});
+    tbLevelWriter::CollisionLayer roomLayer = {"rooms", 0, 0x4, {}};
+    for (int32 room = 0; room < rooms; ++room)
+        roomLayer.shapes.push_back({kLeftPixels + room * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+    w.AddCollisionLayer(roomLayer);
+    if (street) {
+        AddStreet(w);
+        AddMarket(w);
+    }
     if (armorer) {
         const int32 x = kLeftPixels + int32(kLadderColumn * kTilePixels);
         const int32 height = int32(kLadderTiles * kTilePixels);
@@ -142,7 +213,7 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge) {
     return w;
 }
 
-tbLayerWriter MakeLayers(bool armorer) {
+tbLayerWriter MakeLayers(bool armorer, bool street) {
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     tbLayerWriter::Image sheet;
     sheet.width = kTilePixels * 2;
@@ -156,7 +227,7 @@ tbLayerWriter MakeLayers(bool armorer) {
         tbLayerWriter::Layer l;
         l.name = name;
         l.batches = {{1, image, 0, 0, uvBase}};
-        l.roomsAcross = 1;
+        l.roomsAcross = street ? 4 : 1;
         l.roomsDown = 1;
         l.originX = kLeft + 0.8f;
         l.originY = kTop - 0.8f;
@@ -167,6 +238,7 @@ tbLayerWriter MakeLayers(bool armorer) {
             }
         }
         l.rooms.push_back(room);
+        for (int32 extra = street ? 3 : 0; extra > 0; --extra) l.rooms.push_back(room);
         w.AddLayer(l);
     };
     layer("PF_MAIN", kGround, [](uint32, uint32 y) { return y >= kRoomH - 2; });
@@ -189,9 +261,11 @@ bool WritePak(const std::string& folder, const char* pakName, const char* levelP
 
 }  // namespace
 
-tbLevelWriter BuildLevel(Level level) { return MakeLevel(level == kLevel_Armorer, level == kLevel_Challenge); }
+tbLevelWriter BuildLevel(Level level) {
+    return MakeLevel(level == kLevel_Armorer, level == kLevel_Challenge, level == kLevel_Village);
+}
 
-tbLayerWriter BuildLayers(Level level) { return MakeLayers(level == kLevel_Armorer); }
+tbLayerWriter BuildLayers(Level level) { return MakeLayers(level == kLevel_Armorer, level == kLevel_Village); }
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) && tbSampleWarpBundles::Write(folder, error) &&

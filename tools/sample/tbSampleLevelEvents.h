@@ -6,7 +6,9 @@
 #include "tbLevelWriter.h"
 
 /// The small levels of the catapult route and of the first challenge, each in its archive: the
-/// village (game state 115) and the armorer's (118), one screen with ground, the catapult
+/// village (game state 115, with three more screens: its street of passers-by, the market and
+/// the ball field) and the armorer's
+/// (118), one screen with ground, the catapult
 /// markers and a catapult each (the armorer's also the hidden ladder the catapult stands for),
 /// and challenge 01 (147) with its goal. Writes the art of the warps, doors and goals too.
 namespace tbSampleLevelEvents {
@@ -25,6 +27,12 @@ constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_01.ltb";
 constexpr float kCatapultX = 6.0f;
 constexpr float kGoalX = 12.0f;
 constexpr float kGroundY = -8.8f;
+/// The centre of the village's second screen, the street of passers-by.
+constexpr float kStreetX = 40.0f;
+/// The centres of its third screen, the market of the nine merchants, and its fourth, the ball
+/// game's field with a whistler.
+constexpr float kMarketX = 80.0f;
+constexpr float kPlayFieldX = 120.0f;
 
 enum Level : int { kLevel_Village, kLevel_Armorer, kLevel_Challenge };
 /// One level's files as the archives hold them.

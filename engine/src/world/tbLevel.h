@@ -55,6 +55,8 @@ public:
     const tbSplineFormat* FindSpline(const char* name) const;
 
     const tbPropertyList* GetPropertyList() const { return m_properties; }
+    /// Bodies can be added: the level was loaded into a physics world.
+    bool HasPhysicsWorld() const { return m_pPhysicsWorld != nullptr; }
     const char* GetMusic() const;
     bool HasMusic() const { return GetMusic() != nullptr; }
     const char* GetMusicTheme() const;

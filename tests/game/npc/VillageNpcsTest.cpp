@@ -26,6 +26,7 @@
 #include "npc/NPCComponent.h"
 #include "objects/Chest.h"
 #include "npc/NPCHitBehavior.h"
+#include "npc/NPCPasserby.h"
 #include "pickups/ItemPickup.h"
 #include "player/Player.h"
 #include "tbRootChildren.h"
@@ -236,6 +237,60 @@ TEST_F(VillageWalkTest, TheChestTalksOnceTheHeroStrikesItOpen) {
     const std::vector<std::string> lines = ReadLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("Psst. A fine relic, for a fair price."), std::string::npos) << lines[0];
+}
+
+TEST_F(VillageWalkTest, TheStreetsPasserbyComeFromBothSidesAndTheYardsVikingTurnsAtItsClosedSide) {
+    Hero()->SetPosition(tbVector3(tbSampleLevelEvents::kStreetX, Hero()->GetPosition().y, 0.0f), false);
+    ShowRoom(tbSampleLevelEvents::kStreetX);
+    bool fromLeft = false, fromRight = false, vikingTurned = false;
+    f32 vikingVelocity = 0.0f;
+    for (int32 i = 0; i < 60 * 12 && !(fromLeft && fromRight && vikingTurned); ++i) {
+        Frame();
+        for (NPCPasserby* p : All<NPCPasserby>(Screen(), NPCPasserby::kTypeKey)) {
+            if (!p->IsSetUp() || p->IsDestroyPending()) continue;
+            if (p->IsSpearViking()) {
+                if (vikingVelocity * p->GetVelocity().x < 0.0f) vikingTurned = true;
+                vikingVelocity = p->GetVelocity().x;
+                continue;
+            }
+            (p->GetVelocity().x > 0.0f ? fromLeft : fromRight) = true;
+        }
+    }
+    EXPECT_TRUE(fromLeft);
+    EXPECT_TRUE(fromRight) << "the street is open on both sides";
+    EXPECT_TRUE(vikingTurned) << "the yard is closed on the right";
+}
+
+TEST_F(VillageWalkTest, TheMarketsMerchantsFollowTheSaveAndTheFieldHasItsHost) {
+    g_saveSlot.uPlayerMagicUpgrade = 7;
+    g_saveSlot.uMealTicketCollected = 0x1;
+    g_saveSlot.uPlayerUpgrades = 0x7;
+    // The two relics that wait for no stage are owned; the others wait for their stages.
+    g_saveSlot.uSubWeaponCollected = 0x600;
+    Hero()->SetPosition(tbVector3(tbSampleLevelEvents::kMarketX, Hero()->GetPosition().y, 0.0f), false);
+    ShowRoom(tbSampleLevelEvents::kMarketX);
+    for (int32 i = 0; i < 30; ++i) Frame();
+    const struct {
+        const char* name;
+        const char* key;
+        bool shop;
+    } merchants[] = {
+        {"shopCook", "NPC_healthGuy_ticket_01", true},         {"magicShop", "NPC_magicGuy_complete_01", false},
+        {"weaponSmith", "NPC_gorvinSmith_complete_01", false}, {"relicShop", "NPC_relicGuy_out_01", false},
+        {"falkesShop", "banterFalkesIntro_01", true},
+    };
+    for (const auto& m : merchants) {
+        NPCEntity* npc = Npc(m.name);
+        ASSERT_NE(npc, nullptr) << m.name;
+        EXPECT_STREQ(npc->GetNPCComponent().m_dialogKey, m.key) << m.name;
+        EXPECT_EQ(npc->GetNPCComponent().m_shopAvailable, m.shop) << m.name;
+        EXPECT_NE(npc->GetNPCComponent().GetShop(), nullptr) << m.name;
+    }
+    Hero()->SetPosition(tbVector3(tbSampleLevelEvents::kPlayFieldX, Hero()->GetPosition().y, 0.0f), false);
+    ShowRoom(tbSampleLevelEvents::kPlayFieldX);
+    for (int32 i = 0; i < 30; ++i) Frame();
+    for (const char* name : {"ballHost", "whistler", "songScholar"}) EXPECT_NE(Npc(name), nullptr) << name;
+    EXPECT_STREQ(Npc("songScholar")->GetNPCComponent().m_dialogKey, "songScrollsZidev_intro_01");
 }
 
 }  // namespace
