@@ -31,6 +31,8 @@ struct gkLevelHooks {
     gkEnvHud* (*createPlayerHud)(gkEnvPlayer* player, int32 kind, bool introDisplay, int32 slot) = nullptr;
     /// The level intro banner; a null title shows the level's own title.
     gkEnvBanner* (*createTitleBanner)(const char* title) = nullptr;
+    /// A banner of a text as it stands (already localized), such as a challenge's intro.
+    gkEnvBanner* (*createTextBanner)(const char* text) = nullptr;
     /// A steady (not blinking) banner over a player, following `follow`: the key's menu string,
     /// formatted with `number` when it is 0 or more.
     gkEnvBanner* (*createPlayerBanner)(const char* key, int32 number, const tbTransformComponent* follow) = nullptr;

@@ -46,6 +46,8 @@ gkEnvHud* CreatePlayerHud(gkEnvPlayer* player, int32 kind, bool introDisplay, in
 
 gkEnvBanner* CreateTitleBanner(const char* title) { return new (std::nothrow) TitleBanner(title); }
 
+gkEnvBanner* CreateTextBanner(const char* text) { return new (std::nothrow) TitleBanner(text, true); }
+
 gkEnvBanner* CreatePlayerBanner(const char* key, int32 number, const tbTransformComponent* follow) {
     return new (std::nothrow) TitleBanner(key, number, follow);
 }
@@ -91,6 +93,7 @@ void GameAreas::Install() {
     level.createCombatEnv = &CreateCombatEnv;
     level.createPlayerHud = &CreatePlayerHud;
     level.createTitleBanner = &CreateTitleBanner;
+    level.createTextBanner = &CreateTextBanner;
     level.createPlayerBanner = &CreatePlayerBanner;
     level.createCountdownTimer = &CreateCountdownTimer;
     level.createBattleManager = &CreateBattleManager;

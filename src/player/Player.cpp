@@ -16,6 +16,7 @@
 #include "effects/ScreenWrapEffect.h"
 #include "framework/ControllerLight.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvChallenge.h"
 #include "framework/gkEnvBattle.h"
 #include "framework/gkEnvHud.h"
 #include "framework/gkLevelHooks.h"
@@ -324,6 +325,10 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_state.SetState(kPlayerState_PassByIntro);
     } else if (m_screen && (m_screen->IsModeEvent() || m_screen->IsModeEncounter())) {
         if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
+        m_state.SetState(kPlayerState_Spawn);
+    } else if (m_screen && m_screen->IsModeChallenge() && m_screen->GetChallengeManager() &&
+               m_screen->GetChallengeManager()->GetStartKind() == 1) {
+        // A challenge's standing start.
         m_state.SetState(kPlayerState_Spawn);
     } else {
         m_state.SetState(kPlayerState_EnterOffscreen);

@@ -160,7 +160,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     };
     // The challenge screen's names and descriptions (boss challenges share some descriptions).
     for (int32 i = 0; i < ChallengeTable::GetCount(); ++i) {
-        const ChallengeEntry& row = ChallengeTable::GetEntry(i);
+        const ChallengeEntry& row = *ChallengeTable::GetEntry(i);
         rows.push_back({row.nameKey, "Challenge " + tbSampleWords::Name(row.nameKey, 1)});
         std::string what = row.descriptionKey;
         if (what.size() > 5 && what.compare(what.size() - 5, 5, "_desc") == 0) what.resize(what.size() - 5);
