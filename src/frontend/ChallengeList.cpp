@@ -10,6 +10,7 @@
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/DialogueSpeaker.h"
+#include "framework/GameStateTable.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
 #include "framework/SaveRecord.h"

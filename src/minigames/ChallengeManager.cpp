@@ -48,7 +48,6 @@ constexpr int32 kChallengeRespawnState = 89;
 constexpr int32 kChallengeStandingState = 35;
 constexpr int32 kChallengeCelebrateState = 47;
 constexpr int32 kChallengeLightPriority = 5;
-constexpr int32 kChallengeFlag_TimedPlay = 266;
 constexpr int32 kChallengeSound_Open = 386;
 constexpr int32 kChallengeSound_Retry = 78;
 constexpr int32 kChallengeSound_Back = 77;
@@ -72,7 +71,7 @@ class ChallengeRuleSource {
 public:
     ChallengeRuleSource(const tbProperty* entries, uint32 count) : m_entries(entries), m_count(count) {}
 
-    const char* GetString(const char* name) const {
+    const char* Value(const char* name) const {
         const tbProperty* p = tbPropertyList::Find(m_entries, m_count, tbHash::HashString(name));
         return p ? p->m_text : nullptr;
     }
@@ -80,15 +79,15 @@ public:
         return tbPropertyList::Find(m_entries, m_count, tbHash::HashString(name)) != nullptr;
     }
     bool GetBool(const char* name) const {
-        const char* text = GetString(name);
+        const char* text = Value(name);
         return text && std::strcmp(text, "TRUE") == 0;
     }
     int32 GetInt(const char* name) const {
-        const char* text = GetString(name);
+        const char* text = Value(name);
         return text ? std::atoi(text) : 0;
     }
     f32 GetFloat(const char* name) const {
-        const char* text = GetString(name);
+        const char* text = Value(name);
         return text ? f32(std::atof(text)) : 0.0f;
     }
 
@@ -218,7 +217,7 @@ void ChallengeManager::ReadRules(const tbProperty* entries, uint32 count) {
     const ChallengeRuleSource rules(entries, count);
     const int32 state = tbGameFlow::GetState();
 
-    if (const char* goal = rules.GetString("goal")) {
+    if (const char* goal = rules.Value("goal")) {
         for (int32 i = 0; i < int32(TB_ARRAY_SIZE(kChallengeGoalNames)); ++i) {
             if (std::strcmp(goal, kChallengeGoalNames[i]) == 0) {
                 m_goal = i;
@@ -245,7 +244,7 @@ void ChallengeManager::ReadRules(const tbProperty* entries, uint32 count) {
         for (int32 i = 1; i <= 10; ++i) {
             char key[16];
             std::snprintf(key, sizeof(key), "cheat%i", i);
-            const char* name = rules.GetString(key);
+            const char* name = rules.Value(key);
             if (!name) break;
             const int32 cheat = g_sessionManager.FindCheatByName(name, false);
             if (cheat >= 0) g_sessionManager.ApplyModifierSet(cheat);
@@ -256,7 +255,7 @@ void ChallengeManager::ReadRules(const tbProperty* entries, uint32 count) {
     g_saveSlot.uPlayerArmor = 0;
     g_saveSlot.uPlayerUpgrades = 0;
     g_saveSlot.uPlayerUpgradesActive = 0;
-    if (const char* player = rules.GetString("player")) {
+    if (const char* player = rules.Value("player")) {
         if (std::strcmp(player, "DVK") == 0)
             g_saveSlot.uPlayerType = 1;
         else if (std::strcmp(player, "ZVK") == 0)
@@ -280,7 +279,7 @@ void ChallengeManager::ReadRules(const tbProperty* entries, uint32 count) {
         if (rules.Has("disableCoreAttacks")) m_disabledMoves |= kDisable_Attack | kDisable_DownThrust | kDisable_Charge;
     }
     if (rules.Has("disableJump")) m_disabledMoves |= kDisable_Jump;
-    if (const char* start = rules.GetString("start")) {
+    if (const char* start = rules.Value("start")) {
         if (std::strcmp(start, "flyin") == 0)
             m_startKind = kStart_FlyIn;
         else if (std::strcmp(start, "standing") == 0)
@@ -303,7 +302,7 @@ void ChallengeManager::ReadRules(const tbProperty* entries, uint32 count) {
 
 void ChallengeManager::ReadLoadout(const tbProperty* entries, uint32 count) {
     const ChallengeRuleSource rules(entries, count);
-    const char* armor = rules.GetString("armor");
+    const char* armor = rules.Value("armor");
     switch (g_saveSlot.uPlayerType) {
         case 0: {
             uint64 collected = 0;

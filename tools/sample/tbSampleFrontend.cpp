@@ -151,6 +151,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"back_button_b", "Back"},
         {"challenge_clear", "CHALLENGE CLEAR!"},
         {"challenge_failure", "CHALLENGE FAILED"},
+        {"challenge_retry", "RETRY"},
+        {"challenge_back", "BACK TO CHALLENGES"},
         {"challenge_intro_gold", "Collect %i gold!"},
         {"challenge_intro_defeat", "Defeat every enemy!"},
         {"challenge_intro_boss", "Defeat the boss!"},

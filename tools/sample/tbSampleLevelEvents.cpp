@@ -25,6 +25,9 @@ constexpr uint16 kTypeGoal = 103;
 constexpr uint16 kTypeCatapult = 178;
 constexpr uint16 kTypeChest = 20;
 constexpr uint16 kTypeNpc = 90;
+constexpr uint16 kTypeBlob = 57;
+/// A challenge point builds nothing: the challenge reads its rules and start from it.
+constexpr uint16 kTypeChallengePoint = 0;
 constexpr uint16 kModePermanent = 3;
 /// Half the height of the body a wandering villager walks on.
 constexpr float kWandererHalfHeight = 1.0f;
@@ -125,6 +128,18 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge) {
     if (!armorer && !challenge) AddVillagers(w);
     if (challenge) {
         w.AddSpawnPoint(Object("goal", kTypeGoal, kGoalX, kGroundY, {}));
+        // The first challenge: every one of its three blobs defeated within a minute, from the
+        // standing start where its point stands.
+        w.AddSpawnPoint(Object("challengeStart", kTypeChallengePoint, kChallengeStartX, kGroundY,
+                               {{"challenge", "GAMESTATE_CHALLENGE_01"},
+                                {"goal", "defeatEnemies"},
+                                {"timeLimit", "60"},
+                                {"healthMax", "4"},
+                                {"healthStart", "8"}}));
+        for (int32 i = 0; i < kChallengeEnemies; ++i) {
+            const char* names[] = {"blob0", "blob1", "blob2"};
+            w.AddSpawnPoint(Object(names[i], kTypeBlob, kChallengeEnemyX + 5.0f * float(i), kGroundY, {}));
+        }
     } else {
         w.AddSpawnPoint(Object("catapult", kTypeCatapult, kCatapultX, kGroundY, {}));
     }

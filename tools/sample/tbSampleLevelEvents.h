@@ -8,7 +8,8 @@
 /// The small levels of the catapult route and of the first challenge, each in its archive: the
 /// village (game state 115) and the armorer's (118), one screen with ground, the catapult
 /// markers and a catapult each (the armorer's also the hidden ladder the catapult stands for),
-/// and challenge 01 (147) with its goal. Writes the art of the warps, doors and goals too.
+/// and challenge 01 (147) with its goal, its challenge point and three blobs. Writes the art of
+/// the warps, doors and goals too.
 namespace tbSampleLevelEvents {
 
 constexpr const char* kVillagePak = "village.pak";
@@ -25,6 +26,10 @@ constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_01.ltb";
 constexpr float kCatapultX = 6.0f;
 constexpr float kGoalX = 12.0f;
 constexpr float kGroundY = -8.8f;
+/// The first challenge starts here and has this many blobs, the first at this x, 5 apart.
+constexpr float kChallengeStartX = -12.0f;
+constexpr int32 kChallengeEnemies = 3;
+constexpr float kChallengeEnemyX = -4.0f;
 
 enum Level : int { kLevel_Village, kLevel_Armorer, kLevel_Challenge };
 /// One level's files as the archives hold them.

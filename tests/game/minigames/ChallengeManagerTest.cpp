@@ -220,6 +220,8 @@ protected:
     void TearDown() override {
         m_screen.reset();
         ResetRecords();
+        // The retry and timed-play tests leave a change of state under way.
+        tbGameFlow::Reset();
     }
     void Open(int32 state) {
         m_screen.reset();
