@@ -16,4 +16,6 @@ public:
     virtual void SetVisible(bool visible) = 0;
     /// How long the banner shows, in seconds; a banner of fixed length ignores it.
     virtual void SetDuration(f32 seconds) { (void)seconds; }
+    /// A steady banner does not blink; one that cannot blink ignores it.
+    virtual void SetBlink(bool on) { (void)on; }
 };

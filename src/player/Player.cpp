@@ -757,7 +757,10 @@ void Player::UpdateBattlegroundClock(f32 dt) {
     if (m_state.GetState() == kPlayerState_PassByIntro) return;
     m_screen->TickRoundTimer(dt);
     if (m_screen->GetRoundTimer() <= 0.0f && gkWorld::Exists() && !gkWorld::GetInstance()->IsPaused()) {
-        gkWorld::GetInstance()->SetPauseStateOnly(gkWorld::kPause_RoundOver);
+        // The round's banner runs as the world's pause component, which the world then keeps.
+        const gkLevelHooks& hooks = gkLevelHooks::Get();
+        tbComponent* banner = hooks.createRoundOver ? hooks.createRoundOver() : nullptr;
+        gkWorld::GetInstance()->SetPauseState(gkWorld::kPause_RoundOver, banner);
     }
 }
 
