@@ -113,6 +113,31 @@ TEST_F(ChallengeRunTest, ADeathFailsTheChallengeAndTheRetryMenuFollows) {
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE));
 }
 
+TEST_F(ChallengeRunTest, TheOtherSampleChallengesReadTheirOwnPoints) {
+    const struct {
+        int32 state;
+        int32 goal;
+        int32 start;
+        bool multiplayer;
+        int32 gold;
+    } cases[] = {
+        {GAMESTATE_CHALLENGE_02, ChallengeManager::kGoal_CollectRirozudo, ChallengeManager::kStart_Level, false, 30},
+        {GAMESTATE_CHALLENGE_04, ChallengeManager::kGoal_Survive, ChallengeManager::kStart_Standing, true, 0},
+    };
+    BuildHeroes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        Enter(c.state, 60, kFrameStep);
+        ASSERT_EQ(tbGameFlow::GetState(), c.state);
+        ChallengeManager* manager = Manager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->GetGoal(), c.goal);
+        EXPECT_EQ(manager->GetStartKind(), c.start);
+        EXPECT_EQ(manager->IsMultiplayer(), c.multiplayer);
+        EXPECT_EQ(int32(manager->GetGoldGoal()), c.gold);
+    }
+}
+
 }  // namespace
 
 }  // namespace ChallengeRunTests
