@@ -1,6 +1,7 @@
 #include "frontend/ChallengeEnv.h"
 
 #include "app/tbGameFlow.h"
+#include "core/tbAssert.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/Game.h"
@@ -151,7 +152,11 @@ ChallengeEnv::ChallengeEnv(bool secondScreen) : m_secondScreen(secondScreen ? 1 
     if (m_tabCount > 0) ShowTab(s_challengeEnvSelectedTab, ChallengeList::kState_Idle);
     if (!m_secondScreen) PlaySound(kMusicEvent, kMusicScene);
     if (g_newChallengeClear >= 0) {
-        g_saveManager.Save(false);
+        if (g_newChallengeClear < ChallengeTable::GetCount()) {
+            g_saveManager.Save(false);
+        } else {
+            tbLog("ChallengeEnv: a new clear of row %d is outside the table and dropped\n", g_newChallengeClear);
+        }
         g_newChallengeClear = -1;
     }
 }

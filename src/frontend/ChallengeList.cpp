@@ -127,7 +127,8 @@ ChallengeList::ChallengeList(tbEnv* screen, int32 tab, int32 campaign, const tbS
     if (!ChallengeListLeadingColour(title, &m_highlight)) m_highlight = 0xFF0000FFu;
 
     if (m_entryCount > 0) {
-        if (g_newChallengeClear >= 0) {
+        // A new clear outside the table is dropped by the screen: it plays nothing.
+        if (g_newChallengeClear >= 0 && g_newChallengeClear < ChallengeTable::GetCount()) {
             m_entries[selected]->GetMedal()->SetFrame(0);
             enterState = kState_NewClear;
         } else {

@@ -320,6 +320,12 @@ TEST_F(ChallengeEnvTest, AFirstClearPlaysTheMedalAndSavesOnce) {
 
     Open();
     EXPECT_EQ(m_env->GetList()->GetState(), int32(ChallengeList::kState_Idle)) << "the next visit plays nothing";
+
+    // A row outside the table plays nothing and is dropped.
+    g_newChallengeClear = ChallengeTable::GetCount();
+    Open();
+    EXPECT_EQ(m_env->GetList()->GetState(), int32(ChallengeList::kState_Idle));
+    EXPECT_EQ(g_newChallengeClear, -1);
 }
 
 }  // namespace
