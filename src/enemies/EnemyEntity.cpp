@@ -16,6 +16,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvChallenge.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "physics/tbCollisionContact.h"
@@ -129,6 +130,7 @@ EnemyEntity::EnemyEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         if (screen->IsModeChallenge()) {
             screen->IncrementEnemyCount();
             m_bChallengeCounted = true;
+            m_bChallengeKill = spawnPoint != nullptr;
         }
         screen->GetRegistry(gkEnv::kRegistry_Enemies).PushBack(&m_envNode);
     }
@@ -137,7 +139,12 @@ EnemyEntity::EnemyEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
 
 EnemyEntity::~EnemyEntity() {
     if (m_bChallengeCounted) {
-        if (gkEnv* screen = GetScreen()) screen->DecrementEnemyCount();
+        if (gkEnv* screen = GetScreen()) {
+            screen->DecrementEnemyCount();
+            // Only the level's own enemies count towards a defeat goal.
+            gkEnvChallenge* challenge = screen->GetChallengeManager();
+            if (challenge && m_bChallengeKill) challenge->AddKills(1);
+        }
     }
     m_envNode.Unlink();
     RemoveComponent(&m_combat);

@@ -355,6 +355,7 @@ protected:
     int32 m_shownPalette = -1;
     bool m_bHitStopShaking = false;
     bool m_bChallengeCounted = false;
+    bool m_bChallengeKill = false;
     tbActorRef m_standingOn;
     /// The essence orb this boss carries; empty once the orb is gone.
     tbActorRef m_essence;

@@ -156,6 +156,11 @@ struct SaveData {
     static bool IsZovaCampaign();
     /// Whether the working slot's campaign uses the relic input scheme.
     static bool UsesRelicInputForCampaign();
+    /// Challenge clear bits, kept in the global record's two words per campaign (0 to 3):
+    /// bits 0 to 63 in the first, 64 to 127 in the second. Outside them nothing is cleared
+    /// and nothing is written.
+    static bool IsChallengeCleared(int32 campaign, int32 slot);
+    static void SetChallengeCleared(bool set, int32 campaign, int32 slot);
 
     /// Collected fraction of the campaign; 1.0 when everything is collected, not clamped.
     f32 GetCompletion() const;

@@ -15,6 +15,35 @@
 
 SaveRecord g_saveRecord;
 
+namespace {
+
+uint64* ChallengeWord(int32 campaign, int32 slot) {
+    TB_ASSERT(slot >= 0 && slot < 128, "slot < 128");
+    if (slot < 0 || slot >= 128) return nullptr;
+    const bool high = slot >= 64;
+    switch (campaign) {
+        case 0: return high ? &g_saveRecord.uChallengeGKFlags2 : &g_saveRecord.uChallengeGKFlags;
+        case 1: return high ? &g_saveRecord.uChallengeDVKFlags2 : &g_saveRecord.uChallengeDVKFlags;
+        case 2: return high ? &g_saveRecord.uChallengeDDVKFlags2 : &g_saveRecord.uChallengeDDVKFlags;
+        case 3: return high ? &g_saveRecord.uChallengeZVKFlags2 : &g_saveRecord.uChallengeZVKFlags;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+bool SaveData::IsChallengeCleared(int32 campaign, int32 slot) {
+    const uint64* word = ChallengeWord(campaign, slot);
+    return word && (*word & (uint64(1) << (slot % 64))) != 0;
+}
+
+void SaveData::SetChallengeCleared(bool set, int32 campaign, int32 slot) {
+    uint64* word = ChallengeWord(campaign, slot);
+    if (!word) return;
+    const uint64 bit = uint64(1) << (slot % 64);
+    *word = set ? (*word | bit) : (*word & ~bit);
+}
+
 // Ids of the bindable actions, in the row order of the control-binding prompt's table.
 const int32 kBindableActionIds[] = {0, 1, 2, 3, 4, 5, 6, 9, 10, 7, 8};
 const int32 kBindableActionCount = int32(TB_ARRAY_SIZE(kBindableActionIds));

@@ -489,7 +489,7 @@ void gkEnv::CheckLastPlayerDeath() {
             dead = dead || m_pPlayer[i]->IsInDeathState();
             entering = entering || m_pPlayer[i]->GetPlayerState() == kPlayerState_RoomEntry;
         }
-        if (dead && !entering && m_pChallengeManager) m_pChallengeManager->Fail();
+        if (dead && !entering && m_pChallengeManager) m_pChallengeManager->ShowFailure();
         if (entering) {
             for (int32 i = 0; i < 2; ++i) {
                 if (m_pPlayer[i] && m_pPlayer[i]->IsInDeathState()) m_pPlayer[i]->StartFalling();
@@ -573,10 +573,10 @@ void gkEnv::LoadLevel(const char* path) {
     }
 
     if (m_mode == kMode_Challenge && m_pChallengeManager) {
-        m_pChallengeManager->SetupLevel(m_pSpawnManager, level);
+        m_pChallengeManager->LoadRules(m_pSpawnManager, level);
         const gkLevelHooks& hooks = gkLevelHooks::Get();
-        if (!m_pIntroBanner && m_entryKind != kEntry_LevelExit && hooks.createTitleBanner) {
-            m_pIntroBanner = hooks.createTitleBanner(m_pChallengeManager->GetTitleText());
+        if (!m_pIntroBanner && m_entryKind != kEntry_LevelExit && hooks.createTextBanner) {
+            m_pIntroBanner = hooks.createTextBanner(m_pChallengeManager->GetIntroText());
             if (m_pIntroBanner) AddComponent(m_pIntroBanner, true);
         }
     }
@@ -745,7 +745,7 @@ void gkEnv::RegisterPlayer(gkEnvPlayer* player, bool force) {
         if (m_pIntroBanner) AddComponent(m_pIntroBanner, true);
     }
     if (m_mode == kMode_Challenge && m_pChallengeManager) {
-        m_pChallengeManager->AddPlayer(player);
+        m_pChallengeManager->ApplyToPlayer(player);
         if (index == 0 && m_hud[0]) {
             m_pChallengeManager->SetHUD(m_hud[0]);
             m_hud[0]->SetChallengeManager(m_pChallengeManager);
@@ -941,6 +941,12 @@ void gkEnv::UpdateIntroBanner(f32 dt) {
 
 void gkEnv::SuppressIntroBanner() {
     if (m_pIntroBanner) m_pIntroBanner->Suppress();
+}
+
+void gkEnv::ReplaceBanner(gkEnvBanner* banner) {
+    RemoveIntroBanner();
+    m_pIntroBanner = banner;
+    if (banner) AddComponent(banner, true);
 }
 
 void gkEnv::RemoveIntroBanner() {

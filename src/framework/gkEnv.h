@@ -182,6 +182,12 @@ public:
     gkEnvTimer* GetCountdownTimer() const { return m_pCountdownTimer; }
     AchievementCounterComponent* GetAchievementCounter() const { return m_pAchievementCounter; }
     gkEnvBanner* GetIntroBanner() const { return m_pIntroBanner; }
+    /// Deletes the current banner and keeps `banner` (owned) in its place; null only deletes.
+    void ReplaceBanner(gkEnvBanner* banner);
+    void DestroyBanner() { ReplaceBanner(nullptr); }
+    /// Set by a challenge's clear; a failure is no longer shown after it.
+    void SetLevelFinished(bool on) { m_levelFinished = on ? 1 : 0; }
+    bool IsLevelFinished() const { return m_levelFinished != 0; }
     tbList& GetRegistry(Registry registry) { return m_registries[registry]; }
 
     // Time.
@@ -472,6 +478,7 @@ private:
     gkEnvTimer* m_pCountdownTimer = nullptr;
     AchievementCounterComponent* m_pAchievementCounter = nullptr;
     gkEnvBanner* m_pIntroBanner = nullptr;
+    uint8 m_levelFinished = 0;
     tbList m_registries[kRegistry_Count];
 
     f32 m_time = 0.0f;

@@ -14,4 +14,8 @@ public:
     /// Where the banner stands: from the screen's centre, or from the actor it follows.
     virtual void SetOffset(f32 x, f32 y, f32 z) = 0;
     virtual void SetVisible(bool visible) = 0;
+    /// How long the banner shows, in seconds; a banner of fixed length ignores it.
+    virtual void SetDuration(f32 seconds) { (void)seconds; }
+    /// A steady banner does not blink; one that cannot blink ignores it.
+    virtual void SetBlink(bool on) { (void)on; }
 };

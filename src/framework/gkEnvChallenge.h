@@ -7,18 +7,22 @@ class gkEnvPlayer;
 class tbLevel;
 class tbSpawnManager;
 
-/// The challenge run manager as the gameplay screen and world drive it: a component of the
-/// screen.
+/// The challenge run manager as the gameplay screen, the world and the level's objects drive
+/// it: a component of the screen.
 class gkEnvChallenge : public tbComponent {
 public:
-    virtual void SetupLevel(tbSpawnManager* spawnManager, tbLevel* level) = 0;
-    virtual void AddPlayer(gkEnvPlayer* player) = 0;
+    /// Reads the rules of the current state from the level's challenge points (or the level's
+    /// own properties) once the level and its spawn points are loaded.
+    virtual void LoadRules(tbSpawnManager* spawnManager, tbLevel* level) = 0;
+    /// Every player the screen adds passes through here: health, magic, disabled moves and
+    /// sub-weapons of the rules.
+    virtual void ApplyToPlayer(gkEnvPlayer* player) = 0;
     virtual void SetHUD(gkEnvHud* hud) = 0;
-    /// The challenge's title for the intro banner.
-    virtual const char* GetTitleText() const = 0;
-    /// The stage was cleared.
-    virtual void ShowClear() = 0;
-    virtual void Fail() = 0;
+    /// The localized text of the intro banner for the rules' goal.
+    virtual const char* GetIntroText() = 0;
+    /// The stage was cleared; `celebrate` has the players celebrate.
+    virtual void ShowClear(bool celebrate = true) = 0;
+    virtual void ShowFailure() = 0;
     virtual int32 GetAttemptCount() const = 0;
     /// Positive once the challenge has recorded where a second player starts (in the session's
     /// player record 1); 0 or less while it has not.
@@ -28,4 +32,16 @@ public:
     /// The number the challenge hands to the level's boss (how far into its fight it starts);
     /// 0 for none.
     virtual f32 GetBossValue() const { return 0.0f; }
+    /// 0 fly-in, 1 standing, 2 the level's ordinary start.
+    virtual int32 GetStartKind() const { return 2; }
+    virtual bool HasTimeLimit() const { return false; }
+    /// The time limit less the clock, at least 0.
+    virtual f32 GetTimeRemaining() const { return 0.0f; }
+    /// Moves the clock back by `seconds` (a collected clock item).
+    virtual void AddTime(f32 seconds) { (void)seconds; }
+    /// Level-placed enemies destroyed.
+    virtual void AddKills(int32 count) { (void)count; }
+    virtual bool CanEnemiesDrop() const { return true; }
+    /// A defeated boss stops the clock.
+    virtual void StopClock() {}
 };

@@ -195,6 +195,13 @@ public:
     virtual void SetMaxHealth(int32 health) = 0;
     virtual void SetMaxMagic(int32 magic) = 0;
     virtual void Heal(int32 amount) = 0;
+    /// The money a challenge's gold goal counts; 0 for a player without money.
+    virtual int32 GetMoneyTotal() const { return 0; }
+    /// Moves a challenge takes away: 0x1 attack, 0x2 downward thrust, 0x8 charge, 0x10 jump
+    /// (0x4 comes with the others under pacifism). A player without those moves ignores it.
+    virtual void SetDisabledMoves(uint32 moves) { (void)moves; }
+    /// A failed challenge kills the players still standing, marked as killed by it.
+    virtual void KillByChallenge() {}
     /// Wears that armour number and applies the equipment it brings.
     virtual void SetArmor(int32 armor) = 0;
     /// The hero re-selects its relic after relics were granted.

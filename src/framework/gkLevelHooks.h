@@ -10,6 +10,7 @@ class gkEnvCombat;
 class gkEnvHud;
 class gkEnvPlayer;
 class gkEnvTalk;
+class tbComponent;
 class gkEnvTimer;
 class NPCEventListener;
 class tbActor;
@@ -31,6 +32,10 @@ struct gkLevelHooks {
     gkEnvHud* (*createPlayerHud)(gkEnvPlayer* player, int32 kind, bool introDisplay, int32 slot) = nullptr;
     /// The level intro banner; a null title shows the level's own title.
     gkEnvBanner* (*createTitleBanner)(const char* title) = nullptr;
+    /// A banner of a text as it stands (already localized), such as a challenge's intro.
+    gkEnvBanner* (*createTextBanner)(const char* text) = nullptr;
+    /// The exchange battle's round-over banner, which the world takes as its pause component.
+    tbComponent* (*createRoundOver)() = nullptr;
     /// A steady (not blinking) banner over a player, following `follow`: the key's menu string,
     /// formatted with `number` when it is 0 or more.
     gkEnvBanner* (*createPlayerBanner)(const char* key, int32 number, const tbTransformComponent* follow) = nullptr;

@@ -6,6 +6,7 @@
 #include "framework/MenuWorld.h"
 #include "frontend/BodySwapEnv.h"
 #include "frontend/CalibrateScreenEnv.h"
+#include "frontend/ChallengeEnv.h"
 #include "frontend/CharacterSelectEnv.h"
 #include "frontend/CompleteMessageEnv.h"
 #include "frontend/CreditsEnv.h"
@@ -34,6 +35,7 @@ tbEnv* CreateScreen(int32 state) {
         case GAMESTATE_MENU_CALIBRATE: return new (std::nothrow) CalibrateScreenEnv();
         case GAMESTATE_BATTLE_TITLE: return new (std::nothrow) TitleMenuBattle();
         case GAMESTATE_MENU_DEATHTALLY: return new (std::nothrow) DeathMenuEnv();
+        case GAMESTATE_MENU_CHALLENGE: return new (std::nothrow) ChallengeEnv(false);
         case GAMESTATE_MENU_DEMOEND: return new (std::nothrow) DemoEndEnv(false);
         case GAMESTATE_MENU_HIGHSCORE: return new (std::nothrow) HighScoreEnv();
         case GAMESTATE_MENU_UPSELL: return new (std::nothrow) DemoEndEnv(true);

@@ -134,21 +134,14 @@ constexpr const char* kMenuDirections[] = {"upMenu", "downMenu", "leftMenu", "ri
 /// The first campaign, the alchemist's, the reaper's and the king's, as the title treats them.
 struct CampaignRow {
     bool (*present)();
-    uint64 SaveRecord::*words[2];
     uint64 challengeUnlockBit;  ///< bit of uChallengeUnlocked the unlock code sets (0 none)
 };
 constexpr CampaignRow kTitleMenuEnvCampaigns[4] = {
-    {&Game::HasCampaignGorvin,
-     {&SaveRecord::uChallengeGKFlags, &SaveRecord::uChallengeGKFlags2},
-     kChallengeUnlock_Gorvin},
-    {&Game::HasCampaignDevove, {&SaveRecord::uChallengeDVKFlags, &SaveRecord::uChallengeDVKFlags2}, 0},
-    {&Game::HasCampaignDevedid, {&SaveRecord::uChallengeDDVKFlags, &SaveRecord::uChallengeDDVKFlags2}, 0},
-    {&Game::HasCampaignZova,
-     {&SaveRecord::uChallengeZVKFlags, &SaveRecord::uChallengeZVKFlags2},
-     kChallengeUnlock_Zova},
+    {&Game::HasCampaignGorvin, kChallengeUnlock_Gorvin},
+    {&Game::HasCampaignDevove, 0},
+    {&Game::HasCampaignDevedid, 0},
+    {&Game::HasCampaignZova, kChallengeUnlock_Zova},
 };
-/// Challenge records of this kind count towards no campaign's medal.
-constexpr int32 kChallengeKind_Excluded = 4;
 
 bool s_storeNoticeShown = false;
 bool s_cloudNoticeShown = false;
@@ -227,18 +220,7 @@ void TitleMenuEnv::Play(int32 event) {
 // ---- campaign checks -----------------------------------------------------------------------
 
 bool TitleMenuEnv::AreChallengesCleared(int32 campaign) {
-    if (campaign < 0 || campaign >= 4) return false;
-    const CampaignRow& row = kTitleMenuEnvCampaigns[campaign];
-    for (int32 i = 0; i < ChallengeTable::GetCount(); ++i) {
-        const ChallengeEntry& entry = ChallengeTable::GetEntry(i);
-        if (entry.kind == kChallengeKind_Excluded || entry.campaign != campaign) continue;
-        const int32 slot = entry.clearBit;
-        TB_ASSERT(slot >= 0 && slot < 128, "slot < 128");
-        if (slot < 0 || slot >= 128) return false;
-        const uint64 word = g_saveRecord.*row.words[slot < 64 ? 0 : 1];
-        if ((word & (uint64(1) << (slot % 64))) == 0) return false;
-    }
-    return true;
+    return campaign >= 0 && campaign < 4 && ChallengeTable::AllClearedForHero(campaign);
 }
 
 bool TitleMenuEnv::IsCollectionLogoUnlocked() { return (g_saveRecord.uMessagePromptsViewed & kViewed_AllCleared) != 0; }

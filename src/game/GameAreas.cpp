@@ -24,6 +24,7 @@
 #include "menus/MenuClasses.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
+#include "minigames/PassByRoundOver.h"
 #include "minigames/ChallengeTable.h"
 #include "minigames/FishingDefines.h"
 #include "npc/ZidevScrollBehavior.h"
@@ -52,6 +53,10 @@ gkEnvHud* CreatePlayerHud(gkEnvPlayer* player, int32 kind, bool introDisplay, in
 }
 
 gkEnvBanner* CreateTitleBanner(const char* title) { return new (std::nothrow) TitleBanner(title); }
+
+gkEnvBanner* CreateTextBanner(const char* text) { return new (std::nothrow) TitleBanner(text, true); }
+
+tbComponent* CreateRoundOver() { return new (std::nothrow) PassByRoundOver(); }
 
 gkEnvBanner* CreatePlayerBanner(const char* key, int32 number, const tbTransformComponent* follow) {
     return new (std::nothrow) TitleBanner(key, number, follow);
@@ -125,6 +130,8 @@ void GameAreas::Install() {
     level.createCombatEnv = &CreateCombatEnv;
     level.createPlayerHud = &CreatePlayerHud;
     level.createTitleBanner = &CreateTitleBanner;
+    level.createTextBanner = &CreateTextBanner;
+    level.createRoundOver = &CreateRoundOver;
     level.createPlayerBanner = &CreatePlayerBanner;
     level.createCountdownTimer = &CreateCountdownTimer;
     level.createBattleManager = &CreateBattleManager;

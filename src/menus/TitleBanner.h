@@ -59,8 +59,9 @@ public:
         SetFormattedText(key, {TextFormat::Arg(args)...});
     }
     void SetOffset(f32 x, f32 y, f32 z) override;
-    void SetBlink(bool on) { m_bBlink = on ? 1 : 0; }
+    void SetBlink(bool on) override { m_bBlink = on ? 1 : 0; }
     void SetVisible(bool visible) override;
+    void SetDuration(f32 seconds) override { m_duration = seconds; }
     bool IsFinished() const { return m_elapsed > m_duration; }
     /// Lets a held banner run (the gameplay screen releases the reaper's intro).
     void Release() override { m_bHeld = 0; }

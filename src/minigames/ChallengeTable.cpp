@@ -1,6 +1,6 @@
 #include "minigames/ChallengeTable.h"
 
-#include "core/tbAssert.h"
+#include "framework/SaveData.h"
 
 namespace {
 
@@ -117,15 +117,26 @@ static_assert(TB_ARRAY_SIZE(kChallenges) == ChallengeTable::kCount, "the challen
 
 int32 ChallengeTable::GetCount() { return kCount; }
 
-const ChallengeEntry& ChallengeTable::GetEntry(int32 index) {
-    TB_ASSERT(index >= 0 && index < kCount, "challenge %i", index);
-    return kChallenges[index >= 0 && index < kCount ? index : 0];
+const ChallengeEntry* ChallengeTable::GetEntry(int32 index) {
+    return index >= 0 && index < kCount ? &kChallenges[index] : nullptr;
 }
 
-const ChallengeEntry* ChallengeTable::FindByState(int32 state) {
-    const ChallengeEntry* found = nullptr;
-    for (const ChallengeEntry& entry : kChallenges) {
-        if (entry.state == state) found = &entry;
+int32 ChallengeTable::FindIndexByState(int32 state) {
+    int32 found = -1;
+    for (int32 i = 0; i < kCount; ++i) {
+        if (kChallenges[i].state == state) found = i;
     }
     return found;
+}
+
+const ChallengeEntry* ChallengeTable::FindByState(int32 state) { return GetEntry(FindIndexByState(state)); }
+
+bool ChallengeTable::AllClearedForHero(int32 heroType) {
+    // Rows of this kind count towards no hero's medal; the table has none.
+    constexpr int32 kExcludedKind = 4;
+    for (const ChallengeEntry& entry : kChallenges) {
+        if (entry.heroType != heroType || entry.campaign == kExcludedKind) continue;
+        if (!SaveData::IsChallengeCleared(entry.campaign, entry.clearBit)) return false;
+    }
+    return true;
 }

@@ -25,8 +25,12 @@ namespace ChallengeTable {
 constexpr int32 kCount = 105;
 
 int32 GetCount();
-/// Callers stay below the count.
-const ChallengeEntry& GetEntry(int32 index);
-/// The last row of the state (every state has at most one), null for any other state.
+/// Row `index`; null outside 0 to 104.
+const ChallengeEntry* GetEntry(int32 index);
+/// The last row of the state (every state has at most one), -1 for any other state.
+int32 FindIndexByState(int32 state);
+/// The row of the state, null for any other state.
 const ChallengeEntry* FindByState(int32 state);
+/// Every row of the hero is cleared in the save data (rows of kind 4 aside).
+bool AllClearedForHero(int32 heroType);
 }  // namespace ChallengeTable

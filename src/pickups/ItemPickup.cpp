@@ -17,6 +17,7 @@
 #include "framework/SessionManager.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvChallenge.h"
 #include "framework/gkEnvHud.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -40,6 +41,7 @@ constexpr int32 kPalette_OwnedScroll = 152;
 constexpr int32 kSound_CollectedBefore = 286;
 constexpr int32 kItemPickupMaxHealthUpgrades = 6;
 constexpr int32 kRelicsPerSlot = 37;
+constexpr f32 kClockItemSeconds = 5.0f;
 
 const char* const kDishes[] = {"bubbleDragonSteak", "royalFeast",
                                "stewedFrogLegs",    "rawAngler",
@@ -495,8 +497,11 @@ bool ItemPickup::GrantReward(Player* collector) {
             Prompt();
             return true;
         case kItem_TimeClock:
-            // The challenge clock belongs to the challenge manager; no stage runs one here.
-            tbLog("ItemPickup: 5 s for the challenge clock, which no challenge keeps here\n");
+            // Five seconds back on the challenge's clock; outside a challenge it gives nothing.
+            if (g_currentEnv && g_currentEnv->IsModeChallenge()) {
+                if (gkEnvChallenge* challenge = g_currentEnv->GetChallengeManager())
+                    challenge->AddTime(kClockItemSeconds);
+            }
             return true;
         case kItem_Chalice:
         case kItem_ChaliceSecond:

@@ -16,6 +16,7 @@
 #include "effects/ScreenWrapEffect.h"
 #include "framework/ControllerLight.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvChallenge.h"
 #include "framework/gkEnvBattle.h"
 #include "framework/gkEnvHud.h"
 #include "framework/gkLevelHooks.h"
@@ -324,6 +325,10 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_state.SetState(kPlayerState_PassByIntro);
     } else if (m_screen && (m_screen->IsModeEvent() || m_screen->IsModeEncounter())) {
         if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
+        m_state.SetState(kPlayerState_Spawn);
+    } else if (m_screen && m_screen->IsModeChallenge() && m_screen->GetChallengeManager() &&
+               m_screen->GetChallengeManager()->GetStartKind() == 1) {
+        // A challenge's standing start.
         m_state.SetState(kPlayerState_Spawn);
     } else {
         m_state.SetState(kPlayerState_EnterOffscreen);
@@ -752,7 +757,10 @@ void Player::UpdateBattlegroundClock(f32 dt) {
     if (m_state.GetState() == kPlayerState_PassByIntro) return;
     m_screen->TickRoundTimer(dt);
     if (m_screen->GetRoundTimer() <= 0.0f && gkWorld::Exists() && !gkWorld::GetInstance()->IsPaused()) {
-        gkWorld::GetInstance()->SetPauseStateOnly(gkWorld::kPause_RoundOver);
+        // The round's banner runs as the world's pause component, which the world then keeps.
+        const gkLevelHooks& hooks = gkLevelHooks::Get();
+        tbComponent* banner = hooks.createRoundOver ? hooks.createRoundOver() : nullptr;
+        gkWorld::GetInstance()->SetPauseState(gkWorld::kPause_RoundOver, banner);
     }
 }
 

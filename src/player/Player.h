@@ -455,6 +455,15 @@ public:
     static void Kill(const char* event);
     /// Kills this player with a hit of 100000.
     void Kill();
+    void KillByChallenge() override {
+        m_killedByChallenge = true;
+        Kill();
+    }
+    bool WasKilledByChallenge() const { return m_killedByChallenge; }
+    /// The challenge's disabled-move bits (gkEnvPlayer::SetDisabledMoves).
+    enum DisabledMove : uint32 { kDisabledMove_Attack = 0x1, kDisabledMove_Jump = 0x10 };
+    void SetDisabledMoves(uint32 moves) override { m_disabledMoves = moves; }
+    uint32 GetDisabledMoves() const { return m_disabledMoves; }
     void BeginDeath(bool dropNow);
     void FallOutOfLevel(bool force);
     /// The death loss of `money` by the player's equipment and the session's rules.
@@ -513,6 +522,7 @@ public:
     bool IsSameTeam(const Player& other) const { return m_team == other.m_team; }
     /// A co-op partner other than player 0 answers with player 0's money.
     int32 GetMoney() const { return GetSharedMoney(); }
+    int32 GetMoneyTotal() const override { return GetMoney(); }
     int32 GetMaxMagic() const override { return m_maxMagic; }
     int32 GetMagic() const { return m_magic; }
     int32 GetMaxHealth() const override { return int32(m_combat.GetMaxHealth()); }
@@ -1236,6 +1246,8 @@ protected:
     bool m_deadVisible = true;
     /// The death came from Kill, whose flag is restored before Dead counts deaths.
     bool m_killedByScript = false;
+    bool m_killedByChallenge = false;
+    uint32 m_disabledMoves = 0;
     bool m_waitAfterDeath = true;
     bool m_deactivated = false;
     bool m_pitKeepsCollision = false;

@@ -18,6 +18,7 @@
 #include "framework/SessionRecords.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkPauseHooks.h"
+#include "framework/gkEnvChallenge.h"
 #include "framework/gkTimerSource.h"
 #include "framework/gkWorld.h"
 #include "math/tbMathUtil.h"
@@ -380,6 +381,14 @@ void PlayerHUD::StartRunTimer(f32 seconds) {
     UpdateTimer(0.0f);
 }
 
+void PlayerHUD::SetChallengeManager(gkEnvChallenge* manager) {
+    m_challenge = manager;
+    if (!manager || !manager->HasTimeLimit()) return;
+    if (!m_timerText) m_timerText = MakeText("0", tbVector3(6.2f, 9.8f, 2.0f), true);
+    if (!m_clockIcon) m_clockIcon = MakeAnim("HUD/timeClockHUD.anb", "Default", tbVector3(4.8f, 8.75f, 2.0f), false);
+    UpdateTimer(0.0f);
+}
+
 void PlayerHUD::AttachTimerSource(const gkTimerSource* source) {
     if (m_timerSourceAttached) {
         tbLog("PlayerHUD: a second timer source is ignored; the clock keeps its first\n");
@@ -488,7 +497,9 @@ void PlayerHUD::StopMoneyCountSound() {
 void PlayerHUD::UpdateTimer(f32 spin) {
     if (!m_timerText) return;
     f32 t = 0.0f;
-    if (m_timerSource) {
+    if (m_challenge && m_challenge->HasTimeLimit()) {
+        t = m_challenge->GetTimeRemaining();
+    } else if (m_timerSource) {
         t = m_timerSource->GetTimerElapsed();
     } else if (m_timerMode == 0.0f) {
         t = m_runTimer - m_countdownElapsed;

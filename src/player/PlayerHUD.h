@@ -55,7 +55,8 @@ public:
     void Refresh() override { ++m_refreshCount; }
     void SetTarget(gkEnvPlayer* player) override;
     void StartRunTimer(f32 seconds) override;
-    void SetChallengeManager(gkEnvChallenge* manager) override { m_challenge = manager; }
+    /// A challenge with a time limit shows its remaining time on the clock.
+    void SetChallengeManager(gkEnvChallenge* manager) override;
     void EnterDemoDisplay() override { m_demoDisplay = true; }
     /// One item information prompt at a time: a request while one is open is dropped.
     bool HasPromptOpen() const override { return m_itemPrompt != nullptr; }

@@ -88,19 +88,27 @@ bool Player::ActionHeldOrPressed(const char* action) const {
     return m_controller && m_controller->ActionHeldTimeOrPressed(action) > 0.0f;
 }
 
+// A challenge's disabled moves take the buttons away from the controller; scripts still press
+// them.
 bool Player::IsJumpPressed() const {
-    return m_scriptedInput[kScripted_JumpPressed] || (m_hasControl && ActionPressed("buttonA"));
+    return m_scriptedInput[kScripted_JumpPressed] ||
+           (m_hasControl && (m_disabledMoves & kDisabledMove_Jump) == 0 && ActionPressed("buttonA"));
 }
 
-bool Player::IsJumpHeld() const { return m_scriptedPressCount != 0 || (m_hasControl && ActionHeld("buttonA")); }
+bool Player::IsJumpHeld() const {
+    return m_scriptedPressCount != 0 ||
+           (m_hasControl && (m_disabledMoves & kDisabledMove_Jump) == 0 && ActionHeld("buttonA"));
+}
 
 bool Player::IsAttackPressed() const {
     if (m_scriptedInput[kScripted_AttackPressed]) return true;
+    if ((m_disabledMoves & kDisabledMove_Attack) != 0) return false;
     return m_hasControl && (ActionPressed("buttonB") || (!m_relicOnButtonC && ActionPressed("buttonC")));
 }
 
 bool Player::IsAttackHeld(bool ignoreControl) const {
     if (m_scriptedInput[kScripted_AttackHeld]) return true;
+    if ((m_disabledMoves & kDisabledMove_Attack) != 0) return false;
     return (m_hasControl || ignoreControl) && (ActionHeld("buttonB") || (!m_relicOnButtonC && ActionHeld("buttonC")));
 }
 

@@ -122,6 +122,21 @@ std::vector<uint8> Loop(const char* sequence, int32 frames, uint32 colour) {
     return w.Build();
 }
 
+/// The challenge screen's medals: "medal" with frame 0 unlit and 1 gold, and the new clear's
+/// "gold" shine, which the sparkles around the medal also play.
+std::vector<uint8> ChallengeMedals() {
+    Writer w;
+    const int32 unlit = Centred(w, Disc(16, 7, 0xff606060u));
+    const int32 gold = Centred(w, Disc(16, 7, 0xff30c0ffu));
+    const int32 medal = w.AddSequence("medal");
+    w.AddSequenceFrame(medal, unlit, 1.0f);
+    w.AddSequenceFrame(medal, gold, 1.0f);
+    const int32 shine = w.AddSequence("gold");
+    for (int32 i = 0; i < 3; ++i) w.AddSequenceFrame(shine, Centred(w, Disc(16, 7 - i, 0xff60e0ffu)), 0.1f);
+    w.AddSequenceFrame(shine, gold, 0.1f);
+    return w.Build();
+}
+
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
@@ -131,6 +146,7 @@ bool Write(const std::string& folder, std::string* error) {
         {"effects/moneyNums.anb", Digits("Default", true, 0xff30d0ffu)},
         {"objects/Checkpoint.anb", Digits("nums", false, 0xffffffffu)},
         {"HUD/timeClockHUD.anb", Loop("Default", 1, 0xffe0e0e0u)},
+        {"HUD/challengeHUD.anb", ChallengeMedals()},
         {"playerDevove/smokeBombPoof.anb", SmokeCloud()},
         {"effects/slideSpark.anb", Loop("idle", 2, 0xffffe060u)},
     };

@@ -144,6 +144,32 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"file_game_plus_clear_desc", "Start this cleared file again?"},
         {"file_game_plus_hold", "Hold <b menuaction=select></b> to start over"},
         {"zvk_demo_title", "CHOOSE A STAGE"},
+        // The challenge screen, its prompt, the run's banners and the exchange battle's round
+        // banners.
+        {"challenge_title", "CHALLENGES"},
+        {"title_unknown", "???"},
+        {"back_button_b", "Back"},
+        {"challenge_clear", "CHALLENGE CLEAR!"},
+        {"challenge_failure", "CHALLENGE FAILED"},
+        {"challenge_retry", "RETRY"},
+        {"challenge_back", "BACK TO CHALLENGES"},
+        {"challenge_intro_gold", "Collect %i gold!"},
+        {"challenge_intro_defeat", "Defeat every enemy!"},
+        {"challenge_intro_boss", "Defeat the boss!"},
+        {"challenge_intro_goal", "Reach the goal!"},
+        {"challenge_intro_ironman", "Keep going!"},
+        {"challenge_intro_survive", "Survive!"},
+        {"challenge_intro_timeup", "TIME UP!"},
+        {"challenge_intro_recorddone", "RECORDING DONE"},
+        {"challenge_intro_viewdone", "VIEWING DONE"},
+        {"challenge_intro_goodluck", "GOOD LUCK!"},
+        {"challenge_intro_draw", "DRAW"},
+        {"challenge_intro_youwin", "YOU WIN!"},
+        {"challenge_intro_rivalwin", "RIVAL WINS!"},
+        {"challenge_intro_over", "MATCH OVER"},
+        {"challenge_intro_stalemate", "STALEMATE"},
+        {"challenge_intro_youwinmatch", "YOU WIN THE MATCH!"},
+        {"challenge_intro_rivalwinmatch", "THE RIVAL WINS THE MATCH!"},
         {"zvk_demo_easy_desc", "An easy stage."},
         {"zvk_demo_medium_desc", "A harder stage."},
         {"mmap_vuvavaruv", "FIRST STAGE"},
@@ -160,7 +186,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     };
     // The challenge screen's names and descriptions (boss challenges share some descriptions).
     for (int32 i = 0; i < ChallengeTable::GetCount(); ++i) {
-        const ChallengeEntry& row = ChallengeTable::GetEntry(i);
+        const ChallengeEntry& row = *ChallengeTable::GetEntry(i);
         rows.push_back({row.nameKey, "Challenge " + tbSampleWords::Name(row.nameKey, 1)});
         std::string what = row.descriptionKey;
         if (what.size() > 5 && what.compare(what.size() - 5, 5, "_desc") == 0) what.resize(what.size() - 5);

@@ -27,6 +27,10 @@ constexpr uint16 kTypeCatapult = 178;
 constexpr uint16 kTypeChest = 20;
 constexpr uint16 kTypeNpc = 90;
 constexpr uint16 kTypePasserbyRect = 143;
+constexpr uint16 kTypeBlob = 57;
+constexpr uint16 kTypeGem = 11;
+/// A challenge point builds nothing: the challenge reads its rules and start from it.
+constexpr uint16 kTypeChallengePoint = 0;
 constexpr uint16 kModePermanent = 3;
 /// Half the height of the body a wandering villager walks on.
 constexpr float kWandererHalfHeight = 1.0f;
@@ -173,8 +177,9 @@ void AddMarket(tbLevelWriter& w) {
                             {"dialog", "Village_Talker_01"}}));
 }
 
-tbLevelWriter MakeLevel(bool armorer, bool challenge, bool street) {
+tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
     tbLevelWriter w;
+    const bool street = level == kLevel_Village;
     const int32 rooms = street ? 4 : 1;
     w.AddCollisionLayer(
         {"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * rooms, 32, 0, 0}}});
@@ -196,6 +201,42 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, bool street) {
     if (!armorer && !challenge) AddVillagers(w);
     if (challenge) {
         w.AddSpawnPoint(Object("goal", kTypeGoal, kGoalX, kGroundY, {}));
+        if (level == kLevel_Challenge) {
+            // The first challenge: every one of its three blobs defeated within a minute, from
+            // where its point stands.
+            w.AddSpawnPoint(Object("challengeStart", kTypeChallengePoint, kChallengeStartX, kGroundY,
+                                   {{"challenge", "GAMESTATE_CHALLENGE_01"},
+                                    {"goal", "defeatEnemies"},
+                                    {"timeLimit", "60"},
+                                    {"healthMax", "4"},
+                                    {"healthStart", "8"}}));
+            for (int32 i = 0; i < kChallengeEnemies; ++i) {
+                const char* names[] = {"blob0", "blob1", "blob2"};
+                w.AddSpawnPoint(Object(names[i], kTypeBlob, kChallengeEnemyX + 5.0f * float(i), kGroundY, {}));
+            }
+        } else if (level == kLevel_ChallengeGold) {
+            // The second: the gold of its gems collected.
+            w.AddSpawnPoint(Object("challengeStart", kTypeChallengePoint, kChallengeStartX, kGroundY,
+                                   {{"challenge", "GAMESTATE_CHALLENGE_02"},
+                                    {"goal", "collectRirozudo"},
+                                    {"goldGoal", kChallengeGoldGoal},
+                                    {"timeLimit", "60"}}));
+            for (int32 i = 0; i < 4; ++i) {
+                const char* names[] = {"gem0", "gem1", "gem2", "gem3"};
+                w.AddSpawnPoint(Object(names[i], kTypeGem, -6.0f + 4.0f * float(i), kGroundY + 0.8f, {}));
+            }
+        } else {
+            // The fourth: twenty seconds survived by two players from a standing start.
+            w.AddSpawnPoint(Object("challengeStart", kTypeChallengePoint, kChallengeStartX, kGroundY,
+                                   {{"challenge", "GAMESTATE_CHALLENGE_04"},
+                                    {"goal", "survive"},
+                                    {"timeLimit", "20"},
+                                    {"start", "standing"},
+                                    {"multiplayer", ""}}));
+            w.AddSpawnPoint(Object("challengeStart2", kTypeChallengePoint, kChallengeStartX + 2.0f, kGroundY,
+                                   {{"challenge", "GAMESTATE_CHALLENGE_04"}, {"PLAYERNUM", "1"}}));
+            w.AddSpawnPoint(Object("blob0", kTypeBlob, kChallengeEnemyX, kGroundY, {}));
+        }
     } else {
         w.AddSpawnPoint(Object("catapult", kTypeCatapult, kCatapultX, kGroundY, {}));
     }
@@ -262,7 +303,9 @@ bool WritePak(const std::string& folder, const char* pakName, const char* levelP
 }  // namespace
 
 tbLevelWriter BuildLevel(Level level) {
-    return MakeLevel(level == kLevel_Armorer, level == kLevel_Challenge, level == kLevel_Village);
+    const bool challenge =
+        level == kLevel_Challenge || level == kLevel_ChallengeGold || level == kLevel_ChallengeSurvive;
+    return MakeLevel(level == kLevel_Armorer, challenge, level);
 }
 
 tbLayerWriter BuildLayers(Level level) { return MakeLayers(level == kLevel_Armorer, level == kLevel_Village); }
@@ -274,7 +317,13 @@ bool Write(const std::string& folder, std::string* error) {
            WritePak(folder, kArmorerPak, kArmorerLevelPath, kArmorerLayerPath, BuildLevel(kLevel_Armorer),
                     BuildLayers(kLevel_Armorer), error) &&
            WritePak(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, BuildLevel(kLevel_Challenge),
-                    BuildLayers(kLevel_Challenge), error);
+                    BuildLayers(kLevel_Challenge), error) &&
+           WritePak(folder, "challenge_02.pak", "levels/challenge/challenge_02.lvb",
+                    "levels/challenge/challenge_02.ltb", BuildLevel(kLevel_ChallengeGold),
+                    BuildLayers(kLevel_ChallengeGold), error) &&
+           WritePak(folder, "challenge_04.pak", "levels/challenge/challenge_04.lvb",
+                    "levels/challenge/challenge_04.ltb", BuildLevel(kLevel_ChallengeSurvive),
+                    BuildLayers(kLevel_ChallengeSurvive), error);
 }
 
 }  // namespace tbSampleLevelEvents

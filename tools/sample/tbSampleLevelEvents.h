@@ -7,10 +7,10 @@
 
 /// The small levels of the catapult route and of the first challenge, each in its archive: the
 /// village (game state 115, with three more screens: its street of passers-by, the market and
-/// the ball field) and the armorer's
-/// (118), one screen with ground, the catapult
-/// markers and a catapult each (the armorer's also the hidden ladder the catapult stands for),
-/// and challenge 01 (147) with its goal. Writes the art of the warps, doors and goals too.
+/// the ball field) and the armorer's (118), one screen with ground, the catapult markers and a
+/// catapult each (the armorer's also the hidden ladder the catapult stands for),
+/// and challenge 01 (147) with its goal, its challenge point and three blobs, and challenges 02
+/// (gold) and 04 (survive, two players) beside it. Writes the art of the warps, doors and goals too.
 namespace tbSampleLevelEvents {
 
 constexpr const char* kVillagePak = "village.pak";
@@ -33,8 +33,16 @@ constexpr float kStreetX = 40.0f;
 /// game's field with a whistler.
 constexpr float kMarketX = 80.0f;
 constexpr float kPlayFieldX = 120.0f;
+/// The first challenge starts here and has this many blobs, the first at this x, 5 apart.
+constexpr float kChallengeStartX = -12.0f;
+constexpr int32 kChallengeEnemies = 3;
+constexpr float kChallengeEnemyX = -4.0f;
 
-enum Level : int { kLevel_Village, kLevel_Armorer, kLevel_Challenge };
+/// The second challenge's gold goal.
+constexpr const char* kChallengeGoldGoal = "30";
+
+/// kLevel_Challenge is the first challenge; the gold and survive ones are challenges 02 and 04.
+enum Level : int { kLevel_Village, kLevel_Armorer, kLevel_Challenge, kLevel_ChallengeGold, kLevel_ChallengeSurvive };
 /// One level's files as the archives hold them.
 tbLevelWriter BuildLevel(Level level);
 tbLayerWriter BuildLayers(Level level);

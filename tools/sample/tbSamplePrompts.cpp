@@ -232,6 +232,22 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     return rows;
 }
 
+/// The challenge's retry menu: the frame (item 1) opens on "base", then "retry" shows its two
+/// choices, 3 to play again and 4 back to the challenge screen.
+std::vector<tbMenuLayoutWriter::Page> RetryPages() {
+    Item frame = tbSamplePromptsMakeItem("frame", 1, "", -6.4f, 3.2f);
+    frame.frameStyle = 2;
+    frame.width = 8.0f;
+    frame.height = 4.0f;
+    frame.z = 10.0f;
+    frame.flags = 3;
+    Item retry = tbSamplePromptsMakeItem("retry", 3, "challenge_retry", 0.0f, 0.8f);
+    Item back = tbSamplePromptsMakeItem("back", 4, "challenge_back", 0.0f, -0.8f);
+    retry.down = retry.up = 4;
+    back.down = back.up = 3;
+    return {{"base", {frame}}, {"retry", {retry, back}}};
+}
+
 bool Write(const std::string& folder, std::string* error) {
     tbMenuLayoutWriter::Page nameEntry{
         "nameEntry",
@@ -244,6 +260,7 @@ bool Write(const std::string& folder, std::string* error) {
     return WriteLayout(folder + "/menus/fileSelect.mnb", fileSelect, error) &&
            WriteLayout(folder + "/menus/coop.mnb", JoinPages(false), error) &&
            WriteLayout(folder + "/menus/figlink.mnb", JoinPages(true), error) &&
+           WriteLayout(folder + "/menus/retry.mnb", RetryPages(), error) &&
            tbToolFiles::Write(folder + "/HUD/HUD.anb", HudBundle(), error) && tbSampleHud::Write(folder, error);
 }
 

@@ -3,8 +3,9 @@
 // intro takes control, shows his line, laughs and starts the fight with control given back; and
 // the tower fight's stage with what his scenes there move and open; and the tower's fight itself
 // in the challenge arena, from its start to his defeat: the jump series, the wings, the meteor
-// rain and his ending; and his burst out of the tower hub's mirror, from the breaking glass
-// through the players' reactions and the dark acolyte's walk to the mirror restored.
+// rain and the challenge's clear in place of his ending; and his burst out of the tower hub's
+// mirror, from the breaking glass through the players' reactions and the dark acolyte's walk to
+// the mirror restored.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "minigames/ChallengeManager.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "npc/MirrorNPC.h"
@@ -154,7 +156,7 @@ TEST_F(DoderUvedirStagesTest, TheTowerStageHoldsWhatHisScenesMove) {
     EXPECT_FALSE(m_log.Contains("DoderUvedirBoss: the level has no")) << "every layer his scenes name is there";
 }
 
-TEST_F(DoderUvedirStagesTest, TheTowerKnightFightsHisSeriesWingsAndMeteorsToHisEnding) {
+TEST_F(DoderUvedirStagesTest, TheTowerKnightFightsHisSeriesWingsAndMeteorsToTheChallengesClear) {
     tbRandom::Seed(7);
     BuildHeroes();
     Enter(GAMESTATE_CHALLENGE_DODERUVEDIRGK, 60, kFrame);
@@ -200,8 +202,16 @@ TEST_F(DoderUvedirStagesTest, TheTowerKnightFightsHisSeriesWingsAndMeteorsToHisE
     EXPECT_GE(meteors, 1u);
     EXPECT_TRUE(seen.count(DoderUvedirBoss::kState_Teleport) || seen.count(DoderUvedirBoss::kState_TeleportWave))
         << Path();
-    EXPECT_TRUE(RunUntil(DoderUvedirBoss::kState_EndingTower, 30.0f)) << Path();
+    EXPECT_TRUE(RunUntil(DoderUvedirBoss::kState_Defeated, 30.0f)) << Path();
     EXPECT_TRUE(FindAll(screen, MeteorProjectile::kTypeKey).empty()) << "his defeat breaks the meteors";
+    // In the challenge his defeat ends in the players' celebration and the clear, and the run
+    // goes back to the challenge screen instead of his tower ending.
+    const auto* challenge = dynamic_cast<const ChallengeManager*>(screen->GetChallengeManager());
+    ASSERT_NE(challenge, nullptr);
+    for (int32 i = 0; i < 60 * 10 && !challenge->IsCleared(); ++i) Frame();
+    EXPECT_TRUE(challenge->IsCleared()) << Path();
+    SampleGameTest::RunUntil(GAMESTATE_MENU_CHALLENGE, 60 * 15, kFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE));
 }
 
 TEST_F(DoderUvedirStagesTest, TheHubBurstInBreaksTheMirrorAndHandsControlBack) {

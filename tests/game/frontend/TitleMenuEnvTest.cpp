@@ -297,7 +297,7 @@ TEST(TitleMenuEnvLogic, ChallengesClearedNeedEveryBitOfTheCampaign) {
     EXPECT_FALSE(TitleMenuEnv::AreChallengesCleared(0));
     int32 last = -1;
     for (int32 i = 0; i < ChallengeTable::GetCount(); ++i) {
-        const ChallengeEntry& entry = ChallengeTable::GetEntry(i);
+        const ChallengeEntry& entry = *ChallengeTable::GetEntry(i);
         if (entry.campaign != 0) continue;
         uint64& word = entry.clearBit < 64 ? g_saveRecord.uChallengeGKFlags : g_saveRecord.uChallengeGKFlags2;
         word |= uint64(1) << (entry.clearBit % 64);

@@ -1,0 +1,123 @@
+#include "frontend/ChallengePrompt.h"
+
+#include "app/tbGameFlow.h"
+#include "framework/Game.h"
+#include "framework/MenuSound.h"
+#include "framework/PlayerUtil.h"
+#include "framework/TiledRectAnim.h"
+#include "input/tbInput.h"
+#include "minigames/ChallengeTable.h"
+#include "render/tbRenderPass.h"
+#include "sound/tbSoundManager.h"
+#include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
+
+namespace {
+
+constexpr const char* kChallengePromptFont = "fonts/pressStart_8.fnt";
+constexpr const char* kChallengePromptStrings = "loctext/menus.stb";
+constexpr int32 kChallengePromptFrameType = 2;
+constexpr int32 kChallengePromptFrameWidth = 15;
+constexpr int32 kChallengePromptFrameHeight = 7;
+constexpr f32 kChallengePromptTextBox = 21.5f;
+constexpr int32 kChallengePromptSound_Open = 386;
+constexpr int32 kChallengePromptSound_Close = 385;
+constexpr int32 kChallengePromptSound_Confirm = 78;
+constexpr uint32 kChallengePromptWhite = 0xFFFFFFFFu;
+
+}  // namespace
+
+ChallengePrompt::ChallengePrompt(tbEnv* screen, int32 row, const tbVector3& position)
+    : m_row(row), m_position(position) {
+    (void)screen;
+    AddComponent(&m_sound, false);
+    m_strings.Load(kChallengePromptStrings, tbPlatform::GetInstance().GetLanguage());
+}
+
+ChallengePrompt::~ChallengePrompt() {
+    m_sound.StopAll(false);
+    RemoveComponent(&m_sound);
+}
+
+void ChallengePrompt::PlaySound(int32 event) {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (sound.IsInitialised() && sound.GetSceneCount() > MenuSound::kScene_Interface)
+        MenuSound::Play(m_sound, event, MenuSound::kScene_Interface);
+}
+
+tbTextComponent* ChallengePrompt::MakeText(const char* key, uint32 colour, const tbVector3& at) {
+    const char* text = m_strings.IsLoaded() && key ? m_strings.GetString(key) : nullptr;
+    auto* label = new tbTextComponent();
+    label->Init(&passScreenOverlay, kChallengePromptFont, text ? text : (key ? key : ""), colour, true,
+                kChallengePromptTextBox, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    label->SetSpacing(0.2f);
+    label->SetPosition(at);
+    AddComponent(label, true);
+    return label;
+}
+
+void ChallengePrompt::BuildTexts() {
+    const ChallengeEntry* entry = ChallengeTable::GetEntry(m_row);
+    const tbVector3& p = m_position;
+    m_title = MakeText(entry ? entry->nameKey : nullptr, kTitleColour, tbVector3(p.x, p.y + 4.7f, p.z + 4.0f));
+    m_title->Update(0.0f);
+    // A title over two or three lines pushes the description down.
+    f32 d = 2.0f;
+    if (m_title->GetLineCount() > 1) d = 1.0f;
+    if (m_title->GetLineCount() > 2) d = 0.0f;
+    m_descriptionPosition = tbVector3(p.x, p.y + d + 1.2f, p.z);
+    m_description = MakeText(entry ? entry->descriptionKey : nullptr, kChallengePromptWhite, m_descriptionPosition);
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    const f32 lift = (language == 10 || language == 11) ? 0.2f : 0.0f;
+    m_confirmHint = MakeText("confirm_button_a", kChallengePromptWhite, tbVector3(p.x + 0.25f, p.y - 2.5f + lift, p.z));
+    m_backHint = MakeText("back_button_b", kChallengePromptWhite, tbVector3(p.x + 0.25f, p.y - 4.0f + lift, p.z));
+}
+
+void ChallengePrompt::Update(float dt) {
+    UpdateComponents(dt);
+    const tbController* pad = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    const bool moving = tbGameFlow::HasTransition();
+    const bool confirm = !moving && pad && Game::IsConfirmPressed(pad, true, true, false);
+    const bool cancel = !moving && pad && Game::IsCancelPressed(pad, true, false);
+    switch (m_state) {
+        case kState_Opening:
+            if (!m_frame) {
+                m_openDelay -= dt;
+                if (m_openDelay > 0.0f) break;
+                m_frame = new TiledRectAnim(kChallengePromptFrameType);
+                m_frame->SetRenderList(&passScreenOverlay);
+                m_frame->SetSize(kChallengePromptFrameWidth, kChallengePromptFrameHeight, true);
+                m_frame->SetPosition(m_position.x - 12.0f, m_position.y + f32(kChallengePromptFrameHeight) + 0.8f,
+                                     m_position.z + 10.0f);
+                m_frame->SetVisible(true);
+                m_frame->StartGrowRows();
+                AddComponent(m_frame, true);
+                PlaySound(kChallengePromptSound_Open);
+            } else if (!m_frame->IsAnimating()) {
+                BuildTexts();
+                m_state = kState_Waiting;
+            }
+            break;
+        case kState_Waiting:
+            m_countdown -= dt;
+            if (confirm) {
+                PlaySound(kChallengePromptSound_Confirm);
+                PlayerUtil::SetupSinglePlayerSession();
+                m_state = kState_Starting;
+                if (const ChallengeEntry* entry = ChallengeTable::GetEntry(m_row))
+                    tbGameFlow::ChangeState(entry->state, 6, 5);
+            } else if (cancel) {
+                m_countdown = 0.0f;
+                m_frame->StartShrinkRows();
+                PlaySound(kChallengePromptSound_Close);
+                for (tbTextComponent* text : {m_title, m_description, m_confirmHint, m_backHint})
+                    if (text) text->SetVisible(false);
+                m_state = kState_Closing;
+            }
+            break;
+        case kState_Closing:
+            if (!m_frame->IsAnimating()) m_state = kState_Done;
+            break;
+        default: break;
+    }
+}

@@ -1,0 +1,143 @@
+// The first sample challenge through the game flow: its point's rules, the intro banner and
+// the clock; its three blobs defeated clear it, the players celebrate and the flow goes to the
+// challenge screen with the new medal; a death fails it and the retry menu follows.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SampleGameTest.h"
+#include "app/tbGameFlow.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "frontend/ChallengeEnv.h"
+#include "frontend/ChallengeList.h"
+#include "menus/TitleBanner.h"
+#include "minigames/ChallengeManager.h"
+#include "player/Player.h"
+#include "scene/tbActor.h"
+#include "tbSampleLevelEvents.h"
+#include "world/tbEnv.h"
+#include "world/tbWorld.h"
+
+namespace ChallengeRunTests {
+
+namespace {
+
+constexpr int32 kBlobType = 57;
+
+class ChallengeRunTest : public SampleGameTest {
+protected:
+    static ChallengeManager* Manager() {
+        gkEnv* screen = Screen();
+        return screen ? static_cast<ChallengeManager*>(screen->GetChallengeManager()) : nullptr;
+    }
+    /// Enters the first challenge with its hero; the manager.
+    static ChallengeManager* EnterFirst() {
+        BuildHeroes();
+        Enter(GAMESTATE_CHALLENGE_01, 60, kFrameStep);
+        return Manager();
+    }
+};
+
+TEST_F(ChallengeRunTest, DefeatingTheBlobsClearsTheChallengeAndTheScreenShowsTheMedal) {
+    g_saveRecord.uCampaignsCleared = 0x1u;
+    ChallengeManager* manager = EnterFirst();
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_CHALLENGE_01));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetGoal(), int32(ChallengeManager::kGoal_DefeatEnemies));
+    EXPECT_FLOAT_EQ(manager->GetTimeLimit(), 60.0f);
+    EXPECT_EQ(manager->GetHealthMax(), 8);
+    EXPECT_EQ(manager->GetHealthStart(), 8);
+    auto* banner = static_cast<TitleBanner*>(Screen()->GetIntroBanner());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_STREQ(banner->GetTitle(), "Defeat every enemy!");
+
+    // The hero walks in from the edge of the screen (states 37 and 38), when the clock holds.
+    gkEnvPlayer* hero = Screen()->GetPlayer(0);
+    ASSERT_NE(hero, nullptr);
+    for (int32 i = 0; i < 300 && (hero->GetPlayerState() == 37 || hero->GetPlayerState() == 38); ++i) {
+        EXPECT_EQ(manager->GetElapsed(), 0.0f);
+        StepFrames(1);
+    }
+    StepFrames(30);
+    EXPECT_GT(manager->GetElapsed(), 0.0f) << "the clock runs once the hero is in play";
+    EXPECT_FALSE(manager->IsCleared());
+    const std::vector<tbActor*> blobs = FindAll(Screen(), kBlobType);
+    ASSERT_EQ(int32(blobs.size()), tbSampleLevelEvents::kChallengeEnemies);
+    for (tbActor* blob : blobs) blob->SetFlag(tbActor::kFlag_DestroyPending);
+    StepFrames(2);
+    EXPECT_EQ(manager->GetKills(), tbSampleLevelEvents::kChallengeEnemies);
+    EXPECT_TRUE(manager->IsCleared());
+    EXPECT_TRUE(SaveData::IsChallengeCleared(0, 0));
+    EXPECT_EQ(g_newChallengeClear, 4);
+
+    RunUntil(GAMESTATE_MENU_CHALLENGE, 900, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE)) << "the celebration ends in the screen";
+    EXPECT_EQ(g_newChallengeClear, -1) << "the screen saved the clear and took it";
+    ChallengeEnv* screen = nullptr;
+    for (tbListNode* w = tbGameFlow::GetWorlds().GetHead(); w && !screen; w = w->GetNext()) {
+        for (tbListNode* e = w->Get<tbWorld>()->GetEnvs().GetHead(); e && !screen; e = e->GetNext())
+            screen = dynamic_cast<ChallengeEnv*>(e->Get<tbEnv>());
+    }
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->GetList(), nullptr);
+    EXPECT_EQ(screen->GetList()->GetState(), int32(ChallengeList::kState_NewClear)) << "the new medal plays";
+}
+
+TEST_F(ChallengeRunTest, ADeathFailsTheChallengeAndTheRetryMenuFollows) {
+    ChallengeManager* manager = EnterFirst();
+    ASSERT_NE(manager, nullptr);
+    StepFrames(30);
+    Player::Kill("0");
+    int32 frames = 0;
+    while (frames < 120 && !manager->HasFailed()) {
+        StepFrames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(manager->HasFailed());
+    auto* banner = static_cast<TitleBanner*>(Screen()->GetIntroBanner());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_STREQ(banner->GetTitle(), "CHALLENGE FAILED");
+    StepFrames(100);
+    EXPECT_EQ(manager->GetRetryMenu(), nullptr) << "not before 1.75 s";
+    StepFrames(10);
+    ASSERT_NE(manager->GetRetryMenu(), nullptr);
+    for (int32 i = 0; i < 120 && manager->IsRetryFrameOpening(); ++i) StepFrames(1);
+    EXPECT_FALSE(manager->IsRetryFrameOpening()) << "the choices show once the frame has opened";
+    manager->OnSelectAction(ChallengeManager::kBackItem);
+    RunUntil(GAMESTATE_MENU_CHALLENGE, 300, kFrameStep);
+    EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE));
+}
+
+TEST_F(ChallengeRunTest, TheOtherSampleChallengesReadTheirOwnPoints) {
+    const struct {
+        int32 state;
+        int32 goal;
+        int32 start;
+        bool multiplayer;
+        int32 gold;
+    } cases[] = {
+        {GAMESTATE_CHALLENGE_02, ChallengeManager::kGoal_CollectRirozudo, ChallengeManager::kStart_Level, false, 30},
+        {GAMESTATE_CHALLENGE_04, ChallengeManager::kGoal_Survive, ChallengeManager::kStart_Standing, true, 0},
+    };
+    BuildHeroes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        Enter(c.state, 60, kFrameStep);
+        ASSERT_EQ(tbGameFlow::GetState(), c.state);
+        ChallengeManager* manager = Manager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->GetGoal(), c.goal);
+        EXPECT_EQ(manager->GetStartKind(), c.start);
+        EXPECT_EQ(manager->IsMultiplayer(), c.multiplayer);
+        EXPECT_EQ(int32(manager->GetGoldGoal()), c.gold);
+    }
+}
+
+}  // namespace
+
+}  // namespace ChallengeRunTests
