@@ -169,22 +169,18 @@ std::vector<uint8> PortraitBundle() {
 /// The card archive of an edition. The king's edition lists its bundles for the card data to
 /// keep; the battle edition's archive lists none (the versus mode preloads that archive's list
 /// into its own group), so its bundles are copy entries that outlive the archive.
+/// The card archive of an edition. The king's edition lists its bundles for the card data to
+/// keep resident; the battle edition's archive lists none (the versus mode preloads that
+/// archive's list into its own group), so its bundles are copy entries that outlive it.
 bool WriteCardArchive(const std::string& folder, const std::string& name, bool listed, std::string* error) {
     tbPakWriter pak;
-    const bool copy = !listed;
-    std::vector<tbAnimListWriter::Entry> anims = {
-        {tbSampleCards::kCarderPath, 1}, {tbSampleCards::kDeckPath, 1}, {tbSampleCards::kPortraitPath, 1}};
-    return pak.AddFile("cards/carddata.crd", tbSampleCards::BuildCardData(), false, error) &&
-           pak.AddFile(tbSampleCards::kCarderPath, tbSampleCards::CarderBundle(), copy, error) &&
-           pak.AddFile(tbSampleCards::kDeckPath, SolidSequences({"deck", "deckFancy"}, 22, 30, 0xff204060u), copy,
-                       error) &&
-           pak.AddFile(tbSampleCards::kPortraitPath, PortraitBundle(), copy, error) &&
-           pak.AddFile("cards/cardGlow.anb", SolidSequences({"cardGlow"}, 8, 8, 0xff80ffffu), true, error) &&
-           pak.AddFile(
-               "cards/bombIcon.anb",
-               SolidSequences({"bomb_inactive", "bomb_active", "bomb_explode", "bomb_transform"}, 6, 6, 0xff2020c0u),
-               true, error) &&
-           (!listed || pak.AddAnimList(anims, error)) && pak.WriteFile(folder + "/" + name, error);
+    if (!pak.AddFile("cards/carddata.crd", tbSampleCards::BuildCardData(), false, error)) return false;
+    std::vector<tbAnimListWriter::Entry> anims;
+    for (const auto& bundle : tbSampleCards::Bundles()) {
+        if (!pak.AddFile(bundle.first, bundle.second, !listed, error)) return false;
+        anims.push_back({bundle.first, 1});
+    }
+    return (!listed || pak.AddAnimList(anims, error)) && pak.WriteFile(folder + "/" + name, error);
 }
 
 }  // namespace
@@ -269,6 +265,17 @@ std::vector<uint8> BuildCardData() {
     tbCardDataWriter writer;
     AddSampleData(writer);
     return writer.Build();
+}
+
+std::vector<std::pair<std::string, std::vector<uint8>>> Bundles() {
+    return {
+        {kCarderPath, CarderBundle()},
+        {kDeckPath, SolidSequences({"deck", "deckFancy"}, 22, 30, 0xff204060u)},
+        {kPortraitPath, PortraitBundle()},
+        {"cards/cardGlow.anb", SolidSequences({"cardGlow"}, 8, 8, 0xff80ffffu)},
+        {"cards/bombIcon.anb",
+         SolidSequences({"bomb_inactive", "bomb_active", "bomb_explode", "bomb_transform"}, 6, 6, 0xff2020c0u)},
+    };
 }
 
 std::vector<uint8> CarderBundle() {

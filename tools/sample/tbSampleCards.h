@@ -23,6 +23,8 @@ void AddSampleData(tbCardDataWriter& writer);
 std::vector<uint8> BuildCardData();
 /// The card sprite bundle with every sequence the card objects, cursor and board play.
 std::vector<uint8> CarderBundle();
+/// Every bundle of the card archives by path: sprites, deck, portraits, glow and bomb icons.
+std::vector<std::pair<std::string, std::vector<uint8>>> Bundles();
 bool Write(const std::string& folder, std::string* error);
 std::vector<std::pair<std::string, std::string>> MenuStrings();
 

@@ -141,7 +141,7 @@ TEST(CardDataManager, ReadsTheArchiveAndKeepsItsBundles) {
     g_cardData.Release();
     g_cardData.LoadCardData();
     ASSERT_TRUE(g_cardData.IsLoaded());
-    EXPECT_EQ(g_cardData.GetLoadedAnimCount(), 3);
+    EXPECT_EQ(g_cardData.GetLoadedAnimCount(), 5);
     // The archive is let go; the data and the listed bundles stay.
     EXPECT_EQ(tbPakFile::GetCache().Find("card_game_battle.pak"), nullptr);
     EXPECT_STREQ(g_cardData.GetCard(5).GetName(), "guard");
