@@ -1,6 +1,8 @@
 #include "cards/CardGameCard.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "anim/tbAnimComponent.h"
 #include "cards/CardDataManager.h"
@@ -260,7 +262,7 @@ int32 CardGameCard::GraveyardPaletteFor(int32 owner, bool fancy) {
 tbAnimComponent* CardGameCard::MakeLayer(const char* bundle, const tbVector3& offset, bool followScale) {
     tbAnimComponent* layer = new tbAnimComponent(m_pass);
     layer->SetAnimResource(bundle);
-    layer->FollowTransform(&m_transform, tbTransformFollowerComponent::kFollow_Position |
+    layer->SetFollowTarget(&m_transform, tbTransformFollowerComponent::kFollow_Position |
                                              (followScale ? tbTransformFollowerComponent::kFollow_Scale : 0u));
     layer->SetOffset(offset);
     layer->GetRenderObject().m_drawDepth = m_depth;
@@ -404,7 +406,10 @@ void CardGameCard::PlaceIcon(int32 side, f32 rotation) {
         if (m_pArrowLayer[side]) m_pArrowLayer[side]->PlaySequence("arrowSpecial", -1, 0.0f, false);
     }
     if (icon->IsPlaying("arrowIconNumbers")) {
+        // The countdown number stays in the middle and turns with its arrow instead.
         icon->SetOffset(tbVector3(0.0f, 0.0f, -0.3f));
+        const tbVector3 at = IconOffset(rotation, false);
+        icon->SetAngle(at.x == 0.0f && at.y == 0.0f ? 0.0f : (at.y < -2.0f ? kPi : (at.x < 0.0f ? kHalfPi : -kHalfPi)));
         return;
     }
     const tbVector3 at = IconOffset(rotation, icon->IsPlaying("arrowIconBombInactive"));
@@ -419,6 +424,7 @@ void CardGameCard::UpdateLayers() {
         if (m_cardData->arrows[kCardArrow_Conveyor][side] != 0)
             m_pArrowLayer[side]->PlaySequence("arrowConveyor", -1, 1.0f, false);
         m_arrowRotation[side] = ArrowRotation(side, m_block.flags);
+        m_pArrowLayer[side]->SetAngle(m_arrowRotation[side]);
         m_pArrowLayer[side]->GetRenderObject().m_drawDepth = m_depth;
         PlaceIcon(side, m_arrowRotation[side]);
     }
