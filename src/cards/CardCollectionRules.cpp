@@ -141,3 +141,14 @@ void CardCollectionRules::GrantStarterDeck(SaveData& slot) {
     }
     for (int32 card = 1; card <= kLastBasicCard; ++card) slot.rCardsCollected[card] = SaveData::kCardUnlimited;
 }
+
+void CardCollectionRules::CheckFullCollection(SaveData& slot) {
+    // A count set to itself runs the slot's own collection check.
+    for (uint32 card = 1; card < SaveData::kCardCollectedMax; ++card) {
+        const int32 count = slot.rCardsCollected[card];
+        if (count > 0) {
+            slot.SetCardCount(card, count);
+            return;
+        }
+    }
+}

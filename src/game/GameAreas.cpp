@@ -7,6 +7,7 @@
 #include "devscreens/DevScreens.h"
 #include "effects/EffectClasses.h"
 #include "enemies/EnemyClasses.h"
+#include "game/CardLinks.h"
 #include "game/EffectLinks.h"
 #include "framework/gkCreditsHooks.h"
 #include "framework/gkLevelHooks.h"
@@ -121,4 +122,5 @@ void GameAreas::Install() {
     MapClasses::Register();
     PauseScreens::Install();
     MenuPlayerLinks::Install();
+    CardLinks::Install();
 }
