@@ -42,7 +42,7 @@ constexpr SampleCard kSampleCards[] = {
     {"ghoul", "card_ghoul_name", "Ghoul", 0, 20, 4, 3, 4, {1, 0, 1, 0}, 3, -1},
     {"windmill", "card_windmill_name", "Windmill", 0, 20, 4, 3, 4, {0, 1, 0, 0}, 4, -1},
     {"jester", "card_jester_name", "Jester", kCardFlag_Unique, 40, 4, 4, -5, {1, 0, 1, 0}, 0, 1},
-    {"warlord", "card_warlord_name", "Warlord", kCardFlag_Unique, 50, 4, 4, -21, {3, 2, 21, 1}, 2, -1},
+    {"warlord", "card_warlord_name", "Warlord", kCardFlag_Unique, 50, 4, 4, -21, {3, 2, 21, 0}, 2, -1},
     {"scout", "card_scout_name", "Scout", 0, 8, 1, 0, 1, {0, 0, 1, 0}, -1, -1},
     {"herald", "card_herald_name", "Herald", 0, 8, 1, 0, 1, {1, 1, 0, 0}, -1, -1},
 };

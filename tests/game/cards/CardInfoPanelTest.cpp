@@ -30,11 +30,11 @@ TEST(CardInfoPanel, CardLinesNameTheirKindsInOrder) {
         std::vector<const char*> icons;
     } cases[] = {
         {1, {"normalUp"}},
-        {6, {"normalUp"}},                   // ogre: a triple arrow and a single one
-        {7, {"normalUp", "bomb"}},           // bomber
-        {8, {"normalUp", "wall"}},           // mason: a wall weighs 4, its single arrow 1
-        {16, {"normalUp", "switchDouble"}},  // jester: both switches make one line
-        {17, {"normalUp", "double", "wall"}},
+        {6, {"normalUp"}},                    // ogre: a triple arrow and a single one
+        {7, {"normalUp", "bomb"}},            // bomber
+        {8, {"normalUp", "wall"}},            // mason: a wall weighs 4, its single arrow 1
+        {16, {"normalUp", "switchDouble"}},   // jester: both switches make one line
+        {17, {"double", "wall", "slammer"}},  // warlord: its triple arrow has no line
         {15, {"normalUp", "wamsel"}},
     };
     for (const auto& c : cases) {
