@@ -3,6 +3,7 @@
 #include "cards/CardDataManager.h"
 #include "framework/SaveData.h"
 #include "framework/SessionManager.h"
+#include "math/tbRandom.h"
 #include "system/tbAchievements.h"
 
 namespace {
@@ -151,4 +152,25 @@ void CardCollectionRules::CheckFullCollection(SaveData& slot) {
             return;
         }
     }
+}
+
+int32 CardCollectionRules::PickRandomCard(const SaveData& slot, int32 group, bool preferNew) {
+    if (!g_cardData.IsLoaded()) return 0;
+    int32 total = 0;
+    auto weight = [&](int32 card) {
+        const CardRecord& record = g_cardData.GetCard(card);
+        if (record.group != group || (preferNew && slot.HasCard(uint32(card)))) return 0;
+        return record.tier > 3 ? 1 : 5 - (record.tier < 0 ? 0 : record.tier);
+    };
+    const int32 count = g_cardData.GetCardCount() < int32(SaveData::kCardCollectedMax)
+                            ? g_cardData.GetCardCount()
+                            : int32(SaveData::kCardCollectedMax);
+    for (int32 card = 1; card < count; ++card) total += weight(card);
+    if (total == 0) return 0;
+    int32 roll = int32(tbRandom::Next() % uint32(total));
+    for (int32 card = 1; card < count; ++card) {
+        roll -= weight(card);
+        if (roll < 0) return card;
+    }
+    return 0;
 }

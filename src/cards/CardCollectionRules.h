@@ -37,6 +37,9 @@ public:
     /// With the demo flag or an empty collection: the "starterDeck" record becomes the slot's
     /// deck and collection (every card with the grant-all flag); the basic cards go unlimited.
     static void GrantStarterDeck(SaveData& slot);
+    /// A card of a group drawn by rarity (tier t weighs 5 - t, once above 3); with preferNew
+    /// only cards the slot never had. 0 when none qualifies.
+    static int32 PickRandomCard(const SaveData& slot, int32 group, bool preferNew);
     /// Every card type 1 to 148 in the collection unlocks the collection achievement.
     static void CheckFullCollection(SaveData& slot);
     /// The cards of a group the slot has or has had, as a share of the group's cards.

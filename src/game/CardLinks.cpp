@@ -3,6 +3,7 @@
 #include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardNotice.h"
+#include "framework/CardDataHooks.h"
 #include "framework/DialogueHooks.h"
 #include "framework/PlayerUtilHooks.h"
 #include "framework/SaveData.h"
@@ -30,6 +31,17 @@ void PrepareKingCards() {
 
 void ReleaseCardData() { g_cardData.Release(); }
 
+int32 FindCard(const char* name) { return g_cardData.IsLoaded() && name ? g_cardData.FindCardIndex(name) : 0; }
+
+int32 PickRandomCard(int32 group, bool preferNew) {
+    return CardCollectionRules::PickRandomCard(SaveManager::GetSaveSlot(), group, preferNew);
+}
+
+bool IsBattleWon(const char* name) {
+    const int32 index = g_cardData.IsLoaded() && name ? g_cardData.FindBattleIndex(name) : -1;
+    return index >= 0 && index < 64 && (SaveManager::GetSaveSlot().rCardBattleWon & (uint64(1) << index)) != 0;
+}
+
 }  // namespace
 
 void CardLinks::Install() {
@@ -40,4 +52,8 @@ void CardLinks::Install() {
     level.releaseCardData = &ReleaseCardData;
     SaveHooks::Get().onCardsGranted = &CheckGrantedCards;
     PlayerUtilHooks::Get().showCardNotice = &ShowCardNotice;
+    CardDataHooks& cards = CardDataHooks::Get();
+    cards.findCard = &FindCard;
+    cards.pickRandomCard = &PickRandomCard;
+    cards.isBattleWon = &IsBattleWon;
 }

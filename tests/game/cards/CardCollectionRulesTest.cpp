@@ -103,4 +103,19 @@ TEST(CardCollectionRules, StarterDeckFillsAnEmptyCollection) {
     EXPECT_EQ(slot.rCardsDeck[0], 0u);
 }
 
+TEST(CardCollectionRules, RandomCardsComeFromTheGroupAndPreferNewOnes) {
+    CardDataScope scope;
+    SaveData slot = {};
+    for (int32 draw = 0; draw < 50; ++draw) {
+        const int32 card = CardCollectionRules::PickRandomCard(slot, 4, false);
+        EXPECT_GE(card, 14) << draw;
+        EXPECT_LE(card, 17) << draw;
+    }
+    for (int32 card : {1, 2, 3, 4, 5, 19}) slot.rCardsCollected[card] = 1;
+    for (int32 draw = 0; draw < 10; ++draw) EXPECT_EQ(CardCollectionRules::PickRandomCard(slot, 1, true), 18);
+    slot.rCardsLost[18] = 1;
+    EXPECT_EQ(CardCollectionRules::PickRandomCard(slot, 1, true), 0);
+    EXPECT_EQ(CardCollectionRules::PickRandomCard(slot, 9, false), 0);
+}
+
 }  // namespace CardCollectionRulesTests
