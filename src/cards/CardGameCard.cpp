@@ -776,6 +776,60 @@ void CardGameCard::StartFlip() {
     SetLayerPalette(m_pFaceLayer, GetPlayerPalette());
 }
 
+void CardGameCard::MoveToSlot(const tbVector3& start, const tbVector3& end) {
+    m_pathStart = start;
+    m_pathEnd = end;
+    m_toDeckList = false;
+    m_state.SetState(kState_MoveToSlot);
+}
+
+void CardGameCard::MoveToDeckList(const tbVector3& start, const tbVector3& end) {
+    MoveToSlot(start, end);
+    m_toDeckList = true;
+}
+
+void CardGameCard::PlayConveyor(int32 side, bool active) {
+    if (m_cardData->arrows[kCardArrow_Conveyor][side] == 0 || !m_pArrowLayer[side]) return;
+    m_pArrowLayer[side]->PlaySequence(active ? "arrowConveyorActive" : "arrowConveyor", -1, 1.0f, false);
+}
+
+void CardGameCard::PlayFan(bool active) {
+    if (m_cardData->abilities[kCardAbility_Fan] == 0 || !m_pAbilityLayer[0]) return;
+    const char* name =
+        active ? "cardPropFanActive" : (m_block.m_placed && !m_displayOnly ? "cardPropFanInactive" : "cardPropFan");
+    m_pAbilityLayer[0]->PlaySequence(name, -1, 1.0f, false);
+}
+
+void CardGameCard::PlayBombExplode(int32 side) {
+    tbAnimComponent* icon = m_pIconLayer[RotateSide(side)];
+    if (icon) icon->PlaySequence("bomb_explode", 1, 1.0f, true);
+}
+
+void CardGameCard::SetCarderPalette(int32 palette) {
+    for (tbListNode* node = m_components.GetHead(); node; node = node->GetNext()) {
+        tbComponent* component = node->Get<tbComponent>();
+        if (!component->IsType(tbAnimComponent::GetStaticTypeId())) continue;
+        tbAnimComponent* layer = static_cast<tbAnimComponent*>(component);
+        if (layer->IsFrameSet(kCarder)) SetLayerPalette(layer, palette);
+    }
+}
+
+void CardGameCard::SetBrightness(f32 value) {
+    for (tbListNode* node = m_components.GetHead(); node; node = node->GetNext()) {
+        tbComponent* component = node->Get<tbComponent>();
+        if (component->IsType(tbAnimComponent::GetStaticTypeId()))
+            static_cast<tbAnimComponent*>(component)->SetFlashValue(value);
+    }
+}
+
+void CardGameCard::StartShine() {
+    if (!IsFoil() || !m_pFrontLayer) return;
+    if (!m_pFrontLayer->IsPlaying("cardFrontBGFoil") && !m_pFrontLayer->IsPlaying("cardFrontBGFoilFancy") &&
+        !m_pFrontLayer->IsPlaying("cardFrontBGFoilShine") && !m_pFrontLayer->IsPlaying("cardFrontBGFoilShineFancy"))
+        return;
+    m_pFrontLayer->PlaySequence(IsFancy() ? "cardFrontBGFoilShineFancy" : "cardFrontBGFoilShine", 1, 1.0f, true);
+}
+
 void CardGameCard::HideAll() { SetVisible(false, false); }
 
 void CardGameCard::ShowCarderFace(const char* sequence, int32 loops, f32 speed, const tbVector3& offset) {
@@ -876,11 +930,63 @@ void CardGameCard::OnEnterState() {
         case kState_TurningOver:
             if (m_pFaceLayer) m_pFaceLayer->PlaySequence(turn, -1, 1.5f, true);
             break;
+        case kState_MoveToSlot:
+            HideAll();
+            ShowCarderFace(turn, -1, 1.0f, m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+            m_tween.Start(m_toDeckList ? 40 : 1, m_toDeckList ? 0.15f : 0.6f);
+            SetDepth(kDealDepth);
+            m_depthFrom = m_depthTo = kDealDepth;
+            m_arrived = false;
+            break;
+        case kState_Landing:
+            if (m_pFaceLayer) {
+                m_pFaceLayer->PlaySequence(SequenceName("cardBack", "cardBackFancy"), -1, 0.0f, true);
+                m_pFaceLayer->PlaySequence(SequenceName("cardFlip", "cardFlipFancy"), 1, m_toDeckList ? 4.0f : 2.0f,
+                                           true);
+            }
+            break;
+        case kState_FlipLand:
+            HideAll();
+            ShowCarderFace("cardflipLand", 1, 2.0f, m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+            break;
+        case kState_Reward:
+            HideAll();
+            ShowCarderFace("reward", 1, 2.0f, m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+            break;
+        case kState_Highlight: SetCarderPalette(kPaletteHighlightArt); break;
+        case kState_RewardFlipBack: {
+            HideAll();
+            PlaySound(kSound_Deal);
+            ShowCarderFace(SequenceName("cardFlipReverse", "cardFlipReverseFancy"), 1, 1.4f,
+                           m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+            tbVector3 p = m_transform.GetPosition();
+            p.z = m_moveTarget.z;
+            m_transform.SetPosition(p);
+            break;
+        }
+        case kState_RewardFly:
+            HideAll();
+            PlaySound(kSound_Deal);
+            ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
+            m_pathStart = m_transform.GetPosition();
+            m_pathEnd = m_moveTarget;
+            break;
+        case kState_RewardLand:
+            HideAll();
+            PlaySound(kSound_MoveLand);
+            ShowCarderFace(SequenceName("cardFlip", "cardFlipFancy"), 1, 2.0f,
+                           m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+            break;
         default: break;
     }
 }
 
-void CardGameCard::OnExitState() {}
+void CardGameCard::OnExitState() {
+    if (m_state.GetPreviousState() == kState_Highlight) {
+        SetBrightness(0.0f);
+        SetOnGraveyard(m_block.m_onGraveyard);
+    }
+}
 
 void CardGameCard::UpdateHit(bool rockBreaks) {
     const f32 dt = m_state.GetDeltaTime();
@@ -1059,6 +1165,54 @@ void CardGameCard::UpdateState() {
                 SetOnGraveyard(m_block.m_onGraveyard);
                 UpdateLayers();
                 m_state.SetState(kState_TurnedOver);
+            }
+            break;
+        case kState_MoveToSlot:
+            m_tween.Update(dt);
+            if (!m_toDeckList) {
+                const f32 v = m_tween.m_value;
+                const tbVector3 end(m_pathEnd.x, ClampF(m_pathEnd.y, -20.0f, 20.0f), m_pathEnd.z);
+                tbVector3 p = Lerp(m_pathStart, end, v);
+                p.z = m_pathStart.z;
+                m_transform.SetPosition(p);
+                SetDepth(v < 0.5f ? m_depthFrom - 14.0f * 2.0f * v
+                                  : (m_depthFrom - 14.0f) + (m_depthTo - m_depthFrom + 14.0f) * 2.0f * (v - 0.5f));
+            }
+            if (m_tween.IsDone()) m_state.SetState(kState_Landing);
+            break;
+        case kState_Landing:
+            if (!m_toDeckList) m_transform.SetPosition(Lerp(m_pathStart, m_pathEnd, m_tween.m_value));
+            if (faceDone) {
+                if (!m_toDeckList) m_transform.SetPosition(m_pathEnd);
+                if (m_pFaceLayer && m_pFaceLayer->IsVisible()) SetVisible(true, false);
+                RefreshFace();
+                StartShine();
+                m_arrived = true;
+                m_state.SetState(kState_Shown);
+            }
+            break;
+        case kState_FlipLand:
+            if (faceDone) {
+                SetVisible(true, false);
+                RefreshFace();
+            }
+            break;
+        case kState_Highlight: SetBrightness(t * 0.5f); break;
+        case kState_RewardFlipBack:
+            if (faceDone) m_state.SetState(kState_RewardFly);
+            break;
+        case kState_RewardFly:
+            if (t < 0.4f) {
+                const tbVector3 p0 = m_pathStart, p3 = m_pathEnd;
+                m_transform.SetPosition(tbBezierCurve(p0, tbVector3(p3.x, p0.y, p0.z), p3, p3).Evaluate(t / 0.4f));
+            }
+            break;
+        case kState_RewardLand:
+            if (faceDone) {
+                PlaySound(kSound_Discard);
+                SetVisible(true, false);
+                RefreshFace();
+                StartShine();
             }
             break;
         case kState_FanFlip:

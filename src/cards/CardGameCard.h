@@ -76,9 +76,20 @@ public:
         kState_MoveLand = 21,
         kState_KnockedOff = 22,
         kState_Gone = 23,
+        kState_CheatReveal = 24,
         kState_TurnOverWait = 29,
         kState_TurnOverStart = 30,
         kState_TurningOver = 31,
+        kState_FlyOffFlip = 32,
+        kState_FlyOff = 33,
+        kState_FlyOffLand = 34,
+        kState_CheatFlip = 35,
+        kState_CheatShown = 36,
+        kState_CheatVanish = 37,
+        kState_Highlight = 38,
+        kState_RewardFlipBack = 39,
+        kState_RewardFly = 40,
+        kState_RewardLand = 41,
         kState_FanFlip = 42,
     };
     static constexpr int32 kPaletteSide0 = 447;
@@ -180,6 +191,18 @@ public:
     void StartHit() { m_state.SetState(kState_Hit); }
     void StartSmash() { m_state.SetState(kState_Smash); }
     void StartFlip();
+    void MoveToSlot(const tbVector3& start, const tbVector3& end);
+    void MoveToDeckList(const tbVector3& start, const tbVector3& end);
+    void StartFlipLand() { m_state.SetState(kState_FlipLand); }
+    void SetMoveTarget(const tbVector3& target) { m_moveTarget = target; }
+
+    // Ability displays.
+    void PlayConveyor(int32 side, bool active);
+    void PlayFan(bool active);
+    void PlayBombExplode(int32 side);
+    void SetCarderPalette(int32 palette);
+    void SetBrightness(f32 value);
+    void StartShine();
     tbStateComponent& GetStateComponent() { return m_state; }
     int32 GetState() const { return m_state.GetState(); }
 
@@ -267,6 +290,8 @@ private:
     f32 m_flashTime[4] = {};
     f32 m_arrowRotation[4] = {};
     bool m_dealToLowerDepth = false;
+    bool m_toDeckList = false;
+    bool m_arrived = false;
     bool m_displayOnly = false;
     tbRenderPass* m_pass;
 };

@@ -308,4 +308,24 @@ TEST(CardGameCard, HitRockBreaksAndHitCardGoesHome) {
     EXPECT_FALSE(turned->GetBlock().m_turned);
 }
 
+TEST(CardGameCard, RewardFlightStopsAfterItsTimeAndSlotMovesLand) {
+    CardDataScope scope;
+    CardPtr card = Make(kGuard);
+    card->Update(kStep);
+    card->SetPosition(0.0f, 0.0f, 1.0f);
+    card->SetMoveTarget(tbVector3(10.0f, 5.0f, 1.0f));
+    card->GetStateComponent().SetState(CardGameCard::kState_RewardFly);
+    for (int32 frame = 0; frame < 60; ++frame) card->Update(kStep);
+    EXPECT_EQ(card->GetState(), CardGameCard::kState_RewardFly);
+    EXPECT_GT(card->GetPosition().x, 9.0f);
+    EXPECT_LT(card->GetPosition().x, 10.0f);  // the last step before 0.4 s falls short of P3
+
+    CardPtr moved = Make(kGuard);
+    moved->Update(kStep);
+    moved->MoveToSlot(tbVector3(0.0f, 0.0f, 2.0f), tbVector3(6.0f, 30.0f, 2.0f));
+    const f32 flight = TimeIn(*moved, CardGameCard::kState_MoveToSlot);
+    EXPECT_NEAR(flight, 0.6f, 1.5f * kStep);
+    EXPECT_EQ(moved->GetState(), CardGameCard::kState_Landing);
+}
+
 }  // namespace CardGameCardTests
