@@ -31,6 +31,8 @@ void PrepareKingCards() {
 
 void ReleaseCardData() { g_cardData.Release(); }
 
+void DropAnimOverrides() { g_cardData.DropAnimOverrides(); }
+
 int32 FindCard(const char* name) { return g_cardData.IsLoaded() && name ? g_cardData.FindCardIndex(name) : 0; }
 
 int32 PickRandomCard(int32 group, bool preferNew) {
@@ -56,4 +58,5 @@ void CardLinks::Install() {
     cards.findCard = &FindCard;
     cards.pickRandomCard = &PickRandomCard;
     cards.isBattleWon = &IsBattleWon;
+    cards.dropAnimOverrides = &DropAnimOverrides;
 }
