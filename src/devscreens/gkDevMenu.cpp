@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/tbGameFlow.h"
+#include "cards/CardDataManager.h"
 #include "cards/CardGameCard.h"
 #include "cards/CardViewer.h"
 #include "devscreens/gkDevMenuBattleCharacter.h"
@@ -175,8 +176,12 @@ void gkDevMenu::SaveSettings() {
 }
 
 const char* gkDevMenu::GetStateName(int32 state) {
-    // The card-match states would take their names from the card data, which this build does
-    // not have: they keep the table's names.
+    // The numbered card-match states are named after their battle while the card data is loaded.
+    constexpr int32 kFirstMatchState = 385, kLastMatchState = 448, kBattleOffset = 384;
+    if (state >= kFirstMatchState && state <= kLastMatchState && g_cardData.IsLoaded()) {
+        const CardBattleRecord* battle = g_cardData.FindBattle(state - kBattleOffset);
+        if (battle) return battle->GetName();
+    }
     return tbDevMenu::GetStateName(state);
 }
 

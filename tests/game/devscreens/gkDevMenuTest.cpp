@@ -278,6 +278,10 @@ TEST_F(gkDevMenuTest, CardViewerPageStepsThroughTheSampleCards) {
     EXPECT_EQ(viewer.GetCard(0)->GetBlock().flags, CardGameCard::kFlag_MirrorV);
     Tap(SDL_SCANCODE_F5);
     EXPECT_FALSE(viewer.GetCard(0)->GetFaceLayer()->IsVisible());
+    // With the card data loaded the numbered match states carry their battles' names.
+    EXPECT_STREQ(menu.GetStateName(385), "challenge1");
+    EXPECT_STREQ(menu.GetStateName(391), "battle1");
+    EXPECT_STRNE(menu.GetStateName(448), "");
     m_menu.reset();
     g_cardData.Release();
 }
