@@ -41,6 +41,9 @@ public:
     const tbVector3& GetDrawPosition() const { return m_drawPosition; }
     const tbVector3& GetTarget() const { return m_path.m_points[3]; }
     tbAnimComponent* GetSprite() const { return m_pSprite; }
+    /// The look it was created with.
+    const char* GetBundle() const { return m_bundle; }
+    const char* GetSequence() const { return m_sequence; }
 
 private:
     tbBezierCurve m_path;
