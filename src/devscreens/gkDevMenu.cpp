@@ -6,6 +6,9 @@
 #include <cstdio>
 
 #include "app/tbGameFlow.h"
+#include "cards/CardDataManager.h"
+#include "cards/CardGameCard.h"
+#include "cards/CardViewer.h"
 #include "devscreens/gkDevMenuBattleCharacter.h"
 #include "devscreens/gkDevMenuOption.h"
 #include "framework/GameStateTable.h"
@@ -173,8 +176,12 @@ void gkDevMenu::SaveSettings() {
 }
 
 const char* gkDevMenu::GetStateName(int32 state) {
-    // The card-match states would take their names from the card data, which this build does
-    // not have: they keep the table's names.
+    // The numbered card-match states are named after their battle while the card data is loaded.
+    constexpr int32 kFirstMatchState = 385, kLastMatchState = 448, kBattleOffset = 384;
+    if (state >= kFirstMatchState && state <= kLastMatchState && g_cardData.IsLoaded()) {
+        const CardBattleRecord* battle = g_cardData.FindBattle(state - kBattleOffset);
+        if (battle) return battle->GetName();
+    }
     return tbDevMenu::GetStateName(state);
 }
 
@@ -281,8 +288,15 @@ void gkDevMenu::RefreshSlotTexts() {
 }
 
 void gkDevMenu::ShowPage(int32 page) {
-    s_display = page == kPage_Battle ? kPage_Battle : kPage_Story;
+    s_display = (page == kPage_Battle || page == kPage_Cards) ? page : kPage_Story;
     const bool story = s_display == kPage_Story;
+    const bool cards = s_display == kPage_Cards;
+    if (cards && !m_cardViewer) {
+        m_cardViewer = new CardViewer(&passHud);
+        AddComponent(m_cardViewer, true);
+        m_cardViewer->Open();
+    }
+    if (m_cardViewer) m_cardViewer->SetVisible(cards);
     m_help->SetVisible(story);
     m_slotText->SetVisible(story);
     m_slotInfo->SetVisible(story);
@@ -291,12 +305,13 @@ void gkDevMenu::ShowPage(int32 page) {
     m_hero->SetEnabled(story);
     m_companion->SetVisible(story);
     m_companion->SetEnabled(story);
-    m_battleMode->SetVisible(!story);
-    m_battleMode->SetEnabled(!story);
-    m_battleHelp->SetVisible(!story);
+    const bool battle = s_display == kPage_Battle;
+    m_battleMode->SetVisible(battle);
+    m_battleMode->SetEnabled(battle);
+    m_battleHelp->SetVisible(battle);
     for (gkDevMenuBattleCharacter* option : m_battleCharacters) {
-        option->SetVisible(!story);
-        option->SetEnabled(!story);
+        option->SetVisible(battle);
+        option->SetEnabled(battle);
     }
 }
 
@@ -377,6 +392,14 @@ void gkDevMenu::Update(float dt) {
             RefreshMultiplayerText();
         }
         if (Pressed(*pad, SDLK_b)) ShowPage(s_display == kPage_Story ? kPage_Battle : kPage_Story);
+        // The card viewer: F5 opens and closes it, [ and ] step, F6 and F7 mirror.
+        if (Pressed(*pad, SDLK_F5)) ShowPage(s_display == kPage_Cards ? kPage_Story : kPage_Cards);
+        if (s_display == kPage_Cards && m_cardViewer) {
+            if (Pressed(*pad, SDLK_LEFTBRACKET)) m_cardViewer->Step(-1);
+            if (Pressed(*pad, SDLK_RIGHTBRACKET)) m_cardViewer->Step(1);
+            if (Pressed(*pad, SDLK_F6)) m_cardViewer->ToggleMirror(CardGameCard::kFlag_MirrorV);
+            if (Pressed(*pad, SDLK_F7)) m_cardViewer->ToggleMirror(CardGameCard::kFlag_MirrorH);
+        }
     }
     SetGameType(g_saveSlot.uPlayerType);
 }

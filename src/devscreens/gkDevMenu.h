@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "ui/tbDevMenu.h"
 
+class CardViewer;
 class gkDevMenuBattleCharacter;
 class gkDevMenuOption;
 class tbTextComponent;
@@ -18,7 +19,7 @@ public:
     static constexpr int32 kNoSlot = 20;
     static constexpr uint32 kInfoColour = 0xffffff00u;
     static constexpr uint32 kCodeColour = 0xff0000ffu;
-    enum Page : int32 { kPage_Story = 0, kPage_Battle = 1 };
+    enum Page : int32 { kPage_Story = 0, kPage_Battle = 1, kPage_Cards = 2 };
 
     gkDevMenu();
     ~gkDevMenu() override;
@@ -33,6 +34,8 @@ public:
     /// Selects the previous (-1) or next (+1) save slot, with "no slot" between 19 and 0.
     void StepSlot(int32 direction);
     void RefreshSlotTexts();
+    /// The card viewer page's viewer; null until the page is first shown.
+    CardViewer* GetCardViewer() const { return m_cardViewer; }
 
     static int32 GetDisplay() { return s_display; }
     static void SetDisplay(int32 page) { s_display = page; }
@@ -75,4 +78,5 @@ private:
     int32 m_keptPlayerCount = 0;
     int32 m_keptChannel[kInputPlayers] = {};
     bool m_keptKeyboard[kInputPlayers] = {};
+    CardViewer* m_cardViewer = nullptr;
 };

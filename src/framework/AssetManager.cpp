@@ -18,6 +18,7 @@
 #include "data/tbStringTable.h"
 #include "data/tbStringTableFormat.h"
 #include "framework/BodySwap.h"
+#include "framework/CardDataHooks.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameEdition.h"
 #include "framework/GameStateTable.h"
@@ -324,6 +325,8 @@ void AssetManager::ResetDrawResources() {
     for (int32 i = 0; i < m_loadedAnimCount; ++i) {
         if (m_loadedAnims[i].drawResource) m_loadedAnims[i].drawResource->ClearTextureOverride();
     }
+    const CardDataHooks& cards = CardDataHooks::Get();
+    if (cards.dropAnimOverrides) cards.dropAnimOverrides();
 }
 
 void AssetManager::LoadArchiveAnimList(const char* pakName, int32 group) {

@@ -7,6 +7,6 @@ struct SaveData;
 /// What the menus ask of the card collection kept in a save slot.
 class CardData {
 public:
-    /// The cards of which the record holds any (non-zero entries of rCardsCollected).
+    /// The cards of which the record holds any, counted as the slot counts them.
     static uint32 CountCollected(const SaveData& record);
 };

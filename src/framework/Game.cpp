@@ -18,6 +18,7 @@
 #include "data/tbFileReader.h"
 #include "framework/GameEdition.h"
 #include "framework/gkMessagePrompt.h"
+#include "framework/gkLevelHooks.h"
 #include "framework/gkPauseHooks.h"
 #include "framework/ObjectUtil.h"
 #include "framework/PlayerUtil.h"
@@ -177,7 +178,8 @@ void PrepareBattleUnlocks() {
 }
 void SetupSinglePlayerSession() { PlayerUtil::SetupSinglePlayerSession(); }
 void UnloadCardData() {
-    // CardDataManager unload.
+    const gkLevelHooks& hooks = gkLevelHooks::Get();
+    if (hooks.releaseCardData) hooks.releaseCardData();
 }
 
 // ---- boot stages ------------------------------------------------------------------------

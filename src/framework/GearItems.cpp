@@ -94,7 +94,7 @@ struct StageCount {
 StageCount CurrentStageCount(int32 itemType) {
     const int32 state = tbGameFlow::GetState();
     const SaveData& save = SaveManager::GetSaveSlot();
-    const int32 index = SaveData::StageBitToIndex(gkEnv::GetLevelProgressMask(state));
+    const int32 index = SaveData::GetStageIndex(gkEnv::GetLevelProgressMask(state));
     StageCount count = {save.CountStageCollectablesIn(index), 0};
     if (itemType == kItem_DevoveCoin) count.total = GetStageDevoveCoinTotal(state);
     if (itemType == kItem_BloodSkull) count.total = GetStageSkullTotal(state);

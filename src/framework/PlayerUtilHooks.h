@@ -10,6 +10,8 @@ struct tbVector3;
 struct PlayerUtilHooks {
     /// The crossover bike's own test that a point lies on its track, for the player riding it.
     bool (*isOnBikeTrack)(const gkEnvPlayer* rider, const tbVector3& point) = nullptr;
+    /// Shows the notice of a card the hero gained or lost outside a match; none while unset.
+    void (*showCardNotice)(int32 card, bool gained) = nullptr;
 
     static PlayerUtilHooks& Get();
 };

@@ -1,6 +1,9 @@
 #include "framework/SaveData.h"
 
+#include <cstring>
+
 #include "core/tbAssert.h"
+#include "system/tbAchievements.h"
 #include "framework/SaveHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -15,6 +18,8 @@ constexpr uint32 kStageCollectableMask = (1u << 30) - 1;
 constexpr uint32 kPotionCapacity = 5;
 constexpr uint32 kLargePotionCapacity = 10;
 constexpr int32 kLastStageBitOutsideZova = 24;
+constexpr uint32 kLastCollectedCard = 148;
+constexpr int32 kAllCardsAchievement = 90;
 
 uint32 CountBits(uint64 bits, uint32 first, uint32 last) {
     const uint64 width = uint64(last - first + 1);
@@ -147,17 +152,125 @@ void SaveData::UpgradeRelic(int32 slot) {
     if (rSubWeaponUpgradeLevel[slot] < 1) ++rSubWeaponUpgradeLevel[slot];
 }
 
-int32 SaveData::StageBitToIndex(uint64 stageBit) {
+int32 SaveData::GetStageIndex(uint64 stageBit) {
     if (stageBit == 0) return -1;
     const int32 index = __builtin_ctzll(stageBit);
     if (index > kLastStageBitOutsideZova && !IsZovaCampaign()) return -1;
     return index;
 }
 
+bool SaveData::HasCampaignFlags(uint64 mask) const { return (mask & ~uint64(uMapEncounterFlags)) == 0; }
+
+bool SaveData::HasCollectedBit(uint32 stage, uint32 bit) const {
+    if (stage >= uint32(kStageCount) || bit > 31) return false;
+    return (rStageCollectables[stage] & (1u << bit)) != 0;
+}
+
 void SaveData::SetCardBattleWon(uint32 index) {
     TB_ASSERT(index < 64, "index < 64");
     if (index >= 64) return;
-    rCardBattleWon |= uint64(1) << index;
+    rCardBattleWon |= (uint64(1) << index) | SaveManager::GetLinkedCardBattles(index);
+}
+
+void SaveData::SetCardCount(uint32 cardType, int32 count) {
+    TB_ASSERT(cardType < kCardCollectedMax, "cardType < kCardCollectedMax");
+    if (cardType >= kCardCollectedMax) return;
+    int32& entry = rCardsCollected[cardType];
+    if (entry == kCardUnlimited) return;
+    entry = count < 0 ? 0 : (count > kCardCopyMax ? kCardCopyMax : count);
+    for (uint32 card = 1; card <= kLastCollectedCard; ++card) {
+        if (rCardsCollected[card] == 0) return;
+    }
+    if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(kAllCardsAchievement, 0.0f, false);
+}
+
+uint32 SaveData::CountCollectedCards() const {
+    uint32 count = 0;
+    for (int32 entry : rCardsCollected) count += entry != 0 ? 1 : 0;
+    return count;
+}
+
+void SaveData::AddNPCOwnedCard(uint32 rCardBattleIndex, uint32 cardType) {
+    TB_ASSERT(rCardBattleIndex < kCardBattleMax, "rCardBattleIndex < kCardBattleMax");
+    TB_ASSERT(cardType < kCardCollectedMax, "cardType < kCardCollectedMax");
+    uint32 entry = 0;
+    while (entry < kCardNPCOwnedMax && rCardNPCOwns[entry * 2] != 0) ++entry;
+    if (entry == kCardNPCOwnedMax) {
+        const uint32 oldest = rCardNPCOwns[0];
+        TB_ASSERT(oldest < kCardCollectedMax, "cardType < kCardCollectedMax");
+        if (oldest < kCardCollectedMax && rCardsLost[oldest] < kCardCopyMax) ++rCardsLost[oldest];
+        std::memmove(&rCardNPCOwns[0], &rCardNPCOwns[2], sizeof(uint32) * 2 * (kCardNPCOwnedMax - 1));
+        entry = kCardNPCOwnedMax - 1;
+    }
+    rCardNPCOwns[entry * 2] = cardType;
+    rCardNPCOwns[entry * 2 + 1] = rCardBattleIndex;
+}
+
+void SaveData::RemoveNPCOwnedCard(uint32 index) {
+    for (uint32 entry = index; entry + 1 < kCardNPCOwnedMax; ++entry) {
+        rCardNPCOwns[entry * 2] = rCardNPCOwns[entry * 2 + 2];
+        rCardNPCOwns[entry * 2 + 1] = rCardNPCOwns[entry * 2 + 3];
+        if (rCardNPCOwns[entry * 2] == 0) break;
+    }
+    rCardNPCOwns[(kCardNPCOwnedMax - 1) * 2] = 0;
+    rCardNPCOwns[(kCardNPCOwnedMax - 1) * 2 + 1] = 0;
+}
+
+void SaveData::SetCardStolen(uint32 rCardBattleIndex, uint32 deckIndex, bool stolen) {
+    TB_ASSERT(rCardBattleIndex < kCardBattleMax, "rCardBattleIndex < kCardBattleMax");
+    TB_ASSERT(deckIndex < kCardDeckSizeMax, "deckIndex < kCardDeckSizeMax");
+    if (stolen) {
+        rCardStolen[rCardBattleIndex] |= 1u << deckIndex;
+    } else {
+        rCardStolen[rCardBattleIndex] &= ~(1u << deckIndex);
+    }
+}
+
+bool SaveData::IsCardStolen(uint32 rCardBattleIndex, uint32 deckIndex) const {
+    TB_ASSERT(rCardBattleIndex < kCardBattleMax, "rCardBattleIndex < kCardBattleMax");
+    TB_ASSERT(deckIndex < kCardDeckSizeMax, "deckIndex < kCardDeckSizeMax");
+    return (rCardStolen[rCardBattleIndex] & (1u << deckIndex)) != 0;
+}
+
+void SaveData::AddCheatCard(int32 cheatCard) {
+    for (int32& entry : rCardsCheat) {
+        if (entry == 0) {
+            entry = cheatCard;
+            return;
+        }
+    }
+}
+
+namespace {
+
+uint64* ChallengeWord(uint32 playerType, uint64 slot) {
+    uint64* words[kPlayerTypeCount][2] = {
+        {&g_saveRecord.uChallengeGKFlags, &g_saveRecord.uChallengeGKFlags2},
+        {&g_saveRecord.uChallengeDVKFlags, &g_saveRecord.uChallengeDVKFlags2},
+        {&g_saveRecord.uChallengeDDVKFlags, &g_saveRecord.uChallengeDDVKFlags2},
+        {&g_saveRecord.uChallengeZVKFlags, &g_saveRecord.uChallengeZVKFlags2},
+    };
+    TB_ASSERT(playerType < kPlayerTypeCount, "playerType < kPlayerTypeCount");
+    if (playerType >= kPlayerTypeCount) return nullptr;
+    return words[playerType][slot >= 64 ? 1 : 0];
+}
+
+}  // namespace
+
+void SaveData::SetChallengeFlag(bool set, uint32 playerType, uint64 slot) {
+    TB_ASSERT(slot < kChallengeSlotMax, "slot < 128");
+    if (slot >= kChallengeSlotMax) return;
+    uint64* word = ChallengeWord(playerType, slot);
+    if (!word) return;
+    const uint64 bit = uint64(1) << (slot % 64);
+    *word = set ? (*word | bit) : (*word & ~bit);
+}
+
+bool SaveData::HasChallengeFlag(uint32 playerType, uint64 slot) {
+    TB_ASSERT(slot < kChallengeSlotMax, "slot < 128");
+    if (slot >= kChallengeSlotMax) return false;
+    const uint64* word = ChallengeWord(playerType, slot);
+    return word && (*word & (uint64(1) << (slot % 64))) != 0;
 }
 
 bool SaveData::HasCard(uint32 card) const {

@@ -8,6 +8,14 @@ struct SaveData {
     static constexpr int32 kPlayerNameLength = 28;
     static constexpr int32 kStageCount = 45;
     static constexpr int32 kCardCount = 150;
+    static constexpr uint32 kCardCollectedMax = 150;
+    static constexpr uint32 kCardDeckSizeMax = 16;
+    static constexpr uint32 kCardBattleMax = 64;
+    static constexpr uint32 kCardNPCOwnedMax = 30;
+    static constexpr uint32 kCardCheatMax = 3;
+    static constexpr int32 kCardCopyMax = 99;
+    static constexpr int32 kCardUnlimited = -1;
+    static constexpr uint64 kChallengeSlotMax = 128;
     static constexpr uint32 kMaxGameCompleteCount = 100;
 
     uint32 uGameCompleteCount;
@@ -144,8 +152,32 @@ struct SaveData {
     void UpgradeRelic(int32 slot);
     /// The stage index of a stage bit: its lowest set bit; -1 for none or, outside the king's
     /// campaign, a bit above 24.
-    static int32 StageBitToIndex(uint64 stageBit);
+    static int32 GetStageIndex(uint64 stageBit);
+    /// Every bit of the mask is set in uMapEncounterFlags (a bit above 31 never is).
+    bool HasCampaignFlags(uint64 mask) const;
+    /// A bit of a stage's collection word; false outside 45 stages or 32 bits.
+    bool HasCollectedBit(uint32 stage, uint32 bit) const;
+    /// Marks the battle won, with the battles linked with it.
     void SetCardBattleWon(uint32 index);
+
+    // The card collection. Counts stay within 0 to 99; -1 marks an unlimited card, which no
+    // count change touches.
+    void SetCardCount(uint32 cardType, int32 count);
+    /// Card entries (of all 150) with a count: owned copies or unlimited.
+    uint32 CountCollectedCards() const;
+    /// Records a card an opponent took; the 31st pushes the oldest out into rCardsLost.
+    void AddNPCOwnedCard(uint32 rCardBattleIndex, uint32 cardType);
+    /// Removes one entry of the opponent-held list and closes the gap.
+    void RemoveNPCOwnedCard(uint32 index);
+    uint32 GetNPCOwnedCard(uint32 index) const { return index < kCardNPCOwnedMax ? rCardNPCOwns[index * 2] : 0; }
+    uint32 GetNPCOwnedBattle(uint32 index) const { return index < kCardNPCOwnedMax ? rCardNPCOwns[index * 2 + 1] : 0; }
+    void SetCardStolen(uint32 rCardBattleIndex, uint32 deckIndex, bool stolen);
+    bool IsCardStolen(uint32 rCardBattleIndex, uint32 deckIndex) const;
+    /// Stores a cheat card (-2, -3 or -4) in the first free entry; a full list drops it.
+    void AddCheatCard(int32 cheatCard);
+    /// Challenge completion bits of the global save part, per campaign type and slot (< 128).
+    static void SetChallengeFlag(bool set, uint32 playerType, uint64 slot);
+    static bool HasChallengeFlag(uint32 playerType, uint64 slot);
     /// The slot holds a copy of the card: a count, a positive lost count or a card an NPC
     /// keeps for the player.
     bool HasCard(uint32 card) const;

@@ -1,6 +1,7 @@
 #include "framework/SaveManager.h"
 
 #include <cstring>
+#include <vector>
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
@@ -106,6 +107,31 @@ void SaveManager::Shutdown() {
 SaveData& SaveManager::GetSaveSlot() { return g_saveSlot; }
 
 SaveRecord& SaveManager::GetSaveData() { return g_saveRecord; }
+
+namespace {
+
+struct LinkedCardBattles {
+    uint32 first;
+    uint32 second;
+};
+std::vector<LinkedCardBattles> s_linkedCardBattles;
+
+}  // namespace
+
+void SaveManager::AddLinkedCardBattles(uint32 first, uint32 second) {
+    if (first < 64 && second < 64) s_linkedCardBattles.push_back({first, second});
+}
+
+void SaveManager::ClearLinkedCardBattles() { s_linkedCardBattles.clear(); }
+
+uint64 SaveManager::GetLinkedCardBattles(uint32 index) {
+    uint64 mask = 0;
+    for (const LinkedCardBattles& pair : s_linkedCardBattles) {
+        if (pair.first == index) mask |= uint64(1) << pair.second;
+        if (pair.second == index) mask |= uint64(1) << pair.first;
+    }
+    return mask;
+}
 
 SaveData& SaveManager::GetSlot(uint32 uSlotIndex) {
     TB_ASSERT(uSlotIndex < (kSaveSlot_Count + DEBUG_SLOT_COUNT), "uSlotIndex < (kSaveSlot_Count+DEBUG_SLOT_COUNT)");

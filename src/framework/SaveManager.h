@@ -62,6 +62,12 @@ public:
     static SaveData& GetSaveSlot();
     static SaveRecord& GetSaveData();
 
+    /// Battles won together: winning either marks both (the card data names the pairs).
+    static void AddLinkedCardBattles(uint32 first, uint32 second);
+    static void ClearLinkedCardBattles();
+    /// The battles linked with `index`, as a mask; 0 for none.
+    static uint64 GetLinkedCardBattles(uint32 index);
+
     // The save data's copy on the network service, and the transfer the file transfer screen
     // runs through it.
     static const SaveRecord* GetServerSaveData();

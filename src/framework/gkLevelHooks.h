@@ -70,6 +70,10 @@ struct gkLevelHooks {
     bool (*isCardHouseLevel)(int32 state) = nullptr;
     /// The cards the slot holds; none while unset.
     int32 (*getCardCollectionCount)() = nullptr;
+    /// A king's world is built: the card data loads and the slot gets its starter deck.
+    void (*prepareKingCards)() = nullptr;
+    /// The game shuts down: the card data is released.
+    void (*releaseCardData)() = nullptr;
     /// The catch kind (0 to 15, 16 for none) that a fishing point's spawn keys select.
     int32 (*getFishingCatchKind)(const tbSpawnPoint* point) = nullptr;
     /// Every frame after the combat registry has run: the frame's attacks against the blocks of

@@ -229,6 +229,7 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
         AssetManager::GetInstance()->CommitPlayerAppearance();
         AssetManager::GetInstance()->ApplySepiaOverride(state);
     }
+    if (g_saveSlot.uPlayerType == kPlayerType_Zova && hooks.prepareKingCards) hooks.prepareKingCards();
     m_checkpointWord = g_sessionManager.GetCheckpointWord();
     m_shapeDraw = new tbShapeDraw(&passWorld, 0, kEdgeOverlayLines);
     m_shapeDraw->SetPosition(tbVector3());

@@ -11,6 +11,7 @@
 #include "effects/EffectClasses.h"
 #include "enemies/SkeletonHead.h"
 #include "enemies/EnemyClasses.h"
+#include "game/CardLinks.h"
 #include "game/EffectLinks.h"
 #include "framework/gkCreditsHooks.h"
 #include "framework/gkLevelHooks.h"
@@ -169,4 +170,5 @@ void GameAreas::Install() {
     MapClasses::Register();
     PauseScreens::Install();
     MenuPlayerLinks::Install();
+    CardLinks::Install();
 }

@@ -206,6 +206,10 @@ const char* LevelMapZova::GetStageNameKey(uint32 maskLow, uint32 maskHigh) {
     return ZovaMapNodes::GetStageKeyByMask(maskLow, maskHigh);
 }
 
+const char* LevelMapZova::GetLevelNameKey(int32 gameState, int32 skip) {
+    return ZovaMapNodes::GetStageKeyByGameState(gameState, skip);
+}
+
 bool LevelMapZova::HasStageBoss(int32 gameState) { return ZovaMapNodes::HasPortrait(gameState); }
 
 int32 LevelMapZova::GetObjectLayerKind(uint32 layerHash) { return ZovaMapGraph::GetObjectLayerKind(layerHash); }

@@ -85,6 +85,8 @@ public:
 
     /// The title key of the stage whose progress bit is exactly the mask; null when none.
     static const char* GetStageNameKey(uint32 maskLow, uint32 maskHigh);
+    /// The name key of the map node of a game state's level; null when no node has it.
+    static const char* GetLevelNameKey(int32 gameState, int32 skip);
     /// Whether a game state's stage has a boss: its row names a portrait.
     static bool HasStageBoss(int32 gameState);
     /// 0 for the four "%i_object_visible" layers, 2 for any other.

@@ -61,7 +61,7 @@ void ItemTotalsDisplay::SetStage(int32 gameState) {
     const uint64 stageBit = gkEnv::GetLevelProgressMask(gameState);
     const int32 total = GetStageDevoveCoinTotal(gameState);
     if (stageBit == 0 || total == 0) return;
-    const int32 index = SaveData::StageBitToIndex(stageBit);
+    const int32 index = SaveData::GetStageIndex(stageBit);
     m_bCoinsShown = true;
     char text[32];
     std::snprintf(text, sizeof(text), "%i/%i", int(save.CountStageCollectablesIn(index)), int(total));

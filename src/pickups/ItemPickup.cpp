@@ -7,6 +7,7 @@
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
+#include "framework/CardDataHooks.h"
 #include "framework/DevoveItemTable.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/HeroTypeDefs.h"
@@ -200,12 +201,20 @@ ItemPickup::ItemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
             m_idleStyle = 4;
             SetFilter(0, kPhysCategory_Carrier | kPhysCategory_Player);
             break;
-        case 170:
+        case 170: {
             SetTypeKey(kTypeKey_Card);
             m_timed = false;
-            // No card data is loaded: every card item holds card 1.
-            m_cardIndex = 1;
+            const CardDataHooks& cards = CardDataHooks::Get();
+            const char* named = spawnPoint ? spawnPoint->GetProperty("card") : nullptr;
+            const int32 found = named && cards.findCard ? cards.findCard(named) : 0;
+            // Without card data (or a name it has) the card item holds card 1.
+            m_cardIndex = found > 0 ? found : 1;
+            const char* appearOn = spawnPoint ? spawnPoint->GetProperty("appearOn") : nullptr;
+            const bool cardiaGone = appearOn && std::strcmp(appearOn, "cardiaWin") == 0 &&
+                                    !(cards.isBattleWon && cards.isBattleWon("cardia2"));
+            if (cardiaGone || (found > 0 && g_saveSlot.HasCard(uint32(found)))) SetFlag(kFlag_DestroyPending);
             break;
+        }
         case 183:
             m_timed = false;
             if (m_anim) m_anim->SetOffset(m_anim->GetOffset() + tbVector3(0.0f, 1.5f, 0.0f));
@@ -333,15 +342,17 @@ void ItemPickup::CheckFullUpgrades(bool armorReward) {
 }
 
 int32 ItemPickup::PickRandomCard(int32 cardClass, bool preferNew) {
-    (void)cardClass;
-    (void)preferNew;
-    // The card data is not loaded, so the pool is empty and the draw falls back to card 1.
-    return 1;
+    const CardDataHooks& cards = CardDataHooks::Get();
+    const int32 card = cards.pickRandomCard ? cards.pickRandomCard(cardClass, preferNew) : 0;
+    // With no card to draw (or no card data) the draw falls back to card 1.
+    return card > 0 ? card : 1;
 }
 
 int32 ItemPickup::DrawPackCard(int32 pack, bool preferNew) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "ItemPickup: no card data is loaded; every pack draws card 1\n");
+    if (!CardDataHooks::Get().pickRandomCard) {
+        static bool s_told = false;
+        tbLogOnce(s_told, "ItemPickup: no card data is loaded; every pack draws card 1\n");
+    }
     return PickRandomCard(pack, preferNew);
 }
 

@@ -8,6 +8,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "effects/NumberEffect.h"
+#include "framework/PlayerUtilHooks.h"
 #include "framework/gkEnv.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/SaveData.h"
@@ -231,14 +232,16 @@ void Player::SetPlayerFlagByte(bool on) {
     m_playerFlags = on ? (m_playerFlags | 1) : (m_playerFlags & ~1);
 }
 
-bool Player::AdjustCardCount(int32 card, bool, bool remove) {
+bool Player::AdjustCardCount(int32 card, bool notify, bool remove) {
     if (card < 0 || card >= SaveData::kCardCount) {
         tbLog("Player %d: no card %d in the collection\n", m_playerIndex, card);
         return false;
     }
-    int32& count = g_saveSlot.rCardsCollected[card];
-    if (!remove && count >= 0) ++count;
-    if (remove && count > 0) --count;
+    const int32 count = g_saveSlot.rCardsCollected[card];
+    if (!remove && count >= 0) g_saveSlot.SetCardCount(uint32(card), count + 1);
+    if (remove && count > 0) g_saveSlot.SetCardCount(uint32(card), count - 1);
+    const PlayerUtilHooks& hooks = PlayerUtilHooks::Get();
+    if (notify && hooks.showCardNotice) hooks.showCardNotice(card, !remove);
     return true;
 }
 

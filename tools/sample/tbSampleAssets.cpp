@@ -18,6 +18,7 @@
 #include "tbSampleLevelMap.h"
 #include "tbSampleLevelMapZova.h"
 #include "tbSampleAlchemy.h"
+#include "tbSampleCards.h"
 #include "tbSampleShops.h"
 #include "tbSampleInventory.h"
 #include "tbSampleDialogue.h"
@@ -156,6 +157,7 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSampleInventory::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleSongs::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleZovaMenus::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleCards::MenuStrings()) menus.push_back(row);
     if (!loctext.AddFile("loctext/menus.stb", TextTable(menus), false, error) ||
         !loctext.AddFile("loctext/dialogue.stb", tbSampleDialogue::DialogueTable(), false, error) ||
         !loctext.WriteFile(folder + "/loctext_global.pak", error)) {
@@ -165,8 +167,9 @@ bool Write(const std::string& folder, std::string* error) {
         const std::string name = std::string("loctext") + tbStringTableFormat::GetLanguageSuffix(language) + ".pak";
         if (!WriteNoteArchive(folder, name, error)) return false;
     }
-    // The versus mode's animation archives, mounted when a versus state is entered.
-    for (const char* name : {"battle_global_free.pak", "card_game_battle.pak"}) {
+    // The versus mode's animation archive, mounted when a versus state is entered (the card
+    // archives are the card game's own sample data).
+    for (const char* name : {"battle_global_free.pak"}) {
         if (!WriteNoteArchive(folder, name, error)) return false;
     }
     // Archives of the menu states that name one.

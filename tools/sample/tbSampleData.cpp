@@ -1,5 +1,7 @@
 #include "tbSampleData.h"
 
+#include "tbSampleCards.h"
+
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -168,6 +170,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleAlchemy::Write(folder, error)) return false;
     if (!tbSampleShops::Write(folder, error)) return false;
     if (!tbSampleInventory::Write(folder, error)) return false;
+    if (!tbSampleCards::Write(folder, error)) return false;
     if (!tbSampleSongs::Write(folder, error)) return false;
     if (!tbSampleDialogue::WritePortraits(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;

@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "MenuTestScope.h"
+#include "cards/CardViewer.h"
+#include "cards/CardGameCard.h"
+#include "cards/CardDataManager.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "data/tbFileReader.h"
@@ -256,6 +259,31 @@ TEST_F(gkDevMenuTest, LeavingWritesTheBattleSetupAndBadStoredValuesTakeDefaults)
         EXPECT_EQ(BattleSettings::GetSlot(i)->computerLevel, 0) << i;
     }
     EXPECT_EQ(BattleSettings::GetSlot(2)->character, 0) << "good values still load";
+}
+
+TEST_F(gkDevMenuTest, CardViewerPageStepsThroughTheSampleCards) {
+    gkDevMenu& menu = Open();
+    EXPECT_EQ(menu.GetCardViewer(), nullptr);
+    Tap(SDL_SCANCODE_F5);
+    ASSERT_NE(menu.GetCardViewer(), nullptr);
+    CardViewer& viewer = *menu.GetCardViewer();
+    ASSERT_TRUE(g_cardData.IsLoaded());
+    EXPECT_EQ(viewer.GetCardId(), 1);
+    ASSERT_NE(viewer.GetCard(1), nullptr);
+    EXPECT_EQ(viewer.GetCard(1)->GetBlock().owner, 1);
+    Tap(SDL_SCANCODE_RIGHTBRACKET);
+    EXPECT_EQ(viewer.GetCardId(), 2);
+    EXPECT_FALSE(g_saveManager.HasActiveSlot()) << "the slot keys belong to the story page";
+    Tap(SDL_SCANCODE_F6);
+    EXPECT_EQ(viewer.GetCard(0)->GetBlock().flags, CardGameCard::kFlag_MirrorV);
+    Tap(SDL_SCANCODE_F5);
+    EXPECT_FALSE(viewer.GetCard(0)->GetFaceLayer()->IsVisible());
+    // With the card data loaded the numbered match states carry their battles' names.
+    EXPECT_STREQ(menu.GetStateName(385), "challenge1");
+    EXPECT_STREQ(menu.GetStateName(391), "battle1");
+    EXPECT_STRNE(menu.GetStateName(448), "");
+    m_menu.reset();
+    g_cardData.Release();
 }
 
 }  // namespace gkDevMenuTests

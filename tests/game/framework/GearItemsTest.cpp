@@ -228,11 +228,11 @@ TEST_F(GearItemsTest, StageCollectables) {
     g_saveSlot.uSongScrollsTurnedIn = 1ull << 46;
     EXPECT_EQ(g_saveSlot.CountSongScrollsCollected(), 2u);
     EXPECT_EQ(g_saveSlot.CountSongScrollsTurnedIn(), 1u);
-    EXPECT_EQ(SaveData::StageBitToIndex(0), -1);
-    EXPECT_EQ(SaveData::StageBitToIndex(1ull << 24), 24);
-    EXPECT_EQ(SaveData::StageBitToIndex(1ull << 25), -1);
+    EXPECT_EQ(SaveData::GetStageIndex(0), -1);
+    EXPECT_EQ(SaveData::GetStageIndex(1ull << 24), 24);
+    EXPECT_EQ(SaveData::GetStageIndex(1ull << 25), -1);
     g_saveSlot.uPlayerType = 3;
-    EXPECT_EQ(SaveData::StageBitToIndex(1ull << 40), 40);
+    EXPECT_EQ(SaveData::GetStageIndex(1ull << 40), 40);
 }
 
 TEST_F(GearItemsTest, StageTotals) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// What the areas below the card game (asset manager, pickups, chests) ask of its card data. The game
+/// installs them at start; one left null answers as a game without card data.
+struct CardDataHooks {
+    /// The card with that name; 0 when none has it or no card data is loaded.
+    int32 (*findCard)(const char* name) = nullptr;
+    /// A card of a group (1 to 4) drawn by rarity; with preferNew only cards the slot never
+    /// had. 0 when no card qualifies or no card data is loaded.
+    int32 (*pickRandomCard)(int32 group, bool preferNew) = nullptr;
+    /// The card battle with that name has been won in the slot; false without card data.
+    bool (*isBattleWon)(const char* name) = nullptr;
+    /// Palettes were reloaded: the card data's resident bundles drop their palette-bound frames.
+    void (*dropAnimOverrides)() = nullptr;
+
+    static CardDataHooks& Get();
+};

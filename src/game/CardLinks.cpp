@@ -1,0 +1,62 @@
+#include "game/CardLinks.h"
+
+#include "cards/CardCollectionRules.h"
+#include "cards/CardDataManager.h"
+#include "cards/CardNotice.h"
+#include "framework/CardDataHooks.h"
+#include "framework/DialogueHooks.h"
+#include "framework/PlayerUtilHooks.h"
+#include "framework/SaveData.h"
+#include "framework/SaveHooks.h"
+#include "framework/SaveManager.h"
+#include "framework/gkLevelHooks.h"
+
+namespace {
+
+const char* CardBattleName(int32 index) {
+    const CardBattleRecord* battle = g_cardData.IsLoaded() ? g_cardData.FindBattle(index) : nullptr;
+    return battle ? battle->GetName() : nullptr;
+}
+
+int32 CardCollectionCount() { return int32(SaveManager::GetSaveSlot().CountCollectedCards()); }
+
+void CheckGrantedCards() { CardCollectionRules::CheckFullCollection(SaveManager::GetSaveSlot()); }
+
+void ShowCardNotice(int32 card, bool gained) { CardNotice::ShowCardNotice(card, gained); }
+
+void PrepareKingCards() {
+    g_cardData.LoadCardData();
+    CardCollectionRules::GrantStarterDeck(SaveManager::GetSaveSlot());
+}
+
+void ReleaseCardData() { g_cardData.Release(); }
+
+void DropAnimOverrides() { g_cardData.DropAnimOverrides(); }
+
+int32 FindCard(const char* name) { return g_cardData.IsLoaded() && name ? g_cardData.FindCardIndex(name) : 0; }
+
+int32 PickRandomCard(int32 group, bool preferNew) {
+    return CardCollectionRules::PickRandomCard(SaveManager::GetSaveSlot(), group, preferNew);
+}
+
+bool IsBattleWon(const char* name) {
+    const int32 index = g_cardData.IsLoaded() && name ? g_cardData.FindBattleIndex(name) : -1;
+    return index >= 0 && index < 64 && (SaveManager::GetSaveSlot().rCardBattleWon & (uint64(1) << index)) != 0;
+}
+
+}  // namespace
+
+void CardLinks::Install() {
+    DialogueHooks::Get().getCardBattleName = &CardBattleName;
+    gkLevelHooks& level = gkLevelHooks::Get();
+    level.getCardCollectionCount = &CardCollectionCount;
+    level.prepareKingCards = &PrepareKingCards;
+    level.releaseCardData = &ReleaseCardData;
+    SaveHooks::Get().onCardsGranted = &CheckGrantedCards;
+    PlayerUtilHooks::Get().showCardNotice = &ShowCardNotice;
+    CardDataHooks& cards = CardDataHooks::Get();
+    cards.findCard = &FindCard;
+    cards.pickRandomCard = &PickRandomCard;
+    cards.isBattleWon = &IsBattleWon;
+    cards.dropAnimOverrides = &DropAnimOverrides;
+}
