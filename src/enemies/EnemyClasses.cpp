@@ -54,6 +54,8 @@
 #include "enemies/SkeletonHead.h"
 #include "enemies/MoleMinion.h"
 #include "enemies/SuperSkeleton.h"
+#include "enemies/SumoRuzezeEnemy.h"
+#include "enemies/Fimpalt.h"
 #include "enemies/ZombieEnemy.h"
 
 namespace {
@@ -183,6 +185,8 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"SuperSkeleton", &EnemyClassesMakeSized<SuperSkeleton>},           // 128
     {"ZombieEnemy", &EnemyClassesMakeSized<ZombieEnemy>},               // 296
     {"MoleMinion", &EnemyClassesMakeSized<MoleMinion>},                 // 75
+    {"SumoRuzezeEnemy", &EnemyClassesMakeSized<SumoRuzezeEnemy>},       // 327
+    {"Fimpalt", &EnemyClassesMakeSized<Fimpalt>},                       // 340
 };
 
 }  // namespace
