@@ -56,6 +56,7 @@
 #include "enemies/SuperSkeleton.h"
 #include "enemies/SumoRuzezeEnemy.h"
 #include "enemies/Fimpalt.h"
+#include "enemies/SlimeClone.h"
 #include "enemies/ZombieEnemy.h"
 
 namespace {
@@ -130,6 +131,12 @@ tbActor* MakeSkeleton(const EntityCreateArgs& args) {
         SkeletonEnemy(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4) != 0);
 }
 
+/// (screen, spawn point, position, extents, hop-out flag).
+tbActor* MakeSlimeClone(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        SlimeClone(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4) != 0);
+}
+
 struct EnemyClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -187,6 +194,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"MoleMinion", &EnemyClassesMakeSized<MoleMinion>},                 // 75
     {"SumoRuzezeEnemy", &EnemyClassesMakeSized<SumoRuzezeEnemy>},       // 327
     {"Fimpalt", &EnemyClassesMakeSized<Fimpalt>},                       // 340
+    {"SlimeClone", &MakeSlimeClone},                                    // 94
 };
 
 }  // namespace
