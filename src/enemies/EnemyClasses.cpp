@@ -57,6 +57,7 @@
 #include "enemies/SumoRuzezeEnemy.h"
 #include "enemies/Fimpalt.h"
 #include "enemies/SlimeClone.h"
+#include "enemies/SpearViking.h"
 #include "enemies/ZombieEnemy.h"
 
 namespace {
@@ -195,6 +196,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"SumoRuzezeEnemy", &EnemyClassesMakeSized<SumoRuzezeEnemy>},       // 327
     {"Fimpalt", &EnemyClassesMakeSized<Fimpalt>},                       // 340
     {"SlimeClone", &MakeSlimeClone},                                    // 94
+    {"SpearViking", &EnemyClassesMakeSized<SpearViking>},               // 145
 };
 
 }  // namespace
