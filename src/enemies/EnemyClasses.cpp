@@ -58,6 +58,7 @@
 #include "enemies/Fimpalt.h"
 #include "enemies/SlimeClone.h"
 #include "enemies/SpearViking.h"
+#include "enemies/PropellerMinion.h"
 #include "enemies/ZombieEnemy.h"
 
 namespace {
@@ -197,6 +198,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"Fimpalt", &EnemyClassesMakeSized<Fimpalt>},                       // 340
     {"SlimeClone", &MakeSlimeClone},                                    // 94
     {"SpearViking", &EnemyClassesMakeSized<SpearViking>},               // 145
+    {"PropellerMinion", &EnemyClassesMakeSized<PropellerMinion>},       // 45
 };
 
 }  // namespace
