@@ -326,7 +326,7 @@ void Fimpalt::UpdateState() {
                 m_walkDir = -m_walkDir;
             } else {
                 m_watchMode = PauseModeRule::kMode_Ground;
-                m_state.ForceState(kFimpaltState_Watch);
+                m_state.SetState(kFimpaltState_Watch, true);
             }
             break;
         }

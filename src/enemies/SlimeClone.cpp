@@ -209,7 +209,8 @@ void SlimeClone::OnEnterState() {
 }
 
 void SlimeClone::OnExitState() {
-    switch (m_state.GetState()) {
+    // The component has switched already: the state left is the previous one.
+    switch (m_state.GetPreviousState()) {
         case kCloneState_Dig: SetTouchAttack(false); break;
         case kCloneState_Thrust:
             m_combat.SetAttackMask(1);

@@ -173,7 +173,8 @@ SumoRuzezeEnemy::SumoRuzezeEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         if (idle != 0.0f) m_idleTime = idle;
         patrol = spawnPoint->HasProperty("patrol");
     }
-    m_kindFlags = KindFlagsFor(m_kind);
+    // Every kind stops its lunge at ledges unless told otherwise.
+    m_kindFlags = KindFlagsFor(m_kind) | kKindFlag_LedgeStop;
     if (spawnPoint && spawnPoint->HasProperty("noEdge")) m_kindFlags &= ~uint32(kKindFlag_LedgeStop);
     m_hopCooldown = SumoHopCooldown();
     m_homeHeight = position.y;
@@ -234,7 +235,7 @@ void SumoRuzezeEnemy::RollAttackCooldown() { m_attackCooldown = 0.53333336f + 0.
 
 void SumoRuzezeEnemy::SetRetreatMode(int32 mode) {
     m_retreatMode = mode;
-    m_state.ForceState(kSumoState_Pause);
+    m_state.SetState(kSumoState_Pause, true);
 }
 
 SumoRuzezeEnemy::Situation SumoRuzezeEnemy::Gather(const tbVector3& v) {
@@ -511,8 +512,9 @@ void SumoRuzezeEnemy::OnEnterState() {
 }
 
 void SumoRuzezeEnemy::OnExitState() {
-    const int32 state = m_state.GetState();
-    const int32 next = m_state.GetPendingState();
+    // The component has switched already: the state left is the previous one.
+    const int32 state = m_state.GetPreviousState();
+    const int32 next = m_state.GetState();
     switch (state) {
         case kSumoState_AttackReady:
             if (next != kSumoState_Lunge) SetGravity(kGravity);
@@ -812,6 +814,7 @@ void SumoRuzezeEnemy::OnAttackLanded(CombatCore* target, uint32 flags) {
         if (m_hopCooldown < 0.23333333f) m_hopCooldown = 0.23333333f;
     } else if (state == kSumoState_ButtSlam && (flags & 0x80)) {
         const tbActor* owner = target ? target->GetOwnerEntity() : nullptr;
+        if (!owner && target) owner = dynamic_cast<const tbActor*>(target->GetListener());
         const int32 key = owner ? owner->GetTypeKey() : 0;
         if (key == 262 || key == 263) {
             if (m_attackCooldown < 0.53333336f) m_attackCooldown = 0.53333336f;

@@ -54,11 +54,11 @@ TEST_F(PacerRoomTest, EveryKindIsBuiltAndTakesUpItsPart) {
         uint32 flags;
         int32 state;
     } sumos[] = {
-        {"sumoNormal", SumoRuzezeEnemy::kKind_Normal, 0x60A, SumoRuzezeEnemy::kSumoState_Patrol},
-        {"sumoShock", SumoRuzezeEnemy::kKind_Shock, 0xE0A, 1},
-        {"sumoCloud", SumoRuzezeEnemy::kKind_Cloud, 0x160A, 1},
-        {"sumoUnknown", SumoRuzezeEnemy::kKind_Normal, 0x60A & ~0x80u, 1},
-        {"sumoIdleZero", SumoRuzezeEnemy::kKind_Normal, 0x60A, 1},
+        {"sumoNormal", SumoRuzezeEnemy::kKind_Normal, 0x68A, SumoRuzezeEnemy::kSumoState_Patrol},
+        {"sumoShock", SumoRuzezeEnemy::kKind_Shock, 0xE8A, 1},
+        {"sumoCloud", SumoRuzezeEnemy::kKind_Cloud, 0x168A, 1},
+        {"sumoUnknown", SumoRuzezeEnemy::kKind_Normal, 0x60A, 1},
+        {"sumoIdleZero", SumoRuzezeEnemy::kKind_Normal, 0x68A, 1},
     };
     for (const auto& s : sumos) {
         auto* sumo = static_cast<SumoRuzezeEnemy*>(Named(screen, SumoRuzezeEnemy::kTypeKey, s.name));
