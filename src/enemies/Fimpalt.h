@@ -62,6 +62,8 @@ public:
     void SetWhipCooldown(f32 seconds) { m_whipCooldown = seconds; }
     int32 GetWatchMode() const { return m_watchMode; }
     bool IsJumpIn() const { return m_jumpIn; }
+    bool IsHurt() const { return m_hurt; }
+    bool IsUnderCeiling() const { return m_ceiling; }
     KnockbackComponent& GetKnockback() { return m_knockback; }
 
 private:

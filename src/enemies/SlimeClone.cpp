@@ -234,8 +234,8 @@ void SlimeClone::UpdateState() {
             m_cooldown -= dt;
             if (std::fabs(v.y) < m_jumpHeight || m_jumpHeight <= 6.4f) m_ceilingBump = false;
             // The bounds test looks along the facing, as the turn and the air states do; the
-            // credits run and a standing clone skip it.
-            const bool boundsTest = !m_credits && kRunSpeed != 0.0f;
+            // credits run skips it.
+            const bool boundsTest = !m_credits;
             const bool blocked = TestCollisionAt(0.3f, 0.0f) || (m_pBody && m_pBody->IsBlockedHorizontally(facing));
             if (blocked || (boundsTest && IsLeavingCameraBounds(facing))) {
                 m_state.SetState(kCloneState_Turn);
