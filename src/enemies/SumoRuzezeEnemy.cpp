@@ -746,11 +746,9 @@ void SumoRuzezeEnemy::UpdateState() {
         case kSumoState_BounceFall: UpdateAir(true); break;
         default: EnemyEntity::UpdateState(); break;
     }
+    // Walked off a ledge.
     if (state == 1 || (state >= kSumoState_Approach && state <= kSumoState_HopReady)) {
-        if (!m_state.IsStatePending() && GetVelocity().y <= -1.0f && state != kSumoState_Lunge &&
-            state != kSumoState_AttackReady && state != kSumoState_HopReady) {
-            m_state.SetState(kSumoState_Fall);
-        }
+        if (!m_state.IsStatePending() && GetVelocity().y <= -1.0f) m_state.SetState(kSumoState_Fall);
     }
 }
 
