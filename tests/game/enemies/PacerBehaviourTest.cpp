@@ -9,6 +9,7 @@
 #include "TestEnemy.h"
 #include "combat/AttackData.h"
 #include "enemies/Fimpalt.h"
+#include "enemies/Projectile.h"
 #include "enemies/PropellerMinion.h"
 #include "enemies/SlimeClone.h"
 #include "enemies/SpearViking.h"
@@ -74,6 +75,30 @@ TEST_F(PacerBehaviourTest, SumoSlamBouncesOffAGooBlockOnly) {
     sumo->OnAttackLanded(&block->GetCombat(), 0x80);
     EXPECT_EQ(sumo->GetStateComponent().GetPendingState(), SumoRuzezeEnemy::kSumoState_Bounce);
     EXPECT_GE(sumo->GetAttackCooldown(), 0.53333f);
+}
+
+TEST_F(PacerBehaviourTest, OnlyTheShockKindSendsWavesOnLanding) {
+    const struct {
+        const char* type;
+        size_t waves;
+    } cases[] = {{"shock", 2}, {"normal", 0}, {"cloud", 0}};
+    f32 x = -12.0f;
+    for (const auto& c : cases) {
+        const size_t before = m_kit.Env().CountActorsByType(Projectile::kTypeKey);
+        auto* sumo = m_kit.Spawn<SumoRuzezeEnemy>({{"type", c.type}}, tbVector3(x, 3.0f, 0.0f), kRight);
+        x += 10.0f;
+        m_kit.Frames(1);
+        EXPECT_EQ(m_kit.Env().CountActorsByType(Projectile::kTypeKey), before) << "none before the slam";
+        sumo->GetStateComponent().SetState(SumoRuzezeEnemy::kSumoState_ButtSlam, true);
+        bool landed = false;
+        for (int32 i = 0; i < 60 && !landed; ++i) {
+            m_kit.Frames(1);
+            landed = sumo->GetState() == SumoRuzezeEnemy::kSumoState_Landing;
+        }
+        ASSERT_TRUE(landed) << c.type;
+        EXPECT_EQ(m_kit.Env().CountActorsByType(Projectile::kTypeKey) - before, c.waves) << c.type;
+        m_kit.Frames(30);
+    }
 }
 
 TEST_F(PacerBehaviourTest, SumoHitInAnAirAttackDrops) {
@@ -167,6 +192,21 @@ TEST_F(PacerBehaviourTest, SpearBreaksOnAWall) {
     }
     EXPECT_TRUE(broke);
     EXPECT_LT(spear->GetPosition().x, 5.0f);
+
+    // Stuck by other code, it stays 1.5 s, then blinks out over 1 s.
+    auto* stuck =
+        new SpearVikingProjectile(m_kit.ScreenEnv(), tbVector3(-8.0f, 6.0f, 0.0f), SpearVikingProjectile::kDir_Up);
+    m_kit.AddToScreen(stuck);
+    tbActorWatch watch(stuck);
+    m_kit.Frames(1);
+    stuck->SetSpearState(SpearVikingProjectile::kSpear_Stuck);
+    m_kit.Frames(2);
+    EXPECT_EQ(stuck->GetState(), SpearVikingProjectile::kSpear_Stuck);
+    EXPECT_EQ(stuck->GetVelocity().y, 0.0f);
+    m_kit.RunFor(1.5f);
+    EXPECT_EQ(stuck->GetState(), SpearVikingProjectile::kSpear_Fading);
+    m_kit.RunFor(1.1f);
+    EXPECT_TRUE(watch.IsDeleted());
 }
 
 TEST_F(PacerBehaviourTest, AirshipMinionNeedsTheHubScene) {
