@@ -54,6 +54,11 @@
 #include "enemies/SkeletonHead.h"
 #include "enemies/MoleMinion.h"
 #include "enemies/SuperSkeleton.h"
+#include "enemies/SumoRuzezeEnemy.h"
+#include "enemies/Fimpalt.h"
+#include "enemies/SlimeClone.h"
+#include "enemies/SpearViking.h"
+#include "enemies/PropellerMinion.h"
 #include "enemies/ZombieEnemy.h"
 
 namespace {
@@ -128,6 +133,12 @@ tbActor* MakeSkeleton(const EntityCreateArgs& args) {
         SkeletonEnemy(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4) != 0);
 }
 
+/// (screen, spawn point, position, extents, hop-out flag).
+tbActor* MakeSlimeClone(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        SlimeClone(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4) != 0);
+}
+
 struct EnemyClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -183,6 +194,11 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"SuperSkeleton", &EnemyClassesMakeSized<SuperSkeleton>},           // 128
     {"ZombieEnemy", &EnemyClassesMakeSized<ZombieEnemy>},               // 296
     {"MoleMinion", &EnemyClassesMakeSized<MoleMinion>},                 // 75
+    {"SumoRuzezeEnemy", &EnemyClassesMakeSized<SumoRuzezeEnemy>},       // 327
+    {"Fimpalt", &EnemyClassesMakeSized<Fimpalt>},                       // 340
+    {"SlimeClone", &MakeSlimeClone},                                    // 94
+    {"SpearViking", &EnemyClassesMakeSized<SpearViking>},               // 145
+    {"PropellerMinion", &EnemyClassesMakeSized<PropellerMinion>},       // 45
 };
 
 }  // namespace

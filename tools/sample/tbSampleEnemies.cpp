@@ -12,6 +12,7 @@
 #include "tbSampleShooters.h"
 #include "tbSampleThrowers.h"
 #include "tbSampleUndead.h"
+#include "tbSamplePacers.h"
 #include "tbSampleWaterDwellers.h"
 #include "tbSampleWindBlowers.h"
 #include "tbToolFiles.h"
@@ -146,7 +147,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbSampleShooters::WriteBundles(folder, error) && tbSampleGuards::WriteBundles(folder, error) &&
            tbSampleThrowers::WriteBundles(folder, error) && tbSampleDrifters::WriteBundles(folder, error) &&
            tbSampleSetPieces::WriteBundles(folder, error) && tbSampleWindBlowers::WriteBundles(folder, error) &&
-           tbSampleWaterDwellers::WriteBundles(folder, error) && tbSampleUndead::WriteBundles(folder, error);
+           tbSampleWaterDwellers::WriteBundles(folder, error) && tbSampleUndead::WriteBundles(folder, error) &&
+           tbSamplePacers::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

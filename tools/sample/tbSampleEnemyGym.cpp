@@ -16,6 +16,7 @@
 #include "tbSampleSetPieces.h"
 #include "tbSampleThrowers.h"
 #include "tbSampleUndead.h"
+#include "tbSamplePacers.h"
 #include "tbSampleWaterDwellers.h"
 #include "tbSampleWindBlowers.h"
 #include "tbToolFiles.h"
@@ -24,7 +25,7 @@ namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 12;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 13;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
@@ -45,6 +46,9 @@ constexpr uint32 kWindBlowerRoom = 9;
 constexpr uint32 kSetPieceRoom = 7;
 /// The undead's room: skeletons, the big skeleton, zombies and mole minions.
 constexpr uint32 kUndeadRoom = 11;
+/// The pacers' and leapers' room: sumo knights, fimpalts, slime clones, spear vikings and
+/// propeller minions.
+constexpr uint32 kPacerRoom = 12;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -71,6 +75,7 @@ float DrifterRoomLeft() { return (kLeftPixels + int32(kDrifterRoom * kRoomPixels
 float WindBlowerRoomLeft() { return (kLeftPixels + int32(kWindBlowerRoom * kRoomPixelsW)) / 10.0f; }
 float SetPieceRoomLeft() { return (kLeftPixels + int32(kSetPieceRoom * kRoomPixelsW)) / 10.0f; }
 float UndeadRoomLeft() { return (kLeftPixels + int32(kUndeadRoom * kRoomPixelsW)) / 10.0f; }
+float PacerRoomLeft() { return (kLeftPixels + int32(kPacerRoom * kRoomPixelsW)) / 10.0f; }
 
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
@@ -100,6 +105,7 @@ const std::vector<Shape>& Solids() {
             list.push_back(shape);
         for (const Shape& shape : tbSampleSetPieces::RoomSolids(SetPieceRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleUndead::RoomSolids(UndeadRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSamplePacers::RoomSolids(PacerRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
@@ -147,11 +153,13 @@ tbLevelWriter Level() {
     w.AddCollisionLayer({"ground", kSolid, kBodies, Solids()});
     std::vector<Shape> pits = {Box(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)};
     for (const Shape& shape : tbSampleUndead::RoomPit(UndeadRoomLeft(), kFloorTop)) pits.push_back(shape);
+    for (const Shape& shape : tbSamplePacers::RoomPit(PacerRoomLeft(), kFloorTop)) pits.push_back(shape);
     w.AddCollisionLayer({"pit", kDeathZone, kBodies, pits});
     w.AddCollisionLayer(
         {"goo", tbSampleBlobs::kGooCategory, kBodies, tbSampleBlobs::RoomGoo(BlobRoomLeft(), kFloorTop)});
     std::vector<Shape> water = tbSampleWaterDwellers::RoomWater(WaterRoomLeft(), kFloorTop);
     for (const Shape& shape : tbSampleUndead::RoomWater(UndeadRoomLeft(), kFloorTop)) water.push_back(shape);
+    for (const Shape& shape : tbSamplePacers::RoomWater(PacerRoomLeft(), kFloorTop)) water.push_back(shape);
     w.AddCollisionLayer({"water", tbSampleWaterDwellers::kWaterCategory, kBodies, water});
     w.AddCollisionLayer({"lava", kDeathZone, kBodies, tbSampleWaterDwellers::RoomLava(WaterRoomLeft(), kFloorTop)});
     std::vector<Shape> rooms;
@@ -201,6 +209,7 @@ tbLevelWriter Level() {
     tbSampleWindBlowers::AddRoomPoints(w, WindBlowerRoomLeft(), kFloorTop);
     tbSampleSetPieces::AddRoomPoints(w, SetPieceRoomLeft(), kFloorTop);
     tbSampleUndead::AddRoomPoints(w, UndeadRoomLeft(), kFloorTop);
+    tbSamplePacers::AddRoomPoints(w, PacerRoomLeft(), kFloorTop);
     return w;
 }
 
