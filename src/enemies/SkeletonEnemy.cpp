@@ -407,7 +407,8 @@ void SkeletonEnemy::OnEnterState() {
 }
 
 void SkeletonEnemy::OnExitState() {
-    switch (m_state.GetState()) {
+    // The state component has already switched: the state being left is the previous one.
+    switch (m_state.GetPreviousState()) {
         case kSkeletonState_Swing: SetTouchAttack(false); break;
         case kSkeletonState_HeadlessBump:
             if (IsFacingLeft())

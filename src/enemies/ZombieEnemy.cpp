@@ -230,9 +230,10 @@ void ZombieEnemy::OnEnterState() {
 }
 
 void ZombieEnemy::OnExitState() {
-    const int32 state = m_state.GetState();
-    SetTouchAttack(state != kZombieState_Fall);
-    if (state == kZombieState_Emerge) SetGravity(kZombieGravity);
+    // The state component has already switched: the state being left is the previous one.
+    const int32 left = m_state.GetPreviousState();
+    SetTouchAttack(left != kZombieState_Fall);
+    if (left == kZombieState_Emerge) SetGravity(kZombieGravity);
     EnemyEntity::OnExitState();
 }
 

@@ -6,6 +6,7 @@
 #include "EnemyTestKit.h"
 #include "TestHero.h"
 #include "enemies/ZombieEnemy.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbTestFrame.h"
 
 namespace ZombieEnemyTests {
@@ -58,6 +59,26 @@ TEST(ZombieEnemyTest, AppearTraces) {
         seen.resize(std::min(seen.size(), c.trace.size()));
         EXPECT_EQ(seen, c.trace) << c.keys[0].first;
     }
+}
+
+TEST(ZombieEnemyTest, ABuriedZombieFallsOnlyOnceItHasRisen) {
+    EnemyTestKit kit;
+    kit.AddHero(tbVector3(2.0f, 0.0f, 0.0f));
+    auto* z = kit.Spawn<ZombieEnemy>({{"tileRange", "3"}}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
+    auto gravity = [&] {
+        auto* body = static_cast<tbPhysicsCharacterBox2D*>(z->GetPhysicsCharacter());
+        return body ? body->m_acceleration.y : 1.0f;
+    };
+    bool emerged = false;
+    for (int32 i = 0; i < 200 && z->GetState() != ZombieEnemy::kZombieState_Walk; ++i) {
+        kit.Frames(1);
+        if (z->GetState() != ZombieEnemy::kZombieState_Emerge) continue;
+        emerged = true;
+        ASSERT_EQ(gravity(), 0.0f) << "it rises out of the ground without falling back";
+    }
+    ASSERT_TRUE(emerged);
+    ASSERT_EQ(z->GetState(), ZombieEnemy::kZombieState_Walk);
+    EXPECT_EQ(gravity(), -96.0f) << "leaving the rise gives it its weight";
 }
 
 TEST(ZombieEnemyTest, LandingsDrawOneInSevenPausesAndOneInSevenLeaps) {
