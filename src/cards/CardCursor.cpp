@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kGlowBundle = "cards/cardGlow.anb";
 constexpr const char* kGlowSequence = "cardGlow";
-constexpr const char* kPlainBundle = "cards/carder.anb";
+constexpr const char* kCardCursorPlainBundle = "cards/carder.anb";
 constexpr const char* kPlainSequence = "cursor";
 constexpr f32 kWobbleFramesPerSecond = 60.0f;
 constexpr int32 kWobblePeriod = 100;
@@ -34,7 +34,7 @@ void CardCursor::SetMode(int32 mode) {
     if (mode == m_mode) return;
     m_mode = mode;
     const bool glow = mode == kMode_Glow;
-    m_pSprite->SetAnimResource(glow ? kGlowBundle : kPlainBundle);
+    m_pSprite->SetAnimResource(glow ? kGlowBundle : kCardCursorPlainBundle);
     m_pSprite->PlaySequence(glow ? kGlowSequence : kPlainSequence, -1, 1.0f, true);
 }
 

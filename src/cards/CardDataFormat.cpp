@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kCheaterBundle = "cards/cardCheater.anb";
+constexpr const char* kCardCheaterBundle = "cards/cardCheater.anb";
 constexpr const char* kCarderBundle = "cards/carder.anb";
 constexpr int32 kFirstCheatType = -4;
 constexpr int32 kLastCheatType = -2;
@@ -116,7 +116,7 @@ bool CardRecord::HasArrowKind(int32 kind) const {
 }
 
 const char* CardRecord::GetPortraitBundle() const {
-    if (type >= kFirstCheatType && type <= kLastCheatType) return kCheaterBundle;
+    if (type >= kFirstCheatType && type <= kLastCheatType) return kCardCheaterBundle;
     if (type <= 0) return kCarderBundle;
     const char* bundle = g_cardData.GetString(portraitBundle);
     if (g_sessionManager.IsJapanese()) return DialogueManager::GetJapanesePortrait(bundle);

@@ -32,7 +32,7 @@ constexpr uint32 kCardColoursBit = 0x4;
 constexpr f32 kNoTargetCoord = -1000.0f;
 constexpr f32 kDealDepth = 8.0f;
 constexpr f32 kLowerDealDepth = 5.0f;
-constexpr f32 kBlinkTime = 0.4f;
+constexpr f32 kCardBlinkTime = 0.4f;
 constexpr f32 kBlinkPeriod = 0.13333334f;
 constexpr f32 kBlinkHalf = 0.06666667f;
 constexpr int32 kCountdownStart = 3;
@@ -102,7 +102,8 @@ bool Near(f32 a, f32 b) { return std::fabs(a - b) < 0.001f; }
 
 tbVector3 Lerp(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }
 
-const char* const kArrowSequence[kCardArrowKindCount] = {"arrows", "arrowSpecial", "", "arrowTriple", "arrowConveyor"};
+const char* const kCardArrowSequence[kCardArrowKindCount] = {"arrows", "arrowSpecial", "", "arrowTriple",
+                                                             "arrowConveyor"};
 const char* const kBadgeSequence[kCardAbilityCount] = {"cardPropSwitchH", "cardPropSwitchV", "cardPropSlammer",
                                                        "cardPropGraveWalker", "cardPropFan"};
 
@@ -320,7 +321,7 @@ void CardGameCard::BuildLayers() {
                 continue;
             }
             tbAnimComponent* arrow = MakeLayer(kCarder, tbVector3(0.0f, 0.0f, -0.2f), false);
-            const char* sequence = kArrowSequence[kind];
+            const char* sequence = kCardArrowSequence[kind];
             if (kind == kCardArrow_Normal)
                 sequence = value <= 1 ? "arrows" : (value == 2 ? "doubleArrow" : "arrowTriple");
             arrow->PlaySequence(sequence, -1, 0.0f, true);
@@ -706,7 +707,7 @@ void CardGameCard::OnTurnPassed(int32 player, bool silent) {
             bool ticked = false;
             for (int32 side = 0; side < kCardSideCount; ++side) {
                 if (m_block.m_countdown[side] <= 0) continue;
-                m_flashTime[side] = kBlinkTime;
+                m_flashTime[side] = kCardBlinkTime;
                 --m_block.m_countdown[side];
                 ticked = true;
             }

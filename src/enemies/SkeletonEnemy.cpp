@@ -43,7 +43,7 @@ constexpr f32 kFallStart = -1.0f, kJumpFallSpeed = -10.0f;
 constexpr f32 kDisengageX = 28.8f, kDisengageY = 12.0f;
 constexpr f32 kBackOffX = 3.5f, kForwardX = 10.0f, kTurnPeriod = 1.0f;
 constexpr f32 kRisePushed = 7.5f;
-constexpr f32 kProbeDepth = 0.3f, kProbeOffset = 0.1f, kProbeCentre = 0.0001f;
+constexpr f32 kSkeletonProbeDepth = 0.3f, kProbeOffset = 0.1f, kProbeCentre = 0.0001f;
 constexpr f32 kShakeX = 0.22f;
 constexpr f32 kTile = 1.6f;
 
@@ -189,7 +189,7 @@ void SkeletonEnemy::SetBodyGravity(f32 g) { SetGravity(g); }
 bool SkeletonEnemy::IsInWater() const { return m_waterListener && m_waterListener->IsInWater(); }
 
 bool SkeletonEnemy::IsDropAt(f32 direction, f32 offset) const {
-    return TestCollisionAt(kProbeDepth, direction < 0.0f ? -offset : offset);
+    return TestCollisionAt(kSkeletonProbeDepth, direction < 0.0f ? -offset : offset);
 }
 
 bool SkeletonEnemy::IsDying() const { return m_state.GetState() == kState_Death || m_combat.IsDead(); }

@@ -11,7 +11,7 @@ constexpr tbVector3 kTrollMoleHalfSize(1.2f, 0.8f, 1.0f);
 constexpr tbVector3 kTrollMoleSpriteOffset(0.0f, -0.8f, 2.0f);
 constexpr f32 kTrollMoleDensity = 2.0f;
 constexpr uint32 kTrollMolePriority = 3, kTrollMoleMask = 0x82C7;
-constexpr f32 kTurnAfter = 0.1f;
+constexpr f32 kTrollMoleTurnAfter = 0.1f;
 constexpr int32 kTrollMoleSound_Screech = 277;
 
 }  // namespace
@@ -61,7 +61,7 @@ void TrollMole::UpdateState() {
             break;
         case kTrollState_Run:
             SetVelocityX(ApplyFacing(kRunSpeed));
-            if (m_state.GetTimeInState() > kTurnAfter && IsTouchingWallAhead()) {
+            if (m_state.GetTimeInState() > kTrollMoleTurnAfter && IsTouchingWallAhead()) {
                 if (IsFacingLeft())
                     FaceRight();
                 else

@@ -22,11 +22,11 @@ constexpr uint32 kZombiePriority = 3, kZombieCategory = 16, kZombieMask = 0x82C7
 constexpr f32 kZombieGravity = -96.0f;
 constexpr uint32 kZombieFlags = 0x12, kZombieKingFlags = 0x80000;
 constexpr f32 kZombieTile = 1.6f;
-constexpr f32 kWakeX = 12.0f, kGiveUpX = 11.2f, kHighAbove = 3.2f, kNoTurn = 0.8f;
+constexpr f32 kWakeX = 12.0f, kGiveUpX = 11.2f, kZombieHighAbove = 3.2f, kNoTurn = 0.8f;
 constexpr f32 kWalkSlow = 2.4f, kWalkFast = 3.5f, kStrollSpeed = 2.4f;
 constexpr f32 kLaunchSpeed = 48.0f, kRiseHigh = 32.0f, kRiseLow = 20.0f, kAirHigh = 8.4f, kAirLow = 11.0f;
 constexpr f32 kRiseEnd = 5.0f, kZombieFallStart = -1.0f;
-constexpr f32 kAnticTime = 0.6666667f, kLaunchTime = 1.0f / 60.0f, kEmergeSoundTime = 0.46666667f;
+constexpr f32 kAnticTime = 0.6666667f, kZombieLaunchTime = 1.0f / 60.0f, kEmergeSoundTime = 0.46666667f;
 constexpr f32 kHitWalkCap = 0.4f;
 constexpr int32 kTombFrame = 3;
 // Reach of the leap: |dx| from 0.8 to 8.0, dy from -12.8 to 4.8.
@@ -108,7 +108,7 @@ bool ZombieEnemy::TryJump(f32 dx, f32 dy) {
     return true;
 }
 
-bool ZombieEnemy::IsTargetHigh() { return GetTarget() && GetTargetPosition().y - GetPosition().y > kHighAbove; }
+bool ZombieEnemy::IsTargetHigh() { return GetTarget() && GetTargetPosition().y - GetPosition().y > kZombieHighAbove; }
 
 bool ZombieEnemy::FallCheck() {
     if (GetVelocity().y > kZombieFallStart) return false;
@@ -293,7 +293,7 @@ void ZombieEnemy::UpdateState() {
             break;
         case kZombieState_Launch:
             SetVelocityY(kLaunchSpeed);
-            if (t >= kLaunchTime) m_state.SetState(kZombieState_Rise);
+            if (t >= kZombieLaunchTime) m_state.SetState(kZombieState_Rise);
             break;
         case kZombieState_Rise:
             SetVelocityX(ApplyFacing(m_highJump ? kAirHigh : kAirLow));

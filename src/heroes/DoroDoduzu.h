@@ -286,8 +286,6 @@ private:
     LanternFlameCatcher* m_flameCatcher = nullptr;
     PickupMagnetComponent* m_pickupMagnet = nullptr;
     PaletteFlashComponent* m_paletteFlash = nullptr;
-    tbAnimComponent* m_effectAnim = nullptr;
-    tbAnimComponent* m_secondEffectAnim = nullptr;
     FighterData m_fighter;
 
     // Bash momentum.
@@ -319,7 +317,6 @@ private:
     f32 m_launchSpeed = 0.0f;
     int32 m_slashCount = 0;
     bool m_hitByte = false;
-    bool m_hitPending = false;
     int32 m_lastSpinAnim = -1;
     // Slide and push.
     f32 m_slideStart = 0.0f;
@@ -338,7 +335,6 @@ private:
     uint32 m_sweepWord = 0;
     int32 m_sweepCounter = 0;
     int32 m_landingCounter = 0;
-    f32 m_superSpinTimer = 0.0f;
     f32 m_spinSlashCooldown = 0.0f;
     f32 m_proclaimCooldown = 0.0f;
     f32 m_sparkleTimer = 0.0f;
@@ -354,8 +350,6 @@ private:
     // Body and pose.
     tbVector3 m_fullBodySize;
     bool m_stoodUp = false;
-    int32 m_introKind = 0;
-    bool m_fallIn = false;
     bool m_fairyCatch = false;
     bool m_effectVisible = false;
     bool m_skate = false;

@@ -10,7 +10,7 @@ struct MealTicketStages {
     int32 ticket;
     uint64 stages[3];
 };
-constexpr MealTicketStages kMealTicketStages[] = {
+constexpr MealTicketStages kMealTicketShopStages[] = {
     {0, {0x2, 0x80, 0x0}},
     {1, {0x8, 0x20, 0x10}},
     {2, {0x100, 0x4, 0x40}},
@@ -24,7 +24,7 @@ bool MealTicketShopBehavior::IsSoldOut() {
     for (int32 ticket = 3; ticket <= 5; ++ticket) {
         if (!MealTicketCollected(ticket)) return false;
     }
-    for (const MealTicketStages& row : kMealTicketStages) {
+    for (const MealTicketStages& row : kMealTicketShopStages) {
         if (MealTicketCollected(row.ticket)) continue;
         bool cleared = true;
         for (uint64 stage : row.stages) {

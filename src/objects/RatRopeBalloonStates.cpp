@@ -9,6 +9,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "framework/GameStateTable.h"
+#include "framework/MenuAnim.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
@@ -762,6 +763,11 @@ void RatRopeBalloon::PlaceWinchRiders() {
         if (def.condition >= 0 && def.condition < completed) continue;
         if (row == 15 && ScenesSlot().uBrakklePayout >= 3) continue;
         if (!def.bundle || !*def.bundle) continue;
+        // A crew member whose bundle the data lacks stays off the rope rather than stopping the scene.
+        if (!MenuAnim::IsAvailable(def.bundle)) {
+            tbLog("RatRopeBalloon: rider %d's bundle \"%s\" is not in the data; it stays away\n", row, def.bundle);
+            continue;
+        }
         auto* actor = new (std::nothrow) tbActor(GetEnv(), nullptr);
         if (!actor) continue;
         auto* anim = new tbAnimComponent(&passWorld);
