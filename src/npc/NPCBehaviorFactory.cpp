@@ -18,6 +18,8 @@
 #include "npc/ShipPainterBehavior.h"
 #include "npc/ShipRoosterBehavior.h"
 #include "npc/ShipSelmikBehavior.h"
+#include "npc/ShipVevavuzuGuyBehavior.h"
+#include "npc/ShipVevavuzuZovaBehavior.h"
 #include "npc/ShipVuvavaruvBehavior.h"
 #include "npc/ShipWheelBehavior.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -157,10 +159,10 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     {"barHawfel", kNPCBehaviorRow_Hawfel, nullptr, nullptr, 2},
     {"airshipHawfel", kNPCBehaviorRow_AirshipHawfel, nullptr, nullptr, 1},
     One("ririrCarry"),
-    One("shipVevavuzuZova"),
+    Crew<ShipVevavuzuZovaBehavior>("shipVevavuzuZova"),
     One("runningKidZova"),
     Crew<ShipPainterBehavior>("shipPainter"),
-    One("shipVevavuzuGuy"),
+    Crew<ShipVevavuzuGuyBehavior>("shipVevavuzuGuy"),
     One("darkBarkeep"),
     One("lightOnFire"),
     One("vevavuzuCreditsZVK"),

@@ -29,7 +29,9 @@ const std::vector<std::string>& SequenceNames() {
         // The ghost.
         "phaseIdle", "phaseIn", "phaseOut", "lowerArms", "raiseArms", "raiseArmsIdle",
         // The painter, the hat seller and the stat keeper.
-        "paintState1", "paintState2", "paintState3", "walkDefault", "broomBlowing", "broomIdle", "broomFire"};
+        "paintState1", "paintState2", "paintState3", "walkDefault", "broomBlowing", "broomIdle", "broomFire",
+        // The vevavuzu guests and the vevavuzu king of the credits.
+        "winchTurn", "stuffedUp", "sniff", "drilled", "relieved", "lookDown", "splash", "idleSide", "blink", "rise"};
     return names;
 }
 
@@ -61,7 +63,7 @@ bool Write(const std::string& folder, std::string* error) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
     }
     for (const char* path :
-         {kPath, kHammerPath, kCarrierPath, kHeldArmourPath, kChairPath, kSongScrollPath, kAlertPath}) {
+         {kPath, kHammerPath, kCarrierPath, kHeldArmourPath, kChairPath, kSongScrollPath, kAlertPath, kSkiffPath}) {
         if (!tbToolFiles::Write(folder + "/" + path, bundle, error)) return false;
     }
     return true;
