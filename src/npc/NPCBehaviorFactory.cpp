@@ -9,6 +9,8 @@
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "npc/CardPourBehavior.h"
+#include "npc/EntranceCardDialogBehavior.h"
 #include "npc/GrandmaWitchBehavior.h"
 #include "npc/HouseMomBehavior.h"
 #include "npc/ShipBardBehavior.h"
@@ -124,7 +126,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("grandmaMirror"),
     One("cardHouseFollower"),
     One("rollLover"),
-    One("entranceCardDialog"),
+    Crew<EntranceCardDialogBehavior>("entranceCardDialog"),
     One("hover"),
     One("radarCredits"),
     One("boltCredits"),
@@ -166,7 +168,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("darkBarkeep"),
     One("lightOnFire"),
     One("vevavuzuCreditsZVK"),
-    One("cardPour"),
+    Crew<CardPourBehavior>("cardPour"),
     One("cardZova"),
     One("cardZovaWin"),
     One("cardFireBlob"),

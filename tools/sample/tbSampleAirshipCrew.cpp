@@ -31,7 +31,9 @@ const std::vector<std::string>& SequenceNames() {
         // The painter, the hat seller and the stat keeper.
         "paintState1", "paintState2", "paintState3", "walkDefault", "broomBlowing", "broomIdle", "broomFire",
         // The vevavuzu guests and the vevavuzu king of the credits.
-        "winchTurn", "stuffedUp", "sniff", "drilled", "relieved", "lookDown", "splash", "idleSide", "blink", "rise"};
+        "winchTurn", "stuffedUp", "sniff", "drilled", "relieved", "lookDown", "splash", "idleSide", "blink", "rise",
+        // The card teacher and the pouring figure.
+        "slide", "brushOff", "pour"};
     return names;
 }
 
@@ -49,6 +51,11 @@ std::vector<uint8> Build() {
             if (name == "upgrade") w.AddFrameNode(id, Writer::Node::Bool(i == 0 ? "playSfx1" : "playSfx2", true));
             if (name == "grabHammer" && i == kAirshipCrewFrames - 1)
                 w.AddFrameNode(id, Writer::Node::Bool("present", true));
+            if (name == "brushOff") {
+                w.AddFrameNode(id, Writer::Node::Point("offPos1", -4.0f, 2.0f));
+                w.AddFrameNode(id, Writer::Node::Point("offPos2", 4.0f, 2.0f));
+            }
+            if (name == "pour" && i == 1) w.AddFrameNode(id, Writer::Node::Bool("pour", true));
             w.AddSequenceFrame(sequence, id, kFrameSeconds);
         }
     }

@@ -1,0 +1,139 @@
+// The king campaign's set pieces on a small screen: the card teacher's entrance once per save, and
+// the pouring figure's start frame and its pour debris.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ObjectTestHero.h"
+#include "TownsfolkTest.h"
+#include "anim/tbAnimComponent.h"
+#include "core/tbList.h"
+#include "effects/DebrisEffect.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "npc/CardPourBehavior.h"
+#include "npc/EntranceCardDialogBehavior.h"
+#include "npc/NPCComponent.h"
+#include "npc/NPCEntity.h"
+#include "tbSampleAirshipCrew.h"
+
+namespace KingSetPiecesTests {
+
+namespace {
+
+class KingSetPiecesTest : public TownsfolkTest {
+protected:
+    void SetUp() override {
+        TownsfolkTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(tbSampleAirshipCrew::Write(".", &error)) << error;
+    }
+    void TearDown() override {
+        g_sessionManager.SetPlayerCount(0);
+        TownsfolkTest::TearDown();
+    }
+    NPCEntity* Make(const char* behavior, f32 x = 0.0f, ObjectTestScreen::Properties keys = {}) {
+        keys.push_back({"animResource", tbSampleAirshipCrew::kPath});
+        keys.push_back({"animSequence", "idle"});
+        keys.push_back({"behavior", behavior});
+        return m_screen->Spawn<NPCEntity>(keys, tbVector3(x, 1.0f, 0.0f));
+    }
+    template <class T>
+    static T* Behavior(NPCEntity* npc) {
+        T* found = nullptr;
+        const_cast<tbList&>(npc->GetComponentList()).ForEach<tbComponent>([&](tbComponent* c) {
+            if (!found) found = dynamic_cast<T*>(c);
+        });
+        return found;
+    }
+    void Frames(int32 count) {
+        for (int32 i = 0; i < count; ++i) m_screen->Frame();
+    }
+    ObjectTestHero* AddHero(f32 x) {
+        g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
+        g_sessionManager.SetPlayerCount(1);
+        return ObjectTestHero::Add(*m_screen, tbVector3(x, 1.0f, 0.0f));
+    }
+};
+
+TEST_F(KingSetPiecesTest, TheCardTeacherSlidesInOncePerSaveAndAfterwardsStandsAndTalks) {
+    using T = EntranceCardDialogBehavior;
+    ObjectTestHero* hero = AddHero(-6.0f);
+    NPCEntity* teacher = Make("entranceCardDialog");
+    auto* behavior = Behavior<T>(teacher);
+    ASSERT_NE(behavior, nullptr);
+    Frames(2);
+    EXPECT_EQ(behavior->GetState(), T::kState_Hidden);
+    EXPECT_FALSE(teacher->GetAnim()->IsVisible());
+    EXPECT_FALSE(teacher->GetNPCComponent().m_interactEnabled);
+
+    // Short of the spot by a hair, and above it, he stays hidden.
+    hero->SetPosition(tbVector3(3.9f, 1.0f, 0.0f));
+    Frames(3);
+    EXPECT_EQ(behavior->GetState(), T::kState_Hidden);
+    hero->SetPosition(tbVector3(4.5f, 7.0f, 0.0f));
+    Frames(3);
+    EXPECT_EQ(behavior->GetState(), T::kState_Hidden) << "a king above his reach is not brushed off";
+
+    hero->SetPosition(tbVector3(4.5f, 1.0f, 0.0f));
+    Frames(2);
+    ASSERT_EQ(behavior->GetState(), T::kState_SlideIn);
+    EXPECT_TRUE(teacher->GetAnim()->IsVisible());
+    EXPECT_TRUE(teacher->IsPlaying("slide"));
+    EXPECT_TRUE(teacher->IsFacingLeft());
+    EXPECT_GT(teacher->GetPosition().x, 10.0f) << "he comes in from the right";
+
+    bool brushed = false;
+    int32 frames = 0;
+    while (behavior->GetState() == T::kState_SlideIn && frames < 300) {
+        Frames(1);
+        ++frames;
+        brushed = brushed || teacher->IsPlaying("brushOff");
+        EXPECT_GE(teacher->GetPosition().y, behavior->GetHome().y - 0.5f) << "he never sinks below his spot";
+    }
+    EXPECT_TRUE(brushed);
+    EXPECT_NEAR(f32(frames) / 60.0f, 2.2f, 3.0f / 60.0f);
+    EXPECT_FLOAT_EQ(teacher->GetPosition().y, behavior->GetHome().y);
+    for (int32 i = 0; i < 60 && behavior->GetState() != T::kState_Idle; ++i) Frames(1);
+    EXPECT_EQ(behavior->GetState(), T::kState_Idle);
+    EXPECT_NE(g_saveSlot.uDialogueFlags & T::kDialogue_LessonDone, 0u);
+    EXPECT_TRUE(teacher->GetNPCComponent().m_interactEnabled);
+
+    // The next visit of the same save: he stands at his spot from the start.
+    teacher->Destroy();
+    Frames(1);
+    NPCEntity* again = Make("entranceCardDialog", -3.0f);
+    auto* second = Behavior<T>(again);
+    Frames(10);
+    EXPECT_EQ(second->GetState(), T::kState_Idle);
+    EXPECT_TRUE(again->GetAnim()->IsVisible());
+    EXPECT_FLOAT_EQ(again->GetPosition().x, -3.0f);
+}
+
+TEST_F(KingSetPiecesTest, ThePourerStartsAtItsOffsetFrameUnlessZeroAndPoursOnEachPourFrame) {
+    struct Case {
+        const char* offset;
+        int32 frame;
+    };
+    // The start frame is set on the sprite's sequence at construction.
+    for (const Case& c : {Case{"0", 0}, Case{"1", 1}}) {
+        ObjectTestScreen::Properties keys = {{"animResource", tbSampleAirshipCrew::kPath},
+                                             {"animSequence", "pour"},
+                                             {"behavior", "cardPour"},
+                                             {"offset", c.offset}};
+        NPCEntity* pourer = m_screen->Spawn<NPCEntity>(keys, tbVector3(0.0f, 1.0f, 0.0f));
+        EXPECT_EQ(pourer->GetAnim()->GetFrame(), c.frame) << "offset " << c.offset;
+        const uint32 before = DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Pour);
+        Frames(30);
+        const uint32 pours = DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Pour) - before;
+        // Two frames of 0.05 s: the pour frame comes round ten times in half a second.
+        EXPECT_GE(pours, 4u);
+        EXPECT_LE(pours, 6u);
+        pourer->Destroy();
+        Frames(1);
+    }
+}
+
+}  // namespace
+
+}  // namespace KingSetPiecesTests
