@@ -13,9 +13,12 @@
 #include "framework/SessionManager.h"
 #include "npc/CardPourBehavior.h"
 #include "npc/EntranceCardDialogBehavior.h"
+#include "npc/GhostMover.h"
+#include "npc/GhostScatterBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "tbSampleAirshipCrew.h"
+#include "tbSampleDrifters.h"
 
 namespace KingSetPiecesTests {
 
@@ -132,6 +135,54 @@ TEST_F(KingSetPiecesTest, ThePourerStartsAtItsOffsetFrameUnlessZeroAndPoursOnEac
         pourer->Destroy();
         Frames(1);
     }
+}
+
+TEST_F(KingSetPiecesTest, AGhostScatterDiesIntoFiveGhostsAndSendsTheLastFirstAndTheFirstTwoTogether) {
+    using G = GhostScatterBehavior;
+    std::string error;
+    ASSERT_TRUE(tbSampleDrifters::WriteBundles(".", &error)) << error;
+    // A figure made by code: no spawn point.
+    auto* figure = new NPCEntity(&m_screen->Env(), nullptr, tbVector3(-10.0f, 1.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f),
+                                 7, tbSampleAirshipCrew::kPath);
+    m_screen->Env().AddActor(figure);
+    auto* scatter = new G(figure, figure->GetAnim(), &m_screen->Env());
+    figure->AddComponent(scatter, true);
+    scatter->MoveTo(tbVector3(-6.0f, 1.0f, 0.0f), 1.0f, true);
+
+    // 60 frames a second: move 1.5 s, pause 1.67 s, death 1.0 s, ghosts 2.7 s, then the send-off.
+    int32 frame = 0;
+    int32 ghostsAt = -1;
+    int32 sentAt[G::kGhostCount] = {-1, -1, -1, -1, -1};
+    tbVector3 targets[G::kGhostCount];
+    while (frame < 60 * 10) {
+        Frames(1);
+        ++frame;
+        if (ghostsAt < 0 && scatter->GetGhostCount() == G::kGhostCount) {
+            ghostsAt = frame;
+            for (int32 i = 0; i < G::kGhostCount; ++i) targets[i] = scatter->GetMover(i)->GetTarget();
+        }
+        if (scatter->GetState() != G::kState_SendOff) continue;
+        for (int32 i = 0; i < G::kGhostCount; ++i) {
+            if (sentAt[i] < 0 && !(scatter->GetMover(i)->GetTarget() == targets[i])) sentAt[i] = frame;
+        }
+        if (sentAt[0] >= 0) break;
+    }
+    EXPECT_NEAR(figure->GetPosition().x, -6.0f, 0.01f) << "the move reached its point";
+    EXPECT_NEAR(f32(ghostsAt) / 60.0f, 1.5f + 1.6666666f + 1.0f, 4.0f / 60.0f);
+    EXPECT_FALSE(figure->GetAnim()->IsVisible()) << "the figure is gone into its ghosts";
+    for (int32 i = 0; i < G::kGhostCount; ++i) {
+        ASSERT_NE(scatter->GetGhost(i), nullptr);
+        EXPECT_EQ(scatter->GetGhost(i)->GetSpawnValue(), 0) << "a figure without a spawn point gives value 0";
+        EXPECT_TRUE(scatter->GetGhost(i)->IsFacingRight()) << i;
+        EXPECT_GT(scatter->GetMover(i)->GetTarget().x, figure->GetPosition().x + 30.0f) << i;
+    }
+    // Ghost 4 first, 3 and 2 a step apart each, then 1 and 0 together.
+    const int32 step = int32(0.3f * 60.0f + 0.5f);
+    EXPECT_NEAR(sentAt[3] - sentAt[4], step, 1);
+    EXPECT_NEAR(sentAt[2] - sentAt[3], step, 1);
+    EXPECT_NEAR(sentAt[1] - sentAt[2], step, 1);
+    EXPECT_EQ(sentAt[0], sentAt[1]);
+    EXPECT_NEAR(f32(sentAt[4] - ghostsAt) / 60.0f, 2.7f + 0.1f, 4.0f / 60.0f);
 }
 
 }  // namespace
