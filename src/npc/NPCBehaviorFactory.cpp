@@ -13,6 +13,7 @@
 #include "npc/EntranceCardDialogBehavior.h"
 #include "npc/GrandmaWitchBehavior.h"
 #include "npc/HouseMomBehavior.h"
+#include "npc/KineskBehavior.h"
 #include "npc/ShipBardBehavior.h"
 #include "npc/ShipFancyBehavior.h"
 #include "npc/ShipGhostBehavior.h"
@@ -153,7 +154,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("fairyGlade"),
     One("cardGiver"),
     One("cardGranny"),
-    One("kinesk"),
+    Crew<KineskBehavior>("kinesk"),
     One("relicUpgrade"),
     One("armorerForm"),
     One("imDevedid"),

@@ -33,7 +33,9 @@ const std::vector<std::string>& SequenceNames() {
         // The vevavuzu guests and the vevavuzu king of the credits.
         "winchTurn", "stuffedUp", "sniff", "drilled", "relieved", "lookDown", "splash", "idleSide", "blink", "rise",
         // The card teacher and the pouring figure.
-        "slide", "brushOff", "pour"};
+        "slide", "brushOff", "pour",
+        // The winged hog on the ledge.
+        "bashed", "teeter", "fly", "land", "idleHappy", "fallNoWings"};
     return names;
 }
 
