@@ -14,6 +14,7 @@
 #include "npc/GrandmaWitchBehavior.h"
 #include "npc/HouseMomBehavior.h"
 #include "npc/KineskBehavior.h"
+#include "npc/RelicGuyBehavior.h"
 #include "npc/ShipBardBehavior.h"
 #include "npc/ShipFancyBehavior.h"
 #include "npc/ShipGhostBehavior.h"
@@ -149,7 +150,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("towerMinion"),
     One("towerBoss"),
     One("cardTableBoss"),
-    One("relicGuy"),
+    Crew<RelicGuyBehavior>("relicGuy"),
     One("cardRival"),
     One("fairyGlade"),
     One("cardGiver"),
