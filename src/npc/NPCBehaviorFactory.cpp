@@ -11,6 +11,7 @@
 #include "npc/NPCEntity.h"
 #include "npc/CardPourBehavior.h"
 #include "npc/EntranceCardDialogBehavior.h"
+#include "npc/FairyGladeBehavior.h"
 #include "npc/GrandmaWitchBehavior.h"
 #include "npc/HouseMomBehavior.h"
 #include "npc/KineskBehavior.h"
@@ -152,7 +153,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("cardTableBoss"),
     Crew<RelicGuyBehavior>("relicGuy"),
     One("cardRival"),
-    One("fairyGlade"),
+    Crew<FairyGladeBehavior>("fairyGlade"),
     One("cardGiver"),
     One("cardGranny"),
     Crew<KineskBehavior>("kinesk"),
