@@ -79,6 +79,9 @@ tbLevelWriter Level() {
     // The vevavuzu guests: they show once the slot has the skiff's arrival or the winch scene done.
     w.AddSpawnPoint(Crew("vevavuzuGuy", "shipVevavuzuGuy", kVevavuzuGuyX));
     w.AddSpawnPoint(Crew("vevavuzuZova", "shipVevavuzuZova", kVevavuzuZovaX));
+    // The winged hog sits by the deck's edge: a knock short of it carries it there to teeter.
+    w.AddSpawnPoint(Crew("kinesk", "kinesk", kKineskX));
+    w.AddMarker(tbSamplePoints::At("ledge", 0, kKineskLedgeX, kFloorTop, {}, 0.0f));
     return w;
 }
 
