@@ -35,7 +35,10 @@ const std::vector<std::string>& SequenceNames() {
         // The card teacher and the pouring figure.
         "slide", "brushOff", "pour",
         // The winged hog on the ledge.
-        "bashed", "teeter", "fly", "land", "idleHappy", "fallNoWings"};
+        "bashed", "teeter", "fly", "land", "idleHappy", "fallNoWings",
+        // The cutscene figures of the bush and the dig pile, and the bush itself.
+        "bushShake", "bushPopupIntro", "digPileRumbleSFKidle", "digPileObserving", "digPileIdle", "buttWiggle",
+        "idleBack"};
     return names;
 }
 

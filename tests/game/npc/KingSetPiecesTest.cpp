@@ -11,12 +11,15 @@
 #include "effects/DebrisEffect.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "npc/BushPopupBehavior.h"
 #include "npc/CardPourBehavior.h"
+#include "npc/DigPileCinemaBehavior.h"
 #include "npc/EntranceCardDialogBehavior.h"
 #include "npc/GhostMover.h"
 #include "npc/GhostScatterBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "physics/tbActorComponent.h"
 #include "tbSampleAirshipCrew.h"
 #include "tbSampleDrifters.h"
 
@@ -183,6 +186,56 @@ TEST_F(KingSetPiecesTest, AGhostScatterDiesIntoFiveGhostsAndSendsTheLastFirstAnd
     EXPECT_NEAR(sentAt[1] - sentAt[2], step, 1);
     EXPECT_EQ(sentAt[0], sentAt[1]);
     EXPECT_NEAR(f32(sentAt[4] - ghostsAt) / 60.0f, 2.7f + 0.1f, 4.0f / 60.0f);
+}
+
+TEST_F(KingSetPiecesTest, TheBushFigureLeapsIntoTheBushWhichShakesAndPopsUpSixSecondsLater) {
+    using B = BushPopupBehavior;
+    NPCEntity* bush = Make("", 6.0f);
+    bush->SetTypeKey(B::kBushTypeKey);
+    auto* figure = new NPCEntity(&m_screen->Env(), nullptr, tbVector3(2.0f, 1.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f), 0,
+                                 tbSampleAirshipCrew::kPath);
+    m_screen->Env().AddActor(figure);
+    auto* popup = new B(figure, figure->GetAnim());
+    figure->AddComponent(popup, true);
+    int32 frame = 0, leapAt = -1, inBushAt = -1, popAt = -1;
+    while (frame < 60 * 16 && popAt < 0) {
+        Frames(1);
+        ++frame;
+        if (leapAt < 0 && popup->GetState() == B::kState_Leap) leapAt = frame;
+        if (inBushAt < 0 && popup->GetState() == B::kState_InBush) {
+            inBushAt = frame;
+            EXPECT_FALSE(figure->GetAnim()->IsVisible()) << "hidden in the bush";
+            EXPECT_TRUE(bush->IsPlaying("bushShake"));
+        }
+        if (popAt < 0 && popup->GetState() == B::kState_PopUp) popAt = frame;
+    }
+    EXPECT_EQ(popup->GetBush(), bush);
+    EXPECT_NEAR(f32(leapAt) / 60.0f, 7.2f, 3.0f / 60.0f);
+    EXPECT_NEAR(f32(inBushAt - leapAt) / 60.0f, 0.8333f, 3.0f / 60.0f);
+    EXPECT_NEAR(f32(popAt - inBushAt) / 60.0f, 6.0f, 3.0f / 60.0f);
+    EXPECT_TRUE(figure->GetAnim()->IsVisible());
+    EXPECT_TRUE(figure->IsPlaying("bushPopupIntro"));
+}
+
+TEST_F(KingSetPiecesTest, TheDigPileTravelsLooksAboutTravelsOnAndPopsOut) {
+    using D = DigPileCinemaBehavior;
+    auto* figure = new NPCEntity(&m_screen->Env(), nullptr, tbVector3(-30.0f, 1.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f),
+                                 0, tbSampleAirshipCrew::kPath);
+    m_screen->Env().AddActor(figure);
+    // The cutscene keeps its figure running wherever the camera is.
+    figure->SetCullMode(0);
+    auto* pile = new D(figure, figure->GetAnim());
+    figure->AddComponent(pile, true);
+    const f32 startX = figure->GetPosition().x;
+    f32 observedX = 0.0f;
+    for (int32 frame = 0; frame < 60 * 20 && pile->GetState() != D::kState_PopOut; ++frame) {
+        Frames(1);
+        if (pile->GetState() == D::kState_Observe) observedX = figure->GetPosition().x;
+    }
+    ASSERT_EQ(pile->GetState(), D::kState_PopOut);
+    EXPECT_NEAR(observedX - startX, 48.0f, 0.5f) << "the first run";
+    EXPECT_NEAR(figure->GetPosition().x - observedX, 6.4f, 0.5f) << "the second run";
+    EXPECT_TRUE(figure->IsPlaying("buttWiggle"));
 }
 
 }  // namespace
