@@ -123,8 +123,11 @@ void GhostScatterBehavior::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
         case kState_Move:
-            m_tween.Update(dt);
-            if (m_actor) m_actor->SetPosition(m_from + (m_to - m_from) * m_tween.m_value);
+            if (m_moving) {
+                m_tween.Update(dt);
+                if (m_actor) m_actor->SetPosition(m_from + (m_to - m_from) * m_tween.m_value);
+                m_moving = !m_tween.IsDone();
+            }
             if (t > kGhostScatterMoveSeconds) m_state.SetState(kState_Pause);
             break;
         case kState_Pause:

@@ -62,7 +62,6 @@ private:
     void UpdateLongRangeTalk();
     void UpdateDrilling();
 
-    bool m_lookingDown = false;
     tbTween m_tween;
     tbVector3 m_to;
     tbVector3 m_from;

@@ -16,6 +16,7 @@
 #include "framework/FairyObjectLists.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "npc/KineskBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
