@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbList.h"
 #include "framework/AssetManager.h"
