@@ -53,7 +53,7 @@ bool RelicGuyBehavior::IntroPending() const {
 void RelicGuyBehavior::ChooseKey() {
     bool firstMeeting = true;
     if (IntroPending()) {
-        SetKey(kCardHouseIntroKey);
+        SetKey(kCardHouseIntroLine);
     } else {
         firstMeeting = (g_saveSlot.uTowerFlags & m_placeBit) == 0;
         const tbSpawnPoint* point = m_context.spawnPoint;

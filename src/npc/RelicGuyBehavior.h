@@ -17,7 +17,7 @@ public:
     static constexpr uint32 kTower_CardHouseIntro = 0x4000u;
     static constexpr uint64 kProgress_CardHouseOpen = 0x80u;
     static constexpr uint32 kHub_HomeMoved = 0x20u;
-    static constexpr const char* kCardHouseIntroKey = "airshipCardHouse_03_intro_01";
+    static constexpr const char* kCardHouseIntroLine = "airshipCardHouse_03_intro_01";
 
     explicit RelicGuyBehavior(const Context& context);
     ~RelicGuyBehavior() override;

@@ -89,7 +89,7 @@ TEST_F(SmallKingBehaviorsTest, AtTheThirdCardHouseHeFirstIntroducesItAndSavesTha
     g_saveSlot.uProgressFlags = R::kProgress_CardHouseOpen;
     NPCEntity* guy = Make("relicGuy", {{"appearOn", "w1r3"}, {"dialogue", "relicGuy_w"}});
     Frames(1);
-    EXPECT_STREQ(guy->GetNPCComponent().m_dialogKey, R::kCardHouseIntroKey);
+    EXPECT_STREQ(guy->GetNPCComponent().m_dialogKey, R::kCardHouseIntroLine);
     EXPECT_EQ(guy->GetNPCComponent().m_tipAmount, R::kTipAmount) << "the introduction is the first meeting";
     Talk(guy);
     EXPECT_NE(g_saveSlot.uTowerFlags & R::kTower_CardHouseIntro, 0u);
