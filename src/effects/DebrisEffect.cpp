@@ -1720,6 +1720,14 @@ void DebrisEffect::SpawnSplashDrops(tbEnv* env, const tbVector3& position) {
     }
 }
 
+void DebrisEffect::SpawnPour(tbEnv* env, const tbVector3& position, f32 direction) {
+    ++s_spawnCounts[kPattern_Pour];
+    for (int32 i = 0; i < 3; ++i) {
+        Throw(env, position, tbVector3(direction * (3.0f + 1.5f * f32(i)), 4.0f - 2.0f * f32(i), 0.0f), 106,
+              DebrisEffectLook().Depth(-2.0f));
+    }
+}
+
 void DebrisEffect::SpawnDoorShower(tbEnv* env, const tbVector3& position, const tbVector3& extent, int32 count) {
     for (int32 i = 0; i < count; ++i) {
         tbVector3 offset(Range(0.0f, extent.x), Range(-extent.y, extent.y), 0.0f);

@@ -240,6 +240,8 @@ public:
     static void SpawnLanternBreak(tbEnv* env, const tbVector3& position);
     static void SpawnStoneBurst(tbEnv* env, const tbVector3& position);
     static void SpawnSplashDrops(tbEnv* env, const tbVector3& position);
+    /// Three pieces poured out along `direction` (-1 or +1), one behind the other.
+    static void SpawnPour(tbEnv* env, const tbVector3& position, f32 direction);
     static void SpawnDoorShower(tbEnv* env, const tbVector3& position, const tbVector3& extent, int32 count);
     static void SpawnPickupPieces(tbEnv* env, const tbVector3& position, int32 count, int32 animIndex);
     static void SpawnMirrorPieces(tbEnv* env, const tbVector3& position, int32 count);
@@ -313,6 +315,7 @@ public:
         kPattern_FallingSpark,
         kPattern_Piece,
         kPattern_MoleWaterSpray,
+        kPattern_Pour,
         kPatternCount,
     };
 

@@ -9,8 +9,13 @@
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "npc/CardPourBehavior.h"
+#include "npc/EntranceCardDialogBehavior.h"
+#include "npc/FairyGladeBehavior.h"
 #include "npc/GrandmaWitchBehavior.h"
 #include "npc/HouseMomBehavior.h"
+#include "npc/KineskBehavior.h"
+#include "npc/RelicGuyBehavior.h"
 #include "npc/ShipBardBehavior.h"
 #include "npc/ShipFancyBehavior.h"
 #include "npc/ShipGhostBehavior.h"
@@ -18,6 +23,8 @@
 #include "npc/ShipPainterBehavior.h"
 #include "npc/ShipRoosterBehavior.h"
 #include "npc/ShipSelmikBehavior.h"
+#include "npc/ShipVevavuzuGuyBehavior.h"
+#include "npc/ShipVevavuzuZovaBehavior.h"
 #include "npc/ShipVuvavaruvBehavior.h"
 #include "npc/ShipWheelBehavior.h"
 #include "npc/FishJumpBehavior.h"
@@ -142,7 +149,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("grandmaMirror"),
     One("cardHouseFollower"),
     One("rollLover"),
-    One("entranceCardDialog"),
+    Crew<EntranceCardDialogBehavior>("entranceCardDialog"),
     Built("hover", &NPCBehaviorFactoryMake<HoverBehavior>),
     One("radarCredits"),
     One("boltCredits"),
@@ -164,12 +171,12 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("towerMinion"),
     One("towerBoss"),
     One("cardTableBoss"),
-    One("relicGuy"),
+    Crew<RelicGuyBehavior>("relicGuy"),
     One("cardRival"),
-    One("fairyGlade"),
+    Crew<FairyGladeBehavior>("fairyGlade"),
     One("cardGiver"),
     One("cardGranny"),
-    One("kinesk"),
+    Crew<KineskBehavior>("kinesk"),
     One("relicUpgrade"),
     One("armorerForm"),
     One("imDevedid"),
@@ -177,14 +184,14 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     {"barHawfel", kNPCBehaviorRow_Hawfel, nullptr, nullptr, 2},
     {"airshipHawfel", kNPCBehaviorRow_AirshipHawfel, nullptr, nullptr, 1},
     One("ririrCarry"),
-    One("shipVevavuzuZova"),
+    Crew<ShipVevavuzuZovaBehavior>("shipVevavuzuZova"),
     One("runningKidZova"),
     Crew<ShipPainterBehavior>("shipPainter"),
-    One("shipVevavuzuGuy"),
+    Crew<ShipVevavuzuGuyBehavior>("shipVevavuzuGuy"),
     One("darkBarkeep"),
     One("lightOnFire"),
     One("vevavuzuCreditsZVK"),
-    One("cardPour"),
+    Crew<CardPourBehavior>("cardPour"),
     One("cardZova"),
     One("cardZovaWin"),
     One("cardFireBlob"),

@@ -4,6 +4,7 @@ AirshipHubScene* AirshipHubScene::s_instance = nullptr;
 uint8 AirshipHubScene::s_underAttack = 0;
 uint8 AirshipHubScene::s_introSceneActive = 0;
 uint8 AirshipHubScene::s_extraLineReady = 0;
+int32 g_debugSceneOverride = 0;
 
 AirshipHubScene::AirshipHubScene() {
     s_instance = this;

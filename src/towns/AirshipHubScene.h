@@ -48,3 +48,7 @@ public:
     f32 m_winchOffset = 0.0f;
     uint8 m_winchDone = 0;
 };
+
+/// The developer's scene override: 0 in normal play; the scene menu sets a hub scene number to
+/// play that scene whatever the slot says.
+extern int32 g_debugSceneOverride;

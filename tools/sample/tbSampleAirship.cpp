@@ -76,6 +76,12 @@ tbLevelWriter Level() {
         tbSamplePoints::At("wheel", kTypeWheel, kWheelX, kFloorTop, {{"animResource", tbSampleAirshipCrew::kPath}})));
     w.AddSpawnPoint(Crew("rooster", "shipRooster", kRoosterX, {{"dialog", "roosterGentAirship_plains"}}));
     w.AddSpawnPoint(Crew("bard", "shipBard", kBardX));
+    // The vevavuzu guests: they show once the slot has the skiff's arrival or the winch scene done.
+    w.AddSpawnPoint(Crew("vevavuzuGuy", "shipVevavuzuGuy", kVevavuzuGuyX));
+    w.AddSpawnPoint(Crew("vevavuzuZova", "shipVevavuzuZova", kVevavuzuZovaX));
+    // The winged hog sits by the deck's edge: a knock short of it carries it there to teeter.
+    w.AddSpawnPoint(Crew("kinesk", "kinesk", kKineskX));
+    w.AddMarker(tbSamplePoints::At("ledge", 0, kKineskLedgeX, kFloorTop, {}, 0.0f));
     return w;
 }
 

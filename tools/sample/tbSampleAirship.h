@@ -18,6 +18,7 @@ constexpr float kFloorTop = -9.6f;
 constexpr float kStartX = -17.0f;
 constexpr float kMomX = -14.0f, kSmithX = -10.4f, kSelmikX = -6.8f, kGhostX = -3.2f, kPainterX = 0.4f;
 constexpr float kFancyX = 4.0f, kWitchX = 6.4f, kHelmsmanX = 9.6f, kWheelX = 11.2f, kRoosterX = 14.0f, kBardX = 16.8f;
+constexpr float kVevavuzuGuyX = -16.0f, kVevavuzuZovaX = 2.2f, kKineskX = -8.6f, kKineskLedgeX = -7.4f;
 
 bool Write(const std::string& folder, std::string* error);
 

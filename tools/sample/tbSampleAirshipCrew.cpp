@@ -29,7 +29,16 @@ const std::vector<std::string>& SequenceNames() {
         // The ghost.
         "phaseIdle", "phaseIn", "phaseOut", "lowerArms", "raiseArms", "raiseArmsIdle",
         // The painter, the hat seller and the stat keeper.
-        "paintState1", "paintState2", "paintState3", "walkDefault", "broomBlowing", "broomIdle", "broomFire"};
+        "paintState1", "paintState2", "paintState3", "walkDefault", "broomBlowing", "broomIdle", "broomFire",
+        // The vevavuzu guests and the vevavuzu king of the credits.
+        "winchTurn", "stuffedUp", "sniff", "drilled", "relieved", "lookDown", "splash", "idleSide", "blink", "rise",
+        // The card teacher and the pouring figure.
+        "slide", "brushOff", "pour",
+        // The winged hog on the ledge.
+        "bashed", "teeter", "fly", "land", "idleHappy", "fallNoWings",
+        // The cutscene figures of the bush and the dig pile, and the bush itself.
+        "bushShake", "bushPopupIntro", "digPileRumbleSFKidle", "digPileObserving", "digPileIdle", "buttWiggle",
+        "idleBack"};
     return names;
 }
 
@@ -47,6 +56,11 @@ std::vector<uint8> Build() {
             if (name == "upgrade") w.AddFrameNode(id, Writer::Node::Bool(i == 0 ? "playSfx1" : "playSfx2", true));
             if (name == "grabHammer" && i == kAirshipCrewFrames - 1)
                 w.AddFrameNode(id, Writer::Node::Bool("present", true));
+            if (name == "brushOff") {
+                w.AddFrameNode(id, Writer::Node::Point("offPos1", -4.0f, 2.0f));
+                w.AddFrameNode(id, Writer::Node::Point("offPos2", 4.0f, 2.0f));
+            }
+            if (name == "pour" && i == 1) w.AddFrameNode(id, Writer::Node::Bool("pour", true));
             w.AddSequenceFrame(sequence, id, kFrameSeconds);
         }
     }
@@ -61,7 +75,7 @@ bool Write(const std::string& folder, std::string* error) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
     }
     for (const char* path :
-         {kPath, kHammerPath, kCarrierPath, kHeldArmourPath, kChairPath, kSongScrollPath, kAlertPath}) {
+         {kPath, kHammerPath, kCarrierPath, kHeldArmourPath, kChairPath, kSongScrollPath, kAlertPath, kSkiffPath}) {
         if (!tbToolFiles::Write(folder + "/" + path, bundle, error)) return false;
     }
     return true;

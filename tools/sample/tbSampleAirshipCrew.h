@@ -21,6 +21,8 @@ constexpr const char* kHeldArmourPath = "objects/armorHeld.anb";
 constexpr const char* kChairPath = "levels/tilesets/shipHub/animatedTiles/warRoomChair.anb";
 constexpr const char* kSongScrollPath = "objects/songScrollFall.anb";
 constexpr const char* kAlertPath = "NPCs/roosterGentZova.anb";
+/// The flying skiff the vevavuzu king hangs on from the ship's chain.
+constexpr const char* kSkiffPath = "objects/flyingSkiffOnChain.anb";
 /// The seconds of one frame of every sequence.
 constexpr f32 kFrameSeconds = 0.05f;
 constexpr int32 kWidth = 12, kHeight = 20;

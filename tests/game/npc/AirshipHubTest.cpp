@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbList.h"
 #include "framework/AssetManager.h"
@@ -18,7 +19,10 @@
 #include "maps/MapTravelMenu.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "combat/AttackData.h"
+#include "npc/KineskBehavior.h"
 #include "npc/ShipCrewBehavior.h"
+#include "npc/ShipVevavuzuGuyBehavior.h"
 #include "npc/ShipWheelBehavior.h"
 #include "player/Player.h"
 #include "tbSampleAirship.h"
@@ -119,6 +123,29 @@ TEST_F(AirshipHubTest, TheCookAndTheSmithShareOneExtraLineAVisit) {
         ASSERT_TRUE(FramesUntil(120, [&] { return !npc->GetNPCComponent().IsTalking(); })) << talk.name;
         EXPECT_EQ(AirshipHubScene::s_extraLineReady, 0) << "the cook used the visit's extra line";
     }
+}
+
+TEST_F(AirshipHubTest, TheGuestsWaitForTheirSceneAndTheHogTeetersAtTheDecksEdge) {
+    NPCEntity* guy = Npc("vevavuzuGuy");
+    ASSERT_NE(guy, nullptr) << m_log.Text();
+    auto* winch = static_cast<ShipVevavuzuGuyBehavior*>(guy->FindComponent(ShipVevavuzuGuyBehavior::GetStaticTypeId()));
+    ASSERT_NE(winch, nullptr);
+    EXPECT_EQ(winch->GetState(), ShipVevavuzuGuyBehavior::kState_Absent) << "no skiff has come yet";
+    EXPECT_FALSE(guy->GetAnim()->IsVisible());
+
+    NPCEntity* hog = Npc("kinesk");
+    ASSERT_NE(hog, nullptr);
+    auto* kinesk = static_cast<KineskBehavior*>(hog->FindComponent(KineskBehavior::GetStaticTypeId()));
+    ASSERT_NE(kinesk, nullptr);
+    ASSERT_TRUE(kinesk->HasLedge());
+    EXPECT_FLOAT_EQ(kinesk->GetLedge().x, tbSampleAirship::kKineskLedgeX);
+    AttackData hit;
+    hit.SetAttacker(Hero());
+    hit.SetKnockbackDirX(-1.0f);
+    kinesk->OnKilled(hit);
+    ASSERT_TRUE(FramesUntil(240, [&] { return kinesk->GetState() == KineskBehavior::kState_Teeter; }))
+        << "state " << kinesk->GetState();
+    EXPECT_NEAR(hog->GetPosition().x, tbSampleAirship::kKineskLedgeX, 0.3f);
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// The fairy glade's godmother: her key by her spawn point's value and the chosen fairy (a fairy
+// without a name keeps the intro), the favourite of an earlier visit forgotten, the line-up slots
+// that pass over busy fairies, the podiums rising over four seconds and the attention raised only
+// while its trigger is current.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ObjectTestHero.h"
+#include "TownsfolkTest.h"
+#include "core/tbList.h"
+#include "framework/FairyObjectLists.h"
+#include "framework/SaveManager.h"
+#include "heroes/FairyFollower.h"
+#include "npc/FairyGladeBehavior.h"
+#include "npc/NPCComponent.h"
+#include "npc/NPCEntity.h"
+#include "scene/tbSpawnPoint.h"
+#include "tbSampleAirshipCrew.h"
+
+namespace FairyGladeTests {
+
+namespace {
+
+class FairyGladeTest : public TownsfolkTest {
+protected:
+    void SetUp() override {
+        TownsfolkTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(tbSampleAirshipCrew::Write(".", &error)) << error;
+    }
+    FairyGladeBehavior* Make() {
+        ObjectTestScreen::Properties keys = {
+            {"animResource", tbSampleAirshipCrew::kPath}, {"animSequence", "idle"}, {"behavior", "fairyGlade"}};
+        m_npc = m_screen->Spawn<NPCEntity>(keys, tbVector3(0.0f, 1.0f, 0.0f));
+        FairyGladeBehavior* found = nullptr;
+        const_cast<tbList&>(m_npc->GetComponentList()).ForEach<tbComponent>([&](tbComponent* c) {
+            if (!found) found = dynamic_cast<FairyGladeBehavior*>(c);
+        });
+        return found;
+    }
+    void Frames(int32 count) {
+        for (int32 i = 0; i < count; ++i) m_screen->Frame();
+    }
+    NPCEntity* m_npc = nullptr;
+};
+
+TEST_F(FairyGladeTest, HerKeyFollowsHerValueAndTheChosenFairyAndANamelessFairyKeepsTheIntro) {
+    g_saveSlot.uFavoriteFairy = FairyFollower::kKind_Bee;
+    FairyGladeBehavior* glade = Make();
+    ASSERT_NE(glade, nullptr);
+    EXPECT_EQ(g_saveSlot.uFavoriteFairy, 0u) << "the glade forgets an earlier favourite";
+    Frames(1);
+    EXPECT_STREQ(m_npc->GetNPCComponent().m_dialogKey, "GladeFairyGodmotherIntro_01");
+
+    const std::string bee =
+        std::string("GladeFairyGodmotherCaught_") + FairyFollower::GetKindName(FairyFollower::kKind_Bee);
+    struct Case {
+        f32 value;
+        uint32 fairy;
+        std::string key;
+    };
+    const Case cases[] = {
+        {0.0f, 0, "GladeFairyGodmotherIntro_01"},    {0.0f, FairyFollower::kKind_Bee, "GladeFairyGodmotherIntro_01"},
+        {1.0f, 0, "GladeFairyGodmotherIntro_02"},    {1.0f, FairyFollower::kKind_Bee, bee},
+        {1.0f, 9999, "GladeFairyGodmotherIntro_02"},
+    };
+    for (const Case& c : cases) {
+        m_npc->GetSpawnPoint()->SetKeptValue(0, c.value);
+        g_saveSlot.uFavoriteFairy = c.fairy;
+        Frames(1);
+        EXPECT_EQ(std::string(m_npc->GetNPCComponent().m_dialogKey), c.key) << c.value << " " << c.fairy;
+    }
+}
+
+TEST_F(FairyGladeTest, TheShowLinesUpTheFreeFairiesRaisesThePodiumsAndTheAttentionOnlyWhileItsTriggerRuns) {
+    ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(-6.0f, 1.0f, 0.0f));
+    FairyFollower* fairies[3];
+    for (int32 i = 0; i < 3; ++i) {
+        fairies[i] = new FairyFollower(&m_screen->Env(), nullptr, hero, tbVector3(-4.0f + f32(i), 3.0f, 0.0f),
+                                       FairyFollower::kKind_Friendly, false, FairyFollower::kMode_Level);
+        m_screen->Env().AddActor(fairies[i]);
+    }
+    FairyGladeBehavior* glade = Make();
+    Frames(2);
+    fairies[1]->GetStateMachine().ForceState(FairyFollower::kFairyState_HoverInPlace, true);
+    ASSERT_TRUE(fairies[1]->IsBusy());
+
+    glade->GetStateMachine().SetState(FairyGladeBehavior::kState_Chosen);
+    Frames(1);
+    ASSERT_TRUE(glade->IsShowStarted());
+    ASSERT_EQ(glade->GetLineUpCount(), 3);
+    EXPECT_EQ(glade->GetLineUpSlot(0), 0);
+    EXPECT_EQ(glade->GetLineUpSlot(1), -1) << "a busy fairy takes no slot";
+    EXPECT_EQ(glade->GetLineUpSlot(2), 1);
+
+    f32 previous = -1.0f;
+    for (int32 frame = 1; frame <= 4 * 60; ++frame) {
+        const f32 y = glade->GetPodiumOffset(0).y;
+        EXPECT_GE(y, previous) << "the podiums only rise";
+        EXPECT_FLOAT_EQ(glade->GetPodiumOffset(1).y, y) << "both rise together";
+        previous = y;
+        if (frame == 2 * 60) {
+            EXPECT_GT(y, 0.5f);
+            EXPECT_LT(y, FairyGladeBehavior::kPodiumRise - 0.5f);
+        }
+        Frames(1);
+    }
+    EXPECT_FLOAT_EQ(glade->GetPodiumOffset(0).y, FairyGladeBehavior::kPodiumRise);
+    EXPECT_EQ(g_fairyAttention, 0) << "nothing raised the attention";
+}
+
+}  // namespace
+
+}  // namespace FairyGladeTests
