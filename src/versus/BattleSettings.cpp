@@ -26,10 +26,34 @@ int32 BattleSettingsWrap(int32 value, int32 count) { return ((value % count) + c
 }  // namespace
 
 int32 BattleSettings::s_mode = 0;
+int32 BattleSettings::s_battleMode = 0;
 BattleSettings::Slot BattleSettings::s_slots[kSlotCount] = {
-    {kNoCharacter, 0, 0, 0}, {kNoCharacter, 0, 0, 1}, {kNoCharacter, 0, 0, 2}, {kNoCharacter, 0, 0, 3}};
+    {kNoCharacter, 0, 0, 0}, {kNoCharacter, 0, 0, 1}, {kNoCharacter, 0, 0, 2}, {kNoCharacter, 0, 0, 3},
+    {kNoCharacter, 0, 0, 4}, {kNoCharacter, 0, 0, 5}, {kNoCharacter, 0, 0, 6}, {kNoCharacter, 0, 0, 7}};
 
-void BattleSettings::SetMode(int32 mode) { s_mode = BattleSettingsWrap(mode, kModeCount); }
+void BattleSettings::SetMode(int32 mode) {
+    s_mode = BattleSettingsWrap(mode, kModeCount);
+    // The practice mode plays in the practice battle mode.
+    s_battleMode = s_mode == 1 ? kBattleMode_Practice : 0;
+}
+
+int32 BattleSettings::GetHealthAdjustment(int32 index) {
+    const Slot* slot = GetSlot(index);
+    return slot ? slot->healthAdjustment : 0;
+}
+
+int32 BattleSettings::GetSecondAdjustment(int32 index) {
+    const Slot* slot = GetSlot(index);
+    return slot ? slot->secondAdjustment : 0;
+}
+
+void BattleSettings::SetAdjustments(int32 index, int32 health, int32 second) {
+    Slot* slot = GetSlot(index);
+    if (!slot) return;
+    const auto clamp = [](int32 v) { return v > 0 ? 0 : (v < -3 ? -3 : v); };
+    slot->healthAdjustment = clamp(health);
+    slot->secondAdjustment = clamp(second);
+}
 
 const char* BattleSettings::GetModeName(int32 mode) { return (mode >= 0 && mode < kModeCount) ? kModeNames[mode] : ""; }
 
@@ -78,7 +102,8 @@ void BattleSettings::ApplyTeams() {
 
 void BattleSettings::Reset() {
     s_mode = 0;
-    for (int32 i = 0; i < kSlotCount; ++i) s_slots[i] = {kNoCharacter, 0, 0, i};
+    s_battleMode = 0;
+    for (int32 i = 0; i < kSlotCount; ++i) s_slots[i] = {kNoCharacter, 0, 0, i, 0, 0};
 }
 
 uint32 BattleSettings::GetPlayerColor(int32 index) {
