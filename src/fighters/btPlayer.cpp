@@ -6,6 +6,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/FighterAttributes.h"
+#include "anim/tbAnimComponent.h"
 #include "framework/ControllerLight.h"
 #include "framework/ScreenWrapArea.h"
 #include "framework/SessionManager.h"
@@ -474,4 +475,111 @@ void btPlayer::UpdateRunPhysics(f32 dt) {
     if (m_speedX > top) m_speedX = top;
     if (m_speedX < -top) m_speedX = -top;
     if (m_body) m_body->SetVelocityX(m_speedX);
+}
+
+// --- The shared states ------------------------------------------------------------------------
+
+void btPlayer::OnEnterState() {
+    const int32 state = m_state.GetState();
+    m_parrySlideFactor = 1.0f;
+    m_entryBytes[0] = m_entryBytes[1] = false;
+    if (state != kStateStunned) m_stunVariant = false;
+    m_flags.SetFlagWord(0);
+    switch (state) {
+        case kStateIdle:
+            m_flags.SetFlagWord(kIdlePermissions);
+            if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, true);
+            m_speedX = 0.0f;
+            m_savedSpeedX = 0.0f;
+            if (!IsInputEnabled()) ResetAirActions();
+            return;
+        case kStateRun:
+            m_flags.SetFlagWord(kRunPermissions);
+            if (m_anim) m_anim->PlaySequence("runLoop", -1, 1.0f, false);
+            m_flags.SetFlags(kTurningRun);
+            return;
+        case kStateSettle:
+            m_flags.SetFlagWord(kSettlePermissions);
+            if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, true);
+            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            return;
+        case kStateParry: {
+            m_parryResult = 0;
+            SetBodyGravity(kParryGravity);
+            ++m_parryCount;
+            TryTurnAround();
+            const bool again = m_anim && (m_anim->IsPlaying("parry") || m_anim->IsPlaying("parryAir"));
+            m_parryInAir = !IsOnGround();
+            if (m_parryInAir) {
+                if (m_anim)
+                    m_anim->PlaySequence(again ? "parryRecoverAir" : "parryAir", again ? 1 : -1, again ? 1.5f : 1.0f,
+                                         true);
+                m_flags.SetFlagWord(kParryAirPermissions);
+                if (m_body) m_body->SetVelocityY(kParryHop);
+            } else {
+                if (m_anim)
+                    m_anim->PlaySequence(again ? "parryRecover" : "parry", again ? 1 : -1, again ? 1.5f : 1.0f, true);
+                m_flags.SetFlagWord(kParryGroundPermissions);
+            }
+            return;
+        }
+        case kStateParryMiss:
+            m_parryRecoverShown = false;
+            m_speedX = 0.0f;
+            m_parryCooldown = kParryCooldown;
+            return;
+        default: Player::OnEnterState(); return;
+    }
+}
+
+void btPlayer::UpdateState() {
+    const int32 state = m_state.GetState();
+    switch (state) {
+        case kStateSettle:
+            if (m_state.GetUpdateCount() == 2 && m_body) SetBodyGravity(kGravity);
+            if (m_state.GetUpdateCount() > 5) RequestState(kStateIdle);
+            break;
+        case kStateParry: {
+            const bool air = !IsOnGround();
+            m_flags.SetFlagWord(air ? kParryAirPermissions : kParryGroundPermissions);
+            if (!air) ResetAirActions();
+            if (m_combat.IsInvulnerable()) break;
+            if (m_parryResult & 1) {
+                RequestState(kStateParryCounter);
+            } else if (m_state.GetTimeInState() > kParryMissTime) {
+                if (m_body) m_body->SetVelocityY(kParryMissDrop);
+                RequestState(kStateParryMiss);
+            }
+            break;
+        }
+        case kStateParryMiss: {
+            const bool air = !IsOnGround();
+            if (!air) ResetAirActions();
+            if (m_state.GetTimeInState() >= kParryRecoverShowTime && !m_parryRecoverShown) {
+                m_parryRecoverShown = true;
+                if (m_anim) m_anim->PlaySequence(air ? "parryRecoverAir" : "parryRecover", 1, 1.0f, true);
+            }
+            m_flags.SetFlagWord(air ? kParryAirPermissions : kParryGroundPermissions);
+            if (m_parryRecoverShown) {
+                for (int32* value : {&m_attackBuf, &m_jumpBuf, &m_itemBuf}) {
+                    if (*value > 0) *value = kBufferFrames;
+                }
+            }
+            if (m_state.PassedTime(kParryMissEndTime)) RequestState(air ? kStateAir : kStateIdle);
+            break;
+        }
+        default: Player::UpdateState(); break;
+    }
+    if (m_celebrateRequested) RequestState(kStateCelebrate);
+}
+
+void btPlayer::OnExitState() {
+    switch (m_state.GetPreviousState()) {
+        case kStateParry:
+            if (m_state.GetState() != kStateParryMiss && m_state.GetState() != kStateParryCounter) ApplyGravity();
+            return;
+        case kStateParryMiss: ApplyGravity(); return;
+        case kStateSettle: return;
+        default: Player::OnExitState(); return;
+    }
 }

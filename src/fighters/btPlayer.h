@@ -6,6 +6,7 @@
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIOpportunity.h"
+#include "heroes/FighterData.h"
 #include "player/Player.h"
 
 class BattleAIBrain;
@@ -17,12 +18,70 @@ struct FighterAttributes;
 /// fighter's own input step and the questions the battle AI asks about its moves.
 class btPlayer : public Player {
 public:
-    // Fighter states beyond the hero's.
-    static constexpr int32 kStateRecoverBurst = 90;
-    static constexpr int32 kStateParry = 91;
-    static constexpr int32 kStateParryAttack = 92;
-    static constexpr int32 kStateFairyDash = 85;
-    static constexpr int32 kStateFirstOwn = 102;
+    /// The states every fighter shares: the hero's (0 to 89) as the base uses or redefines
+    /// them, and the base's own; each fighter numbers its own from kStateFirstOwn.
+    enum FighterState : int32 {
+        kStateIdle = 0,
+        kStateRun = 1,
+        kStateSkid = 2,
+        kStateAir = 4,
+        kStateJump = 6,
+        kStateJumpRise = 7,
+        kStateHurt = 8,
+        kStateHurtHeavy = 9,
+        kStateFairyHurt = 15,
+        kStateStunned = 16,
+        kStateKOLaunch = 19,
+        kStateKOGround = 20,
+        kStateKOBlastOff = 21,
+        kStateKOAir = 22,
+        kStateKOPinched = 23,
+        kStateKOShatter = 24,
+        kStateKOSwallowed = 25,
+        kStateKOCarried = 26,
+        kStateDeathCount = 27,
+        kStateKODown = 28,
+        kStateRespawnWait = 29,
+        kStateLaunchedUp = 34,
+        kStateSettle = 35,
+        kStateLineUp = 37,
+        kStateRespawn = 46,
+        kStateCelebrate = 47,
+        kStateFairyTransformIn = 83,
+        kStateFairyFly = 84,
+        kStateFairyDash = 85,
+        kStateFairyRecover = 86,
+        kStateBubbleTrapped = 87,
+        kStateFairyTransformOut = 88,
+        kStateDropIn = 89,
+        kStateRecoverBurst = 90,
+        kStateParry = 91,
+        kStateParryMiss = 92,
+        kStateParryCounter = 93,
+        kStateStagger = 94,
+        kStateLineUpTaunt = 95,
+        kStateJumpIn = 96,
+        kStateTransform = 97,
+        kStateMirrorHeld = 98,
+        kStateMirrorAbsorbed = 99,
+        kStateVanish = 100,
+        kStateZapped = 101,
+        kStateFirstOwn = 102,
+    };
+    static constexpr int32 kStateParryAttack = kStateParryMiss;
+    // The permission words the shared states write on entry.
+    static constexpr uint32 kIdlePermissions = 0x2400CDD;
+    static constexpr uint32 kRunPermissions = 0x408CDE;
+    static constexpr uint32 kSettlePermissions = 0x1000;
+    static constexpr uint32 kParryGroundPermissions = 0x400000;
+    static constexpr uint32 kParryAirPermissions = 0x490000;
+    static constexpr f32 kParryGravity = -64.0f;
+    static constexpr f32 kParryHop = 6.0f;
+    static constexpr f32 kParryMissTime = 0.38333f;
+    static constexpr f32 kParryMissDrop = -8.0f;
+    static constexpr f32 kParryRecoverShowTime = 0.23333f;
+    static constexpr f32 kParryMissEndTime = 0.31667f;
+    static constexpr f32 kParryCooldown = 0.63333f;
 
     /// The action codes of the input step.
     enum Action : int32 {
@@ -76,6 +135,15 @@ public:
     bool IsUpHeld() const override;
     bool WantsToEnter() const override { return false; }
     void ProcessInput(f32 dt) override;
+    /// The shared states: the entry prologue, the base's states, and the hero's for the rest.
+    void OnEnterState() override;
+    /// The base's states or the hero's, then the celebrate check.
+    void UpdateState() override;
+    void OnExitState() override;
+    void SetCelebrateRequested(bool on) { m_celebrateRequested = on; }
+    bool IsStunVariant() const { return m_stunVariant; }
+    void SetStunVariant(bool on) { m_stunVariant = on; }
+    int32 GetParryCount() const { return m_parryCount; }
 
     // --- The fighter's own operations ----------------------------------------------------------
     /// Starts the move of an action code; the base parries on kind 4 and ignores the others.
@@ -158,6 +226,9 @@ public:
     BattleAIBrain* GetBrain() const { return m_brain.get(); }
     BattleAICommandInput& GetAIInput() { return m_aiInput; }
     BattleAIAttacks& GetAttacks() { return m_attacks; }
+    /// The fighter's live objects, which the battle AI reads as threats.
+    FighterData& GetObjectRefs() { return m_objectRefs; }
+    const FighterData& GetObjectRefs() const { return m_objectRefs; }
     int32 GetBasePalette() const { return m_basePalette; }
     f32 GetRespawnDelay() const { return m_respawnDelay; }
     int32 GetPlace() const { return m_place; }
@@ -220,6 +291,7 @@ protected:
     std::unique_ptr<BattleAIBrain> m_brain;
     BattleAICommandInput m_aiInput;
     BattleAIAttacks m_attacks;
+    FighterData m_objectRefs;
     int32 m_basePalette;
     int32 m_attackRowCount = 0;
     const BattleAIAttackEntry* m_attackRows = nullptr;
@@ -258,6 +330,16 @@ protected:
     f32 m_jumpTime = 0.0f;
     bool m_jumpHoldByte = false;
     InputStats m_inputStats;
+
+    // The state machine's working values.
+    f32 m_parrySlideFactor = 1.0f;
+    bool m_entryBytes[2] = {};
+    bool m_stunVariant = false;
+    bool m_celebrateRequested = false;
+    bool m_parryInAir = false;
+    bool m_parryRecoverShown = false;
+    uint8 m_parryResult = 0;
+    int32 m_parryCount = 0;
 
     // Running.
     bool m_acceleratedRun = false;
