@@ -9,6 +9,7 @@
 #include "combat/CombatEnv.h"
 #include "devscreens/DevScreens.h"
 #include "effects/EffectClasses.h"
+#include "fighters/btFighterFactory.h"
 #include "enemies/EnemyClasses.h"
 #include "game/EffectLinks.h"
 #include "framework/gkCreditsHooks.h"
@@ -126,6 +127,7 @@ void GameAreas::Install() {
     level.createPlayerBanner = &CreatePlayerBanner;
     level.createCountdownTimer = &CreateCountdownTimer;
     level.createBattleManager = &CreateBattleManager;
+    BattleManager::SetFighterFactory(&btFighterFactory::Create);
     level.createChallengeManager = &CreateChallengeManager;
     level.getChallengeHero = &GetChallengeHero;
     level.getBattleStageSize = &BattleStageTable::GetSizeClass;

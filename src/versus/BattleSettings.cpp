@@ -23,10 +23,27 @@ constexpr uint32 kVersusColors[BattleSettings::kColorCount] = {0xfffc7800u, 0xff
 
 int32 BattleSettingsWrap(int32 value, int32 count) { return ((value % count) + count) % count; }
 
+constexpr int32 kTeamPalettes[BattleSettings::kSlotCount] = {780, 779, 782, 781, 1076, 1077, 1078, 1079};
+constexpr int32 kOverheadPalettes[BattleSettings::kSlotCount] = {1352, 1351, 1354, 1353, 1355, 1356, 1357, 1358};
+constexpr int32 kWrapPalettes[BattleSettings::kSlotCount] = {971, 970, 973, 972, 1084, 1085, 1086, 1087};
+constexpr int32 kBombPalettes[BattleSettings::kSlotCount] = {1023, 1022, 1025, 1024, 1089, 1090, 1091, 1092};
+
 }  // namespace
 
 int32 BattleSettings::s_mode = 0;
 int32 BattleSettings::s_battleMode = 0;
+bool BattleSettings::s_teamsOn = false;
+
+int32 BattleSettings::GetTeamOrSlot(int32 index) {
+    const Slot* slot = GetSlot(index);
+    if (!slot) return 0;
+    return s_teamsOn ? slot->team : index;
+}
+
+int32 BattleSettings::GetTeamPalette(int32 index) { return kTeamPalettes[GetTeamOrSlot(index)]; }
+int32 BattleSettings::GetOverheadPalette(int32 index) { return kOverheadPalettes[GetTeamOrSlot(index)]; }
+int32 BattleSettings::GetWrapPalette(int32 index) { return kWrapPalettes[GetTeamOrSlot(index)]; }
+int32 BattleSettings::GetBombPalette(int32 index) { return kBombPalettes[GetTeamOrSlot(index)]; }
 BattleSettings::Slot BattleSettings::s_slots[kSlotCount] = {
     {kNoCharacter, 0, 0, 0}, {kNoCharacter, 0, 0, 1}, {kNoCharacter, 0, 0, 2}, {kNoCharacter, 0, 0, 3},
     {kNoCharacter, 0, 0, 4}, {kNoCharacter, 0, 0, 5}, {kNoCharacter, 0, 0, 6}, {kNoCharacter, 0, 0, 7}};
@@ -103,6 +120,7 @@ void BattleSettings::ApplyTeams() {
 void BattleSettings::Reset() {
     s_mode = 0;
     s_battleMode = 0;
+    s_teamsOn = false;
     for (int32 i = 0; i < kSlotCount; ++i) s_slots[i] = {kNoCharacter, 0, 0, i, 0, 0};
 }
 

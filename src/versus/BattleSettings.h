@@ -85,6 +85,16 @@ public:
     static uint32 GetPlayerColor2(int32 index);
     /// The slot takes part in the battle: it holds a fighter. False for a bad index.
     static bool IsPlayerActive(int32 index);
+    /// The slot's palettes by team or slot (0 to 7): its fighter, its overhead displays, its
+    /// screen-wrap streak and its bombs.
+    static int32 GetTeamPalette(int32 index);
+    static int32 GetOverheadPalette(int32 index);
+    static int32 GetWrapPalette(int32 index);
+    static int32 GetBombPalette(int32 index);
+    /// The team number when teams are in play, else the slot itself.
+    static int32 GetTeamOrSlot(int32 index);
+    static bool AreTeamsOn() { return s_teamsOn; }
+    static void SetTeamsOn(bool on) { s_teamsOn = on; }
     /// The palette of a fighter; none (-1) until the fighters' data exists.
     static int32 GetCharacterPalette(int32 character);
     /// The versus mode's rival table, empty until the versus core supplies one.
@@ -94,6 +104,7 @@ private:
     static int32 s_hazardOption;
     static int32 s_mode;
     static int32 s_battleMode;
+    static bool s_teamsOn;
     static Slot s_slots[kSlotCount];
 };
 
