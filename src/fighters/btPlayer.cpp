@@ -111,6 +111,14 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
 
 btPlayer::~btPlayer() = default;
 
+f32 btPlayer::PreUpdate(f32 dt) {
+    if (m_brain) {
+        m_brain->Update(dt);
+        m_attacks.Update(this, dt);
+    }
+    return Player::PreUpdate(dt);
+}
+
 void btPlayer::SetAttacks(int32 count, const BattleAIAttackEntry* rows) {
     m_attackRowCount = rows ? count : 0;
     m_attackRows = rows;

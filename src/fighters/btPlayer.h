@@ -131,6 +131,8 @@ public:
 
     // --- Player operations the fighter replaces ------------------------------------------------
     bool IsComputerControlled() const override { return m_brain != nullptr; }
+    /// The brain thinks and the attack chooser counts its rows' times before the frame runs.
+    f32 PreUpdate(f32 dt) override;
     bool IsDownHeld() const override;
     bool IsUpHeld() const override;
     bool WantsToEnter() const override { return false; }

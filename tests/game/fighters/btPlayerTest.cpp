@@ -164,6 +164,15 @@ TEST_F(btPlayerTest, HelpersReadThePadOnlyForAComputerWithoutOverride) {
     EXPECT_FALSE(human->IsFighterAttackPressed());
 }
 
+TEST_F(btPlayerTest, TheBrainThinksEveryFrameAndLeavesThePadReleased) {
+    Computer(0, 5);
+    RecordingFighter* fighter = Add(0);
+    fighter->GetAIInput().Press(BattleAICommandInput::kButton_Right);
+    for (int32 i = 0; i < 3; ++i) m_screen.Frame();
+    EXPECT_EQ(fighter->GetBrain()->GetCalls().updates, 3);
+    EXPECT_FALSE(fighter->GetAIInput().IsDown(BattleAICommandInput::kButton_Right));
+}
+
 TEST_F(btPlayerTest, PadPressHoldsThenLetsGo) {
     BattleAICommandInput pad;
     pad.Press(BattleAICommandInput::kButton_Parry, 0.05f);
