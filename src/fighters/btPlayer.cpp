@@ -97,6 +97,11 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     // the level the set-up gave it.
     BattleSettings::Slot* slot = BattleSettings::GetSlot(playerIndex);
     int32 level = slot ? slot->computerLevel : 0;
+    if (level < 0 || level > BattleSettings::kMaxComputerLevel) {
+        const int32 clamped = level < 0 ? 0 : BattleSettings::kMaxComputerLevel;
+        tbLog("btPlayer: slot %d has computer level %d; it plays at %d\n", playerIndex, level, clamped);
+        level = clamped;
+    }
     if (BattleSettings::GetBattleMode() == BattleSettings::kBattleMode_Practice && playerIndex == 1)
         level = kPracticeComputerLevel;
     if (level > 0) {

@@ -101,12 +101,16 @@ TEST_F(btPlayerTest, ConstructionBySlot) {
         {1, 1, 0, 7, 0.1f},
         {1, 0, 0, -1, 0.1f},
         {2, 1, 3, 2, 0.1f},
+        // A stored level outside 0 to 9 is clamped into it.
+        {0, 4, 12, 8, 3.3f},
+        {0, 4, -2, -1, 3.3f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " slot " << c.index << " level " << c.level);
         BattleSettings::Reset();
         BattleSettings::SetMode(c.mode);
-        Computer(c.index, c.level);
+        Computer(c.index, 0);
+        BattleSettings::GetSlot(c.index)->computerLevel = c.level;
         RecordingFighter* fighter = Add(c.index);
         if (c.difficulty < 0) {
             EXPECT_EQ(fighter->GetBrain(), nullptr);
