@@ -114,6 +114,20 @@ TEST(BattleAIAttacksTest, ReasonGateAndBrainSkill) {
     } skills[] = {{0, 0.0f}, {2, 0.25f}, {8, 1.0f}, {9, 1.0f}, {-3, 0.0f}};
     for (const auto& s : skills) EXPECT_FLOAT_EQ(BattleAIBrain(s.difficulty).GetSkill(), s.skill) << s.difficulty;
     EXPECT_FLOAT_EQ(BattleAIBrain(2).Blend(0.6f), 0.7f);
+
+    // The respawn wait: 0.3 to 1.2 s, no longer with fewer than three players; it runs down
+    // with the brain's updates.
+    BattleAIBrain brain(4);
+    for (int32 i = 0; i < 20; ++i) {
+        brain.StartRespawnWait(4);
+        EXPECT_GE(brain.GetRespawnWait(), 0.3f);
+        EXPECT_LE(brain.GetRespawnWait(), 1.2f);
+        brain.StartRespawnWait(2);
+        EXPECT_LE(brain.GetRespawnWait(), 0.6f);
+    }
+    EXPECT_FALSE(brain.IsRespawnWaitOver());
+    for (int32 i = 0; i < 40; ++i) brain.Update(1.0f / 60.0f);
+    EXPECT_TRUE(brain.IsRespawnWaitOver());
 }
 
 /// A fighter that lets the row times grow only for its second row, to at most 0.05 s.
