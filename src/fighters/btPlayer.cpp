@@ -6,6 +6,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/FighterAttributes.h"
+#include "fighters/FighterTrailComponent.h"
 #include "anim/tbAnimComponent.h"
 #include "framework/ControllerLight.h"
 #include "framework/ScreenWrapArea.h"
@@ -110,6 +111,9 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     }
 
     SetAttacks(0, nullptr);
+    m_leaderTrail = new FighterTrailComponent(this);
+    m_leaderTrail->SetColor(BattleSettings::GetPlayerColor(playerIndex));
+    AddComponent(m_leaderTrail, true);
     if (m_controller)
         ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(playerIndex), kLightPriority);
 }

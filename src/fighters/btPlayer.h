@@ -10,6 +10,7 @@
 #include "player/Player.h"
 
 class BattleAIBrain;
+class FighterTrailComponent;
 struct BattleAIAttackEntry;
 struct FighterAttributes;
 
@@ -228,6 +229,8 @@ public:
     BattleAIBrain* GetBrain() const { return m_brain.get(); }
     BattleAICommandInput& GetAIInput() { return m_aiInput; }
     BattleAIAttacks& GetAttacks() { return m_attacks; }
+    /// The particle trail shown while the fighter leads.
+    FighterTrailComponent* GetLeaderTrail() const { return m_leaderTrail; }
     /// The fighter's live objects, which the battle AI reads as threats.
     FighterData& GetObjectRefs() { return m_objectRefs; }
     const FighterData& GetObjectRefs() const { return m_objectRefs; }
@@ -294,6 +297,7 @@ protected:
     BattleAICommandInput m_aiInput;
     BattleAIAttacks m_attacks;
     FighterData m_objectRefs;
+    FighterTrailComponent* m_leaderTrail = nullptr;
     int32 m_basePalette;
     int32 m_attackRowCount = 0;
     const BattleAIAttackEntry* m_attackRows = nullptr;

@@ -119,4 +119,6 @@ bool BattleManager::IsBackgroundFlagSet() const {
     return background && background->IsBackgroundFlagSet();
 }
 
-void BattleManager::UpdateMatch(f32) {}
+void BattleManager::UpdateMatch(f32 dt) {
+    for (btPlayerHUD& hud : m_huds) hud.Update(dt);
+}

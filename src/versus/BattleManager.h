@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "framework/gkEnvBattle.h"
 #include "math/tbVector3.h"
+#include "versus/btPlayerHUD.h"
 
 class tbActor;
 
@@ -53,6 +54,7 @@ public:
     void SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel* level) override;
     /// This manager's own switch, or the hazards in force switched off.
     bool IsNoHazards() const override;
+    /// The panels' flashes run down.
     void UpdateMatch(f32 dt) override;
     bool IsSlotInactive(int32 slot) const override;
     int32 GetBattleState() const override { return m_state; }
@@ -82,6 +84,8 @@ public:
     int32 GetPlace(int32 slot) const { return (slot >= 0 && slot < kPlayerMax) ? m_place[slot] : 0; }
     /// The player leads: first place and no other slot shares it.
     bool IsLeader(int32 slot) const;
+    /// The score panel of a slot (null for a bad slot).
+    btPlayerHUD* GetHud(int32 slot) { return (slot >= 0 && slot < kPlayerMax) ? &m_huds[slot] : nullptr; }
 
     void SetNoHazards(bool on) { m_noHazards = on; }
     void SetBattleState(int32 state) { m_state = state; }
@@ -120,5 +124,6 @@ private:
     int32 m_scores[kPlayerMax] = {};
     int32 m_place[kPlayerMax] = {};
     int32 m_targetScore = 0;
+    btPlayerHUD m_huds[kPlayerMax];
     static FighterFactory s_fighterFactory;
 };

@@ -13,6 +13,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/FighterAttributes.h"
+#include "fighters/FighterTrailComponent.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btPlayer.h"
 #include "framework/gkEnv.h"
@@ -124,6 +125,9 @@ TEST_F(btPlayerTest, ConstructionBySlot) {
         EXPECT_EQ(BattleSettings::GetSlot(c.index)->computerLevel, c.level);
         EXPECT_FLOAT_EQ(fighter->GetRespawnDelay(), c.respawnDelay);
         EXPECT_EQ(fighter->GetTypeKey(), 1);
+        ASSERT_NE(fighter->GetLeaderTrail(), nullptr);
+        EXPECT_FALSE(fighter->GetLeaderTrail()->IsOn());
+        EXPECT_EQ(fighter->GetLeaderTrail()->GetColor(), BattleSettings::GetPlayerColor(c.index));
     }
 }
 
