@@ -144,7 +144,7 @@ void gkDevMenu::ReadKeys() {
     }
     if (!settings.GetBool(kKeySetup, false)) return;
     BattleSettings::SetMode(ReadKeyInRange(settings, kKeyMode, 0, 0, BattleSettings::kModeCount - 1));
-    for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
+    for (int32 i = 0; i < BattleSettings::kDevMenuSlotCount; ++i) {
         char key[32];
         std::snprintf(key, sizeof(key), "b_char%i", i);
         BattleSettings::SetSlotCharacter(
@@ -160,11 +160,11 @@ void gkDevMenu::SaveSettings() {
     settings.SetInt(kKeyMultiplayer, m_multiplayer);
     settings.SetInt(kKeyDisplay, s_display);
     bool setup = false;
-    for (int32 i = 0; i < BattleSettings::kSlotCount; ++i)
+    for (int32 i = 0; i < BattleSettings::kDevMenuSlotCount; ++i)
         if (BattleSettings::GetSlot(i)->character >= 0) setup = true;
     settings.SetBool(kKeySetup, setup);
     settings.SetInt(kKeyMode, BattleSettings::GetMode());
-    for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
+    for (int32 i = 0; i < BattleSettings::kDevMenuSlotCount; ++i) {
         const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
         char key[32];
         std::snprintf(key, sizeof(key), "b_char%i", i);
@@ -262,7 +262,7 @@ void gkDevMenu::BuildTexts() {
     m_battleMode->SetKeys(gkDevMenuKey(SDLK_RIGHTBRACKET), gkDevMenuKey(SDLK_LEFTBRACKET));
     m_battleMode->ShowValue(BattleSettings::GetMode());
     AddComponent(m_battleMode, true);
-    for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
+    for (int32 i = 0; i < BattleSettings::kDevMenuSlotCount; ++i) {
         char label[8];
         std::snprintf(label, sizeof(label), "P%i", i + 1);
         m_battleCharacters[i] = new gkDevMenuBattleCharacter(tbVector3(kBattleX[i], kBattleY, 0.0f), label, "---", i);

@@ -10,6 +10,7 @@
 #include "devscreens/DevScreens.h"
 #include "effects/EffectClasses.h"
 #include "enemies/SkeletonHead.h"
+#include "fighters/btFighterFactory.h"
 #include "enemies/EnemyClasses.h"
 #include "game/CardLinks.h"
 #include "game/EffectLinks.h"
@@ -136,6 +137,7 @@ void GameAreas::Install() {
     level.createPlayerBanner = &CreatePlayerBanner;
     level.createCountdownTimer = &CreateCountdownTimer;
     level.createBattleManager = &CreateBattleManager;
+    BattleManager::SetFighterFactory(&btFighterFactory::Create);
     level.createChallengeManager = &CreateChallengeManager;
     level.getChallengeHero = &GetChallengeHero;
     level.getBattleStageSize = &BattleStageTable::GetSizeClass;

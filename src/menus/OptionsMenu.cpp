@@ -53,6 +53,7 @@
 #include "ui/tbMenuInput.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "versus/BattleManager.h"
 
 namespace {
 
@@ -1023,8 +1024,7 @@ void OptionsMenu::UpdateHold(float) {
 void OptionsMenu::EraseAll() {
     PlaySound(kSound_Erased);
     g_saveManager.ResetAll();
-    if (Game::HasVersusMode())
-        tbLog("OptionsMenu: the versus settings are kept: no battle manager reaches this screen\n");
+    if (Game::HasVersusMode()) BattleManager::ResetSettings();
     g_saveRecord.uPauseOnLostFocus = 0;
     if (tbRenderDevice::Exists()) {
         tbRenderDevice* device = tbRenderDevice::GetInstance();

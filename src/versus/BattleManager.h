@@ -2,15 +2,49 @@
 
 #include "core/tbTypes.h"
 #include "framework/gkEnvBattle.h"
+#include "math/tbVector3.h"
+#include "versus/btPlayerHUD.h"
+
+class tbActor;
 
 /// The versus match manager of an arena. It keeps the players the screen reports, the arena it
-/// was set up with, the hazards in force, its state word and its sudden-death flag; no match
-/// is run yet.
+/// was set up with, the hazards in force, its state word, its flags and timers, the scores and
+/// the places, and builds a fighter per battle slot through the factory the game installs; the
+/// match flow itself (its end, item spawning) is not run yet.
 class BattleManager : public gkEnvBattle {
     TB_COMPONENT_TYPE(BattleManager)
 
 public:
     static constexpr int32 kPlayerMax = 8;
+    /// Character indices run from 1 to 20; an index without a class of its own plays the default
+    /// fighter, and one outside the range plays it with the first row.
+    static constexpr int32 kFirstCharacterIndex = 1;
+    static constexpr int32 kLastCharacterIndex = 20;
+    /// The battle items' ids.
+    static constexpr int32 kFirstItemId = 234;
+    static constexpr int32 kLastItemId = 253;
+    /// What the factory is given for one slot.
+    struct FighterSpawn {
+        int32 characterIndex = kFirstCharacterIndex;
+        int32 playerIndex = 0;
+        tbVector3 position;
+        f32 facing = 1.0f;
+        const char* bundle = nullptr;
+        int32 palette = 0;
+        int32 basePalette = 0;
+    };
+    /// Builds the fighter of a slot (null when it cannot); installed by the game.
+    using FighterFactory = tbActor* (*)(gkEnv* env, const FighterSpawn& spawn);
+    static void SetFighterFactory(FighterFactory factory) { s_fighterFactory = factory; }
+    /// The slot's character index made safe: outside 1 to 20 becomes 1 (logged).
+    static int32 ResolveCharacterIndex(int32 slot);
+    /// The fighter of an active slot at `position`, added to the arena's screen; null for a slot
+    /// that does not play, without an arena or without a factory.
+    tbActor* SpawnFighter(int32 slot, const tbVector3& position, f32 facing);
+    /// The index of a battle item in the item table, -1 for an id that is none.
+    static int32 GetItemIndex(int32 itemId);
+    /// Back to the set-up defaults (erasing the versus data).
+    static void ResetSettings();
 
     BattleManager();
 
@@ -20,11 +54,38 @@ public:
     void SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel* level) override;
     /// This manager's own switch, or the hazards in force switched off.
     bool IsNoHazards() const override;
+    /// The panels' flashes run down.
     void UpdateMatch(f32 dt) override;
     bool IsSlotInactive(int32 slot) const override;
     int32 GetBattleState() const override { return m_state; }
     /// The flag of the stage's background manager on the arena's screen.
     bool IsBackgroundFlagSet() const override;
+
+    bool IsFightOn() const override { return m_fightOn; }
+    void SetFightOn(bool on) { m_fightOn = on; }
+    bool IsFinalPhase() const override { return m_finalPhase; }
+    void SetFinalPhase(bool on) { m_finalPhase = on; }
+    /// Not decided, before the final blow and in a plain battle mode.
+    bool IsMatchRunning() const override;
+    bool IsQuickRespawn() const override { return m_quickRespawn; }
+    void SetQuickRespawn(bool on) { m_quickRespawn = on; }
+    tbVector3 GetStageScrollVelocity() const override { return m_scrollVelocity; }
+    void SetStageScrollVelocity(const tbVector3& velocity) { m_scrollVelocity = velocity; }
+
+    /// The gems of a team or slot (0 to 7).
+    int32 GetScore(int32 teamOrSlot) const;
+    void SetScore(int32 teamOrSlot, int32 score);
+    /// One gem less for that team or slot (never below 0).
+    void TakeTeamGem(int32 teamOrSlot);
+    int32 GetTargetScore() const { return m_targetScore; }
+    void SetTargetScore(int32 score) { m_targetScore = score; }
+    /// Places by score: 0 for the most gems, ties share a place.
+    void RankPlayers();
+    int32 GetPlace(int32 slot) const { return (slot >= 0 && slot < kPlayerMax) ? m_place[slot] : 0; }
+    /// The player leads: first place and no other slot shares it.
+    bool IsLeader(int32 slot) const;
+    /// The score panel of a slot (null for a bad slot).
+    btPlayerHUD* GetHud(int32 slot) { return (slot >= 0 && slot < kPlayerMax) ? &m_huds[slot] : nullptr; }
 
     void SetNoHazards(bool on) { m_noHazards = on; }
     void SetBattleState(int32 state) { m_state = state; }
@@ -56,4 +117,13 @@ private:
     bool m_hasResult = false;
     int32 m_slotResults[kPlayerMax] = {};
     bool m_suddenDeath = false;
+    bool m_fightOn = false;
+    bool m_finalPhase = false;
+    bool m_quickRespawn = false;
+    tbVector3 m_scrollVelocity;
+    int32 m_scores[kPlayerMax] = {};
+    int32 m_place[kPlayerMax] = {};
+    int32 m_targetScore = 0;
+    btPlayerHUD m_huds[kPlayerMax];
+    static FighterFactory s_fighterFactory;
 };

@@ -23,13 +23,54 @@ constexpr uint32 kVersusColors[BattleSettings::kColorCount] = {0xfffc7800u, 0xff
 
 int32 BattleSettingsWrap(int32 value, int32 count) { return ((value % count) + count) % count; }
 
+constexpr int32 kTeamPalettes[BattleSettings::kSlotCount] = {780, 779, 782, 781, 1076, 1077, 1078, 1079};
+constexpr int32 kOverheadPalettes[BattleSettings::kSlotCount] = {1352, 1351, 1354, 1353, 1355, 1356, 1357, 1358};
+constexpr int32 kWrapPalettes[BattleSettings::kSlotCount] = {971, 970, 973, 972, 1084, 1085, 1086, 1087};
+constexpr int32 kBombPalettes[BattleSettings::kSlotCount] = {1023, 1022, 1025, 1024, 1089, 1090, 1091, 1092};
+
 }  // namespace
 
 int32 BattleSettings::s_mode = 0;
-BattleSettings::Slot BattleSettings::s_slots[kSlotCount] = {
-    {kNoCharacter, 0, 0, 0}, {kNoCharacter, 0, 0, 1}, {kNoCharacter, 0, 0, 2}, {kNoCharacter, 0, 0, 3}};
+int32 BattleSettings::s_battleMode = 0;
+bool BattleSettings::s_teamsOn = false;
 
-void BattleSettings::SetMode(int32 mode) { s_mode = BattleSettingsWrap(mode, kModeCount); }
+int32 BattleSettings::GetTeamOrSlot(int32 index) {
+    const Slot* slot = GetSlot(index);
+    if (!slot) return 0;
+    return s_teamsOn ? slot->team : index;
+}
+
+int32 BattleSettings::GetTeamPalette(int32 index) { return kTeamPalettes[GetTeamOrSlot(index)]; }
+int32 BattleSettings::GetOverheadPalette(int32 index) { return kOverheadPalettes[GetTeamOrSlot(index)]; }
+int32 BattleSettings::GetWrapPalette(int32 index) { return kWrapPalettes[GetTeamOrSlot(index)]; }
+int32 BattleSettings::GetBombPalette(int32 index) { return kBombPalettes[GetTeamOrSlot(index)]; }
+BattleSettings::Slot BattleSettings::s_slots[kSlotCount] = {
+    {kNoCharacter, 0, 0, 0}, {kNoCharacter, 0, 0, 1}, {kNoCharacter, 0, 0, 2}, {kNoCharacter, 0, 0, 3},
+    {kNoCharacter, 0, 0, 4}, {kNoCharacter, 0, 0, 5}, {kNoCharacter, 0, 0, 6}, {kNoCharacter, 0, 0, 7}};
+
+void BattleSettings::SetMode(int32 mode) {
+    s_mode = BattleSettingsWrap(mode, kModeCount);
+    // The practice mode plays in the practice battle mode.
+    s_battleMode = s_mode == 1 ? kBattleMode_Practice : 0;
+}
+
+int32 BattleSettings::GetHealthAdjustment(int32 index) {
+    const Slot* slot = GetSlot(index);
+    return slot ? slot->healthAdjustment : 0;
+}
+
+int32 BattleSettings::GetSecondAdjustment(int32 index) {
+    const Slot* slot = GetSlot(index);
+    return slot ? slot->secondAdjustment : 0;
+}
+
+void BattleSettings::SetAdjustments(int32 index, int32 health, int32 second) {
+    Slot* slot = GetSlot(index);
+    if (!slot) return;
+    const auto clamp = [](int32 v) { return v > 0 ? 0 : (v < -3 ? -3 : v); };
+    slot->healthAdjustment = clamp(health);
+    slot->secondAdjustment = clamp(second);
+}
 
 const char* BattleSettings::GetModeName(int32 mode) { return (mode >= 0 && mode < kModeCount) ? kModeNames[mode] : ""; }
 
@@ -78,7 +119,9 @@ void BattleSettings::ApplyTeams() {
 
 void BattleSettings::Reset() {
     s_mode = 0;
-    for (int32 i = 0; i < kSlotCount; ++i) s_slots[i] = {kNoCharacter, 0, 0, i};
+    s_battleMode = 0;
+    s_teamsOn = false;
+    for (int32 i = 0; i < kSlotCount; ++i) s_slots[i] = {kNoCharacter, 0, 0, i, 0, 0};
 }
 
 uint32 BattleSettings::GetPlayerColor(int32 index) {

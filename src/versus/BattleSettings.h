@@ -17,7 +17,9 @@ public:
 
     /// The battle modes, named "Multiplayer", "Practice", "Targets" and "Story".
     static constexpr int32 kModeCount = 4;
-    static constexpr int32 kSlotCount = 4;
+    static constexpr int32 kSlotCount = 8;
+    /// The developer menu sets up the first four slots only.
+    static constexpr int32 kDevMenuSlotCount = 4;
     /// Fighters 0 to 19; -1 is no fighter.
     static constexpr int32 kCharacterCount = 20;
     static constexpr int32 kNoCharacter = -1;
@@ -35,22 +37,34 @@ public:
         int32 candidates[kRivalCandidates];
     };
 
-    /// A player slot of the set-up: fighter, computer level (0 human), team and colour index.
+    /// A player slot of the set-up: fighter, computer level (0 human), team, colour index and the
+    /// two handicaps (0 down to -3).
     struct Slot {
         int32 character = kNoCharacter;
         int32 computerLevel = 0;
         int32 team = 0;
         int32 color = 0;
+        int32 healthAdjustment = 0;
+        int32 secondAdjustment = 0;
     };
+    /// The second word of the set-up: 0 normal, 3 practice (set by the practice mode).
+    static constexpr int32 kBattleMode_Practice = 3;
+    static int32 GetBattleMode() { return s_battleMode; }
+    static void SetBattleMode(int32 mode) { s_battleMode = mode; }
+    /// 0 or a handicap down to -3; 0 for a bad index.
+    static int32 GetHealthAdjustment(int32 index);
+    static int32 GetSecondAdjustment(int32 index);
+    /// Clamped to 0 down to -3.
+    static void SetAdjustments(int32 index, int32 health, int32 second);
 
     static int32 GetMode() { return s_mode; }
     /// Wraps into 0 to 3 and applies the mode.
     static void SetMode(int32 mode);
     static const char* GetModeName(int32 mode);
-    /// Null for an index outside 0 to 3.
+    /// Null for an index outside 0 to 7.
     static Slot* GetSlot(int32 index);
-    /// The versus screens count eight slots; those past the set-up's four never play.
-    static constexpr int32 kVersusSlotCount = 8;
+    /// The versus screens count eight slots.
+    static constexpr int32 kVersusSlotCount = kSlotCount;
     /// Whether slot 0 to 7 has a fighter; with `computerPlayers` false a computer's slot does not count.
     static bool IsSlotPlaying(int32 index, bool computerPlayers);
     /// -1 to 19; anything else is no fighter.
@@ -71,6 +85,16 @@ public:
     static uint32 GetPlayerColor2(int32 index);
     /// The slot takes part in the battle: it holds a fighter. False for a bad index.
     static bool IsPlayerActive(int32 index);
+    /// The slot's palettes by team or slot (0 to 7): its fighter, its overhead displays, its
+    /// screen-wrap streak and its bombs.
+    static int32 GetTeamPalette(int32 index);
+    static int32 GetOverheadPalette(int32 index);
+    static int32 GetWrapPalette(int32 index);
+    static int32 GetBombPalette(int32 index);
+    /// The team number when teams are in play, else the slot itself.
+    static int32 GetTeamOrSlot(int32 index);
+    static bool AreTeamsOn() { return s_teamsOn; }
+    static void SetTeamsOn(bool on) { s_teamsOn = on; }
     /// The palette of a fighter; none (-1) until the fighters' data exists.
     static int32 GetCharacterPalette(int32 character);
     /// The versus mode's rival table, empty until the versus core supplies one.
@@ -79,6 +103,8 @@ public:
 private:
     static int32 s_hazardOption;
     static int32 s_mode;
+    static int32 s_battleMode;
+    static bool s_teamsOn;
     static Slot s_slots[kSlotCount];
 };
 

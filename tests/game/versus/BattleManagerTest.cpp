@@ -83,6 +83,57 @@ TEST_F(BattleManagerTest, TheStageBackgroundsFlag) {
     EXPECT_TRUE(m_manager->IsBackgroundFlagSet());
 }
 
+TEST_F(BattleManagerTest, ScoresPlacesAndTheLeader) {
+    for (int32 slot : {0, 1, 2}) BattleSettings::SetSlotCharacter(slot, slot);
+    const int32 scores[] = {3, 5, 5};
+    for (int32 slot = 0; slot < 3; ++slot) m_manager->SetScore(slot, scores[slot]);
+    m_manager->RankPlayers();
+    EXPECT_EQ(m_manager->GetPlace(0), 2);
+    EXPECT_EQ(m_manager->GetPlace(1), 0);
+    EXPECT_EQ(m_manager->GetPlace(2), 0);
+    EXPECT_FALSE(m_manager->IsLeader(1)) << "a shared first place leads nobody";
+    m_manager->TakeTeamGem(2);
+    m_manager->RankPlayers();
+    EXPECT_TRUE(m_manager->IsLeader(1));
+    EXPECT_FALSE(m_manager->IsLeader(2));
+    for (int32 i = 0; i < 6; ++i) m_manager->TakeTeamGem(0);
+    EXPECT_EQ(m_manager->GetScore(0), 0);
+    EXPECT_EQ(m_manager->GetScore(9), 0);
+    BattleSettings::Reset();
+}
+
+TEST_F(BattleManagerTest, ItemIndicesFlagsAndSlotPalettes) {
+    const struct { int32 id, index; } items[] = {{233, -1}, {234, 0}, {240, 6}, {253, 19}, {254, -1}};
+    for (const auto& c : items) EXPECT_EQ(BattleManager::GetItemIndex(c.id), c.index) << c.id;
+
+    // A slot's panel flashes a quarter second.
+    m_manager->GetHud(3)->Flash();
+    m_manager->UpdateMatch(0.2f);
+    EXPECT_TRUE(m_manager->GetHud(3)->IsFlashing());
+    m_manager->UpdateMatch(0.06f);
+    EXPECT_FALSE(m_manager->GetHud(3)->IsFlashing());
+    EXPECT_EQ(m_manager->GetHud(8), nullptr);
+
+    EXPECT_FALSE(m_manager->IsFightOn());
+    m_manager->SetFightOn(true);
+    EXPECT_TRUE(m_manager->IsFightOn());
+    EXPECT_TRUE(m_manager->IsMatchRunning());
+    m_manager->SetBattleState(gkEnvBattle::kState_Result);
+    EXPECT_FALSE(m_manager->IsMatchRunning());
+
+    EXPECT_EQ(BattleSettings::GetTeamPalette(0), 780);
+    EXPECT_EQ(BattleSettings::GetOverheadPalette(7), 1358);
+    EXPECT_EQ(BattleSettings::GetWrapPalette(3), 972);
+    EXPECT_EQ(BattleSettings::GetBombPalette(4), 1089);
+    // With teams the slot takes its team's colours.
+    BattleSettings::SetSlotTeam(6, 1);
+    BattleSettings::SetTeamsOn(true);
+    EXPECT_EQ(BattleSettings::GetTeamOrSlot(6), 1);
+    EXPECT_EQ(BattleSettings::GetTeamPalette(6), 779);
+    BattleSettings::Reset();
+    EXPECT_EQ(BattleSettings::GetTeamOrSlot(6), 6);
+}
+
 }  // namespace
 
 }  // namespace BattleManagerTests

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIScoreCurve.h"
+
+/// One row of a fighter's attack table: a move the battle AI may choose, the fighter states
+/// that perform it and its three parameter records.
+struct BattleAIAttackEntry {
+    static constexpr int32 kMaxStates = 3;
+
+    bool m_enabled = true;
+    int32 m_index = 0;
+    int32 m_ints[6] = {};
+    /// Read by the fighter's block reasons.
+    int32 m_class = 0;
+    uint32 m_flags = 0;
+    const char* m_name = "";
+    int32 m_stateCount = 0;
+    int32 m_states[kMaxStates] = {-1, -1, -1};
+    int32 m_tail[2] = {};
+    f32 m_time = 0.0f;
+    BattleAIAttackParameters m_params[3];
+    BattleAIScoreCurve m_curve;
+
+    bool HasState(int32 state) const {
+        for (int32 i = 0; i < m_stateCount && i < kMaxStates; ++i) {
+            if (m_states[i] == state) return true;
+        }
+        return false;
+    }
+};

@@ -1,0 +1,50 @@
+#include "fighters/BattleAIBrain.h"
+
+#include "core/tbLogOnce.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/btPlayer.h"
+#include "math/tbRandom.h"
+
+namespace {
+
+constexpr f32 kRespawnWaitMin = 0.3f;
+constexpr f32 kRespawnWaitMax = 1.2f;
+
+}  // namespace
+
+BattleAIBrain::BattleAIBrain(int32 difficulty) : m_difficulty(difficulty) {
+    const f32 skill = f32(difficulty) * 0.125f;
+    m_skill = skill < 0.0f ? 0.0f : (skill > 1.0f ? 1.0f : skill);
+}
+
+void BattleAIBrain::Init(btPlayer* fighter, int32 characterIndex, bool withNavigation) {
+    (void)withNavigation;
+    m_fighter = fighter;
+    m_input = fighter ? &fighter->GetAIInput() : nullptr;
+    m_characterIndex = characterIndex;
+    static bool s_told = false;
+    tbLogOnce(s_told, "BattleAIBrain: the computer fighters do not plan yet\n");
+}
+
+void BattleAIBrain::Update(f32 dt) {
+    ++m_calls.updates;
+    if (m_respawnWait > 0.0f) m_respawnWait -= dt;
+    if (!m_input) return;
+    m_input->Update(dt);
+    m_input->ReleaseAll();
+}
+
+void BattleAIBrain::OnHurt(int32 state) {
+    ++m_calls.hurts;
+    m_calls.lastHurtState = state;
+}
+
+void BattleAIBrain::Reset() { ++m_calls.resets; }
+
+void BattleAIBrain::OnTeleported() { ++m_calls.teleports; }
+
+void BattleAIBrain::StartRespawnWait(int32 playersInMatch) {
+    const f32 roll = f32(tbRandom::Next() % 1001u) / 1000.0f;
+    m_respawnWait = kRespawnWaitMin + (kRespawnWaitMax - kRespawnWaitMin) * roll;
+    if (playersInMatch < 3) m_respawnWait *= 0.5f;
+}

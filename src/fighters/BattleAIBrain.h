@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class BattleAICommandInput;
+class btPlayer;
+
+/// The computer brain of one fighter. Its skill grows with the difficulty; its planning is not
+/// built yet, so each update leaves the fighter's pad released. The calls the fighters make
+/// are counted so that the fighters' side can be checked.
+class BattleAIBrain {
+public:
+    /// `difficulty` 0 to 9 (the slot's computer level minus 1).
+    explicit BattleAIBrain(int32 difficulty);
+
+    void Init(btPlayer* fighter, int32 characterIndex, bool withNavigation);
+    void Update(f32 dt);
+    void OnHurt(int32 state);
+    void Reset();
+    void OnTeleported();
+    /// A random wait of 0.3 to 1.2 s (shorter with fewer than three players in the match).
+    void StartRespawnWait(int32 playersInMatch);
+    bool IsRespawnWaitOver() const { return m_respawnWait <= 0.0f; }
+    f32 GetRespawnWait() const { return m_respawnWait; }
+
+    int32 GetDifficulty() const { return m_difficulty; }
+    /// min(1, max(0, difficulty x 0.125)).
+    f32 GetSkill() const { return m_skill; }
+    /// x + (1 - x) x skill.
+    f32 Blend(f32 x) const { return x + (1.0f - x) * m_skill; }
+    btPlayer* GetFighter() const { return m_fighter; }
+    int32 GetCharacterIndex() const { return m_characterIndex; }
+
+    struct Calls {
+        int32 updates = 0;
+        int32 hurts = 0;
+        int32 lastHurtState = -1;
+        int32 resets = 0;
+        int32 teleports = 0;
+    };
+    const Calls& GetCalls() const { return m_calls; }
+
+private:
+    int32 m_difficulty;
+    f32 m_skill;
+    btPlayer* m_fighter = nullptr;
+    BattleAICommandInput* m_input = nullptr;
+    int32 m_characterIndex = 0;
+    f32 m_respawnWait = 0.0f;
+    Calls m_calls;
+};

@@ -1,0 +1,55 @@
+#include "fighters/btDefaultFighter.h"
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackDef.h"
+
+namespace {
+
+/// The plain attack: damage 1, force 25, knocked up and away, a second's damage time-out.
+AttackDef MakeDefaultFighterAttack() {
+    AttackDef def;
+    def.m_damage = 1.0f;
+    def.m_force = 25.0f;
+    def.m_knockbackDir = tbVector3(0.2f, 0.8f, 0.0f);
+    def.m_subKind = 3;
+    def.m_type = 5;
+    def.m_invulnerableTime = 0.0f;
+    def.m_damageTimeout = 1.0f;
+    return def;
+}
+
+const AttackDef kDefaultFighterAttack = MakeDefaultFighterAttack();
+
+}  // namespace
+
+btDefaultFighter::btDefaultFighter(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                                   const char* animResource, int32 palette, int32 basePalette,
+                                   const FighterAttributes& attributes, int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    m_combat.SetAttackMask(0);
+    m_combat.SetDefenseMask(0);
+}
+
+bool btDefaultFighter::RequestAction(int32 kind) {
+    if (kind == kAction_Attack) return false;
+    return btPlayer::RequestAction(kind);
+}
+
+void btDefaultFighter::OnEnterState() {
+    if (m_state.GetState() != kState_Attack) {
+        btPlayer::OnEnterState();
+        return;
+    }
+    if ((IsHoldingLeft() && IsFacingRight()) || (IsHoldingRight() && IsFacingLeft())) FlipFacing();
+    m_speedX = 0.0f;
+    m_flags.SetFlagWord(kAttackPermissions);
+    m_combat.SetAttack(kDefaultFighterAttack);
+    if (m_anim) m_anim->PlaySequence("attack", 1, 1.0f, true);
+}
+
+void btDefaultFighter::UpdateState() {
+    if (IsDestroyPending()) return;
+    btPlayer::UpdateState();
+}
+
+void btDefaultFighter::OnExitState() { btPlayer::OnExitState(); }

@@ -1,0 +1,21 @@
+#include "fighters/btFighterFactory.h"
+
+#include "core/tbLogOnce.h"
+#include "fighters/FighterAttributes.h"
+#include "fighters/btDefaultFighter.h"
+#include "framework/gkEnv.h"
+
+tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn& spawn) {
+    if (!env) return nullptr;
+    static bool s_told = false;
+    tbLogOnce(s_told,
+              "btFighterFactory: the characters' own fighters and attribute rows are not built; "
+              "every slot plays the default fighter\n");
+    const FighterAttributes attributes;
+    const char* bundle = spawn.bundle ? spawn.bundle : kDefaultBundle;
+    auto* fighter = new btDefaultFighter(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
+                                         spawn.basePalette, attributes, spawn.playerIndex);
+    fighter->SetCharacterType(spawn.characterIndex - 1);
+    env->AddActor(fighter);
+    return fighter;
+}

@@ -1,0 +1,356 @@
+#pragma once
+
+#include <memory>
+
+#include "core/tbTypes.h"
+#include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "heroes/FighterData.h"
+#include "player/Player.h"
+
+class BattleAIBrain;
+class FighterTrailComponent;
+struct BattleAIAttackEntry;
+struct FighterAttributes;
+
+/// The base of every versus fighter: a hero with a battle slot, a computer brain for computer
+/// slots, the input helpers that read either the controller or the brain's virtual pad, the
+/// fighter's own input step and the questions the battle AI asks about its moves.
+class btPlayer : public Player {
+public:
+    /// The states every fighter shares: the hero's (0 to 89) as the base uses or redefines
+    /// them, and the base's own; each fighter numbers its own from kStateFirstOwn.
+    enum FighterState : int32 {
+        kStateIdle = 0,
+        kStateRun = 1,
+        kStateSkid = 2,
+        kStateAir = 4,
+        kStateJump = 6,
+        kStateJumpRise = 7,
+        kStateHurt = 8,
+        kStateHurtHeavy = 9,
+        kStateFairyHurt = 15,
+        kStateStunned = 16,
+        kStateKOLaunch = 19,
+        kStateKOGround = 20,
+        kStateKOBlastOff = 21,
+        kStateKOAir = 22,
+        kStateKOPinched = 23,
+        kStateKOShatter = 24,
+        kStateKOSwallowed = 25,
+        kStateKOCarried = 26,
+        kStateDeathCount = 27,
+        kStateKODown = 28,
+        kStateRespawnWait = 29,
+        kStateLaunchedUp = 34,
+        kStateSettle = 35,
+        kStateLineUp = 37,
+        kStateRespawn = 46,
+        kStateCelebrate = 47,
+        kStateFairyTransformIn = 83,
+        kStateFairyFly = 84,
+        kStateFairyDash = 85,
+        kStateFairyRecover = 86,
+        kStateBubbleTrapped = 87,
+        kStateFairyTransformOut = 88,
+        kStateDropIn = 89,
+        kStateRecoverBurst = 90,
+        kStateParry = 91,
+        kStateParryMiss = 92,
+        kStateParryCounter = 93,
+        kStateStagger = 94,
+        kStateLineUpTaunt = 95,
+        kStateJumpIn = 96,
+        kStateTransform = 97,
+        kStateMirrorHeld = 98,
+        kStateMirrorAbsorbed = 99,
+        kStateVanish = 100,
+        kStateZapped = 101,
+        kStateFirstOwn = 102,
+    };
+    static constexpr int32 kStateParryAttack = kStateParryMiss;
+    // The permission words the shared states write on entry.
+    static constexpr uint32 kIdlePermissions = 0x2400CDD;
+    static constexpr uint32 kRunPermissions = 0x408CDE;
+    static constexpr uint32 kSettlePermissions = 0x1000;
+    static constexpr uint32 kParryGroundPermissions = 0x400000;
+    static constexpr uint32 kParryAirPermissions = 0x490000;
+    static constexpr f32 kParryGravity = -64.0f;
+    static constexpr f32 kParryHop = 6.0f;
+    static constexpr f32 kParryMissTime = 0.38333f;
+    static constexpr f32 kParryMissDrop = -8.0f;
+    static constexpr f32 kParryRecoverShowTime = 0.23333f;
+    static constexpr f32 kParryMissEndTime = 0.31667f;
+    static constexpr f32 kParryCooldown = 0.63333f;
+
+    /// The action codes of the input step.
+    enum Action : int32 {
+        kAction_Jump = 0,
+        kAction_Attack = 1,
+        kAction_Special = 2,
+        kAction_Down = 3,
+        kAction_Parry = 4,
+        kAction_ChargeRelease = 5,
+        kAction_FullChargeRelease = 6,
+    };
+
+    /// The permission word each state writes on entry.
+    enum Permission : uint32 {
+        kAllow_Run = 0x1,
+        kAllow_Skid = 0x2,
+        kAllow_Jump = 0x8,
+        kAllow_Attack = 0x10,
+        kAllow_Down = 0x20,
+        kAllow_Climb = 0x40,
+        kAllow_Special = 0x400,
+        kRunControl = 0x8000,
+        kRunBySpeedRule = 0x10000,
+        kJumpPhysics = 0x20000,
+        kHoldWhileDown = 0x40000,
+        kNoTurning = 0x80000,
+        kNoClimbDown = 0x200000,
+        kTurningRun = 0x2000000,
+        kSlowAirDrift = 0x8000000,
+    };
+
+    static constexpr int32 kBufferFrames = 5;
+    static constexpr f32 kDefaultChargeTime = 0.8f;
+    static constexpr f32 kRespawnDelay = 3.3f;
+    static constexpr f32 kQuickRespawnDelay = 0.1f;
+    /// The computer level a practice opponent plays at while it is built.
+    static constexpr int32 kPracticeComputerLevel = 8;
+    static constexpr int32 kMaxMovementChoices = 12;
+    static constexpr f32 kSlowAirDriftSpeed = 3.0f;
+    static constexpr f32 kMomentumFade = 50.0f;
+
+    /// `facing` negative for facing left; `palette` the slot colour's palette, `basePalette` the
+    /// character's; `playerIndex` the battle slot 0 to 7.
+    btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+             int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    ~btPlayer() override;
+
+    // --- Player operations the fighter replaces ------------------------------------------------
+    bool IsComputerControlled() const override { return m_brain != nullptr; }
+    /// The brain thinks and the attack chooser counts its rows' times before the frame runs.
+    f32 PreUpdate(f32 dt) override;
+    bool IsDownHeld() const override;
+    bool IsUpHeld() const override;
+    bool WantsToEnter() const override { return false; }
+    void ProcessInput(f32 dt) override;
+    /// The shared states: the entry prologue, the base's states, and the hero's for the rest.
+    void OnEnterState() override;
+    /// The base's states or the hero's, then the celebrate check.
+    void UpdateState() override;
+    void OnExitState() override;
+    void SetCelebrateRequested(bool on) { m_celebrateRequested = on; }
+    bool IsStunVariant() const { return m_stunVariant; }
+    void SetStunVariant(bool on) { m_stunVariant = on; }
+    int32 GetParryCount() const { return m_parryCount; }
+
+    // --- The fighter's own operations ----------------------------------------------------------
+    /// Starts the move of an action code; the base parries on kind 4 and ignores the others.
+    /// True when a state was requested.
+    virtual bool RequestAction(int32 kind);
+    virtual bool IsCooldownOver() const { return m_parryCooldown <= 0.0f; }
+    virtual bool FighterQuery117() const { return false; }
+    virtual bool FighterQuery118() const { return false; }
+    virtual int32 FighterQuery119() const { return 0; }
+    virtual void GetZeroVector(tbVector3* out) const { *out = tbVector3(); }
+    virtual void FighterHook121() {}
+    /// Why the battle AI may not start a row now: 0 allowed, 2 to 4 allowed, 1 allowed only for
+    /// a brain of low skill, 5 blocked.
+    virtual int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const;
+    /// The reason used in fairy form.
+    virtual int32 GetActionBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const;
+    virtual void GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
+        *a = 0;
+        *b = 0;
+        *c = 8;
+    }
+    /// 0 with attack and jump allowed, 4 attack only, 16 jump only, 20 neither.
+    virtual int32 GetAIGroundKind() const;
+    virtual void OnAIAttackEnd(int32 row) { (void)row; }
+    virtual bool IsAIAttackUnderWay(int32 row) const { return (void)row, false; }
+    virtual bool IsAIAttackStateActive(int32 row) const { return (void)row, true; }
+    /// True lets the row's time grow up to `*seconds` (2 s unless changed).
+    virtual bool GetAIAttackHoldTime(int32 row, f32* seconds) const { return (void)row, (void)seconds, true; }
+    virtual bool AIQuery131(const BattleAIOpportunity& o) const { return (void)o, true; }
+    virtual bool AIQuery132(const BattleAIOpportunity& o) const { return (void)o, false; }
+    virtual f32 AIQuery133(const BattleAIOpportunity& o) const { return (void)o, 0.0f; }
+    virtual bool AIQuery134(f32 seconds) const { return (void)seconds, true; }
+    virtual int32 AIQuery135(const BattleAIOpportunity& o) const { return (void)o, 0; }
+    virtual void AIQuery136(int32 a, f32* out, int32 c, int32 d) const { (void)a, (void)c, (void)d, *out = 0.0f; }
+    virtual bool AIQuery137(int32 a, int32 b) const { return (void)a, (void)b, true; }
+    virtual bool AIQuery138(const BattleAIOpportunity& o) const { return (void)o, true; }
+    virtual bool FighterQuery139(int32 a, int32 b, int32 c) const { return (void)a, (void)b, (void)c, false; }
+    virtual bool AIQuery140(const BattleAIOpportunity& o) const { return (void)o, true; }
+    /// The movement codes the brain may try from `from` to `to`: always eight.
+    virtual void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to);
+    virtual bool CanLandCancel() const { return true; }
+
+    // --- Operations the battle AI calls directly -----------------------------------------------
+    bool CanAct() const;
+    void SaveRunSpeed() { m_savedSpeedX = m_speedX; }
+    void RestoreRunSpeed() { m_speedX = m_savedSpeedX; }
+    void SetAIAttackHold(bool on) {
+        if (m_brain) m_attacks.SetHold(on);
+    }
+    /// The horizontal speed of this frame from the held directions.
+    f32 ComputeRunSpeed(f32 dt, bool leftHeld, bool rightHeld, bool keepFacing);
+    /// A point where an attack appears, carried through the arena's screen wrap the way the
+    /// fighter's front already is.
+    tbVector3 WrapAttackPoint(const tbVector3& point) const;
+    bool IsFrontInWrapArea() const;
+    /// The reason with the base rules skipped (an override adds only its own).
+    int32 GetOwnMoveBlockReason(int32 row) const;
+
+    // --- Input helpers: the virtual pad for a computer fighter, else the controller ------------
+    bool IsFighterInputHeld0() const;
+    bool IsFighterInputHeld1() const;
+    bool IsFighterInputHeld2() const;
+    bool IsFighterInputHeld3() const;
+    bool IsFighterUpPressed() const;
+    bool IsFighterDownPressed() const;
+    bool IsFighterLeftPressed() const;
+    bool IsFighterRightPressed() const;
+    bool IsFighterJumpPressed() const;
+    bool IsFighterJumpHeld() const;
+    bool IsFighterAttackPressed() const;
+    bool IsFighterAttackHeld(bool ignoreLock = false) const;
+    bool IsFighterItemPressed() const;
+    bool IsFighterItemHeld() const;
+    bool IsFighterParryPressed() const;
+    bool IsFighterJumpPressedBuffered() const;
+    bool IsFighterAttackPressedBuffered() const;
+    bool IsFighterItemPressedBuffered() const;
+
+    // --- Fields ---------------------------------------------------------------------------------
+    BattleAIBrain* GetBrain() const { return m_brain.get(); }
+    BattleAICommandInput& GetAIInput() { return m_aiInput; }
+    BattleAIAttacks& GetAttacks() { return m_attacks; }
+    /// The particle trail shown while the fighter leads.
+    FighterTrailComponent* GetLeaderTrail() const { return m_leaderTrail; }
+    /// The fighter's live objects, which the battle AI reads as threats.
+    FighterData& GetObjectRefs() { return m_objectRefs; }
+    const FighterData& GetObjectRefs() const { return m_objectRefs; }
+    int32 GetBasePalette() const { return m_basePalette; }
+    f32 GetRespawnDelay() const { return m_respawnDelay; }
+    int32 GetPlace() const { return m_place; }
+    void SetPlace(int32 place) { m_place = place; }
+    void SetMatchPoint(bool on) { m_matchPoint = on; }
+    bool IsMatchPoint() const { return m_matchPoint; }
+    void SetPadOverride(bool on) { m_padOverride = on; }
+    void SetBlockChecks(bool on) const { m_blockChecks = on; }
+    void SetActionAllowed(bool on) { m_actionAllowed = on; }
+    void SetDownGate(bool on) { m_downGate = on; }
+    void SetHasChargeAttack(bool on) { m_hasChargeAttack = on; }
+    void SetChargeTime(f32 seconds) { m_chargeTime = seconds; }
+    f32 GetChargeTime() const { return m_chargeTime; }
+    f32 GetCharge() const { return m_charge; }
+    f32 GetReleasedCharge() const { return m_releasedCharge; }
+    bool IsChargeComplete() const { return m_releasedCharge >= m_chargeTime || m_charge >= m_chargeTime; }
+    void SetAcceleratedRun(bool on) { m_acceleratedRun = on; }
+    void SetSpeedFactor(f32 factor) { m_speedFactor = factor; }
+    void SetKnockbackMomentum(f32 x) { m_knockbackMomentum = x; }
+    f32 GetKnockbackMomentum() const { return m_knockbackMomentum; }
+    void SetParryCooldown(f32 seconds) { m_parryCooldown = seconds; }
+    void SetRecoveryWindow(f32 seconds) { m_recoveryWindow = seconds; }
+    int32 GetStateAfterRecover() const { return m_stateAfterRecover; }
+    void SetFairyForm(bool on) {
+        m_fairyForm = on;
+        m_attacks.SetFairyForm(on);
+    }
+    bool IsFairyForm() const { return m_fairyForm; }
+    int32 GetAttackRowCount() const { return m_attackRowCount; }
+    const BattleAIAttackEntry* GetAttackRows() const { return m_attackRows; }
+    /// Registers the fighter's attack table with its chooser.
+    void SetAttacks(int32 count, const BattleAIAttackEntry* rows);
+
+    /// The statistics of the input step.
+    struct InputStats {
+        int32 jumps = 0;
+        int32 attacks = 0;
+        int32 itemUses = 0;
+        int32 chargeReleases = 0;
+        int32 downActions = 0;
+        int32 actions = 0;
+        int32 recoveryBursts = 0;
+        int32 recoveryParries = 0;
+    };
+    const InputStats& GetInputStats() const { return m_inputStats; }
+
+    /// The shared fairy-dash table of every fighter.
+    static const BattleAIAttackEntry* GetFairyDashRows(int32* count);
+
+protected:
+    /// The virtual pad decides: a computer fighter with a brain and no override.
+    bool ReadsVirtualPad() const { return m_brain && !m_padOverride && !m_aiInputLock; }
+    bool IsItemPressedOnController() const;
+    bool IsItemHeldOnController() const;
+    /// Hands a requested state over to the recovery burst while the post-hit window runs.
+    void DivertToRecoveryBurst();
+    void UpdateRunPhysics(f32 dt);
+    void UpdateJumpPhysics(f32 dt);
+
+    std::unique_ptr<BattleAIBrain> m_brain;
+    BattleAICommandInput m_aiInput;
+    BattleAIAttacks m_attacks;
+    FighterData m_objectRefs;
+    FighterTrailComponent* m_leaderTrail = nullptr;
+    int32 m_basePalette;
+    int32 m_attackRowCount = 0;
+    const BattleAIAttackEntry* m_attackRows = nullptr;
+    f32 m_respawnDelay = kRespawnDelay;
+    /// The slot's second handicap.
+    int32 m_secondAdjustment = 0;
+    /// Set while the combat core's invulnerability runs.
+    bool m_invulnerableFlag = false;
+    int32 m_place = 0;
+    bool m_matchPoint = false;
+
+    // Input and gates.
+    bool m_actionGate = true;
+    bool m_itemGate = true;
+    bool m_thirdGate = true;
+    bool m_actionAllowed = true;
+    bool m_downGate = true;
+    mutable bool m_blockChecks = true;
+    bool m_padOverride = false;
+    bool m_aiInputLock = false;
+    bool m_hasChargeAttack = false;
+    bool m_hasPropeller = false;
+    bool m_fairyForm = false;
+    int32 m_jumpBuf = 0;
+    int32 m_attackBuf = 0;
+    int32 m_itemBuf = 0;
+    int32 m_parryBuffer = 0;
+    int32 m_releaseBuffer = 0;
+    f32 m_charge = 0.0f;
+    f32 m_releasedCharge = 0.0f;
+    f32 m_chargeRate = 1.0f;
+    f32 m_chargeTime = kDefaultChargeTime;
+    f32 m_parryCooldown = 0.0f;
+    f32 m_recoveryWindow = 0.0f;
+    int32 m_stateAfterRecover = 0;
+    f32 m_jumpTime = 0.0f;
+    bool m_jumpHoldByte = false;
+    InputStats m_inputStats;
+
+    // The state machine's working values.
+    f32 m_parrySlideFactor = 1.0f;
+    bool m_entryBytes[2] = {};
+    bool m_stunVariant = false;
+    bool m_celebrateRequested = false;
+    bool m_parryInAir = false;
+    bool m_parryRecoverShown = false;
+    uint8 m_parryResult = 0;
+    int32 m_parryCount = 0;
+
+    // Running.
+    bool m_acceleratedRun = false;
+    f32 m_speedFactor = 0.0f;
+    f32 m_unacceleratedRun = 1.0f;
+    f32 m_knockbackMomentum = 0.0f;
+    f32 m_savedSpeedX = 0.0f;
+};

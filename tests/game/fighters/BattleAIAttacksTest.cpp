@@ -1,0 +1,191 @@
+// The attack tables the fighters give the battle AI: record fillers and trajectory sampling,
+// the shared fairy-dash rows, and the chooser's gate, row times and table switch.
+#include <gtest/gtest.h>
+
+#include "PlayerTestScreen.h"
+#include "TestHero.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/FighterAttributes.h"
+#include "fighters/btPlayer.h"
+#include "framework/gkEnv.h"
+#include "versus/BattleSettings.h"
+
+namespace BattleAIAttacksTests {
+
+namespace {
+
+TEST(BattleAIAttackParametersTest, FillersSampleThreeOrFivePoints) {
+    BattleAIAttackParameters record;
+    // Rising for 0.5 s of a 1 s flight: five points around the apex.
+    BattleAIAttackParameters::MakeGrenade(&record, 1.5f, 4.0f, 10.0f, 0.0f, 0.0f, -20.0f, 0.0f, 1.0f, 2.0f, 3.0f, 4.0f,
+                                          7);
+    EXPECT_EQ(record.m_type, BattleAIAttackParameters::kGrenadeAttack);
+    EXPECT_FLOAT_EQ(record.P(1), 1.5f);
+    EXPECT_FLOAT_EQ(record.P(2), 1.5f);
+    EXPECT_FLOAT_EQ(record.P(3), 2.0f);
+    EXPECT_FLOAT_EQ(record.P(4), 3.0f);
+    EXPECT_FLOAT_EQ(record.P(13), 1.0f);
+    EXPECT_FLOAT_EQ(record.P(14), 4.0f);
+    EXPECT_EQ(record.m_int0, 7);
+    EXPECT_EQ(record.m_int1, -1);
+    ASSERT_EQ(record.m_rayPointCount, 5);
+    const f32 times[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+    for (int32 i = 0; i < 5; ++i) {
+        const f32 t = times[i];
+        EXPECT_FLOAT_EQ(record.m_rayTimes[i], t) << i;
+        EXPECT_NEAR(record.m_rayPoints[i].x, 4.0f * t, 1e-5f) << i;
+        EXPECT_NEAR(record.m_rayPoints[i].y, 10.0f * t - 10.0f * t * t, 1e-5f) << i;
+    }
+
+    // Falling from the start, rising past the end, or no gravity: three points.
+    const struct {
+        f32 vy, ay, t;
+    } threes[] = {{-5.0f, -20.0f, 1.0f}, {30.0f, -20.0f, 1.0f}, {5.0f, 0.0f, 1.0f}, {0.1f, -20.0f, 1.0f}};
+    for (const auto& c : threes) {
+        BattleAIAttackParameters::MakeMeleeGrenade(&record, 1.0f, 0.0f, c.vy, 0.0f, 0.0f, c.ay, 0.0f, c.t, 0.0f, 0.0f,
+                                                   0.5f, 0.25f);
+        EXPECT_EQ(record.m_type, BattleAIAttackParameters::kMeleeGrenadeAttack);
+        EXPECT_FLOAT_EQ(record.P(6), 0.25f);
+        EXPECT_EQ(record.m_rayPointCount, 3) << c.vy << " " << c.ay;
+        EXPECT_FLOAT_EQ(record.m_rayTimes[1], c.t * 0.5f);
+    }
+
+    static const int32 s_data = 3;
+    BattleAIAttackParameters::MakeGrenadeWithData(&record, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                                                  &s_data);
+    EXPECT_EQ(record.m_data, &s_data);
+    EXPECT_EQ(record.m_int0, -1);
+    EXPECT_FLOAT_EQ(record.P(14), 0.0f);
+}
+
+TEST(BattleAIAttackParametersTest, FairyDashRowsAreSharedData) {
+    int32 count = 0;
+    const BattleAIAttackEntry* rows = btPlayer::GetFairyDashRows(&count);
+    ASSERT_EQ(count, 5);
+    const struct {
+        const char* name;
+        int32 rowClass;
+        uint32 flags;
+        f32 meleeP1, dirX, dirY;
+    } expected[] = {{"Dash H", 0, 0x7, 0.8f, 1.0f, 0.0f},
+                    {"Dash Angle U", 10, 0x27, 4.2f, 0.7071068f, 0.7071068f},
+                    {"Dash Angle D", 11, 0x27, 4.2f, 0.7071068f, -0.7071068f},
+                    {"Dash U", 10, 0x5006, 4.2f, 0.0f, 1.0f},
+                    {"Dash D", 11, 0x5006, 4.2f, 0.0f, -1.0f}};
+    for (int32 i = 0; i < count; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const BattleAIAttackEntry& row = rows[i];
+        EXPECT_STREQ(row.m_name, expected[i].name);
+        EXPECT_EQ(row.m_index, i);
+        EXPECT_EQ(row.m_class, expected[i].rowClass);
+        EXPECT_EQ(row.m_flags, expected[i].flags);
+        EXPECT_EQ(row.m_stateCount, 1);
+        EXPECT_TRUE(row.HasState(btPlayer::kStateFairyDash));
+        EXPECT_EQ(row.m_params[0].m_type, BattleAIAttackParameters::kMeleeAttack);
+        EXPECT_FLOAT_EQ(row.m_params[0].P(1), expected[i].meleeP1);
+        EXPECT_FLOAT_EQ(row.m_params[0].P(4), -0.2f);
+        for (int32 p = 1; p < 3; ++p) {
+            EXPECT_EQ(row.m_params[p].m_type, BattleAIAttackParameters::kDashAttack);
+            EXPECT_FLOAT_EQ(row.m_params[p].P(5), 5.0f);
+            EXPECT_FLOAT_EQ(row.m_params[p].P(7), expected[i].dirX);
+            EXPECT_FLOAT_EQ(row.m_params[p].P(8), expected[i].dirY);
+            EXPECT_EQ(row.m_params[p].m_int0, -1);
+        }
+        EXPECT_EQ(row.m_curve.m_kind, 1);
+        EXPECT_FLOAT_EQ(row.m_curve.m_c1, 15.0f);
+    }
+}
+
+TEST(BattleAIAttacksTest, ReasonGateAndBrainSkill) {
+    const struct {
+        int32 reason;
+        f32 skill;
+        bool go;
+    } cases[] = {{0, 1.0f, true},   {2, 1.0f, true},  {3, 0.9f, true},  {4, 0.5f, true},  {1, 0.25f, true},
+                 {1, 0.35f, false}, {5, 0.0f, false}, {6, 0.0f, false}, {-1, 0.0f, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(BattleAIAttacks::IsReasonGo(c.reason, c.skill), c.go) << c.reason << " " << c.skill;
+    }
+    const struct {
+        int32 difficulty;
+        f32 skill;
+    } skills[] = {{0, 0.0f}, {2, 0.25f}, {8, 1.0f}, {9, 1.0f}, {-3, 0.0f}};
+    for (const auto& s : skills) EXPECT_FLOAT_EQ(BattleAIBrain(s.difficulty).GetSkill(), s.skill) << s.difficulty;
+    EXPECT_FLOAT_EQ(BattleAIBrain(2).Blend(0.6f), 0.7f);
+
+    // The respawn wait: 0.3 to 1.2 s, no longer with fewer than three players; it runs down
+    // with the brain's updates.
+    BattleAIBrain brain(4);
+    for (int32 i = 0; i < 20; ++i) {
+        brain.StartRespawnWait(4);
+        EXPECT_GE(brain.GetRespawnWait(), 0.3f);
+        EXPECT_LE(brain.GetRespawnWait(), 1.2f);
+        brain.StartRespawnWait(2);
+        EXPECT_LE(brain.GetRespawnWait(), 0.6f);
+    }
+    EXPECT_FALSE(brain.IsRespawnWaitOver());
+    for (int32 i = 0; i < 40; ++i) brain.Update(1.0f / 60.0f);
+    EXPECT_TRUE(brain.IsRespawnWaitOver());
+}
+
+/// A fighter that lets the row times grow only for its second row, to at most 0.05 s.
+class HoldingFighter : public btPlayer {
+public:
+    HoldingFighter(tbEnv* env, int32 index)
+        : btPlayer(env, nullptr, tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, 0, 0, FighterAttributes(), index) {}
+    bool GetAIAttackHoldTime(int32 row, f32* seconds) const override {
+        *seconds = 0.05f;
+        return row == 1;
+    }
+    void SetPermissions(uint32 word) { m_flags.SetFlagWord(word); }
+};
+
+TEST(BattleAIAttacksTest, RowTimesSelectionAndTheFairyTable) {
+    BattleSettings::Reset();
+    PlayerTestScreen screen;
+    static BattleAIAttackEntry rows[3];
+    for (int32 i = 0; i < 3; ++i) {
+        rows[i].m_index = i;
+        rows[i].m_stateCount = 1;
+        rows[i].m_states[0] = i == 2 ? 40 : Player::kPlayerState_Idle;
+    }
+    rows[0].m_class = 8;
+    rows[1].m_class = 1;
+    auto* fighter = new HoldingFighter(&screen.Env(), 0);
+    screen.Env().AddActor(fighter);
+    fighter->SetAttacks(3, rows);
+    fighter->GetState().ForceState(Player::kPlayerState_Idle, true);
+    BattleAIAttacks& attacks = fighter->GetAttacks();
+    for (int32 i = 0; i < 4; ++i) attacks.UpdateRowTimes(fighter, 0.02f);
+    EXPECT_FLOAT_EQ(attacks.GetRowTime(0), 0.0f);
+    EXPECT_FLOAT_EQ(attacks.GetRowTime(1), 0.05f);
+    EXPECT_FLOAT_EQ(attacks.GetRowTime(2), 0.0f);
+
+    fighter->SetPermissions(0);
+    EXPECT_TRUE(attacks.IsOwnRow(fighter, 0));
+    EXPECT_FALSE(attacks.IsOwnRow(fighter, 1));
+    EXPECT_FALSE(attacks.IsOwnRow(fighter, 3));
+    EXPECT_TRUE(attacks.IsRowSelectable(2));
+    attacks.SetForcedRow(1);
+    EXPECT_FALSE(attacks.IsRowSelectable(2));
+    EXPECT_TRUE(attacks.IsRowSelectable(1));
+    attacks.SetForcedRow(-1);
+    EXPECT_FALSE(attacks.IsReachable(0));
+
+    // A fairy plays from the shared dash table, and its own again afterwards.
+    fighter->SetFairyForm(true);
+    EXPECT_EQ(attacks.GetRowCount(), 5);
+    EXPECT_STREQ(attacks.GetRows()[1].m_name, "Dash Angle U");
+    fighter->SetFairyForm(false);
+    EXPECT_EQ(attacks.GetRows(), rows);
+
+    // The hold flag is the brain's: a human fighter's call does nothing.
+    fighter->SetAIAttackHold(true);
+    EXPECT_FALSE(attacks.IsHeld());
+}
+
+}  // namespace
+
+}  // namespace BattleAIAttacksTests

@@ -1,0 +1,49 @@
+// The battle manager builds a fighter per active slot through the factory the game installs.
+#include <gtest/gtest.h>
+
+#include "PlayerTestScreen.h"
+#include "TestHero.h"
+#include "fighters/btDefaultFighter.h"
+#include "fighters/btFighterFactory.h"
+#include "framework/gkEnv.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
+
+namespace btFighterFactoryTests {
+
+namespace {
+
+TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndUnknownIndicesPlayTheDefault) {
+    BattleSettings::Reset();
+    PlayerTestScreen screen;
+    BattleManager manager;
+    manager.SetupArena(&screen.Env(), nullptr, nullptr);
+    BattleSettings::SetSlotCharacter(0, 2);
+    BattleSettings::SetSlotCharacter(5, 17);
+    BattleSettings::SetSlotComputerLevel(5, 4);
+    EXPECT_EQ(manager.SpawnFighter(1, tbVector3(), 1.0f), nullptr) << "slot 1 does not play";
+
+    const struct {
+        int32 slot, characterId;
+        bool computer;
+    } cases[] = {{0, 2, false}, {5, 17, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        tbActor* actor = manager.SpawnFighter(c.slot, tbVector3(3.0f, 2.0f, 0.0f), -1.0f);
+        auto* fighter = dynamic_cast<btDefaultFighter*>(actor);
+        ASSERT_NE(fighter, nullptr);
+        EXPECT_EQ(fighter->GetPlayerIndex(), c.slot);
+        EXPECT_EQ(fighter->GetCharacterType(), c.characterId);
+        EXPECT_EQ(fighter->IsComputerControlled(), c.computer);
+        EXPECT_TRUE(fighter->IsFacingLeft());
+    }
+    // A slot whose stored character is out of range plays the first row.
+    BattleSettings::GetSlot(3)->character = 44;
+    EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);
+    EXPECT_EQ(BattleManager::ResolveCharacterIndex(0), 3);
+    BattleSettings::Reset();
+}
+
+}  // namespace
+
+}  // namespace btFighterFactoryTests
