@@ -409,7 +409,7 @@ AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         if (tbSoundScene* scene =
                 kFlightSoundScene < sound.GetSceneCount() ? sound.GetScene(kFlightSoundScene) : nullptr)
             scene->StopAll(false);
-        if (gkWorld* world = gkWorld::GetInstance()) world->PlayMusic(kFlightMusic);
+        if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kFlightMusic);
     }
     // 8: the crew on deck.
     if (m_hubEvent == kEvent_Vuvavaruv || m_hubEvent == kEvent_Acolyte || m_hubEvent == kEvent_Hawfel) PlaceCrew();
@@ -545,6 +545,7 @@ void AirshipHubScene::OnEnterState() {
             break;
         case kState_EndingFlyby: break;
         default: {
+            if (state < kState_Settled || state > kStateCount) break;
             static bool s_told = false;
             tbLogOnce(s_told, "AirshipHubScene: the hub's event scenes are not built; state %i returns to free play\n",
                       state);

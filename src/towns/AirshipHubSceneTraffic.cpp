@@ -6,7 +6,9 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "render/tbRenderPass.h"
+#include "sound/tbSoundEvent.h"
 #include "sound/tbSoundHandle.h"
+#include "sound/tbSoundManager.h"
 #include "towns/AirshipHubScene.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -173,10 +175,15 @@ void AirshipHubScene::UpdateHawfels(bool burst) {
     bool burstNow = false;
     if (burst && !m_burstActive) {
         m_burstTimer = 10.0f;
-        tbSoundHandle handle;
-        m_sound.Play(handle, 435, 0);
-        m_sound.Play(handle, 817, 0);
-        m_sound.Play(handle, 99, 0);
+        tbSoundManager& manager = tbSoundManager::GetInstance();
+        if (manager.IsInitialised() && manager.GetSceneCount() > 0) {
+            for (const int32 event : {435, 817, 99}) {
+                tbSoundHandle handle;
+                m_sound.Play(handle, event, 0);
+                if (event == 99 && !handle.IsEmpty()) handle->SetVolume(0.7f);
+                handle.Release();
+            }
+        }
         m_burstActive = 1;
         burstNow = true;
     }
