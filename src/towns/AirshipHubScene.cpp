@@ -244,8 +244,9 @@ int32 AirshipHubScene::GetBackdropState() {
     return hooks.getKingMapBalloonState ? hooks.getKingMapBalloonState() : 0;
 }
 
-const char* AirshipHubScene::GetBackdropLevelPath() {
-    const int32 state = GetBackdropState();
+const char* AirshipHubScene::GetBackdropLevelPath() { return GetBackdropLevelPathFor(GetBackdropState()); }
+
+const char* AirshipHubScene::GetBackdropLevelPathFor(int32 state) {
     for (const BackdropPath& row : kBackdropPaths) {
         if (row.state == state) return row.path;
     }

@@ -74,6 +74,8 @@ public:
     static int32 GetBackdropState();
     /// The backdrop level the gameplay world loads beside the airship.
     static const char* GetBackdropLevelPath();
+    /// The backdrop level of a balloon state; the sky galleon's for any other value.
+    static const char* GetBackdropLevelPathFor(int32 backdropState);
     static bool IsBalloonState(int32 state) { return state >= kFirstDestination && state <= kLastDestination; }
     static int32 GetPlatformLayerGroupCount();
     /// Null (logged) outside the 5 x 3 table.
