@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int32 kNpcTypeKey = 90;
+constexpr int32 kCrewNpcTypeKey = 90;
 constexpr int32 kBannerTypeKey = 386;
 constexpr f32 kCrewPlaceOffset = 3.2f;
 constexpr f32 kCrewDepth = 1.8f;
@@ -35,7 +35,7 @@ constexpr int32 kStandInRows[] = {9, 10, 12, 13, 14};
 tbActor* FindNpc(tbEnv* env, const char* name) {
     if (!env) return nullptr;
     tbActor* npcs[64];
-    const uint32 count = env->FindActorsByType(64, npcs, kNpcTypeKey);
+    const uint32 count = env->FindActorsByType(64, npcs, kCrewNpcTypeKey);
     for (uint32 i = 0; i < count; ++i) {
         const tbSpawnPoint* spawn = npcs[i]->GetSpawnPoint();
         const char* own = spawn ? spawn->GetProperty("npcName") : nullptr;

@@ -51,7 +51,7 @@ tbShape ViewBounds(tbEnv* env) {
     return view;
 }
 
-f32 Draw(f32 low, f32 high) { return tbRandom::RangeF(low, high); }
+f32 TrafficDraw(f32 low, f32 high) { return tbRandom::RangeF(low, high); }
 
 }  // namespace
 
@@ -152,7 +152,7 @@ void AirshipHubScene::SpawnHawfel(int32 distanceClass, f32 x, f32 y, f32, f32 sp
     const HawfelClass& kind = kHawfelClasses[distanceClass];
     for (TrafficSlot& slot : m_hawfels) {
         if (slot.anim) continue;
-        const f32 depth = Draw(kind.depthLow, kind.depthHigh);
+        const f32 depth = TrafficDraw(kind.depthLow, kind.depthHigh);
         const f32 speed = kind.speed * speedFactor;
         tbAnimComponent* anim = new tbAnimComponent(&passWorld);
         anim->SetAnimResource(kHawfelBundle);
@@ -194,7 +194,7 @@ void AirshipHubScene::UpdateHawfels(bool burst) {
         f32 x = p.x - 1.6f + dx, y = p.y - 3.2f + dy;
         if (m_burstTimer > 0.0f && m_burstTimer <= 10.0f && (tbRandom::Next() & 1u) == 0) {
             y = p.y - 3.2f;
-            x += Draw(0.0f, 35.2f);
+            x += TrafficDraw(0.0f, 35.2f);
         }
         const int32 kind = tbRandom::UnitF() < 0.3f ? kHawfelFar : kHawfelMid;
         SpawnHawfel(kind, x, y, p.z, 0.9f + 0.1f * tbRandom::UnitF());
@@ -250,7 +250,7 @@ void AirshipHubScene::UpdateTraffic() {
     if (!flyby) {
         m_shakeTimer -= dt;
         if (m_shakeTimer <= 0.0f) {
-            m_shakeTimer = Draw(0.75f, 4.0f);
+            m_shakeTimer = TrafficDraw(0.75f, 4.0f);
             if (camera) camera->AddShake(10.0f, 0.4f);
         }
     }
@@ -265,19 +265,19 @@ void AirshipHubScene::UpdateTraffic() {
     if (!flyby) {
         m_boatTimer -= dt;
         if (m_boatTimer <= 0.0f) {
-            m_boatTimer = Draw(8.0f, 10.0f);
-            const f32 speed = -Draw(4.0f, 6.0f);
-            const f32 y = Draw(lo.y + 6.4f, hi.y - 6.4f);
-            const f32 x = hi.x + Draw(8.0f, 14.0f);
+            m_boatTimer = TrafficDraw(8.0f, 10.0f);
+            const f32 speed = -TrafficDraw(4.0f, 6.0f);
+            const f32 y = TrafficDraw(lo.y + 6.4f, hi.y - 6.4f);
+            const f32 x = hi.x + TrafficDraw(8.0f, 14.0f);
             SpawnSkiff(1, x, y, 22.0f, speed);
         }
     }
     if (m_state.GetState() != kState_Boss) {
         m_cannonTimer -= dt;
         if (m_cannonTimer <= 0.0f) {
-            m_cannonTimer = Draw(2.0f, 4.0f);
-            const f32 ySpeed = Draw(10.0f, 20.0f);
-            SpawnCannonball(0, Draw(lo.x, hi.x), lo.y - 3.2f, 15.0f, ySpeed);
+            m_cannonTimer = TrafficDraw(2.0f, 4.0f);
+            const f32 ySpeed = TrafficDraw(10.0f, 20.0f);
+            SpawnCannonball(0, TrafficDraw(lo.x, hi.x), lo.y - 3.2f, 15.0f, ySpeed);
         }
     }
 }
