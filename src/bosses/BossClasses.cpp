@@ -13,6 +13,7 @@
 #include "bosses/Platter.h"
 #include "bosses/ReriruVovadeBoss.h"
 #include "bosses/RirozudoRuzezeBoss.h"
+#include "bosses/ZadorazirOdaderBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
@@ -52,6 +53,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"Platter", &Platter::Create},                                               // 14
     {"DoderUvedirBoss", &BossClassesMakePlaced<DoderUvedirBoss>},                // 150
     {"CrushingPlatform", &MakeCrushingPlatform},                                 // 390
+    {"ZadorazirOdaderBoss", &BossClassesMakePlaced<ZadorazirOdaderBoss>},        // 49
 };
 
 }  // namespace

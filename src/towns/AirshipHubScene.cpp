@@ -6,6 +6,7 @@
 #include "core/tbLogOnce.h"
 #include "framework/AirshipHubState.h"
 #include "framework/AssetManager.h"
+#include "framework/EntityFactory.h"
 #include "framework/GameStateTable.h"
 #include "framework/HubLayerTable.h"
 #include "framework/SaveData.h"
@@ -544,6 +545,15 @@ void AirshipHubScene::OnEnterState() {
             // The new crew lets go of the rope as the ship is reached.
             ReleaseRopePassenger(-1);
             break;
+        case kState_Boss: {
+            // The sky galleon's captain comes aboard at his mark.
+            constexpr int32 kSkyGalleonBossType = 49;
+            tbActor* boss = GetEnv() ? EntityFactory::Create(GetEnv(), nullptr, kSkyGalleonBossType,
+                                                             Marker("wamsel_spawn"), tbVector3(), 0.0f, 0, 1)
+                                     : nullptr;
+            if (boss) GetEnv()->AddActor(boss);
+            break;
+        }
         case kState_EndingFlyby: break;
         default: {
             if (state < kState_Settled || state > kStateCount) break;

@@ -392,6 +392,20 @@ TEST_F(AirshipHubSceneTest, TheFlightSurvivesADefeatAndAReloadOnly) {
     }
 }
 
+TEST_F(AirshipHubSceneTest, TheBossChallengeGoesStraightToTheBossAtHisMark) {
+    HubArrive(116, GAMESTATE_CHALLENGE_WAMSELZVK);
+    MakeDeck({{"table_center", 0.0f}, {"wamsel_spawn", 6.0f}});
+    Hub* hub = Build();
+    m_screen->Frame(kFrame);
+    m_screen->Frame(kFrame);
+    EXPECT_EQ(hub->GetState(), Hub::kState_Boss);
+    tbActor* boss = m_screen->Env().FindActorByType(49);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NEAR(boss->GetPosition().x, 6.0f, 1e-4f);
+    EXPECT_EQ(hub->GetHubEventOfVisit(), 19);
+    EXPECT_EQ(Hub::s_airborne, 1);
+}
+
 TEST_F(AirshipHubSceneTest, AFlightFillsTheSkyAndADockedShipKeepsItEmpty) {
     for (const bool flying : {true, false}) {
         SetUp();
