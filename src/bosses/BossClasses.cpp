@@ -14,6 +14,7 @@
 #include "npc/ShopCookBehavior.h"
 #include "bosses/ReriruVovadeBoss.h"
 #include "bosses/RirozudoRuzezeBoss.h"
+#include "bosses/ZadorazirOdaderBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
@@ -53,6 +54,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"Platter", &Platter::Create},                                               // 14
     {"DoderUvedirBoss", &BossClassesMakePlaced<DoderUvedirBoss>},                // 150
     {"CrushingPlatform", &MakeCrushingPlatform},                                 // 390
+    {"ZadorazirOdaderBoss", &BossClassesMakePlaced<ZadorazirOdaderBoss>},        // 49
 };
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/tbGameFlow.h"
 #include "cards/CardDataManager.h"
@@ -278,13 +280,21 @@ void gkDevMenu::RefreshMultiplayerText() {
 void gkDevMenu::RefreshSlotTexts() {
     const bool active = g_saveManager.HasActiveSlot();
     m_slotText->SetTextF("Slot: %i\n", int32(g_saveManager.GetActiveSlotIndex()) + 1);
+    char info[96];
     if (!active)
-        m_slotInfo->SetText("-Debug-");
+        std::snprintf(info, sizeof(info), "-Debug-");
     else if (g_saveSlot.m_rPlayerName[0])
-        m_slotInfo->SetTextF("%.*s\n", int32(sizeof(g_saveSlot.m_rPlayerName)), g_saveSlot.m_rPlayerName);
+        std::snprintf(info, sizeof(info), "%.*s\n", int32(sizeof(g_saveSlot.m_rPlayerName)), g_saveSlot.m_rPlayerName);
     else
-        m_slotInfo->SetText("-Invalid-");
-    m_slotInfo->SetColor(0xffffffffu);
+        std::snprintf(info, sizeof(info), "-Invalid-");
+    // A forced hub scene is easy to forget: it shows on the slot line, in red.
+    const int32 selector = g_sessionManager.GetDevSceneSelector();
+    if (selector != 0) {
+        const size_t used = std::strlen(info);
+        std::snprintf(info + used, sizeof(info) - used, " CS: %i", selector);
+    }
+    m_slotInfo->SetText(info);
+    m_slotInfo->SetColor(selector != 0 ? 0xff0000ffu : 0xffffffffu);
 }
 
 void gkDevMenu::ShowPage(int32 page) {
@@ -390,6 +400,12 @@ void gkDevMenu::Update(float dt) {
             m_multiplayer = m_multiplayer ? 0 : 1;
             m_setupChanged = true;
             RefreshMultiplayerText();
+        }
+        // Page Up and Page Down step the developer scene selector on either page.
+        const int32 selectorStep = Pressed(*pad, SDLK_PAGEUP) ? 1 : (Pressed(*pad, SDLK_PAGEDOWN) ? -1 : 0);
+        if (selectorStep != 0) {
+            g_sessionManager.SetDevSceneSelector(std::max(0, g_sessionManager.GetDevSceneSelector() + selectorStep));
+            RefreshSlotTexts();
         }
         if (Pressed(*pad, SDLK_b)) ShowPage(s_display == kPage_Story ? kPage_Battle : kPage_Story);
         // The card viewer: F5 opens and closes it, [ and ] step, F6 and F7 mirror.

@@ -3,6 +3,6 @@
 #include "core/tbTypes.h"
 
 /// The airship hub scene's global byte that level objects elsewhere read: while it is set, dig
-/// piles marked for the airship remove themselves. The hub scene sets it; until the hub is built
-/// nothing does.
+/// piles marked for the airship remove themselves. The hub scene sets it as it is built and
+/// clears it as it goes.
 extern uint8 g_airshipHubFlag;

@@ -195,7 +195,7 @@ const GameStateDef g_gameStates[kGameStateCount + 1] = {
     {"GAMESTATE_ZVK_WORLD4_CARD_1", "Card 1", "zvk_w4_card_1", "levels/coreZova/zvk_w4_card_1",
      "ZovaWorld/World-4/Event", 1, 1},
     /*  79 */
-    {"GAMESTATE_ZVK_AIRSHIP", "Zova Airship", "zvk_airship", "levels/coreZova/zvk_airship", "ZovaWorld/Hub", 1, 1},
+    {"GAMESTATE_ZVK_AIRSHIP", "Zova Airship", "zvk_airship", "levels/event/doroDoduzuAirship", "ZovaWorld/Hub", 1, 1},
     /*  80 */ {"GAMESTATE_ZVK_HOUSE", "Zova House", "zvk_house", "levels/coreZova/zvk_house", "ZovaWorld/Hub", 1, 1},
     /*  81 */
     {"GAMESTATE_ZVK_BALLOON_PLAINS", "Zova Balloon Plains", "zvk_balloon_plains", "levels/coreZova/zvk_balloon_plains",

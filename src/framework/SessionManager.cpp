@@ -335,6 +335,21 @@ void SessionManager::RollNpcDelay() { m_levelState.m_npcDelay = f32(5 + tbRandom
 
 // --- Airship hub and owned lists -------------------------------------------------------------
 
+uint32 SessionManager::GetFlagWord(int32 index) const {
+    if (index < 0 || index >= kFlagBytes / 4) return 0;
+    uint32 word = 0;
+    for (int32 i = 0; i < 4; ++i) word |= uint32(m_flags[index * 4 + i]) << (8 * i);
+    return word;
+}
+
+int32 SessionManager::FindRopeBalloon(const char* name) const {
+    const char* text = name ? name : "";
+    for (int32 i = 0; i < m_ropeAnimCount; ++i) {
+        if (std::strncmp(m_ropeBalloons[i].m_name, text, sizeof(m_ropeBalloons[i].m_name)) == 0) return i;
+    }
+    return -1;
+}
+
 void SessionManager::AddRopeBalloon(const char* name, const void* owner, int32 id, uint8 value, uint8 flag) {
     const char* text = name ? name : "";
     for (int32 i = 0; i < m_ropeAnimCount; ++i) {

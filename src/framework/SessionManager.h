@@ -208,6 +208,8 @@ public:
     void AddRopeBalloon(const char* name, const void* owner, int32 id, uint8 value, uint8 flag);
     void ClearRopeBalloons() { m_ropeAnimCount = 0; }
     int32 GetRopeBalloonCount() const { return m_ropeAnimCount; }
+    /// The index of the first entry whose name is that text; -1 when none.
+    int32 FindRopeBalloon(const char* name) const;
     const RopeBalloonEntry& GetRopeBalloon(int32 index) const { return m_ropeBalloons[index]; }
     /// The rope the king last left by was the secret one: the next ropes take its palette.
     uint8 GetSecretRopeByte() const { return m_secretRope; }
@@ -218,6 +220,10 @@ public:
     /// Which fairy follower rides with the king (4: the fairy on her own rope).
     int32 GetFairyFollowerChoice() const { return m_fairyFollowerChoice; }
     void SetFairyFollowerChoice(int32 choice) { m_fairyFollowerChoice = choice; }
+    /// The developer scene selector: forces a hub event or scene for testing (0 unused). The
+    /// airship hub clears it once it has read it.
+    int32 GetDevSceneSelector() const { return m_devSceneSelector; }
+    void SetDevSceneSelector(int32 value) { m_devSceneSelector = value; }
 
     // Owned lists (0 the first, 1 the second).
     /// Appends an entry; the list takes ownership of its std::malloc block.
@@ -250,6 +256,8 @@ public:
     // Modifier flags and name cheats.
     bool IsFlagSet(int32 flag) const;
     void SetFlag(int32 flag, bool on);
+    /// Word `index` of the flag bits (flags 32 x index up), 0 past the end.
+    uint32 GetFlagWord(int32 index) const;
     void SetFlagsActive(bool active) { m_flagsActive = active; }
     bool AreFlagsActive() const { return m_flagsActive; }
     void ClearFlags();
@@ -415,6 +423,7 @@ private:
     uint8 m_secretRope = 0;
     uint8 m_hatRope = 0;
     int32 m_fairyFollowerChoice = 0;
+    int32 m_devSceneSelector = 0;
     int32 m_hubState;
     uint8 m_hubBytes[2];
 

@@ -100,9 +100,13 @@ bool LightColorOfRow(const LevelLightRow& row, uint32* colour) {
             *colour = LevelLightTable::GetStoryColor(scene, row.state == GAMESTATE_BATTLE_STORY_OUTRO);
             return true;
         }
-        // The airship takes the colour of the level its hub shows behind it; without the hub
-        // there is no such level.
-        case LevelLightRow::kRule_Airship:
+        // The airship takes the colour of the level its hub shows behind it.
+        case LevelLightRow::kRule_Airship: {
+            const gkLevelHooks& hooks = gkLevelHooks::Get();
+            const int32 backdrop = hooks.getAirshipBackdropState ? hooks.getAirshipBackdropState() : 0;
+            const LevelLightRow* sky = backdrop != row.state ? LevelLightTable::Find(backdrop) : nullptr;
+            return sky && sky->rule != LevelLightRow::kRule_Airship && LightColorOfRow(*sky, colour);
+        }
         default: return false;
     }
 }
@@ -113,6 +117,7 @@ bool LightColorOfRow(const LevelLightRow& row, uint32* colour) {
 
 gkEnv::gkEnv(int32 mode) : m_mode(mode), m_carrierNode(this) {
     if (gkLevelHooks::Get().resetLayerTriggers) gkLevelHooks::Get().resetLayerTriggers();
+    if (gkLevelHooks::Get().resetAirshipHubEvent) gkLevelHooks::Get().resetAirshipHubEvent();
     g_currentEnv = this;
     g_lastEnemyHitPoint = tbVector3();
     m_visitRandom = tbRandom::Next();

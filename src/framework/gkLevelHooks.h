@@ -59,6 +59,13 @@ struct gkLevelHooks {
     int32 (*getBattleStageSize)(int32 state) = nullptr;
     /// The versus adventure's current story scene (0 to 19), -1 when none.
     int32 (*getBattleStoryScene)() = nullptr;
+    /// The balloon state (81 to 95) of the node the slot stands on in the king's map; 0 unknown.
+    int32 (*getKingMapBalloonState)() = nullptr;
+    /// Forgets the airship's hub event, so that the next visit decides it again (a new screen).
+    void (*resetAirshipHubEvent)() = nullptr;
+    /// The balloon state whose sky the airship shows, and the level that draws it.
+    int32 (*getAirshipBackdropState)() = nullptr;
+    const char* (*getAirshipBackdropPath)() = nullptr;
     /// The versus adventure's current step (0 to 19), 0 when unknown.
     int32 (*getBattleAdventureStep)() = nullptr;
     /// The character name of the versus adventure's current step, empty when unknown.

@@ -281,6 +281,20 @@ void gkWorld::SetupBattleScreen(int32 state) {
     }
 }
 
+void gkWorld::CreateBackdropLayers(int32 state, uint32 hero) {
+    // The airship flies in front of a sky of its own: the hub names the level that draws it.
+    const bool airship = state == GAMESTATE_ZVK_AIRSHIP || state == GAMESTATE_CHALLENGE_WAMSELZVK ||
+                         (state == GAMESTATE_CINEMA_ENDING_FLYBY_START && hero == kPlayerType_Zova);
+    const gkLevelHooks& hooks = gkLevelHooks::Get();
+    if (!airship || !hooks.getAirshipBackdropPath) return;
+    const char* path = hooks.getAirshipBackdropPath();
+    if (!path || !path[0]) return;
+    m_secondLayers = new tbLayerManager();
+    for (const char* variant : kLayerVariants) m_secondLayers->AddModeFilter(variant);
+    m_secondLayers->SetMode(kLayerVariants[hero]);
+    if (!m_secondLayers->Load(path)) tbLog("The airship's backdrop \"%s\" did not load; the sky stays empty\n", path);
+}
+
 void gkWorld::CreateLayers(int32 state) {
     m_layers = new tbLayerManager();
     for (const char* variant : kLayerVariants) m_layers->AddModeFilter(variant);
@@ -294,6 +308,7 @@ void gkWorld::CreateLayers(int32 state) {
         tbLog("Layer file \"%s\" did not load; the level has no scenery\n", m_files.layerFile);
     }
     m_env->SetLayerManager(m_layers);
+    CreateBackdropLayers(state, hero);
 
     if (!m_layers->IsSetup()) return;
     auto hide = [this](const char* name) {

@@ -150,6 +150,8 @@ public:
 
 private:
     void SetupBattleScreen(int32 state);
+    /// The second layer manager: the sky level the airship hub shows behind the ship.
+    void CreateBackdropLayers(int32 state, uint32 hero);
     void CreateLayers(int32 state);
     void CreateCamera();
     void ApplyStateLayers(int32 state);

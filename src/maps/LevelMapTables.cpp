@@ -107,7 +107,52 @@ const MapExitLinkRow kMapExitLinks[kExitLinkCount] = {
     {"4_exit_1", "3_end", 4, 3},
 };
 
+const char* const kAirshipNodes[kAirshipNodeCount] = {"airship_0", "airship_1", "airship_2", "airship_3"};
+
+const char* const kMapStartNodes[kAreaCount] = {"w1_plains_1", "2_start", "3_start", "4_start"};
+
+const MapAreaLayerRow kMapAreaLayers[kAreaCount] = {
+    {{0, 0, 0x8000000, 0}, 1, {0, 0, 0}, "0_node", "0_path", "0_spline", "0_cloudcover", "cover_1"},
+    {{0, 0, 0, 0}, 1, {0, 0, 0}, nullptr, nullptr, nullptr, "1_cloudcover", "1_cloudcover_1"},
+    {{0, 0, 0, 0}, 1, {0, 0, 0}, "icons2_0", "paths2_0", "map2_0", "2_cloudcover", nullptr},
+    {{0, 0, 0, 0}, 1, {0, 0, 0}, "icons3_0", "paths3_0", "map3_0", "3_cloudcover", nullptr},
+};
+
+const char* const kMapCloudCovers[kAreaCount][kCloudCoversPerArea] = {
+    {"0_cloudcover_0", "0_cloudcover_2", nullptr},
+    {"1_cloudcover_0", "1_cloudcover_2", nullptr},
+    {"2_cloudcover_0", "2_cloudcover_2", nullptr},
+    {"3_cloudcover_0", "3_cloudcover_2", nullptr},
+};
+
 uint32 NameHash(const char* name) { return tbHash::HashString(name); }
+
+namespace {
+
+HashedTables BuildHashed() {
+    HashedTables h = {};
+    for (int32 i = 0; i < kMilestoneCount; ++i) h.milestones[i] = NameHash(kMilestones[i].name);
+    for (int32 i = 0; i < kExitLinkCount; ++i) {
+        h.exitNodes[i] = NameHash(kMapExitLinks[i].exitNode);
+        h.arrivalNodes[i] = NameHash(kMapExitLinks[i].destinationNode);
+    }
+    for (int32 i = 0; i < kAirshipNodeCount; ++i) h.airshipNodes[i] = NameHash(kAirshipNodes[i]);
+    for (int32 a = 0; a < kAreaCount; ++a) {
+        h.startNodes[a] = NameHash(kMapStartNodes[a]);
+        const MapAreaLayerRow& row = kMapAreaLayers[a];
+        const char* layers[3] = {row.layerA, row.layerB, row.layerC};
+        for (int32 l = 0; l < 3; ++l) h.areaLayers[a][l] = NameHash(layers[l]);
+        for (int32 c = 0; c < kCloudCoversPerArea; ++c) h.cloudCovers[a][c] = NameHash(kMapCloudCovers[a][c]);
+    }
+    return h;
+}
+
+}  // namespace
+
+const HashedTables& GetHashed() {
+    static const HashedTables s_hashed = BuildHashed();
+    return s_hashed;
+}
 
 int32 FindNodeType(uint32 nameHash) {
     for (int32 i = 0; i < kNodeTypeCount; ++i) {
@@ -117,8 +162,9 @@ int32 FindNodeType(uint32 nameHash) {
 }
 
 int32 FindMilestone(uint32 groupHash) {
+    const HashedTables& h = GetHashed();
     for (int32 i = 0; i < kMilestoneCount; ++i) {
-        if (NameHash(kMilestones[i].name) == groupHash) return i;
+        if (h.milestones[i] == groupHash) return i;
     }
     return -1;
 }
@@ -135,10 +181,19 @@ const char* GetNodeTitleKey(int32 type, uint32 playerType) {
 }
 
 int32 FindExitLink(uint32 key) {
+    const HashedTables& h = GetHashed();
     for (int32 i = 1; i < kExitLinkCount; ++i) {
-        if (NameHash(kMapExitLinks[i].exitNode) == key) return i;
+        if (h.exitNodes[i] == key) return i;
     }
     return 0;
+}
+
+int32 FindArrivalLink(uint32 key) {
+    const HashedTables& h = GetHashed();
+    for (int32 i = 0; i < kExitLinkCount; ++i) {
+        if (h.arrivalNodes[i] == key) return i;
+    }
+    return -1;
 }
 
 }  // namespace LevelMapTables

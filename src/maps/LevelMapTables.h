@@ -49,6 +49,19 @@ struct MapExitLinkRow {
     int32 fromArea, toArea;
 };
 
+/// The layers of one area of the king's map: three layers by name hash (0 for none), the cloud
+/// layer and the cover layer by name (null for none).
+struct MapAreaLayerRow {
+    uint32 words[4];
+    uint32 visible;
+    uint32 unused[3];
+    const char* layerA;
+    const char* layerB;
+    const char* layerC;
+    const char* cloudLayer;
+    const char* coverLayer;
+};
+
 namespace LevelMapTables {
 
 enum NodeKind : int32 {
@@ -70,6 +83,9 @@ constexpr int32 kEncounterTypeCount = 9;
 constexpr int32 kMilestoneCount = 8;
 constexpr int32 kCoverPointCount = 5;
 constexpr int32 kExitLinkCount = 7;
+constexpr int32 kAirshipNodeCount = 4;
+constexpr int32 kAreaCount = 4;
+constexpr int32 kCloudCoversPerArea = 3;
 
 /// The milestone whose own flag is opened by the first key item rather than by progress.
 constexpr uint32 kCameoFlagLow = 0x10000;
@@ -79,6 +95,24 @@ extern const MapEncounterTypeRow kMapEncounterTypes[kEncounterTypeCount];
 extern const MapMilestoneRow kMilestones[kMilestoneCount];
 extern const MapCoverPointRow kMapCoverPoints[kCoverPointCount];
 extern const MapExitLinkRow kMapExitLinks[kExitLinkCount];
+extern const char* const kAirshipNodes[kAirshipNodeCount];
+/// The start node of areas 1 to 4.
+extern const char* const kMapStartNodes[kAreaCount];
+extern const MapAreaLayerRow kMapAreaLayers[kAreaCount];
+/// Each area's two cover names and an empty entry (null).
+extern const char* const kMapCloudCovers[kAreaCount][kCloudCoversPerArea];
+
+/// The map tables' names as their hashes, computed once for every reader (0 for no name).
+struct HashedTables {
+    uint32 milestones[kMilestoneCount];
+    uint32 exitNodes[kExitLinkCount];
+    uint32 arrivalNodes[kExitLinkCount];
+    uint32 airshipNodes[kAirshipNodeCount];
+    uint32 startNodes[kAreaCount];
+    uint32 areaLayers[kAreaCount][3];
+    uint32 cloudCovers[kAreaCount][kCloudCoversPerArea];
+};
+const HashedTables& GetHashed();
 
 /// The name hash every map table is matched by (case matters).
 uint32 NameHash(const char* name);
@@ -96,5 +130,7 @@ const char* GetNodeTitleKey(int32 type, uint32 playerType);
 
 /// The exit link row (1 and up) whose exit node hashes to `key`, else 0.
 int32 FindExitLink(uint32 key);
+/// The exit link row (0 and up) whose arrival node hashes to `key`, else -1.
+int32 FindArrivalLink(uint32 key);
 
 }  // namespace LevelMapTables

@@ -774,17 +774,19 @@ void LevelMapZova::UpdateProgress() {
 }
 
 void LevelMapZova::SetupCloudCovers() {
+    // The areas' cloud layers and their two cover points come from the shared map tables.
+    static_assert(kCoverCount == LevelMapTables::kAreaCount, "one cloud cover per map area");
+    const LevelMapTables::HashedTables& hashed = LevelMapTables::GetHashed();
     for (int32 w = 0; w < kCoverCount; ++w) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "%i_cloudcover", w);
         m_covers[w] = new MapCloudLayer();
-        m_covers[w]->Init(m_layerManager->IsSetup() ? m_layerManager : nullptr, name);
-        const tbVector3 base = FindSpawnPosition(WorldLayerHash("%i_cloudcover_0", w));
+        m_covers[w]->Init(m_layerManager->IsSetup() ? m_layerManager : nullptr,
+                          LevelMapTables::kMapAreaLayers[w].cloudLayer);
+        const tbVector3 base = FindSpawnPosition(hashed.cloudCovers[w][0]);
         m_covers[w]->SetBaseOffset(base.x, base.y, base.z);
     }
     MapCloudLayer* cover = m_covers[m_world];
-    const f32 levelZero = FindSpawnPosition(WorldLayerHash("%i_cloudcover_0", m_world)).x;
-    const f32 levelOne = FindSpawnPosition(WorldLayerHash("%i_cloudcover_2", m_world)).x;
+    const f32 levelZero = FindSpawnPosition(hashed.cloudCovers[m_world][0]).x;
+    const f32 levelOne = FindSpawnPosition(hashed.cloudCovers[m_world][1]).x;
     if (m_newWorldOpened) {
         cover->SetX(levelZero);
         cover->SetTarget(levelOne, false);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "framework/AssetManager.h"
+#include "framework/gkLevelHooks.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
 #include "framework/SaveManager.h"
@@ -21,6 +22,9 @@ tbEnv* CreateScreen(int32 state) {
     return new (std::nothrow) LevelMapEnv();
 }
 
+/// The airship's sky over the king's map node: father talks kept, no region override.
+int32 KingMapBalloonState() { return ZovaMapNodes::GetBalloonState(true, 0); }
+
 }  // namespace
 
 void Register() {
@@ -28,6 +32,7 @@ void Register() {
     AssetManager::PreloadHooks hooks = AssetManager::GetPreloadHooks();
     hooks.getReaperNodeStageMask = &ZovaMapNodes::GetMirrorStageMask;
     AssetManager::SetPreloadHooks(hooks);
+    gkLevelHooks::Get().getKingMapBalloonState = &KingMapBalloonState;
 }
 
 }  // namespace MapClasses

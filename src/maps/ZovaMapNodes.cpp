@@ -4,6 +4,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "maps/LevelMapTables.h"
 
 namespace {
 constexpr uint64 ZovaMapNodesBit(int32 n) { return uint64(1) << n; }
@@ -112,7 +113,7 @@ const int32 ZovaMapNodes::kJunctionOffsets[kJunctionSetCount] = {
     13,  // all four
 };
 
-const char* const ZovaMapNodes::kStartNodes[kWorldCount] = {"w1_plains_1", "2_start", "3_start", "4_start"};
+const char* const* const ZovaMapNodes::kStartNodes = LevelMapTables::kMapStartNodes;
 const char* const ZovaMapNodes::kArrivalNodes[kWorldCount] = {"zovaHome", "2_start", "3_start", "4_start"};
 
 static_assert(TB_ARRAY_SIZE(ZovaMapNodes::kJunctionBases) == 4, "four junction tile sets");

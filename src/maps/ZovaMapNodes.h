@@ -82,7 +82,8 @@ public:
     static const ZovaTravelDestination kDestinations[kDestinationCount];
     static const MirrorStageRecord kMirrorStages[kMirrorStageCount];
     static const int32 kJunctionOffsets[kJunctionSetCount];
-    static const char* const kStartNodes[kWorldCount];    ///< a world's start node
+    /// A world's start node: the shared map tables' start nodes.
+    static const char* const* const kStartNodes;
     static const char* const kArrivalNodes[kWorldCount];  ///< where fast travel sets the king down
 
     /// The completion mask of the mirror's stage row (the reaper campaign's map node, as the

@@ -6,7 +6,6 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
 #include "framework/AirshipHubState.h"
 #include "framework/EntityFactory.h"
@@ -86,14 +85,7 @@ DigPile::~DigPile() = default;
 
 void DigPile::ReadProperties(tbSpawnPoint* point) {
     if (point->GetPropertyBool("GRAVE")) m_grave = 1;
-    if (point->HasProperty("AIRSHIP")) {
-        if (g_airshipHubFlag) {
-            SetFlag(kFlag_DestroyPending);
-        } else {
-            static bool s_told = false;
-            tbLogOnce(s_told, "DigPile: the airship hub is not built; piles marked AIRSHIP stay\n");
-        }
-    }
+    if (point->HasProperty("AIRSHIP") && g_airshipHubFlag) SetFlag(kFlag_DestroyPending);
     if (point->HasProperty("DIGTHROUGH")) {
         m_digThrough = m_noDigHits = 1;
         point->SetFlag(false);

@@ -808,3 +808,14 @@ void RatRopeBalloon::Update(float dt) {
     DropGoneRiders();
     MoveRiders(GetDeltaTime());
 }
+
+void RatRopeBalloon::SetPassengerPosition(int32 index, f32 x, f32 y, f32 z) {
+    if (index < 0 || index >= m_riderCount) return;
+    m_riders[index].dropPoint = tbVector3(x, y, z);
+    m_riders[index].hasDropPoint = 1;
+}
+
+void RatRopeBalloon::SetHoldFlag(uint8 flag) {
+    m_holdFlag = flag;
+    m_holdTime = m_state.GetTimeInState();
+}

@@ -48,6 +48,11 @@ struct RopeRider {
     uint8 usesExitDoor = 1;
     /// The anim belongs to `actor`: it goes with it.
     uint8 ownedByActor = 0;
+    /// A released rider keeps the way it faces (the airship turns the others left).
+    uint8 keepFacing = 0;
+    /// Where the airship wants the rider to land, once it set one.
+    tbVector3 dropPoint;
+    uint8 hasDropPoint = 0;
 
     bool IsPlain() const { return !flyer && !birdHeld; }
 };
@@ -155,6 +160,12 @@ public:
     bool EndsLevel() const { return m_completes && !m_held && !m_bossRope; }
     bool IsReadyToBoard() const { return GetState() == kState_Waiting; }
     bool IsReleasing() const { return GetState() == kState_RopeSnaps; }
+    /// The landing point of a rider; an index outside the riders does nothing.
+    void SetPassengerPosition(int32 index, f32 x, f32 y, f32 z);
+    /// Holds the rope's scene, remembering when in its state the hold began.
+    void SetHoldFlag(uint8 flag);
+    uint8 GetHoldFlag() const { return m_holdFlag; }
+    f32 GetHoldTime() const { return m_holdTime; }
     /// Re-places the pieces above the handle.
     void UpdateRopePieces();
     tbVector3 GetHookPosition() const;
@@ -278,6 +289,8 @@ private:
     uint8 m_isBalloon = 0;
     RopeRider m_riders[kMaxRiders];
     int32 m_riderCount = 0;
+    uint8 m_holdFlag = 0;
+    f32 m_holdTime = 0.0f;
     uint8 m_isWinch = 0;
     tbTween m_sideTween;
     tbTween m_cameraTween;

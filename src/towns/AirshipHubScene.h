@@ -1,28 +1,64 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
 
-/// The airship hub's scene as the crew reads it: the running scene (null outside the hub), the
-/// attack statics and the ship's destination. The scene's own play (its states, scenes, winch and
-/// war room) comes with the hub; until then it is plain state that the hub's level or a test
-/// sets. Every query answers safely without a scene: no attack, settled, no destination.
-class AirshipHubScene {
+class tbActorComponent;
+class tbAnimComponent;
+
+/// The king's airship: on each visit it chooses the story event the ship shows (the hub event),
+/// shows the layers the upgrades unlock, places the crew on deck, moves the sky traffic while
+/// the ship flies and runs the event's scenes as its states. Its static queries (the hub event,
+/// the sky backdrop, the platform layer names) answer without a scene, before the level loads.
+class AirshipHubScene : public tbActor, public tbStateListener {
 public:
-    /// The hub's settled state; any other state is a scene in progress.
+    static constexpr int32 kTypeKey = 369;
+    static constexpr int32 kCrewCount = 18;
+    static constexpr int32 kMaxSkiifs = 12;
+    static constexpr int32 kMaxCannonballs = 12;
+    static constexpr int32 kMaxHawfels = 64;
+
+    /// The hub's settled state (free play); any other state is a scene in progress.
     static constexpr int32 kState_Settled = 1;
+    static constexpr int32 kState_ArrivalOnDeck = 2;
     static constexpr int32 kState_Attack = 3;
     static constexpr int32 kState_AttackAlert = 19;
-    /// The destinations the ship can be bound for.
+    static constexpr int32 kState_Boss = 21;
+    static constexpr int32 kState_EndingFlyby = 25;
+    static constexpr int32 kStateCount = 25;
+    /// The balloon states, which are also the ship's destinations.
     static constexpr int32 kFirstDestination = 81;
     static constexpr int32 kLastDestination = 95;
 
-    /// Becomes the running scene and makes the extra line ready again.
+    /// Built by the entity factory for level type 369.
+    AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 extra);
+    /// A bare scene without level, for the crew's queries: it only becomes the running scene
+    /// and makes the visit's extra line ready.
     AirshipHubScene();
-    ~AirshipHubScene();
+    ~AirshipHubScene() override;
     AirshipHubScene(const AirshipHubScene&) = delete;
     AirshipHubScene& operator=(const AirshipHubScene&) = delete;
 
+    void OnEnterState() override;
+    void UpdateState() override;
+
+    // --- Module state -----------------------------------------------------------------------
     static AirshipHubScene* s_instance;
+    static uint8 s_sceneAlive;
+    static uint8 s_hubEventCached;
+    static int32 s_hubEvent;
+    /// The last previous game state that was neither the map (114) nor the airship (79).
+    static int32 s_lastOutsideState;
+    /// The ship flies (hub events 19 and 20): traffic, shaking, no ladder.
+    static uint8 s_airborne;
+    static uint8 s_skyGalleonBackdrop;
+    static uint8 s_skyTraffic;
+    static uint8 s_vuvavaruvArrival;
     /// The hub chose an attack scene.
     static uint8 s_underAttack;
     /// The hub's one-time scene runs.
@@ -30,6 +66,26 @@ public:
     /// One extra line per visit, shared by the cook and the armour smith.
     static uint8 s_extraLineReady;
 
+    // --- Static queries ---------------------------------------------------------------------
+    /// The visit's hub event, decided on the first call after ResetHubEvent and cached.
+    static int32 GetHubEvent();
+    static void ResetHubEvent();
+    /// The balloon game state whose sky the ship shows.
+    static int32 GetBackdropState();
+    /// The backdrop level the gameplay world loads beside the airship.
+    static const char* GetBackdropLevelPath();
+    /// The backdrop level of a balloon state; the sky galleon's for any other value.
+    static const char* GetBackdropLevelPathFor(int32 backdropState);
+    static bool IsBalloonState(int32 state) { return state >= kFirstDestination && state <= kLastDestination; }
+    static int32 GetPlatformLayerGroupCount();
+    /// Null (logged) outside the 5 x 3 table.
+    static const char* GetPlatformLayerName(int32 group, int32 variant);
+    /// The sky galleon's attack is due (the preload takes its assets).
+    static bool IsInvasion();
+    /// Installs the queries the framework asks before a scene exists (preload, level light).
+    static void InstallHooks();
+
+    // --- Queries of the crew ----------------------------------------------------------------
     /// True without a scene, so that the crew never waits on an attack that is not there.
     static bool IsAttackCleared();
     /// The hub is in its attack states (19 or 3, or 3 pending); false without a scene.
@@ -39,14 +95,90 @@ public:
     /// 81-95, or 0 without a scene.
     static int32 GetDestinationId();
 
-    int32 m_hubState = kState_Settled;
-    /// -1 when none is pending.
-    int32 m_pendingState = -1;
+    bool IsLaunching() const;
+    bool IsBusy() const { return m_state.GetState() != kState_Settled; }
+    int32 GetState() const { return m_state.GetState(); }
+    void RequestState(int32 state) { m_state.SetState(state); }
+    /// Switches the state at once, without the enter body (a bare scene's state for tests).
+    void ForceSceneState(int32 state) { m_state.ForceState(state, true); }
+    int32 GetHubEventOfVisit() const { return m_hubEvent; }
+    bool AreAllPlatformsBroken() const;
+
+    // --- Crew and rope passengers -----------------------------------------------------------
+    void PlaceCrew();
+    void UpdateCrew();
+    void CrewCelebrate();
+    void CrewIdle();
+    void CrewWalkOff();
+    void SwapCrewForNPCs();
+    void FaceSpeaker();
+    void ReleaseRopePassenger(int32 index);
+    int32 FindRopePassenger(const char* animPath) const;
+    void FaceRopePassengersLeft();
+    void SetBannerState(int32 index, bool win);
+    tbActor* GetCrew(int32 row) const { return row >= 0 && row < kCrewCount ? m_crew[row].Get() : nullptr; }
+
+    // --- Sky traffic ------------------------------------------------------------------------
+    struct TrafficSlot {
+        tbAnimComponent* anim = nullptr;
+        f32 x = 0.0f, y = 0.0f, depth = 0.0f;
+        f32 vx = 0.0f, vy = 0.0f, vdepth = 0.0f;
+    };
+    void SpawnSkiff(int32 kind, f32 x, f32 y, f32 depth, f32 xSpeed);
+    void UpdateSkiffs();
+    void SpawnCannonball(int32 unused, f32 x, f32 y, f32 depth, f32 ySpeed);
+    void UpdateCannonballs();
+    void SpawnHawfel(int32 distanceClass, f32 x, f32 y, f32 unusedDepth, f32 speedFactor);
+    void UpdateHawfels(bool burst);
+    int32 CountSkiffs() const { return CountSlots(m_skiffs, kMaxSkiifs); }
+    int32 CountCannonballs() const { return CountSlots(m_cannonballs, kMaxCannonballs); }
+    int32 CountHawfels() const { return CountSlots(m_hawfels, kMaxHawfels); }
+    const TrafficSlot& GetSkiff(int32 i) const { return m_skiffs[i]; }
+
+    // Kept for the crew: the attack's end, the destination and the tub's rise.
     bool m_attackCleared = false;
     int32 m_destinationId = 0;
     f32 m_winchSpeed = 0.0f;
     f32 m_winchOffset = 0.0f;
     uint8 m_winchDone = 0;
+
+private:
+    static int32 CountSlots(const TrafficSlot* slots, int32 count);
+    tbVector3 Marker(const char* name) const;
+    /// A simple actor (an anim and a walker) of the screen at a point; null without screen.
+    tbActor* SpawnDeckActor(const tbVector3& at, const char* bundle, f32 depth, tbAnimComponent** animOut,
+                            tbActorComponent** moverOut);
+    void SetLayerShown(const char* name, bool shown);
+    void SetColliders(const char* layer, uint32 category, uint32 mask);
+    void ApplyLayers();
+    void UpdateTraffic();
+    void FreeSlot(TrafficSlot& slot);
+    bool MoveSlot(TrafficSlot& slot, bool vertical, f32 dt);
+    void ClearTraffic();
+
+    tbStateComponent m_state;
+    tbSoundComponent m_sound;
+    bool m_bare = false;
+    int32 m_hubEvent = 1;
+    tbActorRef m_crew[kCrewCount];
+    /// The anim of each crew slot's actor, read only while the slot holds it.
+    tbAnimComponent* m_crewAnim[kCrewCount] = {};
+    tbActorRef m_mom, m_vuvavaruv, m_advisor;
+    tbActorRef m_bardDeck, m_roosterDeck, m_acolyteDeck;
+    tbActorRef m_shipRope;
+    uint8 m_swapPending[3] = {0, 0, 0};
+    uint8 m_crewPlaced = 0;
+    uint8 m_walkedOff = 0;
+    uint8 m_isEndingFlyby = 0;
+    uint8 m_statueCardPending = 0;
+    uint8 m_walkToTable = 0;
+    uint8 m_burstActive = 0;
+    f32 m_burstTimer = 0.0f;
+    f32 m_quakeTimer = 0.0f;
+    f32 m_shakeTimer = 0.0f, m_skiffTimer = 0.0f, m_boatTimer = 0.0f, m_cannonTimer = 0.0f, m_hawfelTimer = 0.0f;
+    TrafficSlot m_hawfels[kMaxHawfels];
+    TrafficSlot m_skiffs[kMaxSkiifs];
+    TrafficSlot m_cannonballs[kMaxCannonballs];
 };
 
 /// The developer's scene override: 0 in normal play; the scene menu sets a hub scene number to

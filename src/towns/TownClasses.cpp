@@ -4,6 +4,7 @@
 
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "towns/AirshipHubScene.h"
 #include "towns/AirshipPainting.h"
 #include "towns/AirshipWheel.h"
 #include "towns/CampFire.h"
@@ -24,6 +25,11 @@ tbActor* MakeAirshipWheel(const EntityCreateArgs& args) {
     return new (std::nothrow) AirshipWheel(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
+/// (screen, spawn point, position); the row's extents carry nothing the scene reads.
+tbActor* MakeAirshipHubScene(const EntityCreateArgs& args) {
+    return new (std::nothrow) AirshipHubScene(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), 0);
+}
+
 tbActor* MakeVovaNPC(const EntityCreateArgs& args) {
     return new (std::nothrow) VovaNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
@@ -35,4 +41,6 @@ void TownClasses::Register() {
     EntityFactory::RegisterClass("VovaNPC", &MakeVovaNPC);
     EntityFactory::RegisterClass("AirshipPainting", &MakeAirshipPainting);
     EntityFactory::RegisterClass("AirshipWheel", &MakeAirshipWheel);
+    EntityFactory::RegisterClass("AirshipHubScene", &MakeAirshipHubScene);
+    AirshipHubScene::InstallHooks();
 }

@@ -1,5 +1,7 @@
 #include "tbSampleAirship.h"
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "tbLayerWriter.h"
@@ -8,6 +10,8 @@
 #include "tbSampleAirshipCrew.h"
 #include "tbSampleArena.h"
 #include "tbSamplePoints.h"
+#include "tbToolFiles.h"
+#include "towns/AirshipHubScene.h"
 
 namespace tbSampleAirship {
 namespace {
@@ -21,12 +25,40 @@ constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
-constexpr uint16 kTypeNpc = 90, kTypePainting = 377, kTypeWheel = 397;
-constexpr unsigned kDeckColor = 0xff3a5a8au, kStatueColor = 0xffc0a040u;
+constexpr uint16 kTypeNpc = 90, kTypePainting = 377, kTypeWheel = 397, kTypeHubScene = 369;
+constexpr unsigned kDeckColor = 0xff3a5a8au, kStatueColor = 0xffc0a040u, kFancyColor = 0xff8a5a3au;
+constexpr unsigned kShopColor = 0xff6a8a3au;
+constexpr f32 kSkyDepth = 60.0f;
 
-/// The layers the ghost darkens; only "PF" carries tiles.
-constexpr const char* kAirshipEmptyLayers[] = {"PF_fancy",    "PF_fancy2",    "LADDER",         "PF_BG",
-                                               "PF_BG_fancy", "PF_BG_fancy2", "SOFT PLATFORMS", "NOCLIMB"};
+/// The layers the ghost darkens and the hub's upgrade and shop layers; only the deck's styles and
+/// the shop carry tiles.
+constexpr const char* kAirshipEmptyLayers[] = {"LADDER",
+                                               "PF_BG",
+                                               "PF_BG_fancy",
+                                               "PF_BG_fancy2",
+                                               "SOFT PLATFORMS",
+                                               "SOFT PLATFORMS_FANCY",
+                                               "SOFT PLATFORMS_FANCY2",
+                                               "NOCLIMB",
+                                               "PF_ATTACK",
+                                               "PF_ATTACK_FANCY",
+                                               "PF_ATTACK_FANCY2",
+                                               "PF_BG0",
+                                               "PF_BG0_Fancy",
+                                               "PF_BG0_Fancy2",
+                                               "PF_BG0_STATUE_CARD",
+                                               "FSHOP_MG",
+                                               "FSHOP_BG",
+                                               "FSHOP_BG2",
+                                               "FSHOP_PF_FANCY2",
+                                               "FSHOP_MG_FANCY2",
+                                               "FSHOP_BG_FANCY2"};
+/// The crew's posts on the deck, one per member of the crew table, from the door toward the table.
+constexpr const char* kAirshipCrewMarkers[] = {
+    "mbard",  "mhelmsman", "mrooster",  "mmom",   "mvuvavaruv", "macolyte",  "mhawfel",  "mhatknight", "mpelmek",
+    "mghost", "mhorse",    "mshoreman", "mrobot", "mhedge",     "mvevavuzu", "mpainter", "mselmik",    "mkinesk"};
+constexpr f32 kAirshipFirstPostX = -16.0f, kAirshipPostStep = 1.8f;
+constexpr f32 kShopLeft = -8.0f, kShopRight = -4.0f, kShopTop = -4.8f;
 
 std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
 
@@ -36,7 +68,15 @@ tbLayerWriter Layers() {
     const uint32 deck = tbSampleArena::AddPlainTile(w, kTilePixels, kDeckColor);
     const uint32 statue = tbSampleArena::AddPlainTile(w, kTilePixels, kStatueColor);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    const uint32 fancy = tbSampleArena::AddPlainTile(w, kTilePixels, kFancyColor);
+    const uint32 shop = tbSampleArena::AddPlainTile(w, kTilePixels, kShopColor);
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", deck, uv, Solids(), kTile));
+    // The upgraded decks: the same boards in the upgrades' colour.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_fancy", fancy, uv, Solids(), kTile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_fancy2", fancy, uv, Solids(), kTile));
+    // The hat shop's ledge, over its own collider.
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "FSHOP_PF", shop, uv, {tbSamplePoints::Box(kShopLeft, kShopRight, kShopTop, kShopTop - 0.8f)}, kTile));
     for (const char* name : kAirshipEmptyLayers) w.AddLayer(tbSampleArena::SolidLayer(grid, name, deck, uv, {}, kTile));
     // The bard's merit statue behind the war-room table.
     w.AddLayer(
@@ -58,9 +98,27 @@ tbLevelWriter::SpawnPoint Crew(const char* name, const char* behavior, float x, 
     return point;
 }
 
+tbLevelWriter::SpawnPoint AirshipMarker(const char* name, float x, float y = kFloorTop) {
+    return tbSampleArena::Permanent(tbSamplePoints::At(name, 0, x, y, {}, 0.0f));
+}
+
 tbLevelWriter Level() {
+    const std::vector<tbLevelWriter::CollisionLayer> colliders = {
+        {"collision_hard_shop", 0x1, 0, {tbSamplePoints::Box(kShopLeft, kShopRight, kShopTop, kShopTop - 0.8f)}},
+        {"ladder", 0x1, 0, {tbSamplePoints::Box(kDoorX + 1.6f, kDoorX + 2.4f, kTop - 2.4f, kFloorTop + 4.8f)}},
+        {"collision_hard_attack", 0x1, 0, {tbSamplePoints::Box(-2.0f, 2.0f, kFloorTop + 6.4f, kFloorTop + 5.6f)}},
+    };
     tbLevelWriter w = tbSampleArena::ArenaLevel(
-        Solids(), {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
+        Solids(), colliders, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
+    for (const auto& marker : {std::make_pair("table_center", kTableX), std::make_pair("jump_to_pos", kJumpX),
+                               std::make_pair("exit_door", kDoorX), std::make_pair("propeller_room", 0.0f),
+                               std::make_pair("wamsel_spawn", 12.0f), std::make_pair("ship_rope", kJumpX)}) {
+        w.AddMarker(AirshipMarker(marker.first, marker.second));
+    }
+    for (size_t i = 0; i < sizeof(kAirshipCrewMarkers) / sizeof(kAirshipCrewMarkers[0]); ++i) {
+        w.AddMarker(AirshipMarker(kAirshipCrewMarkers[i], kAirshipFirstPostX + kAirshipPostStep * f32(i)));
+    }
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("airship_hub", kTypeHubScene, kTableX, kFloorTop, {})));
     w.AddSpawnPoint(Crew("mom", "shipMom", kMomX, {{"dialog", "NPC_healthShop_01"}}));
     w.AddSpawnPoint(Crew("vuvavaruv", "shipVuvavaruv", kSmithX, {{"dialog", "NPC_armorShop_01"}}));
     w.AddSpawnPoint(Crew("selmik", "shipSelmik", kSelmikX));
@@ -85,10 +143,37 @@ tbLevelWriter Level() {
     return w;
 }
 
+/// A flat sky far behind the ship, filling the room.
+std::vector<uint8> AirshipBackdrop(uint32 colour, std::string* error) {
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    const uint32 sky = tbSampleArena::AddPlainTile(w, kTilePixels, colour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "BG_SKY", sky, uv, {tbSamplePoints::Box(kLeft, -kLeft, kTop, -kTop)},
+                                         kTile, kSkyDepth));
+    return w.Build(error);
+}
+
+bool WriteAirshipBackdrops(const std::string& folder, std::string* error) {
+    if (!tbToolFiles::MakeDirs(folder + "/levels/event", error)) return false;
+    std::set<std::string> written;
+    // Every balloon region, and a state outside them for the sky galleon's own sky.
+    for (int32 state = AirshipHubScene::kFirstDestination; state <= AirshipHubScene::kLastDestination + 1; ++state) {
+        const std::string path = AirshipHubScene::GetBackdropLevelPathFor(state);
+        if (!written.insert(path).second) continue;
+        const uint32 shade = uint32(state - AirshipHubScene::kFirstDestination) * 12u;
+        const std::vector<uint8> layers =
+            AirshipBackdrop(0xff000000u | ((0xc0u - shade) << 16) | ((0x90u + shade / 2) << 8) | 0x60u, error);
+        if (layers.empty() || !tbToolFiles::Write(folder + "/" + path, layers, error)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
     if (!tbSampleAirshipCrew::Write(folder, error)) return false;
+    if (!WriteAirshipBackdrops(folder, error)) return false;
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;

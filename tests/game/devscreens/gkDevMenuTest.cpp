@@ -20,6 +20,7 @@
 #include "framework/DevMenuStates.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
@@ -83,6 +84,20 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(gkDevMenuTest, PageKeysStepTheSceneSelectorShownInRedOnTheSlotLine) {
+    g_sessionManager.SetDevSceneSelector(0);
+    gkDevMenu& menu = Open();
+    for (int32 i = 0; i < 3; ++i) Tap(SDL_SCANCODE_PAGEUP);
+    Tap(SDL_SCANCODE_PAGEDOWN);
+    EXPECT_EQ(g_sessionManager.GetDevSceneSelector(), 2);
+    EXPECT_STREQ(menu.GetSlotInfo()->GetText(), "-Debug- CS: 2");
+    EXPECT_EQ(menu.GetSlotInfo()->GetColor(), 0xff0000ffu);
+    for (int32 i = 0; i < 3; ++i) Tap(SDL_SCANCODE_PAGEDOWN);
+    EXPECT_EQ(g_sessionManager.GetDevSceneSelector(), 0) << "never below unused";
+    EXPECT_STREQ(menu.GetSlotInfo()->GetText(), "-Debug-");
+    EXPECT_EQ(menu.GetSlotInfo()->GetColor(), 0xffffffffu);
+}
 
 TEST_F(gkDevMenuTest, SlotKeysStepThroughTheSlotsWithNoSlotBetweenTheEnds) {
     gkDevMenu& menu = Open();

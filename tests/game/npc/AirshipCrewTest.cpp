@@ -75,7 +75,7 @@ protected:
 TEST_F(AirshipCrewTest, TheSmithPanicsOnTheSpotTurningWithinItsTimerUntilTheAttackIsCleared) {
     g_saveSlot.uProgressFlags = ShipCrewBehavior::kProgress_FirstBoss;
     AirshipHubScene hub;
-    hub.m_hubState = AirshipHubScene::kState_Attack;
+    hub.ForceSceneState(AirshipHubScene::kState_Attack);
     AirshipHubScene::s_underAttack = 1;
     NPCEntity* smith = Make("shipVuvavaruv");
     auto* behavior = Behavior<ShipVuvavaruvBehavior>(smith);
@@ -129,7 +129,7 @@ TEST_F(AirshipCrewTest, WithoutAHubSceneTheCrewServesAndNeverPanics) {
 
 TEST_F(AirshipCrewTest, TheCookRunsAboutWhileAttackedAndStaysAwayWhenSheDoesNotLiveAboard) {
     AirshipHubScene hub;
-    hub.m_hubState = AirshipHubScene::kState_Attack;
+    hub.ForceSceneState(AirshipHubScene::kState_Attack);
     AirshipHubScene::s_underAttack = 1;
     g_saveSlot.uHubFlags = ShipCrewBehavior::kHub_MomAboard | ShipCrewBehavior::kHub_MomTalked;
     NPCEntity* cook = Make("shipMom");
@@ -673,7 +673,7 @@ TEST_F(AirshipCrewTest, TheStatKeeperArrivesHoversAndFliesOffAfterTheTalk) {
 
 TEST_F(AirshipCrewTest, TheRoosterRunsOffOnceTheAttackIsOverAndStaysAwayThatVisit) {
     AirshipHubScene hub;
-    hub.m_hubState = AirshipHubScene::kState_AttackAlert;
+    hub.ForceSceneState(AirshipHubScene::kState_AttackAlert);
     AirshipHubScene::s_underAttack = 1;
     tbSpawnPoint* point = m_screen->MakePoint({{"animResource", tbSampleAirshipCrew::kPath},
                                                {"animSequence", "idle"},
@@ -690,7 +690,7 @@ TEST_F(AirshipCrewTest, TheRoosterRunsOffOnceTheAttackIsOverAndStaysAwayThatVisi
     EXPECT_FALSE(rooster->GetNPCComponent().m_interactEnabled);
     EXPECT_LE(std::fabs(rooster->GetPosition().x), 7.2f + 0.25f + 1e-3f) << "he turns at 7.2";
 
-    hub.m_hubState = AirshipHubScene::kState_Settled;
+    hub.ForceSceneState(AirshipHubScene::kState_Settled);
     Frames(2);
     ASSERT_EQ(behavior->GetState(), ShipRoosterBehavior::kState_RunOff);
     EXPECT_EQ(point->GetKeptValue(1), ShipRoosterBehavior::kRanOff);
