@@ -21,6 +21,7 @@
 #include "npc/ShipVuvavaruvBehavior.h"
 #include "npc/ShipWheelBehavior.h"
 #include "npc/FishJumpBehavior.h"
+#include "npc/DancerBehavior.h"
 #include "npc/HoverBehavior.h"
 #include "npc/ZidevScrollBehavior.h"
 #include "npc/PlayInstrumentBattleBehavior.h"
@@ -82,6 +83,11 @@ constexpr NPCBehaviorRow Built(const char* name, NPCBehaviorFactory::BuildFn bui
 template <class T>
 tbComponent* NPCBehaviorFactoryMake(const NPCBehavior::Context& context) {
     return new T(context);
+}
+/// The dancer, in a town or in the credits.
+template <bool credits>
+tbComponent* NPCBehaviorFactoryMakeDancer(const NPCBehavior::Context& context) {
+    return new DancerBehavior(context, credits);
 }
 /// A behaviour of the airship's crew (and the mother at home): one component of class T.
 template <class T>
@@ -148,10 +154,10 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("boltCredits"),
     One("ririrCredits"),
     Built("fishJump", &NPCBehaviorFactoryMake<FishJumpBehavior>),
-    One("dancer"),
+    Built("dancer", &NPCBehaviorFactoryMakeDancer<false>),
     One("patron"),
     Two("dancerDDVK"),
-    One("dancerCredits"),
+    Built("dancerCredits", &NPCBehaviorFactoryMakeDancer<true>),
     One("TrundleCogEnthusiast"),
     One("vudi"),
     One("HedgeScientist"),
