@@ -25,6 +25,7 @@
 #include "npc/HoverBehavior.h"
 #include "npc/ZidevScrollBehavior.h"
 #include "npc/PlayInstrumentBattleBehavior.h"
+#include "npc/PlayInstrumentBehavior.h"
 #include "npc/LeerWhistleBehavior.h"
 #include "npc/GoatArmorerBehavior.h"
 #include "npc/FishBombShopBehavior.h"
@@ -114,7 +115,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("fancyPayOff"),
     One("piggyBack"),
     Built("leerWhistle", &NPCBehaviorFactoryMake<LeerWhistleBehavior>),
-    One("playInstrument"),
+    Built("playInstrument", &NPCBehaviorFactoryMake<PlayInstrumentBehavior>),
     Built("playInstrumentBattle", &NPCBehaviorFactoryMake<PlayInstrumentBattleBehavior>),
     One("bantin"),
     Built("shopCook", &NPCBehaviorFactoryMake<ShopCookBehavior>),
