@@ -21,6 +21,10 @@
 #include "npc/ShipVuvavaruvBehavior.h"
 #include "npc/ShipWheelBehavior.h"
 #include "npc/FishJumpBehavior.h"
+#include "npc/ArmorerMinionBehavior.h"
+#include "npc/BoltCreditsBehavior.h"
+#include "npc/RadarCreditsBehavior.h"
+#include "npc/RirirCreditsBehavior.h"
 #include "npc/DancerBehavior.h"
 #include "npc/HoverBehavior.h"
 #include "npc/ZidevScrollBehavior.h"
@@ -90,6 +94,17 @@ template <bool credits>
 tbComponent* NPCBehaviorFactoryMakeDancer(const NPCBehavior::Context& context) {
     return new DancerBehavior(context, credits);
 }
+/// The robed credits figure of the first and alchemist campaigns; the reaper's and the king's
+/// figures of that name are not built yet.
+tbComponent* NPCBehaviorFactoryMakeBoltCredits(const NPCBehavior::Context& context) {
+    static bool s_told = false;
+    if (g_saveSlot.uPlayerType == 2 || g_saveSlot.uPlayerType == 3) {
+        tbLogOnce(s_told, "NPCBehaviorFactory: the credits figure \"boltCredits\" of campaign %u is not built yet\n",
+                  unsigned(g_saveSlot.uPlayerType));
+        return nullptr;
+    }
+    return new BoltCreditsBehavior(context);
+}
 /// A behaviour of the airship's crew (and the mother at home): one component of class T.
 template <class T>
 constexpr NPCBehaviorRow Crew(const char* name) {
@@ -151,9 +166,9 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("rollLover"),
     One("entranceCardDialog"),
     Built("hover", &NPCBehaviorFactoryMake<HoverBehavior>),
-    One("radarCredits"),
-    One("boltCredits"),
-    One("ririrCredits"),
+    Built("radarCredits", &NPCBehaviorFactoryMake<RadarCreditsBehavior>),
+    Built("boltCredits", &NPCBehaviorFactoryMakeBoltCredits),
+    Built("ririrCredits", &NPCBehaviorFactoryMake<RirirCreditsBehavior>),
     Built("fishJump", &NPCBehaviorFactoryMake<FishJumpBehavior>),
     Built("dancer", &NPCBehaviorFactoryMakeDancer<false>),
     One("patron"),
@@ -162,7 +177,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("TrundleCogEnthusiast"),
     One("vudi"),
     One("HedgeScientist"),
-    One("armorerMinion"),
+    Built("armorerMinion", &NPCBehaviorFactoryMake<ArmorerMinionBehavior>),
     Built("fishBombShop", &NPCBehaviorFactoryMake<FishBombShopBehavior>),
     One("ScholarCatapult"),
     Built("goatarmorer", &NPCBehaviorFactoryMake<GoatArmorerBehavior>),
