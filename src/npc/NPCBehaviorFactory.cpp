@@ -21,6 +21,7 @@
 #include "npc/ShipVuvavaruvBehavior.h"
 #include "npc/ShipWheelBehavior.h"
 #include "npc/FishJumpBehavior.h"
+#include "npc/PiggyBackBehavior.h"
 #include "npc/ArmorerMinionBehavior.h"
 #include "npc/BoltCreditsBehavior.h"
 #include "npc/RadarCreditsBehavior.h"
@@ -128,7 +129,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("hearAll"),
     One("recruitReward"),
     One("fancyPayOff"),
-    One("piggyBack"),
+    Built("piggyBack", &NPCBehaviorFactoryMake<PiggyBackBehavior>),
     Built("leerWhistle", &NPCBehaviorFactoryMake<LeerWhistleBehavior>),
     Built("playInstrument", &NPCBehaviorFactoryMake<PlayInstrumentBehavior>),
     Built("playInstrumentBattle", &NPCBehaviorFactoryMake<PlayInstrumentBattleBehavior>),
