@@ -2210,17 +2210,21 @@ void DebrisEffect::SpawnSparkleRing(tbEnv* env, const tbVector3& position) {
     }
 }
 
-void DebrisEffect::SpawnHornPulses(tbEnv* env, const tbVector3& position) {
+namespace {
+
+/// Six pulses fanning out to both sides (down, level and up on each), each turned to its
+/// direction, running their pulse sequence and dissipating at the end of their life.
+void ThrowPulseFan(tbEnv* env, const tbVector3& position, f32 spread, f32 speed, f32 life) {
     for (int32 i = 0; i < 6; ++i) {
         const int32 a = i % 3;
         const bool left = i >= 3;
         const f32 side = left ? -1.0f : 1.0f;
         const f32 lift = a == 2 ? 1.0f : (a == 0 ? -1.0f : 0.0f);
-        const tbVector3 offset(2.0f * side, 2.0f * lift, 0.0f);
+        const tbVector3 offset(spread * side, spread * lift, 0.0f);
         tbVector3 d(side, 1.3f * lift, 0.0f);
-        d = d * (25.0f / std::sqrt(d.x * d.x + d.y * d.y));
-        DebrisEffect* piece =
-            Throw(env, position + offset, d, kAnim_HornPulse, DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Life(0.2f));
+        d = d * (speed / std::sqrt(d.x * d.x + d.y * d.y));
+        DebrisEffect* piece = Throw(env, position + offset, d, DebrisEffect::kAnim_HornPulse,
+                                    DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Life(life));
         if (!piece) return;
         if (a == 0) {
             SetActorScale(piece, tbVector3(left ? -1.0f : 1.0f, -1.0f, 1.0f));
@@ -2232,6 +2236,18 @@ void DebrisEffect::SpawnHornPulses(tbEnv* env, const tbVector3& position) {
         if (sprite->HasSequence(sequence)) sprite->PlaySequence(sequence, -1, 1.0f, false);
         piece->m_endSequence = a == 1 ? "pulse1Dissipate" : "pulse2Dissipate";
     }
+}
+
+}  // namespace
+
+void DebrisEffect::SpawnHornPulses(tbEnv* env, const tbVector3& position) {
+    ThrowPulseFan(env, position, 2.0f, 25.0f, 0.2f);
+}
+
+// A musician's beat: the same fan from the instrument, starting closer and lasting longer, so
+// that it reads as the sound spreading over the stage.
+void DebrisEffect::SpawnSoundPulses(tbEnv* env, const tbVector3& position) {
+    ThrowPulseFan(env, position + tbVector3(0.0f, 2.0f, 0.0f), 1.2f, 18.0f, 0.35f);
 }
 
 void DebrisEffect::SpawnMagnetPulses(tbEnv* env, const tbVector3& position, tbActor* follow, f32 offsetX,

@@ -289,6 +289,8 @@ public:
                                        int32 playerIndex, int32 value);
     static void SpawnSparkleRing(tbEnv* env, const tbVector3& position);
     static void SpawnHornPulses(tbEnv* env, const tbVector3& position);
+    /// Six sound pulses spreading to both sides of a musician's beat.
+    static void SpawnSoundPulses(tbEnv* env, const tbVector3& position);
     /// Four pulses that travel outward from `follow` as it moves; they leave when it goes.
     static void SpawnMagnetPulses(tbEnv* env, const tbVector3& position, tbActor* follow, f32 offsetX,
                                   bool noTimeScale);

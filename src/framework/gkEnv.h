@@ -280,6 +280,8 @@ public:
     int32 GetCurrentRoomIndex() const { return m_rooms.GetCurrentRoomIndex(); }
     int32 GetPreviousRoomIndex() const { return m_rooms.GetPreviousRoomIndex(); }
     void GetTransitionDirection(tbVector3* out) const { *out = m_rooms.GetTransitionDirection(); }
+    /// The direction of the last room change; zero when the room was not entered through one.
+    tbVector3 GetRoomEntryDirection() const { return m_rooms.GetTransitionDirection(); }
     bool IsRoomTransitionRunning() const { return m_rooms.IsRoomTransitionRunning(); }
     f32 GetRoomTransitionRemaining() const { return m_rooms.GetRoomTransitionRemaining(); }
     bool IsTransitionFrame() const { return m_rooms.IsTransitionFrame(); }

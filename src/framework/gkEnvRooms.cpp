@@ -402,6 +402,8 @@ void gkEnvRooms::RefreshRoomCollision() {
 void gkEnvRooms::MoveCameraTo(const tbVector3& point) {
     tbGameCamera* camera = m_env.GetGameCamera();
     if (!camera) return;
+    // A room reached by moving the camera there was not entered through a room change.
+    m_transitionDirection = tbVector3();
     tbShape room;
     camera->GetBoundsAtPoint(room, point, true);
     tbShape view;

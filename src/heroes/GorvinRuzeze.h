@@ -97,6 +97,7 @@ public:
     void ResetHeroAction() override { ClearRelicEffects(); }
     void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) override;
     bool IsHornBlowing() const { return m_state.GetState() == kState_Clarion; }
+    bool IsPerforming() const override { return IsHornBlowing(); }
     /// Turns a relic type (1 to 12) into its relic state, when its live objects, the ground and
     /// the chalice allow it.
     void UseSubWeapon(int32 type) override;

@@ -28,9 +28,16 @@
 #include "npc/ShipVuvavaruvBehavior.h"
 #include "npc/ShipWheelBehavior.h"
 #include "npc/FishJumpBehavior.h"
+#include "npc/PiggyBackBehavior.h"
+#include "npc/ArmorerMinionBehavior.h"
+#include "npc/BoltCreditsBehavior.h"
+#include "npc/RadarCreditsBehavior.h"
+#include "npc/RirirCreditsBehavior.h"
+#include "npc/DancerBehavior.h"
 #include "npc/HoverBehavior.h"
 #include "npc/ZidevScrollBehavior.h"
 #include "npc/PlayInstrumentBattleBehavior.h"
+#include "npc/PlayInstrumentBehavior.h"
 #include "npc/LeerWhistleBehavior.h"
 #include "npc/GoatArmorerBehavior.h"
 #include "npc/FishBombShopBehavior.h"
@@ -90,6 +97,22 @@ template <class T>
 tbComponent* NPCBehaviorFactoryMake(const NPCBehavior::Context& context) {
     return new T(context);
 }
+/// The dancer, in a town or in the credits.
+template <bool credits>
+tbComponent* NPCBehaviorFactoryMakeDancer(const NPCBehavior::Context& context) {
+    return new DancerBehavior(context, credits);
+}
+/// The robed credits figure of the first and alchemist campaigns; the reaper's and the king's
+/// figures of that name are not built yet.
+tbComponent* NPCBehaviorFactoryMakeBoltCredits(const NPCBehavior::Context& context) {
+    static bool s_told = false;
+    if (g_saveSlot.uPlayerType == 2 || g_saveSlot.uPlayerType == 3) {
+        tbLogOnce(s_told, "NPCBehaviorFactory: the credits figure \"boltCredits\" of campaign %u is not built yet\n",
+                  unsigned(g_saveSlot.uPlayerType));
+        return nullptr;
+    }
+    return new BoltCreditsBehavior(context);
+}
 /// A behaviour of the airship's crew (and the mother at home): one component of class T.
 template <class T>
 constexpr NPCBehaviorRow Crew(const char* name) {
@@ -113,9 +136,9 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("hearAll"),
     One("recruitReward"),
     One("fancyPayOff"),
-    One("piggyBack"),
+    Built("piggyBack", &NPCBehaviorFactoryMake<PiggyBackBehavior>),
     Built("leerWhistle", &NPCBehaviorFactoryMake<LeerWhistleBehavior>),
-    One("playInstrument"),
+    Built("playInstrument", &NPCBehaviorFactoryMake<PlayInstrumentBehavior>),
     Built("playInstrumentBattle", &NPCBehaviorFactoryMake<PlayInstrumentBattleBehavior>),
     One("bantin"),
     Built("shopCook", &NPCBehaviorFactoryMake<ShopCookBehavior>),
@@ -151,18 +174,18 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("rollLover"),
     Crew<EntranceCardDialogBehavior>("entranceCardDialog"),
     Built("hover", &NPCBehaviorFactoryMake<HoverBehavior>),
-    One("radarCredits"),
-    One("boltCredits"),
-    One("ririrCredits"),
+    Built("radarCredits", &NPCBehaviorFactoryMake<RadarCreditsBehavior>),
+    Built("boltCredits", &NPCBehaviorFactoryMakeBoltCredits),
+    Built("ririrCredits", &NPCBehaviorFactoryMake<RirirCreditsBehavior>),
     Built("fishJump", &NPCBehaviorFactoryMake<FishJumpBehavior>),
-    One("dancer"),
+    Built("dancer", &NPCBehaviorFactoryMakeDancer<false>),
     One("patron"),
     Two("dancerDDVK"),
-    One("dancerCredits"),
+    Built("dancerCredits", &NPCBehaviorFactoryMakeDancer<true>),
     One("TrundleCogEnthusiast"),
     One("vudi"),
     One("HedgeScientist"),
-    One("armorerMinion"),
+    Built("armorerMinion", &NPCBehaviorFactoryMake<ArmorerMinionBehavior>),
     Built("fishBombShop", &NPCBehaviorFactoryMake<FishBombShopBehavior>),
     One("ScholarCatapult"),
     Built("goatarmorer", &NPCBehaviorFactoryMake<GoatArmorerBehavior>),

@@ -97,6 +97,9 @@ public:
     f32 GetWanderSpeed() const { return m_wanderSpeed; }
     f32 GetWanderTimer() const { return m_wanderTimer; }
     f32 GetWalkSpeed() const { return m_walkSpeed; }
+    void SetWalkSpeed(f32 speed) { m_walkSpeed = speed; }
+    void SetWanderRange(f32 range) { m_wanderRange = range; }
+    void SetWanderTimer(f32 seconds) { m_wanderTimer = seconds; }
     const char* GetIdleAnim() const { return m_idleAnim; }
     const char* GetWalkAnim() const { return m_walkAnim; }
     bool HasPhysicsShape() const { return m_hasPhysicsShape; }

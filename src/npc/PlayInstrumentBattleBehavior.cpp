@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "effects/DebrisEffect.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -70,6 +71,7 @@ void PlayInstrumentBattleBehavior::Update(float dt) {
         }
         SetWindActive(anim->GetPlayTime() >= kWindAfter);
         if (IsSfxFrame()) {
+            DebrisEffect::SpawnSoundPulses(m_context.env, npc->GetPosition());
             PlaySound(kBeatSound);
             if (tbGameCamera* camera = m_context.env->GetGameCamera())
                 camera->AddShake(kBattleMusicianShake, kBattleMusicianShakeTime);

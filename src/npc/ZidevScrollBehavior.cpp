@@ -9,7 +9,12 @@
 #include "framework/SessionManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "framework/gkEnv.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
+#include "scene/tbSpawnPoint.h"
+#include "world/tbGameCamera.h"
 #include "sound/tbSoundManager.h"
 
 ZidevScrollBehavior::PaperMaker ZidevScrollBehavior::s_paperMaker = nullptr;
@@ -22,7 +27,68 @@ constexpr f32 kZidevPaperX = -0.4f, kZidevPaperY = 3.2f;
 
 }  // namespace
 
-ZidevScrollBehavior::ZidevScrollBehavior(const Context& context) : NPCBehavior(context) { SelectDialogue(); }
+ZidevScrollBehavior::ZidevScrollBehavior(const Context& context) : NPCBehavior(context) {
+    SelectDialogue();
+    if (g_saveSlot.uMapEncounterFlags & kWalksIn) PlaceOnArrival();
+}
+
+void ZidevScrollBehavior::PlaceOnArrival() {
+    NPCEntity* npc = GetNPC();
+    NPCComponent* component = GetNPCComponent();
+    const gkEnv* screen = dynamic_cast<const gkEnv*>(m_context.env);
+    const tbGameCamera* camera = m_context.env ? m_context.env->GetGameCamera() : nullptr;
+    if (screen && camera && screen->GetRoomEntryDirection().x != 0.0f) {
+        component->m_interactEnabled = false;
+        m_walkingIn = 1;
+        tbShape view;
+        camera->GetViewBounds(view);
+        npc->SetPosition(tbVector3(view.GetMax().x + kOffScreen, view.GetMin().y + kOffScreen, npc->GetPosition().z));
+        npc->FaceLeft();
+        npc->PlaySequence("walk", -1);
+        return;
+    }
+    npc->FaceRight();
+    tbVector3 spot = m_context.position;
+    const tbSpawnPoint* point = m_context.spawnPoint;
+    if (!point || !point->GetFlag()) spot.y -= kStandLower;
+    npc->SetPosition(spot);
+    component->m_interactEnabled = true;
+    m_motion = kMotion_Standing;
+    npc->PlaySequence("idle", -1);
+}
+
+bool ZidevScrollBehavior::UpdateArrival(f32 dt) {
+    NPCEntity* npc = GetNPC();
+    const tbVector3 half = m_acceleration * (dt * 0.5f);
+    m_velocity = m_velocity + half;
+    npc->SetPosition(npc->GetPosition() + m_velocity * dt);
+    m_velocity = m_velocity + half;
+    const tbVector3& spot = m_context.position;
+    if (m_motion == kMotion_Rising || m_motion == kMotion_Falling) {
+        if (m_velocity.y < 0.0f && !npc->IsPlaying("jumpFall")) npc->PlaySequence("jumpFall", -1);
+        if (m_motion == kMotion_Rising && spot.y < npc->GetPosition().y) m_motion = kMotion_Falling;
+        if (m_motion == kMotion_Falling && npc->GetPosition().y <= spot.y) {
+            npc->FaceRight();
+            npc->SetPosition(spot);
+            GetNPCComponent()->m_interactEnabled = true;
+            m_acceleration = tbVector3();
+            m_velocity = tbVector3();
+            m_motion = kMotion_Standing;
+            npc->PlaySequence("idle", -1);
+        }
+        return true;
+    }
+    if (!m_walkingIn) return false;
+    npc->SetPosition(npc->GetPosition() + tbVector3(-kWalkInSpeed * dt, 0.0f, 0.0f));
+    if (npc->GetPosition().x <= spot.x + kJumpFrom) {
+        m_acceleration.y = kJumpGravity;
+        m_walkingIn = 0;
+        m_motion = kMotion_Rising;
+        npc->PlaySequence("jumpRise", -1);
+        m_velocity = tbPhysicsUtils::ComputeLaunchVelocity(npc->GetPosition(), spot, kJumpGravity, kJumpMinUp, true);
+    }
+    return true;
+}
 
 ZidevScrollBehavior::~ZidevScrollBehavior() {
     NPCComponent* component = GetNPCComponent();
@@ -141,7 +207,9 @@ void ZidevScrollBehavior::Update(float dt) {
         m_listenerDelay -= dt;
         if (m_listenerDelay <= 0.0f) component->SetListener(this);
     }
-    if (m_excited) {
+    if (UpdateArrival(dt)) {
+        // Arriving: nothing else until he stands on his spot.
+    } else if (m_excited) {
         npc->PlaySequence("excited", -1);
         m_excited = 0;
     }

@@ -30,6 +30,12 @@ public:
     static constexpr int32 kReadSound = 287;
     static constexpr f32 kListenerDelay = 1.0f / 30.0f;
     static constexpr f32 kStopDistance = 1.8f;
+    static constexpr uint32 kWalksIn = 0x80;
+    static constexpr f32 kWalkInSpeed = 15.0f, kJumpFrom = 8.0f;
+    static constexpr f32 kJumpGravity = -64.0f, kJumpMinUp = 10.0f;
+    static constexpr f32 kOffScreen = 1.6f, kStandLower = 0.8f;
+
+    enum Motion : int32 { kMotion_Standing = 0, kMotion_Rising = 1, kMotion_Falling = 2 };
 
     explicit ZidevScrollBehavior(const Context& context);
     ~ZidevScrollBehavior() override;
@@ -45,15 +51,25 @@ public:
     static int32 CountMilestonesAt(uint32 turnedIn);
 
     uint8 GetTossCount() const { return m_tossCount; }
+    bool IsWalkingIn() const { return m_walkingIn != 0; }
+    int32 GetMotion() const { return m_motion; }
     bool HasExchanged() const { return m_exchanged != 0; }
 
 private:
     void UpdateTossing(f32 dt);
+    /// Placed for a walk-in from the right edge of the view, or on his spot.
+    void PlaceOnArrival();
+    /// The jump onto his spot and the walk to it; true while either runs.
+    bool UpdateArrival(f32 dt);
     void PlaySound(int32 event);
 
     static PaperMaker s_paperMaker;
 
     uint8 m_excited = 0;
+    tbVector3 m_acceleration;
+    tbVector3 m_velocity;
+    int32 m_motion = kMotion_Standing;
+    uint8 m_walkingIn = 0;
     uint8 m_talkSeen = 0;
     uint8 m_exchanged = 0;
     uint8 m_saveDue = 0;

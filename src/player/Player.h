@@ -321,6 +321,8 @@ public:
     void PlaySound(int32 event, f32 volume = 1.0f);
     virtual bool IsPlayingMusic() const { return false; }
     virtual bool IsWhistling() const;
+    /// In the hero's own performance pose; the musicians answer once it is over.
+    virtual bool IsPerforming() const { return false; }
     virtual bool IsDownThrusting() const { return false; }
     virtual bool IsInHeroSpecialState() const { return false; }
     virtual void StartAttack() {}

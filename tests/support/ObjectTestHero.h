@@ -33,6 +33,8 @@ public:
     void GetFlipDoorTarget(tbVector3* out) const override { *out = m_doorTarget; }
     void SetFlipDoorTarget(const tbVector3& target) { m_doorTarget = target; }
     void StartKnockback() override { ++m_knockbacks; }
+    bool IsPerforming() const override { return m_performing; }
+    void SetPerforming(bool on) { m_performing = on; }
     void SetCameraAnchor(const tbVector3& point, bool on, f32 timer) override;
     void SetCameraAnchorTimer(f32 seconds) override { m_anchorTimer = seconds; }
     void PlayCampaignSound() override { ++m_campaignSounds; }
@@ -51,6 +53,7 @@ public:
 
 private:
     bool m_onGround = true;
+    bool m_performing = false;
     int32 m_grabs = 0;
     tbActor* m_grabbed = nullptr;
     int32 m_doors = 0;

@@ -344,6 +344,24 @@ const DialogueRow kDialogueRows[] = {
      "You chased the crows off my field!"},
     {"DEF_Village_Tipper_02", "Townsfolk", "", {"", "", ""}, "TriggerHatTip", "Take this for your trouble."},
     {"DEF_Village_Chest_01", "ChestMerchant", "", {"", "", ""}, "", "Psst. A fine relic, for a fair price."},
+    // The ball field: the host's offer (its trigger starts the game) and his verdicts, the
+    // dancer before, at and after her dance (the trigger "Dance" starts it), and the song
+    // scroll scholar's greetings (the trigger "Exchange" hands the scrolls in).
+    {"DEF_NPC_clergy_01", "Townsfolk", "", {"", "", ""}, "Play", "Catch my balls! Score 75 and I'll pay."},
+    {"DEF_NPC_clergy_retry", "Townsfolk", "", {"", "", ""}, "Play", "Another round?"},
+    {"DEF_NPC_clergy_lose", "Townsfolk", "", {"", "", ""}, "", "Not enough. Try again!"},
+    {"DEF_NPC_clergy_win", "Townsfolk", "", {"", "", ""}, "", "A winner! Here is your prize."},
+    {"DEF_NPC_clergy_win_repeat", "Townsfolk", "", {"", "", ""}, "", "You did it again!"},
+    {"DEF_NPC_clergy_win_01_repeat", "Townsfolk", "", {"", "", ""}, "", "Champion of the field!"},
+    {"DEF_NPC_dancer_ddvk_pre_01", "Townsfolk", "", {"", "", ""}, "Dance", "Care to see a dance?"},
+    {"DEF_NPC_dancer_ddvk_post_01", "Townsfolk", "", {"", "", ""}, "Dance", "The music is back! Watch me!"},
+    {"DEF_NPC_dancer_01", "Townsfolk", "", {"", "", ""}, "Dance", "Once more, from the top!"},
+    {"DEF_songScrollsZidev_intro_01", "Townsfolk", "", {"", "", ""}, "", "I collect song scrolls. Bring me some!"},
+    {"DEF_songScrollsZidev_scrollNew_01", "Townsfolk", "", {"", "", ""}, "Exchange", "A scroll! 500 gold for it."},
+    {"DEF_songScrollsZidev_scrollNewMulti_01", "Townsfolk", "", {"", "", ""}, "Exchange", "Scrolls! 500 gold apiece."},
+    {"DEF_songScrollsZidev_greet_01", "Townsfolk", "", {"", "", ""}, "", "Any new songs?"},
+    {"DEF_songScrollsZidev_complete_01", "Townsfolk", "", {"", "", ""}, "", "My collection is complete!"},
+    {"DEF_songScrollsZidev_postExchangeTipStart", "Townsfolk", "", {"", "", ""}, "", "Come back with more."},
     // The street's passers-by: one line each.
     {"DEF_Passerby_A1", "NPC_villagerA", "", {"", "", ""}, "", "Lovely day for a stroll."},
     {"DEF_Passerby_A2", "NPC_villagerB", "", {"", "", ""}, "", "Mind the puddles!"},

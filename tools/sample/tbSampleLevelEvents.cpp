@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbPakWriter.h"
+#include "tbSampleSongs.h"
 #include "tbSampleTownsfolk.h"
 #include "tbSampleWarpBundles.h"
 #include "tbToolFiles.h"
@@ -140,7 +141,9 @@ void AddStreet(tbLevelWriter& w) {
 }
 
 /// The market, the village's third screen: the nine merchants side by side, each with his
-/// shop; and the fourth, the ball game's host, the song scroll scholar and a whistler.
+/// shop; and the fourth, the ball field: the ball game's host, the dancer, the song scroll
+/// scholar and a whistler, under the field's fence ("PF_GAME_HIDDEN"), which slides away while
+/// a game runs. The room's rectangle is the camera's bounds the host throws from.
 void AddMarket(tbLevelWriter& w) {
     const char* const merchants[] = {"shopCook",    "shopMealTicket", "magicShop",  "weaponSmith", "armorSmith",
                                      "goatarmorer", "relicShop",      "falkesShop", "fishBombShop"};
@@ -162,7 +165,13 @@ void AddMarket(tbLevelWriter& w) {
                             {"npcName", "ballHost"},
                             {"behavior", "ballGame"},
                             {"SONG", "3"},
-                            {"dialog", "Village_Talker_01"}}));
+                            {"dialog", "NPC_clergy_01"}}));
+    w.AddSpawnPoint(Object("dancer", kTypeNpc, kPlayFieldX - 4.0f, kGroundY,
+                           {{"animResource", tbSampleSongs::kDancerPath},
+                            {"animSequence", "idle"},
+                            {"npcName", "dancer"},
+                            {"behavior", "dancer"},
+                            {"SONG", "4"}}));
     w.AddSpawnPoint(Object("songScholar", kTypeNpc, kPlayFieldX + 4.0f, kGroundY,
                            {{"animResource", tbSampleTownsfolk::kScholarPath},
                             {"animSequence", "idle"},
@@ -264,7 +273,7 @@ tbLayerWriter MakeLayers(bool armorer, bool street) {
     }
     const uint32 image = w.AddImage(sheet);
     const uint32 uvBase = w.AddUvs({0.0f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 1.0f});
-    auto layer = [&](const char* name, uint16 tile, auto inside) {
+    auto layer = [&](const char* name, uint16 tile, auto inside, int32 onlyRoom = -1) {
         tbLayerWriter::Layer l;
         l.name = name;
         l.batches = {{1, image, 0, 0, uvBase}};
@@ -278,11 +287,17 @@ tbLayerWriter MakeLayers(bool armorer, bool street) {
                 if (inside(x, y)) room[y * kRoomW + x] = tile;
             }
         }
-        l.rooms.push_back(room);
-        for (int32 extra = street ? 3 : 0; extra > 0; --extra) l.rooms.push_back(room);
+        const std::vector<uint16> empty(kRoomW * kRoomH, 0);
+        const int32 count = street ? 4 : 1;
+        for (int32 r = 0; r < count; ++r) l.rooms.push_back(onlyRoom < 0 || onlyRoom == r ? room : empty);
         w.AddLayer(l);
     };
     layer("PF_MAIN", kGround, [](uint32, uint32 y) { return y >= kRoomH - 2; });
+    // The ball field's fence: a row of posts above the ground of the fourth room.
+    if (street) {
+        layer(
+            "PF_GAME_HIDDEN", kGround, [](uint32 x, uint32 y) { return y == kRoomH - 3 && x % 4 == 0; }, 3);
+    }
     if (armorer) {
         layer("LADDER_HIDE", kLadder, [](uint32 x, uint32 y) {
             return x == kLadderColumn && y < kRoomH - 2 && y >= kRoomH - 2 - kLadderTiles;

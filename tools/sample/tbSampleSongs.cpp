@@ -47,6 +47,41 @@ std::vector<uint8> Performer(const std::vector<std::string>& sequences, uint32 c
     return w.Build();
 }
 
+/// The dancer: "idle" and every sequence of her routine in two poses. The travelling steps
+/// mark their poses with the bool node "motion" (she moves only on those frames).
+std::vector<uint8> tbSampleSongsDancer() {
+    struct Step {
+        const char* name;
+        bool motion;
+    };
+    static const Step kSteps[] = {
+        {"dance1", false},
+        {"dance2", true},
+        {"danceTransition", true},
+        {"spin", true},
+        {"danceTransitionHold", false},
+        {"danceTransitionHoldEnd", false},
+        {"dance1Step", false},
+        {"dance1StepEnd", false},
+        {"end", false},
+    };
+    Writer w;
+    const int32 still = tbSampleSongsAddCentred(w, Figure(28, 0, kDancer));
+    w.AddSequenceFrame(w.AddSequence("idle"), still, 1.0f);
+    int32 lean = 1;
+    for (const Step& step : kSteps) {
+        const int32 seq = w.AddSequence(step.name);
+        for (int32 pose = 0; pose < 2; ++pose) {
+            const int32 frame =
+                tbSampleSongsAddCentred(w, Figure(pose == 0 ? 28 : 26, pose == 0 ? lean : -lean, kDancer));
+            if (step.motion) w.AddFrameNode(frame, Writer::Node::Bool("motion", true));
+            w.AddSequenceFrame(seq, frame, 0.25f);
+        }
+        lean = lean % 4 + 1;
+    }
+    return w.Build();
+}
+
 std::vector<uint8> SongScroll() {
     Writer w;
     const int32 frame = tbSampleSongsAddCentred(w, Writer::ShapePicture(12, 16, kParchment, [](int32 x, int32 y) {
@@ -148,13 +183,15 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     return rows;
 }
 
+std::vector<uint8> BuildDancer() { return tbSampleSongsDancer(); }
+
 bool Write(const std::string& folder, std::string* error) {
     tbPakWriter pak;
     return tbToolFiles::MakeDirsFor(folder + "/NPCs/dancer.anb", error) &&
            tbToolFiles::MakeDirsFor(folder + "/objects/songScroll.anb", error) &&
            tbToolFiles::Write(folder + "/NPCs/bardRuzeze.anb",
                               Performer({"music1", "music2", "music3", "music4"}, kBard), error) &&
-           tbToolFiles::Write(folder + "/NPCs/dancer.anb", Performer({"dance1", "dance2"}, kDancer), error) &&
+           tbToolFiles::Write(folder + "/" + kDancerPath, BuildDancer(), error) &&
            tbToolFiles::Write(folder + "/objects/songScroll.anb", SongScroll(), error) &&
            tbSampleSongsWriteLayout(folder + "/menus/soundTest.mnb", SoundTestPages(), error) &&
            pak.AddFile("sample/sound_test.txt", "Sample data archive sound_test.pak\n", false, error) &&

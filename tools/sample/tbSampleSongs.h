@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/tbTypes.h"
+
 #include "tbMenuLayoutWriter.h"
 
 /// The songs' sample data: the sound test's layout "menus/soundTest.mnb" and its archive
@@ -17,6 +19,10 @@ namespace tbSampleSongs {
 std::vector<std::pair<std::string, std::string>> MenuStrings();
 /// Writes the layouts, archive and bundles under `folder` (which must exist).
 bool Write(const std::string& folder, std::string* error);
+constexpr const char* kDancerPath = "NPCs/dancer.anb";
+/// The dancer's bundle: "idle" and every sequence of her routine, the travelling ones marked
+/// "motion".
+std::vector<uint8> BuildDancer();
 /// The song sheet's pages "song" and "song_devove", for the shop layout's writer.
 std::vector<tbMenuLayoutWriter::Page> SongSheetPages();
 

@@ -3,6 +3,8 @@
 // and what passers-by do at the rectangle's edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -259,6 +261,54 @@ TEST_F(PasserbyTest, TheTimerSpawnsEveryIntervalAndRetriesWhileTheGroupIsOut) {
     EXPECT_GE(frames, 120);
     EXPECT_LE(frames, 126) << "a row already out is retried a frame later";
     EXPECT_FLOAT_EQ(street->GetSpawnTimer(), 2.0f);
+}
+
+TEST_F(PasserbyTest, TheFishHeadsComeOnlyAfterTenMinutesInOneShortBurst) {
+    NPCPasserbyRect* rect = Rect({{"START", "a1"}, {"TIME_MIN", "1"}, {"TIME_MAX", "1"}});
+    const PasserbyRow* fishRow = NPCPasserbyCreator::Get()->GetRow(NPCPasserbyCreator::Get()->GetFishHeadRow());
+    ASSERT_NE(fishRow, nullptr);
+    const auto fishOut = [&] {
+        int32 count = 0;
+        for (NPCPasserby* p : Passersby()) count += p->GetRow() == fishRow ? 1 : 0;
+        return count;
+    };
+    // Ten minutes in half-second steps: the group's fish-head row is drawn again each time.
+    constexpr f32 kLongStep = 0.5f;
+    int32 steps = 0;
+    while (rect->GetClock() <= NPCPasserbyRect::kFishHeadAfterSeconds) {
+        m_screen->Frame(kLongStep);
+        ++steps;
+        ASSERT_EQ(fishOut(), 0) << "at " << rect->GetClock() << " s";
+        ASSERT_FALSE(rect->IsFishHeadBurstDone());
+    }
+    EXPECT_GE(steps, int32(NPCPasserbyRect::kFishHeadAfterSeconds / kLongStep));
+    // Past it, a draw of the row starts the burst once (one in five draws of it does).
+    int32 more = 0;
+    while (more < 2000 && !rect->IsFishHeadBurstDone()) {
+        m_screen->Frame(kLongStep);
+        ++more;
+    }
+    ASSERT_TRUE(rect->IsFishHeadBurstDone());
+    EXPECT_GT(rect->GetFishTimer(), 0.0f);
+    int32 most = 0;
+    for (int32 i = 0; i < 60 * 2; ++i) {
+        Frames(1);
+        most = std::max(most, fishOut());
+    }
+    EXPECT_LE(rect->GetFishTimer(), 0.0f) << "the burst lasts 1.6 s";
+    // 1.6 s with gaps of 0.05 to 0.4 s: at least four fish, at most 33.
+    EXPECT_GE(most, 4);
+    EXPECT_LE(most, 33);
+    bool sameSide = true;
+    bool firstLeft = false, seen = false;
+    for (NPCPasserby* p : Passersby()) {
+        if (p->GetRow() != fishRow) continue;
+        const bool left = p->GetPosition().x < 0.0f;
+        if (seen && left != firstLeft) sameSide = false;
+        firstLeft = left;
+        seen = true;
+    }
+    EXPECT_TRUE(sameSide) << "the whole burst comes from one side";
 }
 
 TEST_F(PasserbyTest, BothSidesClosedKeepsEveryPasserbyWalkingInside) {

@@ -22,12 +22,14 @@
 #include "framework/gkWorld.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "npc/DancerBehavior.h"
 #include "npc/NPCEntity.h"
 #include "npc/NPCComponent.h"
 #include "objects/Chest.h"
 #include "npc/NPCHitBehavior.h"
 #include "npc/NPCPasserby.h"
 #include "pickups/ItemPickup.h"
+#include "world/tbLayerManager.h"
 #include "player/Player.h"
 #include "tbRootChildren.h"
 #include "tbSampleLevelEvents.h"
@@ -291,6 +293,24 @@ TEST_F(VillageWalkTest, TheMarketsMerchantsFollowTheSaveAndTheFieldHasItsHost) {
     for (int32 i = 0; i < 30; ++i) Frame();
     for (const char* name : {"ballHost", "whistler", "songScholar"}) EXPECT_NE(Npc(name), nullptr) << name;
     EXPECT_STREQ(Npc("songScholar")->GetNPCComponent().m_dialogKey, "songScrollsZidev_intro_01");
+}
+
+TEST_F(VillageWalkTest, TheFieldsDancerDancesAtHerTriggerAndTheFenceLayerIsThere) {
+    Hero()->SetPosition(tbVector3(tbSampleLevelEvents::kPlayFieldX, Hero()->GetPosition().y, 0.0f), false);
+    ShowRoom(tbSampleLevelEvents::kPlayFieldX);
+    for (int32 i = 0; i < 30; ++i) Frame();
+    tbLayerManager* layers = Screen()->GetLayerManager(0);
+    ASSERT_NE(layers, nullptr);
+    EXPECT_GE(layers->GetLayerIndex("PF_GAME_HIDDEN"), 0);
+    NPCEntity* dancer = Npc("dancer");
+    ASSERT_NE(dancer, nullptr);
+    EXPECT_STREQ(dancer->GetNPCComponent().m_dialogKey, "NPC_dancer_ddvk_pre_01");
+    ASSERT_TRUE(TalkTo(dancer)) << m_log.Text();
+    ReadLines();
+    EXPECT_TRUE(FramesUntil(60 * 40, [] { return (g_saveSlot.uDialogueFlags & DancerBehavior::kDanced) != 0; }))
+        << "the dance runs to its end";
+    EXPECT_STREQ(dancer->GetNPCComponent().m_dialogKey, "NPC_dancer_01");
+    EXPECT_TRUE(Hero()->IsInputEnabled()) << "control comes back";
 }
 
 }  // namespace

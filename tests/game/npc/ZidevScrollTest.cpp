@@ -9,6 +9,7 @@
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "scene/tbSpawnPoint.h"
 #include "npc/ZidevScrollBehavior.h"
 #include "tbSampleTownsfolk.h"
 
@@ -123,6 +124,32 @@ TEST_F(ZidevScrollTest, AnExchangePaysForEveryScrollAndTossesAPaperBallPerMilest
         EXPECT_TRUE(m_npc->GetNPCComponent().m_interactEnabled);
         EXPECT_STREQ(Key(),
                      c.before + c.exchanged >= 41 ? "songScrollsZidev_complete_01" : "songScrollsZidev_greet_01");
+    }
+}
+
+TEST_F(ZidevScrollTest, WithoutARoomChangeHeStandsOnHisSpotInsteadOfWalkingIn) {
+    g_saveSlot.uMapEncounterFlags = ZidevScrollBehavior::kWalksIn;
+    // The spawn point's flag keeps him at its height; without it he stands 0.8 lower.
+    for (bool flag : {true, false}) {
+        tbSpawnPoint* point = m_screen->MakePoint(
+            {{"animResource", tbSampleTownsfolk::kScholarPath}, {"animSequence", "idle"}, {"behavior", "ZidevScroll"}},
+            tbVector3(4.0f, 0.0f, 0.0f));
+        point->SetFlag(flag);
+        auto* npc = new NPCEntity(&m_screen->Env(), point, tbVector3(4.0f, 0.0f, 0.0f));
+        m_screen->AddToScreen(npc);
+        ZidevScrollBehavior* scholar = nullptr;
+        for (tbListNode* node = npc->GetComponentList().GetHead(); node && !scholar; node = node->GetNext())
+            scholar = dynamic_cast<ZidevScrollBehavior*>(node->Get<tbComponent>());
+        ASSERT_NE(scholar, nullptr);
+        EXPECT_FALSE(scholar->IsWalkingIn());
+        EXPECT_EQ(scholar->GetMotion(), ZidevScrollBehavior::kMotion_Standing);
+        EXPECT_NEAR(npc->GetPosition().y, flag ? 0.0f : -ZidevScrollBehavior::kStandLower, 1e-4f) << flag;
+        EXPECT_FALSE(npc->IsFacingLeft());
+        EXPECT_TRUE(npc->GetNPCComponent().m_interactEnabled);
+        for (int32 i = 0; i < 30; ++i) m_screen->Frame();
+        EXPECT_NEAR(npc->GetPosition().x, 4.0f, 1e-4f) << "he does not move";
+        npc->Destroy();
+        m_screen->Frame();
     }
 }
 
