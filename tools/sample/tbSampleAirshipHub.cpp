@@ -49,7 +49,11 @@ bool WriteCrew(const std::string& folder, std::string* error) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
     }
     for (int32 n = 0; n < AirshipCrewTable::kRowCount; ++n) {
-        if (!tbToolFiles::Write(folder + "/" + AirshipCrewTable::GetRow(n)->bundle, figure, error)) return false;
+        // A bundle another writer made under the same name (the crew's, the falling creature's) stays.
+        const std::string path = folder + "/" + AirshipCrewTable::GetRow(n)->bundle;
+        struct stat info;
+        if (stat(path.c_str(), &info) == 0) continue;
+        if (!tbToolFiles::Write(path, figure, error)) return false;
     }
     return true;
 }

@@ -187,12 +187,13 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleRatRope::Write(folder, error)) return false;
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;
-    if (!tbSampleAirshipHub::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;
     // After the confetti, whose fairy pieces the king's companion bundle carries as well.
     if (!tbSampleFairies::Write(folder, error)) return false;
     if (!tbSampleEffects::Write(folder, error)) return false;
+    // After the effects: its deck figure stands in only for the crew bundles no other writer made.
+    if (!tbSampleAirshipHub::Write(folder, error)) return false;
     if (!tbSampleDebris::Write(folder, error)) return false;
     if (!tbSampleReriruVovade::Write(folder, error)) return false;
     if (!tbSampleHesmalin::Write(folder, error)) return false;

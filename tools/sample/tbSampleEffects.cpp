@@ -89,6 +89,9 @@ std::vector<uint8> Creature() {
     AddShrinking(w, "wings", colour);
     AddShrinking(w, "wingsFall", 0xff4080c0u);
     w.AddSequenceFrame(w.AddSequence("wingsDown"), Centred(w, Disc(16, 6, 0xff2060a0u)), 0.1f);
+    // The same bundle is the winged hog NPC on the airship's ledge.
+    for (const char* name : {"idle", "walk", "talk", "bashed", "teeter", "fly", "land", "idleHappy", "fallNoWings"})
+        AddShrinking(w, name, colour);
     w.AddBundleNode(Writer::Node::Rect("world_collision", 0.0f, 0.0f, kCreatureHalfW, kCreatureHalfH));
     return w.Build();
 }

@@ -7,7 +7,7 @@
 /// bundle's own), the music note ("Default", two frames), the digit sets ("effects/moneyNums.anb"
 /// "Default" with the frames 0-9, "Minus" and "Multiply"; "objects/Checkpoint.anb" "nums"), the
 /// clock glyph and the falling creature ("NPCs/kinesk.anb": "wings", "wingsFall", "wingsDown"
-/// and a "world_collision" rectangle), the explosion table's blasts, the smoke bomb's cloud
+/// and a "world_collision" rectangle, with the sequences of the winged hog NPC that shares it), the explosion table's blasts, the smoke bomb's cloud
 /// ("playerDevove/smokeBombPoof.anb") and the ground spark ("effects/slideSpark.anb"). A bundle
 /// another writer already made is left as it is.
 namespace tbSampleEffects {
