@@ -621,6 +621,10 @@ void DoroDoduzu::OnEnterState() {
             return;
         default: break;
     }
+    if (IsBashStateId(s)) {
+        EnterBashFamily(s, m_state.GetPreviousState());
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         PlayAnim("idle", -1, 1.0f, 0);
@@ -661,6 +665,10 @@ void DoroDoduzu::UpdateState() {
             return;
         default: break;
     }
+    if (IsBashStateId(s)) {
+        UpdateBashFamily(s, dt);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         // A move not built yet gives the king back to the shared states after its first frame.
@@ -686,6 +694,10 @@ void DoroDoduzu::OnExitState() {
     }
     if (left == kPlayerState_Hurt || left == kPlayerState_Stagger) {
         if (m_body) m_speedX = m_body->GetLinearVelocity().x;
+    }
+    if (IsBashStateId(left)) {
+        ExitBashFamily(left, next);
+        return;
     }
     if (left >= kState_Bash) return;
     Player::OnExitState();

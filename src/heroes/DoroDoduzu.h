@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "combat/AttackDef.h"
 #include "core/tbTypes.h"
 #include "heroes/FighterData.h"
 #include "math/tbVector3.h"
@@ -88,6 +89,11 @@ public:
     static constexpr int32 kArmour_Charge = 4;
     static constexpr int32 kArmour_RatSave = 5;
     static constexpr int32 kArmour_Fancy = 6;
+    /// The bash's attacks and its two speeds (normal, charged).
+    static const AttackDef kShoulderBashAttack;
+    static const AttackDef kChargedBashAttack;
+    static const f32 kBashSpeed[2];
+    static bool IsBashStateId(int32 state);
 
     DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, int32 playerIndex);
     ~DoroDoduzu() override;
@@ -278,6 +284,18 @@ private:
     void SetPalette(int32 index);
     int32 GetMainPalette() const;
     void RunMissingState(int32 state);
+    // The shoulder bash family, states 90 to 98.
+    void EnterBashFamily(int32 s, int32 prev);
+    void UpdateBashFamily(int32 s, f32 dt);
+    void ExitBashFamily(int32 left, int32 next);
+    void UpdateBash(f32 dt, f32 t);
+    void UpdateAimedBash(int32 s, f32 t);
+    void UpdateBashStop(f32 t);
+    void UpdateBashRebound(f32 dt, f32 t);
+    void UpdateKnockBounce(f32 dt, f32 t);
+    void ZeroBodyMotion(bool horizontal);
+    bool HitsWallAhead(bool* solid) const;
+    bool IsBashGrounded() const;
     void EnterCry();
     void StopCry();
     void DropGold();
@@ -329,6 +347,14 @@ private:
     f32 m_pushRemaining = 0.0f;
     f32 m_pushAmount = 0.0f;
     f32 m_speedRamp = 0.0f;
+    bool m_pushing = false;
+    bool m_probeBounce = false;
+    bool m_turnAfterStop = false;
+    bool m_spinShotsFired = false;
+    f32 m_dustTimer = 0.0f;
+    f32 m_ratKnockback = 0.0f;
+    int32 m_reboundFrom = 0;
+    int32 m_shakeFrames = 0;
     // Timers.
     f32 m_crownTimer = 0.0f;
     f32 m_freeUseTimer = 0.0f;
