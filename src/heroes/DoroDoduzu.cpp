@@ -625,6 +625,10 @@ void DoroDoduzu::OnEnterState() {
         EnterBashFamily(s, m_state.GetPreviousState());
         return;
     }
+    if (s >= kState_Roll && s <= kState_RollWall) {
+        EnterRollFamily(s);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         PlayAnim("idle", -1, 1.0f, 0);
@@ -665,8 +669,13 @@ void DoroDoduzu::UpdateState() {
             return;
         default: break;
     }
+    if (m_rollHitMarker > 0) --m_rollHitMarker;
     if (IsBashStateId(s)) {
         UpdateBashFamily(s, dt);
+        return;
+    }
+    if (s >= kState_Roll && s <= kState_RollWall) {
+        UpdateRollFamily(s, dt);
         return;
     }
     if (s >= kState_Bash) {
@@ -697,6 +706,10 @@ void DoroDoduzu::OnExitState() {
     }
     if (IsBashStateId(left)) {
         ExitBashFamily(left, next);
+        return;
+    }
+    if (left >= kState_Roll && left <= kState_RollWall) {
+        ExitRollFamily(left);
         return;
     }
     if (left >= kState_Bash) return;

@@ -37,7 +37,8 @@ public:
         kState_BashRebound = 97,
         kState_BashKnockBounce = 98,
         kState_Roll = 99,
-        kState_RollEnd = 100,
+        kState_RollHit = 100,
+        kState_RollWall = 101,
         kState_SpinBounce = 102,
         kState_SpecialBounce = 103,
         kState_SinkingSpin = 111,
@@ -94,6 +95,9 @@ public:
     static const AttackDef kChargedBashAttack;
     static const f32 kBashSpeed[2];
     static bool IsBashStateId(int32 state);
+    static const AttackDef kRollAttack;
+    /// The roll's speed after a chain of `chain` cannonball steps (at most five count).
+    static f32 CannonballRollSpeed(int32 chain);
 
     DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, int32 playerIndex);
     ~DoroDoduzu() override;
@@ -274,6 +278,10 @@ public:
     const tbVector3& GetFullBodySize() const { return m_fullBodySize; }
     bool HasStoodUp() const { return m_stoodUp; }
     int32 GetParryCount() const { return m_parryCount; }
+    /// Two updates after a roll dug into dirt; the NPC who teaches the roll reads it.
+    int32 GetRollHitMarker() const { return m_rollHitMarker; }
+    int32 GetChainCount() const { return m_chainCount; }
+    void SetChainCount(int32 count) { m_chainCount = count; }
     /// The states 90 to 165 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
 
@@ -296,6 +304,12 @@ private:
     void ZeroBodyMotion(bool horizontal);
     bool HitsWallAhead(bool* solid) const;
     bool IsBashGrounded() const;
+    // The roll, states 99 to 101.
+    void EnterRollFamily(int32 s);
+    void UpdateRollFamily(int32 s, f32 dt);
+    void ExitRollFamily(int32 left);
+    void OnRollLanded(CombatCore* target, uint32 flags);
+    bool IsCannonballRoll() const;
     void EnterCry();
     void StopCry();
     void DropGold();
@@ -355,6 +369,10 @@ private:
     f32 m_ratKnockback = 0.0f;
     int32 m_reboundFrom = 0;
     int32 m_shakeFrames = 0;
+    int32 m_chainCount = 0;
+    int32 m_rollHitMarker = 0;
+    bool m_railHop = false;
+    tbTween m_recoilEase;
     // Timers.
     f32 m_crownTimer = 0.0f;
     f32 m_freeUseTimer = 0.0f;

@@ -179,6 +179,10 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
         }
     }
     Player::OnAttackLanded(target, flags);
+    if (s == kState_Roll && !bounced) {
+        OnRollLanded(target, flags);
+        return;
+    }
     if (s < kState_Bash || s > kState_BashSkid || (flags & 0x40400u) || bounced) return;
     if ((flags & 0x80u) && !(flags & 0x70u)) return;
     m_hitByte = true;

@@ -166,4 +166,46 @@ TEST(DoroDoduzuBashTest, TheChargedBashHoldsFortyAndAimsUpOrDown) {
     EXPECT_FLOAT_EQ(std::fabs(other->GetBashSpeed()), K::kBashSpeed[1]);
 }
 
+TEST(DoroDoduzuBashTest, HoldingBackBrakesTheRollAtOneHundredSeventyPerSecondSquared) {
+    BashGym gym;
+    K* king = gym.King();
+    king->GetState().SetState(K::kState_Roll, true);
+    king->GetState().Update(0.0f);
+    king->GetState().CancelPendingState();
+    ASSERT_FLOAT_EQ(king->GetBashSpeed(), 25.0f);
+    king->SetScriptedInput(Player::kScripted_LeftHeld, true);
+    for (int32 i = 0; i < 11; ++i) king->UpdateHorizontalMomentum(kFrame, true, true);
+    f32 previous = king->GetBashSpeed();
+    ASSERT_GT(previous, 15.0f);
+    int32 braked = 0;
+    for (int32 i = 0; i < 10 && king->GetBashSpeed() > 11.0f; ++i) {
+        king->UpdateHorizontalMomentum(kFrame, true, true);
+        if (king->GetBashSpeed() > 11.0f) {
+            EXPECT_NEAR(previous - king->GetBashSpeed(), 170.0f * kFrame, 1e-3f);
+            ++braked;
+        }
+        previous = king->GetBashSpeed();
+    }
+    EXPECT_GT(braked, 0);
+    king->SetScriptedInput(Player::kScripted_LeftHeld, false);
+}
+
+TEST(DoroDoduzuBashTest, ARollKeepsTheBashsDirectionAndChainsCannonballSpeedsUpToFive) {
+    BashGym gym;
+    K* king = gym.King();
+    king->FlipFacing();
+    king->GetState().SetState(K::kState_Bash, true);
+    king->GetState().Update(0.0f);
+    gym.Frames(8);
+    ASSERT_LT(king->GetBashSpeed(), 0.0f);
+    king->GetState().SetState(K::kState_Roll, true);
+    king->GetState().Update(0.0f);
+    EXPECT_FLOAT_EQ(king->GetBashSpeed(), -25.0f);
+    const struct {
+        int32 chain;
+        f32 speed;
+    } cases[] = {{0, 12.0f}, {3, 33.0f}, {5, 47.0f}, {6, 47.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(K::CannonballRollSpeed(c.chain), c.speed) << c.chain;
+}
+
 }  // namespace DoroDoduzuBashTests
