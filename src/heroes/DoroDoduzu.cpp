@@ -629,6 +629,10 @@ void DoroDoduzu::OnEnterState() {
         EnterRollFamily(s);
         return;
     }
+    if (IsSpinStateId(s)) {
+        EnterSpinFamily(s, m_state.GetPreviousState());
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         PlayAnim("idle", -1, 1.0f, 0);
@@ -670,12 +674,17 @@ void DoroDoduzu::UpdateState() {
         default: break;
     }
     if (m_rollHitMarker > 0) --m_rollHitMarker;
+    if (m_bounceFresh > 0) --m_bounceFresh;
     if (IsBashStateId(s)) {
         UpdateBashFamily(s, dt);
         return;
     }
     if (s >= kState_Roll && s <= kState_RollWall) {
         UpdateRollFamily(s, dt);
+        return;
+    }
+    if (IsSpinStateId(s)) {
+        UpdateSpinFamily(s, dt);
         return;
     }
     if (s >= kState_Bash) {
@@ -710,6 +719,10 @@ void DoroDoduzu::OnExitState() {
     }
     if (left >= kState_Roll && left <= kState_RollWall) {
         ExitRollFamily(left);
+        return;
+    }
+    if (IsSpinStateId(left)) {
+        ExitSpinFamily(left, next);
         return;
     }
     if (left >= kState_Bash) return;

@@ -42,6 +42,8 @@ public:
         kState_SpinBounce = 102,
         kState_SpecialBounce = 103,
         kState_SinkingSpin = 111,
+        kState_SpinOut = 112,
+        kState_SpinLand = 113,
         kState_FairyCatch = 114,
         kState_CannonballCharge = 115,
         kState_DuelChallenge = 116,
@@ -98,6 +100,10 @@ public:
     static const AttackDef kRollAttack;
     /// The roll's speed after a chain of `chain` cannonball steps (at most five count).
     static f32 CannonballRollSpeed(int32 chain);
+    static const AttackDef kSpinAttack;
+    static constexpr f32 kBounceLaunch_Recoil = 24.0f;
+    /// The spin's launch speed for a bounce kind; kinds without a launch of their own keep `current`.
+    static f32 SpinLaunchForKind(int32 kind, f32 current);
 
     DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, int32 playerIndex);
     ~DoroDoduzu() override;
@@ -281,6 +287,12 @@ public:
     /// Two updates after a roll dug into dirt; the NPC who teaches the roll reads it.
     int32 GetRollHitMarker() const { return m_rollHitMarker; }
     int32 GetChainCount() const { return m_chainCount; }
+    int32 GetPuffCount() const { return m_puffCount; }
+    f32 GetLaunchSpeed() const { return m_launchSpeed; }
+    void SetLaunchSpeed(f32 speed) { m_launchSpeed = speed; }
+    int32 GetBounceKind() const { return m_bounceKind; }
+    void SetBounceKind(int32 kind) { m_bounceKind = kind; }
+    int32 GetBounceFresh() const { return m_bounceFresh; }
     void SetChainCount(int32 count) { m_chainCount = count; }
     /// The states 90 to 165 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
@@ -310,6 +322,17 @@ private:
     void ExitRollFamily(int32 left);
     void OnRollLanded(CombatCore* target, uint32 flags);
     bool IsCannonballRoll() const;
+    // The spin bounce (102, 111 to 113) and the cannonball charge (115).
+    void EnterSpinFamily(int32 s, int32 prev);
+    void UpdateSpinFamily(int32 s, f32 dt);
+    void ExitSpinFamily(int32 left, int32 next);
+    void UpdateSpinBounce(f32 dt, f32 t);
+    void UpdateCannonballCharge(f32 t);
+    void SpawnChargePuff();
+    static bool IsSpinStateId(int32 s) {
+        return s == kState_SpinBounce || (s >= kState_SinkingSpin && s <= kState_SpinLand) ||
+               s == kState_CannonballCharge;
+    }
     void EnterCry();
     void StopCry();
     void DropGold();
@@ -347,7 +370,8 @@ private:
     int32 m_bounceCount = 0;
     int32 m_pendingBounce = 0;
     int32 m_bounceKind = 0;
-    f32 m_bounceHeights[3] = {22.0f, 26.0f, 30.0f};
+    /// The big, medium and small bounces' launch speeds.
+    f32 m_bounceHeights[3] = {24.0f, 18.0f, 10.0f};
     f32 m_launchSpeed = 0.0f;
     int32 m_slashCount = 0;
     bool m_hitByte = false;
@@ -370,6 +394,8 @@ private:
     int32 m_reboundFrom = 0;
     int32 m_shakeFrames = 0;
     int32 m_chainCount = 0;
+    int32 m_puffCount = 0;
+    bool m_chargePressSeen = false;
     int32 m_rollHitMarker = 0;
     bool m_railHop = false;
     tbTween m_recoilEase;

@@ -395,7 +395,6 @@ void DoroDoduzu::UpdateBashRebound(f32 dt, f32 t) {
     }
     m_bounceKind = 0;
     if (m_body) m_body->SetVelocityY(kBashReboundSpeed);
-    m_launchSpeed = kBashReboundSpeed;
     RequestState(kState_SpinBounce);
 }
 

@@ -176,6 +176,11 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
             }
             m_bounceFresh = 2;
             m_airBash = 0.0f;
+            if (s == kState_SpinBounce) {
+                // A bounce within the spin restarts its glide and its spin.
+                StartGlide(m_launchSpeed, 0.0f);
+                PlayAnim(PickSpinAttackAnim(), -1, IsSlidingFast() ? 1.5f : 1.0f, 1);
+            }
         }
     }
     Player::OnAttackLanded(target, flags);
