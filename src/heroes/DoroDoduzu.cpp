@@ -20,6 +20,7 @@
 #include "framework/SessionManager.h"
 #include "framework/SubWeaponUtil.h"
 #include "framework/gkEnv.h"
+#include "heroes/FloatingCrown.h"
 #include "heroes/HealingTearsManager.h"
 #include "objects/LanternFlameCatcher.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -152,6 +153,8 @@ DoroDoduzu::~DoroDoduzu() {
     m_watchedTarget.Set(nullptr);
     m_bombRat.Set(nullptr);
     for (tbActorRef& slot : m_jousters) slot.Set(nullptr);
+    if (m_floatingCrown) RemoveComponent(m_floatingCrown);
+    delete m_floatingCrown;
     if (m_pickupMagnet) RemoveComponent(m_pickupMagnet);
     if (m_flameCatcher) RemoveComponent(m_flameCatcher);
     if (m_tears) RemoveComponent(m_tears);
@@ -167,7 +170,10 @@ gkEnvPlayer* DoroDoduzu::Create(tbEnv* env, tbSpawnPoint* point, const tbVector3
 
 // --- Equipment, palette, money and magic -----------------------------------------------------------------
 
-void DoroDoduzu::OnEquipmentChanged() { RefreshPalette(); }
+void DoroDoduzu::OnEquipmentChanged() {
+    RefreshPalette();
+    UpdateFloatingCrown();
+}
 
 void DoroDoduzu::RefreshPalette() {
     const int32 index = HeroTypeDefs::GetPaletteIndex(uint32(kHeroType), uint32(m_armor), m_playerIndex, true, -1);
@@ -600,6 +606,17 @@ void DoroDoduzu::OnEnterState() {
             Player::OnEnterState();
             return;
         case kPlayerState_Ladder: Player::OnEnterState(); return;
+        case kPlayerState_Idle:
+            Player::OnEnterState();
+            if (IsChargeReady() && m_anim && m_anim->IsPlaying("idle")) {
+                PlayAnim(m_armor == kArmour_Charge && IsHoldingUp() ? "idleReadyUp" : "idleReady", -1, 1.0f, 0);
+            }
+            return;
+        case kPlayerState_SpikeHit: EnterRatSave(); return;
+        case kPlayerState_DeathDown:
+            Player::OnEnterState();
+            EnterCrownDrop();
+            return;
         case kPlayerState_Celebrate:
             // The hearts still out come to him when he celebrates.
             Player::OnEnterState();
@@ -614,6 +631,7 @@ void DoroDoduzu::OnEnterState() {
             Player::OnEnterState();
             return;
         case kPlayerState_Suspended:
+            if (m_floatingCrown) m_floatingCrown->SetShown(true);
             ResetMoveTimers();
             ResetBashMomentum();
             ResetGlideTimer();
@@ -671,6 +689,22 @@ void DoroDoduzu::UpdateState() {
             Player::UpdateState();
             UpdateAppearance();
             return;
+        case kPlayerState_Idle:
+            Player::UpdateState();
+            UpdateReadyStance();
+            UpdateAppearance();
+            return;
+        case kPlayerState_SpikeHit: UpdateRatSave(); return;
+        case kPlayerState_DeathPit:
+            Player::UpdateState();
+            UpdateCrownDropInPit();
+            UpdateAppearance();
+            return;
+        case kPlayerState_Celebrate:
+            Player::UpdateState();
+            UpdateCelebrate();
+            UpdateAppearance();
+            return;
         default: break;
     }
     if (m_rollHitMarker > 0) --m_rollHitMarker;
@@ -712,6 +746,10 @@ void DoroDoduzu::OnExitState() {
     }
     if (left == kPlayerState_Hurt || left == kPlayerState_Stagger) {
         if (m_body) m_speedX = m_body->GetLinearVelocity().x;
+    }
+    if (left == kPlayerState_SpikeHit || left == kState_RatCarry) {
+        ExitRatSave(left, next);
+        return;
     }
     if (IsBashStateId(left)) {
         ExitBashFamily(left, next);

@@ -11,6 +11,7 @@
 #include "player/PlayerMovement.h"
 #include "scene/tbActorRef.h"
 
+class FloatingCrown;
 class HealingTearsManager;
 class LanternFlameCatcher;
 class PaletteFlashComponent;
@@ -288,6 +289,12 @@ public:
     int32 GetRollHitMarker() const { return m_rollHitMarker; }
     int32 GetChainCount() const { return m_chainCount; }
     int32 GetPuffCount() const { return m_puffCount; }
+    FloatingCrown* GetFloatingCrown() const { return m_floatingCrown; }
+    /// The crowns he has thrown and the rats that flew off him, counted for the tests and the log.
+    int32 GetCrownsDropped() const { return m_crownsDropped; }
+    int32 GetRatsFlown() const { return m_ratsFlown; }
+    tbActor* GetCrown() const { return m_crown.Get(); }
+    void SetSpikeSide(const tbVector3& side) { m_spikeSide = side; }
     f32 GetLaunchSpeed() const { return m_launchSpeed; }
     void SetLaunchSpeed(f32 speed) { m_launchSpeed = speed; }
     int32 GetBounceKind() const { return m_bounceKind; }
@@ -329,6 +336,16 @@ private:
     void UpdateSpinBounce(f32 dt, f32 t);
     void UpdateCannonballCharge(f32 t);
     void SpawnChargePuff();
+    // What he adds to the shared states.
+    void UpdateFloatingCrown();
+    void DropCrown(const tbVector3& at, const tbVector3& velocity, bool keep);
+    void EnterCrownDrop();
+    void UpdateCrownDropInPit();
+    void UpdateReadyStance();
+    void EnterRatSave();
+    void UpdateRatSave();
+    void ExitRatSave(int32 left, int32 next);
+    void UpdateCelebrate();
     static bool IsSpinStateId(int32 s) {
         return s == kState_SpinBounce || (s >= kState_SinkingSpin && s <= kState_SpinLand) ||
                s == kState_CannonballCharge;
@@ -396,6 +413,11 @@ private:
     int32 m_chainCount = 0;
     int32 m_puffCount = 0;
     bool m_chargePressSeen = false;
+    FloatingCrown* m_floatingCrown = nullptr;
+    tbTween m_riseEase;
+    tbVector3 m_spikeSide = tbVector3(0.0f, 1.0f, 0.0f);
+    int32 m_crownsDropped = 0;
+    int32 m_ratsFlown = 0;
     int32 m_rollHitMarker = 0;
     bool m_railHop = false;
     tbTween m_recoilEase;

@@ -112,6 +112,7 @@ void DoroDoduzu::HitBySpikes(int32 direction) {
         m_invulnTime = 2.0f;
         return;
     }
+    m_spikeSide = tbVector3(0.0f, direction < 0 ? -1.0f : 1.0f, 0.0f);
     Player::HitBySpikes(direction);
 }
 
@@ -219,6 +220,7 @@ bool DoroDoduzu::CanCollide(const tbCollisionContact& contact) {
             return false;
         }
         const f32 need = IsCompletedSlot() ? 4.0f : 8.0f;
+        m_spikeSide = tbVector3(contact.normal.x > 0.0f ? 1.0f : -1.0f, 1.0f, 0.0f);
         RequestState(m_combat.GetHealth() > need ? int32(kPlayerState_SpikeHit) : int32(kPlayerState_DeathLaunched),
                      true);
         return false;
