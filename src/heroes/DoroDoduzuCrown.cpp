@@ -30,7 +30,7 @@ constexpr int32 kCrownVariantRecord = 40;
 DoroDoduzuCrown::DoroDoduzuCrown(tbEnv* screen, const tbVector3& position, const tbVector3& velocity, int32 palette,
                                  bool baron)
     : tbActor(screen, nullptr), m_state(this) {
-    SetFlag(8);
+    SetFlag(3);
     SetPosition(position);
     AddComponent(&m_state, false);
     const char* bundle = kBundle;
@@ -101,6 +101,8 @@ void DoroDoduzuCrown::Update(float dt) {
 void DoroDoduzuCrown::OnEnterState() {
     if (m_state.GetState() == kState_Flying) {
         if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, false);
+        // The body takes its throw once it is in the world.
+        if (m_body) m_body->SetVelocity(m_previousVelocity);
         return;
     }
     m_angle = 0.0f;
