@@ -20,7 +20,7 @@
 #include "framework/SessionManager.h"
 #include "framework/SubWeaponUtil.h"
 #include "framework/gkEnv.h"
-#include "heroes/FloatingCrown.h"
+#include "objects/FloatingCrown.h"
 #include "heroes/HealingTearsManager.h"
 #include "objects/LanternFlameCatcher.h"
 #include "physics/tbPhysicsComponentBox2D.h"

@@ -295,6 +295,11 @@ public:
     int32 GetRatsFlown() const { return m_ratsFlown; }
     tbActor* GetCrown() const { return m_crown.Get(); }
     void SetSpikeSide(const tbVector3& side) { m_spikeSide = side; }
+    /// Wears the baron's floating crown whatever the body-swap setting says (scenes and tests).
+    void SetBaronCrown(bool on) {
+        m_baronCrown = on;
+        UpdateFloatingCrown();
+    }
     f32 GetLaunchSpeed() const { return m_launchSpeed; }
     void SetLaunchSpeed(f32 speed) { m_launchSpeed = speed; }
     int32 GetBounceKind() const { return m_bounceKind; }
@@ -418,6 +423,7 @@ private:
     tbVector3 m_spikeSide = tbVector3(0.0f, 1.0f, 0.0f);
     int32 m_crownsDropped = 0;
     int32 m_ratsFlown = 0;
+    bool m_baronCrown = false;
     int32 m_rollHitMarker = 0;
     bool m_railHop = false;
     tbTween m_recoilEase;

@@ -9,7 +9,7 @@
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuCrown.h"
-#include "heroes/FloatingCrown.h"
+#include "objects/FloatingCrown.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbRenderPass.h"
 #include "world/tbGameCamera.h"
@@ -32,7 +32,7 @@ constexpr int32 kKingBodySwapCharacter = 5;
 
 void DoroDoduzu::UpdateFloatingCrown() {
     const bool mask = g_sessionManager.IsFlagSet(kSharedFlag_NoCrown);
-    const bool baron = BodySwap::GetVariantSetting(kKingBodySwapCharacter, m_playerIndex) == 2;
+    const bool baron = m_baronCrown || BodySwap::GetVariantSetting(kKingBodySwapCharacter, m_playerIndex) == 2;
     const int32 kind = mask ? FloatingCrown::kKind_Mask : FloatingCrown::kKind_Baron;
     if (m_floatingCrown && (!(mask || baron) || m_floatingCrown->GetKind() != kind)) {
         RemoveComponent(m_floatingCrown);

@@ -11,7 +11,8 @@
 #include "framework/SessionManager.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuCrown.h"
-#include "heroes/FloatingCrown.h"
+#include "objects/FloorMirrorReflection.h"
+#include "objects/FloatingCrown.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
@@ -196,6 +197,26 @@ TEST(DoroDoduzuCrownTest, TheMaskShowsNoFrameAboveFive) {
     EXPECT_EQ(mask->GetKind(), int32(FloatingCrown::kKind_Mask));
     gym.Frames(2);
     EXPECT_LE(mask->GetAnim()->GetFrame(), FloatingCrown::kMaskLastFrame);
+}
+
+TEST(DoroDoduzuCrownTest, TheFloorMirrorReflectsTheBaronsCrownButNotTheMask) {
+    for (const int32 flag : {-1, 258}) {
+        CrownGym gym;
+        if (flag >= 0) g_sessionManager.SetFlag(flag, true);
+        K* king = gym.King();
+        king->SetTypeKey(FloorMirrorReflection::kPlayerTypeKey);  // as the entity factory gives players
+        const int32 plain = FloorMirrorReflection(king, nullptr).GetSlotCount();
+        // The baron's crown is a component of his own; the mask carries the crown's flag.
+        king->SetBaronCrown(true);
+        FloorMirrorReflection reflection(king, nullptr);
+        if (flag < 0) {
+            ASSERT_EQ(reflection.GetSlotCount(), plain + 1);
+            EXPECT_EQ(reflection.GetSourceAnim(plain), king->GetFloatingCrown()->GetAnim());
+            EXPECT_STREQ(reflection.GetMirrorAnim(plain)->GetPath(), FloatingCrown::kBaronBundle);
+        } else {
+            EXPECT_EQ(reflection.GetSlotCount(), plain) << "the mask is not reflected";
+        }
+    }
 }
 
 }  // namespace DoroDoduzuCrownTests

@@ -1,4 +1,4 @@
-#include "heroes/FloatingCrown.h"
+#include "objects/FloatingCrown.h"
 
 #include <cmath>
 
