@@ -8,6 +8,7 @@
 #include "StruckObjectKit.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbGLTestContext.h"

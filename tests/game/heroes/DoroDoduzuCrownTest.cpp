@@ -9,6 +9,7 @@
 #include "anim/tbAnimComponent.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuCrown.h"
 #include "objects/FloorMirrorReflection.h"
