@@ -613,6 +613,10 @@ void DoroDoduzu::OnEnterState() {
             }
             return;
         case kPlayerState_SpikeHit: EnterRatSave(); return;
+        case kPlayerState_EnterOffscreen:
+            Player::OnEnterState();
+            EnterFallIn();
+            return;
         case kPlayerState_DeathDown:
             Player::OnEnterState();
             EnterCrownDrop();

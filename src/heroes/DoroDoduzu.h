@@ -105,6 +105,23 @@ public:
     static constexpr f32 kBounceLaunch_Recoil = 24.0f;
     /// The spin's launch speed for a bounce kind; kinds without a launch of their own keep `current`.
     static f32 SpinLaunchForKind(int32 kind, f32 current);
+    /// What picks his fall-in entrance, and what it picks: kinds 0 float, 1 splat, 2 the splat
+    /// of game state 40, 3 the balloon, 4 and 5 the glass drops; the timer before he drops.
+    struct IntroQuery {
+        int32 gameState = 0;
+        bool glass = false;
+        bool fallIn = false;
+        bool challenge = false;
+        bool demo = false;
+        bool dialogueBit = false;
+        uint32 random = 2;
+        int32 override = -1;
+    };
+    struct IntroChoice {
+        int32 kind = 0;
+        f32 timer = 0.0f;
+    };
+    static IntroChoice ChooseIntroKind(const IntroQuery& query);
 
     DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, int32 playerIndex);
     ~DoroDoduzu() override;
@@ -295,6 +312,9 @@ public:
     int32 GetRatsFlown() const { return m_ratsFlown; }
     tbActor* GetCrown() const { return m_crown.Get(); }
     void SetSpikeSide(const tbVector3& side) { m_spikeSide = side; }
+    int32 GetIntroKind() const { return m_introKind; }
+    /// A scene's choice of the next fall-in entrance, used once.
+    void SetIntroOverride(int32 kind) { m_introOverride = kind; }
     /// Wears the baron's floating crown whatever the body-swap setting says (scenes and tests).
     void SetBaronCrown(bool on) {
         m_baronCrown = on;
@@ -351,6 +371,7 @@ private:
     void UpdateRatSave();
     void ExitRatSave(int32 left, int32 next);
     void UpdateCelebrate();
+    void EnterFallIn();
     static bool IsSpinStateId(int32 s) {
         return s == kState_SpinBounce || (s >= kState_SinkingSpin && s <= kState_SpinLand) ||
                s == kState_CannonballCharge;
@@ -424,6 +445,8 @@ private:
     int32 m_crownsDropped = 0;
     int32 m_ratsFlown = 0;
     bool m_baronCrown = false;
+    f32 m_introTimer = 0.0f;
+    int32 m_introOverride = -1;
     int32 m_rollHitMarker = 0;
     bool m_railHop = false;
     tbTween m_recoilEase;

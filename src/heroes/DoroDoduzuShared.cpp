@@ -4,11 +4,16 @@
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
+#include "app/tbGameFlow.h"
 #include "framework/BodySwap.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuCrown.h"
+#include "objects/FloatingCrown.h"
+#include "math/tbRandom.h"
 #include "objects/FloatingCrown.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbRenderPass.h"
@@ -185,6 +190,56 @@ void DoroDoduzu::ExitRatSave(int32 left, int32 next) {
         ++m_ratsFlown;
     }
     ApplyGravity();
+}
+
+DoroDoduzu::IntroChoice DoroDoduzu::ChooseIntroKind(const IntroQuery& q) {
+    IntroChoice c;
+    if (q.gameState == 40) {
+        c.kind = 2;
+    } else if (q.glass) {
+        c.kind = q.gameState == 77 ? 5 : 4;
+        c.timer = 0.1f;
+    } else if (q.fallIn) {
+        c.timer = 0.1f;
+    } else if (!q.challenge && (q.demo || q.dialogueBit)) {
+        const uint32 pick = q.random % 5u;
+        const bool noBalloon = q.gameState == 70 || q.gameState == 75 || q.gameState == 46 || q.gameState == 56;
+        if (pick == 0) {
+            c.kind = 1;
+        } else if (pick == 1 && !noBalloon) {
+            c.kind = 3;
+        }
+        c.timer = 1.0f;
+    }
+    if (q.override >= 0) c.kind = q.override;
+    if (c.kind == 1 || c.kind == 2) c.timer = 0.73333335f;
+    if (c.kind == 3) c.timer = 2.35f;
+    return c;
+}
+
+void DoroDoduzu::EnterFallIn() {
+    const int32 game = tbGameFlow::GetState();
+    if (game == 73) {
+        FaceRight();
+        SetBodyGravity(0.0f);
+        RequestState(44, true);
+        return;
+    }
+    IntroQuery q;
+    q.gameState = game;
+    q.glass = game == 32 || game == 51 || game == 66 || game == 77;
+    q.fallIn = m_fallIn;
+    q.challenge = m_screen && m_screen->IsModeChallenge();
+    q.demo = g_sessionManager.IsFlagSet(233);
+    q.dialogueBit = (g_saveSlot.uDialogueFlags & 1u) != 0;
+    q.random = tbRandom::Next();
+    q.override = m_introOverride;
+    m_introOverride = -1;
+    const IntroChoice c = ChooseIntroKind(q);
+    m_introKind = c.kind;
+    m_introTimer = c.timer;
+    if (game == 40) FaceRight();
+    PlayAnim(c.kind == 1 || c.kind == 2 ? "fallSplat" : "fallFloat", -1, 1.0f, 0);
 }
 
 void DoroDoduzu::UpdateCelebrate() {

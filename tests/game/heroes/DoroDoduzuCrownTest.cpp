@@ -220,4 +220,37 @@ TEST(DoroDoduzuCrownTest, TheFloorMirrorReflectsTheBaronsCrownButNotTheMask) {
     }
 }
 
+TEST(DoroDoduzuCrownTest, TheFallInEntranceKindFollowsGameStateDemoDialogueAndTheRandomValue) {
+    const struct {
+        int32 game;
+        bool demo;
+        bool dialogue;
+        uint32 random;
+        int32 kind;
+        f32 timer;
+    } cases[] = {
+        {2, false, false, 0, 0, 0.0f},        {2, true, false, 5, 1, 0.73333335f}, {2, false, true, 6, 3, 2.35f},
+        {2, true, false, 7, 0, 1.0f},         {70, true, false, 6, 0, 1.0f},       {56, false, true, 1, 0, 1.0f},
+        {40, true, false, 1, 2, 0.73333335f}, {77, true, false, 0, 5, 0.1f},       {32, false, false, 3, 4, 0.1f},
+    };
+    for (const auto& c : cases) {
+        K::IntroQuery q;
+        q.gameState = c.game;
+        q.glass = c.game == 32 || c.game == 51 || c.game == 66 || c.game == 77;
+        q.demo = c.demo;
+        q.dialogueBit = c.dialogue;
+        q.random = c.random;
+        const K::IntroChoice got = K::ChooseIntroKind(q);
+        EXPECT_EQ(got.kind, c.kind) << c.game << " " << c.demo << " " << c.dialogue << " " << c.random;
+        EXPECT_FLOAT_EQ(got.timer, c.timer) << c.game << " " << c.random;
+    }
+    K::IntroQuery challenge;
+    challenge.demo = true;
+    challenge.random = 0;
+    challenge.challenge = true;
+    EXPECT_EQ(K::ChooseIntroKind(challenge).kind, 0) << "challenge envs keep the plain fall";
+    challenge.override = 3;
+    EXPECT_EQ(K::ChooseIntroKind(challenge).kind, 3) << "a scene's choice wins";
+}
+
 }  // namespace DoroDoduzuCrownTests
