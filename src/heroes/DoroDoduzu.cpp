@@ -613,6 +613,8 @@ void DoroDoduzu::OnEnterState() {
             }
             return;
         case kPlayerState_SpikeHit: EnterRatSave(); return;
+        case kPlayerState_Fall:
+        case kPlayerState_Jump: EnterKingAir(s); return;
         case kPlayerState_EnterOffscreen:
             Player::OnEnterState();
             EnterFallIn();
@@ -736,8 +738,10 @@ void DoroDoduzu::UpdateState() {
     if (s == kPlayerState_Fall || s == kPlayerState_Jump || s == kPlayerState_Launch) {
         UpdateHorizontalMomentum(dt, true, true);
         UpdateGlide(dt);
+        if (m_slideKind == 1) UpdateSlide(dt);
     }
     Player::UpdateState();
+    if (s == kPlayerState_Fall || s == kPlayerState_Jump) UpdateKingAir(s);
     UpdateAppearance();
 }
 
@@ -769,4 +773,5 @@ void DoroDoduzu::OnExitState() {
     }
     if (left >= kState_Bash) return;
     Player::OnExitState();
+    if (left == kPlayerState_Fall) ApplyGravity();
 }

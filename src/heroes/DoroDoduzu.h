@@ -372,6 +372,11 @@ private:
     void ExitRatSave(int32 left, int32 next);
     void UpdateCelebrate();
     void EnterFallIn();
+    bool IsAtFullRun() const;
+    void StartAirSpinAttack(bool refill);
+    static uint32 AirSpinMask(int32 state);
+    void EnterKingAir(int32 s);
+    void UpdateKingAir(int32 s);
     static bool IsSpinStateId(int32 s) {
         return s == kState_SpinBounce || (s >= kState_SinkingSpin && s <= kState_SpinLand) ||
                s == kState_CannonballCharge;
@@ -447,6 +452,8 @@ private:
     bool m_baronCrown = false;
     f32 m_introTimer = 0.0f;
     int32 m_introOverride = -1;
+    int32 m_lastFancyJump = -1;
+    f32 m_spinDirection = 1.0f;
     int32 m_rollHitMarker = 0;
     bool m_railHop = false;
     tbTween m_recoilEase;

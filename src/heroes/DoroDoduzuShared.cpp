@@ -242,6 +242,71 @@ void DoroDoduzu::EnterFallIn() {
     PlayAnim(c.kind == 1 || c.kind == 2 ? "fallSplat" : "fallFloat", -1, 1.0f, 0);
 }
 
+bool DoroDoduzu::IsAtFullRun() const { return m_move.maxRunSpeed > 0.0f && std::fabs(m_speedX) >= m_move.maxRunSpeed; }
+
+void DoroDoduzu::StartAirSpinAttack(bool refill) {
+    m_flags.SetFlags(0x80000u);
+    m_flags.ClearFlags(0x10000u);
+    m_combat.SetAttackMask(AirSpinMask(m_state.GetState()));
+    m_combat.SetAttackEnabled(true);
+    SetupCombatCore(kSpinAttack, refill);
+    m_combat.GetAttackData().AddFlags(0x80u);
+    PlayAnim("spinAttack", -1, IsSlidingFast() ? 1.5f : 1.0f, 1);
+    m_spinDirection = Facing();
+}
+
+uint32 DoroDoduzu::AirSpinMask(int32 state) { return state == kPlayerState_Jump ? 14u : 30u; }
+
+void DoroDoduzu::EnterKingAir(int32 s) {
+    if (s == kPlayerState_Jump) ResetBashMomentum();
+    // The speed he leaves the ground with decides; the base entry may change it.
+    const bool fullRun = IsAtFullRun();
+    Player::OnEnterState();
+    if (s == kPlayerState_Fall && (HasBashMomentum() || IsGlideTimerRunning())) m_flags.ClearFlags(0x10000u);
+    if (s == kPlayerState_Jump && m_skate) m_slideKind = 1;
+    if (m_slideKind == 1) {
+        if (s == kPlayerState_Fall && std::fabs(m_slideSpeed) <= m_move.maxRunSpeed) m_flags.SetFlags(0x10000u);
+        StartAirSpinAttack(s == kPlayerState_Fall);
+    } else if (fullRun) {
+        // At full run he leaves the ground as a spinning cannonball.
+        PlayAnim("cannonballSpin", -1, 1.0f, 0);
+        m_spinDirection = Facing();
+        m_flags.SetFlags(0x80000u);
+    } else if (s == kPlayerState_Jump && HasFancyArmor()) {
+        static constexpr const char* kRises[4] = {"jumpRise", "jumpRiseFancy", "jumpRiseFancy2", "jumpRiseFancy3"};
+        int32 pick = int32(tbRandom::Next() % 4u);
+        if (pick == m_lastFancyJump) pick = (pick + 1) % 4;
+        m_lastFancyJump = pick;
+        PlayAnim(kRises[pick], -1, 1.0f, 0);
+    }
+    if (s == kPlayerState_Fall) SetBodyGravity(-70.0f);
+}
+
+void DoroDoduzu::UpdateKingAir(int32 s) {
+    if (!m_anim) return;
+    EmitSpinSparkles();
+    if (m_body && std::fabs(m_body->GetLinearVelocity().x) > 0.0f) {
+        if (IsSpinAttackPlaying() || m_anim->IsPlaying("cannonballSpin")) {
+            m_spinDirection = m_body->GetLinearVelocity().x > 0.0f ? 1.0f : -1.0f;
+        }
+    }
+    if (!m_anim->IsPlaying("cannonballSpin")) {
+        if (s == kPlayerState_Jump && IsAtFullRun() && !IsSpinAttackPlaying()) PlayAnim("cannonballSpin", -1, 1.0f, 0);
+        return;
+    }
+    m_flags.SetFlags(0x80000u);
+    if (IsAtFullRun() || IsAttackHeld(false)) return;
+    // Slowed below full run, the cannonball opens up again.
+    if (s == kPlayerState_Jump) {
+        PlayAnim("jumpRise", -1, 1.0f, 0);
+        if (m_spinDirection > 0.0f) FaceRight();
+        if (m_spinDirection < 0.0f) FaceLeft();
+        m_flags.ClearFlags(0x80000u);
+    } else {
+        PlayAnim("fall", -1, 1.0f, 0);
+    }
+}
+
 void DoroDoduzu::UpdateCelebrate() {
     if (!m_anim) return;
     if (m_anim->HasFinished("celebrateIntro")) {

@@ -5,6 +5,7 @@
 
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
+#include "anim/tbAnimComponent.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -148,6 +149,24 @@ TEST(DoroDoduzuSpinTest, EachChargePressStepsUpToFiveAndPuffsAndLettingGoOfDownR
         gym.Frames(1);
         ASSERT_EQ(king->GetPlayerState(), int32(K::kState_Roll));
         EXPECT_FLOAT_EQ(std::fabs(king->GetBashSpeed()), c.speed);
+    }
+}
+
+TEST(DoroDoduzuSpinTest, AJumpAtFullRunIsACannonballAndAStandingOneIsNot) {
+    for (const bool run : {true, false}) {
+        SpinGym gym;
+        K* king = gym.King();
+        king->SetScriptedInput(Player::kScripted_RightHeld, run);
+        gym.Frames(60);
+        king->SetScriptedInput(Player::kScripted_JumpPressed, true);
+        bool cannonball = false;
+        for (int32 i = 0; i < 10; ++i) {
+            gym.Frames(1);
+            king->SetScriptedInput(Player::kScripted_JumpPressed, false);
+            cannonball = cannonball || king->GetAnim()->IsPlaying("cannonballSpin");
+        }
+        king->SetScriptedInput(Player::kScripted_RightHeld, false);
+        EXPECT_EQ(cannonball, run) << run;
     }
 }
 
