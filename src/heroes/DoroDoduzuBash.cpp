@@ -8,6 +8,7 @@
 #include "effects/SpakEffect.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "math/tbMathUtil.h"
 #include "physics/tbPhysicsComponentBox2D.h"

@@ -9,7 +9,6 @@
 class tbAnimComponent;
 class tbEnv;
 class tbPhysicsCharacterBox2D;
-struct tbTexture;
 
 /// The king's crown knocked off his head: it tumbles a quarter turn every 0.3 s, shines once at
 /// the top of its flight, turns back from walls, bounces and comes to rest after its fourth

@@ -4,6 +4,7 @@
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 
