@@ -49,6 +49,7 @@ constexpr f32 kKingLadderSpeed = 8.3f;
 constexpr f32 kKingMagnetRange = 5.44f;
 constexpr int32 kKingFlashLayers = 8;
 constexpr int32 kKingFlash_Ready = 17;
+constexpr int32 kKingFlash_Cursed = 15;
 constexpr uint32 kKingNumberColour = 0xFFFCC038u;
 constexpr int32 kKingSound_GoldBlink = 247;
 constexpr f32 kKingGoldBlinkTime = 0.4f;
@@ -606,6 +607,18 @@ void DoroDoduzu::OnEnterState() {
             Player::OnEnterState();
             return;
         case kPlayerState_Ladder: Player::OnEnterState(); return;
+        case kPlayerState_SpringJump:
+            Player::OnEnterState();
+            ClearComboValues();
+            return;
+        case kPlayerState_Shaken:
+            // The cursed attack holds him on its first frame, flashing, until it lets go.
+            BeginSubWeaponMove();
+            m_speedX = 0.0f;
+            Player::OnEnterState();
+            PlayAnim("attackCursed", -1, 0.0f, 1);
+            if (m_paletteFlash) m_paletteFlash->PlayPreset(kKingFlash_Cursed, true, -1.0f);
+            return;
         case kPlayerState_Idle:
             Player::OnEnterState();
             if (IsChargeReady() && m_anim && m_anim->IsPlaying("idle")) {
@@ -755,6 +768,7 @@ void DoroDoduzu::OnExitState() {
     if (left == kPlayerState_Hurt || left == kPlayerState_Stagger) {
         if (m_body) m_speedX = m_body->GetLinearVelocity().x;
     }
+    if (left == kPlayerState_Shaken && m_paletteFlash) m_paletteFlash->StopFlash(kKingFlash_Cursed, false);
     if (left == kPlayerState_SpikeHit || left == kState_RatCarry) {
         ExitRatSave(left, next);
         return;
