@@ -20,6 +20,7 @@
 #include "framework/SessionManager.h"
 #include "framework/SubWeaponUtil.h"
 #include "framework/gkEnv.h"
+#include "objects/FloatingCrown.h"
 #include "heroes/HealingTearsManager.h"
 #include "objects/LanternFlameCatcher.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -48,6 +49,7 @@ constexpr f32 kKingLadderSpeed = 8.3f;
 constexpr f32 kKingMagnetRange = 5.44f;
 constexpr int32 kKingFlashLayers = 8;
 constexpr int32 kKingFlash_Ready = 17;
+constexpr int32 kKingFlash_Cursed = 15;
 constexpr uint32 kKingNumberColour = 0xFFFCC038u;
 constexpr int32 kKingSound_GoldBlink = 247;
 constexpr f32 kKingGoldBlinkTime = 0.4f;
@@ -152,6 +154,8 @@ DoroDoduzu::~DoroDoduzu() {
     m_watchedTarget.Set(nullptr);
     m_bombRat.Set(nullptr);
     for (tbActorRef& slot : m_jousters) slot.Set(nullptr);
+    if (m_floatingCrown) RemoveComponent(m_floatingCrown);
+    delete m_floatingCrown;
     if (m_pickupMagnet) RemoveComponent(m_pickupMagnet);
     if (m_flameCatcher) RemoveComponent(m_flameCatcher);
     if (m_tears) RemoveComponent(m_tears);
@@ -167,7 +171,10 @@ gkEnvPlayer* DoroDoduzu::Create(tbEnv* env, tbSpawnPoint* point, const tbVector3
 
 // --- Equipment, palette, money and magic -----------------------------------------------------------------
 
-void DoroDoduzu::OnEquipmentChanged() { RefreshPalette(); }
+void DoroDoduzu::OnEquipmentChanged() {
+    RefreshPalette();
+    UpdateFloatingCrown();
+}
 
 void DoroDoduzu::RefreshPalette() {
     const int32 index = HeroTypeDefs::GetPaletteIndex(uint32(kHeroType), uint32(m_armor), m_playerIndex, true, -1);
@@ -600,6 +607,35 @@ void DoroDoduzu::OnEnterState() {
             Player::OnEnterState();
             return;
         case kPlayerState_Ladder: Player::OnEnterState(); return;
+        case kPlayerState_SpringJump:
+            Player::OnEnterState();
+            ClearComboValues();
+            return;
+        case kPlayerState_Shaken:
+            // The cursed attack holds him on its first frame, flashing, until it lets go.
+            BeginSubWeaponMove();
+            m_speedX = 0.0f;
+            Player::OnEnterState();
+            PlayAnim("attackCursed", -1, 0.0f, 1);
+            if (m_paletteFlash) m_paletteFlash->PlayPreset(kKingFlash_Cursed, true, -1.0f);
+            return;
+        case kPlayerState_Idle:
+            Player::OnEnterState();
+            if (IsChargeReady() && m_anim && m_anim->IsPlaying("idle")) {
+                PlayAnim(m_armor == kArmour_Charge && IsHoldingUp() ? "idleReadyUp" : "idleReady", -1, 1.0f, 0);
+            }
+            return;
+        case kPlayerState_SpikeHit: EnterRatSave(); return;
+        case kPlayerState_Fall:
+        case kPlayerState_Jump: EnterKingAir(s); return;
+        case kPlayerState_EnterOffscreen:
+            Player::OnEnterState();
+            EnterFallIn();
+            return;
+        case kPlayerState_DeathDown:
+            Player::OnEnterState();
+            EnterCrownDrop();
+            return;
         case kPlayerState_Celebrate:
             // The hearts still out come to him when he celebrates.
             Player::OnEnterState();
@@ -614,12 +650,25 @@ void DoroDoduzu::OnEnterState() {
             Player::OnEnterState();
             return;
         case kPlayerState_Suspended:
+            if (m_floatingCrown) m_floatingCrown->SetShown(true);
             ResetMoveTimers();
             ResetBashMomentum();
             ResetGlideTimer();
             Player::OnEnterState();
             return;
         default: break;
+    }
+    if (IsBashStateId(s)) {
+        EnterBashFamily(s, m_state.GetPreviousState());
+        return;
+    }
+    if (s >= kState_Roll && s <= kState_RollWall) {
+        EnterRollFamily(s);
+        return;
+    }
+    if (IsSpinStateId(s)) {
+        EnterSpinFamily(s, m_state.GetPreviousState());
+        return;
     }
     if (s >= kState_Bash) {
         RunMissingState(s);
@@ -659,7 +708,37 @@ void DoroDoduzu::UpdateState() {
             Player::UpdateState();
             UpdateAppearance();
             return;
+        case kPlayerState_Idle:
+            Player::UpdateState();
+            UpdateReadyStance();
+            UpdateAppearance();
+            return;
+        case kPlayerState_SpikeHit: UpdateRatSave(); return;
+        case kPlayerState_DeathPit:
+            Player::UpdateState();
+            UpdateCrownDropInPit();
+            UpdateAppearance();
+            return;
+        case kPlayerState_Celebrate:
+            Player::UpdateState();
+            UpdateCelebrate();
+            UpdateAppearance();
+            return;
         default: break;
+    }
+    if (m_rollHitMarker > 0) --m_rollHitMarker;
+    if (m_bounceFresh > 0) --m_bounceFresh;
+    if (IsBashStateId(s)) {
+        UpdateBashFamily(s, dt);
+        return;
+    }
+    if (s >= kState_Roll && s <= kState_RollWall) {
+        UpdateRollFamily(s, dt);
+        return;
+    }
+    if (IsSpinStateId(s)) {
+        UpdateSpinFamily(s, dt);
+        return;
     }
     if (s >= kState_Bash) {
         RunMissingState(s);
@@ -672,8 +751,10 @@ void DoroDoduzu::UpdateState() {
     if (s == kPlayerState_Fall || s == kPlayerState_Jump || s == kPlayerState_Launch) {
         UpdateHorizontalMomentum(dt, true, true);
         UpdateGlide(dt);
+        if (m_slideKind == 1) UpdateSlide(dt);
     }
     Player::UpdateState();
+    if (s == kPlayerState_Fall || s == kPlayerState_Jump) UpdateKingAir(s);
     UpdateAppearance();
 }
 
@@ -687,6 +768,24 @@ void DoroDoduzu::OnExitState() {
     if (left == kPlayerState_Hurt || left == kPlayerState_Stagger) {
         if (m_body) m_speedX = m_body->GetLinearVelocity().x;
     }
+    if (left == kPlayerState_Shaken && m_paletteFlash) m_paletteFlash->StopFlash(kKingFlash_Cursed, false);
+    if (left == kPlayerState_SpikeHit || left == kState_RatCarry) {
+        ExitRatSave(left, next);
+        return;
+    }
+    if (IsBashStateId(left)) {
+        ExitBashFamily(left, next);
+        return;
+    }
+    if (left >= kState_Roll && left <= kState_RollWall) {
+        ExitRollFamily(left);
+        return;
+    }
+    if (IsSpinStateId(left)) {
+        ExitSpinFamily(left, next);
+        return;
+    }
     if (left >= kState_Bash) return;
     Player::OnExitState();
+    if (left == kPlayerState_Fall) ApplyGravity();
 }

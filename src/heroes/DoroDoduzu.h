@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "combat/AttackDef.h"
 #include "core/tbTypes.h"
 #include "heroes/FighterData.h"
 #include "math/tbVector3.h"
@@ -10,6 +11,7 @@
 #include "player/PlayerMovement.h"
 #include "scene/tbActorRef.h"
 
+class FloatingCrown;
 class HealingTearsManager;
 class LanternFlameCatcher;
 class PaletteFlashComponent;
@@ -36,10 +38,13 @@ public:
         kState_BashRebound = 97,
         kState_BashKnockBounce = 98,
         kState_Roll = 99,
-        kState_RollEnd = 100,
+        kState_RollHit = 100,
+        kState_RollWall = 101,
         kState_SpinBounce = 102,
         kState_SpecialBounce = 103,
         kState_SinkingSpin = 111,
+        kState_SpinOut = 112,
+        kState_SpinLand = 113,
         kState_FairyCatch = 114,
         kState_CannonballCharge = 115,
         kState_DuelChallenge = 116,
@@ -88,6 +93,35 @@ public:
     static constexpr int32 kArmour_Charge = 4;
     static constexpr int32 kArmour_RatSave = 5;
     static constexpr int32 kArmour_Fancy = 6;
+    /// The bash's attacks and its two speeds (normal, charged).
+    static const AttackDef kShoulderBashAttack;
+    static const AttackDef kChargedBashAttack;
+    static const f32 kBashSpeed[2];
+    static bool IsBashStateId(int32 state);
+    static const AttackDef kRollAttack;
+    /// The roll's speed after a chain of `chain` cannonball steps (at most five count).
+    static f32 CannonballRollSpeed(int32 chain);
+    static const AttackDef kSpinAttack;
+    static constexpr f32 kBounceLaunch_Recoil = 24.0f;
+    /// The spin's launch speed for a bounce kind; kinds without a launch of their own keep `current`.
+    static f32 SpinLaunchForKind(int32 kind, f32 current);
+    /// What picks his fall-in entrance, and what it picks: kinds 0 float, 1 splat, 2 the splat
+    /// of game state 40, 3 the balloon, 4 and 5 the glass drops; the timer before he drops.
+    struct IntroQuery {
+        int32 gameState = 0;
+        bool glass = false;
+        bool fallIn = false;
+        bool challenge = false;
+        bool demo = false;
+        bool dialogueBit = false;
+        uint32 random = 2;
+        int32 override = -1;
+    };
+    struct IntroChoice {
+        int32 kind = 0;
+        f32 timer = 0.0f;
+    };
+    static IntroChoice ChooseIntroKind(const IntroQuery& query);
 
     DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, int32 playerIndex);
     ~DoroDoduzu() override;
@@ -268,6 +302,30 @@ public:
     const tbVector3& GetFullBodySize() const { return m_fullBodySize; }
     bool HasStoodUp() const { return m_stoodUp; }
     int32 GetParryCount() const { return m_parryCount; }
+    /// Two updates after a roll dug into dirt; the NPC who teaches the roll reads it.
+    int32 GetRollHitMarker() const { return m_rollHitMarker; }
+    int32 GetChainCount() const { return m_chainCount; }
+    int32 GetPuffCount() const { return m_puffCount; }
+    FloatingCrown* GetFloatingCrown() const { return m_floatingCrown; }
+    /// The crowns he has thrown and the rats that flew off him, counted for the tests and the log.
+    int32 GetCrownsDropped() const { return m_crownsDropped; }
+    int32 GetRatsFlown() const { return m_ratsFlown; }
+    tbActor* GetCrown() const { return m_crown.Get(); }
+    void SetSpikeSide(const tbVector3& side) { m_spikeSide = side; }
+    int32 GetIntroKind() const { return m_introKind; }
+    /// A scene's choice of the next fall-in entrance, used once.
+    void SetIntroOverride(int32 kind) { m_introOverride = kind; }
+    /// Wears the baron's floating crown whatever the body-swap setting says (scenes and tests).
+    void SetBaronCrown(bool on) {
+        m_baronCrown = on;
+        UpdateFloatingCrown();
+    }
+    f32 GetLaunchSpeed() const { return m_launchSpeed; }
+    void SetLaunchSpeed(f32 speed) { m_launchSpeed = speed; }
+    int32 GetBounceKind() const { return m_bounceKind; }
+    void SetBounceKind(int32 kind) { m_bounceKind = kind; }
+    int32 GetBounceFresh() const { return m_bounceFresh; }
+    void SetChainCount(int32 count) { m_chainCount = count; }
     /// The states 90 to 165 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
 
@@ -278,6 +336,51 @@ private:
     void SetPalette(int32 index);
     int32 GetMainPalette() const;
     void RunMissingState(int32 state);
+    // The shoulder bash family, states 90 to 98.
+    void EnterBashFamily(int32 s, int32 prev);
+    void UpdateBashFamily(int32 s, f32 dt);
+    void ExitBashFamily(int32 left, int32 next);
+    void UpdateBash(f32 dt, f32 t);
+    void UpdateAimedBash(int32 s, f32 t);
+    void UpdateBashStop(f32 t);
+    void UpdateBashRebound(f32 dt, f32 t);
+    void UpdateKnockBounce(f32 dt, f32 t);
+    void ZeroBodyMotion(bool horizontal);
+    bool HitsWallAhead(bool* solid) const;
+    bool IsBashGrounded() const;
+    // The roll, states 99 to 101.
+    void EnterRollFamily(int32 s);
+    void UpdateRollFamily(int32 s, f32 dt);
+    void ExitRollFamily(int32 left);
+    void OnRollLanded(CombatCore* target, uint32 flags);
+    bool IsCannonballRoll() const;
+    // The spin bounce (102, 111 to 113) and the cannonball charge (115).
+    void EnterSpinFamily(int32 s, int32 prev);
+    void UpdateSpinFamily(int32 s, f32 dt);
+    void ExitSpinFamily(int32 left, int32 next);
+    void UpdateSpinBounce(f32 dt, f32 t);
+    void UpdateCannonballCharge(f32 t);
+    void SpawnChargePuff();
+    // What he adds to the shared states.
+    void UpdateFloatingCrown();
+    void DropCrown(const tbVector3& at, const tbVector3& velocity, bool keep);
+    void EnterCrownDrop();
+    void UpdateCrownDropInPit();
+    void UpdateReadyStance();
+    void EnterRatSave();
+    void UpdateRatSave();
+    void ExitRatSave(int32 left, int32 next);
+    void UpdateCelebrate();
+    void EnterFallIn();
+    bool IsAtFullRun() const;
+    void StartAirSpinAttack(bool refill);
+    static uint32 AirSpinMask(int32 state);
+    void EnterKingAir(int32 s);
+    void UpdateKingAir(int32 s);
+    static bool IsSpinStateId(int32 s) {
+        return s == kState_SpinBounce || (s >= kState_SinkingSpin && s <= kState_SpinLand) ||
+               s == kState_CannonballCharge;
+    }
     void EnterCry();
     void StopCry();
     void DropGold();
@@ -313,7 +416,8 @@ private:
     int32 m_bounceCount = 0;
     int32 m_pendingBounce = 0;
     int32 m_bounceKind = 0;
-    f32 m_bounceHeights[3] = {22.0f, 26.0f, 30.0f};
+    /// The big, medium and small bounces' launch speeds.
+    f32 m_bounceHeights[3] = {24.0f, 18.0f, 10.0f};
     f32 m_launchSpeed = 0.0f;
     int32 m_slashCount = 0;
     bool m_hitByte = false;
@@ -326,6 +430,30 @@ private:
     f32 m_pushRemaining = 0.0f;
     f32 m_pushAmount = 0.0f;
     f32 m_speedRamp = 0.0f;
+    bool m_pushing = false;
+    bool m_probeBounce = false;
+    bool m_turnAfterStop = false;
+    bool m_spinShotsFired = false;
+    f32 m_dustTimer = 0.0f;
+    f32 m_ratKnockback = 0.0f;
+    int32 m_reboundFrom = 0;
+    int32 m_shakeFrames = 0;
+    int32 m_chainCount = 0;
+    int32 m_puffCount = 0;
+    bool m_chargePressSeen = false;
+    FloatingCrown* m_floatingCrown = nullptr;
+    tbTween m_riseEase;
+    tbVector3 m_spikeSide = tbVector3(0.0f, 1.0f, 0.0f);
+    int32 m_crownsDropped = 0;
+    int32 m_ratsFlown = 0;
+    bool m_baronCrown = false;
+    f32 m_introTimer = 0.0f;
+    int32 m_introOverride = -1;
+    int32 m_lastFancyJump = -1;
+    f32 m_spinDirection = 1.0f;
+    int32 m_rollHitMarker = 0;
+    bool m_railHop = false;
+    tbTween m_recoilEase;
     // Timers.
     f32 m_crownTimer = 0.0f;
     f32 m_freeUseTimer = 0.0f;

@@ -112,6 +112,7 @@ void DoroDoduzu::HitBySpikes(int32 direction) {
         m_invulnTime = 2.0f;
         return;
     }
+    m_spikeSide = tbVector3(0.0f, direction < 0 ? -1.0f : 1.0f, 0.0f);
     Player::HitBySpikes(direction);
 }
 
@@ -176,9 +177,18 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
             }
             m_bounceFresh = 2;
             m_airBash = 0.0f;
+            if (s == kState_SpinBounce) {
+                // A bounce within the spin restarts its glide and its spin.
+                StartGlide(m_launchSpeed, 0.0f);
+                PlayAnim(PickSpinAttackAnim(), -1, IsSlidingFast() ? 1.5f : 1.0f, 1);
+            }
         }
     }
     Player::OnAttackLanded(target, flags);
+    if (s == kState_Roll && !bounced) {
+        OnRollLanded(target, flags);
+        return;
+    }
     if (s < kState_Bash || s > kState_BashSkid || (flags & 0x40400u) || bounced) return;
     if ((flags & 0x80u) && !(flags & 0x70u)) return;
     m_hitByte = true;
@@ -210,6 +220,7 @@ bool DoroDoduzu::CanCollide(const tbCollisionContact& contact) {
             return false;
         }
         const f32 need = IsCompletedSlot() ? 4.0f : 8.0f;
+        m_spikeSide = tbVector3(contact.normal.x > 0.0f ? 1.0f : -1.0f, 1.0f, 0.0f);
         RequestState(m_combat.GetHealth() > need ? int32(kPlayerState_SpikeHit) : int32(kPlayerState_DeathLaunched),
                      true);
         return false;

@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimFrameSet.h"
+#include "objects/FloatingCrown.h"
 #include "framework/BodySwap.h"
 #include "framework/PaletteManager.h"
 #include "objects/FloorMirror.h"
@@ -67,6 +68,19 @@ FloorMirrorReflection::FloorMirrorReflection(tbActor* owner, tbActor* mirror) : 
             slot.sequence = slot.source->GetSequenceNameHash();
             slot.frame = slot.source->GetFrame();
         }
+    }
+    // The king's crown is drawn by a component of its own, which the search above does not see;
+    // the masked king (the crown's flag set) has no crown to reflect.
+    auto* crown =
+        player ? static_cast<FloatingCrown*>(owner->FindComponent(FloatingCrown::GetStaticTypeId())) : nullptr;
+    if (crown && crown->GetKind() == FloatingCrown::kKind_Baron && crown->GetAnim() && count < uint32(kMaxSlots)) {
+        Slot& slot = m_slots[count];
+        slot.source = crown->GetAnim();
+        slot.mirror = MakeMirrorAnim();
+        slot.mirror->SetAnimResource(FloatingCrown::kBaronBundle, FloorMirrorReflectionPalette(kPlayerPalette));
+        slot.forced = 1;
+        slot.sequence = slot.source->GetSequenceNameHash();
+        slot.frame = slot.source->GetFrame();
     }
 }
 

@@ -20,7 +20,7 @@ constexpr int32 kZovaGymTopPixels = -kZovaGymRoomPixelsH / 2;
 constexpr float kZovaGymLeft = -20.0f, kZovaGymTop = 12.0f;
 constexpr float kZovaGymCeiling = 8.0f;
 constexpr uint16 kZovaGymTile = 0x8001;
-constexpr uint16 kZovaGymTypePlayer = 1, kZovaGymTypeAmphibian = 131;
+constexpr uint16 kZovaGymTypePlayer = 1, kZovaGymTypeAmphibian = 131, kZovaGymTypeRat = 33, kZovaGymTypeDigPile = 13;
 constexpr uint16 kZovaGymModePermanent = 3;
 constexpr uint32 kZovaGymBodies = 0x2, kZovaGymRoomShapes = 0x4;
 
@@ -114,6 +114,20 @@ tbLevelWriter ZovaGymLevel() {
         tbSamplePoints::At("dummy", kZovaGymTypeAmphibian, kDummyX, kFloorTop, {{"SLEEP", "TRUE"}});
     dummy.mode = kZovaGymModePermanent;
     w.AddSpawnPoint(dummy);
+    // The row of rats hovering over the pit, to chain spins across.
+    for (int32 i = 0; i < kRatRowCount; ++i) {
+        tbLevelWriter::SpawnPoint rat =
+            tbSamplePoints::At("rat_row", kZovaGymTypeRat, kPitLeft + 0.4f + 1.2f * float(i), kRatRowY, {});
+        rat.mode = kZovaGymModePermanent;
+        w.AddSpawnPoint(rat);
+    }
+    tbLevelWriter::SpawnPoint pile =
+        tbSamplePoints::At("soft_target", kZovaGymTypeDigPile, kSoftTargetX, kFloorTop, {});
+    pile.mode = kZovaGymModePermanent;
+    w.AddSpawnPoint(pile);
+    tbLevelWriter::SpawnPoint fallIn = tbSamplePoints::At("fall_in", 0, kStartX, kStartY, {});
+    fallIn.mode = kZovaGymModePermanent;
+    w.AddMarker(fallIn);
     tbLevelWriter::SpawnPoint entry = tbSamplePoints::At("entry", 0, kStartX, kStartY, {});
     entry.mode = kZovaGymModePermanent;
     w.AddMarker(entry);

@@ -5,7 +5,8 @@
 /// The king's gym of the sample data ("levels/gyms/zova_gym", the developer menu's
 /// "Gyms|Zova#Gym"): one room with ground, walls at both ends, a low ceiling over the left of
 /// the floor, a pit with a death zone below it, spikes on the floor past the pit, a one-way
-/// platform above them and a sleeping amphibian on the floor as a dummy to strike and be hurt by.
+/// platform above them, a sleeping amphibian on the floor as a dummy to strike and be hurt by, a
+/// row of rats over the pit, a dig pile as a soft target and a "fall_in" marker at the start.
 namespace tbSampleZovaGym {
 
 constexpr const char* kLevelPath = "levels/gyms/zova_gym.lvb";
@@ -20,6 +21,10 @@ constexpr float kPitLeft = 4.8f, kPitRight = 8.0f;
 constexpr float kSpikesLeft = 9.6f, kSpikesRight = 12.8f, kSpikesTop = -7.2f;
 constexpr float kPlatformLeft = 11.2f, kPlatformRight = 16.0f, kPlatformTop = -3.2f;
 constexpr float kDummyX = 0.0f;
+/// Three rats hover over the pit; a dig pile on the floor is the soft target a spin sinks into.
+constexpr int kRatRowCount = 3;
+constexpr float kRatRowY = -5.6f;
+constexpr float kSoftTargetX = -3.2f;
 constexpr float kStartX = -14.4f, kStartY = -6.4f;
 constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2, kDeathZoneCategory = 0x20, kSpikeCategory = 0x80;
 constexpr unsigned kTileColor = 0xff2050a0u;

@@ -4,6 +4,8 @@
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
 
+#include <string>
+
 namespace tbSampleZovaHero {
 
 namespace {
@@ -43,7 +45,7 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "shoulderBashDown", {lean, low}, kStep);
     AddLoop(w, "shoulderBashSkid", {low}, 0.1f);
     AddLoop(w, "rollIntro", {low, spin}, kStep);
-    AddLoop(w, "roll", {spin, low}, kStep);
+    AddLoop(w, "roll", {spin, low, spin, low, spin, low}, kStep);
     AddLoop(w, "cannonballSpin", {spin, low}, 0.05f);
     AddLoop(w, "spinAttack", {spin, lean}, 0.05f);
     AddLoop(w, "spinAttackFancy1", {spin, lean}, 0.05f);
@@ -62,8 +64,42 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "celebrateIntro", {rest, lean}, 0.1f);
     AddLoop(w, "celebrateSpin", {spin, lean}, 0.05f);
     AddLoop(w, "celebrateOutro", {lean, rest}, 0.1f);
+    AddLoop(w, "shoulderBashStop", {low, rest}, kStep);
+    AddLoop(w, "shoulderBashStopAir", {lean, rest}, kStep);
+    AddLoop(w, "shoulderBashDownLand", {low, low, rest}, kStep);
+    AddLoop(w, "cannonballRoll", {spin, low}, 0.05f, {Node::Bool("cancel", true)});
+    AddLoop(w, "spinOut", {spin, lean, rest}, kStep);
+    AddLoop(w, "spinAttackLand", {low, rest}, kStep);
+    AddLoop(w, "fallFloatLand", {low}, 0.1f);
+    AddLoop(w, "fallSplatIdle", {low}, 0.1f);
+    AddLoop(w, "hangOn", {rest}, 0.2f, crownNodes);
+    AddLoop(w, "catapultOnGround", {low}, 0.2f);
+    AddLoop(w, "attackCursed", {lean}, 0.2f);
     return w.Build();
 }
+
+namespace {
+
+/// A crown of the king's own colour, or the baron's or mask's still frames.
+std::vector<uint8> CrownBundle(uint32 colour, const char* sequence, int32 frames) {
+    Writer w;
+    std::vector<int32> ids;
+    for (int32 i = 0; i < frames; ++i) ids.push_back(w.AddFrame(Writer::DiscPicture(6 + i % 3, colour), -4.0f, -3.0f));
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, 3.0f, 4.0f, 3.0f));
+    AddLoop(w, sequence, ids, 0.1f);
+    if (std::string(sequence) == "idle") AddLoop(w, "shine", {ids[0], ids[frames - 1]}, 0.1f);
+    return w.Build();
+}
+
+std::vector<uint8> RatSaverBundle() {
+    Writer w;
+    const int32 a = w.AddFrame(Writer::DiscPicture(10, 0xff909090u), -5.0f, -5.0f);
+    const int32 b = w.AddFrame(Writer::DiscPicture(8, 0xff909090u), -4.0f, -4.0f);
+    AddLoop(w, "jumpLift", {a, b}, 0.1f);
+    return w.Build();
+}
+
+}  // namespace
 
 std::vector<uint8> HeartBundle() {
     Writer w;
@@ -107,7 +143,13 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kVariantPath, HeroBundle(0x00003030u), error) &&
            tbToolFiles::Write(f + kEffectPath, EffectBundle(), error) &&
            tbToolFiles::Write(f + kHeartPath, HeartBundle(), error) &&
-           tbToolFiles::Write(f + kSpinShotPath, ShotBundle("projectile", 0xfffcfc80u), error);
+           tbToolFiles::Write(f + kSpinShotPath, ShotBundle("projectile", 0xfffcfc80u), error) &&
+           tbToolFiles::Write(f + kCrownPath, CrownBundle(kCrown, "idle", 2), error) &&
+           tbToolFiles::Write(f + kCrownBaronPath, CrownBundle(0xffc0c0ffu, "all", 4), error) &&
+           tbToolFiles::Write(f + kMaskPath, CrownBundle(0xff60a060u, "all", 6), error) &&
+           tbToolFiles::Write(f + kRatSaverPath, RatSaverBundle(), error) &&
+           tbToolFiles::Write(f + kSlideSparkPath, ShotBundle("idle", 0xfffcfcfcu), error) &&
+           tbToolFiles::Write(f + kRollEffectPath, ShotBundle("rollEffect", 0xffd0c0a0u), error);
 }
 
 }  // namespace tbSampleZovaHero

@@ -8,7 +8,8 @@
 /// The king's own bundles drawn from simple shapes: his main bundle (the player base's poses and
 /// his bash, roll, spin, cry, throne, entrance and fancy-armour poses, with the "crown",
 /// "crownPoint_default" and "rat_point" nodes and the "buffer" node on the bash frames) and its
-/// variant, the duel-challenge effect, the heart pickup and the spin-attack shot.
+/// variant, the duel-challenge effect, the heart pickup, the spin-attack shot, the crowns and the
+/// mask, the saving rat, the slide spark and the roll effect.
 namespace tbSampleZovaHero {
 
 constexpr const char* kMainPath = "playerZova/doroDoduzu.anb";
@@ -16,6 +17,12 @@ constexpr const char* kVariantPath = "playerZova/doroDoduzuFArm.anb";
 constexpr const char* kEffectPath = "playerZova/duelChallengeVFX.anb";
 constexpr const char* kHeartPath = "objects/zovaHeart.anb";
 constexpr const char* kSpinShotPath = "effects/spinAttackProjectile.anb";
+constexpr const char* kCrownPath = "playerZova/crown.anb";
+constexpr const char* kCrownBaronPath = "playerZova/crownBaron.anb";
+constexpr const char* kMaskPath = "playerZova/gigaZovaMask.anb";
+constexpr const char* kRatSaverPath = "playerZova/ratSaver.anb";
+constexpr const char* kSlideSparkPath = "playerZova/slideSpark.anb";
+constexpr const char* kRollEffectPath = "effects/rollEffect.anb";
 
 /// The hero's bundle; `tint` shifts its colours so a variant looks apart.
 std::vector<uint8> HeroBundle(uint32 tint = 0);

@@ -123,10 +123,11 @@ TEST(DoroDoduzuTest, SessionFlagsScaleRunLadderAndBashClock) {
 TEST(DoroDoduzuTest, TheBashFamilyCarriesItsSpeedInCappedAndOtherStatesStartAtRest) {
     KingGym gym;
     K* king = gym.King();
+    king->FlipFacing();
     king->StartBashMomentum(-30.0f);
     gym.Enter(king, K::kState_Bash);
     EXPECT_FLOAT_EQ(king->GetBashSpeed(), -25.0f);
-    EXPECT_TRUE(king->HasToldMissingState(K::kState_Bash)) << "the bash's move is not here yet";
+    EXPECT_FALSE(king->HasToldMissingState(K::kState_Bash)) << "the bash is a move of its own";
     king->StartBashMomentum(30.0f);
     gym.Enter(king, Player::kPlayerState_Idle);
     EXPECT_FLOAT_EQ(king->GetBashSpeed(), 0.0f);

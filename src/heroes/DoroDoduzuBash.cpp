@@ -1,0 +1,455 @@
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "effects/PaletteFlashComponent.h"
+#include "effects/SpakEffect.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "heroes/DoroDoduzu.h"
+#include "math/tbMathUtil.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "world/tbEnv.h"
+
+// The shoulder bash: a short charge that strikes what it meets and bounces the king off it; the
+// charged bash of the charge armour is faster and can be aimed up or down.
+
+const AttackDef DoroDoduzu::kShoulderBashAttack = {1.0f, 35.0f, {1.0f, 1.0f, 0.0f}, 0,
+                                                   34,   0.05f, 1.0f / 3.0f,        0x20000u};
+const AttackDef DoroDoduzu::kChargedBashAttack = {1.0f,         50.0f, {1.0f, 1.0f, 0.0f},          0, 34,
+                                                  2.0f / 15.0f, 0.3f,  (uint64(4) << 32) | 0x20400u};
+const f32 DoroDoduzu::kBashSpeed[2] = {25.0f, 40.0f};
+
+namespace {
+
+constexpr uint32 kBashFlags_Start = 0xC00080u;
+constexpr uint32 kBashFlags_Run = 0xC00480u;
+constexpr uint32 kBashFlags_Aimed = 0xC004E0u;
+constexpr uint32 kBashFlags_Stop = 0xC004C0u;
+constexpr uint32 kBashCond_Attack = 0x10u;
+constexpr uint32 kBashCond_Jump = 0x40u;
+constexpr uint32 kBashCond_Special = 0x8u;
+constexpr uint32 kBashCond_Ground = 0x800u;
+constexpr uint32 kBashCond_Idle = 0x1u;
+constexpr int32 kBashSound_Start = 728;
+constexpr int32 kBashSound_Charged = 243;
+constexpr int32 kBashSound_ChargedWhoosh = 692;
+constexpr int32 kBashSound_Aimed = 248;
+constexpr int32 kBashSound_Rebound = 729;
+constexpr int32 kBashSound_KnockBounce = 730;
+constexpr int32 kBashFlash_Charge = 17;
+constexpr int32 kBashFlash_Trail = 19;
+constexpr int32 kBashStat_Bashes = 9;
+constexpr uint32 kBashEaseCurve = 16;
+constexpr f32 kBashWallDelay = 1.0f / 30.0f;
+constexpr f32 kBashStopSlide = 12.0f;
+constexpr f32 kBashReboundSpeed = 30.0f;
+
+}  // namespace
+
+bool DoroDoduzu::IsBashStateId(int32 state) { return state >= kState_Bash && state <= kState_BashKnockBounce; }
+
+void DoroDoduzu::ZeroBodyMotion(bool horizontal) {
+    if (!m_body) return;
+    if (horizontal) m_body->SetVelocityX(0.0f);
+    m_body->SetVelocityY(0.0f);
+    SetBodyGravity(0.0f);
+}
+
+// A bash carries him sideways with gravity off, so the body's ground contact lapses while he still
+// stands on the floor: the family asks for the floor below as well.
+bool DoroDoduzu::IsBashGrounded() const { return IsOnGroundNow() || IsGroundBelow(); }
+
+bool DoroDoduzu::HitsWallAhead(bool* solid) const {
+    if (!m_body) return false;
+    const bool left = !IsFacingRight();
+    if (!m_body->IsTouchingWall(left)) return false;
+    *solid = left ? m_wallLeft : m_wallRight;
+    return true;
+}
+
+void DoroDoduzu::EnterBashFamily(int32 s, int32 prev) {
+    const bool charged = m_chargeByte;
+    switch (s) {
+        case kState_BashStart:
+        case kState_ChargedBash:
+        case kState_ChargedBashDown: {
+            ResetGlideTimer();
+            ResetBashMomentum();
+            m_pushRemaining = m_pushAmount = 0.0f;
+            m_pushing = false;
+            m_hitByte = false;
+            if ((IsFacingRight() && IsHoldingLeft()) || (!IsFacingRight() && IsHoldingRight())) FlipFacing();
+            if (prev == kState_Skate) {
+                ZeroBodyMotion(false);
+            } else if (!IsBashGrounded()) {
+                ZeroBodyMotion(false);
+                m_airBash += 1.0f;
+            }
+            if (prev == kState_SpinBounce && IsBashGrounded() && HasAbility215Pose() && !m_spinShotsFired) {
+                SpawnSpinProjectiles();
+                m_spinShotsFired = true;
+            }
+            if (m_body && !m_skate) m_body->SetVelocityX(0.0f);
+            if (m_body) m_body->SetVelocityY(0.0f);
+            m_attackBuffer = 0;
+            m_attackHeldTime = 0.0f;
+            m_flags.SetFlagWord(kBashFlags_Start);
+            PlayAnim("shoulderBashStart", 1, 1.0f, 1);
+            PlaySound(kBashSound_Start);
+            if (charged && m_paletteFlash) m_paletteFlash->StopFlash(kBashFlash_Charge, false);
+            return;
+        }
+        case kState_Bash: {
+            m_flags.SetFlagWord(kBashFlags_Run);
+            m_turnAfterStop = false;
+            m_combat.SetAttackMask(30);
+            PlayAnim("shoulderBash", -1, m_speedFactor, 1);
+            SetupCombatCore(kShoulderBashAttack, false);
+            if (charged) {
+                SetupCombatCore(kChargedBashAttack, false);
+                PlaySound(kBashSound_Charged);
+                PlaySound(kBashSound_ChargedWhoosh);
+            }
+            m_dustTimer = 0.0f;
+            m_pushing = false;
+            m_speedX = 0.0f;
+            ZeroBodyMotion(true);
+            m_wallLeft = m_wallRight = false;
+            StartBashMomentum(kBashSpeed[charged ? 1 : 0] * Facing());
+            m_bashEase.Start(kBashEaseCurve, charged ? 1.0f / 15.0f : 0.1f);
+            if (m_hasControl) ++g_saveSlot.rStats[kBashStat_Bashes];
+            return;
+        }
+        case kState_BashUp:
+        case kState_BashDown: {
+            m_combat.SetAttackMask(14);
+            m_flags.SetFlagWord(kBashFlags_Aimed);
+            PlayAnim(s == kState_BashUp ? "shoulderBashUp" : "shoulderBashDown", -1, 1.0f, 1);
+            AttackDef def = charged ? kChargedBashAttack : kShoulderBashAttack;
+            def.m_knockbackDir = tbVector3(0.5f, s == kState_BashUp ? 1.0f : -1.0f, 0.0f);
+            SetupCombatCore(def, false);
+            if (charged) {
+                PlaySound(kBashSound_Charged);
+                PlaySound(kBashSound_ChargedWhoosh);
+            } else {
+                PlaySound(kBashSound_Aimed);
+            }
+            m_speedX = 0.0f;
+            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            m_bashSpeed = m_bashTarget = m_bashClock = 0.0f;
+            ApplyGravity();
+            if (s == kState_BashUp) {
+                m_rail.SetEnabled(false);
+            } else {
+                m_maxFallSpeed = -40.0f;
+            }
+            m_airBash += 1.0f;
+            ++g_saveSlot.rStats[kBashStat_Bashes];
+            return;
+        }
+        case kState_BashSkid: {
+            m_flags.SetFlagWord(kBashFlags_Stop);
+            if (IsOnSpecialGround()) {
+                m_flags.SetFlags(kBashCond_Special);
+                ClearComboValues();
+            } else {
+                m_airBash = 1.0f;
+            }
+            m_chargeByte = false;
+            if (m_turnAfterStop) {
+                PlayAnim("shoulderBashSkid", 1, 1.0f, 1);
+            } else {
+                PlayAnim(IsBashGrounded() ? "shoulderBashStop" : "shoulderBashStopAir", 1, 1.0f, 1);
+            }
+            m_flags.ClearFlags(kBashCond_Attack);
+            m_speedX = m_bashSpeed;
+            if (m_body) m_body->SetVelocityY(0.0f);
+            SetBodyGravity(0.0f);
+            m_dustTimer = 0.0f;
+            ResetBashMomentum();
+            m_pushRemaining = m_pushAmount = 0.0f;
+            m_pushing = false;
+            if (m_skate) m_flags.SetFlags(0x2000000u);
+            return;
+        }
+        case kState_BashRebound:
+        case kState_BashKnockBounce: {
+            m_flags.SetFlagWord(kBashFlags_Start);
+            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            SetBodyGravity(0.0f);
+            ResetMoveTimers();
+            if (m_screen) {
+                tbVector3 at = GetPosition() + tbVector3((0.8f + std::fabs(m_pushRemaining)) * Facing(), 0.3f, 0.0f);
+                f32 turn = 0.0f;
+                if (prev == kState_BashUp) {
+                    at = GetPosition() + tbVector3(0.0f, 1.4f, 0.0f);
+                    turn = kPi;
+                } else if (prev == kState_BashDown) {
+                    at = GetPosition() + tbVector3(0.0f, -1.4f, 0.0f);
+                    turn = -kPi;
+                }
+                if (auto* spark = new (std::nothrow) SpakEffect(m_screen, at, -Facing(), 7, 0.0f)) {
+                    spark->SetUpsideDown(turn != 0.0f);
+                    m_screen->AddActor(spark);
+                }
+            }
+            m_pushAmount = m_pushRemaining;
+            PlaySound(s == kState_BashRebound ? kBashSound_Rebound : kBashSound_KnockBounce);
+            ResetBashMomentum();
+            if (prev == kState_BashDown && HasAbility215Pose()) {
+                SpawnSpinProjectiles();
+                m_spinShotsFired = true;
+            }
+            m_reboundFrom = prev;
+            m_shakeFrames = 0;
+            if (s == kState_BashKnockBounce) {
+                PlayAnim("shoulderBash", -1, 1.0f, 0);
+            } else if (prev == kState_Skate) {
+                PlayAnim("samuraiSlashOutro", 1, 1.0f, 1);
+            } else if (prev == kState_BashDown && IsBashGrounded()) {
+                PlayAnim("shoulderBashDownLand", 1, 1.0f, 1);
+            }
+            return;
+        }
+        default: return;
+    }
+}
+
+void DoroDoduzu::UpdateBashFamily(int32 s, f32 dt) {
+    const f32 t = m_state.GetTimeInState();
+    const bool charged = m_chargeByte;
+    switch (s) {
+        case kState_BashStart:
+            if (m_body && !m_skate) m_body->SetVelocityX(0.0f);
+            if (t >= (charged ? 0.05f : 0.1f)) RequestState(kState_Bash);
+            break;
+        case kState_ChargedBash:
+        case kState_ChargedBashDown:
+            if (!m_anim || m_anim->HasFinished("shoulderBashStart") || !m_anim->IsPlaying("shoulderBashStart")) {
+                RequestState(s == kState_ChargedBash ? kState_BashUp : kState_BashDown);
+            }
+            break;
+        case kState_Bash: UpdateBash(dt, t); break;
+        case kState_BashUp:
+        case kState_BashDown: UpdateAimedBash(s, t); break;
+        case kState_BashSkid: UpdateBashStop(t); break;
+        case kState_BashRebound: UpdateBashRebound(dt, t); break;
+        case kState_BashKnockBounce: UpdateKnockBounce(dt, t); break;
+        default: break;
+    }
+    UpdateAppearance();
+}
+
+void DoroDoduzu::UpdateBash(f32 dt, f32 t) {
+    const bool charged = m_chargeByte;
+    const f32 window = m_speedFactor / 12.0f;
+    if (charged) {
+        m_attackHeldTime = 0.0f;
+    } else {
+        RearmAttackBuffer();
+    }
+    if (m_combat.IsInvulnerable()) {
+        m_flags.ClearFlags(kBashCond_Special | kBashCond_Attack);
+    } else {
+        if (t >= window) {
+            if (!charged) m_flags.SetFlags(kBashCond_Attack);
+            m_flags.SetFlags(kBashCond_Jump);
+            const bool reversed = (IsFacingRight() && IsHoldingLeft()) || (!IsFacingRight() && IsHoldingRight());
+            if (!charged && reversed) {
+                m_turnAfterStop = true;
+                RequestState(m_skate || IsRidingRail() ? int32(kState_Skate) : int32(kState_BashSkid));
+                return;
+            }
+        }
+        if (IsOnSpecialGround()) {
+            m_flags.SetFlags(kBashCond_Special);
+        } else {
+            m_flags.ClearFlags(kBashCond_Special);
+        }
+        UpdateHorizontalMomentum(dt, false, false);
+    }
+    if (IsBashGrounded()) m_flags.SetFlags(kBashCond_Ground);
+    if (t >= 0.2f * m_speedFactor) RearmJumpBuffer();
+    bool solid = false;
+    if (t > kBashWallDelay && HitsWallAhead(&solid)) {
+        m_flags.ClearFlags(kBashCond_Attack);
+        RequestState(solid ? kState_BashRebound : kState_BashKnockBounce);
+        return;
+    }
+    if (m_pushing) {
+        ApplyPushDecay(dt);
+        if (m_pushRemaining <= 0.0f) m_pushing = false;
+    }
+    if (m_state.IsStatePending() || !m_bashEase.IsDone() || t <= 0.0f) return;
+    if (std::fabs(m_bashSpeed) > m_move.maxRunSpeed) return;  // still braking toward the run speed
+    const bool ground = IsBashGrounded() || IsRidingRail();
+    m_speedX = m_move.maxRunSpeed * Facing();
+    if (!ground) {
+        RequestState(kState_BashSkid);
+        return;
+    }
+    OnLanded();
+    m_jumpHoldTime = 0.0f;
+    if (m_skate || IsRidingRail()) {
+        RequestState(kState_Skate);
+    } else {
+        RequestState(kState_BashSkid);
+    }
+}
+
+void DoroDoduzu::UpdateAimedBash(int32 s, f32 t) {
+    if (!m_body) return;
+    const bool up = s == kState_BashUp;
+    if (up) {
+        if (t < 2.0f / 15.0f) {
+            m_body->SetVelocityY(40.0f);
+        } else if (t >= 0.15f && t - m_state.GetDeltaTime() < 0.15f) {
+            m_body->SetVelocityY(m_move.jumpSpeed);
+        }
+        if (t > kBashWallDelay && m_body->IsTouchingCeiling()) {
+            RequestState(kState_BashRebound);
+            return;
+        }
+    } else {
+        if (t < 1.0f) {
+            m_body->SetVelocityY(-40.0f);
+        } else if (t < 1.15f) {
+            m_body->SetVelocityY(1.0f);
+        }
+        if (t > kBashWallDelay && IsBashGrounded()) {
+            RequestState(kState_BashRebound);
+            return;
+        }
+    }
+    if (t >= (up ? 0.3f : 7.0f / 6.0f)) {
+        m_speedX = IsHoldingLeft() ? -m_move.maxRunSpeed : (IsHoldingRight() ? m_move.maxRunSpeed : 0.0f);
+        RequestState(kPlayerState_Fall);
+    }
+}
+
+void DoroDoduzu::UpdateBashStop(f32 t) {
+    const f32 dt = m_state.GetDeltaTime();
+    m_speedX = 0.0f;
+    if (m_body) {
+        if (m_body->GetLinearVelocity().y != 0.0f && !IsBashGrounded()) m_body->SetVelocityY(0.0f);
+        const f32 progress = Clamp01(t * 15.0f);
+        m_body->AddMovementX((1.0f - progress) * kBashStopSlide * Facing() * dt);
+    }
+    if (IsOnSpecialGround()) {
+        m_flags.SetFlags(kBashCond_Special);
+        ClearComboValues();
+    }
+    if (t >= 1.0f / 15.0f) RearmAttackBuffer();
+    if (t >= 2.0f / 15.0f) m_flags.SetFlags(kBashCond_Attack);
+    if (t < (m_turnAfterStop ? 0.2f : 2.0f / 15.0f)) return;
+    if (!IsBashGrounded()) {
+        RequestState(kPlayerState_Fall);
+        return;
+    }
+    OnLanded();
+    if (m_skate) {
+        RequestState(kState_Skate);
+    } else if (IsHoldingLeft() || IsHoldingRight()) {
+        m_speedX = 0.0f;
+        m_turnAfterStop = false;
+        RequestState(kPlayerState_Run);
+    } else {
+        m_flags.SetFlags(kBashCond_Idle);
+        RequestState(kPlayerState_Idle);
+    }
+}
+
+void DoroDoduzu::UpdateBashRebound(f32 dt, f32 t) {
+    if (t < 0.1f && m_pushRemaining > 0.0f) ApplyPushDecay(dt);
+    const bool aimed = m_reboundFrom == kState_BashUp || m_reboundFrom == kState_BashDown;
+    if (t < 2.0f / 15.0f) {
+        // The sprite shakes with the blow.
+        ++m_shakeFrames;
+        if (aimed) {
+            if (m_shakeFrames % 2 == 0) m_spriteOffset.x = m_spriteOffset.x > 0.0f ? -0.1f : 0.1f;
+        } else {
+            m_spriteOffset.y = (m_shakeFrames % 2 == 0) ? 0.1f : -0.1f;
+        }
+        return;
+    }
+    if (m_ratKnockback != 0.0f) {
+        static bool s_told = false;
+        if (!s_told) {
+            s_told = true;
+            tbLog("DoroDoduzu: the rat's knockback has no knockback component to start; he bounces without it\n");
+        }
+        m_ratKnockback = 0.0f;
+    }
+    if (aimed) {
+        if (m_hitByte) {
+            m_bounceKind = m_reboundFrom == kState_BashUp ? 1 : 2;
+            if (m_body) m_body->SetVelocityY(kBashReboundSpeed);
+            RequestState(kState_SpinBounce);
+        } else {
+            RequestState(kPlayerState_Fall);
+        }
+        return;
+    }
+    m_bounceKind = 0;
+    if (m_body) m_body->SetVelocityY(kBashReboundSpeed);
+    RequestState(kState_SpinBounce);
+}
+
+void DoroDoduzu::UpdateKnockBounce(f32 dt, f32 t) {
+    if (t < 0.1f && m_pushRemaining > 0.0f) ApplyPushDecay(dt);
+    if (t >= 0.28333333f) RearmAttackBuffer();
+    if (m_body && IsBashGrounded() && m_body->GetLinearVelocity().y <= 0.0f && t > 0.02f) {
+        m_speedX = 0.0f;
+    }
+    const f32 before = t - m_state.GetDeltaTime();
+    if (t > 0.01f && before <= 0.01f) {
+        m_speedX = (m_probeBounce ? 10.0f : -8.0f) * Facing();
+        if (m_body) m_body->SetVelocityY(16.0f);
+        ApplyGravity();
+    } else {
+        m_speedX -= m_speedX * std::fmin(1.0f, 10.0f * dt);
+        if (IsFacingRight() && IsHoldingRight() && m_speedX <= 0.0f) m_speedX += 20.0f * dt;
+        if (!IsFacingRight() && IsHoldingLeft() && m_speedX > 0.0f) m_speedX -= 20.0f * dt;
+    }
+    if (m_body) m_body->AddMovementX(m_speedX);
+    if (t >= 0.23333333f && IsBashGrounded()) {
+        RequestState(m_skate ? int32(kState_Skate) : int32(kPlayerState_Idle));
+    } else if (t >= 0.35f) {
+        RequestState(kPlayerState_Fall);
+    }
+}
+
+void DoroDoduzu::ExitBashFamily(int32 left, int32 next) {
+    if (left == kState_Bash) {
+        m_pushing = false;
+        m_pushRemaining = m_pushAmount = 0.0f;
+    }
+    if (left == kState_BashSkid) {
+        ApplyGravity();
+        if (next != kState_BashRebound && m_turnAfterStop) FlipFacing();
+        m_turnAfterStop = false;
+        m_bashSpeed = 0.0f;
+        return;
+    }
+    if (left == kState_BashRebound || left == kState_BashKnockBounce) {
+        if (left == kState_BashKnockBounce) m_ratKnockback = 0.0f;
+        m_pushRemaining = m_pushAmount = 0.0f;
+        m_pushing = false;
+        m_spriteOffset = tbVector3();
+        AlignSpriteToBody();
+        ApplyGravity();
+        return;
+    }
+    if (left > kState_ChargedBashDown) return;
+    RefreshPalette();
+    if (left == kState_BashUp) m_rail.SetEnabled(true);
+    ResetMaxFallSpeed();
+    if (m_paletteFlash) m_paletteFlash->StopFlash(kBashFlash_Trail, false);
+    m_combat.ClearInvulnerable();
+    if (next == kState_BashSkid || next == kState_BashRebound || next == kState_BashKnockBounce) return;
+    ApplyGravity();
+}

@@ -1,0 +1,299 @@
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "heroes/DoroDoduzu.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "enemies/Projectile.h"
+#include "math/tbMathUtil.h"
+
+// The spin bounce: after a bash strikes, or a landing on an enemy's head, the king springs up
+// spinning; the falling spin strikes and bounces him again, so chains of bounces carry him over
+// enemies and gaps. The cannonball charge winds him up crouched and launches the cannonball roll.
+
+const AttackDef DoroDoduzu::kSpinAttack = {1.0f, 48.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.41666666f, 0x2002u};
+
+namespace {
+
+constexpr uint32 kSpinFlags = 0x4804C0u;
+constexpr uint32 kSinkFlags = 0x81080u;
+constexpr uint32 kSpinOutFlags = 0x4904D0u;
+constexpr uint32 kSpinLandFlags = 0x2C00CDDu;
+constexpr uint32 kChargeFlags = 0xC00080u;
+constexpr uint32 kSpinCond_Attack = 0x10u;
+constexpr uint32 kSpinCond_Special = 0x8u;
+constexpr uint32 kSpinHit_Falling = 0x80u;
+constexpr uint32 kSpinMask_Falling = 0x10u;
+constexpr int32 kSpinSound_Spin = 740;
+constexpr int32 kSpinSound_Bounce = 739;
+constexpr int32 kSpinSound_Sink = 359;
+constexpr int32 kChargeSound_Step = 772;
+constexpr f32 kSpinRunSpeed = 11.0f;
+constexpr f32 kSpinFirstWindow = 1.0f / 15.0f;
+constexpr f32 kSpinBounceWindow = 0.23333333f;
+constexpr int32 kChargeStepCap = 5;
+constexpr f32 kChargeGravity = -12.0f;
+
+}  // namespace
+
+f32 DoroDoduzu::SpinLaunchForKind(int32 kind, f32 current) {
+    switch (kind) {
+        case 0: return kBounceLaunch_Recoil;
+        case 1: return 34.0f;
+        case 2: return 24.0f;
+        case 3:
+        case 4: return 38.5f;
+        default: return current;
+    }
+}
+
+void DoroDoduzu::EnterSpinFamily(int32 s, int32 prev) {
+    switch (s) {
+        case kState_SpinBounce: {
+            m_flags.SetFlagWord(kSpinFlags);
+            m_spinShotsFired = false;
+            const bool keepFancy =
+                prev == kState_SinkingSpin && IsSpinAttackPlaying() && m_anim && !m_anim->IsPlaying("spinAttack");
+            if (!keepFancy) PlayAnim(PickSpinAttackAnim(), -1, IsSlidingFast() ? 1.5f : 1.0f, 1);
+            m_combat.SetAttackMask(0);
+            SetupCombatCore(kSpinAttack, prev == kState_BashRebound);
+            m_bounceCooldown = 0.0f;
+            m_bounceCount = 0;
+            ApplyGravity();
+            ResetBashMomentum();
+            ResetGlideTimer();
+            if (m_slideKind != 1) ResetMoveTimers();
+            m_combat.SetAttackEnabled(false);
+            PlaySound(kSpinSound_Spin);
+            ResetSpinValues();
+            const bool right = IsHoldingRight();
+            const bool left = IsHoldingLeft();
+            f32 steer = 0.0f;
+            switch (m_bounceKind) {
+                case 0: steer = -0.2f * Facing(); break;
+                case 1:
+                case 2:
+                    if (right) {
+                        FaceRight();
+                    } else if (left) {
+                        FaceLeft();
+                    }
+                    m_flags.SetFlags(kSpinCond_Attack);
+                    break;
+                case 3:
+                case 4: {
+                    f32 dir = right ? 1.0f : (left ? -1.0f : 0.0f);
+                    if (prev == kState_Bash && m_bashSpeed != 0.0f) dir = m_bashSpeed > 0.0f ? 1.0f : -1.0f;
+                    if (dir > 0.0f) FaceRight();
+                    if (dir < 0.0f) FaceLeft();
+                    steer = 0.5f * dir;
+                    m_flags.SetFlags(kSpinCond_Attack);
+                    break;
+                }
+                default: m_flags.SetFlags(kSpinCond_Attack); break;
+            }
+            f32 launch = SpinLaunchForKind(m_bounceKind, m_launchSpeed);
+            m_move.maxRunSpeed = kSpinRunSpeed;
+            if (g_sessionManager.IsFlagSet(157)) {
+                if (m_bounceKind != 6) launch *= 1.33f;
+                SetBodyGravity(2.0f * m_gravity);
+            }
+            if (g_sessionManager.IsFlagSet(158)) {
+                if (m_bounceKind != 6) launch *= 2.0f;
+                SetBodyGravity(3.0f * m_gravity);
+            }
+            m_launchSpeed = launch;
+            StartGlide(launch, 0.0f);
+            m_glideSteer = prev == kState_SpecialBounce ? 0.0f : steer;
+            m_glideDirection = Facing();
+            m_speedX = 0.0f;
+            return;
+        }
+        case kState_SinkingSpin:
+            m_flags.SetFlagWord(kSinkFlags);
+            m_combat.SetAttackMask(0);
+            SetupCombatCore(kSpinAttack, true);
+            m_combat.GetAttackData().AddFlags(kSpinHit_Falling);
+            m_combat.AddAttackMask(kSpinMask_Falling);
+            if (!IsSpinAttackPlaying()) PlayAnim("spinAttack", -1, 1.0f, 1);
+            PlaySound(kSpinSound_Sink);
+            return;
+        case kState_SpinOut:
+            m_flags.SetFlagWord(kSpinOutFlags);
+            if (m_body) m_body->SetVelocityY(20.0f);
+            PlayAnim("spinOut", 1, 1.0f, 1);
+            return;
+        case kState_SpinLand:
+            m_combat.SetAttackMask(14);
+            m_flags.SetFlagWord(kSpinLandFlags);
+            PlayAnim("spinAttackLand", 1, 1.0f, 1);
+            m_speedX = 1.5f * m_bashSpeed;
+            m_bashSpeed = 0.0f;
+            return;
+        case kState_CannonballCharge:
+            m_flags.SetFlagWord(kChargeFlags);
+            if ((IsFacingRight() && IsHoldingLeft()) || (!IsFacingRight() && IsHoldingRight())) FlipFacing();
+            if (IsBashGrounded()) {
+                m_flags.SetFlags(kSpinCond_Special);
+            } else if (m_body) {
+                m_body->SetVelocityY(3.0f);
+            }
+            SetBodyGravity(kChargeGravity);
+            PlayAnim("idleReady", -1, 0.2f, 0);
+            // The press that crouched him is not a wind-up step.
+            m_attackBuffer = 0;
+            m_chargePressSeen = true;
+            m_chainCount = 0;
+            ++m_pendingBounce;
+            return;
+        default: return;
+    }
+}
+
+void DoroDoduzu::UpdateSpinFamily(int32 s, f32 dt) {
+    const f32 t = m_state.GetTimeInState();
+    switch (s) {
+        case kState_SpinBounce: UpdateSpinBounce(dt, t); break;
+        case kState_SinkingSpin:
+            // A soft target is not found here: he pops straight out of the sink.
+            m_sound.Stop(kSpinSound_Sink, false);
+            m_bounceKind = 6;
+            m_glideSteer = 0.0f;
+            m_speedX = 0.0f;
+            ClearComboValues();
+            m_launchSpeed = m_bounceHeights[1];
+            RequestState(kState_SpinBounce, true);
+            break;
+        case kState_SpinOut: {
+            const f32 p = Clamp01(t * 6.0f);
+            m_move.maxRunSpeed = kSpinRunSpeed + (m_baseRunSpeed - kSpinRunSpeed) * p;
+            if (m_anim && m_anim->HasFinished("spinOut")) RequestState(kPlayerState_Fall);
+            break;
+        }
+        case kState_SpinLand:
+            if (!m_anim || m_anim->HasFinished("spinAttackLand")) RequestState(kPlayerState_Idle);
+            break;
+        case kState_CannonballCharge: UpdateCannonballCharge(t); break;
+        default: break;
+    }
+    UpdateAppearance();
+}
+
+void DoroDoduzu::UpdateSpinBounce(f32 dt, f32 t) {
+    const f32 before = t - m_state.GetDeltaTime();
+    if (t >= kSpinFirstWindow && before < kSpinFirstWindow) {
+        ResetAttackMask();
+        m_combat.SetAttackEnabled(true);
+    }
+    EmitSpinSparkles();
+    if (m_bounceKind == 0 || m_bounceKind == 6) {
+        if (t >= kSpinBounceWindow) {
+            m_flags.SetFlags(kSpinCond_Attack);
+        } else {
+            RearmAttackBuffer();
+        }
+    }
+    if (t < kSpinBounceWindow) RearmJumpBuffer();
+    UpdateGlide(dt);
+    if (m_slideKind == 1) UpdateSlide(dt);
+    // The glide has set this update's vertical speed.
+    const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+    m_rail.SetEnabled(vy <= 4.0f);
+    if (t > kSpinFirstWindow) {
+        // The spin strikes only on the way down.
+        if (vy <= 0.0f) {
+            m_combat.GetAttackData().AddFlags(kSpinHit_Falling);
+            m_combat.AddAttackMask(kSpinMask_Falling);
+        } else {
+            m_combat.GetAttackData().RemoveFlags(kSpinHit_Falling);
+            m_combat.RemoveAttackMask(kSpinMask_Falling);
+        }
+    }
+    if (t <= 0.0f || !IsOnGroundNow() || vy > 0.0f) return;
+    if (g_sessionManager.IsFlagSet(171)) {
+        PlaySound(kSpinSound_Bounce);
+        f32 launch = m_bounceHeights[0];
+        if (g_sessionManager.IsFlagSet(157)) launch *= 1.33f;
+        if (g_sessionManager.IsFlagSet(158)) launch *= 2.0f;
+        m_launchSpeed = launch;
+        ClearComboValues();
+        m_bounceKind = 6;
+        RequestState(kState_SpinBounce, true);
+        return;
+    }
+    OnLand();
+    if (HasAbility215Pose()) {
+        SpawnSpinProjectiles();
+        if (m_state.IsStatePending() && m_state.GetPendingState() == kPlayerState_Idle) {
+            RequestState(kState_SpinLand, true);
+        }
+    }
+    if (m_skate) RequestState(kState_Skate, true);
+    if (!m_state.IsStatePending())
+        RequestState(IsHoldingLeft() || IsHoldingRight() ? kPlayerState_Run : kPlayerState_Idle);
+}
+
+void DoroDoduzu::ExitSpinFamily(int32 left, int32 next) {
+    if (left == kState_CannonballCharge) {
+        ApplyGravity();
+        if (next != kState_Roll) m_pendingBounce = 0;
+        return;
+    }
+    if (left == kState_SpinOut) {
+        m_move.maxRunSpeed = m_baseRunSpeed;
+        return;
+    }
+    if (left != kState_SpinBounce) return;
+    if (g_sessionManager.IsFlagSet(157) || g_sessionManager.IsFlagSet(158)) ApplyGravity();
+    if (IsOnGroundNow() || IsStunStateId(next)) m_sound.Stop(kSpinSound_Spin, false);
+    if (next != kPlayerState_Fall && next != kPlayerState_Jump && next != kState_Skate && next != kState_SpinBounce) {
+        ResetMoveTimers();
+    }
+    m_combat.SetAttackEnabled(true);
+    if (next != kState_SpinOut) m_move.maxRunSpeed = m_baseRunSpeed;
+    if (!IsInDeathState()) m_rail.SetEnabled(true);
+    if (next != kPlayerState_Hurt && !IsRidingRail()) {
+        if (m_glideDirection > 0.0f && !IsFacingRight()) FaceRight();
+        if (m_glideDirection < 0.0f && IsFacingRight()) FaceLeft();
+    }
+}
+
+void DoroDoduzu::UpdateCannonballCharge(f32 t) {
+    if (IsBashGrounded()) {
+        m_flags.SetFlags(kSpinCond_Special);
+    } else {
+        m_flags.ClearFlags(kSpinCond_Special);
+    }
+    const bool first = m_chargePressSeen;
+    m_chargePressSeen = false;
+    if (!first && IsAttackPressed()) {
+        PlaySound(kChargeSound_Step, 0.85f);
+        if (m_chainCount < kChargeStepCap) ++m_chainCount;
+        ++m_puffCount;
+        SpawnChargePuff();
+        if (m_anim) m_anim->SetSpeed(0.3f * f32(m_chainCount) + 0.2f);
+    }
+    if (t >= 0.1f && !IsHoldingDown()) RequestState(kState_Roll, true);
+}
+
+void DoroDoduzu::SpawnChargePuff() {
+    if (!m_screen) return;
+    ProjectileParams params;
+    params.anbPath = "effects/spinAttackProjectile.anb";
+    params.animName = "projectile";
+    params.flags = 12;
+    params.size = tbVector3(0.3f, 0.3f, 0.0f);
+    params.attackMask = 0;
+    params.lifetime = 1.0f / 6.0f;
+    params.attack.m_flags = m_flags.GetFlagWord();
+    tbVector3 at = GetPosition() + tbVector3(-0.4f * Facing(), 0.01f - 0.3f, 0.0f);
+    if (m_anim) at += m_anim->GetOffset();
+    // It drifts 1.6 back over its short life.
+    const tbVector3 velocity(-1.6f / 0.15f * Facing(), 0.0f, 0.0f);
+    if (auto* puff = new (std::nothrow) Projectile(m_screen, at, velocity, params)) m_screen->AddActor(puff);
+}

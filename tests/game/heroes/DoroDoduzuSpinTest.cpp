@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ObjectTestScreen.h"
+#include "StruckObjectKit.h"
+#include "anim/tbAnimComponent.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "heroes/DoroDoduzu.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "tbGLTestContext.h"
+#include "tbSampleZovaHero.h"
+#include "tbTestFrame.h"
+
+namespace DoroDoduzuSpinTests {
+
+namespace {
+
+using K = DoroDoduzu;
+
+/// The king high above a floor whose top is at y 0.
+class SpinGym {
+public:
+    SpinGym() {
+        g_sessionManager.ClearFlags();
+        g_saveSlot.Reset(false);
+        g_saveSlot.uPlayerType = kPlayerType_Zova;
+        std::string error;
+        EXPECT_TRUE(tbSampleZovaHero::Write(".", &error)) << error;
+        m_screen = std::make_unique<ObjectTestScreen>();
+        StruckObjectKit::AddSolid(&m_screen->Env(), -60.0f, 60.0f, 0.0f, 1, 2.0f);
+        m_screen->MoveCamera(0.0f, 6.0f);
+        m_screen->Frame();
+    }
+    ~SpinGym() {
+        g_saveSlot.Reset(false);
+        g_sessionManager.ClearFlags();
+    }
+    K* King(f32 y = 1.0f) {
+        K* king = new K(&m_screen->Env(), nullptr, tbVector3(0.0f, y, 0.0f), 1.0f, 0);
+        m_screen->Env().AddActor(king);
+        king->RequestPlayerState(y > 1.0f ? Player::kPlayerState_Jump : Player::kPlayerState_Fall);
+        Frames(y > 1.0f ? 1 : 40);
+        return king;
+    }
+    void Frames(int32 n) {
+        for (int32 i = 0; i < n; ++i) m_screen->Frame(kFrame);
+    }
+    void Enter(K* king, int32 state) {
+        king->GetState().SetState(state, true);
+        king->GetState().Update(0.0f);
+    }
+
+private:
+    tbGLTestContext m_gl;
+    std::unique_ptr<ObjectTestScreen> m_screen;
+};
+
+}  // namespace
+
+TEST(DoroDoduzuSpinTest, TheSpinLaunchesByItsBounceKind) {
+    SpinGym gym;
+    K* king = gym.King(20.0f);
+    const struct {
+        int32 kind;
+        f32 launch;
+    } cases[] = {{0, 24.0f}, {1, 34.0f}, {2, 24.0f}, {3, 38.5f}, {4, 38.5f}, {6, 13.0f}};
+    for (const auto& c : cases) {
+        king->SetLaunchSpeed(13.0f);
+        king->SetBounceKind(c.kind);
+        gym.Enter(king, K::kState_SpinBounce);
+        EXPECT_FLOAT_EQ(king->GetLaunchSpeed(), c.launch) << c.kind;
+        gym.Enter(king, Player::kPlayerState_Fall);
+    }
+}
+
+TEST(DoroDoduzuSpinTest, BouncesPickTheirLaunchByHitFlagsAndKeepAFreshHigherOne) {
+    SpinGym gym;
+    K* king = gym.King(20.0f);
+    gym.Enter(king, K::kState_SpinBounce);
+    king->GetState().CancelPendingState();
+    king->OnAttackLanded(nullptr, 0x40u);
+    EXPECT_FLOAT_EQ(king->GetLaunchSpeed(), 24.0f) << "the big bounce";
+    king->OnAttackLanded(nullptr, 0x10u);
+    EXPECT_FLOAT_EQ(king->GetLaunchSpeed(), 24.0f) << "still fresh: the higher launch stays";
+    gym.Frames(3);
+    ASSERT_EQ(king->GetBounceFresh(), 0);
+    king->OnAttackLanded(nullptr, 0x10u);
+    EXPECT_FLOAT_EQ(king->GetLaunchSpeed(), 10.0f) << "the small bounce once the counter ran down";
+    gym.Frames(3);
+    king->SetLaunchSpeed(0.0f);
+    king->OnAttackLanded(nullptr, 0x30u);
+    EXPECT_FLOAT_EQ(king->GetLaunchSpeed(), 10.0f) << "0x10 wins over 0x20";
+    gym.Frames(3);
+    king->SetLaunchSpeed(0.0f);
+    king->OnAttackLanded(nullptr, 0x20u);
+    EXPECT_FLOAT_EQ(king->GetLaunchSpeed(), 18.0f);
+}
+
+TEST(DoroDoduzuSpinTest, TheSpinStrikesOnlyWhileFallingAndLandsBackInTheSharedStates) {
+    SpinGym gym;
+    K* king = gym.King();
+    king->SetBounceKind(0);
+    gym.Enter(king, K::kState_SpinBounce);
+    bool rose = false, struckRising = false, struckFalling = false;
+    for (int32 i = 0; i < 240 && king->GetPlayerState() == K::kState_SpinBounce; ++i) {
+        gym.Frames(1);
+        if (king->GetTimeInState() <= 0.1f) continue;
+        const bool falling = king->GetBody()->GetLinearVelocity().y <= 0.0f;
+        const bool strikes = (king->GetCombat().GetAttackMask() & 0x10u) != 0;
+        rose = rose || !falling;
+        if (strikes && !falling) struckRising = true;
+        if (strikes && falling) struckFalling = true;
+    }
+    EXPECT_TRUE(rose) << "the launch";
+    EXPECT_FALSE(struckRising);
+    EXPECT_TRUE(struckFalling);
+    EXPECT_LT(king->GetPlayerState(), int32(K::kState_Bash)) << "landed";
+}
+
+TEST(DoroDoduzuSpinTest, EachChargePressStepsUpToFiveAndPuffsAndLettingGoOfDownRolls) {
+    const struct {
+        int32 presses;
+        int32 chain;
+        f32 speed;
+    } cases[] = {{3, 3, 33.0f}, {6, 5, 47.0f}};
+    for (const auto& c : cases) {
+        SpinGym gym;
+        g_sessionManager.SetFlag(259, true);
+        K* king = gym.King();
+        king->SetScriptedInput(Player::kScripted_DownHeld, true);
+        king->SetScriptedInput(Player::kScripted_AttackPressed, true);
+        gym.Frames(1);
+        king->SetScriptedInput(Player::kScripted_AttackPressed, false);
+        gym.Frames(1);
+        ASSERT_EQ(king->GetPlayerState(), int32(K::kState_CannonballCharge));
+        for (int32 i = 0; i < c.presses; ++i) {
+            king->SetScriptedInput(Player::kScripted_AttackPressed, true);
+            gym.Frames(1);
+            king->SetScriptedInput(Player::kScripted_AttackPressed, false);
+            gym.Frames(1);
+        }
+        EXPECT_EQ(king->GetChainCount(), c.chain);
+        EXPECT_EQ(king->GetPuffCount(), c.presses) << "one puff a press";
+        king->SetScriptedInput(Player::kScripted_DownHeld, false);
+        gym.Frames(1);
+        ASSERT_EQ(king->GetPlayerState(), int32(K::kState_Roll));
+        EXPECT_FLOAT_EQ(std::fabs(king->GetBashSpeed()), c.speed);
+    }
+}
+
+TEST(DoroDoduzuSpinTest, AJumpAtFullRunIsACannonballAndAStandingOneIsNot) {
+    for (const bool run : {true, false}) {
+        SpinGym gym;
+        K* king = gym.King();
+        king->SetScriptedInput(Player::kScripted_RightHeld, run);
+        gym.Frames(60);
+        king->SetScriptedInput(Player::kScripted_JumpPressed, true);
+        bool cannonball = false;
+        for (int32 i = 0; i < 10; ++i) {
+            gym.Frames(1);
+            king->SetScriptedInput(Player::kScripted_JumpPressed, false);
+            cannonball = cannonball || king->GetAnim()->IsPlaying("cannonballSpin");
+        }
+        king->SetScriptedInput(Player::kScripted_RightHeld, false);
+        EXPECT_EQ(cannonball, run) << run;
+    }
+}
+
+}  // namespace DoroDoduzuSpinTests
