@@ -389,6 +389,7 @@ private:
     LanternFlameCatcher* m_flameCatcher = nullptr;
     PickupMagnetComponent* m_pickupMagnet = nullptr;
     PaletteFlashComponent* m_paletteFlash = nullptr;
+    tbAnimComponent* m_effectAnim = nullptr;
     FighterData m_fighter;
 
     // Bash momentum.
@@ -478,6 +479,8 @@ private:
     // Body and pose.
     tbVector3 m_fullBodySize;
     bool m_stoodUp = false;
+    int32 m_introKind = 0;
+    bool m_fallIn = false;
     bool m_fairyCatch = false;
     bool m_effectVisible = false;
     bool m_skate = false;
