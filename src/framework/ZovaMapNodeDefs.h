@@ -35,24 +35,24 @@ struct ZovaMapEncounterRecord {
     f32 minPlayTime;  ///< seconds of fPlayTime before it appears; 0 for none
 };
 
-/// The node kinds of the king's map (the map class names them too).
-namespace ZovaNodeKind {
-enum : int32 {
-    kKind_Plain = 0,
-    kKind_Stage = 1,
-    kKind_ScreenEvent = 2,
-    kKind_Gate = 3,
-    kKind_Locked = 4,
-    kKind_Home = 5,
-    kKind_CardHouse = 6,
-    kKind_Heirloom = 7,
-    kKind_Relic = 8,
-    kKind_Rose = 9,
-    kKind_FancyShop = 10,
-    kKind_GhostHouse = 11,
-    kKind_RollCourse = 12,
+/// The node kinds of the king's map; the map class `ZovaMapNodes` takes them over.
+struct ZovaNodeKind {
+    enum Kind : int32 {
+        kKind_Plain = 0,
+        kKind_Stage = 1,
+        kKind_ScreenEvent = 2,
+        kKind_Gate = 3,
+        kKind_Locked = 4,
+        kKind_Home = 5,
+        kKind_CardHouse = 6,
+        kKind_Heirloom = 7,
+        kKind_Relic = 8,
+        kKind_Rose = 9,
+        kKind_FancyShop = 10,
+        kKind_GhostHouse = 11,
+        kKind_RollCourse = 12,
+    };
 };
-}  // namespace ZovaNodeKind
 
 namespace ZovaDefines {
 

@@ -43,23 +43,8 @@ struct ZovaNodeState {
 };
 
 /// The king's map tables and the lookups the map and other screens ask of them.
-class ZovaMapNodes {
+class ZovaMapNodes : public ZovaNodeKind {
 public:
-    enum Kind : int32 {
-        kKind_Plain = 0,
-        kKind_Stage = 1,
-        kKind_ScreenEvent = 2,
-        kKind_Gate = 3,
-        kKind_Locked = 4,
-        kKind_Home = 5,
-        kKind_CardHouse = 6,
-        kKind_Heirloom = 7,
-        kKind_Relic = 8,
-        kKind_Rose = 9,
-        kKind_FancyShop = 10,
-        kKind_GhostHouse = 11,
-        kKind_RollCourse = 12,
-    };
     enum ConditionRule : int32 {
         kRule_AnyProgress = 0,
         kRule_AllProgress = 1,

@@ -4,6 +4,7 @@
 
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSampleArena.h"
 #include "tbSampleDevoveBombs.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
@@ -39,40 +40,13 @@ std::vector<tbLevelWriter::Shape> Solids() {
             box(kGapRight, kGapRight + 1.6f, kCeiling, kFloorTop)};
 }
 
-bool IsSolid(const std::vector<tbLevelWriter::Shape>& solids, int32 px, int32 py) {
-    for (const tbLevelWriter::Shape& s : solids) {
-        if (px >= s.x && px < s.x + s.width && py >= s.y && py < s.y + s.height) return true;
-    }
-    return false;
-}
-
 tbLayerWriter Layers() {
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
-    tbLayerWriter::Image sheet;
-    sheet.width = kTilePixels;
-    sheet.height = kTilePixels;
-    sheet.compress = true;
-    sheet.pixels.assign(kTilePixels * kTilePixels, kTileColor);
-    const uint32 image = w.AddImage(sheet);
+    const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColor);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    tbLayerWriter::Layer layer;
-    layer.name = kMainLayer;
-    layer.batches = {{1, image, 0, 0, uv}};
-    layer.roomsAcross = 1;
-    layer.roomsDown = 1;
-    layer.originX = kLeft + 0.8f;
-    layer.originY = kTop - 0.8f;
-    const std::vector<tbLevelWriter::Shape> solids = Solids();
-    std::vector<uint16> room(kRoomW * kRoomH, 0);
-    for (uint32 y = 0; y < kRoomH; ++y) {
-        for (uint32 x = 0; x < kRoomW; ++x) {
-            const int32 cx = kLeftPixels + int32(x * kTilePixels + kTilePixels / 2);
-            const int32 cy = kTopPixels + int32(y * kTilePixels + kTilePixels / 2);
-            room[y * kRoomW + x] = IsSolid(solids, cx, cy) ? kTile : 0;
-        }
-    }
-    layer.rooms.push_back(room);
-    w.AddLayer(layer);
+    const tbSampleArena::Grid grid = {kTilePixels, kRoomW,     kRoomH,       1,
+                                      kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    w.AddLayer(tbSampleArena::SolidLayer(grid, kMainLayer, image, uv, Solids(), kTile));
     return w;
 }
 

@@ -34,9 +34,7 @@ std::vector<uint8> Build(int w, int h, bool standing, unsigned colour, const std
         const int sequence = out.AddSequence(s.name);
         const bool motion = motionSequence && std::string(s.name) == motionSequence;
         for (int i = 0; i < s.frames; ++i) {
-            Writer::Picture p = Writer::SolidPicture(w, h, colour);
-            const int stripe = (frame++ * 3) % (w > 4 ? w - 2 : 1) + 1;
-            for (int y = h / 2; y < h; ++y) p.pixels[size_t(y * w + stripe)] = 0xffe0e0e0u;
+            Writer::Picture p = tbSampleParts::StripedPicture(w, h, colour, frame++);
             const int f = out.AddFrame(p, left, top);
             if (motion) out.AddFrameNode(f, Node::Bool("motion", i < (s.frames + 1) / 2));
             out.AddSequenceFrame(sequence, f, s.seconds);

@@ -52,4 +52,11 @@ tbLayerWriter::Layer TileLayer(const char* name, f32 depth, uint32 image, uint32
     return layer;
 }
 
+tbAnbBundleWriter::Picture StripedPicture(int w, int h, unsigned colour, int frame) {
+    tbAnbBundleWriter::Picture p = tbAnbBundleWriter::SolidPicture(w, h, colour);
+    const int stripe = (frame * 3) % (w > 4 ? w - 2 : 1) + 1;
+    for (int y = h / 2; y < h; ++y) p.pixels[size_t(y * w + stripe)] = 0xffe0e0e0u;
+    return p;
+}
+
 }  // namespace tbSampleParts

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/tbTypes.h"
+#include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 
@@ -23,6 +24,10 @@ struct Sequence {
     /// The frame (0-based) that carries the nodes, for a writer that puts them on one; -1 for none.
     int nodeFrame = -1;
 };
+
+/// A figure of `w` x `h` pixels in the colour with a light stripe down its lower half, three
+/// pixels further on in each `frame`, so that the frames of a sequence differ.
+tbAnbBundleWriter::Picture StripedPicture(int w, int h, unsigned colour, int frame);
 
 /// A run of frames of one picture size and colour, drawn with its origin at the feet (or
 /// centred), with an optional point node on its frames from `pointFrom` on.

@@ -30,9 +30,7 @@ void AddFrames(Writer& out, int w, int h, unsigned colour, const std::vector<Seq
     for (const Sequence& s : sequences) {
         const int sequence = out.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
-            Writer::Picture p = Writer::SolidPicture(w, h, colour);
-            const int stripe = (frame++ * 3) % (w > 4 ? w - 2 : 1) + 1;
-            for (int y = h / 2; y < h; ++y) p.pixels[size_t(y * w + stripe)] = 0xffe0e0e0u;
+            Writer::Picture p = tbSampleParts::StripedPicture(w, h, colour, frame++);
             const int f = out.AddFrame(p, -w * 0.5f, -float(h));
             for (const Node& node : frameNodes) out.AddFrameNode(f, node);
             out.AddSequenceFrame(sequence, f, s.seconds);

@@ -40,9 +40,7 @@ std::vector<uint8> Build(const UndeadBundle& b) {
     for (const Sequence& s : b.sequences) {
         const int sequence = out.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
-            Writer::Picture p = Writer::SolidPicture(b.w, b.h, b.colour);
-            const int stripe = (frame++ * 3) % (b.w > 4 ? b.w - 2 : 1) + 1;
-            for (int y = b.h / 2; y < b.h; ++y) p.pixels[size_t(y * b.w + stripe)] = 0xffe0e0e0u;
+            Writer::Picture p = tbSampleParts::StripedPicture(b.w, b.h, b.colour, frame++);
             const int f = out.AddFrame(p, -b.w * 0.5f, -float(b.h));
             if (b.nodes & kNodes_Head) out.AddFrameNode(f, Node::Point("head_point", 2.0f, b.h - 4.0f));
             if ((b.nodes & kNodes_MoveUp) && std::string(s.name) == "walk") {

@@ -28,9 +28,7 @@ std::vector<uint8> Build(int w, int h, unsigned colour, const std::vector<Sequen
     for (const Sequence& s : sequences) {
         const int sequence = out.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
-            Writer::Picture p = Writer::SolidPicture(w, h, colour);
-            const int stripe = (frame++ * 3) % (w > 4 ? w - 2 : 1) + 1;
-            for (int y = h / 2; y < h; ++y) p.pixels[size_t(y * w + stripe)] = 0xffe0e0e0u;
+            Writer::Picture p = tbSampleParts::StripedPicture(w, h, colour, frame++);
             out.AddSequenceFrame(sequence, out.AddFrame(p, -w * 0.5f, -h * 0.5f), s.seconds);
         }
     }

@@ -4,6 +4,7 @@
 
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbSampleZovaHero.h"
 #include "tbToolFiles.h"
@@ -53,40 +54,13 @@ std::vector<tbLevelWriter::Shape> ZovaGymDrawn() {
     return shapes;
 }
 
-bool ZovaGymIsDrawn(const std::vector<tbLevelWriter::Shape>& shapes, int32 px, int32 py) {
-    for (const tbLevelWriter::Shape& s : shapes) {
-        if (px >= s.x && px < s.x + s.width && py >= s.y && py < s.y + s.height) return true;
-    }
-    return false;
-}
-
 tbLayerWriter ZovaGymLayers() {
     tbLayerWriter w(kZovaGymTilePixels, kZovaGymRoomW, kZovaGymRoomH);
-    tbLayerWriter::Image sheet;
-    sheet.width = kZovaGymTilePixels;
-    sheet.height = kZovaGymTilePixels;
-    sheet.compress = true;
-    sheet.pixels.assign(kZovaGymTilePixels * kZovaGymTilePixels, kTileColor);
-    const uint32 image = w.AddImage(sheet);
+    const uint32 image = tbSampleArena::AddPlainTile(w, kZovaGymTilePixels, kTileColor);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    tbLayerWriter::Layer layer;
-    layer.name = kMainLayer;
-    layer.batches = {{1, image, 0, 0, uv}};
-    layer.roomsAcross = 1;
-    layer.roomsDown = 1;
-    layer.originX = kZovaGymLeft + 0.8f;
-    layer.originY = kZovaGymTop - 0.8f;
-    const std::vector<tbLevelWriter::Shape> drawn = ZovaGymDrawn();
-    std::vector<uint16> room(kZovaGymRoomW * kZovaGymRoomH, 0);
-    for (uint32 y = 0; y < kZovaGymRoomH; ++y) {
-        for (uint32 x = 0; x < kZovaGymRoomW; ++x) {
-            const int32 cx = kZovaGymLeftPixels + int32(x * kZovaGymTilePixels + kZovaGymTilePixels / 2);
-            const int32 cy = kZovaGymTopPixels + int32(y * kZovaGymTilePixels + kZovaGymTilePixels / 2);
-            room[y * kZovaGymRoomW + x] = ZovaGymIsDrawn(drawn, cx, cy) ? kZovaGymTile : 0;
-        }
-    }
-    layer.rooms.push_back(room);
-    w.AddLayer(layer);
+    const tbSampleArena::Grid grid = {kZovaGymTilePixels, kZovaGymRoomW,     kZovaGymRoomH,       1,
+                                      kZovaGymLeftPixels, kZovaGymTopPixels, kZovaGymLeft + 0.8f, kZovaGymTop - 0.8f};
+    w.AddLayer(tbSampleArena::SolidLayer(grid, kMainLayer, image, uv, ZovaGymDrawn(), kZovaGymTile));
     return w;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "KingTestGym.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "framework/SaveManager.h"
@@ -22,34 +23,10 @@ namespace {
 using K = DoroDoduzu;
 
 /// The king on a floor whose top is at y 0, with an optional wall ahead of him.
-class BashGym {
+class BashGym : public KingTestGym {
 public:
-    explicit BashGym(f32 wallX = 0.0f) {
-        g_sessionManager.ClearFlags();
-        g_saveSlot.Reset(false);
-        g_saveSlot.uPlayerType = kPlayerType_Zova;
-        std::string error;
-        EXPECT_TRUE(tbSampleZovaHero::Write(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        StruckObjectKit::AddSolid(&m_screen->Env(), -60.0f, 60.0f, 0.0f, 1, 2.0f);
-        if (wallX > 0.0f) StruckObjectKit::AddSolid(&m_screen->Env(), wallX, wallX + 2.0f, 5.0f, 1, 5.0f);
-        m_screen->MoveCamera(0.0f, 6.0f);
-        m_screen->Frame();
-    }
-    ~BashGym() {
-        g_saveSlot.Reset(false);
-        g_sessionManager.ClearFlags();
-    }
-    K* King() {
-        K* king = new K(&m_screen->Env(), nullptr, tbVector3(0.0f, 1.0f, 0.0f), 1.0f, 0);
-        m_screen->Env().AddActor(king);
-        king->RequestPlayerState(Player::kPlayerState_Fall);
-        Frames(40);
-        return king;
-    }
-    void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen->Frame(kFrame);
-    }
+    explicit BashGym(f32 wallX = 0.0f)
+        : KingTestGym(wallX > 0.0f ? std::vector<Solid>{{wallX, wallX + 2.0f, 5.0f, 5.0f}} : std::vector<Solid>{}) {}
     /// One attack press, then `frames` frames; the states he went through, each once.
     std::vector<int32> Press(K* king, int32 frames) {
         std::vector<int32> states;
@@ -62,10 +39,6 @@ public:
         }
         return states;
     }
-
-private:
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 bool Contains(const std::vector<int32>& states, int32 state) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "KingTestGym.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
@@ -28,47 +29,14 @@ namespace {
 using K = DoroDoduzu;
 
 /// A floor whose top is at y 0 and a wall at x 6, with the king's bundles written.
-class CrownGym {
+class CrownGym : public KingTestGym {
 public:
-    CrownGym() {
-        g_sessionManager.ClearFlags();
-        g_saveSlot.Reset(false);
-        g_saveSlot.uPlayerType = kPlayerType_Zova;
-        std::string error;
-        EXPECT_TRUE(tbSampleZovaHero::Write(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        StruckObjectKit::AddSolid(&m_screen->Env(), -60.0f, 60.0f, 0.0f, 1, 2.0f);
-        StruckObjectKit::AddSolid(&m_screen->Env(), 6.0f, 8.0f, 12.0f, 1, 12.0f);
-        m_screen->MoveCamera(0.0f, 6.0f);
-        m_screen->Frame();
-    }
-    ~CrownGym() {
-        g_saveSlot.Reset(false);
-        g_sessionManager.ClearFlags();
-    }
-    K* King(f32 x = 0.0f) {
-        K* king = new K(&m_screen->Env(), nullptr, tbVector3(x, 1.0f, 0.0f), 1.0f, 0);
-        m_screen->Env().AddActor(king);
-        king->RequestPlayerState(Player::kPlayerState_Fall);
-        Frames(40);
-        return king;
-    }
+    CrownGym() : KingTestGym({{6.0f, 8.0f, 12.0f, 12.0f}}) {}
     DoroDoduzuCrown* Crown(const tbVector3& at, const tbVector3& velocity) {
-        auto* crown = new DoroDoduzuCrown(&m_screen->Env(), at, velocity, K::kPalette, false);
-        m_screen->Env().AddActor(crown);
+        auto* crown = new DoroDoduzuCrown(&Screen().Env(), at, velocity, K::kPalette, false);
+        Screen().Env().AddActor(crown);
         return crown;
     }
-    void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen->Frame(kFrame);
-    }
-    void Enter(K* king, int32 state) {
-        king->GetState().SetState(state, true);
-        king->GetState().Update(0.0f);
-    }
-
-private:
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 }  // namespace

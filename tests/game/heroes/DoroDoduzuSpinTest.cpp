@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "KingTestGym.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
@@ -21,49 +22,13 @@ namespace {
 
 using K = DoroDoduzu;
 
-/// The king high above a floor whose top is at y 0.
-class SpinGym {
-public:
-    SpinGym() {
-        g_sessionManager.ClearFlags();
-        g_saveSlot.Reset(false);
-        g_saveSlot.uPlayerType = kPlayerType_Zova;
-        std::string error;
-        EXPECT_TRUE(tbSampleZovaHero::Write(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        StruckObjectKit::AddSolid(&m_screen->Env(), -60.0f, 60.0f, 0.0f, 1, 2.0f);
-        m_screen->MoveCamera(0.0f, 6.0f);
-        m_screen->Frame();
-    }
-    ~SpinGym() {
-        g_saveSlot.Reset(false);
-        g_sessionManager.ClearFlags();
-    }
-    K* King(f32 y = 1.0f) {
-        K* king = new K(&m_screen->Env(), nullptr, tbVector3(0.0f, y, 0.0f), 1.0f, 0);
-        m_screen->Env().AddActor(king);
-        king->RequestPlayerState(y > 1.0f ? Player::kPlayerState_Jump : Player::kPlayerState_Fall);
-        Frames(y > 1.0f ? 1 : 40);
-        return king;
-    }
-    void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen->Frame(kFrame);
-    }
-    void Enter(K* king, int32 state) {
-        king->GetState().SetState(state, true);
-        king->GetState().Update(0.0f);
-    }
-
-private:
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
-};
+using SpinGym = KingTestGym;
 
 }  // namespace
 
 TEST(DoroDoduzuSpinTest, TheSpinLaunchesByItsBounceKind) {
     SpinGym gym;
-    K* king = gym.King(20.0f);
+    K* king = gym.KingInTheAir(20.0f);
     const struct {
         int32 kind;
         f32 launch;
@@ -79,7 +44,7 @@ TEST(DoroDoduzuSpinTest, TheSpinLaunchesByItsBounceKind) {
 
 TEST(DoroDoduzuSpinTest, BouncesPickTheirLaunchByHitFlagsAndKeepAFreshHigherOne) {
     SpinGym gym;
-    K* king = gym.King(20.0f);
+    K* king = gym.KingInTheAir(20.0f);
     gym.Enter(king, K::kState_SpinBounce);
     king->GetState().CancelPendingState();
     king->OnAttackLanded(nullptr, 0x40u);

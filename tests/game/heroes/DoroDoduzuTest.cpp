@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "KingTestGym.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "combat/AttackData.h"
@@ -30,49 +31,7 @@ namespace {
 
 using K = DoroDoduzu;
 
-/// The king on a long floor whose top is at y 0.
-class KingGym {
-public:
-    KingGym() {
-        g_sessionManager.ClearFlags();
-        g_saveSlot.Reset(false);
-        g_saveSlot.uPlayerType = kPlayerType_Zova;
-        std::string error;
-        EXPECT_TRUE(tbSampleZovaHero::Write(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        StruckObjectKit::AddSolid(&m_screen->Env(), -60.0f, 60.0f, 0.0f, 1, 2.0f);
-        m_screen->MoveCamera(0.0f, 6.0f);
-        m_screen->Frame();
-    }
-    ~KingGym() { g_saveSlot.Reset(false); }
-    K* King(f32 x = 0.0f, int32 armour = 0) {
-        g_saveSlot.uPlayerArmor = uint32(armour);
-        K* king = new K(&m_screen->Env(), nullptr, tbVector3(x, 1.0f, 0.0f), 1.0f, 0);
-        m_screen->Env().AddActor(king);
-        king->RequestPlayerState(Player::kPlayerState_Fall);
-        Frames(40);
-        return king;
-    }
-    void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen->Frame(kFrame);
-    }
-    void Enter(K* king, int32 state) {
-        king->GetState().SetState(state, true);
-        king->GetState().Update(0.0f);
-    }
-    ObjectTestScreen& Screen() { return *m_screen; }
-    int32 Count(int32 typeKey) {
-        tbActor* found[64] = {};
-        const uint32 n = m_screen->Env().FindActorsByType(64, found, typeKey);
-        int32 live = 0;
-        for (uint32 i = 0; i < n; ++i) live += found[i]->IsDestroyPending() ? 0 : 1;
-        return live;
-    }
-
-private:
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
-};
+using KingGym = KingTestGym;
 
 AttackData Hit(f32 damage) {
     AttackDef def;
@@ -149,7 +108,8 @@ TEST(DoroDoduzuTest, AChargeOfMoreThanItsTimeStartsTheChargedBashForTheChargeArm
     for (const auto& c : cases) {
         g_sessionManager.ClearFlags();
         if (c.quick) g_sessionManager.SetFlag(218, true);
-        K* king = gym.King(0.0f, c.armour);
+        g_saveSlot.uPlayerArmor = uint32(c.armour);
+        K* king = gym.King(0.0f);
         EXPECT_EQ(king->TryChargedAttack(c.held), c.starts) << c.armour << " " << c.held;
         if (c.starts) {
             EXPECT_TRUE(king->IsChargeByteSet());
