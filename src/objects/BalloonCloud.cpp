@@ -61,8 +61,8 @@ BalloonCloud::BalloonCloud(tbEnv* env, const tbVector3& position) : tbActor(env,
 BalloonCloud::~BalloonCloud() { RemoveComponent(&m_state); }
 
 f32 BalloonCloud::GetSpeed() const {
-    // A cloud whose creator never shared its speed drifts by its own offset alone.
-    const f32 shared = m_pSharedSpeed ? *m_pSharedSpeed : 0.0f;
+    // A cloud whose creator never shared its speed, or has gone, drifts by its own offset alone.
+    const f32 shared = m_pSharedSpeed && m_speedOwner ? *m_pSharedSpeed : 0.0f;
     return (shared + m_speedOffset) * m_speedFactor;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
@@ -33,8 +34,12 @@ public:
     /// The palette a cloud takes in that game state.
     static const char* GetPalettePath(int32 gameState);
 
-    /// The creator's climb speed, read every frame; it outlives the cloud.
-    void SetSharedSpeed(const f32* speed) { m_pSharedSpeed = speed; }
+    /// The climb speed `owner` shares, read every frame while `owner` lives; a cloud that
+    /// outlives it drifts by its own offset alone.
+    void SetSharedSpeed(tbActor* owner, const f32* speed) {
+        m_speedOwner.Set(owner);
+        m_pSharedSpeed = speed;
+    }
     void SetSpeedFactor(f32 factor) { m_speedFactor = factor; }
     void SetSpeedOffset(f32 offset) { m_speedOffset = offset; }
     f32 GetSpeedFactor() const { return m_speedFactor; }
@@ -53,6 +58,7 @@ private:
     f32 m_speedFactor = 1.0f;
     bool m_moving = true;
     tbStateComponent m_state;
+    tbActorRef m_speedOwner;
     const f32* m_pSharedSpeed = nullptr;
     f32 m_speedOffset = 0.0f;
     const char* m_palettePath = kDefaultPalette;

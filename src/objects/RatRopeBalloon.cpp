@@ -774,7 +774,7 @@ BalloonCloud* RatRopeBalloon::SpawnCloud(tbEnv* env, const tbVector3& position) 
     if (!env) return nullptr;
     BalloonCloud* cloud = new (std::nothrow) BalloonCloud(env, position);
     if (!cloud) return nullptr;
-    cloud->SetSharedSpeed(&m_cloudSpeed);
+    cloud->SetSharedSpeed(this, &m_cloudSpeed);
     env->AddActor(cloud);
     return cloud;
 }

@@ -53,6 +53,10 @@ TEST_F(BalloonCloudTest, CloudsClimbAtTheSharedSpeedByTheirFactorAndOffset) {
     EXPECT_NEAR(cloud->GetPosition().y - y0, 1.2f * (5.0f + 3.0f), 0.05f);
     balloon->SetClimbSpeed(-3.0f);
     EXPECT_NEAR(cloud->GetSpeed(), 0.0f, 1e-5f) << "the balloon's change is read at once";
+    // A cloud that outlives its balloon drifts by its offset alone.
+    balloon->Destroy();
+    m_screen->Frame(kFrame);
+    EXPECT_NEAR(cloud->GetSpeed(), 1.2f * 3.0f, 1e-5f);
 
     // Without a shared speed it drifts by its offset alone.
     auto* loose = new BalloonCloud(&m_screen->Env(), tbVector3(5.0f, 0.0f, 0.0f));
