@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -14,6 +15,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "npc/NPCAppearRules.h"
+#include "npc/NPCBehavior.h"
 #include "npc/NPCBehaviorFactory.h"
 #include "npc/NPCCompanionLists.h"
 #include "npc/NPCHitBehavior.h"
@@ -60,6 +62,17 @@ NPCEntity::NPCEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
 }
 
 NPCEntity::~NPCEntity() {
+    // Behaviours reach the talk component inside the NPC and the bodies they gave it: they go
+    // first, while those still stand (the component list would free them after both).
+    std::vector<NPCBehavior*> behaviors;
+    for (tbListNode* node = GetComponentList().GetHead(); node; node = node->GetNext()) {
+        if (auto* behavior = dynamic_cast<NPCBehavior*>(node->Get<tbComponent>())) behaviors.push_back(behavior);
+    }
+    for (NPCBehavior* behavior : behaviors) {
+        const bool owned = behavior->IsOwned();
+        RemoveComponent(behavior);
+        if (owned) delete behavior;
+    }
     // The talk component lives inside the NPC: it leaves the component list before it goes.
     RemoveComponent(&m_npcComponent);
     m_listenerNode.Unlink();

@@ -315,6 +315,8 @@ TEST_F(RatRopeBalloonTest, TheBalloonSceneEndsByTimeOrSkip) {
     static bool* s_skip = nullptr;
     s_skip = &skip;
     RatRopeBalloonHooks::Get().isSkipRequested = [](const tbComponent*) { return *s_skip; };
+    // The stand-in prompt is no skip prompt of the game's: nothing switches it on or off.
+    RatRopeBalloonHooks::Get().setSkipPromptActive = [](tbComponent*, bool) {};
     for (const auto& c : cases) {
         tbGameFlow::Reset();
         g_sessionManager.ClearRopeBalloons();
