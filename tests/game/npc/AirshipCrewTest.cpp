@@ -28,6 +28,7 @@
 #include "npc/ShipWheelBehavior.h"
 #include "towns/AirshipWheel.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbActorWatch.h"
 #include "tbSampleAirshipCrew.h"
 #include "towns/AirshipHubScene.h"
 
@@ -354,13 +355,14 @@ TEST_F(AirshipCrewTest, TheHelmsmanSteersWithHisWheelAndWithoutOne) {
     EXPECT_NE(helmsman->FindComponent(ShipWheelBehavior::GetStaticTypeId()), nullptr) << "found by its type id";
     Frames(2);
     EXPECT_EQ(behavior->GetWheel(), wheel);
+    const tbActorWatch wheelWatch(wheel);
     behavior->GetStateMachine().SetState(ShipWheelBehavior::kState_Steer, true);
     Frames(2);
     EXPECT_TRUE(wheel->GetAnim()->IsPlaying("steering"));
     behavior->Fall();
     Frames(2);
     EXPECT_EQ(behavior->GetWheel(), nullptr);
-    EXPECT_TRUE(wheel->IsDestroyPending()) << "the wheel goes with his fall";
+    EXPECT_TRUE(wheelWatch.IsLeaving()) << "the wheel goes with his fall";
     const f32 y = helmsman->GetPosition().y;
     Frames(10);
     EXPECT_GT(helmsman->GetPosition().y, y) << "he is thrown up first";
@@ -449,10 +451,12 @@ TEST_F(AirshipCrewTest, ASongScrollGoesOnceOffScreenOrAfterSixSecondsOfFalling) 
         new SongScrollFall(&m_screen->Env(), tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f), 0.1f, 0.0f);
     m_screen->AddToScreen(far);
     m_screen->AddToScreen(near);
+    // A scroll that has gone is freed a frame later: watch them rather than read them.
+    const tbActorWatch farWatch(far), nearWatch(near);
     int32 farGone = -1, nearGone = -1;
     for (int32 i = 0; i < 60 * 8 && nearGone < 0; ++i) {
-        if (farGone < 0 && far->IsDestroyPending()) farGone = i;
-        if (near->IsDestroyPending()) nearGone = i;
+        if (farGone < 0 && farWatch.IsLeaving()) farGone = i;
+        if (nearWatch.IsLeaving()) nearGone = i;
         if (nearGone < 0) m_screen->Frame();
     }
     EXPECT_GE(farGone, 0);
