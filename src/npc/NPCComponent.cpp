@@ -94,7 +94,7 @@ void NPCComponent::Init(tbActor* owner, NPCEventListener* listener, tbAnimCompon
             m_shop = new (std::nothrow) RecipeMenu();
         } else if (NpcEquals(shopName, "cardShop")) {
             static bool s_told = false;
-            tbLogOnce(s_told, "NPCComponent: the card game is not built; the card shop stays shut\n");
+            tbLogOnce(s_told, "NPCComponent: the card shop is not built yet; it stays shut\n");
         } else {
             if (NpcEquals(shopName, "zovaFancy") && g_saveSlot.uGameCompleteCount > 0 &&
                 !ZovaDefines::IsAbilityActive(kNpcKingFancyAbility))

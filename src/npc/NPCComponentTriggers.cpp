@@ -464,7 +464,7 @@ void NPCComponent::OnTriggerEnd(const char* text) {
             break;
         case kTrigger_GiveCard: {
             const char* card = text + std::strlen("TriggerGiveCard_");
-            tbLogOnce(s_noCard, "NPCComponent: the card game is not built; no card \"%s\" is given\n", card);
+            tbLogOnce(s_noCard, "NPCComponent: a talk's card item is not built yet; no card \"%s\" is given\n", card);
             break;
         }
         case kTrigger_CardiaTrophy: Say(TrigBattleWon("cardia1") ? "airshipCards_wait_01" : "airshipCards_02"); break;
