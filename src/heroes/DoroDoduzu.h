@@ -326,6 +326,8 @@ public:
     int32 GetParryCount() const { return m_parryCount; }
     /// Two updates after a roll dug into dirt; the NPC who teaches the roll reads it.
     int32 GetRollHitMarker() const { return m_rollHitMarker; }
+    /// A roll dug into dirt: the roll's landing calls it, scenes and tests may too.
+    void MarkRollHitDirt() { m_rollHitMarker = 2; }
     int32 GetChainCount() const { return m_chainCount; }
     int32 GetPuffCount() const { return m_puffCount; }
     FloatingCrown* GetFloatingCrown() const { return m_floatingCrown; }
