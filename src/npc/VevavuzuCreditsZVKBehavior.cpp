@@ -37,6 +37,8 @@ VevavuzuCreditsZVKBehavior::VevavuzuCreditsZVKBehavior(const Context& context)
     NPCEntity* npc = context.npc;
     if (npc) {
         m_body = BushPopupBehavior::EnsureBody(npc, context.anim, context.env);
+        // His rise and sink are tweened, and between them he floats at the surface.
+        if (m_body) m_body->m_acceleration = tbVector3();
         m_mover = new tbActorComponent(npc, context.anim, m_body);
         npc->AddComponent(m_mover, true);
     }

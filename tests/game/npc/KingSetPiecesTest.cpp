@@ -1,7 +1,7 @@
 // The king campaign's set pieces on a small screen: the card teacher's entrance once per save, the
 // pouring figure's start frame and its pour debris, the cutscene figures, the follower that hangs
-// on the king's balloon, the final leap with and without the companion, and the king's credits
-// figure in its flashes.
+// on the king's balloon, the final leap with and without the companion, the king's credits
+// figure in its flashes, the vevavuzu king of the credits rising from the pond, and the roll fan.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,8 +32,10 @@
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "npc/RollLoverBehavior.h"
+#include "npc/VevavuzuCreditsZVKBehavior.h"
 #include "objects/RatRopeBalloon.h"
 #include "physics/tbActorComponent.h"
+#include "SplineLevelKit.h"
 #include "tbSampleAirshipCrew.h"
 #include "tbSampleDrifters.h"
 #include "tbSampleRatRope.h"
@@ -474,6 +476,49 @@ TEST_F(KingSetPiecesTest, TheRollFanWatchesTheKingCheersHisRollIntoDirtAndGreets
     fan->GetNPCComponent().m_talking = false;
     Frames(2);
     EXPECT_STREQ(fan->GetNPCComponent().m_dialogKey, "rollHelper_01");
+}
+
+TEST_F(KingSetPiecesTest, TheCreditsVevavuzuKingRisesToTheWaterMarkWithSplashesAndTreasureThenBlinksAndSinks) {
+    using V = VevavuzuCreditsZVKBehavior;
+    ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {}, {{"water_land", {}}}));
+    // Out beyond the floor, over open water.
+    NPCEntity* npc = Make("vevavuzuCreditsZVK", 50.0f);
+    npc->SetCullMode(tbActor::kCull_Never);
+    auto* king = Behavior<V>(npc);
+    ASSERT_NE(king, nullptr);
+    npc->SetPosition(tbVector3(50.0f, -12.0f, 0.0f));
+    Frames(1);
+    int32 frame = 1;
+    while (king->GetState() == V::kState_Wait && frame < 12 * 60) {
+        Frames(1);
+        ++frame;
+    }
+    EXPECT_NEAR(f32(frame) / 60.0f, V::kWaitSeconds, 2.0f / 60.0f);
+    ASSERT_EQ(king->GetState(), V::kState_Rise);
+    EXPECT_NEAR(king->GetTarget().x, 50.0f, 1e-4f) << "straight up";
+    EXPECT_NEAR(king->GetTarget().y, 0.0f, 1e-4f) << "to the marker's height";
+    EXPECT_TRUE(npc->IsPlaying("splash"));
+    Frames(15);
+    EXPECT_EQ(king->GetSplashesMade(), 0) << "nothing before 0.3 s";
+    EXPECT_EQ(king->GetPickupsThrown(), 0);
+    Frames(30);
+    EXPECT_EQ(king->GetSplashesMade(), V::kSplashCount) << "the bursts follow their splashes' delays";
+    EXPECT_EQ(king->GetPickupsThrown(), V::kPickupCount);
+    while (king->GetState() == V::kState_Rise && frame < 20 * 60) {
+        Frames(1);
+        ++frame;
+    }
+    ASSERT_EQ(king->GetState(), V::kState_Blink);
+    EXPECT_NEAR(npc->GetPosition().y, 0.0f, 0.05f) << "he has surfaced at the mark";
+    while (king->GetState() == V::kState_Blink && frame < 25 * 60) {
+        Frames(1);
+        ++frame;
+    }
+    ASSERT_EQ(king->GetState(), V::kState_Sink);
+    EXPECT_NEAR(npc->GetPosition().y, 0.0f, 0.05f) << "he floats there while he blinks";
+    EXPECT_TRUE(npc->IsPlaying("rise"));
+    Frames(3 * 60 + 2);
+    EXPECT_NEAR(npc->GetPosition().y, -16.0f, 0.05f) << "and goes down again";
 }
 
 }  // namespace

@@ -144,6 +144,16 @@ TEST_F(SmallKingBehaviorsTest, AtTheThirdCardHouseHeFirstIntroducesItAndSavesTha
     EXPECT_EQ(guy->GetNPCComponent().m_tipAmount, 0u);
 }
 
+TEST_F(SmallKingBehaviorsTest, TheRelicSellerStaysAwayWhileTheAirshipShowsItsWarRoomScene) {
+    AirshipHubScene hub;
+    hub.m_warRoomScene = 1;
+    NPCEntity* guy = Make("relicGuy", {{"appearOn", "w1r1"}, {"dialogue", "relicGuy_w"}});
+    EXPECT_TRUE(guy->IsDestroyPending());
+    EXPECT_EQ(guy->GetSpawnPoint()->GetPersistMode(), 1u) << "for this visit only";
+    hub.m_warRoomScene = 0;
+    EXPECT_FALSE(Make("relicGuy", {{"appearOn", "w1r1"}, {"dialogue", "relicGuy_w"}})->IsDestroyPending());
+}
+
 TEST_F(SmallKingBehaviorsTest, TheCardTableSeatsBeatenBossesOpenBattlesFirstAndEveryoneOnceTheVisitsComeRound) {
     using C = CardTableBossBehavior;
     constexpr uint32 kCinder = 0x8000u, kBlast = C::kBit_Blastworks, kGalleon = C::kBit_WarRoomBoss;
