@@ -8,6 +8,7 @@
 #include "ObjectTestHero.h"
 #include "TownsfolkTest.h"
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "core/tbList.h"
 #include "framework/ControllerLight.h"
@@ -38,6 +39,8 @@ protected:
         g_debugSceneOverride = 0;
         g_sessionManager.SetPlayerCount(0);
         TownsfolkTest::TearDown();
+        // A hero left down hands the game to the death tally.
+        tbGameFlow::Reset();
     }
     NPCEntity* Make(const char* behavior, f32 x = 0.0f) {
         ObjectTestScreen::Properties keys = {
