@@ -115,7 +115,7 @@ CardTableBossBehavior::CardTableBossBehavior(const Context& context) : ShipCrewB
     if (row.bit == kBit_Blastworks) {
         const char* champion = CardHouse::GetChampionBattleName(kCardTableSecondHouse);
         const CardDataHooks& cards = CardDataHooks::Get();
-        if (champion && cards.isBattleWon && cards.isBattleWon(champion)) key = kBlastworksVudiKey;
+        if (champion && cards.isBattleWon && cards.isBattleWon(champion)) key = kBlastworksVudiLine;
     }
     SetKey(key);
     tbLayerManager* layers = m_env ? m_env->GetLayerManager(0) : nullptr;

@@ -24,7 +24,7 @@ public:
     /// else is left to play.
     static constexpr uint32 kBit_WarRoomBoss = 0x100000u;
     static constexpr uint32 kBit_Blastworks = 0x4000u;
-    static constexpr const char* kBlastworksVudiKey = "blastworksBoss_vudi_01";
+    static constexpr const char* kBlastworksVudiLine = "blastworksBoss_vudi_01";
     static constexpr const char* kSeatMarker = "boss_chair";
     static constexpr const char* kTableLayer = "cardTable";
 

@@ -8,18 +8,21 @@
 #include <string>
 
 #include "ObjectTestHero.h"
+#include "SampleGameTest.h"
 #include "TownsfolkTest.h"
 #include "app/tbGameFlow.h"
 #include "core/tbList.h"
 #include "framework/GameStateTable.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
 #include "heroes/FairyFollower.h"
 #include "npc/FairyGladeBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbSampleAirshipCrew.h"
+#include "world/tbLayerManager.h"
 
 namespace FairyGladeTests {
 
@@ -159,6 +162,22 @@ TEST_F(FairyGladeTest, HerFirstTalkCallsEveryFairyToHerAndAChosenFairyEndsTheVis
         ++frames;
     }
     EXPECT_NEAR(f32(frames) / 60.0f, FairyGladeBehavior::kExitSeconds, 2.0f / 60.0f) << "home to the king's house";
+}
+
+class FairyGladeSampleTest : public SampleGameTest {};
+
+TEST_F(FairyGladeSampleTest, TheSampleGladeHasHerThreeFairiesAndBothPodiums) {
+    g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
+    BuildHeroes();
+    Enter(GAMESTATE_ZVK_WORLD3_FAIRY_GLADE, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD3_FAIRY_GLADE)) << m_log.Text();
+    auto* godmother = dynamic_cast<NPCEntity*>(Screen()->FindObjectByName("godmother"));
+    ASSERT_NE(godmother, nullptr) << m_log.Text();
+    EXPECT_NE(godmother->FindComponent(FairyGladeBehavior::GetStaticTypeId()), nullptr);
+    EXPECT_EQ(FindAll(Screen(), FairyFollower::kTypeKey).size(), 3u);
+    tbLayerManager* layers = Screen()->GetLayerManager(0);
+    ASSERT_NE(layers, nullptr);
+    for (const char* podium : FairyGladeBehavior::kPodiumLayers) EXPECT_GE(layers->GetLayerIndex(podium), 0) << podium;
 }
 
 }  // namespace
