@@ -12,6 +12,8 @@ struct CardDataHooks {
     int32 (*pickRandomCard)(int32 group, bool preferNew) = nullptr;
     /// The card battle with that name has been won in the slot; false without card data.
     bool (*isBattleWon)(const char* name) = nullptr;
+    /// The index of the card battle with that name; -1 when none has it or no card data is loaded.
+    int32 (*findBattle)(const char* name) = nullptr;
     /// Palettes were reloaded: the card data's resident bundles drop their palette-bound frames.
     void (*dropAnimOverrides)() = nullptr;
 

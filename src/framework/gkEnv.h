@@ -235,6 +235,8 @@ public:
     void TickRoundTimer(f32 dt) { m_roundTimer -= dt; }
     void RequestStageClear() { m_stageClearRequested = 1; }
     bool IsStageClearRequested() const { return m_stageClearRequested != 0; }
+    /// A scripted exit takes over from a stage clear that was asked for.
+    void CancelStageClear() { m_stageClearRequested = 0; }
     void RequestStopMusic() { m_stopMusicRequested = 1; }
     void SetDeathHandlingSuppressed(bool on) { m_deathHandlingSuppressed = on ? 1 : 0; }
     void SetDialogueWait(bool on) { m_dialogueWait = on ? 1 : 0; }

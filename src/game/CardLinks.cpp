@@ -39,6 +39,8 @@ int32 PickRandomCard(int32 group, bool preferNew) {
     return CardCollectionRules::PickRandomCard(SaveManager::GetSaveSlot(), group, preferNew);
 }
 
+int32 FindBattle(const char* name) { return g_cardData.IsLoaded() && name ? g_cardData.FindBattleIndex(name) : -1; }
+
 bool IsBattleWon(const char* name) {
     const int32 index = g_cardData.IsLoaded() && name ? g_cardData.FindBattleIndex(name) : -1;
     return index >= 0 && index < 64 && (SaveManager::GetSaveSlot().rCardBattleWon & (uint64(1) << index)) != 0;
@@ -58,5 +60,6 @@ void CardLinks::Install() {
     cards.findCard = &FindCard;
     cards.pickRandomCard = &PickRandomCard;
     cards.isBattleWon = &IsBattleWon;
+    cards.findBattle = &FindBattle;
     cards.dropAnimOverrides = &DropAnimOverrides;
 }

@@ -696,6 +696,8 @@ void DoroDoduzu::UpdateState() {
     if (m_spinSlashCooldown > 0.0f) m_spinSlashCooldown = m_spinSlashCooldown > dt ? m_spinSlashCooldown - dt : 0.0f;
     if (m_proclaimCooldown > 0.0f) m_proclaimCooldown = m_proclaimCooldown > dt ? m_proclaimCooldown - dt : 0.0f;
     if (m_bounceCooldown > 0.0f) m_bounceCooldown = m_bounceCooldown > dt ? m_bounceCooldown - dt : 0.0f;
+    // Counted down in every state: a roll that ends standing must not leave the dirt marker up.
+    if (m_rollHitMarker > 0) --m_rollHitMarker;
     const int32 s = m_state.GetState();
     switch (s) {
         case kPlayerState_Hurt:
@@ -726,7 +728,6 @@ void DoroDoduzu::UpdateState() {
             return;
         default: break;
     }
-    if (m_rollHitMarker > 0) --m_rollHitMarker;
     if (m_bounceFresh > 0) --m_bounceFresh;
     if (IsBashStateId(s)) {
         UpdateBashFamily(s, dt);

@@ -16,6 +16,7 @@ class HealingTearsManager;
 class LanternFlameCatcher;
 class PaletteFlashComponent;
 class PickupMagnetComponent;
+class RatRopeBalloon;
 class tbAnimComponent;
 class tbEnv;
 class tbSpawnPoint;
@@ -225,6 +226,27 @@ public:
     void OnEquipmentChanged();
     void RefreshPalette();
     void ReleaseCompanions();
+
+    // What the king campaign's set pieces and NPCs ask of him. His balloon states, companion
+    // and samurai slash hand these over as they come; until then scenes and tests set them.
+    /// The rope balloon he is reaching for or riding; null without one.
+    RatRopeBalloon* GetRopeBalloon() const;
+    void SetRopeBalloon(tbActor* balloon) { m_balloonHold.Set(balloon); }
+    /// The companion he carries along: a follower he lifted, while it lives and is not parked.
+    bool HasActiveCompanion() const;
+    void SetCompanion(tbActor* companion);
+    /// Parks the companion for a scene: it stays his, but no longer follows him.
+    void ParkCompanion();
+    bool IsCompanionParked() const { return m_companionParked; }
+    /// The glade's question which fairy he brings: raised while he answers it.
+    bool IsChoosingFairy() const { return m_fairyChoice; }
+    void SetChoosingFairy(bool on) { m_fairyChoice = on; }
+    /// In the fairy glade his attack catches fairies; the glade's show ends that.
+    bool CatchesFairies() const { return m_fairyCatch; }
+    void SetCatchesFairies(bool on) { m_fairyCatch = on; }
+    /// Whether his samurai slash could start toward `direction` (+1 right, -1 left) now: on the
+    /// ground in his idle or run. The slash itself is not started here.
+    bool TryStartSamuraiSlash(int32 direction) const;
     void SpawnFlyingRat();
     void SpawnSpinProjectiles();
     void SpawnBlockBreakBurst();
@@ -304,6 +326,8 @@ public:
     int32 GetParryCount() const { return m_parryCount; }
     /// Two updates after a roll dug into dirt; the NPC who teaches the roll reads it.
     int32 GetRollHitMarker() const { return m_rollHitMarker; }
+    /// A roll dug into dirt: the roll's landing calls it, scenes and tests may too.
+    void MarkRollHitDirt() { m_rollHitMarker = 2; }
     int32 GetChainCount() const { return m_chainCount; }
     int32 GetPuffCount() const { return m_puffCount; }
     FloatingCrown* GetFloatingCrown() const { return m_floatingCrown; }
@@ -496,6 +520,8 @@ private:
     bool m_wallRight = false;
     bool m_wallLeft = false;
     int32 m_parryCount = 0;
+    bool m_companionParked = false;
+    bool m_fairyChoice = false;
     int32 m_shownPalette = 0;
     tbVector3 m_targets[2];
     uint64 m_toldStates[2] = {0, 0};

@@ -15,6 +15,7 @@
 #include "heroes/DoroDoduzu.h"
 #include "heroes/HealingTearsManager.h"
 #include "objects/LanternFlameCatcher.h"
+#include "objects/RatRopeBalloon.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/RirozudoPickup.h"
@@ -278,4 +279,27 @@ void DoroDoduzu::SpawnBlockBreakBurst() {
 void DoroDoduzu::ReleaseCompanions() {
     m_liftedFollower.Set(nullptr);
     m_birdMount.Set(nullptr);
+    m_companionParked = false;
+}
+
+RatRopeBalloon* DoroDoduzu::GetRopeBalloon() const { return dynamic_cast<RatRopeBalloon*>(m_balloonHold.Get()); }
+
+bool DoroDoduzu::HasActiveCompanion() const {
+    const tbActor* companion = m_liftedFollower.Get();
+    return companion && !companion->IsDestroyPending();
+}
+
+void DoroDoduzu::SetCompanion(tbActor* companion) {
+    m_liftedFollower.Set(companion);
+    m_companionParked = false;
+}
+
+void DoroDoduzu::ParkCompanion() {
+    if (m_liftedFollower.Get()) m_companionParked = true;
+}
+
+bool DoroDoduzu::TryStartSamuraiSlash(int32 direction) const {
+    if (direction == 0 || !IsOnGroundNow()) return false;
+    const int32 s = m_state.GetState();
+    return s == kPlayerState_Idle || s == kPlayerState_Run;
 }

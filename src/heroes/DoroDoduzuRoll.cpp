@@ -202,7 +202,7 @@ void DoroDoduzu::ExitRollFamily(int32 left) {
 
 void DoroDoduzu::OnRollLanded(CombatCore* target, uint32 flags) {
     tbActor* struck = target ? target->GetOwnerEntity() : nullptr;
-    if (struck && IsRollDirtType(struck->GetTypeKey())) m_rollHitMarker = 2;
+    if (struck && IsRollDirtType(struck->GetTypeKey())) MarkRollHitDirt();
     if ((flags & 0x40200u) == 0x40200u) {
         const int32 type = struck ? struck->GetTypeKey() : -1;
         if (type != 404 && type != 313) return;

@@ -10,11 +10,13 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "heroes/DoroDoduzu.h"
 #include "heroes/FairyFollower.h"
 #include "math/tbRandom.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "scene/tbSpawnPoint.h"
+#include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
 
 namespace {
@@ -24,6 +26,8 @@ constexpr int32 kFairyGladeChime = 163;
 constexpr f32 kFairyGladeChimeDelay = 0.3f;
 constexpr uint32 kFairyGladePodiumCurve = 1;
 bool s_fairyGladeNoNameTold = false;
+
+DoroDoduzu* FairyGladeKing() { return dynamic_cast<DoroDoduzu*>(PlayerUtil::GetPlayerActiveEntity(0)); }
 
 }  // namespace
 
@@ -91,6 +95,11 @@ int32 FairyGladeBehavior::CollectFairies(FairyFollower** out) const {
 void FairyGladeBehavior::StartShow() {
     if (m_showStarted || !m_npc) return;
     m_showStarted = true;
+    if (DoroDoduzu* king = FairyGladeKing()) {
+        king->SetCatchesFairies(false);
+        king->RequestPlayerState(Player::kPlayerState_Idle);
+        king->GetState().Update(0.0f);
+    }
     if (m_anim) m_anim->PlaySequence("magic", -1, 1.0f, true);
     if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) {
         world->StopMusic();
@@ -166,6 +175,13 @@ void FairyGladeBehavior::OnEvent(int32 code) {
             ChooseKey();
             if (m_npcComponent && m_key) m_npcComponent->TalkNow(m_key);
         }
+    } else if (code == 5 && IsTrigger("TriggerChoice")) {
+        if (DoroDoduzu* king = FairyGladeKing()) king->SetChoosingFairy(true);
+    } else if (code == 5 && IsTrigger("TriggerFairyNo")) {
+        if (DoroDoduzu* king = FairyGladeKing()) {
+            king->SetChoosingFairy(false);
+            king->RequestPlayerState(Player::kPlayerState_Idle);
+        }
     } else if (code == 6 && IsTrigger("TriggerChosen")) {
         m_state.SetState(kState_Chosen);
     }
@@ -186,7 +202,7 @@ void FairyGladeBehavior::UpdateState() {
     if (!m_npc) return;
     if (m_state.GetState() == kState_Chosen) {
         if (m_state.PassedTime(kExitSeconds)) {
-            if (auto* level = dynamic_cast<gkEnv*>(m_env)) level->ExitLevel(kGameState_AfterGlade, false, false, false);
+            if (auto* level = dynamic_cast<gkEnv*>(m_env)) level->ExitToZovaScene(false);
         }
         PlayerUtil::SetInputEnabledAllActive(false);
         if (DialogueManager::GetInstance().IsFinished()) {
@@ -205,6 +221,12 @@ void FairyGladeBehavior::UpdateState() {
         s_fairiesGathered = 1;
         if (!m_attentionCalled) {
             m_attentionCalled = true;
+            FairyFollower* fairies[kMaxFairies] = {};
+            const int32 count = CollectFairies(fairies);
+            const tbVector3 at = m_npc->GetPosition();
+            // Each fairy flies in on an arc of its own round her.
+            for (int32 i = 0; i < count; ++i) fairies[i]->Launch(at.x, at.y, at.z, i + 1);
+            m_gatheredCount = count;
             m_chimeTimer = kFairyGladeChimeDelay;
         }
     } else if (gathered) {
@@ -213,9 +235,16 @@ void FairyGladeBehavior::UpdateState() {
     if (!m_anim) return;
     if (m_npcComponent && m_npcComponent->m_talking) {
         if (!m_anim->IsPlaying("magic") && !m_anim->IsPlaying("idle")) m_anim->PlaySequence("idle", -1, 1.0f, true);
-    } else if (m_anim->IsPlaying("idle")) {
-        if (tbActor* king = FirstPlayer()) {
-            if (m_npc->IsFacingActor(*king) == false) m_npc->FlipFacing();
+    } else {
+        if (m_anim->IsPlaying("idle")) {
+            if (tbActor* king = FirstPlayer()) {
+                if (m_npc->IsFacingActor(*king) == false) m_npc->FlipFacing();
+            }
         }
+        // Out of the camera's sight she sits down to wait.
+        const tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr;
+        const tbVector3 at = m_npc->GetPosition();
+        if (camera && !camera->IsPointOnScreen(at.x, at.y, at.z, 0.0f, true) && !m_anim->IsPlaying("sit"))
+            m_anim->PlaySequence("sit", -1, 1.0f, true);
     }
 }

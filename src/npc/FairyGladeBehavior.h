@@ -40,6 +40,8 @@ public:
     /// The slot each fairy was given in the line-up (-1 for a busy one), in the order found.
     int32 GetLineUpCount() const { return m_lineUpCount; }
     int32 GetLineUpSlot(int32 i) const { return (i >= 0 && i < m_lineUpCount) ? m_lineUpSlots[i] : -1; }
+    /// How many fairies she called to her during the first talk.
+    int32 GetGatheredCount() const { return m_gatheredCount; }
     /// The current offset of podium `i`'s layer.
     const tbVector3& GetPodiumOffset(int32 i) const { return m_podiums[i & 1].offset; }
 
@@ -69,4 +71,5 @@ private:
     Podium m_podiums[2];
     int32 m_lineUpSlots[kMaxFairies] = {};
     int32 m_lineUpCount = 0;
+    int32 m_gatheredCount = 0;
 };

@@ -30,7 +30,15 @@
 #include "npc/FishJumpBehavior.h"
 #include "npc/PiggyBackBehavior.h"
 #include "npc/ArmorerMinionBehavior.h"
+#include "npc/BattleRecruitBehavior.h"
 #include "npc/BoltCreditsBehavior.h"
+#include "npc/BoltCreditsZovaBehavior.h"
+#include "npc/CardGiverBehavior.h"
+#include "npc/CardGrannyBehavior.h"
+#include "npc/CardTableBossBehavior.h"
+#include "npc/FinalAdventureBehavior.h"
+#include "npc/RollLoverBehavior.h"
+#include "npc/VevavuzuCreditsZVKBehavior.h"
 #include "npc/RadarCreditsBehavior.h"
 #include "npc/RirirCreditsBehavior.h"
 #include "npc/DancerBehavior.h"
@@ -102,11 +110,12 @@ template <bool credits>
 tbComponent* NPCBehaviorFactoryMakeDancer(const NPCBehavior::Context& context) {
     return new DancerBehavior(context, credits);
 }
-/// The robed credits figure of the first and alchemist campaigns; the reaper's and the king's
-/// figures of that name are not built yet.
+/// The robed credits figure: the king's own in his campaign, the plain one in the first and
+/// alchemist campaigns; the reaper's figure of that name is not built yet.
 tbComponent* NPCBehaviorFactoryMakeBoltCredits(const NPCBehavior::Context& context) {
     static bool s_told = false;
-    if (g_saveSlot.uPlayerType == 2 || g_saveSlot.uPlayerType == 3) {
+    if (g_saveSlot.uPlayerType == uint32(kPlayerType_Zova)) return new BoltCreditsZovaBehavior(context);
+    if (g_saveSlot.uPlayerType == 2) {
         tbLogOnce(s_told, "NPCBehaviorFactory: the credits figure \"boltCredits\" of campaign %u is not built yet\n",
                   unsigned(g_saveSlot.uPlayerType));
         return nullptr;
@@ -155,7 +164,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<HouseMomBehavior>("houseMom"),
     Crew<ShipMomBehavior>("shipMom"),
     Crew<ShipSelmikBehavior>("shipSelmik"),
-    One("finalAdventure"),
+    Crew<FinalAdventureBehavior>("finalAdventure"),
     Crew<ShipBardBehavior>("shipBard"),
     Crew<ShipRoosterBehavior>("shipRooster"),
     Crew<ShipWheelBehavior>("shipWheel"),
@@ -171,7 +180,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("hontat2"),
     One("grandmaMirror"),
     One("cardHouseFollower"),
-    One("rollLover"),
+    Crew<RollLoverBehavior>("rollLover"),
     Crew<EntranceCardDialogBehavior>("entranceCardDialog"),
     Built("hover", &NPCBehaviorFactoryMake<HoverBehavior>),
     Built("radarCredits", &NPCBehaviorFactoryMake<RadarCreditsBehavior>),
@@ -193,12 +202,12 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("PlainsHelper"),
     One("towerMinion"),
     One("towerBoss"),
-    One("cardTableBoss"),
+    Crew<CardTableBossBehavior>("cardTableBoss"),
     Crew<RelicGuyBehavior>("relicGuy"),
     One("cardRival"),
     Crew<FairyGladeBehavior>("fairyGlade"),
-    One("cardGiver"),
-    One("cardGranny"),
+    Crew<CardGiverBehavior>("cardGiver"),
+    Crew<CardGrannyBehavior>("cardGranny"),
     Crew<KineskBehavior>("kinesk"),
     One("relicUpgrade"),
     One("armorerForm"),
@@ -213,7 +222,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<ShipVevavuzuGuyBehavior>("shipVevavuzuGuy"),
     One("darkBarkeep"),
     One("lightOnFire"),
-    One("vevavuzuCreditsZVK"),
+    Crew<VevavuzuCreditsZVKBehavior>("vevavuzuCreditsZVK"),
     Crew<CardPourBehavior>("cardPour"),
     One("cardZova"),
     One("cardZovaWin"),
@@ -223,7 +232,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("cardHampuf"),
     One("warpWupenk"),
     One("warpVivavo"),
-    One("battleRecruit"),
+    Crew<BattleRecruitBehavior>("battleRecruit"),
     Two("cardZavodo"),
     Two("cardZavodoWin"),
     One("ZareGauntlets"),

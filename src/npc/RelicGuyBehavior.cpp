@@ -11,6 +11,7 @@
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "scene/tbSpawnPoint.h"
+#include "towns/AirshipHubScene.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -40,6 +41,11 @@ RelicGuyBehavior::RelicGuyBehavior(const Context& context) : ShipCrewBehavior(co
     if (m_npc && m_place == kRelicGuyPlaceMoved && (g_saveSlot.uHubFlags & kHub_HomeMoved)) {
         m_npc->FaceRight();
         m_npc->Translate(tbVector3(-kRelicGuyMovedLeft, 0.0f, 0.0f));
+    }
+    // The war room's scene has no place for him this visit.
+    if (AirshipHubScene::s_instance && AirshipHubScene::s_instance->m_warRoomScene) {
+        if (tbSpawnPoint* spawn = m_npc ? m_npc->GetSpawnPoint() : nullptr) spawn->SetPersistMode(kPersist_Visit);
+        RemoveNPC(false);
     }
 }
 

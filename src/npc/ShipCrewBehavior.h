@@ -67,6 +67,8 @@ public:
     static constexpr int32 kGameState_EndingFlyBy = 308;
     /// A spawn point kept away for the rest of the visit.
     static constexpr uint32 kPersist_KeepAway = 13;
+    /// A spawn point that stays away for this visit of the level only.
+    static constexpr uint32 kPersist_Visit = 1;
 
     explicit ShipCrewBehavior(const Context& context);
     ~ShipCrewBehavior() override;

@@ -4,7 +4,10 @@
 
 #include "anim/tbAnimComponent.h"
 #include "combat/CombatCore.h"
+#include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
+#include "framework/ObjectUtil.h"
+#include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnvPlayer.h"
@@ -13,6 +16,8 @@
 #include "npc/NPCEntity.h"
 #include "npc/ShipVevavuzuGuyBehavior.h"
 #include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
 #include "towns/AirshipHubScene.h"
 #include "world/tbEnv.h"
@@ -34,6 +39,9 @@ constexpr f32 kVevavuzuZovaColourPhase = 0.4f;
 constexpr f32 kVevavuzuZovaHoldLeft = 3.2f;
 constexpr f32 kVevavuzuZovaEnterLeft = 10.4f;
 constexpr f32 kVevavuzuZovaRelievedEnd = 7.5f;
+constexpr tbVector3 kVevavuzuZovaSkiffBodyAt(0.3f, 4.0f, 0.0f);
+constexpr uint32 kVevavuzuZovaSkiffCategory = 0x10004u;
+constexpr int32 kVevavuzuZovaDrillPalette = 75;
 
 /// The camera shakes of the drilling: when, how strong, how long.
 struct VevavuzuZovaShake {
@@ -51,6 +59,9 @@ ShipVevavuzuZovaBehavior::ShipVevavuzuZovaBehavior(const Context& context) : Shi
     m_sniffTimer = 8.0f + 4.0f * tbRandom::UnitF();
     if (m_npc) m_npc->SetTypeKey(kTypeKey_OnDeck);
     if (ShipVevavuzuGuyBehavior::WinchScenePending()) {
+        // The ship's chain lowers the skiff he hangs on.
+        if (auto* hub = m_env ? dynamic_cast<AirshipHubScene*>(m_env->FindActorByType(kTypeKey_Chain)) : nullptr)
+            hub->RequestState(kChainState_Lowered);
         m_state.SetState(kState_Hanging);
     } else if (g_saveSlot.uDialogueFlags & ShipVevavuzuGuyBehavior::kDialogue_WinchDone) {
         m_state.SetState(kState_OnDeck);
@@ -83,6 +94,19 @@ void ShipVevavuzuZovaBehavior::MakeCombat() {
     m_combat->Init(m_env, m_anim, 1.0f, 0, 0);
     m_combat->SetDefenseMask(kVevavuzuZovaDefenseMask);
     m_combat->SetOwnerEntity(m_npc);
+}
+
+void ShipVevavuzuZovaBehavior::MakeSkiffBody() {
+    if (!m_npc || !m_anim || m_npc->GetActorBody()) return;
+    tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(m_env);
+    if (!world) return;
+    tbVector3 half;
+    tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+        m_npc->GetPosition() + kVevavuzuZovaSkiffBodyAt, m_anim, world, m_npc, &half, 0.0f, 0, "world_collision");
+    if (!body) return;
+    body->SetCollisionFilter(kVevavuzuZovaSkiffCategory, 0);
+    m_npc->AttachPhysicsComponent(body, true);
+    m_skiffBody = body;
 }
 
 void ShipVevavuzuZovaBehavior::Update(float dt) {
@@ -118,6 +142,7 @@ void ShipVevavuzuZovaBehavior::OnEnterState() {
                 m_anim->PlaySequence("idle", -1, 1.0f, true);
                 m_anim->SetVisible(true);
             }
+            MakeSkiffBody();
             MakeCombat();
             if (m_npc) m_npc->SetTypeKey(kTypeKey_OnSkiff);
             if (m_npcComponent) m_npcComponent->m_interactEnabled = false;
@@ -163,8 +188,16 @@ void ShipVevavuzuZovaBehavior::UpdateState() {
         case kState_OnDeck:
             if (!m_anim) break;
             if (g_saveSlot.uDialogueFlags & kDialogue_Relieved) {
-                if (!m_anim->IsPlaying("idle") && m_anim->GetLoopsRemaining() == 0)
+                // He looks down on the heroes while every one of them is out of play.
+                if (PlayerUtil::AreAllActivePlayersDying()) {
+                    if (!m_wasTalking) m_anim->PlaySequence("lookDown", -1, 1.0f, true);
+                    m_wasTalking = true;
+                } else if (m_wasTalking) {
+                    m_wasTalking = false;
                     m_anim->PlaySequence("idle", -1, 1.0f, true);
+                } else if (!m_anim->IsPlaying("idle") && m_anim->GetLoopsRemaining() == 0) {
+                    m_anim->PlaySequence("idle", -1, 1.0f, true);
+                }
                 break;
             }
             m_sniffTimer -= dt;
@@ -203,7 +236,17 @@ void ShipVevavuzuZovaBehavior::UpdateState() {
 }
 
 void ShipVevavuzuZovaBehavior::UpdateDrilling() {
-    if (m_anim) m_anim->GetRenderObject().m_paletteCyclePhase = m_state.GetTimeInState();
+    const f32 phase = m_state.GetTimeInState();
+    if (m_anim) m_anim->GetRenderObject().m_paletteCyclePhase = phase;
+    // The controllers glow in the colours his drilled nose cycles through.
+    if (PaletteManager::Exists()) {
+        const uint32 colour =
+            ObjectUtil::GetPaletteColor(PaletteManager::GetInstance()->GetPalette(kVevavuzuZovaDrillPalette, false),
+                                        0.0f, phase) |
+            0xFF000000u;
+        m_drillLight = colour;
+        ControllerLight::SetDefaultColor(colour, true);
+    }
     for (const VevavuzuZovaShake& shake : kVevavuzuZovaShakes) {
         if (!m_state.PassedTime(shake.at)) continue;
         LevelObjectUtil::ShakeCamera(m_env, shake.magnitude, shake.seconds);
@@ -213,7 +256,10 @@ void ShipVevavuzuZovaBehavior::UpdateDrilling() {
         g_saveSlot.uDialogueFlags |= kDialogue_Relieved;
         g_saveManager.Save(true);
     }
-    if (m_state.GetTimeInState() > kVevavuzuZovaRelievedEnd) m_state.SetState(kState_Relieved);
+    if (m_state.GetTimeInState() > kVevavuzuZovaRelievedEnd) {
+        ControllerLight::ResetToHeroColor();
+        m_state.SetState(kState_Relieved);
+    }
 }
 
 const gkEnvPlayer* ShipVevavuzuZovaBehavior::KingHeroOf(const AttackData& attack) {

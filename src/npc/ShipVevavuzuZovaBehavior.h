@@ -7,6 +7,7 @@
 #include "npc/ShipCrewBehavior.h"
 
 class CombatCore;
+class tbPhysicsCharacterBox2D;
 
 /// The vevavuzu king aboard the airship ("shipVevavuzuZova"). Stuffed up, he first hangs from the
 /// ship's chain on a flying skiff that the winch pulls up, then stands on deck sniffing until the
@@ -53,10 +54,15 @@ public:
 
     bool IsOnSkiff() const;
     CombatCore* GetCombat() const { return m_combat; }
+    /// The skiff's body while he hangs on it (null without a "world_collision" shape).
+    tbPhysicsCharacterBox2D* GetSkiffBody() const { return m_skiffBody; }
+    /// The last colour the drilling lit the controllers with.
+    uint32 GetDrillLight() const { return m_drillLight; }
     f32 GetSniffTimer() const { return m_sniffTimer; }
 
 private:
     void MakeCombat();
+    void MakeSkiffBody();
     /// The king hero behind an attack, or null for any other attacker.
     static const class gkEnvPlayer* KingHeroOf(const AttackData& attack);
     void UpdateLongRangeTalk();
@@ -67,4 +73,6 @@ private:
     tbVector3 m_from;
     f32 m_sniffTimer = 8.0f;
     CombatCore* m_combat = nullptr;
+    tbPhysicsCharacterBox2D* m_skiffBody = nullptr;
+    uint32 m_drillLight = 0;
 };

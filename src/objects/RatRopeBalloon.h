@@ -159,6 +159,9 @@ public:
     /// The ride completes the level: it may and nobody holds it back.
     bool EndsLevel() const { return m_completes && !m_held && !m_bossRope; }
     bool IsReadyToBoard() const { return GetState() == kState_Waiting; }
+    /// Raised once the rope first hangs ready: followers set off toward it then.
+    bool IsFollowerReady() const { return m_followerReady != 0; }
+    void SetFollowerReady(bool on) { m_followerReady = on ? 1 : 0; }
     bool IsReleasing() const { return GetState() == kState_RopeSnaps; }
     /// The landing point of a rider; an index outside the riders does nothing.
     void SetPassengerPosition(int32 index, f32 x, f32 y, f32 z);
@@ -324,6 +327,7 @@ private:
     f32 m_riseTime = 0.0f;
     tbActorRef m_companion;
     uint8 m_isFairy = 0;
+    uint8 m_followerReady = 0;
     uint8 m_paletteSwitch = 0;
     tbVector3 m_arrivalOffset;
     uint8 m_arrivalDelayed = 1;

@@ -85,6 +85,7 @@ struct RatRopeBalloonScenes {
     static void EnterWaiting(RatRopeBalloon& r, f32) {
         r.PlayMain("dongleSpin");
         r.SetPosition(r.m_home);
+        r.m_followerReady = 1;
     }
     static void FrameWaiting(RatRopeBalloon& r, f32) { r.GrabTest(); }
     // 5 companion lift

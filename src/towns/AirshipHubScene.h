@@ -141,6 +141,10 @@ public:
     f32 m_winchSpeed = 0.0f;
     f32 m_winchOffset = 0.0f;
     uint8 m_winchDone = 0;
+    /// The visit's scene is the war room's (its crew gather there, the relic seller stays away).
+    uint8 m_warRoomScene = 0;
+    /// The seat the king is walked to while he talks to the card table's opponent; null when none.
+    static const char* s_cardSeatMarker;
 
 private:
     static int32 CountSlots(const TrafficSlot* slots, int32 count);

@@ -1,5 +1,6 @@
 #include "towns/CardHouse.h"
 
+#include "core/tbLogOnce.h"
 #include "framework/GameStateTable.h"
 
 namespace {
@@ -12,4 +13,11 @@ bool CardHouse::IsCardHouseLevel(int32 levelId) {
         if (level == levelId) return true;
     }
     return false;
+}
+
+const char* CardHouse::GetChampionBattleName(int32 house) {
+    static bool s_told = false;
+    tbLogOnce(s_told, "CardHouse: the card houses' requirement tables are not built; house %d has no champion battle\n",
+              house);
+    return nullptr;
 }

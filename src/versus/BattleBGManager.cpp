@@ -8,8 +8,11 @@
 #include "world/tbEnv.h"
 #include "world/tbLayerManager.h"
 
+BattleBGManager* BattleBGManager::s_instance = nullptr;
+
 BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint) {
+    s_instance = this;
     static bool s_told = false;
     tbLogOnce(s_told, "BattleBGManager: the stage background is not built yet; only its flag is kept\n");
     SetTypeKey(kTypeKey);
@@ -17,9 +20,13 @@ BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     SetPosition(position);
     m_variant = int32(tbRandom::Next() % 3u);
     ZovaDefines::SetBattleBackgroundVariant(m_variant);
+    m_stageVariant = int32(tbRandom::Next() % uint32(kStageVariants));
 }
 
-BattleBGManager::~BattleBGManager() { ZovaDefines::SetBattleBackgroundVariant(-1); }
+BattleBGManager::~BattleBGManager() {
+    if (s_instance == this) s_instance = nullptr;
+    ZovaDefines::SetBattleBackgroundVariant(-1);
+}
 
 void BattleBGManager::SetPaletteStep(tbEnv* env, int32 step, uint32 light) {
     static bool s_told = false;

@@ -24,8 +24,17 @@ public:
     void SetBackgroundFlag(bool on) { m_flag = on ? 1 : 0; }
     bool IsBackgroundFlagSet() const { return m_flag != 0; }
     int32 GetVariant() const { return m_variant; }
+    /// The running stage's manager; null outside a versus stage.
+    static BattleBGManager* GetInstance() { return s_instance; }
+    /// The stage's random variant (0 to 8, drawn when the stage is built) that decides which crew
+    /// members stand in it.
+    static constexpr int32 kStageVariants = 9;
+    int32 GetStageVariant() const { return m_stageVariant; }
+    void SetStageVariant(int32 variant) { m_stageVariant = variant; }
 
 private:
     uint8 m_flag = 0;
     int32 m_variant = 0;
+    int32 m_stageVariant = -1;
+    static BattleBGManager* s_instance;
 };

@@ -27,7 +27,7 @@ constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
 constexpr uint16 kTypeNpc = 90, kTypePainting = 377, kTypeWheel = 397, kTypeHubScene = 369;
 constexpr unsigned kDeckColor = 0xff3a5a8au, kStatueColor = 0xffc0a040u, kFancyColor = 0xff8a5a3au;
-constexpr unsigned kShopColor = 0xff6a8a3au;
+constexpr unsigned kShopColor = 0xff6a8a3au, kCardTableColor = 0xff2a6a3au;
 constexpr f32 kSkyDepth = 60.0f;
 
 /// The layers the ghost darkens and the hub's upgrade and shop layers; only the deck's styles and
@@ -83,6 +83,11 @@ tbLayerWriter Layers() {
         tbSampleArena::SolidLayer(grid, "PF_BG0_STATUE_MERIT", statue, uv,
                                   {tbSamplePoints::Box(kBardX + 1.0f, kBardX + 2.6f, kFloorTop + 3.2f, kFloorTop)},
                                   kTile, tbSampleArena::kBehindHeroDepth));
+    // The card table, low on the deck before the heroes.
+    const uint32 table = tbSampleArena::AddPlainTile(w, kTilePixels, kCardTableColor);
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "cardTable", table, uv,
+        {tbSamplePoints::Box(kCardTableX - 1.6f, kCardTableX + 0.4f, kFloorTop + 1.6f, kFloorTop)}, kTile));
     return w;
 }
 
@@ -140,6 +145,10 @@ tbLevelWriter Level() {
     // The winged hog sits by the deck's edge: a knock short of it carries it there to teeter.
     w.AddSpawnPoint(Crew("kinesk", "kinesk", kKineskX));
     w.AddMarker(tbSamplePoints::At("ledge", 0, kKineskLedgeX, kFloorTop, {}, 0.0f));
+    // The card teacher, hidden until a hero passes, and a beaten boss at the card table.
+    w.AddSpawnPoint(Crew("teacher", "entranceCardDialog", kTeacherX, {{"dialog", "cardTeacher_01"}}));
+    w.AddSpawnPoint(Crew("tableBoss", "cardTableBoss", kCardTableX));
+    w.AddMarker(AirshipMarker("boss_chair", kCardTableX - 2.4f));
     return w;
 }
 

@@ -38,7 +38,12 @@ const std::vector<std::string>& SequenceNames() {
         "bashed", "teeter", "fly", "land", "idleHappy", "fallNoWings",
         // The cutscene figures of the bush and the dig pile, and the bush itself.
         "bushShake", "bushPopupIntro", "digPileRumbleSFKidle", "digPileObserving", "digPileIdle", "buttWiggle",
-        "idleBack"};
+        "idleBack",
+        // The king's leap out of the level and his credits figure.
+        "izunaIntro", "izunaRise", "izunaJumpIdle", "izunaFall", "izunaSpin", "idleRobed", "idleRobedToCombat",
+        "idleCombat", "introStrike", "combo1", "combo2", "combo3", "windChangeIntro", "windChangeIdle",
+        // The card table's figures and the recruit on the battle stage.
+        "timeOut", "react", "excited", "watching", "freakOut", "magic", "sit"};
     return names;
 }
 
@@ -61,6 +66,8 @@ std::vector<uint8> Build() {
                 w.AddFrameNode(id, Writer::Node::Point("offPos2", 4.0f, 2.0f));
             }
             if (name == "pour" && i == 1) w.AddFrameNode(id, Writer::Node::Bool("pour", true));
+            if (name == "idleRobedToCombat" && i == 1) w.AddFrameNode(id, Writer::Node::Bool("robe_off", true));
+            if (name.compare(0, 5, "combo") == 0 && i == 0) w.AddFrameNode(id, Writer::Node::Bool("motion", true));
             w.AddSequenceFrame(sequence, id, kFrameSeconds);
         }
     }

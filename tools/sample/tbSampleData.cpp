@@ -20,6 +20,7 @@
 #include "tbSampleDevScreens.h"
 #include "tbSampleDialogue.h"
 #include "tbSampleAirship.h"
+#include "tbSampleFairyGlade.h"
 #include "tbSampleAirshipHub.h"
 #include "tbSampleDeathVillage.h"
 #include "tbSampleDebris.h"
@@ -187,6 +188,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleRatRope::Write(folder, error)) return false;
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;
+    if (!tbSampleFairyGlade::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;
     // After the confetti, whose fairy pieces the king's companion bundle carries as well.

@@ -113,6 +113,26 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_GuardHalt", "Guard", "", {"DEF_GuardHalt_2", "", ""}, "", "Halt! Nobody passes the armory."},
     {"DEF_GuardHalt_2", "Guard", "", {"", "", ""}, "", "Draw your sword, then."},
     {"DEF_ElderCard", "Elder", "", {"", "", ""}, "TriggerCard_elderDuel", "A game of cards?"},
+    // The airship's card teacher and the beaten bosses who take turns at its card table.
+    {"DEF_cardTeacher_01", "Elder", "", {"", "", ""}, "", "Cards, is it? Sit down and I will show you the game."},
+    {"DEF_cindercitadelBoss_01", "Elder", "", {"", "", ""}, "", "You put out my fire. Now deal."},
+    {"DEF_brassnarwhalBoss_01", "Elder", "", {"", "", ""}, "", "A hand of cards, for old times' sake?"},
+    {"DEF_blastworksBoss_01", "Elder", "", {"", "", ""}, "", "Careful, my cards go off."},
+    {"DEF_blastworksBoss_vudi_01", "Elder", "", {"", "", ""}, "", "The champion himself! Deal me in."},
+    {"DEF_gearworkspireBoss_01", "Elder", "", {"", "", ""}, "", "Every card in its gear."},
+    {"DEF_skygalleonBoss_01", "Elder", "", {"", "", ""}, "", "I lost the ship. Not this game."},
+    {"DEF_derelictfrigateBoss_01", "Elder", "", {"", "", ""}, "", "Cards keep the crew from mutiny."},
+    {"DEF_ossuaryBoss_01", "Elder", "", {"", "", ""}, "", "My bones rattle for a game."},
+    {"DEF_radarBoss_01", "Elder", "", {"", "", ""}, "", "I can see your hand coming."},
+    {"DEF_boltBoss_01", "Elder", "", {"", "", ""}, "", "One quick game, like lightning."},
+    // The fairy godmother of the glade: the attention line calls every fairy to her.
+    {"DEF_GladeFairyGodmotherIntro_01", "Elder", "", {"", "", ""}, "TriggerFairyAttention",
+     "Welcome to my glade, little king. Catch a fairy and bring it to me."},
+    {"DEF_GladeFairyGodmotherIntro_02", "Elder", "", {"", "", ""}, "", "Have you caught a fairy yet?"},
+    {"DEF_GladeFairyGodmotherCaught_sunfel", "Elder", "", {"", "", ""}, "TriggerChosen", "The fire fairy! It is yours."},
+    {"DEF_GladeFairyGodmotherCaught_radar", "Elder", "", {"", "", ""}, "TriggerChosen", "The watchful one! It is yours."},
+    {"DEF_GladeFairyGodmotherCaught_bolt", "Elder", "", {"", "", ""}, "TriggerChosen", "The quick one! It is yours."},
+    {"DEF_GladeFairyGodmotherChosen_Hooray", "Elder", "", {"", "", ""}, "", "Hooray!"},
     // The rival knight's scenes: his intros, the map encounter, the tower's thunder and outros and
     // the hub's burst-in. The trigger words are the cues the scenes wait for (the falkes walks off
     // on a cue once 40 letters of the line show; the hub's lines steer the turtle and the heroes).

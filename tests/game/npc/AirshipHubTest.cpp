@@ -1,5 +1,6 @@
 // The sample airship as the game enters it: the crew at their posts on a slot that has them all
-// aboard, and the helmsman whose talk opens the travel menu.
+// aboard, the helmsman whose talk opens the travel menu, the guests, the winged hog, the card
+// teacher who slides in once a hero passes him and the card table left empty without a beaten boss.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "combat/AttackData.h"
+#include "npc/EntranceCardDialogBehavior.h"
 #include "npc/KineskBehavior.h"
 #include "npc/ShipCrewBehavior.h"
 #include "npc/ShipVevavuzuGuyBehavior.h"
@@ -146,6 +148,21 @@ TEST_F(AirshipHubTest, TheGuestsWaitForTheirSceneAndTheHogTeetersAtTheDecksEdge)
     ASSERT_TRUE(FramesUntil(240, [&] { return kinesk->GetState() == KineskBehavior::kState_Teeter; }))
         << "state " << kinesk->GetState();
     EXPECT_NEAR(hog->GetPosition().x, tbSampleAirship::kKineskLedgeX, 0.3f);
+}
+
+TEST_F(AirshipHubTest, TheCardTeacherSlidesInPastTheWheelAndTheCardTableWaitsForABeatenBoss) {
+    EXPECT_EQ(Npc("tableBoss"), nullptr) << "no boss beaten yet: the seat stays empty";
+    NPCEntity* teacher = Npc("teacher");
+    ASSERT_NE(teacher, nullptr) << m_log.Text();
+    EXPECT_FALSE(teacher->GetAnim()->IsVisible()) << "hidden until a hero passes";
+    Hero()->SetPosition(tbVector3(tbSampleAirship::kTeacherX + 4.4f, tbSampleAirship::kFloorTop + 1.0f, 0.0f));
+    ASSERT_TRUE(FramesUntil(120, [&] { return teacher->GetAnim()->IsVisible(); }));
+    using E = EntranceCardDialogBehavior;
+    auto* entrance = static_cast<E*>(teacher->FindComponent(E::GetStaticTypeId()));
+    ASSERT_NE(entrance, nullptr);
+    ASSERT_TRUE(FramesUntil(240, [&] { return entrance->GetState() == E::kState_Lesson; }));
+    EXPECT_NEAR(teacher->GetPosition().x, tbSampleAirship::kTeacherStopX, 0.5f) << "he slides to a stop";
+    EXPECT_LT(Hero()->GetPosition().x, tbSampleAirship::kTeacherX + 4.4f) << "and bowls the hero back";
 }
 
 }  // namespace

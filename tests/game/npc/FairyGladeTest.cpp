@@ -1,22 +1,28 @@
 // The fairy glade's godmother: her key by her spawn point's value and the chosen fairy (a fairy
 // without a name keeps the intro), the favourite of an earlier visit forgotten, the line-up slots
 // that pass over busy fairies, the podiums rising over four seconds and the attention raised only
-// while its trigger is current.
+// while its trigger is current; the fairies called to her in the first talk, her seat out of the
+// camera's sight and the white fade home once a fairy is chosen.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ObjectTestHero.h"
+#include "SampleGameTest.h"
 #include "TownsfolkTest.h"
+#include "app/tbGameFlow.h"
 #include "core/tbList.h"
+#include "framework/GameStateTable.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
 #include "heroes/FairyFollower.h"
 #include "npc/FairyGladeBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbSampleAirshipCrew.h"
+#include "world/tbLayerManager.h"
 
 namespace FairyGladeTests {
 
@@ -38,6 +44,10 @@ protected:
             if (!found) found = dynamic_cast<FairyGladeBehavior*>(c);
         });
         return found;
+    }
+    void TearDown() override {
+        TownsfolkTest::TearDown();
+        tbGameFlow::Reset();
     }
     void Frames(int32 count) {
         for (int32 i = 0; i < count; ++i) m_screen->Frame();
@@ -108,6 +118,66 @@ TEST_F(FairyGladeTest, TheShowLinesUpTheFreeFairiesRaisesThePodiumsAndTheAttenti
     }
     EXPECT_FLOAT_EQ(glade->GetPodiumOffset(0).y, FairyGladeBehavior::kPodiumRise);
     EXPECT_EQ(g_fairyAttention, 0) << "nothing raised the attention";
+}
+
+TEST_F(FairyGladeTest, HerFirstTalkCallsEveryFairyToHerAndAChosenFairyEndsTheVisitInWhite) {
+    ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(-6.0f, 1.0f, 0.0f));
+    FairyFollower* fairies[2];
+    for (int32 i = 0; i < 2; ++i) {
+        fairies[i] = new FairyFollower(&m_screen->Env(), nullptr, hero, tbVector3(-10.0f + f32(i), 3.0f, 0.0f),
+                                       FairyFollower::kKind_Friendly, false, FairyFollower::kMode_Level);
+        m_screen->Env().AddActor(fairies[i]);
+    }
+    FairyGladeBehavior* glade = Make();
+    Frames(2);
+    EXPECT_EQ(glade->GetGatheredCount(), 0);
+    m_npc->GetNPCComponent().m_talking = true;
+    Frames(2);
+    EXPECT_EQ(glade->GetGatheredCount(), 2);
+    for (FairyFollower* fairy : fairies) {
+        // Called to her; with no attention line running to hold them they fly on to their spots.
+        const int32 state = fairy->GetStateMachine().GetState();
+        EXPECT_TRUE(state == FairyFollower::kFairyState_ScreenAnchor || state == FairyFollower::kFairyState_FlyToSpot)
+            << state;
+    }
+    m_npc->GetNPCComponent().m_talking = false;
+    Frames(2);
+    m_npc->GetNPCComponent().m_talking = true;
+    Frames(2);
+    EXPECT_EQ(glade->GetGatheredCount(), 2) << "only the first talk calls them";
+    m_npc->GetNPCComponent().m_talking = false;
+    Frames(2);
+
+    // Out of the camera's sight she sits down to wait.
+    m_npc->SetCullMode(tbActor::kCull_Never);
+    m_npc->SetPosition(tbVector3(300.0f, 1.0f, 0.0f));
+    Frames(2);
+    EXPECT_TRUE(m_npc->IsPlaying("sit"));
+    m_npc->SetPosition(tbVector3(0.0f, 1.0f, 0.0f));
+
+    glade->GetStateMachine().SetState(FairyGladeBehavior::kState_Chosen);
+    int32 frames = 0;
+    while (tbGameFlow::GetNextState() != int32(GAMESTATE_ZVK_HOUSE) && frames < 10 * 60) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(f32(frames) / 60.0f, FairyGladeBehavior::kExitSeconds, 2.0f / 60.0f) << "home to the king's house";
+}
+
+class FairyGladeSampleTest : public SampleGameTest {};
+
+TEST_F(FairyGladeSampleTest, TheSampleGladeHasHerThreeFairiesAndBothPodiums) {
+    g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
+    BuildHeroes();
+    Enter(GAMESTATE_ZVK_WORLD3_FAIRY_GLADE, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD3_FAIRY_GLADE)) << m_log.Text();
+    auto* godmother = dynamic_cast<NPCEntity*>(Screen()->FindObjectByName("godmother"));
+    ASSERT_NE(godmother, nullptr) << m_log.Text();
+    EXPECT_NE(godmother->FindComponent(FairyGladeBehavior::GetStaticTypeId()), nullptr);
+    EXPECT_EQ(FindAll(Screen(), FairyFollower::kTypeKey).size(), 3u);
+    tbLayerManager* layers = Screen()->GetLayerManager(0);
+    ASSERT_NE(layers, nullptr);
+    for (const char* podium : FairyGladeBehavior::kPodiumLayers) EXPECT_GE(layers->GetLayerIndex(podium), 0) << podium;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The vevavuzu guests of the airship: the winch turner's states by the slot and the hub's winch,
 // the vevavuzu king's hit flags for the king hero on and off the skiff, and his drilling timeline
-// up to the saved relief.
+// up to the saved relief, the skiff's body he hangs on and his look down on fallen heroes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,14 +8,18 @@
 #include "ObjectTestHero.h"
 #include "TownsfolkTest.h"
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "core/tbList.h"
+#include "framework/ControllerLight.h"
+#include "framework/HeroTypeDefs.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "npc/ShipVevavuzuGuyBehavior.h"
 #include "npc/ShipVevavuzuZovaBehavior.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbSampleAirshipCrew.h"
 #include "towns/AirshipHubScene.h"
 
@@ -35,6 +39,8 @@ protected:
         g_debugSceneOverride = 0;
         g_sessionManager.SetPlayerCount(0);
         TownsfolkTest::TearDown();
+        // A hero left down hands the game to the death tally.
+        tbGameFlow::Reset();
     }
     NPCEntity* Make(const char* behavior, f32 x = 0.0f) {
         ObjectTestScreen::Properties keys = {
@@ -200,6 +206,8 @@ TEST_F(VevavuzuGuestsTest, DrillingShakesRelievesAtSevenSecondsAndHandsOverToThe
     ASSERT_EQ(behavior->GetState(), Z::kState_Drilled);
     EXPECT_TRUE(king->IsPlaying("drilled"));
 
+    // The drilling lights the controllers; whatever it left, its end gives them the king's colour.
+    ControllerLight::SetDefaultColor(0xff123456u, false);
     // 60 frames a second: relieved at 5.5 s, the bit at 7.0 s, the talk after 7.5 s.
     int32 frames = 2;
     while ((g_saveSlot.uDialogueFlags & Z::kDialogue_Relieved) == 0 && frames < 600) {
@@ -220,8 +228,39 @@ TEST_F(VevavuzuGuestsTest, DrillingShakesRelievesAtSevenSecondsAndHandsOverToThe
         }
     }
     EXPECT_TRUE(reliefTalk);
+    EXPECT_EQ(ControllerLight::GetDefaultColor(),
+              ControllerLight::FilterColor(HeroTypeDefs::GetHeroDef(kPlayerType_Zova).m_lightColor));
     EXPECT_EQ(behavior->GetState(), Z::kState_OnDeck) << "after the relief talk he stays aboard";
     EXPECT_STREQ(king->GetNPCComponent().m_dialogKey, "NPC_vevavuzuZovaShipIntro_01");
+}
+
+TEST_F(VevavuzuGuestsTest, OnTheSkiffHeTakesItsBodyAndOnDeckHeLooksDownWhileEveryHeroIsDown) {
+    using Z = ShipVevavuzuZovaBehavior;
+    // Before the skiff has come alongside he stands on it.
+    NPCEntity* hanging = Make("shipVevavuzuZova", 2.0f);
+    auto* skiff = Behavior<Z>(hanging);
+    Frames(1);
+    ASSERT_TRUE(skiff->IsOnSkiff());
+    tbPhysicsCharacterBox2D* body = skiff->GetSkiffBody();
+    ASSERT_NE(body, nullptr) << "the skiff's shape comes from his \"world_collision\" rect";
+    EXPECT_EQ(hanging->GetActorBody(), body);
+    EXPECT_EQ(body->GetCategoryBits(), 0x10004u);
+    EXPECT_EQ(body->GetMaskBits(), 0u) << "it touches nothing";
+    hanging->Destroy();
+    Frames(1);
+
+    ObjectTestHero* hero = AddKing();
+    g_saveSlot.uDialogueFlags = ShipVevavuzuGuyBehavior::kDialogue_WinchDone | Z::kDialogue_Relieved;
+    NPCEntity* aboard = Make("shipVevavuzuZova", 2.0f);
+    Frames(2);
+    EXPECT_EQ(Behavior<Z>(aboard)->GetSkiffBody(), nullptr) << "on deck there is no skiff";
+    EXPECT_TRUE(aboard->IsPlaying("idle"));
+    hero->EnterState(Player::kPlayerState_DeadWait);
+    Frames(1);
+    EXPECT_TRUE(aboard->IsPlaying("lookDown"));
+    hero->EnterState(Player::kPlayerState_Idle);
+    Frames(1);
+    EXPECT_TRUE(aboard->IsPlaying("idle")) << "and back once a hero is up again";
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "framework/CardWinReturnFlag.h"
+
+uint32 CardWinReturnFlag::s_word = 0;
