@@ -1,4 +1,5 @@
 #include "tbSampleAssets.h"
+#include "tbSampleBattleGym.h"
 #include "tbSampleDevScreens.h"
 
 #include <lodepng.h>
@@ -118,7 +119,7 @@ bool Write(const std::string& folder, std::string* error) {
     if (!global.AddFile("dialogue/speakers.stb", tbSampleDialogue::SpeakerTable(), false, error) ||
         !global.AddFile(tbSamplePasserby::kTablePath, tbSamplePasserby::Table(), false, error) ||
         !global.AddFile("battle/characterEntry.stb", tbSampleDevScreens::CharacterEntryTable(), false, error) ||
-        !global.AddFile("battle/characterAttributes.stb", TextTable({{"ATTRIBUTE_NONE", " "}}), false, error) ||
+        !global.AddFile("battle/characterAttributes.stb", tbSampleBattleGym::CharacterAttributeTable(), false, error) ||
         !global.WriteFile(folder + "/global.pak", error)) {
         return false;
     }
