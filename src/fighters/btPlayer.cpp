@@ -146,6 +146,11 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
 
     SetAttacks(0, nullptr);
     if (g_sessionManager.IsFlagSet(kSessionFlag_StrongParry)) m_parryStrength = 2.0f;
+    // Every slot shares the bundle's indexed frames; each fighter draws them in its own palette.
+    if (m_anim && m_anim->GetRenderObject().m_palette && palette >= 0 && PaletteManager::Exists()) {
+        if (const tbTexture* own = PaletteManager::GetInstance()->GetPalette(palette, true))
+            m_anim->GetRenderObject().m_palette = own;
+    }
     BuildBodyParts(position);
     BuildDisplays(playerIndex);
     BuildItemEffects(playerIndex, animResource);

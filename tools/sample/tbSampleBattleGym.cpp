@@ -1,5 +1,7 @@
 #include "tbSampleBattleGym.h"
 
+#include "tbSampleAssets.h"
+
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
@@ -25,6 +27,14 @@ constexpr uint32 kBattleGymBodies = 0x2, kBattleGymRoomShapes = 0x4;
 constexpr int32 kCharacterRows = 20;
 constexpr float kPixelsPerUnit = 10.0f;
 constexpr int32 kFighterW = 14, kFighterH = 28;
+// The fighter and its crown are drawn in colours every slot palette holds, so each slot's
+// palette recolours them.
+const uint32 kBodyColour = tbSampleAssets::PaletteColour(2), kTrimColour = tbSampleAssets::PaletteColour(4),
+             kEyeColour = tbSampleAssets::PaletteColour(6);
+
+/// The battle HUD is drawn with a palette over a plain texture: a pixel's red names the palette
+/// entry, as the engine stores an indexed texel.
+uint32 HudEntry(int32 entry) { return 0xff000000u | uint32((entry + 1) * 255 / 16); }
 
 /// A fighter pose: a body of `w` x `h` pixels, the trim of its feet `stride` pixels apart, its
 /// eyes `eyeRow` pixels from the top and an arm reaching `reach` pixels ahead.
@@ -33,13 +43,13 @@ Writer::Picture Pose(int32 w, int32 h, int32 stride, int32 eyeRow, int32 reach) 
     Writer::Picture p = Writer::SolidPicture(width, h, 0);
     for (int32 y = 0; y < h; ++y) {
         for (int32 x = 0; x < w; ++x) {
-            uint32 c = kBodyColumn;
-            if (y >= eyeRow && y < eyeRow + 2 && x >= w - 5 && x < w - 2) c = kEyeColumn;
-            if (y >= h - 3 && (x < 3 + stride || x >= w - 3 - stride) && (x < 4 || x >= w - 4)) c = kTrimColumn;
+            uint32 c = kBodyColour;
+            if (y >= eyeRow && y < eyeRow + 2 && x >= w - 5 && x < w - 2) c = kEyeColour;
+            if (y >= h - 3 && (x < 3 + stride || x >= w - 3 - stride) && (x < 4 || x >= w - 4)) c = kTrimColour;
             p.pixels[size_t(y * width + x)] = c;
         }
         if (reach > 0 && y >= h / 2 - 2 && y < h / 2 + 1) {
-            for (int32 x = w; x < width; ++x) p.pixels[size_t(y * width + x)] = kTrimColumn;
+            for (int32 x = w; x < width; ++x) p.pixels[size_t(y * width + x)] = kTrimColour;
         }
     }
     return p;
@@ -65,31 +75,49 @@ std::vector<uint8> CrownBundle() {
                 if (y >= size / 2 || x % 4 == 0) p.pixels[size_t(y * size + x)] = colour;
         return p;
     };
-    const int32 a = w.AddFrame(crown(12, 0xff000030u), -6.0f, -6.0f);
-    const int32 b = w.AddFrame(crown(12, 0xff000050u), -6.0f, -6.0f);
+    const int32 a = w.AddFrame(crown(12, kTrimColour), -6.0f, -6.0f);
+    const int32 b = w.AddFrame(crown(12, kEyeColour), -6.0f, -6.0f);
     Loop(w, "Default", {a, b}, 0.2f);
     const int32 s = w.AddSequence("expand");
     for (int32 i = 0; i < 16; ++i) {
         const int32 size = 12 + i;
-        w.AddSequenceFrame(s, w.AddFrame(crown(size, 0xff000030u), -size * 0.5f, -size * 0.5f), 1.0f / 30.0f);
+        w.AddSequenceFrame(s, w.AddFrame(crown(size, kTrimColour), -size * 0.5f, -size * 0.5f), 1.0f / 30.0f);
     }
     return w.Build();
 }
 
+/// The battle HUD draws from one texture: a row of discs, one cell each, in palette columns.
 std::vector<uint8> HudBundle() {
+    constexpr int32 kCell = 8;
+    // The gem, the heart, then the health bubbles: full, half, empty and the two frames of a
+    // second layer.
+    const uint32 colours[7] = {HudEntry(5), HudEntry(3), HudEntry(3), HudEntry(5), HudEntry(7), HudEntry(3), HudEntry(5)};
+    const int32 radii[7] = {7, 7, 8, 7, 6, 8, 7};
+    Writer::Picture atlas = Writer::SolidPicture(kCell * 7, kCell, 0u);
+    for (int32 cell = 0; cell < 7; ++cell) {
+        const f32 r = f32(radii[cell]) * 0.5f;
+        for (int32 y = 0; y < kCell; ++y) {
+            for (int32 x = 0; x < kCell; ++x) {
+                const f32 dx = f32(x) + 0.5f - kCell * 0.5f, dy = f32(y) + 0.5f - kCell * 0.5f;
+                if (dx * dx + dy * dy <= r * r) atlas.pixels[size_t(y * atlas.width + cell * kCell + x)] = colours[cell];
+            }
+        }
+    }
     Writer w;
-    const int32 gem = w.AddFrame(Writer::DiscPicture(7, 0xff000050u), -3.5f, -3.5f);
-    const int32 heart = w.AddFrame(Writer::DiscPicture(7, 0xff000030u), -3.5f, -3.5f);
-    Loop(w, "gemIcon", {gem}, 1.0f);
-    Loop(w, "heartIcon", {heart}, 1.0f);
-    // The health bubbles of each slot: full, half, empty and the two frames of a second layer.
-    const uint32 shades[5] = {0xff000030u, 0xff000050u, 0xff000070u, 0xff000030u, 0xff000050u};
-    int32 frames[5];
-    for (int32 i = 0; i < 5; ++i) frames[i] = w.AddFrame(Writer::DiscPicture(8 - (i % 3), shades[i]), -4.0f, -4.0f);
+    w.SetSingleTexture(true);
+    const Writer::Picture dot = Writer::SolidPicture(1, 1, 0u);
+    int32 frames[7];
+    for (int32 cell = 0; cell < 7; ++cell) {
+        const f32 half = kCell * 0.5f;
+        const Writer::Quad quad = {-half, -half, uint16(cell * kCell), 0, uint16(kCell), uint16(kCell)};
+        frames[cell] = w.AddFrame(cell == 0 ? atlas : dot, {quad}, -half, half, -half, half);
+    }
+    Loop(w, "gemIcon", {frames[0]}, 1.0f);
+    Loop(w, "heartIcon", {frames[1]}, 1.0f);
     for (int32 slot = 1; slot <= 8; ++slot) {
         const std::string name = "healthP" + std::to_string(slot);
         const int32 s = w.AddSequence(name.c_str());
-        for (int32 f : frames) w.AddSequenceFrame(s, f, 1.0f);
+        for (int32 cell = 2; cell < 7; ++cell) w.AddSequenceFrame(s, frames[cell], 1.0f);
     }
     return w.Build();
 }

@@ -29,9 +29,6 @@ constexpr float kRespawnerY[4] = {kFloorTop + 2.4f, kFloorTop + 2.4f, kPlatformT
 constexpr float kFighterHalfWidth = 0.7f, kFighterHalfHeight = 1.4f;
 constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2;
 constexpr unsigned kTileColor = 0xff608040u;
-/// The fighter's pixels name palette columns by their red: the body, its trim and its eyes take
-/// the slot palette's colours.
-constexpr unsigned kBodyColumn = 0xff000030u, kTrimColumn = 0xff000050u, kEyeColumn = 0xff000070u;
 
 /// The attribute row every character has: the first hero's movement and 8 health.
 struct AttributeValue {

@@ -8,6 +8,7 @@
 
 #include "SampleGameTest.h"
 #include "fighters/btDefaultFighter.h"
+#include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -25,6 +26,8 @@ class BattleGymTest : public SampleGameTest {
 protected:
     void SetUp() override {
         SampleGameTest::SetUp();
+        // The palettes: each slot draws the shared fighter frames in its own.
+        AssetManager::GetInstance()->LoadGlobalAssets();
         BattleSettings::Reset();
         BattleSettings::SetSlotCharacter(0, 0);
         BattleSettings::SetSlotCharacter(1, 0);
@@ -117,12 +120,13 @@ TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
     EXPECT_NEAR(computer->GetPosition().x, computerAt.x, 0.01f);
     EXPECT_TRUE(standing(computer));
 
-    // Both are drawn over the gym's backdrop.
+    // Both are drawn over the gym's backdrop, each in its own slot's palette.
     RenderFrame();
-    const tbVector3 middle(0.0f, 1.0f, 0.0f);
     const uint32 backdrop = DrawnColour(tbVector3(0.0f, 6.0f, 0.0f));
-    EXPECT_NE(DrawnColour(human->GetPosition() + middle), backdrop);
-    EXPECT_NE(DrawnColour(computer->GetPosition() + middle), backdrop);
+    const uint32 humanColour = DrawnColour(human->GetPosition()), computerColour = DrawnColour(computer->GetPosition());
+    EXPECT_NE(humanColour, backdrop);
+    EXPECT_NE(computerColour, backdrop);
+    EXPECT_NE(humanColour, computerColour);
 }
 
 }  // namespace
