@@ -6,6 +6,7 @@
 
 class gkEnv;
 class gkEnvPlayer;
+class tbActor;
 class tbLevel;
 class tbSpawnManager;
 
@@ -67,6 +68,8 @@ public:
         (void)slot;
         return false;
     }
+    /// A crushing layer built in a versus arena joins the battle.
+    virtual void RegisterCrushingLayer(tbActor* layer) { (void)layer; }
     /// The speed at which the battle stage scrolls (x sideways, y upward); zero on a stage that
     /// holds still.
     virtual tbVector3 GetStageScrollVelocity() const { return tbVector3(); }

@@ -1,9 +1,12 @@
 #include "versus/BattleManager.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "scene/tbActor.h"
@@ -215,7 +218,32 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         m_respawnerFacing[i] = turn != 0.0f ? (turn < 0.0f ? -1.0f : 1.0f) : (marker->m_position.x > 0.0f ? -1.0f : 1.0f);
         m_respawnerNumber[i] = number;
     }
-    if (env && spawnManager) SpawnFighters();
+    const int32 built = (env && spawnManager) ? SpawnFighters() : 0;
+    // Matches are not run yet; a gym's round is on once its fighters stand.
+    m_fightOn = built > 0 && IsGymState(tbGameFlow::GetState());
+}
+
+bool BattleManager::IsGymState(int32 state) {
+    return state >= 0 && state < kGameStateCount && std::strcmp(g_gameStates[state].category, "Battle/Gyms") == 0;
+}
+
+void BattleManager::RegisterCrushingLayer(tbActor* layer) {
+    if (!layer) return;
+    for (tbActorRef& ref : m_crushingLayers) {
+        if (ref.Get() == layer) return;
+    }
+    for (tbActorRef& ref : m_crushingLayers) {
+        if (ref) continue;
+        ref.Set(layer);
+        return;
+    }
+    tbLog("BattleManager: more than %d crushing layers in the arena; the last is left out\n", kCrushingLayerMax);
+}
+
+int32 BattleManager::GetCrushingLayerCount() const {
+    int32 count = 0;
+    for (const tbActorRef& ref : m_crushingLayers) count += ref ? 1 : 0;
+    return count;
 }
 
 bool BattleManager::IsNoHazards() const { return m_noHazards || !BattleSettings::AreHazardsOn(); }

@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "framework/gkEnvBattle.h"
 #include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
 #include "versus/BattleCharacterTable.h"
 #include "versus/btPlayerHUD.h"
 
@@ -146,6 +147,14 @@ public:
     int32 GetPlayerCount() const { return m_playerCount; }
     gkEnv* GetArenaEnv() const { return m_env; }
     tbLevel* GetArenaLevel() const { return m_level; }
+    /// The arena's crushing layers (at most kCrushingLayerMax; more are logged and left out).
+    static constexpr int32 kCrushingLayerMax = 16;
+    void RegisterCrushingLayer(tbActor* layer) override;
+    /// The registered layers that still stand.
+    int32 GetCrushingLayerCount() const;
+    /// Whether a game state is one of the battle gyms, where a round is fought as soon as the
+    /// fighters stand.
+    static bool IsGymState(int32 state);
 
 private:
     gkEnvPlayer* m_players[kPlayerMax] = {};
@@ -175,5 +184,6 @@ private:
     int32 m_respawnerCount = 0;
     int32 m_targetScore = 0;
     btPlayerHUD m_huds[kPlayerMax];
+    tbActorRef m_crushingLayers[kCrushingLayerMax];
     static FighterFactory s_fighterFactory;
 };

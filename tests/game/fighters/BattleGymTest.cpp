@@ -12,6 +12,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
 #include "input/tbInput.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbSampleBattleGym.h"
@@ -83,6 +84,34 @@ TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
     EXPECT_TRUE(computer->IsFacingLeft());
     EXPECT_EQ(human->GetMaxHealth(), 8);
     EXPECT_TRUE(human->GetNormalForm().stored);
+    EXPECT_TRUE(manager->IsFightOn()) << "a gym's round is on once its fighters stand";
+
+    // Each playing slot holds its own respawner; a later slot takes the first free one, and
+    // with every one held a slot shares by its number.
+    EXPECT_EQ(manager->GetRespawnerHolder(0), 0);
+    EXPECT_EQ(manager->GetRespawnerHolder(1), 1);
+    tbVector3 at;
+    f32 facing = 0.0f;
+    ASSERT_TRUE(manager->PickRespawnPoint(5, &at, &facing));
+    EXPECT_EQ(manager->GetRespawnerHolder(2), 5);
+    EXPECT_NEAR(at.x, tbSampleBattleGym::kRespawnerX[2], 0.01f);
+    EXPECT_NEAR(at.y, tbSampleBattleGym::kRespawnerY[2] - BattleManager::kRespawnerDrop, 0.01f);
+    EXPECT_GT(facing, 0.0f) << "the left platform's respawner turns toward the middle";
+    ASSERT_TRUE(manager->PickRespawnPoint(3, &at, &facing));
+    EXPECT_EQ(manager->GetRespawnerHolder(3), 3);
+    EXPECT_LT(facing, 0.0f);
+    ASSERT_TRUE(manager->PickRespawnPoint(6, &at, &facing));
+    EXPECT_EQ(manager->GetRespawnerHolder(2), 6);
+    for (int32 slot : {3, 6}) manager->ReleaseRespawner(slot);
+    EXPECT_EQ(manager->GetRespawnerHolder(2), -1);
+    EXPECT_EQ(manager->GetRespawnerHolder(3), -1);
+
+    // The world publishes the versus view: the camera with the margins around it.
+    Frame();
+    const gkWorld::VersusView& view = gkWorld::GetVersusView();
+    EXPECT_TRUE(view.valid);
+    EXPECT_GT(view.halfWidth, gkWorld::kVersusViewWidthMargin);
+    EXPECT_EQ(view.depth, gkWorld::kVersusViewDepth);
 
     // Both land on the floor and stand.
     const auto standing = [](btDefaultFighter* f) {
