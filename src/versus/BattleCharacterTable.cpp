@@ -47,7 +47,7 @@ const char* GetAnimBundle(int32 characterIndex) {
         return nullptr;
     }
     const char* bundle = table->GetStringByColumnName(characterIndex, kAnimColumn);
-    return (bundle && bundle[0]) ? bundle : nullptr;
+    return (bundle && bundle[0] && !tbStringTableFormat::IsErrorString(bundle)) ? bundle : nullptr;
 }
 
 bool LoadAttributes(int32 characterIndex, BattleCharacterAttributes* out) {
@@ -62,7 +62,14 @@ bool LoadAttributes(int32 characterIndex, BattleCharacterAttributes* out) {
         const char* name = BattleCharacterAttributes::kKeyNames[key];
         if (table->FindColumn(name) == tbStringTableFormat::kInvalidIndex) continue;
         const char* text = table->GetStringByColumnName(characterIndex, name);
-        row.values[key] = text ? f32(std::strtod(text, nullptr)) : 0.0f;
+        if (text && tbStringTableFormat::IsErrorString(text)) text = nullptr;
+        char* end = nullptr;
+        const f32 value = text ? f32(std::strtod(text, &end)) : 0.0f;
+        if (text && text[0] && end == text) {
+            tbLog("BattleCharacterTable: row %d's \"%s\" of \"%s\" is no number; it reads 0\n", characterIndex, name,
+                  text);
+        }
+        row.values[key] = (text && end != text) ? value : 0.0f;
     }
     *out = row;
     return true;

@@ -9,10 +9,15 @@
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
+#include "fighters/FighterAttributes.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "tbGLTestContext.h"
+#include "tbLogCapture.h"
+#include "tbStringTableWriter.h"
+#include "tbToolFiles.h"
 #include "versus/BattleBGManager.h"
+#include "versus/BattleCharacterTable.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
@@ -202,6 +207,50 @@ TEST_F(BattleManagerTest, UnlockGrantsAreWrittenOnlyWhereProgressCounts) {
     EXPECT_TRUE(BattleManager::IsGymState(5));
     EXPECT_FALSE(BattleManager::IsGymState(340));
     EXPECT_FALSE(BattleManager::IsGymState(-1));
+}
+
+TEST_F(BattleManagerTest, CharacterTablesAreReadByColumnName) {
+    std::string error;
+    ASSERT_TRUE(tbToolFiles::MakeDirs("battle", &error)) << error;
+    tbStringTableWriter attributes({"Health", "Walk Speed", "Jump Vel"});
+    ASSERT_TRUE(attributes.AddRow("ATTRIBUTE_NONE", {"0", "0", "0"}, &error)) << error;
+    ASSERT_TRUE(attributes.AddRow("ATTRIBUTE_1", {"8", "9.75", "fast"}, &error)) << error;
+    ASSERT_TRUE(attributes.AddRow("ATTRIBUTE_2", {"300", "-1", "29"}, &error)) << error;
+    ASSERT_TRUE(tbToolFiles::Write(BattleCharacterTable::kAttributeTable, attributes.BuildTable(), &error)) << error;
+    tbStringTableWriter entries({"IconAnim", "Anim"});
+    ASSERT_TRUE(entries.AddRow("ENTRY_NONE", {"", ""}, &error)) << error;
+    ASSERT_TRUE(entries.AddRow("ENTRY_1", {"icons/one.anb", "battle/one.anb"}, &error)) << error;
+    ASSERT_TRUE(entries.AddRow("ENTRY_2", {"icons/two.anb", ""}, &error)) << error;
+    ASSERT_TRUE(tbToolFiles::Write(BattleCharacterTable::kEntryTable, entries.BuildTable(), &error)) << error;
+    BattleCharacterTable::Release();
+
+    tbLogCapture log;
+    BattleCharacterAttributes row;
+    ASSERT_TRUE(BattleManager::LoadCharacterAttributes(1, &row));
+    EXPECT_EQ(row.Get(BattleCharacterAttributes::kHealth), 8.0f);
+    EXPECT_EQ(row.Get(BattleCharacterAttributes::kWalkSpeed), 9.75f);
+    EXPECT_EQ(row.Get(BattleCharacterAttributes::kJumpVel), 0.0f);
+    EXPECT_TRUE(log.Contains("\"Jump Vel\" of \"fast\" is no number")) << log.Text();
+    EXPECT_EQ(row.Get(BattleCharacterAttributes::kHitType), 0.0f) << "a column the table lacks reads 0";
+    const FighterAttributes fighter = FighterAttributes::FromRow(row);
+    EXPECT_EQ(fighter.health, 8);
+    EXPECT_EQ(fighter.movement.maxRunSpeed, 9.75f);
+    EXPECT_EQ(fighter.movement.bounceJumpSpeed, 0.0f) << "what no key fills stays zero";
+
+    ASSERT_TRUE(BattleManager::LoadCharacterAttributes(2, &row));
+    EXPECT_EQ(FighterAttributes::FromRow(row).health, 255) << "health is kept to a byte";
+    row.values[BattleCharacterAttributes::kHealth] = -4.0f;
+    EXPECT_EQ(FighterAttributes::FromRow(row).health, 0);
+
+    // Rows that are not there leave the answer untouched.
+    row.values[BattleCharacterAttributes::kWalkSpeed] = 5.0f;
+    for (int32 index : {0, 3, -1}) EXPECT_FALSE(BattleManager::LoadCharacterAttributes(index, &row)) << index;
+    EXPECT_EQ(row.Get(BattleCharacterAttributes::kWalkSpeed), 5.0f);
+
+    EXPECT_STREQ(BattleCharacterTable::GetAnimBundle(1), "battle/one.anb");
+    EXPECT_EQ(BattleCharacterTable::GetAnimBundle(2), nullptr) << "an empty cell";
+    EXPECT_EQ(BattleCharacterTable::GetAnimBundle(21), nullptr);
+    BattleCharacterTable::Release();
 }
 
 }  // namespace
