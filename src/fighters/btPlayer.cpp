@@ -1,5 +1,6 @@
 #include "fighters/btPlayer.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "core/tbAssert.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr int32 kSessionFlag_FastRun = 161;
 constexpr int32 kSessionFlag_StrongParry = 167;
+constexpr int32 kSessionFlag_HighJump = 157;
 constexpr int32 kFighterFlashPreset = 4;
 constexpr int32 kCrownFlashPreset = 5;
 constexpr int32 kMatchPointSounds[] = {588, 326};
@@ -781,17 +783,52 @@ void btPlayer::ProcessInput(f32 dt) {
     UpdateRunPhysics(dt);
 }
 
+bool btPlayer::IsHoverCharacter() const {
+    const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
+    const int32 index = slot ? slot->character + 1 : 0;
+    return index == 3 || index == 8 || index == 15 || index == 19;
+}
+
 void btPlayer::UpdateJumpPhysics(f32 dt) {
     if (!m_flags.HasAnyFlag(kJumpPhysics)) {
         m_jumpTime = 0.0f;
+        m_hoverUsed = 0.0f;
         return;
+    }
+    f32 jumpSpeed = m_move.jumpSpeed, cutSpeed = m_move.maxRiseSpeed;
+    const f32 minRise = m_move.jumpMinHold;
+    f32 maxRise = m_move.jumpMaxHold, hoverTime = m_move.field12;
+    if (m_hasPropeller) {
+        maxRise = std::fmin(maxRise * kPropellerRiseFactor, kPropellerRiseMax);
+        jumpSpeed = std::fmin(jumpSpeed * kPropellerSpeedFactor, kPropellerSpeedMax);
+    }
+    if (g_sessionManager.IsFlagSet(kSessionFlag_HighJump)) {
+        maxRise *= kHighJumpFactor;
+        hoverTime *= kHighJumpFactor;
+        jumpSpeed += kHighJumpBoost;
     }
     m_jumpTime += dt;
     if (!m_body) return;
     tbVector3 velocity = m_body->GetLinearVelocity();
-    const f32 jumpSpeed = m_move.jumpSpeed, cutSpeed = m_move.maxRiseSpeed;
-    if (m_jumpTime <= m_move.jumpMinHold || (m_jumpTime <= m_move.jumpMaxHold && m_jumpHoldByte)) {
+    bool hovering = false;
+    if (hoverTime > 0.0f && IsFighterJumpHeld()) {
+        if (IsHoverCharacter()) {
+            // These characters float down slowly for as long as their hover lasts.
+            if (velocity.y <= 0.0f && m_hoverUsed < hoverTime) {
+                jumpSpeed = cutSpeed = kHoverSpeed;
+                m_hoverUsed += dt;
+                hovering = true;
+            }
+        } else if (m_jumpTime >= hoverTime) {
+            jumpSpeed = cutSpeed = kHoldFloatSpeed;
+            hovering = true;
+        }
+    }
+    if (m_body->IsTouchingCeiling()) m_jumpTime = maxRise + 1.0f / 60.0f;
+    if (m_jumpTime <= minRise || (m_jumpTime <= maxRise && m_jumpHoldByte)) {
         if (velocity.y < jumpSpeed) velocity.y = jumpSpeed;
+    } else if (hovering && m_jumpTime >= maxRise && m_jumpHoldByte) {
+        velocity.y = cutSpeed;
     } else if (velocity.y > cutSpeed) {
         velocity.y = cutSpeed;
     }

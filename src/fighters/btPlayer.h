@@ -133,6 +133,18 @@ public:
     static constexpr int32 kPracticeComputerLevel = 8;
     static constexpr int32 kMaxMovementChoices = 12;
     static constexpr f32 kSlowAirDriftSpeed = 3.0f;
+    /// The jump with a propeller pack: a longer rise (at most kPropellerRiseMax s), faster.
+    static constexpr f32 kPropellerRiseFactor = 2.2f;
+    static constexpr f32 kPropellerRiseMax = 0.39f;
+    static constexpr f32 kPropellerSpeedFactor = 1.2f;
+    static constexpr f32 kPropellerSpeedMax = 36.0f;
+    /// Session flag 157's higher jump: rise and hover x kHighJumpFactor, speed + kHighJumpBoost.
+    static constexpr f32 kHighJumpFactor = 1.33f;
+    static constexpr f32 kHighJumpBoost = 9.0f;
+    /// The hovering characters' speed while falling with jump held, and the others' float once
+    /// their jump has lasted the hover time.
+    static constexpr f32 kHoverSpeed = 0.8f;
+    static constexpr f32 kHoldFloatSpeed = 1.0f;
     /// A turn against a run at least this fast skids first.
     static constexpr f32 kSkidSpeed = 2.0f;
     static constexpr f32 kMomentumFade = 50.0f;
@@ -336,6 +348,9 @@ public:
     void SetActionAllowed(bool on) { m_actionAllowed = on; }
     void SetDownGate(bool on) { m_downGate = on; }
     void SetHasChargeAttack(bool on) { m_hasChargeAttack = on; }
+    void SetHasPropeller(bool on) { m_hasPropeller = on; }
+    /// Characters 3, 8, 15 and 19 hover while falling with jump held.
+    bool IsHoverCharacter() const;
     void SetChargeTime(f32 seconds) { m_chargeTime = seconds; }
     f32 GetChargeTime() const { return m_chargeTime; }
     f32 GetCharge() const { return m_charge; }
@@ -435,6 +450,7 @@ protected:
     f32 m_recoveryWindow = 0.0f;
     int32 m_stateAfterRecover = 0;
     f32 m_jumpTime = 0.0f;
+    f32 m_hoverUsed = 0.0f;
     bool m_jumpHoldByte = false;
     InputStats m_inputStats;
 

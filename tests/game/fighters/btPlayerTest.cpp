@@ -16,6 +16,7 @@
 #include "fighters/FighterTrailComponent.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btPlayer.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "input/tbInput.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -55,6 +56,7 @@ public:
     f32 GetSpeedX() const { return m_speedX; }
     void SetMaxRun(f32 speed) { m_move.maxRunSpeed = speed; }
     void SetPermissions(uint32 word) { m_flags.SetFlagWord(word); }
+    PlayerMovement& Move() { return m_move; }
 
     std::vector<int32> actions;
 };
@@ -187,6 +189,31 @@ TEST_F(btPlayerTest, WhatConstructionBuildsForTheBattle) {
     ASSERT_TRUE(fighter->GetLeadingEntryId(&id)) << "the second entry is younger";
     fighter->UpdateFighter(1.0f);
     EXPECT_FALSE(fighter->GetLeadingEntryId(&id));
+}
+
+TEST_F(btPlayerTest, JumpSpeedWithPropellerAndHighJumpThenTheCut) {
+    const struct {
+        bool propeller, highJump;
+        f32 speed;
+    } cases[] = {{false, false, 29.0f}, {true, false, 29.0f * 1.2f}, {false, true, 29.0f + 9.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "propeller " << c.propeller << " high jump " << c.highJump);
+        g_sessionManager.SetFlag(157, c.highJump);
+        RecordingFighter* fighter = Add();
+        fighter->Move().jumpSpeed = 29.0f;
+        fighter->Move().maxRiseSpeed = 19.0f;
+        fighter->Move().jumpMinHold = 0.05f;
+        fighter->Move().jumpMaxHold = 0.2f;
+        fighter->SetHasPropeller(c.propeller);
+        fighter->GetBody()->SetLinearVelocity(tbVector3());
+        fighter->StepInput(btPlayer::kJumpPhysics);
+        EXPECT_NEAR(fighter->GetBody()->GetLinearVelocity().y, c.speed, 1e-3f) << "the rise starts at the jump speed";
+        // Past the shortest rise, with jump not held, the speed is cut.
+        for (int32 i = 0; i < 6; ++i) fighter->StepInput(btPlayer::kJumpPhysics);
+        EXPECT_NEAR(fighter->GetBody()->GetLinearVelocity().y, 19.0f, 1e-3f);
+        fighter->SetFlag(tbActor::kFlag_DestroyPending);
+    }
+    g_sessionManager.SetFlag(157, false);
 }
 
 TEST_F(btPlayerTest, HealthIsBasePlusTwiceTheHandicapAndNeverBelowOne) {
