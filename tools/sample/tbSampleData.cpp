@@ -17,6 +17,7 @@
 #include "tbSampleBundles.h"
 #include "tbSampleConfetti.h"
 #include "tbSampleFairies.h"
+#include "tbSampleBattleGym.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDialogue.h"
 #include "tbSampleAirship.h"
@@ -160,6 +161,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSamplePlayer::Write(folder, error)) return false;
     if (!tbSampleHero::Write(folder, error)) return false;
     if (!tbSampleDevScreens::Write(folder, error)) return false;
+    if (!tbSampleBattleGym::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;
