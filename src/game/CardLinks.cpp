@@ -2,9 +2,11 @@
 
 #include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardGameEnv.h"
 #include "cards/CardNotice.h"
 #include "framework/CardDataHooks.h"
 #include "framework/DialogueHooks.h"
+#include "framework/MenuWorld.h"
 #include "framework/PlayerUtilHooks.h"
 #include "framework/SaveData.h"
 #include "framework/SaveHooks.h"
@@ -59,4 +61,5 @@ void CardLinks::Install() {
     cards.pickRandomCard = &PickRandomCard;
     cards.isBattleWon = &IsBattleWon;
     cards.dropAnimOverrides = &DropAnimOverrides;
+    MenuWorld::AddScreenBuilder(&CardGameEnv::CreateForState);
 }
