@@ -589,6 +589,7 @@ void CardGameManager::PlaceGem(int32 index, int32 x, int32 y) {
     GemSlot& gem = m_gems[index];
     gem.x = x;
     gem.y = y;
+    m_gemSlotCount = std::max(m_gemSlotCount, index + 1);
     m_gemPos[index].x = x;
     m_gemPos[index].y = y;
     if (!gem.object) gem.object = MakeAnim(kManagerCarder, "tableGem", CardCellToWorld(x, y, 3), 5.0f);
@@ -1098,7 +1099,6 @@ constexpr f32 kHoldWaitPreview = 0.4f;
 constexpr f32 kSettleTime = 0.4f;
 constexpr f32 kStopShare = 0.75f;
 constexpr uint32 kTweenEaseOut = 1;
-constexpr uint32 kStatPushedCards = 15;
 
 bool IsMovingKind(int32 kind) {
     return kind == CardBoardAction::kSlide || kind == CardBoardAction::kFlipSlide ||

@@ -112,6 +112,8 @@ public:
     static constexpr int32 kPegs = 4;
     static constexpr int32 kStrips = 4;
     static constexpr f32 kCardDepth = 8.0f;
+    /// The save slot's statistic of cards the player pushed.
+    static constexpr int32 kStatPushedCards = 15;
     /// The deal's lead before the banner: 2.75 s plus half of a card's 1.3 s deal timing.
     static const f32 kDealLeadTime;
 
