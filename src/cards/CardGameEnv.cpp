@@ -79,8 +79,10 @@ CardGameEnv::~CardGameEnv() {
 void CardGameEnv::Update(float dt) {
     tbEnv::Update(dt);
     if (m_pendingDelete) {
+        // The old match gives the screen back as it goes; the new one takes it again.
         delete m_pendingDelete;
         m_pendingDelete = nullptr;
+        if (m_manager) m_manager->TakeScreen();
     }
 }
 

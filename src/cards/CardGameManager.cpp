@@ -64,7 +64,6 @@ CardGameManager::CardGameManager(const CardMatchParams& params) : m_stateMachine
     const int32 extent = params.boardSize == CardMatchParams::kBoardSizeNormal ? kCardBoardSize : kCardBoardSize - 1;
     m_boardMaxX = m_boardMaxY = extent;
 
-    for (tbRenderPass* pass : kHiddenPasses) pass->SetEnabled(false);
     CardGameCard::s_cardDepth = kCardDepth;
 
     m_gameCamera = new tbGameCamera();
@@ -75,7 +74,6 @@ CardGameManager::CardGameManager(const CardMatchParams& params) : m_stateMachine
     m_gameCamera->SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
     m_gameCamera->SetDesiredPosition(tbVector3(0.0f, 0.0f, 0.0f));
     m_gameCamera->SetFollowTargets(false);
-    for (tbRenderPass* pass : kCameraPasses) pass->SetCamera(m_gameCamera, 0);
     m_boardEnv.SetGameCamera(m_gameCamera);
     m_boardEnv.SetCullingEnabled(false);
 
@@ -99,6 +97,13 @@ CardGameManager::CardGameManager(const CardMatchParams& params) : m_stateMachine
 
     g_cardData.LoadBackgroundPak();
     SetUpMatch(params);
+    TakeScreen();
+}
+
+void CardGameManager::TakeScreen() {
+    for (tbRenderPass* pass : kHiddenPasses) pass->SetEnabled(false);
+    for (tbRenderPass* pass : kCameraPasses) pass->SetCamera(m_gameCamera, 0);
+    g_cardData.LoadBackgroundPak();
     ControllerLight::SetColorAll(kCardGameLight, ControllerLight::kPriority_Normal);
 }
 

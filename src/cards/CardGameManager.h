@@ -156,6 +156,10 @@ public:
 
     void Update(float dt) override;
 
+    /// Switches the gameplay passes the match hides off again, puts the match camera on its
+    /// passes, holds the background archive and sets the controller light: the constructor does
+    /// it, and a screen does it again once a replaced match has been deleted.
+    void TakeScreen();
     /// Lays the whole match out from the params and starts the state machine at the deal.
     void SetUpMatch(const CardMatchParams& params);
     /// Removes and deletes everything the set-up made.

@@ -853,7 +853,8 @@ void CardMatchSetup::BuildDeck(int32 side) {
         const int32 places = std::min(kFirstSeven, count);
         int32 free = places;
         for (int32 p = 0; p < count && free > 0; ++p) {
-            if (!early[p] && !won[p]) continue;
+            // A piece already given its place among the seven stays there.
+            if ((!early[p] && !won[p]) || (p < places && used[p])) continue;
             int32 pick = int32(m.m_matchRandom.Next() % uint32(free));
             int32 target = 0;
             for (; target < places; ++target) {
@@ -866,7 +867,7 @@ void CardMatchSetup::BuildDeck(int32 side) {
             std::swap(early[p], early[target]);
             std::swap(won[p], won[target]);
             // The piece that came to p may still need its own place; look at p again.
-            if (target > p && (early[p] || won[p])) --p;
+            if (early[p] || won[p]) --p;
         }
     }
 
