@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* kManagerCarder = "cards/carder.anb";
 constexpr const char* kManagerSparkles = "effects/pickupSparkle.anb";
-constexpr const char* kMenuStrings = "loctext/menus.stb";
+constexpr const char* kMatchMenuStrings = "loctext/menus.stb";
 constexpr uint32 kCardGameLight = 0xFFFCC038u;
 constexpr uint32 kSide1Light = 0xFF0038FCu;
 constexpr int32 kSound_PreviewRestart = 698;
@@ -82,7 +82,7 @@ CardGameManager::CardGameManager(const CardMatchParams& params) : m_stateMachine
 
     AddComponent(&m_stateMachine, false);
     AddComponent(&m_sound, false);
-    m_menuText.Load(kMenuStrings, m_language);
+    m_menuText.Load(kMatchMenuStrings, m_language);
 
     m_pauseMenu = new PauseMenu(params.challenge ? PauseMenu::kContext_CardChallenge : PauseMenu::kContext_Cards, false);
     m_pauseMenu->SetFlag(false);
@@ -266,7 +266,10 @@ void CardGameManager::Update(float dt) {
         const int32 count = m_drawPiles[side].GetSize() + m_cardsInPlay[side];
         if (m_deckPiles[side]) {
             m_deckPiles[side]->SetVisible(count >= 1);
-            if (count >= 1) m_deckPiles[side]->SetFrame(count > kDeckCapacity ? 0 : kDeckCapacity - count);
+            // The pile's frames grow thinner as it shrinks; a bundle with fewer frames stops at its last.
+            const int32 frame = count > kDeckCapacity ? 0 : kDeckCapacity - count;
+            const int32 frames = m_deckPiles[side]->GetFrameCount();
+            if (count >= 1 && frames > 0) m_deckPiles[side]->SetFrame(std::min(frame, frames - 1));
         }
         if (m_deckCountTexts[side]) m_deckCountTexts[side]->SetTextF("%i/%i", count, m_initialPileSize[side]);
     }

@@ -37,7 +37,7 @@
 namespace {
 
 constexpr const char* kSetupCarder = "cards/carder.anb";
-constexpr const char* kFrameBundle = "cards/cardFrame.anb";
+constexpr const char* kCellFrameBundle = "cards/cardFrame.anb";
 constexpr const char* kFrameCardiaBundle = "cards/cardFrameCardia.anb";
 constexpr const char* kStarsBundle = "cards/cardiaStars.anb";
 constexpr const char* kCoinBundle = "cards/carderCoin.anb";
@@ -57,13 +57,13 @@ constexpr int32 kPaletteTwoPlayerKing = 539;
 constexpr int32 kFramePalettes[4] = {741, 742, 743, 744};
 constexpr int32 kTwoPlayerGems[CardMatchSetup::kTwoPlayerBoards] = {2, 3, 2, 4, 2, 3, 4, 3, 2, 2, 4, 3, 4, 4};
 constexpr int32 kTwoPlayerObstacles[CardMatchSetup::kTwoPlayerBoards] = {3, 3, 1, 4, 2, 2, 4, 2, 1, 1, 4, 4, 4, 4};
-constexpr f32 kTile = 1.6f;
+constexpr f32 kTableTile = 1.6f;
 constexpr int32 kFirstSeven = 7;
 
 bool NameIs(uint32 hash, const char* word) { return hash == tbHash::HashString(word); }
 
-int32 CellX(int32 cell) { return cell % kCardBoardSize; }
-int32 CellY(int32 cell) { return cell / kCardBoardSize; }
+int32 SetupCellX(int32 cell) { return cell % kCardBoardSize; }
+int32 SetupCellY(int32 cell) { return cell / kCardBoardSize; }
 
 f32 ScreenLayoutOffsetY() {
     if (!tbRenderDevice::Exists()) return 0.0f;
@@ -308,7 +308,7 @@ void CardMatchSetup::PlaceListedGems(const CardBattleRecord& r) {
         return;
     }
     m.m_gemSlotCount = listed;
-    for (int32 i = 0; i < listed; ++i) m.PlaceGem(i, CellX(cells[i]), CellY(cells[i]));
+    for (int32 i = 0; i < listed; ++i) m.PlaceGem(i, SetupCellX(cells[i]), SetupCellY(cells[i]));
 }
 
 void CardMatchSetup::PlaceListedRocks(const CardBattleRecord& r) {
@@ -327,8 +327,8 @@ void CardMatchSetup::PlaceListedRocks(const CardBattleRecord& r) {
     for (int32 i = 0; i < count; ++i) {
         const int32 cell = CheckedCell("rock", r.m_rockStartPos[i]);
         if (cell < 0) break;
-        m.m_rockPos[placed].x = CellX(cell);
-        m.m_rockPos[placed].y = CellY(cell);
+        m.m_rockPos[placed].x = SetupCellX(cell);
+        m.m_rockPos[placed].y = SetupCellY(cell);
         ++placed;
     }
     m.m_rockCount = uint32(placed);
@@ -356,7 +356,7 @@ void CardMatchSetup::PlaceListedPits(const CardBattleRecord& r) {
     for (int32 i = 0; i < count; ++i) {
         const int32 cell = CheckedCell("pit", r.m_pitStartPos[i]);
         if (cell < 0) break;
-        m.PlacePit(CellY(cell), CellX(cell));
+        m.PlacePit(SetupCellY(cell), SetupCellX(cell));
     }
 }
 
@@ -560,9 +560,11 @@ void CardMatchSetup::TrimAndOffset() {
     tbLayerManager* layers = m.m_tableLayers;
     if (!layers) return;
     const bool alternate = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
-    const f32 x = std::fmod(m.m_boardOrigin.x * 0.1f, kTile) + 0.8f;
-    const f32 y = std::fmod(m.m_boardOrigin.y * 0.1f, kTile) + (alternate ? 0.0f : 0.8f);
+    const f32 x = std::fmod(m.m_boardOrigin.x * 0.1f, kTableTile) + 0.8f;
+    const f32 y = std::fmod(m.m_boardOrigin.y * 0.1f, kTableTile) + (alternate ? 0.0f : 0.8f);
     for (uint32 i = 0; i < layers->GetLayerCount(); ++i) layers->SetLayerOffset(int32(i), x, y, 0.0f);
+    // The layers take their offset at once, so that the painting finds the tiles under each cell.
+    layers->Update(0.0f);
 }
 
 void CardMatchSetup::PaintTable() {
@@ -578,10 +580,12 @@ void CardMatchSetup::PaintTable() {
     const int32 dark = layers ? layers->GetLayerIndex("dark") : -1;
     const bool hasBg = tiled(bg), hasLight = tiled(light), hasDark = tiled(dark);
     const auto clearCell = [&](int32 cx, int32 cy, bool clearBg, bool clearLight, bool clearDark) {
-        const tbVector3 base = m.CardCellToWorld(cx, cy, 0) - tbVector3(2.4f, 1.616f, 0.0f);
+        // The three by three tiles under the cell, looked up at their centres: a tile is found
+        // by the point nearest its centre, and a point on a tile's edge could find either one.
+        const tbVector3 base = m.CardCellToWorld(cx, cy, 0) - tbVector3(kTableTile, 1.616f, 0.0f);
         for (int32 ty = 0; ty < 3; ++ty) {
             for (int32 tx = 0; tx < 3; ++tx) {
-                const f32 px = base.x + kTile * f32(tx), py = base.y + kTile * f32(ty);
+                const f32 px = base.x + kTableTile * f32(tx), py = base.y + kTableTile * f32(ty);
                 if (clearBg && hasBg) layers->SetTile(bg, px, py, 0.0f, 0, true);
                 if (clearLight && hasLight) layers->SetTile(light, px, py, 0.0f, 0, true);
                 if (clearDark && hasDark) layers->SetTile(dark, px, py, 0.0f, 0, true);
@@ -621,7 +625,7 @@ void CardMatchSetup::PaintTable() {
         }
     }
 
-    const char* frameBundle = cardia ? kFrameCardiaBundle : kFrameBundle;
+    const char* frameBundle = cardia ? kFrameCardiaBundle : kCellFrameBundle;
     const int32 framePalette = cardia ? -1 : kFramePalettes[std::min(m.m_tableKind, 3)];
     const auto piece = [&](int32 x, int32 y, const char* bundle, const char* sequence, f32 z, int32 palette) {
         tbVector3 at = m.CardCellToWorld(x, y, 1);
@@ -693,7 +697,7 @@ void CardMatchSetup::PaintTable() {
                                                       {present[my + 1][mx], "stripDown"},
                                                       {present[my][mx - 1], "stripLeft"}};
                 for (int32 i = 0; i < CardGameManager::kStrips; ++i) {
-                    if (!strips[i].present) frame.strips[i] = piece(x, y, kFrameBundle, strips[i].name, 10.0f, -1);
+                    if (!strips[i].present) frame.strips[i] = piece(x, y, kCellFrameBundle, strips[i].name, 10.0f, -1);
                 }
             }
         }
@@ -981,27 +985,27 @@ void CardMatchSetup::PlaceAtRandom() {
         int32 placed = 0;
         if (m_wamsel) {
             std::vector<int32> all = cellsOf(false);
-            std::vector<int32> left = without(all, [](int32 c) { return CellX(c) > 1; });
-            std::vector<int32> right = without(all, [](int32 c) { return CellX(c) < 3; });
+            std::vector<int32> left = without(all, [](int32 c) { return SetupCellX(c) > 1; });
+            std::vector<int32> right = without(all, [](int32 c) { return SetupCellX(c) < 3; });
             int32 chosen[2] = {-1, -1};
             if (wanted > 0) chosen[0] = PickCandidate(left);
             if (wanted > 1) chosen[1] = PickCandidate(right);
             for (int32 g = 0; g < 2 && g < wanted; ++g) {
                 if (chosen[g] < 0) break;
-                m.PlaceGem(placed++, CellX(chosen[g]), CellY(chosen[g]));
+                m.PlaceGem(placed++, SetupCellX(chosen[g]), SetupCellY(chosen[g]));
             }
             std::vector<int32> rest = without(all, [&](int32 c) { return c == chosen[0] || c == chosen[1]; });
             while (placed < wanted && placed >= 2) {
                 const int32 cell = PickCandidate(rest);
                 if (cell < 0) break;
-                m.PlaceGem(placed++, CellX(cell), CellY(cell));
+                m.PlaceGem(placed++, SetupCellX(cell), SetupCellY(cell));
             }
         } else {
             std::vector<int32> candidates = cellsOf(m_gemsOnEdges);
             while (placed < wanted) {
                 const int32 cell = PickCandidate(candidates);
                 if (cell < 0) break;
-                m.PlaceGem(placed++, CellX(cell), CellY(cell));
+                m.PlaceGem(placed++, SetupCellX(cell), SetupCellY(cell));
             }
         }
         m.m_gemSlotCount = placed;
@@ -1017,16 +1021,16 @@ void CardMatchSetup::PlaceAtRandom() {
             if (it != candidates.end()) {
                 *it = candidates.back();
                 candidates.pop_back();
-                m.m_rockPos[placed].x = CellX(gem);
-                m.m_rockPos[placed].y = CellY(gem);
+                m.m_rockPos[placed].x = SetupCellX(gem);
+                m.m_rockPos[placed].y = SetupCellY(gem);
                 ++placed;
             }
         }
         while (placed < m_randomRockCount) {
             const int32 cell = PickCandidate(candidates);
             if (cell < 0) break;
-            m.m_rockPos[placed].x = CellX(cell);
-            m.m_rockPos[placed].y = CellY(cell);
+            m.m_rockPos[placed].x = SetupCellX(cell);
+            m.m_rockPos[placed].y = SetupCellY(cell);
             ++placed;
         }
         m.m_rockCount = uint32(placed);
@@ -1045,7 +1049,7 @@ void CardMatchSetup::PlaceAtRandom() {
         for (int32 i = 0; i < m_randomPitCount; ++i) {
             const int32 cell = PickCandidate(candidates);
             if (cell < 0) break;
-            m.PlacePit(CellY(cell), CellX(cell));
+            m.PlacePit(SetupCellY(cell), SetupCellX(cell));
         }
     }
 }
