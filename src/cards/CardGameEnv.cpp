@@ -39,20 +39,25 @@ CardMatchParams CardGameEnv::ParamsForState(int32 stateId) {
     return params;
 }
 
-tbEnv* CardGameEnv::CreateForState(int32 stateId) { return IsCardState(stateId) ? new CardGameEnv(stateId) : nullptr; }
-
-CardGameEnv::CardGameEnv(int32 stateId) : m_state(this) {
-    g_cardData.LoadCardData();
+tbEnv* CardGameEnv::CreateForState(int32 stateId) {
+    if (!IsCardState(stateId)) return nullptr;
+    // Until they are built, the deck editor and the developer runner keep the menu world's
+    // screen that names the state.
     if (stateId == GAMESTATE_CARDURR_SETUP) {
         static bool s_told = false;
-        tbLogOnce(s_told, "CardGameEnv: the developer match runner is not built yet; its screen stays empty\n");
-        return;
+        tbLogOnce(s_told, "CardGameEnv: the developer match runner is not built yet\n");
+        return nullptr;
     }
     if (stateId == GAMESTATE_CARDURR_DECK || stateId == GAMESTATE_CARDURR_DECKUTIL) {
         static bool s_told = false;
-        tbLogOnce(s_told, "CardGameEnv: the deck editor is not built yet; its screen stays empty\n");
-        return;
+        tbLogOnce(s_told, "CardGameEnv: the deck editor is not built yet\n");
+        return nullptr;
     }
+    return new CardGameEnv(stateId);
+}
+
+CardGameEnv::CardGameEnv(int32 stateId) : m_state(this) {
+    g_cardData.LoadCardData();
     const CardMatchParams params = ParamsForState(stateId);
     if (stateId >= kFirstNumberedMatch && stateId <= kLastNumberedMatch) {
         m_mode = kModeNumberedMatch;

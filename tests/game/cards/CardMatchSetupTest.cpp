@@ -295,6 +295,9 @@ TEST(CardGameEnv, StatesChooseTheirBattles) {
     EXPECT_EQ(challenge.battleIndex, 3);
     EXPECT_TRUE(challenge.challenge);
     EXPECT_EQ(CardGameEnv::CreateForState(GAMESTATE_CARDURR_1 - 10), nullptr);
+    // The deck editor and the runner keep the menu world's own screen for now.
+    EXPECT_EQ(CardGameEnv::CreateForState(GAMESTATE_CARDURR_DECK), nullptr);
+    EXPECT_EQ(CardGameEnv::CreateForState(GAMESTATE_CARDURR_SETUP), nullptr);
 
     // A battle beyond the data becomes a plain match.
     auto beyond = Battle(64);
