@@ -647,29 +647,23 @@ void CardMatchSetup::PaintTable() {
                 if (cardia) clearCell(x, y, false, true, true);
             } else if (word == kCardCell_Edge) {
                 clearCell(x, y, true, true, false);
+                // The first line whose play neighbours all lie around the cell names its piece.
+                constexpr uint32 R = 1, L = 2, U = 4, D = 8;
+                static constexpr struct {
+                    uint32 needs;
+                    const char* name;
+                } kGraves[] = {{R | L | U | D, "graveyardSurrounded"}, {R | L, "graveyardLeftRight"},
+                               {U | D, "graveyardUpDown"},             {R | D, "graveyardDownRight"},
+                               {L | D, "graveyardDownLeft"},           {L | U, "graveyardUpLeft"},
+                               {R | U, "graveyardUpRight"},            {R, "graveyardLeft"},
+                               {L, "graveyardRight"},                  {D, "graveyardDown"},
+                               {U, "graveyardUp"},                     {0, "graveyardNone"}};
+                const uint32 around = (right ? R : 0u) | (left ? L : 0u) | (up ? U : 0u) | (down ? D : 0u);
                 const char* name = "graveyardNone";
-                if (right && left && up && down) {
-                    name = "graveyardSurrounded";
-                } else if (right && left) {
-                    name = "graveyardLeftRight";
-                } else if (up && down) {
-                    name = "graveyardUpDown";
-                } else if (right && down) {
-                    name = "graveyardDownRight";
-                } else if (left && down) {
-                    name = "graveyardDownLeft";
-                } else if (left && up) {
-                    name = "graveyardUpLeft";
-                } else if (right && up) {
-                    name = "graveyardUpRight";
-                } else if (right) {
-                    name = "graveyardLeft";
-                } else if (left) {
-                    name = "graveyardRight";
-                } else if (down) {
-                    name = "graveyardDown";
-                } else if (up) {
-                    name = "graveyardUp";
+                for (const auto& grave : kGraves) {
+                    if ((around & grave.needs) != grave.needs) continue;
+                    name = grave.name;
+                    break;
                 }
                 frame.piece = piece(x, y, frameBundle, name, 10.0f, framePalette);
             } else if (word == kCardCell_Empty) {

@@ -97,6 +97,16 @@ TEST_F(CardMatchSample, EveryBattleSetsUpOnItsScreen) {
                 }
             }
         }
+        if (name == "battle1") {
+            // Each graveyard piece is named by the play cells beside it.
+            EXPECT_TRUE(m.GetCellFrame(0, 0).piece->IsPlaying("graveyardNone"));
+            EXPECT_TRUE(m.GetCellFrame(1, 0).piece->IsPlaying("graveyardDown"));
+            EXPECT_TRUE(m.GetCellFrame(0, 2).piece->IsPlaying("graveyardLeft"));
+            EXPECT_TRUE(m.GetCellFrame(4, 3).piece->IsPlaying("graveyardRight"));
+            EXPECT_TRUE(m.GetCellFrame(2, 2).piece->IsPlaying("active"));
+            EXPECT_NE(m.GetCellFrame(1, 1).pegs[0], nullptr);  // the top-left corner of the field
+            EXPECT_EQ(m.GetCellFrame(2, 2).pegs[0], nullptr);
+        }
         EXPECT_GT(m.GetGemSlotCount(), 0) << name;
         for (int32 i = 0; i < m.GetGemSlotCount(); ++i) {
             const CardGameManager::GemSlot& gem = m.GetGem(i);
