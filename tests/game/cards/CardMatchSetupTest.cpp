@@ -269,6 +269,29 @@ TEST(CardMatchSetup, PreplacedCardsStandFirstAndThePileStartsAfterThem) {
     EXPECT_TRUE(drawn.fresh);
 }
 
+TEST(CardMatchSetup, TwoPlayerMatchesDrawTheirGemsAndTable) {
+    Scope scope;
+    g_saveSlot = SaveData();  // no card house cleared: only the wood table is open
+    CardMatchParams params;
+    params.battleIndex = CardMatchParams::kBattleTwoPlayer;
+    params.boardIndex = 14;  // past the two-player boards: the params' gems stand
+    params.gemCount = 5;
+    for (int32 run = 0; run < 4; ++run) {
+        CardGameManager m(params);
+        EXPECT_TRUE(m.IsTwoPlayer());
+        EXPECT_EQ(m.GetGemSlotCount(), 5);
+        EXPECT_STREQ(m.GetTablePath(), "levels/card/tableWood.ltb");
+        EXPECT_EQ(m.GetRockCount(), 0u);
+        EXPECT_EQ(m.GetPitCount(), 0);
+    }
+    params.boardIndex = 0;  // two gems, one of them dropped now and then
+    for (int32 run = 0; run < 4; ++run) {
+        CardGameManager m(params);
+        EXPECT_GE(m.GetGemSlotCount(), 1);
+        EXPECT_LE(m.GetGemSlotCount(), 2);
+    }
+}
+
 TEST(CardMatchSetup, AMatchCanBeSetUpAgain) {
     Scope scope;
     auto m = Battle(scope.fixture.listedObstacles);
