@@ -2,9 +2,11 @@
 
 #include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardGameEnv.h"
 #include "cards/CardNotice.h"
 #include "framework/CardDataHooks.h"
 #include "framework/DialogueHooks.h"
+#include "framework/MenuWorld.h"
 #include "framework/PlayerUtilHooks.h"
 #include "framework/SaveData.h"
 #include "framework/SaveHooks.h"
@@ -62,4 +64,5 @@ void CardLinks::Install() {
     cards.isBattleWon = &IsBattleWon;
     cards.findBattle = &FindBattle;
     cards.dropAnimOverrides = &DropAnimOverrides;
+    MenuWorld::AddScreenBuilder(&CardGameEnv::CreateForState);
 }

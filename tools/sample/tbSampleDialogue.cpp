@@ -446,6 +446,9 @@ const SpeakerRow kSpeakerRows[] = {
     {"ChestMerchant", "ChestMerchant", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Chest Merchant", "",
      ""},
     {"Blank", "Blank", "", "", "", "", "", "", ""},
+    // The card players of the sample battles.
+    {"NPC_cardPlayer", "NPC_cardPlayer", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Card Player", "",
+     ""},
 };
 
 uint32 Hash(const std::string& text) { return text.empty() ? 0 : tbHash::HashString(text.c_str()); }
