@@ -7,9 +7,9 @@
 /// the floor that the king walks under but bumps his jumps on, a pit with a death zone below it,
 /// spikes on the floor past the pit with a grind rail over them, a one-way platform above them, a
 /// sleeping amphibian on the floor as a dummy to strike and be hurt by, a row of rats over the
-/// pit to chain spins across, a dig pile as a soft target a falling spin sinks into, and behind
-/// the start the upgrade merchant (the king's abilities, the cry first) with a chest of money
-/// under the low ceiling whose gems pay toward it. The king drops in from above ("fall_in").
+/// pit to chain spins across, a dig pile as a soft target a falling spin sinks into, a chest of
+/// money behind the start, and at the far end the upgrade merchant (the king's abilities, the cry
+/// first) whom the chest's gems pay. The king drops in from above ("fall_in").
 namespace tbSampleZovaGym {
 
 constexpr const char* kLevelPath = "levels/gyms/zova_gym.lvb";
@@ -32,10 +32,10 @@ constexpr float kStartX = -14.4f, kStartY = kFloorTop;
 /// The grind rail over the spikes: a flat line from one end to the other, 2.0 above the floor.
 constexpr float kRailLeft = 8.8f, kRailRight = 13.6f, kRailY = -6.0f;
 constexpr const char* kRailSpline = "zova_gym_rail";
-/// The upgrade merchant (the "zovaUpgrade" shop) and the chest whose money buys the cry.
-constexpr float kMerchantX = -17.2f, kMoneyChestX = -8.8f;
+/// The upgrade merchant (the "zovaUpgrade" shop) and the chest whose gems buy the cry.
+constexpr float kMerchantX = 17.2f, kMoneyChestX = -17.0f;
 constexpr const char* kMerchantShop = "zovaUpgrade";
-constexpr int kMoneyChestAmount = 5000;
+constexpr int kMoneyChestAmount = 6000;
 constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2, kDeathZoneCategory = 0x20, kSpikeCategory = 0x80;
 constexpr unsigned kTileColor = 0xff2050a0u;
 

@@ -155,7 +155,7 @@ TEST_F(DoroDoduzuGymTest, TheKingDropsInSinksIntoThePileWalksUnderTheCeilingBash
     EXPECT_EQ(king->GetCrownsDropped(), 1);
 }
 
-TEST_F(DoroDoduzuGymTest, TheGymsMerchantSellsTheCryTheChestPaysTowardItAndThenHeCries) {
+TEST_F(DoroDoduzuGymTest, TheChestBehindHimPaysTheGymsMerchantForTheCryAndThenHeCries) {
     K* king = EnterGym();
     ASSERT_NE(king, nullptr);
     EXPECT_EQ(king->GetUpgradeFlags() & K::kUpgrade_Cry, 0u) << "no cry to begin with";
@@ -165,18 +165,19 @@ TEST_F(DoroDoduzuGymTest, TheGymsMerchantSellsTheCryTheChestPaysTowardItAndThenH
     ASSERT_NE(point, nullptr);
     ASSERT_STREQ(point->GetProperty("shop"), Gym::kMerchantShop);
 
-    // The chest ahead of him, bashed open and stepped up to, pays out its gems.
+    // The chest behind him, bashed open and stepped up to, pays out its gems.
+    Tap(king, Player::kScripted_LeftHeld);
+    StepFrames(10);
     Tap(king, Player::kScripted_AttackPressed);
     StepFrames(60);
-    king->SetScriptedInput(Player::kScripted_RightHeld, true);
+    king->SetScriptedInput(Player::kScripted_LeftHeld, true);
     EXPECT_TRUE(SeenState(king, Player::kPlayerState_ChestRummage, 120));
-    king->SetScriptedInput(Player::kScripted_RightHeld, false);
+    king->SetScriptedInput(Player::kScripted_LeftHeld, false);
     auto* chest = static_cast<Chest*>(FindAll(Screen(), Chest::kTypeKey).at(0));
     for (int32 i = 0; i < 1200 && chest->GetState() != Chest::kState_Done; ++i) StepFrames(1);
     EXPECT_EQ(chest->GetState(), int32(Chest::kState_Done));
-    EXPECT_GT(king->GetMoney(), 0) << "the gems he caught";
 
-    // The merchant's first ware is the cry. Whatever gems he missed, he has its price here.
+    // The merchant's first ware is the cry, and the gems he caught pay for it.
     ShopMenu shop(point->GetProperty("shop"));
     shop.Open();
     for (int32 i = 0; i < 60 && shop.GetState() != ShopMenu::kState_Browsing; ++i) {
@@ -187,8 +188,8 @@ TEST_F(DoroDoduzuGymTest, TheGymsMerchantSellsTheCryTheChestPaysTowardItAndThenH
     ASSERT_GT(shop.GetEntryCount(), 0);
     ASSERT_EQ(shop.GetEntry(0)->GetItemType(), 213);
     const int32 price = shop.GetEntry(0)->GetPrice();
-    if (king->GetMoney() < price) king->AddMoney(price - king->GetMoney());
     const int32 money = king->GetMoney();
+    ASSERT_GE(money, price) << "the chest pays for the cry";
     shop.OnSelectAction(shop.GetEntry(0)->GetId());
     for (int32 i = 0; i < 10 && !shop.GetConfirm(); ++i) {
         StepFrames(1);
@@ -208,12 +209,12 @@ TEST_F(DoroDoduzuGymTest, TheGymsMerchantSellsTheCryTheChestPaysTowardItAndThenH
         shop.Update(kFrame);
     }
 
-    // Holding down for half a second, he cries.
-    for (int32 i = 0; i < 60 && !king->GetTears()->IsActive(); ++i) {
+    // Holding down, he cries (once the gift's hand-over lets him).
+    for (int32 i = 0; i < 240 && !king->GetTears()->IsActive(); ++i) {
         king->SetForceDown(true);
         StepFrames(1);
     }
-    EXPECT_TRUE(king->GetTears()->IsActive());
+    EXPECT_TRUE(king->GetTears()->IsActive()) << king->GetPlayerState();
 }
 
 }  // namespace DoroDoduzuGymTests
