@@ -11,6 +11,7 @@
 #include "heroes/DoroDoduzu.h"
 #include "objects/RatRopeBalloon.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "tbActorWatch.h"
 #include "tbSampleRatRope.h"
 #include "tbTestFrame.h"
 
@@ -121,9 +122,15 @@ TEST(DoroDoduzuEntranceTest, TheBalloonLowersHimLetsGoAfterASecondAndFliesOff) {
     gym.Frames(40);
     EXPECT_EQ(king->GetPlayerState(), int32(K::kState_EnterBalloon));
     EXPECT_EQ(gym.Count(RatRopeBalloon::kTypeKey), 1);
-    const std::vector<int32> after = Trace(gym, king, 240, Player::kPlayerState_Idle);
-    EXPECT_EQ(after.back(), int32(Player::kPlayerState_Idle));
-    EXPECT_EQ(rope->GetState(), int32(RatRopeBalloon::kState_FlyAway)) << "the rope leaves without him";
+    // Once he lets go the rope flies off (and leaves the screen).
+    tbActorWatch watch(rope);
+    bool flew = false;
+    for (int32 i = 0; i < 240 && king->GetPlayerState() != Player::kPlayerState_Idle; ++i) {
+        gym.Frames(1);
+        flew = flew || (!watch.IsDeleted() && rope->GetState() == RatRopeBalloon::kState_FlyAway);
+    }
+    EXPECT_EQ(king->GetPlayerState(), int32(Player::kPlayerState_Idle));
+    EXPECT_TRUE(flew) << "the rope leaves without him";
     EXPECT_NEAR(king->GetPosition().x, -2.0f, 0.5f) << "the launch carried him onto the intro point";
     EXPECT_EQ(king->GetEntranceBalloon(), nullptr);
 }
@@ -159,10 +166,12 @@ TEST(DoroDoduzuEntranceTest, TheHangingEntranceWaitsForARopeAndJumpsOffIt) {
     auto* rope = new RatRopeBalloon(&gym.Screen().Env(), nullptr, king->GetPosition() + tbVector3(0.0f, 5.0f, 0.0f),
                                     1.0f, false);
     gym.Screen().Env().AddActor(rope);
+    tbActorWatch hanging(rope);
     gym.Frames(10);
     EXPECT_EQ(king->GetEntranceBalloon(), rope);
     const std::vector<int32> rest = Trace(gym, king, 240, Player::kPlayerState_Idle);
     EXPECT_EQ(rest.back(), int32(Player::kPlayerState_Idle));
+    ASSERT_FALSE(hanging.IsDeleted()) << "the scene's rope stays";
     EXPECT_NE(rope->GetState(), int32(RatRopeBalloon::kState_FlyAway)) << "the scene's rope stays";
 }
 
