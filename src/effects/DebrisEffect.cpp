@@ -1720,6 +1720,18 @@ void DebrisEffect::SpawnSplashDrops(tbEnv* env, const tbVector3& position) {
     }
 }
 
+void DebrisEffect::SpawnSplashPieces(tbEnv* env, const tbVector3& position, f32 direction) {
+    for (int32 i = 0; i < 4; ++i) {
+        Throw(env, position, tbVector3(-direction * (2.0f + 1.5f * f32(i)), 6.0f + 4.0f * DebrisEffectR(), 0.0f), 106,
+              DebrisEffectLook().Depth(-2.0f));
+    }
+}
+
+void DebrisEffect::SpawnTintedSpeck(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 life) {
+    Throw(env, position, tbVector3(), kAnim_SparklePalette,
+          DebrisEffectLook().Life(life).Gravity(0.0f).WithPalette(palette).Playback(1.0f));
+}
+
 void DebrisEffect::SpawnPour(tbEnv* env, const tbVector3& position, f32 direction) {
     ++s_spawnCounts[kPattern_Pour];
     for (int32 i = 0; i < 3; ++i) {

@@ -240,6 +240,10 @@ public:
     static void SpawnLanternBreak(tbEnv* env, const tbVector3& position);
     static void SpawnStoneBurst(tbEnv* env, const tbVector3& position);
     static void SpawnSplashDrops(tbEnv* env, const tbVector3& position);
+    /// Four splash pieces kicked up at the feet, thrown back against `direction`.
+    static void SpawnSplashPieces(tbEnv* env, const tbVector3& position, f32 direction);
+    /// One still speck of the palette sparkle tinted by `palette`, gone after `life` seconds.
+    static void SpawnTintedSpeck(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 life);
     /// Three pieces poured out along `direction` (-1 or +1), one behind the other.
     static void SpawnPour(tbEnv* env, const tbVector3& position, f32 direction);
     static void SpawnDoorShower(tbEnv* env, const tbVector3& position, const tbVector3& extent, int32 count);
