@@ -22,6 +22,7 @@
 #include "framework/gkLevelHooks.h"
 #include "framework/gkWorld.h"
 #include "framework/HeroTypeDefs.h"
+#include "framework/ItemDefines.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
@@ -1192,6 +1193,23 @@ void Player::StartCelebrate(bool fancy, f32 delay, bool flag) {
 void Player::EndCelebrate() {
     if (IsOnGround() && m_state.GetState() == kPlayerState_Celebrate) m_state.SetState(kPlayerState_Idle);
 }
+
+void Player::ReceiveIchor(int32 itemType) {
+    if (itemType <= 0) return;
+    if (itemType >= ItemDefines::kItem_IchorHealthMagic && itemType <= ItemDefines::kItem_IchorCelerity) {
+        for (uint32& chalice : g_saveSlot.rChaliceContents) {
+            if (chalice == 0) {
+                chalice = uint32(itemType - ItemDefines::kItem_IchorEmpty);
+                return;
+            }
+        }
+        tbLog("Player %d: both chalices are full; ichor %d is spilled\n", m_playerIndex, itemType);
+        return;
+    }
+    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv())) screen->GiveItem(itemType, 0, 0, 0.0f);
+}
+
+void Player::PlayRefuseSound() { PlaySound(kPlayerSound_Refused); }
 
 void Player::StartCampfireRest() {
     m_flags.ClearFlags(kCondition_CatapultClear);

@@ -687,6 +687,13 @@ public:
     void EndCelebrate() override;
     void SetCelebrateOverride(bool on) override { m_celebrateOverride = on; }
     void StartCampfireRest() override;
+    /// The pose in which the hero holds out a chalice to be filled ("presentItem").
+    void StartPourPose(bool force) { m_state.SetState(kPlayerState_PresentItem, force); }
+    /// Ichor poured out for the hero: a chalice's ichor fills the first empty chalice; any other
+    /// good (what the alchemist bought) is handed over as the screen's gift; 0 is nothing.
+    void ReceiveIchor(int32 itemType);
+    /// The sound of an action the hero may not take.
+    void PlayRefuseSound();
     void StartCampfireSleep(bool withBubble) override;
     void StartCatapultFling(bool flag) override;
     void MoveToPoint(const tbVector3& target, f32 seconds, bool flag) override;
