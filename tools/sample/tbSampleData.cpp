@@ -51,6 +51,7 @@
 #include "tbSampleZovaMenus.h"
 #include "tbSamplePasserby.h"
 #include "tbSampleTownsfolk.h"
+#include "tbSampleVevavuzuPond.h"
 #include "tbSoundProjectWriter.h"
 #include "tbToolFiles.h"
 
@@ -187,6 +188,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleRatRope::Write(folder, error)) return false;
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;
+    if (!tbSampleVevavuzuPond::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;
     // After the confetti, whose fairy pieces the king's companion bundle carries as well.
