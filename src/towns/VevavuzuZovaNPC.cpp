@@ -48,7 +48,7 @@ constexpr int32 kTypeNpc = 90;
 constexpr uint32 kLightDance = 0xff8200fcu;
 constexpr int32 kAchievement_Pour = 43;
 constexpr f32 kAchievementProgress = 0.5f;
-constexpr int32 kChaliceRelic = 12;
+constexpr int32 kFirstChaliceRelic = 11, kChaliceRelic = 12;
 
 enum VevavuzuZovaSound : int32 {
     kSound_Step = 433,
@@ -502,6 +502,10 @@ void VevavuzuZovaNPC::Prologue() {
         m_musicTime = m_music->GetPlayPosition() + m_musicOffset;
         if (m_musicTime == m_prevMusicTime && m_musicTime <= 10.0f) ++m_musicStallFrames;
     } else {
+        // The performance counts its own clock; a dance whose music stalled runs on it too, or
+        // it would stand at its first beat for good.
+        if (state == kState_Dance || state == kState_ShortDance || state == kState_AlchemistDance)
+            m_performanceClock += m_state.GetDeltaTime();
         m_musicTime = m_performanceClock + m_musicOffset;
     }
 
@@ -635,6 +639,7 @@ void VevavuzuZovaNPC::OnEnterState() {
                 world->StopMusic();
             }
             m_musicStallFrames = 0;
+            m_performanceClock = 0.0f;
             if (alchemist) StartMusic(kMusic_Alchemist);
             break;
         case kState_Hang: m_anim->SetSpeed(10.0f); break;
@@ -748,6 +753,15 @@ void VevavuzuZovaNPC::UpdateState() {
     const int32 gameState = tbGameFlow::GetState();
     switch (m_state.GetState()) {
         case kState_Start: {
+            if (gameState == GAMESTATE_VEVAVUZU_ZOVA && g_sessionManager.GetDevSceneSelector() != 0) {
+                // The developer menu's scene selector hands the hero the empty chalice he
+                // would bring to the pond, so that the king's visit can be seen from boot.
+                g_sessionManager.SetDevSceneSelector(0);
+                if (!g_saveSlot.HasChalice()) {
+                    g_saveSlot.uSubWeaponCollected |= uint64(1) << kFirstChaliceRelic;
+                    g_saveSlot.rChaliceContents[0] = 0;
+                }
+            }
             const bool chalice = g_saveSlot.HasChalice();
             if (gameState == GAMESTATE_VEVAVUZU_ZOVA) {
                 if (g_saveSlot.uDialogueFlags & kDialogue_Risen) {

@@ -119,6 +119,7 @@ void VevavuzuZovaNPC::EnterPondDance(bool shortDance) {
     m_beat = m_halfBeat = -1;
     m_beatsFound = 0;
     m_musicStallFrames = 0;
+    m_performanceClock = 0.0f;
     StartMusic(!shortDance && g_sessionManager.IsFlagSet(kFlag_DanceAltMusic) ? kMusic_DanceAlt : kMusic_Dance);
     RestFish(VevavuzuFish::kState_Drop, false);
     m_fishPattern = m_zovaMove = 0;
