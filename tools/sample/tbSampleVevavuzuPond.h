@@ -26,7 +26,7 @@ constexpr const char* kScenePath = "NPCs/vevavuzuScene.anb";
 /// World units: the floor spans the screen, its top at kFloorTop; the hero starts at kStartX
 /// and the king stands at kKingX, a talk's distance away.
 constexpr float kFloorTop = -8.8f;
-constexpr float kStartX = -12.0f;
+constexpr float kStartX = -4.0f;
 constexpr float kKingX = 8.0f;
 /// The depth of the pond's fish layer.
 constexpr float kPondDepth = 9.0f;
