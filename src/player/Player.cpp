@@ -22,7 +22,6 @@
 #include "framework/gkLevelHooks.h"
 #include "framework/gkWorld.h"
 #include "framework/HeroTypeDefs.h"
-#include "framework/ItemDefines.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
@@ -1194,19 +1193,17 @@ void Player::EndCelebrate() {
     if (IsOnGround() && m_state.GetState() == kPlayerState_Celebrate) m_state.SetState(kPlayerState_Idle);
 }
 
-void Player::ReceiveIchor(int32 itemType) {
-    if (itemType <= 0) return;
-    if (itemType >= ItemDefines::kItem_IchorHealthMagic && itemType <= ItemDefines::kItem_IchorCelerity) {
-        for (uint32& chalice : g_saveSlot.rChaliceContents) {
-            if (chalice == 0) {
-                chalice = uint32(itemType - ItemDefines::kItem_IchorEmpty);
-                return;
-            }
-        }
-        tbLog("Player %d: both chalices are full; ichor %d is spilled\n", m_playerIndex, itemType);
-        return;
+void Player::StartPourPose(bool force) {
+    if (force) {
+        if (tbActor* held = m_presentPickup.Get()) held->Destroy();
+        m_presentPickup.Set(nullptr);
     }
-    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv())) screen->GiveItem(itemType, 0, 0, 0.0f);
+    m_state.SetState(kPlayerState_PresentDrop, force);
+}
+
+void Player::ReceiveIchor(int32 itemType) {
+    m_presentArg = itemType;
+    m_state.SetState(kPlayerState_TakePresented, true);
 }
 
 void Player::PlayRefuseSound() { PlaySound(kPlayerSound_Refused); }

@@ -250,19 +250,20 @@ TEST_F(VevavuzuSpitTest, ATargetedDropArcsOntoTheHeroAndFillsHisChalice) {
             FrameRun::FramesIn(4.0f),
             [&] {
                 m_kit->Frames(1);
-                posed = posed || m_hero->GetPlayerState() == Player::kPlayerState_PresentItem;
+                posed = posed || m_hero->GetPlayerState() == Player::kPlayerState_PresentDrop;
             },
             [&] { return watch.IsLeaving() || watch.IsDeleted(); });
         ASSERT_TRUE(arrived) << c.ichor;
         EXPECT_EQ(posed, !c.noDelivery) << "the hero holds his chalice out while a poured drop flies";
+        if (!c.noDelivery) ++arrivals;
+        // The take ends of itself.
+        ASSERT_TRUE(FrameRun::LookThenStep(
+            FrameRun::FramesIn(3.0f), [&] { m_kit->Frames(1); },
+            [&] { return m_hero->GetPlayerState() == Player::kPlayerState_Idle; }));
+        // He takes the presented chalice back, filled.
         EXPECT_EQ(g_saveSlot.rChaliceContents[0], c.chalice0) << c.ichor;
         EXPECT_EQ(g_saveSlot.rChaliceContents[1], c.chalice1) << c.ichor;
         EXPECT_EQ(ObjectSoundLog::Count(VevavuzuSpit::kSound_Arrive), c.noDelivery ? 0 : 1);
-        if (!c.noDelivery) ++arrivals;
-        // The pose ends of itself.
-        ASSERT_TRUE(FrameRun::LookThenStep(
-            FrameRun::FramesIn(3.0f), [&] { m_kit->Frames(1); },
-            [&] { return m_hero->GetPlayerState() != Player::kPlayerState_PresentItem; }));
     }
     EXPECT_EQ(arrivals, 3);
 }
