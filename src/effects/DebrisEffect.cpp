@@ -757,6 +757,24 @@ DebrisEffect* DebrisEffect::SpawnRisingPiece(tbEnv* env, const tbVector3& positi
                  DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Gravity(0.0f).Life(2.0f / 3.0f).Depth(depth));
 }
 
+void DebrisEffect::SpawnPuffBurst(tbEnv* env, const tbVector3& position) {
+    constexpr int32 kPuffs = 15;
+    for (int32 i = 0; i < kPuffs; ++i) {
+        const tbVector3 offset(Range(-1.84f, 1.84f), Range(-1.84f, 2.8f), 0.0f);
+        Throw(env, position + offset, tbVector3(), kAnim_GoopPoof,
+              DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Delay(0.05f * f32(i)).Life(Range(0.5f, 1.0f)));
+    }
+}
+
+void DebrisEffect::SpawnPuffSpray(tbEnv* env, const tbVector3& position) {
+    constexpr int32 kPuffs = 20;
+    for (int32 i = 0; i < kPuffs; ++i) {
+        const tbVector3 offset(Range(-1.2f, 1.2f), Range(-1.28f, 2.4f), 0.0f);
+        const tbVector3 speed(Range(-6.0f, 6.0f), Range(2.0f, 10.0f), 0.0f);
+        Throw(env, position + offset, speed, kAnim_GoopPoof, DebrisEffectLook().Depth(-2.0f).Delay(0.025f * f32(i)));
+    }
+}
+
 void DebrisEffect::SpawnDotBurst(tbEnv* env, const tbVector3& position) {
     const DebrisEffectLook base =
         DebrisEffectLook().Life(7.0f / 30.0f).Gravity(0.0f).Hold(0.15f).BlinkPeriod(kBlinkDot);

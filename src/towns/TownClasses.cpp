@@ -8,6 +8,7 @@
 #include "towns/AirshipPainting.h"
 #include "towns/AirshipWheel.h"
 #include "towns/CampFire.h"
+#include "towns/VevavuzuZovaNPC.h"
 #include "towns/VovaNPC.h"
 
 namespace {
@@ -30,6 +31,10 @@ tbActor* MakeAirshipHubScene(const EntityCreateArgs& args) {
     return new (std::nothrow) AirshipHubScene(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), 0);
 }
 
+tbActor* MakeVevavuzuZovaNPC(const EntityCreateArgs& args) {
+    return new (std::nothrow) VevavuzuZovaNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
 tbActor* MakeVovaNPC(const EntityCreateArgs& args) {
     return new (std::nothrow) VovaNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
@@ -39,6 +44,7 @@ tbActor* MakeVovaNPC(const EntityCreateArgs& args) {
 void TownClasses::Register() {
     EntityFactory::RegisterClass("CampFire", &MakeCampFire);
     EntityFactory::RegisterClass("VovaNPC", &MakeVovaNPC);
+    EntityFactory::RegisterClass("VevavuzuZovaNPC", &MakeVevavuzuZovaNPC);
     EntityFactory::RegisterClass("AirshipPainting", &MakeAirshipPainting);
     EntityFactory::RegisterClass("AirshipWheel", &MakeAirshipWheel);
     EntityFactory::RegisterClass("AirshipHubScene", &MakeAirshipHubScene);

@@ -53,6 +53,7 @@
 #include "tbSampleZovaMenus.h"
 #include "tbSamplePasserby.h"
 #include "tbSampleTownsfolk.h"
+#include "tbSampleVevavuzuPond.h"
 #include "tbSoundProjectWriter.h"
 #include "tbToolFiles.h"
 
@@ -191,6 +192,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;
     if (!tbSampleFairyGlade::Write(folder, error)) return false;
+    if (!tbSampleVevavuzuPond::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;
     // After the confetti, whose fairy pieces the king's companion bundle carries as well.
