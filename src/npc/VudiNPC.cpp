@@ -751,8 +751,14 @@ void VudiNPC::PlaySound(int32 event, f32 volume) {
     LevelObjectUtil::PlaySound(&m_context.component->GetSound(), event, volume);
 }
 
+bool VudiNPC::HasSoundScene(int32 scene) {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    return sound.IsInitialised() && scene < sound.GetSceneCount();
+}
+
 void VudiNPC::StartLoopSound(f32 volume) {
     m_loopSound.Release();
+    if (!HasSoundScene(kVudiSoundScene)) return;
     m_context.component->GetSound().Play(m_loopSound, 586, kVudiSoundScene);
     if (!m_loopSound.IsEmpty() && volume >= 0.0f) m_loopSound->SetVolume(volume);
 }

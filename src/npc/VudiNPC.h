@@ -199,6 +199,7 @@ private:
     void ClearTrigger();
     void StartDialogue(const char* key);
     void PlaySound(int32 event, f32 volume = -1.0f);
+    static bool HasSoundScene(int32 scene);
     void StartLoopSound(f32 volume);
     void StopLoopSound();
     void SetLight(uint32 colour);

@@ -282,7 +282,8 @@ void VudiNPC::StateStuckLever() {
             tbController* pad = player->GetController();
             if (pad && pad->ActionHeldTimeOrPressed("left") > 0.0f) {
                 m_leverFlashTimer = 0.5f;
-                if (m_leverSounds == m_leverTries && m_leverSounds < kVudiLeverTryCount) {
+                if (m_leverSounds == m_leverTries && m_leverSounds < kVudiLeverTryCount &&
+                    HasSoundScene(gkWorld::kMusicScene)) {
                     tbSoundHandle sound;
                     m_context.component->GetSound().Play(sound, kVudiStuckSounds[m_leverSounds], gkWorld::kMusicScene);
                     sound.Release();

@@ -1,5 +1,7 @@
 #include "tbSampleLevelEvents.h"
 
+#include "tbSampleRivalKnight.h"
+
 #include <string>
 #include <vector>
 
@@ -116,6 +118,13 @@ void AddVillagers(tbLevelWriter& w) {
                             {"dialog", "Village_Blaster_01"}}));
     w.AddSpawnPoint(
         Object("talkingChest", kTypeChest, 17.5f, kGroundY + kChestHalfHeight, {{"dialog", "Village_Chest_01"}}));
+    // The alchemist's hub host at her potion table, with her recipe shop.
+    w.AddSpawnPoint(Object("vudi", kTypeNpc, 4.0f, kGroundY,
+                           {{"animResource", tbSampleRivalKnight::kDevovePath},
+                            {"animSequence", "idle"},
+                            {"npcName", "vudi"},
+                            {"behavior", "vudi"},
+                            {"shoptrigger", "recipe"}}));
 }
 
 /// The street, the village's second screen: passers-by of the first group cross it from both
