@@ -17,6 +17,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "heroes/DevoveEssence.h"
+#include "input/tbInput.h"
 #include "math/tbRandom.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
@@ -104,13 +105,6 @@ constexpr int32 kVudiEssenceHeld = 19, kVudiEssenceReleased = 20, kVudiEssenceDo
 constexpr int32 kVudiLeverSound = 166;
 
 bool VudiEquals(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
-
-/// Every action sound of the music scene fades out with the post-credits dance.
-void VudiStopSceneSounds(int32 scene) {
-    tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (!sound.IsInitialised() || scene >= sound.GetSceneCount()) return;
-    if (tbSoundScene* found = sound.GetScene(scene)) found->StopAll(true);
-}
 
 bool VudiHasActorComponent(tbActor* actor, const tbComponent* except) {
     for (tbListNode* node = actor->GetComponentList().GetHead(); node; node = node->GetNext()) {
@@ -221,7 +215,7 @@ VudiNPC::VudiNPC(const Context& context) : NPCBehavior(context), m_danceState(nu
 
 VudiNPC::~VudiNPC() {
     g_sessionManager.GetPlayerRecord(0).m_conditions[kVudiSceneFlagIndex] = false;
-    if (tbGameFlow::GetState() == GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST) VudiStopSceneSounds(gkWorld::kMusicScene);
+    if (tbGameFlow::GetState() == GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST) StopSceneSounds(gkWorld::kMusicScene);
     m_roomShape = tbShape();
     m_loopSound.Release();
     m_spareSound.Release();
@@ -725,6 +719,8 @@ Player* VudiNPC::NeedPlayer() {
     return player;
 }
 
+tbController* VudiNPC::Pad() { return tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr; }
+
 tbGameCamera* VudiNPC::Camera() const { return m_context.env ? m_context.env->GetGameCamera() : nullptr; }
 
 tbAnimComponent* VudiNPC::Speaker() const {
@@ -821,13 +817,16 @@ void VudiNPC::DrawScreenBorder(uint32 colour) {
     frame.SetCenter(tbVector3(at.x, at.y, kVudiBorderDepth));
     frame.SetHalfExtents(tbVector3(camera->GetViewWidth() * 0.5f + kVudiBorderMargin,
                                    camera->GetViewHeight() * 0.5f + kVudiBorderMargin, 0.0f));
-    m_shapeDraw->AddRect(frame, colour, false);
+    // The drawer holds two triangles and no lines: the box, larger than the view, fills it.
+    m_shapeDraw->AddRect(frame, colour, true);
 }
 
 void VudiNPC::SetLayerPaletteWhere(uint32 swap, bool brewhall, bool textured) {
     tbLayerManager* layers = m_context.env ? m_context.env->GetLayerManager(0) : nullptr;
     if (!layers) return;
     for (int32 i = 0; i < int32(layers->GetLayerCount()); ++i) {
+        // A layer drawn without that swap palette keeps its colours.
+        if (swap != 0 && !layers->HasLayerPaletteSwap(i, swap)) continue;
         if (brewhall) {
             if (IsBrewhallLayer(i)) layers->SetLayerPaletteSwap(i, swap);
             continue;
@@ -901,8 +900,14 @@ void VudiNPC::StartTransitionPillars(bool zidevHeld) {
     }
 }
 
-bool VudiNPC::AllPillarsArrived() const {
+void VudiNPC::StopSceneSounds(int32 scene) {
+    if (!HasSoundScene(scene)) return;
+    if (tbSoundScene* found = tbSoundManager::GetInstance().GetScene(scene)) found->StopAll(true);
+}
+
+bool VudiNPC::AllPillarsArrived(int32 held) const {
     for (int32 i = 0; i < kPillarCount; ++i) {
+        if (i == held) continue;
         const PotionPillar* pillar = GetPillar(i);
         if (!pillar || !pillar->HasArrived()) return false;
     }

@@ -15,6 +15,7 @@ class Player;
 class PotionPillar;
 class tbAnimComponent;
 class tbCameraShakeRandom;
+class tbController;
 class tbGameCamera;
 class tbShapeDraw;
 
@@ -82,6 +83,8 @@ public:
         kStateCount = 37,
     };
     static constexpr int32 kPillarCount = 6;
+    /// The pillar that carries the host (or Zidev) in the transitions.
+    static constexpr int32 kZidevPillar = 1;
     static constexpr int32 kFleeMax = 15;
     static constexpr int32 kCampfireBossCount = 8;
     static constexpr const char* kBundle = "NPCs/devoveVudi.anb";
@@ -127,6 +130,7 @@ public:
     // What tests and scenes read.
     int32 GetScene() const { return m_scene; }
     int32 GetState() const { return m_state.GetState(); }
+    f32 GetTimeInState() const { return m_state.GetTimeInState(); }
     int32 GetDanceFigure() const { return m_danceState.GetState(); }
     const char* GetSceneKey() const { return m_sceneKey; }
     const char* GetPendingKey() const { return m_pendingKey; }
@@ -189,6 +193,8 @@ private:
     /// The screen's player, or null with the wait logged once.
     Player* NeedPlayer();
     tbGameCamera* Camera() const;
+    /// Player 0's controller: the scenes read it whether or not the screen has a player.
+    static tbController* Pad();
     tbAnimComponent* Speaker() const;
     NPCEntity* Owner() const { return GetNPC(); }
     f32 Time() const { return m_state.GetTimeInState(); }
@@ -200,6 +206,7 @@ private:
     void StartDialogue(const char* key);
     void PlaySound(int32 event, f32 volume = -1.0f);
     static bool HasSoundScene(int32 scene);
+    static void StopSceneSounds(int32 scene);
     void StartLoopSound(f32 volume);
     void StopLoopSound();
     void SetLight(uint32 colour);
@@ -220,7 +227,8 @@ private:
     void ClearFlagsComponentBit(Player* player);
     PotionPillar* MakePillar(const tbVector3& at, uint32 curve, f32 seconds, f32 height);
     void StartTransitionPillars(bool zidevHeld);
-    bool AllPillarsArrived() const;
+    /// Every pillar but `held` (-1 for none) has finished its move.
+    bool AllPillarsArrived(int32 held = -1) const;
     void DestroyPillars(int32 keep);
     DevoveEssence* MakeHeldEssence(Player* player, bool flag);
     tbVector3 GetMarker(const char* name) const;

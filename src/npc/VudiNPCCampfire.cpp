@@ -97,8 +97,7 @@ void VudiNPC::StateRisingPillar() {
 void VudiNPC::StatePushDance() {
     RunDance();
     PotionPillar* pillar = GetPillar(0);
-    Player* player = GetPlayer();
-    tbController* pad = player ? player->GetController() : nullptr;
+    tbController* pad = Pad();
     if (pad && pad->AnyActionActive()) {
         m_pushTimer = 1.0f;
         if (m_loopSound.IsEmpty()) StartLoopSound(0.5f);
@@ -132,8 +131,8 @@ void VudiNPC::StateSurprise() {
     const bool surprised = m_pAnim && m_pAnim->IsPlaying("surprised");
     if (surprised) {
         SetLight((m_state.GetUpdateCount() % 20) < 10 ? ControllerLight::GetDefaultColor() : kVudiCampfireWhite);
-    } else if (player && player->GetController()) {
-        ControllerLight::SetColor(player->GetController(), ControllerLight::GetDefaultColor(), 5);
+    } else if (Pad()) {
+        ControllerLight::SetColor(Pad(), ControllerLight::GetDefaultColor(), 5);
     }
     if (FirstFrame()) {
         if (m_pAnim) m_pAnim->PlaySequence("surprised", -1, 1.0f, false);
@@ -165,8 +164,7 @@ void VudiNPC::StateSurprise() {
     if (m_pAnim) m_pAnim->PlaySequence("embarassed", -1, 1.0f, false);
     m_state.SetState(kState_RunBack);
     Owner()->FaceRight();
-    if (player && player->GetController())
-        ControllerLight::SetColor(player->GetController(), ControllerLight::GetDefaultColor(), 5);
+    if (Pad()) ControllerLight::SetColor(Pad(), ControllerLight::GetDefaultColor(), 5);
 }
 
 void VudiNPC::StateRunBack() {
@@ -279,7 +277,7 @@ void VudiNPC::StateStuckLever() {
         if (m_timer <= 0.2f) {
             m_timer += m_lastDt;
         } else {
-            tbController* pad = player->GetController();
+            tbController* pad = Pad();
             if (pad && pad->ActionHeldTimeOrPressed("left") > 0.0f) {
                 m_leverFlashTimer = 0.5f;
                 if (m_leverSounds == m_leverTries && m_leverSounds < kVudiLeverTryCount &&
@@ -320,8 +318,7 @@ void VudiNPC::DarkFlashes(bool darkOnOddToFive) {
 
 void VudiNPC::StateDarkness() {
     if (FirstFrame()) {
-        StopLoopSound();
-        if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+        StopSceneSounds(gkWorld::kMusicScene);
         PlaySound(250);
         m_flashInterval = 0.05f;
         m_flashCount = 0;
@@ -369,7 +366,8 @@ void VudiNPC::StateZidevLine() {
     Player* player = NeedPlayer();
     if (!player) return;
     NPCEntity* owner = Owner();
-    if (!GetZidev()) {
+    // He speaks here; only once he has walked off is he gone for good.
+    if (FirstFrame() && !GetZidev()) {
         NPCEntity* zidev = MakeSideNpc(kZidevBundle, owner->GetPosition() - tbVector3(3.2f, 0.0f, 0.0f), true);
         if (zidev) zidev->SetCullMode(0);
         m_pZidev.Set(zidev);
@@ -451,7 +449,8 @@ void VudiNPC::StateFourthCampfire() {
         StopLoopSound();
     }
     if (Time() <= 2.6f) return;
-    if (!m_fourthTalk && AllPillarsArrived()) {
+    // Zidev's pillar is held where it stands, so the arrival counts the other five.
+    if (!m_fourthTalk && AllPillarsArrived(kZidevPillar)) {
         DestroyPillars(1);
         if (camera) {
             camera->SetFollowTargets(true);
@@ -486,7 +485,8 @@ void VudiNPC::StateZidevRidesAway() {
         StartDialogue("VudiCampfire_4_03");
     }
     if (At(2.0f)) PlaySound(144);
-    if (Time() > 2.5f && pillar && !pillar->HasArrived()) {
+    // A pillar that finished its ride before 2.5 s goes too: the scene waits for it to be gone.
+    if (Time() > 2.5f && pillar) {
         pillar->ClearRiders();
         pillar->Destroy();
         m_pillars[1].Set(nullptr);
@@ -567,7 +567,7 @@ void VudiNPC::StateHealthPotion() {
         player->PlayAnim("drinkLoopHealth", -1, 1.0f, 0);
         PlaySound(355);
     }
-    tbController* pad = player->GetController();
+    tbController* pad = Pad();
     const bool skip = Time() > 1.5f && pad && pad->ActionPressed("start") > 0.0f;
     if (Time() < 3.5f && !skip && m_drinkTimer == 0.0f) return;
     player->PlayAnim("idle", -1, 1.0f, 0);
@@ -591,6 +591,9 @@ void VudiNPC::StateHealthPotion() {
 }
 
 void VudiNPC::StateSixthTalk() {
+    // No earlier state of the sixth camp fire hands the boss's essence over, and the machine
+    // below waits for it: it is offered here, as the other camp fires offer theirs in the talk.
+    if (m_campfireBossId != 0) OfferEssence();
     auto* essence = static_cast<DevoveEssence*>(m_pEssence.Get());
     if (!m_sixthTalk) {
         if (Time() <= 1.0f) return;
@@ -612,8 +615,9 @@ void VudiNPC::StateSixthTalk() {
 }
 
 void VudiNPC::StateEssenceMachine() {
-    NPCEntity* zidev = GetZidev();
     tbEnv* env = m_context.env;
+    if (FirstFrame()) SpawnZidev();
+    NPCEntity* zidev = GetZidev();
     if (!zidev && !m_zidevMissingTold) {
         m_zidevMissingTold = 1;
         tbLog("VudiNPC: the essence machine has no Zidev to pull its lever; his gestures are skipped\n");

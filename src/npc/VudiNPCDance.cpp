@@ -6,6 +6,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
+#include "framework/PaletteManager.h"
 #include "framework/gkWorld.h"
 #include "npc/NPCEntity.h"
 #include "sound/tbSoundEvent.h"
@@ -73,6 +74,8 @@ constexpr int32 kVudiLateFirst = 12, kVudiLateEnd = 24;
 constexpr f32 kVudiLateLater = 60.0f;
 constexpr f32 kVudiLateOffsetPull = 58.47267f;
 constexpr f32 kVudiPostSpeed = 0.8333333f;
+constexpr uint32 kVudiTurnBlack = 0xFF000000u, kVudiTurnWhite = 0xFFFFFFFFu;
+constexpr int32 kVudiTurnPalette = 350;
 
 /// The sway of one step index: amplitudes, duration factors and eased flags of third and other
 /// beats, and when the sway goes left (by the beat count).
@@ -295,6 +298,9 @@ void VudiNPC::RunFigure() {
                     owner->SetPosition(tbVector3(camera->GetPosition().x, owner->GetPosition().y, owner->GetPosition().z));
                 if (m_pAnim) {
                     m_pAnim->PlaySequence("danceIntro", 1, 0.0f, true);
+                    m_pAnim->GetRenderObject().m_tint = kVudiTurnBlack;
+                    if (PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr)
+                        m_pAnim->SetOverridePalette(palettes->GetPalette(kVudiTurnPalette, true));
                     m_pAnim->Update(0.0f);
                 }
                 if (m_companionAnim) m_companionAnim->SetVisible(false);
@@ -302,6 +308,7 @@ void VudiNPC::RunFigure() {
             for (int32 i = 0; i < 5; ++i) {
                 if (IsMusicTimeInWindow(kFrameTimes[i]) && m_pAnim) m_pAnim->SetFrame(i);
             }
+            if (IsMusicTimeInWindow(3.6f) && m_pAnim) m_pAnim->GetRenderObject().m_tint = kVudiTurnWhite;
             if (IsMusicTimeInWindow(6.5f) && m_pAnim) m_pAnim->SetSpeed(1.0f);
             if (IsMusicTimeInWindow(10.4f)) m_danceState.SetState(kVudiFigure_Loop);
             break;

@@ -26,6 +26,8 @@ namespace {
 constexpr f32 kVudiFleeDepth = 5.0f;
 constexpr int32 kVudiCrowdMax = 30;
 constexpr int32 kVudiSilhouettePalette = 352, kVudiCompanionPalette = 351;
+constexpr uint32 kVudiOpaqueBlack = 0xFF000000u;
+constexpr f32 kVudiEndDepthBias = -3.0f;
 constexpr const char* kVudiEndBundle = "levels/tilesets/dream_sequence/animatedTiles/theEnd.anb";
 constexpr const char* const kVudiEndButtons[] = {"buttonA", "buttonB", "buttonC", "start", "select"};
 
@@ -419,20 +421,23 @@ void VudiNPC::StateAfterCredits() {
         if (!m_endAnim) m_endAnim = LevelObjectUtil::AddSprite(owner, kVudiEndBundle, tbVector3());
         m_endAnim->SetFollowTarget(nullptr, 0);
         m_endAnim->SetPosition(tbVector3(at.x, at.y + 1.6f, 0.0f));
+        m_endAnim->SetOffset(tbVector3(0.0f, 0.0f, kVudiEndDepthBias));
         m_endAnim->PlaySequence("theEnd", 1, 0.0f, true);
         m_endAnim->SetVisible(false);
         const tbVector3 home = owner->GetPosition();
         owner->SetPosition(tbVector3(at.x - 0.5f - 2.4f, home.y, home.z));
         if (m_pAnim) {
+            m_pAnim->GetRenderObject().m_tint = kVudiOpaqueBlack;
             m_pAnim->PlaySequence("idleWindy", -1, 0.75f, false);
-            if (PaletteManager* palettes = PaletteManager::GetInstance())
+            if (PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr)
                 m_pAnim->SetOverridePalette(palettes->GetPalette(kVudiSilhouettePalette, true));
         }
         m_walkTimer = 10000.0f;
         MakeCompanion(owner->GetPosition() + tbVector3(4.8f, 0.0f, 0.0f));
         if (m_companionAnim) {
             m_companionAnim->PlaySequence("idle", -1, 1.0f, false);
-            if (PaletteManager* palettes = PaletteManager::GetInstance())
+            m_companionAnim->GetRenderObject().m_tint = kVudiOpaqueBlack;
+            if (PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr)
                 m_companionAnim->SetOverridePalette(palettes->GetPalette(kVudiCompanionPalette, true));
         }
         if (tbActor* companion = m_companion.Get()) companion->FaceLeft();
@@ -444,8 +449,7 @@ void VudiNPC::StateAfterCredits() {
         m_endAnim->SetVisible(true);
     }
     if (Time() <= 18.0f) return;
-    Player* player = GetPlayer();
-    tbController* pad = player ? player->GetController() : nullptr;
+    tbController* pad = Pad();
     if (!pad) return;
     bool pressed = false;
     for (const char* button : kVudiEndButtons) pressed = pressed || pad->ActionPressed(button) > 0.0f;

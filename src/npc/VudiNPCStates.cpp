@@ -399,7 +399,7 @@ void VudiNPC::StateResearch() {
     const int32 total = 4 * int32(g_saveSlot.uAlchemyRecipeLevel) + 4;
     player->SetInputEnabled(false);
     player->FaceLeft();
-    tbController* pad = player->GetController();
+    tbController* pad = Pad();
     if (t >= 0.2f && pad && pad->ActionPressed("start") > 0.0f) m_skip = 1;
     const auto endGestures = [&]() {
         player->PlayAnim("idle", -1, 1.0f, 0);

@@ -4,73 +4,18 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
-#include "ObjectTestHero.h"
-#include "TownsfolkTest.h"
-#include "app/tbGameFlow.h"
+#include "VudiTestKit.h"
 #include "framework/GameStateTable.h"
 #include "framework/SessionManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "npc/VudiNPC.h"
-#include "scene/tbSpawnPoint.h"
-#include "tbSampleDevoveHero.h"
 #include "towns/OrbitCoin.h"
 
 namespace VudiTests {
 
 namespace {
-
-int32 VudiNoWorlds(int32, int32) { return 0; }
-
-/// The game flow passes through `previous` into `current`, with no worlds built.
-void EnterStates(int32 previous, int32 current) {
-    tbGameFlow::Reset();
-    tbGameFlow::SetWorldFactory(&VudiNoWorlds);
-    for (int32 state : {previous, current}) {
-        tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
-        for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i)
-            tbGameFlow::Update(0.05f);
-    }
-}
-
-class VudiTest : public TownsfolkTest {
-protected:
-    void SetUp() override {
-        TownsfolkTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(tbSampleDevoveHero::Write(".", &error)) << error;
-        // The side figures wear the townsfolk's look here.
-        for (const char* side : {VudiNPC::kZidevBundle, VudiNPC::kFalkesBundle, VudiNPC::kMinionBundle}) {
-            std::filesystem::copy_file(tbSampleTownsfolk::kPath, side, std::filesystem::copy_options::overwrite_existing);
-        }
-    }
-    void TearDown() override {
-        TownsfolkTest::TearDown();
-        tbGameFlow::Reset();
-    }
-
-    VudiNPC* Host(NPCEntity** npc, bool above = false, f32 spawnValue = 0.0f, f32 x = 0.0f) {
-        ObjectTestScreen::Properties properties = {{"animResource", tbSampleTownsfolk::kPath},
-                                                   {"animSequence", "idle"},
-                                                   {"npcName", "vudi"},
-                                                   {"behavior", "vudi"}};
-        if (above) properties.push_back({"above", "1"});
-        tbSpawnPoint* point = m_screen->MakePoint(properties, tbVector3(x, 0.0f, 0.0f));
-        point->SetKeptValue(0, spawnValue);
-        m_lastPoint = point;
-        auto* host = new NPCEntity(&m_screen->Env(), point, tbVector3(x, 0.0f, 0.0f));
-        m_screen->AddToScreen(host);
-        *npc = host;
-        for (tbListNode* node = host->GetComponentList().GetHead(); node; node = node->GetNext()) {
-            if (auto* found = dynamic_cast<VudiNPC*>(node->Get<tbComponent>())) return found;
-        }
-        return nullptr;
-    }
-
-    tbSpawnPoint* m_lastPoint = nullptr;
-};
 
 TEST_F(VudiTest, TheSceneFollowsThePreviousStateTheSaveAndTheGameState) {
     constexpr uint32 kMeet = VudiNPC::kDialogue_FirstMeeting, kCamp = VudiNPC::kDialogue_FirstCampfire;
@@ -116,10 +61,7 @@ TEST_F(VudiTest, TheSceneFollowsThePreviousStateTheSaveAndTheGameState) {
     };
     bool first = true;
     for (const auto& c : cases) {
-        if (!first) {
-            TearDown();
-            SetUp();
-        }
+        if (!first) Restart();
         first = false;
         EnterStates(c.previous, c.current);
         g_saveSlot.uProgressFlags = c.progress;
@@ -159,10 +101,7 @@ TEST_F(VudiTest, TheFirstAppearanceOpensWithThePillarsAndTheScenesFirstStateFoll
     };
     bool first = true;
     for (const auto& c : cases) {
-        if (!first) {
-            TearDown();
-            SetUp();
-        }
+        if (!first) Restart();
         first = false;
         EnterStates(c.previous, GAMESTATE_VILLAGE);
         g_saveSlot.uProgressFlags = c.progress;
@@ -212,8 +151,7 @@ TEST_F(VudiTest, TheShopKeyAndTheResearchPriceFollowTheResearchLevel) {
     g_saveSlot.uDialogueFlags = VudiNPC::kDialogue_FirstMeeting;
     g_saveSlot.uCoinCollectables = 57;
     for (uint32 level : {0u, 1u, 2u, 3u}) {
-        TearDown();
-        SetUp();
+        Restart();
         EnterStates(GAMESTATE_MENU_LEVELMAP, GAMESTATE_VILLAGE);
         g_saveSlot.uDialogueFlags = VudiNPC::kDialogue_FirstMeeting;
         g_saveSlot.uAlchemyRecipeLevel = level;
