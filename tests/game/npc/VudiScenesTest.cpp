@@ -154,6 +154,72 @@ TEST_F(VudiScenesTest, EveryScenePlaysFromItsSetUpToItsEnd) {
     }
 }
 
+const SceneSetUp kSecondCampfire = {15, GAMESTATE_VILLAGE, 0x82, kMetAndCamped, false, 0.0f, kPillarHostX};
+const SceneSetUp kThirdCampfire = {18, GAMESTATE_VILLAGE, 0x38, kMetAndCamped};
+
+TEST_F(VudiScenesTest, TheStuckLeverTakesThreeTriesEachOnlyWhileLeftIsHeld) {
+    VudiNPC* host = Enter(kThirdCampfire);
+    ASSERT_TRUE(Play(60 * 20, [&] { return host->GetState() == VudiNPC::kState_StuckLever; })) << Text(m_trace);
+    for (int32 tries = 0; tries < 3; ++tries) {
+        // Let go, the lever stands still however long the player waits.
+        for (int32 i = 0; i < 90; ++i) Frame(0);
+        EXPECT_EQ(host->GetLeverTries(), tries);
+        EXPECT_EQ(host->GetState(), VudiNPC::kState_StuckLever);
+        EXPECT_FALSE(m_hero->IsScriptedButtonHeld(44)) << "the hero pushes only while left is held";
+        // Held, the push makes the try.
+        int32 frames = 0;
+        for (; frames < 120 && host->GetLeverTries() == tries; ++frames) Frame(SDL_SCANCODE_LEFT);
+        EXPECT_EQ(host->GetLeverTries(), tries + 1);
+        // The first 0.2 s of a try count once its line is read; the rest only while pushing.
+        EXPECT_GE(frames, 17) << "a try takes 0.3 s of pushing";
+    }
+    Frame(0);
+    EXPECT_EQ(host->GetState(), VudiNPC::kState_Darkness) << "the third try puts the lights out";
+}
+
+TEST_F(VudiScenesTest, ThePillarSinksBackUnlessItIsPushedToTheTop) {
+    VudiNPC* host = Enter(kSecondCampfire);
+    ASSERT_TRUE(Play(60 * 5, [&] { return host->GetState() == VudiNPC::kState_PushDance; })) << Text(m_trace);
+    PotionPillar* pillar = host->GetPillar(0);
+    ASSERT_NE(pillar, nullptr);
+    for (int32 i = 0; i < 60; ++i) Frame(0);
+    EXPECT_EQ(pillar->GetRiseValue(), 0.0f) << "unpushed it stays down";
+    for (int32 i = 0; i < 30; ++i) Frame(SDL_SCANCODE_RIGHT);
+    const f32 pushed = pillar->GetRiseValue();
+    EXPECT_GT(pushed, 0.0f);
+    // A push carries it on for a second; then it slides back by a tenth of its rise a second.
+    for (int32 i = 0; i < 60 + 30; ++i) Frame(0);
+    const f32 top = pillar->GetRiseValue();
+    EXPECT_GT(top, pushed);
+    for (int32 i = 0; i < 60; ++i) Frame(0);
+    EXPECT_NEAR(pillar->GetRiseValue(), top - PotionPillar::kSlideBackRate, 0.02f);
+    EXPECT_EQ(host->GetState(), VudiNPC::kState_PushDance);
+    ASSERT_TRUE(Play(60 * 10, [&] { return host->GetState() == VudiNPC::kState_Surprise; },
+                     [] { return int32(SDL_SCANCODE_RIGHT); }));
+    EXPECT_EQ(pillar->GetRiseValue(), 1.0f);
+    ASSERT_TRUE(Play(60 * 2, [&] { return host->GetState() != VudiNPC::kState_Surprise; })) << Text(m_trace);
+    EXPECT_TRUE(m_trace.back() == VudiNPC::kState_RunBack || m_trace.back() == VudiNPC::kState_Talk) << Text(m_trace);
+    EXPECT_NEAR(m_hero->GetPosition().y, VudiNPC::kSurpriseHeight, 0.05f) << "set down at the brewhall's height";
+}
+
+TEST_F(VudiScenesTest, TheHealthPotionHealsEvenWhenTheUpgradesAreFull) {
+    for (uint32 upgrades : {0u, 3u}) {
+        Restart();
+        m_trace.clear();
+        g_saveSlot.uPlayerHealthUpgrade = upgrades;
+        VudiNPC* host = Enter(kSecondCampfire);
+        ASSERT_TRUE(Play(60 * 30, [&] { return host->GetState() == VudiNPC::kState_HealthPotion; },
+                         [&] { return host->GetState() == VudiNPC::kState_PushDance ? int32(SDL_SCANCODE_RIGHT) : 0; }))
+            << Text(m_trace);
+        m_hero->SetCombatHealth(1.0f);
+        const int32 maxBefore = m_hero->GetMaxHealth();
+        ASSERT_TRUE(Play(60 * 6, [&] { return host->GetState() == VudiNPC::kState_Shop; })) << Text(m_trace);
+        EXPECT_EQ(g_saveSlot.uPlayerHealthUpgrade, upgrades < 3 ? upgrades + 1 : 3u) << upgrades;
+        EXPECT_GE(m_hero->GetCombatHealth(), 3.0f) << upgrades << ": healed by 2";
+        EXPECT_GE(m_hero->GetMaxHealth(), maxBefore) << upgrades;
+    }
+}
+
 }  // namespace
 
 }  // namespace VudiScenesTests
