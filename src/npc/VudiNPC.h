@@ -156,6 +156,7 @@ public:
     int32 GetStillCount() const { return m_stillCount; }
     bool GaveDanceAchievement() const { return m_achievementGiven != 0; }
     int32 GetFleeCount() const { return m_fleeCount; }
+    const tbVector3& GetCastleOffset() const { return m_castleOffset; }
     const tbVector3& GetHomePosition() const { return m_homePos; }
     bool IsAbove() const { return m_above != 0; }
     /// The previous music time < t <= the music time.

@@ -220,6 +220,63 @@ TEST_F(VudiScenesTest, TheHealthPotionHealsEvenWhenTheUpgradesAreFull) {
     }
 }
 
+TEST_F(VudiScenesTest, TheCastleShakesTheNamedTownsfolkRunAndTheMerchantBows) {
+    // Two townsfolk who run when the castle shakes and one who stays where he is.
+    std::vector<NPCEntity*> folk;
+    for (const char* name : {"run", "runOff", "baker"}) {
+        folk.push_back(m_screen->Spawn<NPCEntity>(
+            {{"animResource", tbSampleTownsfolk::kPath}, {"animSequence", "idle"}, {"npcName", name}},
+            tbVector3(6.0f + 4.0f * f32(folk.size()), 0.0f, 0.0f)));
+        // The ending's crowd stays on the screen wherever the camera goes.
+        folk.back()->SetCullMode(0);
+    }
+    std::vector<tbVector3> homes;
+    for (NPCEntity* npc : folk) homes.push_back(npc->GetPosition());
+    VudiNPC* host = Enter({GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_FLYBY_START, 0, 0});
+    ASSERT_NE(host->GetZidev(), nullptr);
+    bool leftOnce = false, signChanged = false, bowed = false;
+    ASSERT_TRUE(Play(60 * 25, [&] {
+        if (host->GetTimeInState() > 12.0f) {
+            const f32 x = host->GetCastleOffset().x;
+            signChanged = signChanged || (leftOnce && x > 0.0f);
+            leftOnce = leftOnce || x < 0.0f;
+        }
+        if (auto* merchant = static_cast<ChestMerchant*>(host->GetChestMerchant()))
+            bowed = bowed || merchant->GetState() == ChestMerchant::kState_Bow;
+        return tbGameFlow::GetNextState() == GAMESTATE_CINEMA_ENDING_FLYBY_PR;
+    }));
+    EXPECT_GE(host->GetTimeInState(), 19.0f) << "the fly-by follows after 19 s";
+    EXPECT_TRUE(leftOnce);
+    EXPECT_FALSE(signChanged) << "the castle shakes on one side";
+    EXPECT_EQ(host->GetFleeCount(), 2) << "each named one runs once";
+    for (int32 i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(folk[size_t(i)]->GetPosition().x, homes[size_t(i)].x) << i << ": back where he started";
+        EXPECT_FLOAT_EQ(folk[size_t(i)]->GetPosition().z, homes[size_t(i)].z - 5.0f) << i << ": deeper in the crowd";
+    }
+    EXPECT_EQ(folk[2]->GetPosition(), homes[2]) << "the baker stays";
+    ASSERT_NE(host->GetChestMerchant(), nullptr);
+    EXPECT_TRUE(static_cast<ChestMerchant*>(host->GetChestMerchant())->IsHighJump());
+    EXPECT_TRUE(bowed);
+}
+
+TEST_F(VudiScenesTest, BeforeTheCreditsTheMinionsComeAndAfterThemNoButtonIsReadEarly) {
+    VudiNPC* host = Enter({GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, 0, 0});
+    ASSERT_TRUE(Play(60 * 30, [&] { return host->GetState() == VudiNPC::kState_MinionsCome; })) << Text(m_trace);
+    ASSERT_NE(host->GetMinion(0), nullptr);
+    ASSERT_NE(host->GetMinion(1), nullptr);
+    EXPECT_TRUE(host->GetMinion(0)->IsFacingRight()) << "they come in from the left";
+
+    Restart();
+    m_trace.clear();
+    host = Enter({GAMESTATE_MENU_LEVELMAP, GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, 0, 0});
+    // Start held from the first frame, then tapped: nothing before 18 s.
+    Play(int32(60 * 17.5f), [] { return false; }, [&] { return m_held ? 0 : int32(SDL_SCANCODE_RETURN); });
+    EXPECT_NE(tbGameFlow::GetNextState(), int32(GAMESTATE_MENU_SPLASH)) << "no button ends the dance early";
+    ASSERT_TRUE(Play(60 * 2, [] { return tbGameFlow::GetNextState() == GAMESTATE_MENU_SPLASH; },
+                     [&] { return m_held ? 0 : int32(SDL_SCANCODE_RETURN); }));
+    EXPECT_GT(host->GetTimeInState(), 18.0f);
+}
+
 }  // namespace
 
 }  // namespace VudiScenesTests
