@@ -132,6 +132,8 @@ public:
     int32 GetState() const { return m_state.GetState(); }
     f32 GetTimeInState() const { return m_state.GetTimeInState(); }
     int32 GetDanceFigure() const { return m_danceState.GetState(); }
+    /// Restarts at 0 whenever a figure starts, a repeated one too.
+    f32 GetDanceFigureTime() const { return m_danceState.GetTimeInState(); }
     const char* GetSceneKey() const { return m_sceneKey; }
     const char* GetPendingKey() const { return m_pendingKey; }
     int32 GetCampfireBossId() const { return m_campfireBossId; }

@@ -23,13 +23,16 @@ class VudiTest : public TownsfolkTest {
 protected:
     static int32 NoWorlds(int32, int32) { return 0; }
 
-    /// The game flow passes through `previous` into `current`, with no worlds built.
+    /// The game flow passes through `previous` into `current`, with no worlds built and no fade
+    /// left showing.
     static void EnterStates(int32 previous, int32 current) {
         tbGameFlow::Reset();
         tbGameFlow::SetWorldFactory(&NoWorlds);
         for (int32 state : {previous, current}) {
             tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
-            for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i)
+            for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState() ||
+                                         tbGameFlow::HasTransition());
+                 ++i)
                 tbGameFlow::Update(0.05f);
         }
     }
