@@ -466,9 +466,11 @@ void VudiNPC::BuildRoomCeiling() {
     const tbVector3 min(lo.x - kVudiCeilingMargin, hi.y + kVudiCeilingLow, 0.0f);
     const tbVector3 max(hi.x + kVudiCeilingMargin, hi.y + kVudiCeilingHigh, 0.0f);
     const tbVector3 centre = (min + max) * 0.5f;
+    // Made without an owner, which the body would place on its top, then handed to the host.
     tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-        centre, (max - min) * 0.5f + tbVector3(0.0f, 0.0f, 0.5f), world, Owner(), 0.0f, 1, 0, true);
+        centre, (max - min) * 0.5f + tbVector3(0.0f, 0.0f, 0.5f), world, nullptr, 0.0f, 1, 0, true);
     if (!body) return;
+    body->SetUserIndex(reinterpret_cast<intptr_t>(Owner()));
     body->SetCollisionFilter(1, 0);
     body->SetStatic();
     Owner()->AddComponent(body, true);

@@ -7,7 +7,7 @@
 
 /// The alchemist's hub host and what her scenes show, drawn from simple shapes: her own bundle
 /// with every gesture her scenes play, the chest merchant who springs out of the talking chest,
-/// the potion pillars she rides, and the end title of the campaign's last scene.
+/// the potion pillars she rides, the coins her research gathers, and the end title of the campaign's last scene.
 namespace tbSampleVudi {
 
 /// The host: standing, walking, at her table, getting up and pulling the lever (the lever
@@ -19,6 +19,8 @@ constexpr const char* kHostPath = "NPCs/devove.anb";
 constexpr const char* kMerchantPath = "NPCs/shadyMerchant.anb";
 /// A potion pillar's pieces: "Cap", "shaftTop" and "shaft".
 constexpr const char* kPillarPath = "levels/tilesets/only_village/animatedTiles/transitionPillar.anb";
+/// A research coin: "idle".
+constexpr const char* kCoinPath = "objects/devoveCoin.anb";
 /// The end title: "theEnd".
 constexpr const char* kEndPath = "levels/tilesets/dream_sequence/animatedTiles/theEnd.anb";
 /// The host's size in pixels; her feet stand at the origin.
