@@ -82,6 +82,7 @@ SessionManager::SessionManager() {
     for (bool& joined : m_joined) joined = true;
     m_flagsActive = true;
     m_pendingReturnState = kStateBlank;
+    m_arrivalMode = 0;
     m_hudTime = 180.0f;
     m_targetWord = 1;
     m_lastWords[0] = 0;
@@ -137,6 +138,7 @@ void SessionManager::Reset() {
     m_lastWords[1] = -1;
     m_playerCount = 1;
     m_pendingReturnState = kStateBlank;
+    m_arrivalMode = 0;
     m_carriedMoney = CarriedMoneyRecord{0, 0};
     for (int32 i = 0; i < kMaxPlayers; ++i) {
         m_playerHero[i] = 0;

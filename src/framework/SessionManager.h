@@ -143,6 +143,9 @@ public:
     void SetEntryMarker(int32 marker) { m_entryMarker = marker; }
     int32 GetEntryMarker() const { return m_entryMarker; }
     void SetPendingReturnState(int32 state) { m_pendingReturnState = state; }
+    /// How the hub host greets the next arrival; the host clears it once she has.
+    void SetArrivalMode(int32 mode) { m_arrivalMode = mode; }
+    int32 GetArrivalMode() const { return m_arrivalMode; }
     int32 GetPendingReturnState() const { return m_pendingReturnState; }
     StageResultRecord& GetStageResult() { return m_stageResult; }
 
@@ -400,6 +403,7 @@ private:
     bool m_restartFlag;
 
     int32 m_pendingReturnState;
+    int32 m_arrivalMode = 0;
     StageResultRecord m_stageResult;
     LevelState m_levelState;
     InterludeRequest m_interlude;

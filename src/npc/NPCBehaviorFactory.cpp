@@ -57,6 +57,7 @@
 #include "npc/MagicShopBehavior.h"
 #include "npc/MealTicketShopBehavior.h"
 #include "npc/ShopCookBehavior.h"
+#include "npc/VudiNPC.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -192,7 +193,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Two("dancerDDVK"),
     Built("dancerCredits", &NPCBehaviorFactoryMakeDancer<true>),
     One("TrundleCogEnthusiast"),
-    One("vudi"),
+    Built("vudi", &NPCBehaviorFactoryMake<VudiNPC>),
     One("HedgeScientist"),
     Built("armorerMinion", &NPCBehaviorFactoryMake<ArmorerMinionBehavior>),
     Built("fishBombShop", &NPCBehaviorFactoryMake<FishBombShopBehavior>),

@@ -29,6 +29,7 @@
 #include "tbSampleHesmalinEndings.h"
 #include "tbSampleReriruVovade.h"
 #include "tbSampleRivalKnight.h"
+#include "tbSampleVudi.h"
 #include "tbSampleSpriteLooks.h"
 #include "tbSampleEffects.h"
 #include "tbSampleItems.h"
@@ -206,6 +207,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleHesmalinEndings::Write(folder, error)) return false;
     // After the enemies' bundles: the knight's bundle also carries the dirt clod they write.
     if (!tbSampleRivalKnight::Write(folder, error)) return false;
+    if (!tbSampleVudi::Write(folder, error)) return false;
     if (!tbSampleSpriteLooks::WriteBundles(folder, error)) return false;
     if (!tbSampleZovaMenus::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;

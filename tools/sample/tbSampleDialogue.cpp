@@ -351,6 +351,21 @@ const DialogueRow kDialogueRows[] = {
     // The townsfolk: three lines of one villager, a merchant whose shop opens on the trigger of
     // his second line, a farmer whose thanks pay a tip, and the talking chest's merchant with the
     // lines the chest switches to (an offer, no trade, bought, and his idle line).
+    // The alchemist's hub host: the first meeting, her shop with the research coins, the
+    // research's closing line that opens the recipes, and the arrival in the brewhall.
+    {"DEF_VudiCampfire_1_01", "Vudi", "", {"DEF_VudiCampfire_1_02", "", ""}, "", "A visitor! Mind the cauldrons."},
+    {"DEF_VudiCampfire_1_02", "Vudi", "", {"", "", ""}, "", "Come, I will show you my brewhall."},
+    {"DEF_VudiCampfire_11_01", "Vudi", "", {"", "", ""}, "talkShop", "Welcome below. Ask me for anything."},
+    {"DEF_VudiShop_01", "Vudi", "", {"DEF_VudiShop_02", "", ""}, "", "Research coins! Hand them over."},
+    {"DEF_VudiShop_02", "Vudi", "", {"", "", ""}, "researchCoin", "Watch the coins dance."},
+    {"DEF_VudiShop_RL_01", "Vudi", "", {"", "", ""}, "researchCoin", "More coins, more recipes."},
+    {"DEF_VudiShop_SL_01", "Vudi", "", {"", "", ""}, "TriggerShop", "Every recipe is known. Buy one?"},
+    {"DEF_VudiShop_Leave", "Vudi", "", {"", "", ""}, "", "You own every brew there is."},
+    {"DEF_VudiShop_Coins_Upgrade_Shop", "Vudi", "", {"", "", ""}, "TriggerShop", "New recipes! Have a look."},
+    {"DEF_VudiPandemonium_Hint_01", "Vudi", "", {"", "", ""}, "", "Bring me fifty coins for the last one."},
+    {"DEF_VudiPandemonium_Returned_01", "Vudi", "", {"", "", ""}, "researchCoin", "The last research, at last."},
+    {"DEF_VudiPandemonium_Returned_02", "Vudi", "", {"", "", ""}, "", "Use it well."},
+    {"DEF_VudiShop_HealthUpgrade", "Vudi", "", {"", "", ""}, "", "Drink this, it will do you good."},
     {"DEF_Village_Talker_01", "Townsfolk", "", {"DEF_Village_Talker_02", "", ""}, "", "Lovely weather today."},
     {"DEF_Village_Talker_02", "Townsfolk", "", {"DEF_Village_Talker_03", "", ""}, "", "The well water is sweet."},
     {"DEF_Village_Talker_03", "Townsfolk", "", {"", "", ""}, "", "Come back at harvest time!"},
@@ -477,6 +492,7 @@ const SpeakerRow kSpeakerRows[] = {
      "Zerodivoza", "Zero"},
     {"Townsfolk", "Townsfolk", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Villager", "", ""},
     {"Merchant", "Merchant", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Merchant", "", ""},
+    {"Vudi", "Vudi", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Vudi", "", ""},
     {"ChestMerchant", "ChestMerchant", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Chest Merchant", "",
      ""},
     {"Vevavuzu", "Vevavuzu", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Vevavuzu Zova", "", ""},

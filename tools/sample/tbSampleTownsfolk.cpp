@@ -33,9 +33,12 @@ constexpr TownsfolkSequence kCookSequences[] = {
 };
 constexpr int kCookServeFrame = 2;
 constexpr TownsfolkSequence kHostSequences[] = {{"snap", 3, 0.1f}, {"write", 4, 0.2f}};
-// The scholar reads, tosses a paper ball at its eighth frame, and jumps.
-constexpr TownsfolkSequence kScholarSequences[] = {{"read", 2, 0.3f},     {"toss", 10, 0.05f},   {"excited", 2, 0.2f},
-                                                   {"jumpRise", 1, 0.2f}, {"jumpFall", 1, 0.2f}, {"paper", 2, 0.1f}};
+// The scholar reads, tosses a paper ball at its eighth frame, and jumps; as the hub host's
+// stand-in he pulls her lever (it sounds at his fifth frame), swoons and spins on her pillar.
+constexpr TownsfolkSequence kScholarSequences[] = {
+    {"read", 2, 0.3f},     {"toss", 10, 0.05f},     {"excited", 2, 0.2f}, {"jumpRise", 1, 0.2f},
+    {"jumpFall", 1, 0.2f}, {"paper", 2, 0.1f},      {"pullLever", 6, 0.1f}, {"swoon", 2, 0.2f},
+    {"laughTurn", 4, 0.05f}};
 // A piece of two seconds: every frame sends notes, every other one is a beat.
 constexpr TownsfolkSequence kMusicianSequences[] = {{"whistle", 4, 0.15f}, {"leer", 2, 0.3f}, {"timeOut", 8, 0.25f}};
 

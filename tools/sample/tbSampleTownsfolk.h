@@ -14,7 +14,8 @@ namespace tbSampleTownsfolk {
 constexpr const char* kPath = "NPCs/townsfolk.anb";
 /// A figure the fairy companion watches (its second record), also the song scroll scholar, with
 /// his "read", "toss" (ten frames, the paper ball leaving at the eighth), "excited", "jumpRise",
-/// "jumpFall" and "paper" sequences.
+/// "jumpFall" and "paper" sequences; Zidev standing in for the hub host pulls her lever
+/// ("pullLever", six frames), swoons ("swoon") and spins on her pillar ("laughTurn").
 constexpr const char* kScholarPath = "NPCs/zidev.anb";
 /// The cook: the townsfolk's sequences with his four cooking ones ("cookingChopping",
 /// "cookingSautee", "cookingStirring", "cookingTipToes") and "serve", whose third frame holds
