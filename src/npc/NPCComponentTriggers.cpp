@@ -187,7 +187,7 @@ void NPCComponent::OnTriggerBegin(const char* text) {
             } else if (!Charge(500)) {
                 Say("HallOfLaurels_12");
             } else {
-                g_sessionManager.SetHallOfLaurelsWord(4);
+                g_sessionManager.SetMuseumStage(4);
                 if (slot.rStats[kTrigRetryStat] != 0) Say("HallOfLaurels_Retry");
             }
             break;
