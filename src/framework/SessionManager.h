@@ -189,9 +189,6 @@ public:
     /// Raised as the pose zare sends the hero into the pose scene, so that he greets him back.
     uint8 GetPoseSceneReturn() const { return m_poseSceneReturn; }
     void SetPoseSceneReturn(uint8 value) { m_poseSceneReturn = value; }
-    /// How the hero arrived in the running level: the entry marker (kEntry_Catapult when fired
-    /// by the catapult).
-    int32 GetArrivalKind() const { return m_entryMarker; }
     /// Written by the guest crossover levels; 1 in the bike encounter sends a player who keeps
     /// dying in one room to the fort level instead.
     int32 GetGuestDeathWord() const { return m_guestDeathWord; }

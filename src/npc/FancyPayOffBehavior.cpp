@@ -14,7 +14,7 @@ FancyPayOffBehavior::FancyPayOffBehavior(const Context& context) : NPCBehavior(c
 uint32 FancyPayOffBehavior::MaskFor(int32 index) { return index >= 1 && index <= 3 ? kPaidBits[index - 1] : 0u; }
 
 bool FancyPayOffBehavior::IsPaidOff() const {
-    const int32 arrival = g_sessionManager.GetArrivalKind();
+    const int32 arrival = g_sessionManager.GetEntryMarker();
     const uint32 flags = g_saveSlot.uDialogueFlags;
     if (arrival != 0 && ((flags & kDialogue_CatapultSeen) || arrival != kArrival_Catapult) && g_saveSlot.uPlayerType == 1)
         return true;

@@ -24,7 +24,7 @@ HedgePupilBehavior::HedgePupilBehavior(const Context& context) : NPCBehavior(con
         context.npc->SetCullMode(tbActor::kCull_Never);
     }
     m_pupilState = context.spawnPoint ? int32(context.spawnPoint->GetKeptValue(1)) : kPupil_Calm;
-    if (g_sessionManager.GetArrivalKind() == SessionManager::kEntry_Catapult) m_pupilState = kPupil_SadAfterCatapult;
+    if (g_sessionManager.GetEntryMarker() == SessionManager::kEntry_Catapult) m_pupilState = kPupil_SadAfterCatapult;
 }
 
 HedgePupilBehavior::~HedgePupilBehavior() {
@@ -49,7 +49,7 @@ void HedgePupilBehavior::CollectBarrels() {
 bool HedgePupilBehavior::AnyBarrelGoneOff() const {
     for (int32 i = 0; i < m_barrelCount; ++i) {
         const auto* barrel = static_cast<const ExplodingBarrel*>(m_barrels[i].Get());
-        if (barrel && barrel->GetState() == kBarrelGoneOff) return true;
+        if (barrel && barrel->GetState() == ExplodingBarrel::kState_Exploding) return true;
     }
     return false;
 }

@@ -20,7 +20,6 @@ class HedgePupilBehavior : public NPCBehavior {
 public:
     enum PupilState : int32 { kPupil_Calm = 0, kPupil_Startled = 1, kPupil_Sad = 2, kPupil_SadAfterCatapult = 3 };
     static constexpr int32 kMaxBarrels = 20;
-    static constexpr int32 kBarrelGoneOff = 3;
     static constexpr f32 kCalmAgainTime = 1.75f;
     static constexpr f32 kStartledTime = 2.4f;
     static constexpr f32 kJitterMin = 0.1f, kJitterMax = 0.2f;
