@@ -16,8 +16,8 @@ void BantinBehavior::Update(float dt) {
     dialogue.ClearCurrentEntry();
     Player* hero = GetMainPlayer();
     if (hero && m_context.env) {
-        auto* coin = new ItemPickup(m_context.env, nullptr, hero->GetPosition() + tbVector3(0.0f, kCoinHeight, 0.0f),
-                                    kCoinItem);
+        auto* coin =
+            new ItemPickup(m_context.env, nullptr, hero->GetPosition() + tbVector3(0.0f, kCoinHeight, 0.0f), kCoinItem);
         // It shows above the hero a moment, then counts as collected.
         coin->AttachTo(hero);
         m_context.env->AddActor(coin);

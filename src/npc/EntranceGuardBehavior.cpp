@@ -15,7 +15,8 @@ constexpr const char* kEntranceGuardScoldings[EntranceGuardBehavior::kScoldings]
 
 void EntranceGuardHoldWalk(bool held) {
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-        if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetScriptedInput(PlayerUtil::kButtonRight, held);
+        if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i))
+            player->SetScriptedInput(PlayerUtil::kButtonRight, held);
     }
 }
 

@@ -16,7 +16,8 @@ uint32 FancyPayOffBehavior::MaskFor(int32 index) { return index >= 1 && index <=
 bool FancyPayOffBehavior::IsPaidOff() const {
     const int32 arrival = g_sessionManager.GetEntryMarker();
     const uint32 flags = g_saveSlot.uDialogueFlags;
-    if (arrival != 0 && ((flags & kDialogue_CatapultSeen) || arrival != kArrival_Catapult) && g_saveSlot.uPlayerType == 1)
+    if (arrival != 0 && ((flags & kDialogue_CatapultSeen) || arrival != kArrival_Catapult) &&
+        g_saveSlot.uPlayerType == 1)
         return true;
     return (flags & m_payOffMask) == m_payOffMask;
 }

@@ -41,7 +41,8 @@ void HedgePupilBehavior::SetKept(f32 value) const {
 
 void HedgePupilBehavior::CollectBarrels() {
     tbActor* found[kMaxBarrels] = {};
-    m_barrelCount = m_context.env ? int32(m_context.env->FindActorsByType(kMaxBarrels, found, ExplodingBarrel::kTypeKey)) : 0;
+    m_barrelCount =
+        m_context.env ? int32(m_context.env->FindActorsByType(kMaxBarrels, found, ExplodingBarrel::kTypeKey)) : 0;
     for (int32 i = 0; i < m_barrelCount; ++i) m_barrels[i].Set(found[i]);
     m_barrelsFound = 1;
 }
@@ -103,8 +104,8 @@ void HedgePupilBehavior::AddCameraWall() {
     const tbVector3 low(bounds.GetMax().x, bounds.GetMin().y + kWallRaise, 0.0f);
     const tbVector3 high(bounds.GetMax().x + kWallWidth, bounds.GetMax().y + kWallHeight, 0.0f);
     const tbVector3 centre = (low + high) * 0.5f;
-    m_wallBody = level->AddCollisionShape(
-        nullptr, tbShape(centre, (high.x - low.x) * 0.5f, (high.y - low.y) * 0.5f, 0.0f), 0);
+    m_wallBody =
+        level->AddCollisionShape(nullptr, tbShape(centre, (high.x - low.x) * 0.5f, (high.y - low.y) * 0.5f, 0.0f), 0);
 }
 
 void HedgePupilBehavior::SetPlayerInBackground(bool background) const {

@@ -62,8 +62,8 @@ MuseumGuardDevove::MuseumGuardDevove(const Context& context) : NPCBehavior(conte
         return;
     }
     if (stage > kStage_FirstRun || MuseumDevoveOverride(kScene_FirstCleared, kScene_RetryCleared)) {
-        const int32 result = g_debugSceneOverride == kScene_FirstCleared ? kStage_FirstCleared
-                             : g_debugSceneOverride == kScene_RetryFailed ? kStage_RetryFailed
+        const int32 result = g_debugSceneOverride == kScene_FirstCleared   ? kStage_FirstCleared
+                             : g_debugSceneOverride == kScene_RetryFailed  ? kStage_RetryFailed
                              : g_debugSceneOverride == kScene_RetryCleared ? kStage_RetryCleared
                                                                            : stage;
         Greet(result, context.npc ? context.npc->GetPosition() : context.position);

@@ -23,7 +23,8 @@ void MuseumWall::Bind(tbEnv* env) {
     m_trapDoorLayer = layers ? layers->GetLayerIndex(kTileLayer) : -1;
     m_collisionLayer = level ? level->FindLayerIndex(kCollisionLayer) : -1;
     if (m_trapDoorLayer < 0)
-        tbLogOnce(s_museumWallNoTiles, "MuseumWall: the level has no \"%s\" layer; the wall draws nothing\n", kTileLayer);
+        tbLogOnce(s_museumWallNoTiles, "MuseumWall: the level has no \"%s\" layer; the wall draws nothing\n",
+                  kTileLayer);
     if (m_collisionLayer < 0)
         tbLogOnce(s_museumWallNoBodies, "MuseumWall: the level has no \"%s\" layer; the wall blocks nothing\n",
                   kCollisionLayer);

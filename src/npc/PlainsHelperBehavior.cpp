@@ -11,10 +11,10 @@
 PlainsHelperBehavior::PlainsHelperBehavior(const Context& context) : NPCBehavior(context) {
     if (context.anim) context.anim->SetVisible(false);
     if (context.component) context.component->m_interactEnabled = false;
-    m_neverShow = (tbGameFlow::GetPreviousState() == kDeathTallyState ||
-                   (g_saveSlot.uProgressFlags & kProgress_FirstStage) != 0)
-                      ? 1
-                      : 0;
+    m_neverShow =
+        (tbGameFlow::GetPreviousState() == kDeathTallyState || (g_saveSlot.uProgressFlags & kProgress_FirstStage) != 0)
+            ? 1
+            : 0;
 }
 
 void PlainsHelperBehavior::Update(float dt) {

@@ -31,8 +31,8 @@ void RecruitRewardBehavior::GiveRefill() {
     g_saveSlot.uProgressFlagsRecruitReward = g_saveSlot.uProgressFlags;
     auto* hero = PlayerUtil::GetPlayerCount() > 0 ? dynamic_cast<Player*>(PlayerUtil::GetPlayer(0)) : nullptr;
     if (hero && m_context.env) {
-        auto* refill = new ItemPickup(m_context.env, nullptr, hero->GetPosition() + hero->GetThrowVelocity(false),
-                                      kRefillItem);
+        auto* refill =
+            new ItemPickup(m_context.env, nullptr, hero->GetPosition() + hero->GetThrowVelocity(false), kRefillItem);
         m_context.env->AddActor(refill);
         refill->TryCollectBy(hero);
         hero->PresentItem(kRefillItem);

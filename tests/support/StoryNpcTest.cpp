@@ -11,9 +11,7 @@ namespace {
 
 std::vector<int32> s_storyNpcUnlocked;
 
-void StoryNpcRecordUnlock(int32 index, const tbAchievements::Record*, float) {
-    s_storyNpcUnlocked.push_back(index);
-}
+void StoryNpcRecordUnlock(int32 index, const tbAchievements::Record*, float) { s_storyNpcUnlocked.push_back(index); }
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "tbSampleAirship.h"
 #include "tbSampleAirshipHub.h"
 #include "tbSampleDeathVillage.h"
+#include "tbSampleGuardPosts.h"
 #include "tbSampleDebris.h"
 #include "tbSampleHesmalin.h"
 #include "tbSampleHesmalinEndings.h"
@@ -186,6 +187,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleRoundTable::Write(folder, error)) return false;
     if (!tbSampleRatRope::Write(folder, error)) return false;
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
+    if (!tbSampleGuardPosts::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;

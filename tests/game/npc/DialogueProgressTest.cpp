@@ -49,7 +49,10 @@ TEST_F(DialogueProgressTest, EachLineIsHeardOnceInOrderAndThenAtRandom) {
         uint32 heard;
         const char* first;
         bool random;
-    } cases[] = {{0x0, "LINE_A", false}, {0x1, "LINE_B", false}, {0x5, "LINE_B", false}, {0x3, "LINE_C", false},
+    } cases[] = {{0x0, "LINE_A", false},
+                 {0x1, "LINE_B", false},
+                 {0x5, "LINE_B", false},
+                 {0x3, "LINE_C", false},
                  {0x7, nullptr, true}};
     for (const auto& c : cases) {
         g_saveSlot.uSambisLinesHeard = c.heard;
@@ -190,18 +193,24 @@ TEST_F(DialogueProgressTest, TheFancyFolkArePaidOffByTheirBitOrByTheAlchemistsAr
         uint32 playerType;
         bool paid;
     } cases[] = {
-        {0, 0, 0, 0, true},                          {1, 0, 0, 0, false},
-        {1, F::kPaidBits[0], 0, 0, true},            {2, F::kPaidBits[0], 0, 0, false},
-        {3, F::kPaidBits[2], 0, 0, true},            {4, 0, 0, 0, true},
-        {1, 0, 3, 1, true},                          {1, 0, 3, 0, false},
-        {1, 0, F::kArrival_Catapult, 1, false},      {1, F::kDialogue_CatapultSeen, F::kArrival_Catapult, 1, true},
+        {0, 0, 0, 0, true},
+        {1, 0, 0, 0, false},
+        {1, F::kPaidBits[0], 0, 0, true},
+        {2, F::kPaidBits[0], 0, 0, false},
+        {3, F::kPaidBits[2], 0, 0, true},
+        {4, 0, 0, 0, true},
+        {1, 0, 3, 1, true},
+        {1, 0, 3, 0, false},
+        {1, 0, F::kArrival_Catapult, 1, false},
+        {1, F::kDialogue_CatapultSeen, F::kArrival_Catapult, 1, true},
     };
     for (const auto& c : cases) {
         g_saveSlot = SaveData();
         g_saveSlot.uDialogueFlags = c.flags;
         g_saveSlot.uPlayerType = c.playerType;
         g_sessionManager.SetEntryMarker(c.arrival);
-        NPCEntity* npc = Npc("fancyPayOff", tbVector3(0.0f, 1.0f, 0.0f), {{"fancyPayOffIndex", std::to_string(c.index)}});
+        NPCEntity* npc =
+            Npc("fancyPayOff", tbVector3(0.0f, 1.0f, 0.0f), {{"fancyPayOffIndex", std::to_string(c.index)}});
         const std::string label = std::to_string(c.index) + " " + std::to_string(c.flags) + " " +
                                   std::to_string(c.arrival) + " " + std::to_string(c.playerType);
         EXPECT_EQ(Behavior<F>(npc)->IsPaidOff(), c.paid) << label;
@@ -314,7 +323,9 @@ TEST_F(DialogueProgressTest, TheGearFanCheersTheCogAndKeepsCheeringAMomentAfterI
     auto* cog = new TrundleCog(&m_screen->Env(), tbVector3(6.0f, 1.0f, 0.0f), 1.0f, 0);
     cog->SetTypeKey(TrundleCog::kTypeKey);
     m_screen->Env().AddActor(cog);
-    for (int32 i = 0; i < 120 && cog->GetState() != TrundleCog::kState_Unfolding && cog->GetState() != TrundleCog::kState_Waiting; ++i)
+    for (int32 i = 0;
+         i < 120 && cog->GetState() != TrundleCog::kState_Unfolding && cog->GetState() != TrundleCog::kState_Waiting;
+         ++i)
         Frames(1);
     Frames(1);
     EXPECT_STREQ(Key(fan), GearFanBehavior::kCogKey);
@@ -358,7 +369,8 @@ TEST_F(DialogueProgressTest, TheGauntletZareCallsTheHeroOverOnceAndThenTalksByTh
         int32 armor;
         uint32 collected;
         const char* key;
-    } cases[] = {{ZareGiftBehavior::kGauntletArmor, 0x1FF, "ZaresGift_07"}, {2, 0x7, "ZaresGift_04"}, {3, 0x80, "ZaresGift_11"}};
+    } cases[] = {
+        {ZareGiftBehavior::kGauntletArmor, 0x1FF, "ZaresGift_07"}, {2, 0x7, "ZaresGift_04"}, {3, 0x80, "ZaresGift_11"}};
     for (const auto& c : cases) {
         g_saveSlot.uArmorCollected = c.collected;
         hero->SetArmorOnly(c.armor);

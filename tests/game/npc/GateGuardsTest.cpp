@@ -7,16 +7,20 @@
 #include <fstream>
 #include <string>
 
+#include "SampleGameTest.h"
 #include "StoryNpcTest.h"
 #include "app/tbGameFlow.h"
 #include "data/tbFileReader.h"
 #include "framework/FairyObjectLists.h"
+#include "framework/GameStateTable.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
 #include "npc/ArenaGuardBehavior.h"
 #include "npc/EntranceGuardBehavior.h"
 #include "npc/NPCComponent.h"
 #include "player/Player.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "tbSampleGuardPosts.h"
 #include "tbSampleTownsfolk.h"
 #include "tbTempFolder.h"
 
@@ -227,6 +231,52 @@ TEST_F(GateGuardsTest, BackFromTheArenaThePassMasterAnnouncesCountsAndPays) {
     }
     tbFileReader::SetSaveFolderName(previousName);
     tbFileReader::InitSaveFolder();
+}
+
+
+// The sample data's arena gate, as the game runs it: Divozevo walks the hero up on the first
+// meeting and carries her back when she slips past him.
+class SampleGateTest : public SampleGameTest {
+protected:
+    static E* GuardOf(NPCEntity* npc) {
+        for (tbListNode* node = npc->GetComponentList().GetHead(); node; node = node->GetNext()) {
+            if (auto* found = dynamic_cast<E*>(node->Get<tbComponent>())) return found;
+        }
+        return nullptr;
+    }
+    static NPCEntity* Divozevo() {
+        for (tbActor* actor : FindAll(Screen(), kNpcType)) {
+            auto* npc = dynamic_cast<NPCEntity*>(actor);
+            if (npc && GuardOf(npc)) return npc;
+        }
+        return nullptr;
+    }
+    static constexpr int32 kNpcType = 90;
+};
+
+TEST_F(SampleGateTest, DivozevoCarriesATrespasserBackToHisPost) {
+    tbActor* heroActor = EnterWithFirstHero(GAMESTATE_SP_ARENA);
+    auto* hero = dynamic_cast<Player*>(heroActor);
+    ASSERT_NE(hero, nullptr);
+    for (int32 i = 0; i < 240 && !(g_saveSlot.uProgressFlags & E::kProgress_Introduced); ++i) StepFrames(1);
+    ASSERT_NE(g_saveSlot.uProgressFlags & E::kProgress_Introduced, 0u) << "introduced on the first meeting";
+    NPCEntity* guard = Divozevo();
+    ASSERT_NE(guard, nullptr);
+    ASSERT_TRUE(guard->IsFacingLeft());
+    E* behavior = GuardOf(guard);
+    StepFrames(5);
+    ASSERT_TRUE(hero->IsInputEnabled());
+
+    const tbVector3 to(tbSampleGuardPosts::kGateGuardX + 6.0f, heroActor->GetPosition().y, 0.0f);
+    hero->GetBody()->SetPosition(hero->GetBody()->GetPosition() + (to - heroActor->GetPosition()));
+    hero->SetPosition(to, true);
+    for (int32 i = 0; i < 60 && behavior->GetStopStage() == E::kStop_Watching; ++i) StepFrames(1);
+    ASSERT_NE(behavior->GetStopStage(), E::kStop_Watching) << "stopped";
+    for (int32 i = 0; i < 600 && behavior->GetStopStage() != E::kStop_Watching; ++i) StepFrames(1);
+    EXPECT_EQ(behavior->GetStopStage(), E::kStop_Watching) << "the cycle ran to its end";
+    EXPECT_EQ(behavior->GetStopCount(), 1);
+    EXPECT_LT(heroActor->GetPosition().x, tbSampleGuardPosts::kGateGuardX + E::kPostReach) << "back at his post";
+    EXPECT_TRUE(hero->IsInputEnabled());
 }
 
 }  // namespace

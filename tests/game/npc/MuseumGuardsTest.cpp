@@ -6,20 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "SampleGameTest.h"
 #include "StoryNpcTest.h"
 #include "StruckObjectKit.h"
 #include "framework/GameStateTable.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "npc/MuseumGuardBehavior.h"
 #include "npc/MuseumGuardDevove.h"
 #include "npc/MuseumWall.h"
 #include "npc/NPCComponent.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/ItemPickup.h"
+#include "player/Player.h"
 #include "tbLevelWriter.h"
+#include "tbSampleGuardPosts.h"
 #include "towns/AirshipHubScene.h"
+#include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
 
 namespace MuseumGuardsTests {
@@ -41,11 +46,9 @@ protected:
     /// whose "collision_hard1" wall stands from x 10 to 11.6, 6.4 high on the floor.
     void OpenMuseum() {
         m_screen.reset();
-        m_screen = std::make_unique<ObjectTestScreen>(0, std::vector<ObjectTestScreen::LayerSpec>{
-                                                             {"PF", 0, 0, true},
-                                                             {"PF_BG", 0, 0, true},
-                                                             {"trapDoor", 0, 0, false},
-                                                             {"ghostDoors", 0, 0, false}});
+        m_screen = std::make_unique<ObjectTestScreen>(
+            0, std::vector<ObjectTestScreen::LayerSpec>{
+                   {"PF", 0, 0, true}, {"PF_BG", 0, 0, true}, {"trapDoor", 0, 0, false}, {"ghostDoors", 0, 0, false}});
         StruckObjectKit::AddSolid(&m_screen->Env(), -40.0f, 40.0f, 0.0f);
         tbLevelWriter level;
         level.AddCollisionLayer({MuseumWall::kCollisionLayer, 0x1, 0x3, {{100, -64, 16, 64, 0, 0}}});
@@ -193,7 +196,8 @@ TEST_F(MuseumGuardsTest, AMuseumAlreadyClearedShowsItsRaisedWallAndNeverThanksAg
     Frames(2);
     EXPECT_FLOAT_EQ(TileY(), MuseumWall::kRaise);
     EXPECT_NEAR(WallBodyY(), kWallRestY + MuseumWall::kRaise, 0.05f);
-    for (const char* layer : {"PF", "PF_BG"}) EXPECT_EQ(m_screen->Layers().GetLayerPaletteSwap(m_screen->Layer(layer)), 1u);
+    for (const char* layer : {"PF", "PF_BG"})
+        EXPECT_EQ(m_screen->Layers().GetLayerPaletteSwap(m_screen->Layer(layer)), 1u);
     Frames(120);
     EXPECT_FALSE(Shown(MuseumGuardBehavior::kThankDialogue));
     EXPECT_EQ(hero->GetMoney(), money);
@@ -247,7 +251,8 @@ TEST_F(HallOfLaurelsTest, TheFirstRunClosesTheWallBehindTheHeroWithoutAClock) {
     Frames(1);
     EXPECT_FLOAT_EQ(TileY(), MuseumWall::kRaise) << "held up while the run is armed";
     EXPECT_NEAR(WallBodyY(), kWallRestY + MuseumWall::kRaise, 0.05f);
-    for (const char* layer : {"PF", "PF_BG"}) EXPECT_EQ(m_screen->Layers().GetLayerPaletteSwap(m_screen->Layer(layer)), 1u);
+    for (const char* layer : {"PF", "PF_BG"})
+        EXPECT_EQ(m_screen->Layers().GetLayerPaletteSwap(m_screen->Layer(layer)), 1u);
 
     hero->SetPosition(tbVector3(8.5f, 1.0f, 0.0f));
     Frames(1);
@@ -408,6 +413,39 @@ TEST_F(HallOfLaurelsTest, TheDeveloperScenesForceEachResult) {
         EXPECT_STREQ(guard->GetNPCComponent().m_dialogKey, c.key) << c.scene;
         EXPECT_EQ(Shown(c.key), c.scene != D::kScene_HallCleared) << c.scene;
     }
+}
+
+// The sample data's Hall of Laurels, as the game runs it: the guard walks the hero in under the
+// raised wall and drops it behind her.
+class SampleHallTest : public SampleGameTest {};
+
+TEST_F(SampleHallTest, TheGuardWalksTheHeroInAndDropsTheWallBehindHer) {
+    tbActor* heroActor = EnterWithFirstHero(GAMESTATE_HALL_OF_LAURELS);
+    auto* hero = dynamic_cast<Player*>(heroActor);
+    ASSERT_NE(hero, nullptr);
+    gkEnv* screen = Screen();
+    tbLayerManager* layers = screen->GetLayerManager(0);
+    const int32 trapDoor = layers->GetLayerIndex(MuseumWall::kTileLayer);
+    ASSERT_GE(trapDoor, 0);
+    StepFrames(2);
+    EXPECT_FLOAT_EQ(layers->GetLayerOffset(trapDoor).y, MuseumWall::kRaise) << "held up while the run is armed";
+
+    // A step past the walk-in line; from there the guard walks her on.
+    const tbVector3 to(tbSampleGuardPosts::kHallGuardX + MuseumGuardDevove::kWalkInDistance + 0.4f,
+                       heroActor->GetPosition().y, 0.0f);
+    hero->GetBody()->SetPosition(hero->GetBody()->GetPosition() + (to - heroActor->GetPosition()));
+    hero->SetPosition(to, true);
+    bool dropped = false;
+    for (int32 i = 0; i < 300 && !dropped; ++i) {
+        StepFrames(1);
+        dropped = g_sessionManager.GetMuseumStage() == MuseumGuardDevove::kStage_FirstRun;
+    }
+    ASSERT_TRUE(dropped) << "walked in past the trap line";
+    EXPECT_GT(heroActor->GetPosition().x, tbSampleGuardPosts::kWallRight);
+    for (int32 i = 0; i < 150 && layers->GetLayerOffset(trapDoor).y > 0.0f; ++i) StepFrames(1);
+    EXPECT_FLOAT_EQ(layers->GetLayerOffset(trapDoor).y, 0.0f) << "the wall is down";
+    EXPECT_GT(heroActor->GetPosition().x, tbSampleGuardPosts::kWallRight) << "behind her";
+    EXPECT_TRUE(g_sessionManager.GetCheckpoint().m_valid);
 }
 
 }  // namespace

@@ -284,7 +284,8 @@ TEST_F(ScriptedScenesTest, ThePlainsGuideShowsUpOnceHisSpotIsOutOfViewUnlessHeNe
         int32 previous;
         uint64 progress;
         bool shows;
-    } cases[] = {{GAMESTATE_BLANK, 0, true}, {PlainsHelperBehavior::kDeathTallyState, 0, false},
+    } cases[] = {{GAMESTATE_BLANK, 0, true},
+                 {PlainsHelperBehavior::kDeathTallyState, 0, false},
                  {GAMESTATE_BLANK, PlainsHelperBehavior::kProgress_FirstStage, false}};
     for (const auto& c : cases) {
         ComeFrom(c.previous);
