@@ -23,14 +23,6 @@ protected:
     NPCEntity* Npc(const char* behavior, const tbVector3& at, const ObjectTestScreen::Properties& keys = {});
     /// An NPC built again from an existing point, as a respawn does.
     NPCEntity* Respawn(tbSpawnPoint* point, const tbVector3& at);
-    template <class T>
-    static T* Behavior(NPCEntity* npc) {
-        T* found = nullptr;
-        const_cast<tbList&>(npc->GetComponentList()).ForEach<tbComponent>([&](tbComponent* c) {
-            if (!found) found = dynamic_cast<T*>(c);
-        });
-        return found;
-    }
     /// Player 0 of the session and the screen.
     ObjectTestHero* AddHero(const tbVector3& at);
     void Frames(int32 count, f32 dt = 1.0f / 60.0f);

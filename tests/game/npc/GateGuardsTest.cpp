@@ -33,6 +33,11 @@ using A = ArenaGuardBehavior;
 
 class GateGuardsTest : public StoryNpcTest {
 protected:
+    /// The arena's trap door asks the game flow for the arena level.
+    void TearDown() override {
+        StoryNpcTest::TearDown();
+        tbGameFlow::Reset();
+    }
     /// Frames until `done` holds, at most `most`.
     template <typename Done>
     bool FramesUntil(int32 most, Done done) {
