@@ -185,7 +185,10 @@ void SessionManager::Reset() {
     DestroyRecorders();
     std::memset(m_afterFlagsWords, 0, sizeof(m_afterFlagsWords));
     m_moneyDoubling = 0;
-    m_hallOfLaurelsWord = 0;
+    m_museumStage = 0;
+    m_challengeClock.Reset();
+    m_encounterResult = 0;
+    m_poseSceneReturn = 0;
     m_guestDeathWord = 0;
     std::memset(m_guestCheckpoints, 0, sizeof(m_guestCheckpoints));
 }

@@ -5,6 +5,7 @@
 #include "data/tbFileReader.h"
 #include "data/tbStringTable.h"
 #include "framework/SessionRecords.h"
+#include "framework/gkChallengeClock.h"
 
 class HighScoreTable;
 class tbControllerActRecorder;
@@ -176,10 +177,21 @@ public:
     /// While not 0 every money value counts twice; cleared at start and by every reset.
     uint8 GetMoneyDoubling() const { return m_moneyDoubling; }
     void SetMoneyDoubling(uint8 value) { m_moneyDoubling = value; }
-    /// 0 to 8: how far the Hall of Laurels' events have gone; its NPCs, the ghost hunt rooms
-    /// and the guard enemies set it, and from 3 on a death restarts the level.
-    int32 GetHallOfLaurelsWord() const { return m_hallOfLaurelsWord; }
-    void SetHallOfLaurelsWord(int32 word) { m_hallOfLaurelsWord = word; }
+    /// 0 to 8: how far the museum's run has gone (0 not started, 1 first run, 2 first run
+    /// cleared, 3 result greeted, 4 retry accepted, 5 retry running, 7 retry cleared, 8 retry
+    /// failed). The museum guards, the ghost hunt rooms, the guard enemies and the talk's
+    /// trigger move it; from 3 on a death restarts the level.
+    int32 GetMuseumStage() const { return m_museumStage; }
+    void SetMuseumStage(int32 stage) { m_museumStage = stage; }
+    /// The museum's timed run: its limit and the time it has run, read by the HUD.
+    gkChallengeClock& GetChallengeClock() { return m_challengeClock; }
+    /// How the guest bike encounter ended (0 none, 1, 2 or more); the zare who sent the hero
+    /// reads and clears it.
+    int32 GetEncounterResult() const { return m_encounterResult; }
+    void SetEncounterResult(int32 result) { m_encounterResult = result; }
+    /// Raised as the pose zare sends the hero into the pose scene, so that he greets him back.
+    uint8 GetPoseSceneReturn() const { return m_poseSceneReturn; }
+    void SetPoseSceneReturn(uint8 value) { m_poseSceneReturn = value; }
     /// Written by the guest crossover levels; 1 in the bike encounter sends a player who keeps
     /// dying in one room to the fort level instead.
     int32 GetGuestDeathWord() const { return m_guestDeathWord; }
@@ -435,7 +447,10 @@ private:
 
     uint8 m_moneyDoubling = 0;
     CarriedMoneyRecord m_carriedMoney = {0, 0};
-    int32 m_hallOfLaurelsWord = 0;
+    int32 m_museumStage = 0;
+    gkChallengeClock m_challengeClock;
+    int32 m_encounterResult = 0;
+    uint8 m_poseSceneReturn = 0;
     int32 m_guestDeathWord = 0;
     uint8 m_guestCheckpoints[kCheckpointTableSize] = {};
     int32 m_checkpointCount = 0;

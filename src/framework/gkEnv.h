@@ -264,6 +264,10 @@ public:
     bool IsCameraSwitchFlagSet() const { return m_cameraSwitchFlag != 0; }
     void RaiseReturnFlag() { m_returnFlag = 1; }
     bool IsReturnFlagSet() const { return m_returnFlag != 0; }
+    /// While raised the camera stays where it is instead of following the players; a scene
+    /// raises it to keep a room in view and clears it after.
+    void SetCameraHold(bool on) { m_cameraHold = on ? 1 : 0; }
+    bool IsCameraHeld() const { return m_cameraHold != 0; }
     /// The ghost room whose room the camera holds; null once that room is gone.
     void SetGhostRoom(tbActor* room) { m_ghostRoom.Set(room); }
     tbActor* GetGhostRoom() const { return m_ghostRoom.Get(); }
@@ -526,6 +530,7 @@ private:
     uint8 m_warpFlag = 0;
     uint8 m_cameraSwitchFlag = 0;
     uint8 m_returnFlag = 0;
+    uint8 m_cameraHold = 0;
     tbActorRef m_ghostRoom;
 
     gkEnvRooms m_rooms{*this};

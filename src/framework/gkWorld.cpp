@@ -663,7 +663,13 @@ void gkWorld::UpdateNormal(f32 dt) {
         return;
     }
     if (m_overlayEnv) m_overlayEnv->Update(dt);
-    if (m_camera) m_camera->Update(dt);
+    if (m_camera) {
+        // A held camera keeps its place this frame; its shake still runs.
+        const bool held = m_env && m_env->IsCameraHeld() && m_camera->IsFollowingTargets();
+        if (held) m_camera->SetFollowTargets(false);
+        m_camera->Update(dt);
+        if (held) m_camera->SetFollowTargets(true);
+    }
     if (m_camera && m_screenMode == kScreenMode_Battle) {
         tbShape view;
         m_camera->GetViewBounds(view);

@@ -24,6 +24,7 @@
 #include "tbSampleFairyGlade.h"
 #include "tbSampleAirshipHub.h"
 #include "tbSampleDeathVillage.h"
+#include "tbSampleGuardPosts.h"
 #include "tbSampleDebris.h"
 #include "tbSampleHesmalin.h"
 #include "tbSampleHesmalinEndings.h"
@@ -191,6 +192,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleRoundTable::Write(folder, error)) return false;
     if (!tbSampleRatRope::Write(folder, error)) return false;
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
+    if (!tbSampleGuardPosts::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;
     if (!tbSampleFairyGlade::Write(folder, error)) return false;
     if (!tbSampleVevavuzuPond::Write(folder, error)) return false;

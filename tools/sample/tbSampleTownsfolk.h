@@ -27,6 +27,9 @@ constexpr const char* kHostPath = "NPCs/clergy.anb";
 /// A musician: the townsfolk's sequences with "whistle", "leer" and the two-second piece
 /// "timeOut"; the pieces' frames hold "notes" and "note_point", every other one "sfx".
 constexpr const char* kMusicianPath = "NPCs/musician.anb";
+/// The guards and story figures: the townsfolk's sequences with "surprised", "idleSad",
+/// "watching", "clap", "hey" and "jokeReact" (once, three frames).
+constexpr const char* kStoryPath = "NPCs/storyFolk.anb";
 /// The sequence the townsfolk play when they have idled a while.
 constexpr const char* kTimeoutSequence = "wave";
 /// The figure's size in pixels (tenths of a unit); its feet stand at the origin.
@@ -37,6 +40,7 @@ std::vector<uint8> Build(uint32 colour);
 std::vector<uint8> BuildCook();
 std::vector<uint8> BuildHost();
 std::vector<uint8> BuildMusician();
+std::vector<uint8> BuildStory();
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleTownsfolk
