@@ -12,6 +12,9 @@ struct CardDataHooks {
     int32 (*pickRandomCard)(int32 group, bool preferNew) = nullptr;
     /// The card battle with that name has been won in the slot; false without card data.
     bool (*isBattleWon)(const char* name) = nullptr;
+    /// The speaker key (a hash of the speaker table) of the card battle at an index; 0 when
+    /// the card data has no such battle.
+    uint32 (*getBattleSpeakerKey)(int32 battleIndex) = nullptr;
     /// Palettes were reloaded: the card data's resident bundles drop their palette-bound frames.
     void (*dropAnimOverrides)() = nullptr;
 

@@ -143,6 +143,7 @@ void GameAreas::Install() {
     level.getBattleStageSize = &BattleStageTable::GetSizeClass;
     level.storeCheckpointRecord = &Checkpoint::WriteSummary;
     level.isCardHouseLevel = &CardHouse::IsCardHouseLevel;
+    level.isCardHouseComplete = &CardHouse::IsChampionDefeated;
     level.getFishingCatchKind = &FishingDefines::GetCatchKind;
     level.createTalk = &CreateTalk;
     RatRopeBalloonHooks& rope = RatRopeBalloonHooks::Get();
