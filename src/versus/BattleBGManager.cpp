@@ -16,6 +16,7 @@ BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     SetCullMode(kCull_Never);
     SetPosition(position);
     m_variant = int32(tbRandom::Next() % 3u);
+    m_backgroundVariant = int32(tbRandom::Next() % 9u);
     ZovaDefines::SetBattleBackgroundVariant(m_variant);
 }
 

@@ -13,7 +13,8 @@ class BattleBGManager : public tbActor {
 public:
     static constexpr int32 kTypeKey = 438;
 
-    /// Picks its background variant (0 to 2) at random; the king's hull abilities follow it.
+    /// Picks its hull variant (0 to 2) and its background variant (0 to 8) at random; the king's
+    /// hull abilities follow the first.
     BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~BattleBGManager() override;
 
@@ -23,9 +24,15 @@ public:
 
     void SetBackgroundFlag(bool on) { m_flag = on ? 1 : 0; }
     bool IsBackgroundFlagSet() const { return m_flag != 0; }
+    /// The hull variant (0 to 2) the king's hull abilities follow.
     int32 GetVariant() const { return m_variant; }
+    /// The background variant (0 to 8), drawn as the manager is built: the airship banners
+    /// of the stage open by it.
+    int32 GetBackgroundVariant() const { return m_backgroundVariant; }
+    void SetBackgroundVariant(int32 variant) { m_backgroundVariant = variant; }
 
 private:
     uint8 m_flag = 0;
     int32 m_variant = 0;
+    int32 m_backgroundVariant = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/tbLogOnce.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbRandom.h"
 #include "versus/BattleBGManager.h"
 #include "versus/BattleSettings.h"
 
@@ -103,6 +104,11 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
 }
 
 bool BattleManager::IsNoHazards() const { return m_noHazards || !BattleSettings::AreHazardsOn(); }
+
+void BattleManager::SetStageEvents(int32 mode) {
+    m_stageEvents = mode;
+    m_stageEventsOn = mode == kStageEvents_Random ? (tbRandom::Next() & 1u) != 0 : mode != kStageEvents_Off;
+}
 
 bool BattleManager::IsSlotInactive(int32 slot) const {
     if (slot < 0) return m_suddenDeath;
