@@ -8,6 +8,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleAirshipCrew.h"
+#include "tbSampleAirshipDecor.h"
 #include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
@@ -140,6 +141,7 @@ tbLevelWriter Level() {
     // The winged hog sits by the deck's edge: a knock short of it carries it there to teeter.
     w.AddSpawnPoint(Crew("kinesk", "kinesk", kKineskX));
     w.AddMarker(tbSamplePoints::At("ledge", 0, kKineskLedgeX, kFloorTop, {}, 0.0f));
+    tbSampleAirshipDecor::AddToAirship(w, kFloorTop);
     return w;
 }
 
@@ -174,6 +176,7 @@ bool WriteAirshipBackdrops(const std::string& folder, std::string* error) {
 bool Write(const std::string& folder, std::string* error) {
     if (!tbSampleAirshipCrew::Write(folder, error)) return false;
     if (!WriteAirshipBackdrops(folder, error)) return false;
+    if (!tbSampleAirshipDecor::Write(folder, error)) return false;
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;

@@ -38,7 +38,13 @@ const std::vector<std::string>& SequenceNames() {
         "bashed", "teeter", "fly", "land", "idleHappy", "fallNoWings",
         // The cutscene figures of the bush and the dig pile, and the bush itself.
         "bushShake", "bushPopupIntro", "digPileRumbleSFKidle", "digPileObserving", "digPileIdle", "buttWiggle",
-        "idleBack"};
+        "idleBack",
+        // The hub's scenes: the crew's surprise, the rope's passengers and the war-room poses ("idle "
+        // with its blank is the name the war room's second arrival plays).
+        "surprised", "surprisedJump", "surprisedHold", "surprisedIdle", "surprisedCatch", "surprisedCaught",
+        "surprisedHeld", "hangOnThrow", "jump", "jumpDown", "jumpDownLand", "ruzeze", "clap", "idleBasic",
+        "telescopeLook", "hey", "cross", "cardHouse1", "idleThoughtful", "scratchChin", "idleLaughing",
+        "idleEmbarassed", "idleWise", "cheer", "idle "};
     return names;
 }
 
