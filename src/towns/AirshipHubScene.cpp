@@ -3,10 +3,8 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "framework/AirshipHubState.h"
 #include "framework/AssetManager.h"
-#include "framework/EntityFactory.h"
 #include "framework/GameStateTable.h"
 #include "framework/HubLayerTable.h"
 #include "framework/SaveData.h"
@@ -105,7 +103,6 @@ constexpr int32 kFlightMusic = 541;
 constexpr int32 kFlightSoundScene = 2;
 constexpr f32 kQuakeTime = 2.8f;
 constexpr f32 kDeckDepth = 1.7f;
-constexpr f32 kArrivalDropTime = 1.0f;
 
 struct BackdropPath {
     int32 state;
@@ -438,6 +435,7 @@ AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
 
 AirshipHubScene::~AirshipHubScene() {
     ClearTraffic();
+    DropPassengerMovers();
     if (!m_bare) {
         RemoveComponent(&m_state);
         RemoveComponent(&m_sound);
@@ -533,60 +531,4 @@ void AirshipHubScene::ApplyLayers() {
         SetLayerShown("PF_BG0_STATUE_CARD", false);
     }
     if (g_saveSlot.uCoinCollectablesTurnedIn < kMeritStatueCoins) SetLayerShown("PF_BG0_STATUE_MERIT", false);
-}
-
-// --- States ------------------------------------------------------------------------------------
-
-void AirshipHubScene::OnEnterState() {
-    const int32 state = m_state.GetState();
-    switch (state) {
-        case kState_Settled: s_introSceneActive = 0; break;
-        case kState_ArrivalOnDeck:
-        case kState_Attack:
-            // The new crew lets go of the rope as the ship is reached.
-            ReleaseRopePassenger(-1);
-            break;
-        case kState_Boss: {
-            // The sky galleon's captain comes aboard at his mark.
-            constexpr int32 kSkyGalleonBossType = 49;
-            tbActor* boss = GetEnv() ? EntityFactory::Create(GetEnv(), nullptr, kSkyGalleonBossType,
-                                                             Marker("wamsel_spawn"), tbVector3(), 0.0f, 0, 1)
-                                     : nullptr;
-            if (boss) GetEnv()->AddActor(boss);
-            break;
-        }
-        case kState_EndingFlyby: break;
-        default: {
-            if (state < kState_Settled || state > kStateCount) break;
-            static bool s_told = false;
-            tbLogOnce(s_told, "AirshipHubScene: the hub's event scenes are not built; state %i returns to free play\n",
-                      state);
-            m_state.SetState(kState_Settled);
-            break;
-        }
-    }
-}
-
-void AirshipHubScene::UpdateState() {
-    if (m_bare) return;
-    // 1-2: the crew's upkeep and the traffic.
-    UpdateCrew();
-    UpdateSkiffs();
-    UpdateCannonballs();
-    UpdateTraffic();
-    // 3: the walk to the table ends in free play.
-    if (m_walkToTable && m_state.GetState() == kState_Settled) m_walkToTable = 0;
-    // 5: the card statue appears once its card is won.
-    if (!s_airborne && m_statueCardPending && (g_saveSlot.uDialogueFlags & kDialogue_StatueCard)) {
-        m_statueCardPending = 0;
-        SetLayerShown("PF_BG0_STATUE_CARD", true);
-    }
-    // 6: the state's body.
-    const int32 state = m_state.GetState();
-    if ((state == kState_ArrivalOnDeck || state == kState_Attack) && m_state.PassedTime(kArrivalDropTime)) {
-        m_state.SetState(m_hubEvent);
-    }
-    // 7-8.
-    if (state != kEvent_WarRoomHawfel && m_burstActive) UpdateHawfels(true);
-    SwapCrewForNPCs();
 }

@@ -58,7 +58,10 @@ CardHouseCrowd::CardHouseCrowd(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(e
     }
     gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
     const gkEnvBattle* battle = screen ? screen->GetBattleManager() : nullptr;
-    const bool off = screen && screen->IsModeBattle() && battle && !battle->AreStageEventsOn();
+    // The crowd belongs to the versus stage: anywhere else (no battle, no battle manager to say
+    // when the match ends) it stays inert, and so it does when the stage events are off.
+    const bool versus = screen && screen->IsModeBattle() && battle;
+    const bool off = !versus || !battle->AreStageEventsOn();
     m_state.SetState(off ? kState_Off : kState_Waiting);
     TakeWalls();
     if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) {
