@@ -15,6 +15,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuCrown.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
@@ -895,7 +896,7 @@ void AirshipHubScene::UpdateCrownThrow() {
         const f32 side = camera && camera->GetPosition().x < at.x ? -15.0f : 15.0f;
         tbVector3 from = at + node;
         from.z = -0.6f;
-        if (env) env->AddActor(new DoroDoduzuCrown(env, from, tbVector3(side, 28.0f, 0.0f), -1, false));
+        if (env) env->AddActor(new DoroDoduzuCrown(env, from, tbVector3(side, 28.0f, 0.0f), DoroDoduzu::kPalette, false));
         tbVector3 offset = vuvavaruv.anim->GetOffset();
         offset.z = kDeckDepth;
         vuvavaruv.anim->SetOffset(offset);
