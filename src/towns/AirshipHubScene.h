@@ -126,6 +126,7 @@ public:
     bool IsLaunching() const;
     bool IsBusy() const { return m_state.GetState() != kState_Settled; }
     int32 GetState() const { return m_state.GetState(); }
+    f32 GetTimeInState() const { return m_state.GetTimeInState(); }
     void RequestState(int32 state) { m_state.SetState(state); }
     /// Switches the state at once, without the enter body (a bare scene's state for tests).
     void ForceSceneState(int32 state) { m_state.ForceState(state, true); }

@@ -46,7 +46,7 @@ tbActor* MakeTownTile(const EntityCreateArgs& args) {
 template <typename T>
 tbActor* MakeTownTileFromPoint(const EntityCreateArgs& args) {
     if (!args.GetSpawnPoint()) {
-        tbLog("TownClasses: a %s needs its spawn point; none is built\n", args.GetClassName());
+        tbLog("TownClasses: the level's %s needs its spawn point; none is built\n", args.GetClassName());
         return nullptr;
     }
     return MakeTownTile<T>(args);
