@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
@@ -22,6 +23,9 @@
 #include "framework/gkWorld.h"
 #include "towns/AirshipHubScene.h"
 #include "towns/AirshipFlag.h"
+#include "towns/CardHouseCrowd.h"
+#include "towns/CardHouseFlag.h"
+#include "towns/CardHouseTableFlag.h"
 #include "world/tbLayerManager.h"
 
 namespace AirshipHubSampleTests {
@@ -172,6 +176,27 @@ TEST_F(AirshipHubSampleTest, TheAttackTakesTheShipToBattleStationsAndBringsTheCa
     const std::vector<int32> trace = PlayToFreePlay(60 * 30, Hub::kState_Boss);
     EXPECT_EQ(trace, (std::vector<int32>{3, 19, 20, 21}));
     EXPECT_EQ(g_sessionManager.GetAirshipScenePlayed(), 1);
+}
+
+TEST_F(AirshipHubSampleTest, TheFirstCardHouseShowsItsFourBannersItsTablesAndAnInertCrowd) {
+    Enter(GAMESTATE_ZVK_WORLD1_CARD_1, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD1_CARD_1));
+    ASSERT_NE(Screen(), nullptr) << m_log.Text();
+    StepFrames(2);
+    int32 banners = 0, tables = 0;
+    for (tbActor* actor : FindAll(Screen(), CardHouseFlag::kTypeKey)) {
+        if (auto* banner = dynamic_cast<CardHouseFlag*>(actor)) {
+            ++banners;
+            EXPECT_TRUE(banner->GetAnim() && banner->GetAnim()->IsVisible()) << "banner " << banner->GetIndex();
+        }
+        if (dynamic_cast<CardHouseTableFlag*>(actor)) ++tables;
+    }
+    EXPECT_EQ(banners, 4);
+    EXPECT_EQ(tables, 2);
+    // Outside a versus battle the crowd stays put.
+    auto* crowd = dynamic_cast<CardHouseCrowd*>(Screen()->FindActorBySpawnName("crowd"));
+    ASSERT_NE(crowd, nullptr);
+    EXPECT_EQ(crowd->GetState(), CardHouseCrowd::kState_Off);
 }
 
 }  // namespace
