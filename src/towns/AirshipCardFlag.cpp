@@ -68,8 +68,8 @@ AirshipCardFlag::AirshipCardFlag(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     AddComponent(&m_state, false);
     m_stand = new tbAnimComponent(&passWorld);
     m_stand->SetAnimResource(kStandBundle);
-    m_stand->SetFollowTarget(&GetTransform(),
-                             tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
+    m_stand->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_stand->SetOffset(kCardFlagStandOffset);
     AddComponent(m_stand, true);
     // A stand without its spawn point is the first row's.

@@ -51,8 +51,8 @@ AirshipFlag::AirshipFlag(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     AddComponent(m_sound, true);
     m_winBanner = new tbAnimComponent(&passWorld);
     m_winBanner->SetAnimResource(kWinBannerBundle);
-    m_winBanner->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
-                                                      tbTransformFollowerComponent::kFollow_Scale);
+    m_winBanner->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_winBanner->SetOffset(tbVector3(0.0f, 0.0f, -0.1f));
     m_winBanner->SetVisible(false);
     AddComponent(m_winBanner, true);

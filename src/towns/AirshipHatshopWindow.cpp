@@ -31,8 +31,9 @@ void AirshipHatshopWindow::Shatter() {
     if (IsBroken()) return;
     if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, kHatshopWindowBroken);
     LevelObjectUtil::ShakeCamera(GetEnv(), kHatshopWindowShake, kHatshopWindowShakeTime);
-    if (GetEnv()) DebrisEffect::SpawnBoxParticles(GetEnv(), GetPosition() + kHatshopWindowDebrisCentre,
-                                                  kHatshopWindowDebrisBox, 1.0f);
+    if (GetEnv())
+        DebrisEffect::SpawnBoxParticles(GetEnv(), GetPosition() + kHatshopWindowDebrisCentre, kHatshopWindowDebrisBox,
+                                        1.0f);
     if (m_pAnim) {
         m_pAnim->PlaySequence("windowBroken", -1, 1.0f, false);
         m_pAnim->Update(0.0f);

@@ -275,8 +275,7 @@ void AirshipHubScene::FaceSpeaker() {
         faceActor("rooster");
     } else if (std::strcmp(entry, "faceRoosterScratch") == 0) {
         if (faceActor("rooster")) {
-            if (tbAnimComponent* anim = AnimOf(FindNpc("rooster")))
-                anim->PlaySequence("scratchChin", -1, 1.0f, false);
+            if (tbAnimComponent* anim = AnimOf(FindNpc("rooster"))) anim->PlaySequence("scratchChin", -1, 1.0f, false);
         }
     } else if (std::strcmp(entry, "faceVevavuzu") == 0) {
         TurnPlayersToward(-1.0e9f);

@@ -896,7 +896,8 @@ void AirshipHubScene::UpdateCrownThrow() {
         const f32 side = camera && camera->GetPosition().x < at.x ? -15.0f : 15.0f;
         tbVector3 from = at + node;
         from.z = -0.6f;
-        if (env) env->AddActor(new DoroDoduzuCrown(env, from, tbVector3(side, 28.0f, 0.0f), DoroDoduzu::kPalette, false));
+        if (env)
+            env->AddActor(new DoroDoduzuCrown(env, from, tbVector3(side, 28.0f, 0.0f), DoroDoduzu::kPalette, false));
         tbVector3 offset = vuvavaruv.anim->GetOffset();
         offset.z = kDeckDepth;
         vuvavaruv.anim->SetOffset(offset);
@@ -904,7 +905,8 @@ void AirshipHubScene::UpdateCrownThrow() {
     }
     if (m_state.PassedTime(0.5f) && mom) {
         mom.Face(false);
-        if (env) env->AddActor(new AnimEffect(env, mom.Position() + tbVector3(0.0f, 5.0f, 0.0f), kExclamationEffect, false));
+        if (env)
+            env->AddActor(new AnimEffect(env, mom.Position() + tbVector3(0.0f, 5.0f, 0.0f), kExclamationEffect, false));
     }
     if (!m_crownFalling || !vuvavaruv) return;
     const f32 dt = m_state.GetDeltaTime();
@@ -1167,7 +1169,7 @@ void AirshipHubScene::UpdateWarRoomHawfel() {
             }
         }
         const std::pair<tbActorRef*, tbActor*> decks[] = {{&m_roosterDeck, m_roosterNpc.Get()},
-                                                         {&m_bardDeck, m_bardNpc.Get()}};
+                                                          {&m_bardDeck, m_bardNpc.Get()}};
         for (const auto& d : decks) {
             tbActor* deck = d.first->Get();
             tbActorComponent* mover = MoverOf(deck);
@@ -1201,9 +1203,8 @@ void AirshipHubScene::UpdateRoosterSkiff() {
             skiff.anim->SetAnimResource("objects/flyingSkiffEmpty.anb");
             skiff.anim->PlaySequence("idle", -1, 1.0f, false);
             tbActorComponent* walker = nullptr;
-            tbActor* actor =
-                SpawnDeckActor(tbVector3(skiff.x - 1.3f, skiff.y + 0.5f, 0.0f),
-                               HubBundle(AirshipCrewTable::kRow_Rooster), 0.0f, nullptr, &walker);
+            tbActor* actor = SpawnDeckActor(tbVector3(skiff.x - 1.3f, skiff.y + 0.5f, 0.0f),
+                                            HubBundle(AirshipCrewTable::kRow_Rooster), 0.0f, nullptr, &walker);
             if (!actor) {
                 m_roosterSkiffStep = 0;
                 return;

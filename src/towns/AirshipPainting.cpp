@@ -23,8 +23,8 @@ const char* AirshipPainting::ChooseFrame(uint32 hubFlags, uint32 brakklePayout, 
     int32 count = 0;
     for (uint32 bit : kPaintingPictureBits) count += (hubFlags & bit) ? 1 : 0;
     if (storedOverride >= 1.0f) count = int32(storedOverride);
-    bool alternate =
-        !(hubFlags & kPaintingRevisionBits) && brakklePayout > kPaintingAlternatePayout && !(hubFlags & kPaintingRevertBit);
+    bool alternate = !(hubFlags & kPaintingRevisionBits) && brakklePayout > kPaintingAlternatePayout &&
+                     !(hubFlags & kPaintingRevertBit);
     if (storedPlain == 1.0f) {
         alternate = false;
     } else if ((hubFlags & kPaintingRevertBit) || storedOverride == kNoPaint) {

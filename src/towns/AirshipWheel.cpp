@@ -34,7 +34,8 @@ f32 AirshipWheel::GetMirrorShift(int32 gameState, bool* mirrored) {
             return kWheelShift;
         }
     }
-    const bool bossIntro = gameState >= GAMESTATE_ZVK_BOSSINTRO_VUVAVARUV && gameState <= GAMESTATE_ZVK_BOSSINTRO_HESMALIN;
+    const bool bossIntro =
+        gameState >= GAMESTATE_ZVK_BOSSINTRO_VUVAVARUV && gameState <= GAMESTATE_ZVK_BOSSINTRO_HESMALIN;
     if (mirrored) *mirrored = bossIntro;
     return bossIntro ? -kWheelShift : 0.0f;
 }

@@ -24,17 +24,33 @@ struct CardHouseRow {
 };
 
 const CardHouseRow kCardHouses[CardHouse::kHouseCount] = {
-    {GAMESTATE_ZVK_WORLD1_CARD_1, "NPC_w1_defeated_01", "hontatPuzzle3",
-     {{0, "boy", kCardHouseByName, 0, 0}, {0, "fiposk", kCardHouseByName, 0, 0}, {0, "horseAdventurer", kCardHouseByName, 0, 0},
+    {GAMESTATE_ZVK_WORLD1_CARD_1,
+     "NPC_w1_defeated_01",
+     "hontatPuzzle3",
+     {{0, "boy", kCardHouseByName, 0, 0},
+      {0, "fiposk", kCardHouseByName, 0, 0},
+      {0, "horseAdventurer", kCardHouseByName, 0, 0},
       {0, "fenmok", kCardHouseByName, kChampionPrerequisites, 0}}},
-    {GAMESTATE_ZVK_WORLD2_CARD_1, "NPC_w2_defeated_01", "lumbenPuzzle3",
-     {{0, "smiths", kCardHouseByName, 0, 0}, {0, "mospom", kCardHouseByName, 0, 0}, {0, "moleMinion", kCardHouseByName, 0, 0},
+    {GAMESTATE_ZVK_WORLD2_CARD_1,
+     "NPC_w2_defeated_01",
+     "lumbenPuzzle3",
+     {{0, "smiths", kCardHouseByName, 0, 0},
+      {0, "mospom", kCardHouseByName, 0, 0},
+      {0, "moleMinion", kCardHouseByName, 0, 0},
       {0, "vudi", kCardHouseByName, kChampionPrerequisites, 0}}},
-    {GAMESTATE_ZVK_WORLD3_CARD_1, "NPC_w3_defeated_01", "togetherPuzzle3",
-     {{0, "lashet", kCardHouseByName, 0, 0}, {0, "nusink", kCardHouseByName, 0, 0}, {0, "hampuf", kCardHouseByName, 0, 0},
+    {GAMESTATE_ZVK_WORLD3_CARD_1,
+     "NPC_w3_defeated_01",
+     "togetherPuzzle3",
+     {{0, "lashet", kCardHouseByName, 0, 0},
+      {0, "nusink", kCardHouseByName, 0, 0},
+      {0, "hampuf", kCardHouseByName, 0, 0},
       {0, "dogs", kCardHouseByName, kChampionPrerequisites, 0}}},
-    {GAMESTATE_ZVK_WORLD4_CARD_1, "NPC_w4_defeated_01", nullptr,
-     {{0, "tilmal", kCardHouseByName, 0, 0}, {0, "red", kCardHouseByName, 0, 0}, {0, "tospel", kCardHouseByName, 0, 0},
+    {GAMESTATE_ZVK_WORLD4_CARD_1,
+     "NPC_w4_defeated_01",
+     nullptr,
+     {{0, "tilmal", kCardHouseByName, 0, 0},
+      {0, "red", kCardHouseByName, 0, 0},
+      {0, "tospel", kCardHouseByName, 0, 0},
       {0, "zavodo", kCardHouseByName, kChampionPrerequisites, 0}}},
 };
 
@@ -63,7 +79,9 @@ const CardRequirement* CardHouse::GetRequirementsForLevel(int32* outCount) {
 
 bool CardHouse::IsCardHouseLevel() { return IsCardHouseLevel(tbGameFlow::GetState()); }
 
-bool CardHouse::IsCardHouseLevel(int32 gameState) { return gameState != kCardHouseFlybyState && CardHouseFind(gameState); }
+bool CardHouse::IsCardHouseLevel(int32 gameState) {
+    return gameState != kCardHouseFlybyState && CardHouseFind(gameState);
+}
 
 int32 CardHouse::GetHouseState(int32 houseIndex) {
     return houseIndex >= 0 && houseIndex < kHouseCount ? kCardHouses[houseIndex].gameState : -1;
@@ -92,7 +110,8 @@ bool CardHouse::IsFinalPuzzleSolved() {
 
 int32 CardHouse::CountChampionsDefeated() {
     int32 count = 0;
-    for (const CardHouseRow& row : kCardHouses) count += CardProgress::IsRequirementMet(row.list[kChampionIndex]) ? 1 : 0;
+    for (const CardHouseRow& row : kCardHouses)
+        count += CardProgress::IsRequirementMet(row.list[kChampionIndex]) ? 1 : 0;
     return count;
 }
 

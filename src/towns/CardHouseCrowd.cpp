@@ -142,7 +142,8 @@ void CardHouseCrowd::MoveGates(f32 dt) {
     tbLevel* level = env ? env->GetLevel() : nullptr;
     for (Wall& wall : m_walls) {
         wall.offset = offset;
-        if (layers && wall.layer >= 0) layers->SetLayerOffset(wall.layer, wall.previous.x, wall.previous.y, wall.previous.z);
+        if (layers && wall.layer >= 0)
+            layers->SetLayerOffset(wall.layer, wall.previous.x, wall.previous.y, wall.previous.z);
         const tbVector3 delta = offset - wall.previous;
         if (level && wall.collisionLayer >= 0) {
             tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(wall.collisionLayer);
@@ -200,7 +201,8 @@ void CardHouseCrowd::OnEnterState() {
             m_direction = (tbRandom::Next() & 1u) ? 1.0f : -1.0f;
             m_start = Marker(m_direction > 0.0f ? "crowd_l" : "crowd_r");
             m_leaderType = int32(tbRandom::Next() % 4u);
-            if (auto* leader = static_cast<CardHouseCrowdMember*>(SpawnMember(m_leaderType, m_start.x, m_start.y, m_start.z))) {
+            if (auto* leader =
+                    static_cast<CardHouseCrowdMember*>(SpawnMember(m_leaderType, m_start.x, m_start.y, m_start.z))) {
                 // The leader runs from its own first frame: its state is entered on its first update.
                 leader->SetLeader(true);
             }
@@ -254,7 +256,8 @@ void CardHouseCrowd::UpdateState() {
                 any = true;
             }
             const tbVector3 centre((lo + hi) * 0.5f, m_start.y + (kCrowdWindAbove - kCrowdWindBelow) * 0.5f, 0.0f);
-            m_wind.SetArea(tbShape(centre, (hi - lo) * 0.5f, (kCrowdWindAbove + kCrowdWindBelow) * 0.5f, kCrowdWindDepth));
+            m_wind.SetArea(
+                tbShape(centre, (hi - lo) * 0.5f, (kCrowdWindAbove + kCrowdWindBelow) * 0.5f, kCrowdWindDepth));
             m_wind.m_direction = tbVector3(m_direction, 0.0f, 0.0f);
             m_wind.SetActive(true);
             if (!m_endPlayed && m_state.GetTimeInState() > kCrowdRunEnd) {

@@ -16,12 +16,15 @@
 namespace {
 
 constexpr CardHouseCrowdMember::CrowdType kCrowdTypes[CardHouseCrowdMember::kTypeCount] = {
-    {"NPCs/roosterGentZova.anb", -1},     {"NPCs/zovaZVK.anb", -1},         {"NPCs/doroDoduzuMom.anb", -1},
-    {"NPCs/bardRuzezeZova.anb", -1},      {"NPCs/airshipHelmsman.anb", -1}, {"NPCs/vevavuzuGuyZova.anb", -1},
-    {"NPCs/hawfelActor.anb", -1},         {"NPCs/pelmek.anb", -1},          {"NPCs/ghostDuelist.anb", -1},
-    {"NPCs/horsePersonZova.anb", -1},     {"NPCs/shoresmanZova.anb", -1},   {"NPCs/robot.anb", 581},
-    {"NPCs/hedgePupilZova.anb", -1},      {"NPCs/vevavuzuGuyAltZova.anb", -1}, {"NPCs/cardMaster.anb", -1},
-    {"NPCs/chokerLady.anb", -1},          {"NPCs/granny.anb", -1},          {"NPCs/strongMan.anb", -1},
+    {"NPCs/roosterGentZova.anb", -1}, {"NPCs/zovaZVK.anb", -1},
+    {"NPCs/doroDoduzuMom.anb", -1},   {"NPCs/bardRuzezeZova.anb", -1},
+    {"NPCs/airshipHelmsman.anb", -1}, {"NPCs/vevavuzuGuyZova.anb", -1},
+    {"NPCs/hawfelActor.anb", -1},     {"NPCs/pelmek.anb", -1},
+    {"NPCs/ghostDuelist.anb", -1},    {"NPCs/horsePersonZova.anb", -1},
+    {"NPCs/shoresmanZova.anb", -1},   {"NPCs/robot.anb", 581},
+    {"NPCs/hedgePupilZova.anb", -1},  {"NPCs/vevavuzuGuyAltZova.anb", -1},
+    {"NPCs/cardMaster.anb", -1},      {"NPCs/chokerLady.anb", -1},
+    {"NPCs/granny.anb", -1},          {"NPCs/strongMan.anb", -1},
     {"NPCs/youngMan.anb", -1},
 };
 /// The mother runs in her walk.
@@ -54,8 +57,8 @@ CardHouseCrowdMember::CardHouseCrowdMember(tbEnv* env, tbSpawnPoint* spawnPoint,
     m_anim->SetAnimResource(type.anim);
     if (type.palette >= 0 && PaletteManager::Exists())
         m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(type.palette, false));
-    m_anim->SetFollowTarget(&GetTransform(),
-                            tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
+    m_anim->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, 3.0f));
     m_anim->PlaySequence("walk", -1, 1.0f, false);
     AddComponent(m_anim, true);
@@ -64,7 +67,8 @@ CardHouseCrowdMember::CardHouseCrowdMember(tbEnv* env, tbSpawnPoint* spawnPoint,
     m_combat->Init(env, m_anim, 1.0f, 0, 1);
     m_combat->SetOwnerEntity(this);
     if (AttackShape* attack = m_combat->GetAttackShape())
-        attack->SetBox(new tbShape(position, kCrowdMemberAttackHalf, kCrowdMemberAttackHalf, kCrowdMemberAttackHalf), 0);
+        attack->SetBox(new tbShape(position, kCrowdMemberAttackHalf, kCrowdMemberAttackHalf, kCrowdMemberAttackHalf),
+                       0);
     m_combat->GetAttackData().AddFlags(kCrowdMemberHitFlags);
     m_displacer = new ProximityDisplacerListener();
     m_displacer->m_entity = this;
@@ -122,6 +126,7 @@ void CardHouseCrowdMember::UpdateState() {
     if (m_cardTimer <= 0.0f) {
         m_cardTimer = tbRandom::Range(kCrowdMemberCardMin, kCrowdMemberCardMax);
         if (GetEnv())
-            DebrisEffect::SpawnCrowdCard(GetEnv(), p + tbVector3(0.0f, kCrowdMemberCardHeight, 0.0f), -ApplyFacing(1.0f));
+            DebrisEffect::SpawnCrowdCard(GetEnv(), p + tbVector3(0.0f, kCrowdMemberCardHeight, 0.0f),
+                                         -ApplyFacing(1.0f));
     }
 }

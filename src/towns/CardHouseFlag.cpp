@@ -47,8 +47,8 @@ tbAnimComponent* CardFlagAnim(tbActor* owner, const char* bundle, const tbVector
 
 }  // namespace
 
-CardHouseFlag::CardHouseFlag(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                             const tbVector3& extents, int32 layerIndex)
+CardHouseFlag::CardHouseFlag(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents,
+                             int32 layerIndex)
     : AnimTile(env, spawnPoint, position, extents, layerIndex), m_state(this) {
     SetTypeKey(kTypeKey);
     const char* index = spawnPoint ? spawnPoint->GetProperty("INDEX") : nullptr;

@@ -22,8 +22,7 @@ constexpr f32 kTableFlagRiseDelay = 0.3f;
 }  // namespace
 
 CardHouseTableFlag* CardHouseTableFlag::Create(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                                               const tbVector3& extents, int32 layerIndex, int32 index,
-                                               bool byBattle) {
+                                               const tbVector3& extents, int32 layerIndex, int32 index, bool byBattle) {
     if (index < 0 && !spawnPoint) {
         tbLog("CardHouseTableFlag: a level's table flag needs its spawn point; none is built\n");
         return nullptr;

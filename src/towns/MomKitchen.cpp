@@ -40,7 +40,8 @@ const char* MomKitchen::ChooseLook(int32 gameState, uint32 hubFlags, uint64 prog
         if (row.airship != airship || std::strcmp(row.from, sequence) != 0) continue;
         // The airship's looks show their inactive form while the bit is still clear; the other
         // hubs' pieces empty once it is set.
-        const bool set = (row.hubMask && (hubFlags & row.hubMask)) || (row.progressMask && (progressFlags & row.progressMask));
+        const bool set =
+            (row.hubMask && (hubFlags & row.hubMask)) || (row.progressMask && (progressFlags & row.progressMask));
         return airship != set ? row.to : nullptr;
     }
     return nullptr;

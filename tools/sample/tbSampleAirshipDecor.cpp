@@ -75,8 +75,8 @@ bool WriteIfMissing(const std::string& path, const std::vector<uint8>& bundle, s
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     const std::vector<uint8> bundle = BuildDecor();
-    for (const char* dir : {"/NPCs", "/objects", "/levels/tilesets/shipHub/animatedTiles",
-                            "/levels/tilesets/cardHouse/animatedTiles"}) {
+    for (const char* dir :
+         {"/NPCs", "/objects", "/levels/tilesets/shipHub/animatedTiles", "/levels/tilesets/cardHouse/animatedTiles"}) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
     }
     for (const char* path : {kDecorBundle, AirshipFlag::kWinBannerBundle, AirshipCardFlag::kStandBundle,
@@ -132,9 +132,8 @@ tbLevelWriter CardHouseLevel() {
         {"collision_hard_l", 0x1, 0, {Gate(kGateLeftX)}},
         {"collision_hard_r", 0x1, 0, {Gate(kGateRightX)}},
     };
-    tbLevelWriter w = tbSampleArena::ArenaLevel(CardHouseSolids(), colliders,
-                                                {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, -16.0f,
-                                                kFloorTop);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(
+        CardHouseSolids(), colliders, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, -16.0f, kFloorTop);
     // The opponents' banners along the back wall, the champion's last.
     for (int32 i = 0; i < 4; ++i) {
         const std::string index = std::to_string(i);

@@ -347,9 +347,8 @@ TEST_F(AirshipCrewTest, TheHelmsmanSteersWithHisWheelAndWithoutOne) {
     alone->Destroy();
     Frames(1);
 
-    AirshipWheel* wheel =
-        m_screen->Spawn<AirshipWheel>({{"animResource", tbSampleAirshipCrew::kPath}}, tbVector3(1.0f, 1.0f, 0.0f),
-                                      tbVector3(), 0);
+    AirshipWheel* wheel = m_screen->Spawn<AirshipWheel>({{"animResource", tbSampleAirshipCrew::kPath}},
+                                                        tbVector3(1.0f, 1.0f, 0.0f), tbVector3(), 0);
     NPCEntity* helmsman = Make("shipWheel");
     auto* behavior = Behavior<ShipWheelBehavior>(helmsman);
     ASSERT_NE(behavior, nullptr);

@@ -112,7 +112,8 @@ TEST_F(AirshipBannerTest, ABannerStartsWonWhenTheNextIsOpenAndClosedBeforeItsSto
         // The ship's introduction opens the first; the smith's the second, winning the first.
         {0x1, 0, {AirshipFlag::kState_Open, AirshipFlag::kState_Closed, AirshipFlag::kState_Closed}},
         {0x1, 0x40, {AirshipFlag::kState_OpenWin, AirshipFlag::kState_Open, AirshipFlag::kState_Closed}},
-        {0x1, 0x40 | 0x80 | 0x100,
+        {0x1,
+         0x40 | 0x80 | 0x100,
          {AirshipFlag::kState_OpenWin, AirshipFlag::kState_OpenWin, AirshipFlag::kState_OpenWin}},
     };
     for (const Case& c : cases) {
@@ -128,8 +129,8 @@ TEST_F(AirshipBannerTest, ABannerStartsWonWhenTheNextIsOpenAndClosedBeforeItsSto
         }
         m_screen->Frame();
         for (int32 i = 0; i < AirshipFlag::kBannerCount; ++i) {
-            EXPECT_EQ(banners[i]->GetState(), c.states[i]) << "banner " << i << " hub " << c.hub << " dialogue "
-                                                           << c.dialogue;
+            EXPECT_EQ(banners[i]->GetState(), c.states[i])
+                << "banner " << i << " hub " << c.hub << " dialogue " << c.dialogue;
             EXPECT_EQ(banners[i]->GetTypeKey(), AirshipFlag::kTypeKey);
         }
     }

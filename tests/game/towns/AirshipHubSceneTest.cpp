@@ -570,8 +570,8 @@ TEST_F(AirshipHubScenesTest, AnArrivalInFlightWithoutARopeStillMendsAndBreaksThe
     Deck();
     WriteHullBundle();
     Hub* hub = Build();
-    tbSpawnPoint* point = m_screen->MakePoint({{"animResource", "hull.anb"}, {"animSequence", "wallHole"}},
-                                              tbVector3(20.0f, 0.0f, 0.0f));
+    tbSpawnPoint* point =
+        m_screen->MakePoint({{"animResource", "hull.anb"}, {"animSequence", "wallHole"}}, tbVector3(20.0f, 0.0f, 0.0f));
     point->SetKeptValue(0, f32(AirshipBrokenPF::kWord_Broken));
     // Away from the camera, so that only the scene breaks it.
     auto* piece = new AirshipBrokenPF(&m_screen->Env(), point, tbVector3(20.0f, 0.0f, 0.0f), tbVector3(), 0);

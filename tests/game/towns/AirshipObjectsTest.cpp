@@ -155,7 +155,8 @@ TEST_F(AirshipObjectsTest, HullPiecesLookBySaveAndFlightAndKeepTheirWordAcrossRe
         AirshipHubScene::s_skyTraffic = c.flying ? 1 : 0;
         g_saveSlot.uMealTicketTurnedIn = c.ticketsTurnedIn;
         const tbVector3 at(c.x, 0.0f, 0.0f);
-        AirshipBrokenPF* piece = Piece(m_screen->MakePoint({{"animResource", kLooksBundle}, {"animSequence", "wallHole"}}, at), at);
+        AirshipBrokenPF* piece =
+            Piece(m_screen->MakePoint({{"animResource", kLooksBundle}, {"animSequence", "wallHole"}}, at), at);
         EXPECT_TRUE(Playing(piece, c.look)) << c.look;
         EXPECT_EQ(piece->GetHoleIndex(), c.hole) << c.look;
         piece->SetFlag(tbActor::kFlag_DestroyPending);
@@ -190,8 +191,8 @@ TEST_F(AirshipObjectsTest, HullPiecesLookBySaveAndFlightAndKeepTheirWordAcrossRe
 
 TEST_F(AirshipObjectsTest, TheSpinnerIsPushedBySideAndSpinsAtMostTwo) {
     MakeScreen();
-    AirshipSpinner* spinner = m_screen->Spawn<AirshipSpinner>({{"animResource", kLooksBundle}, {"animSequence", "idle"}},
-                                                              tbVector3(), tbVector3(), 0);
+    AirshipSpinner* spinner = m_screen->Spawn<AirshipSpinner>(
+        {{"animResource", kLooksBundle}, {"animSequence", "idle"}}, tbVector3(), tbVector3(), 0);
     auto hit = [&](f32 dirX, bool body, f32 originX) {
         AttackData attack;
         attack.SetKnockbackDirX(dirX);
@@ -242,7 +243,8 @@ TEST_F(AirshipObjectsTest, ACrowdOutsideAVersusBattleStaysInert) {
     MakeScreen();
     std::string error;
     ASSERT_TRUE(tbToolFiles::MakeDirs("NPCs", &error)) << error;
-    for (int32 i = 0; i < CardHouseCrowdMember::kTypeCount; ++i) WriteLooks(CardHouseCrowdMember::GetType(i).anim, {"walk"});
+    for (int32 i = 0; i < CardHouseCrowdMember::kTypeCount; ++i)
+        WriteLooks(CardHouseCrowdMember::GetType(i).anim, {"walk"});
     auto* crowd = new CardHouseCrowd(&m_screen->Env(), m_screen->MakePoint({}));
     m_screen->AddToScreen(crowd);
     for (int32 i = 0; i < 30; ++i) m_screen->Frame();
@@ -253,10 +255,12 @@ TEST_F(AirshipObjectsTest, ACrowdOutsideAVersusBattleStaysInert) {
 TEST_F(AirshipObjectsTest, AVersusCrowdOpensItsGatesAndSendsEveryOtherSpectatorRunning) {
     std::string error;
     ASSERT_TRUE(tbToolFiles::MakeDirs("NPCs", &error)) << error;
-    for (int32 i = 0; i < CardHouseCrowdMember::kTypeCount; ++i) WriteLooks(CardHouseCrowdMember::GetType(i).anim, {"walk"});
+    for (int32 i = 0; i < CardHouseCrowdMember::kTypeCount; ++i)
+        WriteLooks(CardHouseCrowdMember::GetType(i).anim, {"walk"});
     m_screen = std::make_unique<ObjectTestScreen>(
-        gkEnv::kMode_Battle, std::vector<ObjectTestScreen::LayerSpec>{
-                                 {"PF_MAIN", 1.0f, 0.0f, false}, {"PF_L", 1.0f, 0.0f, false}, {"PF_R", 1.0f, 0.0f, false}});
+        gkEnv::kMode_Battle,
+        std::vector<ObjectTestScreen::LayerSpec>{
+            {"PF_MAIN", 1.0f, 0.0f, false}, {"PF_L", 1.0f, 0.0f, false}, {"PF_R", 1.0f, 0.0f, false}});
     ASSERT_NE(m_screen->Env().GetBattleManager(), nullptr);
     tbLevelWriter level;
     for (const auto& marker : {std::make_pair("crowd_l", -100), std::make_pair("crowd_r", 100)}) {

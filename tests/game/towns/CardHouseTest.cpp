@@ -27,12 +27,14 @@ namespace CardHouseTests {
 namespace {
 
 // A small card data: "mospom" (the second house's second regular) is missing from it.
-constexpr const char* kBattles[] = {"boy",    "fiposk", "horseAdventurer", "fenmok", "smiths", "moleMinion",
-                                    "vudi",   "lashet", "nusink",          "hampuf", "dogs",   "tilmal",
-                                    "red",    "tospel", "zavodo",          "hontatPuzzle3"};
+constexpr const char* kBattles[] = {"boy",  "fiposk", "horseAdventurer", "fenmok",       "smiths", "moleMinion",
+                                    "vudi", "lashet", "nusink",          "hampuf",       "dogs",   "tilmal",
+                                    "red",  "tospel", "zavodo",          "hontatPuzzle3"};
 constexpr int32 kBattleCount = int32(sizeof(kBattles) / sizeof(kBattles[0]));
 
-const char* CardHouseTestBattleName(int32 index) { return index >= 0 && index < kBattleCount ? kBattles[index] : nullptr; }
+const char* CardHouseTestBattleName(int32 index) {
+    return index >= 0 && index < kBattleCount ? kBattles[index] : nullptr;
+}
 
 int32 BattleIndex(const char* name) {
     for (int32 i = 0; i < kBattleCount; ++i) {
