@@ -72,19 +72,10 @@ constexpr uint64 kProgress_Hawfel = 0x8 * kHigh;
 constexpr uint64 kDue_Vuvavaruv = 0x640;
 constexpr uint64 kDue_Vevavuzu = 0x46000;
 constexpr uint64 kDue_Hawfel = 0x30000000 | (0x2 * kHigh);
-constexpr uint32 kDialogue_Vuvavaruv = 0x40;
-constexpr uint32 kDialogue_Acolyte = 0x80;
-constexpr uint32 kDialogue_Hawfel = 0x100;
 constexpr uint32 kDialogue_FlyingChoice = 0x400000;
-constexpr uint32 kDialogue_SeenOff = 0x800000;
 constexpr uint32 kDialogue_StatueCard = 0x20000000;
 constexpr uint32 kEncounter_HatShop = 0x800;
-constexpr uint32 kEncounter_WarRoomVuvavaruv = 0x10000000;
-constexpr uint32 kEncounter_WarRoomVevavuzu = 0x20000000;
-constexpr uint32 kEncounter_WarRoomHawfel = 0x40000000;
 constexpr uint32 kTicket_SkyGalleon = 0x1000;
-constexpr uint32 kHub_ShipIntro = 0x1;
-constexpr uint32 kHub_MomIntro = 0x2;
 constexpr uint32 kMeritStatueCoins = 135;
 
 // Developer scene selectors the hub event obeys.
@@ -102,7 +93,6 @@ constexpr int32 kSelect_Attack = 124;
 constexpr int32 kFlightMusic = 541;
 constexpr int32 kFlightSoundScene = 2;
 constexpr f32 kQuakeTime = 2.8f;
-constexpr f32 kDeckDepth = 1.7f;
 
 struct BackdropPath {
     int32 state;
@@ -145,34 +135,34 @@ int32 ChooseHubEvent() {
         g_sessionManager.SetHatRopeFlag(1);
         return kEvent_HatShop;
     }
-    if (((slot.uProgressFlags & kProgress_Vuvavaruv) && !(slot.uDialogueFlags & kDialogue_Vuvavaruv)) ||
+    if (((slot.uProgressFlags & kProgress_Vuvavaruv) && !(slot.uDialogueFlags & AirshipHubScene::kDialogue_Vuvavaruv)) ||
         d == kSelect_Vuvavaruv) {
         RegisterRopeRow(AirshipCrewTable::kRow_Vuvavaruv, true);
         return kEvent_Vuvavaruv;
     }
-    if (((slot.uProgressFlags & kProgress_Acolyte) && !(slot.uDialogueFlags & kDialogue_Acolyte)) ||
+    if (((slot.uProgressFlags & kProgress_Acolyte) && !(slot.uDialogueFlags & AirshipHubScene::kDialogue_Acolyte)) ||
         d == kSelect_Acolyte) {
         RegisterRopeRow(AirshipCrewTable::kRow_Acolyte, true);
         return kEvent_Acolyte;
     }
-    if (((slot.uProgressFlags & kProgress_Hawfel) == kProgress_Hawfel && !(slot.uDialogueFlags & kDialogue_Hawfel)) ||
+    if (((slot.uProgressFlags & kProgress_Hawfel) == kProgress_Hawfel && !(slot.uDialogueFlags & AirshipHubScene::kDialogue_Hawfel)) ||
         d == kSelect_Hawfel) {
         RegisterRopeRow(AirshipCrewTable::kRow_Hawfel, true);
         return kEvent_Hawfel;
     }
-    if ((AirshipAny(kDue_Vuvavaruv) && !(slot.uMapEncounterFlags & kEncounter_WarRoomVuvavaruv)) ||
+    if ((AirshipAny(kDue_Vuvavaruv) && !(slot.uMapEncounterFlags & AirshipHubScene::kEncounter_WarRoomVuvavaruv)) ||
         d == kSelect_WarRoomVuvavaruv) {
         return kEvent_WarRoomVuvavaruv;
     }
-    if (AirshipAny(kDue_Vevavuzu) && !(slot.uMapEncounterFlags & kEncounter_WarRoomVevavuzu)) {
-        if (d == kSelect_WarRoomVevavuzu) slot.uDialogueFlags |= kDialogue_Vuvavaruv;
+    if (AirshipAny(kDue_Vevavuzu) && !(slot.uMapEncounterFlags & AirshipHubScene::kEncounter_WarRoomVevavuzu)) {
+        if (d == kSelect_WarRoomVevavuzu) slot.uDialogueFlags |= AirshipHubScene::kDialogue_Vuvavaruv;
         return kEvent_WarRoomVevavuzu;
     }
     if (d == kSelect_WarRoomVevavuzu) {
-        slot.uDialogueFlags |= kDialogue_Vuvavaruv;
+        slot.uDialogueFlags |= AirshipHubScene::kDialogue_Vuvavaruv;
         return kEvent_WarRoomVevavuzu;
     }
-    if ((AirshipAny(kDue_Hawfel) && !(slot.uMapEncounterFlags & kEncounter_WarRoomHawfel)) ||
+    if ((AirshipAny(kDue_Hawfel) && !(slot.uMapEncounterFlags & AirshipHubScene::kEncounter_WarRoomHawfel)) ||
         d == kSelect_WarRoomHawfel) {
         return kEvent_WarRoomHawfel;
     }
@@ -182,26 +172,26 @@ int32 ChooseHubEvent() {
     }
     const bool collected = (slot.uMealTicketCollected & kTicket_SkyGalleon) != 0;
     const bool turnedIn = (slot.uMealTicketTurnedIn & kTicket_SkyGalleon) != 0;
-    if ((collected && turnedIn && !(slot.uDialogueFlags & kDialogue_SeenOff)) || d == kSelect_SeenOff) {
+    if ((collected && turnedIn && !(slot.uDialogueFlags & AirshipHubScene::kDialogue_SeenOff)) || d == kSelect_SeenOff) {
         slot.uMealTicketCollected |= kTicket_SkyGalleon;
         slot.uMealTicketTurnedIn |= kTicket_SkyGalleon;
         return kEvent_SeenOff;
     }
     const bool flyingChoice = (slot.uDialogueFlags & kDialogue_FlyingChoice) != 0;
-    const bool due = collected && !turnedIn && (slot.uHubFlags & kHub_ShipIntro) &&
+    const bool due = collected && !turnedIn && (slot.uHubFlags & AirshipHubScene::kHub_ShipIntro) &&
                      (flyingChoice || (AirshipHubScene::s_airborne && previous == kStateDeathTally) ||
                       AirshipHubScene::IsBalloonState(previous));
     if (due || current == kStateBossChallenge || d == kSelect_Attack) {
         AirshipHubScene::s_airborne = 1;
         slot.uMealTicketCollected |= kTicket_SkyGalleon;
         if (d == kSelect_Attack) {
-            slot.uHubFlags |= kHub_MomIntro | kHub_ShipIntro;
+            slot.uHubFlags |= AirshipHubScene::kHub_MomIntro | AirshipHubScene::kHub_ShipIntro;
             slot.uProgressFlags |= kProgress_Vuvavaruv;
-            slot.uDialogueFlags |= kDialogue_Vuvavaruv;
+            slot.uDialogueFlags |= AirshipHubScene::kDialogue_Vuvavaruv;
         }
         return (flyingChoice || previous == kStateDeathTally) ? kEvent_AttackAgain : kEvent_Attack;
     }
-    if (slot.uHubFlags & kHub_ShipIntro) return kEvent_Free;
+    if (slot.uHubFlags & AirshipHubScene::kHub_ShipIntro) return kEvent_Free;
     const bool roosterMissing =
         g_sessionManager.FindRopeBalloon(AirshipCrewTable::GetRow(AirshipCrewTable::kRow_Rooster)->bundle) < 0;
     RegisterRopeRow(AirshipCrewTable::kRow_Rooster, true);

@@ -9,6 +9,7 @@
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
 
+class AirshipBrokenPF;
 class RatRopeBalloon;
 class tbActorComponent;
 class tbAnimComponent;
@@ -52,6 +53,18 @@ public:
     static constexpr int32 kState_Boss = 21;
     static constexpr int32 kState_EndingFlyby = 25;
     static constexpr int32 kStateCount = 25;
+    /// Save bits the hub event reads and the scenes set.
+    static constexpr uint32 kHub_ShipIntro = 0x1;
+    static constexpr uint32 kHub_MomIntro = 0x2;
+    static constexpr uint32 kDialogue_Vuvavaruv = 0x40;
+    static constexpr uint32 kDialogue_Acolyte = 0x80;
+    static constexpr uint32 kDialogue_Hawfel = 0x100;
+    static constexpr uint32 kDialogue_SeenOff = 0x800000;
+    static constexpr uint32 kEncounter_WarRoomVuvavaruv = 0x10000000;
+    static constexpr uint32 kEncounter_WarRoomVevavuzu = 0x20000000;
+    static constexpr uint32 kEncounter_WarRoomHawfel = 0x40000000;
+    /// The depth the crew stand at on deck.
+    static constexpr f32 kDeckDepth = 1.7f;
     /// The balloon states, which are also the ship's destinations.
     static constexpr int32 kFirstDestination = 81;
     static constexpr int32 kLastDestination = 95;
@@ -230,6 +243,8 @@ private:
     void DropPassenger(RatRopeBalloon* rope, int32 index, const tbVector3& point);
     void BreakPieces(int32 maximum);
     void RestorePieces(int32 maximum);
+    /// Runs `op` on each broken piece at the flight's first hole, at most `maximum` pieces.
+    void ForEachHolePiece(int32 maximum, void (AirshipBrokenPF::*op)());
     void WrapUpIntroduction(f32 dt, bool vuvavaruv);
     void SaveAndSettle(bool giveControl);
 

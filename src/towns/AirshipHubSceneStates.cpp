@@ -48,16 +48,7 @@ constexpr int32 kPlayerState_Hidden = 145;
 constexpr int32 kPlayerState_Watch = 146;
 
 // Save bits.
-constexpr uint32 kHubFlag_ShipIntro = 0x1;
-constexpr uint32 kHubFlag_MomIntro = 0x2;
-constexpr uint32 kDialogue_VuvavaruvAboard = 0x40;
-constexpr uint32 kDialogue_AcolyteAboard = 0x80;
-constexpr uint32 kDialogue_HawfelAboard = 0x100;
 constexpr uint32 kDialogue_TubVisit = 0x800;
-constexpr uint32 kDialogue_SeenOff = 0x800000;
-constexpr uint32 kEncounter_WarRoomVuvavaruv = 0x10000000;
-constexpr uint32 kEncounter_WarRoomVevavuzu = 0x20000000;
-constexpr uint32 kEncounter_WarRoomHawfel = 0x40000000;
 constexpr uint32 kEncounter_SeenOff = 0x100000;
 
 constexpr int32 kSound_Drop = 799;
@@ -76,9 +67,8 @@ constexpr int32 kMaxBrokenAtOnce = 16;
 constexpr f32 kLaunchGravity = -92.0f;
 constexpr f32 kFallGravity = -64.0f;
 constexpr f32 kLaunchUpSpeed = 20.0f;
-constexpr f32 kDeckDepth = 1.7f;
 constexpr f32 kWalkAway = 64.0f;
-constexpr f32 kRiseHeight = 5.866667f;
+constexpr f32 kTubRiseStep = 5.866667f;
 constexpr f32 kRiseSeconds = 2.0f;
 constexpr f32 kRisePause = 0.1f;
 constexpr int32 kRiseSteps = 4;
@@ -141,8 +131,8 @@ void AirshipHubScene::GetRiseStep(int32 step, f32* from, f32* to) {
     // The first tween only sets the rise going; the next makes the same first rise with the
     // tub, and each one after climbs another step.
     const int32 s = step < 1 ? 1 : step;
-    *from = f32(s - 1) * kRiseHeight;
-    *to = f32(s) * kRiseHeight;
+    *from = f32(s - 1) * kTubRiseStep;
+    *to = f32(s) * kTubRiseStep;
 }
 
 // --- The cast ----------------------------------------------------------------------------------
@@ -271,25 +261,18 @@ void AirshipHubScene::DropPassenger(RatRopeBalloon* rope, int32 index, const tbV
     rope->SetRiderVelocity(index, point);
 }
 
-void AirshipHubScene::BreakPieces(int32 maximum) {
-    tbEnv* env = GetEnv();
-    if (!env) return;
-    tbActor* pieces[kMaxPieces];
-    const uint32 count = env->FindActorsByType(uint32(maximum), pieces, AirshipBrokenPF::kTypeKey);
-    for (uint32 i = 0; i < count; ++i) {
-        auto* piece = dynamic_cast<AirshipBrokenPF*>(pieces[i]);
-        if (piece && piece->GetHoleIndex() == 0) piece->Break();
-    }
-}
+void AirshipHubScene::BreakPieces(int32 maximum) { ForEachHolePiece(maximum, &AirshipBrokenPF::Break); }
 
-void AirshipHubScene::RestorePieces(int32 maximum) {
+void AirshipHubScene::RestorePieces(int32 maximum) { ForEachHolePiece(maximum, &AirshipBrokenPF::Restore); }
+
+void AirshipHubScene::ForEachHolePiece(int32 maximum, void (AirshipBrokenPF::*op)()) {
     tbEnv* env = GetEnv();
     if (!env) return;
     tbActor* pieces[kMaxPieces];
     const uint32 count = env->FindActorsByType(uint32(maximum), pieces, AirshipBrokenPF::kTypeKey);
     for (uint32 i = 0; i < count; ++i) {
         auto* piece = dynamic_cast<AirshipBrokenPF*>(pieces[i]);
-        if (piece && piece->GetHoleIndex() == 0) piece->Restore();
+        if (piece && piece->GetHoleIndex() == 0) (piece->*op)();
     }
 }
 
@@ -315,7 +298,7 @@ void AirshipHubScene::OnEnterState() {
         case kState_ShipIntro:
             m_dialogueStarted = 0;
             HubControl(false);
-            g_saveSlot.uHubFlags |= kHubFlag_ShipIntro;
+            g_saveSlot.uHubFlags |= kHub_ShipIntro;
             g_sessionManager.SetFlagWord(2, 0x800u);
             g_sessionManager.SetFlagWord(3, 0u);
             g_sessionManager.SetFlagWord(8, g_sessionManager.GetFlagWord(8) | 0x2u);
@@ -329,7 +312,7 @@ void AirshipHubScene::OnEnterState() {
         case kState_VuvavaruvAboard: {
             HubControl(false);
             HubSay("KP_ShipIntro_01");
-            g_saveSlot.uDialogueFlags |= kDialogue_VuvavaruvAboard;
+            g_saveSlot.uDialogueFlags |= kDialogue_Vuvavaruv;
             FaceRopePassengersLeft();
             if (TakeOverPassenger(kFigure_Vuvavaruv, AirshipCrewTable::kRow_Vuvavaruv))
                 GetCast(kFigure_Vuvavaruv).Play("idleHappy");
@@ -349,7 +332,7 @@ void AirshipHubScene::OnEnterState() {
         }
         case kState_AcolyteAboard:
             HubControl(false);
-            g_saveSlot.uDialogueFlags |= kDialogue_AcolyteAboard;
+            g_saveSlot.uDialogueFlags |= kDialogue_Acolyte;
             HubSay("TG_ShipIntro_01");
             m_revealIndex = 2;
             FindDeckNpcs();
@@ -365,7 +348,7 @@ void AirshipHubScene::OnEnterState() {
             m_winchSpeed = 0.0f;
             m_winchDone = 0;
             m_riseFrom = 0.0f;
-            m_riseTo = kRiseHeight;
+            m_riseTo = kTubRiseStep;
             m_riseStep = 0;
             m_risePause = 0.0f;
             HubControl(false);
@@ -375,7 +358,7 @@ void AirshipHubScene::OnEnterState() {
         case kState_TubSpeaks: HubSay("NPC_vevavuzuZovaShip_01"); break;
         case kState_HawfelAboard:
             HubControl(false);
-            g_saveSlot.uDialogueFlags |= kDialogue_HawfelAboard;
+            g_saveSlot.uDialogueFlags |= kDialogue_Hawfel;
             m_revealIndex = 3;
             m_winDone = 1;
             SetBannerState(2, true);
@@ -384,7 +367,7 @@ void AirshipHubScene::OnEnterState() {
             g_saveSlot.uMapEncounterFlags |= kEncounter_WarRoomVuvavaruv;
             ReleaseRopePassenger(-1);
             HubControl(false);
-            g_saveSlot.uHubFlags |= kHubFlag_ShipIntro | kHubFlag_MomIntro;
+            g_saveSlot.uHubFlags |= kHub_ShipIntro | kHub_MomIntro;
             HubSay("WarRoomDiscover_Vuvavaruv_01_mom");
             break;
         case kState_WarRoomVevavuzu: {
@@ -523,7 +506,7 @@ void AirshipHubScene::UpdateState() {
         case kState_AcolyteAboard: UpdateIntroduction(state); break;
         case kState_MomIntro:
             if (HubDialogueAtEnd()) {
-                g_saveSlot.uHubFlags |= kHubFlag_MomIntro | kHubFlag_ShipIntro;
+                g_saveSlot.uHubFlags |= kHub_MomIntro | kHub_ShipIntro;
                 ReleaseRopePassenger(-1);
                 m_state.SetState(kState_Settled);
                 g_saveManager.Save(true);

@@ -28,6 +28,18 @@ struct CrowdWallNames {
 constexpr CrowdWallNames kCrowdWalls[CardHouseCrowd::kWallCount] = {{"PF_L", "collision_hard_l"},
                                                                     {"PF_R", "collision_hard_r"}};
 constexpr f32 kCrowdWindStrength = 190.0f, kCrowdWindRange = 25.0f;
+
+/// Calls `fn` with each body of a wall's collision layer; none without level or layer.
+template <typename Fn>
+void CrowdForEachWallBody(tbEnv* env, int32 collisionLayer, Fn fn) {
+    tbLevel* level = env ? env->GetLevel() : nullptr;
+    if (!level || collisionLayer < 0) return;
+    tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(collisionLayer);
+    const uint32 count = level->GetLayerBodyCount(collisionLayer);
+    for (uint32 b = 0; bodies && b < count; ++b) {
+        if (bodies[b]) fn(bodies[b]);
+    }
+}
 constexpr f32 kCrowdWaitMin = 5.0f, kCrowdWaitMax = 15.0f;
 const tbVector3 kCrowdGateOpen(0.0f, 6.4f, 0.0f);
 constexpr f32 kCrowdGateTime = 0.5f;
@@ -73,20 +85,14 @@ CardHouseCrowd::CardHouseCrowd(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(e
 CardHouseCrowd::~CardHouseCrowd() {
     LevelObjectUtil::StopSound(m_sound, kCrowdRunSound, false);
     m_wind.SetActive(false);
-    tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
     for (const Wall& wall : m_walls) {
-        if (!level || wall.collisionLayer < 0) continue;
-        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(wall.collisionLayer);
-        const uint32 count = level->GetLayerBodyCount(wall.collisionLayer);
-        for (uint32 b = 0; bodies && b < count; ++b) {
-            tbPhysicsComponentBox2D* body = bodies[b];
-            if (!body) continue;
+        CrowdForEachWallBody(GetEnv(), wall.collisionLayer, [&](tbPhysicsComponentBox2D* body) {
             body->SetPosition(body->GetPosition() - wall.offset);
             if (tbPhysicsCharacterBox2D::IsCharacter(body)) {
                 auto* character = static_cast<tbPhysicsCharacterBox2D*>(body);
                 if (character->IsInManager()) character->RemoveFromManager();
             }
-        }
+        });
     }
     for (tbActorRef& member : m_members) member.Set(nullptr);
     RemoveComponent(&m_state);
@@ -111,12 +117,7 @@ void CardHouseCrowd::TakeWalls() {
         Wall& wall = m_walls[i];
         wall.layer = layers && layers->IsSetup() ? layers->GetLayerIndex(kCrowdWalls[i].layer) : -1;
         wall.collisionLayer = level ? level->FindLayerIndex(kCrowdWalls[i].collision) : -1;
-        if (!level || wall.collisionLayer < 0) continue;
-        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(wall.collisionLayer);
-        const uint32 count = level->GetLayerBodyCount(wall.collisionLayer);
-        for (uint32 b = 0; bodies && b < count; ++b) {
-            tbPhysicsComponentBox2D* body = bodies[b];
-            if (!body) continue;
+        CrowdForEachWallBody(env, wall.collisionLayer, [&](tbPhysicsComponentBox2D* body) {
             body->GetCollisionFilter(wall.category, wall.mask);
             wall.category |= kGateCategory;
             if (tbPhysicsCharacterBox2D::IsCharacter(body)) {
@@ -126,10 +127,10 @@ void CardHouseCrowd::TakeWalls() {
             } else {
                 body->SetLinearVelocity(tbVector3());
             }
-        }
-        for (uint32 b = 0; bodies && b < count; ++b) {
-            if (bodies[b]) bodies[b]->SetCollisionFilter(wall.category, wall.mask);
-        }
+        });
+        CrowdForEachWallBody(env, wall.collisionLayer, [&](tbPhysicsComponentBox2D* body) {
+            body->SetCollisionFilter(wall.category, wall.mask);
+        });
     }
 }
 
@@ -139,33 +140,25 @@ void CardHouseCrowd::MoveGates(f32 dt) {
     const tbVector3 offset = m_gateFrom + (m_gateTo - m_gateFrom) * t;
     tbEnv* env = GetEnv();
     tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
-    tbLevel* level = env ? env->GetLevel() : nullptr;
     for (Wall& wall : m_walls) {
         wall.offset = offset;
         if (layers && wall.layer >= 0)
             layers->SetLayerOffset(wall.layer, wall.previous.x, wall.previous.y, wall.previous.z);
         const tbVector3 delta = offset - wall.previous;
-        if (level && wall.collisionLayer >= 0) {
-            tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(wall.collisionLayer);
-            const uint32 count = level->GetLayerBodyCount(wall.collisionLayer);
-            for (uint32 b = 0; bodies && b < count; ++b) {
-                tbPhysicsComponentBox2D* body = bodies[b];
-                if (!body) continue;
-                const bool character = tbPhysicsCharacterBox2D::IsCharacter(body);
-                if (dt != 0.0f) {
-                    const tbVector3 velocity = delta * (1.0f / dt);
-                    if (character) {
-                        auto* mover = static_cast<tbPhysicsCharacterBox2D*>(body);
-                        mover->SetVelocity(velocity);
-                        mover->SetStepTime(dt);
-                    } else {
-                        body->SetLinearVelocity(velocity);
-                    }
-                } else if (delta.x != 0.0f || delta.y != 0.0f || delta.z != 0.0f) {
-                    body->SetPosition(body->GetPosition() + delta);
+        CrowdForEachWallBody(env, wall.collisionLayer, [&](tbPhysicsComponentBox2D* body) {
+            if (dt != 0.0f) {
+                const tbVector3 velocity = delta * (1.0f / dt);
+                if (tbPhysicsCharacterBox2D::IsCharacter(body)) {
+                    auto* mover = static_cast<tbPhysicsCharacterBox2D*>(body);
+                    mover->SetVelocity(velocity);
+                    mover->SetStepTime(dt);
+                } else {
+                    body->SetLinearVelocity(velocity);
                 }
+            } else if (delta.x != 0.0f || delta.y != 0.0f || delta.z != 0.0f) {
+                body->SetPosition(body->GetPosition() + delta);
             }
-        }
+        });
         wall.previous = offset;
     }
 }
