@@ -336,7 +336,7 @@ void FairyFollower::UpdateSceneState(int32 state) {
                 }
                 break;
             }
-            HoverBob(0.8f, 2.0f, kFairyFollowerSceneStatesCurveInOut, 2.0f, 4.0f);
+            HoverBob(0.8f, 2.0f, kFairyFollowerSceneStatesCurveInOut, 2.0f, 4.0f, 4.0f, 8.0f);
             // A finished painting gets her close-up pose.
             if (m_pAnim->GetSequenceTime() > 4.0f && g_currentPaintingPictures == 3) {
                 m_bStepDone = true;

@@ -135,7 +135,8 @@ int32 ChooseHubEvent() {
         g_sessionManager.SetHatRopeFlag(1);
         return kEvent_HatShop;
     }
-    if (((slot.uProgressFlags & kProgress_Vuvavaruv) && !(slot.uDialogueFlags & AirshipHubScene::kDialogue_Vuvavaruv)) ||
+    if (((slot.uProgressFlags & kProgress_Vuvavaruv) &&
+         !(slot.uDialogueFlags & AirshipHubScene::kDialogue_Vuvavaruv)) ||
         d == kSelect_Vuvavaruv) {
         RegisterRopeRow(AirshipCrewTable::kRow_Vuvavaruv, true);
         return kEvent_Vuvavaruv;
@@ -145,7 +146,8 @@ int32 ChooseHubEvent() {
         RegisterRopeRow(AirshipCrewTable::kRow_Acolyte, true);
         return kEvent_Acolyte;
     }
-    if (((slot.uProgressFlags & kProgress_Hawfel) == kProgress_Hawfel && !(slot.uDialogueFlags & AirshipHubScene::kDialogue_Hawfel)) ||
+    if (((slot.uProgressFlags & kProgress_Hawfel) == kProgress_Hawfel &&
+         !(slot.uDialogueFlags & AirshipHubScene::kDialogue_Hawfel)) ||
         d == kSelect_Hawfel) {
         RegisterRopeRow(AirshipCrewTable::kRow_Hawfel, true);
         return kEvent_Hawfel;
@@ -172,7 +174,8 @@ int32 ChooseHubEvent() {
     }
     const bool collected = (slot.uMealTicketCollected & kTicket_SkyGalleon) != 0;
     const bool turnedIn = (slot.uMealTicketTurnedIn & kTicket_SkyGalleon) != 0;
-    if ((collected && turnedIn && !(slot.uDialogueFlags & AirshipHubScene::kDialogue_SeenOff)) || d == kSelect_SeenOff) {
+    if ((collected && turnedIn && !(slot.uDialogueFlags & AirshipHubScene::kDialogue_SeenOff)) ||
+        d == kSelect_SeenOff) {
         slot.uMealTicketCollected |= kTicket_SkyGalleon;
         slot.uMealTicketTurnedIn |= kTicket_SkyGalleon;
         return kEvent_SeenOff;
