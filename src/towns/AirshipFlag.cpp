@@ -74,7 +74,7 @@ int32 AirshipFlag::BattleVariant() const {
     gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
     if (!screen || !screen->IsModeBattle()) return -1;
     const auto* manager = static_cast<const BattleBGManager*>(screen->FindActorByType(BattleBGManager::kTypeKey));
-    return manager ? manager->GetBackgroundVariant() : -1;
+    return manager ? manager->GetStageVariant() : -1;
 }
 
 bool AirshipFlag::IsOpen(int32 index) const {

@@ -16,7 +16,7 @@ BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     SetCullMode(kCull_Never);
     SetPosition(position);
     m_variant = int32(tbRandom::Next() % 3u);
-    m_backgroundVariant = int32(tbRandom::Next() % 9u);
+    m_stageVariant = int32(tbRandom::Next() % uint32(kStageVariants));
     ZovaDefines::SetBattleBackgroundVariant(m_variant);
 }
 

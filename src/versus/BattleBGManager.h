@@ -13,7 +13,7 @@ class BattleBGManager : public tbActor {
 public:
     static constexpr int32 kTypeKey = 438;
 
-    /// Picks its hull variant (0 to 2) and its background variant (0 to 8) at random; the king's
+    /// Picks its hull variant (0 to 2) and its stage variant (0 to 8) at random; the king's
     /// hull abilities follow the first.
     BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~BattleBGManager() override;
@@ -26,13 +26,14 @@ public:
     bool IsBackgroundFlagSet() const { return m_flag != 0; }
     /// The hull variant (0 to 2) the king's hull abilities follow.
     int32 GetVariant() const { return m_variant; }
-    /// The background variant (0 to 8), drawn as the manager is built: the airship banners
+    /// The stage's random variant (0 to 8, drawn when the stage is built): the airship banners
     /// of the stage open by it.
-    int32 GetBackgroundVariant() const { return m_backgroundVariant; }
-    void SetBackgroundVariant(int32 variant) { m_backgroundVariant = variant; }
+    static constexpr int32 kStageVariants = 9;
+    int32 GetStageVariant() const { return m_stageVariant; }
+    void SetStageVariant(int32 variant) { m_stageVariant = variant; }
 
 private:
     uint8 m_flag = 0;
     int32 m_variant = 0;
-    int32 m_backgroundVariant = 0;
+    int32 m_stageVariant = -1;
 };
