@@ -347,6 +347,11 @@ uint32 SessionManager::GetFlagWord(int32 index) const {
     return word;
 }
 
+void SessionManager::SetFlagWord(int32 index, uint32 word) {
+    if (index < 0 || index >= kFlagBytes / 4) return;
+    for (int32 i = 0; i < 4; ++i) m_flags[index * 4 + i] = uint8(word >> (8 * i));
+}
+
 int32 SessionManager::FindRopeBalloon(const char* name) const {
     const char* text = name ? name : "";
     for (int32 i = 0; i < m_ropeAnimCount; ++i) {

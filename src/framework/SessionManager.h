@@ -239,6 +239,9 @@ public:
     /// airship hub clears it once it has read it.
     int32 GetDevSceneSelector() const { return m_devSceneSelector; }
     void SetDevSceneSelector(int32 value) { m_devSceneSelector = value; }
+    /// The airship's attack and rescue scenes have played this session.
+    uint8 GetAirshipScenePlayed() const { return m_airshipScenePlayed; }
+    void SetAirshipScenePlayed(uint8 value) { m_airshipScenePlayed = value; }
 
     // Owned lists (0 the first, 1 the second).
     /// Appends an entry; the list takes ownership of its std::malloc block.
@@ -273,6 +276,8 @@ public:
     void SetFlag(int32 flag, bool on);
     /// Word `index` of the flag bits (flags 32 x index up), 0 past the end.
     uint32 GetFlagWord(int32 index) const;
+    /// Writes the 32 flags of word `index`; an index past the end writes nothing.
+    void SetFlagWord(int32 index, uint32 word);
     void SetFlagsActive(bool active) { m_flagsActive = active; }
     bool AreFlagsActive() const { return m_flagsActive; }
     void ClearFlags();
@@ -440,6 +445,7 @@ private:
     uint8 m_hatRope = 0;
     int32 m_fairyFollowerChoice = 0;
     int32 m_devSceneSelector = 0;
+    uint8 m_airshipScenePlayed = 0;
     int32 m_hubState;
     uint8 m_hubBytes[2];
 

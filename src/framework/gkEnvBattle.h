@@ -44,6 +44,8 @@ public:
     static constexpr int32 kState_Won = 7;
     /// In the result state with the result flag set.
     bool IsShowingResult() const { return GetBattleState() == kState_Result && HasResult(); }
+    /// The stage's own events run in this match (a card house's crowd).
+    virtual bool AreStageEventsOn() const { return true; }
     /// The flag byte of the stage's background manager.
     virtual bool IsBackgroundFlagSet() const { return false; }
     /// The battle's final-phase flag (false while the game is paused).

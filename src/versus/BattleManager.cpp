@@ -14,6 +14,7 @@
 #include "scene/tbSpawnMarker.h"
 #include "core/tbHash.h"
 #include "world/tbSpawnManager.h"
+#include "math/tbRandom.h"
 #include "versus/BattleBGManager.h"
 #include "versus/BattleSettings.h"
 
@@ -247,6 +248,11 @@ int32 BattleManager::GetCrushingLayerCount() const {
 }
 
 bool BattleManager::IsNoHazards() const { return m_noHazards || !BattleSettings::AreHazardsOn(); }
+
+void BattleManager::SetStageEvents(int32 mode) {
+    m_stageEvents = mode;
+    m_stageEventsOn = mode == kStageEvents_Random ? (tbRandom::Next() & 1u) != 0 : mode != kStageEvents_Off;
+}
 
 bool BattleManager::IsSlotInactive(int32 slot) const {
     if (slot < 0) return m_suddenDeath;

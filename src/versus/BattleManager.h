@@ -141,6 +141,12 @@ public:
     int32 GetSlotResult(int32 slot) const override {
         return (slot >= 0 && slot < kPlayerMax) ? m_slotResults[slot] : 0;
     }
+    /// The stage's own events (a card house's crowd): on, off, or drawn once per match.
+    enum StageEvents : int32 { kStageEvents_On = 0, kStageEvents_Off = 1, kStageEvents_Random = 2 };
+    /// Random draws the match's answer now.
+    void SetStageEvents(int32 mode);
+    int32 GetStageEvents() const { return m_stageEvents; }
+    bool AreStageEventsOn() const override { return m_stageEventsOn; }
     /// Set when a round's time runs out on a tie with sudden death switched on.
     void SetSuddenDeath(bool on) { m_suddenDeath = on; }
     bool IsSuddenDeath() const { return m_suddenDeath; }
@@ -167,6 +173,8 @@ private:
     bool m_hasResult = false;
     int32 m_slotResults[kPlayerMax] = {};
     bool m_suddenDeath = false;
+    int32 m_stageEvents = kStageEvents_On;
+    bool m_stageEventsOn = true;
     bool m_fightOn = false;
     bool m_finalPhase = false;
     bool m_quickRespawn = false;
