@@ -2,6 +2,7 @@
 
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "npc/NPCEntity.h"
 #include "objects/DigPile.h"
 #include "scene/tbSpawnPoint.h"

@@ -37,6 +37,7 @@ protected:
         g_saveSlot = SaveData();
     }
 
+public:
     /// The NPC's first component of class T; null without one.
     template <class T>
     static T* Behavior(NPCEntity* npc) {
@@ -47,6 +48,7 @@ protected:
         return found;
     }
 
+protected:
     tbGLTestContext m_gl;
     std::unique_ptr<ObjectTestScreen> m_screen;
 };
