@@ -5,6 +5,8 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "objects/LevelObjectUtil.h"
@@ -41,7 +43,12 @@ CardHouseTableFlag::CardHouseTableFlag(tbEnv* env, tbSpawnPoint* spawnPoint, con
         m_index = index;
         if (!m_pAnim) {
             m_pAnim = new tbAnimComponent(&passWorld);
-            m_pAnim->SetAnimResource(kFlagBundle);
+            if (tbFileReader::IsAvailable(kFlagBundle)) {
+                m_pAnim->SetAnimResource(kFlagBundle);
+            } else {
+                static bool s_told = false;
+                tbLogOnce(s_told, "CardHouseTableFlag: no \"%s\" in the data; the table's flag stays unseen\n", kFlagBundle);
+            }
             m_pAnim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
                                                           tbTransformFollowerComponent::kFollow_Scale);
             AddComponent(m_pAnim, true);
