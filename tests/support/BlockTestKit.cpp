@@ -8,6 +8,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "scene/tbActor.h"
+#include "SampleBundleCache.h"
 #include "tbSampleBlocks.h"
 #include "world/tbEnv.h"
 #include "world/tbLayerManager.h"
@@ -38,7 +39,7 @@ void RunFor(ObjectTestScreen& screen, f32 seconds) {
 
 void WriteBundles() {
     std::string error;
-    EXPECT_TRUE(tbSampleBlocks::WriteBundles(".", &error)) << error;
+    EXPECT_TRUE(SampleBundleCache::Write(&tbSampleBlocks::WriteBundles, ".", &error)) << error;
 }
 
 tbActor* AddFaller(tbEnv* env, const tbVector3& at, f32 half, int32 typeKey) {

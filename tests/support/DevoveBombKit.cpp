@@ -12,6 +12,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "scene/tbActor.h"
+#include "SampleBundleCache.h"
 #include "tbSampleDevoveBombs.h"
 
 namespace DevoveBombKit {
@@ -22,7 +23,7 @@ std::unique_ptr<ObjectTestScreen> MakeGym() {
     Explosion::ClearRecent();
     ExplosionChain::ClearRecent();
     std::string error;
-    EXPECT_TRUE(tbSampleDevoveBombs::WriteBundles(".", &error)) << error;
+    EXPECT_TRUE(SampleBundleCache::Write(&tbSampleDevoveBombs::WriteBundles, ".", &error)) << error;
     auto screen = std::make_unique<ObjectTestScreen>();
     tbEnv* env = &screen->Env();
     StruckObjectKit::AddSolid(env, -40.0f, 40.0f, kFloor, 1, 2.0f);

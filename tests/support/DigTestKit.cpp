@@ -7,6 +7,7 @@
 #include "StruckObjectKit.h"
 #include "framework/gkEnv.h"
 #include "pickups/RirozudoPickup.h"
+#include "SampleBundleCache.h"
 #include "tbSampleDigObjects.h"
 #include "tbSamplePickups.h"
 
@@ -15,8 +16,8 @@ namespace DigTestKit {
 void WriteBundles() {
     StruckObjectKit::WriteBundles();
     std::string error;
-    EXPECT_TRUE(tbSampleDigObjects::WriteBundles(".", &error)) << error;
-    EXPECT_TRUE(tbSamplePickups::WriteBundles(".", &error)) << error;
+    EXPECT_TRUE(SampleBundleCache::Write(&tbSampleDigObjects::WriteBundles, ".", &error)) << error;
+    EXPECT_TRUE(SampleBundleCache::Write(&tbSamplePickups::WriteBundles, ".", &error)) << error;
 }
 
 AttackData Hit(int32 type, uint64 flags, f32 protection) {

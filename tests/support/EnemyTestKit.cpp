@@ -10,12 +10,13 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "scene/tbActor.h"
+#include "SampleBundleCache.h"
 #include "tbSampleEnemies.h"
 #include "tbSamplePickups.h"
 
 EnemyTestKit::EnemyTestKit(bool floor, int32 mode) : m_screen(mode) {
     std::string error;
-    if (!tbSampleEnemies::WriteBundles(".", &error)) ADD_FAILURE() << error;
+    if (!SampleBundleCache::Write(&tbSampleEnemies::WriteBundles, ".", &error)) ADD_FAILURE() << error;
     tbGameCamera& camera = m_screen.Camera();
     camera.SetPosition(tbVector3());
     // One camera room, so that a hero's room tracking keeps the camera in it.
@@ -25,7 +26,7 @@ EnemyTestKit::EnemyTestKit(bool floor, int32 mode) : m_screen(mode) {
     camera.SetUseBoundsOverride(true);
     // The screen keeps what lies in the room, as a level's does.
     Env().SetActiveHalfExtents(kRoomHalfX + 8.0f, kRoomHalfY + 8.0f, 100.0f);
-    if (!tbSamplePickups::WriteBundles(".", &error)) ADD_FAILURE() << error;
+    if (!SampleBundleCache::Write(&tbSamplePickups::WriteBundles, ".", &error)) ADD_FAILURE() << error;
     if (floor) AddSolid(-kRoomHalfX - 4.0f, kRoomHalfX + 4.0f, -2.0f, 0.0f);
 }
 

@@ -9,6 +9,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "scene/tbActor.h"
+#include "SampleBundleCache.h"
 #include "tbSampleStruckObjects.h"
 #include "world/tbEnv.h"
 
@@ -51,7 +52,7 @@ void RunFor(ObjectTestScreen& screen, f32 seconds) {
 
 void WriteBundles() {
     std::string error;
-    EXPECT_TRUE(tbSampleStruckObjects::WriteBundles(".", &error)) << error;
+    EXPECT_TRUE(SampleBundleCache::Write(&tbSampleStruckObjects::WriteBundles, ".", &error)) << error;
 }
 
 }  // namespace StruckObjectKit

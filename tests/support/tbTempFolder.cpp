@@ -72,6 +72,8 @@ void tbTempFolder::StartRun() {
     tbFileReader::InitSaveFolder();
 }
 
+std::string tbTempFolder::RunFolder() { return s_runFolder; }
+
 tbTempFolder::tbTempFolder() {
     m_path = MakeFolder(s_runFolder[0] != '\0' ? std::string(s_runFolder) : SystemTempFolder(), "tbtest-");
     char cwd[4096];

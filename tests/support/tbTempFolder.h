@@ -25,6 +25,8 @@ public:
     /// is removed when the program ends. The child of a death test ends without running any
     /// destructor, so it puts its folders into its parent's run folder instead of a new one.
     static void StartRun();
+    /// The run's folder (empty before StartRun).
+    static std::string RunFolder();
 
 private:
     std::string m_path;

@@ -19,6 +19,7 @@
 #include "scene/tbEntityFactory.h"
 #include "system/tbAchievements.h"
 #include "tbTempFolder.h"
+#include "tbTestDisplay.h"
 #include "text/tbFont.h"
 
 namespace {
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("TB_HEADLESS", "1", 0);
     if (!std::getenv("DISPLAY")) setenv("EGL_PLATFORM", "surfaceless", 0);
+    tbTestDisplay::KeepSurfaceless();
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     // Before any test: the children of death tests must find the run folder to use.
     tbTempFolder::StartRun();

@@ -87,51 +87,48 @@ bool BucketsValid(const uint8* data, uint32 size, uint32 countField, uint32 tabl
 
 tbStringTableFormat::tbStringTableFormat(const char* path, const BufferDesc* descriptor, int32 language)
     : tbReferenceCounted(path), m_master(nullptr), m_sub(nullptr), m_desc{}, m_language(-1),
-      m_showMissing(false), m_ownDesc{} {
+      m_showMissing(false), m_ownsBuffers(descriptor == nullptr) {
     if (descriptor) {
         m_desc = *descriptor;
-    } else {
-        const bool segmented = tbString::Contains(path, "loctext");
-        m_ownDesc.masterBuffer = tbFileReader::AllocBuffer(kOwnBufferSize);
-        m_ownDesc.masterBufferSize = kOwnBufferSize;
-        if (segmented) {
-            m_ownDesc.localizedBuffer = tbFileReader::AllocBuffer(kOwnBufferSize);
-            m_ownDesc.englishBuffer = tbFileReader::AllocBuffer(kOwnBufferSize);
-            m_ownDesc.localizedBufferSize = kOwnBufferSize;
+        if (!m_desc.masterBuffer ||
+            (m_desc.localizedBufferSize && (!m_desc.localizedBuffer || !m_desc.englishBuffer))) {
+            tbLog("tbStringTableFormat: no buffers for %s\n", path);
+            return;
         }
-        m_desc = m_ownDesc;
-    }
-    if (!m_desc.masterBuffer || (m_desc.localizedBufferSize && (!m_desc.localizedBuffer || !m_desc.englishBuffer))) {
-        tbLog("tbStringTableFormat: no buffers for %s\n", path);
-        return;
+    } else {
+        // A table of its own reads into 4 MB buffers, each taken as its part is found (see
+        // ReadPart): a table whose files are missing holds no memory.
+        m_desc.masterBufferSize = kOwnBufferSize;
+        if (tbString::Contains(path, "loctext")) m_desc.localizedBufferSize = kOwnBufferSize;
     }
 
     if (m_desc.localizedBufferSize != 0) {
         char name[kMaxSegmentName];
         GetLocalizedSegmentName(name, path, sizeof(name), language);
-        if (!ReadPart(name, m_desc.localizedBuffer, m_desc.localizedBufferSize, true, &m_subTable)) return;
+        if (!ReadPart(name, &m_desc.localizedBuffer, m_desc.localizedBufferSize, true, &m_subTable)) return;
         m_language = language;
         GetLocalizedSegmentName(name, path, sizeof(name), 0);
-        if (!ReadPart(name, m_desc.englishBuffer, m_desc.localizedBufferSize, true, &m_englishTable)) return;
+        if (!ReadPart(name, &m_desc.englishBuffer, m_desc.localizedBufferSize, true, &m_englishTable)) return;
         char master[kMaxSegmentName];
         std::snprintf(master, sizeof(master), "%s", path);
         const size_t length = std::strlen(master);
         if (length) master[length - 1] = 'm';
-        if (!ReadPart(master, m_desc.masterBuffer, m_desc.masterBufferSize, false, &m_masterTable)) return;
+        if (!ReadPart(master, &m_desc.masterBuffer, m_desc.masterBufferSize, false, &m_masterTable)) return;
         m_sub = m_subTable.data;
-    } else if (!ReadPart(path, m_desc.masterBuffer, m_desc.masterBufferSize, false, &m_masterTable)) {
+    } else if (!ReadPart(path, &m_desc.masterBuffer, m_desc.masterBufferSize, false, &m_masterTable)) {
         return;
     }
     m_master = m_masterTable.data;
 }
 
 tbStringTableFormat::~tbStringTableFormat() {
-    tbFileReader::FreeBuffer(m_ownDesc.masterBuffer);
-    tbFileReader::FreeBuffer(m_ownDesc.localizedBuffer);
-    tbFileReader::FreeBuffer(m_ownDesc.englishBuffer);
+    if (!m_ownsBuffers) return;
+    tbFileReader::FreeBuffer(m_desc.masterBuffer);
+    tbFileReader::FreeBuffer(m_desc.localizedBuffer);
+    tbFileReader::FreeBuffer(m_desc.englishBuffer);
 }
 
-bool tbStringTableFormat::ReadPart(const char* path, void* buffer, uint32 bufferSize, bool segment, Table* out) {
+bool tbStringTableFormat::ReadPart(const char* path, void** buffer, uint32 bufferSize, bool segment, Table* out) {
     // Tables are outside data: a missing, oversized or damaged one is logged and left out, and
     // the texts that would come from it read as missing.
     const uint32 fileSize = m_reader.GetFileSizeByPath(path);
@@ -139,11 +136,23 @@ bool tbStringTableFormat::ReadPart(const char* path, void* buffer, uint32 buffer
         tbLog("tbStringTableFormat: %s holds %u bytes, more than its buffer of %u\n", path, fileSize, bufferSize);
         return false;
     }
-    if (!m_reader.ReadAllToExistingBuf(path, __FILE__, __LINE__, false, buffer, bufferSize)) {
+    if (!*buffer && m_ownsBuffers) {
+        tbPakFile::Entry entry;
+        if (fileSize == 0 && !tbPakFile::FindEntry(path, &entry) && !tbFileReader::Exists(path)) {
+            tbLog("tbStringTableFormat: could not read %s\n", path);
+            return false;
+        }
+        *buffer = tbFileReader::AllocBuffer(bufferSize);
+        if (!*buffer) {
+            tbLog("tbStringTableFormat: no buffers for %s\n", path);
+            return false;
+        }
+    }
+    if (!m_reader.ReadAllToExistingBuf(path, __FILE__, __LINE__, false, *buffer, bufferSize)) {
         tbLog("tbStringTableFormat: could not read %s\n", path);
         return false;
     }
-    uint8* data = static_cast<uint8*>(buffer);
+    uint8* data = static_cast<uint8*>(*buffer);
     const uint32 size = m_reader.GetFileSize();
     if (!(segment ? ValidateSegment(data, size) : ValidateMaster(data, size))) {
         tbLog("tbStringTableFormat: %s is not a valid string table\n", path);
@@ -284,7 +293,7 @@ void tbStringTableFormat::LoadLanguage(const char* path, int32 language) {
     char name[kMaxSegmentName];
     GetLocalizedSegmentName(name, path, sizeof(name), language);
     m_sub = nullptr;
-    if (ReadPart(name, m_desc.localizedBuffer, m_desc.localizedBufferSize, true, &m_subTable)) {
+    if (ReadPart(name, &m_desc.localizedBuffer, m_desc.localizedBufferSize, true, &m_subTable)) {
         m_sub = m_subTable.data;
         m_language = language;
         return;

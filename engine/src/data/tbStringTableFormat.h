@@ -88,7 +88,8 @@ private:
         const uint8* data = nullptr;
         uint32 size = 0;
     };
-    bool ReadPart(const char* path, void* buffer, uint32 bufferSize, bool segment, Table* out);
+    /// Reads a part into *buffer; a table of its own takes the buffer once the part is found.
+    bool ReadPart(const char* path, void** buffer, uint32 bufferSize, bool segment, Table* out);
     int32 LookupIndex(uint32 hash, uint32 bucketsField, uint32 countField) const;
     const char* CellText(const Table& table, uint32 textsField, uint32 row, uint32 column) const;
 
@@ -101,5 +102,5 @@ private:
     int32 m_language;
     bool m_showMissing;
     tbFileReader m_reader;
-    BufferDesc m_ownDesc;
+    bool m_ownsBuffers;  ///< m_desc's buffers are this table's, freed with it
 };
