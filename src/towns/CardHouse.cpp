@@ -15,14 +15,17 @@ constexpr uint64 kCardHouseByName = CardRequirement::kLookUpByName;
 constexpr uint64 kCardHouseRegulars = 0x7;
 
 constexpr CardRequirement Regular(const char* name) { return {0, name, kCardHouseByName, 0, 0}; }
-constexpr CardRequirement Champion(const char* name) { return {0, name, kCardHouseByName, kCardHouseRegulars, 0}; }
+constexpr CardRequirement Champion(const char* name, uint64 prerequisites) {
+    return {0, name, kCardHouseByName, prerequisites, 0};
+}
 
-// Three regulars, then the champion whom they open.
+// Three regulars, then the champion. The first house's champion takes on the king at once, so a
+// new player meets the card game there; in the later houses the three regulars open the champion.
 constexpr CardRequirement kCardHouseLists[CardHouse::kHouseCount][CardHouse::kRequirementsPerHouse] = {
-    {Regular("boy"), Regular("fiposk"), Regular("horseAdventurer"), Champion("fenmok")},
-    {Regular("smiths"), Regular("mospom"), Regular("moleMinion"), Champion("vudi")},
-    {Regular("lashet"), Regular("nusink"), Regular("hampuf"), Champion("dogs")},
-    {Regular("tilmal"), Regular("red"), Regular("tospel"), Champion("zavodo")},
+    {Regular("boy"), Regular("fiposk"), Regular("horseAdventurer"), Champion("fenmok", 0)},
+    {Regular("smiths"), Regular("mospom"), Regular("moleMinion"), Champion("vudi", kCardHouseRegulars)},
+    {Regular("lashet"), Regular("nusink"), Regular("hampuf"), Champion("dogs", kCardHouseRegulars)},
+    {Regular("tilmal"), Regular("red"), Regular("tospel"), Champion("zavodo", kCardHouseRegulars)},
 };
 
 int32 CardHouseIndex(int32 gameState) {

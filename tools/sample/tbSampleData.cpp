@@ -21,6 +21,7 @@
 #include "tbSampleDialogue.h"
 #include "tbSampleAirship.h"
 #include "tbSampleFairyGlade.h"
+#include "tbSampleCardHouse.h"
 #include "tbSampleAirshipHub.h"
 #include "tbSampleDeathVillage.h"
 #include "tbSampleDebris.h"
@@ -189,6 +190,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;
     if (!tbSampleFairyGlade::Write(folder, error)) return false;
+    if (!tbSampleCardHouse::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;
     // After the confetti, whose fairy pieces the king's companion bundle carries as well.
