@@ -34,9 +34,7 @@ constexpr const char* kRivalOutroLine = "airshipCards_gigaFightOutroHub_01";
 }  // namespace
 
 bool CardRivalBehavior::IsBattleWon(const char* name) {
-    const CardDataHooks& cards = CardDataHooks::Get();
-    const int32 index = cards.findBattle ? cards.findBattle(name) : -1;
-    return index >= 0 && index < 64 && (g_saveSlot.rCardBattleWon & (uint64(1) << index)) != 0;
+    return CardProgress::IsRequirementMet({0, name, CardRequirement::kLookUpByName, 0, 0});
 }
 
 CardRivalBehavior::CardRivalBehavior(const Context& context) : KingBehavior(context) {

@@ -14,10 +14,13 @@
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "objects/DoroDoduzuConfetti.h"
+#include "player/Player.h"
 #include "scene/tbSpawnMarker.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbGameCamera.h"
 #include "world/tbSpawnManager.h"
+
+Player* KingBehavior::FirstHero() { return dynamic_cast<Player*>(FirstPlayer()); }
 
 void KingBehavior::TakeControl() { PlayerUtil::SetInputEnabledAllActive(false); }
 

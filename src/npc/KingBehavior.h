@@ -7,6 +7,7 @@
 class gkEnv;
 class tbSpawnPoint;
 class tbGameCamera;
+class Player;
 struct tbSpawnMarker;
 
 /// What the king campaign's card-house figures share on top of the crew's conventions: taking and
@@ -23,6 +24,8 @@ public:
     void SetSecondValue(f32 value) { SetValue(1, value); }
 
 protected:
+    /// Player 0 as a hero, null without one.
+    static Player* FirstHero();
     static void TakeControl();
     static void GiveControl();
     f32 GetValue(uint32 index) const;

@@ -47,11 +47,6 @@ constexpr VivavoBeat kVivavoBeats[] = {
     {5.2f, 30.0f, 0.2f, true},
 };
 
-Player* VivavoFirstPlayer() {
-    return PlayerUtil::GetPlayerActiveCount() > 0 ? dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0))
-                                                  : nullptr;
-}
-
 }  // namespace
 
 WarpVivavoBehavior::WarpVivavoBehavior(const Context& context) : KingBehavior(context) {
@@ -159,7 +154,7 @@ void WarpVivavoBehavior::UpdateSong(f32 dt) {
 
 void WarpVivavoBehavior::UpdateState() {
     if (!m_npc) return;
-    const Player* first = VivavoFirstPlayer();
+    const Player* first = FirstHero();
     switch (m_state.GetState()) {
         case kState_Idle:
             if (first && first->GetState().GetState() == DoroDoduzu::kState_TornadoArrive) {

@@ -14,18 +14,13 @@ constexpr int32 kWupenkSoundHorn = 334;
 constexpr f32 kWupenkShake = 8.0f;
 constexpr f32 kWupenkShakeSeconds = 0.6f;
 
-Player* WupenkFirstPlayer() {
-    return PlayerUtil::GetPlayerActiveCount() > 0 ? dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0))
-                                                  : nullptr;
-}
-
 }  // namespace
 
 WarpWupenkBehavior::WarpWupenkBehavior(const Context& context) : KingBehavior(context) {
     if (m_npc && GetBehaviorValue() == 1.0f) {
         // He was playing when the king warped away from here.
         m_state.SetState(kState_Horn);
-        const Player* first = WupenkFirstPlayer();
+        const Player* first = FirstHero();
         if (first && first->GetState().GetState() == DoroDoduzu::kState_TornadoArrive)
             m_warpOutPending = kArrivalPending;
     } else {
@@ -82,7 +77,7 @@ void WarpWupenkBehavior::UpdateState() {
     if (!m_npc) return;
     switch (m_state.GetState()) {
         case kState_Idle: {
-            const Player* first = WupenkFirstPlayer();
+            const Player* first = FirstHero();
             if (first && first->IsPerforming()) m_state.SetState(kState_Horn);
             break;
         }

@@ -37,17 +37,20 @@
 #include "npc/JuiceRoundBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "npc/RopeRuzezeBehavior.h"
 #include "npc/TospelBehavior.h"
 #include "npc/WarpWupenkBehavior.h"
 #include "objects/TornadoWarp.h"
 #include "physics/tbPhysicsCategories.h"
 #include "objects/LevelObjectUtil.h"
+#include "objects/RatRopeBalloon.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbSampleCardHouse.h"
 #include "tbSampleConfetti.h"
+#include "tbSampleRatRope.h"
 #include "tbSampleZovaHero.h"
 #include "towns/CardHouse.h"
 #include "world/tbGameCamera.h"
@@ -95,14 +98,16 @@ protected:
         TownsfolkTest::TearDown();
         tbGameFlow::Reset();
     }
+    /// An NPC of the card houses' figure with the behaviour, its spawn point's two values and name.
     NPCEntity* Make(const char* behavior, const tbVector3& at, ObjectTestScreen::Properties keys = {},
-                    f32 value = 0.0f, f32 second = 0.0f) {
+                    f32 value = 0.0f, f32 second = 0.0f, const char* name = nullptr) {
         keys.push_back({"animResource", tbSampleCardHouse::kFigurePath});
         keys.push_back({"animSequence", "idle"});
         keys.push_back({"behavior", behavior});
         tbSpawnPoint* point = m_screen->MakePoint(keys, at);
         point->SetKeptValue(0, value);
         point->SetKeptValue(1, second);
+        if (name) point->SetNameHash(tbHash::HashString(name));
         auto* npc = new NPCEntity(&m_screen->Env(), point, at);
         m_screen->AddToScreen(npc);
         return npc;
@@ -264,13 +269,7 @@ TEST_F(CardHouseTest, WinnersComeOutOnlyAfterAWonMatchAndEachKindStartsInItsStat
     // The knight talks first; with no dialogue running his talk is over at once and he walks off.
     for (const auto& c : cases) {
         CardWinReturnFlag::Set(CardWinReturnFlag::kBit_WinReturn, c.won);
-        tbSpawnPoint* point =
-            m_screen->MakePoint({{"animResource", tbSampleCardHouse::kFigurePath}, {"behavior", "cardZovaWin"}},
-                                tbVector3(0.0f, 1.0f, 0.0f));
-        point->SetKeptValue(1, c.second);
-        point->SetNameHash(tbHash::HashString(c.name));
-        auto* npc = new NPCEntity(&m_screen->Env(), point, tbVector3(0.0f, 1.0f, 0.0f));
-        m_screen->AddToScreen(npc);
+        NPCEntity* npc = Make("cardZovaWin", tbVector3(0.0f, 1.0f, 0.0f), {}, 0.0f, c.second, c.name);
         Frames(1);
         auto* winner = Behavior<W>(npc);
         ASSERT_NE(winner, nullptr);
@@ -288,14 +287,7 @@ TEST_F(CardHouseTest, TheWinnerWalkingOffCallsTheCrewInAtAFifthOfASecond) {
     AddHero(-6.0f);
     CardWinReturnFlag::Set(CardWinReturnFlag::kBit_WinReturn, true);
     const auto figure = [&](const char* name, f32 x, f32 second) {
-        tbSpawnPoint* point =
-            m_screen->MakePoint({{"animResource", tbSampleCardHouse::kFigurePath}, {"behavior", "cardZovaWin"}},
-                                tbVector3(x, 1.0f, 0.0f));
-        point->SetKeptValue(1, second);
-        point->SetNameHash(tbHash::HashString(name));
-        auto* npc = new NPCEntity(&m_screen->Env(), point, tbVector3(x, 1.0f, 0.0f));
-        m_screen->AddToScreen(npc);
-        return npc;
+        return Make("cardZovaWin", tbVector3(x, 1.0f, 0.0f), {}, 0.0f, second, name);
     };
     NPCEntity* knight = figure("fnk", 0.0f, 0.0f);
     NPCEntity* rooster = figure("rooster", 10.0f, 0.0f);
@@ -313,6 +305,36 @@ TEST_F(CardHouseTest, TheWinnerWalkingOffCallsTheCrewInAtAFifthOfASecond) {
     EXPECT_NEAR(f32(frames) / 60.0f, W::kCrewCallTime, 2.0f / 60.0f);
     EXPECT_EQ(Behavior<W>(bard)->GetState(), W::kState_WalkIn);
     EXPECT_NE(g_saveSlot.uDialogueFlags & W::kDialogue_CrewRopeIntro, 0u);
+}
+
+TEST_F(CardHouseTest, TheLastChampionsRopeKnightTakesHimToTheBalloonAfterTwoAndAHalfSeconds) {
+    using W = CardWinnerBehavior;
+    std::string error;
+    ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+    DoroDoduzu* king = AddKing(-6.0f);
+    auto* rope = new RatRopeBalloon(&m_screen->Env(), nullptr, tbVector3(-6.0f, 6.0f, 0.0f), 1.0f, false);
+    rope->SetCullMode(tbActor::kCull_Never);
+    m_screen->AddToScreen(rope);
+    king->SetRopeBalloon(rope);
+    CardWinReturnFlag::Set(CardWinReturnFlag::kBit_WinReturn, true);
+    NPCEntity* zavodo = Make("cardZavodoWin", tbVector3(2.0f, 1.0f, 0.0f), {}, 0.0f, 1.0f, "zavodo");
+    auto* winner = Behavior<W>(zavodo);
+    ASSERT_NE(winner, nullptr);
+    ASSERT_EQ(winner->GetKind(), W::kKind_Zavodo);
+    ASSERT_NE(winner->GetRopeKnight(), nullptr);
+    g_sessionManager.ClearRopeBalloons();
+    int32 frames = 0;
+    while (g_sessionManager.GetRopeBalloonCount() == 0 && frames < 10 * 60) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_EQ(g_sessionManager.GetRopeBalloonCount(), 1) << "the knight adds him to the balloon";
+    EXPECT_GE(g_sessionManager.FindRopeBalloon(tbSampleCardHouse::kFigurePath), 0);
+    EXPECT_GT(winner->GetRopeTimer(), W::kBalloonWait);
+    EXPECT_GE(f32(frames) / 60.0f, W::kBalloonWait);
+    Frames(10);
+    EXPECT_EQ(g_sessionManager.GetRopeBalloonCount(), 1) << "asked again every frame, he rides once";
+    EXPECT_FALSE(zavodo->GetNPCComponent().m_interactEnabled) << "he cannot be talked to meanwhile";
 }
 
 TEST_F(CardHouseTest, TheJuiceRoundRunsItsBeatsForOneAndTwoPlayersAndHandsOverTheReward) {
@@ -399,9 +421,8 @@ TEST_F(CardHouseTest, TheFollowersReactToEachTableWonAndLeaveOnceTheHouseIsDone)
     GoToState(GAMESTATE_ZVK_WORLD2_CARD_1);
     AddHero(-6.0f);
     // The rooster waits hidden until the first table; his partner (marked "bottom") is there from the start.
-    NPCEntity* rooster = Make("cardHouseFollower", tbVector3(-2.0f, 1.0f, 0.0f));
+    NPCEntity* rooster = Make("cardHouseFollower", tbVector3(-2.0f, 1.0f, 0.0f), {}, 0.0f, 0.0f, "rooster");
     NPCEntity* partner = Make("cardHouseFollower", tbVector3(-3.0f, 1.0f, 0.0f), {{"bottom", "1"}});
-    rooster->GetSpawnPoint()->SetNameHash(tbHash::HashString("rooster"));
     Frames(2);
     auto* first = Behavior<F>(rooster);
     auto* second = Behavior<F>(partner);
