@@ -143,7 +143,7 @@ struct CardMovesList {
 };
 
 /// One scripted move as the computer opponent reads it.
-struct CardMove {
+struct CardAIMove {
     uint32 handSlot;
     uint32 x;
     int32 y;
@@ -158,7 +158,7 @@ struct CardMovesListItem {
     int32 type;
     uint32 winning;
 
-    CardMove Get() const { return {handSlot, x, y, type, winning == 1}; }
+    CardAIMove Get() const { return {handSlot, x, y, type, winning == 1}; }
 };
 
 constexpr int32 kCardStartListSize = 8;

@@ -98,6 +98,11 @@ void CardDataManager::LoadBackgroundPak() {
     m_backgroundPak = AcquireCardPak(kBackgroundPak);
 }
 
+void CardDataManager::ReleaseBackgroundPak() {
+    if (m_backgroundPak) tbPakFile::Release(m_backgroundPak);
+    m_backgroundPak = nullptr;
+}
+
 void CardDataManager::DropAnimOverrides() {
     if (!m_loaded) return;
     for (LoadedAnim& anim : m_loadedAnims) {

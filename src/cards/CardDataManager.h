@@ -34,6 +34,8 @@ public:
     void Release();
     bool IsLoaded() const { return m_loaded; }
     void LoadBackgroundPak();
+    /// A match that ends lets the background archive go.
+    void ReleaseBackgroundPak();
     bool HasBackgroundPak() const { return m_backgroundPak != nullptr; }
     /// Drops the palette-bound frame copies of the preloaded bundles (palettes were reloaded).
     void DropAnimOverrides();

@@ -109,6 +109,8 @@ const char* const kBadgeSequence[kCardAbilityCount] = {"cardPropSwitchH", "cardP
 
 }  // namespace
 
+f32 CardGameCard::s_cardDepth = 8.0f;
+
 // ---- creation ----------------------------------------------------------------------------------
 
 CardGameCard* CardGameCard::CreateForMatch(CardGameManager* manager, int32 handIndex, const Placement& placement,
@@ -129,7 +131,8 @@ CardGameCard* CardGameCard::Create(int32 cardId, bool fancyAllowed) {
 CardGameCard::CardGameCard(CardGameManager* manager, CardDeckManager* holder, int32 handIndex,
                            const Placement& placement, bool fancyAllowed)
     : m_handIndex(handIndex), m_state(this), m_pManager(manager), m_pHolder(holder), m_cardData(nullptr),
-      m_moveTarget(kNoTargetCoord, kNoTargetCoord, 0.0f), m_fancyAllowed(fancyAllowed), m_block(), m_pass(&passWorld) {
+      m_moveTarget(kNoTargetCoord, kNoTargetCoord, 0.0f), m_fancyAllowed(fancyAllowed), m_block(), m_depth(s_cardDepth),
+      m_pass(&passWorld) {
     m_block.cardId = placement.cardId == kId_Random ? RandomCardId(0, 4) : placement.cardId;
     m_block.owner = placement.owner;
     m_block.firstOwner = placement.firstOwner;
@@ -897,7 +900,7 @@ void CardGameCard::OnEnterState() {
             SetDepth(5.5f);
             break;
         case kState_RockBreak:
-            if (m_pScreen) DebrisEffect::SpawnBurst(m_pScreen, m_transform.GetPosition());
+            if (m_pScreen) DebrisEffect::SpawnRockPieces(m_pScreen, m_transform.GetPosition());
             SetDepth(4.5f);
             m_state.SetState(kState_Gone);
             break;

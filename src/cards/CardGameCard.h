@@ -229,6 +229,9 @@ public:
     /// The built-in record of a pseudo card (-2 to -11); null for any other id.
     static const CardRecord* PseudoRecord(int32 id);
 
+    /// The draw depth that new card visuals take; the match and the deck editor set it.
+    static f32 s_cardDepth;
+
     bool m_fastFlip = false;
     bool m_locked = false;
     bool m_altSide = false;

@@ -757,6 +757,24 @@ DebrisEffect* DebrisEffect::SpawnRisingPiece(tbEnv* env, const tbVector3& positi
                  DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Gravity(0.0f).Life(2.0f / 3.0f).Depth(depth));
 }
 
+void DebrisEffect::SpawnPuffBurst(tbEnv* env, const tbVector3& position) {
+    constexpr int32 kPuffs = 15;
+    for (int32 i = 0; i < kPuffs; ++i) {
+        const tbVector3 offset(Range(-1.84f, 1.84f), Range(-1.84f, 2.8f), 0.0f);
+        Throw(env, position + offset, tbVector3(), kAnim_GoopPoof,
+              DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Delay(0.05f * f32(i)).Life(Range(0.5f, 1.0f)));
+    }
+}
+
+void DebrisEffect::SpawnPuffSpray(tbEnv* env, const tbVector3& position) {
+    constexpr int32 kPuffs = 20;
+    for (int32 i = 0; i < kPuffs; ++i) {
+        const tbVector3 offset(Range(-1.2f, 1.2f), Range(-1.28f, 2.4f), 0.0f);
+        const tbVector3 speed(Range(-6.0f, 6.0f), Range(2.0f, 10.0f), 0.0f);
+        Throw(env, position + offset, speed, kAnim_GoopPoof, DebrisEffectLook().Depth(-2.0f).Delay(0.025f * f32(i)));
+    }
+}
+
 void DebrisEffect::SpawnDotBurst(tbEnv* env, const tbVector3& position) {
     const DebrisEffectLook base =
         DebrisEffectLook().Life(7.0f / 30.0f).Gravity(0.0f).Hold(0.15f).BlinkPeriod(kBlinkDot);
@@ -1718,6 +1736,18 @@ void DebrisEffect::SpawnSplashDrops(tbEnv* env, const tbVector3& position) {
         Throw(env, position, tbVector3(1.6f * f32(i) - 4.0f, 28.0f + 8.0f * DebrisEffectR(), 0.0f), 106,
               DebrisEffectLook().Depth(-2.0f));
     }
+}
+
+void DebrisEffect::SpawnSplashPieces(tbEnv* env, const tbVector3& position, f32 direction) {
+    for (int32 i = 0; i < 4; ++i) {
+        Throw(env, position, tbVector3(-direction * (2.0f + 1.5f * f32(i)), 6.0f + 4.0f * DebrisEffectR(), 0.0f), 106,
+              DebrisEffectLook().Depth(-2.0f));
+    }
+}
+
+void DebrisEffect::SpawnTintedSpeck(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 life) {
+    Throw(env, position, tbVector3(), kAnim_SparklePalette,
+          DebrisEffectLook().Life(life).Gravity(0.0f).WithPalette(palette).Playback(1.0f));
 }
 
 void DebrisEffect::SpawnPour(tbEnv* env, const tbVector3& position, f32 direction) {

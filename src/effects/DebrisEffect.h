@@ -35,6 +35,7 @@ public:
         kAnim_OrbGlide = 46,
         kAnim_Research = 54,
         kAnim_Heart = 55,
+        kAnim_GoopPoof = 88,
         kAnim_WarningSpark = 91,
         kAnim_CardParticle = 107,
         kAnim_Halo = 108,
@@ -147,6 +148,10 @@ public:
     static void SpawnAnvilStars(tbEnv* env, const tbVector3& position);
     /// One heart rising; the piece is returned (it is already on the screen).
     static DebrisEffect* SpawnRisingPiece(tbEnv* env, const tbVector3& position, f32 depth);
+    /// Goop puffs about the point, one after another, where ichor has struck.
+    static void SpawnPuffBurst(tbEnv* env, const tbVector3& position);
+    /// Goop puffs thrown up and out from about the point.
+    static void SpawnPuffSpray(tbEnv* env, const tbVector3& position);
     static void SpawnDotBurst(tbEnv* env, const tbVector3& position);
     static void SpawnOrbSparkle(tbEnv* env, const tbVector3& position, const tbTexture* palette, tbRenderPass* pass);
     static void SpawnEssenceSparkle(tbEnv* env, const tbVector3& position, const tbTexture* palette, bool outward);
@@ -240,6 +245,10 @@ public:
     static void SpawnLanternBreak(tbEnv* env, const tbVector3& position);
     static void SpawnStoneBurst(tbEnv* env, const tbVector3& position);
     static void SpawnSplashDrops(tbEnv* env, const tbVector3& position);
+    /// Four splash pieces kicked up at the feet, thrown back against `direction`.
+    static void SpawnSplashPieces(tbEnv* env, const tbVector3& position, f32 direction);
+    /// One still speck of the palette sparkle tinted by `palette`, gone after `life` seconds.
+    static void SpawnTintedSpeck(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 life);
     /// Three pieces poured out along `direction` (-1 or +1), one behind the other.
     static void SpawnPour(tbEnv* env, const tbVector3& position, f32 direction);
     static void SpawnDoorShower(tbEnv* env, const tbVector3& position, const tbVector3& extent, int32 count);

@@ -66,6 +66,8 @@ struct PresetSpec {
     bool local = true;
     bool mirror = false;
     int32 cameraSlot = -1;
+    /// Seconds of emission; 0 emits for as long as the effect lives.
+    f32 duration = 0.0f;
     ParticlePresetsLook look{};
 };
 
@@ -164,6 +166,7 @@ tbParticleEffectComponent* Build(tbEnv* env, const PresetSpec& s, const char* na
     emitter.m_capacity = s.max;
     emitter.m_arrayFlags = s.channels;
     emitter.m_noOffset = s.local ? 1u : 0u;
+    emitter.m_duration = s.duration;
     emitter.m_properties = r.Properties().data();
     emitter.m_propertyCount = (uint32)r.Properties().size();
     const tbParticleEmitter* emitters[] = {&emitter};
@@ -485,6 +488,19 @@ tbParticleEffectComponent* ParticlePresets::SparkleBurstSlow(tbEnv* env) {
 
 tbParticleEffectComponent* ParticlePresets::SparkleStream(tbEnv* env, f32 w, f32 h) {
     return Build(env, BoxSparkles(10, 5.0f, w, h, 7.0f), "SparkleStream");
+}
+
+tbParticleEffectComponent* ParticlePresets::IchorReceived(tbEnv* env) {
+    // A short rising shimmer about the hero that stops by itself, so its owner can wait for it.
+    PresetSpec s = Rate(24, 30.0f, 10.0f);
+    s.extents = tbVector3(1.0f, 1.4f, 0.0f);
+    s.velocity = tbVector3(-1.0f, 2.0f, 0.0f);
+    s.velocityRange = tbVector3(2.0f, 3.0f, 0.0f);
+    Accelerate(s, tbVector3());
+    Life(s, 0.5f, 0.3f);
+    s.duration = 0.6f;
+    s.look = {kParticlePresetsSparkleBundle, "sparkle", tbParticleAnimRenderer::kFrameMode_RateHeld, 6.0f, false, 0.0f};
+    return Build(env, s, "IchorReceived");
 }
 
 tbParticleEffectComponent* ParticlePresets::Hearts(tbEnv* env) {

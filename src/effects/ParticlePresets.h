@@ -39,6 +39,8 @@ public:
     static tbParticleEffectComponent* SparkleBurstSlow(tbEnv* env);
     static tbParticleEffectComponent* SparkleStream(tbEnv* env, f32 halfWidth, f32 halfHeight);
     static tbParticleEffectComponent* Hearts(tbEnv* env);
+    /// The shimmer about a hero who has received ichor; it ends by itself.
+    static tbParticleEffectComponent* IchorReceived(tbEnv* env);
     /// The camera slot draws the particles; -1 keeps the renderer's default.
     static tbParticleEffectComponent* RespawnStars(tbEnv* env, f32 halfWidth, f32 bound, f32 depth, int32 cameraSlot);
     static tbParticleEffectComponent* DarkStars(tbEnv* env, f32 halfWidth, f32 bound, f32 depth, int32 cameraSlot);

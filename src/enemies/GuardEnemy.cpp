@@ -15,6 +15,7 @@
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/MuseumStage.h"
+#include "framework/SessionManager.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
@@ -223,8 +224,8 @@ bool GuardEnemy::IsAbsentFromHall(const tbSpawnPoint* spawnPoint) {
     if (!spawnPoint) return false;
     if (spawnPoint->GetPersistMode() == kPersist_Defeated) return true;
     const char* appearOn = spawnPoint->GetProperty("appearOn");
-    if (GuardEnemyIs(appearOn, "museumClear") && g_museumStageCounter <= 2) return true;
-    if (GuardEnemyIs(appearOn, "museumHauntedNoBigGhost") && g_museumStageCounter >= 3) return true;
+    if (GuardEnemyIs(appearOn, "museumClear") && g_sessionManager.GetMuseumStage() <= 2) return true;
+    if (GuardEnemyIs(appearOn, "museumHauntedNoBigGhost") && g_sessionManager.GetMuseumStage() >= 3) return true;
     return false;
 }
 
@@ -650,7 +651,8 @@ void GuardEnemy::UpdateState() {
             if (m_dialogueKey) PlayerUtil::SetInputEnabledAllActive(false);
             const bool control = PlayerUtil::GetPlayerActiveCount() > 0 && PlayerUtil::GetPlayerActive(0) &&
                                  PlayerUtil::GetPlayerActive(0)->IsInputEnabled();
-            const bool phase = g_museumStageCounter == 1 || g_museumStageCounter == 5;
+            const int32 stage = g_sessionManager.GetMuseumStage();
+            const bool phase = stage == 1 || stage == 5;
             if ((control || phase) && (m_enterRange == 0.0f || IsTargetNearSpawn(m_enterRange, false))) {
                 m_state.SetState(kGuardState_EnterLeap);
             }

@@ -8,14 +8,17 @@
 tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn& spawn) {
     if (!env) return nullptr;
     static bool s_told = false;
-    tbLogOnce(s_told,
-              "btFighterFactory: the characters' own fighters and attribute rows are not built; "
-              "every slot plays the default fighter\n");
-    const FighterAttributes attributes;
+    tbLogOnce(s_told, "btFighterFactory: the characters' own fighters are not built; every slot plays the default "
+                      "fighter\n");
+    const FighterAttributes attributes =
+        spawn.hasAttributes ? FighterAttributes::FromRow(spawn.attributes) : FighterAttributes();
     const char* bundle = spawn.bundle ? spawn.bundle : kDefaultBundle;
     auto* fighter = new btDefaultFighter(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
                                          spawn.basePalette, attributes, spawn.playerIndex);
     fighter->SetCharacterType(spawn.characterIndex - 1);
     env->AddActor(fighter);
+    env->AddPlayer(fighter);
+    fighter->PlaceAtRespawnPoint(spawn.position, spawn.facing >= 0.0f);
+    fighter->StoreNormalForm();
     return fighter;
 }

@@ -1,5 +1,6 @@
 #include "fighters/btPlayer.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "core/tbAssert.h"
@@ -8,16 +9,48 @@
 #include "fighters/FighterAttributes.h"
 #include "fighters/FighterTrailComponent.h"
 #include "anim/tbAnimComponent.h"
+#include "anim/tbAnimInstanced.h"
+#include "app/tbGameFlow.h"
+#include "combat/AttackShape.h"
+#include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
+#include "effects/AnimTrailComponent.h"
+#include "effects/PaletteFlashComponent.h"
 #include "framework/ControllerLight.h"
+#include "framework/GameStateTable.h"
+#include "framework/PaletteManager.h"
 #include "framework/ScreenWrapArea.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "player/HealthHUD.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "render/tbTexture.h"
+#include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
 
 namespace {
 
 constexpr int32 kSessionFlag_FastRun = 161;
+constexpr int32 kSessionFlag_StrongParry = 167;
+constexpr int32 kSessionFlag_HighJump = 157;
+constexpr int32 kFighterFlashPreset = 4;
+constexpr int32 kCrownFlashPreset = 5;
+constexpr int32 kMatchPointSounds[] = {588, 326};
+constexpr int32 kStoryIntroState = 348, kStoryOutroState = 349, kGameOverState = 350;
+constexpr int32 kGiantMirrorState = 371;
+constexpr int32 kPosePlayerState = 73;
+constexpr int32 kAdventureBattleKind = 3;
+/// The health row sits this far from the fighter, two health points a bubble.
+const tbVector3 kHealthRowOffset(4.0f, -0.4f, 0.0f);
+constexpr int32 kHealthRowStyleBase = 9;
+constexpr f32 kHudTextDepth = -19.0f;
+constexpr uint32 kHudTextAlign = 33;
+constexpr f32 kParryBoxPixels = 0.1f;
 constexpr f32 kFastRunFactor = 1.5f;
 constexpr int32 kLightPriority = 5;
 constexpr f32 kWalkTestDistanceSq = 64.00001f;
@@ -62,6 +95,9 @@ f32 FighterMoveToward(f32 value, f32 target, f32 step) {
     if (value < target) return value + step > target ? target : value + step;
     return value - step < target ? target : value - step;
 }
+
+// A trail copies a bundle only when the data has it; a missing one leaves the copies blank.
+const char* PresentBundle(const char* bundle) { return bundle && tbFileReader::IsAvailable(bundle) ? bundle : nullptr; }
 
 }  // namespace
 
@@ -111,14 +147,308 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     }
 
     SetAttacks(0, nullptr);
-    m_leaderTrail = new FighterTrailComponent(this);
-    m_leaderTrail->SetColor(BattleSettings::GetPlayerColor(playerIndex));
-    AddComponent(m_leaderTrail, true);
+    if (g_sessionManager.IsFlagSet(kSessionFlag_StrongParry)) m_parryStrength = 2.0f;
+    // Every slot shares the bundle's indexed frames; each fighter draws them in its own palette.
+    if (m_anim && m_anim->GetRenderObject().m_palette && palette >= 0 && PaletteManager::Exists()) {
+        if (const tbTexture* own = PaletteManager::GetInstance()->GetPalette(palette, true))
+            m_anim->GetRenderObject().m_palette = own;
+    }
+    BuildBodyParts(position);
+    BuildDisplays(playerIndex);
+    BuildItemEffects(playerIndex, animResource);
+
+    // The trail of foot points a screen wrap and the followers move along.
+    const tbVector3 foot = GetPosition() - tbVector3(0.0f, m_body ? m_body->GetHalfExtents().y : 0.0f, 0.0f);
+    for (tbVector3& point : m_positionHistory) point = foot;
+
+    const int32 state = tbGameFlow::GetState();
+    if (state == kStoryIntroState || state == kStoryOutroState || state == kGameOverState) {
+        if (m_anim) m_anim->SetVisible(true);
+        RequestState(kPosePlayerState, false);
+    }
+    if (m_brain && BattleSettings::GetMode() == kAdventureBattleKind && slot) {
+        m_doubleDamage = slot->adventureDoubleDamage;
+        m_strongKnockback = slot->adventureStrongKnockback;
+    }
+    MeasureParryBox();
     if (m_controller)
         ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(playerIndex), kLightPriority);
 }
 
-btPlayer::~btPlayer() = default;
+void btPlayer::BuildBodyParts(const tbVector3& position) {
+    // The sensor body that other fighters' pushes and pickups meet.
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    if (world && m_body) {
+        const tbVector3 half(kSensorHalfWidth, m_body->GetHalfExtents().y - kSensorInset, 1.0f);
+        m_sensorBody =
+            tbPhysicsUtils::CreateBoxComponent(position, half, world, reinterpret_cast<intptr_t>(this), false);
+        m_sensorBody->SetCollisionFilter(0, kSensorMask);
+        m_sensorBody->SetContactListener(this);
+        AddComponent(m_sensorBody, true);
+    }
+    if (m_anim) {
+        m_paletteFlash = new PaletteFlashComponent(m_anim, m_paletteIndex, m_paletteIndex,
+                                                   PaletteFlashComponent::GetPresetRecord(kFighterFlashPreset).count);
+        AddComponent(m_paletteFlash, true);
+    }
+    // The colour slot: the team when teams play, else the slot itself.
+    const int32 team = BattleSettings::GetTeamOrSlot(m_playerIndex);
+    SetTeam(team < 0 ? 0 : team);
+    ResetAttackMask();
+    m_bodyHitBox = tbShape(GetPosition(), 0.8f, 0.8f, 1.0f);
+    m_bodyAttackShape = m_combat.AddAttackShape(0);
+    if (m_bodyAttackShape) m_bodyAttackShape->SetEnabled(false);
+}
+
+void btPlayer::BuildDisplays(int32 playerIndex) {
+    PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
+    const auto palette = [palettes](int32 index) { return palettes ? palettes->GetPalette(index, true) : nullptr; };
+
+    // The health bubbles over the fighter.
+    if (HealthHUD::CanDrawFrom(kHudBundle, "btPlayer")) {
+        m_hudSprites = new tbAnimInstanced(kHudBundle, kHudSpriteCount, 0, false, false);
+        m_hudSprites->SetTexture(palette(kHudPalette));
+        m_hudSprites->SetRenderPass(&passHud);
+        AddComponent(m_hudSprites, true);
+    }
+    m_healthHud = new HealthHUD(m_hudSprites, kHealthRowOffset.x, kHealthRowOffset.y, kHealthRowOffset.z,
+                                HealthHUD::kMaxHealth, GetTeam() + kHealthRowStyleBase, this, false);
+    m_healthHud->SetBubblesVisible(false);
+    AddComponent(m_healthHud, true);
+
+    if (tbGameFlow::GetState() == kGiantMirrorState) {
+        m_swallowAnim = MakeAttachedAnim(kSwallowBundle, "swallow", nullptr);
+    }
+
+    // The crown, the score and the lives over the fighter, in the slot's overhead palette.
+    const tbTexture* overhead = palette(BattleSettings::GetOverheadPalette(playerIndex));
+    m_crownAnim = MakeAttachedAnim(kCrownBundle, "Default", overhead);
+    m_crownTrail = new AnimTrailComponent(m_crownAnim, PresentBundle(kCrownBundle), "Default");
+    m_crownTrail->SetCopyCount(2);
+    m_crownTrail->SetEnabled(false);
+    AddComponent(m_crownTrail, true);
+    m_stockIcon = MakeAttachedAnim(kHudBundle, "gemIcon", overhead);
+    m_stockText = MakeOverheadText();
+    m_livesIcon = MakeAttachedAnim(kHudBundle, "heartIcon", overhead);
+    m_livesText = MakeOverheadText();
+    m_crownFlash = new PaletteFlashComponent(m_crownAnim, BattleSettings::GetOverheadPalette(playerIndex),
+                                             BattleSettings::GetOverheadPalette(playerIndex),
+                                             PaletteFlashComponent::GetPresetRecord(kCrownFlashPreset).count);
+    AddComponent(m_crownFlash, true);
+    m_leaderTrail = new FighterTrailComponent(this);
+    m_leaderTrail->SetColor(BattleSettings::GetPlayerColor(playerIndex));
+    AddComponent(m_leaderTrail, true);
+}
+
+void btPlayer::BuildItemEffects(int32 playerIndex, const char* animResource) {
+    for (int32 i = 0; i < 2; ++i) {
+        m_magnetAnims[i] = MakeAttachedAnim(kMagnetBundle, "effect", nullptr);
+        if (i == 1) m_magnetAnims[i]->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
+    }
+    m_mirrorAnim = new tbAnimComponent(&passWorld);
+    if (tbFileReader::IsAvailable(kMirrorBundle)) m_mirrorAnim->SetAnimResource(kMirrorBundle);
+    m_mirrorAnim->PlaySequence("blink", -1, 1.0f);
+    m_mirrorAnim->SetVisible(false);
+    AddComponent(m_mirrorAnim, true);
+    m_mirrorTrail = new AnimTrailComponent(m_mirrorAnim, PresentBundle(kMirrorBundle), "idle");
+    m_mirrorTrail->SetCopyCount(4);
+    m_mirrorTrail->SetEnabled(false);
+    AddComponent(m_mirrorTrail, true);
+    if (m_anim) {
+        m_animTrail = new AnimTrailComponent(m_anim, PresentBundle(animResource), "idle");
+        m_animTrail->SetCopyCount(2);
+        m_animTrail->SetEnabled(false);
+        AddComponent(m_animTrail, true);
+        m_trail = m_animTrail;
+    }
+    // The magnet's push: away from the fighter on each side.
+    const f32 directions[2] = {-1.0f, 1.0f};
+    for (int32 i = 0; i < 2; ++i) {
+        WindSource& wind = m_windSources[i];
+        wind.m_direction = tbVector3(directions[i], 0.0f, 0.0f);
+        wind.m_strength = kWindStrength;
+        wind.m_range = kWindRange;
+        wind.m_ownerIndex = playerIndex;
+    }
+    // The two palettes the hit and charge flashes swap in.
+    if (PaletteManager::Exists() && m_anim) {
+        PaletteManager* palettes = PaletteManager::GetInstance();
+        const tbTexture* own = palettes->GetPalette(m_paletteIndex, true);
+        const tbTexture* reference = palettes->GetPalette(kFlashReferencePalette, true);
+        for (int32 i = 0; i < 2; ++i) {
+            const tbTexture* target = palettes->GetPalette(kFlashPalettes[i], true);
+            if (own && reference && target)
+                m_flashPalettes[i] = PaletteManager::BuildRemappedPalette(own, reference, target);
+        }
+    }
+}
+
+tbAnimComponent* btPlayer::MakeAttachedAnim(const char* bundle, const char* sequence, const tbTexture* palette) {
+    auto* anim = new tbAnimComponent(&passWorld);
+    if (tbFileReader::IsAvailable(bundle)) anim->SetAnimResource(bundle, palette);
+    anim->PlaySequence(sequence, -1, 1.0f);
+    anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    anim->SetOffset(tbVector3(0.0f, 0.0f, kOverheadDepth));
+    anim->SetVisible(false);
+    AddComponent(anim, true);
+    return anim;
+}
+
+tbTextComponent* btPlayer::MakeOverheadText() {
+    auto* text = new tbTextComponent();
+    text->Init(&passWorld, kHudFont, "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, kHudTextAlign, 1.0f, 1.0f, 1.0f, 0,
+               0, false, 0);
+    text->GetRenderObject().SetOutlineColor(0xff000000u);
+    text->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    text->SetOffset(tbVector3(0.0f, 0.0f, kHudTextDepth));
+    text->SetVisible(false);
+    AddComponent(text, true);
+    return text;
+}
+
+void btPlayer::MeasureParryBox() {
+    if (!m_anim || !m_anim->CanPlaySequence("parryAttack")) return;
+    m_anim->PlaySequence("parryAttack", 1, 1.0f, true);
+    m_anim->Update(0.0f);
+    const tbSceneNode node = m_anim->GetNodeProperty("attack_collision");
+    tbAnimComponent::RectNodeFields rect;
+    if (node.IsValid() && tbAnimComponent::ReadRectNode(node, &rect)) {
+        const tbVector3 scale = m_anim->GetScale();
+        const f32 x = rect.x * kParryBoxPixels * scale.x, y = rect.y * kParryBoxPixels * scale.y;
+        const tbVector3 centre = tbVector3(x, y, 0.0f) + m_anim->GetPosition() - GetPosition();
+        const f32 hx = rect.extentX * kParryBoxPixels * scale.x, hy = rect.extentY * kParryBoxPixels * scale.y;
+        m_parryBox = tbShape(tbVector3(centre.x, centre.y, -GetPosition().z), hx < 0.0f ? -hx : hx,
+                             hy < 0.0f ? -hy : hy, 1.0f);
+    }
+    m_anim->PlaySequence("idle", -1, 1.0f, true);
+}
+
+btPlayer::~btPlayer() {
+    m_collectedCount = 0;
+    for (CollectedMoney& entry : m_collectedMoney) entry.source.Set(nullptr);
+    for (tbTexture*& palette : m_flashPalettes) {
+        if (palette && tbRenderDevice::Exists())
+            tbRenderDevice::GetInstance()->QueueFree(palette);
+        else
+            delete palette;
+        palette = nullptr;
+    }
+    m_brain.reset();
+    for (tbActorRef& follower : m_followers) follower.Set(nullptr);
+    for (WindSource& wind : m_windSources) wind.SetActive(false);
+}
+
+void btPlayer::StoreNormalForm() {
+    m_normalForm.bodyHalfExtents = m_body ? m_body->GetHalfExtents() : tbVector3();
+    m_normalForm.spriteOffset = m_anim ? m_anim->GetOffset() : tbVector3();
+    m_normalForm.knockbackScale = m_knockbackScale;
+    m_normalForm.overheadHeight = m_overheadHeight;
+    m_normalForm.stored = true;
+    FighterHook121();
+}
+
+void btPlayer::SetMatchPoint(bool on) {
+    if (on && !m_matchPoint) {
+        for (int32 sound : kMatchPointSounds) PlaySound(sound);
+    }
+    m_matchPoint = on;
+}
+
+void btPlayer::SetMatchStanding(int32 place, bool matchPoint) {
+    m_place = place;
+    SetMatchPoint(matchPoint);
+}
+
+void btPlayer::RunMirrorShuffle() {
+    static bool s_told = false;
+    tbLogOnce(s_told, "btPlayer: the battle items are not built; the mirror's shuffle moves nobody\n");
+}
+
+void btPlayer::OnMoneyPickup(tbActor* source) {
+    static int32 s_serial = 0;
+    if (m_collectedCount == kCollectedMoneyMax) {
+        // The oldest entry makes room: it is the first to run out anyway.
+        for (int32 i = 1; i < kCollectedMoneyMax; ++i) {
+            m_collectedMoney[i - 1].timeLeft = m_collectedMoney[i].timeLeft;
+            m_collectedMoney[i - 1].source.Assign(m_collectedMoney[i].source);
+            m_collectedMoney[i - 1].serial = m_collectedMoney[i].serial;
+            m_collectedMoney[i - 1].clock = m_collectedMoney[i].clock;
+        }
+        --m_collectedCount;
+    }
+    CollectedMoney& entry = m_collectedMoney[m_collectedCount++];
+    entry.timeLeft = kCollectedMoneyTime;
+    entry.source.Set(source);
+    entry.serial = ++s_serial;
+    entry.clock = GetClock();
+}
+
+bool btPlayer::GetLeadingEntryId(int32* id) const {
+    if (m_collectedCount == 0) return false;
+    int32 best = m_collectedMoney[0].serial;
+    for (int32 i = 1; i < m_collectedCount; ++i) {
+        if (m_collectedMoney[i].serial > best) best = m_collectedMoney[i].serial;
+    }
+    if (id) *id = best;
+    return true;
+}
+
+void btPlayer::UpdateFighter(f32 dt) {
+    m_timeSinceKo += dt;
+    if (IsOnGround())
+        m_groundTime += dt;
+    else
+        m_airTime += dt;
+    // The collected-money memory runs out entry by entry.
+    int32 kept = 0;
+    for (int32 i = 0; i < m_collectedCount; ++i) {
+        CollectedMoney& entry = m_collectedMoney[i];
+        entry.timeLeft -= dt;
+        if (entry.timeLeft <= 0.0f) continue;
+        if (kept != i) {
+            m_collectedMoney[kept].timeLeft = entry.timeLeft;
+            m_collectedMoney[kept].source.Assign(entry.source);
+            m_collectedMoney[kept].serial = entry.serial;
+            m_collectedMoney[kept].clock = entry.clock;
+        }
+        ++kept;
+    }
+    for (int32 i = kept; i < m_collectedCount; ++i) m_collectedMoney[i].source.Set(nullptr);
+    m_collectedCount = kept;
+    if (m_koCreditPlayer >= 0) {
+        m_koCreditTime -= dt;
+        if (m_koCreditTime <= 0.0f) {
+            m_koCreditPlayer = -1;
+            m_koCreditTime = 0.0f;
+        }
+    }
+}
+
+void btPlayer::UpdateFighterHud(f32 dt) {
+    m_healthHudTime = m_healthHudTime - dt > 0.0f ? m_healthHudTime - dt : 0.0f;
+    const bool alive = !IsInDeathState() && IsActive();
+    const bool showHealth = alive && m_healthHudTime > 0.0f && !(m_screen && m_screen->IsHudMasked(16));
+    if (m_healthHud) {
+        m_healthHud->SetBubblesVisible(showHealth);
+        if (showHealth) {
+            m_healthHud->SetMaxHealth(GetMaxHealth());
+            const f32 height = m_body ? m_body->GetHalfExtents().y : 0.0f;
+            const tbVector3 at = GetPosition() + tbVector3(0.0f, height + 0.4f, 0.0f);
+            m_healthHud->Relayout(at.x, at.y, kOverheadDepth, true, false);
+        }
+    }
+    // The crown and the leader's trail while the fighter stands one point from winning.
+    const bool crown = alive && m_matchPoint && !(m_screen && m_screen->IsHudMasked(8));
+    if (m_crownAnim) {
+        m_crownAnim->SetVisible(crown);
+        if (crown) {
+            const f32 height = m_body ? m_body->GetHalfExtents().y : 0.0f;
+            m_crownAnim->SetOffset(tbVector3(0.0f, height + 1.4f, kOverheadDepth));
+        }
+    }
+    if (m_crownTrail) m_crownTrail->SetEnabled(crown);
+    if (m_leaderTrail) m_leaderTrail->SetOn(crown || m_state.GetState() == kStateJumpIn);
+}
 
 f32 btPlayer::PreUpdate(f32 dt) {
     if (m_brain) {
@@ -453,17 +783,52 @@ void btPlayer::ProcessInput(f32 dt) {
     UpdateRunPhysics(dt);
 }
 
+bool btPlayer::IsHoverCharacter() const {
+    const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
+    const int32 index = slot ? slot->character + 1 : 0;
+    return index == 3 || index == 8 || index == 15 || index == 19;
+}
+
 void btPlayer::UpdateJumpPhysics(f32 dt) {
     if (!m_flags.HasAnyFlag(kJumpPhysics)) {
         m_jumpTime = 0.0f;
+        m_hoverUsed = 0.0f;
         return;
+    }
+    f32 jumpSpeed = m_move.jumpSpeed, cutSpeed = m_move.maxRiseSpeed;
+    const f32 minRise = m_move.jumpMinHold;
+    f32 maxRise = m_move.jumpMaxHold, hoverTime = m_move.field12;
+    if (m_hasPropeller) {
+        maxRise = std::fmin(maxRise * kPropellerRiseFactor, kPropellerRiseMax);
+        jumpSpeed = std::fmin(jumpSpeed * kPropellerSpeedFactor, kPropellerSpeedMax);
+    }
+    if (g_sessionManager.IsFlagSet(kSessionFlag_HighJump)) {
+        maxRise *= kHighJumpFactor;
+        hoverTime *= kHighJumpFactor;
+        jumpSpeed += kHighJumpBoost;
     }
     m_jumpTime += dt;
     if (!m_body) return;
     tbVector3 velocity = m_body->GetLinearVelocity();
-    const f32 jumpSpeed = m_move.jumpSpeed, cutSpeed = m_move.maxRiseSpeed;
-    if (m_jumpTime <= m_move.jumpMinHold || (m_jumpTime <= m_move.jumpMaxHold && m_jumpHoldByte)) {
+    bool hovering = false;
+    if (hoverTime > 0.0f && IsFighterJumpHeld()) {
+        if (IsHoverCharacter()) {
+            // These characters float down slowly for as long as their hover lasts.
+            if (velocity.y <= 0.0f && m_hoverUsed < hoverTime) {
+                jumpSpeed = cutSpeed = kHoverSpeed;
+                m_hoverUsed += dt;
+                hovering = true;
+            }
+        } else if (m_jumpTime >= hoverTime) {
+            jumpSpeed = cutSpeed = kHoldFloatSpeed;
+            hovering = true;
+        }
+    }
+    if (m_body->IsTouchingCeiling()) m_jumpTime = maxRise + 1.0f / 60.0f;
+    if (m_jumpTime <= minRise || (m_jumpTime <= maxRise && m_jumpHoldByte)) {
         if (velocity.y < jumpSpeed) velocity.y = jumpSpeed;
+    } else if (hovering && m_jumpTime >= maxRise && m_jumpHoldByte) {
+        velocity.y = cutSpeed;
     } else if (velocity.y > cutSpeed) {
         velocity.y = cutSpeed;
     }
@@ -475,23 +840,40 @@ void btPlayer::UpdateRunPhysics(f32 dt) {
     const bool left = IsFighterInputHeld2(), right = IsFighterInputHeld3();
     if (f & kRunBySpeedRule) {
         m_speedX = ComputeRunSpeed(dt, left, right, false);
-        if (m_body) m_body->SetVelocityX(m_speedX);
+        if (m_body) m_body->AddMovementX(m_speedX);
         return;
     }
     if (!(f & kRunControl)) return;
+    // On ice the hero's own slide rule moves the body; the run only steers it, at half the grip.
+    const bool turning = (f & kTurningRun) && (GetMoveFlags() & kMove_OnIce) && IsInputEnabled();
     const f32 factor = m_speedFactor == 0.0f ? 1.0f : m_speedFactor;
-    const f32 top = (f & kSlowAirDrift) ? kSlowAirDriftSpeed : m_move.maxRunSpeed * factor;
+    const f32 top = m_move.maxRunSpeed * factor;
+    const f32 accel = turning ? m_move.runAccel * 0.5f : m_move.runAccel;
     if (left != right) {
         const f32 sign = left ? -1.0f : 1.0f;
-        if (!(f & kNoTurning) && (left ? IsFacingRight() : IsFacingLeft())) FlipFacing();
-        if (IsInputEnabled())
-            m_speedX += sign * dt * m_move.runAccel;
-        else
+        const bool against = left ? IsFacingRight() : IsFacingLeft();
+        const bool fast = left ? m_speedX >= kSkidSpeed : m_speedX <= -kSkidSpeed;
+        if (m_move.field4 > 0.0f && against && fast && (f & kAllow_Skid) && !turning) {
+            if (m_state.IsStatePending()) {
+                FlipFacing();
+            } else {
+                RequestState(kStateSkid, true);
+            }
+        } else if (m_state.GetState() != kStateSkid && against && !(f & kNoTurning)) {
+            m_turnedFromSpeedX = m_speedX;
+            FlipFacing();
+        }
+        if (IsInputEnabled()) {
+            m_speedX += sign * dt * accel;
+        } else {
             m_speedX = sign * top;
+            m_turnedFromSpeedX = 0.0f;
+        }
     }
-    if (m_speedX > top) m_speedX = top;
-    if (m_speedX < -top) m_speedX = -top;
-    if (m_body) m_body->SetVelocityX(m_speedX);
+    const f32 limit = (f & kSlowAirDrift) ? kSlowAirDriftSpeed : top;
+    if (m_speedX > limit) m_speedX = limit;
+    if (m_speedX < -limit) m_speedX = -limit;
+    if (!turning && m_body) m_body->AddMovementX(m_speedX);
 }
 
 // --- The shared states ------------------------------------------------------------------------

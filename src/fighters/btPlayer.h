@@ -7,10 +7,21 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "heroes/FighterData.h"
+#include "math/tbShape.h"
 #include "player/Player.h"
+#include "player/WindSource.h"
+#include "scene/tbActorRef.h"
 
+class AnimTrailComponent;
+class AttackShape;
 class BattleAIBrain;
 class FighterTrailComponent;
+class HealthHUD;
+class PaletteFlashComponent;
+class tbAnimInstanced;
+class tbPhysicsComponentBox2D;
+class tbTextComponent;
+class tbTexture;
 struct BattleAIAttackEntry;
 struct FighterAttributes;
 
@@ -122,7 +133,54 @@ public:
     static constexpr int32 kPracticeComputerLevel = 8;
     static constexpr int32 kMaxMovementChoices = 12;
     static constexpr f32 kSlowAirDriftSpeed = 3.0f;
+    /// The jump with a propeller pack: a longer rise (at most kPropellerRiseMax s), faster.
+    static constexpr f32 kPropellerRiseFactor = 2.2f;
+    static constexpr f32 kPropellerRiseMax = 0.39f;
+    static constexpr f32 kPropellerSpeedFactor = 1.2f;
+    static constexpr f32 kPropellerSpeedMax = 36.0f;
+    /// Session flag 157's higher jump: rise and hover x kHighJumpFactor, speed + kHighJumpBoost.
+    static constexpr f32 kHighJumpFactor = 1.33f;
+    static constexpr f32 kHighJumpBoost = 9.0f;
+    /// The hovering characters' speed while falling with jump held, and the others' float once
+    /// their jump has lasted the hover time.
+    static constexpr f32 kHoverSpeed = 0.8f;
+    static constexpr f32 kHoldFloatSpeed = 1.0f;
+    /// A turn against a run at least this fast skids first.
+    static constexpr f32 kSkidSpeed = 2.0f;
     static constexpr f32 kMomentumFade = 50.0f;
+
+    static constexpr const char* kCrownBundle = "objects/btWinningCrown.anb";
+    static constexpr const char* kHudBundle = "HUD/HUD_battle.anb";
+    static constexpr const char* kHudFont = "fonts/pressStart_8.fnt";
+    static constexpr const char* kMagnetBundle = "battle/pickupRepellingMagnet.anb";
+    static constexpr const char* kMirrorBundle = "battle/pickupTeleportMirror.anb";
+    static constexpr const char* kSwallowBundle = "enemies/gigaMirror.anb";
+    static constexpr int32 kHudSpriteCount = 20;
+    static constexpr int32 kHudPalette = 336;
+    static constexpr f32 kOverheadDepth = -19.0f;
+    static constexpr int32 kHistoryLength = 110;
+    static constexpr int32 kFollowerCount = 10;
+    static constexpr f32 kWindStrength = 2000.0f;
+    static constexpr f32 kWindRange = 30.0f;
+    /// The sensor body: this narrower than the fighter's body and this much shorter at each end.
+    static constexpr f32 kSensorHalfWidth = 0.78f;
+    static constexpr f32 kSensorInset = 0.5f;
+    static constexpr uint32 kSensorMask = 0x20;
+    /// The palettes the flash palettes are remapped through.
+    static constexpr int32 kFlashReferencePalette = 450;
+    static constexpr int32 kFlashPalettes[2] = {968, 969};
+    static constexpr f32 kClashRecoilSpeed = 28.0f;
+    static constexpr f32 kNoKnockOutYet = 1000.0f;
+    /// The seconds the health bubbles stay up after the fighter is hurt.
+    static constexpr f32 kHealthShowTime = 2.0f;
+    /// The normal form: what the body and sprite are outside the fairy form.
+    struct NormalForm {
+        tbVector3 bodyHalfExtents;
+        tbVector3 spriteOffset;
+        f32 knockbackScale = 1.0f;
+        f32 overheadHeight = 0.0f;
+        bool stored = false;
+    };
 
     /// `facing` negative for facing left; `palette` the slot colour's palette, `basePalette` the
     /// character's; `playerIndex` the battle slot 0 to 7.
@@ -148,7 +206,28 @@ public:
     void SetStunVariant(bool on) { m_stunVariant = on; }
     int32 GetParryCount() const { return m_parryCount; }
 
+    // --- The screen's fighter hooks --------------------------------------------------------------
+    /// The step the fighter queued on the screen: the mirror item's shuffle.
+    void RunDeferredFighterStep() override { RunMirrorShuffle(); }
+    /// Every frame of the match with the scaled time: the statistics clocks and the timed lists.
+    void UpdateFighter(f32 dt) override;
+    /// The overhead display and the leader's trail, with the unscaled time.
+    void UpdateFighterHud(f32 dt) override;
+    /// The entry of the largest value in the fighter's list of collected money (its serial).
+    bool GetLeadingEntryId(int32* id) const override;
+    /// Written by the battle manager's ranking.
+    void SetMatchStanding(int32 place, bool matchPoint) override;
+    /// The money's source joins the collected-money list for kCollectedMoneyTime.
+    void OnMoneyPickup(tbActor* source) override;
+    static constexpr f32 kCollectedMoneyTime = 4.0f;
+    /// The mirror item's shuffle of the fighters (the items are not built: logged once).
+    void RunMirrorShuffle();
+
     // --- The fighter's own operations ----------------------------------------------------------
+    /// Remembers the body, the sprite offset and the knock-back multiplier as the normal form;
+    /// the battle manager's placement calls it.
+    virtual void StoreNormalForm();
+    const NormalForm& GetNormalForm() const { return m_normalForm; }
     /// Starts the move of an action code; the base parries on kind 4 and ignores the others.
     /// True when a state was requested.
     virtual bool RequestAction(int32 kind);
@@ -238,13 +317,40 @@ public:
     f32 GetRespawnDelay() const { return m_respawnDelay; }
     int32 GetPlace() const { return m_place; }
     void SetPlace(int32 place) { m_place = place; }
-    void SetMatchPoint(bool on) { m_matchPoint = on; }
+    /// Match point reached plays the match-point sounds once.
+    void SetMatchPoint(bool on);
     bool IsMatchPoint() const { return m_matchPoint; }
+    // What construction builds for the displays and items.
+    tbPhysicsComponentBox2D* GetSensorBody() const { return m_sensorBody; }
+    HealthHUD* GetHealthHud() const { return m_healthHud; }
+    tbAnimComponent* GetCrownAnim() const { return m_crownAnim; }
+    tbAnimComponent* GetStockIcon() const { return m_stockIcon; }
+    tbAnimComponent* GetLivesIcon() const { return m_livesIcon; }
+    tbTextComponent* GetStockText() const { return m_stockText; }
+    tbTextComponent* GetLivesText() const { return m_livesText; }
+    tbAnimComponent* GetSwallowAnim() const { return m_swallowAnim; }
+    PaletteFlashComponent* GetPaletteFlash() const { return m_paletteFlash; }
+    const WindSource& GetWindSource(int32 i) const { return m_windSources[i & 1]; }
+    const tbShape& GetParryBox() const { return m_parryBox; }
+    const tbVector3& GetHistoryPoint(int32 i) const { return m_positionHistory[i]; }
+    const tbTexture* GetFlashPalette(int32 i) const { return m_flashPalettes[i & 1]; }
+    int32 GetLastAttacker() const { return m_lastAttacker; }
+    int32 GetKoCreditPlayer() const { return m_koCreditPlayer; }
+    f32 GetTimeSinceKo() const { return m_timeSinceKo; }
+    f32 GetGroundTime() const { return m_groundTime; }
+    f32 GetAirTime() const { return m_airTime; }
+    void ShowHealth(f32 seconds) { m_healthHudTime = seconds; }
+    /// The per-slot bytes of the adventure battle: double damage and a strong knock-back.
+    bool DealsDoubleDamage() const { return m_doubleDamage; }
+    bool HasStrongKnockback() const { return m_strongKnockback; }
     void SetPadOverride(bool on) { m_padOverride = on; }
     void SetBlockChecks(bool on) const { m_blockChecks = on; }
     void SetActionAllowed(bool on) { m_actionAllowed = on; }
     void SetDownGate(bool on) { m_downGate = on; }
     void SetHasChargeAttack(bool on) { m_hasChargeAttack = on; }
+    void SetHasPropeller(bool on) { m_hasPropeller = on; }
+    /// Characters 3, 8, 15 and 19 hover while falling with jump held.
+    bool IsHoverCharacter() const;
     void SetChargeTime(f32 seconds) { m_chargeTime = seconds; }
     f32 GetChargeTime() const { return m_chargeTime; }
     f32 GetCharge() const { return m_charge; }
@@ -292,6 +398,16 @@ protected:
     void DivertToRecoveryBurst();
     void UpdateRunPhysics(f32 dt);
     void UpdateJumpPhysics(f32 dt);
+    // Construction's parts.
+    void BuildBodyParts(const tbVector3& position);
+    void BuildDisplays(int32 playerIndex);
+    void BuildItemEffects(int32 playerIndex, const char* animResource);
+    /// A hidden anim of `bundle` that follows the fighter at the overhead depth (no resource when
+    /// the bundle is missing).
+    tbAnimComponent* MakeAttachedAnim(const char* bundle, const char* sequence, const tbTexture* palette);
+    tbTextComponent* MakeOverheadText();
+    /// The parry counter's box, from the "attack_collision" node of "parryAttack".
+    void MeasureParryBox();
 
     std::unique_ptr<BattleAIBrain> m_brain;
     BattleAICommandInput m_aiInput;
@@ -334,6 +450,7 @@ protected:
     f32 m_recoveryWindow = 0.0f;
     int32 m_stateAfterRecover = 0;
     f32 m_jumpTime = 0.0f;
+    f32 m_hoverUsed = 0.0f;
     bool m_jumpHoldByte = false;
     InputStats m_inputStats;
 
@@ -353,4 +470,56 @@ protected:
     f32 m_unacceleratedRun = 1.0f;
     f32 m_knockbackMomentum = 0.0f;
     f32 m_savedSpeedX = 0.0f;
+    /// The speed the fighter had when it last turned around in a run.
+    f32 m_turnedFromSpeedX = 0.0f;
+
+    // What construction builds: the sensor body, the displays and the item effects.
+    tbShape m_parryBox;
+    tbPhysicsComponentBox2D* m_sensorBody = nullptr;
+    PaletteFlashComponent* m_paletteFlash = nullptr;
+    tbAnimInstanced* m_hudSprites = nullptr;
+    HealthHUD* m_healthHud = nullptr;
+    f32 m_healthHudTime = 0.0f;
+    tbAnimComponent* m_swallowAnim = nullptr;
+    tbAnimComponent* m_crownAnim = nullptr;
+    AnimTrailComponent* m_crownTrail = nullptr;
+    PaletteFlashComponent* m_crownFlash = nullptr;
+    tbAnimComponent* m_stockIcon = nullptr;
+    tbTextComponent* m_stockText = nullptr;
+    tbAnimComponent* m_livesIcon = nullptr;
+    tbTextComponent* m_livesText = nullptr;
+    tbAnimComponent* m_magnetAnims[2] = {};
+    tbAnimComponent* m_mirrorAnim = nullptr;
+    AnimTrailComponent* m_mirrorTrail = nullptr;
+    AnimTrailComponent* m_animTrail = nullptr;
+    WindSource m_windSources[2];
+    tbTexture* m_flashPalettes[2] = {};
+    tbShape m_bodyHitBox;
+    AttackShape* m_bodyAttackShape = nullptr;
+    f32 m_knockbackScale = 1.0f;
+    /// 2.0 under the session's strong-parry modifier.
+    f32 m_parryStrength = 1.0f;
+    f32 m_clashRecoilSpeed = kClashRecoilSpeed;
+    f32 m_overheadHeight = 0.0f;
+    NormalForm m_normalForm;
+    tbVector3 m_positionHistory[kHistoryLength];
+    tbActorRef m_followers[kFollowerCount];
+    int32 m_lastAttacker = -1;
+    int32 m_koCreditPlayer = -1;
+    f32 m_koCreditTime = 0.0f;
+    f32 m_timeSinceKo = kNoKnockOutYet;
+    f32 m_groundTime = 0.0f;
+    f32 m_airTime = 0.0f;
+    bool m_doubleDamage = false;
+    bool m_strongKnockback = false;
+    /// The money the fighter collected lately, newest last.
+    struct CollectedMoney {
+        f32 timeLeft;
+        tbActorRef source;
+        int32 serial;
+        f32 clock;
+    };
+    static constexpr int32 kCollectedMoneyMax = 16;
+    CollectedMoney m_collectedMoney[kCollectedMoneyMax];
+    int32 m_collectedCount = 0;
 };

@@ -14,6 +14,9 @@ struct CardDataHooks {
     bool (*isBattleWon)(const char* name) = nullptr;
     /// The index of the card battle with that name; -1 when none has it or no card data is loaded.
     int32 (*findBattle)(const char* name) = nullptr;
+    /// The speaker key (a hash of the speaker table) of the card battle at an index; 0 when
+    /// the card data has no such battle.
+    uint32 (*getBattleSpeakerKey)(int32 battleIndex) = nullptr;
     /// Palettes were reloaded: the card data's resident bundles drop their palette-bound frames.
     void (*dropAnimOverrides)() = nullptr;
 

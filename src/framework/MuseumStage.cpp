@@ -1,7 +1,5 @@
 #include "framework/MuseumStage.h"
 
-int32 g_museumStageCounter = 0;
-
 namespace MuseumStage {
 
 namespace {

@@ -4,11 +4,6 @@
 
 class tbSpawnPoint;
 
-/// How far the alchemist's Hall of Laurels run has gone: the guards read it to decide whether
-/// they appear, and the haunted rooms move it on when the level ends. 0 at start; the rooms
-/// set 2 and then 7.
-extern int32 g_museumStageCounter;
-
 /// The museum guards' appearance test, which the haunted rooms count ghosts by. The guard
 /// enemy installs its own test; until it does, every guard's spawn point passes.
 namespace MuseumStage {

@@ -74,6 +74,16 @@ bool SaveData::HasProgressFlags(uint64 mask) const {
     return (uint32(uProgressFlags) & low) == low && (uint32(uProgressFlags >> 32) & high) == high;
 }
 
+bool SaveData::HasAnyProgressFlag(uint32 maskLow, uint32 maskHigh) const {
+    const uint64 mask = (uint64(maskHigh) << 32) | maskLow;
+    return ((uProgressFlags | uProgressSecretFlags) & mask) != 0;
+}
+
+bool SaveData::HasCardBattleWon(int32 index) const {
+    if (index < 0 || index > 63) return false;
+    return (rCardBattleWon & (uint64(1) << index)) != 0;
+}
+
 bool SaveData::AllProgressBitsSet() const {
     const uint32 mask = uPlayerType == 1 ? 0x1FFu : 0xFu;
     return (uGhostRoomsCleared & mask) == mask;

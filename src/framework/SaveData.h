@@ -121,6 +121,8 @@ struct SaveData {
 
     // Progress queries of the working slot.
     bool HasProgressFlags(uint64 mask) const;
+    /// Any bit of the 64-bit mask (low and high words) is set in the progress or secret flags.
+    bool HasAnyProgressFlag(uint32 maskLow, uint32 maskHigh) const;
     /// The index of the lowest bit of uProgressFlags that is not set; 64 when every bit is.
     int32 FirstMissingProgressBit() const;
     uint32 CountProgressFlags(uint64 mask, uint64 extra) const;
@@ -159,6 +161,8 @@ struct SaveData {
     bool HasCollectedBit(uint32 stage, uint32 bit) const;
     /// Marks the battle won, with the battles linked with it.
     void SetCardBattleWon(uint32 index);
+    /// Bit `index` of rCardBattleWon; false outside 0 to 63.
+    bool HasCardBattleWon(int32 index) const;
 
     // The card collection. Counts stay within 0 to 99; -1 marks an unlimited card, which no
     // count change touches.

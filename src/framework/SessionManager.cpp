@@ -82,6 +82,7 @@ SessionManager::SessionManager() {
     for (bool& joined : m_joined) joined = true;
     m_flagsActive = true;
     m_pendingReturnState = kStateBlank;
+    m_arrivalMode = 0;
     m_hudTime = 180.0f;
     m_targetWord = 1;
     m_lastWords[0] = 0;
@@ -137,6 +138,7 @@ void SessionManager::Reset() {
     m_lastWords[1] = -1;
     m_playerCount = 1;
     m_pendingReturnState = kStateBlank;
+    m_arrivalMode = 0;
     m_carriedMoney = CarriedMoneyRecord{0, 0};
     for (int32 i = 0; i < kMaxPlayers; ++i) {
         m_playerHero[i] = 0;
@@ -183,7 +185,10 @@ void SessionManager::Reset() {
     DestroyRecorders();
     std::memset(m_afterFlagsWords, 0, sizeof(m_afterFlagsWords));
     m_moneyDoubling = 0;
-    m_hallOfLaurelsWord = 0;
+    m_museumStage = 0;
+    m_challengeClock.Reset();
+    m_encounterResult = 0;
+    m_poseSceneReturn = 0;
     m_guestDeathWord = 0;
     std::memset(m_guestCheckpoints, 0, sizeof(m_guestCheckpoints));
 }
@@ -340,6 +345,11 @@ uint32 SessionManager::GetFlagWord(int32 index) const {
     uint32 word = 0;
     for (int32 i = 0; i < 4; ++i) word |= uint32(m_flags[index * 4 + i]) << (8 * i);
     return word;
+}
+
+void SessionManager::SetFlagWord(int32 index, uint32 word) {
+    if (index < 0 || index >= kFlagBytes / 4) return;
+    for (int32 i = 0; i < 4; ++i) m_flags[index * 4 + i] = uint8(word >> (8 * i));
 }
 
 int32 SessionManager::FindRopeBalloon(const char* name) const {

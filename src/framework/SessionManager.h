@@ -5,6 +5,7 @@
 #include "data/tbFileReader.h"
 #include "data/tbStringTable.h"
 #include "framework/SessionRecords.h"
+#include "framework/gkChallengeClock.h"
 
 class HighScoreTable;
 class tbControllerActRecorder;
@@ -143,6 +144,9 @@ public:
     void SetEntryMarker(int32 marker) { m_entryMarker = marker; }
     int32 GetEntryMarker() const { return m_entryMarker; }
     void SetPendingReturnState(int32 state) { m_pendingReturnState = state; }
+    /// How the hub host greets the next arrival; the host clears it once she has.
+    void SetArrivalMode(int32 mode) { m_arrivalMode = mode; }
+    int32 GetArrivalMode() const { return m_arrivalMode; }
     int32 GetPendingReturnState() const { return m_pendingReturnState; }
     StageResultRecord& GetStageResult() { return m_stageResult; }
 
@@ -173,10 +177,21 @@ public:
     /// While not 0 every money value counts twice; cleared at start and by every reset.
     uint8 GetMoneyDoubling() const { return m_moneyDoubling; }
     void SetMoneyDoubling(uint8 value) { m_moneyDoubling = value; }
-    /// 0 to 8: how far the Hall of Laurels' events have gone; its NPCs, the ghost hunt rooms
-    /// and the guard enemies set it, and from 3 on a death restarts the level.
-    int32 GetHallOfLaurelsWord() const { return m_hallOfLaurelsWord; }
-    void SetHallOfLaurelsWord(int32 word) { m_hallOfLaurelsWord = word; }
+    /// 0 to 8: how far the museum's run has gone (0 not started, 1 first run, 2 first run
+    /// cleared, 3 result greeted, 4 retry accepted, 5 retry running, 7 retry cleared, 8 retry
+    /// failed). The museum guards, the ghost hunt rooms, the guard enemies and the talk's
+    /// trigger move it; from 3 on a death restarts the level.
+    int32 GetMuseumStage() const { return m_museumStage; }
+    void SetMuseumStage(int32 stage) { m_museumStage = stage; }
+    /// The museum's timed run: its limit and the time it has run, read by the HUD.
+    gkChallengeClock& GetChallengeClock() { return m_challengeClock; }
+    /// How the guest bike encounter ended (0 none, 1, 2 or more); the zare who sent the hero
+    /// reads and clears it.
+    int32 GetEncounterResult() const { return m_encounterResult; }
+    void SetEncounterResult(int32 result) { m_encounterResult = result; }
+    /// Raised as the pose zare sends the hero into the pose scene, so that he greets him back.
+    uint8 GetPoseSceneReturn() const { return m_poseSceneReturn; }
+    void SetPoseSceneReturn(uint8 value) { m_poseSceneReturn = value; }
     /// Written by the guest crossover levels; 1 in the bike encounter sends a player who keeps
     /// dying in one room to the fort level instead.
     int32 GetGuestDeathWord() const { return m_guestDeathWord; }
@@ -224,6 +239,9 @@ public:
     /// airship hub clears it once it has read it.
     int32 GetDevSceneSelector() const { return m_devSceneSelector; }
     void SetDevSceneSelector(int32 value) { m_devSceneSelector = value; }
+    /// The airship's attack and rescue scenes have played this session.
+    uint8 GetAirshipScenePlayed() const { return m_airshipScenePlayed; }
+    void SetAirshipScenePlayed(uint8 value) { m_airshipScenePlayed = value; }
 
     // Owned lists (0 the first, 1 the second).
     /// Appends an entry; the list takes ownership of its std::malloc block.
@@ -258,6 +276,8 @@ public:
     void SetFlag(int32 flag, bool on);
     /// Word `index` of the flag bits (flags 32 x index up), 0 past the end.
     uint32 GetFlagWord(int32 index) const;
+    /// Writes the 32 flags of word `index`; an index past the end writes nothing.
+    void SetFlagWord(int32 index, uint32 word);
     void SetFlagsActive(bool active) { m_flagsActive = active; }
     bool AreFlagsActive() const { return m_flagsActive; }
     void ClearFlags();
@@ -400,6 +420,7 @@ private:
     bool m_restartFlag;
 
     int32 m_pendingReturnState;
+    int32 m_arrivalMode = 0;
     StageResultRecord m_stageResult;
     LevelState m_levelState;
     InterludeRequest m_interlude;
@@ -424,6 +445,7 @@ private:
     uint8 m_hatRope = 0;
     int32 m_fairyFollowerChoice = 0;
     int32 m_devSceneSelector = 0;
+    uint8 m_airshipScenePlayed = 0;
     int32 m_hubState;
     uint8 m_hubBytes[2];
 
@@ -431,7 +453,10 @@ private:
 
     uint8 m_moneyDoubling = 0;
     CarriedMoneyRecord m_carriedMoney = {0, 0};
-    int32 m_hallOfLaurelsWord = 0;
+    int32 m_museumStage = 0;
+    gkChallengeClock m_challengeClock;
+    int32 m_encounterResult = 0;
+    uint8 m_poseSceneReturn = 0;
     int32 m_guestDeathWord = 0;
     uint8 m_guestCheckpoints[kCheckpointTableSize] = {};
     int32 m_checkpointCount = 0;

@@ -37,12 +37,11 @@ void JoinRecord::Clear() {
 }
 
 void CardMultiplayerSettings::Reset() {
-    m_kind[0] = 0;
-    m_kind[1] = 1;
-    m_deck[0] = m_deck[1] = 0;
-    m_card[0] = m_card[1] = 0;
-    m_word = 1;
+    deckChoice[0] = deckChoice[1] = 0;
+    speakerKey[0] = speakerKey[1] = 0;
+    palette[0] = palette[1] = -1;
+    board = 0;
     theme = 0;
-    m_byte = 0;
-    std::memset(m_matchState, 0, sizeof(m_matchState));
+    sessionDeckValid = 0;
+    std::memset(sessionDeck, 0, sizeof(sessionDeck));
 }

@@ -135,16 +135,17 @@ struct SceneBlock {
     int16 m_short;
 };
 
-/// The two-player card game settings.
+/// The two-player card match as its menu left it: each player's deck choice, portrait speaker and
+/// palette, the board and the table theme, and the deck a session player built.
 struct CardMultiplayerSettings {
-    static constexpr int32 kMatchStateBytes = 64;
-    int32 m_kind[2];
-    int32 m_deck[2];
-    int32 m_card[2];
-    int32 m_word;
+    static constexpr int32 kDeckSize = 16;
+    int32 deckChoice[2];
+    uint32 speakerKey[2];
+    int32 palette[2];
+    int32 board;
     int32 theme;
-    uint8 m_byte;
-    uint8 m_matchState[kMatchStateBytes];
+    uint8 sessionDeckValid;
+    uint32 sessionDeck[kDeckSize];
 
     void Reset();
 };

@@ -206,7 +206,7 @@ void gkEnv::ApplyLightColor() {
 
 gkEnv::~gkEnv() {
     g_layerWobbleCallback = nullptr;
-    if (tbGameFlow::GetState() != GAMESTATE_HALL_OF_LAURELS) g_sessionManager.SetHallOfLaurelsWord(0);
+    if (tbGameFlow::GetState() != GAMESTATE_HALL_OF_LAURELS) g_sessionManager.SetMuseumStage(0);
     BodySwap::LoadFromSave();
     DialogueManager& dialogue = DialogueManager::GetInstance();
     dialogue.Stop();

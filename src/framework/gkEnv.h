@@ -262,6 +262,10 @@ public:
     /// Indices of 128 and more are ignored.
     void SetLayerHidden(int32 layer, bool hidden);
     bool IsLayerHideSet(int32 layer) const { return layer >= 0 && layer < kLayerHideCount && m_layerHide[layer]; }
+    /// The fighters' overhead displays the screen hides, by bit: 1 the panel, 2 the score, 4 the
+    /// lives, 8 the crown, 16 the health.
+    void SetHudMask(uint32 mask) { m_hudMask = mask; }
+    bool IsHudMasked(uint32 bit) const { return (m_hudMask & bit) != 0; }
     void SetCheckpointByte(bool on) { m_checkpointByte = on ? 1 : 0; }
     /// Set by a bonus warp once it has carried the players to its target.
     void SetWarpFlag(bool on) { m_warpFlag = on ? 1 : 0; }
@@ -271,6 +275,10 @@ public:
     bool IsCameraSwitchFlagSet() const { return m_cameraSwitchFlag != 0; }
     void RaiseReturnFlag() { m_returnFlag = 1; }
     bool IsReturnFlagSet() const { return m_returnFlag != 0; }
+    /// While raised the camera stays where it is instead of following the players; a scene
+    /// raises it to keep a room in view and clears it after.
+    void SetCameraHold(bool on) { m_cameraHold = on ? 1 : 0; }
+    bool IsCameraHeld() const { return m_cameraHold != 0; }
     /// The ghost room whose room the camera holds; null once that room is gone.
     void SetGhostRoom(tbActor* room) { m_ghostRoom.Set(room); }
     tbActor* GetGhostRoom() const { return m_ghostRoom.Get(); }
@@ -532,9 +540,11 @@ private:
     uint32 m_visitRandom = 0;
     uint8 m_kingRandomByte = 0;
     uint8 m_layerHide[kLayerHideCount] = {};
+    uint32 m_hudMask = 0;
     uint8 m_warpFlag = 0;
     uint8 m_cameraSwitchFlag = 0;
     uint8 m_returnFlag = 0;
+    uint8 m_cameraHold = 0;
     tbActorRef m_ghostRoom;
 
     gkEnvRooms m_rooms{*this};

@@ -6,6 +6,7 @@
 
 class gkEnv;
 class gkEnvPlayer;
+class tbActor;
 class tbLevel;
 class tbSpawnManager;
 
@@ -39,8 +40,12 @@ public:
     }
     /// The state in which the match shows a decided round, slowed.
     static constexpr int32 kState_Result = 6;
+    /// The state of a won match.
+    static constexpr int32 kState_Won = 7;
     /// In the result state with the result flag set.
     bool IsShowingResult() const { return GetBattleState() == kState_Result && HasResult(); }
+    /// The stage's own events run in this match (a card house's crowd).
+    virtual bool AreStageEventsOn() const { return true; }
     /// The flag byte of the stage's background manager.
     virtual bool IsBackgroundFlagSet() const { return false; }
     /// The battle's final-phase flag (false while the game is paused).
@@ -55,6 +60,18 @@ public:
         (void)seconds;
     }
     virtual void OnFighterLanded(gkEnvPlayer* player) { (void)player; }
+    /// The battle ranking's flags of a slot: it leads the others by the mode's margin, or lies
+    /// last by it.
+    virtual bool IsSlotLeading(int32 slot) const {
+        (void)slot;
+        return false;
+    }
+    virtual bool IsSlotTrailing(int32 slot) const {
+        (void)slot;
+        return false;
+    }
+    /// A crushing layer built in a versus arena joins the battle.
+    virtual void RegisterCrushingLayer(tbActor* layer) { (void)layer; }
     /// The speed at which the battle stage scrolls (x sideways, y upward); zero on a stage that
     /// holds still.
     virtual tbVector3 GetStageScrollVelocity() const { return tbVector3(); }

@@ -94,7 +94,7 @@ void gkEnvCollectables::AssignRirozudoIds() {
             break;
         default: break;
     }
-    const int32 laurels = g_sessionManager.GetHallOfLaurelsWord();
+    const int32 laurels = g_sessionManager.GetMuseumStage();
     auto held = [levelIndex](int32 number) {
         return levelIndex < SaveData::kStageCount && number >= 0 && number < 32 &&
                ((g_saveSlot.rStageCollectables[levelIndex] >> number) & 1u) != 0;

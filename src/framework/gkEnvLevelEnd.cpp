@@ -46,8 +46,8 @@ constexpr f32 kQuickRestartTime = 0.083333336f;
 constexpr f32 kSlowExitHold = 0.13333334f;
 constexpr int32 kDeathCountCap = 100;
 /// From this word on a death restarts the level; the word then becomes the last.
-constexpr int32 kHallOfLaurelsRestartWord = 3;
-constexpr int32 kHallOfLaurelsLastWord = 8;
+constexpr int32 kMuseumRestartStage = 3;
+constexpr int32 kMuseumFailedStage = 8;
 constexpr int32 kGuestBikeDeaths = 4;
 constexpr int32 kMaxStoredBags = 25;
 /// Bags looked at before the stored ones are chosen; a bag beyond these is not seen.
@@ -427,8 +427,8 @@ void gkEnvLevelEnd::OnLastPlayerDied(bool quick) {
     StoreLevelState();
 
     const int32 state = gkEnv::GetCurrentState();
-    if (g_sessionManager.GetHallOfLaurelsWord() >= kHallOfLaurelsRestartWord) {
-        g_sessionManager.SetHallOfLaurelsWord(kHallOfLaurelsLastWord);
+    if (g_sessionManager.GetMuseumStage() >= kMuseumRestartStage) {
+        g_sessionManager.SetMuseumStage(kMuseumFailedStage);
         tbGameFlow::ChangeState(state, 4, 3, -1.0f, -1.0f, 0.0f);
         return;
     }

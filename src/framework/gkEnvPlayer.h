@@ -306,4 +306,9 @@ public:
     virtual void UpdateFighter(f32 dt) { (void)dt; }
     /// The fighter's HUD and effects, with the unscaled time.
     virtual void UpdateFighterHud(f32 dt) { (void)dt; }
+    /// The battle ranking's place (0 first) and whether the fighter stands one point from winning.
+    virtual void SetMatchStanding(int32 place, bool matchPoint) {
+        (void)place;
+        (void)matchPoint;
+    }
 };

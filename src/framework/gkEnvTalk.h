@@ -16,4 +16,12 @@ public:
     virtual void SetTalkEnabled(bool on) = 0;
     /// A talk with the owner runs.
     virtual bool IsTalking() const = 0;
+    /// The one item the owner's shop offers, at its price, with the relic traded in for it (0
+    /// for none); false when the component has no shop.
+    virtual bool SetShopOffer(int32 item, int32 price, int32 tradeItem) {
+        (void)item, (void)price, (void)tradeItem;
+        return false;
+    }
+    /// The shop of this talk sold something.
+    virtual bool HasShopPurchase() const { return false; }
 };

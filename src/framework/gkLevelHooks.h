@@ -75,6 +75,8 @@ struct gkLevelHooks {
     void (*storeCheckpointRecord)(const tbSpawnPoint* torch, int32 index) = nullptr;
     /// The card houses of the king campaign, by game state.
     bool (*isCardHouseLevel)(int32 state) = nullptr;
+    /// The champion of that card house's state is beaten; false while unset.
+    bool (*isCardHouseComplete)(int32 state) = nullptr;
     /// The cards the slot holds; none while unset.
     int32 (*getCardCollectionCount)() = nullptr;
     /// A king's world is built: the card data loads and the slot gets its starter deck.

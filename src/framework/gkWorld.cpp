@@ -392,7 +392,10 @@ void gkWorld::ChooseLevelMusic() {
     m_levelMusicChoice = tbSoundManager::GetInstance().FindEvent(music);
 }
 
+gkWorld::VersusView gkWorld::s_versusView;
+
 gkWorld::~gkWorld() {
+    if (m_screenMode == kScreenMode_Battle) s_versusView.valid = false;
     if (m_enlargedBattleScreen && tbRenderDevice::Exists()) {
         tbRenderDevice::GetInstance()->SetCroppedHeight(true);
         tbRenderDevice::GetInstance()->SetGameResolution(tbRenderDevice::kBaseWidth, tbRenderDevice::kBaseHeight);
@@ -660,7 +663,22 @@ void gkWorld::UpdateNormal(f32 dt) {
         return;
     }
     if (m_overlayEnv) m_overlayEnv->Update(dt);
-    if (m_camera) m_camera->Update(dt);
+    if (m_camera) {
+        // A held camera keeps its place this frame; its shake still runs.
+        const bool held = m_env && m_env->IsCameraHeld() && m_camera->IsFollowingTargets();
+        if (held) m_camera->SetFollowTargets(false);
+        m_camera->Update(dt);
+        if (held) m_camera->SetFollowTargets(true);
+    }
+    if (m_camera && m_screenMode == kScreenMode_Battle) {
+        tbShape view;
+        m_camera->GetViewBounds(view);
+        s_versusView.position = m_camera->GetPosition();
+        s_versusView.halfWidth = view.GetHalfExtentsRef().x + kVersusViewWidthMargin;
+        s_versusView.halfHeight = view.GetHalfExtentsRef().y + kVersusViewHeightMargin;
+        s_versusView.depth = kVersusViewDepth;
+        s_versusView.valid = true;
+    }
     RefreshRoomEdgeOverlay(dt);
     if (m_copyCamera) {
         const bool shake = tbGameCamera::IsShakeEnabled();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
 #include "sound/tbSoundHandle.h"
 #include "world/tbWorld.h"
 
@@ -76,6 +77,20 @@ public:
     tbEnv* GetOverlayEnv() const { return m_overlayEnv; }
     tbLayerManager* GetLayerManager(int32 index) const;
     tbGameCamera* GetCopyCamera() const { return m_copyCamera; }
+    /// The view the versus code reads in screen mode 4: the camera's position, its view half
+    /// width + 48, half height + 2.4 and depth 100; valid from the first update of a battle world
+    /// until that world goes.
+    struct VersusView {
+        bool valid = false;
+        tbVector3 position;
+        f32 halfWidth = 0.0f;
+        f32 halfHeight = 0.0f;
+        f32 depth = 0.0f;
+    };
+    static constexpr f32 kVersusViewWidthMargin = 48.0f;
+    static constexpr f32 kVersusViewHeightMargin = 2.4f;
+    static constexpr f32 kVersusViewDepth = 100.0f;
+    static const VersusView& GetVersusView() { return s_versusView; }
     const FileNames& GetFileNames() const { return m_files; }
     int32 GetScreenMode() const { return m_screenMode; }
     bool IsBattleScreenEnlarged() const { return m_enlargedBattleScreen != 0; }
@@ -177,6 +192,7 @@ private:
     tbLayerManager* m_secondLayers = nullptr;
     gkEnv* m_env = nullptr;
     tbEnv* m_overlayEnv = nullptr;
+    static VersusView s_versusView;
     tbGameCamera* m_camera = nullptr;
     tbGameCamera* m_copyCamera = nullptr;
     tbSoundHandle m_music;

@@ -2,9 +2,11 @@
 
 #include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardGameEnv.h"
 #include "cards/CardNotice.h"
 #include "framework/CardDataHooks.h"
 #include "framework/DialogueHooks.h"
+#include "framework/MenuWorld.h"
 #include "framework/PlayerUtilHooks.h"
 #include "framework/SaveData.h"
 #include "framework/SaveHooks.h"
@@ -46,6 +48,11 @@ bool IsBattleWon(const char* name) {
     return index >= 0 && index < 64 && (SaveManager::GetSaveSlot().rCardBattleWon & (uint64(1) << index)) != 0;
 }
 
+uint32 BattleSpeakerKey(int32 index) {
+    const CardBattleRecord* battle = g_cardData.IsLoaded() ? g_cardData.FindBattle(index) : nullptr;
+    return battle ? battle->speakerKey : 0u;
+}
+
 }  // namespace
 
 void CardLinks::Install() {
@@ -61,5 +68,7 @@ void CardLinks::Install() {
     cards.pickRandomCard = &PickRandomCard;
     cards.isBattleWon = &IsBattleWon;
     cards.findBattle = &FindBattle;
+    cards.getBattleSpeakerKey = &BattleSpeakerKey;
     cards.dropAnimOverrides = &DropAnimOverrides;
+    MenuWorld::AddScreenBuilder(&CardGameEnv::CreateForState);
 }

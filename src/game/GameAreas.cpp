@@ -16,6 +16,7 @@
 #include "game/EffectLinks.h"
 #include "framework/gkCreditsHooks.h"
 #include "framework/gkLevelHooks.h"
+#include "framework/AirshipHubState.h"
 #include "frontend/FrontendClasses.h"
 #include "frontend/StartToSkip.h"
 #include "game/MenuPlayerLinks.h"
@@ -32,6 +33,8 @@
 #include "npc/ZidevScrollBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NpcClasses.h"
+#include "npc/ShipBardBehavior.h"
+#include "npc/ShipRoosterBehavior.h"
 #include "objects/Checkpoint.h"
 #include "objects/CountdownTimerComponent.h"
 #include "objects/ObjectClasses.h"
@@ -125,6 +128,29 @@ void SetRopeSkipPromptActive(tbComponent* prompt, bool active) {
 
 bool IsRopeSkipRequested(const tbComponent* prompt) { return static_cast<const StartToSkip*>(prompt)->m_skipRequested; }
 
+/// The NPC's behaviour of that class, or null.
+template <class T>
+T* CrewBehaviorOf(tbActor* npc) {
+    if (!npc) return nullptr;
+    for (const tbListNode* n = npc->GetComponentList().GetHead(); n; n = n->GetNext()) {
+        if (T* behavior = dynamic_cast<T*>(n->Get<tbComponent>())) return behavior;
+    }
+    return nullptr;
+}
+
+void BardTakesWarRoomSeat(tbActor* npc) {
+    if (ShipBardBehavior* bard = CrewBehaviorOf<ShipBardBehavior>(npc)) bard->ShowWarRoomPose();
+}
+
+void RoosterTakesWarRoomPose(tbActor* npc) {
+    if (ShipRoosterBehavior* rooster = CrewBehaviorOf<ShipRoosterBehavior>(npc)) rooster->ShowWarRoomPose();
+}
+
+void SetCrewBowDelay(tbActor* npc, float seconds) {
+    if (ShipBardBehavior* bard = CrewBehaviorOf<ShipBardBehavior>(npc)) bard->SetBowDelay(seconds);
+    if (ShipRoosterBehavior* rooster = CrewBehaviorOf<ShipRoosterBehavior>(npc)) rooster->SetBowDelay(seconds);
+}
+
 }  // namespace
 
 void GameAreas::Install() {
@@ -143,8 +169,12 @@ void GameAreas::Install() {
     level.getBattleStageSize = &BattleStageTable::GetSizeClass;
     level.storeCheckpointRecord = &Checkpoint::WriteSummary;
     level.isCardHouseLevel = &CardHouse::IsCardHouseLevel;
+    level.isCardHouseComplete = &CardHouse::IsChampionDefeated;
     level.getFishingCatchKind = &FishingDefines::GetCatchKind;
     level.createTalk = &CreateTalk;
+    g_airshipCrewHooks.bardWarRoomSeat = &BardTakesWarRoomSeat;
+    g_airshipCrewHooks.roosterWarRoomPose = &RoosterTakesWarRoomPose;
+    g_airshipCrewHooks.setBowDelay = &SetCrewBowDelay;
     RatRopeBalloonHooks& rope = RatRopeBalloonHooks::Get();
     rope.isFlyerAnim = &IsRopeFairyAnim;
     rope.isFairyRiding = &IsRopeFairyRiding;

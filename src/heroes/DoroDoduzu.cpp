@@ -8,6 +8,7 @@
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "effects/AnimTrailComponent.h"
 #include "effects/DebrisEffect.h"
 #include "effects/NumberEffect.h"
 #include "effects/PaletteFlashComponent.h"
@@ -28,6 +29,8 @@
 #include "pickups/PickupMagnetComponent.h"
 #include "player/PlayerRules.h"
 #include "render/tbRenderObject.h"
+#include "render/tbRenderPass.h"
+#include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -125,6 +128,22 @@ DoroDoduzu::DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
             HeroTypeDefs::GetPaletteIndex(uint32(kHeroType), uint32(m_armor), m_playerIndex, true, -1);
         m_paletteFlash = new (std::nothrow) PaletteFlashComponent(m_anim, palette, kPalette, kKingFlashLayers);
         if (m_paletteFlash) AddComponent(m_paletteFlash, true);
+        // The charged bash's after-images, switched on by the bash itself.
+        m_trail = new (std::nothrow) AnimTrailComponent(m_anim, KingBundle(0), "shoulderBash");
+        if (m_trail) {
+            if (PaletteManager::Exists()) m_trail->SetPalette(PaletteManager::GetInstance()->GetPalette(kTrailPalette, true));
+            m_trail->SetEnabled(false);
+            AddComponent(m_trail, true);
+        }
+        // The moves' second effect (the bash's slide spark, the roll's flash), hidden until played.
+        m_secondEffect = new (std::nothrow) tbAnimComponent(&passWorld);
+        if (m_secondEffect) {
+            m_secondEffect->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
+                                                                  tbTransformFollowerComponent::kFollow_Scale);
+            m_secondEffect->SetOffset(tbVector3(m_anim->GetOffset().x, m_anim->GetOffset().y, 0.98f));
+            m_secondEffect->SetVisible(false);
+            AddComponent(m_secondEffect, true);
+        }
     }
     ReequipSubWeapon();
     m_combat.RefillHealth();
@@ -132,10 +151,18 @@ DoroDoduzu::DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_flameCatcher = new (std::nothrow) LanternFlameCatcher(this, 1);
     if (m_flameCatcher) AddComponent(m_flameCatcher, false);
     if (m_body) m_fullBodySize = m_body->GetHalfExtents();
+    if (m_anim) m_spriteRestDepth = m_anim->GetOffset().z;
     OnEquipmentChanged();
     if (env && g_sessionManager.AreFlagsActive() && KingFlag(kKingFlag_BagBeacon) &&
         tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY) {
         env->AddActor(new BagRetrievalBeacon(env));
+    }
+    // A spawn point marked for the fall-in drops him in from above at once.
+    if (spawnPoint && spawnPoint->HasProperty("fall_in")) {
+        m_fallIn = true;
+        if (m_state.IsStatePending() && m_state.GetPendingState() == kPlayerState_Spawn) {
+            m_state.SetState(kPlayerState_EnterOffscreen);
+        }
     }
     const int32 game = tbGameFlow::GetState();
     if (game == 73) m_fairyCatch = true;
@@ -191,6 +218,11 @@ void DoroDoduzu::SetPalette(int32 index) {
 }
 
 int32 DoroDoduzu::GetMainPalette() const { return m_shownPalette; }
+
+void DoroDoduzu::ShiftSprite(const tbVector3& shift) {
+    m_spriteShift = shift;
+    if (m_anim) m_anim->SetOffset(tbVector3(shift.x, m_alignedSpriteY + shift.y, m_spriteRestDepth + shift.z));
+}
 
 void DoroDoduzu::ReequipSubWeapon() {
     const int32 stored = int32(g_saveSlot.uPlayerSubWeaponCurrent);
@@ -619,6 +651,11 @@ void DoroDoduzu::OnEnterState() {
             PlayAnim("attackCursed", -1, 0.0f, 1);
             if (m_paletteFlash) m_paletteFlash->PlayPreset(kKingFlash_Cursed, true, -1.0f);
             return;
+        case kPlayerState_Run:
+            // Out of a roll he is already running: no run-start.
+            if (m_state.GetPreviousState() == kState_Roll) m_skipRunStart = true;
+            Player::OnEnterState();
+            return;
         case kPlayerState_Idle:
             Player::OnEnterState();
             if (IsChargeReady() && m_anim && m_anim->IsPlaying("idle")) {
@@ -658,6 +695,10 @@ void DoroDoduzu::OnEnterState() {
             return;
         default: break;
     }
+    if (s >= kState_EnterDrop && s <= kState_WakeRight) {
+        EnterEntrance(s, m_state.GetPreviousState());
+        return;
+    }
     if (IsBashStateId(s)) {
         EnterBashFamily(s, m_state.GetPreviousState());
         return;
@@ -696,6 +737,7 @@ void DoroDoduzu::UpdateState() {
     if (m_spinSlashCooldown > 0.0f) m_spinSlashCooldown = m_spinSlashCooldown > dt ? m_spinSlashCooldown - dt : 0.0f;
     if (m_proclaimCooldown > 0.0f) m_proclaimCooldown = m_proclaimCooldown > dt ? m_proclaimCooldown - dt : 0.0f;
     if (m_bounceCooldown > 0.0f) m_bounceCooldown = m_bounceCooldown > dt ? m_bounceCooldown - dt : 0.0f;
+    if (m_knockbackTimer > 0.0f) m_knockbackTimer = m_knockbackTimer > dt ? m_knockbackTimer - dt : 0.0f;
     // Counted down in every state: a roll that ends standing must not leave the dirt marker up.
     if (m_rollHitMarker > 0) --m_rollHitMarker;
     const int32 s = m_state.GetState();
@@ -711,8 +753,15 @@ void DoroDoduzu::UpdateState() {
             UpdateAppearance();
             return;
         case kPlayerState_Idle:
+            UpdateIdleTimeOuts();
             Player::UpdateState();
             UpdateReadyStance();
+            UpdateAppearance();
+            return;
+        case kPlayerState_Run:
+            UpdateRunSprint();
+            if (m_state.IsStatePending() && m_state.GetPendingState() == kState_Skate) return;
+            Player::UpdateState();
             UpdateAppearance();
             return;
         case kPlayerState_SpikeHit: UpdateRatSave(); return;
@@ -726,7 +775,15 @@ void DoroDoduzu::UpdateState() {
             UpdateCelebrate();
             UpdateAppearance();
             return;
+        case kPlayerState_EnterOffscreen:
+            Player::UpdateState();
+            UpdateFallInWait();
+            return;
         default: break;
+    }
+    if (s >= kState_EnterDrop && s <= kState_WakeRight) {
+        UpdateEntrance(s, dt, m_state.GetTimeInState());
+        return;
     }
     if (m_bounceFresh > 0) --m_bounceFresh;
     if (IsBashStateId(s)) {
@@ -785,6 +842,15 @@ void DoroDoduzu::OnExitState() {
     if (IsSpinStateId(left)) {
         ExitSpinFamily(left, next);
         return;
+    }
+    if (left >= kState_EnterBalloon && left <= kState_WakeRight) {
+        ExitEntrance(left, next);
+        return;
+    }
+    if (left == kState_EnterDrop) {
+        ShiftSprite(tbVector3());
+        // A drop that hands over to another entrance leaves the level's start to that one.
+        if (next >= kState_EnterBalloon && next <= kState_WakeRight) return;
     }
     if (left >= kState_Bash) return;
     Player::OnExitState();

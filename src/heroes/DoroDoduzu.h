@@ -11,6 +11,7 @@
 #include "player/PlayerMovement.h"
 #include "scene/tbActorRef.h"
 
+class AnimTrailComponent;
 class FloatingCrown;
 class HealingTearsManager;
 class LanternFlameCatcher;
@@ -29,6 +30,13 @@ class tbSpawnPoint;
 class DoroDoduzu : public Player, public FloorMirrorVisitor, public CorkPotionStriker {
 public:
     enum State : int32 {
+        kState_EnterDrop = 38,
+        kState_EnterBalloon = 39,
+        kState_EnterRun = 40,
+        kState_EnterBash = 41,
+        kState_EnterHanging = 42,
+        kState_WakeLeft = 43,
+        kState_WakeRight = 44,
         kState_Bash = 90,
         kState_BashUp = 91,
         kState_BashDown = 92,
@@ -124,6 +132,14 @@ public:
         f32 timer = 0.0f;
     };
     static IntroChoice ChooseIntroKind(const IntroQuery& query);
+    /// The seconds the fall-in drop of an intro kind takes.
+    static f32 DropTimeForKind(int32 kind) { return kind == 1 || kind == 2 ? 0.8f : 0.6f; }
+    /// The rope balloon of the balloon entrance hangs this high over the intro point, but no
+    /// higher than 8 below the view's top.
+    static f32 EntranceBalloonHeight(f32 introY, f32 viewTop);
+    /// Where an aimed launch from `from` under gravity `gravity` lands at `to` when it leaves
+    /// with vertical speed `rise`: the horizontal and vertical speeds.
+    static tbVector3 LaunchVelocityTo(const tbVector3& from, const tbVector3& to, f32 rise, f32 gravity);
 
     DoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, int32 playerIndex);
     ~DoroDoduzu() override;
@@ -343,6 +359,23 @@ public:
     tbActor* GetCrown() const { return m_crown.Get(); }
     void SetSpikeSide(const tbVector3& side) { m_spikeSide = side; }
     int32 GetIntroKind() const { return m_introKind; }
+    f32 GetIntroTimer() const { return m_introTimer; }
+    const tbVector3& GetIntroPoint() const { return m_introPoint; }
+    bool IsFallInIntro() const { return m_fallIn; }
+    bool IsGlassIntro() const { return m_glassIntro; }
+    tbActor* GetEntranceBalloon() const { return m_balloonHold.Get(); }
+    AnimTrailComponent* GetTrail() const { return m_trail; }
+    tbAnimComponent* GetSecondEffect() const { return m_secondEffect; }
+    /// The king's obstacle probe of the bash: a body ahead within this step's travel. Its
+    /// distance (signed by the facing), whether it is a solid impact, and whether it bounces.
+    bool ProbeWallAhead(f32* outX, bool* outSolid, bool* outBounce) const;
+    bool IsPushing() const { return m_pushing; }
+    f32 GetPushRemaining() const { return m_pushRemaining; }
+    f32 GetKnockbackTimer() const { return m_knockbackTimer; }
+    void SetRatKnockback(f32 value) { m_ratKnockback = value; }
+    tbActor* GetSinkTarget() const { return m_watchedTarget.Get(); }
+    /// Wakes him from the bed of the wake-up entrance (scripts use it like a jump press).
+    void WakeUp() { m_scriptedWake = true; }
     /// A scene's choice of the next fall-in entrance, used once.
     void SetIntroOverride(int32 kind) { m_introOverride = kind; }
     /// Wears the baron's floating crown whatever the body-swap setting says (scenes and tests).
@@ -361,6 +394,8 @@ public:
 
 private:
     f32 Facing() const { return IsFacingRight() ? 1.0f : -1.0f; }
+    /// Moves the sprite off its rest on the body by (x, y), and deeper into the scene by z.
+    void ShiftSprite(const tbVector3& shift);
     bool IsOnGroundNow() const;
     bool InBashCarryState(int32 state) const;
     void SetPalette(int32 index);
@@ -391,6 +426,30 @@ private:
     void UpdateSpinBounce(f32 dt, f32 t);
     void UpdateCannonballCharge(f32 t);
     void SpawnChargePuff();
+    void EnterSink(int32 prev);
+    void UpdateSink(f32 dt, f32 t);
+    void FinishSink();
+    /// The soft targets a falling spin sinks into (dig piles, the big blob, platters, chests).
+    bool TrySinkInto(CombatCore* target);
+    // The bash's look: its specks, trail, slide spark and dust.
+    void SpawnBashSpecks(f32 xMin, f32 xMax, f32 yMin, f32 yMax);
+    void SpawnBashDust(f32 ahead);
+    void PlaySecondEffect(const char* bundle, const char* sequence, f32 rate, bool visible);
+    void UpdateBashPush(f32 dt, f32 t);
+    // The level entrances, states 37 to 44.
+    void EnterEntrance(int32 s, int32 prev);
+    void UpdateEntrance(int32 s, f32 dt, f32 t);
+    void ExitEntrance(int32 left, int32 next);
+    void UpdateFallInWait();
+    void UpdateDrop(f32 t);
+    void UpdateBalloonEntrance(int32 s, f32 t);
+    void UpdateRunIn(int32 s, f32 dt, f32 t);
+    void UpdateWakeUp(int32 s, f32 t);
+    void HangOnEntranceBalloon();
+    void LeaveEntranceBalloon(const tbVector3& velocity);
+    tbVector3 EntranceDropTop() const;
+    void UpdateIdleTimeOuts();
+    void UpdateRunSprint();
     // What he adds to the shared states.
     void UpdateFloatingCrown();
     void DropCrown(const tbVector3& at, const tbVector3& velocity, bool keep);
@@ -421,6 +480,8 @@ private:
     PickupMagnetComponent* m_pickupMagnet = nullptr;
     PaletteFlashComponent* m_paletteFlash = nullptr;
     tbAnimComponent* m_effectAnim = nullptr;
+    tbAnimComponent* m_secondEffect = nullptr;
+    AnimTrailComponent* m_trail = nullptr;
     FighterData m_fighter;
 
     // Bash momentum.
@@ -468,6 +529,15 @@ private:
     bool m_spinShotsFired = false;
     f32 m_dustTimer = 0.0f;
     f32 m_ratKnockback = 0.0f;
+    f32 m_knockbackTimer = 0.0f;
+    f32 m_speckTimer = 0.0f;
+    // The sink into a soft target (state 111).
+    int32 m_sinkType = -1;
+    f32 m_sinkSparkTimer = 0.0f;
+    f32 m_sinkSoundTimer = 0.0f;
+    f32 m_sinkStartY = 0.0f;
+    f32 m_sinkTargetStartY = 0.0f;
+    bool m_sinkPopped = false;
     int32 m_reboundFrom = 0;
     int32 m_shakeFrames = 0;
     int32 m_chainCount = 0;
@@ -480,6 +550,15 @@ private:
     int32 m_ratsFlown = 0;
     bool m_baronCrown = false;
     f32 m_introTimer = 0.0f;
+    tbVector3 m_introPoint;
+    tbVector3 m_spriteShift;
+    f32 m_spriteRestDepth = 0.0f;
+    f32 m_wakeShake = 0.0f;
+    f32 m_dropLanded = -1.0f;
+    bool m_glassIntro = false;
+    bool m_entranceLeft = false;
+    bool m_dialogueStarted = false;
+    bool m_scriptedWake = false;
     int32 m_introOverride = -1;
     int32 m_lastFancyJump = -1;
     f32 m_spinDirection = 1.0f;

@@ -4,14 +4,20 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
+#include "effects/AnimTrailComponent.h"
+#include "effects/DebrisEffect.h"
 #include "effects/PaletteFlashComponent.h"
 #include "effects/SpakEffect.h"
+#include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "math/tbMathUtil.h"
+#include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
 #include "world/tbEnv.h"
 
 // The shoulder bash: a short charge that strikes what it meets and bounces the king off it; the
@@ -47,6 +53,20 @@ constexpr uint32 kBashEaseCurve = 16;
 constexpr f32 kBashWallDelay = 1.0f / 30.0f;
 constexpr f32 kBashStopSlide = 12.0f;
 constexpr f32 kBashReboundSpeed = 30.0f;
+constexpr uint32 kBashMudGround = kPhysCategory_Mud;
+constexpr f32 kBashDustStep = 0.05f;
+constexpr f32 kBashStopDustStep = 1.0f;
+constexpr f32 kBashSpeckLife = 0.4f;
+constexpr f32 kBashTrailFade = 0.18333333f;
+constexpr uint8 kBashTrailCopies = 2;
+constexpr const char* kBashSparkBundle = "playerZova/slideSpark.anb";
+constexpr f32 kBashSparkX = 0.8f;
+constexpr f32 kBashSparkDepth = 0.98f;
+constexpr f32 kBashPushWindow = 0.23333333f;
+constexpr f32 kBashProbeMargin = 0.1f;
+constexpr uint32 kBashProbeMask = kPhysCategory_Enemy | kPhysCategory_Block | kPhysCategory_Spring;
+constexpr f32 kRatKnockbackTime = 1.0f / 6.0f;
+constexpr f32 kRatKnockbackDecel = 100.0f;
 
 }  // namespace
 
@@ -122,6 +142,7 @@ void DoroDoduzu::EnterBashFamily(int32 s, int32 prev) {
             StartBashMomentum(kBashSpeed[charged ? 1 : 0] * Facing());
             m_bashEase.Start(kBashEaseCurve, charged ? 1.0f / 15.0f : 0.1f);
             if (m_hasControl) ++g_saveSlot.rStats[kBashStat_Bashes];
+            if (m_upgradeFlags & kUpgrade_SlideSpark) PlaySecondEffect(kBashSparkBundle, "idle", 2.0f, false);
             return;
         }
         case kState_BashUp:
@@ -135,6 +156,10 @@ void DoroDoduzu::EnterBashFamily(int32 s, int32 prev) {
             if (charged) {
                 PlaySound(kBashSound_Charged);
                 PlaySound(kBashSound_ChargedWhoosh);
+                if (s == kState_BashUp && m_trail) {
+                    m_trail->SetCopyCount(kBashTrailCopies);
+                    m_trail->SetEnabled(true);
+                }
             } else {
                 PlaySound(kBashSound_Aimed);
             }
@@ -244,11 +269,90 @@ void DoroDoduzu::UpdateBashFamily(int32 s, f32 dt) {
     UpdateAppearance();
 }
 
+void DoroDoduzu::SpawnBashSpecks(f32 xMin, f32 xMax, f32 yMin, f32 yMax) {
+    if (!m_screen) return;
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kTrailPalette, true) : nullptr;
+    const tbVector3 at = GetPosition() + tbVector3(tbRandom::Range(xMin, xMax) * Facing(), tbRandom::Range(yMin, yMax), 0.0f);
+    DebrisEffect::SpawnTintedSpeck(m_screen, at, palette, kBashSpeckLife);
+}
+
+void DoroDoduzu::SpawnBashDust(f32 ahead) {
+    if (!m_screen || !m_body) return;
+    const tbVector3 feet = GetPosition() + tbVector3(ahead * Facing(), -m_body->GetHalfExtents().y, 0.0f);
+    DebrisEffect::SpawnSplashPieces(m_screen, feet, Facing());
+}
+
+void DoroDoduzu::PlaySecondEffect(const char* bundle, const char* sequence, f32 rate, bool visible) {
+    if (!m_secondEffect) return;
+    m_secondEffect->SetAnimResource(bundle);
+    m_secondEffect->PlaySequence(sequence, 1, rate, true);
+    const tbVector3 main = m_anim ? m_anim->GetOffset() : tbVector3();
+    m_secondEffect->SetOffset(tbVector3(kBashSparkX * Facing(), main.y, kBashSparkDepth));
+    m_secondEffect->SetVisible(visible);
+}
+
+bool DoroDoduzu::ProbeWallAhead(f32* outX, bool* outSolid, bool* outBounce) const {
+    if (!m_body || !m_body->GetPhysicsWorld()) return false;
+    const f32 dt = m_state.GetDeltaTime();
+    const tbVector3 centre = m_body->GetPosition();
+    const f32 front = centre.x + m_body->GetHalfExtents().x * Facing();
+    // The ray runs from the body's centre, so that an obstacle the push has already closed on
+    // is still found; the distance is counted from the body's front.
+    const f32 reach = std::fabs(m_bashSpeed) * m_speedFactor * dt + kBashProbeMargin;
+    const tbVector3 to(front + reach * Facing(), centre.y, centre.z);
+    const tbRayCastResult hit = m_body->GetPhysicsWorld()->RayCast(centre, to, kBashProbeMask);
+    if (!hit.m_hit) return false;
+    const uint32 category = hit.m_hitComponent ? hit.m_hitComponent->GetCategoryBits() : 0u;
+    *outX = hit.m_point.x - front;
+    *outSolid = (category & kPhysCategory_Block) != 0;
+    *outBounce = (category & kPhysCategory_Spring) != 0;
+    return true;
+}
+
+void DoroDoduzu::UpdateBashPush(f32 dt, f32 t) {
+    const bool ledge = m_knockback.IsLedgeAhead(KnockbackComponent::kLedgeDrop, 0.0f, !IsFacingRight());
+    f32 distance = 0.0f;
+    bool solid = false, bounce = false;
+    if (t >= kBashPushWindow && ledge) return;
+    if (m_pushing) {
+        ApplyPushDecay(dt);
+        if (ProbeWallAhead(&distance, &solid, &bounce)) {
+            m_pushing = false;
+            m_probeBounce = bounce;
+            m_flags.ClearFlags(kBashCond_Attack);
+            RequestState(solid ? kState_BashRebound : kState_BashKnockBounce);
+            return;
+        }
+        if (m_pushRemaining == 0.0f) m_pushing = false;
+        return;
+    }
+    if (!m_bashEase.IsDone() || dt <= 0.0f || !ProbeWallAhead(&distance, &solid, &bounce)) return;
+    // Something stands within this step's reach: close in on it, so that the blow lands there.
+    m_pushing = true;
+    m_pushRemaining = m_pushAmount = distance;
+    m_probeBounce = bounce;
+    ApplyPushDecay(dt);
+}
+
 void DoroDoduzu::UpdateBash(f32 dt, f32 t) {
     const bool charged = m_chargeByte;
     const f32 window = m_speedFactor / 12.0f;
+    if (m_body && (m_body->GetGroundCategories() & kBashMudGround)) {
+        m_dustTimer -= dt;
+        if (m_dustTimer <= 0.0f) {
+            m_dustTimer = kBashDustStep;
+            SpawnBashDust(0.0f);
+        }
+    }
     if (charged) {
         m_attackHeldTime = 0.0f;
+        if (m_state.GetUpdateCount() <= 1 && m_trail) {
+            m_trail->SetCopyCount(kBashTrailCopies);
+            m_trail->SetEnabled(true);
+            m_trail->PlayAnim("shoulderBash");
+        }
+        SpawnBashSpecks(-0.6f, -0.2f, -0.4f, 2.4f);
     } else {
         RearmAttackBuffer();
     }
@@ -274,16 +378,18 @@ void DoroDoduzu::UpdateBash(f32 dt, f32 t) {
     }
     if (IsBashGrounded()) m_flags.SetFlags(kBashCond_Ground);
     if (t >= 0.2f * m_speedFactor) RearmJumpBuffer();
+    if (m_secondEffect && (m_upgradeFlags & kUpgrade_SlideSpark)) {
+        const bool spark = !charged && IsInSpinWindow();
+        if (spark && !m_secondEffect->IsVisible()) PlaySecondEffect(kBashSparkBundle, "idle", 2.0f, true);
+        if (!spark) m_secondEffect->SetVisible(false);
+    }
     bool solid = false;
     if (t > kBashWallDelay && HitsWallAhead(&solid)) {
         m_flags.ClearFlags(kBashCond_Attack);
         RequestState(solid ? kState_BashRebound : kState_BashKnockBounce);
         return;
     }
-    if (m_pushing) {
-        ApplyPushDecay(dt);
-        if (m_pushRemaining <= 0.0f) m_pushing = false;
-    }
+    UpdateBashPush(dt, t);
     if (m_state.IsStatePending() || !m_bashEase.IsDone() || t <= 0.0f) return;
     if (std::fabs(m_bashSpeed) > m_move.maxRunSpeed) return;  // still braking toward the run speed
     const bool ground = IsBashGrounded() || IsRidingRail();
@@ -304,6 +410,10 @@ void DoroDoduzu::UpdateBash(f32 dt, f32 t) {
 void DoroDoduzu::UpdateAimedBash(int32 s, f32 t) {
     if (!m_body) return;
     const bool up = s == kState_BashUp;
+    if (m_chargeByte) {
+        SpawnBashSpecks(-1.6f, 1.6f, -0.8f, -0.4f);
+        if (m_state.GetUpdateCount() <= 1 && m_trail) m_trail->PlayAnim(up ? "shoulderBashUp" : "shoulderBashDown");
+    }
     if (up) {
         if (t < 2.0f / 15.0f) {
             m_body->SetVelocityY(40.0f);
@@ -333,6 +443,13 @@ void DoroDoduzu::UpdateAimedBash(int32 s, f32 t) {
 
 void DoroDoduzu::UpdateBashStop(f32 t) {
     const f32 dt = m_state.GetDeltaTime();
+    if (m_body && (m_body->GetGroundCategories() & kBashMudGround)) {
+        m_dustTimer -= dt;
+        if (m_dustTimer <= 0.0f) {
+            m_dustTimer = kBashStopDustStep;
+            SpawnBashDust(0.3f);
+        }
+    }
     m_speedX = 0.0f;
     if (m_body) {
         if (m_body->GetLinearVelocity().y != 0.0f && !IsBashGrounded()) m_body->SetVelocityY(0.0f);
@@ -370,18 +487,19 @@ void DoroDoduzu::UpdateBashRebound(f32 dt, f32 t) {
         // The sprite shakes with the blow.
         ++m_shakeFrames;
         if (aimed) {
-            if (m_shakeFrames % 2 == 0) m_spriteOffset.x = m_spriteOffset.x > 0.0f ? -0.1f : 0.1f;
+            if (m_shakeFrames % 2 == 0) m_spriteShift.x = m_spriteShift.x > 0.0f ? -0.1f : 0.1f;
         } else {
-            m_spriteOffset.y = (m_shakeFrames % 2 == 0) ? 0.1f : -0.1f;
+            m_spriteShift.y = (m_shakeFrames % 2 == 0) ? 0.1f : -0.1f;
         }
+        ShiftSprite(m_spriteShift);
         return;
     }
+    m_knockbackTimer = 0.0f;
     if (m_ratKnockback != 0.0f) {
-        static bool s_told = false;
-        if (!s_told) {
-            s_told = true;
-            tbLog("DoroDoduzu: the rat's knockback has no knockback component to start; he bounces without it\n");
-        }
+        // The sumo rat's shove carries him off the rebound.
+        const f32 sign = m_ratKnockback < 0.0f ? -1.0f : 1.0f;
+        m_knockback.Start(m_ratKnockback, kRatKnockbackTime, kRatKnockbackDecel * sign);
+        m_knockbackTimer = kRatKnockbackTime;
         m_ratKnockback = 0.0f;
     }
     if (aimed) {
@@ -427,6 +545,7 @@ void DoroDoduzu::ExitBashFamily(int32 left, int32 next) {
     if (left == kState_Bash) {
         m_pushing = false;
         m_pushRemaining = m_pushAmount = 0.0f;
+        if (next != kState_Roll && m_secondEffect) m_secondEffect->SetVisible(false);
     }
     if (left == kState_BashSkid) {
         ApplyGravity();
@@ -439,13 +558,15 @@ void DoroDoduzu::ExitBashFamily(int32 left, int32 next) {
         if (left == kState_BashKnockBounce) m_ratKnockback = 0.0f;
         m_pushRemaining = m_pushAmount = 0.0f;
         m_pushing = false;
-        m_spriteOffset = tbVector3();
+        ShiftSprite(tbVector3());
         AlignSpriteToBody();
         ApplyGravity();
+        m_knockbackTimer = 0.0f;
         return;
     }
     if (left > kState_ChargedBashDown) return;
     RefreshPalette();
+    if (m_trail && m_trail->IsEnabled()) m_trail->StartTimer(kBashTrailFade);
     if (left == kState_BashUp) m_rail.SetEnabled(true);
     ResetMaxFallSpeed();
     if (m_paletteFlash) m_paletteFlash->StopFlash(kBashFlash_Trail, false);

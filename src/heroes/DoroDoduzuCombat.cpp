@@ -32,6 +32,9 @@ constexpr int32 kKingSound_Jolt = 325;
 constexpr int32 kKingSound_Bounce = 739;
 constexpr int32 kKingSound_Rat = 204;
 constexpr uint32 kKingForcedFlags = 0x80000C7Fu;
+constexpr int32 kKingSumoRatType = 327;
+constexpr int32 kKingSumoShove = 37;
+constexpr f32 kKingSumoShoveFactor = 35.0f;
 
 bool KingCapeCounterPlays(const tbAnimComponent* anim) {
     return anim &&
@@ -185,6 +188,11 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
             }
         }
     }
+    // A falling spin that meets a soft target sinks into it, bounced off it or not.
+    if (TrySinkInto(target)) {
+        Player::OnAttackLanded(target, flags);
+        return;
+    }
     Player::OnAttackLanded(target, flags);
     if (s == kState_Roll && !bounced) {
         OnRollLanded(target, flags);
@@ -193,6 +201,12 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
     if (s < kState_Bash || s > kState_BashSkid || (flags & 0x40400u) || bounced) return;
     if ((flags & 0x80u) && !(flags & 0x70u)) return;
     m_hitByte = true;
+    // The sumo rat's shoulder shoves back: its knockback carries the king off the rebound.
+    tbActor* struck = target ? target->GetOwnerEntity() : nullptr;
+    if (struck && struck->GetTypeKey() == kKingSumoRatType && target->GetAttackShape() &&
+        target->GetAttackData().GetType() == kKingSumoShove) {
+        m_ratKnockback = kKingSumoShoveFactor * target->GetAttackData().GetKnockbackDir().x;
+    }
     ClearContactFlags();
     m_flags.ClearFlags(kKingForcedFlags);
     RequestState((flags & 0x800000u) ? kState_BashKnockBounce : kState_BashRebound, true);

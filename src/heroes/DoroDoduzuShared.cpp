@@ -32,6 +32,9 @@ constexpr int32 kRatSaveSound_Rat = 813;
 constexpr f32 kRatSaveJumpOff = 0.75f;
 constexpr int32 kCelebrateSpins = 17;
 constexpr int32 kKingBodySwapCharacter = 5;
+constexpr f32 kMirrorTimeOut = 6.0f;
+constexpr f32 kFancyTimeOut = 8.0f;
+constexpr uint32 kRunCond_Sprinting = 0x2000000u;
 
 }  // namespace
 
@@ -113,6 +116,37 @@ void DoroDoduzu::UpdateReadyStance() {
     if (next) {
         PlayAnim(next, -1, 1.0f, 0);
         UpdateAppearance();
+    }
+}
+
+void DoroDoduzu::UpdateIdleTimeOuts() {
+    if (!m_anim || m_downPose) return;
+    const bool idle = m_anim->IsPlaying("idle") || m_anim->IsPlaying("idleFancy");
+    const f32 played = m_anim->GetSequenceTime();
+    if (m_idleTimeoutEnabled && idle) {
+        if (m_mirrorPose) {
+            if (played >= kMirrorTimeOut) PlayAnim("timeOutMirror", 1, 1.0f, 1);
+        } else if (HasFancyArmor() && m_anim->IsPlaying("idleFancy") && played >= kFancyTimeOut) {
+            PlayAnim("timeOutFancy", 1, 1.0f, 1);
+        }
+    }
+    if (m_anim->HasFinished("timeOutMirror") || m_anim->HasFinished("timeOutFancy")) PlayAnim("idle", -1, 1.0f, 1);
+}
+
+void DoroDoduzu::UpdateRunSprint() {
+    if (!m_anim) return;
+    if (m_skate && !m_anim->IsPlaying("inchOut") && !m_anim->IsPlaying("inchOutFancy")) {
+        RequestState(kState_Skate);
+        return;
+    }
+    if (!IsAtFullRun()) {
+        if (m_anim->IsPlaying("runFast")) PlayAnim("runLoop", -1, 1.0f, 0);
+    } else if (m_anim->IsPlaying("runLoop")) {
+        PlayAnim("runFast", -1, 1.0f, 0);
+    }
+    if (m_anim->HasFinished("inchOutFancy")) {
+        PlayAnim("runLoop", -1, 1.0f, 1);
+        m_flags.SetFlags(kRunCond_Sprinting);
     }
 }
 
@@ -215,31 +249,6 @@ DoroDoduzu::IntroChoice DoroDoduzu::ChooseIntroKind(const IntroQuery& q) {
     if (c.kind == 1 || c.kind == 2) c.timer = 0.73333335f;
     if (c.kind == 3) c.timer = 2.35f;
     return c;
-}
-
-void DoroDoduzu::EnterFallIn() {
-    const int32 game = tbGameFlow::GetState();
-    if (game == 73) {
-        FaceRight();
-        SetBodyGravity(0.0f);
-        RequestState(44, true);
-        return;
-    }
-    IntroQuery q;
-    q.gameState = game;
-    q.glass = game == 32 || game == 51 || game == 66 || game == 77;
-    q.fallIn = m_fallIn;
-    q.challenge = m_screen && m_screen->IsModeChallenge();
-    q.demo = g_sessionManager.IsFlagSet(233);
-    q.dialogueBit = (g_saveSlot.uDialogueFlags & 1u) != 0;
-    q.random = tbRandom::Next();
-    q.override = m_introOverride;
-    m_introOverride = -1;
-    const IntroChoice c = ChooseIntroKind(q);
-    m_introKind = c.kind;
-    m_introTimer = c.timer;
-    if (game == 40) FaceRight();
-    PlayAnim(c.kind == 1 || c.kind == 2 ? "fallSplat" : "fallFloat", -1, 1.0f, 0);
 }
 
 bool DoroDoduzu::IsAtFullRun() const { return m_move.maxRunSpeed > 0.0f && std::fabs(m_speedX) >= m_move.maxRunSpeed; }

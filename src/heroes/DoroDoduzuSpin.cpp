@@ -9,6 +9,7 @@
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "effects/SpakEffect.h"
 #include "enemies/Projectile.h"
 #include "math/tbMathUtil.h"
 
@@ -38,6 +39,23 @@ constexpr f32 kSpinFirstWindow = 1.0f / 15.0f;
 constexpr f32 kSpinBounceWindow = 0.23333333f;
 constexpr int32 kChargeStepCap = 5;
 constexpr f32 kChargeGravity = -12.0f;
+constexpr int32 kSinkSound_Loop = 231;
+constexpr f32 kSinkSoundStep = 0.2f;
+constexpr f32 kSinkSparkStep = 0.1f;
+constexpr f32 kSinkRampTime = 0.43333334f;
+constexpr f32 kSinkSlowTime = 0.53333336f;
+constexpr f32 kSinkDeep = 1.92f;
+constexpr f32 kSinkShallow = 0.8f;
+constexpr f32 kSinkPopTime = 0.7f;
+constexpr f32 kSinkEndTime = 0.76666665f;
+constexpr f32 kSinkPopSpeed = 28.0f;
+constexpr f32 kSinkRiseCap = 18.0f;
+/// Into a pile or the blob he sinks behind its front (depth 4 against his usual 1).
+constexpr f32 kSinkDeeper = 3.0f;
+constexpr uint32 kSinkDefenseSoft = 0x10u;
+/// What a falling spin sinks into: dig piles (13 and 56), the platter (14), the big blob at the
+/// end of its health (348) and the chest (331).
+constexpr int32 kSinkDigPile = 13, kSinkPlatter = 14, kSinkDigPileBig = 56, kSinkBigBlob = 348, kSinkChest = 331;
 
 }  // namespace
 
@@ -114,15 +132,7 @@ void DoroDoduzu::EnterSpinFamily(int32 s, int32 prev) {
             m_speedX = 0.0f;
             return;
         }
-        case kState_SinkingSpin:
-            m_flags.SetFlagWord(kSinkFlags);
-            m_combat.SetAttackMask(0);
-            SetupCombatCore(kSpinAttack, true);
-            m_combat.GetAttackData().AddFlags(kSpinHit_Falling);
-            m_combat.AddAttackMask(kSpinMask_Falling);
-            if (!IsSpinAttackPlaying()) PlayAnim("spinAttack", -1, 1.0f, 1);
-            PlaySound(kSpinSound_Sink);
-            return;
+        case kState_SinkingSpin: EnterSink(prev); return;
         case kState_SpinOut:
             m_flags.SetFlagWord(kSpinOutFlags);
             if (m_body) m_body->SetVelocityY(20.0f);
@@ -159,16 +169,7 @@ void DoroDoduzu::UpdateSpinFamily(int32 s, f32 dt) {
     const f32 t = m_state.GetTimeInState();
     switch (s) {
         case kState_SpinBounce: UpdateSpinBounce(dt, t); break;
-        case kState_SinkingSpin:
-            // A soft target is not found here: he pops straight out of the sink.
-            m_sound.Stop(kSpinSound_Sink, false);
-            m_bounceKind = 6;
-            m_glideSteer = 0.0f;
-            m_speedX = 0.0f;
-            ClearComboValues();
-            m_launchSpeed = m_bounceHeights[1];
-            RequestState(kState_SpinBounce, true);
-            break;
+        case kState_SinkingSpin: UpdateSink(dt, t); break;
         case kState_SpinOut: {
             const f32 p = Clamp01(t * 6.0f);
             m_move.maxRunSpeed = kSpinRunSpeed + (m_baseRunSpeed - kSpinRunSpeed) * p;
@@ -238,7 +239,137 @@ void DoroDoduzu::UpdateSpinBounce(f32 dt, f32 t) {
         RequestState(IsHoldingLeft() || IsHoldingRight() ? kPlayerState_Run : kPlayerState_Idle);
 }
 
+bool DoroDoduzu::TrySinkInto(CombatCore* target) {
+    tbActor* struck = target ? target->GetOwnerEntity() : nullptr;
+    if (!struck) return false;
+    const int32 s = m_state.GetState();
+    const int32 type = struck->GetTypeKey();
+    const bool bounceState = s == kState_SpinBounce || s == kState_SpecialBounce;
+    const bool air = s == kPlayerState_Fall || s == kPlayerState_Jump;
+    const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+    bool sink = false;
+    if (type == kSinkDigPile || type == kSinkDigPileBig) {
+        // Soft piles take him from the bounces and from any jump or fall that strikes them.
+        sink = (bounceState || air) && vy < kSinkRiseCap && (target->GetDefenseMask() & kSinkDefenseSoft) != 0;
+    } else if (bounceState || (air && IsSpinAttackPlaying())) {
+        if (type == kSinkPlatter || type == kSinkChest) {
+            sink = true;
+        } else if (type == kSinkBigBlob) {
+            sink = target->GetHealth() <= 0.0f;
+        }
+    }
+    if (!sink) return false;
+    m_watchedTarget.Set(struck);
+    m_sinkType = type;
+    RequestState(kState_SinkingSpin, true);
+    return true;
+}
+
+void DoroDoduzu::EnterSink(int32 prev) {
+    (void)prev;
+    m_flags.SetFlagWord(kSinkFlags);
+    m_combat.SetAttackMask(0);
+    SetupCombatCore(kSpinAttack, true);
+    m_combat.GetAttackData().SetTimeout(1.0f / 6.0f);
+    m_combat.GetAttackData().AddFlags(kSpinHit_Falling);
+    m_combat.AddAttackMask(kSpinMask_Falling);
+    if (!IsSpinAttackPlaying()) PlayAnim("spinAttack", -1, 1.0f, 1);
+    m_sinkSparkTimer = kSinkSparkStep;
+    m_sinkSoundTimer = 0.0f;
+    m_sinkPopped = false;
+    m_sinkStartY = 0.0f;
+    tbActor* target = m_watchedTarget.Get();
+    if (!target) m_sinkType = -1;
+    m_sinkTargetStartY = target ? target->GetPosition().y : 0.0f;
+    if (m_sinkType == kSinkDigPile || m_sinkType == kSinkDigPileBig || m_sinkType == kSinkBigBlob) {
+        m_spriteShift.z = kSinkDeeper;
+    }
+    ShiftSprite(m_spriteShift);
+    if (m_body) {
+        if (m_sinkType == kSinkPlatter && m_body->GetLinearVelocity().y > 0.0f) m_body->SetVelocityY(0.0f);
+        m_body->SetVelocityY(0.0f);
+    }
+    SetBodyGravity(0.0f);
+    PlaySound(kSpinSound_Sink);
+}
+
+void DoroDoduzu::UpdateSink(f32 dt, f32 t) {
+    tbActor* target = m_watchedTarget.Get();
+    if (!target || t >= kSinkEndTime) {
+        FinishSink();
+        return;
+    }
+    if (m_anim) m_anim->SetSpeed(1.0f + 1.5f * Clamp01(t / kSinkRampTime));
+    m_sinkSoundTimer -= dt;
+    if (m_sinkSoundTimer <= 0.0f) {
+        m_sinkSoundTimer = kSinkSoundStep;
+        PlaySound(kSinkSound_Loop);
+    }
+    if (t < kSinkPopTime) {
+        f32 depth = kSinkShallow * Clamp01(t / kSinkSlowTime);
+        if (m_sinkType == kSinkPlatter) {
+            depth = kSinkDeep * Clamp01(t / kSinkRampTime);
+            m_sinkSparkTimer -= dt;
+            if (m_sinkSparkTimer <= 0.0f && m_screen) {
+                m_sinkSparkTimer = kSinkSparkStep;
+                const tbVector3 at = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) - tbVector3(0.0f, 0.2f, 0.0f);
+                m_screen->AddActor(new (std::nothrow) SpakEffect(m_screen, at, Facing(), 1, 0.0f));
+            }
+            // The platter goes down with him, and never comes up more than a little.
+            tbVector3 at = target->GetPosition();
+            at.y = m_sinkTargetStartY - depth;
+            if (at.y > m_sinkTargetStartY + 0.3f) at.y = m_sinkTargetStartY + 0.3f;
+            target->SetPosition(at);
+        } else if (m_sinkType == kSinkBigBlob) {
+            depth = kSinkDeep * Clamp01(t / kSinkSlowTime);
+        }
+        m_spriteShift.y = m_sinkStartY - depth;
+        ShiftSprite(m_spriteShift);
+        if (m_body) {
+            const f32 pull = 6.0f * (target->GetPosition().x - GetPosition().x);
+            const f32 rate =
+                (m_sinkType == kSinkPlatter || m_sinkType == kSinkBigBlob ? 0.975f : 0.9f) * 60.0f * dt;
+            const f32 vx = m_body->GetLinearVelocity().x;
+            m_body->SetVelocityX(std::fabs(pull - vx) <= rate ? pull : vx + (pull > vx ? rate : -rate));
+            m_body->SetVelocityY(0.0f);
+        }
+    } else if (!m_sinkPopped) {
+        m_sinkPopped = true;
+        if (m_body) m_body->SetLinearVelocity(tbVector3(0.0f, kSinkPopSpeed, 0.0f));
+        ShiftSprite(tbVector3());
+        if (m_sinkType == kSinkPlatter) {
+            tbVector3 at = target->GetPosition();
+            at.y = m_sinkTargetStartY;
+            target->SetPosition(at);
+            MoveByVelocity(tbVector3(0.0f, 1.0f / dt, 0.0f));
+        }
+        ApplyGravity();
+        AlignSpriteToBody();
+    }
+}
+
+void DoroDoduzu::FinishSink() {
+    m_sound.Stop(kSpinSound_Sink, false);
+    m_bounceKind = 6;
+    m_glideSteer = 0.0f;
+    m_speedX = 0.0f;
+    if (m_body) m_body->SetVelocityX(0.0f);
+    ClearComboValues();
+    ResetSpinValues();
+    m_launchSpeed = m_bounceHeights[1];
+    m_glideLock = false;
+    RequestState(kState_SpinBounce, true);
+}
+
 void DoroDoduzu::ExitSpinFamily(int32 left, int32 next) {
+    if (left == kState_SinkingSpin) {
+        m_watchedTarget.Set(nullptr);
+        ShiftSprite(tbVector3());
+        if (m_anim) m_anim->SetSpeed(1.0f);
+        ApplyGravity();
+        AlignSpriteToBody();
+        return;
+    }
     if (left == kState_CannonballCharge) {
         ApplyGravity();
         if (next != kState_Roll) m_pendingBounce = 0;

@@ -16,6 +16,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
 #include "framework/EntityCreateArgs.h"
+#include "framework/AirshipHubState.h"
 #include "framework/DialogueManager.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/PlayerUtil.h"
@@ -1014,11 +1015,19 @@ void FairyFollower::LookAround() {
             if (FairyObjectLists::Get(1)) m_stateMachine.SetState(kFairyState_ArmsCrossed);
             break;
         }
-        case kKind_Zova:
+        case kKind_Zova: {
+            // The airship's painting, once it shows a picture, draws her over to pose.
+            const tbActor* painting = g_currentPainting;
+            if (painting && g_currentPaintingPictures > 0 && GetOwner() && DistanceSqToOwnerPoint() <= 207.36f &&
+                m_attentionCooldown <= 0.0f &&
+                FairyFollowerLengthSq(painting->GetPosition() - position) < 19.2f * 19.2f) {
+                m_stateMachine.SetState(kFairyState_PortraitPose);
+            }
             AttendIfNear(FairyObjectLists::Get(8), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::Get(9), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::Get(10), 16.0f, 0.0f);
             break;
+        }
         default: break;
     }
 }

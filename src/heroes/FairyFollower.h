@@ -475,7 +475,9 @@ private:
     void RestartFollow();
     void BeginHover();
     /// Bobs about m_focusPoint with amplitudes (ax, ay).
-    void HoverBob(f32 ax, f32 ay, uint32 curve, f32 minSeconds, f32 maxSeconds);
+    /// The y legs take their own duration range when one is given.
+    void HoverBob(f32 ax, f32 ay, uint32 curve, f32 minSeconds, f32 maxSeconds, f32 minSecondsY = -1.0f,
+                  f32 maxSecondsY = -1.0f);
     void ChaseDirect(const tbVector3& target, f32 gain);
     void StopSweat();
     bool IsOwnerInFront(const tbActor& target) const;

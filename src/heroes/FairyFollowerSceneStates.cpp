@@ -9,6 +9,7 @@
 #include "anim/tbAnimComponent.h"
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
+#include "framework/AirshipHubState.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/gkEnv.h"
 #include "heroes/FairyConfetti.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr uint32 kFairyFollowerSceneStatesCurveOut = 1, kFairyFollowerSceneStatesCurveInOut = 2,
                  kFairyFollowerSceneStatesCurveTurn = 17, kFairyFollowerSceneStatesCurveBob = 18;
+/// The pose lasts while the owner stays this near (squared, 14.4 units).
+constexpr f32 kFairyFollowerSceneStatesPortraitRangeSq = 207.36f;
 constexpr int32 kFairyFollowerSceneStatesTeleportEffect = 39;
 constexpr f32 kMachineZ = 13.0f;
 constexpr int32 kSlot_Character = 1;
@@ -170,7 +173,19 @@ void FairyFollower::EnterSceneState(int32 state) {
             FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 0.3f);
             FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.2f);
             break;
-        case kFairyState_PortraitPose:
+        case kFairyState_PortraitPose: {
+            // She flies below the painting's corner and strikes a pose before it.
+            PlayLoop("idle");
+            m_moveFrom = GetPosition();
+            const tbVector3 painting = g_currentPainting ? g_currentPainting->GetPosition() : m_moveFrom;
+            m_moveTo = painting + tbVector3(-2.4f, -3.2f, 0.0f);
+            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 1.5f);
+            FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 1.5f);
+            m_stateTimer = tbRandom::Range(12.0f, 20.0f);
+            FaceTowardX(m_moveTo.x);
+            m_bStepDone = false;
+            break;
+        }
         case kFairyState_Strut: PlayLoop("idle"); break;
         case kFairyState_PotionSeat:
             m_moveFrom = GetPosition();
@@ -294,12 +309,46 @@ void FairyFollower::UpdateSceneState(int32 state) {
             }
             break;
         }
-        case kFairyState_PortraitPose:
-            // The airship painting is not among this game's objects: without it the pose ends.
-            LogAbsentOnce("the airship painting");
-            m_attentionCooldown = 2.0f;
-            ReturnToFollow();
+        case kFairyState_PortraitPose: {
+            m_stateTimer -= StateStep();
+            tbActor* painting = g_currentPainting;
+            if (!(m_stateTimer > 0.0f) || !painting || g_currentPaintingPictures <= 0 ||
+                DistanceSqToOwnerPoint() > kFairyFollowerSceneStatesPortraitRangeSq) {
+                m_attentionCooldown = 2.0f;
+                ReturnToFollow();
+                break;
+            }
+            if (!m_pAnim->IsPlaying("armsCrossedFly")) {
+                if (!m_turnTween.IsDone()) {
+                    m_turnTween.Update(StateStep());
+                    m_bobTweenY.Update(StateStep());
+                    SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
+                                          m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value,
+                                          GetPosition().z));
+                } else if (!m_bStepDone) {
+                    PlayLoop("armsCrossedFly");
+                    m_focusPoint = GetPosition();
+                } else {
+                    tbVector3 offset = m_pAnim->GetOffset();
+                    offset.z = 5.0f;
+                    m_pAnim->SetOffset(offset);
+                    if (!m_pAnim->IsPlaying("portraitPose")) PlayOnce("portraitPose");
+                }
+                break;
+            }
+            HoverBob(0.8f, 2.0f, kFairyFollowerSceneStatesCurveInOut, 2.0f, 4.0f, 4.0f, 8.0f);
+            // A finished painting gets her close-up pose.
+            if (m_pAnim->GetSequenceTime() > 4.0f && g_currentPaintingPictures == 3) {
+                m_bStepDone = true;
+                PlayLoop("idle");
+                m_moveFrom = GetPosition();
+                m_moveTo = painting->GetPosition() + tbVector3(-0.8f, -4.0f, 0.0f);
+                FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 0.5f);
+                FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.5f);
+                m_stateTimer += tbRandom::Range(5.0f, 10.0f);
+            }
             break;
+        }
         case kFairyState_Strut:
             LogAbsentOnce("the king boss");
             ReturnToFollow();

@@ -73,7 +73,12 @@ void FairyFollower::BeginHover() {
     m_bBobSignY = FairyFollowerStatesRandomBool();
 }
 
-void FairyFollower::HoverBob(f32 ax, f32 ay, uint32 curve, f32 minSeconds, f32 maxSeconds) {
+void FairyFollower::HoverBob(f32 ax, f32 ay, uint32 curve, f32 minSeconds, f32 maxSeconds, f32 minSecondsY,
+                             f32 maxSecondsY) {
+    if (minSecondsY < 0.0f) {
+        minSecondsY = minSeconds;
+        maxSecondsY = maxSeconds;
+    }
     const f32 dt = StateStep();
     m_turnTween.Update(dt);
     m_bobTweenY.Update(dt);
@@ -88,7 +93,7 @@ void FairyFollower::HoverBob(f32 ax, f32 ay, uint32 curve, f32 minSeconds, f32 m
         m_bBobSignY = !m_bBobSignY;
         m_moveFrom.y = position.y;
         m_moveTo.y = m_focusPoint.y + (m_bBobSignY ? ay : -ay);
-        m_bobTweenY.Start(curve, tbRandom::Range(minSeconds, maxSeconds));
+        m_bobTweenY.Start(curve, tbRandom::Range(minSecondsY, maxSecondsY));
     }
     SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
                           m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, position.z));

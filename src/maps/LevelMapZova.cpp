@@ -27,6 +27,7 @@
 #include "framework/SessionManager.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
+#include "framework/gkLevelHooks.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "maps/LevelMapTables.h"
@@ -606,7 +607,7 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
     tbLogOnce(s_campaignSaid,
               "LevelMapZova: the slot holds no campaign flags; the king's house opens by its dialogue bit\n");
     in.campaignFlag = false;
-    in.cardHouseComplete = false;
+    in.isCardHouseComplete = gkLevelHooks::Get().isCardHouseComplete;
     m_graph = new ZovaMapGraph(in);
 
     const uint32 current = g_saveSlot.uCurrentMapNode;

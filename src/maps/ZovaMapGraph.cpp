@@ -127,7 +127,8 @@ bool ZovaMapGraph::AddNode(const ZovaGraphPoint& point) {
     in.mealTicketCollected = m_in.mealTicketCollected;
     in.freshProgress = m_in.freshProgress;
     in.freshEncounter = uint32(m_in.freshEncounter);
-    const ZovaNodeState state = ZovaMapNodes::GetNodeState(row, in, m_in.cardHouseComplete);
+    const bool cardHouseComplete = m_in.isCardHouseComplete && m_in.isCardHouseComplete(row.gameState);
+    const ZovaNodeState state = ZovaMapNodes::GetNodeState(row, in, cardHouseComplete);
     node.state = state.state;
     node.animOverride = state.animOverride;
     node.position = tbVector3(point.x, point.y, -1.0f);

@@ -84,7 +84,8 @@ struct ZovaGraphInput {
     uint64 freshSecret = 0;
     uint64 freshEncounter = 0;
     bool campaignFlag = false;  ///< the slot's first campaign flag, which opens the king's house
-    bool cardHouseComplete = false;
+    /// The card house of a game state has its champion beaten; none is while unset.
+    bool (*isCardHouseComplete)(int32 gameState) = nullptr;
 };
 
 /// The king map's node graph: nodes from the level's spawn points, paths from its splines

@@ -831,6 +831,7 @@ void ShopMenu::UpdateState() {
             if (m_bCloseAfterPurchase || ClosesOnPurchase(item)) m_state.SetState(kState_Closing);
             if (std::strcmp(m_shopName, "zovaDecree") == 0 && CountEmptyDecreePlaces() <= 1)
                 m_bCloseAfterPurchase = true;
+            if (m_purchaseHook) m_purchaseHook(m_purchaseHookOwner, *this);
             break;
         }
         case kState_Message: {

@@ -71,6 +71,15 @@ public:
     void SetPurchasedItem(int32 itemType) { m_purchasedItem = itemType; }
     void ClearPurchasedItem() { m_purchasedItem = 0; }
     void ResetPurchaseCount() { m_purchaseCount = 0; }
+    /// Purchases since the shop last opened.
+    int32 GetPurchaseCount() const { return m_purchaseCount; }
+    /// Told after each purchase, once the shop has made it and set its report; an owner that
+    /// keeps the shop open between purchases sets its flags for the next one there.
+    using PurchaseHook = void (*)(void* owner, ShopMenu& shop);
+    void SetPurchaseHook(PurchaseHook hook, void* owner) {
+        m_purchaseHook = hook;
+        m_purchaseHookOwner = owner;
+    }
     void AwardPurchase();
 
     // For derived menus and tests.
@@ -163,4 +172,6 @@ protected:
     f32 m_clock = 0.0f;
     const char* m_messageKey = nullptr;
     char m_shopName[32] = {};
+    PurchaseHook m_purchaseHook = nullptr;
+    void* m_purchaseHookOwner = nullptr;
 };

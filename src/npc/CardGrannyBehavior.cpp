@@ -9,7 +9,7 @@
 
 CardGrannyBehavior::CardGrannyBehavior(const Context& context) : ShipCrewBehavior(context) {
     if (!m_npc) return;
-    const char* champion = CardHouse::GetChampionBattleName(kThirdHouse);
+    const char* champion = CardHouse::GetChampionName(kThirdHouse);
     const CardDataHooks& cards = CardDataHooks::Get();
     const tbSpawnPoint* point = m_npc->GetSpawnPoint();
     if (champion && cards.isBattleWon && cards.isBattleWon(champion) && point) {

@@ -23,6 +23,8 @@
 #include "scene/tbTransformFollowerComponent.h"
 #include "sound/tbSoundManager.h"
 #include "towns/CardHouse.h"
+#include "towns/CardProgress.h"
+#include "towns/CardRequirement.h"
 #include "towns/CardHouseTableFlag.h"
 #include "world/tbEnv.h"
 #include "world/tbLayerManager.h"
@@ -269,7 +271,11 @@ void CardHouseBossBehavior::MakeTableFlag(const tbVector3& at) {
     m_flagMade = true;
     const tbLayerManager* layers = m_env ? m_env->GetLayerManager(0) : nullptr;
     const int32 layer = layers ? layers->GetLayerIndex(kTableLayer) : -1;
-    m_tableFlag.Set(CardHouseTableFlag::Create(m_env, layer, at, kTableFlagBattle));
+    CardHouseTableFlag* flag = m_env ? CardHouseTableFlag::Create(m_env, nullptr, at, tbVector3(), layer,
+                                                                  kTableFlagBattle, true)
+                                     : nullptr;
+    if (flag) m_env->AddActor(flag);
+    m_tableFlag.Set(flag);
 }
 
 void CardHouseBossBehavior::BuildExtraAnims() {

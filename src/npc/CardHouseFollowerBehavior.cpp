@@ -11,6 +11,8 @@
 #include "npc/NPCEntity.h"
 #include "scene/tbSpawnPoint.h"
 #include "towns/CardHouse.h"
+#include "towns/CardProgress.h"
+#include "towns/CardRequirement.h"
 #include "world/tbEnv.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "app/tbGameFlowTransitionFade.h"
 #include "effects/AnimTrailComponent.h"
 #include "framework/AchievementDefines.h"
-#include "framework/CardDataHooks.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
@@ -18,6 +17,8 @@
 #include "render/tbRenderPass.h"
 #include "system/tbAchievements.h"
 #include "towns/CardHouse.h"
+#include "towns/CardProgress.h"
+#include "towns/CardRequirement.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ constexpr const char* kRivalOutroLine = "airshipCards_gigaFightOutroHub_01";
 }  // namespace
 
 bool CardRivalBehavior::IsBattleWon(const char* name) {
-    return CardProgress::IsRequirementMet({0, name, CardRequirement::kLookUpByName, 0, 0});
+    return CardProgress::IsRequirementMet({0, name, CardRequirement::kByName, 0, 0});
 }
 
 CardRivalBehavior::CardRivalBehavior(const Context& context) : KingBehavior(context) {

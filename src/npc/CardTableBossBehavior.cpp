@@ -113,7 +113,7 @@ CardTableBossBehavior::CardTableBossBehavior(const Context& context) : ShipCrewB
     }
     const char* key = row.key;
     if (row.bit == kBit_Blastworks) {
-        const char* champion = CardHouse::GetChampionBattleName(kCardTableSecondHouse);
+        const char* champion = CardHouse::GetChampionName(kCardTableSecondHouse);
         const CardDataHooks& cards = CardDataHooks::Get();
         if (champion && cards.isBattleWon && cards.isBattleWon(champion)) key = kBlastworksVudiLine;
     }
@@ -122,7 +122,8 @@ CardTableBossBehavior::CardTableBossBehavior(const Context& context) : ShipCrewB
     const int32 layer = layers ? layers->GetLayerIndex(kTableLayer) : -1;
     const CardDataHooks& cards = CardDataHooks::Get();
     const int32 battle = cards.findBattle ? cards.findBattle(row.battle) : -1;
-    m_tableFlag.Set(CardHouseTableFlag::Create(m_env, layer, m_npc->GetPosition() + kCardTableFlagAt, battle));
+    m_tableFlag.Set(CardHouseTableFlag::Create(m_env, nullptr, m_npc->GetPosition() + kCardTableFlagAt, tbVector3(),
+                                               layer, battle, true));
     if (m_anim) {
         m_anim->GetRenderObject().m_drawDepth = kCardTableLayerDepth;
         tbVector3 offset = m_anim->GetOffset();

@@ -32,14 +32,14 @@ bool NPCAppearRulesStage(int32 bit) {
 }
 
 bool NPCAppearRulesMuseumClear(tbSpawnPoint*) {
-    if (NPCAppearRulesAlchemist()) return g_sessionManager.GetHallOfLaurelsWord() > kNPCAppearGhostHuntClearedAfter;
+    if (NPCAppearRulesAlchemist()) return g_sessionManager.GetMuseumStage() > kNPCAppearGhostHuntClearedAfter;
     return g_saveSlot.AreFirstGhostRoomsCleared();
 }
 bool NPCAppearRulesMuseumHaunted(tbSpawnPoint*) { return !g_saveSlot.AreFirstGhostRoomsCleared(); }
 bool NPCAppearRulesCredits(tbSpawnPoint*) { return tbGameFlow::GetState() == GAMESTATE_CINEMA_ENDING_FLYBY_START; }
 bool NPCAppearRulesNotCredits(tbSpawnPoint*) { return tbGameFlow::GetState() != GAMESTATE_CINEMA_ENDING_FLYBY_START; }
 bool NPCAppearRulesNoBigGhost(tbSpawnPoint*) {
-    if (NPCAppearRulesAlchemist()) return g_sessionManager.GetHallOfLaurelsWord() <= kNPCAppearGhostHuntClearedAfter;
+    if (NPCAppearRulesAlchemist()) return g_sessionManager.GetMuseumStage() <= kNPCAppearGhostHuntClearedAfter;
     return !g_saveSlot.AllProgressBitsSet();
 }
 bool NPCAppearRulesNoVevavuzu(tbSpawnPoint*) {

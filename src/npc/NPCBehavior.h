@@ -7,6 +7,8 @@
 
 class NPCComponent;
 class NPCEntity;
+class Player;
+class gkEnv;
 class tbAnimComponent;
 class tbEnv;
 class tbSpawnPoint;
@@ -45,6 +47,25 @@ public:
     NPCComponent* GetNPCComponent() const { return m_context.component; }
 
 protected:
+    /// What the scripted behaviours share: dialogues shown with the hero variant, the end of a
+    /// dialogue, the talk key, sound on the first scene (nothing while sound is down), the
+    /// world's music (nothing outside a gameplay world), a camera shake and the screen's main
+    /// player (null without one).
+    static void ShowDialogue(const char* key);
+    static bool IsDialogueFinished();
+    void SetKey(const char* key) const;
+    static void PlaySound(int32 event);
+    static void PlayMusic(int32 music);
+    static void StopMusic();
+    void ShakeCamera(f32 magnitude, f32 seconds) const;
+    gkEnv* GetScreen() const;
+    Player* GetMainPlayer() const;
+    /// The spawn point's x, or the place the NPC was spawned at without one.
+    f32 GetSpawnX() const;
+    /// Every active player faces the NPC and stands in a row at its position plus (dx, dy),
+    /// `spacing` apart; the NPC faces the first player.
+    void GatherPlayersBefore(f32 dx, f32 dy, f32 spacing) const;
+
     Context m_context;
 
 private:

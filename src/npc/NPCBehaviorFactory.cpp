@@ -57,6 +57,26 @@
 #include "npc/MagicShopBehavior.h"
 #include "npc/MealTicketShopBehavior.h"
 #include "npc/ShopCookBehavior.h"
+#include "npc/VudiNPC.h"
+#include "npc/HontatBehavior.h"
+#include "npc/LumbenBehavior.h"
+#include "npc/ZareGiftBehavior.h"
+#include "npc/GearFanBehavior.h"
+#include "npc/DigPileWatcherBehavior.h"
+#include "npc/FancyPayOffBehavior.h"
+#include "npc/RecruitRewardBehavior.h"
+#include "npc/HearAllBehavior.h"
+#include "npc/VevavuzuExplorerBehavior.h"
+#include "npc/PlainsHelperBehavior.h"
+#include "npc/BantinBehavior.h"
+#include "npc/ZarePoseBehavior.h"
+#include "npc/GrubbelBehavior.h"
+#include "npc/ScholarCatapultBehavior.h"
+#include "npc/HedgePupilBehavior.h"
+#include "npc/ArenaGuardBehavior.h"
+#include "npc/EntranceGuardBehavior.h"
+#include "npc/MuseumGuardDevove.h"
+#include "npc/MuseumGuardBehavior.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "npc/CardHouseBossBehavior.h"
@@ -123,6 +143,16 @@ template <bool credits>
 tbComponent* NPCBehaviorFactoryMakeDancer(const NPCBehavior::Context& context) {
     return new DancerBehavior(context, credits);
 }
+/// The hontat with his first or second set of jokes.
+template <uint8 lineSet>
+tbComponent* NPCBehaviorFactoryMakeHontat(const NPCBehavior::Context& context) {
+    return new HontatBehavior(context, lineSet);
+}
+/// The zare beside the hontat; only the versus stage's one reacts to the jokes.
+template <bool battle>
+tbComponent* NPCBehaviorFactoryMakeLumben(const NPCBehavior::Context& context) {
+    return new LumbenBehavior(context, battle);
+}
 /// The robed credits figure: the king's own in his campaign, the plain one in the first and
 /// alchemist campaigns; the reaper's figure of that name is not built yet.
 tbComponent* NPCBehaviorFactoryMakeBoltCredits(const NPCBehavior::Context& context) {
@@ -156,28 +186,28 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Change("walkLeftDevove", kNPCBehaviorRow_WalkLeftDevove),
     Change("walkRight", kNPCBehaviorRow_WalkRight),
     Change("MapHint", kNPCBehaviorRow_MapHint),
-    One("killDigPile"),
+    Built("killDigPile", &NPCBehaviorFactoryMake<DigPileWatcherBehavior>),
     One("edgeFarmer"),
     Built("ballGame", &NPCBehaviorFactoryMake<BallGameBehavior>),
-    One("museumGuard"),
-    One("museumGuardDevove"),
-    One("hearAll"),
-    One("recruitReward"),
-    One("fancyPayOff"),
+    Built("museumGuard", &NPCBehaviorFactoryMake<MuseumGuardBehavior>),
+    Built("museumGuardDevove", &NPCBehaviorFactoryMake<MuseumGuardDevove>),
+    Built("hearAll", &NPCBehaviorFactoryMake<HearAllBehavior>),
+    Built("recruitReward", &NPCBehaviorFactoryMake<RecruitRewardBehavior>),
+    Built("fancyPayOff", &NPCBehaviorFactoryMake<FancyPayOffBehavior>),
     Built("piggyBack", &NPCBehaviorFactoryMake<PiggyBackBehavior>),
     Built("leerWhistle", &NPCBehaviorFactoryMake<LeerWhistleBehavior>),
     Built("playInstrument", &NPCBehaviorFactoryMake<PlayInstrumentBehavior>),
     Built("playInstrumentBattle", &NPCBehaviorFactoryMake<PlayInstrumentBattleBehavior>),
-    One("bantin"),
+    Built("bantin", &NPCBehaviorFactoryMake<BantinBehavior>),
     Built("shopCook", &NPCBehaviorFactoryMake<ShopCookBehavior>),
-    One("grubbel"),
-    One("passbyGuard"),
-    One("vevavuzuExplorer"),
+    Built("grubbel", &NPCBehaviorFactoryMake<GrubbelBehavior>),
+    Built("passbyGuard", &NPCBehaviorFactoryMake<ArenaGuardBehavior>),
+    Built("vevavuzuExplorer", &NPCBehaviorFactoryMake<VevavuzuExplorerBehavior>),
     Built("shopMealTicket", &NPCBehaviorFactoryMake<MealTicketShopBehavior>),
     Built("magicShop", &NPCBehaviorFactoryMake<MagicShopBehavior>),
-    One("lumben"),
-    One("rereruRazaer"),
-    One("entranceDialog"),
+    Built("lumben", &NPCBehaviorFactoryMakeLumben<false>),
+    Built("rereruRazaer", &NPCBehaviorFactoryMakeLumben<true>),
+    Built("entranceDialog", &NPCBehaviorFactoryMake<EntranceGuardBehavior>),
     Built("relicShop", &NPCBehaviorFactoryMake<RelicShopBehavior>),
     Built("falkesShop", &NPCBehaviorFactoryMake<FalkesShopBehavior>),
     Crew<HouseMomBehavior>("houseMom"),
@@ -195,8 +225,8 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<TilmalBehavior>("tilmalZova"),
     Built("weaponSmith", &NPCBehaviorFactoryMake<WeaponSmithBehavior>),
     Built("armorSmith", &NPCBehaviorFactoryMake<ArmorSmithBehavior>),
-    One("hontat"),
-    One("hontat2"),
+    Built("hontat", &NPCBehaviorFactoryMakeHontat<0>),
+    Built("hontat2", &NPCBehaviorFactoryMakeHontat<1>),
     One("grandmaMirror"),
     Crew<CardHouseFollowerBehavior>("cardHouseFollower"),
     Crew<RollLoverBehavior>("rollLover"),
@@ -210,15 +240,15 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("patron"),
     Two("dancerDDVK"),
     Built("dancerCredits", &NPCBehaviorFactoryMakeDancer<true>),
-    One("TrundleCogEnthusiast"),
-    One("vudi"),
-    One("HedgeScientist"),
+    Built("TrundleCogEnthusiast", &NPCBehaviorFactoryMake<GearFanBehavior>),
+    Built("vudi", &NPCBehaviorFactoryMake<VudiNPC>),
+    Built("HedgeScientist", &NPCBehaviorFactoryMake<HedgePupilBehavior>),
     Built("armorerMinion", &NPCBehaviorFactoryMake<ArmorerMinionBehavior>),
     Built("fishBombShop", &NPCBehaviorFactoryMake<FishBombShopBehavior>),
-    One("ScholarCatapult"),
+    Built("ScholarCatapult", &NPCBehaviorFactoryMake<ScholarCatapultBehavior>),
     Built("goatarmorer", &NPCBehaviorFactoryMake<GoatArmorerBehavior>),
     Built("ZidevScroll", &NPCBehaviorFactoryMake<ZidevScrollBehavior>),
-    One("PlainsHelper"),
+    Built("PlainsHelper", &NPCBehaviorFactoryMake<PlainsHelperBehavior>),
     One("towerMinion"),
     One("towerBoss"),
     Crew<CardTableBossBehavior>("cardTableBoss"),
@@ -256,8 +286,8 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
      &NPCBehaviorFactoryMake<CardHouseBossBehavior>, 2},
     {"cardZavodoWin", kNPCBehaviorRow_Components, &NPCBehaviorFactoryMakeRopeKnight<1>,
      &NPCBehaviorFactoryMake<CardWinnerBehavior>, 2},
-    One("ZareGauntlets"),
-    One("ZarePose"),
+    Built("ZareGauntlets", &NPCBehaviorFactoryMake<ZareGiftBehavior>),
+    Built("ZarePose", &NPCBehaviorFactoryMake<ZarePoseBehavior>),
 };
 constexpr int32 kNPCBehaviorRowCount = int32(sizeof(kNPCBehaviorRows) / sizeof(kNPCBehaviorRows[0]));
 

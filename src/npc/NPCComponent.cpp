@@ -318,6 +318,14 @@ void NPCComponent::BeginTalk(Player* main) {
     }
 }
 
+bool NPCComponent::SetShopOffer(int32 item, int32 price, int32 tradeItem) {
+    if (!m_shop) return false;
+    m_shop->SetOffer(item, price, tradeItem);
+    return true;
+}
+
+bool NPCComponent::HasShopPurchase() const { return m_shop && m_shop->GetPurchasedItem() != 0; }
+
 bool NPCComponent::UpdateShop() {
     if (m_prePurchaseRunning) return UpdatePrePurchase();
     if (m_shopOpen) {

@@ -105,6 +105,8 @@ public:
     bool CanTalk() const { return m_interactEnabled; }
     void SetTalkRequested(bool on) override { m_autoTalk = on; }
     bool IsTalking() const override { return m_talking; }
+    bool SetShopOffer(int32 item, int32 price, int32 tradeItem) override;
+    bool HasShopPurchase() const override;
 
     // The state owners and behaviours read and set.
     bool m_faceOnTalk = true;

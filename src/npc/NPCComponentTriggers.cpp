@@ -19,6 +19,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvHud.h"
 #include "math/tbRandom.h"
+#include "npc/ArenaGuardBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCTriggerTables.h"
 #include "pickups/ItemPickup.h"
@@ -187,7 +188,7 @@ void NPCComponent::OnTriggerBegin(const char* text) {
             } else if (!Charge(500)) {
                 Say("HallOfLaurels_12");
             } else {
-                g_sessionManager.SetHallOfLaurelsWord(4);
+                g_sessionManager.SetMuseumStage(4);
                 if (slot.rStats[kTrigRetryStat] != 0) Say("HallOfLaurels_Retry");
             }
             break;
@@ -451,10 +452,18 @@ void NPCComponent::OnTriggerEnd(const char* text) {
             break;
         case kTrigger_SPArenaEnd:
         case kTrigger_SPBattle:
-        case kTrigger_SPView:
-            TrigLogAbsent(s_noArena, "the arena gate guard is not built; its gate keeps its mode");
+        case kTrigger_SPView: {
+            const int32 mode = trigger == kTrigger_SPArenaEnd ? ArenaGuardBehavior::kGate_Arena
+                               : trigger == kTrigger_SPBattle ? ArenaGuardBehavior::kGate_Battle
+                                                              : ArenaGuardBehavior::kGate_View;
+            if (auto* guard = m_owner ? m_owner->FindComponent<ArenaGuardBehavior>() : nullptr) {
+                guard->SetGateMode(mode);
+            } else {
+                TrigLogAbsent(s_noArena, "an arena trigger came from an NPC who is no arena gate guard; no gate opens");
+            }
             dialogue.ClearCurrentEntry();
             break;
+        }
         case kTrigger_GuardTip:
             if (m_tipAmount != 0) {
                 DropTip(-1.0f);

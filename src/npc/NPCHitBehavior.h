@@ -53,6 +53,8 @@ public:
     void OnKilled(const AttackData& attack) override;
 
     bool NeedsTalk() const { return m_needsTalk; }
+    /// Without the need hits fling the NPC at once.
+    void SetNeedsTalk(bool on) { m_needsTalk = on; }
     bool IsFlying() const { return m_combat.IsDead(); }
     f32 GetVelocityX() const { return m_velocityX; }
     f32 GetVelocityY() const { return m_velocityY; }

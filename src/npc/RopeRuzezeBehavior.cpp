@@ -12,6 +12,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "scene/tbTransformFollowerComponent.h"
 #include "towns/CardHouse.h"
+#include "towns/CardProgress.h"
+#include "towns/CardRequirement.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 

@@ -99,7 +99,7 @@ void ShipPainterBehavior::OnEnterState() {
         case kState_Celebrate:
             if (m_anim) m_anim->PlaySequence("celebrate", -1, 1.0f, true);
             PainterSetValue(m_npc, 0, -1.0f);
-            if ((g_saveSlot.uHubFlags & kRevertBits) == 0 && m_painting) m_painting->SetPaintLevel(0);
+            if ((g_saveSlot.uHubFlags & kRevertBits) == 0 && m_painting) m_painting->SetOverride(0);
             SetKey("painter_celebrate");
             break;
         case kState_Gone:
@@ -129,9 +129,9 @@ void ShipPainterBehavior::EnterPaintedHull() {
     slot.uHubFlags &= ~kRepaintPending;
     if (slot.uHubFlags & kRevertBits) {
         PainterSetValue(m_npc, 0, f32(level));
-        if (m_painting) m_painting->SetPaintLevel(level);
+        if (m_painting) m_painting->SetOverride(level);
         if (slot.uBrakklePayout >= kMaxReverts) {
-            if (m_painting) m_painting->MarkRepainted();
+            if (m_painting) m_painting->SetPlain();
         } else {
             slot.uHubFlags |= kPaintBits;
             if (slot.uHubFlags & (1u << 11)) slot.uHubFlags &= ~((1u << 7) | (1u << 8));
@@ -139,7 +139,7 @@ void ShipPainterBehavior::EnterPaintedHull() {
         }
         slot.uHubFlags &= ~kRevertBits;
     } else if (m_painting) {
-        m_painting->SetPaintLevel(0);
+        m_painting->SetOverride(0);
     }
     if (m_anim) {
         m_anim->Update(0.0f);

@@ -286,12 +286,12 @@ void ShipWheelBehavior::UpdateState() {
             if (boat && time > 0.5f) {
                 const tbVector3 d = boat->m_position - m_npc->GetPosition();
                 if (std::fabs(d.y) > 1.3f && std::fabs(d.x) < 2.4f) {
-                    if (m_wheel) m_wheel->Reset();
+                    if (m_wheel) m_wheel->PlayIdle();
                     m_state.SetState(kState_Run);
                 }
             }
             if (boat && boat->m_jumpSignal) {
-                if (m_wheel) m_wheel->Reset();
+                if (m_wheel) m_wheel->PlayIdle();
                 m_state.SetState(kState_Jump);
             }
             break;

@@ -31,6 +31,9 @@ public:
     void Update(float dt) override;
 
     bool IsActive() const { return m_active != 0; }
+    /// An inactive marker switches the camera no more (a scene that holds the camera itself
+    /// turns it off).
+    void SetActive(bool on) { m_active = on ? 1 : 0; }
     bool IsStayHigh() const { return m_stayHigh != 0; }
     /// The marker is above the first player: the camera is on its alternative side.
     bool IsCameraHigh() const { return m_cameraHigh != 0; }

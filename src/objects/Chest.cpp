@@ -12,6 +12,7 @@
 #include "effects/DebrisEffect.h"
 #include "effects/LightningFlashComponent.h"
 #include "framework/DevoveItemTable.h"
+#include "framework/DialogueManager.h"
 #include "framework/EntityFactory.h"
 #include "framework/ItemDefines.h"
 #include "framework/PaletteManager.h"
@@ -26,6 +27,7 @@
 #include "framework/gkLevelHooks.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "objects/ChestMerchant.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -77,6 +79,10 @@ constexpr MysteryCard kMysteryCards[] = {
 constexpr const char* kNoTradeDialog = "NPC_relicChest_noTrade_01";
 constexpr const char* kNoTradeIdleDialog = "NPC_relicChest_noTrade_04";
 constexpr const char* kNoTradeBoughtDialog = "NPC_relicChest_noTrade_05";
+/// The merchant springs out this far ahead of the chest and this high above it (lower when the
+/// chest is held); a chest culled from mode 4 on lets its merchant be culled too.
+constexpr f32 kMerchantAhead = 0.2f, kMerchantRise = 1.4f, kMerchantHeldRise = 0.2f;
+constexpr int32 kMerchantCulledFrom = 4;
 constexpr const char* kIdleDialog = "NPC_relicChest_03";
 
 const tbVector3 kChestAnimOffset(0.0f, -0.8f, 3.0f);
@@ -785,6 +791,12 @@ void Chest::UpdateShop() {
 }
 
 void Chest::UpdateDialog() {
+    if (m_npc && m_merchant && HeroType() != kPlayerType_Zova && m_npc->HasShopPurchase() &&
+        DialogueManager::GetInstance().IsFinished()) {
+        GetMerchant()->SendAway();
+        m_merchant.Set(nullptr);
+        SetDialog(m_dialogBought ? m_dialogBought : kNoTradeBoughtDialog);
+    }
     if (!m_npc || !m_npc->IsTalking()) {
         m_walkedIn = 0;
         m_playerAccepted = 0;
@@ -808,9 +820,16 @@ void Chest::SetDialog(const char* key) {
 void Chest::OpenShop(bool held) {
     if (m_shopOpened || !IsTalking()) return;
     m_shopOpened = 1;
-    static bool s_told = false;
-    tbLogOnce(s_told, "Chest: the chest merchant and the shop menu are not built; the offer is kept on the chest\n");
-    (void)held;
+    const f32 rise = held ? kMerchantHeldRise : kMerchantRise;
+    const tbVector3 at = GetPosition() + tbVector3(-kMerchantAhead * FacingSign(), rise, 0.0f);
+    auto* merchant = new ChestMerchant(GetEnv(), GetSpawnPoint(), at, false, false);
+    if (IsFacingLeft())
+        merchant->FaceRight();
+    else
+        merchant->FaceLeft();
+    if (GetCullMode() < kMerchantCulledFrom) merchant->SetCullMode(0);
+    GetEnv()->AddActor(merchant);
+    m_merchant.Set(merchant);
     int32 price = m_price;
     int32 traded = 0;
     if (HeroType() == kPlayerType_Devove) {
@@ -826,7 +845,10 @@ void Chest::OpenShop(bool held) {
     m_offerItem = m_item;
     m_offerPrice = price;
     m_offerTrade = traded;
+    if (m_npc) m_npc->SetShopOffer(m_offerItem, m_offerPrice, m_offerTrade);
 }
+
+ChestMerchant* Chest::GetMerchant() const { return static_cast<ChestMerchant*>(m_merchant.Get()); }
 
 void Chest::UpdateLift() {
     m_tween.Update(GetDeltaTime());

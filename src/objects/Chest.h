@@ -13,6 +13,7 @@
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
+class ChestMerchant;
 class CombatCore;
 class gkEnvTalk;
 class LightningFlashComponent;
@@ -176,6 +177,8 @@ public:
     int32 GetOfferItem() const { return m_offerItem; }
     int32 GetOfferPrice() const { return m_offerPrice; }
     int32 GetOfferTrade() const { return m_offerTrade; }
+    /// The merchant who sprang out when the shop opened; null before, and once he left.
+    ChestMerchant* GetMerchant() const;
 
     /// What a treasure chest of that "MONEYDROP" pays out after its hand-over gem.
     static int32 GetPayoutMoney(int32 moneyDrop);
@@ -251,4 +254,5 @@ private:
     int32 m_offerItem = 0;
     int32 m_offerPrice = 0;
     int32 m_offerTrade = 0;
+    tbActorRef m_merchant;
 };

@@ -74,6 +74,9 @@ CrushingLayer::CrushingLayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_offset = m_previousOffset = GetPosition() - m_pathStart;
     SetTileOffsets(m_offset);
     TakeBoxes();
+    const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
+    if (screen && screen->IsModeBattle() && screen->GetBattleManager())
+        screen->GetBattleManager()->RegisterCrushingLayer(this);
 }
 
 CrushingLayer::~CrushingLayer() { ReturnBoxes(); }

@@ -8,6 +8,7 @@
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/MuseumStage.h"
+#include "framework/SessionManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -194,7 +195,7 @@ int32 GhostHuntRoom::CountGhosts() const {
     if (IsAlchemist() && m_state.GetState() == kState_Dark) {
         uint32 count = 0;
         for (uint32 type : kGuardTypes) count += spawns->CountSpawnPointsInBox(type, m_room, &IsHiddenGuard);
-        if (g_museumStageCounter > kLateGhostStage)
+        if (g_sessionManager.GetMuseumStage() > kLateGhostStage)
             count += spawns->CountSpawnPointsInBox(kLateGhostType, m_room, nullptr);
         return int32(count);
     }
@@ -325,7 +326,7 @@ void GhostHuntRoom::UpdateLevelEnd() {
     // The stage counter moves on once, with the one restart it asks for.
     if (!m_restartRequested && dialogue.IsFinished() && PlayerUtil::AllCelebrationsDone(kCelebrateDone)) {
         m_restartRequested = 1;
-        g_museumStageCounter = g_museumStageCounter >= kSecondStage ? kLastStage : kSecondStage;
+        g_sessionManager.SetMuseumStage(g_sessionManager.GetMuseumStage() >= kSecondStage ? kLastStage : kSecondStage);
         tbGameFlow::ChangeState(tbGameFlow::GetState(), kRestartFadeOut, kRestartFadeIn);
     }
 }

@@ -297,6 +297,7 @@ tbVector3 RatRopeBalloon::HangPoint(int32 index) const {
     const tbVector3 local = m_pAnim->GetOffset();
     tbVector3 p = GetPosition() + m_hangOffsets[index] - tbVector3(local.x, local.y, 0.0f) +
                   m_pAnim->GetNodePosition("hangOnHands") + m_motion;
+    if (m_thrown) p = p + m_throwOffset;
     p.z = -0.1f * f32(index) + (local.z == -1.0f ? -2.0f : 0.0f);
     return p;
 }

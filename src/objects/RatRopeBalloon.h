@@ -186,6 +186,14 @@ public:
     void SetHome(const tbVector3& home) { m_home = home; }
     const tbVector3& GetTarget() const { return m_target; }
     const tbVector3& GetMotion() const { return m_motion; }
+    void SetMotion(const tbVector3& motion) { m_motion = motion; }
+    /// A passenger is being thrown off: while set, the hang chain is shifted by the offset.
+    void SetThrown(bool thrown, const tbVector3& offset) {
+        m_thrown = thrown ? 1 : 0;
+        m_throwOffset = offset;
+    }
+    bool IsThrown() const { return m_thrown != 0; }
+    const tbVector3& GetThrowOffset() const { return m_throwOffset; }
     f32 GetFallFloor() const { return m_fallFloor; }
     f32 GetCloudSpeed() const { return m_cloudSpeed; }
     f32 GetHatOffsetY() const { return m_hatOffset.y; }
@@ -288,6 +296,8 @@ private:
     tbActorRef m_hangOwners[kMaxHangers];
     uint8 m_hangOwned[kMaxHangers] = {};
     tbVector3 m_motion;
+    uint8 m_thrown = 0;
+    tbVector3 m_throwOffset;
     tbVector3 m_riseVelocity, m_cameraDrift;
     tbVector3 m_home;
     tbShape m_room;

@@ -4,11 +4,14 @@
 
 #include "anim/tbAnimComponent.h"
 #include "framework/PlayerUtil.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvBattle.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/Player.h"
 #include "pickups/Pickup.h"
 #include "pickups/PickupUtil.h"
 #include "scene/tbSpawnPoint.h"
@@ -314,9 +317,40 @@ void Pickup::UpdateBattleState(int32 state) {
         }
         case kState_BattleFlee: {
             UpdateTimeout();
-            // The fighters' leading and trailing flags come with the versus ranking, which no
-            // fighter keeps yet: the creature keeps its course between the view's edges.
-            const bool up = t < 0.3f;
+            // It flees the leading fighters and seeks the trailing ones, as the ranking flags them.
+            bool up = t < 0.3f, down = false;
+            const gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr;
+            for (int32 i = 0; battle && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+                if (IsStatePending(kState_Collected)) break;
+                auto* player = static_cast<Player*>(PlayerUtil::GetPlayerActive(i));
+                if (!player || !player->CanCollectPickup(this)) continue;
+                const int32 slot = player->GetPlayerIndex();
+                const bool leading = battle->IsSlotLeading(slot);
+                if (!leading && !battle->IsSlotTrailing(slot)) continue;
+                const tbShape box = player->GetCollectBox();
+                const tbVector3 q = player->GetPosition();
+                const bool nearTop = std::fabs(box.GetMax().y - at.y) < 8.0f && q.y < at.y;
+                const bool nearBottom = std::fabs(box.GetMin().y - at.y) < 8.0f && q.y > at.y;
+                if (leading) {
+                    if (nearTop)
+                        up = true;
+                    else if (nearBottom)
+                        down = true;
+                    if ((up || down) && ((q.x > at.x && m_velocity.x > 0.0f) || (q.x < at.x && m_velocity.x < 0.0f)))
+                        m_velocity.x = -m_velocity.x;
+                } else {
+                    if (nearTop)
+                        down = true;
+                    else if (nearBottom)
+                        up = true;
+                    if ((up || down) && ((q.x > at.x && m_velocity.x < 0.0f) || (q.x < at.x && m_velocity.x > 0.0f)))
+                        m_velocity.x = -m_velocity.x;
+                }
+            }
+            if (up)
+                m_velocity.y = 2.0f;
+            else if (down)
+                m_velocity.y = -2.0f;
             if ((m_velocity.y > 0.0f && NearTop(camera, at.y, 3.0f)) ||
                 (m_velocity.y < 0.0f && NearBottom(camera, at.y, 3.0f))) {
                 m_velocity.y = -m_velocity.y;

@@ -1193,6 +1193,21 @@ void Player::EndCelebrate() {
     if (IsOnGround() && m_state.GetState() == kPlayerState_Celebrate) m_state.SetState(kPlayerState_Idle);
 }
 
+void Player::StartPourPose(bool force) {
+    if (force) {
+        if (tbActor* held = m_presentPickup.Get()) held->Destroy();
+        m_presentPickup.Set(nullptr);
+    }
+    m_state.SetState(kPlayerState_PresentDrop, force);
+}
+
+void Player::ReceiveIchor(int32 itemType) {
+    m_presentArg = itemType;
+    m_state.SetState(kPlayerState_TakePresented, true);
+}
+
+void Player::PlayRefuseSound() { PlaySound(kPlayerSound_Refused); }
+
 void Player::StartCampfireRest() {
     m_flags.ClearFlags(kCondition_CatapultClear);
     ClearScriptedInput();

@@ -687,6 +687,15 @@ public:
     void EndCelebrate() override;
     void SetCelebrateOverride(bool on) override { m_celebrateOverride = on; }
     void StartCampfireRest() override;
+    /// The pose in which the hero holds out his chalice to be filled ("presentItem", with the
+    /// presented pickup); forced, it first lets go of the pickup of an earlier pose.
+    void StartPourPose(bool force);
+    /// Ichor poured into the presented chalice: the presented pickup becomes that item and the
+    /// hero takes it, as a pickup of it would give it (a chalice's ichor fills the first empty
+    /// chalice).
+    void ReceiveIchor(int32 itemType);
+    /// The sound of an action the hero may not take.
+    void PlayRefuseSound();
     void StartCampfireSleep(bool withBubble) override;
     void StartCatapultFling(bool flag) override;
     void MoveToPoint(const tbVector3& target, f32 seconds, bool flag) override;

@@ -163,6 +163,7 @@ void Player::AddMoney(int32 amount, bool showNumber, bool refund, bool countSoun
     m_resources.AddMoney(amount);
     if (showNumber && amount != 0 && !versus) m_resources.ShowMoneyNumber(GetEnv(), GetPosition(), amount, offset);
     if (!versus) g_saveSlot.uPlayerMoney = uint32(m_resources.GetMoney());
+    if (source) OnMoneyPickup(source);
     OnMoneyChanged();
 }
 

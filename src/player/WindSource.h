@@ -37,6 +37,8 @@ public:
     f32 m_strength = kDefaultStrength;
     /// How far past its area the wind still reaches.
     f32 m_range = kDefaultRange;
+    /// The player whose wind it is (-1 none); it never pushes its owner.
+    int32 m_ownerIndex = -1;
 
 private:
     tbShape m_area;

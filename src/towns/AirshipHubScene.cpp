@@ -3,10 +3,8 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "framework/AirshipHubState.h"
 #include "framework/AssetManager.h"
-#include "framework/EntityFactory.h"
 #include "framework/GameStateTable.h"
 #include "framework/HubLayerTable.h"
 #include "framework/SaveData.h"
@@ -75,19 +73,10 @@ constexpr uint64 kProgress_Hawfel = 0x8 * kHigh;
 constexpr uint64 kDue_Vuvavaruv = 0x640;
 constexpr uint64 kDue_Vevavuzu = 0x46000;
 constexpr uint64 kDue_Hawfel = 0x30000000 | (0x2 * kHigh);
-constexpr uint32 kDialogue_Vuvavaruv = 0x40;
-constexpr uint32 kDialogue_Acolyte = 0x80;
-constexpr uint32 kDialogue_Hawfel = 0x100;
 constexpr uint32 kDialogue_FlyingChoice = 0x400000;
-constexpr uint32 kDialogue_SeenOff = 0x800000;
 constexpr uint32 kDialogue_StatueCard = 0x20000000;
 constexpr uint32 kEncounter_HatShop = 0x800;
-constexpr uint32 kEncounter_WarRoomVuvavaruv = 0x10000000;
-constexpr uint32 kEncounter_WarRoomVevavuzu = 0x20000000;
-constexpr uint32 kEncounter_WarRoomHawfel = 0x40000000;
 constexpr uint32 kTicket_SkyGalleon = 0x1000;
-constexpr uint32 kHub_ShipIntro = 0x1;
-constexpr uint32 kHub_MomIntro = 0x2;
 constexpr uint32 kMeritStatueCoins = 135;
 
 // Developer scene selectors the hub event obeys.
@@ -105,8 +94,6 @@ constexpr int32 kSelect_Attack = 124;
 constexpr int32 kFlightMusic = 541;
 constexpr int32 kFlightSoundScene = 2;
 constexpr f32 kQuakeTime = 2.8f;
-constexpr f32 kDeckDepth = 1.7f;
-constexpr f32 kArrivalDropTime = 1.0f;
 
 struct BackdropPath {
     int32 state;
@@ -149,34 +136,36 @@ int32 ChooseHubEvent() {
         g_sessionManager.SetHatRopeFlag(1);
         return kEvent_HatShop;
     }
-    if (((slot.uProgressFlags & kProgress_Vuvavaruv) && !(slot.uDialogueFlags & kDialogue_Vuvavaruv)) ||
+    if (((slot.uProgressFlags & kProgress_Vuvavaruv) &&
+         !(slot.uDialogueFlags & AirshipHubScene::kDialogue_Vuvavaruv)) ||
         d == kSelect_Vuvavaruv) {
         RegisterRopeRow(AirshipCrewTable::kRow_Vuvavaruv, true);
         return kEvent_Vuvavaruv;
     }
-    if (((slot.uProgressFlags & kProgress_Acolyte) && !(slot.uDialogueFlags & kDialogue_Acolyte)) ||
+    if (((slot.uProgressFlags & kProgress_Acolyte) && !(slot.uDialogueFlags & AirshipHubScene::kDialogue_Acolyte)) ||
         d == kSelect_Acolyte) {
         RegisterRopeRow(AirshipCrewTable::kRow_Acolyte, true);
         return kEvent_Acolyte;
     }
-    if (((slot.uProgressFlags & kProgress_Hawfel) == kProgress_Hawfel && !(slot.uDialogueFlags & kDialogue_Hawfel)) ||
+    if (((slot.uProgressFlags & kProgress_Hawfel) == kProgress_Hawfel &&
+         !(slot.uDialogueFlags & AirshipHubScene::kDialogue_Hawfel)) ||
         d == kSelect_Hawfel) {
         RegisterRopeRow(AirshipCrewTable::kRow_Hawfel, true);
         return kEvent_Hawfel;
     }
-    if ((AirshipAny(kDue_Vuvavaruv) && !(slot.uMapEncounterFlags & kEncounter_WarRoomVuvavaruv)) ||
+    if ((AirshipAny(kDue_Vuvavaruv) && !(slot.uMapEncounterFlags & AirshipHubScene::kEncounter_WarRoomVuvavaruv)) ||
         d == kSelect_WarRoomVuvavaruv) {
         return kEvent_WarRoomVuvavaruv;
     }
-    if (AirshipAny(kDue_Vevavuzu) && !(slot.uMapEncounterFlags & kEncounter_WarRoomVevavuzu)) {
-        if (d == kSelect_WarRoomVevavuzu) slot.uDialogueFlags |= kDialogue_Vuvavaruv;
+    if (AirshipAny(kDue_Vevavuzu) && !(slot.uMapEncounterFlags & AirshipHubScene::kEncounter_WarRoomVevavuzu)) {
+        if (d == kSelect_WarRoomVevavuzu) slot.uDialogueFlags |= AirshipHubScene::kDialogue_Vuvavaruv;
         return kEvent_WarRoomVevavuzu;
     }
     if (d == kSelect_WarRoomVevavuzu) {
-        slot.uDialogueFlags |= kDialogue_Vuvavaruv;
+        slot.uDialogueFlags |= AirshipHubScene::kDialogue_Vuvavaruv;
         return kEvent_WarRoomVevavuzu;
     }
-    if ((AirshipAny(kDue_Hawfel) && !(slot.uMapEncounterFlags & kEncounter_WarRoomHawfel)) ||
+    if ((AirshipAny(kDue_Hawfel) && !(slot.uMapEncounterFlags & AirshipHubScene::kEncounter_WarRoomHawfel)) ||
         d == kSelect_WarRoomHawfel) {
         return kEvent_WarRoomHawfel;
     }
@@ -186,26 +175,27 @@ int32 ChooseHubEvent() {
     }
     const bool collected = (slot.uMealTicketCollected & kTicket_SkyGalleon) != 0;
     const bool turnedIn = (slot.uMealTicketTurnedIn & kTicket_SkyGalleon) != 0;
-    if ((collected && turnedIn && !(slot.uDialogueFlags & kDialogue_SeenOff)) || d == kSelect_SeenOff) {
+    if ((collected && turnedIn && !(slot.uDialogueFlags & AirshipHubScene::kDialogue_SeenOff)) ||
+        d == kSelect_SeenOff) {
         slot.uMealTicketCollected |= kTicket_SkyGalleon;
         slot.uMealTicketTurnedIn |= kTicket_SkyGalleon;
         return kEvent_SeenOff;
     }
     const bool flyingChoice = (slot.uDialogueFlags & kDialogue_FlyingChoice) != 0;
-    const bool due = collected && !turnedIn && (slot.uHubFlags & kHub_ShipIntro) &&
+    const bool due = collected && !turnedIn && (slot.uHubFlags & AirshipHubScene::kHub_ShipIntro) &&
                      (flyingChoice || (AirshipHubScene::s_airborne && previous == kStateDeathTally) ||
                       AirshipHubScene::IsBalloonState(previous));
     if (due || current == kStateBossChallenge || d == kSelect_Attack) {
         AirshipHubScene::s_airborne = 1;
         slot.uMealTicketCollected |= kTicket_SkyGalleon;
         if (d == kSelect_Attack) {
-            slot.uHubFlags |= kHub_MomIntro | kHub_ShipIntro;
+            slot.uHubFlags |= AirshipHubScene::kHub_MomIntro | AirshipHubScene::kHub_ShipIntro;
             slot.uProgressFlags |= kProgress_Vuvavaruv;
-            slot.uDialogueFlags |= kDialogue_Vuvavaruv;
+            slot.uDialogueFlags |= AirshipHubScene::kDialogue_Vuvavaruv;
         }
         return (flyingChoice || previous == kStateDeathTally) ? kEvent_AttackAgain : kEvent_Attack;
     }
-    if (slot.uHubFlags & kHub_ShipIntro) return kEvent_Free;
+    if (slot.uHubFlags & AirshipHubScene::kHub_ShipIntro) return kEvent_Free;
     const bool roosterMissing =
         g_sessionManager.FindRopeBalloon(AirshipCrewTable::GetRow(AirshipCrewTable::kRow_Rooster)->bundle) < 0;
     RegisterRopeRow(AirshipCrewTable::kRow_Rooster, true);
@@ -439,6 +429,7 @@ AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
 
 AirshipHubScene::~AirshipHubScene() {
     ClearTraffic();
+    DropPassengerMovers();
     if (!m_bare) {
         RemoveComponent(&m_state);
         RemoveComponent(&m_sound);
@@ -534,60 +525,4 @@ void AirshipHubScene::ApplyLayers() {
         SetLayerShown("PF_BG0_STATUE_CARD", false);
     }
     if (g_saveSlot.uCoinCollectablesTurnedIn < kMeritStatueCoins) SetLayerShown("PF_BG0_STATUE_MERIT", false);
-}
-
-// --- States ------------------------------------------------------------------------------------
-
-void AirshipHubScene::OnEnterState() {
-    const int32 state = m_state.GetState();
-    switch (state) {
-        case kState_Settled: s_introSceneActive = 0; break;
-        case kState_ArrivalOnDeck:
-        case kState_Attack:
-            // The new crew lets go of the rope as the ship is reached.
-            ReleaseRopePassenger(-1);
-            break;
-        case kState_Boss: {
-            // The sky galleon's captain comes aboard at his mark.
-            constexpr int32 kSkyGalleonBossType = 49;
-            tbActor* boss = GetEnv() ? EntityFactory::Create(GetEnv(), nullptr, kSkyGalleonBossType,
-                                                             Marker("wamsel_spawn"), tbVector3(), 0.0f, 0, 1)
-                                     : nullptr;
-            if (boss) GetEnv()->AddActor(boss);
-            break;
-        }
-        case kState_EndingFlyby: break;
-        default: {
-            if (state < kState_Settled || state > kStateCount) break;
-            static bool s_told = false;
-            tbLogOnce(s_told, "AirshipHubScene: the hub's event scenes are not built; state %i returns to free play\n",
-                      state);
-            m_state.SetState(kState_Settled);
-            break;
-        }
-    }
-}
-
-void AirshipHubScene::UpdateState() {
-    if (m_bare) return;
-    // 1-2: the crew's upkeep and the traffic.
-    UpdateCrew();
-    UpdateSkiffs();
-    UpdateCannonballs();
-    UpdateTraffic();
-    // 3: the walk to the table ends in free play.
-    if (m_walkToTable && m_state.GetState() == kState_Settled) m_walkToTable = 0;
-    // 5: the card statue appears once its card is won.
-    if (!s_airborne && m_statueCardPending && (g_saveSlot.uDialogueFlags & kDialogue_StatueCard)) {
-        m_statueCardPending = 0;
-        SetLayerShown("PF_BG0_STATUE_CARD", true);
-    }
-    // 6: the state's body.
-    const int32 state = m_state.GetState();
-    if ((state == kState_ArrivalOnDeck || state == kState_Attack) && m_state.PassedTime(kArrivalDropTime)) {
-        m_state.SetState(m_hubEvent);
-    }
-    // 7-8.
-    if (state != kEvent_WarRoomHawfel && m_burstActive) UpdateHawfels(true);
-    SwapCrewForNPCs();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
@@ -8,6 +9,8 @@
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
 
+class AirshipBrokenPF;
+class RatRopeBalloon;
 class tbActorComponent;
 class tbAnimComponent;
 
@@ -27,10 +30,41 @@ public:
     static constexpr int32 kState_Settled = 1;
     static constexpr int32 kState_ArrivalOnDeck = 2;
     static constexpr int32 kState_Attack = 3;
+    static constexpr int32 kState_ShipIntro = 4;
+    static constexpr int32 kState_MomIntro = 5;
+    static constexpr int32 kState_VuvavaruvAboard = 6;
+    static constexpr int32 kState_AcolyteAboard = 7;
+    static constexpr int32 kState_TubRises = 8;
+    static constexpr int32 kState_TubSpeaks = 9;
+    static constexpr int32 kState_HawfelAboard = 10;
+    static constexpr int32 kState_WarRoomVuvavaruv = 11;
+    static constexpr int32 kState_WarRoomVevavuzu = 12;
+    static constexpr int32 kState_WarRoomVevavuzuSecond = 13;
+    static constexpr int32 kState_WarRoomHawfel = 14;
+    static constexpr int32 kState_HatShop = 15;
+    static constexpr int32 kState_Reveal = 16;
+    static constexpr int32 kState_RevealWrapUp = 17;
+    static constexpr int32 kState_HesmalinView = 18;
+    static constexpr int32 kState_BattleStations = 20;
+    static constexpr int32 kState_SeenOff = 22;
+    static constexpr int32 kState_SkiffArrival = 23;
+    static constexpr int32 kState_Rescued = 24;
     static constexpr int32 kState_AttackAlert = 19;
     static constexpr int32 kState_Boss = 21;
     static constexpr int32 kState_EndingFlyby = 25;
     static constexpr int32 kStateCount = 25;
+    /// Save bits the hub event reads and the scenes set.
+    static constexpr uint32 kHub_ShipIntro = 0x1;
+    static constexpr uint32 kHub_MomIntro = 0x2;
+    static constexpr uint32 kDialogue_Vuvavaruv = 0x40;
+    static constexpr uint32 kDialogue_Acolyte = 0x80;
+    static constexpr uint32 kDialogue_Hawfel = 0x100;
+    static constexpr uint32 kDialogue_SeenOff = 0x800000;
+    static constexpr uint32 kEncounter_WarRoomVuvavaruv = 0x10000000;
+    static constexpr uint32 kEncounter_WarRoomVevavuzu = 0x20000000;
+    static constexpr uint32 kEncounter_WarRoomHawfel = 0x40000000;
+    /// The depth the crew stand at on deck.
+    static constexpr f32 kDeckDepth = 1.7f;
     /// The balloon states, which are also the ship's destinations.
     static constexpr int32 kFirstDestination = 81;
     static constexpr int32 kLastDestination = 95;
@@ -77,6 +111,13 @@ public:
     /// The backdrop level of a balloon state; the sky galleon's for any other value.
     static const char* GetBackdropLevelPathFor(int32 backdropState);
     static bool IsBalloonState(int32 state) { return state >= kFirstDestination && state <= kLastDestination; }
+    /// When (seconds in the arrival state) the rope drop acts on its next index `k` of a list
+    /// of `count` passengers: the last passenger first, passenger 0 at 1.4 s, the list's end
+    /// 0.3 s later. A time before the state's first frame is taken at that frame, so a long
+    /// list lets everyone go.
+    static f32 GetRopeDropTime(int32 k, int32 count);
+    /// The tub's rise of a step of state 8 (0 to 3): its start and end heights.
+    static void GetRiseStep(int32 step, f32* from, f32* to);
     static int32 GetPlatformLayerGroupCount();
     /// Null (logged) outside the 5 x 3 table.
     static const char* GetPlatformLayerName(int32 group, int32 variant);
@@ -98,6 +139,7 @@ public:
     bool IsLaunching() const;
     bool IsBusy() const { return m_state.GetState() != kState_Settled; }
     int32 GetState() const { return m_state.GetState(); }
+    f32 GetTimeInState() const { return m_state.GetTimeInState(); }
     void RequestState(int32 state) { m_state.SetState(state); }
     /// Switches the state at once, without the enter body (a bare scene's state for tests).
     void ForceSceneState(int32 state) { m_state.ForceState(state, true); }
@@ -124,7 +166,8 @@ public:
         f32 x = 0.0f, y = 0.0f, depth = 0.0f;
         f32 vx = 0.0f, vy = 0.0f, vdepth = 0.0f;
     };
-    void SpawnSkiff(int32 kind, f32 x, f32 y, f32 depth, f32 xSpeed);
+    /// The skiff's slot, or -1 when the pool is full or the kind unknown.
+    int32 SpawnSkiff(int32 kind, f32 x, f32 y, f32 depth, f32 xSpeed);
     void UpdateSkiffs();
     void SpawnCannonball(int32 unused, f32 x, f32 y, f32 depth, f32 ySpeed);
     void UpdateCannonballs();
@@ -134,6 +177,16 @@ public:
     int32 CountCannonballs() const { return CountSlots(m_cannonballs, kMaxCannonballs); }
     int32 CountHawfels() const { return CountSlots(m_hawfels, kMaxHawfels); }
     const TrafficSlot& GetSkiff(int32 i) const { return m_skiffs[i]; }
+
+    // --- Scene progress, read by tests and the developer pages --------------------------------
+    int32 GetPassengerStep(int32 list) const { return list == 0 || list == 1 ? m_passengerStep[list] : -1; }
+    int32 GetRevealIndex() const { return m_revealIndex; }
+    int32 GetRiseStepIndex() const { return m_riseStep; }
+    int32 GetRoosterSkiffStep() const { return m_roosterSkiffStep; }
+    int32 GetStartleStep() const { return m_startleStep; }
+    bool IsThrowingHatKnight() const { return m_throwing != 0; }
+    tbActor* GetBardNpc() const { return m_bardNpc.Get(); }
+    tbActor* GetRoosterNpc() const { return m_roosterNpc.Get(); }
 
     // Kept for the crew: the attack's end, the destination and the tub's rise.
     bool m_attackCleared = false;
@@ -147,6 +200,58 @@ public:
     static const char* s_cardSeatMarker;
 
 private:
+    /// One of the scene's speaking figures: a deck actor, or a rope passenger's anim the scene
+    /// moves itself.
+    enum Figure : int32 { kFigure_Mom = 0, kFigure_Vuvavaruv, kFigure_Advisor, kFigure_Acolyte, kFigureCount };
+    struct Cast {
+        tbActor* actor = nullptr;
+        tbAnimComponent* anim = nullptr;
+        tbActorComponent* mover = nullptr;
+        explicit operator bool() const { return anim != nullptr; }
+        tbVector3 Position() const;
+        void SetPosition(const tbVector3& p) const;
+        void Face(bool left) const;
+        void Play(const char* sequence, int32 loops = -1, f32 rate = 1.0f) const;
+        bool IsPlaying(const char* sequence) const;
+        /// Walks `distance` along x (negative: left) at `speed`, playing "walk" at `rate`.
+        void WalkBy(f32 distance, f32 speed, f32 rate) const;
+    };
+    Cast GetCast(Figure figure) const;
+    /// Takes the rope passenger's anim over as the figure; false when it is not on the rope.
+    bool TakeOverPassenger(Figure figure, int32 crewRow);
+    void StepPassengerMovers(f32 dt);
+    void DropPassengerMovers();
+
+    static tbAnimComponent* AnimOf(tbActor* actor);
+    static tbActorComponent* MoverOf(tbActor* actor);
+    /// A level NPC by its "npcName" (any case); null when the level has none.
+    tbActor* FindNpc(const char* name) const;
+
+    // Scene states (AirshipHubSceneStates.cpp).
+    void EnterArrival();
+    void UpdateArrival(bool inFlight);
+    void UpdateRopeDrop();
+    void UpdateHatKnightThrow();
+    void DropRemainingInFlight();
+    void UpdateCrownThrow();
+    void UpdateRoosterSkiff();
+    void UpdateStartle();
+    void UpdateWalkToTable();
+    void UpdateTubRise();
+    void UpdateReveal();
+    void UpdateIntroduction(int32 state);
+    void UpdateWarRoomHawfel();
+    bool LookUpRope(bool arrival);
+    bool FindDeckNpcs();
+    void ReleaseLandedPassengers();
+    void DropPassenger(RatRopeBalloon* rope, int32 index, const tbVector3& point);
+    void BreakPieces(int32 maximum);
+    void RestorePieces(int32 maximum);
+    /// Runs `op` on each broken piece at the flight's first hole, at most `maximum` pieces.
+    void ForEachHolePiece(int32 maximum, void (AirshipBrokenPF::*op)());
+    void WrapUpIntroduction(f32 dt, bool vuvavaruv);
+    void SaveAndSettle(bool giveControl);
+
     static int32 CountSlots(const TrafficSlot* slots, int32 count);
     tbVector3 Marker(const char* name) const;
     /// A simple actor (an anim and a walker) of the screen at a point; null without screen.
@@ -179,6 +284,30 @@ private:
     uint8 m_burstActive = 0;
     f32 m_burstTimer = 0.0f;
     f32 m_quakeTimer = 0.0f;
+    // The scenes' progress.
+    int32 m_passengerStep[2] = {-1, -1};
+    int32 m_revealIndex = 0;
+    uint8 m_unfoldDone = 0, m_winDone = 0, m_throwing = 0;
+    uint8 m_bardRegistered = 0, m_roosterRegistered = 0;
+    uint8 m_bardShown = 0, m_roosterShown = 0;
+    uint8 m_dialogueStarted = 0, m_takenOver = 0, m_reachedTable = 0;
+    uint8 m_crownFalling = 0, m_closeDone = 0, m_surprisedBows = 0;
+    int32 m_hawfelPhase = 0;
+    int32 m_hatKnightFrame = -1;
+    tbVector3 m_crownVelocity;
+    tbActorRef m_bardNpc, m_roosterNpc;
+    tbActorComponent* m_passengerMover[kFigureCount] = {};
+    tbAnimComponent* m_passengerAnim[kFigureCount] = {};
+    tbTween m_riseTween;
+    int32 m_riseStep = 0;
+    f32 m_risePause = 0.0f;
+    f32 m_riseFrom = 0.0f, m_riseTo = 0.0f;
+    int32 m_roosterSkiffStep = 0;
+    int32 m_roosterSkiffSlot = -1, m_rideSkiffSlot = -1;
+    tbActorRef m_skiffRooster;
+    int32 m_startleStep = 0;
+    tbVector3 m_startleVelocity;
+    f32 m_wrapUpTimer = 0.0f, m_roosterTimer = 0.0f, m_bardTimer = 0.0f, m_laughTimer = 0.0f;
     f32 m_shakeTimer = 0.0f, m_skiffTimer = 0.0f, m_boatTimer = 0.0f, m_cannonTimer = 0.0f, m_hawfelTimer = 0.0f;
     TrafficSlot m_hawfels[kMaxHawfels];
     TrafficSlot m_skiffs[kMaxSkiifs];

@@ -31,31 +31,6 @@ constexpr uint32 kBrakkleAway = 3;
 /// The members a visitor may stand in for, in the order the visitors take them.
 constexpr int32 kStandInRows[] = {9, 10, 12, 13, 14};
 
-/// A level NPC by its "npcName", compared without regard to case; null when the level has none.
-tbActor* FindNpc(tbEnv* env, const char* name) {
-    if (!env) return nullptr;
-    tbActor* npcs[64];
-    const uint32 count = env->FindActorsByType(64, npcs, kCrewNpcTypeKey);
-    for (uint32 i = 0; i < count; ++i) {
-        const tbSpawnPoint* spawn = npcs[i]->GetSpawnPoint();
-        const char* own = spawn ? spawn->GetProperty("npcName") : nullptr;
-        if (own && strcasecmp(own, name) == 0) return npcs[i];
-    }
-    return nullptr;
-}
-
-/// The first component of that class on the actor (the crew's and NPCs' anim and walker).
-template <typename T>
-T* CrewComponentOf(tbActor* actor) {
-    if (!actor) return nullptr;
-    for (const tbListNode* n = actor->GetComponentList().GetHead(); n; n = n->GetNext()) {
-        if (T* c = dynamic_cast<T*>(n->Get<tbComponent>())) return c;
-    }
-    return nullptr;
-}
-
-tbAnimComponent* AnimOf(tbActor* actor) { return CrewComponentOf<tbAnimComponent>(actor); }
-
 void TurnPlayersToward(f32 x) {
     gkEnv* env = g_currentEnv;
     if (!env) return;
@@ -72,7 +47,34 @@ void TurnPlayersToward(f32 x) {
 
 RatRopeBalloon* RopeOf(const tbActorRef& ref) { return static_cast<RatRopeBalloon*>(ref.Get()); }
 
+/// The first component of that class on the actor (the crew's and NPCs' anim and walker).
+template <typename T>
+T* CrewComponentOf(tbActor* actor) {
+    if (!actor) return nullptr;
+    for (const tbListNode* n = actor->GetComponentList().GetHead(); n; n = n->GetNext()) {
+        if (T* c = dynamic_cast<T*>(n->Get<tbComponent>())) return c;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+tbAnimComponent* AirshipHubScene::AnimOf(tbActor* actor) { return CrewComponentOf<tbAnimComponent>(actor); }
+
+tbActorComponent* AirshipHubScene::MoverOf(tbActor* actor) { return CrewComponentOf<tbActorComponent>(actor); }
+
+tbActor* AirshipHubScene::FindNpc(const char* name) const {
+    tbEnv* env = GetEnv();
+    if (!env || !name) return nullptr;
+    tbActor* npcs[64];
+    const uint32 count = env->FindActorsByType(64, npcs, kCrewNpcTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        const tbSpawnPoint* spawn = npcs[i]->GetSpawnPoint();
+        const char* own = spawn ? spawn->GetProperty("npcName") : nullptr;
+        if (own && strcasecmp(own, name) == 0) return npcs[i];
+    }
+    return nullptr;
+}
 
 void AirshipHubScene::PlaceCrew() {
     if (m_crewPlaced) return;
@@ -205,7 +207,6 @@ void AirshipHubScene::CrewWalkOff() {
 }
 
 void AirshipHubScene::SwapCrewForNPCs() {
-    tbEnv* env = GetEnv();
     struct DeckNpc {
         tbActorRef* deck;
         const char* name;
@@ -215,7 +216,7 @@ void AirshipHubScene::SwapCrewForNPCs() {
     for (const DeckNpc& entry : deckNpcs) {
         tbActor* deck = entry.deck->Get();
         if (!deck) continue;
-        tbActor* npc = FindNpc(env, entry.name);
+        tbActor* npc = FindNpc(entry.name);
         if (!npc) continue;
         SetActorVisibleRecursive(npc, false);
         tbActorComponent* mover = CrewComponentOf<tbActorComponent>(deck);
@@ -235,7 +236,7 @@ void AirshipHubScene::SwapCrewForNPCs() {
     for (int32 i = 0; i < 3; ++i) {
         tbActor* deck = refs[i]->Get();
         if (!deck && !m_swapPending[i]) continue;
-        tbActor* npc = FindNpc(env, names[i]);
+        tbActor* npc = FindNpc(names[i]);
         if (!npc) continue;
         if (!m_swapPending[i]) {
             m_swapPending[i] = 1;
@@ -268,14 +269,13 @@ void AirshipHubScene::FaceSpeaker() {
         }
     } else if (std::strcmp(entry, "roosterZova") == 0) {
         if (faceActor("rooster")) {
-            if (tbActor* npc = FindNpc(GetEnv(), "rooster")) npc->FaceRight();
+            if (tbActor* npc = FindNpc("rooster")) npc->FaceRight();
         }
     } else if (std::strcmp(entry, "faceRooster") == 0) {
         faceActor("rooster");
     } else if (std::strcmp(entry, "faceRoosterScratch") == 0) {
         if (faceActor("rooster")) {
-            if (tbAnimComponent* anim = AnimOf(FindNpc(GetEnv(), "rooster")))
-                anim->PlaySequence("scratchChin", -1, 1.0f, false);
+            if (tbAnimComponent* anim = AnimOf(FindNpc("rooster"))) anim->PlaySequence("scratchChin", -1, 1.0f, false);
         }
     } else if (std::strcmp(entry, "faceVevavuzu") == 0) {
         TurnPlayersToward(-1.0e9f);

@@ -91,9 +91,10 @@ bool AirshipHubScene::MoveSlot(TrafficSlot& slot, bool vertical, f32 dt) {
     return true;
 }
 
-void AirshipHubScene::SpawnSkiff(int32 kind, f32 x, f32 y, f32 depth, f32 xSpeed) {
-    if (kind < 0 || kind > 3) return;
-    for (TrafficSlot& slot : m_skiffs) {
+int32 AirshipHubScene::SpawnSkiff(int32 kind, f32 x, f32 y, f32 depth, f32 xSpeed) {
+    if (kind < 0 || kind > 3) return -1;
+    for (int32 i = 0; i < kMaxSkiifs; ++i) {
+        TrafficSlot& slot = m_skiffs[i];
         if (slot.anim) continue;
         const bool cinema = kind == 1 && tbGameFlow::GetState() == GAMESTATE_CINEMA_ENDING_FLYBY_START;
         tbAnimComponent* anim = new tbAnimComponent(&passWorld);
@@ -108,9 +109,10 @@ void AirshipHubScene::SpawnSkiff(int32 kind, f32 x, f32 y, f32 depth, f32 xSpeed
         slot.depth = depth;
         slot.vx = xSpeed;
         slot.vy = slot.vdepth = 0.0f;
-        return;
+        return i;
     }
     // A full pool skips the spawn: the rates keep far fewer alive.
+    return -1;
 }
 
 void AirshipHubScene::UpdateSkiffs() {

@@ -1,32 +1,47 @@
 #include "towns/AirshipWheel.h"
 
 #include "anim/tbAnimComponent.h"
-#include "render/tbRenderPass.h"
-#include "scene/tbSpawnPoint.h"
-#include "scene/tbTransformFollowerComponent.h"
+#include "app/tbGameFlow.h"
+#include "framework/GameStateTable.h"
 
 namespace {
 
-constexpr f32 kAirshipWheelDepth = 1.9f;
+constexpr int32 kWheelMirroredRight[] = {GAMESTATE_ZVK_AIRSHIP, GAMESTATE_CINEMA_ENDING_FLYBY_START,
+                                         GAMESTATE_CHALLENGE_WAMSELZVK, 355};
+constexpr f32 kWheelShift = 1.6f;
 
 }  // namespace
 
-AirshipWheel::AirshipWheel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
+AirshipWheel::AirshipWheel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents,
+                           int32 layerIndex)
+    : AnimTile(env, spawnPoint, position, extents, layerIndex) {
     SetTypeKey(kTypeKey);
-    SetPosition(position);
-    const char* path = spawnPoint ? spawnPoint->GetProperty("animResource") : nullptr;
-    if (!path) return;
-    m_anim = new tbAnimComponent(&passWorld);
-    m_anim->SetAnimResource(path);
-    m_anim->SetFollowTarget(
-        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kAirshipWheelDepth));
-    AddComponent(m_anim, true);
-    Reset();
+    bool mirrored = false;
+    const f32 shift = GetMirrorShift(tbGameFlow::GetState(), &mirrored);
+    if (mirrored) {
+        GetTransform().SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
+        m_layerOffset.x += shift;
+    }
+    PlayIdle();
 }
 
 AirshipWheel::~AirshipWheel() = default;
 
-void AirshipWheel::Reset() {
-    if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, true);
+f32 AirshipWheel::GetMirrorShift(int32 gameState, bool* mirrored) {
+    for (int32 state : kWheelMirroredRight) {
+        if (state == gameState) {
+            if (mirrored) *mirrored = true;
+            return kWheelShift;
+        }
+    }
+    const bool bossIntro =
+        gameState >= GAMESTATE_ZVK_BOSSINTRO_VUVAVARUV && gameState <= GAMESTATE_ZVK_BOSSINTRO_HESMALIN;
+    if (mirrored) *mirrored = bossIntro;
+    return bossIntro ? -kWheelShift : 0.0f;
 }
+
+void AirshipWheel::PlayIdle() {
+    if (m_pAnim) m_pAnim->PlaySequence("idle", -1, 1.0f, true);
+}
+
+void AirshipWheel::Update(float dt) { AnimTile::Update(dt); }

@@ -1,27 +1,44 @@
 #pragma once
 
 #include "core/tbTypes.h"
-#include "math/tbVector3.h"
-#include "scene/tbActor.h"
+#include "objects/AnimTile.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
 
-class tbEnv;
-
-/// The little flag on a card table that shows whether its card battle was won. Its own look is
-/// not built: the actor keeps the table's layer, its place and its battle, and draws nothing.
-class CardHouseTableFlag : public tbActor {
+/// The small flag on a card house's table that rises once the table's match is won: a record of
+/// the house's requirements, the house's final puzzle (index 4), or with `byBattle` a card battle
+/// by its index.
+class CardHouseTableFlag : public AnimTile, public tbStateListener {
 public:
-    static constexpr int32 kTypeKey = 407;
+    /// The airship banner's key, as the house's banners have.
+    static constexpr int32 kTypeKey = 386;
+    static constexpr int32 kFinalPuzzleIndex = 4;
+    enum State : int32 { kState_Hidden = 0, kState_Rising = 1, kState_Raised = 2 };
+    static constexpr const char* kFlagBundle = "levels/tilesets/cardHouse/animatedTiles/tableWinFlag.anb";
 
-    CardHouseTableFlag(tbEnv* env, int32 layer, const tbVector3& position, int32 battle);
+    /// `index` below 0: the level's flag, whose index is its spawn point's "INDEX"; 0 or more: a
+    /// flag code puts on a table, which builds its own anim. Null (logged) for a level's flag
+    /// without a spawn point.
+    static CardHouseTableFlag* Create(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
+                                      const tbVector3& extents, int32 layerIndex, int32 index, bool byBattle);
     ~CardHouseTableFlag() override;
 
-    /// A flag for the battle on the level layer, added to the screen; null without a screen.
-    static CardHouseTableFlag* Create(tbEnv* env, int32 layer, const tbVector3& position, int32 battle);
+    bool IsWon() const;
 
-    int32 GetLayer() const { return m_layer; }
-    int32 GetBattle() const { return m_battle; }
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+
+    int32 GetIndex() const { return m_index; }
+    bool IsByBattle() const { return m_byBattle; }
+    int32 GetState() const { return m_state.GetState(); }
 
 private:
-    int32 m_layer;
-    int32 m_battle;
+    CardHouseTableFlag(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents,
+                       int32 layerIndex, int32 index, bool byBattle);
+
+    tbStateComponent m_state;
+    int32 m_index = 0;
+    bool m_byBattle = false;
+    f32 m_riseDelay = 0.0f;
 };

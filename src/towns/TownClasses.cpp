@@ -2,12 +2,29 @@
 
 #include <new>
 
+#include "core/tbAssert.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "towns/AirshipBow.h"
+#include "towns/AirshipBrokenPF.h"
+#include "towns/AirshipCardBoss.h"
+#include "towns/AirshipCardFlag.h"
+#include "towns/AirshipCardTrophy.h"
+#include "towns/AirshipChain.h"
+#include "towns/AirshipFlag.h"
+#include "towns/AirshipHatshopDirt.h"
+#include "towns/AirshipHatshopWindow.h"
 #include "towns/AirshipHubScene.h"
 #include "towns/AirshipPainting.h"
+#include "towns/AirshipSpinner.h"
+#include "towns/AirshipTable.h"
 #include "towns/AirshipWheel.h"
 #include "towns/CampFire.h"
+#include "towns/VevavuzuZovaNPC.h"
+#include "towns/CardHouseCrowd.h"
+#include "towns/CardHouseFlag.h"
+#include "towns/CardHouseTableFlag.h"
+#include "towns/MomKitchen.h"
 #include "towns/VovaNPC.h"
 
 namespace {
@@ -17,12 +34,38 @@ tbActor* MakeCampFire(const EntityCreateArgs& args) {
     return new (std::nothrow) CampFire(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
-tbActor* MakeAirshipPainting(const EntityCreateArgs& args) {
-    return new (std::nothrow) AirshipPainting(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+/// (screen, spawn point, position, extents, stored value): the decor tiles, the stored value
+/// the layer they lie on. A tile is level data and reads its look from its spawn point.
+template <typename T>
+tbActor* MakeTownTile(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4));
 }
 
-tbActor* MakeAirshipWheel(const EntityCreateArgs& args) {
-    return new (std::nothrow) AirshipWheel(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+/// The same for the tiles whose state lives in their spawn point: without one there is
+/// nothing to build them from, so the row is refused.
+template <typename T>
+tbActor* MakeTownTileFromPoint(const EntityCreateArgs& args) {
+    if (!args.GetSpawnPoint()) {
+        tbLog("TownClasses: the level's %s needs its spawn point; none is built\n", args.GetClassName());
+        return nullptr;
+    }
+    return MakeTownTile<T>(args);
+}
+
+/// (screen, spawn point, position, extents, stored value, index, by battle).
+tbActor* MakeCardHouseTableFlag(const EntityCreateArgs& args) {
+    if (!args.GetSpawnPoint() && args.GetInt(5) < 0) {
+        tbLog("TownClasses: a CardHouseTableFlag needs its spawn point or an index; none is built\n");
+        return nullptr;
+    }
+    return CardHouseTableFlag::Create(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
+                                      args.GetInt(4), args.GetInt(5), args.GetInt(6) != 0);
+}
+
+/// (screen, spawn point, position, extents).
+tbActor* MakeCardHouseCrowd(const EntityCreateArgs& args) {
+    return new (std::nothrow) CardHouseCrowd(args.GetEnv(), args.GetSpawnPoint());
 }
 
 /// (screen, spawn point, position); the row's extents carry nothing the scene reads.
@@ -30,17 +73,47 @@ tbActor* MakeAirshipHubScene(const EntityCreateArgs& args) {
     return new (std::nothrow) AirshipHubScene(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), 0);
 }
 
+tbActor* MakeVevavuzuZovaNPC(const EntityCreateArgs& args) {
+    return new (std::nothrow) VevavuzuZovaNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
 tbActor* MakeVovaNPC(const EntityCreateArgs& args) {
     return new (std::nothrow) VovaNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
+struct TownClassRow {
+    const char* className;
+    EntityFactory::CreateFn create;
+};
+
+constexpr TownClassRow kTownClasses[] = {
+    {"CampFire", &MakeCampFire},
+    {"VovaNPC", &MakeVovaNPC},
+    {"VevavuzuZovaNPC", &MakeVevavuzuZovaNPC},
+    {"AirshipHubScene", &MakeAirshipHubScene},
+    {"AirshipChain", &MakeTownTileFromPoint<AirshipChain>},
+    {"AirshipPainting", &MakeTownTileFromPoint<AirshipPainting>},
+    {"AirshipFlag", &MakeTownTileFromPoint<AirshipFlag>},
+    {"CardHouseFlag", &MakeTownTileFromPoint<CardHouseFlag>},
+    {"AirshipSpinner", &MakeTownTile<AirshipSpinner>},
+    {"AirshipHatshopDirt", &MakeTownTileFromPoint<AirshipHatshopDirt>},
+    {"AirshipWheel", &MakeTownTileFromPoint<AirshipWheel>},
+    {"AirshipBrokenPF", &MakeTownTileFromPoint<AirshipBrokenPF>},
+    {"CardHouseTableFlag", &MakeCardHouseTableFlag},
+    {"AirshipHatshopWindow", &MakeTownTileFromPoint<AirshipHatshopWindow>},
+    {"MomKitchen", &MakeTownTileFromPoint<MomKitchen>},
+    {"AirshipTable", &MakeTownTileFromPoint<AirshipTable>},
+    {"AirshipCardBoss", &MakeTownTileFromPoint<AirshipCardBoss>},
+    {"AirshipCardTrophy", &MakeTownTileFromPoint<AirshipCardTrophy>},
+    {"AirshipBow", &MakeTownTileFromPoint<AirshipBow>},
+    {"CardHouseCrowd", &MakeCardHouseCrowd},
+    // A stand without its spawn point is the first row's.
+    {"AirshipCardFlag", &MakeTownTile<AirshipCardFlag>},
+};
+
 }  // namespace
 
 void TownClasses::Register() {
-    EntityFactory::RegisterClass("CampFire", &MakeCampFire);
-    EntityFactory::RegisterClass("VovaNPC", &MakeVovaNPC);
-    EntityFactory::RegisterClass("AirshipPainting", &MakeAirshipPainting);
-    EntityFactory::RegisterClass("AirshipWheel", &MakeAirshipWheel);
-    EntityFactory::RegisterClass("AirshipHubScene", &MakeAirshipHubScene);
+    for (const TownClassRow& row : kTownClasses) EntityFactory::RegisterClass(row.className, row.create);
     AirshipHubScene::InstallHooks();
 }

@@ -19,8 +19,8 @@ BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     SetCullMode(kCull_Never);
     SetPosition(position);
     m_variant = int32(tbRandom::Next() % 3u);
-    ZovaDefines::SetBattleBackgroundVariant(m_variant);
     m_stageVariant = int32(tbRandom::Next() % uint32(kStageVariants));
+    ZovaDefines::SetBattleBackgroundVariant(m_variant);
 }
 
 BattleBGManager::~BattleBGManager() {

@@ -13,7 +13,8 @@ class BattleBGManager : public tbActor {
 public:
     static constexpr int32 kTypeKey = 438;
 
-    /// Picks its background variant (0 to 2) at random; the king's hull abilities follow it.
+    /// Picks its hull variant (0 to 2) and its stage variant (0 to 8) at random; the king's
+    /// hull abilities follow the first.
     BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~BattleBGManager() override;
 
@@ -23,11 +24,12 @@ public:
 
     void SetBackgroundFlag(bool on) { m_flag = on ? 1 : 0; }
     bool IsBackgroundFlagSet() const { return m_flag != 0; }
+    /// The hull variant (0 to 2) the king's hull abilities follow.
     int32 GetVariant() const { return m_variant; }
     /// The running stage's manager; null outside a versus stage.
     static BattleBGManager* GetInstance() { return s_instance; }
-    /// The stage's random variant (0 to 8, drawn when the stage is built) that decides which crew
-    /// members stand in it.
+    /// The stage's random variant (0 to 8, drawn when the stage is built): it decides which crew
+    /// members stand in the stage and which airship banners open.
     static constexpr int32 kStageVariants = 9;
     int32 GetStageVariant() const { return m_stageVariant; }
     void SetStageVariant(int32 variant) { m_stageVariant = variant; }

@@ -1,10 +1,20 @@
 #include "versus/BattleManager.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
-#include "scene/tbActor.h"
 #include "core/tbLogOnce.h"
+#include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "scene/tbActor.h"
+#include "scene/tbPropertyList.h"
+#include "scene/tbSpawnMarker.h"
+#include "core/tbHash.h"
+#include "world/tbSpawnManager.h"
+#include "math/tbRandom.h"
 #include "versus/BattleBGManager.h"
 #include "versus/BattleSettings.h"
 
@@ -13,6 +23,12 @@ BattleManager::FighterFactory BattleManager::s_fighterFactory = nullptr;
 BattleManager::BattleManager() {
     static bool s_told = false;
     tbLogOnce(s_told, "BattleManager: a match's end and its item spawning are not run yet\n");
+}
+
+BattleManager::~BattleManager() { BattleCharacterTable::Release(); }
+
+bool BattleManager::LoadCharacterAttributes(int32 characterIndex, BattleCharacterAttributes* out) {
+    return BattleCharacterTable::LoadAttributes(characterIndex, out);
 }
 
 int32 BattleManager::ResolveCharacterIndex(int32 slot) {
@@ -33,7 +49,62 @@ tbActor* BattleManager::SpawnFighter(int32 slot, const tbVector3& position, f32 
     spawn.facing = facing;
     spawn.palette = BattleSettings::GetTeamPalette(slot);
     spawn.basePalette = BattleSettings::GetCharacterPalette(spawn.characterIndex - 1);
+    spawn.bundle = BattleCharacterTable::GetAnimBundle(spawn.characterIndex);
+    spawn.hasAttributes = LoadCharacterAttributes(spawn.characterIndex, &spawn.attributes);
     return s_fighterFactory(m_env, spawn);
+}
+
+namespace {
+
+bool BattleManagerMarkerHas(const tbSpawnMarker& marker, const char* key) {
+    const uint32 hash = tbHash::HashString(key);
+    for (uint32 i = 0; i < marker.m_propertyCount; ++i) {
+        if (marker.m_properties[i].m_nameHash == hash) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool BattleManager::PickRespawnPoint(int32 slot, tbVector3* point, f32* facing) {
+    if (m_respawnerCount == 0 || slot < 0 || slot >= kPlayerMax) return false;
+    ReleaseRespawner(slot);
+    int32 pick = -1;
+    for (int32 i = 0; i < m_respawnerCount && pick < 0; ++i) {
+        if (m_respawnerNumber[i] == slot && m_respawnerHolder[i] < 0) pick = i;
+    }
+    for (int32 i = 0; i < m_respawnerCount && pick < 0; ++i) {
+        if (m_respawnerHolder[i] < 0) pick = i;
+    }
+    // Every respawner is held: the slot's own (or its share of them) all the same.
+    if (pick < 0) pick = slot % m_respawnerCount;
+    m_respawnerHolder[pick] = slot;
+    if (point) *point = m_respawners[pick];
+    if (facing) *facing = m_respawnerFacing[pick];
+    return true;
+}
+
+void BattleManager::ReleaseRespawner(int32 slot) {
+    for (int32& holder : m_respawnerHolder) {
+        if (holder == slot) holder = -1;
+    }
+}
+
+int32 BattleManager::SpawnFighters() {
+    if (!m_env) return 0;
+    int32 built = 0;
+    for (int32 slot = 0; slot < kPlayerMax; ++slot) {
+        if (!BattleSettings::IsPlayerActive(slot)) continue;
+        tbVector3 at;
+        f32 facing = 1.0f;
+        if (!PickRespawnPoint(slot, &at, &facing)) {
+            static bool s_told = false;
+            tbLogOnce(s_told, "BattleManager: the arena has no respawners; the fighters start at its origin\n");
+        }
+        if (SpawnFighter(slot, at, facing)) ++built;
+    }
+    RankPlayers();
+    return built;
 }
 
 int32 BattleManager::GetItemIndex(int32 itemId) {
@@ -56,23 +127,57 @@ void BattleManager::SetScore(int32 teamOrSlot, int32 score) {
 
 void BattleManager::TakeTeamGem(int32 teamOrSlot) { SetScore(teamOrSlot, GetScore(teamOrSlot) - 1); }
 
+int32 BattleManager::GetLeadMargin() {
+    const int32 mode = BattleSettings::GetBattleMode();
+    return (mode == 0 || mode == 4) ? 3 : 2;
+}
+
 void BattleManager::RankPlayers() {
+    const auto score = [this](int32 slot) { return GetScore(BattleSettings::GetTeamOrSlot(slot)); };
+    int32 last = 0;
     for (int32 i = 0; i < kPlayerMax; ++i) {
         int32 place = 0;
         for (int32 j = 0; j < kPlayerMax; ++j) {
-            if (j != i && BattleSettings::IsPlayerActive(j) && m_scores[j] > m_scores[i]) ++place;
+            if (j != i && BattleSettings::IsPlayerActive(j) && score(j) > score(i)) ++place;
         }
         m_place[i] = place;
+        if (BattleSettings::IsPlayerActive(i) && place > last) last = place;
+    }
+    const bool over = m_hasResult || m_state >= kState_Won;
+    const int32 margin = GetLeadMargin();
+    for (int32 i = 0; i < kPlayerMax; ++i) {
+        m_leading[i] = m_trailing[i] = m_matchPoint[i] = false;
+        if (over || !BattleSettings::IsPlayerActive(i)) continue;
+        int32 best = score(i), nextBest = -1;
+        for (int32 j = 0; j < kPlayerMax; ++j) {
+            if (j == i || !BattleSettings::IsPlayerActive(j)) continue;
+            if (BattleSettings::GetTeamOrSlot(j) == BattleSettings::GetTeamOrSlot(i)) continue;
+            if (score(j) > best) best = score(j);
+            if (score(j) > nextBest) nextBest = score(j);
+        }
+        m_leading[i] = m_place[i] == 0 && nextBest >= 0 && score(i) - nextBest >= margin;
+        m_trailing[i] = m_place[i] == last && m_place[i] != 0 && best - score(i) >= margin;
+        m_matchPoint[i] = IsLeader(i) && m_targetScore > 1 && score(i) + 1 >= m_targetScore && IsMatchRunning();
+    }
+    for (gkEnvPlayer* player : m_players) {
+        const int32 slot = player ? player->GetPlayerIndex() : -1;
+        if (slot >= 0 && slot < kPlayerMax) player->SetMatchStanding(m_place[slot], m_matchPoint[slot]);
     }
 }
 
 bool BattleManager::IsLeader(int32 slot) const {
     if (slot < 0 || slot >= kPlayerMax || m_place[slot] != 0) return false;
+    const int32 own = BattleSettings::GetTeamOrSlot(slot);
     for (int32 j = 0; j < kPlayerMax; ++j) {
-        if (j != slot && BattleSettings::IsPlayerActive(j) && m_scores[j] == m_scores[slot]) return false;
+        if (j == slot || !BattleSettings::IsPlayerActive(j) || BattleSettings::GetTeamOrSlot(j) == own) continue;
+        if (GetScore(BattleSettings::GetTeamOrSlot(j)) == GetScore(own)) return false;
     }
     return true;
 }
+
+bool BattleManager::IsSlotLeading(int32 slot) const { return slot >= 0 && slot < kPlayerMax && m_leading[slot]; }
+
+bool BattleManager::IsSlotTrailing(int32 slot) const { return slot >= 0 && slot < kPlayerMax && m_trailing[slot]; }
 
 void BattleManager::OnPlayerAdded(gkEnvPlayer* player) {
     for (gkEnvPlayer*& slot : m_players) {
@@ -100,9 +205,54 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     m_level = level;
     // The match starts here: a random hazards option picks its side now.
     BattleSettings::ResolveHazards();
+    m_respawnerCount = 0;
+    for (int32& holder : m_respawnerHolder) holder = -1;
+    for (int32 number = 0; spawnManager && number < kRespawnerMax; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof(name), kRespawnerName, number + 1);
+        const tbSpawnMarker* marker = spawnManager->FindMarker(name);
+        if (!marker) continue;
+        const int32 i = m_respawnerCount++;
+        const bool raised = BattleManagerMarkerHas(*marker, kRespawnerRaisedKey);
+        m_respawners[i] = marker->m_position + tbVector3(0.0f, raised ? kRespawnerRaise : -kRespawnerDrop, 0.0f);
+        const f32 turn = marker->m_parameters.x;
+        m_respawnerFacing[i] = turn != 0.0f ? (turn < 0.0f ? -1.0f : 1.0f) : (marker->m_position.x > 0.0f ? -1.0f : 1.0f);
+        m_respawnerNumber[i] = number;
+    }
+    const int32 built = (env && spawnManager) ? SpawnFighters() : 0;
+    // Matches are not run yet; a gym's round is on once its fighters stand.
+    m_fightOn = built > 0 && IsGymState(tbGameFlow::GetState());
+}
+
+bool BattleManager::IsGymState(int32 state) {
+    return state >= 0 && state < kGameStateCount && std::strcmp(g_gameStates[state].category, "Battle/Gyms") == 0;
+}
+
+void BattleManager::RegisterCrushingLayer(tbActor* layer) {
+    if (!layer) return;
+    for (tbActorRef& ref : m_crushingLayers) {
+        if (ref.Get() == layer) return;
+    }
+    for (tbActorRef& ref : m_crushingLayers) {
+        if (ref) continue;
+        ref.Set(layer);
+        return;
+    }
+    tbLog("BattleManager: more than %d crushing layers in the arena; the last is left out\n", kCrushingLayerMax);
+}
+
+int32 BattleManager::GetCrushingLayerCount() const {
+    int32 count = 0;
+    for (const tbActorRef& ref : m_crushingLayers) count += ref ? 1 : 0;
+    return count;
 }
 
 bool BattleManager::IsNoHazards() const { return m_noHazards || !BattleSettings::AreHazardsOn(); }
+
+void BattleManager::SetStageEvents(int32 mode) {
+    m_stageEvents = mode;
+    m_stageEventsOn = mode == kStageEvents_Random ? (tbRandom::Next() & 1u) != 0 : mode != kStageEvents_Off;
+}
 
 bool BattleManager::IsSlotInactive(int32 slot) const {
     if (slot < 0) return m_suddenDeath;

@@ -3,14 +3,16 @@
 #include "core/tbTypes.h"
 #include "framework/gkEnvBattle.h"
 #include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
+#include "versus/BattleCharacterTable.h"
 #include "versus/btPlayerHUD.h"
 
 class tbActor;
 
 /// The versus match manager of an arena. It keeps the players the screen reports, the arena it
 /// was set up with, the hazards in force, its state word, its flags and timers, the scores and
-/// the places, and builds a fighter per battle slot through the factory the game installs; the
-/// match flow itself (its end, item spawning) is not run yet.
+/// the places, and builds a fighter per battle slot at the arena's respawners through the
+/// factory the game installs; the match flow itself (its end, item spawning) is not run yet.
 class BattleManager : public gkEnvBattle {
     TB_COMPONENT_TYPE(BattleManager)
 
@@ -23,30 +25,60 @@ public:
     /// The battle items' ids.
     static constexpr int32 kFirstItemId = 234;
     static constexpr int32 kLastItemId = 253;
+    /// The level markers a fighter starts and respawns at, "RESPAWNER1" to "RESPAWNER8". A
+    /// marker's first parameter turns the fighter (negative: left; 0: toward the arena's middle);
+    /// with the property kRespawnerRaisedKey the fighter starts 0.1 above the marker, else 0.8
+    /// below it (the marker stands at the height of the fighter's middle).
+    static constexpr int32 kRespawnerMax = kPlayerMax;
+    static constexpr const char* kRespawnerName = "RESPAWNER%d";
+    static constexpr const char* kRespawnerRaisedKey = "RAISED";
+    static constexpr f32 kRespawnerDrop = 0.8f;
+    static constexpr f32 kRespawnerRaise = 0.1f;
     /// What the factory is given for one slot.
     struct FighterSpawn {
         int32 characterIndex = kFirstCharacterIndex;
         int32 playerIndex = 0;
         tbVector3 position;
         f32 facing = 1.0f;
+        /// The character's bundle from the entry table; null lets the factory use its default.
         const char* bundle = nullptr;
         int32 palette = 0;
         int32 basePalette = 0;
+        /// The character's attribute row; `hasAttributes` false when the table has none.
+        BattleCharacterAttributes attributes;
+        bool hasAttributes = false;
     };
-    /// Builds the fighter of a slot (null when it cannot); installed by the game.
+    /// Builds the fighter of a slot, adds it to the screen's players and places it (null when it
+    /// cannot); installed by the game.
     using FighterFactory = tbActor* (*)(gkEnv* env, const FighterSpawn& spawn);
     static void SetFighterFactory(FighterFactory factory) { s_fighterFactory = factory; }
     /// The slot's character index made safe: outside 1 to 20 becomes 1 (logged).
     static int32 ResolveCharacterIndex(int32 slot);
-    /// The fighter of an active slot at `position`, added to the arena's screen; null for a slot
-    /// that does not play, without an arena or without a factory.
+    /// The character attribute loader: the row of character index 1 to 20; false (logged) when
+    /// the table has none.
+    static bool LoadCharacterAttributes(int32 characterIndex, BattleCharacterAttributes* out);
+    /// The fighter of an active slot at `position`, built with its character's bundle and
+    /// attribute row; null for a slot that does not play, without an arena or without a factory.
     tbActor* SpawnFighter(int32 slot, const tbVector3& position, f32 facing);
+    /// A fighter for every active slot, each at its respawner; the number built.
+    int32 SpawnFighters();
+    /// The respawn point pick: the slot's own respawner when it is free, else the first free one
+    /// in order, else the slot's own; it is held for the slot until ReleaseRespawner. False
+    /// (nothing written) when the arena has no respawners.
+    bool PickRespawnPoint(int32 slot, tbVector3* point, f32* facing);
+    void ReleaseRespawner(int32 slot);
+    /// The slot holding a respawner (-1 none).
+    int32 GetRespawnerHolder(int32 respawner) const {
+        return (respawner >= 0 && respawner < kRespawnerMax) ? m_respawnerHolder[respawner] : -1;
+    }
+    int32 GetRespawnerCount() const { return m_respawnerCount; }
     /// The index of a battle item in the item table, -1 for an id that is none.
     static int32 GetItemIndex(int32 itemId);
     /// Back to the set-up defaults (erasing the versus data).
     static void ResetSettings();
 
     BattleManager();
+    ~BattleManager() override;
 
     void Update(float) override {}
     void OnPlayerAdded(gkEnvPlayer* player) override;
@@ -79,11 +111,21 @@ public:
     void TakeTeamGem(int32 teamOrSlot);
     int32 GetTargetScore() const { return m_targetScore; }
     void SetTargetScore(int32 score) { m_targetScore = score; }
-    /// Places by score: 0 for the most gems, ties share a place.
+    /// Places by the score of each slot's team or slot: 0 for the most gems, ties share a place.
+    /// Then the leading and trailing flags, and each fighter is told its place and whether it
+    /// stands at match point (leading, one gem from the target, the match running).
     void RankPlayers();
     int32 GetPlace(int32 slot) const { return (slot >= 0 && slot < kPlayerMax) ? m_place[slot] : 0; }
-    /// The player leads: first place and no other slot shares it.
+    /// The player leads: first place and no other active slot of another team shares it.
     bool IsLeader(int32 slot) const;
+    /// The ranking's flags: leading by at least the margin, or last and at least the margin
+    /// behind the first; both false once the match is over.
+    bool IsSlotLeading(int32 slot) const override;
+    bool IsSlotTrailing(int32 slot) const override;
+    /// The lead that makes a fighter leading (or trailing behind the first): 3 gems in battle
+    /// modes 0 and 4, 2 in the others.
+    static int32 GetLeadMargin();
+    bool IsMatchPoint(int32 slot) const { return (slot >= 0 && slot < kPlayerMax) && m_matchPoint[slot]; }
     /// The score panel of a slot (null for a bad slot).
     btPlayerHUD* GetHud(int32 slot) { return (slot >= 0 && slot < kPlayerMax) ? &m_huds[slot] : nullptr; }
 
@@ -99,12 +141,26 @@ public:
     int32 GetSlotResult(int32 slot) const override {
         return (slot >= 0 && slot < kPlayerMax) ? m_slotResults[slot] : 0;
     }
+    /// The stage's own events (a card house's crowd): on, off, or drawn once per match.
+    enum StageEvents : int32 { kStageEvents_On = 0, kStageEvents_Off = 1, kStageEvents_Random = 2 };
+    /// Random draws the match's answer now.
+    void SetStageEvents(int32 mode);
+    int32 GetStageEvents() const { return m_stageEvents; }
+    bool AreStageEventsOn() const override { return m_stageEventsOn; }
     /// Set when a round's time runs out on a tie with sudden death switched on.
     void SetSuddenDeath(bool on) { m_suddenDeath = on; }
     bool IsSuddenDeath() const { return m_suddenDeath; }
     int32 GetPlayerCount() const { return m_playerCount; }
     gkEnv* GetArenaEnv() const { return m_env; }
     tbLevel* GetArenaLevel() const { return m_level; }
+    /// The arena's crushing layers (at most kCrushingLayerMax; more are logged and left out).
+    static constexpr int32 kCrushingLayerMax = 16;
+    void RegisterCrushingLayer(tbActor* layer) override;
+    /// The registered layers that still stand.
+    int32 GetCrushingLayerCount() const;
+    /// Whether a game state is one of the battle gyms, where a round is fought as soon as the
+    /// fighters stand.
+    static bool IsGymState(int32 state);
 
 private:
     gkEnvPlayer* m_players[kPlayerMax] = {};
@@ -117,13 +173,25 @@ private:
     bool m_hasResult = false;
     int32 m_slotResults[kPlayerMax] = {};
     bool m_suddenDeath = false;
+    int32 m_stageEvents = kStageEvents_On;
+    bool m_stageEventsOn = true;
     bool m_fightOn = false;
     bool m_finalPhase = false;
     bool m_quickRespawn = false;
     tbVector3 m_scrollVelocity;
     int32 m_scores[kPlayerMax] = {};
     int32 m_place[kPlayerMax] = {};
+    bool m_leading[kPlayerMax] = {};
+    bool m_trailing[kPlayerMax] = {};
+    bool m_matchPoint[kPlayerMax] = {};
+    tbVector3 m_respawners[kRespawnerMax];
+    f32 m_respawnerFacing[kRespawnerMax] = {};
+    int32 m_respawnerHolder[kRespawnerMax] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    /// The marker number (0 for "RESPAWNER1") of each found respawner.
+    int32 m_respawnerNumber[kRespawnerMax] = {};
+    int32 m_respawnerCount = 0;
     int32 m_targetScore = 0;
     btPlayerHUD m_huds[kPlayerMax];
+    tbActorRef m_crushingLayers[kCrushingLayerMax];
     static FighterFactory s_fighterFactory;
 };

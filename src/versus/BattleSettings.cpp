@@ -20,6 +20,15 @@ namespace {
 constexpr const char* kModeNames[BattleSettings::kModeCount] = {"Multiplayer", "Practice", "Targets", "Story"};
 constexpr uint32 kVersusColors[BattleSettings::kColorCount] = {0xfffc7800u, 0xff0010acu, 0xff00b800u, 0xff00b8fcu,
                                                                0xff48a0fcu, 0xffe4e800u, 0xffd400dcu, 0xff9cf858u};
+/// The second colour of each entry: a lighter shade of the first, so that what a fighter throws
+/// stands apart from the fighter itself.
+constexpr uint32 kVersusColors2[BattleSettings::kColorCount] = {0xfffcb070u, 0xff5868fcu, 0xff70f070u, 0xff90e8fcu,
+                                                                0xffa8d0fcu, 0xfff8f890u, 0xfff070f0u, 0xffd0fcb0u};
+/// Each fighter's own battle palette (the first of its slot palettes), -1 for a fighter that
+/// has none.
+constexpr int32 kCharacterPalettes[BattleSettings::kCharacterCount] = {
+    1279, 1323, 1327, 1296, 1309, 1283, 1305, 1291, 1318, 1301,
+    1313, 1287, 1331, 1337, 1167, 1184, 1150, 1037, -1,   -1};
 
 int32 BattleSettingsWrap(int32 value, int32 count) { return ((value % count) + count) % count; }
 
@@ -124,12 +133,15 @@ void BattleSettings::Reset() {
     for (int32 i = 0; i < kSlotCount; ++i) s_slots[i] = {kNoCharacter, 0, 0, i, 0, 0};
 }
 
-uint32 BattleSettings::GetPlayerColor(int32 index) {
+int32 BattleSettings::GetColorIndex(int32 index) {
     const Slot* slot = GetSlot(index);
-    return kVersusColors[slot ? BattleSettingsWrap(slot->color, kColorCount) : 0];
+    if (!slot) return 0;
+    return BattleSettingsWrap(s_teamsOn ? slot->team : slot->color, kColorCount);
 }
 
-uint32 BattleSettings::GetPlayerColor2(int32 index) { return GetPlayerColor(index); }
+uint32 BattleSettings::GetPlayerColor(int32 index) { return kVersusColors[GetColorIndex(index)]; }
+
+uint32 BattleSettings::GetPlayerColor2(int32 index) { return kVersusColors2[GetColorIndex(index)]; }
 
 bool BattleSettings::IsPlayerActive(int32 index) {
     const Slot* slot = GetSlot(index);
@@ -137,8 +149,7 @@ bool BattleSettings::IsPlayerActive(int32 index) {
 }
 
 int32 BattleSettings::GetCharacterPalette(int32 character) {
-    (void)character;
-    return -1;
+    return (character >= 0 && character < kCharacterCount) ? kCharacterPalettes[character] : -1;
 }
 
 const BattleSettings::RivalRecord* BattleSettings::GetRivalTable(int32* count) {

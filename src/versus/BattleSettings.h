@@ -46,6 +46,10 @@ public:
         int32 color = 0;
         int32 healthAdjustment = 0;
         int32 secondAdjustment = 0;
+        /// The adventure battle's two bytes of a computer opponent: it deals double damage, and
+        /// its hits knock back harder.
+        bool adventureDoubleDamage = false;
+        bool adventureStrongKnockback = false;
     };
     /// The second word of the set-up: 0 normal, 3 practice (set by the practice mode).
     static constexpr int32 kBattleMode_Practice = 3;
@@ -78,11 +82,14 @@ public:
     static void ApplyTeams();
     /// Mode 0, no fighters, human slots, team 0 and each slot its own colour.
     static void Reset();
-    /// The slot's colour from the versus colour table (entry 0 for a bad index).
+    /// The slot's colour from the versus colour table: its team's while teams are in play, else
+    /// its own (entry 0 for a bad index).
     static uint32 GetPlayerColor(int32 index);
-    /// The slot's second colour (outlines of what its fighter throws). The versus core has no
-    /// second colour table yet, so it is the slot's own colour; entry 0's for a bad index.
+    /// The slot's second colour (outlines and tints of what its fighter throws), from the second
+    /// table by the same entry.
     static uint32 GetPlayerColor2(int32 index);
+    /// The entry of both colour tables that a slot uses.
+    static int32 GetColorIndex(int32 index);
     /// The slot takes part in the battle: it holds a fighter. False for a bad index.
     static bool IsPlayerActive(int32 index);
     /// The slot's palettes by team or slot (0 to 7): its fighter, its overhead displays, its
@@ -95,7 +102,7 @@ public:
     static int32 GetTeamOrSlot(int32 index);
     static bool AreTeamsOn() { return s_teamsOn; }
     static void SetTeamsOn(bool on) { s_teamsOn = on; }
-    /// The palette of a fighter; none (-1) until the fighters' data exists.
+    /// The battle palette of a fighter 0 to 19; -1 for one without and for a bad index.
     static int32 GetCharacterPalette(int32 character);
     /// The versus mode's rival table, empty until the versus core supplies one.
     static const RivalRecord* GetRivalTable(int32* count);

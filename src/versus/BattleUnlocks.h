@@ -22,4 +22,15 @@ void SetContentUnlockedForRun(bool on);
 /// Every unlockable fighter's bit of uBattleUnlocked is set.
 bool AreAllFightersUnlocked();
 
+/// The unlock entries, 0 to 62: each is a bit of uBattleUnlocked, and of uBattleRevealUnlocked
+/// for the reveal screen to present.
+constexpr int32 kUnlockEntryCount = 63;
+/// Whether unlock progress may be recorded now: not in practice, not in the game states 348 and
+/// 349, and not while session flag 233 is set.
+bool MayRecord();
+/// Marks unlock entry `entry` earned (or, with `earned` false, takes it back) in the save data
+/// when progress may be recorded; false when nothing was written. `player` is the slot that
+/// earned it (-1 for none); the save keeps no player per entry.
+bool Grant(int32 entry, bool earned, int32 player);
+
 }  // namespace BattleUnlocks

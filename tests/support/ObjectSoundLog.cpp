@@ -28,7 +28,7 @@ int32 Record(tbSoundEvent* event) {
 
 }  // namespace
 
-void Start() {
+void Start(f32 eventSeconds) {
     if (s_names.empty()) {
         for (int32 i = 0; i < kEventCount; ++i) s_names.push_back("event" + std::to_string(i));
         for (int32 i = 0; i < kEventCount; ++i) {
@@ -37,6 +37,7 @@ void Start() {
         }
         s_project = {kGroups, 1, s_descs.data(), kEventCount};
     }
+    for (tbSoundEventDesc& desc : s_descs) desc.length = eventSeconds;
     tbSoundEventSystem::RegisterProject(kProjectPath, &s_project);
     s_groups[0] = {"EFFECT", tbHash::HashString("EFFECT"), 0, 0, nullptr};
     tbSoundInitData init = {};

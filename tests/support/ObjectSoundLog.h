@@ -11,8 +11,9 @@ namespace ObjectSoundLog {
 
 constexpr int32 kEventCount = 900;
 
-/// Starts the sound manager with the project and empties the record.
-void Start();
+/// Starts the sound manager with the project and empties the record; with `eventSeconds` every
+/// event lasts that long instead (a music clock that must run).
+void Start(f32 eventSeconds = 0.5f);
 /// Shuts the sound manager down.
 void Stop();
 const std::vector<int32>& Played();

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "ObjectTestScreen.h"
+#include "core/tbList.h"
 #include "StruckObjectKit.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "npc/NPCEntity.h"
+#include "scene/tbComponent.h"
 #include "tbGLTestContext.h"
 #include "tbSampleTownsfolk.h"
 
@@ -34,6 +37,18 @@ protected:
         g_saveSlot = SaveData();
     }
 
+public:
+    /// The NPC's first component of class T; null without one.
+    template <class T>
+    static T* Behavior(NPCEntity* npc) {
+        T* found = nullptr;
+        const_cast<tbList&>(npc->GetComponentList()).ForEach<tbComponent>([&](tbComponent* c) {
+            if (!found) found = dynamic_cast<T*>(c);
+        });
+        return found;
+    }
+
+protected:
     tbGLTestContext m_gl;
     std::unique_ptr<ObjectTestScreen> m_screen;
 };

@@ -76,9 +76,9 @@ int32 tbCardDataWriter::AddAI(const CardAIRecord& ai) {
     return int32(m_ai.size() - 1);
 }
 
-int32 tbCardDataWriter::AddMovesList(const std::vector<CardMove>& moves) {
+int32 tbCardDataWriter::AddMovesList(const std::vector<CardAIMove>& moves) {
     CardMovesList list = {0, int32(m_moveItems.size()), int32(moves.size())};
-    for (const CardMove& move : moves)
+    for (const CardAIMove& move : moves)
         m_moveItems.push_back({move.handSlot, move.x, move.y, move.type, move.winning ? 1u : 0u});
     m_moveLists.push_back(list);
     return int32(m_moveLists.size() - 1);

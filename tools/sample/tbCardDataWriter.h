@@ -57,7 +57,7 @@ public:
     int32 AddBoard(const Board& board);
     int32 AddAI(const CardAIRecord& ai);
     /// A move list with its items, appended to the item table.
-    int32 AddMovesList(const std::vector<CardMove>& moves);
+    int32 AddMovesList(const std::vector<CardAIMove>& moves);
     int32 AddBattle(const Battle& battle);
 
     std::vector<uint8> Build() const;

@@ -8,6 +8,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleAirshipCrew.h"
+#include "tbSampleAirshipDecor.h"
 #include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
@@ -149,6 +150,7 @@ tbLevelWriter Level() {
     w.AddSpawnPoint(Crew("teacher", "entranceCardDialog", kTeacherX, {{"dialog", "cardTeacher_01"}}));
     w.AddSpawnPoint(Crew("tableBoss", "cardTableBoss", kCardTableX));
     w.AddMarker(AirshipMarker("boss_chair", kCardTableX - 2.4f));
+    tbSampleAirshipDecor::AddToAirship(w, kFloorTop);
     return w;
 }
 
@@ -183,6 +185,7 @@ bool WriteAirshipBackdrops(const std::string& folder, std::string* error) {
 bool Write(const std::string& folder, std::string* error) {
     if (!tbSampleAirshipCrew::Write(folder, error)) return false;
     if (!WriteAirshipBackdrops(folder, error)) return false;
+    if (!tbSampleAirshipDecor::Write(folder, error)) return false;
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;

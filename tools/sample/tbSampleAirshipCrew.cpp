@@ -43,7 +43,13 @@ const std::vector<std::string>& SequenceNames() {
         "izunaIntro", "izunaRise", "izunaJumpIdle", "izunaFall", "izunaSpin", "idleRobed", "idleRobedToCombat",
         "idleCombat", "introStrike", "combo1", "combo2", "combo3", "windChangeIntro", "windChangeIdle",
         // The card table's figures and the recruit on the battle stage.
-        "timeOut", "react", "excited", "watching", "freakOut", "magic", "sit"};
+        "timeOut", "react", "excited", "watching", "freakOut", "magic", "sit",
+        // The hub's scenes: the crew's surprise, the rope's passengers and the war-room poses ("idle "
+        // with its blank is the name the war room's second arrival plays).
+        "surprised", "surprisedJump", "surprisedHold", "surprisedIdle", "surprisedCatch", "surprisedCaught",
+        "surprisedHeld", "hangOnThrow", "jump", "jumpDown", "jumpDownLand", "ruzeze", "clap", "idleBasic",
+        "telescopeLook", "hey", "cross", "cardHouse1", "idleThoughtful", "scratchChin", "idleLaughing",
+        "idleEmbarassed", "idleWise", "cheer", "idle "};
     return names;
 }
 

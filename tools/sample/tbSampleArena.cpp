@@ -27,6 +27,25 @@ uint32 AddPlainTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour) {
     return w.AddImage(sheet);
 }
 
+uint32 AddIndexedTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour, uint32 swapColour) {
+    // Every pixel names palette column 0 through its red.
+    constexpr uint32 kColumnZero = 0xff000001u;
+    tbLayerWriter::Image tile;
+    tile.width = tilePixels;
+    tile.height = tilePixels;
+    tile.compress = true;
+    tile.pixels.assign(tilePixels * tilePixels, kColumnZero);
+    const uint32 colours[2] = {colour, swapColour};
+    for (int32 slot = 0; slot < (swapColour ? 2 : 1); ++slot) {
+        tbLayerWriter::Image palette;
+        palette.width = 4;
+        palette.height = 1;
+        palette.pixels.assign(4, colours[slot]);
+        tile.palettes[slot] = int32(w.AddImage(palette));
+    }
+    return w.AddImage(tile);
+}
+
 tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image, uint32 uv,
                                 const std::vector<tbLevelWriter::Shape>& solids, uint16 tile, f32 depth) {
     tbLayerWriter::Layer l;

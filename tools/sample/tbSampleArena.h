@@ -29,6 +29,10 @@ constexpr f32 kBehindHeroDepth = 10.0f;
 /// A square tile image of one colour, compressed.
 uint32 AddPlainTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour);
 
+/// A palette-indexed tile image: its palette of `colour` and, unless `swapColour` is 0, a swap
+/// palette 1 of `swapColour` (what a layer's palette swap 1 shows).
+uint32 AddIndexedTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour, uint32 swapColour = 0);
+
 /// A layer whose tile `tile` fills every cell whose centre lies inside one of `solids`; with
 /// no solids the layer is empty.
 tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image, uint32 uv,

@@ -1,4 +1,5 @@
 #include "tbSampleAssets.h"
+#include "tbSampleBattleGym.h"
 #include "tbSampleDevScreens.h"
 
 #include <lodepng.h>
@@ -37,11 +38,6 @@ constexpr int kPaletteWidth = 16;
 constexpr int kPaletteColours = 8;
 constexpr uint32 kTerminator = 0xFF00FF00u;
 
-// Colours are words with red in the lowest byte, as the texture keeps them.
-uint32 GlobalColour(int i) {
-    const uint32 r = uint32(40 + i * 13) & 0xFF, g = uint32(200 - i * 11) & 0xFF, b = uint32(90 + i * 7) & 0xFF;
-    return 0xFF000000u | (b << 16) | (g << 8) | r;
-}
 
 uint32 Sepia(uint32 c) {
     const float r = float(c & 0xFF) / 255.0f, g = float((c >> 8) & 0xFF) / 255.0f, b = float((c >> 16) & 0xFF) / 255.0f;
@@ -68,7 +64,7 @@ std::vector<uint32> PaletteRow(int index) {
     const bool global = index == kPalette_Global || index == kPalette_GlobalSepia;
     const int count = global ? kPaletteWidth - 1 : kPaletteColours;
     for (int i = 0; i < count; ++i) {
-        const uint32 c = global ? GlobalColour(i) : GlobalColour((index + i) % (kPaletteWidth - 1));
+        const uint32 c = global ? tbSampleAssets::PaletteColour(i) : tbSampleAssets::PaletteColour((index + i) % (kPaletteWidth - 1));
         row[i] = index == kPalette_GlobalSepia ? Sepia(c) : c;
     }
     row[count] = kTerminator;
@@ -103,6 +99,12 @@ bool WriteNoteArchive(const std::string& folder, const std::string& name, std::s
 
 namespace tbSampleAssets {
 
+// Colours are words with red in the lowest byte, as the texture keeps them.
+uint32 PaletteColour(int i) {
+    const uint32 r = uint32(40 + i * 13) & 0xFF, g = uint32(200 - i * 11) & 0xFF, b = uint32(90 + i * 7) & 0xFF;
+    return 0xFF000000u | (b << 16) | (g << 8) | r;
+}
+
 bool Write(const std::string& folder, std::string* error) {
     tbPakWriter global;
     if (!global.AddFile("sample/global.txt", "Sample data archive global.pak\n", false, error)) return false;
@@ -118,7 +120,7 @@ bool Write(const std::string& folder, std::string* error) {
     if (!global.AddFile("dialogue/speakers.stb", tbSampleDialogue::SpeakerTable(), false, error) ||
         !global.AddFile(tbSamplePasserby::kTablePath, tbSamplePasserby::Table(), false, error) ||
         !global.AddFile("battle/characterEntry.stb", tbSampleDevScreens::CharacterEntryTable(), false, error) ||
-        !global.AddFile("battle/characterAttributes.stb", TextTable({{"ATTRIBUTE_NONE", " "}}), false, error) ||
+        !global.AddFile("battle/characterAttributes.stb", tbSampleBattleGym::CharacterAttributeTable(), false, error) ||
         !global.WriteFile(folder + "/global.pak", error)) {
         return false;
     }

@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "core/tbTypes.h"
+
 /// The part of the sample data that the game's asset manager opens at boot: the global
 /// archive with every palette image and the speaker tables, the localized text archives and
 /// the archives of the menu states.
 namespace tbSampleAssets {
+
+/// Colour `i` of the global palette; palette n holds colours n .. n + 7 (counted modulo 15), so
+/// a sprite drawn in these colours is recoloured by every palette that holds them.
+uint32 PaletteColour(int i);
 
 bool Write(const std::string& folder, std::string* error);
 

@@ -4,6 +4,7 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleAirshipDecor.h"
 #include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
@@ -40,6 +41,12 @@ std::vector<Shape> Solids() {
             Box(-kLeft - 1.6f, -kLeft, kTop, kFloorTop)};
 }
 
+/// The crowd's gates stand against the hall's end walls, so that outside a versus match, where
+/// they stay shut, they close off nothing.
+Shape Gate(float x) { return Box(x - 0.8f, x + 0.8f, kFloorTop + 4.8f, kFloorTop); }
+constexpr float kGateLeftX = kLeft + 0.8f, kGateRightX = -kLeft - 0.8f;
+constexpr uint32 kGateColour = 0xff8a6a3au;
+
 Shape BreakFloor() { return Box(kHoleX - kHoleHalf, kHoleX + kHoleHalf, kFloorTop, kFloorTop - 1.6f); }
 
 std::vector<Shape> Tables() {
@@ -58,6 +65,7 @@ tbLayerWriter Layers() {
     const uint32 floorBreak = tbSampleArena::AddPlainTile(w, kTilePixels, kBreakColour);
     const uint32 door = tbSampleArena::AddPlainTile(w, kTilePixels, kDoorColour);
     const uint32 table = tbSampleArena::AddPlainTile(w, kTilePixels, kTableColour);
+    const uint32 gate = tbSampleArena::AddPlainTile(w, kTilePixels, kGateColour);
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", hall, uv, Solids(), kTile));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BREAK", floorBreak, uv, {BreakFloor()}, kTile));
     // The door the champion's mount comes through, behind the heroes.
@@ -66,6 +74,8 @@ tbLayerWriter Layers() {
                                          kTile, tbSampleArena::kBehindHeroDepth));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "CARD TABLES", table, uv, Tables(), kTile,
                                          tbSampleArena::kBehindHeroDepth));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_L", gate, uv, {Gate(kGateLeftX)}, kTile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_R", gate, uv, {Gate(kGateRightX)}, kTile));
     return w;
 }
 
@@ -84,7 +94,10 @@ tbLevelWriter::SpawnPoint Marker(const char* name, float x, float y = kFloorTop)
 
 tbLevelWriter Level() {
     tbLevelWriter w = tbSampleArena::ArenaLevel(
-        Solids(), {{"collision_hard_break", 0x1, 0x2, {BreakFloor()}}},
+        Solids(),
+        {{"collision_hard_break", 0x1, 0x2, {BreakFloor()}},
+         {"collision_hard_l", 0x1, 0, {Gate(kGateLeftX)}},
+         {"collision_hard_r", 0x1, 0, {Gate(kGateRightX)}}},
         {{-kRoomPixelsW, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0},
          {0, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0}},
         kStartX, kFloorTop);
@@ -130,6 +143,7 @@ tbLevelWriter Level() {
                    {"win_return", kStartX + 8.0f},
                    {"win_offscreen", kStartX - 6.0f}};
     for (const auto& marker : markers) w.AddMarker(Marker(marker.name, marker.x));
+    tbSampleAirshipDecor::AddToCardHouse(w, kLeft, kFloorTop);
     return w;
 }
 

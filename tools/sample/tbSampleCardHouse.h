@@ -10,7 +10,8 @@
 /// fire blob), the company in the middle (the running kid and his chair, the wisp keeper, the
 /// airship's rooster and bard who tag along) and the champion's table with its trapdoor on the
 /// right, then a bar room with the juice barkeep, a horn player and a whirlwind. The hidden
-/// winners wait by the door for a won match. Every figure is one small bundle holding all the
+/// winners wait by the door for a won match; the opponents' banners, the table flags and the
+/// crowd (tbSampleAirshipDecor) stand in the middle. Every figure is one small bundle holding all the
 /// sequences the card houses play.
 namespace tbSampleCardHouse {
 

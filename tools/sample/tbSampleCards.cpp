@@ -1,9 +1,14 @@
 #include "tbSampleCards.h"
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+
 #include "tbAnbBundleWriter.h"
 #include "tbAnimListWriter.h"
 #include "tbCardDataWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleCardTables.h"
 #include "tbToolFiles.h"
 
 namespace {
@@ -142,13 +147,44 @@ constexpr const char* kCarderSequences[] = {"cardBack",
                                             "frameInfoGraveyard",
                                             "frameInfoActive",
                                             "slammerEffect",
-                                            "slammerEffectStopped"};
+                                            "slammerEffectStopped",
+                                            "deckAndPortrait",
+                                            "portraitPlate",
+                                            "hudGemEmpty",
+                                            "gemPoof",
+                                            "arrowBlock",
+                                            "wallBlock",
+                                            "arrowEmpty",
+                                            "textBarIntro",
+                                            "textBarExtensionIntro",
+                                            "textBarIntroGem",
+                                            "textBarExtensionIntroGem"};
 
 std::vector<uint8> SolidSequences(std::initializer_list<const char*> names, int32 w, int32 h, uint32 colour) {
     Writer writer;
     for (const char* name : names) {
         const int32 s = writer.AddSequence(name);
         writer.AddSequenceFrame(s, writer.AddFrame(Writer::SolidPicture(w, h, colour), -w * 0.5f, -h * 0.5f), 0.1f);
+    }
+    return writer.Build();
+}
+
+/// The hand's small decks, and the match's tall draw piles: frame f of a tall pile shows 32 - f
+/// cards, a stack that grows thinner as the pile runs down.
+std::vector<uint8> DeckBundle() {
+    Writer writer;
+    const int32 small = writer.AddFrame(Writer::SolidPicture(22, 30, 0xff204060u), -11.0f, -15.0f);
+    writer.AddSequenceFrame(writer.AddSequence("deck"), small, 0.1f);
+    writer.AddSequenceFrame(writer.AddSequence("deckFancy"), small, 0.1f);
+    const int32 tall[2] = {writer.AddSequence("deckTall"), writer.AddSequence("deckTallFancy")};
+    for (int32 f = 0; f < 32; ++f) {
+        const int32 thickness = 1 + (32 - f) / 4;
+        const Writer::Picture pile = Writer::ShapePicture(24, 40, 0xff204060u, [thickness](int32 x, int32 y) {
+            // The top card, and the edges of the cards under it.
+            return (y < 32 && x < 22) || (y >= 32 && y < 32 + thickness && x >= 1 && (y - x / 11) % 2 == 0);
+        });
+        const int32 frame = writer.AddFrame(pile, -12.0f, -20.0f);
+        for (int32 s : tall) writer.AddSequenceFrame(s, frame, 0.1f);
     }
     return writer.Build();
 }
@@ -259,6 +295,70 @@ void AddSampleData(tbCardDataWriter& w) {
         numbered.record.replayDeck = i == 1 ? 3 : 0;
         w.AddBattle(numbered);
     }
+
+    // Battles that show the board's set-up rules, one table each in turn.
+    const auto randomGems = [](tbCardDataWriter::Battle& b, uint32 gems) {
+        b.record.gemCount = gems;
+        b.record.m_gemStartPos[0] = -1;
+    };
+    const auto randomObstacles = [](tbCardDataWriter::Battle& b, uint32 rocks, int32 pits) {
+        b.record.rockCount = rocks;
+        b.record.m_rockStartPos[0] = -1;
+        b.record.pitCount = pits;
+        b.record.m_pitStartPos[0] = -1;
+    };
+    tbCardDataWriter::Battle wamsel = battle("wamsel", 1, 2);  // a gem on each side of the board
+    wamsel.record.table = 1;
+    wamsel.record.music = 2;
+    randomGems(wamsel, 3);
+    randomObstacles(wamsel, 1, 0);
+    wamsel.record.rocksAvoidGems = 1;
+    w.AddBattle(wamsel);
+    tbCardDataWriter::Battle sunfel = battle("sunfel", 1, 2);  // a rock sits on the first gem
+    sunfel.record.table = 2;
+    sunfel.record.music = 3;
+    randomGems(sunfel, 2);
+    randomObstacles(sunfel, 2, 2);
+    w.AddBattle(sunfel);
+    tbCardDataWriter::Battle devedid = battle("devedid", 1, 3);  // gems also on graveyard cells
+    devedid.record.table = 3;
+    devedid.record.music = 4;
+    randomGems(devedid, 4);
+    randomObstacles(devedid, 0, 1);
+    w.AddBattle(devedid);
+    for (int32 rule = 2; rule <= 8; ++rule) {
+        tbCardDataWriter::Battle ruled = battle("gemRule" + std::to_string(rule), 1, 2);
+        ruled.record.table = rule % 5;
+        ruled.record.music = rule - 1;
+        ruled.record.gemCount = rule == 3 ? 1 : 3;  // rule -3 may start at its list's last entry
+        ruled.record.m_gemStartPos[0] = -rule;
+        ruled.record.firstSide = rule % 2;
+        w.AddBattle(ruled);
+    }
+    tbCardDataWriter::Battle seeded = battle("seededCardia", 1, 3);  // the same board every time
+    seeded.record.table = 4;
+    seeded.record.music = 7;
+    seeded.record.randomSeed = 4242;
+    randomGems(seeded, 3);
+    randomObstacles(seeded, 2, 2);
+    seeded.record.rocksAvoidGems = 1;
+    w.AddBattle(seeded);
+    tbCardDataWriter::Battle limited = battle("turnLimit", 3, 2);  // pre-placed cards, listed obstacles
+    limited.record.turnLimit = 12;
+    limited.record.m_gemStartPos[0] = 3 + kCardBoardSize * 2;
+    limited.record.m_gemStartPos[1] = 1 + kCardBoardSize * 3;
+    limited.record.rockCount = 1;
+    limited.record.m_rockStartPos[0] = 2 + kCardBoardSize * 2;
+    limited.record.pitCount = 1;
+    limited.record.m_pitStartPos[0] = 2 + kCardBoardSize * 1;
+    w.AddBattle(limited);
+    tbCardDataWriter::Battle small = battle("smallField", 2, 2);
+    small.record.table = 1;
+    randomGems(small, 2);
+    w.AddBattle(small);
+
+    // The first card house's three regulars, whose wins open its champion.
+    for (const char* regular : {"boy", "fiposk", "horseAdventurer"}) w.AddBattle(battle(regular, 1, 2));
 }
 
 std::vector<uint8> BuildCardData() {
@@ -268,20 +368,94 @@ std::vector<uint8> BuildCardData() {
 }
 
 std::vector<std::pair<std::string, std::vector<uint8>>> Bundles() {
-    return {
+    std::vector<std::pair<std::string, std::vector<uint8>>> bundles = {
         {kCarderPath, CarderBundle()},
-        {kDeckPath, SolidSequences({"deck", "deckFancy"}, 22, 30, 0xff204060u)},
+        {kDeckPath, DeckBundle()},
         {kPortraitPath, PortraitBundle()},
         {"cards/cardGlow.anb", SolidSequences({"cardGlow"}, 8, 8, 0xff80ffffu)},
         {"cards/bombIcon.anb",
          SolidSequences({"bomb_inactive", "bomb_active", "bomb_explode", "bomb_transform"}, 6, 6, 0xff2020c0u)},
     };
+    for (auto& bundle : tbSampleCardTables::Bundles()) bundles.push_back(std::move(bundle));
+    return bundles;
+}
+
+/// The board's own pieces: gems, pits and rocks, the side furniture around the portraits and
+/// decks, the push markers and the banner bars. Every other sequence is a plain card-sized box.
+bool ShapedSequence(Writer& writer, const std::string& name) {
+    const auto diamond = [](int32 size, uint32 colour, bool outline) {
+        return Writer::ShapePicture(size, size, colour, [size, outline](int32 x, int32 y) {
+            const int32 d = std::abs(2 * x - (size - 1)) + std::abs(2 * y - (size - 1));
+            return d <= size && (!outline || d >= size - 3);
+        });
+    };
+    Writer::Picture picture;
+    f32 left = 0.0f, top = 0.0f;
+    const auto centred = [&](const Writer::Picture& p) {
+        picture = p;
+        left = -0.5f * f32(p.width);
+        top = -0.5f * f32(p.height);
+    };
+    if (name == "tableGem") {
+        centred(diamond(20, 0xff40e0f0u, false));
+    } else if (name == "hudGem") {
+        centred(diamond(12, 0xff40e0f0u, false));
+    } else if (name == "hudGemEmpty") {
+        centred(diamond(12, 0xffd0d0d0u, true));
+    } else if (name == "gemPoof") {
+        centred(diamond(16, 0xfff0f0f0u, true));
+    } else if (name == "pit") {
+        centred(Writer::DiscPicture(40, 0xff101010u));
+    } else if (name == "pitCover") {
+        centred(Writer::DiscPicture(40, 0xff284058u));
+    } else if (name == "rock" || name == "rockDonut") {
+        centred(Writer::DiscPicture(34, 0xff707880u));
+    } else if (name == "arrowBlock") {
+        centred(Writer::ShapePicture(16, 16, 0xff2020e0u, [](int32 x, int32 y) {
+            return std::abs(x - y) <= 1 || std::abs(x + y - 15) <= 1;
+        }));
+    } else if (name == "wallBlock") {
+        centred(Writer::ShapePicture(40, 6, 0xff2020e0u, [](int32, int32) { return true; }));
+    } else if (name == "arrowEmpty") {
+        centred(Writer::ShapePicture(16, 16, 0xffa0a0a0u, [](int32 x, int32 y) {
+            const int32 d = (2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15);
+            return d <= 225 && d >= 121;
+        }));
+    } else if (name == "deckAndPortrait") {
+        // Side 0's panel left of the board (side 1 shows it mirrored): a frame around the
+        // portrait, the deck and the gem counters.
+        picture = Writer::ShapePicture(76, 236, 0xff806040u, [](int32 x, int32 y) {
+            return x < 3 || y < 3 || x >= 73 || y >= 233 || (y >= 70 && y < 73);
+        });
+        left = -226.0f;
+        top = -118.0f;
+    } else if (name == "portraitPlate") {
+        // It stands on the far side of the screen and is drawn back across it, under the
+        // portrait of its side.
+        picture = Writer::ShapePicture(40, 40, 0xff503828u, [](int32 x, int32 y) {
+            return x < 3 || y < 3 || x >= 37 || y >= 37;
+        });
+        left = -372.0f;
+        top = -20.0f;
+    } else if (name == "textBarIntro" || name == "textBarIntroGem") {
+        picture = Writer::ShapePicture(16, 20, 0xff4068c0u,
+                                       [](int32 x, int32 y) { return std::abs(2 * y - 19) <= 19 - x; });
+        left = -16.0f;
+        top = -10.0f;
+    } else if (name == "textBarExtensionIntro" || name == "textBarExtensionIntroGem") {
+        centred(Writer::SolidPicture(32, 16, 0xff4068c0u));
+    } else {
+        return false;
+    }
+    writer.AddSequenceFrame(writer.AddSequence(name), writer.AddFrame(picture, left, top), 0.1f);
+    return true;
 }
 
 std::vector<uint8> CarderBundle() {
     Writer writer;
     uint32 shade = 0x30;
     for (const char* name : kCarderSequences) {
+        if (ShapedSequence(writer, name)) continue;
         const int32 s = writer.AddSequence(name);
         const uint32 colour = 0xff000000u | (shade << 16) | 0x4080u;
         writer.AddSequenceFrame(s, writer.AddFrame(Writer::SolidPicture(24, 32, colour), -12.0f, -16.0f), 0.1f);
@@ -294,7 +468,8 @@ std::vector<uint8> CarderBundle() {
 
 bool Write(const std::string& folder, std::string* error) {
     tbPakWriter background;
-    return tbToolFiles::MakeDirs(folder + "/cards", error) && WriteCardArchive(folder, "card_game.pak", true, error) &&
+    return tbToolFiles::MakeDirs(folder + "/cards", error) && tbSampleCardTables::Write(folder, error) &&
+           WriteCardArchive(folder, "card_game.pak", true, error) &&
            WriteCardArchive(folder, "card_game_battle.pak", false, error) &&
            background.AddFile("cards/background.anb", SolidSequences({"background"}, 64, 36, 0xff103020u), false,
                               error) &&
@@ -303,6 +478,9 @@ bool Write(const std::string& folder, std::string* error) {
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {
+        {"card_match", "%s vs. %s"},
+        {"card_match_turnlimit", "Win within %i turns!"},
+        {"card_gemsweep", "Gem sweep!"},
         {"card_get_got", "Got %s!"},
         {"card_get_lost", "Lost %s..."},
         {"card_unknown", "???"},

@@ -17,6 +17,7 @@
 #include "tbSampleBundles.h"
 #include "tbSampleConfetti.h"
 #include "tbSampleFairies.h"
+#include "tbSampleBattleGym.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDialogue.h"
 #include "tbSampleAirship.h"
@@ -24,11 +25,13 @@
 #include "tbSampleCardHouse.h"
 #include "tbSampleAirshipHub.h"
 #include "tbSampleDeathVillage.h"
+#include "tbSampleGuardPosts.h"
 #include "tbSampleDebris.h"
 #include "tbSampleHesmalin.h"
 #include "tbSampleHesmalinEndings.h"
 #include "tbSampleReriruVovade.h"
 #include "tbSampleRivalKnight.h"
+#include "tbSampleVudi.h"
 #include "tbSampleSpriteLooks.h"
 #include "tbSampleEffects.h"
 #include "tbSampleItems.h"
@@ -53,6 +56,7 @@
 #include "tbSampleZovaMenus.h"
 #include "tbSamplePasserby.h"
 #include "tbSampleTownsfolk.h"
+#include "tbSampleVevavuzuPond.h"
 #include "tbSoundProjectWriter.h"
 #include "tbToolFiles.h"
 
@@ -161,6 +165,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSamplePlayer::Write(folder, error)) return false;
     if (!tbSampleHero::Write(folder, error)) return false;
     if (!tbSampleDevScreens::Write(folder, error)) return false;
+    if (!tbSampleBattleGym::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;
@@ -188,9 +193,11 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleRoundTable::Write(folder, error)) return false;
     if (!tbSampleRatRope::Write(folder, error)) return false;
     if (!tbSampleDeathVillage::Write(folder, error)) return false;
+    if (!tbSampleGuardPosts::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;
     if (!tbSampleFairyGlade::Write(folder, error)) return false;
     if (!tbSampleCardHouse::Write(folder, error)) return false;
+    if (!tbSampleVevavuzuPond::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;
     // After the confetti, whose fairy pieces the king's companion bundle carries as well.
@@ -204,6 +211,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleHesmalinEndings::Write(folder, error)) return false;
     // After the enemies' bundles: the knight's bundle also carries the dirt clod they write.
     if (!tbSampleRivalKnight::Write(folder, error)) return false;
+    if (!tbSampleVudi::Write(folder, error)) return false;
     if (!tbSampleSpriteLooks::WriteBundles(folder, error)) return false;
     if (!tbSampleZovaMenus::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;

@@ -69,28 +69,6 @@ Shape RoomRect(uint32 column, uint32 row) {
             0};
 }
 
-/// A palette-indexed pixel: its red names the palette column it shows.
-constexpr unsigned kIndexedColumnZero = 0xff000001u;
-
-/// A palette-indexed tile: slot 0 its own palette of `colour`; with `litColour`, swap slot 1 of
-/// it, the brighter room the ghost's defeat leaves.
-uint32 AddIndexedTile(tbLayerWriter& w, unsigned colour, unsigned litColour = 0) {
-    tbLayerWriter::Image tile;
-    tile.width = kTilePixels;
-    tile.height = kTilePixels;
-    tile.compress = true;
-    tile.pixels.assign(kTilePixels * kTilePixels, kIndexedColumnZero);
-    const unsigned colours[2] = {colour, litColour};
-    for (int slot = 0; slot < (litColour ? 2 : 1); ++slot) {
-        tbLayerWriter::Image palette;
-        palette.width = 4;
-        palette.height = 1;
-        palette.pixels.assign(4, colours[slot]);
-        tile.palettes[slot] = int32(w.AddImage(palette));
-    }
-    return w.AddImage(tile);
-}
-
 bool Inside(const std::vector<Shape>& solids, int32 x, int32 y) {
     for (const Shape& s : solids) {
         if (x >= s.x && x < s.x + s.width && y >= s.y && y < s.y + s.height) return true;
@@ -128,8 +106,8 @@ tbLayerWriter::Layer GridLayer(const char* name, uint32 image, uint32 uv, const 
 
 tbLayerWriter Layers() {
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
-    const uint32 wall = AddIndexedTile(w, kWallColor, kLitWallColor);
-    const uint32 sky = AddIndexedTile(w, kSkyColor);
+    const uint32 wall = tbSampleArena::AddIndexedTile(w, kTilePixels, kWallColor, kLitWallColor);
+    const uint32 sky = tbSampleArena::AddIndexedTile(w, kTilePixels, kSkyColor);
     const uint32 door = tbSampleArena::AddPlainTile(w, kTilePixels, kDoorColor);
     const uint32 ladder = tbSampleArena::AddPlainTile(w, kTilePixels, kLadderColor);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});

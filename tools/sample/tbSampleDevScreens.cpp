@@ -5,6 +5,7 @@
 #include "data/tbStringTableFormat.h"
 #include "framework/AchievementDefines.h"
 #include "tbAnbBundleWriter.h"
+#include "tbSampleBattleGym.h"
 #include "tbSampleItems.h"
 #include "tbStringTableWriter.h"
 #include "tbToolFiles.h"
@@ -94,10 +95,11 @@ std::vector<uint8> IconBundle(const char* bundle) {
 }
 
 std::vector<uint8> CharacterEntryTable() {
-    tbStringTableWriter writer({"IconAnim"});
+    tbStringTableWriter writer({"IconAnim", "Anim"});
     std::string error;
-    writer.AddRow("CHARACTER_NONE", {""}, &error);
-    for (int32 i = 0; i < kFighterCount; ++i) writer.AddRow("CHARACTER_" + std::to_string(i), {kFighterIcon}, &error);
+    writer.AddRow("CHARACTER_NONE", {"", ""}, &error);
+    for (int32 i = 0; i < kFighterCount; ++i)
+        writer.AddRow("CHARACTER_" + std::to_string(i), {kFighterIcon, tbSampleBattleGym::kFighterBundle}, &error);
     return writer.BuildTable();
 }
 

@@ -19,7 +19,8 @@ std::vector<uint8> HeroLikeBundle(uint32 colour, const char* path = nullptr);
 /// One sequence for every icon an achievement names in `bundle`, with "empty" and "JPN".
 std::vector<uint8> IconBundle(const char* bundle);
 /// "battle/characterEntry.stb": a row for no fighter, then 20 rows whose "IconAnim" names the
-/// fighter icon.
+/// fighter icon and whose "Anim" names the fighter's bundle (every character plays the default
+/// fighter).
 std::vector<uint8> CharacterEntryTable();
 /// The checklist's menu texts: title, subtitles, store sync and every description.
 std::vector<std::pair<std::string, std::string>> MenuStrings();

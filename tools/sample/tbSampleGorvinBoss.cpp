@@ -75,7 +75,7 @@ std::vector<uint8> BuildAssistant() {
     Writer w;
     constexpr int kW = 12, kH = 18;
     int frame = 0;
-    for (const char* name : {"idle", "celebrate"}) {
+    for (const char* name : {"idle", "celebrate", "walk"}) {
         const int sequence = w.AddSequence(name);
         for (int i = 0; i < 2; ++i) {
             Writer::Picture p = Writer::SolidPicture(kW, kH, kAssistantColor);

@@ -9,7 +9,7 @@ namespace tbSampleGorvinBoss {
 
 constexpr const char* kBossPath = "player/GorvinRuzezeBoss.anb";
 constexpr const char* kActorPath = "player/GorvinRuzezeActor.anb";
-/// The laboratory's assistants: "idle" and "celebrate".
+/// The laboratory's assistants (the hub host's minions too): "idle", "celebrate" and "walk".
 constexpr const char* kAssistantPath = "NPCs/devoveMinion.anb";
 
 /// The length in seconds of every frame of the double's sequences.

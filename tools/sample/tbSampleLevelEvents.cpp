@@ -1,5 +1,7 @@
 #include "tbSampleLevelEvents.h"
 
+#include "tbSampleVudi.h"
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,8 @@ constexpr uint32 kGroundColor = 0xff306040u;
 constexpr uint32 kLadderColor = 0xff40a0e0u;
 /// The hidden ladder stands in this tile column, from the ground up this many tiles.
 constexpr uint32 kLadderColumn = 20, kLadderTiles = 6;
+/// The brewhall is the third screen down the alchemist's village.
+constexpr int32 kBrewhallRoomsDown = 2;
 
 using Property = tbLevelWriter::Property;
 
@@ -186,20 +190,55 @@ void AddMarket(tbLevelWriter& w) {
                             {"dialog", "Village_Talker_01"}}));
 }
 
+/// The brewhall: the foot of the alchemist's village's one tall room, whose floor the host's
+/// ride down ends on, with the essence machine's places.
+void AddBrewhall(tbLevelWriter& w) {
+    const int32 floor = int32(-kBrewhallFloorY * 10.0f);
+    const int32 bottom = kTopPixels + (kBrewhallRoomsDown + 1) * kRoomPixelsH;
+    w.AddCollisionLayer({"brewhall_ground", 0x1, 0x2, {{kLeftPixels, floor, kRoomPixelsW, bottom - floor, 0, 0}}});
+    const struct {
+        const char* name;
+        float x, y;
+    } marks[] = {{"essence_machine_idle", -8.0f, kBrewhallFloorY + 6.0f},
+                 {"essence_enter", -8.0f, kBrewhallFloorY + 9.0f}};
+    for (const auto& m : marks) {
+        tbLevelWriter::SpawnPoint marker;
+        marker.name = m.name;
+        marker.x = m.x * 10.0f;
+        marker.y = -m.y * 10.0f;
+        w.AddMarker(marker);
+    }
+}
+
+/// The alchemist's hub host at her potion table, with her recipe shop.
+void AddHost(tbLevelWriter& w) {
+    w.AddSpawnPoint(Object("vudi", kTypeNpc, kVudiX, kGroundY,
+                           {{"animResource", tbSampleVudi::kHostPath},
+                            {"animSequence", "idle"},
+                            {"npcName", "vudi"},
+                            {"behavior", "vudi"},
+                            {"shoptrigger", "recipe"}}));
+}
+
 tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
     tbLevelWriter w;
     const bool street = level == kLevel_Village;
+    const bool alchemist = level == kLevel_VillageDevove;
     const int32 rooms = street ? 4 : 1;
     w.AddCollisionLayer(
         {"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * rooms, 32, 0, 0}}});
     tbLevelWriter::CollisionLayer roomLayer = {"rooms", 0, 0x4, {}};
+    // The alchemist's village and her brewhall below are one room, three screens high: the
+    // camera keeps to its top until her ride takes it down.
+    const int32 roomHeight = alchemist ? (kBrewhallRoomsDown + 1) * kRoomPixelsH : kRoomPixelsH;
     for (int32 room = 0; room < rooms; ++room)
-        roomLayer.shapes.push_back({kLeftPixels + room * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+        roomLayer.shapes.push_back({kLeftPixels + room * kRoomPixelsW, kTopPixels, kRoomPixelsW, roomHeight, 0, 0});
     w.AddCollisionLayer(roomLayer);
     if (street) {
         AddStreet(w);
         AddMarket(w);
     }
+    if (alchemist) AddBrewhall(w);
     if (armorer) {
         const int32 x = kLeftPixels + int32(kLadderColumn * kTilePixels);
         const int32 height = int32(kLadderTiles * kTilePixels);
@@ -207,7 +246,8 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
             {"ladder_hidden", 0x1, 0x2, {{x, kTopPixels + kRoomPixelsH - 32 - height, 16, height, 0, 0}}});
     }
     w.AddSpawnPoint(Object("player", kTypePlayer, -14.0f, kGroundY, {}));
-    if (!armorer && !challenge) AddVillagers(w);
+    if (street) AddVillagers(w);
+    if (alchemist) AddHost(w);
     if (challenge) {
         w.AddSpawnPoint(Object("goal", kTypeGoal, kGoalX, kGroundY, {}));
         if (level == kLevel_Challenge) {
@@ -263,7 +303,7 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
     return w;
 }
 
-tbLayerWriter MakeLayers(bool armorer, bool street) {
+tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     tbLayerWriter::Image sheet;
     sheet.width = kTilePixels * 2;
@@ -293,6 +333,31 @@ tbLayerWriter MakeLayers(bool armorer, bool street) {
         w.AddLayer(l);
     };
     layer("PF_MAIN", kGround, [](uint32, uint32 y) { return y >= kRoomH - 2; });
+    if (alchemist) {
+        // The brewhall's floor and its pool, at the foot of the room.
+        constexpr uint32 kFloorRow = 12;
+        const auto brewhall = [&](const char* name, uint16 tile, auto inside) {
+            tbLayerWriter::Layer l;
+            l.name = name;
+            l.batches = {{1, image, 0, 0, uvBase}};
+            l.roomsAcross = 1;
+            l.roomsDown = kBrewhallRoomsDown + 1;
+            l.originX = kLeft + 0.8f;
+            // Shifted so that the floor row's top is the floor's.
+            l.originY = kBrewhallFloorY + 1.6f * f32(kBrewhallRoomsDown * kRoomH + kFloorRow) - 0.8f;
+            std::vector<uint16> room(kRoomW * kRoomH, 0);
+            for (uint32 y = 0; y < kRoomH; ++y) {
+                for (uint32 x = 0; x < kRoomW; ++x) {
+                    if (inside(x, y)) room[y * kRoomW + x] = tile;
+                }
+            }
+            l.rooms.assign(size_t(l.roomsAcross * l.roomsDown), std::vector<uint16>(kRoomW * kRoomH, 0));
+            l.rooms[size_t(kBrewhallRoomsDown)] = room;
+            w.AddLayer(l);
+        };
+        brewhall("vudiBrewhall1", kGround, [](uint32, uint32 y) { return y >= kFloorRow; });
+        brewhall("PF_Water", kLadder, [](uint32 x, uint32 y) { return y == kFloorRow - 1 && x >= kRoomW - 6; });
+    }
     // The ball field's fence: a row of posts above the ground of the fourth room.
     if (street) {
         layer(
@@ -323,12 +388,16 @@ tbLevelWriter BuildLevel(Level level) {
     return MakeLevel(level == kLevel_Armorer, challenge, level);
 }
 
-tbLayerWriter BuildLayers(Level level) { return MakeLayers(level == kLevel_Armorer, level == kLevel_Village); }
+tbLayerWriter BuildLayers(Level level) {
+    return MakeLayers(level == kLevel_Armorer, level == kLevel_Village, level == kLevel_VillageDevove);
+}
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) && tbSampleWarpBundles::Write(folder, error) &&
            WritePak(folder, kVillagePak, kVillageLevelPath, kVillageLayerPath, BuildLevel(kLevel_Village),
                     BuildLayers(kLevel_Village), error) &&
+           WritePak(folder, kVillageDevovePak, kVillageDevoveLevelPath, kVillageDevoveLayerPath,
+                    BuildLevel(kLevel_VillageDevove), BuildLayers(kLevel_VillageDevove), error) &&
            WritePak(folder, kArmorerPak, kArmorerLevelPath, kArmorerLayerPath, BuildLevel(kLevel_Armorer),
                     BuildLayers(kLevel_Armorer), error) &&
            WritePak(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, BuildLevel(kLevel_Challenge),

@@ -7,7 +7,8 @@
 
 /// The small levels of the catapult route and of the first challenge, each in its archive: the
 /// village (game state 115, with three more screens: its street of passers-by, the market and
-/// the ball field) and the armorer's (118), one screen with ground, the catapult markers and a
+/// the ball field), the alchemist's campaign's village (115 for her: the host at her table and the
+/// brewhall below) and the armorer's (118), one screen with ground, the catapult markers and a
 /// catapult each (the armorer's also the hidden ladder the catapult stands for),
 /// and challenge 01 (147) with its goal, its challenge point and three blobs, and challenges 02
 /// (gold) and 04 (survive, two players) beside it. Writes the art of the warps, doors and goals too.
@@ -16,6 +17,9 @@ namespace tbSampleLevelEvents {
 constexpr const char* kVillagePak = "village.pak";
 constexpr const char* kVillageLevelPath = "levels/event/village.lvb";
 constexpr const char* kVillageLayerPath = "levels/event/village.ltb";
+constexpr const char* kVillageDevovePak = "village_devove.pak";
+constexpr const char* kVillageDevoveLevelPath = "levels/event/village_devove.lvb";
+constexpr const char* kVillageDevoveLayerPath = "levels/event/village_devove.ltb";
 constexpr const char* kArmorerPak = "armorer.pak";
 constexpr const char* kArmorerLevelPath = "levels/event/armorer.lvb";
 constexpr const char* kArmorerLayerPath = "levels/event/armorer.ltb";
@@ -27,6 +31,10 @@ constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_01.ltb";
 constexpr float kCatapultX = 6.0f;
 constexpr float kGoalX = 12.0f;
 constexpr float kGroundY = -8.8f;
+/// In the alchemist's campaign's village, one screen wide, the host stands at her table; her
+/// lever drops her and the hero into the brewhall, two screens below, with its floor here.
+constexpr float kVudiX = 4.0f;
+constexpr float kBrewhallFloorY = -56.8f;
 /// The centre of the village's second screen, the street of passers-by.
 constexpr float kStreetX = 40.0f;
 /// The centres of its third screen, the market of the nine merchants, and its fourth, the ball
@@ -42,7 +50,15 @@ constexpr float kChallengeEnemyX = -4.0f;
 constexpr const char* kChallengeGoldGoal = "30";
 
 /// kLevel_Challenge is the first challenge; the gold and survive ones are challenges 02 and 04.
-enum Level : int { kLevel_Village, kLevel_Armorer, kLevel_Challenge, kLevel_ChallengeGold, kLevel_ChallengeSurvive };
+/// kLevel_VillageDevove is the alchemist's campaign's village.
+enum Level : int {
+    kLevel_Village,
+    kLevel_Armorer,
+    kLevel_Challenge,
+    kLevel_ChallengeGold,
+    kLevel_ChallengeSurvive,
+    kLevel_VillageDevove
+};
 /// One level's files as the archives hold them.
 tbLevelWriter BuildLevel(Level level);
 tbLayerWriter BuildLayers(Level level);

@@ -193,29 +193,41 @@ struct Figure {
     const char* path;
     unsigned colour;
     int w, h;
-    FigureSequence sequences[4];
+    FigureSequence sequences[10];
 };
 constexpr Figure kFigures[] = {
     {kFalkesPath,
      0xff40a0d0u,
      16,
      24,
-     {{"conversationIdle", 2, 0.2f}, {"walk", 4, 0.1f}, {"idle", 2, 0.2f}, {"", 0, 0.0f}}},
-    {kDevovePath, 0xff40c060u, 16, 28, {{"idle", 2, 0.2f}, {"walk", 4, 0.1f}, {"", 0, 0.0f}, {"", 0, 0.0f}}},
+     {{"conversationIdle", 2, 0.2f}, {"walk", 4, 0.1f}, {"idle", 2, 0.2f}, {"bow", 4, 0.15f}}},
+    // Also the hub host's props: her table, her lever and the research effect.
+    {kDevovePath,
+     0xff40c060u,
+     16,
+     28,
+     {{"idle", 2, 0.2f},
+      {"walk", 4, 0.1f},
+      {"table", 1, 1.0f},
+      {"leverFlip", 3, 0.1f},
+      {"leverPulled", 3, 0.1f},
+      {"leverPulledStuck", 3, 0.1f},
+      {"researchEffectIdle", 4, 0.1f},
+      {"researchEffectEnd", 4, 0.1f}}},
     // The climb's frame 8 is where a hurried acolyte may switch to the fast climb.
     {kAcolytePath,
      0xff302040u,
      16,
      28,
      {{"climb", 12, 0.1f}, {"climbFast", 4, 0.05f}, {"walk", 4, 0.1f}, {"idle", 2, 0.2f}}},
-    {kMirrorPath, 0xffc0d8e8u, 32, 48, {{"idle", 1, 1.0f}, {"", 0, 0.0f}, {"", 0, 0.0f}, {"", 0, 0.0f}}},
+    {kMirrorPath, 0xffc0d8e8u, 32, 48, {{"idle", 1, 1.0f}}},
 };
 
 std::vector<uint8> FigureBundle(const Figure& figure) {
     Writer out;
     int n = 0;
     for (const FigureSequence& s : figure.sequences) {
-        if (s.frames == 0) continue;
+        if (!s.name || s.frames == 0) continue;
         const int sequence = out.AddSequence(s.name);
         for (int i = 0; i < s.frames; ++i) {
             const int frame =

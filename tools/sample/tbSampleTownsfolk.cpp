@@ -14,7 +14,7 @@ using Writer = tbAnbBundleWriter;
 using Node = tbAnbBundleWriter::Node;
 
 constexpr uint32 kTownsfolkBodyColour = 0xff4070b0u, kScholarColour = 0xff60a040u, kCookColour = 0xffe0d0b0u,
-                 kHostColour = 0xff9050c0u, kMusicianColour = 0xff40c0c0u;
+                 kHostColour = 0xff9050c0u, kMusicianColour = 0xff40c0c0u, kStoryColour = 0xffc08040u;
 constexpr uint32 kTownsfolkMarkColour = 0xffe0e0e0u;
 
 struct TownsfolkSequence {
@@ -33,10 +33,16 @@ constexpr TownsfolkSequence kCookSequences[] = {
 };
 constexpr int kCookServeFrame = 2;
 constexpr TownsfolkSequence kHostSequences[] = {{"snap", 3, 0.1f}, {"write", 4, 0.2f}};
-// The scholar reads, tosses a paper ball at its eighth frame, and jumps.
-constexpr TownsfolkSequence kScholarSequences[] = {{"read", 2, 0.3f},     {"toss", 10, 0.05f},   {"excited", 2, 0.2f},
-                                                   {"jumpRise", 1, 0.2f}, {"jumpFall", 1, 0.2f}, {"paper", 2, 0.1f}};
+// The scholar reads, tosses a paper ball at its eighth frame, and jumps; as the hub host's
+// stand-in he pulls her lever (it sounds at his fifth frame), swoons and spins on her pillar.
+constexpr TownsfolkSequence kScholarSequences[] = {
+    {"read", 2, 0.3f},     {"toss", 10, 0.05f},     {"excited", 2, 0.2f}, {"jumpRise", 1, 0.2f},
+    {"jumpFall", 1, 0.2f}, {"paper", 2, 0.1f},      {"pullLever", 6, 0.1f}, {"swoon", 2, 0.2f},
+    {"laughTurn", 4, 0.05f}};
 // A piece of two seconds: every frame sends notes, every other one is a beat.
+// The guards' and story figures' reactions.
+constexpr TownsfolkSequence kStorySequences[] = {{"surprised", 2, 0.1f}, {"idleSad", 2, 0.4f}, {"watching", 2, 0.3f},
+                                                 {"clap", 2, 0.15f},     {"hey", 2, 0.2f},     {"jokeReact", 3, 0.1f}};
 constexpr TownsfolkSequence kMusicianSequences[] = {{"whistle", 4, 0.15f}, {"leer", 2, 0.3f}, {"timeOut", 8, 0.25f}};
 
 std::vector<uint8> BuildFigure(uint32 colour, const std::vector<TownsfolkSequence>& extra, bool cook) {
@@ -84,6 +90,10 @@ std::vector<uint8> BuildMusician() {
     return BuildFigure(kMusicianColour, {std::begin(kMusicianSequences), std::end(kMusicianSequences)}, false);
 }
 
+std::vector<uint8> BuildStory() {
+    return BuildFigure(kStoryColour, {std::begin(kStorySequences), std::end(kStorySequences)}, false);
+}
+
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
            tbToolFiles::Write(folder + "/" + kPath, Build(kTownsfolkBodyColour), error) &&
@@ -93,7 +103,8 @@ bool Write(const std::string& folder, std::string* error) {
                error) &&
            tbToolFiles::Write(folder + "/" + kCookPath, BuildCook(), error) &&
            tbToolFiles::Write(folder + "/" + kHostPath, BuildHost(), error) &&
-           tbToolFiles::Write(folder + "/" + kMusicianPath, BuildMusician(), error);
+           tbToolFiles::Write(folder + "/" + kMusicianPath, BuildMusician(), error) &&
+           tbToolFiles::Write(folder + "/" + kStoryPath, BuildStory(), error);
 }
 
 }  // namespace tbSampleTownsfolk

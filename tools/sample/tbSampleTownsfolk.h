@@ -14,7 +14,8 @@ namespace tbSampleTownsfolk {
 constexpr const char* kPath = "NPCs/townsfolk.anb";
 /// A figure the fairy companion watches (its second record), also the song scroll scholar, with
 /// his "read", "toss" (ten frames, the paper ball leaving at the eighth), "excited", "jumpRise",
-/// "jumpFall" and "paper" sequences.
+/// "jumpFall" and "paper" sequences; Zidev standing in for the hub host pulls her lever
+/// ("pullLever", six frames), swoons ("swoon") and spins on her pillar ("laughTurn").
 constexpr const char* kScholarPath = "NPCs/zidev.anb";
 /// The cook: the townsfolk's sequences with his four cooking ones ("cookingChopping",
 /// "cookingSautee", "cookingStirring", "cookingTipToes") and "serve", whose third frame holds
@@ -26,6 +27,9 @@ constexpr const char* kHostPath = "NPCs/clergy.anb";
 /// A musician: the townsfolk's sequences with "whistle", "leer" and the two-second piece
 /// "timeOut"; the pieces' frames hold "notes" and "note_point", every other one "sfx".
 constexpr const char* kMusicianPath = "NPCs/musician.anb";
+/// The guards and story figures: the townsfolk's sequences with "surprised", "idleSad",
+/// "watching", "clap", "hey" and "jokeReact" (once, three frames).
+constexpr const char* kStoryPath = "NPCs/storyFolk.anb";
 /// The sequence the townsfolk play when they have idled a while.
 constexpr const char* kTimeoutSequence = "wave";
 /// The figure's size in pixels (tenths of a unit); its feet stand at the origin.
@@ -36,6 +40,7 @@ std::vector<uint8> Build(uint32 colour);
 std::vector<uint8> BuildCook();
 std::vector<uint8> BuildHost();
 std::vector<uint8> BuildMusician();
+std::vector<uint8> BuildStory();
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleTownsfolk

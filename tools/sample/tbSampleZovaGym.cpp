@@ -1,12 +1,15 @@
 #include "tbSampleZovaGym.h"
 
+#include <string>
 #include <vector>
 
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleArena.h"
 #include "tbSamplePoints.h"
+#include "tbSampleTownsfolk.h"
 #include "tbSampleZovaHero.h"
+#include "tbSplineWriter.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleZovaGym {
@@ -22,6 +25,7 @@ constexpr float kZovaGymLeft = -20.0f, kZovaGymTop = 12.0f;
 constexpr float kZovaGymCeiling = 8.0f;
 constexpr uint16 kZovaGymTile = 0x8001;
 constexpr uint16 kZovaGymTypePlayer = 1, kZovaGymTypeAmphibian = 131, kZovaGymTypeRat = 33, kZovaGymTypeDigPile = 13;
+constexpr uint16 kZovaGymTypeRail = 272, kZovaGymTypeNpc = 90, kZovaGymTypeChest = 20;
 constexpr uint16 kZovaGymModePermanent = 3;
 constexpr uint32 kZovaGymBodies = 0x2, kZovaGymRoomShapes = 0x4;
 
@@ -81,7 +85,8 @@ tbLevelWriter ZovaGymLevel() {
                          0,
                          kZovaGymRoomShapes,
                          {{kZovaGymLeftPixels, kZovaGymTopPixels, kZovaGymRoomPixelsW, kZovaGymRoomPixelsH, 0, 0}}});
-    tbLevelWriter::SpawnPoint player = tbSamplePoints::At("player", kZovaGymTypePlayer, kStartX, kStartY, {});
+    tbLevelWriter::SpawnPoint player =
+        tbSamplePoints::At("player", kZovaGymTypePlayer, kStartX, kStartY, {{"fall_in", "TRUE"}});
     player.mode = kZovaGymModePermanent;
     w.AddSpawnPoint(player);
     tbLevelWriter::SpawnPoint dummy =
@@ -99,6 +104,24 @@ tbLevelWriter ZovaGymLevel() {
         tbSamplePoints::At("soft_target", kZovaGymTypeDigPile, kSoftTargetX, kFloorTop, {});
     pile.mode = kZovaGymModePermanent;
     w.AddSpawnPoint(pile);
+    const tbVector3 railFrom(kRailLeft, kRailY, 0.0f), railTo(kRailRight, kRailY, 0.0f);
+    w.AddSpline(tbSplineWriter::Build(kRailSpline, {tbSplineWriter::Line(railFrom, railTo)}));
+    tbLevelWriter::SpawnPoint rail =
+        tbSamplePoints::At("rail", kZovaGymTypeRail, kRailLeft, kRailY, {{"PATH", kRailSpline}});
+    rail.mode = kZovaGymModePermanent;
+    w.AddSpawnPoint(rail);
+    tbLevelWriter::SpawnPoint merchant = tbSamplePoints::At("upgrade_merchant", kZovaGymTypeNpc, kMerchantX, kFloorTop,
+                                                            {{"animResource", tbSampleTownsfolk::kPath},
+                                                             {"animSequence", "idle"},
+                                                             {"npcName", "upgradeGuy"},
+                                                             {"shop", kMerchantShop},
+                                                             {"dialog", "NPC_upgradeGuy_01"}});
+    merchant.mode = kZovaGymModePermanent;
+    w.AddSpawnPoint(merchant);
+    // The chest's box hangs 1.6 below its point: placed so that the box stands on the floor.
+    tbLevelWriter::SpawnPoint chest = tbSamplePoints::At("chest_money", kZovaGymTypeChest, kMoneyChestX, kFloorTop + 2.4f,
+                                                         {{"MONEYDROP", std::to_string(kMoneyChestAmount)}}, 0.0f);
+    w.AddSpawnPoint(chest);
     tbLevelWriter::SpawnPoint fallIn = tbSamplePoints::At("fall_in", 0, kStartX, kStartY, {});
     fallIn.mode = kZovaGymModePermanent;
     w.AddMarker(fallIn);

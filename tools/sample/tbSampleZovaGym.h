@@ -4,9 +4,12 @@
 
 /// The king's gym of the sample data ("levels/gyms/zova_gym", the developer menu's
 /// "Gyms|Zova#Gym"): one room with ground, walls at both ends, a low ceiling over the left of
-/// the floor, a pit with a death zone below it, spikes on the floor past the pit, a one-way
-/// platform above them, a sleeping amphibian on the floor as a dummy to strike and be hurt by, a
-/// row of rats over the pit, a dig pile as a soft target and a "fall_in" marker at the start.
+/// the floor that the king walks under but bumps his jumps on, a pit with a death zone below it,
+/// spikes on the floor past the pit with a grind rail over them, a one-way platform above them, a
+/// sleeping amphibian on the floor as a dummy to strike and be hurt by, a row of rats over the
+/// pit to chain spins across, a dig pile as a soft target a falling spin sinks into, a chest of
+/// money behind the start, and at the far end the upgrade merchant (the king's abilities, the cry
+/// first) whom the chest's gems pay. The king drops in from above ("fall_in").
 namespace tbSampleZovaGym {
 
 constexpr const char* kLevelPath = "levels/gyms/zova_gym.lvb";
@@ -16,7 +19,7 @@ constexpr const char* kMainLayer = "PF_MAIN";
 /// World units.
 constexpr float kFloorTop = -8.0f;
 constexpr float kWallLeft = -18.4f, kWallRight = 18.4f;
-constexpr float kLowCeilingLeft = -12.0f, kLowCeilingRight = -4.8f, kLowCeilingBottom = -4.8f;
+constexpr float kLowCeilingLeft = -12.0f, kLowCeilingRight = -4.8f, kLowCeilingBottom = -4.0f;
 constexpr float kPitLeft = 4.8f, kPitRight = 8.0f;
 constexpr float kSpikesLeft = 9.6f, kSpikesRight = 12.8f, kSpikesTop = -7.2f;
 constexpr float kPlatformLeft = 11.2f, kPlatformRight = 16.0f, kPlatformTop = -3.2f;
@@ -25,7 +28,14 @@ constexpr float kDummyX = 0.0f;
 constexpr int kRatRowCount = 3;
 constexpr float kRatRowY = -5.6f;
 constexpr float kSoftTargetX = -3.2f;
-constexpr float kStartX = -14.4f, kStartY = -6.4f;
+constexpr float kStartX = -14.4f, kStartY = kFloorTop;
+/// The grind rail over the spikes: a flat line from one end to the other, 2.0 above the floor.
+constexpr float kRailLeft = 8.8f, kRailRight = 13.6f, kRailY = -6.0f;
+constexpr const char* kRailSpline = "zova_gym_rail";
+/// The upgrade merchant (the "zovaUpgrade" shop) and the chest whose gems buy the cry.
+constexpr float kMerchantX = 17.2f, kMoneyChestX = -17.0f;
+constexpr const char* kMerchantShop = "zovaUpgrade";
+constexpr int kMoneyChestAmount = 6000;
 constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2, kDeathZoneCategory = 0x20, kSpikeCategory = 0x80;
 constexpr unsigned kTileColor = 0xff2050a0u;
 

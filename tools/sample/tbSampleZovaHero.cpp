@@ -39,18 +39,22 @@ std::vector<uint8> HeroBundle(uint32 tint) {
                                           Node::Point("crownPoint_default", 0.0f, 30.0f),
                                           Node::Point("rat_point", 0.0f, 34.0f)};
     constexpr f32 kStep = 1.0f / 15.0f;
+    // What his moves strike with, in pixels from the feet: the shoulder ahead of him, and the
+    // spin's wide ring reaching a little below his feet.
+    const Node bashBox = Node::Rect("attack_collision", 10.0f, 16.0f, 8.0f, 14.0f);
+    const Node spinBox = Node::Rect("attack_collision", 0.0f, 8.0f, 12.0f, 12.0f);
     AddLoop(w, "shoulderBashStart", {rest, lean}, kStep, {Node::Bool("buffer", true)});
-    AddLoop(w, "shoulderBash", {lean, lean}, kStep, {Node::Bool("buffer", true)});
-    AddLoop(w, "shoulderBashUp", {lean, rest}, kStep);
-    AddLoop(w, "shoulderBashDown", {lean, low}, kStep);
+    AddLoop(w, "shoulderBash", {lean, lean}, kStep, {Node::Bool("buffer", true), bashBox});
+    AddLoop(w, "shoulderBashUp", {lean, rest}, kStep, {Node::Rect("attack_collision", 0.0f, 28.0f, 8.0f, 10.0f)});
+    AddLoop(w, "shoulderBashDown", {lean, low}, kStep, {Node::Rect("attack_collision", 0.0f, 4.0f, 8.0f, 10.0f)});
     AddLoop(w, "shoulderBashSkid", {low}, 0.1f);
     AddLoop(w, "rollIntro", {low, spin}, kStep);
-    AddLoop(w, "roll", {spin, low, spin, low, spin, low}, kStep);
+    AddLoop(w, "roll", {spin, low, spin, low, spin, low}, kStep, {Node::Rect("attack_collision", 4.0f, 10.0f, 10.0f, 10.0f)});
     AddLoop(w, "cannonballSpin", {spin, low}, 0.05f);
-    AddLoop(w, "spinAttack", {spin, lean}, 0.05f);
-    AddLoop(w, "spinAttackFancy1", {spin, lean}, 0.05f);
-    AddLoop(w, "spinAttackFancy2", {spin, rest}, 0.05f);
-    AddLoop(w, "spinAttackFancy3", {spin, low}, 0.05f);
+    AddLoop(w, "spinAttack", {spin, lean}, 0.05f, {spinBox});
+    AddLoop(w, "spinAttackFancy1", {spin, lean}, 0.05f, {spinBox});
+    AddLoop(w, "spinAttackFancy2", {spin, rest}, 0.05f, {spinBox});
+    AddLoop(w, "spinAttackFancy3", {spin, low}, 0.05f, {spinBox});
     AddLoop(w, "cry", {low, rest}, 0.2f, crownNodes);
     AddLoop(w, "throneRise", {rest, lean}, 0.1f, crownNodes);
     AddLoop(w, "idleReady", {lean}, 0.2f);
@@ -75,6 +79,11 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "hangOn", {rest}, 0.2f, crownNodes);
     AddLoop(w, "catapultOnGround", {low}, 0.2f);
     AddLoop(w, "attackCursed", {lean}, 0.2f);
+    AddLoop(w, "fallFloatLandReveal", {low, rest}, 0.1f);
+    AddLoop(w, "fallSplatRecover", {low, lean, rest}, 0.1f);
+    AddLoop(w, "runFast", {lean, rest}, 0.05f);
+    AddLoop(w, "timeOutMirror", {rest, lean, rest}, 0.3f);
+    AddLoop(w, "timeOutFancy", {lean, rest, lean}, 0.3f);
     return w.Build();
 }
 

@@ -23,6 +23,10 @@ bool tbParticleEffectComponent::IsEmitting() const { return m_effect && m_effect
 
 bool tbParticleEffectComponent::IsDead() const { return !m_effect || m_effect->IsSpent(); }
 
+bool tbParticleEffectComponent::IsFinished() const {
+    return !m_effect || (!m_effect->m_emitting && m_effect->m_totalLive == 0);
+}
+
 void tbParticleEffectComponent::SetKillWhenDetached(bool kill) {
     if (m_effect) m_effect->m_killWhenDetached = kill ? 1 : 0;
 }

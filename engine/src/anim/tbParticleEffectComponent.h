@@ -18,6 +18,8 @@ public:
     bool IsEmitting() const;
     /// Whether the effect would be destroyed now (never while this component is attached).
     bool IsDead() const;
+    /// The effect has stopped emitting and its last particle has died (or it is gone).
+    bool IsFinished() const;
     /// The first property of the type in emitter `emitterIndex`, or null.
     tbParticleRecord* FindProperty(uint32 emitterIndex, uint32 type) const;
     /// Draws new velocities for every live particle of emitters with a velocity range.

@@ -162,8 +162,16 @@ public:
     /// The component that owns a body (its user data), or null.
     static tbPhysicsComponentBox2D* FromBody(const b2Body* body);
 
+    /// The categories a scene lets stand on its platforms (a scene that turns them off for a
+    /// sequence sets 0 and puts the default back after).
+    static constexpr uint32 kDefaultPlatformContactMask = 1056;
+    static void SetPlatformContactMask(uint32 mask) { s_platformContactMask = mask; }
+    static uint32 GetPlatformContactMask() { return s_platformContactMask; }
+
 protected:
     void ResetContacts();
+
+    static inline uint32 s_platformContactMask = kDefaultPlatformContactMask;
 
     ShouldCollideFn m_shouldCollide = nullptr;
     b2Body* m_pPhysicsBody = nullptr;

@@ -75,6 +75,8 @@ public:
     /// 0 also when no room matches.
     uint32 FindRoomIndex(const tbShape& box) const;
     const Room* GetRoom(uint32 index) const { return index < m_boundsIndex ? &m_rooms[index] : nullptr; }
+    /// The room list's own entry, for scenes that reshape a room.
+    Room* EditRoom(uint32 index) { return index < m_boundsIndex ? &m_rooms[index] : nullptr; }
     void InvertRooms();
     bool AreRoomsInverted() const { return m_roomsInverted != 0; }
     void SetBoundsOverride(const tbShape& box) { m_boundsOverride = box; }

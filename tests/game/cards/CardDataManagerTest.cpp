@@ -33,7 +33,7 @@ TEST(CardDataManager, SampleFileRoundTripsThroughTheWriter) {
     CardDataScope scope;
     ASSERT_TRUE(g_cardData.IsLoaded());
     EXPECT_EQ(g_cardData.GetCardCount(), tbSampleCards::kSampleCardCount);
-    EXPECT_EQ(g_cardData.GetBattleCount(), 15);
+    EXPECT_EQ(g_cardData.GetBattleCount(), tbSampleCards::kSampleBattleCount);
 
     const CardRecord& warlord = g_cardData.GetCard(17);
     EXPECT_STREQ(warlord.GetName(), "warlord");
@@ -58,7 +58,7 @@ TEST(CardDataManager, SampleFileRoundTripsThroughTheWriter) {
 
     const CardMovesList& moves = g_cardData.GetMovesList(1);
     ASSERT_EQ(moves.m_moveCount, 3);
-    const CardMove last = moves.GetItem(2).Get();
+    const CardAIMove last = moves.GetItem(2).Get();
     EXPECT_EQ(last.x, 3u);
     EXPECT_EQ(last.type, 1);
     EXPECT_TRUE(last.winning);
@@ -141,7 +141,7 @@ TEST(CardDataManager, ReadsTheArchiveAndKeepsItsBundles) {
     g_cardData.Release();
     g_cardData.LoadCardData();
     ASSERT_TRUE(g_cardData.IsLoaded());
-    EXPECT_EQ(g_cardData.GetLoadedAnimCount(), 5);
+    EXPECT_EQ(g_cardData.GetLoadedAnimCount(), int32(tbSampleCards::Bundles().size()));
     // The archive is let go; the data and the listed bundles stay.
     EXPECT_EQ(tbPakFile::GetCache().Find("card_game_battle.pak"), nullptr);
     EXPECT_STREQ(g_cardData.GetCard(5).GetName(), "guard");

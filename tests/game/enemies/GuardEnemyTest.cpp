@@ -21,6 +21,7 @@
 #include "framework/MuseumStage.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "minigames/BattleBarSpawner.h"
 #include "minigames/BattleSpawnerEntry.h"
@@ -268,27 +269,27 @@ TEST_F(GuardEnemyTest, WithoutAPlayerInControlTheEntranceWaits) {
     m_kit.Frames(60);
     EXPECT_EQ(guard->GetState(), G::kGuardState_EnterWait);
     // Museum phases 1 and 5 let it in regardless, once a target stands near its point.
-    const int32 phase = g_museumStageCounter;
-    g_museumStageCounter = 5;
+    const int32 phase = g_sessionManager.GetMuseumStage();
+    g_sessionManager.SetMuseumStage(5);
     m_kit.Frames(10);
     EXPECT_EQ(guard->GetState(), G::kGuardState_EnterWait) << "the hero is not near its point";
     m_kit.AddHero(tbVector3(2.0f, 0.0f, 0.0f));
     m_kit.Frames(3);
     EXPECT_NE(guard->GetState(), G::kGuardState_EnterWait);
-    g_museumStageCounter = phase;
+    g_sessionManager.SetMuseumStage(phase);
 }
 
 TEST_F(GuardEnemyTest, TheSpeakingGuardTakesControlUntilItsDialogueEnds) {
     TestHero* hero = m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
-    const int32 phase = g_museumStageCounter;
-    g_museumStageCounter = 1;
+    const int32 phase = g_sessionManager.GetMuseumStage();
+    g_sessionManager.SetMuseumStage(1);
     G* guard = Guard({{"enter", "right"}, {"dialogue", "GuardHalt"}});
     bool lockedInAir = false;
     for (int32 i = 0; i < 4 * 60 && guard->GetState() != G::kGuardState_Ready; ++i) {
         m_kit.Frames(1);
         if (guard->GetState() == G::kGuardState_EnterLeap) lockedInAir = lockedInAir || !hero->IsInputEnabled();
     }
-    g_museumStageCounter = phase;
+    g_sessionManager.SetMuseumStage(phase);
     EXPECT_TRUE(lockedInAir);
     ASSERT_EQ(guard->GetState(), G::kGuardState_Ready);
     // The sample dialogue is not loaded here, so the dialogue is over at once: control comes back.
@@ -298,7 +299,7 @@ TEST_F(GuardEnemyTest, TheSpeakingGuardTakesControlUntilItsDialogueEnds) {
 
 TEST_F(GuardEnemyTest, TheHallKeepsAwayGuardsBySlotValueAndPhase) {
     const SaveData saved = SaveManager::GetSaveSlot();
-    const int32 phase = g_museumStageCounter;
+    const int32 phase = g_sessionManager.GetMuseumStage();
     const struct {
         uint32 hero;
         uint64 progress;
@@ -323,7 +324,7 @@ TEST_F(GuardEnemyTest, TheHallKeepsAwayGuardsBySlotValueAndPhase) {
         SaveData& slot = SaveManager::GetSaveSlot();
         slot.uPlayerType = c.hero;
         slot.uProgressFlags = c.progress;
-        g_museumStageCounter = c.phase;
+        g_sessionManager.SetMuseumStage(c.phase);
         EnemyTestKit::Properties keys = {{"name", "hallGuard"}};
         if (c.appearOn) keys.push_back({"appearOn", c.appearOn});
         tbSpawnPoint* point = m_kit.Screen().MakePoint(keys);
@@ -332,7 +333,7 @@ TEST_F(GuardEnemyTest, TheHallKeepsAwayGuardsBySlotValueAndPhase) {
         EXPECT_EQ(MuseumStage::GuardAppears(point), !c.absent) << "the haunted rooms count by the same test";
     }
     SaveManager::GetSaveSlot() = saved;
-    g_museumStageCounter = phase;
+    g_sessionManager.SetMuseumStage(phase);
 }
 
 TEST_F(GuardEnemyTest, HitAnswersByStateAndVariant) {

@@ -16,8 +16,11 @@
 #include "fighters/FighterTrailComponent.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btPlayer.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "input/tbInput.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "player/WindSource.h"
 #include "versus/BattleSettings.h"
 
 namespace btPlayerTests {
@@ -53,6 +56,7 @@ public:
     f32 GetSpeedX() const { return m_speedX; }
     void SetMaxRun(f32 speed) { m_move.maxRunSpeed = speed; }
     void SetPermissions(uint32 word) { m_flags.SetFlagWord(word); }
+    PlayerMovement& Move() { return m_move; }
 
     std::vector<int32> actions;
 };
@@ -129,6 +133,87 @@ TEST_F(btPlayerTest, ConstructionBySlot) {
         EXPECT_FALSE(fighter->GetLeaderTrail()->IsOn());
         EXPECT_EQ(fighter->GetLeaderTrail()->GetColor(), BattleSettings::GetPlayerColor(c.index));
     }
+}
+
+TEST_F(btPlayerTest, WhatConstructionBuildsForTheBattle) {
+    // An adventure opponent of slot 2, a computer of level 3 with both adventure bytes.
+    BattleSettings::SetMode(3);
+    Computer(2, 3);
+    BattleSettings::GetSlot(2)->adventureDoubleDamage = true;
+    BattleSettings::GetSlot(2)->adventureStrongKnockback = true;
+    RecordingFighter* fighter = Add(2);
+    EXPECT_TRUE(fighter->DealsDoubleDamage());
+    EXPECT_TRUE(fighter->HasStrongKnockback());
+    EXPECT_EQ(fighter->GetTeam(), 2);
+    EXPECT_EQ(fighter->GetLastAttacker(), -1);
+    EXPECT_EQ(fighter->GetKoCreditPlayer(), -1);
+
+    // The sensor body: narrower than the fighter, touching only what category 0x20 marks.
+    tbPhysicsComponentBox2D* sensor = fighter->GetSensorBody();
+    ASSERT_NE(sensor, nullptr);
+    ASSERT_NE(fighter->GetBody(), nullptr);
+    // A box reports its extents with the physics skin around it, the same on both axes.
+    const tbVector3 half = sensor->GetHalfExtents();
+    const f32 skin = half.x - btPlayer::kSensorHalfWidth;
+    EXPECT_GE(skin, 0.0f);
+    EXPECT_LT(skin, 0.2f);
+    EXPECT_NEAR(half.y, fighter->GetBody()->GetHalfExtents().y - btPlayer::kSensorInset + skin, 1e-4f);
+    EXPECT_EQ(sensor->GetCategoryBits(), 0u);
+    EXPECT_EQ(sensor->GetMaskBits(), btPlayer::kSensorMask);
+
+    // The magnet's two winds blow away from the fighter on each side and spare their owner.
+    for (int32 i = 0; i < 2; ++i) {
+        const WindSource& wind = fighter->GetWindSource(i);
+        EXPECT_EQ(wind.m_direction.x, i == 0 ? -1.0f : 1.0f) << i;
+        EXPECT_EQ(wind.m_strength, btPlayer::kWindStrength);
+        EXPECT_EQ(wind.m_range, btPlayer::kWindRange);
+        EXPECT_EQ(wind.m_ownerIndex, 2);
+    }
+    // The follower history starts at the fighter's feet.
+    const tbVector3 foot = fighter->GetPosition() - tbVector3(0.0f, fighter->GetBody()->GetHalfExtents().y, 0.0f);
+    EXPECT_EQ(fighter->GetHistoryPoint(0), foot);
+    EXPECT_EQ(fighter->GetHistoryPoint(109), foot);
+    ASSERT_NE(fighter->GetHealthHud(), nullptr);
+
+    // The collected money: the newest entry leads; the memory runs out after four seconds.
+    int32 id = 0;
+    EXPECT_FALSE(fighter->GetLeadingEntryId(&id));
+    fighter->OnMoneyPickup(nullptr);
+    ASSERT_TRUE(fighter->GetLeadingEntryId(&id));
+    const int32 first = id;
+    fighter->UpdateFighter(1.0f);
+    fighter->OnMoneyPickup(nullptr);
+    ASSERT_TRUE(fighter->GetLeadingEntryId(&id));
+    EXPECT_GT(id, first);
+    fighter->UpdateFighter(btPlayer::kCollectedMoneyTime - 0.5f);
+    ASSERT_TRUE(fighter->GetLeadingEntryId(&id)) << "the second entry is younger";
+    fighter->UpdateFighter(1.0f);
+    EXPECT_FALSE(fighter->GetLeadingEntryId(&id));
+}
+
+TEST_F(btPlayerTest, JumpSpeedWithPropellerAndHighJumpThenTheCut) {
+    const struct {
+        bool propeller, highJump;
+        f32 speed;
+    } cases[] = {{false, false, 29.0f}, {true, false, 29.0f * 1.2f}, {false, true, 29.0f + 9.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "propeller " << c.propeller << " high jump " << c.highJump);
+        g_sessionManager.SetFlag(157, c.highJump);
+        RecordingFighter* fighter = Add();
+        fighter->Move().jumpSpeed = 29.0f;
+        fighter->Move().maxRiseSpeed = 19.0f;
+        fighter->Move().jumpMinHold = 0.05f;
+        fighter->Move().jumpMaxHold = 0.2f;
+        fighter->SetHasPropeller(c.propeller);
+        fighter->GetBody()->SetLinearVelocity(tbVector3());
+        fighter->StepInput(btPlayer::kJumpPhysics);
+        EXPECT_NEAR(fighter->GetBody()->GetLinearVelocity().y, c.speed, 1e-3f) << "the rise starts at the jump speed";
+        // Past the shortest rise, with jump not held, the speed is cut.
+        for (int32 i = 0; i < 6; ++i) fighter->StepInput(btPlayer::kJumpPhysics);
+        EXPECT_NEAR(fighter->GetBody()->GetLinearVelocity().y, 19.0f, 1e-3f);
+        fighter->SetFlag(tbActor::kFlag_DestroyPending);
+    }
+    g_sessionManager.SetFlag(157, false);
 }
 
 TEST_F(btPlayerTest, HealthIsBasePlusTwiceTheHandicapAndNeverBelowOne) {

@@ -346,7 +346,7 @@ TEST_F(gkEnvCollectablesTest, PersistenceModesBySessionAndGamePlus) {
         g_saveSlot.uGameCompleteCount = c.completions;
         g_saveSlot.uGhostRoomsCleared = 3;
         g_sessionManager.SetFlag(70, c.noTorches);
-        g_sessionManager.SetHallOfLaurelsWord(c.laurels);
+        g_sessionManager.SetMuseumStage(c.laurels);
         LoadLevel(0, level);
         for (size_t i = 0; i < level.size(); ++i) {
             EXPECT_EQ(m_points[i]->GetPersistMode(), c.modes[i]) << c.what << ": " << level[i].name;

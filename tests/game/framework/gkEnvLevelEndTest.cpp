@@ -868,7 +868,7 @@ TEST_F(gkEnvLevelEndTest, RestartsAndDeathsPickTheirFades) {
     for (const Case& c : cases) {
         GoToState(c.state);
         ResetSession();
-        g_sessionManager.SetHallOfLaurelsWord(c.laurels);
+        g_sessionManager.SetMuseumStage(c.laurels);
         g_sessionManager.SetGuestDeathWord(c.guestWord);
         PlayerStageRecord& record = g_sessionManager.GetPlayerRecord(0);
         record.m_stageWord = -1;  // the room of a screen without a camera room
@@ -881,7 +881,7 @@ TEST_F(gkEnvLevelEndTest, RestartsAndDeathsPickTheirFades) {
         }
         EXPECT_EQ(g_sessionManager.GetCheckpointWord(), gkEnv::kEntry_Restart) << c.what;
         EXPECT_EQ(g_sessionManager.GetPendingReturnState(), c.state) << c.what << ": the level is kept";
-        EXPECT_EQ(g_sessionManager.GetHallOfLaurelsWord(), c.laurelsAfter) << c.what;
+        EXPECT_EQ(g_sessionManager.GetMuseumStage(), c.laurelsAfter) << c.what;
         ExpectChange(c.change, c.what);
     }
 }

@@ -7,12 +7,19 @@
 #include "KingTestGym.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
+#include "anim/tbAnimComponent.h"
+#include "combat/CombatCore.h"
+#include "effects/AnimTrailComponent.h"
+#include "effects/DebrisEffect.h"
+#include "enemies/SumoRuzezeEnemy.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbGLTestContext.h"
+#include "tbSamplePacers.h"
 #include "tbSampleZovaHero.h"
 #include "tbTestFrame.h"
 
@@ -40,6 +47,18 @@ public:
         return states;
     }
 };
+
+/// The debris pieces of animation `anim` on the screen.
+int32 CountDebris(KingTestGym& gym, int32 anim) {
+    tbActor* actors[256] = {};
+    const uint32 n = gym.Screen().Env().FindActorsByType(256, actors, 0);
+    int32 count = 0;
+    for (uint32 i = 0; i < n; ++i) {
+        auto* debris = dynamic_cast<DebrisEffect*>(actors[i]);
+        if (debris && !debris->IsDestroyPending() && debris->GetAnimIndex() == anim) ++count;
+    }
+    return count;
+}
 
 bool Contains(const std::vector<int32>& states, int32 state) {
     for (int32 s : states) {
@@ -180,6 +199,113 @@ TEST(DoroDoduzuBashTest, ARollKeepsTheBashsDirectionAndChainsCannonballSpeedsUpT
         f32 speed;
     } cases[] = {{0, 12.0f}, {3, 33.0f}, {5, 47.0f}, {6, 47.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(K::CannonballRollSpeed(c.chain), c.speed) << c.chain;
+}
+
+TEST(DoroDoduzuBashTest, TheProbeClosesInOnWhatStandsAheadAndPicksTheRecoilByWhatItIs) {
+    // A block is solid (the rebound); a spring or an enemy body is not (the knock bounce).
+    const struct {
+        uint32 category;
+        int32 recoil;
+    } cases[] = {{kPhysCategory_Block, K::kState_BashRebound},
+                 {kPhysCategory_Spring, K::kState_BashKnockBounce},
+                 {kPhysCategory_Enemy, K::kState_BashKnockBounce}};
+    for (const auto& c : cases) {
+        BashGym gym;
+        // Just past where the bash's easing ends, within the last step's reach.
+        StruckObjectKit::AddSolid(&gym.Screen().Env(), 8.2f, 10.2f, 5.0f, c.category, 5.0f);
+        K* king = gym.King();
+        bool pushed = false;
+        std::vector<int32> states;
+        king->SetScriptedInput(Player::kScripted_AttackPressed, true);
+        for (int32 i = 0; i < 40; ++i) {
+            gym.Frames(1);
+            king->SetScriptedInput(Player::kScripted_AttackPressed, false);
+            pushed = pushed || king->IsPushing();
+            const int32 s = king->GetPlayerState();
+            if (states.empty() || states.back() != s) states.push_back(s);
+        }
+        EXPECT_TRUE(pushed) << c.category;
+        EXPECT_TRUE(Contains(states, c.recoil)) << c.category;
+        EXPECT_FALSE(Contains(states, K::kState_BashSkid)) << c.category;
+        EXPECT_LT(king->GetPosition().x, 8.2f) << c.category;
+    }
+}
+
+TEST(DoroDoduzuBashTest, TheChargedBashLeavesAfterImagesAndSpecksThatFadeWhenItEnds) {
+    BashGym gym;
+    g_saveSlot.uPlayerArmor = 4;
+    K* king = gym.King();
+    ASSERT_NE(king->GetTrail(), nullptr);
+    EXPECT_FALSE(king->GetTrail()->IsEnabled());
+    const int32 specksBefore = CountDebris(gym, DebrisEffect::kAnim_SparklePalette);
+    ASSERT_TRUE(king->TryChargedAttack(1.0f));
+    for (int32 i = 0; i < 20 && king->GetPlayerState() != K::kState_Bash; ++i) gym.Frames(1);
+    ASSERT_EQ(king->GetPlayerState(), int32(K::kState_Bash));
+    gym.Frames(3);
+    EXPECT_TRUE(king->GetTrail()->IsEnabled());
+    EXPECT_GE(CountDebris(gym, DebrisEffect::kAnim_SparklePalette) - specksBefore, 3) << "a speck each update";
+    for (int32 i = 0; i < 120 && king->GetPlayerState() >= K::kState_Bash; ++i) gym.Frames(1);
+    gym.Frames(30);
+    EXPECT_FALSE(king->GetTrail()->IsEnabled()) << "faded out after the bash";
+    EXPECT_EQ(CountDebris(gym, DebrisEffect::kAnim_SparklePalette), specksBefore) << "specks live 0.4 s";
+
+    // An ordinary bash leaves none.
+    K* plain = gym.King(-20.0f);
+    gym.Press(plain, 10);
+    EXPECT_FALSE(plain->GetTrail()->IsEnabled());
+}
+
+TEST(DoroDoduzuBashTest, TheSlideSparkShowsOnlyWithItsUpgradeInsideTheSpinWindow) {
+    for (bool upgrade : {false, true}) {
+        BashGym gym;
+        K* king = gym.King();
+        if (upgrade) king->OrUpgradeFlags(K::kUpgrade_SlideSpark);
+        bool shown = false;
+        king->SetScriptedInput(Player::kScripted_AttackPressed, true);
+        for (int32 i = 0; i < 40 && !shown; ++i) {
+            gym.Frames(1);
+            king->SetScriptedInput(Player::kScripted_AttackPressed, false);
+            shown = king->GetSecondEffect()->IsVisible() && king->GetPlayerState() == K::kState_Bash;
+        }
+        EXPECT_EQ(shown, upgrade);
+        gym.Frames(60);
+        EXPECT_FALSE(king->GetSecondEffect()->IsVisible()) << "hidden once the bash is over";
+    }
+}
+
+TEST(DoroDoduzuBashTest, TheSumoRatsShoveCarriesTheKingOffTheRebound) {
+    // Only the sumo's shove (attack type 37) pushes him; its own knockback direction says where.
+    const struct {
+        int32 type;
+        bool pushed;
+    } cases[] = {{37, true}, {2, false}};
+    for (const auto& c : cases) {
+        BashGym gym;
+        std::string error;
+        ASSERT_TRUE(tbSamplePacers::WriteBundles(".", &error)) << error;
+        K* king = gym.King();
+        auto* sumo = new SumoRuzezeEnemy(&gym.Screen().Env(), nullptr, tbVector3(16.0f, 2.0f, 0.0f),
+                                         tbVector3(-1.0f, 0.0f, 0.0f));
+        gym.Screen().Env().AddActor(sumo);
+        KingTestGym::Enter(king, K::kState_Bash);
+        gym.Frames(8);
+        ASSERT_EQ(king->GetPlayerState(), int32(K::kState_Bash));
+        sumo->GetCombat().GetAttackData().SetType(c.type);
+        sumo->GetCombat().GetAttackData().SetKnockbackDirX(-1.0f);
+        king->OnAttackLanded(&sumo->GetCombat(), 0x10u);
+        bool started = false;
+        f32 speed = 0.0f;
+        for (int32 i = 0; i < 20 && !started; ++i) {
+            gym.Frames(1);
+            started = king->GetKnockback().IsRunning() && king->GetKnockback().GetSpeed() < -20.0f;
+            speed = king->GetKnockback().GetSpeed();
+        }
+        EXPECT_EQ(started, c.pushed) << c.type;
+        if (c.pushed) {
+            EXPECT_NEAR(speed, -35.0f, 100.0f * kFrame + 1e-3f) << "35 times the shove's direction";
+            EXPECT_LE(king->GetKnockback().GetActive(), 1.0f / 6.0f);
+        }
+    }
 }
 
 }  // namespace DoroDoduzuBashTests

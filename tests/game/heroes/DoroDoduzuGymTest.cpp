@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
@@ -8,7 +12,17 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "heroes/DoroDoduzu.h"
+#include "heroes/HealingTearsManager.h"
+#include "npc/NPCEntity.h"
+#include "menus/ConfirmPrompt.h"
+#include "menus/ShopMenu.h"
+#include "menus/ShopMenuItem.h"
+#include "objects/Chest.h"
+#include "ui/tbMenuItem.h"
+#include "ui/tbMenuManager.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "scene/tbSpawnPoint.h"
 #include "tbSampleZovaGym.h"
 #include "tbTestFrame.h"
 
@@ -16,73 +30,191 @@ namespace DoroDoduzuGymTests {
 
 namespace {
 
+using K = DoroDoduzu;
+namespace Gym = tbSampleZovaGym;
+
 class DoroDoduzuGymTest : public SampleGameTest {
 protected:
+    /// Enters the gym as the king; the king once his entrance has ended, or null.
+    K* EnterGym() {
+        BuildHeroes();
+        g_saveSlot.uPlayerType = kPlayerType_Zova;
+        Enter(GAMESTATE_ZOVA_GYM, 60, kFrame);
+        EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZOVA_GYM));
+        gkEnv* screen = Screen();
+        if (!screen) return nullptr;
+        for (int32 i = 0; i < 240 && !(screen->GetPlayer(0) && screen->GetPlayer(0)->GetActor()); ++i) StepFrames(1);
+        gkEnvPlayer* player = screen->GetPlayer(0);
+        auto* king = player ? dynamic_cast<K*>(player->GetActor()) : nullptr;
+        if (!king) return nullptr;
+        m_entrance.clear();
+        for (int32 i = 0; i < 600 && king->GetPlayerState() != Player::kPlayerState_Idle; ++i) {
+            if (m_entrance.empty() || m_entrance.back() != king->GetPlayerState())
+                m_entrance.push_back(king->GetPlayerState());
+            StepFrames(1);
+        }
+        // The drop ends at the spawn point; he settles on the floor below it.
+        for (int32 i = 0; i < 60 && !king->GetBody()->IsOnGround(); ++i) StepFrames(1);
+        return king->GetPlayerState() == Player::kPlayerState_Idle ? king : nullptr;
+    }
     /// Steps up to `frames` frames until the king is in `state`.
-    static bool SeenState(DoroDoduzu* king, int32 state, int32 frames) {
+    static bool SeenState(K* king, int32 state, int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
             if (king->GetPlayerState() == state) return true;
             StepFrames(1);
         }
         return king->GetPlayerState() == state;
     }
+    static void Tap(K* king, int32 input) {
+        king->SetScriptedInput(input, true);
+        StepFrames(1);
+        king->SetScriptedInput(input, false);
+    }
+    /// Puts the king at `at` in the air, in a falling spin.
+    static void SpinDownAt(K* king, const tbVector3& at) {
+        king->GetBody()->SetPosition(at);
+        king->SetPosition(at, true);
+        king->SetBounceKind(6);
+        king->GetState().SetState(K::kState_SpinBounce, true);
+        king->GetState().Update(0.0f);
+    }
+
+    std::vector<int32> m_entrance;
 };
 
 }  // namespace
 
-TEST_F(DoroDoduzuGymTest, TheKingBashesIntoTheLowCeilingRollsAndLosesHisCrownWhenHeDies) {
-    BuildHeroes();
-    g_saveSlot.uPlayerType = kPlayerType_Zova;
-    Enter(GAMESTATE_ZOVA_GYM, 60, kFrame);
-    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZOVA_GYM));
-    gkEnv* screen = Screen();
-    ASSERT_NE(screen, nullptr);
-    StepFrames(120);
-    gkEnvPlayer* player = screen->GetPlayer(0);
-    ASSERT_NE(player, nullptr);
-    auto* king = dynamic_cast<DoroDoduzu*>(player->GetActor());
+TEST_F(DoroDoduzuGymTest, TheKingDropsInSinksIntoThePileWalksUnderTheCeilingBashesTheDummyAndSpinsOnARat) {
+    K* king = EnterGym();
     ASSERT_NE(king, nullptr);
+    const std::vector<int32> entrance = {Player::kPlayerState_EnterOffscreen, K::kState_EnterDrop};
+    EXPECT_EQ(m_entrance, entrance) << "the fall-in drop";
+    EXPECT_NEAR(king->GetPosition().x, Gym::kStartX, 0.1f);
 
-    ASSERT_TRUE(SeenState(king, Player::kPlayerState_Idle, 600)) << "the entrance ends";
-    // Walking right he stops at the low ceiling's edge; a bash into it ends in a recoil.
-    king->SetScriptedInput(Player::kScripted_RightHeld, true);
-    StepFrames(60);
-    king->SetScriptedInput(Player::kScripted_RightHeld, false);
-    StepFrames(10);
-    king->SetScriptedInput(Player::kScripted_AttackPressed, true);
-    StepFrames(1);
-    king->SetScriptedInput(Player::kScripted_AttackPressed, false);
-    EXPECT_TRUE(SeenState(king, DoroDoduzu::kState_Bash, 20));
-    bool recoiled = false;
-    for (int32 i = 0; i < 30 && !recoiled; ++i) {
-        StepFrames(1);
-        const int32 s = king->GetPlayerState();
-        recoiled = s == DoroDoduzu::kState_BashRebound || s == DoroDoduzu::kState_BashKnockBounce ||
-                   s == DoroDoduzu::kState_SpinBounce;
-    }
-    EXPECT_TRUE(recoiled) << king->GetPlayerState();
+    // A falling spin onto the dig pile sinks into it and comes out in the bounce.
+    SpinDownAt(king, tbVector3(Gym::kSoftTargetX, Gym::kFloorTop + 5.0f, 0.0f));
+    EXPECT_TRUE(SeenState(king, K::kState_SinkingSpin, 90)) << king->GetPlayerState();
+    EXPECT_TRUE(SeenState(king, K::kState_SpinBounce, 60)) << "out again";
     EXPECT_TRUE(SeenState(king, Player::kPlayerState_Idle, 240)) << king->GetPlayerState();
 
-    // Turned back toward the open floor, a second press during the bash rolls.
-    king->SetScriptedInput(Player::kScripted_LeftHeld, true);
+    // Walking right from the start he passes under the low ceiling.
+    king->GetBody()->SetPosition(tbVector3(Gym::kStartX, king->GetPosition().y, 0.0f));
     StepFrames(2);
-    king->SetScriptedInput(Player::kScripted_LeftHeld, false);
+    king->SetScriptedInput(Player::kScripted_RightHeld, true);
+    for (int32 i = 0; i < 180 && king->GetPosition().x < Gym::kLowCeilingRight + 0.4f; ++i) StepFrames(1);
+    king->SetScriptedInput(Player::kScripted_RightHeld, false);
+    EXPECT_GT(king->GetPosition().x, Gym::kLowCeilingRight) << "walked under the low ceiling";
     StepFrames(10);
-    king->SetScriptedInput(Player::kScripted_AttackPressed, true);
-    StepFrames(1);
-    king->SetScriptedInput(Player::kScripted_AttackPressed, false);
-    ASSERT_TRUE(SeenState(king, DoroDoduzu::kState_Bash, 20));
-    StepFrames(6);
-    king->SetScriptedInput(Player::kScripted_AttackPressed, true);
-    StepFrames(1);
-    king->SetScriptedInput(Player::kScripted_AttackPressed, false);
-    EXPECT_TRUE(SeenState(king, DoroDoduzu::kState_Roll, 4)) << king->GetPlayerState();
+
+    // A bash from there strikes the dummy and rebounds off it.
+    Tap(king, Player::kScripted_AttackPressed);
+    ASSERT_TRUE(SeenState(king, K::kState_Bash, 20));
+    bool recoiled = false;
+    for (int32 i = 0; i < 40 && !recoiled; ++i) {
+        StepFrames(1);
+        recoiled = king->GetPlayerState() == K::kState_BashRebound || king->GetPlayerState() == K::kState_BashKnockBounce;
+    }
+    EXPECT_TRUE(recoiled) << king->GetPlayerState();
+    EXPECT_LT(king->GetPosition().x, Gym::kDummyX) << "stopped at the dummy";
+    EXPECT_TRUE(SeenState(king, Player::kPlayerState_Idle, 240)) << king->GetPlayerState();
+
+    // The rats come for him; a falling spin onto one bounces him back up (they fly about, so
+    // he tries over the nearest a few times).
+    bool bounced = false;
+    for (int32 attempt = 0; attempt < 4 && !bounced; ++attempt) {
+        const std::vector<tbActor*> rats = FindAll(Screen(), 33);
+        ASSERT_FALSE(rats.empty());
+        const tbVector3 rat = rats.front()->GetPosition();
+        SpinDownAt(king, rat + tbVector3(0.0f, 1.6f, 0.0f));
+        f32 previous = king->GetPosition().y;
+        bool falling = false;
+        for (int32 i = 0; i < 45 && !bounced; ++i) {
+            StepFrames(1);
+            const f32 y = king->GetPosition().y;
+            if (y < previous) falling = true;
+            bounced = falling && y > previous + 0.05f && king->GetPlayerState() == K::kState_SpinBounce &&
+                      !king->GetBody()->IsOnGround();
+            previous = y;
+        }
+    }
+    EXPECT_TRUE(bounced) << "a rat bounced him";
+
+    // Dropping onto the rail over the spikes he rides it.
+    SpinDownAt(king, tbVector3(Gym::kRailLeft + 1.2f, Gym::kRailY + 7.0f, 0.0f));
+    bool rode = false;
+    for (int32 i = 0; i < 90 && !rode; ++i) {
+        StepFrames(1);
+        rode = king->IsRidingRail();
+    }
+    EXPECT_TRUE(rode);
 
     // Dying throws the crown.
-    StepFrames(60);
+    StepFrames(90);
     king->GetState().SetState(Player::kPlayerState_DeathDown, true);
     StepFrames(2);
     EXPECT_EQ(king->GetCrownsDropped(), 1);
+}
+
+TEST_F(DoroDoduzuGymTest, TheChestBehindHimPaysTheGymsMerchantForTheCryAndThenHeCries) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(king->GetUpgradeFlags() & K::kUpgrade_Cry, 0u) << "no cry to begin with";
+    const std::vector<tbActor*> npcs = FindAll(Screen(), NPCEntity::kTypeKey);
+    ASSERT_EQ(npcs.size(), 1u);
+    tbSpawnPoint* point = npcs[0]->GetSpawnPoint();
+    ASSERT_NE(point, nullptr);
+    ASSERT_STREQ(point->GetProperty("shop"), Gym::kMerchantShop);
+
+    // The chest behind him, bashed open and stepped up to, pays out its gems.
+    Tap(king, Player::kScripted_LeftHeld);
+    StepFrames(10);
+    Tap(king, Player::kScripted_AttackPressed);
+    StepFrames(60);
+    king->SetScriptedInput(Player::kScripted_LeftHeld, true);
+    EXPECT_TRUE(SeenState(king, Player::kPlayerState_ChestRummage, 120));
+    king->SetScriptedInput(Player::kScripted_LeftHeld, false);
+    auto* chest = static_cast<Chest*>(FindAll(Screen(), Chest::kTypeKey).at(0));
+    for (int32 i = 0; i < 1200 && chest->GetState() != Chest::kState_Done; ++i) StepFrames(1);
+    EXPECT_EQ(chest->GetState(), int32(Chest::kState_Done));
+
+    // The merchant's first ware is the cry, and the gems he caught pay for it.
+    ShopMenu shop(point->GetProperty("shop"));
+    shop.Open();
+    for (int32 i = 0; i < 60 && shop.GetState() != ShopMenu::kState_Browsing; ++i) {
+        StepFrames(1);
+        shop.Update(kFrame);
+    }
+    ASSERT_EQ(shop.GetState(), ShopMenu::kState_Browsing);
+    ASSERT_GT(shop.GetEntryCount(), 0);
+    ASSERT_EQ(shop.GetEntry(0)->GetItemType(), 213);
+    const int32 price = shop.GetEntry(0)->GetPrice();
+    const int32 money = king->GetMoney();
+    ASSERT_GE(money, price) << "the chest pays for the cry";
+    shop.OnSelectAction(shop.GetEntry(0)->GetId());
+    for (int32 i = 0; i < 10 && !shop.GetConfirm(); ++i) {
+        StepFrames(1);
+        shop.Update(kFrame);
+    }
+    ASSERT_NE(shop.GetConfirm(), nullptr);
+    shop.GetConfirm()->OnSelectAction(shop.GetConfirm()->GetMenuManager()->FindItemByName("yes")->GetId());
+    for (int32 i = 0; i < 120 && !(king->GetUpgradeFlags() & K::kUpgrade_Cry); ++i) {
+        StepFrames(1);
+        shop.Update(kFrame);
+    }
+    EXPECT_EQ(king->GetMoney(), money - price);
+    ASSERT_NE(king->GetUpgradeFlags() & K::kUpgrade_Cry, 0u) << "the purchase grants the cry";
+    shop.OnSelectAction(shop.GetExitItemId());
+    for (int32 i = 0; i < 120 && !shop.IsClosed(); ++i) {
+        StepFrames(1);
+        shop.Update(kFrame);
+    }
+
+    // Holding down, he cries (once the gift's hand-over lets him).
+    for (int32 i = 0; i < 240 && !king->GetTears()->IsActive(); ++i) {
+        king->SetForceDown(true);
+        StepFrames(1);
+    }
+    EXPECT_TRUE(king->GetTears()->IsActive()) << king->GetPlayerState();
 }
 
 }  // namespace DoroDoduzuGymTests

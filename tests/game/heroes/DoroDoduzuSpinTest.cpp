@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "DigTestKit.h"
 #include "KingTestGym.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
@@ -11,9 +14,11 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
+#include "objects/DigPile.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbGLTestContext.h"
 #include "tbSampleZovaHero.h"
+#include "tbActorWatch.h"
 #include "tbTestFrame.h"
 
 namespace DoroDoduzuSpinTests {
@@ -133,6 +138,55 @@ TEST(DoroDoduzuSpinTest, AJumpAtFullRunIsACannonballAndAStandingOneIsNot) {
         king->SetScriptedInput(Player::kScripted_RightHeld, false);
         EXPECT_EQ(cannonball, run) << run;
     }
+}
+
+TEST(DoroDoduzuSpinTest, AFallingSpinSinksIntoADigPileThenPopsOutIntoTheBounce) {
+    SpinGym gym;
+    DigTestKit::WriteBundles();
+    ObjectTestScreen& screen = gym.Screen();
+    auto* pile = new DigPile(&screen.Env(), screen.MakePoint({}, tbVector3(1.2f, 0.8f, 0.0f)), tbVector3(1.2f, 0.0f, 0.0f));
+    screen.AddToScreen(pile);
+    K* king = gym.KingInTheAir(5.0f);
+    king->SetBounceKind(6);
+    gym.Enter(king, K::kState_SpinBounce);
+    const f32 restY = king->GetAnim()->GetOffset().y;
+    int32 sinkFrames = 0;
+    f32 deepest = 0.0f, nearest = 10.0f;
+    const f32 pileHealth = pile->GetCombat().GetHealth();
+    tbActorWatch watch(pile);
+    bool dug = false;
+    bool bouncedOut = false;
+    for (int32 i = 0; i < 180 && !bouncedOut; ++i) {
+        gym.Frames(1);
+        const int32 s = king->GetPlayerState();
+        if (s == K::kState_SinkingSpin) {
+            if (++sinkFrames == 1) {
+                EXPECT_EQ(king->GetSinkTarget(), pile);
+            }
+            dug = dug || watch.IsDeleted() || pile->GetCombat().GetHealth() < pileHealth;
+            deepest = std::min(deepest, king->GetAnim()->GetOffset().y - restY);
+            nearest = std::min(nearest, std::fabs(king->GetPosition().x - 1.2f));
+        }
+        bouncedOut = sinkFrames > 0 && s == K::kState_SpinBounce;
+    }
+    // The spin digs on inside the pile; he comes out after 0.77 s, or once it is dug out.
+    EXPECT_GT(sinkFrames, 10);
+    EXPECT_LE(sinkFrames, 47);
+    EXPECT_TRUE(dug);
+    EXPECT_LT(deepest, -0.5f) << "the sprite sinks";
+    EXPECT_LT(nearest, 1.0f) << "drawn toward the pile's middle";
+    ASSERT_TRUE(bouncedOut);
+    EXPECT_FLOAT_EQ(king->GetLaunchSpeed(), 18.0f);
+    EXPECT_FLOAT_EQ(king->GetAnim()->GetOffset().y, restY);
+
+    // Outside a spin a blow on the pile is an ordinary one.
+    auto* other = new DigPile(&screen.Env(), screen.MakePoint({}, tbVector3(-20.0f, 0.8f, 0.0f)),
+                              tbVector3(-20.0f, 0.0f, 0.0f));
+    screen.AddToScreen(other);
+    K* standing = gym.King(-20.0f);
+    standing->OnAttackLanded(&other->GetCombat(), 0x10u);
+    gym.Frames(1);
+    EXPECT_NE(standing->GetPlayerState(), int32(K::kState_SinkingSpin));
 }
 
 }  // namespace DoroDoduzuSpinTests

@@ -6,6 +6,7 @@
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "framework/AirshipHubState.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "player/Player.h"
@@ -147,6 +148,55 @@ TEST(FairyFollowerSceneTest, PotionSeatSinksIntoTheBackgroundAndMachineSpinsRunI
     EXPECT_EQ(fairy->GetPosition().z, 0.0f);
     EXPECT_EQ(fairy->GetIntroAnim(), nullptr);
     EXPECT_TRUE(fairy->GetAnim()->IsVisible());
+}
+
+TEST(FairyFollowerSceneTest, PaintingDrawsTheKingsFairyToPoseAndAFinishedOneToHerCloseUp) {
+    SceneGym gym;
+    F* fairy = gym.Companion(F::kKind_Zova);
+    auto* painting = new tbActor(&gym.Env(), nullptr);
+    painting->SetPosition(fairy->GetPosition() + tbVector3(3, 4, 0));
+    gym.Env().AddActor(painting);
+    fairy->SetAttentionCooldown(0.0f);
+    // A blank painting draws nobody.
+    g_currentPainting = painting;
+    g_currentPaintingPictures = 0;
+    gym.Frames(10);
+    EXPECT_NE(State(fairy), F::kFairyState_PortraitPose);
+
+    g_currentPaintingPictures = 3;
+    for (int32 i = 0; i < 30 && State(fairy) != F::kFairyState_PortraitPose; ++i) gym.Frames(1);
+    ASSERT_EQ(State(fairy), F::kFairyState_PortraitPose);
+    fairy->SetStateTimer(100.0f);
+    EXPECT_EQ(fairy->GetMoveTo(), painting->GetPosition() + tbVector3(-2.4f, -3.2f, 0.0f));
+    // She flies below the corner in 1.5 s and crosses her arms there.
+    gym.Frames(95);
+    EXPECT_TRUE(fairy->GetAnim()->IsPlaying("armsCrossedFly"));
+    const tbVector3 corner = painting->GetPosition() + tbVector3(-2.4f, -3.2f, 0.0f);
+    EXPECT_NEAR(fairy->GetFocusPoint().x, corner.x, 1e-3f);
+    EXPECT_NEAR(fairy->GetFocusPoint().y, corner.y, 1e-3f);
+    // She hovers about it, 0.8 across and 2 up and down.
+    for (int32 i = 0; i < 60; ++i) {
+        gym.Frames(1);
+        ASSERT_LE(std::fabs(fairy->GetPosition().x - corner.x), 0.8f + 1e-3f);
+        ASSERT_LE(std::fabs(fairy->GetPosition().y - corner.y), 2.0f + 1e-3f);
+    }
+    // A finished painting, after four seconds of that, gets the close-up pose.
+    bool closeUp = false;
+    for (int32 i = 0; i < 360 && !closeUp; ++i) {
+        gym.Frames(1);
+        closeUp = fairy->GetAnim()->IsPlaying("portraitPose");
+    }
+    ASSERT_TRUE(closeUp);
+    EXPECT_EQ(fairy->GetMoveTo(), painting->GetPosition() + tbVector3(-0.8f, -4.0f, 0.0f));
+    EXPECT_NEAR(fairy->GetPosition().x, fairy->GetMoveTo().x, 1e-3f);
+    EXPECT_FLOAT_EQ(fairy->GetAnim()->GetOffset().z, 5.0f) << "in front of the painting";
+
+    // Once the painting goes, she follows again.
+    g_currentPainting = nullptr;
+    g_currentPaintingPictures = 0;
+    gym.Frames(2);
+    EXPECT_EQ(State(fairy), F::kFairyState_Follow);
+    painting->Destroy();
 }
 
 }  // namespace FairyFollowerSceneTests

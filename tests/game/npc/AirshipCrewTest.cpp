@@ -60,14 +60,6 @@ protected:
         keys.push_back({"dialog", "crew_spawn_line"});
         return m_screen->Spawn<NPCEntity>(keys, tbVector3(0.0f, 1.0f, 0.0f));
     }
-    template <class T>
-    static T* Behavior(NPCEntity* npc) {
-        T* found = nullptr;
-        const_cast<tbList&>(npc->GetComponentList()).ForEach<tbComponent>([&](tbComponent* c) {
-            if (!found) found = dynamic_cast<T*>(c);
-        });
-        return found;
-    }
     void Frames(int32 count) {
         for (int32 i = 0; i < count; ++i) m_screen->Frame();
     }
@@ -347,8 +339,8 @@ TEST_F(AirshipCrewTest, TheHelmsmanSteersWithHisWheelAndWithoutOne) {
     alone->Destroy();
     Frames(1);
 
-    AirshipWheel* wheel =
-        m_screen->Spawn<AirshipWheel>({{"animResource", tbSampleAirshipCrew::kPath}}, tbVector3(1.0f, 1.0f, 0.0f));
+    AirshipWheel* wheel = m_screen->Spawn<AirshipWheel>({{"animResource", tbSampleAirshipCrew::kPath}},
+                                                        tbVector3(1.0f, 1.0f, 0.0f), tbVector3(), 0);
     NPCEntity* helmsman = Make("shipWheel");
     auto* behavior = Behavior<ShipWheelBehavior>(helmsman);
     ASSERT_NE(behavior, nullptr);
@@ -608,7 +600,7 @@ TEST(AirshipCrewTables, PainterStatesAfterJobsAndReverts) {
 }
 
 TEST_F(AirshipCrewTest, BuyingAPaintJobMakesThePainterCelebrateAndTheHullChangesOnTheNextVisit) {
-    AirshipPainting* painting = m_screen->Spawn<AirshipPainting>({}, tbVector3(5.0f, 3.0f, 0.0f));
+    AirshipPainting* painting = m_screen->Spawn<AirshipPainting>({}, tbVector3(5.0f, 3.0f, 0.0f), tbVector3(), 0);
     NPCEntity* painter = Make("shipPainter");
     auto* behavior = Behavior<ShipPainterBehavior>(painter);
     Frames(2);

@@ -44,6 +44,9 @@ protected:
         g_saveSlot.uHubFlags = ShipCrewBehavior::kHub_MomAboard;
         g_saveSlot.uProgressFlags = ShipCrewBehavior::kProgress_FirstBoss;
         g_saveSlot.uMapEncounterFlags = 1u << 11;
+        // A free visit: the ship and the new smith were introduced on earlier ones.
+        g_saveSlot.uHubFlags |= 0x1u;
+        g_saveSlot.uDialogueFlags |= 0x40u;
         BuildHeroes();
         Enter(GAMESTATE_ZVK_AIRSHIP, 60, kFrameStep);
         ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_AIRSHIP));

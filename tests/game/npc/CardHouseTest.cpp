@@ -20,7 +20,8 @@
 #include "core/tbHash.h"
 #include "core/tbList.h"
 #include "framework/AssetManager.h"
-#include "framework/CardDataHooks.h"
+#include "framework/DialogueHooks.h"
+#include "framework/DialogueTriggers.h"
 #include "framework/CardWinReturnFlag.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
@@ -53,6 +54,8 @@
 #include "tbSampleRatRope.h"
 #include "tbSampleZovaHero.h"
 #include "towns/CardHouse.h"
+#include "towns/CardProgress.h"
+#include "towns/CardRequirement.h"
 #include "world/tbGameCamera.h"
 
 namespace CardHouseTests {
@@ -65,14 +68,11 @@ const char* const kBattles[] = {"boy",   "fiposk", "horseAdventurer", "fenmok", 
                                 "moleMinion", "vudi", "lashet", "nusink", "hampuf", "dogs",
                                 "tilmal", "red", "tospel", "zavodo", "cardia1", "cardia2"};
 
-int32 FakeFindBattle(const char* name) {
-    for (int32 i = 0; i < int32(sizeof(kBattles) / sizeof(kBattles[0])); ++i) {
-        if (std::strcmp(kBattles[i], name) == 0) return i;
-    }
-    return -1;
-}
+constexpr int32 kBattleCount = int32(sizeof(kBattles) / sizeof(kBattles[0]));
 
-void Win(const char* name) { g_saveSlot.rCardBattleWon |= uint64(1) << FakeFindBattle(name); }
+const char* FakeBattleName(int32 index) { return index >= 0 && index < kBattleCount ? kBattles[index] : nullptr; }
+
+void Win(const char* name) { g_saveSlot.SetCardBattleWon(uint32(DialogueTriggers::FindCardBattle(name))); }
 
 void GoToState(int32 state) {
     tbGameFlow::Reset();
@@ -87,12 +87,12 @@ protected:
         TownsfolkTest::SetUp();
         std::string error;
         ASSERT_TRUE(tbSampleCardHouse::WriteBundles(".", &error)) << error;
-        m_savedHooks = CardDataHooks::Get();
-        CardDataHooks::Get().findBattle = FakeFindBattle;
+        m_savedHooks = DialogueHooks::Get();
+        DialogueHooks::Get().getCardBattleName = &FakeBattleName;
         CardWinReturnFlag::Clear();
     }
     void TearDown() override {
-        CardDataHooks::Get() = m_savedHooks;
+        DialogueHooks::Get() = m_savedHooks;
         CardWinReturnFlag::Clear();
         g_sessionManager.SetPlayerCount(0);
         TownsfolkTest::TearDown();
@@ -140,60 +140,8 @@ protected:
         king->GetState().SetState(Player::kPlayerState_Idle, true);
         return king;
     }
-    CardDataHooks m_savedHooks;
+    DialogueHooks m_savedHooks;
 };
-
-TEST_F(CardHouseTest, EachHouseListsThreeRegularsAndItsChampionWhomTheyOpen) {
-    const struct {
-        int32 state;
-        const char* champion;
-        bool openAtOnce;
-    } houses[] = {{GAMESTATE_ZVK_WORLD1_CARD_1, "fenmok", true},
-                  {GAMESTATE_ZVK_WORLD2_CARD_1, "vudi", false},
-                  {GAMESTATE_ZVK_WORLD3_CARD_1, "dogs", false},
-                  {GAMESTATE_ZVK_WORLD4_CARD_1, "zavodo", false}};
-    for (int32 h = 0; h < CardHouse::kHouseCount; ++h) {
-        g_saveSlot = SaveData();
-        int32 count = 0;
-        const CardRequirement* list = CardHouse::GetRequirementList(houses[h].state, &count);
-        ASSERT_EQ(count, CardHouse::kRequirementsPerHouse);
-        EXPECT_STREQ(CardHouse::GetChampionBattleName(h), houses[h].champion);
-        EXPECT_STREQ(list[count - 1].name, houses[h].champion);
-        EXPECT_EQ(CardProgress::AreAllRequirementsMet(list, count, count - 1), houses[h].openAtOnce) << h;
-        for (int32 r = 0; r < count - 1; ++r) {
-            EXPECT_TRUE(CardProgress::AreAllRequirementsMet(list, count, r)) << "a regular is open from the start";
-            Win(list[r].name);
-        }
-        EXPECT_TRUE(CardProgress::AreAllRequirementsMet(list, count, count - 1)) << h;
-        EXPECT_FALSE(CardProgress::IsRequirementMet(list[count - 1]));
-        Win(houses[h].champion);
-        EXPECT_TRUE(CardProgress::IsRequirementMet(list[count - 1]));
-    }
-    EXPECT_EQ(CardHouse::CountChampionsDefeated(), 1) << "the slot was fresh for each house";
-
-    // The ending's fly-by answers with the second house's list; any other state has none.
-    int32 count = 0;
-    EXPECT_STREQ(CardHouse::GetRequirementList(327, &count)[3].name, "vudi");
-    EXPECT_EQ(count, 4);
-    CardHouse::GetRequirementList(GAMESTATE_ZVK_WORLD3_FAIRY_GLADE, &count);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(CardHouse::GetChampionBattleName(4), nullptr);
-}
-
-TEST_F(CardHouseTest, ABattleTheCardDataLacksIsNeverWon) {
-    g_saveSlot.rCardBattleWon = ~uint64(0);
-    const CardRequirement unknown{0, "nobody", CardRequirement::kLookUpByName, 0, 0};
-    EXPECT_FALSE(CardProgress::IsRequirementMet(unknown));
-    CardDataHooks::Get().findBattle = nullptr;
-    EXPECT_FALSE(CardProgress::IsRequirementMet({0, "boy", CardRequirement::kLookUpByName, 0, 0}))
-        << "no card data loaded: nothing is won";
-    const CardRequirement byIndex{0, nullptr, 70, 0, 0};
-    EXPECT_FALSE(CardProgress::IsRequirementMet(byIndex)) << "past the slot's 64 win bits";
-    // A progress record counts its flags.
-    g_saveSlot.uProgressFlags = 0x5;
-    EXPECT_TRUE(CardProgress::IsRequirementMet({1, nullptr, 0x5, 0, 0}));
-    EXPECT_FALSE(CardProgress::IsRequirementMet({1, nullptr, 0x7, 0, 0}));
-}
 
 TEST_F(CardHouseTest, TheChampionsKeyFollowsHisHousesWins) {
     const ObjectTestScreen::Properties keys = {{"dialog", "closed"},
@@ -219,7 +167,6 @@ TEST_F(CardHouseTest, TheChampionsKeyFollowsHisHousesWins) {
     EXPECT_EQ(keyOf(house2, {"smiths", "mospom"}), "(spawn dialog)") << "one regular still open";
     EXPECT_EQ(keyOf(house2, {"smiths", "mospom", "moleMinion"}), "challenge");
     EXPECT_EQ(keyOf(house2, {"smiths", "mospom", "moleMinion", "vudi"}), "again");
-    EXPECT_EQ(keyOf(GAMESTATE_ZVK_WORLD1_CARD_1, {}), "challenge") << "the first champion needs no regulars";
     // A dog of the third house whose own table is won runs to his seat before the champion opens.
     EXPECT_EQ(keyOf(dogs, {"nusink"}, 1), "run");
     EXPECT_EQ(keyOf(dogs, {"nusink"}, 0), "(spawn dialog)");
@@ -622,6 +569,14 @@ TEST_F(CardHouseSampleTest, TheSampleHouseSeatsItsChampionAndReachesHisCardTrigg
     ASSERT_NE(champion, nullptr) << m_log.Text();
     auto* boss = champion->FindComponent<CardHouseBossBehavior>();
     ASSERT_NE(boss, nullptr);
+    StepFrames(2);
+    EXPECT_EQ(champion->GetNPCComponent().m_dialogKey, nullptr) << "his own line until the regulars are beaten";
+    // The house's regulars are in the sample card data; their wins open the champion.
+    for (const char* regular : {"boy", "fiposk", "horseAdventurer"}) {
+        const int32 battle = DialogueTriggers::FindCardBattle(regular);
+        ASSERT_GE(battle, 0) << regular;
+        g_saveSlot.SetCardBattleWon(uint32(battle));
+    }
     StepFrames(2);
     EXPECT_STREQ(champion->GetNPCComponent().m_dialogKey, "NPC_fenmok_challenge_01");
 

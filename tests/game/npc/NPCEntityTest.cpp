@@ -71,7 +71,7 @@ TEST_F(NPCEntityTest, AppearOnDecidesBySaveState) {
         {"museumClear",
          [] {
              g_saveSlot.uPlayerType = 1;
-             g_sessionManager.SetHallOfLaurelsWord(3);
+             g_sessionManager.SetMuseumStage(3);
          },
          true},
         {"museumHauntedNoBigGhost", [] { g_saveSlot.uGhostRoomsCleared = 0x07; }, true},

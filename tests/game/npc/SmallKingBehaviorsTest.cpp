@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "TownsfolkTest.h"
 #include "core/tbList.h"
 #include "framework/CardDataHooks.h"
@@ -75,14 +76,6 @@ protected:
         keys.push_back({"animSequence", "idle"});
         keys.push_back({"behavior", behavior});
         return m_screen->Spawn<NPCEntity>(keys, tbVector3(0.0f, 1.0f, 0.0f));
-    }
-    template <class T>
-    static T* Behavior(NPCEntity* npc) {
-        T* found = nullptr;
-        const_cast<tbList&>(npc->GetComponentList()).ForEach<tbComponent>([&](tbComponent* c) {
-            if (!found) found = dynamic_cast<T*>(c);
-        });
-        return found;
     }
     void Frames(int32 count) {
         for (int32 i = 0; i < count; ++i) m_screen->Frame();

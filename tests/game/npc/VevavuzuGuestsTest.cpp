@@ -47,14 +47,6 @@ protected:
             {"animResource", tbSampleAirshipCrew::kPath}, {"animSequence", "idle"}, {"behavior", behavior}};
         return m_screen->Spawn<NPCEntity>(keys, tbVector3(x, 1.0f, 0.0f));
     }
-    template <class T>
-    static T* Behavior(NPCEntity* npc) {
-        T* found = nullptr;
-        const_cast<tbList&>(npc->GetComponentList()).ForEach<tbComponent>([&](tbComponent* c) {
-            if (!found) found = dynamic_cast<T*>(c);
-        });
-        return found;
-    }
     void Frames(int32 count) {
         for (int32 i = 0; i < count; ++i) m_screen->Frame();
     }

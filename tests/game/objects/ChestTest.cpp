@@ -18,7 +18,10 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvAutoScroll.h"
 #include "framework/gkEnvTalk.h"
+#include "menus/ShopMenu.h"
+#include "npc/NPCComponent.h"
 #include "objects/Chest.h"
+#include "objects/ChestMerchant.h"
 #include "player/PlayerChest.h"
 #include "pickups/RirozudoPickup.h"
 #include "scene/tbSpawnPoint.h"
@@ -439,6 +442,37 @@ TEST_F(ChestTest, TalkingChestsOpenTheirShop) {
         EXPECT_EQ(chest->GetOfferPrice(), c.offerPrice) << c.name;
         EXPECT_EQ(chest->GetOfferTrade(), c.offerTrade) << c.name;
     }
+}
+
+TEST_F(ChestTest, ATalkingChestsMerchantSpringsOutAndItsOfferOpensInTheShop) {
+    g_saveSlot.uPlayerType = kPlayerType_Devove;
+    g_saveSlot.uSubWeaponCollected = 1ull << 2;
+    Chest* chest = Make({{"dialog", "NPC_chest_01"},
+                         {"price", "300"},
+                         {"shop", "relicChest"},
+                         {"LOOTDROP", "phaseOut"},
+                         {"PL_LOOTSWAP", "alchemyRelicLeech"}});
+    auto* talk = dynamic_cast<NPCComponent*>(chest->GetTalk());
+    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(talk->GetShop(), nullptr);
+    Open(chest);
+    ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(0.0f, kFloor + 0.8f, 0.0f));
+    chest->BeginOpen(hero);
+    EXPECT_EQ(chest->GetMerchant(), nullptr) << "he waits inside until the shop opens";
+    StruckObjectKit::RunFor(*m_screen, 1.6f);
+    ChestMerchant* merchant = chest->GetMerchant();
+    ASSERT_NE(merchant, nullptr) << "he springs out as the shop opens";
+    EXPECT_EQ(merchant->GetState(), ChestMerchant::kState_Jump);
+    EXPECT_FALSE(merchant->IsHighJump());
+    EXPECT_GT(merchant->GetPosition().y, chest->GetPosition().y);
+    // The alchemist trades the first hero's relic for his own.
+    EXPECT_EQ(talk->GetShop()->m_offerItem, chest->GetOfferItem());
+    EXPECT_EQ(talk->GetShop()->m_offerPrice, chest->GetOfferPrice());
+    EXPECT_EQ(talk->GetShop()->m_offerTradeItem, 36);
+    StruckObjectKit::RunFor(*m_screen, 1.4f);
+    EXPECT_EQ(merchant->GetState(), ChestMerchant::kState_Idle) << "landed before the chest";
+    EXPECT_EQ(chest->GetState(), Chest::kState_Talking);
+    EXPECT_TRUE(talk->m_shopOpen) << "the talk without a table ends in the shop";
 }
 
 TEST_F(ChestTest, LookupTables) {

@@ -2,7 +2,7 @@
 // and box travel the path together, the box counts as a crushing mover only while it moves and
 // goes back to the level when the layer goes; level data it cannot use; a sudden-death layer
 // that waits for sudden death; a layer that moves without waiting leaves still boxes alone;
-// hardened goo holds the path.
+// hardened goo holds the path; a versus arena's layer joins the battle.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -175,7 +175,11 @@ TEST_F(CrushingLayerTest, ASuddenDeathLayerWaitsForSuddenDeath) {
     Open(gkEnv::kMode_Battle);
     auto* battle = static_cast<BattleManager*>(m_screen->Env().GetBattleManager());
     ASSERT_NE(battle, nullptr);
-    Spawn(Keys({{"SUDDEN_DEATH", ""}}));
+    EXPECT_EQ(battle->GetCrushingLayerCount(), 0);
+    CrushingLayer* layer = Spawn(Keys({{"SUDDEN_DEATH", ""}}));
+    EXPECT_EQ(battle->GetCrushingLayerCount(), 1) << "a versus arena's layer joins the battle";
+    battle->RegisterCrushingLayer(layer);
+    EXPECT_EQ(battle->GetCrushingLayerCount(), 1) << "once";
     Frames(30);
     EXPECT_EQ(TileOffset().x, 0.0f);
     EXPECT_EQ(Wall()->GetPosition(), m_wallStart);

@@ -52,7 +52,7 @@ protected:
     void TearDown() override {
         m_screen.reset();
         tbGameFlow::Reset();
-        g_museumStageCounter = 0;
+        g_sessionManager.SetMuseumStage(0);
     }
     /// A screen for a campaign: room 0 around the origin and room 1 right of it, a ghost's
     /// spawn point in room 0 and another in room 1, and the room's wall layer.
@@ -231,7 +231,7 @@ TEST_F(GhostHuntRoomTest, TheAlchemistsLitRoomEndsTheLevelAndRestartsItOnce) {
         GoToState(GAMESTATE_PLAINS);
         Open(1);
         g_saveSlot.uProgressFlags = 1;  // the story's first bit is there
-        g_museumStageCounter = before;
+        g_sessionManager.SetMuseumStage(before);
         GhostHuntRoom* room = Make(Keys(0, 2));
         ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(0.0f, -8.0f, 0.0f));
         Kill("guard");
@@ -249,9 +249,9 @@ TEST_F(GhostHuntRoomTest, TheAlchemistsLitRoomEndsTheLevelAndRestartsItOnce) {
         }
         EXPECT_EQ(hero->GetCampaignSoundCount(), 1);
         EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_PLAINS) << "the level again";
-        EXPECT_EQ(g_museumStageCounter, before >= 2 ? 7 : 2);
+        EXPECT_EQ(g_sessionManager.GetMuseumStage(), before >= 2 ? 7 : 2);
         for (int32 i = 0; i < 30; ++i) m_screen->Frame(kFrame);
-        EXPECT_EQ(g_museumStageCounter, before >= 2 ? 7 : 2) << "moved on once";
+        EXPECT_EQ(g_sessionManager.GetMuseumStage(), before >= 2 ? 7 : 2) << "moved on once";
         EXPECT_EQ(hero->GetCampaignSoundCount(), 1);
     }
 }

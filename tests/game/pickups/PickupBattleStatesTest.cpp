@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PlayerTestScreen.h"
+#include "TestHero.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -15,6 +16,8 @@
 #include "tbSampleItems.h"
 #include "tbSamplePickups.h"
 #include "tbTestFrame.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
 
 namespace PickupBattleStatesTests {
 
@@ -97,6 +100,46 @@ TEST_F(PickupBattleStatesTest, TheMirrorNeverTimesOutWhileOthersVanishAt25s) {
     }
     EXPECT_FALSE(mirrorVanished);
     EXPECT_TRUE(fairy.IsDeleted());
+}
+
+TEST_F(PickupBattleStatesTest, TheFleeingCreatureKeepsAwayFromTheLeaderAndSeeksTheLast) {
+    auto* battle = static_cast<BattleManager*>(m_screen.Env().GetBattleManager());
+    ASSERT_NE(battle, nullptr);
+    for (int32 slot : {0, 1}) BattleSettings::SetSlotCharacter(slot, 0);
+    TestHero* hero = m_screen.AddHero(0, nullptr, tbVector3(-2.0f, 1.0f, 0.0f));
+    m_screen.Env().AddPlayer(hero);
+    // Slot 0 scores 6 against 2 (leading), then 2 against 6 (trailing).
+    const struct {
+        int32 own, other;
+        bool away;
+    } cases[] = {{6, 2, true}, {2, 6, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away ? "leading" : "trailing");
+        battle->SetScore(0, c.own);
+        battle->SetScore(1, c.other);
+        battle->RankPlayers();
+        ASSERT_EQ(battle->IsSlotLeading(0), c.away);
+        ASSERT_EQ(battle->IsSlotTrailing(0), !c.away);
+        ItemPickup* creature = Release(240, tbVector3(0.0f, 4.0f, 0.0f));
+        tbActorWatch watch(creature);
+        for (int32 i = 0; i < 120 && creature->GetState() != Pickup::kState_BattleFlee; ++i) Frames(1);
+        ASSERT_EQ(creature->GetState(), Pickup::kState_BattleFlee);
+        Frames(30);
+        // The fighter stands below and to the left of it, well inside the 8 units it watches.
+        hero->SetPosition(creature->GetPosition() + tbVector3(-2.0f, -3.0f, 0.0f));
+        Frames(2);
+        const tbVector3 v = creature->GetPhysics()->GetLinearVelocity();
+        if (c.away) {
+            EXPECT_GT(v.x, 0.0f) << "it turns away from the leader";
+            EXPECT_GT(v.y, 0.0f) << "and rises over it";
+        } else {
+            EXPECT_LT(v.x, 0.0f) << "it turns toward the last fighter";
+            EXPECT_LT(v.y, 0.0f) << "and sinks to it";
+        }
+        creature->SetFlag(tbActor::kFlag_DestroyPending);
+        Frames(1);
+    }
+    BattleSettings::Reset();
 }
 
 }  // namespace

@@ -23,9 +23,16 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "tbGLTestContext.h"
+#include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleAirshipHub.h"
+#include "tbSampleRatRope.h"
 #include "tbTestFrame.h"
+#include "tbToolFiles.h"
+#include "core/tbHash.h"
+#include "objects/RatRopeBalloon.h"
+#include "scene/tbSpawnPoint.h"
+#include "towns/AirshipBrokenPF.h"
 #include "towns/AirshipCrewTable.h"
 #include "towns/AirshipHubScene.h"
 #include "world/tbLayerManager.h"
@@ -469,6 +476,157 @@ TEST_F(AirshipHubSceneTest, ABurstComesOnceWithItsTwoDozenCloseHawfels) {
     EXPECT_EQ(first, 25) << "24 close ones and the trickle's first";
     hub->UpdateHawfels(true);
     EXPECT_LE(hub->CountHawfels(), first + 1) << "a second request adds nothing but the trickle";
+}
+
+// --- The scenes -------------------------------------------------------------------------------
+
+TEST(AirshipHubSceneRopeDrop, TheLastPassengerFirstAndTheListEndsAtOnePointSeven) {
+    for (int32 n : {1, 2, 3, 4, 5, 7}) {
+        for (int32 i = 0; i < n; ++i) {
+            const f32 due = Hub::GetRopeDropTime(n - 1 - i, n);
+            EXPECT_NEAR(due, std::max(0.0f, 1.4f - 0.3f * f32(i)), 1e-5f) << "passenger " << i << " of " << n;
+        }
+        EXPECT_NEAR(Hub::GetRopeDropTime(n, n), 1.7f, 1e-5f) << "the list ends: " << n;
+    }
+    // Beyond five the first drops would come before the state's first frame: they come at it.
+    EXPECT_EQ(Hub::GetRopeDropTime(0, 7), 0.0f);
+    EXPECT_EQ(Hub::GetRopeDropTime(1, 7), 0.0f);
+}
+
+class AirshipHubScenesTest : public AirshipHubSceneTest {
+protected:
+    void SetUp() override {
+        AirshipHubSceneTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+        g_sessionManager.ClearRopeBalloons();
+    }
+    void TearDown() override {
+        g_sessionManager.ClearRopeBalloons();
+        AirshipHubSceneTest::TearDown();
+    }
+    /// The ship's rope above the deck, named as the level names it.
+    RatRopeBalloon* Rope() {
+        tbSpawnPoint* point = m_screen->MakePoint({});
+        point->SetNameHash(tbHash::hashlittle("ship_rope", 9, kNameHashSeed));
+        auto* rope = new RatRopeBalloon(&m_screen->Env(), point, tbVector3(0.0f, 4.0f, 0.0f), 1.0f, false);
+        rope->SetCullMode(tbActor::kCull_Never);
+        m_screen->AddToScreen(rope);
+        return rope;
+    }
+    static void WriteHullBundle() {
+        tbAnbBundleWriter w;
+        for (const char* name : {"wallBroken", "wallFixed", "wallHole"}) {
+            const int32 sequence = w.AddSequence(name);
+            w.AddSequenceFrame(sequence, w.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, 0xff806040u), -4.0f, -4.0f),
+                               0.1f);
+        }
+        std::string error;
+        ASSERT_TRUE(tbToolFiles::Write("hull.anb", w.Build(), &error)) << error;
+    }
+    void Deck() {
+        MakeDeck({{"table_center", 0.0f}, {"jump_to_pos", 4.0f}, {"hole_break1", 20.0f}});
+        m_screen->Camera().AddRoomBounds(tbShape(tbVector3(0.0f, 0.0f, 0.0f), 40.0f, 20.0f, 10.0f), 1, false);
+    }
+};
+
+TEST_F(AirshipHubScenesTest, AnArrivalDropsTheRopesPassengersLastFirstAndEveryoneOfALongList) {
+    for (int32 n : {3, 5, 7}) {
+        m_screen.reset();
+        g_saveSlot.uHubFlags = 0x1;
+        HubClearModule();
+        HubArrive(116, GAMESTATE_ZVK_AIRSHIP);
+        g_sessionManager.ClearRopeBalloons();
+        for (int32 i = 0; i < n; ++i) g_sessionManager.AddRopeBalloon(Bundle(9 + i), nullptr, 0, 0, 0);
+        Deck();
+        Hub* hub = Build();
+        RatRopeBalloon* rope = Rope();
+        std::vector<f32> dropped(size_t(n), -1.0f);
+        for (int32 frame = 0; frame < 90 && hub->GetState() != Hub::kState_Settled; ++frame) {
+            m_screen->Frame(kFrame);
+            if (hub->GetState() != Hub::kState_ArrivalOnDeck) continue;
+            for (int32 i = 0; i < rope->GetRiderCount() && i < n; ++i) {
+                if (dropped[size_t(i)] < 0.0f && rope->GetRider(i).state != RopeRider::kAttached)
+                    dropped[size_t(i)] = hub->GetTimeInState();
+            }
+        }
+        ASSERT_EQ(rope->GetRiderCount(), n) << "the rope took the session's passengers";
+        EXPECT_EQ(g_sessionManager.GetRopeBalloonCount(), 0);
+        // The state ends after a second once nobody is in the air: the passengers due by then
+        // have gone, the last one first.
+        for (int32 i = 0; i < n; ++i) {
+            const f32 due = std::max(0.0f, 1.4f - 0.3f * f32(i));
+            if (due > 1.0f - kFrame) continue;
+            EXPECT_GE(dropped[size_t(i)], 0.0f) << "passenger " << i << " of " << n << " still hangs";
+            EXPECT_NEAR(dropped[size_t(i)], std::max(due, kFrame), 2.0f * kFrame) << "passenger " << i << " of " << n;
+        }
+        EXPECT_EQ(hub->GetState(), Hub::kState_Settled) << n;
+    }
+}
+
+TEST_F(AirshipHubScenesTest, AnArrivalInFlightWithoutARopeStillMendsAndBreaksTheHull) {
+    g_sessionManager.SetDevSceneSelector(124);
+    HubArrive(116, GAMESTATE_ZVK_AIRSHIP);
+    Deck();
+    WriteHullBundle();
+    Hub* hub = Build();
+    tbSpawnPoint* point =
+        m_screen->MakePoint({{"animResource", "hull.anb"}, {"animSequence", "wallHole"}}, tbVector3(20.0f, 0.0f, 0.0f));
+    point->SetKeptValue(0, f32(AirshipBrokenPF::kWord_Broken));
+    // Away from the camera, so that only the scene breaks it.
+    auto* piece = new AirshipBrokenPF(&m_screen->Env(), point, tbVector3(20.0f, 0.0f, 0.0f), tbVector3(), 0);
+    m_screen->AddToScreen(piece);
+    m_screen->Frame(kFrame);
+    ASSERT_EQ(hub->GetState(), Hub::kState_Attack);
+    ASSERT_EQ(piece->GetHoleIndex(), 0);
+    // The scene's first frame passes 0.01 s.
+    bool mended = piece->GetWord() == AirshipBrokenPF::kWord_Whole;
+    int32 cannonballsAtHalf = -1;
+    for (int32 frame = 0; frame < 90 && hub->GetTimeInState() < 1.25f; ++frame) {
+        m_screen->Frame(kFrame);
+        if (hub->GetTimeInState() < 1.2f && piece->GetWord() == AirshipBrokenPF::kWord_Whole) mended = true;
+        if (hub->GetTimeInState() < 0.6f) cannonballsAtHalf = hub->CountCannonballs();
+        if (hub->GetTimeInState() >= 0.6f && hub->GetTimeInState() < 0.6f + kFrame) {
+            EXPECT_LE(hub->CountCannonballs(), cannonballsAtHalf + 1) << "only the traffic's volleys";
+        }
+    }
+    EXPECT_TRUE(mended) << "the hole's piece is restored at the start";
+    EXPECT_EQ(piece->GetWord(), AirshipBrokenPF::kWord_Broken) << "and broken again at 1.2 s";
+    EXPECT_EQ(hub->GetPassengerStep(0), 0) << "no rope: nobody to drop";
+}
+
+TEST_F(AirshipHubScenesTest, TheTubRisesInThreeStepsAfterAFirstTweenOfSpeedOnly) {
+    g_saveSlot.uHubFlags = 0x1;
+    HubArrive(116, GAMESTATE_ZVK_AIRSHIP);
+    Deck();
+    Hub* hub = Build();
+    m_screen->Frame(kFrame);
+    hub->RequestState(Hub::kState_TubRises);
+    std::vector<f32> stepTops;
+    int32 step = 0;
+    f32 fastest = 0.0f;
+    bool doneBeforeEnd = false;
+    for (int32 frame = 0; frame < 60 * 12 && hub->GetState() != Hub::kState_TubSpeaks; ++frame) {
+        m_screen->Frame(kFrame);
+        if (hub->GetState() != Hub::kState_TubRises) continue;
+        if (hub->GetRiseStepIndex() == 0) {
+            EXPECT_EQ(hub->m_winchOffset, 0.0f) << "the first tween moves only the speed";
+            fastest = std::max(fastest, hub->m_winchSpeed);
+        }
+        if (hub->GetRiseStepIndex() != step) {
+            stepTops.push_back(hub->m_winchOffset);
+            step = hub->GetRiseStepIndex();
+        }
+        if (hub->m_winchDone && hub->GetRiseStepIndex() < 4) doneBeforeEnd = true;
+    }
+    EXPECT_GT(fastest, 0.0f);
+    ASSERT_EQ(hub->GetState(), Hub::kState_TubSpeaks);
+    EXPECT_FALSE(doneBeforeEnd);
+    EXPECT_EQ(hub->m_winchDone, 1);
+    EXPECT_NEAR(hub->m_winchOffset, 17.6f, 1e-3f);
+    ASSERT_EQ(stepTops.size(), 3u) << "steps 1 to 3 seen begun";
+    EXPECT_NEAR(stepTops[1], 5.866667f, 1e-3f);
+    EXPECT_NEAR(stepTops[2], 11.733333f, 1e-3f);
 }
 
 }  // namespace

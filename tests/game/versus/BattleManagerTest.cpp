@@ -7,13 +7,20 @@
 
 #include "ObjectTestScreen.h"
 #include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
+#include "fighters/FighterAttributes.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "tbGLTestContext.h"
+#include "tbLogCapture.h"
+#include "tbStringTableWriter.h"
+#include "tbToolFiles.h"
 #include "versus/BattleBGManager.h"
+#include "versus/BattleCharacterTable.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleUnlocks.h"
 
 namespace BattleManagerTests {
 
@@ -132,6 +139,118 @@ TEST_F(BattleManagerTest, ItemIndicesFlagsAndSlotPalettes) {
     EXPECT_EQ(BattleSettings::GetTeamPalette(6), 779);
     BattleSettings::Reset();
     EXPECT_EQ(BattleSettings::GetTeamOrSlot(6), 6);
+}
+
+TEST_F(BattleManagerTest, LeadingTrailingAndMatchPointByTheModesMargin) {
+    // Three slots; the lead margin is 3 gems in battle mode 0 and 2 in mode 2; only a running
+    // plain match has a match point (one gem from the target of 7).
+    const struct {
+        int32 battleMode;
+        int32 scores[3];
+        bool leading[3], trailing[3], matchPoint[3];
+    } cases[] = {
+        {0, {6, 3, 2}, {true, false, false}, {false, false, true}, {true, false, false}},
+        {0, {5, 3, 2}, {false, false, false}, {false, false, true}, {false, false, false}},
+        {2, {5, 3, 2}, {true, false, false}, {false, false, true}, {false, false, false}},
+        {0, {6, 6, 2}, {false, false, false}, {false, false, true}, {false, false, false}},
+        {0, {2, 2, 2}, {false, false, false}, {false, false, false}, {false, false, false}},
+    };
+    for (int32 slot : {0, 1, 2}) BattleSettings::SetSlotCharacter(slot, 0);
+    m_manager->SetTargetScore(7);
+    for (const auto& c : cases) {
+        BattleSettings::SetBattleMode(c.battleMode);
+        for (int32 slot = 0; slot < 3; ++slot) m_manager->SetScore(slot, c.scores[slot]);
+        m_manager->RankPlayers();
+        for (int32 slot = 0; slot < 3; ++slot) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.battleMode << " slot " << slot << " scores "
+                                            << c.scores[0] << "/" << c.scores[1] << "/" << c.scores[2]);
+            EXPECT_EQ(m_manager->IsSlotLeading(slot), c.leading[slot]);
+            EXPECT_EQ(m_manager->IsSlotTrailing(slot), c.trailing[slot]);
+            EXPECT_EQ(m_manager->IsMatchPoint(slot), c.matchPoint[slot]);
+        }
+    }
+    // A decided match leads and trails nobody.
+    BattleSettings::SetBattleMode(0);
+    const int32 decided[3] = {6, 3, 2};
+    for (int32 slot = 0; slot < 3; ++slot) m_manager->SetScore(slot, decided[slot]);
+    m_manager->SetResult(true);
+    m_manager->RankPlayers();
+    EXPECT_FALSE(m_manager->IsSlotLeading(0));
+    EXPECT_FALSE(m_manager->IsSlotTrailing(2));
+    EXPECT_FALSE(m_manager->IsMatchPoint(0));
+    BattleSettings::Reset();
+}
+
+TEST_F(BattleManagerTest, UnlockGrantsAreWrittenOnlyWhereProgressCounts) {
+    g_saveRecord.uBattleUnlocked = g_saveRecord.uBattleRevealUnlocked = 0;
+    EXPECT_TRUE(BattleUnlocks::Grant(13, true, 0));
+    EXPECT_EQ(g_saveRecord.uBattleUnlocked, uint64(1) << 13);
+    EXPECT_EQ(g_saveRecord.uBattleRevealUnlocked, uint64(1) << 13) << "the reveal screen presents it";
+    EXPECT_TRUE(BattleUnlocks::Grant(62, true, -1));
+    EXPECT_TRUE(BattleUnlocks::Grant(13, false, -1));
+    EXPECT_EQ(g_saveRecord.uBattleUnlocked, uint64(1) << 62);
+    for (int32 entry : {-1, 63, 64}) EXPECT_FALSE(BattleUnlocks::Grant(entry, true, -1)) << entry;
+
+    // Practice and session flag 233 record nothing.
+    BattleSettings::SetMode(1);
+    EXPECT_FALSE(BattleUnlocks::MayRecord());
+    EXPECT_FALSE(BattleUnlocks::Grant(5, true, 0));
+    BattleSettings::SetMode(0);
+    g_sessionManager.SetFlag(233, true);
+    EXPECT_FALSE(BattleUnlocks::Grant(5, true, 0));
+    g_sessionManager.SetFlag(233, false);
+    EXPECT_EQ(g_saveRecord.uBattleUnlocked, uint64(1) << 62);
+    g_saveRecord.uBattleUnlocked = g_saveRecord.uBattleRevealUnlocked = 0;
+
+    // The battle gyms are the states of the developer menu's "Battle/Gyms" folder.
+    EXPECT_TRUE(BattleManager::IsGymState(3));
+    EXPECT_TRUE(BattleManager::IsGymState(5));
+    EXPECT_FALSE(BattleManager::IsGymState(340));
+    EXPECT_FALSE(BattleManager::IsGymState(-1));
+}
+
+TEST_F(BattleManagerTest, CharacterTablesAreReadByColumnName) {
+    std::string error;
+    ASSERT_TRUE(tbToolFiles::MakeDirs("battle", &error)) << error;
+    tbStringTableWriter attributes({"Health", "Walk Speed", "Jump Vel"});
+    ASSERT_TRUE(attributes.AddRow("ATTRIBUTE_NONE", {"0", "0", "0"}, &error)) << error;
+    ASSERT_TRUE(attributes.AddRow("ATTRIBUTE_1", {"8", "9.75", "fast"}, &error)) << error;
+    ASSERT_TRUE(attributes.AddRow("ATTRIBUTE_2", {"300", "-1", "29"}, &error)) << error;
+    ASSERT_TRUE(tbToolFiles::Write(BattleCharacterTable::kAttributeTable, attributes.BuildTable(), &error)) << error;
+    tbStringTableWriter entries({"IconAnim", "Anim"});
+    ASSERT_TRUE(entries.AddRow("ENTRY_NONE", {"", ""}, &error)) << error;
+    ASSERT_TRUE(entries.AddRow("ENTRY_1", {"icons/one.anb", "battle/one.anb"}, &error)) << error;
+    ASSERT_TRUE(entries.AddRow("ENTRY_2", {"icons/two.anb", ""}, &error)) << error;
+    ASSERT_TRUE(tbToolFiles::Write(BattleCharacterTable::kEntryTable, entries.BuildTable(), &error)) << error;
+    BattleCharacterTable::Release();
+
+    tbLogCapture log;
+    BattleCharacterAttributes row;
+    ASSERT_TRUE(BattleManager::LoadCharacterAttributes(1, &row));
+    EXPECT_EQ(row.Get(BattleCharacterAttributes::kHealth), 8.0f);
+    EXPECT_EQ(row.Get(BattleCharacterAttributes::kWalkSpeed), 9.75f);
+    EXPECT_EQ(row.Get(BattleCharacterAttributes::kJumpVel), 0.0f);
+    EXPECT_TRUE(log.Contains("\"Jump Vel\" of \"fast\" is no number")) << log.Text();
+    EXPECT_EQ(row.Get(BattleCharacterAttributes::kHitType), 0.0f) << "a column the table lacks reads 0";
+    const FighterAttributes fighter = FighterAttributes::FromRow(row);
+    EXPECT_EQ(fighter.health, 8);
+    EXPECT_EQ(fighter.movement.maxRunSpeed, 9.75f);
+    EXPECT_EQ(fighter.movement.bounceJumpSpeed, 0.0f) << "what no key fills stays zero";
+
+    ASSERT_TRUE(BattleManager::LoadCharacterAttributes(2, &row));
+    EXPECT_EQ(FighterAttributes::FromRow(row).health, 255) << "health is kept to a byte";
+    row.values[BattleCharacterAttributes::kHealth] = -4.0f;
+    EXPECT_EQ(FighterAttributes::FromRow(row).health, 0);
+
+    // Rows that are not there leave the answer untouched.
+    row.values[BattleCharacterAttributes::kWalkSpeed] = 5.0f;
+    for (int32 index : {0, 3, -1}) EXPECT_FALSE(BattleManager::LoadCharacterAttributes(index, &row)) << index;
+    EXPECT_EQ(row.Get(BattleCharacterAttributes::kWalkSpeed), 5.0f);
+
+    EXPECT_STREQ(BattleCharacterTable::GetAnimBundle(1), "battle/one.anb");
+    EXPECT_EQ(BattleCharacterTable::GetAnimBundle(2), nullptr) << "an empty cell";
+    EXPECT_EQ(BattleCharacterTable::GetAnimBundle(21), nullptr);
+    BattleCharacterTable::Release();
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "cards/CardGameEnv.h"
+
+#include <string>
+
+#include "cards/CardDataManager.h"
+#include "cards/CardCollectionRules.h"
+#include "cards/CardGameManager.h"
+#include "cards/CardMatchParams.h"
+#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
+#include "framework/DialogueManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+
+namespace {
+
+bool IsChallengeState(int32 state) { return state >= GAMESTATE_CHALLENGE_46 && state <= GAMESTATE_CHALLENGE_50; }
+
+bool IsCardState(int32 state) {
+    return IsChallengeState(state) || (state >= GAMESTATE_CARDURR_DECK && state <= GAMESTATE_CARDURR_64);
+}
+
+}  // namespace
+
+CardMatchParams CardGameEnv::ParamsForState(int32 stateId) {
+    CardMatchParams params;
+    params.sideController[0] = 0;
+    params.sideController[1] = 1;
+    params.battleIndex = CardMatchParams::kBattleNone;
+    if (IsChallengeState(stateId)) {
+        const std::string name = "challenge" + std::to_string(stateId - GAMESTATE_CHALLENGE_46 + 1);
+        params.battleIndex = g_cardData.IsLoaded() ? g_cardData.FindBattleIndex(name.c_str()) : -1;
+        if (params.battleIndex < 0) tbLog("CardGameEnv: no battle is named \"%s\"; a plain match is played\n", name.c_str());
+        params.challenge = true;
+    } else if (stateId >= kFirstNumberedMatch && stateId <= kLastNumberedMatch) {
+        params.battleIndex = stateId - (kFirstNumberedMatch - 1);
+    }
+    return params;
+}
+
+tbEnv* CardGameEnv::CreateForState(int32 stateId) {
+    if (!IsCardState(stateId)) return nullptr;
+    // Until they are built, the deck editor and the developer runner keep the menu world's
+    // screen that names the state.
+    if (stateId == GAMESTATE_CARDURR_SETUP) {
+        static bool s_told = false;
+        tbLogOnce(s_told, "CardGameEnv: the developer match runner is not built yet\n");
+        return nullptr;
+    }
+    if (stateId == GAMESTATE_CARDURR_DECK || stateId == GAMESTATE_CARDURR_DECKUTIL) {
+        static bool s_told = false;
+        tbLogOnce(s_told, "CardGameEnv: the deck editor is not built yet\n");
+        return nullptr;
+    }
+    return new CardGameEnv(stateId);
+}
+
+CardGameEnv::CardGameEnv(int32 stateId) : m_state(this) {
+    g_cardData.LoadCardData();
+    const CardMatchParams params = ParamsForState(stateId);
+    if (stateId >= kFirstNumberedMatch && stateId <= kLastNumberedMatch) {
+        m_mode = kModeNumberedMatch;
+        SaveData& slot = SaveManager::GetSaveSlot();
+        if (slot.CountCollectedCards() == 0) CardCollectionRules::GrantStarterDeck(slot);
+    }
+    m_manager = new CardGameManager(params);
+    AddComponent(m_manager, true);
+}
+
+CardGameEnv::~CardGameEnv() {
+    if (m_manager) {
+        RemoveComponent(m_manager);
+        delete m_manager;
+        m_manager = nullptr;
+    }
+    delete m_pendingDelete;
+    m_pendingDelete = nullptr;
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    dialogue.Stop();
+    dialogue.ResetBoxValues();
+}
+
+void CardGameEnv::Update(float dt) {
+    tbEnv::Update(dt);
+    if (m_pendingDelete) {
+        // The old match gives the screen back as it goes; the new one takes it again.
+        delete m_pendingDelete;
+        m_pendingDelete = nullptr;
+        if (m_manager) m_manager->TakeScreen();
+    }
+}
+
+void CardGameEnv::ReplaceManager(CardGameManager* old, const CardMatchParams& params) {
+    if (old) {
+        delete m_pendingDelete;
+        m_pendingDelete = old;
+        RemoveComponent(old);
+        if (m_manager == old) m_manager = nullptr;
+    }
+    m_manager = new CardGameManager(params);
+    m_manager->m_fastThinking = params.fastThinking;
+    AddComponent(m_manager, true);
+}

@@ -1,0 +1,513 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "anim/tbTween.h"
+#include "cards/CardBoardAction.h"
+#include "cards/CardDataFormat.h"
+#include "cards/CardMatchParams.h"
+#include "cards/CardPiece.h"
+#include "core/tbList.h"
+#include "core/tbRandomStream.h"
+#include "core/tbTypes.h"
+#include "data/tbStringTable.h"
+#include "math/tbVector3.h"
+#include "scene/tbComponent.h"
+#include "scene/tbComponentContainer.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+
+class tbAnimComponent;
+class tbGameCamera;
+class tbLayerManager;
+class tbTextComponent;
+class CardCursor;
+class CardGameCard;
+class CardMatchSetup;
+class PauseMenu;
+class TextColorCycle;
+
+/// Why a placement or a push is refused; 0 is a legal move.
+enum CardPlaceResult : int32 {
+    kPlaceOk = 0,
+    kPlaceOccupied = 1,
+    kPlaceGemSlot = 2,
+    kPlaceNoArrow = 3,
+    kPlaceBlocked = 4,
+    kPlaceEdgeHorizontal = 5,
+    kPlaceEdgeVertical = 6,
+    kPlaceInvalidCell = 7,
+    kPlaceRock = 8,
+    kPlaceWall = 9,
+};
+
+/// Push directions on the board; the opposite of d is (d + 2) % 4.
+enum CardDirection : int32 {
+    kCardDirUp = 0,
+    kCardDirLeft = 1,
+    kCardDirDown = 2,
+    kCardDirRight = 3,
+};
+
+/// One card match: the board with its gems, rocks and pits, both sides' decks, draw piles and
+/// hands, the table picture and every sprite of the match, the push rules, and the moves
+/// played on the board as timed actions. Its owner adds it to a screen as a component.
+class CardGameManager : public tbComponentContainer, public tbComponent, public tbStateListener {
+    TB_COMPONENT_TYPE(CardGameManager)
+
+public:
+    /// The fixed match states; other parts of the card game test and set them directly.
+    enum MatchState : int32 {
+        kMatchStateDeal = 0,
+        kMatchStateIntro = 1,
+        kMatchStateTurnStart = 2,
+        kMatchStateTutorialLine = 3,
+        kMatchStatePause = 4,
+        kMatchStateNextSide = 5,
+        kMatchStateComputerThinking = 6,
+        kMatchStateChooseCard = 7,
+        kMatchStateChooseCell = 9,
+        kMatchStateTutorialHint = 10,
+        kMatchStateInspect = 11,
+        kMatchStateCheatCard = 12,
+        kMatchStateExtraMoves = 13,
+        kMatchStateGemFlip = 14,
+        kMatchStateTransmuteHand = 15,
+        kMatchStateBossPowerIntro = 16,
+        kMatchStateBossPowerStrike = 17,
+        kMatchStateBossPowerEnd = 18,
+        kMatchStateMove = 19,
+        kMatchStateResult = 20,
+        kMatchStateResultBanner = 21,
+        kMatchStateEndPlate = 22,
+        kMatchStateClearBoard = 23,
+        kMatchStateChoosePrize = 24,
+        kMatchStateAward = 25,
+        kMatchStateFade = 26,
+        kMatchStateDeckEdit = 27,
+        kMatchStateLeave = 28,
+    };
+    /// The kinds of table a match is played on.
+    enum Table : int32 {
+        kTable_Wood = 0,
+        kTable_CinderCitadel = 1,
+        kTable_Hawfel = 2,
+        kTable_Tower = 3,
+        kTable_Cardia = 4,
+    };
+    static constexpr int32 kSides = 2;
+    static constexpr int32 kHandSlots = 3;
+    static constexpr int32 kCheatSlots = 3;
+    static constexpr int32 kMaxGems = 8;
+    static constexpr int32 kMaxRocks = 8;
+    static constexpr int32 kMaxPits = kCardBoardCells;
+    static constexpr int32 kDeckCapacity = 32;
+    static constexpr int32 kRibbonPieces = 16;
+    static constexpr int32 kSparkleCount = 20;
+    static constexpr int32 kTableStarSlots = 144;
+    static constexpr int32 kTableStarCount = 81;
+    static constexpr int32 kPegs = 4;
+    static constexpr int32 kStrips = 4;
+    static constexpr f32 kCardDepth = 8.0f;
+    /// The save slot's statistic of cards the player pushed.
+    static constexpr int32 kStatPushedCards = 15;
+    /// The deal's lead before the banner: 2.75 s plus half of a card's 1.3 s deal timing.
+    static const f32 kDealLeadTime;
+
+    struct CellPos {
+        int32 x = -1;
+        int32 y = -1;
+    };
+    struct GemSlot {
+        int32 x = -1;
+        int32 y = -1;
+        tbAnimComponent* object = nullptr;
+    };
+    struct Pit {
+        int32 x = -1;
+        int32 y = -1;
+        tbAnimComponent* object = nullptr;
+        bool covered = false;
+        bool coveredAtSnapshot = false;
+    };
+    /// The frame pieces of one cell: its graveyard or play piece, pegs and strips.
+    struct CellFrame {
+        tbAnimComponent* piece = nullptr;
+        tbAnimComponent* pegs[kPegs] = {};
+        tbAnimComponent* strips[kStrips] = {};
+    };
+    /// The move being carried out on the board.
+    struct CardMove {
+        CardGameCard* card = nullptr;
+        int32 x = -1;
+        int32 y = -1;
+        int32 dx = 0;
+        int32 dy = 0;
+    };
+    using ActionList = std::vector<CardBoardAction>;
+
+    explicit CardGameManager(const CardMatchParams& params);
+    ~CardGameManager() override;
+    CardGameManager(const CardGameManager&) = delete;
+    CardGameManager& operator=(const CardGameManager&) = delete;
+
+    void Update(float dt) override;
+
+    /// Switches the gameplay passes the match hides off again, puts the match camera on its
+    /// passes, holds the background archive and sets the controller light: the constructor does
+    /// it, and a screen does it again once a replaced match has been deleted.
+    void TakeScreen();
+    /// Lays the whole match out from the params and starts the state machine at the deal.
+    void SetUpMatch(const CardMatchParams& params);
+    /// Removes and deletes everything the set-up made.
+    void TearDownMatch();
+    /// The step after a move has settled: the other side's turn, refilled hands and the end
+    /// checks.
+    void EndTurn(bool keepLooks);
+    /// The looping preview of a move on the real board, undone again before each restart.
+    void StepPushFeedback(CardGameCard* card, int32 x, int32 y, int32 dx, int32 dy, bool reset, bool fast);
+
+    // The board and its rules.
+    const char* SetUpBoard(const CardBoardRecord& board, std::vector<CardGameCard*> preplaced[kSides]);
+    void PlaceGem(int32 index, int32 x, int32 y);
+    void PlacePit(int32 row, int32 column);
+    /// The rock card of rock `index` on its cell; dropped from above the board or placed at once.
+    CardGameCard* CreateRock(int32 index, bool drop);
+    static int32 MatchMusicEvent(int32 battleIndex, int32 theme, uint32 random);
+    void PlayMatchMusic(int32 battleIndex);
+    void StopMatchMusic();
+    CardPlaceResult TestPlacement();
+    CardPlaceResult TestPush(CardGameCard* card, int32 x, int32 y, int32 dx, int32 dy, bool requireCard);
+    void CountGems(int32 count[kSides]) const;
+    bool HasAllGems() const;
+    bool IsGemSlot(int32 x, int32 y) const;
+    bool IsGemSlotPosition(int32 x, int32 y) const;
+    int32 FindOpenPit(int32 x, int32 y, bool atSnapshot) const;
+    bool CanStandOn(int32 x, int32 y, const CardGameCard* card) const;
+    bool IsRockOnGemSlot(const CardGameCard* card) const;
+    void FindCardInHand(const CardGameCard* card, int32* player, int32* slot) const;
+    bool IsInHand(const CardGameCard* card) const;
+    void FindCardOnBoard(const CardGameCard* card, int32* owner, int32* row, int32* column, bool atSnapshot) const;
+    bool IsOnBoard(const CardGameCard* card) const;
+    void ReturnCardToPile(const CardGameCard* card);
+    /// The front entry of a side's pile; card type 0 when the pile is empty.
+    CardPiece PopDrawPile(int32 player);
+    int32 DrawCards(int32 player);
+    void ClearBoard(int32 what);
+    CardGameCard* ReplaceCard(CardGameCard* card, int32 newCardId, int32 newOwner);
+    void SaveBoardSnapshot();
+    void RestoreBoardSnapshot();
+    /// A legal move for the hand of `player` exists somewhere on the board.
+    bool HasValidMove(int32 player);
+    /// Every play cell holds a card.
+    bool IsCentreFull() const;
+
+    // Moves on the board.
+    /// Starts carrying out `move`: stage 0, with the preview and stop-after-placement flags.
+    void BeginMove(const CardMove& move, bool preview, bool stopAfterPlacement);
+    bool ExecuteMove(float dt);
+    /// The step the board's actions count their holds by; the frame update stores it.
+    void SetFrameStep(f32 step) { m_frameStep = step; }
+    int32 BuildPushActions(int32 stage, ActionList& list, CardGameCard* card, int32 x, int32 y, int32 dx, int32 dy,
+                           bool preview, bool placeNow);
+    bool PlayActions(float dt, ActionList& list, bool preview, bool stopAfterPlacement);
+    void CoverPitsUnderCards(bool preview);
+    void FreeActionLists();
+
+    // Where things stand.
+    tbVector3 CardCellToWorld(int32 x, int32 y, int32 layer) const;
+    static tbVector3 CardHandToWorld(int32 slot, int32 side, int32 layer);
+    static tbVector3 DeckPilePosition(int32 side);
+    void UpdateGemHud(bool animateLoss, bool animateGain);
+    bool FancyAllowed(int32 side) const;
+
+    // What the rules, the tests and the screen read.
+    int32 GetState() const { return m_stateMachine.GetState(); }
+    tbStateComponent& GetStateMachine() { return m_stateMachine; }
+    tbEnv& GetBoardEnv() { return m_boardEnv; }
+    int32 GetLayout(int32 x, int32 y) const { return m_boardLayout[x + kCardBoardSize * y]; }
+    void SetLayout(int32 x, int32 y, int32 word);
+    CardGameCard* GetCell(int32 x, int32 y) const { return m_board[x + kCardBoardSize * y]; }
+    /// Puts a card on a cell (and into the committed board); the card joins the manager.
+    void PutCard(int32 x, int32 y, CardGameCard* card);
+    CardGameCard* MakeCard(int32 cardId, int32 owner, bool placed);
+    CardGameCard* GetHand(int32 side, int32 slot) const { return m_hands[side][slot]; }
+    void SetHand(int32 side, int32 slot, CardGameCard* card);
+    int32 GetGemSlotCount() const { return m_gemSlotCount; }
+    const GemSlot& GetGem(int32 index) const { return m_gems[index]; }
+    int32 GetPitCount() const { return m_pitCount; }
+    const Pit& GetPit(int32 index) const { return m_pits[index]; }
+    uint32 GetRockCount() const { return m_rockCount; }
+    const CellPos& GetRockPos(int32 index) const { return m_rockPos[index]; }
+    int32 GetCurrentPlayer() const { return m_currentPlayer; }
+    void SetCurrentPlayer(int32 player) { m_currentPlayer = player; }
+    int32 GetBattleIndex() const { return m_battleIndex; }
+    int32 GetDeckSize(int32 side) const { return m_deckSize[side]; }
+    const CardPiece& GetDeckPiece(int32 side, int32 index) const { return m_pHandCardDeck[side][index]; }
+    const CardPiece& GetStartingPiece(int32 side, int32 index) const { return m_startingDecks[side][index]; }
+    int32 GetWonCardEntry(int32 side, int32 index) const { return m_wonCardEntry[side][index]; }
+    int32 GetPileSize(int32 side) const { return m_drawPiles[side].GetSize(); }
+    int32 GetInitialPileSize(int32 side) const { return m_initialPileSize[side]; }
+    int32 GetPreplacedCount(int32 side) const { return m_preplacedCount[side]; }
+    int32 GetCardsInPlay(int32 side) const { return m_cardsInPlay[side]; }
+    CardGameCard* GetCheatCard(int32 side, int32 slot) const { return m_cheatCards[side][slot]; }
+    bool IsCardiaTable() const { return m_isCardiaTable; }
+    int32 GetTableKind() const { return m_tableKind; }
+    const char* GetTablePath() const { return m_tablePath; }
+    tbLayerManager* GetTableLayers() const { return m_tableLayers; }
+    const CellFrame& GetCellFrame(int32 x, int32 y) const { return m_cellFrames[x + kCardBoardSize * y]; }
+    int32 GetBoardMaxX() const { return m_boardMaxX; }
+    int32 GetBoardMaxY() const { return m_boardMaxY; }
+    const tbVector3& GetBoardOrigin() const { return m_boardOrigin; }
+    int32 GetStartRow() const { return m_startRow; }
+    int32 GetStartColumn() const { return m_startColumn; }
+    int32 GetBlockedX() const { return m_blockedX; }
+    int32 GetBlockedY() const { return m_blockedY; }
+    CardGameCard* GetBlockedCard() const { return m_blockedCard; }
+    const char* GetSideName(int32 side) const { return m_sideNames[side].c_str(); }
+    tbAnimComponent* GetCoin() const { return m_coin; }
+    tbAnimComponent* GetPortrait(int32 side) const { return m_portraits[side]; }
+    tbAnimComponent* GetDeckPile(int32 side) const { return m_deckPiles[side]; }
+    tbTextComponent* GetMatchTitle() const { return m_matchTitleText; }
+    int32 GetBannerPieces() const { return m_bannerBarPieces; }
+    int32 GetIntroBarPieces() const { return m_introBarPieces; }
+    const char* GetBannerBundle() const { return m_bannerBundle; }
+    tbAnimComponent* GetTableStar(int32 index) const { return m_tableStars[index]; }
+    PauseMenu* GetPauseMenu() const { return m_pauseMenu; }
+    tbGameCamera* GetGameCamera() const { return m_gameCamera; }
+    int32 GetMoveStage() const { return m_moveStage; }
+    const CardMove& GetMove() const { return m_move; }
+    int32 GetActionListCount() const { return int32(m_actionLists.size()); }
+    const ActionList& GetActionList(int32 index) const { return *m_actionLists[size_t(index)]; }
+    int32 GetTurnLimit() const { return m_turnLimit; }
+    bool IsTwoPlayer() const { return m_isTwoPlayer; }
+    bool IsTutorial() const { return m_isTutorial; }
+    bool IsChallengeMatch() const { return m_isChallengeMatch; }
+    int32 GetBossId() const { return m_bossId; }
+    int32 GetNextState() const { return m_nextState; }
+    int32 GetNextPlayer() const { return m_nextPlayer; }
+    int32 GetSideOutOfCards() const { return m_sideOutOfCards; }
+    bool HasBattleRecord() const { return m_battleIndex >= 0; }
+    bool WasBattleWonBefore() const { return m_battleWonBefore; }
+
+    /// The selection the turn input tests: hand slot, cursor cell and entry side.
+    int32 m_handCursor = -1;
+    int32 m_cheatCursor = -1;
+    int32 m_cursorX = 2;
+    int32 m_cursorY = 2;
+    int32 m_entryX = 0;
+    int32 m_entryY = 0;
+    /// 0 side 0 won, 1 side 1 won, 2 a draw.
+    int32 m_matchResult = 2;
+    /// The match was given up (two-player matches keep no sweep then).
+    bool m_abandoned = false;
+    bool m_fastAI = false;
+    bool m_fastThinking = false;
+    /// The player's cards drawn this match are dealt face down to side 1 (one challenge).
+    bool m_lockedHand = false;
+    /// Cells of the preview's row or column that the push marker stands in.
+    bool m_arrowMarkerShown = false;
+
+    // tbStateListener
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+private:
+    friend class CardMatchSetup;
+
+    static int32 Cell(int32 x, int32 y) { return x + kCardBoardSize * y; }
+    bool InBounds(int32 x, int32 y) const;
+    bool IsCell(int32 x, int32 y) const { return InBounds(x, y) && m_boardLayout[Cell(x, y)] != kCardCell_None; }
+    static int32 DirectionOf(int32 dx, int32 dy);
+    static void DirectionVector(int32 direction, int32* dx, int32* dy);
+    tbAnimComponent* MakeAnim(const char* bundle, const char* sequence, const tbVector3& at, f32 depth);
+    void DeleteAnim(tbAnimComponent*& anim);
+    void DeleteCard(CardGameCard* card);
+    void DeleteText(tbTextComponent*& text);
+    void EmptyPile(int32 side);
+    void ResetMatchFields();
+    ActionList& NewActionList();
+    CardBoardAction& Append(ActionList& list, int32 kind, CardGameCard* card, f32 hold);
+    void StartAction(CardBoardAction& action, bool preview, bool stopAfterPlacement);
+    bool StepAction(CardBoardAction& action, float dt, bool preview, bool stopAfterPlacement);
+    void FinishAction(CardBoardAction& action, bool preview);
+    void ShowBlockMarker(const CardBoardAction& action);
+    bool AnyCardFlipping() const;
+    bool PlayStageLists(float dt);
+    void BuildConveyorStage(int32 stage);
+    void PlaySound(int32 event);
+    void Shake(f32 magnitude, f32 seconds);
+
+    tbStateComponent m_stateMachine;
+
+    // The last table's stars.
+    bool m_isCardiaTable = false;
+    tbAnimComponent* m_tableStars[kTableStarSlots] = {};
+    f32 m_tableStarTimers[kTableStarSlots] = {};
+    int32 m_tableStarPhases[kTableStarSlots] = {};
+
+    // Boss powers.
+    int32 m_bossId = 0;
+    int32 m_bossAttack = 0;
+    int32 m_bossPowerCount = 0;
+
+    tbLayerManager* m_tableLayers = nullptr;
+    int32 m_tableKind = kTable_Wood;
+    const char* m_tablePath = nullptr;
+
+    // The board.
+    int32 m_boardLayout[kCardBoardCells] = {};
+    CardGameCard* m_board[kCardBoardCells] = {};
+    CardGameCard* m_boardSnapshot[kCardBoardCells] = {};
+    GemSlot m_gems[kMaxGems];
+    CellPos m_gemPos[kMaxGems];
+    int32 m_gemSlotCount = 0;
+    CellFrame m_cellFrames[kCardBoardCells];
+
+    // The gem counters.
+    tbAnimComponent* m_gemHudSlots[kSides][kMaxGems] = {};
+    tbAnimComponent* m_gemHudIcons[kMaxGems] = {};
+    tbTween m_gemHudTweens[kMaxGems];
+    int32 m_gemsShown[kSides] = {};
+
+    int32 m_sideController[kSides] = {};
+    bool m_computerPlays = true;
+    uint8 m_boardSlotKind[kCardBoardCells] = {};
+    int32 m_aiParam = 0;
+
+    tbStringTable m_menuText;
+
+    // Texts of the match.
+    tbTextComponent* m_matchTitleText = nullptr;
+    tbAnimComponent* m_bannerBars[kSides] = {};
+    tbAnimComponent* m_bannerBarExtensions[kSides][kRibbonPieces] = {};
+    int32 m_bannerBarPieces = 0;
+    const char* m_bannerBundle = nullptr;
+    tbAnimComponent* m_introBars[kSides] = {};
+    tbAnimComponent* m_introBarExtensions[kSides][kRibbonPieces] = {};
+    int32 m_introBarPieces = 0;
+    tbTextComponent* m_gemSweepText = nullptr;
+    TextColorCycle* m_gemSweepTyper = nullptr;
+
+    // Cursor and markers.
+    CardCursor* m_cursor = nullptr;
+    tbAnimComponent* m_arrowActive = nullptr;
+    tbAnimComponent* m_arrowBlocks[4] = {};
+    tbAnimComponent* m_arrowBlock = nullptr;
+    tbAnimComponent* m_wallBlock = nullptr;
+    tbAnimComponent* m_arrowEmpty = nullptr;
+    f32 m_previewTimer = 0.0f;
+    f32 m_previewClock = 0.0f;
+    int32 m_previewColumn = -1;
+    CardGameCard* m_blockedCard = nullptr;
+    int16 m_blockedX = -1;
+    int16 m_blockedY = -1;
+
+    // Side furniture.
+    tbAnimComponent* m_coin = nullptr;
+    tbAnimComponent* m_portraits[kSides] = {};
+    tbAnimComponent* m_portraitPlates[kSides] = {};
+    tbAnimComponent* m_deckPiles[kSides] = {};
+    tbTextComponent* m_deckCountTexts[kSides] = {};
+    std::string m_sideNames[kSides];
+    tbAnimComponent* m_deckAndPortraits[kSides] = {};
+
+    // Hands, decks and piles.
+    CardGameCard* m_hands[kSides][kHandSlots] = {};
+    CardGameCard* m_cheatCards[kSides][kCheatSlots] = {};
+    CardPiece m_startingDecks[kSides][kDeckCapacity];
+    int32 m_deckSize[kSides] = {};
+    int32 m_wonCardEntry[kSides][kDeckCapacity] = {};
+    CardPiece m_pHandCardDeck[kSides][kDeckCapacity];
+    int32 m_pieceCount[kSides] = {};
+    tbList m_drawPiles[kSides];
+    int32 m_preplacedCount[kSides] = {};
+    int32 m_cardsInPlay[kSides] = {};
+    int32 m_initialPileSize[kSides] = {};
+    /// Every card object the match made; the match deletes them.
+    std::vector<CardGameCard*> m_matchCards;
+    /// Cards dealt to a hand that have not gone back to a pile.
+    std::vector<CardGameCard*> m_drawnCards;
+
+    // Rocks and pits.
+    uint32 m_rockCount = 0;
+    CellPos m_rockPos[kMaxRocks];
+    int32 m_pitCount = 0;
+    Pit m_pits[kMaxPits];
+
+    int32 m_currentPlayer = 0;
+    int32 m_lastPlacedX = -1;
+    int32 m_lastPlacedY = -1;
+    int32 m_battleIndex = -1;
+    tbRandomStream m_matchRandom;
+    tbSoundComponent m_sound;
+    int32 m_musicEvent = -1;
+    bool m_ownerLeaves = false;
+
+    int32 m_boardMinX = 0;
+    int32 m_boardMinY = 0;
+    int32 m_boardMaxX = kCardBoardSize;
+    int32 m_boardMaxY = kCardBoardSize;
+    tbVector3 m_boardOrigin;
+
+    tbEnv m_boardEnv;
+    f32 m_frameStep = 0.0f;
+
+    // Battle kinds and scripted play.
+    int32 m_opponentMovesList = -1;
+    bool m_isTutorial = false;
+    bool m_isSmiths = false;
+    int32 m_playerHintMovesList = -1;
+    int32 m_playerHintMoveIndex = 0;
+    int32 m_cardOrder[kSides] = {};
+    bool m_battleWonBefore = false;
+    PauseMenu* m_pauseMenu = nullptr;
+    tbVector3 m_cheatRowFrom;
+    tbVector3 m_cheatRowTo;
+    tbVector3 m_cheatRowBase;
+    bool m_isChallenge5 = false;
+    int32 m_startRow = 2;
+    int32 m_startColumn = 2;
+    tbGameCamera* m_gameCamera = nullptr;
+    tbVector3 m_cameraFrom;
+    tbVector3 m_cameraTo;
+    tbTween m_cameraTween;
+    int32 m_turnLimit = 0;
+    int32 m_language = 0;
+    bool m_hasPreplacedCards = false;
+    bool m_isChallengeMatch = false;
+    bool m_isTwoPlayer = false;
+    tbAnimComponent* m_sparkles[kSparkleCount] = {};
+    f32 m_sparkleTimers[kSparkleCount] = {};
+
+    // What the turn steps leave for the state machine.
+    int32 m_nextState = kMatchStateDeal;
+    int32 m_nextPlayer = 0;
+    bool m_endNoMoves = false;
+    bool m_endCenterFull = false;
+    bool m_endTurnLimit = false;
+    int32 m_sideOutOfCards = -1;
+    int32 m_forcedResult = -1;
+    bool m_forceEnd = false;
+    f32 m_moveDelay = 0.0f;
+    f32 m_movePause = 0.0f;
+    int32 m_extraMoves = 0;
+    bool m_boardPick = false;
+    int32 m_playerTurns[kSides] = {};
+    int32 m_turnNumber = -1;
+
+    // The move being carried out.
+    CardMove m_move;
+    int32 m_moveStage = 0;
+    f32 m_moveWait = 0.0f;
+    bool m_movePreview = false;
+    bool m_moveStopAfterPlacement = false;
+    bool m_movePlacedOnBoard = false;
+    bool m_moveStageBuilt = false;
+    std::vector<ActionList*> m_actionLists;
+    std::vector<bool> m_actionListReported;
+};

@@ -1,0 +1,83 @@
+#include "versus/BattleCharacterTable.h"
+
+#include <cstdlib>
+
+#include "core/tbAssert.h"
+#include "data/tbFileReader.h"
+#include "data/tbStringTable.h"
+#include "data/tbStringTableFormat.h"
+#include "system/tbPlatform.h"
+
+const char* const BattleCharacterAttributes::kKeyNames[kKeyCount] = {
+    "Health",         "Hit Type",      "Walk Speed",    "Walk Accel",     "Walk Decel",
+    "Skid Decel",     "Skid Time",     "Dash Speed",    "Jump Vel",       "Jump Break Vel",
+    "Jump Hold Min",  "Jump Hold Max", "Air Jump Count", "Air Jump Vel",  "Jump Hold Float"};
+
+namespace BattleCharacterTable {
+namespace {
+
+tbStringTable s_entries;
+tbStringTable s_attributes;
+
+/// The table loaded on first use; null (logged once per miss) when the file is not there.
+const tbStringTableFormat* TableOf(tbStringTable& table, const char* path) {
+    if (!table.IsLoaded()) {
+        if (!tbFileReader::IsAvailable(path)) {
+            tbLog("BattleCharacterTable: no \"%s\"\n", path);
+            return nullptr;
+        }
+        table.Load(path, tbPlatform::GetInstance().GetLanguage());
+    }
+    return table.IsLoaded() ? table.GetFormat() : nullptr;
+}
+
+bool HasRow(const tbStringTableFormat* table, int32 row) { return row >= 1 && uint32(row) < table->GetRowCount(); }
+
+}  // namespace
+
+const char* GetAnimBundle(int32 characterIndex) {
+    const tbStringTableFormat* table = TableOf(s_entries, kEntryTable);
+    if (!table) return nullptr;
+    if (!HasRow(table, characterIndex)) {
+        tbLog("BattleCharacterTable: \"%s\" has no row %d\n", kEntryTable, characterIndex);
+        return nullptr;
+    }
+    if (table->FindColumn(kAnimColumn) == tbStringTableFormat::kInvalidIndex) {
+        tbLog("BattleCharacterTable: \"%s\" has no \"%s\" column\n", kEntryTable, kAnimColumn);
+        return nullptr;
+    }
+    const char* bundle = table->GetStringByColumnName(characterIndex, kAnimColumn);
+    return (bundle && bundle[0] && !tbStringTableFormat::IsErrorString(bundle)) ? bundle : nullptr;
+}
+
+bool LoadAttributes(int32 characterIndex, BattleCharacterAttributes* out) {
+    const tbStringTableFormat* table = TableOf(s_attributes, kAttributeTable);
+    if (!table || !out) return false;
+    if (!HasRow(table, characterIndex)) {
+        tbLog("BattleCharacterTable: \"%s\" has no row %d\n", kAttributeTable, characterIndex);
+        return false;
+    }
+    BattleCharacterAttributes row;
+    for (int32 key = 0; key < BattleCharacterAttributes::kKeyCount; ++key) {
+        const char* name = BattleCharacterAttributes::kKeyNames[key];
+        if (table->FindColumn(name) == tbStringTableFormat::kInvalidIndex) continue;
+        const char* text = table->GetStringByColumnName(characterIndex, name);
+        if (text && tbStringTableFormat::IsErrorString(text)) text = nullptr;
+        char* end = nullptr;
+        const f32 value = text ? f32(std::strtod(text, &end)) : 0.0f;
+        if (text && text[0] && end == text) {
+            tbLog("BattleCharacterTable: row %d's \"%s\" of \"%s\" is no number; it reads 0\n", characterIndex, name,
+                  text);
+        }
+        row.values[key] = (text && end != text) ? value : 0.0f;
+    }
+    *out = row;
+    return true;
+}
+
+void Release() {
+    s_entries.Release();
+    s_attributes.Release();
+}
+
+}  // namespace BattleCharacterTable

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// A character's row of "battle/characterAttributes.stb", read by key: its base health, its hit
+/// type and the movement values a fighter runs and jumps with. A key the row lacks reads 0.
+struct BattleCharacterAttributes {
+    enum Key : int32 {
+        kHealth = 0,
+        kHitType,
+        kWalkSpeed,
+        kWalkAccel,
+        kWalkDecel,
+        kSkidDecel,
+        kSkidTime,
+        kDashSpeed,
+        kJumpVel,
+        kJumpBreakVel,
+        kJumpHoldMin,
+        kJumpHoldMax,
+        kAirJumpCount,
+        kAirJumpVel,
+        kJumpHoldFloat,
+        kKeyCount
+    };
+    /// The column names, in key order.
+    static const char* const kKeyNames[kKeyCount];
+
+    f32 values[kKeyCount] = {};
+    f32 Get(Key key) const { return values[key]; }
+};
+
+/// The versus character tables: "battle/characterEntry.stb" (a row per character index, row 0
+/// for none, with the fighter's animation bundle in "Anim" and the select icon in "IconAnim")
+/// and "battle/characterAttributes.stb" (the same rows, a column per attribute key).
+namespace BattleCharacterTable {
+
+constexpr const char* kEntryTable = "battle/characterEntry.stb";
+constexpr const char* kAttributeTable = "battle/characterAttributes.stb";
+constexpr const char* kAnimColumn = "Anim";
+
+/// The animation bundle of character index 1 to 20; null when the table, the row or the cell
+/// is missing or empty (logged).
+const char* GetAnimBundle(int32 characterIndex);
+/// Fills `out` from the row of character index 1 to 20: every key of the row by name, the
+/// others 0. False (logged, `out` untouched) when the table or the row is missing.
+bool LoadAttributes(int32 characterIndex, BattleCharacterAttributes* out);
+/// Lets go of the tables (they are read again on the next question).
+void Release();
+
+}  // namespace BattleCharacterTable

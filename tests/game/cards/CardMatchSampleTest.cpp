@@ -1,0 +1,138 @@
+// Every battle of the sample data, entered through the game flow as the developer menu enters
+// it: the card game screen builds its match, the table loads and is painted under the board's
+// cells, and every piece of the board and its furniture finds its art.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "cards/CardDataManager.h"
+#include "cards/CardGameEnv.h"
+#include "cards/CardGameManager.h"
+#include "cards/CardMatchSetup.h"
+#include "core/tbList.h"
+#include "framework/AssetManager.h"
+#include "framework/GameStateTable.h"
+#include "tbSampleCards.h"
+#include "text/tbTextComponent.h"
+#include "world/tbEnv.h"
+#include "world/tbLayerManager.h"
+#include "world/tbWorld.h"
+
+namespace CardMatchSampleTests {
+
+namespace {
+
+CardGameEnv* CardScreen() {
+    const tbListNode* node = tbGameFlow::GetWorlds().GetHead();
+    if (!node) return nullptr;
+    const tbListNode* env = node->Get<tbWorld>()->GetEnvs().GetHead();
+    return env ? dynamic_cast<CardGameEnv*>(const_cast<tbEnv*>(env->Get<tbEnv>())) : nullptr;
+}
+
+/// Whether a table layer still shows a tile anywhere under a board cell: at its centre and
+/// near its four corners. Where the table was cut away over the cell it shows none.
+bool ShowsTileUnder(CardGameManager& m, const char* layer, int32 x, int32 y) {
+    tbLayerManager* layers = m.GetTableLayers();
+    const tbVector3 at = m.CardCellToWorld(x, y, 0);
+    bool any = false;
+    for (const f32 dx : {-2.0f, 0.0f, 2.0f}) {
+        for (const f32 dy : {-2.0f, 0.0f, 2.0f}) {
+            uint16 value = 0;
+            layers->GetTileAtPoint(layers->GetLayerIndex(layer), at.x + dx, at.y + dy, 0.0f, &value, nullptr);
+            any = any || value != 0;
+        }
+    }
+    return any;
+}
+
+bool HasArt(const tbAnimComponent* anim) { return anim && anim->GetBundle() != nullptr; }
+
+}  // namespace
+
+class CardMatchSample : public SampleGameTest {};
+
+TEST_F(CardMatchSample, EveryBattleSetsUpOnItsScreen) {
+    // The speakers and texts come with the boot archives, as in the game.
+    AssetManager* assets = AssetManager::GetInstance();
+    ASSERT_NE(assets, nullptr);
+    assets->LoadPak("global.pak", 0);
+    assets->LoadPak("loctext_global.pak", 0);
+    for (int32 battle = 1; battle < tbSampleCards::kSampleBattleCount; ++battle) {
+        Enter(GAMESTATE_CARDURR_1 + battle - 1, 20, kFrameStep);
+        StepFrames(2);
+        CardGameEnv* screen = CardScreen();
+        ASSERT_NE(screen, nullptr) << battle;
+        ASSERT_NE(screen->GetManager(), nullptr) << battle;
+        CardGameManager& m = *screen->GetManager();
+        const CardBattleRecord& record = g_cardData.GetBattle(battle);
+        const std::string name = record.GetName();
+        ASSERT_EQ(m.GetBattleIndex(), battle) << name;
+
+        EXPECT_STREQ(m.GetTablePath(), CardMatchSetup::TablePath(record.table)) << name;
+        ASSERT_TRUE(m.GetTableLayers()->IsSetup()) << name;
+        for (int32 y = 0; y < kCardBoardSize; ++y) {
+            for (int32 x = 0; x < kCardBoardSize; ++x) {
+                const int32 word = m.GetLayout(x, y);
+                const CardGameManager::CellFrame& frame = m.GetCellFrame(x, y);
+                const std::string at = name + " cell " + std::to_string(x) + "," + std::to_string(y);
+                if (word == kCardCell_None) {
+                    EXPECT_EQ(frame.piece, nullptr) << at;
+                    if (!m.IsCardiaTable()) {
+                        EXPECT_TRUE(ShowsTileUnder(m, "bg", x, y)) << at;
+                    }
+                    continue;
+                }
+                // The table top is cut away over every cell, showing the felt or the stone.
+                EXPECT_FALSE(ShowsTileUnder(m, "bg", x, y)) << at;
+                EXPECT_EQ(ShowsTileUnder(m, "light", x, y), word == kCardCell_Empty) << at;
+                EXPECT_EQ(ShowsTileUnder(m, "dark", x, y), word == kCardCell_Edge) << at;
+                EXPECT_TRUE(HasArt(frame.piece)) << at;
+                for (const tbAnimComponent* peg : frame.pegs) {
+                    if (peg) {
+                        EXPECT_TRUE(HasArt(peg)) << at;
+                    }
+                }
+            }
+        }
+        if (name == "battle1") {
+            // Each graveyard piece is named by the play cells beside it.
+            EXPECT_TRUE(m.GetCellFrame(0, 0).piece->IsPlaying("graveyardNone"));
+            EXPECT_TRUE(m.GetCellFrame(1, 0).piece->IsPlaying("graveyardDown"));
+            EXPECT_TRUE(m.GetCellFrame(0, 2).piece->IsPlaying("graveyardLeft"));
+            EXPECT_TRUE(m.GetCellFrame(4, 3).piece->IsPlaying("graveyardRight"));
+            EXPECT_TRUE(m.GetCellFrame(2, 2).piece->IsPlaying("active"));
+            EXPECT_NE(m.GetCellFrame(1, 1).pegs[0], nullptr);  // the top-left corner of the field
+            EXPECT_EQ(m.GetCellFrame(2, 2).pegs[0], nullptr);
+        }
+        EXPECT_GT(m.GetGemSlotCount(), 0) << name;
+        for (int32 i = 0; i < m.GetGemSlotCount(); ++i) {
+            const CardGameManager::GemSlot& gem = m.GetGem(i);
+            EXPECT_NE(m.GetLayout(gem.x, gem.y), kCardCell_None) << name << " gem " << i;
+            EXPECT_TRUE(HasArt(gem.object)) << name << " gem " << i;
+        }
+        for (uint32 i = 0; i < m.GetRockCount(); ++i) {
+            const CardGameManager::CellPos& rock = m.GetRockPos(int32(i));
+            ASSERT_NE(m.GetCell(rock.x, rock.y), nullptr) << name << " rock " << i;
+            EXPECT_TRUE(m.GetCell(rock.x, rock.y)->IsRock()) << name << " rock " << i;
+        }
+        for (int32 i = 0; i < m.GetPitCount(); ++i) EXPECT_TRUE(HasArt(m.GetPit(i).object)) << name << " pit " << i;
+        for (int32 side = 0; side < 2; ++side) {
+            EXPECT_TRUE(HasArt(m.GetDeckPile(side))) << name;
+            EXPECT_TRUE(HasArt(m.GetPortrait(side))) << name << " side " << side;
+            EXPECT_GT(m.GetPileSize(side), 0) << name << " side " << side;
+        }
+        EXPECT_TRUE(HasArt(m.GetCoin())) << name;
+        EXPECT_STRNE(m.GetMatchTitle()->GetText(), "") << name;
+        if (m.IsCardiaTable()) {
+            EXPECT_TRUE(HasArt(m.GetTableStar(0))) << name;
+        }
+    }
+    const std::string log = m_log.Text();
+    for (const char* fault : {"CardMatchSetup:", "is not in the data", "could not be read", "TextFormat:"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+}
+
+}  // namespace CardMatchSampleTests

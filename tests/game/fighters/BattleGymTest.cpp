@@ -1,0 +1,163 @@
+// The battle gym of the sample data as the developer menu enters it with slot 0 a person and
+// slot 1 the computer: the battle manager builds a default fighter at each slot's respawner,
+// they land, the person's fighter runs, jumps and parries from the keyboard while the
+// computer's stands still, and both are drawn.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "SampleGameTest.h"
+#include "fighters/btDefaultFighter.h"
+#include "framework/AssetManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
+#include "input/tbInput.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "tbSampleBattleGym.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
+
+namespace BattleGymTests {
+
+namespace {
+
+class BattleGymTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        // The palettes: each slot draws the shared fighter frames in its own.
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        BattleSettings::Reset();
+        BattleSettings::SetSlotCharacter(0, 0);
+        BattleSettings::SetSlotCharacter(1, 0);
+        BattleSettings::SetSlotComputerLevel(1, 1);
+        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+    }
+    void TearDown() override {
+        BattleSettings::Reset();
+        SampleGameTest::TearDown();
+    }
+
+    btDefaultFighter* Fighter(int32 slot) {
+        gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
+        return player ? dynamic_cast<btDefaultFighter*>(player->GetActor()) : nullptr;
+    }
+    /// Frames until `done` holds, at most `frames`; whether it came.
+    template <typename Fn>
+    bool FramesUntil(int32 frames, Fn done) {
+        for (int32 i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    void Hold(int32 key, int32 frames) {
+        m_input.Key(key, true);
+        for (int32 i = 0; i < frames; ++i) Frame();
+        m_input.Key(key, false);
+        Frame();
+    }
+};
+
+TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
+    Enter(GAMESTATE_BATTLE_GYM);
+    gkEnv* env = Screen();
+    ASSERT_NE(env, nullptr);
+    ASSERT_TRUE(env->IsModeBattle());
+    auto* manager = static_cast<BattleManager*>(env->GetBattleManager());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetRespawnerCount(), 4);
+
+    btDefaultFighter* human = Fighter(0);
+    btDefaultFighter* computer = Fighter(1);
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(Fighter(2), nullptr) << "only the two slots that play get a fighter";
+    EXPECT_FALSE(human->IsComputerControlled());
+    EXPECT_TRUE(computer->IsComputerControlled());
+    // Each stands at its own respawner, turned toward the middle, with the attribute row's health.
+    EXPECT_NEAR(human->GetPosition().x, tbSampleBattleGym::kRespawnerX[0], 0.01f);
+    EXPECT_NEAR(computer->GetPosition().x, tbSampleBattleGym::kRespawnerX[1], 0.01f);
+    EXPECT_TRUE(human->IsFacingRight());
+    EXPECT_TRUE(computer->IsFacingLeft());
+    EXPECT_EQ(human->GetMaxHealth(), 8);
+    EXPECT_TRUE(human->GetNormalForm().stored);
+    EXPECT_TRUE(manager->IsFightOn()) << "a gym's round is on once its fighters stand";
+
+    // Each playing slot holds its own respawner; a later slot takes the first free one, and
+    // with every one held a slot shares by its number.
+    EXPECT_EQ(manager->GetRespawnerHolder(0), 0);
+    EXPECT_EQ(manager->GetRespawnerHolder(1), 1);
+    tbVector3 at;
+    f32 facing = 0.0f;
+    ASSERT_TRUE(manager->PickRespawnPoint(5, &at, &facing));
+    EXPECT_EQ(manager->GetRespawnerHolder(2), 5);
+    EXPECT_NEAR(at.x, tbSampleBattleGym::kRespawnerX[2], 0.01f);
+    EXPECT_NEAR(at.y, tbSampleBattleGym::kRespawnerY[2] - BattleManager::kRespawnerDrop, 0.01f);
+    EXPECT_GT(facing, 0.0f) << "the left platform's respawner turns toward the middle";
+    ASSERT_TRUE(manager->PickRespawnPoint(3, &at, &facing));
+    EXPECT_EQ(manager->GetRespawnerHolder(3), 3);
+    EXPECT_LT(facing, 0.0f);
+    ASSERT_TRUE(manager->PickRespawnPoint(6, &at, &facing));
+    EXPECT_EQ(manager->GetRespawnerHolder(2), 6);
+    for (int32 slot : {3, 6}) manager->ReleaseRespawner(slot);
+    EXPECT_EQ(manager->GetRespawnerHolder(2), -1);
+    EXPECT_EQ(manager->GetRespawnerHolder(3), -1);
+
+    // The world publishes the versus view: the camera with the margins around it.
+    Frame();
+    const gkWorld::VersusView& view = gkWorld::GetVersusView();
+    EXPECT_TRUE(view.valid);
+    EXPECT_GT(view.halfWidth, gkWorld::kVersusViewWidthMargin);
+    EXPECT_EQ(view.depth, gkWorld::kVersusViewDepth);
+
+    // Both land on the floor and stand.
+    const auto standing = [](btDefaultFighter* f) {
+        return f->IsOnGround() && f->GetState().GetState() == btPlayer::kStateIdle;
+    };
+    ASSERT_TRUE(FramesUntil(180, [&] { return standing(human) && standing(computer); }))
+        << "states " << human->GetState().GetState() << " and " << computer->GetState().GetState();
+    const f32 floor = tbSampleBattleGym::kFloorTop + tbSampleBattleGym::kFighterHalfHeight;
+    EXPECT_NEAR(human->GetPosition().y, floor, 0.1f);
+    const tbVector3 computerAt = computer->GetPosition();
+
+    // The person's fighter runs right while the key is held.
+    const f32 startX = human->GetPosition().x;
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    bool ran = FramesUntil(10, [&] { return human->GetState().GetState() == btPlayer::kStateRun; });
+    for (int32 i = 0; i < 40; ++i) Frame();
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_TRUE(ran);
+    EXPECT_GT(human->GetPosition().x, startX + 3.0f);
+    ASSERT_TRUE(FramesUntil(60, [&] { return standing(human); }));
+
+    // A jump leaves the floor and comes back down onto it.
+    Hold(SDL_SCANCODE_K, 8);
+    EXPECT_FALSE(human->IsOnGround());
+    EXPECT_GT(human->GetPosition().y, floor + 1.0f);
+    ASSERT_TRUE(FramesUntil(120, [&] { return standing(human); }));
+
+    // The parry button parries and the fighter stands again after it.
+    Press(SDL_SCANCODE_Q);
+    EXPECT_TRUE(FramesUntil(3, [&] { return human->GetState().GetState() == btPlayer::kStateParry; }));
+    EXPECT_EQ(human->GetParryCount(), 1);
+    ASSERT_TRUE(FramesUntil(120, [&] { return standing(human); }));
+
+    // The computer's fighter, whose brain plans nothing yet, has not moved.
+    EXPECT_NEAR(computer->GetPosition().x, computerAt.x, 0.01f);
+    EXPECT_TRUE(standing(computer));
+
+    // Both are drawn over the gym's backdrop, each in its own slot's palette.
+    RenderFrame();
+    const uint32 backdrop = DrawnColour(tbVector3(0.0f, 6.0f, 0.0f));
+    const uint32 humanColour = DrawnColour(human->GetPosition()), computerColour = DrawnColour(computer->GetPosition());
+    EXPECT_NE(humanColour, backdrop);
+    EXPECT_NE(computerColour, backdrop);
+    EXPECT_NE(humanColour, computerColour);
+}
+
+}  // namespace
+
+}  // namespace BattleGymTests

@@ -1,0 +1,233 @@
+#include "tbSampleBattleGym.h"
+
+#include "tbSampleAssets.h"
+
+#include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePlayer.h"
+#include "tbSamplePoints.h"
+#include "tbStringTableWriter.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleBattleGym {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+using tbSamplePoints::Box;
+
+constexpr uint32 kBattleGymTilePixels = 16;
+constexpr uint32 kBattleGymRoomW = 25, kBattleGymRoomH = 15;
+constexpr int32 kBattleGymRoomPixelsW = int32(kBattleGymRoomW * kBattleGymTilePixels);
+constexpr int32 kBattleGymRoomPixelsH = int32(kBattleGymRoomH * kBattleGymTilePixels);
+constexpr uint16 kBattleGymTile = 0x8001;
+constexpr uint32 kBattleGymBodies = 0x2, kBattleGymRoomShapes = 0x4;
+constexpr int32 kCharacterRows = 20;
+constexpr float kPixelsPerUnit = 10.0f;
+constexpr int32 kFighterW = 14, kFighterH = 28;
+// The fighter and its crown are drawn in colours every slot palette holds, so each slot's
+// palette recolours them.
+const uint32 kBodyColour = tbSampleAssets::PaletteColour(2), kTrimColour = tbSampleAssets::PaletteColour(4),
+             kEyeColour = tbSampleAssets::PaletteColour(6);
+
+/// The battle HUD is drawn with a palette over a plain texture: a pixel's red names the palette
+/// entry, as the engine stores an indexed texel.
+uint32 HudEntry(int32 entry) { return 0xff000000u | uint32((entry + 1) * 255 / 16); }
+
+/// A fighter pose: a body of `w` x `h` pixels, the trim of its feet `stride` pixels apart, its
+/// eyes `eyeRow` pixels from the top and an arm reaching `reach` pixels ahead.
+Writer::Picture Pose(int32 w, int32 h, int32 stride, int32 eyeRow, int32 reach) {
+    const int32 width = w + reach;
+    Writer::Picture p = Writer::SolidPicture(width, h, 0);
+    for (int32 y = 0; y < h; ++y) {
+        for (int32 x = 0; x < w; ++x) {
+            uint32 c = kBodyColour;
+            if (y >= eyeRow && y < eyeRow + 2 && x >= w - 5 && x < w - 2) c = kEyeColour;
+            if (y >= h - 3 && (x < 3 + stride || x >= w - 3 - stride) && (x < 4 || x >= w - 4)) c = kTrimColour;
+            p.pixels[size_t(y * width + x)] = c;
+        }
+        if (reach > 0 && y >= h / 2 - 2 && y < h / 2 + 1) {
+            for (int32 x = w; x < width; ++x) p.pixels[size_t(y * width + x)] = kTrimColour;
+        }
+    }
+    return p;
+}
+
+int32 Standing(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -kFighterW * 0.5f, -f32(p.height)); }
+
+void Loop(Writer& w, const char* name, std::initializer_list<int32> frames, f32 seconds,
+          std::initializer_list<Node> nodes = {}) {
+    const int32 s = w.AddSequence(name);
+    for (int32 f : frames) {
+        const int32 e = w.AddSequenceFrame(s, f, seconds);
+        for (const Node& n : nodes) w.AddEntryNode(s, e, n);
+    }
+}
+
+std::vector<uint8> CrownBundle() {
+    Writer w;
+    const auto crown = [](int32 size, uint32 colour) {
+        Writer::Picture p = Writer::SolidPicture(size, size, 0);
+        for (int32 y = size / 3; y < size; ++y)
+            for (int32 x = 0; x < size; ++x)
+                if (y >= size / 2 || x % 4 == 0) p.pixels[size_t(y * size + x)] = colour;
+        return p;
+    };
+    const int32 a = w.AddFrame(crown(12, kTrimColour), -6.0f, -6.0f);
+    const int32 b = w.AddFrame(crown(12, kEyeColour), -6.0f, -6.0f);
+    Loop(w, "Default", {a, b}, 0.2f);
+    const int32 s = w.AddSequence("expand");
+    for (int32 i = 0; i < 16; ++i) {
+        const int32 size = 12 + i;
+        w.AddSequenceFrame(s, w.AddFrame(crown(size, kTrimColour), -size * 0.5f, -size * 0.5f), 1.0f / 30.0f);
+    }
+    return w.Build();
+}
+
+/// The battle HUD draws from one texture: a row of discs, one cell each, in palette columns.
+std::vector<uint8> HudBundle() {
+    constexpr int32 kCell = 8;
+    // The gem, the heart, then the health bubbles: full, half, empty and the two frames of a
+    // second layer.
+    const uint32 colours[7] = {HudEntry(5), HudEntry(3), HudEntry(3), HudEntry(5), HudEntry(7), HudEntry(3), HudEntry(5)};
+    const int32 radii[7] = {7, 7, 8, 7, 6, 8, 7};
+    Writer::Picture atlas = Writer::SolidPicture(kCell * 7, kCell, 0u);
+    for (int32 cell = 0; cell < 7; ++cell) {
+        const f32 r = f32(radii[cell]) * 0.5f;
+        for (int32 y = 0; y < kCell; ++y) {
+            for (int32 x = 0; x < kCell; ++x) {
+                const f32 dx = f32(x) + 0.5f - kCell * 0.5f, dy = f32(y) + 0.5f - kCell * 0.5f;
+                if (dx * dx + dy * dy <= r * r) atlas.pixels[size_t(y * atlas.width + cell * kCell + x)] = colours[cell];
+            }
+        }
+    }
+    Writer w;
+    w.SetSingleTexture(true);
+    const Writer::Picture dot = Writer::SolidPicture(1, 1, 0u);
+    int32 frames[7];
+    for (int32 cell = 0; cell < 7; ++cell) {
+        const f32 half = kCell * 0.5f;
+        const Writer::Quad quad = {-half, -half, uint16(cell * kCell), 0, uint16(kCell), uint16(kCell)};
+        frames[cell] = w.AddFrame(cell == 0 ? atlas : dot, {quad}, -half, half, -half, half);
+    }
+    Loop(w, "gemIcon", {frames[0]}, 1.0f);
+    Loop(w, "heartIcon", {frames[1]}, 1.0f);
+    for (int32 slot = 1; slot <= 8; ++slot) {
+        const std::string name = "healthP" + std::to_string(slot);
+        const int32 s = w.AddSequence(name.c_str());
+        for (int32 cell = 2; cell < 7; ++cell) w.AddSequenceFrame(s, frames[cell], 1.0f);
+    }
+    return w.Build();
+}
+
+tbLevelWriter::Shape Platform(float x) { return Box(x - kPlatformHalfWidth, x + kPlatformHalfWidth, kPlatformTop, kPlatformTop - 0.8f); }
+
+std::vector<tbLevelWriter::Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
+
+tbLayerWriter Layers() {
+    tbLayerWriter w(kBattleGymTilePixels, kBattleGymRoomW, kBattleGymRoomH);
+    const uint32 image = tbSampleArena::AddPlainTile(w, kBattleGymTilePixels, kTileColor);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    const tbSampleArena::Grid grid = {kBattleGymTilePixels,       kBattleGymRoomW,        kBattleGymRoomH,
+                                      1,                          -kBattleGymRoomPixelsW / 2,
+                                      -kBattleGymRoomPixelsH / 2, kLeft + 0.8f,           kTop - 0.8f};
+    std::vector<tbLevelWriter::Shape> drawn = Solids();
+    drawn.push_back(Platform(-kPlatformX));
+    drawn.push_back(Platform(kPlatformX));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, kMainLayer, image, uv, drawn, kBattleGymTile));
+    return w;
+}
+
+tbLevelWriter Level() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", kSolidCategory, kBattleGymBodies, Solids()});
+    w.AddCollisionLayer({"oneway", kOneWayCategory, kBattleGymBodies, {Platform(-kPlatformX), Platform(kPlatformX)}});
+    w.AddCollisionLayer({"rooms",
+                         0,
+                         kBattleGymRoomShapes,
+                         {{-kBattleGymRoomPixelsW / 2, -kBattleGymRoomPixelsH / 2, kBattleGymRoomPixelsW,
+                           kBattleGymRoomPixelsH, 0, 0}}});
+    for (int32 i = 0; i < 4; ++i) {
+        const std::string name = "RESPAWNER" + std::to_string(i + 1);
+        // Each faces the arena's middle.
+        tbLevelWriter::SpawnPoint marker = tbSamplePoints::At(name, 0, kRespawnerX[i], kRespawnerY[i], {}, 0.0f);
+        marker.param0 = kRespawnerX[i] < 0.0f ? 1.0f : -1.0f;
+        w.AddMarker(tbSampleArena::Permanent(marker));
+    }
+    return w;
+}
+
+}  // namespace
+
+const std::vector<AttributeValue>& AttributeRow() {
+    static const std::vector<AttributeValue> row = {
+        {"Health", "8"},           {"Hit Type", "0"},         {"Walk Speed", "9.75"},    {"Walk Accel", "24.375"},
+        {"Walk Decel", "58.5"},    {"Skid Decel", "65"},      {"Skid Time", "0.133333"}, {"Dash Speed", "14"},
+        {"Jump Vel", "29"},        {"Jump Break Vel", "19"},  {"Jump Hold Min", "0.033333"},
+        {"Jump Hold Max", "0.166667"}, {"Air Jump Count", "0"}, {"Air Jump Vel", "29"}, {"Jump Hold Float", "0"}};
+    return row;
+}
+
+std::vector<uint8> CharacterAttributeTable() {
+    std::vector<std::string> columns, values;
+    for (const AttributeValue& v : AttributeRow()) {
+        columns.push_back(v.key);
+        values.push_back(v.value);
+    }
+    tbStringTableWriter writer(columns);
+    std::string error;
+    writer.AddRow("ATTRIBUTE_NONE", std::vector<std::string>(columns.size(), "0"), &error);
+    for (int32 i = 0; i < kCharacterRows; ++i) writer.AddRow("ATTRIBUTE_" + std::to_string(i), values, &error);
+    return writer.BuildTable();
+}
+
+std::vector<uint8> FighterBundle() {
+    Writer w;
+    const int32 stand = Standing(w, Pose(kFighterW, kFighterH, 0, 5, 0));
+    const int32 breathe = Standing(w, Pose(kFighterW, kFighterH - 1, 0, 5, 0));
+    const int32 strideA = Standing(w, Pose(kFighterW, kFighterH - 1, 2, 6, 0));
+    const int32 strideB = Standing(w, Pose(kFighterW, kFighterH, 1, 5, 0));
+    const int32 lean = Standing(w, Pose(kFighterW, kFighterH - 2, 3, 7, 0));
+    const int32 rise = Standing(w, Pose(kFighterW - 2, kFighterH + 2, 0, 4, 0));
+    const int32 drop = Standing(w, Pose(kFighterW + 2, kFighterH - 2, 2, 6, 0));
+    const int32 windUp = Standing(w, Pose(kFighterW, kFighterH - 1, 1, 6, 2));
+    const int32 strike = Standing(w, Pose(kFighterW, kFighterH, 2, 5, 10));
+    const int32 guard = Standing(w, Pose(kFighterW, kFighterH - 3, 1, 8, 4));
+    const int32 guardAir = Standing(w, Pose(kFighterW - 2, kFighterH - 1, 0, 6, 4));
+    const int32 recover = Standing(w, Pose(kFighterW, kFighterH - 1, 1, 6, 1));
+    const Node hit = Node::Rect("attack_collision", 12.0f, 14.0f, 9.0f, 6.0f);
+    Loop(w, "idle", {stand, breathe}, 0.3f);
+    Loop(w, "runLoop", {strideA, strideB, lean, strideB}, 0.1f);
+    Loop(w, "inchOut", {lean, strideA}, 0.06f);
+    Loop(w, "skid", {lean}, 0.2f);
+    Loop(w, "jump", {rise}, 0.2f);
+    Loop(w, "jumpRise", {rise}, 0.2f);
+    Loop(w, "fall", {drop}, 0.2f);
+    Loop(w, "land", {lean}, 0.1f);
+    const int32 s = w.AddSequence("attack");
+    w.AddSequenceFrame(s, windUp, 0.08f);
+    w.AddEntryNode(s, w.AddSequenceFrame(s, strike, 0.12f), hit);
+    w.AddSequenceFrame(s, recover, 0.1f);
+    Loop(w, "parry", {guard}, 0.1f);
+    Loop(w, "parryAir", {guardAir}, 0.1f);
+    Loop(w, "parryRecover", {recover, stand}, 0.08f);
+    Loop(w, "parryRecoverAir", {recover, drop}, 0.08f);
+    Loop(w, "parryAttack", {strike, recover}, 0.08f, {hit});
+    Loop(w, "getHit", {lean}, 0.2f);
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, kFighterHalfHeight * kPixelsPerUnit,
+                               kFighterHalfWidth * kPixelsPerUnit, kFighterHalfHeight * kPixelsPerUnit));
+    return w.Build();
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && tbToolFiles::MakeDirs(folder + "/battle", error) &&
+           tbToolFiles::MakeDirs(folder + "/objects", error) && tbToolFiles::MakeDirs(folder + "/HUD", error) &&
+           tbToolFiles::Write(folder + "/" + kFighterBundle, FighterBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kCrownBundle, CrownBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kHudBundle, HudBundle(), error) &&
+           Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
+}
+
+}  // namespace tbSampleBattleGym

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/tbTypes.h"
+
+/// The battle gym of the sample data ("levels/gyms/battle_gym", game state 3): one arena room
+/// with a floor, a wall at each end, two one-way platforms and the four respawners the fighters
+/// start at, with what its fighters need: the default fighter's bundle, the match-point crown,
+/// the battle HUD's bubbles and icons, and the versus character tables (every character plays
+/// the default fighter with its attribute row).
+namespace tbSampleBattleGym {
+
+constexpr const char* kLevelPath = "levels/gyms/battle_gym.lvb";
+constexpr const char* kLayerPath = "levels/gyms/battle_gym.ltb";
+constexpr const char* kFighterBundle = "battle/btDefaultFighter.anb";
+constexpr const char* kCrownBundle = "objects/btWinningCrown.anb";
+constexpr const char* kHudBundle = "HUD/HUD_battle.anb";
+constexpr const char* kMainLayer = "PF_MAIN";
+
+/// World units.
+constexpr float kLeft = -20.0f, kTop = 12.0f, kFloorTop = -8.0f;
+constexpr float kPlatformTop = -3.2f, kPlatformHalfWidth = 3.2f, kPlatformX = 9.6f;
+/// The respawners, by number: two over the floor, one over each platform.
+constexpr float kRespawnerX[4] = {-6.4f, 6.4f, -kPlatformX, kPlatformX};
+constexpr float kRespawnerY[4] = {kFloorTop + 2.4f, kFloorTop + 2.4f, kPlatformTop + 2.4f, kPlatformTop + 2.4f};
+/// The fighter's body box; its position is the box's middle.
+constexpr float kFighterHalfWidth = 0.7f, kFighterHalfHeight = 1.4f;
+constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2;
+constexpr unsigned kTileColor = 0xff608040u;
+
+/// The attribute row every character has: the first hero's movement and 8 health.
+struct AttributeValue {
+    const char* key;
+    const char* value;
+};
+const std::vector<AttributeValue>& AttributeRow();
+
+/// "battle/characterAttributes.stb": a row for no fighter, then a row per character index 1 to
+/// 20, a column per attribute key.
+std::vector<uint8> CharacterAttributeTable();
+std::vector<uint8> FighterBundle();
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleBattleGym
