@@ -39,6 +39,7 @@
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "npc/RopeRuzezeBehavior.h"
+#include "npc/RunningKidBehavior.h"
 #include "npc/TospelBehavior.h"
 #include "npc/WarpWupenkBehavior.h"
 #include "objects/TornadoWarp.h"
@@ -401,6 +402,28 @@ TEST_F(CardHouseTest, TheFollowersReactToEachTableWonAndLeaveOnceTheHouseIsDone)
     Frames(2);
     EXPECT_TRUE(rooster->HasFlag(tbActor::kFlag_DestroyPending));
     EXPECT_TRUE(partner->HasFlag(tbActor::kFlag_DestroyPending));
+}
+
+TEST_F(CardHouseTest, WithoutItsMarkersTheRunningKidLeavesTheKingWhereHeStands) {
+    using K = RunningKidBehavior;
+    DoroDoduzu* king = AddKing(-6.0f);
+    NPCEntity* kid = Make("runningKidZova", tbVector3(2.0f, 1.0f, 0.0f), {{"wanderRangeX", "2"}});
+    auto* behavior = Behavior<K>(kid);
+    ASSERT_NE(behavior, nullptr);
+    Frames(2);
+    // No "chair_kid": he has nowhere to run, keeps wandering and hands control back.
+    king->SetInputEnabled(false);
+    behavior->GetStateMachine().SetState(K::kState_Run);
+    Frames(2);
+    EXPECT_EQ(behavior->GetState(), K::kState_Wander);
+    EXPECT_TRUE(king->IsInputEnabled());
+    // Seated all the same, with no "chair_playkid" the king is not walked anywhere.
+    const tbVector3 before = king->GetPosition();
+    behavior->GetStateMachine().SetState(K::kState_Seated);
+    Frames(3);
+    EXPECT_NE(king->GetState().GetState(), Player::kPlayerState_MoveToPoint);
+    EXPECT_NEAR(king->GetPosition().x, before.x, 0.1f);
+    EXPECT_TRUE(kid->IsPlaying("sitCards"));
 }
 
 TEST_F(CardHouseTest, TheHampufsApproachWindowWidensAfterHerFirstTalk) {
