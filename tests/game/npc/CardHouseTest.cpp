@@ -625,6 +625,46 @@ TEST_F(CardHouseSampleTest, TheSampleHouseSeatsItsChampionAndReachesHisCardTrigg
     EXPECT_NE(m_log.Text().find("the card data has no battle \"fenmok\""), std::string::npos) << m_log.Text();
 }
 
+TEST_F(CardHouseSampleTest, TheBarkeepsRoundIgnoresHisTriggerOnceItIsUnderWay) {
+    using J = JuiceRoundBehavior;
+    g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
+    BuildHeroes();
+    Enter(GAMESTATE_ZVK_WORLD1_CARD_1, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD1_CARD_1)) << m_log.Text();
+    auto* barkeep = dynamic_cast<NPCEntity*>(Screen()->FindObjectByName("barkeep"));
+    ASSERT_NE(barkeep, nullptr) << m_log.Text();
+    auto* round = barkeep->FindComponent<J>();
+    ASSERT_NE(round, nullptr);
+    StepFrames(2);
+    const auto talk = [&] {
+        barkeep->GetNPCComponent().TalkNow("NPC_barkeep_01");
+        for (int32 i = 0; i < 4 && !DialogueManager::GetInstance().IsFinished(); ++i) {
+            if (!WaitForLine()) break;
+            ConfirmLine();
+        }
+    };
+    talk();
+    std::vector<int32> trace;
+    bool talkedAgain = false;
+    for (int32 frame = 0; frame < 30 * 60 && round->GetState() != J::kState_Reward; ++frame) {
+        Frame();
+        if (trace.empty() || trace.back() != round->GetState()) trace.push_back(round->GetState());
+        if (!talkedAgain && round->GetState() == J::kState_Crowd && round->GetStateMachine().GetTimeInState() > 2.0f) {
+            // The patrons are coming in: the barkeep's trigger again neither restarts nor holds the round.
+            talkedAgain = true;
+            talk();
+            const int32 state = round->GetState();
+            EXPECT_TRUE(state > J::kState_Crowd ||
+                        (state == J::kState_Crowd && round->GetStateMachine().GetTimeInState() > 2.0f))
+                << "state " << state;
+            if (trace.back() != state) trace.push_back(state);
+        }
+    }
+    ASSERT_TRUE(talkedAgain) << m_log.Text();
+    EXPECT_EQ(trace, (std::vector<int32>{J::kState_Crowd, J::kState_Barrels, J::kState_Drink, J::kState_BarrelsLeave,
+                                         J::kState_Reward}));
+}
+
 }  // namespace
 
 }  // namespace CardHouseTests
