@@ -62,6 +62,5 @@ private:
     tbTween m_tweenX;
     tbTween m_tweenY;
     int32 m_variant = 0;
-    bool m_landed = false;
     tbAnimComponent* m_rope[kRopePieces] = {};
 };
