@@ -456,12 +456,19 @@ void gkEnv::Update(float dt) {
         PlayerUtil::SetInputEnabledAllActive(true);
     }
 
+    if (m_overlayOn) m_overlayTime += m_scaledDelta;
+
     if (m_pCombatEnv) m_pCombatEnv->UpdateDebugDraw(m_scaledDelta);
     if (m_pIntroBanner && m_pIntroBanner->IsDone()) RemoveIntroBanner();
     for (gkEnvHud* hud : m_hud) {
         if (hud) hud->Update(m_scaledDelta);
     }
     CheckLastPlayerDeath();
+}
+
+void gkEnv::SetOverlayState(bool on, bool reset) {
+    m_overlayOn = on ? 1 : 0;
+    if (reset) m_overlayTime = 0.0f;
 }
 
 void gkEnv::ScaleDelta(f32 dt) {

@@ -239,7 +239,18 @@ public:
     void CancelStageClear() { m_stageClearRequested = 0; }
     void RequestStopMusic() { m_stopMusicRequested = 1; }
     void SetDeathHandlingSuppressed(bool on) { m_deathHandlingSuppressed = on ? 1 : 0; }
+    /// While set, the screen gives control back once the running dialogue has finished, and
+    /// clears it.
     void SetDialogueWait(bool on) { m_dialogueWait = on ? 1 : 0; }
+    bool IsDialogueWaitSet() const { return m_dialogueWait != 0; }
+    /// While set, closing a card pack's item prompt does not show the card count prompt: a scene
+    /// that runs it itself once its talk is over holds it back.
+    void SetCardPromptSuppressed(bool on) { m_cardPromptSuppressed = on ? 1 : 0; }
+    bool IsCardPromptSuppressed() const { return m_cardPromptSuppressed != 0; }
+    /// The scene overlay: on or off, and with `reset` its clock starts again.
+    void SetOverlayState(bool on, bool reset);
+    bool IsOverlayOn() const { return m_overlayOn != 0; }
+    f32 GetOverlayTime() const { return m_overlayTime; }
     void SetHeroSceneFlag(bool on) { m_heroSceneFlag = on ? 1 : 0; }
     bool IsHeroSceneFlagClear() const { return m_heroSceneFlag == 0; }
     int32 GetEntryKind() const { return m_entryKind; }
@@ -517,6 +528,9 @@ private:
     uint8 m_stopMusicRequested = 0;
     uint8 m_deathHandlingSuppressed = 0;
     uint8 m_dialogueWait = 0;
+    uint8 m_cardPromptSuppressed = 0;
+    uint8 m_overlayOn = 0;
+    f32 m_overlayTime = 0.0f;
     uint8 m_heroSceneFlag = 0;
     uint8 m_checkpointByte = 1;
     int32 m_entryKind = kEntry_FirstJoin;

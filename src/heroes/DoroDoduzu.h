@@ -51,6 +51,7 @@ public:
         kState_RollWall = 101,
         kState_SpinBounce = 102,
         kState_SpecialBounce = 103,
+        kState_TornadoArrive = 110,
         kState_SinkingSpin = 111,
         kState_SpinOut = 112,
         kState_SpinLand = 113,
@@ -227,6 +228,8 @@ public:
     bool IsProclaiming() const;
     bool IsInBashBounce() const;
     bool IsInState111() const { return m_state.GetState() == kState_SinkingSpin; }
+    /// The proclamation held for more than a second counts as a performance for the musicians.
+    bool IsPerforming() const override { return IsProclaiming(); }
     void SetMirrorPoseFlag(bool on) { m_mirrorPose = on; }
     void MoveByKeepingPoints(const tbVector3& velocity);
     void ClearComboValues() { m_bounceCount = m_pendingBounce = 0; }
@@ -254,6 +257,9 @@ public:
     /// Parks the companion for a scene: it stays his, but no longer follows him.
     void ParkCompanion();
     bool IsCompanionParked() const { return m_companionParked; }
+    /// He holds the wisp's flame that a card player handed him.
+    bool HoldsFlame() const { return m_flameFlag; }
+    void SetHoldsFlame(bool on) { m_flameFlag = on; }
     /// The glade's question which fairy he brings: raised while he answers it.
     bool IsChoosingFairy() const { return m_fairyChoice; }
     void SetChoosingFairy(bool on) { m_fairyChoice = on; }
@@ -470,6 +476,7 @@ private:
 
     HealingTearsManager* m_tears = nullptr;
     LanternFlameCatcher* m_flameCatcher = nullptr;
+    bool m_flameFlag = false;
     PickupMagnetComponent* m_pickupMagnet = nullptr;
     PaletteFlashComponent* m_paletteFlash = nullptr;
     tbAnimComponent* m_effectAnim = nullptr;

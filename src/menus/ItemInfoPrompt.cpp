@@ -524,8 +524,9 @@ void ItemInfoPrompt::Update(float dt) {
                     m_pWorld->SetPauseHold(false);
                 }
                 m_pWorld->ReleasePause(this);
-                if (ItemInfoPromptInRange(m_itemType, 170, 178) && m_pWorld->GetEnv())
-                    m_pWorld->GetEnv()->UpdateCardCountPrompt();
+                gkEnv* env = m_pWorld->GetEnv();
+                if (ItemInfoPromptInRange(m_itemType, 170, 178) && env && !env->IsCardPromptSuppressed())
+                    env->UpdateCardCountPrompt();
             }
             m_state = kState_Finished;
             break;

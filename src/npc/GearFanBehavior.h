@@ -3,6 +3,8 @@
 #include "core/tbTypes.h"
 #include "npc/NPCBehavior.h"
 
+class tbActor;
+
 /// A fan of the first hero's trundle cog ("TrundleCogEnthusiast"): he claps while it rolls and
 /// hails it while it rests, and keeps hailing a moment after it is gone before he goes back to
 /// his own dialogue.

@@ -79,6 +79,19 @@
 #include "npc/MuseumGuardBehavior.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
+#include "npc/CardHouseBossBehavior.h"
+#include "npc/CardHouseFollowerBehavior.h"
+#include "npc/CardRivalBehavior.h"
+#include "npc/CardWinnerBehavior.h"
+#include "npc/FireBlobBehavior.h"
+#include "npc/HampufBehavior.h"
+#include "npc/JuiceRoundBehavior.h"
+#include "npc/RopeRuzezeBehavior.h"
+#include "npc/RunningKidBehavior.h"
+#include "npc/TilmalBehavior.h"
+#include "npc/TospelBehavior.h"
+#include "npc/WarpVivavoBehavior.h"
+#include "npc/WarpWupenkBehavior.h"
 
 namespace {
 
@@ -152,6 +165,12 @@ tbComponent* NPCBehaviorFactoryMakeBoltCredits(const NPCBehavior::Context& conte
     }
     return new BoltCreditsBehavior(context);
 }
+/// The rope knight who comes before a card-house figure's own behaviour: 0 above the last
+/// house's champion, 1 above the winners' room.
+template <int32 variant>
+tbComponent* NPCBehaviorFactoryMakeRopeKnight(const NPCBehavior::Context& context) {
+    return new RopeRuzezeBehavior(context, variant);
+}
 /// A behaviour of the airship's crew (and the mother at home): one component of class T.
 template <class T>
 constexpr NPCBehaviorRow Crew(const char* name) {
@@ -203,13 +222,13 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<GrandmaWitchBehavior>("grandmaWitch"),
     Crew<ShipGhostBehavior>("shipGhost"),
     One("tilmalShop"),
-    One("tilmalZova"),
+    Crew<TilmalBehavior>("tilmalZova"),
     Built("weaponSmith", &NPCBehaviorFactoryMake<WeaponSmithBehavior>),
     Built("armorSmith", &NPCBehaviorFactoryMake<ArmorSmithBehavior>),
     Built("hontat", &NPCBehaviorFactoryMakeHontat<0>),
     Built("hontat2", &NPCBehaviorFactoryMakeHontat<1>),
     One("grandmaMirror"),
-    One("cardHouseFollower"),
+    Crew<CardHouseFollowerBehavior>("cardHouseFollower"),
     Crew<RollLoverBehavior>("rollLover"),
     Crew<EntranceCardDialogBehavior>("entranceCardDialog"),
     Built("hover", &NPCBehaviorFactoryMake<HoverBehavior>),
@@ -234,7 +253,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     One("towerBoss"),
     Crew<CardTableBossBehavior>("cardTableBoss"),
     Crew<RelicGuyBehavior>("relicGuy"),
-    One("cardRival"),
+    Crew<CardRivalBehavior>("cardRival"),
     Crew<FairyGladeBehavior>("fairyGlade"),
     Crew<CardGiverBehavior>("cardGiver"),
     Crew<CardGrannyBehavior>("cardGranny"),
@@ -247,24 +266,26 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     {"airshipHawfel", kNPCBehaviorRow_AirshipHawfel, nullptr, nullptr, 1},
     One("ririrCarry"),
     Crew<ShipVevavuzuZovaBehavior>("shipVevavuzuZova"),
-    One("runningKidZova"),
+    Crew<RunningKidBehavior>("runningKidZova"),
     Crew<ShipPainterBehavior>("shipPainter"),
     Crew<ShipVevavuzuGuyBehavior>("shipVevavuzuGuy"),
     One("darkBarkeep"),
     One("lightOnFire"),
     Crew<VevavuzuCreditsZVKBehavior>("vevavuzuCreditsZVK"),
     Crew<CardPourBehavior>("cardPour"),
-    One("cardZova"),
-    One("cardZovaWin"),
-    One("cardFireBlob"),
-    One("juiceRound"),
-    One("cardTospel"),
-    One("cardHampuf"),
-    One("warpWupenk"),
-    One("warpVivavo"),
+    Crew<CardHouseBossBehavior>("cardZova"),
+    Crew<CardWinnerBehavior>("cardZovaWin"),
+    Crew<FireBlobBehavior>("cardFireBlob"),
+    Crew<JuiceRoundBehavior>("juiceRound"),
+    Crew<TospelBehavior>("cardTospel"),
+    Crew<HampufBehavior>("cardHampuf"),
+    Crew<WarpWupenkBehavior>("warpWupenk"),
+    Crew<WarpVivavoBehavior>("warpVivavo"),
     Crew<BattleRecruitBehavior>("battleRecruit"),
-    Two("cardZavodo"),
-    Two("cardZavodoWin"),
+    {"cardZavodo", kNPCBehaviorRow_Components, &NPCBehaviorFactoryMakeRopeKnight<0>,
+     &NPCBehaviorFactoryMake<CardHouseBossBehavior>, 2},
+    {"cardZavodoWin", kNPCBehaviorRow_Components, &NPCBehaviorFactoryMakeRopeKnight<1>,
+     &NPCBehaviorFactoryMake<CardWinnerBehavior>, 2},
     Built("ZareGauntlets", &NPCBehaviorFactoryMake<ZareGiftBehavior>),
     Built("ZarePose", &NPCBehaviorFactoryMake<ZarePoseBehavior>),
 };

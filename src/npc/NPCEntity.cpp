@@ -176,6 +176,23 @@ tbPhysicsComponentBox2D* NPCEntity::AttachShapeBody(uint32 category, uint32 mask
     return body;
 }
 
+tbPhysicsComponentBox2D* NPCEntity::AttachBoxBody(const tbVector3& bottom, const tbVector3& half, f32 gravityFactor,
+                                                  uint32 category, uint32 mask) {
+    tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
+    if (!world) return nullptr;
+    tbPhysicsCharacterBox2D* body =
+        tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, gravityFactor, 0, false);
+    if (!body) return nullptr;
+    body->SetCollisionFilter(category, mask);
+    AttachPhysicsComponent(body, true);
+    m_physics = body;
+    if (m_anim) {
+        RemoveComponent(m_anim);
+        AddComponent(m_anim, true);
+    }
+    return body;
+}
+
 void NPCEntity::SetUpWandering(tbSpawnPoint* point, const tbVector3& position) {
     m_wanderRange = NPCEntityFloat(point, "wanderRangeX", 0.0f) * kWanderRangeScale;
     if (m_wanderRange > 0.0f) {
@@ -184,15 +201,8 @@ void NPCEntity::SetUpWandering(tbSpawnPoint* point, const tbVector3& position) {
         tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
         if (!m_physics && world) {
             const tbVector3 half(kNPCEntityWanderBoxHalf, kNPCEntityWanderBoxHalf, kNPCEntityWanderBoxHalf);
-            const tbVector3 bottom(position.x, position.y - half.y, position.z);
-            if (tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(
-                    bottom, half, world, this, kNPCEntityWanderBoxDensity, 0, false)) {
-                body->SetCollisionFilter(0, kBodyMask);
-                AttachPhysicsComponent(body, true);
-                m_physics = body;
-                RemoveComponent(m_anim);
-                AddComponent(m_anim, true);
-            }
+            AttachBoxBody(tbVector3(position.x, position.y - half.y, position.z), half, kNPCEntityWanderBoxDensity,
+                          0, kBodyMask);
         }
         tbVector3 offset = m_anim->GetOffset();
         offset.y = kNPCEntityWanderSpriteOffsetY;

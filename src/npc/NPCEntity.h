@@ -100,6 +100,7 @@ public:
     void SetWalkSpeed(f32 speed) { m_walkSpeed = speed; }
     void SetWanderRange(f32 range) { m_wanderRange = range; }
     void SetWanderTimer(f32 seconds) { m_wanderTimer = seconds; }
+    void SetWanderAlwaysMove(bool on) { m_wanderAlwaysMove = on; }
     const char* GetIdleAnim() const { return m_idleAnim; }
     const char* GetWalkAnim() const { return m_walkAnim; }
     bool HasPhysicsShape() const { return m_hasPhysicsShape; }
@@ -112,6 +113,10 @@ public:
     /// A body from the sprite's "world_collision" box at the NPC's place, driving the actor;
     /// null without a sprite, a physics world or the box.
     tbPhysicsComponentBox2D* AttachShapeBody(uint32 category, uint32 mask);
+    /// A character box of half extents `half` standing on `bottom`, driving the actor; null
+    /// without a physics world.
+    tbPhysicsComponentBox2D* AttachBoxBody(const tbVector3& bottom, const tbVector3& half, f32 gravityFactor,
+                                           uint32 category, uint32 mask);
 
 private:
     void Construct(const tbVector3& position, const tbVector3& scale, const char* animOverride);

@@ -57,7 +57,7 @@ public:
     bool IsLeftOpen() const { return m_leftOpen; }
     bool IsRightOpen() const { return m_rightOpen; }
     bool IsEnabled() const { return m_enabled; }
-    /// Switched off, it sends no more passers-by.
+    /// While off it spawns nobody (a scene fills the street itself).
     void SetEnabled(bool on) { m_enabled = on; }
     uint32 GetFlags() const { return m_flags; }
     f32 GetTimeMin() const { return m_timeMin; }

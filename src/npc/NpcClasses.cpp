@@ -10,6 +10,8 @@
 #include "npc/NPCPasserby.h"
 #include "npc/NPCPasserbyCreator.h"
 #include "npc/NPCPasserbyRect.h"
+#include "npc/RopeRuzezeBehavior.h"
+#include "objects/RatRopeBalloon.h"
 
 namespace {
 
@@ -53,5 +55,6 @@ constexpr NpcClassRow kNpcClasses[] = {
 
 void NpcClasses::Register() {
     gkEnv::s_releasePasserbyTable = &NPCPasserbyCreator::Destroy;
+    RatRopeBalloonHooks::Get().createMiniGameRider = &RopeRuzezeBehavior::CreateBalloonRider;
     for (const NpcClassRow& row : kNpcClasses) EntityFactory::RegisterClass(row.className, row.create);
 }

@@ -66,6 +66,7 @@
 #include "objects/ThrowerObjectHooks.h"
 #include "objects/AnglerObjectHooks.h"
 #include "objects/RatRopeBalloon.h"
+#include "objects/TornadoWarp.h"
 #include "objects/RoomFeat.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/SoundParamObject.h"
@@ -234,6 +235,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"GooBall", &MakeAt<GooBall>},                                          // 63
     {"CrushingLayer", &MakeAt<CrushingLayer>},                              // 114
     {"RatRopeBalloon", &MakeRatRope},                                       // 323
+    {"TornadoWarp", &MakeAt<TornadoWarp>},                                  // 385
     {"ScreenWrapArea", &ObjectClassesMakeSized<ScreenWrapArea>},            // 298
     {"SoundParamObject", &MakeAt<SoundParamObject>},                        // 188
     {"RoomFeat", &MakeAt<RoomFeat>},                                        // 226

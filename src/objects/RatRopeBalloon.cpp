@@ -414,7 +414,15 @@ void RatRopeBalloon::AddSessionRiders(int32 group, int32 scene, bool flipWhenSet
         const RopeBalloonEntry& entry = g_sessionManager.GetRopeBalloon(i);
         if (int32(entry.m_flag) != group) continue;
         if (npcKind >= 0 && std::strcmp(entry.m_name, kMiniGameBundle) == 0) {
-            // The mini-game passenger rides as a plain actor of its own that follows the rope.
+            const RatRopeBalloonHooks& riderHooks = RatRopeBalloonHooks::Get();
+            if (riderHooks.createMiniGameRider) {
+                if (tbActor* rider = riderHooks.createMiniGameRider(GetEnv(), GetPosition(), entry.m_name, npcKind)) {
+                    m_miniGameNpc.Set(rider);
+                    m_hasMiniGameNpc = 1;
+                }
+                continue;
+            }
+            // Without the knight's own behaviour he rides as a plain actor that follows the rope.
             auto* npc = new (std::nothrow) tbActor(GetEnv(), nullptr);
             if (!npc) continue;
             auto* anim = new tbAnimComponent(&passWorld);

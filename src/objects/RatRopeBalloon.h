@@ -70,6 +70,9 @@ struct RatRopeBalloonHooks {
     tbComponent* (*createSkipPrompt)() = nullptr;
     void (*setSkipPromptActive)(tbComponent* prompt, bool active) = nullptr;
     bool (*isSkipRequested)(const tbComponent* prompt) = nullptr;
+    /// The rope knight who rides the balloon scene beside the rope (variant 2 left, 3 right): a
+    /// figure of `bundle` with his own behaviour, added to the screen.
+    tbActor* (*createMiniGameRider)(tbEnv* env, const tbVector3& at, const char* bundle, int32 variant) = nullptr;
     /// The number of met rows of the king's completion table.
     int32 (*countCompleted)() = nullptr;
 

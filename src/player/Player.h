@@ -851,6 +851,17 @@ public:
     bool IsCelebratePending() const { return m_celebratePending; }
     bool IsFancyCelebration() const { return m_celebrateFancy; }
     const tbVector3& GetMoveTarget() const { return m_moveTarget; }
+    /// A scene's point that the player's scripted moves head for, and their speed.
+    void SetScriptedMoveTarget(const tbVector3& target, f32 speed) {
+        m_moveTarget = target;
+        m_scriptedMoveSpeed = speed;
+    }
+    f32 GetScriptedMoveSpeed() const { return m_scriptedMoveSpeed; }
+    /// The actor a scene puts in the player's hands, and the flag of that hold.
+    void SetHeldObject(tbActor* object) { m_heldObject.Set(object); }
+    tbActor* GetHeldObject() const { return m_heldObject.Get(); }
+    void SetHoldFlag(bool on) { m_holdFlag = on; }
+    bool IsHoldingFlaggedObject() const override { return m_holdFlag && m_heldObject.Get(); }
     uint32 GetTint() const { return m_tint; }
     f32 GetSpriteDepth() const { return m_spriteDepth; }
     bool IsSoundEnabled() const { return m_soundEnabled; }
@@ -1084,6 +1095,9 @@ protected:
     tbVector3 m_moveTarget;
     f32 m_moveTime = 0.0f;
     bool m_moveFlag = false;
+    f32 m_scriptedMoveSpeed = 0.0f;
+    tbActorRef m_heldObject;
+    bool m_holdFlag = false;
     uint32 m_tint = 0xffffffffu;
     tbVector3 m_spriteOffset;
     f32 m_spriteDepth = 0.0f;

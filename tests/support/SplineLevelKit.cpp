@@ -19,6 +19,8 @@ bool SplineLevelKit::Load(gkEnv& env, const std::vector<Path>& paths, const std:
     for (const Marker& marker : markers) {
         tbLevelWriter::SpawnPoint record;
         record.name = marker.name;
+        record.x = marker.position.x * 10.0f;
+        record.y = -marker.position.y * 10.0f;
         for (const auto& p : marker.properties) record.properties.push_back({p.first, p.second});
         writer.AddMarker(record);
     }

@@ -21,8 +21,12 @@ class SplineLevelKit {
 public:
     using Properties = std::vector<std::pair<std::string, std::string>>;
     struct Marker {
+        Marker(std::string markerName, Properties markerProperties = {}, const tbVector3& at = tbVector3())
+            : name(std::move(markerName)), properties(std::move(markerProperties)), position(at) {}
         std::string name;
         Properties properties;
+        /// Where it stands, in units.
+        tbVector3 position;
     };
     struct Path {
         std::string name;

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
-#include "tbLayerWriter.h"
-#include "tbPakWriter.h"
 #include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
@@ -100,62 +98,6 @@ tbLevelWriter::SpawnPoint Marker(const char* name, f32 x, f32 y) {
     return tbSampleArena::Permanent(tbSamplePoints::At(name, 0, x, y, {}, 0.0f));
 }
 
-// --- The card house -------------------------------------------------------------------------------
-
-constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15;
-constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
-constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
-constexpr f32 kLeft = -20.0f, kTop = 12.0f, kFloorTop = -9.6f;
-constexpr f32 kGateLeftX = -12.0f, kGateRightX = 12.0f, kGateTop = kFloorTop + 4.8f;
-constexpr uint16 kTile = 0x8001;
-constexpr uint32 kFloorColour = 0xff5a3a6au, kGateColour = 0xff8a6a3au;
-
-std::vector<tbLevelWriter::Shape> CardHouseSolids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
-
-tbLevelWriter::Shape Gate(f32 x) { return tbSamplePoints::Box(x - 0.8f, x + 0.8f, kGateTop, kFloorTop); }
-
-std::vector<uint8> CardHouseLayers(std::string* error) {
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
-    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
-    const uint32 floor = tbSampleArena::AddPlainTile(w, kTilePixels, kFloorColour);
-    const uint32 gate = tbSampleArena::AddPlainTile(w, kTilePixels, kGateColour);
-    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", floor, uv, CardHouseSolids(), kTile));
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_L", gate, uv, {Gate(kGateLeftX)}, kTile));
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_R", gate, uv, {Gate(kGateRightX)}, kTile));
-    return w.Build(error);
-}
-
-tbLevelWriter CardHouseLevel() {
-    const std::vector<tbLevelWriter::CollisionLayer> colliders = {
-        {"collision_hard_l", 0x1, 0, {Gate(kGateLeftX)}},
-        {"collision_hard_r", 0x1, 0, {Gate(kGateRightX)}},
-    };
-    tbLevelWriter w = tbSampleArena::ArenaLevel(
-        CardHouseSolids(), colliders, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, -16.0f, kFloorTop);
-    // The opponents' banners along the back wall, the champion's last.
-    for (int32 i = 0; i < 4; ++i) {
-        const std::string index = std::to_string(i);
-        w.AddSpawnPoint(Decor(("banner" + index).c_str(), kTypeHouseFlag, -9.6f + 6.4f * f32(i), kFloorTop + 7.2f,
-                              "idle", {{"INDEX", index}}));
-    }
-    w.AddSpawnPoint(Decor("tableFlag0", kTypeTableFlag, -4.8f, kFloorTop + 2.4f, "idle", {{"INDEX", "0"}}));
-    w.AddSpawnPoint(Decor("tableFlagPuzzle", kTypeTableFlag, 4.8f, kFloorTop + 2.4f, "idle", {{"INDEX", "4"}}));
-    w.AddMarker(Marker("crowd_l", kLeft + 2.4f, kFloorTop));
-    w.AddMarker(Marker("crowd_r", -kLeft - 2.4f, kFloorTop));
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("crowd", kTypeCrowd, 0.0f, kFloorTop, {})));
-    return w;
-}
-
-bool WriteCardHouse(const std::string& folder, std::string* error) {
-    const std::vector<uint8> layers = CardHouseLayers(error);
-    if (layers.empty()) return false;
-    tbPakWriter pak;
-    return pak.AddFile(kCardHouseLevelPath, CardHouseLevel().Build(), false, error) &&
-           pak.AddFile(kCardHouseLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kCardHousePak, error);
-}
-
 }  // namespace
 
 void AddToAirship(tbLevelWriter& level, float floorTop) {
@@ -187,8 +129,20 @@ void AddToAirship(tbLevelWriter& level, float floorTop) {
     level.AddSpawnPoint(Decor("warTable", kTypeTable, 15.4f, floorTop + 0.8f, "room1"));
 }
 
-bool Write(const std::string& folder, std::string* error) {
-    return WriteBundles(folder, error) && WriteCardHouse(folder, error);
+void AddToCardHouse(tbLevelWriter& level, float left, float floorTop) {
+    // The opponents' banners along the back wall, the champion's last.
+    for (int32 i = 0; i < 4; ++i) {
+        const std::string index = std::to_string(i);
+        level.AddSpawnPoint(Decor(("banner" + index).c_str(), kTypeHouseFlag, -9.6f + 6.4f * f32(i),
+                                  floorTop + 7.2f, "idle", {{"INDEX", index}}));
+    }
+    level.AddSpawnPoint(Decor("tableFlag0", kTypeTableFlag, -4.8f, floorTop + 2.4f, "idle", {{"INDEX", "0"}}));
+    level.AddSpawnPoint(Decor("tableFlagPuzzle", kTypeTableFlag, 4.8f, floorTop + 2.4f, "idle", {{"INDEX", "4"}}));
+    level.AddMarker(Marker("crowd_l", left + 2.4f, floorTop));
+    level.AddMarker(Marker("crowd_r", -left - 2.4f, floorTop));
+    level.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("crowd", kTypeCrowd, 0.0f, floorTop, {})));
 }
+
+bool Write(const std::string& folder, std::string* error) { return WriteBundles(folder, error); }
 
 }  // namespace tbSampleAirshipDecor

@@ -356,6 +356,9 @@ void AddSampleData(tbCardDataWriter& w) {
     small.record.table = 1;
     randomGems(small, 2);
     w.AddBattle(small);
+
+    // The first card house's three regulars, whose wins open its champion.
+    for (const char* regular : {"boy", "fiposk", "horseAdventurer"}) w.AddBattle(battle(regular, 1, 2));
 }
 
 std::vector<uint8> BuildCardData() {

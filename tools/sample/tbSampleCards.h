@@ -17,9 +17,9 @@ constexpr const char* kCarderPath = "cards/carder.anb";
 constexpr const char* kDeckPath = "cards/deck.anb";
 constexpr const char* kPortraitPath = "cards/portraits.anb";
 constexpr int32 kSampleCardCount = 20;
-/// Battle 0 "none", the five challenges, the tutorial, eight numbered battles and thirteen that
-/// show the board's set-up rules.
-constexpr int32 kSampleBattleCount = 28;
+/// Battle 0 "none", the five challenges, the tutorial, eight numbered battles, thirteen that
+/// show the board's set-up rules and the first card house's three regulars.
+constexpr int32 kSampleBattleCount = 31;
 
 /// The sample rows; tests build their fixtures from them and change copies.
 void AddSampleData(tbCardDataWriter& writer);

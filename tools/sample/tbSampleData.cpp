@@ -22,6 +22,7 @@
 #include "tbSampleDialogue.h"
 #include "tbSampleAirship.h"
 #include "tbSampleFairyGlade.h"
+#include "tbSampleCardHouse.h"
 #include "tbSampleAirshipHub.h"
 #include "tbSampleDeathVillage.h"
 #include "tbSampleGuardPosts.h"
@@ -195,6 +196,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleGuardPosts::Write(folder, error)) return false;
     if (!tbSampleAirship::Write(folder, error)) return false;
     if (!tbSampleFairyGlade::Write(folder, error)) return false;
+    if (!tbSampleCardHouse::Write(folder, error)) return false;
     if (!tbSampleVevavuzuPond::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;

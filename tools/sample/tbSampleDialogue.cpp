@@ -125,6 +125,23 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_ossuaryBoss_01", "Elder", "", {"", "", ""}, "", "My bones rattle for a game."},
     {"DEF_radarBoss_01", "Elder", "", {"", "", ""}, "", "I can see your hand coming."},
     {"DEF_boltBoss_01", "Elder", "", {"", "", ""}, "", "One quick game, like lightning."},
+    // The first card house: the champion's challenge, seat and match, the challengers' matches and
+    // the tospel's miss, the company's lines and the bar's juice round.
+    {"DEF_NPC_fenmok_01", "Elder", "", {"", "", ""}, "", "Win at my house's other tables first."},
+    {"DEF_NPC_fenmok_challenge_01", "Elder", "", {"", "", ""}, "triggerSit", "You want the champion's seat? Then sit!"},
+    {"DEF_NPC_fenmok_sit_01", "Elder", "", {"", "", ""}, "TriggerCard_fenmok", "The cards are dealt. Show me your hand!"},
+    {"DEF_NPC_fenmok_return_01", "Elder", "", {"", "", ""}, "TriggerCard_fenmok", "Back for another hand?"},
+    {"DEF_NPC_tospel_01", "Elder", "", {"", "", ""}, "TriggerCard_tospel", "En garde! With cards, that is."},
+    {"DEF_NPC_tospelMiss_01", "Elder", "", {"", "", ""}, "", "I missed my chair. Excuse me."},
+    {"DEF_NPC_hampuf_01", "Elder", "", {"", "", ""}, "TriggerCard_hampuf", "I came all the way down. Deal."},
+    {"DEF_NPC_fireBlob_01", "Elder", "", {"", "", ""}, "TriggerCard_fireBlob", "My cards are hot. Play?"},
+    {"DEF_NPC_mospom_01", "Elder", "", {"", "", ""}, "", "My flame went out. I need a moment."},
+    {"DEF_NPC_playKid_01", "Elder", "", {"", "", ""}, "TriggerKidToChair", "Play with me! Race you to my chair!"},
+    {"DEF_NPC_playKid_03", "Elder", "", {"", "", ""}, "TriggerCard_playKid", "My turn first!"},
+    {"DEF_NPC_tilmal_01", "Elder", "", {"", "", ""}, "TriggerCard_tilmal", "Beat me and the wisp in my chest is yours."},
+    {"DEF_NPC_barkeep_01", "Elder", "", {"", "", ""}, "TriggerJuiceRound", "Juice for the whole house!"},
+    {"DEF_barkeep_complete_01", "Elder", "", {"", "", ""}, "", "Best round this house has seen."},
+    {"DEF_NPC_wupenk_01", "Elder", "", {"", "", ""}, "", "Proclaim something, and my horn opens the wind."},
     // The fairy godmother of the glade: the attention line calls every fairy to her.
     {"DEF_GladeFairyGodmotherIntro_01", "Elder", "", {"", "", ""}, "TriggerFairyAttention",
      "Welcome to my glade, little king. Catch a fairy and bring it to me."},

@@ -34,6 +34,8 @@ public:
     void SetVelocity(const tbVector3& v) { m_velocity = v; }
     const tbVector3& GetTarget() const { return m_target; }
     const tbVector3& GetStart() const { return m_start; }
+    tbActor* GetActor() const { return m_actor; }
+    tbAnimComponent* GetAnim() const { return m_anim; }
 
 private:
     f32 m_velocityScale = 1.0f;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "TownsfolkTest.h"
 #include "core/tbList.h"
 #include "framework/CardDataHooks.h"

@@ -1,0 +1,111 @@
+#include "objects/TornadoWarp.h"
+
+#include "anim/tbAnimComponent.h"
+#include "render/tbRenderPass.h"
+#include "scene/tbSpawnPoint.h"
+#include "scene/tbTransformFollowerComponent.h"
+#include "world/tbEnv.h"
+
+TornadoWarp::TornadoWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
+    : tbActor(env, spawnPoint) {
+    SetTypeKey(kTypeKey);
+    SetPosition(position);
+    SetCullModeFromSpawn();
+    const bool horn = spawnPoint && spawnPoint->HasProperty("HORN");
+    if (spawnPoint) {
+        m_id = spawnPoint->GetPropertyInt("ID", 0);
+        if (spawnPoint->GetPersistMode() == kPersist_Intro) {
+            m_active = 0;
+            m_introMode = 1;
+            SetCullMode(kCull_Never);
+        }
+    }
+    if (horn) FaceLeft();
+    m_anim = new tbAnimComponent(&passWorld);
+    m_anim->SetAnimResource(horn ? kHornBundle : kBundle);
+    m_anim->PlaySequence("idle", -1, 0.0f, true);
+    m_anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
+    m_anim->SetOffset(tbVector3(0.0f, 0.0f, m_introMode ? kIntroDepth : kDepth));
+    m_anim->SetVisible(m_active != 0);
+    AddComponent(m_anim, true);
+}
+
+TornadoWarp::~TornadoWarp() = default;
+
+void TornadoWarp::SetActive(bool on) {
+    m_active = on ? 1 : 0;
+    if (on && m_anim) m_anim->SetVisible(true);
+}
+
+void TornadoWarp::Activate() {
+    SetActive(true);
+    if (m_anim) m_anim->SetSpeed(1.0f);
+}
+
+void TornadoWarp::PlayOnce(const char* name) {
+    if (!m_anim) return;
+    m_anim->PlaySequence(name, 1, 1.0f, true);
+    m_anim->Update(0.0f);
+}
+
+void TornadoWarp::PlayIntro() { PlayOnce("tornadoIntro"); }
+
+void TornadoWarp::PlayOutro() { PlayOnce("tornadoOutro"); }
+
+void TornadoWarp::PlayIn() {
+    if (m_anim) m_anim->PlaySequence("tornadoIn", kInLoops, 1.0f, true);
+}
+
+bool TornadoWarp::IsPlayingIn() const { return m_anim && m_anim->IsPlaying("tornadoIn"); }
+
+bool TornadoWarp::IsPlayingOut() const { return m_anim && m_anim->IsPlaying("tornadoOut"); }
+
+TornadoWarp* TornadoWarp::FindNearest(tbEnv* env, const tbVector3& point, uint32 count) {
+    if (!env) return nullptr;
+    tbActor* found[kMaxPartnerSearch];
+    const uint32 n = env->FindActorsByType(count < uint32(kMaxPartnerSearch) ? count : uint32(kMaxPartnerSearch), found,
+                                           kTypeKey);
+    TornadoWarp* best = nullptr;
+    f32 bestDistance = 0.0f;
+    for (uint32 i = 0; i < n; ++i) {
+        auto* warp = dynamic_cast<TornadoWarp*>(found[i]);
+        if (!warp) continue;
+        const f32 d = (warp->GetPosition() - point).LengthSquared();
+        if (!best || d < bestDistance) {
+            best = warp;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+TornadoWarp* TornadoWarp::FindPartner() {
+    if (m_id < 0 || !GetEnv()) return this;
+    tbActor* found[kMaxPartnerSearch];
+    const uint32 count = GetEnv()->FindActorsByType(kMaxPartnerSearch, found, kTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        auto* other = dynamic_cast<TornadoWarp*>(found[i]);
+        if (other && other != this && other->m_id == m_id) return other;
+    }
+    return this;
+}
+
+void TornadoWarp::Update(float dt) {
+    if (!m_active) {
+        if (m_anim) m_anim->SetVisible(false);
+        tbActor::Update(dt);
+        return;
+    }
+    if (m_anim) {
+        if (m_introMode && m_anim->IsPlaying("tornadoIntro") && m_anim->GetLoopsRemaining() == 0) {
+            m_anim->PlaySequence("idle", -1, 1.0f, true);
+        } else if (m_introMode && m_anim->IsPlaying("tornadoOutro") && m_anim->GetLoopsRemaining() == 0) {
+            m_active = 0;
+            m_anim->SetVisible(false);
+            m_anim->PlaySequence("idle", -1, 0.0f, true);
+        }
+        if (m_outCountdown > 0 && --m_outCountdown == 0) m_anim->PlaySequence("tornadoOut", kOutLoops, 1.0f, true);
+        if (m_anim->GetLoopsRemaining() == 0 && !m_anim->IsPlaying("idle")) m_anim->PlaySequence("idle", -1, 1.0f, true);
+    }
+    tbActor::Update(dt);
+}
