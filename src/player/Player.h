@@ -290,6 +290,8 @@ public:
     /// False (logged, nothing written) for a card outside the collection.
     bool AdjustCardCount(int32 card, bool notify, bool remove);
     virtual bool RefillsOnHealthUpgrade() const { return true; }
+    /// Health upgrades raise and refill the hero's health only while it is true.
+    virtual bool CanGainHealth() const { return true; }
     virtual int32 GetSubWeapon(bool fromSave) const;
     void SetSubWeapon(int32 type, bool check, bool clear, bool notify) override;
     virtual bool HasAnySubWeapon(bool fromSave) const;
