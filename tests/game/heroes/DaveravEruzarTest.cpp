@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "ReaperTestGym.h"
+#include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
+#include "data/tbPakFile.h"
 #include "effects/PaletteFlashComponent.h"
 #include "framework/EntityFactory.h"
+#include "framework/PaletteManager.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -14,6 +19,7 @@
 #include "heroes/FighterData.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/PlayerRules.h"
+#include "tbSampleDataCopy.h"
 #include "tbTestFrame.h"
 
 namespace DaveravEruzarTests {
@@ -384,6 +390,70 @@ TEST(DaveravEruzarTest, TheRescuingArmourTurnsASpikeHitIntoTheHurtTeleport) {
     reaper->HitBySpikes(1);
     EXPECT_TRUE(gym.SeenState(reaper, R::kState_HurtTeleport, 3));
     EXPECT_GT(reaper->GetCombat().GetHealth(), 0.0f);
+}
+
+TEST(DaveravEruzarTest, OnlyTheRescuingArmourWithHealthLeftSurvivesAPit) {
+    const struct {
+        int32 armour;
+        f32 health;
+        bool rescued;
+    } cases[] = {{R::kArmour_Rescue, 3.0f, true}, {R::kArmour_Rescue, 0.0f, false}, {R::kArmour_Grind, 3.0f, false}};
+    for (const auto& c : cases) {
+        ReaperTestGym gym;
+        R* reaper = gym.Reaper();
+        reaper->SetArmor(c.armour);
+        reaper->GetCombat().SetHealth(c.health);
+        EXPECT_EQ(reaper->TrySurvivePit(), c.rescued) << c.armour << " at " << c.health;
+        EXPECT_EQ(Pending(reaper) == R::kState_HurtTeleport, c.rescued) << c.armour << " at " << c.health;
+    }
+}
+
+TEST(DaveravEruzarTest, TheGrindingArmourGrindsALandingWithDownHeld) {
+    for (const bool down : {true, false}) {
+        ReaperTestGym gym;
+        R* reaper = gym.Reaper();
+        reaper->SetArmor(R::kArmour_Grind);
+        reaper->GetBody()->SetPosition(tbVector3(0.0f, 4.0f, 0.0f));
+        ReaperTestGym::Enter(reaper, Player::kPlayerState_Fall);
+        bool grinding = false;
+        for (int32 i = 0; i < 90 && !grinding; ++i) {
+            reaper->SetScriptedInput(Player::kScripted_DownHeld, down);
+            gym.Frames(1);
+            grinding = reaper->GetPlayerState() == R::kState_GroundGrind || Pending(reaper) == R::kState_GroundGrind ||
+                       reaper->HasToldMissingState(R::kState_GroundGrind);
+        }
+        EXPECT_EQ(grinding, down) << "down held " << down;
+        if (!down) {
+            EXPECT_EQ(reaper->GetPlayerState(), Player::kPlayerState_Idle);
+        }
+    }
+}
+
+TEST(DaveravEruzarTest, EmotionsRepaintHimAndEmotionZeroGivesBackHisOwnPalette) {
+    ReaperTestGym gym;
+    std::string error;
+    ASSERT_TRUE(tbSampleDataCopy::Fill(".", &error)) << error;
+    tbPakFile* global = tbPakFile::Acquire("global.pak");
+    auto palettes = std::make_unique<PaletteManager>();
+    R* reaper = gym.Reaper();
+    reaper->ResetPalette();
+    const tbTexture* own = reaper->GetAnim()->GetRenderObject().m_palette;
+    EXPECT_NE(own, nullptr);
+    reaper->PrepareEmotionPalettes();
+    EXPECT_NE(reaper->GetEmotionPalette(3), nullptr);
+    reaper->SetEmotion(3);
+    EXPECT_EQ(reaper->GetEmotion(), 3);
+    EXPECT_EQ(reaper->GetAnim()->GetRenderObject().m_palette, reaper->GetEmotionPalette(3));
+    // An emotion outside the seven changes nothing.
+    reaper->SetEmotion(R::kEmotionCount);
+    EXPECT_EQ(reaper->GetEmotion(), 3);
+    reaper->SetEmotion(0);
+    EXPECT_EQ(reaper->GetEmotion(), 0);
+    EXPECT_EQ(reaper->GetAnim()->GetRenderObject().m_palette, own);
+    reaper->Destroy();
+    gym.Frames(2);
+    palettes.reset();
+    tbPakFile::Release(global);
 }
 
 TEST(DaveravEruzarTest, ASavedSubWeaponThatIsNoCurioSelectsNone) {
