@@ -135,6 +135,7 @@ public:
     bool SpendMagicForRelic(int32 relic) override;
     bool SpendMagic(int32 amount) override;
     bool CanGainHealth() const override { return (m_armourBits & kArmourBit_Regenerate) == 0; }
+    bool IsMagicTooLow() const override { return LacksDarknessForCurio(); }
     bool IsInScriptedState() const override;
     bool IsInDashSlash() const override { return IsDashSlashing(); }
     void StartAttack() override;

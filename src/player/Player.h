@@ -292,6 +292,9 @@ public:
     virtual bool RefillsOnHealthUpgrade() const { return true; }
     /// Health upgrades raise and refill the hero's health only while it is true.
     virtual bool CanGainHealth() const { return true; }
+    /// True while the hero's magic is below the cost of what it would spend it on next; the
+    /// HUD then shows its magic meter in danger.
+    virtual bool IsMagicTooLow() const { return false; }
     virtual int32 GetSubWeapon(bool fromSave) const;
     void SetSubWeapon(int32 type, bool check, bool clear, bool notify) override;
     virtual bool HasAnySubWeapon(bool fromSave) const;

@@ -8,6 +8,8 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "heroes/DaveravEruzar.h"
+#include "player/MeterHUD.h"
+#include "player/PlayerHUD.h"
 #include "tbSampleDevedidGym.h"
 #include "tbTestFrame.h"
 
@@ -81,6 +83,17 @@ TEST_F(DaveravEruzarGymTest, TheReaperRunsJumpsSlashesAndSpendsDarkness) {
     reaper->UseSubWeapon(13);
     StepFrames(3);
     EXPECT_EQ(reaper->GetMagic(), before - DaveravEruzar::GetCurioCost(13));
+    auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0));
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->GetMagicMeter(), nullptr);
+    EXPECT_EQ(hud->GetMagicMeter()->GetState(), int32(MeterHUD::kState_Normal));
+    // A meter that cannot pay the selected curio shows in danger until it can again.
+    reaper->SetMagic(DaveravEruzar::GetCurioCost(13) - 1);
+    StepFrames(2);
+    EXPECT_EQ(hud->GetMagicMeter()->GetState(), int32(MeterHUD::kState_Danger));
+    reaper->SetMagic(reaper->GetMaxMagic());
+    StepFrames(2);
+    EXPECT_EQ(hud->GetMagicMeter()->GetState(), int32(MeterHUD::kState_Normal));
 }
 
 }  // namespace DaveravEruzarGymTests

@@ -6,6 +6,7 @@
 
 #include "ReaperTestGym.h"
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "data/tbPakFile.h"
@@ -18,6 +19,7 @@
 #include "heroes/DaveravEruzar.h"
 #include "heroes/FighterData.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "scene/tbStateComponent.h"
 #include "player/PlayerRules.h"
 #include "tbSampleDataCopy.h"
 #include "tbTestFrame.h"
@@ -41,6 +43,11 @@ tbActor* LiveObject(ReaperTestGym& gym) {
     gym.Screen().Env().AddActor(object);
     return object;
 }
+
+constexpr int32 kHubState = 117;
+constexpr int32 kPetType = 318;
+
+int32 NoWorlds(int32, int32) { return 0; }
 
 int32 Pending(R* reaper) {
     return reaper->GetState().IsStatePending() ? reaper->GetState().GetPendingState() : reaper->GetPlayerState();
@@ -381,6 +388,38 @@ TEST(DaveravEruzarTest, HoldingDownCrossesTheArmsOnlyPastSixTenthsOfASecond) {
     gym.Frames(2);
     EXPECT_FALSE(reaper->IsPoseRunning());
     EXPECT_GT(reaper->GetDanceTimer(), 1.0f);
+}
+
+TEST(DaveravEruzarTest, HoldingDownInTheHubPetsOnlyAPetAtRest) {
+    tbGameFlow::SetWorldFactory(&NoWorlds);
+    tbGameFlow::ChangeState(kHubState, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != kHubState || tbGameFlow::IsChangingState()); ++i) {
+        tbGameFlow::Update(0.05f);
+    }
+    ASSERT_EQ(tbGameFlow::GetState(), kHubState);
+    for (const int32 petState : {0, 1}) {
+        ReaperTestGym gym;
+        g_saveSlot.uPlayerArmor = uint32(R::kArmour_Costume);
+        R* reaper = gym.Reaper();
+        // The hub's pet as its least form: an actor of its type whose state component says
+        // whether it rests, standing just ahead of him.
+        auto* pet = new tbActor(&gym.Screen().Env(), nullptr);
+        pet->SetTypeKey(kPetType);
+        auto* state = new tbStateComponent(nullptr);
+        pet->AddComponent(state, true);
+        state->SetState(petState, true);
+        state->Update(0.0f);
+        pet->SetPosition(tbVector3(reaper->GetPosition().x + 1.8f - pet->ApplyFacing(0.5f), reaper->GetPosition().y, 0.0f));
+        gym.Screen().Env().AddActor(pet);
+        for (int32 i = 0; i < 40; ++i) {
+            reaper->SetForceDown(true);
+            gym.Frames(1);
+        }
+        EXPECT_EQ(reaper->GetAnim()->IsPlaying("petIntro") || reaper->GetAnim()->IsPlaying("pet"), petState == 0)
+            << "pet state " << petState;
+        EXPECT_EQ(reaper->GetAnim()->IsPlaying("idleDownArmsCrossedIntro"), petState != 0) << "pet state " << petState;
+    }
+    tbGameFlow::Reset();
 }
 
 TEST(DaveravEruzarTest, TheRescuingArmourTurnsASpikeHitIntoTheHurtTeleport) {
