@@ -91,9 +91,11 @@ TEST_F(DaveravEruzarGymTest, TheReaperRunsJumpsSlashesAndSpendsDarkness) {
     reaper->SetMagic(DaveravEruzar::GetCurioCost(13) - 1);
     StepFrames(2);
     EXPECT_EQ(hud->GetMagicMeter()->GetState(), int32(MeterHUD::kState_Danger));
+    const int32 drained = hud->GetMagicMeter()->GetLit();
     reaper->SetMagic(reaper->GetMaxMagic());
     StepFrames(2);
     EXPECT_EQ(hud->GetMagicMeter()->GetState(), int32(MeterHUD::kState_Normal));
+    EXPECT_GT(hud->GetMagicMeter()->GetLit(), drained);
 }
 
 }  // namespace DaveravEruzarGymTests
