@@ -23,39 +23,30 @@ constexpr float kDevedidGymCeiling = 8.0f;
 constexpr float kDevedidGymLadderHalfWidth = 0.4f;
 constexpr uint16 kDevedidGymTile = 0x8001;
 constexpr uint16 kDevedidGymTypePlayer = 1, kDevedidGymTypeAmphibian = 131, kDevedidGymTypeGooBlock = 262;
-constexpr uint16 kDevedidGymModePermanent = 3;
 constexpr uint32 kDevedidGymBodies = 0x2, kDevedidGymRoomShapes = 0x4;
 
-using tbSamplePoints::Px;
-
-tbLevelWriter::Shape DevedidGymBox(float x0, float x1, float top, float bottom) {
-    tbLevelWriter::Shape s;
-    s.x = Px(x0);
-    s.y = -Px(top);
-    s.width = Px(x1) - Px(x0);
-    s.height = Px(top) - Px(bottom);
-    return s;
-}
+using tbSampleArena::Permanent;
+using tbSamplePoints::Box;
 
 /// The solid rectangles: the floor on both sides of the pit, the two walls, the ceiling and the
 /// ledge the ladder leads up to.
 std::vector<tbLevelWriter::Shape> DevedidGymSolids() {
-    return {DevedidGymBox(kDevedidGymLeft, kPitLeft, kFloorTop, kFloorTop - 3.2f),
-            DevedidGymBox(kPitRight, -kDevedidGymLeft, kFloorTop, kFloorTop - 3.2f),
-            DevedidGymBox(kDevedidGymLeft, kWallLeft, kDevedidGymCeiling, kFloorTop),
-            DevedidGymBox(kWallRight, -kDevedidGymLeft, kDevedidGymCeiling, kFloorTop),
-            DevedidGymBox(kDevedidGymLeft, -kDevedidGymLeft, kDevedidGymTop, kDevedidGymCeiling),
-            DevedidGymBox(kLedgeLeft, kLedgeRight, kLedgeTop, kLedgeTop - 0.8f)};
+    return {Box(kDevedidGymLeft, kPitLeft, kFloorTop, kFloorTop - 3.2f),
+            Box(kPitRight, -kDevedidGymLeft, kFloorTop, kFloorTop - 3.2f),
+            Box(kDevedidGymLeft, kWallLeft, kDevedidGymCeiling, kFloorTop),
+            Box(kWallRight, -kDevedidGymLeft, kDevedidGymCeiling, kFloorTop),
+            Box(kDevedidGymLeft, -kDevedidGymLeft, kDevedidGymTop, kDevedidGymCeiling),
+            Box(kLedgeLeft, kLedgeRight, kLedgeTop, kLedgeTop - 0.8f)};
 }
 
 tbLevelWriter::Shape DevedidGymLadder() {
-    return DevedidGymBox(kLadderX - kDevedidGymLadderHalfWidth, kLadderX + kDevedidGymLadderHalfWidth, kLadderTop,
+    return Box(kLadderX - kDevedidGymLadderHalfWidth, kLadderX + kDevedidGymLadderHalfWidth, kLadderTop,
                          kFloorTop);
 }
 
 std::vector<tbLevelWriter::Shape> DevedidGymDrawn() {
     std::vector<tbLevelWriter::Shape> shapes = DevedidGymSolids();
-    shapes.push_back(DevedidGymBox(kSpikesLeft, kSpikesRight, kSpikesTop, kFloorTop));
+    shapes.push_back(Box(kSpikesLeft, kSpikesRight, kSpikesTop, kFloorTop));
     shapes.push_back(DevedidGymLadder());
     return shapes;
 }
@@ -71,11 +62,6 @@ tbLayerWriter DevedidGymLayers() {
     return w;
 }
 
-tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point) {
-    point.mode = kDevedidGymModePermanent;
-    return point;
-}
-
 tbLevelWriter DevedidGymLevel() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", kSolidCategory, kDevedidGymBodies, DevedidGymSolids()});
@@ -83,11 +69,11 @@ tbLevelWriter DevedidGymLevel() {
     w.AddCollisionLayer({"spikes",
                          kSpikeCategory,
                          kDevedidGymBodies,
-                         {DevedidGymBox(kSpikesLeft, kSpikesRight, kSpikesTop, kFloorTop)}});
+                         {Box(kSpikesLeft, kSpikesRight, kSpikesTop, kFloorTop)}});
     w.AddCollisionLayer({"pit",
                          kDeathZoneCategory,
                          kDevedidGymBodies,
-                         {DevedidGymBox(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)}});
+                         {Box(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)}});
     w.AddCollisionLayer({"rooms",
                          0,
                          kDevedidGymRoomShapes,
