@@ -12,6 +12,8 @@
 class AnimTrailComponent;
 class LanternFlameCatcher;
 class PaletteFlashComponent;
+class Projectile;
+struct ProjectileParams;
 class tbAnimComponent;
 class tbEnv;
 class tbSpawnPoint;
@@ -291,6 +293,10 @@ private:
     void RunMissingState(int32 state);
     void EnterMissingState(int32 state);
     void SetAnimPalette(const tbTexture* palette);
+    /// One of his own projectiles (a wave or a spark) at `at`, of `scale` when given: his
+    /// player's, facing his way and on the screen; null without a screen.
+    Projectile* SpawnOwnProjectile(const ProjectileParams& params, const tbVector3& at, const tbVector3& velocity,
+                                   const tbVector3* scale = nullptr);
     // The slash states 90 to 94.
     void EnterSlashState(int32 s, int32 prev);
     void UpdateSlashState(int32 s, f32 dt);

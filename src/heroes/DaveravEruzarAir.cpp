@@ -199,8 +199,6 @@ void DaveravEruzar::PlayAirAnim(int32 kind) {
 // --- Jump and fall ------------------------------------------------------------------------------------------
 
 void DaveravEruzar::SpawnWallKick() {
-    tbEnv* env = GetEnv();
-    if (!env) return;
     ProjectileParams params;
     params.anbPath = kFlipSparkBundle;
     params.animName = "wallKickOut";
@@ -209,11 +207,7 @@ void DaveravEruzar::SpawnWallKick() {
     params.size = tbVector3(0.6f, 0.6f, 0.5f);
     params.attack = kWallKickAttack;
     const tbVector3 at = GetPosition() + tbVector3(-0.6f * Facing(), -1.4f, 0.0f);
-    auto* kick = new (std::nothrow) Projectile(env, at, tbVector3(), params);
-    if (!kick) return;
-    kick->GetCombat().GetAttackData().SetPlayerIndex(m_playerIndex);
-    if (!IsFacingRight()) kick->FaceLeft();
-    env->AddActor(kick);
+    SpawnOwnProjectile(params, at, tbVector3());
 }
 
 void DaveravEruzar::EnterAir(int32 s) {

@@ -355,8 +355,6 @@ void DaveravEruzar::SpawnImpactSpark() {
 }
 
 void DaveravEruzar::SpawnLandingSpark(const tbVector3& offset, const tbVector3& scale) {
-    tbEnv* env = GetEnv();
-    if (!env) return;
     ProjectileParams params;
     params.anbPath = kDownThrustBundle;
     params.animName = "blockBreak";
@@ -365,12 +363,8 @@ void DaveravEruzar::SpawnLandingSpark(const tbVector3& offset, const tbVector3& 
     params.size = tbVector3(0.4f, 0.4f, 0.5f);
     params.attack = kWallKickAttack;
     const tbVector3 at = GetPosition() + tbVector3(0.0f, -2.3f, 0.0f) + offset;
-    auto* spark = new (std::nothrow) Projectile(env, at, tbVector3(), params);
-    if (!spark) return;
-    spark->GetCombat().GetAttackData().SetPlayerIndex(m_playerIndex);
     const bool unscaled = scale.x == 0.0f && scale.y == 0.0f;
-    spark->GetTransform().SetScale(unscaled ? tbVector3(1.0f, 1.0f, 1.0f) : tbVector3(scale.x, scale.y, 1.0f));
-    if (!IsFacingRight()) spark->FaceLeft();
-    env->AddActor(spark);
+    const tbVector3 sparkScale = unscaled ? tbVector3(1.0f, 1.0f, 1.0f) : tbVector3(scale.x, scale.y, 1.0f);
+    if (!SpawnOwnProjectile(params, at, tbVector3(), &sparkScale)) return;
     ++m_landingSparks;
 }

@@ -138,9 +138,21 @@ void DaveravEruzar::UpdateChargeGlow(f32 dt) {
 
 // --- The scythe wave -------------------------------------------------------------------------------------
 
-void DaveravEruzar::SpawnSlashProjectile(bool fromRail) {
+Projectile* DaveravEruzar::SpawnOwnProjectile(const ProjectileParams& params, const tbVector3& at,
+                                              const tbVector3& velocity, const tbVector3* scale) {
     tbEnv* env = GetEnv();
-    if (!env) return;
+    if (!env) return nullptr;
+    auto* projectile = new (std::nothrow) Projectile(env, at, velocity, params);
+    if (!projectile) return nullptr;
+    projectile->GetCombat().GetAttackData().SetPlayerIndex(m_playerIndex);
+    // The scale first: facing left flips its sign.
+    if (scale) projectile->GetTransform().SetScale(*scale);
+    if (!IsFacingRight()) projectile->FaceLeft();
+    env->AddActor(projectile);
+    return projectile;
+}
+
+void DaveravEruzar::SpawnSlashProjectile(bool fromRail) {
     ProjectileParams params;
     params.anbPath = kSlashProjectileBundle;
     params.animName = "projectile";
@@ -156,12 +168,9 @@ void DaveravEruzar::SpawnSlashProjectile(bool fromRail) {
         vx += m_carriedSpeed;
     }
     const tbVector3 at = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) + tbVector3(2.9f * Facing(), -1.0f, 0.0f);
-    auto* wave = new (std::nothrow) Projectile(env, at, tbVector3(vx, 0.0f, 0.0f), params);
+    Projectile* wave = SpawnOwnProjectile(params, at, tbVector3(vx, 0.0f, 0.0f));
     if (!wave) return;
-    wave->GetCombat().GetAttackData().SetPlayerIndex(m_playerIndex);
     wave->GetCombat().GetAttackData().SetAttacker(this);
-    if (!IsFacingRight()) wave->FaceLeft();
-    env->AddActor(wave);
     ++m_slashWaves;
 }
 
