@@ -23,6 +23,7 @@
 #include "framework/gkEnvChallenge.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
+#include "heroes/DaveravEruzar.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
@@ -187,8 +188,6 @@ void HesmalinBossStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
 }
-/// The reaper hero keeps a flag that bosses set when their fight starts; that hero is not
-/// built, so no player carries the flag.
 tbAnimComponent* CandleAnim(tbActor* candle) {
     auto* tile = dynamic_cast<AnimTile*>(candle);
     return tile ? tile->GetAnim() : nullptr;
@@ -212,11 +211,11 @@ constexpr BossEntity::DefTable kHesmalinDefs = {
     {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 1},
     {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 1}};
 
+/// The reaper hero keeps a flag that bosses set when their fight starts.
 void SetReaperBossFightFlag(gkEnvPlayer* player, bool flag) {
-    (void)player;
-    (void)flag;
-    static bool s_told = false;
-    tbLogOnce(s_told, "HesmalinBoss: no reaper hero is built; its boss-fight flag is not kept\n");
+    if (auto* reaper = player ? dynamic_cast<DaveravEruzar*>(player->GetActor()) : nullptr) {
+        reaper->SetReaperBossFightFlag(flag);
+    }
 }
 
 }  // namespace

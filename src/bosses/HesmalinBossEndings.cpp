@@ -202,8 +202,7 @@ void SetScreenTimeScale(tbEnv* env, f32 scale) {
 
 DevoveEssence* EssenceOf(const tbActorRef& ref) { return dynamic_cast<DevoveEssence*>(ref.Get()); }
 
-/// Player 0 of her scenes; null while no hero stands on the screen (the campaigns whose heroes
-/// are not built play her endings without one).
+/// Player 0 of her scenes; null while no hero stands on the screen.
 gkEnvPlayer* FirstActivePlayer() {
     return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
 }

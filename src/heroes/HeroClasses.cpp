@@ -5,6 +5,7 @@
 #include "framework/HeroTypeHooks.h"
 #include "framework/ZovaDefines.h"
 #include "enemies/EnemyEssence.h"
+#include "heroes/DaveravEruzar.h"
 #include "heroes/DevoveEssence.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/FairyFollower.h"
@@ -15,6 +16,7 @@ void HeroClasses::Register() {
     EntityFactory::RegisterHero("GorvinRuzeze", &GorvinRuzeze::Create);
     EntityFactory::RegisterHero("RidizoZedove", &RidizoZedove::Create);
     EntityFactory::RegisterHero("DoroDoduzu", &DoroDoduzu::Create);
+    EntityFactory::RegisterHero("DaveravEruzar", &DaveravEruzar::Create);
     EnemyEssence::InstallMaker(&DevoveEssence::MakeDormant);
     EntityFactory::RegisterClass("FairyFollower", &FairyFollower::CreateLevelCompanion);
     PlayerCompanion::SetCreator(&FairyFollower::CreateHeroCompanion);

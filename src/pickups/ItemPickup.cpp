@@ -436,6 +436,7 @@ bool ItemPickup::GrantReward(Player* collector) {
         case kItem_ZovaHealthUpgrade:
         case kItem_UpgradeWill:
             ForEachPlayer(collector, [](Player* p) {
+                if (!p->CanGainHealth()) return;
                 p->AddHealthUpgrade(2);
                 p->Heal(2);
             });

@@ -290,6 +290,11 @@ public:
     /// False (logged, nothing written) for a card outside the collection.
     bool AdjustCardCount(int32 card, bool notify, bool remove);
     virtual bool RefillsOnHealthUpgrade() const { return true; }
+    /// Health upgrades raise and refill the hero's health only while it is true.
+    virtual bool CanGainHealth() const { return true; }
+    /// True while the hero's magic is below the cost of what it would spend it on next; the
+    /// HUD then shows its magic meter in danger.
+    virtual bool IsMagicTooLow() const { return false; }
     virtual int32 GetSubWeapon(bool fromSave) const;
     void SetSubWeapon(int32 type, bool check, bool clear, bool notify) override;
     virtual bool HasAnySubWeapon(bool fromSave) const;

@@ -563,12 +563,18 @@ void PlayerHUD::UpdateMagic() {
     Player* hero = GetPlayer();
     switch (m_mode) {
         case kMode_Alchemist:
-        case kMode_Reaper:
             m_magicText->SetVisible(false);
-            // The heroes' own magic tests are not in the player base: the meter shows its plain state.
+            // The alchemist's own magic test is not in the player base: her meter shows its plain state.
             if (m_magicMeter) {
                 m_magicMeter->SetValue(hero->GetMagic(), hero->GetMaxMagic());
                 m_magicMeter->SetState(MeterHUD::kState_Normal);
+            }
+            return;
+        case kMode_Reaper:
+            m_magicText->SetVisible(false);
+            if (m_magicMeter) {
+                m_magicMeter->SetValue(hero->GetMagic(), hero->GetMaxMagic());
+                m_magicMeter->SetState(hero->IsMagicTooLow() ? MeterHUD::kState_Danger : MeterHUD::kState_Normal);
             }
             return;
         case kMode_ReaperPlus:

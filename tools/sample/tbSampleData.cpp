@@ -19,6 +19,7 @@
 #include "tbSampleFairies.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleDevScreens.h"
+#include "tbSampleDevedidHero.h"
 #include "tbSampleDialogue.h"
 #include "tbSampleAirship.h"
 #include "tbSampleFairyGlade.h"
@@ -100,10 +101,18 @@ constexpr int32 kPlainAnim = 1;
 /// The archives the level preload names that the sample data can give: the heroes' archives
 /// that boot preloads, and the challenge mode's.
 const char* const kPreloadArchives[] = {
-    "gorvinPlayer.pak", "gorvinPlayer_bottom.pak", "devedidPlayer.pak",         "devovePlayer.pak",
-    "zovaPlayer.pak",   "zovaDevedidCampaign.pak", "devedidPlayerCampaign.pak", "zovaPlayerCampaign.pak",
-    "zovaNPC.pak",      "devovePlayerObj.pak",     "devovePlayerCampaign.pak",  "challenge_global.pak",
+    "gorvinPlayer.pak", "gorvinPlayer_bottom.pak", "devovePlayer.pak",         "zovaPlayer.pak",
+    "zovaDevedidCampaign.pak", "zovaPlayerCampaign.pak", "zovaNPC.pak",     "devovePlayerObj.pak",
+    "devovePlayerCampaign.pak", "challenge_global.pak",
 };
+
+/// An archive whose animation list keeps `bundles` resident (without a palette of their own).
+bool WriteBundleArchive(const std::string& folder, const std::string& name, const std::vector<std::string>& bundles,
+                        std::string* error) {
+    std::vector<tbAnimListWriter::Entry> anims;
+    for (const std::string& bundle : bundles) anims.push_back({bundle, kPlainAnim});
+    return WriteArchive(folder, name, error, anims);
+}
 
 /// The event project, holding every group and event of the game's tables in table order.
 bool WriteSoundProject(const std::string& folder, std::string* error) {
@@ -158,6 +167,10 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     }
     for (const char* name : kPreloadArchives) {
         if (!WriteArchive(folder, name, error)) return false;
+    }
+    if (!WriteBundleArchive(folder, "devedidPlayer.pak", tbSampleDevedidHero::ArchiveBundles(), error) ||
+        !WriteBundleArchive(folder, "devedidPlayerCampaign.pak", tbSampleDevedidHero::CampaignBundles(), error)) {
+        return false;
     }
     if (!tbSampleAssets::Write(folder, error)) return false;
     if (!WriteActionMap(folder, error)) return false;

@@ -166,6 +166,9 @@ bool Write(const std::string& folder, std::string* error) {
     bundles["effects/pickupSparkle.anb"].insert("sparkle");
     // The king's spin landings break blocks with a spark of the down-thrust bundle.
     bundles["effects/downThrustSpak.anb"].insert("blockBreakZVK");
+    // The reaper's stomps break blocks with its plain spark; his wall kick pushes off with a flip.
+    bundles["effects/downThrustSpak.anb"].insert("blockBreak");
+    bundles["effects/flipSpak.anb"].insert("wallKickOut");
     // The splash screen's sparkles play their own opening.
     bundles["effects/pickupSparkle.anb"].insert("sparkleIn");
     // The explosion table's blasts, each with its attack rectangle. The component bomb's bundle

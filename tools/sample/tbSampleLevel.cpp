@@ -9,6 +9,7 @@
 #include "tbSampleLevelEvents.h"
 #include "tbSampleBigGhost.h"
 #include "tbSampleDevoveGym.h"
+#include "tbSampleDevedidGym.h"
 #include "tbSampleZovaGym.h"
 #include "tbSampleEnemyGym.h"
 #include "tbSampleLevelGym.h"
@@ -400,7 +401,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleSimpleGym::Write(folder, error) && tbSampleDevoveGym::Write(folder, error) &&
            tbSampleBigGhost::Write(folder, error) && tbSampleEnemyGym::Write(folder, error) &&
            tbSampleMobilityGym::Write(folder, error) && tbSampleLevelEvents::Write(folder, error) &&
-           tbSampleZovaGym::Write(folder, error);
+           tbSampleZovaGym::Write(folder, error) && tbSampleDevedidGym::Write(folder, error);
 }
 
 }  // namespace tbSampleLevel

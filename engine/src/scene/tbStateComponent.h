@@ -9,6 +9,8 @@ class tbStateListener;
 /// change is applied at a fixed point of Update, never in the middle of the owner's code;
 /// the time in state and the update count are the owner's timers.
 class tbStateComponent : public tbComponent {
+    TB_COMPONENT_TYPE(tbStateComponent)
+
 public:
     explicit tbStateComponent(tbStateListener* listener);
 

@@ -19,11 +19,14 @@
 #include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "player/Player.h"
 #include "tbActorWatch.h"
 #include "tbSampleHesmalinEndings.h"
 #include "tbTestFrame.h"
@@ -76,6 +79,7 @@ protected:
         if (bosses.size() != 1u) return nullptr;
         B* boss = bosses[0];
         watch->reset(new tbActorWatch(boss));
+        EndHeroIntro();
         const std::vector<int32> intro = ReadScene(boss, **watch, B::kState_Choose, 60.0f);
         EXPECT_EQ(boss->GetState(), B::kState_Choose) << StatePath::Text(intro);
         if (!(*watch)->Get() || boss->GetState() != B::kState_Choose) return nullptr;
@@ -85,6 +89,19 @@ protected:
         }
         EXPECT_EQ(boss->GetState(), EnemyEntity::kState_Death);
         return boss->GetState() == EnemyEntity::kState_Death ? boss : nullptr;
+    }
+    /// A hero whose entrance waits in its pose for a press (the reaper's) gets one, as a player
+    /// would give it.
+    static void EndHeroIntro() {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+        auto* hero = player ? dynamic_cast<Player*>(player->GetActor()) : nullptr;
+        if (!hero) return;
+        for (int32 i = 0; i < 180 && hero->GetPlayerState() != Player::kPlayerState_EnterJumpIn; ++i) StepFrames(1);
+        if (hero->GetPlayerState() != Player::kPlayerState_EnterJumpIn) return;
+        StepFrames(90);
+        hero->SetScriptedInput(Player::kScripted_JumpPressed, true);
+        StepFrames(1);
+        hero->SetScriptedInput(Player::kScripted_JumpPressed, false);
     }
     /// Frames without input until the dialogue shows its last line as revealed (the moment her
     /// scene counts from); false when it does not within 10 s.

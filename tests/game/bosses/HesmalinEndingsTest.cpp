@@ -20,7 +20,9 @@
 #include "bosses/HesmalinBoss.h"
 #include "bosses/HesmalinFlameColumn.h"
 #include "bosses/RidizoZedoveBoss.h"
+#include "heroes/DaveravEruzar.h"
 #include "heroes/DevoveEssence.h"
+#include "heroes/DoroDoduzu.h"
 #include "objects/BreakBlock.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -37,9 +39,11 @@
 #include "tbLogCapture.h"
 #include "tbSampleBlocks.h"
 #include "tbSampleDevoveBombs.h"
+#include "tbSampleDevedidHero.h"
 #include "tbSampleDevoveHero.h"
 #include "tbSampleHesmalin.h"
 #include "tbSampleHesmalinEndings.h"
+#include "tbSampleZovaHero.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 #include "tbTestFrame.h"
@@ -349,6 +353,54 @@ TEST_F(HesmalinEndingsTest, TheKingEndingFlashesDropsTheCrownAndRemovesHer) {
             EXPECT_GE(boss->GetFlashDrawCount(), 70);
             EXPECT_LE(boss->GetFlashDrawCount(), 90);
         }
+        tbActorWatch& watch = *m_watch.back();
+        for (int32 i = 0; i < 6 * 60 && !(watch.IsDeleted() || watch.IsLeaving()); ++i) Kit().Frames(1);
+        EXPECT_TRUE(watch.IsDeleted() || watch.IsLeaving());
+    }
+}
+
+// --- The endings with their own heroes ---------------------------------------------------------
+
+TEST_F(HesmalinEndingsTest, TheReaperAndKingEndingsRunWithTheirOwnHeroes) {
+    const auto writeHeroes = [] {
+        std::string error;
+        EXPECT_TRUE(tbSampleDevedidHero::Write(".", &error)) << error;
+        EXPECT_TRUE(tbSampleZovaHero::Write(".", &error)) << error;
+    };
+    {
+        SCOPED_TRACE("the reaper");
+        Kit();
+        writeHeroes();
+        g_saveSlot.uPlayerType = kPlayerType_Devedid;
+        auto* reaper = new DaveravEruzar(Kit().ScreenEnv(), nullptr, tbVector3(-12.8f, -6.0f, 0.0f), 1.0f, 0);
+        Kit().AddToScreen(reaper);
+        tbActorWatch hero(reaper);
+        B* boss = Boss(kPlayerType_Devedid);
+        // Her fight's start marks him as in a boss fight.
+        EXPECT_FALSE(reaper->IsReaperBossFight());
+        ASSERT_TRUE(RunUntilState(boss, B::kState_Choose, 20.0f)) << boss->GetState();
+        EXPECT_TRUE(reaper->IsReaperBossFight());
+        StartEnding(boss, 38);
+        ASSERT_TRUE(RunUntilState(boss, 75, 30.0f)) << boss->GetState();
+        GigaRirirBoss* giant = GigaRirirBoss::GetInstance();
+        ASSERT_NE(giant, nullptr);
+        giant->RequestState(GigaRirirBoss::kState_Ready);
+        ASSERT_TRUE(RunUntilState(boss, 80, 10.0f)) << boss->GetState();
+        ASSERT_FALSE(hero.IsDeleted());
+        EXPECT_GT(reaper->GetCombat().GetHealth(), 0.0f);
+    }
+    m_kit.reset();
+    m_watch.clear();
+    {
+        SCOPED_TRACE("the king");
+        Kit();
+        writeHeroes();
+        g_saveSlot.uPlayerType = kPlayerType_Zova;
+        auto* king = new DoroDoduzu(Kit().ScreenEnv(), nullptr, tbVector3(1.6f, -6.0f, 0.0f), 1.0f, 0);
+        Kit().AddToScreen(king);
+        B* boss = Boss(kPlayerType_Zova);
+        StartEnding(boss, 39);
+        ASSERT_TRUE(RunUntilState(boss, 66, 25.0f)) << boss->GetState();
         tbActorWatch& watch = *m_watch.back();
         for (int32 i = 0; i < 6 * 60 && !(watch.IsDeleted() || watch.IsLeaving()); ++i) Kit().Frames(1);
         EXPECT_TRUE(watch.IsDeleted() || watch.IsLeaving());

@@ -1,0 +1,404 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "combat/AttackDef.h"
+#include "core/tbTypes.h"
+#include "heroes/FighterData.h"
+#include "math/tbVector3.h"
+#include "player/Player.h"
+#include "player/PlayerMovement.h"
+#include "scene/tbActorRef.h"
+
+class AnimTrailComponent;
+class LanternFlameCatcher;
+class PaletteFlashComponent;
+class Projectile;
+struct ProjectileParams;
+class tbAnimComponent;
+class tbEnv;
+class tbSpawnPoint;
+class tbTexture;
+
+/// The reaper: a hero on the player base who swings a scythe (standing, in the air, on a ladder,
+/// and charged with the charging armour), pays his twelve curios (sub-weapons 13 to 24) with
+/// darkness, his form of the magic meter, and carries the speed of a rail jump, wall kick, spin
+/// or dash slash into the jump or fall that follows. In a save whose campaign was completed his
+/// darkness and health are one: curios cost health and darkness heals. The player base runs his
+/// body, input and shared states; he adds to some of them and owns states 90 to 153, of which
+/// those whose moves are not built yet tell the log once and give him back to the shared states.
+class DaveravEruzar : public Player {
+public:
+    enum State : int32 {
+        kState_Slash = 90,
+        kState_AirSlash = 91,
+        kState_LadderSlash = 92,
+        kState_ChargedLadderSlash = 93,
+        kState_ChargedSlash = 94,
+        kState_DashSlash = 95,
+        kState_ChargedDashSlash = 96,
+        kState_DashSpin = 97,
+        kState_FirstCurio = 102,
+        kState_SkeletonDismiss = 113,
+        kState_LastCurio = 114,
+        kState_RailGrind = 115,
+        kState_GroundGrind = 116,
+        kState_HurtTeleport = 117,
+        kState_PowerUp = 119,
+        kState_LocketRest = 121,
+        kState_LocketLast = 123,
+        kState_Knockback = 151,
+        kState_Last = 153,
+    };
+    static constexpr int32 kHeroType = 2;
+    static constexpr int32 kBasePalette = 391;
+    static constexpr int32 kTrailPalette = 441;
+    static constexpr int32 kFancyTrailPalette = 525;
+    static constexpr int32 kEmotionSourcePalette = 450;
+    static constexpr int32 kEmotionCount = 7;
+    static constexpr int32 kPaletteFlashValue = 5;
+    /// Entry 60 of the body-swap table: the hero's bundle and its variants.
+    static constexpr int32 kBodySwapRecord = 60;
+    static constexpr int32 kBodySwapCharacter = 6;
+    static constexpr const char* kBundle = "playerDevedid/daveravEruzar.anb";
+    static constexpr const char* kDanceBundle = "playerDevedid/specialDanceJS.anb";
+    static constexpr const char* kSlashProjectileBundle = "playerDevedid/slashProjectile.anb";
+    static constexpr const char* kGlowBundle = "effects/dashSlashableGlow.anb";
+    static constexpr const char* kFlipSparkBundle = "effects/flipSpak.anb";
+    static constexpr const char* kDownThrustBundle = "effects/downThrustSpak.anb";
+    /// Armours with rules of their own.
+    static constexpr int32 kArmour_Charge = 2;
+    static constexpr int32 kArmour_Grind = 3;
+    static constexpr int32 kArmour_Regen = 4;
+    static constexpr int32 kArmour_Rescue = 5;
+    static constexpr int32 kArmour_Fancy = 6;
+    static constexpr int32 kArmour_Costume = 7;
+    /// His armour bits: the arms-crossed look, the regenerating armour, darkness regeneration.
+    static constexpr uint32 kArmourBit_ArmsCrossed = 0x1;
+    static constexpr uint32 kArmourBit_RegenArmour = 0x2;
+    static constexpr uint32 kArmourBit_Regenerate = 0x4;
+    /// The charge times: a charged move from 19 frames, full charge from 80.
+    static constexpr f32 kChargeTime = 0.31666666f;
+    static constexpr f32 kFullChargeTime = 1.3333334f;
+    static constexpr f32 kDownPoseTime = 0.6f;
+    /// The slashes' attacks and the wall kick's (the landing spark's too).
+    static const AttackDef kSlashAttack;
+    static const AttackDef kHeavySlashAttack;
+    static const AttackDef kWallKickAttack;
+
+    /// One curio: its sub-weapon type, item, raw cost, the state its use requests, how many of
+    /// its objects may live at once (0 for no limit), the session flag that lifts that limit and
+    /// the fighter-record group that tracks them.
+    struct CurioRow {
+        int32 type;
+        int32 item;
+        int32 cost;
+        int32 state;
+        int32 liveLimit;
+        int32 liftFlag;
+        int32 group;
+    };
+    static constexpr int32 kFirstCurio = 13;
+    static constexpr int32 kLastCurio = 24;
+    /// The row of a curio type; null outside 13 to 24.
+    static const CurioRow* FindCurio(int32 type);
+    /// The curio a curio state belongs to (the skeleton's dismissal is curio 23's); 0 for none.
+    static int32 CurioOfState(int32 state);
+    /// The largest darkness for a darkness-upgrade count: 40 + 20 x min(upgrades, 3).
+    static int32 ComputeMaxDarkness(uint32 upgrades);
+    /// What `AddMagic` heals in the second cycle: 12 for 12, 60 for 30, 30 for 60, else 1.5 x n.
+    static int32 SecondCycleHealFor(int32 amount);
+    /// The ladder climb speed with session flags 163 (x2) and 164 (x4).
+    static f32 ScaleLadderSpeed(f32 speed);
+    /// The dash-slash speed factor: 2.0 with session flag 168, else 1.5 with flag 167, else 1.0.
+    static f32 ComputeSpeedFactor();
+    /// The hero's movement block with the run-speed flags 161 (x1.5) and 162 (x3) applied.
+    static PlayerMovement ScaledMovement();
+    /// His animation bundle: the body-swap variant the player wears, else the plain one.
+    static const char* GetBundlePath(int32 playerIndex);
+
+    DaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, int32 playerIndex);
+    ~DaveravEruzar() override;
+
+    /// The creator the entity factory calls for the reaper's hero type.
+    static gkEnvPlayer* Create(tbEnv* env, tbSpawnPoint* point, const tbVector3& position, const tbVector3& extents,
+                               int32 playerIndex);
+
+    // The player base's operations.
+    void OffsetStoredPositions(const tbVector3& offset) override;
+    void UpdateControl(f32 dt) override;
+    void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) override;
+    uint32 ComputeHitFlags(const AttackData& attack) override;
+    bool UsesPlainDownPose() const override { return false; }
+    /// Every down-held frame goes to OnDownHeld, which picks the crouch or a pose itself.
+    bool StartHeroIdlePose(f32 time, bool up) override { return (void)time, !up; }
+    void OnDownHeld(f32 time, bool up) override;
+    void OnDownReleased() override;
+    int32 AddMagic(int32 amount) override;
+    bool SpendMagicForRelic(int32 relic) override;
+    bool SpendMagic(int32 amount) override;
+    bool CanGainHealth() const override { return (m_armourBits & kArmourBit_Regenerate) == 0; }
+    bool IsMagicTooLow() const override { return LacksDarknessForCurio(); }
+    bool IsInScriptedState() const override;
+    bool IsInDashSlash() const override { return IsDashSlashing(); }
+    void StartAttack() override;
+    /// The attack release with `heldTime` seconds of charge.
+    bool TryChargedAttack(f32 heldTime) override { return ReleaseCharge(heldTime); }
+    void UseSubWeapon(int32 kind) override { UseRelic(kind); }
+    void ClearContactFlags() override;
+    bool TrySurvivePit() override { return TryPitRescue(); }
+    void StartKnockback() override { m_state.SetState(kState_Knockback, true); }
+    tbVector3 GetThrowVelocity(bool strong) const override;
+    void SetVisible(bool visible) override;
+    void UpdateHeroResources(f32 dt) override { UpdateRelicUpkeep(dt); }
+    void RefreshHeroGear() override { ResetPalette(); }
+    void ApplyImpulse(f32 x, f32 y, f32 z) override;
+    bool IsGrabbable() const override;
+    void UpdateMovementPhysics(f32 dt) override;
+    void OnLand() override;
+    void ResetAirActions() override;
+    void ApplyEquipment() override { ApplyArmour(); }
+
+    // Combat listener.
+    void OnDamaged(const AttackData& attack) override;
+    void OnKilled(const AttackData& attack) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+
+    // Collision listener.
+    void OnCollision(const tbCollisionContact& contact) override;
+    bool CanCollide(const tbCollisionContact& contact) override;
+
+    // State listener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // --- The reaper's own operations -----------------------------------------------------------
+    bool CanStartDownPose(f32 time) const;
+    bool IsDashSlashing() const;
+    bool ReleaseCharge(f32 time);
+    void UseRelic(int32 type);
+    bool TryPitRescue();
+    void SelectSavedCurio();
+    bool HasFancyArmor() const { return m_armor == kArmour_Fancy; }
+    void ApplyBossMovement();
+    void UpdateRelicUpkeep(f32 dt);
+    void ResetPalette();
+    void RefreshPalette();
+    void ApplyArmour();
+    void DropCompanion();
+    void OnTouchGround();
+    void SetAirMomentum(f32 speed, int32 kind);
+    void ClearAirMomentum();
+    bool IsSecondCycle() const { return m_secondCycle; }
+    void SetHeavyThrowMode(bool on);
+    bool IsHeavyThrowMode() const { return m_heavyThrow; }
+    void SetAllowFlame(bool on) { m_allowFlame = on; }
+    bool IsFlameAllowed() const { return m_allowFlame; }
+    void ThrowLanternFlame();
+    bool IsHoldingFlame() const;
+    /// The raw sub-weapon cost of a curio, without modifiers.
+    static int32 GetCurioCost(int32 type);
+    /// A curio's cost as its use asks it: the session's modifiers, 0 with the free-relic byte.
+    int32 GetCurioUseCost(int32 type) const;
+    int32 GetCurioPalette14() const;
+    int32 GetCurioPalette15() const;
+    int32 GetCurioPalette16() const;
+    int32 GetCurioPalette17() const;
+    void UpdateTrailPalette();
+    /// The darkness meter: the timer that regenerates or drains it, the refill of an upgrade and
+    /// the HUD's question whether the selected curio can be paid.
+    void UpdateDarknessTimer(f32 dt);
+    void RefillDarkness(bool full);
+    bool LacksDarknessForCurio() const;
+    /// The slashes: the charge glow of the charging armour and the scythe wave.
+    void UpdateChargeGlow(f32 dt);
+    void SpawnSlashProjectile(bool fromRail);
+    /// Carried air momentum, the air poses and the motion of curio and pose states.
+    void UpdateAirMomentum(f32 dt);
+    void PlayAirAnim(int32 kind);
+    void SetFreeMoveFlags();
+    void UpdateItemUseMotion(f32 dt, bool finished);
+    /// The small sparks of his jumps and landings.
+    void SpawnImpactSpark();
+    void SpawnLandingSpark(const tbVector3& offset, const tbVector3& scale);
+    /// The fancy armour's run and idle looks, the emotion palettes of the locket scenes and the
+    /// shake of scripted poses.
+    void ApplyFancyLook();
+    void PrepareEmotionPalettes();
+    void SetEmotion(int32 index);
+    void UpdateJitter(f32 dt, f32 amplitude, f32 minPause, f32 maxPause);
+    void UpdatePoseTint();
+    /// The boss-fight flag some bosses set on him as their fight starts.
+    void SetReaperBossFightFlag(bool on) { m_reaperBossFight = on; }
+    bool IsReaperBossFight() const { return m_reaperBossFight; }
+
+    // What tests, scenes and the move states read back and set.
+    uint32 GetArmourBits() const { return m_armourBits; }
+    void SetArmourBits(uint32 bits) { m_armourBits = bits; }
+    f32 GetDarknessTimer() const { return m_darknessTimer; }
+    void SetDarknessTimer(f32 seconds) { m_darknessTimer = seconds; }
+    f32 GetCarriedSpeed() const { return m_carriedSpeed; }
+    f32 GetMomentumTimer() const { return m_momentumTimer; }
+    int32 GetLaunchKind() const { return m_launchKind; }
+    void SetFreeRelic(bool on) { m_freeMagic = on; }
+    /// While set, holding the attack button reaches no charge level.
+    void SetChargeDisabled(bool on) { m_chargeDisabled = on; }
+    f32 GetLadderClimbSpeed() const { return m_ladderSpeed; }
+    f32 GetSpeedFactor() const { return m_speedFactor; }
+    const tbVector3& GetKnockbackVector() const { return m_hurtKnockVelocity; }
+    bool IsDamageScaled() const { return m_hardMode; }
+    f32 GetDamageFactor() const { return m_damageTakenFactor; }
+    bool HasLandingSpark() const { return m_landingSpark; }
+    int32 GetLandingSparks() const { return m_landingSparks; }
+    bool IsPoseRunning() const { return m_poseByte; }
+    f32 GetDanceTimer() const { return m_danceTimer; }
+    bool IsDanceLook() const { return m_danceLook; }
+    uint32 GetTrickBits() const { return m_trickBits; }
+    void SetTrickBits(uint32 bits) { m_trickBits = bits; }
+    bool IsAttackState() const { return m_attackState; }
+    bool HasThrownSlashWave() const { return m_slashProjectile; }
+    int32 GetSlashWaves() const { return m_slashWaves; }
+    f32 GetRegrabLockout() const { return m_regrabLockout; }
+    void SetRegrabLockout(f32 value) { m_regrabLockout = value; }
+    bool IsRescueFound() const { return m_rescueFound; }
+    const tbVector3& GetRescuePoint() const { return m_rescuePoint; }
+    void SetClimbJump(bool on) { m_climbJump = on; }
+    void SetSpinJumpRequest(bool on) { m_spinJumpRequest = on; }
+    void SetAirCurioByte(bool on) { m_airCurio = on; }
+    void SetMusicRestart(bool on) { m_musicRestart = on; }
+    int32 GetChainedCount() const { return m_chainedCount; }
+    void SetChainedCount(int32 count) { m_chainedCount = count; }
+    int32 GetEmotion() const { return m_emotion; }
+    const tbTexture* GetEmotionPalette(int32 index) const;
+    tbActor* GetCompanion() const { return m_companion.Get(); }
+    void SetCompanion(tbActor* companion) { m_companion.Set(companion); }
+    int32 GetCompanionWarning() const { return m_companionWarning; }
+    tbAnimComponent* GetMarker(int32 i) const { return (i == 0 || i == 1) ? m_markers[i] : nullptr; }
+    tbAnimComponent* GetPoseCopy() const { return m_poseCopy; }
+    tbAnimComponent* GetCurioAnim() const { return m_curioAnim; }
+    AnimTrailComponent* GetBlinkTrail() const { return m_blinkTrail; }
+    PaletteFlashComponent* GetPaletteFlash() const { return m_paletteFlash; }
+    LanternFlameCatcher* GetFlameCatcher() const { return m_flameCatcher; }
+    FighterData& GetFighterData() { return m_fighter; }
+    f32 GetJitterOffset() const { return m_jitterOffset; }
+    /// The states 90 to 153 whose moves are not here yet have each told the log once.
+    bool HasToldMissingState(int32 state) const;
+
+private:
+    f32 Facing() const { return IsFacingRight() ? 1.0f : -1.0f; }
+    bool IsOnGroundNow() const;
+    bool HasTarget() const { return m_dashTarget; }
+    bool IsHoldingBack() const;
+    bool IsHoldingAlong(f32 direction) const;
+    void RunMissingState(int32 state);
+    void EnterMissingState(int32 state);
+    void SetAnimPalette(const tbTexture* palette);
+    /// One of his own projectiles (a wave or a spark) at `at`, of `scale` when given: his
+    /// player's, facing his way and on the screen; null without a screen.
+    Projectile* SpawnOwnProjectile(const ProjectileParams& params, const tbVector3& at, const tbVector3& velocity,
+                                   const tbVector3* scale = nullptr);
+    // The slash states 90 to 94.
+    void EnterSlashState(int32 s, int32 prev);
+    void UpdateSlashState(int32 s, f32 dt);
+    void BeginSlash(int32 s);
+    void ChargeSustainedCurio();
+    void UpdateSlashOnGround(int32 s, f32 dt);
+    void RestartSlashAsJump();
+    // Jump and fall (4 and 6) and the shared-state overrides.
+    void EnterAir(int32 s);
+    void UpdateAir(int32 s, f32 dt);
+    void ExitAir(int32 left, int32 next);
+    void UpdateRailTricks(f32 dt);
+    void SpawnWallKick();
+    bool EnterShared(int32 s);
+    bool UpdateShared(int32 s, f32 dt);
+    bool ExitShared(int32 left, int32 next);
+    void UpdateDeathFall();
+    void UpdateIntro(f32 dt);
+    void EndIntro(const char* anim);
+    void UpdateCelebrate();
+    // Idle poses.
+    void UpdateIdlePoses(f32 dt);
+    void StartDance();
+    void EndDance();
+
+    LanternFlameCatcher* m_flameCatcher = nullptr;
+    PaletteFlashComponent* m_paletteFlash = nullptr;
+    AnimTrailComponent* m_blinkTrail = nullptr;
+    tbAnimComponent* m_markers[2] = {};
+    tbAnimComponent* m_poseCopy = nullptr;
+    tbAnimComponent* m_curioAnim = nullptr;
+    tbTexture* m_emotionPalettes[kEmotionCount - 1] = {};
+    FighterData m_fighter;
+    tbActorRef m_companion;
+
+    // Darkness, armour and mode.
+    f32 m_darknessTimer = 0.0f;
+    bool m_secondCycle = false;
+    uint32 m_armourBits = 0;
+    bool m_airCurio = false;
+    int32 m_companionWarning = 0;
+    bool m_allowFlame = true;
+    bool m_heavyThrow = false;
+    bool m_reaperBossFight = false;
+    bool m_musicRestart = false;
+    f32 m_speedFactor = 1.0f;
+
+    // Carried momentum and the air.
+    f32 m_carriedSpeed = 0.0f;
+    f32 m_momentumTimer = 0.0f;
+    int32 m_launchKind = 0;
+    f32 m_waterJumpTimer = -1.0f;
+    uint32 m_trickBits = 0;
+    f32 m_trickHold = 0.0f;
+    bool m_climbJump = false;
+    bool m_spinJumpRequest = false;
+    bool m_afterWallClimb = false;
+    f32 m_regrabLockout = 0.0f;
+    f32 m_lateJumpTimer = 0.0f;
+    bool m_leftGround = false;
+    f32 m_grindValue = 0.0f;
+
+    // Contacts and sparks.
+    bool m_landingSpark = false;
+    int32 m_landingSparks = 0;
+    bool m_bounceRequest = false;
+    bool m_stomp = false;
+    uint32 m_groundCategories = 0;
+    f32 m_groundCoyote = 0.0f;
+    int32 m_groundType = 0;
+    int32 m_previousGroundType = 0;
+    bool m_wasOnGround = false;
+    tbVector3 m_spikeKnockback;
+    bool m_rescueFound = false;
+    tbVector3 m_rescuePoint;
+
+    // Attacks.
+    bool m_attackState = false;
+    bool m_slashProjectile = false;
+    int32 m_slashWaves = 0;
+    bool m_airSlashDash = false;
+    bool m_dashTarget = false;
+    tbVector3 m_targetSightPosition;
+    tbVector3 m_blinkDestination;
+    tbVector3 m_blinkOffset;
+    int32 m_chainedCount = 0;
+    bool m_chargeSoundOn = false;
+    bool m_chargeDisabled = false;
+
+    // Poses, intro and celebration.
+    bool m_poseByte = false;
+    f32 m_danceTimer = 0.0f;
+    bool m_danceLook = false;
+    tbTween m_danceTween;
+    bool m_poseCopyHidePending = false;
+    uint32 m_poseCopyTint = 0xffffffffu;
+    bool m_jitterShaking = false;
+    f32 m_jitterTimer = 0.0f;
+    f32 m_jitterOffset = 0.0f;
+    tbVector3 m_jitterBase;
+    int32 m_emotion = 0;
+    tbTween m_introTween;
+    bool m_introOver = false;
+    uint64 m_toldStates = 0;
+};

@@ -1,0 +1,370 @@
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "combat/AttackData.h"
+#include "core/tbLogOnce.h"
+#include "effects/AnimEffect.h"
+#include "effects/LightningArea.h"
+#include "effects/PaletteFlashComponent.h"
+#include "enemies/Projectile.h"
+#include "framework/BodySwap.h"
+#include "framework/SessionManager.h"
+#include "framework/SessionRecords.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvBanner.h"
+#include "heroes/DaveravEruzar.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "player/PlayerRules.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+constexpr int32 kSharedSound_DeathFall = 805;
+constexpr int32 kSharedSound_Intro = 393;
+constexpr int32 kSharedSound_IntroSpin = 198;
+constexpr int32 kSharedIntroStage = 22;
+constexpr int32 kSharedHub = 117;
+constexpr int32 kSharedFlag_NoLocketRest = 233;
+constexpr int32 kSharedFlashPreset_Stance = 15;
+constexpr uint32 kSharedCond_Attack = 0x10u;
+constexpr uint32 kSharedCond_Fall = 0x80000000u;
+constexpr uint32 kSharedCategory_Grind = 0x80u;
+constexpr uint32 kSharedCategory_Breakable = 0x8000u;
+constexpr int32 kSharedType_SoftDirt = 162;
+constexpr int32 kSharedType_NoSparkA = 281;
+constexpr int32 kSharedType_NoSparkB = 314;
+constexpr int32 kSharedType_NoSparkC = 365;
+constexpr int32 kSharedSparkFlags = 14;
+constexpr f32 kSharedSparkLife = 0.26666668f;
+
+int32 SharedGroundType(const tbActor* actor) {
+    if (!actor) return 0;
+    const int32 spawned = PlayerSpawnType(actor);
+    return spawned != 0 ? spawned : actor->GetTypeKey();
+}
+
+/// The intro sequences of his campaign, plain or in the fancy armour.
+const char* IntroIdleAnim(bool fancy) { return fancy ? "introIdleFancy" : "introIdle"; }
+const char* IntroAnim(bool fancy) { return fancy ? "introFancy" : "intro"; }
+
+}  // namespace
+
+// --- The shared states he adds to ------------------------------------------------------------------------
+
+bool DaveravEruzar::EnterShared(int32 s) {
+    const int32 game = tbGameFlow::GetState();
+    switch (s) {
+        case kPlayerState_Hurt:
+            m_grindValue = 0.0f;
+            Player::OnEnterState();
+            return true;
+        case kPlayerState_SpikeHit:
+            if (m_armor == kArmour_Rescue) {
+                // The rescuing armour turns a spike hit into the hurt teleport.
+                m_flags.SetFlagWord(0x400080u);
+                RequestState(kState_HurtTeleport, true);
+                return true;
+            }
+            return false;
+        case kPlayerState_DeathFall:
+        case kPlayerState_DeathLaunched:
+            Player::OnEnterState();
+            if (BodySwap::GetVariantSetting(kBodySwapCharacter, m_playerIndex) != 2) PlaySound(kSharedSound_DeathFall);
+            return true;
+        case kPlayerState_Ladder:
+            Player::OnEnterState();
+            ClearAirMomentum();
+            m_climbJump = false;
+            return true;
+        case kPlayerState_SpringJump:
+            Player::OnEnterState();
+            m_carriedSpeed = 0.0f;
+            m_climbJump = false;
+            return true;
+        case kPlayerState_Spawn: {
+            Player::OnEnterState();
+            const int32 kind = g_sessionManager.GetCheckpoint().m_word;
+            if (kind == -2 || kind == -4 || game != kSharedHub) return true;
+            JoinRecord& join = g_sessionManager.GetJoinRecord(m_playerIndex);
+            if (tbGameFlow::GetPreviousState() == kSharedHub && join.m_word2 != 1) return true;
+            if (!g_sessionManager.IsFlagSet(kSharedFlag_NoLocketRest)) {
+                FaceLeft();
+                SetPosition(GetPosition() + tbVector3(-1.3f, 4.8f, 0.0f), false);
+                if (m_body) m_body->SetPosition(GetPosition());
+                SetBodyGravity(0.0f);
+                RequestState(kState_LocketRest, true);
+            }
+            join.m_word2 = 0;
+            return true;
+        }
+        case kPlayerState_EnterOffscreen:
+            Player::OnEnterState();
+            SetPosition(m_levelStartPos, false);
+            if (m_body) m_body->SetPosition(m_levelStartPos);
+            SetVisible(false);
+            if (game == kSharedIntroStage && m_screen) m_screen->SetIntroFlag(true);
+            return true;
+        case kPlayerState_EnterJumpIn: {
+            Player::OnEnterState();
+            m_flags.SetFlagWord(0x3000u);
+            m_introOver = false;
+            if (game != kSharedIntroStage) {
+                PlayAnim(IntroIdleAnim(m_armor == kArmour_Fancy), -1, 1.0f, 1);
+            } else if (m_screen) {
+                m_screen->SetIntroFlag(true);
+            }
+            return true;
+        }
+        case kPlayerState_Celebrate:
+            Player::OnEnterState();
+            DropCompanion();
+            m_grindValue = 0.0f;
+            m_trickBits = 0;
+            ClearAirMomentum();
+            if (IsHoldingFlame()) ThrowLanternFlame();
+            PlayAnim("idle", -1, 1.0f, 1);
+            return true;
+        case kPlayerState_Shaken:
+            // Some NPCs put him in the blink stance: his answer to an attack press then.
+            m_flags.SetFlagWord(0x480880u);
+            m_speedX = 0.0f;
+            m_jumpHoldTime = 0.0f;
+            m_spriteOffset = m_anim ? m_anim->GetOffset() : tbVector3();
+            PlayAnim("blinkSlashIntro", 1, 1.0f, 1);
+            SetFreeMoveFlags();
+            if (m_paletteFlash) m_paletteFlash->PlayPreset(kSharedFlashPreset_Stance, true, -1.0f);
+            if (IsHoldingFlame()) ThrowLanternFlame();
+            return true;
+        default: return false;
+    }
+}
+
+bool DaveravEruzar::UpdateShared(int32 s, f32 dt) {
+    switch (s) {
+        case kPlayerState_DeathFall:
+        case kPlayerState_DeathLaunched:
+            Player::UpdateState();
+            UpdateDeathFall();
+            return true;
+        case kPlayerState_SpringJump:
+            Player::UpdateState();
+            if (m_body && m_body->GetLinearVelocity().y <= 6.0f) m_flags.SetFlags(kSharedCond_Fall);
+            return true;
+        case kPlayerState_EnterOffscreen:
+            m_attackHeldTime = 0.0f;
+            Player::UpdateState();
+            return true;
+        case kPlayerState_EnterJumpIn:
+            UpdateIntro(dt);
+            return true;
+        case kPlayerState_Celebrate:
+            Player::UpdateState();
+            UpdateCelebrate();
+            return true;
+        case kPlayerState_Shaken:
+            UpdateItemUseMotion(dt, false);
+            return true;
+        case kPlayerState_Suspended:
+            ClearAirMomentum();
+            m_flags.SetFlags(kSharedCond_Attack);
+            PlayAirAnim(1);
+            Player::UpdateState();
+            return true;
+        default: return false;
+    }
+}
+
+bool DaveravEruzar::ExitShared(int32 left, int32 next) {
+    const int32 game = tbGameFlow::GetState();
+    switch (left) {
+        case kPlayerState_Ladder:
+            if (next != kPlayerState_Fall) {
+                m_regrabLockout = 0.0f;
+            } else {
+                m_regrabLockout = (IsHoldingRight() || IsFacingRight()) ? 1.0f : -1.0f;
+            }
+            Player::OnExitState();
+            return true;
+        case kPlayerState_EnterOffscreen:
+            if (next == kPlayerState_EnterJumpIn) return true;
+            SetVisible(true);
+            Player::OnExitState();
+            if (game == kSharedIntroStage && m_screen) m_screen->SetIntroFlag(false);
+            return true;
+        case kPlayerState_EnterJumpIn:
+            if (next == kPlayerState_EnterJumpIn) return true;
+            if (game == kSharedIntroStage && m_screen) m_screen->SetIntroFlag(false);
+            SetVisible(true);
+            Player::OnExitState();
+            return true;
+        case kPlayerState_Shaken:
+            if (m_paletteFlash) m_paletteFlash->StopFlash(kSharedFlashPreset_Stance, false);
+            Player::OnExitState();
+            return true;
+        default: return false;
+    }
+}
+
+void DaveravEruzar::UpdateDeathFall() {
+    if (!m_anim || !m_anim->IsPlaying("getHit") || !m_body || m_body->GetLinearVelocity().y > 2.0f) return;
+    if (BodySwap::GetVariantSetting(kBodySwapCharacter, m_playerIndex) == 2) return;
+    tbEnv* env = GetEnv();
+    if (env) {
+        const char* bundle = BodySwap::GetVariantPath(kBodySwapRecord, m_playerIndex);
+        auto* cloak = new (std::nothrow) AnimEffect(env, GetPosition() + m_anim->GetOffset(), bundle ? bundle : kBundle,
+                                                    "deathCloak", 0, !IsFacingRight());
+        if (cloak) env->AddActor(cloak);
+    }
+    PlayAnim("deathFall", 1, 1.0f, 1);
+    m_anim->Update(0.0f);
+}
+
+// --- The level intro ---------------------------------------------------------------------------------------
+
+void DaveravEruzar::EndIntro(const char* anim) {
+    if (m_introOver) return;
+    m_introOver = true;
+    if (m_screen) {
+        m_screen->SetIntroFlag(false);
+        if (gkEnvBanner* banner = m_screen->GetIntroBanner()) banner->Release();
+    }
+    if (anim) PlayAnim(anim, 1, 1.0f, 1);
+}
+
+void DaveravEruzar::UpdateIntro(f32 dt) {
+    m_attackHeldTime = 0.0f;
+    const f32 t = m_state.GetTimeInState();
+    const bool fancy = m_armor == kArmour_Fancy;
+    const bool pressed = IsAttackPressed() || IsJumpPressed();
+    if (tbGameFlow::GetState() != kSharedIntroStage) {
+        if (t < 0.8f && m_state.GetUpdateCount() % 20 == 0 && LightningArea::HasAreaList()) {
+            for (LightningArea* area = LightningArea::GetFirst(); area; area = LightningArea::GetNext(area)) {
+                area->GetStateComponent().SetState(LightningArea::kState_Strike);
+            }
+        }
+        if (m_state.PassedTime(0.7f)) {
+            SetVisible(true);
+            m_flags.ClearFlags(0x1000u);
+        }
+        if (m_state.PassedTime(0.8f)) {
+            static bool s_told = false;
+            tbLogOnce(s_told, "DaveravEruzar: no level lists intro objects yet; the intro wakes none\n");
+        }
+        const bool idling = m_anim && (m_anim->IsPlaying(IntroIdleAnim(fancy)) || !m_anim->HasSequence(IntroIdleAnim(fancy)));
+        const bool challenge = m_screen && m_screen->IsModeChallenge();
+        if (t > 1.4f && idling && !m_introOver && (pressed || (challenge && t > 2.5f))) {
+            EndIntro(IntroAnim(fancy));
+            if (!m_sound.IsPlaying(kSharedSound_Intro)) PlaySound(kSharedSound_Intro);
+        }
+    } else if (!m_introOver) {
+        if (pressed && !m_visible) {
+            EndIntro(nullptr);
+            PlayAnim("spin", -1, 1.0f, 1);
+            SetVisible(true);
+            PlaySound(kSharedSound_IntroSpin);
+            SetPosition(GetPosition() + tbVector3(0.0f, 0.8f, 0.0f), false);
+            if (m_body) m_body->SetPosition(GetPosition());
+            m_introTween.m_begin = 0.0f;
+            m_introTween.m_change = 1.0f;
+            m_introTween.Start(17, 0.4f);
+        }
+    } else if (m_anim && m_anim->IsPlaying("spin")) {
+        if (m_body) {
+            m_body->AddMovementX(4.0f * Facing() / (dt > 0.0f ? dt : 1.0f / 60.0f) * (1.0f / 60.0f));
+            m_introTween.Update(dt);
+            if (!m_introTween.IsDone()) {
+                m_body->SetVelocityY((1.0f - m_introTween.m_value) * 32.0f + 0.8f);
+            } else if (IsOnGroundNow()) {
+                PlaySound(m_landSound);
+                PlaySound(kSharedSound_Intro);
+                PlayAnim("intro", 1, 1.0f, 1);
+            }
+        }
+    }
+    const bool ended = m_introOver && m_anim && !m_anim->IsPlaying("spin") &&
+                       (AnimEnded() || !m_anim->HasSequence(IntroAnim(fancy)));
+    if (ended || (m_introOver && !m_anim)) RequestState(kPlayerState_Idle);
+}
+
+// --- Celebration -------------------------------------------------------------------------------------------
+
+void DaveravEruzar::UpdateCelebrate() {
+    if (!m_anim) return;
+    const bool stage22 = tbGameFlow::GetState() == kSharedIntroStage;
+    if (m_state.PassedTime(stage22 ? 0.75f : 1.5f)) PlayAnim("celebrateIntro", 1, 1.0f, 1);
+    if (!AnimEnded()) return;
+    if (m_anim->IsPlaying("celebrateIntro")) {
+        if (stage22) {
+            PlayAnim("celebrateOutro", 1, 1.0f, 1);
+        } else {
+            PlayAnim("celebrate", 3, 1.0f, 1);
+        }
+    } else if (m_anim->IsPlaying("celebrate")) {
+        PlayAnim("celebrateOutro", 1, 1.0f, 1);
+    } else if (m_anim->IsPlaying("celebrateOutro")) {
+        PlayAnim("celebrateOutroHold", -1, 1.0f, 1);
+    }
+}
+
+// --- Pits, grabs and sparks --------------------------------------------------------------------------------
+
+bool DaveravEruzar::TryPitRescue() {
+    if (m_state.GetState() == kState_HurtTeleport) return true;
+    if (m_combat.GetHealth() <= 0.0f || m_armor != kArmour_Rescue) return false;
+    // The two level registries that offer respawn anchors are not built; none is found, and the
+    // hurt teleport falls back on his own safe ground.
+    m_rescueFound = false;
+    static bool s_told = false;
+    tbLogOnce(s_told, "DaveravEruzar: no level offers respawn anchors yet; the rescue keeps his safe ground\n");
+    m_flags.ClearFlags(kPlayerCond_HurtClear);
+    RequestState(kState_HurtTeleport, true);
+    return true;
+}
+
+bool DaveravEruzar::IsGrabbable() const {
+    if (m_armor == kArmour_Grind) {
+        const int32 s = m_state.GetState();
+        const bool grinding = s == kState_GroundGrind || (m_state.IsStatePending() && m_state.GetPendingState() == kState_GroundGrind);
+        const bool downInAir =
+            IsHoldingDown() && (s == kPlayerState_Fall || s == kPlayerState_Jump || s == kState_AirSlash);
+        const bool downOnGrind = IsHoldingDown() && m_body && (m_body->GetGroundCategories() & kSharedCategory_Grind) != 0;
+        const bool contactGrind = m_body && (m_body->GetContactFlags() & kSharedCategory_Grind) != 0;
+        if ((grinding || downInAir || downOnGrind) && !contactGrind) return false;
+    }
+    return Player::IsGrabbable();
+}
+
+void DaveravEruzar::SpawnImpactSpark() {
+    if (m_bounceRequest || !m_body) return;
+    const int32 under = SharedGroundType(GetContactEntity());
+    if ((m_body->GetGroundCategories() & kSharedCategory_Breakable) != 0 && under != kSharedType_NoSparkA &&
+        under != kSharedType_NoSparkB && under != kSharedType_NoSparkC) {
+        SpawnLandingSpark(tbVector3(), tbVector3());
+        return;
+    }
+    if (under == kSharedType_SoftDirt) {
+        SpawnLandingSpark(tbVector3(), tbVector3());
+        return;
+    }
+    if ((m_groundCategories & kSharedCategory_Breakable) != 0 && under != kSharedType_NoSparkB &&
+        under != kSharedType_NoSparkC) {
+        SpawnLandingSpark(tbVector3(), tbVector3());
+    }
+}
+
+void DaveravEruzar::SpawnLandingSpark(const tbVector3& offset, const tbVector3& scale) {
+    ProjectileParams params;
+    params.anbPath = kDownThrustBundle;
+    params.animName = "blockBreak";
+    params.flags = kSharedSparkFlags;
+    params.lifetime = kSharedSparkLife;
+    params.size = tbVector3(0.4f, 0.4f, 0.5f);
+    params.attack = kWallKickAttack;
+    const tbVector3 at = GetPosition() + tbVector3(0.0f, -2.3f, 0.0f) + offset;
+    const bool unscaled = scale.x == 0.0f && scale.y == 0.0f;
+    const tbVector3 sparkScale = unscaled ? tbVector3(1.0f, 1.0f, 1.0f) : tbVector3(scale.x, scale.y, 1.0f);
+    if (!SpawnOwnProjectile(params, at, tbVector3(), &sparkScale)) return;
+    ++m_landingSparks;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+/// The reaper's gym of the sample data ("levels/gyms/devedid_gym", the developer menu's
+/// "Gyms|Devedid#Gym"): one room with ground, walls at both ends, a ladder up to a ledge on the
+/// left to climb and slash from, a goo block on the floor, a pit with a death zone below it,
+/// spikes on the floor past the pit, a sleeping amphibian as a dummy to strike and be hurt by,
+/// and a "fall_in" marker at the start.
+namespace tbSampleDevedidGym {
+
+constexpr const char* kLevelPath = "levels/gyms/devedid_gym.lvb";
+constexpr const char* kLayerPath = "levels/gyms/devedid_gym.ltb";
+constexpr const char* kMainLayer = "PF_MAIN";
+
+/// World units.
+constexpr float kFloorTop = -8.0f;
+constexpr float kWallLeft = -18.4f, kWallRight = 18.4f;
+constexpr float kLadderX = -11.2f, kLadderTop = -0.8f;
+constexpr float kLedgeLeft = -18.4f, kLedgeRight = -12.0f, kLedgeTop = -1.6f;
+constexpr float kBlockX = -4.8f;
+constexpr float kPitLeft = 4.8f, kPitRight = 8.0f;
+constexpr float kSpikesLeft = 9.6f, kSpikesRight = 12.8f, kSpikesTop = -7.2f;
+constexpr float kDummyX = 0.0f;
+constexpr float kStartX = -8.0f, kStartY = -6.4f;
+constexpr unsigned kSolidCategory = 0x1, kDeathZoneCategory = 0x20, kLadderCategory = 0x40, kSpikeCategory = 0x80;
+constexpr unsigned kTileColor = 0xff305040u;
+
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleDevedidGym

@@ -1,0 +1,128 @@
+#include "tbSampleDevedidHero.h"
+
+#include "tbAnbBundleWriter.h"
+#include "tbSamplePlayer.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleDevedidHero {
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+using tbSamplePlayer::AddLoop;
+
+constexpr uint32 kCloak = 0xff78f8dcu;
+constexpr uint32 kBlade = 0xffe0e0f0u;
+constexpr uint32 kWave = 0xffc080f0u;
+constexpr f32 kSlashStep = 1.0f / 20.0f;
+
+Writer::Picture ReaperPose(int32 bladeRow, int32 reach, uint32 tint) {
+    return tbSamplePlayer::HeroPose({kCloak, kBlade, 3, 7}, bladeRow, reach, tint);
+}
+
+/// A swing: a wind-up frame that renews the jump press, two striking frames with the scythe's
+/// reach ahead, and a recovery frame from which a jump or the next attack may cancel it.
+void AddSwing(Writer& w, const char* name, int32 windUp, int32 strike, int32 recover, f32 step) {
+    const int32 s = w.AddSequence(name);
+    const Node hit = Node::Rect("attack_collision", 22.0f, 16.0f, 16.0f, 14.0f);
+    int32 e = w.AddSequenceFrame(s, windUp, step);
+    w.AddEntryNode(s, e, Node::Bool("buffer", true));
+    for (int32 i = 0; i < 2; ++i) {
+        e = w.AddSequenceFrame(s, strike, step);
+        w.AddEntryNode(s, e, hit);
+        w.AddEntryNode(s, e, Node::Bool("bufferAttack", true));
+    }
+    e = w.AddSequenceFrame(s, recover, step);
+    w.AddEntryNode(s, e, Node::Bool("cancel", true));
+    w.AddEntryNode(s, e, Node::Bool("buffer", true));
+    w.AddEntryNode(s, e, Node::Bool("bufferAttack", true));
+}
+
+std::vector<uint8> SlashWaveBundle() {
+    Writer w;
+    const int32 a = w.AddFrame(Writer::SolidPicture(8, 24, kWave), -4.0f, -12.0f);
+    const int32 b = w.AddFrame(Writer::SolidPicture(6, 20, kWave), -3.0f, -10.0f);
+    AddLoop(w, "projectile", {a, b}, 0.05f, {Node::Rect("attack_collision", 0.0f, 0.0f, 4.0f, 12.0f)});
+    return w.Build();
+}
+
+/// The costume's dance: two steps forward, a turn in place and two steps back.
+std::vector<uint8> DanceBundle() {
+    Writer w;
+    tbSamplePlayer::AddFirstHeroSequences(&w);
+    const int32 a = tbSamplePlayer::AddStandingFrame(w, ReaperPose(-1, 0, 0x00402040u));
+    const int32 b = tbSamplePlayer::AddStandingFrame(w, ReaperPose(8, 4, 0x00402040u));
+    const int32 s = w.AddSequence("dance");
+    const char* steps[] = {"move_fwd", "move_fwd", nullptr, "move_back", "move_back", nullptr};
+    for (int32 i = 0; i < 6; ++i) {
+        const int32 e = w.AddSequenceFrame(s, i % 2 ? b : a, 0.2f);
+        if (steps[i]) w.AddEntryNode(s, e, Node::Bool(steps[i], true));
+    }
+    return w.Build();
+}
+
+}  // namespace
+
+std::vector<uint8> HeroBundle(uint32 tint) {
+    Writer w;
+    tbSamplePlayer::AddFirstHeroSequences(&w);
+    tbSamplePlayer::AddHeroDefenseBox(w);
+    const int32 rest = tbSamplePlayer::AddStandingFrame(w, ReaperPose(4, 0, tint));
+    const int32 raise = tbSamplePlayer::AddStandingFrame(w, ReaperPose(0, 2, tint));
+    const int32 swing = tbSamplePlayer::AddStandingFrame(w, ReaperPose(14, 16, tint));
+    const int32 low = tbSamplePlayer::AddStandingFrame(w, ReaperPose(22, 6, tint));
+    const int32 heavy = tbSamplePlayer::AddStandingFrame(w, ReaperPose(12, 22, tint ^ 0x00303030u));
+    const int32 crossed = tbSamplePlayer::AddStandingFrame(w, ReaperPose(-1, 0, tint ^ 0x00101010u));
+    const int32 fancy = tbSamplePlayer::AddStandingFrame(w, ReaperPose(4, 0, tint ^ 0x00600060u));
+
+    AddSwing(w, "slashStanding", raise, swing, low, kSlashStep);
+    AddSwing(w, "slashRail", raise, swing, low, kSlashStep);
+    AddSwing(w, "ladderSlash", raise, swing, rest, kSlashStep);
+    AddSwing(w, "chargeSlashStanding", raise, heavy, low, 1.0f / 15.0f);
+    AddLoop(w, "spin", {raise, swing, low, swing}, 0.05f);
+    AddLoop(w, "railGrindTrick1", {raise, rest}, 0.1f);
+    AddLoop(w, "railGrindTrick2", {low, rest}, 0.1f);
+    AddLoop(w, "railGrindTrick3", {swing, rest}, 0.1f);
+    AddLoop(w, "dashSlashUp", {heavy, swing}, 0.05f);
+    AddLoop(w, "dashSlashUpFancy", {heavy, fancy}, 0.05f);
+    AddLoop(w, "introIdle", {rest}, 0.3f);
+    AddLoop(w, "introIdleFancy", {fancy}, 0.3f);
+    AddLoop(w, "intro", {rest, raise, swing}, 0.1f);
+    AddLoop(w, "introFancy", {fancy, raise, swing}, 0.1f);
+    AddLoop(w, "celebrateIntro", {rest, raise}, 0.1f);
+    AddLoop(w, "celebrate", {raise, swing}, 0.1f);
+    AddLoop(w, "celebrateOutro", {swing, rest}, 0.1f);
+    AddLoop(w, "celebrateOutroHold", {rest}, 0.3f);
+    AddLoop(w, "deathCloak", {low, crossed}, 0.1f);
+    AddLoop(w, "blinkSlashIntro", {raise, heavy}, 0.05f);
+    AddLoop(w, "blinkSlashMove", {heavy}, 0.05f);
+    AddLoop(w, "idleDownArmsCrossedIntro", {rest, crossed}, 0.1f);
+    AddLoop(w, "idleDownArmsCrossed", {crossed}, 0.3f);
+    AddLoop(w, "petIntro", {low, rest}, 0.15f);
+    AddLoop(w, "pet", {low, crossed}, 0.3f);
+    AddLoop(w, "idleFancy", {fancy, rest}, 0.3f);
+    AddLoop(w, "idleDownFancy", {low}, 0.3f);
+    AddLoop(w, "runFancy", {fancy, swing}, 0.1f);
+    AddLoop(w, "presentItem", {raise}, 0.2f);
+    AddLoop(w, "useItem", {raise, rest}, 0.1f);
+    AddLoop(w, "useItemAir", {raise, swing}, 0.1f);
+    AddLoop(w, "summon", {raise, crossed}, 0.1f);
+    AddLoop(w, "summonAir", {raise, crossed}, 0.1f);
+    return w.Build();
+}
+
+std::vector<std::string> ArchiveBundles() { return {kMainPath, kCostumePath, kArmourPath, kSlashWavePath}; }
+
+std::vector<std::string> CampaignBundles() { return {kDancePath}; }
+
+bool Write(const std::string& folder, std::string* error) {
+    const std::string f = folder + "/";
+    return tbToolFiles::MakeDirs(f + "playerDevedid", error) && tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
+           tbToolFiles::Write(f + kCostumePath, HeroBundle(0x00402040u), error) &&
+           tbToolFiles::Write(f + kArmourPath, HeroBundle(0x00303000u), error) &&
+           tbToolFiles::Write(f + kSlashWavePath, SlashWaveBundle(), error) &&
+           tbToolFiles::Write(f + kDancePath, DanceBundle(), error);
+}
+
+}  // namespace tbSampleDevedidHero
