@@ -68,6 +68,7 @@
 #include "objects/RatRopeBalloon.h"
 #include "objects/RoomFeat.h"
 #include "objects/SecretPFDirt.h"
+#include "objects/SpinPad.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
 #include "player/AutoScrollBoundsComponent.h"
@@ -211,6 +212,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"LayerMotionEntity", &MakeAt<LayerMotionEntity>},                      // 214
     {"ExplodingBarrel", &MakeAt<ExplodingBarrel>},                          // 217
     {"FloatingPlatform", &MakeAt<FloatingPlatform>},                        // 265
+    {"SpinPad", &MakeAt<SpinPad>},                                          // 268
     {"GrindRail", &MakeGrindRail},                                          // 272
     {"FlyingSkiff", &ObjectClassesMakeSized<FlyingSkiff>},                  // 276
     {"LayerToggleTrigger", &MakeOnLayer<LayerToggleTrigger>},               // 257
