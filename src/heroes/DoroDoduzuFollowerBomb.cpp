@@ -97,6 +97,8 @@ void DoroDoduzuFollowerBomb::OnEnterState() {
         m_fuse = 0.0f;
         return;
     }
+    // The state component enters its starting state too: only the burst blows up.
+    if (m_state.GetState() != kState_Burst) return;
     m_wind.SetActive(false);
     LevelObjectUtil::PlaySound(m_sound, kFollowerBombSound_Burst);
     Explosion::SpawnStaggered(GetEnv(), GetPosition(), 0, true, true, m_combat.GetAttackPlayerIndex(), false, false,

@@ -26,7 +26,8 @@ ConfettiHorn::VolleyTable& SubweaponConfettiHorn::GetPartyTable() { return g_par
 void SubweaponConfettiHorn::ResetPartyTable() { g_partyTable = {}; }
 
 int32 SubweaponConfettiHorn::VolleySize(uint32 index, bool party, int32 piecesOut, int32 randomDraw) {
-    if (!party) return index == 2 ? kSubweaponHornPieces - 1 : kSubweaponHornPieces;
+    (void)index;
+    if (!party) return kSubweaponHornPieces;
     if (piecesOut >= kPieceCap) return 0;
     return 8 + (randomDraw % 5 + 5) % 5;
 }
