@@ -266,4 +266,73 @@ TEST(DoroDoduzuRelicsTest, ADuelPressWithinTheComboWindowTakesTheNextStep) {
     }
 }
 
+TEST(DoroDoduzuRelicsTest, TheBubbleStopsRisingAfterThreeSecondsAndBobsInPlace) {
+    KingTestGym gym;
+    K* king = gym.King();
+    gym.Enter(king, K::kState_Bubble);
+    // One bob lasts 2 pi / 3 s: over a whole bob only the rise moves him.
+    constexpr int32 kBobFrames = 126;
+    gym.Frames(30);
+    const f32 risingFrom = king->GetPosition().y;
+    gym.Frames(kBobFrames);
+    const f32 rose = king->GetPosition().y - risingFrom;
+    EXPECT_GT(rose, 0.5f) << "still rising before 3 s";
+    gym.Frames(190 - 30 - kBobFrames);
+    ASSERT_EQ(king->GetState().GetState(), K::kState_Bubble);
+    const f32 floatingAt = king->GetPosition().y;
+    gym.Frames(kBobFrames);
+    EXPECT_NEAR(king->GetPosition().y, floatingAt, 0.05f) << "after 3 s the bob alone moves him";
+    EXPECT_EQ(king->GetState().GetState(), K::kState_Bubble);
+}
+
+TEST(DoroDoduzuRelicsTest, ANewBubbleWaitsForTheLockOfTheLastOneToRunOut) {
+    const struct {
+        int32 frames;
+        bool lifted, starts;
+    } cases[] = {{17, false, false}, {19, false, true}, {0, true, true}};
+    for (const auto& c : cases) {
+        KingTestGym gym;
+        K* king = gym.King();
+        if (c.lifted) g_sessionManager.SetFlag(178, true);
+        king->SetSubWeapon(29, false, false, false);
+        king->SetMagic(99);
+        king->SetBubbleCooldown(0.3f);  // as a bubble leaves it when it pops
+        gym.Frames(c.frames);
+        king->GetState().CancelPendingState();
+        king->OnRelicPressed(0);
+        const bool started = king->GetState().IsStatePending() &&
+                             king->GetState().GetPendingState() == K::kState_Bubble;
+        EXPECT_EQ(started, c.starts) << c.frames << " frames after the pop, lifted " << c.lifted;
+    }
+}
+
+TEST(DoroDoduzuRelicsTest, ADecreeIsReadOnceAndAnEmptyOneSummonsNobody) {
+    const struct {
+        int32 state;
+        uint32 first, second;
+        bool keep;
+        int32 kind, courtiers;
+        uint32 leftFirst, leftSecond;
+    } cases[] = {
+        {K::kState_FirstDecree, 1, 2, false, 1, 1, 0, 2},
+        {K::kState_SecondDecree, 1, 2, false, 2, 1, 1, 0},
+        {K::kState_FirstDecree, 1, 0, true, 1, 1, 1, 0},
+        {K::kState_SecondDecree, 1, 0, false, 0, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        KingTestGym gym;
+        K* king = gym.King();
+        g_saveSlot.rChaliceContents[0] = c.first;
+        g_saveSlot.rChaliceContents[1] = c.second;
+        if (c.keep) g_sessionManager.SetFlag(198, true);
+        gym.Enter(king, c.state);
+        EXPECT_EQ(king->GetDecreeKind(), c.kind);
+        EXPECT_EQ(g_saveSlot.rChaliceContents[0], c.leftFirst);
+        EXPECT_EQ(g_saveSlot.rChaliceContents[1], c.leftSecond);
+        gym.Frames(80);
+        EXPECT_EQ(gym.Count(Follower::kTypeKey), c.courtiers) << "decree kind " << c.kind;
+        EXPECT_NE(king->GetState().GetState(), c.state) << "the decree lasts 1.2 s";
+    }
+}
+
 }  // namespace DoroDoduzuRelicsTests
