@@ -1750,6 +1750,11 @@ void DebrisEffect::SpawnTintedSpeck(tbEnv* env, const tbVector3& position, const
           DebrisEffectLook().Life(life).Gravity(0.0f).WithPalette(palette).Playback(1.0f));
 }
 
+DebrisEffect* DebrisEffect::SpawnFallingPiece(tbEnv* env, const tbVector3& position, const tbTexture* palette) {
+    return Throw(env, position, tbVector3(0.0f, -3.0f, 0.0f), kAnim_SparklePalette,
+                 DebrisEffectLook().Gravity(0.0f).Life(1.0f).WithPalette(palette).Playback(1.0f));
+}
+
 void DebrisEffect::SpawnPour(tbEnv* env, const tbVector3& position, f32 direction) {
     ++s_spawnCounts[kPattern_Pour];
     for (int32 i = 0; i < 3; ++i) {

@@ -249,6 +249,8 @@ public:
     static void SpawnSplashPieces(tbEnv* env, const tbVector3& position, f32 direction);
     /// One still speck of the palette sparkle tinted by `palette`, gone after `life` seconds.
     static void SpawnTintedSpeck(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 life);
+    /// One palette sparkle tinted by `palette` sinking at 3 units a second.
+    static DebrisEffect* SpawnFallingPiece(tbEnv* env, const tbVector3& position, const tbTexture* palette);
     /// Three pieces poured out along `direction` (-1 or +1), one behind the other.
     static void SpawnPour(tbEnv* env, const tbVector3& position, f32 direction);
     static void SpawnDoorShower(tbEnv* env, const tbVector3& position, const tbVector3& extent, int32 count);

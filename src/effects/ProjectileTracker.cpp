@@ -3,9 +3,9 @@
 #include "scene/tbActor.h"
 
 bool ProjectileTracker::Add(tbActor* projectile) {
-    for (tbActorRef& slot : m_slots) {
-        if (slot.Get()) continue;
-        slot.Set(projectile);
+    for (int32 i = 0; i < m_count; ++i) {
+        if (m_slots[i].Get()) continue;
+        m_slots[i].Set(projectile);
         return true;
     }
     return false;
@@ -13,6 +13,10 @@ bool ProjectileTracker::Add(tbActor* projectile) {
 
 int32 ProjectileTracker::CountLive() const {
     int32 count = 0;
-    for (const tbActorRef& slot : m_slots) count += slot.Get() ? 1 : 0;
+    for (int32 i = 0; i < m_count; ++i) count += m_slots[i].Get() ? 1 : 0;
     return count;
+}
+
+void ProjectileTracker::Clear() {
+    for (tbActorRef& slot : m_slots) slot.Set(nullptr);
 }

@@ -22,7 +22,9 @@
 #include "framework/SubWeaponUtil.h"
 #include "framework/gkEnv.h"
 #include "objects/FloatingCrown.h"
+#include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/HealingTearsManager.h"
+#include "heroes/ZovaPoseThrone.h"
 #include "objects/LanternFlameCatcher.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/BagRetrievalBeacon.h"
@@ -180,7 +182,8 @@ DoroDoduzu::~DoroDoduzu() {
     m_throne.Set(nullptr);
     m_watchedTarget.Set(nullptr);
     m_bombRat.Set(nullptr);
-    for (tbActorRef& slot : m_jousters) slot.Set(nullptr);
+    m_jousters.Clear();
+    for (tbActorRef& trumpet : m_trumpets) trumpet.Set(nullptr);
     if (m_floatingCrown) RemoveComponent(m_floatingCrown);
     delete m_floatingCrown;
     if (m_pickupMagnet) RemoveComponent(m_pickupMagnet);
@@ -470,8 +473,14 @@ void DoroDoduzu::OnDownHeld(f32 time, bool up) {
             m_downPoseStarted = true;
             m_downPose = true;
             m_downPoseActive = true;
-            static bool s_toldThrone = false;
-            tbLogOnce(s_toldThrone, "DoroDoduzu: the throne pose's chair is not built; he rises without it\n");
+            if (m_screen) {
+                const tbVector3 seat = GetPosition() + tbVector3(0.0f, m_anim ? m_anim->GetOffset().y : 0.0f, 0.0f);
+                if (auto* throne =
+                        new (std::nothrow) ZovaPoseThrone(m_screen, this, seat, Facing(), GetMainPalette())) {
+                    m_screen->AddActor(throne);
+                    m_throne.Set(throne);
+                }
+            }
         }
         return;
     }
@@ -523,7 +532,10 @@ int32 DoroDoduzu::GetSubWeaponState(int32 type) {
 
 void DoroDoduzu::OnRelicPressed(int32 code) {
     const int32 type = m_subWeaponType;
-    const bool bombRatOut = m_bombRat.Get() != nullptr;
+    const tbActor* rat = m_bombRat.Get();
+    const bool bombRatOut = rat != nullptr;
+    const auto* bombRat = dynamic_cast<const DoroDoduzuBombRat*>(rat);
+    const bool bombRatActive = bombRat ? bombRat->IsActive() : bombRatOut;
     int32 cost = SubWeaponUtil::GetSubWeaponMagicCost(m_playerIndex, type, true);
     if (m_freeRelic || m_freeUseTimer > 0.0f || (type == 27 && bombRatOut)) cost = 0;
     const auto refuse = [this]() {
@@ -546,8 +558,8 @@ void DoroDoduzu::OnRelicPressed(int32 code) {
     bool drop = false;
     switch (type) {
         case 25: fail = CountJousters() >= 3 && !KingFlag(183); break;
-        case 27: fail = bombRatOut && !KingFlag(176); break;
-        case 29: drop = m_freeUseTimer > 0.0f && !KingFlag(178); break;
+        case 27: fail = bombRatActive && !KingFlag(176); break;
+        case 29: drop = m_bubbleCooldown > 0.0f && !KingFlag(178); break;
         case 31: drop = m_celebratePending && m_slashCount >= 2 && !KingFlag(180); break;
         case 32: fail = m_spinSlashCooldown > 0.0f && !KingFlag(179); break;
         case 33: drop = m_celebratePending; break;
@@ -576,22 +588,6 @@ void DoroDoduzu::OnRelicPressed(int32 code) {
     }
     m_relicBuffer = 0;
     RequestState(next, true);
-}
-
-bool DoroDoduzu::AddJouster(tbActor* jouster) {
-    for (tbActorRef& slot : m_jousters) {
-        if (!slot.Get()) {
-            slot.Set(jouster);
-            return true;
-        }
-    }
-    return false;
-}
-
-int32 DoroDoduzu::CountJousters() const {
-    int32 count = 0;
-    for (const tbActorRef& slot : m_jousters) count += slot.Get() ? 1 : 0;
-    return count;
 }
 
 // --- State frame -----------------------------------------------------------------------------------------
@@ -711,6 +707,10 @@ void DoroDoduzu::OnEnterState() {
         EnterSpinFamily(s, m_state.GetPreviousState());
         return;
     }
+    if (IsRelicStateId(s)) {
+        EnterRelicState(s, m_state.GetPreviousState());
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         PlayAnim("idle", -1, 1.0f, 0);
@@ -736,6 +736,14 @@ void DoroDoduzu::UpdateState() {
     if (m_crownTimer > 0.0f) m_crownTimer = m_crownTimer > dt ? m_crownTimer - dt : 0.0f;
     if (m_spinSlashCooldown > 0.0f) m_spinSlashCooldown = m_spinSlashCooldown > dt ? m_spinSlashCooldown - dt : 0.0f;
     if (m_proclaimCooldown > 0.0f) m_proclaimCooldown = m_proclaimCooldown > dt ? m_proclaimCooldown - dt : 0.0f;
+    if (m_bubbleCooldown > 0.0f) m_bubbleCooldown = m_bubbleCooldown > dt ? m_bubbleCooldown - dt : 0.0f;
+    if (m_comboTimer > 0.0f) {
+        m_comboTimer -= dt;
+        if (m_comboTimer <= 0.0f) {
+            m_comboTimer = 0.0f;
+            m_relicStep = 0;
+        }
+    }
     if (m_bounceCooldown > 0.0f) m_bounceCooldown = m_bounceCooldown > dt ? m_bounceCooldown - dt : 0.0f;
     if (m_knockbackTimer > 0.0f) m_knockbackTimer = m_knockbackTimer > dt ? m_knockbackTimer - dt : 0.0f;
     // Counted down in every state: a roll that ends standing must not leave the dirt marker up.
@@ -798,6 +806,10 @@ void DoroDoduzu::UpdateState() {
         UpdateSpinFamily(s, dt);
         return;
     }
+    if (IsRelicStateId(s)) {
+        UpdateRelicState(s, dt);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         // A move not built yet gives the king back to the shared states after its first frame.
@@ -841,6 +853,10 @@ void DoroDoduzu::OnExitState() {
     }
     if (IsSpinStateId(left)) {
         ExitSpinFamily(left, next);
+        return;
+    }
+    if (IsRelicStateId(left)) {
+        ExitRelicState(left, next);
         return;
     }
     if (left >= kState_EnterBalloon && left <= kState_WakeRight) {

@@ -2,6 +2,7 @@
 
 #include "anim/tbTween.h"
 #include "combat/AttackDef.h"
+#include "effects/SubWeaponObjectList.h"
 #include "core/tbTypes.h"
 #include "heroes/FighterData.h"
 #include "math/tbVector3.h"
@@ -73,6 +74,7 @@ public:
         kState_RatSave = 129,
         kState_RatCarry = 130,
         kState_Skate = 131,
+        kState_RescueBubble = 148,
         kState_ScriptedWalk = 156,
         kState_Seated = 158,
         kState_Last = 165,
@@ -112,6 +114,12 @@ public:
     /// The roll's speed after a chain of `chain` cannonball steps (at most five count).
     static f32 CannonballRollSpeed(int32 chain);
     static const AttackDef kSpinAttack;
+    /// The duel challenge's lunge (and the fairy catch's swipe).
+    static const AttackDef kSubWeaponAttack;
+    static const AttackDef kHeartHammerAttack;
+    /// The duel step a press starts: the next of three while the combo window runs after a
+    /// step of the duel itself, else the first.
+    static int32 NextDuelStep(bool fromDuel, int32 step) { return fromDuel && step >= 1 && step <= 2 ? step + 1 : 1; }
     static constexpr f32 kBounceLaunch_Recoil = 24.0f;
     /// The spin's launch speed for a bounce kind; kinds without a launch of their own keep `current`.
     static f32 SpinLaunchForKind(int32 kind, f32 current);
@@ -341,8 +349,32 @@ public:
     FighterData& GetFighterData() { return m_fighter; }
     /// The bomb rat out and the jousters thrown (their moves watch them here).
     void SetBombRat(tbActor* rat) { m_bombRat.Set(rat); }
-    bool AddJouster(tbActor* jouster);
-    int32 CountJousters() const;
+    tbActor* GetBombRat() const { return m_bombRat.Get(); }
+    bool AddJouster(tbActor* jouster) { return m_jousters.Add(jouster); }
+    int32 CountJousters() const { return m_jousters.CountLive(); }
+    const SubWeaponObjectList& GetJousters() const { return m_jousters; }
+    /// The courtier a decree summoned and the bird a fly decree called.
+    tbActor* GetFollower() const { return m_liftedFollower.Get(); }
+    tbActor* GetBirdMount() const { return m_birdMount.Get(); }
+    tbActor* GetThrone() const { return m_throne.Get(); }
+    /// The proclamation's trumpets, six at most.
+    tbActor* GetTrumpet(int32 index) const { return index >= 0 && index < 6 ? m_trumpets[index].Get() : nullptr; }
+    /// The sub-weapon moves' step: the duel's combo step (1 to 3), the throws' and the hammer's
+    /// phase; and the duel's combo window.
+    int32 GetRelicStep() const { return m_relicStep; }
+    f32 GetComboTimer() const { return m_comboTimer; }
+    /// The decree read by the last decree state (0 empty, 1 attack, 2 heal, 3 fly) and its palette.
+    int32 GetDecreeKind() const { return m_decreeKind; }
+    int32 GetDecreePalette() const { return m_decreePalette; }
+    /// The bubble's lock against a new bubble after it popped, and its drift.
+    f32 GetBubbleCooldown() const { return m_bubbleCooldown; }
+    void SetBubbleCooldown(f32 seconds) { m_bubbleCooldown = seconds; }
+    f32 GetDriftDirection() const { return m_driftDirection; }
+    bool IsWindCaught() const { return m_windCaught; }
+    /// Where a scripted rescue's bubble (state 148) carries him.
+    void SetRescueTarget(const tbVector3& target) { m_riseTarget = target; }
+    tbAnimComponent* GetEffectAnim() const { return m_effectAnim; }
+    bool IsEffectVisible() const { return m_effectVisible; }
     const tbVector3& GetFullBodySize() const { return m_fullBodySize; }
     bool HasStoodUp() const { return m_stoodUp; }
     int32 GetParryCount() const { return m_parryCount; }
@@ -473,6 +505,41 @@ private:
     void EnterCry();
     void StopCry();
     void DropGold();
+    // The first effect anim: loaded, played and shown or hidden by the moves.
+    void PlayEffect(const char* bundle, const char* sequence, int32 loops, f32 rate, bool restart);
+    void ShowEffect(bool visible);
+    // The sub-weapon moves: duel (116), rat throw (117), proclamation (118), jouster (123),
+    // heart hammer (125), decrees (126, 127); the frog bubble (124) and the rescue bubble (148).
+    static bool IsRelicStateId(int32 s) {
+        return (s >= kState_DuelChallenge && s <= kState_Proclamation) || s == kState_JousterThrow ||
+               (s >= kState_Bubble && s <= kState_SecondDecree) || s == kState_RescueBubble;
+    }
+    void EnterRelicState(int32 s, int32 prev);
+    void UpdateRelicState(int32 s, f32 dt);
+    void ExitRelicState(int32 left, int32 next);
+    void EnterDuel(int32 prev);
+    void UpdateDuel(f32 dt, f32 t);
+    void EnterRatThrow();
+    void UpdateRatThrow(f32 dt, f32 t);
+    void EnterProclamation(int32 prev);
+    void UpdateProclamation(f32 dt, f32 t);
+    void SummonTrumpets();
+    void UpdateJousterThrow(f32 dt);
+    void EnterHeartHammer();
+    void UpdateHeartHammer(f32 dt);
+    void EnterDecree(int32 s);
+    void UpdateDecree(int32 s, f32 dt, f32 t);
+    void SummonCourtier();
+    void EnterBubble();
+    void UpdateBubble(f32 dt, f32 t);
+    void UpdateBubbleIntro(f32 dt);
+    void UpdateBubbleFloat(f32 dt, f32 t);
+    void StartBubbleDrift();
+    void ExitBubble(int32 next);
+    void EnterRescueBubble();
+    void UpdateRescueBubble(f32 dt);
+    void PopBubble();
+    void SetDriftSpeed(f32 limit);
 
     HealingTearsManager* m_tears = nullptr;
     LanternFlameCatcher* m_flameCatcher = nullptr;
@@ -585,7 +652,25 @@ private:
     tbActorRef m_throne;
     tbActorRef m_watchedTarget;
     tbActorRef m_bombRat;
-    tbActorRef m_jousters[3];
+    SubWeaponObjectList m_jousters;
+    tbActorRef m_trumpets[6];
+    // The sub-weapon moves.
+    int32 m_relicStep = 0;
+    f32 m_comboTimer = 0.0f;
+    bool m_ratCommand = false;
+    bool m_momentumKept = false;
+    int32 m_decreeKind = 0;
+    int32 m_decreePalette = 145;
+    int32 m_lastHammerFrame = -1;
+    // The frog bubble and the rescue bubble.
+    f32 m_bubbleCooldown = 0.0f;
+    f32 m_driftDirection = 1.0f;
+    f32 m_wobbleTimer = 0.0f;
+    bool m_windCaught = false;
+    tbVector3 m_riseStart;
+    tbVector3 m_riseTarget;
+    tbTween m_riseX;
+    tbTween m_riseY;
     // Body and pose.
     tbVector3 m_fullBodySize;
     bool m_stoodUp = false;

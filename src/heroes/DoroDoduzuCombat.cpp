@@ -13,6 +13,8 @@
 #include "framework/gkEnv.h"
 #include "framework/SessionManager.h"
 #include "heroes/DoroDoduzu.h"
+#include "heroes/DoroDoduzuFollower.h"
+#include "heroes/DoroDoduzuHawfel.h"
 #include "heroes/HealingTearsManager.h"
 #include "objects/LanternFlameCatcher.h"
 #include "objects/RatRopeBalloon.h"
@@ -194,6 +196,8 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
         return;
     }
     Player::OnAttackLanded(target, flags);
+    // The hammer's blow stands its ground: a struck target does not push him back.
+    if (s == kState_HeartHammer && (flags & 0x200u) && !m_pushing) m_knockback.SetSpeed(0.0f);
     if (s == kState_Roll && !bounced) {
         OnRollLanded(target, flags);
         return;
@@ -291,6 +295,8 @@ void DoroDoduzu::SpawnBlockBreakBurst() {
 }
 
 void DoroDoduzu::ReleaseCompanions() {
+    if (auto* follower = dynamic_cast<DoroDoduzuFollower*>(m_liftedFollower.Get())) follower->RequestVanish();
+    if (auto* bird = dynamic_cast<DoroDoduzuHawfel*>(m_birdMount.Get())) bird->RequestLeave();
     m_liftedFollower.Set(nullptr);
     m_birdMount.Set(nullptr);
     m_companionParked = false;

@@ -8,6 +8,7 @@ ConfettiPiece::Tuning FairyTuning() {
     ConfettiPiece::Tuning t{};
     t.flutterWidth = 8.0f;
     t.flutterDrop = -3.8f;
+    t.flutterFirstTime = ConfettiPiece::kFirstSwingTime;
     t.flutterSwingDrop = 3.0f;
     t.flutterSwingTime = 0.5f;
     t.nearSwingDrop = 2.0f;

@@ -64,6 +64,7 @@ void ConfettiPiece::SetUpAttack() {
     m_combat->SetOwnerEntity(this);
     m_combat->SetAttack(m_tuning.attack);
     m_combat->SetMasks(m_tuning.defenseMask, m_tuning.attackMask);
+    OnStrikeArmed(*m_combat);
     AddComponent(m_combat, false);
 }
 
@@ -100,7 +101,7 @@ void ConfettiPiece::OnEnterState() {
             m_from = GetPosition();
             const f32 dx = m_swingRight ? m_tuning.flutterWidth : -m_tuning.flutterWidth;
             m_to = m_from + tbVector3(dx, m_tuning.flutterDrop, 0.0f);
-            StartSwing(kFirstSwingTime);
+            StartSwing(m_tuning.flutterFirstTime);
             break;
         }
         case kState_FlyToTarget:

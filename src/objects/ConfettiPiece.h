@@ -36,6 +36,7 @@ public:
     struct Tuning {
         f32 flutterWidth;  ///< x of the first swing of state 1
         f32 flutterDrop;   ///< y of the first swing of state 1
+        f32 flutterFirstTime;
         f32 flutterSwingDrop;
         f32 flutterSwingTime;
         f32 nearSwingDrop;  ///< state 3 (fairy only)
@@ -84,6 +85,8 @@ protected:
     virtual bool AttacksIn(int32 state) const = 0;
     /// The screen's bottom below which pieces go.
     virtual f32 ScreenBottom() const;
+    /// Told once the piece's strike is set up, before the core joins the piece.
+    virtual void OnStrikeArmed(CombatCore& core) { (void)core; }
 
     tbAnimComponent* m_anim = nullptr;
     tbStateComponent m_state;

@@ -19,6 +19,7 @@ ConfettiPiece::Tuning KingTuning() {
     ConfettiPiece::Tuning t{};
     t.flutterWidth = 7.0f;
     t.flutterDrop = -4.0f;
+    t.flutterFirstTime = ConfettiPiece::kFirstSwingTime;
     t.flutterSwingDrop = 4.0f;
     t.flutterSwingTime = 0.7f;
     t.nearSwingDrop = 4.0f;

@@ -8,10 +8,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/DoroDoduzuConfetti.h"
-#include "objects/LevelObjectUtil.h"
 #include "render/tbRenderPass.h"
-#include "scene/tbTransformFollowerComponent.h"
-#include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -20,17 +17,21 @@ namespace {
 constexpr int32 kDoroDoduzuConfettiHornStateBattleTally = 342;
 constexpr int32 kDoroDoduzuConfettiHornStateStageTally = 303;
 constexpr int32 kDoroDoduzuConfettiHornStateCredits = 300;
-constexpr f32 kOffscreen = 10.0f;
-constexpr f32 kSlotStep = 0.7f;
 constexpr f32 kResultsSpacing = 2.5f;
 constexpr f32 kResultsHeight = 12.0f;
 constexpr f32 kCameraSpacing = 4.0f;
 
 DoroDoduzuConfettiHorn::BurstTable g_burstTable = {};
 
-tbVector3 DoroDoduzuConfettiHornLerp(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }
-
 bool IsResults(int32 state) { return DoroDoduzuConfetti::IsResultsState(state); }
+
+const char* HornBundle(bool* menuPass) { return DoroDoduzuConfettiHorn::BundleFor(tbGameFlow::GetState(), menuPass); }
+
+tbRenderPass* HornPass() {
+    bool menuPass = false;
+    HornBundle(&menuPass);
+    return menuPass ? &passMenu : &passWorld;
+}
 
 }  // namespace
 
@@ -47,101 +48,7 @@ const char* DoroDoduzuConfettiHorn::BundleFor(int32 gameState, bool* menuPass) {
 }
 
 DoroDoduzuConfettiHorn::DoroDoduzuConfettiHorn(tbEnv* env, const tbVector3& point, bool side, uint32 slot, f32 delay)
-    : tbActor(env, nullptr), m_state(this), m_delay(delay), m_side(side) {
-    // The table is read at 2 x slot - 2 and slot - 1: a slot outside 1..3 would read before or
-    // past it.
-    if (slot < 1 || slot > 3) {
-        tbLog("DoroDoduzuConfettiHorn: slot %u is outside 1..3; clamped\n", slot);
-        slot = slot < 1 ? 1u : 3u;
-    }
-    m_slot = slot;
-    SetCullMode(kCull_Never);
-    AddComponent(&m_state, false);
-    bool menuPass = false;
-    const char* bundle = BundleFor(tbGameFlow::GetState(), &menuPass);
-    m_anim = new tbAnimComponent(menuPass ? &passMenu : &passWorld);
-    m_anim->SetAnimResource(bundle);
-    m_anim->SetFollowTarget(
-        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kSpriteDepth));
-    AddComponent(m_anim, true);
-    m_sound = new tbSoundComponent();
-    AddComponent(m_sound, true);
-    const f32 s = f32(m_slot);
-    m_start = point + tbVector3(side ? -kOffscreen : kOffscreen, -kOffscreen, 0.0f);
-    m_end = point + tbVector3(side ? -kSlotStep * s : kSlotStep * s, -kSlotStep * s, 0.0f);
-    if (!side) FlipFacing();
-    SetPosition(m_start);
-    m_state.SetState(kState_Wait);
-}
-
-DoroDoduzuConfettiHorn::~DoroDoduzuConfettiHorn() { RemoveComponent(&m_state); }
-
-void DoroDoduzuConfettiHorn::OnEnterState() {
-    switch (m_state.GetState()) {
-        case kState_SlideIn:
-            m_anim->PlaySequence("intro", 1, 1.0f, true);
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(kTweenCurve_Linear, kSlideTime);
-            break;
-        case kState_Settle: m_anim->PlaySequence("settle", 1, 1.0f, true); break;
-        case kState_Blow:
-            m_anim->PlaySequence("idle", -1, 1.0f, true);
-            if (m_slot == 1 && m_state.GetPreviousState() != kState_SlideOut) {
-                LevelObjectUtil::PlaySound(m_sound, kSoundFanfare);
-            }
-            Burst();
-            break;
-        case kState_SlideOut: {
-            m_anim->PlaySequence("Outro", 1, 1.0f, true);
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(kTweenCurve_Linear, kSlideTime);
-            const tbVector3 start = m_start;
-            m_start = m_end;
-            m_end = start;
-            break;
-        }
-        case kState_Gone: SetFlag(kFlag_DestroyPending); break;
-        default: break;
-    }
-}
-
-void DoroDoduzuConfettiHorn::UpdateState() {
-    const f32 dt = m_state.GetDeltaTime();
-    const f32 t = m_state.GetTimeInState();
-    switch (m_state.GetState()) {
-        case kState_Wait:
-            if (t > m_delay) m_state.SetState(kState_SlideIn);
-            break;
-        case kState_SlideIn:
-            m_tween.Update(dt);
-            SetPosition(DoroDoduzuConfettiHornLerp(m_start, m_end, m_tween.m_value));
-            if (m_tween.IsDone()) m_state.SetState(kState_Settle);
-            break;
-        case kState_Settle:
-            if (LevelObjectUtil::IsSequenceDone(m_anim, "settle")) m_state.SetState(kState_Blow);
-            break;
-        case kState_Blow:
-            if (t >= kBlowTime) m_state.SetState(kState_SlideOut);
-            break;
-        case kState_SlideOut:
-            m_tween.Update(dt);
-            SetPosition(DoroDoduzuConfettiHornLerp(m_start, m_end, m_tween.m_value));
-            if (tbGameFlow::GetState() == kDoroDoduzuConfettiHornStateCredits) {
-                // The credits keep the horn: it blows again, unseen, every 6 s.
-                if (t >= kCreditsHideTime) {
-                    m_anim->SetVisible(false);
-                    m_state.SetState(kState_Blow);
-                }
-            } else if (m_tween.IsDone()) {
-                m_state.SetState(kState_Gone);
-            }
-            break;
-        default: break;
-    }
-}
+    : ConfettiHorn(env, point, side, slot, delay, HornBundle(nullptr), HornPass()) {}
 
 tbVector3 DoroDoduzuConfettiHorn::BurstPoint() const {
     const f32 z = GetPosition().z;
@@ -163,37 +70,16 @@ tbVector3 DoroDoduzuConfettiHorn::BurstPoint() const {
 }
 
 tbVector3 DoroDoduzuConfettiHorn::SpawnPoint(bool lifted) const {
-    tbVector3 node = GetPosition() + m_anim->GetNodePosition("confetti");
-    if (lifted) node.y += kRepeatLift;
-    return node + tbVector3(tbRandom::Range(-1.0f, 1.0f), tbRandom::Range(-1.0f, 1.0f), 0.0f);
-}
-
-void DoroDoduzuConfettiHorn::FillTable(int32 n) {
-    const bool results = IsResults(tbGameFlow::GetState());
-    const f32 step = results ? 1.0f : (m_mode == kMode_Cards ? 0.6f : 1.2f);
-    for (int32 i = 0; i < n; ++i) {
-        g_burstTable.delay[i] = step * f32(i);
-        g_burstTable.order[i] = i;
-    }
-    for (int32 k = 0; k < 2 * n; ++k) {
-        const int32 a = int32(tbRandom::Next() % uint32(n));
-        const int32 b = int32(tbRandom::Next() % uint32(n));
-        if (a != b) {
-            const int32 keep = g_burstTable.order[a];
-            g_burstTable.order[a] = g_burstTable.order[b];
-            g_burstTable.order[b] = keep;
-        }
-    }
+    return NodePoint(lifted) + tbVector3(tbRandom::Range(-1.0f, 1.0f), tbRandom::Range(-1.0f, 1.0f), 0.0f);
 }
 
 void DoroDoduzuConfettiHorn::Burst() {
-    ++m_bursts;
     m_burstCount = 0;
     m_burstTarget = BurstPoint();
     const int32 n = m_mode == kMode_Cards ? 3 : kVolley;
-    if (g_burstTable.counter == 0) FillTable(n);
-    if (++g_burstTable.counter >= kVolley) g_burstTable.counter = 0;
-    const bool lifted = m_state.GetPreviousState() == kState_SlideOut;
+    const bool results = IsResults(tbGameFlow::GetState());
+    g_burstTable.Take(n, results ? 1.0f : (m_mode == kMode_Cards ? 0.6f : 1.2f), kVolley);
+    const bool lifted = IsRepeatedBlow();
     const f32 bias = m_anim->GetRenderObject().m_drawDepth;
 
     if (m_mode == kMode_FlyingRats) {

@@ -84,6 +84,17 @@ FloorMirrorReflection::FloorMirrorReflection(tbActor* owner, tbActor* mirror) : 
     }
 }
 
+FloorMirrorReflection* FloorMirrorReflection::AddIfMirrored(tbActor* owner, const tbAnimComponent* source,
+                                                            const char* path, int32 palette) {
+    tbEnv* env = owner ? owner->GetEnv() : nullptr;
+    tbActor* mirror = nullptr;
+    if (!env || env->FindActorsByType(1, &mirror, FloorMirror::kTypeKey) == 0 || !mirror) return nullptr;
+    auto* reflection = new FloorMirrorReflection(owner, mirror);
+    reflection->SetSlotAnim(source, path, palette);
+    owner->AddComponent(reflection, true);
+    return reflection;
+}
+
 FloorMirrorReflection::~FloorMirrorReflection() {
     for (Slot& slot : m_slots) {
         delete slot.mirror;

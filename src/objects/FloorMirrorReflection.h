@@ -34,6 +34,10 @@ public:
 
     /// The mirror may be null: it is then looked up by its type key on the first update.
     FloorMirrorReflection(tbActor* owner, tbActor* mirror);
+    /// When the owner's screen holds a floor mirror, a reflection of the owner whose sprites
+    /// drawn from `source` show `path` with `palette`, added to the owner (owned); else null.
+    static FloorMirrorReflection* AddIfMirrored(tbActor* owner, const tbAnimComponent* source, const char* path,
+                                                int32 palette);
     ~FloorMirrorReflection() override;
 
     void Update(float dt) override;

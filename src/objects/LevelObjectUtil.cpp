@@ -134,6 +134,23 @@ tbPhysicsCharacterBox2D* AttachCharacter(tbActor* owner, const tbVector3& centre
     return body;
 }
 
+tbPhysicsCharacterBox2D* AttachCharacterFromAnim(tbActor* owner, tbAnimComponent* anim, const char* shape,
+                                                 const tbVector3& centre, const tbVector3& fallbackHalf,
+                                                 uint32 priority) {
+    tbPhysicsWorldComponent* world = GetPhysicsWorld(owner->GetEnv());
+    if (world && anim) {
+        tbVector3 half;
+        tbPhysicsCharacterBox2D* body =
+            tbPhysicsUtils::CreateCharacterFromAnimShape(centre, anim, world, owner, &half, 1.0f, priority, shape);
+        if (body) {
+            owner->SetPosition(centre);
+            owner->AttachPhysicsComponent(body, true);
+            return body;
+        }
+    }
+    return AttachCharacter(owner, centre, fallbackHalf, priority);
+}
+
 bool IsOnScreen(const tbActor* actor, f32 margin) {
     const tbGameCamera* camera = (actor && actor->GetEnv()) ? actor->GetEnv()->GetGameCamera() : nullptr;
     if (!camera) return false;

@@ -55,6 +55,12 @@ bool IsSequenceDone(const tbAnimComponent* anim, const char* name);
 /// and moving it; null (logged) without a physics world.
 tbPhysicsCharacterBox2D* AttachCharacter(tbActor* owner, const tbVector3& centre, const tbVector3& halfExtents,
                                          uint32 priority);
+/// A physics character whose box is the anim frame's rectangle node `shape`, centred on the
+/// owner's place `centre`, owned by the owner; a frame without the node (bad data, logged) gets
+/// a box of `fallbackHalf`. Null without a physics world.
+tbPhysicsCharacterBox2D* AttachCharacterFromAnim(tbActor* owner, tbAnimComponent* anim, const char* shape,
+                                                 const tbVector3& centre, const tbVector3& fallbackHalf,
+                                                 uint32 priority);
 /// The actor's place lies in the game camera's view grown by `margin`; false without a camera.
 bool IsOnScreen(const tbActor* actor, f32 margin);
 /// The vector turned by `angle` radians about the z axis.

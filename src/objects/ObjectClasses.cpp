@@ -69,6 +69,7 @@
 #include "objects/TornadoWarp.h"
 #include "objects/RoomFeat.h"
 #include "objects/SecretPFDirt.h"
+#include "objects/SpinPad.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
 #include "player/AutoScrollBoundsComponent.h"
@@ -212,6 +213,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"LayerMotionEntity", &MakeAt<LayerMotionEntity>},                      // 214
     {"ExplodingBarrel", &MakeAt<ExplodingBarrel>},                          // 217
     {"FloatingPlatform", &MakeAt<FloatingPlatform>},                        // 265
+    {"SpinPad", &MakeAt<SpinPad>},                                          // 268
     {"GrindRail", &MakeGrindRail},                                          // 272
     {"FlyingSkiff", &ObjectClassesMakeSized<FlyingSkiff>},                  // 276
     {"LayerToggleTrigger", &MakeOnLayer<LayerToggleTrigger>},               // 257

@@ -95,7 +95,8 @@ bool Write(const std::string& folder, std::string* error) {
                  {"playerZova/confetti.anb", king},
                  {"enemies/doroDoduzuTrumpet.anb", horn},
                  {"menus/trumpet.anb", horn},
-                 {"battle/trumpet.anb", horn}};
+                 {"battle/trumpet.anb", horn},
+                 {"playerZova/trumpet.anb", horn}};
     for (const auto& f : files) {
         const std::string path = folder + "/" + f.path;
         if (!tbToolFiles::MakeDirsFor(path, error) || !tbToolFiles::Write(path, f.data, error)) return false;

@@ -5,7 +5,7 @@
 #include "core/tbTypes.h"
 
 /// The confetti of the sample data: the king's pieces in their four bundles, the fairy's pieces,
-/// the three trumpet bundles with their "confetti" point, and the sparkle bundle the star field
+/// the four trumpet bundles with their "confetti" point, and the sparkle bundle the star field
 /// draws its stars from. Each trumpet and each piece colour has a colour of its own, so a frame
 /// read back tells them apart.
 namespace tbSampleConfetti {

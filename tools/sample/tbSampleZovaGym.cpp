@@ -25,7 +25,7 @@ constexpr float kZovaGymLeft = -20.0f, kZovaGymTop = 12.0f;
 constexpr float kZovaGymCeiling = 8.0f;
 constexpr uint16 kZovaGymTile = 0x8001;
 constexpr uint16 kZovaGymTypePlayer = 1, kZovaGymTypeAmphibian = 131, kZovaGymTypeRat = 33, kZovaGymTypeDigPile = 13;
-constexpr uint16 kZovaGymTypeRail = 272, kZovaGymTypeNpc = 90, kZovaGymTypeChest = 20;
+constexpr uint16 kZovaGymTypeRail = 272, kZovaGymTypeNpc = 90, kZovaGymTypeChest = 20, kZovaGymTypeSpinPad = 268;
 constexpr uint16 kZovaGymModePermanent = 3;
 constexpr uint32 kZovaGymBodies = 0x2, kZovaGymRoomShapes = 0x4;
 
@@ -89,10 +89,17 @@ tbLevelWriter ZovaGymLevel() {
         tbSamplePoints::At("player", kZovaGymTypePlayer, kStartX, kStartY, {{"fall_in", "TRUE"}});
     player.mode = kZovaGymModePermanent;
     w.AddSpawnPoint(player);
-    tbLevelWriter::SpawnPoint dummy =
-        tbSamplePoints::At("dummy", kZovaGymTypeAmphibian, kDummyX, kFloorTop, {{"SLEEP", "TRUE"}});
-    dummy.mode = kZovaGymModePermanent;
-    w.AddSpawnPoint(dummy);
+    for (int32 i = 0; i < kDummyRowCount; ++i) {
+        tbLevelWriter::SpawnPoint dummy = tbSamplePoints::At(i == 0 ? "dummy" : "dummy_row", kZovaGymTypeAmphibian,
+                                                             kDummyX + kDummySpacing * float(i), kFloorTop,
+                                                             {{"SLEEP", "TRUE"}});
+        dummy.mode = kZovaGymModePermanent;
+        w.AddSpawnPoint(dummy);
+    }
+    tbLevelWriter::SpawnPoint pad =
+        tbSamplePoints::At("spin_pad", kZovaGymTypeSpinPad, kSpinPadX, kFloorTop, {{"bounceHeight", kSpinPadBounce}});
+    pad.mode = kZovaGymModePermanent;
+    w.AddSpawnPoint(pad);
     // The row of rats hovering over the pit, to chain spins across.
     for (int32 i = 0; i < kRatRowCount; ++i) {
         tbLevelWriter::SpawnPoint rat =
@@ -122,6 +129,17 @@ tbLevelWriter ZovaGymLevel() {
     tbLevelWriter::SpawnPoint chest = tbSamplePoints::At("chest_money", kZovaGymTypeChest, kMoneyChestX, kFloorTop + 2.4f,
                                                          {{"MONEYDROP", std::to_string(kMoneyChestAmount)}}, 0.0f);
     w.AddSpawnPoint(chest);
+    // The decrees: read from the inventory's decree places once the chests are opened.
+    const struct {
+        const char* name;
+        float x;
+        const char* decree;
+    } decrees[] = {{"chest_decree_attack", kAttackDecreeChestX, "decreeAttack"},
+                   {"chest_decree_heal", kHealDecreeChestX, "decreeHeal"}};
+    for (const auto& d : decrees) {
+        w.AddSpawnPoint(tbSamplePoints::At(d.name, kZovaGymTypeChest, d.x, kPlatformTop + 2.4f,
+                                           {{"MONEYDROP", "250"}, {"LOOTDROP", d.decree}}, 0.0f));
+    }
     tbLevelWriter::SpawnPoint fallIn = tbSamplePoints::At("fall_in", 0, kStartX, kStartY, {});
     fallIn.mode = kZovaGymModePermanent;
     w.AddMarker(fallIn);

@@ -6,7 +6,9 @@
 /// "Gyms|Zova#Gym"): one room with ground, walls at both ends, a low ceiling over the left of
 /// the floor that the king walks under but bumps his jumps on, a pit with a death zone below it,
 /// spikes on the floor past the pit with a grind rail over them, a one-way platform above them, a
-/// sleeping amphibian on the floor as a dummy to strike and be hurt by, a row of rats over the
+/// row of sleeping amphibians on the floor as dummies to strike and be hurt by (the sub-weapons'
+/// targets), a spin pad the bomb rat springs from, two chests holding an attack and a healing
+/// decree, a row of rats over the
 /// pit to chain spins across, a dig pile as a soft target a falling spin sinks into, a chest of
 /// money behind the start, and at the far end the upgrade merchant (the king's abilities, the cry
 /// first) whom the chest's gems pay. The king drops in from above ("fall_in").
@@ -24,6 +26,14 @@ constexpr float kPitLeft = 4.8f, kPitRight = 8.0f;
 constexpr float kSpikesLeft = 9.6f, kSpikesRight = 12.8f, kSpikesTop = -7.2f;
 constexpr float kPlatformLeft = 11.2f, kPlatformRight = 16.0f, kPlatformTop = -3.2f;
 constexpr float kDummyX = 0.0f;
+/// The dummy row: three amphibians from the dummy toward the pit.
+constexpr int kDummyRowCount = 3;
+constexpr float kDummySpacing = 1.6f;
+/// The spin pad under the one-way platform, and its "bounceHeight".
+constexpr float kSpinPadX = 14.4f;
+constexpr const char* kSpinPadBounce = "3";
+/// The decree chests on the one-way platform.
+constexpr float kAttackDecreeChestX = 12.4f, kHealDecreeChestX = 14.8f;
 /// Three rats hover over the pit; a dig pile on the floor is the soft target a spin sinks into.
 constexpr int kRatRowCount = 3;
 constexpr float kRatRowY = -5.6f;

@@ -1,7 +1,9 @@
 #include "tbSampleZovaHero.h"
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleConfetti.h"
 #include "tbSamplePlayer.h"
+#include "tbSampleZovaRelics.h"
 #include "tbToolFiles.h"
 
 #include <string>
@@ -84,6 +86,7 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "runFast", {lean, rest}, 0.05f);
     AddLoop(w, "timeOutMirror", {rest, lean, rest}, 0.3f);
     AddLoop(w, "timeOutFancy", {lean, rest, lean}, 0.3f);
+    tbSampleZovaRelics::AddKingSequences(w, {rest, lean, low, spin});
     return w.Build();
 }
 
@@ -139,6 +142,7 @@ std::vector<uint8> EffectBundle() {
     const int32 a = w.AddFrame(Writer::DiscPicture(16, 0xfff0f0ffu), -8.0f, -8.0f);
     AddLoop(w, "duelChallenge1", {a}, 0.1f);
     AddLoop(w, "duelChallenge2", {a}, 0.1f);
+    AddLoop(w, "duelChallenge3", {a}, 0.1f);
     AddLoop(w, "Default", {a}, 0.1f);
     return w.Build();
 }
@@ -158,7 +162,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kMaskPath, CrownBundle(0xff60a060u, "all", 6), error) &&
            tbToolFiles::Write(f + kRatSaverPath, RatSaverBundle(), error) &&
            tbToolFiles::Write(f + kSlideSparkPath, ShotBundle("idle", 0xfffcfcfcu), error) &&
-           tbToolFiles::Write(f + kRollEffectPath, ShotBundle("rollEffect", 0xffd0c0a0u), error);
+           tbToolFiles::Write(f + kRollEffectPath, ShotBundle("rollEffect", 0xffd0c0a0u), error) &&
+           tbSampleZovaRelics::Write(folder, error) && tbSampleConfetti::Write(folder, error);
 }
 
 }  // namespace tbSampleZovaHero

@@ -9,7 +9,8 @@
 /// his bash, roll, spin, cry, throne, entrance and fancy-armour poses, with the "crown",
 /// "crownPoint_default" and "rat_point" nodes and the "buffer" node on the bash frames) and its
 /// variant, the duel-challenge effect, the heart pickup, the spin-attack shot, the crowns and the
-/// mask, the saving rat, the slide spark and the roll effect.
+/// mask, the saving rat, the slide spark and the roll effect; with them the sub-weapons' bundles
+/// and the confetti.
 namespace tbSampleZovaHero {
 
 constexpr const char* kMainPath = "playerZova/doroDoduzu.anb";
@@ -28,7 +29,7 @@ constexpr const char* kRollEffectPath = "effects/rollEffect.anb";
 std::vector<uint8> HeroBundle(uint32 tint = 0);
 /// "idle", "heartIntro" and "beatIdle", with the "sparkle_range" rectangle.
 std::vector<uint8> HeartBundle();
-/// Writes the bundles under "playerZova/", "objects/" and "effects/" of `folder`.
+/// Writes the bundles under "playerZova/", "objects/", "effects/" and the others of `folder`.
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleZovaHero

@@ -217,4 +217,47 @@ TEST_F(DoroDoduzuGymTest, TheChestBehindHimPaysTheGymsMerchantForTheCryAndThenHe
     EXPECT_TRUE(king->GetTears()->IsActive()) << king->GetPlayerState();
 }
 
+
+TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedFromTheCollectionPlaysOnTheDummyRow) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(FindAll(Screen(), 131).size(), size_t(Gym::kDummyRowCount)) << "the dummy row";
+    EXPECT_EQ(FindAll(Screen(), 268).size(), 1u) << "the spin pad";
+    const std::vector<tbActor*> chests = FindAll(Screen(), Chest::kTypeKey);
+    EXPECT_EQ(chests.size(), 3u) << "the money chest and the two decree chests";
+    g_saveSlot.rChaliceContents[0] = 1;  // an attack decree, as its chest gives it
+    const struct {
+        int32 type, state, object;  // object: a type key that appears, or 0
+    } uses[] = {
+        {34, K::kState_Proclamation, 0}, {25, K::kState_JousterThrow, 358}, {26, K::kState_HeartHammer, 0},
+        {27, K::kState_BombRatThrow, 330}, {28, K::kState_DuelChallenge, 0}, {29, K::kState_Bubble, 0},
+        {35, K::kState_FirstDecree, 337},
+    };
+    const f32 floorY = king->GetPosition().y;
+    for (const auto& use : uses) {
+        king->GetBody()->SetPosition(tbVector3(Gym::kDummyX - 4.0f, floorY, 0.0f));
+        if (!king->IsFacingRight()) king->FlipFacing();
+        for (int32 i = 0; i < 240 && king->GetPlayerState() != Player::kPlayerState_Idle; ++i) StepFrames(1);
+        StepFrames(30);
+        g_saveSlot.uSubWeaponCollected |= uint64(1) << use.type;
+        king->SetSubWeapon(use.type, true, false, true);
+        ASSERT_EQ(king->GetSubWeaponType(), use.type) << "picked once collected";
+        king->SetMagic(99);
+        king->OnRelicPressed(0);
+        EXPECT_TRUE(SeenState(king, use.state, 10)) << "type " << use.type << ": " << king->GetPlayerState();
+        bool appeared = use.object == 0;
+        for (int32 i = 0; i < 90 && !appeared; ++i) {
+            StepFrames(1);
+            appeared = !FindAll(Screen(), use.object).empty();
+        }
+        EXPECT_TRUE(appeared) << "type " << use.type << " brings out " << use.object;
+        if (use.type == 34) {
+            for (int32 i = 0; i < 90 && !king->GetTrumpet(0); ++i) StepFrames(1);
+            EXPECT_NE(king->GetTrumpet(0), nullptr) << "the heralds' trumpets";
+        }
+        if (use.type == 29) Tap(king, Player::kScripted_JumpPressed);
+        StepFrames(120);
+    }
+}
+
 }  // namespace DoroDoduzuGymTests

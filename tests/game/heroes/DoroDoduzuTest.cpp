@@ -197,14 +197,14 @@ TEST(DoroDoduzuTest, TheRelicButtonStartsEachTypesStateUnlessItsConditionHolds) 
     const struct {
         const char* name;
         int32 type, magic, lift;
-        bool bombRatOut, freeUse;
+        bool bombRatOut, bubbleLocked;
         int32 state;  // 0: nothing started
     } cases[] = {
         {"jouster throw", 25, 99, -1, false, false, 123},
         {"heart hammer", 26, 99, -1, false, false, 125},
         {"bomb rat while one is out", 27, 0, -1, true, false, 0},
         {"bomb rat out, lifted", 27, 0, 176, true, false, 117},
-        {"bubble while its timer runs", 29, 99, -1, false, true, 0},
+        {"bubble within its reuse lock", 29, 99, -1, false, true, 0},
         {"bubble, lifted", 29, 99, 178, false, true, 124},
         {"cape counter", 30, 99, -1, false, false, 122},
         {"too little magic", 31, 3, -1, false, false, 0},
@@ -218,7 +218,7 @@ TEST(DoroDoduzuTest, TheRelicButtonStartsEachTypesStateUnlessItsConditionHolds) 
         king->SetSubWeapon(c.type, false, false, false);
         king->SetMagic(c.magic);
         king->SetBombRat(c.bombRatOut ? rat : nullptr);
-        king->SetFreeUseTimer(c.freeUse ? 1.0f : 0.0f);
+        king->SetBubbleCooldown(c.bubbleLocked ? 0.3f : 0.0f);
         king->OnRelicPressed(0);
         const int32 started = king->GetState().IsStatePending() ? king->GetState().GetPendingState() : 0;
         EXPECT_EQ(started, c.state) << c.name;
