@@ -215,7 +215,10 @@ public:
     static constexpr f32 kFairyOverheadRaise = 2.8f;
     static constexpr f32 kFairyDefenceHalf = 0.8f;
     static constexpr f32 kFairyAttackHalf = 0.9f;
-    static constexpr f32 kFormBodyShrink = 0.002f;
+    /// What the body's reported half extents carry over the box it was given (its rounding
+    /// radius and the broad phase's margin): leaving a form takes it off, so the body comes
+    /// back the size it had rather than growing with every fairy form.
+    static constexpr f32 kFormBodyShrink = 0.102f;
     /// The palette index that keeps the sprite's palette when a flash is asked for.
     static constexpr int32 kFixedPalette = 1421;
     /// The states in which the charge flash never shows.

@@ -21,8 +21,12 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsShape.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
+
+static_assert(btPlayer::kFormBodyShrink == tbPhysicsComponentBox2D::kPolygonRadius + tbPhysicsShape::kBroadPhaseMargin,
+              "a stored body comes back the size it had");
 
 namespace {
 

@@ -34,7 +34,7 @@ constexpr int32 kStaggerSound = 316;
 /// The stagger's friction: the run speed a fifteenth of a second.
 constexpr f32 kStaggerFrictionRate = 60.0f / 15.0f;
 constexpr f32 kDepthNudgeLow = 0.0f, kDepthNudgeHigh = 2.0f, kDepthNudgeLift = 1.25f;
-constexpr f32 kViewTopMargin = 4.8f;
+constexpr f32 kFighterViewTopMargin = 4.8f;
 constexpr int32 kSmallRenderHeight = 240;
 constexpr f32 kSmallRenderMargin = 3.0f;
 constexpr f32 kPixelsToUnits = 0.1f;
@@ -134,6 +134,13 @@ bool btPlayer::UpdateMovementState(int32 state) {
             if (m_state.GetUpdateCount() > 5) RequestState(kStateIdle);
             return true;
         case kStateStagger: UpdateStagger(m_state.GetDeltaTime()); return true;
+        case kStateRun:
+            Player::UpdateState();
+            // The hero's run brings a fast playback back to 1; a boosted run keeps its double speed.
+            if (m_runBoostTime > 0.0f && GetCharacterType() != kCharacter_Swordsman && m_anim &&
+                m_anim->IsPlaying("runLoop"))
+                m_anim->SetSpeed(kBoostedRunPlayback);
+            return true;
         default: return false;
     }
 }
@@ -255,7 +262,13 @@ void btPlayer::UpdateMovementPhysics(f32 dt) {
 
 bool btPlayer::OverlapsLevel(const tbVector3& at, f32 hx, f32 hy, f32 hz) const {
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
-    return world && world->QueryShape(tbShape(at, hx, hy, hz), kNudgeMask, 0, false, 0);
+    if (!world) return false;
+    // The level's boxes reach the broad phase's margin past their faces; the box asked about
+    // gives that back (and the standing skin with it), so a step free by the geometry counts
+    // as free. A probe thinner than that becomes a line.
+    const f32 skin = tbPhysicsWorldComponent::kQuerySkin;
+    const auto less = [skin](f32 h) { return h > skin ? h - skin : 0.0f; };
+    return world->QueryShape(tbShape(at, less(hx), less(hy), hz), kNudgeMask, 0, false, 0);
 }
 
 bool btPlayer::NudgeOutOfWalls(f32 hx, f32 hy, f32 hz, bool vertical) {
@@ -275,7 +288,8 @@ bool btPlayer::NudgeOutOfWalls(f32 hx, f32 hy, f32 hz, bool vertical) {
 
 void btPlayer::ResolveOverlap() {
     if (!m_body) return;
-    const tbVector3 half = m_body->GetHalfExtents();
+    // The body's own box, without what its reported extents carry.
+    const tbVector3 half = m_body->GetHalfExtents() - tbVector3(kFormBodyShrink, kFormBodyShrink, 0.0f);
     if (!OverlapsLevel(GetPosition(), half.x, half.y, half.z)) return;
     const tbVector3 before = GetPosition();
     NudgeOutOfWalls(kProbeThickness, half.y, half.z, false);
@@ -306,7 +320,7 @@ void btPlayer::NudgeDepth(f32 d) {
 }
 
 f32 btPlayer::ViewTopLimit(f32 cameraY, int32 renderHeight, f32 screenOffsetY) {
-    f32 top = cameraY + f32(renderHeight) * 0.5f * kPixelsToUnits - screenOffsetY - kViewTopMargin;
+    f32 top = cameraY + f32(renderHeight) * 0.5f * kPixelsToUnits - screenOffsetY - kFighterViewTopMargin;
     if (renderHeight == kSmallRenderHeight) top -= kSmallRenderMargin;
     return top;
 }
