@@ -33,8 +33,12 @@ protected:
         AssetManager::GetInstance()->LoadGlobalAssets();
         BattleSettings::Reset();
         for (int32 slot = 0; slot < kSlots; ++slot) BattleSettings::SetSlotCharacter(slot, 0);
+        BattleSettings::SetSlotComputerLevel(1, 1);
         tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
         m_savedEffects = g_saveRecord.uScreenEffectType;
+        m_savedMiniHud = g_saveRecord.uBattleMiniHUDEnabled;
+        // The player's option of the overhead displays, as a fresh save has it.
+        g_saveRecord.uBattleMiniHUDEnabled = 1;
         Enter(GAMESTATE_BATTLE_GYM);
         ASSERT_NE(Screen(), nullptr);
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
@@ -43,6 +47,7 @@ protected:
     }
     void TearDown() override {
         g_saveRecord.uScreenEffectType = m_savedEffects;
+        g_saveRecord.uBattleMiniHUDEnabled = m_savedMiniHud;
         BattleSettings::Reset();
         SampleGameTest::TearDown();
     }
@@ -59,7 +64,7 @@ protected:
     }
 
     BattleManager* m_manager = nullptr;
-    uint32 m_savedEffects = 0;
+    uint32 m_savedEffects = 0, m_savedMiniHud = 0;
 };
 
 TEST_F(btPlayerOverheadTest, LeaderMarkAndCrownByModePlaceAndTargetScore) {
@@ -98,6 +103,16 @@ TEST_F(btPlayerOverheadTest, LeaderMarkAndCrownByModePlaceAndTargetScore) {
             EXPECT_FALSE(Fighter(1)->GetLeaderTrail()->IsActive());
         }
     }
+    // The player's option switches every overhead display off, the crown with it.
+    BattleSettings::SetBattleMode(0);
+    m_manager->SetTargetScore(5);
+    Score(4, 1, 1);
+    g_saveRecord.uBattleMiniHUDEnabled = 0;
+    Frame();
+    Frame();
+    EXPECT_TRUE(fighter->GetOverheadFlags().leaderMark);
+    EXPECT_FALSE(fighter->GetOverheadFlags().crown);
+    EXPECT_FALSE(fighter->GetCrown()->IsVisible());
 }
 
 TEST_F(btPlayerOverheadTest, TheHealthRowShowsAtMostTenBubblesAndLeavesTheHealthAlone) {
@@ -229,6 +244,43 @@ TEST_F(btPlayerOverheadTest, ReducedFlashingBlinksTheControllerInBlackOnly) {
         EXPECT_EQ(fighter->GetControllerFlashBlinks(), 3);
         EXPECT_EQ(m_manager->GetLightSlot(), 0) << "the flash ends holding the battle's light";
     }
+}
+
+TEST_F(btPlayerOverheadTest, PracticeMakesSlotOneAnIdleOrJumpingDummy) {
+    btDefaultFighter* dummy = Fighter(1);
+    const auto standing = [](const btPlayer* f) {
+        return f->IsOnGround() && f->GetState().GetState() == btPlayer::kStateIdle;
+    };
+    int32 frames = 0;
+    for (; frames < 180 && !standing(dummy); ++frames) Frame();
+    ASSERT_TRUE(standing(dummy));
+    BattleSettings::SetBattleMode(BattleSettings::kBattleMode_Practice);
+    BattleSettings::GetPracticeOptions().infiniteHealth = true;
+    EXPECT_TRUE(dummy->IsPracticeDummy());
+    EXPECT_FALSE(Fighter(0)->IsPracticeDummy());
+    // Idle: it stays where it stands.
+    const tbVector3 at = dummy->GetPosition();
+    for (int32 i = 0; i < 30; ++i) Frame();
+    EXPECT_TRUE(standing(dummy));
+    EXPECT_NEAR(dummy->GetPosition().y, at.y, 0.01f);
+    // Jumping: it jumps, lands and jumps again as soon as it stands.
+    BattleSettings::GetPracticeOptions().behaviour = BattleSettings::kPracticeBehaviour_Jump;
+    int32 takeOffs = 0;
+    bool wasOnGround = true;
+    f32 highest = at.y;
+    for (int32 i = 0; i < 240 && takeOffs < 2; ++i) {
+        Frame();
+        if (wasOnGround && !dummy->IsOnGround()) ++takeOffs;
+        wasOnGround = dummy->IsOnGround();
+        if (dummy->GetPosition().y > highest) highest = dummy->GetPosition().y;
+    }
+    EXPECT_EQ(takeOffs, 2);
+    EXPECT_GT(highest, at.y + 1.0f);
+    // With infinite health a hurt fighter is whole again by the next frame.
+    btDefaultFighter* hurt = Fighter(0);
+    hurt->GetCombat().SetHealth(hurt->GetCombat().GetMaxHealth() - 3.0f);
+    Frame();
+    EXPECT_EQ(hurt->GetCombatHealth(), hurt->GetCombat().GetMaxHealth());
 }
 
 }  // namespace
