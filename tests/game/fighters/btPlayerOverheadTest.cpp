@@ -107,9 +107,18 @@ TEST_F(btPlayerOverheadTest, LeaderMarkAndCrownByModePlaceAndTargetScore) {
     BattleSettings::SetBattleMode(0);
     m_manager->SetTargetScore(5);
     Score(4, 1, 1);
+    Frame();
+    Frame();
+    // The crown is drawn over the leader's head (its solid band lies just below its middle).
+    ASSERT_TRUE(fighter->GetCrown()->IsVisible());
+    const tbVector3 crownAt = fighter->GetPosition() + tbVector3(0.0f, fighter->GetCrown()->GetOffset().y - 0.25f, 0.0f);
+    RenderFrame();
+    const uint32 withCrown = DrawnColour(crownAt);
     g_saveRecord.uBattleMiniHUDEnabled = 0;
     Frame();
     Frame();
+    RenderFrame();
+    EXPECT_NE(DrawnColour(crownAt), withCrown);
     EXPECT_TRUE(fighter->GetOverheadFlags().leaderMark);
     EXPECT_FALSE(fighter->GetOverheadFlags().crown);
     EXPECT_FALSE(fighter->GetCrown()->IsVisible());
