@@ -33,6 +33,8 @@ public:
     /// Follows another actor's transform (a moving enemy's) instead of its own. The actor is
     /// watched: once it is gone the effect stays where it was last drawn.
     void FollowTransform(tbActor* target);
+    /// The actor followed (null when it follows its own transform or the actor is gone).
+    tbActor* GetFollowed() const { return m_followed.Get(); }
     /// Lit and darkened with the level's lightning.
     void AddLightningFlash();
     void UseWaterPalette();

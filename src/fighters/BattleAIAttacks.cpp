@@ -14,12 +14,11 @@ void BattleAIAttacks::SetFairyTable(int32 count, const BattleAIAttackEntry* rows
     m_fairyRowCount = rows ? (count < 0 ? 0 : (count > kMaxRows ? kMaxRows : count)) : 0;
 }
 
-void BattleAIAttacks::Update(btPlayer* fighter, f32 dt) {
+void BattleAIAttacks::CountHold() {
     if (m_hold)
         ++m_heldUpdates;
     else
         m_heldUpdates = 0;
-    UpdateRowTimes(fighter, dt);
 }
 
 void BattleAIAttacks::UpdateRowTimes(btPlayer* fighter, f32 dt) {

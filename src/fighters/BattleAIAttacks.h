@@ -27,8 +27,8 @@ public:
 
     void SetHold(bool on) { m_hold = on; }
     bool IsHeld() const { return m_hold; }
-    /// Counts the updates while held.
-    void Update(btPlayer* fighter, f32 dt);
+    /// One think step of the brain: counts the steps while the hold is on.
+    void CountHold();
     int32 GetHeldUpdates() const { return m_heldUpdates; }
     f32 GetRowTime(int32 row) const { return (row >= 0 && row < kMaxRows) ? m_rowTimes[row] : 0.0f; }
     /// Each enabled row that the fighter's current state performs gains dt (capped by the

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
 
 class BattleAICommandInput;
 class btPlayer;
@@ -29,6 +31,13 @@ public:
     /// x + (1 - x) x skill.
     f32 Blend(f32 x) const { return x + (1.0f - x) * m_skill; }
     btPlayer* GetFighter() const { return m_fighter; }
+    /// Where the brain's travel heads: an object (watched) and a point.
+    void SetTravelTarget(tbActor* object, const tbVector3& point) {
+        m_travelObject.Set(object);
+        m_travelPoint = point;
+    }
+    tbActor* GetTravelObject() const { return m_travelObject.Get(); }
+    const tbVector3& GetTravelPoint() const { return m_travelPoint; }
     int32 GetCharacterIndex() const { return m_characterIndex; }
 
     struct Calls {
@@ -48,4 +57,6 @@ private:
     int32 m_characterIndex = 0;
     f32 m_respawnWait = 0.0f;
     Calls m_calls;
+    tbActorRef m_travelObject;
+    tbVector3 m_travelPoint;
 };

@@ -8,6 +8,7 @@
 #include "fighters/BattleAIBrain.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/FighterTrailComponent.h"
+#include "fighters/WinningCrownAnim.h"
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimInstanced.h"
 #include "app/tbGameFlow.h"
@@ -39,7 +40,7 @@ constexpr int32 kSessionFlag_FastRun = 161;
 constexpr int32 kSessionFlag_StrongParry = 167;
 constexpr int32 kSessionFlag_HighJump = 157;
 constexpr int32 kFighterFlashPreset = 4;
-constexpr int32 kCrownFlashPreset = 5;
+constexpr int32 kCrownFlashSizePreset = 5;
 constexpr int32 kMatchPointSounds[] = {588, 326};
 constexpr int32 kStoryIntroState = 348, kStoryOutroState = 349, kGameOverState = 350;
 constexpr int32 kGiantMirrorState = 371;
@@ -110,7 +111,8 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
                    const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
                    int32 playerIndex)
     : Player(env, spawnPoint, position, facing, animResource, palette, attributes.movement, playerIndex),
-      m_basePalette(basePalette) {
+      m_basePalette(basePalette),
+      m_normalBundle(animResource ? animResource : "") {
     m_attacks.SetFairyTable(kFairyDashRowCount, s_fairyDashRows);
     // A short wait between knock-out and respawn when only two people play or outside plain versus.
     const bool quick = g_sessionManager.CountJoinedPlayers() == 2 || BattleSettings::GetMode() != 0;
@@ -142,6 +144,7 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     if (BattleSettings::GetBattleMode() == BattleSettings::kBattleMode_Practice && playerIndex == 1)
         level = kPracticeComputerLevel;
     if (level > 0) {
+        m_computer = true;
         m_brain = std::make_unique<BattleAIBrain>(level - 1);
         m_brain->Init(this, slot ? slot->character + 1 : 0, true);
     }
@@ -173,6 +176,7 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     MeasureParryBox();
     if (m_controller)
         ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(playerIndex), kLightPriority);
+    SetNameTagText();
 }
 
 void btPlayer::BuildBodyParts(const tbVector3& position) {
@@ -222,7 +226,8 @@ void btPlayer::BuildDisplays(int32 playerIndex) {
 
     // The crown, the score and the lives over the fighter, in the slot's overhead palette.
     const tbTexture* overhead = palette(BattleSettings::GetOverheadPalette(playerIndex));
-    m_crownAnim = MakeAttachedAnim(kCrownBundle, "Default", overhead);
+    m_crownAnim = new WinningCrownAnim(&passWorld);
+    AttachOverheadAnim(m_crownAnim, kCrownBundle, "Default", overhead);
     m_crownTrail = new AnimTrailComponent(m_crownAnim, PresentBundle(kCrownBundle), "Default");
     m_crownTrail->SetCopyCount(2);
     m_crownTrail->SetEnabled(false);
@@ -233,7 +238,7 @@ void btPlayer::BuildDisplays(int32 playerIndex) {
     m_livesText = MakeOverheadText();
     m_crownFlash = new PaletteFlashComponent(m_crownAnim, BattleSettings::GetOverheadPalette(playerIndex),
                                              BattleSettings::GetOverheadPalette(playerIndex),
-                                             PaletteFlashComponent::GetPresetRecord(kCrownFlashPreset).count);
+                                             PaletteFlashComponent::GetPresetRecord(kCrownFlashSizePreset).count);
     AddComponent(m_crownFlash, true);
     m_leaderTrail = new FighterTrailComponent(this);
     m_leaderTrail->SetColor(BattleSettings::GetPlayerColor(playerIndex));
@@ -285,13 +290,18 @@ void btPlayer::BuildItemEffects(int32 playerIndex, const char* animResource) {
 
 tbAnimComponent* btPlayer::MakeAttachedAnim(const char* bundle, const char* sequence, const tbTexture* palette) {
     auto* anim = new tbAnimComponent(&passWorld);
+    AttachOverheadAnim(anim, bundle, sequence, palette);
+    return anim;
+}
+
+void btPlayer::AttachOverheadAnim(tbAnimComponent* anim, const char* bundle, const char* sequence,
+                                  const tbTexture* palette) {
     if (tbFileReader::IsAvailable(bundle)) anim->SetAnimResource(bundle, palette);
     anim->PlaySequence(sequence, -1, 1.0f);
     anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     anim->SetOffset(tbVector3(0.0f, 0.0f, kOverheadDepth));
     anim->SetVisible(false);
     AddComponent(anim, true);
-    return anim;
 }
 
 tbTextComponent* btPlayer::MakeOverheadText() {
@@ -336,15 +346,6 @@ btPlayer::~btPlayer() {
     m_brain.reset();
     for (tbActorRef& follower : m_followers) follower.Set(nullptr);
     for (WindSource& wind : m_windSources) wind.SetActive(false);
-}
-
-void btPlayer::StoreNormalForm() {
-    m_normalForm.bodyHalfExtents = m_body ? m_body->GetHalfExtents() : tbVector3();
-    m_normalForm.spriteOffset = m_anim ? m_anim->GetOffset() : tbVector3();
-    m_normalForm.knockbackScale = m_knockbackScale;
-    m_normalForm.overheadHeight = m_overheadHeight;
-    m_normalForm.stored = true;
-    FighterHook121();
 }
 
 void btPlayer::SetMatchPoint(bool on) {
@@ -394,68 +395,8 @@ bool btPlayer::GetLeadingEntryId(int32* id) const {
 }
 
 void btPlayer::UpdateFighter(f32 dt) {
-    m_timeSinceKo += dt;
-    if (IsOnGround())
-        m_groundTime += dt;
-    else
-        m_airTime += dt;
-    // The collected-money memory runs out entry by entry.
-    int32 kept = 0;
-    for (int32 i = 0; i < m_collectedCount; ++i) {
-        CollectedMoney& entry = m_collectedMoney[i];
-        entry.timeLeft -= dt;
-        if (entry.timeLeft <= 0.0f) continue;
-        if (kept != i) {
-            m_collectedMoney[kept].timeLeft = entry.timeLeft;
-            m_collectedMoney[kept].source.Assign(entry.source);
-            m_collectedMoney[kept].serial = entry.serial;
-            m_collectedMoney[kept].clock = entry.clock;
-        }
-        ++kept;
-    }
-    for (int32 i = kept; i < m_collectedCount; ++i) m_collectedMoney[i].source.Set(nullptr);
-    m_collectedCount = kept;
-    if (m_koCreditPlayer >= 0) {
-        m_koCreditTime -= dt;
-        if (m_koCreditTime <= 0.0f) {
-            m_koCreditPlayer = -1;
-            m_koCreditTime = 0.0f;
-        }
-    }
-}
-
-void btPlayer::UpdateFighterHud(f32 dt) {
-    m_healthHudTime = m_healthHudTime - dt > 0.0f ? m_healthHudTime - dt : 0.0f;
-    const bool alive = !IsInDeathState() && IsActive();
-    const bool showHealth = alive && m_healthHudTime > 0.0f && !(m_screen && m_screen->IsHudMasked(16));
-    if (m_healthHud) {
-        m_healthHud->SetBubblesVisible(showHealth);
-        if (showHealth) {
-            m_healthHud->SetMaxHealth(GetMaxHealth());
-            const f32 height = m_body ? m_body->GetHalfExtents().y : 0.0f;
-            const tbVector3 at = GetPosition() + tbVector3(0.0f, height + 0.4f, 0.0f);
-            m_healthHud->Relayout(at.x, at.y, kOverheadDepth, true, false);
-        }
-    }
-    // The crown and the leader's trail while the fighter stands one point from winning.
-    const bool crown = alive && m_matchPoint && !(m_screen && m_screen->IsHudMasked(8));
-    if (m_crownAnim) {
-        m_crownAnim->SetVisible(crown);
-        if (crown) {
-            const f32 height = m_body ? m_body->GetHalfExtents().y : 0.0f;
-            m_crownAnim->SetOffset(tbVector3(0.0f, height + 1.4f, kOverheadDepth));
-        }
-    }
-    if (m_crownTrail) m_crownTrail->SetEnabled(crown);
-    if (m_leaderTrail) m_leaderTrail->SetOn(crown || m_state.GetState() == kStateJumpIn);
-}
-
-f32 btPlayer::PreUpdate(f32 dt) {
-    if (m_brain) {
-        m_brain->Update(dt);
-        m_attacks.Update(this, dt);
-    }
-    return Player::PreUpdate(dt);
+    UpdateAIAttackTimes(dt);
+    UpdateControllerFlash();
 }
 
 void btPlayer::SetAttacks(int32 count, const BattleAIAttackEntry* rows) {
@@ -884,24 +825,8 @@ void btPlayer::OnEnterState() {
     m_entryBytes[0] = m_entryBytes[1] = false;
     if (state != kStateStunned) m_stunVariant = false;
     m_flags.SetFlagWord(0);
+    if (EnterMovementState(state)) return;
     switch (state) {
-        case kStateIdle:
-            m_flags.SetFlagWord(kIdlePermissions);
-            if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, true);
-            m_speedX = 0.0f;
-            m_savedSpeedX = 0.0f;
-            if (!IsInputEnabled()) ResetAirActions();
-            return;
-        case kStateRun:
-            m_flags.SetFlagWord(kRunPermissions);
-            if (m_anim) m_anim->PlaySequence("runLoop", -1, 1.0f, false);
-            m_flags.SetFlags(kTurningRun);
-            return;
-        case kStateSettle:
-            m_flags.SetFlagWord(kSettlePermissions);
-            if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, true);
-            if (m_body) m_body->SetLinearVelocity(tbVector3());
-            return;
         case kStateParry: {
             m_parryResult = 0;
             SetBodyGravity(kParryGravity);
@@ -933,11 +858,8 @@ void btPlayer::OnEnterState() {
 
 void btPlayer::UpdateState() {
     const int32 state = m_state.GetState();
-    switch (state) {
-        case kStateSettle:
-            if (m_state.GetUpdateCount() == 2 && m_body) SetBodyGravity(kGravity);
-            if (m_state.GetUpdateCount() > 5) RequestState(kStateIdle);
-            break;
+    switch (UpdateMovementState(state) ? -1 : state) {
+        case -1: break;
         case kStateParry: {
             const bool air = !IsOnGround();
             m_flags.SetFlagWord(air ? kParryAirPermissions : kParryGroundPermissions);
@@ -973,12 +895,12 @@ void btPlayer::UpdateState() {
 }
 
 void btPlayer::OnExitState() {
+    if (ExitMovementState(m_state.GetPreviousState())) return;
     switch (m_state.GetPreviousState()) {
         case kStateParry:
             if (m_state.GetState() != kStateParryMiss && m_state.GetState() != kStateParryCounter) ApplyGravity();
             return;
         case kStateParryMiss: ApplyGravity(); return;
-        case kStateSettle: return;
         default: Player::OnExitState(); return;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/tbTypes.h"
 #include "fighters/BattleAIAttacks.h"
@@ -15,6 +16,7 @@
 class AnimTrailComponent;
 class AttackShape;
 class BattleAIBrain;
+class BattleManager;
 class FighterTrailComponent;
 class HealthHUD;
 class PaletteFlashComponent;
@@ -22,6 +24,8 @@ class tbAnimInstanced;
 class tbPhysicsComponentBox2D;
 class tbTextComponent;
 class tbTexture;
+class WinningCrownAnim;
+struct AttackDef;
 struct BattleAIAttackEntry;
 struct FighterAttributes;
 
@@ -85,6 +89,9 @@ public:
     static constexpr uint32 kIdlePermissions = 0x2400CDD;
     static constexpr uint32 kRunPermissions = 0x408CDE;
     static constexpr uint32 kSettlePermissions = 0x1000;
+    static constexpr uint32 kLaunchedUpPermissions = 0x4104D0;
+    static constexpr uint32 kStaggerGroundPermissions = 0x2480888;
+    static constexpr uint32 kStaggerAirPermissions = 0x490880;
     static constexpr uint32 kParryGroundPermissions = 0x400000;
     static constexpr uint32 kParryAirPermissions = 0x490000;
     static constexpr f32 kParryGravity = -64.0f;
@@ -160,6 +167,8 @@ public:
     static constexpr f32 kOverheadDepth = -19.0f;
     static constexpr int32 kHistoryLength = 110;
     static constexpr int32 kFollowerCount = 10;
+    /// History points between two followers.
+    static constexpr int32 kFollowerSpacing = 10;
     static constexpr f32 kWindStrength = 2000.0f;
     static constexpr f32 kWindRange = 30.0f;
     /// The sensor body: this narrower than the fighter's body and this much shorter at each end.
@@ -173,14 +182,47 @@ public:
     static constexpr f32 kNoKnockOutYet = 1000.0f;
     /// The seconds the health bubbles stay up after the fighter is hurt.
     static constexpr f32 kHealthShowTime = 2.0f;
+    /// The stagger: its shake step and size, and how long it holds the fighter.
+    static constexpr f32 kStaggerShakeStep = 0.05f;
+    static constexpr f32 kStaggerShake = 0.1f;
+    static constexpr f32 kStaggerTime = 0.2333333f;
+    static constexpr f32 kSettleGravity = -96.0f;
+    /// A launch turns into a fall once it drops this fast.
+    static constexpr f32 kLaunchedUpFallSpeed = -10.0f;
+    /// A fighter lifted by its propeller pack falls no faster than this.
+    static constexpr f32 kPropellerFallSpeed = -2.0f;
+    /// The wall nudge's step and reach.
+    static constexpr f32 kNudgeStep = 0.1f;
+    static constexpr int32 kNudgeSteps = 30;
+    static constexpr uint32 kNudgeMask = 0x82C7;
+    /// A depth nudge's clamp and how long it lasts.
+    static constexpr f32 kDepthNudgeMax = 0.5f;
+    static constexpr f32 kDepthNudgeTime = 7.0f;
     /// The normal form: what the body and sprite are outside the fairy form.
     struct NormalForm {
         tbVector3 bodyHalfExtents;
         tbVector3 spriteOffset;
         f32 knockbackScale = 1.0f;
         f32 overheadHeight = 0.0f;
+        /// The extra half width and half height of the body shape and of the sensor shape.
+        f32 shapeMargins[4] = {};
+        bool koInPlace = false;
         bool stored = false;
     };
+    /// The fairy form's body and displays.
+    static constexpr f32 kFairyHalfSize = 0.8f;
+    static constexpr f32 kFairyProbeHalfHeight = 0.56f;
+    static constexpr f32 kFairyOverheadRaise = 2.8f;
+    static constexpr f32 kFairyDefenceHalf = 0.8f;
+    static constexpr f32 kFairyAttackHalf = 0.9f;
+    /// What the body's reported half extents carry over the box it was given (its rounding
+    /// radius and the broad phase's margin): leaving a form takes it off, so the body comes
+    /// back the size it had rather than growing with every fairy form.
+    static constexpr f32 kFormBodyShrink = 0.102f;
+    /// The palette index that keeps the sprite's palette when a flash is asked for.
+    static constexpr int32 kFixedPalette = 1421;
+    /// The states in which the charge flash never shows.
+    static constexpr int32 kTransformHealth = 4;
 
     /// `facing` negative for facing left; `palette` the slot colour's palette, `basePalette` the
     /// character's; `playerIndex` the battle slot 0 to 7.
@@ -189,9 +231,17 @@ public:
     ~btPlayer() override;
 
     // --- Player operations the fighter replaces ------------------------------------------------
-    bool IsComputerControlled() const override { return m_brain != nullptr; }
-    /// The brain thinks and the attack chooser counts its rows' times before the frame runs.
+    bool IsComputerControlled() const override { return m_computer; }
+    /// Everything of the fighter's frame that is not input or state: lights, timers, the final
+    /// blow's slow motion, the practice dummy, the brain, the timed lists, the overhead display
+    /// and the leader's trail. The step for the rest of the frame.
     f32 PreUpdate(f32 dt) override;
+    void UpdateControl(f32 dt) override;
+    void PostUpdate(f32 dt) override;
+    void OffsetStoredPositions(const tbVector3& offset) override;
+    /// The landing and air step, with the propeller's lift, the knock-back momentum and the
+    /// landing cancel of the fighters' own states.
+    void UpdateMovementPhysics(f32 dt) override;
     bool IsDownHeld() const override;
     bool IsUpHeld() const override;
     bool WantsToEnter() const override { return false; }
@@ -209,10 +259,8 @@ public:
     // --- The screen's fighter hooks --------------------------------------------------------------
     /// The step the fighter queued on the screen: the mirror item's shuffle.
     void RunDeferredFighterStep() override { RunMirrorShuffle(); }
-    /// Every frame of the match with the scaled time: the statistics clocks and the timed lists.
+    /// Every frame of the match: the attack rows' times and the controller flash.
     void UpdateFighter(f32 dt) override;
-    /// The overhead display and the leader's trail, with the unscaled time.
-    void UpdateFighterHud(f32 dt) override;
     /// The entry of the largest value in the fighter's list of collected money (its serial).
     bool GetLeadingEntryId(int32* id) const override;
     /// Written by the battle manager's ranking.
@@ -222,6 +270,144 @@ public:
     static constexpr f32 kCollectedMoneyTime = 4.0f;
     /// The mirror item's shuffle of the fighters (the items are not built: logged once).
     void RunMirrorShuffle();
+    /// The battle items' frame (the items are not built yet).
+    void UpdateBattleItems(f32 dt) { (void)dt; }
+
+    // --- Movement states and helpers ------------------------------------------------------------
+    /// The end of a move: run or stand by the held direction on the ground, fall in the air.
+    void EndMove();
+    /// Enters the stagger of state 94 (also the fighters' own staggers).
+    void EnterStagger();
+    /// The stagger's frame: the shaking sprite, then stand on the ground or fall in the air.
+    void UpdateStagger(f32 dt);
+    void RestoreSpriteOffset();
+    /// Moves the fighter to the first place near it, `kNudgeStep` apart up to 3.0, where a box of
+    /// the half extents overlaps no level; along y when `vertical`, else x. False when there was
+    /// none (the fighter stays).
+    bool NudgeOutOfWalls(f32 hx, f32 hy, f32 hz, bool vertical);
+    /// Frees a body stuck in the level, by thin probes first and by the whole box after.
+    void ResolveOverlap();
+    /// Whether a box of these half extents at the point overlaps the level.
+    bool OverlapsLevel(const tbVector3& at, f32 hx, f32 hy, f32 hz) const;
+    /// Swaps the playing ground and air sequences for where the fighter is, keeping their time.
+    void MatchAnimToGround(const char* groundName, const char* airName);
+    void NudgeDepth(f32 d);
+    f32 GetViewTopLimit() const;
+    /// The camera's height and render height in pixels give the view's top for a fighter.
+    static f32 ViewTopLimit(f32 cameraY, int32 renderHeight, f32 screenOffsetY);
+    void GetFairyDashDirection(tbVector3* out) const;
+    f32 GetChargeProgress() const;
+    bool IsMoving() const;
+    int32 GetBlockReasonOr(int32 row, const BattleAIOpportunity* opportunity, int32 otherwise) const;
+    void SetAITravelTarget(tbActor* object, const tbVector3& point);
+    bool IsComputerSlot() const;
+    void CacheTeamOrSlot();
+    int32 GetCachedTeamOrSlot() const { return m_cachedTeamOrSlot; }
+    /// The attack tables' measuring aid: the largest reach from the start point while it is on.
+    static void StartMeasure(const tbVector3& start, const tbVector3& target);
+    static bool IsMeasuring() { return s_measure.on; }
+    void UpdateMeasure();
+    static void ReportMeasure();
+    static void GetMeasure(f32* maxX, f32* maxY, f32* endX, f32* endY);
+    /// Not decided, not practice, in first place and (battle mode 1) not tied with every opponent.
+    bool IsInLead() const;
+    bool IsPracticeDummy() const;
+    void SetRunBoostTime(f32 seconds) { m_runBoostTime = seconds; }
+    f32 GetRunBoostTime() const { return m_runBoostTime; }
+    void SetInchOutAllowed(bool on) { m_inchOutAllowed = on; }
+    void SetFallingByte(bool on) { m_fallingByte = on; }
+    bool IsPropellerLifting() const { return m_propellerLifting; }
+    void SetTrailWanted(bool on) { m_trailWanted = on; }
+    f32 GetStaggerShakeTime() const { return m_staggerShakeTime; }
+    const tbVector3& GetSavedSpriteOffset() const { return m_savedSpriteOffset; }
+    void SetFairyDashPoints(const tbVector3& start, const tbVector3& end) {
+        m_fairyDashStart = start;
+        m_fairyDashEnd = end;
+    }
+    /// The horizontal speed the hurt states keep for an airborne hand-over.
+    f32 GetHurtCarrySpeed() const { return m_hurtCarrySpeedX; }
+    void SetHurtCarrySpeed(f32 speed) { m_hurtCarrySpeedX = speed; }
+    f32 GetDepthBase() const { return m_depthBase; }
+    void SetDepthBase(f32 depth) { m_depthBase = depth; }
+    f32 GetDepthNudgeTime() const { return m_depthNudgeTime; }
+
+    // --- Forms and frame hooks --------------------------------------------------------------
+    /// The small flying fairy of the fairy rod; `probeRoom` first nudges it out of walls.
+    virtual void EnterFairyForm(bool probeRoom);
+    /// Back to the stored normal form; nothing (logged) without one or outside the fairy form.
+    void LeaveFairyForm();
+    /// Turned into the slot's battle character by the giant mirror.
+    virtual void StartTransform();
+    bool IsTransforming() const { return m_transforming; }
+    /// The palette flash and the charge flash.
+    virtual void UpdateFlash(f32 dt);
+    virtual void ResetForRespawn();
+    void RefreshFlash();
+    /// The screen wrap's offset also moves the carried objects, and the fighter is placed again.
+    virtual void OffsetStoredPositionsWithCarried(const tbVector3& offset);
+    /// Removes the carried objects and every effect that follows the fighter.
+    virtual void DestroyAttachedEffects();
+    void SetCarried(int32 i, tbActor* actor) { m_carried[i & 1].Set(actor); }
+    tbActor* GetCarried(int32 i) const { return m_carried[i & 1].Get(); }
+    /// `palette` for `seconds` (1/3 s for 0 or less); 9 for a negative palette.
+    void ShowPaletteFor(f32 seconds, int32 palette);
+    f32 GetPaletteShowTime() const { return m_paletteShowTime; }
+    void EndLineUp();
+    void UpdateAIAttackTimes(f32 dt);
+    void UpdateStarField(f32 dt) { (void)dt; }
+    void DestroyStarField() {}
+    /// The controller lights' blink after a flash request; the screen calls it each frame.
+    void UpdateControllerFlash();
+    /// A white blink of the controller lights: three steps, or held while `forced`.
+    void StartControllerFlash(bool forced);
+    uint32 GetControllerFlashColor() const { return m_controllerFlashColor; }
+    int32 GetControllerFlashBlinks() const { return m_controllerFlashBlinks; }
+    void SetTimeSlow(bool on, f32 value);
+    int32 GetSlowedCount() const { return m_slowedCount; }
+    int32 GetOwnTimeSlows() const { return m_ownTimeSlows; }
+    bool IsReplacePending() const { return m_replacePending; }
+    bool IsKoInPlace() const { return m_koInPlace; }
+    void SetShapeMargin(int32 i, f32 margin) { m_shapeMargins[i & 3] = margin; }
+    f32 GetKnockbackScale() const { return m_knockbackScale; }
+    void SetKnockbackScale(f32 scale) { m_knockbackScale = scale; }
+    const tbShape* GetFairyDefenceBox() const { return m_fairyDefenceBox; }
+    const tbShape* GetFairyAttackBox() const { return m_fairyAttackBox; }
+    /// The charge flash's preset on the fighter's palette flash.
+    static constexpr int32 kChargeFlashPreset = 4;
+    static const AttackDef& GetFairyAttack();
+
+    // --- Overhead display ---------------------------------------------------------------------
+    void SetOverheadTime(f32 seconds) { m_overheadTime = seconds; }
+    f32 GetOverheadTime() const { return m_overheadTime; }
+    void ShowScore(f32 seconds) { m_scoreShowTime = seconds; }
+    void ShowLives(f32 seconds) { m_livesShowTime = seconds; }
+    void StartLowHealthFlash(f32 seconds) { m_lowHealthFlashTime = seconds; }
+    void SetHudHidden(bool on) { m_hudHidden = on; }
+    void SetHudOff(bool on) { m_hudOff = on; }
+    /// The slow motion of the final blow: armed on entering the blast-off state.
+    void ArmSlowMotion() {
+        m_slowMotionArmed = true;
+        m_slowMotionFrames = 2;
+    }
+    int32 GetSlowMotion() const { return m_slowMotion; }
+    void SetControllerBlue(f32 seconds) { m_controllerBlueTime = seconds; }
+    void SetControllerRed(f32 seconds) { m_controllerRedTime = seconds; }
+    void SetFairySparkle(f32 seconds) { m_fairySparkleTime = seconds; }
+    f32 GetLeadTime() const { return m_leadTime; }
+    /// What the overhead display showed last frame.
+    struct OverheadFlags {
+        bool leaderMark = false, panel = false, score = false, lives = false, health = false, crown = false,
+             victory = false;
+        f32 height = 0.0f;
+    };
+    const OverheadFlags& GetOverheadFlags() const { return m_overhead; }
+    WinningCrownAnim* GetCrown() const { return m_crownAnim; }
+    AnimTrailComponent* GetCrownTrail() const { return m_crownTrail; }
+    PaletteFlashComponent* GetCrownFlash() const { return m_crownFlash; }
+    /// The lives count the display shows and whether it blinks now.
+    int32 GetLivesShown(bool* blink) const;
+    /// The crown flash runs while the leader mark holds.
+    static constexpr int32 kCrownFlashPreset = 22;
 
     // --- The fighter's own operations ----------------------------------------------------------
     /// Remembers the body, the sprite offset and the knock-back multiplier as the normal form;
@@ -323,7 +509,7 @@ public:
     // What construction builds for the displays and items.
     tbPhysicsComponentBox2D* GetSensorBody() const { return m_sensorBody; }
     HealthHUD* GetHealthHud() const { return m_healthHud; }
-    tbAnimComponent* GetCrownAnim() const { return m_crownAnim; }
+    tbAnimComponent* GetCrownAnim() const;
     tbAnimComponent* GetStockIcon() const { return m_stockIcon; }
     tbAnimComponent* GetLivesIcon() const { return m_livesIcon; }
     tbTextComponent* GetStockText() const { return m_stockText; }
@@ -355,7 +541,7 @@ public:
     f32 GetChargeTime() const { return m_chargeTime; }
     f32 GetCharge() const { return m_charge; }
     f32 GetReleasedCharge() const { return m_releasedCharge; }
-    bool IsChargeComplete() const { return m_releasedCharge >= m_chargeTime || m_charge >= m_chargeTime; }
+    bool IsChargeComplete() const { return m_chargeTime <= m_releasedCharge; }
     void SetAcceleratedRun(bool on) { m_acceleratedRun = on; }
     void SetSpeedFactor(f32 factor) { m_speedFactor = factor; }
     void SetKnockbackMomentum(f32 x) { m_knockbackMomentum = x; }
@@ -391,7 +577,34 @@ public:
 
 protected:
     /// The virtual pad decides: a computer fighter with a brain and no override.
-    bool ReadsVirtualPad() const { return m_brain && !m_padOverride && !m_aiInputLock; }
+    bool ReadsVirtualPad() const { return m_computer && m_brain && !m_padOverride && !m_aiInputLock; }
+    // The frame's steps.
+    void UpdateControllerLights(f32 dt);
+    void UpdateFairySparkle(f32 dt);
+    /// The step of the final blow's slow motion.
+    f32 UpdateSlowMotion(f32 dt);
+    void UpdateHeavyHitBurst(f32 dt);
+    /// The practice dummy's frame; true when its brain ran.
+    bool UpdatePracticeDummy();
+    void UpdateTimedLists(f32 step);
+    void UpdateKoCredit();
+    void UpdateOverheadDisplay(f32 step);
+    void PlaceOverheadDisplays(f32 step);
+    void UpdateCrown(f32 step);
+    void UpdateLeaderTrail();
+    /// The giant mirror boss's part in the displays: whether it exists and is beaten (it is not
+    /// built, so neither yet).
+    static bool IsGiantMirrorPresent() { return false; }
+    static bool IsGiantMirrorDefeated() { return false; }
+    BattleManager* GetBattle() const;
+    /// The body and sensor of a form: half extents and the sensor's height.
+    void SetFormBody(const tbVector3& half, f32 sensorHalfHeight);
+    void ApplyFormBundle(const char* bundle, const tbVector3& offset);
+    void RemoveFairyBoxes();
+    /// The movement states' parts; false for a state they do not handle.
+    bool EnterMovementState(int32 state);
+    bool UpdateMovementState(int32 state);
+    bool ExitMovementState(int32 left);
     bool IsItemPressedOnController() const;
     bool IsItemHeldOnController() const;
     /// Hands a requested state over to the recovery burst while the post-hit window runs.
@@ -405,6 +618,7 @@ protected:
     /// A hidden anim of `bundle` that follows the fighter at the overhead depth (no resource when
     /// the bundle is missing).
     tbAnimComponent* MakeAttachedAnim(const char* bundle, const char* sequence, const tbTexture* palette);
+    void AttachOverheadAnim(tbAnimComponent* anim, const char* bundle, const char* sequence, const tbTexture* palette);
     tbTextComponent* MakeOverheadText();
     /// The parry counter's box, from the "attack_collision" node of "parryAttack".
     void MeasureParryBox();
@@ -437,6 +651,7 @@ protected:
     bool m_hasChargeAttack = false;
     bool m_hasPropeller = false;
     bool m_fairyForm = false;
+    bool m_computer = false;
     int32 m_jumpBuf = 0;
     int32 m_attackBuf = 0;
     int32 m_itemBuf = 0;
@@ -481,7 +696,7 @@ protected:
     HealthHUD* m_healthHud = nullptr;
     f32 m_healthHudTime = 0.0f;
     tbAnimComponent* m_swallowAnim = nullptr;
-    tbAnimComponent* m_crownAnim = nullptr;
+    WinningCrownAnim* m_crownAnim = nullptr;
     AnimTrailComponent* m_crownTrail = nullptr;
     PaletteFlashComponent* m_crownFlash = nullptr;
     tbAnimComponent* m_stockIcon = nullptr;
@@ -500,9 +715,79 @@ protected:
     /// 2.0 under the session's strong-parry modifier.
     f32 m_parryStrength = 1.0f;
     f32 m_clashRecoilSpeed = kClashRecoilSpeed;
-    f32 m_overheadHeight = 0.0f;
     NormalForm m_normalForm;
+    f32 m_shapeMargins[4] = {};
+    bool m_koInPlace = false;
+    /// Raises a fighter's overhead displays above the usual height.
+    f32 m_overheadBase = 0.0f;
+    bool m_transforming = false;
+    bool m_replacePending = false;
+    tbShape* m_fairyDefenceBox = nullptr;
+    tbShape* m_fairyAttackBox = nullptr;
+    f32 m_fairyTime = 0.0f;
+    f32 m_paletteShowTime = 0.0f;
+    tbActorRef m_carried[2];
+    int32 m_cachedTeamOrSlot = 0;
+
+    // Movement.
+    f32 m_runBoostTime = 0.0f;
+    bool m_inchOutAllowed = true;
+    bool m_fallingByte = false;
+    /// Jump is held in the air with a propeller pack on: the pack lifts.
+    bool m_propellerLifting = false;
+    /// The fighter shows its trail once the line-up ends.
+    bool m_trailWanted = false;
+    f32 m_staggerShakeTime = 0.0f;
+    tbVector3 m_savedSpriteOffset;
+    f32 m_hurtCarrySpeedX = 0.0f;
+    tbVector3 m_fairyDashStart;
+    tbVector3 m_fairyDashEnd;
+    f32 m_depthBase = 0.0f;
+    f32 m_depthNudgeTime = 0.0f;
+    struct Measure {
+        bool on = false;
+        tbVector3 start;
+        tbVector3 target;
+        f32 maxX = 0.0f, maxY = 0.0f, endX = 0.0f, endY = 0.0f;
+    };
+    static Measure s_measure;
+
+    // The frame's clocks and displays.
+    f32 m_controllerBlueTime = 0.0f;
+    f32 m_controllerRedTime = 0.0f;
+    f32 m_gemTimers[2] = {};
+    f32 m_fairySparkleTime = 0.0f;
+    f32 m_fairySparkleStep = 0.0f;
+    int32 m_slowMotion = 0;
+    int32 m_slowMotionFrames = 0;
+    bool m_slowMotionArmed = false;
+    f32 m_leadTime = 0.0f;
+    bool m_scriptedDummy = false;
+    bool m_trailReenable = false;
+    f32 m_overheadTime = 0.0f;
+    f32 m_scoreShowTime = 0.0f;
+    f32 m_livesShowTime = 0.0f;
+    f32 m_crownHoldTime = 0.0f;
+    f32 m_lowHealthFlashTime = 0.0f;
+    bool m_hudHidden = false;
+    bool m_hudOff = false;
+    bool m_shownOnce = false;
+    OverheadFlags m_overhead;
+    tbVector3 m_savedBodyVelocity;
+    bool m_hasSavedBodyVelocity = false;
+    // The controller flash.
+    f32 m_controllerFlashTime = 0.0f;
+    bool m_controllerFlashForced = false;
+    int32 m_controllerFlashBlinks = 0;
+    bool m_lightClaimed = false;
+    uint32 m_controllerFlashColor = 0;
+    // The time slow.
+    int32 m_slowedCount = 0;
+    int32 m_ownTimeSlows = 0;
+    f32 m_historyStepTime = 0.0f;
     tbVector3 m_positionHistory[kHistoryLength];
+    /// The bundle the fighter was built with, which the fairy form gives back.
+    std::string m_normalBundle;
     tbActorRef m_followers[kFollowerCount];
     int32 m_lastAttacker = -1;
     int32 m_koCreditPlayer = -1;

@@ -35,20 +35,29 @@ bool HasRow(const tbStringTableFormat* table, int32 row) { return row >= 1 && ui
 
 }  // namespace
 
-const char* GetAnimBundle(int32 characterIndex) {
+namespace {
+
+/// A bundle path of the entry table's `column` for a character; null (logged) when missing.
+const char* EntryBundle(int32 characterIndex, const char* column) {
     const tbStringTableFormat* table = TableOf(s_entries, kEntryTable);
     if (!table) return nullptr;
     if (!HasRow(table, characterIndex)) {
         tbLog("BattleCharacterTable: \"%s\" has no row %d\n", kEntryTable, characterIndex);
         return nullptr;
     }
-    if (table->FindColumn(kAnimColumn) == tbStringTableFormat::kInvalidIndex) {
-        tbLog("BattleCharacterTable: \"%s\" has no \"%s\" column\n", kEntryTable, kAnimColumn);
+    if (table->FindColumn(column) == tbStringTableFormat::kInvalidIndex) {
+        tbLog("BattleCharacterTable: \"%s\" has no \"%s\" column\n", kEntryTable, column);
         return nullptr;
     }
-    const char* bundle = table->GetStringByColumnName(characterIndex, kAnimColumn);
+    const char* bundle = table->GetStringByColumnName(characterIndex, column);
     return (bundle && bundle[0] && !tbStringTableFormat::IsErrorString(bundle)) ? bundle : nullptr;
 }
+
+}  // namespace
+
+const char* GetAnimBundle(int32 characterIndex) { return EntryBundle(characterIndex, kAnimColumn); }
+
+const char* GetFairyBundle(int32 characterIndex) { return EntryBundle(characterIndex, kFairyAnimColumn); }
 
 bool LoadAttributes(int32 characterIndex, BattleCharacterAttributes* out) {
     const tbStringTableFormat* table = TableOf(s_attributes, kAttributeTable);

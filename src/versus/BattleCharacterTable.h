@@ -31,17 +31,22 @@ struct BattleCharacterAttributes {
 };
 
 /// The versus character tables: "battle/characterEntry.stb" (a row per character index, row 0
-/// for none, with the fighter's animation bundle in "Anim" and the select icon in "IconAnim")
-/// and "battle/characterAttributes.stb" (the same rows, a column per attribute key).
+/// for none, with the fighter's animation bundle in "Anim", its fairy form's in "FairyAnim" and
+/// the select icon in "IconAnim") and "battle/characterAttributes.stb" (the same rows, a column
+/// per attribute key).
 namespace BattleCharacterTable {
 
 constexpr const char* kEntryTable = "battle/characterEntry.stb";
 constexpr const char* kAttributeTable = "battle/characterAttributes.stb";
 constexpr const char* kAnimColumn = "Anim";
+/// The bundle a fighter of the character becomes in the fairy form.
+constexpr const char* kFairyAnimColumn = "FairyAnim";
 
 /// The animation bundle of character index 1 to 20; null when the table, the row or the cell
 /// is missing or empty (logged).
 const char* GetAnimBundle(int32 characterIndex);
+/// The fairy-form bundle of character index 1 to 20, the same way.
+const char* GetFairyBundle(int32 characterIndex);
 /// Fills `out` from the row of character index 1 to 20: every key of the row by name, the
 /// others 0. False (logged, `out` untouched) when the table or the row is missing.
 bool LoadAttributes(int32 characterIndex, BattleCharacterAttributes* out);

@@ -40,6 +40,10 @@ int32 BattleManager::ResolveCharacterIndex(int32 slot) {
     return kFirstCharacterIndex;
 }
 
+const char* BattleManager::GetFairyBundle(int32 slot) {
+    return BattleCharacterTable::GetFairyBundle(ResolveCharacterIndex(slot));
+}
+
 tbActor* BattleManager::SpawnFighter(int32 slot, const tbVector3& position, f32 facing) {
     if (!m_env || !s_fighterFactory || !BattleSettings::IsPlayerActive(slot)) return nullptr;
     FighterSpawn spawn;

@@ -126,6 +126,22 @@ public:
     /// modes 0 and 4, 2 in the others.
     static int32 GetLeadMargin();
     bool IsMatchPoint(int32 slot) const { return (slot >= 0 && slot < kPlayerMax) && m_matchPoint[slot]; }
+    /// Every crown shows its trail, not only the match point's.
+    bool IsLeaderDisplayOn() const { return m_leaderDisplay; }
+    void SetLeaderDisplay(bool on) { m_leaderDisplay = on; }
+    /// The leaders' time in the lead is counted.
+    bool IsLeadTimingOn() const { return m_leadTiming; }
+    void SetLeadTiming(bool on) { m_leadTiming = on; }
+    /// The controller lights belong to one fighter at a time: its slot (-1 none) and the colour
+    /// it lit them in.
+    int32 GetLightSlot() const { return m_lightSlot; }
+    uint32 GetLightColor() const { return m_lightColor; }
+    void SetLight(int32 slot, uint32 colour) {
+        m_lightSlot = slot;
+        m_lightColor = colour;
+    }
+    /// The fairy-form bundle of the slot's character (null when the entry table has none).
+    static const char* GetFairyBundle(int32 slot);
     /// The score panel of a slot (null for a bad slot).
     btPlayerHUD* GetHud(int32 slot) { return (slot >= 0 && slot < kPlayerMax) ? &m_huds[slot] : nullptr; }
 
@@ -184,6 +200,10 @@ private:
     bool m_leading[kPlayerMax] = {};
     bool m_trailing[kPlayerMax] = {};
     bool m_matchPoint[kPlayerMax] = {};
+    bool m_leaderDisplay = false;
+    bool m_leadTiming = false;
+    int32 m_lightSlot = -1;
+    uint32 m_lightColor = 0;
     tbVector3 m_respawners[kRespawnerMax];
     f32 m_respawnerFacing[kRespawnerMax] = {};
     int32 m_respawnerHolder[kRespawnerMax] = {-1, -1, -1, -1, -1, -1, -1, -1};

@@ -42,6 +42,8 @@ constexpr int32 kBombPalettes[BattleSettings::kSlotCount] = {1023, 1022, 1025, 1
 int32 BattleSettings::s_mode = 0;
 int32 BattleSettings::s_battleMode = 0;
 bool BattleSettings::s_teamsOn = false;
+bool BattleSettings::s_displayOn = true;
+BattleSettings::PracticeOptions BattleSettings::s_practice;
 
 int32 BattleSettings::GetTeamOrSlot(int32 index) {
     const Slot* slot = GetSlot(index);
@@ -130,7 +132,22 @@ void BattleSettings::Reset() {
     s_mode = 0;
     s_battleMode = 0;
     s_teamsOn = false;
-    for (int32 i = 0; i < kSlotCount; ++i) s_slots[i] = {kNoCharacter, 0, 0, i, 0, 0};
+    s_displayOn = true;
+    s_practice = PracticeOptions();
+    for (int32 i = 0; i < kSlotCount; ++i) {
+        s_slots[i] = Slot();
+        s_slots[i].color = i;
+    }
+}
+
+int32 BattleSettings::GetStockCount(int32 index) {
+    const Slot* slot = GetSlot(index);
+    return slot ? slot->stock : 0;
+}
+
+bool BattleSettings::HasSlotWon(int32 index) {
+    const Slot* slot = GetSlot(index);
+    return slot && slot->won;
 }
 
 int32 BattleSettings::GetColorIndex(int32 index) {

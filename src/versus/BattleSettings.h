@@ -50,7 +50,33 @@ public:
         /// its hits knock back harder.
         bool adventureDoubleDamage = false;
         bool adventureStrongKnockback = false;
+        /// The lives the slot starts a stock match with (0: the match is not played on stock).
+        int32 stock = 0;
+        /// Set for the slots that won the match.
+        bool won = false;
     };
+    /// Who steers the practice opponent (the fighter of slot 1) and what it does.
+    enum PracticeControl : int32 { kPracticeControl_Computer = 0, kPracticeControl_SecondPlayer = 1 };
+    enum PracticeBehaviour : int32 {
+        kPracticeBehaviour_Idle = 0,
+        kPracticeBehaviour_Jump = 1,
+        kPracticeBehaviour_Moving = 2,
+        kPracticeBehaviour_Attacking = 3,
+    };
+    struct PracticeOptions {
+        int32 control = kPracticeControl_Computer;
+        int32 behaviour = kPracticeBehaviour_Idle;
+        bool infiniteHealth = false;
+    };
+    static PracticeOptions& GetPracticeOptions() { return s_practice; }
+    /// The battle mode that shows no overhead displays.
+    static constexpr int32 kBattleMode_NoDisplays = 4;
+    /// The set-up's display byte: the fighters' overhead displays may show.
+    static bool IsDisplayOn() { return s_displayOn; }
+    static void SetDisplayOn(bool on) { s_displayOn = on; }
+    /// The slot's stock of lives (0 for a bad slot).
+    static int32 GetStockCount(int32 index);
+    static bool HasSlotWon(int32 index);
     /// The second word of the set-up: 0 normal, 3 practice (set by the practice mode).
     static constexpr int32 kBattleMode_Practice = 3;
     static int32 GetBattleMode() { return s_battleMode; }
@@ -112,6 +138,8 @@ private:
     static int32 s_mode;
     static int32 s_battleMode;
     static bool s_teamsOn;
+    static bool s_displayOn;
+    static PracticeOptions s_practice;
     static Slot s_slots[kSlotCount];
 };
 

@@ -124,7 +124,12 @@ std::vector<uint8> HudBundle() {
 
 tbLevelWriter::Shape Platform(float x) { return Box(x - kPlatformHalfWidth, x + kPlatformHalfWidth, kPlatformTop, kPlatformTop - 0.8f); }
 
-std::vector<tbLevelWriter::Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
+std::vector<tbLevelWriter::Shape> Solids() {
+    std::vector<tbLevelWriter::Shape> solids = tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
+    solids.push_back(Box(kLedgeLeft, kLedgeRight, kLedgeTop, kLedgeBottom));
+    solids.push_back(Box(kStepLeft, kStepRight, kStepTop, kFloorTop));
+    return solids;
+}
 
 tbLayerWriter Layers() {
     tbLayerWriter w(kBattleGymTilePixels, kBattleGymRoomW, kBattleGymRoomH);
@@ -221,10 +226,39 @@ std::vector<uint8> FighterBundle() {
     return w.Build();
 }
 
+std::vector<uint8> FairyBundle() {
+    // A round body with two wings, beating: the wings' height picks the pose.
+    const auto fairy = [](int32 wing) {
+        constexpr int32 kSize = 16;
+        Writer::Picture p = Writer::SolidPicture(kSize, kSize, 0);
+        for (int32 y = 0; y < kSize; ++y) {
+            for (int32 x = 0; x < kSize; ++x) {
+                const int32 dx = x - kSize / 2, dy = y - kSize / 2 - 2;
+                uint32 c = 0;
+                if (dx * dx + dy * dy <= 16) c = kBodyColour;
+                if (y >= 4 + wing && y < 8 + wing && (x < 4 || x >= kSize - 4)) c = kTrimColour;
+                if (y == kSize / 2 + 1 && (x == kSize / 2 - 2 || x == kSize / 2 + 1)) c = kEyeColour;
+                p.pixels[size_t(y * kSize + x)] = c;
+            }
+        }
+        return p;
+    };
+    Writer w;
+    const int32 up = w.AddFrame(fairy(0), -8.0f, -8.0f);
+    const int32 level = w.AddFrame(fairy(2), -8.0f, -8.0f);
+    const int32 down = w.AddFrame(fairy(4), -8.0f, -8.0f);
+    Loop(w, "idle", {up, level, down, level}, 0.06f);
+    Loop(w, "idleStanding", {level, down}, 0.1f);
+    Loop(w, "idleStandingDown", {down}, 0.1f);
+    Loop(w, "icon", {level}, 1.0f);
+    return w.Build();
+}
+
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && tbToolFiles::MakeDirs(folder + "/battle", error) &&
            tbToolFiles::MakeDirs(folder + "/objects", error) && tbToolFiles::MakeDirs(folder + "/HUD", error) &&
            tbToolFiles::Write(folder + "/" + kFighterBundle, FighterBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kFairyBundle, FairyBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kCrownBundle, CrownBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kHudBundle, HudBundle(), error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);

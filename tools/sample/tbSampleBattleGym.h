@@ -15,6 +15,8 @@ namespace tbSampleBattleGym {
 constexpr const char* kLevelPath = "levels/gyms/battle_gym.lvb";
 constexpr const char* kLayerPath = "levels/gyms/battle_gym.ltb";
 constexpr const char* kFighterBundle = "battle/btDefaultFighter.anb";
+/// The small flying fairy every default fighter becomes in the fairy form.
+constexpr const char* kFairyBundle = "battle/btDefaultFighterFairy.anb";
 constexpr const char* kCrownBundle = "objects/btWinningCrown.anb";
 constexpr const char* kHudBundle = "HUD/HUD_battle.anb";
 constexpr const char* kMainLayer = "PF_MAIN";
@@ -25,6 +27,9 @@ constexpr float kPlatformTop = -3.2f, kPlatformHalfWidth = 3.2f, kPlatformX = 9.
 /// The respawners, by number: two over the floor, one over each platform.
 constexpr float kRespawnerX[4] = {-6.4f, 6.4f, -kPlatformX, kPlatformX};
 constexpr float kRespawnerY[4] = {kFloorTop + 2.4f, kFloorTop + 2.4f, kPlatformTop + 2.4f, kPlatformTop + 2.4f};
+/// A ledge out of the left wall and a step in the right wall's foot, to get caught on.
+constexpr float kLedgeLeft = -18.4f, kLedgeRight = -15.2f, kLedgeTop = -1.6f, kLedgeBottom = -3.2f;
+constexpr float kStepLeft = 16.8f, kStepRight = 18.4f, kStepTop = -6.4f;
 /// The fighter's body box; its position is the box's middle.
 constexpr float kFighterHalfWidth = 0.7f, kFighterHalfHeight = 1.4f;
 constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2;
@@ -41,6 +46,7 @@ const std::vector<AttributeValue>& AttributeRow();
 /// 20, a column per attribute key.
 std::vector<uint8> CharacterAttributeTable();
 std::vector<uint8> FighterBundle();
+std::vector<uint8> FairyBundle();
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleBattleGym

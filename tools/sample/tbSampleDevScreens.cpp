@@ -95,11 +95,12 @@ std::vector<uint8> IconBundle(const char* bundle) {
 }
 
 std::vector<uint8> CharacterEntryTable() {
-    tbStringTableWriter writer({"IconAnim", "Anim"});
+    tbStringTableWriter writer({"IconAnim", "Anim", "FairyAnim"});
     std::string error;
-    writer.AddRow("CHARACTER_NONE", {"", ""}, &error);
+    writer.AddRow("CHARACTER_NONE", {"", "", ""}, &error);
     for (int32 i = 0; i < kFighterCount; ++i)
-        writer.AddRow("CHARACTER_" + std::to_string(i), {kFighterIcon, tbSampleBattleGym::kFighterBundle}, &error);
+        writer.AddRow("CHARACTER_" + std::to_string(i),
+                      {kFighterIcon, tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::kFairyBundle}, &error);
     return writer.BuildTable();
 }
 

@@ -4,6 +4,8 @@
 
 #include "physics/tbPhysicsFixtureData.h"
 
+static_assert(tbPhysicsShape::kBroadPhaseMargin == b2_aabbExtension, "the margin the engine reports is the library's");
+
 tbVector3 tbPhysicsShape::GetHalfExtents() const {
     if (!m_fixture) return tbVector3();
     b2AABB box;

@@ -15,6 +15,9 @@ public:
     b2Fixture* Get() const { return m_fixture; }
     bool IsValid() const { return m_fixture != nullptr; }
 
+    /// What the broad phase grows every fixture's box by on each side; area queries see it too.
+    static constexpr f32 kBroadPhaseMargin = 0.1f;
+
     /// Half the size of the box the broad phase keeps for the fixture: the shape's own box
     /// grown by the broad phase's margin on every side, z 0.
     tbVector3 GetHalfExtents() const;

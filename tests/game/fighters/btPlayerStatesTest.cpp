@@ -56,7 +56,8 @@ TEST_F(btPlayerStatesTest, EntryWritesTheWholePermissionWord) {
         int32 state;
         uint32 word;
     } cases[] = {{btPlayer::kStateIdle, btPlayer::kIdlePermissions},
-                 {btPlayer::kStateRun, btPlayer::kRunPermissions | btPlayer::kTurningRun},
+                 // A run from a standstill starts with its step, without the turning-run bit.
+                 {btPlayer::kStateRun, btPlayer::kRunPermissions},
                  {btPlayer::kStateParry, btPlayer::kParryGroundPermissions},
                  {btPlayer::kStateParryMiss, btPlayer::kParryGroundPermissions},
                  {btDefaultFighter::kState_Attack, btDefaultFighter::kAttackPermissions}};

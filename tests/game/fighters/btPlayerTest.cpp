@@ -53,6 +53,7 @@ public:
         m_hitStopTotal = 0.0f;
     }
     void SetSpeedX(f32 speed) { m_speedX = speed; }
+    void StepTimedLists(f32 step) { UpdateTimedLists(step); }
     f32 GetSpeedX() const { return m_speedX; }
     void SetMaxRun(f32 speed) { m_move.maxRunSpeed = speed; }
     void SetPermissions(uint32 word) { m_flags.SetFlagWord(word); }
@@ -130,7 +131,7 @@ TEST_F(btPlayerTest, ConstructionBySlot) {
         EXPECT_FLOAT_EQ(fighter->GetRespawnDelay(), c.respawnDelay);
         EXPECT_EQ(fighter->GetTypeKey(), 1);
         ASSERT_NE(fighter->GetLeaderTrail(), nullptr);
-        EXPECT_FALSE(fighter->GetLeaderTrail()->IsOn());
+        EXPECT_FALSE(fighter->GetLeaderTrail()->IsActive());
         EXPECT_EQ(fighter->GetLeaderTrail()->GetColor(), BattleSettings::GetPlayerColor(c.index));
     }
 }
@@ -181,13 +182,13 @@ TEST_F(btPlayerTest, WhatConstructionBuildsForTheBattle) {
     fighter->OnMoneyPickup(nullptr);
     ASSERT_TRUE(fighter->GetLeadingEntryId(&id));
     const int32 first = id;
-    fighter->UpdateFighter(1.0f);
+    fighter->StepTimedLists(1.0f);
     fighter->OnMoneyPickup(nullptr);
     ASSERT_TRUE(fighter->GetLeadingEntryId(&id));
     EXPECT_GT(id, first);
-    fighter->UpdateFighter(btPlayer::kCollectedMoneyTime - 0.5f);
+    fighter->StepTimedLists(btPlayer::kCollectedMoneyTime - 0.5f);
     ASSERT_TRUE(fighter->GetLeadingEntryId(&id)) << "the second entry is younger";
-    fighter->UpdateFighter(1.0f);
+    fighter->StepTimedLists(1.0f);
     EXPECT_FALSE(fighter->GetLeadingEntryId(&id));
 }
 
