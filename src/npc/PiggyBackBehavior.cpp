@@ -1,6 +1,7 @@
 #include "npc/PiggyBackBehavior.h"
 
 #include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
 #include "framework/gkEnv.h"
 #include "npc/NPCEntity.h"
 #include "objects/LevelObjectUtil.h"

@@ -59,7 +59,7 @@ TEST(CardDataManager, SampleFileRoundTripsThroughTheWriter) {
     const CardMovesList& moves = g_cardData.GetMovesList(1);
     ASSERT_EQ(moves.m_moveCount, 3);
     const CardAIMove last = moves.GetItem(2).Get();
-    EXPECT_EQ(last.x, 3u);
+    EXPECT_EQ(last.x, 3);
     EXPECT_EQ(last.type, 1);
     EXPECT_TRUE(last.winning);
     EXPECT_FALSE(moves.GetItem(0).Get().winning);

@@ -113,6 +113,14 @@ TEST_F(CardMatchSample, EveryBattleSetsUpOnItsScreen) {
             EXPECT_NE(m.GetLayout(gem.x, gem.y), kCardCell_None) << name << " gem " << i;
             EXPECT_TRUE(HasArt(gem.object)) << name << " gem " << i;
         }
+        // The deal drops the rocks on their cells one after another.
+        const auto rocksDown = [&m] {
+            for (uint32 i = 0; i < m.GetRockCount(); ++i) {
+                if (!m.GetCell(m.GetRockPos(int32(i)).x, m.GetRockPos(int32(i)).y)) return false;
+            }
+            return true;
+        };
+        for (int32 frame = 0; frame < 120 && !rocksDown(); ++frame) StepFrames(1);
         for (uint32 i = 0; i < m.GetRockCount(); ++i) {
             const CardGameManager::CellPos& rock = m.GetRockPos(int32(i));
             ASSERT_NE(m.GetCell(rock.x, rock.y), nullptr) << name << " rock " << i;
