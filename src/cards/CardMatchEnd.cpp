@@ -67,7 +67,7 @@ constexpr int32 kStatLosses = 10;
 constexpr int32 kStatDraws = 11;
 constexpr int32 kStatSweeps = 12;
 constexpr f32 kSweepY = -3.2f;
-constexpr f32 kCellStep = 0.05f;
+constexpr f32 kClearCellStep = 0.05f;
 constexpr f32 kGemFlyTime = 0.2f;
 constexpr f32 kGone = -10.0f;
 
@@ -476,10 +476,10 @@ void CardMatchEnd::EnterClearBoard() {
                 if (owner == 0 || owner == 1) --m.m_cardsInPlay[owner];
                 card->m_waitTime = t;
                 card->GetStateComponent().SetState(CardGameCard::kState_HitWaiting);
-                t += kCellStep;
+                t += kClearCellStep;
             } else {
                 m.m_cellClearTimes[cell] = t;
-                t += kCellStep;
+                t += kClearCellStep;
             }
         }
     }
@@ -496,7 +496,7 @@ void CardMatchEnd::EnterClearBoard() {
             if (owner == 0 || owner == 1) --m.m_cardsInPlay[owner];
             card->m_waitTime = t;
             card->GetStateComponent().SetState(CardGameCard::kState_HitWaiting);
-            t += kCellStep;
+            t += kClearCellStep;
         }
     }
     m.m_clearDuration = std::max(t, f32(m.m_gemSlotCount) * 0.2f);

@@ -37,12 +37,12 @@ constexpr uint32 kTitleColour = 0xFF0038FCu;
 constexpr uint32 kSubtitleColour = 0xFF00B8FCu;
 constexpr uint32 kWhiteText = 0xFFFFFFFFu;
 constexpr f32 kTextBox = 21.5f;
-constexpr f32 kTile = 1.6f;
+constexpr f32 kPromptTile = 1.6f;
 constexpr int32 kWindowStyle = 4;
 constexpr int32 kWindowRows = 7;
 constexpr f32 kRewardSpacing = 6.0f;
 constexpr f32 kCardNudge = -1.2f;
-constexpr f32 kLeaveTime = 0.6f;
+constexpr f32 kPromptLeaveTime = 0.6f;
 constexpr f32 kConfirmGuard = 0.1f;
 
 constexpr int32 kPromptSound_Open = 386;
@@ -55,7 +55,7 @@ constexpr int32 kPromptSound_Done = 385;
 constexpr uint32 kAlignLeft = tbRenderObjectFont::kAlign_Left;
 constexpr uint32 kAlignRight = tbRenderObjectFont::kAlign_Right;
 constexpr uint32 kAlignCentre = tbRenderObjectFont::kAlign_Centre;
-constexpr uint32 kAlignMiddle = tbRenderObjectFont::kAlign_Middle;
+constexpr uint32 kPromptAlignMiddle = tbRenderObjectFont::kAlign_Middle;
 constexpr uint32 kAlignTop = tbRenderObjectFont::kAlign_Top;
 
 /// The languages whose texts stand higher on the page (the large-glyph fonts of Asia).
@@ -64,7 +64,7 @@ bool TallGlyphs(int32 language) {
            language == kLanguage_ChineseTraditional;
 }
 
-bool WideGlyphs(int32 language) { return language == kLanguage_JapaneseKanji || TallGlyphs(language); }
+bool PromptWideGlyphs(int32 language) { return language == kLanguage_JapaneseKanji || TallGlyphs(language); }
 
 /// The languages with the longest button texts.
 bool LongWords(int32 language) {
@@ -251,12 +251,12 @@ void CardResultsPrompt::SendOff(CardGameCard*& card, bool altSide) {
 // ---- the window and its pages --------------------------------------------------------------------
 
 void CardResultsPrompt::OpenWindow() {
-    int32 width = WideGlyphs(m_language) ? 13 : 12;
+    int32 width = PromptWideGlyphs(m_language) ? 13 : 12;
     if (m_firstPage == kMode_Reward && LongWords(m_language)) width = 15;
     m_window = new TiledRectAnim(kWindowStyle);
     m_window->SetRenderList(&passWorld);
     m_window->SetSize(width, kWindowRows, true);
-    m_window->SetPosition(m_position.x - f32(width) * 0.8f, m_position.y + f32(kWindowRows / 2) * kTile - 0.8f,
+    m_window->SetPosition(m_position.x - f32(width) * 0.8f, m_position.y + f32(kWindowRows / 2) * kPromptTile - 0.8f,
                           m_position.z);
     m_window->SetVisible(true);
     m_window->StartGrowRows();
@@ -399,7 +399,7 @@ void CardResultsPrompt::PointAtChoice() {
 
 void CardResultsPrompt::BuildReplacementPage(f32 top) {
     const f32 x = m_position.x, z = m_position.z - 1.0f;
-    m_title = AddText("card_reward_choose_replacement_lose", nullptr, kWhiteText, kTextBox, kAlignCentre | kAlignMiddle,
+    m_title = AddText("card_reward_choose_replacement_lose", nullptr, kWhiteText, kTextBox, kAlignCentre | kPromptAlignMiddle,
                       tbVector3(x, top - 1.0f, z));
     for (int32 slot = 0; slot < kChoiceSlots; ++slot) FillChoiceSlot(slot);
     m_cursor = new CardCursor("cards/carder.anb", "cursor", &passWorld);
@@ -523,7 +523,7 @@ void CardResultsPrompt::Update(float dt) {
             }
             break;
         case kMode_LostCardLeaves:
-            if (m_pageTime > kLeaveTime) {
+            if (m_pageTime > kPromptLeaveTime) {
                 m_rebuildPage = true;
                 m_pageTime = 0.0f;
                 m_page = kMode_Replacement;
@@ -535,7 +535,7 @@ void CardResultsPrompt::Update(float dt) {
             break;
         case kMode_ChosenLeaves:
             m_timer += dt;
-            if (m_timer > kLeaveTime) {
+            if (m_timer > kPromptLeaveTime) {
                 m_rebuildPage = true;
                 m_page = kMode_Retry;
             }

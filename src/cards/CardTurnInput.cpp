@@ -61,7 +61,7 @@ constexpr const char* kRefusalKeys[10] = {nullptr,
 
 bool RefusalTakesDirection(int32 code) { return (code >= 3 && code <= 6) || code == 8 || code == 9; }
 
-const char* DirectionKey(int32 ex, int32 ey) {
+const char* TurnDirectionKey(int32 ex, int32 ey) {
     if (ex == 0 && ey == 1) return "card_up";
     if (ex == 0 && ey == -1) return "card_down";
     if (ex == -1 && ey == 0) return "card_right";
@@ -357,7 +357,7 @@ void CardTurnInput::UpdateChooseCell(bool input) {
         if (code == 0) {
             m.m_infoPlate->SetInfoText(nullptr, nullptr);
         } else if (code > 0 && code < 10) {
-            m.m_infoPlate->SetInfoText(kRefusalKeys[code], RefusalTakesDirection(code) ? DirectionKey(ex, ey) : nullptr);
+            m.m_infoPlate->SetInfoText(kRefusalKeys[code], RefusalTakesDirection(code) ? TurnDirectionKey(ex, ey) : nullptr);
         }
     }
     ShowMarkers();

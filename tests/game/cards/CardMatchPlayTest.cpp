@@ -35,6 +35,7 @@ constexpr int32 kSquire = 1, kOgre = 6;
 
 struct Fixture {
     int32 plain = -1;
+    int32 even = -1;
     int32 shortDeck = -1;
     int32 limited = -1;
     std::vector<uint8> bytes;
@@ -63,15 +64,21 @@ Fixture SetUpData() {
         b.record.winMoney = 100;
         b.record.winExchange = 1;
         b.record.lossExchange = 1;
+        b.record.playerDeck = 1;  // the starter deck
         return b;
     };
     f.plain = w.AddBattle(battle("playPlain"));
+
     tbCardDataWriter::Battle shortDeck = battle("playShortDeck");
     shortDeck.record.playerDeck = oneDeck;
     f.shortDeck = w.AddBattle(shortDeck);
     tbCardDataWriter::Battle limited = battle("playLimited");
     limited.record.turnLimit = 1;
     f.limited = w.AddBattle(limited);
+    // No gems: the full board ends the match level.
+    tbCardDataWriter::Battle even = battle("playEven");
+    even.record.gemCount = 0;
+    f.even = w.AddBattle(even);
     f.bytes = w.Build();
     return f;
 }
@@ -112,24 +119,142 @@ int32 RunUntil(Scope& s, CardGameManager& m, const std::function<bool()>& done, 
     return done() ? limit : -1;
 }
 
-[[maybe_unused]] void Press(Scope& s, CardGameManager& m, int32 scancode) {
-    s.input.Key(scancode, true);
-    s.input.Frame();
-    m.Update(kStep);
-    s.input.Key(scancode, false);
-    s.input.Frame();
-    m.Update(kStep);
-}
-
 }  // namespace
 
-TEST(CardMatchPlay, FramesToTheEnd) {
+/// Plays the match with the controls left alone: the computer moves its sides, and a tap of
+/// the accept key every few frames answers the end plate and the prompt's pages. On the retry
+/// menu it plays again `retries` times, then steps down to the give-up entry. Stops once the
+/// match leaves the table; the frames played, or -1 past `limit`.
+int32 PlayOut(Scope& s, CardGameManager& m, int32 retries = 0, int32 limit = 30000) {
+    int32 onRetryPage = 0;
+    for (int32 i = 0; i < limit; ++i) {
+        if (m.GetState() == M::kMatchStateLeave) return i;
+        const CardResultsPrompt* prompt = m.GetResultsPrompt();
+        const bool retry = prompt && prompt->GetMode() == CardResultsPrompt::kMode_Retry;
+        onRetryPage = retry ? onRetryPage + 1 : 0;
+        bool accept = m.GetState() >= M::kMatchStateEndPlate && i % 20 < 2, down = false;
+        if (retry) {
+            // The menu takes a moment to open; the back key moves the cursor to give-up.
+            const bool giveUp = retries == 0;
+            down = giveUp && onRetryPage % 20 < 2 && onRetryPage < 60;
+            accept = onRetryPage >= 80 && onRetryPage % 20 < 2;
+            if (onRetryPage == 80 && !giveUp) --retries;
+        }
+        int32 arrow = 0;
+        if (m.GetState() == M::kMatchStateChoosePrize && m.GetCurrentPlayer() == 0) {
+            // The player walks the cursor to the first card of the loser and takes it.
+            accept = false;
+            for (int32 cell = 0; cell < kCardBoardCells && i % 12 == 0; ++cell) {
+                const CardGameCard* card = m.GetCell(cell % kCardBoardSize, cell / kCardBoardSize);
+                if (!card || card->IsRock() || card->GetBlock().owner != 1) continue;
+                const int32 dx = cell % kCardBoardSize - m.m_cursorX, dy = cell / kCardBoardSize - m.m_cursorY;
+                arrow = dx < 0 ? SDL_SCANCODE_LEFT : dx > 0 ? SDL_SCANCODE_RIGHT : dy < 0 ? SDL_SCANCODE_UP
+                                                                                : dy > 0 ? SDL_SCANCODE_DOWN : 0;
+                accept = arrow == 0;
+                break;
+            }
+        }
+        for (int32 key : {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN})
+            s.input.Key(key, key == arrow);
+        s.input.Key(SDL_SCANCODE_K, accept);
+        s.input.Key(SDL_SCANCODE_J, down);
+        s.input.Key(SDL_SCANCODE_M, m.GetState() < M::kMatchStateResult);
+        s.input.Frame();
+        m.Update(kStep);
+    }
+    return -1;
+}
+
+TEST(CardMatchPlay, SeededBattlesPlayToEveryEnd) {
+    // Both sides are the computer's; the player's side still takes its prize by hand.
+    const struct {
+        const char* name;
+        int32 Fixture::*battle;
+        int32 result;
+        int32 outOfCards;
+        bool turnLimit;
+        uint32 moneyAfter;  // the slot starts with 30
+    } cases[] = {
+        {"win", &Fixture::plain, 0, -1, false, 130},
+        {"out of cards", &Fixture::shortDeck, 1, 0, false, 30},
+        {"turn limit", &Fixture::limited, 1, -1, true, 30},
+        {"draw", &Fixture::even, 2, -1, false, 30},
+    };
+    for (const auto& c : cases) {
+        Scope s;
+        g_saveSlot.uPlayerMoney = 30;
+        g_saveSlot.rCardBattleWon = 0;
+        const uint32 wins = g_saveSlot.rStats[6], losses = g_saveSlot.rStats[10], draws = g_saveSlot.rStats[11];
+        auto m = Match(s.fixture.*c.battle, true);
+        ASSERT_GE(PlayOut(s, *m), 0) << c.name << " state " << m->GetState();
+        EXPECT_EQ(m->GetMatchResult(), c.result) << c.name;
+        EXPECT_EQ(m->GetSideOutOfCards(), c.outOfCards) << c.name;
+        EXPECT_EQ(m->EndedByTurnLimit(), c.turnLimit) << c.name;
+        EXPECT_EQ(g_saveSlot.uPlayerMoney, c.moneyAfter) << c.name;
+        EXPECT_EQ(g_saveSlot.rStats[6], wins + (c.result == 0)) << c.name;
+        EXPECT_EQ(g_saveSlot.rStats[10], losses + (c.result == 1)) << c.name;
+        EXPECT_EQ(g_saveSlot.rStats[11], draws + (c.result == 2)) << c.name;
+        EXPECT_EQ((g_saveSlot.rCardBattleWon >> (s.fixture.*c.battle)) & 1u, c.result == 0 ? 1u : 0u) << c.name;
+    }
+}
+
+TEST(CardMatchPlay, ALaterWinPaysLessAndARetryPaysNothingTwice) {
+    Scope s;
+    g_saveSlot.uPlayerMoney = 0;
+    g_saveSlot.rCardBattleWon = 0;
+    {
+        auto m = Match(s.fixture.plain, true);
+        ASSERT_GE(PlayOut(s, *m), 0);
+        ASSERT_EQ(m->GetMatchResult(), 0);
+        EXPECT_EQ(g_saveSlot.uPlayerMoney, 100u);
+    }
+    {
+        auto m = Match(s.fixture.plain, true);
+        ASSERT_GE(PlayOut(s, *m), 0);
+        ASSERT_EQ(m->GetMatchResult(), 0);
+        EXPECT_EQ(g_saveSlot.uPlayerMoney, 100u + uint32(CardMatchEnd::kLaterWinMoney));
+    }
+    {
+        // A lost match played again from its retry menu counts each of its two results once.
+        const uint32 losses = g_saveSlot.rStats[10];
+        auto m = Match(s.fixture.limited, true);
+        ASSERT_GE(PlayOut(s, *m, 1), 0);
+        EXPECT_EQ(g_saveSlot.rStats[10], losses + 2);
+        EXPECT_EQ(g_saveSlot.uPlayerMoney, 100u + uint32(CardMatchEnd::kLaterWinMoney));
+    }
+}
+
+TEST(CardMatchPlay, GivingUpDuringAMoveLetsTheMoveFinish) {
     Scope s;
     auto m = Match(s.fixture.plain, true);
-    s.input.Key(SDL_SCANCODE_M, true);
-    const int32 frames = RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateEndPlate; }, 6000);
-    std::printf("frames %d result %d turns %d\n", frames, m->GetMatchResult(), m->GetTurnNumber());
-    EXPECT_GE(frames, 0);
+    ASSERT_NE(m->GetPauseMenu(), nullptr);
+    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateMove; }, 3000), 0);
+    const int32 turns = m->GetTurnNumber();
+    m->GetPauseMenu()->m_giveUpRequested = true;
+    s.input.Frame();
+    m->Update(kStep);
+    EXPECT_EQ(m->GetState(), M::kMatchStateMove);  // the move under way goes on
+    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() >= M::kMatchStateResult; }, 3000), 0);
+    EXPECT_EQ(m->GetForcedResult(), 1);
+    EXPECT_EQ(m->GetMatchResult(), 1);
+    EXPECT_EQ(m->GetTurnNumber(), turns);  // ended at the end of that turn, no other turn began
+}
+
+TEST(CardMatchPlay, MoneyAndPrizeRules) {
+    const struct {
+        int32 total, result;
+        bool wonBefore;
+        uint32 slotMoney;
+        int32 money;
+    } cases[] = {
+        {0, 0, false, 10, 100}, {0, 0, true, 10, 45}, {0, 1, false, 10, 0}, {0, 2, false, 10, 0},
+        {-50, 1, false, 20, -20},  // never more taken than the slot holds
+        {-50, 0, true, 20, -5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CardMatchEnd::MatchMoney(c.total, c.result, c.wonBefore, 100, c.slotMoney), c.money)
+            << c.total << " " << c.result << " " << c.wonBefore;
+    }
 }
 
 }  // namespace CardMatchPlayTests
