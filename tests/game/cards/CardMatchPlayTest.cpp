@@ -11,6 +11,7 @@
 
 #include "CardDataScope.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardGameAI.h"
 #include "cards/CardGameCard.h"
 #include "cards/CardGameManager.h"
 #include "cards/CardInfoPlate.h"
@@ -35,6 +36,7 @@ constexpr int32 kSquire = 1, kOgre = 6;
 
 struct Fixture {
     int32 plain = -1;
+    int32 wide = -1;
     int32 even = -1;
     int32 shortDeck = -1;
     int32 limited = -1;
@@ -75,6 +77,9 @@ Fixture SetUpData() {
     tbCardDataWriter::Battle limited = battle("playLimited");
     limited.record.turnLimit = 1;
     f.limited = w.AddBattle(limited);
+    tbCardDataWriter::Battle wide = battle("playWide");
+    wide.record.board = 1;  // the whole field
+    f.wide = w.AddBattle(wide);
     // No gems: the full board ends the match level.
     tbCardDataWriter::Battle even = battle("playEven");
     even.record.gemCount = 0;
@@ -238,6 +243,66 @@ TEST(CardMatchPlay, GivingUpDuringAMoveLetsTheMoveFinish) {
     EXPECT_EQ(m->GetForcedResult(), 1);
     EXPECT_EQ(m->GetMatchResult(), 1);
     EXPECT_EQ(m->GetTurnNumber(), turns);  // ended at the end of that turn, no other turn began
+}
+
+TEST(CardMatchPlay, TheComputerWalksItsCursorToTheChosenMove) {
+    // Each computer move starts once the cursor has walked there: a placement stands on its cell
+    // with no side, a push enters from the side opposite to its direction.
+    Scope s;
+    auto m = Match(s.fixture.wide, true);
+    int32 placements = 0, pushes = 0;
+    int32 previous = -1;
+    for (int32 i = 0; i < 20000 && m->GetState() < M::kMatchStateResult; ++i) {
+        s.input.Key(SDL_SCANCODE_M, true);
+        s.input.Frame();
+        m->Update(kStep);
+        const int32 state = m->GetState();
+        if (state == M::kMatchStateMove && previous != state) {
+            const CardAIMove& move = m->GetComputerMove();
+            EXPECT_EQ(m->m_cursorX, move.x) << "turn " << m->GetTurnNumber();
+            EXPECT_EQ(m->m_cursorY, move.y) << "turn " << m->GetTurnNumber();
+            if (move.type == CardGameAI::kType_Place) {
+                EXPECT_EQ(m->m_entryX, 0);
+                EXPECT_EQ(m->m_entryY, 0);
+                ++placements;
+            } else {
+                EXPECT_EQ(CardGameAI::DirectionOf(-m->m_entryX, -m->m_entryY), move.type);
+                ++pushes;
+            }
+        }
+        previous = state;
+    }
+    EXPECT_GE(m->GetState(), M::kMatchStateResult);
+    EXPECT_GT(placements, 0);
+    EXPECT_GT(pushes, 0);
+}
+
+TEST(CardMatchPlay, RibbonPiecesFollowTheTextWidth) {
+    const struct {
+        f32 width;
+        int32 title, sweep;
+    } cases[] = {
+        {4.0f, 0, 4}, {6.0f, 0, 4}, {11.0f, 0, 4}, {11.1f, 2, 4}, {17.5f, 4, 5}, {20.0f, 4, 6}, {100.0f, 16, 16},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CardGameManager::TitleRibbonPieces(c.width), c.title) << c.width;
+        EXPECT_EQ(CardGameManager::GemSweepPieces(c.width), c.sweep) << c.width;
+    }
+}
+
+TEST(CardMatchPlay, HoldingSelectPlaysFaster) {
+    Scope s;
+    auto m = Match(s.fixture.wide, true);
+    s.input.Key(SDL_SCANCODE_M, true);
+    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateChooseCard && m->IsComputerReady(); }, 3000), 0);
+    EXPECT_TRUE(m->IsFastForward());
+    EXPECT_FLOAT_EQ(m->GetThinkDelay(), 0.1f);
+    s.input.Key(SDL_SCANCODE_M, false);
+    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateChooseCard && m->IsComputerReady() &&
+                                           !m->IsFastForward() && m->GetThinkDelay() > 0.2f; },
+                       3000),
+              0);
+    EXPECT_FLOAT_EQ(m->GetThinkDelay(), 0.3f);
 }
 
 TEST(CardMatchPlay, MoneyAndPrizeRules) {
