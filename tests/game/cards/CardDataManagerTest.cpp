@@ -180,6 +180,15 @@ TEST(CardDataManager, RefusesDamagedFilesWithOneLine) {
              PutWord(b, cardsAt + 148 * 3, stringsSize + 4);
              return b;
          }()},
+        {"a card in a layout",
+         [&] {
+             std::vector<uint8> b = good;
+             const uint32 boardsAt = WordAt(good, 4 + 16 * kCardTable_Boards + 12);
+             const uint32 board = 1, record = sizeof(CardBoardRecord);
+             EXPECT_EQ(WordAt(good, boardsAt + board * record + 8), 0u);  // a layout of its own
+             PutWord(b, boardsAt + board * record + 28 + 4 * 12, 7);
+             return b;
+         }()},
         {"unterminated strings",
          [&] {
              std::vector<uint8> b = good;
