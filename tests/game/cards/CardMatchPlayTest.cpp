@@ -22,6 +22,7 @@
 #include "menus/PauseMenu.h"
 #include "tbCardDataWriter.h"
 #include "tbInputTestScope.h"
+#include "tbLogCapture.h"
 #include "tbSampleCards.h"
 #include "text/tbFont.h"
 #include "text/tbTextComponent.h"
@@ -36,6 +37,7 @@ constexpr int32 kSquire = 1, kOgre = 6;
 
 struct Fixture {
     int32 plain = -1;
+    int32 scripted = -1;
     int32 wide = -1;
     int32 even = -1;
     int32 shortDeck = -1;
@@ -80,6 +82,12 @@ Fixture SetUpData() {
     tbCardDataWriter::Battle wide = battle("playWide");
     wide.record.board = 1;  // the whole field
     f.wide = w.AddBattle(wide);
+    // The opponent opens with a scripted move on no cell, and its list then runs out.
+    tbCardDataWriter::Battle scripted = wide;
+    scripted.name = "playScripted";
+    scripted.record.firstSide = 1;
+    scripted.record.opponentMoves = w.AddMovesList({{0, 0, 0, 4, false}});
+    f.scripted = w.AddBattle(scripted);
     // No gems: the full board ends the match level.
     tbCardDataWriter::Battle even = battle("playEven");
     even.record.gemCount = 0;
@@ -275,6 +283,28 @@ TEST(CardMatchPlay, TheComputerWalksItsCursorToTheChosenMove) {
     EXPECT_GE(m->GetState(), M::kMatchStateResult);
     EXPECT_GT(placements, 0);
     EXPECT_GT(pushes, 0);
+}
+
+TEST(CardMatchPlay, AScriptedMoveTheBoardRefusesGivesWayToTheSearch) {
+    Scope s;
+    tbLogCapture log;
+    auto m = Match(s.fixture.scripted, true);
+    int32 previous = -1, opponentMoves = 0;
+    for (int32 i = 0; i < 20000 && m->GetState() < M::kMatchStateResult; ++i) {
+        s.input.Key(SDL_SCANCODE_M, true);
+        s.input.Frame();
+        m->Update(kStep);
+        if (m->GetState() == M::kMatchStateMove && previous != M::kMatchStateMove && m->GetCurrentPlayer() == 1) {
+            const CardAIMove& move = m->GetComputerMove();
+            EXPECT_FALSE(move.x == 0 && move.y == 0) << "turn " << m->GetTurnNumber();
+            ++opponentMoves;
+        }
+        previous = m->GetState();
+    }
+    EXPECT_GE(m->GetState(), M::kMatchStateResult);
+    EXPECT_GE(opponentMoves, 2);
+    EXPECT_NE(log.Text().find("is not legal on this board"), std::string::npos);
+    EXPECT_NE(log.Text().find("have run out"), std::string::npos);
 }
 
 TEST(CardMatchPlay, RibbonPiecesFollowTheTextWidth) {
