@@ -8,6 +8,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "app/tbGameFlowTransitionFade.h"
+#include "cards/CardCollectionRules.h"
 #include "cards/CardCursor.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardGameEnv.h"
@@ -71,7 +72,6 @@ constexpr f32 kClearCellStep = 0.05f;
 constexpr f32 kGemFlyTime = 0.2f;
 constexpr f32 kGone = -10.0f;
 
-bool IsBasicCard(int32 type) { return type >= 1 && type <= 4; }
 
 /// Light colour channels moved toward white (up) or black by `v`.
 uint32 FadeColour(uint32 colour, f32 v, bool toWhite) {
@@ -615,7 +615,7 @@ int32 CardMatchEnd::ExchangePrize() {
     const int32 battle = m.m_battleIndex;
     const int32 s = m.m_prizeDeckSlot;
     if (prize < 1 || prize >= SaveData::kCardCount || battle < 0) return -1;
-    const bool basic = IsBasicCard(prize);
+    const bool basic = CardCollectionRules::IsBasic(prize);
     const CardRecord* record = prize < g_cardData.GetCardCount() ? &g_cardData.GetCard(prize) : nullptr;
     const bool unique = record && record->IsUnique();
     const int32 count = g_saveSlot.rCardsCollected[prize];

@@ -5,11 +5,13 @@
 #include <SDL2/SDL.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CardDataScope.h"
+#include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardGameAI.h"
 #include "cards/CardGameCard.h"
@@ -198,8 +200,17 @@ TEST(CardMatchPlay, SeededBattlesPlayToEveryEnd) {
         g_saveSlot.uPlayerMoney = 30;
         g_saveSlot.rCardBattleWon = 0;
         const uint32 wins = g_saveSlot.rStats[6], losses = g_saveSlot.rStats[10], draws = g_saveSlot.rStats[11];
+        std::vector<int32> collection(std::begin(g_saveSlot.rCardsCollected), std::end(g_saveSlot.rCardsCollected));
+        collection[kOgre] = 1;  // one ogre owned, which a loss can take
+        g_saveSlot.rCardsCollected[kOgre] = 1;
         auto m = Match(s.fixture.*c.battle, true);
         ASSERT_GE(PlayOut(s, *m), 0) << c.name << " state " << m->GetState();
+        // The prize card moves between the collection and the opponent; basic cards never do.
+        const int32 prize = m->GetPrizeCard();
+        if (prize >= 1 && !CardCollectionRules::IsBasic(prize)) collection[size_t(prize)] += c.result == 0 ? 1 : -1;
+        EXPECT_EQ(std::vector<int32>(std::begin(g_saveSlot.rCardsCollected), std::end(g_saveSlot.rCardsCollected)),
+                  collection)
+            << c.name << " prize " << prize;
         EXPECT_EQ(m->GetMatchResult(), c.result) << c.name;
         EXPECT_EQ(m->GetSideOutOfCards(), c.outOfCards) << c.name;
         EXPECT_EQ(m->EndedByTurnLimit(), c.turnLimit) << c.name;
