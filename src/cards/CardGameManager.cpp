@@ -25,6 +25,7 @@
 #include "framework/Game.h"
 #include "framework/MenuAnim.h"
 #include "framework/SessionManager.h"
+#include "framework/TextFormat.h"
 #include "math/tbRandom.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
@@ -540,6 +541,16 @@ void CardGameManager::RefreshMatchTexts(bool force) {
         }
     }
     LayoutTitleRibbon();
+}
+
+void CardGameManager::FormatMatchTitle(char* text, size_t size) const {
+    if (m_turnLimit > 0) {
+        const char* format = m_menuText.GetString("card_match_turnlimit");
+        TextFormat::Format(text, size, format ? format : "", {m_turnLimit});
+    } else {
+        const char* format = m_menuText.GetString("card_match");
+        TextFormat::Format(text, size, format ? format : "", {m_sideNames[0].c_str(), m_sideNames[1].c_str()});
+    }
 }
 
 const char* CardGameManager::GetBannerText() const { return m_matchTitleText ? m_matchTitleText->GetText() : ""; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,8 @@ public:
     void StartGemFlash();
     void UpdateLighting();
     void RefreshMatchTexts(bool force);
+    /// The title of the match: the turn limit when it has one, else the two sides' names.
+    void FormatMatchTitle(char* text, size_t size) const;
     void LayoutTitleRibbon();
     void SetBoardVisible(bool show);
     void ShowCellInfo();

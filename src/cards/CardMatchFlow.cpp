@@ -18,7 +18,6 @@
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/MenuAnim.h"
-#include "framework/TextFormat.h"
 #include "math/tbRandom.h"
 #include "render/tbRenderObject.h"
 #include "text/tbTextComponent.h"
@@ -297,14 +296,7 @@ void CardMatchFlow::EnterIntro() {
     m.m_bannerTween.Start(kTweenCurve_OutQuad, 0.45f);
     if (m.m_matchTitleText) {
         char text[256];
-        if (m.m_turnLimit > 0) {
-            const char* format = m.m_menuText.GetString("card_match_turnlimit");
-            TextFormat::Format(text, sizeof text, format ? format : "", {m.m_turnLimit});
-        } else {
-            const char* format = m.m_menuText.GetString("card_match");
-            TextFormat::Format(text, sizeof text, format ? format : "",
-                               {m.m_sideNames[0].c_str(), m.m_sideNames[1].c_str()});
-        }
+        m.FormatMatchTitle(text, sizeof text);
         m.m_matchTitleText->SetText(text);
         m.m_matchTitleText->SetColor(0xFFFFFFFFu);
         m.m_matchTitleText->SetVisible(false);

@@ -20,7 +20,6 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
-#include "framework/TextFormat.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnvLevelEnd.h"
 #include "math/tbRandom.h"
@@ -1104,14 +1103,7 @@ void CardMatchSetup::BuildBanner() {
     title->SetPosition(tbVector3(0.0f, y, -6.5f));
     title->SetSpacing(spacing);
     char text[256];
-    if (m.m_turnLimit > 0) {
-        const char* format = m.m_menuText.GetString("card_match_turnlimit");
-        TextFormat::Format(text, sizeof text, format ? format : "", {m.m_turnLimit});
-    } else {
-        const char* format = m.m_menuText.GetString("card_match");
-        TextFormat::Format(text, sizeof text, format ? format : "",
-                           {m.m_sideNames[0].c_str(), m.m_sideNames[1].c_str()});
-    }
+    m.FormatMatchTitle(text, sizeof text);
     title->SetText(text);
     title->SetVisible(false);
     m.AddComponent(title, true);

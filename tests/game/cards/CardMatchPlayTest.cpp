@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CardDataScope.h"
+#include "SaveSlotScope.h"
 #include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardGameAI.h"
@@ -98,20 +99,11 @@ Fixture SetUpData() {
     return f;
 }
 
-class SlotScope {
-public:
-    SlotScope() : m_saved(new SaveData(g_saveSlot)) {}
-    ~SlotScope() { g_saveSlot = *m_saved; }
-
-private:
-    std::unique_ptr<SaveData> m_saved;
-};
-
 struct Scope {
     tbInputTestScope input;
     Fixture fixture = SetUpData();
     CardDataScope data{fixture.bytes};
-    SlotScope slot;
+    SaveSlotScope slot;
     ~Scope() { tbFont::FreeAll(); }
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CardDataScope.h"
+#include "SaveSlotScope.h"
 #include "anim/tbAnimComponent.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardGameCard.h"
@@ -117,21 +118,11 @@ Fixture SetUpData() {
     return f;
 }
 
-/// The save slot as a test left it goes back to what it was.
-class SlotScope {
-public:
-    SlotScope() : m_saved(new SaveData(g_saveSlot)) {}
-    ~SlotScope() { g_saveSlot = *m_saved; }
-
-private:
-    std::unique_ptr<SaveData> m_saved;
-};
-
 struct Scope {
     tbInputTestScope input;
     Fixture fixture = SetUpData();
     CardDataScope data{fixture.bytes};
-    SlotScope slot;
+    SaveSlotScope slot;
     ~Scope() { tbFont::FreeAll(); }
 };
 
