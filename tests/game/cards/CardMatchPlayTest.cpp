@@ -257,31 +257,36 @@ TEST(CardMatchPlay, GivingUpDuringAMoveLetsTheMoveFinish) {
 }
 
 TEST(CardMatchPlay, TheComputerWalksItsCursorToTheChosenMove) {
-    // Each computer move starts once the cursor has walked there: a placement stands on its cell
-    // with no side, a push enters from the side opposite to its direction.
+    // The cursor the computer's presses leave, one frame before it confirms, stands on the move:
+    // a placement on its cell with no side, a push entering from the side opposite to its
+    // direction.
     Scope s;
     auto m = Match(s.fixture.wide, true);
     int32 placements = 0, pushes = 0;
-    int32 previous = -1;
+    int32 previous = -1, walkedX = 0, walkedY = 0, walkedEx = 0, walkedEy = 0;
     for (int32 i = 0; i < 20000 && m->GetState() < M::kMatchStateResult; ++i) {
         s.input.Key(SDL_SCANCODE_M, true);
         s.input.Frame();
         m->Update(kStep);
         const int32 state = m->GetState();
-        if (state == M::kMatchStateMove && previous != state) {
+        if (state == M::kMatchStateMove && previous == M::kMatchStateChooseCell && m->GetComputerStepCount() > 0) {
             const CardAIMove& move = m->GetComputerMove();
-            EXPECT_EQ(m->m_cursorX, move.x) << "turn " << m->GetTurnNumber();
-            EXPECT_EQ(m->m_cursorY, move.y) << "turn " << m->GetTurnNumber();
+            EXPECT_EQ(walkedX, move.x) << "turn " << m->GetTurnNumber();
+            EXPECT_EQ(walkedY, move.y) << "turn " << m->GetTurnNumber();
             if (move.type == CardGameAI::kType_Place) {
-                EXPECT_EQ(m->m_entryX, 0);
-                EXPECT_EQ(m->m_entryY, 0);
+                EXPECT_EQ(walkedEx, 0);
+                EXPECT_EQ(walkedEy, 0);
                 ++placements;
             } else {
-                EXPECT_EQ(CardGameAI::DirectionOf(-m->m_entryX, -m->m_entryY), move.type);
+                EXPECT_EQ(CardGameAI::DirectionOf(-walkedEx, -walkedEy), move.type);
                 ++pushes;
             }
         }
         previous = state;
+        walkedX = m->m_cursorX;
+        walkedY = m->m_cursorY;
+        walkedEx = m->m_entryX;
+        walkedEy = m->m_entryY;
     }
     EXPECT_GE(m->GetState(), M::kMatchStateResult);
     EXPECT_GT(placements, 0);
