@@ -77,6 +77,21 @@ bool CardDataFormat::Validate(const uint8* data, uint32 size, const char* source
             }
         }
     }
+    // A board is a layout of its own (base board 0) or names one; a layout's cells are no cell,
+    // edge cells and play cells, and any other word there would be read as a cell of nothing.
+    const uint8* boards = data + ReadWord(data + 4 + 16 * kCardTable_Boards + 12);
+    const uint32 boardCount = counts[kCardTable_Boards];
+    for (uint32 i = 0; i < boardCount; ++i) {
+        const CardBoardRecord& board = reinterpret_cast<const CardBoardRecord*>(boards)[i];
+        if (board.baseBoard != 0) continue;
+        for (int32 cell = 0; cell < kCardBoardCells; ++cell) {
+            const int32 word = board.cells[cell];
+            if (word == kCardCell_None || word == kCardCell_Edge || word == kCardCell_Empty) continue;
+            tbLog("CardData: %s board %u has the word %d in cell %d of its layout; no card data is loaded\n", source,
+                  i, word, cell);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -142,10 +142,12 @@ struct CardMovesList {
     const CardMovesListItem& GetItem(int32 index) const;
 };
 
-/// One scripted move as the computer opponent reads it.
+/// A move of the computer opponent, scripted or searched: the hand slot, the cell and the type
+/// (0 to 3 a push up, left, down or right, 4 a plain placement, 5 no move), and whether the
+/// line it starts wins.
 struct CardAIMove {
-    uint32 handSlot;
-    uint32 x;
+    int32 handSlot;
+    int32 x;
     int32 y;
     int32 type;
     bool winning;
@@ -158,7 +160,7 @@ struct CardMovesListItem {
     int32 type;
     uint32 winning;
 
-    CardAIMove Get() const { return {handSlot, x, y, type, winning == 1}; }
+    CardAIMove Get() const { return {int32(handSlot), int32(x), y, type, winning == 1}; }
 };
 
 constexpr int32 kCardStartListSize = 8;

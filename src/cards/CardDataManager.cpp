@@ -164,6 +164,8 @@ const CardMovesListItem& CardDataManager::GetMovesListItem(int32 index) const {
     return reinterpret_cast<const CardMovesListItem*>(TableBase(kCardTable_MoveItems))[index];
 }
 
+int32 CardDataManager::GetMovesListItemCount() const { return int32(TableCount(kCardTable_MoveItems)); }
+
 int32 CardDataManager::FindCardIndex(const char* name) const {
     const int32 index = FindByNameHash(kCardTable_Cards, name);
     return index < 0 ? 0 : index;

@@ -59,6 +59,7 @@ public:
     const CardMovesList& GetMovesList(int32 index) const;
     int32 GetMovesListCount() const;
     const CardMovesListItem& GetMovesListItem(int32 index) const;
+    int32 GetMovesListItemCount() const;
     const CardBattleRecord& GetBattle(int32 index) const;
     int32 GetBattleCount() const;
     int32 FindBattleIndex(const char* name) const;

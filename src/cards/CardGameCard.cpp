@@ -968,6 +968,48 @@ void CardGameCard::OnEnterState() {
             m_transform.SetPosition(p);
             break;
         }
+        case kState_CheatFlip:
+            HideAll();
+            PlaySound(kSound_Deal);
+            ShowCarderFace(SequenceName("cardFlip", "cardFlipFancy"), 1, 2.0f,
+                           m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+            SetLayerPalette(m_pFaceLayer, kPaletteSide1);
+            break;
+        case kState_CheatShown:
+            RefreshFace();
+            SetVisible(true, false);
+            SetCarderPalette(IsFancy() ? kPaletteFancy : kPaletteSide0);
+            break;
+        case kState_CheatVanish:
+            PlaySound(kSound_Deal);
+            HideAll();
+            ShowCarderFace("cardFlipCheat", 1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
+            SetLayerPalette(m_pFaceLayer, IsFancy() ? kPaletteFancy : kPaletteSide0);
+            break;
+        case kState_FlyOffFlip:
+            HideAll();
+            PlaySound(kSound_Deal);
+            ShowCarderFace(SequenceName("cardFlipReverse", "cardFlipReverseFancy"), 1, 1.4f,
+                           m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+            SetLayerPalette(m_pFaceLayer, PaletteFor(m_altSide ? 0 : 1, m_fancyAllowed));
+            break;
+        case kState_FlyOff: {
+            PlaySound(kSound_Deal);
+            HideAll();
+            ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
+            SetLayerPalette(m_pFaceLayer, PaletteFor(m_altSide ? 0 : 1, m_fancyAllowed));
+            tbVector3 p = m_transform.GetPosition();
+            p.z -= 1.0f;
+            m_transform.SetPosition(p);
+            m_pathStart = p;
+            m_pathEnd = tbVector3(m_altSide ? -16.0f : 16.0f, 5.2f, p.z);
+            m_depthFrom = 0.0f;
+            m_depthTo = 6.0f;
+            break;
+        }
+        case kState_FlyOffLand:
+            if (m_pFaceLayer) m_pFaceLayer->PlaySequence(SequenceName("cardFlip", "cardFlipFancy"), 1, 2.0f, true);
+            break;
         case kState_RewardFly:
             HideAll();
             PlaySound(kSound_Deal);
@@ -1204,6 +1246,40 @@ void CardGameCard::UpdateState() {
         case kState_Highlight: SetBrightness(t * 0.5f); break;
         case kState_RewardFlipBack:
             if (faceDone) m_state.SetState(kState_RewardFly);
+            break;
+        case kState_CheatFlip:
+            if (m_state.PassedTime(0.4f) && m_pFaceLayer) {
+                SetLayerPalette(m_pFaceLayer, IsFancy() ? kPaletteFancy : kPaletteSide0);
+                m_pFaceLayer->PlaySequence("cardFlipCheat", -1, 1.0f, true);
+            }
+            if (t > 0.8f) m_state.SetState(kState_CheatShown);
+            break;
+        case kState_CheatVanish:
+            if (faceDone || !m_pFaceLayer) m_state.SetState(kState_Gone);
+            break;
+        case kState_FlyOffFlip:
+            if (faceDone) m_state.SetState(kState_FlyOff);
+            break;
+        case kState_FlyOff: {
+            const f32 duration = m_fastFlip ? 0.48f : 0.8f;
+            SetDepth(t < 0.6f * duration ? m_depthFrom
+                                         : m_depthFrom + (m_depthTo - m_depthFrom) *
+                                                             Clamp01((t - 0.6f * duration) / duration));
+            if (t < duration) {
+                const tbVector3 p0 = m_pathStart, p3 = m_pathEnd;
+                m_transform.SetPosition(tbBezierCurve(p0, tbVector3(p3.x, p0.y, p0.z), p3, p3).Evaluate(t / duration));
+            } else {
+                SetDepth(m_depthTo);
+                m_state.SetState(kState_FlyOffLand);
+            }
+            break;
+        }
+        case kState_FlyOffLand:
+            if (faceDone) {
+                RefreshFace();
+                SetVisible(true, false);
+                SetCarderPalette(PaletteFor(m_altSide ? 0 : 1, m_fancyAllowed));
+            }
             break;
         case kState_RewardFly:
             if (t < 0.4f) {

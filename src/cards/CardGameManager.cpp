@@ -1,28 +1,46 @@
 #include "cards/CardGameManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlowTransitionFade.h"
 #include "cards/CardCursor.h"
+#include "cards/CardButtonCallout.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardGameAI.h"
 #include "cards/CardGameCard.h"
+#include "cards/CardInfoPanel.h"
+#include "cards/CardInfoPlate.h"
+#include "cards/CardMatchEnd.h"
+#include "cards/CardMatchFlow.h"
 #include "cards/CardMatchSetup.h"
+#include "cards/CardResultsPrompt.h"
+#include "cards/CardRoundPlate.h"
+#include "cards/CardTutorialArrow.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "effects/DebrisEffect.h"
 #include "effects/Explosion.h"
+#include "framework/Game.h"
+#include "framework/MenuAnim.h"
 #include "framework/SessionManager.h"
+#include "framework/TextFormat.h"
 #include "math/tbRandom.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
-#include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
 #include "framework/SaveManager.h"
 #include "framework/ZovaDefines.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
 #include "menus/PauseMenu.h"
 #include "menus/TextColorCycle.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderObject.h"
 #include "render/tbRenderPass.h"
+#include "sound/tbSoundManager.h"
+#include "sound/tbSoundScene.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "world/tbGameCamera.h"
@@ -84,6 +102,16 @@ CardGameManager::CardGameManager(const CardMatchParams& params) : m_stateMachine
     AddComponent(&m_sound, false);
     m_menuText.Load(kMatchMenuStrings, m_language);
 
+    m_params = params;
+    m_infoPlate = new CardInfoPlate(&m_menuText, m_gameCamera);
+    AddComponent(m_infoPlate, true);
+    m_roundPlate = new CardRoundPlate(&m_menuText, m_gameCamera);
+    AddComponent(m_roundPlate, true);
+    m_selectCallout = new CardButtonCallout(&m_menuText, m_gameCamera);
+    AddComponent(m_selectCallout, true);
+    m_tutorialArrow = new CardTutorialArrow(this);
+    AddComponent(m_tutorialArrow, true);
+
     m_pauseMenu = new PauseMenu(params.challenge ? PauseMenu::kContext_CardChallenge : PauseMenu::kContext_Cards, false);
     m_pauseMenu->SetFlag(false);
     AddComponent(m_pauseMenu, true);
@@ -118,6 +146,11 @@ CardGameManager::~CardGameManager() {
     CardGameCard::s_cardDepth = kCardDepth;
     TearDownMatch();
     FreeActionLists();
+    // The fades outlive a rebuild of the match; they go with the manager.
+    for (tbGameFlowTransitionFade*& fade : m_fades) {
+        delete fade;
+        fade = nullptr;
+    }
     for (tbRenderPass* pass : kHiddenPasses) pass->SetEnabled(true);
     RemoveComponent(&m_stateMachine);
     RemoveComponent(&m_sound);
@@ -242,12 +275,95 @@ void CardGameManager::TearDownMatch() {
         m_gemSweepTyper = nullptr;
     }
     DeleteText(m_gemSweepText);
+    for (tbAnimComponent*& poof : m_poofs) DeleteAnim(poof);
+    m_poofs.clear();
+    if (m_resultsPrompt) {
+        RemoveComponent(m_resultsPrompt);
+        delete m_resultsPrompt;
+        m_resultsPrompt = nullptr;
+    }
+    if (m_inspectPanel) {
+        RemoveComponent(m_inspectPanel);
+        delete m_inspectPanel;
+        m_inspectPanel = nullptr;
+    }
 }
 
 // ---- the frame --------------------------------------------------------------------------------
 
 void CardGameManager::Update(float dt) {
     m_frameStep = dt;
+    RefreshMatchTexts(false);
+
+    // The pause menu stops everything but itself.
+    const int32 state = m_stateMachine.GetState();
+    if (m_pauseMenu) {
+        const bool dialogueDone = DialogueManager::GetInstance().IsAtEnd();
+        m_pauseMenu->SetFlag(state >= kMatchStateTurnStart && state <= kMatchStateMove && !m_pauseBlocked &&
+                             dialogueDone && !m_abandoned);
+        if (m_pauseMenu->IsOpen()) {
+            if (!m_pausePaused && tbSoundManager::GetInstance().GetSceneCount() > 2)
+                tbSoundManager::GetInstance().GetScene(2)->SetPaused(true);
+            m_pausePaused = true;
+            m_pauseMenu->Update(dt);
+            return;
+        }
+        if (m_pausePaused && tbSoundManager::GetInstance().GetSceneCount() > 2)
+            tbSoundManager::GetInstance().GetScene(2)->SetPaused(false);
+        m_pausePaused = false;
+        if (m_pauseMenu->m_giveUpRequested) {
+            m_pauseMenu->m_giveUpRequested = false;
+            const int32 winner = m_isTwoPlayer ? 1 - m_currentPlayer : 1;
+            const bool busy = state == kMatchStateGemFlip || state == kMatchStateTransmuteHand ||
+                              state == kMatchStateBossPowerStrike || state == kMatchStateBossPowerEnd ||
+                              state == kMatchStateMove;
+            if (busy) {
+                // The move or power under way finishes; the next end of turn ends the match.
+                m_forfeitRequested = true;
+            } else {
+                m_abandoned = true;
+                CancelSelection();
+                m_forcedResult = winner;
+                m_nextState = kMatchStateResult;
+                m_stateMachine.SetState(kMatchStatePause);
+                UpdateComponents(0.0f);
+                return;
+            }
+        }
+    }
+
+    UpdateTableStars(dt);
+    m_sparkleBoost = std::max(0.0f, m_sparkleBoost - dt);
+    for (int32 i = 0; i < kSparkleCount; ++i) {
+        tbAnimComponent* sparkle = m_sparkles[i];
+        if (!sparkle) continue;
+        const bool running = sparkle->IsPlaying("sparkle") && sparkle->GetLoopsRemaining() != 0;
+        if (running) continue;
+        if (m_sparkleTimers[i] > 0.0f) {
+            m_sparkleTimers[i] -= dt;
+            if (m_sparkleTimers[i] <= 0.0f && m_sparkleBoost > 0.0f) {
+                sparkle->SetVisible(true);
+                sparkle->SetPosition(tbVector3(tbRandom::UnitF() * 40.0f - 20.0f, tbRandom::UnitF() * 20.0f - 10.0f, 2.0f));
+                if (sparkle->HasSequence("sparkle")) sparkle->PlaySequence("sparkle", 1, 1.0f, true);
+                sparkle->GetRenderObject().m_drawDepth = tbRandom::RangeF(-2.0f, 0.0f);
+            }
+        } else {
+            sparkle->SetVisible(false);
+            m_sparkleTimers[i] = 1.5f + tbRandom::UnitF() * 2.0f;
+        }
+    }
+    UpdateLighting();
+
+    // Holding select plays the match faster, except while it rebuilds or the prompt is up.
+    m_fastForward = m_fastAI = false;
+    const tbController* first = tbInput::GetControllerForPlayer(0);
+    if (first && state != kMatchStateFade && state != kMatchStateDeckEdit && !m_resultsPrompt) {
+        const bool held = first->ActionHeldTime("select") > 0.0f ||
+                          (Game::IsRelicQuickSelect() && first->ActionHeldTime("buttonR") > 0.0f);
+        m_fastForward = m_fastAI = held;
+    }
+    if (m_fastForward) dt *= 2.0f;
+
     if (m_gameCamera) {
         if (!m_cameraTween.IsDone()) {
             m_cameraTween.Update(dt);
@@ -259,9 +375,46 @@ void CardGameManager::Update(float dt) {
         m_tableLayers->SetCamera(m_gameCamera);
         m_tableLayers->Update(dt);
     }
+
+    // The cheat row rides with side 0's hand.
+    if (!m_cheatRowTween.IsDone()) m_cheatRowTween.Update(m_frameStep);
+    m_cheatRowBase = m_cheatRowFrom + (m_cheatRowTo - m_cheatRowFrom) * m_cheatRowTween.m_value;
+    if (m_extraMoves > 0 || CountCheatCards() == 0)
+        m_cheatRowFrom = m_cheatRowTo = m_cheatRowBase = tbVector3(-17.8f, -16.0f, 0.5f);
+    for (int32 i = 0; i < kCheatSlots; ++i) {
+        CardGameCard* cheat = m_cheatCards[0][i];
+        if (!cheat) continue;
+        const tbVector3 at = CheatSlotPosition(i, 0);
+        cheat->SetPosition(at.x, at.y, at.z);
+    }
+
     m_boardEnv.Update(dt);
     tbRenderPass::SetScreenClearColor(0xFF000000u);
-    if (m_cursor) m_cursor->SetTarget(m_cursor->GetTarget());
+
+    if (m_cursor) {
+        m_cursor->UpdateMove(dt);
+        m_cursor->Animate(dt);
+    }
+    if ((state == kMatchStateChooseCell || state == kMatchStateTutorialHint) &&
+        !(m_stateMachine.IsStatePending() && m_stateMachine.GetPendingState() == kMatchStateTurnStart) && m_cursor) {
+        CardGameCard* card = m_handCursor >= 0 && m_handCursor < kHandSlots ? m_hands[m_currentPlayer][m_handCursor]
+                                                                             : nullptr;
+        const tbVector3 at = m_cursor->GetDrawPosition();
+        if (card && state == kMatchStateChooseCell && m_previewColumn < 0) {
+            card->SetPosition(at.x, at.y, at.z - 0.3f);
+            card->SetDepth(1.0f);
+        }
+        if (m_arrowActive) {
+            m_arrowActive->SetPosition(m_arrowMarkerShown ? at + tbVector3(0.0f, 0.0f, -0.59f)
+                                                          : tbVector3(0.0f, -50.0f, 0.0f));
+            const int32 owner = card ? card->GetBlock().owner : m_currentPlayer;
+            MenuAnim::SetPalette(m_arrowActive, owner == 0 ? CardGameCard::kPaletteSide0 : CardGameCard::kPaletteSide1);
+            m_arrowActive->SetAngle(m_entryX != 0 || m_entryY != 0
+                                        ? CardGameCard::ArrowRotation(DirectionOf(-m_entryX, -m_entryY), 0)
+                                        : 0.0f);
+        }
+    }
+
     for (int32 side = 0; side < kSides; ++side) {
         const int32 count = m_drawPiles[side].GetSize() + m_cardsInPlay[side];
         if (m_deckPiles[side]) {
@@ -273,27 +426,401 @@ void CardGameManager::Update(float dt) {
         }
         if (m_deckCountTexts[side]) m_deckCountTexts[side]->SetTextF("%i/%i", count, m_initialPileSize[side]);
     }
+    ProcessFinishedCards();
+    for (size_t i = 0; i < m_poofs.size();) {
+        tbAnimComponent* poof = m_poofs[i];
+        if (poof->GetLoopsRemaining() == 0) {
+            m_poofs.erase(m_poofs.begin() + long(i));
+            DeleteAnim(poof);
+        } else {
+            ++i;
+        }
+    }
     UpdateComponents(dt);
 }
 
 void CardGameManager::OnEnterState() {
-    if (m_stateMachine.GetState() != kMatchStateDeal) return;
-    // The deal's least form: the gems stand and the rocks lie on their cells at once.
-    for (int32 i = 0; i < m_gemSlotCount; ++i) {
-        if (m_gems[i].object) m_gems[i].object->SetVisible(true);
+    if (m_stateMachine.GetState() < kMatchStateResult) {
+        CardMatchFlow(*this).Enter();
+    } else {
+        CardMatchEnd(*this).Enter();
     }
-    for (int32 i = 0; i < int32(m_rockCount); ++i) CreateRock(i, false);
-    SaveBoardSnapshot();
 }
 
 void CardGameManager::UpdateState() {
-    static bool s_told = false;
-    if (m_stateMachine.GetState() == kMatchStateDeal)
-        tbLogOnce(s_told, "CardGameManager: the deal, the turns and the match's end are not built yet; the match "
-                          "holds at its deal\n");
+    m_frameTime = m_stateMachine.GetDeltaTime();
+    const int32 state = m_stateMachine.GetState();
+    if (state >= kMatchStateTurnStart && state <= kMatchStateMove) {
+        m_matchTime += m_frameTime;
+        m_turnTime += m_frameTime;
+    }
+    if (m_selectCallout) m_selectCallout->ShowCallout(state != kMatchStateInspect && state >= kMatchStateTurnStart &&
+                                                      state < kMatchStateResult);
+    if (state < kMatchStateResult) {
+        CardMatchFlow(*this).Update();
+    } else {
+        CardMatchEnd(*this).Update();
+    }
+    UpdateCoinTrail();
 }
 
-void CardGameManager::OnExitState() {}
+void CardGameManager::OnExitState() {
+    if (m_stateMachine.GetPreviousState() < kMatchStateResult) {
+        CardMatchFlow(*this).Exit();
+    } else {
+        CardMatchEnd(*this).Exit();
+    }
+}
+
+// ---- presentation -------------------------------------------------------------------------------
+
+int32 CardGameManager::TitleRibbonPieces(f32 width) {
+    if (width <= 11.0f) return 0;
+    return std::min(int32(std::ceil((width - 11.0f) / 3.2f)), kRibbonPieces - 1) + 1;
+}
+
+int32 CardGameManager::GemSweepPieces(f32 width) {
+    const int32 steps = width > 6.0f ? std::min(int32(std::ceil((width - 6.0f) / 3.2f)), kRibbonPieces - 1) + 1 : 0;
+    return std::max(steps, 4);
+}
+
+tbVector3 CardGameManager::CheatSlotPosition(int32 index, int32 layer) const {
+    tbVector3 at(m_cheatRowBase.x + 2.8f * f32(index), m_cheatRowBase.y, m_cheatRowBase.z + f32(1 - layer) * 0.1f);
+    const int32 s = m_cheatCursor, n = CountCheatCards();
+    if (s < 1) {
+        at.z += 0.2f * f32(index);
+    } else if (s == n - 1) {
+        at.z -= 0.2f * f32(index);
+    } else if (index == 1) {
+        at.z -= 0.2f;
+    }
+    return at;
+}
+
+void CardGameManager::StartGemFlash() {
+    m_gemFlash = true;
+    m_gemFlashTween.Start(kTweenCurve_OutQuad, 0.2f);
+    m_gemFlashTimer = 0.6f;
+}
+
+void CardGameManager::UpdateLighting() {
+    if (!m_gemFlash) return;
+    if (m_gemFlashTimer > 0.0f) {
+        m_gemFlashTween.Update(m_frameStep);
+        m_gemFlashTimer -= m_frameStep;
+        const f32 a = 1.0f - m_gemFlashTween.m_value;
+        const uint32 r = uint32(std::floor(255.0f * a));
+        const uint32 g = uint32(int32(std::floor(55.0f * a)) - 56) & 0xFFu;
+        ControllerLight::SetColorAll(0xFF000000u + (r << 16) + (g << 8) + r, ControllerLight::kPriority_Normal);
+        return;
+    }
+    m_gemFlash = false;
+    ControllerLight::SetColorAll(m_currentPlayer == 1 ? kSide1Light : kCardGameLight, ControllerLight::kPriority_Normal);
+}
+
+void CardGameManager::RefreshMatchTexts(bool force) {
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    if (!force && language == m_language) return;
+    m_language = language;
+    m_menuText.Release();
+    m_menuText.Load(kMatchMenuStrings, language);
+    if (m_infoPlate) m_infoPlate->RefreshInfoPlate();
+    if (m_roundPlate) m_roundPlate->RefreshRoundPlate();
+    if (m_selectCallout) m_selectCallout->RefreshCallout();
+    if (m_inspectPanel) m_inspectPanel->Refresh();
+    if (m_gemSweepText) {
+        const char* text = m_menuText.GetString("card_gemsweep");
+        m_gemSweepText->SetText(text ? text : "");
+        m_gemSweepText->SetVisible(false);
+        const int32 pieces = GemSweepPieces(m_gemSweepText->GetTextWidth());
+        m_introBarPieces = pieces;
+        for (int32 side = 0; side < kSides; ++side) {
+            for (int32 i = 0; i < kRibbonPieces; ++i) {
+                if (m_introBarExtensions[side][i] && i >= pieces) m_introBarExtensions[side][i]->SetVisible(false);
+            }
+        }
+    }
+    LayoutTitleRibbon();
+}
+
+void CardGameManager::FormatMatchTitle(char* text, size_t size) const {
+    if (m_turnLimit > 0) {
+        const char* format = m_menuText.GetString("card_match_turnlimit");
+        TextFormat::Format(text, size, format ? format : "", {m_turnLimit});
+    } else {
+        const char* format = m_menuText.GetString("card_match");
+        TextFormat::Format(text, size, format ? format : "", {m_sideNames[0].c_str(), m_sideNames[1].c_str()});
+    }
+}
+
+const char* CardGameManager::GetBannerText() const { return m_matchTitleText ? m_matchTitleText->GetText() : ""; }
+
+void CardGameManager::LayoutTitleRibbon() {
+    if (!m_matchTitleText) return;
+    const f32 width = m_matchTitleText->GetTextWidth();
+    m_bannerBarPieces = TitleRibbonPieces(width);
+    m_bannerBundle = m_matchTitleText->GetTextHeight() >= 3.6f ? "menus/textRibbonTall.anb" : kManagerCarder;
+    const f32 y = m_matchTitleText->GetPosition().y;
+    for (int32 side = 0; side < kSides; ++side) {
+        const f32 mirror = side == 0 ? -1.0f : 1.0f;
+        DeleteAnim(m_bannerBars[side]);
+        tbAnimComponent* end = MakeAnim(m_bannerBundle, "textBarIntro", tbVector3(0.0f, y, -6.0f), -5.0f);
+        end->SetScale(tbVector3(mirror, 1.0f, 1.0f));
+        end->SetVisible(false);
+        m_bannerBars[side] = end;
+        for (int32 i = 0; i < kRibbonPieces; ++i) {
+            DeleteAnim(m_bannerBarExtensions[side][i]);
+            if (i >= m_bannerBarPieces) continue;
+            tbAnimComponent* piece =
+                MakeAnim(m_bannerBundle, "textBarExtensionIntro", tbVector3(0.0f, y, -6.0f), -5.0f);
+            piece->SetScale(tbVector3(mirror, 1.0f, 1.0f));
+            piece->SetVisible(false);
+            m_bannerBarExtensions[side][i] = piece;
+        }
+    }
+}
+
+void CardGameManager::SetBoardVisible(bool show) {
+    for (CellFrame& frame : m_cellFrames) {
+        if (frame.piece) frame.piece->SetVisible(show);
+        for (tbAnimComponent* peg : frame.pegs) {
+            if (peg) peg->SetVisible(show);
+        }
+        for (tbAnimComponent* strip : frame.strips) {
+            if (strip) strip->SetVisible(show);
+        }
+    }
+    if (m_tableLayers) {
+        for (int32 i = 0; i < int32(m_tableLayers->GetLayerCount()); ++i) m_tableLayers->SetLayerVisible(i, show);
+    }
+    for (int32 i = 0; i < kTableStarSlots; ++i) {
+        if (m_tableStars[i]) m_tableStars[i]->SetVisible(show && !(m_tableStarPhases[i] >= 51 && m_tableStarPhases[i] <= 54));
+    }
+    for (int32 i = 0; i < m_pitCount; ++i) {
+        if (m_pits[i].object) m_pits[i].object->SetVisible(show);
+    }
+}
+
+void CardGameManager::ShowCellInfo() {
+    if (!m_inspectPanel) return;
+    const int32 x = m_cursorX, y = m_cursorY;
+    const CardGameCard* card = IsCell(x, y) ? GetCell(x, y) : nullptr;
+    if (card && !card->IsRock()) {
+        m_inspectPanel->ShowCard(card->GetCardId(), card->GetCardId(), card->GetBlock().owner, false);
+        return;
+    }
+    int32 code = -1;
+    if (m_stateMachine.GetPreviousState() == kMatchStateChoosePrize) {
+        code = -1;
+    } else if (card && card->IsRock()) {
+        code = CardGameCard::kId_Rock;
+    } else if (FindOpenPit(x, y, false) >= 0) {
+        code = CardGameCard::kId_Pit;
+    } else if (IsGemSlotPosition(x, y)) {
+        code = CardGameCard::kId_GemSquare;
+    } else if (IsCell(x, y) && m_boardLayout[Cell(x, y)] == kCardCell_Edge) {
+        code = CardGameCard::kId_Graveyard;
+    } else if (IsCell(x, y)) {
+        code = CardGameCard::kId_Active;
+    }
+    m_inspectPanel->ShowCard(code, code, 0, false);
+}
+
+void CardGameManager::CancelSelection() {
+    RestoreBoardSnapshot();
+    m_boardPick = false;
+    if (m_handCursor >= 0 && m_handCursor < kHandSlots && m_currentPlayer >= 0 && m_currentPlayer < kSides) {
+        if (CardGameCard* card = m_hands[m_currentPlayer][m_handCursor]) {
+            const tbVector3 at = CardHandToWorld(m_handCursor, m_currentPlayer, 1);
+            card->SetPosition(at.x, at.y, at.z);
+            card->SetDepth(kCardDepth);
+        }
+    }
+    m_handCursor = -1;
+    m_cheatCursor = -1;
+    if (m_matchTitleText) m_matchTitleText->SetVisible(false);
+    RestoreBoardSnapshot();
+    if (m_infoPlate) {
+        m_infoPlate->SetInfoMessage(nullptr, nullptr);
+        m_infoPlate->SetInfoText(nullptr, nullptr);
+        m_infoPlate->ClosePlate();
+    }
+    m_previewColumn = -1;
+    UpdateGemHud(true, true);
+    if (m_wallBlock) m_wallBlock->SetVisible(false);
+    if (m_arrowBlock) m_arrowBlock->SetVisible(false);
+    if (m_arrowEmpty) m_arrowEmpty->SetVisible(false);
+}
+
+int32 CardGameManager::CountCheatCards() const {
+    if (m_extraMoves > 0) return 0;
+    int32 count = 0;
+    for (const CardGameCard* card : m_cheatCards[0]) count += card ? 1 : 0;
+    return count;
+}
+
+void CardGameManager::HandCursorInput(const tbController* controller, int32 side) {
+    if (!controller) controller = TurnController();
+    if (!controller || side < 0 || side >= kSides) return;
+    const int32 n = side == 0 ? CountCheatCards() : 0;
+    const int32 oldSlot = m_handCursor, oldCheat = m_cheatCursor;
+    const auto filled = [&](int32 slot) { return slot >= 0 && slot < kHandSlots && m_hands[side][slot]; };
+    int32 top = -1, bottom = -1;
+    for (int32 slot = 0; slot < kHandSlots; ++slot) {
+        if (!filled(slot)) continue;
+        if (top < 0) top = slot;
+        bottom = slot;
+    }
+    const auto openRow = [&]() {
+        m_cheatCursor = n == 3 ? 1 : 0;
+        PlaySound(705);
+        m_cheatRowFrom = m_cheatRowBase;
+        m_cheatRowTo = tbVector3(-17.5f, -8.8f, 0.5f);
+        m_cheatRowTween.Start(kTweenCurve_OutQuad, 0.4f);
+    };
+    const auto closeRow = [&](int32 slot) {
+        m_cheatCursor = -1;
+        PlaySound(705);
+        m_cheatRowFrom = m_cheatRowBase;
+        m_cheatRowTo = tbVector3(-17.8f, -12.0f, 0.5f);
+        m_cheatRowTween.Start(kTweenCurve_OutQuad, 0.4f);
+        m_handCursor = slot;
+    };
+    const auto step = [&](int32 delta) {
+        int32 slot = m_handCursor < 0 ? 0 : m_handCursor;
+        for (int32 tries = 0; tries < kHandSlots; ++tries) {
+            slot = (slot + delta + kHandSlots) % kHandSlots;
+            if (filled(slot)) {
+                if (slot != m_handCursor) PlaySound(705);
+                m_handCursor = slot;
+                return;
+            }
+        }
+    };
+    if (controller->ActionPressed("up") > 0.0f) {
+        if (m_cheatCursor >= 0) {
+            closeRow(bottom);
+        } else if (n > 0 && m_handCursor == top) {
+            openRow();
+        } else {
+            step(-1);
+        }
+    } else if (controller->ActionPressed("down") > 0.0f) {
+        if (m_cheatCursor >= 0) {
+            closeRow(top);
+        } else if (n > 0 && m_handCursor == bottom) {
+            openRow();
+        } else {
+            step(1);
+        }
+    } else if (m_cheatCursor >= 0 && n > 0) {
+        if (controller->ActionPressed("left") > 0.0f) {
+            m_cheatCursor = (m_cheatCursor + n - 1) % n;
+            PlaySound(705);
+        } else if (controller->ActionPressed("right") > 0.0f) {
+            m_cheatCursor = (m_cheatCursor + 1) % n;
+            PlaySound(705);
+        }
+    }
+    if (m_handCursor == oldSlot && m_cheatCursor == oldCheat) return;
+    if (!m_cursor) return;
+    if (m_cheatCursor >= 0) {
+        m_cursor->MoveTo(CheatSlotPosition(m_cheatCursor, 2), false);
+        if (m_inspectPanel && m_cheatCards[0][m_cheatCursor])
+            m_inspectPanel->ShowCard(m_cheatCards[0][m_cheatCursor]->GetCardId(), 0, 0, false);
+    } else if (m_handCursor >= 0) {
+        m_cursor->MoveTo(CardHandToWorld(m_handCursor, side, 4), false);
+        if (m_inspectPanel && filled(m_handCursor))
+            m_inspectPanel->ShowCard(m_hands[side][m_handCursor]->GetCardId(), 0, side, false);
+    }
+}
+
+int32 CardGameManager::NextFinalBossPower() {
+    constexpr int32 kLightning = 4;
+    if (m_finalBossPowerCount > 0 && m_bossAttack == kLightning && m_finalBossLastDrawn != kLightning)
+        return m_finalBossLastDrawn;
+    if (m_finalBossPowerIndex >= m_finalBossPowerCount) {
+        const int32 last = m_finalBossPowerCount == 3 ? m_finalBossPowers[2] : 0;
+        if (m_finalBossFirstList) {
+            m_finalBossPowers[0] = (tbRandom::Next() % 2u) == 0 ? 2 : 3;
+            m_finalBossPowers[1] = kLightning;
+            m_finalBossPowers[2] = 1;
+            m_finalBossFirstList = false;
+        } else {
+            do {
+                m_finalBossPowers[0] = 1;
+                m_finalBossPowers[1] = 2;
+                m_finalBossPowers[2] = 3;
+                for (int32 i = 2; i > 0; --i) std::swap(m_finalBossPowers[i], m_finalBossPowers[tbRandom::Next() % uint32(i + 1)]);
+            } while (last != 0 && m_finalBossPowers[0] == last);
+        }
+        m_finalBossPowerCount = 3;
+        m_finalBossPowerIndex = 0;
+    }
+    m_finalBossLastDrawn = m_finalBossPowers[m_finalBossPowerIndex++];
+    return m_finalBossLastDrawn;
+}
+
+const tbController* CardGameManager::TurnController() const {
+    return tbInput::GetControllerForPlayer(m_isTwoPlayer ? 0 : m_currentPlayer);
+}
+
+void CardGameManager::RespawnTableStar(int32 index) {
+    tbAnimComponent* star = m_tableStars[index];
+    if (!star) return;
+    static constexpr f32 kQuadrants[4][2] = {{-9.6f, 9.6f}, {9.6f, 9.6f}, {-9.6f, -9.6f}, {9.6f, -9.6f}};
+    const int32 q = int32(tbRandom::Next() % 4u);
+    star->SetPosition(tbVector3(kQuadrants[q][0] + tbRandom::RangeF(-3.5f, 3.5f),
+                                kQuadrants[q][1] + tbRandom::RangeF(-3.5f, 3.5f), 24.5f));
+    star->GetRenderObject().m_drawDepth = tbRandom::RangeF(15.0f, 22.0f);
+}
+
+void CardGameManager::UpdateTableStars(f32 dt) {
+    if (!m_isCardiaTable) return;
+    const bool layerShown = m_tableLayers && m_tableLayers->GetLayerCount() > 0 && m_tableLayers->IsLayerVisible(0);
+    for (int32 i = 0; i < kTableStarSlots; ++i) {
+        tbAnimComponent* star = m_tableStars[i];
+        if (!star) continue;
+        int32& phase = m_tableStarPhases[i];
+        star->SetVisible(layerShown && !(phase >= 51 && phase <= 54));
+        m_tableStarTimers[i] -= dt;
+        if (m_tableStarTimers[i] >= 0.0f) continue;
+        if (phase >= 41 && phase <= 49) RespawnTableStar(i);
+        m_tableStarSpeeds[i] = 0.0f;
+        phase = int32(tbRandom::Next() % 100u);
+        m_tableStarTimers[i] = 2.0f + tbRandom::UnitF() * 8.0f;
+        if (phase >= 71 && phase <= 79) RespawnTableStar(i);
+        if (phase >= 31 && phase <= 49) {
+            m_tableStarTimers[i] = tbRandom::RangeF(1.0f, 3.0f);
+            m_tableStarSpeeds[i] = tbRandom::RangeF(0.1f, 0.3f);
+        }
+    }
+}
+
+void CardGameManager::UpdateCoinTrail() {
+    if (m_extraMoves <= 0 || !m_coin) return;
+    m_coinTween.Update(m_frameTime);
+    m_coin->SetPosition(m_coinFrom + (m_coinTo - m_coinFrom) * m_coinTween.m_value);
+    DebrisEffect::SpawnRandomPiece(&m_boardEnv, m_coin->GetPosition(), 0.0f);
+}
+
+void CardGameManager::ProcessFinishedCards() {
+    // Board actions hold card pointers while a move plays; dealt cards go back to their piles
+    // at the match's end, so only the board's own gone cards are deleted here.
+    if (!m_actionLists.empty()) return;
+    std::vector<CardGameCard*> gone;
+    for (CardGameCard* card : m_matchCards) {
+        if (card->GetState() != CardGameCard::kState_Gone) continue;
+        if (IsInHand(card) || IsOnBoard(card) || card == m_prizeCardObject) continue;
+        if (std::find(m_drawnCards.begin(), m_drawnCards.end(), card) != m_drawnCards.end()) continue;
+        bool cheat = false;
+        for (const auto& row : m_cheatCards) {
+            for (const CardGameCard* c : row) cheat = cheat || c == card;
+        }
+        if (!cheat) gone.push_back(card);
+    }
+    for (CardGameCard* card : gone) DeleteCard(card);
+}
 
 // ---- turn steps -------------------------------------------------------------------------------
 
@@ -326,12 +853,17 @@ void CardGameManager::EndTurn(bool keepLooks) {
         m_nextPlayer = previous;
     }
 
-    const bool validMove = HasValidMove(m_nextPlayer);
+    // The model decides as the computer sees the board; the real rules have the last word, so
+    // that no side is ever left with a turn it cannot play.
+    BuildBoardModel(m_nextPlayer);
+    CardGameAI model(m_boardModel);
+    const bool validMove = model.HasAnyMove(m_boardModel.hands[0]) && HasValidMove(m_nextPlayer);
     const bool centreFull = IsCentreFull();
     bool handEmpty = true;
     for (const CardGameCard* card : m_hands[m_nextPlayer]) handEmpty = handEmpty && !card;
     m_endNoMoves = m_endCenterFull = m_endTurnLimit = false;
-    if (m_forceEnd) {
+    if (m_forfeitRequested) {
+        m_forcedResult = m_isTwoPlayer ? 1 - m_currentPlayer : 1;
         m_nextState = kMatchStateResult;
     } else if (!validMove || centreFull) {
         m_nextState = kMatchStateResult;
@@ -879,25 +1411,29 @@ CardPiece CardGameManager::PopDrawPile(int32 player) {
     return piece;
 }
 
+CardGameCard* CardGameManager::DrawInto(int32 player, int32 slot, f32 wait) {
+    const CardPiece piece = PopDrawPile(player);
+    if (piece.cardType == 0) return nullptr;
+    const CardGameCard::Placement placement = {piece.cardType, piece.deckSlot, player, piece.side, piece.fresh};
+    CardGameCard* card = CardGameCard::CreateForMatch(this, slot, placement, FancyAllowed(player));
+    if (!card) return nullptr;
+    card->m_pScreen = &m_boardEnv;
+    card->m_waitTime = wait;
+    card->GetBlock().m_locked = m_lockedHand && player == 1;
+    card->GetStateComponent().SetState(CardGameCard::kState_DrawnWaiting);
+    AddComponent(card, true);
+    m_matchCards.push_back(card);
+    m_drawnCards.push_back(card);
+    SetHand(player, slot, card);
+    return card;
+}
+
 int32 CardGameManager::DrawCards(int32 player) {
     if (player < 0 || player >= kSides) return 0;
     int32 drawn = 0;
     for (int32 slot = 0; slot < kHandSlots; ++slot) {
         if (m_hands[player][slot]) continue;
-        const CardPiece piece = PopDrawPile(player);
-        if (piece.cardType == 0) continue;
-        const CardGameCard::Placement placement = {piece.cardType, piece.deckSlot, player, piece.side, piece.fresh};
-        CardGameCard* card = CardGameCard::CreateForMatch(this, slot, placement, FancyAllowed(player));
-        if (!card) continue;
-        card->m_pScreen = &m_boardEnv;
-        card->m_waitTime = 0.5f * f32(drawn);
-        card->GetBlock().m_locked = m_lockedHand && player == 1;
-        card->GetStateComponent().SetState(CardGameCard::kState_DrawnWaiting);
-        AddComponent(card, true);
-        m_matchCards.push_back(card);
-        m_drawnCards.push_back(card);
-        SetHand(player, slot, card);
-        ++drawn;
+        if (DrawInto(player, slot, 0.5f * f32(drawn))) ++drawn;
     }
     // The hand closes its gaps from the top.
     for (int32 slot = 0; slot < kHandSlots; ++slot) {
@@ -1073,6 +1609,159 @@ bool CardGameManager::IsCentreFull() const {
         if (!m_board[i] && FindOpenPit(i % kCardBoardSize, i / kCardBoardSize, false) < 0) return false;
     }
     return any;
+}
+
+// ---- the computer opponent ----------------------------------------------------------------------
+
+void CardGameManager::BuildBoardModel(int32 player) {
+    CardBoardModel& model = m_boardModel;
+    model = CardBoardModel();
+    model.minX = m_boardMinX;
+    model.minY = m_boardMinY;
+    model.maxX = m_boardMaxX;
+    model.maxY = m_boardMaxY;
+    for (int32 y = 0; y < kCardBoardSize; ++y) {
+        for (int32 x = 0; x < kCardBoardSize; ++x) {
+            const int32 word = m_boardLayout[Cell(x, y)];
+            uint8 kind = CardBoardModel::kSlot_None;
+            if (word == kCardCell_Empty) {
+                kind = CardBoardModel::kSlot_Place;
+            } else if (word == kCardCell_Edge) {
+                kind = CardBoardModel::kSlot_Graveyard;
+            } else if (word != kCardCell_None) {
+                // The board's set-up turns every other word into no cell.
+                tbLog("unexpected board slot at %d and %d\n", x, y);
+            }
+            model.slotKinds[Cell(x, y)] = kind;
+            const CardGameCard* card = m_board[Cell(x, y)];
+            if (!card) continue;
+            if (card->IsRock()) {
+                model.rockMask |= CardBoardModel::Bit(x, y);
+                continue;
+            }
+            uint32 cellWord = card->AICellWord();
+            if (cellWord && card->GetBlock().owner != player) cellWord |= CardBoardModel::kWord_Other;
+            model.cells[Cell(x, y)] = cellWord;
+        }
+    }
+    for (int32 i = 0; i < m_gemSlotCount; ++i) {
+        if (m_gems[i].x >= 0 && m_gems[i].y >= 0) model.gemMask |= CardBoardModel::Bit(m_gems[i].x, m_gems[i].y);
+    }
+    model.lastX = uint8(m_lastPlacedX < 0 ? 0xFF : m_lastPlacedX);
+    model.lastY = uint8(m_lastPlacedY < 0 ? 0xFF : m_lastPlacedY);
+    for (int32 i = 0; i < m_pitCount; ++i) {
+        if (!m_pits[i].covered && m_pits[i].x >= 0) model.pitMask |= CardBoardModel::Bit(m_pits[i].x, m_pits[i].y);
+    }
+    for (int32 side = 0; side < kSides; ++side) {
+        const int32 owner = side == 0 ? player : 1 - player;
+        for (int32 slot = 0; slot < kHandSlots; ++slot) {
+            const CardGameCard* card = owner >= 0 && owner < kSides ? m_hands[owner][slot] : nullptr;
+            uint32 word = card ? card->AICellWord() : 0;
+            if (word && side == 1) word |= CardBoardModel::kWord_Other;
+            model.hands[side][slot] = word;
+        }
+    }
+}
+
+const CardMovesListItem* CardGameManager::NextListedMove(int32 list, int32& counter) const {
+    ++counter;
+    if (!g_cardData.IsLoaded() || list < 0 || list >= g_cardData.GetMovesListCount()) return nullptr;
+    const CardMovesList& moves = g_cardData.GetMovesList(list);
+    if (counter < 0 || counter >= moves.m_moveCount) return nullptr;
+    const int32 item = moves.firstItem + counter;
+    if (item < 0 || item >= g_cardData.GetMovesListItemCount()) return nullptr;
+    return &g_cardData.GetMovesListItem(item);
+}
+
+bool CardGameManager::IsComputerSide(int32 side) const {
+    return m_computerPlays && side >= 0 && side < kSides && m_sideController[side] != 0;
+}
+
+bool CardGameManager::IsLegalMove(int32 player, const CardAIMove& move) {
+    if (player < 0 || player >= kSides || move.handSlot < 0 || move.handSlot >= kHandSlots) return false;
+    if (move.type < 0 || move.type > CardGameAI::kType_Place || !m_hands[player][move.handSlot]) return false;
+    const int32 savedSlot = m_handCursor, savedPlayer = m_currentPlayer;
+    const int32 savedX = m_cursorX, savedY = m_cursorY, savedEx = m_entryX, savedEy = m_entryY;
+    m_currentPlayer = player;
+    m_handCursor = move.handSlot;
+    m_cursorX = move.x;
+    m_cursorY = move.y;
+    m_entryX = m_entryY = 0;
+    if (move.type < CardGameAI::kType_Place) {
+        int32 dx, dy;
+        DirectionVector(move.type, &dx, &dy);
+        m_entryX = -dx;
+        m_entryY = -dy;
+    }
+    // A push needs a card to push; a placement an open cell the card may stand on.
+    const bool target = GetCell(move.x, move.y) != nullptr || !InBounds(move.x, move.y);
+    const bool legal = InBounds(move.x, move.y) && (move.type == CardGameAI::kType_Place) != target &&
+                       TestPlacement() == kPlaceOk;
+    m_handCursor = savedSlot;
+    m_currentPlayer = savedPlayer;
+    m_cursorX = savedX;
+    m_cursorY = savedY;
+    m_entryX = savedEx;
+    m_entryY = savedEy;
+    return legal;
+}
+
+void CardGameManager::DecideComputerMove() {
+    const int32 player = m_currentPlayer;
+    m_computerReady = false;
+    if (m_battleIndex >= 0 && player == 0 && m_sideController[0] == 0) return;
+    CardAIMove move = {0, 0, 0, CardGameAI::kType_None, false};
+    bool decided = false;
+    if (m_opponentMovesList >= 0) {
+        const CardMovesListItem* item = NextListedMove(m_opponentMovesList, m_opponentMoveCounter);
+        if (!item) {
+            tbLog("CardGameManager: the scripted moves of move list %d have run out; the computer searches\n",
+                  m_opponentMovesList);
+        } else if (!IsLegalMove(player, item->Get())) {
+            tbLog("CardGameManager: scripted move %d of move list %d is not legal on this board; the computer "
+                  "searches\n",
+                  m_opponentMoveCounter, m_opponentMovesList);
+        } else {
+            move = item->Get();
+            decided = true;
+        }
+    }
+    if (!decided) {
+        const CardAIRecord* profile = &CardGameAI::DefaultProfile();
+        const int32 index = m_sideController[player];
+        if (m_battleIndex >= 0 && g_cardData.IsLoaded()) {
+            const CardBattleRecord& battle = g_cardData.GetBattle(m_battleIndex);
+            const bool replay = g_saveSlot.uGameCompleteCount > 0 && battle.replayProfile != 0;
+            const int32 ai = replay ? battle.replayProfile : battle.opponentProfile;
+            if (ai > 0 && ai < g_cardData.GetAICount()) profile = &g_cardData.GetAI(ai);
+        } else if (index > 0 && g_cardData.IsLoaded() && index < g_cardData.GetAICount()) {
+            profile = &g_cardData.GetAI(index);
+        }
+        CardGameAI ai(m_boardModel);
+        move = ai.ChooseMove(*profile, &m_matchRandom, m_aiParam);
+        if (move.type != CardGameAI::kType_None && !IsLegalMove(player, move)) {
+            // The model's rules are simpler than the board's; a move they allow that the board
+            // refuses gives way to the first move the board allows.
+            tbLog("CardGameManager: the computer's move (%d, %d, %d) is refused by the board; it plays another\n",
+                  move.x, move.y, move.type);
+            move.type = CardGameAI::kType_None;
+            for (int32 slot = 0; slot < kHandSlots && move.type == CardGameAI::kType_None; ++slot) {
+                for (int32 y = m_boardMinY; y < m_boardMaxY && move.type == CardGameAI::kType_None; ++y) {
+                    for (int32 x = m_boardMinX; x < m_boardMaxX && move.type == CardGameAI::kType_None; ++x) {
+                        for (int32 type = 0; type <= CardGameAI::kType_Place; ++type) {
+                            const CardAIMove candidate = {slot, x, y, type, false};
+                            if (!IsLegalMove(player, candidate)) continue;
+                            move = candidate;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    m_computerMove = move;
+    m_computerReady = true;
+    m_thinkDelay = m_fastAI ? 0.1f : 0.3f;
 }
 
 // ---- moves ------------------------------------------------------------------------------------

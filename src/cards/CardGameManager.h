@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "anim/tbTween.h"
 #include "cards/CardBoardAction.h"
+#include "cards/CardBoardModel.h"
 #include "cards/CardDataFormat.h"
 #include "cards/CardMatchParams.h"
 #include "cards/CardPiece.h"
@@ -21,12 +23,20 @@
 #include "world/tbEnv.h"
 
 class tbAnimComponent;
+class tbController;
 class tbGameCamera;
+class tbGameFlowTransitionFade;
 class tbLayerManager;
 class tbTextComponent;
+class CardButtonCallout;
 class CardCursor;
 class CardGameCard;
+class CardInfoPanel;
+class CardInfoPlate;
 class CardMatchSetup;
+class CardResultsPrompt;
+class CardRoundPlate;
+class CardTutorialArrow;
 class PauseMenu;
 class TextColorCycle;
 
@@ -196,6 +206,9 @@ public:
     /// The front entry of a side's pile; card type 0 when the pile is empty.
     CardPiece PopDrawPile(int32 player);
     int32 DrawCards(int32 player);
+    /// Deals the front card of a side's pile into a hand slot after `wait` seconds; null when
+    /// the pile is empty.
+    CardGameCard* DrawInto(int32 player, int32 slot, f32 wait);
     void ClearBoard(int32 what);
     CardGameCard* ReplaceCard(CardGameCard* card, int32 newCardId, int32 newOwner);
     void SaveBoardSnapshot();
@@ -221,8 +234,50 @@ public:
     tbVector3 CardCellToWorld(int32 x, int32 y, int32 layer) const;
     static tbVector3 CardHandToWorld(int32 slot, int32 side, int32 layer);
     static tbVector3 DeckPilePosition(int32 side);
+    tbVector3 CheatSlotPosition(int32 index, int32 layer) const;
     void UpdateGemHud(bool animateLoss, bool animateGain);
     bool FancyAllowed(int32 side) const;
+
+    // Presentation.
+    /// Extension pieces of the title ribbon for a title this wide: none up to 11 units, then
+    /// one more than the 3.2-unit steps that cover the width beyond 11, at most 16.
+    static int32 TitleRibbonPieces(f32 width);
+    /// Pieces of the gem-sweep ribbon: the same covering rule beyond 6 units, at least 4.
+    static int32 GemSweepPieces(f32 width);
+    void StartGemFlash();
+    void UpdateLighting();
+    void RefreshMatchTexts(bool force);
+    /// The title of the match: the turn limit when it has one, else the two sides' names.
+    void FormatMatchTitle(char* text, size_t size) const;
+    void LayoutTitleRibbon();
+    void SetBoardVisible(bool show);
+    void ShowCellInfo();
+    void CancelSelection();
+    /// The hand and cheat-row cursor of the current side (or of `side` while inspecting).
+    void HandCursorInput(const tbController* controller, int32 side);
+    int32 CountCheatCards() const;
+    int32 NextFinalBossPower();
+    const tbController* TurnController() const;
+    void RespawnTableStar(int32 index);
+    void UpdateTableStars(f32 dt);
+    void UpdateCoinTrail();
+    void ProcessFinishedCards();
+
+    // The computer opponent.
+    void BuildBoardModel(int32 player);
+    /// Chooses the current side's move, scripted or searched, and makes the computer ready.
+    void DecideComputerMove();
+    /// Advances `counter` and returns that item of a move list; null past its end.
+    const CardMovesListItem* NextListedMove(int32 list, int32& counter) const;
+    /// The move would pass the rules on the real board for `player`.
+    bool IsLegalMove(int32 player, const CardAIMove& move);
+    const CardBoardModel& GetBoardModel() const { return m_boardModel; }
+    const CardAIMove& GetComputerMove() const { return m_computerMove; }
+    bool IsComputerReady() const { return m_computerReady; }
+    f32 GetThinkDelay() const { return m_thinkDelay; }
+    bool IsComputerSide(int32 side) const;
+    int32 GetComputerStepCount() const { return m_computerStepCount; }
+    uint8 GetComputerStep(int32 index) const { return m_computerSteps[index]; }
 
     // What the rules, the tests and the screen read.
     int32 GetState() const { return m_stateMachine.GetState(); }
@@ -292,6 +347,39 @@ public:
     int32 GetSideOutOfCards() const { return m_sideOutOfCards; }
     bool HasBattleRecord() const { return m_battleIndex >= 0; }
     bool WasBattleWonBefore() const { return m_battleWonBefore; }
+    CardInfoPlate* GetInfoPlate() const { return m_infoPlate; }
+    CardRoundPlate* GetRoundPlate() const { return m_roundPlate; }
+    CardButtonCallout* GetSelectCallout() const { return m_selectCallout; }
+    CardTutorialArrow* GetTutorialArrow() const { return m_tutorialArrow; }
+    CardResultsPrompt* GetResultsPrompt() const { return m_resultsPrompt; }
+    CardInfoPanel* GetInspectPanel() const { return m_inspectPanel; }
+    CardCursor* GetCursor() const { return m_cursor; }
+    int32 GetMatchResult() const { return m_matchResult; }
+    int32 GetForcedResult() const { return m_forcedResult; }
+    bool EndedByTurnLimit() const { return m_endTurnLimit; }
+    bool EndedWithNoMoves() const { return m_endNoMoves; }
+    bool EndedWithCentreFull() const { return m_endCenterFull; }
+    int32 GetTurnNumber() const { return m_turnNumber; }
+    int32 GetPlayerTurns(int32 side) const { return m_playerTurns[side]; }
+    int32 GetMoveCheck() const { return m_moveCheck; }
+    f32 GetRefuseShake() const { return m_refuseShake; }
+    bool IsFastForward() const { return m_fastForward; }
+    int32 GetMatchMoney() const { return m_matchMoney; }
+    int32 GetPicksAllowed() const { return m_picksAllowed; }
+    int32 GetPicksTaken() const { return m_picksTaken; }
+    int32 GetPrizeCard() const { return m_prizeCard; }
+    /// What the results prompt answered, and the coins it handed back.
+    int32 GetPromptChoice() const { return m_promptChoice; }
+    int32 GetPromptCoins() const { return m_promptCoins; }
+    int32 GetPromptCoinBit() const { return m_promptCoinBit; }
+    bool IsPauseBlocked() const { return m_pauseBlocked; }
+    const char* GetBannerText() const;
+    tbAnimComponent* GetBannerBar(int32 side) const { return m_bannerBars[side]; }
+    tbAnimComponent* GetBannerExtension(int32 side, int32 index) const { return m_bannerBarExtensions[side][index]; }
+    tbAnimComponent* GetArrowMarker() const { return m_arrowActive; }
+    int32 GetGemsShown(int32 side) const { return m_gemsShown[side]; }
+    /// Seconds left of the sparkle boost after a gem sweep.
+    f32 GetSparkleBoost() const { return m_sparkleBoost; }
 
     /// The selection the turn input tests: hand slot, cursor cell and entry side.
     int32 m_handCursor = -1;
@@ -318,6 +406,9 @@ public:
 
 private:
     friend class CardMatchSetup;
+    friend class CardMatchFlow;
+    friend class CardTurnInput;
+    friend class CardMatchEnd;
 
     static int32 Cell(int32 x, int32 y) { return x + kCardBoardSize * y; }
     bool InBounds(int32 x, int32 y) const;
@@ -492,13 +583,97 @@ private:
     bool m_endTurnLimit = false;
     int32 m_sideOutOfCards = -1;
     int32 m_forcedResult = -1;
-    bool m_forceEnd = false;
     f32 m_moveDelay = 0.0f;
     f32 m_movePause = 0.0f;
     int32 m_extraMoves = 0;
     bool m_boardPick = false;
     int32 m_playerTurns[kSides] = {};
     int32 m_turnNumber = -1;
+
+    // The computer opponent.
+    CardBoardModel m_boardModel;
+    CardAIMove m_computerMove = {0, 0, 0, 5, false};
+    bool m_computerReady = false;
+    f32 m_thinkDelay = 0.0f;
+    int32 m_opponentMoveCounter = -1;
+    uint8 m_computerSteps[24] = {};
+    int32 m_computerStepCount = 0;
+    int32 m_computerStepIndex = 0;
+    /// The hint move of the turn in a match with a hint list; type 5 when none applies.
+    CardMovesListItem m_hintMove = {0, 0, 0, 5, 0};
+
+    // The match display.
+    CardInfoPlate* m_infoPlate = nullptr;
+    CardRoundPlate* m_roundPlate = nullptr;
+    CardButtonCallout* m_selectCallout = nullptr;
+    CardTutorialArrow* m_tutorialArrow = nullptr;
+
+    // Turn input.
+    int32 m_moveCheck = 0;
+    f32 m_refuseShake = 0.0f;
+    f32 m_cursorIdleTime = 0.0f;
+    int32 m_inspectSide = 0;
+    bool m_inspectFromBoard = false;
+    CardInfoPanel* m_inspectPanel = nullptr;
+    f32 m_wiggle = 0.0f;
+
+    // The course of the match.
+    bool m_forfeitRequested = false;
+    bool m_pauseBlocked = false;
+    bool m_pausePaused = false;
+    f32 m_frameTime = 0.0f;
+    f32 m_matchTime = 0.0f;
+    f32 m_turnTime = 0.0f;
+    int32 m_dealStep = 0;
+    f32 m_dealClock = 0.0f;
+    int32 m_revealIndex = 0;
+    f32 m_revealDelay = 0.0f;
+    tbTween m_bannerTween;
+    tbTween m_gemSweepTween;
+    tbTween m_coinTween;
+    tbVector3 m_coinFrom;
+    tbVector3 m_coinTo;
+    tbTween m_cheatRowTween;
+    /// Short-lived poofs of the gems; deleted once played.
+    std::vector<tbAnimComponent*> m_poofs;
+
+    // The end of the match.
+    int32 m_matchMoney = 0;
+    int32 m_prizeCard = 0;
+    CardGameCard* m_prizeCardObject = nullptr;
+    int32 m_prizeDeckSlot = -1;
+    int32 m_picksAllowed = 0;
+    int32 m_picksTaken = 0;
+    f32 m_prizeBlink = 0.0f;
+    CellPos m_prizeTarget;
+    f32 m_clearDuration = 0.0f;
+    f32 m_cellClearTimes[kCardBoardCells] = {};
+    CardResultsPrompt* m_resultsPrompt = nullptr;
+    int32 m_promptChoice = 0;
+    int32 m_promptCoins = 0;
+    int32 m_promptCoinBit = -1;
+    /// The result was counted into the slot; a rebuilt match counts its own.
+    bool m_resultPaid = false;
+    tbGameFlowTransitionFade* m_fades[2] = {};
+    int32 m_fadeIndex = 0;
+    int32 m_fadeNextState = 0;
+    int32 m_fadeFrames = 0;
+    bool m_deckEditorOpen = false;
+    tbTween m_lightTween;
+    CardMatchParams m_params;
+
+    // Presentation.
+    bool m_fastForward = false;
+    bool m_gemFlash = false;
+    tbTween m_gemFlashTween;
+    f32 m_gemFlashTimer = 0.0f;
+    f32 m_sparkleBoost = 0.0f;
+    f32 m_tableStarSpeeds[kTableStarSlots] = {};
+    int32 m_finalBossPowers[3] = {};
+    int32 m_finalBossPowerCount = 0;
+    int32 m_finalBossPowerIndex = 0;
+    bool m_finalBossFirstList = true;
+    int32 m_finalBossLastDrawn = 0;
 
     // The move being carried out.
     CardMove m_move;

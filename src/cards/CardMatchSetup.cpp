@@ -20,7 +20,6 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
-#include "framework/TextFormat.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnvLevelEnd.h"
 #include "math/tbRandom.h"
@@ -70,12 +69,6 @@ f32 ScreenLayoutOffsetY() {
     tbVector3 offset;
     tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
     return offset.y;
-}
-
-/// The number of `step`-wide steps that cover `width` beyond `base`, at most `cap`.
-int32 StepsBeyond(f32 width, f32 base, f32 step, int32 cap) {
-    if (width <= base) return 0;
-    return std::min(int32(std::ceil((width - base) / step)), cap);
 }
 
 }  // namespace
@@ -169,12 +162,34 @@ void CardMatchSetup::Reset() {
     m.m_battleWonBefore = false;
     m.m_turnLimit = 0;
     m.m_opponentMovesList = m.m_playerHintMovesList = -1;
-    m.m_playerHintMoveIndex = 0;
+    // Both move lists advance their counter before reading, so they start one before the first item.
+    m.m_playerHintMoveIndex = m.m_opponentMoveCounter = -1;
+    m.m_hintMove = {0, 0, 0, 5, 0};
+    m.m_computerMove = {0, 0, 0, 5, false};
+    m.m_computerReady = false;
+    m.m_computerStepCount = m.m_computerStepIndex = 0;
+    m.m_thinkDelay = 0.0f;
+    m.m_matchMoney = m.m_prizeCard = 0;
+    m.m_prizeCardObject = nullptr;
+    m.m_prizeDeckSlot = -1;
+    m.m_picksAllowed = m.m_picksTaken = 0;
+    m.m_prizeBlink = 0.0f;
+    m.m_prizeTarget = CardGameManager::CellPos();
+    m.m_clearDuration = 0.0f;
+    m.m_promptChoice = m.m_promptCoins = 0;
+    m.m_promptCoinBit = -1;
+    m.m_pauseBlocked = false;
+    m.m_resultPaid = false;
+    m.m_fadeIndex = m.m_fadeFrames = 0;
+    m.m_moveCheck = 0;
+    m.m_refuseShake = m.m_cursorIdleTime = 0.0f;
+    m.m_matchTime = m.m_turnTime = 0.0f;
+    m.m_sparkleBoost = 0.0f;
     m.m_cardOrder[0] = m.m_cardOrder[1] = 0;
     m.m_startRow = m.m_startColumn = 2;
     m.m_nextState = CardGameManager::kMatchStateDeal;
     m.m_sideOutOfCards = m.m_forcedResult = -1;
-    m.m_forceEnd = m.m_endNoMoves = m.m_endCenterFull = m.m_endTurnLimit = false;
+    m.m_forfeitRequested = m.m_endNoMoves = m.m_endCenterFull = m.m_endTurnLimit = false;
     m.m_extraMoves = 0;
     m.m_boardPick = false;
     m.m_playerTurns[0] = m.m_playerTurns[1] = 0;
@@ -1088,21 +1103,14 @@ void CardMatchSetup::BuildBanner() {
     title->SetPosition(tbVector3(0.0f, y, -6.5f));
     title->SetSpacing(spacing);
     char text[256];
-    if (m.m_turnLimit > 0) {
-        const char* format = m.m_menuText.GetString("card_match_turnlimit");
-        TextFormat::Format(text, sizeof text, format ? format : "", {m.m_turnLimit});
-    } else {
-        const char* format = m.m_menuText.GetString("card_match");
-        TextFormat::Format(text, sizeof text, format ? format : "",
-                           {m.m_sideNames[0].c_str(), m.m_sideNames[1].c_str()});
-    }
+    m.FormatMatchTitle(text, sizeof text);
     title->SetText(text);
     title->SetVisible(false);
     m.AddComponent(title, true);
     m.m_matchTitleText = title;
 
     const f32 width = title->GetTextWidth();
-    const int32 pieces = width > 11.0f ? StepsBeyond(width, 11.0f, 3.2f, 15) + 1 : 0;
+    const int32 pieces = CardGameManager::TitleRibbonPieces(width);
     m.m_bannerBarPieces = pieces;
     m.m_bannerBundle = title->GetTextHeight() >= 3.6f ? kRibbonTallBundle : kSetupCarder;
     for (int32 side = 0; side < CardGameManager::kSides; ++side) {
@@ -1155,8 +1163,7 @@ void CardMatchSetup::BuildGemSweep() {
     m.m_gemSweepTyper = cycle;
 
     const f32 width = sweep->GetTextWidth();
-    const int32 steps = StepsBeyond(width, 6.0f, 3.2f, 15);
-    m.m_introBarPieces = width > 6.0f ? std::max(steps, 3) + 1 : 0;
+    m.m_introBarPieces = CardGameManager::GemSweepPieces(width);
     for (int32 side = 0; side < CardGameManager::kSides; ++side) {
         const f32 mirror = side == 0 ? -1.0f : 1.0f;
         tbAnimComponent* bar = m.MakeAnim(kSetupCarder, "textBarIntroGem", tbVector3(0.0f, -3.2f, -6.0f), -5.0f);

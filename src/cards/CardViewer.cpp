@@ -1,15 +1,31 @@
 #include "cards/CardViewer.h"
 
+#include <cstdio>
+
 #include "cards/CardDataManager.h"
+#include "cards/CardGameAI.h"
 #include "cards/CardGameCard.h"
 #include "cards/CardInfoPanel.h"
+#include "core/tbRandomStream.h"
 #include "framework/SessionManager.h"
+#include "text/tbRenderObjectFont.h"
+#include "text/tbTextComponent.h"
 
 namespace {
 
 constexpr f32 kCardX[2] = {6.0f, 14.0f};
 constexpr f32 kCardY = 2.0f;
 constexpr f32 kCardZ = 0.0f;
+/// The opponent's card in the middle of the sample board, and the computer's fixed seed.
+constexpr int32 kSampleOpponentCard = 5;
+constexpr uint32 kSampleSeed = 1234;
+
+uint32 CardWord(int32 cardId) {
+    CardGameCard* card = CardGameCard::Create(cardId, false);
+    const uint32 word = card ? card->AICellWord() : 0;
+    delete card;
+    return word;
+}
 
 }  // namespace
 
@@ -56,6 +72,7 @@ void CardViewer::SetVisible(bool show) {
     for (CardGameCard* card : m_cards) {
         if (card) card->SetVisible(show, false);
     }
+    if (m_aiLine) m_aiLine->SetVisible(show);
     if (m_panel) m_panel->SetOpen(show);
 }
 
@@ -80,4 +97,42 @@ void CardViewer::Rebuild() {
     }
     m_panel->ShowCard(m_cardId, m_cardId, 0, true);
     m_panel->SetOpen(m_visible);
+    ShowAIMove();
 }
+
+CardAIMove CardViewer::SampleBoardMove(int32 cardId) {
+    CardBoardModel model;
+    CardGameAI ai(model);
+    ai.BuildStandardLayout(3);
+    CardBoardModel& board = ai.Model();
+    board.gemMask = CardBoardModel::Bit(1, 1) | CardBoardModel::Bit(3, 3);
+    board.cells[CardBoardModel::Cell(2, 2)] = CardWord(kSampleOpponentCard) | CardBoardModel::kWord_Other;
+    board.hands[0][0] = CardWord(cardId);
+    board.hands[1][0] = CardWord(kSampleOpponentCard) | CardBoardModel::kWord_Other;
+    tbRandomStream random;
+    random.Seed(kSampleSeed);
+    return ai.ChooseMove(CardGameAI::DefaultProfile(), &random, 0);
+}
+
+void CardViewer::ShowAIMove() {
+    if (!m_aiLine) {
+        m_aiLine = new tbTextComponent();
+        m_aiLine->Init(m_pass, "fonts/pressStart_8.fnt", " ", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr,
+                       tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_aiLine->SetPosition(tbVector3(kCardX[0] - 2.0f, kCardY - 5.0f, kCardZ));
+        AddComponent(m_aiLine, true);
+    }
+    m_aiLine->SetVisible(m_visible);
+    static const char* const kTypes[6] = {"push up", "push left", "push down", "push right", "place", "pass"};
+    const CardAIMove move = m_cardId >= 1 ? SampleBoardMove(m_cardId) : CardAIMove{0, 0, 0, CardGameAI::kType_None, false};
+    char text[96];
+    if (move.type == CardGameAI::kType_None || move.type < 0 || move.type > 5) {
+        std::snprintf(text, sizeof text, "AI move: pass");
+    } else {
+        std::snprintf(text, sizeof text, "AI move: %s at (%d, %d)%s", kTypes[move.type], int(move.x), int(move.y),
+                      move.winning ? ", wins" : "");
+    }
+    m_aiLine->SetText(text);
+}
+
+const char* CardViewer::GetAIMoveText() const { return m_aiLine ? m_aiLine->GetText() : ""; }

@@ -79,7 +79,7 @@ int32 tbCardDataWriter::AddAI(const CardAIRecord& ai) {
 int32 tbCardDataWriter::AddMovesList(const std::vector<CardAIMove>& moves) {
     CardMovesList list = {0, int32(m_moveItems.size()), int32(moves.size())};
     for (const CardAIMove& move : moves)
-        m_moveItems.push_back({move.handSlot, move.x, move.y, move.type, move.winning ? 1u : 0u});
+        m_moveItems.push_back({uint32(move.handSlot), uint32(move.x), move.y, move.type, move.winning ? 1u : 0u});
     m_moveLists.push_back(list);
     return int32(m_moveLists.size() - 1);
 }

@@ -1,6 +1,7 @@
 #include "tbSampleCards.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "tbPakWriter.h"
 #include "tbSampleCardTables.h"
 #include "tbToolFiles.h"
+#include "cards/CardGameAI.h"
 
 namespace {
 
@@ -158,7 +160,14 @@ constexpr const char* kCarderSequences[] = {"cardBack",
                                             "textBarIntro",
                                             "textBarExtensionIntro",
                                             "textBarIntroGem",
-                                            "textBarExtensionIntroGem"};
+                                            "textBarExtensionIntroGem",
+                                            "textBarExtensionGem",
+                                            "textBarFlashGem",
+                                            "buttonCalloutPlateLarge",
+                                            "infoPlate",
+                                            "roundPlate",
+                                            "tutorialArrow",
+                                            "tutorialArrowFrame"};
 
 std::vector<uint8> SolidSequences(std::initializer_list<const char*> names, int32 w, int32 h, uint32 colour) {
     Writer writer;
@@ -251,14 +260,26 @@ void AddSampleData(tbCardDataWriter& w) {
     preplaced.cells[3 + kCardBoardSize * 3] = 8 | kCardCell_Side1;
     w.AddBoard(preplaced);
 
+    // Profile 0 stands for "the built-in one"; 1 plays like it, 2 always takes its best move.
     CardAIRecord profile = {};
     profile.searchPasses = 2;
     for (f32& weight : profile.blendWeights) weight = 1.0f;
     for (f32& weight : profile.evalWeights) weight = 0.5f;
+    const uint32 threshold = 4;
+    std::memcpy(&profile.evalWeights[CardGameAI::kWeight_MobilityThreshold], &threshold, sizeof threshold);
     w.AddAI(profile);
+    CardAIRecord defaultLike = CardGameAI::DefaultProfile();
+    defaultLike.searchPasses = 3;
+    w.AddAI(defaultLike);
+    CardAIRecord exact = defaultLike;
+    exact.evalWeights[CardGameAI::kWeight_Randomness] = 0.0f;
+    w.AddAI(exact);
 
     w.AddMovesList({});
     w.AddMovesList({{0, 2, 2, 4, false}, {1, 1, 2, 3, false}, {0, 3, 2, 1, true}});
+    // The tutorial's scripted lines: the player's hints and the teacher's answers.
+    w.AddMovesList({{0, 2, 1, 4, false}, {0, 2, 3, 4, false}, {0, 1, 2, 4, false}, {0, 3, 2, 4, false}});
+    w.AddMovesList({{0, 1, 3, 4, false}, {0, 3, 1, 4, false}, {0, 2, 2, 4, false}});
 
     auto battle = [&](const std::string& name, int32 board, int32 deck) {
         tbCardDataWriter::Battle b;
@@ -279,6 +300,7 @@ void AddSampleData(tbCardDataWriter& w) {
         b.record.winMoney = 100;
         b.record.winExchange = 1;
         b.record.lossExchange = 1;
+        b.record.opponentProfile = 1;
         return b;
     };
     w.AddBattle(battle("none", 1, 2));
@@ -286,13 +308,21 @@ void AddSampleData(tbCardDataWriter& w) {
     tbCardDataWriter::Battle tutorial = battle("tutorial", 1, 2);
     tutorial.record.playerDeck = 1;
     tutorial.record.playerOrder = 1;
-    tutorial.record.playerHintMoves = 1;
-    tutorial.record.opponentMoves = 1;
+    tutorial.record.firstSide = 0;
+    tutorial.record.playerHintMoves = 2;
+    tutorial.record.opponentMoves = 3;
     tutorial.record.lossExchange = 0;
     w.AddBattle(tutorial);
     for (int32 i = 1; i <= 8; ++i) {
         tbCardDataWriter::Battle numbered = battle("battle" + std::to_string(i), i == 8 ? 3 : 1, i > 4 ? 3 : 2);
         numbered.record.replayDeck = i == 1 ? 3 : 0;
+        // The first battle's opponent never gambles; the second pays a crown coin on a first win.
+        if (i == 1) numbered.record.opponentProfile = 2;
+        if (i == 2) {
+            numbered.record.coinBit = 0;
+            numbered.record.coins = 1;
+            numbered.record.noDeckEditing = 1;
+        }
         w.AddBattle(numbered);
     }
 
@@ -373,6 +403,7 @@ std::vector<std::pair<std::string, std::vector<uint8>>> Bundles() {
         {kDeckPath, DeckBundle()},
         {kPortraitPath, PortraitBundle()},
         {"cards/cardGlow.anb", SolidSequences({"cardGlow"}, 8, 8, 0xff80ffffu)},
+        {"objects/crownCoin.anb", SolidSequences({"Default", "idle"}, 12, 12, 0xff20c0f0u)},
         {"cards/bombIcon.anb",
          SolidSequences({"bomb_inactive", "bomb_active", "bomb_explode", "bomb_transform"}, 6, 6, 0xff2020c0u)},
     };
@@ -442,8 +473,24 @@ bool ShapedSequence(Writer& writer, const std::string& name) {
                                        [](int32 x, int32 y) { return std::abs(2 * y - 19) <= 19 - x; });
         left = -16.0f;
         top = -10.0f;
-    } else if (name == "textBarExtensionIntro" || name == "textBarExtensionIntroGem") {
+    } else if (name == "textBarExtensionIntro" || name == "textBarExtensionIntroGem" || name == "textBarExtensionGem") {
         centred(Writer::SolidPicture(32, 16, 0xff4068c0u));
+    } else if (name == "textBarFlashGem") {
+        picture = Writer::ShapePicture(16, 20, 0xfff0f0f0u,
+                                       [](int32 x, int32 y) { return std::abs(2 * y - 19) <= 19 - x; });
+        left = -16.0f;
+        top = -10.0f;
+    } else if (name == "infoPlate" || name == "buttonCalloutPlateLarge") {
+        // The plates under the board's texts: a wide dark bar with a light rim.
+        const int32 w = name == "infoPlate" ? 400 : 120;
+        centred(Writer::ShapePicture(w, 36, 0xff302418u, [w](int32 x, int32 y) {
+            return x < 2 || y < 2 || x >= w - 2 || y >= 34 || (x + y) % 2 == 0;
+        }));
+    } else if (name == "roundPlate") {
+        centred(Writer::ShapePicture(64, 28, 0xff302418u, [](int32, int32) { return true; }));
+    } else if (name == "tutorialArrow" || name == "tutorialArrowFrame") {
+        const uint32 colour = name == "tutorialArrow" ? 0xff20e0f0u : 0xff106070u;
+        centred(Writer::ShapePicture(20, 20, colour, [](int32 x, int32 y) { return std::abs(2 * x - 19) <= y; }));
     } else {
         return false;
     }
@@ -519,6 +566,58 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"deck_filter_grv_desc", "Walks on graves."},
         {"deck_filter_csc", "Propeller"},
         {"deck_filter_csc_desc", "Flips its neighbours."},
+        // The match's plates, banners and end.
+        {"card_round", "Round"},
+        {"card_select_ff", "Hold M: fast"},
+        {"card_continue", "Press Enter to go on"},
+        {"card_dash", "-"},
+        {"card_info_cardinfo", "Card info"},
+        {"card_up", "up"},
+        {"card_down", "down"},
+        {"card_left", "left"},
+        {"card_right", "right"},
+        {"card_legal_up", "Push the column up"},
+        {"card_legal_down", "Push the column down"},
+        {"card_legal_left", "Push the row left"},
+        {"card_legal_right", "Push the row right"},
+        {"card_legal_place", "Place the card here"},
+        {"card_legal_placePit", "Place the card over the pit"},
+        {"card_illegal_occupied", "That square is taken."},
+        {"card_illegal_gem", "Cards cannot be placed on a gem."},
+        {"card_illegal_no_own_arrow", "The card has no arrow pointing %s."},
+        {"card_illegal_blocking_arrow", "A stronger arrow blocks the push %s."},
+        {"card_illegal_no_room_row", "No room to push %s."},
+        {"card_illegal_no_room_column", "No room to push %s."},
+        {"card_illegal_invalid", "Not a square of the board."},
+        {"card_illegal_rock", "A rock blocks the push %s."},
+        {"card_illegal_blocking_wall", "A wall blocks the push %s."},
+        {"card_winner", "%s wins!"},
+        {"card_even", "It's a draw!"},
+        {"card_outofcards", "Out of cards!"},
+        {"card_puzzle_win", "Puzzle solved!"},
+        {"card_puzzle_lose", "Out of turns!"},
+        {"card_winner_won", "You won!"},
+        {"card_winner_lost", "You lost..."},
+        {"card_end_forfeit", "The match was given up."},
+        {"card_end_turnlimit", "The turns ran out."},
+        {"card_end_no_cards_left", "A deck ran out of cards."},
+        {"card_end_no_moves", "No move was left."},
+        {"card_end_center_full", "The board is full."},
+        {"card_reward_choose", "Choose a card to take"},
+        {"card_reward_choose_mul", "Choose card %i of %i"},
+        {"card_reward", "Your winnings"},
+        {"card_reward_lose", "You lost a card"},
+        {"card_reward_choose_replacement_lose", "Choose a card for your deck"},
+        {"card_reward_lose_retry", "You lost the match"},
+        {"card_reward_retry", "Play again?"},
+        {"card_reward_retry_yes", "Play again"},
+        {"card_reward_retry_edit", "Edit the deck"},
+        {"card_reward_retry_no", "Give up"},
+        {"card_menu_done", "Done"},
+        {"card_menu_next", "Next"},
+        {"card_menu_edit", "M: Edit deck"},
+        {"card_menu_confirm", "Go on"},
+        {"card_menu_refresh", "Esc: Other cards"},
     };
     for (const SampleCard& row : kSampleCards) {
         if (row.textKey[0]) rows.push_back({row.textKey, row.text});

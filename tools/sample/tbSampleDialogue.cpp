@@ -558,6 +558,12 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_SPArena_Passmaster_23", "Guard", "", {"", "", ""}, "", "A fine run, and I kept the recording."},
     {"DEF_SPArena_Passmaster_26", "Guard", "", {"", "", ""}, "", "A fine run."},
     {"DEF_SPArena_Passmaster_27", "Guard", "", {"", "", ""}, "", "Enjoyed the show?"},
+    // The card teacher's lines through the tutorial match.
+    {"NPC_cardTeacher_tutorial_01", "NPC_cardPlayer", "", {"", "", ""}, "", "Pick a card, then a square for it."},
+    {"NPC_cardTeacher_tutorial_02", "NPC_cardPlayer", "", {"", "", ""}, "", "Arrows push the cards next to them."},
+    {"NPC_cardTeacher_tutorial_03", "NPC_cardPlayer", "", {"", "", ""}, "", "Hold the gem squares to win."},
+    {"NPC_cardTeacher_tutorial_04", "NPC_cardPlayer", "", {"", "", ""}, "", "Push from the edge of the board."},
+    {"NPC_cardTeacher_tutorial_06", "NPC_cardPlayer", "", {"", "", ""}, "", "Now finish the match on your own."},
 };
 
 struct SpeakerRow {

@@ -59,7 +59,7 @@ TEST(CardDataManager, SampleFileRoundTripsThroughTheWriter) {
     const CardMovesList& moves = g_cardData.GetMovesList(1);
     ASSERT_EQ(moves.m_moveCount, 3);
     const CardAIMove last = moves.GetItem(2).Get();
-    EXPECT_EQ(last.x, 3u);
+    EXPECT_EQ(last.x, 3);
     EXPECT_EQ(last.type, 1);
     EXPECT_TRUE(last.winning);
     EXPECT_FALSE(moves.GetItem(0).Get().winning);
@@ -178,6 +178,15 @@ TEST(CardDataManager, RefusesDamagedFilesWithOneLine) {
          [&] {
              std::vector<uint8> b = good;
              PutWord(b, cardsAt + 148 * 3, stringsSize + 4);
+             return b;
+         }()},
+        {"a card in a layout",
+         [&] {
+             std::vector<uint8> b = good;
+             const uint32 boardsAt = WordAt(good, 4 + 16 * kCardTable_Boards + 12);
+             const uint32 board = 1, record = sizeof(CardBoardRecord);
+             EXPECT_EQ(WordAt(good, boardsAt + board * record + 8), 0u);  // a layout of its own
+             PutWord(b, boardsAt + board * record + 28 + 4 * 12, 7);
              return b;
          }()},
         {"unterminated strings",

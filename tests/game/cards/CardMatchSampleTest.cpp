@@ -5,12 +5,17 @@
 
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardGameEnv.h"
+#include "cards/CardGameCard.h"
 #include "cards/CardGameManager.h"
+#include "cards/CardInfoPlate.h"
+#include "cards/CardResultsPrompt.h"
 #include "cards/CardMatchSetup.h"
 #include "core/tbList.h"
 #include "framework/AssetManager.h"
@@ -113,6 +118,14 @@ TEST_F(CardMatchSample, EveryBattleSetsUpOnItsScreen) {
             EXPECT_NE(m.GetLayout(gem.x, gem.y), kCardCell_None) << name << " gem " << i;
             EXPECT_TRUE(HasArt(gem.object)) << name << " gem " << i;
         }
+        // The deal drops the rocks on their cells one after another.
+        const auto rocksDown = [&m] {
+            for (uint32 i = 0; i < m.GetRockCount(); ++i) {
+                if (!m.GetCell(m.GetRockPos(int32(i)).x, m.GetRockPos(int32(i)).y)) return false;
+            }
+            return true;
+        };
+        for (int32 frame = 0; frame < 120 && !rocksDown(); ++frame) StepFrames(1);
         for (uint32 i = 0; i < m.GetRockCount(); ++i) {
             const CardGameManager::CellPos& rock = m.GetRockPos(int32(i));
             ASSERT_NE(m.GetCell(rock.x, rock.y), nullptr) << name << " rock " << i;
@@ -133,6 +146,67 @@ TEST_F(CardMatchSample, EveryBattleSetsUpOnItsScreen) {
     const std::string log = m_log.Text();
     for (const char* fault : {"CardMatchSetup:", "is not in the data", "could not be read", "TextFormat:"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+}
+
+TEST_F(CardMatchSample, TheFirstBattleIsPlayedWithTheKeyboardToItsPromptAndBack) {
+    AssetManager* assets = AssetManager::GetInstance();
+    ASSERT_NE(assets, nullptr);
+    assets->LoadPak("global.pak", 0);
+    assets->LoadPak("loctext_global.pak", 0);
+    Enter(GAMESTATE_CARDURR_SETUP, 20, kFrameStep);
+    Enter(GAMESTATE_CARDURR_1, 20, kFrameStep);
+    CardGameEnv* screen = CardScreen();
+    ASSERT_NE(screen, nullptr);
+    CardGameManager* m = screen->GetManager();
+    ASSERT_NE(m, nullptr);
+    using M = CardGameManager;
+
+    // The player picks the first card and tries the cell under the cursor; a refused cell sends
+    // the cursor one step on, in a direction of a fixed pseudo-random walk, before the next try.
+    constexpr int32 kWalk[] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_UP};
+    uint32 walk = 12345u;
+    int32 sawPlate = 0, sawCounters = 0, retryFrames = 0, turns = 0;
+    bool prompted = false;
+    for (int32 i = 0; i < 40000 && tbGameFlow::GetState() == GAMESTATE_CARDURR_1 && CardScreen() == screen; ++i) {
+        const int32 state = m->GetState();
+        if (state == M::kMatchStateChooseCell && m->GetCurrentPlayer() == 0) ++turns;
+        if (m->GetInfoPlate() && m->GetInfoPlate()->IsVisible()) ++sawPlate;
+        if (m->GetGemsShown(0) + m->GetGemsShown(1) > 0) ++sawCounters;
+        const CardResultsPrompt* prompt = m->GetResultsPrompt();
+        prompted = prompted || prompt;
+        const bool retry = prompt && prompt->GetMode() == CardResultsPrompt::kMode_Retry;
+        retryFrames = retry ? retryFrames + 1 : 0;
+        int32 key = 0;
+        if (i % 10 == 0) {
+            key = kConfirmKey;
+            if (state == M::kMatchStateChooseCell && m->GetCurrentPlayer() == 0 && (i / 10) % 2 == 1) {
+                walk = walk * 1103515245u + 12345u;
+                key = kWalk[(walk >> 16) % 4u];
+            } else if (state == M::kMatchStateChoosePrize && m->GetCurrentPlayer() == 0) {
+                for (int32 cell = 0; cell < kCardBoardCells; ++cell) {
+                    const CardGameCard* card = m->GetCell(cell % kCardBoardSize, cell / kCardBoardSize);
+                    if (!card || card->IsRock() || card->GetBlock().owner != 1) continue;
+                    const int32 dx = cell % kCardBoardSize - m->m_cursorX, dy = cell / kCardBoardSize - m->m_cursorY;
+                    key = dx < 0 ? SDL_SCANCODE_LEFT : dx > 0 ? SDL_SCANCODE_RIGHT : dy < 0 ? SDL_SCANCODE_UP
+                                                                               : dy > 0 ? SDL_SCANCODE_DOWN : kConfirmKey;
+                    break;
+                }
+            } else if (retry) {
+                key = retryFrames < 60 ? SDL_SCANCODE_J : kConfirmKey;  // back moves to give-up
+            }
+        }
+        if (key) {
+            Press(key);
+        } else {
+            Frame();
+        }
+    }
+    StepFrames(30);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_CARDURR_SETUP);
+    EXPECT_TRUE(prompted);
+    EXPECT_GT(turns, 0);
+    EXPECT_GT(sawPlate, 0);
+    EXPECT_GT(sawCounters, 0);
 }
 
 }  // namespace CardMatchSampleTests

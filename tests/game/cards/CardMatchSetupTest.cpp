@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CardDataScope.h"
+#include "SaveSlotScope.h"
 #include "anim/tbAnimComponent.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardGameCard.h"
@@ -117,21 +118,11 @@ Fixture SetUpData() {
     return f;
 }
 
-/// The save slot as a test left it goes back to what it was.
-class SlotScope {
-public:
-    SlotScope() : m_saved(new SaveData(g_saveSlot)) {}
-    ~SlotScope() { g_saveSlot = *m_saved; }
-
-private:
-    std::unique_ptr<SaveData> m_saved;
-};
-
 struct Scope {
     tbInputTestScope input;
     Fixture fixture = SetUpData();
     CardDataScope data{fixture.bytes};
-    SlotScope slot;
+    SaveSlotScope slot;
     ~Scope() { tbFont::FreeAll(); }
 };
 
@@ -161,6 +152,11 @@ std::vector<int32> PositionsOf(const CardGameManager& m, int32 side, int32 cardT
         if (m.GetDeckPiece(side, p).cardType == cardType) at.push_back(p);
     }
     return at;
+}
+
+/// Runs the deal until the rock of cell (2, 2) lies there; it drops before the hands are dealt.
+void DealTheRock(CardGameManager& m) {
+    for (int32 frame = 0; frame < 120 && !m.GetCell(2, 2); ++frame) m.Update(kStep);
 }
 
 }  // namespace
@@ -236,7 +232,7 @@ TEST(CardMatchSetup, TablesCoinsGemRulesAndListedObstacles) {
         EXPECT_EQ(cells.gems, (std::vector<int32>{6, 8}));
         EXPECT_EQ(cells.rocks, (std::vector<int32>{12}));
         EXPECT_EQ(cells.pits, (std::vector<int32>{18}));
-        m->Update(kStep);  // the deal lays the rock on its cell
+        DealTheRock(*m);
         ASSERT_NE(m->GetCell(2, 2), nullptr);
         EXPECT_TRUE(m->GetCell(2, 2)->IsRock());
     }
@@ -295,13 +291,13 @@ TEST(CardMatchSetup, TwoPlayerMatchesDrawTheirGemsAndTable) {
 TEST(CardMatchSetup, AMatchCanBeSetUpAgain) {
     Scope scope;
     auto m = Battle(scope.fixture.listedObstacles);
-    m->Update(kStep);
+    DealTheRock(*m);
     m->TearDownMatch();
     CardMatchParams params;
     params.sideController[1] = 1;
     params.battleIndex = scope.fixture.listedObstacles;
     m->SetUpMatch(params);
-    m->Update(kStep);
+    DealTheRock(*m);
     EXPECT_EQ(CellsOf(*m).rocks, (std::vector<int32>{12}));
     ASSERT_NE(m->GetCell(2, 2), nullptr);
     EXPECT_TRUE(m->GetCell(2, 2)->IsRock());

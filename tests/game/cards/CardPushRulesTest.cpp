@@ -20,6 +20,7 @@ namespace CardPushRulesTests {
 namespace {
 
 constexpr f32 kStep = 1.0f / 60.0f;
+constexpr int32 kIdleState = 8;
 
 // Sample cards (sides up, left, down, right).
 constexpr int32 kSquire = 1;    // up 1
@@ -65,7 +66,10 @@ CardMatchParams PlainParams() {
 class Board {
 public:
     Board() : m_input(), m_data(PushCards()), m_match(new CardGameManager(PlainParams())) {
-        // The first frame enters the deal, which takes its own snapshot of the board.
+        // The first frame enters the deal; the match then waits in the one state number its flow
+        // leaves unused, so that only the moves these tests play change the board.
+        m_match->Update(kStep);
+        m_match->GetStateMachine().ForceState(kIdleState);
         m_match->Update(kStep);
     }
     ~Board() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "anim/tbAnimComponent.h"
 #include "cards/CardDataManager.h"
@@ -40,6 +41,12 @@ TEST(CardViewer, StepsThroughEverySampleCardOnBothSides) {
                 }
             }
             EXPECT_EQ(viewer.GetPanel()->GetCard() != nullptr, true) << id;
+            // A real card in the computer's hand on the sample board always has somewhere to go.
+            const std::string ai = viewer.GetAIMoveText();
+            EXPECT_EQ(ai.rfind("AI move: ", 0), 0u) << id << " " << ai;
+            if (id > 0 && id < tbSampleCards::kSampleCardCount) {
+                EXPECT_EQ(ai.find("pass"), std::string::npos) << id << " " << ai;
+            }
             viewer.Update(1.0f / 60.0f);
             viewer.Step(1);
         }

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <vector>
+
+#include "cards/CardBoardModel.h"
+#include "cards/CardDataFormat.h"
+#include "core/tbTypes.h"
+
+class tbRandomStream;
+
+/// The computer opponent of a card match. It searches a small game tree of placements and
+/// pushes on its own copy of the board (a simplified mirror of the rules), scores positions
+/// with the weights of an opponent profile and picks among the best moves with the profile's
+/// share of randomness. It also finds the cursor presses that walk to the chosen move.
+class CardGameAI {
+public:
+    static constexpr int32 kNodePool = 512;
+    static constexpr int32 kMaxPasses = 6;
+    static constexpr int32 kMaxCandidates = 16;
+    static constexpr int32 kPathLevelSize = 25;
+    static constexpr int32 kMaxPathSteps = 24;
+    /// A card with a single arrow on every side, used to test whether a card can be pushed away.
+    static constexpr uint32 kProbeSingle = 0x11111;
+    /// A card with the universal arrow on every side and both switches.
+    static constexpr uint32 kProbeUniversal = 0xD9999;
+    // Move types.
+    static constexpr int32 kType_Place = 4;
+    static constexpr int32 kType_None = 5;
+    // Weights of a profile that have a role of their own.
+    static constexpr int32 kWeight_MobilityThreshold = 30;
+    static constexpr int32 kWeight_Randomness = 31;
+    static constexpr int32 kWeight_WinDepth1 = 32;
+
+    explicit CardGameAI(const CardBoardModel& model) : m_model(model) {}
+
+    /// The built-in profile, used when a match names none or names one past the data.
+    static const CardAIRecord& DefaultProfile();
+    /// The mobility threshold weight, which the profile stores as an unsigned integer.
+    static uint32 MobilityThreshold(const CardAIRecord& profile);
+    static uint32 Code(uint32 word, int32 direction) { return (word >> (4 * direction)) & 0xFu; }
+    static int32 PushStrength(uint32 code);
+    static int32 ResistStrength(uint32 code);
+    static uint32 MakeCellWord(uint32 up, uint32 left, uint32 down, uint32 right, bool other, bool switchH,
+                               bool switchV, bool slammer, bool graveWalker, bool fan, bool unique);
+    static uint32 MoveWord(int32 x, int32 y, int32 type) { return uint32(x) | (uint32(y) << 3) | (uint32(type) << 8); }
+    static void DirectionVector(int32 direction, int32* dx, int32* dy);
+    static int32 DirectionOf(int32 dx, int32 dy);
+
+    CardAIMove ChooseMove(const CardAIRecord& profile, tbRandomStream* random, int32 debugLevel);
+
+    bool CanPush(uint32 cardWord, int32 x, int32 y, int32 dx, int32 dy, bool firstCell) const;
+    bool ApplyPush(uint32 cardWord, int32 x, int32 y, int32 dx, int32 dy, int32* trackX, int32* trackY,
+                   bool turnOver);
+    void ApplyMove(uint32 moveWord, uint32 cardWord);
+    /// The score of the position for the side that just moved (its cards without kWord_Other).
+    f32 Evaluate(int32 parentMobility, int32 depth, const uint32 moverHand[3], const uint32 otherHand[3],
+                 const CardAIRecord& profile, int32 debugLevel, uint32 nodeCard, int32 nodeX, int32 nodeY,
+                 int32* verdict, int32* mobility) const;
+    bool HasAnyMove(const uint32 hand[3]) const;
+    int32 CountMoves(const uint32 hand[3]) const;
+    int32 LeadingSide() const;
+    bool IsOpen() const;
+    bool IsBoardFull() const;
+    bool CanReach(uint32 cardWord, int32 x, int32 y, int32 dx, int32 dy) const;
+    int32 CountLockedSides(int32 x, int32 y) const;
+    /// The cursor presses (0 up, 1 left, 2 down, 3 right) from the start cell with no side to
+    /// the move; 0 when the start is the move or no path was found.
+    int32 FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 type, int32 startX, int32 startY,
+                       uint8* steps, int32 maxSteps, int32 debugLevel) const;
+    void BuildStandardLayout(int32 size);
+    void LogBoard(const char* title) const;
+    void LogHands() const;
+
+    CardBoardModel& Model() { return m_model; }
+    const CardBoardModel& Model() const { return m_model; }
+
+    /// A word as the board log writes it, and a hand card as the hand log does.
+    static void CellText(uint32 word, char* out, int32 size);
+    static void HandText(uint32 word, char* out, int32 size);
+
+private:
+    struct Node {
+        f32 score = 0.0f;
+        uint16 parent = 0xFFFF;
+        uint16 firstChild = 0xFFFF;
+        uint16 next = 0xFFFF;
+        uint32 card = 0;
+        uint8 cell = 0;
+        uint8 flags = 0;
+        uint8 mobility = 0;
+    };
+    enum NodeFlag : uint8 { kNode_TypeMask = 0x7, kNode_Win = 0x8, kNode_Pruned = 0x10, kNode_Loss = 0x20 };
+    static constexpr uint16 kNoNode = 0xFFFF;
+
+    bool InBounds(int32 x, int32 y) const {
+        return x >= m_model.minX && x < m_model.maxX && y >= m_model.minY && y < m_model.maxY;
+    }
+    uint8 Kind(int32 x, int32 y) const {
+        return InBounds(x, y) ? m_model.slotKinds[CardBoardModel::Cell(x, y)] : uint8(CardBoardModel::kSlot_None);
+    }
+    bool HasRock(int32 x, int32 y) const { return (m_model.rockMask & CardBoardModel::Bit(x, y)) != 0; }
+    bool IsGem(int32 x, int32 y) const { return InBounds(x, y) && (m_model.gemMask & CardBoardModel::Bit(x, y)) != 0; }
+    uint32 At(int32 x, int32 y) const { return m_model.cells[CardBoardModel::Cell(x, y)]; }
+    bool CanMoveOn(int32 x, int32 y, int32 dx, int32 dy, bool graveWalker) const;
+    bool OnRing(int32 x, int32 y) const;
+    bool StrictlyInside(int32 x, int32 y) const;
+    void FlipSides();
+
+    uint16 Alloc();
+    void FreeSubtree(uint16 node);
+    void InsertChild(uint16 parent, uint16 child);
+    void ExpandLevel(uint16 first, int32 side, int32 depth);
+    void ExpandNode(uint16 node, int32 side, int32 depth);
+    void Backup(uint16 node);
+    CardBoardModel Replay(uint16 node, uint32 hands[2][3]) const;
+
+    CardBoardModel m_model;
+    // The search's working state, alive for one ChooseMove call.
+    std::vector<Node> m_nodes;
+    uint16 m_free = kNoNode;
+    const CardAIRecord* m_profile = nullptr;
+    int32 m_debugLevel = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class CardGameManager;
+class CardGameCard;
+class tbController;
+
+/// The choosing states of a card match, frame by frame: the hand card (state 7), the cell and
+/// the side it enters from (9), the tutorial's line at the cell (10), the inspection with the
+/// card panel (11) and the winner's choice of a prize card (24). A human drives the cursor
+/// with the controller, the computer the same cursor with its list of presses.
+class CardTurnInput {
+public:
+    static constexpr f32 kRefuseShake = 0.3f;
+    static constexpr f32 kThinkDelay = 0.3f;
+    static constexpr f32 kThinkDelayFast = 0.1f;
+    static constexpr f32 kPrizeThinkDelay = 0.6f;
+
+    explicit CardTurnInput(CardGameManager& manager) : m(manager) {}
+
+    void UpdateChooseCard();
+    void EnterChooseCell();
+    /// The board cursor's frame; state 10 runs it without input.
+    void UpdateChooseCell(bool input);
+    void ExitChooseCell();
+    void EnterTutorialHint();
+    void UpdateTutorialHint();
+    void EnterInspect();
+    void UpdateInspect();
+    void ExitInspect();
+    void UpdateChoosePrize();
+
+    /// The next hint move of the player's list; a hint the board refuses is dropped.
+    void TakeHintMove();
+    /// The plate names the hand card under the cursor, or closes.
+    void ShowHandCardOnPlate();
+    /// The plate names the card at the board cursor, or a dash.
+    void NameCellOnPlate(bool upper);
+
+private:
+    /// One step of the computer's pace: true in the frame in which it acts.
+    bool PaceComputer(f32 delay, f32 fastDelay);
+    bool IsHumanTurn() const;
+    const tbController* Controller() const;
+    CardGameCard* SelectedCard() const;
+    bool Occupied(int32 x, int32 y) const;
+    /// Moves the board cursor one press; false when the press is refused.
+    bool MoveCursor(int32 direction);
+    void ConfirmCell(bool human);
+    void ReturnCardToSlot();
+    void ShowMarkers();
+    bool StepInspectBoard(int32 direction);
+
+    CardGameManager& m;
+};
