@@ -1,8 +1,13 @@
 #include "cutscenes/CinemaCast.h"
 
+#include <set>
+#include <string>
+
 #include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "scene/tbActorRef.h"
+#include "framework/MenuAnim.h"
 #include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
 #include "npc/NPCEntity.h"
@@ -111,7 +116,7 @@ Figure MakeFigure(tbEnv* env, const tbVector3& position, const char* bundle, con
     figure.actor->SetCullMode(tbActor::kCull_Never);
     figure.actor->SetPosition(position);
     figure.anim = new tbAnimComponent(&passWorld);
-    figure.anim->SetAnimResource(bundle, palette);
+    LoadBundle(figure.anim, bundle, palette);
     figure.anim->SetOffset(tbVector3(0.0f, 0.0f, kFigureDepth));
     figure.anim->SetFollowTarget(&figure.actor->GetTransform(), kFigureFollow);
     figure.actor->AddComponent(figure.anim, true);
@@ -119,6 +124,17 @@ Figure MakeFigure(tbEnv* env, const tbVector3& position, const char* bundle, con
     figure.actor->AddComponent(figure.mover, true);
     env->AddActor(figure.actor);
     return figure;
+}
+
+void LoadBundle(tbAnimComponent* anim, const char* bundle, const tbTexture* palette) {
+    if (!anim) return;
+    if (bundle && MenuAnim::IsAvailable(bundle)) {
+        anim->SetAnimResource(bundle, palette);
+        return;
+    }
+    static std::set<std::string> s_missing;
+    const char* path = bundle ? bundle : "";
+    if (s_missing.insert(path).second) tbLog("CinemaCast: no bundle \"%s\" in the data; its figure is not drawn\n", path);
 }
 
 const tbTexture* Palette(int32 index) {

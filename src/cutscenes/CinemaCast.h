@@ -66,6 +66,9 @@ struct Figure {
     tbActorComponent* mover = nullptr;
 };
 Figure MakeFigure(tbEnv* env, const tbVector3& position, const char* bundle, const tbTexture* palette);
+/// Loads the bundle into the sprite when the data has it; a missing bundle is told once and
+/// leaves the sprite empty (nothing drawn, every sequence run out at once).
+void LoadBundle(tbAnimComponent* anim, const char* bundle, const tbTexture* palette = nullptr);
 /// The palette of that index from the palette manager, null without one.
 const tbTexture* Palette(int32 index);
 

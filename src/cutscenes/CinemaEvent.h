@@ -47,11 +47,15 @@ protected:
         m_prevTime = m_time;
         m_time += dt;
     }
+    /// The clock starts again from 0.
+    void RestartClock() {
+        m_time = 0.0f;
+        m_prevTime = 0.0f;
+    }
     /// The next step, with the step clock started again.
     void NextStep(int32 step) {
         m_step = step;
-        m_time = 0.0f;
-        m_prevTime = 0.0f;
+        RestartClock();
     }
 
     gkEnv* m_env;

@@ -76,7 +76,7 @@ CinemaEventCampfirePost::CinemaEventCampfirePost(gkEnv* env, CameraController* c
     if (!m_walker) return;
 
     m_endCard = new tbAnimComponent(&passWorld);
-    m_endCard->SetAnimResource(kPostEndCardBundle);
+    CinemaCast::LoadBundle(m_endCard, kPostEndCardBundle);
     m_endCard->PlaySequence("theEnd", 1, 1.0f, false);
     m_endCard->SetVisible(false);
     m_endCard->SetSpeed(0.0f);
@@ -91,7 +91,7 @@ CinemaEventCampfirePost::CinemaEventCampfirePost(gkEnv* env, CameraController* c
 
     for (int32 i = 0; i < kSparkleCount; ++i) {
         auto* sparkle = new tbAnimComponent(&passHud);
-        sparkle->SetAnimResource(kPostSparkleBundle);
+        CinemaCast::LoadBundle(sparkle, kPostSparkleBundle);
         sparkle->SetVisible(false);
         sparkle->PlaySequence("sparkleIn", 1, 1.0f, false);
         m_walker->AddComponent(sparkle, true);

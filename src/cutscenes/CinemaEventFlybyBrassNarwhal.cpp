@@ -54,7 +54,7 @@ void CinemaEventFlybyBrassNarwhal::FindCast() {
     if (!m_fish.Get() && m_devove.Get()) m_fish.Assign(m_devove);
     if (NPCEntity* treasure = CinemaCast::AsNpc(m_treasure); treasure && !m_exclamation) {
         m_exclamation = new tbAnimComponent(&passWorld);
-        m_exclamation->SetAnimResource(kNarwhalExclamationBundle);
+        CinemaCast::LoadBundle(m_exclamation, kNarwhalExclamationBundle);
         m_exclamation->PlaySequence("exclamation", -1, 1.0f, false);
         m_exclamation->SetOffset(kNarwhalExclamationOffset);
         m_exclamation->SetVisible(false);

@@ -6,9 +6,18 @@
 #include "cutscenes/CameraController.h"
 #include "cutscenes/CinemaEventCampfirePost.h"
 #include "cutscenes/CinemaEventCampfirePre.h"
+#include "cutscenes/CinemaEventDevoveFlybyAlchemyLab.h"
+#include "cutscenes/CinemaEventDevoveFlybyCinderCitadel.h"
+#include "cutscenes/CinemaEventDevoveFlybyDeathVillage.h"
+#include "cutscenes/CinemaEventDevoveFlybyGearworkSpire.h"
+#include "cutscenes/CinemaEventDevoveFlybySkyGalleon.h"
 #include "cutscenes/CinemaEventEndingD4D.h"
+#include "cutscenes/CinemaEventFlybyAlchemyLab.h"
 #include "cutscenes/CinemaEventFlybyBrassNarwhal.h"
+#include "cutscenes/CinemaEventFlybyCinderCitadel.h"
 #include "cutscenes/CinemaEventFlybyDeathVillage.h"
+#include "cutscenes/CinemaEventFlybyGearworkSpire.h"
+#include "cutscenes/CinemaEventFlybySkyGalleon.h"
 #include "cutscenes/CinemaEventFlybyStart.h"
 #include "cutscenes/CinemaEventFlybyVuvavaruv.h"
 #include "framework/GameStateTable.h"
@@ -39,7 +48,21 @@ const Row kRows[] = {
     {GAMESTATE_CINEMA_ENDING_FLYBY_DV, kFirst, "CinemaEventFlybyDeathVillage", &Make<CinemaEventFlybyDeathVillage>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kFirst, "CinemaEventFlybyBrassNarwhal", &Make<CinemaEventFlybyBrassNarwhal>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kAlchemist, "CinemaEventFlybyBrassNarwhal", &Make<CinemaEventFlybyBrassNarwhal>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_DV, kAlchemist, "CinemaEventDevoveFlybyDeathVillage",
+     &Make<CinemaEventDevoveFlybyDeathVillage>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_AL, kFirst, "CinemaEventFlybyAlchemyLab", &Make<CinemaEventFlybyAlchemyLab>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_AL, kAlchemist, "CinemaEventDevoveFlybyAlchemyLab",
+     &Make<CinemaEventDevoveFlybyAlchemyLab>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_LC, kFirst, "CinemaEventFlybyCinderCitadel", &Make<CinemaEventFlybyCinderCitadel>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_LC, kAlchemist, "CinemaEventDevoveFlybyCinderCitadel",
+     &Make<CinemaEventDevoveFlybyCinderCitadel>},
     {GAMESTATE_CINEMA_ENDING_D4D, kAlchemist, "CinemaEventEndingD4D", &Make<CinemaEventEndingD4D>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_FM, kFirst, "CinemaEventFlybySkyGalleon", &Make<CinemaEventFlybySkyGalleon>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_FM, kAlchemist, "CinemaEventDevoveFlybySkyGalleon",
+     &Make<CinemaEventDevoveFlybySkyGalleon>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_CT, kFirst, "CinemaEventFlybyGearworkSpire", &Make<CinemaEventFlybyGearworkSpire>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_CT, kAlchemist, "CinemaEventDevoveFlybyGearworkSpire",
+     &Make<CinemaEventDevoveFlybyGearworkSpire>},
     {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kFirst, "CinemaEventCampfirePre", &MakeAt<CinemaEventCampfirePre>},
     {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kFirst, "CinemaEventCampfirePost", &MakeAt<CinemaEventCampfirePost>},
 };
