@@ -10,14 +10,17 @@
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
+#include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/SunfelRuzezeLavaProjectile.h"
 #include "core/tbHash.h"
 #include "cutscenes/CinemaEventDevoveFlybyCinderCitadel.h"
 #include "cutscenes/CinemaEventDevoveFlybyDeathVillage.h"
 #include "cutscenes/CinemaEventDevoveFlybyGearworkSpire.h"
 #include "cutscenes/CinemaEventDevoveFlybySkyGalleon.h"
+#include "cutscenes/CinemaEventEndingD4D.h"
 #include "cutscenes/CinemaEventFlybyAlchemyLab.h"
 #include "cutscenes/CinemaEventFlybyCinderCitadel.h"
+#include "cutscenes/CinemaEventFlybyStart.h"
 #include "cutscenes/CinemaSceneTable.h"
 #include "enemies/SlimeClone.h"
 #include "framework/GameStateTable.h"
@@ -301,6 +304,65 @@ TEST_F(CinemaScenesTest, DevoveGearworkSpireThePillarsHangDropToOneLineAndRiseWi
     ASSERT_TRUE(FramesUntil([&] { return scene->GetStep() == 3; }, 60 * 2));
     EXPECT_TRUE(scene->IsRunning());
     EXPECT_NE(scene->GetVelocity().x, 0.0f) << "he starts running in that same update";
+}
+
+TEST_F(CinemaScenesTest, FlybyStartTakesAtMostFifteenVillagersAndBringsTheColoursBackASecondApart) {
+    // Twenty villagers, each name twice in the search: only fifteen are taken, each once.
+    for (int32 i = 0; i < 20; ++i) Cast(i % 2 ? "run" : "runOff", nullptr, -10.0f + f32(i));
+    auto* scene = Make<CinemaEventFlybyStart>();
+    std::vector<std::pair<uint32, int32>> swaps;
+    int32 steps = 0;
+    for (int32 f = 1; f <= 60 * 18; ++f) {
+        Frame();
+        if (scene->GetPaletteStepCount() != steps) {
+            steps = scene->GetPaletteStepCount();
+            swaps.push_back({scene->GetPaletteSwap(), f});
+        }
+    }
+    EXPECT_EQ(scene->GetVillagerCount(), CinemaEventFlybyStart::kMaxVillagers);
+    for (int32 i = 0; i < scene->GetVillagerCount(); ++i) {
+        for (int32 j = i + 1; j < scene->GetVillagerCount(); ++j) EXPECT_NE(scene->GetVillager(i), scene->GetVillager(j));
+    }
+    ASSERT_EQ(swaps.size(), 5u);
+    for (int32 i = 0; i < 5; ++i) EXPECT_EQ(swaps[size_t(i)].first, uint32(4 - i)) << i;
+    EXPECT_NEAR(swaps[0].second, 12 * 60 + 1, 1) << "the first frame after 12 s";
+    for (size_t i = 1; i < swaps.size(); ++i) EXPECT_NEAR(swaps[i].second - swaps[i - 1].second, 60, 1) << i;
+    EXPECT_TRUE(scene->HasCelebrated());
+}
+
+TEST_F(CinemaScenesTest, D4DTheBossIsSteeredToEachMarkInTurnByTheClock) {
+    const NPCEntity* first = Cast(nullptr, "first", -6.0f);
+    Cast(nullptr, "second", 0.0f);
+    const NPCEntity* third = Cast(nullptr, "third", 6.0f);
+    const NPCEntity* ririr = Cast(nullptr, "ririr", 12.0f);
+    // The boss comes only into the alchemist's ending.
+    EXPECT_EQ(Make<CinemaEventEndingD4D>()->GetBoss(), nullptr);
+    g_saveSlot.uPlayerType = 1;
+    auto* scene = Make<CinemaEventEndingD4D>();
+    ASSERT_NE(scene->GetBoss(), nullptr);
+    const auto each = [](f32 d) { return tbVector3(d, d, d); };
+    // The walk point in the frame that ends at each time.
+    const struct {
+        int32 frame;
+        tbVector3 target;
+    } cases[] = {
+        {150, first->GetPosition() + each(2.4f)},     // 2.5 s: over the first mark
+        {176, third->GetPosition() + each(2.976f)},   // 2.93 s: the third
+        {270, ririr->GetPosition() + each(-3.2f)},    // 4.5 s: at the rival
+        {330, tbVector3()},                           // 5.5 s: stopped before the slash
+    };
+    int32 frame = 0;
+    for (const auto& c : cases) {
+        while (frame < c.frame) {
+            Frame();
+            ++frame;
+        }
+        const tbVector3 at = scene->GetBoss()->GetWalkPoint();
+        EXPECT_NEAR(at.x, c.target.x, 1e-3f) << c.frame;
+        EXPECT_NEAR(at.y, c.target.y, 1e-3f) << c.frame;
+    }
+    Frames(60 * 7);
+    EXPECT_EQ(scene->GetStep(), 7) << "the slashes and the throw are done; he celebrates";
 }
 
 }  // namespace
