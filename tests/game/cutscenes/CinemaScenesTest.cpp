@@ -20,6 +20,7 @@
 #include "cutscenes/CinemaEventEndingD4D.h"
 #include "cutscenes/CinemaEventFlybyAlchemyLab.h"
 #include "cutscenes/CinemaEventFlybyCinderCitadel.h"
+#include "cutscenes/CinemaEventFlybyDeathVillage.h"
 #include "cutscenes/CinemaEventFlybyStart.h"
 #include "cutscenes/CinemaSceneTable.h"
 #include "enemies/SlimeClone.h"
@@ -27,6 +28,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "npc/NPCEntity.h"
+#include "objects/BallToy.h"
 #include "objects/Chest.h"
 #include "objects/PotionPillar.h"
 #include "scene/tbActorRef.h"
@@ -363,6 +365,35 @@ TEST_F(CinemaScenesTest, D4DTheBossIsSteeredToEachMarkInTurnByTheClock) {
     }
     Frames(60 * 7);
     EXPECT_EQ(scene->GetStep(), 7) << "the slashes and the throw are done; he celebrates";
+}
+
+TEST_F(CinemaScenesTest, DeathVillageTheHeroPassesLeftRightLeftThrowsOneBallAndSummons) {
+    NPCEntity* hero = Cast("gk", nullptr, 8.0f, 2.0f);
+    Cast("vudi", nullptr, 14.0f);
+    auto* scene = Make<CinemaEventFlybyDeathVillage>();
+    // The hover only moves him up and down: each pass runs from where the last one ended.
+    std::vector<f32> sides;
+    int32 passes = 0;
+    f32 lastX = hero->GetPosition().x;
+    size_t balls = 0;
+    for (int32 f = 0; f < 60 * 20; ++f) {
+        Frame();
+        // Just after 8.2 s the ball is in the air.
+        if (f == 510) balls = tbRootChildren::OfClass<BallToy>(*Env()).size();
+        if (scene->GetPassCount() != passes) {
+            passes = scene->GetPassCount();
+            sides.push_back(hero->GetPosition().x - lastX);
+            lastX = hero->GetPosition().x;
+        }
+    }
+    ASSERT_EQ(sides.size(), 3u);
+    EXPECT_LT(sides[0], -19.0f) << "left";
+    EXPECT_GT(sides[1], 19.0f) << "right";
+    EXPECT_LT(sides[2], -19.0f) << "left";
+    EXPECT_TRUE(scene->HasSpawnedBall());
+    EXPECT_EQ(balls, 1u);
+    EXPECT_TRUE(scene->HasCrowdReacted());
+    EXPECT_TRUE(hero->GetAnim()->IsPlaying("summonClosed"));
 }
 
 }  // namespace
