@@ -13,6 +13,7 @@
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/SunfelRuzezeLavaProjectile.h"
 #include "core/tbHash.h"
+#include "cutscenes/CinemaEventDevoveFlybyAlchemyLab.h"
 #include "cutscenes/CinemaEventDevoveFlybyCinderCitadel.h"
 #include "cutscenes/CinemaEventDevoveFlybyDeathVillage.h"
 #include "cutscenes/CinemaEventDevoveFlybyGearworkSpire.h"
@@ -22,6 +23,7 @@
 #include "cutscenes/CinemaEventFlybyCinderCitadel.h"
 #include "cutscenes/CinemaEventFlybyDeathVillage.h"
 #include "cutscenes/CinemaEventFlybyStart.h"
+#include "cutscenes/CinemaCast.h"
 #include "cutscenes/CinemaSceneTable.h"
 #include "enemies/SlimeClone.h"
 #include "framework/GameStateTable.h"
@@ -394,6 +396,35 @@ TEST_F(CinemaScenesTest, DeathVillageTheHeroPassesLeftRightLeftThrowsOneBallAndS
     EXPECT_EQ(balls, 1u);
     EXPECT_TRUE(scene->HasCrowdReacted());
     EXPECT_TRUE(hero->GetAnim()->IsPlaying("summonClosed"));
+}
+
+TEST_F(CinemaScenesTest, DevoveAlchemyLabGreetsAndLaunchesSideBySideAndTheHopperStaysOnTheGroundOnceLanded) {
+    Cast(nullptr, "zidev", -10.0f);
+    Cast(nullptr, "falkes", -4.0f);
+    NPCEntity* first = Cast(nullptr, "launch_1", 6.0f);
+    NPCEntity* second = Cast(nullptr, "launch_2", 2.0f);
+    Cast(nullptr, "operator", 0.0f);
+    auto* scene = Make<CinemaEventDevoveFlybyAlchemyLab>();
+    int32 firstLaunch = -1, greeting = -1, landed = -1;
+    bool heartsSeen = false;
+    for (int32 f = 1; f <= 60 * 20; ++f) {
+        Frame();
+        if (firstLaunch < 0 && scene->GetLaunchCount() == 1) firstLaunch = f;
+        if (greeting < 0 && scene->GetGreetingStep() == 1) greeting = f;
+        heartsSeen = heartsSeen || scene->GetHearts();
+        if (landed < 0 && scene->IsAirborne() && second->GetPosition().y <= CinemaCast::GetSpawnPosition(first).y)
+            landed = f;
+        if (landed >= 0 && scene->GetStep() < 4) {
+            EXPECT_NEAR(second->GetPosition().y, CinemaCast::GetSpawnPosition(first).y, 1e-4f) << f;
+        }
+    }
+    EXPECT_NEAR(firstLaunch, 13 * 60 + 1, 1) << "the first launch 13 s after the first update";
+    EXPECT_NEAR(greeting, int32(14.5f * 60) + 1, 1) << "the greeting 14.5 s after it";
+    EXPECT_TRUE(heartsSeen);
+    EXPECT_EQ(scene->GetHearts(), nullptr) << "the hearts are gone after their blink";
+    EXPECT_GT(landed, 0) << "launch_2 jumped and landed";
+    EXPECT_EQ(scene->GetLaunchCount(), 2);
+    EXPECT_EQ(scene->GetStep(), 6);
 }
 
 }  // namespace
