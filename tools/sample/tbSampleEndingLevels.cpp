@@ -47,6 +47,8 @@ const std::vector<EndLevel>& Levels() {
          "levels/ending/credits_flybyPr",
          {{"zvk", -6.0f}, {"vudi", -2.0f}, {"zova", 2.0f}, {"devove", 6.0f}},
          {}},
+        // A flyby with no scene of these heroes: the camera only flies.
+        {GAMESTATE_CINEMA_ENDING_FLYBY_TR, "levels/ending/credits_flybyTr", {}, {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_DV,
          "levels/ending/credits_flybyDv",
          {{"gk", -20.0f}, {"vudi", 10.0f}, {"ss", 14.0f}, {"gs", 18.0f}, {"chest", 4.0f, kEndTypeChest},

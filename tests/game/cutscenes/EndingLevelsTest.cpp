@@ -74,6 +74,22 @@ TEST_F(EndingLevelsTest, TheCampFireLevelsPlayTheirScenesFromTheSampleData) {
     EXPECT_EQ(post->GetStep(), CinemaEventCampfirePost::kStep_EndCard);
 }
 
+TEST_F(EndingLevelsTest, ALevelWithoutASceneOfTheHeroOnlyFliesAndStillGoesOnToTheNext) {
+    g_saveSlot.uPlayerType = 0;
+    Enter(GAMESTATE_CINEMA_ENDING_FLYBY_TR, 60);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_CINEMA_ENDING_FLYBY_TR);
+    CameraController* controller = Controller();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetScene(), nullptr);
+    EXPECT_TRUE(m_log.Contains("no ending scene for game state 310 and hero type 0"));
+    const f32 startX = controller->GetPosition().x;
+    StepFrames(60);
+    EXPECT_GT(controller->GetPosition().x, startX) << "the camera flies its path";
+    // The path's end starts the stop time; then the next level of the ending.
+    RunUntil(GAMESTATE_CINEMA_ENDING_FLYBY_DV, 60 * 30, kFrameStep);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_CINEMA_ENDING_FLYBY_DV);
+}
+
 }  // namespace
 
 }  // namespace EndingLevelsTests
