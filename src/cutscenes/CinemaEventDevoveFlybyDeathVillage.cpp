@@ -32,16 +32,18 @@ CinemaEventDevoveFlybyDeathVillage::CinemaEventDevoveFlybyDeathVillage(gkEnv* en
     : CinemaEvent(env, controller) {}
 
 void CinemaEventDevoveFlybyDeathVillage::FindCast() {
-    if (m_chest.Get()) return;
-    tbActor* chest = CinemaCast::FindBySpawnName(m_env, "chest");
-    if (auto* found = dynamic_cast<Chest*>(chest)) {
-        found->SetCullMode(tbActor::kCull_Never);
-        found->SetOpenFacing();
-        m_chest.Set(found);
-    } else {
-        CinemaCast::NoteMissing(m_toldChest, "CinemaEventDevoveFlybyDeathVillage", "chest");
+    if (!m_chest.Get()) {
+        tbActor* chest = CinemaCast::FindBySpawnName(m_env, "chest");
+        if (auto* found = dynamic_cast<Chest*>(chest)) {
+            found->SetCullMode(tbActor::kCull_Never);
+            found->SetOpenFacing();
+            m_chest.Set(found);
+        } else {
+            CinemaCast::NoteMissing(m_toldChest, "CinemaEventDevoveFlybyDeathVillage", "chest");
+        }
     }
-    if (!m_devedid.Get()) m_devedid.Set(CinemaCast::FindBySpawnName(m_env, "devedid"));
+    if (m_devedid.Get()) return;
+    m_devedid.Set(CinemaCast::FindBySpawnName(m_env, "devedid"));
     if (!m_devedid.Get()) CinemaCast::NoteMissing(m_toldDevedid, "CinemaEventDevoveFlybyDeathVillage", "devedid");
 }
 
