@@ -149,6 +149,8 @@ public:
     const tbVector3& GetWalkPoint() const { return m_walkPoint; }
     void SetSpriteShown(bool shown);
     void RequestState(int32 state) { m_state.SetState(state); }
+    /// A scene that steers the boss halts its run on the spot.
+    void HaltRun() { SetVelocityX(0.0f); }
 
     // Pure rules, shared with the tests.
     /// The move-flag word a state writes on entry; false for a state that leaves the word.

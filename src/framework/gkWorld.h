@@ -132,6 +132,9 @@ public:
     void SetDialoguePause(bool on) { m_dialoguePause = on ? 1 : 0; }
     bool GetDialoguePause() const { return m_dialoguePause != 0; }
     bool IsTransitionHoldEnabled() const { return m_transitionHold != 0; }
+    /// Clears the start-pause byte: a change of game state then no longer holds the level in
+    /// pause state 5, so a scene that leaves its level keeps playing under the fade.
+    void ReleaseTransitionHold() { m_transitionHold = 0; }
     f32 GetHeldTime() const { return m_heldTime; }
     f32 GetTimeSinceStart() const { return m_timeSinceStart; }
     void SetCountPlayTime(bool on) { m_countPlayTime = on ? 1 : 0; }

@@ -7,6 +7,7 @@
 #include "framework/gkEnv.h"
 #include "player/PlayerCompanion.h"
 #include "combat/CombatEnv.h"
+#include "cutscenes/CutsceneClasses.h"
 #include "devscreens/DevScreens.h"
 #include "effects/EffectClasses.h"
 #include "enemies/SkeletonHead.h"
@@ -197,6 +198,7 @@ void GameAreas::Install() {
     EnemyClasses::Register();
     BossClasses::Register();
     TownClasses::Register();
+    CutsceneClasses::Register();
     NpcClasses::Register();
     ZidevScrollBehavior::SetPaperMaker(&SkeletonHead::ThrowPaper);
     MapClasses::Register();

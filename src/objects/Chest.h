@@ -118,6 +118,9 @@ public:
     bool IsFinished() const;
     /// A scripted scene opens the chest toward its facing, and later lifts it (state 11).
     void SetOpenFacing();
+    /// A scripted scene asks for one of the chest's states (the lift among them); it takes
+    /// effect at the chest's next update.
+    void RequestState(int32 state) { m_state.SetState(state); }
     /// A vertical push faded out over `duration`.
     void Push(f32 speed, f32 duration);
 

@@ -27,6 +27,7 @@
 #include "tbSampleAirshipHub.h"
 #include "tbSampleDeathVillage.h"
 #include "tbSampleGuardPosts.h"
+#include "tbSampleEndingLevels.h"
 #include "tbSampleDebris.h"
 #include "tbSampleHesmalin.h"
 #include "tbSampleHesmalinEndings.h"
@@ -227,6 +228,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleVudi::Write(folder, error)) return false;
     if (!tbSampleSpriteLooks::WriteBundles(folder, error)) return false;
     if (!tbSampleZovaMenus::Write(folder, error)) return false;
+    if (!tbSampleEndingLevels::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

@@ -73,6 +73,9 @@ const DialogueRow kDialogueRows[] = {
      "",
      "Have you met [!DvK]? [DvK]he is brave, and [DvK]his potions are strong."},
     {"DEF_ElderPlayTime", "Elder", "", {"", "", ""}, "", "You have walked for @t."},
+    // The camp fire at the end of the first hero's journey.
+    {"DEF_Ending_Bonfire_01", "Elder", "", {"", "", ""}, "", "Rest now. The fire will keep you warm tonight."},
+    {"DEF_Ending_Bonfire_02", "Elder", "", {"", "", ""}, "", "Sleep well, hero. The road home can wait until morning."},
     // Trigger words with effects of their own, and the dialogues they start.
     {"DEF_PainterOffer", "Painter", "", {"", "", ""}, "TriggerPainter", "A painting for your hall? Let me start."},
     {"DEF_PainterRevision",

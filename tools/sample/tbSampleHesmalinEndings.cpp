@@ -33,11 +33,14 @@ constexpr Sequence kCourtierSequences[] = {
     {"walk", 4, 0.1f, 10, 20, kCourtierColour}, {"cheer", 2, 0.15f, 10, 20, kCourtierColour},
     {"getHit", 2, 0.1f, 12, 18, 0xff5090d0u},   {"freakOut", 3, 0.08f, 10, 20, 0xff2050a0u},
 };
-/// The fenmok ruzeze of the alchemist's ending.
+/// The fenmok ruzeze of the alchemist's ending, who also carries the first hero to the camp fire.
 constexpr unsigned kFenmokColour = 0xff30a050u;
 constexpr Sequence kFenmokSequences[] = {
     {"idle", 2, 0.2f, 12, 22, kFenmokColour},
     {"run", 4, 0.08f, 14, 22, kFenmokColour},
+    // The first hero's camp fire: he carries the hero in, sets him down and waits, arms crossed.
+    {"pickupGK", 3, 0.1f, 14, 20, kFenmokColour},
+    {"idleCrossed", 2, 0.3f, 12, 22, kFenmokColour},
 };
 
 std::vector<uint8> Bundle(const Sequence* rows, int count) {

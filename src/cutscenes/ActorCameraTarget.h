@@ -1,0 +1,17 @@
+#pragma once
+
+#include "math/tbVector3.h"
+#include "world/tbCameraTarget.h"
+
+class tbActor;
+
+/// A camera target that reports one actor's position: the game camera follows the actor.
+class ActorCameraTarget : public tbCameraTarget {
+public:
+    explicit ActorCameraTarget(const tbActor* actor) : m_actor(actor) {}
+
+    tbVector3 GetTargetPosition() const override;
+
+private:
+    const tbActor* m_actor;
+};

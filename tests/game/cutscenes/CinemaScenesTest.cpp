@@ -1,0 +1,432 @@
+// The ending scenes played frame by frame at 1/60 s in small fixture levels: the cast stands
+// about a floor, each member an NPC of the cinema cast's bundle found by its NPC name or by
+// the name of its spawn point.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ObjectTestScreen.h"
+#include "StruckObjectKit.h"
+#include "anim/tbAnimComponent.h"
+#include "bosses/GorvinRuzezeBoss.h"
+#include "bosses/SunfelRuzezeLavaProjectile.h"
+#include "core/tbHash.h"
+#include "cutscenes/CinemaEventDevoveFlybyAlchemyLab.h"
+#include "cutscenes/CinemaEventDevoveFlybyCinderCitadel.h"
+#include "cutscenes/CinemaEventDevoveFlybyDeathVillage.h"
+#include "cutscenes/CinemaEventDevoveFlybyGearworkSpire.h"
+#include "cutscenes/CinemaEventDevoveFlybySkyGalleon.h"
+#include "cutscenes/CinemaEventEndingD4D.h"
+#include "cutscenes/CinemaEventFlybyAlchemyLab.h"
+#include "cutscenes/CinemaEventFlybyCinderCitadel.h"
+#include "cutscenes/CinemaEventFlybyDeathVillage.h"
+#include "cutscenes/CinemaEventFlybyStart.h"
+#include "cutscenes/CinemaCast.h"
+#include "cutscenes/CinemaSceneTable.h"
+#include "enemies/SlimeClone.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "npc/NPCEntity.h"
+#include "objects/BallToy.h"
+#include "objects/Chest.h"
+#include "objects/PotionPillar.h"
+#include "scene/tbActorRef.h"
+#include "scene/tbSpawnPoint.h"
+#include "tbGLTestContext.h"
+#include "tbLogCapture.h"
+#include "tbRootChildren.h"
+#include "tbSampleCinemaCast.h"
+#include "tbSampleTreasure.h"
+
+namespace CinemaScenesTests {
+
+namespace {
+
+constexpr f32 kDt = 1.0f / 60.0f;
+constexpr f32 kFloorTop = 0.0f;
+
+class CinemaScenesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_saveSlot = SaveData();
+        std::string error;
+        ASSERT_TRUE(tbSampleCinemaCast::Write(".", &error)) << error;
+        m_screen = std::make_unique<ObjectTestScreen>();
+        StruckObjectKit::AddSolid(&m_screen->Env(), -60.0f, 60.0f, kFloorTop);
+    }
+    void TearDown() override {
+        m_scene.reset();
+        m_screen.reset();
+        g_saveSlot = SaveData();
+    }
+
+    gkEnv* Env() { return &m_screen->Env(); }
+    /// A cast member: an NPC of the cast's bundle, with an NPC name and a spawn name when given.
+    NPCEntity* Cast(const char* npcName, const char* spawnName, f32 x, f32 y = kFloorTop) {
+        ObjectTestScreen::Properties keys = {{"animResource", tbSampleCinemaCast::kPath}, {"animSequence", "idle"}};
+        if (npcName) keys.push_back({"npcName", npcName});
+        const tbVector3 at(x, y, 0.0f);
+        tbSpawnPoint* point = m_screen->MakePoint(keys, at);
+        if (spawnName) point->SetNameHash(tbHash::HashString(spawnName));
+        auto* npc = new NPCEntity(Env(), point, at);
+        m_screen->AddToScreen(npc);
+        npc->SetCullMode(tbActor::kCull_Never);
+        return npc;
+    }
+    template <class Scene>
+    Scene* Make() {
+        auto* scene = new Scene(Env(), nullptr);
+        m_scene.reset(scene);
+        return scene;
+    }
+    /// One frame of the level, then the scene's own update, as the controller runs it.
+    void Frame() {
+        m_screen->Frame(kDt);
+        if (m_scene) m_scene->Update(kDt);
+    }
+    /// Frames until `done` holds, at most `frames`; answers whether it held.
+    template <typename Done>
+    bool FramesUntil(Done done, int32 frames) {
+        for (int32 i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    void Frames(int32 n) {
+        for (int32 i = 0; i < n; ++i) Frame();
+    }
+
+    tbGLTestContext m_gl;
+    std::unique_ptr<ObjectTestScreen> m_screen;
+    std::unique_ptr<CinemaEvent> m_scene;
+};
+
+TEST(CinemaSceneTableTest, EachEndingLevelBuildsItsHerosSceneAndALevelWithoutOneBuildsNothing) {
+    const struct {
+        int32 state;
+        uint32 hero;
+        const char* scene;
+    } cases[] = {
+        {GAMESTATE_CINEMA_ENDING_FLYBY_AL, 0, "CinemaEventFlybyAlchemyLab"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_LC, 0, "CinemaEventFlybyCinderCitadel"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_FM, 0, "CinemaEventFlybySkyGalleon"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_CT, 0, "CinemaEventFlybyGearworkSpire"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_DV, 1, "CinemaEventDevoveFlybyDeathVillage"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_AL, 1, "CinemaEventDevoveFlybyAlchemyLab"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_LC, 1, "CinemaEventDevoveFlybyCinderCitadel"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_FM, 1, "CinemaEventDevoveFlybySkyGalleon"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_CT, 1, "CinemaEventDevoveFlybyGearworkSpire"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_DV, 0, "CinemaEventFlybyDeathVillage"},
+        {GAMESTATE_CINEMA_ENDING_D4D, 1, "CinemaEventEndingD4D"},
+        {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, 0, "CinemaEventCampfirePre"},
+        // Heroes other than the alchemist, the reaper and the king play the first hero's ending.
+        {GAMESTATE_CINEMA_ENDING_FLYBY_CT, 7, "CinemaEventFlybyGearworkSpire"},
+        {GAMESTATE_CINEMA_ENDING_D4D, 0, nullptr},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_END, 0, nullptr},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_AL, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        const CinemaSceneTable::Row* row = CinemaSceneTable::Find(c.state, c.hero);
+        if (!c.scene) {
+            EXPECT_EQ(row, nullptr) << c.state << " " << c.hero;
+            continue;
+        }
+        ASSERT_NE(row, nullptr) << c.state << " " << c.hero;
+        EXPECT_STREQ(row->sceneName, c.scene);
+    }
+    tbLogCapture log;
+    EXPECT_EQ(CinemaSceneTable::Build(GAMESTATE_CINEMA_ENDING_FLYBY_END, 0, nullptr, nullptr, tbVector3()), nullptr);
+    EXPECT_TRUE(log.Contains("no ending scene for game state 318"));
+}
+
+TEST_F(CinemaScenesTest, EveryScenePlaysInALevelWithoutItsCastAndNeverTouchesAMissingMember) {
+    tbLogCapture log;
+    for (int32 i = 0; i < CinemaSceneTable::GetRowCount(); ++i) {
+        const CinemaSceneTable::Row& row = CinemaSceneTable::GetRow(i);
+        SCOPED_TRACE(row.sceneName);
+        m_scene.reset(row.make(Env(), nullptr, tbVector3()));
+        ASSERT_NE(m_scene, nullptr);
+        // 30 s at a tenth of a second: past every scene's timed steps.
+        for (int32 f = 0; f < 300; ++f) {
+            m_screen->Frame(0.1f);
+            m_scene->Update(0.1f);
+        }
+        m_scene.reset();
+    }
+}
+
+TEST_F(CinemaScenesTest, CinderCitadelTheKnightHopsSevenTimesTheLastOneLongThenLeapsAndTheLadderDrops) {
+    NPCEntity* sfk = Cast("sfk", nullptr, -16.0f);
+    Cast("celebrate", nullptr, -18.0f);
+    Cast("adventurer", nullptr, -19.0f);
+    auto* scene = Make<CinemaEventFlybyCinderCitadel>();
+    std::vector<f32> lengths;
+    int32 crowdSetOffAtHop = -1;
+    tbVector3 start;
+    for (int32 f = 0; f < 60 * 20 && scene->GetHopStep() == 0; ++f) {
+        Frame();
+        const bool hopping = scene->GetHopTarget().x != scene->GetHopStart().x;
+        if (hopping && (lengths.empty() || !(scene->GetHopStart() == start))) {
+            start = scene->GetHopStart();
+            lengths.push_back(scene->GetHopTarget().x - start.x);
+            if (crowdSetOffAtHop < 0 && scene->GetCrowdState(0) == 1) crowdSetOffAtHop = int32(lengths.size());
+        }
+    }
+    ASSERT_EQ(lengths.size(), 7u);
+    for (int32 i = 0; i < 6; ++i) EXPECT_NEAR(lengths[i], 2.4f, 1e-4f) << i;
+    EXPECT_NEAR(lengths[6], 5.6f, 1e-4f);
+    EXPECT_EQ(scene->GetHopCount(), 6);
+    EXPECT_EQ(crowdSetOffAtHop, 4) << "the crowd sets off as the fourth hop starts";
+    EXPECT_EQ(scene->GetCrowdCount(), 2);
+
+    // The leap up and the drop back onto the last hop's target, then the ladder moves.
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetHopStep() >= 5; }, 60 * 5));
+    EXPECT_NEAR(sfk->GetPosition().y, scene->GetHopTarget().y, 1e-4f);
+    EXPECT_TRUE(scene->IsLadderMoving());
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetHopStep() == 6; }, 61));
+    EXPECT_EQ(scene->GetCrowdState(0), 3);
+    EXPECT_EQ(scene->GetCrowdState(1), 3);
+}
+
+TEST_F(CinemaScenesTest, AlchemyLabTheBottlesFlyInExactlyOneFrameOnceTheMasterHoldsHisTransform) {
+    for (const char* name : {"magicGal", "devove", "potionMaster", "fiposk", "clone"}) Cast(name, nullptr, 0.0f);
+    auto* scene = Make<CinemaEventFlybyAlchemyLab>();
+    std::vector<int32> bottleFrames;
+    int32 lastBottles = 0;
+    for (int32 f = 0; f < 60 * 8; ++f) {
+        Frame();
+        if (scene->GetBottleCount() != lastBottles) {
+            bottleFrames.push_back(f);
+            lastBottles = scene->GetBottleCount();
+        }
+    }
+    EXPECT_EQ(bottleFrames.size(), 1u);
+    EXPECT_EQ(lastBottles, 2);
+    EXPECT_EQ(scene->GetTransformStep(), 3);
+}
+
+TEST_F(CinemaScenesTest, DevoveDeathVillageTheDevedidDivesRummagesOnceLiftsTheChestAndLeaves) {
+    std::string error;
+    ASSERT_TRUE(tbSampleTreasure::WriteBundles(".", &error)) << error;
+    tbSpawnPoint* point = m_screen->MakePoint({}, tbVector3(4.0f, 0.8f, 0.0f));
+    point->SetNameHash(tbHash::HashString("chest"));
+    auto* chest = new Chest(Env(), point, tbVector3(4.0f, 0.8f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f), false, 0);
+    m_screen->AddToScreen(chest);
+    NPCEntity* devedid = Cast(nullptr, "devedid", -10.0f, 8.0f);
+    auto* scene = Make<CinemaEventDevoveFlybyDeathVillage>();
+
+    // Step times: the dive after 7 s, and the steps of fixed length after it.
+    std::vector<std::pair<int32, int32>> changes;
+    int32 step = 0;
+    bool lifted = false;
+    tbActorRef watch;
+    watch.Set(chest);
+    tbVector3 chestAtLeave;
+    for (int32 f = 1; f <= 60 * 16; ++f) {
+        Frame();
+        lifted = lifted || (watch.Get() && chest->GetState() == Chest::kState_Lift);
+        if (scene->GetStep() != step) {
+            step = scene->GetStep();
+            changes.push_back({step, f});
+            if (step == 6 && watch.Get()) chestAtLeave = chest->GetPosition();
+        }
+    }
+    ASSERT_EQ(changes.size(), 6u);
+    EXPECT_EQ(changes[0].first, 1);
+    EXPECT_NEAR(changes[0].second, 421, 1) << "the clock passes 7 s about the 421st frame";
+    EXPECT_EQ(changes[1].first, 2);
+    EXPECT_NEAR(changes[1].second - changes[0].second, 75, 1) << "the glide takes 1.25 s";
+    EXPECT_EQ(scene->GetShakeCount(), 1) << "the rummage shakes once, when frame 20 comes";
+    EXPECT_TRUE(lifted) << "the chest is asked for its lift";
+    EXPECT_EQ(changes[5].first, 6);
+    // The last glide ends at the chest + (-20.8, 10): up and to the left.
+    EXPECT_NEAR(devedid->GetPosition().x, chestAtLeave.x - 20.8f, 1e-3f);
+    EXPECT_NEAR(devedid->GetPosition().y, chestAtLeave.y + 10.0f, 1e-3f);
+}
+
+TEST_F(CinemaScenesTest, DevoveCinderCitadelFiresItsFirstShotsAtOnceAndItsFirstClonesAFifthOfASecondLater) {
+    Cast(nullptr, "sunfel", 0.0f);
+    Cast(nullptr, "devove", -6.0f);
+    Cast(nullptr, "vudi", -8.0f);
+    auto* scene = Make<CinemaEventDevoveFlybyCinderCitadel>();
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetStep() == 2; }, 60 * 14));
+    EXPECT_EQ(scene->GetShotCount(), 0);
+    Frame();
+    EXPECT_EQ(scene->GetShotCount(), 2) << "the shot timer starts at 0";
+    EXPECT_EQ(scene->GetCloneCount(), 0);
+    ASSERT_NE(scene->GetLavaStream(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetCloneCount() > 0; }, 60));
+    EXPECT_EQ(scene->GetCloneCount(), CinemaEventDevoveFlybyCinderCitadel::kClonesPerRain);
+    EXPECT_GE(scene->GetShotCount(), 4);
+    EXPECT_FALSE(tbRootChildren::OfClass<SlimeClone>(*Env()).empty());
+    EXPECT_FALSE(tbRootChildren::OfClass<SunfelRuzezeLavaProjectile>(*Env()).empty());
+}
+
+TEST_F(CinemaScenesTest, DevoveSkyGalleonReactsOnceAndOnlyWhenTheCaptainIsOnScreenAfterThirteenSeconds) {
+    NPCEntity* dvk = Cast("dvk", nullptr, 30.0f);
+    NPCEntity* table = Cast("table", nullptr, 32.0f);
+    auto* scene = Make<CinemaEventDevoveFlybySkyGalleon>();
+    Frames(60 * 14);
+    EXPECT_FALSE(scene->HasReacted()) << "the captain is off screen";
+    m_screen->MoveCamera(30.0f, 0.0f);
+    Frames(2);
+    EXPECT_TRUE(scene->HasReacted());
+    EXPECT_TRUE(dvk->GetAnim()->IsPlaying("awkward"));
+    EXPECT_TRUE(table->GetAnim()->IsPlaying("awkward"));
+    dvk->GetAnim()->PlaySequence("idle", -1, 1.0f, true);
+    Frames(60 * 14);
+    EXPECT_TRUE(dvk->GetAnim()->IsPlaying("idle")) << "the reaction comes only once";
+}
+
+TEST_F(CinemaScenesTest, DevoveGearworkSpireThePillarsHangDropToOneLineAndRiseWithTheRiders) {
+    NPCEntity* pumbis = Cast(nullptr, "pumbis", 0.0f);
+    Cast(nullptr, "devove", 30.0f);
+    Cast(nullptr, "vudi", -30.0f);
+    auto* scene = Make<CinemaEventDevoveFlybyGearworkSpire>();
+    Frame();
+    std::vector<f32> hungAt;
+    for (int32 i = 0; i < CinemaEventDevoveFlybyGearworkSpire::kPillarCount; ++i) {
+        ASSERT_NE(scene->GetPillar(i), nullptr) << i;
+        hungAt.push_back(scene->GetPillar(i)->GetPosition().y);
+    }
+    EXPECT_NEAR(scene->GetPillar(1)->GetPosition().x - scene->GetPillar(0)->GetPosition().x, 8.0f, 1e-4f);
+    Frames(30);
+    // The first rise by each pillar's own offset has run (0.1 s): the tops stand unevenly.
+    EXPECT_NE(scene->GetPillar(0)->GetPosition().y, scene->GetPillar(5)->GetPosition().y);
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetStep() == 1; }, 60 * 12));
+    Frames(100);
+    const f32 line = scene->GetPillar(0)->GetPosition().y;
+    for (int32 i = 1; i < CinemaEventDevoveFlybyGearworkSpire::kPillarCount; ++i) {
+        EXPECT_NEAR(scene->GetPillar(i)->GetPosition().y, line, 1e-3f) << i;
+    }
+    EXPECT_NEAR(line, hungAt[0] - 16.8f, 1e-3f);
+    EXPECT_NEAR(pumbis->GetPosition().y, kFloorTop, 1e-3f) << "the pumbis lands back on his spawn height";
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetStep() == 3; }, 60 * 2));
+    EXPECT_TRUE(scene->IsRunning());
+    EXPECT_NE(scene->GetVelocity().x, 0.0f) << "he starts running in that same update";
+}
+
+TEST_F(CinemaScenesTest, FlybyStartTakesAtMostFifteenVillagersAndBringsTheColoursBackASecondApart) {
+    // Twenty villagers, each name twice in the search: only fifteen are taken, each once.
+    for (int32 i = 0; i < 20; ++i) Cast(i % 2 ? "run" : "runOff", nullptr, -10.0f + f32(i));
+    auto* scene = Make<CinemaEventFlybyStart>();
+    std::vector<std::pair<uint32, int32>> swaps;
+    int32 steps = 0;
+    for (int32 f = 1; f <= 60 * 18; ++f) {
+        Frame();
+        if (scene->GetPaletteStepCount() != steps) {
+            steps = scene->GetPaletteStepCount();
+            swaps.push_back({scene->GetPaletteSwap(), f});
+        }
+    }
+    EXPECT_EQ(scene->GetVillagerCount(), CinemaEventFlybyStart::kMaxVillagers);
+    for (int32 i = 0; i < scene->GetVillagerCount(); ++i) {
+        for (int32 j = i + 1; j < scene->GetVillagerCount(); ++j) EXPECT_NE(scene->GetVillager(i), scene->GetVillager(j));
+    }
+    ASSERT_EQ(swaps.size(), 5u);
+    for (int32 i = 0; i < 5; ++i) EXPECT_EQ(swaps[size_t(i)].first, uint32(4 - i)) << i;
+    EXPECT_NEAR(swaps[0].second, 12 * 60 + 1, 1) << "the first frame after 12 s";
+    for (size_t i = 1; i < swaps.size(); ++i) EXPECT_NEAR(swaps[i].second - swaps[i - 1].second, 60, 1) << i;
+    EXPECT_TRUE(scene->HasCelebrated());
+}
+
+TEST_F(CinemaScenesTest, D4DTheBossIsSteeredToEachMarkInTurnByTheClock) {
+    const NPCEntity* first = Cast(nullptr, "first", -6.0f);
+    Cast(nullptr, "second", 0.0f);
+    const NPCEntity* third = Cast(nullptr, "third", 6.0f);
+    const NPCEntity* ririr = Cast(nullptr, "ririr", 12.0f);
+    // The boss comes only into the alchemist's ending.
+    EXPECT_EQ(Make<CinemaEventEndingD4D>()->GetBoss(), nullptr);
+    g_saveSlot.uPlayerType = 1;
+    auto* scene = Make<CinemaEventEndingD4D>();
+    ASSERT_NE(scene->GetBoss(), nullptr);
+    const auto each = [](f32 d) { return tbVector3(d, d, d); };
+    // The walk point in the frame that ends at each time.
+    const struct {
+        int32 frame;
+        tbVector3 target;
+    } cases[] = {
+        {150, first->GetPosition() + each(2.4f)},     // 2.5 s: over the first mark
+        {176, third->GetPosition() + each(2.976f)},   // 2.93 s: the third
+        {270, ririr->GetPosition() + each(-3.2f)},    // 4.5 s: at the rival
+        {330, tbVector3()},                           // 5.5 s: stopped before the slash
+    };
+    int32 frame = 0;
+    for (const auto& c : cases) {
+        while (frame < c.frame) {
+            Frame();
+            ++frame;
+        }
+        const tbVector3 at = scene->GetBoss()->GetWalkPoint();
+        EXPECT_NEAR(at.x, c.target.x, 1e-3f) << c.frame;
+        EXPECT_NEAR(at.y, c.target.y, 1e-3f) << c.frame;
+    }
+    Frames(60 * 7);
+    EXPECT_EQ(scene->GetStep(), 7) << "the slashes and the throw are done; he celebrates";
+}
+
+TEST_F(CinemaScenesTest, DeathVillageTheHeroPassesLeftRightLeftThrowsOneBallAndSummons) {
+    NPCEntity* hero = Cast("gk", nullptr, 8.0f, 2.0f);
+    Cast("vudi", nullptr, 14.0f);
+    auto* scene = Make<CinemaEventFlybyDeathVillage>();
+    // The hover only moves him up and down: each pass runs from where the last one ended.
+    std::vector<f32> sides;
+    int32 passes = 0;
+    f32 lastX = hero->GetPosition().x;
+    size_t balls = 0;
+    for (int32 f = 0; f < 60 * 20; ++f) {
+        Frame();
+        // Just after 8.2 s the ball is in the air.
+        if (f == 510) balls = tbRootChildren::OfClass<BallToy>(*Env()).size();
+        if (scene->GetPassCount() != passes) {
+            passes = scene->GetPassCount();
+            sides.push_back(hero->GetPosition().x - lastX);
+            lastX = hero->GetPosition().x;
+        }
+    }
+    ASSERT_EQ(sides.size(), 3u);
+    EXPECT_LT(sides[0], -19.0f) << "left";
+    EXPECT_GT(sides[1], 19.0f) << "right";
+    EXPECT_LT(sides[2], -19.0f) << "left";
+    EXPECT_TRUE(scene->HasSpawnedBall());
+    EXPECT_EQ(balls, 1u);
+    EXPECT_TRUE(scene->HasCrowdReacted());
+    EXPECT_TRUE(hero->GetAnim()->IsPlaying("summonClosed"));
+}
+
+TEST_F(CinemaScenesTest, DevoveAlchemyLabGreetsAndLaunchesSideBySideAndTheHopperStaysOnTheGroundOnceLanded) {
+    Cast(nullptr, "zidev", -10.0f);
+    Cast(nullptr, "falkes", -4.0f);
+    NPCEntity* first = Cast(nullptr, "launch_1", 6.0f);
+    NPCEntity* second = Cast(nullptr, "launch_2", 2.0f);
+    Cast(nullptr, "operator", 0.0f);
+    auto* scene = Make<CinemaEventDevoveFlybyAlchemyLab>();
+    int32 firstLaunch = -1, greeting = -1, landed = -1;
+    bool heartsSeen = false;
+    for (int32 f = 1; f <= 60 * 20; ++f) {
+        Frame();
+        if (firstLaunch < 0 && scene->GetLaunchCount() == 1) firstLaunch = f;
+        if (greeting < 0 && scene->GetGreetingStep() == 1) greeting = f;
+        heartsSeen = heartsSeen || scene->GetHearts();
+        if (landed < 0 && scene->IsAirborne() && second->GetPosition().y <= CinemaCast::GetSpawnPosition(first).y)
+            landed = f;
+        if (landed >= 0 && scene->GetStep() < 4) {
+            EXPECT_NEAR(second->GetPosition().y, CinemaCast::GetSpawnPosition(first).y, 1e-4f) << f;
+        }
+    }
+    EXPECT_NEAR(firstLaunch, 13 * 60 + 1, 1) << "the first launch 13 s after the first update";
+    EXPECT_NEAR(greeting, int32(14.5f * 60) + 1, 1) << "the greeting 14.5 s after it";
+    EXPECT_TRUE(heartsSeen);
+    EXPECT_EQ(scene->GetHearts(), nullptr) << "the hearts are gone after their blink";
+    EXPECT_GT(landed, 0) << "launch_2 jumped and landed";
+    EXPECT_EQ(scene->GetLaunchCount(), 2);
+    EXPECT_EQ(scene->GetStep(), 6);
+}
+
+}  // namespace
+
+}  // namespace CinemaScenesTests

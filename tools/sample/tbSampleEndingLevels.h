@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "core/tbTypes.h"
+
+/// The cinematic levels of the first hero's and the alchemist's endings: one level a game state
+/// (the start village, the flybys, D4D and the two camp-fire scenes), each a street of three
+/// rooms (x -60 to 60, floor top at kFloorTop) with the ending camera controller on a straight
+/// path across it, and the cast its scenes name standing on the floor: NPCs of the cinema
+/// cast's bundle named by NPC name and by spawn name, the chest, the catapult and the markers
+/// and layers the scenes look up.
+namespace tbSampleEndingLevels {
+
+constexpr float kFloorTop = -8.0f;
+/// The controller's path: from x -40 to 40 at camera height, over kPathTime seconds.
+constexpr float kPathLeft = -40.0f, kPathRight = 40.0f, kPathY = 0.0f;
+constexpr float kPathTime = 16.0f;
+constexpr const char* kPathName = "cameraPath";
+
+/// The level file of a state ("levels/ending/credits_campfirePre" and so on), without its
+/// extension; empty for a state this writer has no level for.
+std::string LevelBase(int32 state);
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleEndingLevels
