@@ -122,8 +122,12 @@ CardTableBossBehavior::CardTableBossBehavior(const Context& context) : ShipCrewB
     const int32 layer = layers ? layers->GetLayerIndex(kTableLayer) : -1;
     const CardDataHooks& cards = CardDataHooks::Get();
     const int32 battle = cards.findBattle ? cards.findBattle(row.battle) : -1;
-    m_tableFlag.Set(CardHouseTableFlag::Create(m_env, nullptr, m_npc->GetPosition() + kCardTableFlagAt, tbVector3(),
-                                               layer, battle, true));
+    // The flag lives in the environment, which frees it; the table only keeps a handle.
+    CardHouseTableFlag* flag = m_env ? CardHouseTableFlag::Create(m_env, nullptr, m_npc->GetPosition() + kCardTableFlagAt,
+                                                                  tbVector3(), layer, battle, true)
+                                     : nullptr;
+    if (flag) m_env->AddActor(flag);
+    m_tableFlag.Set(flag);
     if (m_anim) {
         m_anim->GetRenderObject().m_drawDepth = kCardTableLayerDepth;
         tbVector3 offset = m_anim->GetOffset();

@@ -49,6 +49,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbSampleCardHouse.h"
 #include "tbSampleConfetti.h"
@@ -397,11 +398,13 @@ TEST_F(CardHouseTest, TheFollowersReactToEachTableWonAndLeaveOnceTheHouseIsDone)
     EXPECT_EQ(F::SpeedFor(7, true), F::SpeedFor(3, true)) << "beyond three tables the last row holds";
 
     // The champion beaten: the house is done and they leave for this visit.
+    tbActorRef refs[2];
+    refs[0].Set(rooster);
+    refs[1].Set(partner);
     Win("moleMinion");
     Win("vudi");
     Frames(2);
-    EXPECT_TRUE(rooster->HasFlag(tbActor::kFlag_DestroyPending));
-    EXPECT_TRUE(partner->HasFlag(tbActor::kFlag_DestroyPending));
+    for (tbActorRef& ref : refs) EXPECT_TRUE(!ref.Get() || ref.Get()->HasFlag(tbActor::kFlag_DestroyPending));
 }
 
 TEST_F(CardHouseTest, WithoutItsMarkersTheRunningKidLeavesTheKingWhereHeStands) {
