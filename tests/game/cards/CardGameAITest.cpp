@@ -85,6 +85,32 @@ TEST(CardGameAI, AWinAtDepthOneIsTakenWhenItsWeightIsNegative) {
     }
 }
 
+TEST(CardGameAI, ALineLosingAtDepthTwoIsChosenOnlyWhenEveryLineDoes) {
+    // The other side holds the gem; two corners are empty. A placement in either corner lets
+    // the other side fill the last one and win; a push of the strong card leaves both open.
+    CardGameAI ai = Field({{2, 2}});
+    for (int32 y = 1; y <= 3; ++y) {
+        for (int32 x = 1; x <= 3; ++x) ai.Model().cells[Model::Cell(x, y)] = Plain(true);
+    }
+    ai.Model().cells[Model::Cell(1, 1)] = ai.Model().cells[Model::Cell(3, 3)] = 0;
+    ai.Model().cells[Model::Cell(2, 1)] = Plain();
+    ai.Model().hands[0][0] = Plain();
+    ai.Model().hands[1][0] = Plain(true);
+    for (uint32 seed = 1; seed <= 4; ++seed) {
+        // Every line loses at depth 2: one of them is still played.
+        const CardAIMove lost = Choose(ai, CardGameAI::DefaultProfile(), seed);
+        EXPECT_EQ(lost.type, CardGameAI::kType_Place) << seed;
+        EXPECT_FALSE(lost.winning) << seed;
+    }
+    ai.Model().hands[0][1] = Arrows(0, 0, 2, 0);
+    for (uint32 seed = 1; seed <= 4; ++seed) {
+        const CardAIMove move = Choose(ai, CardGameAI::DefaultProfile(), seed);
+        EXPECT_EQ(move.handSlot, 1) << seed;
+        EXPECT_NE(move.type, CardGameAI::kType_Place) << seed;
+        EXPECT_NE(move.type, CardGameAI::kType_None) << seed;
+    }
+}
+
 TEST(CardGameAI, RandomnessPicksAmongTheTopCandidates) {
     const CardGameAI ai = OpenPosition();
     // Without randomness the best is chosen whatever the draw.
