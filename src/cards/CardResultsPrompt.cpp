@@ -16,6 +16,7 @@
 #include "framework/Game.h"
 #include "framework/MenuSound.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/TiledRectAnim.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
