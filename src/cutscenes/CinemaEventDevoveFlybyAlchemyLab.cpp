@@ -34,6 +34,11 @@ constexpr f32 kLabJumpFor = 1.1f;
 constexpr f32 kLabSecondHopLow = 0.5f, kLabSecondHopHigh = 1.5f;
 constexpr f32 kLabSecondNextLow = 0.35f, kLabSecondNextHigh = 1.0f;
 
+/// Told once per run, whichever scene of this class finds the member missing.
+bool s_labToldGreeters = false;
+bool s_labToldCatapult = false;
+bool s_labToldLaunchers = false;
+
 }  // namespace
 
 CinemaEventDevoveFlybyAlchemyLab::CinemaEventDevoveFlybyAlchemyLab(gkEnv* env, CameraController* controller)
@@ -48,10 +53,10 @@ void CinemaEventDevoveFlybyAlchemyLab::FindCast() {
         m_launch2.Set(CinemaCast::FindBySpawnName(m_env, "launch_2"));
         m_operator.Set(CinemaCast::FindBySpawnName(m_env, "operator"));
     }
-    if (!m_zidev.Get() || !m_falkes.Get()) CinemaCast::NoteMissing(m_toldGreeters, kLabScene, "zidev or falkes");
-    if (!m_catapult.Get()) CinemaCast::NoteMissing(m_toldCatapult, kLabScene, "catapult");
+    if (!m_zidev.Get() || !m_falkes.Get()) CinemaCast::NoteMissing(s_labToldGreeters, kLabScene, "zidev or falkes");
+    if (!m_catapult.Get()) CinemaCast::NoteMissing(s_labToldCatapult, kLabScene, "catapult");
     if (!m_launch1.Get() || !m_launch2.Get() || !m_operator.Get()) {
-        CinemaCast::NoteMissing(m_toldLaunchers, kLabScene, "launch_1, launch_2 or operator");
+        CinemaCast::NoteMissing(s_labToldLaunchers, kLabScene, "launch_1, launch_2 or operator");
     }
 }
 

@@ -45,7 +45,4 @@ private:
     tbActorRef m_zidev;
     tbActorRef m_falkes;
     int32 m_launches = 0;
-    bool m_toldGreeters = false;
-    bool m_toldCatapult = false;
-    bool m_toldLaunchers = false;
 };

@@ -32,6 +32,9 @@ constexpr f32 kCcShotUpLow = 25.0f, kCcShotUpHigh = 32.0f;
 constexpr f32 kCcCloneSpread = 8.0f;
 constexpr f32 kCcCloneHeight = 12.8f, kCcCloneJitter = 1.6f, kCcCloneJitterBase = 1.2f;
 
+/// Told once per run, whichever scene of this class finds the member missing.
+bool s_ccToldMole = false;
+
 }  // namespace
 
 CinemaEventDevoveFlybyCinderCitadel::CinemaEventDevoveFlybyCinderCitadel(gkEnv* env, CameraController* controller)
@@ -42,7 +45,7 @@ void CinemaEventDevoveFlybyCinderCitadel::FindCast() {
         tbActor* mole = CinemaCast::FindBySpawnName(m_env, "sunfel");
         if (tbAnimComponent* anim = CinemaCast::AnimOf(mole)) anim->SetOffset(tbVector3(0.0f, 0.0f, kCcMoleDepth));
         m_mole.Set(mole);
-        if (!mole) CinemaCast::NoteMissing(m_toldMole, kCcScene, "sunfel");
+        if (!mole) CinemaCast::NoteMissing(s_ccToldMole, kCcScene, "sunfel");
     }
     if (!m_devove.Get()) m_devove.Set(CinemaCast::FindBySpawnName(m_env, "devove"));
     if (!m_vudi.Get()) m_vudi.Set(CinemaCast::FindBySpawnName(m_env, "vudi"));

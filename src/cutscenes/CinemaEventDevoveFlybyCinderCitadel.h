@@ -36,5 +36,4 @@ private:
     f32 m_cloneTimer = 0.0f;
     int32 m_shots = 0;
     int32 m_clones = 0;
-    bool m_toldMole = false;
 };

@@ -26,6 +26,10 @@ constexpr tbVector3 kDdvLeaveOffset(-20.8f, 10.0f, 0.0f);
 constexpr uint32 kDdvLeaveCurve = 0;
 constexpr f32 kDdvLeaveTimeX = 1.0f, kDdvLeaveTimeY = 0.8f;
 
+/// Told once per run, whichever scene of this class finds the member missing.
+bool s_ddvToldChest = false;
+bool s_ddvToldDevedid = false;
+
 }  // namespace
 
 CinemaEventDevoveFlybyDeathVillage::CinemaEventDevoveFlybyDeathVillage(gkEnv* env, CameraController* controller)
@@ -39,12 +43,12 @@ void CinemaEventDevoveFlybyDeathVillage::FindCast() {
             found->SetOpenFacing();
             m_chest.Set(found);
         } else {
-            CinemaCast::NoteMissing(m_toldChest, "CinemaEventDevoveFlybyDeathVillage", "chest");
+            CinemaCast::NoteMissing(s_ddvToldChest, "CinemaEventDevoveFlybyDeathVillage", "chest");
         }
     }
     if (m_devedid.Get()) return;
     m_devedid.Set(CinemaCast::FindBySpawnName(m_env, "devedid"));
-    if (!m_devedid.Get()) CinemaCast::NoteMissing(m_toldDevedid, "CinemaEventDevoveFlybyDeathVillage", "devedid");
+    if (!m_devedid.Get()) CinemaCast::NoteMissing(s_ddvToldDevedid, "CinemaEventDevoveFlybyDeathVillage", "devedid");
 }
 
 void CinemaEventDevoveFlybyDeathVillage::Glide() {

@@ -33,7 +33,5 @@ private:
     tbTween m_tweenX;
     tbTween m_tweenY;
     tbActorRef m_devedid;
-    bool m_toldChest = false;
-    bool m_toldDevedid = false;
     int32 m_shakes = 0;
 };

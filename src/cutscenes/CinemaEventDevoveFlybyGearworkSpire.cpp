@@ -35,6 +35,10 @@ constexpr f32 kGsRunSpeedBase = 1.0f;
 constexpr f32 kGsRunTimerBase = 0.1f, kGsRunTimerSpread = 0.1f;
 constexpr f32 kGsRunVelocityBase = 4.0f, kGsRunVelocitySpread = 8.0f;
 
+/// Told once per run, whichever scene of this class finds the member missing.
+bool s_gsToldPumbis = false;
+bool s_gsToldRiders = false;
+
 }  // namespace
 
 CinemaEventDevoveFlybyGearworkSpire::CinemaEventDevoveFlybyGearworkSpire(gkEnv* env, CameraController* controller)
@@ -49,7 +53,7 @@ void CinemaEventDevoveFlybyGearworkSpire::SetUp() {
     m_pumbis.Set(pumbis);
     if (!pumbis) {
         // The pillars hang over the pumbis: without him nothing is set up, and the lookup waits.
-        CinemaCast::NoteMissing(m_toldPumbis, kGsScene, "pumbis");
+        CinemaCast::NoteMissing(s_gsToldPumbis, kGsScene, "pumbis");
         return;
     }
     m_setUp = 1;
@@ -155,7 +159,7 @@ void CinemaEventDevoveFlybyGearworkSpire::Update(float dt) {
             }
             if (m_time > kGsRiseAt) {
                 m_step = 3;
-                if (!devove || !vudi) CinemaCast::NoteMissing(m_toldRiders, kGsScene, "devove or vudi");
+                if (!devove || !vudi) CinemaCast::NoteMissing(s_gsToldRiders, kGsScene, "devove or vudi");
                 if (vudiPillar) {
                     vudiPillar->SetThirdRider(vudi, CinemaCast::AnimOf(vudi), "laughTurn");
                     vudiPillar->SetRiderLift(0.0f);

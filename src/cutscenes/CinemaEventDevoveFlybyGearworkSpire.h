@@ -41,6 +41,4 @@ private:
     tbVector3 m_velocity;
     tbVector3 m_acceleration;
     uint8 m_setUp = 0;
-    bool m_toldPumbis = false;
-    bool m_toldRiders = false;
 };

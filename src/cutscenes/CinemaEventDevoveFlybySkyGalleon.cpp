@@ -8,6 +8,9 @@ namespace {
 
 constexpr f32 kDsgReactAt = 13.0f;
 
+/// Told once per run, whichever scene of this class finds the member missing.
+bool s_dsgToldTable = false;
+
 }  // namespace
 
 CinemaEventDevoveFlybySkyGalleon::CinemaEventDevoveFlybySkyGalleon(gkEnv* env, CameraController* controller)
@@ -23,7 +26,7 @@ void CinemaEventDevoveFlybySkyGalleon::Update(float dt) {
     tbActor* dvk = m_dvk.Get();
     if (m_reacted || m_time <= kDsgReactAt || !CinemaCast::IsOnScreen(m_env, dvk->GetPosition())) return;
     // A level without the table still has its captain react.
-    if (!m_table.Get()) CinemaCast::NoteMissing(m_toldTable, "CinemaEventDevoveFlybySkyGalleon", "table");
+    if (!m_table.Get()) CinemaCast::NoteMissing(s_dsgToldTable, "CinemaEventDevoveFlybySkyGalleon", "table");
     m_reacted = 1;
     CinemaCast::Play(m_table.Get(), "awkward", -1);
     CinemaCast::Play(dvk, "awkward", -1);

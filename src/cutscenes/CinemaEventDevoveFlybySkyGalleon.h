@@ -19,5 +19,4 @@ private:
     int32 m_reacted = 0;
     tbActorRef m_table;
     tbActorRef m_dvk;
-    bool m_toldTable = false;
 };
