@@ -335,4 +335,23 @@ TEST(DoroDoduzuRelicsTest, ADecreeIsReadOnceAndAnEmptyOneSummonsNobody) {
     }
 }
 
+TEST(DoroDoduzuRelicsTest, TheJousterThrowIsRefusedOnlyWhileAllThreeLancesAreOut) {
+    for (int32 out = 0; out <= 3; ++out) {
+        KingTestGym gym;
+        K* king = gym.King();
+        for (int32 i = 0; i < out; ++i) {
+            auto* lance = new tbActor(&gym.Screen().Env(), nullptr);
+            gym.Screen().Env().AddActor(lance);
+            EXPECT_TRUE(king->AddJouster(lance));
+        }
+        king->SetSubWeapon(25, false, false, false);
+        king->SetMagic(99);
+        king->GetState().CancelPendingState();
+        king->OnRelicPressed(0);
+        const bool started = king->GetState().IsStatePending() &&
+                             king->GetState().GetPendingState() == K::kState_JousterThrow;
+        EXPECT_EQ(started, out < 3) << out << " lances out";
+    }
+}
+
 }  // namespace DoroDoduzuRelicsTests
