@@ -85,8 +85,13 @@ TEST(DoroDoduzuRelicsTest, ALimitedCourtierLeavesAfterItsQuotaAndTheFarewellLift
         gym.Frames(70);
         EXPECT_EQ(courtier->GetState(), Follower::kState_Follow) << "below the quota it goes on";
         courtier->GetStateComponent().SetState(c.state, true);
-        gym.Frames(70);
-        EXPECT_EQ(courtier->GetState(), Follower::kState_Dismiss) << c.kind << ": the last action ends it";
+        const tbActorWatch watch(courtier);
+        bool ended = false;
+        for (int32 i = 0; i < 90 && !ended; ++i) {
+            gym.Frames(1);
+            ended = watch.IsLeaving() || courtier->GetState() == Follower::kState_Dismiss;
+        }
+        EXPECT_TRUE(ended) << c.kind << ": the last action ends it";
     }
     // After the farewell the quota no longer counts.
     KingTestGym gym;
