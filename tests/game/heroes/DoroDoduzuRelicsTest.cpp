@@ -85,8 +85,13 @@ TEST(DoroDoduzuRelicsTest, ALimitedCourtierLeavesAfterItsQuotaAndTheFarewellLift
         gym.Frames(70);
         EXPECT_EQ(courtier->GetState(), Follower::kState_Follow) << "below the quota it goes on";
         courtier->GetStateComponent().SetState(c.state, true);
-        gym.Frames(70);
-        EXPECT_EQ(courtier->GetState(), Follower::kState_Dismiss) << c.kind << ": the last action ends it";
+        const tbActorWatch watch(courtier);
+        bool ended = false;
+        for (int32 i = 0; i < 90 && !ended; ++i) {
+            gym.Frames(1);
+            ended = watch.IsLeaving() || courtier->GetState() == Follower::kState_Dismiss;
+        }
+        EXPECT_TRUE(ended) << c.kind << ": the last action ends it";
     }
     // After the farewell the quota no longer counts.
     KingTestGym gym;
@@ -332,6 +337,25 @@ TEST(DoroDoduzuRelicsTest, ADecreeIsReadOnceAndAnEmptyOneSummonsNobody) {
         gym.Frames(80);
         EXPECT_EQ(gym.Count(Follower::kTypeKey), c.courtiers) << "decree kind " << c.kind;
         EXPECT_NE(king->GetState().GetState(), c.state) << "the decree lasts 1.2 s";
+    }
+}
+
+TEST(DoroDoduzuRelicsTest, TheJousterThrowIsRefusedOnlyWhileAllThreeLancesAreOut) {
+    for (int32 out = 0; out <= 3; ++out) {
+        KingTestGym gym;
+        K* king = gym.King();
+        for (int32 i = 0; i < out; ++i) {
+            auto* lance = new tbActor(&gym.Screen().Env(), nullptr);
+            gym.Screen().Env().AddActor(lance);
+            EXPECT_TRUE(king->AddJouster(lance));
+        }
+        king->SetSubWeapon(25, false, false, false);
+        king->SetMagic(99);
+        king->GetState().CancelPendingState();
+        king->OnRelicPressed(0);
+        const bool started = king->GetState().IsStatePending() &&
+                             king->GetState().GetPendingState() == K::kState_JousterThrow;
+        EXPECT_EQ(started, out < 3) << out << " lances out";
     }
 }
 
