@@ -15,11 +15,33 @@ titles=("Gorvin Ruzeze: Hoardstone" "Gorvin Ruzeze: Emberfall" "Gorvin Ruzeze: A
 folders=("Gorvin Ruzeze" "Gorvin Ruzeze - Emberfall" "Gorvin Ruzeze - Ashvale"
          "Gorvin Ruzeze - Duskmere" "Gorvin Ruzeze - Crownhollow" "Gorvin Ruzeze Clashmoor")
 
+# The editions' data folders differ only in which story and versus archives they hold, so the
+# whole collection is written once and each edition's folder is a copy of it with the other
+# editions' archives taken out. That such a copy is what the sample writer gives for an edition
+# is checked once, for the edition of one story; each boot checks the edition it finds.
+archives=(story_gorvin.pak story_devove.pak story_devedid.pak story_zova.pak battle_global.pak)
+edition_archives=("${archives[*]}" story_gorvin.pak story_devove.pak story_devedid.pak story_zova.pak
+                  battle_global.pak)
+"$build/bin/tool_sampledata" "$work/collection" --edition 0
+
+edition_data() {
+    local edition="$1" data="$2" name
+    cp -a "$work/collection" "$data"
+    for name in "${archives[@]}"; do
+        [[ " ${edition_archives[$edition]} " == *" $name "* ]] || rm "$data/$name"
+    done
+}
+
+edition_data 3 "$work/copy3"
+"$build/bin/tool_sampledata" "$work/written3" --edition 3
+diff -r "$work/copy3" "$work/written3" >/dev/null || { echo "edition 3: its copied data is not what the writer gives"; exit 1; }
+rm -rf "$work/copy3" "$work/written3"
+
 boot_edition() {
     local edition="$1" root="$work/edition$1"
     mkdir -p "$root/bin"
     cp "$build/bin/game" "$root/bin/game"
-    "$build/bin/tool_sampledata" "$root/data" --edition "$edition"
+    edition_data "$edition" "$root/data"
     local log="$root/log.txt"
     set -m
     (cd "$root" && XDG_DATA_HOME="$root/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TB_HEADLESS=1 \
@@ -53,7 +75,7 @@ for edition in 0 1 2 3 4 5; do boot_edition "$edition"; done
 root="$work/none"
 mkdir -p "$root/bin"
 cp "$build/bin/game" "$root/bin/game"
-"$build/bin/tool_sampledata" "$root/data" --edition 1
+edition_data 1 "$root/data"
 rm "$root/data/story_gorvin.pak"
 rc=0
 (cd "$root" && XDG_DATA_HOME="$root/home" SDL_VIDEODRIVER=dummy TB_HEADLESS=1 ./bin/game) >"$root/log.txt" 2>&1 || rc=$?
