@@ -31,7 +31,7 @@ namespace {
 constexpr f32 kFollowerTwoPi = 6.2831853f;
 constexpr uint32 kCurve_InSine = kTweenCurve_InSine;
 constexpr uint32 kCurve_InOutSine = kTweenCurve_InOutSine;
-constexpr f32 kFollowerDepth = -0.75f;
+constexpr f32 kCourtierDepth = -0.75f;
 constexpr f32 kFollowerWrappedDepth = 0.9f;
 constexpr f32 kFollowerAimOffset = 3.2f;
 constexpr f32 kFollowerBobPeriod = 1.0833334f;
@@ -90,7 +90,7 @@ DoroDoduzuFollower::DoroDoduzuFollower(tbEnv* env, Player* king, const tbVector3
     m_anim = new tbAnimComponent(&passWorld);
     m_anim->SetAnimResource(bundle);
     m_anim->PlaySequence("idle", -1, 1.0f, false);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kFollowerDepth));
+    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kCourtierDepth));
     m_anim->SetFollowTarget(&GetTransform(), 5);
     m_anim->SetVisible(!appearWithPuff);
     AddComponent(m_anim, true);
@@ -249,7 +249,7 @@ void DoroDoduzuFollower::UpdateTurnAndDepth() {
         sprite.z = kFollowerWrappedDepth;
         m_wrappedDepth = true;
     } else if (m_wrappedDepth) {
-        sprite.z = kFollowerDepth;
+        sprite.z = kCourtierDepth;
         m_wrappedDepth = false;
     }
     m_anim->SetOffset(sprite);
