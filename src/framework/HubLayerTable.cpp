@@ -1,6 +1,7 @@
 #include "framework/HubLayerTable.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "core/tbAssert.h"
 

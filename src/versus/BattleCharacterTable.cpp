@@ -35,19 +35,35 @@ bool HasRow(const tbStringTableFormat* table, int32 row) { return row >= 1 && ui
 
 }  // namespace
 
-const char* GetAnimBundle(int32 characterIndex) {
+int32 GetEntryCount() {
     const tbStringTableFormat* table = TableOf(s_entries, kEntryTable);
-    if (!table) return nullptr;
-    if (!HasRow(table, characterIndex)) {
-        tbLog("BattleCharacterTable: \"%s\" has no row %d\n", kEntryTable, characterIndex);
+    return table ? int32(table->GetRowCount()) : 0;
+}
+
+bool HasEntryColumn(const char* column) {
+    const tbStringTableFormat* table = TableOf(s_entries, kEntryTable);
+    return table && column && table->FindColumn(column) != tbStringTableFormat::kInvalidIndex;
+}
+
+const char* GetEntryCell(int32 entry, const char* column) {
+    const tbStringTableFormat* table = TableOf(s_entries, kEntryTable);
+    if (!table || entry < 0 || uint32(entry) >= table->GetRowCount() || !HasEntryColumn(column)) return nullptr;
+    const char* cell = table->GetStringByColumnName(entry, column);
+    return (cell && cell[0] && !tbStringTableFormat::IsErrorString(cell)) ? cell : nullptr;
+}
+
+const char* GetAnimBundle(int32 characterIndex) {
+    const int32 entry = characterIndex - 1;
+    if (GetEntryCount() == 0) return nullptr;
+    if (entry < 0 || entry >= GetEntryCount()) {
+        tbLog("BattleCharacterTable: \"%s\" has no row for character index %d\n", kEntryTable, characterIndex);
         return nullptr;
     }
-    if (table->FindColumn(kAnimColumn) == tbStringTableFormat::kInvalidIndex) {
+    if (!HasEntryColumn(kAnimColumn)) {
         tbLog("BattleCharacterTable: \"%s\" has no \"%s\" column\n", kEntryTable, kAnimColumn);
         return nullptr;
     }
-    const char* bundle = table->GetStringByColumnName(characterIndex, kAnimColumn);
-    return (bundle && bundle[0] && !tbStringTableFormat::IsErrorString(bundle)) ? bundle : nullptr;
+    return GetEntryCell(entry, kAnimColumn);
 }
 
 bool LoadAttributes(int32 characterIndex, BattleCharacterAttributes* out) {
