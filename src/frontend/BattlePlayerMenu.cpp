@@ -14,6 +14,7 @@
 #include "framework/MenuSound.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/TextFormat.h"
 #include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/TitleMenuBattle.h"
 #include "input/tbController.h"
@@ -223,8 +224,8 @@ void BattlePlayerMenu::SetComputerPlayer(bool isComputer, bool computerSetup, in
 
 void BattlePlayerMenu::WritePlayerLabel() {
     char label[32];
-    snprintf(label, sizeof(label), Text(m_isComputer || m_computerSetup ? "menu_ai_short" : "menu_player_short"),
-             m_playerIndex + 1);
+    TextFormat::Format(label, sizeof(label), Text(m_isComputer || m_computerSetup ? "menu_ai_short" : "menu_player_short"),
+                       {m_playerIndex + 1});
     if (m_playerLabel) m_playerLabel->SetText(label);
     if (m_screen) m_screen->SetPlayerLabel(m_playerIndex, label);
 }
@@ -400,7 +401,7 @@ void BattlePlayerMenu::UpdateLabels() {
         if (show && m_shownLevel != slot->computerLevel) {
             m_shownLevel = slot->computerLevel;
             char text[32];
-            snprintf(text, sizeof(text), Text("menu_level_short"), slot->computerLevel);
+            TextFormat::Format(text, sizeof(text), Text("menu_level_short"), {slot->computerLevel});
             m_levelLabel->SetText(text);
         }
         m_levelLabel->SetColor(colour);
@@ -428,7 +429,9 @@ void BattlePlayerMenu::UpdateLabels() {
                           (s == kState_Choosing || (s == kState_Ready && m_state.GetTimeInState() > 0.5f) ||
                            s == kState_ToSmall || s == kState_ToLarge || s == kState_SmallShown);
         if (team) {
-            m_teamLabel->SetTextF(Text("battle_team_p"), slot->team + 1);
+            char team[64];
+            TextFormat::Format(team, sizeof(team), Text("battle_team_p"), {slot->team + 1});
+            m_teamLabel->SetText(team);
             m_teamLabel->SetColor(colour);
         }
         m_teamLabel->SetVisible(team);
@@ -505,7 +508,7 @@ void BattlePlayerMenu::OnEnterState() {
             break;
         case kState_AddingComputer: {
             char text[128];
-            snprintf(text, sizeof(text), Text("battle_ai_choose"), m_playerIndex + 1);
+            TextFormat::Format(text, sizeof(text), Text("battle_ai_choose"), {m_playerIndex + 1});
             ShowPrompt(text, SlotColor());
             m_waitingForComputer = true;
             if (m_screen && !m_screen->MoveToOtherBox(m_playerIndex, -1, 1, kMove_Any)) {

@@ -22,6 +22,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
+#include "framework/TextFormat.h"
 #include "frontend/BattlePlayerMenu.h"
 #include "frontend/FrontendMusic.h"
 #include "input/tbController.h"
@@ -254,8 +255,8 @@ void BattleSetupMenuEnv::Build() {
         AddComponent(cursor.tagText, true);
         const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
         char label[32];
-        snprintf(label, sizeof(label), GetText(slot->computerLevel > 0 ? "menu_ai_short" : "menu_player_short"),
-                 i + 1);
+        TextFormat::Format(label, sizeof(label), GetText(slot->computerLevel > 0 ? "menu_ai_short" : "menu_player_short"),
+                           {i + 1});
         cursor.tagText->SetText(label);
         cursor.character = BattleSettings::IsSlotPlaying(i, true) ? slot->character : -1;
         m_boxes[i] = new BattlePlayerMenu(at, i, this);
@@ -546,9 +547,8 @@ void BattleSetupMenuEnv::UpdateNamePlate(int32 playerIdx) {
         name = GetText("hesmalin_prompt_trunc");
     } else if (c == 15 && language == kLanguage_German) {
         name = GetText("nalket_prompt_trunc");
-    } else if (const char* key = BattleSettings::GetCharacterSpeaker(c)) {
-        const DialogueSpeaker* row = DialogueManager::GetInstance().FindRowByKey(tbHash::HashString(key));
-        if (row && row->displayName) name = row->displayName;
+    } else if (const char* speaker = BattleSettings::GetCharacterName(c)) {
+        name = speaker;
     }
     char plate[128];
     if (c == 3 && language == kLanguage_Russian) {

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "core/tbAssert.h"
+#include "core/tbHash.h"
+#include "framework/DialogueManager.h"
+#include "framework/DialogueSpeaker.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -362,6 +365,13 @@ const char* BattleSettings::GetSlotArtBundle(int32 index) {
 
 const char* BattleSettings::GetCharacterSpeaker(int32 character) {
     return BattleCharacterTable::GetEntryCell(character, BattleCharacterTable::kSpeakerColumn);
+}
+
+const char* BattleSettings::GetCharacterName(int32 character) {
+    const char* key = GetCharacterSpeaker(character);
+    if (!key) return nullptr;
+    const DialogueSpeaker* row = DialogueManager::GetInstance().FindRowByKey(tbHash::HashString(key));
+    return (row && row->displayName && row->displayName[0]) ? row->displayName : nullptr;
 }
 
 void BattleSettings::GetPaletteCounts(int32 index, int32 character, int32* count, int32* variants, bool teamPlay) {

@@ -241,6 +241,9 @@ public:
     static const char* GetSlotArtBundle(int32 index);
     /// The speaker key of a character entry (its "Speaker" cell); null when none.
     static const char* GetCharacterSpeaker(int32 character);
+    /// The name the character entry's speaker goes by in the loaded speaker table; null when the
+    /// entry, its speaker or the name is missing.
+    static const char* GetCharacterName(int32 character);
     /// The palette choices of the slot's fighter: count and second-dimension variants.
     static void GetPaletteCounts(int32 index, int32 character, int32* count, int32* variants, bool teamPlay);
     static int32 GetSlotPaletteIndex(int32 index);

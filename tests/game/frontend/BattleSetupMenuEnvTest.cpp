@@ -18,6 +18,7 @@
 #include "frontend/BattleSetupMenuEnv.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
+#include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
 #include "versus/BattleUnlocks.h"
@@ -243,6 +244,10 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     EXPECT_EQ(setup->GetTakenCount(), 1);
     EXPECT_TRUE(setup->IsControllerTaken(tbInput::kKeyboardChannel));
     EXPECT_TRUE(setup->IsGridCursorShown(0));
+    // The box's plate names the fighter under the cursor by its speaker's name.
+    EXPECT_STREQ(BattleSettings::GetCharacterName(0), "Gorvin");
+    ASSERT_NE(setup->GetNamePlate(0), nullptr);
+    EXPECT_STREQ(setup->GetNamePlate(0)->GetText(), BattleSettings::GetCharacterName(setup->GetCursorCharacter(0)));
 
     // buttonR adds a computer player, whose fighter the human picks.
     Press(SDL_SCANCODE_E, 30);
