@@ -302,9 +302,15 @@ void BattleSettings::LoadCharacterEntries() {
             s_availability[i] = kAvailable;
         }
     }
-    // A slot kept from an earlier table that this one does not reach holds no fighter.
+    // A slot kept from an earlier table that this one does not reach holds no fighter; choices
+    // outside what the record can mean are dropped rather than used as indices.
     for (Slot& slot : s_slots) {
-        if (slot.character >= s_entryCount) slot.character = kNoCharacter;
+        if (slot.character >= s_entryCount || slot.character < kNoCharacter) slot.character = kNoCharacter;
+        if (slot.palette < -1 || slot.palette >= kPaletteChoices) slot.palette = -1;
+        for (int32& entry : slot.paletteEntries) {
+            if (entry < -1 || entry >= kPaletteChoices) entry = -1;
+        }
+        if (slot.inputLayout < -1 || slot.inputLayout >= kBattlePresetCount) slot.inputLayout = -1;
     }
     RefreshStageStatus();
 }

@@ -1,8 +1,10 @@
 // The versus unlock table over the save's bit sets: conditions are their entries' unlocked
-// bits, the other rewards live in the second set, and unknown numbers are never met.
+// bits, the other rewards live in the second set, unknown numbers are never met; the set-up
+// record drops choices it cannot mean.
 #include <gtest/gtest.h>
 
 #include "framework/SaveRecord.h"
+#include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
 
 namespace BattleUnlocksTests {
@@ -28,6 +30,26 @@ TEST(BattleUnlocks, ConditionsAreTheirEntriesUnlockedBits) {
     EXPECT_TRUE(BattleUnlocks::Unlock(0, false));
     EXPECT_TRUE(BattleUnlocks::IsUnlockMet(0));
     g_saveRecord = SaveRecord();
+}
+
+TEST(BattleSettings, ChoicesOutOfRangeInTheRecordBecomeNone) {
+    BattleSettings::Slot* slot = BattleSettings::GetSlot(2);
+    ASSERT_NE(slot, nullptr);
+    slot->character = 63;
+    slot->palette = 99;
+    slot->paletteEntries[1] = -7;
+    slot->inputLayout = 50;
+    BattleSettings::LoadCharacterEntries();
+    EXPECT_EQ(slot->character, BattleSettings::kNoCharacter);
+    EXPECT_EQ(slot->palette, -1);
+    EXPECT_EQ(slot->paletteEntries[1], -1);
+    EXPECT_EQ(slot->inputLayout, -1);
+    slot->palette = 2;
+    slot->inputLayout = 3;
+    BattleSettings::LoadCharacterEntries();
+    EXPECT_EQ(slot->palette, 2);
+    EXPECT_EQ(slot->inputLayout, 3);
+    BattleSettings::ClearSlot(2, false);
 }
 
 }  // namespace BattleUnlocksTests
