@@ -462,7 +462,9 @@ void TitleMenuBattle::UpdateChosen(float dt) {
     if (id == kEntry_Versus || id == kEntry_Mode) {
         int32 kind = BattleSettings::kKind_Versus;
         if (id == kEntry_Versus) {
-            if (BattleSettings::GetOptions().rouletteRule > 1) BattleSettings::GetOptions().rouletteRule = 0;
+            // A versus match starts from the first rule after roulette, practice or targets.
+            if (BattleSettings::GetBattleMode() > BattleSettings::kGameMode_Survival)
+                BattleSettings::SetBattleMode(BattleSettings::kGameMode_Treasure);
         } else {
             g_lastVersusModeChoice = m_selector ? m_selector->GetValue() : 0;
             if (g_lastVersusModeChoice < 0 || g_lastVersusModeChoice > 2) g_lastVersusModeChoice = 0;

@@ -183,6 +183,7 @@ TEST_F(TitleMenuBattleTest, VersusAndTheModeSelectorChooseTheKindOfTheSetup) {
                  {1, 2, BattleSettings::kKind_Practice}};
     for (const auto& c : cases) {
         BattleSettings::SetMode(-1);
+        BattleSettings::SetBattleMode(BattleSettings::kGameMode_Targets);
         g_lastVersusTitleSelection = 5;
         g_lastVersusModeChoice = 0;
         TitleMenuBattle* title = OpenTitle();
@@ -199,6 +200,9 @@ TEST_F(TitleMenuBattleTest, VersusAndTheModeSelectorChooseTheKindOfTheSetup) {
         EXPECT_EQ(BattleSettings::GetMode(), c.kind) << c.downs << " " << c.rights;
         if (c.downs == 1) {
             EXPECT_EQ(g_lastVersusModeChoice, c.rights);
+        } else {
+            // A versus match does not keep the target mode's rule.
+            EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Treasure);
         }
     }
 }
