@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "FrontendScreens.h"
@@ -307,6 +308,19 @@ TEST_F(BattleSetupMenuEnvTest, TheControllerListTakesFourAndHoldingBackLeaves) {
     EXPECT_TRUE(shown);
     RunUntil(GAMESTATE_BATTLE_TITLE, 200, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TITLE);
+}
+
+TEST_F(BattleSetupMenuEnvTest, WithoutTheEntryTableTheScreenGoesBackToTheTitle) {
+    // The entry table is data from disk: without it the screen reads no cell and leaves.
+    BattleSettings::ReleaseCharacterTables();
+    AssetManager::GetInstance()->UnloadPak("global.pak");
+    Enter(GAMESTATE_BATTLE_TITLE, 60, kFrame);
+    BattleSettings::SetMode(BattleSettings::kKind_Versus);
+    tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, 0, 0);
+    RunUntil(GAMESTATE_BATTLE_SETUP, 120, kFrame);
+    RunUntil(GAMESTATE_BATTLE_TITLE, 240, kFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TITLE);
+    EXPECT_NE(m_log.Text().find("m_colSpeaker != tbStringTableFormat::kInvalidIndex"), std::string::npos);
 }
 
 TEST_F(BattleSetupMenuEnvTest, StoryAndTargetsKindsOpenWithTheirBoxes) {
