@@ -185,8 +185,6 @@ private:
     ButtonHoldBox* m_holdBar = nullptr;
     tbTextComponent* m_title = nullptr;
     tbAnimComponent* m_background = nullptr;
-    tbAnimComponent* m_versus = nullptr;
-    tbAnimComponent* m_lightning = nullptr;
     int32 m_kind = 0;
     int32 m_taken[kBoxCount] = {};
     int32 m_takenCount = 0;
