@@ -1,9 +1,8 @@
 #include "tbSampleVersusMenus.h"
 
-#include <cstdlib>
-
 #include "tbAnbBundleWriter.h"
 #include "tbMenuLayoutWriter.h"
+#include "tbSampleFrontend.h"
 #include "tbToolFiles.h"
 
 namespace {
@@ -41,24 +40,10 @@ int32 Sequence(VersusWriter& w, const std::string& name, const std::vector<int32
 }
 
 VersusItem MakeVersusItem(const std::string& name, uint32 id, const std::string& text, f32 x, f32 y) {
-    VersusItem item;
-    item.name = name;
-    item.id = id;
-    item.text = text;
-    item.x = x * 10.0f;
-    item.y = y * 10.0f;
-    item.flags = 1;  // centred
-    return item;
+    return tbSampleFrontend::MakeLayoutItem(name, id, text, x, y);
 }
 
-std::vector<uint8> BuildLayout(const std::vector<VersusPage>& pages) {
-    tbMenuLayoutWriter writer;
-    std::string error;
-    for (const VersusPage& page : pages) {
-        if (!writer.AddPage(page, &error)) std::abort();
-    }
-    return writer.Build();
-}
+std::vector<uint8> BuildLayout(const std::vector<VersusPage>& pages) { return tbSampleFrontend::BuildLayout(pages); }
 
 /// The grid's cursors (one per player, with the tag's text place), cell back and border, the
 /// input device icons.
