@@ -12,6 +12,7 @@
 #include "render/tbRenderPass.h"
 #include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
+#include "versus/BattleSettings.h"
 
 namespace {
 
@@ -141,12 +142,21 @@ void RivalUtilEnv::Score(Record& record) const {
     }
 }
 
+void RivalUtilEnv::SetFighterName(tbTextComponent* text, int32 fighter) {
+    // The fighters go by their speakers' names; an entry without one shows its number.
+    if (const char* name = BattleSettings::GetCharacterName(fighter)) {
+        text->SetText(name);
+    } else {
+        text->SetTextF("Fighter %i", fighter);
+    }
+}
+
 void RivalUtilEnv::Show() {
     const bool any = !m_records.empty();
     const Record* record = any ? &m_records[size_t(m_current)] : nullptr;
     for (int32 i = 0; i < m_slotCount; ++i) {
         tbTextComponent** row = &m_rows[size_t(i * 4)];
-        row[0]->SetTextF("Fighter %i", m_table[i].fighter);
+        SetFighterName(row[0], m_table[i].fighter);
         row[0]->SetColor(KindColour(m_table[i].kind));
         if (!record) {
             for (int32 c = 1; c < 4; ++c) row[c]->SetText("");
@@ -154,7 +164,7 @@ void RivalUtilEnv::Show() {
         }
         const int32 chosen = record->fighter[i];
         const int32 rival = m_slotOfFighter[chosen];
-        row[1]->SetTextF("Fighter %i", chosen);
+        SetFighterName(row[1], chosen);
         row[1]->SetColor(KindColour(rival >= 0 ? m_table[rival].kind : -1));
         row[2]->SetTextF("%i", record->position[i] + 1);
         row[2]->SetColor(record->position[i] >= 3 ? kFarPosition : kWhite);

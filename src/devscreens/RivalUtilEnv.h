@@ -53,6 +53,7 @@ private:
     void Enumerate(int32 depth, Record& work, uint32 usedMask);
     void Score(Record& record) const;
     void Show();
+    static void SetFighterName(tbTextComponent* text, int32 fighter);
 
     BattleSettings::RivalRecord m_table[kMaxSlots];
     int32 m_slotCount = 0;

@@ -3,14 +3,13 @@
 #include <SDL.h>
 
 #include "anim/tbAnimComponent.h"
-#include "data/tbStringTableFormat.h"
 #include "framework/PaletteManager.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "input/tbKeyboard.h"
 #include "render/tbRenderPass.h"
-#include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "versus/BattleCharacterTable.h"
 #include "versus/BattleSettings.h"
 
 namespace {
@@ -22,7 +21,6 @@ int32 gkDevMenuBattleCharacterKey(int32 keycode) { return tbKeyboard::FindKeyFor
 gkDevMenuBattleCharacter::gkDevMenuBattleCharacter(const tbVector3& position, const char* label, const char* value,
                                                    int32 slot)
     : gkDevMenuOption(position, label, value), m_preview(new tbAnimComponent(&passHud)), m_slot(slot) {
-    m_entries.Load(kEntryTable, tbPlatform::GetInstance().GetLanguage());
     m_preview->SetPosition(position - tbVector3(0.0f, 2.6f, 0.0f));
     AddComponent(m_preview, true);
     m_levelText = new tbTextComponent();
@@ -35,7 +33,7 @@ gkDevMenuBattleCharacter::gkDevMenuBattleCharacter(const tbVector3& position, co
     Refresh();
 }
 
-gkDevMenuBattleCharacter::~gkDevMenuBattleCharacter() { m_entries.Release(); }
+gkDevMenuBattleCharacter::~gkDevMenuBattleCharacter() = default;
 
 int32 gkDevMenuBattleCharacter::ReadInput(const tbController& pad, int32 value) {
     if (!KeyPressed(pad, m_incrementKey)) return gkDevMenuOption::ReadInput(pad, value);
@@ -111,10 +109,8 @@ void gkDevMenuBattleCharacter::Refresh() {
     m_levelText->SetColor(colour);
     m_levelText->SetTextF("AI%i", slot->computerLevel);
     m_levelText->SetVisible(m_visible && slot->computerLevel > 0);
-    const char* icon = nullptr;
-    if (slot->character >= 0 && m_entries.IsLoaded() && m_entries.GetFormat())
-        icon = m_entries.GetFormat()->GetStringByColumnName(slot->character + 1, kIconColumn);
-    if (icon && icon[0]) {
+    const char* icon = BattleCharacterTable::GetEntryCell(slot->character, BattleCharacterTable::kIconColumn);
+    if (icon) {
         m_preview->SetAnimResource(icon);
         m_preview->PlaySequence("idle", -1, 1.0f, true);
         m_preview->SetVisible(m_visible);

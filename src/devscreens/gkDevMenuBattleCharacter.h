@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/tbStringTable.h"
 #include "devscreens/gkDevMenuOption.h"
 
 /// A versus slot of the developer menu's battle page: its digit steps the fighter (Shift back,
@@ -8,8 +7,6 @@
 /// colour or the set-up's other slot step instead.
 class gkDevMenuBattleCharacter : public gkDevMenuOption {
 public:
-    static constexpr const char* kEntryTable = "battle/characterEntry.stb";
-    static constexpr const char* kIconColumn = "IconAnim";
     static constexpr f32 kRecolourDelay = 0.05f;
 
     gkDevMenuBattleCharacter(const tbVector3& position, const char* label, const char* value, int32 slot);
@@ -34,6 +31,5 @@ private:
     tbAnimComponent* m_preview;
     tbTextComponent* m_levelText;
     int32 m_slot;
-    tbStringTable m_entries;
     f32 m_recolourTimer = kRecolourDelay;
 };

@@ -4,6 +4,7 @@
 
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
+#include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/BodySwapEnv.h"
 #include "frontend/CalibrateScreenEnv.h"
 #include "frontend/ChallengeEnv.h"
@@ -34,6 +35,7 @@ tbEnv* CreateScreen(int32 state) {
         case GAMESTATE_STATS: return new (std::nothrow) TitleMenuEnv();
         case GAMESTATE_MENU_CALIBRATE: return new (std::nothrow) CalibrateScreenEnv();
         case GAMESTATE_BATTLE_TITLE: return new (std::nothrow) TitleMenuBattle();
+        case GAMESTATE_BATTLE_SETUP: return new (std::nothrow) BattleSetupMenuEnv();
         case GAMESTATE_MENU_DEATHTALLY: return new (std::nothrow) DeathMenuEnv();
         case GAMESTATE_MENU_CHALLENGE: return new (std::nothrow) ChallengeEnv(false);
         case GAMESTATE_MENU_DEMOEND: return new (std::nothrow) DemoEndEnv(false);

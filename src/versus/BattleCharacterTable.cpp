@@ -35,22 +35,39 @@ bool HasRow(const tbStringTableFormat* table, int32 row) { return row >= 1 && ui
 
 }  // namespace
 
+int32 GetEntryCount() {
+    const tbStringTableFormat* table = TableOf(s_entries, kEntryTable);
+    return table ? int32(table->GetRowCount()) : 0;
+}
+
+bool HasEntryColumn(const char* column) {
+    const tbStringTableFormat* table = TableOf(s_entries, kEntryTable);
+    return table && column && table->FindColumn(column) != tbStringTableFormat::kInvalidIndex;
+}
+
+const char* GetEntryCell(int32 entry, const char* column) {
+    const tbStringTableFormat* table = TableOf(s_entries, kEntryTable);
+    if (!table || entry < 0 || uint32(entry) >= table->GetRowCount() || !HasEntryColumn(column)) return nullptr;
+    const char* cell = table->GetStringByColumnName(entry, column);
+    return (cell && cell[0] && !tbStringTableFormat::IsErrorString(cell)) ? cell : nullptr;
+}
+
 namespace {
 
-/// A bundle path of the entry table's `column` for a character; null (logged) when missing.
+/// A bundle path of the entry table's `column` for character index 1 to 20 (entry + 1); null
+/// (logged) when the row or the column is missing.
 const char* EntryBundle(int32 characterIndex, const char* column) {
-    const tbStringTableFormat* table = TableOf(s_entries, kEntryTable);
-    if (!table) return nullptr;
-    if (!HasRow(table, characterIndex)) {
-        tbLog("BattleCharacterTable: \"%s\" has no row %d\n", kEntryTable, characterIndex);
+    const int32 entry = characterIndex - 1;
+    if (GetEntryCount() == 0) return nullptr;
+    if (entry < 0 || entry >= GetEntryCount()) {
+        tbLog("BattleCharacterTable: \"%s\" has no row for character index %d\n", kEntryTable, characterIndex);
         return nullptr;
     }
-    if (table->FindColumn(column) == tbStringTableFormat::kInvalidIndex) {
+    if (!HasEntryColumn(column)) {
         tbLog("BattleCharacterTable: \"%s\" has no \"%s\" column\n", kEntryTable, column);
         return nullptr;
     }
-    const char* bundle = table->GetStringByColumnName(characterIndex, column);
-    return (bundle && bundle[0] && !tbStringTableFormat::IsErrorString(bundle)) ? bundle : nullptr;
+    return GetEntryCell(entry, column);
 }
 
 }  // namespace

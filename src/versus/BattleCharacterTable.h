@@ -30,10 +30,14 @@ struct BattleCharacterAttributes {
     f32 Get(Key key) const { return values[key]; }
 };
 
-/// The versus character tables: "battle/characterEntry.stb" (a row per character index, row 0
-/// for none, with the fighter's animation bundle in "Anim", its fairy form's in "FairyAnim" and
-/// the select icon in "IconAnim") and "battle/characterAttributes.stb" (the same rows, a column
-/// per attribute key).
+/// The versus character tables: "battle/characterEntry.stb" (a row per character entry: the
+/// fighters 0 to 19, then the two random entries; its columns "Speaker" (the speaker key),
+/// "Portrait" (the large art and the dialogue portrait), "Anim" (the fighter's bundle, whose
+/// "Default" is its grid portrait), "FairyAnim" (the bundle of its fairy form), "IconAnim" (the
+/// small select icon), "Enable" (0 hides the entry) and "ID" (the number the unlock table names
+/// it by)) and
+/// "battle/characterAttributes.stb" (a row for none, then a row per character index 1 to 20 -
+/// character entry + 1 - a column per attribute key).
 namespace BattleCharacterTable {
 
 constexpr const char* kEntryTable = "battle/characterEntry.stb";
@@ -41,8 +45,21 @@ constexpr const char* kAttributeTable = "battle/characterAttributes.stb";
 constexpr const char* kAnimColumn = "Anim";
 /// The bundle a fighter of the character becomes in the fairy form.
 constexpr const char* kFairyAnimColumn = "FairyAnim";
+constexpr const char* kSpeakerColumn = "Speaker";
+constexpr const char* kPortraitColumn = "Portrait";
+constexpr const char* kIconColumn = "IconAnim";
+constexpr const char* kEnableColumn = "Enable";
+constexpr const char* kIdColumn = "ID";
 
-/// The animation bundle of character index 1 to 20; null when the table, the row or the cell
+/// Rows of the entry table; 0 when it is not there.
+int32 GetEntryCount();
+/// Whether the entry table has the column.
+bool HasEntryColumn(const char* column);
+/// A cell of character entry `entry` (its row); null when the table, row or column is missing or
+/// the cell is empty.
+const char* GetEntryCell(int32 entry, const char* column);
+
+/// The animation bundle of character index 1 to 20 (entry index + 1); null when the table, the row or the cell
 /// is missing or empty (logged).
 const char* GetAnimBundle(int32 characterIndex);
 /// The fairy-form bundle of character index 1 to 20, the same way.

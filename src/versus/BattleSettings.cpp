@@ -1,6 +1,20 @@
 #include "versus/BattleSettings.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "core/tbAssert.h"
+#include "core/tbHash.h"
+#include "framework/DialogueManager.h"
+#include "framework/DialogueSpeaker.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "input/tbInput.h"
 #include "math/tbRandom.h"
+#include "versus/BattleCharacterTable.h"
+#include "versus/BattleStageTable.h"
+#include "versus/BattleUnlocks.h"
 
 int32 g_battleHazards = 1;
 int32 BattleSettings::s_hazardOption = BattleSettings::kHazards_On;
@@ -98,7 +112,7 @@ bool BattleSettings::IsSlotPlaying(int32 index, bool computerPlayers) {
 void BattleSettings::SetSlotCharacter(int32 index, int32 character) {
     Slot* slot = GetSlot(index);
     if (!slot) return;
-    slot->character = (character >= 0 && character < kCharacterCount) ? character : kNoCharacter;
+    slot->character = (character >= 0 && character < s_entryCount) ? character : kNoCharacter;
 }
 
 void BattleSettings::SetSlotComputerLevel(int32 index, int32 level) {
@@ -138,6 +152,8 @@ void BattleSettings::Reset() {
         s_slots[i] = Slot();
         s_slots[i].color = i;
     }
+    s_options = Options();
+    s_savedTeamsValid = false;
 }
 
 int32 BattleSettings::GetStockCount(int32 index) {
@@ -172,4 +188,430 @@ int32 BattleSettings::GetCharacterPalette(int32 character) {
 const BattleSettings::RivalRecord* BattleSettings::GetRivalTable(int32* count) {
     if (count) *count = 0;
     return nullptr;
+}
+
+// ---- the versus set-up of the setup screen ------------------------------------------------
+
+BattleSettings::Options BattleSettings::s_options;
+int32 BattleSettings::s_availability[kCharacterEntryMax] = {};
+int32 BattleSettings::s_characterIds[kCharacterEntryMax] = {};
+int32 BattleSettings::s_entryCount = BattleSettings::kDefaultEntryCount;
+int32 BattleSettings::s_exceptionFighter = BattleSettings::kNoCharacter;
+int32 BattleSettings::s_savedTeams[kSlotCount] = {};
+bool BattleSettings::s_savedTeamsValid = false;
+
+namespace {
+
+/// The health icons of the HUD bundle by the slot's colour entry.
+constexpr const char* kHealthIcons[BattleSettings::kJoinSlotCount] = {"healthP1", "healthP2", "healthP3", "healthP4"};
+
+bool IsRandomEntry(int32 character) {
+    return character == BattleSettings::kRandomEntry || character == BattleSettings::kRandomAllEntry;
+}
+
+int32 RandomKindOf(int32 character) {
+    if (character == BattleSettings::kRandomEntry) return 1;
+    if (character == BattleSettings::kRandomAllEntry) return 2;
+    return 0;
+}
+
+}  // namespace
+
+void BattleSettings::ResetOptions() {
+    Options& o = s_options;
+    for (uint32& word : o.cheats) word = 0;
+    o.timeLimit = 0.0f;
+    s_battleMode = kGameMode_Treasure;
+    o.gems = 0;
+    o.leaderRule = kLeader_First;
+    o.autoBalance = false;
+    SetHazardOption(kHazards_On);
+}
+
+void BattleSettings::ResetForVisit() {
+    ResetOptions();
+    for (int32& stage : s_options.recentStages) stage = -1;
+    s_options.recentStageCount = 0;
+}
+
+void BattleSettings::LoadSavedOptions() {
+    if (s_options.rouletteRule != 0 || s_mode != kKind_Versus) return;
+    const SaveRecord& save = g_saveRecord;
+    s_battleMode = (save.sBattleGoal >= kGameMode_Treasure && save.sBattleGoal <= kGameMode_Roulette) ? save.sBattleGoal
+                                                                                                      : 0;
+    s_options.stock = save.sBattleStock;
+    s_options.timeLimit = save.fBattleTimeLimit;
+    s_options.suddenDeath = save.sSuddenDeath;
+    s_options.gems = save.sBattleGems;
+    SetHazardOption(save.uHazardsEnabled);
+    s_options.itemFrequency = (save.uItemRate >= 0 && save.uItemRate <= 3) ? save.uItemRate : 2;
+}
+
+bool BattleSettings::StoreOptionsInSave(bool save) {
+    if (s_mode != kKind_Versus) return false;
+    SaveRecord& record = g_saveRecord;
+    const int32 mode = s_options.rouletteRule != 0 ? int32(kGameMode_Roulette) : s_battleMode;
+    const bool changed = record.sBattleGoal != mode || record.sBattleStock != s_options.stock ||
+                         record.fBattleTimeLimit != s_options.timeLimit ||
+                         record.sSuddenDeath != s_options.suddenDeath || record.sBattleGems != s_options.gems ||
+                         record.uHazardsEnabled != s_hazardOption || record.uItemRate != s_options.itemFrequency;
+    if (!changed) return false;
+    record.sBattleGoal = mode;
+    record.sBattleStock = s_options.stock;
+    record.fBattleTimeLimit = s_options.timeLimit;
+    record.sSuddenDeath = s_options.suddenDeath;
+    record.sBattleGems = s_options.gems;
+    record.uHazardsEnabled = s_hazardOption;
+    record.uItemRate = s_options.itemFrequency;
+    if (save && !s_options.noSave) g_saveManager.Save(false);
+    return true;
+}
+
+void BattleSettings::SaveIfAllowed() {
+    if (!s_options.noSave) g_saveManager.Save(false);
+}
+
+void BattleSettings::ClearSlot(int32 index, bool keepWins) {
+    Slot* slot = GetSlot(index);
+    if (!slot) return;
+    slot->previousCharacter = slot->character;
+    slot->character = kNoCharacter;
+    slot->palette = -1;
+    for (int32& entry : slot->paletteEntries) entry = -1;
+    slot->randomKind = 0;
+    slot->computerLevel = 0;
+    slot->temporary = 0;
+    slot->controllerFlag = 0;
+    slot->team = 0;
+    slot->lastPlacement = -1;
+    slot->lastStoryPlacing = -1;
+    slot->activeCharacter = kNoCharacter;
+    slot->healthAdjustment = 0;
+    slot->secondAdjustment = 0;
+    if (!keepWins) {
+        slot->winCount = 0;
+        slot->autoBalanceLevel = 0;
+    }
+}
+
+void BattleSettings::LoadCharacterEntries() {
+    const int32 rows = BattleCharacterTable::GetEntryCount();
+    s_entryCount = rows > 0 ? (rows < kCharacterEntryMax ? rows : kCharacterEntryMax) : kDefaultEntryCount;
+    const bool enableColumn = BattleCharacterTable::HasEntryColumn(BattleCharacterTable::kEnableColumn);
+    const bool idColumn = BattleCharacterTable::HasEntryColumn(BattleCharacterTable::kIdColumn);
+    for (int32 i = 0; i < kCharacterEntryMax; ++i) {
+        s_characterIds[i] = i;
+        if (i >= s_entryCount) {
+            s_availability[i] = kNotShown;
+            continue;
+        }
+        if (idColumn) {
+            const char* id = BattleCharacterTable::GetEntryCell(i, BattleCharacterTable::kIdColumn);
+            if (id) s_characterIds[i] = std::atoi(id);
+        }
+        const char* enable =
+            enableColumn ? BattleCharacterTable::GetEntryCell(i, BattleCharacterTable::kEnableColumn) : nullptr;
+        if (enable && std::atoi(enable) == 0) {
+            s_availability[i] = kNotShown;
+        } else if (!IsRandomEntry(i) && BattleUnlocks::IsCharacterLocked(s_characterIds[i])) {
+            s_availability[i] = kShownLocked;
+        } else {
+            s_availability[i] = kAvailable;
+        }
+    }
+    // A slot kept from an earlier table that this one does not reach holds no fighter; choices
+    // outside what the record can mean are dropped rather than used as indices.
+    for (Slot& slot : s_slots) {
+        if (slot.character >= s_entryCount || slot.character < kNoCharacter) slot.character = kNoCharacter;
+        if (slot.palette < -1 || slot.palette >= kPaletteChoices) slot.palette = -1;
+        for (int32& entry : slot.paletteEntries) {
+            if (entry < -1 || entry >= kPaletteChoices) entry = -1;
+        }
+        if (slot.inputLayout < -1 || slot.inputLayout >= kBattlePresetCount) slot.inputLayout = -1;
+    }
+    RefreshStageStatus();
+}
+
+void BattleSettings::ReleaseCharacterTables() { BattleCharacterTable::Release(); }
+
+int32 BattleSettings::GetCharacterAvailability(int32 entry) {
+    return (entry >= 0 && entry < s_entryCount) ? s_availability[entry] : kNotShown;
+}
+
+void BattleSettings::SetCharacterAvailability(int32 entry, int32 value) {
+    if (entry >= 0 && entry < kCharacterEntryMax && value >= kShownLocked && value <= kAvailable)
+        s_availability[entry] = value;
+}
+
+bool BattleSettings::AreAllCharactersAvailable() {
+    for (int32 i = 0; i < s_entryCount; ++i) {
+        if (!IsRandomEntry(i) && s_availability[i] != kAvailable) return false;
+    }
+    return true;
+}
+
+void BattleSettings::ResolveRandomCharacter(int32 index, bool final) {
+    Slot* slot = GetSlot(index);
+    if (!slot) return;
+    if (IsRandomEntry(slot->character)) slot->randomKind = RandomKindOf(slot->character);
+    if (slot->randomKind == 0 || slot->character == kNoCharacter) return;
+    int32 choices[kCharacterEntryMax];
+    int32 count = 0;
+    for (int32 i = 0; i < s_entryCount; ++i) {
+        if (IsRandomEntry(i)) continue;
+        const int32 a = s_availability[i];
+        if (a == kAvailable || (slot->randomKind == 2 && a == kShownLocked)) choices[count++] = i;
+    }
+    if (count == 0) return;
+    slot->character = choices[tbRandom::Next() % uint32(count)];
+    if (final) slot->activeCharacter = slot->character;
+}
+
+bool BattleSettings::SetPlayerCharacterData(int32 index, const char** iconBundle, int32* paletteIndex,
+                                            f32* animSpeed, bool confirmed) {
+    (void)confirmed;
+    const Slot* slot = GetSlot(index);
+    if (!slot || slot->character == kNoCharacter) return false;
+    const int32 c = slot->character;
+    if (iconBundle) *iconBundle = BattleCharacterTable::GetEntryCell(c, BattleCharacterTable::kIconColumn);
+    if (paletteIndex) *paletteIndex = GetSlotPaletteIndex(index);
+    const bool locked = GetCharacterAvailability(c) == kShownLocked && c != s_exceptionFighter;
+    if (animSpeed) *animSpeed = locked ? 0.0f : 1.0f;
+    return true;
+}
+
+const char* BattleSettings::GetSlotArtBundle(int32 index) {
+    const Slot* slot = GetSlot(index);
+    if (!slot || slot->character == kNoCharacter) return nullptr;
+    return BattleCharacterTable::GetEntryCell(slot->character, BattleCharacterTable::kPortraitColumn);
+}
+
+const char* BattleSettings::GetCharacterSpeaker(int32 character) {
+    return BattleCharacterTable::GetEntryCell(character, BattleCharacterTable::kSpeakerColumn);
+}
+
+const char* BattleSettings::GetCharacterName(int32 character) {
+    const char* key = GetCharacterSpeaker(character);
+    if (!key) return nullptr;
+    const DialogueSpeaker* row = DialogueManager::GetInstance().FindRowByKey(tbHash::HashString(key));
+    return (row && row->displayName && row->displayName[0]) ? row->displayName : nullptr;
+}
+
+void BattleSettings::GetPaletteCounts(int32 index, int32 character, int32* count, int32* variants, bool teamPlay) {
+    (void)index;
+    (void)teamPlay;
+    const bool fighter = character >= 0 && character < kCharacterCount && GetCharacterPalette(character) >= 0;
+    if (count) *count = fighter ? kPaletteChoices : 1;
+    if (variants) *variants = 1;
+}
+
+int32 BattleSettings::GetSlotPaletteIndex(int32 index) {
+    const Slot* slot = GetSlot(index);
+    if (!slot || slot->character == kNoCharacter) return 0;
+    const int32 base = GetCharacterPalette(slot->character);
+    if (base < 0) return -1;
+    return base + (slot->palette > 0 ? slot->palette : 0);
+}
+
+namespace {
+
+/// Whether another slot with the same fighter holds palette choice `choice`.
+bool PaletteTaken(int32 index, int32 character, int32 choice) {
+    for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
+        const BattleSettings::Slot* other = BattleSettings::GetSlot(i);
+        if (i == index || other->character != character) continue;
+        if ((other->palette < 0 ? 0 : other->palette) == choice) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void BattleSettings::RefreshSlotPalette(int32 index, bool confirmed) {
+    (void)confirmed;
+    Slot* slot = GetSlot(index);
+    TB_ASSERT(slot && slot->character >= 0, "nPlayerCharacter[index] >= 0");
+    if (!slot || slot->character < 0) return;
+    int32 count = 1;
+    GetPaletteCounts(index, slot->character, &count, nullptr, AreTeamsActive());
+    int32 choice = slot->palette < 0 ? 0 : slot->palette % count;
+    for (int32 n = 0; n < count && PaletteTaken(index, slot->character, choice); ++n) choice = (choice + 1) % count;
+    slot->palette = choice;
+}
+
+bool BattleSettings::StepPalette(int32 index, int32 step, bool keepVariant) {
+    (void)keepVariant;
+    Slot* slot = GetSlot(index);
+    TB_ASSERT(slot && slot->character >= 0, "nPlayerCharacter[index] >= 0");
+    if (!slot || slot->character < 0) return false;
+    int32 count = 1;
+    GetPaletteCounts(index, slot->character, &count, nullptr, AreTeamsActive());
+    const int32 start = slot->palette < 0 ? 0 : slot->palette;
+    const int32 dir = step < 0 ? -1 : 1;
+    int32 choice = start;
+    for (int32 n = 0; n < count; ++n) {
+        choice = BattleSettingsWrap(choice + dir, count);
+        if (choice == start) return false;
+        if (!PaletteTaken(index, slot->character, choice)) {
+            slot->palette = choice;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BattleSettings::StepPaletteVariant(int32 index, int32 step) {
+    Slot* slot = GetSlot(index);
+    TB_ASSERT(slot && slot->character >= 0, "nPlayerCharacter[index] >= 0");
+    if (!slot || slot->character < 0) return false;
+    int32 variants = 1;
+    GetPaletteCounts(index, slot->character, nullptr, &variants, AreTeamsActive());
+    (void)step;
+    // Every fighter has one row of palettes: the step has nowhere to go.
+    return variants > 1;
+}
+
+const char* BattleSettings::GetHealthIconName(int32 index) {
+    return kHealthIcons[BattleSettingsWrap(GetColorIndex(index), kJoinSlotCount)];
+}
+
+bool BattleSettings::AreTeamsActive() {
+    if (!s_teamsOn) return false;
+    int32 team = -1;
+    for (int32 i = 0; i < kSlotCount; ++i) {
+        if (!IsSlotPlaying(i, true)) continue;
+        if (team >= 0 && s_slots[i].team != team) return true;
+        team = s_slots[i].team;
+    }
+    return false;
+}
+
+bool BattleSettings::IsSlotInTeamPlay(int32 index) {
+    const Slot* slot = GetSlot(index);
+    if (!slot || !AreTeamsActive()) return false;
+    if ((s_mode == kKind_Targets || s_mode == kKind_Story) && slot->character != kNoCharacter) return slot->team != 0;
+    return true;
+}
+
+void BattleSettings::ShuffleTeams() {
+    if (!s_options.teamShuffle) return;
+    int32 playing[kJoinSlotCount];
+    int32 count = 0;
+    for (int32 i = 0; i < kJoinSlotCount; ++i) {
+        if (IsSlotPlaying(i, true)) playing[count++] = i;
+    }
+    if (count < 3) return;
+    for (int32 i = 0; i < kSlotCount; ++i) s_savedTeams[i] = s_slots[i].team;
+    s_savedTeamsValid = true;
+    // Shuffle the playing slots, then deal them into two teams.
+    for (int32 i = count - 1; i > 0; --i) {
+        const int32 j = int32(tbRandom::Next() % uint32(i + 1));
+        const int32 t = playing[i];
+        playing[i] = playing[j];
+        playing[j] = t;
+    }
+    for (int32 i = 0; i < count; ++i) s_slots[playing[i]].team = i < count / 2 ? 1 : 2;
+    s_teamsOn = true;
+}
+
+bool BattleSettings::IsRouletteActive() { return s_options.rouletteRule != 0 || s_battleMode == kGameMode_Roulette; }
+
+void BattleSettings::ResetForRoulette() {
+    if (s_savedTeamsValid) {
+        for (int32 i = 0; i < kSlotCount; ++i) s_slots[i].team = s_savedTeams[i];
+    }
+    s_battleMode = kGameMode_Roulette;
+    s_options.stock = 0;
+    s_options.timeLimit = 0.0f;
+    s_options.rouletteRule = 0;
+    for (Slot& slot : s_slots) slot.team = 0;
+}
+
+int32 BattleSettings::GetFirstHumanSlot() {
+    for (int32 i = 0; i < kSlotCount; ++i) {
+        if (IsSlotPlaying(i, false)) return i;
+    }
+    return 0;
+}
+
+int32 BattleSettings::FindStageByState(int32 state) {
+    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) {
+        if (BattleStageTable::GetStage(i).state == state) return i;
+    }
+    return -1;
+}
+
+int32 BattleSettings::GetStageStatus(int32 stage) {
+    if (stage < 0 || stage >= BattleStageTable::kStageCount) return 0;
+    const BattleStage& record = BattleStageTable::GetStage(stage);
+    if (stage == 0) return 1;
+    if (record.filterA == 0) return 0;
+    return BattleUnlocks::IsStageLocked(record.state) ? 0 : 1;
+}
+
+void BattleSettings::RefreshStageStatus() {
+    const int32 stage = s_options.selectedStage;
+    if (stage < 0 || stage >= BattleStageTable::kStageCount || GetStageStatus(stage) == 0)
+        s_options.selectedStage = FindStageByState(GAMESTATE_BATTLE_COLOSSEUM);
+}
+
+int32 BattleSettings::PickRandomStage(int32 filterA, int32 filterB) {
+    int32 fresh[BattleStageTable::kStageCount], any[BattleStageTable::kStageCount];
+    int32 freshCount = 0, anyCount = 0;
+    for (int32 i = 1; i < BattleStageTable::kStageCount; ++i) {
+        const BattleStage& stage = BattleStageTable::GetStage(i);
+        if (GetStageStatus(i) == 0) continue;
+        if ((filterA != 0 && stage.filterA != filterA) || (filterB != 0 && stage.filterB != filterB)) continue;
+        any[anyCount++] = i;
+        bool recent = false;
+        for (int32 r = 0; r < s_options.recentStageCount; ++r) recent = recent || s_options.recentStages[r] == i;
+        if (!recent) fresh[freshCount++] = i;
+    }
+    if (freshCount > 0) return fresh[tbRandom::Next() % uint32(freshCount)];
+    return anyCount > 0 ? any[tbRandom::Next() % uint32(anyCount)] : -1;
+}
+
+void BattleSettings::RecordPlayedStage(int32 stage) {
+    if (stage <= 0 || stage >= BattleStageTable::kStageCount) return;
+    Options& o = s_options;
+    for (int32 i = kRecentStageMax - 1; i > 0; --i) o.recentStages[i] = o.recentStages[i - 1];
+    o.recentStages[0] = stage;
+    if (o.recentStageCount < kRecentStageMax) ++o.recentStageCount;
+}
+
+void BattleSettings::MarkNewCharactersSeen(uint64 mask) {
+    g_saveRecord.uBattleCharsUnlocked |= uint32(mask & 0xFFFFFFFFu);
+    LoadCharacterEntries();
+}
+
+void BattleSettings::MarkNewStagesSeen(uint64 mask) {
+    g_saveRecord.uBattleStagesReveal &= ~mask;
+    g_saveRecord.uBattleStagesSeen |= mask;
+    RefreshStageStatus();
+}
+
+void BattleSettings::RecordPlayerChannels() {
+    if (!tbInput::Exists()) return;
+    for (int32 i = 0; i < kJoinSlotCount; ++i) s_slots[i].channel = tbInput::GetPlayerChannel(i);
+}
+
+void BattleSettings::RestoreControllers() {
+    if (!tbInput::Exists()) return;
+    for (int32 i = 0; i < kJoinSlotCount; ++i) {
+        if (s_slots[i].channel >= 0) tbInput::SetPlayerChannel(i, s_slots[i].channel);
+    }
+}
+
+void BattleSettings::CloseStoryProgress() {
+    // The story run starts again from its first stage on the next visit.
+    s_options.setupReturn = 0;
+}
+
+void BattleSettings::SetDemoOptions() {
+    ResetOptions();
+    s_battleMode = kGameMode_Treasure;
+    s_options.stock = 3;
+    s_options.timeLimit = 3.0f;
+    s_options.itemFrequency = 2;
+    s_options.noSave = true;
 }

@@ -2,6 +2,8 @@
 
 #include "core/tbTypes.h"
 
+struct SaveRecord;
+
 /// The versus set-up that lives for the whole run; here the stage-hazards option.
 class BattleSettings {
 public:
@@ -54,6 +56,28 @@ public:
         int32 stock = 0;
         /// Set for the slots that won the match.
         bool won = false;
+        /// 0 a chosen fighter, 1 random (entry 20), 2 random from all (entry 21).
+        int32 randomKind = 0;
+        /// The palette choice (-1 the fighter's first) and the four palette entry words.
+        int32 palette = -1;
+        int32 paletteEntries[4] = {-1, -1, -1, -1};
+        /// The saved input layout the slot plays with, -1 the standard bindings.
+        int32 inputLayout = -1;
+        /// Set by the battle for a slot it filled itself; the setup screen clears such a slot.
+        int32 temporary = 0;
+        int32 controllerFlag = 0;
+        /// Placing of the last match: -1 none, 0 first...
+        int32 lastPlacement = -1;
+        int32 lastStoryPlacing = -1;
+        int32 winCount = 0;
+        int32 autoBalanceLevel = 0;
+        /// The tally's result entry of the slot, -1 none.
+        int32 resultEntry = -1;
+        /// The fighter the slot held before its last change, and the fighter a match plays.
+        int32 previousCharacter = kNoCharacter;
+        int32 activeCharacter = kNoCharacter;
+        /// The controller channel recorded when the setup screen closed (-1 none).
+        int32 channel = -1;
     };
     /// Who steers the practice opponent (the fighter of slot 1) and what it does.
     enum PracticeControl : int32 { kPracticeControl_Computer = 0, kPracticeControl_SecondPlayer = 1 };
@@ -133,7 +157,179 @@ public:
     /// The versus mode's rival table, empty until the versus core supplies one.
     static const RivalRecord* GetRivalTable(int32* count);
 
+    // ---- the versus set-up of the setup screen -------------------------------------------
+
+    /// The battle kinds (GetMode): versus, practice, targets, story.
+    enum Kind : int32 { kKind_Versus = 0, kKind_Practice = 1, kKind_Targets = 2, kKind_Story = 3 };
+    /// The game modes (GetBattleMode).
+    enum GameMode : int32 {
+        kGameMode_Treasure = 0,
+        kGameMode_Survival = 1,
+        kGameMode_Roulette = 2,
+        kGameMode_Targets = 4,
+    };
+    enum LeaderRule : int32 {
+        kLeader_First = 0,
+        kLeader_Loser = 1,
+        kLeader_Winner = 2,
+        kLeader_Random = 3,
+        kLeader_Turns = 4,
+    };
+    /// Character entries: the fighters, then random and random from all; the grid holds 64.
+    static constexpr int32 kRandomEntry = 20;
+    static constexpr int32 kRandomAllEntry = 21;
+    static constexpr int32 kDefaultEntryCount = 22;
+    static constexpr int32 kCharacterEntryMax = 64;
+    /// Availability list words.
+    static constexpr int32 kAvailable = 1, kShownLocked = -1, kNotShown = 0;
+    static constexpr int32 kJoinSlotCount = 4;
+    static constexpr int32 kPaletteChoices = 4;
+    static constexpr int32 kRouletteRuleCount = 25;
+    static constexpr int32 kRecentStageMax = 4;
+    static constexpr int32 kCheatWords = 13;
+    static constexpr int32 kPracticeWords = 6;
+    static constexpr int32 kPracticeEntries = 12;
+    enum StoryDifficulty : int32 { kStory_Easy = 0, kStory_Medium = 1, kStory_Hard = 2 };
+
+    /// The match rules of the options page and what the setup screen keeps between visits.
+    struct Options {
+        int32 stock = 5;
+        /// Minutes; 0 the stage's default, -1 unlimited.
+        f32 timeLimit = 0.0f;
+        int32 suddenDeath = 1;
+        /// 0 the stage's default; 30, 31, 32 factors 0.5, 1.5, 2; else a count.
+        int32 gems = 0;
+        int32 itemFrequency = 2;
+        bool itemsOn = true;
+        uint32 itemEnableMask = 0xFFFFFFFFu;
+        uint32 itemAvailableMask = 0xFFFFFFFFu;
+        bool autoBalance = false;
+        int32 leaderRule = kLeader_First;
+        int32 leaderTurn = -1;
+        bool teamShuffle = false;
+        bool teamPageOpen = false;
+        uint32 cheats[kCheatWords] = {};
+        int32 quickStartPlayer = -1;
+        int32 practiceWords[kPracticeWords] = {};
+        int32 practiceEntries[kPracticeEntries] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+        int32 storyDifficulty = kStory_Medium;
+        int32 selectedStage = 0;
+        int32 recentStages[kRecentStageMax] = {-1, -1, -1, -1};
+        int32 recentStageCount = 0;
+        int32 rouletteRule = 0;
+        int32 rouletteUses[kRouletteRuleCount] = {};
+        int32 setupReturn = 0;
+        bool noSave = false;
+        /// The fighter the targets intro shows.
+        int32 targetsFighter = kNoCharacter;
+    };
+    static Options& GetOptions() { return s_options; }
+
+    /// Option defaults: cheats cleared, time 0, mode 0, gems 0, leader rule 0, auto-balance off,
+    /// hazards on.
+    static void ResetOptions();
+    /// A fresh visit: the options, the recently played stages and their count.
+    static void ResetForVisit();
+    /// Copies the options kept in the save into the record (not while a roulette rule is set or
+    /// another kind than versus runs).
+    static void LoadSavedOptions();
+    /// In the versus kind, copies changed options into the save; with `save` (and no no-save
+    /// byte) asks for a save. True when something changed.
+    static bool StoreOptionsInSave(bool save);
+    /// Requests a save of the options and unlock marks unless the no-save byte is set.
+    static void SaveIfAllowed();
+
+    /// Character -1, palettes -1, computer level 0, team words and placements cleared; with
+    /// `keepWins` the win count and auto-balance level stay.
+    static void ClearSlot(int32 index, bool keepWins);
+    /// Reads the character entries and fills the availability list: an entry whose "Enable" cell
+    /// is 0 is not shown, one that an unlock entry still closes is shown locked.
+    static void LoadCharacterEntries();
+    static void ReleaseCharacterTables();
+    static int32 GetCharacterEntryCount() { return s_entryCount; }
+    /// 1 selectable, -1 shown locked, 0 not shown (also for an index outside the table).
+    static int32 GetCharacterAvailability(int32 entry);
+    static void SetCharacterAvailability(int32 entry, int32 value);
+    /// The locked fighter that may still be shown in its colours (-1 none).
+    static int32 GetExceptionFighter() { return s_exceptionFighter; }
+    static void SetExceptionFighter(int32 character) { s_exceptionFighter = character; }
+    /// Whether every entry but the random ones is selectable.
+    static bool AreAllCharactersAvailable();
+    /// Replaces a random choice (entries 20 and 21, or a kept random kind) by a real fighter:
+    /// random picks among the selectable fighters, random from all among every shown one.
+    /// With `final` the pick is also the slot's active character.
+    static void ResolveRandomCharacter(int32 index, bool final);
+    /// The slot's fighter (entry 0 to 19) with the icon bundle, palette index and anim speed the
+    /// menus draw it with; false (outputs untouched) without a fighter.
+    static bool SetPlayerCharacterData(int32 index, const char** iconBundle, int32* paletteIndex, f32* animSpeed,
+                                       bool confirmed);
+    /// The slot's large fighter art ("Portrait" of its entry); null without a character.
+    static const char* GetSlotArtBundle(int32 index);
+    /// The speaker key of a character entry (its "Speaker" cell); null when none.
+    static const char* GetCharacterSpeaker(int32 character);
+    /// The name the character entry's speaker goes by in the loaded speaker table; null when the
+    /// entry, its speaker or the name is missing.
+    static const char* GetCharacterName(int32 character);
+    /// The palette choices of the slot's fighter: count and second-dimension variants.
+    static void GetPaletteCounts(int32 index, int32 character, int32* count, int32* variants, bool teamPlay);
+    static int32 GetSlotPaletteIndex(int32 index);
+    /// Re-derives the slot's palette (the first free one when another slot with the same fighter
+    /// holds it); asserts that the slot has a fighter.
+    static void RefreshSlotPalette(int32 index, bool confirmed);
+    /// Steps the palette choice by -1 or +1, wrapping, skipping choices another slot with the same
+    /// fighter holds; false when it came back to where it started.
+    static bool StepPalette(int32 index, int32 step, bool keepVariant);
+    static bool StepPaletteVariant(int32 index, int32 step);
+    /// "healthP1".."healthP4" by the slot's colour.
+    static const char* GetHealthIconName(int32 index);
+    static int32 GetHealthHandicap(int32 index) { return GetHealthAdjustment(index); }
+    static int32 GetGemHandicap(int32 index) { return GetSecondAdjustment(index); }
+    static int32 GetSlotHudPalette(int32 index) { return GetOverheadPalette(index); }
+
+    /// Teams are on and the playing slots do not all share one team.
+    static bool AreTeamsActive();
+    /// The slot's box shows team colours: teams in force, and in the targets and story kinds a
+    /// slot with a fighter needs a team word.
+    static bool IsSlotInTeamPlay(int32 index);
+    /// With team shuffle on and three or four fighters, deals random teams.
+    static void ShuffleTeams();
+    static bool IsRouletteActive();
+    /// The team words restored, mode roulette, stock 0 and time 0, the rule cleared.
+    static void ResetForRoulette();
+    /// The first slot with a fighter and no computer level; 0 when none.
+    static int32 GetFirstHumanSlot();
+
+    /// Stage table index of a game state, -1 for none.
+    static int32 FindStageByState(int32 state);
+    /// 1 when the stage may be played (not locked), else 0.
+    static int32 GetStageStatus(int32 stage);
+    /// Re-reads the stage status list from the unlocks.
+    static void RefreshStageStatus();
+    /// A random available stage other than the random record, away from the recently played
+    /// ones when it can; filters as the stage records' bytes (0 any). -1 when none qualifies.
+    static int32 PickRandomStage(int32 filterA, int32 filterB);
+    /// Remembers a played stage in the recently played list.
+    static void RecordPlayedStage(int32 stage);
+    static void MarkNewCharactersSeen(uint64 mask);
+    static void MarkNewStagesSeen(uint64 mask);
+
+    /// Remembers the four join slots' controller channels, and binds them again.
+    static void RecordPlayerChannels();
+    static void RestoreControllers();
+    /// Ends the story bookkeeping when the setup screen closes in the story kind.
+    static void CloseStoryProgress();
+    /// The fixed options of demo mode.
+    static void SetDemoOptions();
+
 private:
+    static Options s_options;
+    static int32 s_availability[kCharacterEntryMax];
+    static int32 s_characterIds[kCharacterEntryMax];
+    static int32 s_entryCount;
+    static int32 s_exceptionFighter;
+    static int32 s_savedTeams[kSlotCount];
+    static bool s_savedTeamsValid;
+
     static int32 s_hazardOption;
     static int32 s_mode;
     static int32 s_battleMode;

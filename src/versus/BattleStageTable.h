@@ -13,8 +13,16 @@ struct BattleStage {
     const char* iconAnim;
     /// -1 lets the icon anim play.
     int32 iconFrame;
-    /// A sequence of "menus/battleLevelSelectPreviews.anb".
+    /// A sequence of the preview bundle.
     const char* previewAnim;
+    const char* previewBundle;
+    /// The stage's battle data file (its navigation and respawn layout for the battle core);
+    /// null for the records that are no menu stage.
+    const char* battleData;
+    /// 1 when the random stage may draw it (`BattleSettings::PickRandomStage`'s first filter).
+    uint8 filterA;
+    /// 1 when the story run may play it (the second filter).
+    uint8 filterB;
 };
 
 namespace BattleStageTable {

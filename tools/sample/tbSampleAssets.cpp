@@ -29,6 +29,7 @@
 #include "tbSampleFrontend.h"
 #include "tbSamplePrompts.h"
 #include "tbSampleSongs.h"
+#include "tbSampleVersusMenus.h"
 #include "tbSampleZovaMenus.h"
 #include "tbStringTableWriter.h"
 
@@ -143,6 +144,7 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSamplePrompts::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleOptions::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleFrontend::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleVersusMenus::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleAfterStage::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleCredits::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleLevelMap::MenuStrings()) menus.push_back(row);

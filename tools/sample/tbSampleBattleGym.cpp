@@ -204,6 +204,8 @@ std::vector<uint8> FighterBundle() {
     const int32 recover = Standing(w, Pose(kFighterW, kFighterH - 1, 1, 6, 1));
     const Node hit = Node::Rect("attack_collision", 12.0f, 14.0f, 9.0f, 6.0f);
     Loop(w, "idle", {stand, breathe}, 0.3f);
+    // The setup grid's portrait of the fighter.
+    Loop(w, "Default", {stand}, 1.0f);
     Loop(w, "runLoop", {strideA, strideB, lean, strideB}, 0.1f);
     Loop(w, "inchOut", {lean, strideA}, 0.06f);
     Loop(w, "skid", {lean}, 0.2f);

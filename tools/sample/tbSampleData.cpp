@@ -54,6 +54,7 @@
 #include "tbSampleCredits.h"
 #include "tbSampleFrontend.h"
 #include "tbSampleVehicles.h"
+#include "tbSampleVersusMenus.h"
 #include "tbSampleSongs.h"
 #include "tbSampleZovaMenus.h"
 #include "tbSamplePasserby.h"
@@ -185,6 +186,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleMenus::Write(folder, error)) return false;
     if (!tbSamplePrompts::Write(folder, error)) return false;
     if (!tbSampleFrontend::Write(folder, error)) return false;
+    if (!tbSampleVersusMenus::Write(folder, error)) return false;
     if (!tbSampleAfterStage::Write(folder, error)) return false;
     if (!tbSampleCredits::Write(folder, error)) return false;
     if (!tbSampleItems::Write(folder, error)) return false;

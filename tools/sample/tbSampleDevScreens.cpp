@@ -7,6 +7,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleItems.h"
+#include "tbSampleVersusMenus.h"
 #include "tbStringTableWriter.h"
 #include "tbToolFiles.h"
 
@@ -95,13 +96,29 @@ std::vector<uint8> IconBundle(const char* bundle) {
 }
 
 std::vector<uint8> CharacterEntryTable() {
-    tbStringTableWriter writer({"IconAnim", "Anim", "FairyAnim"});
+    tbStringTableWriter writer({"IconAnim", "Anim", "FairyAnim", "Speaker", "Portrait", "Enable", "ID"});
     std::string error;
-    writer.AddRow("CHARACTER_NONE", {"", "", ""}, &error);
-    for (int32 i = 0; i < kFighterCount; ++i)
+    for (int32 i = 0; i < kFighterCount; ++i) {
         writer.AddRow("CHARACTER_" + std::to_string(i),
-                      {kFighterIcon, tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::kFairyBundle}, &error);
+                      {kFighterIcon, tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
+                       "1", std::to_string(i)},
+                      &error);
+    }
+    // The two random entries: any selectable fighter, and any shown one.
+    writer.AddRow("CHARACTER_RANDOM", {"", tbSampleVersusMenus::kRandomArt, "", "", tbSampleVersusMenus::kRandomArt, "1", "20"},
+                  &error);
+    writer.AddRow("CHARACTER_RANDOM_ALL",
+                  {"", tbSampleVersusMenus::kRandomArt, "", "", tbSampleVersusMenus::kRandomArt, "1", "21"}, &error);
     return writer.BuildTable();
+}
+
+std::string FighterSpeaker(int32 fighter) { return "BT_Fighter" + std::to_string(fighter); }
+
+const char* FighterName(int32 fighter) {
+    static const char* const kNames[kFighterCount] = {
+        "Gorvin", "Devove", "Devedid", "Zova",   "Ruzeze", "Hesmalin", "Nalket", "Ridizo", "Zedove", "Daverav",
+        "Eruzar", "Doro",   "Doduzu",  "Clash",  "Moor",   "Vesk",     "Tarn",   "Ilbo",   "Quenn",  "Sorrel"};
+    return (fighter >= 0 && fighter < kFighterCount) ? kNames[fighter] : "";
 }
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {

@@ -8,7 +8,9 @@
 #include "core/tbHash.h"
 #include "data/tbStringTableFormat.h"
 #include "tbAnbBundleWriter.h"
+#include "tbSampleDevScreens.h"
 #include "tbSamplePasserby.h"
+#include "tbSampleVersusMenus.h"
 #include "tbStringTableWriter.h"
 #include "tbToolFiles.h"
 
@@ -699,6 +701,17 @@ std::vector<uint8> SpeakerTable() {
             cells.push_back(row.neutralName);
         }
         writer.AddRow(row.rowKey, cells, &error, Hashes(cells));
+    }
+    // The versus fighters speak under their own names, with their large art as the portrait.
+    for (int32 fighter = 0; fighter < tbSampleDevScreens::kFighterCount; ++fighter) {
+        const std::string key = tbSampleDevScreens::FighterSpeaker(fighter);
+        std::vector<std::string> cells = {key, "", tbSampleVersusMenus::kFighterArt, "", "", "VO_DEFAULT", ""};
+        for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
+            cells.push_back(tbSampleDevScreens::FighterName(fighter));
+            cells.push_back("");
+            cells.push_back("");
+        }
+        writer.AddRow(key, cells, &error, Hashes(cells));
     }
     // The passers-by's speakers name the bundles their sprites are made of.
     for (const auto& speaker : tbSamplePasserby::Speakers()) {

@@ -51,6 +51,16 @@ constexpr struct {
 };
 
 Item tbSampleFrontendMakeItem(const std::string& name, uint32 id, const std::string& text, f32 x, f32 y) {
+    return tbSampleFrontend::MakeLayoutItem(name, id, text, x, y);
+}
+
+std::vector<uint8> Build(const std::vector<Page>& pages) { return tbSampleFrontend::BuildLayout(pages); }
+
+}  // namespace
+
+namespace tbSampleFrontend {
+
+tbMenuLayoutWriter::Item MakeLayoutItem(const std::string& name, uint32 id, const std::string& text, f32 x, f32 y) {
     Item item;
     item.name = name;
     item.id = id;
@@ -61,7 +71,7 @@ Item tbSampleFrontendMakeItem(const std::string& name, uint32 id, const std::str
     return item;
 }
 
-std::vector<uint8> Build(const std::vector<Page>& pages) {
+std::vector<uint8> BuildLayout(const std::vector<tbMenuLayoutWriter::Page>& pages) {
     tbMenuLayoutWriter writer;
     std::string error;
     for (const Page& page : pages) {
@@ -69,10 +79,6 @@ std::vector<uint8> Build(const std::vector<Page>& pages) {
     }
     return writer.Build();
 }
-
-}  // namespace
-
-namespace tbSampleFrontend {
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {

@@ -16,6 +16,10 @@ namespace tbSampleFrontend {
 
 constexpr int32 kSparkleNodeCount = 9;
 
+/// A centred layout item at (x, y) in world units.
+tbMenuLayoutWriter::Item MakeLayoutItem(const std::string& name, uint32 id, const std::string& text, f32 x, f32 y);
+/// The layout of the pages; a page the writer refuses is a fault of the sample and aborts.
+std::vector<uint8> BuildLayout(const std::vector<tbMenuLayoutWriter::Page>& pages);
 /// Rows of "loctext/menus.stb" (key, English text).
 std::vector<std::pair<std::string, std::string>> MenuStrings();
 std::vector<uint8> TitleBundle();

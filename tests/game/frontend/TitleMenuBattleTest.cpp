@@ -1,13 +1,29 @@
-// The versus title's select answer and selection change: its guards, the lead player, the
-// remembered entry, the sounds by id and player 1's channel.
+// The versus title over the sample data: its entries per edition, the remembered entry and
+// selector choice, the guards and sounds of a confirmation, the way into the setup screen per
+// kind, the idle return and the unlock-all sequence with its prompt.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <vector>
+
+#include "FrontendScreens.h"
 #include "SampleGameTest.h"
+#include "app/tbGameFlow.h"
+#include "app/tbMain.h"
+#include "framework/AssetManager.h"
+#include "framework/GameEdition.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveRecord.h"
 #include "frontend/TitleMenuBattle.h"
-#include "input/tbController.h"
 #include "input/tbInput.h"
+#include "menus/MessagePrompt.h"
+#include "menus/OptionMenuObject.h"
+#include "ui/tbMenuAction.h"
+#include "ui/tbMenuInput.h"
+#include "ui/tbMenuManager.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleUnlocks.h"
 #include "tbTestFrame.h"
 
 namespace TitleMenuBattleTests {
@@ -18,94 +34,248 @@ class TitleMenuBattleTest : public SampleGameTest {
 protected:
     void SetUp() override {
         SampleGameTest::SetUp();
+        // The character entries and the texts come with the boot archives, as in the game.
+        AssetManager::GetInstance()->LoadPak("global.pak", 0);
+        AssetManager::GetInstance()->LoadPak("loctext_global.pak", 0);
+        m_edition = g_gameEdition;
+        g_gameEdition = kGameEdition_Battle;
+        g_saveRecord = SaveRecord();
+        // The store notices of a fresh save are not what these tests look at.
+        g_saveRecord.uMessagePromptsViewed = TitleMenuBattle::kViewed_NoStore | TitleMenuBattle::kViewed_NoCloudSave;
+        BattleUnlocks::SetContentUnlockedForRun(false);
         g_versusLeadPlayer = -1;
         g_lastVersusTitleSelection = 5;
+        g_lastVersusModeChoice = 0;
     }
-    /// The select action made in a frame in which the confirm key is (or is not) pressed.
-    void Select(TitleMenuBattle& screen, uint32 id, bool confirm) {
-        if (confirm) m_input.Key(SDL_SCANCODE_K, true);
-        m_input.Frame(kFrame);
-        screen.OnSelectAction(id);
-        if (confirm) m_input.Key(SDL_SCANCODE_K, false);
-        m_input.Frame(kFrame);
+    void TearDown() override {
+        tbMain::ClearQuitRequest();
+        BattleSettings::ReleaseCharacterTables();
+        BattleUnlocks::SetContentUnlockedForRun(false);
+        g_gameEdition = m_edition;
+        SampleGameTest::TearDown();
     }
+
+    void Frames(int32 frames, f32 step = kFrame) {
+        for (int32 i = 0; i < frames; ++i) {
+            m_input.Frame(step);
+            tbGameFlow::Update(step);
+        }
+    }
+    void Press(int32 scancode) {
+        m_input.Key(scancode, true);
+        Frames(1);
+        m_input.Key(scancode, false);
+        Frames(1);
+    }
+    TitleMenuBattle* OpenTitle() {
+        Enter(GAMESTATE_BATTLE_TITLE, 60, kFrame);
+        Frames(2);
+        return CurrentScreen<TitleMenuBattle>();
+    }
+    /// Confirms the selected entry with the confirm key and waits for the state it leads to.
+    void ConfirmAndRunUntil(int32 state) {
+        Frames(30);
+        Press(kConfirmKey);
+        RunUntil(state, 200, kFrame);
+    }
+    static std::vector<uint32> Entries(TitleMenuBattle* title) {
+        std::vector<uint32> ids;
+        for (uint32 id = 5; id <= 12; ++id) {
+            if (title->HasEntry(id)) ids.push_back(id);
+        }
+        return ids;
+    }
+
+    int32 m_edition = 0;
 };
 
 }  // namespace
 
-TEST_F(TitleMenuBattleTest, GuardsLetAnEntryThroughOnlyPastTheBusyStates) {
+TEST_F(TitleMenuBattleTest, EntriesFollowTheEditionAndTheSoundTestUnlock) {
     const struct {
-        uint32 blockA;
-        int32 state, subState;
-        f32 screenTime;
-        int32 stateAfter;
-        bool accepted;
+        int32 edition;
+        bool soundTest;
+        std::vector<uint32> entries;
+        f32 quitRise;  ///< how far the quit entry closed up
     } cases[] = {
-        {1, 6, 5, 1.0f, 6, false},  // a blocking slot
-        {0, 0, 0, 0.3f, 0, false},  // too soon
-        {0, 0, 0, 1.0f, 2, false},  // the first confirmation only moves on
-        {0, 3, 5, 1.0f, 3, false},  // a busy state
-        {0, 6, 4, 1.0f, 6, false},  // the sub-state does not let it through
-        {0, 6, 5, 1.0f, 6, true},
+        {kGameEdition_Battle, false, {5, 6, 7, 9, 12}, 2.4f},
+        {kGameEdition_Battle, true, {5, 6, 7, 8, 9, 12}, 1.2f},
+        // The collection has no sound test and no quit, but the way back to its title.
+        {kGameEdition_Collection, true, {5, 6, 7, 9, 10}, 0.0f},
     };
     for (const auto& c : cases) {
-        TitleMenuBattle screen;
-        screen.SetBlockingSlots(c.blockA, 0);
-        screen.SetState(c.state, c.subState);
-        screen.SetScreenTime(c.screenTime);
-        Select(screen, 7, true);
-        EXPECT_EQ(screen.GetState(), c.stateAfter) << c.state << " " << c.subState;
-        EXPECT_EQ(screen.IsEntryAccepted(), c.accepted) << c.state << " " << c.subState;
-        if (c.state == 0 && c.screenTime > 0.4f) {
-            EXPECT_EQ(screen.GetLastSound(), TitleMenuBattle::kSound_Forward);
+        g_gameEdition = c.edition;
+        g_saveRecord.uBattleUnlocked = c.soundTest ? uint64(1) << BattleUnlocks::kUnlock_SoundTest : 0;
+        TitleMenuBattle* title = OpenTitle();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetState(), TitleMenuBattle::kState_Menu);
+        EXPECT_EQ(Entries(title), c.entries) << c.edition << " " << c.soundTest;
+        if (c.quitRise > 0.0f) {
+            // The layout puts the entries 1.2 apart, quit (12) seven rows below versus (5).
+            const f32 rows = (title->GetEntryPosition(5).y - title->GetEntryPosition(12).y) / 1.2f;
+            EXPECT_NEAR(rows, 7.0f - c.quitRise / 1.2f, 0.01f) << c.edition << " " << c.soundTest;
+        }
+        ASSERT_NE(title->GetModeSelector(), nullptr);
+        // The selector stands between versus and unlocks.
+        tbMenuAction* versus = title->GetMenu()->FindActionById(5);
+        ASSERT_NE(versus, nullptr);
+        EXPECT_EQ(versus->GetTarget(kMenuInput_Down), 6u);
+        EXPECT_EQ(title->GetMenu()->FindActionById(6)->GetTarget(kMenuInput_Down), 7u);
+    }
+}
+
+TEST_F(TitleMenuBattleTest, ReturnsSelectVersusAndAStrayChoiceShowsTheFirst) {
+    for (int32 last : {9, 10}) {
+        g_lastVersusTitleSelection = last;
+        g_lastVersusModeChoice = 7;
+        TitleMenuBattle* title = OpenTitle();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(g_lastVersusTitleSelection, 5);
+        EXPECT_EQ(title->GetMenu()->GetSelection()->GetValue(), 5u) << last;
+        EXPECT_EQ(title->GetModeSelector()->GetValue(), 0) << last;
+    }
+}
+
+TEST_F(TitleMenuBattleTest, ConfirmationsWaitForTheScreenAndPlayTheirSound) {
+    const struct {
+        uint32 id;
+        int32 sound;
+    } cases[] = {{5, 73}, {6, 73}, {7, 78}, {9, 78}, {12, 78}};
+    for (const auto& c : cases) {
+        TitleMenuBattle* title = OpenTitle();
+        ASSERT_NE(title, nullptr);
+        // Within the first 0.4 s on the screen nothing is taken.
+        m_input.Key(kConfirmKey, true);
+        m_input.Frame(kFrame);
+        title->OnSelectAction(c.id);
+        m_input.Key(kConfirmKey, false);
+        m_input.Frame(kFrame);
+        EXPECT_FALSE(title->IsEntryAccepted()) << c.id;
+        Frames(30);
+        // Without a press nothing is taken either.
+        title->OnSelectAction(c.id);
+        EXPECT_FALSE(title->IsEntryAccepted()) << c.id;
+        m_input.Key(kConfirmKey, true);
+        m_input.Frame(kFrame);
+        title->OnSelectAction(c.id);
+        m_input.Key(kConfirmKey, false);
+        m_input.Frame(kFrame);
+        EXPECT_TRUE(title->IsEntryAccepted()) << c.id;
+        EXPECT_EQ(g_versusLeadPlayer, tbInput::kKeyboardChannel) << c.id;
+        EXPECT_EQ(g_lastVersusTitleSelection, int32(c.id));
+        EXPECT_EQ(title->GetLastSound(), c.sound) << c.id;
+        // Taken once only.
+        g_lastVersusTitleSelection = 99;
+        title->OnSelectAction(c.id);
+        EXPECT_EQ(g_lastVersusTitleSelection, 99) << c.id;
+        Enter(GAMESTATE_MENU_SPLASH, 60, kFrame);
+    }
+}
+
+TEST_F(TitleMenuBattleTest, VersusAndTheModeSelectorChooseTheKindOfTheSetup) {
+    const struct {
+        int32 downs;  ///< presses of down from versus
+        int32 rights;  ///< steps of the selector
+        int32 kind;
+    } cases[] = {{0, 0, BattleSettings::kKind_Versus},
+                 {1, 0, BattleSettings::kKind_Story},
+                 {1, 1, BattleSettings::kKind_Targets},
+                 {1, 2, BattleSettings::kKind_Practice}};
+    for (const auto& c : cases) {
+        BattleSettings::SetMode(-1);
+        BattleSettings::SetBattleMode(BattleSettings::kGameMode_Targets);
+        g_lastVersusTitleSelection = 5;
+        g_lastVersusModeChoice = 0;
+        TitleMenuBattle* title = OpenTitle();
+        ASSERT_NE(title, nullptr);
+        Frames(30);
+        for (int32 i = 0; i < c.downs; ++i) Press(SDL_SCANCODE_DOWN);
+        Frames(30);
+        for (int32 i = 0; i < c.rights; ++i) {
+            Press(SDL_SCANCODE_RIGHT);
+            Frames(20);
+        }
+        ConfirmAndRunUntil(GAMESTATE_BATTLE_SETUP);
+        EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP) << c.downs << " " << c.rights;
+        EXPECT_EQ(BattleSettings::GetMode(), c.kind) << c.downs << " " << c.rights;
+        if (c.downs == 1) {
+            EXPECT_EQ(g_lastVersusModeChoice, c.rights);
+        } else {
+            // A versus match does not keep the target mode's rule.
+            EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Treasure);
         }
     }
 }
 
-TEST_F(TitleMenuBattleTest, AcceptedIdsSetTheLeadAndPlayTheirSound) {
-    const struct {
-        uint32 id;
-        int32 sound;
-    } cases[] = {{5, 73}, {6, 73}, {8, 78}, {9, 78}, {11, -1}, {12, 78}, {30, -1}};
-    for (const auto& c : cases) {
-        g_versusLeadPlayer = -1;
-        TitleMenuBattle screen;
-        screen.SetState(6, TitleMenuBattle::kSubState_AcceptsEntry);
-        screen.SetScreenTime(1.0f);
-        // Without a press nothing is accepted.
-        Select(screen, c.id, false);
-        EXPECT_FALSE(screen.IsEntryAccepted()) << c.id;
-        Select(screen, c.id, true);
-        EXPECT_TRUE(screen.IsEntryAccepted()) << c.id;
-        EXPECT_EQ(g_versusLeadPlayer, 0) << c.id;
-        EXPECT_EQ(g_lastVersusTitleSelection, int32(c.id));
-        EXPECT_EQ(screen.GetLastSound(), c.sound) << c.id;
-        // Accepted once only.
-        g_lastVersusTitleSelection = 99;
-        Select(screen, c.id, true);
-        EXPECT_EQ(g_lastVersusTitleSelection, 99) << c.id;
-    }
+TEST_F(TitleMenuBattleTest, FiveIdleMinutesReturnToTheSplash) {
+    TitleMenuBattle* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    Frames(59, 5.0f);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TITLE);
+    Frames(2, 5.0f);
+    RunUntil(GAMESTATE_MENU_SPLASH, 100, kFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_SPLASH);
 }
 
-TEST_F(TitleMenuBattleTest, SilentSelectionChangesAndTheChannelOfPlayerOne) {
-    TitleMenuBattle screen;
-    screen.SetSilentSelectionChanges(2);
-    screen.OnSelectionChanged(6);
-    screen.OnSelectionChanged(7);
-    EXPECT_EQ(screen.GetLastSound(), -1);
-    screen.OnSelectionChanged(8);
-    EXPECT_EQ(screen.GetLastSound(), TitleMenuBattle::kSound_CursorMove);
+TEST_F(TitleMenuBattleTest, TheShortSequenceOpensEverythingForTheRun) {
+    TitleMenuBattle* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    Frames(30);
+    int32 length = 0;
+    const char* const* sequence = TitleMenuBattle::GetSequence(false, &length);
+    auto key = [](const char* direction) {
+        if (direction[0] == 'u') return SDL_SCANCODE_UP;
+        if (direction[0] == 'd') return SDL_SCANCODE_DOWN;
+        if (direction[0] == 'l') return SDL_SCANCODE_LEFT;
+        return SDL_SCANCODE_RIGHT;
+    };
+    // Without the cancel key held nothing counts; a wrong direction starts over.
+    Press(key(sequence[0]));
+    EXPECT_EQ(title->GetSequenceStep(false), 0);
+    m_input.Key(SDL_SCANCODE_J, true);
+    Frames(1);
+    Press(key(sequence[0]));
+    Press(key(sequence[1]));
+    EXPECT_EQ(title->GetSequenceStep(false), 2);
+    Press(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(title->GetSequenceStep(false), 0);
+    for (int32 i = 0; i < length; ++i) Press(key(sequence[i]));
+    EXPECT_EQ(title->GetSequenceStep(false), length);
+    EXPECT_EQ(title->GetPrompt(), nullptr);
+    m_input.Key(SDL_SCANCODE_J, false);
+    Frames(1);
+    ASSERT_NE(title->GetPrompt(), nullptr);
+    EXPECT_EQ(title->GetPrompt()->GetKind(), TitleMenuBattle::kNotice_UnlockAllRun);
+    EXPECT_EQ(title->GetState(), TitleMenuBattle::kState_UnlockPrompt);
+    EXPECT_EQ(title->GetLastSound(), TitleMenuBattle::kSound_Sequence);
 
-    // Entry 5 gives player 1 the channel the confirmation came from: player 1 reads channel 3,
-    // the confirmation comes from the keyboard, which player 1 then reads.
-    tbInput::SetPlayerChannel(0, 3);
-    TitleMenuBattle adventure;
-    adventure.SetState(6, TitleMenuBattle::kSubState_AcceptsEntry);
-    adventure.SetScreenTime(1.0f);
-    Select(adventure, 5, true);
-    ASSERT_TRUE(adventure.IsEntryAccepted());
-    EXPECT_EQ(g_versusLeadPlayer, 0);
-    EXPECT_EQ(tbInput::GetPlayerChannel(0), tbInput::kKeyboardChannel);
+    for (int32 i = 0; i < 120 && !title->GetPrompt()->IsWaiting(); ++i) Frames(1);
+    ASSERT_TRUE(title->GetPrompt()->IsWaiting());
+    Press(kConfirmKey);
+    // The title comes anew.
+    for (int32 i = 0; i < 200 && CurrentScreen<TitleMenuBattle>() == title; ++i) Frames(1);
+    EXPECT_NE(CurrentScreen<TitleMenuBattle>(), title);
+    EXPECT_TRUE(BattleUnlocks::IsContentUnlockedForRun());
+    EXPECT_TRUE(BattleUnlocks::AreAllUnlocked());
+    EXPECT_TRUE(BattleUnlocks::IsEntryUnlocked(BattleUnlocks::kUnlock_AllSequences));
+    EXPECT_EQ(BattleUnlocks::FindUnrevealed(0, 0), -1);
+    // The run's flag alone: the save keeps no mark of it.
+    EXPECT_EQ(g_saveRecord.uMessagePromptsViewed & TitleMenuBattle::kViewed_UnlockAllSave, 0u);
+}
+
+TEST_F(TitleMenuBattleTest, SilentSelectionChangesPlayNoSound) {
+    TitleMenuBattle* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    const int32 before = title->GetLastSound();
+    title->SetSilentSelectionChanges(2);
+    title->OnSelectionChanged(6);
+    title->OnSelectionChanged(7);
+    EXPECT_EQ(title->GetLastSound(), before);
+    title->OnSelectionChanged(8);
+    EXPECT_EQ(title->GetLastSound(), TitleMenuBattle::kSound_CursorMove);
+    EXPECT_EQ(TitleMenuBattle::CursorOffset(10).y, -0.8f);
+    EXPECT_EQ(TitleMenuBattle::CursorOffset(5).y, -0.5f);
+    EXPECT_EQ(TitleMenuBattle::CursorOffset(0).y, -0.3f);
 }
 
 }  // namespace TitleMenuBattleTests

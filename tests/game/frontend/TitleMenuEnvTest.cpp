@@ -91,7 +91,7 @@ protected:
 TEST_F(TitleMenuEnvTest, SplashStateBuildsTheTitleAndItsMenuByProgress) {
     const struct {
         uint32 cleared;
-        uint32 battleMessages;
+        uint64 battleOther;
         std::vector<uint32> entries;
         std::vector<uint32> removed;
         f32 entryOffset;
@@ -100,7 +100,7 @@ TEST_F(TitleMenuEnvTest, SplashStateBuildsTheTitleAndItsMenuByProgress) {
         {0u, 0u, {5, 6, 9, 10, 14}, {7, 8}, -0.5f},
         // The sound-test unlock of the versus mode alone keeps the sound test.
         {0u,
-         1u << (BattleUnlocks::kUnlock_SoundTest - BattleUnlocks::kFirstMessageUnlock),
+         uint64(1) << (BattleUnlocks::kUnlock_SoundTest - BattleUnlocks::kFirstOtherEntry),
          {5, 6, 8, 9, 10, 14},
          {7},
          -0.5f},
@@ -109,11 +109,11 @@ TEST_F(TitleMenuEnvTest, SplashStateBuildsTheTitleAndItsMenuByProgress) {
     };
     for (const auto& c : cases) {
         g_saveRecord.uCampaignsCleared = c.cleared;
-        g_saveRecord.uBattleMessagesUnlocked = c.battleMessages;
+        g_saveRecord.uBattleRevealUnlocked2 = c.battleOther;
         TitleMenuEnv* title = OpenTitle();
         ASSERT_NE(title, nullptr) << c.cleared;
         EXPECT_EQ(title->GetState(), TitleMenuEnv::kState_Menu);
-        EXPECT_EQ(Entries(title), c.entries) << c.cleared << " " << c.battleMessages;
+        EXPECT_EQ(Entries(title), c.entries) << c.cleared << " " << c.battleOther;
         EXPECT_EQ(title->GetRemovedIds(), c.removed) << c.cleared;
         EXPECT_FLOAT_EQ(title->GetEntryOffset(), c.entryOffset) << c.cleared;
         // The collection logo moves the menu 0.2 down; each removed entry 1.3 up.

@@ -218,7 +218,6 @@ TEST_F(BattleManagerTest, CharacterTablesAreReadByColumnName) {
     ASSERT_TRUE(attributes.AddRow("ATTRIBUTE_2", {"300", "-1", "29"}, &error)) << error;
     ASSERT_TRUE(tbToolFiles::Write(BattleCharacterTable::kAttributeTable, attributes.BuildTable(), &error)) << error;
     tbStringTableWriter entries({"IconAnim", "Anim"});
-    ASSERT_TRUE(entries.AddRow("ENTRY_NONE", {"", ""}, &error)) << error;
     ASSERT_TRUE(entries.AddRow("ENTRY_1", {"icons/one.anb", "battle/one.anb"}, &error)) << error;
     ASSERT_TRUE(entries.AddRow("ENTRY_2", {"icons/two.anb", ""}, &error)) << error;
     ASSERT_TRUE(tbToolFiles::Write(BattleCharacterTable::kEntryTable, entries.BuildTable(), &error)) << error;

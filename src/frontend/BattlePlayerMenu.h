@@ -1,0 +1,228 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbComponent.h"
+#include "scene/tbComponentContainer.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
+
+class BattleSetupMenuEnv;
+class tbAnimComponent;
+class tbController;
+class tbTextComponent;
+
+/// One join slot's box on the versus setup screen: a player joins it with any controller or the
+/// keyboard, walks the screen's character grid through it, picks a palette, confirms a fighter
+/// and becomes ready; from it a human adds, edits or removes computer players in other boxes, and
+/// is asked whether to leave. Everything that touches more than one slot (controllers, the grid,
+/// the characters, computer hand-overs) goes through the screen.
+class BattlePlayerMenu : public tbComponent, public tbComponentContainer, public tbStateListener {
+    TB_COMPONENT_TYPE(BattlePlayerMenu)
+
+public:
+    enum State : int32 {
+        kState_Emptying = 0,
+        kState_Waiting = 1,
+        kState_PracticeIdle = 2,
+        kState_Joined = 4,
+        kState_LeavePrompt = 5,
+        kState_BindQuestion = 6,
+        kState_LastBindState = 12,
+        kState_Joining = 13,
+        kState_Choosing = 14,
+        kState_AddingComputer = 15,
+        kState_PracticeWait = 16,
+        kState_ComputerDone = 17,
+        kState_ComputerJoin = 18,
+        kState_ComputerJoined = 19,
+        kState_ComputerEdit = 20,
+        kState_ComputerLevel = 21,
+        kState_Ready = 22,
+        kState_ToSmall = 23,
+        kState_ToLarge = 24,
+        kState_SmallShown = 25,
+        kState_SlideOut = 26,
+        kState_IntroArt = 27,
+        kState_IntroIn = 28,
+        kState_IntroSwing = 29,
+        kState_IntroSettle = 30,
+        kState_Hidden = 31,
+    };
+    /// MoveToOtherBox's search groups.
+    enum MoveMode : int32 { kMove_Row = 0, kMove_Column = 1, kMove_Any = 2 };
+
+    static constexpr const char* kBoxBundle = "menus/battleCharacterSelectBoxes.anb";
+    static constexpr const char* kSelectBundle = "menus/battleCharacterSelect.anb";
+    static constexpr const char* kWinBadgeBundle = "battle/winBadges.anb";
+    static constexpr const char* kRandomArtRight = "battle/characterArtRandomR.anb";
+    static constexpr const char* kIconSequence = "characterSelectIcon";
+    static constexpr f32 kRepeatFirst = 0.3f;
+    static constexpr f32 kRepeatNext = 0.125f;
+    static constexpr f32 kPaletteHold = 0.5f;
+    static constexpr f32 kJoinedTime = 0.8f;
+    static constexpr f32 kComputerInputDelay = 1.0f / 30.0f;
+    static constexpr f32 kDisconnectTime = 0.5f;
+    static constexpr f32 kDisconnectCancel = 1.0f / 15.0f;
+    static constexpr int32 kMaxLevel = 9;
+
+    // Sound events.
+    static constexpr int32 kSound_Move = 72;
+    static constexpr int32 kSound_Back = 77;
+    static constexpr int32 kSound_Confirm = 78;
+    static constexpr int32 kSound_AddComputer = 82;
+    static constexpr int32 kSound_ComputerCancel = 83;
+    static constexpr int32 kSound_ComputerDone = 85;
+    static constexpr int32 kSound_Refuse = 253;
+    static constexpr int32 kSound_Unready = 704;
+    static constexpr int32 kSound_Palette = 705;
+    static constexpr int32 kSound_Joined = 860;
+    static constexpr int32 kSound_Chosen = 875;
+
+    /// Builds the widgets at `position`. Box 0 joins at once with the channel that chose the
+    /// versus title's entry when the screen accepts it.
+    BattlePlayerMenu(const tbVector3& position, int32 playerIndex, BattleSetupMenuEnv* screen);
+    ~BattlePlayerMenu() override;
+
+    void Update(float dt) override;
+
+    // tbStateListener
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// Boxes 1 and 2 trade places in the targets and story kinds.
+    static int32 MapBoxSlot(int32 box, int32 kind);
+    int32 GetScreenSlot() const;
+    bool IsLeftColumn() const { return GetScreenSlot() % 2 == 0; }
+    bool IsBottomRow() const { return GetScreenSlot() >= 2; }
+    /// The box's frame anims, in their wide-glyph forms for the CJK languages.
+    static const char* GetBoxAnimName(const char* name, int32 language);
+
+    void SetMenuState(int32 state) { m_state.SetState(state); }
+    int32 GetMenuState() const { return m_state.GetState(); }
+    bool IsStatePending() const { return m_state.IsStatePending(); }
+    int32 GetPendingMenuState() const { return m_state.IsStatePending() ? m_state.GetPendingState() : -1; }
+    bool IsSettled() const;
+    bool IsReady() const { return GetMenuState() == kState_Ready; }
+    bool IsJoining() const { return GetMenuState() == kState_Joining; }
+    bool IsCpuLevelConfirmed() const { return GetMenuState() == kState_ComputerLevel && m_levelConfirmed; }
+    bool IsChoosingCharacter() const { return GetMenuState() == kState_Choosing; }
+    bool IsBindPromptOpen() const { return GetMenuState() == kState_BindQuestion; }
+    bool IsBinding() const { return GetMenuState() == 8 || GetMenuState() == 11; }
+    bool IsJoined() const { return GetMenuState() > kState_PracticeIdle; }
+    bool IsAvailableHuman() const { return !m_isComputer && GetMenuState() != 8 && GetMenuState() != 9; }
+    bool IsComputer() const { return m_isComputer; }
+    bool IsComputerSetup() const { return m_computerSetup; }
+    int32 GetOwner() const { return m_owner; }
+    bool IsWaitingForComputer() const { return m_waitingForComputer; }
+    void ClearWaitingForComputer() { m_waitingForComputer = false; }
+    bool IsReadyShown() const { return m_readyShown; }
+    bool IsVisible() const { return m_visible; }
+    void SetBoxVisible(bool visible);
+    void SetTopLabelText(const char* text);
+    void SetComputerPlayer(bool isComputer, bool computerSetup, int32 owner);
+    /// 0 in the states before joining (unless a back hold is still running), for computers, while
+    /// binding and while the screen plays its intro.
+    f32 GetLeaveHoldTime() const;
+    void ShowSmallTag();
+    /// Shows a fighter's icon and remembers its art.
+    void SetCharacterArt(int32 character, const char* iconBundle, const char* artBundle, const char* anim,
+                         int32 palette, f32 speed);
+    /// The screen's answer to a confirm on the grid: true when the box moved on.
+    bool ConfirmCharacter();
+    bool CanLeaveReady() const;
+    int32 GetPlayerIndex() const { return m_playerIndex; }
+    int32 GetControllingPlayer() const { return m_computerSetup ? m_owner : m_playerIndex; }
+    int32 GetLevelCursor() const { return m_levelCursor; }
+    bool IsAutoJoined() const { return m_autoJoined; }
+    bool IsLevelConfirmed() const { return m_levelConfirmed; }
+    int32 GetShownCharacter() const { return m_shownCharacter; }
+    tbTextComponent* GetTopLabel() const { return m_topLabel; }
+    tbTextComponent* GetPrompt() const { return m_prompt; }
+    tbTextComponent* GetPlayerLabel() const { return m_playerLabel; }
+    int32 GetPromptCursor() const { return m_promptCursor; }
+    /// The last sound event the box played (-1 none).
+    int32 GetLastSound() const { return m_lastSound; }
+    /// Where the box stands: its large (choosing) and small (ready) places.
+    tbVector3 GetLargePosition() const;
+    tbVector3 GetSmallPosition() const;
+
+    /// The first computer level a run offers, then the last one confirmed.
+    static int32 s_lastLevel;
+
+private:
+    struct Inputs {
+        bool dir[4] = {};
+        bool confirm = false, cancel = false, buttonC = false, buttonCHeld = false, addComputer = false;
+        bool start = false;
+    };
+    void ReadInputs(f32 dt);
+    tbController* Controller() const;
+    void Play(int32 event);
+    const char* Text(const char* key) const;
+    void PlayFrame(const char* name, int32 loops);
+    void SetJoinTexts();
+    void WritePlayerLabel();
+    void RefreshCharacter();
+    void UpdateLabels();
+    void UpdateChoosing(f32 dt);
+    void UpdateComputerMove();
+    void UpdateLevel();
+    void UpdateLeavePrompt();
+    void UpdateTransition(f32 dt);
+    void Leave();
+    void ShowPrompt(const char* text, uint32 colour);
+    uint32 SlotColor() const;
+
+    tbStateComponent m_state;
+    tbSoundComponent m_sound;
+    tbTween m_moveTween;
+    tbTween m_artTween;
+    BattleSetupMenuEnv* m_screen;
+    tbAnimComponent* m_frame = nullptr;
+    tbAnimComponent* m_deviceIcon = nullptr;
+    tbAnimComponent* m_icon = nullptr;
+    tbAnimComponent* m_art = nullptr;
+    tbAnimComponent* m_winBadge = nullptr;
+    tbTextComponent* m_topLabel = nullptr;
+    tbTextComponent* m_playerLabel = nullptr;
+    tbTextComponent* m_levelLabel = nullptr;
+    tbTextComponent* m_joinLabel = nullptr;
+    tbTextComponent* m_prompt = nullptr;
+    tbTextComponent* m_levelValue = nullptr;
+    tbTextComponent* m_teamLabel = nullptr;
+    tbTextComponent* m_winCount = nullptr;
+    tbVector3 m_position;
+    tbVector3 m_moveFrom;
+    tbVector3 m_moveTo;
+    Inputs m_in;
+    int32 m_playerIndex;
+    int32 m_lastControlPlayer = -1;
+    bool m_visible = true;
+    bool m_isComputer = false;
+    bool m_computerSetup = false;
+    int32 m_owner = -1;
+    bool m_waitingForComputer = false;
+    bool m_levelConfirmed = false;
+    bool m_editingComputer = false;
+    int32 m_savedCharacter = -1;
+    int32 m_savedLevel = 0;
+    int32 m_levelCursor = 0;
+    int32 m_returnState = kState_Choosing;
+    int32 m_promptCursor = 1;
+    f32 m_leaveHoldTime = 0.0f;
+    bool m_leaveBlocked = false;
+    bool m_releasePending = false;
+    bool m_autoJoined = false;
+    bool m_readyShown = false;
+    f32 m_disconnectTime = 0.0f;
+    f32 m_dirTimers[4] = {};
+    bool m_dirHeld[4] = {};
+    int32 m_shownCharacter = -1;
+    int32 m_shownLevel = -1;
+    const char* m_artBundle = nullptr;
+    int32 m_lastSound = -1;
+};

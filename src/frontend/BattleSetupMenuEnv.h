@@ -1,0 +1,212 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "core/tbTypes.h"
+#include "frontend/BattleCharacterGrid.h"
+#include "math/tbVector3.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
+#include "ui/tbMenuImplementor.h"
+#include "world/tbEnv.h"
+
+class BattlePlayerMenu;
+class BlinkingCursor;
+class ButtonHoldBox;
+class tbAnimComponent;
+class tbGameCamera;
+class tbMenuManager;
+class tbTextComponent;
+
+/// The versus setup screen (game state 341): up to four players join with their controllers or
+/// the keyboard, add computer players, walk the character grid, pick fighters and palettes and
+/// become ready in four boxes; then the leader's stage step leads, through the versus intro, to
+/// the match's game state. Everything chosen goes into the set-up record (`BattleSettings`); the
+/// screen keeps only what it draws and what one visit needs.
+class BattleSetupMenuEnv : public tbEnv, public tbMenuImplementor, public tbStateListener {
+public:
+    enum State : int32 {
+        kState_Idle = 0,
+        kState_Characters = 1,
+        kState_RevealShake = 2,
+        kState_RevealDrop = 3,
+        kState_StageRevealShake = 4,
+        kState_StageRevealDrop = 5,
+        kState_Options = 6,
+        kState_Stage = 7,
+        kState_Transition = 8,
+        kState_ReadyPause = 9,
+        kState_BackToCharacters = 10,
+        kState_MatchStarting = 11,
+        kState_Intro = 12,
+    };
+    static constexpr int32 kBoxCount = 4;
+    static constexpr const char* kLayout = "menus/battleSetup.mnb";
+    static constexpr const char* kStrings = "loctext/menus.stb";
+    static constexpr const char* kFont = "fonts/pressStart_8.fnt";
+    static constexpr const char* kSelectBundle = "menus/battleCharacterSelect.anb";
+    static constexpr const char* kStartBundle = "menus/battleCharacterSelectStart.anb";
+    static constexpr const char* kBorderBundle = "menus/battleCharacterSelectBorder.anb";
+    static constexpr const char* kLevelBundle = "menus/battleLevelSelect.anb";
+    static constexpr const char* kBadgeBundle = "menus/battleDifficultyIcons.anb";
+    static constexpr const char* kArtSequence = "characterSelectIcon";
+    static constexpr f32 kHoldBarFrom = 0.3f;
+    static constexpr f32 kHoldBack = 1.5f;
+    static constexpr f32 kBackCooldown = 1.6f;
+    static constexpr f32 kReadyPause = 0.4f;
+    static constexpr f32 kStarterDelay = 0.1f;
+    static constexpr f32 kTransitionHalf = 0.6f;
+    static constexpr f32 kMatchStartTime = 0.9f;
+    static constexpr f32 kIntroTime = 2.7f;
+    static constexpr f32 kInputOpenTime = 0.5f;
+    static constexpr int32 kDemoModeFlag = 233;
+
+    BattleSetupMenuEnv();
+    ~BattleSetupMenuEnv() override;
+
+    void Update(float dt) override;
+
+    // tbMenuImplementor
+    bool CanChangeSelection(uint32 currentId, uint32 newId) override;
+    void OnSelectAction(uint32 id) override;
+    void OnSecondaryAction(uint32 id) override;
+
+    // tbStateListener
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // What the boxes ask of the screen.
+    bool IsPractice() const;
+    bool IsSecondBoxNotReady() const;
+    void ClearPlayerSlot(int32 playerIdx);
+    void SetGridCursorVisible(int32 playerIdx, bool visible);
+    void FlashGridCursor(int32 playerIdx);
+    bool AreAllBoxesSettled() const;
+    int32 FindFirstJoinedBox() const;
+    int32 CountJoinedBoxes(bool humansOnly) const;
+    int32 CountMarkedBoxesInColumn(bool left) const;
+    bool MoveToOtherBox(int32 owner, int32 fromBox, int32 step, int32 mode);
+    void TakeBox(int32 owner, int32 box);
+    void ReleaseBox(int32 box);
+    bool CanAddComputerPlayer() const;
+    bool AssignController(int32 playerIdx, int32 controller);
+    void ReleaseController(int32 playerIdx);
+    bool IsCharacterInputOpen() const;
+    void SetPlayerLabel(int32 playerIdx, const char* text);
+    int32 GetThemePalette() const;
+    uint32 GetThemeColor() const;
+    void UpdateNamePlate(int32 playerIdx);
+    void SetPlayerCharacter(int32 playerIdx, int32 characterIdx, bool confirmed);
+    bool OnPlayerMenuInput(int32 playerIdx, int32 action);
+
+    /// The battle kind of the set-up record.
+    int32 GetKind() const { return m_kind; }
+    int32 GetState() const { return m_state.GetState(); }
+    int32 GetPreviousState() const { return m_state.GetPreviousState(); }
+    f32 GetTimeInState() const { return m_state.GetTimeInState(); }
+    bool IsStatePending() const { return m_state.IsStatePending(); }
+    bool IsPageTargetPending() const { return m_pageTarget >= 0; }
+    f32 GetRunTime() const { return m_runTime; }
+    int32 GetTakenCount() const { return m_takenCount; }
+    const int32* GetTakenControllers() const { return m_taken; }
+    bool IsControllerTaken(int32 channel) const;
+    int32 GetGridColumns() const { return m_grid.GetColumns(); }
+    const BattleCharacterGrid& GetGrid() const { return m_grid; }
+    BattlePlayerMenu* GetBox(int32 i) const { return (i >= 0 && i < kBoxCount) ? m_boxes[i] : nullptr; }
+    int32 GetLeader() const { return m_leader; }
+    int32 GetTargetState() const { return m_targetState; }
+    int32 GetReturnFlag() const { return m_returnFlag; }
+    f32 GetHoldTime() const { return m_holdShown; }
+    bool IsBroken() const { return m_broken; }
+    const char* GetText(const char* key) const;
+    /// The cursor of a join slot on the grid: column, row and character (-1 none).
+    int32 GetCursorColumn(int32 p) const { return m_cursors[p].column; }
+    int32 GetCursorRow(int32 p) const { return m_cursors[p].row; }
+    int32 GetCursorCharacter(int32 p) const { return m_cursors[p].character; }
+    bool IsGridCursorShown(int32 p) const { return m_cursors[p].shown; }
+    bool IsGridCursorFlashing(int32 p) const { return m_cursors[p].flash; }
+    /// The frame of a grid cursor: how many lower slots stand on the same character.
+    int32 GetCursorStack(int32 p) const;
+    tbTextComponent* GetNamePlate(int32 p) const;
+    /// The last sound event the screen played (-1 none).
+    int32 GetLastSound() const { return m_lastSound; }
+
+    /// The leader by the set-up's leader rule: `starter` pressed start, `current` leads now (-1
+    /// none). Draws with tbRandom where the rule ties.
+    static int32 ChooseLeader(int32 starter, int32 current);
+    /// The lowest shown entry no other playing join slot holds (locked ones included); -1 none.
+    static int32 PickFreeCharacter(int32 playerIdx);
+
+private:
+    struct GridCursor {
+        int32 column = 0, row = 0;
+        int32 previousColumn = -1, previousRow = -1;
+        int32 character = -1, previousCharacter = -1;
+        bool shown = false, flash = false;
+        BlinkingCursor* cursor = nullptr;
+        tbAnimComponent* tag = nullptr;
+        tbTextComponent* tagText = nullptr;
+    };
+
+    void Build();
+    void BuildGrid();
+    void ShowGrid(bool show);
+    void UpdateGridCursors();
+    void UpdateCharacterStep(f32 dt);
+    void UpdateHoldBack(f32 dt);
+    void UpdatePressStart(bool ready);
+    void ResolveStarter();
+    void StartTransition(int32 target);
+    void TearDownPage(int32 from);
+    void ConfirmStage();
+    void ApplyIntroCharacters();
+    void SetBoxesState(int32 state, int32 count);
+    void ChangeTo(int32 state, int32 inKind, int32 outKind, f32 inTime, f32 outTime);
+    void Play(int32 event);
+    int32 VisibleBoxCount() const;
+
+    tbStateComponent m_state;
+    tbSoundComponent m_sound;
+    tbTween m_tween;
+    tbMenuManager* m_menu = nullptr;
+    tbGameCamera* m_camera = nullptr;
+    BattlePlayerMenu* m_boxes[kBoxCount] = {};
+    GridCursor m_cursors[kBoxCount];
+    BattleCharacterGrid m_grid;
+    tbAnimComponent* m_cells[BattleCharacterGrid::kCellCount] = {};
+    tbAnimComponent* m_cellBacks[BattleCharacterGrid::kCellCount] = {};
+    tbAnimComponent* m_cellBorders[BattleCharacterGrid::kCellCount] = {};
+    tbAnimComponent* m_badges[BattleCharacterGrid::kCellCount] = {};
+    tbAnimComponent* m_border = nullptr;
+    tbAnimComponent* m_pressStart[2] = {};
+    tbTextComponent* m_pressStartText = nullptr;
+    tbTextComponent* m_holdText = nullptr;
+    ButtonHoldBox* m_holdBar = nullptr;
+    tbTextComponent* m_title = nullptr;
+    tbAnimComponent* m_background = nullptr;
+    int32 m_kind = 0;
+    int32 m_taken[kBoxCount] = {};
+    int32 m_takenCount = 0;
+    int32 m_starter = -1;
+    f32 m_starterTimer = 0.0f;
+    int32 m_leader = -1;
+    int32 m_targetState = -1;
+    int32 m_nextStep = kState_Stage;
+    int32 m_pageTarget = -1;
+    bool m_optionsFromCharacters = false;
+    int32 m_returnFlag = 0;
+    bool m_boxesReset = false;
+    f32 m_backCooldown = 0.0f;
+    f32 m_holdShown = 0.0f;
+    f32 m_stepTimes[3] = {};
+    uint64 m_newCharacters = 0;
+    int32 m_newCharacterCount = 0;
+    uint64 m_newStages = 0;
+    int32 m_newStageCount = 0;
+    f32 m_runTime = 0.0f;
+    bool m_broken = false;
+    bool m_pressStartShown = false;
+    bool m_introApplied = false;
+    int32 m_lastSound = -1;
+};
