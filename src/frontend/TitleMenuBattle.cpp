@@ -17,13 +17,13 @@
 #include "framework/SessionManager.h"
 #include "frontend/FrontendMusic.h"
 #include "frontend/LeadChannel.h"
+#include "frontend/TitleMenuEnv.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "math/tbMathUtil.h"
 #include "menus/MessagePrompt.h"
 #include "menus/OptionMenuObject.h"
 #include "menus/OptionsMenu.h"
-#include "render/tbDisplaySettings.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundManager.h"
@@ -585,15 +585,7 @@ void TitleMenuBattle::UpdateHiddenKeys() {
         if (reset) {
             if (!m_demo) {
                 m_hiddenKeyUsed = true;
-                SetSaveDefaults(g_saveRecord, true);
-                g_saveManager.GetInputConfig().bValid = 0;
-                g_saveManager.ApplyInputConfigAll();
-                if (tbRenderDevice::Exists()) {
-                    tbRenderDevice* device = tbRenderDevice::GetInstance();
-                    device->SetGamma(tbDisplaySettings::kDefaultGamma);
-                    device->SetMultiplier(tbDisplaySettings::kDefaultMultiplier);
-                    device->SetVsync(true);
-                }
+                TitleMenuEnv::RestoreDefaultOptions();
                 g_saveManager.SaveInput();
                 ShowNotice(kNotice_OptionsReset);
                 return;

@@ -192,6 +192,18 @@ constexpr uint32 TitleMenuEnv::kViewedChallenge[4];
 constexpr uint32 TitleMenuEnv::kViewedNewGamePlus[4];
 constexpr uint32 TitleMenuEnv::kViewedSoundTest[4];
 
+void TitleMenuEnv::RestoreDefaultOptions() {
+    SetSaveDefaults(g_saveRecord, true);
+    g_saveManager.GetInputConfig().bValid = 0;
+    g_saveManager.ApplyInputConfigAll();
+    if (tbRenderDevice::Exists()) {
+        tbRenderDevice* device = tbRenderDevice::GetInstance();
+        device->SetGamma(tbDisplaySettings::kDefaultGamma);
+        device->SetMultiplier(tbDisplaySettings::kDefaultMultiplier);
+        device->SetVsync(true);
+    }
+}
+
 TitleMenuEnv::TitleMenuEnv() { AddComponent(&m_sounds, false); }
 
 TitleMenuEnv::~TitleMenuEnv() {
@@ -927,15 +939,7 @@ void TitleMenuEnv::UpdateHiddenKeys(float dt) {
                     tbGameFlow::ChangeState(GAMESTATE_MENU_HIGHSCORE, 6, 5);
                 }
             } else {
-                SetSaveDefaults(g_saveRecord, true);
-                g_saveManager.GetInputConfig().bValid = 0;
-                g_saveManager.ApplyInputConfigAll();
-                if (tbRenderDevice::Exists()) {
-                    tbRenderDevice* device = tbRenderDevice::GetInstance();
-                    device->SetGamma(tbDisplaySettings::kDefaultGamma);
-                    device->SetMultiplier(tbDisplaySettings::kDefaultMultiplier);
-                    device->SetVsync(true);
-                }
+                RestoreDefaultOptions();
                 tbSoundManager& sound = tbSoundManager::GetInstance();
                 if (sound.IsInitialised() && sound.GetSceneCount() > 2) {
                     sound.GetScene(0)->SetVolume(g_saveRecord.fVolumeSfx);

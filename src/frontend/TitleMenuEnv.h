@@ -81,6 +81,10 @@ public:
     static constexpr int32 kNotice_NewVersus = 33;
     static constexpr int32 kNotice_AllCleared = 48;
 
+    /// The hidden key's reset: the record's options, the controls and the display back to
+    /// their defaults (the caller saves them and says so).
+    static void RestoreDefaultOptions();
+
     TitleMenuEnv();
     ~TitleMenuEnv() override;
 
