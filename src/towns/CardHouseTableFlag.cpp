@@ -6,7 +6,7 @@
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
-#include "data/tbFileReader.h"
+#include "framework/MenuAnim.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "objects/LevelObjectUtil.h"
@@ -43,7 +43,7 @@ CardHouseTableFlag::CardHouseTableFlag(tbEnv* env, tbSpawnPoint* spawnPoint, con
         m_index = index;
         if (!m_pAnim) {
             m_pAnim = new tbAnimComponent(&passWorld);
-            if (tbFileReader::IsAvailable(kFlagBundle)) {
+            if (MenuAnim::IsAvailable(kFlagBundle)) {
                 m_pAnim->SetAnimResource(kFlagBundle);
             } else {
                 static bool s_told = false;
