@@ -152,12 +152,14 @@ std::vector<uint8> EffectBundle() {
 bool Write(const std::string& folder, std::string* error) {
     const std::string f = folder + "/";
     return tbToolFiles::MakeDirs(f + "playerZova", error) && tbToolFiles::MakeDirs(f + "objects", error) &&
-           tbToolFiles::MakeDirs(f + "effects", error) && tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
+           tbToolFiles::MakeDirs(f + "effects", error) && tbToolFiles::MakeDirs(f + "enemies", error) &&
+           tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
            tbToolFiles::Write(f + kVariantPath, HeroBundle(0x00003030u), error) &&
            tbToolFiles::Write(f + kEffectPath, EffectBundle(), error) &&
            tbToolFiles::Write(f + kHeartPath, HeartBundle(), error) &&
            tbToolFiles::Write(f + kSpinShotPath, ShotBundle("projectile", 0xfffcfc80u), error) &&
            tbToolFiles::Write(f + kCrownPath, CrownBundle(kCrown, "idle", 2), error) &&
+           tbToolFiles::Write(f + kSceneCrownPath, CrownBundle(kCrown, "idle", 2), error) &&
            tbToolFiles::Write(f + kCrownBaronPath, CrownBundle(0xffc0c0ffu, "all", 4), error) &&
            tbToolFiles::Write(f + kMaskPath, CrownBundle(0xff60a060u, "all", 6), error) &&
            tbToolFiles::Write(f + kRatSaverPath, RatSaverBundle(), error) &&

@@ -20,6 +20,8 @@ constexpr const char* kHeartPath = "objects/zovaHeart.anb";
 constexpr const char* kSpinShotPath = "effects/spinAttackProjectile.anb";
 constexpr const char* kCrownPath = "playerZova/crown.anb";
 constexpr const char* kCrownBaronPath = "playerZova/crownBaron.anb";
+/// The crown an ending scene's king throws: the body-swap table's own crown bundle.
+constexpr const char* kSceneCrownPath = "enemies/doroDoduzuCrown.anb";
 constexpr const char* kMaskPath = "playerZova/gigaZovaMask.anb";
 constexpr const char* kRatSaverPath = "playerZova/ratSaver.anb";
 constexpr const char* kSlideSparkPath = "playerZova/slideSpark.anb";

@@ -3,6 +3,8 @@
 // the name of its spawn point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,18 +22,24 @@
 #include "cutscenes/CinemaEventDevoveFlybySkyGalleon.h"
 #include "cutscenes/CinemaEventEndingD4D.h"
 #include "cutscenes/CinemaEventFlybyAlchemyLab.h"
+#include "cutscenes/CinemaEventFlybyBrassNarwhal.h"
 #include "cutscenes/CinemaEventFlybyCinderCitadel.h"
 #include "cutscenes/CinemaEventFlybyDeathVillage.h"
+#include "cutscenes/CinemaEventFlybyGearworkSpire.h"
+#include "cutscenes/CinemaEventFlybySkyGalleon.h"
 #include "cutscenes/CinemaEventFlybyStart.h"
+#include "cutscenes/CinemaEventFlybyVuvavaruv.h"
 #include "cutscenes/CinemaCast.h"
 #include "cutscenes/CinemaSceneTable.h"
 #include "enemies/SlimeClone.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "heroes/DoroDoduzuCrown.h"
 #include "npc/NPCEntity.h"
 #include "objects/BallToy.h"
 #include "objects/Chest.h"
+#include "objects/CoinFlip.h"
 #include "objects/PotionPillar.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
@@ -40,6 +48,7 @@
 #include "tbRootChildren.h"
 #include "tbSampleCinemaCast.h"
 #include "tbSampleTreasure.h"
+#include "tbSampleZovaHero.h"
 
 namespace CinemaScenesTests {
 
@@ -98,6 +107,11 @@ protected:
     }
     void Frames(int32 n) {
         for (int32 i = 0; i < n; ++i) Frame();
+    }
+    /// A fresh level and save for the next case of a table.
+    void Restart() {
+        TearDown();
+        SetUp();
     }
 
     tbGLTestContext m_gl;
@@ -425,6 +439,166 @@ TEST_F(CinemaScenesTest, DevoveAlchemyLabGreetsAndLaunchesSideBySideAndTheHopper
     EXPECT_GT(landed, 0) << "launch_2 jumped and landed";
     EXPECT_EQ(scene->GetLaunchCount(), 2);
     EXPECT_EQ(scene->GetStep(), 6);
+}
+
+TEST_F(CinemaScenesTest, SkyGalleonTheCaptainLaughsAfterElevenSecondsThenTheDancersFlipAndTheHorseSlowsToAQuarter) {
+    NPCEntity* dvk = Cast("dvk", nullptr, 0.0f);
+    const char* names[] = {"flower", "lady", "hifen", "sambis", "horse"};
+    NPCEntity* cast[CinemaEventFlybySkyGalleon::kSlotCount] = {};
+    for (int32 i = 0; i < CinemaEventFlybySkyGalleon::kSlotCount; ++i) cast[i] = Cast(names[i], nullptr, -4.0f + 2.0f * f32(i));
+    auto* scene = Make<CinemaEventFlybySkyGalleon>();
+    Frames(2);
+    EXPECT_TRUE(cast[CinemaEventFlybySkyGalleon::kSlot_Lady]->GetAnim()->IsPlaying("smilingIdle"));
+    EXPECT_TRUE(cast[CinemaEventFlybySkyGalleon::kSlot_Sambis]->GetAnim()->IsPlaying("excited"));
+    ASSERT_TRUE(FramesUntil([&] { return scene->GetSubStep() == 1; }, 60 * 12));
+    EXPECT_TRUE(dvk->GetAnim()->IsPlaying("attackIntro"));
+    ASSERT_TRUE(FramesUntil([&] { return scene->IsDancing(); }, 60 * 5));
+    EXPECT_TRUE(dvk->GetAnim()->IsPlaying("attackLaugh"));
+
+    // Two seconds of dance: every flip draws a new speed, the horse's a quarter of the others'.
+    const int32 dancers[] = {CinemaEventFlybySkyGalleon::kSlot_Flower, CinemaEventFlybySkyGalleon::kSlot_Lady,
+                             CinemaEventFlybySkyGalleon::kSlot_Horse};
+    int32 flips[CinemaEventFlybySkyGalleon::kSlotCount] = {};
+    int32 lastNoteFrame = -100, shortestGap = 1000;
+    for (int32 f = 0; f < 120; ++f) {
+        f32 before[CinemaEventFlybySkyGalleon::kSlotCount];
+        for (int32 i : dancers) before[i] = scene->GetFlipTimer(i);
+        const tbVector3 horseAt = cast[CinemaEventFlybySkyGalleon::kSlot_Horse]->GetPosition();
+        // A dancer moves at its old speed in the frame it flips: the horse is slow from the next.
+        const bool horseSlowed = flips[CinemaEventFlybySkyGalleon::kSlot_Horse] > 0;
+        const int32 notes = scene->GetNoteCount();
+        Frame();
+        if (scene->GetNoteCount() != notes) {
+            EXPECT_EQ(scene->GetNoteCount(), notes + 1) << "one note a frame at most";
+            shortestGap = std::min(shortestGap, f - lastNoteFrame);
+            lastNoteFrame = f;
+        }
+        for (int32 i : dancers) {
+            if (scene->GetFlipTimer(i) <= before[i]) continue;
+            const bool horse = i == CinemaEventFlybySkyGalleon::kSlot_Horse;
+            ++flips[i];
+            EXPECT_GE(scene->GetSpeed(i), horse ? 0.5f : 2.0f) << i;
+            EXPECT_LE(scene->GetSpeed(i), horse ? 1.25f : 5.0f) << i;
+        }
+        if (horseSlowed) {
+            const f32 moved = std::fabs(cast[CinemaEventFlybySkyGalleon::kSlot_Horse]->GetPosition().x - horseAt.x);
+            EXPECT_LE(moved, 1.25f * kDt + 1e-4f) << "frame " << f;
+        }
+    }
+    for (int32 i : dancers) EXPECT_GE(flips[i], 4) << i;
+    EXPECT_GT(scene->GetNoteCount(), 0);
+    EXPECT_GE(shortestGap, 2) << "notes come at most every thirtieth of a second";
+}
+
+TEST_F(CinemaScenesTest, GearworkSpireThePumbisJumpsBackLandsAndTripsWhileTheRobotNeverPassesItsTopSpeed) {
+    using Spire = CinemaEventFlybyGearworkSpire;
+    const char* names[] = {"boy", "girl", "armorer", "gorvin", "pumbis", "pumbisBot"};
+    NPCEntity* cast[Spire::kSlotCount] = {};
+    for (int32 i = 0; i < Spire::kSlotCount; ++i) cast[i] = Cast(names[i], nullptr, -3.0f + f32(i));
+    auto* scene = Make<Spire>();
+    Frames(2);
+    EXPECT_FALSE(cast[Spire::kSlot_Robot]->GetAnim()->IsVisible());
+    const f32 landingY = cast[Spire::kSlot_Pumbis]->GetPosition().y - 0.8f;
+    bool boltSeen = false;
+    std::vector<int32> subStepFrames;
+    for (int32 f = 0; f < 60 * 16 && scene->GetSubStep() < 5; ++f) {
+        const int32 sub = scene->GetSubStep();
+        const bool wasBolting = scene->AreKidsBolting();
+        // The camera follows the pumbis: the scene acts only while he is on screen.
+        m_screen->MoveCamera(cast[Spire::kSlot_Pumbis]->GetPosition().x, 0.0f);
+        Frame();
+        if (scene->GetSubStep() != sub) subStepFrames.push_back(f);
+        EXPECT_LE(std::fabs(scene->GetVelocity(Spire::kSlot_Robot).x), Spire::kRobotTopSpeed + 1e-4f) << "frame " << f;
+        if (wasBolting) {
+            boltSeen = true;
+            EXPECT_EQ(scene->GetVelocity(Spire::kSlot_Boy).x, 8.0f);
+            EXPECT_EQ(scene->GetVelocity(Spire::kSlot_Girl).x, 5.0f);
+        }
+        if (sub == 2 && scene->GetSubStep() == 2) {
+            EXPECT_NEAR(cast[Spire::kSlot_Pumbis]->GetPosition().y, landingY, 1e-4f);
+        }
+    }
+    ASSERT_EQ(scene->GetSubStep(), 5);
+    EXPECT_TRUE(boltSeen);
+    ASSERT_EQ(subStepFrames.size(), 5u);
+    // Three frames ran before the loop's first: the two above and the one that found the cast.
+    EXPECT_NEAR(f32(subStepFrames[0] + 3) * kDt, 9.0f, 1.5f * kDt) << "the jump back comes at nine seconds";
+    EXPECT_NEAR(subStepFrames[4] - subStepFrames[3], 24, 1) << "the trip lasts 0.4 s";
+    EXPECT_TRUE(cast[Spire::kSlot_Pumbis]->GetAnim()->IsPlaying("tripLand"));
+    EXPECT_TRUE(cast[Spire::kSlot_Robot]->GetAnim()->IsVisible());
+    EXPECT_EQ(scene->GetVelocity(Spire::kSlot_Pumbis).x, 0.0f);
+    EXPECT_TRUE(cast[Spire::kSlot_Armorer]->GetAnim()->IsPlaying("idle") ||
+                cast[Spire::kSlot_Armorer]->GetAnim()->IsPlaying("timeOut"));
+}
+
+TEST_F(CinemaScenesTest, VuvavaruvTheSweeperShakesHisFistAndTheAlchemistsKingLandsAndThrowsExactlyOneCrown) {
+    for (uint32 hero : {0u, 1u}) {
+        SCOPED_TRACE(hero);
+        if (hero != 0) Restart();
+        g_saveSlot.uPlayerType = hero;
+        std::string error;
+        ASSERT_TRUE(tbSampleZovaHero::Write(".", &error)) << error;
+        NPCEntity* zvk = Cast("zvk", nullptr, -2.0f);
+        Cast("vudi", nullptr, 2.0f);
+        Cast("devove", nullptr, 4.0f);
+        NPCEntity* king = Cast("zova", nullptr, 0.0f, 6.0f);
+        auto* scene = Make<CinemaEventFlybyVuvavaruv>();
+        if (hero == 0) {
+            Frames(60 * 10 - 5);
+            EXPECT_EQ(scene->GetStep(), 0);
+            ASSERT_TRUE(FramesUntil([&] { return scene->GetStep() == 1; }, 10));
+            EXPECT_TRUE(zvk->GetAnim()->IsPlaying("washingFloorOutro"));
+            ASSERT_TRUE(FramesUntil([&] { return scene->GetStep() == 2; }, 60 * 5));
+            EXPECT_TRUE(zvk->GetAnim()->IsPlaying("shakeFist"));
+        } else {
+            ASSERT_TRUE(FramesUntil([&] { return scene->GetStep() == 2; }, 60 * 12));
+            EXPECT_NEAR(king->GetPosition().y, 6.0f - 2.4f, 1e-4f) << "he lands 2.4 below his spawn point";
+            Frames(60 * 10);
+            EXPECT_TRUE(scene->HasThrownCrown());
+            EXPECT_EQ(tbRootChildren::OfClass<DoroDoduzuCrown>(*Env()).size(), 1u);
+        }
+    }
+}
+
+TEST_F(CinemaScenesTest, BrassNarwhalTheBagLeavesFirstThenTheFishRunsAndTossesItsPropOverTheSide) {
+    const struct {
+        uint32 hero;
+        int32 kind;
+        f32 speedX;
+    } cases[] = {{0, CoinFlip::kKind_Coin, 16.0f}, {1, CoinFlip::kKind_Bomb, 22.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hero);
+        if (&c != cases) Restart();
+        g_saveSlot.uPlayerType = c.hero;
+        NPCEntity* bag = Cast("bag", nullptr, 0.0f);
+        NPCEntity* fish = Cast(c.hero == 1 ? "devove" : "fish", nullptr, 3.0f);
+        Cast("vudi", nullptr, -3.0f);
+        Cast("rirozudo", nullptr, 6.0f);
+        auto* scene = Make<CinemaEventFlybyBrassNarwhal>();
+        f32 fishLeftAt = -1.0f;
+        f32 tossAt = -1.0f;
+        for (int32 f = 0; f < 60 * 16; ++f) {
+            const f32 fishX = fish->GetPosition().x;
+            Frame();
+            if (fishLeftAt < 0.0f && fish->GetPosition().x < fishX - 1e-4f) fishLeftAt = scene->GetSceneTime();
+            if (tossAt < 0.0f && scene->GetTossedKind() >= 0) {
+                tossAt = scene->GetSceneTime();
+                const auto props = tbRootChildren::OfClass<CoinFlip>(*Env());
+                ASSERT_EQ(props.size(), 1u);
+                EXPECT_EQ(props[0]->GetKind(), c.kind);
+                EXPECT_NEAR(props[0]->GetVelocity().x, c.speedX, 1e-3f);
+            }
+        }
+        EXPECT_LT(bag->GetPosition().x, -1.0f) << "the bag walked off to the left";
+        EXPECT_NEAR(fishLeftAt, 11.0f, 0.05f);
+        EXPECT_NEAR(tossAt, 12.25f, 0.05f);
+        EXPECT_LE(tbRootChildren::CountOfClass<CoinFlip>(*Env()), 1) << "one prop in all";
+        EXPECT_EQ(scene->GetTossedKind(), c.kind);
+        if (c.hero == 1) {
+            ASSERT_NE(scene->GetExclamation(), nullptr);
+            EXPECT_TRUE(scene->GetExclamation()->IsVisible()) << "the rirozudo is startled at fifteen seconds";
+        }
+    }
 }
 
 }  // namespace
