@@ -100,7 +100,7 @@ void FireRuzezeBehavior::ApplyStage(int32 stage, bool byBurning) {
         if (!byBurning) m_armed = false;
     } else {
         const int32 palette = g_sessionManager.IsJapanese() ? row.paletteJapanese : row.palette;
-        if (palette != kFireNoPalette && anim && PaletteManager::GetInstance())
+        if (palette != kFireNoPalette && anim && PaletteManager::Exists())
             anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(palette, true));
     }
     if (row.wanderFrozen) npc->SetWanderFrozen(true);

@@ -148,7 +148,7 @@ void KissOfDeathBehavior::OnEnterState() {
             const tbVector3 at = first ? first->GetPosition() : npc->GetPosition();
             SetCheckpoint(at - tbVector3(0.0f, kCheckpointDrop, 0.0f), kKissHeroDeathOrder, kKissHeroDeathWord);
             dialogue.CloseNow();
-            if (AssetManager* assets = AssetManager::GetInstance()) assets->SetKeepTowerBoss(true);
+            if (AssetManager::Exists()) AssetManager::GetInstance()->SetKeepTowerBoss(true);
             const int32 count = PlayerUtil::GetPlayerActiveCount();
             for (int32 i = 0; i < count; ++i) {
                 auto* player = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(i));

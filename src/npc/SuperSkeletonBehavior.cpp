@@ -91,7 +91,7 @@ SuperSkeletonBehavior::~SuperSkeletonBehavior() { FairyObjectLists::s_fairyNpcTa
 void SuperSkeletonBehavior::SetBundle(bool actor) {
     tbAnimComponent* anim = m_context.anim;
     if (!anim) return;
-    const tbTexture* palette = PaletteManager::GetInstance() ? PaletteManager::GetInstance()->GetPalette(kPalette, true)
+    const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true)
                                                              : nullptr;
     anim->SetAnimResource(actor ? kActorBundle : kHeapBundle, palette);
 }

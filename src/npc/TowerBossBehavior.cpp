@@ -23,7 +23,7 @@ f32 TowerBossTimeout() {
 TowerBossBehavior::TowerBossBehavior(const Context& context) : NPCBehavior(context) {
     NPCEntity* npc = context.npc;
     tbAnimComponent* anim = context.anim;
-    m_bossIndex = AssetManager::GetInstance() ? AssetManager::GetInstance()->GetTowerBossIndex() : -1;
+    m_bossIndex = AssetManager::Exists() ? AssetManager::GetInstance()->GetTowerBossIndex() : -1;
     const TowerFlags::BossRow* row = TowerFlags::GetBoss(m_bossIndex);
     if (!row) {
         // An index the table does not hold is no boss at all.
@@ -42,7 +42,7 @@ TowerBossBehavior::TowerBossBehavior(const Context& context) : NPCBehavior(conte
             if (m_bossIndex == TowerFlags::kBoss_Skeleton) {
                 FairyObjectLists::s_fairyNpcTarget.Set(npc);
                 const tbTexture* palette =
-                    PaletteManager::GetInstance() ? PaletteManager::GetInstance()->GetPalette(kSkeletonPalette, true)
+                    PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kSkeletonPalette, true)
                                                   : nullptr;
                 anim->SetAnimResource(kSkeletonBundle, palette);
             } else if (const char* path = BodySwap::GetVariantPath(row->bodySwapRecord, 0)) {

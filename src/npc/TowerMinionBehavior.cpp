@@ -25,7 +25,9 @@ TowerMinionBehavior::TowerMinionBehavior(const Context& context) : NPCBehavior(c
             context.npc->SetFlag(tbActor::kFlag_DestroyPending);
         }
     }
-    SetKey(Property("dialogInitial"));
+    // A minion already heard says its later line from the start of the visit.
+    const bool heard = m_dialogueBit != 0 && TowerFlags::Has(m_dialogueBit);
+    SetKey(Property(heard ? "dialog" : "dialogInitial"));
     NPCComponent* component = context.component;
     if (!component || m_dialogueBit == 0 || !m_giveReward) return;
     if (!TowerFlags::Has(m_dialogueBit)) {
