@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TownsfolkTest.h"
+#include "app/tbGameFlow.h"
 #include "framework/SaveManager.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
@@ -27,6 +28,7 @@ protected:
         Unlocks().clear();
     }
     void TearDown() override {
+        tbGameFlow::Reset();
         tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
         if (m_madeAchievements) tbAchievements::Destroy();
         TownsfolkTest::TearDown();
@@ -40,6 +42,20 @@ protected:
         int32 count = 0;
         for (int32 unlocked : Unlocks()) count += unlocked == index ? 1 : 0;
         return count;
+    }
+
+    static int32 NoWorlds(int32, int32) { return 0; }
+    /// The game flow passes through `previous` into `current`, with no worlds built.
+    static void EnterStates(int32 previous, int32 current) {
+        tbGameFlow::Reset();
+        tbGameFlow::SetWorldFactory(&TowerTest::NoWorlds);
+        for (int32 state : {previous, current}) {
+            tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+            for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState() ||
+                                         tbGameFlow::HasTransition());
+                 ++i)
+                tbGameFlow::Update(0.05f);
+        }
     }
 
     NPCEntity* Make(const char* behavior, ObjectTestScreen::Properties keys, const char* bundle,
