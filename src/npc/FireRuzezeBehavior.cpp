@@ -17,10 +17,10 @@
 
 namespace {
 
-using Row = FireRuzezeBehavior::StageRow;
+using FireRow = FireRuzezeBehavior::StageRow;
 constexpr int32 kFireNoPalette = -1;
 
-constexpr Row kFireStages[FireRuzezeBehavior::kStageCount] = {
+constexpr FireRow kFireStages[FireRuzezeBehavior::kStageCount] = {
     {0, kFireNoPalette, kFireNoPalette, 0.0f, 0.0f, true, false, nullptr, nullptr, nullptr},
     {TowerFlags::kTower_FireRed, 16, 16, 0.75f, 0.0f, false, false, "fireRuzeze_red_01", "fireRuzeze_burnRed_01",
      "fireRuzeze_burnRed_01"},
@@ -109,7 +109,7 @@ void FireRuzezeBehavior::ApplyStage(int32 stage, bool byBurning) {
     if (row.idleTimeScale != 0.0f) npc->SetIdleTimeScale(slowerSilver ? kBurntSilverIdleScale : row.idleTimeScale);
     if (slowerSilver) npc->SetWalkSpeed(kBurntSilverWalkSpeed);
     if (row.walkSpeed != 0.0f) npc->SetWalkSpeed(row.walkSpeed);
-    SetKey(byBurning ? row.burnKey : m_burnt ? row.burntKey : row.key);
+    SetKey(byBurning ? row.burnLine : m_burnt ? row.burntLine : row.line);
 }
 
 void FireRuzezeBehavior::Ignite() {
@@ -119,7 +119,7 @@ void FireRuzezeBehavior::Ignite() {
 void FireRuzezeBehavior::Miss() {
     if (m_state.GetState() != kState_Standing || m_state.IsStatePending()) return;
     m_state.SetState(kState_Missed);
-    SetKey(kMissedKey);
+    SetKey(kMissedLine);
 }
 
 void FireRuzezeBehavior::Update(float dt) {

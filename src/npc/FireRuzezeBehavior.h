@@ -19,7 +19,7 @@ public:
     enum State : int32 { kState_Standing = 0, kState_ShieldBreaks = 1, kState_Burning = 2, kState_NewForm = 3, kState_Missed = 4 };
     enum Stage : int32 { kStage_Unlit, kStage_Red, kStage_Purple, kStage_Green, kStage_Silver, kStage_Dragon, kStageCount };
     /// One stage of armour: its `uTowerFlags` bit, palettes (-1 none; the second with Japanese
-    /// text), what it sets on the NPC (0 keeps a value) and its keys.
+    /// text), what it sets on the NPC (0 keeps a value) and its lines.
     struct StageRow {
         uint32 bit;
         int32 palette;
@@ -28,12 +28,12 @@ public:
         f32 walkSpeed;
         bool wanderFrozen;
         bool alwaysMove;
-        const char* key;
-        const char* burntKey;
-        const char* burnKey;
+        const char* line;
+        const char* burntLine;
+        const char* burnLine;
     };
     static constexpr const char* kDragonBundle = "NPCs/ironRuzezeDragon.anb";
-    static constexpr const char* kMissedKey = "fireRuzeze_missed_01";
+    static constexpr const char* kMissedLine = "fireRuzeze_missed_01";
     /// Reached by burning, the silver knight walks slower than a visit finds him.
     static constexpr f32 kBurntSilverIdleScale = 0.25f, kBurntSilverWalkSpeed = 1.0f;
 

@@ -31,7 +31,7 @@ constexpr f32 kSuperSkeletonRumbleSeconds = 0.25f, kSuperSkeletonRiseSound = 0.2
 constexpr uint32 kSuperSkeletonFollow =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 
-enum SuperSkeletonSound : int32 {
+enum SuperSkeletonBehaviorSound : int32 {
     kSuperSkeletonSound_Crumble = 246,
     kSuperSkeletonSound_Clatter = 407,
     kSuperSkeletonSound_Rumble = 405,

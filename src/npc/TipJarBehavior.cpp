@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr const char* kTipJarRelicKeys[TipJarBehavior::kTopTier + 1] = {
+constexpr const char* kTipJarRelicLines[TipJarBehavior::kTopTier + 1] = {
     "curioUpgrade_jar_01", "curioUpgrade_jar_03", "curioUpgrade_jar_04", "curioUpgrade_jar_05"};
-constexpr const char* kTipJarArmorKeys[TipJarBehavior::kTopTier + 1] = {
+constexpr const char* kTipJarArmorLines[TipJarBehavior::kTopTier + 1] = {
     "armorUpgrade_jar_01", "armorUpgrade_jar_03", "armorUpgrade_jar_04", "armorUpgrade_jar_05"};
 
 constexpr f32 kTipJarInteractX = 4.5f, kTipJarApproach = 0.8f;
@@ -144,7 +144,7 @@ void TipJarBehavior::SelectDialog() {
         UpdateTier();
         index = m_tier;
     }
-    SetKey(m_isRelicJar ? kTipJarRelicKeys[index] : kTipJarArmorKeys[index]);
+    SetKey(m_isRelicJar ? kTipJarRelicLines[index] : kTipJarArmorLines[index]);
 }
 
 void TipJarBehavior::PlaySound(int32 event) {

@@ -51,7 +51,7 @@ TowerBossBehavior::TowerBossBehavior(const Context& context) : NPCBehavior(conte
             anim->PlaySequence("idle", -1, 1.0f, true);
         }
         m_dialogueBit = row->towerBit;
-        SetKey(row->dialogKey);
+        SetKey(row->dialogLine);
     }
     if (npc) npc->SetStereoDepth(kStereoDepth);
     if (anim) {

@@ -19,7 +19,7 @@ public:
     struct BossRow {
         int32 bodySwapRecord;
         uint32 towerBit;
-        const char* dialogKey;
+        const char* dialogLine;
     };
     static constexpr int32 kStageCount = 9;
     static constexpr int32 kBossCount = 8;

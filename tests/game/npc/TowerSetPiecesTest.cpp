@@ -265,7 +265,7 @@ TEST_F(FireKnightTest, AFlameLanding2Point3AwayMissesAndHeFlinchesForTwoSeconds)
     DropFlame(2.3f);
     EXPECT_EQ(knight->GetState(), F::kState_Missed);
     EXPECT_FLOAT_EQ(m_npc->GetPosition().x, home);
-    EXPECT_STREQ(m_npc->GetNPCComponent().m_dialogKey, F::kMissedKey);
+    EXPECT_STREQ(m_npc->GetNPCComponent().m_dialogKey, F::kMissedLine);
     EXPECT_TRUE(m_npc->GetNPCComponent().m_locked);
     knight->Ignite();
     Frames(1);
