@@ -149,7 +149,9 @@ void KissOfDeathBehavior::OnEnterState() {
             SetCheckpoint(at - tbVector3(0.0f, kCheckpointDrop, 0.0f), kKissHeroDeathOrder, kKissHeroDeathWord);
             dialogue.CloseNow();
             if (AssetManager::Exists()) AssetManager::GetInstance()->SetKeepTowerBoss(true);
-            const int32 count = PlayerUtil::GetPlayerActiveCount();
+            // The ending's cinematic screens keep their heroes alive.
+            const gkEnv* screen = GetScreen();
+            const int32 count = screen && screen->IsModeCinematic() ? 0 : PlayerUtil::GetPlayerActiveCount();
             for (int32 i = 0; i < count; ++i) {
                 auto* player = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(i));
                 if (!player || player->IsInDeathState()) continue;
