@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "effects/DebrisEffect.h"
 #include "effects/SparkleEffect.h"
 #include "framework/DevoveItemTable.h"
@@ -15,6 +16,7 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
+#include "math/tbShape.h"
 #include "menus/RelicUpgradeMenu.h"
 #include "menus/ShopMenu.h"
 #include "npc/IdleFallBehavior.h"
@@ -24,8 +26,6 @@
 #include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
 #include "system/tbAchievements.h"
-#include "app/tbGameFlow.h"
-#include "math/tbShape.h"
 #include "towns/ShadowKid.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"

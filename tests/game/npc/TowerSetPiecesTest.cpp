@@ -26,6 +26,7 @@
 #include "objects/LanternFlameFall.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/RirozudoPickup.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
 #include "StruckObjectKit.h"
 #include "tbLevelWriter.h"
@@ -186,7 +187,9 @@ protected:
         m_flameX = flame->GetPosition().x;
         F* knight = Behavior<F>(m_npc);
         const int32 before = knight->GetState();
-        RunUntil(300, [&] { return knight->GetState() != before || flame->IsDestroyPending(); });
+        // The screen deletes the flame once it has burnt out.
+        const tbActorRef alive(flame);
+        RunUntil(300, [&] { return knight->GetState() != before || !alive.Get() || alive.Get()->IsDestroyPending(); });
     }
     NPCEntity* m_npc = nullptr;
     f32 m_flameX = 0.0f;
