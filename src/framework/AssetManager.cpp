@@ -584,13 +584,18 @@ void AssetManager::PreloadEntityAssets(int32 type, int32 group, int32 depth) {
 }
 
 const char* AssetManager::ChooseEatingBoss(uint32 roll) const {
-    const EatingBoss* candidates[kEatingBossCount];
+    const int32 boss = ChooseTowerBoss(roll);
+    return boss < 0 ? nullptr : g_eatingBosses[boss].bundle;
+}
+
+int32 AssetManager::ChooseTowerBoss(uint32 roll) const {
+    int32 candidates[kEatingBossCount];
     int32 count = 0;
-    for (const EatingBoss& boss : g_eatingBosses) {
-        if ((g_saveSlot.uProgressFlags & boss.progressBit) != 0) candidates[count++] = &boss;
+    for (int32 i = 0; i < kEatingBossCount; ++i) {
+        if ((g_saveSlot.uProgressFlags & g_eatingBosses[i].progressBit) != 0) candidates[count++] = i;
     }
-    if (count == 0) return nullptr;
-    const EatingBoss* choice = candidates[roll % uint32(count)];
+    if (count == 0) return -1;
+    int32 choice = candidates[roll % uint32(count)];
     // The boss of the stage just left eats in the hub. After a sepia scene the stage is the
     // one of the reaper's map node the slot left from.
     const int32 previous = tbGameFlow::GetPreviousState();
@@ -602,10 +607,10 @@ const char* AssetManager::ChooseEatingBoss(uint32 roll) const {
     }
     if (mask != 0 && !m_reaperNpcChange) {
         for (int32 i = 0; i < count; ++i) {
-            if (candidates[i]->progressBit == mask) choice = candidates[i];
+            if (g_eatingBosses[candidates[i]].progressBit == mask) choice = candidates[i];
         }
     }
-    return choice->bundle;
+    return choice;
 }
 
 void AssetManager::PreloadStateAssets(int32 state) {
@@ -627,12 +632,18 @@ void AssetManager::PreloadStateAssets(int32 state) {
         const int32 encounter = s_preloadHooks.getTowerEncounter ? s_preloadHooks.getTowerEncounter() : -1;
         const PreloadRow* boss = FindPreloadRow(g_towerEncounterRows, 2, encounter);
         if (boss) RunPreloadRow(*boss, kAnimGroup_Level, 0);
-        const char* eating = ChooseEatingBoss(g_currentEnv ? g_currentEnv->GetVisitRandom() : 0u);
+        // A reload after a death in the tower keeps the boss it had.
+        if (!m_keepTowerBoss || m_towerBossIndex < 0)
+            m_towerBossIndex = ChooseTowerBoss(g_currentEnv ? g_currentEnv->GetVisitRandom() : 0u);
+        m_keepTowerBoss = false;
+        const char* eating = m_towerBossIndex >= 0 ? g_eatingBosses[m_towerBossIndex].bundle : nullptr;
         if (eating) {
             tbPakFile* pak = AcquireArchive(g_eatingBossArchive);
             LoadAnim(kAnimGroup_Level, eating, -1, 0);
             if (pak) tbPakFile::Release(pak);
         }
+    } else if (!m_keepTowerBoss) {
+        m_towerBossIndex = -1;
     }
 }
 

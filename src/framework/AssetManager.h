@@ -112,6 +112,14 @@ public:
     void PreloadStateAssets(int32 state);
     /// The tower hub's eating boss for a roll of the current screen; null when no boss is beaten.
     const char* ChooseEatingBoss(uint32 roll) const;
+    /// The same choice as its row of the eating bosses (0 to 7); -1 when no boss is beaten.
+    int32 ChooseTowerBoss(uint32 roll) const;
+    /// The boss chosen for the tower screen being entered (-1 none). Raised, the keep flag makes
+    /// the next tower screen keep that choice instead of drawing again (a reload after a death).
+    int32 GetTowerBossIndex() const { return m_towerBossIndex; }
+    void SetTowerBossIndex(int32 index) { m_towerBossIndex = index; }
+    void SetKeepTowerBoss(bool on) { m_keepTowerBoss = on; }
+    bool IsKeepingTowerBoss() const { return m_keepTowerBoss; }
     bool AreEndingAssetsResident() const { return m_endingResident; }
 
     tbStringTableFormat* GetMenusText() const { return m_texts[0].table; }
@@ -169,6 +177,8 @@ private:
     bool m_forceReload = false;
     bool m_bodySwapChange = false;
     bool m_reaperNpcChange = false;
+    int32 m_towerBossIndex = -1;
+    bool m_keepTowerBoss = false;
     bool m_battleAssetsResident = false;
     AppearanceKey m_applied[2] = {};
     AppearanceKey m_pending[2] = {};

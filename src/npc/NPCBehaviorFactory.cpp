@@ -89,6 +89,15 @@
 #include "npc/RopeRuzezeBehavior.h"
 #include "npc/RunningKidBehavior.h"
 #include "npc/TilmalBehavior.h"
+#include "npc/DarkBarkeepBehavior.h"
+#include "npc/EdgeFarmerBehavior.h"
+#include "npc/PatronBehavior.h"
+#include "npc/TipJarBehavior.h"
+#include "npc/TowerBossBehavior.h"
+#include "npc/TowerMinionBehavior.h"
+#include "npc/FireRuzezeBehavior.h"
+#include "npc/KissOfDeathBehavior.h"
+#include "npc/SuperSkeletonBehavior.h"
 #include "npc/TospelBehavior.h"
 #include "npc/WarpVivavoBehavior.h"
 #include "npc/WarpWupenkBehavior.h"
@@ -171,6 +180,11 @@ template <int32 variant>
 tbComponent* NPCBehaviorFactoryMakeRopeKnight(const NPCBehavior::Context& context) {
     return new RopeRuzezeBehavior(context, variant);
 }
+/// A donation jar of the tower: the relic jar or the armour jar.
+template <bool relic>
+tbComponent* NPCBehaviorFactoryMakeTipJar(const NPCBehavior::Context& context) {
+    return new TipJarBehavior(context, relic);
+}
 /// A behaviour of the airship's crew (and the mother at home): one component of class T.
 template <class T>
 constexpr NPCBehaviorRow Crew(const char* name) {
@@ -187,7 +201,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Change("walkRight", kNPCBehaviorRow_WalkRight),
     Change("MapHint", kNPCBehaviorRow_MapHint),
     Built("killDigPile", &NPCBehaviorFactoryMake<DigPileWatcherBehavior>),
-    One("edgeFarmer"),
+    Built("edgeFarmer", &NPCBehaviorFactoryMake<EdgeFarmerBehavior>),
     Built("ballGame", &NPCBehaviorFactoryMake<BallGameBehavior>),
     Built("museumGuard", &NPCBehaviorFactoryMake<MuseumGuardBehavior>),
     Built("museumGuardDevove", &NPCBehaviorFactoryMake<MuseumGuardDevove>),
@@ -237,7 +251,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Built("ririrCredits", &NPCBehaviorFactoryMake<RirirCreditsBehavior>),
     Built("fishJump", &NPCBehaviorFactoryMake<FishJumpBehavior>),
     Built("dancer", &NPCBehaviorFactoryMakeDancer<false>),
-    One("patron"),
+    Built("patron", &NPCBehaviorFactoryMake<PatronBehavior>),
     Two("dancerDDVK"),
     Built("dancerCredits", &NPCBehaviorFactoryMakeDancer<true>),
     Built("TrundleCogEnthusiast", &NPCBehaviorFactoryMake<GearFanBehavior>),
@@ -249,8 +263,8 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Built("goatarmorer", &NPCBehaviorFactoryMake<GoatArmorerBehavior>),
     Built("ZidevScroll", &NPCBehaviorFactoryMake<ZidevScrollBehavior>),
     Built("PlainsHelper", &NPCBehaviorFactoryMake<PlainsHelperBehavior>),
-    One("towerMinion"),
-    One("towerBoss"),
+    Built("towerMinion", &NPCBehaviorFactoryMake<TowerMinionBehavior>),
+    Built("towerBoss", &NPCBehaviorFactoryMake<TowerBossBehavior>),
     Crew<CardTableBossBehavior>("cardTableBoss"),
     Crew<RelicGuyBehavior>("relicGuy"),
     Crew<CardRivalBehavior>("cardRival"),
@@ -258,10 +272,10 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<CardGiverBehavior>("cardGiver"),
     Crew<CardGrannyBehavior>("cardGranny"),
     Crew<KineskBehavior>("kinesk"),
-    One("relicUpgrade"),
-    One("armorerForm"),
-    One("imDevedid"),
-    One("kissofdeath"),
+    Built("relicUpgrade", &NPCBehaviorFactoryMakeTipJar<true>),
+    Built("armorerForm", &NPCBehaviorFactoryMakeTipJar<false>),
+    Built("imDevedid", &NPCBehaviorFactoryMake<SuperSkeletonBehavior>),
+    Built("kissofdeath", &NPCBehaviorFactoryMake<KissOfDeathBehavior>),
     {"barHawfel", kNPCBehaviorRow_Hawfel, nullptr, nullptr, 2},
     {"airshipHawfel", kNPCBehaviorRow_AirshipHawfel, nullptr, nullptr, 1},
     One("ririrCarry"),
@@ -269,8 +283,8 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<RunningKidBehavior>("runningKidZova"),
     Crew<ShipPainterBehavior>("shipPainter"),
     Crew<ShipVevavuzuGuyBehavior>("shipVevavuzuGuy"),
-    One("darkBarkeep"),
-    One("lightOnFire"),
+    Built("darkBarkeep", &NPCBehaviorFactoryMake<DarkBarkeepBehavior>),
+    Built("lightOnFire", &NPCBehaviorFactoryMake<FireRuzezeBehavior>),
     Crew<VevavuzuCreditsZVKBehavior>("vevavuzuCreditsZVK"),
     Crew<CardPourBehavior>("cardPour"),
     Crew<CardHouseBossBehavior>("cardZova"),

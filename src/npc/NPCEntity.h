@@ -101,6 +101,8 @@ public:
     void SetWanderRange(f32 range) { m_wanderRange = range; }
     void SetWanderTimer(f32 seconds) { m_wanderTimer = seconds; }
     void SetWanderAlwaysMove(bool on) { m_wanderAlwaysMove = on; }
+    void SetWanderAlwaysMoveNT(bool on) { m_wanderAlwaysMoveNT = on; }
+    bool IsWanderAlwaysMoveNT() const { return m_wanderAlwaysMoveNT; }
     const char* GetIdleAnim() const { return m_idleAnim; }
     const char* GetWalkAnim() const { return m_walkAnim; }
     bool HasPhysicsShape() const { return m_hasPhysicsShape; }

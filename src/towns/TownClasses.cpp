@@ -25,6 +25,7 @@
 #include "towns/CardHouseFlag.h"
 #include "towns/CardHouseTableFlag.h"
 #include "towns/MomKitchen.h"
+#include "towns/ShadowKid.h"
 #include "towns/VovaNPC.h"
 
 namespace {
@@ -73,6 +74,11 @@ tbActor* MakeAirshipHubScene(const EntityCreateArgs& args) {
     return new (std::nothrow) AirshipHubScene(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), 0);
 }
 
+/// (screen, spawn point, position): a kid a level places stands facing right.
+tbActor* MakeShadowKid(const EntityCreateArgs& args) {
+    return new (std::nothrow) ShadowKid(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), tbVector3(-1.0f, 1.0f, 1.0f));
+}
+
 tbActor* MakeVevavuzuZovaNPC(const EntityCreateArgs& args) {
     return new (std::nothrow) VevavuzuZovaNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
@@ -109,6 +115,7 @@ constexpr TownClassRow kTownClasses[] = {
     {"CardHouseCrowd", &MakeCardHouseCrowd},
     // A stand without its spawn point is the first row's.
     {"AirshipCardFlag", &MakeTownTile<AirshipCardFlag>},
+    {"ShadowKid", &MakeShadowKid},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tbPakWriter.h"
 #include "tbSampleArena.h"
 #include "tbSamplePoints.h"
+#include "tbSampleTower.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleZovaMenus {
@@ -152,10 +153,14 @@ constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
 constexpr uint16 kTypePlayer = 1, kTypeMirror = 243, kTypeLightningArea = 126;
+constexpr uint16 kTypeNpc = 90, kTypeLantern = 246;
 
 using tbSamplePoints::Box;
 
 std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
+
+/// The door the giant skeleton opens, standing on the floor before the right wall.
+std::vector<Shape> Door() { return {Box(kDoorX - 0.8f, kDoorX + 0.8f, kFloorTop + kDoorHeight, kFloorTop)}; }
 
 /// The mirror's frame on the floor, and the panes the glass and depth layers draw in it.
 std::vector<Shape> MirrorPane(float inset) {
@@ -180,13 +185,46 @@ tbLayerWriter Layers() {
     w.AddLayer(tbSampleArena::SolidLayer(grid, "mirrorGlass2", glass, uv, MirrorPane(0.2f), kTile, kGlassRestDepth));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "mirrorGlass1", glass, uv, MirrorPane(0.0f), kTile, kGlassRestDepth));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", stone, uv, Solids(), kTile));
+    const uint32 door = tbSampleArena::AddPlainTile(w, kTilePixels, 0xff402818u);
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DOOR", door, uv, Door(), kTile));
     return w;
+}
+
+/// The tower's residents along the floor, the lantern over the fire knight.
+void AddResidents(tbLevelWriter& w) {
+    using Keys = std::vector<tbLevelWriter::Property>;
+    const auto npc = [&](const char* name, float x, const char* behavior, const char* bundle, Keys keys) {
+        keys.insert(keys.begin(), {{"behavior", behavior}, {"animResource", bundle}, {"animSequence", "idle"}});
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(name, kTypeNpc, x, kFloorTop, keys)));
+    };
+    npc("kissOfDeath", kKissX, "kissofdeath", tbSampleTower::kKissPath, {{"dialog", "KOD_1"}});
+    npc("edgeFarmer", -14.8f, "edgeFarmer", tbSampleTower::kFarmerPath, {{"dialog", "EdgeFarmer_01"}});
+    npc("minionKeep", -9.6f, "towerMinion", tbSampleTower::kMinionPath,
+        {{"appearOn", "vuvavaruvkeepClear"}, {"dialogInitial", "vuvavaruvMinion_01"}, {"dialog", "vuvavaruvMinion_02"}});
+    npc("minionPlains", -8.0f, "towerMinion", tbSampleTower::kMinionPath,
+        {{"appearOn", "plainsClear"}, {"dialogInitial", "plainsMinion_00"}, {"dialog", "plainsMinion_01"}});
+    npc("minionOssuary", -6.4f, "towerMinion", tbSampleTower::kMinionPath,
+        {{"appearOn", "ossuaryClear"}, {"noReward", ""}, {"dialogInitial", "ossuaryMinion_01"},
+         {"dialog", "ossuaryMinion_02"}});
+    // A resident of the tower itself, there from the first visit.
+    npc("minionTower", -4.8f, "towerMinion", tbSampleTower::kMinionPath, {{"dialog", "towerMinion_01"}});
+    npc("patron", -3.2f, "patron", tbSampleTower::kPatronPath, {{"appearOn", "cindercitadelClear"}, {"d", "2.5"}});
+    npc("barkeep", -1.6f, "darkBarkeep", tbSampleTower::kBarkeepPath, {});
+    npc("eatingBoss", 5.6f, "towerBoss", tbSampleTower::kMinionPath, {});
+    npc("relicJar", 8.0f, "relicUpgrade", tbSampleTower::kJarPath, {{"shop_nofunds", "curioUpgrade_jar_needmore"}});
+    npc("armorJar", 10.4f, "armorerForm", tbSampleTower::kJarPath, {});
+    npc("fireKnight", kKnightX, "lightOnFire", tbSampleTower::kKnightPath,
+        {{"npcName", "fireRuzeze"}, {"dialog", "fireRuzeze_01"}, {"wanderRangeX", "2"}});
+    npc("superSkeleton", kSkeletonX, "imDevedid", tbSampleTower::kSkeletonActorPath, {{"dialog", "SuperSkeletonDevedid_01"}});
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+        "knightLantern", kTypeLantern, kKnightX, kFloorTop + 8.0f, {{"BREAKABLE", ""}, {"CHAIN", ""}, {"HEIGHT", "2"}}, 0.0f)));
 }
 
 tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    w.AddCollisionLayer({"collision_hard_door", 0x1, 0x2, Door()});
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("mirror", kTypeMirror, kMirrorX, kFloorTop, {})));
     // The storm over the hub stays calm: only the rival knight's thunder lights it.
@@ -200,9 +238,10 @@ tbLevelWriter Level() {
         float x;
     } markers[] = {
         {"player_start", kStartX},  {"magic_mirror", kMirrorX}, {"fnk_bust_in", kTowerX},
-        {"ririr_bust_in", kBurstX}, {"radar_bust_in", kBurstX},
+        {"ririr_bust_in", kBurstX}, {"radar_bust_in", kBurstX}, {"locket_start", kKissX + 2.4f},
     };
     for (const auto& marker : markers) w.AddMarker(tbSamplePoints::At(marker.name, 0, marker.x, kFloorTop, {}));
+    AddResidents(w);
     return w;
 }
 
@@ -225,7 +264,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    return WriteLayout(folder + "/menus/mapTravel.mnb", TravelPages(), error) &&
+    return tbSampleTower::Write(folder, error) && WriteLayout(folder + "/menus/mapTravel.mnb", TravelPages(), error) &&
            WriteLayout(folder + "/menus/mirror.mnb", MirrorPages(), error) && WriteBundles(folder, error) &&
            WriteHub(folder, error);
 }

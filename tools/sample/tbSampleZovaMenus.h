@@ -10,7 +10,8 @@
 /// menus' texts, and the tower hub (GAMESTATE_TOWER_HUB, "tower_hub.pak"): one room with a
 /// floor, the hero on the left, the magic mirror (type 243) with its glass and depth layers, a
 /// calm lightning area over the room that the rival knight's thunder lights, and the markers the
-/// mirror's walk and the hub's burst-in scenes go to.
+/// mirror's walk and the hub's burst-in scenes go to; the tower's residents, donation jars, giant
+/// skeleton and fire knight stand along the floor (tbSampleTower's bundles).
 namespace tbSampleZovaMenus {
 
 constexpr const char* kHubPak = "tower_hub.pak";
@@ -23,6 +24,13 @@ constexpr float kStartX = -12.0f;
 constexpr float kMirrorX = 2.0f;
 constexpr float kTowerX = 12.0f;
 constexpr float kBurstX = 8.0f;
+/// The tower's residents: the kiss of death figure, the fire knight under his lantern, and the
+/// giant skeleton before the door ("PF_DOOR", "collision_hard_door") he opens.
+constexpr float kKissX = -17.6f;
+constexpr float kKnightX = 13.2f;
+constexpr float kSkeletonX = 15.6f;
+constexpr float kDoorX = 17.6f;
+constexpr float kDoorHeight = 6.4f;
 /// The glass and depth layers' depth at rest (the mirror's factors of its resting depth 1).
 constexpr float kGlassRestDepth = 0.15f;
 constexpr float kDepthRestDepth = 0.25f;

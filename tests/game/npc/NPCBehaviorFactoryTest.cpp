@@ -106,14 +106,14 @@ TEST_F(NPCBehaviorFactoryTest, TheHawfelsStandOnABodyOfTheirOwn) {
 
 TEST_F(NPCBehaviorFactoryTest, ANameWithoutItsBehaviourIsToldOnceAndBuildsNothing) {
     tbLogCapture log;
-    NPCEntity* first = Make("kissofdeath");
-    Make("kissofdeath");
-    Make("Kissofdeath");
+    NPCEntity* first = Make("ririrCarry");
+    Make("ririrCarry");
+    Make("RirirCarry");
     const std::string text = log.Text();
-    const std::string line = "\"kissofdeath\" is not built yet";
+    const std::string line = "\"ririrCarry\" is not built yet";
     ASSERT_NE(text.find(line), std::string::npos) << text;
     EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos) << "once only";
-    EXPECT_EQ(text.find("\"Kissofdeath\""), std::string::npos) << "an unknown name is no row";
+    EXPECT_EQ(text.find("\"RirirCarry\""), std::string::npos) << "an unknown name is no row";
     EXPECT_FALSE(first->IsDestroyPending());
 }
 

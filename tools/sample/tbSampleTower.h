@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+/// The residents of the reaper campaign's tower hub in the sample data: the minion, patron,
+/// barkeep and edge farmer figures, the eating bosses, the donation jar with its tiers, burst and
+/// formed figure, the giant skeleton's standing figure, the fire knight and his dragon form, the
+/// kiss of death figure and the shadow children.
+namespace tbSampleTower {
+
+constexpr const char* kMinionPath = "NPCs/towerMinion.anb";
+constexpr const char* kPatronPath = "NPCs/towerPatron.anb";
+constexpr const char* kBarkeepPath = "NPCs/darkBarkeep.anb";
+/// "praiseIntro", "praiseIdle", "praiseOutro" and "watching" besides the figure's own.
+constexpr const char* kFarmerPath = "NPCs/edgeFarmer.anb";
+/// "tipJar0" to "tipJar3", "tipJarBurst" (1.4 s), "tipJarCap", "formIntro", "form", "idle",
+/// "idle2", "idleFall" and "unform".
+constexpr const char* kJarPath = "NPCs/towerSalesman.anb";
+constexpr const char* kSkeletonActorPath = "NPCs/superSkeletonActor.anb";
+/// "dizadiBreak" and "blockUp" besides the figure's own.
+constexpr const char* kKnightPath = "NPCs/ironRuzezeFire.anb";
+constexpr const char* kDragonPath = "NPCs/ironRuzezeDragon.anb";
+/// "kiss" (fourteen frames of 0.1 s), "death" and "deathIdle" besides the figure's own.
+constexpr const char* kKissPath = "NPCs/kissOfDeath.anb";
+constexpr const char* kShadowKidPath = "NPCs/shadowKid.anb";
+/// The seconds of the jar's burst sequence.
+constexpr float kJarBurstSeconds = 1.4f;
+
+/// Writes the bundles under `folder` (which must exist), the giant skeleton's heap among them.
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleTower
