@@ -14,6 +14,8 @@ TornadoWarp::TornadoWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     const bool horn = spawnPoint && spawnPoint->HasProperty("HORN");
     if (spawnPoint) {
         m_id = spawnPoint->GetPropertyInt("ID", 0);
+        m_sound = spawnPoint->GetPropertyBool("SOUND") ? 1 : 0;
+        m_camera = spawnPoint->GetPropertyBool("CAMERA") ? 1 : 0;
         if (spawnPoint->GetPersistMode() == kPersist_Intro) {
             m_active = 0;
             m_introMode = 1;
@@ -52,7 +54,12 @@ void TornadoWarp::PlayIntro() { PlayOnce("tornadoIntro"); }
 
 void TornadoWarp::PlayOutro() { PlayOnce("tornadoOutro"); }
 
-void TornadoWarp::PlayIn() {
+void TornadoWarp::SetVanish() {
+    m_vanish = 1;
+    StartOut();
+}
+
+void TornadoWarp::PlayIntake() {
     if (m_anim) m_anim->PlaySequence("tornadoIn", kInLoops, 1.0f, true);
 }
 
@@ -79,8 +86,9 @@ TornadoWarp* TornadoWarp::FindNearest(tbEnv* env, const tbVector3& point, uint32
     return best;
 }
 
-TornadoWarp* TornadoWarp::FindPartner() {
+TornadoWarp* TornadoWarp::GetPartner() {
     if (m_id < 0 || !GetEnv()) return this;
+    // The partner search looks at the first 128 whirlwinds only, as the levels are laid out.
     tbActor* found[kMaxPartnerSearch];
     const uint32 count = GetEnv()->FindActorsByType(kMaxPartnerSearch, found, kTypeKey);
     for (uint32 i = 0; i < count; ++i) {
