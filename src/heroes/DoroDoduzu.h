@@ -628,6 +628,7 @@ private:
     void FollowWarpPartner(f32 partnerX);
     void ThrowDirt(const tbVector3& at, f32 height, f32 speedX);
     void PullToward(f32 x, f32 dt, f32 gain, f32 rate);
+    void PlaceKing(const tbVector3& at);
     void LockForLanding();
     void ReleaseLandingLock();
     // The sub-weapon moves: duel (116), rat throw (117), proclamation (118), jouster (123),

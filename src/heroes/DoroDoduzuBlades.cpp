@@ -246,8 +246,9 @@ void DoroDoduzu::UpdateSamuraiSlash(f32 dt) {
     const f32 t = m_state.GetTimeInState();
     ++m_landingFrames;
     if (m_chargeTimer <= kSamuraiCharge) {
-        if (m_chargeTimer < kSamuraiCharge && t > tune.airLimit) {
-            // A charge that never found ground gives up; nothing was paid.
+        if (t > tune.airLimit) {
+            // A charge that never found ground gives up; nothing was paid. (The airborne charge
+            // waits at exactly its full time, so the give-up cannot ask for less than that.)
             RequestState(kPlayerState_Fall);
         } else if (IsOnGroundNow() || m_waterStand) {
             if (t < kSamuraiTurnWindow) TryTurnAround();
@@ -499,9 +500,9 @@ void DoroDoduzu::UpdateSpinSlash(f32 dt) {
         m_anim->GetLoopsRemaining() != -1) {
         const f32 rate = fast ? 1.5f : 1.0f;
         PlayAnim("spinSlash", -1, rate, 1);
-        m_anim->SetFrame(1);
+        if (m_anim->GetFrameCount() > 1) m_anim->SetFrame(1);
         PlayEffect(nullptr, "spinSlash", -1, rate, true);
-        if (m_effectAnim) m_effectAnim->SetFrame(1);
+        if (m_effectAnim && m_effectAnim->GetFrameCount() > 1) m_effectAnim->SetFrame(1);
         PlaySound(kSpinSlashSound_Loop);
     }
     if (t >= 0.26666668f) m_flags.SetFlags(64u);

@@ -75,7 +75,10 @@ tbActor* DoroDoduzuCapeProj::MakeFromCast(tbEnv* env, const LanternFlame::CastSh
     }
     proj->SetOrbitAngle(shot.phase);
     if (shot.spin != 0.0f) proj->SetOrbitSpeed(shot.spin);
-    if (proj->m_anim) proj->m_anim->SetFrame(shot.frame);
+    // The cast's frame picks among the sequence's frames; a shorter sequence wraps it.
+    if (proj->m_anim && proj->m_anim->GetFrameCount() > 0) {
+        proj->m_anim->SetFrame(shot.frame % proj->m_anim->GetFrameCount());
+    }
     proj->Launch(shot.speed, 0.0f, 0.0f);
     env->AddActor(proj);
     return proj;

@@ -127,6 +127,12 @@ void DoroDoduzu::ReleaseLandingLock() {
     SetInputEnabled(true);
 }
 
+void DoroDoduzu::PlaceKing(const tbVector3& at) {
+    // The body carries him: it moves with the actor, or the next physics step takes him back.
+    if (m_body) m_body->SetPosition(at);
+    SetPosition(at);
+}
+
 void DoroDoduzu::PullToward(f32 x, f32 dt, f32 gain, f32 rate) {
     const f32 goal = gain * (x - GetPosition().x);
     m_speedX -= rate * (m_speedX - goal) * dt;
@@ -370,7 +376,7 @@ void DoroDoduzu::UpdateDrill(int32 s, f32 dt, f32 t) {
     m_pathEase.Update(dt);
     if (target) PullToward(target->GetPosition().x + row.pullX, dt, kLandingPullGain, kLandingPullRate);
     const f32 y = m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value;
-    SetPosition(tbVector3(GetPosition().x, y, GetPosition().z));
+    PlaceKing(tbVector3(GetPosition().x, y, GetPosition().z));
     if (m_body) m_body->SetVelocityY(0.0f);
     SetBodyGravity(0.0f);
     if (LandingEvery(m_sinkSoundTimer, dt, kLandingSoundStep)) PlaySound(kLandingSound_Grind);
@@ -438,7 +444,7 @@ void DoroDoduzu::UpdateLauncherDrill(f32 dt, f32 t) {
     }
     if (target) PullToward(target->GetPosition().x, dt, kLandingPullGain, 54.0f);
     m_pathEase.Update(dt);
-    SetPosition(tbVector3(GetPosition().x, m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value,
+    PlaceKing(tbVector3(GetPosition().x, m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value,
                           GetPosition().z));
     if (m_body) m_body->SetVelocityY(0.0f);
     if (LandingEvery(m_sinkSoundTimer, dt, kLandingSoundStep)) PlaySound(kLandingSound_Grind);
@@ -519,7 +525,7 @@ void DoroDoduzu::UpdatePedestal(f32 dt, f32 t) {
     if (!m_anim->IsPlaying("cardSpecialIntro")) m_anim->SetSpeed(1.0f + 1.5f * p);
     if (target) PullToward(target->GetPosition().x, dt, kLandingPullGain, kLandingPullRate);
     m_pathEase.Update(dt);
-    SetPosition(tbVector3(GetPosition().x, m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value,
+    PlaceKing(tbVector3(GetPosition().x, m_pathFrom.y + (m_pathTo.y - m_pathFrom.y) * m_pathEase.m_value,
                           GetPosition().z));
     if (m_body) m_body->SetVelocityY(0.0f);
     SetBodyGravity(0.0f);
@@ -616,7 +622,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
         m_speedX -= kWarpPullRate * (m_speedX - kWarpPullGain * (at.x - GetPosition().x)) * dt;
         if (GetPosition().y - at.y <= kWarpCatchReach && m_hiddenTimer <= 0.0f) {
             if (m_anim && m_anim->IsPlaying("spinAttack")) PlayAnim("tornadoIdle", -1, 1.0f, 1);
-            SetPosition(at + tbVector3(0.0f, kWarpHold, 0.0f));
+            PlaceKing(at + tbVector3(0.0f, kWarpHold, 0.0f));
             if (m_body) {
                 m_body->SetCollisionFilter(0, 0);
                 m_body->SetLinearVelocity(tbVector3());
@@ -648,7 +654,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
         } else {
             PlayAnim("tornadoOut", 1, 1.0f, 1);
         }
-        SetPosition(partner->GetPosition() + tbVector3(0.0f, kWarpHold, 0.0f));
+        PlaceKing(partner->GetPosition() + tbVector3(0.0f, kWarpHold, 0.0f));
         m_flags.ClearFlags(128u);
         m_sound.Stop(kLandingSound_Spin, true);
         whirl = partner;

@@ -1,6 +1,10 @@
 #include "objects/TornadoWarp.h"
 
 #include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/CombatCore.h"
+#include "combat/DefenseShape.h"
+#include "math/tbShape.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnPoint.h"
 #include "scene/tbTransformFollowerComponent.h"
@@ -30,7 +34,19 @@ TornadoWarp::TornadoWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, m_introMode ? kIntroDepth : kDepth));
     m_anim->SetVisible(m_active != 0);
     AddComponent(m_anim, true);
+    m_combat = new CombatCore(this);
+    m_combat->Init(env, nullptr, 1.0f, kDefenseMask, 0);
+    m_combat->SetOwnerEntity(this);
+    if (DefenseShape* defense = m_combat->GetDefenseShape())
+        defense->SetBox(new tbShape(position + tbVector3(0.0f, kStrikeHalfY, 0.0f), kStrikeHalfX, kStrikeHalfY, 10.0f), 0);
+    AddComponent(m_combat, true);
 }
+
+uint32 TornadoWarp::GetHitFlags(const AttackData& attack) {
+    return m_active && attack.GetType() == kSpinAttackType ? 1u : 0u;
+}
+
+void TornadoWarp::PrepareHit(AttackData& attack) { attack.SetDamage(0.0f); }
 
 TornadoWarp::~TornadoWarp() = default;
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 
+class CombatCore;
 class tbAnimComponent;
 class tbSpawnPoint;
 
@@ -12,7 +14,7 @@ class tbSpawnPoint;
 /// the warp musicians turn it on with, and what the king's whirlwind ride reads of it: whether
 /// it plays the ride's sound ("SOUND") and whether it holds the camera ("CAMERA"). The ride draws
 /// the king in with PlayIntake and tells it with SetVanish that he has left it.
-class TornadoWarp : public tbActor {
+class TornadoWarp : public tbActor, public CombatListener {
 public:
     static constexpr int32 kTypeKey = 385;
     static constexpr const char* kBundle = "objects/tornado.anb";
@@ -24,6 +26,10 @@ public:
     static constexpr f32 kDepth = 3.0f;
     /// The persistence mode that starts it switched off, waiting for its intro.
     static constexpr uint32 kPersist_Intro = 3;
+    /// The box a falling spin strikes it by: it answers the king's spin and takes no harm.
+    static constexpr f32 kStrikeHalfX = 1.2f, kStrikeHalfY = 1.6f;
+    static constexpr uint32 kDefenseMask = 16;
+    static constexpr int32 kSpinAttackType = 4;
 
     TornadoWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~TornadoWarp() override;
@@ -55,6 +61,11 @@ public:
     TornadoWarp* GetPartner();
     /// Its link id is negative: it pairs with no other.
     bool IsUnpaired() const { return m_id < 0; }
+    CombatCore* GetCombat() const { return m_combat; }
+
+    // CombatListener: only the king's spin strikes it, harmlessly, and only while it is on.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void PrepareHit(AttackData& attack) override;
     int32 GetId() const { return m_id; }
     bool IsIntroMode() const { return m_introMode != 0; }
     tbAnimComponent* GetAnim() const { return m_anim; }
@@ -63,6 +74,7 @@ private:
     void PlayOnce(const char* name);
 
     tbAnimComponent* m_anim = nullptr;
+    CombatCore* m_combat = nullptr;
     int32 m_id = 0;
     int32 m_outCountdown = 0;
     uint8 m_active = 1;
