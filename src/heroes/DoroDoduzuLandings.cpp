@@ -116,8 +116,10 @@ f32 DoroDoduzu::WarpHiddenTime(bool partnerHoldsCamera, bool fromLeft, bool* hea
 // --- Shared steps ------------------------------------------------------------------------------------------
 
 void DoroDoduzu::LockForLanding() {
-    // The landing takes the controls away; the state that took them gives them back.
-    if (!m_landingLock) SetInputEnabled(false);
+    // The landing takes the controls away and the state that took them gives them back; controls
+    // a scene already holds stay the scene's.
+    if (m_landingLock || !m_hasControl) return;
+    SetInputEnabled(false);
     m_landingLock = true;
 }
 
