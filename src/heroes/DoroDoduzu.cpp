@@ -182,6 +182,7 @@ DoroDoduzu::~DoroDoduzu() {
     m_throne.Set(nullptr);
     m_watchedTarget.Set(nullptr);
     m_bombRat.Set(nullptr);
+    RemoveShieldOverlay();
     m_jousters.Clear();
     for (tbActorRef& trumpet : m_trumpets) trumpet.Set(nullptr);
     if (m_floatingCrown) RemoveComponent(m_floatingCrown);

@@ -482,6 +482,7 @@ public:
     bool IsDiveBounce() const { return m_diveBounce; }
     f32 GetSpinSlashCooldown() const { return m_spinSlashCooldown; }
     f32 GetSuperSpinTimer() const { return m_superSpinTimer; }
+    f32 GetGlideLaunch() const { return m_glideLaunch; }
     void SetSuperSpinTimer(f32 seconds) { m_superSpinTimer = seconds; }
     f32 GetCounterTime() const { return m_counterTime; }
     DizadiOverlay* GetShieldOverlay() const { return m_shieldOverlay; }

@@ -38,6 +38,10 @@ constexpr int32 kKingSumoRatType = 327;
 constexpr int32 kKingSumoShove = 37;
 constexpr f32 kKingSumoShoveFactor = 35.0f;
 constexpr f32 kKingSlashHoldTimeout = 0.7f;
+constexpr int32 kKingSound_TopHit = 329;
+constexpr f32 kKingTopHitTimeout = 0.06666667f;
+/// The super spin's launches off a struck target: for hit flag 0x40, for 0x2 or 0x20, for 0x10.
+constexpr f32 kKingTopLaunch[3] = {13.200001f, 9.900001f, 5.5f};
 constexpr f32 kKingSlashStopTimeout = 0.23333334f;
 
 /// The struck target cannot be struck by that attack again for `seconds`.
@@ -210,7 +214,27 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
         }
         m_flags.ClearFlags(0x20000u);
         if (s != kState_SpinBounce && s != kState_SuperSpin) RequestState(kState_SpinBounce, true);
-        if (flags & 0x72u) {
+        if (s == kState_SuperSpin && target) {
+            PlaySound(kKingSound_TopHit);
+            HoldTargetFor(target, m_combat.GetAttackData(), kKingTopHitTimeout);
+        }
+        if (s == kState_SuperSpin && (flags & 0x72u)) {
+            // The top glides off what it strikes by its own launch values, lower than the spin's.
+            PlaySound(kKingSound_Bounce);
+            bounced = true;
+            f32 launch = kKingTopLaunch[1];
+            if (flags & 0x40u) {
+                launch = kKingTopLaunch[0];
+            } else if (flags & 0x10u) {
+                launch = kKingTopLaunch[2];
+            }
+            if (g_sessionManager.IsFlagSet(157)) launch *= 1.33f;
+            if (g_sessionManager.IsFlagSet(158)) launch *= 2.0f;
+            if (launch > m_glideLaunch || m_bounceFresh == 0) m_glideLaunch = launch;
+            m_glideTimer = 0.0f;
+            m_glideHover = 0.0f;
+            m_bounceFresh = 2;
+        } else if (flags & 0x72u) {
             PlaySound(kKingSound_Bounce);
             bounced = true;
             m_bounceKind = 6;

@@ -127,6 +127,54 @@ TEST(DoroDoduzuBladesTest, TheSuperSpinRenewsLateOrDizzyAndItsWhirlRunsThroughTh
     }
 }
 
+TEST(DoroDoduzuBladesTest, TheSuperSpinRenewsOnlyLateGlidesOffHitsByItsOwnValuesAndStrikesWiderInTheAir) {
+    KingTestGym gym;
+    K* king = gym.King();
+    g_saveSlot.uSubWeaponCollected |= uint64(1) << 33;
+    king->SetSubWeapon(33, true, false, true);
+    king->SetMagic(99);
+    king->OnRelicPressed(0);
+    gym.Frames(1);
+    ASSERT_EQ(king->GetPlayerState(), int32(K::kState_SuperSpin));
+    for (int32 i = 0; i < 60 && !king->GetAnim()->IsPlaying("superSpin"); ++i) gym.Frames(1);
+    ASSERT_TRUE(king->GetAnim()->IsPlaying("superSpin"));
+    const int32 magic = king->GetMagic();
+    const f32 early = king->GetSuperSpinTimer();
+    king->OnRelicPressed(0);
+    EXPECT_FLOAT_EQ(king->GetSuperSpinTimer(), early) << "refused while more than 2.5 s are left";
+    EXPECT_EQ(king->GetMagic(), magic);
+    king->SetSuperSpinTimer(2.0f);
+    king->OnRelicPressed(0);
+    EXPECT_FLOAT_EQ(king->GetSuperSpinTimer(), 3.5f) << "renewed";
+    EXPECT_LT(king->GetMagic(), magic) << "a renewal is paid";
+    // Struck targets launch the top's glide by its own values, not the spin's presets.
+    LandingTarget dummy(&gym.Screen().Env(), king->GetPosition(), 131);
+    CombatCore core(nullptr);
+    core.SetOwnerEntity(&dummy);
+    const struct {
+        uint32 flags;
+        f32 launch;
+    } hits[] = {{0x40u, 13.200001f}, {0x2u, 9.900001f}, {0x10u, 5.5f}};
+    for (const auto& h : hits) {
+        gym.Frames(10);
+        king->OnAttackLanded(&core, h.flags);
+        EXPECT_FLOAT_EQ(king->GetGlideLaunch(), h.launch) << h.flags;
+        EXPECT_EQ(king->GetPlayerState(), int32(K::kState_SuperSpin));
+    }
+    bool air = false, ground = false;
+    for (int32 i = 0; i < 120; ++i) {
+        gym.Frames(1);
+        if (king->GetPlayerState() != K::kState_SuperSpin) break;
+        const uint8 shapes = king->GetCombat().GetAttackShapeCount();
+        if (king->GetBody()->IsOnGround()) {
+            ground = ground || shapes == 2;
+        } else {
+            air = air || shapes == 3;
+        }
+    }
+    EXPECT_TRUE(air && ground) << "three attack shapes in the air, two on the ground";
+}
+
 TEST(DoroDoduzuBladesTest, EachTurnedBlowFlashesByItsCountAndTheThirdOnTurnsThePalette) {
     const struct {
         int32 count, preset;
