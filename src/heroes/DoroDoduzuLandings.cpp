@@ -64,7 +64,7 @@ constexpr f32 kWarpCameraStart = 0.11666667f, kWarpCameraTime = 0.4f, kWarpCamer
 constexpr f32 kWarpNearPartner = 1.6f;
 constexpr int32 kWarpSound_Enter = 334, kWarpSound_Hold = 163, kWarpSound_In = 786, kWarpSound_Out = 325;
 constexpr int32 kWarpSound_Throw = 144;
-constexpr f32 kWarpDepth = 2.9f;
+constexpr f32 kWarpKingDepth = 2.9f;
 constexpr int32 kWarpLightPriority = 4;
 constexpr uint32 kWarpLightA = 0xFFB0F0FFu, kWarpLightB = 0xFF60C0FFu;
 
@@ -575,7 +575,7 @@ void DoroDoduzu::EnterWarp() {
     m_hiddenTimer = 0.0f;
     if (m_anim) {
         const tbVector3 o = m_anim->GetOffset();
-        m_anim->SetOffset(tbVector3(o.x, o.y, kWarpDepth));
+        m_anim->SetOffset(tbVector3(o.x, o.y, kWarpKingDepth));
     }
     auto* whirl = dynamic_cast<TornadoWarp*>(m_watchedTarget.Get());
     tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr;
