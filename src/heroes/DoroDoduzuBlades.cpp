@@ -532,7 +532,6 @@ void DoroDoduzu::UpdateSpinSlash(f32 dt) {
         m_spinCarry = false;
         PlayAnim("spinSlashIntro", -1, 1.0f, 1);
         PlayEffect(nullptr, "spinSlashIntro", -1, 1.0f, true);
-        if (m_body) m_body->ClearCollisionFlags(0u, 0u);
         ExtendInvulnerability(0.15f);
     }
     const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;

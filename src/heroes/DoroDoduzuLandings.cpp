@@ -188,17 +188,20 @@ void DoroDoduzu::EnterLanding(int32 s, int32 prev) {
             const DrillRow& row = DrillFor(s);
             EnterLandingCommon(s);
             if (s == kState_BossDrill) FaceRight();
-            m_pathFrom = GetPosition();
-            m_pathTo = (target ? target->GetPosition() : GetPosition()) + tbVector3(row.endX, row.endY, 0.0f);
+            // Without a target he drills where he stands.
+            m_pathFrom = m_pathTo = GetPosition();
+            if (target) m_pathTo = target->GetPosition() + tbVector3(row.endX, row.endY, 0.0f);
             m_pathEase.Start(kLandingPathCurve, kLandingPathTime);
             LockForLanding();
             break;
         }
         case kState_LauncherDrill: {
             EnterLandingCommon(s);
-            const tbVector3 base = target ? target->GetPosition() : GetPosition();
-            m_pathFrom = base + tbVector3(kLauncherFromX, kLauncherFromY, 0.0f);
-            m_pathTo = base + tbVector3(kLauncherFromX, kLauncherToY, 0.0f);
+            m_pathFrom = m_pathTo = GetPosition();
+            if (target) {
+                m_pathFrom = target->GetPosition() + tbVector3(kLauncherFromX, kLauncherFromY, 0.0f);
+                m_pathTo = target->GetPosition() + tbVector3(kLauncherFromX, kLauncherToY, 0.0f);
+            }
             m_pathEase.Start(kLandingPathCurve, kLandingPathTime);
             LockForLanding();
             m_fromLaunch = prev == kState_Launch;
@@ -225,8 +228,8 @@ void DoroDoduzu::EnterLanding(int32 s, int32 prev) {
         case kState_PedestalSpin:
             EnterLandingCommon(s);
             m_relicStep = 0;
-            m_pathFrom = GetPosition();
-            m_pathTo = (target ? target->GetPosition() : GetPosition()) + tbVector3(0.0f, kPedestalRise, 0.0f);
+            m_pathFrom = m_pathTo = GetPosition();
+            if (target) m_pathTo = target->GetPosition() + tbVector3(0.0f, kPedestalRise, 0.0f);
             m_pathEase.Start(kLandingPathCurve, kPedestalTime);
             if (m_body) m_body->SetCollisionFilter(0, 0);
             m_landingCounter2 = 0;
