@@ -264,6 +264,13 @@ constexpr PatternPiece kDigBurstPieces[] = {
     {kAnimByPalette, -0.1f, 0.2f, -5.0f, 6.0f, 0.0f, false},
     {kAnimByPalette, -0.1f, 0.1f, -5.0f, 10.0f, 0.0f, false},
 };
+/// A heavy landing: four pieces thrown out to both sides.
+constexpr PatternPiece kLandingBurstPieces[] = {
+    {16, 0.2f, 0.0f, 6.0f, 18.0f, 0.0f, false},
+    {16, 0.4f, 0.1f, 6.0f, 20.0f, 0.0f, false},
+    {16, -0.2f, 0.0f, -6.0f, 18.0f, 0.0f, true},
+    {16, -0.4f, 0.1f, -6.0f, 20.0f, 0.0f, true},
+};
 constexpr PatternPiece kHighBurstPieces[] = {
     {DebrisEffect::kAnim_BurstA, 0.4f, -0.4f, 10.0f, 16.0f, -4.0f, false},
     {DebrisEffect::kAnim_BurstB, 0.4f, 0.4f, 10.0f, 32.0f, -4.0f, false},
@@ -576,6 +583,10 @@ void DebrisEffect::SpawnDigBurst(tbEnv* env, const tbVector3& position, const tb
     }
     look.Gravity(-0.4f).Life(0.4f).WithPalette(palette).ZOffsetAdd(zoffAdd).Depth(depthAdd);
     ThrowPattern(env, position, kDigBurstPieces, look, SparkleFor(palette));
+}
+
+void DebrisEffect::SpawnLandingBurst(tbEnv* env, const tbVector3& position) {
+    ThrowPattern(env, position, kLandingBurstPieces, DebrisEffectLook().Playback(1.0f), 0);
 }
 
 void DebrisEffect::SpawnDigBurst(tbEnv* env, const tbVector3& position, int32 paletteNumber) {

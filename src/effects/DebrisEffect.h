@@ -121,6 +121,8 @@ public:
                               f32 zoffAdd = 0.0f, f32 depthAdd = 0.0f, bool blink = false);
     /// The dig burst in palette `paletteNumber` of the palette manager; a negative number is none.
     static void SpawnDigBurst(tbEnv* env, const tbVector3& position, int32 paletteNumber);
+    /// A heavy landing's four pieces, thrown to both sides.
+    static void SpawnLandingBurst(tbEnv* env, const tbVector3& position);
     static void SpawnSparkle(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 zoffAdd = 0.0f,
                              f32 depthAdd = 0.0f);
     static void SpawnSparkleDrop(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 zoffAdd = 0.0f,

@@ -182,6 +182,7 @@ DoroDoduzu::~DoroDoduzu() {
     m_throne.Set(nullptr);
     m_watchedTarget.Set(nullptr);
     m_bombRat.Set(nullptr);
+    RemoveShieldOverlay();
     m_jousters.Clear();
     for (tbActorRef& trumpet : m_trumpets) trumpet.Set(nullptr);
     if (m_floatingCrown) RemoveComponent(m_floatingCrown);
@@ -550,6 +551,17 @@ void DoroDoduzu::OnRelicPressed(int32 code) {
         return;
     }
     const int32 s = m_state.GetState();
+    if (s == kState_SuperSpin && type == 33) {
+        // Pressed again while spinning: the spin is renewed once it is running low or dizzy.
+        const bool normal = m_anim && m_anim->IsPlaying("superSpin") && m_anim->GetSpeed() == 1.0f;
+        const bool dizzy = m_anim && m_anim->IsPlaying("superSpinDizzy");
+        if (CanRenewSuperSpin(m_superSpinTimer, normal, dizzy, KingFlag(184))) {
+            RenewSuperSpin();
+        } else {
+            m_relicBuffer = 0;
+        }
+        return;
+    }
     if (s == kState_SuperSpin && code != '!') {
         m_relicBuffer = 0;
         return;
@@ -711,6 +723,14 @@ void DoroDoduzu::OnEnterState() {
         EnterRelicState(s, m_state.GetPreviousState());
         return;
     }
+    if (IsBladeStateId(s)) {
+        EnterBladeState(s, m_state.GetPreviousState());
+        return;
+    }
+    if (IsLandingStateId(s)) {
+        EnterLanding(s, m_state.GetPreviousState());
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         PlayAnim("idle", -1, 1.0f, 0);
@@ -810,6 +830,14 @@ void DoroDoduzu::UpdateState() {
         UpdateRelicState(s, dt);
         return;
     }
+    if (IsBladeStateId(s)) {
+        UpdateBladeState(s, dt);
+        return;
+    }
+    if (IsLandingStateId(s)) {
+        UpdateLanding(s, dt);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         // A move not built yet gives the king back to the shared states after its first frame.
@@ -857,6 +885,14 @@ void DoroDoduzu::OnExitState() {
     }
     if (IsRelicStateId(left)) {
         ExitRelicState(left, next);
+        return;
+    }
+    if (IsBladeStateId(left)) {
+        ExitBladeState(left, next);
+        return;
+    }
+    if (IsLandingStateId(left)) {
+        ExitLanding(left, next);
         return;
     }
     if (left >= kState_EnterBalloon && left <= kState_WakeRight) {

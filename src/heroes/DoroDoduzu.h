@@ -13,6 +13,7 @@
 #include "scene/tbActorRef.h"
 
 class AnimTrailComponent;
+class DizadiOverlay;
 class FloatingCrown;
 class HealingTearsManager;
 class LanternFlameCatcher;
@@ -52,6 +53,12 @@ public:
         kState_RollWall = 101,
         kState_SpinBounce = 102,
         kState_SpecialBounce = 103,
+        kState_Drill = 104,
+        kState_LauncherDrill = 105,
+        kState_Launch = 106,
+        kState_BossDrill = 107,
+        kState_ThrownOut = 108,
+        kState_PedestalSpin = 109,
         kState_TornadoArrive = 110,
         kState_SinkingSpin = 111,
         kState_SpinOut = 112,
@@ -117,6 +124,49 @@ public:
     /// The duel challenge's lunge (and the fairy catch's swipe).
     static const AttackDef kSubWeaponAttack;
     static const AttackDef kHeartHammerAttack;
+    /// The blade sub-weapons' attacks: the samurai dash, the spin slash's spin and its shocks,
+    /// the super spin's top.
+    static const AttackDef kSamuraiSlashAttack;
+    static const AttackDef kSpinSlashAttack;
+    static const AttackDef kSpinShockAttack;
+    static const AttackDef kSuperSpinAttack;
+    /// The landed-hit answer of the spin and its landings: the state a blow against an entity of
+    /// type `type` sends him to from state `state` (hit flags `flags`, the body rising at `rise`,
+    /// the target's defence mask `defense`, its health `health`, whether it carries a rider);
+    /// 0 when the blow starts none of them.
+    struct LandingQuery {
+        int32 state = 0;
+        int32 type = 0;
+        uint32 flags = 0;
+        f32 rise = 0.0f;
+        bool falling = false;
+        uint32 defense = 0;
+        f32 health = 0.0f;
+        bool rider = false;
+        f32 heightAboveTop = 0.0f;
+    };
+    static int32 LandingStateFor(const LandingQuery& query);
+    /// The dirt his drills throw: the towns install their falling drop; without it the pieces
+    /// are plain debris.
+    using DirtMaker = void (*)(tbEnv* env, const tbVector3& at, const tbVector3& velocity, f32 value);
+    static void InstallDirtMaker(DirtMaker maker);
+    /// The vertical speed of a launcher's launch by the launch counter (0, 1, 2 ...).
+    static f32 LaunchSpeedForCount(int32 count) { return count == 0 ? 40.0f : (count == 2 ? 38.0f : 34.7f); }
+    /// How long the warp keeps him hidden at a partner that holds the camera: longer (and
+    /// ending in the heavy throw) when he arrives from its left.
+    static f32 WarpHiddenTime(bool partnerHoldsCamera, bool fromLeft, bool* heavyThrow);
+    /// Whether pressing the sub-weapon in the super spin renews it: the spin timer, whether
+    /// "superSpin" plays at speed 1.0, whether "superSpinDizzy" plays, session flag 184.
+    static bool CanRenewSuperSpin(f32 spinTimer, bool spinAtNormalSpeed, bool dizzy, bool freeFlag);
+    /// The super spin's whirl palette for the time left, and its cycle rate per step.
+    static int32 SuperSpinPalette(f32 spinTimer, f32* rate);
+    /// The flash preset, sound and palette of the `count`th blow the cape counter turns.
+    struct ParryLook {
+        int32 flashPreset;
+        bool thirdSound;
+        bool parryPalette;
+    };
+    static ParryLook ParryLookFor(int32 count);
     /// The duel step a press starts: the next of three while the combo window runs after a
     /// step of the duel itself, else the first.
     static int32 NextDuelStep(bool fromDuel, int32 step) { return fromDuel && step >= 1 && step <= 2 ? step + 1 : 1; }
@@ -421,6 +471,32 @@ public:
     void SetBounceKind(int32 kind) { m_bounceKind = kind; }
     int32 GetBounceFresh() const { return m_bounceFresh; }
     void SetChainCount(int32 count) { m_chainCount = count; }
+    // What the blade moves and the landings keep, for the tests.
+    f32 GetChargeTimer() const { return m_chargeTimer; }
+    f32 GetSlashTime() const { return m_slashTime; }
+    bool IsSlashHitPending() const { return m_hitPending; }
+    bool IsWaterStanding() const { return m_waterStand; }
+    int32 GetSlashCount() const { return m_slashCount; }
+    int32 GetShockCount() const { return m_shockCount; }
+    const tbVector3& GetSlamOrigin() const { return m_slamOrigin; }
+    bool IsDiveBounce() const { return m_diveBounce; }
+    f32 GetSpinSlashCooldown() const { return m_spinSlashCooldown; }
+    f32 GetSuperSpinTimer() const { return m_superSpinTimer; }
+    f32 GetGlideLaunch() const { return m_glideLaunch; }
+    void SetSuperSpinTimer(f32 seconds) { m_superSpinTimer = seconds; }
+    f32 GetCounterTime() const { return m_counterTime; }
+    DizadiOverlay* GetShieldOverlay() const { return m_shieldOverlay; }
+    int32 GetUnfurlCount() const { return m_unfurlCount; }
+    bool IsCapeUp() const { return m_capeFlags; }
+    bool IsFairyRelease() const { return m_fairyRelease; }
+    f32 GetHiddenTimer() const { return m_hiddenTimer; }
+    bool IsWarped() const { return m_warped; }
+    bool IsHeavyThrow() const { return m_heavyThrow; }
+    bool IsCameraReleased() const { return m_cameraRelease; }
+    bool IsLandingLocked() const { return m_landingLock; }
+    /// The object a spin landing rides (103 to 110); tests and launchers set it.
+    void SetLandingTarget(tbActor* target) { m_watchedTarget.Set(target); }
+    tbActor* GetLandingTarget() const { return m_watchedTarget.Get(); }
     /// The states 90 to 165 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
 
@@ -508,6 +584,54 @@ private:
     // The first effect anim: loaded, played and shown or hidden by the moves.
     void PlayEffect(const char* bundle, const char* sequence, int32 loops, f32 rate, bool restart);
     void ShowEffect(bool visible);
+    // The blade sub-weapons: samurai slash (119), spin slash (120), super spin (121), cape
+    // counter (122), and the fairy catch (114).
+    static bool IsBladeStateId(int32 s) {
+        return s == kState_FairyCatch || (s >= kState_SamuraiSlash && s <= kState_CapeCounter);
+    }
+    void EnterBladeState(int32 s, int32 prev);
+    void UpdateBladeState(int32 s, f32 dt);
+    void ExitBladeState(int32 left, int32 next);
+    f32 SamuraiStep(f32 dt) const;
+    void EnterSamuraiSlash();
+    void UpdateSamuraiSlash(f32 dt);
+    void UpdateSamuraiDash(f32 s);
+    void HoldOnWater(f32 s);
+    bool RayHitsWater() const;
+    void EnterSpinSlash(int32 prev);
+    void UpdateSpinSlash(f32 dt);
+    void SpawnSpinShock();
+    void EnterSuperSpin(int32 prev);
+    void StartSuperSpinWhirl();
+    void UpdateSuperSpin(f32 dt);
+    void UpdateSuperSpinTop(f32 s);
+    void RenewSuperSpin();
+    void EnterCapeCounter();
+    void UpdateCapeCounter(f32 dt);
+    void RemoveShieldOverlay();
+    void ParryHit(const AttackData& attack);
+    void EnterFairyCatch();
+    void UpdateFairyCatch(f32 dt);
+    // The spin landings on special targets, states 103 to 110.
+    static bool IsLandingStateId(int32 s) { return s >= kState_SpecialBounce && s <= kState_TornadoArrive; }
+    void EnterLanding(int32 s, int32 prev);
+    void UpdateLanding(int32 s, f32 dt);
+    void ExitLanding(int32 left, int32 next);
+    void EnterLandingCommon(int32 s);
+    void UpdatePlatter(f32 dt, f32 t);
+    void UpdateDrill(int32 s, f32 dt, f32 t);
+    void EndDrill(int32 s);
+    void UpdateLauncherDrill(f32 dt, f32 t);
+    void UpdateLaunch(f32 dt, f32 t);
+    void UpdatePedestal(f32 dt, f32 t);
+    void EnterWarp();
+    void UpdateWarp(f32 dt, f32 t);
+    void FollowWarpPartner(f32 partnerX);
+    void ThrowDirt(const tbVector3& at, f32 height, f32 speedX);
+    void PullToward(f32 x, f32 dt, f32 gain, f32 rate);
+    void PlaceKing(const tbVector3& at);
+    void LockForLanding();
+    void ReleaseLandingLock();
     // The sub-weapon moves: duel (116), rat throw (117), proclamation (118), jouster (123),
     // heart hammer (125), decrees (126, 127); the frog bubble (124) and the rescue bubble (148).
     static bool IsRelicStateId(int32 s) {
@@ -695,5 +819,59 @@ private:
     bool m_fairyChoice = false;
     int32 m_shownPalette = 0;
     tbVector3 m_targets[2];
+    // Samurai slash.
+    f32 m_chargeTimer = 0.0f;
+    f32 m_slashTime = 0.0f;
+    bool m_hitPending = false;
+    bool m_wrapped = false;
+    bool m_waterStand = false;
+    bool m_splashTrail = false;
+    bool m_dashMarker = false;
+    bool m_hopFlagSet = false;
+    // Spin slash.
+    tbTween m_riseTween;
+    bool m_spinCarry = false;
+    f32 m_spinCarrySpeed = 0.0f;
+    tbVector3 m_slamOrigin;
+    int32 m_shockCount = 0;
+    bool m_diveBounce = false;
+    // Super spin.
+    f32 m_superSpinTimer = 0.0f;
+    f32 m_travelSign = 1.0f;
+    f32 m_turnLock = 0.0f;
+    f32 m_steerLock = 0.0f;
+    f32 m_wallCooldown = 0.0f;
+    f32 m_hopTimer = 0.0f;
+    f32 m_reboundSpeed = 0.0f;
+    bool m_spinGrounded = false;
+    bool m_spinRenewed = false;
+    int32 m_spinPalette = 0;
+    tbTween m_moveTween;
+    // Cape counter.
+    f32 m_counterTime = 0.0f;
+    f32 m_capeShake = 0.0f;
+    f32 m_storedFacing = 1.0f;
+    int32 m_unfurlCount = 0;
+    DizadiOverlay* m_shieldOverlay = nullptr;
+    bool m_capeFlags = false;
+    // Fairy catch.
+    bool m_fairyRelease = false;
+    int32 m_fairyReleaseCount = 0;
+    bool m_fairyCaught = false;
+    // The spin landings.
+    tbVector3 m_pathFrom;
+    tbVector3 m_pathTo;
+    tbTween m_pathEase;
+    f32 m_debrisTimer = 0.0f;
+    int32 m_landingCounter2 = 0;
+    int32 m_landingFrames = 0;
+    bool m_landingLock = false;
+    bool m_platterByte = false;
+    bool m_fromLaunch = false;
+    bool m_cameraRelease = false;
+    bool m_heavyThrow = false;
+    bool m_warped = false;
+    f32 m_hiddenTimer = 0.0f;
+    f32 m_partnerX = 0.0f;
     uint64 m_toldStates[2] = {0, 0};
 };

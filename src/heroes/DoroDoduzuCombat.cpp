@@ -37,6 +37,19 @@ constexpr uint32 kKingForcedFlags = 0x80000C7Fu;
 constexpr int32 kKingSumoRatType = 327;
 constexpr int32 kKingSumoShove = 37;
 constexpr f32 kKingSumoShoveFactor = 35.0f;
+constexpr f32 kKingSlashHoldTimeout = 0.7f;
+constexpr int32 kKingSound_TopHit = 329;
+constexpr f32 kKingTopHitTimeout = 0.06666667f;
+/// The super spin's launches off a struck target: for hit flag 0x40, for 0x2 or 0x20, for 0x10.
+constexpr f32 kKingTopLaunch[3] = {13.200001f, 9.900001f, 5.5f};
+constexpr f32 kKingSlashStopTimeout = 0.23333334f;
+
+/// The struck target cannot be struck by that attack again for `seconds`.
+void HoldTargetFor(CombatCore* target, const AttackData& attack, f32 seconds) {
+    AttackData::TimeoutEntry entry = attack.GetTimeoutEntry();
+    entry.m_seconds = seconds;
+    target->AddDamageTimeout(entry, 0.0f);
+}
 
 bool KingCapeCounterPlays(const tbAnimComponent* anim) {
     return anim &&
@@ -96,17 +109,8 @@ void DoroDoduzu::OnInvulnerableEnd() { Player::OnInvulnerableEnd(); }
 
 void DoroDoduzu::OnInvulnerabilityHit(const AttackData& attack) {
     if (m_state.GetState() == kState_CapeCounter && KingCapeCounterPlays(m_anim)) {
-        if (m_flameCatcher) m_flameCatcher->AddCharge();
-        ++m_parryCount;
-        PlaySound(kKingSound_Parry);
-        if (m_parryCount >= 3) {
-            PlaySound(kKingSound_ThirdParry);
-            if (m_paletteFlash) m_paletteFlash->PlayPreset(1, true, -1.0f);
-            SetPalette(kParryPalette);
-            if (m_screen) DebrisEffect::SpawnBurst(m_screen, GetPosition());
-        } else if (m_paletteFlash) {
-            m_paletteFlash->PlayPreset(m_parryCount == 2 ? 6 : 3, true, 1.0f);
-        }
+        ParryHit(attack);
+        return;
     }
     Player::OnInvulnerabilityHit(attack);
 }
@@ -156,6 +160,50 @@ void DoroDoduzu::ApplyImpulse(f32 x, f32 y, f32 z) {
 void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
     const int32 s = m_state.GetState();
     if (m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState())) return;
+    tbActor* owner = target ? target->GetOwnerEntity() : nullptr;
+    const int32 ownerType = owner ? owner->GetTypeKey() : -1;
+    if (s == kState_SamuraiSlash && target) {
+        // The slash cuts through what it strikes, held a moment on each; rebound targets stop it.
+        if (ownerType == 43 || ownerType == 44) {
+            m_hitPending = false;
+            RequestState(kState_BashRebound);
+            HoldTargetFor(target, m_combat.GetAttackData(), kKingSlashStopTimeout);
+        } else if (ownerType == 87 || ownerType == 345 || ownerType == 346) {
+            if (!m_hitPending && !(flags & 1u)) {
+                RequestState(kState_BashKnockBounce);
+                HoldTargetFor(target, m_combat.GetAttackData(), kKingSlashStopTimeout);
+            }
+        } else if (ownerType != 305) {
+            HoldTargetFor(target, m_combat.GetAttackData(), kKingSlashHoldTimeout);
+            m_hitPending = true;
+        }
+        Player::OnAttackLanded(target, flags);
+        return;
+    }
+    if (s == kState_SpinSlash && m_anim && m_anim->IsPlaying("spinSlashFall") && (flags & 0x80u) && (flags & 0x70u)) {
+        m_diveBounce = true;
+    }
+    if ((s == kState_SpinBounce || s == kState_SpecialBounce || s == 4 || s == 6) && owner) {
+        LandingQuery query;
+        query.state = s;
+        query.type = ownerType;
+        query.flags = flags;
+        query.rise = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+        query.falling = query.rise <= 0.0f;
+        query.defense = target->GetDefenseMask();
+        query.health = target->GetHealth();
+        // Which platters carry a rider is the platters' own business; none says so yet.
+        query.rider = false;
+        query.heightAboveTop = GetPosition().y - (owner->GetPosition().y + 0.6f);
+        const int32 landing = LandingStateFor(query);
+        if (landing != 0 && (landing < 144 || landing > 145)) {
+            m_watchedTarget.Set(owner);
+            Player::OnAttackLanded(target, flags);
+            m_flags.ClearFlags(kKingForcedFlags);
+            RequestState(landing, true);
+            return;
+        }
+    }
     const bool bounceHit =
         s == kState_SpinBounce || s == kState_SuperSpin || ((s == 4 || s == 6) && IsSpinAttackPlaying());
     bool bounced = false;
@@ -166,7 +214,27 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
         }
         m_flags.ClearFlags(0x20000u);
         if (s != kState_SpinBounce && s != kState_SuperSpin) RequestState(kState_SpinBounce, true);
-        if (flags & 0x72u) {
+        if (s == kState_SuperSpin && target) {
+            PlaySound(kKingSound_TopHit);
+            HoldTargetFor(target, m_combat.GetAttackData(), kKingTopHitTimeout);
+        }
+        if (s == kState_SuperSpin && (flags & 0x72u)) {
+            // The top glides off what it strikes by its own launch values, lower than the spin's.
+            PlaySound(kKingSound_Bounce);
+            bounced = true;
+            f32 launch = kKingTopLaunch[1];
+            if (flags & 0x40u) {
+                launch = kKingTopLaunch[0];
+            } else if (flags & 0x10u) {
+                launch = kKingTopLaunch[2];
+            }
+            if (g_sessionManager.IsFlagSet(157)) launch *= 1.33f;
+            if (g_sessionManager.IsFlagSet(158)) launch *= 2.0f;
+            if (launch > m_glideLaunch || m_bounceFresh == 0) m_glideLaunch = launch;
+            m_glideTimer = 0.0f;
+            m_glideHover = 0.0f;
+            m_bounceFresh = 2;
+        } else if (flags & 0x72u) {
             PlaySound(kKingSound_Bounce);
             bounced = true;
             m_bounceKind = 6;

@@ -8,9 +8,11 @@
 #include "heroes/DaveravEruzar.h"
 #include "heroes/DevoveEssence.h"
 #include "heroes/DoroDoduzu.h"
+#include "heroes/DoroDoduzuCapeProj.h"
 #include "heroes/FairyFollower.h"
 #include "heroes/GorvinRuzeze.h"
 #include "heroes/RidizoZedove.h"
+#include "objects/LanternFlame.h"
 
 void HeroClasses::Register() {
     EntityFactory::RegisterHero("GorvinRuzeze", &GorvinRuzeze::Create);
@@ -20,6 +22,7 @@ void HeroClasses::Register() {
     EnemyEssence::InstallMaker(&DevoveEssence::MakeDormant);
     EntityFactory::RegisterClass("FairyFollower", &FairyFollower::CreateLevelCompanion);
     PlayerCompanion::SetCreator(&FairyFollower::CreateHeroCompanion);
+    LanternFlame::InstallCastShotMaker(&DoroDoduzuCapeProj::MakeFromCast);
     HeroTypeHooks::Get().isKingAbilityOwned = &ZovaDefines::IsAbilityOwned;
     DialogueHooks::Get().getKingStageCounts = [](int32* completed, int32* counted) {
         *completed = ZovaDefines::CountCompletedMapGoals();

@@ -7,6 +7,7 @@
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/Explosion.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
@@ -46,6 +47,8 @@ constexpr int32 kLanternFlameBlastExplosion = 20;
 constexpr int32 kSpreadCapacity = 4;
 
 const char* const kReaperSizes[] = {"small", "idle", "large"};
+
+LanternFlame::CastShotMaker s_lanternCastShotMaker = nullptr;
 
 }  // namespace
 
@@ -270,6 +273,8 @@ void LanternFlame::UpdateState() {
     }
 }
 
+void LanternFlame::InstallCastShotMaker(CastShotMaker maker) { s_lanternCastShotMaker = maker; }
+
 void LanternFlame::SpawnCastProjectiles() {
     LanternFlameTables::Projectile rows[kSpreadCapacity];
     const bool tripled = g_sessionManager.IsFlagSet(kSessionFlag_Tripled);
@@ -283,11 +288,20 @@ void LanternFlame::SpawnCastProjectiles() {
         const LanternFlameTables::Projectile& p = rows[i];
         const int32 count = p.pair ? 2 : 1;
         for (int32 k = 0; k < count; ++k) {
-            // The king's cape projectile is not in the game yet: the cast says what it would throw.
-            tbLog("LanternFlame: cape projectile kind %d at (%.2f, %.2f) speed %.1f spin %.1f phase %.2f frame %d\n",
-                  p.kind, double(at.x + p.x * facing), double(at.y + p.y), double(p.speed * facing),
-                  double(p.spin * facing), double(k * kPi), int32((m_slot + k) & 3));
-            ++m_projectiles;
+            const CastShot shot = {p.kind,
+                                   tbVector3(at.x + p.x * facing, at.y + p.y, at.z),
+                                   p.speed * facing,
+                                   p.spin * facing,
+                                   f32(k) * kPi,
+                                   int32((m_slot + k) & 3),
+                                   m_combat->GetAttackPlayerIndex(),
+                                   GetAttackId()};
+            if (!s_lanternCastShotMaker) {
+                static bool s_told = false;
+                tbLogOnce(s_told, "LanternFlame: no cape projectile maker is installed; the cast throws nothing\n");
+                continue;
+            }
+            if (s_lanternCastShotMaker(GetEnv(), shot)) ++m_projectiles;
         }
     }
 }

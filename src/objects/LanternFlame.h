@@ -38,6 +38,23 @@ public:
     static constexpr int32 kPassThroughKey = 282;
     static constexpr int32 kSessionFlag_Tripled = 181;
 
+    /// One cape projectile of a cast: its level, where it starts, its launch speed along x,
+    /// its orbit (speed 0 keeps the shot's own), its start angle, animation frame, player and
+    /// attack id (the flame's, so one volley strikes a target once).
+    struct CastShot {
+        int32 level;
+        tbVector3 at;
+        f32 speed;
+        f32 spin;
+        f32 phase;
+        int32 frame;
+        int32 playerIndex;
+        int32 attackId;
+    };
+    /// Builds and adds the shot to the screen; the heroes install the king's cape projectile.
+    using CastShotMaker = tbActor* (*)(tbEnv* env, const CastShot& shot);
+    static void InstallCastShotMaker(CastShotMaker maker);
+
     enum State : int32 { kState_Orbit = 0, kState_Fired = 1, kState_Outro = 3, kState_Blink = 4, kState_Cast = 5 };
     enum Kind : int32 { kKind_Reaper = 0, kKind_King = 1 };
 
@@ -84,8 +101,7 @@ public:
     void SetAttackId(int32 id);
     /// The manager is gone (or has let the flame go).
     void DropManager() { m_manager = nullptr; }
-    /// Cape projectiles spawned by the cast so far (logged while the projectile class is
-    /// missing).
+    /// Cape projectiles thrown by the cast so far.
     int32 GetProjectilesSpawned() const { return m_projectiles; }
 
 private:

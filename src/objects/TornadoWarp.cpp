@@ -1,6 +1,10 @@
 #include "objects/TornadoWarp.h"
 
 #include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/CombatCore.h"
+#include "combat/DefenseShape.h"
+#include "math/tbShape.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnPoint.h"
 #include "scene/tbTransformFollowerComponent.h"
@@ -14,6 +18,8 @@ TornadoWarp::TornadoWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     const bool horn = spawnPoint && spawnPoint->HasProperty("HORN");
     if (spawnPoint) {
         m_id = spawnPoint->GetPropertyInt("ID", 0);
+        m_sound = spawnPoint->GetPropertyBool("SOUND") ? 1 : 0;
+        m_camera = spawnPoint->GetPropertyBool("CAMERA") ? 1 : 0;
         if (spawnPoint->GetPersistMode() == kPersist_Intro) {
             m_active = 0;
             m_introMode = 1;
@@ -28,7 +34,19 @@ TornadoWarp::TornadoWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, m_introMode ? kIntroDepth : kDepth));
     m_anim->SetVisible(m_active != 0);
     AddComponent(m_anim, true);
+    m_combat = new CombatCore(this);
+    m_combat->Init(env, nullptr, 1.0f, kDefenseMask, 0);
+    m_combat->SetOwnerEntity(this);
+    if (DefenseShape* defense = m_combat->GetDefenseShape())
+        defense->SetBox(new tbShape(position + tbVector3(0.0f, kStrikeHalfY, 0.0f), kStrikeHalfX, kStrikeHalfY, 10.0f), 0);
+    AddComponent(m_combat, true);
 }
+
+uint32 TornadoWarp::GetHitFlags(const AttackData& attack) {
+    return m_active && attack.GetType() == kSpinAttackType ? 1u : 0u;
+}
+
+void TornadoWarp::PrepareHit(AttackData& attack) { attack.SetDamage(0.0f); }
 
 TornadoWarp::~TornadoWarp() = default;
 
@@ -52,7 +70,12 @@ void TornadoWarp::PlayIntro() { PlayOnce("tornadoIntro"); }
 
 void TornadoWarp::PlayOutro() { PlayOnce("tornadoOutro"); }
 
-void TornadoWarp::PlayIn() {
+void TornadoWarp::SetVanish() {
+    m_vanish = 1;
+    StartOut();
+}
+
+void TornadoWarp::PlayIntake() {
     if (m_anim) m_anim->PlaySequence("tornadoIn", kInLoops, 1.0f, true);
 }
 
@@ -79,8 +102,9 @@ TornadoWarp* TornadoWarp::FindNearest(tbEnv* env, const tbVector3& point, uint32
     return best;
 }
 
-TornadoWarp* TornadoWarp::FindPartner() {
+TornadoWarp* TornadoWarp::GetPartner() {
     if (m_id < 0 || !GetEnv()) return this;
+    // The partner search looks at the first 128 whirlwinds only, as the levels are laid out.
     tbActor* found[kMaxPartnerSearch];
     const uint32 count = GetEnv()->FindActorsByType(kMaxPartnerSearch, found, kTypeKey);
     for (uint32 i = 0; i < count; ++i) {

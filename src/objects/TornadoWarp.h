@@ -1,17 +1,20 @@
 #pragma once
 
+#include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 
+class CombatCore;
 class tbAnimComponent;
 class tbSpawnPoint;
 
-/// The whirlwind that carries the king between two whirlwinds of one id (entity type 385). Built
-/// here: its art with the intro, intake, out and outro sequences, the pairing by id and the
-/// switch that the warp musicians turn it on with. The king's hit that enters it and the vanish
-/// blink belong to the king's whirlwind ride, which calls PlayIn and StartOut.
-class TornadoWarp : public tbActor {
+/// The whirlwind that carries the king between two whirlwinds of one link id (entity type 385):
+/// its art with the intro, intake, out and outro sequences, the pairing by id, the switch that
+/// the warp musicians turn it on with, and what the king's whirlwind ride reads of it: whether
+/// it plays the ride's sound ("SOUND") and whether it holds the camera ("CAMERA"). The ride draws
+/// the king in with PlayIntake and tells it with SetVanish that he has left it.
+class TornadoWarp : public tbActor, public CombatListener {
 public:
     static constexpr int32 kTypeKey = 385;
     static constexpr const char* kBundle = "objects/tornado.anb";
@@ -23,6 +26,10 @@ public:
     static constexpr f32 kDepth = 3.0f;
     /// The persistence mode that starts it switched off, waiting for its intro.
     static constexpr uint32 kPersist_Intro = 3;
+    /// The box a falling spin strikes it by: it answers the king's spin and takes no harm.
+    static constexpr f32 kStrikeHalfX = 1.2f, kStrikeHalfY = 1.6f;
+    static constexpr uint32 kDefenseMask = 16;
+    static constexpr int32 kSpinAttackType = 4;
 
     TornadoWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~TornadoWarp() override;
@@ -36,17 +43,29 @@ public:
     void Activate();
     void PlayIntro();
     void PlayOutro();
-    /// The intake while the king is drawn in.
-    void PlayIn();
+    /// The intake while the king is drawn in: "tornadoIn", 14 loops, restarted.
+    void PlayIntake();
+    /// The king has left it: it blows out ("tornadoOut") at the next update.
+    void SetVanish();
+    bool IsVanishing() const { return m_vanish != 0; }
+    bool HasSound() const { return m_sound != 0; }
+    bool HoldsCamera() const { return m_camera != 0; }
     /// "tornadoOut" starts at the next update.
     void StartOut() { m_outCountdown = 1; }
     bool IsPlayingIn() const;
     bool IsPlayingOut() const;
     /// Among the first `count` whirlwinds of the screen the one nearest to `point`; null when none.
     static TornadoWarp* FindNearest(tbEnv* env, const tbVector3& point, uint32 count);
-    /// The first other whirlwind of the same id; itself when none or when its id is negative.
-    TornadoWarp* FindPartner();
-    bool HasNoPartnerId() const { return m_id < 0; }
+    /// The first other whirlwind of the same link id among the first 128; itself when none or
+    /// when its id is negative.
+    TornadoWarp* GetPartner();
+    /// Its link id is negative: it pairs with no other.
+    bool IsUnpaired() const { return m_id < 0; }
+    CombatCore* GetCombat() const { return m_combat; }
+
+    // CombatListener: only the king's spin strikes it, harmlessly, and only while it is on.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void PrepareHit(AttackData& attack) override;
     int32 GetId() const { return m_id; }
     bool IsIntroMode() const { return m_introMode != 0; }
     tbAnimComponent* GetAnim() const { return m_anim; }
@@ -55,8 +74,12 @@ private:
     void PlayOnce(const char* name);
 
     tbAnimComponent* m_anim = nullptr;
+    CombatCore* m_combat = nullptr;
     int32 m_id = 0;
     int32 m_outCountdown = 0;
     uint8 m_active = 1;
     uint8 m_introMode = 0;
+    uint8 m_sound = 0;
+    uint8 m_camera = 0;
+    uint8 m_vanish = 0;
 };

@@ -5,6 +5,8 @@
 #include "core/tbAssert.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "heroes/DoroDoduzu.h"
+#include "world/tbEnv.h"
 #include "towns/AirshipBow.h"
 #include "towns/AirshipBrokenPF.h"
 #include "towns/AirshipCardBoss.h"
@@ -20,6 +22,7 @@
 #include "towns/AirshipTable.h"
 #include "towns/AirshipWheel.h"
 #include "towns/CampFire.h"
+#include "towns/VevavuzuSpit.h"
 #include "towns/VevavuzuZovaNPC.h"
 #include "towns/CardHouseCrowd.h"
 #include "towns/CardHouseFlag.h"
@@ -122,5 +125,9 @@ constexpr TownClassRow kTownClasses[] = {
 
 void TownClasses::Register() {
     for (const TownClassRow& row : kTownClasses) EntityFactory::RegisterClass(row.className, row.create);
+    // The king's drills throw the ichor drop as their dirt: a free drop that falls until culled.
+    DoroDoduzu::InstallDirtMaker([](tbEnv* env, const tbVector3& at, const tbVector3& velocity, f32 value) {
+        if (auto* drop = new (std::nothrow) VevavuzuSpit(env, at, velocity, value, 0)) env->AddActor(drop);
+    });
     AirshipHubScene::InstallHooks();
 }

@@ -52,12 +52,15 @@ std::vector<uint8> CapeCounter() {
     AddSeq(w, "projectileL1SmallCast", {lit, small}, 0.05f);
     AddSeq(w, "projectileL1", {lit}, 0.1f);
     AddSeq(w, "projectileOutro", {lit, small}, 0.05f);
+    AddSeq(w, "projectileFinal", {Centred(w, 12, 12, kFlameCore), lit}, 0.05f);
     // The cape counter's shield ring: a straight and an angled segment and the closing pop.
     const int32 segment = Centred(w, 4, 10, kFlameCore);
     const int32 angled = Centred(w, 8, 8, kFlameColor);
     AddSeq(w, "dizadiSegment", {segment}, 0.1f);
     AddSeq(w, "dizadiSegmentAngle", {angled}, 0.1f);
     AddSeq(w, "dizadiPop", {lit, small}, 0.05f);
+    // The cape projectiles strike with their flame.
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 5.0f, 5.0f));
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 4.0f, 4.0f));
     return w.Build();
 }

@@ -6,6 +6,7 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleCardHouse.h"
 #include "tbSamplePoints.h"
 #include "tbSampleTownsfolk.h"
 #include "tbSampleZovaHero.h"
@@ -27,6 +28,9 @@ constexpr uint16 kZovaGymTile = 0x8001;
 constexpr uint16 kZovaGymTypePlayer = 1, kZovaGymTypeAmphibian = 131, kZovaGymTypeRat = 33, kZovaGymTypeDigPile = 13;
 constexpr uint16 kZovaGymTypeRail = 272, kZovaGymTypeNpc = 90, kZovaGymTypeChest = 20, kZovaGymTypeSpinPad = 268;
 constexpr uint16 kZovaGymModePermanent = 3;
+/// Kept through the room (the whirlwinds read a permanent mode as their intro's).
+constexpr uint16 kZovaGymModeRoom = 4;
+constexpr uint16 kZovaGymTypeWhirlwind = 385, kZovaGymTypeBigPile = 445;
 constexpr uint32 kZovaGymBodies = 0x2, kZovaGymRoomShapes = 0x4;
 
 using tbSamplePoints::Px;
@@ -81,6 +85,7 @@ tbLevelWriter ZovaGymLevel() {
                          kDeathZoneCategory,
                          kZovaGymBodies,
                          {ZovaGymBox(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)}});
+    w.AddCollisionLayer({"water", kWaterCategory, kZovaGymBodies, {ZovaGymBox(kWaterLeft, kWaterRight, kWaterTop, kFloorTop)}});
     w.AddCollisionLayer({"rooms",
                          0,
                          kZovaGymRoomShapes,
@@ -111,6 +116,20 @@ tbLevelWriter ZovaGymLevel() {
         tbSamplePoints::At("soft_target", kZovaGymTypeDigPile, kSoftTargetX, kFloorTop, {});
     pile.mode = kZovaGymModePermanent;
     w.AddSpawnPoint(pile);
+    const struct {
+        const char* name;
+        float x;
+    } whirlwinds[] = {{"whirlwind", kWhirlwindX}, {"whirlwind_partner", kWhirlwindPartnerX}};
+    for (const auto& wind : whirlwinds) {
+        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(wind.name, kZovaGymTypeWhirlwind, wind.x, kFloorTop,
+                                                             {{"ID", kWhirlwindLink}, {"SOUND", "TRUE"}});
+        point.mode = kZovaGymModeRoom;
+        w.AddSpawnPoint(point);
+    }
+    tbLevelWriter::SpawnPoint bigPile =
+        tbSamplePoints::At("drill_target", kZovaGymTypeBigPile, kDrillTargetX, kFloorTop, {});
+    bigPile.mode = kZovaGymModePermanent;
+    w.AddSpawnPoint(bigPile);
     const tbVector3 railFrom(kRailLeft, kRailY, 0.0f), railTo(kRailRight, kRailY, 0.0f);
     w.AddSpline(tbSplineWriter::Build(kRailSpline, {tbSplineWriter::Line(railFrom, railTo)}));
     tbLevelWriter::SpawnPoint rail =
@@ -153,6 +172,7 @@ tbLevelWriter ZovaGymLevel() {
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && tbSampleZovaHero::Write(folder, error) &&
+           tbSampleCardHouse::WriteBundles(folder, error) &&
            ZovaGymLevel().WriteFile(folder + "/" + kLevelPath, error) &&
            ZovaGymLayers().WriteFile(folder + "/" + kLayerPath, error);
 }

@@ -11,7 +11,9 @@
 /// decree, a row of rats over the
 /// pit to chain spins across, a dig pile as a soft target a falling spin sinks into, a chest of
 /// money behind the start, and at the far end the upgrade merchant (the king's abilities, the cry
-/// first) whom the chest's gems pay. The king drops in from above ("fall_in").
+/// first) whom the chest's gems pay, a strip of water on the floor for the samurai slash to
+/// stand and dash on, two whirlwinds of one link id that a falling spin warps between, and a
+/// big dig pile the spin drills on as on a pedestal. The king drops in from above ("fall_in").
 namespace tbSampleZovaGym {
 
 constexpr const char* kLevelPath = "levels/gyms/zova_gym.lvb";
@@ -46,6 +48,13 @@ constexpr const char* kRailSpline = "zova_gym_rail";
 constexpr float kMerchantX = 17.2f, kMoneyChestX = -17.0f;
 constexpr const char* kMerchantShop = "zovaUpgrade";
 constexpr int kMoneyChestAmount = 6000;
+/// The water strip on the floor, the two linked whirlwinds (link id "1", the ride's sound on)
+/// and the big dig pile the spin drills on.
+constexpr float kWaterLeft = -11.2f, kWaterRight = -6.4f, kWaterTop = -7.2f;
+constexpr float kWhirlwindX = -16.0f, kWhirlwindPartnerX = 16.0f;
+constexpr const char* kWhirlwindLink = "1";
+constexpr float kDrillTargetX = 8.6f;
+constexpr unsigned kWaterCategory = 0x100;
 constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2, kDeathZoneCategory = 0x20, kSpikeCategory = 0x80;
 constexpr unsigned kTileColor = 0xff2050a0u;
 

@@ -2,6 +2,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSampleConfetti.h"
+#include "tbSampleLanterns.h"
 #include "tbSamplePlayer.h"
 #include "tbSampleZovaRelics.h"
 #include "tbToolFiles.h"
@@ -165,7 +166,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kRatSaverPath, RatSaverBundle(), error) &&
            tbToolFiles::Write(f + kSlideSparkPath, ShotBundle("idle", 0xfffcfcfcu), error) &&
            tbToolFiles::Write(f + kRollEffectPath, ShotBundle("rollEffect", 0xffd0c0a0u), error) &&
-           tbSampleZovaRelics::Write(folder, error) && tbSampleConfetti::Write(folder, error);
+           tbSampleZovaRelics::Write(folder, error) && tbSampleConfetti::Write(folder, error) &&
+           tbSampleLanterns::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleZovaHero

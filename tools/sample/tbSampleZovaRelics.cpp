@@ -150,6 +150,48 @@ void AddKingSequences(Writer& w, const KingFrames& f) {
     AddLoop(w, "bubbleIntro", {f.low, f.rest, f.lean}, 0.1f);
     AddLoop(w, "bubbleIdle", {f.rest}, 0.2f);
     AddLoop(w, "bubbleWobble", {f.rest, f.lean}, 0.1f);
+    AddBladeSequences(w, f);
+}
+
+void AddBladeSequences(Writer& w, const KingFrames& f) {
+    // The blade sub-weapons: the samurai charge outlasts its half second, so that the dash
+    // starts while the stance still shows.
+    const Node blade = Node::Rect("attack_collision", 14.0f, 14.0f, 14.0f, 8.0f);
+    const Node ring = Node::Rect("attack_collision", 0.0f, 12.0f, 14.0f, 14.0f);
+    const Node swipe = Node::Rect("attack_collision", 18.0f, 16.0f, 12.0f, 12.0f);
+    AddSteps(w, "samuraiSlashIntro", {{f.low, 0.3f, {}}, {f.lean, 0.3f, {}}});
+    AddLoop(w, "samuraiSlash", {f.lean, f.spin}, 0.05f, {blade});
+    AddLoop(w, "samuraiSlashHit", {f.spin, f.lean}, 0.05f, {blade});
+    AddLoop(w, "samuraiSlashEnd", {f.lean}, 0.1f, {blade});
+    AddLoop(w, "samuraiSlashHop", {f.rest, f.lean, f.rest, f.rest}, 0.1f);
+    AddLoop(w, "samuraiSlashOutro", {f.lean, f.rest, f.rest}, 0.1f);
+    AddLoop(w, "spinSlashIntro", {f.low, f.spin}, 0.1f, {ring});
+    AddLoop(w, "spinSlash", {f.spin, f.lean}, 0.05f, {ring});
+    AddLoop(w, "spinSlashFall", {f.spin, f.low}, 0.05f, {ring});
+    AddLoop(w, "spinSlashLand", {f.low, f.low, f.low, f.rest}, 0.1f);
+    AddLoop(w, "superSpinIntro", {f.low, f.spin}, 0.1f);
+    AddLoop(w, "superSpin", {f.spin, f.lean}, 0.05f, {ring});
+    AddLoop(w, "superSpinDizzy", {f.rest, f.lean, f.rest, f.lean}, 0.15f);
+    AddLoop(w, "capeCounterIntro", {f.low, f.rest}, 0.1f);
+    AddLoop(w, "capeCounter", {f.rest}, 0.2f);
+    AddLoop(w, "capeRoll", {f.spin, f.low, f.spin}, 0.1f);
+    AddLoop(w, "capeUnfurl", {f.lean, f.rest, f.rest}, 0.1f);
+    AddLoop(w, "fairyCatchIntro", {f.lean, f.lean, f.rest}, 0.1f, {swipe});
+    AddLoop(w, "fairyCatchIdle", {f.rest, f.rest}, 0.1f);
+    AddLoop(w, "fairyCatchRelease", {f.lean, f.rest, f.rest}, 0.1f);
+    AddLoop(w, "tornadoIdle", {f.spin, f.low}, 0.05f);
+    AddLoop(w, "tornadoIn", {f.spin, f.low, f.spin, f.low}, 0.1f);
+    AddLoop(w, "tornadoOut", {f.low, f.spin, f.rest}, 0.1f);
+}
+
+/// The spin slash's effect frames and its shock: the shock strikes with its frame.
+std::vector<uint8> SpinSlashEffectBundle() {
+    Writer w;
+    const int32 a = w.AddFrame(Writer::DiscPicture(20, 0xffe0f0ffu), -10.0f, -10.0f);
+    const int32 b = w.AddFrame(Writer::DiscPicture(16, 0xffa0d0ffu), -8.0f, -8.0f);
+    for (const char* s : {"spinSlashIntro", "spinSlash", "spinSlashFall", "spinSlashLand"}) AddLoop(w, s, {a, b}, 0.1f);
+    AddLoop(w, "projectile", {b, a}, 0.05f, {Node::Rect("attack_collision", 0.0f, 0.0f, 8.0f, 16.0f)});
+    return w.Build();
 }
 
 bool Write(const std::string& folder, std::string* error) {
@@ -171,6 +213,11 @@ bool Write(const std::string& folder, std::string* error) {
         {kIconsPath, IconBundle(), true},
         {kBirdPath, DiscBundle(0xff40a0f0u, 16, {"idle"}, true), true},
         {kSpinPadPath, DiscBundle(0xff8040c0u, 16, {"idle"}, true), false},
+        {kSpinSlashEffectPath, SpinSlashEffectBundle(), false},
+        {kTopsyEffectPath, DiscBundle(0xfff0f080u, 24, {"Default"}), false},
+        {kTopsyWhirlPath, DiscBundle(0xff80f0f0u, 28, {"topsyTurvyVFX"}), false},
+        {kCapeDizadiPath, DiscBundle(0xffffa040u, 12, {"form", "spak"}), false},
+        {kSplashPath, DiscBundle(0xff60a0ffu, 12, {"splash"}), true},
     };
     for (const auto& file : files) {
         const std::string path = f + file.path;

@@ -26,6 +26,11 @@ constexpr const char* kFrogPath = "playerZova/frogObject.anb";
 constexpr const char* kIconsPath = "HUD/zovaRelicIcons.anb";
 constexpr const char* kBirdPath = "enemies/angleBouncer.anb";
 constexpr const char* kSpinPadPath = "objects/spinPad.anb";
+constexpr const char* kSpinSlashEffectPath = "playerZova/spinSlashVFX.anb";
+constexpr const char* kTopsyEffectPath = "playerZova/topsyTurvyEffect.anb";
+constexpr const char* kTopsyWhirlPath = "playerZova/topsyTurvyVFX.anb";
+constexpr const char* kCapeDizadiPath = "effects/capeCounterDizadi.anb";
+constexpr const char* kSplashPath = "effects/splash.anb";
 
 /// The king's poses the relic sequences are made of.
 struct KingFrames {
@@ -34,6 +39,9 @@ struct KingFrames {
 
 /// Adds the king's relic sequences to his bundle.
 void AddKingSequences(tbAnbBundleWriter& w, const KingFrames& f);
+/// Adds the blade sub-weapons' sequences (samurai slash, spin slash, super spin, cape counter),
+/// the fairy catch and the whirlwind ride to his bundle.
+void AddBladeSequences(tbAnbBundleWriter& w, const KingFrames& f);
 /// Writes the sub-weapons' bundles under `folder` (the folders are made as needed).
 bool Write(const std::string& folder, std::string* error);
 

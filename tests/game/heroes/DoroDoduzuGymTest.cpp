@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -231,12 +233,17 @@ TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedFromTheCollectionPlaysOnTheDummyRow
     } uses[] = {
         {34, K::kState_Proclamation, 0}, {25, K::kState_JousterThrow, 358}, {26, K::kState_HeartHammer, 0},
         {27, K::kState_BombRatThrow, 330}, {28, K::kState_DuelChallenge, 0}, {29, K::kState_Bubble, 0},
-        {35, K::kState_FirstDecree, 337},
+        {35, K::kState_FirstDecree, 337}, {30, K::kState_CapeCounter, 0}, {31, K::kState_SamuraiSlash, 0},
+        {32, K::kState_SpinSlash, 0},    {33, K::kState_SuperSpin, 0},
     };
     const f32 floorY = king->GetPosition().y;
     for (const auto& use : uses) {
+        // A move may have cost him a life on the way; the screen's king is the one to use.
+        king = dynamic_cast<K*>(Screen()->GetPlayer(0)->GetActor());
+        ASSERT_NE(king, nullptr);
         king->GetBody()->SetPosition(tbVector3(Gym::kDummyX - 4.0f, floorY, 0.0f));
-        if (!king->IsFacingRight()) king->FlipFacing();
+        // The samurai dash runs left, under the ceiling and over the water, to the wall.
+        if (king->IsFacingRight() == (use.type == 31)) king->FlipFacing();
         for (int32 i = 0; i < 240 && king->GetPlayerState() != Player::kPlayerState_Idle; ++i) StepFrames(1);
         StepFrames(30);
         g_saveSlot.uSubWeaponCollected |= uint64(1) << use.type;
@@ -258,6 +265,41 @@ TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedFromTheCollectionPlaysOnTheDummyRow
         if (use.type == 29) Tap(king, Player::kScripted_JumpPressed);
         StepFrames(120);
     }
+}
+
+TEST_F(DoroDoduzuGymTest, AFallingSpinOnTheGymsWhirlwindCarriesHimToItsPartner) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(FindAll(Screen(), 385).size(), 2u) << "the two linked whirlwinds";
+    EXPECT_EQ(FindAll(Screen(), 445).size(), 1u) << "the drill target";
+    SpinDownAt(king, tbVector3(Gym::kWhirlwindX, Gym::kFloorTop + 6.0f, 0.0f));
+    ASSERT_TRUE(SeenState(king, K::kState_TornadoArrive, 120));
+    bool arrived = false;
+    for (int32 i = 0; i < 300 && !arrived; ++i) {
+        StepFrames(1);
+        arrived = king->IsWarped() && std::fabs(king->GetPosition().x - Gym::kWhirlwindPartnerX) < 0.5f;
+    }
+    EXPECT_TRUE(arrived) << king->GetPosition().x;
+    EXPECT_TRUE(SeenState(king, K::kState_SpinBounce, 300));
+}
+
+TEST_F(DoroDoduzuGymTest, TheSamuraiSlashStandsOnTheGymsWaterStrip) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    const f32 x = 0.5f * (Gym::kWaterLeft + Gym::kWaterRight);
+    king->GetBody()->SetPosition(tbVector3(x, Gym::kWaterTop + 1.5f, 0.0f));
+    king->SetPosition(tbVector3(x, Gym::kWaterTop + 1.5f, 0.0f), true);
+    king->RequestPlayerState(Player::kPlayerState_Fall);
+    StepFrames(1);
+    king->SetMagic(99);
+    king->GetState().SetState(K::kState_SamuraiSlash, true);
+    king->GetState().Update(0.0f);
+    bool stood = false;
+    for (int32 i = 0; i < 40 && !stood; ++i) {
+        StepFrames(1);
+        stood = king->IsWaterStanding();
+    }
+    EXPECT_TRUE(stood) << "the water ray caught him above the strip";
 }
 
 }  // namespace DoroDoduzuGymTests

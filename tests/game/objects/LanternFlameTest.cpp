@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"
@@ -180,13 +181,25 @@ TEST_F(LanternFlameTest, CastTargetsByChargeAndOrder) {
         if (f->GetSlot() == 0) frontX = f->GetVelocity().x;
     }
     EXPECT_FLOAT_EQ(frontX, 1.0f - 2.4f) << "the forward flame's target, mirrored";
-    tbLogCapture log;
+    static std::vector<LanternFlame::CastShot> s_shots;
+    s_shots.clear();
+    LanternFlame::InstallCastShotMaker([](tbEnv*, const LanternFlame::CastShot& shot) -> tbActor* {
+        s_shots.push_back(shot);
+        return nullptr;
+    });
     Run(0.5f);
+    LanternFlame::InstallCastShotMaker(nullptr);
     size_t pairs = 0;
-    for (size_t at = log.Text().find("cape projectile kind 6"); at != std::string::npos;
-         at = log.Text().find("cape projectile kind 6", at + 1)) {
+    for (const LanternFlame::CastShot& shot : s_shots) {
+        if (shot.level != 6) continue;
         ++pairs;
+        EXPECT_FLOAT_EQ(shot.speed, -32.0f) << "cast facing left";
+        EXPECT_FLOAT_EQ(shot.spin, 6.0f) << "the spin mirrored by the facing";
     }
+    ASSERT_EQ(s_shots.size(), 6u);
+    EXPECT_FLOAT_EQ(s_shots[0].phase, 0.0f);
+    EXPECT_NEAR(s_shots[1].phase, 3.14159265f, 1e-5f);
+    EXPECT_EQ(s_shots[0].attackId, s_shots[1].attackId);
     EXPECT_EQ(pairs, 6u) << "every size-3 flame throws its pair";
 }
 
