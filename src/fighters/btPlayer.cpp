@@ -825,82 +825,18 @@ void btPlayer::OnEnterState() {
     m_entryBytes[0] = m_entryBytes[1] = false;
     if (state != kStateStunned) m_stunVariant = false;
     m_flags.SetFlagWord(0);
-    if (EnterMovementState(state)) return;
-    switch (state) {
-        case kStateParry: {
-            m_parryResult = 0;
-            SetBodyGravity(kParryGravity);
-            ++m_parryCount;
-            TryTurnAround();
-            const bool again = m_anim && (m_anim->IsPlaying("parry") || m_anim->IsPlaying("parryAir"));
-            m_parryInAir = !IsOnGround();
-            if (m_parryInAir) {
-                if (m_anim)
-                    m_anim->PlaySequence(again ? "parryRecoverAir" : "parryAir", again ? 1 : -1, again ? 1.5f : 1.0f,
-                                         true);
-                m_flags.SetFlagWord(kParryAirPermissions);
-                if (m_body) m_body->SetVelocityY(kParryHop);
-            } else {
-                if (m_anim)
-                    m_anim->PlaySequence(again ? "parryRecover" : "parry", again ? 1 : -1, again ? 1.5f : 1.0f, true);
-                m_flags.SetFlagWord(kParryGroundPermissions);
-            }
-            return;
-        }
-        case kStateParryMiss:
-            m_parryRecoverShown = false;
-            m_speedX = 0.0f;
-            m_parryCooldown = kParryCooldown;
-            return;
-        default: Player::OnEnterState(); return;
-    }
+    if (EnterMovementState(state) || EnterCombatState(state)) return;
+    Player::OnEnterState();
 }
 
 void btPlayer::UpdateState() {
     const int32 state = m_state.GetState();
-    switch (UpdateMovementState(state) ? -1 : state) {
-        case -1: break;
-        case kStateParry: {
-            const bool air = !IsOnGround();
-            m_flags.SetFlagWord(air ? kParryAirPermissions : kParryGroundPermissions);
-            if (!air) ResetAirActions();
-            if (m_combat.IsInvulnerable()) break;
-            if (m_parryResult & 1) {
-                RequestState(kStateParryCounter);
-            } else if (m_state.GetTimeInState() > kParryMissTime) {
-                if (m_body) m_body->SetVelocityY(kParryMissDrop);
-                RequestState(kStateParryMiss);
-            }
-            break;
-        }
-        case kStateParryMiss: {
-            const bool air = !IsOnGround();
-            if (!air) ResetAirActions();
-            if (m_state.GetTimeInState() >= kParryRecoverShowTime && !m_parryRecoverShown) {
-                m_parryRecoverShown = true;
-                if (m_anim) m_anim->PlaySequence(air ? "parryRecoverAir" : "parryRecover", 1, 1.0f, true);
-            }
-            m_flags.SetFlagWord(air ? kParryAirPermissions : kParryGroundPermissions);
-            if (m_parryRecoverShown) {
-                for (int32* value : {&m_attackBuf, &m_jumpBuf, &m_itemBuf}) {
-                    if (*value > 0) *value = kBufferFrames;
-                }
-            }
-            if (m_state.PassedTime(kParryMissEndTime)) RequestState(air ? kStateAir : kStateIdle);
-            break;
-        }
-        default: Player::UpdateState(); break;
-    }
+    if (!UpdateMovementState(state) && !UpdateCombatState(state)) Player::UpdateState();
     if (m_celebrateRequested) RequestState(kStateCelebrate);
 }
 
 void btPlayer::OnExitState() {
-    if (ExitMovementState(m_state.GetPreviousState())) return;
-    switch (m_state.GetPreviousState()) {
-        case kStateParry:
-            if (m_state.GetState() != kStateParryMiss && m_state.GetState() != kStateParryCounter) ApplyGravity();
-            return;
-        case kStateParryMiss: ApplyGravity(); return;
-        default: Player::OnExitState(); return;
-    }
+    const int32 left = m_state.GetPreviousState();
+    if (ExitMovementState(left) || ExitCombatState(left)) return;
+    Player::OnExitState();
 }
