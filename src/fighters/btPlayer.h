@@ -989,6 +989,9 @@ protected:
     void UpdateStun();
     void UpdateZap();
     void EndKnockbackChain(int32 next);
+    /// One axis of the body's velocity, through the character's own velocity.
+    void SetBodyVX(f32 x);
+    void SetBodyVY(f32 y);
     /// The money the fighter collected lately, newest last.
     struct CollectedMoney {
         f32 timeLeft;

@@ -260,7 +260,7 @@ void btPlayer::OnInvulnerableEnd() { m_invulnerableFlag = false; }
 
 void btPlayer::StopKnockback() {
     m_knockbackMomentum = 0.0f;
-    if (m_velocityFade.GetFadeX() > 0.0f && m_body) m_body->SetVelocityX(0.0f);
+    if (m_velocityFade.GetFadeX() > 0.0f && m_body) SetBodyVX(0.0f);
     m_knockback.Start(0.0f, 0.0f, 0.0f);
     m_velocityFade.Reset();
 }
@@ -473,6 +473,7 @@ void btPlayer::Respawn() {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (camera && ((camera->GetPosition().x > point.x) != IsFacingRight())) FlipFacing();
     m_gemsDropped = false;
+    m_koCreditByte = true;
     RequestState(kStateRespawn, true);
     if (m_brain) m_brain->Reset();
 }
@@ -549,7 +550,7 @@ void btPlayer::ApplyKnockback(const AttackData& hit, bool fatal) {
         if (len > 0.0f) dir = dir * (1.0f / len);
         const f32 m = force * 0.9f;
         m_speedX = m * dir.x;
-        if (m_body) m_body->SetVelocityY(dir.y * m * (g_sessionManager.IsFlagSet(kSession_WildKnockback) ? 3.0f : 1.0f));
+        SetBodyVY(dir.y * m * (g_sessionManager.IsFlagSet(kSession_WildKnockback) ? 3.0f : 1.0f));
         m_hitStunTime = 0.4f;
         return;
     }
@@ -569,7 +570,7 @@ void btPlayer::ApplyKnockback(const AttackData& hit, bool fatal) {
     } else {
         m_hitStunTime = force >= 50.0f ? 1.0f : (force < 34.0f ? 0.7f : 0.8667f);
     }
-    tbVector3 v = m_body ? m_body->GetLinearVelocity() : tbVector3();
+    tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
     if (type == kType_Launch7) {
         v = tbVector3(24.0f * 0.4f * FighterSign(k.x), 25.0f, 0.0f);
         m_hitStunTime = 0.5333f;
@@ -741,7 +742,7 @@ void btPlayer::OnAttackLanded(CombatCore* target, uint32 flags) {
     if (m_fairyForm && owner) {
         if (m_bounceTimer <= 0.0f) {
             m_bounceTimer = 0.1f;
-            tbVector3 v = m_body ? m_body->GetLinearVelocity() : tbVector3();
+            tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
             bool plain = false;
             for (int32 type : kBounceTypes) plain = plain || type == ownerType;
             if (plain) {
@@ -849,7 +850,7 @@ void btPlayer::OnAttackClash(CombatCore* other, uint32 flags) {
         const f32 len = std::sqrt(v.x * v.x + v.y * v.y);
         if (len > 0.0f) v = v * (1.0f / len);
         m_speedX = v.x * 14.0f;
-        if (m_body) m_body->SetVelocityY(v.y * 14.0f);
+        SetBodyVY(v.y * 14.0f);
         m_hitStunTime = 0.4f;
         return;
     }

@@ -8,6 +8,7 @@
 #include "combat/AttackDef.h"
 #include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "fighters/BattleAIBrain.h"
@@ -115,11 +116,23 @@ void RemoveActor(tbActorRef& ref) {
 
 const AttackDef& btPlayer::GetCounterAttack() { return kCounterAttack; }
 
+void btPlayer::SetBodyVX(f32 x) {
+    tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
+    v.x = x;
+    tbPhysicsUtils::SetBodyVelocity(m_body, v);
+}
+
+void btPlayer::SetBodyVY(f32 y) {
+    tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
+    v.y = y;
+    tbPhysicsUtils::SetBodyVelocity(m_body, v);
+}
+
 void btPlayer::EndKnockbackChain(int32 next) {
     if (IsKnockbackState(next)) return;
     ApplyGravity();
     m_maxFallSpeed = m_savedMaxFallSpeed;
-    if (m_body) m_body->SetVelocityX(0.0f);
+    SetBodyVX(0.0f);
     m_comboHits = 0;
 }
 
@@ -127,6 +140,17 @@ void btPlayer::EndKnockbackChain(int32 next) {
 
 bool btPlayer::EnterCombatState(int32 state) {
     const int32 from = m_state.GetPreviousState();
+    if (IsDeathStateId(state)) {
+        // The knock-out flight, the wait and the respawn come with the knock-out states; until
+        // then a knocked-out fighter lies where the hit left it.
+        static bool s_told = false;
+        tbLogOnce(s_told, "btPlayer: the knock-out states are not built; a knocked-out fighter stays down\n");
+        m_flags.SetFlagWord(0);
+        SetCompanionShown(false);
+        if (m_anim) m_anim->PlaySequence("getHit", 1, 1.0f, true);
+        SetBodyGravity(kGravity);
+        return true;
+    }
     switch (state) {
         case kStateHurt:
         case kStateHurtHeavy: {
@@ -228,10 +252,10 @@ bool btPlayer::EnterCombatState(int32 state) {
                 if (IsFacingRight()) FlipFacing();
             }
             m_fallStore = 0.0f;
-            const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+            const f32 vy = tbPhysicsUtils::GetBodyVelocity(m_body).y;
             if (IsBeyondViewTopOrBottom(-1) && vy <= 0.0f && m_body) {
                 m_fallStore = vy;
-                m_body->SetVelocityY(0.0f);
+                SetBodyVY(0.0f);
             }
             return true;
         }
@@ -249,7 +273,7 @@ bool btPlayer::EnterCombatState(int32 state) {
                     m_anim->PlaySequence(again ? "parryRecoverAir" : "parryAir", again ? 1 : -1, again ? 1.5f : 1.0f,
                                          true);
                 m_flags.SetFlagWord(kParryAirPermissions);
-                if (m_body) m_body->SetVelocityY(kParryHop);
+                SetBodyVY(kParryHop);
             } else {
                 if (m_anim)
                     m_anim->PlaySequence(again ? "parryRecover" : "parry", again ? 1 : -1, again ? 1.5f : 1.0f, true);
@@ -316,8 +340,8 @@ void btPlayer::UpdateHurt(bool light) {
         }
     }
     if (m_body && t > kHurtWallTime) {
-        const f32 vx = m_body->GetLinearVelocity().x;
-        if (vx != 0.0f && m_body->IsTouchingWall(vx < 0.0f)) m_body->SetVelocityX(0.0f);
+        const f32 vx = tbPhysicsUtils::GetBodyVelocity(m_body).x;
+        if (vx != 0.0f && m_body->IsTouchingWall(vx < 0.0f)) SetBodyVX(0.0f);
     }
     const bool ceiling = m_body && m_body->IsTouchingCeiling();
     if (t > kHurtFrame) {
@@ -340,7 +364,7 @@ void btPlayer::UpdateHurt(bool light) {
     }
     if (t > m_hitStunTime || slideDone) {
         if (!ground) {
-            m_hurtCarrySpeedX = m_body ? m_body->GetLinearVelocity().x : 0.0f;
+            m_hurtCarrySpeedX = tbPhysicsUtils::GetBodyVelocity(m_body).x;
             RequestState(kStateAir);
         } else {
             ResetAirActions();
@@ -434,6 +458,10 @@ void btPlayer::UpdateZap() {
 bool btPlayer::UpdateCombatState(int32 state) {
     const f32 t = m_state.GetTimeInState();
     const f32 dt = m_state.GetDeltaTime();
+    if (IsDeathStateId(state)) {
+        if (IsOnGround()) ApplyFriction(m_move.runDecel * dt);
+        return true;
+    }
     switch (state) {
         case kStateHurt:
         case kStateHurtHeavy: UpdateHurt(state == kStateHurt); return true;
@@ -447,13 +475,13 @@ bool btPlayer::UpdateCombatState(int32 state) {
             } else {
                 m_flags.SetFlags(kBurstAirPermission);
             }
-            const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+            const f32 vy = tbPhysicsUtils::GetBodyVelocity(m_body).y;
             if (IsBeyondViewTopOrBottom(-1) && vy < 0.0f && m_body) {
                 if (m_fallStore == 0.0f) m_fallStore = vy;
-                m_body->SetVelocityY(0.0f);
+                SetBodyVY(0.0f);
             }
             if (t > kBurstHold) {
-                if (m_fallStore != 0.0f && !m_state.IsStatePending() && m_body) m_body->SetVelocityY(m_fallStore);
+                if (m_fallStore != 0.0f && !m_state.IsStatePending() && m_body) SetBodyVY(m_fallStore);
                 int32 next = m_stateAfterRecover;
                 if (next == -1 || next == 45 || next == kStateRespawn || next == kStateDeathCount || next == kStateKODown ||
                     next == kStateRespawnWait || next == kStateRecoverBurst)
@@ -479,9 +507,9 @@ bool btPlayer::UpdateCombatState(int32 state) {
                 m_flags.SetFlagWord(kParryAirPermissions);
                 if (m_body) {
                     if (!(m_parryResult & 1)) {
-                        if (m_body->GetLinearVelocity().y < kParryHangFall) m_body->SetVelocityY(kParryHangFall);
+                        if (tbPhysicsUtils::GetBodyVelocity(m_body).y < kParryHangFall) SetBodyVY(kParryHangFall);
                     } else {
-                        m_body->SetVelocityY(0.0f);
+                        SetBodyVY(0.0f);
                         SetBodyGravity(0.0f);
                     }
                 }
@@ -512,7 +540,7 @@ bool btPlayer::UpdateCombatState(int32 state) {
             if (m_parryResult & 1) {
                 RequestState(kStateParryCounter);
             } else if (t > kParryMissTime) {
-                if (m_body) m_body->SetVelocityY(kParryMissDrop);
+                SetBodyVY(kParryMissDrop);
                 RequestState(kStateParryMiss);
             }
             return true;
@@ -559,6 +587,11 @@ bool btPlayer::UpdateCombatState(int32 state) {
 
 bool btPlayer::ExitCombatState(int32 left) {
     const int32 next = m_state.GetState();
+    if (IsDeathStateId(left)) {
+        SetCompanionShown(true);
+        ApplyGravity();
+        return true;
+    }
     switch (left) {
         case kStateHurt:
         case kStateHurtHeavy:
