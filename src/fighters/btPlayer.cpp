@@ -675,8 +675,11 @@ void btPlayer::ProcessInput(f32 dt) {
         RequestAction(kAction_Jump);
         jumped = true;
     } else {
+        // Only a state that an action of this step asked for turns into a burst: a hurt the
+        // last hit left pending is no action.
+        bool requested = false;
         if ((f & kAllow_Special) && IsFighterItemPressedBuffered() && m_actionGate) {
-            RequestAction(kAction_Special);
+            requested = RequestAction(kAction_Special);
             if (m_state.IsStatePending()) {
                 ++m_inputStats.itemUses;
                 ++m_inputStats.actions;
@@ -684,7 +687,7 @@ void btPlayer::ProcessInput(f32 dt) {
             }
         } else if ((f & kAllow_Attack) && IsFighterAttackPressedBuffered() && m_actionGate &&
                    !(m_releasedCharge > 0.0f && m_charge > 0.0f)) {
-            RequestAction(kAction_Attack);
+            requested = RequestAction(kAction_Attack);
             if (m_state.IsStatePending()) {
                 ++m_inputStats.attacks;
                 ++m_inputStats.actions;
@@ -692,24 +695,24 @@ void btPlayer::ProcessInput(f32 dt) {
                 m_charge = 0.0f;
             }
         } else if ((f & kAllow_Down) && IsFighterInputHeld1() && m_actionGate && m_itemGate) {
-            RequestAction(kAction_Down);
+            requested = RequestAction(kAction_Down);
             if (m_state.IsStatePending()) {
                 ++m_inputStats.downActions;
                 ++m_inputStats.actions;
             }
         }
-        DivertToRecoveryBurst();
+        if (requested) DivertToRecoveryBurst();
         if (!m_state.IsStatePending() && !attackHeld && (f & kAllow_Attack) && m_actionGate &&
             m_releasedCharge > 0.0f && IsInputEnabled() && m_thirdGate) {
             const int32 kind = m_releasedCharge >= m_chargeTime ? kAction_FullChargeRelease : kAction_ChargeRelease;
-            RequestAction(kind);
+            const bool released = RequestAction(kind);
             if (m_state.IsStatePending() && m_state.GetPendingState() != kStateRecoverBurst) {
                 ++m_inputStats.chargeReleases;
                 ++m_inputStats.actions;
                 m_releaseBuffer = 0;
                 m_releasedCharge = 0.0f;
             }
-            DivertToRecoveryBurst();
+            if (released) DivertToRecoveryBurst();
         }
     }
     (void)jumped;
