@@ -199,6 +199,7 @@ void btPlayer::BuildBodyParts(const tbVector3& position) {
     const int32 team = BattleSettings::GetTeamOrSlot(m_playerIndex);
     SetTeam(team < 0 ? 0 : team);
     ResetAttackMask();
+    ResetTeamMask();
     m_bodyHitBox = tbShape(GetPosition(), 0.8f, 0.8f, 1.0f);
     m_bodyAttackShape = m_combat.AddAttackShape(0);
     if (m_bodyAttackShape) m_bodyAttackShape->SetEnabled(false);

@@ -175,7 +175,10 @@ bool btPlayer::EnterCombatState(int32 state) {
             m_displacer.SetEnabled(false);
             m_fallingByte = false;
             SetBodyGravity(kGravity);
-            m_combat.SetAttackEnabled(false);
+            // The swing under way stops: its box goes until the next attack frame gives one.
+            for (int32 i = 0; i < m_combat.GetAttackShapeCount(); ++i) {
+                if (AttackShape* shape = m_combat.GetAttackShape()) shape->DeleteBox(i);
+            }
             if (m_hitFlashPalette > 0) {
                 SetSpritePalette(m_hitFlashPalette);
                 m_paletteBlend = 0.0f;
@@ -647,7 +650,6 @@ bool btPlayer::ExitCombatState(int32 left) {
         case kStateParryMiss: ApplyGravity(); return true;
         case kStateParryCounter:
             ApplyGravity();
-            m_combat.SetAttackEnabled(false);
             SetSpriteDepth(1.0f);
             NudgeDepth(0.2f);
             return true;
