@@ -376,6 +376,11 @@ public:
     void Respawn();
     f32 GetRespawnTimeLeft() const;
     bool IsUnhurt() const;
+    /// How long down must be held in the idle state before it counts.
+    f32 GetHoldThreshold() const;
+    bool StartHeroIdlePose(f32 time, bool up) override { return (void)up, time > GetHoldThreshold(); }
+    /// The gems a knock-out drops.
+    int32 GetDeathDropCount() const override { return GetGemDropCount(); }
     bool IsGiantMode() const;
     void SetGiant(bool on) { m_giant = on; }
     void SetForceHit(bool on) { m_forceHit = on; }

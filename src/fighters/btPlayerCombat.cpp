@@ -265,6 +265,12 @@ void btPlayer::StopKnockback() {
     m_velocityFade.Reset();
 }
 
+f32 btPlayer::GetHoldThreshold() const {
+    const BattleManager* battle = GetBattle();
+    if (battle && battle->GetBattleState() == kBattleState_FinalBlow) return 0.1333333f;
+    return m_computer ? 0.4f : 0.5333334f;
+}
+
 bool btPlayer::IsUnhurt() const {
     const int32 state = m_state.GetState();
     return state != kStateHurt && state != kStateHurtHeavy && state != kStateKOGround;

@@ -339,6 +339,28 @@ TEST_F(btPlayerCombatTest, ModifyCombatCoreMakesACoreStrikeForTheFighter) {
     EffectHooks::Get() = saved;
 }
 
+TEST_F(btPlayerCombatTest, LandedHitRecoilsAndTheDefaultFighterSoftensIt) {
+    auto* plain = new btDefaultFighter(&m_screen.Env(), nullptr, tbVector3(14, 3, 0), 1.0f, TestHero::kBundlePath, 0, 0,
+                                       CombatFighter::Attributes(), 2);
+    m_screen.Env().AddActor(plain);
+    m_screen.Frame();
+    ASSERT_TRUE(plain->IsFacingRight());
+    const struct {
+        uint32 permissions;
+        uint32 flags;
+        f32 speed;
+    } rows[] = {{0x800000, 0x8, -30.0f},          {0x804000, 0x8, -18.0f},
+                {0x800000, 0x4, -15.0f * 0.7f},   {0x804000, 0x4, -15.0f * 0.7f * 0.6f},
+                {0x0, 0x8, 0.0f}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << r.permissions << " " << r.flags);
+        plain->GetKnockback().Start(0.0f, 0.0f, 0.0f);
+        plain->GetFlags().SetFlagWord(r.permissions);
+        plain->OnAttackLanded(&Victim().GetCombat(), r.flags);
+        EXPECT_NEAR(plain->GetKnockback().GetSpeed(), r.speed, 1e-4f);
+    }
+}
+
 }  // namespace
 
 }  // namespace btPlayerCombatTests

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectSoundLog.h"
+#include "anim/tbAnimComponent.h"
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "combat/AttackData.h"
@@ -15,6 +16,7 @@
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "render/tbRenderObject.h"
 #include "versus/BattleSettings.h"
 
 namespace btPlayerHurtStatesTests {
@@ -239,6 +241,46 @@ TEST_F(btPlayerHurtStatesTest, MissedParryBlocksTheNextForItsCooldown) {
         ++frames;
     }
     EXPECT_NEAR(f32(frames) * kStep, btPlayer::kParryCooldown - kStep, 1.5f * kStep);
+}
+
+/// A fighter whose attack is a move of its own, so that an attack can follow a burst.
+class MovingFighter final : public btPlayer {
+public:
+    static constexpr int32 kMoveState = kStateFirstOwn;
+    explicit MovingFighter(tbEnv* env)
+        : btPlayer(env, nullptr, tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, 0, 0, FighterAttributes(), 2) {}
+    bool RequestAction(int32 kind) override {
+        if (kind != kAction_Attack) return btPlayer::RequestAction(kind);
+        RequestState(kMoveState, true);
+        return true;
+    }
+    uint32 FlashColour() const { return GetAnim() ? GetAnim()->GetRenderObject().m_addColour : 0u; }
+};
+
+TEST_F(btPlayerHurtStatesTest, AttackWhileBlinkingBurstsFirst) {
+    m_fighter->SetVisible(false);
+    auto* fighter = new MovingFighter(&m_screen.Env());
+    m_screen.Env().AddActor(fighter);
+    for (int32 i = 0; i < 60 && !fighter->IsOnGround(); ++i) m_screen.Frame();
+    fighter->GetState().SetState(btPlayer::kStateIdle, true);
+    m_screen.Frame();
+    ASSERT_NE(fighter->GetCombat().ReceiveHit(StateHit(1, 0, 0.0f), 0), 0u);
+    m_screen.Frame();
+    ASSERT_EQ(fighter->GetState().GetState(), btPlayer::kStateHurt);
+    for (int32 i = 0; i < 120 && fighter->GetState().GetState() == btPlayer::kStateHurt; ++i) m_screen.Frame();
+    ASSERT_EQ(fighter->GetState().GetState(), btPlayer::kStateIdle);
+    ASSERT_GT(fighter->GetRecoveryWindow(), 0.0f) << "still blinking";
+    fighter->SetScriptedInput(Player::kScripted_AttackPressed, true);
+    m_screen.Frame();
+    fighter->SetScriptedInput(Player::kScripted_AttackPressed, false);
+    m_screen.Frame();
+    EXPECT_EQ(fighter->GetState().GetState(), btPlayer::kStateRecoverBurst);
+    EXPECT_EQ(fighter->GetStateAfterRecover(), MovingFighter::kMoveState);
+    EXPECT_EQ(fighter->GetInputStats().recoveryBursts, 1);
+    EXPECT_EQ(fighter->FlashColour(), btPlayer::kFlashWhite) << "the burst flashes white";
+    for (int32 i = 0; i < 30 && fighter->GetState().GetState() == btPlayer::kStateRecoverBurst; ++i) m_screen.Frame();
+    EXPECT_EQ(fighter->GetState().GetState(), MovingFighter::kMoveState) << "then the attack";
+    EXPECT_EQ(fighter->FlashColour(), 0u);
 }
 
 }  // namespace
