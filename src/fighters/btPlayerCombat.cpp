@@ -66,17 +66,17 @@ constexpr int32 kCrushUnlock = 48;
 constexpr uint32 kCrushContact = 0x420;
 
 // Attack types, sub-kinds and hit-flag bits of the versus rules.
-constexpr int32 kType_Scripted = 4;
-constexpr int32 kType_LowSweep = 9;
-constexpr int32 kType_Throw = 28;
-constexpr int32 kType_Fairy = 47;
-constexpr int32 kType_Grab = 51;
-constexpr int32 kType_Heavy = 44;
-constexpr int32 kType_Slam = 45;
-constexpr int32 kType_Launch7 = 7;
-constexpr int32 kType_Launch55 = 55;
-constexpr int32 kType_Uppercut19 = 19;
-constexpr int32 kType_Uppercut20 = 20;
+constexpr int32 kHitType_Scripted = 4;
+constexpr int32 kHitType_LowSweep = 9;
+constexpr int32 kHitType_Throw = 28;
+constexpr int32 kHitType_Fairy = 47;
+constexpr int32 kHitType_Grab = 51;
+constexpr int32 kHitType_Heavy = 44;
+constexpr int32 kHitType_Slam = 45;
+constexpr int32 kHitType_Launch7 = 7;
+constexpr int32 kHitType_Launch55 = 55;
+constexpr int32 kHitType_Uppercut19 = 19;
+constexpr int32 kHitType_Uppercut20 = 20;
 constexpr int32 kSubKind_Boosted = 11;
 constexpr int32 kSubKind_GroundOnly = 12;
 constexpr uint32 kHighStun = 0x2;
@@ -124,7 +124,7 @@ struct StunByType {
     int32 type;
     f32 seconds;
 };
-constexpr StunByType kStunByType[] = {{2, 0.5333f}, {kType_Heavy, 0.6667f}, {60, 0.7f}};
+constexpr StunByType kStunByType[] = {{2, 0.5333f}, {kHitType_Heavy, 0.6667f}, {60, 0.7f}};
 
 constexpr f32 kCreditTime = 6.0f;
 constexpr f32 kVelocityClamp = 52.0f;
@@ -167,7 +167,7 @@ bool btPlayer::IsSameTeamHit(const AttackData& hit) const {
 bool btPlayer::IsNullifiedBySession(const AttackData& hit) const {
     if (!g_sessionManager.IsFlagSet(kSession_GuardedHitsOnly) || !hit.IsFromPlayer()) return false;
     const int32 type = hit.GetType();
-    if (type == 53 || type == kType_Grab || type == kType_Launch7 || type == kType_Launch55)
+    if (type == 53 || type == kHitType_Grab || type == kHitType_Launch7 || type == kHitType_Launch55)
         return hit.HasFlags(0, kHighGuarded);
     return !hit.HasFlags(0, kHighCounted) || hit.HasFlags(0, kHighGuarded);
 }
@@ -175,7 +175,7 @@ bool btPlayer::IsNullifiedBySession(const AttackData& hit) const {
 // --- The filter, the damage rule and the direction test -----------------------------------------
 
 uint32 btPlayer::ComputeHitFlags(const AttackData& hit) {
-    if (hit.GetType() == kType_Scripted) return kGrabHitFlags;
+    if (hit.GetType() == kHitType_Scripted) return kGrabHitFlags;
     const bool special = hit.HasFlags(kLowDownOnly) || hit.HasFlags(0, kHighStun) || hit.GetSubKind() == kSubKind_GroundOnly;
     if (special && !IsInDeathState()) {
         return (IsOnGround() || hit.HasFlags(0, kHighStun) || hit.GetSubKind() == kSubKind_GroundOnly) ? 1u : 0u;
@@ -195,24 +195,24 @@ uint32 btPlayer::GetHitFlags(const AttackData& hit) {
     if (m_forceHit && state != kStateKOLaunch && state != kStateKOGround && state != kStateKOPinched) return 1;
     if (!IsInputEnabled()) return 0;
     if (m_stunAirTime > 0.0f && m_combat.GetHitStopKind() == CombatCore::kHitStop_KeepAnimation) return 0;
-    if (type == kType_Throw) {
+    if (type == kHitType_Throw) {
         const AttackShape* shape = hit.GetSourceShape();
         const CombatCore* owner = shape ? shape->GetOwner() : nullptr;
         if (owner && (owner->GetDefenseMask() & kDefence_Throwable) && IsSameTeamHit(hit)) return 0;
         if (!IsInDeathState()) return 1;
     }
-    if (type == kType_Fairy && !m_fairyForm) return 0;
+    if (type == kHitType_Fairy && !m_fairyForm) return 0;
     if (m_fairyForm && state == kStateFairyDash && m_combat.GetAttackMask() != 0 &&
         FighterHasEntityType(hit.GetSourceShape() && hit.GetSourceShape()->GetOwner()
                                  ? hit.GetSourceShape()->GetOwner()->GetOwnerEntity()
                                  : nullptr,
                              kEntity_FairyBall))
         return 0;
-    if (type == kType_LowSweep && std::fabs(GetPosition().y - hit.GetOrigin().y) < 0.75f &&
+    if (type == kHitType_LowSweep && std::fabs(GetPosition().y - hit.GetOrigin().y) < 0.75f &&
         !(m_crushDetector && m_crushDetector->IsSqueezedSideways()))
         return 0;
     if (state == kStateParry && !hit.HasFlags(kLowParryable)) return kParryHitFlags;
-    if (type == kType_Grab && state != kStateRespawn && !IsInDeathState() && !(m_staggerTime > 0.0f))
+    if (type == kHitType_Grab && state != kStateRespawn && !IsInDeathState() && !(m_staggerTime > 0.0f))
         return kGrabHitFlags;
     if (state == kStateStunned && (m_stunImmune[0] || m_stunImmune[1])) return 0;
     if (hit.HasFlags(0, kHighStun) && IsActive() && !IsInDeathState()) return 1;
@@ -231,7 +231,7 @@ void btPlayer::PrepareHit(AttackData& hit) {
             hit.SetSubKind(kSubKind_Boosted);
         }
     }
-    if (type == 54 || type == kType_Launch55 || type == 52) d = 4.0f;
+    if (type == 54 || type == kHitType_Launch55 || type == 52) d = 4.0f;
     if (d > 0.0f && g_sessionManager.IsFlagSet(kSession_HeavyDamage)) d = 8.0f;
     if (owner && owner->IsGiantMode()) d *= 2.0f;
     if (IsGiantMode()) d *= 0.5f;
@@ -244,8 +244,8 @@ void btPlayer::PrepareHit(AttackData& hit) {
 }
 
 bool btPlayer::CanBeHit(const AttackData& hit) {
-    if (m_fairyForm) return hit.GetType() == kType_Fairy && m_state.GetState() == kStateFairyDash;
-    if (hit.GetType() == kType_Fairy) return false;
+    if (m_fairyForm) return hit.GetType() == kHitType_Fairy && m_state.GetState() == kStateFairyDash;
+    if (hit.GetType() == kHitType_Fairy) return false;
     const AttackData& own = m_combat.GetAttackData();
     if (FighterSign(hit.GetKnockbackDir().x) != FighterSign(own.GetKnockbackDir().x)) return true;
     return hit.HasFlags(kLowAwayFromOrigin) || own.HasFlags(kLowAwayFromOrigin);
@@ -531,7 +531,7 @@ void btPlayer::SetFlashColour(uint32 colour) {
 
 void btPlayer::StartHitFreeze(const AttackData& hit, int32 mode) {
     const f32 freeze = hit.GetInvulnerableTime();
-    if (freeze > 0.0f && (hit.IsFromPlayer() || hit.GetType() == kType_Launch7 || hit.GetType() == kType_Launch55)) {
+    if (freeze > 0.0f && (hit.IsFromPlayer() || hit.GetType() == kHitType_Launch7 || hit.GetType() == kHitType_Launch55)) {
         StartHitStop(freeze);
         if (m_anim) m_combat.StartHitStop(m_anim, freeze, mode);
     } else if (freeze <= 0.0f && m_hitStopTime > 0.0f) {
@@ -564,7 +564,7 @@ void btPlayer::ApplyKnockback(const AttackData& hit, bool fatal) {
     const f32 originX = hit.GetOrigin().x;
     if (hit.HasFlags(kLowAwayFromOrigin)) k.x = originX > GetPosition().x ? -std::fabs(k.x) : std::fabs(k.x);
     const int32 type = hit.GetType();
-    const f32 L = (type == kType_Heavy || hit.HasFlags(kLowRecoilFar)) ? 1.0f : m_knockbackScale;
+    const f32 L = (type == kHitType_Heavy || hit.HasFlags(kLowRecoilFar)) ? 1.0f : m_knockbackScale;
     f32 t = L * force;
     if (k.y <= -0.5f) {
         if (IsOnGround() && k.x == 0.0f) {
@@ -577,14 +577,14 @@ void btPlayer::ApplyKnockback(const AttackData& hit, bool fatal) {
         m_hitStunTime = force >= 50.0f ? 1.0f : (force < 34.0f ? 0.7f : 0.8667f);
     }
     tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
-    if (type == kType_Launch7) {
+    if (type == kHitType_Launch7) {
         v = tbVector3(24.0f * 0.4f * FighterSign(k.x), 25.0f, 0.0f);
         m_hitStunTime = 0.5333f;
-    } else if (type == kType_Launch55) {
+    } else if (type == kHitType_Launch55) {
         v = tbVector3(34.0f * 0.4f * FighterSign(k.x), 32.0f, 0.0f);
         m_hitStunTime = 0.7f;
     } else if (hit.IsFromPlayer()) {
-        if (type == kType_Uppercut20 || type == kType_Uppercut19) {
+        if (type == kHitType_Uppercut20 || type == kHitType_Uppercut19) {
             v = tbVector3(2.4f * FighterSign(k.x), 33.0f, 0.0f);
             m_hitStunTime = 0.7f;
         } else {
@@ -601,7 +601,7 @@ void btPlayer::ApplyKnockback(const AttackData& hit, bool fatal) {
                 if (std::fabs(v.x) < 25.0f) v.x = 25.0f * FighterSign(v.x);
                 v.y *= 1.25f;
                 m_wildKnockTime = 0.3f;
-            } else if ((attacker->m_damageBoostTime > 0.0f || attacker->m_strongKnockback) && type != kType_Heavy) {
+            } else if ((attacker->m_damageBoostTime > 0.0f || attacker->m_strongKnockback) && type != kHitType_Heavy) {
                 m_hitStunTime += 1.0f / 3.0f;
                 v.x *= 1.75f;
                 v.y *= 1.25f;
@@ -634,7 +634,7 @@ void btPlayer::OnDamaged(const AttackData& hit) {
         ShowHealth(kHealthShowTime);
         if (m_combat.GetHealth() == 2.0f) m_lowHealthFlashTime = 0.6f;
         m_controllerBlueTime = 0.6f;
-    } else if (type != kType_Heavy && !hit.HasFlags(0, kHighStun) && !hit.HasFlags(0, kHighGuarded)) {
+    } else if (type != kHitType_Heavy && !hit.HasFlags(0, kHighStun) && !hit.HasFlags(0, kHighGuarded)) {
         m_plainHurt = true;
     }
     NudgeDepth(0.2f);
@@ -649,7 +649,7 @@ void btPlayer::OnDamaged(const AttackData& hit) {
 
     int32 next = kStateHurt;
     m_debrisFlag = false;
-    if (type == kType_Heavy || type == kType_Slam) next = kStateHurtHeavy;
+    if (type == kHitType_Heavy || type == kHitType_Slam) next = kStateHurtHeavy;
     if (IsNullifiedBySession(hit)) {
         next = kStateHurtHeavy;
         m_debrisFlag = m_stunGuard > 0;
@@ -766,7 +766,7 @@ void btPlayer::OnAttackLanded(CombatCore* target, uint32 flags) {
         }
         return;
     }
-    if (m_combat.GetAttackData().GetType() == kType_Heavy) ++m_heavyLanded;
+    if (m_combat.GetAttackData().GetType() == kHitType_Heavy) ++m_heavyLanded;
     if (flags & kLowHeavyLanding) {
         if (m_anim) m_combat.StartHitStop(m_anim, 1.0f / 3.0f, kHitStopMode_Parry);
         StartHitStop(1.0f / 3.0f);
