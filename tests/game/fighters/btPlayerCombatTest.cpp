@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
+#include "tbRootChildren.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
 #include "combat/CombatFlags.h"
 #include "effects/EffectHooks.h"
+#include "effects/Explosion.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btPlayer.h"
@@ -336,6 +339,14 @@ TEST_F(btPlayerCombatTest, ModifyCombatCoreMakesACoreStrikeForTheFighter) {
     EXPECT_FALSE(EffectHooks::Get().modifyCombatCore(&m_screen.Env(), 5, &core));
     EXPECT_FALSE(EffectHooks::Get().modifyCombatCore(&m_screen.Env(), 99, &core));
     EXPECT_EQ(core.GetAttackPlayerIndex(), 1);
+    // An explosion made for fighter 1 strikes as fighter 1, with its team's bits.
+    Explosion::SpawnRing(&m_screen.Env(), tbVector3(10, 5, 0), 5, tbVector3(10, 5, 0), 1, 0);
+    const std::vector<Explosion*> blasts = tbRootChildren::LiveOfType<Explosion>(m_screen.Env(), Explosion::kTypeKey);
+    ASSERT_FALSE(blasts.empty());
+    for (Explosion* blast : blasts) {
+        EXPECT_EQ(blast->GetCombat().GetAttackPlayerIndex(), 1);
+        EXPECT_EQ(blast->GetCombat().GetAttackMask() & Victim().GetAttackMask(), Victim().GetAttackMask());
+    }
     EffectHooks::Get() = saved;
 }
 
