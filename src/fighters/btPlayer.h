@@ -430,6 +430,7 @@ public:
     f32 GetRecoveryWindow() const { return m_recoveryWindow; }
     int32 GetHitFlashPalette() const { return m_hitFlashPalette; }
     bool IsLaunched() const { return m_launchFlag; }
+    bool IsBlinking() const { return m_blinkOn; }
     void SetStunGuard(int32 count) { m_stunGuard = count; }
 
     // --- Hurt, stun and zap, parry and recovery burst ------------------------------------------
@@ -994,6 +995,9 @@ protected:
     void UpdateStun();
     void UpdateZap();
     void EndKnockbackChain(int32 next);
+    /// The post-hit blink: the sprite toggles every kRecoveryBlinkStep while the window runs.
+    void UpdateRecoveryBlink(f32 dt);
+    static constexpr f32 kRecoveryBlinkStep = 1.0f / 30.0f;
     /// One axis of the body's velocity, through the character's own velocity.
     void SetBodyVX(f32 x);
     void SetBodyVY(f32 y);

@@ -108,12 +108,24 @@ TEST_F(btPlayerHurtStatesTest, KnockbackChainKeepsTheSavedFallSpeedAndCountsComb
     EXPECT_TRUE(m_fighter->IsCompanionShown());
 }
 
-TEST_F(btPlayerHurtStatesTest, HeavyHitOpensNoRecoveryBurst) {
-    Enter(btPlayer::kStateHurtHeavy);
-    EXPECT_EQ(m_fighter->GetRecoveryWindow(), 0.0f);
+TEST_F(btPlayerHurtStatesTest, HurtBlinksThroughItsWindowAndAHeavyHitOpensNone) {
     Enter(btPlayer::kStateHurt);
     m_screen.Frame();
     EXPECT_NEAR(m_fighter->GetRecoveryWindow(), 1.5f, 1.5f * kStep);
+    EXPECT_TRUE(m_fighter->IsBlinking());
+    int32 toggles = 0;
+    bool shown = m_fighter->GetAnim()->IsVisible();
+    for (int32 i = 0; i < 400 && m_fighter->IsBlinking(); ++i) {
+        m_screen.Frame();
+        if (m_fighter->GetAnim()->IsVisible() != shown) ++toggles;
+        shown = m_fighter->GetAnim()->IsVisible();
+    }
+    EXPECT_GT(toggles, 10);
+    EXPECT_FALSE(m_fighter->IsBlinking());
+    EXPECT_TRUE(m_fighter->GetAnim()->IsVisible()) << "shown again once the window is over";
+    Enter(btPlayer::kStateHurtHeavy);
+    EXPECT_EQ(m_fighter->GetRecoveryWindow(), 0.0f);
+    EXPECT_FALSE(m_fighter->IsBlinking());
 }
 
 TEST_F(btPlayerHurtStatesTest, StunWithoutInputLasts2Point1SecondsOnTheGround) {
@@ -269,7 +281,8 @@ TEST_F(btPlayerHurtStatesTest, AttackWhileBlinkingBurstsFirst) {
     ASSERT_EQ(fighter->GetState().GetState(), btPlayer::kStateHurt);
     for (int32 i = 0; i < 120 && fighter->GetState().GetState() == btPlayer::kStateHurt; ++i) m_screen.Frame();
     ASSERT_EQ(fighter->GetState().GetState(), btPlayer::kStateIdle);
-    ASSERT_GT(fighter->GetRecoveryWindow(), 0.0f) << "still blinking";
+    ASSERT_GT(fighter->GetRecoveryWindow(), 0.0f);
+    EXPECT_TRUE(fighter->IsBlinking());
     fighter->SetScriptedInput(Player::kScripted_AttackPressed, true);
     m_screen.Frame();
     fighter->SetScriptedInput(Player::kScripted_AttackPressed, false);
