@@ -53,3 +53,9 @@ void btDefaultFighter::UpdateState() {
 }
 
 void btDefaultFighter::OnExitState() { btPlayer::OnExitState(); }
+
+void btDefaultFighter::OnAttackLanded(CombatCore* target, uint32 flags) {
+    btPlayer::OnAttackLanded(target, flags);
+    if (m_flags.HasAnyFlag(kSoftRecoilFlag) && m_knockback.GetSpeed() != 0.0f)
+        m_knockback.SetSpeed(m_knockback.GetSpeed() * kSoftRecoil);
+}

@@ -19,4 +19,8 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;
+    /// The base's recoil, softened to kSoftRecoil while the flags word has kSoftRecoilFlag.
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    static constexpr uint32 kSoftRecoilFlag = 0x4000;
+    static constexpr f32 kSoftRecoil = 0.6f;
 };

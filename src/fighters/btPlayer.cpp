@@ -199,6 +199,7 @@ void btPlayer::BuildBodyParts(const tbVector3& position) {
     const int32 team = BattleSettings::GetTeamOrSlot(m_playerIndex);
     SetTeam(team < 0 ? 0 : team);
     ResetAttackMask();
+    ResetTeamMask();
     m_bodyHitBox = tbShape(GetPosition(), 0.8f, 0.8f, 1.0f);
     m_bodyAttackShape = m_combat.AddAttackShape(0);
     if (m_bodyAttackShape) m_bodyAttackShape->SetEnabled(false);
@@ -675,8 +676,11 @@ void btPlayer::ProcessInput(f32 dt) {
         RequestAction(kAction_Jump);
         jumped = true;
     } else {
+        // Only a state that an action of this step asked for turns into a burst: a hurt the
+        // last hit left pending is no action.
+        bool requested = false;
         if ((f & kAllow_Special) && IsFighterItemPressedBuffered() && m_actionGate) {
-            RequestAction(kAction_Special);
+            requested = RequestAction(kAction_Special);
             if (m_state.IsStatePending()) {
                 ++m_inputStats.itemUses;
                 ++m_inputStats.actions;
@@ -684,7 +688,7 @@ void btPlayer::ProcessInput(f32 dt) {
             }
         } else if ((f & kAllow_Attack) && IsFighterAttackPressedBuffered() && m_actionGate &&
                    !(m_releasedCharge > 0.0f && m_charge > 0.0f)) {
-            RequestAction(kAction_Attack);
+            requested = RequestAction(kAction_Attack);
             if (m_state.IsStatePending()) {
                 ++m_inputStats.attacks;
                 ++m_inputStats.actions;
@@ -692,24 +696,24 @@ void btPlayer::ProcessInput(f32 dt) {
                 m_charge = 0.0f;
             }
         } else if ((f & kAllow_Down) && IsFighterInputHeld1() && m_actionGate && m_itemGate) {
-            RequestAction(kAction_Down);
+            requested = RequestAction(kAction_Down);
             if (m_state.IsStatePending()) {
                 ++m_inputStats.downActions;
                 ++m_inputStats.actions;
             }
         }
-        DivertToRecoveryBurst();
+        if (requested) DivertToRecoveryBurst();
         if (!m_state.IsStatePending() && !attackHeld && (f & kAllow_Attack) && m_actionGate &&
             m_releasedCharge > 0.0f && IsInputEnabled() && m_thirdGate) {
             const int32 kind = m_releasedCharge >= m_chargeTime ? kAction_FullChargeRelease : kAction_ChargeRelease;
-            RequestAction(kind);
+            const bool released = RequestAction(kind);
             if (m_state.IsStatePending() && m_state.GetPendingState() != kStateRecoverBurst) {
                 ++m_inputStats.chargeReleases;
                 ++m_inputStats.actions;
                 m_releaseBuffer = 0;
                 m_releasedCharge = 0.0f;
             }
-            DivertToRecoveryBurst();
+            if (released) DivertToRecoveryBurst();
         }
     }
     (void)jumped;
@@ -825,82 +829,18 @@ void btPlayer::OnEnterState() {
     m_entryBytes[0] = m_entryBytes[1] = false;
     if (state != kStateStunned) m_stunVariant = false;
     m_flags.SetFlagWord(0);
-    if (EnterMovementState(state)) return;
-    switch (state) {
-        case kStateParry: {
-            m_parryResult = 0;
-            SetBodyGravity(kParryGravity);
-            ++m_parryCount;
-            TryTurnAround();
-            const bool again = m_anim && (m_anim->IsPlaying("parry") || m_anim->IsPlaying("parryAir"));
-            m_parryInAir = !IsOnGround();
-            if (m_parryInAir) {
-                if (m_anim)
-                    m_anim->PlaySequence(again ? "parryRecoverAir" : "parryAir", again ? 1 : -1, again ? 1.5f : 1.0f,
-                                         true);
-                m_flags.SetFlagWord(kParryAirPermissions);
-                if (m_body) m_body->SetVelocityY(kParryHop);
-            } else {
-                if (m_anim)
-                    m_anim->PlaySequence(again ? "parryRecover" : "parry", again ? 1 : -1, again ? 1.5f : 1.0f, true);
-                m_flags.SetFlagWord(kParryGroundPermissions);
-            }
-            return;
-        }
-        case kStateParryMiss:
-            m_parryRecoverShown = false;
-            m_speedX = 0.0f;
-            m_parryCooldown = kParryCooldown;
-            return;
-        default: Player::OnEnterState(); return;
-    }
+    if (EnterMovementState(state) || EnterCombatState(state)) return;
+    Player::OnEnterState();
 }
 
 void btPlayer::UpdateState() {
     const int32 state = m_state.GetState();
-    switch (UpdateMovementState(state) ? -1 : state) {
-        case -1: break;
-        case kStateParry: {
-            const bool air = !IsOnGround();
-            m_flags.SetFlagWord(air ? kParryAirPermissions : kParryGroundPermissions);
-            if (!air) ResetAirActions();
-            if (m_combat.IsInvulnerable()) break;
-            if (m_parryResult & 1) {
-                RequestState(kStateParryCounter);
-            } else if (m_state.GetTimeInState() > kParryMissTime) {
-                if (m_body) m_body->SetVelocityY(kParryMissDrop);
-                RequestState(kStateParryMiss);
-            }
-            break;
-        }
-        case kStateParryMiss: {
-            const bool air = !IsOnGround();
-            if (!air) ResetAirActions();
-            if (m_state.GetTimeInState() >= kParryRecoverShowTime && !m_parryRecoverShown) {
-                m_parryRecoverShown = true;
-                if (m_anim) m_anim->PlaySequence(air ? "parryRecoverAir" : "parryRecover", 1, 1.0f, true);
-            }
-            m_flags.SetFlagWord(air ? kParryAirPermissions : kParryGroundPermissions);
-            if (m_parryRecoverShown) {
-                for (int32* value : {&m_attackBuf, &m_jumpBuf, &m_itemBuf}) {
-                    if (*value > 0) *value = kBufferFrames;
-                }
-            }
-            if (m_state.PassedTime(kParryMissEndTime)) RequestState(air ? kStateAir : kStateIdle);
-            break;
-        }
-        default: Player::UpdateState(); break;
-    }
+    if (!UpdateMovementState(state) && !UpdateCombatState(state)) Player::UpdateState();
     if (m_celebrateRequested) RequestState(kStateCelebrate);
 }
 
 void btPlayer::OnExitState() {
-    if (ExitMovementState(m_state.GetPreviousState())) return;
-    switch (m_state.GetPreviousState()) {
-        case kStateParry:
-            if (m_state.GetState() != kStateParryMiss && m_state.GetState() != kStateParryCounter) ApplyGravity();
-            return;
-        case kStateParryMiss: ApplyGravity(); return;
-        default: Player::OnExitState(); return;
-    }
+    const int32 left = m_state.GetPreviousState();
+    if (ExitMovementState(left) || ExitCombatState(left)) return;
+    Player::OnExitState();
 }

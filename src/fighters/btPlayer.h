@@ -331,6 +331,134 @@ public:
     void SetDepthBase(f32 depth) { m_depthBase = depth; }
     f32 GetDepthNudgeTime() const { return m_depthNudgeTime; }
 
+    // --- Hit rules and knock-out credit ---------------------------------------------------------
+    /// The versus filter of a hit: 0 means it does not count.
+    uint32 GetHitFlags(const AttackData& hit) override;
+    /// The versus damage rule, then the hero's.
+    void PrepareHit(AttackData& hit) override;
+    bool CanBeHit(const AttackData& hit) override;
+    void OnInvulnerableStart() override;
+    void OnInvulnerableEnd() override;
+    uint32 ComputeHitFlags(const AttackData& hit) override;
+    void RespawnAboveCamera() override;
+    /// Stops the knock-back momentum, a fading push and the knock-back component.
+    void StopKnockback() override;
+    void DropOnDeath(bool moveUp = false) override;
+    /// The knock-out credit, run on the attacker when its victim is knocked out; `hit` may be null.
+    void RecordDamageDealt(btPlayer* victim, const AttackData* hit);
+    virtual bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const {
+        return (void)victim, (void)hit, false;
+    }
+    bool HasActiveEffect(int32 key) const;
+    void AddLinkedRecord(int32 key) { AddEffectRecord(key, 1, false, HasActiveEffect(key)); }
+    void AddLinkedRecordPair(int32 key) { AddEffectRecord(key, 1, true, HasActiveEffect(key)); }
+    /// With kind1 a linked record (kind2 one of a pair), else a knock-out record, active and
+    /// made about `seconds` ago (within half a second).
+    bool WasRecordedAbout(bool kind1, bool kind2, f32 seconds) const;
+    /// The serial of the collected-money entry whose source is `source`; 0 when none.
+    int32 GetEffectValue(const tbActor* source) const;
+    void UpdateLatestCollected();
+    int32 GetLatestCollected() const { return m_latestCollected; }
+    /// A hit by the player of `index` (or none): the credit for a knock-out in the next 6 s.
+    void SetLastAttacker(int32 index, const AttackData* hit);
+    /// The victim's hit told to its attacker.
+    virtual void OnVictimHit(btPlayer* victim, const AttackData* hit) { (void)victim, (void)hit; }
+    /// A hit nothing filters that knocks the fighter out at once.
+    void KillOutright();
+    bool IsProtected() const;
+    bool IsSameTeamHit(const AttackData& hit) const;
+    bool IsNullifiedBySession(const AttackData& hit) const;
+    int32 GetTeamGems() const;
+    int32 GetGemDropCount() const;
+    /// The gems a knock-out with `gems` in the team's score drops (all of them with `all`).
+    static int32 GemDropCountFor(int32 gems, bool all);
+    void DropHeldBomb();
+    void Respawn();
+    f32 GetRespawnTimeLeft() const;
+    bool IsUnhurt() const;
+    /// How long down must be held in the idle state before it counts.
+    f32 GetHoldThreshold() const;
+    bool StartHeroIdlePose(f32 time, bool up) override { return (void)up, time > GetHoldThreshold(); }
+    /// The gems a knock-out drops.
+    int32 GetDeathDropCount() const override { return GetGemDropCount(); }
+    bool IsGiantMode() const;
+    void SetGiant(bool on) { m_giant = on; }
+    void SetForceHit(bool on) { m_forceHit = on; }
+    void SetStunImmune(int32 i, bool on) { m_stunImmune[i & 1] = on; }
+    void SetStunAirTime(f32 seconds) { m_stunAirTime = seconds; }
+    void SetDamageBoostTime(f32 seconds) { m_damageBoostTime = seconds; }
+    f32 GetDamageBoostTime() const { return m_damageBoostTime; }
+    void SetInvulnerableBlinkTime(f32 seconds) { m_invulnerableBlinkTime = seconds; }
+    void SetKoCreditByte(bool on) { m_koCreditByte = on; }
+    f32 GetKoCreditTime() const { return m_koCreditTime; }
+    f32 GetDamageDealt() const { return m_damageDealt; }
+    int32 GetKoCount() const { return m_koCount; }
+    int32 GetHitsTaken() const { return m_hitsTaken; }
+    int32 GetKillerSerial() const { return m_killerSerial; }
+    int32 GetKiller() const { return m_killer; }
+    void SetHeldBomb(tbActor* bomb) { m_heldBomb.Set(bomb); }
+    tbActor* GetHeldBomb() const { return m_heldBomb.Get(); }
+    /// The fighter of a battle slot on this fighter's screen; null for a slot outside 0 to 7.
+    btPlayer* FindFighter(int32 index) const;
+    /// One record of the knock-outs the fighter scored and of those linked to them.
+    struct EffectEntry {
+        f32 timeLeft = kEffectRecordTime;
+        int32 key = 0;
+        uint8 kind = 0;
+        bool secondKind = false;
+        bool active = false;
+    };
+    static constexpr f32 kEffectRecordTime = 10.0f;
+    static constexpr int32 kEffectEntryMax = 32;
+    int32 GetEffectEntryCount() const { return m_effectCount; }
+    const EffectEntry& GetEffectEntry(int32 i) const { return m_effectEntries[i]; }
+    /// The global serial of the knock-out records, from 1.
+    static int32 NextEffectSerial() { return ++s_effectSerial; }
+    static void ResetEffectSerial() { s_effectSerial = 0; }
+
+    // --- Hit reaction -----------------------------------------------------------------------------
+    /// The knock-back of a hit: the hit-stun time and the body's velocity.
+    void ApplyKnockback(const AttackData& hit, bool fatal);
+    void OnDamaged(const AttackData& hit) override;
+    void OnKilled(const AttackData& hit) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnInvulnerabilityHit(const AttackData& hit) override;
+    /// The fighter's attack met another attack.
+    void OnAttackRegistered(CombatCore* other, uint32 flags) override { OnAttackClash(other, flags); }
+    void OnAttackClash(CombatCore* other, uint32 flags);
+    f32 GetHitStunTime() const { return m_hitStunTime; }
+    f32 GetRecoveryWindow() const { return m_recoveryWindow; }
+    int32 GetHitFlashPalette() const { return m_hitFlashPalette; }
+    bool IsLaunched() const { return m_launchFlag; }
+    bool IsBlinking() const { return m_blinkOn; }
+    void SetStunGuard(int32 count) { m_stunGuard = count; }
+
+    // --- Hurt, stun and zap, parry and recovery burst ------------------------------------------
+    void SetPendingKnockback(const tbVector3& v, f32 scale) {
+        m_pendingKnockback = v;
+        m_pendingKnockbackScale = scale;
+    }
+    f32 GetStunTime() const { return m_stunTime; }
+    bool IsStunStarted() const { return m_stunStarted; }
+    int32 GetComboHits() const { return m_comboHits; }
+    f32 GetSavedMaxFallSpeed() const { return m_savedMaxFallSpeed; }
+    int32 GetCounterCount() const { return m_counterCount; }
+    bool IsParryStruck() const { return (m_parryResult & 1) != 0; }
+    f32 GetParryCooldown() const { return m_parryCooldown; }
+    tbActor* GetZapEffect(int32 i) const { return m_zapEffects[i % kZapEffectCount].Get(); }
+    static constexpr int32 kZapEffectCount = 3;
+    static const AttackDef& GetCounterAttack();
+    /// The hit-stop modes a fighter gives the combat core: landed hits use the weak kind and
+    /// hurts lengthen the frame.
+    static constexpr int32 kHitStopMode_KnockOut = 3;
+    static constexpr int32 kHitStopMode_Clash = 5;
+    static constexpr int32 kHitStopMode_Parry = 6;
+    static constexpr f32 kParryFreeze = 0.2f;
+    static constexpr f32 kClashFreeze = 0.23333f;
+    /// The flash colour of the sprite: none, and the white of a burst and a parry.
+    static constexpr uint32 kFlashNone = 0xFF000000u;
+    static constexpr uint32 kFlashWhite = 0xFFFFFFFFu;
+
     // --- Forms and frame hooks --------------------------------------------------------------
     /// The small flying fairy of the fairy rod; `probeRoom` first nudges it out of walls.
     virtual void EnterFairyForm(bool probeRoom);
@@ -797,6 +925,82 @@ protected:
     f32 m_airTime = 0.0f;
     bool m_doubleDamage = false;
     bool m_strongKnockback = false;
+    // Hit rules and knock-out credit.
+    bool m_forceHit = false;
+    bool m_giant = false;
+    bool m_stunImmune[2] = {};
+    f32 m_stunAirTime = 0.0f;
+    f32 m_damageBoostTime = 0.0f;
+    /// The invincibility potion's time.
+    f32 m_invulnerableBlinkTime = 0.0f;
+    bool m_gemsDropped = false;
+    bool m_koCreditByte = true;
+    f32 m_damageDealt = 0.0f;
+    int32 m_koCount = 0;
+    int32 m_hitsTaken = 0;
+    int32 m_killerSerial = 0;
+    int32 m_killer = -1;
+    int32 m_latestCollected = 0;
+    tbActorRef m_heldBomb;
+    EffectEntry m_effectEntries[kEffectEntryMax];
+    int32 m_effectCount = 0;
+    static int32 s_effectSerial;
+    void AddEffectRecord(int32 key, uint8 kind, bool secondKind, bool active);
+    void UpdateEffectRecords(f32 step);
+    void ThrowGem(const tbVector3& from, const tbVector3& velocity);
+    // Hit reaction.
+    f32 m_hitStunTime = -1.0f;
+    int32 m_hitFlashPalette = 0;
+    f32 m_hitFlashTime = 0.0f;
+    bool m_plainHurt = false;
+    bool m_launchFlag = false;
+    int32 m_stunGuard = 0;
+    bool m_debrisFlag = false;
+    f32 m_bounceTimer = 0.0f;
+    /// The heavy hurt sound for the next knock-back.
+    bool m_heavyHitSound = false;
+    f32 m_wildKnockTime = 0.0f;
+    int32 m_heavyLanded = 0;
+    void StartHitFreeze(const AttackData& hit, int32 mode);
+    void SetSpritePalette(int32 index);
+    void SetFlashColour(uint32 colour);
+    // Hurt, stun and zap.
+    f32 m_savedMaxFallSpeed = kMaxFallSpeed;
+    f32 m_blinkPhaseTime = 0.0f;
+    bool m_blinkOn = false;
+    int32 m_comboHits = 0;
+    f32 m_paletteBlend = 0.0f;
+    f32 m_stunTime = 0.0f;
+    bool m_stunStarted = false;
+    f32 m_stunMashTime = 0.0f;
+    bool m_frozen = false;
+    bool m_wasOnGround = true;
+    bool m_wasOnCeiling = false;
+    int32 m_zapUpdates = 0;
+    /// The push handling of the body, off while a zap holds the fighter.
+    bool m_pushHandling = true;
+    tbVector3 m_pendingKnockback;
+    f32 m_pendingKnockbackScale = 1.0f;
+    tbActorRef m_zapEffects[kZapEffectCount];
+    // Parry and recovery burst.
+    bool m_counterIntroPending = false;
+    f32 m_effectTimer = 0.0f;
+    int32 m_counterCount = 0;
+    f32 m_fallStore = 0.0f;
+    int32 m_recoverBursts = 0;
+    bool EnterCombatState(int32 state);
+    bool UpdateCombatState(int32 state);
+    bool ExitCombatState(int32 left);
+    void UpdateHurt(bool light);
+    void UpdateStun();
+    void UpdateZap();
+    void EndKnockbackChain(int32 next);
+    /// The post-hit blink: the sprite toggles every kRecoveryBlinkStep while the window runs.
+    void UpdateRecoveryBlink(f32 dt);
+    static constexpr f32 kRecoveryBlinkStep = 1.0f / 30.0f;
+    /// One axis of the body's velocity, through the character's own velocity.
+    void SetBodyVX(f32 x);
+    void SetBodyVY(f32 y);
     /// The money the fighter collected lately, newest last.
     struct CollectedMoney {
         f32 timeLeft;

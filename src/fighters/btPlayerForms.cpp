@@ -242,6 +242,22 @@ void btPlayer::UpdateControl(f32 dt) {
     if (m_fairyDefenceBox) m_fairyDefenceBox->GetCenterRef() = GetPosition();
     if (m_fairyAttackBox) m_fairyAttackBox->GetCenterRef() = GetPosition();
     UpdateFlash(dt);
+    UpdateRecoveryBlink(dt);
+}
+
+void btPlayer::UpdateRecoveryBlink(f32 dt) {
+    if (!m_blinkOn || dt == 0.0f) return;
+    if (m_recoveryWindow <= 0.0f) {
+        // The window is over: the sprite shows for good.
+        m_blinkOn = false;
+        m_blinkPhaseTime = 0.0f;
+        if (m_anim) m_anim->SetVisible(true);
+        return;
+    }
+    m_blinkPhaseTime -= dt;
+    if (m_blinkPhaseTime > 0.0f) return;
+    m_blinkPhaseTime = kRecoveryBlinkStep;
+    if (m_anim) m_anim->ToggleVisible();
 }
 
 void btPlayer::PostUpdate(f32 dt) {

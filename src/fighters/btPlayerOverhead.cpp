@@ -5,6 +5,7 @@
 #include "fighters/btPlayer.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimInstanced.h"
@@ -244,6 +245,10 @@ bool btPlayer::UpdatePracticeDummy() {
 }
 
 void btPlayer::UpdateTimedLists(f32 step) {
+    UpdateEffectRecords(step);
+    for (f32* timer : {&m_bounceTimer, &m_wildKnockTime, &m_damageBoostTime, &m_invulnerableBlinkTime, &m_stunAirTime}) {
+        if (*timer > 0.0f) *timer = *timer - step > 0.0f ? *timer - step : 0.0f;
+    }
     int32 kept = 0;
     for (int32 i = 0; i < m_collectedCount; ++i) {
         CollectedMoney& entry = m_collectedMoney[i];

@@ -15,6 +15,7 @@
 #include "objects/ConveyorBelt.h"
 #include "objects/FloorMirrorReflection.h"
 #include "pickups/HealthOrb.h"
+#include "player/Player.h"
 #include "pickups/ItemPickup.h"
 #include "pickups/RirozudoPickup.h"
 #include "pickups/ZovaHeart.h"
@@ -108,10 +109,21 @@ void AddFloorReflection(tbActor* piece, tbAnimComponent* sprite, tbActor* mirror
     piece->AddComponent(reflection, true);
 }
 
+/// An explosion made for a player strikes for that player, as the player's own thrown objects do.
+bool ModifyCombatCoreForPlayer(tbEnv* env, int32 playerIndex, CombatCore* core) {
+    gkEnv* screen = dynamic_cast<gkEnv*>(env);
+    gkEnvPlayer* entry = screen && core ? screen->GetPlayer(playerIndex) : nullptr;
+    Player* player = entry ? dynamic_cast<Player*>(entry->GetActor()) : nullptr;
+    if (!player) return false;
+    player->ModifyCombatCore(core, false, false);
+    return true;
+}
+
 }  // namespace
 
 void EffectLinks::Install() {
     EffectHooks& hooks = EffectHooks::Get();
+    hooks.modifyCombatCore = &ModifyCombatCoreForPlayer;
     hooks.dropMoney = &DropMoney;
     hooks.spawnHealthOrb = &SpawnHealthOrb;
     hooks.launchItem = &LaunchItem;

@@ -355,7 +355,7 @@ private:
     bool m_spinJumpRequest = false;
     bool m_afterWallClimb = false;
     f32 m_regrabLockout = 0.0f;
-    f32 m_lateJumpTimer = 0.0f;
+    [[maybe_unused]] f32 m_lateJumpTimer = 0.0f;
     bool m_leftGround = false;
     f32 m_grindValue = 0.0f;
 
@@ -366,8 +366,8 @@ private:
     bool m_stomp = false;
     uint32 m_groundCategories = 0;
     f32 m_groundCoyote = 0.0f;
-    int32 m_groundType = 0;
-    int32 m_previousGroundType = 0;
+    [[maybe_unused]] int32 m_groundType = 0;
+    [[maybe_unused]] int32 m_previousGroundType = 0;
     bool m_wasOnGround = false;
     tbVector3 m_spikeKnockback;
     bool m_rescueFound = false;

@@ -478,6 +478,10 @@ void FairyFollower::Update(float dt) {
     }
     tbEnv* env = GetEnv();
     if (env && owner && owner->HasActorFlag1() && env->GetTimeScale() != 0.0f) dt /= env->GetTimeScale();
+    if (owner && m_mode == kMode_Owned && owner->IsCompanionShown() != m_ownerShowsCompanion) {
+        m_ownerShowsCompanion = owner->IsCompanionShown();
+        SetVisible(m_ownerShowsCompanion);
+    }
     if (m_pSweatBubbles) m_pSweatBubbles->SetEnabled(m_pAnim->IsVisible());
     if (owner) {
         if (!FairyFollowerIsZero(m_ownerWrapOffset) || !FairyFollowerIsZero(m_wrapOffset)) {

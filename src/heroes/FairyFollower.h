@@ -643,6 +643,8 @@ private:
     f32 m_reactionTimer = 0.0f;
     f32 m_ownerValue = 0.0f;
     bool m_bPlaced = false;
+    /// The owner's companion byte as last read: the companion hides while its owner clears it.
+    bool m_ownerShowsCompanion = true;
     OxygenBubbleComponent* m_pSweatBubbles = nullptr;
     /// Watched, so that the owner's deletion leaves the companion without an owner.
     tbActorRef m_ownerRef;

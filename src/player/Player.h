@@ -586,6 +586,10 @@ public:
     /// and challenges never strike each other.
     void ResetAttackMask();
     void ResetTeamMask();
+    /// Makes another core (a thrown object, a summon, an explosion) act for this player: its
+    /// attack carries the player index, strikes with the player's team bits and the enemy bit,
+    /// with `withTeam` defends as the player's team, and with `dropHeroBit` no longer strikes heroes.
+    void ModifyCombatCore(CombatCore* core, bool withTeam, bool dropHeroBit) const;
     uint32 GetAttackMask() const { return m_attackMask; }
     uint32 GetTeamMask() const { return m_teamMask; }
     /// Leaves the stage (not for versus fighters): off the active list and into ExitStage.
@@ -719,6 +723,10 @@ public:
     void StopCampaignSound();
     void SetRailsEnabled(bool enabled) override { m_railsEnabled = enabled; }
     bool HasFairy() const override { return GetFairy() != nullptr; }
+    /// The companion byte: whether the companion may show with the player now. Hurt, knocked-out
+    /// and zapped fighters clear it; the companion reads it every frame.
+    void SetCompanionShown(bool on) { m_companionShown = on; }
+    bool IsCompanionShown() const { return m_companionShown; }
     void SetFairyFlags(uint8, uint8) override {}
     void SetFairyHold(bool) override {}
     void SetFairySpriteOffsetZ(f32) override {}
@@ -1405,4 +1413,5 @@ private:
     void PlaceFairy();
     PlayerCompanion* m_fairy = nullptr;
     tbActorRef m_fairyActor;
+    bool m_companionShown = true;
 };

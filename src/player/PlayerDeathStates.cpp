@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "combat/CombatCore.h"
+#include "combat/CombatFlags.h"
+#include "core/tbAssert.h"
 #include "app/tbGameFlow.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
@@ -715,4 +718,13 @@ void Player::ResetTeamMask() {
         if (m_playerIndex >= 0 && m_playerIndex < 4) m_teamMask = kExchangeTeamMasks[m_playerIndex];
     }
     m_combat.SetDefenseMask(m_teamMask);
+}
+
+void Player::ModifyCombatCore(CombatCore* core, bool withTeam, bool dropHeroBit) const {
+    TB_ASSERT(core && "pCombatCoreModify");
+    if (!core) return;
+    core->SetAttackPlayerIndex(m_playerIndex);
+    core->AddAttackMask(m_attackMask | kCombatMask_Enemies);
+    if (withTeam) core->AddDefenseMask(m_teamMask);
+    if (dropHeroBit) core->RemoveAttackMask(kCombatMask_Heroes);
 }

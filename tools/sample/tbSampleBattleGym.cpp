@@ -1,5 +1,7 @@
 #include "tbSampleBattleGym.h"
 
+#include <initializer_list>
+
 #include "tbSampleAssets.h"
 
 #include "tbAnbBundleWriter.h"
@@ -222,8 +224,15 @@ std::vector<uint8> FighterBundle() {
     Loop(w, "parryRecover", {recover, stand}, 0.08f);
     Loop(w, "parryRecoverAir", {recover, drop}, 0.08f);
     Loop(w, "parryAttack", {strike, recover}, 0.08f, {hit});
+    Loop(w, "parryAttackIntro", {guard, windUp}, 0.05f);
+    Loop(w, "parryAttackAir", {strike, recover}, 0.08f, {hit});
     Loop(w, "getHit", {lean}, 0.2f);
+    // Dizzy: the body sways from one side to the other.
+    Loop(w, "stunned", {lean, recover, breathe, recover}, 0.12f);
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, kFighterHalfHeight * kPixelsPerUnit,
+                               kFighterHalfWidth * kPixelsPerUnit, kFighterHalfHeight * kPixelsPerUnit));
+    // Where the fighter can be struck: its whole body.
+    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, kFighterHalfHeight * kPixelsPerUnit,
                                kFighterHalfWidth * kPixelsPerUnit, kFighterHalfHeight * kPixelsPerUnit));
     return w.Build();
 }
@@ -256,6 +265,42 @@ std::vector<uint8> FairyBundle() {
     return w.Build();
 }
 
+/// A ring of `size` pixels in one colour, the look of the burst and of the zap's pieces.
+Writer::Picture Ring(int32 size, uint32 colour, int32 thickness) {
+    Writer::Picture p = Writer::SolidPicture(size, size, 0);
+    const int32 r = size / 2;
+    for (int32 y = 0; y < size; ++y) {
+        for (int32 x = 0; x < size; ++x) {
+            const int32 d = (x - r) * (x - r) + (y - r) * (y - r);
+            if (d <= r * r && d >= (r - thickness) * (r - thickness)) p.pixels[size_t(y * size + x)] = colour;
+        }
+    }
+    return p;
+}
+
+/// A bundle of looping sequences, each a ring growing over `steps` frames.
+std::vector<uint8> RingBundle(std::initializer_list<const char*> sequences, uint32 colour, int32 steps) {
+    Writer w;
+    for (const char* name : sequences) {
+        const int32 s = w.AddSequence(name);
+        for (int32 i = 1; i <= steps; ++i) {
+            const int32 size = 8 + 8 * i;
+            w.AddSequenceFrame(s, w.AddFrame(Ring(size, colour, 2), -size * 0.5f, -size * 0.5f), 1.0f / 30.0f);
+        }
+    }
+    return w.Build();
+}
+
+/// A thin column of light, the lightning bolt that holds a zapped fighter.
+std::vector<uint8> BoltBundle() {
+    Writer w;
+    Writer::Picture p = Writer::SolidPicture(6, 64, 0);
+    for (int32 y = 0; y < 64; ++y) p.pixels[size_t(y * 6 + 2 + (y / 8) % 2)] = kTrimColour;
+    const int32 a = w.AddFrame(p, -3.0f, 0.0f);
+    Loop(w, "bolt", {a}, 0.05f);
+    return w.Build();
+}
+
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && tbToolFiles::MakeDirs(folder + "/battle", error) &&
            tbToolFiles::MakeDirs(folder + "/objects", error) && tbToolFiles::MakeDirs(folder + "/HUD", error) &&
@@ -263,6 +308,11 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kFairyBundle, FairyBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kCrownBundle, CrownBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kHudBundle, HudBundle(), error) &&
+           tbToolFiles::MakeDirs(folder + "/effects", error) &&
+           tbToolFiles::Write(folder + "/" + kRecoverCircleBundle, RingBundle({"circle"}, kTrimColour, 6), error) &&
+           tbToolFiles::Write(folder + "/" + kBoltBundle, BoltBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kZapBundle, RingBundle({"zappedEffect", "zappingIdle"}, kEyeColour, 3),
+                              error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

@@ -17,6 +17,10 @@ constexpr const char* kLayerPath = "levels/gyms/battle_gym.ltb";
 constexpr const char* kFighterBundle = "battle/btDefaultFighter.anb";
 /// The small flying fairy every default fighter becomes in the fairy form.
 constexpr const char* kFairyBundle = "battle/btDefaultFighterFairy.anb";
+/// The recovery burst's circle and the lightning item's bolt and zap, which every fighter plays.
+constexpr const char* kRecoverCircleBundle = "effects/battleRecoverCircle.anb";
+constexpr const char* kBoltBundle = "battle/boltLightningBolt.anb";
+constexpr const char* kZapBundle = "battle/pickupLightningBolt.anb";
 constexpr const char* kCrownBundle = "objects/btWinningCrown.anb";
 constexpr const char* kHudBundle = "HUD/HUD_battle.anb";
 constexpr const char* kMainLayer = "PF_MAIN";

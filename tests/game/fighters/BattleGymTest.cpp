@@ -7,6 +7,11 @@
 #include <SDL.h>
 
 #include "SampleGameTest.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackShape.h"
+#include "combat/CombatCore.h"
 #include "fighters/btDefaultFighter.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -156,6 +161,77 @@ TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
     EXPECT_NE(humanColour, backdrop);
     EXPECT_NE(computerColour, backdrop);
     EXPECT_NE(humanColour, computerColour);
+}
+
+TEST_F(BattleGymTest, DefaultFightersKnockBackParryCounterAndMashOutOfAStun) {
+    Enter(GAMESTATE_BATTLE_GYM);
+    btDefaultFighter* human = Fighter(0);
+    btDefaultFighter* computer = Fighter(1);
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(computer, nullptr);
+    const auto standing = [](btDefaultFighter* f) {
+        return f->IsOnGround() && f->GetState().GetState() == btPlayer::kStateIdle;
+    };
+    ASSERT_TRUE(FramesUntil(180, [&] { return standing(human) && standing(computer); }));
+    // The masks a fighter's drop-in gives it; the gym's fighters stand from the start.
+    for (btDefaultFighter* f : {human, computer}) {
+        f->ResetAttackMask();
+        f->ResetTeamMask();
+    }
+    human->SetPosition(computer->GetPosition() - tbVector3(2.0f, 0.0f, 0.0f), true);
+    Frame();
+    ASSERT_TRUE(human->IsFacingRight());
+
+    // The person's plain attack knocks the computer back and away.
+    const f32 struckX = computer->GetPosition().x;
+    human->GetState().SetState(btDefaultFighter::kState_Attack, true);
+    ASSERT_TRUE(FramesUntil(30, [&] { return computer->GetState().GetState() == btPlayer::kStateHurt; }));
+    EXPECT_EQ(computer->GetCombat().GetHealth(), f32(computer->GetMaxHealth()) - 2.0f);
+    EXPECT_EQ(computer->GetLastAttacker(), 0);
+    auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager());
+    EXPECT_TRUE(manager->GetHud(1)->IsFlashing());
+    ASSERT_TRUE(FramesUntil(120, [&] { return standing(computer); }));
+    EXPECT_GT(computer->GetPosition().x, struckX + 0.5f);
+    // The plain attack has no end of its own: the person's fighter is sent back to stand.
+    human->GetState().SetState(btPlayer::kStateIdle, true);
+    ASSERT_TRUE(FramesUntil(60, [&] { return standing(human); }));
+
+    // The person parries the computer's attack and counters into it.
+    human->SetPosition(computer->GetPosition() - tbVector3(2.0f, 0.0f, 0.0f), true);
+    Frame();
+    Press(SDL_SCANCODE_Q);
+    ASSERT_TRUE(FramesUntil(3, [&] { return human->GetState().GetState() == btPlayer::kStateParry; }));
+    computer->GetState().SetState(btDefaultFighter::kState_Attack, true);
+    ASSERT_TRUE(FramesUntil(30, [&] { return human->IsParryStruck(); }));
+    EXPECT_GT(human->GetHitStopTime(), 0.0f) << "the caught hit freezes the parry";
+    EXPECT_EQ(human->GetCombat().GetHealth(), f32(human->GetMaxHealth()));
+    ASSERT_TRUE(FramesUntil(60, [&] { return human->GetState().GetState() == btPlayer::kStateParryCounter; }));
+    EXPECT_TRUE(FramesUntil(30, [&] { return computer->GetState().GetState() == btPlayer::kStateHurtHeavy; }))
+        << "the counter's heavy knock-back";
+    EXPECT_EQ(human->GetCounterCount(), 1);
+    ASSERT_TRUE(FramesUntil(180, [&] { return standing(human) && standing(computer); }))
+        << human->GetState().GetState() << " " << computer->GetState().GetState();
+
+    // Stunned, the person mashes eight buttons in one frame: one mash.
+    AttackDef stun;
+    stun.m_damage = 1.0f;
+    stun.m_flags = uint64(0x8) << 32;
+    AttackData stunHit(stun);
+    stunHit.SetPlayerIndex(1);
+    human->GetCombat().ClearInvulnerable();
+    ASSERT_NE(human->GetCombat().ReceiveHit(stunHit, 0), 0u);
+    ASSERT_TRUE(FramesUntil(30, [&] { return human->IsStunStarted(); }));
+    Frame();
+    const f32 before = human->GetStunTime();
+    const int32 keys[] = {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT,
+                          SDL_SCANCODE_K,  SDL_SCANCODE_J,    SDL_SCANCODE_L,    SDL_SCANCODE_Q};
+    for (int32 key : keys) m_input.Key(key, true);
+    Frame();
+    for (int32 key : keys) m_input.Key(key, false);
+    EXPECT_NEAR(before - human->GetStunTime(), 0.2625f + human->GetState().GetDeltaTime(), 1e-4f);
+    Frame();
+    EXPECT_NEAR(before - human->GetStunTime(), 0.2625f + 2.0f * human->GetState().GetDeltaTime(), 1e-4f)
+        << "keys held on are no new mash";
 }
 
 }  // namespace
