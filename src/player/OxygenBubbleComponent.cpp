@@ -1,5 +1,6 @@
 #include "player/OxygenBubbleComponent.h"
 
+#include "core/tbRandomStream.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCategories.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr tbVector3 kWaterProbeHalfSize(0.2f, 0.1f, 0.2f);
+/// A fixed seed: a replayed run breathes as it did.
+constexpr uint32 kBreathSeed = 0x6f32;
 constexpr f32 kBurstOffsetX = 0.1f, kBurstOffsetY = 0.5f;
 constexpr f32 kBurstSpreadX = 1.2f, kBurstSpreadY = 2.0f;
 
@@ -22,7 +25,12 @@ tbVector3 Facing(const tbActor& owner, const tbVector3& offset) {
 }  // namespace
 
 OxygenBubbleComponent::OxygenBubbleComponent(tbActor* owner)
-    : m_owner(owner), m_timer(tbRandom::Range(0.0f, kBreathPeriod)) {}
+    : m_owner(owner), m_timer(BreathStream().Range(0.0f, kBreathPeriod)) {}
+
+tbRandomStream& OxygenBubbleComponent::BreathStream() {
+    static tbRandomStream s_breaths(kBreathSeed);
+    return s_breaths;
+}
 
 void OxygenBubbleComponent::SetEnabled(bool enabled) {
     const uint8 value = enabled ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "scene/tbComponent.h"
 
 class tbActor;
+class tbRandomStream;
 
 /// Lets its owner breathe out oxygen bubbles: one every two seconds while enabled, or a burst
 /// on request. With the water check on, bubbles are made only where there is water.
@@ -43,6 +44,9 @@ public:
     uint8 m_active = 1;
 
 private:
+    /// Where each diver's first breath falls in the cycle: a stream of its own, so that making a
+    /// diver does not move the numbers the game draws.
+    static tbRandomStream& BreathStream();
     void Release(const tbVector3& at, bool burst);
 
     tbActor* m_owner;
