@@ -12,8 +12,8 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "objects/LevelObjectUtil.h"
 #include "scene/tbSpawnPoint.h"
-#include "sound/tbSoundHandle.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -34,7 +34,6 @@ constexpr f32 kWindRoomFarLimit = 22.0f;
 constexpr f32 kWindRoomBattleEdge = 0.5f;
 constexpr f32 kWindRoomEmitterDrop = 3.2f;
 constexpr f32 kWindRoomEmitterOutside = 0.1f;
-constexpr int32 kWindRoomSoundScene = 0;
 constexpr int32 kWindRoomSoundSideways = 446;
 constexpr int32 kWindRoomSoundOther = 445;
 constexpr WindRoom::Zone kWindRoomBattleStart = {WindRoom::kDir_Calm, 5.0f, 5.5f};
@@ -258,10 +257,8 @@ void WindRoom::SetDirection(int32 direction, f32 speed) {
     }
     if (m_soundDirection != m_direction) {
         m_previousSoundDirection = m_soundDirection;
-        tbSoundHandle handle;
         const bool sidewaysNow = m_direction == kDir_Left || m_direction == kDir_Right;
-        m_sound.Play(handle, sidewaysNow ? kWindRoomSoundSideways : kWindRoomSoundOther, kWindRoomSoundScene);
-        handle.Release();
+        LevelObjectUtil::PlaySound(&m_sound, sidewaysNow ? kWindRoomSoundSideways : kWindRoomSoundOther);
         m_soundDirection = m_direction;
     }
     const bool blowing = m_direction != kDir_Calm;
