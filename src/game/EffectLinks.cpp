@@ -18,6 +18,7 @@
 #include "pickups/ItemPickup.h"
 #include "pickups/RirozudoPickup.h"
 #include "pickups/ZovaHeart.h"
+#include "player/OxygenBubble.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -108,6 +109,13 @@ void AddFloorReflection(tbActor* piece, tbAnimComponent* sprite, tbActor* mirror
     piece->AddComponent(reflection, true);
 }
 
+void SpawnOxygenBubble(tbEnv* env, const tbVector3& position, bool burst, f32 depth) {
+    if (!env) return;
+    auto* bubble = new OxygenBubble(env, position, burst);
+    if (depth >= 0.0f) bubble->SetDepth(depth);
+    env->AddActor(bubble);
+}
+
 }  // namespace
 
 void EffectLinks::Install() {
@@ -121,4 +129,5 @@ void EffectLinks::Install() {
     hooks.refreshSmokeCover = &RefreshSmokeCover;
     hooks.getConveyorSpeed = &GetConveyorSpeed;
     hooks.addFloorReflection = &AddFloorReflection;
+    hooks.spawnOxygenBubble = &SpawnOxygenBubble;
 }
