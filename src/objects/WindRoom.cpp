@@ -114,7 +114,8 @@ WindRoom::WindRoom(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     m_source.m_maxSpeed = kWindRoomFirstMaxSpeed;
     m_source.m_direction = DirectionVector(kDir_Right);
     AddComponent(&m_source, false);
-    SetCullMode(kCull_Never);
+    // The wind blows in its own area: the room goes when the camera moves to another.
+    SetCullMode(kCull_OnAreaChange);
 
     m_leaves = ParticlePresets::Leaves(env, 0.0f, kWindRoomLeavesHalfHeight, false);
     if (m_leaves) {
