@@ -217,7 +217,7 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     if (m_flashDrawer) AddComponent(m_flashDrawer, true);
 
     m_wind.SetActive(false);
-    m_wind.m_range = 30.0f;
+    m_wind.m_maxSpeed = 30.0f;
     m_wind.m_strength = 190.0f;
     m_wind.m_direction = tbVector3(1.0f, 0.0f, 0.0f);
     m_wind.SetArea(tbShape(GetCameraPosition(), 200.0f, 120.0f, 0.0f));
@@ -565,7 +565,7 @@ void BoltBoss::UpdateDoor(f32 dt) {
 void BoltBoss::StartWind(f32 direction, f32 amount) {
     if (amount > 0.0f) {
         m_wind.m_strength = 42.0f;
-        m_wind.m_range = 5.0f;
+        m_wind.m_maxSpeed = 5.0f;
         m_wind.m_direction = tbVector3(direction, 0.0f, 0.0f);
         m_wind.SetActive(true);
         if (m_leaves) {

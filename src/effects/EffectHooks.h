@@ -42,5 +42,8 @@ struct EffectHooks {
     /// bundle and a palette number; added to the piece as an owned component.
     void (*addFloorReflection)(tbActor* piece, tbAnimComponent* sprite, tbActor* mirror, const char* bundle,
                                int32 palette) = nullptr;
+    /// One oxygen bubble (a burst bubble when asked) added to the screen; a depth of 0 or more
+    /// sets its sprite's z, a negative one keeps the bubble's own.
+    void (*spawnOxygenBubble)(tbEnv* env, const tbVector3& position, bool burst, f32 depth) = nullptr;
     static EffectHooks& Get();
 };

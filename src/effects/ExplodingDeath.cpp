@@ -43,6 +43,10 @@ static_assert(kDeathLoot[TB_ARRAY_SIZE(kDeathLoot) - 1].lastRoll == int32(kDeath
 constexpr f32 kTailDepthBias = -2.0f;
 
 constexpr int32 kFishCountUnderwater = 8;
+/// The bubbles of an underwater death: a 6 x 6 grid 2 apart from 6 below and left of the wreck.
+constexpr int32 kBubbleGrid = 6;
+constexpr f32 kBubbleGridHalf = 6.0f, kBubbleGridStep = 2.0f, kBubbleJitter = 2.0f;
+constexpr f32 kBubbleBiasTop = 4.0f, kBubbleBiasRange = 6.0f, kBubbleFrontDepth = 2.5f;
 constexpr int32 kFishCount = 4;
 
 }  // namespace
@@ -149,13 +153,13 @@ void ExplodingDeath::FinalDrop() {
     m_dropped = true;
     EffectHooks& hooks = EffectHooks::Get();
     const tbVector3 centre = m_position + m_offset;
-    static bool s_toldBubbles = false, s_toldBomb = false, s_toldItem = false, s_toldHeart = false;
+    static bool s_toldBomb = false, s_toldItem = false, s_toldHeart = false;
     if (m_underwater) {
         if (m_dropKind == kDrop_FishUnderwater) {
             // Fish are not built: the eight are skipped, the rest of the death goes on.
             tbLog("ExplodingDeath: %d fish under water were skipped (no fish are built)\n", kFishCountUnderwater);
         }
-        tbLogOnce(s_toldBubbles, "ExplodingDeath: oxygen bubbles are not built; the death's 36 are skipped\n");
+        ReleaseBubbles();
         Tail(centre);
         return;
     }
@@ -192,6 +196,22 @@ void ExplodingDeath::FinalDrop() {
         for (int32 i = 0; i < row->count; ++i) DropMoney(centre, row->money, 0);
     }
     Tail(centre);
+}
+
+void ExplodingDeath::ReleaseBubbles() {
+    EffectHooks& hooks = EffectHooks::Get();
+    if (!hooks.spawnOxygenBubble) return;
+    // A grid of bubbles about the wreck, each nudged at random; those drawn in front sit higher.
+    for (int32 row = 0; row < kBubbleGrid; ++row) {
+        for (int32 column = 0; column < kBubbleGrid; ++column) {
+            const f32 x = m_position.x - kBubbleGridHalf + kBubbleGridStep * f32(column) +
+                          tbRandom::RangeF(-kBubbleJitter, kBubbleJitter);
+            const f32 y = m_position.y - kBubbleGridHalf + kBubbleGridStep * f32(row) +
+                          tbRandom::RangeF(-kBubbleJitter, kBubbleJitter);
+            const f32 bias = kBubbleBiasTop - tbRandom::RangeF(0.0f, kBubbleBiasRange);
+            hooks.spawnOxygenBubble(m_pEnv, tbVector3(x, y, m_position.z), true, bias > 0.0f ? kBubbleFrontDepth : -1.0f);
+        }
+    }
 }
 
 void ExplodingDeath::Tail(const tbVector3& centre) {

@@ -39,6 +39,7 @@ private:
     void RunWave();
     void Burst();
     void FinalDrop();
+    void ReleaseBubbles();
     void Tail(const tbVector3& centre);
     void DropMoney(const tbVector3& at, uint32 amount, uint32 flags);
     uint32 KingFlags() const;

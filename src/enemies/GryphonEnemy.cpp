@@ -86,13 +86,13 @@ GryphonEnemy::GryphonEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     InitPhysics();
     if (m_altCampaign) {
         if (spawnPoint) {
-            m_wind.m_velocityCap = spawnPoint->GetPropertyFloat("WIND_VELCAP", kDefaultWindCap);
+            m_wind.m_maxSpeed = spawnPoint->GetPropertyFloat("WIND_VELCAP", kDefaultWindCap);
             m_wind.m_strength = spawnPoint->GetPropertyFloat("WIND_POWER", kDefaultWindPower);
             if (spawnPoint->HasProperty("WIND_DISTANCE")) {
                 m_windDistance = spawnPoint->GetPropertyFloat("WIND_DISTANCE", 0.0f) * kGryphonEnemyTile;
             }
         } else {
-            m_wind.m_velocityCap = kDefaultWindCap;
+            m_wind.m_maxSpeed = kDefaultWindCap;
             m_wind.m_strength = kDefaultWindPower;
         }
         AddComponent(&m_wind, false);
@@ -217,7 +217,7 @@ void GryphonEnemy::OnEnterState() {
                 const f32 quarter = area.GetSize().x * 0.25f;
                 const tbVector3 at(centre.x + ApplyFacing(quarter), centre.y, GetPosition().z + 0.0001f);
                 m_windEffect->SetEffectOffset(at - GetPosition());
-                ParticlePresets::SetVelocity(m_windEffect, m_wind.m_direction * m_wind.m_velocityCap,
+                ParticlePresets::SetVelocity(m_windEffect, m_wind.m_direction * m_wind.m_maxSpeed,
                                              IsFacingRight() ? kDirection_Right : kDirection_Left,
                                              ApplyFacing(quarter));
                 m_windEffect->SetEmitting(true);

@@ -67,7 +67,7 @@ Hampuf::Hampuf(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     const tbSpawnPoint* sp = spawnPoint;
     f32 triggerRangeX = kDefaultTriggerRangeX;
     if (sp) {
-        m_blower.Wind().m_velocityCap = sp->GetPropertyFloat("VELCAP", WindSource::kDefaultVelocityCap);
+        m_blower.Wind().m_maxSpeed = sp->GetPropertyFloat("VELCAP", WindSource::kDefaultMaxSpeed);
         if (sp->HasProperty("AIRSHIP") && g_airshipHubFlag == 0) SetFlag(kFlag_DestroyPending);
         m_respawn = sp->HasProperty("RESPAWN");
     }

@@ -114,13 +114,13 @@ HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     SetTouchAttack(false);
     m_combat.GetAttackData().SetDamage(kTouchDamage);
     AddEnemyFlags(kHoverFattyOwnFlags);
-    m_blower.Wind().m_velocityCap = WindSource::kDefaultVelocityCap;
+    m_blower.Wind().m_maxSpeed = WindSource::kDefaultMaxSpeed;
     m_spawnedFacingLeft = scale.x < 0.0f;
 
     const tbSpawnPoint* sp = spawnPoint;
     bool triggered = false;
     if (sp) {
-        m_blower.Wind().m_velocityCap = sp->GetPropertyFloat("VELCAP", WindSource::kDefaultVelocityCap);
+        m_blower.Wind().m_maxSpeed = sp->GetPropertyFloat("VELCAP", WindSource::kDefaultMaxSpeed);
         m_fromBottom = sp->HasProperty("BOTTOM");
         if (sp->HasProperty("TRIGGER_RANGE_X")) {
             m_triggerRangeX = sp->GetPropertyFloat("TRIGGER_RANGE_X", 0.0f) * kHoverFattyTile;

@@ -172,7 +172,7 @@ void WindBlower::StartBlow(tbActor* owner, tbEnv* env) {
         m_effect->SetEffectOffset(tbVector3(far.x, far.y, kSparkleDepth));
     }
     m_effect->SetEmitting(true);
-    ParticlePresets::SetVelocity(m_effect, m_wind.m_direction * (m_wind.m_velocityCap * kSparkleVelocityFactor),
+    ParticlePresets::SetVelocity(m_effect, m_wind.m_direction * (m_wind.m_maxSpeed * kSparkleVelocityFactor),
                                  windDir, reach);
 }
 

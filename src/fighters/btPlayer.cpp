@@ -273,7 +273,7 @@ void btPlayer::BuildItemEffects(int32 playerIndex, const char* animResource) {
         WindSource& wind = m_windSources[i];
         wind.m_direction = tbVector3(directions[i], 0.0f, 0.0f);
         wind.m_strength = kWindStrength;
-        wind.m_range = kWindRange;
+        wind.m_maxSpeed = kWindRange;
         wind.m_ownerIndex = playerIndex;
     }
     // The two palettes the hit and charge flashes swap in.

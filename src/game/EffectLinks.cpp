@@ -19,6 +19,7 @@
 #include "pickups/ItemPickup.h"
 #include "pickups/RirozudoPickup.h"
 #include "pickups/ZovaHeart.h"
+#include "player/OxygenBubble.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -119,6 +120,13 @@ bool ModifyCombatCoreForPlayer(tbEnv* env, int32 playerIndex, CombatCore* core) 
     return true;
 }
 
+void SpawnOxygenBubble(tbEnv* env, const tbVector3& position, bool burst, f32 depth) {
+    if (!env) return;
+    auto* bubble = new OxygenBubble(env, position, burst);
+    if (depth >= 0.0f) bubble->SetDepth(depth);
+    env->AddActor(bubble);
+}
+
 }  // namespace
 
 void EffectLinks::Install() {
@@ -133,4 +141,5 @@ void EffectLinks::Install() {
     hooks.refreshSmokeCover = &RefreshSmokeCover;
     hooks.getConveyorSpeed = &GetConveyorSpeed;
     hooks.addFloorReflection = &AddFloorReflection;
+    hooks.spawnOxygenBubble = &SpawnOxygenBubble;
 }

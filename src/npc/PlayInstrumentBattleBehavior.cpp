@@ -27,7 +27,7 @@ PlayInstrumentBattleBehavior::PlayInstrumentBattleBehavior(const Context& contex
         WindSource& wind = m_wind[side];
         wind.SetActive(false);
         wind.m_strength = kWindStrength;
-        wind.m_range = kWindRange;
+        wind.m_maxSpeed = kWindRange;
         wind.m_direction = tbVector3(side == 0 ? -1.0f : 1.0f, 0.0f, 0.0f);
         npc->AddComponent(&wind, false);
     }

@@ -133,7 +133,7 @@ Bomb::Bomb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool
 
     m_wind = new WindReceiver();
     m_wind->SetTarget(m_pBody, kHalfSize, kHalfSize, 1.0f);
-    if (battle) m_wind->SetAreaMask(kBattleWindMask);
+    if (battle) m_wind->m_categoryMask = kBattleWindMask;
     AddComponent(m_wind, true);
     if (battle && m_pBody) {
         m_crush = new CrushDetector(env, m_pBody);
@@ -601,7 +601,7 @@ void Bomb::UpdateLitInBattle() {
     }
     if (m_state.PassedTime(kBattleCullTime)) SetCullMode(kCull_OutsideActive);
     if (IsOnGround()) SetAnimDepth(kRestDepth);
-    m_wind->SetScreenEdgeFlag();
+    m_wind->m_keepInView = true;
     const tbGameCamera* camera = GetEnv()->GetGameCamera();
     if (!camera || !m_pBody) return;
     const tbVector3 at = GetPosition();

@@ -76,7 +76,9 @@ DigPile::DigPile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     if (IsWaterAt(kDigPileWaterProbe)) {
         m_inWater = m_recheckWater = 1;
         m_bubbles = new OxygenBubbleComponent(this);
-        m_bubbles->SetEnabled(false);
+        // It breathes nothing of its own; the digs release their bursts.
+        m_bubbles->SetEnabled(true);
+        m_bubbles->m_active = 0;
         AddComponent(m_bubbles, true);
     }
 }

@@ -188,6 +188,6 @@ void DigPileBig::ReleaseBubbles(int32 count) {
         const f32 u = tbRandom::UnitF(), v = tbRandom::UnitF();
         const tbVector3 at =
             GetPosition() + tbVector3(u * kBubbleSpreadX - kBubbleSpreadX * 0.5f, v * kBubbleSpreadY, 0.0f);
-        env->AddActor(new OxygenBubble(env, at, kBubbleVariant));
+        env->AddActor(new OxygenBubble(env, at, kBubbleBurst));
     }
 }

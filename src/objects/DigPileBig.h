@@ -29,7 +29,7 @@ public:
     static constexpr f32 kGemCollectDelay = 1.0f;
     /// The flag of gems a mound throws.
     static constexpr int32 kGemPickupFlag = 0x80;
-    static constexpr int32 kBubbleVariant = 1;
+    static constexpr bool kBubbleBurst = true;
     static constexpr const char* kBundle = "objects/dirtPileBig.anb";
     static constexpr int32 kStatPilesDug = 0;
     enum SessionFlag : int32 { kFlag_WaterPiles = 154, kFlag_NoTreasure = 253 };

@@ -72,6 +72,7 @@
 #include "objects/SpinPad.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
+#include "objects/WindRoom.h"
 #include "player/AutoScrollBoundsComponent.h"
 #include "player/GrindRail.h"
 
@@ -207,6 +208,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"GhostHuntRoom", &MakeAt<GhostHuntRoom>},                              // 174
     {"GhostOrb", &ObjectClassesMakeSized<GhostOrb>},                        // 175
     {"CatapultWarp", &ObjectClassesMakeSized<CatapultWarp>},                // 178
+    {"WindRoom", &MakeAt<WindRoom>},                                        // 181
     {"FallingBlock", &MakeAt<FallingBlock>},                                // 182
     {"BallBumper", &ObjectClassesMakeSized<BallBumper>},                    // 190
     {"CameraSwitchEntity", &MakeAt<CameraSwitchEntity>},                    // 200

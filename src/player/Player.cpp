@@ -369,6 +369,8 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_displacer.SetExtentsFromBody();
     AddComponent(&m_displacer, false);
     m_oxygen = new OxygenBubbleComponent(this);
+    // The hero breathes bubbles only where there is water to rise through.
+    m_oxygen->m_waterCheck = 1;
     m_oxygen->SetEnabled(!IsFlagSet(kFlag_NoOxygen));
     AddComponent(m_oxygen, true);
 

@@ -1,63 +1,85 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/tbTypes.h"
+#include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "scene/tbComponent.h"
 
+class tbActor;
 class tbPhysicsComponentBox2D;
+class WindSource;
 
-/// Lets the wind areas of a level push its owner's body. Levels have no wind areas yet, so
-/// the receiver keeps its target, factors and mode and never meets a wind.
+/// Lets the active wind sources push its target, a physics body or an actor. Each frame it
+/// gathers, per axis direction, the strongest push among the sources whose box touches its own,
+/// and turns each into a velocity change that never passes the source's maximum speed along the
+/// wind.
 class WindReceiver : public tbComponent {
 public:
-    typedef void (*WindFn)(void* owner, const tbVector3& velocity);
-    static constexpr f32 kDefaultFactor = 1.6f;
-    /// The mode of the versus battles.
-    static constexpr int32 kMode_Battle = 4;
+    typedef void (*OnWindFn)(uintptr_t userWord, WindReceiver* receiver, WindSource* source);
+    static constexpr f32 kDefaultHalfExtent = 1.6f;
+    /// How much the lingering sideways wind loses each update.
+    static constexpr f32 kDefaultDecay = 1.0f;
+
+    /// One direction's strongest push of a frame.
+    struct Gathered {
+        tbVector3 direction;
+        f32 maxSpeed = 0.0f;
+        tbVector3 step;
+    };
 
     WindReceiver() = default;
 
-    void Update(float) override {}
+    void Update(float dt) override;
 
-    void SetTarget(tbPhysicsComponentBox2D* body, f32 factorX, f32 factorY, f32 factorZ);
-    /// Told of every wind the receiver meets.
-    void SetCallback(WindFn fn, void* owner) {
-        m_callback = fn;
-        m_callbackOwner = owner;
-    }
-    void SetMode(int32 mode) { m_mode = mode; }
-    int32 GetMode() const { return m_mode; }
-    void SetActive(bool on) { m_active = on; }
-    bool IsActive() const { return m_active; }
+    void SetTarget(tbPhysicsComponentBox2D* body, f32 hx, f32 hy, f32 hz);
+    /// A body target, when set, takes precedence over the actor.
+    void SetTargetActor(tbActor* actor, f32 hx, f32 hy, f32 hz);
+    /// The receiver's box around its target, or the default box without one.
+    tbShape GetBox() const;
+    /// Applies one gathered push to the target.
+    void ApplyWind(const Gathered& gathered);
 
+    void SetActive(bool on) { m_enabled = on; }
+    bool IsActive() const { return m_enabled; }
     tbPhysicsComponentBox2D* GetTarget() const { return m_body; }
-    const tbVector3& GetFactors() const { return m_factors; }
+    tbActor* GetTargetActor() const { return m_actor; }
     const tbVector3& GetWindVelocity() const { return m_windVelocity; }
-    bool IsInWind() const { return m_inWind && !m_secondFlag; }
-    bool IsPushing() const { return m_pushing; }
-    /// 0 answers every wind area; otherwise an area with a mask of its own answers only when
-    /// the two share a bit.
-    void SetAreaMask(uint32 mask) { m_areaMask = mask; }
-    uint32 GetAreaMask() const { return m_areaMask; }
-    bool AnswersAreaMask(uint32 areaMask) const {
-        return areaMask == 0 || m_areaMask == 0 || (areaMask & m_areaMask) != 0;
+    /// Whether some source pushed it this frame.
+    bool IsInWind() const { return m_pushed; }
+    bool WasInWind() const { return m_pushedLast; }
+    bool IsPushedSideways() const { return m_pushedSideways != 0; }
+    bool IsPushedVertically() const { return m_pushedVertically; }
+    /// Whether a source and a receiver of these masks meet: a zero mask meets every mask.
+    static bool MasksMeet(uint32 sourceMask, uint32 receiverMask) {
+        return sourceMask == 0 || receiverMask == 0 || (sourceMask & receiverMask) != 0;
     }
-    /// While set, a push that carries the body further out past the camera's side edges is
-    /// turned back; nothing clears it.
-    void SetScreenEdgeFlag() { m_screenEdge = 1; }
-    bool HasScreenEdgeFlag() const { return m_screenEdge != 0; }
+
+    /// Passed back to `m_onWind`.
+    uintptr_t m_userWord = 0;
+    /// Told of every source that touches the receiver, before the pushes are applied.
+    OnWindFn m_onWind = nullptr;
+    /// A body pushed out past the camera's side edges is pushed back in.
+    bool m_keepInView = false;
+    f32 m_windDecay = kDefaultDecay;
+    /// Kept from frame to frame; the owner of an actor target reads it to move.
+    tbVector3 m_windVelocity;
+    tbVector3 m_halfExtents{kDefaultHalfExtent, kDefaultHalfExtent, kDefaultHalfExtent};
+    uint32 m_categoryMask = 0;
+    /// x and y: the screen-wrap offset of the second box; z: 0 not wrapped, 1 wrapped, 2 wrapped
+    /// with a vertical offset.
+    tbVector3 m_wrapOffset;
 
 private:
+    /// The view-edge turn and the sideways movement of a body target.
+    void PushCharacterSideways();
+
+    bool m_pushedLast = false;
+    bool m_pushed = false;
+    uint32 m_pushedSideways = 0;
     tbPhysicsComponentBox2D* m_body = nullptr;
-    tbVector3 m_factors{kDefaultFactor, kDefaultFactor, kDefaultFactor};
-    WindFn m_callback = nullptr;
-    void* m_callbackOwner = nullptr;
-    int32 m_mode = 0;
-    bool m_active = true;
-    tbVector3 m_windVelocity;
-    bool m_inWind = false;
-    bool m_secondFlag = false;
-    bool m_pushing = false;
-    uint32 m_areaMask = 0;
-    uint8 m_screenEdge = 0;
+    bool m_enabled = true;
+    bool m_pushedVertically = false;
+    tbActor* m_actor = nullptr;
 };

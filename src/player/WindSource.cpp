@@ -1,17 +1,35 @@
 #include "player/WindSource.h"
 
-#include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
+#include <memory>
 
-int32 WindSource::s_activeCount = 0;
+namespace {
 
-WindSource::~WindSource() { SetActive(false); }
+std::unique_ptr<tbList>& WindSourceList() {
+    static std::unique_ptr<tbList> s_list;
+    return s_list;
+}
 
-void WindSource::SetActive(bool on) {
-    if (on == m_linked) return;
-    m_linked = on;
-    s_activeCount += on ? 1 : -1;
-    static bool s_told = false;
-    if (on)
-        tbLogOnce(s_told, "WindSource: wind areas push no bodies yet; the source keeps its area and strength only\n");
+}  // namespace
+
+WindSource::WindSource() : m_node(this) {}
+
+WindSource::~WindSource() {
+    if (m_node.IsLinked()) m_node.Unlink();
+}
+
+void WindSource::Update(float dt) { m_step = m_direction * (m_strength * dt); }
+
+void WindSource::SetActive(bool active) {
+    if (active == m_active) return;
+    if (active)
+        GetSourceList().PushBack(&m_node);
+    else if (m_node.IsLinked())
+        m_node.Unlink();
+    m_active = active;
+}
+
+tbList& WindSource::GetSourceList() {
+    std::unique_ptr<tbList>& list = WindSourceList();
+    if (!list) list = std::make_unique<tbList>();
+    return *list;
 }

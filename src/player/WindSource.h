@@ -1,47 +1,50 @@
 #pragma once
 
+#include "core/tbList.h"
 #include "core/tbTypes.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "scene/tbComponent.h"
 
-/// Blows wind over a box while active. Levels have no wind areas that move bodies yet, so the
-/// source keeps its area, direction, cap, strength and whether it is linked, and pushes no
-/// receiver; the first activation says so once in the log.
+/// Blows inside a box in one direction while active. Active sources sit in one list for the whole
+/// program, in the order they were switched on; every `WindReceiver` walks it each frame.
 class WindSource : public tbComponent {
 public:
-    static constexpr f32 kDefaultVelocityCap = 20.0f;
+    static constexpr f32 kDefaultMaxSpeed = 20.0f;
     static constexpr f32 kDefaultStrength = 5.0f;
-    static constexpr f32 kDefaultRange = 20.0f;
 
-    WindSource() = default;
+    WindSource();
     ~WindSource() override;
     WindSource(const WindSource&) = delete;
     WindSource& operator=(const WindSource&) = delete;
 
-    void Update(float) override {}
+    /// This frame's velocity increment: direction x strength x dt.
+    void Update(float dt) override;
 
-    /// Links the source into the list of blowing sources (on) or takes it out.
-    void SetActive(bool on);
-    bool IsActive() const { return m_linked; }
-    void SetArea(const tbShape& area) { m_area = area; }
+    /// Switching on appends the source to the list, switching off takes it out; a repeat does nothing.
+    void SetActive(bool active);
+    bool IsActive() const { return m_active; }
+    void SetArea(const tbShape& area) { m_area.Assign(area); }
     const tbShape& GetArea() const { return m_area; }
+    const tbVector3& GetStep() const { return m_step; }
 
-    /// How many sources are linked now, over every screen.
-    static int32 CountActive() { return s_activeCount; }
+    /// The active sources, made on first use.
+    static tbList& GetSourceList();
 
-    /// A unit vector; the owner writes it.
-    tbVector3 m_direction{1.0f, 0.0f, 0.0f};
-    /// The speed along the direction the wind may give a receiver.
-    f32 m_velocityCap = kDefaultVelocityCap;
+    /// The speed along the direction the wind may give a receiver's target.
+    f32 m_maxSpeed = kDefaultMaxSpeed;
+    /// A unit vector in practice.
+    tbVector3 m_direction{0.0f, 1.0f, 0.0f};
+    /// The acceleration along the direction, in units per second squared.
     f32 m_strength = kDefaultStrength;
-    /// How far past its area the wind still reaches.
-    f32 m_range = kDefaultRange;
-    /// The player whose wind it is (-1 none); it never pushes its owner.
+    /// 0 blows on every receiver; otherwise only on receivers whose mask is 0 or shares a bit.
+    uint32 m_categoryMask = 0;
+    /// The player whose wind it is (-1 none); the fighters read it.
     int32 m_ownerIndex = -1;
 
 private:
+    tbListNode m_node;
+    bool m_active = false;
     tbShape m_area;
-    bool m_linked = false;
-    static int32 s_activeCount;
+    tbVector3 m_step;
 };

@@ -60,7 +60,7 @@ CardHouseCrowd::CardHouseCrowd(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(e
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     m_wind.m_strength = kCrowdWindStrength;
-    m_wind.m_range = kCrowdWindRange;
+    m_wind.m_maxSpeed = kCrowdWindRange;
     for (int32 i = 0; i < kMemberCount; ++i) {
         // Hidden, so that the spectators' bundles stay loaded between runs.
         m_preload[i] = new tbAnimComponent(&passWorld);

@@ -152,6 +152,9 @@ bool Write(const std::string& folder, std::string* error) {
         {"HUD/challengeHUD.anb", ChallengeMedals()},
         {"playerDevove/smokeBombPoof.anb", SmokeCloud()},
         {"effects/slideSpark.anb", Loop("idle", 2, 0xffffe060u)},
+        // A diver's breath and the wind rooms' blown leaves.
+        {"effects/oxyBubble.anb", Loop("Default", 1, 0xffc0f0ffu)},
+        {"effects/leaves.anb", Loop("leaves", 2, 0xff50b030u)},
     };
     // Every bundle the tables name, with the sequences they play from it.
     std::map<std::string, std::set<std::string>> bundles;

@@ -15,6 +15,7 @@
 #include "tbSampleKingObjects.h"
 #include "tbSampleLanterns.h"
 #include "tbSamplePlatforms.h"
+#include "tbSamplePoints.h"
 #include "tbSampleRatRope.h"
 #include "tbSampleRiders.h"
 #include "tbSampleStruckObjects.h"
@@ -286,6 +287,7 @@ constexpr uint16 kTypeSequenceTrigger = 47;
 constexpr uint16 kTypeLayerMotion = 214;
 constexpr uint16 kTypeLayerToggle = 257;
 constexpr uint16 kTypeHitTile = 410;
+constexpr uint16 kTypeWindRoom = 181;
 constexpr uint16 kTypeLayerHide = 467;
 /// Spawned with the level and never culled. Room 0's objects use it: until a hero brings the
 /// camera its room, objects of the other modes would wait for one.
@@ -368,6 +370,10 @@ tbLevelWriter Level() {
     tbSampleWarpGym::AddObjects(w);
     // Room 1: the struck objects.
     tbSampleStruckObjects::AddGymRoom(w, kLeft + f32(kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    // Room 1 also: a wind that blows left, then right, then calms; the gap before "DIR4" ends the cycle.
+    w.AddSpawnPoint(tbSamplePoints::At("wind_room", kTypeWindRoom, kLeft + f32(kRoomPixelsW) * 0.1f + 20.0f, kFloorTop + 6.0f,
+                                       {{"DIR1", "LEFT"}, {"SPEED1", "10"}, {"TIME1", "4"}, {"DIR2", "RIGHT"},
+                                        {"TIME2", "3"}, {"DIR4", "DOWN"}}));
     // Room 2: the blocks and the tile objects.
     tbSampleBlocks::AddGymRoom(w, kLeft + f32(kBlockRoom * kRoomPixelsW) * 0.1f, kTop,
                                kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);

@@ -24,7 +24,7 @@ namespace {
 /// What the death handed out, through hooks that record instead of making pickups.
 struct Drops {
     std::vector<uint32> money;
-    int32 orbs = 0, bombs = 0, hearts = 0;
+    int32 orbs = 0, bombs = 0, hearts = 0, bubbles = 0, frontBubbles = 0;
     std::vector<int32> items;
     void Clear() { *this = Drops(); }
 };
@@ -46,6 +46,10 @@ protected:
         };
         hooks.launchLitBomb = [](tbEnv*, const tbVector3&, const tbVector3&) { ++g_drops.bombs; };
         hooks.dropKingHeart = [](tbEnv*, const tbVector3&) { ++g_drops.hearts; };
+        hooks.spawnOxygenBubble = [](tbEnv*, const tbVector3&, bool burst, f32 depth) {
+            if (burst) ++g_drops.bubbles;
+            if (depth > 0.0f) ++g_drops.frontBubbles;
+        };
         tbRandom::Seed(11);
     }
     void TearDown() override {
@@ -97,6 +101,7 @@ TEST_F(ExplodingDeathTest, FinalDropByKindAndCampaign) {
         int32 items, bombs, orbs;
         bool lastBlast;
         int32 hearts;
+        int32 bubbles = 0;
     } cases[] = {
         {"kind 0", 0, 0, 0, false, 0, 0, 0, false, 0},
         {"an item", 3, 0, 0, false, 1, 0, 0, true, 0},
@@ -104,7 +109,7 @@ TEST_F(ExplodingDeathTest, FinalDropByKindAndCampaign) {
         {"after a completed game a bomb", 3, 0, 1, false, 0, 1, 0, true, 0},
         {"the king's heart after a completed game too", 1, 3, 1, false, 0, 1, 0, true, 0},
         {"the reaper's orbs", 3, 2, 0, false, 1, 0, 2, true, 0},
-        {"fish under water", -3, 0, 0, true, 0, 0, 0, true, 0},
+        {"fish under water", -3, 0, 0, true, 0, 0, 0, true, 0, 36},
         {"fish", -2, 0, 0, false, 0, 0, 0, true, 0},
     };
     for (const auto& c : cases) {
@@ -123,6 +128,12 @@ TEST_F(ExplodingDeathTest, FinalDropByKindAndCampaign) {
         EXPECT_EQ(int32(g_drops.items.size() - waveItems), c.items) << c.name;
         EXPECT_EQ(g_drops.bombs, c.bombs) << c.name;
         EXPECT_EQ(g_drops.hearts, c.hearts) << c.name;
+        EXPECT_EQ(g_drops.bubbles, c.bubbles) << c.name;
+        if (c.bubbles > 0) {
+            // Two in three draws of the depth bias land in front (4 - [0, 6] above 0).
+            EXPECT_GT(g_drops.frontBubbles, 12) << c.name;
+            EXPECT_LT(g_drops.frontBubbles, c.bubbles) << c.name;
+        }
         EXPECT_EQ(Explosions(), c.lastBlast ? 1u : 0u) << c.name;
         uint32 paid = 0;
         for (uint32 m : g_drops.money) paid += m;

@@ -167,7 +167,7 @@ TEST_F(btPlayerTest, WhatConstructionBuildsForTheBattle) {
         const WindSource& wind = fighter->GetWindSource(i);
         EXPECT_EQ(wind.m_direction.x, i == 0 ? -1.0f : 1.0f) << i;
         EXPECT_EQ(wind.m_strength, btPlayer::kWindStrength);
-        EXPECT_EQ(wind.m_range, btPlayer::kWindRange);
+        EXPECT_EQ(wind.m_maxSpeed, btPlayer::kWindRange);
         EXPECT_EQ(wind.m_ownerIndex, 2);
     }
     // The follower history starts at the fighter's feet.

@@ -30,6 +30,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/MoneyBagPickup.h"
 #include "player/JoltSource.h"
+#include "player/OxygenBubble.h"
 #include "player/OxygenBubbleComponent.h"
 #include "player/PhasedAttacker.h"
 #include "scene/tbSpawnPoint.h"
@@ -814,9 +815,9 @@ TEST_F(PlayerMovementTest, EffectsOfWaterMoneyAndFreezes) {
     EXPECT_EQ(AnimEffect::GetLastType(), 1);
     // Hurt under water lets out three bubbles.
     ASSERT_NE(hero->GetOxygen(), nullptr);
-    const int32 bubbles = hero->GetOxygen()->GetRequestedBubbles();
+    const uint32 bubbles = OxygenBubble::GetSpawnCount();
     hero->PlayHurtFeedback(true, false);
-    EXPECT_EQ(hero->GetOxygen()->GetRequestedBubbles(), bubbles + 3);
+    EXPECT_EQ(OxygenBubble::GetSpawnCount(), bubbles + 3);
 
     // Gains close together share one number that stays beside the hero.
     hero = Level();
