@@ -213,6 +213,16 @@ void CardGameManager::TearDownMatch() {
         for (int32 i = 0; i < kCardBoardCells; ++i) m_board[i] = m_boardSnapshot[i];
     }
     CardGameCard::s_cardDepth = kCardDepth;
+    // A power or a cheat card under way goes with the match.
+    ResetParticles();
+    EndBossPower(true);
+    DeletePowerPlate();
+    DeleteScratchPieces();
+    for (tbAnimComponent*& bolt : m_stormBolts) DeleteAnim(bolt);
+    for (tbAnimComponent*& shadow : m_cheatGemShadows) DeleteAnim(shadow);
+    for (CardGameCard*& card : m_cheatTargets) card = nullptr;
+    m_cheatCardInUse = nullptr;
+    m_stormActive = false;
     DeleteAnim(m_coin);
     if (m_isCardiaTable) {
         for (tbAnimComponent*& star : m_tableStars) DeleteAnim(star);
@@ -449,6 +459,7 @@ void CardGameManager::OnEnterState() {
 
 void CardGameManager::UpdateState() {
     m_frameTime = m_stateMachine.GetDeltaTime();
+    UpdateStorm();
     const int32 state = m_stateMachine.GetState();
     if (state >= kMatchStateTurnStart && state <= kMatchStateMove) {
         m_matchTime += m_frameTime;
@@ -461,6 +472,7 @@ void CardGameManager::UpdateState() {
     } else {
         CardMatchEnd(*this).Update();
     }
+    UpdateBossMarkers();
     UpdateCoinTrail();
 }
 
