@@ -5,6 +5,8 @@
 #include "cards/CardGameCard.h"
 #include "cards/CardGameManager.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
 #include "effects/DebrisEffect.h"
 #include "framework/MenuSound.h"
 #include "heroes/DevoveEssence.h"
@@ -76,6 +78,12 @@ void CardTransmuteEffect::OnEnterState() {
             break;
         case kState_SourceGlow: m_source->GetStateComponent().SetState(CardGameCard::kState_Highlight); break;
         case kState_Essence: {
+            if (!tbFileReader::IsAvailable(DevoveEssence::kBundle)) {
+                static bool s_told = false;
+                tbLogOnce(s_told, "CardTransmuteEffect: no \"%s\"; the design passes without its essence\n",
+                          DevoveEssence::kBundle);
+                break;
+            }
             DevoveEssence* essence = new (std::nothrow)
                 DevoveEssence(GetEnv(), m_source->GetPosition() + kTransmuteEssenceLift, nullptr, kEssenceValue);
             if (!essence) break;

@@ -519,9 +519,12 @@ std::vector<uint8> CarderBundle() {
         if (ShapedSequence(writer, name)) continue;
         const int32 s = writer.AddSequence(name);
         const uint32 colour = 0xff000000u | (shade << 16) | 0x4080u;
-        writer.AddSequenceFrame(s, writer.AddFrame(Writer::SolidPicture(24, 32, colour), -12.0f, -16.0f), 0.1f);
-        writer.AddSequenceFrame(s, writer.AddFrame(Writer::SolidPicture(24, 32, colour ^ 0x101010u), -12.0f, -16.0f),
-                                0.1f);
+        // The countdown icon shows one frame per count, 3 down to 0.
+        const int32 frames = std::strcmp(name, "arrowIconNumbers") == 0 ? 4 : 2;
+        for (int32 f = 0; f < frames; ++f) {
+            const uint32 tint = (f % 2) ? colour ^ 0x101010u : colour ^ (uint32(f) << 4);
+            writer.AddSequenceFrame(s, writer.AddFrame(Writer::SolidPicture(24, 32, tint), -12.0f, -16.0f), 0.1f);
+        }
         shade = (shade + 0x03) & 0xff;
     }
     return writer.Build();
