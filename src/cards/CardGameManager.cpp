@@ -516,6 +516,23 @@ void CardGameManager::StartGemFlash() {
 }
 
 void CardGameManager::UpdateLighting() {
+    if (m_bossLightOn) {
+        if (IsBossPowerRunning()) {
+            m_bossLightPulse.Update(m_frameStep);
+            if (m_bossLightPulse.IsDone()) m_bossLightPulse.Start(kTweenCurve_Linear, 0.5f);
+            const f32 a = 1.0f - m_bossLightPulse.m_value;
+            uint32 colour = 0xFF000000u;
+            for (uint32 shift : {0u, 8u, 16u}) {
+                const uint32 channel = (m_bossLightColour >> shift) & 0xFFu;
+                colour |= uint32(std::floor(f32(channel) * a)) << shift;
+            }
+            ControllerLight::SetColorAll(colour, ControllerLight::kPriority_Normal);
+        } else {
+            m_bossLightOn = false;
+            ControllerLight::SetColorAll(m_currentPlayer == 1 ? kSide1Light : kCardGameLight,
+                                         ControllerLight::kPriority_Normal);
+        }
+    }
     if (!m_gemFlash) return;
     if (m_gemFlashTimer > 0.0f) {
         m_gemFlashTween.Update(m_frameStep);
