@@ -890,7 +890,10 @@ void CardGameManager::UpdateStorm() {
     const int32 state = m_stateMachine.GetState();
     const bool playerInput = state == kMatchStateChooseCell || state == kMatchStateChooseCard ||
                              state == kMatchStateInspect || state == kMatchStateTurnStart;
-    if (m_currentPlayer == 0 && (playerInput || IsBossPowerRunning())) {
+    // The player's clock runs in the input states of the player's turn, and during any power;
+    // the cloud waiting over the board turns back only outside both, so that a power's cloud
+    // reaches its strike point on either side's turn.
+    if ((m_currentPlayer == 0 && playerInput) || IsBossPowerRunning()) {
         m_stormTimer -= dt;
     } else {
         const tbVector3 left = StormPoint(kStormLeft);

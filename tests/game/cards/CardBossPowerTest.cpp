@@ -370,6 +370,7 @@ TEST(CardBossPower, EveryBossPlaysItsPowerToItsEndInAMatch) {
     for (const char* battle : {"fenmok", "vudi", "dogs", "zavodo", "cardia2"}) {
         auto m = Match(battle);
         int32 powers = 0, previous = -1;
+        f32 longestStrike = 0.0f;
         std::vector<int32> attacks;
         for (int32 i = 0; i < 40000 && powers < 2 && m->GetState() < M::kMatchStateResult; ++i) {
             s.input.Frame();
@@ -377,8 +378,12 @@ TEST(CardBossPower, EveryBossPlaysItsPowerToItsEndInAMatch) {
             const int32 state = m->GetState();
             if (state == M::kMatchStateBossPowerIntro && previous != state) attacks.push_back(m->GetBossAttack());
             if (previous == M::kMatchStateBossPowerEnd && state != previous) ++powers;
+            if (state == M::kMatchStateBossPowerStrike)
+                longestStrike = std::max(longestStrike, m->GetStateMachine().GetTimeInState());
             previous = state;
         }
+        // Every power finishes its work; none waits out the long durations it starts with.
+        EXPECT_LT(longestStrike, 10.0f) << battle;
         EXPECT_GE(powers, 1) << battle << " state " << m->GetState() << " turn " << m->GetTurnNumber() << " attack "
                              << m->GetBossAttack() << " result " << m->GetMatchResult() << " noMoves "
                              << m->EndedWithNoMoves() << " out " << m->GetSideOutOfCards();
@@ -388,6 +393,31 @@ TEST(CardBossPower, EveryBossPlaysItsPowerToItsEndInAMatch) {
             EXPECT_TRUE(m->IsStormActive() || m->GetState() >= M::kMatchStateResult);
         }
     }
+}
+
+TEST(CardBossPower, TheStormStrikesWhenThePlayerTakesElevenSeconds) {
+    Scope s;
+    auto m = Match("zavodo", false);
+    // The first turn start raises the storm with its first power.
+    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStateBossPowerIntro; }, 3000), 0);
+    EXPECT_TRUE(m->IsStormActive());
+    ASSERT_GE(RunUntil(s, *m, [&] { return !m->IsBossPowerRunning(); }, 3000), 0);
+    // The player's next turn: the controls are left alone, so the storm's time runs out.
+    ASSERT_GE(RunUntil(s, *m, [&] {
+        return m->GetState() == M::kMatchStateTurnStart && m->GetCurrentPlayer() == 0;
+    }, 20000), 0);
+    EXPECT_FLOAT_EQ(m->GetStormTimer(), 11.0f);
+    f32 waited = 0.0f;
+    for (int32 i = 0; i < 2000 && m->GetState() != M::kMatchStateBossPowerIntro; ++i) {
+        s.input.Frame();
+        m->Update(kStep);
+        waited += kStep;
+    }
+    ASSERT_EQ(m->GetState(), M::kMatchStateBossPowerIntro);
+    EXPECT_EQ(m->GetBossAttack(), M::kBossPower_Lightning);
+    EXPECT_NEAR(waited, 11.0f, 3.0f * kStep);
+    ASSERT_GE(RunUntil(s, *m, [&] { return m->GetState() == M::kMatchStatePause; }, 3000), 0);
+    EXPECT_EQ(m->GetNextPlayer(), 1);  // the strike ended the player's turn
 }
 
 class CardCheatCards : public ::testing::Test {
