@@ -32,6 +32,8 @@ constexpr int32 kSound_Banner = 708;
 constexpr int32 kSound_TurnStart = 702;
 constexpr int32 kSound_CoinLand = 703;
 constexpr int32 kSound_BossPower = 714;
+constexpr int32 kSound_ExtraMoveA = 253;
+constexpr int32 kSound_ExtraMoveB = 789;
 constexpr int32 kSound_PowerOver = 707;
 constexpr int32 kFinalBossId = 5;
 constexpr f32 kBossPowerBaseDuration = 3.0f;
@@ -414,6 +416,11 @@ void CardMatchFlow::UpdateTurnStart() {
         m.m_coin->SetPosition(m.m_coinFrom + (m.m_coinTo - m.m_coinFrom) * m.m_coinTween.m_value);
     }
     if (sm.PassedTime(0.1f) && m.m_roundPlate) m.m_roundPlate->SetRound(m.m_turnNumber, side);
+    if (m.m_extraMoves > 0 && sm.PassedTime(0.3f)) {
+        // Another move of the whole hand: the coin skims over it.
+        m.PlaySound(kSound_ExtraMoveA);
+        m.PlaySound(kSound_ExtraMoveB);
+    }
     if (t <= 0.5f) return;
 
     m.PlaySound(kSound_CoinLand);
