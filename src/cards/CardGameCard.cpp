@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <new>
 #include <utility>
 
 #include "anim/tbAnimComponent.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardScarab.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
 #include "effects/DebrisEffect.h"
@@ -16,9 +18,11 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "render/tbRenderPass.h"
+#include "scene/tbActor.h"
 #include "sound/tbSoundComponent.h"
 #include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
+#include "world/tbEnv.h"
 
 namespace {
 
@@ -41,6 +45,8 @@ constexpr int32 kCountdownStart = 3;
 constexpr int32 kSound_Discard = 699;
 constexpr int32 kSound_Flip = 700;
 constexpr int32 kSound_Deal = 709;
+constexpr int32 kSound_BumkelTransform = 94;
+constexpr int32 kSound_BumkelTransformB = 249;
 constexpr int32 kSound_FlipMid = 806;
 constexpr int32 kSound_RockLand = 138;
 constexpr int32 kSound_MoveLand = 387;
@@ -975,6 +981,21 @@ void CardGameCard::OnEnterState() {
                            m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
             SetLayerPalette(m_pFaceLayer, kPaletteSide1);
             break;
+        case kState_ScarabLeap: {
+            CardScarab* scarab = m_pScreen ? new (std::nothrow) CardScarab({m_pScreen, m_pManager, m_scarabStart,
+                                                                             m_transform.GetPosition()})
+                                           : nullptr;
+            m_pBoardAttack.Set(scarab);
+            if (scarab) m_pScreen->AddActor(scarab, false);
+            break;
+        }
+        case kState_BumkelTransform:
+            HideAll();
+            PlaySound(kSound_BumkelTransform);
+            PlaySound(kSound_BumkelTransformB);
+            ShowCarderFace("bumkelTransform", 1, 1.0f, m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+            SetLayerPalette(m_pFaceLayer, GetPlayerPalette());
+            break;
         case kState_CheatShown:
             RefreshFace();
             SetVisible(true, false);
@@ -1256,6 +1277,22 @@ void CardGameCard::UpdateState() {
             break;
         case kState_CheatVanish:
             if (faceDone || !m_pFaceLayer) m_state.SetState(kState_Gone);
+            break;
+        case kState_ScarabWait:
+            if (t > m_waitTime) m_state.SetState(kState_ScarabLeap);
+            break;
+        case kState_ScarabLeap: {
+            const CardScarab* scarab = static_cast<const CardScarab*>(m_pBoardAttack.Get());
+            // A scarab that could not be made, or has gone, counts as landed.
+            if (!scarab || scarab->HasLanded()) {
+                if (tbActor* actor = m_pBoardAttack.Get()) actor->Destroy();
+                m_pBoardAttack.Set(nullptr);
+                m_state.SetState(kState_BumkelTransform);
+            }
+            break;
+        }
+        case kState_BumkelTransform:
+            if (faceDone || !m_pFaceLayer) m_state.SetState(kState_Transformed);
             break;
         case kState_FlyOffFlip:
             if (faceDone) m_state.SetState(kState_FlyOff);

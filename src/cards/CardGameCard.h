@@ -5,6 +5,7 @@
 #include "math/tbVector3.h"
 #include "scene/tbComponent.h"
 #include "scene/tbComponentContainer.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 #include "scene/tbTransformComponent.h"
@@ -77,6 +78,10 @@ public:
         kState_KnockedOff = 22,
         kState_Gone = 23,
         kState_CheatReveal = 24,
+        kState_ScarabWait = 25,
+        kState_ScarabLeap = 26,
+        kState_BumkelTransform = 27,
+        kState_Transformed = 28,
         kState_TurnOverWait = 29,
         kState_TurnOverStart = 30,
         kState_TurningOver = 31,
@@ -239,6 +244,9 @@ public:
     f32 m_waitTime = 0.0f;
     tbEnv* m_pScreen = nullptr;
     int32 m_handIndex = -1;
+    /// Where the scarab of state 26 leaps from, and the scarab while it lives.
+    tbVector3 m_scarabStart;
+    tbActorRef m_pBoardAttack;
 
 private:
     CardGameCard(CardGameManager* manager, CardDeckManager* holder, int32 handIndex, const Placement& placement,

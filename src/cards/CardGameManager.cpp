@@ -213,6 +213,16 @@ void CardGameManager::TearDownMatch() {
         for (int32 i = 0; i < kCardBoardCells; ++i) m_board[i] = m_boardSnapshot[i];
     }
     CardGameCard::s_cardDepth = kCardDepth;
+    // A power or a cheat card under way goes with the match.
+    ResetParticles();
+    EndBossPower(true);
+    DeletePowerPlate();
+    DeleteScratchPieces();
+    for (tbAnimComponent*& bolt : m_stormBolts) DeleteAnim(bolt);
+    for (tbAnimComponent*& shadow : m_cheatGemShadows) DeleteAnim(shadow);
+    for (CardGameCard*& card : m_cheatTargets) card = nullptr;
+    m_cheatCardInUse = nullptr;
+    m_stormActive = false;
     DeleteAnim(m_coin);
     if (m_isCardiaTable) {
         for (tbAnimComponent*& star : m_tableStars) DeleteAnim(star);
@@ -449,6 +459,7 @@ void CardGameManager::OnEnterState() {
 
 void CardGameManager::UpdateState() {
     m_frameTime = m_stateMachine.GetDeltaTime();
+    UpdateStorm();
     const int32 state = m_stateMachine.GetState();
     if (state >= kMatchStateTurnStart && state <= kMatchStateMove) {
         m_matchTime += m_frameTime;
@@ -461,6 +472,7 @@ void CardGameManager::UpdateState() {
     } else {
         CardMatchEnd(*this).Update();
     }
+    UpdateBossMarkers();
     UpdateCoinTrail();
 }
 
@@ -504,6 +516,23 @@ void CardGameManager::StartGemFlash() {
 }
 
 void CardGameManager::UpdateLighting() {
+    if (m_bossLightOn) {
+        if (IsBossPowerRunning()) {
+            m_bossLightPulse.Update(m_frameStep);
+            if (m_bossLightPulse.IsDone()) m_bossLightPulse.Start(kTweenCurve_Linear, 0.5f);
+            const f32 a = 1.0f - m_bossLightPulse.m_value;
+            uint32 colour = 0xFF000000u;
+            for (uint32 shift : {0u, 8u, 16u}) {
+                const uint32 channel = (m_bossLightColour >> shift) & 0xFFu;
+                colour |= uint32(std::floor(f32(channel) * a)) << shift;
+            }
+            ControllerLight::SetColorAll(colour, ControllerLight::kPriority_Normal);
+        } else {
+            m_bossLightOn = false;
+            ControllerLight::SetColorAll(m_currentPlayer == 1 ? kSide1Light : kCardGameLight,
+                                         ControllerLight::kPriority_Normal);
+        }
+    }
     if (!m_gemFlash) return;
     if (m_gemFlashTimer > 0.0f) {
         m_gemFlashTween.Update(m_frameStep);

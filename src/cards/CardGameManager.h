@@ -16,8 +16,10 @@
 #include "data/tbStringTable.h"
 #include "math/tbVector3.h"
 #include "scene/tbComponent.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbComponentContainer.h"
 #include "scene/tbStateComponent.h"
+#include "scene/tbTransformComponent.h"
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -28,6 +30,8 @@ class tbGameCamera;
 class tbGameFlowTransitionFade;
 class tbLayerManager;
 class tbTextComponent;
+class tbParticleEffectComponent;
+class CardBossPowerPlate;
 class CardButtonCallout;
 class CardCursor;
 class CardGameCard;
@@ -159,6 +163,51 @@ public:
     };
     using ActionList = std::vector<CardBoardAction>;
 
+    /// The boss powers, as `m_bossAttack` names them.
+    enum BossPower : int32 {
+        kBossPower_None = 0,
+        kBossPower_Meteor = 1,
+        kBossPower_Transmute = 2,
+        kBossPower_Scratch = 3,
+        kBossPower_Lightning = 4,
+    };
+    static constexpr int32 kBossMarkers = 5;
+    static constexpr int32 kBossEffects = 5;
+    static constexpr int32 kStormBoltCount = 40;
+    /// One announcement sprite of a boss power, a turn ahead of the strike.
+    struct BossAttackMarker {
+        CardGameManager* owner = nullptr;
+        f32 time = 0.0f;
+        /// Seconds until every marker is reset; 0 = not ending.
+        f32 endTimer = 0.0f;
+        f32 emitTimer = 0.0f;
+        f32 phaseA = 0.0f;
+        f32 phaseB = 0.0f;
+        int32 row = 0;
+        int32 column = 0;
+        /// -1 after a reset, 0 shown, 2 going away.
+        int32 phase = -1;
+        CardGameCard* card = nullptr;
+        tbAnimComponent* flame = nullptr;
+    };
+    /// What the turn schedule of a power sees: both sides' turn starts, the offset that a
+    /// cancelled transmutation adds, the boss and whose turn begins.
+    struct BossSchedule {
+        int32 bossId;
+        int32 attack;
+        int32 t0;
+        int32 t1;
+        int32 transmuteOffset;
+        int32 currentPlayer;
+        int32 markerCount;
+    };
+    /// The power is announced at this turn start.
+    static bool IsBossAttackDue(const BossSchedule& s);
+    /// The power strikes at this turn start (the transmutation's marker check aside).
+    static bool IsBossAttackTurn(const BossSchedule& s);
+    /// The meteor's row from each row's count of cards and its exclusion; 2 when none is kept.
+    static int32 ChooseMeteorRow(const int32 counts[kCardBoardSize], const bool excluded[kCardBoardSize]);
+
     explicit CardGameManager(const CardMatchParams& params);
     ~CardGameManager() override;
     CardGameManager(const CardGameManager&) = delete;
@@ -263,6 +312,44 @@ public:
     void UpdateCoinTrail();
     void ProcessFinishedCards();
 
+    // Boss powers.
+    bool IsBossAttackDue();
+    bool IsBossAttackTurn();
+    void LaunchBossAttack();
+    void UpdateBossMarkers();
+    void StartBossPower();
+    void EndBossMarkers();
+    void ResetParticles();
+    void ResetMarker(BossAttackMarker& marker);
+    void SetUpBossPower();
+    void StrikeBossPower();
+    void UpdateBossPower();
+    void UpdateBossStars(f32 dt);
+    void EndBossPower(bool deletePlate);
+    bool IsBossPowerRunning() const;
+    void ArmStorm();
+    void UpdateStorm();
+    bool IsStormTimeUp() const { return m_stormActive && m_stormTimer <= 0.0f; }
+    /// The storm waits out the opponent's turn.
+    void SetStormIdle();
+    void SetStormActive(bool active) { m_stormActive = active; }
+    bool IsPowerPlateShown() const;
+    bool IsPowerPlateGone() const;
+    /// The manager's state is one of the cheat card states 12 to 15.
+    bool IsCheatCardRunning() const;
+    /// Makes the portrait plate of `kind` (deleting an older one) as an owned component.
+    CardBossPowerPlate* MakePowerPlate(int32 kind);
+    void DeletePowerPlate();
+    /// The text key that names the current power on the information plate.
+    const char* BossPowerNameKey() const;
+    /// Removes and deletes the gem-fall shadows and the scratch claw.
+    void DeleteScratchPieces();
+    /// The transmutation lost one of its cards: the power ends without a copy.
+    void CancelTransmutePower();
+    /// Shakes the match camera.
+    void ShakeBoard(f32 magnitude, f32 seconds) { Shake(magnitude, seconds); }
+    void PlayMatchSound(int32 event) { PlaySound(event); }
+
     // The computer opponent.
     void BuildBoardModel(int32 player);
     /// Chooses the current side's move, scripted or searched, and makes the computer ready.
@@ -342,6 +429,37 @@ public:
     bool IsTutorial() const { return m_isTutorial; }
     bool IsChallengeMatch() const { return m_isChallengeMatch; }
     int32 GetBossId() const { return m_bossId; }
+    int32 GetBossAttack() const { return m_bossAttack; }
+    void SetBossAttack(int32 attack) { m_bossAttack = attack; }
+    int32 GetBossPowerCount() const { return m_bossPowerCount; }
+    void SetBossPowerCount(int32 count) { m_bossPowerCount = count; }
+    int32 GetBossMarkerCount() const { return m_bossMarkerCount; }
+    const BossAttackMarker& GetBossMarker(int32 index) const { return m_bossMarkers[index]; }
+    int32 GetBossTargetX() const { return m_bossTargetX; }
+    int32 GetBossTargetY() const { return m_bossTargetY; }
+    int32 GetBossDropX() const { return m_bossDropX; }
+    int32 GetBossDropY() const { return m_bossDropY; }
+    int32 GetBossGemIndex() const { return m_bossGemIndex; }
+    CardGameCard* GetTransmuteSource() const { return m_transmuteSource; }
+    CardGameCard* GetTransmuteVictim() const { return m_transmuteVictim; }
+    int32 GetTransmuteOffset() const { return m_transmuteOffset; }
+    f32 GetBossPowerDuration() const { return m_bossPowerDuration; }
+    CardBossPowerPlate* GetPowerPlate() const { return m_bossPowerPlate; }
+    tbParticleEffectComponent* GetBossEffect(int32 index) const { return m_bossPowerEffects[index]; }
+    tbAnimComponent* GetBossStar(int32 index) const { return m_stars[index]; }
+    tbAnimComponent* GetScratchEffect() const { return m_scratchEffect; }
+    bool IsStormActive() const { return m_stormActive; }
+    f32 GetStormTimer() const { return m_stormTimer; }
+    const tbVector3& GetStormPosition() const { return m_stormTransform.GetPosition(); }
+    tbAnimComponent* GetStormBolt(int32 index) const { return m_stormBolts[index]; }
+    tbActor* GetTransmuteEffect() const { return m_transmuteEffect.Get(); }
+    bool IsBossLightOn() const { return m_bossLightOn; }
+    uint32 GetBossLightColour() const { return m_bossLightColour; }
+    int32 GetExtraMoves() const { return m_extraMoves; }
+    int32 GetExtraMovesGranted() const { return m_extraMovesGranted; }
+    int32 GetCheatCardId() const { return m_cheatCardId; }
+    f32 GetCheatEffectTime() const { return m_cheatEffectTime; }
+    CardGameCard* GetCheatCardInUse() const { return m_cheatCardInUse; }
     int32 GetNextState() const { return m_nextState; }
     int32 GetNextPlayer() const { return m_nextPlayer; }
     int32 GetSideOutOfCards() const { return m_sideOutOfCards; }
@@ -409,6 +527,7 @@ private:
     friend class CardMatchFlow;
     friend class CardTurnInput;
     friend class CardMatchEnd;
+    friend class CardCheatPlay;
 
     static int32 Cell(int32 x, int32 y) { return x + kCardBoardSize * y; }
     bool InBounds(int32 x, int32 y) const;
@@ -445,6 +564,63 @@ private:
     int32 m_bossId = 0;
     int32 m_bossAttack = 0;
     int32 m_bossPowerCount = 0;
+    int32 m_bossMarkerCount = 0;
+    int32 m_bossTargetY = 0;
+    int32 m_bossTargetX = 0;
+    int32 m_bossDropY = 0;
+    int32 m_bossDropX = 0;
+    int32 m_bossGemIndex = 0;
+    CardGameCard* m_transmuteSource = nullptr;
+    CardGameCard* m_transmuteVictim = nullptr;
+    BossAttackMarker m_bossMarkers[kBossMarkers];
+    int32 m_transmuteOffset = 0;
+    f32 m_bossPowerDuration = 0.0f;
+    CardBossPowerPlate* m_bossPowerPlate = nullptr;
+    tbParticleEffectComponent* m_bossPowerEffects[kBossEffects] = {};
+    uint32 m_bossLightColour = 0;
+    tbTween m_bossLightPulse;
+    bool m_bossLightOn = false;
+    tbAnimComponent* m_stars[kTableStarSlots] = {};
+    f32 m_starTimers[kTableStarSlots] = {};
+    int32 m_starRolls[kTableStarSlots] = {};
+    tbAnimComponent* m_scratchEffect = nullptr;
+    f32 m_scratchShakeTimer = 0.0f;
+    tbVector3 m_gemFallFrom[kMaxGems];
+    tbVector3 m_gemFallTo[kMaxGems];
+    tbTween m_gemFallTween[kMaxGems];
+    tbAnimComponent* m_gemShadows[kMaxGems] = {};
+    bool m_stormActive = false;
+    f32 m_stormTimer = 0.0f;
+    tbTransformComponent m_stormTransform;
+    tbVector3 m_stormFrom;
+    tbVector3 m_stormTo;
+    tbTween m_stormTween;
+    f32 m_stormSparkTimer = 0.0f;
+    tbAnimComponent* m_stormBolts[kStormBoltCount] = {};
+    tbActorRef m_transmuteEffect;
+    // What the scratch's steps have done this power.
+    bool m_scratchCardHit = false;
+    bool m_gemFalling = false;
+    bool m_gemLanding = false;
+
+    // Cheat cards in play.
+    CardGameCard* m_cheatCardInUse = nullptr;
+    int32 m_cheatCardId = 0;
+    int32 m_extraMovesGranted = 0;
+    f32 m_cheatEffectTime = 0.0f;
+    tbVector3 m_cheatFlightFrom;
+    tbVector3 m_cheatFlightTo;
+    tbTween m_cheatFlightTween;
+    f32 m_cheatEffectAngle = 0.0f;
+    /// The hand cards state 15 turns into bumkels, and the gems state 14 lifts.
+    CardGameCard* m_cheatTargets[kHandSlots] = {};
+    tbAnimComponent* m_cheatGemShadows[kMaxGems] = {};
+    tbVector3 m_cheatGemFrom[kMaxGems];
+    tbVector3 m_cheatGemTo[kMaxGems];
+    tbTween m_cheatGemTween[kMaxGems];
+    f32 m_cheatGemRise[kMaxGems] = {};
+    f32 m_cheatGemLand[kMaxGems] = {};
+    int32 m_cheatGemStage[kMaxGems] = {};
 
     tbLayerManager* m_tableLayers = nullptr;
     int32 m_tableKind = kTable_Wood;

@@ -248,6 +248,9 @@ void CardMatchEnd::Exit() {
 // ---- state 20: the result -----------------------------------------------------------------------
 
 void CardMatchEnd::EnterResult() {
+    m.m_extraMoves = 0;
+    m.m_stormActive = false;
+    m.ResetParticles();
     if (m.m_infoPlate) m.m_infoPlate->ClosePlate();
     CardMatchFlow::ParkMarkers(m);
     CardMatchFlow::ParkCursor(m);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "anim/tbAnimComponent.h"
+#include "cards/CardBossPowerPlate.h"
+#include "cards/CardCheatPlay.h"
 #include "cards/CardCursor.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardGameAI.h"
@@ -14,7 +16,6 @@
 #include "cards/CardTurnInput.h"
 #include "cards/CardTutorialArrow.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/MenuAnim.h"
@@ -30,6 +31,12 @@ constexpr int32 kSound_GemAppear = 706;
 constexpr int32 kSound_Banner = 708;
 constexpr int32 kSound_TurnStart = 702;
 constexpr int32 kSound_CoinLand = 703;
+constexpr int32 kSound_BossPower = 714;
+constexpr int32 kSound_ExtraMoveA = 253;
+constexpr int32 kSound_ExtraMoveB = 789;
+constexpr int32 kSound_PowerOver = 707;
+constexpr int32 kFinalBossId = 5;
+constexpr f32 kBossPowerBaseDuration = 3.0f;
 
 struct TutorialLine {
     int32 turn;
@@ -143,21 +150,15 @@ void CardMatchFlow::Enter() {
         case M::kMatchStateCheatCard:
         case M::kMatchStateExtraMoves:
         case M::kMatchStateGemFlip:
-        case M::kMatchStateTransmuteHand: {
-            static bool s_told = false;
-            tbLogOnce(s_told, "CardMatchFlow: the cheat cards are not built; the card stays in its row\n");
-            m.m_cheatCursor = -1;
-            m.m_stateMachine.SetState(M::kMatchStateChooseCard);
-            break;
-        }
-        case M::kMatchStateBossPowerIntro:
+        case M::kMatchStateTransmuteHand: CardCheatPlay(m).Enter(); break;
+        case M::kMatchStateBossPowerIntro: EnterBossPowerIntro(); break;
         case M::kMatchStateBossPowerStrike:
-        case M::kMatchStateBossPowerEnd: {
-            static bool s_told = false;
-            tbLogOnce(s_told, "CardMatchFlow: the boss powers are not built; the turn passes\n");
-            m.EndTurn(false);
+            m.m_bossPowerDuration = kBossPowerBaseDuration;
+            m.StrikeBossPower();
             break;
-        }
+        case M::kMatchStateBossPowerEnd:
+            if (m.m_bossPowerPlate) m.m_bossPowerPlate->SendAway();
+            break;
         case M::kMatchStateMove: EnterMove(); break;
         default: break;
     }
@@ -181,6 +182,20 @@ void CardMatchFlow::Update() {
         case M::kMatchStateChooseCell: input.UpdateChooseCell(true); break;
         case M::kMatchStateTutorialHint: input.UpdateTutorialHint(); break;
         case M::kMatchStateInspect: input.UpdateInspect(); break;
+        case M::kMatchStateCheatCard:
+        case M::kMatchStateExtraMoves:
+        case M::kMatchStateGemFlip:
+        case M::kMatchStateTransmuteHand: CardCheatPlay(m).Update(); break;
+        case M::kMatchStateBossPowerIntro:
+            m.UpdateBossStars(m.m_frameTime);
+            if (m.IsPowerPlateShown()) m.m_stateMachine.SetState(M::kMatchStateBossPowerStrike);
+            break;
+        case M::kMatchStateBossPowerStrike:
+            m.UpdateBossPower();
+            m.UpdateBossStars(m.m_frameTime);
+            if (t > m.m_bossPowerDuration) m.m_stateMachine.SetState(M::kMatchStateBossPowerEnd);
+            break;
+        case M::kMatchStateBossPowerEnd: UpdateBossPowerEnd(); break;
         case M::kMatchStateMove: UpdateMove(); break;
         default: break;
     }
@@ -203,8 +218,47 @@ void CardMatchFlow::Exit() {
             break;
         case M::kMatchStateChooseCell: input.ExitChooseCell(); break;
         case M::kMatchStateInspect: input.ExitInspect(); break;
+        case M::kMatchStateCheatCard:
+        case M::kMatchStateExtraMoves:
+        case M::kMatchStateGemFlip:
+        case M::kMatchStateTransmuteHand: CardCheatPlay(m).Exit(); break;
+        case M::kMatchStateBossPowerIntro:
+        case M::kMatchStateBossPowerStrike:
+        case M::kMatchStateBossPowerEnd:
+            if (!m.IsBossPowerRunning()) {
+                m.EndBossPower(true);
+                m.DeleteScratchPieces();
+            }
+            break;
         default: break;
     }
+}
+
+// ---- states 16 to 18: a boss power ------------------------------------------------------------
+
+void CardMatchFlow::EnterBossPowerIntro() {
+    m.MakePowerPlate(m.m_bossId);
+    m.m_cheatCursor = 0;
+    m.m_extraMoves = 0;
+    m.DrawCards(m.m_currentPlayer);
+    ParkCursor(m);
+    m.SetBoardVisible(false);
+    m.SetUpBossPower();
+    if (m.m_infoPlate) {
+        m.m_infoPlate->OpenPlate();
+        m.m_infoPlate->SetInfoText(nullptr, nullptr);
+        m.m_infoPlate->SetInfoMessage("card_boss_power", m.BossPowerNameKey());
+        m.m_infoPlate->SetInfoColourCycle(true);
+    }
+    m.PlaySound(kSound_BossPower);
+}
+
+void CardMatchFlow::UpdateBossPowerEnd() {
+    m.UpdateBossStars(m.m_frameTime);
+    if (m.m_bossPowerPlate && !m.IsPowerPlateGone()) return;
+    m.PlaySound(kSound_PowerOver);
+    m.EndTurn(false);
+    if (m.m_bossId == kFinalBossId) m.m_bossAttack = m.NextFinalBossPower();
 }
 
 // ---- state 0: the deal --------------------------------------------------------------------------
@@ -341,9 +395,11 @@ void CardMatchFlow::EnterTurnStart() {
     ParkMarkers(m);
     if (m.m_extraMoves < 1) m.DrawCards(side);
     m.SaveBoardSnapshot();
-    if (m.m_bossAttack != 0) {
-        static bool s_told = false;
-        tbLogOnce(s_told, "CardMatchFlow: the boss powers are not built; the boss plays cards only\n");
+    if (m.IsBossAttackDue() && m.m_bossMarkerCount == 0) m.LaunchBossAttack();
+    if (side == 1) {
+        m.SetStormIdle();
+    } else {
+        m.ArmStorm();
     }
     m.m_coinFrom = m.m_coin ? m.m_coin->GetPosition() : tbVector3();
     if (m.m_coinFrom.y < kParked + 1.0f) m.m_coinFrom = tbVector3(0.0f, 0.0f, -1.0f);
@@ -360,6 +416,11 @@ void CardMatchFlow::UpdateTurnStart() {
         m.m_coin->SetPosition(m.m_coinFrom + (m.m_coinTo - m.m_coinFrom) * m.m_coinTween.m_value);
     }
     if (sm.PassedTime(0.1f) && m.m_roundPlate) m.m_roundPlate->SetRound(m.m_turnNumber, side);
+    if (m.m_extraMoves > 0 && sm.PassedTime(0.3f)) {
+        // Another move of the whole hand: the coin skims over it.
+        m.PlaySound(kSound_ExtraMoveA);
+        m.PlaySound(kSound_ExtraMoveB);
+    }
     if (t <= 0.5f) return;
 
     m.PlaySound(kSound_CoinLand);
@@ -374,6 +435,19 @@ void CardMatchFlow::UpdateTurnStart() {
         sm.SetState(M::kMatchStateTutorialLine);
     } else {
         sm.SetState(M::kMatchStateChooseCard);
+        StartScheduledPower();
+    }
+}
+
+void CardMatchFlow::StartScheduledPower() {
+    if (m.m_bossAttack != M::kBossPower_None && m.IsBossAttackTurn()) {
+        if (m.m_bossMarkerCount == 0) m.LaunchBossAttack();
+        // A scratch that found no gem or no landing cell has nothing to strike.
+        if (m.m_bossAttack != M::kBossPower_Scratch || m.m_bossMarkerCount > 0) m.StartBossPower();
+    }
+    if (m.m_bossAttack == M::kBossPower_Lightning && !m.m_stormActive) {
+        m.m_stormActive = true;
+        m.StartBossPower();
     }
 }
 

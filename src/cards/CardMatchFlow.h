@@ -51,6 +51,10 @@ private:
     void EnterChooseCard();
     void EnterMove();
     void UpdateMove();
+    void EnterBossPowerIntro();
+    void UpdateBossPowerEnd();
+    /// The boss schedule at the end of a turn start: a power due now, or the first storm.
+    void StartScheduledPower();
 
     CardGameManager& m;
 };

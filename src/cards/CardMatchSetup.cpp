@@ -141,6 +141,22 @@ void CardMatchSetup::Reset() {
     m.m_handCursor = -1;
     m.m_cheatCursor = -1;
     m.m_bossId = m.m_bossAttack = m.m_bossPowerCount = 0;
+    m.ResetParticles();
+    m.m_bossTargetX = m.m_bossTargetY = m.m_bossDropX = m.m_bossDropY = m.m_bossGemIndex = 0;
+    m.m_transmuteSource = m.m_transmuteVictim = nullptr;
+    m.m_transmuteOffset = 0;
+    m.m_bossPowerDuration = 0.0f;
+    m.m_bossLightOn = false;
+    m.m_bossLightColour = 0;
+    m.m_scratchShakeTimer = 0.0f;
+    m.m_scratchCardHit = m.m_gemFalling = m.m_gemLanding = false;
+    m.m_stormActive = false;
+    m.m_stormTimer = m.m_stormSparkTimer = 0.0f;
+    m.m_extraMoves = m.m_extraMovesGranted = 0;
+    m.m_cheatCardId = 0;
+    m.m_cheatEffectTime = m.m_cheatEffectAngle = 0.0f;
+    m.m_finalBossPowerCount = m.m_finalBossPowerIndex = m.m_finalBossLastDrawn = 0;
+    m.m_finalBossFirstList = true;
     m.m_gemsShown[0] = m.m_gemsShown[1] = 0;
     m.m_cheatRowFrom = m.m_cheatRowTo = m.m_cheatRowBase = tbVector3(-17.8f, -16.0f, 0.5f);
     m.m_boardOrigin = m_params.boardSize != CardMatchParams::kBoardSizeNormal ? tbVector3(23.0f, -21.0f, 0.0f)
@@ -256,7 +272,8 @@ void CardMatchSetup::SetUpBattle(int32 b) {
 
     const uint32 name = r.nameHash;
     if (NameIs(name, "smiths")) m.m_isSmiths = true;
-    if (NameIs(name, "black")) m.m_bossId = 1;
+    // The first boss is named both ways in the data.
+    if (NameIs(name, "black") || NameIs(name, "fenmok")) m.m_bossId = 1;
     if (NameIs(name, "vudi")) {
         m.m_bossId = 2;
         m.m_bossPowerCount = 4;
@@ -265,9 +282,9 @@ void CardMatchSetup::SetUpBattle(int32 b) {
     if (NameIs(name, "zavodo")) m.m_bossId = 4;
     m.m_bossAttack = m.m_bossId;
     if (NameIs(name, "cardia2")) {
-        // The final boss's power order is drawn by the match's frame update.
+        // The final boss takes its powers from its own order, the first one now.
         m.m_bossId = 5;
-        m.m_bossAttack = 2;
+        m.m_bossAttack = m.NextFinalBossPower();
     }
     m_gemsOnEdges = NameIs(name, "devedid") || NameIs(name, "bolt");
     m_rockOnFirstGem = NameIs(name, "sunfel") || NameIs(name, "devove");

@@ -135,9 +135,18 @@ void CardTurnInput::ShowHandCardOnPlate() {
 
 // ---- state 7 ------------------------------------------------------------------------------------
 
+bool CardTurnInput::StormStrikes() {
+    if (!m.IsStormTimeUp()) return false;
+    // The player took too long: the storm strikes and ends the turn.
+    m.m_bossAttack = M::kBossPower_Lightning;
+    m.StartBossPower();
+    return true;
+}
+
 void CardTurnInput::UpdateChooseCard() {
     tbStateComponent& sm = m.m_stateMachine;
     const int32 side = m.m_currentPlayer;
+    if (StormStrikes()) return;
     if (m.m_computerReady) {
         if (!PaceComputer(kThinkDelay, kThinkDelayFast)) return;
         const int32 target = m.m_computerMove.handSlot;
@@ -285,6 +294,7 @@ bool CardTurnInput::MoveCursor(int32 direction) {
 
 void CardTurnInput::UpdateChooseCell(bool input) {
     tbStateComponent& sm = m.m_stateMachine;
+    if (StormStrikes()) return;
     const f32 dt = m.m_frameTime;
     const int32 side = m.m_currentPlayer;
     const bool human = IsHumanTurn();
@@ -589,6 +599,7 @@ bool CardTurnInput::StepInspectBoard(int32 direction) {
 
 void CardTurnInput::UpdateInspect() {
     tbStateComponent& sm = m.m_stateMachine;
+    if (StormStrikes()) return;
     const tbController* controller = m.TurnController();
     if (!controller) return;
     if (!m.m_inspectFromBoard) {

@@ -41,6 +41,8 @@ public:
 private:
     /// One step of the computer's pace: true in the frame in which it acts.
     bool PaceComputer(f32 delay, f32 fastDelay);
+    /// The storm's time for the player's turn ran out: the lightning power starts.
+    bool StormStrikes();
     bool IsHumanTurn() const;
     const tbController* Controller() const;
     CardGameCard* SelectedCard() const;

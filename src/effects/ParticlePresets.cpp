@@ -558,6 +558,59 @@ tbParticleEffectComponent* ParticlePresets::CreditStars(tbEnv* env, f32 depth) {
     return Build(env, s, "CreditStars");
 }
 
+namespace {
+
+/// The band every boss backdrop shares: pieces over the whole width of the board screen,
+/// their number growing and their speed falling with the size parameter.
+PresetSpec BossBackdrop(f32 size, f32 rate, const ParticlePresetsLook& look) {
+    PresetSpec s = Rate(uint32(40.0f + 6.0f * size), rate + 0.5f * size);
+    s.extents = tbVector3(24.0f, 2.0f, 0.0f);
+    s.look = look;
+    s.look.depth = 20.0f + size;
+    return s;
+}
+
+}  // namespace
+
+tbParticleEffectComponent* ParticlePresets::BossMeteorBackdrop(tbEnv* env, f32 size) {
+    // Embers rising from below the board; the caller gives their emission vector.
+    PresetSpec s = BossBackdrop(size, 6.0f, {"effects/floatyFlame.anb", "Default",
+                                             tbParticleAnimRenderer::kFrameMode_Rate, 12.0f, true, 0.0f});
+    DriftLater(s);
+    return Build(env, s, "BossMeteorBackdrop");
+}
+
+tbParticleEffectComponent* ParticlePresets::BossTransmuteBackdrop(tbEnv* env, f32 size) {
+    // Essence sparkles floating up slowly, drifting sideways.
+    PresetSpec s = BossBackdrop(size, 5.0f, {"objects/bossEssence.anb", "orbSparkle",
+                                             tbParticleAnimRenderer::kFrameMode_RateHeld, 8.0f, true, 0.0f});
+    s.velocity = tbVector3(-1.5f, 4.0f - 0.2f * size, 0.0f);
+    s.velocityRange = tbVector3(3.0f, 3.0f, 0.0f);
+    Kill(s, kStarKillY, tbParticleBoundKill::kMode_AboveY);
+    return Build(env, s, "BossTransmuteBackdrop");
+}
+
+tbParticleEffectComponent* ParticlePresets::BossScratchBackdrop(tbEnv* env, f32 size) {
+    // Dust of the night sky falling from above the board.
+    PresetSpec s = BossBackdrop(size, 4.0f, {kDreamStarsBundle, "credits",
+                                             tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, true, 0.0f});
+    s.velocity = tbVector3(-1.0f, -(3.0f - 0.2f * size), 0.0f);
+    s.velocityRange = tbVector3(2.0f, 1.5f, 0.0f);
+    Kill(s, -kStarKillY - 6.0f, tbParticleBoundKill::kMode_BelowY);
+    return Build(env, s, "BossScratchBackdrop");
+}
+
+tbParticleEffectComponent* ParticlePresets::BossLightningBackdrop(tbEnv* env, f32 size) {
+    // Short-lived sparks all over the board's height, flickering in place.
+    PresetSpec s = BossBackdrop(size, 8.0f, {"objects/lightningBall.anb", "lightningWarn",
+                                             tbParticleAnimRenderer::kFrameMode_RateHeld, 15.0f, false, 0.0f});
+    s.extents = tbVector3(24.0f, 14.0f, 0.0f);
+    s.velocity = tbVector3(-2.0f, -2.0f, 0.0f);
+    s.velocityRange = tbVector3(4.0f, 4.0f, 0.0f);
+    Life(s, 0.3f, 0.2f);
+    return Build(env, s, "BossLightningBackdrop");
+}
+
 void ParticlePresets::SetDrift(tbParticleEffectComponent* effect, const tbVector3& v, uint32 killMode, f32 killBound) {
     if (!SetVelocityModule(effect, v, v, "SetDrift")) return;
     SetKill(effect, killMode, killBound, "SetDrift");

@@ -47,6 +47,12 @@ public:
     static tbParticleEffectComponent* Snowflakes(tbEnv* env, f32 depth);
     static tbParticleEffectComponent* LightningWarning(tbEnv* env, f32 depth);
     static tbParticleEffectComponent* CreditStars(tbEnv* env, f32 depth);
+    /// The backdrops of the card bosses' powers: a wide band of drifting pieces whose size
+    /// parameter (0 to 10) makes the far layers denser, slower and deeper.
+    static tbParticleEffectComponent* BossMeteorBackdrop(tbEnv* env, f32 size);
+    static tbParticleEffectComponent* BossTransmuteBackdrop(tbEnv* env, f32 size);
+    static tbParticleEffectComponent* BossScratchBackdrop(tbEnv* env, f32 size);
+    static tbParticleEffectComponent* BossLightningBackdrop(tbEnv* env, f32 size);
 
     /// Velocity base and range = v; the kill bound (when the effect has one) = the arguments.
     static void SetDrift(tbParticleEffectComponent* effect, const tbVector3& v, uint32 killMode, f32 killBound);

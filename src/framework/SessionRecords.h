@@ -117,6 +117,8 @@ struct LevelState {
     int32 m_defaultWord;
     int32 m_levelId;
     bool m_flag;
+    /// A cheat card was played in a card match since the last reset.
+    bool m_cheatCardPlayed;
 };
 
 /// A request for an interlude scene; recorded, read by nothing yet.

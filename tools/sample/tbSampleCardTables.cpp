@@ -142,6 +142,9 @@ std::vector<uint8> CardCoinBundle() {
     const int32 edge = w.AddFrame(Writer::SolidPicture(16, 3, 0xff2090c0u), -8.0f, -1.5f);
     w.AddSequenceFrame(w.AddSequence("coinHeadsLand"), heads, 0.5f);
     w.AddSequenceFrame(w.AddSequence("coinTailsLand"), tails, 0.5f);
+    // The storm's strike on the coin: heads, lit and dark.
+    const int32 zapped = w.AddSequence("coinHeadsZapped");
+    for (int32 frame : {heads, edge}) w.AddSequenceFrame(zapped, frame, 0.05f);
     const int32 flip = w.AddSequence("coinFlip");
     for (int32 frame : {heads, edge, tails, edge}) w.AddSequenceFrame(flip, frame, 0.06f);
     return w.Build();

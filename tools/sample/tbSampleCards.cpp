@@ -4,11 +4,13 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tbAnbBundleWriter.h"
 #include "tbAnimListWriter.h"
 #include "tbCardDataWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleCardBosses.h"
 #include "tbSampleCardTables.h"
 #include "tbToolFiles.h"
 #include "cards/CardGameAI.h"
@@ -53,7 +55,8 @@ constexpr SampleCard kSampleCards[] = {
     {"scout", "card_scout_name", "Scout", 0, 8, 1, 0, 1, {0, 0, 1, 0}, -1, -1},
     {"herald", "card_herald_name", "Herald", 0, 8, 1, 0, 1, {1, 1, 0, 0}, -1, -1},
 };
-static_assert(sizeof(kSampleCards) / sizeof(kSampleCards[0]) == tbSampleCards::kSampleCardCount, "twenty cards");
+// The bosses add their two cards after these twenty.
+static_assert(sizeof(kSampleCards) / sizeof(kSampleCards[0]) == tbSampleCards::kSampleCardCount - 2, "twenty cards");
 
 Card MakeCard(const SampleCard& row) {
     Card card;
@@ -167,7 +170,10 @@ constexpr const char* kCarderSequences[] = {"cardBack",
                                             "infoPlate",
                                             "roundPlate",
                                             "tutorialArrow",
-                                            "tutorialArrowFrame"};
+                                            "tutorialArrowFrame",
+                                            "bossPowerPlate",
+                                            "tableGemFall",
+                                            "tableGemFlash"};
 
 std::vector<uint8> SolidSequences(std::initializer_list<const char*> names, int32 w, int32 h, uint32 colour) {
     Writer writer;
@@ -201,9 +207,14 @@ std::vector<uint8> DeckBundle() {
 std::vector<uint8> PortraitBundle() {
     Writer writer;
     uint32 shade = 0x20;
+    std::vector<const char*> faces;
     for (const SampleCard& row : kSampleCards) {
-        if (!row.textKey[0]) continue;
-        const int32 s = writer.AddSequence(row.name);
+        if (row.textKey[0]) faces.push_back(row.name);
+    }
+    faces.push_back("bumkel");
+    faces.push_back("doderUvedir");
+    for (const char* name : faces) {
+        const int32 s = writer.AddSequence(name);
         writer.AddSequenceFrame(s, writer.AddFrame(Writer::SolidPicture(20, 28, 0xff000000u | shade), -10.0f, -14.0f),
                                 0.1f);
         shade = (shade + 0x0b) & 0xff;
@@ -234,6 +245,7 @@ namespace tbSampleCards {
 
 void AddSampleData(tbCardDataWriter& w) {
     for (const SampleCard& row : kSampleCards) w.AddCard(MakeCard(row));
+    tbSampleCardBosses::AddCards(w);
 
     w.AddDeck(MakeDeck("none", {}));
     w.AddDeck(MakeDeck("starterDeck", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 18, 19}));
@@ -389,6 +401,7 @@ void AddSampleData(tbCardDataWriter& w) {
 
     // The first card house's three regulars, whose wins open its champion.
     for (const char* regular : {"boy", "fiposk", "horseAdventurer"}) w.AddBattle(battle(regular, 1, 2));
+    tbSampleCardBosses::AddBattles(w);
 }
 
 std::vector<uint8> BuildCardData() {
@@ -408,6 +421,7 @@ std::vector<std::pair<std::string, std::vector<uint8>>> Bundles() {
          SolidSequences({"bomb_inactive", "bomb_active", "bomb_explode", "bomb_transform"}, 6, 6, 0xff2020c0u)},
     };
     for (auto& bundle : tbSampleCardTables::Bundles()) bundles.push_back(std::move(bundle));
+    for (auto& bundle : tbSampleCardBosses::Bundles()) bundles.push_back(std::move(bundle));
     return bundles;
 }
 
@@ -505,9 +519,12 @@ std::vector<uint8> CarderBundle() {
         if (ShapedSequence(writer, name)) continue;
         const int32 s = writer.AddSequence(name);
         const uint32 colour = 0xff000000u | (shade << 16) | 0x4080u;
-        writer.AddSequenceFrame(s, writer.AddFrame(Writer::SolidPicture(24, 32, colour), -12.0f, -16.0f), 0.1f);
-        writer.AddSequenceFrame(s, writer.AddFrame(Writer::SolidPicture(24, 32, colour ^ 0x101010u), -12.0f, -16.0f),
-                                0.1f);
+        // The countdown icon shows one frame per count, 3 down to 0.
+        const int32 frames = std::strcmp(name, "arrowIconNumbers") == 0 ? 4 : 2;
+        for (int32 f = 0; f < frames; ++f) {
+            const uint32 tint = (f % 2) ? colour ^ 0x101010u : colour ^ (uint32(f) << 4);
+            writer.AddSequenceFrame(s, writer.AddFrame(Writer::SolidPicture(24, 32, tint), -12.0f, -16.0f), 0.1f);
+        }
         shade = (shade + 0x03) & 0xff;
     }
     return writer.Build();
@@ -622,6 +639,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     for (const SampleCard& row : kSampleCards) {
         if (row.textKey[0]) rows.push_back({row.textKey, row.text});
     }
+    for (const auto& row : tbSampleCardBosses::MenuStrings()) rows.push_back(row);
     return rows;
 }
 

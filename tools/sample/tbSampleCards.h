@@ -16,10 +16,11 @@ namespace tbSampleCards {
 constexpr const char* kCarderPath = "cards/carder.anb";
 constexpr const char* kDeckPath = "cards/deck.anb";
 constexpr const char* kPortraitPath = "cards/portraits.anb";
-constexpr int32 kSampleCardCount = 20;
+/// Twenty cards of every kind, then the bosses' "bumkel" and "doderUvedir".
+constexpr int32 kSampleCardCount = 22;
 /// Battle 0 "none", the five challenges, the tutorial, eight numbered battles, thirteen that
-/// show the board's set-up rules and the first card house's three regulars.
-constexpr int32 kSampleBattleCount = 31;
+/// show the board's set-up rules, the first card house's three regulars and the five bosses.
+constexpr int32 kSampleBattleCount = 36;
 
 /// The sample rows; tests build their fixtures from them and change copies.
 void AddSampleData(tbCardDataWriter& writer);

@@ -110,6 +110,8 @@ std::vector<uint8> LightningBallBundle() {
     // The spark table's burst of a ball that ends.
     AddLoop(w, "lightningBallExplosion", {Centred(w, Disc(12, kLightningColor)), Centred(w, Disc(8, kLightningColor))},
             0.05f);
+    // The falling sparks of the card match's storm and of the lightning warnings.
+    AddLoop(w, "lightningWarn", {Centred(w, Disc(2, kLightningColor)), Centred(w, Disc(1, kLightningColor))}, 0.05f);
     w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 3.0f, 3.0f));
     return w.Build();
 }

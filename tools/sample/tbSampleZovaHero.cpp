@@ -87,6 +87,10 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "runFast", {lean, rest}, 0.05f);
     AddLoop(w, "timeOutMirror", {rest, lean, rest}, 0.3f);
     AddLoop(w, "timeOutFancy", {lean, rest, lean}, 0.3f);
+    // The portrait plate of a cheat card in a card match.
+    AddLoop(w, "timeOut", {rest, lean}, 0.3f);
+    AddLoop(w, "cardSpecialIntro", {lean, spin, rest}, 0.1f);
+    AddLoop(w, "cardSpecialIdle", {rest, lean}, 0.2f);
     tbSampleZovaRelics::AddKingSequences(w, {rest, lean, low, spin});
     return w.Build();
 }

@@ -110,7 +110,7 @@ TEST(CardDataManager, NameLookupsHitAndMiss) {
     EXPECT_EQ(g_cardData.FindBattleIndex("tutorial"), 6);
     EXPECT_EQ(g_cardData.FindBattleIndex("challenge5"), 5);
     EXPECT_EQ(g_cardData.FindBattleIndex("nobody"), -1);
-    EXPECT_EQ(g_cardData.FindCard(20), nullptr);
+    EXPECT_EQ(g_cardData.FindCard(tbSampleCards::kSampleCardCount), nullptr);
     EXPECT_EQ(g_cardData.FindCard(-1), nullptr);
     EXPECT_EQ(g_cardData.FindBattle(99), nullptr);
 }

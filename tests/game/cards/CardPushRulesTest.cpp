@@ -36,7 +36,8 @@ constexpr int32 kGhoul = 14;    // up 1, down 1, grave walker
 constexpr int32 kWindmill = 15; // left 1, fan
 constexpr int32 kScout = 18;    // down 1
 // Cards this file adds after the sample rows.
-constexpr int32 kDown2 = 20, kUpTriple = 21, kConveyRight = 22, kConveyUp = 23, kConveyDown = 24;
+constexpr int32 kDown2 = tbSampleCards::kSampleCardCount, kUpTriple = kDown2 + 1, kConveyRight = kDown2 + 2,
+              kConveyUp = kDown2 + 3, kConveyDown = kDown2 + 4;
 
 std::vector<uint8> PushCards() {
     tbCardDataWriter w;
@@ -162,8 +163,8 @@ TEST(CardPushRules, PushChainsMeetTheStrongestArrowSoFar) {
     } cases[] = {
         {{"_", "_", "_", "_B3", "_"}, kSquire, false, kPlaceBlocked, 3},       // single against single
         {{"_", "_", "_", "_B3", "_"}, kGuard, false, kPlaceOk, -1},            // double against single
-        {{"_", "_", "_B20", "_A5", "_"}, kSquire, false, kPlaceBlocked, 2},    // carried 2 meets 2
-        {{"_", "_", "_B20", "_A21", "_"}, kSquire, false, kPlaceOk, -1},       // carried 3 passes 2
+        {{"_", "_", "_B22", "_A5", "_"}, kSquire, false, kPlaceBlocked, 2},    // carried 2 meets 2
+        {{"_", "_", "_B22", "_A23", "_"}, kSquire, false, kPlaceOk, -1},       // carried 3 passes 2
         {{"_", "_B8", "_", "_", "_"}, kScout, true, kPlaceWall, 1},            // a blocker faces the push
         {{"_", "_B9", "_", "_", "_"}, kScout, true, kPlaceBlocked, 1},         // a live countdown resists
         {{"_A1", "_A1", "_A1", "_A1", "_"}, kSquire, false, kPlaceEdgeVertical, -1},

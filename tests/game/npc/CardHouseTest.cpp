@@ -624,8 +624,10 @@ TEST_F(CardHouseSampleTest, TheSampleHouseSeatsItsChampionAndReachesHisCardTrigg
         ConfirmLine();
     }
     StepFrames(5);
-    // No card match is built: the trigger is logged as a battle the card data lacks.
-    EXPECT_NE(m_log.Text().find("the card data has no battle \"fenmok\""), std::string::npos) << m_log.Text();
+    // The trigger finds his battle in the card data; the in-level match runner that would play it
+    // is not built, so no match is made.
+    EXPECT_EQ(m_log.Text().find("the card data has no battle \"fenmok\""), std::string::npos) << m_log.Text();
+    EXPECT_NE(m_log.Text().find("no card match could be made for \"fenmok\""), std::string::npos) << m_log.Text();
 }
 
 TEST_F(CardHouseSampleTest, TheBarkeepsRoundIgnoresHisTriggerOnceItIsUnderWay) {
