@@ -2,6 +2,7 @@
 
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
+#include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "npc/KingBehavior.h"
 
