@@ -702,3 +702,18 @@ bool BattleSettings::IsAnyCheatSet() {
 void BattleSettings::ClearCheats() {
     for (uint32& word : s_options.cheats) word = 0;
 }
+
+uint32 BattleSettings::s_sessionTargetScores[BattleSettings::kTargetScoreCount] = {};
+
+uint32 BattleSettings::GetTargetHighScore(int32 index, bool saved) {
+    if (index < 0 || index >= kTargetScoreCount) return 0;
+    return saved ? g_saveRecord.uBattleTargetBestScores[index] : s_sessionTargetScores[index];
+}
+
+void BattleSettings::SetTargetHighScore(int32 index, bool saved, uint32 value) {
+    if (index < 0 || index >= kTargetScoreCount) return;
+    if (saved)
+        g_saveRecord.uBattleTargetBestScores[index] = value;
+    else
+        s_sessionTargetScores[index] = value;
+}

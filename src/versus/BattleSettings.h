@@ -322,6 +322,11 @@ public:
     static void SetCheat(int32 bit, bool on);
     static bool IsAnyCheatSet();
     static void ClearCheats();
+    /// The target high scores by target index (a fighter, or 20 for several players): this
+    /// session's, or the save's. 0 outside 0-20.
+    static constexpr int32 kTargetScoreCount = 21;
+    static uint32 GetTargetHighScore(int32 index, bool saved);
+    static void SetTargetHighScore(int32 index, bool saved, uint32 value);
     /// The first slot with a fighter and no computer level; 0 when none.
     static int32 GetFirstHumanSlot();
 
@@ -349,6 +354,7 @@ public:
 
 private:
     static Options s_options;
+    static uint32 s_sessionTargetScores[kTargetScoreCount];
     static int32 s_availability[kCharacterEntryMax];
     static int32 s_characterIds[kCharacterEntryMax];
     static int32 s_entryCount;
