@@ -8,7 +8,6 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
-#include "core/tbLogOnce.h"
 #include "data/tbStringTableFormat.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
@@ -25,6 +24,7 @@
 #include "framework/TextFormat.h"
 #include "frontend/BattleDifficultyMenu.h"
 #include "frontend/BattleMenuScore.h"
+#include "frontend/BattleOptionObject.h"
 #include "frontend/BattlePlayerMenu.h"
 #include "frontend/BattleRoulettePage.h"
 #include "frontend/FrontendMusic.h"
@@ -37,6 +37,7 @@
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "ui/tbMenuInput.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "versus/BattleCharacterTable.h"
@@ -85,7 +86,6 @@ constexpr f32 kSetupLeaderLost = 0.5f;
 constexpr f32 kSetupScoreX = 13.0f;
 constexpr f32 kSetupScoreY[2] = {-0.4f, -6.8f};
 
-bool Setups_toldOptions = false;
 
 bool SetupIsDemoMode() { return g_sessionManager.IsFlagSet(BattleSetupMenuEnv::kDemoModeFlag); }
 
@@ -413,6 +413,9 @@ void BattleSetupMenuEnv::OpenOptionsFromStage() {
 
 void BattleSetupMenuEnv::EnterStageStep() {
     for (BattleHoldRepeat& hold : m_stageHold) hold.Reset();
+    for (int32 i = 0; i < kBoxCount; ++i) {
+        if (m_boxes[i]) m_boxes[i]->SetBoxVisible(i < VisibleBoxCount());
+    }
     if (m_kind == BattleSettings::kKind_Story) {
         if (m_menu) m_menu->LoadPage("SelectDifficulty");
         if (m_title) m_title->SetText(GetText("battle_story_difficulty"));
@@ -561,6 +564,62 @@ void BattleSetupMenuEnv::UpdateScoreDisplays() {
     (void)several;
 }
 
+// ---- the options page ----------------------------------------------------------------------
+
+BattleOptionObject* BattleSetupMenuEnv::GetOptionRow(int32 kind) const {
+    for (BattleOptionObject* row : m_optionRows) {
+        if (row && row->GetKind() == kind) return row;
+    }
+    return nullptr;
+}
+
+void BattleSetupMenuEnv::SetOpenOptionRow(BattleOptionObject* row) {
+    m_openOptionRow = row;
+    if (m_menu) m_menu->SetEnabled(row == nullptr);
+}
+
+void BattleSetupMenuEnv::BuildOptionsPage() {
+    if (!m_menu) return;
+    if (m_menu->GetLayout()) m_menu->LoadPage("Options");
+    if (m_title) {
+        m_title->SetText(GetText("options_title"));
+        m_title->SetVisible(true);
+    }
+    const int32 language = SetupLanguage();
+    f32 y = (language == 9 || language == 10 || language == 11) ? 8.2f : 7.6f;
+    for (int32 kind = 0; kind < kOptionRowCount; ++kind) {
+        const uint32 id = kOptionFirstId + uint32(kind);
+        BattleOptionObject* row = new BattleOptionObject(this, m_menu, id, -13.0f, y, -2.0f, kind);
+        row->SetPage("Options");
+        m_menu->AddItem(row);
+        if (kind > 0) m_menu->AppendAction(id, id - 1, kMenuInput_Down, kMenuInput_Up);
+        m_optionRows[kind] = row;
+        y -= 1.6f;
+    }
+    m_menu->SetSelection(kOptionFirstId, true, false);
+}
+
+void BattleSetupMenuEnv::DestroyOptionsPage() {
+    if (m_openOptionRow) SetOpenOptionRow(nullptr);
+    for (BattleOptionObject*& row : m_optionRows) row = nullptr;
+    if (!m_menu) return;
+    for (const char* page : {"Options", "OptionsPopup", "OptionsCheats", "OptionsItems", "OptionsTeam"})
+        m_menu->RemovePage(page);
+    m_menu->SetEnabled(true);
+}
+
+void BattleSetupMenuEnv::UpdateOptionsPage() {
+    tbController* controller = GetLeaderController();
+    if (!controller || tbGameFlow::IsChangingState()) return;
+    const bool confirm = Game::IsConfirmPressed(controller, true, false, false);
+    const bool select = IsLeaderSelectPressed();
+    if (m_openOptionRow) {
+        if (confirm || select) m_openOptionRow->ClosePopup();
+        return;
+    }
+    if (confirm || select) StartTransition(m_optionsFromCharacters ? kState_Characters : kState_Stage);
+}
+
 void BattleSetupMenuEnv::BuildGrid() {
     int32 availability[BattleSettings::kCharacterEntryMax];
     const int32 count = BattleSettings::GetCharacterEntryCount();
@@ -615,6 +674,8 @@ void BattleSetupMenuEnv::BuildGrid() {
 }
 
 BattleSetupMenuEnv::~BattleSetupMenuEnv() {
+    // The option rows reach back to the screen and its menu as they go.
+    DestroyOptionsPage();
     if (m_kind == BattleSettings::kKind_Story) BattleSettings::CloseStoryProgress();
     for (int32 i = 0; i < kBoxCount; ++i) {
         BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
@@ -1060,6 +1121,15 @@ void BattleSetupMenuEnv::OnSelectAction(uint32) {
 
 void BattleSetupMenuEnv::OnSecondaryAction(uint32) {
     if (m_pageTarget >= 0) return;
+    if (m_openOptionRow) {
+        m_openOptionRow->ClosePopup();
+        return;
+    }
+    if (GetState() == kState_Options) {
+        Play(kSetupSound_Back);
+        StartTransition(m_optionsFromCharacters ? kState_Characters : kState_Stage);
+        return;
+    }
     if (GetState() == kState_Stage) {
         if (m_difficulty) return;
         if (BattleSettings::IsRouletteActive() && m_roulette && m_roulette->HasSpun()) {
@@ -1171,6 +1241,16 @@ void BattleSetupMenuEnv::TearDownPage(int32 from) {
     if (from == kState_Idle || from == kState_Characters) {
         m_menu->RemovePage("Character");
         UpdatePressStart(false);
+        ShowGrid(false);
+        for (int32 p = 0; p < kBoxCount; ++p) SetGridCursorVisible(p, false);
+        if (m_pageTarget == kState_Options) {
+            for (BattlePlayerMenu* box : m_boxes) {
+                if (box) box->SetBoxVisible(false);
+            }
+        }
+    } else if (from == kState_Options) {
+        DestroyOptionsPage();
+        if (m_boxesReset && m_pageTarget == kState_Characters) SetBoxesState(BattlePlayerMenu::kState_ToLarge, kBoxCount);
     } else if (from == kState_Stage) {
         HideStageStep();
         DestroyDifficultyMenu();
@@ -1257,6 +1337,11 @@ void BattleSetupMenuEnv::OnEnterState() {
                     SetGridCursorVisible(i, true);
                 }
             }
+            if (previous == kState_Transition) {
+                for (int32 i = 0; i < kBoxCount; ++i) {
+                    if (m_boxes[i]) m_boxes[i]->SetBoxVisible(i < VisibleBoxCount());
+                }
+            }
             m_boxesReset = false;
             m_optionsFromCharacters = false;
             break;
@@ -1273,6 +1358,9 @@ void BattleSetupMenuEnv::OnEnterState() {
             Play(kSetupSound_Drop);
             break;
         case kState_Transition:
+            break;
+        case kState_Options:
+            BuildOptionsPage();
             break;
         case kState_ReadyPause:
             break;
@@ -1404,6 +1492,10 @@ void BattleSetupMenuEnv::UpdateState() {
             }
             break;
         case kState_BackToCharacters: m_state.SetState(kState_Characters); break;
+        case kState_Options:
+            m_stepTimes[1] += dt;
+            if (!m_state.IsStatePending() && m_pageTarget < 0) UpdateOptionsPage();
+            break;
         case kState_MatchStarting:
             if (t >= 0.2f && t - dt < 0.2f) {
                 Play(kSetupSound_Slide);
@@ -1509,9 +1601,14 @@ void BattleSetupMenuEnv::UpdateCharacterStep(f32 dt) {
             tbController* controller = tbInput::GetControllerForPlayer(i);
             const bool pressed = controller && (SetupIsDemoMode() ? controller->ActionHeldTime("select") > 6.0f
                                                              : controller->ActionPressed("select") != 0.0f);
-            if (pressed) {
-                tbLogOnce(Setups_toldOptions, "BattleSetupMenuEnv: the options page is not built; select does nothing\n");
-                break;
+            if (pressed && !m_openOptionRow && !tbGameFlow::IsChangingState()) {
+                m_optionsFromCharacters = true;
+                m_leader = i;
+                if (m_menu) m_menu->SetPlayers(uint32(i), 1);
+                Play(kSetupSound_Confirm);
+                m_starter = -1;
+                StartTransition(kState_Options);
+                return;
             }
         }
     }
