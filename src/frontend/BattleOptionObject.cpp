@@ -110,6 +110,11 @@ int32 OptionFind(const std::vector<OptionRow>& options, f32 value) {
     return -1;
 }
 
+/// The icon bundle is data: a frame it lacks leaves the icon as it is.
+void OptionSetIconFrame(tbAnimComponent* icon, int32 frame) {
+    if (icon && frame >= 0 && frame < icon->GetFrameCount()) icon->SetFrame(frame);
+}
+
 bool OptionShoulderPressed(const tbController* controller, bool* left, bool* right) {
     *left = controller && controller->ActionPressed("buttonL") != 0.0f;
     *right = controller && controller->ActionPressed("buttonR") != 0.0f;
@@ -140,7 +145,7 @@ BattleOptionObject::BattleOptionObject(BattleSetupMenuEnv* screen, tbMenuManager
         if (kind == kKind_Bubbles) frame = kOptionIconBubbles;
         if (kind >= kKind_FirstItem) frame = g_battleItems[kind - kKind_FirstItem].iconFrame;
         m_icon = MenuAnim::Make(&passMenu, kOptionItemIcons, "idle", tbVector3(x - 1.2f, y, z - 0.1f));
-        if (frame >= 0) m_icon->SetFrame(frame);
+        OptionSetIconFrame(m_icon, frame);
         AddComponent(m_icon, true);
     }
     m_teamsWereOn = BattleSettings::AreTeamsActive();
@@ -399,6 +404,7 @@ void BattleOptionObject::OnValueChanged() {
             }
             const bool teamsWereOn = BattleSettings::AreTeamsActive();
             for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) BattleSettings::GetSlot(i)->team = 0;
+            BattleSettings::SetTeamsOn(false);
             if (m_screen) m_screen->PlaySound(kSound_Teams);
             RederivePalettes(teamsWereOn);
             break;
@@ -415,7 +421,7 @@ void BattleOptionObject::OnValueChanged() {
             } else if (!OptionAnyItemEnabled()) {
                 OptionEnableAllItems(true);
             }
-            if (m_icon) m_icon->SetFrame(kOptionIconFrequency + o.itemFrequency);
+            OptionSetIconFrame(m_icon, kOptionIconFrequency + o.itemFrequency);
             break;
         case kKind_Powerups: OptionSetItemGroup([](const BattleItem& item) { return item.powerup != 0; }, on); break;
         case kKind_Platters: OptionSetItemGroup([](const BattleItem& item) { return item.platter != 0; }, on); break;
@@ -511,6 +517,7 @@ void BattleOptionObject::ClosePopup() {
     BattleSettings::Options& o = BattleSettings::GetOptions();
     if (m_kind == kKind_Teams) {
         const bool teamsOn = BattleSettings::AreTeamsActive();
+        if (!teamsOn) BattleSettings::SetTeamsOn(false);
         m_value = teamsOn ? 2 : 0;
         if (!teamsOn && !m_teamsWereOn) {
             for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) BattleSettings::GetSlot(i)->palette = m_savedPalettes[i];

@@ -181,6 +181,12 @@ void BattleRoulettePage::Enter() {
     SetVisible(true);
 }
 
+void BattleRoulettePage::HoldMerchantFrame(int32 frame) {
+    // The bundle is data: a bow shorter than the held frame holds its last one.
+    const int32 count = m_merchant->GetFrameCount();
+    if (count > 0) m_merchant->SetFrame(frame < count ? frame : count - 1);
+}
+
 void BattleRoulettePage::Highlight(int32 frame) {
     m_highlighted = frame;
     for (int32 i = 0; i < BattleRouletteRules::kCandidateCount; ++i)
@@ -261,7 +267,7 @@ BattleRoulettePage::Result BattleRoulettePage::Update(f32 dt, f32 timeInState, c
                 m_bowed = true;
                 m_merchant->PlaySequence("bow", 1, 1.0f, true);
             }
-            if (m_merchant->IsPlaying("bow") && m_merchant->GetLoopsRemaining() == 0) m_merchant->SetFrame(kRouletteBowHold);
+            if (m_merchant->IsPlaying("bow") && m_merchant->GetLoopsRemaining() == 0) HoldMerchantFrame(kRouletteBowHold);
             m_spin.Update(dt);
             m_spinTime -= dt;
             m_stepTimer -= dt;
@@ -280,7 +286,8 @@ BattleRoulettePage::Result BattleRoulettePage::Update(f32 dt, f32 timeInState, c
             }
             break;
         case kPhase_Result:
-            m_merchant->SetFrame(kRouletteBowResult);
+            if (!m_merchant->IsPlaying("bow")) m_merchant->PlaySequence("bow", 1, 1.0f, true);
+            HoldMerchantFrame(kRouletteBowResult);
             m_phaseTimer += dt;
             if (m_phaseTimer >= kResultHold) {
                 m_phase = kPhase_Confirm;

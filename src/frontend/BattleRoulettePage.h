@@ -67,6 +67,7 @@ public:
 
 private:
     void Highlight(int32 frame);
+    void HoldMerchantFrame(int32 frame);
     void LayOut(f32 timeInState);
 
     tbAnimComponent* m_merchant = nullptr;

@@ -333,7 +333,8 @@ void BattleSetupMenuEnv::BuildStageGrid() {
         const BattleStage& stage = BattleStageTable::GetStage(m_stageGrid.GetStage(i));
         const tbVector3 at = m_stageGrid.GetIconPosition(i);
         m_stageIcons[i] = MenuAnim::Make(&passMenu, stage.iconBundle, stage.iconAnim, at);
-        if (stage.iconFrame != -1) m_stageIcons[i]->SetFrame(stage.iconFrame);
+        if (stage.iconFrame >= 0 && stage.iconFrame < m_stageIcons[i]->GetFrameCount())
+            m_stageIcons[i]->SetFrame(stage.iconFrame);
         m_stageBacks[i] = MenuAnim::Make(&passMenu, kLevelBundle, kSetupStageBacks[kind], at + tbVector3(0, 0, 0.1f));
         AddComponent(m_stageBacks[i], true);
         AddComponent(m_stageIcons[i], true);
@@ -378,7 +379,7 @@ void BattleSetupMenuEnv::ShowSelectedStage(int32 stage) {
     if (m_stageSize) {
         const int32 size = record.sizeClass >= 0 && record.sizeClass < 3 ? record.sizeClass : 0;
         m_stageSize->PlaySequence(kSetupSizeIndicators[size], -1, 1.0f, true);
-        if (shown == 0) m_stageSize->SetVisible(false);
+        m_stageSize->SetVisible(shown != 0 && m_stageName && m_stageName->IsVisible());
     }
     if (m_stageFrame && m_stageGrid.GetCount() > 0)
         m_stageFrame->SetPosition(m_stageGrid.GetIconPosition(m_stageCursor) + tbVector3(0.8f, 1.05f, -0.05f));

@@ -27,7 +27,10 @@ constexpr uint32 kTeamObjectWhite = 0xFFFFFFFFu;
 
 BattleTeamObject::BattleTeamObject(BattleTeamPanel* panel, int32 slot) : m_panel(panel), m_slot(slot), m_state(this) {
     AddComponent(&m_state, false);
-    m_portrait = MenuAnim::Make(&passMenu, "", "Default", tbVector3());
+    const BattleSettings::Slot* owner = BattleSettings::GetSlot(slot);
+    const char* bundle =
+        owner ? BattleCharacterTable::GetEntryCell(owner->character, BattleCharacterTable::kPortraitColumn) : nullptr;
+    m_portrait = MenuAnim::Make(&passMenu, bundle ? bundle : "", "Default", tbVector3());
     AddComponent(m_portrait, true);
     RefreshPortrait();
     const BattleSettings::Slot* record = BattleSettings::GetSlot(slot);
@@ -52,15 +55,8 @@ BattleTeamObject::~BattleTeamObject() { RemoveComponent(&m_state); }
 void BattleTeamObject::RefreshPortrait() {
     const BattleSettings::Slot* record = BattleSettings::GetSlot(m_slot);
     if (!record || !m_portrait) return;
-    const char* bundle = BattleCharacterTable::GetEntryCell(record->character, BattleCharacterTable::kPortraitColumn);
     int32 palette = -1;
     BattleSettings::SetPlayerCharacterData(m_slot, nullptr, &palette, nullptr, true);
-    if (bundle) {
-        RemoveComponent(m_portrait);
-        delete m_portrait;
-        m_portrait = MenuAnim::Make(&passMenu, bundle, "Default", GetPortraitPosition());
-        AddComponent(m_portrait, true);
-    }
     if (palette >= 0) MenuAnim::SetPalette(m_portrait, palette);
 }
 
@@ -108,6 +104,9 @@ void BattleTeamObject::Update(float dt) {
 void BattleTeamObject::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     tbController* controller = Controller();
+    // A controller that just came to this widget (an editor's cursor arriving) acts on its next
+    // press, not on the one that brought it here.
+    const bool arrived = controller && !m_controlled;
     m_controlled = controller != nullptr;
     if (m_skipFrames > 0) {
         --m_skipFrames;
@@ -119,6 +118,7 @@ void BattleTeamObject::UpdateState() {
     }
     bool fired[BattleHoldRepeat::kDirectionCount];
     BattleHoldRepeat::ReadAll(controller, dt, m_holds, fired);
+    if (arrived && m_state.GetTimeInState() > kInputDelay + dt) return;
     if (fired[BattleHoldRepeat::kUp] || fired[BattleHoldRepeat::kDown]) {
         fired[BattleHoldRepeat::kLeft] = fired[BattleHoldRepeat::kRight] = false;
         if (m_panel && m_panel->IsComputerEditing()) {

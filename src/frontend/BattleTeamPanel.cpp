@@ -31,6 +31,8 @@ BattleTeamPanel::BattleTeamPanel(BattleSetupMenuEnv* screen, f32 x, f32 y, f32 z
         m_savedPalettes[i] = slot->palette;
         slot->team = kMiddleTeam;
     }
+    // The page is open: the team words decide whether teams are in force.
+    BattleSettings::SetTeamsOn(true);
     for (int32 i = 0; i < kSlotCount; ++i) {
         if (!BattleSettings::IsSlotPlaying(i, true)) continue;
         m_widgets[i] = new BattleTeamObject(this, i);
