@@ -18,25 +18,25 @@
 #include "versus/BattleItemTable.h"
 
 namespace {
-using OptionRow = OptionMenuObject::Option;
+using BattleOptionRow = OptionMenuObject::Option;
 
-constexpr OptionRow kOptionOffOn[] = {{"option_off", 0.0f}, {"option_on", 1.0f}};
-constexpr OptionRow kOptionModes[] = {
+constexpr BattleOptionRow kOptionOffOn[] = {{"option_off", 0.0f}, {"option_on", 1.0f}};
+constexpr BattleOptionRow kOptionModes[] = {
     {"battle_mode_rirozudo", 0.0f}, {"battle_mode_survival", 1.0f}, {"battle_mode_roulette", 2.0f}};
-constexpr OptionRow kOptionTimes[] = {
+constexpr BattleOptionRow kOptionTimes[] = {
     {"battle_option_stage_default", 0.0f}, {"battle_option_minutesf", 0.5f}, {"battle_option_minute", 1.0f},
     {"battle_option_minutesf", 1.5f},      {"battle_option_minutes", 2.0f},  {"battle_option_minutesf", 2.5f},
     {"battle_option_minutes", 3.0f},       {"battle_option_minutesf", 3.5f}, {"battle_option_minutes", 4.0f},
     {"battle_option_minutes", 5.0f},       {"battle_option_minutes", 6.0f},  {"battle_option_minutes", 7.0f},
     {"battle_option_minutes", 8.0f},       {"battle_option_minutes", 9.0f},  {"battle_option_minutes", 10.0f},
     {"battle_option_unlimited", -1.0f}};
-constexpr OptionRow kOptionTeams[] = {
+constexpr BattleOptionRow kOptionTeams[] = {
     {"option_off", 0.0f}, {"battle_option_team_shuffle", 1.0f}, {"option_on", 2.0f}};
-constexpr OptionRow kOptionLeaders[] = {
+constexpr BattleOptionRow kOptionLeaders[] = {
     {"battle_option_leader_first", 0.0f},  {"battle_option_leader_loser", 1.0f}, {"battle_option_leader_winner", 2.0f},
     {"battle_option_leader_random", 3.0f}, {"battle_option_leader_turns", 4.0f}};
-constexpr OptionRow kOptionHazards[] = {{"option_off", 0.0f}, {"option_on", 1.0f}, {"battle_option_leader_random", 2.0f}};
-constexpr OptionRow kOptionFrequencies[] = {{"battle_item_frequency_none", 0.0f},
+constexpr BattleOptionRow kOptionHazards[] = {{"option_off", 0.0f}, {"option_on", 1.0f}, {"battle_option_leader_random", 2.0f}};
+constexpr BattleOptionRow kOptionFrequencies[] = {{"battle_item_frequency_none", 0.0f},
                                             {"battle_item_frequency_low", 1.0f},
                                             {"battle_item_frequency_med", 2.0f},
                                             {"battle_item_frequency_high", 3.0f}};
@@ -103,7 +103,7 @@ bool OptionAnyItemEnabled() {
     return false;
 }
 
-int32 OptionFind(const std::vector<OptionRow>& options, f32 value) {
+int32 OptionFind(const std::vector<BattleOptionRow>& options, f32 value) {
     for (size_t i = 0; i < options.size(); ++i) {
         if (options[i].value == value) return int32(i);
     }
@@ -166,7 +166,7 @@ BattleOptionObject::~BattleOptionObject() {
 }
 
 void BattleOptionObject::SetStockList(bool survival) {
-    OptionRow rows[kOptionStockMax + 1];
+    BattleOptionRow rows[kOptionStockMax + 1];
     int32 count = 0;
     if (!survival) rows[count++] = {"battle_option_unlimited", 0.0f};
     const int32 last = survival ? kOptionStockShort + 1 : (m_stockSurvival ? kOptionStockShort : kOptionStockMax);
@@ -183,7 +183,7 @@ void BattleOptionObject::BuildList() {
         case kKind_TimeLimit: SetOptions(16, kOptionTimes, 0, false); break;
         case kKind_Stock: SetStockList(BattleSettings::GetBattleMode() == BattleSettings::kGameMode_Survival); break;
         case kKind_Gems: {
-            OptionRow rows[4 + kOptionGemCountMax] = {{"battle_option_stage_default", 0.0f},
+            BattleOptionRow rows[4 + kOptionGemCountMax] = {{"battle_option_stage_default", 0.0f},
                                                       {"battle_option_gemscount_f", f32(kOptionGemFactorHalf)},
                                                       {"battle_option_gemscount_f", f32(kOptionGemFactorOneHalf)},
                                                       {"battle_option_gemscount_d", f32(kOptionGemFactorDouble)}};

@@ -7,6 +7,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/ControllerLight.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
@@ -109,6 +110,78 @@ BattlePlayerMenu::~BattlePlayerMenu() {
 }
 
 // ---- layout and lookups --------------------------------------------------------------------
+
+namespace {
+/// The keys of the engine's key table that no layout may take.
+constexpr int32 kLayoutReservedKeys[] = {0,   4,   5,   93,  97,  98,  99,  100, 101, 102, 103, 104,
+                                         105, 106, 107, 108, 109, 110, 114, 121, 122, 126, 128, 131};
+constexpr int32 kLayoutReservedButtonsFrom = 26, kLayoutReservedButtonsTo = 31;
+/// Buttons a device kind keeps for itself.
+struct LayoutKindButtons {
+    int32 kind;
+    int32 buttons[6];
+    int32 count;
+};
+constexpr LayoutKindButtons kLayoutKindButtons[] = {
+    {3, {8, 9, 10, 11, 12, 13}, 6},
+    {4, {9, 10, 12, 13}, 4},
+    {8, {9, 12}, 2},
+    {9, {9, 12}, 2},
+};
+}  // namespace
+
+bool BattlePlayerMenu::IsBindableInput(int32 input, bool keyboard, int32 deviceKind, const int32* chosen,
+                                       int32 chosenCount) {
+    if (input < 0) return false;
+    if (keyboard) {
+        for (int32 key : kLayoutReservedKeys) {
+            if (input == key) return false;
+        }
+    } else {
+        if (input >= kLayoutReservedButtonsFrom && input <= kLayoutReservedButtonsTo) return false;
+        for (const LayoutKindButtons& row : kLayoutKindButtons) {
+            if (row.kind != deviceKind) continue;
+            for (int32 i = 0; i < row.count; ++i) {
+                if (input == row.buttons[i]) return false;
+            }
+        }
+    }
+    for (int32 i = 0; chosen && i < chosenCount; ++i) {
+        if (chosen[i] == input) return false;
+    }
+    return true;
+}
+
+bool BattlePlayerMenu::IsChord(int32 first, f32 firstHold, int32 second, f32 secondHold, bool secondBindable) {
+    if (second < 0 || second == first || !secondBindable) return false;
+    return std::fabs(firstHold - secondHold) < kChordWindow;
+}
+
+int32 BattlePlayerMenu::CountSavedLayouts() {
+    int32 count = 0;
+    for (int32 place = 0; place < kBattlePresetCount; ++place) {
+        if (g_saveRecord.IsBattleInputLayoutUsable(place)) ++count;
+    }
+    return count;
+}
+
+int32 BattlePlayerMenu::GetChosenLayout(int32 slot) {
+    const BattleSettings::Slot* record = BattleSettings::GetSlot(slot);
+    if (!record) return -1;
+    return (record->inputLayout >= 0 && record->inputLayout < kBattlePresetCount) ? record->inputLayout : -1;
+}
+
+bool BattlePlayerMenu::IsLayoutInUse(int32 place) {
+    for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
+        if (GetChosenLayout(i) == place && place >= 0) return true;
+    }
+    return false;
+}
+
+bool BattlePlayerMenu::CanLoadLayout(int32 place, int32 deviceKindInHand) {
+    if (!g_saveRecord.IsBattleInputLayoutUsable(place)) return false;
+    return !tbController::KindsDiffer(g_saveRecord.rBattleInputType[place], deviceKindInHand);
+}
 
 int32 BattlePlayerMenu::MapBoxSlot(int32 box, int32 kind) {
     if (kind == BattleSettings::kKind_Targets || kind == BattleSettings::kKind_Story) {
@@ -600,7 +673,9 @@ void BattlePlayerMenu::OnEnterState() {
         }
         default:
             if (s >= kState_BindQuestion && s <= kState_LastBindState) {
-                // Saved layouts are not offered yet: every player plays with the standard bindings.
+                // The layout list is not offered yet: every player plays with the standard bindings.
+                static bool s_told = false;
+                tbLogOnce(s_told, "BattlePlayerMenu: the saved input layout list is not built; the box plays the standard bindings\n");
                 slot->inputLayout = -1;
                 m_state.SetState(kState_Choosing);
             }

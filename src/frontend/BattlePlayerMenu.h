@@ -95,6 +95,25 @@ public:
 
     /// Boxes 1 and 2 trade places in the targets and story kinds.
     static int32 MapBoxSlot(int32 box, int32 kind);
+
+    // The rules of the saved input layouts.
+    static constexpr int32 kLayoutKeyboardKind = -1;
+    static constexpr f32 kChordWindow = 0.2f;
+    /// Whether `input` may be bound on a device: not a reserved key (keyboard) or a reserved
+    /// button of the device kind (controllers), and not one of the `chosenCount` inputs already
+    /// chosen in `chosen` (-1 and -2 there are no input).
+    static bool IsBindableInput(int32 input, bool keyboard, int32 deviceKind, const int32* chosen, int32 chosenCount);
+    /// Two held inputs make a chord: the second exists, was pressed within 0.2 s of the first,
+    /// differs from it and may be bound.
+    static bool IsChord(int32 first, f32 firstHold, int32 second, f32 secondHold, bool secondBindable);
+    /// The places of the save that hold a usable layout.
+    static int32 CountSavedLayouts();
+    /// Some slot plays with the layout of `place`.
+    static bool IsLayoutInUse(int32 place);
+    /// A saved layout fits the device in hand (kind -1 the keyboard).
+    static bool CanLoadLayout(int32 place, int32 deviceKindInHand);
+    /// A slot's chosen layout as the record keeps it: -1 for anything outside 0-8.
+    static int32 GetChosenLayout(int32 slot);
     int32 GetScreenSlot() const;
     bool IsLeftColumn() const { return GetScreenSlot() % 2 == 0; }
     bool IsBottomRow() const { return GetScreenSlot() >= 2; }

@@ -841,4 +841,62 @@ TEST(BattleMenuScore, BestTimesAndClearsReadSafely) {
     g_saveRecord = SaveRecord();
 }
 
+TEST(BattlePlayerMenuLayouts, BindableInputsPerDeviceKindChordsAndLayoutFit) {
+    const int32 chosen[] = {-2, -1, 40, 7};
+    const struct {
+        int32 input;
+        bool keyboard;
+        int32 kind;
+        bool bindable;
+    } cases[] = {
+        {0, true, -1, false},   {4, true, -1, false},   {97, true, -1, false},  {110, true, -1, false},
+        {131, true, -1, false}, {111, true, -1, true},  {44, true, -1, true},   {40, true, -1, false},  // chosen
+        {26, false, 0, false},  {31, false, 0, false},  {25, false, 0, true},   {8, false, 3, false},
+        {13, false, 3, false},  {14, false, 3, true},   {9, false, 4, false},   {11, false, 4, true},
+        {12, false, 8, false},  {10, false, 8, true},   {9, false, 9, false},   {8, false, 9, true},
+        {9, false, 0, true},    {7, false, 0, false},   {-1, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BattlePlayerMenu::IsBindableInput(c.input, c.keyboard, c.kind, chosen, 4), c.bindable)
+            << c.input << (c.keyboard ? " key" : " button") << " kind " << c.kind;
+    }
+    // Chords: within 0.2 s of each other, a different and bindable second input.
+    EXPECT_TRUE(BattlePlayerMenu::IsChord(5, 0.50f, 6, 0.31f, true));
+    EXPECT_FALSE(BattlePlayerMenu::IsChord(5, 0.50f, 6, 0.29f, true));
+    EXPECT_FALSE(BattlePlayerMenu::IsChord(5, 0.50f, 5, 0.50f, true));
+    EXPECT_FALSE(BattlePlayerMenu::IsChord(5, 0.50f, 6, 0.45f, false));
+    EXPECT_FALSE(BattlePlayerMenu::IsChord(5, 0.50f, -1, 0.0f, true));
+
+    // Which saved layouts fit the device in hand, as the boxes ask it.
+    g_saveRecord = SaveRecord();
+    ResetBattleSettings(g_saveRecord);
+    EXPECT_EQ(BattlePlayerMenu::CountSavedLayouts(), 0);
+    int32 first[11], second[11];
+    for (int32 k = 0; k < 11; ++k) {
+        first[k] = k;
+        second[k] = -1;
+    }
+    const int32 kinds[] = {-1, 0, 3, 4, 8};
+    for (int32 i = 0; i < 5; ++i) {
+        const char name[4] = {char('A' + i), 'A', 'A', '\0'};
+        ASSERT_EQ(g_saveRecord.AddBattleInputLayout(name, kinds[i], first, second), i);
+    }
+    EXPECT_EQ(BattlePlayerMenu::CountSavedLayouts(), 5);
+    const struct {
+        int32 place, inHand;
+        bool fits;
+    } fits[] = {{0, -1, true}, {0, 0, false}, {1, 0, true}, {1, 5, true},  {1, 3, false},
+                {2, 8, true},  {2, 9, true},  {3, 4, true}, {3, 0, false}, {4, 3, true}, {7, 0, false}};
+    for (const auto& f : fits) EXPECT_EQ(BattlePlayerMenu::CanLoadLayout(f.place, f.inHand), f.fits) << f.place << " " << f.inHand;
+    // A chosen layout outside the places counts as none; a chosen one is in use.
+    BattleSettings::GetSlot(1)->inputLayout = 2;
+    BattleSettings::GetSlot(2)->inputLayout = 40;
+    EXPECT_EQ(BattlePlayerMenu::GetChosenLayout(2), -1);
+    EXPECT_TRUE(BattlePlayerMenu::IsLayoutInUse(2));
+    EXPECT_FALSE(BattlePlayerMenu::IsLayoutInUse(3));
+    BattleSettings::GetSlot(1)->inputLayout = -1;
+    BattleSettings::GetSlot(2)->inputLayout = -1;
+    g_saveRecord = SaveRecord();
+}
+
 }  // namespace BattleSetupMenuEnvTests
