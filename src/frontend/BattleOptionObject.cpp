@@ -337,9 +337,10 @@ void BattleOptionObject::Update(float dt) {
     if (m_prompt) {
         m_prompt->Update(dt);
         if (m_prompt->IsWaiting()) m_promptSeenOpen = true;
-        if (m_promptSeenOpen && !m_popupBuilt && !m_prompt->IsClosing()) BuildPopupRows();
+        if (m_closing) ReleasePopupPages();
+        if (m_promptSeenOpen && !m_popupBuilt && !m_prompt->IsClosing() && !m_closing) BuildPopupRows();
         if (m_popupMenu) m_popupMenu->Update(dt);
-        if (m_teams) m_teams->Update(dt);
+        if (m_teams && !m_closing) m_teams->Update(dt);
         if (m_prompt->IsFinished()) {
             RemovePopup();
             if (m_screen) {
@@ -449,6 +450,7 @@ void BattleOptionObject::OpenPopup() {
     m_prompt = new MessagePrompt(0.0f, dy, kOptionPopupZ, kind, &passMenu);
     m_promptSeenOpen = false;
     m_popupBuilt = false;
+    m_closing = false;
     if (tbMenuManager* menu = m_screen->GetMenu()) {
         if (menu->GetLayout()) menu->LoadPage(page);
     }
@@ -494,17 +496,8 @@ void BattleOptionObject::BuildPopupRows() {
 }
 
 void BattleOptionObject::RemovePopup() {
-    if (m_teams) {
-        delete m_teams;
-        m_teams = nullptr;
-        BattleSettings::GetOptions().teamPageOpen = false;
-    }
-    if (m_popupMenu) {
-        m_popupMenu->SetListener(nullptr);
-        m_popupMenu->RemovePage(nullptr);
-        delete m_popupMenu;
-        m_popupMenu = nullptr;
-    }
+    ReleasePopupPages();
+    m_closing = false;
     if (m_prompt && m_prompt->IsFinished()) {
         delete m_prompt;
         m_prompt = nullptr;
@@ -512,7 +505,7 @@ void BattleOptionObject::RemovePopup() {
 }
 
 void BattleOptionObject::ClosePopup() {
-    if (!m_prompt) return;
+    if (!m_prompt || m_closing) return;
     if (m_screen) m_screen->PlaySound(kSound_Close);
     BattleSettings::Options& o = BattleSettings::GetOptions();
     if (m_kind == kKind_Teams) {
@@ -525,10 +518,18 @@ void BattleOptionObject::ClosePopup() {
         RefreshText();
     }
     o.teamShuffle = false;
+    o.teamPageOpen = false;
+    // The pop-up's menu may be the one asking (its cancel): its rows and the team page go at the
+    // row's next update, outside that menu's own.
+    m_closing = true;
+    m_prompt->Close();
+}
+
+void BattleOptionObject::ReleasePopupPages() {
     if (m_teams) {
         delete m_teams;
         m_teams = nullptr;
-        o.teamPageOpen = false;
+        BattleSettings::GetOptions().teamPageOpen = false;
     }
     if (m_popupMenu) {
         m_popupMenu->SetListener(nullptr);
@@ -536,5 +537,4 @@ void BattleOptionObject::ClosePopup() {
         delete m_popupMenu;
         m_popupMenu = nullptr;
     }
-    m_prompt->Close();
 }

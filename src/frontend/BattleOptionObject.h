@@ -54,8 +54,8 @@ public:
     int32 GetKind() const { return m_kind; }
     bool IsEnabled() const { return m_enabled; }
     bool IsPopupOpen() const { return m_prompt != nullptr; }
-    tbMenuManager* GetPopupMenu() const { return m_popupMenu; }
-    BattleTeamPanel* GetTeamPanel() const { return m_teams; }
+    tbMenuManager* GetPopupMenu() const { return m_closing ? nullptr : m_popupMenu; }
+    BattleTeamPanel* GetTeamPanel() const { return m_closing ? nullptr : m_teams; }
     /// The index of the row's list the set-up record shows now.
     int32 ReadIndex() const;
     /// Whether a row can be changed under the record's game mode.
@@ -67,6 +67,7 @@ private:
     void OpenPopup();
     void BuildPopupRows();
     void RemovePopup();
+    void ReleasePopupPages();
     void ResetFromShoulder(bool left, bool right);
     void SavePalettesAndTeams();
     void RestorePalettesAndTeams();
@@ -81,6 +82,7 @@ private:
     BattleTeamPanel* m_teams = nullptr;
     tbAnimComponent* m_icon = nullptr;
     bool m_popupBuilt = false;
+    bool m_closing = false;
     bool m_promptSeenOpen = false;
     bool m_teamsWereOn = false;
     bool m_stockSurvival = false;

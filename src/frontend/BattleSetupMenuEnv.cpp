@@ -615,7 +615,7 @@ void BattleSetupMenuEnv::UpdateOptionsPage() {
     const bool confirm = Game::IsConfirmPressed(controller, true, false, false);
     const bool select = IsLeaderSelectPressed();
     if (m_openOptionRow) {
-        if (confirm || select) m_openOptionRow->ClosePopup();
+        if (confirm || select || Game::IsCancelPressed(controller, false, false)) m_openOptionRow->ClosePopup();
         return;
     }
     if (confirm || select) StartTransition(m_optionsFromCharacters ? kState_Characters : kState_Stage);

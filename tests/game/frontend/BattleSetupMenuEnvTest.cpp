@@ -701,8 +701,10 @@ TEST_F(BattleSetupMenuEnvTest, OptionRowsGreyFollowTheModeAndKeepItemsAndCheatsC
     // The shoulder clears every cheat.
     Press(SDL_SCANCODE_E, 2);
     EXPECT_FALSE(BattleSettings::IsAnyCheatSet());
-    cheats->ClosePopup();
+    Press(SDL_SCANCODE_ESCAPE, 2);  // the pop-up's own menu and the screen both see the cancel
     for (int32 i = 0; i < 60 && setup->GetOpenOptionRow(); ++i) Frames(1);
+    EXPECT_EQ(setup->GetOpenOptionRow(), nullptr);
+    EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Options);
     // Confirm leaves for the character step.
     Press(kConfirmKey, 2);
     for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
@@ -752,8 +754,8 @@ TEST_F(BattleSetupMenuEnvTest, TheTeamPageStartsInTheMiddleWrapsAndWalksComputer
     // Past the last computer the cursor comes home.
     Press(SDL_SCANCODE_DOWN, 3);
     EXPECT_EQ(panel->GetCursorTarget(0), 0);
-    // Closing with teams in force leaves the row on.
-    teams->ClosePopup();
+    // Cancel closes the page; with teams in force the row stays on.
+    Press(SDL_SCANCODE_ESCAPE, 2);
     for (int32 i = 0; i < 60 && setup->GetOpenOptionRow(); ++i) Frames(1);
     EXPECT_EQ(teams->GetValue(), 2);
     EXPECT_FALSE(BattleSettings::GetOptions().teamPageOpen);
