@@ -18,6 +18,7 @@
 #include "framework/TextFormat.h"
 #include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/TitleMenuBattle.h"
+#include "menus/BindActionTable.h"
 #include "input/tbController.h"
 #include "input/tbControllerDevicePC.h"
 #include "input/tbInput.h"
@@ -112,10 +113,6 @@ BattlePlayerMenu::~BattlePlayerMenu() {
 // ---- layout and lookups --------------------------------------------------------------------
 
 namespace {
-/// The keys of the engine's key table that no layout may take.
-constexpr int32 kLayoutReservedKeys[] = {0,   4,   5,   93,  97,  98,  99,  100, 101, 102, 103, 104,
-                                         105, 106, 107, 108, 109, 110, 114, 121, 122, 126, 128, 131};
-constexpr int32 kLayoutReservedButtonsFrom = 26, kLayoutReservedButtonsTo = 31;
 /// Buttons a device kind keeps for itself.
 struct LayoutKindButtons {
     int32 kind;
@@ -133,12 +130,9 @@ constexpr LayoutKindButtons kLayoutKindButtons[] = {
 bool BattlePlayerMenu::IsBindableInput(int32 input, bool keyboard, int32 deviceKind, const int32* chosen,
                                        int32 chosenCount) {
     if (input < 0) return false;
-    if (keyboard) {
-        for (int32 key : kLayoutReservedKeys) {
-            if (input == key) return false;
-        }
-    } else {
-        if (input >= kLayoutReservedButtonsFrom && input <= kLayoutReservedButtonsTo) return false;
+    // The keys and touch buttons the controls options keep for themselves.
+    if (BindActionTable::IsReserved(keyboard, input)) return false;
+    if (!keyboard) {
         for (const LayoutKindButtons& row : kLayoutKindButtons) {
             if (row.kind != deviceKind) continue;
             for (int32 i = 0; i < row.count; ++i) {
