@@ -901,4 +901,109 @@ TEST(BattlePlayerMenuLayouts, BindableInputsPerDeviceKindChordsAndLayoutFit) {
     g_saveRecord = SaveRecord();
 }
 
+TEST_F(BattleSetupMenuEnvTest, AKeyboardLayoutIsCapturedNamedStoredAndPickedAgain) {
+    ResetBattleSettings(g_saveRecord);
+    g_saveRecord.sBattleInputConfig = 1;
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    BattlePlayerMenu* box = setup->GetBox(0);
+    Frames(30);
+    Press(kConfirmKey, 30);
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_BindQuestion));
+    // "yes", then the list: "new" and a greyed "delete".
+    Frames(10);
+    Press(SDL_SCANCODE_UP, 4);
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_LayoutList);
+    ASSERT_EQ(box->GetLayoutRowCount(), 2);
+    EXPECT_EQ(box->GetLayoutRow(0), BattlePlayerMenu::kLayoutRowNew);
+    EXPECT_TRUE(box->IsLayoutRowEnabled(0));
+    EXPECT_FALSE(box->IsLayoutRowEnabled(1));
+    Frames(4);
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Capture);
+    // One key per captured action, each held past 0.6 s; select and buttonR are skipped.
+    const int32 keys[] = {SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_V, SDL_SCANCODE_B,
+                          SDL_SCANCODE_N, SDL_SCANCODE_T, SDL_SCANCODE_Y, SDL_SCANCODE_U};
+    for (int32 key : keys) {
+        m_input.Key(key, true);
+        Frames(45);
+        m_input.Key(key, false);
+        Frames(3);
+    }
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_ConfirmLayout) << box->GetCaptureIndex();
+    EXPECT_EQ(box->GetCapturedInput(8, false), -1);  // buttonR
+    EXPECT_EQ(box->GetCapturedInput(9, false), -1);  // select
+    for (int32 i = 0; i < 8; ++i) EXPECT_GE(box->GetCapturedInput(i, false), 0) << i;
+    // Holding its own start (U) confirms: the naming.
+    Frames(10);
+    m_input.Key(SDL_SCANCODE_U, true);
+    Frames(45);
+    m_input.Key(SDL_SCANCODE_U, false);
+    Frames(3);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Naming);
+    EXPECT_STREQ(box->GetLayoutName(), "AAA");
+    Press(SDL_SCANCODE_RIGHT, 3);
+    Press(SDL_SCANCODE_DOWN, 3);
+    Press(SDL_SCANCODE_RIGHT, 3);
+    Press(SDL_SCANCODE_UP, 3);  // A wraps back to Z
+    EXPECT_STREQ(box->GetLayoutName(), "ABZ");
+    Press(SDL_SCANCODE_DOWN, 3);
+    Press(SDL_SCANCODE_DOWN, 3);
+    Press(SDL_SCANCODE_DOWN, 3);
+    EXPECT_STREQ(box->GetLayoutName(), "ABC");
+    Press(SDL_SCANCODE_RETURN, 3);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Stored);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->inputLayout, 0);
+    char name[kBattlePresetNameLength];
+    g_saveRecord.GetBattleInputLayoutName(0, name);
+    EXPECT_STREQ(name, "ABC");
+    EXPECT_EQ(g_saveRecord.rBattleInputType[0], BattlePlayerMenu::kLayoutKeyboardKind);
+    int32 first = 0, second = 0;
+    g_saveRecord.GetBattleInputBinding(0, 8, &first, &second);
+    EXPECT_EQ(first, box->GetCapturedInput(10, false));
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing, 120));
+
+    // Back at the bind prompt: the list offers "ABC", which loads and is picked with its start.
+    BattleSettings::GetSlot(0)->inputLayout = -1;
+    box->SetMenuState(BattlePlayerMenu::kState_BindQuestion);
+    Frames(10);
+    Press(SDL_SCANCODE_UP, 4);
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_LayoutList);
+    ASSERT_EQ(box->GetLayoutRowCount(), 3);
+    EXPECT_EQ(box->GetLayoutRow(0), 0);
+    Frames(4);
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_ConfirmLayout);
+    Frames(10);
+    m_input.Key(SDL_SCANCODE_U, true);
+    Frames(45);
+    m_input.Key(SDL_SCANCODE_U, false);
+    Frames(3);
+    EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Stored);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->inputLayout, 0);
+
+    // A layout in use is never deleted; once free, deleting the last one leads to the prompt.
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing, 120));
+    box->SetMenuState(BattlePlayerMenu::kState_LayoutList);
+    Frames(4);
+    Press(SDL_SCANCODE_DOWN, 2);
+    Press(SDL_SCANCODE_DOWN, 2);
+    Press(kConfirmKey, 2);
+    EXPECT_TRUE(box->IsDeleteMode());
+    Press(SDL_SCANCODE_UP, 2);
+    Press(SDL_SCANCODE_UP, 2);
+    Press(kConfirmKey, 2);
+    EXPECT_EQ(box->GetLastSound(), 253);
+    EXPECT_GT(box->GetMessageTime(), 0.0f);
+    BattleSettings::GetSlot(0)->inputLayout = -1;
+    Frames(60);
+    Press(kConfirmKey, 2);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Deleted);
+    EXPECT_FALSE(g_saveRecord.IsBattleInputLayoutUsable(0));
+    EXPECT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_BindQuestion, 120));
+    g_saveRecord.sBattleInputConfig = 0;
+}
+
 }  // namespace BattleSetupMenuEnvTests
