@@ -928,10 +928,16 @@ TEST_F(BattleSetupMenuEnvTest, AKeyboardLayoutIsCapturedNamedStoredAndPickedAgai
     for (int32 key : keys) {
         m_input.Key(key, true);
         Frames(45);
+        if (key == SDL_SCANCODE_U) break;  // start stays held into the confirm step
         m_input.Key(key, false);
         Frames(3);
     }
     ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_ConfirmLayout) << box->GetCaptureIndex();
+    // The start held from the capture does nothing until it is pressed again.
+    Frames(60);
+    EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_ConfirmLayout);
+    m_input.Key(SDL_SCANCODE_U, false);
+    Frames(3);
     EXPECT_EQ(box->GetCapturedInput(8, false), -1);  // buttonR
     EXPECT_EQ(box->GetCapturedInput(9, false), -1);  // select
     for (int32 i = 0; i < 8; ++i) EXPECT_GE(box->GetCapturedInput(i, false), 0) << i;
@@ -964,6 +970,36 @@ TEST_F(BattleSetupMenuEnvTest, AKeyboardLayoutIsCapturedNamedStoredAndPickedAgai
     EXPECT_EQ(first, box->GetCapturedInput(10, false));
     ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing, 120));
 
+    // A second layout under the same name is refused (316), then stored once renamed.
+    box->SetMenuState(BattlePlayerMenu::kState_LayoutList);
+    Frames(4);
+    Press(SDL_SCANCODE_DOWN, 2);  // "new"
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Capture);
+    for (int32 key : keys) {
+        m_input.Key(key, true);
+        Frames(45);
+        m_input.Key(key, false);
+        Frames(3);
+    }
+    m_input.Key(SDL_SCANCODE_U, true);
+    Frames(45);
+    m_input.Key(SDL_SCANCODE_U, false);
+    Frames(3);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Naming);
+    for (int32 scancode : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN})
+        Press(scancode, 3);
+    ASSERT_STREQ(box->GetLayoutName(), "ABC");
+    Press(SDL_SCANCODE_RETURN, 3);
+    EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Naming);
+    EXPECT_EQ(box->GetLastSound(), 316);
+    Press(SDL_SCANCODE_DOWN, 3);
+    Press(SDL_SCANCODE_RETURN, 3);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Stored);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->inputLayout, 1);
+    EXPECT_EQ(BattlePlayerMenu::CountSavedLayouts(), 2);
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing, 120));
+
     // Back at the bind prompt: the list offers "ABC", which loads and is picked with its start.
     BattleSettings::GetSlot(0)->inputLayout = -1;
     box->SetMenuState(BattlePlayerMenu::kState_BindQuestion);
@@ -971,8 +1007,9 @@ TEST_F(BattleSetupMenuEnvTest, AKeyboardLayoutIsCapturedNamedStoredAndPickedAgai
     Press(SDL_SCANCODE_UP, 4);
     Press(kConfirmKey, 4);
     ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_LayoutList);
-    ASSERT_EQ(box->GetLayoutRowCount(), 3);
+    ASSERT_EQ(box->GetLayoutRowCount(), 4);
     EXPECT_EQ(box->GetLayoutRow(0), 0);
+    EXPECT_EQ(box->GetLayoutRow(1), 1);
     Frames(4);
     Press(kConfirmKey, 4);
     ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_ConfirmLayout);
@@ -988,12 +1025,10 @@ TEST_F(BattleSetupMenuEnvTest, AKeyboardLayoutIsCapturedNamedStoredAndPickedAgai
     ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing, 120));
     box->SetMenuState(BattlePlayerMenu::kState_LayoutList);
     Frames(4);
-    Press(SDL_SCANCODE_DOWN, 2);
-    Press(SDL_SCANCODE_DOWN, 2);
+    for (int32 i = 0; i < 3; ++i) Press(SDL_SCANCODE_DOWN, 2);
     Press(kConfirmKey, 2);
     EXPECT_TRUE(box->IsDeleteMode());
-    Press(SDL_SCANCODE_UP, 2);
-    Press(SDL_SCANCODE_UP, 2);
+    for (int32 i = 0; i < 3; ++i) Press(SDL_SCANCODE_UP, 2);
     Press(kConfirmKey, 2);
     EXPECT_EQ(box->GetLastSound(), 253);
     EXPECT_GT(box->GetMessageTime(), 0.0f);
@@ -1002,7 +1037,64 @@ TEST_F(BattleSetupMenuEnvTest, AKeyboardLayoutIsCapturedNamedStoredAndPickedAgai
     Press(kConfirmKey, 2);
     ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Deleted);
     EXPECT_FALSE(g_saveRecord.IsBattleInputLayoutUsable(0));
+    // One layout is left: back to the list, where "ABD" goes too; then the bind prompt.
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_LayoutList, 120));
+    EXPECT_EQ(box->GetLayoutRowCount(), 3);
+    Frames(4);
+    Press(SDL_SCANCODE_DOWN, 2);
+    Press(SDL_SCANCODE_DOWN, 2);
+    Press(kConfirmKey, 2);
+    Press(SDL_SCANCODE_UP, 2);
+    Press(SDL_SCANCODE_UP, 2);
+    Press(kConfirmKey, 2);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Deleted);
     EXPECT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_BindQuestion, 120));
+    EXPECT_EQ(BattlePlayerMenu::CountSavedLayouts(), 0);
+    g_saveRecord.sBattleInputConfig = 0;
+}
+
+TEST_F(BattleSetupMenuEnvTest, TheNinthLayoutIsMadeByOneBoxAtATimeAndTheListFollowsTheSave) {
+    ResetBattleSettings(g_saveRecord);
+    g_saveRecord.sBattleInputConfig = 1;
+    int32 first[11], second[11];
+    for (int32 k = 0; k < 11; ++k) {
+        first[k] = 44 + k;
+        second[k] = -1;
+    }
+    for (int32 i = 0; i < 7; ++i) {
+        const char name[4] = {char('A' + i), 'Q', 'Q', '\0'};
+        ASSERT_EQ(g_saveRecord.AddBattleInputLayout(name, -1, first, second), i);
+    }
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    BattlePlayerMenu* box = setup->GetBox(0);
+    Frames(30);
+    Press(kConfirmKey, 30);
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_BindQuestion));
+    Frames(10);
+    Press(SDL_SCANCODE_UP, 4);
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_LayoutList);
+    EXPECT_EQ(box->GetLayoutRowCount(), 9);
+    // Another box saves the eighth: the list is rebuilt with it.
+    ASSERT_EQ(g_saveRecord.AddBattleInputLayout("HQQ", -1, first, second), 7);
+    Frames(2);
+    ASSERT_EQ(box->GetLayoutRowCount(), 10);
+    // With eight saved, "new" refuses while another box captures; then it opens the capture.
+    for (int32 i = 0; i < 8; ++i) Press(SDL_SCANCODE_DOWN, 2);
+    ASSERT_EQ(box->GetLayoutRow(box->GetLayoutCursor()), BattlePlayerMenu::kLayoutRowNew);
+    // (The second box has no pad of its own here: its capture is only asked for, which counts.)
+    setup->GetBox(1)->SetMenuState(BattlePlayerMenu::kState_Capture);
+    Press(kConfirmKey, 2);
+    EXPECT_EQ(box->GetLastSound(), 253);
+    EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_LayoutList);
+    for (int32 i = 0; i < 120 && setup->GetBox(1)->GetMenuState() >= BattlePlayerMenu::kState_Capture; ++i) Frames(1);
+    ASSERT_LT(setup->GetBox(1)->GetMenuState(), BattlePlayerMenu::kState_Capture);
+    Press(kConfirmKey, 2);
+    EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Capture);
+    // A broken place from disk is neither listed nor counted.
+    g_saveRecord.rBattleInputType[3] = -9;
+    EXPECT_EQ(BattlePlayerMenu::CountSavedLayouts(), 7);
     g_saveRecord.sBattleInputConfig = 0;
 }
 
