@@ -336,6 +336,24 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_highscore", "Session best"},
         {"battle_totalhighscore", "All-time best"},
         {"battle_cooperative", "Together"},
+        {"battle_bind", "Use a layout of your own?"},
+        {"battle_bind_choose", "Choose a layout"},
+        {"battle_bind_remove", "Choose one to delete"},
+        {"battle_bind_invalid_delete", "That layout is in use"},
+        {"battle_bind_invalid_type", "That layout is for another device"},
+        {"battle_bind_new", "New"},
+        {"battle_bind_delete", "Delete"},
+        {"battle_press", "Press and hold for"},
+        {"battle_bind_confirm", "Hold start to keep, select to drop"},
+        {"battle_bind_confirming", "Keeping..."},
+        {"battle_bind_canceling", "Dropping..."},
+        {"battle_bind_name", "Name your layout"},
+        {"battle_bind_invalid_name", "That name is taken"},
+        {"battle_name_confirm", "<b menuaction=start></b> Done"},
+        {"battle_bound", "Layout stored!"},
+        {"battle_config_deleted", "%s deleted"},
+        {"shop_chicken_name", "Chicken"},
+        {"relic_ddvk_time_name", "Stopwatch"},
     };
     // The roulette rules' names and descriptions, and the items' names.
     for (int32 k = 1; k < BattleRouletteRules::kRuleCount; ++k) {
@@ -345,7 +363,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     }
     for (int32 i = 0; i < BattleItemTable::kItemCount; ++i) {
         const std::string key = BattleItemTable::Get(i)->nameKey;
-        rows.push_back({key, "Item " + std::to_string(i)});
+        if (key.compare(0, 12, "battle_item_") == 0) rows.push_back({key, "Item " + std::to_string(i)});
     }
     return rows;
 }
