@@ -677,6 +677,9 @@ void BattleSetupMenuEnv::BuildGrid() {
 BattleSetupMenuEnv::~BattleSetupMenuEnv() {
     // The option rows reach back to the screen and its menu as they go.
     DestroyOptionsPage();
+    // The roulette's art belongs to the screen; the page only points at it.
+    delete m_roulette;
+    m_roulette = nullptr;
     if (m_kind == BattleSettings::kKind_Story) BattleSettings::CloseStoryProgress();
     for (int32 i = 0; i < kBoxCount; ++i) {
         BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
