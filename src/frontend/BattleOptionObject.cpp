@@ -9,11 +9,13 @@
 #include "frontend/BattleTeamPanel.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "menus/MenuGroupList.h"
 #include "menus/MessagePrompt.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuInput.h"
+#include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "versus/BattleItemTable.h"
 
@@ -55,6 +57,7 @@ constexpr const char* kOptionItemIcons = "HUD/HUD_battleItemsMenu.anb";
 constexpr int32 kOptionIconFrequency = 16, kOptionIconPowerups = 15, kOptionIconPlatters = 11, kOptionIconBubbles = 14;
 constexpr f32 kOptionPopupRowStep = 1.6f, kOptionItemRowStep = 1.7f, kOptionPopupTop = 6.5f;
 constexpr f32 kOptionPopupZ = -20.0f;
+constexpr int32 kOptionItemRowsShown = 8, kOptionCheatRowsShown = 9;
 
 const char* OptionLabel(int32 kind) {
     switch (kind) {
@@ -145,6 +148,9 @@ BattleOptionObject::BattleOptionObject(BattleSetupMenuEnv* screen, tbMenuManager
         if (kind == kKind_Bubbles) frame = kOptionIconBubbles;
         if (kind >= kKind_FirstItem) frame = g_battleItems[kind - kKind_FirstItem].iconFrame;
         m_icon = MenuAnim::Make(&passMenu, kOptionItemIcons, "idle", tbVector3(x - 1.2f, y, z - 0.1f));
+        // The icon scrolls with its row.
+        m_icon->SetFollowTarget(GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+        m_icon->SetOffset(tbVector3(-1.2f, 0.0f, -0.1f));
         OptionSetIconFrame(m_icon, frame);
         AddComponent(m_icon, true);
     }
@@ -340,6 +346,17 @@ void BattleOptionObject::Update(float dt) {
         if (m_closing) ReleasePopupPages();
         if (m_promptSeenOpen && !m_popupBuilt && !m_prompt->IsClosing() && !m_closing) BuildPopupRows();
         if (m_popupMenu) m_popupMenu->Update(dt);
+        if (m_groupList) {
+            m_groupList->Update(dt);
+            // The list keeps the row above its window shown for a band to cover; this page has no
+            // bands, so a row that has scrolled above the frame's top is hidden here.
+            const f32 limit = kOptionPopupTop + 0.5f * m_groupList->m_spacing;
+            for (tbListNode* node = m_popupMenu->GetItems().GetHead(); node; node = node->GetNext()) {
+                tbMenuItem* item = node->Get<tbMenuItem>();
+                if (item->GetGroup() == m_groupList && item->GetVisualPosition().y > limit)
+                    item->SetVisible(false, false, false);
+            }
+        }
         if (m_teams && !m_closing) m_teams->Update(dt);
         if (m_prompt->IsFinished()) {
             RemovePopup();
@@ -474,8 +491,18 @@ void BattleOptionObject::BuildPopupRows() {
     if (language == 5) x += 0.2f;
     uint32 id = BattleSetupMenuEnv::kOptionFirstId;
     f32 y = kOptionPopupTop;
+    // The rows scroll inside the pop-up's frame, a window of them at a time.
+    const f32 rowStep = m_kind == kKind_Cheats ? kOptionPopupRowStep : kOptionItemRowStep;
+    const int32 shown = m_kind == kKind_Cheats ? kOptionCheatRowsShown : kOptionItemRowsShown;
+    m_groupList = new MenuGroupList(m_popupMenu, rowStep);
+    m_groupList->m_visibleCount = shown;
+    m_groupList->m_top = kOptionPopupTop + 1.5f * rowStep;
+    m_groupList->m_bottom = kOptionPopupTop - f32(shown + 1) * rowStep;
+    m_groupList->m_drawBands = false;
+    m_groupList->m_proportional = false;
     const auto add = [&](int32 kind, f32 step) {
         BattleOptionObject* row = new BattleOptionObject(m_screen, m_popupMenu, id, x, y, kOptionPopupZ - 1.0f, kind);
+        row->SetGroup(m_groupList);
         m_popupMenu->AddItem(row);
         if (id > BattleSetupMenuEnv::kOptionFirstId)
             m_popupMenu->AppendAction(id, id - 1, kMenuInput_Down, kMenuInput_Up);
@@ -526,6 +553,8 @@ void BattleOptionObject::ClosePopup() {
 }
 
 void BattleOptionObject::ReleasePopupPages() {
+    delete m_groupList;
+    m_groupList = nullptr;
     if (m_teams) {
         delete m_teams;
         m_teams = nullptr;

@@ -6,6 +6,7 @@
 
 class BattleSetupMenuEnv;
 class BattleTeamPanel;
+class MenuGroupList;
 class MessagePrompt;
 class tbAnimComponent;
 class tbMenuManager;
@@ -79,6 +80,7 @@ private:
     bool m_enabled = true;
     MessagePrompt* m_prompt = nullptr;
     tbMenuManager* m_popupMenu = nullptr;
+    MenuGroupList* m_groupList = nullptr;
     BattleTeamPanel* m_teams = nullptr;
     tbAnimComponent* m_icon = nullptr;
     bool m_popupBuilt = false;

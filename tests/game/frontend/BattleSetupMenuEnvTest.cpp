@@ -666,6 +666,26 @@ TEST_F(BattleSetupMenuEnvTest, OptionRowsGreyFollowTheModeAndKeepItemsAndCheatsC
     EXPECT_EQ(setup->GetOpenOptionRow(), items);
     for (int32 i = 0; i < 60 && !items->GetPopupMenu(); ++i) Frames(1);
     ASSERT_NE(items->GetPopupMenu(), nullptr);
+    // The rows scroll in a window of eight: the ninth shows once the selection walks to it.
+    Frames(2);
+    tbMenuManager* popup = items->GetPopupMenu();
+    ASSERT_NE(popup->FindItemById(1008), nullptr);
+    EXPECT_TRUE(popup->FindItemById(1000)->IsVisible());
+    EXPECT_FALSE(popup->FindItemById(1008)->IsVisible());
+    for (int32 i = 0; i < 8; ++i) Press(SDL_SCANCODE_DOWN, 3);
+    Frames(10);
+    EXPECT_EQ(popup->GetSelectedItem(), popup->FindItemById(1008));
+    EXPECT_TRUE(popup->FindItemById(1008)->IsVisible());
+    EXPECT_FALSE(popup->FindItemById(1000)->IsVisible());
+    // Walking back up scrolls the first row into the window again.
+    for (int32 i = 0; i < 8; ++i) {
+        Press(SDL_SCANCODE_UP, 3);
+        Frames(10);
+    }
+    EXPECT_EQ(popup->GetSelectedItem(), popup->FindItemById(1000));
+    EXPECT_TRUE(popup->FindItemById(1000)->IsVisible());
+    EXPECT_FALSE(popup->FindItemById(1008)->IsVisible());
+    EXPECT_FLOAT_EQ(popup->FindItemById(1000)->GetVisualPosition().y, 6.5f);
     auto* frequency = static_cast<BattleOptionObject*>(items->GetPopupMenu()->FindItemById(1000));
     ASSERT_NE(frequency, nullptr);
     EXPECT_EQ(frequency->GetKind(), O::kKind_ItemFrequency);
