@@ -779,11 +779,42 @@ int32 FixZovaCardRewards(SaveData& slot) {
     return granted;
 }
 
-int32 SaveRecord::AddBattleInputPreset(const char* name, int32 type, const int32* bindings, const int32* bindings2) {
-    if (!name) return -1;
+namespace {
+// The input ranges of the devices a layout is made on: keys of the engine's key table and
+// mouse (keyboard), buttons (controllers).
+constexpr int32 kLayoutKeyboardInputs = 139;
+constexpr int32 kLayoutControllerInputs = 32;
+constexpr int32 kLayoutKeyboardKind = -1;
+constexpr int32 kLayoutNoInput = -2;
+}  // namespace
+
+bool SaveRecord::IsBattleInputLayoutUsable(int32 place) const {
+    if (place < 0 || place >= kBattlePresetCount) return false;
+    const int32 type = rBattleInputType[place];
+    if (type < kLayoutKeyboardKind) return false;
+    const int32 range = type == kLayoutKeyboardKind ? kLayoutKeyboardInputs : kLayoutControllerInputs;
+    for (int32 j = 0; j < kBattlePresetActions; ++j) {
+        for (const int32* keys : {rBattleInputKey, rBattleInputKey2}) {
+            const int32 input = keys[place * kBattlePresetActions + j];
+            if (input < kLayoutNoInput || input >= range) return false;
+        }
+    }
+    return true;
+}
+
+void SaveRecord::GetBattleInputLayoutName(int32 place, char out[kBattlePresetNameLength]) const {
+    out[0] = '\0';
+    if (!IsBattleInputLayoutUsable(place)) return;
+    // The record keeps "-" in the fourth byte; the copy ends there instead.
+    std::memcpy(out, rBattleInputName + place * kBattlePresetNameLength, kBattlePresetNameLength - 1);
+    out[kBattlePresetNameLength - 1] = '\0';
+}
+
+int32 SaveRecord::AddBattleInputLayout(const char* name, int32 type, const int32* first, const int32* second) {
+    if (!name || !first || !second) return -1;
     int32 target = -1;
     for (int32 p = 0; p < kBattlePresetCount; ++p) {
-        if (!IsBattlePresetFree(rBattleInputType[p])) {
+        if (IsBattleInputLayoutUsable(p)) {
             if (std::strncmp(rBattleInputName + p * kBattlePresetNameLength, name, 3) == 0) return -1;
         } else if (target < 0) {
             target = p;
@@ -797,34 +828,34 @@ int32 SaveRecord::AddBattleInputPreset(const char* name, int32 type, const int32
     std::memcpy(entryName, name, length);
     entryName[3] = '-';
     for (int32 j = 0; j < kBattlePresetActions; ++j) {
-        int32 first = -1, second = -1;
+        int32 a = -1, b = -1;
         for (int32 k = 0; k < kBindableActionCount; ++k) {
             if (kBindableActionIds[k] != kBattlePresetActionIds[j]) continue;
-            first = bindings[k];
-            second = bindings2[k];
+            a = first[k];
+            b = second[k];
             break;
         }
-        rBattleInputKey[target * kBattlePresetActions + j] = first;
-        rBattleInputKey2[target * kBattlePresetActions + j] = second;
+        rBattleInputKey[target * kBattlePresetActions + j] = a;
+        rBattleInputKey2[target * kBattlePresetActions + j] = b;
     }
     rBattleInputType[target] = type;
     return target;
 }
 
-bool SaveRecord::RemoveBattleInputPreset(int32 index) {
-    TB_ASSERT(index >= 0 && index < kBattlePresetCount);
-    rBattleInputType[index] = -2;
+bool SaveRecord::DeleteBattleInputLayout(int32 place) {
+    if (place < 0 || place >= kBattlePresetCount) return false;
+    rBattleInputType[place] = kLayoutNoInput;
     return true;
 }
 
-void SaveRecord::GetBattleInputPresetKeys(int32 preset, int32 actionId, int32* first, int32* second) const {
-    *first = -2;
-    *second = -2;
-    if (preset < 0 || preset >= kBattlePresetCount) return;
+void SaveRecord::GetBattleInputBinding(int32 place, int32 actionCode, int32* first, int32* second) const {
+    *first = kLayoutNoInput;
+    *second = kLayoutNoInput;
+    if (!IsBattleInputLayoutUsable(place)) return;
     for (int32 j = 0; j < kBattlePresetActions; ++j) {
-        if (kBattlePresetActionIds[j] != actionId) continue;
-        *first = rBattleInputKey[preset * kBattlePresetActions + j];
-        *second = rBattleInputKey2[preset * kBattlePresetActions + j];
+        if (kBattlePresetActionIds[j] != actionCode) continue;
+        *first = rBattleInputKey[place * kBattlePresetActions + j];
+        *second = rBattleInputKey2[place * kBattlePresetActions + j];
         return;
     }
 }

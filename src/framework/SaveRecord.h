@@ -115,13 +115,21 @@ struct SaveRecord {
 
     SaveData rSaveSlots[kSaveSlot_Count + DEBUG_SLOT_COUNT];
 
-    /// Stores a named preset in the first free entry: its index, or -1 for a null or taken
-    /// name or when all entries are in use. The binding arrays follow the bindable-action
-    /// table of the control-binding prompt.
-    int32 AddBattleInputPreset(const char* name, int32 type, const int32* bindings, const int32* bindings2);
-    bool RemoveBattleInputPreset(int32 index);
-    /// -2 for both bindings when the action is not one of the nine battle actions.
-    void GetBattleInputPresetKeys(int32 preset, int32 actionId, int32* first, int32* second) const;
+    /// Stores a named layout in the first free place: the place, or -1 for a null name, a name
+    /// another layout has, or when all nine places are in use. The input arrays follow the
+    /// bind action table of the controls options (11 actions).
+    int32 AddBattleInputLayout(const char* name, int32 type, const int32* first, const int32* second);
+    /// Empties a place; false for a place outside 0-8.
+    bool DeleteBattleInputLayout(int32 place);
+    /// The two inputs a layout stores for an action code; -2 for both when the action is not
+    /// one of the nine stored ones or the place does not hold a usable layout.
+    void GetBattleInputBinding(int32 place, int32 actionCode, int32* first, int32* second) const;
+    /// A place holds a layout that may be loaded and listed: a place 0-8 whose device kind is -1
+    /// or more and whose stored inputs lie in the device's range (or are -1/-2). The words come
+    /// from disk; anything else counts as empty (and may still be deleted).
+    bool IsBattleInputLayoutUsable(int32 place) const;
+    /// The layout's three-letter name, copied with its terminator; "" for an unusable place.
+    void GetBattleInputLayoutName(int32 place, char out[kBattlePresetNameLength]) const;
     static bool IsBattlePresetFree(int32 type) { return type < -1; }
 };
 

@@ -7,6 +7,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/ControllerLight.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
@@ -17,9 +18,11 @@
 #include "framework/TextFormat.h"
 #include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/TitleMenuBattle.h"
+#include "menus/BindActionTable.h"
 #include "input/tbController.h"
 #include "input/tbControllerDevicePC.h"
 #include "input/tbInput.h"
+#include "input/tbKeyboard.h"
 #include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
@@ -109,6 +112,72 @@ BattlePlayerMenu::~BattlePlayerMenu() {
 }
 
 // ---- layout and lookups --------------------------------------------------------------------
+
+namespace {
+constexpr uint32 kLayoutRed = 0xFFFF3030u;
+/// Buttons a device kind keeps for itself.
+struct LayoutKindButtons {
+    int32 kind;
+    int32 buttons[6];
+    int32 count;
+};
+constexpr LayoutKindButtons kLayoutKindButtons[] = {
+    {3, {8, 9, 10, 11, 12, 13}, 6},
+    {4, {9, 10, 12, 13}, 4},
+    {8, {9, 12}, 2},
+    {9, {9, 12}, 2},
+};
+}  // namespace
+
+bool BattlePlayerMenu::IsBindableInput(int32 input, bool keyboard, int32 deviceKind, const int32* chosen,
+                                       int32 chosenCount) {
+    if (input < 0) return false;
+    // The keys and touch buttons the controls options keep for themselves.
+    if (BindActionTable::IsReserved(keyboard, input)) return false;
+    if (!keyboard) {
+        for (const LayoutKindButtons& row : kLayoutKindButtons) {
+            if (row.kind != deviceKind) continue;
+            for (int32 i = 0; i < row.count; ++i) {
+                if (input == row.buttons[i]) return false;
+            }
+        }
+    }
+    for (int32 i = 0; chosen && i < chosenCount; ++i) {
+        if (chosen[i] == input) return false;
+    }
+    return true;
+}
+
+bool BattlePlayerMenu::IsChord(int32 first, f32 firstHold, int32 second, f32 secondHold, bool secondBindable) {
+    if (second < 0 || second == first || !secondBindable) return false;
+    return std::fabs(firstHold - secondHold) < kChordWindow;
+}
+
+int32 BattlePlayerMenu::CountSavedLayouts() {
+    int32 count = 0;
+    for (int32 place = 0; place < kBattlePresetCount; ++place) {
+        if (g_saveRecord.IsBattleInputLayoutUsable(place)) ++count;
+    }
+    return count;
+}
+
+int32 BattlePlayerMenu::GetChosenLayout(int32 slot) {
+    const BattleSettings::Slot* record = BattleSettings::GetSlot(slot);
+    if (!record) return -1;
+    return (record->inputLayout >= 0 && record->inputLayout < kBattlePresetCount) ? record->inputLayout : -1;
+}
+
+bool BattlePlayerMenu::IsLayoutInUse(int32 place) {
+    for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
+        if (GetChosenLayout(i) == place && place >= 0) return true;
+    }
+    return false;
+}
+
+bool BattlePlayerMenu::CanLoadLayout(int32 place, int32 deviceKindInHand) {
+    if (!g_saveRecord.IsBattleInputLayoutUsable(place)) return false;
+    return !tbController::KindsDiffer(g_saveRecord.rBattleInputType[place], deviceKindInHand);
+}
 
 int32 BattlePlayerMenu::MapBoxSlot(int32 box, int32 kind) {
     if (kind == BattleSettings::kKind_Targets || kind == BattleSettings::kKind_Story) {
@@ -598,13 +667,69 @@ void BattlePlayerMenu::OnEnterState() {
             }
             break;
         }
-        default:
-            if (s >= kState_BindQuestion && s <= kState_LastBindState) {
-                // Saved layouts are not offered yet: every player plays with the standard bindings.
-                slot->inputLayout = -1;
-                m_state.SetState(kState_Choosing);
+        case kState_BindQuestion: {
+            m_promptCursor = 1;
+            const int32 language = tbPlatform::GetInstance().GetLanguage();
+            const bool tight = language == kLanguage_JapaneseKanji || language == 9 || language == 10 || language == 11;
+            char text[256];
+            snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_bind"), Text("yes"), Text("no"));
+            ShowPrompt(text, kWhite);
+            if (m_deviceIcon) {
+                m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
+                m_deviceIcon->SetVisible(m_visible);
             }
+            if (tbInput::Exists())
+                ControllerLight::SetColor(Controller(), SlotColor(), ControllerLight::kPriority_Normal);
             break;
+        }
+        case kState_LayoutList:
+            BuildLayoutList();
+            break;
+        case kState_Capture: StartCapture(); break;
+        case kState_ConfirmLayout: {
+            m_holdMode = 0;
+            m_holdTime = 0.0f;
+            m_freshPress = false;
+            PlayFrame("characterBoxSplit", -1);
+            // Confirm by the layout's own start (or the device's), cancel by the device's select
+            // (or the first default that may be bound).
+            m_confirmInput = m_captureFirst[10] >= 0 ? m_captureFirst[10] : DefaultInput("start");
+            m_cancelInput = DefaultInput("select");
+            if (!IsBindableInput(m_cancelInput, IsKeyboardInHand(), DeviceKindInHand(), nullptr, 0)) {
+                const BindAction* table = BindActionTable::GetBindActionTable();
+                for (int32 k = 0; k < BindActionTable::GetBindActionCount(); ++k) {
+                    const int32 input = DefaultInput(table[k].action);
+                    if (IsBindableInput(input, IsKeyboardInHand(), DeviceKindInHand(), nullptr, 0)) {
+                        m_cancelInput = input;
+                        break;
+                    }
+                }
+            }
+            SetTopLabelText(Text("battle_bind_confirm"));
+            break;
+        }
+        case kState_Naming:
+            m_letter = 0;
+            std::memcpy(m_layoutName, "AAA", 4);
+            m_nameMessage = 0.0f;
+            ShowPrompt(m_layoutName, kWhite);
+            break;
+        case kState_Stored:
+            ShowPrompt(Text("battle_bound"), kWhite);
+            Play(kSound_Confirm);
+            break;
+        case kState_Deleted: {
+            m_deleteMode = false;
+            char name[kBattlePresetNameLength];
+            g_saveRecord.GetBattleInputLayoutName(m_deletePlace, name);
+            g_saveRecord.DeleteBattleInputLayout(m_deletePlace);
+            char text[128];
+            TextFormat::Format(text, sizeof(text), Text("battle_config_deleted"), {name});
+            ShowPrompt(text, kWhite);
+            BattleSettings::SaveIfAllowed();
+            break;
+        }
+        default: break;
     }
 }
 
@@ -622,6 +747,13 @@ void BattlePlayerMenu::OnExitState() {
         if (m_art) m_art->SetVisible(false);
     }
     if (s == kState_Ready && m_joinLabel) m_joinLabel->SetText("");
+    if (s >= kState_LayoutList && s <= kState_Naming) {
+        SetTopLabelText("");
+        if (m_topLabel) m_topLabel->SetColor(kWhite);
+        m_messageTime = 0.0f;
+        m_nameMessage = 0.0f;
+    }
+    if (s == kState_ConfirmLayout) PlayFrame("characterBoxTag", -1);
 }
 
 void BattlePlayerMenu::UpdateState() {
@@ -697,6 +829,17 @@ void BattlePlayerMenu::UpdateState() {
             if ((m_screen && m_screen->IsPractice()) || t >= kJoinedTime) m_state.SetState(kState_ComputerLevel);
             break;
         case kState_ComputerLevel: UpdateLevel(); break;
+        case kState_BindQuestion: UpdateBindPrompt(); break;
+        case kState_LayoutList: UpdateLayoutList(dt); break;
+        case kState_Capture: UpdateCapture(dt); break;
+        case kState_ConfirmLayout: UpdateConfirmLayout(dt); break;
+        case kState_Naming: UpdateNaming(dt); break;
+        case kState_Stored:
+            if (t >= kLayoutMessageTime) m_state.SetState(kState_Choosing);
+            break;
+        case kState_Deleted:
+            if (t >= kLayoutMessageTime) m_state.SetState(CountSavedLayouts() > 0 ? kState_LayoutList : kState_BindQuestion);
+            break;
         default:
             if (s >= kState_ToSmall) UpdateTransition(dt);
             break;
@@ -895,4 +1038,370 @@ void BattlePlayerMenu::UpdateTransition(f32 dt) {
         case kState_IntroSwing: m_state.SetState(kState_IntroSettle); break;
         default: break;
     }
+}
+
+// ---- saved input layouts -------------------------------------------------------------------
+
+bool BattlePlayerMenu::IsKeyboardInHand() const {
+    return tbInput::Exists() && tbInput::GetPlayerChannel(GetControllingPlayer()) == tbInput::kKeyboardChannel;
+}
+
+int32 BattlePlayerMenu::DeviceKindInHand() const {
+    if (IsKeyboardInHand()) return kLayoutKeyboardKind;
+    const tbControllerDevicePC* device = tbInput::Exists() ? tbInput::GetDevice() : nullptr;
+    const int32 channel = tbInput::Exists() ? tbInput::GetPlayerChannel(GetControllingPlayer()) : -1;
+    return device && channel >= 0 ? device->GetControllerKind(channel) : 0;
+}
+
+int32 BattlePlayerMenu::DefaultInput(const char* action) const {
+    const tbController* controller = Controller();
+    return controller ? controller->GetBindingCode(action, IsKeyboardInHand(), 0) : -1;
+}
+
+bool BattlePlayerMenu::IsInputHeld(int32 input) const {
+    const tbController* controller = Controller();
+    if (!controller || input < 0) return false;
+    if (IsKeyboardInHand()) return controller->IsKeyActive(input);
+    return controller->GetButtonHeld(uint32(input)) != 0.0f || controller->GetButtonDown(uint32(input)) != 0.0f;
+}
+
+bool BattlePlayerMenu::IsInputPressed(int32 input) const {
+    const tbController* controller = Controller();
+    if (!controller || input < 0) return false;
+    return IsKeyboardInHand() ? controller->GetKeyDown(input) != 0.0f : controller->GetButtonDown(uint32(input)) != 0.0f;
+}
+
+bool BattlePlayerMenu::IsLayoutRowEnabled(int32 i) const {
+    const int32 row = GetLayoutRow(i);
+    if (row == kLayoutRowNew) return CountSavedLayouts() < kBattlePresetCount;
+    if (row == kLayoutRowDelete) return CountSavedLayouts() > 0;
+    return i >= 0 && i < m_layoutRowCount;
+}
+
+void BattlePlayerMenu::BuildLayoutList() {
+    m_layoutRowCount = 0;
+    for (int32 place = 0; place < kBattlePresetCount; ++place) {
+        if (g_saveRecord.IsBattleInputLayoutUsable(place)) m_layoutRows[m_layoutRowCount++] = place;
+    }
+    m_layoutRows[m_layoutRowCount++] = kLayoutRowNew;
+    m_layoutRows[m_layoutRowCount++] = kLayoutRowDelete;
+    m_layoutCursor = 0;
+    m_deleteMode = false;
+    m_listAge = 0.0f;
+    m_messageTime = 0.0f;
+    m_layoutCountOnEntry = CountSavedLayouts();
+    RefreshLayoutText();
+}
+
+void BattlePlayerMenu::RefreshLayoutText() {
+    const char* top = m_deleteMode ? "battle_bind_remove" : "battle_bind_choose";
+    uint32 colour = m_deleteMode ? kLayoutRed : kWhite;
+    if (m_messageTime > 0.0f) {
+        top = m_deleteMode ? "battle_bind_invalid_delete" : "battle_bind_invalid_type";
+        colour = std::fmod(m_messageTime, 0.2f) > 0.1f ? kLayoutRed : kWhite;
+    }
+    SetTopLabelText(Text(top));
+    if (m_topLabel) m_topLabel->SetColor(colour);
+    // Five rows show about the cursor.
+    constexpr int32 kShown = 5;
+    int32 first = m_layoutCursor - kShown / 2;
+    if (first > m_layoutRowCount - kShown) first = m_layoutRowCount - kShown;
+    if (first < 0) first = 0;
+    char text[256] = "";
+    size_t n = 0;
+    for (int32 i = first; i < m_layoutRowCount && i < first + kShown && n + 16 < sizeof(text); ++i) {
+        const int32 row = m_layoutRows[i];
+        char name[kBattlePresetNameLength];
+        const char* label = name;
+        if (row == kLayoutRowNew) {
+            label = Text("battle_bind_new");
+        } else if (row == kLayoutRowDelete) {
+            label = Text("battle_bind_delete");
+        } else {
+            g_saveRecord.GetBattleInputLayoutName(row, name);
+        }
+        const bool grey = !IsLayoutRowEnabled(i);
+        n += size_t(snprintf(text + n, sizeof(text) - n, "%s%s%s%s\n", i == m_layoutCursor ? "> " : "  ",
+                             grey ? "<f c=0x606060>" : "", label, grey ? "</f>" : ""));
+    }
+    ShowPrompt(text, kWhite);
+}
+
+void BattlePlayerMenu::UpdateBindPrompt() {
+    if (m_state.GetTimeInState() < 0.1f) return;
+    if (m_in.dir[0] && m_promptCursor != 0) {
+        m_promptCursor = 0;
+        Play(kSound_Move);
+    } else if (m_in.dir[1] && m_promptCursor != 1) {
+        m_promptCursor = 1;
+        Play(kSound_Move);
+    }
+    if (m_in.cancel) {
+        if (m_screen) m_screen->OnPlayerMenuInput(m_playerIndex, 6);
+        return;
+    }
+    if (!m_in.confirm) return;
+    Play(kSound_Confirm);
+    if (m_promptCursor == 1) {
+        BattleSettings::GetSlot(m_playerIndex)->inputLayout = -1;
+        m_state.SetState(kState_Choosing);
+    } else {
+        m_state.SetState(kState_LayoutList);
+    }
+}
+
+void BattlePlayerMenu::UpdateLayoutList(f32 dt) {
+    m_listAge += dt;
+    // Another box saved or deleted a layout: the list is rebuilt.
+    if (CountSavedLayouts() != m_layoutCountOnEntry) BuildLayoutList();
+    if (m_messageTime > 0.0f) m_messageTime -= dt;
+    if (m_in.dir[0] || m_in.dir[1]) {
+        const int32 next = m_layoutCursor + (m_in.dir[0] ? -1 : 1);
+        if (next >= 0 && next < m_layoutRowCount) {
+            m_layoutCursor = next;
+            Play(kSound_Move);
+        }
+    }
+    if (m_in.confirm) {
+        OnSelectAction(uint32(m_layoutCursor));
+    } else if (m_in.cancel) {
+        Play(kSound_Back);
+        if (m_deleteMode)
+            m_deleteMode = false;
+        else
+            m_state.SetState(kState_BindQuestion);
+    }
+    RefreshLayoutText();
+}
+
+void BattlePlayerMenu::OnSelectAction(uint32 rowIndex) {
+    // A choice in the list's first frames is the press that opened it.
+    if (m_listAge < 1.0f / 30.0f) return;
+    m_messageTime = 0.0f;
+    const int32 i = int32(rowIndex);
+    const int32 row = GetLayoutRow(i);
+    if (i < 0 || i >= m_layoutRowCount) return;
+    if (row == kLayoutRowDelete) {
+        if (IsLayoutRowEnabled(i)) {
+            m_deleteMode = !m_deleteMode;
+            Play(kSound_Stored);
+        } else {
+            Play(kSound_Refuse);
+        }
+        return;
+    }
+    if (row == kLayoutRowNew) {
+        bool othersBinding = false;
+        for (int32 b = 0; m_screen && b < BattleSetupMenuEnv::kBoxCount; ++b) {
+            const BattlePlayerMenu* box = m_screen->GetBox(b);
+            if (!box) continue;
+            const int32 st = box->GetMenuState(), pending = box->GetPendingMenuState();
+            for (int32 busy : {int32(kState_Capture), int32(kState_ConfirmLayout), int32(kState_Naming), int32(kState_Stored)})
+                othersBinding = othersBinding || st == busy || pending == busy;
+        }
+        // The ninth place is made by one box at a time.
+        const int32 used = CountSavedLayouts();
+        if (IsLayoutRowEnabled(i) && !(used == kBattlePresetCount - 1 && othersBinding)) {
+            Play(kSound_Confirm);
+            m_state.SetState(kState_Capture);
+        } else {
+            Play(kSound_Refuse);
+        }
+        return;
+    }
+    if (m_deleteMode) {
+        bool confirming = false;
+        for (int32 b = 0; m_screen && b < BattleSetupMenuEnv::kBoxCount; ++b) {
+            const BattlePlayerMenu* box = m_screen->GetBox(b);
+            if (box && box->m_loadedPlace == row &&
+                (box->GetMenuState() == kState_ConfirmLayout || box->GetPendingMenuState() == kState_ConfirmLayout))
+                confirming = true;
+        }
+        if (IsLayoutInUse(row) || confirming) {
+            Play(kSound_Refuse);
+            m_messageTime = kLayoutMessageTime;
+            return;
+        }
+        m_deletePlace = row;
+        m_state.SetState(kState_Deleted);
+        return;
+    }
+    if (!CanLoadLayout(row, DeviceKindInHand())) {
+        Play(kSound_Refuse);
+        m_messageTime = kLayoutMessageTime;
+        return;
+    }
+    const BindAction* table = BindActionTable::GetBindActionTable();
+    for (int32 k = 0; k < kCaptureSlots; ++k) m_captureFirst[k] = m_captureSecond[k] = -2;
+    for (int32 k = 0; k < BindActionTable::GetBindActionCount() && k < kCaptureSlots; ++k)
+        g_saveRecord.GetBattleInputBinding(row, int32(table[k].bindId), &m_captureFirst[k], &m_captureSecond[k]);
+    m_captureIndex = BindActionTable::GetBindActionCount();
+    m_loadedPlace = row;
+    m_state.SetState(kState_ConfirmLayout);
+}
+
+void BattlePlayerMenu::StartCapture() {
+    m_captureIndex = -1;
+    for (int32 k = 0; k < kCaptureSlots; ++k) m_captureFirst[k] = m_captureSecond[k] = -2;
+    m_captureStarted = false;
+    m_holdMode = 0;
+    m_holdTime = 0.0f;
+    m_loadedPlace = -1;
+}
+
+void BattlePlayerMenu::AdvanceCapture() {
+    const BindAction* table = BindActionTable::GetBindActionTable();
+    const int32 count = BindActionTable::GetBindActionCount() < kCaptureSlots ? BindActionTable::GetBindActionCount()
+                                                                               : kCaptureSlots;
+    ++m_captureIndex;
+    // "select" and "buttonR" are never captured.
+    while (m_captureIndex < count && (table[m_captureIndex].bindId == 7 || table[m_captureIndex].bindId == 10)) {
+        m_captureFirst[m_captureIndex] = -1;
+        m_captureSecond[m_captureIndex] = -1;
+        ++m_captureIndex;
+    }
+    m_holdMode = 0;
+    m_holdTime = 0.0f;
+    m_captureStarted = false;
+    if (m_captureIndex >= count) {
+        m_state.SetState(kState_ConfirmLayout);
+        return;
+    }
+    char text[128];
+    snprintf(text, sizeof(text), "%s\n%s", Text("battle_press"), Text(table[m_captureIndex].textKey));
+    ShowPrompt(text, kWhite);
+}
+
+void BattlePlayerMenu::UpdateCapture(f32 dt) {
+    if (m_captureIndex < 0) {
+        AdvanceCapture();
+        return;
+    }
+    const tbController* controller = Controller();
+    if (!controller) return;
+    const bool keyboard = IsKeyboardInHand();
+    // A held input counts only after something went down in this step.
+    if (!m_captureStarted) {
+        m_captureStarted = keyboard ? controller->AnyKeyPressed() : controller->AnyButtonPressed(false, true);
+        if (!m_captureStarted) return;
+    }
+    int32 first = -1, second = -1;
+    f32 firstHold = 0.0f, secondHold = 0.0f;
+    if (keyboard && controller->GetKeyboard()) {
+        firstHold = controller->GetKeyboard()->GetLongestHeldKey(&first);
+        controller->GetKeyboard()->GetSecondHeldKey(&second);
+        secondHold = second >= 0 ? controller->GetKeyboard()->GetKeyHeldTime(second) : 0.0f;
+    } else {
+        firstHold = controller->GetLongestHeldButton(false, &first);
+        controller->GetSecondHeldButton(false, &second);
+        secondHold = second >= 0 ? controller->GetButtonHeld(uint32(second)) : 0.0f;
+    }
+    // Inputs chosen for the earlier actions are taken.
+    int32 chosen[2 * kCaptureSlots];
+    int32 chosenCount = 0;
+    for (int32 k = 0; k < m_captureIndex; ++k) {
+        chosen[chosenCount++] = m_captureFirst[k];
+        chosen[chosenCount++] = m_captureSecond[k];
+    }
+    const int32 kind = DeviceKindInHand();
+    int32 mode = 0;
+    if (first >= 0 && IsBindableInput(first, keyboard, kind, chosen, chosenCount)) {
+        mode = 1;
+        if (IsChord(first, firstHold, second, secondHold, IsBindableInput(second, keyboard, kind, chosen, chosenCount)))
+            mode = 2;
+    }
+    if (mode != m_holdMode) {
+        m_holdMode = mode;
+        m_holdTime = 0.0f;
+    }
+    if (mode == 0) return;
+    m_holdTime += dt;
+    if (m_holdTime < kCaptureHold) return;
+    m_captureFirst[m_captureIndex] = first;
+    m_captureSecond[m_captureIndex] = mode == 2 ? second : -1;
+    Play(kSound_Stored);
+    AdvanceCapture();
+}
+
+void BattlePlayerMenu::UpdateConfirmLayout(f32 dt) {
+    if (m_state.GetTimeInState() < 0.1f) return;
+    int32 mode = 0;
+    if (IsInputHeld(m_confirmInput)) mode = 1;
+    else if (IsInputHeld(m_cancelInput)) mode = 2;
+    // A hold counts once its input was pressed anew in this state.
+    if (IsInputPressed(m_confirmInput) || IsInputPressed(m_cancelInput)) m_freshPress = true;
+    if (mode == 0) m_freshPress = false;
+    if (mode != m_holdMode) {
+        m_holdMode = mode;
+        m_holdTime = 0.0f;
+    }
+    SetTopLabelText(Text(m_holdMode == 1 ? "battle_bind_confirming"
+                         : m_holdMode == 2 ? "battle_bind_canceling"
+                                           : "battle_bind_confirm"));
+    if (mode == 0 || !m_freshPress) return;
+    m_holdTime += dt;
+    if (m_holdTime < kCaptureHold) return;
+    if (mode == 2) {
+        Play(kSound_Back);
+        m_state.SetState(kState_BindQuestion);
+    } else if (m_loadedPlace >= 0) {
+        BattleSettings::GetSlot(m_playerIndex)->inputLayout = m_loadedPlace;
+        Play(kSound_Stored);
+        m_state.SetState(kState_Stored);
+    } else {
+        Play(kSound_Confirm);
+        m_state.SetState(kState_Naming);
+    }
+    m_holdMode = 0;
+    m_holdTime = 0.0f;
+}
+
+void BattlePlayerMenu::AcceptName(bool fromConfirm) {
+    const int32 place = g_saveRecord.AddBattleInputLayout(m_layoutName, DeviceKindInHand(), m_captureFirst, m_captureSecond);
+    if (place < 0) {
+        Play(kSound_NameTaken);
+        m_nameMessage = kNameMessageTime;
+        if (fromConfirm) m_letter = 2;
+        return;
+    }
+    Play(kSound_Stored);
+    BattleSettings::GetSlot(m_playerIndex)->inputLayout = place;
+    BattleSettings::SaveIfAllowed();
+    m_state.SetState(kState_Stored);
+}
+
+void BattlePlayerMenu::UpdateNaming(f32 dt) {
+    if (m_nameMessage > 0.0f) m_nameMessage -= dt;
+    const tbController* controller = Controller();
+    const bool start = controller && controller->ActionPressed("start") != 0.0f;
+    if (m_in.dir[2] || m_in.cancel) {
+        if (m_letter > 0) {
+            --m_letter;
+            Play(kSound_Letter);
+        } else {
+            Play(kSound_Refuse);
+        }
+    } else if (m_in.dir[3]) {
+        m_letter = (m_letter + 1) % 3;
+        Play(m_letter == 0 ? kSound_Refuse : kSound_Letter);
+    } else if (m_in.dir[0] || m_in.dir[1]) {
+        char& c = m_layoutName[m_letter];
+        c = char(m_in.dir[1] ? (c == 'Z' ? 'A' : c + 1) : (c == 'A' ? 'Z' : c - 1));
+        Play(kSound_Letter);
+    }
+    if (start) {
+        AcceptName(false);
+    } else if (m_in.confirm) {
+        if (m_letter < 2) {
+            ++m_letter;
+        } else {
+            AcceptName(true);
+        }
+    }
+    if (GetMenuState() != kState_Naming || m_state.IsStatePending()) return;
+    char text[128];
+    const bool refused = m_nameMessage > 0.0f;
+    snprintf(text, sizeof(text), "%s\n%s", m_layoutName, Text(refused ? "battle_bind_invalid_name" : "battle_bind_name"));
+    ShowPrompt(text, refused && std::fmod(m_nameMessage, 0.2f) > 0.1f ? kLayoutRed : kWhite);
+    SetTopLabelText(Text("battle_name_confirm"));
 }

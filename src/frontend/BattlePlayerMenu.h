@@ -2,6 +2,7 @@
 
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
+#include "framework/SaveRecord.h"
 #include "math/tbVector3.h"
 #include "scene/tbComponent.h"
 #include "scene/tbComponentContainer.h"
@@ -76,6 +77,9 @@ public:
     static constexpr int32 kSound_ComputerCancel = 83;
     static constexpr int32 kSound_ComputerDone = 85;
     static constexpr int32 kSound_Refuse = 253;
+    static constexpr int32 kSound_Stored = 84;
+    static constexpr int32 kSound_Letter = 82;
+    static constexpr int32 kSound_NameTaken = 316;
     static constexpr int32 kSound_Unready = 704;
     static constexpr int32 kSound_Palette = 705;
     static constexpr int32 kSound_Joined = 860;
@@ -95,6 +99,50 @@ public:
 
     /// Boxes 1 and 2 trade places in the targets and story kinds.
     static int32 MapBoxSlot(int32 box, int32 kind);
+
+    // The rules of the saved input layouts.
+    static constexpr int32 kLayoutKeyboardKind = -1;
+    static constexpr f32 kChordWindow = 0.2f;
+    /// Whether `input` may be bound on a device: not a reserved key (keyboard) or a reserved
+    /// button of the device kind (controllers), and not one of the `chosenCount` inputs already
+    /// chosen in `chosen` (-1 and -2 there are no input).
+    static bool IsBindableInput(int32 input, bool keyboard, int32 deviceKind, const int32* chosen, int32 chosenCount);
+    /// Two held inputs make a chord: the second exists, was pressed within 0.2 s of the first,
+    /// differs from it and may be bound.
+    static bool IsChord(int32 first, f32 firstHold, int32 second, f32 secondHold, bool secondBindable);
+    /// The places of the save that hold a usable layout.
+    static int32 CountSavedLayouts();
+    /// Some slot plays with the layout of `place`.
+    static bool IsLayoutInUse(int32 place);
+    /// A saved layout fits the device in hand (kind -1 the keyboard).
+    static bool CanLoadLayout(int32 place, int32 deviceKindInHand);
+    /// A slot's chosen layout as the record keeps it: -1 for anything outside 0-8.
+    static int32 GetChosenLayout(int32 slot);
+
+    // The layout states 6-12.
+    static constexpr int32 kState_LayoutList = 7, kState_Capture = 8, kState_ConfirmLayout = 9, kState_Naming = 10,
+                           kState_Stored = 11, kState_Deleted = 12;
+    static constexpr int32 kLayoutRowNew = -1, kLayoutRowDelete = -2;
+    static constexpr int32 kCaptureSlots = 16;
+    static constexpr f32 kCaptureHold = 0.6f;
+    static constexpr f32 kLayoutMessageTime = 0.8f;
+    static constexpr f32 kNameMessageTime = 0.6f;
+    /// The rows of the layout list: used places, then "new" and "delete".
+    int32 GetLayoutRowCount() const { return m_layoutRowCount; }
+    int32 GetLayoutRow(int32 i) const { return (i >= 0 && i < m_layoutRowCount) ? m_layoutRows[i] : 0; }
+    int32 GetLayoutCursor() const { return m_layoutCursor; }
+    bool IsLayoutRowEnabled(int32 i) const;
+    bool IsDeleteMode() const { return m_deleteMode; }
+    int32 GetCaptureIndex() const { return m_captureIndex; }
+    int32 GetCapturedInput(int32 i, bool second) const {
+        return (i >= 0 && i < kCaptureSlots) ? (second ? m_captureSecond[i] : m_captureFirst[i]) : -2;
+    }
+    const char* GetLayoutName() const { return m_layoutName; }
+    int32 GetLetterIndex() const { return m_letter; }
+    int32 GetHoldMode() const { return m_holdMode; }
+    f32 GetMessageTime() const { return m_messageTime; }
+    /// Chooses a row of the layout list (the list's select action).
+    void OnSelectAction(uint32 row);
     int32 GetScreenSlot() const;
     bool IsLeftColumn() const { return GetScreenSlot() % 2 == 0; }
     bool IsBottomRow() const { return GetScreenSlot() >= 2; }
@@ -175,6 +223,21 @@ private:
     void UpdateTransition(f32 dt);
     void Leave();
     void ShowPrompt(const char* text, uint32 colour);
+    void BuildLayoutList();
+    void RefreshLayoutText();
+    void UpdateBindPrompt();
+    void UpdateLayoutList(f32 dt);
+    void StartCapture();
+    void AdvanceCapture();
+    void UpdateCapture(f32 dt);
+    void UpdateConfirmLayout(f32 dt);
+    void UpdateNaming(f32 dt);
+    void AcceptName(bool fromConfirm);
+    bool IsKeyboardInHand() const;
+    int32 DeviceKindInHand() const;
+    bool IsInputHeld(int32 input) const;
+    bool IsInputPressed(int32 input) const;
+    int32 DefaultInput(const char* action) const;
     uint32 SlotColor() const;
 
     tbStateComponent m_state;
@@ -219,6 +282,27 @@ private:
     bool m_autoJoined = false;
     bool m_readyShown = false;
     f32 m_disconnectTime = 0.0f;
+    int32 m_layoutRows[kBattlePresetCount + 2] = {};
+    int32 m_layoutRowCount = 0;
+    int32 m_layoutCursor = 0;
+    int32 m_layoutCountOnEntry = 0;
+    f32 m_listAge = 0.0f;
+    bool m_deleteMode = false;
+    int32 m_deletePlace = -1;
+    int32 m_loadedPlace = -1;
+    f32 m_messageTime = 0.0f;
+    int32 m_captureFirst[kCaptureSlots] = {};
+    int32 m_captureSecond[kCaptureSlots] = {};
+    int32 m_captureIndex = -1;
+    bool m_captureStarted = false;
+    int32 m_holdMode = 0;
+    f32 m_holdTime = 0.0f;
+    bool m_freshPress = false;
+    int32 m_confirmInput = -1;
+    int32 m_cancelInput = -1;
+    char m_layoutName[4] = {'A', 'A', 'A', '\0'};
+    int32 m_letter = 0;
+    f32 m_nameMessage = 0.0f;
     f32 m_dirTimers[4] = {};
     bool m_dirHeld[4] = {};
     int32 m_shownCharacter = -1;

@@ -8,7 +8,6 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
-#include "core/tbLogOnce.h"
 #include "data/tbStringTableFormat.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
@@ -23,7 +22,11 @@
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
 #include "framework/TextFormat.h"
+#include "frontend/BattleDifficultyMenu.h"
+#include "frontend/BattleMenuScore.h"
+#include "frontend/BattleOptionObject.h"
 #include "frontend/BattlePlayerMenu.h"
+#include "frontend/BattleRoulettePage.h"
 #include "frontend/FrontendMusic.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
@@ -34,6 +37,7 @@
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "ui/tbMenuInput.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "versus/BattleCharacterTable.h"
@@ -72,10 +76,16 @@ constexpr int32 kSetupSound_Block = 380;
 constexpr int32 kSetupSound_Crash = 151;
 constexpr int32 kSetupSound_ShakeA = 257, kSetupSound_ShakeB = 258;
 constexpr int32 kSetupSound_Drop = 196, kSetupSound_Landed = 193;
+constexpr int32 kSetupSound_Move = 72;
+constexpr int32 kSetupSound_Refuse = 253;
+constexpr const char* kSetupStageBacks[4] = {"levelSelectBG", "levelSelectBGPractice", "levelSelectBGTarget",
+                                             "levelSelectBGStory"};
+constexpr const char* kSetupSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
+constexpr f32 kSetupDemoSelectHold = 6.0f;
+constexpr f32 kSetupLeaderLost = 0.5f;
+constexpr f32 kSetupScoreX = 13.0f;
+constexpr f32 kSetupScoreY[2] = {-0.4f, -6.8f};
 
-bool Setups_toldOptions = false;
-bool Setups_toldDifficulty = false;
-bool Setups_toldStage = false;
 
 bool SetupIsDemoMode() { return g_sessionManager.IsFlagSet(BattleSetupMenuEnv::kDemoModeFlag); }
 
@@ -108,6 +118,7 @@ BattleSetupMenuEnv::BattleSetupMenuEnv() : m_state(this) {
     for (uint64 m = m_newStages; m; m &= m - 1) ++m_newStageCount;
     m_takenCount = 0;
     ControllerLight::SetColorAll(GetThemeColor(), ControllerLight::kPriority_Normal);
+    BattleRoulettePage::DrawCandidates(m_rouletteCandidates);
 
     if (m_kind == BattleSettings::kKind_Practice) {
         for (int32& word : options.practiceWords) word = 0;
@@ -272,6 +283,342 @@ void BattleSetupMenuEnv::Build() {
         }
     }
     BattleSettings::RefreshStageStatus();
+
+    m_stageName = new tbTextComponent();
+    m_stageName->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_stageName->SetPosition(tbVector3(0.0f, -1.6f, -2.0f));
+    AddComponent(m_stageName, true);
+    m_stagePreview = MenuAnim::Make(&passMenu, BattleStageTable::GetStage(0).previewBundle, nullptr, tbVector3(0.0f, 4.0f, -1.0f));
+    AddComponent(m_stagePreview, true);
+    m_stageSize = MenuAnim::Make(&passMenu, kLevelBundle, kSetupSizeIndicators[0], tbVector3(8.0f, -1.6f, -2.0f));
+    AddComponent(m_stageSize, true);
+    m_stageFrame = MenuAnim::Make(&passMenu, kLevelBundle, "levelSelectFrame", tbVector3());
+    AddComponent(m_stageFrame, true);
+    BuildStageGrid();
+    m_roulette = new BattleRoulettePage(this, &passMenu, m_rouletteCandidates);
+    const char* names[BattleRouletteRules::kCandidateCount];
+    for (int32 i = 0; i < BattleRouletteRules::kCandidateCount; ++i)
+        names[i] = GetText(BattleSettings::GetRouletteRuleKey(m_rouletteCandidates[i]));
+    m_roulette->SetTexts(names, nullptr);
+    m_roulette->SetVisible(false);
+    ShowSelectedStage(BattleSettings::GetOptions().selectedStage);
+    ShowStageGrid(false);
+    if (m_kind == BattleSettings::kKind_Targets || m_kind == BattleSettings::kKind_Story) {
+        const int32 count = m_kind == BattleSettings::kKind_Targets ? 2 : 1;
+        for (int32 i = 0; i < count; ++i) {
+            m_scores[i] = new BattleMenuScore(
+                this, m_kind == BattleSettings::kKind_Story ? int32(BattleMenuScore::kKind_StoryTime) : i);
+            AddComponent(m_scores[i], true);
+        }
+        UpdateScoreDisplays();
+    }
+}
+
+// ---- the stage step ------------------------------------------------------------------------
+
+void BattleSetupMenuEnv::BuildStageGrid() {
+    int32 status[BattleStageTable::kStageCount];
+    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) status[i] = BattleSettings::GetStageStatus(i);
+    m_stageGrid.Build(status, SetupIsDemoMode());
+    const int32 kind = m_kind >= 0 && m_kind < 4 ? m_kind : 0;
+    for (int32 i = 0; i < BattleStageGrid::kMaxIcons; ++i) {
+        for (tbAnimComponent** art : {&m_stageIcons[i], &m_stageBacks[i]}) {
+            if (*art) {
+                RemoveComponent(*art);
+                delete *art;
+                *art = nullptr;
+            }
+        }
+        if (i >= m_stageGrid.GetCount()) continue;
+        const BattleStage& stage = BattleStageTable::GetStage(m_stageGrid.GetStage(i));
+        const tbVector3 at = m_stageGrid.GetIconPosition(i);
+        m_stageIcons[i] = MenuAnim::Make(&passMenu, stage.iconBundle, stage.iconAnim, at);
+        if (stage.iconFrame >= 0 && stage.iconFrame < m_stageIcons[i]->GetFrameCount())
+            m_stageIcons[i]->SetFrame(stage.iconFrame);
+        m_stageBacks[i] = MenuAnim::Make(&passMenu, kLevelBundle, kSetupStageBacks[kind], at + tbVector3(0, 0, 0.1f));
+        AddComponent(m_stageBacks[i], true);
+        AddComponent(m_stageIcons[i], true);
+    }
+}
+
+void BattleSetupMenuEnv::ShowStageGrid(bool show) {
+    for (int32 i = 0; i < BattleStageGrid::kMaxIcons; ++i) {
+        for (tbAnimComponent* art : {m_stageIcons[i], m_stageBacks[i]}) {
+            if (art) art->SetVisible(show);
+        }
+    }
+    for (tbAnimComponent* art : {m_stagePreview, m_stageFrame}) {
+        if (art) art->SetVisible(show);
+    }
+    if (m_stageName) m_stageName->SetVisible(show);
+    if (m_stageSize) m_stageSize->SetVisible(show && m_stageGrid.GetStage(m_stageCursor) > 0);
+}
+
+void BattleSetupMenuEnv::ShowSelectedStage(int32 stage) {
+    m_stageCursor = m_stageGrid.FindIndex(stage);
+    const int32 shown = m_stageGrid.GetStage(m_stageCursor) >= 0 ? m_stageGrid.GetStage(m_stageCursor) : 0;
+    BattleSettings::GetOptions().selectedStage = shown;
+    const BattleStage& record = BattleStageTable::GetStage(shown);
+    if (m_stageName) {
+        if (shown == 0) {
+            m_stageName->SetText(GetText(record.nameKey));
+        } else {
+            char text[256];
+            TextFormat::Format(text, sizeof(text), GetText("map_stage_display"), {GetText(record.nameKey)});
+            const int32 language = SetupLanguage();
+            if (language == 9 || language == 10 || language == 11) {
+                for (char* c = text; *c; ++c) {
+                    if (*c == '\n') *c = ' ';
+                }
+            }
+            m_stageName->SetText(text);
+        }
+    }
+    if (m_stagePreview && !m_stagePreview->IsPlaying(record.previewAnim))
+        m_stagePreview->PlaySequence(record.previewAnim, -1, 1.0f, true);
+    if (m_stageSize) {
+        const int32 size = record.sizeClass >= 0 && record.sizeClass < 3 ? record.sizeClass : 0;
+        m_stageSize->PlaySequence(kSetupSizeIndicators[size], -1, 1.0f, true);
+        m_stageSize->SetVisible(shown != 0 && m_stageName && m_stageName->IsVisible());
+    }
+    if (m_stageFrame && m_stageGrid.GetCount() > 0)
+        m_stageFrame->SetPosition(m_stageGrid.GetIconPosition(m_stageCursor) + tbVector3(0.8f, 1.05f, -0.05f));
+}
+
+bool BattleSetupMenuEnv::IsSizeIndicatorShown() const { return m_stageSize && m_stageSize->IsVisible(); }
+
+const char* BattleSetupMenuEnv::GetStageNameText() const { return m_stageName ? m_stageName->GetText() : ""; }
+
+int32 BattleSetupMenuEnv::DrawRandomStage() {
+    const int32 stage = BattleSettings::PickRandomStage(0, 0);
+    return stage > 0 ? stage : BattleSettings::FindStageByState(GAMESTATE_BATTLE_COLOSSEUM);
+}
+
+tbController* BattleSetupMenuEnv::GetLeaderController() const {
+    if (!tbInput::Exists()) return nullptr;
+    return tbInput::GetControllerForPlayer(m_leader >= 0 ? m_leader : 0);
+}
+
+bool BattleSetupMenuEnv::IsLeaderSelectPressed() const {
+    const tbController* controller = GetLeaderController();
+    if (!controller) return false;
+    return SetupIsDemoMode() ? controller->ActionHeldTime("select") > kSetupDemoSelectHold
+                             : controller->ActionPressed("select") != 0.0f;
+}
+
+void BattleSetupMenuEnv::OpenOptionsFromStage() {
+    m_optionsFromCharacters = false;
+    Play(kSetupSound_Confirm);
+    StartTransition(kState_Options);
+}
+
+void BattleSetupMenuEnv::EnterStageStep() {
+    for (BattleHoldRepeat& hold : m_stageHold) hold.Reset();
+    for (int32 i = 0; i < kBoxCount; ++i) {
+        if (m_boxes[i]) m_boxes[i]->SetBoxVisible(i < VisibleBoxCount());
+    }
+    if (m_kind == BattleSettings::kKind_Story) {
+        if (m_menu) m_menu->LoadPage("SelectDifficulty");
+        if (m_title) m_title->SetText(GetText("battle_story_difficulty"));
+        DestroyDifficultyMenu();
+        m_difficulty = new BattleDifficultyMenu(this);
+        AddComponent(m_difficulty, true);
+        return;
+    }
+    if (BattleSettings::IsRouletteActive()) {
+        if (m_menu) m_menu->LoadPage("SelectRoulette");
+        if (m_title) m_title->SetText(GetText("battle_option_roulette"));
+        ShowStageGrid(false);
+        if (m_roulette) m_roulette->Enter();
+        return;
+    }
+    if (m_menu) m_menu->LoadPage("SelectStage");
+    if (m_title) m_title->SetText(GetText("battle_option_stage"));
+    ShowStageGrid(true);
+    ShowSelectedStage(BattleSettings::GetOptions().selectedStage);
+}
+
+void BattleSetupMenuEnv::HideStageStep() {
+    ShowStageGrid(false);
+    if (m_roulette) m_roulette->SetVisible(false);
+    if (m_menu) {
+        for (const char* page : {"SelectStage", "SelectRoulette", "SelectedRoulette", "SelectDifficulty"})
+            m_menu->RemovePage(page);
+    }
+}
+
+void BattleSetupMenuEnv::DestroyDifficultyMenu() {
+    if (!m_difficulty) return;
+    RemoveComponent(m_difficulty);
+    delete m_difficulty;
+    m_difficulty = nullptr;
+}
+
+void BattleSetupMenuEnv::UpdateStageCursor(f32 dt) {
+    tbController* controller = GetLeaderController();
+    bool fired[BattleHoldRepeat::kDirectionCount];
+    BattleHoldRepeat::ReadAll(controller, dt, m_stageHold, fired);
+    for (int32 d = 0; d < BattleHoldRepeat::kDirectionCount; ++d) {
+        if (!fired[d]) continue;
+        static_assert(int32(BattleHoldRepeat::kLeft) == int32(BattleStageGrid::kLeft) &&
+                          int32(BattleHoldRepeat::kDown) == int32(BattleStageGrid::kDown),
+                      "the hold directions are the grid's");
+        const int32 next = m_stageGrid.Move(m_stageCursor, d);
+        if (next == m_stageCursor) {
+            Play(kSetupSound_Refuse);
+            continue;
+        }
+        m_previousStageCursor = m_stageCursor;
+        Play(kSetupSound_Move);
+        ShowSelectedStage(m_stageGrid.GetStage(next));
+    }
+    if (!controller || tbGameFlow::IsChangingState()) return;
+    if (Game::IsConfirmPressed(controller, true, false, false)) {
+        BattleSettings::ShuffleTeams();
+        ConfirmStage();
+        return;
+    }
+    if (m_kind == BattleSettings::kKind_Versus && IsLeaderSelectPressed()) OpenOptionsFromStage();
+}
+
+namespace {
+void SetupPlayFromRoulette(void* context, int32 event) { static_cast<BattleSetupMenuEnv*>(context)->PlaySound(event); }
+}  // namespace
+
+void BattleSetupMenuEnv::UpdateRoulette(f32 dt) {
+    if (!m_roulette) return;
+    tbController* controller = GetLeaderController();
+    BattleRoulettePage::Input in;
+    if (controller && !tbGameFlow::IsChangingState()) {
+        in.confirm = Game::IsConfirmPressed(controller, true, false, false);
+        in.select = IsLeaderSelectPressed();
+        in.leaderLost = !controller->HadPadWithin(kSetupLeaderLost);
+    }
+    in.optionsAllowed = m_kind == BattleSettings::kKind_Versus;
+    const int32 before = m_roulette->GetPhase();
+    const BattleRoulettePage::Result result = m_roulette->Update(dt, GetTimeInState(), in, &SetupPlayFromRoulette, this);
+    if (before == BattleRoulettePage::kPhase_Waiting && m_roulette->GetPhase() == BattleRoulettePage::kPhase_Spinning &&
+        m_menu) {
+        m_menu->RemovePage("SelectRoulette");
+        m_menu->LoadPage("SelectedRoulette");
+    }
+    switch (result) {
+        case BattleRoulettePage::kResult_OpenOptions: OpenOptionsFromStage(); break;
+        case BattleRoulettePage::kResult_RuleChosen: {
+            ShowSelectedStage(BattleSettings::GetOptions().selectedStage);
+            ShowStageGrid(false);
+            char key[96];
+            snprintf(key, sizeof(key), "%s_desc", BattleSettings::GetRouletteRuleKey(m_roulette->GetChosenRule()));
+            const char* names[BattleRouletteRules::kCandidateCount];
+            for (int32 i = 0; i < BattleRouletteRules::kCandidateCount; ++i)
+                names[i] = GetText(BattleSettings::GetRouletteRuleKey(m_rouletteCandidates[i]));
+            m_roulette->SetTexts(names, GetText(key));
+            if (BattleSettings::AreTeamsActive()) {
+                for (int32 i = 0; i < kBoxCount; ++i) {
+                    if (m_boxes[i] && BattleSettings::GetSlot(i)->character >= 0)
+                        m_boxes[i]->SetMenuState(BattlePlayerMenu::kState_SmallShown);
+                }
+            }
+            break;
+        }
+        case BattleRoulettePage::kResult_Confirm: ConfirmStage(); break;
+        default: break;
+    }
+}
+
+void BattleSetupMenuEnv::UpdateDifficulty() {
+    if (!m_difficulty || m_difficulty->IsStatePending() || m_state.IsStatePending()) return;
+    if (m_difficulty->GetState() == BattleDifficultyMenu::kState_Done) {
+        m_state.SetState(kState_MatchStarting);
+    } else if (m_difficulty->GetState() == BattleDifficultyMenu::kState_Cancelled) {
+        Play(kSetupSound_Back);
+        m_state.SetState(kState_BackToCharacters);
+    }
+}
+
+void BattleSetupMenuEnv::UpdateScoreDisplays() {
+    if (!m_scores[0]) return;
+    int32 character = -1;
+    bool several = false;
+    if (m_kind == BattleSettings::kKind_Story) {
+        for (int32 i = 0; i < kBoxCount && character < 0; ++i) {
+            if (BattleSettings::IsSlotPlaying(i, true))
+                character = m_cursors[i].character >= 0 ? m_cursors[i].character : BattleSettings::GetSlot(i)->character;
+        }
+    } else {
+        if (m_scores[0]->IsSliding()) return;
+        int32 humans = 0;
+        for (int32 i = 0; i < kBoxCount; ++i) {
+            if (m_boxes[i] && m_boxes[i]->IsJoined() && m_boxes[i]->IsAvailableHuman()) ++humans;
+            if (BattleSettings::IsSlotPlaying(i, true))
+                character = m_cursors[i].character >= 0 ? m_cursors[i].character : BattleSettings::GetSlot(i)->character;
+        }
+        several = humans > 1;
+        if (several) character = BattleMenuScore::kCooperativeEntry;
+    }
+    for (int32 i = 0; i < 2; ++i) {
+        BattleMenuScore* score = m_scores[i];
+        if (!score || score->IsSliding()) continue;
+        if (score->GetCharacter() == character && score->GetTitle()) continue;
+        score->SetContent(character, kSetupScoreX, kSetupScoreY[i], -3.0f, false);
+    }
+    (void)several;
+}
+
+// ---- the options page ----------------------------------------------------------------------
+
+BattleOptionObject* BattleSetupMenuEnv::GetOptionRow(int32 kind) const {
+    for (BattleOptionObject* row : m_optionRows) {
+        if (row && row->GetKind() == kind) return row;
+    }
+    return nullptr;
+}
+
+void BattleSetupMenuEnv::SetOpenOptionRow(BattleOptionObject* row) {
+    m_openOptionRow = row;
+    if (m_menu) m_menu->SetEnabled(row == nullptr);
+}
+
+void BattleSetupMenuEnv::BuildOptionsPage() {
+    if (!m_menu) return;
+    if (m_menu->GetLayout()) m_menu->LoadPage("Options");
+    if (m_title) {
+        m_title->SetText(GetText("options_title"));
+        m_title->SetVisible(true);
+    }
+    const int32 language = SetupLanguage();
+    f32 y = (language == 9 || language == 10 || language == 11) ? 8.2f : 7.6f;
+    for (int32 kind = 0; kind < kOptionRowCount; ++kind) {
+        const uint32 id = kOptionFirstId + uint32(kind);
+        BattleOptionObject* row = new BattleOptionObject(this, m_menu, id, -13.0f, y, -2.0f, kind);
+        row->SetPage("Options");
+        m_menu->AddItem(row);
+        if (kind > 0) m_menu->AppendAction(id, id - 1, kMenuInput_Down, kMenuInput_Up);
+        m_optionRows[kind] = row;
+        y -= 1.6f;
+    }
+    m_menu->SetSelection(kOptionFirstId, true, false);
+}
+
+void BattleSetupMenuEnv::DestroyOptionsPage() {
+    if (m_openOptionRow) SetOpenOptionRow(nullptr);
+    for (BattleOptionObject*& row : m_optionRows) row = nullptr;
+    if (!m_menu) return;
+    for (const char* page : {"Options", "OptionsPopup", "OptionsCheats", "OptionsItems", "OptionsTeam"})
+        m_menu->RemovePage(page);
+    m_menu->SetEnabled(true);
+}
+
+void BattleSetupMenuEnv::UpdateOptionsPage() {
+    tbController* controller = GetLeaderController();
+    if (!controller || tbGameFlow::IsChangingState()) return;
+    const bool confirm = Game::IsConfirmPressed(controller, true, false, false);
+    const bool select = IsLeaderSelectPressed();
+    if (m_openOptionRow) {
+        if (confirm || select || Game::IsCancelPressed(controller, false, false)) m_openOptionRow->ClosePopup();
+        return;
+    }
+    if (confirm || select) StartTransition(m_optionsFromCharacters ? kState_Characters : kState_Stage);
 }
 
 void BattleSetupMenuEnv::BuildGrid() {
@@ -328,6 +675,11 @@ void BattleSetupMenuEnv::BuildGrid() {
 }
 
 BattleSetupMenuEnv::~BattleSetupMenuEnv() {
+    // The option rows reach back to the screen and its menu as they go.
+    DestroyOptionsPage();
+    // The roulette's art belongs to the screen; the page only points at it.
+    delete m_roulette;
+    m_roulette = nullptr;
     if (m_kind == BattleSettings::kKind_Story) BattleSettings::CloseStoryProgress();
     for (int32 i = 0; i < kBoxCount; ++i) {
         BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
@@ -773,7 +1125,21 @@ void BattleSetupMenuEnv::OnSelectAction(uint32) {
 
 void BattleSetupMenuEnv::OnSecondaryAction(uint32) {
     if (m_pageTarget >= 0) return;
+    if (m_openOptionRow) {
+        m_openOptionRow->ClosePopup();
+        return;
+    }
+    if (GetState() == kState_Options) {
+        Play(kSetupSound_Back);
+        StartTransition(m_optionsFromCharacters ? kState_Characters : kState_Stage);
+        return;
+    }
     if (GetState() == kState_Stage) {
+        if (m_difficulty) return;
+        if (BattleSettings::IsRouletteActive() && m_roulette && m_roulette->HasSpun()) {
+            Play(kSetupSound_Refuse);
+            return;
+        }
         Play(kSetupSound_Back);
         m_state.SetState(kState_BackToCharacters);
     }
@@ -803,6 +1169,7 @@ void BattleSetupMenuEnv::Update(float dt) {
         m_newStages = 0;
         m_newStageCount = 0;
     }
+    UpdateScoreDisplays();
     tbEnv::Update(dt);
     UpdateGridCursors();
 }
@@ -825,7 +1192,8 @@ void BattleSetupMenuEnv::UpdateHoldBack(f32 dt) {
     }
     if (h <= kHoldBack) return;
     const int32 s = GetState();
-    if (s <= kState_StageRevealDrop || s == kState_BackToCharacters) {
+    const bool pastSpin = s == kState_Stage && BattleSettings::IsRouletteActive() && m_roulette && m_roulette->IsPastSpin();
+    if (s <= kState_StageRevealDrop || s == kState_BackToCharacters || pastSpin) {
         Play(kSetupSound_Back);
         ChangeTo(GAMESTATE_BATTLE_TITLE, 4, 3, -1.0f, -1.0f);
         return;
@@ -877,9 +1245,19 @@ void BattleSetupMenuEnv::TearDownPage(int32 from) {
     if (from == kState_Idle || from == kState_Characters) {
         m_menu->RemovePage("Character");
         UpdatePressStart(false);
+        ShowGrid(false);
+        for (int32 p = 0; p < kBoxCount; ++p) SetGridCursorVisible(p, false);
+        if (m_pageTarget == kState_Options) {
+            for (BattlePlayerMenu* box : m_boxes) {
+                if (box) box->SetBoxVisible(false);
+            }
+        }
+    } else if (from == kState_Options) {
+        DestroyOptionsPage();
+        if (m_boxesReset && m_pageTarget == kState_Characters) SetBoxesState(BattlePlayerMenu::kState_ToLarge, kBoxCount);
     } else if (from == kState_Stage) {
-        m_menu->RemovePage("SelectStage");
-        m_menu->RemovePage("SelectDifficulty");
+        HideStageStep();
+        DestroyDifficultyMenu();
         if (m_boxesReset && m_pageTarget == kState_Characters) SetBoxesState(BattlePlayerMenu::kState_ToLarge, kBoxCount);
     }
 }
@@ -963,6 +1341,11 @@ void BattleSetupMenuEnv::OnEnterState() {
                     SetGridCursorVisible(i, true);
                 }
             }
+            if (previous == kState_Transition) {
+                for (int32 i = 0; i < kBoxCount; ++i) {
+                    if (m_boxes[i]) m_boxes[i]->SetBoxVisible(i < VisibleBoxCount());
+                }
+            }
             m_boxesReset = false;
             m_optionsFromCharacters = false;
             break;
@@ -980,28 +1363,29 @@ void BattleSetupMenuEnv::OnEnterState() {
             break;
         case kState_Transition:
             break;
+        case kState_Options:
+            BuildOptionsPage();
+            break;
         case kState_ReadyPause:
             break;
         case kState_BackToCharacters:
-            m_menu->RemovePage("SelectStage");
-            m_menu->RemovePage("SelectDifficulty");
+            HideStageStep();
+            DestroyDifficultyMenu();
             SetBoxesState(BattlePlayerMenu::kState_ToLarge, IsPractice() ? 2 : kBoxCount);
             break;
         case kState_Stage:
-            if (m_title) {
-                m_title->SetText(GetText(m_kind == BattleSettings::kKind_Story ? "battle_story_difficulty"
-                                                                               : "battle_option_stage"));
-                m_title->SetVisible(true);
-            }
+            if (m_title) m_title->SetVisible(true);
+            EnterStageStep();
             break;
         case kState_MatchStarting:
         case kState_Intro:
             ShowGrid(false);
             UpdatePressStart(false);
             for (int32 p = 0; p < kBoxCount; ++p) SetGridCursorVisible(p, false);
-            if (m_menu) {
-                m_menu->RemovePage("SelectStage");
-                m_menu->RemovePage("SelectDifficulty");
+            HideStageStep();
+            if (m_difficulty) m_difficulty->SetState(BattleDifficultyMenu::kState_SlideOut);
+            for (BattleMenuScore* score : m_scores) {
+                if (score && (s == kState_MatchStarting || m_kind == BattleSettings::kKind_Targets)) score->SlideOut();
             }
             if (m_title) m_title->SetText("");
             Play(kSetupSound_Slide);
@@ -1102,9 +1486,20 @@ void BattleSetupMenuEnv::UpdateState() {
         }
         case kState_Stage:
             m_stepTimes[2] += dt;
-            if (!m_state.IsStatePending()) ConfirmStage();
+            if (m_state.IsStatePending() || m_pageTarget >= 0) break;
+            if (m_kind == BattleSettings::kKind_Story) {
+                UpdateDifficulty();
+            } else if (BattleSettings::IsRouletteActive()) {
+                UpdateRoulette(dt);
+            } else {
+                UpdateStageCursor(dt);
+            }
             break;
         case kState_BackToCharacters: m_state.SetState(kState_Characters); break;
+        case kState_Options:
+            m_stepTimes[1] += dt;
+            if (!m_state.IsStatePending() && m_pageTarget < 0) UpdateOptionsPage();
+            break;
         case kState_MatchStarting:
             if (t >= 0.2f && t - dt < 0.2f) {
                 Play(kSetupSound_Slide);
@@ -1158,20 +1553,14 @@ void BattleSetupMenuEnv::ApplyIntroCharacters() {
 
 void BattleSetupMenuEnv::ConfirmStage() {
     BattleSettings::Options& options = BattleSettings::GetOptions();
-    if (m_kind == BattleSettings::kKind_Story) {
-        tbLogOnce(Setups_toldDifficulty, "BattleSetupMenuEnv: the story difficulty menu is not built; the run plays medium\n");
-        options.storyDifficulty = BattleSettings::kStory_Medium;
-        m_state.SetState(kState_MatchStarting);
-        return;
-    }
-    tbLogOnce(Setups_toldStage, "BattleSetupMenuEnv: the stage grid is not built; the set-up's stage is confirmed\n");
     FrontendMusic::StopAll();
     Play(kSetupSound_StageGo);
+    // The selected stage is a word of the record that outlives visits: one outside the table
+    // or not available is the colosseum.
     if (BattleSettings::GetStageStatus(options.selectedStage) == 0)
         options.selectedStage = BattleSettings::FindStageByState(GAMESTATE_BATTLE_COLOSSEUM);
     int32 stage = options.selectedStage;
-    if (stage == 0) stage = BattleSettings::PickRandomStage(0, 0);
-    if (stage < 0) stage = BattleSettings::FindStageByState(GAMESTATE_BATTLE_COLOSSEUM);
+    if (stage == 0) stage = DrawRandomStage();
     BattleSettings::RecordPlayedStage(stage);
     m_targetState = BattleStageTable::GetStage(stage).state;
     m_state.SetState(kState_Intro);
@@ -1216,9 +1605,14 @@ void BattleSetupMenuEnv::UpdateCharacterStep(f32 dt) {
             tbController* controller = tbInput::GetControllerForPlayer(i);
             const bool pressed = controller && (SetupIsDemoMode() ? controller->ActionHeldTime("select") > 6.0f
                                                              : controller->ActionPressed("select") != 0.0f);
-            if (pressed) {
-                tbLogOnce(Setups_toldOptions, "BattleSetupMenuEnv: the options page is not built; select does nothing\n");
-                break;
+            if (pressed && !m_openOptionRow && !tbGameFlow::IsChangingState()) {
+                m_optionsFromCharacters = true;
+                m_leader = i;
+                if (m_menu) m_menu->SetPlayers(uint32(i), 1);
+                Play(kSetupSound_Confirm);
+                m_starter = -1;
+                StartTransition(kState_Options);
+                return;
             }
         }
     }

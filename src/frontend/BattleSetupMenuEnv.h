@@ -3,6 +3,8 @@
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "frontend/BattleCharacterGrid.h"
+#include "frontend/BattleHoldRepeat.h"
+#include "frontend/BattleStageGrid.h"
 #include "math/tbVector3.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -10,10 +12,15 @@
 #include "ui/tbMenuImplementor.h"
 #include "world/tbEnv.h"
 
+class BattleDifficultyMenu;
+class BattleMenuScore;
+class BattleOptionObject;
 class BattlePlayerMenu;
+class BattleRoulettePage;
 class BlinkingCursor;
 class ButtonHoldBox;
 class tbAnimComponent;
+class tbController;
 class tbGameCamera;
 class tbMenuManager;
 class tbTextComponent;
@@ -131,6 +138,33 @@ public:
     tbTextComponent* GetNamePlate(int32 p) const;
     /// The last sound event the screen played (-1 none).
     int32 GetLastSound() const { return m_lastSound; }
+    void PlaySound(int32 event) { Play(event); }
+
+    // The stage step.
+    const BattleStageGrid& GetStageGrid() const { return m_stageGrid; }
+    int32 GetStageCursor() const { return m_stageCursor; }
+    int32 GetPreviousStageCursor() const { return m_previousStageCursor; }
+    bool IsSizeIndicatorShown() const;
+    const char* GetStageNameText() const;
+    /// Shows stage `stage` (grid index 0 when it is not on the grid) and selects it in the record.
+    void ShowSelectedStage(int32 stage);
+    const int32* GetRouletteCandidates() const { return m_rouletteCandidates; }
+    BattleRoulettePage* GetRoulette() const { return m_roulette; }
+    BattleDifficultyMenu* GetDifficultyMenu() const { return m_difficulty; }
+    BattleMenuScore* GetScoreDisplay(int32 i) const { return (i >= 0 && i < 2) ? m_scores[i] : nullptr; }
+    /// The random stage's draw: an available stage that is not the random record nor recently
+    /// played; the colosseum when none qualifies.
+    static int32 DrawRandomStage();
+
+    // The options page.
+    static constexpr int32 kOptionRowCount = 11;
+    static constexpr uint32 kOptionFirstId = 1000;
+    BattleOptionObject* GetOptionRow(int32 kind) const;
+    BattleOptionObject* GetOpenOptionRow() const { return m_openOptionRow; }
+    void SetOpenOptionRow(BattleOptionObject* row);
+    tbMenuManager* GetMenu() const { return m_menu; }
+    /// The controller of the player who drives the options, stage and roulette pages.
+    tbController* GetLeaderController() const;
 
     /// The leader by the set-up's leader rule: `starter` pressed start, `current` leads now (-1
     /// none). Draws with tbRandom where the rule ties.
@@ -160,6 +194,20 @@ private:
     void StartTransition(int32 target);
     void TearDownPage(int32 from);
     void ConfirmStage();
+    void BuildStageGrid();
+    void ShowStageGrid(bool show);
+    void UpdateStageCursor(f32 dt);
+    void UpdateRoulette(f32 dt);
+    void UpdateDifficulty();
+    void UpdateScoreDisplays();
+    void EnterStageStep();
+    void HideStageStep();
+    void OpenOptionsFromStage();
+    void BuildOptionsPage();
+    void DestroyOptionsPage();
+    void UpdateOptionsPage();
+    void DestroyDifficultyMenu();
+    bool IsLeaderSelectPressed() const;
     void ApplyIntroCharacters();
     void SetBoxesState(int32 state, int32 count);
     void ChangeTo(int32 state, int32 inKind, int32 outKind, f32 inTime, f32 outTime);
@@ -209,4 +257,21 @@ private:
     bool m_pressStartShown = false;
     bool m_introApplied = false;
     int32 m_lastSound = -1;
+
+    BattleStageGrid m_stageGrid;
+    tbAnimComponent* m_stageIcons[BattleStageGrid::kMaxIcons] = {};
+    tbAnimComponent* m_stageBacks[BattleStageGrid::kMaxIcons] = {};
+    tbTextComponent* m_stageName = nullptr;
+    tbAnimComponent* m_stagePreview = nullptr;
+    tbAnimComponent* m_stageSize = nullptr;
+    tbAnimComponent* m_stageFrame = nullptr;
+    int32 m_stageCursor = 0;
+    int32 m_previousStageCursor = 0;
+    BattleHoldRepeat m_stageHold[BattleHoldRepeat::kDirectionCount];
+    int32 m_rouletteCandidates[4] = {};
+    BattleRoulettePage* m_roulette = nullptr;
+    BattleDifficultyMenu* m_difficulty = nullptr;
+    BattleMenuScore* m_scores[2] = {};
+    BattleOptionObject* m_optionRows[kOptionRowCount] = {};
+    BattleOptionObject* m_openOptionRow = nullptr;
 };

@@ -5,6 +5,8 @@
 
 /// A recruit who talks through his lines as "hearAll" does and, once per newly cleared stage,
 /// refills the hero's potions while they are below the campaign's limit ("recruitReward").
+struct SaveData;
+
 class RecruitRewardBehavior : public HearAllBehavior {
 public:
     static constexpr uint32 kKingLimit = 10, kServingLimit = 10, kLimit = 5;

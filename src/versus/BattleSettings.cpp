@@ -11,7 +11,10 @@
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "input/tbInput.h"
+#include "core/tbLogOnce.h"
 #include "math/tbRandom.h"
+#include "versus/BattleItemTable.h"
+#include "versus/BattleRouletteRules.h"
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleStageTable.h"
 #include "versus/BattleUnlocks.h"
@@ -614,4 +617,103 @@ void BattleSettings::SetDemoOptions() {
     s_options.timeLimit = 3.0f;
     s_options.itemFrequency = 2;
     s_options.noSave = true;
+}
+
+// ---- teams, roulette rules, items and cheats ------------------------------------------------
+
+void BattleSettings::SaveTeamWords() {
+    for (int32 i = 0; i < kSlotCount; ++i) s_savedTeams[i] = s_slots[i].team;
+    s_savedTeamsValid = true;
+}
+
+void BattleSettings::EnterRouletteMode() {
+    if (s_savedTeamsValid) {
+        for (int32 i = 0; i < kSlotCount; ++i) s_slots[i].team = s_savedTeams[i];
+    }
+    s_battleMode = kGameMode_Roulette;
+    s_options.rouletteRule = 0;
+    for (Slot& slot : s_slots) slot.team = 0;
+}
+
+void BattleSettings::ApplyTeamPalettes() {
+    for (int32 i = 0; i < kSlotCount; ++i) {
+        if (s_slots[i].character >= 0) RefreshSlotPalette(i, true);
+    }
+}
+
+f32 BattleSettings::GetRouletteRuleWeight(int32 rule) {
+    if (!BattleRouletteRules::IsRule(rule)) return 0.0f;
+    if (rule == BattleRouletteRules::kRule_Omega) {
+        const int32 flat = FindStageByState(GAMESTATE_BATTLE_COLOSSEUM_FLAT);
+        const int32 flatSmall = FindStageByState(GAMESTATE_BATTLE_COLOSSEUM_FLAT_SMALL);
+        if (GetStageStatus(flat) != 1 && GetStageStatus(flatSmall) != 1) return 0.0f;
+    }
+    return BattleRouletteRules::Get(rule).weight;
+}
+
+int32 BattleSettings::GetRouletteRuleUses(int32 rule) {
+    if (rule < 0 || rule >= kRouletteRuleCount) return 0;
+    return s_options.rouletteUses[rule];
+}
+
+const char* BattleSettings::GetRouletteRuleKey(int32 rule) { return BattleRouletteRules::Get(rule).key; }
+
+void BattleSettings::SetRouletteRule(int32 rule) {
+    s_options.rouletteRule = BattleRouletteRules::IsRule(rule) ? rule : 0;
+    ApplyRouletteRule();
+}
+
+void BattleSettings::ApplyRouletteRule() {
+    static bool s_told = false;
+    tbLogOnce(s_told, "BattleSettings: a roulette rule's effect on the match is not built; the rule is only kept\n");
+}
+
+bool BattleSettings::IsItemEnabled(int32 itemId) {
+    if (itemId < 0 || itemId >= 32) return false;
+    const uint32 bit = 1u << uint32(itemId);
+    return (s_options.itemEnableMask & bit) && (s_options.itemAvailableMask & bit);
+}
+
+void BattleSettings::SetItemEnabled(int32 itemId, bool on) {
+    if (itemId < 0 || itemId >= 32) return;
+    const uint32 bit = 1u << uint32(itemId);
+    s_options.itemEnableMask = on ? (s_options.itemEnableMask | bit) : (s_options.itemEnableMask & ~bit);
+}
+
+bool BattleSettings::IsCheatSet(int32 bit) {
+    if (bit < 0 || bit >= kCheatBitCount) return false;
+    return (s_options.cheats[bit / 32] >> uint32(bit % 32)) & 1u;
+}
+
+void BattleSettings::SetCheat(int32 bit, bool on) {
+    if (bit < 0 || bit >= kCheatBitCount) return;
+    const uint32 mask = 1u << uint32(bit % 32);
+    uint32& word = s_options.cheats[bit / 32];
+    word = on ? (word | mask) : (word & ~mask);
+}
+
+bool BattleSettings::IsAnyCheatSet() {
+    for (uint32 word : s_options.cheats) {
+        if (word) return true;
+    }
+    return false;
+}
+
+void BattleSettings::ClearCheats() {
+    for (uint32& word : s_options.cheats) word = 0;
+}
+
+uint32 BattleSettings::s_sessionTargetScores[BattleSettings::kTargetScoreCount] = {};
+
+uint32 BattleSettings::GetTargetHighScore(int32 index, bool saved) {
+    if (index < 0 || index >= kTargetScoreCount) return 0;
+    return saved ? g_saveRecord.uBattleTargetBestScores[index] : s_sessionTargetScores[index];
+}
+
+void BattleSettings::SetTargetHighScore(int32 index, bool saved, uint32 value) {
+    if (index < 0 || index >= kTargetScoreCount) return;
+    if (saved)
+        g_saveRecord.uBattleTargetBestScores[index] = value;
+    else
+        s_sessionTargetScores[index] = value;
 }

@@ -296,6 +296,37 @@ public:
     static bool IsRouletteActive();
     /// The team words restored, mode roulette, stock 0 and time 0, the rule cleared.
     static void ResetForRoulette();
+    /// Saves the per-slot team words; `EnterRouletteMode` restores them, sets the roulette mode,
+    /// clears the rule and every slot's team.
+    static void SaveTeamWords();
+    static void EnterRouletteMode();
+    /// Every slot with a fighter re-derives its palette (its team's while teams are in force).
+    static void ApplyTeamPalettes();
+    /// The roulette rules: the draw weight (rule 4 only while a flat colosseum stage is
+    /// available; 0 for no rule and outside the table), the use count (0 outside the table) and
+    /// the text key ("" outside the table).
+    static f32 GetRouletteRuleWeight(int32 rule);
+    static int32 GetRouletteRuleUses(int32 rule);
+    static const char* GetRouletteRuleKey(int32 rule);
+    /// Stores `rule` as the match's roulette rule (0 for anything outside 1-24) and applies it.
+    static void SetRouletteRule(int32 rule);
+    /// Applies the stored roulette rule to the set-up; what a rule does to a match is the
+    /// battle's.
+    static void ApplyRouletteRule();
+    /// The items: both the enable and the availability bit of the id are set.
+    static bool IsItemEnabled(int32 itemId);
+    static void SetItemEnabled(int32 itemId, bool on);
+    /// The cheat bit set, numbered like the session's modifier flags (0 to 415).
+    static constexpr int32 kCheatBitCount = kCheatWords * 32;
+    static bool IsCheatSet(int32 bit);
+    static void SetCheat(int32 bit, bool on);
+    static bool IsAnyCheatSet();
+    static void ClearCheats();
+    /// The target high scores by target index (a fighter, or 20 for several players): this
+    /// session's, or the save's. 0 outside 0-20.
+    static constexpr int32 kTargetScoreCount = 21;
+    static uint32 GetTargetHighScore(int32 index, bool saved);
+    static void SetTargetHighScore(int32 index, bool saved, uint32 value);
     /// The first slot with a fighter and no computer level; 0 when none.
     static int32 GetFirstHumanSlot();
 
@@ -323,6 +354,7 @@ public:
 
 private:
     static Options s_options;
+    static uint32 s_sessionTargetScores[kTargetScoreCount];
     static int32 s_availability[kCharacterEntryMax];
     static int32 s_characterIds[kCharacterEntryMax];
     static int32 s_entryCount;

@@ -5,6 +5,12 @@
 #include "tbSampleFrontend.h"
 #include "tbToolFiles.h"
 
+#include <set>
+
+#include "versus/BattleItemTable.h"
+#include "versus/BattleRouletteRules.h"
+#include "versus/BattleStageTable.h"
+
 namespace {
 
 using VersusWriter = tbAnbBundleWriter;
@@ -109,6 +115,80 @@ std::vector<uint8> LevelBundle() {
     const uint32 colours[] = {0xff402010u, 0xff103040u, 0xff101040u, 0xff301030u};
     for (size_t i = 0; i < 4; ++i) Sequence(w, names[i], {Centred(w, VersusWriter::SolidPicture(40, 24, colours[i]))}, 1.0f);
     Sequence(w, "BGIntro", {Centred(w, VersusWriter::SolidPicture(40, 24, kVersusWhite))}, 0.2f);
+    // The stage grid's icons (one sequence per icon anim of the stage table), its selection
+    // frame and the stage size indicators.
+    std::set<std::string> icons;
+    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) icons.insert(BattleStageTable::GetStage(i).iconAnim);
+    uint32 shade = 0xff206040u;
+    for (const std::string& icon : icons) {
+        const int32 a = Centred(w, Frame(20, 18, kVersusWhite, 1, shade));
+        const int32 b = Centred(w, Frame(20, 18, kVersusGold, 1, shade));
+        Sequence(w, icon, {a, b}, 0.5f);
+        shade += 0x00081004u;
+    }
+    Sequence(w, "levelSelectFrame", {Centred(w, Frame(24, 22, kVersusGold, 2, 0))}, 1.0f);
+    Sequence(w, "sizeIndicatorSM", {Centred(w, Frame(10, 10, kVersusWhite, 1, kVersusGrey))}, 1.0f);
+    Sequence(w, "sizeIndicatorMID", {Centred(w, Frame(14, 14, kVersusWhite, 1, kVersusGrey))}, 1.0f);
+    Sequence(w, "sizeIndicatorLG", {Centred(w, Frame(18, 18, kVersusWhite, 1, kVersusGrey))}, 1.0f);
+    return w.Build();
+}
+
+/// Every stage's preview picture.
+std::vector<uint8> PreviewBundle() {
+    VersusWriter w;
+    std::set<std::string> previews;
+    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) previews.insert(BattleStageTable::GetStage(i).previewAnim);
+    uint32 shade = 0xff402020u;
+    for (const std::string& preview : previews) {
+        Sequence(w, preview, {Centred(w, Frame(120, 68, kVersusWhite, 2, shade))}, 1.0f);
+        shade += 0x00040810u;
+    }
+    return w.Build();
+}
+
+/// The roulette's platform and rule frames.
+std::vector<uint8> RouletteBundle() {
+    VersusWriter w;
+    Sequence(w, "platform", {Centred(w, Frame(64, 12, kVersusGold, 2, kVersusDark))}, 1.0f);
+    const int32 frame = Centred(w, Frame(40, 40, kVersusWhite, 2, kVersusDark));
+    const int32 lit = Centred(w, Frame(40, 40, kVersusGold, 3, kVersusGold));
+    Sequence(w, "frame", {frame}, 1.0f);
+    Sequence(w, "frameLit", {lit}, 1.0f);
+    Sequence(w, "frameIntro", {lit, frame}, 0.05f);
+    Sequence(w, "frameArrow", {Centred(w, Frame(8, 8, kVersusGold, 1, kVersusGold))}, 1.0f);
+    return w.Build();
+}
+
+/// The merchant who spins the roulette: idle, a bow of eight frames, a leap.
+std::vector<uint8> MerchantBundle() {
+    VersusWriter w;
+    const int32 stand = Centred(w, VersusWriter::ShapePicture(32, 40, 0xff305070u, [](int32 x, int32 y) {
+                                    const int32 dx = x - 16, dy = y - 10;
+                                    return dx * dx + dy * dy < 64 || (y > 18 && x > 8 && x < 24);
+                                }));
+    std::vector<int32> bow;
+    for (int32 i = 0; i < 8; ++i) bow.push_back(Centred(w, Frame(32, 40 - 2 * i, 0xff305070u, 2, 0xff203040u)));
+    Sequence(w, "idle", {stand}, 1.0f);
+    Sequence(w, "bow", bow, 0.06f);
+    Sequence(w, "jump", {stand}, 1.0f);
+    return w.Build();
+}
+
+std::vector<uint8> ProgressionBordersBundle() {
+    VersusWriter w;
+    Sequence(w, "descriptionBorder", {Centred(w, Frame(60, 20, kVersusWhite, 2, kVersusDark))}, 1.0f);
+    return w.Build();
+}
+
+/// The item icons of the items page: thirty frames and the greyed form.
+std::vector<uint8> ItemsMenuBundle() {
+    VersusWriter w;
+    std::vector<int32> frames;
+    for (int32 i = 0; i < 30; ++i)
+        frames.push_back(Centred(w, VersusWriter::DiscPicture(8, 0xff204080u + uint32(i) * 0x00060402u)));
+    Sequence(w, "idle", frames, 1.0f);
+    Sequence(w, "grey", {Centred(w, VersusWriter::DiscPicture(8, kVersusGrey))}, 1.0f);
+    Sequence(w, "border", {Centred(w, Frame(10, 10, kVersusWhite, 1, 0))}, 1.0f);
     return w.Build();
 }
 
@@ -117,6 +197,9 @@ std::vector<uint8> BadgeBundle() {
     Sequence(w, "easy", {Centred(w, VersusWriter::DiscPicture(8, 0xff30c030u))}, 1.0f);
     Sequence(w, "medium", {Centred(w, VersusWriter::DiscPicture(8, kVersusGold))}, 1.0f);
     Sequence(w, "hard", {Centred(w, VersusWriter::DiscPicture(8, kVersusRed))}, 1.0f);
+    Sequence(w, "easyNoBorder", {Centred(w, VersusWriter::DiscPicture(7, 0xff30c030u))}, 1.0f);
+    Sequence(w, "mediumNoBorder", {Centred(w, VersusWriter::DiscPicture(7, kVersusGold))}, 1.0f);
+    Sequence(w, "hardNoBorder", {Centred(w, VersusWriter::DiscPicture(7, kVersusRed))}, 1.0f);
     return w.Build();
 }
 
@@ -143,7 +226,7 @@ std::vector<uint8> ArtBundle(uint32 colour) {
 namespace tbSampleVersusMenus {
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
-    return {
+    std::vector<std::pair<std::string, std::string>> rows = {
         {"title_battle_footer", "sample data, generated by tools/"},
         {"title_battle_versus", "VERSUS"},
         {"title_battle_arcade", "< STORY >"},
@@ -184,7 +267,105 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_unlock_category_palette", "COLOURS"},
         {"battle_unlock_category_stage", "STAGES"},
         {"battle_unlock_category_other", "OTHER"},
+        {"map_stage_display", "STAGE:\n%s"},
+        {"battle_option_roulette", "ROULETTE"},
+        {"battle_roulette_go", "<b menuaction=selectMenu></b> Fight!"},
+        {"battle_roulette_info", "<b menuaction=select></b> About the rule"},
+        {"battle_team", "Teams"},
+        {"options_title", "MATCH RULES"},
+        {"battle_leader", "Leader: P%d"},
+        {"battle_option_mode", "Mode"},
+        {"battle_mode_rirozudo", "Treasure"},
+        {"battle_mode_survival", "Survival"},
+        {"battle_mode_roulette", "Roulette"},
+        {"battle_option_timelimit", "Time"},
+        {"battle_option_stage_default", "Stage default"},
+        {"battle_option_minutesf", "%.1f minutes"},
+        {"battle_option_minute", "1 minute"},
+        {"battle_option_minutes", "%d minutes"},
+        {"battle_option_unlimited", "Unlimited"},
+        {"battle_option_stock", "Stock"},
+        {"battle_option_stockcount", "%d"},
+        {"battle_option_gems", "Gems"},
+        {"battle_option_gemscount_f", "x%.1f"},
+        {"battle_option_gemscount_d", "x%.0f"},
+        {"battle_option_gemscount", "%d"},
+        {"battle_option_suddendeath", "Sudden death"},
+        {"battle_option_team_shuffle", "Shuffle"},
+        {"battle_option_autobalance", "Auto-balance"},
+        {"battle_option_leader", "Leader"},
+        {"battle_option_leader_first", "First"},
+        {"battle_option_leader_loser", "Loser"},
+        {"battle_option_leader_winner", "Winner"},
+        {"battle_option_leader_random", "Random"},
+        {"battle_option_leader_turns", "Turns"},
+        {"battle_option_hazard", "Hazards"},
+        {"battle_option_items", "Items"},
+        {"battle_cheats", "Cheats"},
+        {"battle_item_frequency", "Frequency"},
+        {"battle_item_frequency_none", "None"},
+        {"battle_item_frequency_low", "Low"},
+        {"battle_item_frequency_med", "Medium"},
+        {"battle_item_frequency_high", "High"},
+        {"battle_item_powerups", "Power-ups"},
+        {"battle_item_platters", "Platters"},
+        {"battle_item_bubbles", "Bubbles"},
+        {"battle_cheat_jump", "Moon jump"},
+        {"battle_cheat_run", "Fast run"},
+        {"battle_cheat_giant", "Giants"},
+        {"battle_cheat_knock", "Big knockback"},
+        {"battle_cheat_damage", "Double damage"},
+        {"battle_cheat_playerignore", "Pass through"},
+        {"battle_cheat_health", "Low health"},
+        {"battle_cheat_allgems", "All gems"},
+        {"battle_cheat_slow", "Slow motion"},
+        {"battle_cheat_fast", "Fast motion"},
+        {"battle_cheat_bumkel", "Bumkels"},
+        {"battle_cheat_fairy", "Fairies"},
+        {"battle_cheat_wind", "Wind"},
+        {"battle_team_cpu", "<b menuaction=down></b> Set the computers' teams"},
+        {"battle_team_off", "Teams are off"},
+        {"battle_team_on", "Teams are on"},
+        {"battle_story_difficulty_choose", "Choose the difficulty"},
+        {"battle_cpu_1", "Easy"},
+        {"battle_cpu_2", "Medium"},
+        {"battle_cpu_3", "Hard"},
+        {"battle_arcade_characterClear", "Cleared on"},
+        {"battle_arcade_characterUnclear", "Not cleared"},
+        {"battle_besttime", "Best time"},
+        {"battle_highscore", "Session best"},
+        {"battle_totalhighscore", "All-time best"},
+        {"battle_cooperative", "Together"},
+        {"battle_bind", "Use a layout of your own?"},
+        {"battle_bind_choose", "Choose a layout"},
+        {"battle_bind_remove", "Choose one to delete"},
+        {"battle_bind_invalid_delete", "That layout is in use"},
+        {"battle_bind_invalid_type", "That layout is for another device"},
+        {"battle_bind_new", "New"},
+        {"battle_bind_delete", "Delete"},
+        {"battle_press", "Press and hold for"},
+        {"battle_bind_confirm", "Hold start to keep, select to drop"},
+        {"battle_bind_confirming", "Keeping..."},
+        {"battle_bind_canceling", "Dropping..."},
+        {"battle_bind_name", "Name your layout"},
+        {"battle_bind_invalid_name", "That name is taken"},
+        {"battle_name_confirm", "<b menuaction=start></b> Done"},
+        {"battle_bound", "Layout stored!"},
+        {"battle_config_deleted", "%s deleted"},
+        {"shop_chicken_name", "Chicken"},
+        {"relic_ddvk_time_name", "Stopwatch"},
     };
+    // The roulette rules' names and descriptions, and the items' names.
+    for (int32 k = 1; k < BattleRouletteRules::kRuleCount; ++k) {
+        const std::string key = BattleRouletteRules::Get(k).key;
+        rows.push_back({key, "Rule " + std::to_string(k)});
+        rows.push_back({key + "_desc", "What rule " + std::to_string(k) + " does to the match."});
+    }
+    for (int32 i = 0; i < BattleItemTable::kItemCount; ++i) {
+        const std::string key = BattleItemTable::Get(i)->nameKey;
+        if (key.compare(0, 12, "battle_item_") == 0) rows.push_back({key, "Item " + std::to_string(i)});
+    }
+    return rows;
 }
 
 std::vector<uint8> TitleBattleLayout() {
@@ -220,7 +401,12 @@ std::vector<uint8> BattleSetupLayout() {
     VersusPage stage{"SelectStage", {MakeVersusItem("stage_title", 4, "battle_option_stage", 0.0f, 10.2f)}};
     VersusPage difficulty{"SelectDifficulty",
                           {MakeVersusItem("difficulty_title", 5, "battle_story_difficulty", 0.0f, 10.2f)}};
-    return BuildLayout({base, character, stage, difficulty});
+    VersusPage roulette{"SelectRoulette", {MakeVersusItem("roulette_spin", 6, "battle_roulette_info", 0.0f, -11.0f)}};
+    VersusPage spun{"SelectedRoulette", {}};
+    VersusPage options{"Options", {}};
+    std::vector<VersusPage> pages = {base, character, stage, difficulty, roulette, spun, options};
+    for (const char* page : {"OptionsPopup", "OptionsCheats", "OptionsItems", "OptionsTeam"}) pages.push_back({page, {}});
+    return BuildLayout(pages);
 }
 
 bool Write(const std::string& folder, std::string* error) {
@@ -233,6 +419,11 @@ bool Write(const std::string& folder, std::string* error) {
         {"menus/battleCharacterSelectBoxes.anb", BoxesBundle()},
         {"menus/battleLevelSelect.anb", LevelBundle()},
         {"menus/battleDifficultyIcons.anb", BadgeBundle()},
+        {"menus/battleLevelSelectPreviews.anb", PreviewBundle()},
+        {"menus/battleRoulette.anb", RouletteBundle()},
+        {"menus/battleProgressionBorders.anb", ProgressionBordersBundle()},
+        {"NPCs/shadyMerchant.anb", MerchantBundle()},
+        {"HUD/HUD_battleItemsMenu.anb", ItemsMenuBundle()},
         {"battle/winBadges.anb", WinBadgeBundle()},
         {kFighterArt, ArtBundle(0xffc0c0c0u)},
         {kRandomArt, ArtBundle(kVersusGold)},

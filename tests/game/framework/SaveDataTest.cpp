@@ -190,32 +190,59 @@ TEST(SaveDataTest, VersusPresets) {
     SetSaveDefaults(*record, false);
     int32 bindings[11], bindings2[11];
     for (int32 k = 0; k < 11; ++k) {
-        bindings[k] = 100 + k;
-        bindings2[k] = 200 + k;
+        bindings[k] = k;
+        bindings2[k] = 20 + k;
     }
-    EXPECT_EQ(-1, record->AddBattleInputPreset(nullptr, 0, bindings, bindings2));
+    EXPECT_EQ(-1, record->AddBattleInputLayout(nullptr, 0, bindings, bindings2));
     const char* names[] = {"AAA", "BBB", "CCC", "DDD", "EEE", "FFF", "GGG", "HHH", "III"};
-    for (int32 p = 0; p < 9; ++p) EXPECT_EQ(p, record->AddBattleInputPreset(names[p], p, bindings, bindings2));
-    EXPECT_EQ(-1, record->AddBattleInputPreset("JJJ", 0, bindings, bindings2));
+    for (int32 p = 0; p < 9; ++p) EXPECT_EQ(p, record->AddBattleInputLayout(names[p], p, bindings, bindings2));
+    EXPECT_EQ(-1, record->AddBattleInputLayout("JJJ", 0, bindings, bindings2));
     EXPECT_EQ(0, std::memcmp(record->rBattleInputName, "AAA-BBB-CCC-DDD-EEE-FFF-GGG-HHH-III-", 36));
 
     // Action 9 is row 7 of the bindable actions, action 8 row 10; 7 and 10 are not battle actions.
     int32 first = 0, second = 0;
-    record->GetBattleInputPresetKeys(2, 9, &first, &second);
-    EXPECT_EQ(107, first);
-    EXPECT_EQ(207, second);
-    record->GetBattleInputPresetKeys(2, 8, &first, &second);
-    EXPECT_EQ(110, first);
+    record->GetBattleInputBinding(2, 9, &first, &second);
+    EXPECT_EQ(7, first);
+    EXPECT_EQ(27, second);
+    record->GetBattleInputBinding(2, 8, &first, &second);
+    EXPECT_EQ(10, first);
     for (int32 action : {7, 10}) {
-        record->GetBattleInputPresetKeys(2, action, &first, &second);
+        record->GetBattleInputBinding(2, action, &first, &second);
         EXPECT_EQ(-2, first);
         EXPECT_EQ(-2, second);
     }
 
-    EXPECT_TRUE(record->RemoveBattleInputPreset(4));
-    EXPECT_EQ(-1, record->AddBattleInputPreset("AAA", 1, bindings, bindings2));  // names are unique
-    EXPECT_EQ(4, record->AddBattleInputPreset("EEE", 7, bindings, bindings2));   // a removed name is free
+    EXPECT_TRUE(record->DeleteBattleInputLayout(4));
+    EXPECT_EQ(-1, record->AddBattleInputLayout("AAA", 1, bindings, bindings2));  // names are unique
+    EXPECT_EQ(4, record->AddBattleInputLayout("EEE", 7, bindings, bindings2));   // a removed name is free
     EXPECT_EQ(7, record->rBattleInputType[4]);
+    char name[kBattlePresetNameLength];
+    record->GetBattleInputLayoutName(4, name);
+    EXPECT_STREQ(name, "EEE");
+    EXPECT_EQ(record->rBattleInputName[4 * kBattlePresetNameLength + 3], '-');  // reading leaves the record
+
+    // The words come from disk: a bad device kind or an input outside the device's range
+    // leaves the place empty for loading and listing, still deletable; bad places refuse.
+    record->rBattleInputType[1] = -7;
+    record->rBattleInputKey[5 * kBattlePresetActions + 2] = 32;  // a controller has 32 buttons
+    record->rBattleInputType[6] = -1;                             // the keyboard's 139 inputs fit
+    record->rBattleInputKey[6 * kBattlePresetActions + 2] = 138;
+    for (int32 place : {1, 5}) {
+        EXPECT_FALSE(record->IsBattleInputLayoutUsable(place)) << place;
+        record->GetBattleInputBinding(place, 0, &first, &second);
+        EXPECT_EQ(-2, first) << place;
+        record->GetBattleInputLayoutName(place, name);
+        EXPECT_STREQ(name, "") << place;
+    }
+    EXPECT_TRUE(record->IsBattleInputLayoutUsable(6));
+    EXPECT_EQ(1, record->AddBattleInputLayout("BBB", 0, bindings, bindings2));  // the broken place is free again
+    EXPECT_TRUE(record->DeleteBattleInputLayout(5));
+    for (int32 place : {-1, 9}) {
+        EXPECT_FALSE(record->DeleteBattleInputLayout(place));
+        EXPECT_FALSE(record->IsBattleInputLayoutUsable(place));
+        record->GetBattleInputBinding(place, 0, &first, &second);
+        EXPECT_EQ(-2, first);
+    }
     delete record;
 }
 

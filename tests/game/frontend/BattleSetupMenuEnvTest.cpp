@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,13 +17,24 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
 #include "frontend/BattleCharacterGrid.h"
+#include "frontend/BattleDifficultyMenu.h"
+#include "frontend/BattleMenuScore.h"
+#include "frontend/BattleOptionObject.h"
+#include "frontend/BattleRoulettePage.h"
+#include "frontend/BattleStageGrid.h"
+#include "frontend/BattleTeamObject.h"
+#include "frontend/BattleTeamPanel.h"
 #include "frontend/BattlePlayerMenu.h"
 #include "frontend/BattleSetupMenuEnv.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
 #include "text/tbTextComponent.h"
+#include "ui/tbMenuManager.h"
+#include "anim/tbAnimComponent.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
+#include "versus/BattleItemTable.h"
+#include "versus/BattleRouletteRules.h"
 #include "versus/BattleUnlocks.h"
 #include "tbTestFrame.h"
 
@@ -86,6 +99,37 @@ protected:
         for (int32 i = 0; i < 120 && setup && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i)
             Frames(1);
         return setup;
+    }
+    /// The keyboard joins box 0, a computer takes box 1 and both are ready.
+    void JoinKeyboardAndComputer(BattleSetupMenuEnv* setup) {
+        Frames(30);
+        Press(kConfirmKey, 30);
+        BattlePlayerMenu* first = setup->GetBox(0);
+        ASSERT_TRUE(WaitForBox(first, BattlePlayerMenu::kState_Choosing));
+        Press(SDL_SCANCODE_E, 30);
+        BattlePlayerMenu* second = setup->GetBox(1);
+        for (int32 i = 0; i < 12 && !second->IsReady(); ++i) {
+            const bool noLevel =
+                second->GetMenuState() == BattlePlayerMenu::kState_ComputerLevel && second->GetLevelCursor() < 1;
+            Press(noLevel ? SDL_SCANCODE_RIGHT : kConfirmKey, 40);
+        }
+        ASSERT_TRUE(second->IsReady());
+        for (int32 i = 0; i < 6 && !first->IsReady(); ++i) Press(kConfirmKey, 30);
+        ASSERT_TRUE(first->IsReady());
+    }
+    /// The keyboard alone joins box 0 and is ready.
+    void JoinKeyboard(BattleSetupMenuEnv* setup) {
+        Frames(30);
+        Press(kConfirmKey, 30);
+        BattlePlayerMenu* first = setup->GetBox(0);
+        for (int32 i = 0; i < 8 && !first->IsReady(); ++i) Press(kConfirmKey, 30);
+        ASSERT_TRUE(first->IsReady()) << first->GetMenuState();
+    }
+    /// Start, then frames until the stage step runs.
+    void StartToStageStep(BattleSetupMenuEnv* setup) {
+        Press(SDL_SCANCODE_RETURN, 1);
+        for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Stage; ++i) Frames(1);
+        ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Stage);
     }
     /// Frames until the box reaches the state, at most `frames`.
     bool WaitForBox(BattlePlayerMenu* box, int32 state, int32 frames = 240) {
@@ -268,8 +312,12 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     ASSERT_TRUE(first->IsReady()) << first->GetMenuState();
     EXPECT_NE(BattleSettings::GetSlot(0)->character, BattleSettings::GetSlot(1)->character);
 
-    // Start: the intro, then the stage's game state.
+    // Start: the stage grid, whose confirm starts the intro, then the stage's game state.
     Press(SDL_SCANCODE_RETURN, 1);
+    for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Stage; ++i) Frames(1);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Stage);
+    Frames(10);
+    Press(kConfirmKey, 1);
     bool intro = false;
     for (int32 i = 0; i < 600 && tbGameFlow::GetState() == GAMESTATE_BATTLE_SETUP; ++i) {
         if (CurrentScreen<BattleSetupMenuEnv>() == setup && setup->GetState() == BattleSetupMenuEnv::kState_Intro)
@@ -334,6 +382,740 @@ TEST_F(BattleSetupMenuEnvTest, StoryAndTargetsKindsOpenWithTheirBoxes) {
             EXPECT_FALSE(setup->GetGrid().HasSpareCell()) << kind;
         }
     }
+}
+
+
+// ---- the stage step, roulette, options, teams, difficulty and record boxes ------------------
+
+namespace {
+std::vector<int32> StageStatus(int32 available) {
+    std::vector<int32> status(size_t(BattleStageTable::kStageCount), 0);
+    for (int32 i = 0; i < available; ++i) status[size_t(i)] = 1;
+    return status;
+}
+}  // namespace
+
+TEST(BattleStageGrid, LayoutForEveryCountCentresThePartialLastRow) {
+    for (bool demo : {false, true}) {
+        for (int32 count = 1; count <= BattleStageTable::kStageCount; ++count) {
+            BattleStageGrid grid;
+            grid.Build(StageStatus(count).data(), demo);
+            const int32 r0 = demo ? 3 : 4;
+            const int32 c = (count + r0 - 1) / r0;
+            ASSERT_EQ(grid.GetCount(), count);
+            EXPECT_EQ(grid.GetColumns(), c) << count;
+            EXPECT_EQ(grid.GetRows(), (count + c - 1) / c) << count;
+            // Every icon has a place of its own inside the columns.
+            for (int32 i = 0; i < count; ++i) {
+                EXPECT_LT(grid.GetColumn(i), c) << count << " " << i;
+                for (int32 j = 0; j < i; ++j) {
+                    const tbVector3 a = grid.GetIconPosition(i), b = grid.GetIconPosition(j);
+                    EXPECT_FALSE(a.x == b.x && a.y == b.y) << count << ": " << i << " and " << j;
+                }
+            }
+            if (count % c == 0) {
+                EXPECT_EQ(grid.GetLastRowIndex(), -1) << count;
+            }
+        }
+    }
+    // Ten stages: three columns, four rows, the lone last icon in the middle column.
+    BattleStageGrid grid;
+    grid.Build(StageStatus(10).data(), false);
+    EXPECT_EQ(grid.GetColumns(), 3);
+    EXPECT_EQ(grid.GetRows(), 4);
+    EXPECT_EQ(grid.GetLastRowIndex(), 3);
+    EXPECT_EQ(grid.GetLastRowOffset(), 1);
+    EXPECT_EQ(grid.GetColumn(9), 1);
+    EXPECT_FLOAT_EQ(grid.GetIconPosition(9).x, grid.GetIconPosition(1).x);
+    EXPECT_TRUE(grid.AreAllStagesAvailable());
+    // A counted stage that is not available leaves the completion border off.
+    std::vector<int32> status = StageStatus(10);
+    status[12] = 2;
+    grid.Build(status.data(), false);
+    EXPECT_FALSE(grid.AreAllStagesAvailable());
+}
+
+TEST(BattleStageGrid, CursorWalksWrapWithinRowsAndKeepColumnsAtThePartialRow) {
+    BattleStageGrid grid;
+    grid.Build(StageStatus(10).data(), false);  // rows 0-2 full (3), row 3 holds index 9 in column 1
+    using G = BattleStageGrid;
+    const struct {
+        int32 from, direction, to;
+    } cases[] = {
+        {0, G::kLeft, 2},  {2, G::kRight, 0}, {1, G::kRight, 2}, {4, G::kLeft, 3},  {0, G::kUp, 0},
+        {7, G::kDown, 9},  {6, G::kDown, 6},  {8, G::kDown, 8},  {9, G::kUp, 7},    {9, G::kLeft, 9},
+        {9, G::kRight, 9}, {9, G::kDown, 9},  {3, G::kDown, 6},  {5, G::kUp, 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(grid.Move(c.from, c.direction), c.to) << c.from << " dir " << c.direction;
+    // Eleven stages: the last row holds two icons, unshifted; left from its first wraps to the last.
+    grid.Build(StageStatus(11).data(), false);
+    EXPECT_EQ(grid.GetLastRowOffset(), 0);
+    EXPECT_EQ(grid.Move(9, G::kLeft), 10);
+    EXPECT_EQ(grid.Move(10, G::kRight), 9);
+    EXPECT_EQ(grid.Move(8, G::kDown), 8);
+}
+
+TEST_F(BattleSetupMenuEnvTest, RouletteCandidatesFollowUseCountsWeightsAndTheHudWords) {
+    BattleSettings::Options& options = BattleSettings::GetOptions();
+    const auto draw = [](std::vector<int32>* out) {
+        int32 picks[BattleRouletteRules::kCandidateCount];
+        BattleRoulettePage::DrawCandidates(picks);
+        out->assign(picks, picks + BattleRouletteRules::kCandidateCount);
+        std::sort(out->begin(), out->end());
+    };
+    // Equal counts: four different rules of the table; rule 24 only with a save word set.
+    std::vector<bool> seen(BattleRouletteRules::kRuleCount, false);
+    for (uint32 seed = 1; seed <= 200; ++seed) {
+        tbRandom::Seed(seed);
+        std::vector<int32> picks;
+        draw(&picks);
+        for (size_t i = 0; i < picks.size(); ++i) {
+            ASSERT_GE(picks[i], 1);
+            ASSERT_LT(picks[i], BattleRouletteRules::kRuleCount);
+            if (i > 0) {
+                ASSERT_NE(picks[i], picks[i - 1]);
+            }
+            seen[size_t(picks[i])] = true;
+        }
+    }
+    EXPECT_FALSE(seen[BattleRouletteRules::kRule_Hud]);
+    EXPECT_TRUE(seen[7]);  // the heaviest rule
+    g_saveRecord.uBattleMiniHUDEnabled = 1;
+    bool hud = false;
+    for (uint32 seed = 1; seed <= 200 && !hud; ++seed) {
+        tbRandom::Seed(seed);
+        std::vector<int32> picks;
+        draw(&picks);
+        hud = std::find(picks.begin(), picks.end(), BattleRouletteRules::kRule_Hud) != picks.end();
+    }
+    EXPECT_TRUE(hud);
+    g_saveRecord.uBattleMiniHUDEnabled = 0;
+
+    // Rules used more often wait until the others catch up.
+    const struct {
+        std::vector<int32> unused;  // every other rule was used twice
+        std::vector<int32> expected;
+    } cases[] = {
+        {{1, 2, 3, 5}, {1, 2, 3, 5}},
+        // Rule 24 qualifies but is taken out: the fourth is the lowest rule left that weighs.
+        {{1, 2, 3, 24}, {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        for (int32 k = 0; k < BattleRouletteRules::kRuleCount; ++k) options.rouletteUses[k] = 2;
+        for (int32 k : c.unused) options.rouletteUses[k] = 0;
+        for (uint32 seed = 1; seed <= 10; ++seed) {
+            tbRandom::Seed(seed);
+            std::vector<int32> picks;
+            draw(&picks);
+            EXPECT_EQ(picks, c.expected) << "seed " << seed;
+        }
+    }
+    // A broken count (negative) counts as unused; nothing divides by a zero weight.
+    for (int32 k = 0; k < BattleRouletteRules::kRuleCount; ++k) options.rouletteUses[k] = k == 9 ? -5 : 0;
+    std::vector<int32> picks;
+    draw(&picks);
+    EXPECT_EQ(picks.size(), 4u);
+    for (int32& uses : options.rouletteUses) uses = 0;
+}
+
+TEST_F(BattleSetupMenuEnvTest, TheStageGridMovesShowsAndConfirmsARandomStageAwayFromRecentOnes) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboardAndComputer(setup);
+    StartToStageStep(setup);
+    const BattleStageGrid& grid = setup->GetStageGrid();
+    ASSERT_GT(grid.GetCount(), 3);
+    // The random stage: no size indicator; its name plate shows the random record's name.
+    setup->ShowSelectedStage(0);
+    EXPECT_EQ(setup->GetStageCursor(), 0);
+    EXPECT_FALSE(setup->IsSizeIndicatorShown());
+    EXPECT_STREQ(setup->GetStageNameText(), setup->GetText("map_random"));
+    // Right moves one on with the cursor sound; the stage shows its size.
+    Press(SDL_SCANCODE_RIGHT, 2);
+    EXPECT_EQ(setup->GetStageCursor(), 1);
+    EXPECT_EQ(setup->GetPreviousStageCursor(), 0);
+    EXPECT_EQ(BattleSettings::GetOptions().selectedStage, grid.GetStage(1));
+    EXPECT_TRUE(setup->IsSizeIndicatorShown());
+    // Up from the first row goes nowhere and refuses.
+    Press(SDL_SCANCODE_UP, 2);
+    EXPECT_EQ(setup->GetStageCursor(), 1);
+    EXPECT_EQ(setup->GetLastSound(), 253);
+    // Back to random, with every stage but one recently played: the draw takes that one.
+    Press(SDL_SCANCODE_LEFT, 2);
+    ASSERT_EQ(setup->GetStageCursor(), 0);
+    BattleSettings::Options& options = BattleSettings::GetOptions();
+    const int32 fresh = grid.GetStage(2);
+    options.recentStageCount = 0;
+    for (int32 i = 1; i < grid.GetCount() && options.recentStageCount < BattleSettings::kRecentStageMax; ++i) {
+        if (grid.GetStage(i) != fresh) options.recentStages[options.recentStageCount++] = grid.GetStage(i);
+    }
+    Press(kConfirmKey, 1);
+    EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Intro);
+    const int32 target = setup->GetTargetState();
+    const int32 stage = BattleSettings::FindStageByState(target);
+    EXPECT_GT(stage, 0);
+    for (int32 r = 1; r < options.recentStageCount; ++r) EXPECT_NE(options.recentStages[r], stage);
+    RunUntil(target, 400, kFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), target);
+}
+
+TEST_F(BattleSetupMenuEnvTest, TheRouletteSpinsByItselfAndConfirmsAfterItsTimeout) {
+    g_saveRecord.sBattleGoal = BattleSettings::kGameMode_Roulette;
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(BattleSettings::IsRouletteActive());
+    JoinKeyboardAndComputer(setup);
+    StartToStageStep(setup);
+    BattleRoulettePage* roulette = setup->GetRoulette();
+    ASSERT_NE(roulette, nullptr);
+    EXPECT_EQ(roulette->GetPhase(), BattleRoulettePage::kPhase_Waiting);
+    // The merchant leaps and lands.
+    Frames(60);
+    EXPECT_FLOAT_EQ(roulette->GetMerchantHeight(), 1.0f);
+    // The spin starts by itself at 8 s and lasts 2.0 to 3.0 s.
+    int32 frames = 0;
+    while (roulette->GetPhase() == BattleRoulettePage::kPhase_Waiting && frames < 600) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(roulette->GetPhase(), BattleRoulettePage::kPhase_Spinning);
+    EXPECT_NEAR(f32(frames + 60) * kFrame, BattleRoulettePage::kAutoSpin, 3.0f * kFrame);
+    const f32 spin = roulette->GetSpinTime();
+    EXPECT_GE(spin, 2.0f);
+    EXPECT_LE(spin, 3.0f);
+    // Cancel is refused once the spin runs.
+    setup->OnSecondaryAction(0);
+    EXPECT_EQ(setup->GetLastSound(), 253);
+    for (int32 i = 0; i < 400 && roulette->GetPhase() < BattleRoulettePage::kPhase_Confirm; ++i) Frames(1);
+    ASSERT_EQ(roulette->GetPhase(), BattleRoulettePage::kPhase_Confirm);
+    // The lit frame's rule is the match's; the keyboard leader is never "unplugged".
+    EXPECT_EQ(BattleSettings::GetOptions().rouletteRule, roulette->GetChosenRule());
+    EXPECT_TRUE(BattleRouletteRules::IsRule(roulette->GetChosenRule()));
+    Frames(120);
+    EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Stage);
+    // Select shows the information view and back.
+    Press(SDL_SCANCODE_M, 2);
+    EXPECT_EQ(roulette->GetPhase(), BattleRoulettePage::kPhase_Info);
+    for (int32 i = 0; i < 1000 && setup->GetState() == BattleSetupMenuEnv::kState_Stage; ++i) Frames(1);
+    EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Intro);
+    EXPECT_GE(roulette->GetConfirmTimer(), BattleRoulettePage::kAutoConfirm);
+    EXPECT_GT(BattleSettings::FindStageByState(setup->GetTargetState()), 0);
+}
+
+TEST_F(BattleSetupMenuEnvTest, OptionRowsGreyFollowTheModeAndKeepItemsAndCheatsConsistent) {
+    // Greying by mode: roulette leaves mode and auto-balance; gems only in treasure.
+    using O = BattleOptionObject;
+    const struct {
+        int32 mode;
+        std::vector<int32> enabled;
+    } modes[] = {
+        {BattleSettings::kGameMode_Treasure, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {BattleSettings::kGameMode_Survival, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10}},
+        {BattleSettings::kGameMode_Roulette, {0, 6}},
+    };
+    for (const auto& m : modes) {
+        BattleSettings::SetBattleMode(m.mode);
+        std::vector<int32> enabled;
+        for (int32 kind = 0; kind <= O::kKind_Cheats; ++kind) {
+            if (O::IsKindEnabled(kind)) enabled.push_back(kind);
+        }
+        EXPECT_EQ(enabled, m.enabled) << "mode " << m.mode;
+    }
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Treasure);
+
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboardAndComputer(setup);
+    // Select opens the options page with its eleven rows.
+    Press(SDL_SCANCODE_M, 2);
+    for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Options; ++i) Frames(1);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Options);
+    Frames(2);
+    for (int32 kind = 0; kind < BattleSetupMenuEnv::kOptionRowCount; ++kind)
+        ASSERT_NE(setup->GetOptionRow(kind), nullptr) << kind;
+    BattleOptionObject* mode = setup->GetOptionRow(O::kKind_Mode);
+    BattleOptionObject* stock = setup->GetOptionRow(O::kKind_Stock);
+    // Survival: stock 3 and 3 minutes; its stock list has no "unlimited".
+    mode->SetValue(1);
+    Frames(2);
+    BattleSettings::Options& options = BattleSettings::GetOptions();
+    EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Survival);
+    EXPECT_EQ(options.stock, 3);
+    EXPECT_FLOAT_EQ(options.timeLimit, 3.0f);
+    EXPECT_EQ(stock->GetValue(), 3);
+    stock->SetValue(0);
+    EXPECT_EQ(options.stock, 1);
+    EXPECT_FALSE(setup->GetOptionRow(O::kKind_Gems)->IsEnabled());
+    // Roulette greys the rest; the shoulder reset then only turns auto-balance off.
+    options.autoBalance = true;
+    mode->SetValue(2);
+    Frames(2);
+    EXPECT_TRUE(BattleSettings::IsRouletteActive());
+    EXPECT_FALSE(stock->IsEnabled());
+    EXPECT_TRUE(setup->GetOptionRow(O::kKind_AutoBalance)->IsEnabled());
+    Press(SDL_SCANCODE_Q, 2);
+    EXPECT_FALSE(options.autoBalance);
+    EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Roulette);
+    mode->SetValue(0);
+    Frames(2);
+    EXPECT_EQ(options.stock, 5);
+
+    // The items page: frequency none disables every item; an enabled item brings it back to 2.
+    BattleOptionObject* items = setup->GetOptionRow(O::kKind_Items);
+    items->SetValue(1 - items->GetIndex());  // any change of the row opens its page
+    EXPECT_EQ(setup->GetOpenOptionRow(), items);
+    for (int32 i = 0; i < 60 && !items->GetPopupMenu(); ++i) Frames(1);
+    ASSERT_NE(items->GetPopupMenu(), nullptr);
+    // The rows scroll in a window of eight: the ninth shows once the selection walks to it.
+    Frames(2);
+    tbMenuManager* popup = items->GetPopupMenu();
+    ASSERT_NE(popup->FindItemById(1008), nullptr);
+    EXPECT_TRUE(popup->FindItemById(1000)->IsVisible());
+    EXPECT_FALSE(popup->FindItemById(1008)->IsVisible());
+    for (int32 i = 0; i < 8; ++i) Press(SDL_SCANCODE_DOWN, 3);
+    Frames(10);
+    EXPECT_EQ(popup->GetSelectedItem(), popup->FindItemById(1008));
+    EXPECT_TRUE(popup->FindItemById(1008)->IsVisible());
+    EXPECT_FALSE(popup->FindItemById(1000)->IsVisible());
+    // Walking back up scrolls the first row into the window again.
+    for (int32 i = 0; i < 8; ++i) {
+        Press(SDL_SCANCODE_UP, 3);
+        Frames(10);
+    }
+    EXPECT_EQ(popup->GetSelectedItem(), popup->FindItemById(1000));
+    EXPECT_TRUE(popup->FindItemById(1000)->IsVisible());
+    EXPECT_FALSE(popup->FindItemById(1008)->IsVisible());
+    EXPECT_FLOAT_EQ(popup->FindItemById(1000)->GetVisualPosition().y, 6.5f);
+    auto* frequency = static_cast<BattleOptionObject*>(items->GetPopupMenu()->FindItemById(1000));
+    ASSERT_NE(frequency, nullptr);
+    EXPECT_EQ(frequency->GetKind(), O::kKind_ItemFrequency);
+    frequency->SetValue(0);
+    EXPECT_FALSE(IsAnyBattlePowerupEnabled());
+    EXPECT_FALSE(IsAnyBattleBubbleEnabled());
+    Frames(1);  // the group rows read the items back
+    auto* powerups = static_cast<BattleOptionObject*>(items->GetPopupMenu()->FindItemById(1001));
+    ASSERT_EQ(powerups->GetIndex(), 0);
+    powerups->SetValue(1);
+    EXPECT_TRUE(IsAnyBattlePowerupEnabled());
+    EXPECT_FALSE(IsAnyBattlePlatterEnabled());
+    Frames(2);
+    EXPECT_EQ(options.itemFrequency, 2);
+    items->ClosePopup();
+    for (int32 i = 0; i < 60 && setup->GetOpenOptionRow(); ++i) Frames(1);
+    EXPECT_EQ(setup->GetOpenOptionRow(), nullptr);
+    EXPECT_EQ(items->GetValue(), 1);
+
+    // The cheats page: slow and fast never stay on together.
+    BattleOptionObject* cheats = setup->GetOptionRow(O::kKind_Cheats);
+    cheats->SetValue(1 - cheats->GetIndex());
+    for (int32 i = 0; i < 60 && !cheats->GetPopupMenu(); ++i) Frames(1);
+    ASSERT_NE(cheats->GetPopupMenu(), nullptr);
+    auto* slow = static_cast<BattleOptionObject*>(cheats->GetPopupMenu()->FindItemById(1000 + 8));
+    auto* fast = static_cast<BattleOptionObject*>(cheats->GetPopupMenu()->FindItemById(1000 + 9));
+    ASSERT_EQ(slow->GetKind(), O::kKind_FirstCheat + 8);
+    slow->SetValue(1);
+    EXPECT_TRUE(BattleSettings::IsCheatSet(O::kCheat_Slow));
+    fast->SetValue(1);
+    EXPECT_TRUE(BattleSettings::IsCheatSet(O::kCheat_Fast));
+    EXPECT_FALSE(BattleSettings::IsCheatSet(O::kCheat_Slow));
+    // The shoulder clears every cheat.
+    Press(SDL_SCANCODE_E, 2);
+    EXPECT_FALSE(BattleSettings::IsAnyCheatSet());
+    Press(SDL_SCANCODE_ESCAPE, 2);  // the pop-up's own menu and the screen both see the cancel
+    for (int32 i = 0; i < 60 && setup->GetOpenOptionRow(); ++i) Frames(1);
+    EXPECT_EQ(setup->GetOpenOptionRow(), nullptr);
+    EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Options);
+    // Confirm leaves for the character step.
+    Press(kConfirmKey, 2);
+    for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
+    EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters);
+    EXPECT_EQ(setup->GetOptionRow(0), nullptr);
+}
+
+TEST_F(BattleSetupMenuEnvTest, TheTeamPageStartsInTheMiddleWrapsAndWalksComputerEditors) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboardAndComputer(setup);
+    // A second computer in slot 2 (set up directly: the team page reads the record).
+    BattleSettings::GetSlot(2)->character = 5;
+    BattleSettings::GetSlot(2)->computerLevel = 2;
+    Press(SDL_SCANCODE_M, 2);
+    for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Options; ++i) Frames(1);
+    Frames(2);
+    BattleOptionObject* teams = setup->GetOptionRow(BattleOptionObject::kKind_Teams);
+    ASSERT_NE(teams, nullptr);
+    teams->SetValue(2);
+    for (int32 i = 0; i < 60 && !teams->GetTeamPanel(); ++i) Frames(1);
+    BattleTeamPanel* panel = teams->GetTeamPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(BattleSettings::GetOptions().teamPageOpen);
+    for (int32 i = 0; i < 3; ++i) EXPECT_EQ(BattleSettings::GetSlot(i)->team, 1) << i;
+    Frames(2);
+    EXPECT_STREQ(panel->GetStatusText(), setup->GetText("battle_team_off"));
+    ASSERT_TRUE(panel->IsComputerEditing());
+    EXPECT_EQ(panel->GetCursorTarget(0), 0);
+    // Left twice: team 0, then round to team 2.
+    Frames(10);
+    Press(SDL_SCANCODE_LEFT, 2);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->team, 0);
+    Press(SDL_SCANCODE_LEFT, 2);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->team, 2);
+    EXPECT_STREQ(panel->GetStatusText(), setup->GetText("battle_team_on"));
+    // Down walks the cursor to the first computer, then the next; right there moves that one.
+    Press(SDL_SCANCODE_DOWN, 3);
+    EXPECT_EQ(panel->GetCursorTarget(0), 1);
+    EXPECT_EQ(panel->GetWidget(1)->GetEditor(), 0);
+    Press(SDL_SCANCODE_DOWN, 3);
+    EXPECT_EQ(panel->GetCursorTarget(0), 2);
+    EXPECT_FALSE(panel->GetWidget(1)->IsTaken());
+    Press(SDL_SCANCODE_RIGHT, 2);
+    EXPECT_EQ(BattleSettings::GetSlot(2)->team, 2);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->team, 2);
+    // Past the last computer the cursor comes home.
+    Press(SDL_SCANCODE_DOWN, 3);
+    EXPECT_EQ(panel->GetCursorTarget(0), 0);
+    // Cancel closes the page; with teams in force the row stays on.
+    Press(SDL_SCANCODE_ESCAPE, 2);
+    for (int32 i = 0; i < 60 && setup->GetOpenOptionRow(); ++i) Frames(1);
+    EXPECT_EQ(teams->GetValue(), 2);
+    EXPECT_FALSE(BattleSettings::GetOptions().teamPageOpen);
+    // Reopening starts everyone in the middle again: closing untouched leaves teams off.
+    teams->SetValue(0);
+    teams->SetValue(2);
+    for (int32 i = 0; i < 60 && !teams->GetTeamPanel(); ++i) Frames(1);
+    teams->ClosePopup();
+    for (int32 i = 0; i < 60 && setup->GetOpenOptionRow(); ++i) Frames(1);
+    EXPECT_FALSE(BattleSettings::AreTeamsActive());
+    EXPECT_EQ(teams->GetValue(), 0);
+}
+
+TEST_F(BattleSetupMenuEnvTest, TheStoryDifficultyStartsOnMediumRepeatsWhileHeldAndLeadsToTheRun) {
+    g_saveRecord.uBattleArcadeCharsClearedMedium = 1u << 0;
+    g_saveRecord.uBattleArcadeBestTimes[0] = 83.25f;
+    BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Hard;
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Story);
+    ASSERT_NE(setup, nullptr);
+    // The record box shows the first fighter's clear and best time.
+    BattleMenuScore* score = setup->GetScoreDisplay(0);
+    ASSERT_NE(score, nullptr);
+    JoinKeyboard(setup);
+    Frames(2);
+    ASSERT_EQ(score->GetCharacter(), 0);
+    EXPECT_NE(std::string(score->GetTitle()->GetText()).find(setup->GetText("battle_cpu_2")), std::string::npos);
+    EXPECT_NE(std::string(score->GetValue()->GetText()).find("01:23:25"), std::string::npos);
+    ASSERT_NE(score->GetIcon(), nullptr);
+    EXPECT_TRUE(score->GetIcon()->IsVisible());
+    StartToStageStep(setup);
+    BattleDifficultyMenu* menu = setup->GetDifficultyMenu();
+    ASSERT_NE(menu, nullptr);
+    Frames(2);
+    EXPECT_EQ(BattleSettings::GetOptions().storyDifficulty, BattleSettings::kStory_Medium);
+    // Held down: once at once, again at 0.3 s, then every 0.125 s, wrapping hard to easy.
+    std::vector<int32> changes;
+    int32 last = BattleSettings::GetOptions().storyDifficulty;
+    m_input.Key(SDL_SCANCODE_DOWN, true);
+    for (int32 frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        const int32 now = BattleSettings::GetOptions().storyDifficulty;
+        if (now != last) changes.push_back(frame);
+        last = now;
+    }
+    m_input.Key(SDL_SCANCODE_DOWN, false);
+    Frames(2);
+    ASSERT_GE(changes.size(), 3u);
+    EXPECT_EQ(changes[0], 0);
+    EXPECT_NEAR(f32(changes[1] - changes[0]) * kFrame, 0.3f, 2.0f * kFrame);
+    EXPECT_NEAR(f32(changes[2] - changes[1]) * kFrame, 0.125f, 2.0f * kFrame);
+    // Each step goes one down from medium, wrapping from hard to easy.
+    EXPECT_EQ(BattleSettings::GetOptions().storyDifficulty, int32(1 + changes.size()) % 3);
+    // Confirm and cancel together: confirm wins; the run's intro follows.
+    m_input.Key(kConfirmKey, true);
+    m_input.Key(SDL_SCANCODE_J, true);
+    Frames(1);
+    m_input.Key(kConfirmKey, false);
+    m_input.Key(SDL_SCANCODE_J, false);
+    Frames(1);
+    EXPECT_EQ(menu->GetState(), BattleDifficultyMenu::kState_Confirmed);
+    for (int32 i = 0; i < 120 && setup->GetState() == BattleSetupMenuEnv::kState_Stage; ++i) Frames(1);
+    EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_MatchStarting);
+    RunUntil(GAMESTATE_BATTLE_STORY_INTRO, 200, kFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_STORY_INTRO);
+}
+
+TEST(BattleMenuScore, BestTimesAndClearsReadSafely) {
+    char text[32];
+    const struct {
+        f32 seconds;
+        const char* shown;
+    } times[] = {{83.25f, "01:23:25"}, {0.0f, "00:00:00"}, {59.999f, "00:59:99"}, {-1.0f, "-"},
+                 {std::nanf(""), "-"},  {INFINITY, "-"}};
+    for (const auto& t : times) {
+        BattleMenuScore::FormatBestTime(t.seconds, text, sizeof(text));
+        EXPECT_STREQ(text, t.shown) << t.seconds;
+    }
+    g_saveRecord = SaveRecord();
+    g_saveRecord.uBattleArcadeCharsClearedEasy = 0xFFFFFFFFu;
+    g_saveRecord.uBattleArcadeCharsClearedHard = 1u << 31;
+    EXPECT_EQ(BattleMenuScore::GetHardestClear(31), BattleSettings::kStory_Hard);
+    EXPECT_EQ(BattleMenuScore::GetHardestClear(3), BattleSettings::kStory_Easy);
+    EXPECT_EQ(BattleMenuScore::GetHardestClear(32), -1);
+    EXPECT_EQ(BattleMenuScore::GetHardestClear(-1), -1);
+    g_saveRecord = SaveRecord();
+}
+
+TEST(BattlePlayerMenuLayouts, BindableInputsPerDeviceKindChordsAndLayoutFit) {
+    const int32 chosen[] = {-2, -1, 40, 7};
+    const struct {
+        int32 input;
+        bool keyboard;
+        int32 kind;
+        bool bindable;
+    } cases[] = {
+        {0, true, -1, false},   {4, true, -1, false},   {97, true, -1, false},  {110, true, -1, false},
+        {131, true, -1, false}, {111, true, -1, true},  {44, true, -1, true},   {40, true, -1, false},  // chosen
+        {26, false, 0, false},  {31, false, 0, false},  {25, false, 0, true},   {8, false, 3, false},
+        {13, false, 3, false},  {14, false, 3, true},   {9, false, 4, false},   {11, false, 4, true},
+        {12, false, 8, false},  {10, false, 8, true},   {9, false, 9, false},   {8, false, 9, true},
+        {9, false, 0, true},    {7, false, 0, false},   {-1, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BattlePlayerMenu::IsBindableInput(c.input, c.keyboard, c.kind, chosen, 4), c.bindable)
+            << c.input << (c.keyboard ? " key" : " button") << " kind " << c.kind;
+    }
+    // Chords: within 0.2 s of each other, a different and bindable second input.
+    EXPECT_TRUE(BattlePlayerMenu::IsChord(5, 0.50f, 6, 0.31f, true));
+    EXPECT_FALSE(BattlePlayerMenu::IsChord(5, 0.50f, 6, 0.29f, true));
+    EXPECT_FALSE(BattlePlayerMenu::IsChord(5, 0.50f, 5, 0.50f, true));
+    EXPECT_FALSE(BattlePlayerMenu::IsChord(5, 0.50f, 6, 0.45f, false));
+    EXPECT_FALSE(BattlePlayerMenu::IsChord(5, 0.50f, -1, 0.0f, true));
+
+    // Which saved layouts fit the device in hand, as the boxes ask it.
+    g_saveRecord = SaveRecord();
+    ResetBattleSettings(g_saveRecord);
+    EXPECT_EQ(BattlePlayerMenu::CountSavedLayouts(), 0);
+    int32 first[11], second[11];
+    for (int32 k = 0; k < 11; ++k) {
+        first[k] = k;
+        second[k] = -1;
+    }
+    const int32 kinds[] = {-1, 0, 3, 4, 8};
+    for (int32 i = 0; i < 5; ++i) {
+        const char name[4] = {char('A' + i), 'A', 'A', '\0'};
+        ASSERT_EQ(g_saveRecord.AddBattleInputLayout(name, kinds[i], first, second), i);
+    }
+    EXPECT_EQ(BattlePlayerMenu::CountSavedLayouts(), 5);
+    const struct {
+        int32 place, inHand;
+        bool fits;
+    } fits[] = {{0, -1, true}, {0, 0, false}, {1, 0, true}, {1, 5, true},  {1, 3, false},
+                {2, 8, true},  {2, 9, true},  {3, 4, true}, {3, 0, false}, {4, 3, true}, {7, 0, false}};
+    for (const auto& f : fits) EXPECT_EQ(BattlePlayerMenu::CanLoadLayout(f.place, f.inHand), f.fits) << f.place << " " << f.inHand;
+    // A chosen layout outside the places counts as none; a chosen one is in use.
+    BattleSettings::GetSlot(1)->inputLayout = 2;
+    BattleSettings::GetSlot(2)->inputLayout = 40;
+    EXPECT_EQ(BattlePlayerMenu::GetChosenLayout(2), -1);
+    EXPECT_TRUE(BattlePlayerMenu::IsLayoutInUse(2));
+    EXPECT_FALSE(BattlePlayerMenu::IsLayoutInUse(3));
+    BattleSettings::GetSlot(1)->inputLayout = -1;
+    BattleSettings::GetSlot(2)->inputLayout = -1;
+    g_saveRecord = SaveRecord();
+}
+
+TEST_F(BattleSetupMenuEnvTest, AKeyboardLayoutIsCapturedNamedStoredAndPickedAgain) {
+    ResetBattleSettings(g_saveRecord);
+    g_saveRecord.sBattleInputConfig = 1;
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    BattlePlayerMenu* box = setup->GetBox(0);
+    Frames(30);
+    Press(kConfirmKey, 30);
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_BindQuestion));
+    // "yes", then the list: "new" and a greyed "delete".
+    Frames(10);
+    Press(SDL_SCANCODE_UP, 4);
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_LayoutList);
+    ASSERT_EQ(box->GetLayoutRowCount(), 2);
+    EXPECT_EQ(box->GetLayoutRow(0), BattlePlayerMenu::kLayoutRowNew);
+    EXPECT_TRUE(box->IsLayoutRowEnabled(0));
+    EXPECT_FALSE(box->IsLayoutRowEnabled(1));
+    Frames(4);
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Capture);
+    // One key per captured action, each held past 0.6 s; select and buttonR are skipped.
+    const int32 keys[] = {SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_V, SDL_SCANCODE_B,
+                          SDL_SCANCODE_N, SDL_SCANCODE_T, SDL_SCANCODE_Y, SDL_SCANCODE_U};
+    for (int32 key : keys) {
+        m_input.Key(key, true);
+        Frames(45);
+        if (key == SDL_SCANCODE_U) break;  // start stays held into the confirm step
+        m_input.Key(key, false);
+        Frames(3);
+    }
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_ConfirmLayout) << box->GetCaptureIndex();
+    // The start held from the capture does nothing until it is pressed again.
+    Frames(60);
+    EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_ConfirmLayout);
+    m_input.Key(SDL_SCANCODE_U, false);
+    Frames(3);
+    EXPECT_EQ(box->GetCapturedInput(8, false), -1);  // buttonR
+    EXPECT_EQ(box->GetCapturedInput(9, false), -1);  // select
+    for (int32 i = 0; i < 8; ++i) EXPECT_GE(box->GetCapturedInput(i, false), 0) << i;
+    // Holding its own start (U) confirms: the naming.
+    Frames(10);
+    m_input.Key(SDL_SCANCODE_U, true);
+    Frames(45);
+    m_input.Key(SDL_SCANCODE_U, false);
+    Frames(3);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Naming);
+    EXPECT_STREQ(box->GetLayoutName(), "AAA");
+    Press(SDL_SCANCODE_RIGHT, 3);
+    Press(SDL_SCANCODE_DOWN, 3);
+    Press(SDL_SCANCODE_RIGHT, 3);
+    Press(SDL_SCANCODE_UP, 3);  // A wraps back to Z
+    EXPECT_STREQ(box->GetLayoutName(), "ABZ");
+    Press(SDL_SCANCODE_DOWN, 3);
+    Press(SDL_SCANCODE_DOWN, 3);
+    Press(SDL_SCANCODE_DOWN, 3);
+    EXPECT_STREQ(box->GetLayoutName(), "ABC");
+    Press(SDL_SCANCODE_RETURN, 3);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Stored);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->inputLayout, 0);
+    char name[kBattlePresetNameLength];
+    g_saveRecord.GetBattleInputLayoutName(0, name);
+    EXPECT_STREQ(name, "ABC");
+    EXPECT_EQ(g_saveRecord.rBattleInputType[0], BattlePlayerMenu::kLayoutKeyboardKind);
+    int32 first = 0, second = 0;
+    g_saveRecord.GetBattleInputBinding(0, 8, &first, &second);
+    EXPECT_EQ(first, box->GetCapturedInput(10, false));
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing, 120));
+
+    // A second layout under the same name is refused (316), then stored once renamed.
+    box->SetMenuState(BattlePlayerMenu::kState_LayoutList);
+    Frames(4);
+    Press(SDL_SCANCODE_DOWN, 2);  // "new"
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Capture);
+    for (int32 key : keys) {
+        m_input.Key(key, true);
+        Frames(45);
+        m_input.Key(key, false);
+        Frames(3);
+    }
+    m_input.Key(SDL_SCANCODE_U, true);
+    Frames(45);
+    m_input.Key(SDL_SCANCODE_U, false);
+    Frames(3);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Naming);
+    for (int32 scancode : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN})
+        Press(scancode, 3);
+    ASSERT_STREQ(box->GetLayoutName(), "ABC");
+    Press(SDL_SCANCODE_RETURN, 3);
+    EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Naming);
+    EXPECT_EQ(box->GetLastSound(), 316);
+    Press(SDL_SCANCODE_DOWN, 3);
+    Press(SDL_SCANCODE_RETURN, 3);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Stored);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->inputLayout, 1);
+    EXPECT_EQ(BattlePlayerMenu::CountSavedLayouts(), 2);
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing, 120));
+
+    // Back at the bind prompt: the list offers "ABC", which loads and is picked with its start.
+    BattleSettings::GetSlot(0)->inputLayout = -1;
+    box->SetMenuState(BattlePlayerMenu::kState_BindQuestion);
+    Frames(10);
+    Press(SDL_SCANCODE_UP, 4);
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_LayoutList);
+    ASSERT_EQ(box->GetLayoutRowCount(), 4);
+    EXPECT_EQ(box->GetLayoutRow(0), 0);
+    EXPECT_EQ(box->GetLayoutRow(1), 1);
+    Frames(4);
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_ConfirmLayout);
+    Frames(10);
+    m_input.Key(SDL_SCANCODE_U, true);
+    Frames(45);
+    m_input.Key(SDL_SCANCODE_U, false);
+    Frames(3);
+    EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Stored);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->inputLayout, 0);
+
+    // A layout in use is never deleted; once free, deleting the last one leads to the prompt.
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_Choosing, 120));
+    box->SetMenuState(BattlePlayerMenu::kState_LayoutList);
+    Frames(4);
+    for (int32 i = 0; i < 3; ++i) Press(SDL_SCANCODE_DOWN, 2);
+    Press(kConfirmKey, 2);
+    EXPECT_TRUE(box->IsDeleteMode());
+    for (int32 i = 0; i < 3; ++i) Press(SDL_SCANCODE_UP, 2);
+    Press(kConfirmKey, 2);
+    EXPECT_EQ(box->GetLastSound(), 253);
+    EXPECT_GT(box->GetMessageTime(), 0.0f);
+    BattleSettings::GetSlot(0)->inputLayout = -1;
+    Frames(60);
+    Press(kConfirmKey, 2);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Deleted);
+    EXPECT_FALSE(g_saveRecord.IsBattleInputLayoutUsable(0));
+    // One layout is left: back to the list, where "ABD" goes too; then the bind prompt.
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_LayoutList, 120));
+    EXPECT_EQ(box->GetLayoutRowCount(), 3);
+    Frames(4);
+    Press(SDL_SCANCODE_DOWN, 2);
+    Press(SDL_SCANCODE_DOWN, 2);
+    Press(kConfirmKey, 2);
+    Press(SDL_SCANCODE_UP, 2);
+    Press(SDL_SCANCODE_UP, 2);
+    Press(kConfirmKey, 2);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Deleted);
+    EXPECT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_BindQuestion, 120));
+    EXPECT_EQ(BattlePlayerMenu::CountSavedLayouts(), 0);
+    g_saveRecord.sBattleInputConfig = 0;
+}
+
+TEST_F(BattleSetupMenuEnvTest, TheNinthLayoutIsMadeByOneBoxAtATimeAndTheListFollowsTheSave) {
+    ResetBattleSettings(g_saveRecord);
+    g_saveRecord.sBattleInputConfig = 1;
+    int32 first[11], second[11];
+    for (int32 k = 0; k < 11; ++k) {
+        first[k] = 44 + k;
+        second[k] = -1;
+    }
+    for (int32 i = 0; i < 7; ++i) {
+        const char name[4] = {char('A' + i), 'Q', 'Q', '\0'};
+        ASSERT_EQ(g_saveRecord.AddBattleInputLayout(name, -1, first, second), i);
+    }
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    BattlePlayerMenu* box = setup->GetBox(0);
+    Frames(30);
+    Press(kConfirmKey, 30);
+    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_BindQuestion));
+    Frames(10);
+    Press(SDL_SCANCODE_UP, 4);
+    Press(kConfirmKey, 4);
+    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_LayoutList);
+    EXPECT_EQ(box->GetLayoutRowCount(), 9);
+    // Another box saves the eighth: the list is rebuilt with it.
+    ASSERT_EQ(g_saveRecord.AddBattleInputLayout("HQQ", -1, first, second), 7);
+    Frames(2);
+    ASSERT_EQ(box->GetLayoutRowCount(), 10);
+    // With eight saved, "new" refuses while another box captures; then it opens the capture.
+    for (int32 i = 0; i < 8; ++i) Press(SDL_SCANCODE_DOWN, 2);
+    ASSERT_EQ(box->GetLayoutRow(box->GetLayoutCursor()), BattlePlayerMenu::kLayoutRowNew);
+    // (The second box has no pad of its own here: its capture is only asked for, which counts.)
+    setup->GetBox(1)->SetMenuState(BattlePlayerMenu::kState_Capture);
+    Press(kConfirmKey, 2);
+    EXPECT_EQ(box->GetLastSound(), 253);
+    EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_LayoutList);
+    for (int32 i = 0; i < 120 && setup->GetBox(1)->GetMenuState() >= BattlePlayerMenu::kState_Capture; ++i) Frames(1);
+    ASSERT_LT(setup->GetBox(1)->GetMenuState(), BattlePlayerMenu::kState_Capture);
+    Press(kConfirmKey, 2);
+    EXPECT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_Capture);
+    // A broken place from disk is neither listed nor counted.
+    g_saveRecord.rBattleInputType[3] = -9;
+    EXPECT_EQ(BattlePlayerMenu::CountSavedLayouts(), 7);
+    g_saveRecord.sBattleInputConfig = 0;
 }
 
 }  // namespace BattleSetupMenuEnvTests

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// One item the versus options can switch: its name key, the item id that indexes the set-up's
+/// enable and availability masks, its two group flags and its icon frame of the items menu.
+struct BattleItem {
+    const char* nameKey;
+    int32 itemId;
+    uint8 platter;
+    uint8 powerup;
+    int32 iconFrame;
+};
+
+namespace BattleItemTable {
+constexpr int32 kItemCount = 23;
+/// The items with ids 0 to 2 are the food of the platters.
+constexpr int32 kFoodIdCount = 3;
+
+/// Null for an index outside the table.
+const BattleItem* Get(int32 index);
+}  // namespace BattleItemTable
+
+/// Whether the set-up has some item of a group in play (`BattleSettings::IsItemEnabled`): a
+/// power-up, a platter item, food (ids 0 to 2), an item without the platter flag.
+bool IsAnyBattlePowerupEnabled();
+bool IsAnyBattlePlatterEnabled();
+bool IsAnyBattleFoodEnabled();
+bool IsAnyBattleBubbleEnabled();
+
+extern const BattleItem g_battleItems[BattleItemTable::kItemCount];
