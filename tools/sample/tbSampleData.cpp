@@ -57,6 +57,7 @@
 #include "tbSampleVersusMenus.h"
 #include "tbSampleSongs.h"
 #include "tbSampleStorybook.h"
+#include "tbSampleStorybookLevels.h"
 #include "tbSampleZovaMenus.h"
 #include "tbSamplePasserby.h"
 #include "tbSampleTownsfolk.h"
@@ -232,6 +233,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleSpriteLooks::WriteBundles(folder, error)) return false;
     if (!tbSampleZovaMenus::Write(folder, error)) return false;
     if (!tbSampleEndingLevels::Write(folder, error)) return false;
+    if (!tbSampleStorybookLevels::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
