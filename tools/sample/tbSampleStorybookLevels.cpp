@@ -5,6 +5,7 @@
 #include "framework/GameStateTable.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSampleAirshipCrew.h"
 #include "tbSampleArena.h"
 #include "tbSampleCinemaCast.h"
 #include "tbSamplePoints.h"
@@ -21,7 +22,8 @@ constexpr int32 kTalkRoomPixelsH = int32(kTalkRoomH * kTalkTilePixels);
 constexpr float kTalkLeft = -20.0f, kTalkTop = 12.0f;
 constexpr uint16 kTalkTile = 0x8001;
 constexpr uint32 kTalkGroundColour = 0xff405060u;
-constexpr uint16 kTalkTypeNpc = 90, kTalkTypeController = 367;
+constexpr uint16 kTalkTypeNpc = 90, kTalkTypeController = 367, kTalkTypeWheel = 397;
+constexpr uint32 kShipColour = 0xff3060a0u, kFancyColour = 0xff40a0d0u, kStatueColour = 0xff909090u;
 
 struct TalkMember {
     const char* name;
@@ -76,9 +78,62 @@ tbLevelWriter TalkLevelFile(const TalkLevel& level) {
     return w;
 }
 
+/// The airship's six layers, each a band of the deck with its own depth.
+tbLayerWriter BossIntroLayers() {
+    tbLayerWriter w(kTalkTilePixels, kTalkRoomW, kTalkRoomH);
+    const uint32 ground = tbSampleArena::AddPlainTile(w, kTalkTilePixels, kTalkGroundColour);
+    const uint32 ship = tbSampleArena::AddPlainTile(w, kTalkTilePixels, kShipColour);
+    const uint32 fancy = tbSampleArena::AddPlainTile(w, kTalkTilePixels, kFancyColour);
+    const uint32 statue = tbSampleArena::AddPlainTile(w, kTalkTilePixels, kStatueColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    const tbSampleArena::Grid grid = {kTalkTilePixels, kTalkRoomW,      kTalkRoomH,       1,
+                                      -kTalkRoomPixelsW / 2, -kTalkRoomPixelsH / 2, kTalkLeft + 0.8f, kTalkTop - 0.8f};
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_MAIN", ground, uv, TalkGround(), kTalkTile));
+    const std::vector<tbLevelWriter::Shape> deck = {tbSamplePoints::Box(-8.0f, 8.0f, kFloorTop + 4.0f, kFloorTop + 2.4f)};
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "Airship", ship, uv, deck, kTalkTile, 3.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "AirshipWheel", ship, uv, {}, kTalkTile, 2.5f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "Airship_fancy1", fancy, uv, deck, kTalkTile, 3.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "Airship_fancy2", fancy, uv, deck, kTalkTile, 3.0f));
+    const std::vector<tbLevelWriter::Shape> statues = {tbSamplePoints::Box(-6.0f, -4.4f, kFloorTop + 8.0f, kFloorTop + 4.0f)};
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BG0_STATUE_CARD", statue, uv, statues, kTalkTile, 6.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BG0_STATUE_MERIT", statue, uv, statues, kTalkTile, 6.5f));
+    return w;
+}
+
+/// One figure standing on the airship's deck, with its bundle and, for a stand-in, its other look.
+tbLevelWriter::SpawnPoint DeckFigure(const char* name, float x, const char* bundle, const char* altLook = nullptr) {
+    std::vector<tbLevelWriter::Property> keys = {{"animResource", bundle}, {"animSequence", "idle"}, {"npcName", name}};
+    if (altLook) keys.push_back({"animResource2", altLook});
+    return tbSampleArena::Permanent(tbSamplePoints::At(name, kTalkTypeNpc, x, kFloorTop + 4.0f, keys));
+}
+
+/// The first boss introduction: the storybook controller over the airship with its wheel and a
+/// crew of every kind the crew search meets: the helmsman and the rooster gentleman (rows 1 and
+/// 2), an absent recruit with a stand-in look, one whose stand-in is the painter, and a figure
+/// of no crew row.
+tbLevelWriter BossIntroLevelFile() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, TalkGround()});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {{-kTalkRoomPixelsW / 2, -kTalkRoomPixelsH / 2, kTalkRoomPixelsW,
+                                            kTalkRoomPixelsH, 0, 0}}});
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("storybookController", kTalkTypeController, 0.0f, 0.0f, {}, 0.0f)));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+        "wheel", kTalkTypeWheel, -2.0f, kFloorTop + 4.0f, {{"animResource", tbSampleAirshipCrew::kPath}})));
+    w.AddSpawnPoint(DeckFigure("helmsman", -1.0f, "NPCs/airshipHelmsman.anb"));
+    w.AddSpawnPoint(DeckFigure("rooster", 5.0f, "NPCs/roosterGentZova.anb"));
+    w.AddSpawnPoint(DeckFigure("pelmek", 2.0f, "NPCs/pelmek.anb", tbSampleAirshipCrew::kPath));
+    w.AddSpawnPoint(DeckFigure("ghost", 3.0f, "NPCs/ghostDuelist.anb", "NPCs/painter.anb"));
+    w.AddSpawnPoint(DeckFigure("passenger", 6.5f, tbSampleCinemaCast::kPath));
+    return w;
+}
+
+constexpr const char* kBossIntroBase = "levels/coreZova/zvk_bossintro_vuvavaruv";
+
 }  // namespace
 
 std::string LevelBase(int32 state) {
+    if (state == GAMESTATE_ZVK_BOSSINTRO_VUVAVARUV) return kBossIntroBase;
     for (const TalkLevel& level : Levels()) {
         if (level.state == state) return level.base;
     }
@@ -110,7 +165,8 @@ bool Write(const std::string& folder, std::string* error) {
             return false;
         }
     }
-    return true;
+    const std::string boss = folder + "/" + kBossIntroBase;
+    return BossIntroLevelFile().WriteFile(boss + ".lvb", error) && BossIntroLayers().WriteFile(boss + ".ltb", error);
 }
 
 }  // namespace tbSampleStorybookLevels

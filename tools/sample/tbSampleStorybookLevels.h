@@ -8,7 +8,9 @@
 
 /// The king's storybook talk levels ("levels/coreZova/zvk_dadtalk_*"): one room each with the
 /// storybook controller's point and the figures each talk names ("zvk", "kp", "g1", "g2";
-/// "tr", "tr1" and a passer-by; "hawfel"), standing on the floor, and the talks' texts.
+/// "tr", "tr1" and a passer-by; "hawfel"), standing on the floor, and the talks' texts; and the
+/// first boss introduction's level: the airship's six layers, its wheel and a crew of every
+/// kind the crew search meets.
 namespace tbSampleStorybookLevels {
 
 constexpr float kFloorTop = -6.0f;
