@@ -40,7 +40,7 @@
 
 namespace {
 
-using Change = StorybookSceneController::Change;
+using StorybookChange = StorybookSceneController::Change;
 
 constexpr const char* kStorybookSceneFont = "fonts/pressStart_8.fnt";
 constexpr const char* kStorybookSceneMenuTable = "loctext/menus.stb";
@@ -100,8 +100,8 @@ constexpr f32 kStorybookSceneOtherLineY = -6.2f;
 /// The boss introductions' ends: not skipped, then skipped.
 struct StorybookBossEnd {
     int32 state;
-    Change played;
-    Change skipped;
+    StorybookChange played;
+    StorybookChange skipped;
 };
 constexpr StorybookBossEnd kStorybookBossEnds[] = {
     {GAMESTATE_ZVK_BOSSINTRO_VUVAVARUV,
@@ -175,7 +175,7 @@ const char* StorybookSceneController::GetTalkKey(int32 state) {
     return talk ? talk->key : kStorybookSceneOtherKey;
 }
 
-Change StorybookSceneController::GetEndChange(int32 state, bool skipped, int32 talkNext) {
+StorybookChange StorybookSceneController::GetEndChange(int32 state, bool skipped, int32 talkNext) {
     for (const StorybookBossEnd& end : kStorybookBossEnds) {
         if (end.state == state) return skipped ? end.skipped : end.played;
     }
@@ -562,7 +562,7 @@ void StorybookSceneController::Update(float dt) {
 void StorybookSceneController::EndScene(bool skipped) {
     if (m_ended) return;
     m_ended = true;
-    const Change change = GetEndChange(m_state, skipped, m_nextState);
+    const StorybookChange change = GetEndChange(m_state, skipped, m_nextState);
     if (!skipped && !m_isBossIntro && gkWorld::Exists()) gkWorld::GetInstance()->ReleaseTransitionHold();
     tbGameFlow::ChangeState(change.state, change.fadeOut, change.fadeIn, change.fadeOutTime, change.fadeInTime,
                             change.hold);

@@ -13,7 +13,7 @@
 namespace {
 
 using Writer = tbAnbBundleWriter;
-using Node = tbAnbBundleWriter::Node;
+using StorybookNode = tbAnbBundleWriter::Node;
 
 /// Every page names palette numbers 0 to 9: the fade-in climbs to its "palCount", the fade-out
 /// goes on past it to the last.
@@ -86,27 +86,27 @@ std::vector<std::pair<int32, int32>> StorybookUsers(const std::string& bundle) {
 void StorybookAddPageNodes(Writer& w, int32 frame, int32 kind, int32 page, bool shared) {
     const StorybookKind& story = StorybookIntroEnv::GetKind(kind);
     const std::string suffix = std::string("_") + story.suffix;
-    w.AddFrameNode(frame, Node::String(shared ? "text_string" + suffix : "text_string",
+    w.AddFrameNode(frame, StorybookNode::String(shared ? "text_string" + suffix : "text_string",
                                        tbSampleStorybook::CaptionKey(kind, page)));
     if (shared && kind != 0) return;
     const StorybookTimes& times = kind == StorybookIntroEnv::kKind_King ? kStorybookKing : kStorybookQuick;
-    w.AddFrameNode(frame, Node::String("time_intro", times.intro));
-    w.AddFrameNode(frame, Node::String("text_fade", times.textFade));
-    w.AddFrameNode(frame, Node::String("time_idle", times.idle));
-    w.AddFrameNode(frame, Node::String("time_outro", times.outro));
-    w.AddFrameNode(frame, Node::Rect("text_box", 0.0f, -140.0f, 150.0f, 24.0f));
+    w.AddFrameNode(frame, StorybookNode::String("time_intro", times.intro));
+    w.AddFrameNode(frame, StorybookNode::String("text_fade", times.textFade));
+    w.AddFrameNode(frame, StorybookNode::String("time_idle", times.idle));
+    w.AddFrameNode(frame, StorybookNode::String("time_outro", times.outro));
+    w.AddFrameNode(frame, StorybookNode::Rect("text_box", 0.0f, -140.0f, 150.0f, 24.0f));
     if (kind != StorybookIntroEnv::kKind_King) return;
     // The king's pages show the page properties one by one.
     if (page == 0) {
-        w.AddFrameNode(frame, Node::String("intro_pal_pause_0", "0.1"));
-        w.AddFrameNode(frame, Node::String("intro_pal_pause_2", "0.4"));
+        w.AddFrameNode(frame, StorybookNode::String("intro_pal_pause_0", "0.1"));
+        w.AddFrameNode(frame, StorybookNode::String("intro_pal_pause_2", "0.4"));
     } else if (page == 1) {
-        w.AddFrameNode(frame, Node::String("time_idle_zova", "1.6"));
+        w.AddFrameNode(frame, StorybookNode::String("time_idle_zova", "1.6"));
     } else if (page == 2) {
-        w.AddFrameNode(frame, Node::String("palFade", "7"));
-        w.AddFrameNode(frame, Node::String("palNotVisible", "6"));
+        w.AddFrameNode(frame, StorybookNode::String("palFade", "7"));
+        w.AddFrameNode(frame, StorybookNode::String("palNotVisible", "6"));
     } else if (page == 4) {
-        w.AddFrameNode(frame, Node::String("outro_visible", "1"));
+        w.AddFrameNode(frame, StorybookNode::String("outro_visible", "1"));
     }
 }
 
@@ -125,11 +125,11 @@ std::vector<uint8> StorybookPageBundle(const std::string& bundle) {
             [top, i](int32 x, int32 y) { return y >= top && (i == 0 || (x / 20 + y / 20 + i) % 3 != 0); });
         const int32 frame = w.AddFrame(picture, -kStorybookPictureWidth * 0.5f, -kStorybookPictureHeight * 0.5f);
         w.AddSequenceFrame(sequence, frame, 1.0f);
-        w.AddFrameNode(frame, Node::String("s", std::to_string(i)));
-        w.AddFrameNode(frame, Node::String("d", std::to_string(14 - 2 * i)));
+        w.AddFrameNode(frame, StorybookNode::String("s", std::to_string(i)));
+        w.AddFrameNode(frame, StorybookNode::String("d", std::to_string(14 - 2 * i)));
     }
     const int32 first = users.empty() ? 1 : StorybookIntroEnv::GetKind(users[0].first).pages[users[0].second].first;
-    for (int32 i = 0; i < frames; ++i) w.AddFrameNode(i, Node::String("palCount", std::to_string(first + kStorybookSteps)));
+    for (int32 i = 0; i < frames; ++i) w.AddFrameNode(i, StorybookNode::String("palCount", std::to_string(first + kStorybookSteps)));
     for (const auto& user : users) {
         const StorybookPage& page = StorybookIntroEnv::GetKind(user.first).pages[user.second];
         const int32 frame = page.captionLayer < frames ? page.captionLayer : 0;
@@ -142,7 +142,7 @@ std::vector<uint8> StorybookBackdropBundle() {
     Writer w;
     const int32 frame = w.AddFrame(Writer::SolidPicture(32, 32, 0xFF000002u), -16.0f, -16.0f);
     w.AddSequenceFrame(w.AddSequence("storybook"), frame, 1.0f);
-    w.AddBundleNode(Node::String("defaultPal", kStorybookBackdropPalette));
+    w.AddBundleNode(StorybookNode::String("defaultPal", kStorybookBackdropPalette));
     return w.Build();
 }
 
