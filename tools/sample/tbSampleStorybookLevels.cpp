@@ -120,6 +120,8 @@ tbLevelWriter BossIntroLevelFile() {
         tbSamplePoints::At("storybookController", kTalkTypeController, 0.0f, 0.0f, {}, 0.0f)));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
         "wheel", kTalkTypeWheel, -2.0f, kFloorTop + 4.0f, {{"animResource", tbSampleAirshipCrew::kPath}})));
+    // The players ride in on the deck.
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", 1, 1.0f, kFloorTop + 6.0f, {})));
     w.AddSpawnPoint(DeckFigure("helmsman", -1.0f, "NPCs/airshipHelmsman.anb"));
     w.AddSpawnPoint(DeckFigure("rooster", 5.0f, "NPCs/roosterGentZova.anb"));
     w.AddSpawnPoint(DeckFigure("pelmek", 2.0f, "NPCs/pelmek.anb", tbSampleAirshipCrew::kPath));

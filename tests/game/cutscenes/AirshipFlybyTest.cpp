@@ -243,4 +243,33 @@ TEST_F(AirshipFlybyTest, StatesLastTheirTimesAndTheDepthShiftsAndReturns) {
     }
 }
 
+TEST_F(AirshipFlybyTest, PlayersRideTheFlyInThenJumpOff) {
+    BuildHeroes();
+    AirshipFlyby* flyby = Open();
+    ASSERT_NE(flyby, nullptr);
+    tbActor* hero = Screen()->FindActorByType(1);
+    for (int32 i = 0; i < 10 && !hero; ++i) {
+        Frame();
+        hero = Screen()->FindActorByType(1);
+    }
+    ASSERT_NE(hero, nullptr);
+    tbStateComponent& sm = flyby->GetStateMachine();
+    // While the ship flies in the hero is carried at its place on the deck.
+    Frame();
+    Frame();
+    const f32 carried = hero->GetPosition().x - flyby->GetShipPosition().x;
+    for (int32 i = 0; i < 20; ++i) {
+        Frame();
+        ASSERT_EQ(sm.GetState(), AirshipFlyby::kState_FlyIn);
+        EXPECT_NEAR(hero->GetPosition().x - flyby->GetShipPosition().x, carried, 1e-3f) << i;
+    }
+    for (int32 i = 0; i < 60 && sm.GetState() == AirshipFlyby::kState_FlyIn; ++i) Frame();
+    ASSERT_EQ(sm.GetState(), AirshipFlyby::kState_Hover);
+    // The glide goes on to 1.5 s without the players.
+    const f32 shipAt = flyby->GetShipPosition().x;
+    for (int32 i = 0; i < 20; ++i) Frame();
+    EXPECT_GT(flyby->GetShipPosition().x - shipAt, 0.01f);
+    EXPECT_GT(std::fabs(hero->GetPosition().x - flyby->GetShipPosition().x - carried), 0.005f) << "no longer carried";
+}
+
 }  // namespace AirshipFlybyTests

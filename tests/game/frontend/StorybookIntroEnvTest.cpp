@@ -17,6 +17,10 @@
 #include "framework/SaveRecord.h"
 #include "frontend/StorybookIntroEnv.h"
 #include "text/tbTextComponent.h"
+#include "tbAnbBundleWriter.h"
+#include "tbTempFolder.h"
+#include "tbFontBuilder.h"
+#include "tbPakWriter.h"
 #include "versus/BattleSettings.h"
 #include "tbTestFrame.h"
 
@@ -306,6 +310,56 @@ TEST_F(StorybookIntroEnvTest, SkipWaitsHalfASecondAndStillEndsDuringTheLastFadeO
     for (int32 i = 0; i < 3 && env->GetPageState() != Env::kState_End; ++i) Step();
     EXPECT_EQ(env->GetPageState(), Env::kState_End);
     RunUntil(GAMESTATE_PLAINS, 120, kFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_PLAINS);
+}
+
+TEST_F(StorybookIntroEnvTest, DamagedArchivesFallBackAndStillPlayIntoTheLevel) {
+    // A "story.pak" of 260 palettes, a backdrop without "defaultPal" and a first page without a
+    // caption whose times are zero or less.
+    using Node = tbAnbBundleWriter::Node;
+    tbPakWriter pak;
+    std::vector<tbAnimListWriter::Entry> listed;
+    std::string error;
+    const std::vector<uint8> png = tbFontBuilder::EncodePng(4, 1, {0xFF000000u, 0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u});
+    for (int32 i = 0; i < 260; ++i) {
+        const std::string name = "palettes/fixture/p" + std::to_string(i) + ".png";
+        ASSERT_TRUE(pak.AddFile(name, png, true, &error)) << error;
+        listed.push_back({name, 0});
+    }
+    tbAnbBundleWriter backdrop;
+    const int32 dot = backdrop.AddFrame(tbAnbBundleWriter::SolidPicture(4, 4, 0xFF000001u), -2.0f, -2.0f);
+    backdrop.AddSequenceFrame(backdrop.AddSequence("storybook"), dot, 1.0f);
+    ASSERT_TRUE(pak.AddFile("menus/fixtureBackdrop.anb", backdrop.Build(), true, &error)) << error;
+    listed.push_back({"menus/fixtureBackdrop.anb", 1});
+    tbAnbBundleWriter page;
+    const int32 frame = page.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, 0xFF000001u), -4.0f, -4.0f);
+    page.AddSequenceFrame(page.AddSequence("storybook"), frame, 1.0f);
+    page.AddFrameNode(frame, Node::String("palCount", "3"));
+    page.AddFrameNode(frame, Node::String("time_intro", "0"));
+    page.AddFrameNode(frame, Node::String("text_fade", "-1"));
+    page.AddFrameNode(frame, Node::String("time_idle", "0.1"));
+    page.AddFrameNode(frame, Node::String("time_outro", "-2"));
+    ASSERT_TRUE(pak.AddFile("menus/storybook_1.anb", page.Build(), true, &error)) << error;
+    ASSERT_TRUE(pak.AddAnimList(listed, &error)) << error;
+    ASSERT_TRUE(pak.WriteFile(m_gl.Folder().File("story.pak"), &error)) << error;
+
+    Env* env = Open(0);
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->GetPaletteCount(), Env::kPaletteCount - 1);
+    EXPECT_TRUE(m_log.Contains("more than 254 palettes")) << m_log.Text();
+    EXPECT_TRUE(m_log.Contains("has no \"defaultPal\""));
+    EXPECT_EQ(env->GetAnim(0)->GetRenderObject().m_palette, nullptr);
+    for (int32 i = 0; i < 3 && env->GetPageState() != Env::kState_PageIn; ++i) Step();
+    ASSERT_EQ(env->GetPage(), 0);
+    EXPECT_STREQ(env->GetCaption()->GetText(), "");
+    EXPECT_TRUE(m_log.Contains("has no \"text_string\""));
+    EXPECT_TRUE(m_log.Contains(" UH OH, CAN't FIND palettes/storyBook/storyBook1_0"));
+    // Times of zero or less are done at once: the page is held within a few frames and gone soon after.
+    for (int32 i = 0; i < 4 && env->GetPageState() == Env::kState_PageIn; ++i) Step();
+    EXPECT_EQ(env->GetPageState(), Env::kState_Hold);
+    for (int32 i = 0; i < 12 && env->GetPage() == 0; ++i) Step();
+    EXPECT_EQ(env->GetPage(), 1);
+    RunUntil(GAMESTATE_PLAINS, 3000, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_PLAINS);
 }
 
