@@ -277,8 +277,11 @@ void StorybookSceneController::BuildLines(const char* key, f32 y) {
     m_lineCount = lines < kMaxLines ? lines : kMaxLines;
     for (int32 i = 0; i < m_lineCount; ++i) {
         tbTextComponent* line = makeText(text);
+        // Only line i, at its own row of the whole text.
         line->SetFirstVisibleLine(uint32(i));
-        line->SetVisibleLineCount(1);
+        line->GetRenderObject().SetVisibleLineCount(1);
+        line->SetRelativeLinePlacement(false);
+        line->Relayout();
         m_lines[i] = line;
         AddComponent(line, true);
     }

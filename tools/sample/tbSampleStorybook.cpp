@@ -20,8 +20,10 @@ using StorybookNode = tbAnbBundleWriter::Node;
 constexpr int32 kStorybookLastNumber = 9;
 constexpr int32 kStorybookSteps = 4;
 constexpr int32 kStorybookPaletteWidth = 16;
-constexpr int32 kStorybookPictureWidth = 320;
-constexpr int32 kStorybookPictureHeight = 180;
+constexpr int32 kStorybookPictureWidth = 280;
+constexpr int32 kStorybookPictureHeight = 140;
+/// The picture stands this far above the centre, the caption below it.
+constexpr float kStorybookPictureRaise = 20.0f;
 constexpr const char* kStorybookShared = "palettes/storyBook/";
 constexpr const char* kStorybookBackdrop = "menus/storybook_backdrop.anb";
 constexpr const char* kStorybookBackdropPalette = "palettes/storyBook/storyBook1_05.png";
@@ -94,7 +96,7 @@ void StorybookAddPageNodes(Writer& w, int32 frame, int32 kind, int32 page, bool 
     w.AddFrameNode(frame, StorybookNode::String("text_fade", times.textFade));
     w.AddFrameNode(frame, StorybookNode::String("time_idle", times.idle));
     w.AddFrameNode(frame, StorybookNode::String("time_outro", times.outro));
-    w.AddFrameNode(frame, StorybookNode::Rect("text_box", 0.0f, -140.0f, 150.0f, 24.0f));
+    w.AddFrameNode(frame, StorybookNode::Rect("text_box", 0.0f, -85.0f, 150.0f, 16.0f));
     if (kind != StorybookIntroEnv::kKind_King) return;
     // The king's pages show the page properties one by one.
     if (page == 0) {
@@ -117,13 +119,15 @@ std::vector<uint8> StorybookPageBundle(const std::string& bundle) {
     const bool shared = users.size() > 1 && users[0].first != users[1].first;
     const int32 sequence = w.AddSequence("storybook");
     for (int32 i = 0; i < frames; ++i) {
-        // Layer i is a band lower than the one behind it, drawn in palette colour i + 1.
-        const uint32 index = uint32(i + 1);
+        // Layer i is a band lower than the one behind it, drawn in palette column i + 1 (a
+        // palette-indexed pixel's red picks the column: 16 steps of red a column of 16).
+        const uint32 index = uint32(i + 1) * 16u + 8u;
         const int32 top = kStorybookPictureHeight * i / (frames + 1);
         const Writer::Picture picture = Writer::ShapePicture(
             kStorybookPictureWidth, kStorybookPictureHeight, 0xFF000000u | index,
             [top, i](int32 x, int32 y) { return y >= top && (i == 0 || (x / 20 + y / 20 + i) % 3 != 0); });
-        const int32 frame = w.AddFrame(picture, -kStorybookPictureWidth * 0.5f, -kStorybookPictureHeight * 0.5f);
+        const int32 frame = w.AddFrame(picture, -kStorybookPictureWidth * 0.5f,
+                                       -kStorybookPictureHeight * 0.5f - kStorybookPictureRaise);
         w.AddSequenceFrame(sequence, frame, 1.0f);
         w.AddFrameNode(frame, StorybookNode::String("s", std::to_string(i)));
         w.AddFrameNode(frame, StorybookNode::String("d", std::to_string(14 - 2 * i)));
@@ -140,7 +144,7 @@ std::vector<uint8> StorybookPageBundle(const std::string& bundle) {
 
 std::vector<uint8> StorybookBackdropBundle() {
     Writer w;
-    const int32 frame = w.AddFrame(Writer::SolidPicture(32, 32, 0xFF000002u), -16.0f, -16.0f);
+    const int32 frame = w.AddFrame(Writer::SolidPicture(32, 32, 0xFF000000u | (2u * 16u + 8u)), -16.0f, -16.0f);
     w.AddSequenceFrame(w.AddSequence("storybook"), frame, 1.0f);
     w.AddBundleNode(StorybookNode::String("defaultPal", kStorybookBackdropPalette));
     return w.Build();
