@@ -16,6 +16,7 @@
 #include "cutscenes/AirshipFlyby.h"
 #include "cutscenes/StoryBookSceneEvent.h"
 #include "cutscenes/StorybookSceneController.h"
+#include "effects/AnimEffect.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
@@ -241,6 +242,14 @@ TEST_F(AirshipFlybyTest, StatesLastTheirTimesAndTheDepthShiftsAndReturns) {
         EXPECT_LE(high, AirshipFlyby::kDepthShift + 1e-4f) << m.state;
         EXPECT_NEAR(Layers()->GetLayerBatchValue(hull), saved + m.depthAfter, 1e-3f) << m.state;
     }
+    // The crew cheers as the ship leaves.
+    ASSERT_NE(flyby->GetCrew(1), nullptr);
+    EXPECT_EQ(flyby->GetCrew(1)->GetGesture(), Crew::kState_Cheer);
+    EXPECT_EQ(flyby->GetCrew(2)->GetGesture(), Crew::kState_Cheer);
+    // An exclamation over each of the four members, each a tenth of a second after the last.
+    const uint32 before = AnimEffect::GetCreatedCount();
+    flyby->ShowCrewAlerts();
+    EXPECT_EQ(AnimEffect::GetCreatedCount() - before, 4u);
 }
 
 TEST_F(AirshipFlybyTest, PlayersRideTheFlyInThenJumpOff) {
