@@ -281,4 +281,28 @@ TEST_F(AirshipFlybyTest, PlayersRideTheFlyInThenJumpOff) {
     EXPECT_GT(std::fabs(hero->GetPosition().x - flyby->GetShipPosition().x - carried), 0.005f) << "no longer carried";
 }
 
+TEST_F(AirshipFlybyTest, ALevelWithoutFiguresKeepsSearching) {
+    // The first camp-fire level has no NPC of the crowd's key.
+    g_saveSlot.Reset(false);
+    g_saveSlot.uPlayerType = 0;
+    Enter(GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, 60, kFrameStep);
+    ASSERT_NE(Screen(), nullptr);
+    ASSERT_TRUE(FindAll(Screen(), NPCEntity::kTypeKey).empty());
+    AirshipFlyby flyby(Screen(), nullptr);
+    for (int32 i = 0; i < 3; ++i) flyby.Update(kFrameStep);
+    EXPECT_FALSE(flyby.IsCrewSearched());
+    EXPECT_EQ(flyby.GetNpcCount(), 0);
+    // The crew operations find no one to act on.
+    flyby.SetCrewWave();
+    flyby.SetCrewDepth(2.0f);
+    flyby.ShowCrewAlerts();
+    // A figure of the crew arrives: the next search takes it.
+    auto* helmsman = new NPCEntity(Screen(), nullptr, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f), 0,
+                                   "NPCs/airshipHelmsman.anb");
+    Screen()->AddActor(helmsman);
+    flyby.Update(kFrameStep);
+    EXPECT_TRUE(flyby.IsCrewSearched());
+    EXPECT_EQ(flyby.GetCrewNpc(1), helmsman);
+}
+
 }  // namespace AirshipFlybyTests
