@@ -3,6 +3,7 @@
 #include <new>
 
 #include "cutscenes/CameraController.h"
+#include "cutscenes/StorybookSceneController.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 
@@ -13,6 +14,13 @@ tbActor* MakeCameraController(const EntityCreateArgs& args) {
     return new (std::nothrow) CameraController(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
+tbActor* MakeStorybookSceneController(const EntityCreateArgs& args) {
+    return new (std::nothrow) StorybookSceneController(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
 }  // namespace
 
-void CutsceneClasses::Register() { EntityFactory::RegisterClass("CameraController", &MakeCameraController); }
+void CutsceneClasses::Register() {
+    EntityFactory::RegisterClass("CameraController", &MakeCameraController);
+    EntityFactory::RegisterClass("StorybookSceneController", &MakeStorybookSceneController);
+}

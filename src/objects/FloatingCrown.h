@@ -31,6 +31,8 @@ public:
     int32 GetKind() const { return m_kind; }
     tbAnimComponent* GetAnim() const { return m_anim; }
     const tbVector3& GetCrownPoint() const { return m_crownPoint; }
+    /// Added to the followed point (a scene that draws the crown nearer or farther).
+    void SetExtraOffset(const tbVector3& offset) { m_extraOffset = offset; }
 
 private:
     tbAnimComponent* m_followed = nullptr;

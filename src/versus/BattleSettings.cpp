@@ -5,11 +5,13 @@
 
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
 #include "framework/DialogueSpeaker.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "input/tbController.h"
 #include "input/tbInput.h"
 #include "core/tbLogOnce.h"
 #include "math/tbRandom.h"
@@ -110,6 +112,23 @@ bool BattleSettings::IsSlotPlaying(int32 index, bool computerPlayers) {
     const Slot* slot = GetSlot(index);
     if (!slot || slot->character == kNoCharacter) return false;
     return computerPlayers || slot->computerLevel == 0;
+}
+
+int32 BattleSettings::SelectStoryPlayers() {
+    static bool s_toldStory = false;
+    tbLogOnce(s_toldStory, "BattleSettings: story partner selection not built; slot 0 leads the story\n");
+    return 0;
+}
+
+void BattleSettings::ResetControllers() {
+    if (!tbInput::Exists()) return;
+    static bool s_toldReset = false;
+    tbLogOnce(s_toldReset, "BattleSettings: every controller takes the default action map\n");
+    for (int32 channel = 0; channel < TB_CONTROLLERS_MAX; ++channel) {
+        tbController* controller = tbInput::GetController(channel);
+        if (controller && !controller->LoadActionMap(tbInput::kActionMapFile))
+            tbLog("BattleSettings: \"%s\" could not be loaded for channel %d\n", tbInput::kActionMapFile, channel);
+    }
 }
 
 void BattleSettings::SetSlotCharacter(int32 index, int32 character) {

@@ -121,6 +121,11 @@ public:
     static constexpr int32 kVersusSlotCount = kSlotCount;
     /// Whether slot 0 to 7 has a fighter; with `computerPlayers` false a computer's slot does not count.
     static bool IsSlotPlaying(int32 index, bool computerPlayers);
+    /// The story prologue's lead player among the first two slots (its index); the partner's
+    /// choice waits for the story mode's own set-up, so slot 0 leads.
+    static int32 SelectStoryPlayers();
+    /// Every controller channel takes the default action map again.
+    static void ResetControllers();
     /// -1 to 19; anything else is no fighter.
     static void SetSlotCharacter(int32 index, int32 character);
     static void SetSlotComputerLevel(int32 index, int32 level);

@@ -19,9 +19,9 @@ folders=("Gorvin Ruzeze" "Gorvin Ruzeze - Emberfall" "Gorvin Ruzeze - Ashvale"
 # whole collection is written once and each edition's folder is a copy of it with the other
 # editions' archives taken out. That such a copy is what the sample writer gives for an edition
 # is checked once, for the edition of one story; each boot checks the edition it finds.
-archives=(story_gorvin.pak story_devove.pak story_devedid.pak story_zova.pak battle_global.pak)
+archives=(story_gorvin.pak story_devove.pak story_devedid.pak story_zova.pak battle_global.pak story_battle.pak)
 edition_archives=("${archives[*]}" story_gorvin.pak story_devove.pak story_devedid.pak story_zova.pak
-                  battle_global.pak)
+                  "battle_global.pak story_battle.pak")
 "$build/bin/tool_sampledata" "$work/collection" --edition 0
 
 edition_data() {

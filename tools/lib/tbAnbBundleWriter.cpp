@@ -109,6 +109,15 @@ int AddNamedList(tbSceneWriter& writer, const std::vector<tbAnbBundleWriter::Nod
                 writer.SetF32(node, 32, n.extentY);
                 writer.SetF32(node, 36, n.angle);
                 break;
+            case tbAnbBundleWriter::Node::kString: {
+                // The text's length without its ending 0 byte, and the bytes with it.
+                node = writer.AddNode(8, 16);
+                writer.SetU32(node, 16, uint32(n.text.size()));
+                std::vector<uint8> bytes(n.text.begin(), n.text.end());
+                bytes.push_back(0);
+                writer.PointToData(node, 24, writer.AddData(bytes));
+                break;
+            }
         }
         writer.AddChild(list, node);
     }
@@ -139,6 +148,14 @@ tbAnbBundleWriter::Node tbAnbBundleWriter::Node::PointValue(const std::string& n
     Node n = Point(name, x, y);
     n.kind = kPointValue;
     n.value = value;
+    return n;
+}
+
+tbAnbBundleWriter::Node tbAnbBundleWriter::Node::String(const std::string& name, const std::string& text) {
+    Node n;
+    n.name = name;
+    n.kind = kString;
+    n.text = text;
     return n;
 }
 

@@ -25,7 +25,7 @@ public:
         uint16 tx, ty, w, h;
     };
     struct Node {
-        enum Kind { kBool = 4, kPoint = 5, kPointValue = 6, kRect = 7 };
+        enum Kind { kBool = 4, kPoint = 5, kPointValue = 6, kRect = 7, kString = 8 };
         std::string name;
         Kind kind = kPoint;
         f32 x = 0.0f, y = 0.0f;  ///< pixels, y up
@@ -33,10 +33,13 @@ public:
         f32 extentX = 0.0f, extentY = 0.0f;
         f32 angle = 0.0f;  ///< kRect: radians, counter-clockwise
         bool flag = false;
+        std::string text;  ///< kString
 
         static Node Bool(const std::string& name, bool value);
         static Node Point(const std::string& name, f32 x, f32 y);
         static Node PointValue(const std::string& name, f32 x, f32 y, f32 value);
+        /// A text property (the storybook pages' captions and palette names).
+        static Node String(const std::string& name, const std::string& text);
         static Node Rect(const std::string& name, f32 x, f32 y, f32 extentX, f32 extentY, f32 angle = 0.0f);
     };
 

@@ -29,6 +29,8 @@
 #include "tbSampleFrontend.h"
 #include "tbSamplePrompts.h"
 #include "tbSampleSongs.h"
+#include "tbSampleStorybook.h"
+#include "tbSampleStorybookLevels.h"
 #include "tbSampleVersusMenus.h"
 #include "tbSampleZovaMenus.h"
 #include "tbStringTableWriter.h"
@@ -162,6 +164,8 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSampleSongs::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleZovaMenus::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleCards::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleStorybook::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleStorybookLevels::MenuStrings()) menus.push_back(row);
     if (!loctext.AddFile("loctext/menus.stb", TextTable(menus), false, error) ||
         !loctext.AddFile("loctext/dialogue.stb", tbSampleDialogue::DialogueTable(), false, error) ||
         !loctext.WriteFile(folder + "/loctext_global.pak", error)) {

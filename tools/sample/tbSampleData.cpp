@@ -56,6 +56,8 @@
 #include "tbSampleVehicles.h"
 #include "tbSampleVersusMenus.h"
 #include "tbSampleSongs.h"
+#include "tbSampleStorybook.h"
+#include "tbSampleStorybookLevels.h"
 #include "tbSampleZovaMenus.h"
 #include "tbSamplePasserby.h"
 #include "tbSampleTownsfolk.h"
@@ -133,13 +135,13 @@ bool WriteSoundProject(const std::string& folder, std::string* error) {
     return tbSoundProjectWriter::Write(groups, events, &text, error) && WriteText(folder + "/sound.fev", text, error);
 }
 
-const char* const kCollection[] = {"story_gorvin.pak", "story_devove.pak",  "story_devedid.pak",
-                                   "story_zova.pak",   "battle_global.pak", nullptr};
+const char* const kCollection[] = {"story_gorvin.pak",  "story_devove.pak", "story_devedid.pak", "story_zova.pak",
+                                   "battle_global.pak", "story_battle.pak", nullptr};
 const char* const kGorvin[] = {"story_gorvin.pak", nullptr};
 const char* const kDevove[] = {"story_devove.pak", nullptr};
 const char* const kDevedid[] = {"story_devedid.pak", nullptr};
 const char* const kZova[] = {"story_zova.pak", nullptr};
-const char* const kBattle[] = {"battle_global.pak", nullptr};
+const char* const kBattle[] = {"battle_global.pak", "story_battle.pak", nullptr};
 const char* const* const kEditionArchives[] = {kCollection, kGorvin, kDevove, kDevedid, kZova, kBattle};
 
 }  // namespace
@@ -231,12 +233,19 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleSpriteLooks::WriteBundles(folder, error)) return false;
     if (!tbSampleZovaMenus::Write(folder, error)) return false;
     if (!tbSampleEndingLevels::Write(folder, error)) return false;
+    if (!tbSampleStorybookLevels::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
     }
+    // The storybook's shared pages; each edition's stories come with its archives.
+    if (!tbSampleStorybook::WriteCommon(folder, error)) return false;
     for (const char* const* name = archives; *name; ++name) {
-        if (!WriteArchive(folder, *name, error)) return false;
+        if (tbSampleStorybook::IsStoryArchive(*name)) {
+            if (!tbSampleStorybook::WriteStory(folder, *name, error)) return false;
+        } else if (!WriteArchive(folder, *name, error)) {
+            return false;
+        }
     }
     return WriteSoundProject(folder, error);
 }

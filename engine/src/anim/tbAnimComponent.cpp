@@ -21,6 +21,9 @@ constexpr uint32 kNodeBool = 4;
 constexpr uint32 kNodePoint = 5;
 constexpr uint32 kNodePointValue = 6;
 constexpr uint32 kNodePropertyRect = 7;
+constexpr uint32 kNodeString = 8;
+constexpr uint32 kStringLengthField = 16;
+constexpr uint32 kStringTextField = 24;
 constexpr uint32 kNodeXField = 16;
 constexpr uint32 kNodeYField = 20;
 constexpr uint32 kNodeValueField = 28;
@@ -532,6 +535,19 @@ bool tbAnimComponent::GetBoolNode(const char* name, bool defaultValue, int32 fra
     const tbSceneNode node = GetNodeProperty(name, frameIndex);
     if (!node.IsValid() || node.GetType() != kNodeBool) return defaultValue;
     return node.GetU32(kNodeXField) != 0;
+}
+
+const char* tbAnimComponent::ReadStringNode(const tbSceneNode& node) {
+    if (!node.IsValid() || node.GetType() != kNodeString) return nullptr;
+    const uint32 length = node.GetU32(kStringLengthField);
+    // The bytes and their ending 0 must lie inside the blob.
+    const uint8* text = node.GetPtr(kStringTextField, length + 1);
+    if (!text || text[length] != 0) return nullptr;
+    return reinterpret_cast<const char*>(text);
+}
+
+const char* tbAnimComponent::GetStringNode(const char* name, int32 frameIndex) const {
+    return ReadStringNode(GetNodeProperty(name, frameIndex));
 }
 
 tbVector3 tbAnimComponent::GetNodePosition(const char* name, int32 frameIndex) const {

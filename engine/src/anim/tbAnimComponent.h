@@ -95,6 +95,10 @@ public:
     bool HasNode(const char* name, int32 frameIndex = -1) const;
     bool HasBoolNode(const char* name, int32 frameIndex = -1) const;
     bool GetBoolNode(const char* name, bool defaultValue, int32 frameIndex = -1) const;
+    /// The text of a string property (node type 8) found as GetNodeProperty finds it; null when
+    /// there is none, it is another kind of node, or its bytes do not end inside the bundle.
+    const char* GetStringNode(const char* name, int32 frameIndex = -1) const;
+    static const char* ReadStringNode(const tbSceneNode& node);
     tbVector3 GetNodePosition(const char* name, int32 frameIndex = -1) const;
     tbVector3 GetNodePositionAndValue(const char* name, f32* outValue, int32 frameIndex = -1) const;
     tbVector3 GetRectNodeSize(const char* name, int32 frameIndex = -1) const;
