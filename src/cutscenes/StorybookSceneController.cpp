@@ -184,7 +184,7 @@ StorybookChange StorybookSceneController::GetEndChange(int32 state, bool skipped
         // A storybook level of no known state goes back to the hub, with the talks' fades.
         tbLogOnce(s_storybookToldOutside, "StorybookSceneController: state %d is no storybook level; it ends at the hub\n",
                   state);
-        next = g_sessionManager.GetNextHubState(0);
+        next = g_sessionManager.GetNextStateAfterStage(false);
     }
     if (skipped) return {next, kStorybookTalkFadeOut, kStorybookTalkFadeIn, -1.0f, -1.0f, 0.0f};
     return {next, kStorybookTalkFadeOut, kStorybookTalkFadeIn, 1.0f, 2.0f, 0.3f};

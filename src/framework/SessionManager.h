@@ -256,8 +256,6 @@ public:
 
     // Stage end.
     int32 GetNextStateAfterStage(bool skipTally) const;
-    /// The hub a scene ends in: the same choice, the tally skipped for a non-zero flag.
-    int32 GetNextHubState(int32 flag) const { return GetNextStateAfterStage(flag != 0); }
     /// Adds the stage's figures to the slot's per-stage statistics.
     void RecordStageStats();
     /// Statistics, then the achievements that the stage earned.

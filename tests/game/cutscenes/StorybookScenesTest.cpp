@@ -87,7 +87,7 @@ TEST(StorybookSceneControllerTables, EndTargetsAndFadesByState) {
     }
     // Outside the storybook states: back to the hub, with the talks' fades.
     const Controller::Change other = Controller::GetEndChange(25, false, 0);
-    EXPECT_EQ(other.state, g_sessionManager.GetNextHubState(0));
+    EXPECT_EQ(other.state, g_sessionManager.GetNextStateAfterStage(false));
     EXPECT_EQ(other.fadeOut, 15);
     EXPECT_STREQ(Controller::GetTalkKey(101), "zova_dtalk_vevavuzu_1");
     EXPECT_STREQ(Controller::GetTalkKey(25), "zova_dtalk_1");
