@@ -1,0 +1,54 @@
+#include "cutscenes/BattleStoryScenes.h"
+
+#include <new>
+
+#include "core/tbAssert.h"
+#include "cutscenes/CinemaEventBattleIntro.h"
+
+namespace BattleStoryScenes {
+
+namespace {
+
+template <class Scene>
+CinemaEventBattle* MakeBattleStoryScene(gkEnv* env, BattleSceneController* controller) {
+    return new (std::nothrow) Scene(env, controller);
+}
+
+constexpr Row kOutroRows[] = {
+    {0, "CinemaEventBattleOutro0", nullptr},   {1, "CinemaEventBattleOutro1", nullptr},
+    {2, "CinemaEventBattleOutro2", nullptr},   {3, "CinemaEventBattleOutro3", nullptr},
+    {4, "CinemaEventBattleOutro4", nullptr},   {5, "CinemaEventBattleOutro5", nullptr},
+    {6, "CinemaEventBattleOutro6", nullptr},   {7, "CinemaEventBattleOutro7", nullptr},
+    {8, "CinemaEventBattleOutro8", nullptr},   {9, "CinemaEventBattleOutro9", nullptr},
+    {10, "CinemaEventBattleOutro10", nullptr}, {11, "CinemaEventBattleOutro11", nullptr},
+    {12, "CinemaEventBattleOutro12", nullptr}, {13, "CinemaEventBattleOutro13", nullptr},
+    {14, "CinemaEventBattleOutro14", nullptr}, {15, "CinemaEventBattleOutro15", nullptr},
+    {16, "CinemaEventBattleOutro16", nullptr}, {17, "CinemaEventBattleOutro17", nullptr},
+    {18, "CinemaEventBattleOutro18", nullptr}, {19, "CinemaEventBattleOutro19", nullptr},
+};
+static_assert(TB_ARRAY_SIZE(kOutroRows) == 20, "an outro row per story index");
+
+}  // namespace
+
+CinemaEventBattle* MakeIntro(gkEnv* env, BattleSceneController* controller) {
+    return MakeBattleStoryScene<CinemaEventBattleIntro>(env, controller);
+}
+
+CinemaEventBattle* MakeOutro(int32 storyIndex, gkEnv* env, BattleSceneController* controller) {
+    if (storyIndex < 0 || storyIndex >= GetRowCount()) {
+        tbLog("BattleStoryScenes: story index %d has no outro scene\n", storyIndex);
+        return nullptr;
+    }
+    const Row& row = kOutroRows[storyIndex];
+    if (!row.make) {
+        tbLog("BattleStoryScenes: %s is not built; the level plays without its scene\n", row.sceneName);
+        return nullptr;
+    }
+    return row.make(env, controller);
+}
+
+int32 GetRowCount() { return int32(TB_ARRAY_SIZE(kOutroRows)); }
+
+const Row& GetRow(int32 index) { return kOutroRows[index]; }
+
+}  // namespace BattleStoryScenes
