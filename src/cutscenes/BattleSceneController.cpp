@@ -77,6 +77,12 @@ CinemaEventBattle* BattleSceneController::BuildScene(int32 state, int32 storyInd
     return BattleStoryScenes::MakeOutro(storyIndex, env, controller);
 }
 
+void BattleSceneController::AdoptScene(CinemaEventBattle* scene) {
+    if (!scene || m_scene) return;
+    m_scene = scene;
+    AddComponent(scene, true);
+}
+
 Player* BattleSceneController::GetOpponent(int32 index) const {
     if (index < 0 || index >= kOpponentCount) return nullptr;
     return dynamic_cast<Player*>(m_opponents[index].Get());

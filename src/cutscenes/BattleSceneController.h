@@ -40,6 +40,9 @@ public:
     /// Opponent 0 stands at "enemy_1", 1 at "enemy_2"; null when not spawned or gone.
     Player* GetOpponent(int32 index) const;
     f32 GetLeaveTime() const { return m_leaveTime; }
+    void SetLeaveTime(f32 seconds) { m_leaveTime = seconds; }
+    /// Takes a scene built apart (a test's) as the level's one scene, owned.
+    void AdoptScene(CinemaEventBattle* scene);
     bool HasAskedToLeave() const { return m_leaveAsked != 0; }
     /// Where the level goes when its time has run out.
     static int32 GetNextState(int32 state);

@@ -4,6 +4,10 @@
 
 #include "core/tbAssert.h"
 #include "cutscenes/CinemaEventBattleIntro.h"
+#include "cutscenes/CinemaEventBattleOutro4.h"
+#include "cutscenes/CinemaEventBattleOutro3.h"
+#include "cutscenes/CinemaEventBattleOutro2.h"
+#include "cutscenes/CinemaEventBattleOutro0.h"
 
 namespace BattleStoryScenes {
 
@@ -15,9 +19,9 @@ CinemaEventBattle* MakeBattleStoryScene(gkEnv* env, BattleSceneController* contr
 }
 
 constexpr Row kOutroRows[] = {
-    {0, "CinemaEventBattleOutro0", nullptr},   {1, "CinemaEventBattleOutro1", nullptr},
-    {2, "CinemaEventBattleOutro2", nullptr},   {3, "CinemaEventBattleOutro3", nullptr},
-    {4, "CinemaEventBattleOutro4", nullptr},   {5, "CinemaEventBattleOutro5", nullptr},
+    {0, "CinemaEventBattleOutro0", &MakeBattleStoryScene<CinemaEventBattleOutro0>},   {1, "CinemaEventBattleOutro1", nullptr},
+    {2, "CinemaEventBattleOutro2", &MakeBattleStoryScene<CinemaEventBattleOutro2>},   {3, "CinemaEventBattleOutro3", &MakeBattleStoryScene<CinemaEventBattleOutro3>},
+    {4, "CinemaEventBattleOutro4", &MakeBattleStoryScene<CinemaEventBattleOutro4>},   {5, "CinemaEventBattleOutro5", nullptr},
     {6, "CinemaEventBattleOutro6", nullptr},   {7, "CinemaEventBattleOutro7", nullptr},
     {8, "CinemaEventBattleOutro8", nullptr},   {9, "CinemaEventBattleOutro9", nullptr},
     {10, "CinemaEventBattleOutro10", nullptr}, {11, "CinemaEventBattleOutro11", nullptr},

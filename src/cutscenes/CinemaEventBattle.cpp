@@ -16,6 +16,8 @@
 #include "npc/NPCEntity.h"
 #include "player/EntitySplineComponent.h"
 #include "player/Player.h"
+#include "player/PlayerMovement.h"
+#include "world/tbLayerManager.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShapeDraw.h"
 #include "world/tbGameCamera.h"
@@ -66,6 +68,31 @@ void CinemaEventBattle::RequestFighterState(Player* fighter, int32 state) {
 }
 
 tbAnimComponent* CinemaEventBattle::AnimOf(Player* fighter) { return fighter ? fighter->GetAnim() : nullptr; }
+
+void CinemaEventBattle::Play(Player* fighter, const char* name, int32 loops, f32 speed, uint32 flags) {
+    if (fighter) fighter->PlayAnim(name, loops, speed, flags);
+}
+
+void CinemaEventBattle::SetRunSpeed(Player* fighter, f32 speed) {
+    if (!fighter) return;
+    PlayerMovement move = fighter->GetMovement();
+    move.maxRunSpeed = speed;
+    fighter->SetMovement(move);
+}
+
+void CinemaEventBattle::ClearAirJumps(Player* fighter) {
+    if (!fighter) return;
+    PlayerMovement move = fighter->GetMovement();
+    move.airJumps = 0.0f;
+    fighter->SetMovement(move);
+}
+
+void CinemaEventBattle::SetLayerVisible(const char* name, bool visible) const {
+    const int32 layer = CinemaCast::FindLayer(m_env, name);
+    if (layer >= 0) m_env->GetLayerManager(0)->SetLayerVisible(layer, visible);
+}
+
+void CinemaEventBattle::PlaySound(int32 event) { CinemaCast::PlaySound(event); }
 
 bool CinemaEventBattle::HasFinished(const tbAnimComponent* anim, const char* name) {
     return anim && anim->IsPlaying(name) && anim->GetLoopsRemaining() == 0;

@@ -30,6 +30,10 @@ public:
     /// The player state in which the scenes play their poses; idle is 0.
     static constexpr int32 kFighterPoseState = 73;
     static constexpr int32 kFighterIdleState = 0;
+    static constexpr int32 kOnce = 1;
+    static constexpr int32 kEndless = -1;
+    /// PlayAnim's restart flag.
+    static constexpr uint32 kRestart = 1;
     /// One (time, hold) pair of a jump-hold table.
     struct JumpHold {
         f32 at, hold;
@@ -69,6 +73,14 @@ protected:
     static void EnterPoseState(Player* fighter);
     static void RequestFighterState(Player* fighter, int32 state);
     static tbAnimComponent* AnimOf(Player* fighter);
+    /// The fighter's PlayAnim (nothing without a fighter).
+    static void Play(Player* fighter, const char* name, int32 loops, f32 speed = 1.0f, uint32 flags = 0);
+    static void SetRunSpeed(Player* fighter, f32 speed);
+    /// The movement setting the scenes clear before a scripted jump.
+    static void ClearAirJumps(Player* fighter);
+    /// Shows or hides a layer of the screen; a layer the level lacks is skipped.
+    void SetLayerVisible(const char* name, bool visible) const;
+    static void PlaySound(int32 event);
     /// The anim plays `name` and has no loops left.
     static bool HasFinished(const tbAnimComponent* anim, const char* name);
     static bool NoLoopsLeft(const tbAnimComponent* anim);

@@ -29,10 +29,9 @@ enum IntroState : int32 {
     kIntro_Done = 6,
 };
 
-constexpr int32 kIntroOnce = 1;
-constexpr int32 kIntroEndless = -1;
-/// PlayAnim's restart flag.
-constexpr uint32 kIntroRestart = 1;
+constexpr int32 kIntroOnce = CinemaEventBattle::kOnce;
+constexpr int32 kIntroEndless = CinemaEventBattle::kEndless;
+constexpr uint32 kIntroRestart = CinemaEventBattle::kRestart;
 
 constexpr PoseRow kIntroPoses[] = {
     {"tauntBrandish", kIntroOnce, 1.0f, "tauntBrandishLoop"},
@@ -161,12 +160,6 @@ bool IntroIsHumanSlot(int32 slot) {
 
 int32 IntroCharacterOf(const Player* fighter) { return fighter ? fighter->GetStoryCharacter() : -1; }
 
-void IntroClearJumpSetting(Player* fighter) {
-    PlayerMovement move = fighter->GetMovement();
-    move.airJumps = 0.0f;
-    fighter->SetMovement(move);
-}
-
 }  // namespace
 
 CinemaEventBattleIntro::CinemaEventBattleIntro(gkEnv* env, BattleSceneController* controller)
@@ -260,7 +253,7 @@ void CinemaEventBattleIntro::Window(Player* fighter, int32 button, f32 from, f32
 
 void CinemaEventBattleIntro::StartJump(Player* fighter) {
     if (!fighter) return;
-    IntroClearJumpSetting(fighter);
+    ClearAirJumps(fighter);
     EndShiver(fighter->GetAnim());
     RequestFighterState(fighter, kFighterIdleState);
     Press(fighter, kButton_Jump, true);
@@ -290,9 +283,7 @@ void CinemaEventBattleIntro::OnEnterState() {
             if (!fighter) break;
             const bool right = fighter->IsFacingRight();
             if (right) m_runDirection = -1.0f;
-            PlayerMovement move = fighter->GetMovement();
-            move.maxRunSpeed = kRunInSpeed;
-            fighter->SetMovement(move);
+            SetRunSpeed(fighter, kRunInSpeed);
             RequestFighterState(fighter, kFighterIdleState);
             fighter->SetPosition(fighter->GetPosition() + tbVector3(right ? -kRunInDistance : kRunInDistance, 0, 0));
             Press(fighter, ForwardButton(), true);
