@@ -4,10 +4,16 @@
 
 #include "core/tbAssert.h"
 #include "cutscenes/CinemaEventBattleIntro.h"
+#include "cutscenes/CinemaEventBattleOutro9.h"
+#include "cutscenes/CinemaEventBattleOutro8.h"
+#include "cutscenes/CinemaEventBattleOutro7.h"
+#include "cutscenes/CinemaEventBattleOutro6.h"
+#include "cutscenes/CinemaEventBattleOutro5.h"
 #include "cutscenes/CinemaEventBattleOutro4.h"
 #include "cutscenes/CinemaEventBattleOutro3.h"
 #include "cutscenes/CinemaEventBattleOutro2.h"
 #include "cutscenes/CinemaEventBattleOutro0.h"
+#include "cutscenes/CinemaEventBattleOutro1.h"
 
 namespace BattleStoryScenes {
 
@@ -19,11 +25,11 @@ CinemaEventBattle* MakeBattleStoryScene(gkEnv* env, BattleSceneController* contr
 }
 
 constexpr Row kOutroRows[] = {
-    {0, "CinemaEventBattleOutro0", &MakeBattleStoryScene<CinemaEventBattleOutro0>},   {1, "CinemaEventBattleOutro1", nullptr},
+    {0, "CinemaEventBattleOutro0", &MakeBattleStoryScene<CinemaEventBattleOutro0>},   {1, "CinemaEventBattleOutro1", &MakeBattleStoryScene<CinemaEventBattleOutro1>},
     {2, "CinemaEventBattleOutro2", &MakeBattleStoryScene<CinemaEventBattleOutro2>},   {3, "CinemaEventBattleOutro3", &MakeBattleStoryScene<CinemaEventBattleOutro3>},
-    {4, "CinemaEventBattleOutro4", &MakeBattleStoryScene<CinemaEventBattleOutro4>},   {5, "CinemaEventBattleOutro5", nullptr},
-    {6, "CinemaEventBattleOutro6", nullptr},   {7, "CinemaEventBattleOutro7", nullptr},
-    {8, "CinemaEventBattleOutro8", nullptr},   {9, "CinemaEventBattleOutro9", nullptr},
+    {4, "CinemaEventBattleOutro4", &MakeBattleStoryScene<CinemaEventBattleOutro4>},   {5, "CinemaEventBattleOutro5", &MakeBattleStoryScene<CinemaEventBattleOutro5>},
+    {6, "CinemaEventBattleOutro6", &MakeBattleStoryScene<CinemaEventBattleOutro6>},   {7, "CinemaEventBattleOutro7", &MakeBattleStoryScene<CinemaEventBattleOutro7>},
+    {8, "CinemaEventBattleOutro8", &MakeBattleStoryScene<CinemaEventBattleOutro8>},   {9, "CinemaEventBattleOutro9", &MakeBattleStoryScene<CinemaEventBattleOutro9>},
     {10, "CinemaEventBattleOutro10", nullptr}, {11, "CinemaEventBattleOutro11", nullptr},
     {12, "CinemaEventBattleOutro12", nullptr}, {13, "CinemaEventBattleOutro13", nullptr},
     {14, "CinemaEventBattleOutro14", nullptr}, {15, "CinemaEventBattleOutro15", nullptr},

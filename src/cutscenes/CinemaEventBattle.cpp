@@ -117,10 +117,13 @@ void CinemaEventBattle::EndShiver(tbAnimComponent* anim) {
     anim->SetOffset(offset);
 }
 
-void CinemaEventBattle::UpdateJumpHolds(Player* fighter, const JumpHold* holds, int32 count, f32* timer) const {
+void CinemaEventBattle::UpdateJumpHolds(Player* fighter, const JumpHold* holds, int32 count, f32* timer,
+                                        const char* logFormat) const {
     if (!timer) return;
     for (int32 i = 0; i < count; ++i) {
-        if (At(holds[i].at)) *timer = holds[i].hold;
+        if (!At(holds[i].at)) continue;
+        *timer = holds[i].hold;
+        if (logFormat) tbLog(logFormat, double(holds[i].at));
     }
     if (*timer > 0.0f) {
         *timer -= Dt();

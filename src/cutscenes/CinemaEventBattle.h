@@ -90,7 +90,9 @@ protected:
     static void EndShiver(tbAnimComponent* anim);
 
     /// The pairs' times set the hold; while it lasts jump is held, released once it runs out.
-    void UpdateJumpHolds(Player* fighter, const JumpHold* holds, int32 count, f32* timer) const;
+    /// With `logFormat` each pair that fires is logged with its time.
+    void UpdateJumpHolds(Player* fighter, const JumpHold* holds, int32 count, f32* timer,
+                         const char* logFormat = nullptr) const;
 
     /// The level marker's position; false (logged once per scene) when the level lacks it.
     bool GetMarker(const char* name, tbVector3* out);

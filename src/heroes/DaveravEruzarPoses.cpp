@@ -14,6 +14,7 @@
 #include "heroes/DaveravEruzar.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCategories.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "render/tbTexture.h"
 #include "player/PlayerHUD.h"

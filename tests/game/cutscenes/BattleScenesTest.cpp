@@ -19,6 +19,9 @@
 #include "cutscenes/CinemaEventBattleOutro0.h"
 #include "cutscenes/CinemaEventBattleOutro3.h"
 #include "cutscenes/CinemaEventBattleOutro4.h"
+#include "cutscenes/CinemaEventBattleOutro5.h"
+#include "cutscenes/CinemaEventBattleOutro6.h"
+#include "cutscenes/CinemaEventBattleOutro8.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
@@ -336,7 +339,7 @@ TEST_F(BattleScenesTest, IntroCharacterEighteenRunsInFromBehindAtOnce) {
 }
 
 TEST_F(BattleScenesTest, OutrosPlayWithoutTheirCastAndMarkersAndTellEachMissingOneOnce) {
-    for (int32 index : {0, 2, 3, 4}) {
+    for (int32 index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
         Open();
         AddFighter(index);
         std::unique_ptr<CinemaEventBattle> scene(
@@ -345,7 +348,7 @@ TEST_F(BattleScenesTest, OutrosPlayWithoutTheirCastAndMarkersAndTellEachMissingO
         m_controller->AdoptScene(scene.release());
         Frames(60 * 30);
     }
-    EXPECT_EQ(CountOf(m_log, "the level has no marker \"player_end\""), 2);
+    EXPECT_EQ(CountOf(m_log, "the level has no marker \"player_end\""), 3) << "outros 0, 2 and 5; 9 waits at its kick";
     EXPECT_EQ(CountOf(m_log, "the level has no NPC \"ruzezeRight\""), 1);
 }
 
@@ -403,6 +406,42 @@ TEST_F(BattleScenesTest, Outro4FlashesRestartTheTimerAndTheStageStaysLitAtTheEnd
         if (reduced) EXPECT_EQ(scene->GetWhiteFrameCount(), 0);
         else EXPECT_GT(scene->GetWhiteFrameCount(), 0);
     }
+}
+
+TEST_F(BattleScenesTest, Outro5LogsEachJumpWithItsTime) {
+    AddFighter(5);
+    auto* scene = Make<CinemaEventBattleOutro5>();
+    ASSERT_TRUE(UntilState(scene, 2, 60 * 16));
+    const std::string text = m_log.Text();
+    std::vector<std::string> jumps;
+    for (size_t at = text.find("Jump: "); at != std::string::npos; at = text.find("Jump: ", at + 1))
+        jumps.push_back(text.substr(at, text.find('\n', at) - at));
+    const std::vector<std::string> expected = {"Jump: 3.350000", "Jump: 4.100000", "Jump: 6.550000", "Jump: 9.000000",
+                                               "Jump: 11.000000"};
+    EXPECT_EQ(jumps, expected);
+}
+
+TEST(BattleStoryOutro6Test, ACloudRoundDrawsZeroToTwoCloudsForEveryDraw) {
+    const struct {
+        uint32 draw;
+        int32 clouds;
+    } cases[] = {{0u, 0}, {1u, 1}, {5u, 2}, {0xFFFFFFFFu, 0}, {0x80000000u, 2}};
+    for (const auto& c : cases) EXPECT_EQ(CinemaEventBattleOutro6::CloudsOfDraw(c.draw), c.clouds) << c.draw;
+}
+
+TEST_F(BattleScenesTest, Outro8TheNumberCountsUpByAHundredElevenAFrameAndLandsOnSeventyFiveThousand) {
+    AddFighter(8);
+    Cast("zadorazirOdader", 2.0f);
+    auto* scene = Make<CinemaEventBattleOutro8>();
+    ASSERT_TRUE(UntilState(scene, 3, 60 * 12));
+    while (SceneTime(scene) < 1.0f) Frame();
+    EXPECT_EQ(scene->GetCountedValue(), CinemaEventBattleOutro8::kFirstCount + CinemaEventBattleOutro8::kCountStep);
+    const int32 before = scene->GetCountedValue();
+    Frames(10);
+    EXPECT_EQ(scene->GetCountedValue(), before + 10 * CinemaEventBattleOutro8::kCountStep);
+    while (SceneTime(scene) < 10.6f) Frame();
+    EXPECT_EQ(scene->GetCountedValue(), CinemaEventBattleOutro8::kLastCount);
+    EXPECT_GT(scene->GetGemCount(), 2);
 }
 
 }  // namespace BattleScenesTests
