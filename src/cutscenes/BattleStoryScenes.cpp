@@ -4,6 +4,11 @@
 
 #include "core/tbAssert.h"
 #include "cutscenes/CinemaEventBattleIntro.h"
+#include "cutscenes/CinemaEventBattleOutro14.h"
+#include "cutscenes/CinemaEventBattleOutro13.h"
+#include "cutscenes/CinemaEventBattleOutro12.h"
+#include "cutscenes/CinemaEventBattleOutro11.h"
+#include "cutscenes/CinemaEventBattleOutro10.h"
 #include "cutscenes/CinemaEventBattleOutro9.h"
 #include "cutscenes/CinemaEventBattleOutro8.h"
 #include "cutscenes/CinemaEventBattleOutro7.h"
@@ -30,9 +35,9 @@ constexpr Row kOutroRows[] = {
     {4, "CinemaEventBattleOutro4", &MakeBattleStoryScene<CinemaEventBattleOutro4>},   {5, "CinemaEventBattleOutro5", &MakeBattleStoryScene<CinemaEventBattleOutro5>},
     {6, "CinemaEventBattleOutro6", &MakeBattleStoryScene<CinemaEventBattleOutro6>},   {7, "CinemaEventBattleOutro7", &MakeBattleStoryScene<CinemaEventBattleOutro7>},
     {8, "CinemaEventBattleOutro8", &MakeBattleStoryScene<CinemaEventBattleOutro8>},   {9, "CinemaEventBattleOutro9", &MakeBattleStoryScene<CinemaEventBattleOutro9>},
-    {10, "CinemaEventBattleOutro10", nullptr}, {11, "CinemaEventBattleOutro11", nullptr},
-    {12, "CinemaEventBattleOutro12", nullptr}, {13, "CinemaEventBattleOutro13", nullptr},
-    {14, "CinemaEventBattleOutro14", nullptr}, {15, "CinemaEventBattleOutro15", nullptr},
+    {10, "CinemaEventBattleOutro10", &MakeBattleStoryScene<CinemaEventBattleOutro10>}, {11, "CinemaEventBattleOutro11", &MakeBattleStoryScene<CinemaEventBattleOutro11>},
+    {12, "CinemaEventBattleOutro12", &MakeBattleStoryScene<CinemaEventBattleOutro12>}, {13, "CinemaEventBattleOutro13", &MakeBattleStoryScene<CinemaEventBattleOutro13>},
+    {14, "CinemaEventBattleOutro14", &MakeBattleStoryScene<CinemaEventBattleOutro14>}, {15, "CinemaEventBattleOutro15", nullptr},
     {16, "CinemaEventBattleOutro16", nullptr}, {17, "CinemaEventBattleOutro17", nullptr},
     {18, "CinemaEventBattleOutro18", nullptr}, {19, "CinemaEventBattleOutro19", nullptr},
 };

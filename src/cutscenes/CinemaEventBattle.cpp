@@ -5,6 +5,8 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbSplineComponent.h"
+#include "combat/AttackData.h"
+#include "combat/CombatListener.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
 #include "cutscenes/BattleSceneController.h"
@@ -30,6 +32,7 @@ constexpr uint32 kBattleSceneWhite = 0xFFFFFFFFu;
 constexpr uint32 kBattleSceneReducedFlashing = 1u;
 constexpr f32 kBattleSceneWhiteDepth = -10.0f;
 constexpr int32 kBattleSceneTriangles = 2;
+constexpr int32 kSecretDirtTypeKey = 162;
 constexpr int32 kBattleSceneLines = 0;
 
 }  // namespace
@@ -37,7 +40,9 @@ constexpr int32 kBattleSceneLines = 0;
 CinemaEventBattle::CinemaEventBattle(gkEnv* env, BattleSceneController* controller)
     : CinemaEvent(env, controller), m_controller(controller) {}
 
-CinemaEventBattle::~CinemaEventBattle() = default;
+CinemaEventBattle::~CinemaEventBattle() {
+    if (m_ownsShapes) delete m_shapes;
+}
 
 Player* CinemaEventBattle::GetFighter() {
     return PlayerUtil::GetPlayerActiveCount() > 0 ? dynamic_cast<Player*>(PlayerUtil::GetPlayerActive(0)) : nullptr;
@@ -93,6 +98,17 @@ void CinemaEventBattle::SetLayerVisible(const char* name, bool visible) const {
 }
 
 void CinemaEventBattle::PlaySound(int32 event) { CinemaCast::PlaySound(event); }
+
+void CinemaEventBattle::BreakSecretDirt(int32 max, const tbVector3* near, f32 radius) const {
+    constexpr int32 kMostSecretDirt = 128;
+    if (!m_env || max <= 0) return;
+    tbActor* found[kMostSecretDirt];
+    const uint32 n = m_env->FindActorsByType(uint32(std::min(max, kMostSecretDirt)), found, kSecretDirtTypeKey);
+    for (uint32 i = 0; i < n; ++i) {
+        if (near && (found[i]->GetPosition() - *near).Length() > radius) continue;
+        if (auto* listener = dynamic_cast<CombatListener*>(found[i])) listener->OnKilled(AttackData());
+    }
+}
 
 bool CinemaEventBattle::HasFinished(const tbAnimComponent* anim, const char* name) {
     return anim && anim->IsPlaying(name) && anim->GetLoopsRemaining() == 0;
@@ -166,10 +182,11 @@ NPCEntity* CinemaEventBattle::FindNPC(const char* name) {
     return npc;
 }
 
-void CinemaEventBattle::CreateShapeDrawer() {
+void CinemaEventBattle::CreateShapeDrawer(bool ownedByScene) {
     if (m_shapes || !m_env) return;
     m_shapes = new (std::nothrow) tbShapeDraw(&passWorld, kBattleSceneTriangles, kBattleSceneLines);
-    if (m_shapes) m_env->AddComponent(m_shapes, true);
+    m_ownsShapes = ownedByScene;
+    if (m_shapes && !ownedByScene) m_env->AddComponent(m_shapes, true);
 }
 
 void CinemaEventBattle::WhiteFrame(bool on, f32 margin) {

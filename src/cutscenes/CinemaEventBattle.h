@@ -81,6 +81,9 @@ protected:
     /// Shows or hides a layer of the screen; a layer the level lacks is skipped.
     void SetLayerVisible(const char* name, bool visible) const;
     static void PlaySound(int32 event);
+    /// Breaks up to `max` secret dirt blocks of the screen with a fresh attack; with `near`,
+    /// only those within `radius` of it.
+    void BreakSecretDirt(int32 max, const tbVector3* near = nullptr, f32 radius = 0.0f) const;
     /// The anim plays `name` and has no loops left.
     static bool HasFinished(const tbAnimComponent* anim, const char* name);
     static bool NoLoopsLeft(const tbAnimComponent* anim);
@@ -102,7 +105,9 @@ protected:
     /// The named NPC; a missing one is logged once and the caller skips its actions.
     NPCEntity* FindNPC(const char* name);
 
-    void CreateShapeDrawer();
+    /// The white frames' drawer: added to the screen, or with `ownedByScene` kept and stepped
+    /// by the scene itself.
+    void CreateShapeDrawer(bool ownedByScene = false);
     /// Queues one white rectangle over the view (grown by `margin`) while `on` holds, unless the
     /// player turned the screen flashes off.
     void WhiteFrame(bool on, f32 margin = 0.0f);
@@ -119,6 +124,7 @@ protected:
 
     BattleSceneController* m_controller;
     tbShapeDraw* m_shapes = nullptr;
+    bool m_ownsShapes = false;
     int32 m_whiteFrames = 0;
     /// The shiver's countdown to its next flip.
     f32 m_shiverTimer = 0.0f;

@@ -878,6 +878,8 @@ public:
     uint32 GetLastAnimHash() const { return m_lastAnimHash; }
     uint32 GetLastScriptedHitFlags() const { return m_lastScriptedHitFlags; }
     void SetCharacterType(int32 type) { m_characterId = type; }
+    /// The anim trail that follows the sprite (null when the hero has none).
+    tbComponent* GetAnimTrail() const { return m_trail; }
     /// The versus story character (0 to 19) a fighter plays; -1 for every other player.
     int32 GetStoryCharacter() const { return m_storyCharacter; }
     void SetStoryCharacter(int32 character) { m_storyCharacter = character; }

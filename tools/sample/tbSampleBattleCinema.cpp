@@ -25,7 +25,14 @@ constexpr const char* kStoryFighterSequences[] = {
     "angryReactIntro", "angryReactIdle", "timeOutMirror", "parry", "digSlash", "energyShotIntro",
     "energyChargeShotLoop", "idleStandingNoBoom", "bowIntro", "combo1", "snapIntro",
     // The outros.
-    "sleeping", "tauntIntro", "intro", "idleDown", "fallSplatIdle", "fallSplatRecover", "armsCrossed",
+    "sleeping", "tauntIntro", "intro", "idleDown", "fallSplatIdle", "fallSplatRecover", "armsCrossed", "slide",
+    "celebrateIntro", "repairSit", "repairStand", "repairRevUp", "repairLaunchIntro", "repairFly", "thumbsUpIntro",
+    "thumbsUp", "slash", "tauntIntroApprove", "celebrateRemoveHelmet", "celebrateNoHelmet", "tinkering",
+    "highFive", "highFiveIntro", "highFiveWindup", "windowSittingHeadTurned", "fistClenchIntro", "fistClench",
+    "dashUpIntro", "dashUp", "apronSweeping", "apronSweat", "apronIdle", "apronHighFive", "apronPoseIntro",
+    "stumble", "idleWithHelmet", "zerodivozIdleDown", "zerodivozIdle", "zerodivozWalk", "robedWalk", "robedBow",
+    "robedTeleportFlash", "idleRobed", "railGrind", "railGrindTrick1", "railGrindTrick2", "sleep", "sleepNudge",
+    "kneel", "blobFall", "blobIdle", "blobToSword",
 };
 
 constexpr const char* kStoryFigureSequences[] = {"idle", "sitting", "stand", "idleFront", "armsRaise", "armsRaiseHold"};

@@ -22,6 +22,10 @@
 #include "cutscenes/CinemaEventBattleOutro5.h"
 #include "cutscenes/CinemaEventBattleOutro6.h"
 #include "cutscenes/CinemaEventBattleOutro8.h"
+#include "cutscenes/CinemaEventBattleOutro10.h"
+#include "cutscenes/CinemaEventBattleOutro11.h"
+#include "cutscenes/CinemaEventBattleOutro13.h"
+#include "cutscenes/CinemaEventBattleOutro14.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
@@ -339,7 +343,7 @@ TEST_F(BattleScenesTest, IntroCharacterEighteenRunsInFromBehindAtOnce) {
 }
 
 TEST_F(BattleScenesTest, OutrosPlayWithoutTheirCastAndMarkersAndTellEachMissingOneOnce) {
-    for (int32 index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+    for (int32 index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
         Open();
         AddFighter(index);
         std::unique_ptr<CinemaEventBattle> scene(
@@ -442,6 +446,99 @@ TEST_F(BattleScenesTest, Outro8TheNumberCountsUpByAHundredElevenAFrameAndLandsOn
     while (SceneTime(scene) < 10.6f) Frame();
     EXPECT_EQ(scene->GetCountedValue(), CinemaEventBattleOutro8::kLastCount);
     EXPECT_GT(scene->GetGemCount(), 2);
+}
+
+TEST_F(BattleScenesTest, Outro10StreamsEruptOnTheirClockAndTheVentsPuffOncePerCycle) {
+    std::vector<SplineLevelKit::Marker> streams;
+    for (int32 i = 1; i <= 7; ++i) streams.push_back({"stream" + std::to_string(i), {}, tbVector3(3.0f * i, 0, 0)});
+    ASSERT_TRUE(Markers(streams));
+    AddFighter(10);
+    Cast("sunfelRuzeze", 0.0f);
+    auto* scene = Make<CinemaEventBattleOutro10>();
+    ASSERT_TRUE(UntilState(scene, CinemaEventBattleOutro10::kStateStreams, 30));
+    // Streams 1 to 5 1.2 s apart in state 1, from its first update on.
+    std::vector<f32> starts;
+    int32 counter = scene->GetStreamCounter();
+    while (SceneState(scene) == CinemaEventBattleOutro10::kStateStreams) {
+        Frame();
+        if (scene->GetStreamCounter() != counter) {
+            counter = scene->GetStreamCounter();
+            starts.push_back(SceneTime(scene));
+        }
+    }
+    ASSERT_EQ(starts.size(), 5u);
+    for (size_t i = 1; i < starts.size(); ++i) EXPECT_NEAR(starts[i] - starts[i - 1], 1.2f, 0.02f) << i;
+    // Streams 6 and 7 at 2 and 4 s of state 2; the smoke cycle ends at 6.6 s.
+    const int32 puffsAtRise = scene->GetSmokeCount();
+    while (SceneTime(scene) < 2.05f) Frame();
+    EXPECT_EQ(scene->GetStreamCounter(), 7);
+    while (SceneTime(scene) < 4.05f) Frame();
+    EXPECT_EQ(scene->GetStreamCounter(), 8) << "the last stream sends the mole to its landing";
+    while (SceneTime(scene) < 6.7f) Frame();
+    EXPECT_FALSE(scene->IsSmokeCycleOn());
+    const int32 puffsAtStop = scene->GetSmokeCount();
+    Frames(120);
+    EXPECT_EQ(scene->GetSmokeCount(), puffsAtStop);
+    // Each 3 s of the cycle puffs every vent once: 9 rows, the state-2 extras 2 more.
+    int32 rows = 0;
+    CinemaEventBattleOutro10::GetSmokeRows(&rows);
+    EXPECT_EQ(rows, 9);
+    EXPECT_GE(puffsAtStop - puffsAtRise, 2 * rows + 2);
+    EXPECT_LE(puffsAtStop - puffsAtRise, 3 * rows + 2);
+}
+
+TEST_F(BattleScenesTest, Outro11TheTwoFlashesAreSkippedWithReducedFlashingWhileTheirTimerRuns) {
+    for (bool reduced : {false, true}) {
+        Open();
+        g_saveRecord.uScreenEffectType = reduced ? 1u : 0u;
+        AddFighter(11);
+        auto* scene = Make<CinemaEventBattleOutro11>();
+        ASSERT_TRUE(UntilState(scene, 1, 60 * 26));
+        bool timerRan = false;
+        while (SceneState(scene) == 1) {
+            Frame();
+            timerRan = timerRan || scene->GetFlashTimer() > 0.0f;
+        }
+        EXPECT_TRUE(timerRan) << reduced;
+        if (reduced) EXPECT_EQ(scene->GetWhiteFrameCount(), 0);
+        else EXPECT_GT(scene->GetWhiteFrameCount(), 0);
+    }
+}
+
+TEST_F(BattleScenesTest, Outro13TheStageFlickersBetweenSixAndSevenSecondsAndEndsDark) {
+    AddFighter(13);
+    auto* scene = Make<CinemaEventBattleOutro13>();
+    ASSERT_TRUE(UntilState(scene, 1, 60));
+    EXPECT_TRUE(scene->IsLit());
+    while (SceneTime(scene) < 5.9f) Frame();
+    EXPECT_TRUE(scene->IsLit());
+    int32 changes = 0;
+    bool lit = scene->IsLit();
+    while (SceneTime(scene) < 7.1f) {
+        Frame();
+        if (scene->IsLit() != lit) ++changes;
+        lit = scene->IsLit();
+    }
+    EXPECT_GT(changes, 30) << "every frame between 6 and 7 s";
+    EXPECT_FALSE(scene->IsLit());
+    Frames(60);
+    EXPECT_FALSE(scene->IsLit());
+}
+
+TEST_F(BattleScenesTest, Outro14TheWalkPlaysBackwardsLeftwardsAndForwardsRightwards) {
+    StoryFighter* fighter = AddFighter(14);
+    auto* scene = Make<CinemaEventBattleOutro14>();
+    ASSERT_TRUE(UntilState(scene, 2, 60 * 25));
+    tbAnimComponent* anim = fighter->GetAnim();
+    const struct {
+        f32 at;
+        f32 speedSign;
+    } legs[] = {{2.5f, -1.0f}, {3.5f, 1.0f}, {6.5f, -1.0f}, {7.5f, 1.0f}, {9.0f, -1.0f}};
+    for (const auto& leg : legs) {
+        while (SceneTime(scene) < leg.at) Frame();
+        EXPECT_TRUE(anim->IsPlaying("zerodivozWalk")) << leg.at;
+        EXPECT_EQ(anim->GetSpeed() < 0.0f ? -1.0f : 1.0f, leg.speedSign) << leg.at;
+    }
 }
 
 }  // namespace BattleScenesTests
