@@ -5,6 +5,7 @@
 #include "core/tbAssert.h"
 #include "effects/ParticlePresets.h"
 #include "npc/NPCEntity.h"
+#include "framework/gkEnv.h"
 #include "player/Player.h"
 #include "scene/tbTransformFollowerComponent.h"
 

@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
+#include "framework/gkEnv.h"
 #include "player/Player.h"
 
 namespace {

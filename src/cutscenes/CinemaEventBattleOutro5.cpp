@@ -8,6 +8,7 @@
 #include "effects/SpakEffect.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/FlagsComponent.h"
+#include "framework/gkEnv.h"
 #include "player/Player.h"
 
 namespace {

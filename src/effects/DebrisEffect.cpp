@@ -1234,6 +1234,10 @@ void DebrisEffect::SpawnMoleDirtSpray(tbEnv* env, const tbVector3& position, int
     }
 }
 
+void DebrisEffect::SpawnRingBurst(tbEnv* env, const tbVector3& position) { SpawnBurst(env, position); }
+
+void DebrisEffect::SpawnDissipate(tbEnv* env, const tbVector3& position) { SpawnPuffBurst(env, position); }
+
 void DebrisEffect::SpawnDirtSpray(tbEnv* env, const tbVector3& position, f32 direction, int32 paletteNumber) {
     constexpr uint8 kDirtSprayPieces = 6;
     SpawnMoleDirtSpread(env, position, direction, kDirtSprayPieces, 6.0f, 10.0f, 0.0f, paletteNumber, false);

@@ -183,6 +183,10 @@ public:
     static void SpawnMoleDirtSpray(tbEnv* env, const tbVector3& position, int32 paletteNumber, bool noTimeScale);
     static void SpawnMoleDirtSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY,
                                     f32 maxY, f32 life, int32 paletteNumber, bool noTimeScale);
+    /// A ring of sparks bursting out of a point (a bottle's pop).
+    static void SpawnRingBurst(tbEnv* env, const tbVector3& position);
+    /// Puffs that drift apart where something dissolves.
+    static void SpawnDissipate(tbEnv* env, const tbVector3& position);
     /// Dirt thrown off a spinning wheel to one side (direction +1 or -1).
     static void SpawnDirtSpray(tbEnv* env, const tbVector3& position, f32 direction, int32 paletteNumber);
     static void SpawnGraveBones(tbEnv* env, const tbVector3& position, f32 direction);

@@ -26,6 +26,10 @@
 #include "cutscenes/CinemaEventBattleOutro11.h"
 #include "cutscenes/CinemaEventBattleOutro13.h"
 #include "cutscenes/CinemaEventBattleOutro14.h"
+#include "cutscenes/CinemaEventBattleOutro15.h"
+#include "cutscenes/CinemaEventBattleOutro16.h"
+#include "cutscenes/CinemaEventBattleOutro19.h"
+#include "framework/SessionManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
@@ -240,7 +244,12 @@ TEST_F(BattleScenesTest, TheControllerBuildsTheIntroOrTheOutroOfTheStoryIndexAnd
     std::unique_ptr<CinemaEventBattle> outro0(
         BattleSceneController::BuildScene(GAMESTATE_BATTLE_STORY_OUTRO, 0, &m_screen->Env(), m_controller));
     EXPECT_NE(dynamic_cast<CinemaEventBattleOutro0*>(outro0.get()), nullptr);
-    for (int32 i = 0; i < BattleStoryScenes::GetRowCount(); ++i) EXPECT_EQ(BattleStoryScenes::GetRow(i).storyIndex, i);
+    for (int32 i = 0; i < BattleStoryScenes::GetRowCount(); ++i) {
+        EXPECT_EQ(BattleStoryScenes::GetRow(i).storyIndex, i);
+        std::unique_ptr<CinemaEventBattle> outro(
+            BattleSceneController::BuildScene(GAMESTATE_BATTLE_STORY_OUTRO, i, &m_screen->Env(), m_controller));
+        EXPECT_NE(outro, nullptr) << i;
+    }
     EXPECT_EQ(BattleSceneController::BuildScene(GAMESTATE_BATTLE_STORY_OUTRO, 20, &m_screen->Env(), m_controller),
               nullptr);
     EXPECT_TRUE(m_log.Contains("story index 20 has no outro scene"));
@@ -343,7 +352,7 @@ TEST_F(BattleScenesTest, IntroCharacterEighteenRunsInFromBehindAtOnce) {
 }
 
 TEST_F(BattleScenesTest, OutrosPlayWithoutTheirCastAndMarkersAndTellEachMissingOneOnce) {
-    for (int32 index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
+    for (int32 index = 0; index < BattleStoryScenes::GetRowCount(); ++index) {
         Open();
         AddFighter(index);
         std::unique_ptr<CinemaEventBattle> scene(
@@ -352,7 +361,7 @@ TEST_F(BattleScenesTest, OutrosPlayWithoutTheirCastAndMarkersAndTellEachMissingO
         m_controller->AdoptScene(scene.release());
         Frames(60 * 30);
     }
-    EXPECT_EQ(CountOf(m_log, "the level has no marker \"player_end\""), 3) << "outros 0, 2 and 5; 9 waits at its kick";
+    EXPECT_EQ(CountOf(m_log, "the level has no marker \"player_end\""), 5) << "outros 0, 2, 5, 15 and 17; 9 waits at its kick";
     EXPECT_EQ(CountOf(m_log, "the level has no NPC \"ruzezeRight\""), 1);
 }
 
@@ -539,6 +548,58 @@ TEST_F(BattleScenesTest, Outro14TheWalkPlaysBackwardsLeftwardsAndForwardsRightwa
         EXPECT_TRUE(anim->IsPlaying("zerodivozWalk")) << leg.at;
         EXPECT_EQ(anim->GetSpeed() < 0.0f ? -1.0f : 1.0f, leg.speedSign) << leg.at;
     }
+}
+
+TEST_F(BattleScenesTest, Outro15TheCameraRisesOnlyAfterTheDollyEndsAndNeverLeavesTheWalkBeforeTwentyFourSeconds) {
+    AddFighter(15);
+    auto* scene = Make<CinemaEventBattleOutro15>();
+    ASSERT_TRUE(UntilState(scene, 1, 30));
+    f32 leftAt = -1.0f;
+    for (int32 i = 0; i < 60 * 40 && SceneState(scene) == 1; ++i) {
+        Frame();
+        if (SceneState(scene) != 1) leftAt = i / 60.0f;
+    }
+    // Without a path the dolly never ends: the rise never starts and the walk goes on.
+    EXPECT_EQ(SceneState(scene), 1);
+    EXPECT_LT(leftAt, 0.0f);
+    EXPECT_EQ(scene->GetStrikeCount(), 0) << "no lightning areas, no strikes";
+}
+
+TEST_F(BattleScenesTest, Outro16TheBumpersScoreUntilStateOneAndTheDestructorSwitchesThemOff) {
+    g_sessionManager.SetBumperGameRunning(false);
+    AddFighter(16);
+    Cast("vudi", 0.0f);
+    Cast("guard", 6.0f);
+    auto* scene = Make<CinemaEventBattleOutro16>();
+    EXPECT_TRUE(g_sessionManager.IsBumperGameRunning()) << "from construction";
+    Frames(60 * 2);
+    EXPECT_TRUE(g_sessionManager.IsBumperGameRunning());
+    // The level is left in state 0: the scene goes with the screen.
+    Open();
+    EXPECT_FALSE(g_sessionManager.IsBumperGameRunning());
+    (void)scene;
+
+    AddFighter(16);
+    Cast("vudi", 0.0f);
+    auto* again = Make<CinemaEventBattleOutro16>();
+    ASSERT_TRUE(UntilState(again, 1, 60 * 16));
+    Frame();
+    EXPECT_FALSE(g_sessionManager.IsBumperGameRunning()) << "state 1 switches the scoring off";
+    EXPECT_EQ(again->GetBallCount(), 3);
+}
+
+TEST_F(BattleScenesTest, Outro19EmptySlotsOfTheRowsAreSkippedInEveryStep) {
+    AddFighter(19);
+    Cast("ls_dark_bg_0", -6.0f);
+    Cast("ls_front_3", 2.0f);
+    Cast("ls_mid_4", 6.0f);
+    auto* scene = Make<CinemaEventBattleOutro19>();
+    Frame();
+    EXPECT_EQ(scene->GetFilledSlots(), 3);
+    ASSERT_TRUE(UntilState(scene, 5, 60 * 40));
+    EXPECT_EQ(scene->GetSlot(0, 1), nullptr);
+    EXPECT_NE(scene->GetSlot(3, 4), nullptr);
+    EXPECT_TRUE(m_log.Contains("the level has no NPC \"ls_dark_1\""));
 }
 
 }  // namespace BattleScenesTests
