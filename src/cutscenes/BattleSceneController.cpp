@@ -9,7 +9,7 @@
 #include "cutscenes/BattleStoryScenes.h"
 #include "cutscenes/CinemaEventBattle.h"
 #include "framework/GameStateTable.h"
-#include "framework/PlayerUtil.h"
+#include "framework/gkEnvPlayer.h"
 #include "framework/gkEnv.h"
 #include "framework/gkLevelHooks.h"
 #include "objects/LevelObjectUtil.h"
@@ -106,11 +106,9 @@ void BattleSceneController::SpawnOpponents() {
         }
         if (slot >= BattleSettings::kSlotCount) return;
         const tbVector3 at = spawns->GetMarkerPosition(name);
-        Player* fighter = nullptr;
-        for (int32 p = 0; p < PlayerUtil::GetPlayerCount() && !fighter; ++p) {
-            gkEnvPlayer* player = PlayerUtil::GetPlayer(p);
-            if (player && player->GetPlayerIndex() == slot) fighter = dynamic_cast<Player*>(player);
-        }
+        // The battle mode may have spawned the slot's fighter already: move that one.
+        gkEnvPlayer* taken = screen->GetPlayer(slot);
+        Player* fighter = taken ? dynamic_cast<Player*>(taken->GetActor()) : nullptr;
         if (!fighter && battle) fighter = dynamic_cast<Player*>(battle->SpawnFighter(slot, at, kBattleOpponentFacing));
         ++slot;
         if (!fighter) continue;

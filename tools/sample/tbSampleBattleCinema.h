@@ -23,6 +23,17 @@ constexpr const char* kOutroLevelFormat = "levels/battle_cinema/outro_story%d";
 constexpr int32 kFrames = 4;
 constexpr f32 kFrameSeconds = 0.1f;
 
+/// The intro level as the game loads it for the adventure's first step (the world names the
+/// intro level by the step's direction).
+constexpr const char* kIntroStepLevel = "levels/battle_cinema/intro_LeftRight";
+constexpr float kFloorTop = -8.0f;
+constexpr float kFighterX = -4.0f, kSecondFighterX = -8.0f, kOpponentX = 8.0f;
+constexpr int32 kControllerType = 440;
+/// Seconds from the intro's start to the level's end.
+constexpr const char* kIntroLeaveTime = "32";
+
+/// Every pose the story scenes ask of a fighter (the default fighter's bundle holds them too).
+const std::vector<const char*>& StoryPoses();
 std::vector<uint8> BuildFighter();
 /// The fighter bundle alone (what the scene tests need).
 bool WriteFighter(const std::string& folder, std::string* error);
