@@ -238,9 +238,9 @@ TEST(BattleStoryTablesTest, PosesPalettesAndTurnWindowsByCharacter) {
 }
 
 TEST_F(BattleScenesTest, TheControllerBuildsTheIntroOrTheOutroOfTheStoryIndexAndNoneAboveNineteen) {
-    EXPECT_NE(dynamic_cast<CinemaEventBattleIntro*>(BattleSceneController::BuildScene(
-                  GAMESTATE_BATTLE_STORYCHAR_INTRO, 5, &m_screen->Env(), m_controller)),
-              nullptr);
+    std::unique_ptr<CinemaEventBattle> intro(
+        BattleSceneController::BuildScene(GAMESTATE_BATTLE_STORYCHAR_INTRO, 5, &m_screen->Env(), m_controller));
+    EXPECT_NE(dynamic_cast<CinemaEventBattleIntro*>(intro.get()), nullptr);
     std::unique_ptr<CinemaEventBattle> outro0(
         BattleSceneController::BuildScene(GAMESTATE_BATTLE_STORY_OUTRO, 0, &m_screen->Env(), m_controller));
     EXPECT_NE(dynamic_cast<CinemaEventBattleOutro0*>(outro0.get()), nullptr);
