@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "cutscenes/BattleSceneController.h"
 #include "cutscenes/CameraController.h"
 #include "cutscenes/StorybookSceneController.h"
 #include "framework/EntityCreateArgs.h"
@@ -18,9 +19,15 @@ tbActor* MakeStorybookSceneController(const EntityCreateArgs& args) {
     return new (std::nothrow) StorybookSceneController(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
+/// (screen, spawn point, position).
+tbActor* MakeBattleSceneController(const EntityCreateArgs& args) {
+    return new (std::nothrow) BattleSceneController(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
 }  // namespace
 
 void CutsceneClasses::Register() {
     EntityFactory::RegisterClass("CameraController", &MakeCameraController);
     EntityFactory::RegisterClass("StorybookSceneController", &MakeStorybookSceneController);
+    EntityFactory::RegisterClass("BattleSceneController", &MakeBattleSceneController);
 }

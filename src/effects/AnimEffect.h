@@ -52,6 +52,10 @@ public:
 
     /// The seconds before it starts (hidden and frozen until then).
     void SetDelay(f32 seconds) { m_startDelay = seconds; }
+    /// Drifts by this many units per second.
+    void SetVelocity(const tbVector3& velocity) { m_velocity = velocity; }
+    /// Removed after this many seconds (0: when its sequence ends, as its type says).
+    void SetLifetime(f32 seconds) { m_lifetime = seconds; }
     f32 GetDelay() const { return m_startDelay; }
     int32 GetEffectType() const { return m_type; }
     tbAnimComponent* GetAnim() const { return m_anim; }

@@ -768,6 +768,13 @@ DebrisEffect* DebrisEffect::SpawnRisingPiece(tbEnv* env, const tbVector3& positi
                  DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Gravity(0.0f).Life(2.0f / 3.0f).Depth(depth));
 }
 
+void DebrisEffect::SpawnBottleToss(tbEnv* env, const tbVector3& position) {
+    static bool s_told = false;
+    tbLogOnce(s_told, "DebrisEffect: the tossed bottle's own sprite is not built; a shard flies in its place\n");
+    const tbVector3 toss(-3.0f, 12.0f, 0.0f);
+    Throw(env, position, toss, kAnim_Shard, DebrisEffectLook().Life(0.6f), true);
+}
+
 void DebrisEffect::SpawnPuffBurst(tbEnv* env, const tbVector3& position) {
     constexpr int32 kPuffs = 15;
     for (int32 i = 0; i < kPuffs; ++i) {
@@ -1236,6 +1243,15 @@ void DebrisEffect::SpawnMoleDirtSpray(tbEnv* env, const tbVector3& position, int
                   .Front(),
               false, DebrisEffectPalette(paletteNumber));
     }
+}
+
+void DebrisEffect::SpawnRingBurst(tbEnv* env, const tbVector3& position) { SpawnBurst(env, position); }
+
+void DebrisEffect::SpawnDissipate(tbEnv* env, const tbVector3& position) { SpawnPuffBurst(env, position); }
+
+void DebrisEffect::SpawnDirtSpray(tbEnv* env, const tbVector3& position, f32 direction, int32 paletteNumber) {
+    constexpr uint8 kDirtSprayPieces = 6;
+    SpawnMoleDirtSpread(env, position, direction, kDirtSprayPieces, 6.0f, 10.0f, 0.0f, paletteNumber, false);
 }
 
 void DebrisEffect::SpawnMoleDirtSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY,

@@ -152,6 +152,8 @@ public:
     static DebrisEffect* SpawnRisingPiece(tbEnv* env, const tbVector3& position, f32 depth);
     /// Goop puffs about the point, one after another, where ichor has struck.
     static void SpawnPuffBurst(tbEnv* env, const tbVector3& position);
+    /// A bottle tossed in a high arc towards the left, where a cauldron stands.
+    static void SpawnBottleToss(tbEnv* env, const tbVector3& position);
     /// Goop puffs thrown up and out from about the point.
     static void SpawnPuffSpray(tbEnv* env, const tbVector3& position);
     static void SpawnDotBurst(tbEnv* env, const tbVector3& position);
@@ -183,6 +185,12 @@ public:
     static void SpawnMoleDirtSpray(tbEnv* env, const tbVector3& position, int32 paletteNumber, bool noTimeScale);
     static void SpawnMoleDirtSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY,
                                     f32 maxY, f32 life, int32 paletteNumber, bool noTimeScale);
+    /// A ring of sparks bursting out of a point (a bottle's pop).
+    static void SpawnRingBurst(tbEnv* env, const tbVector3& position);
+    /// Puffs that drift apart where something dissolves.
+    static void SpawnDissipate(tbEnv* env, const tbVector3& position);
+    /// Dirt thrown off a spinning wheel to one side (direction +1 or -1).
+    static void SpawnDirtSpray(tbEnv* env, const tbVector3& position, f32 direction, int32 paletteNumber);
     static void SpawnGraveBones(tbEnv* env, const tbVector3& position, f32 direction);
     static void SpawnDigClodHalves(tbEnv* env, const tbVector3& position, f32 direction);
     static void SpawnPlatterPieces(tbEnv* env, const tbVector3& position, bool second, bool big);

@@ -16,6 +16,7 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
     auto* fighter = new btDefaultFighter(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
                                          spawn.basePalette, attributes, spawn.playerIndex);
     fighter->SetCharacterType(spawn.characterIndex - 1);
+    fighter->SetStoryCharacter(spawn.characterIndex - 1);
     env->AddActor(fighter);
     env->AddPlayer(fighter);
     fighter->PlaceAtRespawnPoint(spawn.position, spawn.facing >= 0.0f);

@@ -130,6 +130,10 @@ public:
     void SetSerum(bool purified);
     void Launch(const tbVector3& velocity);
     void StartMachineEntry(bool wait);
+    /// The held state (19), not forced, with the flag byte: how a scene hands an essence on.
+    void Hold(bool flag) { StartMachineEntry(flag); }
+    /// The essence has reached the machine (state 22).
+    bool IsDone() const { return m_state.GetState() == kState_Stage1; }
     void FlyTo(f32 x, f32 y, f32 z);
 
     // Table look-ups.

@@ -3,6 +3,8 @@
 #include "core/tbTypes.h"
 #include "npc/HearAllBehavior.h"
 
+struct SaveData;
+
 /// A recruit who talks through his lines as "hearAll" does and, once per newly cleared stage,
 /// refills the hero's potions while they are below the campaign's limit ("recruitReward").
 struct SaveData;

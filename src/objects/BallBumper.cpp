@@ -120,6 +120,14 @@ void BallBumper::SnapOut() {
     PlaceAt(m_outPosition);
 }
 
+void BallBumper::ResetToHome() {
+    m_tween.m_progress = 1.0f;
+    m_tween.m_value = 0.0f;
+    PlaceAt(m_homePosition);
+    m_pathY = m_homePosition.y;
+    if (m_hasPath) ResetPath();
+}
+
 void BallBumper::ResetPath() {
     if (m_pPath) {
         RemoveComponent(m_pPath);

@@ -42,6 +42,8 @@ public:
     void OnCollision(const tbCollisionContact& contact) override;
     /// Stands where it stands while the game runs, at once.
     void SnapOut();
+    /// Back at its resting place, its path (if any) from the beginning, as at its spawn.
+    void ResetToHome();
 
     /// The resting and impact sequences and the strike sound of a value.
     static const char* GetRestSequence(int32 value);

@@ -17,6 +17,11 @@ SecretPFDirt::SecretPFDirt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     SetPosition(position);
 }
 
+void SecretPFDirt::OnKilled(const AttackData& attack) {
+    (void)attack;
+    BreakOpen();
+}
+
 void SecretPFDirt::BreakOpen() {
     if (m_broken) return;
     m_broken = true;

@@ -1163,6 +1163,13 @@ void Player::SetGemWait(f32 seconds, tbActor* gem) {
 
 void Player::ClearContactFlags() { m_flags.ClearFlags(kContactFlags); }
 
+void Player::Halt() {
+    ClearContactFlags();
+    m_state.SetState(kPlayerState_Idle);
+    SetBodyVelocity(m_body, tbVector3());
+    m_speedX = 0.0f;
+}
+
 void Player::StopAndIdle() {
     ClearContactFlags();
     m_state.SetState(kPlayerState_Idle);

@@ -335,6 +335,8 @@ public:
     virtual bool StartDownThrust() { return false; }
     virtual void UseSubWeapon(int32 kind) { (void)kind; }
     void ClearContactFlags() override;
+    /// Stops the player where it stands: contact flags cleared, idle requested, no velocity.
+    virtual void Halt();
     virtual void ResetToIdle();
     virtual void CancelHeroAction() {}
     /// False: a fall out of the level is fatal.
@@ -884,6 +886,11 @@ public:
     uint32 GetLastAnimHash() const { return m_lastAnimHash; }
     uint32 GetLastScriptedHitFlags() const { return m_lastScriptedHitFlags; }
     void SetCharacterType(int32 type) { m_characterId = type; }
+    /// The anim trail that follows the sprite (null when the hero has none).
+    tbComponent* GetAnimTrail() const { return m_trail; }
+    /// The versus story character (0 to 19) a fighter plays; -1 for every other player.
+    int32 GetStoryCharacter() const { return m_storyCharacter; }
+    void SetStoryCharacter(int32 character) { m_storyCharacter = character; }
     void SetMovementMode(int32 mode) { m_movementMode = mode; }
     void SetHolder(tbActor* holder) { m_holder = holder; }
     void SetChestLink(tbActor* chest) { m_chestLink = chest; }
@@ -1022,6 +1029,7 @@ protected:
     f32 m_deathClock = 0.0f;
     bool m_showDeathPosition = true;
     int32 m_characterId = kDefaultCharacterType;
+    int32 m_storyCharacter = -1;
     bool m_isVehicle = false;
     tbVector3 m_cameraHoldPoint;
 

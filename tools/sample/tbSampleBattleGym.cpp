@@ -1,9 +1,12 @@
 #include "tbSampleBattleGym.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "tbSampleAssets.h"
-
+#include "tbSampleBattleCinema.h"
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
@@ -229,6 +232,20 @@ std::vector<uint8> FighterBundle() {
     Loop(w, "getHit", {lean}, 0.2f);
     // Dizzy: the body sways from one side to the other.
     Loop(w, "stunned", {lean, recover, breathe, recover}, 0.12f);
+    // The story scenes' poses, so that every character's intro and outro plays on this fighter.
+    static const char* const kOwnSequences[] = {"idle", "Default", "runLoop", "inchOut", "skid", "jump", "jumpRise",
+                                                "fall", "land", "attack", "parry", "parryAir", "parryRecover",
+                                                "parryRecoverAir", "parryAttack", "parryAttackIntro",
+                                                "parryAttackAir", "getHit", "stunned"};
+    for (const char* pose : tbSampleBattleCinema::StoryPoses()) {
+        if (std::find_if(std::begin(kOwnSequences), std::end(kOwnSequences), [pose](const char* own) {
+                return std::strcmp(own, pose) == 0;
+            }) != std::end(kOwnSequences)) {
+            continue;
+        }
+        const int32 story = w.AddSequence(pose);
+        for (int32 frame : {stand, breathe, lean, recover}) w.AddSequenceFrame(story, frame, 0.1f);
+    }
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, kFighterHalfHeight * kPixelsPerUnit,
                                kFighterHalfWidth * kPixelsPerUnit, kFighterHalfHeight * kPixelsPerUnit));
     // Where the fighter can be struck: its whole body.

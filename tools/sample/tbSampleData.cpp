@@ -17,6 +17,7 @@
 #include "tbSampleBundles.h"
 #include "tbSampleConfetti.h"
 #include "tbSampleFairies.h"
+#include "tbSampleBattleCinema.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDevedidHero.h"
@@ -234,6 +235,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleZovaMenus::Write(folder, error)) return false;
     if (!tbSampleEndingLevels::Write(folder, error)) return false;
     if (!tbSampleStorybookLevels::Write(folder, error)) return false;
+    if (!tbSampleBattleCinema::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

@@ -1,0 +1,132 @@
+#include "cutscenes/BattleSceneController.h"
+
+#include <cstdio>
+#include <new>
+
+#include "app/tbGameFlow.h"
+#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
+#include "cutscenes/BattleStoryScenes.h"
+#include "cutscenes/CinemaEventBattle.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/gkEnv.h"
+#include "framework/gkLevelHooks.h"
+#include "objects/LevelObjectUtil.h"
+#include "player/EntitySplineComponent.h"
+#include "player/EntitySplineParams.h"
+#include "player/Player.h"
+#include "scene/tbSpawnPoint.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
+#include "world/tbGameCamera.h"
+#include "world/tbSpawnManager.h"
+
+namespace {
+
+constexpr const char* kBattleOpponentMarker = "enemy_%i";
+constexpr int32 kBattleOpponentPoseState = CinemaEventBattle::kFighterPoseState;
+/// The adventure fights the computer slots after the story fighter's.
+constexpr int32 kFirstOpponentSlot = 1;
+constexpr int32 kBattleLeaveFadeOut = 9;
+constexpr int32 kBattleLeaveFadeIn = 12;
+
+/// The opponents face the story fighter, who enters from the left.
+constexpr f32 kBattleOpponentFacing = -1.0f;
+
+}  // namespace
+
+BattleSceneController::BattleSceneController(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
+    : tbActor(env, spawnPoint), m_cameraTarget(this) {
+    SetTypeKey(kTypeKey);
+    SetCullMode(kCull_Never);
+    SetPosition(position);
+    static bool s_told = false;
+    tbLogOnce(s_told, "BattleSceneController: the story text pages, music and skip prompt are not built; the scene "
+                      "plays and the level is left on a timer\n");
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
+        camera->AddTarget(&m_cameraTarget);
+        m_cameraTarget.m_enabled = 1;
+    }
+    gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
+    if (screen) screen->MoveCameraTo(position);
+
+    EntitySplineParams params;
+    params.m_loopMode = 0;
+    m_path = new (std::nothrow) EntitySplineComponent(this, params);
+    if (m_path) AddComponent(m_path, true);
+    if (spawnPoint && spawnPoint->HasProperty("LEAVETIME"))
+        m_leaveTime = spawnPoint->GetPropertyFloat("LEAVETIME", kDefaultLeaveTime);
+
+    const int32 state = tbGameFlow::GetState();
+    if (state == GAMESTATE_BATTLE_STORYCHAR_INTRO) SpawnOpponents();
+    m_scene = BuildScene(state, GetStoryIndex(), screen, this);
+    if (m_scene) AddComponent(m_scene, true);
+}
+
+BattleSceneController::~BattleSceneController() = default;
+
+int32 BattleSceneController::GetStoryIndex() {
+    const gkLevelHooks& hooks = gkLevelHooks::Get();
+    return hooks.getBattleStoryScene ? hooks.getBattleStoryScene() : -1;
+}
+
+CinemaEventBattle* BattleSceneController::BuildScene(int32 state, int32 storyIndex, gkEnv* env,
+                                                     BattleSceneController* controller) {
+    if (state == GAMESTATE_BATTLE_STORYCHAR_INTRO) return BattleStoryScenes::MakeIntro(env, controller);
+    return BattleStoryScenes::MakeOutro(storyIndex, env, controller);
+}
+
+void BattleSceneController::AdoptScene(CinemaEventBattle* scene) {
+    if (!scene || m_scene) return;
+    m_scene = scene;
+    AddComponent(scene, true);
+}
+
+Player* BattleSceneController::GetOpponent(int32 index) const {
+    if (index < 0 || index >= kOpponentCount) return nullptr;
+    return dynamic_cast<Player*>(m_opponents[index].Get());
+}
+
+void BattleSceneController::SpawnOpponents() {
+    gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
+    const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    auto* battle = screen ? dynamic_cast<BattleManager*>(screen->GetBattleManager()) : nullptr;
+    if (!spawns) return;
+    int32 slot = kFirstOpponentSlot;
+    for (int32 i = 0; i < kOpponentCount; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof(name), kBattleOpponentMarker, i + 1);
+        if (!spawns->FindMarker(name)) continue;
+        // The opponents are the computer slots in order.
+        while (slot < BattleSettings::kSlotCount) {
+            const BattleSettings::Slot* s = BattleSettings::GetSlot(slot);
+            if (s && s->character >= 0 && s->computerLevel >= 1) break;
+            ++slot;
+        }
+        if (slot >= BattleSettings::kSlotCount) return;
+        const tbVector3 at = spawns->GetMarkerPosition(name);
+        // The battle mode may have spawned the slot's fighter already: move that one.
+        gkEnvPlayer* taken = screen->GetPlayer(slot);
+        Player* fighter = taken ? dynamic_cast<Player*>(taken->GetActor()) : nullptr;
+        if (!fighter && battle) fighter = dynamic_cast<Player*>(battle->SpawnFighter(slot, at, kBattleOpponentFacing));
+        ++slot;
+        if (!fighter) continue;
+        fighter->SetPosition(at);
+        fighter->GetState().SetState(kBattleOpponentPoseState, false);
+        m_opponents[i].Set(fighter);
+    }
+}
+
+int32 BattleSceneController::GetNextState(int32 state) {
+    return state == GAMESTATE_BATTLE_STORYCHAR_INTRO ? GAMESTATE_BATTLE_ADVENTURE : GAMESTATE_BATTLE_TITLE;
+}
+
+void BattleSceneController::Update(float dt) {
+    if (IsDestroyPending()) return;
+    m_time += dt;
+    if (m_time >= m_leaveTime && !m_leaveAsked && !tbGameFlow::IsChangingState()) {
+        if (tbGameFlow::ChangeState(GetNextState(tbGameFlow::GetState()), kBattleLeaveFadeOut, kBattleLeaveFadeIn)) m_leaveAsked = 1;
+    }
+    tbActor::Update(dt);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "cutscenes/ActorCameraTarget.h"
+#include "math/tbVector3.h"
+#include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
+
+class CinemaEventBattle;
+class EntitySplineComponent;
+class Player;
+class gkEnv;
+
+/// The actor of the versus story's cinematic levels: it builds the level's one scene (the
+/// character intro, or the outro of the current story index), carries the camera along the
+/// level's path, spawns the intro's opponents at their markers and leaves the level once its
+/// time has run out. It reads nothing back from the scene.
+class BattleSceneController : public tbActor {
+public:
+    static constexpr int32 kTypeKey = 440;
+    static constexpr int32 kStoryCount = 20;
+    static constexpr int32 kOpponentCount = 2;
+    /// Seconds from the level's start to the change of level, unless "LEAVETIME" says.
+    static constexpr f32 kDefaultLeaveTime = 30.0f;
+
+    BattleSceneController(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~BattleSceneController() override;
+
+    void Update(float dt) override;
+
+    /// The versus adventure's current story index (0 to 19), -1 when none: the one place the
+    /// scenes and the controller read it.
+    static int32 GetStoryIndex();
+    /// The scene of a game state and story index with (env, controller), or null.
+    static CinemaEventBattle* BuildScene(int32 state, int32 storyIndex, gkEnv* env,
+                                         BattleSceneController* controller);
+
+    CinemaEventBattle* GetScene() const { return m_scene; }
+    EntitySplineComponent* GetPath() const { return m_path; }
+    /// Opponent 0 stands at "enemy_1", 1 at "enemy_2"; null when not spawned or gone.
+    Player* GetOpponent(int32 index) const;
+    f32 GetLeaveTime() const { return m_leaveTime; }
+    void SetLeaveTime(f32 seconds) { m_leaveTime = seconds; }
+    /// Takes a scene built apart (a test's) as the level's one scene, owned.
+    void AdoptScene(CinemaEventBattle* scene);
+    bool HasAskedToLeave() const { return m_leaveAsked != 0; }
+    /// Where the level goes when its time has run out.
+    static int32 GetNextState(int32 state);
+
+private:
+    void SpawnOpponents();
+
+    EntitySplineComponent* m_path = nullptr;
+    CinemaEventBattle* m_scene = nullptr;
+    ActorCameraTarget m_cameraTarget;
+    tbActorRef m_opponents[kOpponentCount];
+    f32 m_time = 0.0f;
+    f32 m_leaveTime = kDefaultLeaveTime;
+    uint8 m_leaveAsked = 0;
+};

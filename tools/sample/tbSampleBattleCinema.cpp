@@ -1,0 +1,150 @@
+#include "tbSampleBattleCinema.h"
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
+#include "tbSplineWriter.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleBattleCinema {
+
+namespace {
+
+constexpr uint32 kStoryFighterColour = 0xff4080c0u, kStoryFighterMark = 0xfff0f0f0u;
+constexpr int32 kStoryFighterWidth = 12, kStoryFighterHeight = 20;
+
+/// The player base's own sequences and every pose the story scenes name.
+constexpr const char* kStoryFighterSequences[] = {
+    // The player base.
+    "idle", "run", "runLoop", "walk", "jump", "jumpRise", "jumpDown", "jumpDownLand", "fall", "land", "death",
+    "idleCombat", "attack",
+    // The intro's poses and the opponents' answers.
+    "tauntBrandish", "tauntBrandishLoop", "surprise", "celebrateOutro", "celebrateOutroHold", "proclamationIntro",
+    "proclamationIdle", "punch", "charge", "attackIntro", "attackIntroHold", "wipeSweat", "shootFwdProjHold",
+    "stunned", "surpriseIdle", "fistClenchStandIntro", "fistClenchStand", "parryAttack", "idleMap", "taunt",
+    "teleportOutIntro", "writeIntro", "writeLoop", "teleport", "shocked", "swordToBow", "bowReady", "celebrate",
+    "angryReactIntro", "angryReactIdle", "timeOutMirror", "parry", "digSlash", "energyShotIntro",
+    "energyChargeShotLoop", "idleStandingNoBoom", "bowIntro", "combo1", "snapIntro",
+    // The outros.
+    "sleeping", "tauntIntro", "intro", "idleDown", "fallSplatIdle", "fallSplatRecover", "armsCrossed", "slide",
+    "celebrateIntro", "repairSit", "repairStand", "repairRevUp", "repairLaunchIntro", "repairFly", "thumbsUpIntro",
+    "thumbsUp", "slash", "tauntIntroApprove", "celebrateRemoveHelmet", "celebrateNoHelmet", "tinkering",
+    "highFive", "highFiveIntro", "highFiveWindup", "windowSittingHeadTurned", "fistClenchIntro", "fistClench",
+    "dashUpIntro", "dashUp", "apronSweeping", "apronSweat", "apronIdle", "apronHighFive", "apronPoseIntro",
+    "stumble", "idleWithHelmet", "zerodivozIdleDown", "zerodivozIdle", "zerodivozWalk", "robedWalk", "robedBow",
+    "robedTeleportFlash", "idleRobed", "railGrind", "railGrindTrick1", "railGrindTrick2", "sleep", "sleepNudge",
+    "kneel", "blobFall", "blobIdle", "blobToSword",
+};
+
+constexpr const char* kStoryFigureSequences[] = {"idle", "sitting", "stand", "idleFront", "armsRaise", "armsRaiseHold"};
+
+template <size_t N>
+std::vector<uint8> BuildStoryBundle(const char* const (&sequences)[N]) {
+    tbAnbBundleWriter w;
+    int32 frame = 0;
+    for (const char* name : sequences) {
+        const int32 sequence = w.AddSequence(name);
+        for (int32 i = 0; i < kFrames; ++i) {
+            tbAnbBundleWriter::Picture p =
+                tbAnbBundleWriter::SolidPicture(kStoryFighterWidth, kStoryFighterHeight, kStoryFighterColour);
+            p.pixels[size_t((frame * 3) % kStoryFighterWidth)] = kStoryFighterMark;
+            ++frame;
+            const int32 added = w.AddFrame(p, -kStoryFighterWidth * 0.5f, -float(kStoryFighterHeight));
+            w.AddSequenceFrame(sequence, added, kFrameSeconds);
+        }
+    }
+    const float halfX = kStoryFighterWidth * 0.5f, halfY = kStoryFighterHeight * 0.5f;
+    w.AddBundleNode(tbAnbBundleWriter::Node::Rect("world_collision", 0.0f, halfY, halfX, halfY));
+    w.AddBundleNode(tbAnbBundleWriter::Node::Rect("defense_collision", 0.0f, halfY, halfX + 2.0f, halfY + 2.0f));
+    return w.Build();
+}
+
+
+constexpr uint32 kStoryTilePixels = 16;
+constexpr uint32 kStoryRoomW = 25, kStoryRoomH = 15, kStoryRooms = 2;
+constexpr int32 kStoryRoomPixelsW = int32(kStoryRoomW * kStoryTilePixels);
+constexpr int32 kStoryRoomPixelsH = int32(kStoryRoomH * kStoryTilePixels);
+constexpr int32 kStoryLeftPixels = -int32(kStoryRooms) * kStoryRoomPixelsW / 2;
+constexpr int32 kStoryTopPixels = -kStoryRoomPixelsH / 2;
+constexpr float kStoryLeft = -40.0f, kStoryTop = 12.0f;
+constexpr uint16 kStoryTile = 0x8001;
+constexpr uint32 kStoryGroundColour = 0xff705040u;
+constexpr uint32 kStorySolid = 0x1, kStoryBodies = 0x2, kStoryRoomShapes = 0x4;
+constexpr const char* kStoryPathName = "storyPath";
+constexpr float kStoryPathY = 0.0f;
+
+tbLayerWriter StoryLayers() {
+    tbLayerWriter w(kStoryTilePixels, kStoryRoomW, kStoryRoomH);
+    const uint32 ground = tbSampleArena::AddPlainTile(w, kStoryTilePixels, kStoryGroundColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    const tbSampleArena::Grid grid = {kStoryTilePixels, kStoryRoomW,       kStoryRoomH,       kStoryRooms,
+                                      kStoryLeftPixels, kStoryTopPixels,   kStoryLeft + 0.8f, kStoryTop - 0.8f};
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", ground, uv,
+                                         tbSampleArena::WalledFloor(kStoryLeft, kStoryTop, kFloorTop), kStoryTile));
+    return w;
+}
+
+/// The intro: the story fighter and a second at their respawners, the first opponent's
+/// marker, and the controller on a short path over the middle.
+tbLevelWriter IntroLevel() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", kStorySolid, kStoryBodies, tbSampleArena::WalledFloor(kStoryLeft, kStoryTop, kFloorTop)});
+    std::vector<tbLevelWriter::Shape> rooms;
+    for (uint32 r = 0; r < kStoryRooms; ++r) {
+        rooms.push_back({kStoryLeftPixels + int32(r) * kStoryRoomPixelsW, kStoryTopPixels, kStoryRoomPixelsW,
+                         kStoryRoomPixelsH, 0, 0});
+    }
+    w.AddCollisionLayer({"rooms", 0, kStoryRoomShapes, rooms});
+    w.AddSpline(tbSplineWriter::Build(kStoryPathName, {tbSplineWriter::Line(tbVector3(-1.6f, kStoryPathY, 0.0f),
+                                                                             tbVector3(1.6f, kStoryPathY, 0.0f))}));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+        "battleSceneController", uint16(kControllerType), -1.6f, kStoryPathY,
+        {{"PATH", kStoryPathName}, {"TIME", "30"}, {"LEAVETIME", kIntroLeaveTime}}, 0.0f)));
+    const struct {
+        const char* name;
+        float x, facing;
+    } markers[] = {{"RESPAWNER1", kFighterX, 1.0f}, {"RESPAWNER2", kSecondFighterX, 1.0f}, {"enemy_1", kOpponentX, -1.0f},
+                   {"enemy_2", kOpponentX + 4.0f, -1.0f}};
+    for (const auto& m : markers) {
+        tbLevelWriter::SpawnPoint marker = tbSamplePoints::At(m.name, 0, m.x, kFloorTop + 2.4f, {}, 0.0f);
+        marker.param0 = m.facing;
+        w.AddMarker(tbSampleArena::Permanent(marker));
+    }
+    return w;
+}
+
+}  // namespace
+
+const std::vector<const char*>& StoryPoses() {
+    static const std::vector<const char*> poses(std::begin(kStoryFighterSequences), std::end(kStoryFighterSequences));
+    return poses;
+}
+
+std::vector<uint8> BuildFighter() { return BuildStoryBundle(kStoryFighterSequences); }
+
+bool WriteFighter(const std::string& folder, std::string* error) {
+    const std::vector<uint8> figure = BuildStoryBundle(kStoryFigureSequences);
+    return tbToolFiles::MakeDirs(folder + "/battle", error) && tbToolFiles::MakeDirs(folder + "/enemies", error) &&
+           tbToolFiles::Write(folder + "/" + kFighterPath, BuildFighter(), error) &&
+           tbToolFiles::Write(folder + "/" + kOverlayPath, figure, error) &&
+           tbToolFiles::Write(folder + "/" + kRevealPath, figure, error);
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    if (!WriteFighter(folder, error) || !tbToolFiles::MakeDirs(folder + "/levels/battle_cinema", error)) return false;
+    const tbLayerWriter layers = StoryLayers();
+    for (const char* base : {kIntroLevel, kIntroStepLevel}) {
+        const std::string path = folder + "/" + base;
+        if (!IntroLevel().WriteFile(path + ".lvb", error) || !layers.WriteFile(path + ".ltb", error)) return false;
+    }
+    return true;
+}
+
+}  // namespace tbSampleBattleCinema

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/tbTypes.h"
+
+/// The versus story's cinematic levels: the story fighter's bundle, which holds every pose the
+/// intro and outro scenes ask of a fighter, the NPC cast bundle of the outros, and the levels
+/// themselves (the character intro and one outro per story index), each with its scene
+/// controller on a camera path, its markers and its named NPCs. Each sequence runs four frames
+/// of 0.1 s.
+namespace tbSampleBattleCinema {
+
+constexpr const char* kFighterPath = "battle/btStoryFighter.anb";
+/// The figures the outros lay over or beside the fighter.
+constexpr const char* kOverlayPath = "battle/btHesmalin.anb";
+constexpr const char* kRevealPath = "enemies/hesmalinEndingDevedid.anb";
+constexpr const char* kIntroLevel = "levels/battle_cinema/intro_01";
+/// The outro level of a story index is "levels/battle_cinema/outro_<name>" with the story
+/// fighter's internal name; the sample uses "story<index>".
+constexpr const char* kOutroLevelFormat = "levels/battle_cinema/outro_story%d";
+constexpr int32 kFrames = 4;
+constexpr f32 kFrameSeconds = 0.1f;
+
+/// The intro level as the game loads it for the adventure's first step (the world names the
+/// intro level by the step's direction).
+constexpr const char* kIntroStepLevel = "levels/battle_cinema/intro_LeftRight";
+constexpr float kFloorTop = -8.0f;
+constexpr float kFighterX = -4.0f, kSecondFighterX = -8.0f, kOpponentX = 8.0f;
+constexpr int32 kControllerType = 440;
+/// Seconds from the intro's start to the level's end.
+constexpr const char* kIntroLeaveTime = "32";
+
+/// Every pose the story scenes ask of a fighter (the default fighter's bundle holds them too).
+const std::vector<const char*>& StoryPoses();
+std::vector<uint8> BuildFighter();
+/// The fighter bundle alone (what the scene tests need).
+bool WriteFighter(const std::string& folder, std::string* error);
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleBattleCinema
