@@ -1,15 +1,16 @@
 #include "cards/DeckArrowBar.h"
 
+#include "anim/tbAnimComponent.h"
+
 #include "cards/CardDeckManager.h"
 #include "cards/DeckInfoDisplay.h"
 #include "framework/MenuAnim.h"
-#include "anim/tbAnimComponent.h"
+#include "math/tbMathUtil.h"
 
 namespace {
 
 constexpr const char* kBarCarder = "cards/carder.anb";
 constexpr const char* kBalanceBundle = "cards/balanceMenu.anb";
-constexpr f32 kPi = 3.14159265f;
 /// The grid frame of a kind's notch: strength 1, strength 2+, bomb, wall, countdown, conveyor.
 constexpr int32 kKindFrames[CardDeckManager::kArrowKinds] = {2, 1, 0, 0, 3, 4};
 constexpr f32 kArrowAngles[4] = {0.0f, kPi * 0.5f, kPi, -kPi * 0.5f};

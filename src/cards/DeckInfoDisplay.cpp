@@ -43,7 +43,8 @@ tbTextComponent* InfoText(tbRenderPass* pass, const char* text, uint32 colour) {
 /// The extra row height of the languages whose letters stand taller.
 f32 InfoRowExtra() {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    return language == 10 || language == 11 ? 0.15f : language == 9 ? 0.1f : 0.0f;
+    if (language == kLanguage_Korean || language == kLanguage_ChineseTraditional) return 0.15f;
+    return language == kLanguage_ChineseSimplified ? 0.1f : 0.0f;
 }
 
 }  // namespace
