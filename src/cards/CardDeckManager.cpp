@@ -140,8 +140,10 @@ std::string FillIn(const char* format, const char* value) {
     return out;
 }
 
+/// Held, counting the frame of the press itself (its held time is still 0 then).
 bool DirectionHeld(const tbController* c, const char* menu, const char* plain) {
-    return c && (c->ActionHeldTime(menu) != 0.0f || c->ActionHeldTime(plain) != 0.0f);
+    return c && (c->ActionHeldTime(menu) != 0.0f || c->ActionHeldTime(plain) != 0.0f ||
+                 c->ActionPressed(menu) != 0.0f || c->ActionPressed(plain) != 0.0f);
 }
 
 }  // namespace
@@ -996,7 +998,8 @@ void CardDeckManager::OnEnterState() {
 }
 
 void CardDeckManager::OnExitState() {
-    switch (m_state.GetState()) {
+    // The state component has switched already: the state left is the previous one.
+    switch (m_state.GetPreviousState()) {
         case kState_Library:
             if (m_cursor) m_cursor->MoveTo(tbVector3(0.0f, kOffScreenY, 0.0f), true);
             break;
