@@ -75,7 +75,7 @@ void DeckArrowBar::Update(float dt) {
         m_notches[e]->SetVisible(true);
         if (look >= 0) {
             m_notches[e]->SetSpeed(0.0f);
-            m_notches[e]->SetFrame(kKindFrames[look]);
+            if (kKindFrames[look] < m_notches[e]->GetFrameCount()) m_notches[e]->SetFrame(kKindFrames[look]);
             m_backs[e]->SetVisible(true);
         } else if (look == kLook_Arrow) {
             m_backs[e]->SetVisible(true);

@@ -103,7 +103,8 @@ void DeckInfoDisplay::Rebuild() {
     const int32 n = std::min(std::max(m_pEditor->CountDeckCards(), 0), kGaugeFrames);
     m_gaugeShown = m_shown && n >= 1;
     m_gaugeFrame = kGaugeFrames - n;
-    m_gauge->SetFrame(m_gaugeFrame);
+    // An empty deck has no gauge frame: the pile is hidden then.
+    if (m_gaugeShown && m_gaugeFrame < m_gauge->GetFrameCount()) m_gauge->SetFrame(m_gaugeFrame);
     m_gauge->SetPosition(tbVector3(base - 5.2f + sideNudge, y + 5.4f, z));
     m_gauge->SetVisible(m_gaugeShown);
     m_countText->SetTextF("%i/%i", n, CardDeckManager::kCardDeckSizeMax);
