@@ -32,6 +32,7 @@
 #include "menus/MessagePrompt.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
 #include "system/tbPlatform.h"
@@ -61,6 +62,11 @@ constexpr f32 kOwnedX = -19.6f;
 constexpr uint32 kFilterTitleColour = 0xFF0038FCu;
 constexpr uint32 kBlack = 0xFF000000u;
 constexpr f32 kMenuDepth = -14.0f;
+/// Three boxes of four lines: the library, the deck and the scroll bar.
+constexpr int32 kOutlineLines = 12;
+constexpr uint32 kOutlineColour = 0xff808080u;
+/// Half a card (24 by 32 pixels) and the margin the frames keep around the cells.
+constexpr f32 kCardHalfX = 1.2f, kCardHalfY = 1.6f, kFrameMargin = 0.6f;
 
 /// One row of the filter table: the menu label, its inline icon and the icon's nudge.
 struct DeckFilterRow {
@@ -90,10 +96,12 @@ struct DeckScoreBonus {
     int32 kind;
     uint32 bonus;
 };
-constexpr DeckScoreBonus kArrowBonus[] = {{kCardArrow_Countdown, 600}, {kCardArrow_Conveyor, 500},
-                                          {kCardArrow_Bomb, 300}, {kCardArrow_Blocker, 200}};
-constexpr DeckScoreBonus kAbilityBonus[] = {{kCardAbility_SwitchH, 4000}, {kCardAbility_SwitchV, 8000},
-                                            {kCardAbility_Slammer, 90000}, {kCardAbility_GraveWalker, 80000},
+constexpr DeckScoreBonus kArrowBonus[] = {
+    {kCardArrow_Countdown, 600}, {kCardArrow_Conveyor, 500}, {kCardArrow_Bomb, 300}, {kCardArrow_Blocker, 200}};
+constexpr DeckScoreBonus kAbilityBonus[] = {{kCardAbility_SwitchH, 4000},
+                                            {kCardAbility_SwitchV, 8000},
+                                            {kCardAbility_Slammer, 90000},
+                                            {kCardAbility_GraveWalker, 80000},
                                             {kCardAbility_Fan, 40000}};
 constexpr uint32 kUniqueBonus = 100000;
 constexpr uint32 kDoubleBonus = 400;
@@ -150,8 +158,8 @@ bool DirectionHeld(const tbController* c, const char* menu, const char* plain) {
 
 // ---- construction -------------------------------------------------------------------------------
 
-CardDeckManager::CardDeckManager(bool hideOtherPasses, tbRenderPass* renderPass, int32 focusCardId,
-                                 bool allowCancel, bool editSessionDeck)
+CardDeckManager::CardDeckManager(bool hideOtherPasses, tbRenderPass* renderPass, int32 focusCardId, bool allowCancel,
+                                 bool editSessionDeck)
     : m_allowCancel(allowCancel), m_state(this), m_hideOtherPasses(hideOtherPasses),
       m_renderPass(renderPass ? renderPass : &passEffects), m_focusCardId(focusCardId),
       m_editSessionDeck(editSessionDeck) {
@@ -288,8 +296,8 @@ const char* CardDeckManager::Text(const char* key) const {
 
 tbTextComponent* CardDeckManager::MakeText(const char* font, const char* text, uint32 colour, const tbVector3& at) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(m_renderPass, font, text && *text ? text : " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f,
-                1.0f, 0, 0, false, 0);
+    label->Init(m_renderPass, font, text && *text ? text : " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f,
+                0, 0, false, 0);
     label->SetPosition(at);
     label->SetVisible(true);
     AddComponent(label, true);
@@ -429,6 +437,10 @@ void CardDeckManager::BuildLabels() {
     m_scrollMarker = MakeAnim(kDeckEditBundle, "scrollBarMarker", tbVector3(-0.1f, m_baseY, 8.0f));
     m_heldShadow = MakeAnim(kShadowBundle, "shadowDecay", tbVector3(0.0f, kOffScreenY, 8.0f));
     m_heldShadow->SetVisible(false);
+    if (tbRenderDevice::Exists()) {
+        m_outlines = new tbShapeDraw(m_renderPass, 0, kOutlineLines);
+        AddComponent(m_outlines, true);
+    }
     m_bottomFrame = new TiledRectAnim(0);
     m_bottomFrame->SetRenderList(m_renderPass);
     m_bottomFrame->SetSize(28, 2, 1);
@@ -500,7 +512,8 @@ bool CardDeckManager::PassesFilter(int32 kind, int32 cardId) const {
         case kFilter_Single: return HasSingleStrength(card);
         case kFilter_Double: return HasDoubleStrength(card);
         case kFilter_Bomb: return ArrowSum(card, kCardArrow_Bomb) != 0;
-        case kFilter_Switch: return card.abilities[kCardAbility_SwitchH] > 0 || card.abilities[kCardAbility_SwitchV] > 0;
+        case kFilter_Switch:
+            return card.abilities[kCardAbility_SwitchH] > 0 || card.abilities[kCardAbility_SwitchV] > 0;
         case kFilter_Wall: return ArrowSum(card, kCardArrow_Blocker) != 0;
         case kFilter_Countdown: return ArrowSum(card, kCardArrow_Countdown) != 0;
         case kFilter_Conveyor: return ArrowSum(card, kCardArrow_Conveyor) != 0;
@@ -626,8 +639,8 @@ void CardDeckManager::CreateLibraryCell(int32 position, int32 cardId, int32 numb
     }
     auto makeText = [this](uint32 colour) {
         tbTextComponent* text = new tbTextComponent();
-        text->Init(m_renderPass, kSmallFont, " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
-                   false, 0);
+        text->Init(m_renderPass, kSmallFont, " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false,
+                   0);
         return text;
     };
     cell.counter = makeText(kWhite);
@@ -738,9 +751,7 @@ void CardDeckManager::CullRows() {
     }
 }
 
-int32 CardDeckManager::FirstVisibleRow() const {
-    return int32(std::round(m_libraryScrollTarget / kRowPixels + 0.1f));
-}
+int32 CardDeckManager::FirstVisibleRow() const { return int32(std::round(m_libraryScrollTarget / kRowPixels + 0.1f)); }
 
 void CardDeckManager::KeepSelectionVisible(bool instant) {
     const int32 row = m_librarySelection / kLibraryColumns;
@@ -892,11 +903,13 @@ void CardDeckManager::Update(float dt) {
     KeepSelectionVisible(false);
     LayOutLibrary();
     CullRows();
+    DrawOutlines();
     if (m_scrollMarker) {
         const int32 rows = (m_libraryCount + 3) / 4;
         const f32 f = rows > kVisibleRows ? m_libraryScroll / (f32(rows - kVisibleRows) * kRowPixels) : 0.0f;
         const f32 h = m_screenOffsetY == 0.0f ? -103.0f : -113.0f;
-        m_scrollMarker->SetPosition(tbVector3(-0.1f, m_baseY + m_screenOffsetY + 0.1f * (76.0f + f * (h - 76.0f)), 8.0f));
+        m_scrollMarker->SetPosition(
+            tbVector3(-0.1f, m_baseY + m_screenOffsetY + 0.1f * (76.0f + f * (h - 76.0f)), 8.0f));
     }
     if (m_ownedText) {
         int32 owned = 0;
@@ -910,6 +923,25 @@ void CardDeckManager::Update(float dt) {
         }
         m_ownedText->SetText(m_ownedBuffer);
     }
+}
+
+void CardDeckManager::DrawOutlines() {
+    if (!m_outlines) return;
+    const auto box = [this](f32 left, f32 right, f32 bottom, f32 top) {
+        const tbVector3 a(left, bottom, 8.3f), b(right, bottom, 8.3f), c(right, top, 8.3f), d(left, top, 8.3f);
+        m_outlines->AddLine(a, b, kOutlineColour);
+        m_outlines->AddLine(b, c, kOutlineColour);
+        m_outlines->AddLine(c, d, kOutlineColour);
+        m_outlines->AddLine(d, a, kOutlineColour);
+    };
+    // The grids' outer cells: the deck's slots 0 and 15; the library's four visible rows.
+    const tbVector3 deckTop = DeckSlotPosition(0), deckBottom = DeckSlotPosition(kCardDeckSizeMax - 1);
+    const f32 top = deckTop.y + kCardHalfY + kFrameMargin;
+    const f32 bottom = deckBottom.y - kCardHalfY - kFrameMargin;
+    box(deckTop.x - kCardHalfX - kFrameMargin, deckBottom.x + kCardHalfX + kFrameMargin, bottom, top);
+    const f32 libraryLeft = (-174.0f) * 0.1f, libraryRight = (48.0f * 3.0f - 174.0f) * 0.1f;
+    box(libraryLeft - kCardHalfX - kFrameMargin, libraryRight + kCardHalfX + kFrameMargin, bottom, top);
+    box(-0.5f, 0.3f, m_baseY - 7.9f, m_baseY + 7.9f + m_screenOffsetY);
 }
 
 void CardDeckManager::SetLibraryShown(bool shown) {
@@ -936,7 +968,8 @@ void CardDeckManager::UpdatePages() {
     if (m_deckLabel) m_deckLabel->SetText(Text("deck_deck"));
     if (m_libraryLabel) m_libraryLabel->SetText(Text("deck_library"));
     if (m_deckIcon && m_deckIcon->HasSequence("deckIcon")) m_deckIcon->PlaySequence("deckIcon", -1, 1.0f);
-    if (m_libraryIcon && m_libraryIcon->HasSequence("libraryIcon")) m_libraryIcon->PlaySequence("libraryIcon", -1, 1.0f);
+    if (m_libraryIcon && m_libraryIcon->HasSequence("libraryIcon"))
+        m_libraryIcon->PlaySequence("libraryIcon", -1, 1.0f);
     SetDeckShown(!(coversDeck && (m_showDeckInfo || m_showCardInfo)));
     tbAnimComponent* icon = coversDeck ? m_deckIcon : m_libraryIcon;
     tbTextComponent* label = coversDeck ? m_deckLabel : m_libraryLabel;
@@ -1401,7 +1434,8 @@ void CardDeckManager::OpenFilterMenu() {
     if (m_deckLabel) m_deckLabel->SetVisible(false);
     for (int32 s = 0; s < kCardDeckSizeMax; ++s) {
         if (m_deck[s]) m_deck[s]->SetDepth(0.0f);
-        if (m_deckSquares[s]) m_deckSquares[s]->SetPosition(tbVector3(DeckSlotPosition(s).x, DeckSlotPosition(s).y, 0.0f));
+        if (m_deckSquares[s])
+            m_deckSquares[s]->SetPosition(tbVector3(DeckSlotPosition(s).x, DeckSlotPosition(s).y, 0.0f));
     }
     // 2.
     m_closeToLibrary = false;
@@ -1456,8 +1490,8 @@ void CardDeckManager::OpenFilterMenu() {
             m_filterTexts[m_filterTextCount++] = text;
             return text;
         };
-        widest = std::max(widest, rowText(kDeckFilters[kind].labelKey, tbVector3(anchor.x + 11.0f, y, kMenuDepth))
-                                      ->GetTextWidth());
+        widest = std::max(
+            widest, rowText(kDeckFilters[kind].labelKey, tbVector3(anchor.x + 11.0f, y, kMenuDepth))->GetTextWidth());
         if (kDeckFilters[kind].iconKey)
             rowText(kDeckFilters[kind].iconKey, tbVector3(anchor.x + 8.7f + kDeckFilters[kind].iconDx, y, kMenuDepth));
         m_filterMenu->AddItem(item);
@@ -1493,17 +1527,17 @@ void CardDeckManager::UpdateFilterInput() {
     if (m_state.IsFirstFrameInState()) return;
     if (m_selectPressed) {
         ApplyPageLogic();
-        CloseFilterMenu(true, true);
+        CloseFilterMenu();
     } else if (Pressed("start")) {
         ApplyPageLogic();
-        CloseFilterMenu(true, false);
+        CloseFilterMenu();
     } else if (c && (Game::IsConfirmPressed(c, false, true, false) || Game::IsCancelPressed(c, true, false))) {
         ClearPages();
-        CloseFilterMenu(false, false);
+        CloseFilterMenu();
     }
 }
 
-void CardDeckManager::CloseFilterMenu(bool, bool) {
+void CardDeckManager::CloseFilterMenu() {
     if (m_filterCursor) m_filterCursor->SetVisible(false);
     auto drop = [this](tbComponent* component) {
         if (!component) return;

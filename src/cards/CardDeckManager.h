@@ -16,11 +16,12 @@ class CardInfoPanel;
 class CornerCursor;
 class DeckInfoDisplay;
 class MessagePrompt;
-class SaveData;
+struct SaveData;
 class TiledRectAnim;
 class tbAnimComponent;
 class tbMenuManager;
 class tbRenderPass;
+class tbShapeDraw;
 class tbTextComponent;
 struct CardRecord;
 
@@ -168,7 +169,9 @@ public:
     int32 GetLibrarySelection() const { return m_librarySelection; }
     int32 GetDeckSelection() const { return m_deckSelection; }
     int32 GetDeckCardId(int32 slot) const;
-    CardGameCard* GetDeckCard(int32 slot) const { return slot >= 0 && slot < kCardDeckSizeMax ? m_deck[slot] : nullptr; }
+    CardGameCard* GetDeckCard(int32 slot) const {
+        return slot >= 0 && slot < kCardDeckSizeMax ? m_deck[slot] : nullptr;
+    }
     CardGameCard* GetHeldCard() const { return m_heldCard; }
     int32 GetFilterKind() const { return m_filterKind; }
     bool IsFilterAvailable(int32 kind) const { return kind >= 0 && kind < kFilterCount && m_filterAvailable[kind]; }
@@ -255,7 +258,8 @@ private:
     void KeepSelectionVisible(bool instant);
     void LayOutLibrary();
     void CullRows();
-    void CloseFilterMenu(bool applyPage, bool advance);
+    void DrawOutlines();
+    void CloseFilterMenu();
     void StartExitCheck();
     void UpdateExitCheck();
     void UpdatePages();
@@ -305,6 +309,8 @@ private:
     tbTextComponent* m_pageIconText = nullptr;
     tbTextComponent* m_aiDeckLine = nullptr;
     TiledRectAnim* m_bottomFrame = nullptr;
+    /// The frames around the library, the deck and the scroll bar, drawn every frame.
+    tbShapeDraw* m_outlines = nullptr;
     tbStringTable m_strings;
     bool m_hideOtherPasses;
     bool m_holding = false;

@@ -823,7 +823,8 @@ void CardMatchEnd::UpdateFade() {
         m.m_deckEditorOpen = true;
         if (!m.m_deckEditor) {
             const CardResults* results = prompt ? &prompt->GetResults() : nullptr;
-            const int32 focus = results && results->result == 0 && results->rewardCards[0] >= 1 ? results->rewardCards[0] : -1;
+            const int32 focus =
+                results && results->result == 0 && results->rewardCards[0] >= 1 ? results->rewardCards[0] : -1;
             m.m_deckEditor = new CardDeckManager(true, &passMenu, focus, false, false);
             m.AddComponent(m.m_deckEditor, true);
         }

@@ -106,8 +106,7 @@ void CardTabMenu::Build() {
     // 2. Texts.
     m_title = TabPageParts::MakeText(m_renderPass, " ", kTitleColour, true, 20.0f, tbRenderObjectFont::kAlign_Centre);
     AddComponent(m_title, true);
-    m_description =
-        TabPageParts::MakeText(m_renderPass, " ", kTabWhite, true, 24.0f, tbRenderObjectFont::kAlign_Left);
+    m_description = TabPageParts::MakeText(m_renderPass, " ", kTabWhite, true, 24.0f, tbRenderObjectFont::kAlign_Left);
     m_description->SetSpacing(0.2f);
     AddComponent(m_description, true);
     // 3. Cursor.
@@ -117,7 +116,8 @@ void CardTabMenu::Build() {
     AddComponent(m_cursor, true);
     // 4. Items.
     for (int32 i = 0; i < kItems; ++i) {
-        const tbVector3 at = i == 0 ? tbVector3(-6.4f, -2.8f, kTabItemZ) : tbVector3(4.8f * f32(i) - 14.4f, kTabRowY, kTabItemZ);
+        const tbVector3 at =
+            i == 0 ? tbVector3(-6.4f, -2.8f, kTabItemZ) : tbVector3(4.8f * f32(i) - 14.4f, kTabRowY, kTabItemZ);
         const int32 type = i == 0 ? kDeckItem : kEmptyCheatItem;
         m_items[i] = new ItemIcon(m_renderPass, at, false, type);
         AddComponent(m_items[i], true);

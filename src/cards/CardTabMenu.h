@@ -62,6 +62,8 @@ public:
     int32 GetItemType(int32 i) const;
     tbTextComponent* GetTitle() const { return m_title; }
     tbTextComponent* GetDescription() const { return m_description; }
+    /// The tab menu that holds the page.
+    void* GetOwner() const { return m_owner; }
 
 private:
     void Build();

@@ -73,7 +73,7 @@ void DeckArrowBar::Update(float dt) {
         m_notches[e]->SetPosition(at);
         m_backs[e]->SetPosition(at);
         m_notches[e]->SetVisible(true);
-        if (look >= 0) {
+        if (look >= 0 && look < CardDeckManager::kArrowKinds) {
             m_notches[e]->SetSpeed(0.0f);
             if (kKindFrames[look] < m_notches[e]->GetFrameCount()) m_notches[e]->SetFrame(kKindFrames[look]);
             m_backs[e]->SetVisible(true);

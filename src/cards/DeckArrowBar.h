@@ -32,6 +32,7 @@ public:
     /// The look of element i: a kind (0 to 5), empty, the arrow or hidden.
     int32 GetLook(int32 i) const { return i >= 0 && i < kElements ? m_look[i] : kLook_Hidden; }
     int32 GetNotchCount() const { return m_notchCount; }
+    DeckInfoDisplay* GetDisplay() const { return m_pDisplay; }
     /// Where the element stands once shown.
     tbVector3 GetElementPosition(int32 i) const;
 

@@ -7,6 +7,8 @@
 #include "cards/CardDeckManager.h"
 #include "cards/DeckArrowBar.h"
 #include "framework/MenuAnim.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbShapeDraw.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 
@@ -29,13 +31,30 @@ constexpr DeckInfoKind kInfoKinds[CardDeckManager::kArrowKinds] = {
     {"deck_filter_std", "normalUp"}, {"deck_filter_dble", "double"},   {"deck_filter_bomb", "bomb"},
     {"deck_filter_wall", "wall"},    {"deck_filter_ctd", "countdown"}, {"deck_filter_cvr", "conveyor"},
 };
+/// The row box colours of the arrow kinds, as the card panel colours them.
+constexpr uint32 kInfoKindColours[CardDeckManager::kArrowKinds] = {0xfffce884u, 0xfffcc038u, 0xff0038fcu,
+                                                                   0xff9c58fcu, 0xff9cf858u, 0xff948800u};
+constexpr uint32 kInfoGrey = 0xff848078u;
+/// A box is four lines: the page's frame, two per arrow row and one per bar element.
+constexpr int32 kInfoOutlineLines = 4 * (1 + 2 * CardDeckManager::kArrowKinds + 4 * DeckArrowBar::kElements);
+
+/// A rectangle's four edges.
+void InfoBox(tbShapeDraw& draw, const tbVector3& c, f32 halfX, f32 halfY, uint32 colour) {
+    const tbVector3 a(c.x - halfX, c.y - halfY, c.z), b(c.x + halfX, c.y - halfY, c.z);
+    const tbVector3 d(c.x - halfX, c.y + halfY, c.z), e(c.x + halfX, c.y + halfY, c.z);
+    draw.AddLine(a, b, colour);
+    draw.AddLine(b, e, colour);
+    draw.AddLine(e, d, colour);
+    draw.AddLine(d, a, colour);
+}
+
 constexpr const char* kInfoAbilityIcons[CardDeckManager::kAbilityKinds] = {"switch", "switchV", "slammer",
                                                                            "gravewalker", "wamsel"};
 
 tbTextComponent* InfoText(tbRenderPass* pass, const char* text, uint32 colour) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(pass, kInfoFont, text && *text ? text : " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f,
-                0, 0, false, 0);
+    label->Init(pass, kInfoFont, text && *text ? text : " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
+                0, false, 0);
     label->SetVisible(false);
     return label;
 }
@@ -54,6 +73,11 @@ DeckInfoDisplay::DeckInfoDisplay(CardDeckManager* editor)
     for (int32 d = 0; d < 4; ++d) {
         m_bars[d] = new DeckArrowBar(this, editor, d);
         AddComponent(m_bars[d], true);
+    }
+    // The outlines need the render device; without one (headless) they are not drawn.
+    if (tbRenderDevice::Exists()) {
+        m_outline = new tbShapeDraw(m_renderPass, 0, kInfoOutlineLines);
+        AddComponent(m_outline, true);
     }
     m_gauge = MenuAnim::Make(m_renderPass, kInfoDeckBundle, "deckTallFancy", tbVector3());
     m_gauge->SetSpeed(0.0f);
@@ -88,7 +112,22 @@ void DeckInfoDisplay::Update(float dt) {
     if (!(unchanged && m_shown == m_shownBefore && m_onDeckSide == m_sideBefore)) Rebuild();
     m_shownBefore = m_shown;
     m_sideBefore = m_onDeckSide;
+    if (m_shown && m_outline) DrawOutlines();
     UpdateComponents(dt);
+}
+
+void DeckInfoDisplay::DrawOutlines() {
+    const f32 base = m_onDeckSide ? kDeckSideBase : 0.0f;
+    InfoBox(*m_outline, tbVector3(base - (m_onDeckSide ? 9.0f : 10.0f), m_position.y, kInfoDepth), 10.3f, 12.0f,
+            kInfoBlack);
+    for (int32 k = 0; k < m_shownKinds; ++k) {
+        InfoBox(*m_outline, m_rowCentres[k], 4.8f, 0.65f + m_rowExtra, kInfoGrey);
+        InfoBox(*m_outline, m_rowCentres[k], 4.7f, 0.55f + m_rowExtra, kInfoKindColours[m_rowKinds[k]]);
+    }
+    for (DeckArrowBar* bar : m_bars) {
+        for (int32 i = 0; i < bar->GetNotchCount(); ++i)
+            InfoBox(*m_outline, bar->GetElementPosition(i), 1.3f, 0.65f, kInfoBlack);
+    }
 }
 
 void DeckInfoDisplay::Rebuild() {
@@ -125,6 +164,7 @@ void DeckInfoDisplay::Rebuild() {
     }
     // 6. Arrow kinds.
     const f32 e = InfoRowExtra();
+    m_rowExtra = e;
     m_shownKinds = 0;
     for (int32 kind = 0; kind < CardDeckManager::kArrowKinds; ++kind) {
         const bool show = m_shown && m_pEditor->m_arrowKindSeen[kind];
@@ -132,10 +172,12 @@ void DeckInfoDisplay::Rebuild() {
         m_kindIcons[kind]->SetVisible(show);
         if (!show) continue;
         const int32 k = m_shownKinds++;
+        m_rowKinds[k] = kind;
         const tbVector3 centre(base - (m_onDeckSide ? 4.85f : 4.65f), y - 9.8f + f32(k) * (1.2f + e), z);
         const f32 labelY = std::round((centre.y + e - 0.1f - (e > 0.0f ? 0.1f : 0.0f)) * 10.0f) / 10.0f;
         m_kindLabels[kind]->SetPosition(tbVector3(centre.x - (m_onDeckSide ? 4.4f : 3.9f), labelY, z));
         m_kindIcons[kind]->SetPosition(tbVector3(centre.x + (m_onDeckSide ? 2.1f : 2.6f), centre.y - 0.8f, z));
+        m_rowCentres[k] = centre;
     }
     // 7. The bars.
     for (int32 d = 0; d < 4; ++d) {

@@ -9,6 +9,7 @@ class CardDeckManager;
 class DeckArrowBar;
 class tbAnimComponent;
 class tbRenderPass;
+class tbShapeDraw;
 class tbTextComponent;
 
 /// The deck editor's page on how the deck is balanced: the count of cards with its gauge,
@@ -24,7 +25,9 @@ public:
 
     void Update(float dt) override;
 
-    DeckArrowBar* GetBar(int32 direction) const { return direction >= 0 && direction < 4 ? m_bars[direction] : nullptr; }
+    DeckArrowBar* GetBar(int32 direction) const {
+        return direction >= 0 && direction < 4 ? m_bars[direction] : nullptr;
+    }
     bool IsShown() const { return m_shown; }
     bool IsGaugeShown() const { return m_gaugeShown; }
     int32 GetGaugeFrame() const { return m_gaugeFrame; }
@@ -36,9 +39,11 @@ public:
 
 private:
     void Rebuild();
+    void DrawOutlines();
 
     DeckArrowBar* m_bars[4] = {};
     CardDeckManager* m_pEditor;
+    tbShapeDraw* m_outline = nullptr;
     tbAnimComponent* m_gauge = nullptr;
     tbTextComponent* m_countText = nullptr;
     tbRenderPass* m_renderPass;
@@ -56,4 +61,8 @@ private:
     int32 m_rebuilds = 0;
     int32 m_shownAbilities = 0;
     int32 m_shownKinds = 0;
+    /// The rows' centres and kinds, drawn as boxes every frame while shown.
+    tbVector3 m_rowCentres[6];
+    int32 m_rowKinds[6] = {};
+    f32 m_rowExtra = 0.0f;
 };

@@ -571,7 +571,8 @@ void ItemInfoPrompt::Update(float dt) {
             if (ItemInfoPromptIsPressed(controller, "start") || ItemInfoPromptIsPressed(controller, "buttonA") ||
                 ItemInfoPromptIsPressed(controller, "buttonB") || ItemInfoPromptIsPressed(controller, "buttonC")) {
                 Close();
-            } else if (m_pCard && CardMenuHooks::Get().createDeckEditor && ItemInfoPromptIsPressed(controller, "select") &&
+            } else if (m_pCard && CardMenuHooks::Get().createDeckEditor &&
+                       ItemInfoPromptIsPressed(controller, "select") &&
                        g_saveSlot.uPlayerType == uint32(kPlayerType_Zova)) {
                 if (m_pWorld && gkWorld::Exists()) {
                     m_pWorld->SetPauseState(kItemInfoPromptDeckPause, this);

@@ -416,15 +416,14 @@ std::vector<uint8> DeckEditBundle() {
         const char* name;
         int32 width, height;
         uint32 colour;
-    } pieces[] = {{"scrollBarMarker", 6, 8, 0xffa0a0a0u}, {"scrollBarTop", 6, 4, 0xffa0a0a0u},
+    } pieces[] = {{"scrollBarMarker", 6, 8, 0xffa0a0a0u},  {"scrollBarTop", 6, 4, 0xffa0a0a0u},
                   {"scrollBarmiddle", 4, 16, 0xff707070u}, {"libraryIcon", 12, 12, 0xff60a0c0u},
-                  {"deckIcon", 12, 12, 0xff60c0a0u},      {"arrowTotals", 12, 12, 0xffc0a060u},
+                  {"deckIcon", 12, 12, 0xff60c0a0u},       {"arrowTotals", 12, 12, 0xffc0a060u},
                   {"cardInfo", 12, 12, 0xffa060c0u}};
     for (const auto& p : pieces) {
-        w.AddSequenceFrame(w.AddSequence(p.name),
-                           w.AddFrame(Writer::SolidPicture(p.width, p.height, p.colour), -p.width * 0.5f,
-                                      -p.height * 0.5f),
-                           0.1f);
+        w.AddSequenceFrame(
+            w.AddSequence(p.name),
+            w.AddFrame(Writer::SolidPicture(p.width, p.height, p.colour), -p.width * 0.5f, -p.height * 0.5f), 0.1f);
     }
     return w.Build();
 }
@@ -441,10 +440,10 @@ std::vector<std::pair<std::string, std::vector<uint8>>> Bundles() {
         // The deck editor's labels, scroll bar, balance page and held card's shadow.
         {"cards/deckEdit.anb", DeckEditBundle()},
         {"cards/balanceMenu.anb", BalanceBundle()},
-        {"cards/filterIcons.anb", SolidSequences({"normalUp", "double", "bomb", "wall", "countdown", "conveyor",
-                                                  "switch", "switchDouble", "switchV", "slammer", "gravewalker",
-                                                  "wamsel"},
-                                                 8, 8, 0xffc0c040u)},
+        {"cards/filterIcons.anb",
+         SolidSequences({"normalUp", "double", "bomb", "wall", "countdown", "conveyor", "switch", "switchDouble",
+                         "switchV", "slammer", "gravewalker", "wamsel"},
+                        8, 8, 0xffc0c040u)},
         {"effects/shadowCard.anb", SolidSequences({"shadowDecay"}, 24, 32, 0x80000000u)},
     };
     for (auto& bundle : tbSampleCardTables::Bundles()) bundles.push_back(std::move(bundle));
@@ -544,9 +543,12 @@ constexpr struct {
     const char* name;
     int32 width, height;
     uint32 colour;
-} kCarderEditorPieces[] = {{"cardCounter", 10, 7, 0xff202020u},       {"infinity", 8, 5, 0xff40e0e0u},
-                           {"star0", 7, 7, 0xff606060u},              {"star1", 7, 7, 0xff40e0f0u},
-                           {"indexPlate", 12, 7, 0xff304050u},        {"arrowIndicator", 10, 10, 0xffe0e0e0u},
+} kCarderEditorPieces[] = {{"cardCounter", 10, 7, 0xff202020u},
+                           {"infinity", 8, 5, 0xff40e0e0u},
+                           {"star0", 7, 7, 0xff606060u},
+                           {"star1", 7, 7, 0xff40e0f0u},
+                           {"indexPlate", 12, 7, 0xff304050u},
+                           {"arrowIndicator", 10, 10, 0xffe0e0e0u},
                            {"arrowIndicatorBack", 12, 12, 0xff202020u}};
 
 std::vector<uint8> CarderBundle() {

@@ -37,8 +37,20 @@ constexpr f32 kStep = 1.0f / 60.0f;
 
 // The fixture's cards by id: four plain ones (2 is 1's twin, for the sort's tie), a unique
 // switch card, a bomber, a double arrow, a wall, a countdown, a conveyor and a slammer.
-enum : int32 { kPlain1 = 1, kTwin = 2, kPlain3 = 3, kPlain4 = 4, kUnique = 5, kBomber = 6, kDouble = 7,
-               kWall = 8, kCountdown = 9, kConveyor = 10, kSlammer = 11, kCardTotal = 12 };
+enum : int32 {
+    kPlain1 = 1,
+    kTwin = 2,
+    kPlain3 = 3,
+    kPlain4 = 4,
+    kUnique = 5,
+    kBomber = 6,
+    kDouble = 7,
+    kWall = 8,
+    kCountdown = 9,
+    kConveyor = 10,
+    kSlammer = 11,
+    kCardTotal = 12
+};
 
 std::vector<uint8> EditorData() {
     tbCardDataWriter w;
@@ -103,7 +115,7 @@ void FillSlot(SaveData& slot) {
     slot.rCardNPCOwns[1] = 4;
     slot.rCardsCollected[kDouble] = 2;
     slot.rCardsCollected[kCountdown] = 5;
-    const int32 deck[15] = {kPlain1, kPlain1, kPlain1, kTwin, kTwin,      kPlain3,    kPlain3,   kUnique,
+    const int32 deck[15] = {kPlain1, kPlain1, kPlain1,    kTwin,      kTwin,      kPlain3,    kPlain3,   kUnique,
                             kDouble, kDouble, kCountdown, kCountdown, kCountdown, kCountdown, kCountdown};
     for (int32 s = 0; s < 16; ++s) slot.rCardsDeck[s] = s < 15 ? uint32(deck[s]) : 0u;
 }
@@ -155,9 +167,11 @@ void SelectInLibrary(Scope& s, DM& e, int32 id) {
     ASSERT_GE(target, 0) << id;
     for (int32 i = 0; i < 40 && e.GetLibrarySelection() != target; ++i) {
         const int32 at = e.GetLibrarySelection();
-        Tap(s, e, at / 4 < target / 4 ? SDL_SCANCODE_DOWN : at / 4 > target / 4 ? SDL_SCANCODE_UP
-                  : at < target                 ? SDL_SCANCODE_RIGHT
-                                                : SDL_SCANCODE_LEFT);
+        Tap(s, e,
+            at / 4 < target / 4   ? SDL_SCANCODE_DOWN
+            : at / 4 > target / 4 ? SDL_SCANCODE_UP
+            : at < target         ? SDL_SCANCODE_RIGHT
+                                  : SDL_SCANCODE_LEFT);
     }
     ASSERT_EQ(e.GetLibrarySelection(), target);
 }
@@ -176,14 +190,13 @@ TEST(CardDeckManager, LibraryListsEachFilterWithItsCountsSignsAndPlates) {
         bool counterShown, zeroLook;
         const char* sign;
     } owned[] = {
-        {kUnique, "00", false, true, "star0"},      // its only copy is in the deck
-        {kCountdown, "00", true, true, nullptr},    // five owned, five in the deck
-        {kBomber, "00", true, true, nullptr},       // an NPC keeps it
-        {kDouble, "00", true, true, nullptr},       // two owned, two in the deck: red shades
-        {kPlain4, "00", true, true, nullptr},       // lost
-        {kPlain3, "00", true, true, nullptr},
-        {kTwin, "01", true, false, nullptr},
-        {kPlain1, "", false, false, "infinity"},    // unlimited never runs out
+        {kUnique, "00", false, true, "star0"},    // its only copy is in the deck
+        {kCountdown, "00", true, true, nullptr},  // five owned, five in the deck
+        {kBomber, "00", true, true, nullptr},     // an NPC keeps it
+        {kDouble, "00", true, true, nullptr},     // two owned, two in the deck: red shades
+        {kPlain4, "00", true, true, nullptr},     // lost
+        {kPlain3, "00", true, true, nullptr},    {kTwin, "01", true, false, nullptr},
+        {kPlain1, "", false, false, "infinity"},  // unlimited never runs out
     };
     ASSERT_EQ(e->GetLibraryCount(), int32(std::size(owned)));
     for (int32 p = 0; p < e->GetLibraryCount(); ++p) {
@@ -264,15 +277,15 @@ TEST(CardDeckManager, SortPutsUniqueFirstThenScoreThenValueThenTheLaterPosition)
     const struct {
         int32 id;
         uint32 score;
-    } scores[] = {{kPlain1, 105}, {kPlain4, 117}, {kUnique, 104105}, {kBomber, 409},
+    } scores[] = {{kPlain1, 105}, {kPlain4, 117},    {kUnique, 104105}, {kBomber, 409},
                   {kDouble, 405}, {kCountdown, 709}, {kSlammer, 90105}, {kConveyor, 505}};
     for (const auto& c : scores) EXPECT_EQ(DM::SortScore(g_cardData.GetCard(c.id)), c.score) << c.id;
     SaveData& slot = SaveManager::GetSaveSlot();
     slot = SaveData();
     for (int32 id = 1; id < kCardTotal; ++id) slot.rCardsCollected[id] = 1;
     auto e = Editor();
-    const int32 order[] = {kUnique, kSlammer, kCountdown, kConveyor, kBomber, kDouble, kWall,
-                           kPlain4, kPlain3, kTwin, kPlain1};
+    const int32 order[] = {kUnique, kSlammer, kCountdown, kConveyor, kBomber, kDouble,
+                           kWall,   kPlain4,  kPlain3,    kTwin,     kPlain1};
     ASSERT_EQ(e->GetLibraryCount(), int32(std::size(order)));
     for (int32 p = 0; p < e->GetLibraryCount(); ++p) EXPECT_EQ(e->GetLibraryId(p), order[p]) << p;
 }
@@ -423,7 +436,8 @@ TEST(CardDeckManager, OpponentDecksWrapPastDeckZeroAndAreNeverWrittenBack) {
         EXPECT_EQ(e->GetLibraryCount(), kCardTotal - 1) << "every card is offered";
         const struct {
             int32 key, index, firstCard;
-        } steps[] = {{SDL_SCANCODE_DOWN, 2, kCountdown}, {SDL_SCANCODE_DOWN, 1, kPlain3}, {SDL_SCANCODE_UP, 2, kCountdown}};
+        } steps[] = {
+            {SDL_SCANCODE_DOWN, 2, kCountdown}, {SDL_SCANCODE_DOWN, 1, kPlain3}, {SDL_SCANCODE_UP, 2, kCountdown}};
         for (const auto& c : steps) {
             s.input.Key(SDL_SCANCODE_RETURN, true);
             Frames(s, *e, 2);
@@ -467,7 +481,7 @@ TEST(DeckInfoDisplay, TotalsBarsAndTheGaugeFollowTheDeck) {
     }
     // 17 arrows up: 16 places filled by kind order, then the arrow; never past 18 elements.
     const int32 deck[16] = {kDouble, kDouble, kBomber, kCountdown, kCountdown, kUnique, kPlain1, kPlain1,
-                            kPlain1, kPlain1, kPlain1, kPlain1, kPlain1, kPlain1, kPlain1, kPlain1};
+                            kPlain1, kPlain1, kPlain1, kPlain1,    kPlain1,    kPlain1, kPlain1, kPlain1};
     for (int32 i = 0; i < 16; ++i) slot.rCardsDeck[i] = uint32(deck[i]);
     slot.rCardsCollected[kUnique] = 1;
     auto e = Editor();
@@ -493,9 +507,7 @@ TEST(DeckInfoDisplay, TotalsBarsAndTheGaugeFollowTheDeck) {
 
 TEST(CardTabMenu, CheatFramesAndTheDeckRequestGate) {
     Scope s;
-    const struct {
-        int32 cheat, item;
-    } frames[] = {{-2, 180}, {-3, 181}, {-4, 182}, {0, 179}, {-1, 179}, {7, 179}};
+    const struct { int32 cheat, item; } frames[] = {{-2, 180}, {-3, 181}, {-4, 182}, {0, 179}, {-1, 179}, {7, 179}};
     for (const auto& c : frames) EXPECT_EQ(CardTabMenu::CheatItemFor(c.cheat), c.item) << c.cheat;
     // Without a gameplay world the deck item only plays the refusal.
     EXPECT_FALSE(CardTabMenu::CanRequestDeckEditor());

@@ -227,10 +227,16 @@ TEST_F(ItemInfoPromptTest, ACardPromptShowsItsCardAndOpensTheDeckEditorOnIt) {
         card->SetVisible(visible, false);
         return card;
     };
-    hooks.showCard = [](tbComponent* card, bool visible) { static_cast<CardGameCard*>(card)->SetVisible(visible, false); };
-    hooks.createDeckEditor = [](int32 focus) -> tbComponent* { return new CardDeckManager(true, nullptr, focus, false, false); };
+    hooks.showCard = [](tbComponent* card, bool visible) {
+        static_cast<CardGameCard*>(card)->SetVisible(visible, false);
+    };
+    hooks.createDeckEditor = [](int32 focus) -> tbComponent* {
+        return new CardDeckManager(true, nullptr, focus, false, false);
+    };
     hooks.isDeckEditorDone = [](const tbComponent* e) { return static_cast<const CardDeckManager*>(e)->m_done; };
-    hooks.setDeckEditorCancel = [](tbComponent* e, bool allow) { static_cast<CardDeckManager*>(e)->m_allowCancel = allow; };
+    hooks.setDeckEditorCancel = [](tbComponent* e, bool allow) {
+        static_cast<CardDeckManager*>(e)->m_allowCancel = allow;
+    };
     g_saveSlot.uPlayerType = kPlayerType_Zova;
     g_saveSlot.rCardsCollected[3] = 2;
     {
