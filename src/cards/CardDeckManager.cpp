@@ -53,20 +53,20 @@ constexpr const char* kShadowBundle = "effects/shadowCard.anb";
 constexpr const char* kDeckStrings = "loctext/menus.stb";
 constexpr const char* kSmallFont = "fonts/04b_03_10.fnt";
 constexpr const char* kDeckFont = "fonts/pressStart_8.fnt";
-constexpr f32 kCellCardZ = 8.1f;
-constexpr f32 kSquareZ = 8.2f;
-constexpr f32 kCursorZ = 7.6f;
-constexpr f32 kOffScreenY = -50.0f;
-constexpr f32 kHintX = -19.5f;
-constexpr f32 kOwnedX = -19.6f;
+constexpr f32 kDeckCellZ = 8.1f;
+constexpr f32 kDeckSquareZ = 8.2f;
+constexpr f32 kDeckCursorZ = 7.6f;
+constexpr f32 kDeckOffScreenY = -50.0f;
+constexpr f32 kDeckHintX = -19.5f;
+constexpr f32 kDeckOwnedX = -19.6f;
 constexpr uint32 kFilterTitleColour = 0xFF0038FCu;
-constexpr uint32 kBlack = 0xFF000000u;
-constexpr f32 kMenuDepth = -14.0f;
+constexpr uint32 kDeckClearColour = 0xFF000000u;
+constexpr f32 kFilterMenuDepth = -14.0f;
 /// Three boxes of four lines: the library, the deck and the scroll bar.
-constexpr int32 kOutlineLines = 12;
-constexpr uint32 kOutlineColour = 0xff808080u;
+constexpr int32 kDeckOutlineLines = 12;
+constexpr uint32 kDeckOutlineColour = 0xff808080u;
 /// Half a card (24 by 32 pixels) and the margin the frames keep around the cells.
-constexpr f32 kCardHalfX = 1.2f, kCardHalfY = 1.6f, kFrameMargin = 0.6f;
+constexpr f32 kDeckCardHalfX = 1.2f, kDeckCardHalfY = 1.6f, kDeckFrameMargin = 0.6f;
 
 /// One row of the filter table: the menu label, its inline icon and the icon's nudge.
 struct DeckFilterRow {
@@ -200,11 +200,11 @@ CardDeckManager::CardDeckManager(bool hideOtherPasses, tbRenderPass* renderPass,
     // 5. Empty-slot frames, hint line, AI deck line.
     for (int32 s = 0; s < kCardDeckSizeMax; ++s) {
         tbVector3 at = DeckSlotPosition(s);
-        at.z = kSquareZ;
+        at.z = kDeckSquareZ;
         m_deckSquares[s] = MakeAnim(kDeckCarder, "openSquare", at);
     }
-    m_hintText = MakeText(kDeckFont, " ", kWhite, tbVector3(kHintX, -13.6f, 0.0f));
-    m_aiDeckLine = MakeText(kDeckFont, " ", kWhite, tbVector3(kHintX, 7.5f, 0.0f));
+    m_hintText = MakeText(kDeckFont, " ", kWhite, tbVector3(kDeckHintX, -13.6f, 0.0f));
+    m_aiDeckLine = MakeText(kDeckFont, " ", kWhite, tbVector3(kDeckHintX, 7.5f, 0.0f));
     m_aiDeckLine->SetVisible(m_aiDeckEdit);
     // 6. The deck.
     BuildDeck();
@@ -238,7 +238,7 @@ CardDeckManager::CardDeckManager(bool hideOtherPasses, tbRenderPass* renderPass,
     // 11. The selection in view.
     KeepSelectionVisible(true);
     tbVector3 at = LibraryPosition(m_librarySelection);
-    at.z = kCursorZ;
+    at.z = kDeckCursorZ;
     if (!m_aiDeckMode) m_cursor->MoveTo(at, true);
     m_inConstruction = false;
     Update(0.0f);
@@ -317,7 +317,7 @@ tbVector3 CardDeckManager::DeckSlotPosition(int32 slot) const {
     const int32 r = slot / kDeckColumns;
     return tbVector3((48.0f * f32(c) + 31.0f) * 0.1f,
                      m_baseY - (48.0f * f32(r) - 71.0f) * 0.1f + m_deckScroll * 0.1f + m_screenOffsetY * 0.5f,
-                     kCellCardZ);
+                     kDeckCellZ);
 }
 
 tbVector3 CardDeckManager::LibraryPosition(int32 position) const {
@@ -325,7 +325,7 @@ tbVector3 CardDeckManager::LibraryPosition(int32 position) const {
     const int32 r = position / kLibraryColumns;
     return tbVector3((48.0f * f32(c) - 174.0f) * 0.1f,
                      m_baseY - (48.0f * f32(r) - 71.0f) * 0.1f + m_libraryScroll * 0.1f + m_screenOffsetY * 0.5f,
-                     kCellCardZ);
+                     kDeckCellZ);
 }
 
 CardGameCard* CardDeckManager::MakeCard(int32 cardId, bool fancy) {
@@ -425,7 +425,7 @@ void CardDeckManager::BuildLabels() {
     m_libraryLabel = MakeText(kDeckFont, Text("deck_library"), kWhite, tbVector3(-15.8f, top + 0.4f, 7.0f));
     m_deckIcon = MakeAnim(kDeckEditBundle, "deckIcon", tbVector3(3.1f, top, 7.0f));
     m_deckLabel = MakeText(kDeckFont, Text("deck_deck"), kWhite, tbVector3(4.7f, top + 0.4f, 7.0f));
-    m_ownedText = MakeText(kDeckFont, " ", kWhite, tbVector3(kOwnedX, -12.2f, 0.0f));
+    m_ownedText = MakeText(kDeckFont, " ", kWhite, tbVector3(kDeckOwnedX, -12.2f, 0.0f));
     m_filterLabel = MakeText(kDeckFont, Text("deck_info_filter"), kWhite, tbVector3(-4.0f, -12.2f, 0.0f));
     m_backText = MakeText(kDeckFont, Text("deck_back"), kWhite, tbVector3(10.0f, -13.6f, 0.0f));
     m_pageIconText = MakeText(kDeckFont, Text("deck_info_pageicon"), kWhite, tbVector3(4.0f, -12.2f, 0.0f));
@@ -435,10 +435,10 @@ void CardDeckManager::BuildLabels() {
     m_scrollBottom = MakeAnim(kDeckEditBundle, "scrollBarTop", tbVector3(-0.1f, m_baseY - 7.5f, 8.0f));
     m_scrollBottom->SetScale(tbVector3(1.0f, -1.0f, 1.0f));
     m_scrollMarker = MakeAnim(kDeckEditBundle, "scrollBarMarker", tbVector3(-0.1f, m_baseY, 8.0f));
-    m_heldShadow = MakeAnim(kShadowBundle, "shadowDecay", tbVector3(0.0f, kOffScreenY, 8.0f));
+    m_heldShadow = MakeAnim(kShadowBundle, "shadowDecay", tbVector3(0.0f, kDeckOffScreenY, 8.0f));
     m_heldShadow->SetVisible(false);
     if (tbRenderDevice::Exists()) {
-        m_outlines = new tbShapeDraw(m_renderPass, 0, kOutlineLines);
+        m_outlines = new tbShapeDraw(m_renderPass, 0, kDeckOutlineLines);
         AddComponent(m_outlines, true);
     }
     m_bottomFrame = new TiledRectAnim(0);
@@ -882,7 +882,7 @@ void CardDeckManager::Update(float dt) {
     }
     // 5.
     m_dt = dt;
-    tbRenderPass::SetScreenClearColor(kBlack);
+    tbRenderPass::SetScreenClearColor(kDeckClearColour);
     if (m_cursor) {
         m_cursor->UpdateMove(dt);
         m_cursor->Animate(dt);
@@ -929,18 +929,18 @@ void CardDeckManager::DrawOutlines() {
     if (!m_outlines) return;
     const auto box = [this](f32 left, f32 right, f32 bottom, f32 top) {
         const tbVector3 a(left, bottom, 8.3f), b(right, bottom, 8.3f), c(right, top, 8.3f), d(left, top, 8.3f);
-        m_outlines->AddLine(a, b, kOutlineColour);
-        m_outlines->AddLine(b, c, kOutlineColour);
-        m_outlines->AddLine(c, d, kOutlineColour);
-        m_outlines->AddLine(d, a, kOutlineColour);
+        m_outlines->AddLine(a, b, kDeckOutlineColour);
+        m_outlines->AddLine(b, c, kDeckOutlineColour);
+        m_outlines->AddLine(c, d, kDeckOutlineColour);
+        m_outlines->AddLine(d, a, kDeckOutlineColour);
     };
     // The grids' outer cells: the deck's slots 0 and 15; the library's four visible rows.
     const tbVector3 deckTop = DeckSlotPosition(0), deckBottom = DeckSlotPosition(kCardDeckSizeMax - 1);
-    const f32 top = deckTop.y + kCardHalfY + kFrameMargin;
-    const f32 bottom = deckBottom.y - kCardHalfY - kFrameMargin;
-    box(deckTop.x - kCardHalfX - kFrameMargin, deckBottom.x + kCardHalfX + kFrameMargin, bottom, top);
+    const f32 top = deckTop.y + kDeckCardHalfY + kDeckFrameMargin;
+    const f32 bottom = deckBottom.y - kDeckCardHalfY - kDeckFrameMargin;
+    box(deckTop.x - kDeckCardHalfX - kDeckFrameMargin, deckBottom.x + kDeckCardHalfX + kDeckFrameMargin, bottom, top);
     const f32 libraryLeft = (-174.0f) * 0.1f, libraryRight = (48.0f * 3.0f - 174.0f) * 0.1f;
-    box(libraryLeft - kCardHalfX - kFrameMargin, libraryRight + kCardHalfX + kFrameMargin, bottom, top);
+    box(libraryLeft - kDeckCardHalfX - kDeckFrameMargin, libraryRight + kDeckCardHalfX + kDeckFrameMargin, bottom, top);
     box(-0.5f, 0.3f, m_baseY - 7.9f, m_baseY + 7.9f + m_screenOffsetY);
 }
 
@@ -999,7 +999,7 @@ void CardDeckManager::OnEnterState() {
         case kState_Library: {
             if (m_librarySelection >= m_libraryCount) m_librarySelection = std::max(0, m_libraryCount - 1);
             tbVector3 at = LibraryPosition(m_librarySelection);
-            at.z = kCursorZ;
+            at.z = kDeckCursorZ;
             if (m_cursor) m_cursor->MoveTo(at, false);
             m_hintKey = "deck_add";
             m_hintCardKey = "deck_add_card";
@@ -1015,7 +1015,7 @@ void CardDeckManager::OnEnterState() {
                 if (m_cursor) m_cursor->SetMode(CardCursor::kMode_Glow);
             }
             tbVector3 at = DeckSlotPosition(m_deckSelection);
-            at.z = kCursorZ;
+            at.z = kDeckCursorZ;
             if (m_cursor) m_cursor->MoveTo(at, false);
             ShowHint(GetDeckCardId(m_deckSelection), GetDeckCardId(m_deckSelection));
             break;
@@ -1034,7 +1034,7 @@ void CardDeckManager::OnExitState() {
     // The state component has switched already: the state left is the previous one.
     switch (m_state.GetPreviousState()) {
         case kState_Library:
-            if (m_cursor) m_cursor->MoveTo(tbVector3(0.0f, kOffScreenY, 0.0f), true);
+            if (m_cursor) m_cursor->MoveTo(tbVector3(0.0f, kDeckOffScreenY, 0.0f), true);
             break;
         case kState_Deck:
             if (!m_aiDeckMode) m_aiDeckEdit = false;
@@ -1043,7 +1043,7 @@ void CardDeckManager::OnExitState() {
             m_holding = false;
             m_heldCard = nullptr;
             ShowHintBack();
-            if (m_cursor) m_cursor->MoveTo(tbVector3(0.0f, kOffScreenY, 0.0f), true);
+            if (m_cursor) m_cursor->MoveTo(tbVector3(0.0f, kDeckOffScreenY, 0.0f), true);
             break;
         case kState_ExitCheck:
             if (m_exitPrompt) {
@@ -1178,7 +1178,7 @@ void CardDeckManager::AfterLibraryMove(int32 before) {
     if (m_hintText) m_hintText->SetColor(m_hintColour);
     PlaySound(kSound_Move);
     tbVector3 at = LibraryPosition(m_librarySelection);
-    at.z = kCursorZ;
+    at.z = kDeckCursorZ;
     m_cursor->MoveTo(at, false);
 }
 
@@ -1260,7 +1260,7 @@ void CardDeckManager::AfterDeckMove(int32 before) {
     ShowHint(id, id);
     PlaySound(kSound_Move);
     tbVector3 at = DeckSlotPosition(m_deckSelection);
-    at.z = kCursorZ;
+    at.z = kDeckCursorZ;
     if (m_holding) at = at + tbVector3(-0.4f, 0.4f, -8.0f);
     if (m_cursor) m_cursor->MoveTo(at, false);
     if (!m_holding) {
@@ -1418,7 +1418,7 @@ void CardDeckManager::UpdateExitCheck() {
 void CardDeckManager::OpenFilterMenu() {
     m_stateBeforeMenu = m_state.GetPreviousState() == kState_Deck ? kState_Deck : kState_Library;
     // 1.
-    if (m_cursor) m_cursor->MoveTo(tbVector3(0.0f, kOffScreenY, 0.0f), true);
+    if (m_cursor) m_cursor->MoveTo(tbVector3(0.0f, kDeckOffScreenY, 0.0f), true);
     const tbVector3 slot5 = DeckSlotPosition(5);
     const tbVector3 anchor(slot5.x - 7.2f, slot5.y + 7.2f, -10.0f);
     m_filterFrame = new TiledRectAnim(2);
@@ -1451,7 +1451,7 @@ void CardDeckManager::OpenFilterMenu() {
     m_filterMenu->SetListener(m_filterCursor);
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     const bool cjk = language == 5 || language == 6 || language >= 9;
-    const tbVector3 titleAt(anchor.x + 10.0f, anchor.y - 1.0f + (cjk ? 0.8f : 0.0f), kMenuDepth);
+    const tbVector3 titleAt(anchor.x + 10.0f, anchor.y - 1.0f + (cjk ? 0.8f : 0.0f), kFilterMenuDepth);
     m_filterTitle = MakeText(kDeckFont, Text("deck_filter_title"), kFilterTitleColour, titleAt);
     m_filterTitle->SetSpacing(0.2f);
     // 3.
@@ -1491,9 +1491,9 @@ void CardDeckManager::OpenFilterMenu() {
             return text;
         };
         widest = std::max(
-            widest, rowText(kDeckFilters[kind].labelKey, tbVector3(anchor.x + 11.0f, y, kMenuDepth))->GetTextWidth());
+            widest, rowText(kDeckFilters[kind].labelKey, tbVector3(anchor.x + 11.0f, y, kFilterMenuDepth))->GetTextWidth());
         if (kDeckFilters[kind].iconKey)
-            rowText(kDeckFilters[kind].iconKey, tbVector3(anchor.x + 8.7f + kDeckFilters[kind].iconDx, y, kMenuDepth));
+            rowText(kDeckFilters[kind].iconKey, tbVector3(anchor.x + 8.7f + kDeckFilters[kind].iconDx, y, kFilterMenuDepth));
         m_filterMenu->AddItem(item);
     }
     const f32 shift = (widest + 0.8f) * 0.5f;
@@ -1561,7 +1561,7 @@ void CardDeckManager::CloseFilterMenu() {
         if (m_deck[s]) m_deck[s]->SetDepth(CardGameCard::s_cardDepth);
         if (m_deckSquares[s]) {
             tbVector3 at = DeckSlotPosition(s);
-            at.z = kSquareZ;
+            at.z = kDeckSquareZ;
             m_deckSquares[s]->SetPosition(at);
         }
     }
