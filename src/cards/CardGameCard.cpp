@@ -790,6 +790,7 @@ void CardGameCard::MoveToSlot(const tbVector3& start, const tbVector3& end) {
     m_pathStart = start;
     m_pathEnd = end;
     m_toDeckList = false;
+    m_arrived = false;
     m_state.SetState(kState_MoveToSlot);
 }
 

@@ -200,6 +200,8 @@ public:
     void MoveToDeckList(const tbVector3& start, const tbVector3& end);
     void StartFlipLand() { m_state.SetState(kState_FlipLand); }
     void SetMoveTarget(const tbVector3& target) { m_moveTarget = target; }
+    /// The last move to a slot or to a library place has landed.
+    bool HasArrived() const { return m_arrived; }
 
     // Ability displays.
     void PlayConveyor(int32 side, bool active);

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/tbGameFlow.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardDeckManager.h"
 #include "cards/CardCollectionRules.h"
 #include "cards/CardGameManager.h"
 #include "cards/CardMatchParams.h"
@@ -41,16 +43,11 @@ CardMatchParams CardGameEnv::ParamsForState(int32 stateId) {
 
 tbEnv* CardGameEnv::CreateForState(int32 stateId) {
     if (!IsCardState(stateId)) return nullptr;
-    // Until they are built, the deck editor and the developer runner keep the menu world's
-    // screen that names the state.
+    // Until it is built, the developer runner keeps the menu world's screen that names the
+    // state.
     if (stateId == GAMESTATE_CARDURR_SETUP) {
         static bool s_told = false;
         tbLogOnce(s_told, "CardGameEnv: the developer match runner is not built yet\n");
-        return nullptr;
-    }
-    if (stateId == GAMESTATE_CARDURR_DECK || stateId == GAMESTATE_CARDURR_DECKUTIL) {
-        static bool s_told = false;
-        tbLogOnce(s_told, "CardGameEnv: the deck editor is not built yet\n");
         return nullptr;
     }
     return new CardGameEnv(stateId);
@@ -58,6 +55,11 @@ tbEnv* CardGameEnv::CreateForState(int32 stateId) {
 
 CardGameEnv::CardGameEnv(int32 stateId) : m_state(this) {
     g_cardData.LoadCardData();
+    if (stateId == GAMESTATE_CARDURR_DECK || stateId == GAMESTATE_CARDURR_DECKUTIL) {
+        m_deckEditor = new CardDeckManager(true, nullptr, -1, true, false);
+        AddComponent(m_deckEditor, true);
+        return;
+    }
     const CardMatchParams params = ParamsForState(stateId);
     if (stateId >= kFirstNumberedMatch && stateId <= kLastNumberedMatch) {
         m_mode = kModeNumberedMatch;
@@ -69,6 +71,11 @@ CardGameEnv::CardGameEnv(int32 stateId) : m_state(this) {
 }
 
 CardGameEnv::~CardGameEnv() {
+    if (m_deckEditor) {
+        RemoveComponent(m_deckEditor);
+        delete m_deckEditor;
+        m_deckEditor = nullptr;
+    }
     if (m_manager) {
         RemoveComponent(m_manager);
         delete m_manager;
@@ -83,6 +90,16 @@ CardGameEnv::~CardGameEnv() {
 
 void CardGameEnv::Update(float dt) {
     tbEnv::Update(dt);
+    if (m_deckEditor && m_deckEditor->m_done) {
+        // The editor writes the deck back as it goes; the screen then hands the flow back to
+        // where it came from.
+        RemoveComponent(m_deckEditor);
+        delete m_deckEditor;
+        m_deckEditor = nullptr;
+        const int32 previous = tbGameFlow::GetPreviousState();
+        if (previous >= 0 && previous != tbGameFlow::kGameStateNone && !tbGameFlow::IsChangingState())
+            tbGameFlow::ChangeState(previous, 3, 4);
+    }
     if (m_pendingDelete) {
         // The old match gives the screen back as it goes; the new one takes it again.
         delete m_pendingDelete;

@@ -5,6 +5,7 @@
 #include "scene/tbStateListener.h"
 #include "world/tbEnv.h"
 
+class CardDeckManager;
 class CardGameManager;
 struct CardMatchParams;
 
@@ -34,6 +35,7 @@ public:
 
     int32 GetMode() const { return m_mode; }
     CardGameManager* GetManager() const { return m_manager; }
+    CardDeckManager* GetDeckEditor() const { return m_deckEditor; }
     CardGameManager* GetPendingDelete() const { return m_pendingDelete; }
 
 private:
@@ -41,4 +43,5 @@ private:
     int32 m_mode = 1;
     CardGameManager* m_pendingDelete = nullptr;
     CardGameManager* m_manager = nullptr;
+    CardDeckManager* m_deckEditor = nullptr;
 };

@@ -34,6 +34,7 @@ class tbParticleEffectComponent;
 class CardBossPowerPlate;
 class CardButtonCallout;
 class CardCursor;
+class CardDeckManager;
 class CardGameCard;
 class CardInfoPanel;
 class CardInfoPlate;
@@ -473,6 +474,7 @@ public:
     CardInfoPanel* GetInspectPanel() const { return m_inspectPanel; }
     CardCursor* GetCursor() const { return m_cursor; }
     int32 GetMatchResult() const { return m_matchResult; }
+    CardDeckManager* GetDeckEditor() const { return m_deckEditor; }
     int32 GetForcedResult() const { return m_forcedResult; }
     bool EndedByTurnLimit() const { return m_endTurnLimit; }
     bool EndedWithNoMoves() const { return m_endNoMoves; }
@@ -835,6 +837,8 @@ private:
     int32 m_fadeNextState = 0;
     int32 m_fadeFrames = 0;
     bool m_deckEditorOpen = false;
+    /// The deck editor between two matches (states 26 and 27), an owned component.
+    CardDeckManager* m_deckEditor = nullptr;
     tbTween m_lightTween;
     CardMatchParams m_params;
 

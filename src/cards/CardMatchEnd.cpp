@@ -12,6 +12,7 @@
 #include "cards/CardCursor.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardGameEnv.h"
+#include "cards/CardDeckManager.h"
 #include "cards/CardGameCard.h"
 #include "cards/CardGameManager.h"
 #include "cards/CardInfoPlate.h"
@@ -36,6 +37,7 @@
 #include "menus/TextColorCycle.h"
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
+#include "render/tbRenderPass.h"
 #include "system/tbAchievements.h"
 #include "text/tbTextComponent.h"
 
@@ -806,6 +808,12 @@ void CardMatchEnd::UpdateFade() {
         delete prompt;
         m.m_resultsPrompt = prompt = nullptr;
     }
+    if (m.m_deckEditor && m.m_fadeNextState != M::kMatchStateDeckEdit) {
+        // The editor writes the deck back as it goes, before the next match deals from it.
+        m.RemoveComponent(m.m_deckEditor);
+        delete m.m_deckEditor;
+        m.m_deckEditor = nullptr;
+    }
     if (!prompt) {
         m.TearDownMatch();
     } else if (m.m_fadeNextState == M::kMatchStateAward) {
@@ -816,6 +824,13 @@ void CardMatchEnd::UpdateFade() {
         m.SetUpMatch(m.m_params);
     } else if (m.m_fadeNextState == M::kMatchStateDeckEdit) {
         m.m_deckEditorOpen = true;
+        if (!m.m_deckEditor) {
+            const CardResults* results = prompt ? &prompt->GetResults() : nullptr;
+            const int32 focus =
+                results && results->result == 0 && results->rewardCards[0] >= 1 ? results->rewardCards[0] : -1;
+            m.m_deckEditor = new CardDeckManager(true, &passMenu, focus, false, false);
+            m.AddComponent(m.m_deckEditor, true);
+        }
         sm.SetState(M::kMatchStateDeckEdit);
     } else {
         sm.SetState(m.m_fadeNextState);
@@ -826,11 +841,12 @@ void CardMatchEnd::UpdateDeckEdit() {
     for (tbGameFlowTransitionFade*& fade : m.m_fades) {
         if (!fade) continue;
         StepFade(fade, m.m_frameTime);
+        // Once the fade-in is over the editor takes its cancel input.
+        if (!fade && m.m_deckEditor) m.m_deckEditor->m_allowCancel = true;
         break;
     }
-    // The deck editor is not built: it counts as closed at once.
-    static bool s_told = false;
-    tbLogOnce(s_told, "CardMatchEnd: the deck editor is not built; it closes at once\n");
+    if (m.m_deckEditor && !m.m_deckEditor->m_done) return;
+    if (m.m_deckEditor) m.m_deckEditor->m_allowCancel = false;
     m.m_deckEditorOpen = false;
     CardResultsPrompt* prompt = m.m_resultsPrompt;
     if (prompt && prompt->m_editing) {

@@ -294,6 +294,13 @@ bool SaveData::HasCard(uint32 card) const {
     return false;
 }
 
+bool SaveData::HasSeenAllCards() const {
+    for (uint32 card = 1; card <= kLastCollectedCard; ++card) {
+        if (!HasCard(card)) return false;
+    }
+    return true;
+}
+
 f32 SaveData::GetCardCompletion() const {
     constexpr uint32 kLastCard = 148;
     uint32 count = 0;

@@ -185,6 +185,8 @@ struct SaveData {
     /// The slot holds a copy of the card: a count, a positive lost count or a card an NPC
     /// keeps for the player.
     bool HasCard(uint32 card) const;
+    /// Every card from 1 to 148 is held, lost or kept by an NPC.
+    bool HasSeenAllCards() const;
     /// The share of the 148 cards (numbers 1 to 148) the slot holds, has lost or has given to an
     /// NPC, from 0 to 1.
     f32 GetCardCompletion() const;

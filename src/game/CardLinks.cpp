@@ -2,8 +2,11 @@
 
 #include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardDeckManager.h"
+#include "cards/CardGameCard.h"
 #include "cards/CardGameEnv.h"
 #include "cards/CardNotice.h"
+#include "cards/CardTabMenu.h"
 #include "framework/CardDataHooks.h"
 #include "framework/DialogueHooks.h"
 #include "framework/MenuWorld.h"
@@ -12,6 +15,7 @@
 #include "framework/SaveHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/gkLevelHooks.h"
+#include "menus/CardMenuHooks.h"
 
 namespace {
 
@@ -53,9 +57,50 @@ uint32 BattleSpeakerKey(int32 index) {
     return battle ? battle->speakerKey : 0u;
 }
 
+tbComponent* CreatePauseDeckEditor(int32 focusCardId) {
+    g_cardData.LoadCardData();
+    return new CardDeckManager(true, nullptr, focusCardId, false, false);
+}
+
+bool IsDeckEditorDone(const tbComponent* editor) {
+    return !editor || static_cast<const CardDeckManager*>(editor)->m_done;
+}
+
+void SetDeckEditorCancel(tbComponent* editor, bool allow) {
+    if (editor) static_cast<CardDeckManager*>(editor)->m_allowCancel = allow;
+}
+
+TabPage* CreateCardTab(tbRenderPass* pass, void* owner, tbComponent** component) {
+    CardTabMenu* page = new CardTabMenu(pass, owner);
+    *component = page;
+    return page;
+}
+
+tbComponent* CreatePromptCard(int32 cardId, tbRenderPass* pass, const tbVector3& at, bool visible) {
+    g_cardData.LoadCardData();
+    if (!g_cardData.IsLoaded() || cardId >= g_cardData.GetCardCount()) return nullptr;
+    CardGameCard* card = CardGameCard::Create(cardId, true);
+    if (!card) return nullptr;
+    card->SetRenderPass(pass);
+    card->SetPosition(at.x, at.y, at.z);
+    card->SetVisible(visible, false);
+    return card;
+}
+
+void ShowPromptCard(tbComponent* card, bool visible) {
+    if (card) static_cast<CardGameCard*>(card)->SetVisible(visible, false);
+}
+
 }  // namespace
 
 void CardLinks::Install() {
+    CardMenuHooks& menus = CardMenuHooks::Get();
+    menus.createDeckEditor = &CreatePauseDeckEditor;
+    menus.isDeckEditorDone = &IsDeckEditorDone;
+    menus.setDeckEditorCancel = &SetDeckEditorCancel;
+    menus.createCardTab = &CreateCardTab;
+    menus.createCard = &CreatePromptCard;
+    menus.showCard = &ShowPromptCard;
     DialogueHooks::Get().getCardBattleName = &CardBattleName;
     gkLevelHooks& level = gkLevelHooks::Get();
     level.getCardCollectionCount = &CardCollectionCount;

@@ -30,6 +30,7 @@
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "menus/CardMenuHooks.h"
 #include "menus/AlchemyMenu.h"
 #include "menus/AlchemyQuickMenu.h"
 #include "menus/BlinkingCursor.h"
@@ -637,6 +638,7 @@ void InventoryMenu::UpdateGearInfo() {
 }
 
 void InventoryMenu::UpdateDeckEditor(bool opening) {
+    const CardMenuHooks& cards = CardMenuHooks::Get();
     const f32 dt = m_state.GetDeltaTime();
     tbGameFlowTransitionFade* fade = m_fades[m_fadeIndex];
     if (fade) fade->Update(dt);
@@ -648,23 +650,35 @@ void InventoryMenu::UpdateDeckEditor(bool opening) {
             m_fadeIndex = 1;
             if (m_fades[1]) m_fades[1]->Update(0.0f);
             if (opening) {
-                // The card game is not part of this build: the editor is counted done as soon
-                // as it would open, so that the menu never waits for it.
-                static bool s_logged = false;
-                tbLogOnce(s_logged, "InventoryMenu: the deck editor is not built; it counts as done at once\n");
                 s_openDeckEditor = false;
                 s_openCardsTab = false;
                 m_deckEditorRunning = true;
+                m_pDeckEditor = cards.createDeckEditor ? cards.createDeckEditor(-1) : nullptr;
+                if (m_pDeckEditor) {
+                    AddComponent(m_pDeckEditor, true);
+                } else {
+                    static bool s_logged = false;
+                    tbLogOnce(s_logged, "InventoryMenu: no deck editor is installed; it counts as done at once\n");
+                }
             } else {
+                if (m_pDeckEditor) {
+                    RemoveComponent(m_pDeckEditor);
+                    delete m_pDeckEditor;
+                    m_pDeckEditor = nullptr;
+                }
                 m_deckEditorRunning = false;
             }
-        } else if (!opening) {
+        } else if (opening) {
+            // The editor is in front: from now on cancel may leave it.
+            if (m_pDeckEditor && cards.setDeckEditorCancel) cards.setDeckEditorCancel(m_pDeckEditor, true);
+        } else {
             m_state.SetState(kInventoryState_Cards);
             return;
         }
     }
-    if (opening && m_deckEditorRunning) {
-        // The stand-in reports done on the first frame it is in front.
+    if (opening && m_deckEditorRunning &&
+        (!m_pDeckEditor || !cards.isDeckEditorDone || cards.isDeckEditorDone(m_pDeckEditor))) {
+        if (m_pDeckEditor && cards.setDeckEditorCancel) cards.setDeckEditorCancel(m_pDeckEditor, false);
         m_state.SetState(kInventoryState_DeckEditorClose);
     }
 }

@@ -110,6 +110,7 @@ public:
     int32 GetRowPage() const { return m_rowPage; }
     bool HasCardsTab() const { return m_tabAnims[1] != nullptr; }
     bool IsDeckEditorRunning() const { return m_deckEditorRunning; }
+    tbComponent* GetDeckEditor() const { return m_pDeckEditor; }
 
     // tbMenuImplementor
     bool CanChangeSelection(uint32 currentId, uint32 newId) override;
@@ -206,7 +207,8 @@ private:
     tbAnimComponent* m_tabAnims[3] = {};
     tbGameFlowTransitionFade* m_fades[2] = {};
     int32 m_fadeIndex = 0;
-    /// The deck editor belongs to the card game, which this build lacks: the hand-over runs
-    /// its fades and counts the editor done at once.
+    /// The card game's deck editor while it runs (an owned component), made through the
+    /// card menu hooks; without them the hand-over runs its fades and counts it done at once.
+    tbComponent* m_pDeckEditor = nullptr;
     bool m_deckEditorRunning = false;
 };

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "app/tbGameFlowTransitionFade.h"
 #include "core/tbLogOnce.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
@@ -24,6 +26,7 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "math/tbMathUtil.h"
+#include "menus/CardMenuHooks.h"
 #include "menus/ItemIcon.h"
 #include "menus/TextRibbon.h"
 #include "render/tbRenderPass.h"
@@ -70,13 +73,14 @@ bool ItemInfoPromptIsPressed(const tbController* controller, const char* action)
     return controller && controller->ActionPressed(action) != 0.0f;
 }
 
-/// The card game is not built: no card object is ever made, so a card prompt shows its texts
-/// and card back only and never offers the deck editor.
-bool HasCardObjects() {
-    static bool s_told = false;
-    tbLogOnce(s_told, "ItemInfoPrompt: the card game is not built; card prompts show no card\n");
-    return false;
-}
+/// Card objects come from the card game; a program without it shows a card's texts and back.
+bool HasCardObjects() { return CardMenuHooks::Get().createCard != nullptr; }
+
+constexpr int32 kItemInfoPromptFadeOut = 5;
+constexpr int32 kItemInfoPromptFadeIn = 6;
+constexpr f32 kItemInfoPromptFadeTime = 0.5f;
+constexpr int32 kItemInfoPromptDeckPause = 9;
+constexpr int32 kSound_IntoDeck = 78;
 
 }  // namespace
 
@@ -89,6 +93,7 @@ ItemInfoPrompt::ItemInfoPrompt(const tbVector3& position, int32 itemType, int32 
 }
 
 ItemInfoPrompt::~ItemInfoPrompt() {
+    for (tbGameFlowTransitionFade*& fade : m_fades) delete fade;
     if (m_pWorld && gkWorld::Exists()) m_pWorld->ReleasePause(this);
     m_strings.Release();
     RemoveComponent(&m_sound);
@@ -319,7 +324,10 @@ void ItemInfoPrompt::BuildCardContents() {
     int32 palette = kPalette_CardBack;
     if (IsMystery(item)) palette = 650 + (item - 171) % 4;
     m_hasReveal = !(item == 183 || IsCheatCard(item));
-    HasCardObjects();
+    if (HasCardObjects() && item != 183 && !IsCheatCard(item)) {
+        m_pCard = CardMenuHooks::Get().createCard(m_cardId, &passMenu, tbVector3(0.0f, 0.8f, -10.0f), !m_hasReveal);
+        if (m_pCard) AddComponent(m_pCard, true);
+    }
     if (m_hasReveal) {
         m_pCardBack = new tbAnimComponent(&passMenu);
         if (MenuAnim::Load(m_pCardBack, kCardBundle)) m_pCardBack->PlaySequence("cardBack", -1, 1.0f);
@@ -430,6 +438,7 @@ void ItemInfoPrompt::UpdateWaiting(f32 dt) {
 void ItemInfoPrompt::Reveal() {
     m_revealed = true;
     if (m_pCardBack) m_pCardBack->SetVisible(false);
+    if (m_pCard && CardMenuHooks::Get().showCard) CardMenuHooks::Get().showCard(m_pCard, true);
     if (m_pTitle) m_pTitle->SetVisible(true);
     if (tbSoundManager::GetInstance().IsInitialised()) m_sound.Stop(kSound_CardTurn, false);
     m_timer = m_skip ? kSkipRevealTime : kItemInfoPromptRevealTime;
@@ -481,6 +490,54 @@ void ItemInfoPrompt::UpdateReveal(f32 dt) {
     }
 }
 
+void ItemInfoPrompt::StartFades() {
+    for (tbGameFlowTransitionFade*& fade : m_fades) delete fade;
+    m_fades[0] = new (std::nothrow) tbGameFlowTransitionFade(kItemInfoPromptFadeOut, kItemInfoPromptFadeTime, 0.0f);
+    m_fades[1] = new (std::nothrow) tbGameFlowTransitionFade(kItemInfoPromptFadeIn, kItemInfoPromptFadeTime, 0.0f);
+    m_fadeIndex = 0;
+}
+
+void ItemInfoPrompt::UpdateDeckEditor(f32 dt, bool into) {
+    const CardMenuHooks& cards = CardMenuHooks::Get();
+    tbGameFlowTransitionFade* fade = m_fades[m_fadeIndex];
+    if (fade) fade->Update(dt);
+    if (!fade || fade->IsDone()) {
+        delete fade;
+        m_fades[m_fadeIndex] = nullptr;
+        SetContentsVisible(!into);
+        if (m_pFrame) m_pFrame->SetVisible(!into);
+        if (!into && m_pRibbon) m_pRibbon->SetVisible(false);
+        if (m_fadeIndex == 0) {
+            m_fadeIndex = 1;
+            if (m_fades[1]) m_fades[1]->Update(dt);
+            if (into && !m_pDeckEditor) {
+                m_pDeckEditor = cards.createDeckEditor ? cards.createDeckEditor(m_cardId) : nullptr;
+                if (m_pDeckEditor) AddComponent(m_pDeckEditor, true);
+            } else if (!into && m_pDeckEditor) {
+                RemoveComponent(m_pDeckEditor);
+                delete m_pDeckEditor;
+                m_pDeckEditor = nullptr;
+            }
+        } else if (into) {
+            if (m_pDeckEditor && cards.setDeckEditorCancel) cards.setDeckEditorCancel(m_pDeckEditor, true);
+        } else {
+            if (m_pWorld && gkWorld::Exists()) {
+                m_pWorld->ResumeMusic();
+                m_pWorld->ResumeGameSounds();
+                m_pWorld->SetPauseState(kPauseState, this);
+            }
+            m_state = kState_Shown;
+            return;
+        }
+    }
+    if (into && m_fadeIndex == 1 &&
+        (!m_pDeckEditor || !cards.isDeckEditorDone || cards.isDeckEditorDone(m_pDeckEditor))) {
+        if (m_pDeckEditor && cards.setDeckEditorCancel) cards.setDeckEditorCancel(m_pDeckEditor, false);
+        StartFades();
+        m_state = kState_BackFromDeck;
+    }
+}
+
 void ItemInfoPrompt::Close() {
     if (m_pFrame) m_pFrame->StartShrinkRows();
     MenuSound::Play(m_sound, kItemInfoPromptSound_Close, MenuSound::kScene_Game);
@@ -514,8 +571,21 @@ void ItemInfoPrompt::Update(float dt) {
             if (ItemInfoPromptIsPressed(controller, "start") || ItemInfoPromptIsPressed(controller, "buttonA") ||
                 ItemInfoPromptIsPressed(controller, "buttonB") || ItemInfoPromptIsPressed(controller, "buttonC")) {
                 Close();
+            } else if (m_pCard && CardMenuHooks::Get().createDeckEditor &&
+                       ItemInfoPromptIsPressed(controller, "select") &&
+                       g_saveSlot.uPlayerType == uint32(kPlayerType_Zova)) {
+                if (m_pWorld && gkWorld::Exists()) {
+                    m_pWorld->SetPauseState(kItemInfoPromptDeckPause, this);
+                    m_pWorld->PauseMusic();
+                    m_pWorld->PauseGameSounds();
+                }
+                MenuSound::Play(m_sound, kSound_IntoDeck, MenuSound::kScene_Interface);
+                StartFades();
+                m_state = kState_IntoDeck;
             }
             break;
+        case kState_IntoDeck: UpdateDeckEditor(dt, true); break;
+        case kState_BackFromDeck: UpdateDeckEditor(dt, false); break;
         case kState_Closing:
             if (m_pFrame && m_pFrame->IsAnimating()) break;
             if (m_pWorld && gkWorld::Exists()) {

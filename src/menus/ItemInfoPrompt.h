@@ -11,6 +11,7 @@ class ItemIcon;
 class TextRibbon;
 class TiledRectAnim;
 class gkWorld;
+class tbGameFlowTransitionFade;
 class tbAnimComponent;
 class tbTextComponent;
 
@@ -65,6 +66,9 @@ public:
     bool HasReveal() const { return m_hasReveal; }
     bool IsSkipping() const { return m_skip; }
     gkWorld* GetWorld() const { return m_pWorld; }
+    /// The card game's card object of a card item, or null.
+    tbComponent* GetCard() const { return m_pCard; }
+    tbComponent* GetDeckEditor() const { return m_pDeckEditor; }
 
     /// Game state 332, or a reaper slot.
     static bool IsReaperContext();
@@ -83,6 +87,8 @@ private:
     void UpdateWaiting(f32 dt);
     void UpdateReveal(f32 dt);
     void Reveal();
+    void StartFades();
+    void UpdateDeckEditor(f32 dt, bool into);
 
     tbSoundComponent m_sound;
     TiledRectAnim* m_pFrame = nullptr;
@@ -112,4 +118,8 @@ private:
     int32 m_frameWidth = 0;
     int32 m_frameHeight = 0;
     f32 m_adjustY = 0.0f;
+    tbComponent* m_pCard = nullptr;
+    tbComponent* m_pDeckEditor = nullptr;
+    tbGameFlowTransitionFade* m_fades[2] = {};
+    int32 m_fadeIndex = 0;
 };

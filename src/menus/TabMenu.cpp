@@ -14,6 +14,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/TiledRectAnim.h"
+#include "menus/CardMenuHooks.h"
 #include "menus/AlchemyTabMenu.h"
 #include "menus/GearTabMenu.h"
 #include "menus/InventoryTabMenu.h"
@@ -181,9 +182,16 @@ TabPage* TabMenu::MakePage(int32 tab) {
             return page;
         }
         default: {
-            // The card page belongs to the card game, which is not part of this build.
+            // The card page belongs to the card game, which installs its maker.
+            const CardMenuHooks& cards = CardMenuHooks::Get();
+            tbComponent* component = nullptr;
+            TabPage* page = cards.createCardTab ? cards.createCardTab(m_renderPass, this, &component) : nullptr;
+            if (page && component) {
+                AddComponent(component, true);
+                return page;
+            }
             static bool s_logged = false;
-            tbLogOnce(s_logged, "TabMenu: the cards tab has no page here; touching it only marks the tab\n");
+            tbLogOnce(s_logged, "TabMenu: no card page is installed; touching the cards tab only marks it\n");
             return nullptr;
         }
     }

@@ -410,6 +410,37 @@ std::vector<uint8> BuildCardData() {
     return writer.Build();
 }
 
+/// The balance page's notches: the grid's frames 0 to 4 are the bomb and wall, strength 2+,
+/// strength 1, countdown and conveyor colours.
+std::vector<uint8> BalanceBundle() {
+    Writer writer;
+    const int32 grid = writer.AddSequence("grid");
+    for (uint32 colour : {0xff0038fcu, 0xfffcc038u, 0xfffce884u, 0xff9cf858u, 0xff948800u})
+        writer.AddSequenceFrame(grid, writer.AddFrame(Writer::SolidPicture(24, 10, colour), -12.0f, -5.0f), 0.1f);
+    writer.AddSequenceFrame(writer.AddSequence("notches"),
+                            writer.AddFrame(Writer::SolidPicture(26, 12, 0xff303030u), -13.0f, -6.0f), 0.1f);
+    return writer.Build();
+}
+
+/// The deck editor's side icons and its thin scroll bar pieces.
+std::vector<uint8> DeckEditBundle() {
+    Writer w;
+    const struct {
+        const char* name;
+        int32 width, height;
+        uint32 colour;
+    } pieces[] = {{"scrollBarMarker", 6, 8, 0xffa0a0a0u},  {"scrollBarTop", 6, 4, 0xffa0a0a0u},
+                  {"scrollBarmiddle", 4, 16, 0xff707070u}, {"libraryIcon", 12, 12, 0xff60a0c0u},
+                  {"deckIcon", 12, 12, 0xff60c0a0u},       {"arrowTotals", 12, 12, 0xffc0a060u},
+                  {"cardInfo", 12, 12, 0xffa060c0u}};
+    for (const auto& p : pieces) {
+        w.AddSequenceFrame(
+            w.AddSequence(p.name),
+            w.AddFrame(Writer::SolidPicture(p.width, p.height, p.colour), -p.width * 0.5f, -p.height * 0.5f), 0.1f);
+    }
+    return w.Build();
+}
+
 std::vector<std::pair<std::string, std::vector<uint8>>> Bundles() {
     std::vector<std::pair<std::string, std::vector<uint8>>> bundles = {
         {kCarderPath, CarderBundle()},
@@ -419,6 +450,14 @@ std::vector<std::pair<std::string, std::vector<uint8>>> Bundles() {
         {"objects/crownCoin.anb", SolidSequences({"Default", "idle"}, 12, 12, 0xff20c0f0u)},
         {"cards/bombIcon.anb",
          SolidSequences({"bomb_inactive", "bomb_active", "bomb_explode", "bomb_transform"}, 6, 6, 0xff2020c0u)},
+        // The deck editor's labels, scroll bar, balance page and held card's shadow.
+        {"cards/deckEdit.anb", DeckEditBundle()},
+        {"cards/balanceMenu.anb", BalanceBundle()},
+        {"cards/filterIcons.anb",
+         SolidSequences({"normalUp", "double", "bomb", "wall", "countdown", "conveyor", "switch", "switchDouble",
+                         "switchV", "slammer", "gravewalker", "wamsel"},
+                        8, 8, 0xffc0c040u)},
+        {"effects/shadowCard.anb", SolidSequences({"shadowDecay"}, 24, 32, 0x80000000u)},
     };
     for (auto& bundle : tbSampleCardTables::Bundles()) bundles.push_back(std::move(bundle));
     for (auto& bundle : tbSampleCardBosses::Bundles()) bundles.push_back(std::move(bundle));
@@ -512,8 +551,28 @@ bool ShapedSequence(Writer& writer, const std::string& name) {
     return true;
 }
 
+/// The deck editor's small pieces of the card bundle: the copy counter and its signs, the
+/// number plate and the balance bars' direction arrow.
+constexpr struct {
+    const char* name;
+    int32 width, height;
+    uint32 colour;
+} kCarderEditorPieces[] = {{"cardCounter", 10, 7, 0xff202020u},
+                           {"infinity", 8, 5, 0xff40e0e0u},
+                           {"star0", 7, 7, 0xff606060u},
+                           {"star1", 7, 7, 0xff40e0f0u},
+                           {"indexPlate", 12, 7, 0xff304050u},
+                           {"arrowIndicator", 10, 10, 0xffe0e0e0u},
+                           {"arrowIndicatorBack", 12, 12, 0xff202020u}};
+
 std::vector<uint8> CarderBundle() {
     Writer writer;
+    for (const auto& piece : kCarderEditorPieces) {
+        writer.AddSequenceFrame(writer.AddSequence(piece.name),
+                                writer.AddFrame(Writer::SolidPicture(piece.width, piece.height, piece.colour),
+                                                -piece.width * 0.5f, -piece.height * 0.5f),
+                                0.1f);
+    }
     uint32 shade = 0x30;
     for (const char* name : kCarderSequences) {
         if (ShapedSequence(writer, name)) continue;
@@ -635,6 +694,35 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"card_menu_edit", "M: Edit deck"},
         {"card_menu_confirm", "Go on"},
         {"card_menu_refresh", "Esc: Other cards"},
+        // The deck editor.
+        {"deck_library", "Library"},
+        {"deck_deck", "Deck"},
+        {"deck_info_filter", "Start: Filter"},
+        {"deck_back", "Esc: Back"},
+        {"deck_info_pageicon", "M: Page"},
+        {"deck_add", "Nothing to add"},
+        {"deck_add_card", "K: Add %s"},
+        {"deck_remove", "An empty slot"},
+        {"deck_remove_card", "K: Remove %s"},
+        {"deck_replace", "K: Swap this card"},
+        {"deck_info_deckinfo", "Deck balance"},
+        {"deck_info_arrows", "Card"},
+        {"deck_info_owned", "Owned: %i"},
+        {"deck_filter_title", "Show"},
+        {"deck_filter_owned", "Owned cards"},
+        {"deck_filter_id", "By number"},
+        {"deck_filter_undiscovered", "Not found yet"},
+        {"deck_filter_icn_crystal", "?"},
+        {"deck_filter_icn_std", ">"},
+        {"deck_filter_icn_dble", ">>"},
+        {"deck_filter_icn_bomb", "*"},
+        {"deck_filter_icn_switch", "~"},
+        {"deck_filter_icn_wall", "#"},
+        {"deck_filter_icn_ctd", "3"},
+        {"deck_filter_icn_cvr", "="},
+        {"deck_filter_icn_slm", "!"},
+        {"deck_filter_icn_grv", "+"},
+        {"deck_filter_icn_csc", "@"},
     };
     for (const SampleCard& row : kSampleCards) {
         if (row.textKey[0]) rows.push_back({row.textKey, row.text});

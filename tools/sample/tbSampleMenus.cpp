@@ -161,8 +161,8 @@ std::vector<uint8> InventoryZovaBundle() {
     // heirloom marker and the cards page's cells.
     const int32 icon = AddBracket(w, kTop | kBottom | kLeft | kRight, 12, colour);
     const int32 dim = AddBracket(w, kTop | kBottom | kLeft | kRight, 12, Half(colour));
-    for (const char* s : {"heirlooms", "cards", "heirloomSelected", "deckEdit", "glossary", "singleRow", "doubleRow",
-                          "doubleRowThin"}) {
+    for (const char* s : {"heirlooms", "cards", "heirloomSelected", "deckEdit", "deckEdit_touch", "glossary",
+                          "singleRow", "doubleRow", "doubleRowThin"}) {
         w.AddSequenceFrame(w.AddSequence(s), icon, 1.0f);
     }
     for (const char* s : {"tab", "cheaterFrame"}) {

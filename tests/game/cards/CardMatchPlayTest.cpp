@@ -14,6 +14,7 @@
 #include "SaveSlotScope.h"
 #include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardDeckManager.h"
 #include "cards/CardGameAI.h"
 #include "cards/CardGameCard.h"
 #include "cards/CardGameManager.h"
@@ -23,6 +24,7 @@
 #include "framework/SaveData.h"
 #include "math/tbRandom.h"
 #include "menus/PauseMenu.h"
+#include "render/tbRenderPass.h"
 #include "tbCardDataWriter.h"
 #include "tbInputTestScope.h"
 #include "tbLogCapture.h"
@@ -132,10 +134,11 @@ int32 RunUntil(Scope& s, CardGameManager& m, const std::function<bool()>& done, 
 /// the accept key every few frames answers the end plate and the prompt's pages. On the retry
 /// menu it plays again `retries` times, then steps down to the give-up entry. Stops once the
 /// match leaves the table; the frames played, or -1 past `limit`.
-int32 PlayOut(Scope& s, CardGameManager& m, int32 retries = 0, int32 limit = 30000) {
+int32 PlayOut(Scope& s, CardGameManager& m, int32 retries = 0, int32 limit = 30000, bool toEditor = false) {
     int32 onRetryPage = 0;
     for (int32 i = 0; i < limit; ++i) {
         if (m.GetState() == M::kMatchStateLeave) return i;
+        if (toEditor && m.GetDeckEditor()) return i;
         const CardResultsPrompt* prompt = m.GetResultsPrompt();
         const bool retry = prompt && prompt->GetMode() == CardResultsPrompt::kMode_Retry;
         onRetryPage = retry ? onRetryPage + 1 : 0;
@@ -148,6 +151,11 @@ int32 PlayOut(Scope& s, CardGameManager& m, int32 retries = 0, int32 limit = 300
             if (onRetryPage == 80 && !giveUp) --retries;
         }
         int32 arrow = 0;
+        if (retry && toEditor) {
+            // The second entry edits the deck.
+            down = false;
+            arrow = onRetryPage >= 60 && onRetryPage < 62 ? SDL_SCANCODE_DOWN : 0;
+        }
         if (m.GetState() == M::kMatchStateChoosePrize && m.GetCurrentPlayer() == 0) {
             // The player walks the cursor to the first card of the loser and takes it.
             accept = false;
@@ -238,6 +246,35 @@ TEST(CardMatchPlay, ALaterWinPaysLessAndARetryPaysNothingTwice) {
         EXPECT_EQ(g_saveSlot.rStats[10], losses + 2);
         EXPECT_EQ(g_saveSlot.uPlayerMoney, 100u + uint32(CardMatchEnd::kLaterWinMoney));
     }
+}
+
+TEST(CardMatchPlay, TheRetryMenusEditRunsTheDeckEditorAndDealsAgainFromTheWrittenDeck) {
+    Scope s;
+    for (int32 slot = 0; slot < 16; ++slot) g_saveSlot.rCardsDeck[slot] = uint32(kOgre);
+    g_saveSlot.rCardsCollected[kOgre] = 16;
+    auto m = Match(s.fixture.limited, true);
+    ASSERT_GE(PlayOut(s, *m, 0, 30000, true), 0) << "state " << m->GetState();
+    CardDeckManager* editor = m->GetDeckEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(m->GetState(), M::kMatchStateDeckEdit);
+    EXPECT_EQ(editor->GetRenderPass(), &passMenu);
+    for (int32 i = 0; i < 120 && !editor->m_allowCancel; ++i) {
+        s.input.Frame();
+        m->Update(kStep);
+    }
+    EXPECT_TRUE(editor->m_allowCancel) << "cancel is let through once the fade-in is over";
+    // Swap nothing: a full deck leaves at once and is written back as it was.
+    s.input.Key(SDL_SCANCODE_J, true);
+    s.input.Frame();
+    m->Update(kStep);
+    s.input.Key(SDL_SCANCODE_J, false);
+    for (int32 i = 0; i < 240 && m->GetDeckEditor(); ++i) {
+        s.input.Frame();
+        m->Update(kStep);
+    }
+    EXPECT_EQ(m->GetDeckEditor(), nullptr) << "the editor goes behind the fade";
+    EXPECT_EQ(g_saveSlot.rCardsDeck[15], uint32(kOgre));
+    EXPECT_EQ(CardGameCard::s_cardDepth, M::kCardDepth);
 }
 
 TEST(CardMatchPlay, GivingUpDuringAMoveLetsTheMoveFinish) {

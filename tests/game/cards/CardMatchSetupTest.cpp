@@ -9,6 +9,7 @@
 #include "anim/tbAnimComponent.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardGameCard.h"
+#include "cards/CardDeckManager.h"
 #include "cards/CardGameEnv.h"
 #include "cards/CardGameManager.h"
 #include "cards/CardMatchSetup.h"
@@ -314,8 +315,16 @@ TEST(CardGameEnv, StatesChooseTheirBattles) {
     EXPECT_EQ(challenge.battleIndex, 3);
     EXPECT_TRUE(challenge.challenge);
     EXPECT_EQ(CardGameEnv::CreateForState(GAMESTATE_CARDURR_1 - 10), nullptr);
-    // The deck editor and the runner keep the menu world's own screen for now.
-    EXPECT_EQ(CardGameEnv::CreateForState(GAMESTATE_CARDURR_DECK), nullptr);
+    // The deck screens open the editor on the slot's own deck; the runner keeps the menu
+    // world's own screen for now.
+    for (int32 state : {GAMESTATE_CARDURR_DECK, GAMESTATE_CARDURR_DECKUTIL}) {
+        std::unique_ptr<tbEnv> screen(CardGameEnv::CreateForState(state));
+        auto* env = dynamic_cast<CardGameEnv*>(screen.get());
+        ASSERT_NE(env, nullptr) << state;
+        ASSERT_NE(env->GetDeckEditor(), nullptr) << state;
+        EXPECT_TRUE(env->GetDeckEditor()->m_allowCancel);
+        EXPECT_EQ(env->GetManager(), nullptr);
+    }
     EXPECT_EQ(CardGameEnv::CreateForState(GAMESTATE_CARDURR_SETUP), nullptr);
 
     // A battle beyond the data becomes a plain match.

@@ -7,6 +7,7 @@
 
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
+#include "cards/CardDeckManager.h"
 #include "framework/GearItems.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
@@ -290,26 +291,32 @@ TEST_F(InventoryMenuLevelTest, TheKingsTabBarTakesFocusOnCancelAndPagesByTab) {
     EXPECT_EQ(Pause(), 0);
 }
 
-TEST_F(InventoryMenuLevelTest, ADeckEditorRequestOpensTheCardsPageAndNeverWaitsForTheEditor) {
+TEST_F(InventoryMenuLevelTest, ADeckEditorRequestRunsTheEditorAndComesBackToTheCardsPage) {
     InventoryMenu* menu = EnterLevel(kPlayerType_Zova);
     ASSERT_NE(menu, nullptr);
     InventoryMenu::s_openDeckEditor = true;
     Frames(1);
     EXPECT_EQ(Pause(), IM::kPauseState);
-    bool sawDeckPause = false, sawCards = false;
-    for (int32 i = 0; i < 240 && !(sawCards && menu->GetState() == IM::kInventoryState_Cards && !IM::s_openDeckEditor &&
-                                   sawDeckPause);
-         ++i) {
+    bool sawDeckPause = false;
+    CardDeckManager* editor = nullptr;
+    for (int32 i = 0; i < 240 && !(editor && editor->m_allowCancel); ++i) {
         Frames(1);
         sawDeckPause = sawDeckPause || Pause() == IM::kDeckEditorPauseState;
-        sawCards = sawCards || menu->GetState() == IM::kInventoryState_Cards;
+        editor = static_cast<CardDeckManager*>(menu->GetDeckEditor());
     }
+    ASSERT_NE(editor, nullptr) << "the editor runs behind the fades";
     EXPECT_TRUE(sawDeckPause) << "pause state 9 while the editor opens";
-    EXPECT_EQ(menu->GetState(), IM::kInventoryState_Cards) << "back on the cards page";
+    EXPECT_TRUE(editor->m_allowCancel) << "once in front, cancel may leave it";
+    EXPECT_EQ(menu->GetState(), IM::kInventoryState_DeckEditorOpen) << "the menu waits for the editor";
     EXPECT_FALSE(IM::s_openDeckEditor);
     EXPECT_FALSE(IM::s_openCardsTab);
+    // The king's starter deck holds 16 cards: cancel leaves at once.
+    ASSERT_EQ(editor->CountDeckCards(), CardDeckManager::kCardDeckSizeMax);
+    Tap(SDL_SCANCODE_J, 2);
+    for (int32 i = 0; i < 240 && menu->GetState() != IM::kInventoryState_Cards; ++i) Frames(1);
+    EXPECT_EQ(menu->GetState(), IM::kInventoryState_Cards) << "back on the cards page";
+    EXPECT_EQ(menu->GetDeckEditor(), nullptr);
     EXPECT_EQ(Pause(), IM::kPauseState);
-    EXPECT_TRUE(m_log.Contains("the deck editor is not built"));
     Tap(SDL_SCANCODE_M, 60);
     EXPECT_EQ(Pause(), 0);
 }

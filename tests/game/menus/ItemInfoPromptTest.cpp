@@ -1,25 +1,31 @@
 // The item information prompt: its frame per item and language, its texts (the use hint, the
 // prompt or description key, the decree that did not fit, the alchemist's useless relics, the
 // curio's second level), the delay before it opens, closing by a button, and the card prompts,
-// which reveal without a card object (the card game is not built).
+// which reveal without a card object in a program without the card game, and with one show the
+// card and open the deck editor on it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <string>
 
+#include "CardDataScope.h"
 #include "MenuTestScope.h"
 #include "ShopTestDriver.h"
+#include "cards/CardDeckManager.h"
+#include "cards/CardGameCard.h"
 #include "framework/ItemDefines.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/SubWeaponUtil.h"
 #include "framework/TiledRectAnim.h"
+#include "menus/CardMenuHooks.h"
 #include "menus/IconAnim.h"
 #include "menus/ItemIcon.h"
 #include "menus/ItemInfoPrompt.h"
 #include "system/tbPlatform.h"
+#include "text/tbFont.h"
 #include "text/tbTextComponent.h"
 
 namespace ItemInfoPromptTests {
@@ -208,6 +214,54 @@ TEST_F(ItemInfoPromptTest, CardPromptsRevealWithoutACard) {
     for (; frames < 240 && mystery.GetState() != ItemInfoPrompt::kState_Shown; ++frames) Frames(m_scope, mystery, 1);
     EXPECT_EQ(mystery.GetState(), ItemInfoPrompt::kState_Shown);
     EXPECT_LT(frames, 60) << "the skipped reveal is quick";
+}
+
+TEST_F(ItemInfoPromptTest, ACardPromptShowsItsCardAndOpensTheDeckEditorOnIt) {
+    CardDataScope data;
+    CardMenuHooks& hooks = CardMenuHooks::Get();
+    const CardMenuHooks saved = hooks;
+    hooks.createCard = [](int32 id, tbRenderPass* pass, const tbVector3& at, bool visible) -> tbComponent* {
+        CardGameCard* card = CardGameCard::Create(id, true);
+        card->SetRenderPass(pass);
+        card->SetPosition(at.x, at.y, at.z);
+        card->SetVisible(visible, false);
+        return card;
+    };
+    hooks.showCard = [](tbComponent* card, bool visible) {
+        static_cast<CardGameCard*>(card)->SetVisible(visible, false);
+    };
+    hooks.createDeckEditor = [](int32 focus) -> tbComponent* {
+        return new CardDeckManager(true, nullptr, focus, false, false);
+    };
+    hooks.isDeckEditorDone = [](const tbComponent* e) { return static_cast<const CardDeckManager*>(e)->m_done; };
+    hooks.setDeckEditorCancel = [](tbComponent* e, bool allow) {
+        static_cast<CardDeckManager*>(e)->m_allowCancel = allow;
+    };
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    g_saveSlot.rCardsCollected[3] = 2;
+    {
+        ItemInfoPrompt prompt(tbVector3(0.0f, 0.0f, 0.0f), 170, 0, 1.0f / 60.0f, false, 3);
+        for (int32 i = 0; i < 240 && prompt.GetState() != ItemInfoPrompt::kState_Shown; ++i) Frames(m_scope, prompt, 1);
+        auto* card = dynamic_cast<CardGameCard*>(prompt.GetCard());
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->GetCardId(), 3);
+        Tap(m_scope, prompt, SDL_SCANCODE_M);
+        EXPECT_EQ(prompt.GetState(), ItemInfoPrompt::kState_IntoDeck);
+        CardDeckManager* editor = nullptr;
+        for (int32 i = 0; i < 120 && !(editor && editor->m_allowCancel); ++i) {
+            Frames(m_scope, prompt, 1);
+            editor = static_cast<CardDeckManager*>(prompt.GetDeckEditor());
+        }
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->m_allowCancel) << "in front once the fades are over";
+        EXPECT_EQ(editor->GetLibraryId(editor->GetLibrarySelection()), 3) << "opened on the prompt's card";
+        editor->m_done = true;
+        for (int32 i = 0; i < 120 && prompt.GetState() != ItemInfoPrompt::kState_Shown; ++i) Frames(m_scope, prompt, 1);
+        EXPECT_EQ(prompt.GetState(), ItemInfoPrompt::kState_Shown) << "back to the card";
+        EXPECT_EQ(prompt.GetDeckEditor(), nullptr);
+    }
+    hooks = saved;
+    tbFont::FreeAll();
 }
 
 }  // namespace ItemInfoPromptTests

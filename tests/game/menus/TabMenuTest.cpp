@@ -7,6 +7,7 @@
 #include "MenuTestScope.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "cards/CardTabMenu.h"
 #include "devscreens/DevScreens.h"
 #include "devscreens/NetworkCommunityEnv.h"
 #include "framework/GameStatePopulator.h"
@@ -21,6 +22,7 @@
 #include "framework/SessionRecords.h"
 #include "framework/TextTagTables.h"
 #include "menus/AlchemyTabMenu.h"
+#include "menus/CardMenuHooks.h"
 #include "menus/GearTabMenu.h"
 #include "menus/InventoryTabMenu.h"
 #include "menus/ItemIcon.h"
@@ -136,6 +138,29 @@ TEST_F(TabMenuTest, TheTabRowLaysOutTwoOrThreeTabsWithTheirPages) {
         EXPECT_STREQ(menu->GetCaption(c.tabs - 1)->GetText(), "Gear") << "the caption is the key's text";
         Frames(3);
     }
+}
+
+TEST_F(TabMenuTest, TheKingsMiddleTabOpensTheCardPageItsMakerBuilds) {
+    CardMenuHooks& hooks = CardMenuHooks::Get();
+    const auto saved = hooks.createCardTab;
+    hooks.createCardTab = [](tbRenderPass* pass, void* owner, tbComponent** component) -> TabPage* {
+        CardTabMenu* page = new CardTabMenu(pass, owner);
+        *component = page;
+        return page;
+    };
+    TabMenu* menu = Build(kPlayerType_Zova);
+    ASSERT_NE(menu, nullptr);
+    auto* cards = dynamic_cast<CardTabMenu*>(menu->GetPage(1));
+    ASSERT_NE(cards, nullptr);
+    EXPECT_FALSE(cards->IsOpen());
+    menu->OnTouchArea(1);
+    EXPECT_TRUE(cards->IsOpen()) << "touching the tab opens the card page";
+    EXPECT_EQ(cards->GetItemType(0), CardTabMenu::kDeckItem);
+    menu->OnTouchArea(0);
+    EXPECT_FALSE(cards->IsOpen());
+    Frames(2);
+    m_world.reset();
+    hooks.createCardTab = saved;
 }
 
 TEST_F(TabMenuTest, MouseTouchesSwitchTabsAndTheChoiceIsKeptForTheNextMenu) {
