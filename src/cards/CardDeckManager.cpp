@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "cards/CardCursor.h"
 #include "cards/CardDataFormat.h"
