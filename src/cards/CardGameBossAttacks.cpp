@@ -438,13 +438,9 @@ void CardGameManager::UpdateBossMarkers() {
                                                           i == 0);
                     }
                 }
-                marker.time += dt;
-                if (marker.endTimer > 0.0f) {
-                    marker.endTimer -= dt;
-                    if (marker.endTimer <= 0.0f) {
-                        ResetParticles();
-                        return;
-                    }
+                if (marker.Advance(dt)) {
+                    ResetParticles();
+                    return;
                 }
             }
             break;
@@ -460,13 +456,9 @@ void CardGameManager::UpdateBossMarkers() {
                     if (i == 1) marker.emitTimer = Uniform(0.0f, 0.1f) + 0.2f;
                     DebrisEffect::SpawnCardPoof(&m_boardEnv, point, i == 0 ? 2.0f : 0.3f);
                 }
-                marker.time += dt;
-                if (marker.endTimer > 0.0f) {
-                    marker.endTimer -= dt;
-                    if (marker.endTimer <= 0.0f) {
-                        ResetParticles();
-                        return;
-                    }
+                if (marker.Advance(dt)) {
+                    ResetParticles();
+                    return;
                 }
             }
             break;

@@ -190,6 +190,13 @@ public:
         int32 phase = -1;
         CardGameCard* card = nullptr;
         tbAnimComponent* flame = nullptr;
+        /// Counts the marker's time; true on the frame its end timer runs out.
+        bool Advance(f32 dt) {
+            time += dt;
+            if (endTimer <= 0.0f) return false;
+            endTimer -= dt;
+            return endTimer <= 0.0f;
+        }
     };
     /// What the turn schedule of a power sees: both sides' turn starts, the offset that a
     /// cancelled transmutation adds, the boss and whose turn begins.

@@ -4,6 +4,7 @@
 #include "world/tbCameraTarget.h"
 
 class tbActor;
+class tbEnv;
 
 /// A camera target that reports one actor's position: the game camera follows the actor.
 class ActorCameraTarget : public tbCameraTarget {
@@ -11,6 +12,8 @@ public:
     explicit ActorCameraTarget(const tbActor* actor) : m_actor(actor) {}
 
     tbVector3 GetTargetPosition() const override;
+    /// Makes the level's camera follow this target, starting at `position` on the gameplay screen.
+    void Attach(tbEnv* env, const tbVector3& position);
 
 private:
     const tbActor* m_actor;

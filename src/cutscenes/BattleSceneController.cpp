@@ -19,7 +19,6 @@
 #include "scene/tbSpawnPoint.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
-#include "world/tbGameCamera.h"
 #include "world/tbSpawnManager.h"
 
 namespace {
@@ -44,12 +43,8 @@ BattleSceneController::BattleSceneController(tbEnv* env, tbSpawnPoint* spawnPoin
     static bool s_told = false;
     tbLogOnce(s_told, "BattleSceneController: the story text pages, music and skip prompt are not built; the scene "
                       "plays and the level is left on a timer\n");
-    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
-        camera->AddTarget(&m_cameraTarget);
-        m_cameraTarget.m_enabled = 1;
-    }
+    m_cameraTarget.Attach(env, position);
     gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
-    if (screen) screen->MoveCameraTo(position);
 
     EntitySplineParams params;
     params.m_loopMode = 0;

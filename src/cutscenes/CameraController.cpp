@@ -17,7 +17,6 @@
 #include "player/EntitySplineComponent.h"
 #include "player/EntitySplineParams.h"
 #include "scene/tbSpawnPoint.h"
-#include "world/tbGameCamera.h"
 
 namespace {
 
@@ -86,12 +85,8 @@ CameraController::CameraController(tbEnv* env, tbSpawnPoint* spawnPoint, const t
                       "its path and the scene plays\n");
 
     SetPosition(position);
-    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
-        camera->AddTarget(&m_cameraTarget);
-        m_cameraTarget.m_enabled = 1;
-    }
+    m_cameraTarget.Attach(env, position);
     gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
-    if (screen) screen->MoveCameraTo(position);
 
     EntitySplineParams params;
     params.m_loopMode = 0;

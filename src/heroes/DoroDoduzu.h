@@ -344,6 +344,9 @@ public:
     bool TryStandUp();
     void BeginSubWeaponMove();
     void OnLanded();
+    /// Ends a move that carried the sprite apart from the body: the sprite back on the body (in front
+    /// of the scenery when `toFront`), the body's own collision, landed and under gravity again.
+    void ReturnToBody(bool toFront);
     void UpdateWallGrab(f32 dt);
     void UpdateAppearance();
     void UpdateSpeedRamp(f32 dt);

@@ -303,6 +303,17 @@ void DoroDoduzu::ExitLanding(int32 left, int32 next) {
     }
 }
 
+void DoroDoduzu::ReturnToBody(bool toFront) {
+    AlignSpriteToBody();
+    if (toFront && m_anim) {
+        const tbVector3 o = m_anim->GetOffset();
+        m_anim->SetOffset(tbVector3(o.x, o.y, 1.0f));
+    }
+    RestoreCollisionFilter();
+    OnLand();
+    ApplyGravity();
+}
+
 // --- Platter (103) -----------------------------------------------------------------------------------------
 
 void DoroDoduzu::UpdatePlatter(f32 dt, f32 t) {
@@ -412,14 +423,7 @@ void DoroDoduzu::UpdateDrill(int32 s, f32 dt, f32 t) {
 
 void DoroDoduzu::EndDrill(int32 s) {
     const DrillRow& row = DrillFor(s);
-    AlignSpriteToBody();
-    if (m_anim) {
-        const tbVector3 o = m_anim->GetOffset();
-        m_anim->SetOffset(tbVector3(o.x, o.y, 1.0f));
-    }
-    RestoreCollisionFilter();
-    OnLand();
-    ApplyGravity();
+    ReturnToBody(true);
     SetHurtLaunchVelocity(tbVector3(row.knockX, row.knockY, 0.0f));
     if (m_body) m_body->SetLinearVelocity(GetHurtLaunchVelocity());
     FaceLeft();
@@ -473,14 +477,7 @@ void DoroDoduzu::UpdateLauncherDrill(f32 dt, f32 t) {
         }
     }
     if (t > (m_fromLaunch ? kLauncherEndAfterLaunch : kLauncherEnd)) {
-        AlignSpriteToBody();
-        if (m_anim) {
-            const tbVector3 o = m_anim->GetOffset();
-            m_anim->SetOffset(tbVector3(o.x, o.y, 1.0f));
-        }
-        RestoreCollisionFilter();
-        OnLand();
-        ApplyGravity();
+        ReturnToBody(true);
         RequestState(kState_Launch, true);
         if (m_body) m_body->SetLinearVelocity(GetHurtLaunchVelocity());
         FaceLeft();
@@ -543,10 +540,7 @@ void DoroDoduzu::UpdatePedestal(f32 dt, f32 t) {
     }
     if (t > kPedestalEnd) {
         PlayAnim("superSpinDizzy", 3, 1.0f, 1);
-        AlignSpriteToBody();
-        RestoreCollisionFilter();
-        OnLand();
-        ApplyGravity();
+        ReturnToBody(false);
     }
 }
 
@@ -681,14 +675,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
     }
     if (m_anim && m_anim->IsPlaying("tornadoOut") && m_anim->GetLoopsRemaining() == 0) {
         if (whirl) whirl->SetVanish();
-        AlignSpriteToBody();
-        if (m_anim) {
-            const tbVector3 o = m_anim->GetOffset();
-            m_anim->SetOffset(tbVector3(o.x, o.y, 1.0f));
-        }
-        RestoreCollisionFilter();
-        OnLand();
-        ApplyGravity();
+        ReturnToBody(true);
         if (m_body) m_body->SetLinearVelocity(tbVector3());
         Player::Jolt(46.0f, 0.41666666f);
         ClearComboValues();
@@ -711,10 +698,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
                     const tbVector3 o = m_anim->GetOffset();
                     m_anim->SetOffset(tbVector3(o.x, o.y, 1.0f));
                 }
-                AlignSpriteToBody();
-                RestoreCollisionFilter();
-                OnLand();
-                ApplyGravity();
+                ReturnToBody(false);
                 if (m_body) m_body->SetLinearVelocity(tbVector3());
                 ClearComboValues();
                 RequestState(151, true);

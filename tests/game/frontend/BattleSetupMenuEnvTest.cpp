@@ -136,6 +136,16 @@ protected:
         for (int32 i = 0; i < frames && box->GetMenuState() != state; ++i) Frames(1);
         return box->GetMenuState() == state;
     }
+    // Confirms on the box, answers "yes" to the bind question and opens the list of saved layouts.
+    bool OpenLayoutList(BattlePlayerMenu* box) {
+        Frames(30);
+        Press(kConfirmKey, 30);
+        if (!WaitForBox(box, BattlePlayerMenu::kState_BindQuestion)) return false;
+        Frames(10);
+        Press(SDL_SCANCODE_UP, 4);
+        Press(kConfirmKey, 4);
+        return box->GetMenuState() == BattlePlayerMenu::kState_LayoutList;
+    }
 };
 
 }  // namespace
@@ -927,14 +937,8 @@ TEST_F(BattleSetupMenuEnvTest, AKeyboardLayoutIsCapturedNamedStoredAndPickedAgai
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
     BattlePlayerMenu* box = setup->GetBox(0);
-    Frames(30);
-    Press(kConfirmKey, 30);
-    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_BindQuestion));
     // "yes", then the list: "new" and a greyed "delete".
-    Frames(10);
-    Press(SDL_SCANCODE_UP, 4);
-    Press(kConfirmKey, 4);
-    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_LayoutList);
+    ASSERT_TRUE(OpenLayoutList(box));
     ASSERT_EQ(box->GetLayoutRowCount(), 2);
     EXPECT_EQ(box->GetLayoutRow(0), BattlePlayerMenu::kLayoutRowNew);
     EXPECT_TRUE(box->IsLayoutRowEnabled(0));
@@ -1088,13 +1092,7 @@ TEST_F(BattleSetupMenuEnvTest, TheNinthLayoutIsMadeByOneBoxAtATimeAndTheListFoll
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
     BattlePlayerMenu* box = setup->GetBox(0);
-    Frames(30);
-    Press(kConfirmKey, 30);
-    ASSERT_TRUE(WaitForBox(box, BattlePlayerMenu::kState_BindQuestion));
-    Frames(10);
-    Press(SDL_SCANCODE_UP, 4);
-    Press(kConfirmKey, 4);
-    ASSERT_EQ(box->GetMenuState(), BattlePlayerMenu::kState_LayoutList);
+    ASSERT_TRUE(OpenLayoutList(box));
     EXPECT_EQ(box->GetLayoutRowCount(), 9);
     // Another box saves the eighth: the list is rebuilt with it.
     ASSERT_EQ(g_saveRecord.AddBattleInputLayout("HQQ", -1, first, second), 7);
