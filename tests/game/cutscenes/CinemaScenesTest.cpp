@@ -575,12 +575,16 @@ TEST_F(CinemaScenesTest, BrassNarwhalTheBagLeavesFirstThenTheFishRunsAndTossesIt
         Cast("vudi", nullptr, -3.0f);
         Cast("rirozudo", nullptr, 6.0f);
         auto* scene = Make<CinemaEventFlybyBrassNarwhal>();
+        // The actors who walk out of the view are culled: watch them rather than hold them.
+        const tbActorRef bagRef(bag);
+        const tbActorRef fishRef(fish);
         f32 fishLeftAt = -1.0f;
         f32 tossAt = -1.0f;
         for (int32 f = 0; f < 60 * 16; ++f) {
-            const f32 fishX = fish->GetPosition().x;
+            const f32 fishX = fishRef ? fishRef->GetPosition().x : 0.0f;
             Frame();
-            if (fishLeftAt < 0.0f && fish->GetPosition().x < fishX - 1e-4f) fishLeftAt = scene->GetSceneTime();
+            if (fishLeftAt < 0.0f && fishRef && fishRef->GetPosition().x < fishX - 1e-4f)
+                fishLeftAt = scene->GetSceneTime();
             if (tossAt < 0.0f && scene->GetTossedKind() >= 0) {
                 tossAt = scene->GetSceneTime();
                 const auto props = tbRootChildren::OfClass<CoinFlip>(*Env());
@@ -589,7 +593,7 @@ TEST_F(CinemaScenesTest, BrassNarwhalTheBagLeavesFirstThenTheFishRunsAndTossesIt
                 EXPECT_NEAR(props[0]->GetVelocity().x, c.speedX, 1e-3f);
             }
         }
-        EXPECT_LT(bag->GetPosition().x, -1.0f) << "the bag walked off to the left";
+        EXPECT_TRUE(!bagRef || bagRef->GetPosition().x < -1.0f) << "the bag walked off to the left";
         EXPECT_NEAR(fishLeftAt, 11.0f, 0.05f);
         EXPECT_NEAR(tossAt, 12.25f, 0.05f);
         EXPECT_LE(tbRootChildren::CountOfClass<CoinFlip>(*Env()), 1) << "one prop in all";
