@@ -75,6 +75,7 @@
 #include "objects/WindRoom.h"
 #include "player/AutoScrollBoundsComponent.h"
 #include "player/GrindRail.h"
+#include "player/WaterLayer.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"GhostOrb", &ObjectClassesMakeSized<GhostOrb>},                        // 175
     {"CatapultWarp", &ObjectClassesMakeSized<CatapultWarp>},                // 178
     {"WindRoom", &MakeAt<WindRoom>},                                        // 181
+    {"WaterLayer", &MakeAt<WaterLayer>},                                    // 267
     {"FallingBlock", &MakeAt<FallingBlock>},                                // 182
     {"BallBumper", &ObjectClassesMakeSized<BallBumper>},                    // 190
     {"CameraSwitchEntity", &MakeAt<CameraSwitchEntity>},                    // 200
