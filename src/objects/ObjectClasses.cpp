@@ -63,6 +63,7 @@
 #include "objects/LayerToggleTrigger.h"
 #include "objects/Lilypad.h"
 #include "objects/MacePlatformHooks.h"
+#include "objects/Rowboat.h"
 #include "objects/ThrowerObjectHooks.h"
 #include "objects/AnglerObjectHooks.h"
 #include "objects/RatRopeBalloon.h"
@@ -225,6 +226,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"GhostlyGas", &ObjectClassesMakeSized<GhostlyGas>},                    // 305
     {"DarknessWell", &ObjectClassesMakeSized<DarknessWell>},                // 308
     {"Lilypad", &MakeAt<Lilypad>},                                          // 339
+    {"Rowboat", &ObjectClassesMakeSized<Rowboat>},                          // 341
     {"CorkPotion", &MakeCork},                                              // 347
     {"BonusWarp", &MakeBonusWarp},                                          // 366
     {"HitAnimTile", &MakeOnLayer<HitAnimTile>},                             // 410

@@ -21,6 +21,7 @@
 #include "tbSampleStruckObjects.h"
 #include "tbSampleTreasure.h"
 #include "tbSampleWarpGym.h"
+#include "tbSampleWater.h"
 #include "tbSampleWrapRoom.h"
 #include "tbToolFiles.h"
 
@@ -36,7 +37,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 4;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 5;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -59,6 +60,8 @@ constexpr uint32 kCrushScreen = kHazardScreen + 1;
 constexpr uint32 kRopeScreen = kCrushScreen + 1;
 /// The screen wrap room (room 12), the last screen: its far-reaching areas have nothing beyond.
 constexpr uint32 kWrapScreen = kRopeScreen + 1;
+/// Room 13: the water room.
+constexpr uint32 kWaterScreen = kWrapScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -259,6 +262,7 @@ tbLayerWriter Layers() {
                                    kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbSampleCrushingPlatforms::AddLayers(w, grid, ScreenLeft(kCrushScreen), kFloorTop);
     tbSampleWrapRoom::AddLayers(w, kRoomCount, kWrapScreen, kLeft, kTop);
+    tbSampleWater::AddLayers(w, kRoomCount, kWaterScreen, kLeft, kTop);
     return w;
 }
 
@@ -358,7 +362,7 @@ tbLevelWriter Level() {
         rooms.push_back(
             {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
-    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWrapScreen}) {
+    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWrapScreen, kWaterScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -404,6 +408,8 @@ tbLevelWriter Level() {
     tbSampleRatRope::AddGymRoom(w, ScreenLeft(kRopeScreen), kFloorTop);
     // Room 12: the screen wrap room.
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
+    // Room 13: water that rises and falls with a float, the rowboats on it and a current.
+    tbSampleWater::AddGymRoom(w, ScreenLeft(kWaterScreen), kFloorTop);
     return w;
 }
 
@@ -419,6 +425,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleTreasure::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
            tbSampleHazards::WriteBundles(folder, error) && tbSampleCrushingPlatforms::WriteBundles(folder, error) &&
            tbSampleRatRope::Write(folder, error) && tbSampleWrapRoom::WriteBundles(folder, error) &&
+           tbSampleWater::WriteBundles(folder, error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 
