@@ -230,6 +230,13 @@ void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbSha
     m_env.GetArea() = WithFullDepth(candidate);
     m_slideLeavers.clear();
     m_env.FindActorsToCull(true, m_env.GetArea(), m_slideLeavers);
+    // The boat that carries the players across goes with them.
+    if (m_rowboatCarrier && m_env.GetTransitionCarrier() == m_rowboatCarrier) {
+        const tbActor* boat = m_rowboatCarrier->GetRowboatActor();
+        for (tbActorRef& leaver : m_slideLeavers) {
+            if (leaver.Get() == boat) leaver.Set(nullptr);
+        }
+    }
     m_cullingBeforeSlide = m_env.IsCullingEnabled() ? 1 : 0;
     m_env.SetCullingEnabled(false);
     m_env.m_pSpawnManager->SpawnInAreas(candidate, ViewAt(*camera, m_cameraTarget));

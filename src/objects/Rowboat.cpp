@@ -207,11 +207,12 @@ void Rowboat::GetWideBox(tbShape& out) const {
 }
 
 bool Rowboat::IsPlayerInBox(gkEnvPlayer* player) const {
-    const tbPhysicsComponentBox2D* body = player ? player->GetBody() : nullptr;
-    if (!body) return false;
+    if (!player || !player->GetActor()) return false;
     tbShape box;
     GetBox(box);
-    return box.Overlaps(BodyBox(body));
+    // A player without a body of its own counts by where it stands.
+    const tbPhysicsComponentBox2D* body = player->GetBody();
+    return body ? box.Overlaps(BodyBox(body)) : box.Overlaps2D(tbShape(player->GetActor()->GetPosition(), 0.0f, 0.0f, 0.0f));
 }
 
 bool Rowboat::IsPlayerAboard() const {
@@ -298,8 +299,9 @@ void Rowboat::MoveAlong(const tbVector3& from, const tbVector3& to, f32 fraction
     m_appleShakeTime = 0.0f;
     if (fraction < m_travelFraction) m_travelFraction = 0.0f;
     const tbVector3 move = (to - from) * (fraction - m_travelFraction);
-    for (tbPhysicsCharacterBox2D* body : m_colliders) {
-        if (body) body->SetPosition(body->GetPosition() + move);
+    // The actor carries the main body; the other colliders move by themselves.
+    for (int32 i = 1; i < kColCount; ++i) {
+        if (m_colliders[i]) m_colliders[i]->SetPosition(m_colliders[i]->GetPosition() + move);
     }
     SetPosition(GetPosition() + move);
     m_bashTimer = 0.0f;
