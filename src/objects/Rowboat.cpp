@@ -10,6 +10,7 @@
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
+#include "effects/LightningFlashComponent.h"
 #include "framework/EntityFactory.h"
 #include "framework/ItemDefines.h"
 #include "framework/gkEnv.h"
@@ -122,6 +123,12 @@ Rowboat::Rowboat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_combat->SetAttack(kRowboatBash);
     m_combat->GetAttackData().SetAttacker(this);
     m_combat->SetFollowFacing(false);
+
+    // The storm's flashes light the boat, unless the level says otherwise.
+    m_lightning = new LightningFlashComponent(this);
+    m_lightning->SetTargets(this, m_anim, nullptr);
+    if (spawnPoint && spawnPoint->HasProperty("IGNORELIGHTNING")) m_lightning->SetEnabled(false);
+    AddComponent(m_lightning, true);
 
     EntitySplineParams params;
     params.m_offset = at - position;

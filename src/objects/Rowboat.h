@@ -10,6 +10,7 @@
 
 class AutoScrollBoundsComponent;
 class CombatCore;
+class LightningFlashComponent;
 class WaterListener;
 class gkEnv;
 class tbAnimComponent;
@@ -88,6 +89,7 @@ public:
     bool HasApples() const { return m_hasApples != 0; }
     CombatCore* GetCombat() const { return m_combat; }
     WaterListener* GetWaterListener() const { return m_waterListener; }
+    LightningFlashComponent* GetLightning() const { return m_lightning; }
     AutoScrollBoundsComponent* GetScrollPusher() const { return m_scrollPusher; }
     /// The "SPAWNIFNONE" group ("" when none).
     const char* GetSpawnGroup() const;
@@ -112,6 +114,7 @@ private:
 
     tbPhysicsCharacterBox2D* m_colliders[kColCount] = {};
     tbListNode m_registryNode;
+    LightningFlashComponent* m_lightning = nullptr;
     tbAnimComponent* m_anim = nullptr;
     tbVector3 m_colliderOffsets[kColCount];
     tbVector3 m_startOffset;
