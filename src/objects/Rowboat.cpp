@@ -138,7 +138,8 @@ Rowboat::Rowboat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
         m_waterListener = new WaterListener(m_screen, this, m_colliders[0], kRowboatWaterSensor, false, false, false);
         AddComponent(m_waterListener, true);
     }
-    if (m_screen) m_screen->GetRegistry(gkEnv::kRegistry_Rowboats).PushBack(&m_registryNode);
+    // A boat that takes no part stays off the screen's list.
+    if (m_screen && !IsDestroyPending()) m_screen->GetRegistry(gkEnv::kRegistry_Rowboats).PushBack(&m_registryNode);
     m_scrollPusher = new AutoScrollBoundsComponent();
     AddComponent(m_scrollPusher, true);
     m_scrollPusher->Bind(env, m_colliders[0]);

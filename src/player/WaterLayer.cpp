@@ -24,6 +24,7 @@ uint32 WaterSpawnHash(const tbSpawnPoint* point) { return point ? point->GetName
 }  // namespace
 
 WaterLayer::WaterLayer(tbEnv* env) : tbActor(env, nullptr) {
+    SetTypeKey(kTypeKey);
     SetCullMode(kCull_OnAreaChange);
     for (int32 i = 0; i < kWaterLayerMax; ++i) m_layers[i] = m_underwaterLayers[i] = m_collisionLayers[i] = -1;
     GetList().push_back(this);
@@ -31,6 +32,7 @@ WaterLayer::WaterLayer(tbEnv* env) : tbActor(env, nullptr) {
 }
 
 WaterLayer::WaterLayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
+    SetTypeKey(kTypeKey);
     SetCullMode(kCull_OnAreaChange);
     SetPosition(position);
     for (int32 i = 0; i < kWaterLayerMax; ++i) m_layers[i] = m_underwaterLayers[i] = m_collisionLayers[i] = -1;

@@ -21,6 +21,7 @@ class tbPhysicsComponentBox2D;
 /// were when the layer goes.
 class WaterLayer : public tbActor {
 public:
+    static constexpr int32 kTypeKey = 267;
     static constexpr uint32 kWaterCategory = kPhysCategory_Water;
     /// Bodies of this category are moved by the character pass; the others are placed.
     static constexpr uint32 kMovingCategory = kPhysCategory_MovingLayer;

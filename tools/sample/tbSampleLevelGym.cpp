@@ -59,9 +59,8 @@ constexpr uint32 kCrushScreen = kHazardScreen + 1;
 /// The room of the king's rat ropes (room 11), on the screen after the crushing platforms.
 constexpr uint32 kRopeScreen = kCrushScreen + 1;
 /// The screen wrap room (room 12), the last screen: its far-reaching areas have nothing beyond.
-constexpr uint32 kWrapScreen = kRopeScreen + 1;
-/// Room 13: the water room.
-constexpr uint32 kWaterScreen = kWrapScreen + 1;
+constexpr uint32 kWaterScreen = kRopeScreen + 1;
+constexpr uint32 kWrapScreen = kWaterScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -73,6 +72,7 @@ constexpr float kFloorTop = kTop - float(kRoomPixelsH) * 0.1f + 3.2f;
 /// The left edge of a screen, in units.
 constexpr float ScreenLeft(uint32 screen) { return kLeft + float(screen * uint32(kRoomPixelsW)) * 0.1f; }
 static_assert(ScreenLeft(kRopeScreen) == kRopeRoomLeft, "the header names the rope room's place");
+static_assert(ScreenLeft(kWaterScreen) == kWaterRoomLeft, "the header names the water room's place");
 static_assert(ScreenLeft(kWrapScreen) == kWrapRoomLeft, "the header names the wrap room's place");
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
@@ -362,7 +362,7 @@ tbLevelWriter Level() {
         rooms.push_back(
             {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
-    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWrapScreen, kWaterScreen}) {
+    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -406,10 +406,10 @@ tbLevelWriter Level() {
     tbSampleCrushingPlatforms::AddGymRoom(w, ScreenLeft(kCrushScreen), kFloorTop);
     // Room 11: the king's rat ropes.
     tbSampleRatRope::AddGymRoom(w, ScreenLeft(kRopeScreen), kFloorTop);
-    // Room 12: the screen wrap room.
-    tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
-    // Room 13: water that rises and falls with a float, the rowboats on it and a current.
+    // Room 12: water that rises and falls with a float, the rowboats on it and a current.
     tbSampleWater::AddGymRoom(w, ScreenLeft(kWaterScreen), kFloorTop);
+    // Room 13: the screen wrap room.
+    tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     return w;
 }
 
