@@ -11,6 +11,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvCarrier.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkEnvRowboat.h"
 #include "framework/gkEnvTimer.h"
 #include "framework/gkLevelHooks.h"
 #include "framework/gkWorld.h"
@@ -102,6 +103,7 @@ bool gkEnvRooms::TryStartTransition(gkEnvPlayer* player, int32 playerIndex, bool
     tbGameCamera* camera = m_env.GetGameCamera();
     tbVector3 position = player->GetActor()->GetPosition();
     if (raised) position.y += kRaisedTest;
+    FindCarryingRowboat(player, position);
 
     if (m_keepBoundsOnce) {
         m_keepBoundsOnce = 0;
@@ -163,6 +165,37 @@ bool gkEnvRooms::TryStartTransition(gkEnvPlayer* player, int32 playerIndex, bool
     return true;
 }
 
+void gkEnvRooms::FindCarryingRowboat(gkEnvPlayer* player, tbVector3& position) {
+    // A boat found by an earlier test that started no transition carries nothing any more.
+    if (m_rowboatCarrier && !m_transitionStarted) {
+        if (m_env.GetTransitionCarrier() == m_rowboatCarrier) {
+            m_env.SetTransitionCarrier(nullptr);
+            m_env.SetCarrierPlatform(nullptr, nullptr);
+        }
+        m_rowboatCarrier = nullptr;
+    }
+    tbGameCamera* camera = m_env.GetGameCamera();
+    const tbShape& room = camera->GetBoundsOverride();
+    if (!room.ContainsPoint(position)) return;
+    tbListIterator it(m_env.GetRegistry(gkEnv::kRegistry_Rowboats));
+    while (gkEnvRowboat* boat = it.NextItem<gkEnvRowboat>()) {
+        tbShape box;
+        boat->GetBox(box);
+        const tbVector3 topRight(box.GetMax().x, box.GetMax().y, box.GetCenterRef().z);
+        const tbVector3 topLeft(box.GetMin().x, box.GetMax().y, box.GetCenterRef().z);
+        if (room.ContainsPoint(topRight) && room.ContainsPoint(topLeft)) continue;
+        if (!boat->Carries(player)) continue;
+        tbShape wide;
+        boat->GetSecondBox(wide);
+        position = tbVector3(wide.GetMax().x, wide.GetMax().y, position.z);
+        boat->ClearTransit();
+        m_rowboatCarrier = boat;
+        m_env.SetCarrierPlatform(boat->GetRowboatActor(), nullptr);
+        m_env.SetTransitionCarrier(boat);
+        return;
+    }
+}
+
 void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate,
                                  const tbVector3& direction, bool shortcut) {
     tbGameCamera* camera = m_env.GetGameCamera();
@@ -197,6 +230,13 @@ void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbSha
     m_env.GetArea() = WithFullDepth(candidate);
     m_slideLeavers.clear();
     m_env.FindActorsToCull(true, m_env.GetArea(), m_slideLeavers);
+    // The boat that carries the players across goes with them.
+    if (m_rowboatCarrier && m_env.GetTransitionCarrier() == m_rowboatCarrier) {
+        const tbActor* boat = m_rowboatCarrier->GetRowboatActor();
+        for (tbActorRef& leaver : m_slideLeavers) {
+            if (leaver.Get() == boat) leaver.Set(nullptr);
+        }
+    }
     m_cullingBeforeSlide = m_env.IsCullingEnabled() ? 1 : 0;
     m_env.SetCullingEnabled(false);
     m_env.m_pSpawnManager->SpawnInAreas(candidate, ViewAt(*camera, m_cameraTarget));
@@ -322,6 +362,13 @@ void gkEnvRooms::EndTransition() {
             if (other && other != lead && other->IsActive()) other->EndRoomTransition(true);
         }
     }
+    // A boat that went away during the slide took itself off the screen first.
+    if (m_rowboatCarrier && m_env.GetTransitionCarrier() == m_rowboatCarrier) {
+        m_rowboatCarrier->NudgeRidersInside();
+        m_env.SetTransitionCarrier(nullptr);
+        m_env.SetCarrierPlatform(nullptr, nullptr);
+    }
+    m_rowboatCarrier = nullptr;
 }
 
 void gkEnvRooms::InstantSwitch(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate) {

@@ -15,6 +15,8 @@ class gkEnvPlayer;
 /// the transition that slides the camera and carries the players into the next one, the direct
 /// camera moves of scripts, and the screen walls that pen the players inside the view. The
 /// screen owns one and forwards its room calls to it.
+class gkEnvRowboat;
+
 class gkEnvRooms {
 public:
     /// One start position per player slot of the screen.
@@ -58,6 +60,9 @@ private:
                          bool shortcut);
     void RunTransition(f32 dt);
     void EndTransition();
+    /// A registered rowboat that has left the current room carrying `player` becomes the
+    /// transition's carrier; the room test then looks from the far end of the boat.
+    void FindCarryingRowboat(gkEnvPlayer* player, tbVector3& position);
     void InstantSwitch(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate);
     void EnterRoomArea(const tbShape& room);
     void SetRoomIndices(const tbShape& room);
@@ -91,4 +96,6 @@ private:
     /// The actors of the room being left, held on screen until the slide ends.
     std::vector<tbActorRef> m_slideLeavers;
     uint8 m_cullingBeforeSlide = 1;
+    /// The boat that carries the players through the running transition, else null.
+    gkEnvRowboat* m_rowboatCarrier = nullptr;
 };

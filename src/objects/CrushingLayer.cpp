@@ -5,6 +5,7 @@
 
 #include "anim/tbSplineComponent.h"
 #include "core/tbAssert.h"
+#include "framework/LevelLayerBodies.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
 #include "framework/gkWorld.h"
@@ -134,31 +135,28 @@ void CrushingLayer::TakeBoxes() {
     tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
     if (!level) return;
     for (int32 c = 0; c < kMaxLayers; ++c) {
-        const int32 index = m_collisionLayers[c];
-        if (index < 0) continue;
-        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
-        const uint32 count = level->GetLayerBodyCount(index);
-        m_boxes[c].assign(count, Box());
-        for (uint32 b = 0; bodies && b < count; ++b) {
-            tbPhysicsComponentBox2D* body = bodies[b];
-            if (!body) continue;
-            Box& box = m_boxes[c][b];
-            box.start = body->GetPosition();
-            box.category = body->GetCategoryBits();
-            // A layer that moves without waiting leaves the level's still boxes where they are.
-            if (m_moveNoWait && BoxVelocityX(body) == 0.0f) continue;
-            box.taken = true;
-            body->SetPosition(box.start + m_offset);
-            if (tbPhysicsCharacterBox2D::IsCharacter(body)) {
-                auto* character = static_cast<tbPhysicsCharacterBox2D*>(body);
-                character->SetVelocity(tbVector3());
-                character->AddToManager();
-            } else {
-                body->SetLinearVelocity(tbVector3());
-            }
-            m_moved = 1;
-        }
+        if (m_collisionLayers[c] >= 0) m_boxes[c].assign(level->GetLayerBodyCount(m_collisionLayers[c]), Box());
     }
+    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers, [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
+        Box& box = m_boxes[c][b];
+        box.start = body->GetPosition();
+        box.category = body->GetCategoryBits();
+        // A layer that moves without waiting leaves the level's still boxes where they are.
+        if (m_moveNoWait && BoxVelocityX(body) == 0.0f) return;
+        box.taken = true;
+        body->SetPosition(box.start + m_offset);
+        if (tbPhysicsCharacterBox2D* character = LevelLayerBodies::AsCharacter(body)) {
+            LevelLayerBodies::TakeCharacter(character);
+        } else {
+            body->SetLinearVelocity(tbVector3());
+        }
+        m_moved = 1;
+    });
+}
+
+const CrushingLayer::Box* CrushingLayer::TakenBox(int32 list, uint32 body) const {
+    if (list < 0 || list >= kMaxLayers || body >= m_boxes[list].size()) return nullptr;
+    return m_boxes[list][body].taken ? &m_boxes[list][body] : nullptr;
 }
 
 void CrushingLayer::ReturnBoxes() {
@@ -166,72 +164,46 @@ void CrushingLayer::ReturnBoxes() {
     m_moved = 0;
     // A screen that is going away deletes its level first; its boxes are gone with it.
     tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
-    if (!level) return;
-    for (int32 c = 0; c < kMaxLayers; ++c) {
-        const int32 index = m_collisionLayers[c];
-        if (index < 0) continue;
-        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
-        const uint32 count = level->GetLayerBodyCount(index);
-        for (uint32 b = 0; bodies && b < count && b < m_boxes[c].size(); ++b) {
-            tbPhysicsComponentBox2D* body = bodies[b];
-            const Box& box = m_boxes[c][b];
-            if (!body || !box.taken) continue;
-            body->SetPosition(box.start);
-            uint32 category = 0, mask = 0;
-            body->GetCollisionFilter(category, mask);
-            body->SetCollisionFilter(box.category, mask);
-            if (tbPhysicsCharacterBox2D::IsCharacter(body)) {
-                auto* character = static_cast<tbPhysicsCharacterBox2D*>(body);
-                character->SetVelocity(tbVector3());
-                if (character->IsInManager()) character->RemoveFromManager();
-            }
-        }
-    }
+    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers, [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
+        const Box* box = TakenBox(c, b);
+        if (!box) return;
+        body->SetPosition(box->start);
+        uint32 category = 0, mask = 0;
+        body->GetCollisionFilter(category, mask);
+        body->SetCollisionFilter(box->category, mask);
+        LevelLayerBodies::ReturnCharacter(LevelLayerBodies::AsCharacter(body));
+    });
 }
 
 void CrushingLayer::MoveBoxes(const tbVector3& velocity, const tbVector3& change, bool moving, f32 dt) {
     tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
-    if (!level || !m_moved) return;
+    if (!m_moved) return;
     const bool hasVelocity = velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f;
-    for (int32 c = 0; c < kMaxLayers; ++c) {
-        const int32 index = m_collisionLayers[c];
-        if (index < 0) continue;
-        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
-        const uint32 count = level->GetLayerBodyCount(index);
-        for (uint32 b = 0; bodies && b < count && b < m_boxes[c].size(); ++b) {
-            tbPhysicsComponentBox2D* body = bodies[b];
-            if (!body || !m_boxes[c][b].taken) continue;
-            if (moving) {
-                body->AddCategoryBits(kMovingCategory);
-            } else {
-                body->RemoveCategoryBits(kMovingCategory);
-            }
-            const bool character = tbPhysicsCharacterBox2D::IsCharacter(body);
-            if (hasVelocity && character) {
-                // The character pass moves it this step and pushes what stands in its way.
-                auto* mover = static_cast<tbPhysicsCharacterBox2D*>(body);
-                mover->SetVelocity(velocity);
-                mover->SetStepTime(dt);
-                continue;
-            }
-            if (character) static_cast<tbPhysicsCharacterBox2D*>(body)->SetVelocity(tbVector3());
-            body->SetPosition(body->GetPosition() + (hasVelocity ? velocity * dt : change));
+    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers, [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
+        if (!TakenBox(c, b)) return;
+        if (moving) {
+            body->AddCategoryBits(kMovingCategory);
+        } else {
+            body->RemoveCategoryBits(kMovingCategory);
         }
-    }
+        tbPhysicsCharacterBox2D* character = LevelLayerBodies::AsCharacter(body);
+        if (hasVelocity && character) {
+            // The character pass moves it this step and pushes what stands in its way.
+            character->SetVelocity(velocity);
+            character->SetStepTime(dt);
+            return;
+        }
+        if (character) character->SetVelocity(tbVector3());
+        body->SetPosition(body->GetPosition() + (hasVelocity ? velocity * dt : change));
+    });
 }
 
 void CrushingLayer::PlaceBoxes() {
     tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
-    if (!level || !m_moved) return;
-    for (int32 c = 0; c < kMaxLayers; ++c) {
-        const int32 index = m_collisionLayers[c];
-        if (index < 0) continue;
-        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
-        const uint32 count = level->GetLayerBodyCount(index);
-        for (uint32 b = 0; bodies && b < count && b < m_boxes[c].size(); ++b) {
-            if (bodies[b] && m_boxes[c][b].taken) bodies[b]->SetPosition(m_boxes[c][b].start + m_offset);
-        }
-    }
+    if (!m_moved) return;
+    LevelLayerBodies::ForEach(level, m_collisionLayers, kMaxLayers, [&](int32 c, tbPhysicsComponentBox2D* body, uint32 b) {
+        if (const Box* box = TakenBox(c, b)) body->SetPosition(box->start + m_offset);
+    });
 }
 
 void CrushingLayer::SetTileOffsets(const tbVector3& offset) {

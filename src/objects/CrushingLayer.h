@@ -65,6 +65,8 @@ private:
     void ReadLayers(const tbSpawnPoint* point);
     void TakeBoxes();
     void ReturnBoxes();
+    /// The box of body `body` of collision list `list` when the layer took it, else null.
+    const Box* TakenBox(int32 list, uint32 body) const;
     void MoveBoxes(const tbVector3& velocity, const tbVector3& change, bool moving, f32 dt);
     /// Places every box at its start plus the offset at once.
     void PlaceBoxes();

@@ -63,6 +63,7 @@
 #include "objects/LayerToggleTrigger.h"
 #include "objects/Lilypad.h"
 #include "objects/MacePlatformHooks.h"
+#include "objects/Rowboat.h"
 #include "objects/ThrowerObjectHooks.h"
 #include "objects/AnglerObjectHooks.h"
 #include "objects/RatRopeBalloon.h"
@@ -75,6 +76,7 @@
 #include "objects/WindRoom.h"
 #include "player/AutoScrollBoundsComponent.h"
 #include "player/GrindRail.h"
+#include "player/WaterLayer.h"
 
 namespace {
 
@@ -209,6 +211,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"GhostOrb", &ObjectClassesMakeSized<GhostOrb>},                        // 175
     {"CatapultWarp", &ObjectClassesMakeSized<CatapultWarp>},                // 178
     {"WindRoom", &MakeAt<WindRoom>},                                        // 181
+    {"WaterLayer", &MakeAt<WaterLayer>},                                    // 267
     {"FallingBlock", &MakeAt<FallingBlock>},                                // 182
     {"BallBumper", &ObjectClassesMakeSized<BallBumper>},                    // 190
     {"CameraSwitchEntity", &MakeAt<CameraSwitchEntity>},                    // 200
@@ -223,6 +226,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"GhostlyGas", &ObjectClassesMakeSized<GhostlyGas>},                    // 305
     {"DarknessWell", &ObjectClassesMakeSized<DarknessWell>},                // 308
     {"Lilypad", &MakeAt<Lilypad>},                                          // 339
+    {"Rowboat", &ObjectClassesMakeSized<Rowboat>},                          // 341
     {"CorkPotion", &MakeCork},                                              // 347
     {"BonusWarp", &MakeBonusWarp},                                          // 366
     {"HitAnimTile", &MakeOnLayer<HitAnimTile>},                             // 410

@@ -21,6 +21,7 @@
 #include "tbSampleStruckObjects.h"
 #include "tbSampleTreasure.h"
 #include "tbSampleWarpGym.h"
+#include "tbSampleWater.h"
 #include "tbSampleWrapRoom.h"
 #include "tbToolFiles.h"
 
@@ -36,7 +37,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 4;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 5;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -58,7 +59,8 @@ constexpr uint32 kCrushScreen = kHazardScreen + 1;
 /// The room of the king's rat ropes (room 11), on the screen after the crushing platforms.
 constexpr uint32 kRopeScreen = kCrushScreen + 1;
 /// The screen wrap room (room 12), the last screen: its far-reaching areas have nothing beyond.
-constexpr uint32 kWrapScreen = kRopeScreen + 1;
+constexpr uint32 kWaterScreen = kRopeScreen + 1;
+constexpr uint32 kWrapScreen = kWaterScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -70,6 +72,7 @@ constexpr float kFloorTop = kTop - float(kRoomPixelsH) * 0.1f + 3.2f;
 /// The left edge of a screen, in units.
 constexpr float ScreenLeft(uint32 screen) { return kLeft + float(screen * uint32(kRoomPixelsW)) * 0.1f; }
 static_assert(ScreenLeft(kRopeScreen) == kRopeRoomLeft, "the header names the rope room's place");
+static_assert(ScreenLeft(kWaterScreen) == kWaterRoomLeft, "the header names the water room's place");
 static_assert(ScreenLeft(kWrapScreen) == kWrapRoomLeft, "the header names the wrap room's place");
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
@@ -259,6 +262,7 @@ tbLayerWriter Layers() {
                                    kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbSampleCrushingPlatforms::AddLayers(w, grid, ScreenLeft(kCrushScreen), kFloorTop);
     tbSampleWrapRoom::AddLayers(w, kRoomCount, kWrapScreen, kLeft, kTop);
+    tbSampleWater::AddLayers(w, kRoomCount, kWaterScreen, kLeft, kTop);
     return w;
 }
 
@@ -358,7 +362,7 @@ tbLevelWriter Level() {
         rooms.push_back(
             {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
-    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWrapScreen}) {
+    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -402,7 +406,9 @@ tbLevelWriter Level() {
     tbSampleCrushingPlatforms::AddGymRoom(w, ScreenLeft(kCrushScreen), kFloorTop);
     // Room 11: the king's rat ropes.
     tbSampleRatRope::AddGymRoom(w, ScreenLeft(kRopeScreen), kFloorTop);
-    // Room 12: the screen wrap room.
+    // Room 12: water that rises and falls with a float, the rowboats on it and a current.
+    tbSampleWater::AddGymRoom(w, ScreenLeft(kWaterScreen), kFloorTop);
+    // Room 13: the screen wrap room.
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     return w;
 }
@@ -419,6 +425,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleTreasure::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
            tbSampleHazards::WriteBundles(folder, error) && tbSampleCrushingPlatforms::WriteBundles(folder, error) &&
            tbSampleRatRope::Write(folder, error) && tbSampleWrapRoom::WriteBundles(folder, error) &&
+           tbSampleWater::WriteBundles(folder, error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

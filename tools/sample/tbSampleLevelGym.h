@@ -26,8 +26,11 @@ constexpr const char* kLayerPath = "levels/gyms/level_gym.ltb";
 constexpr const char* kDecorPath = "objects/gymDecor.anb";
 /// The left edge, in units, of the rat rope room (the screen after the crushing platforms).
 constexpr float kRopeRoomLeft = 500.0f;
-/// The left edge, in units, of the screen wrap room (the last screen, after the rat ropes).
-constexpr float kWrapRoomLeft = 540.0f;
+/// The left edge, in units, of the water room (after the rat ropes).
+constexpr float kWaterRoomLeft = 540.0f;
+/// The left edge, in units, of the screen wrap room (the last screen, after the water room):
+/// its right edge wraps whatever passes it, so no room lies beyond.
+constexpr float kWrapRoomLeft = 580.0f;
 
 /// Layers of the gym by index (the spawn points' layer word).
 enum Layer : int {

@@ -377,6 +377,14 @@ void tbLayerManager::SetLayerClipY(int32 index, f32 minimum, f32 maximum) {
     m_states[uint32(index)].m_clipYMax = maximum;
 }
 
+f32 tbLayerManager::GetLayerClipYMin(int32 index) const {
+    return index >= 0 && uint32(index) < m_states.size() ? m_states[uint32(index)].m_clipYMin : 0.0f;
+}
+
+f32 tbLayerManager::GetLayerClipYMax(int32 index) const {
+    return index >= 0 && uint32(index) < m_states.size() ? m_states[uint32(index)].m_clipYMax : 0.0f;
+}
+
 const tbVector3& tbLayerManager::SetLayerOffset(int32 index, f32 x, f32 y, f32 z) {
     static tbVector3 s_none;
     if (!CheckIndex(index)) return s_none;
@@ -795,6 +803,11 @@ uint16 tbLayerManager::SetTile(int32 index, f32 x, f32 y, f32 z, uint16 value, b
     const uint16 old = *tile;
     *tile = value;
     return old;
+}
+
+int32 tbLayerManager::GetLayerAtDrawPosition(int32 position) const {
+    if (position < 0 || uint32(position) >= m_layerVertexOrderIndex.size()) return -1;
+    return int32(m_layerVertexOrderIndex[uint32(position)]);
 }
 
 void tbLayerManager::SwapLayerVertexOrder(int32 position, int32 layerIndex) {

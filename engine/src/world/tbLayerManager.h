@@ -121,6 +121,9 @@ public:
     }
     void SetLayerVertexCallback(int32 index, tbLayerState::VertexCallback fn);
     void SetLayerClipY(int32 index, f32 minimum, f32 maximum);
+    /// The layer's vertical clip (0 for an open side); 0 for a layer outside the list.
+    f32 GetLayerClipYMin(int32 index) const;
+    f32 GetLayerClipYMax(int32 index) const;
     const tbVector3& SetLayerOffset(int32 index, f32 x, f32 y, f32 z);
     tbVector3 GetLayerOffset(int32 index) const;
     tbVector3 GetLayerPosition(int32 index) const;
@@ -147,6 +150,8 @@ public:
     /// The old value (0 when the point has no room).
     uint16 SetTile(int32 index, f32 x, f32 y, f32 z, uint16 value, bool requestRebuild);
     void SwapLayerVertexOrder(int32 position, int32 layerIndex);
+    /// The layer drawn at `position` of the draw order, -1 outside it.
+    int32 GetLayerAtDrawPosition(int32 position) const;
     void Update(f32 dt);
     void RebuildAll();
     /// The next update rebuilds every layer (after a change of vertex callbacks, say).

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "EnemyTestKit.h"
+#include "HeldWaterLayer.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "enemies/BigFish.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
-#include "player/WaterLayer.h"
 #include "player/WaterListener.h"
 #include "tbActorWatch.h"
 
@@ -79,14 +79,13 @@ TEST_F(BigFishTest, ItFloatsUnderTheSurfaceAndRidesAMovingLayer) {
     EXPECT_NEAR(fish->GetPosition().y, Top(water) - 0.25f, 0.05f);
 
     // The layer's displacement of the frame is added on top of the hold under the surface.
-    WaterLayer layer;
-    layer.AddBody(water);
+    HeldWaterLayer layer(water);
     const f32 held = fish->GetPosition().y;
     // The motion asked in one update shows after the next physics step.
-    layer.SetDisplacement(tbVector3(0.0f, 0.1f, 0.0f));
+    layer.m_lastStep = tbVector3(0.0f, 0.1f, 0.0f);
     m_kit.Frames(2);
     EXPECT_NEAR(fish->GetPosition().y - held, 0.1f, 0.02f) << "it rides the rising water";
-    layer.SetDisplacement(tbVector3());
+    layer.m_lastStep = tbVector3();
     m_kit.Frames(2);
     EXPECT_NEAR(fish->GetPosition().y, held, 0.02f);
 }

@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "EnemyTestKit.h"
+#include "HeldWaterLayer.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "enemies/CatfishEnemy.h"
 #include "physics/tbPhysicsComponentBox2D.h"
-#include "player/WaterLayer.h"
 
 namespace CatfishEnemyTests {
 
@@ -125,14 +125,13 @@ TEST(CatfishEnemyTest, ProbesThatFindNoWaterBounceTheSwim) {
 TEST(CatfishEnemyTest, ItDriftsWithAMovingWaterLayer) {
     EnemyTestKit kit;
     tbPhysicsComponentBox2D* water = kit.AddSolid(-10.0f, 10.0f, 0.0f, 6.0f, kWater);
-    WaterLayer layer;
-    layer.AddBody(water);
+    HeldWaterLayer layer(water);
     // Only a fish outside the water's body is steered by it: start just above the surface.
     C* fish = Spawn(kit, {{"tileRange", "-1"}, {"NOTINWATER", "1"}},
                     tbVector3(0, water->GetPosition().y + water->GetHalfExtents().y + 0.3f, 0));
     kit.Frames(2);
     ASSERT_EQ(fish->GetState(), C::kCatfishState_Swim);
-    layer.SetDisplacement(tbVector3(0.05f, 0.0f, 0.0f));
+    layer.m_lastStep = tbVector3(0.05f, 0.0f, 0.0f);
     fish->SetSwimVelocity(tbVector3());
     kit.Frames(1);
     EXPECT_NEAR(fish->GetSwimVelocity().x, 0.05f * 0.85f * 60.0f, 0.3f);

@@ -11,9 +11,12 @@
 #include "framework/gkWorld.h"
 #include "objects/BallBumper.h"
 #include "objects/BlockObject.h"
+#include "objects/Rowboat.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "player/Player.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderTarget.h"
+#include "scene/tbActorRef.h"
 #include "tbSampleBlocks.h"
 #include "tbSampleStruckObjects.h"
 #include "world/tbGameCamera.h"
@@ -97,6 +100,44 @@ TEST_F(gkEnvRoomsTest, TheSlideShowsTheRoomLeftAndTheRoomEnteredUntilItEnds) {
     EXPECT_GT(env->CountActorsByType(kDirtBlockType), 0u);
     world->Update(kFrameStep);
     EXPECT_GT(DrawFrame()[blockColour], kDrawnPixels) << "the room entered stays after the slide";
+    EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
+}
+
+TEST_F(gkEnvRoomsTest, ABoatThatCarriesTheHeroOutOfTheRoomTakesHimAcrossAndKeepsHimAboard) {
+    Enter(GAMESTATE_LEVEL_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = world->GetEnv();
+    ShowRoom(kStruckRoomCentreX);
+    // A boat on the floor whose right end reaches past the room's edge, the hero standing in it.
+    auto* boat = new Rowboat(env, nullptr, tbVector3(kRoomEdgeX - 2.0f, kHeroY, 0.0f), tbVector3(64.0f, 12.0f, 0.0f));
+    env->AddActor(boat);
+    for (int32 i = 0; i < 30; ++i) world->Update(kFrameStep);
+    ASSERT_GT(boat->GetPosition().x + 3.0f, kRoomEdgeX) << "the boat's right end lies in room 2";
+    const f32 deckTop = boat->GetCollider(0)->GetPosition().y + boat->GetCollider(0)->GetHalfExtents().y;
+    auto* hero = new Player(env, nullptr, tbVector3(kRoomEdgeX - 1.0f, deckTop - 0.05f, 0.0f), 0);
+    env->AddActor(hero);
+    env->AddPlayer(hero);
+    for (int32 i = 0; i < 10; ++i) world->Update(kFrameStep);
+    ASSERT_TRUE(boat->Carries(hero)) << "hero at " << hero->GetPosition().x << ", boat at " << boat->GetPosition().x;
+    ASSERT_FALSE(env->IsRoomTransitionRunning()) << "the hero himself is still in room 1";
+
+    hero->GetFlags().SetFlagWord(kRoomChangeContacts);
+    world->Update(kFrameStep);
+    ASSERT_TRUE(env->IsRoomTransitionRunning()) << "the boat's far end decides the room";
+    EXPECT_EQ(env->GetTransitionCarrier(), static_cast<gkEnvCarrier*>(boat));
+    tbActorRef alive(boat);
+    const f32 boatStart = boat->GetPosition().x, heroStart = hero->GetPosition().x;
+    for (int32 frames = 0; frames < 240 && env->IsRoomTransitionRunning(); ++frames) world->Update(kFrameStep);
+    ASSERT_FALSE(env->IsRoomTransitionRunning());
+    ASSERT_EQ(alive.Get(), boat) << "the carrier is not culled with the room left";
+    EXPECT_NEAR(env->GetGameCamera()->GetBoundsOverride().GetCenterRef().x, kBlockRoomCentreX, 0.01f);
+    const f32 boatMoved = boat->GetPosition().x - boatStart;
+    EXPECT_GT(boatMoved, 1.0f) << "carried along the transition";
+    EXPECT_NEAR(boatMoved, hero->GetPosition().x - heroStart, 0.35f) << "the hero rode with it";
+    EXPECT_EQ(env->GetTransitionCarrier(), nullptr) << "a boat carries through one transition only";
+    EXPECT_GE(hero->GetPosition().x, boat->GetInnerLeftX() - Rowboat::kNudge);
+    EXPECT_LE(hero->GetPosition().x, boat->GetInnerRightX() + Rowboat::kNudge);
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
 }
 
