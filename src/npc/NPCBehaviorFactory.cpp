@@ -12,6 +12,7 @@
 #include "npc/CardPourBehavior.h"
 #include "npc/EntranceCardDialogBehavior.h"
 #include "npc/FairyGladeBehavior.h"
+#include "npc/GrandmaMirrorBehavior.h"
 #include "npc/GrandmaWitchBehavior.h"
 #include "npc/HouseMomBehavior.h"
 #include "npc/KineskBehavior.h"
@@ -241,7 +242,7 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Built("armorSmith", &NPCBehaviorFactoryMake<ArmorSmithBehavior>),
     Built("hontat", &NPCBehaviorFactoryMakeHontat<0>),
     Built("hontat2", &NPCBehaviorFactoryMakeHontat<1>),
-    One("grandmaMirror"),
+    Built("grandmaMirror", &NPCBehaviorFactoryMake<GrandmaMirrorBehavior>),
     Crew<CardHouseFollowerBehavior>("cardHouseFollower"),
     Crew<RollLoverBehavior>("rollLover"),
     Crew<EntranceCardDialogBehavior>("entranceCardDialog"),

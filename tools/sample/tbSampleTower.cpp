@@ -15,7 +15,7 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 using tbSampleParts::Sequence;
 
-constexpr float kTowerLoop = 0.2f, kTowerOnce = 0.1f;
+constexpr float kTowerLoop = 0.2f, kTowerOnce = 0.1f, kMirrorSpinFrame = 0.05f;
 
 struct TowerFigure {
     const char* path;
@@ -111,6 +111,12 @@ bool Write(const std::string& folder, std::string* error) {
           {"run2", 4, kTowerOnce},
           {"run3", 4, kTowerOnce},
           {"run4", 4, kTowerOnce}}},
+        {kMirrorPath,
+         16,
+         24,
+         0xffb08040u,
+         {{"idleBack", 2, 0.4f}, {"spin", 12, kMirrorSpinFrame}, {"spinGranny", 12, kMirrorSpinFrame},
+          {"idleFront", 2, 0.4f}}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/NPCs", error) || !tbToolFiles::MakeDirs(folder + "/enemies", error))
         return false;

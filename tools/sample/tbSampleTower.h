@@ -23,6 +23,9 @@ constexpr const char* kDragonPath = "NPCs/ironRuzezeDragon.anb";
 /// "kiss" (fourteen frames of 0.1 s), "death" and "deathIdle" besides the figure's own.
 constexpr const char* kKissPath = "NPCs/kissOfDeath.anb";
 constexpr const char* kShadowKidPath = "NPCs/shadowKid.anb";
+/// The grandmother's turning mirror frame: "idleBack", "spin" and "spinGranny" (twelve frames of
+/// 0.05 s each), "idleFront" and "idle".
+constexpr const char* kMirrorPath = "NPCs/grandmaMirror.anb";
 /// The seconds of the jar's burst sequence.
 constexpr float kJarBurstSeconds = 1.4f;
 

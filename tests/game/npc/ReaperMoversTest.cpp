@@ -1,0 +1,162 @@
+// The reaper campaign's movers in the tower: the grandmother's turning mirror frame.
+#include <gtest/gtest.h>
+
+#include "ObjectTestHero.h"
+#include "TowerTestKit.h"
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "npc/GrandmaMirrorBehavior.h"
+#include "npc/NPCComponent.h"
+#include "npc/NPCEntity.h"
+#include "scene/tbSpawnPoint.h"
+#include "tbSampleTower.h"
+
+namespace ReaperMoversTests {
+
+namespace {
+
+// --- The grandmother in the mirror -------------------------------------------------------------
+
+using G = GrandmaMirrorBehavior;
+
+class GrandmaMirrorTest : public TowerTest {
+protected:
+    void SetUp() override {
+        TowerTest::SetUp();
+        m_hero = ObjectTestHero::Add(*m_screen, tbVector3(-30.0f, 0.0f, 0.0f));
+    }
+    /// A mirror whose spawn point keeps `kept`, as a revisit finds it.
+    G* Mirror(f32 kept = 0.0f) {
+        tbSpawnPoint* point = m_screen->MakePoint({{"animResource", tbSampleTower::kMirrorPath},
+                                                   {"animSequence", "idle"},
+                                                   {"behavior", "grandmaMirror"}});
+        point->SetKeptValue(0, kept);
+        m_npc = new NPCEntity(&m_screen->Env(), point, tbVector3());
+        m_screen->AddToScreen(m_npc);
+        return Behavior<G>(m_npc);
+    }
+    /// Pushes as quickly as a hero's combo lands them, one per frame.
+    void Hit(G* mirror, int32 count) {
+        AttackData attack;
+        for (int32 i = 0; i < count; ++i) {
+            ASSERT_EQ(mirror->GetHitFlags(attack), 1u);
+            mirror->PrepareHit(attack);
+            mirror->OnDamaged(attack);
+            Frames(1);
+        }
+    }
+    ObjectTestHero* m_hero = nullptr;
+    NPCEntity* m_npc = nullptr;
+};
+
+TEST_F(GrandmaMirrorTest, StartsTurnedAwayAndNotTalkable) {
+    G* mirror = Mirror();
+    ASSERT_NE(mirror, nullptr);
+    Frames(1);
+    EXPECT_EQ(mirror->GetState(), G::kState_Back);
+    EXPECT_FALSE(m_npc->GetNPCComponent().CanTalk());
+    EXPECT_TRUE(m_npc->GetAnim()->IsPlaying("idleBack"));
+}
+
+TEST_F(GrandmaMirrorTest, OneHitSpinsDownToRestWithoutTurning) {
+    G* mirror = Mirror();
+    Frames(1);
+    AttackData attack;
+    attack.SetDamage(3.0f);
+    mirror->PrepareHit(attack);
+    EXPECT_EQ(attack.GetDamage(), 0.0f);
+    Hit(mirror, 1);
+    EXPECT_EQ(mirror->GetState(), G::kState_Spinning);
+    EXPECT_FLOAT_EQ(mirror->GetSpinLength(), 1.1f);
+    EXPECT_NEAR(mirror->GetSpinPower(), 0.2f, 1e-6f);
+    EXPECT_TRUE(RunUntil(600, [&] { return mirror->GetState() != G::kState_Spinning; }));
+    EXPECT_EQ(mirror->GetState(), G::kState_Back);
+    EXPECT_EQ(mirror->GetSpinPower(), 0.0f);
+    EXPECT_EQ(m_npc->GetAnim()->GetSpeed(), 1.0f);  // idleBack plays at its own speed again
+}
+
+TEST_F(GrandmaMirrorTest, FiveHitsWindTheClockButOnlyKeptPowerTurnsTheFrame) {
+    G* mirror = Mirror();
+    Frames(1);
+    Hit(mirror, 5);
+    EXPECT_NEAR(mirror->GetSpinPower(), 1.0f, 1e-5f);
+    EXPECT_NEAR(mirror->GetSpinLength(), 1.5f, 1e-5f);
+    EXPECT_GT(mirror->GetSpinUp(), 0.0f);
+    // Without further pushes the spin dies before the clock reaches 1.5 s.
+    EXPECT_TRUE(RunUntil(900, [&] { return mirror->GetState() != G::kState_Spinning; }));
+    EXPECT_EQ(mirror->GetState(), G::kState_Back);
+
+    // Pushes every few frames keep the power up until the frame turns round and shows her.
+    Hit(mirror, 5);
+    bool turned = RunUntil(600, [&] {
+        if (mirror->GetState() == G::kState_Spinning && mirror->GetSpinPower() < 1.0f) {
+            AttackData attack;
+            mirror->OnDamaged(attack);
+        }
+        return mirror->GetState() == G::kState_Turning;
+    });
+    EXPECT_TRUE(turned);
+    EXPECT_TRUE(RunUntil(900, [&] { return mirror->GetState() == G::kState_Front; }));
+    EXPECT_TRUE(m_npc->GetNPCComponent().CanTalk());
+}
+
+TEST_F(GrandmaMirrorTest, HitsAreTakenOnlyFromBehindAndNeverOfTheTwoIgnoredTypes) {
+    G* mirror = Mirror();
+    Frames(1);
+    struct Row {
+        int32 type;
+        uint32 flags;
+    };
+    for (const Row& row : {Row{0, 1u}, Row{G::kIgnoredAttackA, 0u}, Row{G::kIgnoredAttackB, 0u}, Row{30, 1u}}) {
+        AttackData attack;
+        attack.SetType(row.type);
+        EXPECT_EQ(mirror->GetHitFlags(attack), row.flags) << row.type;
+    }
+    G* front = Mirror(1.0f);
+    Frames(1);
+    ASSERT_EQ(front->GetState(), G::kState_Front);
+    AttackData attack;
+    EXPECT_EQ(front->GetHitFlags(attack), 0u);
+    EXPECT_TRUE(m_npc->GetNPCComponent().CanTalk());
+}
+
+TEST_F(GrandmaMirrorTest, RailSlashBesideTheFramePushesEveryUpdateAndTurnsIt) {
+    G* mirror = Mirror();
+    Frames(1);
+    m_hero->SetPosition(tbVector3(0.5f, 0.0f, 0.0f));
+    m_hero->EnterState(G::kRailSlashState);
+    Frames(2);
+    EXPECT_EQ(mirror->GetState(), G::kState_Spinning);
+    // One push an update: full power within a sixth of a second.
+    Frames(10);
+    EXPECT_EQ(mirror->GetSpinPower(), 2.0f);
+    EXPECT_TRUE(RunUntil(200, [&] {
+        m_hero->EnterState(G::kRailSlashState);
+        return mirror->GetState() == G::kState_Turning;
+    }));
+    EXPECT_GT(mirror->GetSpinUp(), G::kTurnSpinUp);
+}
+
+TEST_F(GrandmaMirrorTest, FrontFlickersAsTheHeroComesAndGoesBySignedDistance) {
+    G* mirror = Mirror(1.0f);
+    m_hero->SetPosition(tbVector3(-2.0f, 0.0f, 0.0f));
+    Frames(2);
+    EXPECT_TRUE(mirror->IsFlickering());
+    EXPECT_TRUE(RunUntil(60, [&] { return !mirror->IsFlickering(); }));
+    EXPECT_TRUE(m_npc->GetAnim()->IsPlaying("idle"));
+
+    m_hero->SetPosition(tbVector3(-6.0f, 0.0f, 0.0f));
+    Frames(2);
+    EXPECT_TRUE(mirror->IsFlickering());
+    EXPECT_TRUE(RunUntil(60, [&] { return !mirror->IsFlickering(); }));
+    EXPECT_TRUE(m_npc->GetAnim()->IsPlaying("idleFront"));
+
+    // Far to the frame's right still counts as near: the test is signed.
+    m_hero->SetPosition(tbVector3(20.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(RunUntil(60, [&] { return mirror->GetNearMeter() >= G::kNearMeterFull; }));
+    EXPECT_TRUE(m_npc->GetAnim()->IsPlaying("idle"));
+}
+
+}  // namespace
+
+}  // namespace ReaperMoversTests
