@@ -43,6 +43,7 @@
 #include "npc/RadarCreditsBehavior.h"
 #include "npc/RirirCreditsBehavior.h"
 #include "npc/DancerBehavior.h"
+#include "npc/DancerDdvkBehavior.h"
 #include "npc/HoverBehavior.h"
 #include "npc/ZidevScrollBehavior.h"
 #include "npc/PlayInstrumentBattleBehavior.h"
@@ -253,7 +254,8 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Built("fishJump", &NPCBehaviorFactoryMake<FishJumpBehavior>),
     Built("dancer", &NPCBehaviorFactoryMakeDancer<false>),
     Built("patron", &NPCBehaviorFactoryMake<PatronBehavior>),
-    Two("dancerDDVK"),
+    {"dancerDDVK", kNPCBehaviorRow_Components, &NPCBehaviorFactoryMake<DancerDdvkBehavior>,
+     &NPCBehaviorFactoryMake<TowerMinionBehavior>, 2},
     Built("dancerCredits", &NPCBehaviorFactoryMakeDancer<true>),
     Built("TrundleCogEnthusiast", &NPCBehaviorFactoryMake<GearFanBehavior>),
     Built("vudi", &NPCBehaviorFactoryMake<VudiNPC>),

@@ -22,6 +22,8 @@ struct TowerFigure {
     int w, h;
     unsigned colour;
     std::vector<Sequence> extra;
+    /// Sequences whose frames carry the boolean node "motion".
+    std::vector<std::string> motion = {};
 };
 
 /// Every figure stands, walks and talks.
@@ -49,6 +51,9 @@ std::vector<uint8> BuildTowerFigure(const TowerFigure& f) {
         for (int i = 0; i < s.frames; ++i) {
             const int added = out.AddFrame(tbSampleParts::StripedPicture(f.w, f.h, f.colour, frame++), -f.w * 0.5f,
                                            -float(f.h));
+            for (const std::string& moving : f.motion) {
+                if (moving == s.name) out.AddFrameNode(added, Node::Bool("motion", true));
+            }
             out.AddSequenceFrame(sequence, added, s.seconds);
         }
     }
@@ -117,6 +122,19 @@ bool Write(const std::string& folder, std::string* error) {
          0xffb08040u,
          {{"idleBack", 2, 0.4f}, {"spin", 12, kMirrorSpinFrame}, {"spinGranny", 12, kMirrorSpinFrame},
           {"idleFront", 2, 0.4f}}},
+        {kDancerPath,
+         12,
+         24,
+         0xffd060c0u,
+         {{"spin", 4, kTowerOnce},
+          {"danceTransition", 4, kTowerOnce},
+          {"dance1", 4, kTowerOnce},
+          {"dance2", 4, kTowerOnce},
+          {"endHold", 2, 0.5f},
+          {"danceTransitionHold", 2, kTowerLoop},
+          {"danceTransitionHoldEnd", 2, kTowerOnce},
+          {"end", 4, kTowerOnce}},
+         {"danceTransition", "dance2"}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/NPCs", error) || !tbToolFiles::MakeDirs(folder + "/enemies", error))
         return false;

@@ -26,6 +26,10 @@ constexpr const char* kShadowKidPath = "NPCs/shadowKid.anb";
 /// The grandmother's turning mirror frame: "idleBack", "spin" and "spinGranny" (twelve frames of
 /// 0.05 s each), "idleFront" and "idle".
 constexpr const char* kMirrorPath = "NPCs/grandmaMirror.anb";
+/// The reaper campaign's dancer: "spin", "danceTransition", "dance1", "dance2", "endHold",
+/// "danceTransitionHold", "danceTransitionHoldEnd" and "end"; the slides and the transition carry
+/// the boolean node "motion".
+constexpr const char* kDancerPath = "NPCs/dancerDDVK.anb";
 /// The seconds of the jar's burst sequence.
 constexpr float kJarBurstSeconds = 1.4f;
 

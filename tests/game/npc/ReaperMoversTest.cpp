@@ -1,14 +1,24 @@
-// The reaper campaign's movers in the tower: the grandmother's turning mirror frame.
+// The reaper campaign's movers in the tower: the grandmother's turning mirror frame and the dancer
+// who teaches the reaper hero a move.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "ObjectTestHero.h"
 #include "TowerTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "framework/FairyObjectLists.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnvHud.h"
+#include "npc/DancerDdvkBehavior.h"
 #include "npc/GrandmaMirrorBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
 #include "tbSampleTower.h"
 
 namespace ReaperMoversTests {
@@ -155,6 +165,123 @@ TEST_F(GrandmaMirrorTest, FrontFlickersAsTheHeroComesAndGoesBySignedDistance) {
     m_hero->SetPosition(tbVector3(20.0f, 0.0f, 0.0f));
     EXPECT_TRUE(RunUntil(60, [&] { return mirror->GetNearMeter() >= G::kNearMeterFull; }));
     EXPECT_TRUE(m_npc->GetAnim()->IsPlaying("idle"));
+}
+
+// --- The dancer --------------------------------------------------------------------------------
+
+using D = DancerDdvkBehavior;
+
+struct DdvkTrace {
+    std::vector<int32> steps;
+    f32 highestOffHome = 0.0f;
+    f32 heightAfterSteps9And10 = 0.0f;
+    bool inputHeld = false;
+    bool removed = false;
+};
+
+class DancerDdvkTest : public TowerTest {
+protected:
+    void SetUp() override {
+        TowerTest::SetUp();
+        m_hero = ObjectTestHero::Add(*m_screen, tbVector3(-4.0f, 0.0f, 0.0f), 0, D::kReaperHeroType);
+        m_hero->SetInputEnabled(true);
+    }
+    D* Dancer() {
+        m_npc = Make("dancerDDVK", {}, tbSampleTower::kDancerPath);
+        return Behavior<D>(m_npc);
+    }
+    DdvkTrace Run(D* dancer, int32 limit) {
+        DdvkTrace trace;
+        int32 last = -1;
+        const f32 homeY = dancer->GetHome().y;
+        tbActorRef npc(m_npc);
+        for (int32 i = 0; i < limit && npc.Get(); ++i) {
+            if (m_npc->IsDestroyPending()) {
+                trace.removed = true;
+                break;
+            }
+            m_screen->Frame();
+            if (m_npc->IsDestroyPending()) {
+                trace.removed = true;
+                break;
+            }
+            const int32 step = dancer->GetStep();
+            if (step != last) trace.steps.push_back(step);
+            if (step == 11 && last == 10) trace.heightAfterSteps9And10 = m_npc->GetPosition().y - homeY;
+            last = step;
+            trace.highestOffHome = std::max(trace.highestOffHome, m_npc->GetPosition().y - homeY);
+            if (step > 0 && step < D::kStep_Gone && !m_hero->IsInputEnabled()) trace.inputHeld = true;
+        }
+        return trace;
+    }
+    int32 CountNpcs() {
+        int32 count = 0;
+        for (tbListNode* node = m_screen->Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext())
+            count += dynamic_cast<NPCEntity*>(node->Get<tbActor>()) ? 1 : 0;
+        return count;
+    }
+    ObjectTestHero* m_hero = nullptr;
+    NPCEntity* m_npc = nullptr;
+};
+
+TEST_F(DancerDdvkTest, ATalkWithoutTheTriggerStartsNothing) {
+    D* dancer = Dancer();
+    ASSERT_NE(dancer, nullptr);
+    Talk(m_npc);
+    Frames(30);
+    EXPECT_EQ(dancer->GetPhase(), D::kPhase_Waiting);
+    EXPECT_EQ(dancer->GetStep(), 0);
+    EXPECT_TRUE(m_hero->IsInputEnabled());
+}
+
+TEST_F(DancerDdvkTest, TheDanceRunsItsStepsAndRewardsTheMoveOnlyWhenMissing) {
+    const struct {
+        bool hadUpgrade;
+    } cases[] = {{false}, {true}};
+    bool first = true;
+    for (const auto& c : cases) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        g_saveSlot.uPlayerUpgrades = c.hadUpgrade ? D::kUpgrade : 0u;
+        D* dancer = Dancer();
+        ASSERT_NE(dancer, nullptr);
+        Frames(1);
+        dancer->StartDance();
+        EXPECT_EQ(FairyObjectLists::Get(FairyObjectLists::kSlot_DanceTarget), m_npc);
+        const DdvkTrace trace = Run(dancer, 60 * 90);
+        ASSERT_TRUE(trace.removed) << c.hadUpgrade;
+        const std::vector<int32> steps = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 24, 25, 26};
+        EXPECT_EQ(trace.steps, steps);
+        // Up on the ledge 2.2 above her home, not far over the leaps' tops.
+        EXPECT_GT(trace.highestOffHome, D::kLedgeHeight);
+        EXPECT_LT(trace.highestOffHome, 8.0f);
+        EXPECT_GT(trace.heightAfterSteps9And10, D::kLedgeHeight - 0.6f);
+        EXPECT_LE(trace.heightAfterSteps9And10, D::kLedgeHeight + 0.01f);
+        EXPECT_TRUE(trace.inputHeld);
+        EXPECT_TRUE(m_hero->IsInputEnabled()) << "given back with the reward";
+        EXPECT_TRUE(g_saveSlot.uPlayerUpgrades & D::kUpgrade);
+        EXPECT_TRUE(g_saveSlot.uDialogueFlags & D::kDanced) << "remembered either way";
+        Frames(2);
+        EXPECT_EQ(CountNpcs(), 0);
+    }
+}
+
+TEST_F(DancerDdvkTest, TheDancerStaysAwayOnceTheDanceIsRemembered) {
+    g_saveSlot.uDialogueFlags |= D::kDanced;
+    Dancer();
+    Frames(2);
+    EXPECT_EQ(CountNpcs(), 0);
+}
+
+TEST(DancerDdvkLights, TheLightsPulseWithThePlayPosition) {
+    const struct {
+        f32 seconds;
+        uint32 colour;
+    } cases[] = {{0.0f, 0xFF001400u}, {0.25f, 0xFF035F12u}, {0.5f, 0xFF02460Cu}, {0.1f, 0xFF013207u}};
+    for (const auto& c : cases) EXPECT_EQ(D::PulseColour(c.seconds), c.colour) << c.seconds;
 }
 
 }  // namespace
