@@ -30,6 +30,18 @@ constexpr const char* kMirrorPath = "NPCs/grandmaMirror.anb";
 /// "danceTransitionHold", "danceTransitionHoldEnd" and "end"; the slides and the transition carry
 /// the boolean node "motion".
 constexpr const char* kDancerPath = "NPCs/dancerDDVK.anb";
+/// Tilmal of the tower shop: "excited", "run", "jumpRise" and "jumpFall" besides her own.
+constexpr const char* kTilmalPath = "NPCs/tilmalShop.anb";
+constexpr const char* kHawfelPath = "NPCs/hawfel.anb";
+/// The hero's double who carries Ririr: "flyRirir", "liftRirirPickup", "liftRirirIdle", "fly"
+/// and "teleportOut" (four frames of 0.1 s).
+constexpr const char* kCarrierPath = "NPCs/ririrCarrier.anb";
+/// Ririr passed out: "passedOutHeld", "passedOutLifted" and "passedOut".
+constexpr const char* kRirirPath = "NPCs/ririrPassedOut.anb";
+/// The reaper campaign's credits figure: "teleportInFlash", "fall", "idleCombat", "thrust" (four
+/// frames of 0.1 s, the first two with "motion") and "walk"; its flash holds "teleportExplosion".
+constexpr const char* kBoltPath = "NPCs/boltCreditsDevedid.anb";
+constexpr const char* kBoltFlashPath = "enemies/boltEndingDevedid.anb";
 /// The seconds of the jar's burst sequence.
 constexpr float kJarBurstSeconds = 1.4f;
 

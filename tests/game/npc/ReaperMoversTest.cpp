@@ -1,8 +1,11 @@
-// The reaper campaign's movers in the tower: the grandmother's turning mirror frame and the dancer
-// who teaches the reaper hero a move.
+// The reaper campaign's movers in the tower: the grandmother's turning mirror frame, the dancer
+// who teaches the reaper hero a move, Tilmal, the hawfels and the double who carries Ririr.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ObjectTestHero.h"
@@ -12,8 +15,14 @@
 #include "framework/FairyObjectLists.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnvHud.h"
+#include "npc/BoltCreditsReaperBehavior.h"
 #include "npc/DancerDdvkBehavior.h"
 #include "npc/GrandmaMirrorBehavior.h"
+#include "npc/HawfelBehavior.h"
+#include "npc/RirirCarryBehavior.h"
+#include "npc/TilmalShopBehavior.h"
+#include "SplineLevelKit.h"
+#include "tbLogCapture.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "scene/tbActorRef.h"
@@ -282,6 +291,227 @@ TEST(DancerDdvkLights, TheLightsPulseWithThePlayPosition) {
         uint32 colour;
     } cases[] = {{0.0f, 0xFF001400u}, {0.25f, 0xFF035F12u}, {0.5f, 0xFF02460Cu}, {0.1f, 0xFF013207u}};
     for (const auto& c : cases) EXPECT_EQ(D::PulseColour(c.seconds), c.colour) << c.seconds;
+}
+
+// --- Tilmal, the hawfels and the carrier ------------------------------------------------------
+
+class ReaperFiguresTest : public TowerTest {
+protected:
+    void TearDown() override {
+        g_saveSlot.uGameCompleteCount = 0;
+        TowerTest::TearDown();
+    }
+    NPCEntity* Figure(const char* behavior, const char* bundle, const tbVector3& at,
+                      ObjectTestScreen::Properties keys = {}, bool faceLeft = false) {
+        keys.push_back({"animResource", bundle});
+        keys.push_back({"animSequence", "idle"});
+        keys.push_back({"behavior", behavior});
+        return m_screen->Spawn<NPCEntity>(keys, at, tbVector3(faceLeft ? -1.0f : 1.0f, 1.0f, 1.0f));
+    }
+};
+
+TEST_F(ReaperFiguresTest, TilmalIsExcitedAboutNewStockOnlyBeforeTheGameIsCompleted) {
+    const struct {
+        uint64 progress;
+        uint32 bought;
+        uint32 completed;
+        const char* pose;
+    } cases[] = {
+        {0, 0, 0, "idle"},
+        {~uint64(0), 0, 0, "excited"},
+        {~uint64(0), ~0u, 0, "idle"},
+        {0, 0, 1, "idle"},
+    };
+    for (const auto& c : cases) {
+        g_saveSlot.uProgressFlags = c.progress;
+        g_saveSlot.uMealTicketCollected = c.bought;
+        g_saveSlot.uGameCompleteCount = c.completed;
+        NPCEntity* npc = Figure("tilmalShop", tbSampleTower::kTilmalPath, tbVector3());
+        EXPECT_TRUE(npc->IsPlaying(c.pose)) << c.pose << " " << c.completed;
+        EXPECT_STREQ(npc->GetNPCComponent().GetDialogueKey(), "banterTilmalIntro_01");
+        npc->Destroy();
+        Frames(1);
+    }
+    g_saveSlot.uDialogueFlags = TilmalShopBehavior::kIntroduced;
+    NPCEntity* npc = Figure("tilmalShop", tbSampleTower::kTilmalPath, tbVector3());
+    EXPECT_STREQ(npc->GetNPCComponent().GetDialogueKey(), "banterTilmalShop_01");
+}
+
+TEST_F(ReaperFiguresTest, TilmalAfterATalkIsIntroducedAndATalkWithoutAPurchaseBuysNothing) {
+    NPCEntity* npc = Figure("tilmalShop", tbSampleTower::kTilmalPath, tbVector3());
+    Talk(npc);
+    EXPECT_TRUE(g_saveSlot.uDialogueFlags & TilmalShopBehavior::kIntroduced);
+    EXPECT_FALSE(g_saveSlot.uDialogueFlags & TilmalShopBehavior::kBought);
+    EXPECT_STREQ(npc->GetNPCComponent().GetDialogueKey(), "banterTilmalShop_01");
+}
+
+TEST_F(ReaperFiguresTest, TilmalInTheFlybyRunsAboutHomeUntilSeenThenLeapsOff) {
+    using T = TilmalShopBehavior;
+    EnterStates(0, T::kFlybyState);
+    NPCEntity* npc = Figure("tilmalShop", tbSampleTower::kTilmalPath, tbVector3(0.0f, 0.0f, 0.0f));
+    T* tilmal = Behavior<T>(npc);
+    ASSERT_EQ(tilmal->GetMode(), T::kMode_RunningAbout);
+    f32 farthest = 0.0f;
+    for (int32 i = 0; i < 120; ++i) {
+        Frames(1);
+        farthest = std::max(farthest, std::fabs(npc->GetPosition().x));
+    }
+    EXPECT_EQ(tilmal->GetMode(), T::kMode_RunningAbout) << "the point above her is not well inside the view";
+    EXPECT_TRUE(npc->IsPlaying("run"));
+    EXPECT_LT(farthest, T::kRunAboutRange + 0.3f);
+    m_screen->MoveCamera(0.0f, 10.0f);
+    EXPECT_TRUE(RunUntil(10, [&] { return tilmal->GetMode() == T::kMode_RunningOff; }));
+    EXPECT_TRUE(RunUntil(120, [&] { return tilmal->GetMode() == T::kMode_Leaping; }));
+    EXPECT_GT(npc->GetPosition().x, T::kRunOffDistance);
+    EXPECT_EQ(tilmal->GetAcceleration().y, T::kLeapGravity);
+    EXPECT_TRUE(RunUntil(120, [&] { return npc->IsPlaying("jumpFall"); }));
+    EXPECT_LE(tilmal->GetVelocity().y, -4.0f);
+}
+
+TEST_F(ReaperFiguresTest, AHawfelBouncesOffTheScreenEdgesOnlyAfterBeingOnTheScreen) {
+    const struct {
+        bool faceLeft;  ///< the constructor turns it round: facing left it flies right
+        bool enters;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        NPCEntity* npc = Figure("barHawfel", tbSampleTower::kHawfelPath, tbVector3(25.0f, 6.0f, 0.0f), {}, c.faceLeft);
+        auto* hawfel = Behavior<HawfelBehavior>(npc);
+        ASSERT_NE(hawfel, nullptr);
+        ASSERT_NE(npc->GetPhysics(), nullptr);
+        tbActorRef alive(npc);
+        bool reversedOffScreen = false;
+        bool onScreen = false;
+        f32 leftmost = 25.0f, last = 25.0f;
+        f32 lastDirection = hawfel->GetDirection().x;
+        int32 xTurns = 0;
+        for (int32 i = 0; i < 60 * 12; ++i) {
+            Frames(1);
+            if (!alive.Get()) break;  // a figure far off the screen is culled
+            if (hawfel->GetDirection().x != lastDirection) {
+                ++xTurns;
+                if (!hawfel->HasBeenOnScreen()) reversedOffScreen = true;
+                lastDirection = hawfel->GetDirection().x;
+            }
+            onScreen = hawfel->HasBeenOnScreen();
+            last = npc->GetPosition().x;
+            leftmost = std::min(leftmost, last);
+        }
+        EXPECT_FALSE(reversedOffScreen) << c.faceLeft;
+        EXPECT_EQ(onScreen, c.enters) << c.faceLeft;
+        if (c.enters) {
+            ASSERT_NE(alive.Get(), nullptr);
+            EXPECT_GE(xTurns, 2) << "off the left edge and back off the right";
+            EXPECT_GT(leftmost, -21.0f);
+            EXPECT_LT(std::fabs(last), 21.0f) << "kept on the screen";
+        } else {
+            EXPECT_GT(last, 25.0f) << "flown away for good";
+        }
+        if (alive.Get()) npc->Destroy();
+        Frames(1);
+    }
+}
+
+TEST_F(ReaperFiguresTest, ATalkingHawfelHangsStillAndFacesTheHero) {
+    ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(-6.0f, 0.0f, 0.0f));
+    NPCEntity* npc = Figure("barHawfel", tbSampleTower::kHawfelPath, tbVector3(0.0f, 6.0f, 0.0f));
+    Frames(2);
+    // The talk component keeps its own latch: the test holds the talk frame by frame.
+    const auto talkFrames = [&](int32 count) {
+        for (int32 i = 0; i < count; ++i) {
+            npc->GetNPCComponent().m_talking = true;
+            Frames(1);
+        }
+    };
+    talkFrames(3);
+    const tbVector3 at = npc->GetPosition();
+    talkFrames(10);
+    EXPECT_NEAR(npc->GetPosition().x, at.x, 1e-3f);
+    EXPECT_TRUE(npc->IsFacingActor(*hero));
+    npc->GetNPCComponent().m_talking = false;
+    Frames(10);
+    EXPECT_GT(std::fabs(npc->GetPosition().x - at.x), 0.5f) << "flying again";
+}
+
+TEST_F(ReaperFiguresTest, TheReaperCreditsFigureTeleportsInThrustsTwiceAndWalksOff) {
+    using B = BoltCreditsReaperBehavior;
+    g_saveSlot.uPlayerType = 2;
+    NPCEntity* npc = Figure("boltCredits", tbSampleTower::kBoltPath, tbVector3(0.0f, 2.0f, 0.0f));
+    B* bolt = Behavior<B>(npc);
+    ASSERT_NE(bolt, nullptr) << "the reaper's campaign takes his own figure";
+    ASSERT_NE(bolt->GetBody(), nullptr);
+    std::vector<int32> states;
+    for (int32 frame = 0; frame < 14 * 60 && bolt->GetState() != B::kState_Walk; ++frame) {
+        Frames(1);
+        if (states.empty() || states.back() != bolt->GetState()) states.push_back(bolt->GetState());
+        if (bolt->GetState() == B::kState_Wait) {
+            EXPECT_FALSE(npc->GetAnim()->IsVisible());
+        }
+    }
+    const std::vector<int32> expected = {B::kState_Wait, B::kState_TeleportIn, B::kState_Thrust, B::kState_Stance,
+                                         B::kState_Walk};
+    EXPECT_EQ(states, expected);
+    EXPECT_TRUE(npc->GetAnim()->IsVisible());
+    const f32 x = npc->GetPosition().x;
+    Frames(30);
+    EXPECT_LT(npc->GetPosition().x, x - 1.5f) << "walks off to the left";
+}
+
+class RirirCarryTest : public ReaperFiguresTest {
+protected:
+    NPCEntity* Carrier(ObjectTestScreen::Properties keys) {
+        return Figure("ririrCarry", tbSampleTower::kCarrierPath, tbVector3(), std::move(keys));
+    }
+};
+
+TEST_F(RirirCarryTest, WithoutWaitsItFliesBothLegsOfThePathAndIsDone) {
+    using R = RirirCarryBehavior;
+    ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"carry", {{0, 0, 0}, {8, 0, 0}, {8, 8, 0}}}}, {}));
+    NPCEntity* npc = Carrier({{"PATH", "carry"}, {"WAIT", "0"}, {"START_WAIT", "0"}, {"TIME", "4"}});
+    R* carrier = Behavior<R>(npc);
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_NE(carrier->GetPath(), nullptr);
+    Frames(1);
+    EXPECT_EQ(carrier->GetState(), R::kState_Flying) << "leg 0 after one update";
+    EXPECT_EQ(carrier->GetLeg(), 0);
+    EXPECT_TRUE(npc->GetAnim()->IsVisible());
+    EXPECT_TRUE(carrier->GetRirirAnim()->IsVisible());
+    // Each leg is half the path: two of the four seconds.
+    EXPECT_TRUE(RunUntil(2 * 60 + 5, [&] { return carrier->GetLeg() == 1; }));
+    EXPECT_NEAR(npc->GetPosition().x, 8.0f, 0.05f);
+    EXPECT_NEAR(npc->GetPosition().y, 0.0f, 0.05f);
+    EXPECT_TRUE(RunUntil(2 * 60 + 5, [&] { return carrier->GetState() == R::kState_Done; }));
+    EXPECT_NEAR(npc->GetPosition().x, 8.0f, 0.05f);
+    EXPECT_NEAR(npc->GetPosition().y, 8.0f, 0.05f);
+    Frames(1);
+    EXPECT_FALSE(npc->GetAnim()->IsVisible());
+}
+
+TEST_F(RirirCarryTest, AStartWaitHoldsItAtTheStartFirst) {
+    using R = RirirCarryBehavior;
+    ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"carry", {{2, 1, 0}, {6, 1, 0}}}}, {}));
+    NPCEntity* npc = Carrier({{"PATH", "carry"}, {"WAIT", "0.5"}, {"START_WAIT", "1"}});
+    R* carrier = Behavior<R>(npc);
+    Frames(10);
+    EXPECT_EQ(carrier->GetState(), R::kState_Hidden);
+    EXPECT_FALSE(npc->GetAnim()->IsVisible());
+    EXPECT_TRUE(RunUntil(60, [&] { return carrier->GetState() == R::kState_Holding; }));
+    Frames(1);
+    EXPECT_NEAR(npc->GetPosition().x, 2.0f, 1e-4f);
+    EXPECT_TRUE(RunUntil(70, [&] { return carrier->GetState() == R::kState_Flying; }));
+}
+
+TEST_F(RirirCarryTest, APathThatNamesNoSplineKeepsItHiddenAndIsToldOnce) {
+    using R = RirirCarryBehavior;
+    tbLogCapture log;
+    NPCEntity* first = Carrier({{"PATH", "nowhere"}});
+    Carrier({});
+    Frames(120);
+    EXPECT_EQ(Behavior<R>(first)->GetState(), R::kState_Hidden);
+    EXPECT_FALSE(first->GetAnim()->IsVisible());
+    const std::string text = log.Text();
+    const std::string line = "names no spline";
+    ASSERT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos) << "once only";
 }
 
 }  // namespace
