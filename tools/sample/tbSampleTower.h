@@ -42,6 +42,12 @@ constexpr const char* kRirirPath = "NPCs/ririrPassedOut.anb";
 /// frames of 0.1 s, the first two with "motion") and "walk"; its flash holds "teleportExplosion".
 constexpr const char* kBoltPath = "NPCs/boltCreditsDevedid.anb";
 constexpr const char* kBoltFlashPath = "enemies/boltEndingDevedid.anb";
+/// The tower's pet: "sleeping", "excited", "lookDown", "walkSad", "jumpRise", "jumpFall",
+/// "jumpLand", "chewIdle", "chewBite", "playIntro", "play", "playOutro" (five frames) and
+/// "nudge" (three frames).
+constexpr const char* kPetPath = "NPCs/pet.anb";
+/// The mimic ball: "idle" and "getHit".
+constexpr const char* kMimicBallPath = "enemies/mimicBall.anb";
 /// The seconds of the jar's burst sequence.
 constexpr float kJarBurstSeconds = 1.4f;
 
