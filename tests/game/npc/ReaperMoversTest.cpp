@@ -22,9 +22,14 @@
 #include "npc/RirirCarryBehavior.h"
 #include "npc/TilmalShopBehavior.h"
 #include "SplineLevelKit.h"
+#include "tbAnbBundleWriter.h"
 #include "tbLogCapture.h"
+#include "tbSampleParts.h"
+#include "tbToolFiles.h"
+#include "app/tbGameFlow.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "render/tbRenderPass.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
@@ -498,6 +503,48 @@ TEST_F(RirirCarryTest, AStartWaitHoldsItAtTheStartFirst) {
     Frames(1);
     EXPECT_NEAR(npc->GetPosition().x, 2.0f, 1e-4f);
     EXPECT_TRUE(RunUntil(70, [&] { return carrier->GetState() == R::kState_Flying; }));
+}
+
+TEST_F(RirirCarryTest, InTheVillageEndingItLiftsRiririLightsTheWindowsAndOpensTheDoors) {
+    using R = RirirCarryBehavior;
+    // Village tiles: a window and a door, each with its idle, its once and its hold.
+    tbAnbBundleWriter tiles;
+    int32 frame = 0;
+    for (const char* name : {"windowIdle", "windowLight", "windowLightHold", "doorIdle", "doorOpen", "doorOpenHold"}) {
+        const int32 sequence = tiles.AddSequence(name);
+        for (int32 i = 0; i < 2; ++i)
+            tiles.AddSequenceFrame(sequence, tiles.AddFrame(tbSampleParts::StripedPicture(8, 8, 0xff808080u, frame++), -4, -8),
+                                   0.1f);
+    }
+    std::string error;
+    ASSERT_TRUE(tbToolFiles::Write("NPCs/villageTile.anb", tiles.Build(), &error)) << error;
+    tbAnimComponent* sprites[2] = {};
+    const char* idles[2] = {"windowIdle", "doorIdle"};
+    for (int32 i = 0; i < 2; ++i) {
+        auto* tile = new tbActor(&m_screen->Env(), nullptr);
+        tile->SetTypeKey(R::kTileTypeKey);
+        sprites[i] = new tbAnimComponent(&passWorld);
+        sprites[i]->SetAnimResource("NPCs/villageTile.anb");
+        sprites[i]->PlaySequence(idles[i], -1, 1.0f, true);
+        tile->AddComponent(sprites[i], true);
+        m_screen->AddToScreen(tile);
+    }
+    EnterStates(0, R::kEndingState);
+    ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"carry", {{0, 4, 0}, {4, 4, 0}}}}, {}));
+    NPCEntity* npc = Carrier({{"PATH", "carry"}, {"TIME", "1"}});
+    R* carrier = Behavior<R>(npc);
+    ASSERT_TRUE(carrier->IsInEnding());
+    EXPECT_TRUE(RunUntil(120, [&] { return carrier->GetState() == R::kState_Lifting; }));
+    EXPECT_TRUE(RunUntil(40, [&] { return carrier->GetRirirAnim()->IsPlaying("passedOut"); }));
+    EXPECT_EQ(carrier->GetRirirAnim()->GetFollowTarget(), nullptr) << "put down where he lies";
+    EXPECT_NEAR(carrier->GetRirirAnim()->GetPosition().z, npc->GetAnim()->GetPosition().z + 5.0f, 0.01f);
+    EXPECT_TRUE(RunUntil(90, [&] { return sprites[0]->IsPlaying("windowLightHold"); }));
+    EXPECT_TRUE(RunUntil(90, [&] { return carrier->GetState() == R::kState_FlyingOff; }));
+    const f32 startY = npc->GetPosition().y;
+    EXPECT_TRUE(RunUntil(90, [&] { return sprites[1]->IsPlaying("doorOpenHold"); }));
+    EXPECT_TRUE(RunUntil(120, [&] { return !npc->GetAnim()->IsVisible(); })) << "teleported out";
+    EXPECT_NEAR(npc->GetPosition().y, startY + 2.88f, 0.05f);
+    tbGameFlow::Reset();
 }
 
 TEST_F(RirirCarryTest, APathThatNamesNoSplineKeepsItHiddenAndIsToldOnce) {
