@@ -215,7 +215,8 @@ protected:
                 break;
             }
             m_screen->Frame();
-            if (m_npc->IsDestroyPending()) {
+            // Removed in the frame it asked for it, or pending until the next.
+            if (!npc.Get() || m_npc->IsDestroyPending()) {
                 trace.removed = true;
                 break;
             }
