@@ -284,6 +284,37 @@ TEST_F(DancerDdvkTest, TheDanceRunsItsStepsAndRewardsTheMoveOnlyWhenMissing) {
     }
 }
 
+TEST_F(DancerDdvkTest, InCoopTheSecondPlayerIsWalkedBesideHerDuringTheTalk) {
+    const struct {
+        uint64 progress;
+        bool walked;
+    } cases[] = {{D::kPlacePartners, true}, {0, false}};
+    bool first = true;
+    for (const auto& c : cases) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        g_saveSlot.uProgressFlags = c.progress;
+        ObjectTestHero* partner = ObjectTestHero::Add(*m_screen, tbVector3(-8.0f, 0.0f, 0.0f), 1, D::kReaperHeroType);
+        D* dancer = Dancer();
+        for (int32 i = 0; i < 3; ++i) {
+            m_npc->GetNPCComponent().m_talking = true;
+            Frames(1);
+        }
+        EXPECT_EQ(dancer->ArePlayersPlaced(), c.walked);
+        // The walk is the player's own scripted move; the dancer names where it ends.
+        if (c.walked) {
+            EXPECT_NEAR(partner->GetMoveTarget().x, m_npc->GetPosition().x - 1.6f, 1e-4f);
+            EXPECT_NEAR(partner->GetMoveTarget().y, m_hero->GetPosition().y, 1e-4f) << "at the hero's height";
+        } else {
+            EXPECT_NE(partner->GetState().GetState(), Player::kPlayerState_MoveToPoint);
+        }
+        EXPECT_NE(m_hero->GetState().GetState(), Player::kPlayerState_MoveToPoint) << "the hero stays where he talks";
+    }
+}
+
 TEST_F(DancerDdvkTest, TheDancerStaysAwayOnceTheDanceIsRemembered) {
     g_saveSlot.uDialogueFlags |= D::kDanced;
     Dancer();
