@@ -52,6 +52,7 @@
 #include "enemies/LadderClimber.h"
 #include "enemies/SkeletonEnemy.h"
 #include "enemies/SkeletonHead.h"
+#include "enemies/MimicBall.h"
 #include "enemies/MoleMinion.h"
 #include "enemies/SuperSkeleton.h"
 #include "enemies/SumoRuzezeEnemy.h"
@@ -191,6 +192,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"GhostOrbChain", &EnemyClassesMakeSized<GhostOrbChain>},           // 401
     {"SkeletonEnemy", &MakeSkeleton},                                   // 106
     {"SkeletonHead", &MakeSkeletonHead},                                // 132
+    {"MimicBall", &EnemyClassesMakePlaced<MimicBall>},                  // 319
     {"SuperSkeleton", &EnemyClassesMakeSized<SuperSkeleton>},           // 128
     {"ZombieEnemy", &EnemyClassesMakeSized<ZombieEnemy>},               // 296
     {"MoleMinion", &EnemyClassesMakeSized<MoleMinion>},                 // 75

@@ -951,7 +951,8 @@ void FairyFollower::LookAround() {
     const tbVector3 position = GetPosition();
     switch (m_kind) {
         case kKind_Gorvin:
-            // The bosses and the pet NPC it turns to are not built.
+            // The bosses it also turns to keep their own scans.
+            AttendIfNear(FairyObjectLists::s_fairyPet.Get(), 16.0f, 0.0f);
             break;
         case kKind_Devove: {
             if (tbGameFlow::GetState() == kVillageState) {
@@ -969,6 +970,7 @@ void FairyFollower::LookAround() {
                     }
                 }
             }
+            AttendIfNear(FairyObjectLists::s_fairyPet.Get(), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::Get(4), 16.0f, 1.6f);
             AttendIfNear(FairyObjectLists::Get(12), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::Get(5), 16.0f, 0.0f);
@@ -1012,6 +1014,7 @@ void FairyFollower::LookAround() {
                     }
                 }
             }
+            AttendIfNear(FairyObjectLists::s_fairyPet.Get(), 16.0f, 0.0f);
             if (DistanceSqToOwnerPoint() > 829.44f) {
                 m_teleportNextState = kFairyState_TeleportIn;
                 m_stateMachine.SetState(kFairyState_TeleportOut);

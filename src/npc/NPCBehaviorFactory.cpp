@@ -12,6 +12,7 @@
 #include "npc/CardPourBehavior.h"
 #include "npc/EntranceCardDialogBehavior.h"
 #include "npc/FairyGladeBehavior.h"
+#include "npc/GrandmaMirrorBehavior.h"
 #include "npc/GrandmaWitchBehavior.h"
 #include "npc/HouseMomBehavior.h"
 #include "npc/KineskBehavior.h"
@@ -32,6 +33,7 @@
 #include "npc/ArmorerMinionBehavior.h"
 #include "npc/BattleRecruitBehavior.h"
 #include "npc/BoltCreditsBehavior.h"
+#include "npc/BoltCreditsReaperBehavior.h"
 #include "npc/BoltCreditsZovaBehavior.h"
 #include "npc/CardGiverBehavior.h"
 #include "npc/CardGrannyBehavior.h"
@@ -42,6 +44,7 @@
 #include "npc/RadarCreditsBehavior.h"
 #include "npc/RirirCreditsBehavior.h"
 #include "npc/DancerBehavior.h"
+#include "npc/DancerDdvkBehavior.h"
 #include "npc/HoverBehavior.h"
 #include "npc/ZidevScrollBehavior.h"
 #include "npc/PlayInstrumentBattleBehavior.h"
@@ -89,6 +92,9 @@
 #include "npc/RopeRuzezeBehavior.h"
 #include "npc/RunningKidBehavior.h"
 #include "npc/TilmalBehavior.h"
+#include "npc/TilmalShopBehavior.h"
+#include "npc/HawfelBehavior.h"
+#include "npc/RirirCarryBehavior.h"
 #include "npc/DarkBarkeepBehavior.h"
 #include "npc/EdgeFarmerBehavior.h"
 #include "npc/PatronBehavior.h"
@@ -121,7 +127,7 @@ enum NPCBehaviorRowKind : int32 {
 struct NPCBehaviorRow {
     const char* name;
     NPCBehaviorRowKind kind;
-    /// The components in the order they are added; null where the behaviour is not built yet.
+    /// The components in the order they are added; null where the row adds none.
     NPCBehaviorFactory::BuildFn first;
     NPCBehaviorFactory::BuildFn second;
     /// How many components the row makes once its behaviours exist.
@@ -136,8 +142,6 @@ constexpr uint64 kNPCBehaviorAirshipReached = uint64(1) << 35;
 constexpr uint32 kNPCBehaviorHawfelCategory = 0x400;
 
 constexpr NPCBehaviorRow Change(const char* name, NPCBehaviorRowKind kind) { return {name, kind, nullptr, nullptr, 0}; }
-constexpr NPCBehaviorRow One(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 1}; }
-constexpr NPCBehaviorRow Two(const char* name) { return {name, kNPCBehaviorRow_Components, nullptr, nullptr, 2}; }
 constexpr NPCBehaviorRow Built(const char* name, NPCBehaviorFactory::BuildFn build) {
     return {name, kNPCBehaviorRow_Components, build, nullptr, 1};
 }
@@ -162,16 +166,11 @@ template <bool battle>
 tbComponent* NPCBehaviorFactoryMakeLumben(const NPCBehavior::Context& context) {
     return new LumbenBehavior(context, battle);
 }
-/// The robed credits figure: the king's own in his campaign, the plain one in the first and
-/// alchemist campaigns; the reaper's figure of that name is not built yet.
+/// The robed credits figure: the king's own in his campaign, the reaper's in his, the plain one
+/// in the first and alchemist campaigns.
 tbComponent* NPCBehaviorFactoryMakeBoltCredits(const NPCBehavior::Context& context) {
-    static bool s_told = false;
     if (g_saveSlot.uPlayerType == uint32(kPlayerType_Zova)) return new BoltCreditsZovaBehavior(context);
-    if (g_saveSlot.uPlayerType == 2) {
-        tbLogOnce(s_told, "NPCBehaviorFactory: the credits figure \"boltCredits\" of campaign %u is not built yet\n",
-                  unsigned(g_saveSlot.uPlayerType));
-        return nullptr;
-    }
+    if (g_saveSlot.uPlayerType == uint32(kPlayerType_Devedid)) return new BoltCreditsReaperBehavior(context);
     return new BoltCreditsBehavior(context);
 }
 /// The rope knight who comes before a card-house figure's own behaviour: 0 above the last
@@ -191,8 +190,7 @@ constexpr NPCBehaviorRow Crew(const char* name) {
     return {name, kNPCBehaviorRow_Components, &NPCBehaviorFactoryMake<T>, nullptr, 1};
 }
 
-// The comparison order. Every behaviour component below is built by its own later work; until
-// then its row is here, so that its name is known, logged once and builds nothing.
+// The comparison order: the first row whose name matches exactly wins.
 constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Change("godmother", kNPCBehaviorRow_Godmother),
     Change("walkLeftAnim", kNPCBehaviorRow_WalkLeftAnim),
@@ -235,13 +233,13 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Crew<ShipFancyBehavior>("shipFancy"),
     Crew<GrandmaWitchBehavior>("grandmaWitch"),
     Crew<ShipGhostBehavior>("shipGhost"),
-    One("tilmalShop"),
+    Built("tilmalShop", &NPCBehaviorFactoryMake<TilmalShopBehavior>),
     Crew<TilmalBehavior>("tilmalZova"),
     Built("weaponSmith", &NPCBehaviorFactoryMake<WeaponSmithBehavior>),
     Built("armorSmith", &NPCBehaviorFactoryMake<ArmorSmithBehavior>),
     Built("hontat", &NPCBehaviorFactoryMakeHontat<0>),
     Built("hontat2", &NPCBehaviorFactoryMakeHontat<1>),
-    One("grandmaMirror"),
+    Built("grandmaMirror", &NPCBehaviorFactoryMake<GrandmaMirrorBehavior>),
     Crew<CardHouseFollowerBehavior>("cardHouseFollower"),
     Crew<RollLoverBehavior>("rollLover"),
     Crew<EntranceCardDialogBehavior>("entranceCardDialog"),
@@ -252,7 +250,8 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Built("fishJump", &NPCBehaviorFactoryMake<FishJumpBehavior>),
     Built("dancer", &NPCBehaviorFactoryMakeDancer<false>),
     Built("patron", &NPCBehaviorFactoryMake<PatronBehavior>),
-    Two("dancerDDVK"),
+    {"dancerDDVK", kNPCBehaviorRow_Components, &NPCBehaviorFactoryMake<DancerDdvkBehavior>,
+     &NPCBehaviorFactoryMake<TowerMinionBehavior>, 2},
     Built("dancerCredits", &NPCBehaviorFactoryMakeDancer<true>),
     Built("TrundleCogEnthusiast", &NPCBehaviorFactoryMake<GearFanBehavior>),
     Built("vudi", &NPCBehaviorFactoryMake<VudiNPC>),
@@ -276,9 +275,10 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
     Built("armorerForm", &NPCBehaviorFactoryMakeTipJar<false>),
     Built("imDevedid", &NPCBehaviorFactoryMake<SuperSkeletonBehavior>),
     Built("kissofdeath", &NPCBehaviorFactoryMake<KissOfDeathBehavior>),
-    {"barHawfel", kNPCBehaviorRow_Hawfel, nullptr, nullptr, 2},
-    {"airshipHawfel", kNPCBehaviorRow_AirshipHawfel, nullptr, nullptr, 1},
-    One("ririrCarry"),
+    {"barHawfel", kNPCBehaviorRow_Hawfel, &NPCBehaviorFactoryMake<HawfelBehavior>,
+     &NPCBehaviorFactoryMake<TowerMinionBehavior>, 2},
+    {"airshipHawfel", kNPCBehaviorRow_AirshipHawfel, &NPCBehaviorFactoryMake<HawfelBehavior>, nullptr, 1},
+    Built("ririrCarry", &NPCBehaviorFactoryMake<RirirCarryBehavior>),
     Crew<ShipVevavuzuZovaBehavior>("shipVevavuzuZova"),
     Crew<RunningKidBehavior>("runningKidZova"),
     Crew<ShipPainterBehavior>("shipPainter"),
@@ -305,9 +305,6 @@ constexpr NPCBehaviorRow kNPCBehaviorRows[] = {
 };
 constexpr int32 kNPCBehaviorRowCount = int32(sizeof(kNPCBehaviorRows) / sizeof(kNPCBehaviorRows[0]));
 
-/// Rows whose missing behaviour was already told in the log.
-bool s_npcBehaviorUnbuiltTold[kNPCBehaviorRowCount] = {};
-
 void NPCBehaviorFactoryAdd(const NPCBehavior::Context& context, NPCBehaviorFactory::BuildFn build) {
     if (!build) return;
     if (tbComponent* component = build(context)) context.npc->AddComponent(component, true);
@@ -315,11 +312,6 @@ void NPCBehaviorFactoryAdd(const NPCBehavior::Context& context, NPCBehaviorFacto
 
 void NPCBehaviorFactoryBuildComponents(int32 index, const NPCBehavior::Context& context) {
     const NPCBehaviorRow& row = kNPCBehaviorRows[index];
-    if (!row.first && !row.second) {
-        tbLogOnce(s_npcBehaviorUnbuiltTold[index],
-                  "NPCBehaviorFactory: the behaviour \"%s\" is not built yet; its NPCs go without it\n", row.name);
-        return;
-    }
     NPCBehaviorFactoryAdd(context, row.first);
     NPCBehaviorFactoryAdd(context, row.second);
 }

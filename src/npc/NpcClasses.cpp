@@ -10,6 +10,7 @@
 #include "npc/NPCPasserby.h"
 #include "npc/NPCPasserbyCreator.h"
 #include "npc/NPCPasserbyRect.h"
+#include "npc/PetNPC.h"
 #include "npc/RopeRuzezeBehavior.h"
 #include "objects/RatRopeBalloon.h"
 
@@ -26,6 +27,12 @@ tbActor* NpcClassesMakePlaced(const EntityCreateArgs& args) {
 tbActor* NpcClassesMakeNPC(const EntityCreateArgs& args) {
     return new (std::nothrow)
         NPCEntity(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4), nullptr);
+}
+
+/// (screen, spawn point, position, placed size, stored value).
+tbActor* NpcClassesMakePet(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        PetNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4));
 }
 
 /// (screen, spawn point, position, placed size).
@@ -49,6 +56,7 @@ constexpr NpcClassRow kNpcClasses[] = {
     {"NPCPasserbyRect", &NpcClassesMakePasserbyRect},  // 143
     {"NPCPasserby", &NpcClassesMakePasserby},          // 144
     {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},   // 243
+    {"PetNPC", &NpcClassesMakePet},                    // 318
 };
 
 }  // namespace

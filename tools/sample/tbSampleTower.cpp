@@ -15,13 +15,15 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 using tbSampleParts::Sequence;
 
-constexpr float kTowerLoop = 0.2f, kTowerOnce = 0.1f;
+constexpr float kTowerLoop = 0.2f, kTowerOnce = 0.1f, kMirrorSpinFrame = 0.05f;
 
 struct TowerFigure {
     const char* path;
     int w, h;
     unsigned colour;
     std::vector<Sequence> extra;
+    /// Sequences whose frames carry the boolean node "motion".
+    std::vector<std::string> motion = {};
 };
 
 /// Every figure stands, walks and talks.
@@ -49,6 +51,9 @@ std::vector<uint8> BuildTowerFigure(const TowerFigure& f) {
         for (int i = 0; i < s.frames; ++i) {
             const int added = out.AddFrame(tbSampleParts::StripedPicture(f.w, f.h, f.colour, frame++), -f.w * 0.5f,
                                            -float(f.h));
+            for (const std::string& moving : f.motion) {
+                if (moving == s.name) out.AddFrameNode(added, Node::Bool("motion", true));
+            }
             out.AddSequenceFrame(sequence, added, s.seconds);
         }
     }
@@ -111,6 +116,73 @@ bool Write(const std::string& folder, std::string* error) {
           {"run2", 4, kTowerOnce},
           {"run3", 4, kTowerOnce},
           {"run4", 4, kTowerOnce}}},
+        {kMirrorPath,
+         16,
+         24,
+         0xffb08040u,
+         {{"idleBack", 2, 0.4f}, {"spin", 12, kMirrorSpinFrame}, {"spinGranny", 12, kMirrorSpinFrame},
+          {"idleFront", 2, 0.4f}}},
+        {kDancerPath,
+         12,
+         24,
+         0xffd060c0u,
+         {{"spin", 4, kTowerOnce},
+          {"danceTransition", 4, kTowerOnce},
+          {"dance1", 4, kTowerOnce},
+          {"dance2", 4, kTowerOnce},
+          {"endHold", 2, 0.5f},
+          {"danceTransitionHold", 2, kTowerLoop},
+          {"danceTransitionHoldEnd", 2, kTowerOnce},
+          {"end", 4, kTowerOnce}},
+         {"danceTransition", "dance2"}},
+        {kTilmalPath,
+         12,
+         20,
+         0xff60c0a0u,
+         {{"excited", 2, kTowerLoop}, {"run", 4, kTowerOnce}, {"jumpRise", 1, kTowerLoop}, {"jumpFall", 1, kTowerLoop}}},
+        {kHawfelPath, 14, 12, 0xffc0c040u, {}},
+        {kCarrierPath,
+         14,
+         22,
+         0xff303040u,
+         {{"flyRirir", 2, kTowerLoop},
+          {"liftRirirPickup", 2, kTowerLoop},
+          {"liftRirirIdle", 2, kTowerLoop},
+          {"fly", 2, kTowerLoop},
+          {"teleportOut", 4, kTowerOnce}}},
+        {kRirirPath,
+         14,
+         10,
+         0xffd0d0e0u,
+         {{"passedOutHeld", 1, kTowerLoop}, {"passedOutLifted", 1, kTowerLoop}, {"passedOut", 1, kTowerLoop}}},
+        {kBoltPath,
+         14,
+         24,
+         0xff4040a0u,
+         {{"teleportInFlash", 2, kTowerLoop},
+          {"fall", 1, kTowerLoop},
+          {"idleCombat", 2, kTowerLoop},
+          {"thrust", 4, kTowerOnce}},
+         {"thrust"}},
+        {kBoltFlashPath, 24, 24, 0xfff0f0ffu, {{"teleportExplosion", 4, kTowerOnce}}},
+        {kPetPath,
+         12,
+         10,
+         0xffa07030u,
+         {{"sleeping", 2, 0.4f},
+          {"excited", 2, kTowerOnce},
+          {"lookDown", 2, kTowerLoop},
+          {"walkSad", 4, kTowerOnce},
+          {"jumpRise", 1, kTowerLoop},
+          {"jumpFall", 1, kTowerLoop},
+          {"jumpLand", 2, kTowerOnce},
+          {"chewIdle", 2, kTowerLoop},
+          {"chewBite", 2, kTowerOnce},
+          {"playIntro", 3, kTowerOnce},
+          {"play", 2, kTowerLoop},
+          {"playOutro", 5, kTowerOnce},
+          {"nudge", 3, kTowerOnce}}},
+        {kMimicBallPath, 8, 8, 0xffe04040u, {{"getHit", 2, kTowerOnce}}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/NPCs", error) || !tbToolFiles::MakeDirs(folder + "/enemies", error))
         return false;

@@ -23,6 +23,31 @@ constexpr const char* kDragonPath = "NPCs/ironRuzezeDragon.anb";
 /// "kiss" (fourteen frames of 0.1 s), "death" and "deathIdle" besides the figure's own.
 constexpr const char* kKissPath = "NPCs/kissOfDeath.anb";
 constexpr const char* kShadowKidPath = "NPCs/shadowKid.anb";
+/// The grandmother's turning mirror frame: "idleBack", "spin" and "spinGranny" (twelve frames of
+/// 0.05 s each), "idleFront" and "idle".
+constexpr const char* kMirrorPath = "NPCs/grandmaMirror.anb";
+/// The reaper campaign's dancer: "spin", "danceTransition", "dance1", "dance2", "endHold",
+/// "danceTransitionHold", "danceTransitionHoldEnd" and "end"; the slides and the transition carry
+/// the boolean node "motion".
+constexpr const char* kDancerPath = "NPCs/dancerDDVK.anb";
+/// Tilmal of the tower shop: "excited", "run", "jumpRise" and "jumpFall" besides her own.
+constexpr const char* kTilmalPath = "NPCs/tilmalShop.anb";
+constexpr const char* kHawfelPath = "NPCs/hawfel.anb";
+/// The hero's double who carries Ririr: "flyRirir", "liftRirirPickup", "liftRirirIdle", "fly"
+/// and "teleportOut" (four frames of 0.1 s).
+constexpr const char* kCarrierPath = "NPCs/ririrCarrier.anb";
+/// Ririr passed out: "passedOutHeld", "passedOutLifted" and "passedOut".
+constexpr const char* kRirirPath = "NPCs/ririrPassedOut.anb";
+/// The reaper campaign's credits figure: "teleportInFlash", "fall", "idleCombat", "thrust" (four
+/// frames of 0.1 s, the first two with "motion") and "walk"; its flash holds "teleportExplosion".
+constexpr const char* kBoltPath = "NPCs/boltCreditsDevedid.anb";
+constexpr const char* kBoltFlashPath = "enemies/boltEndingDevedid.anb";
+/// The tower's pet: "sleeping", "excited", "lookDown", "walkSad", "jumpRise", "jumpFall",
+/// "jumpLand", "chewIdle", "chewBite", "playIntro", "play", "playOutro" (five frames) and
+/// "nudge" (three frames).
+constexpr const char* kPetPath = "NPCs/pet.anb";
+/// The mimic ball: "idle" and "getHit".
+constexpr const char* kMimicBallPath = "enemies/mimicBall.anb";
 /// The seconds of the jar's burst sequence.
 constexpr float kJarBurstSeconds = 1.4f;
 

@@ -9,6 +9,7 @@
 #include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbSampleTower.h"
+#include "tbSplineWriter.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleZovaMenus {
@@ -152,12 +153,28 @@ constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
+constexpr const char* kCarryPath = "ririrCarryPath";
 constexpr uint16 kTypePlayer = 1, kTypeMirror = 243, kTypeLightningArea = 126;
-constexpr uint16 kTypeNpc = 90, kTypeLantern = 246;
+constexpr uint16 kTypeNpc = 90, kTypeLantern = 246, kTypePet = 318;
+constexpr float kShelfTop = kFloorTop + 6.4f;
+constexpr float kPetGapLeft = -11.2f, kPetGapRight = -8.8f, kPetX = -13.6f;
+constexpr float kDancerX = 9.6f, kGrandmaX = 14.4f;
 
 using tbSamplePoints::Box;
 
-std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
+/// The shelves above the floor: the pet's on the left, broken by a gap it hops over, and on the
+/// right the dancer's and the grandmother's, with the dancer's ledge above her home.
+std::vector<Shape> Shelves() {
+    return {Box(-16.4f, kPetGapLeft, kShelfTop, kShelfTop - 0.8f), Box(kPetGapRight, -4.0f, kShelfTop, kShelfTop - 0.8f),
+            Box(5.6f, 16.4f, kShelfTop, kShelfTop - 0.8f),
+            Box(kDancerX - 2.4f, kDancerX + 2.4f, kShelfTop + 2.2f, kShelfTop + 1.6f)};
+}
+
+std::vector<Shape> Solids() {
+    std::vector<Shape> solids = tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
+    for (const Shape& shelf : Shelves()) solids.push_back(shelf);
+    return solids;
+}
 
 /// The door the giant skeleton opens, standing on the floor before the right wall.
 std::vector<Shape> Door() { return {Box(kDoorX - 0.8f, kDoorX + 0.8f, kFloorTop + kDoorHeight, kFloorTop)}; }
@@ -216,6 +233,21 @@ void AddResidents(tbLevelWriter& w) {
     npc("fireKnight", kKnightX, "lightOnFire", tbSampleTower::kKnightPath,
         {{"npcName", "fireRuzeze"}, {"dialog", "fireRuzeze_01"}, {"wanderRangeX", "2"}});
     npc("superSkeleton", kSkeletonX, "imDevedid", tbSampleTower::kSkeletonActorPath, {{"dialog", "SuperSkeletonDevedid_01"}});
+    // The reaper campaign's movers: the dancer and the grandmother's mirror on the right shelf, a
+    // hawfel in the air, the pet on the left shelf, and the double who carries Ririr along the
+    // hub's path.
+    const auto placed = [&](const char* name, float x, float y, const char* behavior, const char* bundle, Keys keys) {
+        keys.insert(keys.begin(), {{"behavior", behavior}, {"animResource", bundle}, {"animSequence", "idle"}});
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(name, kTypeNpc, x, y, keys)));
+    };
+    placed("dancer", kDancerX, kShelfTop, "dancerDDVK", tbSampleTower::kDancerPath, {{"dialog", "NPC_dancer_ddvk_01"}});
+    placed("grandmaMirror", kGrandmaX, kShelfTop, "grandmaMirror", tbSampleTower::kMirrorPath, {{"dialog", "grandmaMirror_01"}});
+    placed("hawfel", 0.0f, 4.0f, "barHawfel", tbSampleTower::kHawfelPath, {{"dialog", "barHawfel_01"}});
+    placed("ririrCarry", kLeft + 4.0f, kTop - 4.0f, "ririrCarry", tbSampleTower::kCarrierPath,
+           {{"PATH", kCarryPath}, {"WAIT", "2"}, {"START_WAIT", "1"}, {"TIME", "8"}});
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+        "pet", kTypePet, kPetX, kShelfTop,
+        {{"animResource", tbSampleTower::kPetPath}, {"animSequence", "sleeping"}, {"dialog", "towerPet_01"}})));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
         "knightLantern", kTypeLantern, kKnightX, kFloorTop + 8.0f, {{"BREAKABLE", ""}, {"CHAIN", ""}, {"HEIGHT", "2"}}, 0.0f)));
 }
@@ -242,6 +274,8 @@ tbLevelWriter Level() {
     };
     for (const auto& marker : markers) w.AddMarker(tbSamplePoints::At(marker.name, 0, marker.x, kFloorTop, {}));
     AddResidents(w);
+    w.AddSpline(tbSplineWriter::Build(kCarryPath, {tbSplineWriter::Line({kLeft + 4.0f, kTop - 4.0f, 0.0f}, {0.0f, kTop - 6.0f, 0.0f}),
+                                                   tbSplineWriter::Line({0.0f, kTop - 6.0f, 0.0f}, {-kLeft + 4.0f, kTop - 3.0f, 0.0f})}));
     return w;
 }
 

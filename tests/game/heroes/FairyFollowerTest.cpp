@@ -564,6 +564,19 @@ TEST(FairyFollowerTest, GraveScanKeepsToItsWindowsAndAttentionNeedsLife) {
         f->LookAround();
         EXPECT_FALSE(f->GetStateMachine().IsStatePending()) << kind;
     }
+    // The first hero's companion turns to the tower's pet while it lives near by.
+    F* first = gym.Companion(hero, 4);
+    gym.Frames(20);
+    auto* pet = new ListedActor(gym.Env(), gkEnv::kRegistry_NPCs, first->GetPosition() + tbVector3(20.0f, 0, 0));
+    gym.Env().AddActor(pet);
+    FairyObjectLists::s_fairyPet.Set(pet);
+    first->SetFocus(nullptr);
+    first->LookAround();
+    EXPECT_EQ(first->GetFocus(), nullptr) << "too far to turn to";
+    pet->SetPosition(first->GetPosition() + tbVector3(3.0f, 0, 0));
+    first->LookAround();
+    EXPECT_EQ(first->GetFocus(), pet);
+    FairyObjectLists::s_fairyPet.Set(nullptr);
 }
 
 // --- Hooks and combat -------------------------------------------------------------------------

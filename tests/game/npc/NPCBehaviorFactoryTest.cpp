@@ -1,5 +1,5 @@
 // The behaviour factory: names compared exactly in the table's order, the names that change the
-// NPC, the hawfels' body, and the names whose behaviours are not built yet told once.
+// NPC, the hawfels' body, and a name the table does not know.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "StruckObjectKit.h"
 #include "TownsfolkTest.h"
 #include "anim/tbAnimComponent.h"
+#include "npc/NPCBehavior.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
@@ -104,17 +105,22 @@ TEST_F(NPCBehaviorFactoryTest, TheHawfelsStandOnABodyOfTheirOwn) {
     EXPECT_NE(ship->GetPhysics(), nullptr);
 }
 
-TEST_F(NPCBehaviorFactoryTest, ANameWithoutItsBehaviourIsToldOnceAndBuildsNothing) {
+TEST_F(NPCBehaviorFactoryTest, ANameTheTableDoesNotKnowBuildsNothing) {
     tbLogCapture log;
-    NPCEntity* first = Make("ririrCarry");
-    Make("ririrCarry");
-    Make("RirirCarry");
-    const std::string text = log.Text();
-    const std::string line = "\"ririrCarry\" is not built yet";
-    ASSERT_NE(text.find(line), std::string::npos) << text;
-    EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos) << "once only";
-    EXPECT_EQ(text.find("\"RirirCarry\""), std::string::npos) << "an unknown name is no row";
-    EXPECT_FALSE(first->IsDestroyPending());
+    NPCEntity* known = Make("tilmalShop");
+    NPCEntity* unknown = Make("TilmalShop");
+    EXPECT_GE(NPCBehaviorFactory::FindRow("tilmalShop"), 0);
+    EXPECT_EQ(NPCBehaviorFactory::FindRow("TilmalShop"), -1) << "names are compared exactly";
+    EXPECT_EQ(log.Text().find("\"TilmalShop\""), std::string::npos);
+    const auto behaviours = [](NPCEntity* npc) {
+        int32 count = 0;
+        for (tbListNode* node = npc->GetComponentList().GetHead(); node; node = node->GetNext())
+            count += dynamic_cast<NPCBehavior*>(node->Get<tbComponent>()) ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(behaviours(known), 1);
+    EXPECT_EQ(behaviours(unknown), 0);
+    EXPECT_FALSE(unknown->IsDestroyPending());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // lantern over the knight, broken, drops the flame that lights him.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,20 @@
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "npc/DancerDdvkBehavior.h"
 #include "npc/DarkBarkeepBehavior.h"
 #include "npc/EdgeFarmerBehavior.h"
 #include "npc/FireRuzezeBehavior.h"
+#include "npc/GrandmaMirrorBehavior.h"
+#include "npc/HawfelBehavior.h"
 #include "npc/KissOfDeathBehavior.h"
 #include "npc/NPCEntity.h"
 #include "npc/PatronBehavior.h"
+#include "npc/PetNPC.h"
+#include "npc/RirirCarryBehavior.h"
 #include "npc/SuperSkeletonBehavior.h"
 #include "npc/TipJarBehavior.h"
 #include "npc/TowerBossBehavior.h"
@@ -128,6 +135,28 @@ TEST_F(TowerHubSampleTest, TheBrokenLanternsFlameLightsTheKnightAndTheLanternSta
     Frames(120);
     ASSERT_NE(lantern->GetSpawnPoint(), nullptr);
     EXPECT_FLOAT_EQ(lantern->GetSpawnPoint()->GetKeptValue(1), 1.0f) << "the lit lantern stays broken";
+}
+
+TEST_F(TowerHubSampleTest, TheReaperMoversStandOnTheShelvesAndTheForcedSceneTossesThePetABall) {
+    g_sessionManager.SetDevSceneSelector(1);
+    EnterHub();
+    const DancerDdvkBehavior* dancer = BehaviorOf<DancerDdvkBehavior>("dancer");
+    ASSERT_NE(dancer, nullptr);
+    EXPECT_NE(BehaviorOf<TowerMinionBehavior>("dancer"), nullptr) << "the dancer's first key comes from her minion part";
+    EXPECT_NE(BehaviorOf<GrandmaMirrorBehavior>("grandmaMirror"), nullptr);
+    const HawfelBehavior* hawfel = BehaviorOf<HawfelBehavior>("hawfel");
+    ASSERT_NE(hawfel, nullptr);
+    const RirirCarryBehavior* carrier = BehaviorOf<RirirCarryBehavior>("ririrCarry");
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_NE(carrier->GetPath(), nullptr) << "the hub has the carrier's path";
+    auto* pet = dynamic_cast<PetNPC*>(Screen()->FindActorBySpawnName("pet"));
+    ASSERT_NE(pet, nullptr);
+    const tbVector3 at = Resident("hawfel")->GetPosition();
+    Frames(60);
+    EXPECT_GT(std::fabs(Resident("hawfel")->GetPosition().x - at.x), 1.0f) << "the hawfel flies";
+    EXPECT_NE(pet->GetState(), PetNPC::kState_Sleeping) << "awake for the tossed ball";
+    EXPECT_NE(pet->GetBall(), nullptr);
+    g_sessionManager.SetDevSceneSelector(0);
 }
 
 }  // namespace
