@@ -10,7 +10,6 @@
 #include "framework/FairyObjectLists.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
-#include "framework/SessionManager.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "objects/LevelObjectUtil.h"
@@ -39,7 +38,6 @@ constexpr f32 kPetChewSeconds = 9.0f, kPetJuggleGiveUp = 3.0f;
 constexpr f32 kPetThrowGravity = -64.0f, kPetThrowMinUp = 22.0f;
 constexpr f32 kPetBallAbove = 0.8f;
 constexpr int32 kPetTowerHubState = 117;
-constexpr f32 kPetDevBallAhead = 2.4f;
 
 enum PetSound : int32 {
     kPetSound_Bite = 148,
@@ -81,15 +79,6 @@ PetNPC::~PetNPC() {
 
 void PetNPC::Update(float dt) {
     SetTypeKey(kTypeKey);
-    if (!m_devBallChecked) {
-        m_devBallChecked = true;
-        // A developer's addition: with the developer scene selector forced in the tower hub, a
-        // ball is tossed to the pet, as the game makes its balls at run time.
-        if (tbGameFlow::GetState() == kPetTowerHubState && g_sessionManager.GetDevSceneSelector() != 0 && GetEnv()) {
-            auto* ball = new MimicBall(GetEnv(), nullptr, GetPosition() + tbVector3(ApplyFacing(kPetDevBallAhead), 1.6f, 0.0f));
-            GetEnv()->AddActor(ball);
-        }
-    }
     NPCEntity::Update(dt);
 }
 

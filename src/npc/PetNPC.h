@@ -115,5 +115,4 @@ private:
     bool m_modesUsed[kPlayModeCount] = {};
     tbPhysicsCharacterBox2D* m_body = nullptr;
     bool m_soundAdded = false;
-    bool m_devBallChecked = false;
 };

@@ -10,6 +10,7 @@
 #include "SampleGameTest.h"
 #include "StruckObjectKit.h"
 #include "app/tbGameFlow.h"
+#include "enemies/MimicBall.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
@@ -137,8 +138,7 @@ TEST_F(TowerHubSampleTest, TheBrokenLanternsFlameLightsTheKnightAndTheLanternSta
     EXPECT_FLOAT_EQ(lantern->GetSpawnPoint()->GetKeptValue(1), 1.0f) << "the lit lantern stays broken";
 }
 
-TEST_F(TowerHubSampleTest, TheReaperMoversStandOnTheShelvesAndTheForcedSceneTossesThePetABall) {
-    g_sessionManager.SetDevSceneSelector(1);
+TEST_F(TowerHubSampleTest, TheReaperMoversStandOnTheShelvesAndABallTossedInWakesThePet) {
     EnterHub();
     const DancerDdvkBehavior* dancer = BehaviorOf<DancerDdvkBehavior>("dancer");
     ASSERT_NE(dancer, nullptr);
@@ -151,12 +151,13 @@ TEST_F(TowerHubSampleTest, TheReaperMoversStandOnTheShelvesAndTheForcedSceneToss
     EXPECT_NE(carrier->GetPath(), nullptr) << "the hub has the carrier's path";
     auto* pet = dynamic_cast<PetNPC*>(Screen()->FindActorBySpawnName("pet"));
     ASSERT_NE(pet, nullptr);
+    // The game's balls are made at run time; one tossed in beside the pet, on its shelf.
+    Screen()->AddActor(new MimicBall(Screen(), nullptr, pet->GetPosition() + tbVector3(2.4f, 1.6f, 0.0f)));
     const tbVector3 at = Resident("hawfel")->GetPosition();
     Frames(60);
     EXPECT_GT(std::fabs(Resident("hawfel")->GetPosition().x - at.x), 1.0f) << "the hawfel flies";
     EXPECT_NE(pet->GetState(), PetNPC::kState_Sleeping) << "awake for the tossed ball";
     EXPECT_NE(pet->GetBall(), nullptr);
-    g_sessionManager.SetDevSceneSelector(0);
 }
 
 }  // namespace
