@@ -20,6 +20,10 @@
 #include "cutscenes/CinemaEventFlybySkyGalleon.h"
 #include "cutscenes/CinemaEventFlybyStart.h"
 #include "cutscenes/CinemaEventFlybyVuvavaruv.h"
+#include "cutscenes/CinemaEventZovaFlybyBrassNarwhal.h"
+#include "cutscenes/CinemaEventZovaFlybyCardHouse.h"
+#include "cutscenes/CinemaEventZovaFlybyTowerHub.h"
+#include "cutscenes/CinemaEventZovaFlybyVevavuzu.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 
@@ -40,6 +44,7 @@ CinemaEvent* MakeAt(gkEnv* env, CameraController* controller, const tbVector3& p
 
 constexpr uint32 kFirst = kPlayerType_Gorvin;
 constexpr uint32 kAlchemist = kPlayerType_Devove;
+constexpr uint32 kKing = kPlayerType_Zova;
 
 const Row kRows[] = {
     {GAMESTATE_CINEMA_ENDING_FLYBY_START, kFirst, "CinemaEventFlybyStart", &Make<CinemaEventFlybyStart>},
@@ -65,6 +70,13 @@ const Row kRows[] = {
      &Make<CinemaEventDevoveFlybyGearworkSpire>},
     {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kFirst, "CinemaEventCampfirePre", &MakeAt<CinemaEventCampfirePre>},
     {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kFirst, "CinemaEventCampfirePost", &MakeAt<CinemaEventCampfirePost>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_TR, kKing, "CinemaEventZovaFlybyVevavuzu", &Make<CinemaEventZovaFlybyVevavuzu>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kKing, "CinemaEventZovaFlybyBrassNarwhal",
+     &Make<CinemaEventZovaFlybyBrassNarwhal>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, kKing, "CinemaEventZovaFlybyTowerHub",
+     &Make<CinemaEventZovaFlybyTowerHub>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE, kKing, "CinemaEventZovaFlybyCardHouse",
+     &Make<CinemaEventZovaFlybyCardHouse>},
 };
 
 }  // namespace

@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "ObjectTestScreen.h"
+#include "SampleBundleCache.h"
+#include "SplineLevelKit.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
+#include "bosses/DaveravEruzarEXBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
+#include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/SunfelRuzezeLavaProjectile.h"
 #include "core/tbHash.h"
 #include "cutscenes/CinemaEventDevoveFlybyAlchemyLab.h"
@@ -29,6 +33,10 @@
 #include "cutscenes/CinemaEventFlybySkyGalleon.h"
 #include "cutscenes/CinemaEventFlybyStart.h"
 #include "cutscenes/CinemaEventFlybyVuvavaruv.h"
+#include "cutscenes/CinemaEventZovaFlybyBrassNarwhal.h"
+#include "cutscenes/CinemaEventZovaFlybyCardHouse.h"
+#include "cutscenes/CinemaEventZovaFlybyTowerHub.h"
+#include "cutscenes/CinemaEventZovaFlybyVevavuzu.h"
 #include "cutscenes/CinemaCast.h"
 #include "cutscenes/CinemaSceneTable.h"
 #include "enemies/SlimeClone.h"
@@ -36,6 +44,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzuCrown.h"
+#include "heroes/RidizoZedoveBomb.h"
 #include "npc/NPCEntity.h"
 #include "objects/BallToy.h"
 #include "objects/Chest.h"
@@ -47,6 +56,7 @@
 #include "tbLogCapture.h"
 #include "tbRootChildren.h"
 #include "tbSampleCinemaCast.h"
+#include "tbSampleDevoveBombs.h"
 #include "tbSampleTreasure.h"
 #include "tbSampleZovaHero.h"
 
@@ -108,6 +118,17 @@ protected:
     void Frames(int32 n) {
         for (int32 i = 0; i < n; ++i) Frame();
     }
+    /// One frame as the controller runs a state-driven scene: the level, the scene's state
+    /// machine, then its own update.
+    void StateFrame() {
+        m_screen->Frame(kDt);
+        if (!m_scene) return;
+        m_scene->GetStateMachine().Update(kDt);
+        m_scene->Update(kDt);
+    }
+    bool Markers(const std::vector<SplineLevelKit::Marker>& markers) {
+        return SplineLevelKit::Load(m_screen->Env(), {}, markers);
+    }
     /// A fresh level and save for the next case of a table.
     void Restart() {
         TearDown();
@@ -142,6 +163,11 @@ TEST(CinemaSceneTableTest, EachEndingLevelBuildsItsHerosSceneAndALevelWithoutOne
         {GAMESTATE_CINEMA_ENDING_D4D, 0, nullptr},
         {GAMESTATE_CINEMA_ENDING_FLYBY_END, 0, nullptr},
         {GAMESTATE_CINEMA_ENDING_FLYBY_AL, 2, nullptr},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_TR, 3, "CinemaEventZovaFlybyVevavuzu"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_IW, 3, "CinemaEventZovaFlybyBrassNarwhal"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, 3, "CinemaEventZovaFlybyTowerHub"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE, 3, "CinemaEventZovaFlybyCardHouse"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_TR, 0, nullptr},
     };
     for (const auto& c : cases) {
         const CinemaSceneTable::Row* row = CinemaSceneTable::Find(c.state, c.hero);
@@ -599,6 +625,219 @@ TEST_F(CinemaScenesTest, BrassNarwhalTheBagLeavesFirstThenTheFishRunsAndTossesIt
             EXPECT_TRUE(scene->GetExclamation()->IsVisible()) << "the rirozudo is startled at fifteen seconds";
         }
     }
+}
+
+// ---- the king's ending --------------------------------------------------------------------------
+
+TEST_F(CinemaScenesTest, KingScenesPlayWithoutTheirCastAndStayStillForAnotherHero) {
+    for (const uint32 hero : {uint32(kPlayerType_Zova), uint32(kPlayerType_Gorvin)}) {
+        for (int32 i = 0; i < CinemaSceneTable::GetRowCount(); ++i) {
+            const CinemaSceneTable::Row& row = CinemaSceneTable::GetRow(i);
+            if (row.hero != uint32(kPlayerType_Zova)) continue;
+            SCOPED_TRACE(row.sceneName);
+            g_saveSlot.uPlayerType = hero;
+            m_scene.reset(row.make(Env(), nullptr, tbVector3()));
+            ASSERT_NE(m_scene, nullptr);
+            for (int32 f = 0; f < 300; ++f) {
+                m_screen->Frame(0.1f);
+                m_scene->GetStateMachine().Update(0.1f);
+                m_scene->Update(0.1f);
+            }
+            if (hero != uint32(kPlayerType_Zova)) {
+                EXPECT_EQ(m_scene->GetStep(), 0) << "another hero's save plays nothing";
+                EXPECT_LE(m_scene->GetStateMachine().GetState(), 0);
+            }
+            m_scene.reset();
+        }
+    }
+}
+
+TEST_F(CinemaScenesTest, KingBrassNarwhalRunsItsStatesByTheTableAndNeverEntersSeven) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    auto* boss = new RirozudoRuzezeBoss(Env(), nullptr, tbVector3(4.0f, kFloorTop, 0.0f));
+    m_screen->AddToScreen(boss);
+    auto* scene = Make<CinemaEventZovaFlybyBrassNarwhal>();
+    std::vector<std::pair<int32, f32>> entered;  // state, scene time on entry
+    std::vector<std::pair<int32, f32>> requests;  // boss state, scene time of the request
+    int32 lastCount = 0;
+    for (int32 f = 0; f < 60 * 25; ++f) {
+        StateFrame();
+        const int32 state = scene->GetStateMachine().GetState();
+        if (entered.empty() || entered.back().first != state) entered.push_back({state, scene->GetTime()});
+        if (boss->GetRequestCount() != lastCount) {
+            lastCount = boss->GetRequestCount();
+            requests.push_back({boss->GetRequestedState(), scene->GetTime()});
+        }
+        if (state == 2) {
+            EXPECT_TRUE(boss->HasEXLook()) << "the thumbs down shows the EX look";
+        }
+    }
+    EXPECT_EQ(scene->GetBoss(), boss);
+    EXPECT_EQ(scene->GetFish(), nullptr) << "a level without the fish leaves its requests undone";
+    const int32 path[] = {0, 1, 2, 3, 4, 5, 6, 8, 9};
+    ASSERT_EQ(entered.size(), TB_ARRAY_SIZE(path));
+    // Each state lasts its time (one frame of slack for the switch).
+    const f32 lengths[] = {2.75f, 2.7f, 1.0f, 3.0f, 1.8333334f, 2.0f, 1.5f, 4.0f};
+    for (size_t i = 0; i < entered.size(); ++i) {
+        EXPECT_EQ(entered[i].first, path[i]) << i;
+        if (i + 1 < entered.size()) {
+            EXPECT_NEAR(entered[i + 1].second - entered[i].second, lengths[i], 2.5f * kDt) << "state " << path[i];
+        }
+    }
+    const f32 state3 = entered[3].second, state4 = entered[4].second;
+    const struct {
+        int32 state;
+        f32 at;
+    } expected[] = {{54, entered[1].second}, {56, state3 + 1.2f},        {57, state4 + 0.46666667f},
+                    {59, entered[5].second}, {40, entered[6].second}, {60, entered[7].second}};
+    ASSERT_EQ(requests.size(), TB_ARRAY_SIZE(expected));
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].first, expected[i].state) << i;
+        EXPECT_NEAR(requests[i].second, expected[i].at, 2.5f * kDt) << expected[i].state;
+    }
+}
+
+TEST_F(CinemaScenesTest, KingTowerHubTheBossDashesOnceAtEachTimeAndAimsByTheStepsClock) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    const tbVector3 run1(10.0f, kFloorTop, 0.0f), run2(20.0f, kFloorTop, 0.0f);
+    ASSERT_TRUE(Markers({{"devedid", {}, tbVector3(2.0f, kFloorTop, 0.0f)}, {"run_1", {}, run1}, {"run_2", {}, run2}}));
+    NPCEntity* bone = Cast("bone", nullptr, -4.0f);
+    NPCEntity* apple = Cast("apple", nullptr, -8.0f);
+    auto* scene = Make<CinemaEventZovaFlybyTowerHub>();
+    DaveravEruzarEXBoss* boss = scene->GetBoss();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NEAR(boss->GetPosition().x, 2.0f, 1e-5f);
+    EXPECT_TRUE(boss->IsCinematic());
+    EXPECT_TRUE(boss->IsAnimHidden());
+    EXPECT_EQ(boss->GetRequestedState(), 53);
+
+    Frames(4);
+    ASSERT_NE(scene->GetAppleMover(), nullptr) << "the apple sets off after a thirtieth of a second";
+    EXPECT_NEAR(apple->GetPosition().x, -8.0f + 6.4f, 0.3f) << "moved 6.4 to the right to walk back";
+    for (int32 f = 0; f < 60 * 10 && scene->GetStep() == 0; ++f) Frame();
+    EXPECT_NE(scene->GetBoneMover(), nullptr);
+    EXPECT_EQ(boss->GetRequestedState(), 54) << "ready before the run";
+    EXPECT_NEAR(bone->GetPosition().x, -4.0f + 16.0f, 1e-3f) << "the bone carrier reached his place";
+    EXPECT_NEAR(apple->GetPosition().x, -8.0f, 1e-3f) << "the apple carrier walked back";
+    EXPECT_TRUE(CinemaCast::IsPlaying(bone, "carryBonesIdle"));
+
+    // Steps 1 to 3: each dash comes once, with its countdown; the target follows the clock.
+    std::vector<std::pair<int32, f32>> dashes;  // step, countdown
+    std::vector<std::pair<int32, tbVector3>> targets;  // step after the change, the new target
+    int32 count = boss->GetRequestCount();
+    for (int32 f = 0; f < 60 * 6 && scene->GetStep() < 4; ++f) {
+        const int32 step = scene->GetStep();
+        Frame();
+        if (boss->GetRequestCount() != count) {
+            count = boss->GetRequestCount();
+            if (boss->GetRequestedState() == DaveravEruzarEXBoss::kState_Dash) {
+                dashes.push_back({step, boss->GetDashCountdown()});
+            }
+        }
+        if (targets.empty() || !(targets.back().second == boss->GetTargetPoint())) {
+            targets.push_back({scene->GetStep(), boss->GetTargetPoint()});
+        }
+    }
+    ASSERT_EQ(scene->GetStep(), 4);
+    EXPECT_EQ(boss->GetRequestedState(), 55);
+    EXPECT_EQ(boss->GetTargetPoint(), tbVector3()) << "stopped at the end";
+    const std::pair<int32, f32> expectedDashes[] = {{1, 1.0f / 30.0f}, {2, 0.13333334f}, {3, 0.13333334f}};
+    ASSERT_EQ(dashes.size(), TB_ARRAY_SIZE(expectedDashes));
+    for (size_t i = 0; i < dashes.size(); ++i) {
+        EXPECT_EQ(dashes[i].first, expectedDashes[i].first) << i;
+        EXPECT_NEAR(dashes[i].second, expectedDashes[i].second, 1e-6f) << i;
+    }
+    const tbVector3 past = run2 + tbVector3(3.2f, 0.0f, 0.0f);
+    const std::pair<int32, tbVector3> expectedTargets[] = {{1, run1},  {2, tbVector3()}, {3, run2}, {3, tbVector3()},
+                                                           {3, run2},  {3, tbVector3()}, {3, past}, {4, tbVector3()}};
+    ASSERT_EQ(targets.size(), TB_ARRAY_SIZE(expectedTargets));
+    for (size_t i = 0; i < targets.size(); ++i) {
+        EXPECT_EQ(targets[i].first, expectedTargets[i].first) << i;
+        EXPECT_EQ(targets[i].second, expectedTargets[i].second) << i;
+    }
+}
+
+TEST(CinemaCardHouseTest, ClimbingHeightsAreCutToWholeRungsTowardZero) {
+    const struct {
+        f32 climb, rung;
+    } cases[] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0656f, 1.0656f}, {2.2f, 2.1312f}, {-0.5f, 0.0f}, {-1.2f, -1.0656f}};
+    for (const auto& c : cases) EXPECT_NEAR(CinemaEventZovaFlybyCardHouse::RungY(c.climb), c.rung, 1e-5f) << c.climb;
+}
+
+TEST_F(CinemaScenesTest, KingCardHouseRunsTheKeyInSlowMotionAndItsClimbersAndThrowers) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    ASSERT_TRUE(Markers({{"card_board", {}, tbVector3(3.0f, kFloorTop, 0.0f)},
+                         {"stop_1", {}, tbVector3(-2.0f, kFloorTop, 0.0f)},
+                         {"stop_2", {}, tbVector3(-2.0f, kFloorTop, 0.0f)},
+                         {"stop_3", {}, tbVector3(-2.0f, kFloorTop, 0.0f)}}));
+    Cast("devove", nullptr, -10.0f);
+    NPCEntity* nombot = Cast("nombot", nullptr, 3.0f);
+    NPCEntity* falkes = Cast("falkes", nullptr, -6.0f);
+    NPCEntity* hedge = Cast("hedge", nullptr, 0.0f);
+    Cast("bomb", nullptr, 1.0f);
+    Cast("vudi", nullptr, -1.0f);
+    NPCEntity* lashet = Cast("lashet", nullptr, 2.0f);
+    Cast("hifen", nullptr, 4.0f);
+    Cast("goat", nullptr, 6.0f);
+    // No guard: the walker without one is skipped.
+    auto* scene = Make<CinemaEventZovaFlybyCardHouse>();
+    StateFrame();
+    ASSERT_TRUE(scene->FoundDevove());
+    EXPECT_EQ(scene->GetWalkingFalkes(), falkes);
+
+    f32 slowFrom = -1.0f, slowUntil = -1.0f;
+    f32 lastY = nombot->GetPosition().y;
+    int32 rungs = 0, toggles = 0, lastFrame = CinemaCast::AnimOf(nombot)->GetFrame();
+    std::vector<int32> lashetWalks = {scene->GetThrower(0).walk};
+    f32 hedgeFarthest = hedge->GetPosition().x;
+    while (scene->GetStateMachine().GetState() == 0 && scene->GetStateMachine().GetTimeInState() < 13.0f) {
+        StateFrame();
+        const f32 t = scene->GetStateMachine().GetTimeInState();
+        if (Env()->GetTimeScale() < 1.0f && slowFrom < 0.0f) slowFrom = t;
+        if (slowFrom >= 0.0f && slowUntil < 0.0f && Env()->GetTimeScale() == 1.0f) slowUntil = t;
+        if (nombot->GetPosition().y != lastY) {
+            ++rungs;
+            EXPECT_NEAR(nombot->GetPosition().y - lastY, CinemaEventZovaFlybyCardHouse::kRungHeight, 1e-4f);
+            lastY = nombot->GetPosition().y;
+        }
+        const int32 frame = CinemaCast::AnimOf(nombot)->GetFrame();
+        if (frame != lastFrame) ++toggles;
+        lastFrame = frame;
+        if (scene->GetThrower(0).walk != lashetWalks.back()) lashetWalks.push_back(scene->GetThrower(0).walk);
+        hedgeFarthest = std::max(hedgeFarthest, hedge->GetPosition().x);
+    }
+    EXPECT_EQ(scene->GetStateMachine().GetState(), 1) << "the bombs come after 12.25 s";
+    EXPECT_NEAR(slowFrom, 11.5f, 2.0f * kDt);
+    EXPECT_NEAR(slowUntil, 11.7f, 2.0f * kDt);
+    EXPECT_EQ(Env()->GetTimeScale(), 1.0f);
+    ASSERT_NE(scene->GetKeyProp(), nullptr);
+    EXPECT_EQ(static_cast<CoinFlip*>(scene->GetKeyProp())->GetKind(), CoinFlip::kKind_Key);
+    EXPECT_NEAR(hedgeFarthest, 2.5f * 3.5f, 0.1f) << "the hedge rolled the barrels from 7 s to 10.5 s";
+    EXPECT_NEAR(hedge->GetPosition().x, hedgeFarthest - 18.0f * 0.35f, 0.4f) << "then ran off left from 11.9 s";
+    EXPECT_FALSE(Env()->IsUsingTimeScale()) << "the screen's time runs unscaled again";
+    // The nombot stood at the board from the start: 3 units a second for about 12 s.
+    EXPECT_GE(rungs, 30);
+    EXPECT_EQ(toggles, rungs) << "one frame toggle per rung";
+    EXPECT_NEAR(nombot->GetPosition().x, 3.0f, 1e-5f);
+    EXPECT_EQ(lashetWalks, (std::vector<int32>{0, 1, 2, 3})) << "walk up, stand, throw, leave";
+    EXPECT_GT(lashet->GetPosition().x, -2.0f) << "the thrower walks back out to the right";
+
+    std::string error;
+    ASSERT_TRUE(SampleBundleCache::Write(&tbSampleDevoveBombs::WriteBundles, ".", &error)) << error;
+    // The devove throws a bomb each time his throwing frame comes round (every 0.4 s).
+    for (int32 f = 0; f < 60; ++f) StateFrame();
+    EXPECT_EQ(scene->GetBombsThrown(), 3);
+
+    // A level that ends in the slow motion leaves the screen at its normal pace.
+    Restart();
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    Cast("hedge", nullptr, 0.0f);
+    auto* early = Make<CinemaEventZovaFlybyCardHouse>();
+    for (int32 f = 0; f < 60 * 12 && Env()->GetTimeScale() == 1.0f; ++f) StateFrame();
+    EXPECT_NEAR(Env()->GetTimeScale(), CinemaEventZovaFlybyCardHouse::kSlowMotion, 1e-6f);
+    (void)early;
+    m_scene.reset();
+    EXPECT_EQ(Env()->GetTimeScale(), 1.0f);
 }
 
 }  // namespace
