@@ -104,6 +104,13 @@ int32 SetAllLayersPaletteSwap(tbEnv* env, uint32 swap) {
     return set;
 }
 
+tbActorComponent* AddMover(tbActor* actor, tbPhysicsComponentBox2D* body) {
+    if (!actor) return nullptr;
+    auto* mover = new tbActorComponent(actor, AnimOf(actor), body);
+    actor->AddComponent(mover, true);
+    return mover;
+}
+
 void SetLayerOffset(tbEnv* env, int32 layer, const tbVector3& offset) {
     tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
     if (layers && layer >= 0) layers->SetLayerOffset(layer, offset.x, offset.y, offset.z);

@@ -63,8 +63,7 @@ void CinemaEventZovaFlybyTowerHub::UpdateResidents() {
         bone = CinemaCast::FindNpc(m_env, "bone");
         if (bone) {
             m_bone.Set(bone);
-            m_boneMover = new tbActorComponent(bone, CinemaCast::AnimOf(bone), nullptr);
-            bone->AddComponent(m_boneMover, true);
+            m_boneMover = CinemaCast::AddMover(bone);
             m_boneMover->SetVelocityScale(kZthBoneFactor);
             const tbVector3 to = bone->GetPosition() + kZthBoneWalk;
             m_boneMover->MoveTo(to.x, to.y, to.z);
@@ -75,8 +74,7 @@ void CinemaEventZovaFlybyTowerHub::UpdateResidents() {
         apple = CinemaCast::FindNpc(m_env, "apple");
         if (apple) {
             m_apple.Set(apple);
-            m_appleMover = new tbActorComponent(apple, CinemaCast::AnimOf(apple), nullptr);
-            apple->AddComponent(m_appleMover, true);
+            m_appleMover = CinemaCast::AddMover(apple);
             m_appleMover->SetVelocityScale(kZthAppleFactor);
             const tbVector3 home = apple->GetPosition();
             apple->SetPosition(home + tbVector3(kZthAppleShift, 0.0f, 0.0f));

@@ -27,7 +27,11 @@ constexpr const char* kCastSequences[] = {
     // The king's ending.
     "carryApple", "carryAppleIdle", "carryBones", "carryBonesIdle", "celebrateIntro", "ladderClimb", "laughArmRaised",
     "laughHandClosed", "shine", "standCards", "sweatWipe", "throwStanding", "thumbsDown", "walkCards",
-    "walkThrowCards",
+    "walkThrowCards", "idleBack", "idleBackCoronation", "idleGearTurn", "injuredThink", "injuredIdleCheer", "sweat",
+    "wave", "turnOn", "turn", "cheerIntro", "cheer",
+    // The crew tiles of the king's house.
+    "acolyteIdle", "acolyteCheer", "helmsmanIdle", "helmsmanCheer", "shoresmanIdle", "shoresmanCheer", "pelmekIdle",
+    "pelmekCheer", "wiltopIdle", "wiltopCheer", "emptyHammock",
 };
 
 }  // namespace

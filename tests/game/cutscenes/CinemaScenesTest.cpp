@@ -35,6 +35,8 @@
 #include "cutscenes/CinemaEventFlybyVuvavaruv.h"
 #include "cutscenes/CinemaEventZovaFlybyBrassNarwhal.h"
 #include "cutscenes/CinemaEventZovaFlybyCardHouse.h"
+#include "cutscenes/CinemaEventZovaFlybyHawfel.h"
+#include "cutscenes/CinemaEventZovaFlybyHouse.h"
 #include "cutscenes/CinemaEventZovaFlybyTowerHub.h"
 #include "cutscenes/CinemaEventZovaFlybyVevavuzu.h"
 #include "cutscenes/CinemaCast.h"
@@ -42,10 +44,15 @@
 #include "enemies/SlimeClone.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
+#include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzuCrown.h"
 #include "heroes/RidizoZedoveBomb.h"
+#include "npc/BushPopupBehavior.h"
+#include "npc/DigPileCinemaBehavior.h"
 #include "npc/NPCEntity.h"
+#include "objects/AnimTile.h"
+#include "physics/tbActorComponent.h"
 #include "objects/BallToy.h"
 #include "objects/Chest.h"
 #include "objects/CoinFlip.h"
@@ -838,6 +845,121 @@ TEST_F(CinemaScenesTest, KingCardHouseRunsTheKeyInSlowMotionAndItsClimbersAndThr
     (void)early;
     m_scene.reset();
     EXPECT_EQ(Env()->GetTimeScale(), 1.0f);
+}
+
+TEST_F(CinemaScenesTest, KingHawfelWalkersKeepTheirPaceAndSettleAndTheHidersGetTheirBehaviours) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    NPCEntity* kelbun = Cast("kelbun", nullptr, -10.0f);
+    NPCEntity* pumbis = Cast("pumbis", nullptr, -12.0f);
+    NPCEntity* sunfel = Cast("sunfel", nullptr, 4.0f);
+    NPCEntity* doder = Cast("doderUvedir", nullptr, 6.0f);
+    auto* scene = Make<CinemaEventZovaFlybyHawfel>();
+    Frames(3);
+    ASSERT_NE(scene->GetKelbunMover(), nullptr);
+    ASSERT_NE(scene->GetPumbisMover(), nullptr);
+    EXPECT_NE(sunfel->FindComponent<DigPileCinemaBehavior>(), nullptr);
+    EXPECT_NE(doder->FindComponent<BushPopupBehavior>(), nullptr);
+    const f32 x0 = kelbun->GetPosition().x;
+    Frame();
+    EXPECT_NEAR(kelbun->GetPosition().x - x0, CinemaEventZovaFlybyHawfel::kWalkSpeed * kDt, 1e-4f);
+    // At 3.1 a unit a second pumbis needs more than ten seconds for his 32 units.
+    bool gearTurned = false;
+    for (int32 f = 0; f < 60 * 13; ++f) {
+        Frame();
+        gearTurned = gearTurned || CinemaCast::IsPlaying(pumbis, "idleGearTurn");
+    }
+    EXPECT_NEAR(kelbun->GetPosition().x, -10.0f + 28.8f, 1e-3f);
+    EXPECT_NEAR(pumbis->GetPosition().x, -12.0f + 32.0f, 1e-3f);
+    EXPECT_TRUE(gearTurned) << "pumbis turns his gear once before he rests";
+    EXPECT_TRUE(CinemaCast::IsPlaying(kelbun, "idleBackCoronation"));
+    EXPECT_TRUE(CinemaCast::IsPlaying(pumbis, "idleBack"));
+}
+
+TEST_F(CinemaScenesTest, KingHouseOffersTheSpareHammockToTheFirstUnmetCrewRow) {
+    // Rows 11, 14 and 8 fill the shoresman's, the acolyte's and the pelmek's hammocks.
+    const struct {
+        const char* idle;
+        int32 row;
+    } tiles[] = {{"shoresmanIdle", 11}, {"acolyteIdle", 14}, {"pelmekIdle", 8}};
+    ZovaDefines::ConditionRow rows[15];
+    for (uint32 mask = 0; mask < 8; ++mask) {
+        SCOPED_TRACE(mask);
+        if (mask != 0) Restart();
+        g_saveSlot.uPlayerType = kPlayerType_Zova;
+        uint32 met = 0;
+        for (int32 i = 0; i < 3; ++i) {
+            if (mask & (1u << i)) met |= 1u << tiles[i].row;
+        }
+        ZovaDefines::SetConditionRows(rows, 15, met);
+        std::vector<AnimTile*> made;
+        for (const auto& t : tiles) {
+            tbSpawnPoint* point = m_screen->MakePoint({{"animResource", tbSampleCinemaCast::kPath}, {"animSequence", t.idle}});
+            auto* tile = new AnimTile(Env(), point, tbVector3(), tbVector3(), 0);
+            tile->SetTypeKey(CinemaEventZovaFlybyHouse::kTileTypeKey);
+            m_screen->AddToScreen(tile);
+            made.push_back(tile);
+        }
+        Cast("scroll", nullptr, 0.0f);
+        auto* scene = Make<CinemaEventZovaFlybyHouse>();
+        Frame();
+        EXPECT_TRUE(scene->HasFoundCast());
+        const int32 spare = CinemaEventZovaFlybyHouse::ChooseSpareRow();
+        int32 spares = 0;
+        for (int32 i = 0; i < 3; ++i) {
+            const bool isMet = (mask & (1u << i)) != 0;
+            const char* expected = isMet ? tiles[i].idle : (tiles[i].row == spare ? "wiltopIdle" : "emptyHammock");
+            EXPECT_TRUE(made[i]->GetAnim()->IsPlaying(expected)) << tiles[i].idle << " should play " << expected;
+            if (made[i]->GetAnim()->IsPlaying("wiltopIdle")) ++spares;
+        }
+        EXPECT_EQ(spares, mask == 7 ? 0 : 1) << "exactly one spare hammock unless all three joined";
+        scene->CheerCrew();
+        for (int32 i = 0; i < 3; ++i) {
+            if (mask & (1u << i)) {
+                EXPECT_FALSE(made[i]->GetAnim()->IsPlaying(tiles[i].idle)) << "a joined member cheers";
+            }
+        }
+        m_scene.reset();
+        ZovaDefines::SetConditionRows(nullptr, 0);
+    }
+}
+
+TEST_F(CinemaScenesTest, KingHouseRunsFromTheScrollsHopsToTheRobotsCheer) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    NPCEntity* scroll = Cast("scroll", nullptr, 0.0f, 4.0f);
+    NPCEntity* bard = Cast("bard", nullptr, -2.0f);
+    NPCEntity* nurse = Cast("nurse", nullptr, 10.0f);
+    Cast("rooster", nullptr, 12.0f);
+    NPCEntity* selmik = Cast("selmik", nullptr, 8.0f);
+    NPCEntity* robot = Cast("robot", nullptr, 14.0f);
+    auto* scene = Make<CinemaEventZovaFlybyHouse>();
+    std::vector<f32> hopLows;
+    f32 lastY = scroll->GetPosition().y;
+    bool falling = false;
+    for (int32 f = 0; f < 60 * 30 && scene->GetStep() < 7; ++f) {
+        Frame();
+        if (scene->GetStep() == 2) {
+            const f32 y = scroll->GetPosition().y;
+            if (y < lastY) falling = true;
+            if (falling && y > lastY) {
+                hopLows.push_back(lastY);
+                falling = false;
+            }
+            lastY = y;
+        }
+    }
+    ASSERT_EQ(scene->GetStep(), 7);
+    EXPECT_NEAR(bard->GetPosition().x, -2.0f + 22.4f, 1e-3f);
+    EXPECT_NEAR(scroll->GetPosition().x, 16.0f, 1e-3f);
+    EXPECT_NEAR(nurse->GetPosition().x, 10.0f - 36.8f, 1e-3f);
+    EXPECT_NEAR(selmik->GetPosition().x, 8.0f - 2.0f, 1e-4f);
+    EXPECT_NEAR(robot->GetPosition().y, kFloorTop + 1.9f, 1e-4f) << "the robot is raised as it switches on";
+    for (size_t i = 1; i < hopLows.size(); ++i) {
+        EXPECT_NEAR(hopLows[i - 1] - hopLows[i], 3.2f, 0.1f) << "each hop lands 3.2 lower";
+    }
+    Frames(60 * 5);
+    EXPECT_TRUE(CinemaCast::IsPlaying(robot, "cheer") || CinemaCast::IsPlaying(robot, "cheerIntro") ||
+                CinemaCast::IsPlaying(robot, "walk") || CinemaCast::IsPlaying(robot, "turn"));
+    EXPECT_TRUE(CinemaCast::IsPlaying(selmik, "wave"));
 }
 
 }  // namespace
