@@ -22,6 +22,7 @@
 #include "cutscenes/CinemaEventFlybyVuvavaruv.h"
 #include "cutscenes/CinemaEventZovaFlybyBrassNarwhal.h"
 #include "cutscenes/CinemaEventZovaFlybyCardHouse.h"
+#include "cutscenes/CinemaEventZovaFlybyHallOfLaurels.h"
 #include "cutscenes/CinemaEventZovaFlybyHawfel.h"
 #include "cutscenes/CinemaEventZovaFlybyHouse.h"
 #include "cutscenes/CinemaEventZovaFlybyTowerHub.h"
@@ -79,6 +80,8 @@ const Row kRows[] = {
      &Make<CinemaEventZovaFlybyTowerHub>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE, kKing, "CinemaEventZovaFlybyCardHouse",
      &Make<CinemaEventZovaFlybyCardHouse>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS, kKing, "CinemaEventZovaFlybyHallOfLaurels",
+     &Make<CinemaEventZovaFlybyHallOfLaurels>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_ZVK_HOUSE, kKing, "CinemaEventZovaFlybyHouse", &Make<CinemaEventZovaFlybyHouse>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL, kKing, "CinemaEventZovaFlybyHawfel", &Make<CinemaEventZovaFlybyHawfel>},
 };

@@ -35,6 +35,7 @@
 #include "cutscenes/CinemaEventFlybyVuvavaruv.h"
 #include "cutscenes/CinemaEventZovaFlybyBrassNarwhal.h"
 #include "cutscenes/CinemaEventZovaFlybyCardHouse.h"
+#include "cutscenes/CinemaEventZovaFlybyHallOfLaurels.h"
 #include "cutscenes/CinemaEventZovaFlybyHawfel.h"
 #include "cutscenes/CinemaEventZovaFlybyHouse.h"
 #include "cutscenes/CinemaEventZovaFlybyTowerHub.h"
@@ -50,6 +51,7 @@
 #include "heroes/RidizoZedoveBomb.h"
 #include "npc/BushPopupBehavior.h"
 #include "npc/DigPileCinemaBehavior.h"
+#include "npc/GhostMover.h"
 #include "npc/NPCEntity.h"
 #include "objects/AnimTile.h"
 #include "physics/tbActorComponent.h"
@@ -960,6 +962,39 @@ TEST_F(CinemaScenesTest, KingHouseRunsFromTheScrollsHopsToTheRobotsCheer) {
     EXPECT_TRUE(CinemaCast::IsPlaying(robot, "cheer") || CinemaCast::IsPlaying(robot, "cheerIntro") ||
                 CinemaCast::IsPlaying(robot, "walk") || CinemaCast::IsPlaying(robot, "turn"));
     EXPECT_TRUE(CinemaCast::IsPlaying(selmik, "wave"));
+}
+
+TEST_F(CinemaScenesTest, KingHallOfLaurelsGhostsDriftInTurnAndTheTrapDoorOpensIntoTheChase) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    NPCEntity* ghosts[3];
+    for (int32 i = 0; i < 3; ++i) ghosts[i] = Cast(("ghost" + std::to_string(i)).c_str(), nullptr, -20.0f, 4.0f);
+    for (int32 i = 0; i < 5; ++i) Cast(("npc" + std::to_string(i)).c_str(), nullptr, -10.0f + 2.0f * f32(i));
+    NPCEntity* duelist = Cast("duelist", nullptr, -30.0f);
+    tbLogCapture log;
+    auto* scene = Make<CinemaEventZovaFlybyHallOfLaurels>();
+    f32 driftAt[3] = {-1.0f, -1.0f, -1.0f};
+    while (scene->GetStep() == 0) {
+        Frame();
+        for (int32 i = 0; i < 3; ++i) {
+            GhostMover* glide = scene->GetGhostGlide(i);
+            if (driftAt[i] < 0.0f && glide && glide->IsMoving()) driftAt[i] = scene->GetTime();
+        }
+    }
+    EXPECT_TRUE(log.Contains("NPCGhostBehavior and NPCBigGhostBehavior are not built"));
+    EXPECT_TRUE(scene->IsDark());
+    const f32 expected[3] = {2.8f, 3.5f, 2.4f};
+    for (int32 i = 0; i < 3; ++i) EXPECT_NEAR(driftAt[i], expected[i], 1.5f * kDt) << "ghost " << i;
+    EXPECT_NEAR(ghosts[2]->GetPosition().y, 4.0f - 1.6f, 0.05f) << "the drift ended by 7 s";
+    EXPECT_FALSE(CinemaCast::AnimOf(duelist)->IsVisible()) << "the duelist is hidden until he joined";
+    ASSERT_NE(scene->GetFirstRunner(), nullptr);
+
+    EXPECT_TRUE(FramesUntil([&] { return scene->GetStep() == 3; }, 60 * 10));
+    EXPECT_FALSE(scene->IsDark()) << "the lights came back in step 2";
+    EXPECT_TRUE(FramesUntil([&] { return scene->IsTrapDoorOpen(); }, 60 * 5));
+    EXPECT_NEAR(scene->GetTime(), 2.2f, 1.5f * kDt) << "the trap door opens 2.2 s into the chase";
+    EXPECT_TRUE(scene->GetFirstRunner()->IsFacingLeft());
+    EXPECT_TRUE(CinemaCast::IsPlaying(duelist, "walk"));
+    for (int32 i = 0; i < 3; ++i) EXPECT_TRUE(ghosts[i]->IsFacingRight()) << i;
 }
 
 }  // namespace
