@@ -20,6 +20,7 @@
 #include "cutscenes/CinemaEventFlybySkyGalleon.h"
 #include "cutscenes/CinemaEventFlybyStart.h"
 #include "cutscenes/CinemaEventFlybyVuvavaruv.h"
+#include "cutscenes/CinemaEventZovaFlybyArmory.h"
 #include "cutscenes/CinemaEventZovaFlybyBrassNarwhal.h"
 #include "cutscenes/CinemaEventZovaFlybyCardHouse.h"
 #include "cutscenes/CinemaEventZovaFlybyHallOfLaurels.h"
@@ -80,6 +81,7 @@ const Row kRows[] = {
      &Make<CinemaEventZovaFlybyTowerHub>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE, kKing, "CinemaEventZovaFlybyCardHouse",
      &Make<CinemaEventZovaFlybyCardHouse>},
+    {GAMESTATE_CINEMA_ENDING_ARMORY, kKing, "CinemaEventZovaFlybyArmory", &Make<CinemaEventZovaFlybyArmory>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS, kKing, "CinemaEventZovaFlybyHallOfLaurels",
      &Make<CinemaEventZovaFlybyHallOfLaurels>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_ZVK_HOUSE, kKing, "CinemaEventZovaFlybyHouse", &Make<CinemaEventZovaFlybyHouse>},

@@ -32,6 +32,8 @@ constexpr const char* kCastSequences[] = {
     // The crew tiles of the king's house.
     "acolyteIdle", "acolyteCheer", "helmsmanIdle", "helmsmanCheer", "shoresmanIdle", "shoresmanCheer", "pelmekIdle",
     "pelmekCheer", "wiltopIdle", "wiltopCheer", "emptyHammock",
+    // The armory's hat and shoppers.
+    "jumpFall", "jumpLand", "pull", "thinking", "runNoWhip",
 };
 
 }  // namespace
@@ -43,6 +45,7 @@ std::vector<uint8> Build() {
         const bool search = std::strcmp(name, "searchChest") == 0;
         const bool music = std::strcmp(name, "whistle") == 0 || std::strcmp(name, "timeOut") == 0;
         const bool throws = std::strcmp(name, "throwStanding") == 0;
+        const bool pulls = std::strcmp(name, "pull") == 0;
         const int32 frames = search ? kSearchFrames : kFrames;
         const int32 sequence = w.AddSequence(name);
         for (int32 i = 0; i < frames; ++i) {
@@ -53,6 +56,7 @@ std::vector<uint8> Build() {
             const int32 added = w.AddFrame(p, -kCastWidth * 0.5f, -float(kCastHeight));
             w.AddFrameNode(added, Node::Point("potion_point", 0.0f, -float(kCastHeight)));
             w.AddFrameNode(added, Node::Point("note_point", 0.0f, -float(kCastHeight)));
+            if (pulls && i % 2 == 1) w.AddFrameNode(added, Node::Bool("motion", true));
             if (throws && i == kThrowFrame) w.AddFrameNode(added, Node::Point("throw", 4.0f, -float(kCastHeight)));
             if (music) {
                 w.AddFrameNode(added, Node::Bool("notes", true));

@@ -33,6 +33,7 @@
 #include "cutscenes/CinemaEventFlybySkyGalleon.h"
 #include "cutscenes/CinemaEventFlybyStart.h"
 #include "cutscenes/CinemaEventFlybyVuvavaruv.h"
+#include "cutscenes/CinemaEventZovaFlybyArmory.h"
 #include "cutscenes/CinemaEventZovaFlybyBrassNarwhal.h"
 #include "cutscenes/CinemaEventZovaFlybyCardHouse.h"
 #include "cutscenes/CinemaEventZovaFlybyHallOfLaurels.h"
@@ -55,6 +56,7 @@
 #include "npc/NPCEntity.h"
 #include "objects/AnimTile.h"
 #include "physics/tbActorComponent.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "objects/BallToy.h"
 #include "objects/Chest.h"
 #include "objects/CoinFlip.h"
@@ -995,6 +997,54 @@ TEST_F(CinemaScenesTest, KingHallOfLaurelsGhostsDriftInTurnAndTheTrapDoorOpensIn
     EXPECT_TRUE(scene->GetFirstRunner()->IsFacingLeft());
     EXPECT_TRUE(CinemaCast::IsPlaying(duelist, "walk"));
     for (int32 i = 0; i < 3; ++i) EXPECT_TRUE(ghosts[i]->IsFacingRight()) << i;
+}
+
+TEST_F(CinemaScenesTest, KingArmoryHatEitherFallsOrPullsTheShopNeverBoth) {
+    for (const bool falls : {true, false}) {
+        SCOPED_TRACE(falls);
+        if (!falls) Restart();
+        g_saveSlot.uPlayerType = kPlayerType_Zova;
+        g_saveSlot.uMapEncounterFlags = falls ? CinemaEventZovaFlybyArmory::kHatFallsFlag : 0u;
+        ASSERT_TRUE(Markers({{"shop0", {}, tbVector3(4.0f, kFloorTop, 0.0f)},
+                             {"shop1", {}, tbVector3(5.0f, kFloorTop, 0.0f)},
+                             {"shop2", {}, tbVector3(6.0f, kFloorTop, 0.0f)},
+                             {"radarStop", {}, tbVector3(8.0f, kFloorTop, 0.0f)}}));
+        NPCEntity* hat = Cast(falls ? "hatFall" : "hatPull", nullptr, 0.0f, 6.0f);
+        CinemaCast::Play(hat, falls ? "jumpFall" : "pull", -1, 1.0f, true);
+        NPCEntity* shopper = Cast("shopper0", nullptr, -4.0f);
+        NPCEntity* radar = Cast("radar", nullptr, -6.0f);
+        auto* scene = Make<CinemaEventZovaFlybyArmory>();
+        EXPECT_EQ(scene->HatFalls(), falls);
+        bool dropped = false;
+        int32 movedOutOfMotion = 0;
+        tbVector3 lastOffset = scene->GetShopOffset();
+        for (int32 f = 0; f < 60 * 20; ++f) {
+            Frame();
+            // The frame the scene saw: the hat's own update ran before it in this frame.
+            const bool motion = CinemaCast::AnimOf(hat)->GetBoolNode("motion", false);
+            if (scene->GetHatBody() && scene->GetHatBody()->GetVelocity().y <= -42.0f + 1e-3f) dropped = true;
+            const tbVector3 offset = scene->GetShopOffset();
+            if (!falls && scene->GetStep() == 2 && !(offset == lastOffset) && !motion) ++movedOutOfMotion;
+            lastOffset = offset;
+        }
+        ASSERT_EQ(scene->GetHat(), hat);
+        ASSERT_NE(scene->GetHatBody(), nullptr);
+        EXPECT_EQ(scene->GetStep(), 3);
+        EXPECT_EQ(dropped, falls) << "only the falling hat is thrown down";
+        EXPECT_EQ(movedOutOfMotion, 0) << "the pulled shop moves only in the hat's pulling frames";
+        if (falls) {
+            EXPECT_NEAR(scene->GetShopOffset().y, -24.0f, 1e-3f) << "the shop sank away";
+        } else {
+            EXPECT_NEAR(scene->GetShopOffset().x, 51.2f, 1e-3f) << "the shop was pulled along";
+            EXPECT_TRUE(hat->IsFacingLeft()) << "the hat drags it back facing left";
+        }
+        ASSERT_NE(scene->GetShopperMover(0), nullptr);
+        EXPECT_EQ(scene->GetShopperMover(1), nullptr) << "a missing shopper gets no mover";
+        EXPECT_NEAR(shopper->GetPosition().x, 4.0f, 0.05f);
+        EXPECT_TRUE(CinemaCast::IsPlaying(shopper, "idle"));
+        EXPECT_NEAR(radar->GetPosition().x, 8.0f, 0.05f);
+        EXPECT_TRUE(CinemaCast::IsPlaying(radar, "thinking"));
+    }
 }
 
 }  // namespace
