@@ -198,6 +198,18 @@ void Shake(tbEnv* env, f32 magnitude, f32 seconds) {
     if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->AddShake(magnitude, seconds);
 }
 
+bool IsSoundPlaying(int32 event) {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (event < 0 || !sound.IsInitialised() || sound.GetSceneCount() <= kSoundScene) return false;
+    return sound.IsEventPlaying(event, kSoundScene);
+}
+
+void StopSound(int32 event) {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (event < 0 || !sound.IsInitialised() || sound.GetSceneCount() <= kSoundScene) return;
+    sound.StopEvent(event, kSoundScene, false);
+}
+
 void PlaySound(int32 event, f32 volume) {
     tbSoundManager& sound = tbSoundManager::GetInstance();
     if (event < 0 || !sound.IsInitialised() || sound.GetSceneCount() <= kSoundScene) return;

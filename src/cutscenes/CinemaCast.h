@@ -103,6 +103,10 @@ void Shake(tbEnv* env, f32 magnitude, f32 seconds);
 /// 0 leaves the event's own. Nothing while the sound manager runs without scenes.
 void PlaySound(int32 event, f32 volume = -1.0f);
 
+/// The event plays on the effects scene (false while the sound manager runs without scenes).
+bool IsSoundPlaying(int32 event);
+/// Stops every instance of the event on the effects scene at once.
+void StopSound(int32 event);
 /// Logs once per scene class and member that the member is missing from the level: the
 /// scene skips that member's work until it comes.
 void NoteMissing(bool& told, const char* scene, const char* member);

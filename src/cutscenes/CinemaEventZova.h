@@ -4,6 +4,8 @@
 #include "cutscenes/CinemaEvent.h"
 
 class gkEnv;
+class tbActor;
+class tbActorComponent;
 class tbComponentContainer;
 
 /// The base of the king's ending scenes. Every frame the clock advances; the scene's own hooks
@@ -31,4 +33,8 @@ protected:
     f32 StateDt() const { return m_stateMachine.GetDeltaTime(); }
     /// Asks for `next` once the time in state exceeds `seconds`.
     void After(f32 seconds, int32 next);
+    /// The king on the throne: a mover, the palette of the slot's armour and, when the session
+    /// or the body-swap setting asks for one, his floating crown. Answers the mover (null
+    /// without a king).
+    static tbActorComponent* DressKing(tbActor* king);
 };

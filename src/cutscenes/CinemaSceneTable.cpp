@@ -28,6 +28,8 @@
 #include "cutscenes/CinemaEventZovaFlybyHouse.h"
 #include "cutscenes/CinemaEventZovaFlybyTowerHub.h"
 #include "cutscenes/CinemaEventZovaFlybyVevavuzu.h"
+#include "cutscenes/CinemaEventZovaVuvavaruvPost.h"
+#include "cutscenes/CinemaEventZovaVuvavaruvPre.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 
@@ -85,6 +87,9 @@ const Row kRows[] = {
     {GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS, kKing, "CinemaEventZovaFlybyHallOfLaurels",
      &Make<CinemaEventZovaFlybyHallOfLaurels>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_ZVK_HOUSE, kKing, "CinemaEventZovaFlybyHouse", &Make<CinemaEventZovaFlybyHouse>},
+    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kKing, "CinemaEventZovaVuvavaruvPre", &Make<CinemaEventZovaVuvavaruvPre>},
+    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kKing, "CinemaEventZovaVuvavaruvPost",
+     &Make<CinemaEventZovaVuvavaruvPost>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL, kKing, "CinemaEventZovaFlybyHawfel", &Make<CinemaEventZovaFlybyHawfel>},
 };
 
