@@ -10,7 +10,8 @@
 /// runs four frames of 0.1 s unless listed longer; "searchChest" runs 24 frames of 0.05 s (the
 /// rummage shakes at its twentieth); "whistle" and "timeOut" send notes on every frame and a
 /// beat on every other one; every frame holds the "potion_point" and "note_point" nodes, and
-/// frame `kThrowFrame` of "throwStanding" the "throw" node, the odd frames of "pull" the
+/// frame `kThrowFrame` of "throwStanding" the "throw" node and of "throneIdleCoinFlip" the
+/// "projectile" node, the odd frames of "pull" the
 /// "motion" flag.
 namespace tbSampleCinemaCast {
 

@@ -41,6 +41,8 @@
 #include "cutscenes/CinemaEventZovaFlybyHouse.h"
 #include "cutscenes/CinemaEventZovaFlybyTowerHub.h"
 #include "cutscenes/CinemaEventZovaFlybyVevavuzu.h"
+#include "cutscenes/CinemaEventZovaVuvavaruvPost.h"
+#include "cutscenes/CinemaEventZovaVuvavaruvPre.h"
 #include "cutscenes/CinemaCast.h"
 #include "cutscenes/CinemaSceneTable.h"
 #include "enemies/SlimeClone.h"
@@ -66,7 +68,9 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbRootChildren.h"
+#include "tbAnbBundleWriter.h"
 #include "tbSampleCinemaCast.h"
+#include "tbToolFiles.h"
 #include "tbSampleDevoveBombs.h"
 #include "tbSampleTreasure.h"
 #include "tbSampleZovaHero.h"
@@ -1045,6 +1049,88 @@ TEST_F(CinemaScenesTest, KingArmoryHatEitherFallsOrPullsTheShopNeverBoth) {
         EXPECT_NEAR(radar->GetPosition().x, 8.0f, 0.05f);
         EXPECT_TRUE(CinemaCast::IsPlaying(radar, "thinking"));
     }
+}
+
+TEST(CinemaZovaPostTest, TheDissolveErasesTheLastQuarterFourTimesAsFastAsTheFirstHalf) {
+    const struct {
+        int32 row, rate;
+    } cases[] = {{0, 30}, {49, 30}, {50, 30}, {51, 60}, {75, 60}, {76, 120}, {99, 120}};
+    for (const auto& c : cases) EXPECT_EQ(CinemaEventZovaVuvavaruvPost::DissolveRate(c.row, 100), c.rate) << c.row;
+}
+
+TEST_F(CinemaScenesTest, KingThroneRoomBeforeTheCreditsTossesOneCoinAndWaitsForEachDialogue) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    NPCEntity* king = Cast("zova", nullptr, 0.0f);
+    NPCEntity* vuvavaruv = Cast("vuvavaruv", nullptr, 3.0f);
+    NPCEntity* mom = Cast("mom", nullptr, -3.0f);
+    auto* scene = Make<CinemaEventZovaVuvavaruvPre>();
+    std::vector<int32> steps = {0};
+    for (int32 f = 0; f < 60 * 60 && scene->GetStep() < 6; ++f) {
+        Frame();
+        if (scene->GetStep() != steps.back()) steps.push_back(scene->GetStep());
+    }
+    EXPECT_EQ(steps, (std::vector<int32>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(scene->GetKing(), king);
+    EXPECT_EQ(scene->GetCoinsTossed(), 1) << "the coin is tossed exactly once";
+    EXPECT_TRUE(CinemaCast::IsPlaying(king, "throneLaugh"));
+    EXPECT_TRUE(CinemaCast::IsPlaying(vuvavaruv, "walkDejected"));
+    EXPECT_TRUE(CinemaCast::IsPlaying(mom, "walk"));
+    Frames(60 * 5);
+    EXPECT_LT(vuvavaruv->GetPosition().x, 3.0f) << "vuvavaruv walks off to the left";
+    EXPECT_LT(mom->GetPosition().x, -3.0f);
+}
+
+TEST_F(CinemaScenesTest, KingThroneRoomAfterTheCreditsDissolvesTheCardOpensTheDoorAndLeaves) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    // A small end card for the dissolve to cut: 40 columns, 20 rows.
+    {
+        tbAnbBundleWriter w;
+        const int32 sequence = w.AddSequence("theEnd");
+        for (int32 i = 0; i < 2; ++i) {
+            const int32 frame = w.AddFrame(tbAnbBundleWriter::SolidPicture(40, 20, 0xffffffffu), -20.0f, -10.0f);
+            w.AddSequenceFrame(sequence, frame, 0.1f);
+        }
+        std::string error;
+        ASSERT_TRUE(tbToolFiles::MakeDirs("levels/tilesets_v2/sepia/animatedTiles", &error)) << error;
+        ASSERT_TRUE(tbToolFiles::Write("levels/tilesets_v2/sepia/animatedTiles/theEndDevedid.anb", w.Build(), &error))
+            << error;
+    }
+    ASSERT_TRUE(Markers({{"gk_enter", {}, tbVector3(-8.0f, kFloorTop, 0.0f)}}));
+    NPCEntity* king = Cast("zova", nullptr, 0.0f);
+    auto* scene = Make<CinemaEventZovaVuvavaruvPost>();
+    ASSERT_NE(scene->GetBoss(), nullptr);
+    EXPECT_NEAR(scene->GetDoorOffset().y, CinemaEventZovaVuvavaruvPost::kDoorDown, 1e-6f);
+    EXPECT_TRUE(FramesUntil([&] { return scene->GetStep() == 1; }, 60 * 5));
+    ASSERT_NE(scene->GetEndCard(), nullptr);
+    EXPECT_EQ(scene->GetKing(), king);
+    // The card waits 4 s and then for a button.
+    Frames(60 * 5);
+    EXPECT_EQ(scene->GetStep(), 1);
+    scene->PressLeaveButton();
+    Frame();
+    ASSERT_EQ(scene->GetStep(), 2);
+
+    f32 doorUpAt = -1.0f;
+    bool reachedBossIdle = false;
+    for (int32 f = 0; f < 60 * 10 && !scene->HasAskedToLeave(); ++f) {
+        Frame();
+        if (doorUpAt < 0.0f && scene->GetDoorOffset().y >= 0.0f) doorUpAt = scene->GetTime();
+        reachedBossIdle = reachedBossIdle || CinemaCast::IsPlaying(king, "bossIdle");
+        if (scene->GetTime() > 1.75f && scene->GetTime() <= 2.2f) {
+            EXPECT_GE(std::fabs(scene->GetDoorOffset().x), 0.1f - 1e-6f) << "the door shakes before it rises";
+        }
+    }
+    EXPECT_GT(doorUpAt, 2.3f);
+    EXPECT_LE(doorUpAt, 3.3f);
+    EXPECT_TRUE(reachedBossIdle);
+    EXPECT_NEAR(scene->GetDoorOffset().y, CinemaEventZovaVuvavaruvPost::kDoorDown, 1e-6f) << "shut again";
+    EXPECT_NEAR(scene->GetTime(), 8.5f, 1.5f * kDt) << "the game returns to the splash screen at 8.5 s";
+    // Every row lost columns by its rate, never below zero; the bottom rows went furthest.
+    const int32 rows = scene->GetDissolveRows();
+    ASSERT_EQ(rows, 20);
+    for (int32 i = 0; i < rows; ++i) EXPECT_GE(scene->GetRowLimit(i), 0) << i;
+    EXPECT_EQ(scene->GetRowLimit(rows - 1), 0);
+    EXPECT_LE(scene->GetRowLimit(rows - 1), scene->GetRowLimit(0));
 }
 
 }  // namespace
