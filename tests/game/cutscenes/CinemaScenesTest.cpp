@@ -14,6 +14,7 @@
 #include "SplineLevelKit.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "bosses/DaveravEruzarEXBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/RirozudoRuzezeBoss.h"
@@ -1131,6 +1132,8 @@ TEST_F(CinemaScenesTest, KingThroneRoomAfterTheCreditsDissolvesTheCardOpensTheDo
     for (int32 i = 0; i < rows; ++i) EXPECT_GE(scene->GetRowLimit(i), 0) << i;
     EXPECT_EQ(scene->GetRowLimit(rows - 1), 0);
     EXPECT_LE(scene->GetRowLimit(rows - 1), scene->GetRowLimit(0));
+    // The asked change must not reach the next test's game flow.
+    tbGameFlow::Reset();
 }
 
 }  // namespace
