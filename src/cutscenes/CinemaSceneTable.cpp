@@ -26,6 +26,7 @@
 #include "cutscenes/CinemaEventZovaFlybyHallOfLaurels.h"
 #include "cutscenes/CinemaEventZovaFlybyHawfel.h"
 #include "cutscenes/CinemaEventZovaFlybyHouse.h"
+#include "cutscenes/CinemaEventZovaFlybyStart.h"
 #include "cutscenes/CinemaEventZovaFlybyTowerHub.h"
 #include "cutscenes/CinemaEventZovaFlybyVevavuzu.h"
 #include "cutscenes/CinemaEventZovaVuvavaruvPost.h"
@@ -76,6 +77,7 @@ const Row kRows[] = {
      &Make<CinemaEventDevoveFlybyGearworkSpire>},
     {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kFirst, "CinemaEventCampfirePre", &MakeAt<CinemaEventCampfirePre>},
     {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kFirst, "CinemaEventCampfirePost", &MakeAt<CinemaEventCampfirePost>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_START, kKing, "CinemaEventZovaFlybyStart", &Make<CinemaEventZovaFlybyStart>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_TR, kKing, "CinemaEventZovaFlybyVevavuzu", &Make<CinemaEventZovaFlybyVevavuzu>},
     {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kKing, "CinemaEventZovaFlybyBrassNarwhal",
      &Make<CinemaEventZovaFlybyBrassNarwhal>},

@@ -40,6 +40,7 @@
 #include "cutscenes/CinemaEventZovaFlybyHallOfLaurels.h"
 #include "cutscenes/CinemaEventZovaFlybyHawfel.h"
 #include "cutscenes/CinemaEventZovaFlybyHouse.h"
+#include "cutscenes/CinemaEventZovaFlybyStart.h"
 #include "cutscenes/CinemaEventZovaFlybyTowerHub.h"
 #include "cutscenes/CinemaEventZovaFlybyVevavuzu.h"
 #include "cutscenes/CinemaEventZovaVuvavaruvPost.h"
@@ -1134,6 +1135,60 @@ TEST_F(CinemaScenesTest, KingThroneRoomAfterTheCreditsDissolvesTheCardOpensTheDo
     EXPECT_LE(scene->GetRowLimit(rows - 1), scene->GetRowLimit(0));
     // The asked change must not reach the next test's game flow.
     tbGameFlow::Reset();
+}
+
+TEST_F(CinemaScenesTest, KingAirshipStartGreensTheSkyInSevenStepsAndSlidesTheHatShopOnlyWhenItWasSeen) {
+    for (const bool shopSeen : {true, false}) {
+        SCOPED_TRACE(shopSeen);
+        if (!shopSeen) Restart();
+        g_saveSlot.uPlayerType = kPlayerType_Zova;
+        g_saveSlot.uMapEncounterFlags = shopSeen ? CinemaEventZovaFlybyStart::kHatShopFlag : 0u;
+        ASSERT_TRUE(Markers({{"boat_idle", {}, tbVector3(0.0f, kFloorTop, 0.0f)},
+                             {"hesmalin_end", {}, tbVector3(30.0f, 8.0f, 0.0f)}}));
+        NPCEntity* hat = Cast("hat", nullptr, 10.0f);
+        auto* scene = Make<CinemaEventZovaFlybyStart>();
+        std::vector<std::pair<int32, f32>> colourSteps, rainSteps;  // count, time in state 0
+        std::vector<int32> states;
+        bool sawHesmalin = false;
+        for (int32 f = 0; f < 60 * 60 && scene->GetStateMachine().GetState() != 6; ++f) {
+            StateFrame();
+            sawHesmalin = sawHesmalin || scene->GetHesmalin() != nullptr;
+            const int32 state = scene->GetStateMachine().GetState();
+            if (states.empty() || states.back() != state) states.push_back(state);
+            if (state != 0) continue;
+            const f32 t = scene->GetStateMachine().GetTimeInState();
+            if (colourSteps.empty() || colourSteps.back().first != scene->GetColourSteps())
+                colourSteps.push_back({scene->GetColourSteps(), t});
+            if (scene->GetRainCount() > 0 && (rainSteps.empty() || rainSteps.back().first != scene->GetRainCount()))
+                rainSteps.push_back({scene->GetRainCount(), t});
+        }
+        EXPECT_EQ(states, (std::vector<int32>{0, 1, 2, 3, 4, 5, 6})) << "the scene ends itself";
+        ASSERT_EQ(colourSteps.size(), 7u);
+        for (int32 i = 0; i < 7; ++i) {
+            EXPECT_EQ(colourSteps[size_t(i)].first, i + 1);
+            EXPECT_NEAR(colourSteps[size_t(i)].second, 0.6f * f32(i), 1.5f * kDt) << "step " << i + 1;
+        }
+        ASSERT_GE(rainSteps.size(), 3u);
+        EXPECT_NEAR(rainSteps[0].second, 3.6f, 1.5f * kDt);
+        for (size_t i = 1; i < rainSteps.size(); ++i) {
+            EXPECT_NEAR(rainSteps[i].second - rainSteps[i - 1].second, 0.5f, 1.5f * kDt);
+        }
+        EXPECT_TRUE(sawHesmalin);
+        EXPECT_EQ(scene->GetHesmalin(), nullptr) << "she is gone at the end";
+        if (shopSeen) {
+            EXPECT_NEAR(scene->GetSlideDistance(), CinemaEventZovaFlybyStart::kSlideDistance, 16.0f * kDt)
+                << "the slide stops after 11 units";
+            EXPECT_LT(scene->GetHatShopOffset().y, 0.0f) << "then the shop falls";
+            EXPECT_LT(hat->GetPosition().y, kFloorTop);
+        } else {
+            EXPECT_EQ(scene->GetHatShopOffset(), tbVector3());
+            EXPECT_NEAR(hat->GetPosition().x, 10.0f, 1e-6f);
+        }
+        EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE);
+        m_scene.reset();
+        tbGameFlow::SetStepwiseChange(false);
+        tbGameFlow::Reset();
+    }
 }
 
 }  // namespace
