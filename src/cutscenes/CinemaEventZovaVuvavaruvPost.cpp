@@ -70,7 +70,7 @@ int32 CinemaEventZovaVuvavaruvPost::DissolveRate(int32 row, int32 rows) {
 }
 
 CinemaEventZovaVuvavaruvPost::CinemaEventZovaVuvavaruvPost(gkEnv* env, CameraController* controller)
-    : CinemaEventZova(env, controller), m_controller(controller) {
+    : CinemaEventZova(env, controller) {
     if (!IsKingCampaign() || !env) return;
     if (controller) controller->StopPath();
     auto* boss = new GorvinRuzezeBoss(env, nullptr, CinemaCast::GetMarker(env, kZvoBossMarker));

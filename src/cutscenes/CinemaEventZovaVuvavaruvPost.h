@@ -56,7 +56,6 @@ private:
     void UpdateDoor(f32 t, f32 dt);
     void UpdateFinale(f32 dt);
 
-    CameraController* m_controller;
     /// Holds the sparkles and the card: the controller, else the boss.
     tbComponentContainer* m_holder = nullptr;
     tbAnimComponent* m_endCard = nullptr;
