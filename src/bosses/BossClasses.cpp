@@ -6,6 +6,7 @@
 #include "bosses/BoltBoss.h"
 #include "bosses/BoltBossIntroLightning.h"
 #include "bosses/CrushingPlatform.h"
+#include "bosses/DaveravEruzarEXBoss.h"
 #include "bosses/DoderUvedirBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
@@ -43,6 +44,7 @@ struct BossClassRow {
 };
 constexpr BossClassRow kBossClasses[] = {
     {"RirozudoRuzezeBoss", &BossClassesMakePlaced<RirozudoRuzezeBoss>},          // 109
+    {"DaveravEruzarEXBoss", &BossClassesMakePlaced<DaveravEruzarEXBoss>},        // 124, king
     {"ReriruVovadeBoss", &BossClassesMakePlaced<ReriruVovadeBoss>},              // 245
     {"BoltBoss", &BossClassesMakePlaced<BoltBoss>},                              // 157
     {"BoltBossIntroLightning", &BossClassesMakePlaced<BoltBossIntroLightning>},  // 309

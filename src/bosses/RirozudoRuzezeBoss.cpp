@@ -1,6 +1,13 @@
 #include "bosses/RirozudoRuzezeBoss.h"
 
+#include "core/tbLogOnce.h"
 #include "world/tbEnv.h"
+
+namespace {
+
+bool s_rirozudoToldStates = false;
+
+}  // namespace
 
 RirozudoRuzezeBoss::RirozudoRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint) {
@@ -11,4 +18,10 @@ RirozudoRuzezeBoss::RirozudoRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, con
 
 RirozudoRuzezeBoss* RirozudoRuzezeBoss::Find(tbEnv* env) {
     return env ? static_cast<RirozudoRuzezeBoss*>(env->FindActorByType(kTypeKey)) : nullptr;
+}
+
+void RirozudoRuzezeBoss::RequestState(int32 state) {
+    tbLogOnce(s_rirozudoToldStates, "RirozudoRuzezeBoss: its states are not built; requests are only recorded\n");
+    m_requestedState = state;
+    ++m_requestCount;
 }

@@ -104,6 +104,13 @@ int32 SetAllLayersPaletteSwap(tbEnv* env, uint32 swap) {
     return set;
 }
 
+tbActorComponent* AddMover(tbActor* actor, tbPhysicsComponentBox2D* body) {
+    if (!actor) return nullptr;
+    auto* mover = new tbActorComponent(actor, AnimOf(actor), body);
+    actor->AddComponent(mover, true);
+    return mover;
+}
+
 void SetLayerOffset(tbEnv* env, int32 layer, const tbVector3& offset) {
     tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
     if (layers && layer >= 0) layers->SetLayerOffset(layer, offset.x, offset.y, offset.z);
@@ -189,6 +196,18 @@ bool IsOnScreen(tbEnv* env, const tbVector3& point) {
 
 void Shake(tbEnv* env, f32 magnitude, f32 seconds) {
     if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->AddShake(magnitude, seconds);
+}
+
+bool IsSoundPlaying(int32 event) {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (event < 0 || !sound.IsInitialised() || sound.GetSceneCount() <= kSoundScene) return false;
+    return sound.IsEventPlaying(event, kSoundScene);
+}
+
+void StopSound(int32 event) {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (event < 0 || !sound.IsInitialised() || sound.GetSceneCount() <= kSoundScene) return;
+    sound.StopEvent(event, kSoundScene, false);
 }
 
 void PlaySound(int32 event, f32 volume) {

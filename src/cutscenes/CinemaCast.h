@@ -10,6 +10,7 @@ class tbActorRef;
 class tbActorComponent;
 class tbAnimComponent;
 class tbEnv;
+class tbPhysicsComponentBox2D;
 class tbTexture;
 
 /// What every scene uses to find and steer its cast: NPCs by their "npcName", actors by the
@@ -66,6 +67,9 @@ struct Figure {
     tbActorComponent* mover = nullptr;
 };
 Figure MakeFigure(tbEnv* env, const tbVector3& position, const char* bundle, const tbTexture* palette);
+/// A mover for the actor and its sprite (and the body when given), added to the actor as an
+/// owned component; null without an actor.
+tbActorComponent* AddMover(tbActor* actor, tbPhysicsComponentBox2D* body = nullptr);
 /// Loads the bundle into the sprite when the data has it; a missing bundle is told once and
 /// leaves the sprite empty (nothing drawn, every sequence run out at once).
 void LoadBundle(tbAnimComponent* anim, const char* bundle, const tbTexture* palette = nullptr);
@@ -99,6 +103,10 @@ void Shake(tbEnv* env, f32 magnitude, f32 seconds);
 /// 0 leaves the event's own. Nothing while the sound manager runs without scenes.
 void PlaySound(int32 event, f32 volume = -1.0f);
 
+/// The event plays on the effects scene (false while the sound manager runs without scenes).
+bool IsSoundPlaying(int32 event);
+/// Stops every instance of the event on the effects scene at once.
+void StopSound(int32 event);
 /// Logs once per scene class and member that the member is missing from the level: the
 /// scene skips that member's work until it comes.
 void NoteMissing(bool& told, const char* scene, const char* member);

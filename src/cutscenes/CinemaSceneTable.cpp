@@ -20,6 +20,17 @@
 #include "cutscenes/CinemaEventFlybySkyGalleon.h"
 #include "cutscenes/CinemaEventFlybyStart.h"
 #include "cutscenes/CinemaEventFlybyVuvavaruv.h"
+#include "cutscenes/CinemaEventZovaFlybyArmory.h"
+#include "cutscenes/CinemaEventZovaFlybyBrassNarwhal.h"
+#include "cutscenes/CinemaEventZovaFlybyCardHouse.h"
+#include "cutscenes/CinemaEventZovaFlybyHallOfLaurels.h"
+#include "cutscenes/CinemaEventZovaFlybyHawfel.h"
+#include "cutscenes/CinemaEventZovaFlybyHouse.h"
+#include "cutscenes/CinemaEventZovaFlybyStart.h"
+#include "cutscenes/CinemaEventZovaFlybyTowerHub.h"
+#include "cutscenes/CinemaEventZovaFlybyVevavuzu.h"
+#include "cutscenes/CinemaEventZovaVuvavaruvPost.h"
+#include "cutscenes/CinemaEventZovaVuvavaruvPre.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 
@@ -40,6 +51,7 @@ CinemaEvent* MakeAt(gkEnv* env, CameraController* controller, const tbVector3& p
 
 constexpr uint32 kFirst = kPlayerType_Gorvin;
 constexpr uint32 kAlchemist = kPlayerType_Devove;
+constexpr uint32 kKing = kPlayerType_Zova;
 
 const Row kRows[] = {
     {GAMESTATE_CINEMA_ENDING_FLYBY_START, kFirst, "CinemaEventFlybyStart", &Make<CinemaEventFlybyStart>},
@@ -65,6 +77,22 @@ const Row kRows[] = {
      &Make<CinemaEventDevoveFlybyGearworkSpire>},
     {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kFirst, "CinemaEventCampfirePre", &MakeAt<CinemaEventCampfirePre>},
     {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kFirst, "CinemaEventCampfirePost", &MakeAt<CinemaEventCampfirePost>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_START, kKing, "CinemaEventZovaFlybyStart", &Make<CinemaEventZovaFlybyStart>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_TR, kKing, "CinemaEventZovaFlybyVevavuzu", &Make<CinemaEventZovaFlybyVevavuzu>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kKing, "CinemaEventZovaFlybyBrassNarwhal",
+     &Make<CinemaEventZovaFlybyBrassNarwhal>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, kKing, "CinemaEventZovaFlybyTowerHub",
+     &Make<CinemaEventZovaFlybyTowerHub>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE, kKing, "CinemaEventZovaFlybyCardHouse",
+     &Make<CinemaEventZovaFlybyCardHouse>},
+    {GAMESTATE_CINEMA_ENDING_ARMORY, kKing, "CinemaEventZovaFlybyArmory", &Make<CinemaEventZovaFlybyArmory>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS, kKing, "CinemaEventZovaFlybyHallOfLaurels",
+     &Make<CinemaEventZovaFlybyHallOfLaurels>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_ZVK_HOUSE, kKing, "CinemaEventZovaFlybyHouse", &Make<CinemaEventZovaFlybyHouse>},
+    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kKing, "CinemaEventZovaVuvavaruvPre", &Make<CinemaEventZovaVuvavaruvPre>},
+    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kKing, "CinemaEventZovaVuvavaruvPost",
+     &Make<CinemaEventZovaVuvavaruvPost>},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL, kKing, "CinemaEventZovaFlybyHawfel", &Make<CinemaEventZovaFlybyHawfel>},
 };
 
 }  // namespace

@@ -24,6 +24,18 @@ constexpr const char* kCastSequences[] = {
     "smilingIdle", "stunned", "summonClosed", "summonIntro", "surpriseIdle", "surpriseJumpBack", "surprised",
     "timeOut", "tippingSpin", "transform", "transformHold", "trip", "tripLand", "vatCreate", "washingFloorOutro",
     "whistle", "wipeSweat",
+    // The king's ending.
+    "carryApple", "carryAppleIdle", "carryBones", "carryBonesIdle", "celebrateIntro", "ladderClimb", "laughArmRaised",
+    "laughHandClosed", "shine", "standCards", "sweatWipe", "throwStanding", "thumbsDown", "walkCards",
+    "walkThrowCards", "idleBack", "idleBackCoronation", "idleGearTurn", "injuredThink", "injuredIdleCheer", "sweat",
+    "wave", "turnOn", "turn", "cheerIntro", "cheer",
+    // The crew tiles of the king's house.
+    "acolyteIdle", "acolyteCheer", "helmsmanIdle", "helmsmanCheer", "shoresmanIdle", "shoresmanCheer", "pelmekIdle",
+    "pelmekCheer", "wiltopIdle", "wiltopCheer", "emptyHammock",
+    // The armory's hat and shoppers.
+    "jumpFall", "jumpLand", "pull", "thinking", "runNoWhip",
+    // The king's throne room.
+    "throneIdle", "throneIdleCoinFlip", "throneLaugh", "armorSummonNoCrown", "walkDejected", "bossReveal", "bossIdle",
 };
 
 }  // namespace
@@ -34,6 +46,9 @@ std::vector<uint8> Build() {
     for (const char* name : kCastSequences) {
         const bool search = std::strcmp(name, "searchChest") == 0;
         const bool music = std::strcmp(name, "whistle") == 0 || std::strcmp(name, "timeOut") == 0;
+        const bool throws = std::strcmp(name, "throwStanding") == 0;
+        const bool pulls = std::strcmp(name, "pull") == 0;
+        const bool flips = std::strcmp(name, "throneIdleCoinFlip") == 0;
         const int32 frames = search ? kSearchFrames : kFrames;
         const int32 sequence = w.AddSequence(name);
         for (int32 i = 0; i < frames; ++i) {
@@ -44,6 +59,9 @@ std::vector<uint8> Build() {
             const int32 added = w.AddFrame(p, -kCastWidth * 0.5f, -float(kCastHeight));
             w.AddFrameNode(added, Node::Point("potion_point", 0.0f, -float(kCastHeight)));
             w.AddFrameNode(added, Node::Point("note_point", 0.0f, -float(kCastHeight)));
+            if (flips && i == kThrowFrame) w.AddFrameNode(added, Node::Point("projectile", 2.0f, -float(kCastHeight)));
+            if (pulls && i % 2 == 1) w.AddFrameNode(added, Node::Bool("motion", true));
+            if (throws && i == kThrowFrame) w.AddFrameNode(added, Node::Point("throw", 4.0f, -float(kCastHeight)));
             if (music) {
                 w.AddFrameNode(added, Node::Bool("notes", true));
                 if (i % 2 == 1) w.AddFrameNode(added, Node::Bool("sfx", true));

@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "ObjectTestScreen.h"
+#include "SampleBundleCache.h"
+#include "SplineLevelKit.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "bosses/DaveravEruzarEXBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
+#include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/SunfelRuzezeLavaProjectile.h"
 #include "core/tbHash.h"
 #include "cutscenes/CinemaEventDevoveFlybyAlchemyLab.h"
@@ -29,14 +34,33 @@
 #include "cutscenes/CinemaEventFlybySkyGalleon.h"
 #include "cutscenes/CinemaEventFlybyStart.h"
 #include "cutscenes/CinemaEventFlybyVuvavaruv.h"
+#include "cutscenes/CinemaEventZovaFlybyArmory.h"
+#include "cutscenes/CinemaEventZovaFlybyBrassNarwhal.h"
+#include "cutscenes/CinemaEventZovaFlybyCardHouse.h"
+#include "cutscenes/CinemaEventZovaFlybyHallOfLaurels.h"
+#include "cutscenes/CinemaEventZovaFlybyHawfel.h"
+#include "cutscenes/CinemaEventZovaFlybyHouse.h"
+#include "cutscenes/CinemaEventZovaFlybyStart.h"
+#include "cutscenes/CinemaEventZovaFlybyTowerHub.h"
+#include "cutscenes/CinemaEventZovaFlybyVevavuzu.h"
+#include "cutscenes/CinemaEventZovaVuvavaruvPost.h"
+#include "cutscenes/CinemaEventZovaVuvavaruvPre.h"
 #include "cutscenes/CinemaCast.h"
 #include "cutscenes/CinemaSceneTable.h"
 #include "enemies/SlimeClone.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
+#include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzuCrown.h"
+#include "heroes/RidizoZedoveBomb.h"
+#include "npc/BushPopupBehavior.h"
+#include "npc/DigPileCinemaBehavior.h"
+#include "npc/GhostMover.h"
 #include "npc/NPCEntity.h"
+#include "objects/AnimTile.h"
+#include "physics/tbActorComponent.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "objects/BallToy.h"
 #include "objects/Chest.h"
 #include "objects/CoinFlip.h"
@@ -46,7 +70,10 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbRootChildren.h"
+#include "tbAnbBundleWriter.h"
 #include "tbSampleCinemaCast.h"
+#include "tbToolFiles.h"
+#include "tbSampleDevoveBombs.h"
 #include "tbSampleTreasure.h"
 #include "tbSampleZovaHero.h"
 
@@ -108,6 +135,17 @@ protected:
     void Frames(int32 n) {
         for (int32 i = 0; i < n; ++i) Frame();
     }
+    /// One frame as the controller runs a state-driven scene: the level, the scene's state
+    /// machine, then its own update.
+    void StateFrame() {
+        m_screen->Frame(kDt);
+        if (!m_scene) return;
+        m_scene->GetStateMachine().Update(kDt);
+        m_scene->Update(kDt);
+    }
+    bool Markers(const std::vector<SplineLevelKit::Marker>& markers) {
+        return SplineLevelKit::Load(m_screen->Env(), {}, markers);
+    }
     /// A fresh level and save for the next case of a table.
     void Restart() {
         TearDown();
@@ -142,6 +180,11 @@ TEST(CinemaSceneTableTest, EachEndingLevelBuildsItsHerosSceneAndALevelWithoutOne
         {GAMESTATE_CINEMA_ENDING_D4D, 0, nullptr},
         {GAMESTATE_CINEMA_ENDING_FLYBY_END, 0, nullptr},
         {GAMESTATE_CINEMA_ENDING_FLYBY_AL, 2, nullptr},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_TR, 3, "CinemaEventZovaFlybyVevavuzu"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_IW, 3, "CinemaEventZovaFlybyBrassNarwhal"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, 3, "CinemaEventZovaFlybyTowerHub"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE, 3, "CinemaEventZovaFlybyCardHouse"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_TR, 0, nullptr},
     };
     for (const auto& c : cases) {
         const CinemaSceneTable::Row* row = CinemaSceneTable::Find(c.state, c.hero);
@@ -602,6 +645,553 @@ TEST_F(CinemaScenesTest, BrassNarwhalTheBagLeavesFirstThenTheFishRunsAndTossesIt
             ASSERT_NE(scene->GetExclamation(), nullptr);
             EXPECT_TRUE(scene->GetExclamation()->IsVisible()) << "the rirozudo is startled at fifteen seconds";
         }
+    }
+}
+
+// ---- the king's ending --------------------------------------------------------------------------
+
+TEST_F(CinemaScenesTest, KingScenesPlayWithoutTheirCastAndStayStillForAnotherHero) {
+    for (const uint32 hero : {uint32(kPlayerType_Zova), uint32(kPlayerType_Gorvin)}) {
+        for (int32 i = 0; i < CinemaSceneTable::GetRowCount(); ++i) {
+            const CinemaSceneTable::Row& row = CinemaSceneTable::GetRow(i);
+            if (row.hero != uint32(kPlayerType_Zova)) continue;
+            SCOPED_TRACE(row.sceneName);
+            g_saveSlot.uPlayerType = hero;
+            m_scene.reset(row.make(Env(), nullptr, tbVector3()));
+            ASSERT_NE(m_scene, nullptr);
+            for (int32 f = 0; f < 300; ++f) {
+                m_screen->Frame(0.1f);
+                m_scene->GetStateMachine().Update(0.1f);
+                m_scene->Update(0.1f);
+            }
+            if (hero != uint32(kPlayerType_Zova)) {
+                EXPECT_EQ(m_scene->GetStep(), 0) << "another hero's save plays nothing";
+                EXPECT_LE(m_scene->GetStateMachine().GetState(), 0);
+            }
+            m_scene.reset();
+        }
+    }
+}
+
+TEST_F(CinemaScenesTest, KingBrassNarwhalRunsItsStatesByTheTableAndNeverEntersSeven) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    auto* boss = new RirozudoRuzezeBoss(Env(), nullptr, tbVector3(4.0f, kFloorTop, 0.0f));
+    m_screen->AddToScreen(boss);
+    auto* scene = Make<CinemaEventZovaFlybyBrassNarwhal>();
+    std::vector<std::pair<int32, f32>> entered;  // state, scene time on entry
+    std::vector<std::pair<int32, f32>> requests;  // boss state, scene time of the request
+    int32 lastCount = 0;
+    for (int32 f = 0; f < 60 * 25; ++f) {
+        StateFrame();
+        const int32 state = scene->GetStateMachine().GetState();
+        if (entered.empty() || entered.back().first != state) entered.push_back({state, scene->GetTime()});
+        if (boss->GetRequestCount() != lastCount) {
+            lastCount = boss->GetRequestCount();
+            requests.push_back({boss->GetRequestedState(), scene->GetTime()});
+        }
+        if (state == 2) {
+            EXPECT_TRUE(boss->HasEXLook()) << "the thumbs down shows the EX look";
+        }
+    }
+    EXPECT_EQ(scene->GetBoss(), boss);
+    EXPECT_EQ(scene->GetFish(), nullptr) << "a level without the fish leaves its requests undone";
+    const int32 path[] = {0, 1, 2, 3, 4, 5, 6, 8, 9};
+    ASSERT_EQ(entered.size(), TB_ARRAY_SIZE(path));
+    // Each state lasts its time (one frame of slack for the switch).
+    const f32 lengths[] = {2.75f, 2.7f, 1.0f, 3.0f, 1.8333334f, 2.0f, 1.5f, 4.0f};
+    for (size_t i = 0; i < entered.size(); ++i) {
+        EXPECT_EQ(entered[i].first, path[i]) << i;
+        if (i + 1 < entered.size()) {
+            EXPECT_NEAR(entered[i + 1].second - entered[i].second, lengths[i], 2.5f * kDt) << "state " << path[i];
+        }
+    }
+    const f32 state3 = entered[3].second, state4 = entered[4].second;
+    const struct {
+        int32 state;
+        f32 at;
+    } expected[] = {{54, entered[1].second}, {56, state3 + 1.2f},        {57, state4 + 0.46666667f},
+                    {59, entered[5].second}, {40, entered[6].second}, {60, entered[7].second}};
+    ASSERT_EQ(requests.size(), TB_ARRAY_SIZE(expected));
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].first, expected[i].state) << i;
+        EXPECT_NEAR(requests[i].second, expected[i].at, 2.5f * kDt) << expected[i].state;
+    }
+}
+
+TEST_F(CinemaScenesTest, KingTowerHubTheBossDashesOnceAtEachTimeAndAimsByTheStepsClock) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    const tbVector3 run1(10.0f, kFloorTop, 0.0f), run2(20.0f, kFloorTop, 0.0f);
+    ASSERT_TRUE(Markers({{"devedid", {}, tbVector3(2.0f, kFloorTop, 0.0f)}, {"run_1", {}, run1}, {"run_2", {}, run2}}));
+    NPCEntity* bone = Cast("bone", nullptr, -4.0f);
+    NPCEntity* apple = Cast("apple", nullptr, -8.0f);
+    auto* scene = Make<CinemaEventZovaFlybyTowerHub>();
+    DaveravEruzarEXBoss* boss = scene->GetBoss();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NEAR(boss->GetPosition().x, 2.0f, 1e-5f);
+    EXPECT_TRUE(boss->IsCinematic());
+    EXPECT_TRUE(boss->IsAnimHidden());
+    EXPECT_EQ(boss->GetRequestedState(), 53);
+
+    Frames(4);
+    ASSERT_NE(scene->GetAppleMover(), nullptr) << "the apple sets off after a thirtieth of a second";
+    EXPECT_NEAR(apple->GetPosition().x, -8.0f + 6.4f, 0.3f) << "moved 6.4 to the right to walk back";
+    for (int32 f = 0; f < 60 * 10 && scene->GetStep() == 0; ++f) Frame();
+    EXPECT_NE(scene->GetBoneMover(), nullptr);
+    EXPECT_EQ(boss->GetRequestedState(), 54) << "ready before the run";
+    EXPECT_NEAR(bone->GetPosition().x, -4.0f + 16.0f, 1e-3f) << "the bone carrier reached his place";
+    EXPECT_NEAR(apple->GetPosition().x, -8.0f, 1e-3f) << "the apple carrier walked back";
+    EXPECT_TRUE(CinemaCast::IsPlaying(bone, "carryBonesIdle"));
+
+    // Steps 1 to 3: each dash comes once, with its countdown; the target follows the clock.
+    std::vector<std::pair<int32, f32>> dashes;  // step, countdown
+    std::vector<std::pair<int32, tbVector3>> targets;  // step after the change, the new target
+    int32 count = boss->GetRequestCount();
+    for (int32 f = 0; f < 60 * 6 && scene->GetStep() < 4; ++f) {
+        const int32 step = scene->GetStep();
+        Frame();
+        if (boss->GetRequestCount() != count) {
+            count = boss->GetRequestCount();
+            if (boss->GetRequestedState() == DaveravEruzarEXBoss::kState_Dash) {
+                dashes.push_back({step, boss->GetDashCountdown()});
+            }
+        }
+        if (targets.empty() || !(targets.back().second == boss->GetTargetPoint())) {
+            targets.push_back({scene->GetStep(), boss->GetTargetPoint()});
+        }
+    }
+    ASSERT_EQ(scene->GetStep(), 4);
+    EXPECT_EQ(boss->GetRequestedState(), 55);
+    EXPECT_EQ(boss->GetTargetPoint(), tbVector3()) << "stopped at the end";
+    const std::pair<int32, f32> expectedDashes[] = {{1, 1.0f / 30.0f}, {2, 0.13333334f}, {3, 0.13333334f}};
+    ASSERT_EQ(dashes.size(), TB_ARRAY_SIZE(expectedDashes));
+    for (size_t i = 0; i < dashes.size(); ++i) {
+        EXPECT_EQ(dashes[i].first, expectedDashes[i].first) << i;
+        EXPECT_NEAR(dashes[i].second, expectedDashes[i].second, 1e-6f) << i;
+    }
+    const tbVector3 past = run2 + tbVector3(3.2f, 0.0f, 0.0f);
+    const std::pair<int32, tbVector3> expectedTargets[] = {{1, run1},  {2, tbVector3()}, {3, run2}, {3, tbVector3()},
+                                                           {3, run2},  {3, tbVector3()}, {3, past}, {4, tbVector3()}};
+    ASSERT_EQ(targets.size(), TB_ARRAY_SIZE(expectedTargets));
+    for (size_t i = 0; i < targets.size(); ++i) {
+        EXPECT_EQ(targets[i].first, expectedTargets[i].first) << i;
+        EXPECT_EQ(targets[i].second, expectedTargets[i].second) << i;
+    }
+}
+
+TEST(CinemaCardHouseTest, ClimbingHeightsAreCutToWholeRungsTowardZero) {
+    const struct {
+        f32 climb, rung;
+    } cases[] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0656f, 1.0656f}, {2.2f, 2.1312f}, {-0.5f, 0.0f}, {-1.2f, -1.0656f}};
+    for (const auto& c : cases) EXPECT_NEAR(CinemaEventZovaFlybyCardHouse::RungY(c.climb), c.rung, 1e-5f) << c.climb;
+}
+
+TEST_F(CinemaScenesTest, KingCardHouseRunsTheKeyInSlowMotionAndItsClimbersAndThrowers) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    ASSERT_TRUE(Markers({{"card_board", {}, tbVector3(3.0f, kFloorTop, 0.0f)},
+                         {"stop_1", {}, tbVector3(-2.0f, kFloorTop, 0.0f)},
+                         {"stop_2", {}, tbVector3(-2.0f, kFloorTop, 0.0f)},
+                         {"stop_3", {}, tbVector3(-2.0f, kFloorTop, 0.0f)}}));
+    Cast("devove", nullptr, -10.0f);
+    NPCEntity* nombot = Cast("nombot", nullptr, 3.0f);
+    NPCEntity* falkes = Cast("falkes", nullptr, -6.0f);
+    NPCEntity* hedge = Cast("hedge", nullptr, 0.0f);
+    Cast("bomb", nullptr, 1.0f);
+    Cast("vudi", nullptr, -1.0f);
+    NPCEntity* lashet = Cast("lashet", nullptr, 2.0f);
+    Cast("hifen", nullptr, 4.0f);
+    Cast("goat", nullptr, 6.0f);
+    // No guard: the walker without one is skipped.
+    auto* scene = Make<CinemaEventZovaFlybyCardHouse>();
+    StateFrame();
+    ASSERT_TRUE(scene->FoundDevove());
+    EXPECT_EQ(scene->GetWalkingFalkes(), falkes);
+
+    f32 slowFrom = -1.0f, slowUntil = -1.0f;
+    f32 lastY = nombot->GetPosition().y;
+    int32 rungs = 0, toggles = 0, lastFrame = CinemaCast::AnimOf(nombot)->GetFrame();
+    std::vector<int32> lashetWalks = {scene->GetThrower(0).walk};
+    f32 hedgeFarthest = hedge->GetPosition().x;
+    while (scene->GetStateMachine().GetState() == 0 && scene->GetStateMachine().GetTimeInState() < 13.0f) {
+        StateFrame();
+        const f32 t = scene->GetStateMachine().GetTimeInState();
+        if (Env()->GetTimeScale() < 1.0f && slowFrom < 0.0f) slowFrom = t;
+        if (slowFrom >= 0.0f && slowUntil < 0.0f && Env()->GetTimeScale() == 1.0f) slowUntil = t;
+        if (nombot->GetPosition().y != lastY) {
+            ++rungs;
+            EXPECT_NEAR(nombot->GetPosition().y - lastY, CinemaEventZovaFlybyCardHouse::kRungHeight, 1e-4f);
+            lastY = nombot->GetPosition().y;
+        }
+        const int32 frame = CinemaCast::AnimOf(nombot)->GetFrame();
+        if (frame != lastFrame) ++toggles;
+        lastFrame = frame;
+        if (scene->GetThrower(0).walk != lashetWalks.back()) lashetWalks.push_back(scene->GetThrower(0).walk);
+        hedgeFarthest = std::max(hedgeFarthest, hedge->GetPosition().x);
+    }
+    EXPECT_EQ(scene->GetStateMachine().GetState(), 1) << "the bombs come after 12.25 s";
+    EXPECT_NEAR(slowFrom, 11.5f, 2.0f * kDt);
+    EXPECT_NEAR(slowUntil, 11.7f, 2.0f * kDt);
+    EXPECT_EQ(Env()->GetTimeScale(), 1.0f);
+    ASSERT_NE(scene->GetKeyProp(), nullptr);
+    EXPECT_EQ(static_cast<CoinFlip*>(scene->GetKeyProp())->GetKind(), CoinFlip::kKind_Key);
+    EXPECT_NEAR(hedgeFarthest, 2.5f * 3.5f, 0.1f) << "the hedge rolled the barrels from 7 s to 10.5 s";
+    EXPECT_NEAR(hedge->GetPosition().x, hedgeFarthest - 18.0f * 0.35f, 0.4f) << "then ran off left from 11.9 s";
+    EXPECT_FALSE(Env()->IsUsingTimeScale()) << "the screen's time runs unscaled again";
+    // The nombot stood at the board from the start: 3 units a second for about 12 s.
+    EXPECT_GE(rungs, 30);
+    EXPECT_EQ(toggles, rungs) << "one frame toggle per rung";
+    EXPECT_NEAR(nombot->GetPosition().x, 3.0f, 1e-5f);
+    EXPECT_EQ(lashetWalks, (std::vector<int32>{0, 1, 2, 3})) << "walk up, stand, throw, leave";
+    EXPECT_GT(lashet->GetPosition().x, -2.0f) << "the thrower walks back out to the right";
+
+    std::string error;
+    ASSERT_TRUE(SampleBundleCache::Write(&tbSampleDevoveBombs::WriteBundles, ".", &error)) << error;
+    // The devove throws a bomb each time his throwing frame comes round (every 0.4 s).
+    for (int32 f = 0; f < 60; ++f) StateFrame();
+    EXPECT_EQ(scene->GetBombsThrown(), 3);
+
+    // A level that ends in the slow motion leaves the screen at its normal pace.
+    Restart();
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    Cast("hedge", nullptr, 0.0f);
+    auto* early = Make<CinemaEventZovaFlybyCardHouse>();
+    for (int32 f = 0; f < 60 * 12 && Env()->GetTimeScale() == 1.0f; ++f) StateFrame();
+    EXPECT_NEAR(Env()->GetTimeScale(), CinemaEventZovaFlybyCardHouse::kSlowMotion, 1e-6f);
+    (void)early;
+    m_scene.reset();
+    EXPECT_EQ(Env()->GetTimeScale(), 1.0f);
+}
+
+TEST_F(CinemaScenesTest, KingHawfelWalkersKeepTheirPaceAndSettleAndTheHidersGetTheirBehaviours) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    NPCEntity* kelbun = Cast("kelbun", nullptr, -10.0f);
+    NPCEntity* pumbis = Cast("pumbis", nullptr, -12.0f);
+    NPCEntity* sunfel = Cast("sunfel", nullptr, 4.0f);
+    NPCEntity* doder = Cast("doderUvedir", nullptr, 6.0f);
+    auto* scene = Make<CinemaEventZovaFlybyHawfel>();
+    Frames(3);
+    ASSERT_NE(scene->GetKelbunMover(), nullptr);
+    ASSERT_NE(scene->GetPumbisMover(), nullptr);
+    EXPECT_NE(sunfel->FindComponent<DigPileCinemaBehavior>(), nullptr);
+    EXPECT_NE(doder->FindComponent<BushPopupBehavior>(), nullptr);
+    const f32 x0 = kelbun->GetPosition().x;
+    Frame();
+    EXPECT_NEAR(kelbun->GetPosition().x - x0, CinemaEventZovaFlybyHawfel::kWalkSpeed * kDt, 1e-4f);
+    // At 3.1 a unit a second pumbis needs more than ten seconds for his 32 units.
+    bool gearTurned = false;
+    for (int32 f = 0; f < 60 * 13; ++f) {
+        Frame();
+        gearTurned = gearTurned || CinemaCast::IsPlaying(pumbis, "idleGearTurn");
+    }
+    EXPECT_NEAR(kelbun->GetPosition().x, -10.0f + 28.8f, 1e-3f);
+    EXPECT_NEAR(pumbis->GetPosition().x, -12.0f + 32.0f, 1e-3f);
+    EXPECT_TRUE(gearTurned) << "pumbis turns his gear once before he rests";
+    EXPECT_TRUE(CinemaCast::IsPlaying(kelbun, "idleBackCoronation"));
+    EXPECT_TRUE(CinemaCast::IsPlaying(pumbis, "idleBack"));
+}
+
+TEST_F(CinemaScenesTest, KingHouseOffersTheSpareHammockToTheFirstUnmetCrewRow) {
+    // Rows 11, 14 and 8 fill the shoresman's, the acolyte's and the pelmek's hammocks.
+    const struct {
+        const char* idle;
+        int32 row;
+    } tiles[] = {{"shoresmanIdle", 11}, {"acolyteIdle", 14}, {"pelmekIdle", 8}};
+    ZovaDefines::ConditionRow rows[15];
+    for (uint32 mask = 0; mask < 8; ++mask) {
+        SCOPED_TRACE(mask);
+        if (mask != 0) Restart();
+        g_saveSlot.uPlayerType = kPlayerType_Zova;
+        uint32 met = 0;
+        for (int32 i = 0; i < 3; ++i) {
+            if (mask & (1u << i)) met |= 1u << tiles[i].row;
+        }
+        ZovaDefines::SetConditionRows(rows, 15, met);
+        std::vector<AnimTile*> made;
+        for (const auto& t : tiles) {
+            tbSpawnPoint* point = m_screen->MakePoint({{"animResource", tbSampleCinemaCast::kPath}, {"animSequence", t.idle}});
+            auto* tile = new AnimTile(Env(), point, tbVector3(), tbVector3(), 0);
+            tile->SetTypeKey(CinemaEventZovaFlybyHouse::kTileTypeKey);
+            m_screen->AddToScreen(tile);
+            made.push_back(tile);
+        }
+        Cast("scroll", nullptr, 0.0f);
+        auto* scene = Make<CinemaEventZovaFlybyHouse>();
+        Frame();
+        EXPECT_TRUE(scene->HasFoundCast());
+        const int32 spare = CinemaEventZovaFlybyHouse::ChooseSpareRow();
+        int32 spares = 0;
+        for (int32 i = 0; i < 3; ++i) {
+            const bool isMet = (mask & (1u << i)) != 0;
+            const char* expected = isMet ? tiles[i].idle : (tiles[i].row == spare ? "wiltopIdle" : "emptyHammock");
+            EXPECT_TRUE(made[i]->GetAnim()->IsPlaying(expected)) << tiles[i].idle << " should play " << expected;
+            if (made[i]->GetAnim()->IsPlaying("wiltopIdle")) ++spares;
+        }
+        EXPECT_EQ(spares, mask == 7 ? 0 : 1) << "exactly one spare hammock unless all three joined";
+        scene->CheerCrew();
+        for (int32 i = 0; i < 3; ++i) {
+            if (mask & (1u << i)) {
+                EXPECT_FALSE(made[i]->GetAnim()->IsPlaying(tiles[i].idle)) << "a joined member cheers";
+            }
+        }
+        m_scene.reset();
+        ZovaDefines::SetConditionRows(nullptr, 0);
+    }
+}
+
+TEST_F(CinemaScenesTest, KingHouseRunsFromTheScrollsHopsToTheRobotsCheer) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    NPCEntity* scroll = Cast("scroll", nullptr, 0.0f, 4.0f);
+    NPCEntity* bard = Cast("bard", nullptr, -2.0f);
+    NPCEntity* nurse = Cast("nurse", nullptr, 10.0f);
+    Cast("rooster", nullptr, 12.0f);
+    NPCEntity* selmik = Cast("selmik", nullptr, 8.0f);
+    NPCEntity* robot = Cast("robot", nullptr, 14.0f);
+    auto* scene = Make<CinemaEventZovaFlybyHouse>();
+    std::vector<f32> hopLows;
+    f32 lastY = scroll->GetPosition().y;
+    bool falling = false;
+    for (int32 f = 0; f < 60 * 30 && scene->GetStep() < 7; ++f) {
+        Frame();
+        if (scene->GetStep() == 2) {
+            const f32 y = scroll->GetPosition().y;
+            if (y < lastY) falling = true;
+            if (falling && y > lastY) {
+                hopLows.push_back(lastY);
+                falling = false;
+            }
+            lastY = y;
+        }
+    }
+    ASSERT_EQ(scene->GetStep(), 7);
+    EXPECT_NEAR(bard->GetPosition().x, -2.0f + 22.4f, 1e-3f);
+    EXPECT_NEAR(scroll->GetPosition().x, 16.0f, 1e-3f);
+    EXPECT_NEAR(nurse->GetPosition().x, 10.0f - 36.8f, 1e-3f);
+    EXPECT_NEAR(selmik->GetPosition().x, 8.0f - 2.0f, 1e-4f);
+    EXPECT_NEAR(robot->GetPosition().y, kFloorTop + 1.9f, 1e-4f) << "the robot is raised as it switches on";
+    for (size_t i = 1; i < hopLows.size(); ++i) {
+        EXPECT_NEAR(hopLows[i - 1] - hopLows[i], 3.2f, 0.1f) << "each hop lands 3.2 lower";
+    }
+    Frames(60 * 5);
+    EXPECT_TRUE(CinemaCast::IsPlaying(robot, "cheer") || CinemaCast::IsPlaying(robot, "cheerIntro") ||
+                CinemaCast::IsPlaying(robot, "walk") || CinemaCast::IsPlaying(robot, "turn"));
+    EXPECT_TRUE(CinemaCast::IsPlaying(selmik, "wave"));
+}
+
+TEST_F(CinemaScenesTest, KingHallOfLaurelsGhostsDriftInTurnAndTheTrapDoorOpensIntoTheChase) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    NPCEntity* ghosts[3];
+    for (int32 i = 0; i < 3; ++i) ghosts[i] = Cast(("ghost" + std::to_string(i)).c_str(), nullptr, -20.0f, 4.0f);
+    for (int32 i = 0; i < 5; ++i) Cast(("npc" + std::to_string(i)).c_str(), nullptr, -10.0f + 2.0f * f32(i));
+    NPCEntity* duelist = Cast("duelist", nullptr, -30.0f);
+    tbLogCapture log;
+    auto* scene = Make<CinemaEventZovaFlybyHallOfLaurels>();
+    f32 driftAt[3] = {-1.0f, -1.0f, -1.0f};
+    while (scene->GetStep() == 0) {
+        Frame();
+        for (int32 i = 0; i < 3; ++i) {
+            GhostMover* glide = scene->GetGhostGlide(i);
+            if (driftAt[i] < 0.0f && glide && glide->IsMoving()) driftAt[i] = scene->GetTime();
+        }
+    }
+    EXPECT_TRUE(log.Contains("NPCGhostBehavior and NPCBigGhostBehavior are not built"));
+    EXPECT_TRUE(scene->IsDark());
+    const f32 expected[3] = {2.8f, 3.5f, 2.4f};
+    for (int32 i = 0; i < 3; ++i) EXPECT_NEAR(driftAt[i], expected[i], 1.5f * kDt) << "ghost " << i;
+    EXPECT_NEAR(ghosts[2]->GetPosition().y, 4.0f - 1.6f, 0.05f) << "the drift ended by 7 s";
+    EXPECT_FALSE(CinemaCast::AnimOf(duelist)->IsVisible()) << "the duelist is hidden until he joined";
+    ASSERT_NE(scene->GetFirstRunner(), nullptr);
+
+    EXPECT_TRUE(FramesUntil([&] { return scene->GetStep() == 3; }, 60 * 10));
+    EXPECT_FALSE(scene->IsDark()) << "the lights came back in step 2";
+    EXPECT_TRUE(FramesUntil([&] { return scene->IsTrapDoorOpen(); }, 60 * 5));
+    EXPECT_NEAR(scene->GetTime(), 2.2f, 1.5f * kDt) << "the trap door opens 2.2 s into the chase";
+    EXPECT_TRUE(scene->GetFirstRunner()->IsFacingLeft());
+    EXPECT_TRUE(CinemaCast::IsPlaying(duelist, "walk"));
+    for (int32 i = 0; i < 3; ++i) EXPECT_TRUE(ghosts[i]->IsFacingRight()) << i;
+}
+
+TEST_F(CinemaScenesTest, KingArmoryHatEitherFallsOrPullsTheShopNeverBoth) {
+    for (const bool falls : {true, false}) {
+        SCOPED_TRACE(falls);
+        if (!falls) Restart();
+        g_saveSlot.uPlayerType = kPlayerType_Zova;
+        g_saveSlot.uMapEncounterFlags = falls ? CinemaEventZovaFlybyArmory::kHatFallsFlag : 0u;
+        ASSERT_TRUE(Markers({{"shop0", {}, tbVector3(4.0f, kFloorTop, 0.0f)},
+                             {"shop1", {}, tbVector3(5.0f, kFloorTop, 0.0f)},
+                             {"shop2", {}, tbVector3(6.0f, kFloorTop, 0.0f)},
+                             {"radarStop", {}, tbVector3(8.0f, kFloorTop, 0.0f)}}));
+        NPCEntity* hat = Cast(falls ? "hatFall" : "hatPull", nullptr, 0.0f, 6.0f);
+        CinemaCast::Play(hat, falls ? "jumpFall" : "pull", -1, 1.0f, true);
+        NPCEntity* shopper = Cast("shopper0", nullptr, -4.0f);
+        NPCEntity* radar = Cast("radar", nullptr, -6.0f);
+        auto* scene = Make<CinemaEventZovaFlybyArmory>();
+        EXPECT_EQ(scene->HatFalls(), falls);
+        bool dropped = false;
+        int32 movedOutOfMotion = 0;
+        tbVector3 lastOffset = scene->GetShopOffset();
+        for (int32 f = 0; f < 60 * 20; ++f) {
+            Frame();
+            // The frame the scene saw: the hat's own update ran before it in this frame.
+            const bool motion = CinemaCast::AnimOf(hat)->GetBoolNode("motion", false);
+            if (scene->GetHatBody() && scene->GetHatBody()->GetVelocity().y <= -42.0f + 1e-3f) dropped = true;
+            const tbVector3 offset = scene->GetShopOffset();
+            if (!falls && scene->GetStep() == 2 && !(offset == lastOffset) && !motion) ++movedOutOfMotion;
+            lastOffset = offset;
+        }
+        ASSERT_EQ(scene->GetHat(), hat);
+        ASSERT_NE(scene->GetHatBody(), nullptr);
+        EXPECT_EQ(scene->GetStep(), 3);
+        EXPECT_EQ(dropped, falls) << "only the falling hat is thrown down";
+        EXPECT_EQ(movedOutOfMotion, 0) << "the pulled shop moves only in the hat's pulling frames";
+        if (falls) {
+            EXPECT_NEAR(scene->GetShopOffset().y, -24.0f, 1e-3f) << "the shop sank away";
+        } else {
+            EXPECT_NEAR(scene->GetShopOffset().x, 51.2f, 1e-3f) << "the shop was pulled along";
+            EXPECT_TRUE(hat->IsFacingLeft()) << "the hat drags it back facing left";
+        }
+        ASSERT_NE(scene->GetShopperMover(0), nullptr);
+        EXPECT_EQ(scene->GetShopperMover(1), nullptr) << "a missing shopper gets no mover";
+        EXPECT_NEAR(shopper->GetPosition().x, 4.0f, 0.05f);
+        EXPECT_TRUE(CinemaCast::IsPlaying(shopper, "idle"));
+        EXPECT_NEAR(radar->GetPosition().x, 8.0f, 0.05f);
+        EXPECT_TRUE(CinemaCast::IsPlaying(radar, "thinking"));
+    }
+}
+
+TEST(CinemaZovaPostTest, TheDissolveErasesTheLastQuarterFourTimesAsFastAsTheFirstHalf) {
+    const struct {
+        int32 row, rate;
+    } cases[] = {{0, 30}, {49, 30}, {50, 30}, {51, 60}, {75, 60}, {76, 120}, {99, 120}};
+    for (const auto& c : cases) EXPECT_EQ(CinemaEventZovaVuvavaruvPost::DissolveRate(c.row, 100), c.rate) << c.row;
+}
+
+TEST_F(CinemaScenesTest, KingThroneRoomBeforeTheCreditsTossesOneCoinAndWaitsForEachDialogue) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    NPCEntity* king = Cast("zova", nullptr, 0.0f);
+    NPCEntity* vuvavaruv = Cast("vuvavaruv", nullptr, 3.0f);
+    NPCEntity* mom = Cast("mom", nullptr, -3.0f);
+    auto* scene = Make<CinemaEventZovaVuvavaruvPre>();
+    std::vector<int32> steps = {0};
+    for (int32 f = 0; f < 60 * 60 && scene->GetStep() < 6; ++f) {
+        Frame();
+        if (scene->GetStep() != steps.back()) steps.push_back(scene->GetStep());
+    }
+    EXPECT_EQ(steps, (std::vector<int32>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(scene->GetKing(), king);
+    EXPECT_EQ(scene->GetCoinsTossed(), 1) << "the coin is tossed exactly once";
+    EXPECT_TRUE(CinemaCast::IsPlaying(king, "throneLaugh"));
+    EXPECT_TRUE(CinemaCast::IsPlaying(vuvavaruv, "walkDejected"));
+    EXPECT_TRUE(CinemaCast::IsPlaying(mom, "walk"));
+    Frames(60 * 5);
+    EXPECT_LT(vuvavaruv->GetPosition().x, 3.0f) << "vuvavaruv walks off to the left";
+    EXPECT_LT(mom->GetPosition().x, -3.0f);
+}
+
+TEST_F(CinemaScenesTest, KingThroneRoomAfterTheCreditsDissolvesTheCardOpensTheDoorAndLeaves) {
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    // A small end card for the dissolve to cut: 40 columns, 20 rows.
+    {
+        tbAnbBundleWriter w;
+        const int32 sequence = w.AddSequence("theEnd");
+        for (int32 i = 0; i < 2; ++i) {
+            const int32 frame = w.AddFrame(tbAnbBundleWriter::SolidPicture(40, 20, 0xffffffffu), -20.0f, -10.0f);
+            w.AddSequenceFrame(sequence, frame, 0.1f);
+        }
+        std::string error;
+        ASSERT_TRUE(tbToolFiles::MakeDirs("levels/tilesets_v2/sepia/animatedTiles", &error)) << error;
+        ASSERT_TRUE(tbToolFiles::Write("levels/tilesets_v2/sepia/animatedTiles/theEndDevedid.anb", w.Build(), &error))
+            << error;
+    }
+    ASSERT_TRUE(Markers({{"gk_enter", {}, tbVector3(-8.0f, kFloorTop, 0.0f)}}));
+    NPCEntity* king = Cast("zova", nullptr, 0.0f);
+    auto* scene = Make<CinemaEventZovaVuvavaruvPost>();
+    ASSERT_NE(scene->GetBoss(), nullptr);
+    EXPECT_NEAR(scene->GetDoorOffset().y, CinemaEventZovaVuvavaruvPost::kDoorDown, 1e-6f);
+    EXPECT_TRUE(FramesUntil([&] { return scene->GetStep() == 1; }, 60 * 5));
+    ASSERT_NE(scene->GetEndCard(), nullptr);
+    EXPECT_EQ(scene->GetKing(), king);
+    // The card waits 4 s and then for a button.
+    Frames(60 * 5);
+    EXPECT_EQ(scene->GetStep(), 1);
+    scene->PressLeaveButton();
+    Frame();
+    ASSERT_EQ(scene->GetStep(), 2);
+
+    f32 doorUpAt = -1.0f;
+    bool reachedBossIdle = false;
+    for (int32 f = 0; f < 60 * 10 && !scene->HasAskedToLeave(); ++f) {
+        Frame();
+        if (doorUpAt < 0.0f && scene->GetDoorOffset().y >= 0.0f) doorUpAt = scene->GetTime();
+        reachedBossIdle = reachedBossIdle || CinemaCast::IsPlaying(king, "bossIdle");
+        if (scene->GetTime() > 1.75f && scene->GetTime() <= 2.2f) {
+            EXPECT_GE(std::fabs(scene->GetDoorOffset().x), 0.1f - 1e-6f) << "the door shakes before it rises";
+        }
+    }
+    EXPECT_GT(doorUpAt, 2.3f);
+    EXPECT_LE(doorUpAt, 3.3f);
+    EXPECT_TRUE(reachedBossIdle);
+    EXPECT_NEAR(scene->GetDoorOffset().y, CinemaEventZovaVuvavaruvPost::kDoorDown, 1e-6f) << "shut again";
+    EXPECT_NEAR(scene->GetTime(), 8.5f, 1.5f * kDt) << "the game returns to the splash screen at 8.5 s";
+    // Every row lost columns by its rate, never below zero; the bottom rows went furthest.
+    const int32 rows = scene->GetDissolveRows();
+    ASSERT_EQ(rows, 20);
+    for (int32 i = 0; i < rows; ++i) EXPECT_GE(scene->GetRowLimit(i), 0) << i;
+    EXPECT_EQ(scene->GetRowLimit(rows - 1), 0);
+    EXPECT_LE(scene->GetRowLimit(rows - 1), scene->GetRowLimit(0));
+    // The asked change must not reach the next test's game flow.
+    tbGameFlow::Reset();
+}
+
+TEST_F(CinemaScenesTest, KingAirshipStartGreensTheSkyInSevenStepsAndSlidesTheHatShopOnlyWhenItWasSeen) {
+    for (const bool shopSeen : {true, false}) {
+        SCOPED_TRACE(shopSeen);
+        if (!shopSeen) Restart();
+        g_saveSlot.uPlayerType = kPlayerType_Zova;
+        g_saveSlot.uMapEncounterFlags = shopSeen ? CinemaEventZovaFlybyStart::kHatShopFlag : 0u;
+        ASSERT_TRUE(Markers({{"boat_idle", {}, tbVector3(0.0f, kFloorTop, 0.0f)},
+                             {"hesmalin_end", {}, tbVector3(30.0f, 8.0f, 0.0f)}}));
+        NPCEntity* hat = Cast("hat", nullptr, 10.0f);
+        auto* scene = Make<CinemaEventZovaFlybyStart>();
+        std::vector<std::pair<int32, f32>> colourSteps, rainSteps;  // count, time in state 0
+        std::vector<int32> states;
+        bool sawHesmalin = false;
+        for (int32 f = 0; f < 60 * 60 && scene->GetStateMachine().GetState() != 6; ++f) {
+            StateFrame();
+            sawHesmalin = sawHesmalin || scene->GetHesmalin() != nullptr;
+            const int32 state = scene->GetStateMachine().GetState();
+            if (states.empty() || states.back() != state) states.push_back(state);
+            if (state != 0) continue;
+            const f32 t = scene->GetStateMachine().GetTimeInState();
+            if (colourSteps.empty() || colourSteps.back().first != scene->GetColourSteps())
+                colourSteps.push_back({scene->GetColourSteps(), t});
+            if (scene->GetRainCount() > 0 && (rainSteps.empty() || rainSteps.back().first != scene->GetRainCount()))
+                rainSteps.push_back({scene->GetRainCount(), t});
+        }
+        EXPECT_EQ(states, (std::vector<int32>{0, 1, 2, 3, 4, 5, 6})) << "the scene ends itself";
+        ASSERT_EQ(colourSteps.size(), 7u);
+        for (int32 i = 0; i < 7; ++i) {
+            EXPECT_EQ(colourSteps[size_t(i)].first, i + 1);
+            EXPECT_NEAR(colourSteps[size_t(i)].second, 0.6f * f32(i), 1.5f * kDt) << "step " << i + 1;
+        }
+        ASSERT_GE(rainSteps.size(), 3u);
+        EXPECT_NEAR(rainSteps[0].second, 3.6f, 1.5f * kDt);
+        for (size_t i = 1; i < rainSteps.size(); ++i) {
+            EXPECT_NEAR(rainSteps[i].second - rainSteps[i - 1].second, 0.5f, 1.5f * kDt);
+        }
+        EXPECT_TRUE(sawHesmalin);
+        EXPECT_EQ(scene->GetHesmalin(), nullptr) << "she is gone at the end";
+        if (shopSeen) {
+            EXPECT_NEAR(scene->GetSlideDistance(), CinemaEventZovaFlybyStart::kSlideDistance, 16.0f * kDt)
+                << "the slide stops after 11 units";
+            EXPECT_LT(scene->GetHatShopOffset().y, 0.0f) << "then the shop falls";
+            EXPECT_LT(hat->GetPosition().y, kFloorTop);
+        } else {
+            EXPECT_EQ(scene->GetHatShopOffset(), tbVector3());
+            EXPECT_NEAR(hat->GetPosition().x, 10.0f, 1e-6f);
+        }
+        EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE);
+        m_scene.reset();
+        tbGameFlow::SetStepwiseChange(false);
+        tbGameFlow::Reset();
     }
 }
 
