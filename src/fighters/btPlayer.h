@@ -8,6 +8,7 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "heroes/FighterData.h"
+#include "anim/tbTween.h"
 #include "math/tbShape.h"
 #include "player/Player.h"
 #include "player/WindSource.h"
@@ -375,6 +376,19 @@ public:
     void DropHeldBomb();
     void Respawn();
     f32 GetRespawnTimeLeft() const;
+    /// The wait before a knocked-out fighter comes back: its own delay, half a second for an
+    /// inactive slot or in practice, none when the match respawns quickly.
+    f32 GetRespawnWaitDelay() const;
+    f32 GetDeadTime() const { return m_deadTime; }
+    bool IsKoFrozen() const { return m_koFrozen; }
+    bool IsSplat() const { return m_splat; }
+    /// The body's contact flags at the knock-out (ceiling, left wall, right wall).
+    void SetKoContactFlags(uint32 flags) { m_koContactFlags = flags; }
+    /// The kind of squeeze that pinched the fighter (1: two solids closing in).
+    void SetSqueezeKind(int32 kind) { m_squeezeKind = kind; }
+    /// Replaced by the next opponent of the adventure line-up.
+    bool IsOutOfMatch() const { return m_outOfMatch; }
+    tbActor* GetRespawnPlatform() const { return m_respawnPlatform.Get(); }
     bool IsUnhurt() const;
     /// How long down must be held in the idle state before it counts.
     f32 GetHoldThreshold() const;
@@ -988,6 +1002,55 @@ protected:
     int32 m_counterCount = 0;
     f32 m_fallStore = 0.0f;
     int32 m_recoverBursts = 0;
+    // Knock-out, respawn and elimination.
+    bool EnterKnockOutState(int32 state);
+    bool UpdateKnockOutState(int32 state);
+    bool ExitKnockOutState(int32 left);
+    void EnterRespawn();
+    /// The walls and ceiling the body touches at a knock-out, for the splat's debris and pop.
+    void RecordKoContacts();
+    static constexpr uint32 kKoContact_Ceiling = 0x1000, kKoContact_WallLeft = 0x2000, kKoContact_WallRight = 0x4000;
+    void UpdateRespawn(f32 t, f32 dt);
+    void UpdateRespawnWait();
+    void UpdateSwallowed(f32 t, f32 dt);
+    void UpdateSplatLike(f32 t, bool pinched);
+    void LeaveWhenBelowView(f32 t);
+    void EnterKnockOutHold(bool pinched);
+    void FreezeForKnockOut();
+    void ReleaseKnockOutFreeze();
+    void RestoreBattlePalette();
+    void SwitchAttackOff();
+    void HoldBody();
+    bool FallsThroughAntechamber() const;
+    void ApplyAntechamberFall();
+    void ApplyKnockOutGroundRules(f32 t);
+    void ThrowPoof(const tbVector3& at, int32 kind, f32 delay, bool tinted);
+    void HideWithFloatPoofs();
+    void ThrowSmokePuff();
+    /// Player's knock-out tick and the fighter's own time dead.
+    void AdvanceKnockOutClock();
+    bool IsInAdventureLineUp() const;
+    void WalkAdventureLineUp(BattleManager* battle);
+    struct SwallowFlash {
+        f32 period = 0.0f;
+        f32 timeToNext = 0.0f;
+        int32 count = 0;
+        bool on = false;
+    };
+    bool m_koFrozen = false;
+    bool m_splat = false;
+    uint32 m_koContactFlags = 0;
+    f32 m_deadTime = 0.0f;
+    f32 m_respawnBlinkTime = 0.0f;
+    f32 m_aiRespawnIdle = 0.0f;
+    bool m_aiRespawnReady = false;
+    bool m_outOfMatch = false;
+    int32 m_squeezeKind = 0;
+    f32 m_pinchPulses[2] = {};
+    SwallowFlash m_swallowFlash;
+    tbTween m_koTween;
+    tbVector3 m_carryFrom;
+    tbActorRef m_respawnPlatform;
     bool EnterCombatState(int32 state);
     bool UpdateCombatState(int32 state);
     bool ExitCombatState(int32 left);

@@ -471,7 +471,7 @@ void btPlayer::Respawn() {
     tbVector3 point = GetPosition();
     f32 facing = IsFacingRight() ? 1.0f : -1.0f;
     if (BattleManager* battle = GetBattle()) {
-        if (battle->PickRespawnPoint(m_playerIndex, &point, &facing) && m_body) point.y += m_body->GetHalfExtents().y;
+        if (battle->PickRespawnPoint(m_playerIndex, &point, &facing, true) && m_body) point.y += m_body->GetHalfExtents().y;
     }
     SetRespawnPoint(point);
     Activate();
@@ -484,15 +484,22 @@ void btPlayer::Respawn() {
     if (m_brain) m_brain->Reset();
 }
 
+void btPlayer::RecordKoContacts() {
+    m_koContactFlags = 0;
+    if (!m_body) return;
+    if (m_body->IsTouchingCeiling()) m_koContactFlags |= kKoContact_Ceiling;
+    if (m_body->IsTouchingWallLeft()) m_koContactFlags |= kKoContact_WallLeft;
+    if (m_body->IsTouchingWallRight()) m_koContactFlags |= kKoContact_WallRight;
+}
+
 f32 btPlayer::GetRespawnTimeLeft() const {
     const BattleManager* battle = GetBattle();
     if (BattleSettings::GetBattleMode() == kBattleMode_Practice || !battle) return 0.0f;
-    if (m_timeSinceKo <= 0.0f || m_timeSinceKo >= kNoKnockOutYet || !IsDead()) return 0.0f;
-    const int32 lives = BattleSettings::GetStockCount(m_playerIndex);
-    if (lives > 0 && GetDeathCount() >= lives) return 0.0f;
+    if (m_deadTime <= 0.0f || !IsDead()) return 0.0f;
+    if (battle->IsOutOfLives(m_playerIndex, GetDeathCount())) return 0.0f;
     if (battle->IsSlotInactive(m_playerIndex) || battle->GetBattleState() >= kBattleState_FinalBlow) return 0.0f;
     const f32 delay = battle->HasResult() ? 1.0f : m_respawnDelay;
-    return delay - m_timeSinceKo;
+    return delay - m_deadTime;
 }
 
 void btPlayer::RespawnAboveCamera() {
@@ -701,6 +708,7 @@ void btPlayer::OnKilled(const AttackData& hit) {
     m_flags.ClearFlags(kHurtClearedPermissions);
     m_jumpHoldTime = 0.0f;
     ApplyKnockback(hit, true);
+    RecordKoContacts();
     RequestState(kStateKOLaunch, true);
     m_displacer.SetEnabled(false);
     NudgeDepth(0.4f);
