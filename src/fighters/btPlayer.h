@@ -13,6 +13,7 @@
 #include "player/Player.h"
 #include "player/WindSource.h"
 #include "scene/tbActorRef.h"
+#include "versus/GigaMirrorBoss.h"
 
 class AnimTrailComponent;
 class AttackShape;
@@ -380,6 +381,14 @@ public:
     /// inactive slot or in practice, none when the match respawns quickly.
     f32 GetRespawnWaitDelay() const;
     f32 GetDeadTime() const { return m_deadTime; }
+    /// The fighter's place in the line-up (the playing slots before its own) and when it taunts.
+    int32 GetLineUpPlace() const;
+    f32 GetLineUpTauntTime() const;
+    /// The x the celebration faces (0: right).
+    void SetCelebrateFaceX(f32 x) { m_celebrateFaceX = x; }
+    bool IsOutOfPlay() const { return m_outOfPlay; }
+    const tbVector3& GetMoveTarget() const { return m_moveTarget; }
+    const tbVector3& GetIntroPosition() const { return m_introPosition; }
     bool IsKoFrozen() const { return m_koFrozen; }
     bool IsSplat() const { return m_splat; }
     /// The body's contact flags at the knock-out (ceiling, left wall, right wall).
@@ -734,10 +743,9 @@ protected:
     void PlaceOverheadDisplays(f32 step);
     void UpdateCrown(f32 step);
     void UpdateLeaderTrail();
-    /// The giant mirror boss's part in the displays: whether it exists and is beaten (it is not
-    /// built, so neither yet).
-    static bool IsGiantMirrorPresent() { return false; }
-    static bool IsGiantMirrorDefeated() { return false; }
+    /// The giant mirror boss's part in the displays: whether it exists and is beaten.
+    static bool IsGiantMirrorPresent() { return GigaMirrorBoss::GetInstance() != nullptr; }
+    static bool IsGiantMirrorDefeated() { return GigaMirrorBoss::IsDefeatedState(); }
     BattleManager* GetBattle() const;
     /// The body and sensor of a form: half extents and the sensor's height.
     void SetFormBody(const tbVector3& half, f32 sensorHalfHeight);
@@ -1002,6 +1010,35 @@ protected:
     int32 m_counterCount = 0;
     f32 m_fallStore = 0.0f;
     int32 m_recoverBursts = 0;
+    // The match's own states: the line-up, the jump in, the celebration, the giant mirror.
+    bool EnterMatchState(int32 state);
+    bool UpdateMatchState(int32 state);
+    bool ExitMatchState(int32 left);
+    void EnterMirrorHeld();
+    void EnterMirrorAbsorbed();
+    void UpdateMirrorHeld(f32 t, f32 dt);
+    void UpdateMirrorAbsorbed(f32 t, f32 dt);
+    void DropMirrorTrail();
+    static void RestartWobble(tbTween& tween, bool& flip, f32 current, f32 pull, f32 base, f32* origin, f32* target);
+    void StepLineUpTaunt();
+    void ThrowAppearBurst();
+    void FaceCamera();
+    void SetMatchFilter();
+    tbVector3 m_introPosition;
+    tbVector3 m_moveOrigin;
+    tbVector3 m_moveTarget;
+    tbVector3 m_wobbleBase;
+    tbVector3 m_mirrorPull;
+    bool m_wobbleFlipX = false;
+    bool m_wobbleFlipY = false;
+    bool m_tauntWanted = false;
+    bool m_outOfPlay = false;
+    f32 m_celebrateFaceX = 0.0f;
+    f32 m_moveSpeedX = 0.0f;
+    f32 m_jumpInIdleTime = 0.0f;
+    tbTween m_mirrorTween;
+    tbTween m_pullTween;
+    AnimTrailComponent* m_mirrorHeldTrail = nullptr;
     // Knock-out, respawn and elimination.
     bool EnterKnockOutState(int32 state);
     bool UpdateKnockOutState(int32 state);

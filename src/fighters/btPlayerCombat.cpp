@@ -34,6 +34,7 @@
 #include "pickups/RirozudoPickup.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
+#include "versus/GigaMirrorBoss.h"
 #include "versus/BattleUnlocks.h"
 #include "versus/btPlayerHUD.h"
 #include "world/tbGameCamera.h"
@@ -190,8 +191,13 @@ uint32 btPlayer::GetHitFlags(const AttackData& hit) {
     // The giant mirror fight keeps its human fighters out of reach while the boss holds the arena.
     if (tbGameFlow::GetState() == kCombatGiantMirrorState && IsGiantMirrorPresent() && !m_forceHit && !m_computer) return 0;
     if ((state == kStateBubbleTrapped || state == kStateTransform) && !m_forceHit) return 0;
-    // The giant mirror boss is not built: no boss holds a player, so only hits without an owner stop here.
-    if (m_transforming && !m_forceHit && !hit.IsFromPlayer()) return 0;
+    // A fighter the giant mirror made is hurt by the players only, and never by the one the
+    // mirror holds.
+    if (m_transforming && !m_forceHit) {
+        const GigaMirrorBoss* boss = GigaMirrorBoss::GetInstance();
+        if (!hit.IsFromPlayer() || (boss && boss->GetHeldPlayer() >= 0 && boss->GetHeldPlayer() == hit.GetPlayerIndex()))
+            return 0;
+    }
     if (m_forceHit && state != kStateKOLaunch && state != kStateKOGround && state != kStateKOPinched) return 1;
     if (!IsInputEnabled()) return 0;
     if (m_stunAirTime > 0.0f && m_combat.GetHitStopKind() == CombatCore::kHitStop_KeepAnimation) return 0;

@@ -40,7 +40,7 @@ constexpr int32 kPalette_KnockOut = 9;
 constexpr int32 kPalette_Splat = 35;
 constexpr int32 kPalette_Mirror = 1103;
 constexpr f32 kFrontDepth = -5.75f;
-constexpr f32 kRestDepth = 1.0f;
+constexpr f32 kKoRestDepth = 1.0f;
 /// The antechamber of the giant mirror: a computer fighter out of lives falls through it.
 constexpr int32 kGameState_MirrorAntechamber = 373;
 // The ground.
@@ -126,7 +126,7 @@ constexpr f32 kOverlayDepthStep = 0.1f;
 constexpr int32 kBattleState_LastRunning = 5;
 constexpr f32 kRespawnRecoveryWindow = 5.0f;
 
-f32 Jitter(f32 range) { return tbRandom::Range(-range, range); }
+f32 KoJitter(f32 range) { return tbRandom::Range(-range, range); }
 
 void DismissActor(tbActorRef& ref) {
     if (tbActor* actor = ref.Get()) actor->SetFlag(tbActor::kFlag_DestroyPending);
@@ -227,7 +227,7 @@ void btPlayer::HideWithFloatPoofs() {
 void btPlayer::ThrowSmokePuff() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    const tbVector3 at = GetPosition() + tbVector3(Jitter(kSplatPuffJitter), Jitter(kSplatPuffJitter), 0.0f);
+    const tbVector3 at = GetPosition() + tbVector3(KoJitter(kSplatPuffJitter), KoJitter(kSplatPuffJitter), 0.0f);
     auto* puff = new AnimEffect(env, at, kSmokePoofBundle, "idle", 0, tbRandom::Range(0.0f, 1.0f) < 0.5f);
     puff->SetDepth(kSplatPuffDepth);
     SetActorScreenWrapRecursive(puff, false);
@@ -440,8 +440,8 @@ bool btPlayer::EnterKnockOutState(int32 state) {
                 SetSpritePalette(kPalette_Mirror);
                 if (tbEnv* env = GetEnv()) {
                     for (int32 i = 0; i < kSwallowRipples; ++i) {
-                        const tbVector3 at = GetPosition() + tbVector3(Jitter(kSwallowRippleRadius),
-                                                                       Jitter(kSwallowRippleRadius), 0.0f);
+                        const tbVector3 at = GetPosition() + tbVector3(KoJitter(kSwallowRippleRadius),
+                                                                       KoJitter(kSwallowRippleRadius), 0.0f);
                         DebrisEffect::SpawnRipples(env, at.x, at.y, at.z);
                     }
                 }
@@ -497,12 +497,12 @@ void btPlayer::EnterRespawn() {
     const tbVector3 feet = GetPosition() - tbVector3(0.0f, half, 0.0f);
     for (int32 i = 0; i < kRowPoofs; ++i) {
         const f32 x = (f32(i) - 0.5f * f32(kRowPoofs - 1)) * kRowPoofStep;
-        ThrowPoof(feet + tbVector3(x + Jitter(0.2f), kRowPoofRaise + Jitter(0.2f), 0.0f), AnimEffectTable::kType_SinkingPoof,
+        ThrowPoof(feet + tbVector3(x + KoJitter(0.2f), kRowPoofRaise + KoJitter(0.2f), 0.0f), AnimEffectTable::kType_SinkingPoof,
                   tbRandom::Range(kRowPoofDelayMin, kRowPoofDelayMax), true);
     }
     for (f32 x : kGridPoofX) {
         for (f32 y : kGridPoofY) {
-            ThrowPoof(GetPosition() + tbVector3(x + Jitter(0.5f), y + Jitter(0.5f), 0.0f), AnimEffectTable::kType_RisingPoof,
+            ThrowPoof(GetPosition() + tbVector3(x + KoJitter(0.5f), y + KoJitter(0.5f), 0.0f), AnimEffectTable::kType_RisingPoof,
                       tbRandom::Range(0.0f, kGridPoofDelayMax), true);
         }
     }
@@ -576,12 +576,12 @@ bool btPlayer::UpdateKnockOutState(int32 state) {
             ApplyKnockOutGroundRules(t);
             if (!m_koFrozen && !ScreenWrapArea::IsDrawnWrapped(this)) FreezeForKnockOut();
             HoldBody();
-            if (m_anim) m_anim->SetOffset(m_savedSpriteOffset + tbVector3(Jitter(kShatterJitter), Jitter(kShatterJitter), 0.0f));
+            if (m_anim) m_anim->SetOffset(m_savedSpriteOffset + tbVector3(KoJitter(kShatterJitter), KoJitter(kShatterJitter), 0.0f));
             if (t > kShatterTime) {
                 for (int32 i = 0; i < 3; ++i) {
                     for (int32 j = 0; j < 3; ++j) {
-                        const tbVector3 at = GetPosition() + tbVector3(f32(i - 1) * kShatterStepX + Jitter(kShatterSpread),
-                                                                       f32(j - 1) * kShatterStepY + Jitter(kShatterSpread),
+                        const tbVector3 at = GetPosition() + tbVector3(f32(i - 1) * kShatterStepX + KoJitter(kShatterSpread),
+                                                                       f32(j - 1) * kShatterStepY + KoJitter(kShatterSpread),
                                                                        kShatterDepth);
                         ThrowPoof(at, AnimEffectTable::kType_RisingPoof, tbRandom::Range(0.0f, kShatterDelayMax), true);
                     }
@@ -645,7 +645,7 @@ void btPlayer::UpdateSwallowed(f32 t, f32 dt) {
     HoldBody();
     const bool overlayShown = m_swallowAnim && m_swallowAnim->IsVisible();
     if (m_anim && !overlayShown)
-        m_anim->SetOffset(m_savedSpriteOffset + tbVector3(Jitter(kShatterJitter), Jitter(kShatterJitter), 0.0f));
+        m_anim->SetOffset(m_savedSpriteOffset + tbVector3(KoJitter(kShatterJitter), KoJitter(kShatterJitter), 0.0f));
     tbEnv* env = GetEnv();
     tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (m_state.PassedTime(kSwallowShowTime) && m_swallowAnim) {
@@ -729,7 +729,7 @@ void btPlayer::UpdateRespawn(f32 t, f32 dt) {
     const f32 wait = (battle && battle->HasTimeLimit() && battle->GetTimeLeft() < kLateTimeLeft) ? kRespawnWaitLate
                                                                                                  : kRespawnWait;
     if (t > wait) {
-        if (m_anim) m_anim->SetOffset(m_savedSpriteOffset + tbVector3(Jitter(kRespawnJitter), 0.0f, 0.0f));
+        if (m_anim) m_anim->SetOffset(m_savedSpriteOffset + tbVector3(KoJitter(kRespawnJitter), 0.0f, 0.0f));
         m_respawnBlinkTime -= dt;
         if (m_respawnBlinkTime <= 0.0f) RequestState(kStateIdle);
     }
@@ -769,7 +769,7 @@ bool btPlayer::ExitKnockOutState(int32 left) {
         case kStateKOPinched:
             if (m_splat || left == kStateKOPinched) {
                 SetActorScreenWrapRecursive(this, true);
-                SetSpriteDepth(kRestDepth);
+                SetSpriteDepth(kKoRestDepth);
                 if (m_body && left == kStateKOBlastOff) m_body->AddMaskBits(kMask_Splat);
                 AlignSpriteToBody();
                 m_splat = false;
@@ -790,7 +790,7 @@ bool btPlayer::ExitKnockOutState(int32 left) {
             if (left == kStateKOCarried) ApplyGravity();
             m_maxFallSpeed = m_savedMaxFallSpeed;
             if (battle && !m_fairyForm) RestoreBattlePalette();
-            if (left == kStateKOSwallowed) SetSpriteDepth(kRestDepth);
+            if (left == kStateKOSwallowed) SetSpriteDepth(kKoRestDepth);
             Player::OnExitState();
             return true;
         case kStateRespawn:

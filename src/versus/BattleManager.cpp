@@ -293,6 +293,7 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         m_respawnerNumber[i] = number;
     }
     const int32 built = (env && spawnManager) ? SpawnFighters() : 0;
+    if (built > 0) StartLineUp();
     // Matches are not run yet; a gym's round is on once its fighters stand.
     m_fightOn = built > 0 && IsGymState(tbGameFlow::GetState());
 }
@@ -344,4 +345,27 @@ bool BattleManager::IsBackgroundFlagSet() const {
 
 void BattleManager::UpdateMatch(f32 dt) {
     for (btPlayerHUD& hud : m_huds) hud.Update(dt);
+    if (m_lineUpTime > 0.0f) {
+        m_lineUpTime -= dt;
+        if (m_lineUpTime <= 0.0f) EndLineUp();
+    }
+}
+
+void BattleManager::StartLineUp() {
+    int32 lined = 0;
+    for (gkEnvPlayer* player : m_players) {
+        if (!player) continue;
+        player->RequestPlayerState(kPlayerState_LineUp);
+        ++lined;
+    }
+    m_lineUpTime = lined > 0 ? kLineUpFirstTurn + kLineUpTurn * f32(lined - 1) + kLineUpTauntTime : 0.0f;
+}
+
+void BattleManager::EndLineUp() {
+    m_lineUpTime = 0.0f;
+    for (gkEnvPlayer* player : m_players) {
+        if (!player) continue;
+        const int32 state = player->GetPlayerState();
+        if (state == kPlayerState_LineUp || state == kPlayerState_LineUpTaunt) player->RequestPlayerState(0);
+    }
 }

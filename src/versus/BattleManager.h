@@ -80,6 +80,15 @@ public:
     void SetTimeLimit(int32 minutes) { m_timeLimit = minutes; }
     void SetElapsed(f32 seconds) { m_elapsed = seconds; }
     f32 GetTimeLeft() const { return f32(m_timeLimit) * 60.0f - m_elapsed; }
+    /// The match opens with the line-up: every fighter stands in it (its state 37) and taunts in
+    /// turn; the line-up ends after the last one's turn and a moment of taunting.
+    static constexpr int32 kPlayerState_LineUp = 37;
+    static constexpr int32 kPlayerState_LineUpTaunt = 95;
+    static constexpr f32 kLineUpFirstTurn = 0.6f, kLineUpTurn = 0.4f, kLineUpTauntTime = 1.2f;
+    void StartLineUp();
+    /// Sends the fighters still lined up into the match.
+    void EndLineUp();
+    bool IsLineUpRunning() const { return m_lineUpTime > 0.0f; }
     /// The adventure battle's next opponent in a slot. The line-up's fighters are not built
     /// here: the request is kept (and logged once) for the story battle to act on.
     void CreateOpponent(int32 slot, int32 character);
@@ -213,6 +222,7 @@ private:
     gkEnvPlayer* m_players[kPlayerMax] = {};
     bool m_livesLimited[kPlayerMax] = {};
     int32 m_timeLimit = 0;
+    f32 m_lineUpTime = 0.0f;
     f32 m_elapsed = 0.0f;
     OpponentRequest m_opponentRequest;
     int32 m_lifeCount[kPlayerMax] = {};

@@ -48,6 +48,9 @@ protected:
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
         ASSERT_NE(m_manager, nullptr);
         for (int32 slot = 0; slot < slots; ++slot) ASSERT_NE(Fighter(slot), nullptr) << slot;
+        // The line-up's taunt protects the fighters: these tests fight at once.
+        m_manager->EndLineUp();
+        for (int32 slot = 0; slot < slots; ++slot) Fighter(slot)->SetProtectTime(0.0f);
         // The fighters land and stand before anything happens to them.
         for (int32 i = 0; i < 90; ++i) Frame();
     }
