@@ -383,6 +383,7 @@ void btPlayer::OnMoneyPickup(tbActor* source) {
     entry.source.Set(source);
     entry.serial = ++s_serial;
     entry.clock = GetClock();
+    ForgetCollectedSource(source);
 }
 
 bool btPlayer::GetLeadingEntryId(int32* id) const {

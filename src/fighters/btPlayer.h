@@ -381,6 +381,30 @@ public:
     /// inactive slot or in practice, none when the match respawns quickly.
     f32 GetRespawnWaitDelay() const;
     f32 GetDeadTime() const { return m_deadTime; }
+    /// The arena wrapped the fighter: the sensor, the history and the followers move along; a
+    /// fall out at the bottom shows the wrap streaks, holds the fighter a moment and counts.
+    void OnWrapped(const tbVector3& offset) override;
+    /// Down held long enough taunts; up held plays the character's up-taunt.
+    void OnDownHeld(f32 time, bool up) override;
+    void OnDownReleased() override;
+    bool CanLookUp() const override { return true; }
+    /// How long down or up must be held to taunt.
+    f32 GetTauntThreshold() const;
+    static constexpr int32 kUpTauntCharacters = 20;
+    /// The up-taunt sequence of a character and whether it loops; null for one without.
+    static const char* GetUpTaunt(int32 character, bool* loops);
+    bool IsTaunting() const { return m_tauntByte; }
+    int32 GetTauntCount() const { return m_tauntCount; }
+    void SetTauntSound(int32 sound) { m_tauntSound = sound; }
+    /// A gem the fighter drops: the team loses it, the fighter remembers it for a while (and
+    /// cannot pick it up at once).
+    void OnDeathDrop(tbActor* bag) override;
+    bool ForgetDroppedMoney(const tbActor* pickup);
+    void ClearDroppedMoney();
+    bool RemembersDropped(const tbActor* pickup) const;
+    int32 GetDroppedMoneyCount() const { return m_droppedCount; }
+    bool HasDroppedMoney() const { return m_hasDropped; }
+    void SetRememberDropped(bool on) { m_rememberDropped = on; }
     /// The fighter's place in the line-up (the playing slots before its own) and when it taunts.
     int32 GetLineUpPlace() const;
     f32 GetLineUpTauntTime() const;
@@ -1010,6 +1034,26 @@ protected:
     int32 m_counterCount = 0;
     f32 m_fallStore = 0.0f;
     int32 m_recoverBursts = 0;
+    // The screen wrap, the taunts and the money memory.
+    void ShowBottomWrap();
+    void ShiftHistoryAndFollowers(const tbVector3& offset);
+    void ForgetDroppedAt(int32 index);
+    void UpdateDroppedMoney(f32 step);
+    void ForgetCollectedSource(tbActor* source);
+    struct DroppedMoney {
+        f32 timeLeft = 0.0f;
+        int32 player = -1;
+        tbActorRef pickup;
+    };
+    static constexpr int32 kDroppedMoneyMax = 16;
+    DroppedMoney m_droppedMoney[kDroppedMoneyMax];
+    int32 m_droppedCount = 0;
+    bool m_rememberDropped = true;
+    bool m_hasDropped = false;
+    bool m_tauntByte = false;
+    int32 m_downHeldCount = 0;
+    int32 m_tauntCount = 0;
+    int32 m_tauntSound = 0;
     // The match's own states: the line-up, the jump in, the celebration, the giant mirror.
     bool EnterMatchState(int32 state);
     bool UpdateMatchState(int32 state);

@@ -163,6 +163,9 @@ public:
     /// modes 0 and 4, 2 in the others.
     static int32 GetLeadMargin();
     bool IsMatchPoint(int32 slot) const { return (slot >= 0 && slot < kPlayerMax) && m_matchPoint[slot]; }
+    /// The gem-keeping byte: a fighter's dropped gems are not taken off its team.
+    bool IsGemKeeping() const { return m_gemKeeping; }
+    void SetGemKeeping(bool on) { m_gemKeeping = on; }
     /// Every crown shows its trail, not only the match point's.
     bool IsLeaderDisplayOn() const { return m_leaderDisplay; }
     void SetLeaderDisplay(bool on) { m_leaderDisplay = on; }
@@ -223,6 +226,7 @@ private:
     bool m_livesLimited[kPlayerMax] = {};
     int32 m_timeLimit = 0;
     f32 m_lineUpTime = 0.0f;
+    bool m_gemKeeping = false;
     f32 m_elapsed = 0.0f;
     OpponentRequest m_opponentRequest;
     int32 m_lifeCount[kPlayerMax] = {};
