@@ -388,8 +388,6 @@ public:
     void OnDownHeld(f32 time, bool up) override;
     void OnDownReleased() override;
     bool CanLookUp() const override { return true; }
-    /// How long down or up must be held to taunt.
-    f32 GetTauntThreshold() const;
     static constexpr int32 kUpTauntCharacters = 20;
     /// The up-taunt sequence of a character and whether it loops; null for one without.
     static const char* GetUpTaunt(int32 character, bool* loops);

@@ -29,18 +29,14 @@ namespace {
 
 constexpr uint32 kWrapAnimFlag = 0x10;
 constexpr f32 kWrapEffectDepth = 5.9f;
-constexpr f32 kWrapHitStop = 0.5f;
+constexpr f32 kFighterWrapHitStop = 0.5f;
 constexpr int32 kHitStopMode_Wrap = 7;
 constexpr int32 kSound_Wrap = 566;
 /// The save data's counter of screen wraps, and the versus unlock it earns at kWrapUnlockCount.
 constexpr int32 kStat_ScreenWraps = 0;
 constexpr uint32 kWrapUnlockCount = 50;
 constexpr int32 kUnlock_Wrapper = 46;
-// Taunts.
-constexpr int32 kBattleState_TauntRush = 6;
-constexpr f32 kTauntThresholdRush = 0.13333f;
-constexpr f32 kTauntThresholdComputer = 0.4f;
-constexpr f32 kTauntThresholdHuman = 0.53333f;
+// The gem memory.
 constexpr f32 kDroppedMoneyTime = 2.0f;
 constexpr f32 kDroppedCollectDelay = 0.3f;
 
@@ -115,8 +111,8 @@ void btPlayer::ShowBottomWrap() {
             env->AddActor(effect);
         }
     }
-    StartHitStop(kWrapHitStop);
-    if (m_anim) m_combat.StartHitStop(m_anim, kWrapHitStop, kHitStopMode_Wrap);
+    StartHitStop(kFighterWrapHitStop);
+    if (m_anim) m_combat.StartHitStop(m_anim, kFighterWrapHitStop, kHitStopMode_Wrap);
     m_combat.SetAttackEnabled(false);
     if (m_body) {
         m_savedBodyVelocity = tbPhysicsUtils::GetBodyVelocity(m_body);
@@ -151,18 +147,12 @@ void btPlayer::ShiftHistoryAndFollowers(const tbVector3& offset) {
 
 // --- Taunts -------------------------------------------------------------------------------------
 
-f32 btPlayer::GetTauntThreshold() const {
-    const BattleManager* battle = GetBattle();
-    if (battle && battle->GetBattleState() == kBattleState_TauntRush) return kTauntThresholdRush;
-    return m_computer ? kTauntThresholdComputer : kTauntThresholdHuman;
-}
-
 void btPlayer::OnDownHeld(f32 time, bool up) {
     // The hero base passes the down pose's own clock, which stands at 0 for a fighter without
     // that pose: the time down has been held counts as well.
     const f32 held = std::max(time, GetDownPoseTime());
     if (!up && !m_tauntByte) ++m_downHeldCount;
-    const f32 threshold = GetTauntThreshold();
+    const f32 threshold = GetHoldThreshold();
     if (!up && held > threshold && m_anim && m_anim->HasSequence("taunt")) {
         m_tauntByte = true;
         if (!m_anim->IsPlaying("tauntIntro") && !m_anim->IsPlaying("taunt")) {
