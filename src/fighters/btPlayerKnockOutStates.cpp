@@ -14,6 +14,7 @@
 #include "framework/ControllerLight.h"
 #include "framework/ObjectUtil.h"
 #include "framework/PaletteManager.h"
+#include "framework/SaveRecord.h"
 #include "framework/ScreenWrapArea.h"
 #include "framework/SessionManager.h"
 #include "app/tbGameFlow.h"
@@ -89,6 +90,7 @@ constexpr f32 kSwallowFlashPeriod = 0.015f;
 constexpr f32 kSwallowFlashGrowth = 1.5f;
 constexpr int32 kSwallowFlashToggles = 4;
 constexpr int32 kSound_SwallowFlash = 409;
+constexpr uint32 kReducedFlashing = 1u;
 constexpr f32 kSwallowShowTime = 1.5f;
 constexpr int32 kSound_Swallow[] = {89, 97};
 constexpr f32 kSwallowShake = 12.0f, kSwallowShakeTime = 0.3f, kSwallowEndShakeTime = 0.2f;
@@ -637,6 +639,11 @@ void btPlayer::UpdateSwallowed(f32 t, f32 dt) {
         flash.timeToNext = flash.period;
         if (flash.count < kSwallowFlashToggles) flash.on = !flash.on;
     }
+    // The controller light flashes white with the screen's edge (unless flashing is reduced)
+    // and shows its own colour between the flashes.
+    const bool reduced = (g_saveRecord.uScreenEffectType & kReducedFlashing) != 0;
+    ControllerLight::SetColor(m_controller, flash.on && !reduced ? kRespawnFlashWhite : ControllerLight::GetDefaultColor(),
+                              kRespawnLightPriority);
     if (const GigaMirrorBoss* boss = GigaMirrorBoss::GetInstance()) SetPosition(boss->GetPosition(), true);
     m_paletteBlend += dt * kSwallowBlendRate;
     AdvanceKnockOutClock();

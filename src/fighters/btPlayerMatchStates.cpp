@@ -493,6 +493,11 @@ bool btPlayer::ExitMatchState(int32 left) {
             SetMatchFilter();
             SetBodyGravity(kMatchGravity);
             if (m_anim) m_anim->SetVisible(true);
+            // However the line-up ends, the fighter that wants its trail gets it now.
+            if (m_trailWanted && m_animTrail && !m_animTrail->IsEnabled()) {
+                m_animTrail->ResetFrames();
+                m_animTrail->SetEnabled(true);
+            }
             return true;
         case kStateJumpIn:
             if (m_body) m_body->AddMaskBits(kJumpInMask);
