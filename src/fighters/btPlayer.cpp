@@ -383,6 +383,7 @@ void btPlayer::OnMoneyPickup(tbActor* source) {
     entry.source.Set(source);
     entry.serial = ++s_serial;
     entry.clock = GetClock();
+    ForgetCollectedSource(source);
 }
 
 bool btPlayer::GetLeadingEntryId(int32* id) const {
@@ -829,18 +830,18 @@ void btPlayer::OnEnterState() {
     m_entryBytes[0] = m_entryBytes[1] = false;
     if (state != kStateStunned) m_stunVariant = false;
     m_flags.SetFlagWord(0);
-    if (EnterMovementState(state) || EnterCombatState(state)) return;
+    if (EnterMovementState(state) || EnterCombatState(state) || EnterMatchState(state)) return;
     Player::OnEnterState();
 }
 
 void btPlayer::UpdateState() {
     const int32 state = m_state.GetState();
-    if (!UpdateMovementState(state) && !UpdateCombatState(state)) Player::UpdateState();
+    if (!UpdateMovementState(state) && !UpdateCombatState(state) && !UpdateMatchState(state)) Player::UpdateState();
     if (m_celebrateRequested) RequestState(kStateCelebrate);
 }
 
 void btPlayer::OnExitState() {
     const int32 left = m_state.GetPreviousState();
-    if (ExitMovementState(left) || ExitCombatState(left)) return;
+    if (ExitMovementState(left) || ExitCombatState(left) || ExitMatchState(left)) return;
     Player::OnExitState();
 }

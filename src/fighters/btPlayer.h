@@ -8,10 +8,12 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "heroes/FighterData.h"
+#include "anim/tbTween.h"
 #include "math/tbShape.h"
 #include "player/Player.h"
 #include "player/WindSource.h"
 #include "scene/tbActorRef.h"
+#include "versus/GigaMirrorBoss.h"
 
 class AnimTrailComponent;
 class AttackShape;
@@ -375,6 +377,49 @@ public:
     void DropHeldBomb();
     void Respawn();
     f32 GetRespawnTimeLeft() const;
+    /// The wait before a knocked-out fighter comes back: its own delay, half a second for an
+    /// inactive slot or in practice, none when the match respawns quickly.
+    f32 GetRespawnWaitDelay() const;
+    f32 GetDeadTime() const { return m_deadTime; }
+    /// The arena wrapped the fighter: the sensor, the history and the followers move along; a
+    /// fall out at the bottom shows the wrap streaks, holds the fighter a moment and counts.
+    void OnWrapped(const tbVector3& offset) override;
+    /// Down held long enough taunts; up held plays the character's up-taunt.
+    void OnDownHeld(f32 time, bool up) override;
+    void OnDownReleased() override;
+    bool CanLookUp() const override { return true; }
+    static constexpr int32 kUpTauntCharacters = 20;
+    /// The up-taunt sequence of a character and whether it loops; null for one without.
+    static const char* GetUpTaunt(int32 character, bool* loops);
+    bool IsTaunting() const { return m_tauntByte; }
+    int32 GetTauntCount() const { return m_tauntCount; }
+    void SetTauntSound(int32 sound) { m_tauntSound = sound; }
+    /// A gem the fighter drops: the team loses it, the fighter remembers it for a while (and
+    /// cannot pick it up at once).
+    void OnDeathDrop(tbActor* bag) override;
+    bool ForgetDroppedMoney(const tbActor* pickup);
+    void ClearDroppedMoney();
+    bool RemembersDropped(const tbActor* pickup) const;
+    int32 GetDroppedMoneyCount() const { return m_droppedCount; }
+    bool HasDroppedMoney() const { return m_hasDropped; }
+    void SetRememberDropped(bool on) { m_rememberDropped = on; }
+    /// The fighter's place in the line-up (the playing slots before its own) and when it taunts.
+    int32 GetLineUpPlace() const;
+    f32 GetLineUpTauntTime() const;
+    /// The x the celebration faces (0: right).
+    void SetCelebrateFaceX(f32 x) { m_celebrateFaceX = x; }
+    bool IsOutOfPlay() const { return m_outOfPlay; }
+    const tbVector3& GetMoveTarget() const { return m_moveTarget; }
+    const tbVector3& GetIntroPosition() const { return m_introPosition; }
+    bool IsKoFrozen() const { return m_koFrozen; }
+    bool IsSplat() const { return m_splat; }
+    /// The body's contact flags at the knock-out (ceiling, left wall, right wall).
+    void SetKoContactFlags(uint32 flags) { m_koContactFlags = flags; }
+    /// The kind of squeeze that pinched the fighter (1: two solids closing in).
+    void SetSqueezeKind(int32 kind) { m_squeezeKind = kind; }
+    /// Replaced by the next opponent of the adventure line-up.
+    bool IsOutOfMatch() const { return m_outOfMatch; }
+    tbActor* GetRespawnPlatform() const { return m_respawnPlatform.Get(); }
     bool IsUnhurt() const;
     /// How long down must be held in the idle state before it counts.
     f32 GetHoldThreshold() const;
@@ -720,10 +765,9 @@ protected:
     void PlaceOverheadDisplays(f32 step);
     void UpdateCrown(f32 step);
     void UpdateLeaderTrail();
-    /// The giant mirror boss's part in the displays: whether it exists and is beaten (it is not
-    /// built, so neither yet).
-    static bool IsGiantMirrorPresent() { return false; }
-    static bool IsGiantMirrorDefeated() { return false; }
+    /// The giant mirror boss's part in the displays: whether it exists and is beaten.
+    static bool IsGiantMirrorPresent() { return GigaMirrorBoss::GetInstance() != nullptr; }
+    static bool IsGiantMirrorDefeated() { return GigaMirrorBoss::IsDefeatedState(); }
     BattleManager* GetBattle() const;
     /// The body and sensor of a form: half extents and the sensor's height.
     void SetFormBody(const tbVector3& half, f32 sensorHalfHeight);
@@ -988,6 +1032,104 @@ protected:
     int32 m_counterCount = 0;
     f32 m_fallStore = 0.0f;
     int32 m_recoverBursts = 0;
+    // The screen wrap, the taunts and the money memory.
+    void ShowBottomWrap();
+    void ShiftHistoryAndFollowers(const tbVector3& offset);
+    void ForgetDroppedAt(int32 index);
+    void UpdateDroppedMoney(f32 step);
+    void ForgetCollectedSource(tbActor* source);
+    struct DroppedMoney {
+        f32 timeLeft = 0.0f;
+        int32 player = -1;
+        tbActorRef pickup;
+    };
+    static constexpr int32 kDroppedMoneyMax = 16;
+    DroppedMoney m_droppedMoney[kDroppedMoneyMax];
+    int32 m_droppedCount = 0;
+    bool m_rememberDropped = true;
+    bool m_hasDropped = false;
+    bool m_tauntByte = false;
+    int32 m_downHeldCount = 0;
+    int32 m_tauntCount = 0;
+    int32 m_tauntSound = 0;
+    // The match's own states: the line-up, the jump in, the celebration, the giant mirror.
+    bool EnterMatchState(int32 state);
+    bool UpdateMatchState(int32 state);
+    bool ExitMatchState(int32 left);
+    void EnterMirrorHeld();
+    void EnterMirrorAbsorbed();
+    void UpdateMirrorHeld(f32 t, f32 dt);
+    void UpdateMirrorAbsorbed(f32 t, f32 dt);
+    void DropMirrorTrail();
+    static void RestartWobble(tbTween& tween, bool& flip, f32 current, f32 pull, f32 base, f32* origin, f32* target);
+    void StepLineUpTaunt();
+    void ThrowAppearBurst();
+    void FaceCamera();
+    void SetMatchFilter();
+    tbVector3 m_introPosition;
+    tbVector3 m_moveOrigin;
+    tbVector3 m_moveTarget;
+    tbVector3 m_wobbleBase;
+    tbVector3 m_mirrorPull;
+    bool m_wobbleFlipX = false;
+    bool m_wobbleFlipY = false;
+    bool m_tauntWanted = false;
+    bool m_outOfPlay = false;
+    f32 m_celebrateFaceX = 0.0f;
+    f32 m_moveSpeedX = 0.0f;
+    f32 m_jumpInIdleTime = 0.0f;
+    tbTween m_mirrorTween;
+    tbTween m_pullTween;
+    AnimTrailComponent* m_mirrorHeldTrail = nullptr;
+    // Knock-out, respawn and elimination.
+    bool EnterKnockOutState(int32 state);
+    bool UpdateKnockOutState(int32 state);
+    bool ExitKnockOutState(int32 left);
+    void EnterRespawn();
+    /// The walls and ceiling the body touches at a knock-out, for the splat's debris and pop.
+    void RecordKoContacts();
+    static constexpr uint32 kKoContact_Ceiling = 0x1000, kKoContact_WallLeft = 0x2000, kKoContact_WallRight = 0x4000;
+    void UpdateRespawn(f32 t, f32 dt);
+    void UpdateRespawnWait();
+    void UpdateSwallowed(f32 t, f32 dt);
+    void UpdateSplatLike(f32 t, bool pinched);
+    void LeaveWhenBelowView(f32 t);
+    void EnterKnockOutHold(bool pinched);
+    void FreezeForKnockOut();
+    void ReleaseKnockOutFreeze();
+    void RestoreBattlePalette();
+    void SwitchAttackOff();
+    void HoldBody();
+    bool FallsThroughAntechamber() const;
+    void ApplyAntechamberFall();
+    void ApplyKnockOutGroundRules(f32 t);
+    void ThrowPoof(const tbVector3& at, int32 kind, f32 delay, bool tinted);
+    void HideWithFloatPoofs();
+    void ThrowSmokePuff();
+    /// Player's knock-out tick and the fighter's own time dead.
+    void AdvanceKnockOutClock();
+    bool IsInAdventureLineUp() const;
+    void WalkAdventureLineUp(BattleManager* battle);
+    struct SwallowFlash {
+        f32 period = 0.0f;
+        f32 timeToNext = 0.0f;
+        int32 count = 0;
+        bool on = false;
+    };
+    bool m_koFrozen = false;
+    bool m_splat = false;
+    uint32 m_koContactFlags = 0;
+    f32 m_deadTime = 0.0f;
+    f32 m_respawnBlinkTime = 0.0f;
+    f32 m_aiRespawnIdle = 0.0f;
+    bool m_aiRespawnReady = false;
+    bool m_outOfMatch = false;
+    int32 m_squeezeKind = 0;
+    f32 m_pinchPulses[2] = {};
+    SwallowFlash m_swallowFlash;
+    tbTween m_koTween;
+    tbVector3 m_carryFrom;
+    tbActorRef m_respawnPlatform;
     bool EnterCombatState(int32 state);
     bool UpdateCombatState(int32 state);
     bool ExitCombatState(int32 left);

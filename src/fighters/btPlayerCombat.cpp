@@ -34,6 +34,7 @@
 #include "pickups/RirozudoPickup.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
+#include "versus/GigaMirrorBoss.h"
 #include "versus/BattleUnlocks.h"
 #include "versus/btPlayerHUD.h"
 #include "world/tbGameCamera.h"
@@ -190,8 +191,13 @@ uint32 btPlayer::GetHitFlags(const AttackData& hit) {
     // The giant mirror fight keeps its human fighters out of reach while the boss holds the arena.
     if (tbGameFlow::GetState() == kCombatGiantMirrorState && IsGiantMirrorPresent() && !m_forceHit && !m_computer) return 0;
     if ((state == kStateBubbleTrapped || state == kStateTransform) && !m_forceHit) return 0;
-    // The giant mirror boss is not built: no boss holds a player, so only hits without an owner stop here.
-    if (m_transforming && !m_forceHit && !hit.IsFromPlayer()) return 0;
+    // A fighter the giant mirror made is hurt by the players only, and never by the one the
+    // mirror holds.
+    if (m_transforming && !m_forceHit) {
+        const GigaMirrorBoss* boss = GigaMirrorBoss::GetInstance();
+        if (!hit.IsFromPlayer() || (boss && boss->GetHeldPlayer() >= 0 && boss->GetHeldPlayer() == hit.GetPlayerIndex()))
+            return 0;
+    }
     if (m_forceHit && state != kStateKOLaunch && state != kStateKOGround && state != kStateKOPinched) return 1;
     if (!IsInputEnabled()) return 0;
     if (m_stunAirTime > 0.0f && m_combat.GetHitStopKind() == CombatCore::kHitStop_KeepAnimation) return 0;
@@ -471,7 +477,7 @@ void btPlayer::Respawn() {
     tbVector3 point = GetPosition();
     f32 facing = IsFacingRight() ? 1.0f : -1.0f;
     if (BattleManager* battle = GetBattle()) {
-        if (battle->PickRespawnPoint(m_playerIndex, &point, &facing) && m_body) point.y += m_body->GetHalfExtents().y;
+        if (battle->PickRespawnPoint(m_playerIndex, &point, &facing, true) && m_body) point.y += m_body->GetHalfExtents().y;
     }
     SetRespawnPoint(point);
     Activate();
@@ -484,15 +490,22 @@ void btPlayer::Respawn() {
     if (m_brain) m_brain->Reset();
 }
 
+void btPlayer::RecordKoContacts() {
+    m_koContactFlags = 0;
+    if (!m_body) return;
+    if (m_body->IsTouchingCeiling()) m_koContactFlags |= kKoContact_Ceiling;
+    if (m_body->IsTouchingWallLeft()) m_koContactFlags |= kKoContact_WallLeft;
+    if (m_body->IsTouchingWallRight()) m_koContactFlags |= kKoContact_WallRight;
+}
+
 f32 btPlayer::GetRespawnTimeLeft() const {
     const BattleManager* battle = GetBattle();
     if (BattleSettings::GetBattleMode() == kBattleMode_Practice || !battle) return 0.0f;
-    if (m_timeSinceKo <= 0.0f || m_timeSinceKo >= kNoKnockOutYet || !IsDead()) return 0.0f;
-    const int32 lives = BattleSettings::GetStockCount(m_playerIndex);
-    if (lives > 0 && GetDeathCount() >= lives) return 0.0f;
+    if (m_deadTime <= 0.0f || !IsDead()) return 0.0f;
+    if (battle->IsOutOfLives(m_playerIndex, GetDeathCount())) return 0.0f;
     if (battle->IsSlotInactive(m_playerIndex) || battle->GetBattleState() >= kBattleState_FinalBlow) return 0.0f;
     const f32 delay = battle->HasResult() ? 1.0f : m_respawnDelay;
-    return delay - m_timeSinceKo;
+    return delay - m_deadTime;
 }
 
 void btPlayer::RespawnAboveCamera() {
@@ -701,6 +714,7 @@ void btPlayer::OnKilled(const AttackData& hit) {
     m_flags.ClearFlags(kHurtClearedPermissions);
     m_jumpHoldTime = 0.0f;
     ApplyKnockback(hit, true);
+    RecordKoContacts();
     RequestState(kStateKOLaunch, true);
     m_displacer.SetEnabled(false);
     NudgeDepth(0.4f);

@@ -300,17 +300,7 @@ void btPlayer::RefreshFlash() {
 }
 
 void btPlayer::OffsetStoredPositions(const tbVector3& offset) {
-    m_historyStepTime = 0.0f;
-    for (tbVector3& point : m_positionHistory) point += offset;
-    for (int32 k = 0; k < kFollowerCount; ++k) {
-        tbActor* follower = m_followers[k].Get();
-        if (!follower) continue;
-        tbVector3 at = m_positionHistory[kFollowerSpacing + kFollowerSpacing * k] + tbVector3(0.0f, 0.8f, 0.0f);
-        if (at.z != 0.0f) at.y += (std::sin((at.z + follower->GetClock()) * 40.0f) + 1.0f) * 0.15f;
-        at.z = 0.0f;
-        follower->SetPosition(at);
-        follower->Update(0.0f);
-    }
+    ShiftHistoryAndFollowers(offset);
     if (m_animTrail) {
         m_animTrail->Shift(offset);
         m_animTrail->Update(0.0f);

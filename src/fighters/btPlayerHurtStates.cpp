@@ -140,17 +140,7 @@ void btPlayer::EndKnockbackChain(int32 next) {
 
 bool btPlayer::EnterCombatState(int32 state) {
     const int32 from = m_state.GetPreviousState();
-    if (IsDeathStateId(state)) {
-        // The knock-out flight, the wait and the respawn come with the knock-out states; until
-        // then a knocked-out fighter lies where the hit left it.
-        static bool s_told = false;
-        tbLogOnce(s_told, "btPlayer: the knock-out states are not built; a knocked-out fighter stays down\n");
-        m_flags.SetFlagWord(0);
-        SetCompanionShown(false);
-        if (m_anim) m_anim->PlaySequence("getHit", 1, 1.0f, true);
-        SetBodyGravity(kGravity);
-        return true;
-    }
+    if (IsDeathStateId(state) || state == kStateRespawn) return EnterKnockOutState(state);
     switch (state) {
         case kStateHurt:
         case kStateHurtHeavy: {
@@ -461,10 +451,7 @@ void btPlayer::UpdateZap() {
 bool btPlayer::UpdateCombatState(int32 state) {
     const f32 t = m_state.GetTimeInState();
     const f32 dt = m_state.GetDeltaTime();
-    if (IsDeathStateId(state)) {
-        if (IsOnGround()) ApplyFriction(m_move.runDecel * dt);
-        return true;
-    }
+    if (IsDeathStateId(state) || state == kStateRespawn) return UpdateKnockOutState(state);
     switch (state) {
         case kStateHurt:
         case kStateHurtHeavy: UpdateHurt(state == kStateHurt); return true;
@@ -590,10 +577,9 @@ bool btPlayer::UpdateCombatState(int32 state) {
 
 bool btPlayer::ExitCombatState(int32 left) {
     const int32 next = m_state.GetState();
-    if (IsDeathStateId(left)) {
-        SetCompanionShown(true);
-        ApplyGravity();
-        return true;
+    if (IsDeathStateId(left) || left == kStateRespawn) {
+        if (!IsDeathStateId(next)) SetCompanionShown(true);
+        return ExitKnockOutState(left);
     }
     switch (left) {
         case kStateHurt:

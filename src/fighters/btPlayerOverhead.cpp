@@ -246,6 +246,7 @@ bool btPlayer::UpdatePracticeDummy() {
 
 void btPlayer::UpdateTimedLists(f32 step) {
     UpdateEffectRecords(step);
+    UpdateDroppedMoney(step);
     for (f32* timer : {&m_bounceTimer, &m_wildKnockTime, &m_damageBoostTime, &m_invulnerableBlinkTime, &m_stunAirTime}) {
         if (*timer > 0.0f) *timer = *timer - step > 0.0f ? *timer - step : 0.0f;
     }

@@ -60,6 +60,26 @@ public:
         (void)seconds;
     }
     virtual void OnFighterLanded(gkEnvPlayer* player) { (void)player; }
+    /// A slot plays on a stock of lives and `deaths` knock-outs have used it up: its fighter is
+    /// out of the match.
+    virtual bool IsOutOfLives(int32 slot, int32 deaths) const {
+        (void)slot;
+        (void)deaths;
+        return false;
+    }
+    /// A team-mate from whom the slot could take a life (-1 none); with `keepsOne` only a
+    /// team-mate that still has a life after giving one.
+    virtual int32 FindStealTarget(int32 slot, bool keepsOne) const {
+        (void)slot;
+        (void)keepsOne;
+        return -1;
+    }
+    /// One life moves from the team-mate `from` to the slot; false when it cannot.
+    virtual bool TakeLife(int32 slot, int32 from) {
+        (void)slot;
+        (void)from;
+        return false;
+    }
     /// The battle ranking's flags of a slot: it leads the others by the mode's margin, or lies
     /// last by it.
     virtual bool IsSlotLeading(int32 slot) const {

@@ -298,6 +298,8 @@ public:
     }
     /// Driven by the versus computer opponent rather than a controller.
     virtual bool IsComputerControlled() const { return false; }
+    /// The lives the player has lost (its knock-outs in a battle).
+    virtual int32 GetDeathCount() const { return 0; }
 
     // The versus fighters' steps; other players have none.
     /// The step a fighter queued for itself (`gkEnv::QueueFighterStep`).

@@ -15,6 +15,10 @@
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/MovingRoom.h"
+#include "anim/tbSplineComponent.h"
+#include "framework/GameStateTable.h"
+#include "pickups/RirozudoPickup.h"
+#include "world/tbEnv.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -48,12 +52,17 @@ constexpr f32 kBattleCeilingOffset = 6.4f;
 constexpr f32 kCeilingDrop = 4.0f, kBattleCeilingRise = 2.0f, kCeilingLeave = 0.8f;
 constexpr f32 kPitDrop = 4.0f + 4.8f;
 constexpr f32 kAutoScrollPitLimit = 3.5f, kAutoScrollTile = 1.6f;
+/// The battle tower's descent: its pit limit, the line below the view where gems are lost, and
+/// how far along a back-and-forth path the descent runs.
+constexpr f32 kBattleTowerPitLimit = 1.95f;
+constexpr f32 kBattleTowerGemLine = 3.12f;
+constexpr f32 kBattleTowerProgress = 0.85f;
+constexpr uint32 kGemScanMax = 128;
 constexpr f32 kStuckSpeed = 0.01f;
 constexpr f32 kStayHighTime = 0.1f;
 constexpr f32 kFinishDrop = 9.6f, kFinishCameraDrop = 8.8f;
 constexpr f32 kSafeAboveViews = 0.9f, kSafeSideViews = 0.6f;
 constexpr f32 kSafeDistanceLimit = 100000.0f;
-constexpr int32 kDeathPitState = 21;
 /// A hero waiting in its first own state gives the camera back to the heroes.
 constexpr int32 kHeroWaitState = 89;
 
@@ -419,23 +428,46 @@ void AutoScroll::HandOverLeavers(tbGameCamera* camera) {
     if (m_pit) {
         const tbVector3 target = at + tbVector3(0.0f, -halfHeight - kPitDrop, 0.0f);
         MoveLine(m_pPitBody, target, dt, !g_sessionManager.IsFlagSet(kMovingPitFlag) || m_firstUpdate);
-        const f32 line = at.y - halfHeight - kAutoScrollPitLimit * kAutoScrollTile;
+        // The battle tower's descent pulls its pit closer, and the gems that fall below the view
+        // while it runs are lost.
+        const bool tower = IsBattleTowerDescent();
+        if (tower) VanishGemsBelow(at.y - halfHeight - kBattleTowerGemLine);
+        const f32 line = at.y - halfHeight - (tower ? kBattleTowerPitLimit : kAutoScrollPitLimit) * kAutoScrollTile;
         for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
             gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
             if (!player || player->GetActor()->IsDestroyPending()) continue;
             tbPhysicsComponentBox2D* body = player->GetBody();
             const f32 bottom = player->GetActor()->GetPosition().y - (body ? body->GetHalfExtents().y : 0.0f);
-            if (bottom <= line) SendOutOfView(player->GetActor(), false);
+            if (bottom <= line) SendOutOfView(player->GetActor(), tower);
         }
     }
 }
 
 void AutoScroll::SendOutOfView(tbActor* hero, bool onLadder) {
     auto* player = dynamic_cast<Player*>(hero);
-    if (!player || player->IsInDeathState() || player->IsDeadOrCelebrating() || player->IsInScriptedState()) return;
-    (void)onLadder;
-    ++m_leftViewCount;
-    player->RequestPlayerState(kDeathPitState);
+    if (player && player->OnLeftScrollView(onLadder)) ++m_leftViewCount;
+}
+
+bool AutoScroll::IsBattleTowerDescent() const {
+    if (tbGameFlow::GetState() != GAMESTATE_BATTLE_TOWER3 || !m_pPath || !m_pPath->GetMover()) return false;
+    const tbSplineComponent* mover = m_pPath->GetMover();
+    const uint32 mode = mover->GetParams().m_mode;
+    const int32 state = mover->GetState();
+    if (mode == tbSplineComponent::kMode_Loop) return state == tbSplineComponent::kState_NodeWait;
+    return mode == tbSplineComponent::kMode_Reverse && mover->GetLastValue() < kBattleTowerProgress &&
+           state != tbSplineComponent::kState_NodeWait;
+}
+
+void AutoScroll::VanishGemsBelow(f32 line) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    tbActor* gems[kGemScanMax];
+    const uint32 count = env->FindActorsByType(kGemScanMax, gems, RirozudoPickup::kTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        const tbPhysicsComponentBox2D* body = gems[i]->FindComponent<tbPhysicsComponentBox2D>();
+        const f32 bottom = gems[i]->GetPosition().y - (body ? body->GetHalfExtents().y : 0.0f);
+        if (bottom <= line) gems[i]->SetFlag(tbActor::kFlag_DestroyPending);
+    }
 }
 
 void AutoScroll::OffsetStoredPositions(const tbVector3& offset) {

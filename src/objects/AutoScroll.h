@@ -86,6 +86,8 @@ private:
     void UpdateWallsAndMarkers(f32 dt, tbGameCamera* camera, const tbVector3& next);
     void MoveLine(tbPhysicsCharacterBox2D* body, const tbVector3& target, f32 dt, bool setThere);
     void SendOutOfView(tbActor* hero, bool onLadder);
+    bool IsBattleTowerDescent() const;
+    void VanishGemsBelow(f32 line);
     void HandOverLeavers(tbGameCamera* camera);
 
     f32 m_safeSide = 0.0f;

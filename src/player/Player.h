@@ -245,6 +245,10 @@ public:
     /// A hero's own idle pose for the held direction; false when the hero has none.
     virtual bool StartHeroIdlePose(f32 time, bool up);
     virtual void OnDownHeld(f32 time, bool up);
+    /// A screen scroll left the player behind (below its pit line, or above its ceiling;
+    /// `onLadder` as the scroller tells it): the player falls to its death unless it is already
+    /// dying, dead, celebrating or scripted. True when the fall was asked for.
+    virtual bool OnLeftScrollView(bool onLadder);
     virtual void OnDownReleased();
     /// Money with its limits, the save write-through and the co-op forwarding; `source` the
     /// pickup it came from (or null).
@@ -831,7 +835,7 @@ public:
     bool HasFrameContact() const { return m_frameContact; }
     f32 GetStaggerTime() const { return m_staggerTime; }
     const tbVector3& GetHurtLaunchVelocity() const { return m_hurtLaunchVelocity; }
-    int32 GetDeathCount() const { return m_deathCount; }
+    int32 GetDeathCount() const override { return m_deathCount; }
     int32 GetEnteredFromState() const { return m_enteredFromState; }
     f32 GetJumpHoldTime() const { return m_jumpHoldTime; }
     uint8 GetAirJumpCount() const { return m_airJumpCount; }

@@ -97,6 +97,10 @@ constexpr f32 kDropFallTime = 1.0f;
 constexpr f32 kDropFallTimeQuick = 0.6f;
 constexpr uint32 kDropLandedCapabilities = 0x419u;
 constexpr f32 kDropIdleTime = 7.0f;
+/// A knocked-out fighter lies down this long before its respawn wait (shorter when the match
+/// respawns quickly); a computer out of lives asks a team-mate for one after a moment.
+constexpr f32 kBattleDownTime = 1.0f;
+constexpr f32 kStealAskTimeComputer = 1.0f;
 /// The level state whose start places the heroes one unit further right.
 constexpr int32 kLevelStartShiftState = 119;
 
@@ -507,17 +511,31 @@ void Player::UpdateBattleDrop() {
     if (t > kDropIdleTime) RequestState(kPlayerState_Idle);
 }
 
+bool Player::OnLeftScrollView(bool onLadder) {
+    (void)onLadder;
+    if (IsInDeathState() || IsDeadOrCelebrating() || IsInScriptedState()) return false;
+    RequestPlayerState(kPlayerState_DeathPit);
+    return true;
+}
+
 void Player::UpdateDeadWait() {
     AdvanceDeathClock();
     if (g_currentEnv && g_currentEnv->IsModePassBy()) return;
-    // Versus waits are the battle manager's, which is not part of this game yet: a fighter
-    // waits as a co-op hero does.
     const f32 t = m_state.GetTimeInState();
-    const gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr;
-    const bool quick =
-        m_battleMode != 0 && battle && battle->IsQuickRespawn() && m_enteredFromState != kPlayerState_DeadWait;
+    gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr;
+    if (m_battleMode != 0 && battle) {
+        // A fighter whose lives are used up stays down, unless a team-mate can give it one and
+        // it asks: a human with a jump press, a computer once it has lain down a moment.
+        if (battle->IsOutOfLives(m_playerIndex, m_deathCount)) {
+            const int32 from = battle->FindStealTarget(m_playerIndex, true);
+            const bool asks = IsComputerControlled() ? t > kStealAskTimeComputer : IsJumpPressed();
+            if (from < 0 || !asks || !battle->TakeLife(m_playerIndex, from)) return;
+        }
+        if (t >= (battle->IsQuickRespawn() ? kDeadWaitTimeQuick : kBattleDownTime)) RequestState(kPlayerState_Ghost);
+        return;
+    }
     if (m_deadVisible && m_anim) m_anim->SetVisible(std::fmod(t, kDeadBlinkPeriod) < kDeadBlinkOn);
-    if (t >= (quick ? kDeadWaitTimeQuick : kDeadWaitTime)) RequestState(kPlayerState_Ghost);
+    if (t >= kDeadWaitTime) RequestState(kPlayerState_Ghost);
 }
 
 void Player::UpdateGhost() {

@@ -23,6 +23,47 @@ BattleManager::FighterFactory BattleManager::s_fighterFactory = nullptr;
 BattleManager::BattleManager() {
     static bool s_told = false;
     tbLogOnce(s_told, "BattleManager: a match's end and its item spawning are not run yet\n");
+    ResetLives();
+}
+
+void BattleManager::ResetLives() {
+    for (int32 slot = 0; slot < kPlayerMax; ++slot) {
+        m_lifeCount[slot] = BattleSettings::GetStockCount(slot);
+        m_livesLimited[slot] = m_lifeCount[slot] > 0;
+    }
+}
+
+bool BattleManager::IsOutOfLives(int32 slot, int32 deaths) const {
+    return AreLivesLimited(slot) && m_lifeCount[slot] <= deaths;
+}
+
+int32 BattleManager::GetLivesLeft(int32 slot) const {
+    const gkEnvPlayer* fighter = nullptr;
+    for (const gkEnvPlayer* player : m_players) {
+        if (player && player->GetPlayerIndex() == slot) fighter = player;
+    }
+    return m_lifeCount[slot] - (fighter ? fighter->GetDeathCount() : 0);
+}
+
+int32 BattleManager::FindStealTarget(int32 slot, bool keepsOne) const {
+    const int32 kind = BattleSettings::GetMode();
+    if (!IsSlot(slot) || !BattleSettings::AreTeamsOn() || !AreLivesLimited(slot)) return -1;
+    if (kind == BattleSettings::kKind_Targets || kind == BattleSettings::kKind_Story) return -1;
+    const int32 team = BattleSettings::GetTeamOrSlot(slot);
+    const int32 spare = keepsOne ? 2 : 1;
+    for (int32 other = 0; other < kPlayerMax; ++other) {
+        if (other == slot || !BattleSettings::IsPlayerActive(other) || !AreLivesLimited(other)) continue;
+        if (BattleSettings::GetTeamOrSlot(other) != team) continue;
+        if (GetLivesLeft(other) >= spare) return other;
+    }
+    return -1;
+}
+
+bool BattleManager::TakeLife(int32 slot, int32 from) {
+    if (!IsSlot(slot) || !IsSlot(from) || slot == from || m_lifeCount[from] <= 0) return false;
+    --m_lifeCount[from];
+    ++m_lifeCount[slot];
+    return true;
 }
 
 BattleManager::~BattleManager() { BattleCharacterTable::Release(); }
@@ -70,10 +111,22 @@ bool BattleManagerMarkerHas(const tbSpawnMarker& marker, const char* key) {
 
 }  // namespace
 
-bool BattleManager::PickRespawnPoint(int32 slot, tbVector3* point, f32* facing) {
+bool BattleManager::PickRespawnPoint(int32 slot, tbVector3* point, f32* facing, bool nearest) {
     if (m_respawnerCount == 0 || slot < 0 || slot >= kPlayerMax) return false;
     ReleaseRespawner(slot);
     int32 pick = -1;
+    if (nearest && point) {
+        f32 best = 0.0f;
+        for (int32 i = 0; i < m_respawnerCount; ++i) {
+            if (m_respawnerHolder[i] >= 0) continue;
+            const tbVector3 d = m_respawners[i] - *point;
+            const f32 distance = d.x * d.x + d.y * d.y;
+            if (pick < 0 || distance < best) {
+                pick = i;
+                best = distance;
+            }
+        }
+    }
     for (int32 i = 0; i < m_respawnerCount && pick < 0; ++i) {
         if (m_respawnerNumber[i] == slot && m_respawnerHolder[i] < 0) pick = i;
     }
@@ -86,6 +139,21 @@ bool BattleManager::PickRespawnPoint(int32 slot, tbVector3* point, f32* facing) 
     if (point) *point = m_respawners[pick];
     if (facing) *facing = m_respawnerFacing[pick];
     return true;
+}
+
+int32 BattleManager::GetRespawnerHolderOf(int32 slot) const {
+    for (int32 i = 0; i < m_respawnerCount; ++i) {
+        if (m_respawnerHolder[i] == slot) return i;
+    }
+    return -1;
+}
+
+void BattleManager::CreateOpponent(int32 slot, int32 character) {
+    static bool s_told = false;
+    tbLogOnce(s_told, "BattleManager: the adventure line-up's opponents are not built; the next opponent is only recorded\n");
+    m_opponentRequest.slot = slot;
+    m_opponentRequest.character = character;
+    ++m_opponentRequest.count;
 }
 
 void BattleManager::ReleaseRespawner(int32 slot) {
@@ -209,6 +277,7 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     m_level = level;
     // The match starts here: a random hazards option picks its side now.
     BattleSettings::ResolveHazards();
+    ResetLives();
     m_respawnerCount = 0;
     for (int32& holder : m_respawnerHolder) holder = -1;
     for (int32 number = 0; spawnManager && number < kRespawnerMax; ++number) {
@@ -224,6 +293,7 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         m_respawnerNumber[i] = number;
     }
     const int32 built = (env && spawnManager) ? SpawnFighters() : 0;
+    if (built > 0) StartLineUp();
     // Matches are not run yet; a gym's round is on once its fighters stand.
     m_fightOn = built > 0 && IsGymState(tbGameFlow::GetState());
 }
@@ -275,4 +345,27 @@ bool BattleManager::IsBackgroundFlagSet() const {
 
 void BattleManager::UpdateMatch(f32 dt) {
     for (btPlayerHUD& hud : m_huds) hud.Update(dt);
+    if (m_lineUpTime > 0.0f) {
+        m_lineUpTime -= dt;
+        if (m_lineUpTime <= 0.0f) EndLineUp();
+    }
+}
+
+void BattleManager::StartLineUp() {
+    int32 lined = 0;
+    for (gkEnvPlayer* player : m_players) {
+        if (!player) continue;
+        player->RequestPlayerState(kPlayerState_LineUp);
+        ++lined;
+    }
+    m_lineUpTime = lined > 0 ? kLineUpFirstTurn + kLineUpTurn * f32(lined - 1) + kLineUpTauntTime : 0.0f;
+}
+
+void BattleManager::EndLineUp() {
+    m_lineUpTime = 0.0f;
+    for (gkEnvPlayer* player : m_players) {
+        if (!player) continue;
+        const int32 state = player->GetPlayerState();
+        if (state == kPlayerState_LineUp || state == kPlayerState_LineUpTaunt) player->RequestPlayerState(0);
+    }
 }

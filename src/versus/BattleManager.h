@@ -63,15 +63,41 @@ public:
     /// A fighter for every active slot, each at its respawner; the number built.
     int32 SpawnFighters();
     /// The respawn point pick: the slot's own respawner when it is free, else the first free one
-    /// in order, else the slot's own; it is held for the slot until ReleaseRespawner. False
+    /// in order, else the slot's own; with `nearest` (a fighter coming back) the free respawner
+    /// nearest to the point instead. It is held for the slot until ReleaseRespawner. False
     /// (nothing written) when the arena has no respawners.
-    bool PickRespawnPoint(int32 slot, tbVector3* point, f32* facing);
+    bool PickRespawnPoint(int32 slot, tbVector3* point, f32* facing, bool nearest = false);
     void ReleaseRespawner(int32 slot);
     /// The slot holding a respawner (-1 none).
     int32 GetRespawnerHolder(int32 respawner) const {
         return (respawner >= 0 && respawner < kRespawnerMax) ? m_respawnerHolder[respawner] : -1;
     }
     int32 GetRespawnerCount() const { return m_respawnerCount; }
+    /// The respawner a slot holds, -1 none.
+    int32 GetRespawnerHolderOf(int32 slot) const;
+    /// The match's time limit in minutes (0 none) and the seconds left of it.
+    bool HasTimeLimit() const { return m_timeLimit > 0; }
+    void SetTimeLimit(int32 minutes) { m_timeLimit = minutes; }
+    void SetElapsed(f32 seconds) { m_elapsed = seconds; }
+    f32 GetTimeLeft() const { return f32(m_timeLimit) * 60.0f - m_elapsed; }
+    /// The match opens with the line-up: every fighter stands in it (its state 37) and taunts in
+    /// turn; the line-up ends after the last one's turn and a moment of taunting.
+    static constexpr int32 kPlayerState_LineUp = 37;
+    static constexpr int32 kPlayerState_LineUpTaunt = 95;
+    static constexpr f32 kLineUpFirstTurn = 0.6f, kLineUpTurn = 0.4f, kLineUpTauntTime = 1.2f;
+    void StartLineUp();
+    /// Sends the fighters still lined up into the match.
+    void EndLineUp();
+    bool IsLineUpRunning() const { return m_lineUpTime > 0.0f; }
+    /// The adventure battle's next opponent in a slot. The line-up's fighters are not built
+    /// here: the request is kept (and logged once) for the story battle to act on.
+    void CreateOpponent(int32 slot, int32 character);
+    struct OpponentRequest {
+        int32 slot = -1;
+        int32 character = -1;
+        int32 count = 0;
+    };
+    const OpponentRequest& GetOpponentRequest() const { return m_opponentRequest; }
     /// The index of a battle item in the item table, -1 for an id that is none.
     static int32 GetItemIndex(int32 itemId);
     /// Back to the set-up defaults (erasing the versus data).
@@ -100,6 +126,17 @@ public:
     /// Not decided, before the final blow and in a plain battle mode.
     bool IsMatchRunning() const override;
     bool IsQuickRespawn() const override { return m_quickRespawn; }
+    /// The lives: a slot that starts on a stock plays on limited lives, its life count the
+    /// stock plus what it took from team-mates less what it gave them.
+    bool AreLivesLimited(int32 slot) const { return IsSlot(slot) && m_livesLimited[slot]; }
+    int32 GetLifeCount(int32 slot) const { return IsSlot(slot) ? m_lifeCount[slot] : 0; }
+    /// The lives back to the set-up's stocks.
+    void ResetLives();
+    bool IsOutOfLives(int32 slot, int32 deaths) const override;
+    /// Only with teams in play, in the versus and practice kinds: a playing team-mate with
+    /// limited lives and a life to spare (two with `keepsOne`); the first in slot order.
+    int32 FindStealTarget(int32 slot, bool keepsOne) const override;
+    bool TakeLife(int32 slot, int32 from) override;
     void SetQuickRespawn(bool on) { m_quickRespawn = on; }
     tbVector3 GetStageScrollVelocity() const override { return m_scrollVelocity; }
     void SetStageScrollVelocity(const tbVector3& velocity) { m_scrollVelocity = velocity; }
@@ -126,6 +163,9 @@ public:
     /// modes 0 and 4, 2 in the others.
     static int32 GetLeadMargin();
     bool IsMatchPoint(int32 slot) const { return (slot >= 0 && slot < kPlayerMax) && m_matchPoint[slot]; }
+    /// The gem-keeping byte: a fighter's dropped gems are not taken off its team.
+    bool IsGemKeeping() const { return m_gemKeeping; }
+    void SetGemKeeping(bool on) { m_gemKeeping = on; }
     /// Every crown shows its trail, not only the match point's.
     bool IsLeaderDisplayOn() const { return m_leaderDisplay; }
     void SetLeaderDisplay(bool on) { m_leaderDisplay = on; }
@@ -179,7 +219,17 @@ public:
     static bool IsGymState(int32 state);
 
 private:
+    static bool IsSlot(int32 slot) { return slot >= 0 && slot < kPlayerMax; }
+    /// The lives the slot has not lost yet (the life count less its fighter's deaths).
+    int32 GetLivesLeft(int32 slot) const;
     gkEnvPlayer* m_players[kPlayerMax] = {};
+    bool m_livesLimited[kPlayerMax] = {};
+    int32 m_timeLimit = 0;
+    f32 m_lineUpTime = 0.0f;
+    bool m_gemKeeping = false;
+    f32 m_elapsed = 0.0f;
+    OpponentRequest m_opponentRequest;
+    int32 m_lifeCount[kPlayerMax] = {};
     int32 m_playerCount = 0;
     gkEnv* m_env = nullptr;
     tbSpawnManager* m_spawnManager = nullptr;

@@ -63,6 +63,15 @@ int32 BattleSettings::s_battleMode = 0;
 bool BattleSettings::s_teamsOn = false;
 bool BattleSettings::s_displayOn = true;
 BattleSettings::PracticeOptions BattleSettings::s_practice;
+BattleSettings::OpponentGroup BattleSettings::s_lineUp;
+
+bool BattleSettings::HasOpponentsLeft() {
+    if (s_mode != kKind_Story) return false;
+    for (int32 i = s_lineUp.current; i >= 0 && i < s_lineUp.count && i < kLineUpGroupMax; ++i) {
+        if (!s_lineUp.entries[i].beaten && !s_lineUp.entries[i].skipped) return true;
+    }
+    return false;
+}
 
 int32 BattleSettings::GetTeamOrSlot(int32 index) {
     const Slot* slot = GetSlot(index);
@@ -170,6 +179,7 @@ void BattleSettings::Reset() {
     s_teamsOn = false;
     s_displayOn = true;
     s_practice = PracticeOptions();
+    s_lineUp = OpponentGroup();
     for (int32 i = 0; i < kSlotCount; ++i) {
         s_slots[i] = Slot();
         s_slots[i].color = i;

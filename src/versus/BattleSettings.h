@@ -93,6 +93,22 @@ public:
         bool infiniteHealth = false;
     };
     static PracticeOptions& GetPracticeOptions() { return s_practice; }
+    /// The adventure battle's opponent line-up: the current group of opponents, each beaten or
+    /// skipped once dealt with, and the index of the next one to bring on.
+    static constexpr int32 kLineUpGroupMax = 8;
+    struct OpponentEntry {
+        int32 character = kNoCharacter;
+        bool beaten = false;
+        bool skipped = false;
+    };
+    struct OpponentGroup {
+        OpponentEntry entries[kLineUpGroupMax];
+        int32 count = 0;
+        int32 current = 0;
+    };
+    static OpponentGroup* GetCurrentOpponentGroup() { return &s_lineUp; }
+    /// The adventure battle with an opponent of the current group still to come.
+    static bool HasOpponentsLeft();
     /// The battle mode that shows no overhead displays.
     static constexpr int32 kBattleMode_NoDisplays = 4;
     /// The set-up's display byte: the fighters' overhead displays may show.
@@ -373,6 +389,7 @@ private:
     static bool s_teamsOn;
     static bool s_displayOn;
     static PracticeOptions s_practice;
+    static OpponentGroup s_lineUp;
     static Slot s_slots[kSlotCount];
 };
 

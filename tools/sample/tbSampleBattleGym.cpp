@@ -131,6 +131,9 @@ tbLevelWriter::Shape Platform(float x) { return Box(x - kPlatformHalfWidth, x + 
 
 std::vector<tbLevelWriter::Shape> Solids() {
     std::vector<tbLevelWriter::Shape> solids = tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
+    // The floor has a gap: whoever falls through it comes back in at the top.
+    solids[0] = Box(kLeft, kGapX - kGapHalfWidth, kFloorTop, kFloorTop - 2.4f);
+    solids.push_back(Box(kGapX + kGapHalfWidth, -kLeft, kFloorTop, kFloorTop - 2.4f));
     solids.push_back(Box(kLedgeLeft, kLedgeRight, kLedgeTop, kLedgeBottom));
     solids.push_back(Box(kStepLeft, kStepRight, kStepTop, kFloorTop));
     return solids;
@@ -159,6 +162,17 @@ tbLevelWriter Level() {
                          kBattleGymRoomShapes,
                          {{-kBattleGymRoomPixelsW / 2, -kBattleGymRoomPixelsH / 2, kBattleGymRoomPixelsW,
                            kBattleGymRoomPixelsH, 0, 0}}});
+    // The wrap areas of the gap: below it, and above the arena where the fall comes back in.
+    constexpr uint16 kWrapAreaType = 298;
+    const auto area = [](const char* name, float y, std::vector<tbLevelWriter::Property> keys) {
+        tbLevelWriter::SpawnPoint p = tbSamplePoints::At(name, kWrapAreaType, kGapX, y, std::move(keys), 0.0f);
+        p.param0 = kGapHalfWidth * 2.0f * kPixelsPerUnit;
+        p.param1 = kWrapAreaHeight * kPixelsPerUnit;
+        return tbSampleArena::Permanent(p);
+    };
+    w.AddSpawnPoint(area(kGapBottomName, kBottom - kWrapAreaHeight * 0.5f, {{"BOTTOM", "1"}, {"PARTNER", kGapTopName}}));
+    w.AddSpawnPoint(area(kGapTopName, kTop + kWrapAreaHeight * 0.5f,
+                         {{"TOP", "1"}, {"CANWRAP", "1"}, {"PARTNER", kGapBottomName}}));
     for (int32 i = 0; i < 4; ++i) {
         const std::string name = "RESPAWNER" + std::to_string(i + 1);
         // Each faces the arena's middle.
@@ -246,6 +260,17 @@ std::vector<uint8> FighterBundle() {
         const int32 story = w.AddSequence(pose);
         for (int32 frame : {stand, breathe, lean, recover}) w.AddSequenceFrame(story, frame, 0.1f);
     }
+    // The match's own poses: the taunts, the celebration and the line-up stances.
+    const auto story = tbSampleBattleCinema::StoryPoses();
+    for (const char* pose : {"taunt", "tauntIntro", "tauntUp", "celebrate", "hatlessIdle", "idleStanding", "idleDown"}) {
+        if (std::find_if(story.begin(), story.end(), [pose](const char* p) { return std::strcmp(p, pose) == 0; }) !=
+            story.end()) {
+            continue;
+        }
+        const bool once = std::strcmp(pose, "tauntIntro") == 0;
+        const int32 s = w.AddSequence(pose);
+        for (int32 frame : {rise, stand, breathe, rise}) w.AddSequenceFrame(s, frame, once ? 0.08f : 0.15f);
+    }
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, kFighterHalfHeight * kPixelsPerUnit,
                                kFighterHalfWidth * kPixelsPerUnit, kFighterHalfHeight * kPixelsPerUnit));
     // Where the fighter can be struck: its whole body.
@@ -318,6 +343,31 @@ std::vector<uint8> BoltBundle() {
     return w.Build();
 }
 
+/// A bundle of one looping sequence per name, each a ring growing over `steps` frames, with a
+/// node named `node` on its last frame (none when null).
+std::vector<uint8> MarkedRingBundle(std::initializer_list<const char*> sequences, uint32 colour, int32 steps,
+                                    const char* node) {
+    Writer w;
+    for (const char* name : sequences) {
+        const int32 s = w.AddSequence(name);
+        for (int32 i = 1; i <= steps; ++i) {
+            const int32 size = 8 + 8 * i;
+            const int32 e =
+                w.AddSequenceFrame(s, w.AddFrame(Ring(size, colour, 2), -size * 0.5f, -size * 0.5f), 1.0f / 20.0f);
+            if (node && i == steps) w.AddEntryNode(s, e, Node::Rect(node, 0.0f, 0.0f, 1.0f, 1.0f));
+        }
+    }
+    return w.Build();
+}
+
+/// The respawn platform: a flat bar under the fighter's feet.
+std::vector<uint8> PlatformBundle() {
+    Writer w;
+    Writer::Picture p = Writer::SolidPicture(36, 4, kTrimColour);
+    Loop(w, "idle", {w.AddFrame(p, -18.0f, 0.0f)}, 1.0f);
+    return w.Build();
+}
+
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && tbToolFiles::MakeDirs(folder + "/battle", error) &&
            tbToolFiles::MakeDirs(folder + "/objects", error) && tbToolFiles::MakeDirs(folder + "/HUD", error) &&
@@ -330,6 +380,16 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kBoltBundle, BoltBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kZapBundle, RingBundle({"zappedEffect", "zappingIdle"}, kEyeColour, 3),
                               error) &&
+           tbToolFiles::MakeDirs(folder + "/enemies", error) &&
+           tbToolFiles::Write(folder + "/" + kWrapStreakBundle, RingBundle({"outro", "intro"}, kTrimColour, 5), error) &&
+           tbToolFiles::Write(folder + "/" + kBattlePoofBundle, RingBundle({"omniPoof"}, kBodyColour, 4), error) &&
+           tbToolFiles::Write(folder + "/" + kSmokePoofBundle, RingBundle({"idle"}, kEyeColour, 4), error) &&
+           tbToolFiles::Write(folder + "/" + kPinchSparkBundle, RingBundle({"idle"}, kEyeColour, 3), error) &&
+           tbToolFiles::Write(folder + "/" + kMirrorSwallowBundle, MarkedRingBundle({"swallow"}, kTrimColour, 8, "hide"),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kMirrorAbsorbBundle,
+                              MarkedRingBundle({"playerWarp"}, kTrimColour, 8, "hide"), error) &&
+           tbToolFiles::Write(folder + "/" + kRespawnPlatformBundle, PlatformBundle(), error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

@@ -24,9 +24,22 @@ constexpr const char* kZapBundle = "battle/pickupLightningBolt.anb";
 constexpr const char* kCrownBundle = "objects/btWinningCrown.anb";
 constexpr const char* kHudBundle = "HUD/HUD_battle.anb";
 constexpr const char* kMainLayer = "PF_MAIN";
+/// What the knock-outs, the respawn, the wrap and the giant mirror's states show.
+constexpr const char* kWrapStreakBundle = "battle/screenWrapVFX.anb";
+constexpr const char* kBattlePoofBundle = "battle/battlePoof.anb";
+constexpr const char* kSmokePoofBundle = "effects/smokePoof.anb";
+constexpr const char* kPinchSparkBundle = "effects/battlePinchedSpak.anb";
+constexpr const char* kMirrorSwallowBundle = "enemies/gigaMirror.anb";
+constexpr const char* kMirrorAbsorbBundle = "effects/mirrorAbsorb.anb";
+constexpr const char* kRespawnPlatformBundle = "battle/teleportPlatform.anb";
 
 /// World units.
-constexpr float kLeft = -20.0f, kTop = 12.0f, kFloorTop = -8.0f;
+constexpr float kLeft = -20.0f, kTop = 12.0f, kFloorTop = -8.0f, kBottom = -12.0f;
+/// The gap in the floor's left part, under the left platform's outer end, and its wrap areas,
+/// below the room and above it.
+constexpr float kGapX = -13.6f, kGapHalfWidth = 1.2f, kWrapAreaHeight = 1.6f;
+constexpr const char* kGapBottomName = "gap_bottom";
+constexpr const char* kGapTopName = "gap_top";
 constexpr float kPlatformTop = -3.2f, kPlatformHalfWidth = 3.2f, kPlatformX = 9.6f;
 /// The respawners, by number: two over the floor, one over each platform.
 constexpr float kRespawnerX[4] = {-6.4f, 6.4f, -kPlatformX, kPlatformX};

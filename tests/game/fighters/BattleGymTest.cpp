@@ -58,6 +58,14 @@ protected:
         }
         return done();
     }
+    /// The match opens with the line-up, whose taunt protects the fighters: the tests that
+    /// fight start at once.
+    void SkipLineUp() {
+        if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
+        for (int32 slot = 0; slot < 2; ++slot) {
+            if (btDefaultFighter* f = Fighter(slot)) f->SetProtectTime(0.0f);
+        }
+    }
     void Hold(int32 key, int32 frames) {
         m_input.Key(key, true);
         for (int32 i = 0; i < frames; ++i) Frame();
@@ -165,6 +173,7 @@ TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
 
 TEST_F(BattleGymTest, DefaultFightersKnockBackParryCounterAndMashOutOfAStun) {
     Enter(GAMESTATE_BATTLE_GYM);
+    SkipLineUp();
     btDefaultFighter* human = Fighter(0);
     btDefaultFighter* computer = Fighter(1);
     ASSERT_NE(human, nullptr);

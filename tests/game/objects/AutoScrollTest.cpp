@@ -17,6 +17,11 @@
 #include "framework/gkEnvAutoScroll.h"
 #include "math/tbShape.h"
 #include "objects/AutoScroll.h"
+#include "app/tbGameFlow.h"
+#include "framework/GameStateTable.h"
+#include "pickups/RirozudoPickup.h"
+#include "scene/tbActorRef.h"
+#include <utility>
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "player/AutoScrollBoundsComponent.h"
 #include "player/EntitySplineComponent.h"
@@ -289,6 +294,40 @@ TEST_F(AutoScrollTest, APathScrollCarriesTheViewAlongItsPathAndPausesWhileItWait
     EXPECT_TRUE(camera.IsIgnoringBounds());
     EXPECT_GT(scroll->GetScrollVelocity().x, 0.5f);
     EXPECT_NEAR(scroll->GetScrollVelocity().y, 0.0f, 1e-3f);
+}
+
+TEST_F(AutoScrollTest, TheBattleTowersDescentTakesFallersSoonerAndLosesTheGemsBelowTheView) {
+    ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"route", {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}}}, {}));
+    const auto run = [&](int32 state) {
+        tbGameFlow::Reset();
+        tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+        for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i)
+            tbGameFlow::Update(0.05f);
+        AutoScroll* scroll = Make({{"PATH", "route"}, {"TIME", "20"}, {"TYPE", "REVERSE"}, {"PIT", ""}});
+        m_screen->Frame();
+        const tbVector3& at = m_screen->Camera().GetPosition();
+        const f32 bottom = at.y - m_screen->Camera().GetViewHeight() * 0.5f;
+        // A hero a little over 4 below the view: past the descent's line, short of the usual one.
+        auto* hero = new TestHero(&m_screen->Env(), nullptr, tbVector3(at.x, bottom - 4.2f, 0.0f), 0);
+        m_screen->AddToScreen(hero);
+        m_screen->Env().AddPlayer(hero);
+        tbActorRef gem(RirozudoPickup::DropMoney(&m_screen->Env(), tbVector3(at.x + 2.0f, bottom - 3.6f, 0.0f), 1u, 1.0f,
+                                                 0, tbVector3(), -1));
+        m_screen->Frame();
+        m_screen->Frame();
+        const bool taken = hero->IsInDeathState(), lost = gem.Get() == nullptr || gem.Get()->IsDestroyPending();
+        scroll->SetFlag(tbActor::kFlag_DestroyPending);
+        return std::make_pair(taken, lost);
+    };
+    const auto tower = run(GAMESTATE_BATTLE_TOWER3);
+    EXPECT_TRUE(tower.first) << "the descent's pit line is 1.95 tiles below the view";
+    EXPECT_TRUE(tower.second) << "a gem below the view is lost";
+    Restart();
+    ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"route", {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}}}, {}));
+    const auto plain = run(GAMESTATE_BATTLE_TOWER3 - 1);
+    EXPECT_FALSE(plain.first) << "elsewhere the line is 3.5 tiles below";
+    EXPECT_FALSE(plain.second);
+    tbGameFlow::Reset();
 }
 
 }  // namespace

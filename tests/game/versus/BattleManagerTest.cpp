@@ -255,3 +255,67 @@ TEST_F(BattleManagerTest, CharacterTablesAreReadByColumnName) {
 }  // namespace
 
 }  // namespace BattleManagerTests
+
+namespace BattleManagerTests {
+
+namespace {
+
+class BattleLivesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BattleSettings::Reset();
+        BattleSettings::SetTeamsOn(true);
+        for (int32 slot = 0; slot < 3; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, 0);
+            BattleSettings::SetSlotTeam(slot, 1);
+        }
+    }
+    void TearDown() override { BattleSettings::Reset(); }
+};
+
+TEST_F(BattleLivesTest, AStealTargetIsATeamMateWithALifeToSpare) {
+    const struct {
+        int32 stocks[3];
+        int32 teamOfSecond;
+        bool keepsOne;
+        int32 target;
+        const char* why;
+    } cases[] = {
+        {{1, 2, 0}, 1, true, 1, "one team-mate with two lives"},
+        {{1, 1, 0}, 1, true, -1, "one team-mate whose last life would go"},
+        {{1, 1, 0}, 1, false, 1, "its last life, when that may go too"},
+        {{1, 2, 0}, 2, true, -1, "a slot of another team"},
+        {{1, 1, 3}, 1, true, 2, "two team-mates: the first with a life to spare"},
+        {{1, 2, 3}, 1, true, 1, "two team-mates: the first in slot order"},
+        {{0, 2, 3}, 1, true, -1, "unlimited lives never take one"},
+        {{1, 0, 0}, 1, true, -1, "a team-mate on unlimited lives has none to give"},
+    };
+    for (const auto& c : cases) {
+        for (int32 slot = 0; slot < 3; ++slot) {
+            BattleSettings::GetSlot(slot)->stock = c.stocks[slot];
+            BattleSettings::SetSlotCharacter(slot, c.stocks[slot] > 0 || slot == 0 ? 0 : BattleSettings::kNoCharacter);
+        }
+        BattleSettings::SetSlotTeam(1, c.teamOfSecond);
+        BattleManager manager;
+        EXPECT_EQ(manager.FindStealTarget(0, c.keepsOne), c.target) << c.why;
+    }
+}
+
+TEST_F(BattleLivesTest, TakingALifeMovesItAndOutOfLivesFollowsTheCount) {
+    BattleSettings::GetSlot(0)->stock = 1;
+    BattleSettings::GetSlot(1)->stock = 2;
+    BattleManager manager;
+    EXPECT_TRUE(manager.IsOutOfLives(0, 1));
+    EXPECT_FALSE(manager.IsOutOfLives(2, 9)) << "a slot without a stock never runs out";
+    ASSERT_TRUE(manager.TakeLife(0, 1));
+    EXPECT_FALSE(manager.IsOutOfLives(0, 1));
+    EXPECT_EQ(manager.GetLifeCount(1), 1);
+    EXPECT_EQ(manager.FindStealTarget(0, true), -1) << "the giver is down to its last life";
+    EXPECT_FALSE(manager.TakeLife(0, 0));
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    EXPECT_EQ(manager.FindStealTarget(0, false), -1) << "the story battle takes no lives";
+}
+
+}  // namespace
+
+}  // namespace BattleManagerTests
