@@ -12,6 +12,7 @@
 #include "effects/DebrisEffect.h"
 #include "fighters/BattleAIBrain.h"
 #include "framework/ControllerLight.h"
+#include "framework/gkEnv.h"
 #include "framework/ObjectUtil.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveRecord.h"
