@@ -68,6 +68,7 @@
 #include "objects/RatRopeBalloon.h"
 #include "objects/TornadoWarp.h"
 #include "objects/RoomFeat.h"
+#include "objects/ScienceBarrel.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/SpinPad.h"
 #include "objects/SoundParamObject.h"
@@ -216,6 +217,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"ExplodingBarrel", &MakeAt<ExplodingBarrel>},                          // 217
     {"FloatingPlatform", &MakeAt<FloatingPlatform>},                        // 265
     {"SpinPad", &MakeAt<SpinPad>},                                          // 268
+    {"ScienceBarrel", &MakeAt<ScienceBarrel>},                              // 221
     {"GrindRail", &MakeGrindRail},                                          // 272
     {"FlyingSkiff", &ObjectClassesMakeSized<FlyingSkiff>},                  // 276
     {"LayerToggleTrigger", &MakeOnLayer<LayerToggleTrigger>},               // 257
