@@ -71,6 +71,7 @@
 #include "objects/ScienceBarrel.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/SpinPad.h"
+#include "objects/StatueIronRuzeze.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
 #include "objects/WindRoom.h"
@@ -218,6 +219,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"FloatingPlatform", &MakeAt<FloatingPlatform>},                        // 265
     {"SpinPad", &MakeAt<SpinPad>},                                          // 268
     {"ScienceBarrel", &MakeAt<ScienceBarrel>},                              // 221
+    {"StatueIronRuzeze", &ObjectClassesMakeSized<StatueIronRuzeze>},        // 125
     {"GrindRail", &MakeGrindRail},                                          // 272
     {"FlyingSkiff", &ObjectClassesMakeSized<FlyingSkiff>},                  // 276
     {"LayerToggleTrigger", &MakeOnLayer<LayerToggleTrigger>},               // 257
