@@ -124,7 +124,11 @@ ScienceBarrel::ScienceBarrel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
         m_body->SetCollisionFilter(kScienceBarrelCategory, 0);
         m_body->SetCollisionFlags(kScienceBarrelCollisionFlags, 0);
         m_body->m_acceleration = tbVector3();
+        // The body stands at the spawn point, the barrel beside it where the hero steps in: the
+        // body must not carry the barrel onto itself.
+        m_body->SetTargetTransform(nullptr);
     }
+    SetPosition(position - tbVector3(kScienceBarrelShiftX, 0.0f, 0.0f));
     AddComponent(m_combat, true);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);

@@ -5,6 +5,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSamplePoints.h"
+#include "tbSplineWriter.h"
 #include "tbToolFiles.h"
 
 namespace tbSamplePrizeObjects {
@@ -24,6 +25,9 @@ constexpr uint32_t kCoverColor = 0xff205080u;
 constexpr uint32_t kPadColor = 0xff8040c0u;
 constexpr uint32_t kPropellerColor = 0xffd0d0d0u;
 
+constexpr const char* kPadPath = "spin_pad_path";
+constexpr float kLedgeHeight = 5.6f;
+constexpr uint32_t kSoftCategory = 0x2, kLedgeFlags = 0x2;
 constexpr uint16_t kTypePlatter = 14, kTypeStatue = 125, kTypeBarrel = 221, kTypeSpinPad = 268;
 
 int32_t Centred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
@@ -74,9 +78,10 @@ std::vector<uint8_t> VovadeHelmetBundle() {
 
 std::vector<uint8_t> ScienceBarrelBundle() {
     Writer w;
-    const int32_t shut = Centred(w, Writer::SolidPicture(24, 32, kBarrelBodyColor));
-    const int32_t squeeze = Centred(w, Writer::SolidPicture(26, 28, kBarrelBodyColor));
-    const int32_t fire = Centred(w, Writer::SolidPicture(22, 36, kBarrelBodyColor));
+    // The barrel stands on its origin.
+    const int32_t shut = Standing(w, Writer::SolidPicture(24, 32, kBarrelBodyColor));
+    const int32_t squeeze = Standing(w, Writer::SolidPicture(26, 28, kBarrelBodyColor));
+    const int32_t fire = Standing(w, Writer::SolidPicture(22, 36, kBarrelBodyColor));
     w.AddFrameNode(fire, Node::Bool("shoot", true));
     const char* const idles[] = {"openIdle", "downOpenIdle", "horizOpenIdle"};
     const char* const intros[] = {"launchIntro", "downLaunchIntro", "horizLaunchIntro"};
@@ -137,27 +142,31 @@ bool WriteBundles(const std::string& folder, std::string* error) {
 void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     using tbSamplePoints::At;
     const float x = left;
-    const float tile = floorY + 0.8f;
-    // A platter of every loot name along the floor.
+    // On the floor: a platter of every loot name, then the statues (plain, old, and the
+    // sturdy helmet alone).
     const char* const loot[] = {"APPLE", "CARROT", "CHICKEN", "BOMB", "CHICKENMAGIC",
                                 "CHICKENPOTION", "RANDOM", "HEALTHUPGRADE", "CHICKENFLYING", "TARGETBONUS"};
     for (int32_t i = 0; i < 10; ++i) {
-        level.AddSpawnPoint(At(std::string("platter_") + loot[i], kTypePlatter, x + 2.0f + 2.4f * float(i),
-                               floorY + 0.5f, {{"LOOTDROP", loot[i]}}));
+        level.AddSpawnPoint(At(std::string("platter_") + loot[i], kTypePlatter, x + 1.6f + 2.0f * float(i),
+                               floorY + 0.6f, {{"LOOTDROP", loot[i]}}, 0.0f));
     }
-    // The statues: plain, old and the sturdy helmet alone.
-    level.AddSpawnPoint(At("statue", kTypeStatue, x + 26.0f, floorY, {}));
-    level.AddSpawnPoint(At("statue_old", kTypeStatue, x + 32.0f, floorY, {{"old", "1"}}));
-    level.AddSpawnPoint(At("statue_dizadiK", kTypeStatue, x + 38.0f, floorY, {{"dizadiK", "1"}}));
-    // Barrels: to a marker high up, to the left, and straight up.
-    level.AddSpawnPoint(At("barrel_out", kTypeBarrel, x + 6.0f, tile + 8.0f, {{"out", kBarrelMarker}}));
-    level.AddMarker(At(kBarrelMarker, 0, x + 6.0f, floorY + 20.0f, {}));
-    level.AddSpawnPoint(At("barrel_left", kTypeBarrel, x + 16.0f, tile + 8.0f, {{"dir", "left"}}));
-    level.AddSpawnPoint(At("barrel_up", kTypeBarrel, x + 24.0f, tile + 8.0f, {}));
-    // Spin pads: the plain bounce, a low one and one riding a path.
-    level.AddSpawnPoint(At("spin_pad", kTypeSpinPad, x + 30.0f, tile + 6.0f, {}));
-    level.AddSpawnPoint(At("spin_pad_low", kTypeSpinPad, x + 34.0f, tile + 6.0f, {{"bounceHeight", "2"}}));
-    level.AddSpawnPoint(At("spin_pad_path", kTypeSpinPad, x + 40.0f, tile + 6.0f, {{"PATH", "spin_pad_path"}}));
+    level.AddSpawnPoint(At("statue", kTypeStatue, x + 24.0f, floorY, {}, 0.0f));
+    level.AddSpawnPoint(At("statue_old", kTypeStatue, x + 29.0f, floorY, {{"old", "1"}}, 0.0f));
+    level.AddSpawnPoint(At("statue_dizadiK", kTypeStatue, x + 34.0f, floorY, {{"dizadiK", "1"}}, 0.0f));
+
+    // A soft ledge above, jumped onto from below: the barrels and the spin pads.
+    const float ledge = floorY + kLedgeHeight;
+    level.AddCollisionLayer({"prize_ledge", kSoftCategory, kLedgeFlags,
+                             {tbSamplePoints::Box(x + 4.0f, x + 38.0f, ledge, ledge - 0.4f)}});
+    level.AddSpawnPoint(At("barrel_out", kTypeBarrel, x + 9.0f, ledge, {{"out", kBarrelMarker}}, 0.0f));
+    level.AddMarker(At(kBarrelMarker, 0, x + 6.6f, ledge + 14.0f, {}, 0.0f));
+    level.AddSpawnPoint(At("barrel_left", kTypeBarrel, x + 16.0f, ledge, {{"dir", "left"}}, 0.0f));
+    level.AddSpawnPoint(At("barrel_up", kTypeBarrel, x + 22.0f, ledge, {}, 0.0f));
+    level.AddSpawnPoint(At("spin_pad", kTypeSpinPad, x + 26.0f, ledge + 0.3f, {}, 0.0f));
+    level.AddSpawnPoint(At("spin_pad_low", kTypeSpinPad, x + 30.0f, ledge + 0.3f, {{"bounceHeight", "2"}}, 0.0f));
+    level.AddSpline(tbSplineWriter::Build(kPadPath, {tbSplineWriter::Line(tbVector3(x + 33.0f, ledge + 0.3f, 0.0f),
+                                                                           tbVector3(x + 37.0f, ledge + 0.3f, 0.0f))}));
+    level.AddSpawnPoint(At("spin_pad_path", kTypeSpinPad, x + 33.0f, ledge + 0.3f, {{"PATH", kPadPath}}, 0.0f));
 }
 
 }  // namespace tbSamplePrizeObjects
