@@ -46,7 +46,7 @@ struct PlatterLootRow {
     Platter::ItemDrop doubled[4];
     int32 doubledCount;
 };
-constexpr int32 kAlchemistCampaign = 1;
+constexpr int32 kPlatterAlchemistCampaign = 1;
 constexpr int32 kAnyCampaign = -1;
 constexpr int32 kItemPotion = 65, kItemFlyingChicken = 243;
 constexpr PlatterLootRow kPlatterLoot[] = {
@@ -60,7 +60,7 @@ constexpr PlatterLootRow kPlatterLoot[] = {
      {{ItemDefines::kItem_Chicken, 4.0f}, {ItemDefines::kItem_MagicLarge, -4.0f}, {ItemDefines::kItem_Chicken, -12.0f},
       {ItemDefines::kItem_MagicLarge, 12.0f}},
      4},
-    {Platter::kKind_ChickenPotion, kAlchemistCampaign, {{ItemDefines::kItem_Chicken, 4.0f}, {kItemPotion, -4.0f}}, 2,
+    {Platter::kKind_ChickenPotion, kPlatterAlchemistCampaign, {{ItemDefines::kItem_Chicken, 4.0f}, {kItemPotion, -4.0f}}, 2,
      {{ItemDefines::kItem_Chicken, 4.0f}, {kItemPotion, -4.0f}, {ItemDefines::kItem_Chicken, -12.0f},
       {kItemPotion, 12.0f}},
      4},
@@ -88,7 +88,7 @@ constexpr f32 kTargetSpin = 1.6f;
 constexpr f32 kLootLift = 0.01f, kBonusLift = 1.4f;
 constexpr f32 kBodyGravity = -64.0f;
 constexpr uint32 kBodyMask = 0x82c3;
-constexpr uint32 kBodyPriority = 5;
+constexpr uint32 kPlatterBodyPriority = 5;
 
 const char* const kBattleDefenseBoxes[] = {"defense_collisionBt"};
 
@@ -143,7 +143,7 @@ Platter::Platter(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     // Only the target mode's platters fall and carry riders.
     if (g_targetPracticeManager) {
         m_body = LevelObjectUtil::AttachCharacterFromAnim(this, m_lid, "world_collision", position,
-                                                          tbVector3(kHalfWidth, kHalfHeight, 1.0f), kBodyPriority);
+                                                          tbVector3(kHalfWidth, kHalfHeight, 1.0f), kPlatterBodyPriority);
         if (m_body) {
             m_body->SetCollisionFilter(0, kBodyMask);
             m_body->SetVelocity(tbVector3());

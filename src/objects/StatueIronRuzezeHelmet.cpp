@@ -39,7 +39,7 @@ constexpr uint8 kShatterPieces = 4;
 constexpr f32 kShatterMin = 9.0f, kShatterMax = 11.0f, kShatterLife = 0.33333334f, kShatterDrop = 0.8f;
 constexpr int32 kPuffEffect = 0;
 
-bool IsOneOf(int32 type, std::initializer_list<int32> types) {
+bool HelmetTypeIsOneOf(int32 type, std::initializer_list<int32> types) {
     for (int32 t : types) {
         if (t == type) return true;
     }
@@ -94,14 +94,14 @@ uint32 StatueIronRuzezeHelmet::GetHitFlags(const AttackData& attack) {
     if (type == 27) return kHelmetGrab;
     if (const tbActor* attacker = attack.GetAttacker(); attacker && attacker->GetTypeKey() == kBreakingTileType)
         return 0;
-    if (IsOneOf(type, {5, 26, 34, 35})) return kHelmetKnock;
-    if (IsOneOf(type, {19, 20, 7, 31, 39})) return kHelmetNudge;
-    if (IsOneOf(type, {4, 40, 28}) && m_state.GetState() != kState_OnStatue) return kHelmetBreak;
+    if (HelmetTypeIsOneOf(type, {5, 26, 34, 35})) return kHelmetKnock;
+    if (HelmetTypeIsOneOf(type, {19, 20, 7, 31, 39})) return kHelmetNudge;
+    if (HelmetTypeIsOneOf(type, {4, 40, 28}) && m_state.GetState() != kState_OnStatue) return kHelmetBreak;
     return 0;
 }
 
 void StatueIronRuzezeHelmet::PrepareHit(AttackData& attack) {
-    if (m_dizadiHits > 0 || IsOneOf(attack.GetType(), {26, 27, 28, 34, 35, 5})) attack.SetDamage(0.0f);
+    if (m_dizadiHits > 0 || HelmetTypeIsOneOf(attack.GetType(), {26, 27, 28, 34, 35, 5})) attack.SetDamage(0.0f);
 }
 
 void StatueIronRuzezeHelmet::OnDamaged(const AttackData& attack) {
