@@ -124,5 +124,4 @@ private:
     f32 m_unscrewTime = 0.0f;
     f32 m_lastInvulnerable = 0.0f;
     f32 m_lidSpin = 0.0f;
-    f32 m_fall = 0.0f;
 };

@@ -70,6 +70,8 @@ ScienceBarrel::ScienceBarrel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_barrel = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kBarrelDepth));
     m_cover = LevelObjectUtil::AddSprite(this, kBundle, kCoverOffset);
     m_cover->PlaySequence("coverDamage0", -1, 1.0f, false);
+    m_barrel->GetRenderObject().m_stencilMasked = 1;
+    m_cover->GetRenderObject().m_stencilMasked = 1;
 
     // The target: a marker by name, or a direction; a later "dir" wins over "out".
     bool aimed = false;

@@ -11,6 +11,7 @@
 #include "SampleBundleCache.h"
 #include "SaveSlotScope.h"
 #include "StruckObjectKit.h"
+#include "tbActorWatch.h"
 #include "bosses/Platter.h"
 #include "combat/CombatCore.h"
 #include "framework/ItemDefines.h"
@@ -168,6 +169,7 @@ TEST_F(PlatterTest, EachKindDropsItsItemsSingleAndDouble) {
         for (bool doubled : {false, true}) {
             Open(gkEnv::kMode_Stage);
             Platter* platter = Make(c.kind);
+            const tbActorWatch watch(platter);
             platter->SetDouble(doubled);
             Break(platter);
             D got = Items();
@@ -176,7 +178,7 @@ TEST_F(PlatterTest, EachKindDropsItsItemsSingleAndDouble) {
             std::sort(want.begin(), want.end());
             EXPECT_EQ(got, want) << c.kind << (doubled ? " double" : " single");
             EXPECT_EQ(Bombs(), c.kind == Platter::kKind_Bomb ? 1u : 0u) << c.kind;
-            EXPECT_TRUE(platter->IsDestroyPending()) << c.kind;
+            EXPECT_TRUE(watch.IsLeaving()) << c.kind;
         }
     }
     // The alchemist's potion platter serves a potion beside the chicken.
@@ -245,10 +247,11 @@ TEST_F(PlatterTest, TheKingsStabUnscrewsTheLidAndTheLootComesOutAtOnce) {
     std::vector<tbActor*> found(1, nullptr);
     m_screen->Env().FindActorsByType(1, found.data(), Pickup::kTypeKey);
     EXPECT_LT(static_cast<Pickup*>(found[0])->GetCollectDelay(), Platter::kItemRest) << "the king's food is not held back";
+    const tbActorWatch watch(platter);
     f32 t = 0.0f;
-    for (; t < 2.0f && !platter->IsDestroyPending(); t += kFrame) {
+    for (; t < 2.0f && !watch.IsLeaving(); t += kFrame) {
         m_screen->Frame(kFrame);
-        if (t < 0.9f) {
+        if (t < 0.9f && !watch.IsLeaving()) {
             EXPECT_TRUE(platter->GetPlate()->IsVisible());
             EXPECT_TRUE(platter->GetLid()->IsPlaying("lidUnscrew"));
         }
@@ -258,12 +261,13 @@ TEST_F(PlatterTest, TheKingsStabUnscrewsTheLidAndTheLootComesOutAtOnce) {
 
     // Anyone else's stab only knocks the lid: the loot waits for a breaking blow and is held.
     Platter* plain = Make(Platter::kKind_Apple, 0, {}, tbVector3(6.0f, 0.0f, 0.0f));
+    const tbActorWatch plainWatch(plain);
     AttackData stab = Attack(4);
     plain->GetCombat().ReceiveHit(stab, 0);
     m_screen->Frame(kFrame);
-    EXPECT_FALSE(plain->IsDestroyPending());
+    EXPECT_FALSE(plainWatch.IsLeaving());
     Break(plain);
-    EXPECT_TRUE(plain->IsDestroyPending());
+    EXPECT_TRUE(plainWatch.IsLeaving());
 }
 
 }  // namespace

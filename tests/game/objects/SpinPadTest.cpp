@@ -107,7 +107,7 @@ TEST_F(SpinPadTest, APathPadRidesItsPathOnAPropeller) {
     const f32 x = pad->GetPosition().x;
     StruckObjectKit::RunFor(*m_screen, 1.0f);
     EXPECT_GT(pad->GetPosition().x, x + 0.5f) << "it moves along the path";
-    SpinPad* plain = Make({}, tbVector3(30.0f, 0.0f, 0.0f));
+    SpinPad* plain = Make({}, tbVector3(3.0f, 4.0f, 0.0f));
     EXPECT_EQ(plain->GetPropeller(), nullptr);
 }
 

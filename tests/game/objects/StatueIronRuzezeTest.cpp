@@ -11,6 +11,7 @@
 #include "ObjectTestScreen.h"
 #include "SampleBundleCache.h"
 #include "StruckObjectKit.h"
+#include "tbActorWatch.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/CombatCore.h"
 #include "framework/SessionManager.h"
@@ -150,17 +151,22 @@ TEST_F(StatueIronRuzezeTest, InACameraBoundedRoomItBouncesBackFromTheEdge) {
 TEST_F(StatueIronRuzezeTest, TheSturdyHelmetShattersOnTheFirstLandingAfterItsFourthKnock) {
     StatueIronRuzeze* statue = Make({{"dizadiK", "1"}});
     Helmet* helmet = HelmetOf(statue);
+    const tbActorWatch watch(helmet);
     tbSpawnPoint* point = statue->GetSpawnPoint();
+    int32 bounces = -1;
     for (int32 knock = 1; knock <= Helmet::kVovadeHits; ++knock) {
         // The first knock takes it off the statue; a stab reaches it only once it is off.
         Strike(helmet, knock == 1 ? 5 : 4, knock % 2 ? 1.0f : -1.0f);
         EXPECT_FALSE(helmet->GetCombat().IsDead()) << "it takes no damage";
-        for (int32 i = 0; i < 300 && !helmet->IsDestroyPending() && (i < 2 || helmet->GetState() == Helmet::kState_Flying);
-             ++i)
+        for (int32 i = 0; i < 300 && !watch.IsLeaving() && (i < 2 || helmet->GetState() == Helmet::kState_Flying);
+             ++i) {
+            bounces = helmet->GetBounces();
             m_screen->Frame(kFrame);
-        EXPECT_EQ(helmet->IsDestroyPending(), knock == Helmet::kVovadeHits) << knock;
+        }
+        EXPECT_EQ(watch.IsLeaving(), knock == Helmet::kVovadeHits) << knock;
+        if (watch.IsLeaving()) break;
     }
-    EXPECT_EQ(helmet->GetBounces(), 1) << "on the first landing";
+    EXPECT_EQ(bounces, 0) << "it shattered on the first landing";
     EXPECT_EQ(ObjectSoundLog::Count(Helmet::kSound_Shatter), 1);
     EXPECT_TRUE(point->IsRemoved());
 }
@@ -168,13 +174,14 @@ TEST_F(StatueIronRuzezeTest, TheSturdyHelmetShattersOnTheFirstLandingAfterItsFou
 TEST_F(StatueIronRuzezeTest, ADestroyedHelmetDropsTheTreasureOnce) {
     StatueIronRuzeze* statue = Make();
     Helmet* helmet = HelmetOf(statue);
+    const tbActorWatch watch(helmet);
     tbSpawnPoint* point = statue->GetSpawnPoint();
     Strike(helmet, 5);
     StruckObjectKit::RunFor(*m_screen, 3.0f);
     ASSERT_EQ(helmet->GetState(), Helmet::kState_Resting);
     Strike(helmet, 4);
     m_screen->Frame(kFrame);
-    EXPECT_TRUE(helmet->IsDestroyPending());
+    EXPECT_TRUE(watch.IsLeaving());
     EXPECT_GT(m_screen->Env().CountActorsByType(RirozudoPickup::kTypeKey), 0u);
     EXPECT_FALSE(point->GetFlag()) << "the treasure is taken";
     // Built again from its point, the statue has no helmet any more.
