@@ -30,6 +30,7 @@
 #include "sound/tbSoundComponent.h"
 #include "versus/BattleManager.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ constexpr f32 kVariantKnockSpeed = 10.0f, kKnockFall = 24.0f;
 constexpr f32 kTargetSpin = 1.6f;
 constexpr f32 kLootLift = 0.01f, kBonusLift = 1.4f;
 constexpr f32 kBodyGravity = -64.0f;
+constexpr f32 kOutOfSightDrop = 1.6f;
 constexpr uint32 kBodyMask = 0x82c3;
 constexpr uint32 kPlatterBodyPriority = 5;
 
@@ -366,6 +368,17 @@ void Platter::Update(float dt) {
     const f32 invulnerable = m_combat.GetInvulnerableTime();
     const bool ranOut = m_lastInvulnerable > 0.0f && invulnerable <= 0.0f;
     m_lastInvulnerable = invulnerable;
+    // The target mode's falling platters leave once they drop out of sight.
+    if (g_targetPracticeManager) {
+        if (const tbGameCamera* camera = GetEnv()->GetGameCamera()) {
+            tbShape view;
+            camera->GetViewBounds(view);
+            if (GetPosition().y < view.GetMin().y - kOutOfSightDrop) {
+                SetFlag(kFlag_DestroyPending);
+                return;
+            }
+        }
+    }
     if (m_unscrewing) {
         m_lid->PlaySequence("lidUnscrew", 1, -1.0f, false);
         m_plate->PlaySequence("plateUnscrew", 1, 1.0f, false);

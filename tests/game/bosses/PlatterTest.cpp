@@ -18,6 +18,8 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvTargetPractice.h"
+#include "effects/NumberEffect.h"
 #include "math/tbRandom.h"
 #include "objects/Bomb.h"
 #include "pickups/ItemPickup.h"
@@ -52,7 +54,10 @@ protected:
         ASSERT_TRUE(SampleBundleCache::Write(&tbSamplePrizeObjects::WriteBundles, ".", &error)) << error;
         Open(gkEnv::kMode_Stage);
     }
-    void TearDown() override { m_screen.reset(); }
+    void TearDown() override {
+        m_screen.reset();
+        g_targetPracticeManager = nullptr;
+    }
     void Open(int32 mode) {
         m_screen.reset();
         m_screen = std::make_unique<ObjectTestScreen>(mode);
@@ -268,6 +273,38 @@ TEST_F(PlatterTest, TheKingsStabUnscrewsTheLidAndTheLootComesOutAtOnce) {
     EXPECT_FALSE(plainWatch.IsLeaving());
     Break(plain);
     EXPECT_TRUE(plainWatch.IsLeaving());
+}
+
+TEST_F(PlatterTest, TheTargetBonusScoresOnlyInTheTargetModeAndForAPlayer) {
+    // Outside the target mode, or with no player to score it, the bonus scores nothing.
+    Platter* outside = Make(Platter::kKind_TargetBonus);
+    AttackSpec spec;
+    spec.type = 3;
+    spec.player = 0;
+    outside->GetCombat().ReceiveHit(Attack(spec), 0);
+    m_screen->Frame(kFrame);
+    EXPECT_EQ(m_screen->Env().CountActorsByType(NumberEffect::kTypeKey), 0u);
+
+    gkEnvTargetPractice mode;
+    g_targetPracticeManager = &mode;
+    Platter* nobody = Make(Platter::kKind_TargetBonus);
+    nobody->GetCombat().ReceiveHit(Attack(3), 0);
+    m_screen->Frame(kFrame);
+    EXPECT_EQ(m_screen->Env().CountActorsByType(NumberEffect::kTypeKey), 0u);
+    Platter* scored = Make(Platter::kKind_TargetBonus);
+    scored->GetCombat().ReceiveHit(Attack(spec), 0);
+    m_screen->Frame(kFrame);
+    EXPECT_EQ(m_screen->Env().CountActorsByType(NumberEffect::kTypeKey), 1u) << "50 shown over the platter";
+
+    // The mode's platters fall, and leave once they are out of sight below.
+    Platter* falling = Make(Platter::kKind_Apple);
+    const tbActorWatch watch(falling);
+    const f32 y = falling->GetPosition().y;
+    m_screen->Frame(kFrame);
+    EXPECT_LT(falling->GetPosition().y, y) << "it falls";
+    StruckObjectKit::RunFor(*m_screen, 3.0f);
+    EXPECT_TRUE(watch.IsLeaving());
+    g_targetPracticeManager = nullptr;
 }
 
 }  // namespace
