@@ -643,7 +643,7 @@ void BossRoundTable::SpawnPlatter() {
     auto* platter = new (std::nothrow)
         Platter(GetEnv(), nullptr, tbVector3(c.GetMin().x, c.GetMin().y + 3.2f, 0.0f), choice.kind, 0);
     if (!platter) return;
-    platter->SetCoop(choice.coop);
+    platter->SetDouble(choice.coop);
     GetEnv()->AddActor(platter);
     m_platter.Set(platter);
     PlaySound(kBossRoundTableSound_Platter);

@@ -69,8 +69,10 @@
 #include "objects/RatRopeBalloon.h"
 #include "objects/TornadoWarp.h"
 #include "objects/RoomFeat.h"
+#include "objects/ScienceBarrel.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/SpinPad.h"
+#include "objects/StatueIronRuzeze.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
 #include "objects/WindRoom.h"
@@ -219,6 +221,8 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"ExplodingBarrel", &MakeAt<ExplodingBarrel>},                          // 217
     {"FloatingPlatform", &MakeAt<FloatingPlatform>},                        // 265
     {"SpinPad", &MakeAt<SpinPad>},                                          // 268
+    {"ScienceBarrel", &MakeAt<ScienceBarrel>},                              // 221
+    {"StatueIronRuzeze", &ObjectClassesMakeSized<StatueIronRuzeze>},        // 125
     {"GrindRail", &MakeGrindRail},                                          // 272
     {"FlyingSkiff", &ObjectClassesMakeSized<FlyingSkiff>},                  // 276
     {"LayerToggleTrigger", &MakeOnLayer<LayerToggleTrigger>},               // 257

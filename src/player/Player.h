@@ -630,6 +630,10 @@ public:
     using gkEnvPlayer::EnterFlipDoor;
     /// Into the flip door at `point`; a co-op partner of players 0 and 1 is pulled along.
     void EnterFlipDoor(const tbVector3& point);
+    /// A launch barrel takes the player in: held inside it (61) with the point it will be shot to.
+    void EnterBarrel(const tbVector3& target);
+    /// The barrel fires: the player flies to the point it was given (62).
+    void LaunchFromBarrel();
     /// Out of play (true) in the same frame, or only forgetting the chest (false).
     void Suspend(bool enter);
     const tbVector3& GetScriptTarget() const { return m_scriptTarget; }

@@ -112,6 +112,10 @@ void Player::HoldAt(const tbVector3& point) {
     m_state.SetState(kPlayerState_HeldInPlace, true);
 }
 
+void Player::EnterBarrel(const tbVector3& target) { HoldAt(target); }
+
+void Player::LaunchFromBarrel() { m_state.SetState(kPlayerState_FlungToPoint, true); }
+
 void Player::StartRelocate(const tbVector3& target, f32 delay, bool faceLeft) {
     m_relocateTarget = target;
     m_relocateDelay = delay;

@@ -183,6 +183,12 @@ int32 BattleManager::GetItemIndex(int32 itemId) {
     return (itemId >= kFirstItemId && itemId <= kLastItemId) ? itemId - kFirstItemId : -1;
 }
 
+int32 BattleManager::ChoosePlatterLoot(const tbVector3&) const {
+    static bool s_told = false;
+    tbLogOnce(s_told, "BattleManager: the platter loot weights of the item settings are not built; platters hold none\n");
+    return kNoPlatterLoot;
+}
+
 void BattleManager::ResetSettings() { BattleSettings::Reset(); }
 
 bool BattleManager::IsMatchRunning() const {

@@ -100,6 +100,9 @@ public:
     const OpponentRequest& GetOpponentRequest() const { return m_opponentRequest; }
     /// The index of a battle item in the item table, -1 for an id that is none.
     static int32 GetItemIndex(int32 itemId);
+    /// The loot kind a versus platter at `position` holds; kNoPlatterLoot while no loot is in play.
+    int32 ChoosePlatterLoot(const tbVector3& position) const;
+    static constexpr int32 kNoPlatterLoot = 23;
     /// Back to the set-up defaults (erasing the versus data).
     static void ResetSettings();
 

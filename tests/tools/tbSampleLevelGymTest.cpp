@@ -20,9 +20,18 @@
 #include "game/GameAreas.h"
 #include "objects/AnimTile.h"
 #include "objects/RatRopeBalloon.h"
+#include "objects/ScienceBarrel.h"
+#include "objects/SpinPad.h"
+#include "objects/StatueIronRuzeze.h"
+#include "objects/StatueIronRuzezeHelmet.h"
+#include "bosses/Platter.h"
+#include "combat/AttackData.h"
+#include "combat/CombatCore.h"
+#include "pickups/Pickup.h"
 #include "player/Player.h"
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
+#include "ObjectTestHero.h"
 #include "SampleGameTest.h"
 #include "tbSampleData.h"
 #include "tbSampleLevelGym.h"
@@ -131,6 +140,87 @@ TEST_F(tbSampleLevelGymTest, ItsRopeRoomHangsTheRatRopesAndTheBalloonFliesToTheA
     RunUntil(GAMESTATE_ZVK_AIRSHIP, 400, kFrameStep);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_AIRSHIP));
     RatRopeBalloonHooks::Get().grab = nullptr;
+}
+
+TEST_F(tbSampleLevelGymTest, ItsPrizeRoomBreaksPlattersKnocksHelmetsAndLaunchesTheHero) {
+    Enter(GAMESTATE_LEVEL_GYM);
+    ASSERT_NE(World(), nullptr);
+    gkWorld* world = World();
+    gkEnv* env = Screen();
+    const f32 roomX = tbSampleLevelGym::kPrizeRoomLeft + 20.0f;
+    const auto frames = [world, roomX](int32 n) {
+        for (int32 i = 0; i < n; ++i) {
+            ShowRoom(roomX);
+            world->Update(kFrameStep);
+        }
+    };
+    frames(4);
+    const auto named = [env](int32 type, const char* name) -> tbActor* {
+        tbActor* found[16] = {};
+        const uint32 n = env->FindActorsByType(16, found, type);
+        for (uint32 i = 0; i < n; ++i) {
+            if (found[i]->IsSpawnName(name)) {
+                found[i]->SetCullMode(tbActor::kCull_Never);
+                return found[i];
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(env->CountActorsByType(Platter::kTypeKey), 10u) << "a platter of every loot";
+    EXPECT_EQ(env->CountActorsByType(ScienceBarrel::kTypeKey), 3u);
+    EXPECT_EQ(env->CountActorsByType(SpinPad::kTypeKey), 3u);
+
+    // A struck platter drops its food.
+    auto* carrot = static_cast<Platter*>(named(Platter::kTypeKey, "platter_CARROT"));
+    ASSERT_NE(carrot, nullptr);
+    const uint32 items = env->CountActorsByType(Pickup::kTypeKey);
+    AttackData blow;
+    blow.SetType(3);
+    blow.SetDamage(1.0f);
+    carrot->GetCombat().ReceiveHit(blow, 0);
+    frames(2);
+    EXPECT_GT(env->CountActorsByType(Pickup::kTypeKey), items);
+
+    // A helmet flies off the statue and comes to rest.
+    auto* statue = static_cast<StatueIronRuzeze*>(named(StatueIronRuzeze::kTypeKey, "statue"));
+    ASSERT_NE(statue, nullptr);
+    auto* helmet = static_cast<StatueIronRuzezeHelmet*>(statue->GetHelmet());
+    ASSERT_NE(helmet, nullptr);
+    helmet->SetCullMode(tbActor::kCull_Never);
+    AttackData knock;
+    knock.SetType(5);
+    knock.SetKnockbackDir(tbVector3(1.0f, 1.0f, 0.0f));
+    helmet->GetCombat().ReceiveHit(knock, 0);
+    frames(2);
+    EXPECT_EQ(helmet->GetState(), StatueIronRuzezeHelmet::kState_Flying);
+    frames(240);
+    EXPECT_EQ(helmet->GetState(), StatueIronRuzezeHelmet::kState_Resting);
+
+    // A barrel opened by three hits takes the hero in and shoots him up to its marker.
+    auto* barrel = static_cast<ScienceBarrel*>(named(ScienceBarrel::kTypeKey, "barrel_out"));
+    ASSERT_NE(barrel, nullptr);
+    for (int32 i = 0; i < 3; ++i) {
+        AttackData hit;
+        hit.SetType(5);
+        hit.SetDamage(1.0f);
+        barrel->GetCombat().ApplyHit(barrel->GetHitFlags(hit), hit);
+    }
+    ASSERT_TRUE(barrel->IsOpen());
+    // The hero stands on the ledge in front of it.
+    // A hero without his own art has no body to stand with: this one stands where he is put.
+    auto* hero = new ObjectTestHero(env, barrel->GetPosition(), 0, 0);
+    env->AddActor(hero);
+    env->AddPlayer(hero);
+    int32 held = -1, flung = -1;
+    for (int32 i = 0; i < 240 && flung < 0; ++i) {
+        if (held < 0 && hero->GetPlayerState() == Player::kPlayerState_HeldInPlace) held = i;
+        if (hero->GetPlayerState() == Player::kPlayerState_FlungToPoint) flung = i;
+        frames(1);
+    }
+    EXPECT_GE(held, 0) << "taken in";
+    EXPECT_GT(flung, held) << "and shot out";
+    EXPECT_NEAR(hero->GetScriptTarget().x, barrel->GetTarget().x, 1e-3f);
+    EXPECT_GT(barrel->GetTarget().y, barrel->GetPosition().y + 10.0f) << "to the marker high above";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tbSampleLanterns.h"
 #include "tbSamplePlatforms.h"
 #include "tbSamplePoints.h"
+#include "tbSamplePrizeObjects.h"
 #include "tbSampleRatRope.h"
 #include "tbSampleRiders.h"
 #include "tbSampleStruckObjects.h"
@@ -37,7 +38,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 5;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 6;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -58,9 +59,12 @@ constexpr uint32 kHazardScreen = kScrollRoom + kScrollScreens;
 constexpr uint32 kCrushScreen = kHazardScreen + 1;
 /// The room of the king's rat ropes (room 11), on the screen after the crushing platforms.
 constexpr uint32 kRopeScreen = kCrushScreen + 1;
-/// The screen wrap room (room 12), the last screen: its far-reaching areas have nothing beyond.
+/// The room of the water and rowboats (room 12).
 constexpr uint32 kWaterScreen = kRopeScreen + 1;
-constexpr uint32 kWrapScreen = kWaterScreen + 1;
+/// The room of the platters, statues, barrels and spin pads (room 13).
+constexpr uint32 kPrizeScreen = kWaterScreen + 1;
+/// The screen wrap room (room 14), the last screen: its far-reaching areas have nothing beyond.
+constexpr uint32 kWrapScreen = kPrizeScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -73,7 +77,9 @@ constexpr float kFloorTop = kTop - float(kRoomPixelsH) * 0.1f + 3.2f;
 constexpr float ScreenLeft(uint32 screen) { return kLeft + float(screen * uint32(kRoomPixelsW)) * 0.1f; }
 static_assert(ScreenLeft(kRopeScreen) == kRopeRoomLeft, "the header names the rope room's place");
 static_assert(ScreenLeft(kWaterScreen) == kWaterRoomLeft, "the header names the water room's place");
+static_assert(ScreenLeft(kPrizeScreen) == kPrizeRoomLeft, "the header names the prize room's place");
 static_assert(ScreenLeft(kWrapScreen) == kWrapRoomLeft, "the header names the wrap room's place");
+static_assert(kWrapScreen + 1 == kRoomCount, "the wrap room is the last screen");
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
 /// left of its spawn position.
@@ -362,7 +368,7 @@ tbLevelWriter Level() {
         rooms.push_back(
             {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
-    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kWrapScreen}) {
+    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kPrizeScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -408,7 +414,9 @@ tbLevelWriter Level() {
     tbSampleRatRope::AddGymRoom(w, ScreenLeft(kRopeScreen), kFloorTop);
     // Room 12: water that rises and falls with a float, the rowboats on it and a current.
     tbSampleWater::AddGymRoom(w, ScreenLeft(kWaterScreen), kFloorTop);
-    // Room 13: the screen wrap room.
+    // Room 13: platters, statues, science barrels and spin pads.
+    tbSamplePrizeObjects::AddGymRoom(w, ScreenLeft(kPrizeScreen), kFloorTop);
+    // Room 14: the screen wrap room.
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     return w;
 }
@@ -426,6 +434,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleHazards::WriteBundles(folder, error) && tbSampleCrushingPlatforms::WriteBundles(folder, error) &&
            tbSampleRatRope::Write(folder, error) && tbSampleWrapRoom::WriteBundles(folder, error) &&
            tbSampleWater::WriteBundles(folder, error) &&
+           tbSamplePrizeObjects::WriteBundles(folder, error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

@@ -18,7 +18,8 @@
 /// checkpoint torches and chests and room 8, three screens wide, the camera that scrolls by
 /// itself (tbSampleTreasure), room 9 the hazards (tbSampleHazards), room 10 the crushing
 /// platforms (tbSampleCrushingPlatforms), room 11 the king's rat ropes (tbSampleRatRope) and
-/// room 12, on the last screen, the screen wrap room (tbSampleWrapRoom).
+/// room 12 the struck prizes and launchers (tbSamplePrizeObjects) and room 13, on the last
+/// screen, the screen wrap room (tbSampleWrapRoom).
 namespace tbSampleLevelGym {
 
 constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";
@@ -28,9 +29,11 @@ constexpr const char* kDecorPath = "objects/gymDecor.anb";
 constexpr float kRopeRoomLeft = 500.0f;
 /// The left edge, in units, of the water room (after the rat ropes).
 constexpr float kWaterRoomLeft = 540.0f;
-/// The left edge, in units, of the screen wrap room (the last screen, after the water room):
-/// its right edge wraps whatever passes it, so no room lies beyond.
-constexpr float kWrapRoomLeft = 580.0f;
+/// The left edge, in units, of the room of platters, statues, barrels and spin pads (after the water).
+constexpr float kPrizeRoomLeft = 580.0f;
+/// The left edge, in units, of the screen wrap room (the last screen, after the prizes): its
+/// right edge wraps whatever passes it, so no room lies beyond.
+constexpr float kWrapRoomLeft = 620.0f;
 
 /// Layers of the gym by index (the spawn points' layer word).
 enum Layer : int {

@@ -5,6 +5,7 @@
 #include "tbSampleDebris.h"
 #include "tbSampleItems.h"
 #include "tbSamplePlayer.h"
+#include "tbSamplePrizeObjects.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleZovaRelics {
@@ -212,7 +213,7 @@ bool Write(const std::string& folder, std::string* error) {
         {kFrogPath, FrogBundle(), false},
         {kIconsPath, IconBundle(), true},
         {kBirdPath, DiscBundle(0xff40a0f0u, 16, {"idle"}, true), true},
-        {kSpinPadPath, DiscBundle(0xff8040c0u, 16, {"idle"}, true), false},
+        {kSpinPadPath, tbSamplePrizeObjects::SpinPadBundle(false), false},
         {kSpinSlashEffectPath, SpinSlashEffectBundle(), false},
         {kTopsyEffectPath, DiscBundle(0xfff0f080u, 24, {"Default"}), false},
         {kTopsyWhirlPath, DiscBundle(0xff80f0f0u, 28, {"topsyTurvyVFX"}), false},

@@ -27,6 +27,7 @@
 #include "game/GameAreas.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
+#include "pickups/Pickup.h"
 #include "pickups/PickupUtil.h"
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
@@ -176,7 +177,8 @@ TEST(BossRoundTableRules, PlatterKindsAndLootNames) {
     EXPECT_STREQ(Platter::GetLootName(2), "CHICKEN");
     EXPECT_STREQ(Platter::GetLootName(4), "CHICKENMAGIC");
     EXPECT_STREQ(Platter::GetLootName(5), "CHICKENPOTION");
-    EXPECT_EQ(Platter::GetLootName(3), nullptr);
+    EXPECT_STREQ(Platter::GetLootName(3), "BOMB");
+    EXPECT_EQ(Platter::GetLootName(Platter::kKindCount), nullptr);
 }
 
 TEST(BossRoundTableRules, SpeakersTurnPlayersTowardTheirSeats) {
@@ -346,9 +348,11 @@ TEST_F(BossRoundTableTest, RushOfEightRunsThroughTheFinaleToTheLevelEnd) {
         if (r == 2) {
             // A broken platter is forgotten; the next round brings a new one.
             auto* platter = static_cast<Platter*>(m_arena->GetPlatter());
-            platter->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, platter->GetPosition()), 0);
+            const uint32 items = m_kit.Env().CountActorsByType(Pickup::kTypeKey);
+            platter->GetCombat().ReceiveHit(EnemyTestKit::Blow(3, platter->GetPosition()), 0);
             m_kit.Frames(2);
             EXPECT_EQ(m_arena->GetPlatter(), nullptr);
+            EXPECT_GT(m_kit.Env().CountActorsByType(Pickup::kTypeKey), items) << "its food came out";
         }
         if (r < BossRoundTable::kSeatCount - 1) {
             ASSERT_TRUE(RunUntil(BossRoundTable::kState_RoundStart, 2.0f)) << PathText();

@@ -165,6 +165,7 @@ TEST_F(MerchantsTest, LeavingWhileMealsAreOwedPutsOneOnTheTableForTheNextVisit) 
 TEST_F(MerchantsTest, ABrokenMealPlatterDropsItsHealthUpgrade) {
     tbActor* made = Platter::MakeMeal(&m_screen->Env(), tbVector3(2.0f, 1.0f, 0.0f));
     static_cast<Platter*>(made)->OnKilled(AttackData());
+    m_screen->Frame();
     tbActor* meal = nullptr;
     ASSERT_EQ(m_screen->Env().FindActorsByType(1, &meal, Platter::kLootTypeKey), 1u);
     EXPECT_EQ(static_cast<ItemPickup*>(meal)->GetItemId(), int32(ItemDefines::kItem_HealthUpgrade));

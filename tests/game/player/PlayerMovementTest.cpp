@@ -28,6 +28,8 @@
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "objects/SpinPad.h"
+#include "tbSamplePrizeObjects.h"
 #include "pickups/MoneyBagPickup.h"
 #include "player/JoltSource.h"
 #include "player/OxygenBubble.h"
@@ -303,30 +305,24 @@ TEST_F(PlayerMovementTest, AJoltLaunchesASpringJumpOrAFall) {
     EXPECT_GT(FramesUntil(hero, Player::kPlayerState_Idle, 240), 0) << "lands again";
 }
 
-/// A spring of entity type 268: a solid box that tells the player its jolt.
-class SpringStub : public tbActor, public JoltSource {
-public:
-    SpringStub(tbEnv* env, tbSpawnPoint* point) : tbActor(env, point) {}
-    f32 GetJoltSpeed() const override { return 30.0f; }
-    f32 GetJoltTime() const override { return 0.5f; }
-};
-
-TEST_F(PlayerMovementTest, ASpringJoltsTheHeroUp) {
+TEST_F(PlayerMovementTest, ASpinPadBouncesAndJoltsTheHeroUp) {
     TestHero* hero = Level(-20.0f, 1);
+    std::string error;
+    ASSERT_TRUE(tbSamplePrizeObjects::WriteBundles(m_screen.Folder().Path(), &error)) << error;
     gkEnv& env = m_screen.Env();
     tbSpawnPoint point;
-    point.Init(&env, tbVector3(-20, 0.5f, 0), tbVector3(), 0.0f, 268, 0, 0, nullptr, 0, tbHash::HashString("spring"));
-    auto* spring = new SpringStub(&env, &point);
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-        tbVector3(-20, 0.5f, 0), tbVector3(1, 0.5f, 1), env.GetPhysicsWorld(), spring, 0.0f, 0x20001, 0xffff, true);
-    spring->AttachPhysicsComponent(body, true);
-    env.AddActor(spring);
+    point.Init(&env, tbVector3(-19.2f, 0.0f, 0), tbVector3(), 0.0f, SpinPad::kTypeKey, 0, 0, nullptr, 0,
+               tbHash::HashString("spin_pad"));
+    auto* pad = new SpinPad(&env, &point, tbVector3(-19.2f, 0.0f, 0));
+    env.AddActor(pad);
     EXPECT_GT(FramesUntil(hero, Player::kPlayerState_SpringJump, 120), 0);
-    EXPECT_EQ(hero->GetContactType(), 268);
+    EXPECT_EQ(hero->GetContactType(), SpinPad::kTypeKey);
     const f32 y = hero->GetPosition().y;
+    Frames(1);
+    EXPECT_EQ(pad->GetState(), SpinPad::kState_Bounce) << "the landing sinks the pad";
     Frames(10);
     EXPECT_GT(hero->GetPosition().y, y + 1.0f) << "the jolt lifts the hero";
-    spring->Destroy();
+    pad->Destroy();
     Frames(1);
 }
 
