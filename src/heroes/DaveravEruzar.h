@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "anim/tbTween.h"
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
@@ -37,6 +39,11 @@ public:
         kState_DashSlash = 95,
         kState_ChargedDashSlash = 96,
         kState_DashSpin = 97,
+        kState_DashLanding = 98,
+        kState_HookPull = 99,
+        kState_WallClimb = 100,
+        kState_WallClimbEnd = 101,
+        kState_BlinkSlash = 110,
         kState_FirstCurio = 102,
         kState_SkeletonDismiss = 113,
         kState_LastCurio = 114,
@@ -84,6 +91,32 @@ public:
     static const AttackDef kSlashAttack;
     static const AttackDef kHeavySlashAttack;
     static const AttackDef kWallKickAttack;
+    /// The dash slash's attacks: plain, charged, after a blink slash, and the two probes the
+    /// target searches strike with.
+    static const AttackDef kDashSlashAttack;
+    static const AttackDef kChargedDashSlashAttack;
+    static const AttackDef kBlinkDashAttack;
+    static const AttackDef kTargetProbeAttack;
+    static const AttackDef kBlinkProbeAttack;
+    /// The entity type of the hooks a dash slash pulls him onto.
+    static constexpr int32 kHookType = 287;
+    /// The dash slash's reach ahead of the probe centre and half height of its search box.
+    static constexpr f32 kDashReach = 7.2f;
+    static constexpr f32 kDashSearchHalfHeight = 5.6f;
+    /// A target whose top is this far below him or more is a down target.
+    static constexpr f32 kDashDownDrop = 0.6f;
+    /// A marked target that the search loses stays marked this long.
+    static constexpr f32 kDashGraceTime = 1.0f / 30.0f;
+    /// A target at least this half width is marked by one glow; narrower ones by the split pair.
+    static constexpr f32 kSingleMarkerHalfWidth = 2.24f;
+    /// The chained dash slashes of a save that unlock the chain achievement.
+    static constexpr uint32 kChainAchievementCount = 500;
+    static constexpr int32 kChainAchievement = 78;
+    /// Up targets win over down targets; among equals the nearest wins. `haveBest` false takes
+    /// any candidate.
+    static bool PrefersDashTarget(bool haveBest, bool bestUp, f32 bestDistance, bool up, f32 distance);
+    /// A target on the down diagonal: its top at most his y - 0.6, unless he rises at 10 or more.
+    static bool IsDownDashTarget(f32 boxTop, f32 heroY, f32 riseSpeed);
 
     /// One curio: its sub-weapon type, item, raw cost, the state its use requests, how many of
     /// its objects may live at once (0 for no limit), the session flag that lifts that limit and
@@ -173,6 +206,13 @@ public:
     void OnExitState() override;
 
     // --- The reaper's own operations -----------------------------------------------------------
+    /// The dash slash: the per-frame target search, its launch, the marker pair and the blink
+    /// slash's landing search (false when no target gives a free landing place).
+    void UpdateDashSlashTarget(f32 dt);
+    void StartDashSlash(bool charged);
+    void PlaceTargetMarker(bool changed, bool up, const tbVector3& point, f32 aim, const tbVector3& halfExtents);
+    void PlayTargetMarkerOutro(bool up);
+    bool FindBlinkSlashDestination(tbVector3* out);
     bool CanStartDownPose(f32 time) const;
     bool IsDashSlashing() const;
     bool ReleaseCharge(f32 time);
@@ -266,6 +306,18 @@ public:
     void SetSpinJumpRequest(bool on) { m_spinJumpRequest = on; }
     void SetAirCurioByte(bool on) { m_airCurio = on; }
     void SetMusicRestart(bool on) { m_musicRestart = on; }
+    bool HasDashTarget() const { return m_dashTarget; }
+    bool IsDashTargetUp() const { return m_targetUp; }
+    bool IsDashTargetKeptByGrace() const { return m_targetGraceUsed; }
+    f32 GetDashAim() const { return m_targetAim; }
+    const tbVector3& GetDashTargetPoint() const { return m_targetPoint; }
+    CombatCore* GetDashTargetCore() const { return m_targetCore; }
+    const tbVector3& GetDashDirection() const { return m_dashDirection; }
+    f32 GetDashHitPause() const { return m_hitPause; }
+    bool IsHooked() const { return m_hooked; }
+    const tbVector3& GetBlinkDestination() const { return m_blinkDestination; }
+    /// A push speed an object stores on him for the first half second of the spin-off.
+    void SetSpinPushSpeed(f32 speed) { m_spinPushSpeed = speed; }
     int32 GetChainedCount() const { return m_chainedCount; }
     void SetChainedCount(int32 count) { m_chainedCount = count; }
     int32 GetEmotion() const { return m_emotion; }
@@ -317,6 +369,16 @@ private:
     void UpdateIntro(f32 dt);
     void EndIntro(const char* anim);
     void UpdateCelebrate();
+    // The dash slash states 95 to 99.
+    bool DashSlashSearchSkipped() const;
+    bool IsMarkerShowing() const;
+    void HideTargetMarker(bool up);
+    void EnterDashState(int32 s, int32 prev);
+    void UpdateDashState(int32 s, f32 dt);
+    void ExitDashState(int32 left, int32 next);
+    void UpdateDashFlight(int32 s, f32 dt);
+    void UpdateDashSpin(f32 dt);
+    void EndDashFlight(bool ceiling);
     // Idle poses.
     void UpdateIdlePoses(f32 dt);
     void StartDance();
@@ -383,6 +445,35 @@ private:
     tbVector3 m_blinkDestination;
     tbVector3 m_blinkOffset;
     int32 m_chainedCount = 0;
+    // The dash slash's target record. The core is the one the search found this frame, null
+    // when the target is kept by grace; it is compared, never followed, once the frame is over.
+    tbVector3 m_targetPoint;
+    tbVector3 m_targetHalfExtents = tbVector3(1.0f, 1.0f, 1.0f);
+    f32 m_targetTop = 0.0f;
+    CombatCore* m_targetCore = nullptr;
+    bool m_targetUp = true;
+    f32 m_targetAim = 1.0f;
+    f32 m_targetGrace = 0.0f;
+    bool m_targetGraceUsed = false;
+    f32 m_targetDistance = 0.0f;
+    bool m_markerShown = false;
+    bool m_markerIntro = false;
+    std::vector<const void*> m_warnedShapes;
+    f32 m_sinceWallClimb = 1.0f;
+    tbVector3 m_dashDirection;
+    tbTween m_dashTween;
+    f32 m_hitPause = 0.0f;
+    bool m_spinAfterPause = false;
+    bool m_flipAfterPause = false;
+    bool m_strongHit = false;
+    tbVector3 m_hookTarget;
+    tbVector3 m_hookStart;
+    bool m_hooked = false;
+    f32 m_spinTime = 0.0f;
+    f32 m_spinDirection = 0.0f;
+    bool m_spinCeiling = false;
+    f32 m_spinDuration = 0.3f;
+    f32 m_spinPushSpeed = 0.0f;
     bool m_chargeSoundOn = false;
     bool m_chargeDisabled = false;
 

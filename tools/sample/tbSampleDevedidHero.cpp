@@ -1,5 +1,7 @@
 #include "tbSampleDevedidHero.h"
 
+#include <string>
+
 #include "tbAnbBundleWriter.h"
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
@@ -15,6 +17,8 @@ using tbSamplePlayer::AddLoop;
 constexpr uint32 kCloak = 0xff78f8dcu;
 constexpr uint32 kBlade = 0xffe0e0f0u;
 constexpr uint32 kWave = 0xffc080f0u;
+constexpr uint32 kGlowBright = 0xfff0c0ffu;
+constexpr uint32 kGlowDim = 0xffa060c0u;
 constexpr f32 kSlashStep = 1.0f / 20.0f;
 
 Writer::Picture ReaperPose(int32 bladeRow, int32 reach, uint32 tint) {
@@ -62,6 +66,23 @@ std::vector<uint8> DanceBundle() {
     return w.Build();
 }
 
+/// Each glow of the dash target as a loop with a one-shot intro and outro of its own.
+std::vector<uint8> GlowBundle() {
+    Writer w;
+    const int32 bright = w.AddFrame(Writer::SolidPicture(12, 12, kGlowBright), -6.0f, -6.0f);
+    const int32 dim = w.AddFrame(Writer::SolidPicture(10, 10, kGlowDim), -5.0f, -5.0f);
+    for (const char* name : {"up", "down", "upEnd", "upTip", "downEnd", "downTip"}) {
+        AddLoop(w, name, {bright, dim}, 0.1f);
+        const std::string base(name);
+        for (const char* part : {"Intro", "Outro"}) {
+            const int32 s = w.AddSequence((base + part).c_str());
+            w.AddSequenceFrame(s, dim, 0.05f);
+            w.AddSequenceFrame(s, bright, 0.05f);
+        }
+    }
+    return w.Build();
+}
+
 }  // namespace
 
 std::vector<uint8> HeroBundle(uint32 tint) {
@@ -84,8 +105,18 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "railGrindTrick1", {raise, rest}, 0.1f);
     AddLoop(w, "railGrindTrick2", {low, rest}, 0.1f);
     AddLoop(w, "railGrindTrick3", {swing, rest}, 0.1f);
-    AddLoop(w, "dashSlashUp", {heavy, swing}, 0.05f);
-    AddLoop(w, "dashSlashUpFancy", {heavy, fancy}, 0.05f);
+    // The dash slash strikes all along its flight.
+    const Node dashHit = Node::Rect("attack_collision", 10.0f, 16.0f, 20.0f, 20.0f);
+    AddLoop(w, "dashSlashUp", {heavy, swing}, 0.05f, {dashHit});
+    AddLoop(w, "dashSlashUpFancy", {heavy, fancy}, 0.05f, {dashHit});
+    AddLoop(w, "dashSlashStart", {raise, heavy}, 0.05f, {dashHit});
+    AddLoop(w, "dashSlashDown", {low, swing}, 0.05f, {dashHit});
+    AddLoop(w, "dashSlashDownFancy", {low, fancy}, 0.05f, {dashHit});
+    AddLoop(w, "dashSlashLand", {low, rest, rest}, 0.05f);
+    AddLoop(w, "dashSlashAimUpRise", {raise}, 0.2f);
+    AddLoop(w, "dashSlashAimUpFall", {raise, rest}, 0.2f);
+    AddLoop(w, "dashSlashAimDownRise", {low}, 0.2f);
+    AddLoop(w, "dashSlashAimDownFall", {low, rest}, 0.2f);
     AddLoop(w, "introIdle", {rest}, 0.3f);
     AddLoop(w, "introIdleFancy", {fancy}, 0.3f);
     AddLoop(w, "intro", {rest, raise, swing}, 0.1f);
@@ -112,13 +143,14 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     return w.Build();
 }
 
-std::vector<std::string> ArchiveBundles() { return {kMainPath, kCostumePath, kArmourPath, kSlashWavePath}; }
+std::vector<std::string> ArchiveBundles() { return {kMainPath, kCostumePath, kArmourPath, kSlashWavePath, kGlowPath}; }
 
 std::vector<std::string> CampaignBundles() { return {kDancePath}; }
 
 bool Write(const std::string& folder, std::string* error) {
     const std::string f = folder + "/";
-    return tbToolFiles::MakeDirs(f + "playerDevedid", error) && tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
+    return tbToolFiles::MakeDirs(f + "playerDevedid", error) && tbToolFiles::MakeDirs(f + "effects", error) &&
+           tbToolFiles::Write(f + kGlowPath, GlowBundle(), error) && tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
            tbToolFiles::Write(f + kCostumePath, HeroBundle(0x00402040u), error) &&
            tbToolFiles::Write(f + kArmourPath, HeroBundle(0x00303000u), error) &&
            tbToolFiles::Write(f + kSlashWavePath, SlashWaveBundle(), error) &&
