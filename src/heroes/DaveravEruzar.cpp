@@ -325,7 +325,7 @@ void DaveravEruzar::ApplyBossMovement() {
 }
 
 void DaveravEruzar::UpdateMovementPhysics(f32 dt) {
-    // The rail pickup and the wall climb's start test come with those moves.
+    UpdateRailPickup();
     Player::UpdateMovementPhysics(dt);
 }
 
@@ -473,6 +473,8 @@ void DaveravEruzar::OnEnterState() {
             EnterSlashState(s, m_state.GetPreviousState());
         } else if (s <= kState_HookPull) {
             EnterDashState(s, m_state.GetPreviousState());
+        } else if (s == kState_RailGrind || s == kState_GroundGrind) {
+            EnterGrindState(s, m_state.GetPreviousState());
         } else {
             EnterMissingState(s);
         }
@@ -498,6 +500,10 @@ void DaveravEruzar::UpdateState() {
             UpdateSlashState(s, dt);
         } else if (s <= kState_HookPull) {
             UpdateDashState(s, dt);
+        } else if (s == kState_RailGrind) {
+            UpdateRailGrind(dt);
+        } else if (s == kState_GroundGrind) {
+            UpdateGroundGrind(dt);
         } else {
             RunMissingState(s);
             // A move not built yet gives him back to the shared states after its first frame.
@@ -527,6 +533,7 @@ void DaveravEruzar::OnExitState() {
     m_combat.ClearAttackMask();
     if (left >= kState_Slash && left <= kState_Last) {
         if (left >= kState_DashSlash && left <= kState_HookPull) ExitDashState(left, next);
+        if (left == kState_RailGrind || left == kState_GroundGrind) ExitGrindState(left);
         m_slashProjectile = false;
         m_airSlashDash = false;
         return;

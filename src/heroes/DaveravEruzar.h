@@ -112,6 +112,11 @@ public:
     /// The chained dash slashes of a save that unlock the chain achievement.
     static constexpr uint32 kChainAchievementCount = 500;
     static constexpr int32 kChainAchievement = 78;
+    /// The rail grind's poses by the rail's slope (flat, up, down) and the keys (none, toward the
+    /// travel direction, against it); flat with nothing but down held presses down.
+    static const char* GrindAnimName(int32 slopeRow, int32 column, bool downHeld);
+    /// One step of the rail boost: `held` +1 right, -1 left, 0 neither.
+    static f32 StepGrindBoost(f32 boost, f32 dt, int32 held, bool heavy);
     /// Up targets win over down targets; among equals the nearest wins. `haveBest` false takes
     /// any candidate.
     static bool PrefersDashTarget(bool haveBest, bool bestUp, f32 bestDistance, bool up, f32 distance);
@@ -379,6 +384,17 @@ private:
     void UpdateDashFlight(int32 s, f32 dt);
     void UpdateDashSpin(f32 dt);
     void EndDashFlight(bool ceiling);
+    // The rail and ground grind, states 115 and 116.
+    void UpdateRailPickup();
+    void EnterGrindState(int32 s, int32 prev);
+    void UpdateRailGrind(f32 dt);
+    void UpdateGroundGrind(f32 dt);
+    void ExitGrindState(int32 left);
+    bool IsGrindSlashing() const;
+    void UpdateGrindSlashFrames();
+    bool TryGrindSlash(bool allowCharged);
+    void SpawnGrindSpark(f32 yOffset, f32 depth);
+    void ThrowOffGrind(f32 vx, f32 vy);
     // Idle poses.
     void UpdateIdlePoses(f32 dt);
     void StartDance();
@@ -474,6 +490,10 @@ private:
     bool m_spinCeiling = false;
     f32 m_spinDuration = 0.3f;
     f32 m_spinPushSpeed = 0.0f;
+    // The grind: spark period, held-against time and the get-up push.
+    int32 m_grindSparkPeriod = 8;
+    f32 m_grindAgainstTime = 0.0f;
+    tbTween m_grindPushTween;
     bool m_chargeSoundOn = false;
     bool m_chargeDisabled = false;
 

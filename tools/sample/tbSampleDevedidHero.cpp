@@ -102,6 +102,12 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddSwing(w, "ladderSlash", raise, swing, rest, kSlashStep);
     AddSwing(w, "chargeSlashStanding", raise, heavy, low, 1.0f / 15.0f);
     AddLoop(w, "spin", {raise, swing, low, swing}, 0.05f);
+    AddSwing(w, "chargeSlashRail", raise, heavy, low, 1.0f / 15.0f);
+    for (const char* grind : {"railGrind", "railGrindFWD", "railGrindBack", "railGrindUp", "railGrindUpFWD",
+                              "railGrindUpBack", "railGrindDown", "railGrindDownFWD", "railGrindDownBack",
+                              "railGrindDownPress"}) {
+        AddLoop(w, grind, {low, swing}, 0.1f);
+    }
     AddLoop(w, "railGrindTrick1", {raise, rest}, 0.1f);
     AddLoop(w, "railGrindTrick2", {low, rest}, 0.1f);
     AddLoop(w, "railGrindTrick3", {swing, rest}, 0.1f);
