@@ -327,6 +327,7 @@ void DaveravEruzar::ApplyBossMovement() {
 void DaveravEruzar::UpdateMovementPhysics(f32 dt) {
     UpdateRailPickup();
     Player::UpdateMovementPhysics(dt);
+    UpdateWallGrab();
 }
 
 void DaveravEruzar::OffsetStoredPositions(const tbVector3& offset) {
@@ -475,6 +476,8 @@ void DaveravEruzar::OnEnterState() {
             EnterDashState(s, m_state.GetPreviousState());
         } else if (s == kState_RailGrind || s == kState_GroundGrind) {
             EnterGrindState(s, m_state.GetPreviousState());
+        } else if (s == kState_WallClimb || s == kState_WallClimbEnd) {
+            EnterClimbState(s, m_state.GetPreviousState());
         } else {
             EnterMissingState(s);
         }
@@ -504,6 +507,10 @@ void DaveravEruzar::UpdateState() {
             UpdateRailGrind(dt);
         } else if (s == kState_GroundGrind) {
             UpdateGroundGrind(dt);
+        } else if (s == kState_WallClimb) {
+            UpdateWallClimb(dt);
+        } else if (s == kState_WallClimbEnd) {
+            UpdateClimbHop(dt);
         } else {
             RunMissingState(s);
             // A move not built yet gives him back to the shared states after its first frame.
@@ -534,6 +541,7 @@ void DaveravEruzar::OnExitState() {
     if (left >= kState_Slash && left <= kState_Last) {
         if (left >= kState_DashSlash && left <= kState_HookPull) ExitDashState(left, next);
         if (left == kState_RailGrind || left == kState_GroundGrind) ExitGrindState(left);
+        if (left == kState_WallClimb || left == kState_WallClimbEnd) ExitClimbState(left, next);
         m_slashProjectile = false;
         m_airSlashDash = false;
         return;

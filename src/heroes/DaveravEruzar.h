@@ -115,6 +115,16 @@ public:
     /// The rail grind's poses by the rail's slope (flat, up, down) and the keys (none, toward the
     /// travel direction, against it); flat with nothing but down held presses down.
     static const char* GrindAnimName(int32 slopeRow, int32 column, bool downHeld);
+    /// The entity type of the one-sided walls he may climb from one side only.
+    static constexpr int32 kOneSidedWallType = 297;
+    /// Body collision flags of a one-sided wall: not climbable facing right, facing left.
+    static constexpr uint32 kWallFlag_NoRightClimb = 0x400000u;
+    static constexpr uint32 kWallFlag_NoLeftClimb = 0x800000u;
+    /// The wall climb's attack and its push away from the wall.
+    static const AttackDef kClimbAttack;
+    static constexpr f32 kWallKickSpeed = -15.0f;
+    /// Whether a one-sided wall with collision flags `flags` holds a hero facing that way.
+    static bool IsClimbableWall(uint64 flags, bool facingRight);
     /// One step of the rail boost: `held` +1 right, -1 left, 0 neither.
     static f32 StepGrindBoost(f32 boost, f32 dt, int32 held, bool heavy);
     /// Up targets win over down targets; among equals the nearest wins. `haveBest` false takes
@@ -338,6 +348,7 @@ public:
     LanternFlameCatcher* GetFlameCatcher() const { return m_flameCatcher; }
     FighterData& GetFighterData() { return m_fighter; }
     f32 GetJitterOffset() const { return m_jitterOffset; }
+    int32 GetClimbCount() const { return m_climbCount; }
     /// The states 90 to 153 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
 
@@ -395,6 +406,15 @@ private:
     bool TryGrindSlash(bool allowCharged);
     void SpawnGrindSpark(f32 yOffset, f32 depth);
     void ThrowOffGrind(f32 vx, f32 vy);
+    // The wall climb, states 100 and 101.
+    void UpdateWallGrab();
+    f32 ClimbRate() const;
+    void EnterClimbState(int32 s, int32 prev);
+    void UpdateWallClimb(f32 dt);
+    void UpdateClimbHop(f32 dt);
+    void ExitClimbState(int32 left, int32 next);
+    bool ProbeClimbWall(bool* spikeWall);
+    void SpawnSlideDust();
     // Idle poses.
     void UpdateIdlePoses(f32 dt);
     void StartDance();
@@ -494,6 +514,14 @@ private:
     int32 m_grindSparkPeriod = 8;
     f32 m_grindAgainstTime = 0.0f;
     tbTween m_grindPushTween;
+    // The wall climb.
+    int32 m_climbCount = 0;
+    f32 m_climbTimer = 0.0f;
+    f32 m_climbRelease = 0.0f;
+    bool m_climbOffSound = false;
+    f32 m_climbRise = 0.0f;
+    f32 m_hopCarry = 0.0f;
+    tbTween m_climbTween;
     bool m_chargeSoundOn = false;
     bool m_chargeDisabled = false;
 

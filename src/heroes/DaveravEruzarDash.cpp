@@ -16,6 +16,7 @@
 #include "effects/AnimTrailComponent.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "heroes/DashHookTarget.h"
 #include "heroes/DaveravEruzar.h"
@@ -228,7 +229,7 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
             return pathEnd[i];
         };
         int32 groundBelow = -1;
-        const f32 rise = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+        const f32 rise = m_body ? GetBodyVelocity().y : 0.0f;
         const tbVector3 animOffset = m_anim ? m_anim->GetOffset() : tbVector3();
         bool haveBest = false;
         tbList* lists[2] = {&registry->GetManualDefenseList(), &registry->GetDefenseList()};
@@ -400,7 +401,7 @@ void DaveravEruzar::PlayTargetMarkerOutro(bool up) {
 
 void DaveravEruzar::StartDashSlash(bool charged) {
     if (m_body) {
-        m_body->SetLinearVelocity(tbVector3());
+        SetVelocity(tbVector3());
         m_body->ClearMovement();
     }
     m_flags.ClearFlags(kDashCond_StartClear);
@@ -560,7 +561,7 @@ void DaveravEruzar::EnterDashState(int32 s, int32 prev) {
             m_dashTween.m_change = 1.0f;
             m_dashTween.Start(kDashTweenCurve, kDashTweenTime);
             if (m_body) {
-                m_body->SetLinearVelocity(tbVector3());
+                SetVelocity(tbVector3());
                 SetBodyGravity(0.0f);
             }
             PlaySound(kDashSound_Launch);
@@ -584,7 +585,7 @@ void DaveravEruzar::EnterDashState(int32 s, int32 prev) {
             m_dashTween.m_change = 1.0f;
             m_dashTween.Start(kDashTweenCurve, duration);
             ApplyGravity();
-            if (m_body) m_body->SetVelocityY(18.0f);
+            if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, 18.0f, 0.0f));
             m_spinTime = 0.0f;
             m_spinCeiling = false;
             if (m_hooked) {
@@ -612,7 +613,7 @@ void DaveravEruzar::EnterDashState(int32 s, int32 prev) {
         case kState_HookPull:
             PlayAnim("spin", -1, 0.0f, 1);
             if (m_body) {
-                m_body->SetLinearVelocity(tbVector3());
+                SetVelocity(tbVector3());
                 SetBodyGravity(0.0f);
             }
             m_hookStart = GetPosition();
@@ -626,7 +627,7 @@ void DaveravEruzar::EndDashFlight(bool ceiling) {
     const bool atEdge = IsBeyondViewEdge(dir, 0.0f);
     if (ceiling) {
         if (!atEdge) SetAirMomentum(m_dashDirection.x * kDashCarry, 0);
-        if (m_body && m_dashDirection.y > 0.5f) m_body->SetVelocityY(8.0f);
+        if (m_body && m_dashDirection.y > 0.5f) SetVelocity(tbVector3(GetBodyVelocity().x, 8.0f, 0.0f));
     } else {
         UpdateTrailPalette();
         if (!atEdge) {
@@ -638,7 +639,7 @@ void DaveravEruzar::EndDashFlight(bool ceiling) {
         } else {
             ClearAirMomentum();
         }
-        if (m_body) m_body->SetVelocityY(m_dashDirection.y > 0.5f ? 10.0f : -4.0f);
+        if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, m_dashDirection.y > 0.5f ? 10.0f : -4.0f, 0.0f));
     }
     RequestState(kPlayerState_Fall);
     m_dashTarget = false;
@@ -654,10 +655,10 @@ void DaveravEruzar::UpdateDashFlight(int32 s, f32 dt) {
         RearmRelicBuffer();
     }
     const f32 t0 = afterBlink ? 0.0f : kDashStartHold;
-    if (t < t0 && m_body) m_body->SetLinearVelocity(tbVector3());
+    if (t < t0 && m_body) SetVelocity(tbVector3());
     if (m_hitPause > 0.0f) {
         m_hitPause -= dt;
-        if (m_body) m_body->SetLinearVelocity(tbVector3());
+        if (m_body) SetVelocity(tbVector3());
         if (m_hitPause <= 0.0f) {
             m_hitPause = 0.0f;
             AlignSpriteToBody();
@@ -691,7 +692,7 @@ void DaveravEruzar::UpdateDashFlight(int32 s, f32 dt) {
         return;
     }
     if (m_body && m_body->IsTouchingCeiling() && (!afterBlink || t >= 0.2f)) {
-        if (m_body) m_body->SetVelocityY(0.0f);
+        if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, 0.0f, 0.0f));
         EndDashFlight(true);
         return;
     }
@@ -715,7 +716,7 @@ void DaveravEruzar::UpdateDashSpin(f32 dt) {
     const bool water = IsInWater();
     const f32 end = m_hooked ? 0.7f : (water ? 0.73333335f : 0.56666666f);
     const f32 riseTime = m_hooked ? 0.7f : 0.33333334f;
-    const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+    const f32 vy = m_body ? GetBodyVelocity().y : 0.0f;
     if (!m_hooked && vy <= 4.0f && m_anim) m_anim->SetSpeed(1.0f);
     if (m_armor == kArmour_Fancy && m_blinkTrail) {
         if (m_state.PassedTime(1.0f / 30.0f)) m_blinkTrail->SetVisible(true);
@@ -739,7 +740,7 @@ void DaveravEruzar::UpdateDashSpin(f32 dt) {
         const f32 tween = m_dashTween.m_value;
         if (m_hooked) {
             if (ceiling) m_spinCeiling = true;
-            if (m_body) m_body->SetVelocityY(m_spinCeiling ? 0.8f : (1.0f - tween) * 56.0f + 0.8f);
+            if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, m_spinCeiling ? 0.8f : (1.0f - tween) * 56.0f + 0.8f, 0.0f));
             if (m_dashTween.IsDone()) m_flags.SetFlags(kDashCond_Cancel);
         } else {
             if (ceiling) m_spinCeiling = true;
@@ -750,7 +751,7 @@ void DaveravEruzar::UpdateDashSpin(f32 dt) {
                 rise = m_spinCeiling ? 0.8f : ((1.0f - tween) * 40.0f + 0.8f) / f;
             }
             if (m_body) {
-                m_body->SetVelocityY(rise);
+                SetVelocity(tbVector3(GetBodyVelocity().x, rise, 0.0f));
                 m_body->AddMovementX((1.0f - tween) * push * m_spinDirection);
             }
         }

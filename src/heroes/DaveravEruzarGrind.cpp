@@ -94,7 +94,7 @@ void DaveravEruzar::UpdateRailPickup() {
         if (!GrindIsDeathState(pending) && pending != kPlayerState_Hurt) return;
     }
     if (m_body) {
-        m_body->SetLinearVelocity(tbVector3());
+        SetVelocity(tbVector3());
         m_body->ClearMovement();
     }
     m_flags.ClearFlags(kGrindCond_Clear);
@@ -178,7 +178,7 @@ void DaveravEruzar::ThrowOffGrind(f32 vx, f32 vy) {
     m_rail.Detach();
     m_grindValue = 0.0f;
     ClearAirMomentum();
-    if (m_body) m_body->SetLinearVelocity(tbVector3(vx * Facing(), vy, 0.0f));
+    if (m_body) SetVelocity(tbVector3(vx * Facing(), vy, 0.0f));
     RequestState(kPlayerState_Stagger);
 }
 
@@ -199,7 +199,7 @@ void DaveravEruzar::EnterGrindState(int32 s, int32 prev) {
     }
     if (!m_sound.IsPlaying(kGrindSound_Loop)) PlaySound(kGrindSound_Loop);
     if (m_body) {
-        m_body->SetLinearVelocity(tbVector3());
+        SetVelocity(tbVector3());
         m_body->ClearMovement();
     }
     m_grindAgainstTime = 0.0f;
@@ -263,7 +263,7 @@ void DaveravEruzar::UpdateRailGrind(f32 dt) {
             }
         } else {
             m_coyoteTime = kGrindLeaveTime;
-            if (m_body) m_body->SetVelocityY(slope > 0.0f ? 18.0f : (slope < 0.0f ? -5.0f : 5.0f));
+            if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, slope > 0.0f ? 18.0f : (slope < 0.0f ? -5.0f : 5.0f), 0.0f));
             RequestState(slash ? int32(kState_AirSlash) : (charge ? int32(kState_ChargedSlash) : int32(kPlayerState_Fall)));
         }
         return;
@@ -334,7 +334,7 @@ void DaveravEruzar::UpdateGroundGrind(f32 dt) {
             RequestState(kState_RailGrind);
             return;
         }
-        if (m_body) m_body->SetVelocityY(5.0f);
+        if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, 5.0f, 0.0f));
         const bool slash = m_anim && m_anim->IsPlaying("slashRail") && !m_anim->HasFinished("slashRail");
         RequestState(slash ? int32(kState_AirSlash) : int32(kPlayerState_Fall));
         return;

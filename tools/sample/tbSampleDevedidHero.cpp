@@ -83,6 +83,21 @@ std::vector<uint8> GlowBundle() {
     return w.Build();
 }
 
+/// The wall climb: seven climbing frames (the seventh near the top), an aerial frame and two
+/// frames pushing off the wall, then the pull over the top.
+void AddWallClimb(Writer& w, int32 reach, int32 hold, int32 push) {
+    const int32 s = w.AddSequence("wallClimb");
+    for (int32 i = 0; i < 7; ++i) {
+        const int32 e = w.AddSequenceFrame(s, i % 2 ? hold : reach, 0.1f);
+        w.AddEntryNode(s, e, Node::Bool("climb", true));
+    }
+    w.AddEntryNode(s, w.AddSequenceFrame(s, hold, 0.1f), Node::Bool("aerial", true));
+    for (int32 i = 0; i < 2; ++i) w.AddEntryNode(s, w.AddSequenceFrame(s, push, 0.1f), Node::Bool("offWall", true));
+    const int32 end = w.AddSequence("wallClimbEnd");
+    w.AddSequenceFrame(end, reach, 0.05f);
+    w.AddSequenceFrame(end, hold, 0.05f);
+}
+
 }  // namespace
 
 std::vector<uint8> HeroBundle(uint32 tint) {
@@ -102,6 +117,7 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddSwing(w, "ladderSlash", raise, swing, rest, kSlashStep);
     AddSwing(w, "chargeSlashStanding", raise, heavy, low, 1.0f / 15.0f);
     AddLoop(w, "spin", {raise, swing, low, swing}, 0.05f);
+    AddWallClimb(w, raise, crossed, low);
     AddSwing(w, "chargeSlashRail", raise, heavy, low, 1.0f / 15.0f);
     for (const char* grind : {"railGrind", "railGrindFWD", "railGrindBack", "railGrindUp", "railGrindUpFWD",
                               "railGrindUpBack", "railGrindDown", "railGrindDownFWD", "railGrindDownBack",
