@@ -478,6 +478,8 @@ void DaveravEruzar::OnEnterState() {
             EnterGrindState(s, m_state.GetPreviousState());
         } else if (s == kState_WallClimb || s == kState_WallClimbEnd) {
             EnterClimbState(s, m_state.GetPreviousState());
+        } else if (s >= kState_HurtTeleport && s <= kState_LedgeLeap) {
+            EnterShowState(s);
         } else {
             EnterMissingState(s);
         }
@@ -511,6 +513,14 @@ void DaveravEruzar::UpdateState() {
             UpdateWallClimb(dt);
         } else if (s == kState_WallClimbEnd) {
             UpdateClimbHop(dt);
+        } else if (s == kState_HurtTeleport) {
+            UpdateHurtTeleport(dt);
+        } else if (s == kState_TeleportIn) {
+            UpdateTeleportIn(dt);
+        } else if (s == kState_PowerUp) {
+            UpdatePowerUp(dt);
+        } else if (s == kState_LedgeLeap) {
+            UpdateLedgeLeap(dt);
         } else {
             RunMissingState(s);
             // A move not built yet gives him back to the shared states after its first frame.
@@ -542,6 +552,11 @@ void DaveravEruzar::OnExitState() {
         if (left >= kState_DashSlash && left <= kState_HookPull) ExitDashState(left, next);
         if (left == kState_RailGrind || left == kState_GroundGrind) ExitGrindState(left);
         if (left == kState_WallClimb || left == kState_WallClimbEnd) ExitClimbState(left, next);
+        if (left >= kState_HurtTeleport && left <= kState_PowerUp) ExitShowState(left, next);
+        if (left == kState_LedgeLeap) {
+            Player::OnExitState();
+            return;
+        }
         m_slashProjectile = false;
         m_airSlashDash = false;
         return;

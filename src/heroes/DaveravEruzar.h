@@ -50,7 +50,9 @@ public:
         kState_RailGrind = 115,
         kState_GroundGrind = 116,
         kState_HurtTeleport = 117,
+        kState_TeleportIn = 118,
         kState_PowerUp = 119,
+        kState_LedgeLeap = 120,
         kState_LocketRest = 121,
         kState_LocketLast = 123,
         kState_Knockback = 151,
@@ -125,6 +127,10 @@ public:
     static constexpr f32 kWallKickSpeed = -15.0f;
     /// Whether a one-sided wall with collision flags `flags` holds a hero facing that way.
     static bool IsClimbableWall(uint64 flags, bool facingRight);
+    /// The hurt teleport's four ticks: each costs this much health and darkness.
+    static constexpr f32 kHurtTickHealth = 2.0f;
+    static constexpr int32 kHurtTickDarkness = 10;
+    static constexpr f32 kHeavyTeleportCarry = 26.0f;
     /// One step of the rail boost: `held` +1 right, -1 left, 0 neither.
     static f32 StepGrindBoost(f32 boost, f32 dt, int32 held, bool heavy);
     /// Up targets win over down targets; among equals the nearest wins. `haveBest` false takes
@@ -349,6 +355,12 @@ public:
     FighterData& GetFighterData() { return m_fighter; }
     f32 GetJitterOffset() const { return m_jitterOffset; }
     int32 GetClimbCount() const { return m_climbCount; }
+    /// Set by the boss fights whose arena moves with the camera: the teleport keeps to the view.
+    void SetCameraAnchored(bool on) { m_cameraAnchored = on; }
+    const tbVector3& GetTeleportTarget() const { return m_teleportTarget; }
+    /// His safe ground, which the next hurt teleport starts from.
+    void SetSafeGround(const tbVector3& at) { m_lastSafeGroundPos = at; }
+    tbActor* GetTeleportPlatform() const { return m_platform.Get(); }
     /// The states 90 to 153 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
 
@@ -415,6 +427,14 @@ private:
     void ExitClimbState(int32 left, int32 next);
     bool ProbeClimbWall(bool* spikeWall);
     void SpawnSlideDust();
+    // The hurt teleport, power-up pose and ledge leap, states 117 to 120.
+    void FindHurtTeleportTarget(bool fromPit);
+    void EnterShowState(int32 s);
+    void UpdateHurtTeleport(f32 dt);
+    void UpdateTeleportIn(f32 dt);
+    void UpdatePowerUp(f32 dt);
+    void UpdateLedgeLeap(f32 dt);
+    void ExitShowState(int32 left, int32 next);
     // Idle poses.
     void UpdateIdlePoses(f32 dt);
     void StartDance();
@@ -522,6 +542,17 @@ private:
     f32 m_climbRise = 0.0f;
     f32 m_hopCarry = 0.0f;
     tbTween m_climbTween;
+    // The hurt teleport.
+    tbVector3 m_teleportStart;
+    /// Where the hurt teleport takes him: his safe ground as he was hurt, unless a level offers
+    /// another point (his safe ground goes on being recorded as he is pushed back).
+    tbVector3 m_teleportTarget;
+    tbVector3 m_storedAnimOffset;
+    f32 m_hurtBlink = 0.0f;
+    bool m_cameraAnchored = false;
+    tbVector3 m_cameraOffset;
+    tbTween m_teleportTween;
+    tbActorRef m_platform;
     bool m_chargeSoundOn = false;
     bool m_chargeDisabled = false;
 

@@ -12,6 +12,7 @@
 #include "enemies/Projectile.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/ScreenWrapArea.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"

@@ -118,6 +118,11 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddSwing(w, "chargeSlashStanding", raise, heavy, low, 1.0f / 15.0f);
     AddLoop(w, "spin", {raise, swing, low, swing}, 0.05f);
     AddWallClimb(w, raise, crossed, low);
+    AddLoop(w, "teleportOut", {crossed, low, low}, 0.1f);
+    AddLoop(w, "teleportIn", {low, crossed, rest}, 0.1f);
+    AddLoop(w, "teleportPlatform", {low, rest}, 0.2f);
+    AddLoop(w, "transformIntro", {raise, crossed}, 0.2f);
+    AddLoop(w, "riskPowerup", {heavy, raise, rest}, 0.1f);
     AddSwing(w, "chargeSlashRail", raise, heavy, low, 1.0f / 15.0f);
     for (const char* grind : {"railGrind", "railGrindFWD", "railGrindBack", "railGrindUp", "railGrindUpFWD",
                               "railGrindUpBack", "railGrindDown", "railGrindDownFWD", "railGrindDownBack",
