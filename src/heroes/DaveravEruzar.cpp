@@ -480,6 +480,8 @@ void DaveravEruzar::OnEnterState() {
             EnterClimbState(s, m_state.GetPreviousState());
         } else if (s >= kState_HurtTeleport && s <= kState_LedgeLeap) {
             EnterShowState(s);
+        } else if (s >= kState_LocketRest && s <= kState_FloatStand) {
+            EnterSceneState(s, m_state.GetPreviousState());
         } else {
             EnterMissingState(s);
         }
@@ -521,6 +523,8 @@ void DaveravEruzar::UpdateState() {
             UpdatePowerUp(dt);
         } else if (s == kState_LedgeLeap) {
             UpdateLedgeLeap(dt);
+        } else if (s >= kState_LocketRest && s <= kState_FloatStand) {
+            UpdateSceneState(s, dt);
         } else {
             RunMissingState(s);
             // A move not built yet gives him back to the shared states after its first frame.
@@ -553,7 +557,8 @@ void DaveravEruzar::OnExitState() {
         if (left == kState_RailGrind || left == kState_GroundGrind) ExitGrindState(left);
         if (left == kState_WallClimb || left == kState_WallClimbEnd) ExitClimbState(left, next);
         if (left >= kState_HurtTeleport && left <= kState_PowerUp) ExitShowState(left, next);
-        if (left == kState_LedgeLeap) {
+        if (left >= kState_LocketRest && left <= kState_LocketLast) ExitSceneState(left);
+        if (left == kState_LedgeLeap || (left >= kState_DeathLying && left <= kState_FloatStand)) {
             Player::OnExitState();
             return;
         }

@@ -10,6 +10,7 @@
 #include "player/Player.h"
 #include "player/PlayerMovement.h"
 #include "scene/tbActorRef.h"
+#include "world/tbCameraShakeRandom.h"
 
 class AnimTrailComponent;
 class LanternFlameCatcher;
@@ -54,7 +55,16 @@ public:
         kState_PowerUp = 119,
         kState_LedgeLeap = 120,
         kState_LocketRest = 121,
+        kState_LocketStory = 122,
         kState_LocketLast = 123,
+        kState_DeathLying = 124,
+        kState_DeathGetUp = 125,
+        kState_DeathLifted = 126,
+        kState_DeathHeld = 127,
+        kState_DeathFallDown = 128,
+        kState_FloatOut = 129,
+        kState_FloatBack = 130,
+        kState_FloatStand = 131,
         kState_Knockback = 151,
         kState_Last = 153,
     };
@@ -131,6 +141,14 @@ public:
     static constexpr f32 kHurtTickHealth = 2.0f;
     static constexpr int32 kHurtTickDarkness = 10;
     static constexpr f32 kHeavyTeleportCarry = 26.0f;
+    /// The actor that lifts him in the death-rise scene, and his scene bundle there.
+    static constexpr int32 kLifterType = 293;
+    static constexpr const char* kSceneActorBundle = "playerDevedid/daveravEruzarJSActor.anb";
+    static constexpr f32 kDeathRiseHeight = 8.0f;
+    static constexpr f32 kDeathRiseTime = 3.3f;
+    /// The stand-up from a story sit counts down these emotions, one per step.
+    static constexpr int32 kEmotionCountdown = 6;
+    static constexpr f32 kEmotionStep = 0.4f;
     /// One step of the rail boost: `held` +1 right, -1 left, 0 neither.
     static f32 StepGrindBoost(f32 boost, f32 dt, int32 held, bool heavy);
     /// Up targets win over down targets; among equals the nearest wins. `haveBest` false takes
@@ -361,6 +379,9 @@ public:
     /// His safe ground, which the next hurt teleport starts from.
     void SetSafeGround(const tbVector3& at) { m_lastSafeGroundPos = at; }
     tbActor* GetTeleportPlatform() const { return m_platform.Get(); }
+    bool IsSitting() const { return m_sitting; }
+    int32 GetEmotionCountdown() const { return m_emotionCountdown; }
+    tbActor* GetLifter() const { return m_lifter.Get(); }
     /// The states 90 to 153 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
 
@@ -435,6 +456,13 @@ private:
     void UpdatePowerUp(f32 dt);
     void UpdateLedgeLeap(f32 dt);
     void ExitShowState(int32 left, int32 next);
+    // The locket rest and the death-rise scene states, 121 to 131.
+    void EnterSceneState(int32 s, int32 prev);
+    void UpdateSceneState(int32 s, f32 dt);
+    void ExitSceneState(int32 left);
+    void EnterLocketSit();
+    void UpdateStandUp(f32 dt);
+    void FollowSceneTween(f32 dt);
     // Idle poses.
     void UpdateIdlePoses(f32 dt);
     void StartDance();
@@ -553,6 +581,17 @@ private:
     tbVector3 m_cameraOffset;
     tbTween m_teleportTween;
     tbActorRef m_platform;
+    // The locket rest and the death rise.
+    bool m_specialSit = false;
+    bool m_longOutro = false;
+    bool m_sitting = false;
+    int32 m_emotionCountdown = 0;
+    f32 m_emotionTimer = 0.0f;
+    tbVector3 m_sceneStart;
+    tbVector3 m_sceneEnd;
+    tbTween m_sceneTween;
+    tbCameraShakeRandom m_sceneShake;
+    tbActorRef m_lifter;
     bool m_chargeSoundOn = false;
     bool m_chargeDisabled = false;
 

@@ -1,6 +1,7 @@
 #include "tbSampleDevedidHero.h"
 
 #include <string>
+#include <vector>
 
 #include "tbAnbBundleWriter.h"
 #include "tbSamplePlayer.h"
@@ -98,6 +99,22 @@ void AddWallClimb(Writer& w, int32 reach, int32 hold, int32 push) {
     w.AddSequenceFrame(end, hold, 0.05f);
 }
 
+/// The reaper as the flashback scenes' actor: his death, the rise and the fall back.
+std::vector<uint8> SceneActorBundle() {
+    Writer w;
+    tbSamplePlayer::AddFirstHeroSequences(&w);
+    const int32 lying = tbSamplePlayer::AddStandingFrame(w, ReaperPose(-1, 0, 0x00202020u));
+    const int32 up = tbSamplePlayer::AddStandingFrame(w, ReaperPose(4, 0, 0x00202020u));
+    for (const char* name : {"death", "deathRiseGetUpIdle", "deathRiseLift", "deathRiseFloat", "deathRiseDrain",
+                             "deathRiseFall", "idleDevedidNoScythe", "introIdle"}) {
+        AddLoop(w, name, {lying, up}, 0.2f);
+    }
+    for (const char* name : {"deathRiseGetUpStruggle", "deathRiseGetUp", "deathRiseLand"}) {
+        AddLoop(w, name, {lying, up, up}, 0.1f);
+    }
+    return w.Build();
+}
+
 }  // namespace
 
 std::vector<uint8> HeroBundle(uint32 tint) {
@@ -118,6 +135,9 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddSwing(w, "chargeSlashStanding", raise, heavy, low, 1.0f / 15.0f);
     AddLoop(w, "spin", {raise, swing, low, swing}, 0.05f);
     AddWallClimb(w, raise, crossed, low);
+    AddLoop(w, "locketSit", {crossed, low}, 0.4f);
+    AddLoop(w, "locketSitOutro", std::vector<int32>(10, rest), 0.05f);
+    AddLoop(w, "locketSitOutroLong", std::vector<int32>(20, crossed), 0.05f);
     AddLoop(w, "teleportOut", {crossed, low, low}, 0.1f);
     AddLoop(w, "teleportIn", {low, crossed, rest}, 0.1f);
     AddLoop(w, "teleportPlatform", {low, rest}, 0.2f);
@@ -181,7 +201,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kCostumePath, HeroBundle(0x00402040u), error) &&
            tbToolFiles::Write(f + kArmourPath, HeroBundle(0x00303000u), error) &&
            tbToolFiles::Write(f + kSlashWavePath, SlashWaveBundle(), error) &&
-           tbToolFiles::Write(f + kDancePath, DanceBundle(), error);
+           tbToolFiles::Write(f + kDancePath, DanceBundle(), error) &&
+           tbToolFiles::Write(f + kSceneActorPath, SceneActorBundle(), error);
 }
 
 }  // namespace tbSampleDevedidHero

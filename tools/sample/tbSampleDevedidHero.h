@@ -19,6 +19,8 @@ constexpr const char* kSlashWavePath = "playerDevedid/slashProjectile.anb";
 constexpr const char* kDancePath = "playerDevedid/specialDanceJS.anb";
 /// The dash slash's target glow: "up" and "down" for wide targets, the split pair ("upEnd" and
 /// "upTip", "downTip" and "downEnd") for narrow ones, each with its intro and outro.
+/// The reaper as the actor of the flashback scenes (the death rise).
+constexpr const char* kSceneActorPath = "playerDevedid/daveravEruzarJSActor.anb";
 constexpr const char* kGlowPath = "effects/dashSlashableGlow.anb";
 
 /// The hero's bundle; `tint` shifts its colours so a variant looks apart.
