@@ -482,6 +482,8 @@ void DaveravEruzar::OnEnterState() {
             EnterShowState(s);
         } else if (s >= kState_LocketRest && s <= kState_FloatStand) {
             EnterSceneState(s, m_state.GetPreviousState());
+        } else if (s >= kState_ScriptedJump && s <= kState_SpinSlam) {
+            EnterPoseState(s, m_state.GetPreviousState());
         } else {
             EnterMissingState(s);
         }
@@ -525,6 +527,8 @@ void DaveravEruzar::UpdateState() {
             UpdateLedgeLeap(dt);
         } else if (s >= kState_LocketRest && s <= kState_FloatStand) {
             UpdateSceneState(s, dt);
+        } else if (s >= kState_ScriptedJump && s <= kState_SpinSlam) {
+            UpdatePoseState(s, dt);
         } else {
             RunMissingState(s);
             // A move not built yet gives him back to the shared states after its first frame.
@@ -558,7 +562,8 @@ void DaveravEruzar::OnExitState() {
         if (left == kState_WallClimb || left == kState_WallClimbEnd) ExitClimbState(left, next);
         if (left >= kState_HurtTeleport && left <= kState_PowerUp) ExitShowState(left, next);
         if (left >= kState_LocketRest && left <= kState_LocketLast) ExitSceneState(left);
-        if (left == kState_LedgeLeap || (left >= kState_DeathLying && left <= kState_FloatStand)) {
+        if (left >= kState_ScriptedJump && left <= kState_SpinSlam && ExitPoseState(left, next)) return;
+        if (left == kState_LedgeLeap || (left >= kState_DeathLying && left <= kState_SpinSlam)) {
             Player::OnExitState();
             return;
         }

@@ -65,7 +65,28 @@ public:
         kState_FloatOut = 129,
         kState_FloatBack = 130,
         kState_FloatStand = 131,
+        kState_ScriptedJump = 132,
+        kState_BlownUp = 133,
+        kState_Vanish = 134,
+        kState_HurtLoop = 135,
+        kState_Stunned = 136,
+        kState_Angry = 137,
+        kState_Surprised = 138,
+        kState_BlinkToPartner = 139,
+        kState_Defiant = 140,
+        kState_SummonLocket = 141,
+        kState_Redemption = 142,
+        kState_RedemptionOutro = 143,
+        kState_LiftPartner = 144,
+        kState_HoldPartner = 145,
+        kState_PickUpPartner = 146,
+        kState_FlyOff = 147,
+        kState_CoinToss = 148,
+        kState_Kissed = 149,
+        kState_KissRecover = 150,
         kState_Knockback = 151,
+        kState_ArmsCrossed = 152,
+        kState_SpinSlam = 153,
         kState_Last = 153,
     };
     static constexpr int32 kHeroType = 2;
@@ -149,6 +170,10 @@ public:
     /// The stand-up from a story sit counts down these emotions, one per step.
     static constexpr int32 kEmotionCountdown = 6;
     static constexpr f32 kEmotionStep = 0.4f;
+    /// The coin toss: how many coins, one every this many seconds.
+    static constexpr int32 kTossedCoins = 12;
+    static constexpr f32 kCoinInterval = 0.01f;
+    static constexpr f32 kRedemptionTime = 13.5f;
     /// One step of the rail boost: `held` +1 right, -1 left, 0 neither.
     static f32 StepGrindBoost(f32 boost, f32 dt, int32 held, bool heavy);
     /// Up targets win over down targets; among equals the nearest wins. `haveBest` false takes
@@ -382,6 +407,10 @@ public:
     bool IsSitting() const { return m_sitting; }
     int32 GetEmotionCountdown() const { return m_emotionCountdown; }
     tbActor* GetLifter() const { return m_lifter.Get(); }
+    /// The actors a scene gives his poses: the one he flies to and carries, and the boss who watches.
+    void SetScenePartner(tbActor* partner) { m_scenePartner.Set(partner); }
+    void SetSceneBoss(tbActor* boss) { m_sceneBoss.Set(boss); }
+    int32 GetRedemptionStage() const { return m_redemptionStage; }
     /// The states 90 to 153 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
 
@@ -463,6 +492,14 @@ private:
     void EnterLocketSit();
     void UpdateStandUp(f32 dt);
     void FollowSceneTween(f32 dt);
+    // The scripted poses and reactions, 132 to 153.
+    void EnterPoseState(int32 s, int32 prev);
+    void UpdatePoseState(int32 s, f32 dt);
+    bool ExitPoseState(int32 left, int32 next);
+    void StartScenePath(const tbVector3& end, uint32 xCurve, f32 xTime, uint32 yCurve, f32 yTime);
+    void FollowScenePath(f32 dt);
+    void TossCoins();
+    void UpdateSpinSlam(f32 dt);
     // Idle poses.
     void UpdateIdlePoses(f32 dt);
     void StartDance();
@@ -592,6 +629,14 @@ private:
     tbTween m_sceneTween;
     tbCameraShakeRandom m_sceneShake;
     tbActorRef m_lifter;
+    // The scripted poses: the arc tween of the scene paths, the scene's partner and boss.
+    tbTween m_sceneArcTween;
+    tbActorRef m_scenePartner;
+    tbActorRef m_sceneBoss;
+    int32 m_redemptionStage = 0;
+    bool m_sceneHit = false;
+    bool m_slamLanded = false;
+    f32 m_wiggleTimer = 0.0f;
     bool m_chargeSoundOn = false;
     bool m_chargeDisabled = false;
 

@@ -138,6 +138,16 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "locketSit", {crossed, low}, 0.4f);
     AddLoop(w, "locketSitOutro", std::vector<int32>(10, rest), 0.05f);
     AddLoop(w, "locketSitOutroLong", std::vector<int32>(20, crossed), 0.05f);
+    // The scenes' poses and reactions.
+    for (const char* pose : {"stunned", "angryReactIdle", "surprise", "idleDefiant", "summonLocketIdle",
+                             "redemptionIdle", "redemptionOutroHold", "fly", "liftRirirIdle", "flyRirir",
+                             "kissedRecover"}) {
+        AddLoop(w, pose, {raise, crossed}, 0.2f);
+    }
+    for (const char* once : {"angryReactFromSitIntro", "idleDefiantIntro", "summonLocketIntro", "redemptionIntro",
+                             "redemptionOutro", "liftRirir", "liftRirirPickup", "throwCoin", "kissed"}) {
+        AddLoop(w, once, {rest, raise, crossed}, 0.1f);
+    }
     AddLoop(w, "teleportOut", {crossed, low, low}, 0.1f);
     AddLoop(w, "teleportIn", {low, crossed, rest}, 0.1f);
     AddLoop(w, "teleportPlatform", {low, rest}, 0.2f);
