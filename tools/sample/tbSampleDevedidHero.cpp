@@ -99,7 +99,8 @@ void AddWallClimb(Writer& w, int32 reach, int32 hold, int32 push) {
     w.AddSequenceFrame(end, hold, 0.05f);
 }
 
-/// The reaper as the flashback scenes' actor: his death, the rise and the fall back.
+/// The reaper as the flashback scenes' actor: his death, the rise and the fall back, and his
+/// scythe's spark.
 std::vector<uint8> SceneActorBundle() {
     Writer w;
     tbSamplePlayer::AddFirstHeroSequences(&w);
@@ -112,6 +113,8 @@ std::vector<uint8> SceneActorBundle() {
     for (const char* name : {"deathRiseGetUpStruggle", "deathRiseGetUp", "deathRiseLand"}) {
         AddLoop(w, name, {lying, up, up}, 0.1f);
     }
+    // The spark the effect table plays from this bundle.
+    AddLoop(w, "scytheSpak", {up}, 0.05f);
     return w.Build();
 }
 
