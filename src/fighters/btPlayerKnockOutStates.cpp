@@ -32,6 +32,12 @@
 
 namespace {
 
+/// The pad a respawning fighter waits on: below his feet, a little behind him.
+constexpr const char* kRespawnPlatformBundle = "battle/teleportPlatform.anb";
+constexpr const char* kRespawnPlatformSequence = "idle";
+constexpr f32 kRespawnPlatformBelowFeet = 0.1f;
+constexpr f32 kRespawnPlatformDepth = 0.5f;
+
 constexpr f32 kKoFallSpeed = -34.0f;
 constexpr f32 kKoGravity = -96.0f;
 constexpr f32 kKoSettleTime = 0.15f;
@@ -492,7 +498,11 @@ void btPlayer::EnterRespawn() {
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (camera && ((camera->GetPosition().x > GetPosition().x) != IsFacingRight())) FlipFacing();
     if (env) {
-        auto* platform = new TeleportPlatform(env, this, m_body ? m_body->GetHalfExtents().y : 0.0f);
+        auto* platform = new TeleportPlatform(env, GetPosition(), tbVector3(1.0f, 1.0f, 1.0f), this, kRespawnPlatformBundle,
+                                              kRespawnPlatformSequence);
+        // Under the feet, a little behind the fighter.
+        if (tbAnimComponent* art = platform->GetAnim()) art->SetOffset(tbVector3(0.0f, 0.0f, kRespawnPlatformDepth));
+        platform->FollowOwner((m_body ? m_body->GetHalfExtents().y : 0.0f) + kRespawnPlatformBelowFeet);
         env->AddActor(platform);
         m_respawnPlatform.Set(platform);
     }

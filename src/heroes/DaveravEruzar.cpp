@@ -144,7 +144,11 @@ DaveravEruzar::DaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     }
 
     // His owned drawings: the dash targets' markers, the pose copy, the curio anim and the trail.
-    for (int32 i = 0; i < 2; ++i) m_markers[i] = MakeReaperAnim(this, kGlowBundle, kReaperMarkerDepth);
+    // The markers stand at their target, not at him.
+    for (int32 i = 0; i < 2; ++i) {
+        m_markers[i] = MakeReaperAnim(this, kGlowBundle, kReaperMarkerDepth);
+        if (m_markers[i]) m_markers[i]->SetFollowTarget(nullptr, 0);
+    }
     if (m_markers[1]) m_markers[1]->GetRenderObject().m_depthOffset = f32(kReaperMarkerOrder) * -0.001f;
     const char* bundle = GetBundlePath(m_playerIndex);
     m_poseCopy = MakeReaperAnim(this, bundle, kReaperPoseDepth);
@@ -321,8 +325,9 @@ void DaveravEruzar::ApplyBossMovement() {
 }
 
 void DaveravEruzar::UpdateMovementPhysics(f32 dt) {
-    // The rail pickup and the wall climb's start test come with those moves.
+    UpdateRailPickup();
     Player::UpdateMovementPhysics(dt);
+    UpdateWallGrab();
 }
 
 void DaveravEruzar::OffsetStoredPositions(const tbVector3& offset) {
@@ -337,8 +342,7 @@ void DaveravEruzar::OffsetStoredPositions(const tbVector3& offset) {
 void DaveravEruzar::UpdateControl(f32 dt) {
     UpdateChargeGlow(dt);
     UpdateDarknessTimer(dt);
-    // The dash slash's target search comes with the dash slash; until then nothing is marked.
-    m_dashTarget = false;
+    UpdateDashSlashTarget(dt);
     if (IsOnGroundNow()) {
         m_groundCategories = m_body->GetGroundCategories();
         m_groundCoyote = kReaperCoyoteTime;
@@ -396,11 +400,6 @@ void DaveravEruzar::OnKilled(const AttackData& attack) {
     m_flags.ClearFlags(kPlayerCond_RiseControl);
     if (IsHoldingFlame()) m_flameCatcher->Release(false);
     ClearAirMomentum();
-}
-
-void DaveravEruzar::OnAttackLanded(CombatCore* target, uint32 flags) {
-    // The dash slash's hook-on answer comes with the dash slash; the base's recoil stands.
-    Player::OnAttackLanded(target, flags);
 }
 
 // --- Contacts --------------------------------------------------------------------------------------------
@@ -473,6 +472,18 @@ void DaveravEruzar::OnEnterState() {
         Player::OnEnterState();
         if (s <= kState_ChargedSlash) {
             EnterSlashState(s, m_state.GetPreviousState());
+        } else if (s <= kState_HookPull) {
+            EnterDashState(s, m_state.GetPreviousState());
+        } else if (s == kState_RailGrind || s == kState_GroundGrind) {
+            EnterGrindState(s, m_state.GetPreviousState());
+        } else if (s == kState_WallClimb || s == kState_WallClimbEnd) {
+            EnterClimbState(s, m_state.GetPreviousState());
+        } else if (s >= kState_HurtTeleport && s <= kState_LedgeLeap) {
+            EnterShowState(s);
+        } else if (s >= kState_LocketRest && s <= kState_FloatStand) {
+            EnterSceneState(s, m_state.GetPreviousState());
+        } else if (s >= kState_ScriptedJump && s <= kState_SpinSlam) {
+            EnterPoseState(s, m_state.GetPreviousState());
         } else {
             EnterMissingState(s);
         }
@@ -496,6 +507,28 @@ void DaveravEruzar::UpdateState() {
     if (s >= kState_Slash && s <= kState_Last) {
         if (s <= kState_ChargedSlash) {
             UpdateSlashState(s, dt);
+        } else if (s <= kState_HookPull) {
+            UpdateDashState(s, dt);
+        } else if (s == kState_RailGrind) {
+            UpdateRailGrind(dt);
+        } else if (s == kState_GroundGrind) {
+            UpdateGroundGrind(dt);
+        } else if (s == kState_WallClimb) {
+            UpdateWallClimb(dt);
+        } else if (s == kState_WallClimbEnd) {
+            UpdateClimbHop(dt);
+        } else if (s == kState_HurtTeleport) {
+            UpdateHurtTeleport(dt);
+        } else if (s == kState_TeleportIn) {
+            UpdateTeleportIn(dt);
+        } else if (s == kState_PowerUp) {
+            UpdatePowerUp(dt);
+        } else if (s == kState_LedgeLeap) {
+            UpdateLedgeLeap(dt);
+        } else if (s >= kState_LocketRest && s <= kState_FloatStand) {
+            UpdateSceneState(s, dt);
+        } else if (s >= kState_ScriptedJump && s <= kState_SpinSlam) {
+            UpdatePoseState(s, dt);
         } else {
             RunMissingState(s);
             // A move not built yet gives him back to the shared states after its first frame.
@@ -524,6 +557,16 @@ void DaveravEruzar::OnExitState() {
     if (m_curioAnim) m_curioAnim->SetVisible(false);
     m_combat.ClearAttackMask();
     if (left >= kState_Slash && left <= kState_Last) {
+        if (left >= kState_DashSlash && left <= kState_HookPull) ExitDashState(left, next);
+        if (left == kState_RailGrind || left == kState_GroundGrind) ExitGrindState(left);
+        if (left == kState_WallClimb || left == kState_WallClimbEnd) ExitClimbState(left, next);
+        if (left >= kState_HurtTeleport && left <= kState_PowerUp) ExitShowState(left, next);
+        if (left >= kState_LocketRest && left <= kState_LocketLast) ExitSceneState(left);
+        if (left >= kState_ScriptedJump && left <= kState_SpinSlam && ExitPoseState(left, next)) return;
+        if (left == kState_LedgeLeap || (left >= kState_DeathLying && left <= kState_SpinSlam)) {
+            Player::OnExitState();
+            return;
+        }
         m_slashProjectile = false;
         m_airSlashDash = false;
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "anim/tbTween.h"
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
@@ -8,6 +10,7 @@
 #include "player/Player.h"
 #include "player/PlayerMovement.h"
 #include "scene/tbActorRef.h"
+#include "world/tbCameraShakeRandom.h"
 
 class AnimTrailComponent;
 class LanternFlameCatcher;
@@ -37,16 +40,53 @@ public:
         kState_DashSlash = 95,
         kState_ChargedDashSlash = 96,
         kState_DashSpin = 97,
+        kState_DashLanding = 98,
+        kState_HookPull = 99,
+        kState_WallClimb = 100,
+        kState_WallClimbEnd = 101,
+        kState_BlinkSlash = 110,
         kState_FirstCurio = 102,
         kState_SkeletonDismiss = 113,
         kState_LastCurio = 114,
         kState_RailGrind = 115,
         kState_GroundGrind = 116,
         kState_HurtTeleport = 117,
+        kState_TeleportIn = 118,
         kState_PowerUp = 119,
+        kState_LedgeLeap = 120,
         kState_LocketRest = 121,
+        kState_LocketStory = 122,
         kState_LocketLast = 123,
+        kState_DeathLying = 124,
+        kState_DeathGetUp = 125,
+        kState_DeathLifted = 126,
+        kState_DeathHeld = 127,
+        kState_DeathFallDown = 128,
+        kState_FloatOut = 129,
+        kState_FloatBack = 130,
+        kState_FloatStand = 131,
+        kState_ScriptedJump = 132,
+        kState_BlownUp = 133,
+        kState_Vanish = 134,
+        kState_HurtLoop = 135,
+        kState_Stunned = 136,
+        kState_Angry = 137,
+        kState_Surprised = 138,
+        kState_BlinkToPartner = 139,
+        kState_Defiant = 140,
+        kState_SummonLocket = 141,
+        kState_Redemption = 142,
+        kState_RedemptionOutro = 143,
+        kState_LiftPartner = 144,
+        kState_HoldPartner = 145,
+        kState_PickUpPartner = 146,
+        kState_FlyOff = 147,
+        kState_CoinToss = 148,
+        kState_Kissed = 149,
+        kState_KissRecover = 150,
         kState_Knockback = 151,
+        kState_ArmsCrossed = 152,
+        kState_SpinSlam = 153,
         kState_Last = 153,
     };
     static constexpr int32 kHeroType = 2;
@@ -84,6 +124,63 @@ public:
     static const AttackDef kSlashAttack;
     static const AttackDef kHeavySlashAttack;
     static const AttackDef kWallKickAttack;
+    /// The dash slash's attacks: plain, charged, after a blink slash, and the two probes the
+    /// target searches strike with.
+    static const AttackDef kDashSlashAttack;
+    static const AttackDef kChargedDashSlashAttack;
+    static const AttackDef kBlinkDashAttack;
+    static const AttackDef kTargetProbeAttack;
+    static const AttackDef kBlinkProbeAttack;
+    /// The entity type of the hooks a dash slash pulls him onto.
+    static constexpr int32 kHookType = 287;
+    /// The dash slash's reach ahead of the probe centre and half height of its search box.
+    static constexpr f32 kDashReach = 7.2f;
+    static constexpr f32 kDashSearchHalfHeight = 5.6f;
+    /// A target whose top is this far below him or more is a down target.
+    static constexpr f32 kDashDownDrop = 0.6f;
+    /// A marked target that the search loses stays marked this long.
+    static constexpr f32 kDashGraceTime = 1.0f / 30.0f;
+    /// A target at least this half width is marked by one glow; narrower ones by the split pair.
+    static constexpr f32 kSingleMarkerHalfWidth = 2.24f;
+    /// The chained dash slashes of a save that unlock the chain achievement.
+    static constexpr uint32 kChainAchievementCount = 500;
+    static constexpr int32 kChainAchievement = 78;
+    /// The rail grind's poses by the rail's slope (flat, up, down) and the keys (none, toward the
+    /// travel direction, against it); flat with nothing but down held presses down.
+    static const char* GrindAnimName(int32 slopeRow, int32 column, bool downHeld);
+    /// The entity type of the one-sided walls he may climb from one side only.
+    static constexpr int32 kOneSidedWallType = 297;
+    /// Body collision flags of a one-sided wall: not climbable facing right, facing left.
+    static constexpr uint32 kWallFlag_NoRightClimb = 0x400000u;
+    static constexpr uint32 kWallFlag_NoLeftClimb = 0x800000u;
+    /// The wall climb's attack and its push away from the wall.
+    static const AttackDef kClimbAttack;
+    static constexpr f32 kWallKickSpeed = -15.0f;
+    /// Whether a one-sided wall with collision flags `flags` holds a hero facing that way.
+    static bool IsClimbableWall(uint64 flags, bool facingRight);
+    /// The hurt teleport's four ticks: each costs this much health and darkness.
+    static constexpr f32 kHurtTickHealth = 2.0f;
+    static constexpr int32 kHurtTickDarkness = 10;
+    static constexpr f32 kHeavyTeleportCarry = 26.0f;
+    /// The actor that lifts him in the death-rise scene, and his scene bundle there.
+    static constexpr int32 kLifterType = 293;
+    static constexpr const char* kSceneActorBundle = "playerDevedid/daveravEruzarJSActor.anb";
+    static constexpr f32 kDeathRiseHeight = 8.0f;
+    static constexpr f32 kDeathRiseTime = 3.3f;
+    /// The stand-up from a story sit counts down these emotions, one per step.
+    static constexpr int32 kEmotionCountdown = 6;
+    static constexpr f32 kEmotionStep = 0.4f;
+    /// The coin toss: how many coins, one every this many seconds.
+    static constexpr int32 kTossedCoins = 12;
+    static constexpr f32 kCoinInterval = 0.01f;
+    static constexpr f32 kRedemptionTime = 13.5f;
+    /// One step of the rail boost: `held` +1 right, -1 left, 0 neither.
+    static f32 StepGrindBoost(f32 boost, f32 dt, int32 held, bool heavy);
+    /// Up targets win over down targets; among equals the nearest wins. `haveBest` false takes
+    /// any candidate.
+    static bool PrefersDashTarget(bool haveBest, bool bestUp, f32 bestDistance, bool up, f32 distance);
+    /// A target on the down diagonal: its top at most his y - 0.6, unless he rises at 10 or more.
+    static bool IsDownDashTarget(f32 boxTop, f32 heroY, f32 riseSpeed);
 
     /// One curio: its sub-weapon type, item, raw cost, the state its use requests, how many of
     /// its objects may live at once (0 for no limit), the session flag that lifts that limit and
@@ -173,6 +270,13 @@ public:
     void OnExitState() override;
 
     // --- The reaper's own operations -----------------------------------------------------------
+    /// The dash slash: the per-frame target search, its launch, the marker pair and the blink
+    /// slash's landing search (false when no target gives a free landing place).
+    void UpdateDashSlashTarget(f32 dt);
+    void StartDashSlash(bool charged);
+    void PlaceTargetMarker(bool changed, bool up, const tbVector3& point, f32 aim, const tbVector3& halfExtents);
+    void PlayTargetMarkerOutro(bool up);
+    bool FindBlinkSlashDestination(tbVector3* out);
     bool CanStartDownPose(f32 time) const;
     bool IsDashSlashing() const;
     bool ReleaseCharge(f32 time);
@@ -266,6 +370,18 @@ public:
     void SetSpinJumpRequest(bool on) { m_spinJumpRequest = on; }
     void SetAirCurioByte(bool on) { m_airCurio = on; }
     void SetMusicRestart(bool on) { m_musicRestart = on; }
+    bool HasDashTarget() const { return m_dashTarget; }
+    bool IsDashTargetUp() const { return m_targetUp; }
+    bool IsDashTargetKeptByGrace() const { return m_targetGraceUsed; }
+    f32 GetDashAim() const { return m_targetAim; }
+    const tbVector3& GetDashTargetPoint() const { return m_targetPoint; }
+    CombatCore* GetDashTargetCore() const { return m_targetCore; }
+    const tbVector3& GetDashDirection() const { return m_dashDirection; }
+    f32 GetDashHitPause() const { return m_hitPause; }
+    bool IsHooked() const { return m_hooked; }
+    const tbVector3& GetBlinkDestination() const { return m_blinkDestination; }
+    /// A push speed an object stores on him for the first half second of the spin-off.
+    void SetSpinPushSpeed(f32 speed) { m_spinPushSpeed = speed; }
     int32 GetChainedCount() const { return m_chainedCount; }
     void SetChainedCount(int32 count) { m_chainedCount = count; }
     int32 GetEmotion() const { return m_emotion; }
@@ -281,6 +397,20 @@ public:
     LanternFlameCatcher* GetFlameCatcher() const { return m_flameCatcher; }
     FighterData& GetFighterData() { return m_fighter; }
     f32 GetJitterOffset() const { return m_jitterOffset; }
+    int32 GetClimbCount() const { return m_climbCount; }
+    /// Set by the boss fights whose arena moves with the camera: the teleport keeps to the view.
+    void SetCameraAnchored(bool on) { m_cameraAnchored = on; }
+    const tbVector3& GetTeleportTarget() const { return m_teleportTarget; }
+    /// His safe ground, which the next hurt teleport starts from.
+    void SetSafeGround(const tbVector3& at) { m_lastSafeGroundPos = at; }
+    tbActor* GetTeleportPlatform() const { return m_platform.Get(); }
+    bool IsSitting() const { return m_sitting; }
+    int32 GetEmotionCountdown() const { return m_emotionCountdown; }
+    tbActor* GetLifter() const { return m_lifter.Get(); }
+    /// The actors a scene gives his poses: the one he flies to and carries, and the boss who watches.
+    void SetScenePartner(tbActor* partner) { m_scenePartner.Set(partner); }
+    void SetSceneBoss(tbActor* boss) { m_sceneBoss.Set(boss); }
+    int32 GetRedemptionStage() const { return m_redemptionStage; }
     /// The states 90 to 153 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
 
@@ -317,6 +447,59 @@ private:
     void UpdateIntro(f32 dt);
     void EndIntro(const char* anim);
     void UpdateCelebrate();
+    // The dash slash states 95 to 99.
+    bool DashSlashSearchSkipped() const;
+    bool IsMarkerShowing() const;
+    void HideTargetMarker(bool up);
+    void EnterDashState(int32 s, int32 prev);
+    void UpdateDashState(int32 s, f32 dt);
+    void ExitDashState(int32 left, int32 next);
+    void UpdateDashFlight(int32 s, f32 dt);
+    void UpdateDashSpin(f32 dt);
+    void EndDashFlight(bool ceiling);
+    // The rail and ground grind, states 115 and 116.
+    void UpdateRailPickup();
+    void EnterGrindState(int32 s, int32 prev);
+    void UpdateRailGrind(f32 dt);
+    void UpdateGroundGrind(f32 dt);
+    void ExitGrindState(int32 left);
+    bool IsGrindSlashing() const;
+    void UpdateGrindSlashFrames();
+    bool TryGrindSlash(bool allowCharged);
+    void SpawnGrindSpark(f32 yOffset, f32 depth);
+    void ThrowOffGrind(f32 vx, f32 vy);
+    // The wall climb, states 100 and 101.
+    void UpdateWallGrab();
+    f32 ClimbRate() const;
+    void EnterClimbState(int32 s, int32 prev);
+    void UpdateWallClimb(f32 dt);
+    void UpdateClimbHop(f32 dt);
+    void ExitClimbState(int32 left, int32 next);
+    bool ProbeClimbWall(bool* spikeWall);
+    void SpawnSlideDust();
+    // The hurt teleport, power-up pose and ledge leap, states 117 to 120.
+    void FindHurtTeleportTarget(bool fromPit);
+    void EnterShowState(int32 s);
+    void UpdateHurtTeleport(f32 dt);
+    void UpdateTeleportIn(f32 dt);
+    void UpdatePowerUp(f32 dt);
+    void UpdateLedgeLeap(f32 dt);
+    void ExitShowState(int32 left, int32 next);
+    // The locket rest and the death-rise scene states, 121 to 131.
+    void EnterSceneState(int32 s, int32 prev);
+    void UpdateSceneState(int32 s, f32 dt);
+    void ExitSceneState(int32 left);
+    void EnterLocketSit();
+    void UpdateStandUp(f32 dt);
+    void FollowSceneTween(f32 dt);
+    // The scripted poses and reactions, 132 to 153.
+    void EnterPoseState(int32 s, int32 prev);
+    void UpdatePoseState(int32 s, f32 dt);
+    bool ExitPoseState(int32 left, int32 next);
+    void StartScenePath(const tbVector3& end, uint32 xCurve, f32 xTime, uint32 yCurve, f32 yTime);
+    void FollowScenePath(f32 dt);
+    void TossCoins();
+    void UpdateSpinSlam(f32 dt);
     // Idle poses.
     void UpdateIdlePoses(f32 dt);
     void StartDance();
@@ -383,6 +566,77 @@ private:
     tbVector3 m_blinkDestination;
     tbVector3 m_blinkOffset;
     int32 m_chainedCount = 0;
+    // The dash slash's target record. The core is the one the search found this frame, null
+    // when the target is kept by grace; it is compared, never followed, once the frame is over.
+    tbVector3 m_targetPoint;
+    tbVector3 m_targetHalfExtents = tbVector3(1.0f, 1.0f, 1.0f);
+    f32 m_targetTop = 0.0f;
+    CombatCore* m_targetCore = nullptr;
+    bool m_targetUp = true;
+    f32 m_targetAim = 1.0f;
+    f32 m_targetGrace = 0.0f;
+    bool m_targetGraceUsed = false;
+    f32 m_targetDistance = 0.0f;
+    bool m_markerShown = false;
+    bool m_markerIntro = false;
+    std::vector<const void*> m_warnedShapes;
+    f32 m_sinceWallClimb = 1.0f;
+    tbVector3 m_dashDirection;
+    tbTween m_dashTween;
+    f32 m_hitPause = 0.0f;
+    bool m_spinAfterPause = false;
+    bool m_flipAfterPause = false;
+    bool m_strongHit = false;
+    tbVector3 m_hookTarget;
+    tbVector3 m_hookStart;
+    bool m_hooked = false;
+    f32 m_spinTime = 0.0f;
+    f32 m_spinDirection = 0.0f;
+    bool m_spinCeiling = false;
+    f32 m_spinDuration = 0.3f;
+    f32 m_spinPushSpeed = 0.0f;
+    // The grind: spark period, held-against time and the get-up push.
+    int32 m_grindSparkPeriod = 8;
+    f32 m_grindAgainstTime = 0.0f;
+    tbTween m_grindPushTween;
+    // The wall climb.
+    int32 m_climbCount = 0;
+    f32 m_climbTimer = 0.0f;
+    f32 m_climbRelease = 0.0f;
+    bool m_climbOffSound = false;
+    f32 m_climbRise = 0.0f;
+    f32 m_hopCarry = 0.0f;
+    tbTween m_climbTween;
+    // The hurt teleport.
+    tbVector3 m_teleportStart;
+    /// Where the hurt teleport takes him: his safe ground as he was hurt, unless a level offers
+    /// another point (his safe ground goes on being recorded as he is pushed back).
+    tbVector3 m_teleportTarget;
+    tbVector3 m_storedAnimOffset;
+    f32 m_hurtBlink = 0.0f;
+    bool m_cameraAnchored = false;
+    tbVector3 m_cameraOffset;
+    tbTween m_teleportTween;
+    tbActorRef m_platform;
+    // The locket rest and the death rise.
+    bool m_specialSit = false;
+    bool m_longOutro = false;
+    bool m_sitting = false;
+    int32 m_emotionCountdown = 0;
+    f32 m_emotionTimer = 0.0f;
+    tbVector3 m_sceneStart;
+    tbVector3 m_sceneEnd;
+    tbTween m_sceneTween;
+    tbCameraShakeRandom m_sceneShake;
+    tbActorRef m_lifter;
+    // The scripted poses: the arc tween of the scene paths, the scene's partner and boss.
+    tbTween m_sceneArcTween;
+    tbActorRef m_scenePartner;
+    tbActorRef m_sceneBoss;
+    int32 m_redemptionStage = 0;
+    bool m_sceneHit = false;
+    bool m_slamLanded = false;
+    f32 m_wiggleTimer = 0.0f;
     bool m_chargeSoundOn = false;
     bool m_chargeDisabled = false;
 

@@ -190,8 +190,15 @@ void DaveravEruzar::PlayAirAnim(int32 kind) {
     }
     const int32 s = m_state.GetState();
     const bool rising = kind == 0 || (kind != 1 && (s == kPlayerState_Jump || s == kPlayerState_Launch));
-    // The dash slash's aim poses come with its target search; without a target the plain ones.
+    // A marked target shows in his aim; one kept only by grace does not.
     const char* name = rising ? "jumpRise" : "fall";
+    if (m_dashTarget && !m_targetGraceUsed) {
+        if (m_targetUp) {
+            name = rising ? "dashSlashAimUpRise" : "dashSlashAimUpFall";
+        } else {
+            name = rising ? "dashSlashAimDownRise" : "dashSlashAimDownFall";
+        }
+    }
     m_anim->PlaySequence(name, -1, 1.0f, false);
     m_anim->Update(0.0f);
 }

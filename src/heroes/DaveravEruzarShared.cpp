@@ -313,11 +313,8 @@ void DaveravEruzar::UpdateCelebrate() {
 bool DaveravEruzar::TryPitRescue() {
     if (m_state.GetState() == kState_HurtTeleport) return true;
     if (m_combat.GetHealth() <= 0.0f || m_armor != kArmour_Rescue) return false;
-    // The two level registries that offer respawn anchors are not built; none is found, and the
-    // hurt teleport falls back on his own safe ground.
     m_rescueFound = false;
-    static bool s_told = false;
-    tbLogOnce(s_told, "DaveravEruzar: no level offers respawn anchors yet; the rescue keeps his safe ground\n");
+    FindHurtTeleportTarget(true);
     m_flags.ClearFlags(kPlayerCond_HurtClear);
     RequestState(kState_HurtTeleport, true);
     return true;

@@ -68,7 +68,8 @@ void DaveravEruzar::StartAttack() {
             next = kState_LadderSlash;
         } else if (HasTarget()) {
             m_flags.SetFlags(kPlayerCond_NoTurn);
-            next = kState_DashSlash;
+            StartDashSlash(false);
+            return;
         } else {
             next = kState_AirSlash;
         }

@@ -41,6 +41,12 @@ CoinFlip::CoinFlip(tbEnv* env, const tbVector3& position, const tbVector3& veloc
 }
 
 void CoinFlip::Update(float dt) {
+    if (m_startDelay > 0.0f) {
+        m_startDelay -= dt;
+        if (m_anim) m_anim->SetVisible(m_startDelay <= 0.0f);
+        tbActor::Update(dt);
+        return;
+    }
     m_age += dt;
     m_velocity.y -= kGravity * dt;
     SetPosition(GetPosition() + m_velocity * dt);

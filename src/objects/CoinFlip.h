@@ -32,6 +32,9 @@ public:
     void Update(float dt) override;
 
     int32 GetKind() const { return m_kind; }
+    /// The prop waits this long, unseen and still, before it flies.
+    void SetStartDelay(f32 seconds) { m_startDelay = seconds; }
+    f32 GetStartDelay() const { return m_startDelay; }
     const tbVector3& GetVelocity() const { return m_velocity; }
     tbAnimComponent* GetAnim() const { return m_anim; }
 
@@ -40,4 +43,5 @@ private:
     tbVector3 m_velocity;
     int32 m_kind = kKind_Coin;
     f32 m_age = 0.0f;
+    f32 m_startDelay = 0.0f;
 };

@@ -1,36 +1,51 @@
 #include "objects/TeleportPlatform.h"
 
+#include <new>
+
 #include "anim/tbAnimComponent.h"
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "render/tbRenderPass.h"
+#include "world/tbEnv.h"
 
-TeleportPlatform::TeleportPlatform(tbEnv* env, tbActor* rider, f32 riderHalfHeight)
-    : tbActor(env, nullptr), m_riderHalfHeight(riderHalfHeight) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "TeleportPlatform: the teleport is not built; the respawn platform only carries its sprite\n");
-    m_rider.Set(rider);
+TeleportPlatform::TeleportPlatform(tbEnv* env, const tbVector3& position, const tbVector3& scale, tbActor* owner,
+                                   const char* bundle, const char* sequence)
+    : tbActor(env, nullptr) {
+    SetPosition(position);
     SetCullMode(kCull_Never);
-    m_anim = new tbAnimComponent(&passWorld);
-    AnimEffect::PlayOrEnd(m_anim, AnimEffect::LoadBundle(m_anim, kBundle), kSequence, -1);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kDepth));
+    m_owner.Set(owner);
+    static bool s_told = false;
+    tbLogOnce(s_told, "TeleportPlatform: its intro and outro, its lightning flash and its closing when its owner walks "
+                      "off are not built; its owner closes it\n");
+    m_anim = new (std::nothrow) tbAnimComponent(&passWorld);
+    if (!m_anim) return;
+    if (bundle && sequence && AnimEffect::LoadBundle(m_anim, bundle)) m_anim->PlaySequence(sequence, -1, 1.0f, true);
+    m_anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    m_anim->SetScale(scale);
     AddComponent(m_anim, true);
-    FollowRider();
 }
 
-void TeleportPlatform::FollowRider() {
-    tbActor* rider = m_rider.Get();
-    if (!rider) return;
-    const tbVector3 at = rider->GetPosition() - tbVector3(0.0f, m_riderHalfHeight + kBelowFeet, 0.0f);
-    SetPosition(at);
-    m_anim->SetPosition(at);
+void TeleportPlatform::FollowOwner(f32 belowOwner) {
+    m_followOwner = true;
+    m_belowOwner = belowOwner;
+    PlaceUnderOwner();
+}
+
+void TeleportPlatform::PlaceUnderOwner() {
+    if (const tbActor* owner = m_owner.Get()) SetPosition(owner->GetPosition() - tbVector3(0.0f, m_belowOwner, 0.0f));
+}
+
+void TeleportPlatform::SetPalette(const tbTexture* palette) {
+    if (m_anim) m_anim->GetRenderObject().m_palette = palette;
 }
 
 void TeleportPlatform::Update(float dt) {
-    if (!m_rider.Get()) {
-        SetFlag(kFlag_DestroyPending);
-        return;
+    if (m_followOwner) {
+        if (!m_owner.Get()) {
+            SetFlag(kFlag_DestroyPending);
+            return;
+        }
+        PlaceUnderOwner();
     }
-    FollowRider();
     tbActor::Update(dt);
 }

@@ -62,6 +62,8 @@ public:
     void Detach();
 
     const tbVector3& GetVelocity() const { return m_velocity; }
+    /// The rider's own speed along the rail, from which it eases to the rail's.
+    void SetRiderSpeed(f32 x) { m_velocity.x = x; }
     const tbVector3& GetDirection() const { return m_direction; }
     f32 GetRailValue() const { return m_railValue; }
     f32 GetPublishedSpeed() const { return m_publishedSpeed; }

@@ -7,6 +7,8 @@
 #include "tbSampleArena.h"
 #include "tbSampleDevedidHero.h"
 #include "tbSamplePoints.h"
+#include "tbSampleRiders.h"
+#include "tbSplineWriter.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleDevedidGym {
@@ -23,6 +25,8 @@ constexpr float kDevedidGymCeiling = 8.0f;
 constexpr float kDevedidGymLadderHalfWidth = 0.4f;
 constexpr uint16 kDevedidGymTile = 0x8001;
 constexpr uint16 kDevedidGymTypePlayer = 1, kDevedidGymTypeAmphibian = 131, kDevedidGymTypeGooBlock = 262;
+constexpr uint16 kDevedidGymTypeRail = 272;
+constexpr float kDevedidGymLedgeDepth = 0.4f;
 constexpr uint32 kDevedidGymBodies = 0x2, kDevedidGymRoomShapes = 0x4;
 
 using tbSampleArena::Permanent;
@@ -36,7 +40,14 @@ std::vector<tbLevelWriter::Shape> DevedidGymSolids() {
             Box(kDevedidGymLeft, kWallLeft, kDevedidGymCeiling, kFloorTop),
             Box(kWallRight, -kDevedidGymLeft, kDevedidGymCeiling, kFloorTop),
             Box(kDevedidGymLeft, -kDevedidGymLeft, kDevedidGymTop, kDevedidGymCeiling),
-            Box(kLedgeLeft, kLedgeRight, kLedgeTop, kLedgeTop - 0.8f)};
+            Box(kLedgeLeft, kLedgeRight, kLedgeTop, kLedgeTop - 0.8f),
+            Box(kDashLedgeX[0] - kDashLedgeHalfWidth, kDashLedgeX[0] + kDashLedgeHalfWidth, kDashLedgeTop[0],
+                kDashLedgeTop[0] - kDevedidGymLedgeDepth),
+            Box(kDashLedgeX[1] - kDashLedgeHalfWidth, kDashLedgeX[1] + kDashLedgeHalfWidth, kDashLedgeTop[1],
+                kDashLedgeTop[1] - kDevedidGymLedgeDepth),
+            Box(kDashLedgeX[2] - kDashLedgeHalfWidth, kDashLedgeX[2] + kDashLedgeHalfWidth, kDashLedgeTop[2],
+                kDashLedgeTop[2] - kDevedidGymLedgeDepth),
+            Box(kPillarLeft, kPillarRight, kPillarTop, kFloorTop)};
 }
 
 tbLevelWriter::Shape DevedidGymLadder() {
@@ -82,6 +93,15 @@ tbLevelWriter DevedidGymLevel() {
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("player", kDevedidGymTypePlayer, kStartX, kStartY, {})));
     w.AddSpawnPoint(
         Permanent(tbSamplePoints::At("dummy", kDevedidGymTypeAmphibian, kDummyX, kFloorTop, {{"SLEEP", "TRUE"}})));
+    const char* const dashDummies[3] = {"dash_dummy_low", "dash_dummy_mid", "dash_dummy_high"};
+    for (int32 i = 0; i < 3; ++i) {
+        w.AddSpawnPoint(Permanent(tbSamplePoints::At(dashDummies[i], kDevedidGymTypeAmphibian, kDashLedgeX[i],
+                                                     kDashLedgeTop[i], {{"SLEEP", "TRUE"}})));
+    }
+    w.AddSpline(tbSplineWriter::Build(
+        kRailSpline, {tbSplineWriter::Line({kRailFromX, kRailFromY, 0.0f}, {kRailToX, kRailToY, 0.0f})}));
+    w.AddSpawnPoint(
+        Permanent(tbSamplePoints::At("rail", kDevedidGymTypeRail, kRailFromX, kRailFromY, {{"PATH", kRailSpline}})));
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("goo_block", kDevedidGymTypeGooBlock, kBlockX, kFloorTop, {})));
     w.AddMarker(Permanent(tbSamplePoints::At("fall_in", 0, kStartX, kStartY, {})));
     w.AddMarker(Permanent(tbSamplePoints::At("entry", 0, kStartX, kStartY, {})));
@@ -92,6 +112,7 @@ tbLevelWriter DevedidGymLevel() {
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && tbSampleDevedidHero::Write(folder, error) &&
+           tbSampleRiders::WriteBundles(folder, error) &&
            DevedidGymLevel().WriteFile(folder + "/" + kLevelPath, error) &&
            DevedidGymLayers().WriteFile(folder + "/" + kLayerPath, error);
 }

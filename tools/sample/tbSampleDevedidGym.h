@@ -6,7 +6,9 @@
 /// "Gyms|Devedid#Gym"): one room with ground, walls at both ends, a ladder up to a ledge on the
 /// left to climb and slash from, a goo block on the floor, a pit with a death zone below it,
 /// spikes on the floor past the pit, a sleeping amphibian as a dummy to strike and be hurt by,
-/// and a "fall_in" marker at the start.
+/// a "fall_in" marker at the start; and for his air moves: three ledges rising on his dash
+/// diagonal over the pit and the spikes, each with a sleeping amphibian to dash-slash through, a
+/// tall pillar past the spikes to run up and hop over, and a sloped grind rail over the spikes.
 namespace tbSampleDevedidGym {
 
 constexpr const char* kLevelPath = "levels/gyms/devedid_gym.lvb";
@@ -23,6 +25,13 @@ constexpr float kPitLeft = 4.8f, kPitRight = 8.0f;
 constexpr float kSpikesLeft = 9.6f, kSpikesRight = 12.8f, kSpikesTop = -7.2f;
 constexpr float kDummyX = 0.0f;
 constexpr float kStartX = -8.0f, kStartY = -6.4f;
+/// The dash ledges' centres (x) and tops, 4.0 apart and 3.2 higher each: the dash's diagonal.
+constexpr float kDashLedgeX[3] = {2.4f, 6.4f, 10.4f};
+constexpr float kDashLedgeTop[3] = {-3.2f, 0.0f, 3.2f};
+constexpr float kDashLedgeHalfWidth = 0.8f;
+constexpr float kPillarLeft = 15.2f, kPillarRight = 16.0f, kPillarTop = 0.0f;
+constexpr float kRailFromX = 8.8f, kRailFromY = -5.6f, kRailToX = 14.4f, kRailToY = -4.0f;
+constexpr const char* kRailSpline = "devedid_gym_rail";
 constexpr unsigned kSolidCategory = 0x1, kDeathZoneCategory = 0x20, kLadderCategory = 0x40, kSpikeCategory = 0x80;
 constexpr unsigned kTileColor = 0xff305040u;
 

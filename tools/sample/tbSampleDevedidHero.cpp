@@ -1,5 +1,8 @@
 #include "tbSampleDevedidHero.h"
 
+#include <string>
+#include <vector>
+
 #include "tbAnbBundleWriter.h"
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
@@ -15,6 +18,8 @@ using tbSamplePlayer::AddLoop;
 constexpr uint32 kCloak = 0xff78f8dcu;
 constexpr uint32 kBlade = 0xffe0e0f0u;
 constexpr uint32 kWave = 0xffc080f0u;
+constexpr uint32 kGlowBright = 0xfff0c0ffu;
+constexpr uint32 kGlowDim = 0xffa060c0u;
 constexpr f32 kSlashStep = 1.0f / 20.0f;
 
 Writer::Picture ReaperPose(int32 bladeRow, int32 reach, uint32 tint) {
@@ -62,6 +67,57 @@ std::vector<uint8> DanceBundle() {
     return w.Build();
 }
 
+/// Each glow of the dash target as a loop with a one-shot intro and outro of its own.
+std::vector<uint8> GlowBundle() {
+    Writer w;
+    const int32 bright = w.AddFrame(Writer::SolidPicture(12, 12, kGlowBright), -6.0f, -6.0f);
+    const int32 dim = w.AddFrame(Writer::SolidPicture(10, 10, kGlowDim), -5.0f, -5.0f);
+    for (const char* name : {"up", "down", "upEnd", "upTip", "downEnd", "downTip"}) {
+        AddLoop(w, name, {bright, dim}, 0.1f);
+        const std::string base(name);
+        for (const char* part : {"Intro", "Outro"}) {
+            const int32 s = w.AddSequence((base + part).c_str());
+            w.AddSequenceFrame(s, dim, 0.05f);
+            w.AddSequenceFrame(s, bright, 0.05f);
+        }
+    }
+    return w.Build();
+}
+
+/// The wall climb: seven climbing frames (the seventh near the top), an aerial frame and two
+/// frames pushing off the wall, then the pull over the top.
+void AddWallClimb(Writer& w, int32 reach, int32 hold, int32 push) {
+    const int32 s = w.AddSequence("wallClimb");
+    for (int32 i = 0; i < 7; ++i) {
+        const int32 e = w.AddSequenceFrame(s, i % 2 ? hold : reach, 0.1f);
+        w.AddEntryNode(s, e, Node::Bool("climb", true));
+    }
+    w.AddEntryNode(s, w.AddSequenceFrame(s, hold, 0.1f), Node::Bool("aerial", true));
+    for (int32 i = 0; i < 2; ++i) w.AddEntryNode(s, w.AddSequenceFrame(s, push, 0.1f), Node::Bool("offWall", true));
+    const int32 end = w.AddSequence("wallClimbEnd");
+    w.AddSequenceFrame(end, reach, 0.05f);
+    w.AddSequenceFrame(end, hold, 0.05f);
+}
+
+/// The reaper as the flashback scenes' actor: his death, the rise and the fall back, and his
+/// scythe's spark.
+std::vector<uint8> SceneActorBundle() {
+    Writer w;
+    tbSamplePlayer::AddFirstHeroSequences(&w);
+    const int32 lying = tbSamplePlayer::AddStandingFrame(w, ReaperPose(-1, 0, 0x00202020u));
+    const int32 up = tbSamplePlayer::AddStandingFrame(w, ReaperPose(4, 0, 0x00202020u));
+    for (const char* name : {"death", "deathRiseGetUpIdle", "deathRiseLift", "deathRiseFloat", "deathRiseDrain",
+                             "deathRiseFall", "idleDevedidNoScythe", "introIdle"}) {
+        AddLoop(w, name, {lying, up}, 0.2f);
+    }
+    for (const char* name : {"deathRiseGetUpStruggle", "deathRiseGetUp", "deathRiseLand"}) {
+        AddLoop(w, name, {lying, up, up}, 0.1f);
+    }
+    // The spark the effect table plays from this bundle.
+    AddLoop(w, "scytheSpak", {up}, 0.05f);
+    return w.Build();
+}
+
 }  // namespace
 
 std::vector<uint8> HeroBundle(uint32 tint) {
@@ -81,11 +137,46 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddSwing(w, "ladderSlash", raise, swing, rest, kSlashStep);
     AddSwing(w, "chargeSlashStanding", raise, heavy, low, 1.0f / 15.0f);
     AddLoop(w, "spin", {raise, swing, low, swing}, 0.05f);
+    AddWallClimb(w, raise, crossed, low);
+    AddLoop(w, "locketSit", {crossed, low}, 0.4f);
+    AddLoop(w, "locketSitOutro", std::vector<int32>(10, rest), 0.05f);
+    AddLoop(w, "locketSitOutroLong", std::vector<int32>(20, crossed), 0.05f);
+    // The scenes' poses and reactions.
+    for (const char* pose : {"stunned", "angryReactIdle", "surprise", "idleDefiant", "summonLocketIdle",
+                             "redemptionIdle", "redemptionOutroHold", "fly", "liftRirirIdle", "flyRirir",
+                             "kissedRecover"}) {
+        AddLoop(w, pose, {raise, crossed}, 0.2f);
+    }
+    for (const char* once : {"angryReactFromSitIntro", "idleDefiantIntro", "summonLocketIntro", "redemptionIntro",
+                             "redemptionOutro", "liftRirir", "liftRirirPickup", "throwCoin", "kissed"}) {
+        AddLoop(w, once, {rest, raise, crossed}, 0.1f);
+    }
+    AddLoop(w, "teleportOut", {crossed, low, low}, 0.1f);
+    AddLoop(w, "teleportIn", {low, crossed, rest}, 0.1f);
+    AddLoop(w, "teleportPlatform", {low, rest}, 0.2f);
+    AddLoop(w, "transformIntro", {raise, crossed}, 0.2f);
+    AddLoop(w, "riskPowerup", {heavy, raise, rest}, 0.1f);
+    AddSwing(w, "chargeSlashRail", raise, heavy, low, 1.0f / 15.0f);
+    for (const char* grind : {"railGrind", "railGrindFWD", "railGrindBack", "railGrindUp", "railGrindUpFWD",
+                              "railGrindUpBack", "railGrindDown", "railGrindDownFWD", "railGrindDownBack",
+                              "railGrindDownPress"}) {
+        AddLoop(w, grind, {low, swing}, 0.1f);
+    }
     AddLoop(w, "railGrindTrick1", {raise, rest}, 0.1f);
     AddLoop(w, "railGrindTrick2", {low, rest}, 0.1f);
     AddLoop(w, "railGrindTrick3", {swing, rest}, 0.1f);
-    AddLoop(w, "dashSlashUp", {heavy, swing}, 0.05f);
-    AddLoop(w, "dashSlashUpFancy", {heavy, fancy}, 0.05f);
+    // The dash slash strikes all along its flight.
+    const Node dashHit = Node::Rect("attack_collision", 10.0f, 16.0f, 20.0f, 20.0f);
+    AddLoop(w, "dashSlashUp", {heavy, swing}, 0.05f, {dashHit});
+    AddLoop(w, "dashSlashUpFancy", {heavy, fancy}, 0.05f, {dashHit});
+    AddLoop(w, "dashSlashStart", {raise, heavy}, 0.05f, {dashHit});
+    AddLoop(w, "dashSlashDown", {low, swing}, 0.05f, {dashHit});
+    AddLoop(w, "dashSlashDownFancy", {low, fancy}, 0.05f, {dashHit});
+    AddLoop(w, "dashSlashLand", {low, rest, rest}, 0.05f);
+    AddLoop(w, "dashSlashAimUpRise", {raise}, 0.2f);
+    AddLoop(w, "dashSlashAimUpFall", {raise, rest}, 0.2f);
+    AddLoop(w, "dashSlashAimDownRise", {low}, 0.2f);
+    AddLoop(w, "dashSlashAimDownFall", {low, rest}, 0.2f);
     AddLoop(w, "introIdle", {rest}, 0.3f);
     AddLoop(w, "introIdleFancy", {fancy}, 0.3f);
     AddLoop(w, "intro", {rest, raise, swing}, 0.1f);
@@ -112,17 +203,19 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     return w.Build();
 }
 
-std::vector<std::string> ArchiveBundles() { return {kMainPath, kCostumePath, kArmourPath, kSlashWavePath}; }
+std::vector<std::string> ArchiveBundles() { return {kMainPath, kCostumePath, kArmourPath, kSlashWavePath, kGlowPath}; }
 
 std::vector<std::string> CampaignBundles() { return {kDancePath}; }
 
 bool Write(const std::string& folder, std::string* error) {
     const std::string f = folder + "/";
-    return tbToolFiles::MakeDirs(f + "playerDevedid", error) && tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
+    return tbToolFiles::MakeDirs(f + "playerDevedid", error) && tbToolFiles::MakeDirs(f + "effects", error) &&
+           tbToolFiles::Write(f + kGlowPath, GlowBundle(), error) && tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
            tbToolFiles::Write(f + kCostumePath, HeroBundle(0x00402040u), error) &&
            tbToolFiles::Write(f + kArmourPath, HeroBundle(0x00303000u), error) &&
            tbToolFiles::Write(f + kSlashWavePath, SlashWaveBundle(), error) &&
-           tbToolFiles::Write(f + kDancePath, DanceBundle(), error);
+           tbToolFiles::Write(f + kDancePath, DanceBundle(), error) &&
+           tbToolFiles::Write(f + kSceneActorPath, SceneActorBundle(), error);
 }
 
 }  // namespace tbSampleDevedidHero

@@ -9,7 +9,7 @@
 /// and his slashes, air poses, rail tricks, intro, celebration, death, idle poses and fancy
 /// looks, with the "buffer", "bufferAttack" and "cancel" nodes and an "attack_collision" on the
 /// slash frames) and its two variants, the scythe wave, and the costume dance with its
-/// "move_fwd" and "move_back" steps.
+/// "move_fwd" and "move_back" steps, and the dash slash's target glow.
 namespace tbSampleDevedidHero {
 
 constexpr const char* kMainPath = "playerDevedid/daveravEruzar.anb";
@@ -17,6 +17,11 @@ constexpr const char* kCostumePath = "playerDevedid/daveravEruzarJS.anb";
 constexpr const char* kArmourPath = "playerDevedid/daveravEruzarFArm.anb";
 constexpr const char* kSlashWavePath = "playerDevedid/slashProjectile.anb";
 constexpr const char* kDancePath = "playerDevedid/specialDanceJS.anb";
+/// The dash slash's target glow: "up" and "down" for wide targets, the split pair ("upEnd" and
+/// "upTip", "downTip" and "downEnd") for narrow ones, each with its intro and outro.
+/// The reaper as the actor of the flashback scenes (the death rise).
+constexpr const char* kSceneActorPath = "playerDevedid/daveravEruzarJSActor.anb";
+constexpr const char* kGlowPath = "effects/dashSlashableGlow.anb";
 
 /// The hero's bundle; `tint` shifts its colours so a variant looks apart.
 std::vector<uint8> HeroBundle(uint32 tint = 0);

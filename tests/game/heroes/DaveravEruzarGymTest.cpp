@@ -8,6 +8,8 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "heroes/DaveravEruzar.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "player/GrindRail.h"
 #include "player/MeterHUD.h"
 #include "player/PlayerHUD.h"
 #include "tbSampleDevedidGym.h"
@@ -96,6 +98,37 @@ TEST_F(DaveravEruzarGymTest, TheReaperRunsJumpsSlashesAndSpendsDarkness) {
     StepFrames(2);
     EXPECT_EQ(hud->GetMagicMeter()->GetState(), int32(MeterHUD::kState_Normal));
     EXPECT_GT(hud->GetMagicMeter()->GetLit(), drained);
+
+    // Under the lowest dash ledge, a jump marks its dummy on his up diagonal; the dash slashes it.
+    const tbVector3 below(tbSampleDevedidGym::kDashLedgeX[0] - 4.0f, tbSampleDevedidGym::kFloorTop + 1.6f, 0.0f);
+    reaper->SetPosition(below, false);
+    reaper->GetBody()->SetPosition(below);
+    reaper->FaceRight();
+    ASSERT_TRUE(SeenState(reaper, Player::kPlayerState_Idle, 60)) << reaper->GetPlayerState();
+    Press(reaper, Player::kScripted_JumpPressed);
+    bool marked = false;
+    for (int32 i = 0; i < 40 && !marked; ++i) {
+        marked = reaper->HasDashTarget() && reaper->IsDashTargetUp();
+        StepFrames(1);
+    }
+    ASSERT_TRUE(marked);
+    Press(reaper, Player::kScripted_AttackPressed);
+    EXPECT_TRUE(SeenState(reaper, DaveravEruzar::kState_DashSlash, 30)) << reaper->GetPlayerState();
+    ASSERT_TRUE(SeenState(reaper, Player::kPlayerState_Idle, 600)) << reaper->GetPlayerState();
+
+    // The pillar past the spikes is run up and hopped over.
+    const tbVector3 beforePillar(tbSampleDevedidGym::kPillarLeft - 2.0f, tbSampleDevedidGym::kFloorTop + 1.6f, 0.0f);
+    reaper->SetPosition(beforePillar, false);
+    reaper->GetBody()->SetPosition(beforePillar);
+    ASSERT_TRUE(SeenState(reaper, Player::kPlayerState_Idle, 60)) << reaper->GetPlayerState();
+    reaper->SetScriptedInput(Player::kScripted_RightHeld, true);
+    StepFrames(5);
+    Press(reaper, Player::kScripted_JumpPressed);
+    EXPECT_TRUE(SeenState(reaper, DaveravEruzar::kState_WallClimb, 60)) << reaper->GetPlayerState();
+    reaper->SetScriptedInput(Player::kScripted_RightHeld, false);
+    // The gym's rail is laid.
+    tbActor* rails[4] = {};
+    EXPECT_EQ(screen->FindActorsByType(4, rails, GrindRail::kTypeKey), 1u);
 }
 
 }  // namespace DaveravEruzarGymTests
