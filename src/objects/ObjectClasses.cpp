@@ -58,6 +58,7 @@
 #include "objects/LavaDrop.h"
 #include "objects/LavaGooPool.h"
 #include "objects/LayerLauncher.h"
+#include "objects/MovingPlatform.h"
 #include "objects/LayerHideEntity.h"
 #include "objects/LayerMotionEntity.h"
 #include "objects/LayerToggleTrigger.h"
@@ -175,6 +176,12 @@ tbActor* MakeRatRope(const EntityCreateArgs& args) {
                                              args.GetVector(3).x, args.GetInt(5) != 0);
 }
 
+/// (screen, spawn point, position, extents, rotation, variant).
+tbActor* MakeMovingPlatform(const EntityCreateArgs& args) {
+    return new (std::nothrow) MovingPlatform(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2),
+                                             args.GetVector(3), args.GetFloat(4), args.GetInt(5));
+}
+
 struct ObjectClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -244,6 +251,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"SoundParamObject", &MakeAt<SoundParamObject>},                        // 188
     {"RoomFeat", &MakeAt<RoomFeat>},                                        // 226
     {"NoRespawnZone", &ObjectClassesMakeSized<NoRespawnZone>},              // 317
+    {"MovingPlatform", &MakeMovingPlatform},                                // 29, 297
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tbSampleArena.h"
 #include "tbSampleBlocks.h"
 #include "tbSampleCrushingPlatforms.h"
+#include "tbSampleTravellers.h"
 #include "tbSampleDigObjects.h"
 #include "tbSampleHazards.h"
 #include "tbSampleKingObjects.h"
@@ -418,6 +419,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleDigObjects::WriteBundles(folder, error) && tbSampleLanterns::WriteBundles(folder, error) &&
            tbSampleTreasure::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
            tbSampleHazards::WriteBundles(folder, error) && tbSampleCrushingPlatforms::WriteBundles(folder, error) &&
+           tbSampleTravellers::WriteBundles(folder, error) &&
            tbSampleRatRope::Write(folder, error) && tbSampleWrapRoom::WriteBundles(folder, error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
