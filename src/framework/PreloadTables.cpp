@@ -118,7 +118,7 @@ const PreloadRow g_entityPreloadRows[kEntityPreloadRowCount] = {
     {{PreloadTablesKey(2)}, {Bundle("objects/warp.anb")}},
     {{PreloadTablesKey(3)}, {Bundle("objects/block.anb")}},
     {{PreloadTablesKey(136)}, {Bundle("enemies/ghostEncroacher.anb")}},
-    {{PreloadTablesKey(138)}, {Bundle("objects/rollerPlatform.anb")}},
+    {{PreloadTablesKey(138)}, {Bundle("objects/roller.anb")}},
     {{PreloadTablesKey(141)}, {Bundle("objects/rainbowBridge.anb")}},
     {{PreloadTablesKey(142)}, {Bundle("enemies/direWolf.anb")}},
     {{PreloadTablesKey(145)}, {Bundle("enemies/spearViking.anb")}},

@@ -58,6 +58,7 @@
 #include "objects/LavaDrop.h"
 #include "objects/LavaGooPool.h"
 #include "objects/LayerLauncher.h"
+#include "objects/MovingLadder.h"
 #include "objects/MovingPlatform.h"
 #include "objects/LayerHideEntity.h"
 #include "objects/LayerMotionEntity.h"
@@ -68,6 +69,7 @@
 #include "objects/AnglerObjectHooks.h"
 #include "objects/RatRopeBalloon.h"
 #include "objects/TornadoWarp.h"
+#include "objects/RollerPlatform.h"
 #include "objects/RoomFeat.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/SpinPad.h"
@@ -182,6 +184,17 @@ tbActor* MakeMovingPlatform(const EntityCreateArgs& args) {
                                              args.GetVector(3), args.GetFloat(4), args.GetInt(5));
 }
 
+/// (screen, spawn point, position, extents, rotation: kept by the ladder, not read).
+tbActor* MakeMovingLadder(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        MovingLadder(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
+}
+
+/// The player tells a grabbed ladder through the hook; only the ladder class takes its key.
+void GrabMovingLadder(tbActor* actor) {
+    if (actor && actor->GetTypeKey() == MovingLadder::kTypeKey) static_cast<MovingLadder*>(actor)->OnPlayerGrab();
+}
+
 struct ObjectClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -252,6 +265,8 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"RoomFeat", &MakeAt<RoomFeat>},                                        // 226
     {"NoRespawnZone", &ObjectClassesMakeSized<NoRespawnZone>},              // 317
     {"MovingPlatform", &MakeMovingPlatform},                                // 29, 297
+    {"MovingLadder", &MakeMovingLadder},                                    // 324
+    {"RollerPlatform", &ObjectClassesMakeSized<RollerPlatform>},            // 138
 };
 
 }  // namespace
@@ -261,6 +276,7 @@ void ObjectClasses::Register() {
     gkLevelHooks::Get().resetLayerTriggers = &LayerToggleTrigger::ResetShared;
     gkLevelHooks::Get().hitBlockGrid = &DevoveBlockManager::HitBlocksOfScreen;
     gkLevelHooks::Get().getValveTurn = &ValveTurn;
+    gkLevelHooks::Get().grabMovingLadder = &GrabMovingLadder;
     gkLevelHooks::Get().applyScrollBounds = &AutoScrollBoundsComponent::UpdateAll;
     MacePlatformHooks::Install();
     ThrowerObjectHooks::Install();
