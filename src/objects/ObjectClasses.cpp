@@ -60,6 +60,7 @@
 #include "objects/LayerLauncher.h"
 #include "objects/MovingLadder.h"
 #include "objects/MovingPlatform.h"
+#include "objects/MovingRoom.h"
 #include "objects/LayerHideEntity.h"
 #include "objects/LayerMotionEntity.h"
 #include "objects/LayerToggleTrigger.h"
@@ -266,6 +267,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"NoRespawnZone", &ObjectClassesMakeSized<NoRespawnZone>},              // 317
     {"MovingPlatform", &MakeMovingPlatform},                                // 29, 297
     {"MovingLadder", &MakeMovingLadder},                                    // 324
+    {"MovingRoom", &ObjectClassesMakeSized<MovingRoom>},                    // 117
     {"RollerPlatform", &ObjectClassesMakeSized<RollerPlatform>},            // 138
 };
 

@@ -319,7 +319,7 @@ bool Player::IsLadderHazardAt() const {
 
 void Player::UpdateHazards() {
     if (!m_body) return;
-    // A moving room carries its climber past spikes that its body never reports touching.
+    // A moving ladder carries its climber past spikes that its body never reports touching.
     const bool ladderHazard = IsLadderHazardAt();
     if (ladderHazard) m_hazardSides |= kPlayerSide_Right;
     // Spikes.
