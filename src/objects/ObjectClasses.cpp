@@ -76,6 +76,7 @@
 #include "objects/SpinPad.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
+#include "objects/WeightedPlatform.h"
 #include "objects/WindRoom.h"
 #include "player/AutoScrollBoundsComponent.h"
 #include "player/GrindRail.h"
@@ -268,6 +269,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"MovingPlatform", &MakeMovingPlatform},                                // 29, 297
     {"MovingLadder", &MakeMovingLadder},                                    // 324
     {"MovingRoom", &ObjectClassesMakeSized<MovingRoom>},                    // 117
+    {"WeightedPlatform", &ObjectClassesMakeSized<WeightedPlatform>},        // 127
     {"RollerPlatform", &ObjectClassesMakeSized<RollerPlatform>},            // 138
 };
 
