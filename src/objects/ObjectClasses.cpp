@@ -69,6 +69,7 @@
 #include "objects/ThrowerObjectHooks.h"
 #include "objects/AnglerObjectHooks.h"
 #include "objects/RatRopeBalloon.h"
+#include "objects/TileBlock.h"
 #include "objects/TornadoWarp.h"
 #include "objects/RollerPlatform.h"
 #include "objects/RoomFeat.h"
@@ -270,6 +271,8 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"MovingLadder", &MakeMovingLadder},                                    // 324
     {"MovingRoom", &ObjectClassesMakeSized<MovingRoom>},                    // 117
     {"WeightedPlatform", &ObjectClassesMakeSized<WeightedPlatform>},        // 127
+    {"Valve", &MakeAt<Valve>},                                              // 100
+    {"TileBlock", &ObjectClassesMakeSized<TileBlock>},                      // 314
     {"RollerPlatform", &ObjectClassesMakeSized<RollerPlatform>},            // 138
 };
 
