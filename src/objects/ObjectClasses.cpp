@@ -75,6 +75,7 @@
 #include "objects/RoomFeat.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/SpinPad.h"
+#include "objects/SnowFall.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
 #include "objects/WeightedPlatform.h"
@@ -273,6 +274,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"WeightedPlatform", &ObjectClassesMakeSized<WeightedPlatform>},        // 127
     {"Valve", &MakeAt<Valve>},                                              // 100
     {"TileBlock", &ObjectClassesMakeSized<TileBlock>},                      // 314
+    {"SnowFall", &ObjectClassesMakeSized<SnowFall>},                        // 140
     {"RollerPlatform", &ObjectClassesMakeSized<RollerPlatform>},            // 138
 };
 
