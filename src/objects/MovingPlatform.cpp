@@ -259,8 +259,7 @@ MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 
     // The path is laid for the spawn place; the platform rides it from where it stands.
     EntitySplineParams params;
-    params.m_offset = (GetPosition() - (spawnPoint ? spawnPoint->GetPosition() : position)) +
-                      tbVector3(m_offsetX ? kHalfTile : 0.0f, m_offsetY ? -kHalfTile : 0.0f, 0.0f);
+    params.m_offset = (place - position) + tbVector3(m_offsetX ? kHalfTile : 0.0f, m_offsetY ? -kHalfTile : 0.0f, 0.0f);
     params.m_offset.z = 0.0f;
     if (m_anim && m_anim->HasNode("half_x")) params.m_offset.x -= kHalfTile;
     m_pathMover = new (std::nothrow) EntitySplineComponent(this, params);

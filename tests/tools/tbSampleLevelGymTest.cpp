@@ -19,6 +19,8 @@
 #include "framework/gkWorld.h"
 #include "game/GameAreas.h"
 #include "objects/AnimTile.h"
+#include "objects/MovingRoom.h"
+#include "objects/TileBlock.h"
 #include "objects/RatRopeBalloon.h"
 #include "player/Player.h"
 #include "scene/tbActor.h"
@@ -131,6 +133,35 @@ TEST_F(tbSampleLevelGymTest, ItsRopeRoomHangsTheRatRopesAndTheBalloonFliesToTheA
     RunUntil(GAMESTATE_ZVK_AIRSHIP, 400, kFrameStep);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_AIRSHIP));
     RatRopeBalloonHooks::Get().grab = nullptr;
+}
+
+TEST_F(tbSampleLevelGymTest, TheTravelRoomBuildsItsTravellersAndItsRoomRidesUp) {
+    Enter(GAMESTATE_LEVEL_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = Screen();
+    const f32 roomX = tbSampleLevelGym::kTravelRoomLeft + 20.0f;
+    const auto frames = [world, roomX](int32 n) {
+        for (int32 i = 0; i < n; ++i) {
+            ShowRoom(roomX);
+            world->Update(kFrameStep);
+        }
+    };
+    frames(4);
+    const struct {
+        int32 type;
+        uint32 count;
+    } kinds[] = {{29, 4}, {297, 1}, {324, 1}, {138, 1}, {117, 1}, {127, 1}, {100, 1}, {314, 1}, {140, 2}};
+    for (const auto& k : kinds) EXPECT_EQ(env->CountActorsByType(k.type), k.count) << k.type;
+    auto* block = static_cast<TileBlock*>(env->FindActorByType(TileBlock::kTypeKey));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetQuadCount(), 5) << "three by two tiles, one cell empty";
+    MovingRoom* room = MovingRoom::Find(env);
+    ASSERT_NE(room, nullptr);
+    room->SetCullMode(tbActor::kCull_Never);
+    EXPECT_TRUE(room->IsHalted());
+    frames(4 * 60);
+    EXPECT_GT(room->GetRoomOffset().y, 1.0f) << "after its wait and shake it rides up";
 }
 
 }  // namespace

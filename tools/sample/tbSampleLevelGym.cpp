@@ -37,7 +37,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 4;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 5;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -58,8 +58,10 @@ constexpr uint32 kHazardScreen = kScrollRoom + kScrollScreens;
 constexpr uint32 kCrushScreen = kHazardScreen + 1;
 /// The room of the king's rat ropes (room 11), on the screen after the crushing platforms.
 constexpr uint32 kRopeScreen = kCrushScreen + 1;
-/// The screen wrap room (room 12), the last screen: its far-reaching areas have nothing beyond.
-constexpr uint32 kWrapScreen = kRopeScreen + 1;
+/// The room of travelling platforms, ladders and rooms (room 12), after the rat ropes.
+constexpr uint32 kTravelScreen = kRopeScreen + 1;
+/// The screen wrap room (room 13), the last screen: its far-reaching areas have nothing beyond.
+constexpr uint32 kWrapScreen = kTravelScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -72,6 +74,7 @@ constexpr float kFloorTop = kTop - float(kRoomPixelsH) * 0.1f + 3.2f;
 constexpr float ScreenLeft(uint32 screen) { return kLeft + float(screen * uint32(kRoomPixelsW)) * 0.1f; }
 static_assert(ScreenLeft(kRopeScreen) == kRopeRoomLeft, "the header names the rope room's place");
 static_assert(ScreenLeft(kWrapScreen) == kWrapRoomLeft, "the header names the wrap room's place");
+static_assert(ScreenLeft(kTravelScreen) == kTravelRoomLeft, "the header names the travel room's place");
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
 /// left of its spawn position.
@@ -259,6 +262,7 @@ tbLayerWriter Layers() {
     const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       kRoomCount,
                                    kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbSampleCrushingPlatforms::AddLayers(w, grid, ScreenLeft(kCrushScreen), kFloorTop);
+    tbSampleTravellers::AddLayers(w, grid, ScreenLeft(kTravelScreen), kFloorTop);
     tbSampleWrapRoom::AddLayers(w, kRoomCount, kWrapScreen, kLeft, kTop);
     return w;
 }
@@ -359,7 +363,7 @@ tbLevelWriter Level() {
         rooms.push_back(
             {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
-    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWrapScreen}) {
+    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kTravelScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -403,7 +407,9 @@ tbLevelWriter Level() {
     tbSampleCrushingPlatforms::AddGymRoom(w, ScreenLeft(kCrushScreen), kFloorTop);
     // Room 11: the king's rat ropes.
     tbSampleRatRope::AddGymRoom(w, ScreenLeft(kRopeScreen), kFloorTop);
-    // Room 12: the screen wrap room.
+    // Room 12: platforms, ladders, a room and blocks that travel.
+    tbSampleTravellers::AddGymRoom(w, ScreenLeft(kTravelScreen), kFloorTop);
+    // Room 13: the screen wrap room.
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     return w;
 }

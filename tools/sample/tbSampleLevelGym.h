@@ -18,7 +18,8 @@
 /// checkpoint torches and chests and room 8, three screens wide, the camera that scrolls by
 /// itself (tbSampleTreasure), room 9 the hazards (tbSampleHazards), room 10 the crushing
 /// platforms (tbSampleCrushingPlatforms), room 11 the king's rat ropes (tbSampleRatRope) and
-/// room 12, on the last screen, the screen wrap room (tbSampleWrapRoom).
+/// room 12 the platforms, ladders and rooms that travel (tbSampleTravellers) and room 13, on
+/// the last screen, the screen wrap room (tbSampleWrapRoom).
 namespace tbSampleLevelGym {
 
 constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";
@@ -26,8 +27,10 @@ constexpr const char* kLayerPath = "levels/gyms/level_gym.ltb";
 constexpr const char* kDecorPath = "objects/gymDecor.anb";
 /// The left edge, in units, of the rat rope room (the screen after the crushing platforms).
 constexpr float kRopeRoomLeft = 500.0f;
-/// The left edge, in units, of the screen wrap room (the last screen, after the rat ropes).
-constexpr float kWrapRoomLeft = 540.0f;
+/// The left edge, in units, of the room of travelling objects (after the rat ropes).
+constexpr float kTravelRoomLeft = 540.0f;
+/// The left edge, in units, of the screen wrap room (the last screen, after the travellers).
+constexpr float kWrapRoomLeft = 580.0f;
 
 /// Layers of the gym by index (the spawn points' layer word).
 enum Layer : int {

@@ -2,7 +2,12 @@
 
 #include <vector>
 
+#include "math/tbVector3.h"
 #include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSamplePoints.h"
+#include "tbSplineWriter.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleTravellers {
@@ -118,7 +123,107 @@ std::vector<uint8> SnowBundle() {
     return w.Build();
 }
 
+constexpr uint16 kTypePlatform = 29, kTypeGhostWall = 297, kTypeLadder = 324, kTypeRoller = 138;
+constexpr uint16 kTypeRoom = 117, kTypeWeighted = 127, kTypeValve = 100, kTypeTileBlock = 314, kTypeSnow = 140;
+constexpr uint16 kRoomTile = 0x8001, kPatchTile = 0x8001;
+/// A tile word's horizontal mirror bit.
+constexpr uint16 kPatchMirrorX = 0x2000;
+constexpr uint32 kRoomColor = 0xff708090u, kPatchColor = 0xff4080c0u;
+
+/// A spawn point with a box of `w` x `h` units.
+tbLevelWriter::SpawnPoint Sized(const char* name, uint16 type, float x, float y, float w, float h,
+                                std::vector<tbLevelWriter::Property> keys) {
+    tbLevelWriter::SpawnPoint p = tbSamplePoints::At(name, type, x, y, std::move(keys));
+    p.param0 = w * 10.0f;
+    p.param1 = h * 10.0f;
+    return p;
+}
+
+std::vector<uint8> Path(const char* name, const std::vector<tbVector3>& points) {
+    std::vector<tbSplineWriter::Segment> segments;
+    for (size_t i = 1; i < points.size(); ++i) segments.push_back(tbSplineWriter::Line(points[i - 1], points[i]));
+    return tbSplineWriter::Build(name, segments);
+}
+
+/// The moving room's box: a lift cage in the room's right part.
+tbLevelWriter::Shape RoomFloor(float left, float floorY) {
+    return tbSamplePoints::Box(left + 30.0f, left + 36.4f, floorY + 1.6f, floorY + 0.8f);
+}
+
 }  // namespace
+
+void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
+    const float y = floorY + 4.0f;
+    // The moving platform keeps half a tile off its path: the path runs at its centre's place.
+    const tbVector3 shift(-0.8f, 0.8f, 0.0f);
+    level.AddSpline(Path("travel_loop", {tbVector3(left + 4.0f, y, 0) + shift, tbVector3(left + 10.0f, y, 0) + shift,
+                                          tbVector3(left + 10.0f, y + 4.0f, 0) + shift,
+                                          tbVector3(left + 4.0f, y, 0) + shift}));
+    level.AddSpline(Path("travel_stop", {tbVector3(left + 4.0f, y + 6.0f, 0) + shift,
+                                          tbVector3(left + 10.0f, y + 6.0f, 0) + shift}));
+    level.AddSpline(Path("travel_reverse", {tbVector3(left + 12.0f, y, 0) + shift,
+                                             tbVector3(left + 12.0f, y + 5.0f, 0) + shift}));
+    level.AddSpline(Path("travel_valve_path", {tbVector3(left + 16.0f, y + 2.0f, 0) + shift,
+                                                tbVector3(left + 22.0f, y + 2.0f, 0) + shift}));
+    level.AddSpline(Path("travel_ladder", {tbVector3(left + 26.0f, floorY + 2.4f, 0),
+                                            tbVector3(left + 26.0f, floorY + 8.0f, 0)}));
+    const float w = kPlatformWidth * 0.1f, h = kPlatformHeight * 0.1f;
+    level.AddSpawnPoint(Sized("travel_loop_platform", kTypePlatform, left + 4.0f, y, w, h,
+                              {{"PATH", "travel_loop"}, {"TIME", "6"}}));
+    level.AddSpawnPoint(Sized("travel_stop_platform", kTypePlatform, left + 4.0f, y + 6.0f, w, h,
+                              {{"PATH", "travel_stop"}, {"TIME", "4"}, {"TYPE", "STOP"}, {"SEQUENCE", "spikes"}}));
+    level.AddSpawnPoint(Sized("travel_reverse_platform", kTypePlatform, left + 12.0f, y, w, h,
+                              {{"PATH", "travel_reverse"}, {"TIME", "3"}, {"TYPE", "REVERSE"}, {"SEQUENCE", "ice"}}));
+    level.AddSpawnPoint(Sized("travel_valve_platform", kTypePlatform, left + 16.0f, y + 2.0f, w, h,
+                              {{"PATH", "travel_valve_path"}, {"TIME", "4"}, {"VALVE", kValveName}}));
+    level.AddSpawnPoint(tbSamplePoints::At(kValveName, kTypeValve, left + 15.0f, floorY, {}));
+    level.AddSpawnPoint(Sized("travel_ghost_wall", kTypeGhostWall, left + 24.0f, floorY + 2.4f, 3.2f, 4.8f, {}));
+    level.AddSpawnPoint(Sized("travel_ladder", kTypeLadder, left + 26.0f, floorY + 2.4f, 1.6f, 4.8f,
+                              {{"PATH", "travel_ladder"}, {"TIME", "4"}, {"TYPE", "STOP"}, {"WAIT_FOR_PLAYER", "1"}}));
+    level.AddSpawnPoint(Sized("travel_roller", kTypeRoller, left + 20.0f, floorY + 0.8f, 6.4f, 1.6f, {}));
+    // The moving room: its cage drawn on two layers and solid on its own collision layer.
+    level.AddCollisionLayer({kRoomCollision, 0x4, 0x2, {RoomFloor(left, floorY)}});
+    level.AddSpawnPoint(Sized("travel_room", kTypeRoom, left + 33.2f, floorY + 4.0f, 6.4f, 6.4f,
+                              {{"LAYER", kRoomLayer},
+                               {"LAYER1", kRoomBackLayer},
+                               {"COLLISION", kRoomCollision},
+                               {"WAIT_TIME", "2"},
+                               {"VEL_Y", "1.5"}}));
+    level.AddSpawnPoint(Sized("travel_weighted", kTypeWeighted, left + 6.0f, floorY + 1.6f, 6.4f, 3.2f, {}));
+    level.AddSpawnPoint(Sized("travel_tile_block", kTypeTileBlock, left + 2.4f + 1.6f, floorY + 8.8f, 4.8f, 3.2f,
+                              {{"LAYER", kPatchLayer}}));
+    // Spikes under one snow block; another over the stopping platform's path.
+    level.AddCollisionLayer({kSpikeCollision, 0x80, 0x2, {tbSamplePoints::Box(left + 36.8f, left + 38.4f, floorY + 0.8f, floorY)}});
+    level.AddSpawnPoint(tbSamplePoints::At("travel_snow_spikes", kTypeSnow, left + 37.6f, floorY + 8.0f, {{"STAY_DOWN", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("travel_snow_platform", kTypeSnow, left + 7.2f, y + 9.6f, {}));
+}
+
+void AddLayers(tbLayerWriter& layers, const tbSampleArena::Grid& grid, float left, float floorY) {
+    const uint32 room = tbSampleArena::AddPlainTile(layers, grid.tilePixels, kRoomColor);
+    const uint32 patch = tbSampleArena::AddPlainTile(layers, grid.tilePixels, kPatchColor);
+    const uint32 uv = layers.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    layers.AddLayer(tbSampleArena::SolidLayer(grid, kRoomLayer, room, uv, {RoomFloor(left, floorY)}, kRoomTile));
+    layers.AddLayer(tbSampleArena::SolidLayer(
+        grid, kRoomBackLayer, room, uv,
+        {tbSamplePoints::Box(left + 30.0f, left + 30.8f, floorY + 6.4f, floorY + 1.6f),
+         tbSamplePoints::Box(left + 35.6f, left + 36.4f, floorY + 6.4f, floorY + 1.6f)},
+        kRoomTile, 5.0f));
+    // The tile block's patch: three by two tiles, one of them mirrored and one left empty.
+    tbLayerWriter::Layer patchLayer = tbSampleArena::SolidLayer(
+        grid, kPatchLayer, patch, uv, {tbSamplePoints::Box(left + 1.6f, left + 6.4f, floorY + 10.4f, floorY + 7.2f)},
+        kPatchTile);
+    std::vector<uint16*> cells;
+    for (std::vector<uint16>& r : patchLayer.rooms) {
+        for (uint16& cell : r) {
+            if (cell) cells.push_back(&cell);
+        }
+    }
+    if (cells.size() >= 2) {
+        *cells.front() = uint16(kPatchTile + kPatchMirrorX);
+        *cells.back() = 0;
+    }
+    layers.AddLayer(patchLayer);
+}
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     const std::string o = folder + "/";
