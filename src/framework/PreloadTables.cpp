@@ -145,7 +145,7 @@ const PreloadRow g_entityPreloadRows[kEntityPreloadRowCount] = {
     {{PreloadTablesKey(286)}, {List("zovavuvavaruv.pak")}},
     {{PreloadTablesKey(287)}, {Bundle("NPCs/vova.anb")}},
     {{PreloadTablesKey(296)}, {Bundle("enemies/zombie.anb")}},
-    {{PreloadTablesKey(297)}, {Bundle("objects/movingPlatform.anb")}},
+    {{PreloadTablesKey(297)}, {Bundle("objects/ghostWall.anb")}},
     {{PreloadTablesKey(305)}, {Bundle("objects/ghostlyGas.anb")}},
     {{PreloadTablesKey(329)},
      {List("devedidplayerboss.pak"), List("devedidPlayerCampaign.pak"), Bundle("playerDevedid/blinkSlash.anb"),
