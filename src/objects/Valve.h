@@ -12,7 +12,7 @@
 class tbAnimComponent;
 class tbEnv;
 class tbSpawnPoint;
-struct AttackData;
+class AttackData;
 
 /// The wheel on a pipe that a hero strikes to set it spinning: each strike spins it harder and
 /// longer, and the spin runs down ("DECREASE" sets how fast). Belts, bridges, rails, burners and
