@@ -95,7 +95,8 @@ MovingLadder::MovingLadder(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     AddComponent(m_tiles, true);
 
     EntitySplineParams params;
-    params.m_offset = tbVector3(m_offsetX ? kLadderHalfTile : 0.0f, -half.y, 0.0f);
+    // The ladder's path runs along its top: half its height down, never the half tile.
+    params.m_offset = tbVector3(m_offsetX ? kLadderHalfTile : 0.0f, m_offsetY ? -kLadderHalfTile : -half.y, 0.0f);
     m_pathMover = new (std::nothrow) EntitySplineComponent(this, params);
     if (m_pathMover) AddComponent(m_pathMover, true);
     const tbSplineComponent* mover = m_pathMover ? m_pathMover->GetMover() : nullptr;

@@ -69,6 +69,8 @@ public:
     f32 GetBlinkTime() const { return m_blinkTime; }
     bool StopsAtEnd() const { return m_stopsAtEnd; }
     bool AreTilesVisible() const;
+    /// The factory's last float, kept as it came.
+    f32 GetSpawnValue() const { return m_spawnValue; }
 
 private:
     void SetTilesVisible(bool visible);

@@ -30,6 +30,7 @@ public:
     void Sync();
 
     tbPhysicsCharacterBox2D* GetWrapBody() const { return m_wrapBody; }
+    MovingPlatform* GetPlatform() const { return m_owner; }
     const tbVector3& GetLastOffset() const { return m_lastOffset; }
     /// The last sync found a wrap area.
     bool IsWrapped() const { return m_wrapped; }

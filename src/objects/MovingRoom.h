@@ -61,6 +61,8 @@ public:
     void SetOffset(const tbVector3& offset) { m_offset = offset; }
     tbVector3 GetRoomOffset() const override { return m_offset; }
     tbVector3 GetRoomVelocity() const override { return m_velocity; }
+    /// The offset of the update before the last.
+    const tbVector3& GetLastOffset() const { return m_lastOffset; }
 
     /// The path follower's end callback.
     static void OnPathEvent(bool flag, void* room);

@@ -40,6 +40,7 @@ public:
     TiledRectAnimSeq* GetTiles() const { return m_tiles; }
     const tbVector3& GetPushVelocity() const { return m_pushVelocity; }
     const tbVector3& GetPushStep() const { return m_pushStep; }
+    const tbShape& GetBox() const { return m_box; }
 
 private:
     tbShape m_box;

@@ -42,7 +42,7 @@ public:
     const std::vector<Vertex>& GetVertices() const { return m_vertices; }
     int32 GetQuadCount() const { return int32(m_vertices.size() / 4); }
     /// The block draws its tiles (a layer with tiles, and at least one in the rectangle).
-    bool IsDrawn() const { return m_mesh.IsLinked(); }
+    bool IsDrawn() const { return m_mesh.IsLinked() && m_vertexReady; }
 
 private:
     tbVector3 m_halfExtents;

@@ -56,6 +56,8 @@ public:
     int32 GetRiderCount() const { return m_riderCount; }
     bool IsActive() const { return m_active != 0; }
     bool IsPressed() const { return m_pressed != 0; }
+    const tbShape& GetRect() const { return m_rect; }
+    f32 GetStartVelX() const { return m_startVelX; }
     TiledRectAnimSeq* GetLookTiles(int32 i) const { return (i >= 0 && i < kLookCount) ? m_looks[i] : nullptr; }
 
 private:
@@ -86,7 +88,5 @@ private:
     uint8 m_playerArrived = 0;
     f32 m_shakeTime = 0.0f;
     tbVector3 m_artOffset;
-    /// Where the path put the platform, before the offset.
-    tbVector3 m_pathBase;
     bool m_hasPath = false;
 };
