@@ -311,10 +311,15 @@ void MovingRoom::Update(float dt) {
                 body->AddCategoryBits(kRoomMovingCategory);
             else
                 body->RemoveCategoryBits(kRoomMovingCategory);
-            if (dt == 0.0f)
+            // The level's bodies take no step of their own: each is placed, and a character
+            // also reports the room's velocity so that what stands on it is carried.
+            if (dt == 0.0f) {
                 body->SetPosition(body->GetPosition() + change);
-            else
-                body->AddMovement(change);
+            } else {
+                body->SetPosition(body->GetPosition() + change * dt);
+                if (tbPhysicsCharacterBox2D::IsCharacter(body))
+                    static_cast<tbPhysicsCharacterBox2D*>(body)->SetVelocity(change);
+            }
             if (body->GetContactFlags() & kRoomPlayerCategory) touched = true;
         }
     }

@@ -21,6 +21,8 @@
 #include "objects/AnimTile.h"
 #include "objects/MovingRoom.h"
 #include "objects/TileBlock.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "world/tbLevel.h"
 #include "objects/RatRopeBalloon.h"
 #include "player/Player.h"
 #include "scene/tbActor.h"
@@ -29,6 +31,7 @@
 #include "tbSampleData.h"
 #include "tbSampleLevelGym.h"
 #include "tbSampleRatRope.h"
+#include "tbSampleTravellers.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "world/tbLayerManager.h"
@@ -160,8 +163,22 @@ TEST_F(tbSampleLevelGymTest, TheTravelRoomBuildsItsTravellersAndItsRoomRidesUp) 
     ASSERT_NE(room, nullptr);
     room->SetCullMode(tbActor::kCull_Never);
     EXPECT_TRUE(room->IsHalted());
+    tbLevel* level = env->GetLevel();
+    ASSERT_NE(level, nullptr);
+    const int32 cage = level->FindLayerIndex(tbSampleTravellers::kRoomCollision);
+    ASSERT_GE(cage, 0);
+    ASSERT_EQ(level->GetLayerBodyCount(cage), 1u);
+    tbPhysicsComponentBox2D* floor = level->GetLayerBodies(cage)[0];
+    const f32 home = floor->GetPosition().y;
+    EXPECT_EQ(room->GetCollisionLayerIndex(0), cage);
     frames(4 * 60);
     EXPECT_GT(room->GetRoomOffset().y, 1.0f) << "after its wait and shake it rides up";
+    EXPECT_NEAR(floor->GetPosition().y - home, room->GetRoomOffset().y, 0.1f) << "its cage floor rides with it";
+    // Gone, the room puts its bodies back where the level had them.
+    room->SetFlag(0);
+    frames(1);
+    EXPECT_EQ(MovingRoom::Find(env), nullptr);
+    EXPECT_NEAR(floor->GetPosition().y, home, 1e-3f);
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
                               {{"PATH", "travel_ladder"}, {"TIME", "4"}, {"TYPE", "STOP"}, {"WAIT_FOR_PLAYER", "1"}}));
     level.AddSpawnPoint(Sized("travel_roller", kTypeRoller, left + 20.0f, floorY + 0.8f, 6.4f, 1.6f, {}));
     // The moving room: its cage drawn on two layers and solid on its own collision layer.
-    level.AddCollisionLayer({kRoomCollision, 0x4, 0x2, {RoomFloor(left, floorY)}});
+    // Character bodies that the room carries (the character and bodies bits both set).
+    level.AddCollisionLayer({kRoomCollision, 0x4, 0x3, {RoomFloor(left, floorY)}});
     level.AddSpawnPoint(Sized("travel_room", kTypeRoom, left + 33.2f, floorY + 4.0f, 6.4f, 6.4f,
                               {{"LAYER", kRoomLayer},
                                {"LAYER1", kRoomBackLayer},
