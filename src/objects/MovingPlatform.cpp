@@ -49,14 +49,14 @@ constexpr uint32 kActorFlagNoWrap = 2;
 constexpr uint32 kGhostIgnoredCategory = kPhysCategory_Enemy;
 constexpr int32 kGhostRevealers[] = {0, 1, 259, 291};
 /// The wrap pass sees the platform as a box three times its width.
-constexpr f32 kWrapBoxWidthFactor = 3.0f;
-constexpr f32 kWrapBoxDepth = 1.0f;
+constexpr f32 kPlatformWrapBoxWidthFactor = 3.0f;
+constexpr f32 kPlatformWrapBoxDepth = 1.0f;
 /// Blink ticks: 240 a second, visible 4 of every 8.
-constexpr f32 kBlinkTicksPerSecond = 240.0f;
-constexpr int32 kBlinkPeriod = 8;
-constexpr int32 kBlinkVisibleTicks = 4;
-constexpr f32 kSidewaysMin = 1.4f;
-constexpr f32 kSidewaysMax = 1.6f;
+constexpr f32 kGhostBlinkTicksPerSecond = 240.0f;
+constexpr int32 kGhostBlinkPeriod = 8;
+constexpr int32 kGhostBlinkVisibleTicks = 4;
+constexpr f32 kPlatformSidewaysMin = 1.4f;
+constexpr f32 kPlatformSidewaysMax = 1.6f;
 /// The serial number of the next platform built.
 int32 g_nextPlatformSerial = 0;
 
@@ -104,7 +104,7 @@ void MovingPlatformWrapCollider::Sync() {
     if (!m_followed || !m_wrapBody) return;
     const tbVector3 centre = m_followed->GetPosition();
     const tbVector3 half = m_followed->GetHalfExtents();
-    const tbShape box(centre, half.x * kWrapBoxWidthFactor, half.y, kWrapBoxDepth);
+    const tbShape box(centre, half.x * kPlatformWrapBoxWidthFactor, half.y, kPlatformWrapBoxDepth);
     tbVector3 offset;
     if (ScreenWrapArea::WrapBox(box, m_forceEntering, m_forcePaused, 0, &offset)) {
         offset.z = 0.0f;
@@ -133,10 +133,10 @@ MovingPlatform::GhostFilter MovingPlatform::GhostWallFilter(f32 rotation, bool f
     GhostFilter f{kCategory, 0, tbVector3(0.0f, 1.0f, 0.0f)};
     if (rotation != 0.0f) {
         f.flags = kFlagsTurned;
-        if (rotation > kSidewaysMin && rotation < kSidewaysMax) {
+        if (rotation > kPlatformSidewaysMin && rotation < kPlatformSidewaysMax) {
             f.flags = kFlagsTurnedUp;
             f.push = tbVector3(0.0f, -1.0f, 0.0f);
-        } else if (rotation > -kSidewaysMax && rotation < -kSidewaysMin) {
+        } else if (rotation > -kPlatformSidewaysMax && rotation < -kPlatformSidewaysMin) {
             f.category = kPhysCategory_Soft;
         }
     } else {
@@ -147,7 +147,7 @@ MovingPlatform::GhostFilter MovingPlatform::GhostWallFilter(f32 rotation, bool f
 }
 
 bool MovingPlatform::IsRevealFrameVisible(f32 timer) {
-    return (int32(timer * kBlinkTicksPerSecond) % kBlinkPeriod) < kBlinkVisibleTicks;
+    return (int32(timer * kGhostBlinkTicksPerSecond) % kGhostBlinkPeriod) < kGhostBlinkVisibleTicks;
 }
 
 MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,

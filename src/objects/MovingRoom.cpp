@@ -29,7 +29,7 @@ namespace {
 constexpr uint32 kRoomMovingCategory = kPhysCategory_MovingLayer;
 constexpr uint32 kRoomPlayerCategory = kPhysCategory_Player;
 constexpr uint32 kRoomTweenCurve = 1;
-constexpr int32 kRoomCullMode = 2;
+constexpr int32 kMovingRoomCullMode = 2;
 constexpr int32 kRoomActorFlagRemove = 0;
 /// From its second update after the path's end a "SPLINE_RESET" room is gone.
 constexpr int32 kRoomResetUpdates = 2;
@@ -73,7 +73,7 @@ MovingRoom::MovingRoom(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
     SetPosition(position - tbVector3(size.x * 0.05f, size.y * 0.05f, 0.0f));
-    SetCullMode(kRoomCullMode);
+    SetCullMode(kMovingRoomCullMode);
     if (!spawnPoint || !spawnPoint->GetProperty("LAYER")) {
         tbLog("MovingRoom: no \"LAYER\" to move; the room removes itself\n");
         SetFlag(kRoomActorFlagRemove);
