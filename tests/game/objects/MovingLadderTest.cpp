@@ -12,11 +12,14 @@
 #include "SplineLevelKit.h"
 #include "anim/tbAnimComponent.h"
 #include "anim/tbSplineComponent.h"
+#include "framework/EntityFactory.h"
 #include "framework/SessionManager.h"
 #include "framework/TiledRectAnimSeq.h"
 #include "framework/gkEnv.h"
+#include "framework/gkLevelHooks.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/MovingLadder.h"
+#include "objects/ObjectClasses.h"
 #include "objects/RollerPlatform.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -180,6 +183,29 @@ TEST_F(MovingLadderTest, AGrabInMidFrameMovesTheLadderFrontWithoutSkippingOrRepe
         m_screen->Frame();
         EXPECT_EQ(ladder->updates, before + 2) << ladderFirst;
     }
+}
+
+TEST_F(MovingLadderTest, TheFactoryBuildsItAndThePlayersGrabReachesIt) {
+    EntityFactory::ClearRegistry();
+    ObjectClasses::Register();
+    ASSERT_NE(gkLevelHooks::Get().grabMovingLadder, nullptr);
+    tbSpawnPoint* point = m_screen->MakePoint({{"WAIT_FOR_PLAYER", "1"}}, tbVector3(4.0f, 2.0f, 0.0f));
+    tbActor* actor = EntityFactory::Create(&m_screen->Env(), point, MovingLadder::kTypeKey,
+                                           tbVector3(4.0f, 2.0f, 0.0f), tbVector3(16.0f, 32.0f, 1.0f), 0.0f, 0, 0);
+    auto* ladder = dynamic_cast<MovingLadder*>(actor);
+    ASSERT_NE(ladder, nullptr);
+    m_screen->Env().AddActor(ladder);
+    // Another type of actor is left alone; the ladder starts its wobble.
+    tbActor stranger(&m_screen->Env(), nullptr);
+    gkLevelHooks::Get().grabMovingLadder(&stranger);
+    gkLevelHooks::Get().grabMovingLadder(ladder);
+    EXPECT_FLOAT_EQ(ladder->GetGrabShakeTime(), MovingLadder::kGrabShakeSeconds);
+    tbSpawnPoint* rollerPoint = m_screen->MakePoint({}, tbVector3(8.0f, 2.0f, 0.0f));
+    tbActor* roller = EntityFactory::Create(&m_screen->Env(), rollerPoint, RollerPlatform::kTypeKey,
+                                            tbVector3(8.0f, 2.0f, 0.0f), tbVector3(32.0f, 16.0f, 1.0f), 0.0f, 0, 0);
+    EXPECT_NE(dynamic_cast<RollerPlatform*>(roller), nullptr);
+    if (roller) m_screen->Env().AddActor(roller);
+    EntityFactory::ClearRegistry();
 }
 
 class RollerPlatformTest : public MovingLadderTest {
