@@ -102,6 +102,9 @@ struct gkLevelHooks {
 
     /// A valve actor's turn value (0 at rest); null while no valve class is installed.
     f32 (*getValveTurn)(const tbActor* valve) = nullptr;
+    /// A player has entered its ladder state on a moving ladder (type 324); null while no
+    /// ladder class is installed.
+    void (*grabMovingLadder)(tbActor* ladder) = nullptr;
 
     static gkLevelHooks& Get();
 };

@@ -58,6 +58,9 @@
 #include "objects/LavaDrop.h"
 #include "objects/LavaGooPool.h"
 #include "objects/LayerLauncher.h"
+#include "objects/MovingLadder.h"
+#include "objects/MovingPlatform.h"
+#include "objects/MovingRoom.h"
 #include "objects/LayerHideEntity.h"
 #include "objects/LayerMotionEntity.h"
 #include "objects/LayerToggleTrigger.h"
@@ -67,14 +70,18 @@
 #include "objects/ThrowerObjectHooks.h"
 #include "objects/AnglerObjectHooks.h"
 #include "objects/RatRopeBalloon.h"
+#include "objects/TileBlock.h"
 #include "objects/TornadoWarp.h"
+#include "objects/RollerPlatform.h"
 #include "objects/RoomFeat.h"
 #include "objects/ScienceBarrel.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/SpinPad.h"
+#include "objects/SnowFall.h"
 #include "objects/StatueIronRuzeze.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
+#include "objects/WeightedPlatform.h"
 #include "objects/WindRoom.h"
 #include "player/AutoScrollBoundsComponent.h"
 #include "player/GrindRail.h"
@@ -179,6 +186,23 @@ tbActor* MakeRatRope(const EntityCreateArgs& args) {
                                              args.GetVector(3).x, args.GetInt(5) != 0);
 }
 
+/// (screen, spawn point, position, extents, rotation, variant).
+tbActor* MakeMovingPlatform(const EntityCreateArgs& args) {
+    return new (std::nothrow) MovingPlatform(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2),
+                                             args.GetVector(3), args.GetFloat(4), args.GetInt(5));
+}
+
+/// (screen, spawn point, position, extents, rotation: kept by the ladder, not read).
+tbActor* MakeMovingLadder(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        MovingLadder(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
+}
+
+/// The player tells a grabbed ladder through the hook; only the ladder class takes its key.
+void GrabMovingLadder(tbActor* actor) {
+    if (actor && actor->GetTypeKey() == MovingLadder::kTypeKey) static_cast<MovingLadder*>(actor)->OnPlayerGrab();
+}
+
 struct ObjectClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -252,6 +276,14 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"SoundParamObject", &MakeAt<SoundParamObject>},                        // 188
     {"RoomFeat", &MakeAt<RoomFeat>},                                        // 226
     {"NoRespawnZone", &ObjectClassesMakeSized<NoRespawnZone>},              // 317
+    {"MovingPlatform", &MakeMovingPlatform},                                // 29, 297
+    {"MovingLadder", &MakeMovingLadder},                                    // 324
+    {"MovingRoom", &ObjectClassesMakeSized<MovingRoom>},                    // 117
+    {"WeightedPlatform", &ObjectClassesMakeSized<WeightedPlatform>},        // 127
+    {"Valve", &MakeAt<Valve>},                                              // 100
+    {"TileBlock", &ObjectClassesMakeSized<TileBlock>},                      // 314
+    {"SnowFall", &ObjectClassesMakeSized<SnowFall>},                        // 140
+    {"RollerPlatform", &ObjectClassesMakeSized<RollerPlatform>},            // 138
 };
 
 }  // namespace
@@ -261,6 +293,7 @@ void ObjectClasses::Register() {
     gkLevelHooks::Get().resetLayerTriggers = &LayerToggleTrigger::ResetShared;
     gkLevelHooks::Get().hitBlockGrid = &DevoveBlockManager::HitBlocksOfScreen;
     gkLevelHooks::Get().getValveTurn = &ValveTurn;
+    gkLevelHooks::Get().grabMovingLadder = &GrabMovingLadder;
     gkLevelHooks::Get().applyScrollBounds = &AutoScrollBoundsComponent::UpdateAll;
     MacePlatformHooks::Install();
     ThrowerObjectHooks::Install();

@@ -86,7 +86,7 @@ int32 ParseDirection(const char* text) {
     return WindRoom::kDir_Up;
 }
 
-f32 Clamp01(f32 v) { return std::min(std::max(v, 0.0f), 1.0f); }
+f32 WindRoomClamp01(f32 v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 }  // namespace
 
@@ -185,7 +185,7 @@ void WindRoom::Update(float dt) {
         if (m_zoneTimer < m_fadeTime) {
             // The fade-out drops at once to half the zone's speed, then falls to nothing.
             if (m_leaves) m_leaves->SetEmitting(false);
-            const f32 f = m_fadeTime > 0.0f ? Clamp01(m_zoneTimer / m_fadeTime) : 0.0f;
+            const f32 f = m_fadeTime > 0.0f ? WindRoomClamp01(m_zoneTimer / m_fadeTime) : 0.0f;
             SetDirection(fading.direction, fading.speed * f * 0.5f);
         }
         if (m_zoneTimer <= 0.0f) {
@@ -199,7 +199,7 @@ void WindRoom::Update(float dt) {
     }
     if (m_sinceChange < m_fadeTime) {
         const Zone& zone = m_zones[m_zoneIndex];
-        SetDirection(zone.direction, zone.speed * Clamp01(m_sinceChange / m_fadeTime));
+        SetDirection(zone.direction, zone.speed * WindRoomClamp01(m_sinceChange / m_fadeTime));
     }
     m_sinceChange += dt;
 

@@ -1177,7 +1177,7 @@ protected:
     void SetVelocity(const tbVector3& v);
     /// Versus only: the extra burst of a splash out of the water.
     void SpawnSplashBurst(const tbPhysicsComponentBox2D* water);
-    /// On a moving room's ladder: spikes overlap the box above the feet.
+    /// On a moving ladder: spikes overlap the box above the feet.
     bool IsLadderHazardAt() const;
     void ProcessRiseControl(f32 dt);
     void ProcessHorizontal(bool requestMade, f32 dt);
@@ -1333,7 +1333,7 @@ protected:
     void UpdateLadderState();
     void ExitLadderState(int32 next);
     bool IsNearLadderTop() const;
-    /// False while the ladder belongs to a moving room whose top is locked.
+    /// False while the ladder is a moving ladder whose top is locked.
     bool IsNotOnLockedPlatform() const { return true; }
     /// Places the player at height `y` (x unchanged).
     void PlaceAtHeight(f32 y);

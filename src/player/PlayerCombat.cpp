@@ -35,7 +35,7 @@ constexpr f32 kCombatFrame = 1.0f / 60.0f;
 constexpr uint32 kHazardShield = 0x7;  // categories 1, 2 and 4 cover a hazard
 
 // Entity types the reactions single out.
-constexpr int32 kEntity_MovingRoom = 324;
+constexpr int32 kEntity_MovingLadder = 324;
 constexpr int32 kEntity_PhasedAttacker = 209;
 
 // Effects.
@@ -308,7 +308,7 @@ bool Player::TouchesHazard(uint32 category) const {
 
 bool Player::IsLadderHazardAt() const {
     if (!m_body || !m_ladder || !m_ladderHasEntity || !IsOnLadder() ||
-        PlayerSpawnType(m_ladderEntity.Get()) != kEntity_MovingRoom)
+        PlayerSpawnType(m_ladderEntity.Get()) != kEntity_MovingLadder)
         return false;
     tbPhysicsWorldComponent* world = m_body->GetPhysicsWorld();
     if (!world) return false;
@@ -319,7 +319,7 @@ bool Player::IsLadderHazardAt() const {
 
 void Player::UpdateHazards() {
     if (!m_body) return;
-    // A moving room carries its climber past spikes that its body never reports touching.
+    // A moving ladder carries its climber past spikes that its body never reports touching.
     const bool ladderHazard = IsLadderHazardAt();
     if (ladderHazard) m_hazardSides |= kPlayerSide_Right;
     // Spikes.

@@ -1,6 +1,7 @@
 // The player's climbing state: onto the ladder, up and down it, up over its top, off its bottom
 // and off by a jump, and what leaving it gives back.
 #include "anim/tbAnimComponent.h"
+#include "framework/gkLevelHooks.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/Player.h"
@@ -16,6 +17,8 @@ constexpr uint32 kCondition_LadderUp = 0x100u;
 constexpr f32 kGetUpHeight = 1.1f;
 constexpr f32 kGetUpDoneHeight = 1.4f;
 constexpr f32 kGetUpBackHeight = 0.4f;
+/// The moving ladder's entity type.
+constexpr int32 kLadderEntityMoving = 324;
 /// At a locked top the body's top stays this much above the ladder's.
 constexpr f32 kLockedTopClearance = 0.1f;
 /// Near the top: the top raised by this much.
@@ -71,6 +74,10 @@ void Player::EnterLadderState() {
         if (m_body) m_body->SetPosition(at);
     }
     if (m_body) m_body->RemoveMaskBits(kLadderMaskBit);
+    // A moving ladder starts when grabbed and updates before its climbers from now on.
+    tbActor* ladderEntity = m_ladderHasEntity ? m_ladderEntity.Get() : nullptr;
+    if (ladderEntity && ladderEntity->GetTypeKey() == kLadderEntityMoving && gkLevelHooks::Get().grabMovingLadder)
+        gkLevelHooks::Get().grabMovingLadder(ladderEntity);
 }
 
 void Player::UpdateLadderState() {

@@ -19,6 +19,10 @@
 #include "framework/gkWorld.h"
 #include "game/GameAreas.h"
 #include "objects/AnimTile.h"
+#include "objects/MovingRoom.h"
+#include "objects/TileBlock.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "world/tbLevel.h"
 #include "objects/RatRopeBalloon.h"
 #include "objects/ScienceBarrel.h"
 #include "objects/SpinPad.h"
@@ -36,6 +40,7 @@
 #include "tbSampleData.h"
 #include "tbSampleLevelGym.h"
 #include "tbSampleRatRope.h"
+#include "tbSampleTravellers.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "world/tbLayerManager.h"
@@ -221,6 +226,49 @@ TEST_F(tbSampleLevelGymTest, ItsPrizeRoomBreaksPlattersKnocksHelmetsAndLaunchesT
     EXPECT_GT(flung, held) << "and shot out";
     EXPECT_NEAR(hero->GetScriptTarget().x, barrel->GetTarget().x, 1e-3f);
     EXPECT_GT(barrel->GetTarget().y, barrel->GetPosition().y + 10.0f) << "to the marker high above";
+}
+
+TEST_F(tbSampleLevelGymTest, TheTravelRoomBuildsItsTravellersAndItsRoomRidesUp) {
+    Enter(GAMESTATE_LEVEL_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = Screen();
+    const f32 roomX = tbSampleLevelGym::kTravelRoomLeft + 20.0f;
+    const auto frames = [world, roomX](int32 n) {
+        for (int32 i = 0; i < n; ++i) {
+            ShowRoom(roomX);
+            world->Update(kFrameStep);
+        }
+    };
+    frames(4);
+    const struct {
+        int32 type;
+        uint32 count;
+    } kinds[] = {{29, 4}, {297, 1}, {324, 1}, {138, 1}, {117, 1}, {127, 1}, {100, 1}, {314, 1}, {140, 2}};
+    for (const auto& k : kinds) EXPECT_EQ(env->CountActorsByType(k.type), k.count) << k.type;
+    auto* block = static_cast<TileBlock*>(env->FindActorByType(TileBlock::kTypeKey));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetQuadCount(), 5) << "three by two tiles, one cell empty";
+    MovingRoom* room = MovingRoom::Find(env);
+    ASSERT_NE(room, nullptr);
+    room->SetCullMode(tbActor::kCull_Never);
+    EXPECT_TRUE(room->IsHalted());
+    tbLevel* level = env->GetLevel();
+    ASSERT_NE(level, nullptr);
+    const int32 cage = level->FindLayerIndex(tbSampleTravellers::kRoomCollision);
+    ASSERT_GE(cage, 0);
+    ASSERT_EQ(level->GetLayerBodyCount(cage), 1u);
+    tbPhysicsComponentBox2D* floor = level->GetLayerBodies(cage)[0];
+    const f32 home = floor->GetPosition().y;
+    EXPECT_EQ(room->GetCollisionLayerIndex(0), cage);
+    frames(4 * 60);
+    EXPECT_GT(room->GetRoomOffset().y, 1.0f) << "after its wait and shake it rides up";
+    EXPECT_NEAR(floor->GetPosition().y - home, room->GetRoomOffset().y, 0.1f) << "its cage floor rides with it";
+    // Gone, the room puts its bodies back where the level had them.
+    room->SetFlag(0);
+    frames(1);
+    EXPECT_EQ(MovingRoom::Find(env), nullptr);
+    EXPECT_NEAR(floor->GetPosition().y, home, 1e-3f);
 }
 
 }  // namespace

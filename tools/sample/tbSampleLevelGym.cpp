@@ -10,6 +10,7 @@
 #include "tbSampleArena.h"
 #include "tbSampleBlocks.h"
 #include "tbSampleCrushingPlatforms.h"
+#include "tbSampleTravellers.h"
 #include "tbSampleDigObjects.h"
 #include "tbSampleHazards.h"
 #include "tbSampleKingObjects.h"
@@ -38,7 +39,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 6;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 7;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -63,8 +64,10 @@ constexpr uint32 kRopeScreen = kCrushScreen + 1;
 constexpr uint32 kWaterScreen = kRopeScreen + 1;
 /// The room of the platters, statues, barrels and spin pads (room 13).
 constexpr uint32 kPrizeScreen = kWaterScreen + 1;
-/// The screen wrap room (room 14), the last screen: its far-reaching areas have nothing beyond.
-constexpr uint32 kWrapScreen = kPrizeScreen + 1;
+/// The room of travelling platforms, ladders and rooms (room 14).
+constexpr uint32 kTravelScreen = kPrizeScreen + 1;
+/// The screen wrap room (room 15), the last screen: its far-reaching areas have nothing beyond.
+constexpr uint32 kWrapScreen = kTravelScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -80,6 +83,7 @@ static_assert(ScreenLeft(kWaterScreen) == kWaterRoomLeft, "the header names the 
 static_assert(ScreenLeft(kPrizeScreen) == kPrizeRoomLeft, "the header names the prize room's place");
 static_assert(ScreenLeft(kWrapScreen) == kWrapRoomLeft, "the header names the wrap room's place");
 static_assert(kWrapScreen + 1 == kRoomCount, "the wrap room is the last screen");
+static_assert(ScreenLeft(kTravelScreen) == kTravelRoomLeft, "the header names the travel room's place");
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
 /// left of its spawn position.
@@ -267,6 +271,7 @@ tbLayerWriter Layers() {
     const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       kRoomCount,
                                    kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbSampleCrushingPlatforms::AddLayers(w, grid, ScreenLeft(kCrushScreen), kFloorTop);
+    tbSampleTravellers::AddLayers(w, grid, ScreenLeft(kTravelScreen), kFloorTop);
     tbSampleWrapRoom::AddLayers(w, kRoomCount, kWrapScreen, kLeft, kTop);
     tbSampleWater::AddLayers(w, kRoomCount, kWaterScreen, kLeft, kTop);
     return w;
@@ -368,7 +373,8 @@ tbLevelWriter Level() {
         rooms.push_back(
             {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
-    for (uint32 screen : {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kPrizeScreen, kWrapScreen}) {
+    for (uint32 screen :
+         {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kPrizeScreen, kTravelScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -416,7 +422,9 @@ tbLevelWriter Level() {
     tbSampleWater::AddGymRoom(w, ScreenLeft(kWaterScreen), kFloorTop);
     // Room 13: platters, statues, science barrels and spin pads.
     tbSamplePrizeObjects::AddGymRoom(w, ScreenLeft(kPrizeScreen), kFloorTop);
-    // Room 14: the screen wrap room.
+    // Room 14: platforms, ladders, a room and blocks that travel.
+    tbSampleTravellers::AddGymRoom(w, ScreenLeft(kTravelScreen), kFloorTop);
+    // Room 15: the screen wrap room.
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     return w;
 }
@@ -432,6 +440,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleDigObjects::WriteBundles(folder, error) && tbSampleLanterns::WriteBundles(folder, error) &&
            tbSampleTreasure::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
            tbSampleHazards::WriteBundles(folder, error) && tbSampleCrushingPlatforms::WriteBundles(folder, error) &&
+           tbSampleTravellers::WriteBundles(folder, error) &&
            tbSampleRatRope::Write(folder, error) && tbSampleWrapRoom::WriteBundles(folder, error) &&
            tbSampleWater::WriteBundles(folder, error) &&
            tbSamplePrizeObjects::WriteBundles(folder, error) &&

@@ -17,9 +17,10 @@
 /// camp fire and the pieces and rectangle that push treasure (tbSampleDigObjects), room 7 the
 /// checkpoint torches and chests and room 8, three screens wide, the camera that scrolls by
 /// itself (tbSampleTreasure), room 9 the hazards (tbSampleHazards), room 10 the crushing
-/// platforms (tbSampleCrushingPlatforms), room 11 the king's rat ropes (tbSampleRatRope) and
-/// room 12 the struck prizes and launchers (tbSamplePrizeObjects) and room 13, on the last
-/// screen, the screen wrap room (tbSampleWrapRoom).
+/// platforms (tbSampleCrushingPlatforms), room 11 the king's rat ropes (tbSampleRatRope),
+/// room 12 the water and rowboats (tbSampleWater), room 13 the struck prizes and launchers
+/// (tbSamplePrizeObjects), room 14 the platforms, ladders and rooms that travel
+/// (tbSampleTravellers) and room 15, on the last screen, the screen wrap room (tbSampleWrapRoom).
 namespace tbSampleLevelGym {
 
 constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";
@@ -31,9 +32,11 @@ constexpr float kRopeRoomLeft = 500.0f;
 constexpr float kWaterRoomLeft = 540.0f;
 /// The left edge, in units, of the room of platters, statues, barrels and spin pads (after the water).
 constexpr float kPrizeRoomLeft = 580.0f;
-/// The left edge, in units, of the screen wrap room (the last screen, after the prizes): its
+/// The left edge, in units, of the room of travelling objects (after the prizes).
+constexpr float kTravelRoomLeft = 620.0f;
+/// The left edge, in units, of the screen wrap room (the last screen, after the travellers): its
 /// right edge wraps whatever passes it, so no room lies beyond.
-constexpr float kWrapRoomLeft = 620.0f;
+constexpr float kWrapRoomLeft = 660.0f;
 
 /// Layers of the gym by index (the spawn points' layer word).
 enum Layer : int {

@@ -62,6 +62,7 @@ void tbEnv::Update(float dt) {
 
 void tbEnv::UpdateActors(float dt, float scaledDt) {
     const bool useTimeScale = m_useTimeScale;
+    m_inActorWalk = true;
     m_rootActor->GetChildren().ForEach<tbActor>([=](tbActor* actor) {
         if (!useTimeScale) {
             actor->Update(scaledDt);
@@ -74,6 +75,7 @@ void tbEnv::UpdateActors(float dt, float scaledDt) {
             actor->Update(0.0f);
         }
     });
+    m_inActorWalk = false;
 }
 
 void tbEnv::UpdateParticles(float dt) { m_particles->Update(dt); }

@@ -37,6 +37,8 @@ public:
     void SetLayerManager(tbLayerManager* manager) { m_layerManager = manager; }
     void SetUpdateActors(bool update) { m_updateActors = update; }
     bool IsUpdatingActors() const { return m_updateActors; }
+    /// True while the screen walks its actors' updates.
+    bool IsInActorWalk() const { return m_inActorWalk; }
     void SetUseTimeScale(bool use) { m_useTimeScale = use; }
     bool IsUsingTimeScale() const { return m_useTimeScale; }
     void SetTimeScale(float scale) { m_timeScale = scale; }
@@ -94,6 +96,7 @@ private:
     tbListNode m_worldNode;
     tbActor* m_rootActor;
     bool m_updateActors = true;
+    bool m_inActorWalk = false;
     bool m_useTimeScale = false;
     float m_timeScale = 1.0f;
     float m_dt = 0.0f;
