@@ -496,6 +496,12 @@ void DaveravEruzar::UpdateState() {
     if (s >= kState_Slash && s <= kState_Last) {
         if (s <= kState_ChargedSlash) {
             UpdateSlashState(s, dt);
+        } else if (s >= kState_LocketRest && s <= kState_LocketLast) {
+            // The locket rests hold him where he is, for the hub's scenes to watch, until the
+            // player moves him on.
+            RunMissingState(s);
+            if (IsLeftPressed() || IsRightPressed() || IsJumpPressed())
+                RequestState(IsOnGroundNow() ? kPlayerState_Idle : kPlayerState_Fall);
         } else {
             RunMissingState(s);
             // A move not built yet gives him back to the shared states after its first frame.

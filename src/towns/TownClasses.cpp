@@ -29,6 +29,7 @@
 #include "towns/CardHouseTableFlag.h"
 #include "towns/MomKitchen.h"
 #include "towns/ShadowKid.h"
+#include "towns/TowerHubScene.h"
 #include "towns/VovaNPC.h"
 
 namespace {
@@ -82,6 +83,11 @@ tbActor* MakeShadowKid(const EntityCreateArgs& args) {
     return new (std::nothrow) ShadowKid(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), tbVector3(-1.0f, 1.0f, 1.0f));
 }
 
+/// (screen, spawn point, position); the row's extents carry nothing the scene reads.
+tbActor* MakeTowerHubScene(const EntityCreateArgs& args) {
+    return new (std::nothrow) TowerHubScene(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), 0);
+}
+
 tbActor* MakeVevavuzuZovaNPC(const EntityCreateArgs& args) {
     return new (std::nothrow) VevavuzuZovaNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
@@ -119,6 +125,7 @@ constexpr TownClassRow kTownClasses[] = {
     // A stand without its spawn point is the first row's.
     {"AirshipCardFlag", &MakeTownTile<AirshipCardFlag>},
     {"ShadowKid", &MakeShadowKid},
+    {"TowerHubScene", &MakeTowerHubScene},
 };
 
 }  // namespace

@@ -125,6 +125,20 @@ std::vector<uint8> Portrait(uint32 colour) {
     return w.Build();
 }
 
+/// A plain figure of its own colour, 16 x 32 pixels, feet at 0, with each named sequence of two
+/// frames of 0.2 s (a one-shot sequence of these plays 0.4 s).
+std::vector<uint8> Figure(uint32 colour, const std::vector<const char*>& sequences) {
+    Writer w;
+    const int32 a = w.AddFrame(Writer::ShapePicture(16, 32, colour, [](int32, int32) { return true; }), -8.0f, -32.0f);
+    const int32 b = w.AddFrame(Writer::ShapePicture(16, 31, colour, [](int32, int32) { return true; }), -8.0f, -31.0f);
+    for (const char* name : sequences) {
+        const int32 sequence = w.AddSequence(name);
+        w.AddSequenceFrame(sequence, a, 0.2f);
+        w.AddSequenceFrame(sequence, b, 0.2f);
+    }
+    return w.Build();
+}
+
 bool WriteBundles(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDirs(folder + "/menus/mirrorChar", error) ||
         !tbToolFiles::MakeDirs(folder + "/dialogue", error) ||
@@ -141,7 +155,13 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         colour += 0x00201008u;
         if (!tbToolFiles::Write(folder + "/" + path, Portrait(colour), error)) return false;
     }
-    return true;
+    // The tower hub's comet and the walkers of its tower fall.
+    return tbToolFiles::MakeDirs(folder + "/effects", error) && tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
+           tbToolFiles::Write(folder + "/" + kCometPath,
+                              Figure(0xfff0e0a0u, {"intro", "idle", "outro", "introSepia", "idleSepia", "outroSepia"}),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kRivalActorPath, Figure(0xff402060u, {"idle", "walk", "teleport"}), error) &&
+           tbToolFiles::Write(folder + "/" + kAcolyteActorPath, Figure(0xff204030u, {"idle", "walk"}), error);
 }
 
 // --- The tower hub ----------------------------------------------------------------------------------
@@ -153,7 +173,7 @@ constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
 constexpr uint16 kTypePlayer = 1, kTypeMirror = 243, kTypeLightningArea = 126;
-constexpr uint16 kTypeNpc = 90, kTypeLantern = 246;
+constexpr uint16 kTypeNpc = 90, kTypeLantern = 246, kTypeTowerScene = 274;
 
 using tbSamplePoints::Box;
 
@@ -227,6 +247,8 @@ tbLevelWriter Level() {
     w.AddCollisionLayer({"collision_hard_door", 0x1, 0x2, Door()});
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("mirror", kTypeMirror, kMirrorX, kFloorTop, {})));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("towerScene", kTypeTowerScene, kStartX, kFloorTop, {})));
     // The storm over the hub stays calm: only the rival knight's thunder lights it.
     tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(
         tbSamplePoints::At("hub_storm", kTypeLightningArea, 0.0f, 0.0f, {{"DISABLE", "1"}}, 0.0f));
@@ -239,8 +261,11 @@ tbLevelWriter Level() {
     } markers[] = {
         {"player_start", kStartX},  {"magic_mirror", kMirrorX}, {"fnk_bust_in", kTowerX},
         {"ririr_bust_in", kBurstX}, {"radar_bust_in", kBurstX}, {"locket_start", kKissX + 2.4f},
+        {"tower_fall", kFallX},
     };
     for (const auto& marker : markers) w.AddMarker(tbSamplePoints::At(marker.name, 0, marker.x, kFloorTop, {}));
+    // The hesmalin appears in the air before the mirror.
+    w.AddMarker(tbSamplePoints::At("hesmalin_spawn", 0, kMirrorX - 4.0f, kFloorTop + kApparitionHeight, {}));
     AddResidents(w);
     return w;
 }

@@ -11,7 +11,8 @@
 /// floor, the hero on the left, the magic mirror (type 243) with its glass and depth layers, a
 /// calm lightning area over the room that the rival knight's thunder lights, and the markers the
 /// mirror's walk and the hub's burst-in scenes go to; the tower's residents, donation jars, giant
-/// skeleton and fire knight stand along the floor (tbSampleTower's bundles).
+/// skeleton and fire knight stand along the floor (tbSampleTower's bundles); the hub's scene
+/// (type 274) with its markers "hesmalin_spawn", "tower_fall" and "locket_start".
 namespace tbSampleZovaMenus {
 
 constexpr const char* kHubPak = "tower_hub.pak";
@@ -35,6 +36,13 @@ constexpr float kDoorHeight = 6.4f;
 constexpr float kGlassRestDepth = 0.15f;
 constexpr float kDepthRestDepth = 0.25f;
 
+/// The tower hub scene (type 274): where the rival or an acolyte stands in the tower fall, how
+/// high over the floor the hesmalin appears, and the bundles of the comet and the walkers.
+constexpr float kFallX = -8.0f;
+constexpr float kApparitionHeight = 4.8f;
+constexpr const char* kCometPath = "effects/comet.anb";
+constexpr const char* kRivalActorPath = "NPCs/darkRirirActor.anb";
+constexpr const char* kAcolyteActorPath = "NPCs/darkAcolyte.anb";
 /// Rows of "loctext/menus.stb" (key, English text).
 std::vector<std::pair<std::string, std::string>> MenuStrings();
 /// Writes the layouts, bundles and the hub under `folder` (which must exist).
