@@ -29,7 +29,11 @@
 #include "towns/CardHouseTableFlag.h"
 #include "towns/MomKitchen.h"
 #include "towns/ShadowKid.h"
+#include "towns/TowerHubBGMap.h"
 #include "towns/TowerHubScene.h"
+#include "towns/TowerHubTilmalUpgrades.h"
+#include "towns/TowerHubUnlockTile.h"
+#include "towns/TowerHubWindow.h"
 #include "towns/VovaNPC.h"
 
 namespace {
@@ -88,6 +92,11 @@ tbActor* MakeTowerHubScene(const EntityCreateArgs& args) {
     return new (std::nothrow) TowerHubScene(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), 0);
 }
 
+/// (screen, spawn point, position, extents).
+tbActor* MakeTowerHubTilmalUpgrades(const EntityCreateArgs& args) {
+    return new (std::nothrow) TowerHubTilmalUpgrades(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
 tbActor* MakeVevavuzuZovaNPC(const EntityCreateArgs& args) {
     return new (std::nothrow) VevavuzuZovaNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
@@ -126,6 +135,10 @@ constexpr TownClassRow kTownClasses[] = {
     {"AirshipCardFlag", &MakeTownTile<AirshipCardFlag>},
     {"ShadowKid", &MakeShadowKid},
     {"TowerHubScene", &MakeTowerHubScene},
+    {"TowerHubWindow", &MakeTownTile<TowerHubWindow>},
+    {"TowerHubUnlockTile", &MakeTownTile<TowerHubUnlockTile>},
+    {"TowerHubBGMap", &MakeTownTileFromPoint<TowerHubBGMap>},
+    {"TowerHubTilmalUpgrades", &MakeTowerHubTilmalUpgrades},
 };
 
 }  // namespace

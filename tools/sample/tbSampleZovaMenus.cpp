@@ -161,7 +161,12 @@ bool WriteBundles(const std::string& folder, std::string* error) {
                               Figure(0xfff0e0a0u, {"intro", "idle", "outro", "introSepia", "idleSepia", "outroSepia"}),
                               error) &&
            tbToolFiles::Write(folder + "/" + kRivalActorPath, Figure(0xff402060u, {"idle", "walk", "teleport"}), error) &&
-           tbToolFiles::Write(folder + "/" + kAcolyteActorPath, Figure(0xff204030u, {"idle", "walk"}), error);
+           tbToolFiles::Write(folder + "/" + kAcolyteActorPath, Figure(0xff204030u, {"idle", "walk"}), error) &&
+           tbToolFiles::MakeDirsFor(folder + "/" + kWindowPath, error) &&
+           tbToolFiles::Write(folder + "/" + kWindowPath, Figure(0xffa0c0e0u, {"unbroken", "broken", "shatter"}),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kDecorPath,
+                              Figure(0xff806040u, {"map_plains", "map_plainsComplete", "closed", "open"}), error);
 }
 
 // --- The tower hub ----------------------------------------------------------------------------------
@@ -174,6 +179,7 @@ constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
 constexpr uint16 kTypePlayer = 1, kTypeMirror = 243, kTypeLightningArea = 126;
 constexpr uint16 kTypeNpc = 90, kTypeLantern = 246, kTypeTowerScene = 274;
+constexpr uint16 kTypeWindow = 275, kTypeUnlockTile = 294, kTypeWallMap = 303, kTypeUpgrades = 304;
 
 using tbSamplePoints::Box;
 
@@ -249,6 +255,19 @@ tbLevelWriter Level() {
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("mirror", kTypeMirror, kMirrorX, kFloorTop, {})));
     w.AddSpawnPoint(
         tbSampleArena::Permanent(tbSamplePoints::At("towerScene", kTypeTowerScene, kStartX, kFloorTop, {})));
+    // The decor on the stained-glass layer (layer 0): the mirror's window, the wall map's
+    // plains, the tower's unlock tile and the upgrade markers over the floor.
+    const auto tile = [&](const char* name, uint16 type, float x, float y, const char* bundle, const char* look,
+                          std::vector<tbLevelWriter::Property> keys) {
+        keys.insert(keys.begin(), {{"animResource", bundle}, {"animSequence", look}});
+        tbLevelWriter::SpawnPoint point = tbSampleArena::Permanent(tbSamplePoints::At(name, type, x, y, keys, 0.0f));
+        point.layer = 0;
+        w.AddSpawnPoint(point);
+    };
+    tile("mirrorWindow", kTypeWindow, kMirrorX - 4.0f, kFloorTop + 4.8f, kWindowPath, "unbroken", {});
+    tile("wallMapPlains", kTypeWallMap, -12.0f, kFloorTop + 9.6f, kDecorPath, "map_plains", {{"LOC", "plains"}});
+    tile("unlockTile", kTypeUnlockTile, -6.4f, kFloorTop + 9.6f, kDecorPath, "closed", {});
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("upgrades", kTypeUpgrades, -4.0f, kFloorTop, {})));
     // The storm over the hub stays calm: only the rival knight's thunder lights it.
     tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(
         tbSamplePoints::At("hub_storm", kTypeLightningArea, 0.0f, 0.0f, {{"DISABLE", "1"}}, 0.0f));

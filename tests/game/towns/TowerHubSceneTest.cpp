@@ -25,7 +25,11 @@
 #include "heroes/DaveravEruzar.h"
 #include "player/Player.h"
 #include "scene/tbActorRef.h"
+#include "towns/TowerHubBGMap.h"
 #include "towns/TowerHubScene.h"
+#include "towns/TowerHubTilmalUpgrades.h"
+#include "towns/TowerHubUnlockTile.h"
+#include "towns/TowerHubWindow.h"
 #include "world/tbSpawnManager.h"
 
 namespace TowerHubSceneTests {
@@ -121,6 +125,9 @@ TEST_F(TowerHubSceneTest, TheSelectorPlaysTheApparitionHerLineAndHerVanish) {
     gkEnvPlayer* hero = Hero();
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(dynamic_cast<DaveravEruzar*>(hero->GetActor()), nullptr);
+    for (int32 type : {TowerHubWindow::kTypeKey, TowerHubBGMap::kTypeKey, TowerHubUnlockTile::kTypeKey,
+                       TowerHubTilmalUpgrades::kTypeKey})
+        EXPECT_NE(Screen()->FindActorByType(type), nullptr) << "the hub's decor of type " << type;
     StepFrames(2);
     EXPECT_TRUE(scene->IsLightningDone()) << "the hub's storm is reset once";
     EXPECT_EQ(LightningArea::GetFirst()->m_flicker, 0);
