@@ -9,6 +9,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
 #include "effects/LightningArea.h"
+#include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/ObjectUtil.h"
@@ -74,6 +75,9 @@ constexpr uint32 kHubWalkCurve = 6;
 constexpr f32 kHubWalkTime = 2.5f;
 constexpr uint8 kHubTrailCopies = 3;
 
+constexpr int32 kEncounter_Knight = 102;
+constexpr int32 kEncounter_Rival = 105;
+
 bool HubDialogueFinished() { return DialogueManager::GetInstance().IsFinished(); }
 
 tbActor* HubActorOf(tbActorComponent* c) { return c ? static_cast<tbActor*>(c->GetOwner()) : nullptr; }
@@ -112,6 +116,34 @@ bool TowerHubScene::IsRivalWalker() {
     const bool towerClosed = slot.CountProgressFlags(kStageMask, 0) < kStageCount ||
                              !(slot.uDialogueFlags & kDialogue_TowerUnlocked);
     return towerClosed && (slot.uDialogueFlags & kDialogue_RivalSeen);
+}
+
+int32 TowerHubScene::ChooseBossScene(bool rivalHolds, int32 gameState, int32 selector, uint64 progressFlags,
+                                     uint32 dialogueFlags) {
+    if (rivalHolds || gameState == GAMESTATE_CHALLENGE_DARKRIRIRDDVK) return kBoss_Rival;
+    if (selector == kBoss_Rival) return kBoss_Rival;
+    if (selector == kBoss_Radar) return kBoss_Radar;
+    const bool allStages = (progressFlags & kStageMask) == kStageMask;
+    if (selector == kBoss_Knight || (!(dialogueFlags & kDialogue_KnightScene) && allStages)) return kBoss_Knight;
+    return kBoss_None;
+}
+
+int32 TowerHubScene::GetTowerEncounter() {
+    const SaveData& slot = SaveManager::GetSaveSlot();
+    // Before the level loads the mirror's spawn point is not there to say whether the rival
+    // holds the acolyte.
+    switch (ChooseBossScene(false, GAMESTATE_TOWER_HUB, g_sessionManager.GetDevSceneSelector(), slot.uProgressFlags,
+                            slot.uDialogueFlags)) {
+        case kBoss_Knight: return kEncounter_Knight;
+        case kBoss_Rival: return kEncounter_Rival;
+        default: return -1;
+    }
+}
+
+void TowerHubScene::InstallHooks() {
+    AssetManager::PreloadHooks hooks = AssetManager::GetPreloadHooks();
+    hooks.getTowerEncounter = &TowerHubScene::GetTowerEncounter;
+    AssetManager::SetPreloadHooks(hooks);
 }
 
 tbVector3 TowerHubScene::Marker(const char* name) const {

@@ -40,6 +40,11 @@ public:
     static constexpr int32 kDevSelect_Intro = 102;
     static constexpr int32 kCometAchievement = 84;
 
+    /// The boss scene the hub's mirror starts when it is built: none, the dark rival, the rival
+    /// knight's burst-in or the radar boss (the developer selector's values for them).
+    enum BossScene : int32 { kBoss_None = 0, kBoss_Rival = 105, kBoss_Knight = 109, kBoss_Radar = 112 };
+    static constexpr uint32 kDialogue_KnightScene = 0x80000;
+
     TowerHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 unused);
     ~TowerHubScene() override;
     TowerHubScene(const TowerHubScene&) = delete;
@@ -51,6 +56,17 @@ public:
     /// The tower fall shows the dark rival rather than an acolyte: he has broken the glass and
     /// the tower is not yet open to the hero.
     static bool IsRivalWalker();
+    /// The boss scene, first match: the rival again while his visit holds the acolyte
+    /// (`rivalHolds`) or in his challenge state, then the developer selector's rival or radar,
+    /// then the knight's burst-in (by the selector, or once all stages are cleared and his scene
+    /// has not run).
+    static int32 ChooseBossScene(bool rivalHolds, int32 gameState, int32 selector, uint64 progressFlags,
+                                 uint32 dialogueFlags);
+    /// The encounter state whose boss the tower's preload loads: 102 for the knight's burst-in,
+    /// 105 for the dark rival, -1 for none (the radar boss brings his own).
+    static int32 GetTowerEncounter();
+    /// Answers the asset manager's tower preload.
+    static void InstallHooks();
 
     int32 GetState() const { return m_state.GetState(); }
     tbStateComponent& GetStateComponent() { return m_state; }

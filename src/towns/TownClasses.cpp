@@ -150,4 +150,5 @@ void TownClasses::Register() {
         if (auto* drop = new (std::nothrow) VevavuzuSpit(env, at, velocity, value, 0)) env->AddActor(drop);
     });
     AirshipHubScene::InstallHooks();
+    TowerHubScene::InstallHooks();
 }

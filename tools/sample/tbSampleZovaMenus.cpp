@@ -155,13 +155,13 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         colour += 0x00201008u;
         if (!tbToolFiles::Write(folder + "/" + path, Portrait(colour), error)) return false;
     }
-    // The tower hub's comet and the walkers of its tower fall.
+    // The tower hub's comet and the rival walking off in its tower fall (the acolyte who walks
+    // there instead is the rival knight's, tbSampleRivalKnight).
     return tbToolFiles::MakeDirs(folder + "/effects", error) && tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
            tbToolFiles::Write(folder + "/" + kCometPath,
                               Figure(0xfff0e0a0u, {"intro", "idle", "outro", "introSepia", "idleSepia", "outroSepia"}),
                               error) &&
            tbToolFiles::Write(folder + "/" + kRivalActorPath, Figure(0xff402060u, {"idle", "walk", "teleport"}), error) &&
-           tbToolFiles::Write(folder + "/" + kAcolyteActorPath, Figure(0xff204030u, {"idle", "walk"}), error) &&
            tbToolFiles::MakeDirsFor(folder + "/" + kWindowPath, error) &&
            tbToolFiles::Write(folder + "/" + kWindowPath, Figure(0xffa0c0e0u, {"unbroken", "broken", "shatter"}),
                               error) &&

@@ -39,12 +39,11 @@ constexpr float kGlassRestDepth = 0.15f;
 constexpr float kDepthRestDepth = 0.25f;
 
 /// The tower hub scene (type 274): where the rival or an acolyte stands in the tower fall, how
-/// high over the floor the hesmalin appears, and the bundles of the comet and the walkers.
+/// high over the floor the hesmalin appears, and the bundles of the comet and the rival.
 constexpr float kFallX = -8.0f;
 constexpr float kApparitionHeight = 4.8f;
 constexpr const char* kCometPath = "effects/comet.anb";
 constexpr const char* kRivalActorPath = "NPCs/darkRirirActor.anb";
-constexpr const char* kAcolyteActorPath = "NPCs/darkAcolyte.anb";
 /// The tower's decor: the mirror's window (its shatter too), the wall map and unlock tile (the
 /// upgrade markers draw the treasure's "objects/willBoost.anb").
 constexpr const char* kWindowPath = "levels/tilesets_v2/tower_of_end/animatedTiles/hubWindow.anb";
