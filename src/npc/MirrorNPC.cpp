@@ -210,10 +210,10 @@ void MirrorNPC::UpdateCallOut() {
         return;
     // No call while a scene holds the heroes or speaks, nor from behind broken glass.
     if (m_broken || DialogueManager::GetInstance().IsRunning()) return;
-    const auto* first = dynamic_cast<const Player*>(PlayerUtil::GetPlayerActiveEntity(0));
-    if (first && !first->IsInputEnabled()) return;
     if (point && point->GetKeptValue(kMirrorKeptCallOut) == kMirrorKeptSet) return;
     if (PlayerUtil::GetPlayerActiveCount() <= 0) return;
+    const auto* first = dynamic_cast<const Player*>(PlayerUtil::GetPlayerActiveEntity(0));
+    if (first && !first->IsInputEnabled()) return;
     tbVector3 p;
     PlayerUtil::GetLeftmostActivePlayerPosition(&p);
     const f32 d = std::fabs(GetPosition().x - p.x);
