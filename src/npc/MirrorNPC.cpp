@@ -6,9 +6,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
-#include "bosses/DarkRirirBoss.h"
-#include "bosses/DoderUvedirBoss.h"
-#include "bosses/RadarBoss.h"
+#include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/GameStateTable.h"
@@ -44,6 +42,24 @@ constexpr int32 kMirrorMaxTiles = 128;
 
 MirrorNPC* MirrorNPC::s_instance = nullptr;
 
+MirrorNPC::BossHooks& MirrorNPC::Bosses() {
+    static BossHooks s_hooks;
+    return s_hooks;
+}
+
+namespace {
+
+void MirrorSpawnBoss(void (*spawn)(const tbVector3&), const tbVector3& at, const char* name) {
+    if (spawn) {
+        spawn(at);
+        return;
+    }
+    static bool s_told = false;
+    tbLogOnce(s_told, "MirrorNPC: no maker of the hub's bosses is installed; the %s does not come\n", name);
+}
+
+}  // namespace
+
 tbActorRef& MirrorNPC::SharedAcolyte() {
     static tbActorRef s_acolyte;
     return s_acolyte;
@@ -74,18 +90,18 @@ MirrorNPC::MirrorNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
             if (rivalHolds || tbGameFlow::GetState() == GAMESTATE_CHALLENGE_DARKRIRIRDDVK) {
                 if (tbAnimComponent* anim = GetAnim()) anim->SetVisible(false);
                 talk.m_locked = true;
-                DarkRirirBoss::Spawn(GetPosition());
+                MirrorSpawnBoss(Bosses().spawnRival, GetPosition(), "dark rival");
             } else {
-                DarkRirirBoss::Spawn(tbVector3());
+                MirrorSpawnBoss(Bosses().spawnRival, tbVector3(), "dark rival");
             }
             break;
         case TowerHubScene::kBoss_Radar:
-            RadarBoss::Spawn(tbVector3());
+            MirrorSpawnBoss(Bosses().spawnRadar, tbVector3(), "radar boss");
             break;
         case TowerHubScene::kBoss_Knight:
             if (tbAnimComponent* anim = GetAnim()) anim->SetVisible(false);
             slot.uDialogueFlags |= kDialogue_KnightScene;
-            DoderUvedirBoss::SpawnBustIn(GetPosition());
+            MirrorSpawnBoss(Bosses().spawnKnight, GetPosition(), "rival knight");
             m_mode = kMode_AllStages;
             slot.uPreviousMapNode = kKnightMapNode;
             break;

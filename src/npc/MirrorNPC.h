@@ -42,6 +42,15 @@ public:
     static constexpr int32 kEntry_AutoTalk = 5;
     static MirrorNPC* s_instance;
 
+    /// The hub's bosses come from the bosses' area, which installs their makers: each makes its
+    /// boss at the position, or at its bust-in marker for the zero vector.
+    struct BossHooks {
+        void (*spawnRival)(const tbVector3& position) = nullptr;
+        void (*spawnRadar)(const tbVector3& position) = nullptr;
+        void (*spawnKnight)(const tbVector3& position) = nullptr;
+    };
+    static BossHooks& Bosses();
+
     MirrorNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~MirrorNPC() override;
     MirrorNPC(const MirrorNPC&) = delete;

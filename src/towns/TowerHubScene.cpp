@@ -4,7 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
-#include "bosses/HesmalinNPC.h"
+#include "core/tbLogOnce.h"
 #include "core/tbList.h"
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
@@ -78,7 +78,7 @@ constexpr uint8 kHubTrailCopies = 3;
 constexpr int32 kEncounter_Knight = 102;
 constexpr int32 kEncounter_Rival = 105;
 
-bool HubDialogueFinished() { return DialogueManager::GetInstance().IsFinished(); }
+bool TowerDialogueFinished() { return DialogueManager::GetInstance().IsFinished(); }
 
 tbActor* HubActorOf(tbActorComponent* c) { return c ? static_cast<tbActor*>(c->GetOwner()) : nullptr; }
 
@@ -138,6 +138,11 @@ int32 TowerHubScene::GetTowerEncounter() {
         case kBoss_Rival: return kEncounter_Rival;
         default: return -1;
     }
+}
+
+TowerHubScene::ApparitionHooks& TowerHubScene::Apparition() {
+    static ApparitionHooks s_hooks;
+    return s_hooks;
 }
 
 void TowerHubScene::InstallHooks() {
@@ -224,7 +229,7 @@ void TowerHubScene::OnEnterState() {
             break;
         case kState_Vanish:
             LevelObjectUtil::ShakeCamera(GetEnv(), 5.0f, 0.4f);
-            if (m_hesmalin) m_hesmalin->RequestState(HesmalinNPC::kState_Burst);
+            if (m_hesmalin && Apparition().vanish) Apparition().vanish(m_hesmalin);
             LevelObjectUtil::PlaySound(m_sound, kHubThunderSound);
             break;
         case kState_TowerFall:
@@ -263,13 +268,14 @@ void TowerHubScene::UpdateState() {
                 FlickerLightning();
                 if (!m_hesmalin && t > kHubApparitionAt) {
                     LevelObjectUtil::ShakeCamera(GetEnv(), 40.0f, 0.4f);
-                    m_hesmalin = new (std::nothrow) HesmalinNPC(GetEnv(), Marker(kHubHesmalinMarker), 0);
-                    if (m_hesmalin) {
-                        if (tbActor* first = PlayerUtil::GetPlayerActiveCount() > 0
-                                                 ? PlayerUtil::GetPlayerActiveEntity(0)
-                                                 : nullptr)
-                            m_hesmalin->FaceTowardX(first->GetPosition().x);
-                        AddChild(m_hesmalin);
+                    const f32 faceX = PlayerUtil::GetPlayerActiveCount() > 0
+                                          ? PlayerUtil::GetPlayerActiveEntity(0)->GetPosition().x
+                                          : GetPosition().x;
+                    if (Apparition().spawn) {
+                        m_hesmalin = Apparition().spawn(GetEnv(), Marker(kHubHesmalinMarker), faceX, this);
+                    } else {
+                        static bool s_told = false;
+                        tbLogOnce(s_told, "TowerHubScene: no maker of the hesmalin's apparition is installed; she does not appear\n");
                     }
                 }
             } else {
@@ -294,7 +300,7 @@ void TowerHubScene::UpdateState() {
             if (t > kHubApparitionEnd) m_state.SetState(kState_Dialogue);
             break;
         case kState_Dialogue:
-            if (HubDialogueFinished()) m_state.SetState(kState_Vanish);
+            if (TowerDialogueFinished()) m_state.SetState(kState_Vanish);
             break;
         case kState_Vanish:
             if (t < kHubFlashPhase) FlickerLightning();
@@ -384,7 +390,7 @@ void TowerHubScene::UpdateTowerFall(f32 dt) {
             m_state.SetState(kState_Idle);
             return;
         }
-        if (HubDialogueFinished()) StartWalking();
+        if (TowerDialogueFinished()) StartWalking();
         return;
     }
     if (!m_walkerRef.Get()) {

@@ -9,7 +9,6 @@
 #include "scene/tbStateListener.h"
 
 class AnimTrailComponent;
-class HesmalinNPC;
 class tbActorComponent;
 class tbSoundComponent;
 class tbSpawnPoint;
@@ -68,9 +67,18 @@ public:
     /// Answers the asset manager's tower preload.
     static void InstallHooks();
 
+    /// The hesmalin's apparition comes from the bosses' area, which installs its maker: `spawn`
+    /// places her at `at`, turned toward `faceX`, as a child of `parent`; `vanish` sends her
+    /// into her vanishing burst.
+    struct ApparitionHooks {
+        tbActor* (*spawn)(tbEnv* env, const tbVector3& at, f32 faceX, tbActor* parent) = nullptr;
+        void (*vanish)(tbActor* apparition) = nullptr;
+    };
+    static ApparitionHooks& Apparition();
+
     int32 GetState() const { return m_state.GetState(); }
     tbStateComponent& GetStateComponent() { return m_state; }
-    HesmalinNPC* GetHesmalin() const { return m_hesmalin; }
+    tbActor* GetHesmalin() const { return m_hesmalin; }
     tbActor* GetComet() const { return m_cometRef.Get(); }
     bool IsCometSepia() const { return m_cometSepia; }
     tbActor* GetWalker() const { return m_walkerRef.Get(); }
@@ -89,7 +97,7 @@ private:
 
     tbStateComponent m_state;
     tbSoundComponent* m_sound = nullptr;
-    HesmalinNPC* m_hesmalin = nullptr;
+    tbActor* m_hesmalin = nullptr;
     bool m_lightningDone = false;
     tbActorComponent* m_comet = nullptr;
     tbActorRef m_cometRef;

@@ -22,7 +22,6 @@
 #include "towns/AirshipTable.h"
 #include "towns/AirshipWheel.h"
 #include "towns/CampFire.h"
-#include "towns/CurioNPC.h"
 #include "towns/VevavuzuSpit.h"
 #include "towns/VevavuzuZovaNPC.h"
 #include "towns/CardHouseCrowd.h"
@@ -98,10 +97,6 @@ tbActor* MakeTowerHubTilmalUpgrades(const EntityCreateArgs& args) {
     return new (std::nothrow) TowerHubTilmalUpgrades(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
-tbActor* MakeCurioNPC(const EntityCreateArgs& args) {
-    return new (std::nothrow) CurioNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
-}
-
 tbActor* MakeVevavuzuZovaNPC(const EntityCreateArgs& args) {
     return new (std::nothrow) VevavuzuZovaNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
@@ -144,7 +139,6 @@ constexpr TownClassRow kTownClasses[] = {
     {"TowerHubUnlockTile", &MakeTownTile<TowerHubUnlockTile>},
     {"TowerHubBGMap", &MakeTownTileFromPoint<TowerHubBGMap>},
     {"TowerHubTilmalUpgrades", &MakeTowerHubTilmalUpgrades},
-    {"CurioNPC", &MakeCurioNPC},
 };
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(TowerHubSceneTest, TheSelectorPlaysTheApparitionHerLineAndHerVanish) {
             startled = startled || hero->GetPlayerState() == 51;
         },
         [&] { return scene->GetState() == S::kState_Dialogue; }));
-    HesmalinNPC* hesmalin = scene->GetHesmalin();
+    auto* hesmalin = static_cast<HesmalinNPC*>(scene->GetHesmalin());
     ASSERT_NE(hesmalin, nullptr);
     tbActorRef watched(hesmalin);
     const tbVector3 at = Marker("hesmalin_spawn");

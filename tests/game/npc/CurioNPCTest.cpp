@@ -16,7 +16,7 @@
 #include "npc/NPCComponent.h"
 #include "tbGLTestContext.h"
 #include "tbLevelWriter.h"
-#include "towns/CurioNPC.h"
+#include "npc/CurioNPC.h"
 
 namespace CurioNPCTests {
 

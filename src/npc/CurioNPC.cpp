@@ -1,4 +1,4 @@
-#include "towns/CurioNPC.h"
+#include "npc/CurioNPC.h"
 
 #include <cmath>
 #include <cstdio>
