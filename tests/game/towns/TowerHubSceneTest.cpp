@@ -132,8 +132,7 @@ TEST_F(TowerHubSceneTest, TheSelectorPlaysTheApparitionHerLineAndHerVanish) {
     EXPECT_TRUE(scene->IsLightningDone()) << "the hub's storm is reset once";
     EXPECT_EQ(LightningArea::GetFirst()->m_flicker, 0);
 
-    hero->RequestPlayerState(kArrivalState);
-    StepFrames(3);
+    // The reaper wakes at his locket in the arrival rest that the intro waits for.
     ASSERT_EQ(hero->GetPlayerState(), kArrivalState);
     ASSERT_TRUE(RunUntilState(scene, S::kState_Apparition, 4.0f)) << hero->GetPlayerState() << " " << hero->GetTimeInState();
     EXPECT_EQ(scene->GetHesmalin(), nullptr);
