@@ -14,7 +14,9 @@
 #include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
 #include "npc/NPCComponent.h"
+#include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
+#include "tbToolFiles.h"
 #include "tbLevelWriter.h"
 #include "npc/CurioNPC.h"
 
@@ -23,6 +25,7 @@ namespace CurioNPCTests {
 namespace {
 
 using C = CurioNPC;
+constexpr const char* kKeeperBundle = "curioKeeper.anb";
 constexpr uint64 kAllCurios = ((uint64(1) << 24) - 1) & ~((uint64(1) << 13) - 1);
 
 TEST(CurioNPCRules, OnlyTheThirteenChallengeItemsStartAChallenge) {
@@ -107,6 +110,18 @@ protected:
         std::string error;
         ASSERT_TRUE(level.WriteFile("curio.lvb", &error)) << error;
         m_screen->Env().LoadLevel("curio.lvb");
+        tbAnbBundleWriter figure;
+        const int32 idle = figure.AddSequence("idle");
+        figure.AddSequenceFrame(idle, figure.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, 0xff40a0a0u), -4.0f, -8.0f),
+                                0.1f);
+        ASSERT_TRUE(tbToolFiles::Write(kKeeperBundle, figure.Build(), &error)) << error;
+    }
+    /// A keeper as the level places him (without a shop).
+    C* Keeper() {
+        C* keeper = m_screen->Spawn<C>({{"animResource", kKeeperBundle}}, tbVector3());
+        // The test screen has no rooms for his area's culling.
+        keeper->SetCullMode(tbActor::kCull_Never);
+        return keeper;
     }
     void TearDown() override {
         m_screen.reset();
@@ -122,7 +137,7 @@ protected:
 
 TEST_F(CurioNPCTest, ChallengeMarkersAreFoundByNameAndMissingOnesAreTheZeroVector) {
     C::CurioChallenge() = C::kNoChallenge;
-    auto* keeper = m_screen->Spawn<C>({}, tbVector3());
+    C* keeper = Keeper();
     EXPECT_GT(keeper->GetChallengeMarker(C::kMarker_Start, 0).x, 0.0f);
     EXPECT_GT(keeper->GetChallengeMarker(C::kMarker_End, 0).x, keeper->GetChallengeMarker(C::kMarker_Start, 0).x);
     const tbVector3 zero;
@@ -137,7 +152,7 @@ TEST_F(CurioNPCTest, ChallengeMarkersAreFoundByNameAndMissingOnesAreTheZeroVecto
 
 TEST_F(CurioNPCTest, AKeeperAtAChallengeAreaHandsTheHeroBackWhileTheJourneyIsNotBuilt) {
     C::CurioChallenge() = 3;
-    auto* keeper = m_screen->Spawn<C>({}, tbVector3());
+    C* keeper = Keeper();
     m_screen->Frame();
     EXPECT_EQ(C::CurioChallenge(), C::kNoChallenge) << "the journey is not built: he hands the hero back";
     EXPECT_EQ(keeper->GetState(), C::kState_Hub);
