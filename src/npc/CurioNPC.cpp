@@ -1,5 +1,6 @@
 #include "npc/CurioNPC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "app/tbGameFlowTransitionFade.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "effects/DebrisEffect.h"
@@ -58,6 +60,14 @@ constexpr f32 kCurioPaceSpeed = 15.0f;
 constexpr f32 kCurioPaceRange = 4.0f;
 constexpr f32 kCurioViewMargin = -6.4f;
 constexpr f32 kCurioGravity = -81.6f;
+constexpr int32 kCurioChallengeMusic = 759;
+constexpr int32 kCurioSkullChallenge = 3;
+constexpr int32 kCurioMirrorChallenge = 5;
+constexpr f32 kCurioWalkSpeed = 9.25f;
+constexpr int32 kCurioFadeOut = 16, kCurioFadeIn = 13;
+constexpr f32 kCurioFadeTime = 0.8f;
+constexpr int32 kCurioWarpSound = 339, kCurioReturnSound = 822;
+constexpr int32 kCurioButtonJump = 6, kCurioButtonRight = 47;
 
 }  // namespace
 
@@ -168,7 +178,17 @@ CurioNPC::CurioNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     }
 }
 
-CurioNPC::~CurioNPC() { RemoveComponent(&m_state); }
+CurioNPC::~CurioNPC() {
+    DeleteFades();
+    RemoveComponent(&m_state);
+}
+
+void CurioNPC::DeleteFades() {
+    for (tbGameFlowTransitionFade*& fade : m_fades) {
+        delete fade;
+        fade = nullptr;
+    }
+}
 
 // --- Small operations ------------------------------------------------------------------------------
 
@@ -358,21 +378,104 @@ void CurioNPC::OnEnterState() {
             PlaySequence((slot.uDialogueFlags & kDialogue_Reunited) ? "coupleJumpRise" : "jumpRise", -1);
             m_velocity = tbVector3(-4.0f, 18.0f, 0.0f);
             break;
-        default: {
-            // The journey to a challenge and back, the revival and the dance wait for their
+        case kState_JumpIn:
+            LevelObjectUtil::PlaySound(m_sound, kCurioPopSound);
+            PlaySequence("jumpRise", -1);
+            m_velocity = tbVector3(4.0f, 18.0f, 0.0f);
+            talk.m_faceInsteadOfApproach = true;
+            talk.m_busy = true;
+            if (m_bride) m_bride->GetNPCComponent().m_talking = false;
+            if (hero) {
+                hero->SetInputEnabled(false);
+                hero->FaceTowardX(GetPosition().x);
+                FaceTowardX(hero->GetPosition().x);
+            }
+            talk.m_shopOpen = false;
+            break;
+        case kState_AreaWait:
+            if (hero) hero->SetVisible(false);
+            if (GetAnim()) GetAnim()->SetVisible(false);
+            break;
+        case kState_DropIn: {
+            if (hero) {
+                CheckpointRecord drop{};
+                drop.m_position = hero->GetPosition() - tbVector3(0.0f, 0.8f, 0.0f);
+                drop.m_levelId = tbGameFlow::GetState();
+                drop.m_order = kCheckpoint_Challenge;
+                drop.m_valid = true;
+                drop.m_word = -3;
+                g_sessionManager.RefCheckpoint() = drop;
+                hero->FaceRight();
+                hero->SetVisible(true);
+                hero->ResetGravity();
+                FaceTowardX(hero->GetPosition().x);
+            }
+            if (GetAnim()) GetAnim()->SetVisible(true);
+            PlaySequence("jumpFall", -1);
+            talk.m_busy = false;
+            talk.m_talking = false;
+            break;
+        }
+        case kState_WalkAside:
+            PlaySequence("walk", -1);
+            FaceRight();
+            break;
+        case kState_ChallengeRun: {
+            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kCurioChallengeMusic);
+            PlaySequence("excited", -1);
+            talk.SetDialogueKey("skullChallenge_complete");
+            talk.m_locked = false;
+            talk.m_faceInsteadOfApproach = false;
+            if (hero) hero->SetInputEnabled(true);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(false);
+            g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 1;
+            if (CurioChallenge() == kCurioSkullChallenge && hero) hero->SetHealth(1, true);
+            talk.m_shopOpen = false;
+            const tbVector3 end = GetChallengeMarker(kMarker_End, CurioChallenge());
+            if (end.x != 0.0f || end.y != 0.0f || end.z != 0.0f) SetPosition(end);
+            FaceLeft();
+            break;
+        }
+        case kState_Done:
+            talk.m_faceInsteadOfApproach = true;
+            PlaySequence("walk", -1);
+            FaceRight();
+            CurioChallenge() = kBackFromChallenge;
+            if (hero) hero->SetInputEnabled(false);
+            break;
+        case kState_Warp:
+            DeleteFades();
+            m_fades[0] = new (std::nothrow) tbGameFlowTransitionFade(kCurioFadeOut, kCurioFadeTime, 0.0f);
+            m_fades[1] = new (std::nothrow) tbGameFlowTransitionFade(kCurioFadeIn, kCurioFadeTime, 0.0f);
+            m_fadeSlot = 0;
+            m_warpFrom = m_state.GetPreviousState();
+            talk.m_talking = false;
+            if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(false);
+            break;
+        case kState_Revive:
+        case kState_DanceIntro:
+        case kState_DanceIntro + 1:
+        case kState_DanceIntro + 2:
+        case kState_ArmorWalkIn:
+        case kState_ArmorWalkIn + 1:
+        case kState_ArmorWalkIn + 2: {
+            // The armor challenge, the revival and the dance wait for their
             // scenes: the keeper hands the hero back and stays in the shop.
             static bool s_told = false;
-            tbLogOnce(s_told, "CurioNPC: the challenge journey, the revival and the dance are not built; the keeper stays at his shop\n");
+            tbLogOnce(s_told, "CurioNPC: the armor challenge, the revival and the dance are not built; the keeper stays at his shop\n");
             CurioChallenge() = kNoChallenge;
             if (hero) hero->SetInputEnabled(true);
             g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 0;
             m_state.SetState(kState_Hub);
             break;
         }
+        default:
+            break;
     }
 }
 
 void CurioNPC::OnExitState() {
+    if (m_state.GetPreviousState() == kState_Warp) DeleteFades();
     if (m_state.GetPreviousState() == kState_Hub || m_state.GetState() != kState_Hub) {
         if (ShopMenu* shop = GetNPCComponent().GetShop()) shop->ClearPurchasedItem();
     }
@@ -537,6 +640,17 @@ void CurioNPC::UpdateState() {
             if (m_state.PassedTime(0.5f)) Say("skullChallenge_warpToChallenge");
             if (t > 0.5f && DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_JumpIn);
             break;
+        case kState_JumpIn:
+        case kState_AreaWait:
+        case kState_DropIn:
+        case kState_WalkAside:
+        case kState_ChallengeRun:
+        case kState_Done:
+            UpdateJourney(dt);
+            break;
+        case kState_Warp:
+            UpdateWarp(dt);
+            break;
         case kState_BackWait:
             if (m_state.PassedTime(1.0f)) m_state.SetState(kState_BackPop);
             break;
@@ -604,4 +718,153 @@ void CurioNPC::UpdateState() {
         default:
             break;
     }
+}
+
+// --- The journey to a challenge and back ---------------------------------------------------------
+
+void CurioNPC::UpdateJourney(f32 dt) {
+    const f32 t = m_state.GetTimeInState();
+    Player* hero = Hero();
+    NPCComponent& talk = GetNPCComponent();
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    const int32 challenge = CurioChallenge();
+    switch (m_state.GetState()) {
+        case kState_JumpIn:
+            if (m_state.PassedTime(0.1f) && hero) hero->SetScriptedInput(kCurioButtonJump, true);
+            if (m_state.PassedTime(0.5f) && hero) hero->SetScriptedInput(kCurioButtonJump, false);
+            if (m_state.PassedTime(0.6667f)) m_velocity.x = 0.0f;
+            m_velocity.y = std::max(m_velocity.y + kCurioGravity * dt, -34.0f);
+            if (m_velocity.y <= 4.0f && GetAnim() && !GetAnim()->IsPlaying("jumpFall")) PlaySequence("jumpFall", -1);
+            // Through the floor, behind the pile.
+            SetPosition(GetPosition() + m_velocity * dt);
+            if (t > 1.2f) {
+                LevelObjectUtil::PlaySound(m_sound, kCurioWarpSound);
+                m_state.SetState(kState_Warp);
+            }
+            break;
+        case kState_AreaWait:
+            if (m_state.PassedTime(1.0f))
+                m_state.SetState(challenge == kChallenge_Armor   ? kState_ArmorWalkIn
+                                 : challenge == kChallenge_Dance ? kState_DanceIntro
+                                                                 : kState_DropIn);
+            break;
+        case kState_DropIn: {
+            const f32 limit = challenge == kCurioSkullChallenge ? 4.0f : 0.9667f;
+            if (m_state.PassedTime(1.0f / 30.0f) && hero) hero->PlayAnim("spin", -1, 1.0f, 0);
+            if (GetAnim() && !GetAnim()->IsPlaying("idle") && t > 0.1f) {
+                LevelObjectUtil::PlaySound(m_sound, kCurioLandSound);
+                PlaySequence("idle", -1);
+            }
+            if (challenge == kCurioSkullChallenge && (m_state.PassedTime(1.4f) || m_state.PassedTime(1.9f))) {
+                if (IsFacingRight()) FaceLeft();
+                else FaceRight();
+            }
+            if (m_state.PassedTime(limit)) {
+                const char* line = challenge == kCurioMirrorChallenge ? "skullChallenge_nocurse_start"
+                                   : SaveManager::GetSaveSlot().uSubWeaponCollected != 0 ? "skullChallenge_start_short"
+                                                                                          : "skullChallenge_start";
+                dialogue.ShowDialogue(line, true, false);
+            }
+            if (t > limit && dialogue.IsAtEnd()) m_state.SetState(kState_WalkAside);
+            break;
+        }
+        case kState_WalkAside:
+            SetPosition(GetPosition() + tbVector3(kCurioWalkSpeed * dt, 0.0f, 0.0f));
+            if (t > 0.6667f) m_state.SetState(kState_ChallengeRun);
+            break;
+        case kState_ChallengeRun: {
+            if (!talk.m_faceInsteadOfApproach && !talk.IsTalking() && hero) {
+                const tbVector3 p = hero->GetPosition();
+                const tbVector3 me = GetPosition();
+                if (p.x >= me.x - 3.2f && p.y >= me.y - 1.6f && hero->IsOnGround()) {
+                    talk.m_faceInsteadOfApproach = true;
+                    talk.SetTalkRequested(true);
+                    hero->SetInputEnabled(false);
+                } else if (p.x >= me.x + 2.4f && p.y >= me.y - 1.6f &&
+                           !(hero->GetCharacterType() == kReaperPlayerType && hero->GetPlayerState() == 110)) {
+                    hero->SetInputEnabled(false);
+                    hero->StartFalling();
+                }
+            }
+            const char* trigger = dialogue.GetCurrentEntry();
+            if (trigger && std::string(trigger) == "complete" && dialogue.IsAtEnd()) {
+                dialogue.ClearCurrentEntry();
+                talk.m_busy = true;
+                m_state.SetState(kState_Done);
+            }
+            break;
+        }
+        case kState_Done:
+            SetPosition(GetPosition() + tbVector3(kCurioWalkSpeed * dt, 0.0f, 0.0f));
+            if (hero) hero->SetScriptedInput(kCurioButtonRight, true);
+            if (t > 0.8667f) {
+                if (hero) hero->ClearScriptedInput();
+                m_state.SetState(kState_Warp);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CurioNPC::UpdateWarp(f32 dt) {
+    tbGameFlowTransitionFade* fade = m_fades[m_fadeSlot];
+    if (!fade) return;
+    if (!fade->IsDone()) fade->Update(dt);
+    if (!fade->IsDone()) return;
+    if (m_fadeSlot == 0) {
+        delete m_fades[0];
+        m_fades[0] = nullptr;
+        m_fadeSlot = 1;
+        if (m_fades[1]) m_fades[1]->Update(dt);
+        Warp();
+        return;
+    }
+    delete m_fades[1];
+    m_fades[1] = nullptr;
+    // The destination is served by the keeper the level has there.
+    SetFlag(kFlag_DestroyPending);
+}
+
+void CurioNPC::Warp() {
+    Player* hero = Hero();
+    gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
+    tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    if (hero) hero->SetMagic(hero->GetMaxMagic());
+    FaceRight();
+    tbVector3 destination = spawns ? spawns->GetMarkerPosition("curio_door") : tbVector3();
+    tbVector3 target = destination;
+    bool moved = true;
+    const bool back = m_warpFrom == kState_Done || m_warpFrom == 13 || m_warpFrom == 16;
+    if (GetAnim()) GetAnim()->SetVisible(false);
+    if (back) {
+        target = destination + tbVector3(0.8f, 0.0f, 0.0f);
+        if (hero) {
+            hero->ReturnToIdle(true);
+            hero->SetVisible(false);
+        }
+        LevelObjectUtil::PlaySound(m_sound, kCurioReturnSound);
+    } else {
+        const tbVector3 start = GetChallengeMarker(kMarker_Start, CurioChallenge());
+        // A missing start marker keeps everyone where they are.
+        moved = start.x != 0.0f || start.y != 0.0f || start.z != 0.0f;
+        destination = target = start;
+        if (hero) {
+            hero->FaceRight();
+            hero->SetVisible(false);
+        }
+    }
+    if (hero) {
+        hero->SetInputEnabled(false);
+        hero->ClearScriptedInput();
+    }
+    m_velocity = tbVector3();
+    RemoveHealthOrbs();
+    if (moved) {
+        SetPosition(destination);
+        if (hero) hero->SetPosition(target);
+        if (screen) screen->MoveCameraTo(destination);
+    }
+    PlaySequence("idle", -1);
 }

@@ -7,6 +7,7 @@
 #include "scene/tbStateListener.h"
 
 class Player;
+class tbGameFlowTransitionFade;
 struct SaveData;
 class tbSoundComponent;
 
@@ -53,7 +54,10 @@ public:
         kState_Bought = 4,
         kState_JumpIn = 5,
         kState_AreaWait = 6,
+        kState_DropIn = 7,
+        kState_WalkAside = 8,
         kState_ChallengeRun = 9,
+        kState_Done = 10,
         kState_DanceIntro = 11,
         kState_ArmorWalkIn = 14,
         kState_BackWait = 17,
@@ -62,6 +66,7 @@ public:
         kState_EndingPace = 21,
         kState_EndingWalk = 22,
         kState_EndingJump = 23,
+        kState_Warp = 20,
     };
 
     static const char* const s_curioChallengeNames[kChallengeCount];
@@ -120,6 +125,10 @@ private:
     void UpdateHub(f32 dt);
     void Toss();
     void SetTossCount(uint32 count);
+    void UpdateJourney(f32 dt);
+    void UpdateWarp(f32 dt);
+    void Warp();
+    void DeleteFades();
 
     uint32 m_goldSeen = 0;
     tbStateComponent m_state;
@@ -135,4 +144,7 @@ private:
     bool m_lineStarted = false;
     tbVector3 m_paceCentre;
     tbVector3 m_velocity;
+    tbGameFlowTransitionFade* m_fades[2] = {nullptr, nullptr};
+    int32 m_fadeSlot = 0;
+    int32 m_warpFrom = 0;
 };
