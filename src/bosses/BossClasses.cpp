@@ -6,12 +6,16 @@
 #include "bosses/BoltBoss.h"
 #include "bosses/BoltBossIntroLightning.h"
 #include "bosses/CrushingPlatform.h"
+#include "bosses/DarkRirirBoss.h"
 #include "bosses/DaveravEruzarEXBoss.h"
 #include "bosses/DoderUvedirBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/HesmalinBoss.h"
+#include "bosses/HesmalinNPC.h"
 #include "bosses/Platter.h"
+#include "bosses/RadarBoss.h"
+#include "npc/MirrorNPC.h"
 #include "npc/ShopCookBehavior.h"
 #include "bosses/ReriruVovadeBoss.h"
 #include "bosses/RirozudoRuzezeBoss.h"
@@ -19,6 +23,7 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
+#include "towns/TowerHubScene.h"
 
 namespace {
 
@@ -65,4 +70,20 @@ void BossClasses::Register() {
     for (const BossClassRow& row : kBossClasses) EntityFactory::RegisterClass(row.className, row.create);
     CameraSwitchEntity::SetDoubleMaker(&GorvinRuzezeBoss::CreateAtCameraSwitch);
     ShopCookBehavior::SetPlatterMaker(&Platter::MakeMeal);
+    // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
+    MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
+    bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };
+    bosses.spawnRadar = [](const tbVector3& at) { RadarBoss::Spawn(at); };
+    bosses.spawnKnight = [](const tbVector3& at) { DoderUvedirBoss::SpawnBustIn(at); };
+    TowerHubScene::ApparitionHooks& apparition = TowerHubScene::Apparition();
+    apparition.spawn = [](tbEnv* env, const tbVector3& at, f32 faceX, tbActor* parent) -> tbActor* {
+        auto* hesmalin = new (std::nothrow) HesmalinNPC(env, at, 0);
+        if (!hesmalin) return nullptr;
+        hesmalin->FaceTowardX(faceX);
+        parent->AddChild(hesmalin);
+        return hesmalin;
+    };
+    apparition.vanish = [](tbActor* apparition) {
+        static_cast<HesmalinNPC*>(apparition)->RequestState(HesmalinNPC::kState_Burst);
+    };
 }

@@ -4,7 +4,15 @@
 
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
+#include "framework/gkEnv.h"
 #include "world/tbEnv.h"
+#include "world/tbSpawnManager.h"
+
+namespace {
+
+constexpr const char* kBustInMarker = "ririr_bust_in";
+
+}  // namespace
 
 DarkRirirBoss::DarkRirirBoss(tbEnv* env, const tbVector3& position, int32 mode)
     : tbActor(env, nullptr), m_states(this), m_mode(mode) {
@@ -22,6 +30,16 @@ DarkRirirBoss* DarkRirirBoss::Spawn(tbEnv* env, const tbVector3& position, int32
     auto* rival = new (std::nothrow) DarkRirirBoss(env, position, mode);
     if (rival) env->AddActor(rival);
     return rival;
+}
+
+DarkRirirBoss* DarkRirirBoss::Spawn(const tbVector3& position) {
+    gkEnv* env = g_currentEnv;
+    if (!env) return nullptr;
+    tbVector3 at = position;
+    if (at.x == 0.0f && at.y == 0.0f && at.z == 0.0f) {
+        if (tbSpawnManager* spawns = env->GetSpawnManager()) at = spawns->GetMarkerPosition(kBustInMarker);
+    }
+    return Spawn(env, at, 0);
 }
 
 void DarkRirirBoss::RequestState3() {

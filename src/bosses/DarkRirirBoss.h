@@ -19,6 +19,9 @@ public:
 
     /// Makes the rival and hands him to the screen; null without a screen.
     static DarkRirirBoss* Spawn(tbEnv* env, const tbVector3& position, int32 mode);
+    /// The tower hub's mirror brings him in the running level: at `position`, or at the level
+    /// marker "ririr_bust_in" for the zero vector. Null without a level.
+    static DarkRirirBoss* Spawn(const tbVector3& position);
 
     /// Marks the rival's own scene step and asks for his state 3.
     void RequestState3();

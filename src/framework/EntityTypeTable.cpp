@@ -350,7 +350,7 @@ constexpr EntityTypeRow g_entityTypes[kEntityTypeCount] = {
     {291, nullptr, {}},
     {292, "ClimbGameNPC", {kScreen, kPoint, kPosition, kEntityTypeTableExtents, kStoredValue}},
     {293, nullptr, {}},
-    {294, "TowerHubWindowTile", {kScreen, kPoint, kPosition, kEntityTypeTableExtents, kStoredValue}},
+    {294, "TowerHubUnlockTile", {kScreen, kPoint, kPosition, kEntityTypeTableExtents, kStoredValue}},
     {295, nullptr, {}},
     {296, "ZombieEnemy", {kScreen, kPoint, kPosition, kEntityTypeTableExtents, Int(0)}},
     {297, "MovingPlatform", {kScreen, kPoint, kPosition, kEntityTypeTableExtents, kRotation, Int(1)}},

@@ -10,6 +10,8 @@
 #include "effects/PaletteFlashComponent.h"
 #include "enemies/Projectile.h"
 #include "framework/BodySwap.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
@@ -27,6 +29,11 @@ constexpr int32 kSharedSound_IntroSpin = 198;
 constexpr int32 kSharedIntroStage = 22;
 constexpr int32 kSharedHub = 117;
 constexpr int32 kSharedFlag_NoLocketRest = 233;
+/// The tower's first arrival from the plains (its intro not yet seen), or the developer's
+/// intro selector: he wakes at his locket in the arrival rest the hub's intro waits for.
+constexpr int32 kSharedPlains = 13;
+constexpr uint64 kSharedTowerIntroSeen = 0x800000;
+constexpr int32 kSharedDevSelect_TowerIntro = 102;
 constexpr int32 kSharedFlashPreset_Stance = 15;
 constexpr uint32 kSharedCond_Attack = 0x10u;
 constexpr uint32 kSharedCond_Fall = 0x80000000u;
@@ -94,7 +101,10 @@ bool DaveravEruzar::EnterShared(int32 s) {
                 SetPosition(GetPosition() + tbVector3(-1.3f, 4.8f, 0.0f), false);
                 if (m_body) m_body->SetPosition(GetPosition());
                 SetBodyGravity(0.0f);
-                RequestState(kState_LocketRest, true);
+                const bool arrival = (!(g_saveSlot.uProgressFlags & kSharedTowerIntroSeen) &&
+                                      tbGameFlow::GetPreviousState() == kSharedPlains) ||
+                                     g_sessionManager.GetDevSceneSelector() == kSharedDevSelect_TowerIntro;
+                RequestState(arrival ? kState_LocketLast : kState_LocketRest, true);
             }
             join.m_word2 = 0;
             return true;

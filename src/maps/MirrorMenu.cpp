@@ -190,6 +190,7 @@ void MirrorMenu::Open(int32 mode) {
     m_mode = mode;
     if (m_state.GetState() != kState_Closed || m_state.IsStatePending()) return;
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseState(kPauseState, this);
+    m_levelChosen = false;
     m_state.SetState(kState_Opening);
 }
 
@@ -603,6 +604,7 @@ void MirrorMenu::OnEnterState() {
             break;
         }
         case kState_Leaving:
+            m_levelChosen = true;
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             if (!IsDemo()) g_saveManager.Save(true);
             m_state.SetState(ZovaMenuLayouts::IsTowerRow(m_stage) ? kState_TowerWalk : kState_WalkingIn);

@@ -69,6 +69,15 @@ public:
     /// Opens over the gameplay world with the opener's mode (1 the dark mirror); only while closed.
     void Open(int32 mode);
     bool IsClosed() const { return m_state.GetState() == kState_Closed && !m_state.IsStatePending(); }
+    /// The menu walks the heroes itself (into the mirror or to the tower): its opener keeps its
+    /// own walk to the talk spot off meanwhile.
+    bool IsBusy() const {
+        const int32 s = m_state.GetState();
+        return s == kState_Leaving || s == kState_WalkingIn || s == kState_Entering || s == kState_TowerWalk ||
+               s == kState_TowerWait;
+    }
+    /// A level was chosen: its load follows.
+    bool HasChosenLevel() const { return m_levelChosen; }
     /// Moves the glass and depth layers to `depth` (1 at rest) and flashes the controllers
     /// while the glass lies deeper than at rest.
     void SetGlassDepth(f32 depth);
@@ -137,6 +146,7 @@ private:
     int32 m_lastStage = -1;
     int32 m_stage = 0;
     bool m_closingBarred = false;
+    bool m_levelChosen = false;
     int32 m_itemOfRow[kRows] = {};
     int32 m_rowOfItem[kRows] = {};
     tbMenuItem* m_items[kRows] = {};

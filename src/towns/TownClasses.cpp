@@ -29,6 +29,11 @@
 #include "towns/CardHouseTableFlag.h"
 #include "towns/MomKitchen.h"
 #include "towns/ShadowKid.h"
+#include "towns/TowerHubBGMap.h"
+#include "towns/TowerHubScene.h"
+#include "towns/TowerHubTilmalUpgrades.h"
+#include "towns/TowerHubUnlockTile.h"
+#include "towns/TowerHubWindow.h"
 #include "towns/VovaNPC.h"
 
 namespace {
@@ -82,6 +87,16 @@ tbActor* MakeShadowKid(const EntityCreateArgs& args) {
     return new (std::nothrow) ShadowKid(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), tbVector3(-1.0f, 1.0f, 1.0f));
 }
 
+/// (screen, spawn point, position); the row's extents carry nothing the scene reads.
+tbActor* MakeTowerHubScene(const EntityCreateArgs& args) {
+    return new (std::nothrow) TowerHubScene(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), 0);
+}
+
+/// (screen, spawn point, position, extents).
+tbActor* MakeTowerHubTilmalUpgrades(const EntityCreateArgs& args) {
+    return new (std::nothrow) TowerHubTilmalUpgrades(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
 tbActor* MakeVevavuzuZovaNPC(const EntityCreateArgs& args) {
     return new (std::nothrow) VevavuzuZovaNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
@@ -119,6 +134,11 @@ constexpr TownClassRow kTownClasses[] = {
     // A stand without its spawn point is the first row's.
     {"AirshipCardFlag", &MakeTownTile<AirshipCardFlag>},
     {"ShadowKid", &MakeShadowKid},
+    {"TowerHubScene", &MakeTowerHubScene},
+    {"TowerHubWindow", &MakeTownTile<TowerHubWindow>},
+    {"TowerHubUnlockTile", &MakeTownTile<TowerHubUnlockTile>},
+    {"TowerHubBGMap", &MakeTownTileFromPoint<TowerHubBGMap>},
+    {"TowerHubTilmalUpgrades", &MakeTowerHubTilmalUpgrades},
 };
 
 }  // namespace
@@ -130,4 +150,5 @@ void TownClasses::Register() {
         if (auto* drop = new (std::nothrow) VevavuzuSpit(env, at, velocity, value, 0)) env->AddActor(drop);
     });
     AirshipHubScene::InstallHooks();
+    TowerHubScene::InstallHooks();
 }

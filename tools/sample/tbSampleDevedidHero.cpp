@@ -139,7 +139,8 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "spin", {raise, swing, low, swing}, 0.05f);
     AddWallClimb(w, raise, crossed, low);
     AddLoop(w, "locketSit", {crossed, low}, 0.4f);
-    AddLoop(w, "locketSitOutro", std::vector<int32>(10, rest), 0.05f);
+    // Long enough for the tower hub's arrival, which waits three seconds into his standing up.
+    AddLoop(w, "locketSitOutro", std::vector<int32>(10, rest), 0.35f);
     AddLoop(w, "locketSitOutroLong", std::vector<int32>(20, crossed), 0.05f);
     // The scenes' poses and reactions.
     for (const char* pose : {"stunned", "angryReactIdle", "surprise", "idleDefiant", "summonLocketIdle",

@@ -203,6 +203,19 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_FNK_Hub_Truth_01", "FNK", "", {"DEF_FNK_Hub_Truth_02", "", ""}, "", "Shall I tell them the truth?"},
     {"DEF_FNK_Hub_Truth_02", "FNK", "", {"", "", ""}, "angry", "Your king was never lost. He was sold."},
     {"DEF_FNK_Hub_Acolyte_01", "FNK", "", {"", "", ""}, "", "Clean up this glass, acolyte."},
+    // The tower hub: the hesmalin's apparition on the reaper's first arrival, and the tower fall
+    // after a death at the hub's start (the acolyte's line, then the rival's).
+    {"DEF_Tower_Hesmalin_intro_01", "Hesmalin", "", {"", "", ""}, "", "So the reaper climbs my tower. Climb, then."},
+    {"DEF_towerFall_01", "Hero", "", {"", "", ""}, "", "The acolytes carried me back again."},
+    {"DEF_towerFall_02", "Hero", "", {"", "", ""}, "", "He watched me fall, and walked away."},
+    // The mirror's keeper: his greeting, his talk by look (each ends in the level select), and
+    // his call after a hero who walks away.
+    {"DEF_accolyteMirror_intro_01", "Townsfolk", "", {"", "", ""}, "TriggerLevelSelect", "The mirror shows the way."},
+    {"DEF_accolyteMirror_intro_noq_01", "Townsfolk", "", {"", "", ""}, "TriggerLevelSelect", "Look into the glass."},
+    {"DEF_accolyteMirror_01", "Townsfolk", "", {"", "", ""}, "TriggerLevelSelect", "Where to, reaper?"},
+    {"DEF_accolyteMirror_02", "Townsfolk", "", {"", "", ""}, "TriggerLevelSelect", "Every stage is yours now."},
+    {"DEF_ririrMirrorDark_01", "Rival", "", {"", "", ""}, "TriggerLevelSelect", "The glass answers to me now."},
+    {"DEF_acolyteTalk_01", "Townsfolk", "", {"", "", ""}, "", "Wait! The mirror, reaper!"},
     // The hesmalin's first defeat and the first hero's reunion with the fallen reriru vovade (the
     // lines with "2" and "3" change his hold; the second words' trigger stops the music), and
     // her words as the round table's guest.

@@ -126,6 +126,20 @@ std::vector<uint8> Portrait(uint32 colour) {
     return w.Build();
 }
 
+/// A plain figure of its own colour, 16 x 32 pixels, feet at 0, with each named sequence of two
+/// frames of 0.2 s (a one-shot sequence of these plays 0.4 s).
+std::vector<uint8> Figure(uint32 colour, const std::vector<const char*>& sequences) {
+    Writer w;
+    const int32 a = w.AddFrame(Writer::ShapePicture(16, 32, colour, [](int32, int32) { return true; }), -8.0f, -32.0f);
+    const int32 b = w.AddFrame(Writer::ShapePicture(16, 31, colour, [](int32, int32) { return true; }), -8.0f, -31.0f);
+    for (const char* name : sequences) {
+        const int32 sequence = w.AddSequence(name);
+        w.AddSequenceFrame(sequence, a, 0.2f);
+        w.AddSequenceFrame(sequence, b, 0.2f);
+    }
+    return w.Build();
+}
+
 bool WriteBundles(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDirs(folder + "/menus/mirrorChar", error) ||
         !tbToolFiles::MakeDirs(folder + "/dialogue", error) ||
@@ -142,7 +156,18 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         colour += 0x00201008u;
         if (!tbToolFiles::Write(folder + "/" + path, Portrait(colour), error)) return false;
     }
-    return true;
+    // The tower hub's comet and the rival walking off in its tower fall (the acolyte who walks
+    // there instead is the rival knight's, tbSampleRivalKnight).
+    return tbToolFiles::MakeDirs(folder + "/effects", error) && tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
+           tbToolFiles::Write(folder + "/" + kCometPath,
+                              Figure(0xfff0e0a0u, {"intro", "idle", "outro", "introSepia", "idleSepia", "outroSepia"}),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kRivalActorPath, Figure(0xff402060u, {"idle", "walk", "teleport"}), error) &&
+           tbToolFiles::MakeDirsFor(folder + "/" + kWindowPath, error) &&
+           tbToolFiles::Write(folder + "/" + kWindowPath, Figure(0xffa0c0e0u, {"unbroken", "broken", "shatter"}),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kDecorPath,
+                              Figure(0xff806040u, {"map_plains", "map_plainsComplete", "closed", "open"}), error);
 }
 
 // --- The tower hub ----------------------------------------------------------------------------------
@@ -155,10 +180,11 @@ constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
 constexpr const char* kCarryPath = "ririrCarryPath";
 constexpr uint16 kTypePlayer = 1, kTypeMirror = 243, kTypeLightningArea = 126;
-constexpr uint16 kTypeNpc = 90, kTypeLantern = 246, kTypePet = 318;
+constexpr uint16 kTypeNpc = 90, kTypeLantern = 246, kTypePet = 318, kTypeTowerScene = 274;
 constexpr float kShelfTop = kFloorTop + 6.4f;
 constexpr float kPetGapLeft = -11.2f, kPetGapRight = -8.8f, kPetX = -13.6f;
 constexpr float kDancerX = 9.6f, kGrandmaX = 14.4f;
+constexpr uint16 kTypeWindow = 275, kTypeUnlockTile = 294, kTypeWallMap = 303, kTypeUpgrades = 304;
 
 using tbSamplePoints::Box;
 
@@ -259,6 +285,21 @@ tbLevelWriter Level() {
     w.AddCollisionLayer({"collision_hard_door", 0x1, 0x2, Door()});
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("mirror", kTypeMirror, kMirrorX, kFloorTop, {})));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("towerScene", kTypeTowerScene, kStartX, kFloorTop, {})));
+    // The decor on the stained-glass layer (layer 0): the mirror's window, the wall map's
+    // plains, the tower's unlock tile and the upgrade markers over the floor.
+    const auto tile = [&](const char* name, uint16 type, float x, float y, const char* bundle, const char* look,
+                          std::vector<tbLevelWriter::Property> keys) {
+        keys.insert(keys.begin(), {{"animResource", bundle}, {"animSequence", look}});
+        tbLevelWriter::SpawnPoint point = tbSampleArena::Permanent(tbSamplePoints::At(name, type, x, y, keys, 0.0f));
+        point.layer = 0;
+        w.AddSpawnPoint(point);
+    };
+    tile("mirrorWindow", kTypeWindow, kMirrorX - 4.0f, kFloorTop + 4.8f, kWindowPath, "unbroken", {});
+    tile("wallMapPlains", kTypeWallMap, -12.0f, kFloorTop + 9.6f, kDecorPath, "map_plains", {{"LOC", "plains"}});
+    tile("unlockTile", kTypeUnlockTile, -6.4f, kFloorTop + 9.6f, kDecorPath, "closed", {});
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("upgrades", kTypeUpgrades, -4.0f, kFloorTop, {})));
     // The storm over the hub stays calm: only the rival knight's thunder lights it.
     tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(
         tbSamplePoints::At("hub_storm", kTypeLightningArea, 0.0f, 0.0f, {{"DISABLE", "1"}}, 0.0f));
@@ -271,8 +312,11 @@ tbLevelWriter Level() {
     } markers[] = {
         {"player_start", kStartX},  {"magic_mirror", kMirrorX}, {"fnk_bust_in", kTowerX},
         {"ririr_bust_in", kBurstX}, {"radar_bust_in", kBurstX}, {"locket_start", kKissX + 2.4f},
+        {"tower_fall", kFallX},
     };
     for (const auto& marker : markers) w.AddMarker(tbSamplePoints::At(marker.name, 0, marker.x, kFloorTop, {}));
+    // The hesmalin appears in the air before the mirror.
+    w.AddMarker(tbSamplePoints::At("hesmalin_spawn", 0, kMirrorX - 4.0f, kFloorTop + kApparitionHeight, {}));
     AddResidents(w);
     w.AddSpline(tbSplineWriter::Build(kCarryPath, {tbSplineWriter::Line({kLeft + 4.0f, kTop - 4.0f, 0.0f}, {0.0f, kTop - 6.0f, 0.0f}),
                                                    tbSplineWriter::Line({0.0f, kTop - 6.0f, 0.0f}, {-kLeft + 4.0f, kTop - 3.0f, 0.0f})}));

@@ -11,7 +11,10 @@
 /// floor, the hero on the left, the magic mirror (type 243) with its glass and depth layers, a
 /// calm lightning area over the room that the rival knight's thunder lights, and the markers the
 /// mirror's walk and the hub's burst-in scenes go to; the tower's residents, donation jars, giant
-/// skeleton and fire knight stand along the floor (tbSampleTower's bundles).
+/// skeleton and fire knight stand along the floor (tbSampleTower's bundles); the hub's scene
+/// (type 274) with its markers "hesmalin_spawn", "tower_fall" and "locket_start", and its decor:
+/// the mirror's window (275), a wall map location (303), the unlock tile (294) and the upgrade
+/// markers (304).
 namespace tbSampleZovaMenus {
 
 constexpr const char* kHubPak = "tower_hub.pak";
@@ -35,6 +38,16 @@ constexpr float kDoorHeight = 6.4f;
 constexpr float kGlassRestDepth = 0.15f;
 constexpr float kDepthRestDepth = 0.25f;
 
+/// The tower hub scene (type 274): where the rival or an acolyte stands in the tower fall, how
+/// high over the floor the hesmalin appears, and the bundles of the comet and the rival.
+constexpr float kFallX = -8.0f;
+constexpr float kApparitionHeight = 4.8f;
+constexpr const char* kCometPath = "effects/comet.anb";
+constexpr const char* kRivalActorPath = "NPCs/darkRirirActor.anb";
+/// The tower's decor: the mirror's window (its shatter too), the wall map and unlock tile (the
+/// upgrade markers draw the treasure's "objects/willBoost.anb").
+constexpr const char* kWindowPath = "levels/tilesets_v2/tower_of_end/animatedTiles/hubWindow.anb";
+constexpr const char* kDecorPath = "levels/tilesets_v2/tower_of_end/animatedTiles/hubDecor.anb";
 /// Rows of "loctext/menus.stb" (key, English text).
 std::vector<std::pair<std::string, std::string>> MenuStrings();
 /// Writes the layouts, bundles and the hub under `folder` (which must exist).

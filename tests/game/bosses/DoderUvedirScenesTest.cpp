@@ -264,6 +264,8 @@ TEST_F(DoderUvedirScenesTest, TheFinalDoorPlacesThePlayersBeforeItOpens) {
 TEST_F(DoderUvedirScenesTest, TheHubBurstInEndsWithTheMirrorRestored) {
     tbLogCapture log;
     Hero(-2.0f);
+    // His scene has run in this save, so the mirror does not bring him itself.
+    g_saveSlot.uDialogueFlags |= MirrorNPC::kDialogue_KnightScene;
     auto* mirror = new MirrorNPC(m_kit->ScreenEnv(), nullptr, tbVector3(-8.0f, 0.0f, 0.0f));
     m_kit->AddToScreen(mirror);
     tbActorWatch mirrorWatch(mirror);

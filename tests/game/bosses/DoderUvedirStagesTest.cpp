@@ -219,6 +219,8 @@ TEST_F(DoderUvedirStagesTest, TheHubBurstInBreaksTheMirrorAndHandsControlBack) {
     BuildHeroes();
     // The reaper is not playable yet: the first hero stands in the hub for him.
     g_saveSlot.uPlayerType = kPlayerType_Gorvin;
+    // His scene has run in this save, so the mirror does not bring him itself.
+    g_saveSlot.uDialogueFlags |= MirrorNPC::kDialogue_KnightScene;
     Enter(GAMESTATE_TOWER_HUB, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_HUB));
     gkEnv* screen = Screen();
@@ -232,8 +234,8 @@ TEST_F(DoderUvedirStagesTest, TheHubBurstInBreaksTheMirrorAndHandsControlBack) {
     for (int32 i = 0; i < 60 * 5 && hero->GetPlayerState() != Player::kPlayerState_Idle; ++i) Frame();
     ASSERT_TRUE(hero->IsInputEnabled());
 
-    // The hub's own scene decides when he bursts in; here the test calls him, at the level's
-    // "fnk_bust_in" marker. The hub is the reaper's, and in his campaign the knight rides.
+    // The mirror brings him once all stages are cleared (its own tests show it); here the test
+    // calls him, at the level's "fnk_bust_in" marker. The hub is the reaper's, and in his campaign the knight rides.
     g_saveSlot.uPlayerType = kPlayerType_Devedid;
     DoderUvedirBoss* boss = DoderUvedirBoss::SpawnBustIn(tbVector3());
     ASSERT_NE(boss, nullptr);

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "npc/NPCEntity.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+
+class Player;
+class tbGameFlowTransitionFade;
+struct SaveData;
+class tbSoundComponent;
+
+/// The keeper of the reaper campaign's curio shop. His shop sells challenges, not goods: item
+/// 149 + n starts curio challenge n, for which he jumps with the hero into the skull pile and a
+/// keeper placed at that challenge's area meets the hero there. He also buys the hero's gold
+/// skulls (500 money each), tosses them onto the skull pile, meets the hero back at the hub,
+/// and in the ending vignette paces about and jumps out of view.
+class CurioNPC : public NPCEntity, public tbStateListener {
+public:
+    static constexpr int32 kTypeKey = 307;
+    static constexpr int32 kChallengeCount = 13;
+    static constexpr int32 kMarkerTypeCount = 2;
+    enum MarkerType : int32 { kMarker_Start = 0, kMarker_End = 1 };
+    static constexpr int32 kChallenge_Dance = 11;
+    static constexpr int32 kChallenge_Armor = 12;
+    /// The challenge word's values besides a running challenge's index.
+    static constexpr int32 kNoChallenge = -1;
+    static constexpr int32 kBackFromChallenge = -2;
+    static constexpr int32 kBackFromFirstDance = -3;
+    static constexpr int32 kBackFromDance = -4;
+    /// The shop's first challenge item.
+    static constexpr int32 kFirstChallengeItem = 149;
+    static constexpr int32 kSkullPrice = 500;
+    static constexpr int32 kMaxTossedPieces = 10;
+    static constexpr uint32 kReaperPlayerType = 2;
+    static constexpr uint32 kDialogue_Met = 0x1;
+    static constexpr uint32 kDialogue_Reunited = 0x200;
+    static constexpr uint32 kDialogue_ArmorDone = 0x40000;
+    static constexpr uint32 kReuniteCollectables = 80;
+    static constexpr uint32 kArmorCollectables = 100;
+    static constexpr int32 kFirstCurioSlot = 13, kLastCurioSlot = 23;
+    static constexpr uint32 kCurioCount = 11;
+    /// The checkpoint ids this keeper writes: a drop into a challenge, the curio door.
+    static constexpr int32 kCheckpoint_Challenge = -4;
+    static constexpr int32 kCheckpoint_Door = -2;
+    static constexpr int32 kEndingState = 308;
+
+    enum State : int32 {
+        kState_Hub = 0,
+        kState_SkullsPaid = 1,
+        kState_Toss = 2,
+        kState_Revive = 3,
+        kState_Bought = 4,
+        kState_JumpIn = 5,
+        kState_AreaWait = 6,
+        kState_DropIn = 7,
+        kState_WalkAside = 8,
+        kState_ChallengeRun = 9,
+        kState_Done = 10,
+        kState_DanceIntro = 11,
+        kState_ArmorWalkIn = 14,
+        kState_BackWait = 17,
+        kState_BackPop = 18,
+        kState_BackTalk = 19,
+        kState_EndingPace = 21,
+        kState_EndingWalk = 22,
+        kState_EndingJump = 23,
+        kState_Warp = 20,
+    };
+
+    static const char* const s_curioChallengeNames[kChallengeCount];
+    static const char* const s_curioMarkerTypeNames[kMarkerTypeCount];
+
+    CurioNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~CurioNPC() override;
+    CurioNPC(const CurioNPC&) = delete;
+    CurioNPC& operator=(const CurioNPC&) = delete;
+
+    void OnEvent(int32 code) override { (void)code; }
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// The running challenge word of the session (player 0's record).
+    static int32& CurioChallenge();
+    /// The challenge a purchase of `itemId` starts, or -1 when the item starts none.
+    static int32 ChallengeOfPurchase(int32 itemId);
+    /// What a "skullGold" payment does with `coins` gold skulls: the skulls paid and those
+    /// left. One is kept back for the revival while 100 stage collectables are counted and the
+    /// bride is not reunited.
+    static void PaySkulls(uint32 coins, uint32 stageCollectables, bool reunited, uint32* paid, uint32* left);
+    /// How many pieces a toss count throws.
+    static int32 TossedPieces(uint32 tossCount);
+    /// The talk key and whether the shop opens, for this save.
+    struct Talk {
+        const char* key;
+        bool shopOpen;
+        bool excited;
+        /// The gold-skull word the talk writes into the level state; -1 none.
+        int32 goldWord;
+    };
+    static Talk ChooseTalk(const SaveData& slot);
+
+    /// The level marker "cc_<challenge>_<type>"; the zero vector (a missing marker) when the
+    /// level lacks it or the type or index is out of range.
+    tbVector3 GetChallengeMarker(int32 markerType, int32 challengeIndex) const;
+    void RefreshDialogue();
+    void SpawnBride();
+    void SetSkullPilesJiggle(bool jiggle);
+    void RemoveHealthOrbs();
+
+    int32 GetState() const { return m_state.GetState(); }
+    tbStateComponent& GetStateComponent() { return m_state; }
+    uint32 GetTossCount() const { return m_tossCount; }
+    int32 GetLastTossed() const { return m_lastTossed; }
+    NPCEntity* GetBride() const { return m_bride; }
+    bool IsBrideFollowing() const { return m_brideFollows; }
+
+private:
+    Player* Hero() const;
+    void Say(const char* key);
+    void EnterToss();
+    void UpdateToss(bool waitForLine);
+    void UpdateHub(f32 dt);
+    void Toss();
+    void SetTossCount(uint32 count);
+    void UpdateJourney(f32 dt);
+    void UpdateWarp(f32 dt);
+    void Warp();
+    void DeleteFades();
+
+    uint32 m_goldSeen = 0;
+    tbStateComponent m_state;
+    tbSoundComponent* m_sound = nullptr;
+    f32 m_talkDelay = 0.0f;
+    tbVector3 m_spawnPosition;
+    f32 m_paceTimer = 0.0f;
+    uint32 m_tossCount = 0;
+    int32 m_lastTossed = 0;
+    NPCEntity* m_bride = nullptr;
+    bool m_brideFollows = false;
+    bool m_followUp = false;
+    bool m_lineStarted = false;
+    tbVector3 m_paceCentre;
+    tbVector3 m_velocity;
+    tbGameFlowTransitionFade* m_fades[2] = {nullptr, nullptr};
+    int32 m_fadeSlot = 0;
+    int32 m_warpFrom = 0;
+};
