@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleObjectScreenTest.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "SplineLevelKit.h"
@@ -65,19 +66,12 @@ TEST(MovingLadderTable, BlinkShowsTheFirstHalfOfEveryFifteenth) {
     for (const auto& c : cases) EXPECT_EQ(MovingLadder::IsBlinkVisible(c.time), c.visible) << c.time;
 }
 
-class MovingLadderTest : public ::testing::Test {
+class MovingLadderTest : public SampleObjectScreenTest {
 protected:
+    MovingLadderTest() : SampleObjectScreenTest(&tbSampleTravellers::WriteBundles) {}
     void SetUp() override {
-        g_sessionManager.Reset();
-        std::string error;
-        ASSERT_TRUE(tbSampleTravellers::WriteBundles(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        ObjectSoundLog::Start();
+        SampleObjectScreenTest::SetUp();
         ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"rise", {{0, 0, 0}, {0, 8, 0}}}}, {}));
-    }
-    void TearDown() override {
-        ObjectSoundLog::Stop();
-        m_screen.reset();
     }
     CountedLadder* Make(const ObjectTestScreen::Properties& keys, const tbVector3& at = tbVector3()) {
         return m_screen->Spawn<CountedLadder>(keys, at, tbVector3(16.0f, 48.0f, 0.0f), 0.0f);
@@ -85,9 +79,6 @@ protected:
     void Run(f32 seconds) {
         for (int32 i = 0; i < int32(seconds * 60.0f + 0.5f); ++i) m_screen->Frame(1.0f / 60.0f);
     }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(MovingLadderTest, AWaitingLadderStartsOnlyAfterAGrabAndItsWobble) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "SampleObjectScreenTest.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "SplineLevelKit.h"
@@ -62,19 +63,9 @@ TEST(MovingPlatformTable, RevealBlinksAtThirtyHertz) {
     for (const auto& c : cases) EXPECT_EQ(MovingPlatform::IsRevealFrameVisible(c.timer), c.visible) << c.timer;
 }
 
-class MovingPlatformTest : public ::testing::Test {
+class MovingPlatformTest : public SampleObjectScreenTest {
 protected:
-    void SetUp() override {
-        g_sessionManager.Reset();
-        std::string error;
-        ASSERT_TRUE(tbSampleTravellers::WriteBundles(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        ObjectSoundLog::Start();
-    }
-    void TearDown() override {
-        ObjectSoundLog::Stop();
-        m_screen.reset();
-    }
+    MovingPlatformTest() : SampleObjectScreenTest(&tbSampleTravellers::WriteBundles) {}
     MovingPlatform* Make(const ObjectTestScreen::Properties& keys, const tbVector3& size, int32 variant = 0,
                          f32 rotation = 0.0f, const tbVector3& at = tbVector3(4.0f, 4.0f, 0.0f)) {
         return m_screen->Spawn<MovingPlatform>(keys, at, size, rotation, variant);
@@ -87,9 +78,6 @@ protected:
         wall->OnCollision(contact);
     }
     static uint32 Category(const MovingPlatform* p) { return p->GetBody()->GetCategoryBits(); }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(MovingPlatformTest, NodesOfTheSequenceSetCategoriesFlagsAndHazardColliders) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "SampleObjectScreenTest.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"
@@ -27,19 +28,12 @@ namespace {
 using StruckObjectKit::Attack;
 using StruckObjectKit::kFrame;
 
-class ScienceBarrelTest : public ::testing::Test {
+class ScienceBarrelTest : public SampleObjectScreenTest {
 protected:
+    ScienceBarrelTest() : SampleObjectScreenTest(&tbSamplePrizeObjects::WriteBundles) {}
     void SetUp() override {
-        g_sessionManager.Reset();
-        std::string error;
-        ASSERT_TRUE(SampleBundleCache::Write(&tbSamplePrizeObjects::WriteBundles, ".", &error)) << error;
-        ObjectSoundLog::Start();
-        m_screen = std::make_unique<ObjectTestScreen>();
+        SampleObjectScreenTest::SetUp();
         m_screen->MoveCamera(0.0f, 0.0f);
-    }
-    void TearDown() override {
-        m_screen.reset();
-        ObjectSoundLog::Stop();
     }
     ScienceBarrel* Make(const ObjectTestScreen::Properties& keys, const tbVector3& at = tbVector3()) {
         auto* barrel = m_screen->Spawn<ScienceBarrel>(keys, at);
@@ -52,9 +46,6 @@ protected:
             barrel->GetCombat().ApplyHit(barrel->GetHitFlags(hit), hit);
         }
     }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(ScienceBarrelTest, TheCoverCracksTwiceBreaksOnTheThirdHitAndStaysBroken) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "SampleObjectScreenTest.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
@@ -43,18 +44,9 @@ TEST(SnowFallTable, SpikeSnapTruncatesTowardsZeroAndLandingByGround) {
     for (const auto& c : lands) EXPECT_EQ(SnowFall::LandingStateFor(c.ground), c.state) << c.ground;
 }
 
-class SnowFallTest : public ::testing::Test {
+class SnowFallTest : public SampleObjectScreenTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(tbSampleTravellers::WriteBundles(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        ObjectSoundLog::Start();
-    }
-    void TearDown() override {
-        ObjectSoundLog::Stop();
-        m_screen.reset();
-    }
+    SnowFallTest() : SampleObjectScreenTest(&tbSampleTravellers::WriteBundles) {}
     SnowFall* Make(tbSpawnPoint* point, const tbVector3& at) {
         auto* snow = new SnowFall(&m_screen->Env(), point, at, tbVector3(16.0f, 16.0f, 0.0f));
         snow->SetCullMode(tbActor::kCull_Never);
@@ -67,9 +59,6 @@ protected:
         contact.self = snow->GetBody();
         snow->OnCollision(contact);
     }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(SnowFallTest, OnlyATouchOrAnAttackOfType18DropsIt) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "SampleObjectScreenTest.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "SampleBundleCache.h"
@@ -25,27 +26,18 @@ namespace {
 using StruckObjectKit::Attack;
 using StruckObjectKit::kFrame;
 
-class SpinPadTest : public ::testing::Test {
+class SpinPadTest : public SampleObjectScreenTest {
 protected:
+    SpinPadTest() : SampleObjectScreenTest(&tbSamplePrizeObjects::WriteBundles) {}
     void SetUp() override {
-        g_sessionManager.Reset();
-        std::string error;
-        ASSERT_TRUE(SampleBundleCache::Write(&tbSamplePrizeObjects::WriteBundles, ".", &error)) << error;
-        ObjectSoundLog::Start();
-        m_screen = std::make_unique<ObjectTestScreen>();
+        SampleObjectScreenTest::SetUp();
         m_screen->MoveCamera(0.0f, 0.0f);
-    }
-    void TearDown() override {
-        m_screen.reset();
-        ObjectSoundLog::Stop();
     }
     SpinPad* Make(const ObjectTestScreen::Properties& keys = {}, const tbVector3& at = tbVector3()) {
         auto* pad = m_screen->Spawn<SpinPad>(keys, at);
         m_screen->Frame(kFrame);
         return pad;
     }
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(SpinPadTest, BounceSpeedComesFromBounceHeight) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "SampleObjectScreenTest.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "SampleBundleCache.h"
@@ -34,20 +35,13 @@ using StruckObjectKit::AttackSpec;
 using StruckObjectKit::kFrame;
 using Helmet = StatueIronRuzezeHelmet;
 
-class StatueIronRuzezeTest : public ::testing::Test {
+class StatueIronRuzezeTest : public SampleObjectScreenTest {
 protected:
+    StatueIronRuzezeTest() : SampleObjectScreenTest(&tbSamplePrizeObjects::WriteBundles) {}
     void SetUp() override {
-        g_sessionManager.Reset();
-        std::string error;
-        ASSERT_TRUE(SampleBundleCache::Write(&tbSamplePrizeObjects::WriteBundles, ".", &error)) << error;
-        ObjectSoundLog::Start();
-        m_screen = std::make_unique<ObjectTestScreen>();
+        SampleObjectScreenTest::SetUp();
         m_screen->MoveCamera(0.0f, 0.0f);
         StruckObjectKit::AddSolid(&m_screen->Env(), -40.0f, 40.0f, 0.0f);
-    }
-    void TearDown() override {
-        m_screen.reset();
-        ObjectSoundLog::Stop();
     }
     StatueIronRuzeze* Make(const ObjectTestScreen::Properties& keys = {}, f32 x = 0.0f, f32 scaleX = 1.0f) {
         auto* statue = m_screen->Spawn<StatueIronRuzeze>(keys, tbVector3(x, 0.0f, 0.0f), tbVector3(scaleX, 1, 1));
@@ -62,9 +56,6 @@ protected:
         spec.origin = helmet->GetPosition() - tbVector3(knockX, 0.0f, 0.0f);
         helmet->GetCombat().ReceiveHit(Attack(spec), 0);
     }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(StatueIronRuzezeTest, TheHelmetSitsAtItsPointAndAnswersTheStatuesType) {

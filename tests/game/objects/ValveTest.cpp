@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "SampleObjectScreenTest.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "combat/AttackData.h"
@@ -29,18 +30,9 @@ TEST(ValveTable, HitFlagsByAttackType) {
     for (const auto& c : cases) EXPECT_EQ(Valve::HitFlagsFor(c.type), c.flags) << c.type;
 }
 
-class ValveTest : public ::testing::Test {
+class ValveTest : public SampleObjectScreenTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(tbSampleTravellers::WriteBundles(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        ObjectSoundLog::Start();
-    }
-    void TearDown() override {
-        ObjectSoundLog::Stop();
-        m_screen.reset();
-    }
+    ValveTest() : SampleObjectScreenTest(&tbSampleTravellers::WriteBundles) {}
     Valve* Make(const ObjectTestScreen::Properties& keys = {}) {
         Valve* valve = m_screen->Spawn<Valve>(keys, tbVector3(2.0f, 0.0f, 0.0f));
         valve->SetCullMode(tbActor::kCull_Never);
@@ -56,9 +48,6 @@ protected:
         return f32(frames) / 60.0f;
     }
     static void Strike(Valve* valve) { valve->OnDamaged(AttackData()); }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(ValveTest, OneStrikeSpinsBrieflyAndTenReachTheTopLevel) {

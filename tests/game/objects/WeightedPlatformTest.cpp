@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleObjectScreenTest.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "framework/SessionManager.h"
@@ -38,20 +39,13 @@ TEST(WeightedPlatformTable, LooksAndSpeeds) {
     EXPECT_FLOAT_EQ(WeightedPlatform::SinkVelocity(0.0f, dt, -3.0f), 3.0f);
 }
 
-class WeightedPlatformTest : public ::testing::Test {
+class WeightedPlatformTest : public SampleObjectScreenTest {
 protected:
-    void SetUp() override {
-        g_sessionManager.Reset();
-        std::string error;
-        ASSERT_TRUE(tbSampleTravellers::WriteBundles(".", &error)) << error;
-        m_screen = std::make_unique<ObjectTestScreen>();
-        ObjectSoundLog::Start();
-    }
+    WeightedPlatformTest() : SampleObjectScreenTest(&tbSampleTravellers::WriteBundles) {}
     void TearDown() override {
         m_riders.clear();
         m_owners.clear();
-        ObjectSoundLog::Stop();
-        m_screen.reset();
+        SampleObjectScreenTest::TearDown();
     }
     WeightedPlatform* Make(const ObjectTestScreen::Properties& keys) {
         return m_screen->Spawn<WeightedPlatform>(keys, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(64.0f, 32.0f, 0.0f));
@@ -77,8 +71,6 @@ protected:
         m_screen->Frame(1.0f / 60.0f);
     }
 
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
     std::vector<std::unique_ptr<tbActor>> m_owners;
     std::vector<std::unique_ptr<tbPhysicsCharacterBox2D>> m_riders;
 };
