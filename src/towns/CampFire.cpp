@@ -1,5 +1,8 @@
 #include "towns/CampFire.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/tbGameFlow.h"
 #include "core/tbLogOnce.h"
 #include "framework/AssetManager.h"
@@ -7,6 +10,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "minigames/BattleBar.h"
 #include "objects/FireBury.h"
 #include "world/tbEnv.h"
 #include "world/tbSpawnManager.h"
@@ -100,7 +104,46 @@ CampFire::CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     m_pit.Set(pit);
 }
 
+BattleBar* CampFire::GetWaveBattle() const { return static_cast<BattleBar*>(m_battle.Get()); }
+
+BattleBar* CampFire::StartWaveBattle() {
+    tbEnv* env = GetEnv();
+    if (!env) return nullptr;
+    auto* battle = new BattleBar(env, GetPosition());
+    std::vector<BattleBar::Wave> waves;
+    for (int32 w = 0; w < m_waveCount; ++w) {
+        BattleBar::Wave wave;
+        wave.startDelay = m_waves[w].startDelay;
+        wave.threshold = m_waves[w].threshold;
+        for (const CampFireSpawnRecord* record : m_waves[w].records) {
+            BattleBar::Spawn spawn;
+            spawn.entityType = record->entityType;
+            spawn.position = record->position;
+            spawn.direction = record->direction;
+            spawn.delay = record->delay;
+            spawn.counted = record->counted != 0;
+            wave.spawns.push_back(spawn);
+        }
+        waves.push_back(std::move(wave));
+    }
+    battle->SetWaves(std::move(waves));
+    battle->SetCompletionCallback(&CampFire::OnWavesFinished, this);
+    env->AddActor(battle);
+    m_battle.Set(battle);
+    m_wavesFinished = false;
+    return battle;
+}
+
+void CampFire::OnWavesFinished(void* campFire) {
+    auto* fire = static_cast<CampFire*>(campFire);
+    if (!fire) return;
+    fire->m_battle.Set(nullptr);
+    fire->m_wavesFinished = true;
+}
+
 CampFire::~CampFire() {
+    // A battle that outlives the scene must not call back into it.
+    if (BattleBar* battle = GetWaveBattle()) battle->SetCompletionCallback(nullptr, nullptr);
     // The pit belongs to the scene: it goes with it.
     if (tbActor* pit = m_pit.Get()) pit->SetFlag(kFlag_DestroyPending);
 }

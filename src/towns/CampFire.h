@@ -7,6 +7,7 @@
 #include "towns/CampFireSpawnRecord.h"
 #include "towns/CampFireWave.h"
 
+class BattleBar;
 class FireBury;
 class tbSpawnManager;
 
@@ -42,6 +43,13 @@ public:
     /// the table is refused (logged) and nothing is written.
     bool AddWave(int32& waveCount, int32 threshold, f32 startDelay, int32 recordCount, const int32* recordIndices);
 
+    /// Hands the two waves to a new wave battle at the camp fire; null without an env.
+    BattleBar* StartWaveBattle();
+    /// The wave battle's completion callback (the argument is the camp fire).
+    static void OnWavesFinished(void* campFire);
+    BattleBar* GetWaveBattle() const;
+    bool AreWavesFinished() const { return m_wavesFinished; }
+
     int32 GetDreamTypeValue() const { return m_dreamType; }
     int32 GetWaveCount() const { return m_waveCount; }
     const CampFireWave& GetWave(int32 index) const { return m_waves[index]; }
@@ -55,4 +63,6 @@ private:
     CampFireWave m_waves[kWaveTypeCount];
     int32 m_waveCount = 0;
     int32 m_dreamType = 0;
+    tbActorRef m_battle;
+    bool m_wavesFinished = false;
 };

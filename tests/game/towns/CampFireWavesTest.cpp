@@ -7,7 +7,10 @@
 
 #include "EnemyTestKit.h"
 #include "SplineLevelKit.h"
+#include "framework/EntityCreateArgs.h"
+#include "framework/EntityFactory.h"
 #include "framework/gkEnv.h"
+#include "minigames/BattleBar.h"
 #include "math/tbVector3.h"
 #include "towns/CampFire.h"
 
@@ -19,6 +22,18 @@ using C = CampFire;
 
 // Each stage group's bits, and one of them missing.
 constexpr uint64 kGroup1 = 0x2 | 0x80, kGroup2 = 0x8 | 0x20 | 0x10, kGroup3 = 0x100 | 0x4 | 0x40;
+
+constexpr int32 kStandInKey = 901;
+// The dream enemies stand in as plain actors: the battle's part is when and where.
+constexpr const char* kDreamOneClasses[] = {"SkeletonEnemy", "FlyingRat", "RuzezeEnemy", "AmphibianEnemy",
+                                            "GhostEncroacher"};
+
+tbActor* MakeDreamStandIn(const EntityCreateArgs& args) {
+    auto* enemy = new tbActor(args.GetEnv(), nullptr);
+    enemy->SetTypeKey(kStandInKey);
+    enemy->SetPosition(args.GetVector(2));
+    return enemy;
+}
 
 class CampFireWavesTest : public ::testing::Test {
 protected:
@@ -121,6 +136,75 @@ TEST_F(CampFireWavesTest, AThirdWaveOrABadRecordIsRefused) {
     EXPECT_FALSE(fire->AddWave(fresh, 0, 0.0f, 2, outside));
     EXPECT_EQ(fresh, 0);
     EXPECT_EQ(fire->GetWave(0).records.size(), 8u) << "the refused waves wrote nothing";
+}
+
+class CampFireBattleTest : public CampFireWavesTest {
+protected:
+    void SetUp() override {
+        for (const char* name : kDreamOneClasses) ASSERT_TRUE(EntityFactory::RegisterClass(name, &MakeDreamStandIn));
+    }
+    void TearDown() override {
+        for (const char* name : kDreamOneClasses) EntityFactory::RegisterClass(name, nullptr);
+    }
+    int32 Living(tbActor** found, int32 capacity) {
+        int32 n = int32(kit.Env().FindActorsByType(uint32(capacity), found, kStandInKey));
+        int32 living = 0;
+        for (int32 i = 0; i < n; ++i) {
+            if (!found[i]->IsDestroyPending()) found[living++] = found[i];
+        }
+        return living;
+    }
+    /// Strikes down all but `keep` of the living stand-ins.
+    void StrikeDown(int32 keep) {
+        tbActor* found[32];
+        const int32 n = Living(found, 32);
+        for (int32 i = keep; i < n; ++i) found[i]->SetFlag(tbActor::kFlag_DestroyPending);
+        kit.Frames(2);
+    }
+};
+
+// Dream 1: eight enemies in the first wave (the rats after 1.5 and 4.0 s), the second wave once
+// none lives, the callback once the second wave is down to none after its threshold of one.
+TEST_F(CampFireBattleTest, TheWavesRunOneAfterTheOtherAndCallBackOnce) {
+    C* fire = Fire({});
+    fire->BuildWaveTable(kit.Env().GetSpawnManager(), 1);
+    BattleBar* battle = fire->StartWaveBattle();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(fire->GetWaveBattle(), battle);
+    tbActor* found[32];
+    kit.Frames(3);
+    EXPECT_EQ(Living(found, 32), 4) << "the skeletons at once";
+    EXPECT_EQ(battle->GetLivingCount(), 4) << "the rats are not counted before they appear";
+    kit.RunFor(4.5f);
+    EXPECT_EQ(Living(found, 32), 8);
+    EXPECT_EQ(battle->GetCurrentWave(), 0);
+    StrikeDown(1);
+    EXPECT_EQ(battle->GetCurrentWave(), 0) << "threshold 0: one left holds the wave";
+    StrikeDown(0);
+    kit.Frames(3);
+    EXPECT_EQ(battle->GetCurrentWave(), 1);
+    EXPECT_EQ(Living(found, 32), 6);
+    StrikeDown(1);
+    EXPECT_EQ(battle->GetCurrentWave(), 2) << "threshold 1 reached";
+    EXPECT_FALSE(fire->AreWavesFinished()) << "one enemy of the battle still lives";
+    StrikeDown(0);
+    kit.Frames(2);
+    EXPECT_TRUE(fire->AreWavesFinished());
+    EXPECT_EQ(fire->GetWaveBattle(), nullptr);
+}
+
+TEST_F(CampFireBattleTest, StoppedWavesSpawnNoMore) {
+    C* fire = Fire({});
+    fire->BuildWaveTable(kit.Env().GetSpawnManager(), 1);
+    BattleBar* battle = fire->StartWaveBattle();
+    ASSERT_NE(battle, nullptr);
+    kit.Frames(3);
+    battle->StopWaves();
+    kit.RunFor(5.0f);
+    tbActor* found[32];
+    EXPECT_EQ(Living(found, 32), 4) << "the rats never come";
+    EXPECT_FALSE(fire->AreWavesFinished()) << "a stopped battle does not call back";
+    EXPECT_EQ(fire->GetWaveBattle(), nullptr);
 }
 
 }  // namespace CampFireWavesTests
