@@ -40,6 +40,10 @@ namespace {
 AssetManager::PreloadHooks s_preloadHooks;
 /// Entity rows name other rows; this deep is far past any chain of the table.
 constexpr int32 kMaxEntityRowDepth = 4;
+/// The camp fire's dream waves bring these enemies, by dream type (0: no waves).
+constexpr int32 kCampFireType = 133;
+constexpr int32 kDreamEnemyRowCount = 4;
+constexpr int32 kDreamEnemyTypes[kDreamEnemyRowCount][3] = {{0, 0, 0}, {131, 33, 136}, {96, 0, 0}, {145, 45, 142}};
 constexpr int32 kAssetManagerKingHeroType = 3;
 constexpr int32 kReaperHeroType = 2;
 constexpr int32 kAssetManagerAlchemistHeroType = 1;
@@ -581,6 +585,14 @@ void AssetManager::PreloadEntityAssets(int32 type, int32 group, int32 depth) {
     if (depth > kMaxEntityRowDepth) return;
     const PreloadRow* row = FindPreloadRow(g_entityPreloadRows, kEntityPreloadRowCount, type);
     if (row) RunPreloadRow(*row, group, depth);
+    if (type == kCampFireType && s_preloadHooks.getDreamType) {
+        const int32 dream = s_preloadHooks.getDreamType();
+        if (dream > 0 && dream < kDreamEnemyRowCount) {
+            for (int32 enemy : kDreamEnemyTypes[dream]) {
+                if (enemy > 0) PreloadEntityAssets(enemy, group, depth + 1);
+            }
+        }
+    }
 }
 
 const char* AssetManager::ChooseEatingBoss(uint32 roll) const {

@@ -96,6 +96,8 @@ public:
         /// The stage mask of a node of the reaper campaign's map node table, the node the
         /// slot's uPreviousMapNode names; 0 for a node the table does not hold.
         uint64 (*getReaperNodeStageMask)(uint32 node) = nullptr;
+        /// The dream (0 to 3) the camp fire will play: its waves' enemies are preloaded.
+        int32 (*getDreamType)() = nullptr;
     };
     static void SetPreloadHooks(const PreloadHooks& hooks);
     static const PreloadHooks& GetPreloadHooks();

@@ -304,6 +304,8 @@ public:
     /// The direction of the last room change; zero when the room was not entered through one.
     tbVector3 GetRoomEntryDirection() const { return m_rooms.GetTransitionDirection(); }
     bool IsRoomTransitionRunning() const { return m_rooms.IsRoomTransitionRunning(); }
+    /// The way the running room scroll goes (y > 0: the new room lies above, y < 0: below).
+    tbVector3 GetScrollDirection() const { return m_rooms.GetTransitionDirection(); }
     f32 GetRoomTransitionRemaining() const { return m_rooms.GetRoomTransitionRemaining(); }
     bool IsTransitionFrame() const { return m_rooms.IsTransitionFrame(); }
     int32 GetLeadPlayerIndex() const { return m_rooms.GetLeadPlayerIndex(); }

@@ -122,6 +122,10 @@ public:
     void SetPauseAllowed(bool on) { m_pauseAllowed = on ? 1 : 0; }
     bool IsPauseAllowed() const;
     void SetMenuGateFlag(bool on) { m_menuGate = on ? 1 : 0; }
+    /// The camp-fire rest flag: while the heroes rest at a camp fire the inventory opens and a
+    /// tonic may be drunk even though pausing is not allowed.
+    void SetInventoryForced(bool on) { m_inventoryForced = on ? 1 : 0; }
+    bool IsInventoryForced() const { return m_inventoryForced != 0; }
     /// Kept by the players as their control is switched on and off.
     void SetPlayersHaveControl(bool on) { m_playersHaveControl = on ? 1 : 0; }
     bool DoPlayersHaveControl() const { return m_playersHaveControl != 0; }
@@ -201,6 +205,7 @@ private:
     tbSoundHandle m_music;
     uint8 m_pauseHold = 0;
     uint8 m_menuGate = 1;
+    uint8 m_inventoryForced = 0;
     uint8 m_playersHaveControl = 1;
     uint8 m_dialoguePause = 0;
     uint8 m_challengeByte = 0;

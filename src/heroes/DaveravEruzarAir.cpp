@@ -162,7 +162,7 @@ void DaveravEruzar::UpdateAirMomentum(f32 dt) {
     if (kind == 0 && m_state.GetState() == kPlayerState_Jump && (AirFlag(kAirFlag_FastRun) || AirFlag(kAirFlag_FasterRun)))
         hold = kAirFastHold;
     const bool held = hold >= 0.0f && m_momentumTimer < hold;
-    const bool atWall = m_body && m_body->IsTouchingWall(travel < 0.0f);
+    const bool atWall = m_body && IsAtWall(travel < 0.0f);
     if ((std::fabs(m_carriedSpeed) > top || held) && !atWall) {
         f32 speed = m_carriedSpeed;
         if (m_afterWallClimb) {

@@ -145,7 +145,7 @@ void DoroDoduzu::UpdateHorizontalMomentum(f32 dt, bool keep, bool wallStop) {
             }
         }
     }
-    if (wallStop && m_body && m_bashSpeed != 0.0f && m_body->IsTouchingWall(m_bashSpeed < 0.0f)) {
+    if (wallStop && m_body && m_bashSpeed != 0.0f && IsAtWall(m_bashSpeed < 0.0f)) {
         m_bashSpeed = m_bashTarget = 0.0f;
         if (keep) m_flags.SetFlags(kKingCond_Resume);
     }

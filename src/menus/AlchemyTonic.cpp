@@ -46,7 +46,8 @@ int32 GetMaxHealth() {
 bool IsAllowed(const gkEnvPlayer* player) {
     if (!player || player->IsInDeathState() || !gkWorld::Exists()) return false;
     const gkWorld* world = gkWorld::GetInstance();
-    return world->GetEnv() && world->IsPauseAllowed() && world->IsMenuGateOpen() && !tbGameFlow::HasTransition();
+    return world->GetEnv() && (world->IsPauseAllowed() || world->IsInventoryForced()) && world->IsMenuGateOpen() &&
+           !tbGameFlow::HasTransition();
 }
 
 Result Drink(gkEnvPlayer* player, tbSoundComponent& sound, int32 refusalScene) {

@@ -5,8 +5,8 @@
 class tbActor;
 
 /// The wave battle's spawner as the enemies it adopts see it: it keeps the one enemy of its
-/// current wave slot, and a defeated enemy hands the slot back. The waves themselves are not
-/// built.
+/// current wave slot, and a defeated enemy hands the slot back. The waves themselves are run by
+/// the wave battle (BattleBar).
 class BattleBarSpawner {
 public:
     void SetEnemy(tbActor* enemy);

@@ -393,6 +393,9 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         keeper.SetBody(m_body);
         AddComponent(&keeper, false);
     }
+    m_cameraEdgeBlock.SetEnv(env);
+    m_cameraEdgeBlock.SetBody(m_body);
+    AddComponent(&m_cameraEdgeBlock, false);
     m_lightning.SetTargets(this, m_anim, nullptr);
     AddComponent(&m_lightning, false);
 
@@ -431,9 +434,14 @@ Player::~Player() {
     }
 }
 
+bool Player::IsAtWall(bool left) const {
+    if (m_body && m_body->IsTouchingWall(left)) return true;
+    return m_cameraEdgeBlock.IsBlockedOnSide(left);
+}
+
 void Player::RemoveEmbeddedComponents() {
     tbComponent* const embedded[] = {
-        &m_lightning, &m_viewKeepers[1], &m_viewKeepers[0], &m_velocityFade, &m_displacer, &m_depenetration, &m_rail,
+        &m_lightning, &m_cameraEdgeBlock, &m_viewKeepers[1], &m_viewKeepers[0], &m_velocityFade, &m_displacer, &m_depenetration, &m_rail,
         &m_wind,      &m_flags,          &m_knockback,      &m_combat,       &m_state,     &m_sound};
     for (tbComponent* component : embedded) {
         if (component->GetOwner() == this) RemoveComponent(component);

@@ -21,6 +21,7 @@
 #include "player/ProximityDisplacerListener.h"
 #include "player/RailListener.h"
 #include "player/VelocityFadeComponent.h"
+#include "player/CameraEdgeBlockComponent.h"
 #include "player/ViewEdgeKeeper.h"
 #include "player/WindReceiver.h"
 #include "scene/tbActor.h"
@@ -799,6 +800,9 @@ public:
     OxygenBubbleComponent* GetOxygen() const { return m_oxygen; }
     LightningFlashComponent& GetLightning() { return m_lightning; }
     ViewEdgeKeeper& GetViewKeeper(int32 index) { return m_viewKeepers[index & 1]; }
+    CameraEdgeBlockComponent& GetCameraEdgeBlock() { return m_cameraEdgeBlock; }
+    /// A wall on that side: the body touches one, or the camera's view edge holds the hero.
+    bool IsAtWall(bool left) const;
     tbTextComponent* GetNameTag() const { return m_nameTag; }
     tbAnimComponent* GetCoopArrow() const { return m_coopArrow; }
     const tbStringTable& GetMenuStrings() const { return m_menuStrings; }
@@ -956,6 +960,7 @@ protected:
     tbPhysicsComponentBox2D* m_extraBody = nullptr;
     tbVector3 m_extraBodyOffset;
     ViewEdgeKeeper m_viewKeepers[2];
+    CameraEdgeBlockComponent m_cameraEdgeBlock;
     CrushDetector* m_crushDetector = nullptr;
     CombatCore m_combat;
     f32 m_invulnBlinkTime = 0.0f;

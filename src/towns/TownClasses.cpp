@@ -151,4 +151,5 @@ void TownClasses::Register() {
     });
     AirshipHubScene::InstallHooks();
     TowerHubScene::InstallHooks();
+    CampFire::InstallHooks();
 }

@@ -6,7 +6,6 @@
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
-#include "core/tbAssert.h"
 #include "core/tbHash.h"
 #include "core/tbLogOnce.h"
 #include "framework/PaletteManager.h"
@@ -66,7 +65,8 @@ bool ReadFloat(const tbSpawnMarker& marker, const char* name, f32* out) {
     return true;
 }
 
-bool s_noRoomScrollLogged = false;
+bool s_depthOverflowLogged = false;
+bool s_targetOverflowLogged = false;
 
 }  // namespace
 
@@ -134,12 +134,21 @@ void VovaNPC::ReadMarkers() {
         const tbSpawnMarker* marker = spawns->GetMarker(i);
         if (!marker) continue;
         if (FindProperty(*marker, "vovaD")) {
-            TB_ASSERT(m_depthMarkerCount < kVovaDepthMarkerMax);
-            if (m_depthMarkerCount < kVovaDepthMarkerMax) m_depthMarkers[m_depthMarkerCount++] = marker;
+            // Bad level data must not stop the game: the first markers are kept.
+            if (m_depthMarkerCount < kVovaDepthMarkerMax) {
+                m_depthMarkers[m_depthMarkerCount++] = marker;
+            } else {
+                tbLogOnce(s_depthOverflowLogged, "VovaNPC: more than %d \"vovaD\" markers; the first %d are kept\n",
+                          kVovaDepthMarkerMax, kVovaDepthMarkerMax);
+            }
         }
         if (FindProperty(*marker, "vovaTarget")) {
-            TB_ASSERT(m_targetMarkerCount < kVovaDepthMarkerMax);
-            if (m_targetMarkerCount >= kVovaDepthMarkerMax) continue;
+            if (m_targetMarkerCount >= kVovaDepthMarkerMax) {
+                tbLogOnce(s_targetOverflowLogged,
+                          "VovaNPC: more than %d \"vovaTarget\" markers; the first %d are kept\n",
+                          kVovaDepthMarkerMax, kVovaDepthMarkerMax);
+                continue;
+            }
             TargetMarker& t = m_targets[m_targetMarkerCount++];
             t = TargetMarker();
             t.marker = marker;
@@ -365,10 +374,17 @@ int32 VovaNPC::ChooseDepthMarker(const f32* markerX, int32 count, f32 x) {
 // --- Frame ----------------------------------------------------------------------------------------
 
 void VovaNPC::Update(float dt) {
-    // The gameplay screen keeps no room-scroll state yet, so his jumps into the next room
-    // (states 2 and 3) are entered only when something requests them.
-    tbLogOnce(s_noRoomScrollLogged,
-              "VovaNPC: the screen reports no room scroll; he follows no scroll into the next room\n");
+    // Near the end of a room scroll he jumps after the heroes into the room above or below.
+    gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
+    if (screen && screen->IsRoomTransitionRunning() &&
+        screen->GetRoomTransitionRemaining() < kRoomScrollJumpRemaining) {
+        const f32 way = screen->GetScrollDirection().y;
+        if (way > 0.0f) {
+            m_state.SetState(kState_RoomAbove);
+        } else if (way < 0.0f) {
+            m_state.SetState(kState_RoomBelow);
+        }
+    }
     tbActor::Update(dt);
 }
 

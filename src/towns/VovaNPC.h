@@ -31,6 +31,8 @@ public:
     static constexpr int32 kVovaDepthMarkerMax = 128;
     static constexpr f32 kVovaRunSpeed = 13.0f;
     static constexpr f32 kArriveDistance = 1.6f;
+    /// The scroll time left below which he follows a room scroll.
+    static constexpr f32 kRoomScrollJumpRemaining = 0.1f;
     static constexpr f32 kGravity = -64.0f;
     static constexpr f32 kTargetGravity = -100.0f;
     static constexpr f32 kRoomJumpGravity = -92.0f;

@@ -87,9 +87,16 @@ TEST_F(AlchemyTonicTest, TonicsRaiseTheMaximumThenHealAndAreRefusedWhenUseless) 
         const bool seen = c.result == AlchemyTonic::kResult_MaxHealthRaised || c.result == AlchemyTonic::kResult_NotNow;
         EXPECT_EQ(DevoveItemTable::IsSeen(AlchemyTonic::kTonicItem), seen) << int32(c.result);
     }
-    // A world that does not let play be held refuses it.
+    // Resting at a camp fire a tonic may be drunk while pausing is not allowed; a world that
+    // does not let play be held refuses it.
+    world->SetPauseAllowed(false);
+    EXPECT_FALSE(AlchemyTonic::IsAllowed(hero));
+    world->SetInventoryForced(true);
+    EXPECT_TRUE(AlchemyTonic::IsAllowed(hero));
     world->SetMenuGateFlag(false);
     EXPECT_FALSE(AlchemyTonic::IsAllowed(hero));
+    world->SetInventoryForced(false);
+    world->SetPauseAllowed(true);
     gkMenuPlayerHooks::Get() = saved;
 }
 

@@ -5,9 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
+#include "SplineLevelKit.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
@@ -66,6 +68,78 @@ TEST(VovaNPCDepthTest, TheFirstMarkerHoldsUntilHePassesItThenTheNearestBehindHim
         {three, 3, 20.0f, 2}, {two, 0, 5.0f, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(V::ChooseDepthMarker(c.markers, c.count, c.x), c.chosen) << c.x;
+}
+
+// The wall-spot keys: defaults, the 1.6 scale of the ranges (not of the run scale), "FLIP"
+// only with "FACING", "NOEXIT"; a marker with both keys enters both lists.
+TEST_F(VovaNPCTest, TargetMarkersReadTheirKeys) {
+    using M = SplineLevelKit::Marker;
+    const std::vector<M> markers = {
+        M("plain", {{"vovaTarget", "1"}}),
+        M("ranged", {{"vovaTarget", "1"}, {"RANGE_XLEFT", "10"}, {"RANGE_XRIGHT", "2"}, {"RANGE_LEAVE_X", "1"},
+                     {"RUN_SCALE", "1.5"}}),
+        M("flipOnly", {{"vovaTarget", "1"}, {"FLIP", "1"}}),
+        M("facing", {{"vovaTarget", "1"}, {"FACING", "1"}, {"NOEXIT", "1"}}),
+        M("facingFlip", {{"vovaTarget", "1"}, {"FACING", "1"}, {"FLIP", "1"}, {"vovaD", "back"}}),
+        M("depth", {{"vovaD", "front"}}),
+    };
+    ASSERT_TRUE(SplineLevelKit::Load(Kit().Env(), {}, markers));
+    V* vova = Vova(tbVector3(-4.0f, 0.0f, 0.0f));
+    ASSERT_EQ(vova->GetTargetMarkerCount(), 5);
+    EXPECT_EQ(vova->GetDepthMarkerCount(), 2);
+    const struct {
+        f32 left, right, leave, runScale;
+        int32 facing, noExit;
+    } expected[] = {
+        {16.0f, 4.8f, 3.2f, 1.0f, 0, 0},
+        {16.0f, 3.2f, 1.6f, 1.5f, 0, 0},
+        {16.0f, 4.8f, 3.2f, 1.0f, 0, 0},
+        {16.0f, 4.8f, 3.2f, 1.0f, 1, 1},
+        {16.0f, 4.8f, 3.2f, 1.0f, 2, 0},
+    };
+    for (int32 i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const V::TargetMarker& t = vova->GetTargetMarker(i);
+        EXPECT_FLOAT_EQ(t.left, expected[i].left);
+        EXPECT_FLOAT_EQ(t.right, expected[i].right);
+        EXPECT_FLOAT_EQ(t.leave, expected[i].leave);
+        EXPECT_FLOAT_EQ(t.runScale, expected[i].runScale);
+        EXPECT_EQ(t.facing, expected[i].facing);
+        EXPECT_EQ(t.noExit, expected[i].noExit);
+    }
+}
+
+// A level with too many markers keeps the first 128 of each list and plays on.
+TEST_F(VovaNPCTest, MoreThan128MarkersKeepTheFirst) {
+    std::vector<SplineLevelKit::Marker> markers;
+    for (int32 i = 0; i < V::kVovaDepthMarkerMax + 1; ++i) {
+        markers.emplace_back("m" + std::to_string(i), SplineLevelKit::Properties{{"vovaD", "l"}, {"vovaTarget", "1"}},
+                             tbVector3(f32(i) * 0.1f, 0.0f, 0.0f));
+    }
+    ASSERT_TRUE(SplineLevelKit::Load(Kit().Env(), {}, markers));
+    V* vova = Vova(tbVector3(-4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(vova->GetDepthMarkerCount(), V::kVovaDepthMarkerMax);
+    EXPECT_EQ(vova->GetTargetMarkerCount(), V::kVovaDepthMarkerMax);
+    Kit().Frames(2);
+    EXPECT_EQ(V::s_instance, vova);
+}
+
+// The first wall spot in level order whose ranges hold the hero and that lies in the camera's
+// bounds is chosen; one outside the bounds never is.
+TEST_F(VovaNPCTest, TargetChoiceByOrderAndCameraBounds) {
+    using M = SplineLevelKit::Marker;
+    const std::vector<M> markers = {
+        M("outside", {{"vovaTarget", "1"}, {"RANGE_XLEFT", "25"}}, tbVector3(30.0f, 2.0f, 0.0f)),
+        M("first", {{"vovaTarget", "1"}}, tbVector3(5.0f, 2.0f, 0.0f)),
+        M("second", {{"vovaTarget", "1"}}, tbVector3(8.0f, 2.0f, 0.0f)),
+    };
+    ASSERT_TRUE(SplineLevelKit::Load(Kit().Env(), {}, markers));
+    Kit().AddHero(tbVector3(0.0f, 0.0f, 0.0f));
+    V* vova = Vova(tbVector3(-4.0f, 0.0f, 0.0f));
+    Kit().Frames(4);
+    ASSERT_TRUE(vova->HasTarget());
+    EXPECT_EQ(vova->GetCurrentTarget(), 1);
+    EXPECT_NEAR(vova->GetMovementTarget().x, 5.0f, 0.01f);
 }
 
 TEST_F(VovaNPCTest, BuiltStandingIdleWithTheBossesHooks) {
