@@ -79,6 +79,10 @@
 #include "objects/SpinPad.h"
 #include "objects/SnowFall.h"
 #include "objects/StatueIronRuzeze.h"
+#include "objects/SwitchBlock.h"
+#include "objects/SwitchButton.h"
+#include "objects/SwitchObject.h"
+#include "objects/SwitchToggle.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
 #include "objects/WeightedPlatform.h"
@@ -214,6 +218,10 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"DigPile", &MakeAt<DigPile>},                                          // 13, 56
     {"DigClod", &ObjectClassesMakeSized<DigClod>},                          // 112
     {"Chest", &MakeChest},                                                  // 20, 331
+    {"SwitchObject", &MakeAt<SwitchObject>},                                // 26
+    {"SwitchBlock", &MakeAt<SwitchBlock>},                                  // 36
+    {"SwitchButton", &MakeTurned<SwitchButton>},                            // 231
+    {"SwitchToggle", &ObjectClassesMakeSized<SwitchToggle>},                // 232
     {"CheckpointTorch", &MakeAt<CheckpointTorch>},                          // 25
     {"Bimben", &MakeAt<Bimben>},                                            // 30
     {"AnimTile", &MakeOnLayer<AnimTile>},                                   // 46
