@@ -83,6 +83,7 @@
 #include "objects/SwitchButton.h"
 #include "objects/SwitchObject.h"
 #include "objects/SwitchToggle.h"
+#include "objects/WaterBlock.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
 #include "objects/WeightedPlatform.h"
@@ -222,6 +223,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"SwitchBlock", &MakeAt<SwitchBlock>},                                  // 36
     {"SwitchButton", &MakeTurned<SwitchButton>},                            // 231
     {"SwitchToggle", &ObjectClassesMakeSized<SwitchToggle>},                // 232
+    {"WaterBlock", &MakeAt<WaterBlock>},                                    // 230
     {"CheckpointTorch", &MakeAt<CheckpointTorch>},                          // 25
     {"Bimben", &MakeAt<Bimben>},                                            // 30
     {"AnimTile", &MakeOnLayer<AnimTile>},                                   // 46

@@ -20,6 +20,8 @@
 #include "objects/SwitchButton.h"
 #include "objects/SwitchObject.h"
 #include "objects/SwitchToggle.h"
+#include "objects/WaterBlock.h"
+#include "player/DepenetrationListener.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "tbGLTestContext.h"
@@ -249,6 +251,59 @@ TEST_F(SwitchTest, ANumberOutsideTheChannelsLeavesTheSwitchInert) {
     EXPECT_FALSE(button->IsDown());
     for (int32 n = 0; n < SwitchManager::kChannelCount; ++n) EXPECT_FALSE(Manager().IsOn(n)) << n;
     delete weight;
+}
+
+TEST_F(SwitchTest, LogBlocksFollowTheirNumberAndPushOutForTheOneFrameTheyTurnSolid) {
+    WaterBlock* plain = m_screen->Spawn<WaterBlock>({{"ID", "4"}}, tbVector3(0.0f, 0.0f, 0.0f));
+    WaterBlock* inverted = m_screen->Spawn<WaterBlock>({{"ID", "4"}, {"ON", ""}}, tbVector3(6.0f, 0.0f, 0.0f));
+    WaterBlock* wide =
+        m_screen->Spawn<WaterBlock>({{"ID", "4"}, {"SIZE_X", "3"}, {"SIZE_Y", "2"}}, tbVector3(12.0f, 0.0f, 0.0f));
+    WaterBlock* bodiless = m_screen->Spawn<WaterBlock>({{"ID", "4"}, {"SIZE_X", "0"}}, tbVector3(20.0f, 0.0f, 0.0f));
+    ASSERT_NE(plain->GetBody(), nullptr);
+    ASSERT_NE(wide->GetBody(), nullptr);
+    EXPECT_EQ(bodiless->GetBody(), nullptr) << "a size of 0 tiles has no collision";
+    EXPECT_FALSE(plain->IsSolid());
+    EXPECT_FALSE(plain->IsShown());
+    EXPECT_EQ(plain->GetBody()->GetCategoryBits(), 0u);
+    EXPECT_TRUE(inverted->IsSolid()) << "\"ON\" is solid while the signal is off";
+    EXPECT_EQ(inverted->GetBody()->GetCategoryBits(), WaterBlock::kCategory);
+    // Against a one-tile block, so that the body's skin cancels out: 4.8 x 3.2 against 1.6 x 1.6.
+    const tbVector3 half = wide->GetBody()->GetHalfExtents(), one = plain->GetBody()->GetHalfExtents();
+    EXPECT_NEAR((half.x - one.x) * 2.0f, 4.8f - 1.6f, 1e-4f);
+    EXPECT_NEAR((half.y - one.y) * 2.0f, 3.2f - 1.6f, 1e-4f);
+    EXPECT_NEAR(wide->GetPosition().x, 12.0f + 1.6f, 1e-4f);
+    EXPECT_NEAR(wide->GetPosition().y, 0.8f + 0.8f, 1e-4f);
+    const tbVector3 spriteAt = wide->GetPosition() + wide->GetAnim()->GetOffset();
+    EXPECT_NEAR(spriteAt.x, 12.0f, 1e-4f) << "the sprite stays on the spawn tile";
+    EXPECT_NEAR(spriteAt.y, 0.0f, 1e-4f);
+
+    SwitchToggle* toggle = Toggle({{"ID", "4"}}, tbVector3(30.0f, 0.0f, 0.0f));
+    Run(2);
+    toggle->OnDamaged(Attack(1));
+    bool pushed = false;
+    int32 pushFrames = 0;
+    for (int32 i = 0; i < 40; ++i) {
+        Run(1);
+        if (plain->GetListener()->IsEnabled()) ++pushFrames;
+        pushed = pushed || plain->IsSolid();
+    }
+    EXPECT_TRUE(pushed);
+    EXPECT_EQ(pushFrames, 1) << "the push-out lasts one frame";
+    EXPECT_TRUE(plain->IsSolid());
+    EXPECT_TRUE(plain->IsShown());
+    EXPECT_EQ(plain->GetBody()->GetCategoryBits(), WaterBlock::kCategory);
+    EXPECT_FALSE(inverted->IsSolid()) << "the inverted block vanishes when the switch is hit";
+    EXPECT_FALSE(inverted->IsShown());
+    EXPECT_EQ(inverted->GetBody()->GetCategoryBits(), 0u);
+    EXPECT_TRUE(bodiless->IsShown()) << "a bodiless block still switches its sprite";
+}
+
+TEST_F(SwitchTest, ALogBlockOfANumberOutsideTheChannelsStaysAsItIs) {
+    WaterBlock* block = m_screen->Spawn<WaterBlock>({{"ID", "12"}, {"ON", ""}}, tbVector3());
+    EXPECT_TRUE(block->IsInert());
+    EXPECT_TRUE(block->IsSolid());
+    Run(3);
+    EXPECT_TRUE(block->IsSolid());
 }
 
 TEST(BattleNavManagerTest, AReportedSwitchFillsEveryEmptySlot) {
