@@ -75,6 +75,7 @@
 #include "objects/RollerPlatform.h"
 #include "objects/RoomFeat.h"
 #include "objects/ScienceBarrel.h"
+#include "objects/SecretJingle.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/SpinPad.h"
 #include "objects/SnowFall.h"
@@ -240,6 +241,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"GoalMarker", &MakeAt<GoalMarker>},                                    // 103
     {"HeadStone", &ObjectClassesMakeSized<HeadStone>},                      // 134
     {"SecretPFDirt", &MakeTyped<SecretPFDirt>},                             // 162, 219
+    {"SecretPFDirtMarker", &MakeAt<SecretJingle>},                          // 468: the secret jingle
     {"LayerLauncher", &MakeAt<LayerLauncher>},                              // 163
     {"BastionBlock", &MakeAt<BastionBlock>},                                // 164
     {"BreakBlock", &MakeAt<BreakBlock>},                                    // 165
