@@ -84,6 +84,7 @@
 #include "objects/SwitchButton.h"
 #include "objects/SwitchObject.h"
 #include "objects/SwitchToggle.h"
+#include "objects/VariableBlockObject.h"
 #include "objects/WaterBlock.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
@@ -225,6 +226,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"SwitchButton", &MakeTurned<SwitchButton>},                            // 231
     {"SwitchToggle", &ObjectClassesMakeSized<SwitchToggle>},                // 232
     {"WaterBlock", &MakeAt<WaterBlock>},                                    // 230
+    {"VariableBlockObject", &ObjectClassesMakeSized<VariableBlockObject>},  // 362
     {"CheckpointTorch", &MakeAt<CheckpointTorch>},                          // 25
     {"Bimben", &MakeAt<Bimben>},                                            // 30
     {"AnimTile", &MakeOnLayer<AnimTile>},                                   // 46
