@@ -31,6 +31,7 @@ constexpr uint32 kSwitchBlockTileHeroFirst = 2;
 }  // namespace
 
 SwitchBlock::SwitchBlock(tbEnv* env, tbSpawnPoint* point, const tbVector3& position) : tbActor(env, point) {
+    SetTypeKey(kTypeKey);
     const bool vertical = point && point->HasProperty("VP") && point->GetProperty("VP")[0] != '\0';
     if (vertical || LevelObjectUtil::GetHeroType() >= kSwitchBlockTileHeroFirst) m_category = kCategorySolid;
     m_pAnim = new tbAnimComponent(&passWorld);

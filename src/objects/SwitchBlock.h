@@ -15,6 +15,7 @@ class tbSpawnPoint;
 /// gone when it ends. "TYPE" picks its frame, "VP" the vertical art.
 class SwitchBlock : public tbActor {
 public:
+    static constexpr int32 kTypeKey = 36;
     static constexpr const char* kBundle = "objects/switchBlock.anb";
     static constexpr const char* kBundleVertical = "objects/switchBlockVerticle.anb";
     static constexpr f32 kHalf = 0.8f;

@@ -38,6 +38,7 @@ int32 SwitchButton::OrientationOf(f32 r) {
 
 SwitchButton::SwitchButton(tbEnv* env, tbSpawnPoint* point, const tbVector3& position, f32 rotation)
     : tbActor(env, point), m_state(this), m_orientation(OrientationOf(rotation)) {
+    SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
     m_switchId = point ? point->GetPropertyInt("ID", 0) : 0;
     const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);

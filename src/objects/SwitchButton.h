@@ -21,6 +21,7 @@ class tbSpawnPoint;
 /// "S" makes it a solid block button; "ID" is its number (0..9; any other leaves it inert).
 class SwitchButton : public tbActor, public tbStateListener, public CombatListener {
 public:
+    static constexpr int32 kTypeKey = 231;
     enum State : int32 { kState_Up = 0, kState_Down = 2 };
     enum Orientation : int32 { kOrient_Up = 0, kOrient_Right = 1, kOrient_Left = 2, kOrient_Down = 3 };
     static constexpr const char* kBundle = "objects/switchBlockButton.anb";

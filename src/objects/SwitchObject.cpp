@@ -35,6 +35,7 @@ CountdownTimerComponent* SwitchObject::FindCountdown(tbEnv* env) {
 
 SwitchObject::SwitchObject(tbEnv* env, tbSpawnPoint* point, const tbVector3& position)
     : tbActor(env, point), m_state(this) {
+    SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
     m_pAnim = new tbAnimComponent(&passWorld);
     m_pAnim->SetAnimResource(kBundle);

@@ -18,6 +18,7 @@ class tbSpawnPoint;
 /// does nothing.
 class SwitchObject : public tbActor, public tbStateListener, public CombatListener {
 public:
+    static constexpr int32 kTypeKey = 26;
     enum State : int32 { kState_Off = 0, kState_On = 1 };
     static constexpr const char* kBundle = "objects/switch.anb";
     static constexpr f32 kAnimDepth = 3.0f;

@@ -35,6 +35,7 @@ constexpr int32 kSwitchToggleIgnoredTypes[] = {46, 51};
 
 SwitchToggle::SwitchToggle(tbEnv* env, tbSpawnPoint* point, const tbVector3& position, const tbVector3&)
     : tbActor(env, point), m_state(this) {
+    SetTypeKey(kTypeKey);
     SetPosition(position);
     if (IsVersus()) {
         gkEnvBattle* battle = LevelObjectUtil::GetBattleManager(env);

@@ -20,6 +20,7 @@ class tbSpawnPoint;
 /// versus battle with the hazards off nothing of it is built.
 class SwitchToggle : public tbActor, public tbStateListener, public CombatListener {
 public:
+    static constexpr int32 kTypeKey = 232;
     enum State : int32 {
         kState_Off = 0,
         kState_On = 1,

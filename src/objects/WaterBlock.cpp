@@ -36,6 +36,7 @@ f32 WaterBlockSize(const tbSpawnPoint* point, const char* key, bool* bodiless) {
 }  // namespace
 
 WaterBlock::WaterBlock(tbEnv* env, tbSpawnPoint* point, const tbVector3& position) : tbActor(env, point) {
+    SetTypeKey(kTypeKey);
     m_depenetration = new DepenetrationListener();
     SetPosition(position);
     gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);

@@ -16,6 +16,7 @@ class tbSpawnPoint;
 /// tiles; "VERT" pushes up or down instead of sideways.
 class WaterBlock : public tbActor {
 public:
+    static constexpr int32 kTypeKey = 230;
     static constexpr const char* kBundle = "objects/switchBlockLog.anb";
     static constexpr const char* kSplashBundle = "effects/switchBlockSplash.anb";
     static constexpr uint32 kCategory = 4;
