@@ -11,6 +11,8 @@
 #include "framework/gkEnv.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
+#include "objects/MovingPlatform.h"
+#include "player/EntitySplineComponent.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -41,6 +43,8 @@ SwitchButton::SwitchButton(tbEnv* env, tbSpawnPoint* point, const tbVector3& pos
     SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
     m_switchId = point ? point->GetPropertyInt("ID", 0) : 0;
+    m_rotation = rotation;
+    m_platformName = point ? point->GetProperty("PLATFORM") : nullptr;
     const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
     SwitchManager* manager = screen ? screen->GetSwitchManager() : nullptr;
     if (!manager) {
@@ -145,6 +149,7 @@ void SwitchButton::OnEnterState() {
 
 void SwitchButton::UpdateState() {
     if (!m_pManager) return;
+    RidePlatform(GetDeltaTime());
     // A crate left on the button must keep it down: a sleeping pair reports no contact.
     if (m_character) m_character->SetAwake(true);
     if (m_state.GetState() == kState_Up) {
@@ -155,4 +160,33 @@ void SwitchButton::UpdateState() {
     m_releaseTimer += GetDeltaTime();
     const f32 release = m_orientation == kOrient_Down ? kDownRelease : kRelease;
     if (m_releaseTimer > release) m_state.SetState(kState_Up);
+}
+
+void SwitchButton::RidePlatform(f32 dt) {
+    if (!m_platformName) return;
+    tbActor* platform = m_platform.Get();
+    if (!platform) {
+        tbActor* found = GetEnv() ? GetEnv()->FindActorBySpawnName(m_platformName) : nullptr;
+        // Only a moving platform is ridden: the name could as well be any other object's.
+        if (!found || (found->GetTypeKey() != MovingPlatform::kTypeKey &&
+                       found->GetTypeKey() != MovingPlatform::kGhostWallTypeKey)) {
+            return;
+        }
+        m_platform.Set(found);
+        platform = found;
+        const tbVector3 own = GetSpawnPoint() ? GetSpawnPoint()->GetPosition() : GetPosition();
+        const tbVector3 theirs = found->GetSpawnPoint() ? found->GetSpawnPoint()->GetPosition() : found->GetPosition();
+        m_platformOffset = (own - theirs) + LevelObjectUtil::TurnedZ(tbVector3(-1.6f, -1.6f, 0.0f), m_rotation);
+        m_platformOffset.y -= 0.8f;
+    }
+    auto* ridden = static_cast<MovingPlatform*>(platform);
+    const tbVector3 wanted = ridden->GetPosition() + m_platformOffset;
+    const bool jumping = ridden->GetPath() && ridden->GetPath()->IsSnapPending();
+    if (jumping || !m_character || !ridden->GetBody()) {
+        SetPosition(wanted);
+        if (m_body) m_body->SetPosition(wanted);
+        return;
+    }
+    (void)dt;
+    m_character->SetMovement(ridden->GetBody()->GetMovement());
 }

@@ -4,6 +4,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
@@ -52,7 +53,11 @@ public:
     int32 GetState() const { return m_state.GetState(); }
     tbPhysicsComponentBox2D* GetBody() const { return m_body; }
 
+    /// The platform ridden ("PLATFORM"), once found.
+    tbActor* GetPlatform() const { return m_platform.Get(); }
+
 private:
+    void RidePlatform(f32 dt);
     void SignalClick(int32 lastCount, int32 below);
 
     tbAnimComponent* m_pAnim = nullptr;
@@ -66,4 +71,8 @@ private:
     int32 m_switchId = 0;
     f32 m_releaseTimer = 0.0f;
     bool m_down = false;
+    const char* m_platformName = nullptr;
+    tbActorRef m_platform;
+    tbVector3 m_platformOffset;
+    f32 m_rotation = 0.0f;
 };

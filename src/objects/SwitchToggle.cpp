@@ -10,6 +10,8 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
 #include "objects/LevelObjectUtil.h"
+#include "objects/MovingPlatform.h"
+#include "player/EntitySplineComponent.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnPoint.h"
 #include "scene/tbTransformFollowerComponent.h"
@@ -81,6 +83,7 @@ SwitchToggle::SwitchToggle(tbEnv* env, tbSpawnPoint* point, const tbVector3& pos
             }
         }
         m_noTarget = point->HasProperty("NO_TARGET");
+        m_platformName = point->GetProperty("PLATFORM");
         if (const char* time = point->GetProperty("DEACTIVATE_TIME")) m_deactivateTime = static_cast<f32>(atof(time));
     }
     if (m_deactivateTime <= 0.0f && IsVersus()) m_deactivateTime = kVersusDeactivateTime;
@@ -182,6 +185,7 @@ void SwitchToggle::UpdateState() {
     const f32 dt = GetDeltaTime();
     m_cooldown = m_cooldown > dt ? m_cooldown - dt : 0.0f;
     m_repeatCooldown = m_repeatCooldown > dt ? m_repeatCooldown - dt : 0.0f;
+    RidePlatform(dt);
     const bool on = SignalOn();
     switch (m_state.GetState()) {
         case kState_Off:
@@ -228,4 +232,30 @@ void SwitchToggle::UpdateState() {
         }
         default: break;
     }
+}
+
+void SwitchToggle::RidePlatform(f32 dt) {
+    if (!m_platformName) return;
+    tbActor* platform = m_platform.Get();
+    if (!platform) {
+        tbActor* found = GetEnv() ? GetEnv()->FindActorBySpawnName(m_platformName) : nullptr;
+        // Only a moving platform is ridden: the name could as well be any other object's.
+        if (!found || (found->GetTypeKey() != MovingPlatform::kTypeKey &&
+                       found->GetTypeKey() != MovingPlatform::kGhostWallTypeKey)) {
+            return;
+        }
+        m_platform.Set(found);
+        platform = found;
+        const tbVector3 own = GetSpawnPoint() ? GetSpawnPoint()->GetPosition() : GetPosition();
+        const tbVector3 theirs = found->GetSpawnPoint() ? found->GetSpawnPoint()->GetPosition() : found->GetPosition();
+        m_platformOffset = (own - theirs) + LevelObjectUtil::TurnedZ(tbVector3(-1.6f, -1.6f, 0.0f), m_rotation);
+        m_platformOffset.y -= 0.8f;
+    }
+    auto* ridden = static_cast<MovingPlatform*>(platform);
+    const tbVector3 wanted = ridden->GetPosition() + m_platformOffset;
+    const bool jumping = ridden->GetPath() && ridden->GetPath()->IsSnapPending();
+    // The toggle has no body: moving by (wanted - current) / dt for dt lands it on the wanted place.
+    (void)jumping;
+    (void)dt;
+    SetPosition(wanted);
 }

@@ -5,6 +5,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
@@ -65,7 +66,11 @@ public:
     int32 GetArtLayer() const { return m_artLayer; }
     tbAnimComponent* GetAnim() const { return m_pAnim; }
 
+    /// The platform ridden ("PLATFORM"), once found.
+    tbActor* GetPlatform() const { return m_platform.Get(); }
+
 private:
+    void RidePlatform(f32 dt);
     bool IsVersus() const;
     bool SignalOn() const;
     void ShowArtLayer(bool on);
@@ -89,4 +94,8 @@ private:
     f32 m_repeatCooldown = 0.0f;
     bool m_spinHit = false;
     f32 m_knockbackX = 1.0f;
+    const char* m_platformName = nullptr;
+    tbActorRef m_platform;
+    tbVector3 m_platformOffset;
+    f32 m_rotation = 0.0f;
 };
