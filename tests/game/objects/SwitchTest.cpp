@@ -11,6 +11,7 @@
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "anim/tbAnimComponent.h"
+#include "core/tbHash.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "framework/SwitchManager.h"
@@ -304,6 +305,21 @@ TEST_F(SwitchTest, ALogBlockOfANumberOutsideTheChannelsStaysAsItIs) {
     EXPECT_TRUE(block->IsSolid());
     Run(3);
     EXPECT_TRUE(block->IsSolid());
+}
+
+TEST_F(SwitchTest, ATogglesPlatformMustBeAMovingPlatform) {
+    // An actor that merely carries the name is not ridden.
+    tbSpawnPoint* deckPoint = m_screen->MakePoint({}, tbVector3(20.0f, 0.0f, 0.0f));
+    deckPoint->SetNameHash(tbHash::HashString("deck"));
+    auto* deck = new tbActor(&m_screen->Env(), deckPoint);
+    deck->SetPosition(tbVector3(20.0f, 0.0f, 0.0f));
+    m_screen->AddToScreen(deck);
+    SwitchToggle* toggle = Toggle({{"ID", "0"}, {"PLATFORM", "deck"}}, tbVector3(2.0f, 0.0f, 0.0f));
+    Run(2);
+    deck->SetPosition(tbVector3(30.0f, 5.0f, 0.0f));
+    Run(2);
+    EXPECT_EQ(toggle->GetPlatform(), nullptr);
+    EXPECT_NEAR(toggle->GetPosition().x, 2.0f, 1e-4f);
 }
 
 TEST(BattleNavManagerTest, AReportedSwitchFillsEveryEmptySlot) {
