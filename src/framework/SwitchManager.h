@@ -26,6 +26,9 @@ public:
     void AddSecond(int32 channel, int32 delta);
     int32 GetFirst(int32 channel) const { return IsValidChannel(channel) ? m_first[channel] : 0; }
     int32 GetSecond(int32 channel) const { return IsValidChannel(channel) ? m_second[channel] : 0; }
+    /// The counts as written this frame, before the update makes them current.
+    int32 GetNextFirst(int32 channel) const { return IsValidChannel(channel) ? m_nextFirst[channel] : 0; }
+    int32 GetNextSecond(int32 channel) const { return IsValidChannel(channel) ? m_nextSecond[channel] : 0; }
     bool IsOn(int32 channel) const;
     bool HasChanged(int32 channel) const { return IsValidChannel(channel) && m_changed[channel] != 0; }
 

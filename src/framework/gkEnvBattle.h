@@ -19,6 +19,8 @@ public:
     virtual void SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel* level) = 0;
     /// The match's no-hazards setting.
     virtual bool IsNoHazards() const = 0;
+    /// A versus toggle flipped this switch number; the fighters' navigation hears of it.
+    virtual void ReportSwitch(int32 number) { (void)number; }
     /// The match's per-frame update, run by the gameplay world after the layers.
     virtual void UpdateMatch(f32 dt) = 0;
     /// With a negative slot the sudden-death flag; with a slot index, true while that slot's

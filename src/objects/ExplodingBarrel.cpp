@@ -228,6 +228,9 @@ void ExplodingBarrel::BlowUpNeighbours() {
     const uint32 walls = env->FindActorsByType(kMaxDirtWalls, found, SecretPFDirt::kTypeKey);
     for (uint32 i = 0; i < walls; ++i) {
         auto* wall = static_cast<SecretPFDirt*>(found[i]);
-        if (wall->GetFlagWord() & SecretPFDirt::kFlag_BarrelBreaks) wall->BreakOpen();
+        // The blast takes the tiles laid for it, and they stay gone.
+        if (!(wall->GetKind() & SecretPFDirt::kKind_Barrel)) continue;
+        wall->MarkForRemoval();
+        wall->BreakOpen();
     }
 }

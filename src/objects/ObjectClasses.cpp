@@ -75,10 +75,17 @@
 #include "objects/RollerPlatform.h"
 #include "objects/RoomFeat.h"
 #include "objects/ScienceBarrel.h"
+#include "objects/SecretJingle.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/SpinPad.h"
 #include "objects/SnowFall.h"
 #include "objects/StatueIronRuzeze.h"
+#include "objects/SwitchBlock.h"
+#include "objects/SwitchButton.h"
+#include "objects/SwitchObject.h"
+#include "objects/SwitchToggle.h"
+#include "objects/VariableBlockObject.h"
+#include "objects/WaterBlock.h"
 #include "objects/SoundParamObject.h"
 #include "objects/Valve.h"
 #include "objects/WeightedPlatform.h"
@@ -214,6 +221,12 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"DigPile", &MakeAt<DigPile>},                                          // 13, 56
     {"DigClod", &ObjectClassesMakeSized<DigClod>},                          // 112
     {"Chest", &MakeChest},                                                  // 20, 331
+    {"SwitchObject", &MakeAt<SwitchObject>},                                // 26
+    {"SwitchBlock", &MakeAt<SwitchBlock>},                                  // 36
+    {"SwitchButton", &MakeTurned<SwitchButton>},                            // 231
+    {"SwitchToggle", &ObjectClassesMakeSized<SwitchToggle>},                // 232
+    {"WaterBlock", &MakeAt<WaterBlock>},                                    // 230
+    {"VariableBlockObject", &ObjectClassesMakeSized<VariableBlockObject>},  // 362
     {"CheckpointTorch", &MakeAt<CheckpointTorch>},                          // 25
     {"Bimben", &MakeAt<Bimben>},                                            // 30
     {"AnimTile", &MakeOnLayer<AnimTile>},                                   // 46
@@ -230,6 +243,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"GoalMarker", &MakeAt<GoalMarker>},                                    // 103
     {"HeadStone", &ObjectClassesMakeSized<HeadStone>},                      // 134
     {"SecretPFDirt", &MakeTyped<SecretPFDirt>},                             // 162, 219
+    {"SecretPFDirtMarker", &MakeAt<SecretJingle>},                          // 468: the secret jingle
     {"LayerLauncher", &MakeAt<LayerLauncher>},                              // 163
     {"BastionBlock", &MakeAt<BastionBlock>},                                // 164
     {"BreakBlock", &MakeAt<BreakBlock>},                                    // 165

@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "framework/gkEnvBattle.h"
+#include "versus/BattleNavManager.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 #include "versus/BattleCharacterTable.h"
@@ -115,6 +116,8 @@ public:
     void SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel* level) override;
     /// This manager's own switch, or the hazards in force switched off.
     bool IsNoHazards() const override;
+    void ReportSwitch(int32 number) override { m_nav.ReportSwitch(number); }
+    BattleNavManager& GetNavManager() { return m_nav; }
     /// The panels' flashes run down.
     void UpdateMatch(f32 dt) override;
     bool IsSlotInactive(int32 slot) const override;
@@ -238,6 +241,7 @@ private:
     tbSpawnManager* m_spawnManager = nullptr;
     tbLevel* m_level = nullptr;
     bool m_noHazards = false;
+    BattleNavManager m_nav;
     int32 m_state = 0;
     bool m_hasResult = false;
     int32 m_slotResults[kPlayerMax] = {};

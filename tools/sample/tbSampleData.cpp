@@ -59,6 +59,8 @@
 #include "tbSampleSongs.h"
 #include "tbSampleStorybook.h"
 #include "tbSampleStorybookLevels.h"
+#include "tbSampleSwitchBundles.h"
+#include "tbSampleVariableBlocks.h"
 #include "tbSampleZovaMenus.h"
 #include "tbSamplePasserby.h"
 #include "tbSampleTownsfolk.h"
@@ -180,6 +182,8 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleAssets::Write(folder, error)) return false;
     if (!WriteActionMap(folder, error)) return false;
     if (!tbSampleBundles::Write(folder, error)) return false;
+    if (!tbSampleSwitchBundles::Write(folder, error)) return false;
+    if (!tbSampleVariableBlocks::Write(folder, error)) return false;
     if (!tbSamplePlayer::Write(folder, error)) return false;
     if (!tbSampleHero::Write(folder, error)) return false;
     if (!tbSampleDevScreens::Write(folder, error)) return false;

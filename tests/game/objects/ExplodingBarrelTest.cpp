@@ -64,7 +64,8 @@ protected:
 TEST_F(ExplodingBarrelTest, OnlyBombsBlastsBarrelsAndDirtWallsStrikeIt) {
     ExplodingBarrel* plain = Make(0.0f);
     ExplodingBarrel* shielded = Make(6.0f, {{"NO_DEVOVE", "1"}});
-    auto* wall = new SecretPFDirt(&Screen().Env(), nullptr, tbVector3(10.0f, 0.0f, 0.0f), 0);
+    auto* wall = new SecretPFDirt(&Screen().Env(), Screen().MakePoint({{"LAYER", "PF_MAIN"}}), tbVector3(10.0f, 0.0f, 0.0f),
+                                  SecretPFDirt::kTypeKey);
     Screen().Env().AddActor(wall);
     auto* other = Make(-6.0f);
     const struct {
@@ -158,9 +159,13 @@ TEST_F(ExplodingBarrelTest, ABlastSetsOffItsNeighboursMarksEveryBarrelAndBreaksM
     ExplodingBarrel* first = Make(0.0f);
     ExplodingBarrel* near = Make(1.6f, {{"NO_DEVOVE", "1"}});
     ExplodingBarrel* far = Make(20.0f);
-    auto* marked = new SecretPFDirt(&Screen().Env(), nullptr, tbVector3(-20.0f, 0.0f, 0.0f), 0);
-    marked->SetFlagWord(SecretPFDirt::kFlag_BarrelBreaks);
-    auto* plainWall = new SecretPFDirt(&Screen().Env(), nullptr, tbVector3(-24.0f, 0.0f, 0.0f), 0);
+    const tbVector3 markedAt(-20.0f, 0.0f, 0.0f);
+    auto* marked = new SecretPFDirt(&Screen().Env(), Screen().MakePoint({{"LAYER", "PF_MAIN"}, {"BARREL", ""}}),
+                                    markedAt, SecretPFDirt::kTypeKey);
+    tbSpawnPoint* markedPoint = marked->GetSpawnPoint();
+    // A cannon's wall is not the barrel's to break.
+    auto* plainWall = new SecretPFDirt(&Screen().Env(), Screen().MakePoint({{"LAYER", "PF_MAIN"}, {"CANNON", ""}}),
+                                       tbVector3(-24.0f, 0.0f, 0.0f), SecretPFDirt::kTypeKey);
     Screen().Env().AddActor(marked);
     Screen().Env().AddActor(plainWall);
     tbActorRef firstWatch(first), nearWatch(near);
@@ -179,6 +184,8 @@ TEST_F(ExplodingBarrelTest, ABlastSetsOffItsNeighboursMarksEveryBarrelAndBreaksM
     EXPECT_TRUE(far->WasBlastReached());
     EXPECT_EQ(far->GetState(), ExplodingBarrel::kState_Whole) << "out of the blast's reach";
     EXPECT_TRUE(markedWatch.IsDeleted() || marked->IsBroken()) << "a broken wall goes";
+    EXPECT_TRUE(markedPoint->IsRemoved()) << "and stays gone";
+    EXPECT_EQ(markedPoint->GetPersistMode(), 1u);
     EXPECT_FALSE(plainWall->IsBroken());
 
     // The chained one follows 0.2 s later, and the two never light each other again.

@@ -1,0 +1,185 @@
+// Variable dig blocks: the border piece by neighbours, groups joined by "ID", the hit flags,
+// a double-dig group cracking then breaking, and a broken group re-forming only when its
+// place is free; a rectangle block that re-forms is hittable again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "ObjectSoundLog.h"
+#include "ObjectTestScreen.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "framework/gkEnv.h"
+#include "objects/VariableBlockObject.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "tbActorWatch.h"
+#include "tbGLTestContext.h"
+#include "tbSampleBlocks.h"
+#include "tbSampleVariableBlocks.h"
+#include "tbTestFrame.h"
+
+namespace VariableBlockObjectTests {
+
+namespace {
+
+class VariableBlockObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(tbSampleVariableBlocks::Write(".", &error)) << error;
+        ASSERT_TRUE(tbSampleBlocks::WriteBundles(".", &error)) << error;
+        ObjectSoundLog::Start();
+        m_screen = std::make_unique<ObjectTestScreen>();
+        m_screen->Env().CreateLevelComponents();
+    }
+    void TearDown() override {
+        m_screen.reset();
+        ObjectSoundLog::Stop();
+    }
+    VariableBlockObject* Make(const ObjectTestScreen::Properties& properties, const tbVector3& at,
+                              const tbVector3& size = tbVector3()) {
+        return m_screen->Spawn<VariableBlockObject>(properties, at, size);
+    }
+    void Run(int32 frames) {
+        for (int32 i = 0; i < frames; ++i) m_screen->Frame(kFrame);
+    }
+    static AttackData Attack(int32 type, f32 damage = 1.0f, uint32 flags = 0) {
+        AttackDef def;
+        def.m_type = type;
+        def.m_damage = damage;
+        def.m_flags = flags;
+        def.m_knockbackDir = tbVector3(1.0f, 1.0f, 0.0f);
+        return AttackData(def);
+    }
+
+    tbGLTestContext m_gl;
+    std::unique_ptr<ObjectTestScreen> m_screen;
+};
+
+TEST(VariableBlockSequenceTest, TheBorderPieceFollowsTheNeighbours) {
+    const struct {
+        bool l, u, r, d;
+        const char* name;
+    } table[] = {{1, 1, 1, 1, "midMid"},      {1, 1, 1, 0, "midBottom"}, {1, 0, 1, 1, "midTop"},
+                 {1, 1, 0, 1, "rightMid"},    {0, 1, 1, 1, "leftMid"},   {0, 1, 0, 1, "vMid"},
+                 {1, 0, 1, 0, "hMid"},        {1, 1, 0, 0, "rightBottom"}, {1, 0, 0, 1, "rightTop"},
+                 {0, 1, 1, 0, "leftBottom"},  {0, 0, 1, 1, "leftTop"},   {0, 0, 0, 1, "vTop"},
+                 {0, 1, 0, 0, "vBottom"},     {1, 0, 0, 0, "hRight"},    {0, 0, 1, 0, "hLeft"}};
+    for (const auto& row : table) {
+        const char* name = VariableBlockObject::SequenceFor(row.l, row.u, row.r, row.d);
+        ASSERT_NE(name, nullptr) << row.name;
+        EXPECT_STREQ(name, row.name);
+    }
+    EXPECT_EQ(VariableBlockObject::SequenceFor(false, false, false, false), nullptr) << "alone keeps its piece";
+    EXPECT_TRUE(VariableBlockObject::IsVariableBlockType(362));
+    EXPECT_FALSE(VariableBlockObject::IsVariableBlockType(3));
+}
+
+TEST_F(VariableBlockObjectTest, TilesJoinOnlyWithTilesOfTheirId) {
+    VariableBlockObject* left = Make({{"ID", "1"}}, tbVector3(0.0f, 0.0f, 0.0f));
+    VariableBlockObject* right = Make({{"ID", "1"}}, tbVector3(1.6f, 0.0f, 0.0f));
+    VariableBlockObject* stranger = Make({{"ID", "2"}}, tbVector3(3.2f, 0.0f, 0.0f));
+    VariableBlockObject* above = Make({{"ID", "1"}}, tbVector3(0.0f, 1.6f, 0.0f));
+    Run(2);
+    EXPECT_EQ(left->GetNeighbour(VariableBlockObject::kSide_Right), right);
+    EXPECT_EQ(right->GetNeighbour(VariableBlockObject::kSide_Left), left);
+    EXPECT_EQ(left->GetNeighbour(VariableBlockObject::kSide_Up), above);
+    EXPECT_STREQ(left->GetSequence(), "leftBottom");
+    EXPECT_STREQ(right->GetSequence(), "hRight");
+    EXPECT_STREQ(above->GetSequence(), "vTop");
+    EXPECT_EQ(right->GetNeighbour(VariableBlockObject::kSide_Right), nullptr) << "another ID stays apart";
+    EXPECT_STREQ(stranger->GetSequence(), "rightMid");
+}
+
+TEST_F(VariableBlockObjectTest, TheHitFlagsGoByKindAndAttack) {
+    VariableBlockObject* dirt = Make({}, tbVector3(0.0f, 0.0f, 0.0f));
+    VariableBlockObject* sand = Make({{"TYPE", "SAND"}}, tbVector3(4.0f, 0.0f, 0.0f));
+    VariableBlockObject* twice = Make({{"TYPE", "DIRTDOUBLE"}}, tbVector3(8.0f, 0.0f, 0.0f));
+    const struct {
+        VariableBlockObject* block;
+        AttackData attack;
+        uint32 flags;
+    } cases[] = {{dirt, Attack(1), 161u},  {sand, Attack(1), 129u},      {twice, Attack(1), 33u},
+                 {dirt, Attack(10), 0u},   {dirt, Attack(58), 0u},       {dirt, Attack(2), 2u},
+                 {dirt, Attack(2, 1.0f, 0x2000), 161u}};
+    for (const auto& c : cases) EXPECT_EQ(c.block->GetHitFlags(c.attack), c.flags) << c.attack.GetType();
+}
+
+TEST_F(VariableBlockObjectTest, ADoubleDigGroupCracksOnTheFirstHitAndBreaksOnTheSecond) {
+    VariableBlockObject* a = Make({{"ID", "4"}, {"TYPE", "DIRTDOUBLE"}}, tbVector3(0.0f, 0.0f, 0.0f));
+    VariableBlockObject* b = Make({{"ID", "4"}, {"TYPE", "DIRTDOUBLE"}}, tbVector3(1.6f, 0.0f, 0.0f));
+    VariableBlockObject* strong = Make({{"TYPE", "DIRTDOUBLE"}}, tbVector3(8.0f, 0.0f, 0.0f));
+    Run(2);
+    a->OnKilled(Attack(1));
+    Run(1);
+    EXPECT_EQ(a->GetState(), VariableBlockObject::kState_Cracked);
+    EXPECT_EQ(b->GetState(), VariableBlockObject::kState_Cracked) << "the whole group cracks";
+    EXPECT_EQ(ObjectSoundLog::Count(VariableBlockObject::kSoundCrack), 2);
+    b->OnKilled(Attack(1));
+    Run(1);
+    EXPECT_EQ(a->GetState(), VariableBlockObject::kState_Broken);
+    EXPECT_EQ(b->GetState(), VariableBlockObject::kState_Broken);
+    EXPECT_EQ(a->GetBody()->GetCategoryBits(), 0u);
+
+    strong->OnKilled(Attack(19, 2.0f));
+    Run(1);
+    EXPECT_EQ(strong->GetState(), VariableBlockObject::kState_Broken) << "a heavier hit breaks at once";
+}
+
+TEST_F(VariableBlockObjectTest, ABrokenGroupReformsOnlyWhenNothingStandsInItsPlace) {
+    VariableBlockObject* a = Make({{"ID", "7"}, {"respawn", "0.5"}}, tbVector3(0.0f, 0.0f, 0.0f));
+    VariableBlockObject* b = Make({{"ID", "7"}, {"respawn", "0.5"}}, tbVector3(1.6f, 0.0f, 0.0f));
+    VariableBlockObject* gone = Make({}, tbVector3(10.0f, 0.0f, 0.0f));
+    const tbActorWatch goneWatch(gone);
+    Run(2);
+    gone->OnKilled(Attack(1));
+    a->OnKilled(Attack(1));
+    Run(30);
+    EXPECT_EQ(a->GetState(), VariableBlockObject::kState_Waiting);
+    EXPECT_FALSE(a->IsShown());
+    EXPECT_TRUE(goneWatch.IsDeleted()) << "a block without \"respawn\" is gone after its break";
+
+    // A body where the second tile would stand keeps the whole group waiting.
+    tbPhysicsComponentBox2D* body =
+        tbPhysicsUtils::CreateBoxBody(b->GetPosition(), tbVector3(0.3f, 0.3f, 0.5f), m_screen->Env().GetPhysicsWorld(),
+                                      nullptr, 0.0f, 8, 0xffff, true);
+    Run(60);
+    EXPECT_EQ(a->GetState(), VariableBlockObject::kState_Waiting);
+    EXPECT_EQ(b->GetState(), VariableBlockObject::kState_Waiting);
+    delete body;
+    Run(30);
+    EXPECT_EQ(a->GetState(), VariableBlockObject::kState_Intact);
+    EXPECT_EQ(b->GetState(), VariableBlockObject::kState_Intact);
+    EXPECT_TRUE(a->IsShown());
+    EXPECT_EQ(a->GetBody()->GetCategoryBits(), VariableBlockObject::kCategory);
+    EXPECT_EQ(a->GetHitFlags(Attack(1)), 161u) << "hittable again";
+    EXPECT_STREQ(a->GetSequence(), "hLeft");
+}
+
+TEST_F(VariableBlockObjectTest, ARectangleReformsHittableAndATinyOneHoldsATile) {
+    VariableBlockObject* rect =
+        Make({{"RECT", ""}, {"respawn", "0.2"}}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(48.0f, 32.0f, 0.0f));
+    VariableBlockObject* tiny = Make({{"RECT", ""}}, tbVector3(10.0f, 0.0f, 0.0f), tbVector3(4.0f, 4.0f, 0.0f));
+    ASSERT_TRUE(rect->IsRectMode());
+    const tbVector3 lo = rect->GetRect().GetMin(), hi = rect->GetRect().GetMax();
+    EXPECT_NEAR(hi.x - lo.x, 4.8f, 1e-4f);
+    EXPECT_NEAR(hi.y - lo.y, 3.2f, 1e-4f);
+    EXPECT_NEAR(tiny->GetRect().GetMax().x - tiny->GetRect().GetMin().x, 1.6f, 1e-4f);
+    Run(2);
+    rect->OnKilled(Attack(1));
+    Run(2);
+    EXPECT_NE(rect->GetState(), VariableBlockObject::kState_Intact);
+    EXPECT_EQ(rect->GetHitFlags(Attack(1)), 0u);
+    Run(40);
+    EXPECT_EQ(rect->GetState(), VariableBlockObject::kState_Intact);
+    EXPECT_EQ(rect->GetHitFlags(Attack(1)), 161u);
+    EXPECT_EQ(rect->GetCombat()->GetDefenseMask(), 4u);
+}
+
+}  // namespace
+
+}  // namespace VariableBlockObjectTests
