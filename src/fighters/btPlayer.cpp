@@ -361,11 +361,6 @@ void btPlayer::SetMatchStanding(int32 place, bool matchPoint) {
     SetMatchPoint(matchPoint);
 }
 
-void btPlayer::RunMirrorShuffle() {
-    static bool s_told = false;
-    tbLogOnce(s_told, "btPlayer: the battle items are not built; the mirror's shuffle moves nobody\n");
-}
-
 void btPlayer::OnMoneyPickup(tbActor* source) {
     static int32 s_serial = 0;
     if (m_collectedCount == kCollectedMoneyMax) {
