@@ -312,6 +312,10 @@ public:
     tbActor* GetFollower(int32 k) const { return m_followers[k % kFollowerCount].Get(); }
     int32 GetFollowerCount() const;
     int32 GetLastItemSound() const { return m_lastItemSound; }
+    /// A fairy that has just dashed may not dash again at once.
+    bool IsFairyDashLocked() const;
+    /// While above 0 a dash does not bounce off the view's edges (a hit it bounced off sets it).
+    void SetFairyDashHold(f32 seconds) { m_fairyDashHold = seconds; }
     void SetFollower(int32 k, tbActor* actor) { m_followers[k % kFollowerCount].Set(actor); }
     const tbVector3& GetPendingItemPosition(int32 i) const { return m_pendingItems[i % kPendingItemMax].position; }
 
@@ -1123,6 +1127,14 @@ protected:
     int32 m_tauntSound = 0;
     // The match's own states: the line-up, the jump in, the celebration, the giant mirror.
     bool EnterMatchState(int32 state);
+    // The small form's states: transform in and out, fly, dash, burst, knock-back and the bubble.
+    bool EnterFairyState(int32 state);
+    bool UpdateFairyState(int32 state);
+    bool ExitFairyState(int32 left);
+    void StartFairyTransform(uint32 permissions);
+    void UpdateFairyFlight(f32 dt);
+    tbVector3 m_fairyVelocity;
+    f32 m_fairyDashHold = 0.0f;
     bool UpdateMatchState(int32 state);
     bool ExitMatchState(int32 left);
     void EnterMirrorHeld();

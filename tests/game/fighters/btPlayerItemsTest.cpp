@@ -224,6 +224,72 @@ TEST_F(btPlayerItemsTest, ABubbleRevivalNeverTakesTheDeathCountBelowZero) {
     EXPECT_EQ(fighter->GetState().GetPendingState(), btPlayer::kStateKODown);
 }
 
+// --- The small form --------------------------------------------------------------------------
+
+using btPlayerFairyTest = btPlayerItemsTest;
+
+int32 StateOf(const btPlayer* fighter) { return fighter->GetState().GetState(); }
+
+/// Frames until the fighter is in `state`, at most `limit`; -1 when it never got there.
+template <typename Step>
+int32 FramesUntilWith(Step step, btPlayer* fighter, int32 state, int32 limit) {
+    for (int32 i = 0; i < limit; ++i) {
+        if (StateOf(fighter) == state) return i;
+        step();
+    }
+    return StateOf(fighter) == state ? limit : -1;
+}
+
+TEST_F(btPlayerFairyTest, ADashHurtsBrieflyAndCannotBeRepeatedAtOnce) {
+    btPlayer* fairy = m_fighters[0];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    const int32 transform = FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120);
+    ASSERT_GE(transform, 40) << "the transform takes 0.75 s";
+    EXPECT_TRUE(fairy->IsFairyForm());
+    EXPECT_EQ(fairy->GetFairyTime(), btPlayer::kFairyRodTime);
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, true);
+    Frame();
+    Frame();
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, false);
+    ASSERT_EQ(StateOf(fairy), btPlayer::kStateFairyDash);
+    bool hurtEarly = false, hurtLate = false;
+    for (int32 i = 0; i < 40 && StateOf(fairy) == btPlayer::kStateFairyDash; ++i) {
+        const f32 t = fairy->GetState().GetTimeInState();
+        const bool hurts = fairy->GetCombat().GetAttackMask() != 0;
+        if (t < 0.3f) hurtEarly |= hurts;
+        if (t > 0.36f) hurtLate |= hurts;
+        Frame();
+    }
+    EXPECT_TRUE(hurtEarly);
+    EXPECT_FALSE(hurtLate) << "the dash stops hurting after a third of a second";
+    ASSERT_EQ(StateOf(fairy), btPlayer::kStateFairyFly);
+    // Straight after the dash the button is refused, later it dashes again.
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, true);
+    Frame();
+    EXPECT_EQ(StateOf(fairy), btPlayer::kStateFairyFly) << "no re-dash within 0.46667 s";
+    const int32 wait = FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyDash, 60);
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, false);
+    EXPECT_GE(wait, 24);
+    EXPECT_LE(wait, 32);
+}
+
+TEST_F(btPlayerFairyTest, AFairyKnockBackFliesOnAndTheFormEndsWithItsTime) {
+    btPlayer* fairy = m_fighters[0];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120), 0);
+    fairy->GetState().SetState(btPlayer::kStateFairyHurt, true);
+    Frame();
+    EXPECT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120), 0) << "15 returns to 84";
+    // The rod's time runs out: transform out, then the normal form again.
+    int32 frames = 0;
+    while (fairy->GetFairyTime() > 0.0f && frames++ < 700) Frame();
+    EXPECT_TRUE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyTransformOut, 5) >= 0 ||
+                StateOf(fairy) == btPlayer::kStateJumpRise);
+    FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateJumpRise, 90);
+    Frame();
+    EXPECT_FALSE(fairy->IsFairyForm());
+}
+
 }  // namespace
 
 }  // namespace btPlayerItemsTests
