@@ -312,6 +312,15 @@ public:
     tbActor* GetFollower(int32 k) const { return m_followers[k % kFollowerCount].Get(); }
     int32 GetFollowerCount() const;
     int32 GetLastItemSound() const { return m_lastItemSound; }
+    /// The practice menu's reset: every item object the fighter made goes.
+    void ResetItems();
+    tbActor* GetCompanion() const { return m_companionRef.Get(); }
+    tbActor* GetLaser() const { return m_laserRef.Get(); }
+    tbActor* GetPropeller() const { return m_propellerRef.Get(); }
+    tbActor* GetHawfel() const { return m_hawfelRef.Get(); }
+    tbActor* GetCard() const { return m_cardRef.Get(); }
+    /// The hawfel's palette by team 0 to 7; another team takes its player index's entry.
+    static int32 GetHawfelPalette(int32 team, int32 playerIndex);
     /// A fairy that has just dashed may not dash again at once.
     bool IsFairyDashLocked() const;
     /// While above 0 a dash does not bounce off the view's edges (a hit it bounced off sets it).
@@ -752,6 +761,7 @@ public:
     void SetDownGate(bool on) { m_downGate = on; }
     void SetHasChargeAttack(bool on) { m_hasChargeAttack = on; }
     void SetHasPropeller(bool on) { m_hasPropeller = on; }
+    bool HasPropeller() const { return m_hasPropeller; }
     /// Characters 3, 8, 15 and 19 hover while falling with jump held.
     bool IsHoverCharacter() const;
     void SetChargeTime(f32 seconds) { m_chargeTime = seconds; }
@@ -1029,6 +1039,9 @@ protected:
     int32 m_starCount = 0;
     int32 m_lastItemSound = 0;
     bool m_itemsReset = false;
+    tbActorRef m_companionRef, m_laserRef, m_propellerRef, m_hawfelRef, m_cardRef, m_orbRef;
+    /// Sends the item objects their end states and takes the others off the stage.
+    void EndItemObjects(bool removeAll);
     void ItemSound(int32 event, f32 volume = 1.0f);
     void SetItemDim(bool on);
     bool AnyFieldItem() const;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "fighters/BattleAIBrain.h"
+
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackShape.h"
 #include "core/tbLogOnce.h"
@@ -13,7 +15,14 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
 #include "math/tbRandom.h"
+#include "fighters/GigaOrb.h"
+#include "fighters/PropellerPack.h"
+#include "fighters/VantrixCardItem.h"
+#include "fighters/WaistLaser.h"
+#include "fighters/btAttackerFairy.h"
+#include "objects/AngleBouncer.h"
 #include "objects/Bomb.h"
+#include "pickups/BattleItemObject.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbRenderPass.h"
 #include "versus/BattleManager.h"
@@ -86,6 +95,20 @@ constexpr int32 kStarFrames = 12;
 
 /// A random whole number in 0 .. count - 1.
 int32 ItemRandomBelow(int32 count) { return count > 0 ? int32(tbRandom::Next() % uint32(count)) : 0; }
+
+constexpr int32 kHawfelPalettes[8] = {1055, 1054, 1057, 1056, 1080, 1081, 1082, 1083};
+constexpr int32 kItemSound_Griffin = 225, kItemSound_FairyFollow = 690;
+constexpr int32 kItemSound_Laser = 572, kItemSound_Propeller = 329, kItemSound_Hawfel = 238, kItemSound_Orb = 213;
+
+/// Sends an item object a state; anything else the reference holds is left alone.
+void SendItemState(tbActorRef& ref, int32 state) {
+    if (auto* object = dynamic_cast<BattleItemObject*>(ref.Get())) object->SendState(state);
+}
+
+void RemoveItemActor(tbActorRef& ref) {
+    if (tbActor* actor = ref.Get()) actor->Destroy();
+    ref.Set(nullptr);
+}
 
 bool SurvivesDeath(int32 id) {
     for (int32 kept : kItemsSurvivingDeath)
@@ -264,28 +287,81 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             btPlayer* targets[gkEnv::kPlayerMax] = {};
             int32 count = 0;
             CollectCardTargets(targets, &count);
+            btPlayer* target = count > 0 ? targets[ItemRandomBelow(count)] : nullptr;
             ItemSound(kItemSound_Card[0]);
             ItemSound(kItemSound_Card[1]);
-            static bool s_toldCard = false;
-            tbLogOnce(s_toldCard, "btPlayer: VantrixCardItem not built; the card flies to nobody\n");
-            (void)targets;
+            auto* card = new VantrixCardItem(m_screen, this, position, target);
+            m_cardRef.Set(card);
+            if (m_screen) m_screen->AddActor(card);
             break;
         }
         case kItem_Griffin:
-        case kItem_FairyFollow:
-        case kItem_Laser:
-        case kItem_Propeller:
-        case kItem_Hawfel:
+        case kItem_FairyFollow: {
+            SendItemState(m_companionRef, btAttackerFairy::kEndState);
+            const int32 kind = id == kItem_Griffin ? 0 : 1;
+            auto* companion = new btAttackerFairy(m_screen, this, position, kind, IsFacingLeft() ? -1.0f : 1.0f);
+            m_companionRef.Set(companion);
+            if (m_screen) m_screen->AddActor(companion);
+            ItemSound(id == kItem_Griffin ? kItemSound_Griffin : kItemSound_FairyFollow);
+            break;
+        }
+        case kItem_Laser: {
+            SendItemState(m_laserRef, WaistLaser::kEndState);
+            auto* laser = new WaistLaser(m_screen, this, GetPosition());
+            m_laserRef.Set(laser);
+            if (m_screen) m_screen->AddActor(laser);
+            ItemSound(kItemSound_Laser);
+            break;
+        }
+        case kItem_Propeller: {
+            SendItemState(m_propellerRef, PropellerPack::kEndState);
+            ItemSound(kItemSound_Propeller);
+            auto* pack = new PropellerPack(m_screen, this, GetPosition());
+            m_propellerRef.Set(pack);
+            AddChild(pack);
+            break;
+        }
+        case kItem_Hawfel: {
+            const f32 side = ItemRandomBelow(2) ? -1.0f : 1.0f;
+            auto* hawfel = new AngleBouncer(m_screen, nullptr, position, tbVector3(side, 0.0f, 0.0f), true);
+            hawfel->SetPaletteIndex(GetHawfelPalette(GetTeam(), m_playerIndex));
+            m_hawfelRef.Set(hawfel);
+            if (m_screen) m_screen->AddActor(hawfel);
+            ItemSound(kItemSound_Hawfel);
+            break;
+        }
         case kItem_Orb: {
-            static bool s_toldObjects = false;
-            tbLogOnce(s_toldObjects,
-                      "btPlayer: btAttackerFairy, WaistLaser, PropellerPack, GigaOrb and the hawfel not built; "
-                      "their items do nothing yet\n");
+            auto* orb = new GigaOrb(m_screen, this, position);
+            m_orbRef.Set(orb);
+            if (m_screen) m_screen->AddActor(orb);
+            ItemSound(kItemSound_Orb);
             break;
         }
         default:
             break;
     }
+}
+
+int32 btPlayer::GetHawfelPalette(int32 team, int32 playerIndex) {
+    if (team >= 0 && team < 8) return kHawfelPalettes[team];
+    const int32 entry = playerIndex >= 0 && playerIndex < 8 ? playerIndex : 0;
+    tbLog("btPlayer: no hawfel palette for team %d; player %d's is used\n", team, playerIndex);
+    return kHawfelPalettes[entry];
+}
+
+void btPlayer::EndItemObjects(bool removeAll) {
+    SendItemState(m_companionRef, btAttackerFairy::kEndState);
+    SendItemState(m_propellerRef, PropellerPack::kEndState);
+    SendItemState(m_laserRef, WaistLaser::kEndState);
+    if (!removeAll) return;
+    RemoveItemActor(m_hawfelRef);
+    RemoveItemActor(m_cardRef);
+    RemoveItemActor(m_orbRef);
+}
+
+void btPlayer::ResetItems() {
+    m_sound.Stop(kItemSound_Mirror[1], true);
+    EndItemObjects(true);
 }
 
 void btPlayer::BuildStarField() {
@@ -342,6 +418,7 @@ void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
     } else {
         m_invulnerableBlinkTime = 0.0f;
     }
+    EndItemObjects(false);
     if (m_bodyAttackShape) m_bodyAttackShape->SetMask(0);
     m_fairyTime = 0.0f;
     for (int32 j = 0; j < 2; ++j) {
@@ -363,6 +440,9 @@ void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
 }
 
 void btPlayer::UpdateBattleItems(f32 dt) {
+    // 1. A live propeller pack counts as held: the jump limits apply.
+    m_hasPropeller = m_propellerRef.Get() != nullptr && !m_propellerRef.Get()->IsDestroyPending();
+
     // 7. A knock-out or the end of the battle clears what the fighter carries.
     const gkEnvBattle* battle = m_screen ? m_screen->GetBattleManager() : nullptr;
     const bool battleOn = !battle || !battle->IsSlotInactive(-1);

@@ -8,6 +8,8 @@
 
 #include "SampleGameTest.h"
 #include "fighters/btDefaultFighter.h"
+#include "fighters/PropellerPack.h"
+#include "fighters/btAttackerFairy.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -222,6 +224,41 @@ TEST_F(btPlayerItemsTest, ABubbleRevivalNeverTakesTheDeathCountBelowZero) {
     EXPECT_GT(fighter->GetFairyTime(), 0.0f);
     fighter->ReleaseFromBubble(false);
     EXPECT_EQ(fighter->GetState().GetPendingState(), btPlayer::kStateKODown);
+}
+
+TEST_F(btPlayerItemsTest, ItemObjectsTakeTheirOwnEndStates) {
+    btPlayer* fighter = m_fighters[0];
+    for (int32 id : {238, 245, 247, 248, 250}) fighter->ApplyBattleItem(nullptr, id, true, tbVector3());
+    tbActorRef griffin, laser, pack, card, hawfel;
+    griffin.Set(fighter->GetCompanion());
+    laser.Set(fighter->GetLaser());
+    pack.Set(fighter->GetPropeller());
+    card.Set(fighter->GetCard());
+    hawfel.Set(fighter->GetHawfel());
+    ASSERT_TRUE(griffin.Get() && laser.Get() && pack.Get() && card.Get() && hawfel.Get());
+    EXPECT_EQ(static_cast<btAttackerFairy*>(griffin.Get())->GetKind(), 0);
+    Frame();
+    EXPECT_TRUE(fighter->HasPropeller()) << "a worn pack counts as held";
+    // A second companion sends the first its end state.
+    fighter->ApplyBattleItem(nullptr, 239, true, tbVector3());
+    EXPECT_TRUE(griffin.Get() == nullptr || griffin.Get()->IsDestroyPending());
+    // The practice reset: companion 6, propeller 1, laser 2, and the rest removed.
+    fighter->ResetItems();
+    Frame();
+    EXPECT_EQ(laser.Get(), nullptr);
+    EXPECT_EQ(pack.Get(), nullptr);
+    EXPECT_EQ(card.Get(), nullptr);
+    EXPECT_EQ(hawfel.Get(), nullptr);
+    EXPECT_EQ(fighter->GetCompanion(), nullptr);
+    Frame();
+    EXPECT_FALSE(fighter->HasPropeller());
+}
+
+TEST_F(btPlayerItemsTest, TheHawfelPaletteFallsBackToThePlayersEntry) {
+    EXPECT_EQ(btPlayer::GetHawfelPalette(0, 3), 1055);
+    EXPECT_EQ(btPlayer::GetHawfelPalette(7, 0), 1083);
+    EXPECT_EQ(btPlayer::GetHawfelPalette(9, 2), 1057) << "an unknown team takes player 3's entry";
+    EXPECT_EQ(btPlayer::GetHawfelPalette(-1, 1), 1054);
 }
 
 // --- The small form --------------------------------------------------------------------------
