@@ -8,6 +8,7 @@
 
 #include "SampleGameTest.h"
 #include "fighters/btDefaultFighter.h"
+#include "fighters/BonusBubbleItem.h"
 #include "fighters/PropellerPack.h"
 #include "fighters/btAttackerFairy.h"
 #include "fighters/btPlayer.h"
@@ -252,6 +253,21 @@ TEST_F(btPlayerItemsTest, ItemObjectsTakeTheirOwnEndStates) {
     EXPECT_EQ(fighter->GetCompanion(), nullptr);
     Frame();
     EXPECT_FALSE(fighter->HasPropeller());
+}
+
+TEST_F(btPlayerItemsTest, ABonusBubbleHoldsAFighterAndReleasesItAsAFairy) {
+    btPlayer* fighter = m_fighters[1];
+    auto* bubble = new BonusBubbleItem(Screen(), nullptr, fighter->GetPosition());
+    Screen()->AddActor(bubble);
+    bubble->Trap(fighter);
+    Frame();
+    EXPECT_EQ(fighter->GetState().GetState(), btPlayer::kStateBubbleTrapped);
+    EXPECT_TRUE(fighter->IsOutOfPlay());
+    EXPECT_TRUE(fighter->IsFairyForm()) << "held in the small form";
+    bubble->Burst(true);
+    EXPECT_GT(fighter->GetFairyTime(), 0.0f) << "released as a fairy";
+    Frame();
+    EXPECT_FALSE(fighter->IsOutOfPlay());
 }
 
 TEST_F(btPlayerItemsTest, TheHawfelPaletteFallsBackToThePlayersEntry) {
