@@ -37,7 +37,7 @@ constexpr f32 kFairyHurtDecay = 25.0f;
 constexpr int32 kFairyHurtSound = 306;
 constexpr f32 kFairyRecoverTime = 1.0f / 15.0f;
 constexpr f32 kFairyOutRise = 30.0f;
-constexpr f32 kBubbleDepth = -4.45f, kBubbleLeaveDepth = 1.0f;
+constexpr f32 kFairyBubbleDepth = -4.45f, kFairyBubbleLeaveDepth = 1.0f;
 
 f32 FairyDecay(f32 v, f32 amount) {
     if (v > 0.0f) return std::fmax(0.0f, v - amount);
@@ -132,7 +132,7 @@ bool btPlayer::EnterFairyState(int32 state) {
             m_invulnTime = kFairyTransformInvulnerability;
             if (!m_fairyForm) EnterFairyForm(true);
             if (m_anim) {
-                SetSpriteDepth(kBubbleDepth);
+                SetSpriteDepth(kFairyBubbleDepth);
                 m_anim->PlaySequence("turn", 1, 0.0f, false);
                 m_anim->SetVisible(true);
             }
@@ -186,7 +186,7 @@ bool btPlayer::UpdateFairyState(int32 state) {
             if (t > m_hitStunTime) RequestState(kStateFairyFly);
             return true;
         case kStateBubbleTrapped:
-            SetSpriteDepth(kBubbleDepth);
+            SetSpriteDepth(kFairyBubbleDepth);
             return true;
         default: return false;
     }
@@ -263,7 +263,7 @@ bool btPlayer::ExitFairyState(int32 left) {
             return true;
         case kStateBubbleTrapped:
             m_outOfPlay = false;
-            if (m_anim) SetSpriteDepth(kBubbleLeaveDepth);
+            if (m_anim) SetSpriteDepth(kFairyBubbleLeaveDepth);
             return true;
         case kStateFairyRecover: return true;
         default: return false;

@@ -32,26 +32,26 @@ namespace {
 
 // The items the fighter itself acts on; the others act through their own objects.
 enum BattleItemId : int32 {
-    kItem_Potion = 235,
-    kItem_Magnet = 236,
-    kItem_Damage = 237,
-    kItem_Griffin = 238,
-    kItem_FairyFollow = 239,
-    kItem_Lightning = 240,
-    kItem_FairyRod = 241,
-    kItem_TimeSlow = 242,
-    kItem_Mirror = 244,
-    kItem_Laser = 245,
-    kItem_BombBasket = 246,
-    kItem_Propeller = 247,
-    kItem_Card = 248,
-    kItem_Hawfel = 250,
-    kItem_Orb = 252,
+    kBattleItem_Potion = 235,
+    kBattleItem_Magnet = 236,
+    kBattleItem_Damage = 237,
+    kBattleItem_Griffin = 238,
+    kBattleItem_FairyFollow = 239,
+    kBattleItem_Lightning = 240,
+    kBattleItem_FairyRod = 241,
+    kBattleItem_TimeSlow = 242,
+    kBattleItem_Mirror = 244,
+    kBattleItem_Laser = 245,
+    kBattleItem_BombBasket = 246,
+    kBattleItem_Propeller = 247,
+    kBattleItem_Card = 248,
+    kBattleItem_Hawfel = 250,
+    kBattleItem_Orb = 252,
 };
 
 /// The queued items a knock-out keeps while the battle goes on: they strike the others anyway.
-constexpr int32 kItemsSurvivingDeath[] = {kItem_Lightning, kItem_FairyRod, kItem_TimeSlow, kItem_Mirror,
-                                          kItem_Card,      kItem_Hawfel,   kItem_Orb};
+constexpr int32 kItemsSurvivingDeath[] = {kBattleItem_Lightning, kBattleItem_FairyRod, kBattleItem_TimeSlow, kBattleItem_Mirror,
+                                          kBattleItem_Card,      kBattleItem_Hawfel,   kBattleItem_Orb};
 
 constexpr int32 kItemSound_Potion[2] = {440, 317};
 constexpr int32 kItemSound_Magnet = 447;
@@ -87,11 +87,11 @@ constexpr f32 kZappedFairyHold = 2.0f;
 constexpr uint32 kSessionFlag_EveryoneSmall = 248;
 
 // The star field of the fairy rod: a 12 x 12 grid, rows and columns 4.0 apart.
-constexpr const char* kStarsBundle = "levels/tilesets/dream_sequence/animatedTiles/stars.anb";
-constexpr const char* kStarsSequence = "credits";
-constexpr int32 kStarColumns = 12;
-constexpr f32 kStarSpacing = 4.0f, kStarJitter = 3.0f, kStarLeft = -22.4f, kStarBottom = -28.8f;
-constexpr int32 kStarFrames = 12;
+constexpr const char* kRodStarsBundle = "levels/tilesets/dream_sequence/animatedTiles/stars.anb";
+constexpr const char* kRodStarsSequence = "credits";
+constexpr int32 kRodStarColumns = 12;
+constexpr f32 kRodStarSpacing = 4.0f, kRodStarJitter = 3.0f, kRodStarLeft = -22.4f, kRodStarBottom = -28.8f;
+constexpr int32 kRodStarFrames = 12;
 
 /// A random whole number in 0 .. count - 1.
 int32 ItemRandomBelow(int32 count) { return count > 0 ? int32(tbRandom::Next() % uint32(count)) : 0; }
@@ -201,30 +201,30 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
         SaveManager::GetSaveData().uBattleItemUsed |= 1u << index;
 
     switch (id) {
-        case kItem_Potion:
+        case kBattleItem_Potion:
             m_invulnerableBlinkTime = kPotionTime;
             SetSpritePalette(kPotionPalette);
             ItemSound(kItemSound_Potion[0]);
             ItemSound(kItemSound_Potion[1]);
             break;
-        case kItem_Magnet:
+        case kBattleItem_Magnet:
             m_magnetTime = kMagnetTime;
             m_magnetPulseTime = 0.0f;
             ItemSound(kItemSound_Magnet);
             break;
-        case kItem_Damage:
+        case kBattleItem_Damage:
             m_damageBoostTime = kDamageBoostTime;
             ItemSound(kItemSound_Damage[0]);
             ItemSound(kItemSound_Damage[1]);
             break;
-        case kItem_Lightning:
+        case kBattleItem_Lightning:
             m_lightningTime = kLightningTime;
             m_lightningStepTime = kLightningStep;
             m_lightningFlip = false;
             SetItemDim(true);
             ItemSound(kItemSound_Lightning);
             break;
-        case kItem_FairyRod: {
+        case kBattleItem_FairyRod: {
             int32 turned = 0;
             ForEachScreenFighter(m_screen, [&](btPlayer* other) {
                 if (!IsItemTarget(other)) return;
@@ -243,7 +243,7 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             BuildStarField();
             break;
         }
-        case kItem_TimeSlow:
+        case kBattleItem_TimeSlow:
             SetItemDim(true);
             ItemSound(kItemSound_TimeSlow[0]);
             ItemSound(kItemSound_TimeSlow[1]);
@@ -255,7 +255,7 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             m_timeSlowTime = kTimeSlowTime;
             SetTimeSlow(true, kTimeSlowTime);
             break;
-        case kItem_Mirror:
+        case kBattleItem_Mirror:
             if (m_mirrorAnim) {
                 m_mirrorAnim->PlaySequence("blink", -1, 1.0f);
                 m_mirrorAnim->SetPosition(position - tbVector3(0.0f, kMirrorDrop, 0.0f));
@@ -268,7 +268,7 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             ItemSound(kItemSound_Mirror[2]);
             m_mirrorSparkTime = 0.0f;
             break;
-        case kItem_BombBasket: {
+        case kBattleItem_BombBasket: {
             const int32 following = GetFollowerCount();
             ItemSound(kItemSound_Basket[0]);
             ItemSound(kItemSound_Basket[1]);
@@ -283,7 +283,7 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             }
             break;
         }
-        case kItem_Card: {
+        case kBattleItem_Card: {
             btPlayer* targets[gkEnv::kPlayerMax] = {};
             int32 count = 0;
             CollectCardTargets(targets, &count);
@@ -295,17 +295,17 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             if (m_screen) m_screen->AddActor(card);
             break;
         }
-        case kItem_Griffin:
-        case kItem_FairyFollow: {
+        case kBattleItem_Griffin:
+        case kBattleItem_FairyFollow: {
             SendItemState(m_companionRef, btAttackerFairy::kEndState);
-            const int32 kind = id == kItem_Griffin ? 0 : 1;
+            const int32 kind = id == kBattleItem_Griffin ? 0 : 1;
             auto* companion = new btAttackerFairy(m_screen, this, position, kind, IsFacingLeft() ? -1.0f : 1.0f);
             m_companionRef.Set(companion);
             if (m_screen) m_screen->AddActor(companion);
-            ItemSound(id == kItem_Griffin ? kItemSound_Griffin : kItemSound_FairyFollow);
+            ItemSound(id == kBattleItem_Griffin ? kItemSound_Griffin : kItemSound_FairyFollow);
             break;
         }
-        case kItem_Laser: {
+        case kBattleItem_Laser: {
             SendItemState(m_laserRef, WaistLaser::kEndState);
             auto* laser = new WaistLaser(m_screen, this, GetPosition());
             m_laserRef.Set(laser);
@@ -313,7 +313,7 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             ItemSound(kItemSound_Laser);
             break;
         }
-        case kItem_Propeller: {
+        case kBattleItem_Propeller: {
             SendItemState(m_propellerRef, PropellerPack::kEndState);
             ItemSound(kItemSound_Propeller);
             auto* pack = new PropellerPack(m_screen, this, GetPosition());
@@ -321,7 +321,7 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             AddChild(pack);
             break;
         }
-        case kItem_Hawfel: {
+        case kBattleItem_Hawfel: {
             const f32 side = ItemRandomBelow(2) ? -1.0f : 1.0f;
             auto* hawfel = new AngleBouncer(m_screen, nullptr, position, tbVector3(side, 0.0f, 0.0f), true);
             hawfel->SetPaletteIndex(GetHawfelPalette(GetTeam(), m_playerIndex));
@@ -330,7 +330,7 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             ItemSound(kItemSound_Hawfel);
             break;
         }
-        case kItem_Orb: {
+        case kBattleItem_Orb: {
             auto* orb = new GigaOrb(m_screen, this, position);
             m_orbRef.Set(orb);
             if (m_screen) m_screen->AddActor(orb);
@@ -368,14 +368,14 @@ void btPlayer::BuildStarField() {
     // A second rod while the stars are up replaces them: the old ones would stay for ever.
     DestroyStarField();
     const tbVector3 camera = m_screen ? m_screen->GetCameraTarget() : tbVector3();
-    const bool present = tbFileReader::IsAvailable(kStarsBundle);
+    const bool present = tbFileReader::IsAvailable(kRodStarsBundle);
     for (int32 i = 0; i < kStarFieldSize; ++i) {
         auto* star = new tbAnimComponent(&passWorld);
-        if (present) star->SetAnimResource(kStarsBundle);
-        star->PlaySequence(kStarsSequence, -1, 0.0f);
-        star->SetFrame(ItemRandomBelow(kStarFrames));
-        const f32 x = f32(i % kStarColumns) * kStarSpacing + tbRandom::Range(-kStarJitter, kStarJitter) + kStarLeft;
-        const f32 y = f32(i / kStarColumns) * kStarSpacing + tbRandom::Range(-kStarJitter, kStarJitter) + kStarBottom;
+        if (present) star->SetAnimResource(kRodStarsBundle);
+        star->PlaySequence(kRodStarsSequence, -1, 0.0f);
+        star->SetFrame(ItemRandomBelow(kRodStarFrames));
+        const f32 x = f32(i % kRodStarColumns) * kRodStarSpacing + tbRandom::Range(-kRodStarJitter, kRodStarJitter) + kRodStarLeft;
+        const f32 y = f32(i / kRodStarColumns) * kRodStarSpacing + tbRandom::Range(-kRodStarJitter, kRodStarJitter) + kRodStarBottom;
         star->SetPosition(camera + tbVector3(x, y, 0.0f));
         AddComponent(star, true);
         m_stars[i] = star;
