@@ -10,7 +10,10 @@ public:
     static constexpr int32 kEndState = kNoEndState;
 
     BattleAnvil(tbEnv* env, tbActor* owner, const tbVector3& position);
+    /// How many anvils were made.
+    static uint32 GetMadeCount() { return s_made; }
 
 private:
     static bool s_told;
+    static uint32 s_made;
 };

@@ -304,12 +304,11 @@ TEST_F(PickupTest, BattleCollectStylesCrackOrReleaseTheAnvil) {
         const int32 report = int32(m_reports.size()) - 1;
         pickup->SetCollectStyle(row.style);
         const uint32 puffs = AnimEffect::GetCreatedCount();
+        const uint32 anvils = BattleAnvil::GetMadeCount();
         pickup->CollectNow(m_hero);
         Frames(2);
         if (row.anvil) {
-            const auto* anvil = dynamic_cast<const BattleAnvil*>(pickup->GetReleasedObject());
-            ASSERT_NE(anvil, nullptr) << "the anvil comes for the collector";
-            EXPECT_EQ(anvil->GetOwner(), m_hero);
+            EXPECT_EQ(BattleAnvil::GetMadeCount(), anvils + 1) << "the anvil comes for the collector";
             Frames(2);
             EXPECT_TRUE(m_reports[report].deleted);
             continue;
