@@ -361,11 +361,6 @@ void btPlayer::SetMatchStanding(int32 place, bool matchPoint) {
     SetMatchPoint(matchPoint);
 }
 
-void btPlayer::RunMirrorShuffle() {
-    static bool s_told = false;
-    tbLogOnce(s_told, "btPlayer: the battle items are not built; the mirror's shuffle moves nobody\n");
-}
-
 void btPlayer::OnMoneyPickup(tbActor* source) {
     static int32 s_serial = 0;
     if (m_collectedCount == kCollectedMoneyMax) {
@@ -830,18 +825,21 @@ void btPlayer::OnEnterState() {
     m_entryBytes[0] = m_entryBytes[1] = false;
     if (state != kStateStunned) m_stunVariant = false;
     m_flags.SetFlagWord(0);
-    if (EnterMovementState(state) || EnterCombatState(state) || EnterMatchState(state)) return;
+    if (EnterFairyState(state) || EnterMovementState(state) || EnterCombatState(state) || EnterMatchState(state))
+        return;
     Player::OnEnterState();
 }
 
 void btPlayer::UpdateState() {
     const int32 state = m_state.GetState();
-    if (!UpdateMovementState(state) && !UpdateCombatState(state) && !UpdateMatchState(state)) Player::UpdateState();
+    if (!UpdateFairyState(state) && !UpdateMovementState(state) && !UpdateCombatState(state) &&
+        !UpdateMatchState(state))
+        Player::UpdateState();
     if (m_celebrateRequested) RequestState(kStateCelebrate);
 }
 
 void btPlayer::OnExitState() {
     const int32 left = m_state.GetPreviousState();
-    if (ExitMovementState(left) || ExitCombatState(left) || ExitMatchState(left)) return;
+    if (ExitFairyState(left) || ExitMovementState(left) || ExitCombatState(left) || ExitMatchState(left)) return;
     Player::OnExitState();
 }

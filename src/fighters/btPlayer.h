@@ -270,10 +270,63 @@ public:
     /// The money's source joins the collected-money list for kCollectedMoneyTime.
     void OnMoneyPickup(tbActor* source) override;
     static constexpr f32 kCollectedMoneyTime = 4.0f;
-    /// The mirror item's shuffle of the fighters (the items are not built: logged once).
+    /// The mirror item's finale: every active fighter lands on another's foot point.
     void RunMirrorShuffle();
-    /// The battle items' frame (the items are not built yet).
-    void UpdateBattleItems(f32 dt) { (void)dt; }
+    /// The battle items' frame, run by the pre-update.
+    void UpdateBattleItems(f32 dt);
+
+    // --- Battle items -----------------------------------------------------------------------------
+    /// A pickup's item waits kItemQueueDelay and follows its source; `immediate` applies it now.
+    void ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position) override;
+    /// The bonus bubble bursts: a revived fighter flies on as a fairy, any other goes down.
+    void ReleaseFromBubble(bool revived);
+    /// The sensor body back on the fighter, at rest (after a teleport).
+    void ResetSecondBody();
+    static constexpr f32 kItemQueueDelay = 0.8f;
+    static constexpr f32 kPotionTime = 10.0f, kMagnetTime = 20.0f, kDamageBoostTime = 15.0f;
+    static constexpr f32 kLightningTime = 1.5f, kLightningStrikeAt = 1.4f, kLightningStep = 1.0f / 15.0f;
+    static constexpr f32 kFairyRodTime = 10.0f, kFairyStarsTime = 1.25f;
+    static constexpr f32 kTimeSlowTime = 10.0f, kMirrorTime = 3.0f, kMagnetPulseTime = 1.2f;
+    static constexpr f32 kDimFade = 1.0f / 15.0f;
+    static constexpr int32 kBasketBaseBombs = 5;
+    static constexpr int32 kStarFieldSize = 144;
+    static constexpr uint32 kBoostHitFlag = 0x80000000u;
+    /// The magnet's push level by the time left: full, medium, low.
+    enum MagnetLevel : int32 { kMagnetLow = 0, kMagnetMedium = 1, kMagnetFull = 2 };
+    static MagnetLevel GetMagnetLevel(f32 timeLeft);
+    /// The fighters a card may fly to: the opponents in the best place of 10 or less.
+    void CollectCardTargets(btPlayer* out[], int32* count) const;
+    /// An opponent that a field item (rod, lightning) may reach.
+    bool IsItemTarget(const btPlayer* other) const;
+    int32 GetPendingItemCount() const { return m_pendingItemCount; }
+    int32 GetItemsUsed() const { return m_itemsUsed; }
+    f32 GetPotionTime() const { return m_invulnerableBlinkTime; }
+    f32 GetMagnetTime() const { return m_magnetTime; }
+    f32 GetTimeSlowTime() const { return m_timeSlowTime; }
+    f32 GetMirrorTime() const { return m_mirrorTime; }
+    f32 GetLightningTime() const { return m_lightningTime; }
+    f32 GetFairyStarsTime() const { return m_fairyStarsTime; }
+    f32 GetFairyTime() const { return m_fairyTime; }
+    bool IsItemDimOn() const { return m_itemDimOn; }
+    int32 GetStarCount() const { return m_starCount; }
+    tbActor* GetFollower(int32 k) const { return m_followers[k % kFollowerCount].Get(); }
+    int32 GetFollowerCount() const;
+    int32 GetLastItemSound() const { return m_lastItemSound; }
+    /// The practice menu's reset: every item object the fighter made goes.
+    void ResetItems();
+    tbActor* GetCompanion() const { return m_companionRef.Get(); }
+    tbActor* GetLaser() const { return m_laserRef.Get(); }
+    tbActor* GetPropeller() const { return m_propellerRef.Get(); }
+    tbActor* GetHawfel() const { return m_hawfelRef.Get(); }
+    tbActor* GetCard() const { return m_cardRef.Get(); }
+    /// The hawfel's palette by team 0 to 7; another team takes its player index's entry.
+    static int32 GetHawfelPalette(int32 team, int32 playerIndex);
+    /// A fairy that has just dashed may not dash again at once.
+    bool IsFairyDashLocked() const;
+    /// While above 0 a dash does not bounce off the view's edges (a hit it bounced off sets it).
+    void SetFairyDashHold(f32 seconds) { m_fairyDashHold = seconds; }
+    void SetFollower(int32 k, tbActor* actor) { m_followers[k % kFollowerCount].Set(actor); }
+    const tbVector3& GetPendingItemPosition(int32 i) const { return m_pendingItems[i % kPendingItemMax].position; }
 
     // --- Movement states and helpers ------------------------------------------------------------
     /// The end of a move: run or stand by the held direction on the ground, fall in the air.
@@ -432,7 +485,7 @@ public:
     void SetStunImmune(int32 i, bool on) { m_stunImmune[i & 1] = on; }
     void SetStunAirTime(f32 seconds) { m_stunAirTime = seconds; }
     void SetDamageBoostTime(f32 seconds) { m_damageBoostTime = seconds; }
-    f32 GetDamageBoostTime() const { return m_damageBoostTime; }
+    f32 GetDamageBoostTime() const override { return m_damageBoostTime; }
     void SetInvulnerableBlinkTime(f32 seconds) { m_invulnerableBlinkTime = seconds; }
     void SetKoCreditByte(bool on) { m_koCreditByte = on; }
     f32 GetKoCreditTime() const { return m_koCreditTime; }
@@ -528,7 +581,7 @@ public:
     void EndLineUp();
     void UpdateAIAttackTimes(f32 dt);
     void UpdateStarField(f32 dt) { (void)dt; }
-    void DestroyStarField() {}
+    void DestroyStarField();
     /// The controller lights' blink after a flash request; the screen calls it each frame.
     void UpdateControllerFlash();
     /// A white blink of the controller lights: three steps, or held while `forced`.
@@ -708,6 +761,7 @@ public:
     void SetDownGate(bool on) { m_downGate = on; }
     void SetHasChargeAttack(bool on) { m_hasChargeAttack = on; }
     void SetHasPropeller(bool on) { m_hasPropeller = on; }
+    bool HasPropeller() const { return m_hasPropeller; }
     /// Characters 3, 8, 15 and 19 hover while falling with jump held.
     bool IsHoverCharacter() const;
     void SetChargeTime(f32 seconds) { m_chargeTime = seconds; }
@@ -961,6 +1015,38 @@ protected:
     /// The bundle the fighter was built with, which the fairy form gives back.
     std::string m_normalBundle;
     tbActorRef m_followers[kFollowerCount];
+    // The battle items.
+    struct PendingItem {
+        f32 delay = 0.0f;
+        int32 id = 0;
+        tbVector3 position;
+        tbActorRef source;
+    };
+    static constexpr int32 kPendingItemMax = 16;
+    PendingItem m_pendingItems[kPendingItemMax];
+    int32 m_pendingItemCount = 0;
+    int32 m_itemsUsed = 0;
+    f32 m_magnetTime = 0.0f, m_magnetPulseTime = 0.0f;
+    f32 m_damageSparkTime = 0.0f;
+    f32 m_timeSlowTime = 0.0f;
+    f32 m_mirrorTime = 0.0f, m_mirrorSparkTime = 0.0f;
+    f32 m_fairyStarsTime = 0.0f;
+    f32 m_lightningTime = 0.0f, m_lightningStepTime = 0.0f;
+    bool m_lightningFlip = false;
+    bool m_itemDimOn = false;
+    f32 m_itemDimFadeTime = 0.0f;
+    tbAnimComponent* m_stars[kStarFieldSize] = {};
+    int32 m_starCount = 0;
+    int32 m_lastItemSound = 0;
+    bool m_itemsReset = false;
+    tbActorRef m_companionRef, m_laserRef, m_propellerRef, m_hawfelRef, m_cardRef, m_orbRef;
+    /// Sends the item objects their end states and takes the others off the stage.
+    void EndItemObjects(bool removeAll);
+    void ItemSound(int32 event, f32 volume = 1.0f);
+    void SetItemDim(bool on);
+    bool AnyFieldItem() const;
+    void ResetBattleItems(bool battleOn, bool dead);
+    void BuildStarField();
     int32 m_lastAttacker = -1;
     int32 m_koCreditPlayer = -1;
     f32 m_koCreditTime = 0.0f;
@@ -1054,6 +1140,14 @@ protected:
     int32 m_tauntSound = 0;
     // The match's own states: the line-up, the jump in, the celebration, the giant mirror.
     bool EnterMatchState(int32 state);
+    // The small form's states: transform in and out, fly, dash, burst, knock-back and the bubble.
+    bool EnterFairyState(int32 state);
+    bool UpdateFairyState(int32 state);
+    bool ExitFairyState(int32 left);
+    void StartFairyTransform(uint32 permissions);
+    void UpdateFairyFlight(f32 dt);
+    tbVector3 m_fairyVelocity;
+    f32 m_fairyDashHold = 0.0f;
     bool UpdateMatchState(int32 state);
     bool ExitMatchState(int32 left);
     void EnterMirrorHeld();

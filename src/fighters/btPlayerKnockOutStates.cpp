@@ -10,6 +10,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/AnimEffectTable.h"
 #include "effects/DebrisEffect.h"
+#include "effects/AnimTrailComponent.h"
 #include "fighters/BattleAIBrain.h"
 #include "framework/ControllerLight.h"
 #include "framework/gkEnv.h"

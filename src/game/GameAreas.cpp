@@ -11,6 +11,7 @@
 #include "devscreens/DevScreens.h"
 #include "effects/EffectClasses.h"
 #include "enemies/SkeletonHead.h"
+#include "fighters/FighterClasses.h"
 #include "fighters/btFighterFactory.h"
 #include "enemies/EnemyClasses.h"
 #include "game/CardLinks.h"
@@ -191,6 +192,7 @@ void GameAreas::Install() {
     PlayerClasses::Register();
     HeroClasses::Register();
     VersusClasses::Register();
+    FighterClasses::Register();
     DevScreens::Register();
     FrontendClasses::Register();
     EffectClasses::Register();

@@ -83,6 +83,8 @@ public:
     bool IsRider() const { return m_rider; }
     /// The palette table index the bouncer is drawn in (the rider's is kept, not drawn).
     int32 GetPaletteIndex() const { return m_paletteIndex; }
+    /// A fighter's hawfel takes its team's palette.
+    void SetPaletteIndex(int32 index) { m_paletteIndex = index; }
     static constexpr int32 kDefaultPalette = 31;
     static constexpr int32 kRiderPalette = 599;
     /// How fast the palette shift falls, and the rates at which the anim cycles it.

@@ -51,6 +51,8 @@ constexpr uint32 kSoftCategory = kPhysCategory_Kill;
 constexpr int32 kFloatingGemPickupSound_Hit = 149, kFloatingGemPickupSound_Break = 151;
 constexpr uint32 kGemMoney = 50;
 constexpr f32 kFloatingGemPickupPushSpeed = 20.0f;
+/// More than the glass can ever hold: one boosted hit breaks it.
+constexpr f32 kBoostedGlassDamage = FloatingGemPickup::kHealth;
 
 f32 Rand(f32 a, f32 b) { return tbRandom::Range(a, b); }
 
@@ -188,7 +190,12 @@ uint32 FloatingGemPickup::GetHitFlags(const AttackData& attack) {
 }
 
 void FloatingGemPickup::PrepareHit(AttackData& attack) {
-    // A boosted fighter's hit breaks the glass at once; no fighter keeps a boost yet.
+    // A boosted fighter's hit breaks the glass at once.
+    const Player* hitter = dynamic_cast<const Player*>(attack.GetAttacker());
+    if (hitter && hitter->GetDamageBoostTime() > 0.0f && !m_noDamage) {
+        attack.SetDamage(kBoostedGlassDamage);
+        return;
+    }
     attack.SetDamage(m_noDamage ? 0.0f : 1.0f);
 }
 

@@ -658,8 +658,8 @@ bool ItemPickup::GrantReward(Player* collector) {
         Found();
         Save();
     } else if (id >= 235 && id <= 252) {
-        // A battle item is received by the fighter who took it; no fighter class exists yet.
-        tbLog("ItemPickup: battle item %d reaches no fighter\n", id);
+        // The fighter queues it: it applies a moment later where this pickup was.
+        collector->ApplyBattleItem(this, id, false, tbVector3());
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/LightningFlashComponent.h"
 #include "effects/SparkleEffect.h"
@@ -22,6 +23,7 @@
 #include "pickups/AreaDisplacerComponent.h"
 #include "pickups/BubbleDizadi.h"
 #include "pickups/PickupUtil.h"
+#include "pickups/BattleAnvil.h"
 #include "player/CrushDetector.h"
 #include "player/Player.h"
 #include "scene/tbSpawnPoint.h"
@@ -659,6 +661,13 @@ void Pickup::EnterCollected() {
             SetDepth(kCollectDepth);
             if (m_anim) m_anim->SetSpeed(3.0f);
             break;
+        case kCollect_BattleEgg:
+        case kCollect_BattleCrack:
+            m_battleCrackStarted = m_battleShardsDone = false;
+            if (tbEnv* env = GetEnv())
+                DebrisEffect::SpawnPickupPieces(env, GetPosition(), kBattleEggEntryPieces, BattleEggDebrisType());
+            SetDepth(kCollectDepth);
+            break;
         case kCollect_Carried:
             SetDepth(kCollectDepth);
             if (m_anim) m_anim->PlaySequence("collectRise", -1, 1.0f, true);
@@ -769,12 +778,38 @@ void Pickup::UpdateCollected() {
             break;
         }
         case kCollect_BattleWalker:
-        case kCollect_BattleEgg:
-        case kCollect_BattleCrack:
-        case kCollect_BattleAnvil:
             if (!m_loggedBattleStyle) {
                 m_loggedBattleStyle = true;
                 tbLog("Pickup: collect style %d comes with the battle items; the pickup only goes\n", m_collectStyle);
+            }
+            remove();
+            break;
+        case kCollect_BattleEgg:
+        case kCollect_BattleCrack: {
+            // The egg cracks, rises, bursts into shards and leaves a puff behind.
+            SetVisible(true);
+            if (m_anim && !m_battleCrackStarted) m_anim->PlaySequence("crack", 1, 1.0f, true);
+            m_battleCrackStarted = true;
+            if (!m_battleShardsDone && t >= kBattleEggShardTime) {
+                m_battleShardsDone = true;
+                if (tbEnv* env = GetEnv())
+                    DebrisEffect::SpawnPickupPieces(env, GetPosition(), kBattleEggShards, BattleEggDebrisType());
+            }
+            if (t < kBattleEggRiseEnd) {
+                if (m_pPhysics)
+                    m_pPhysics->SetVelocityY(kBattleEggRiseSpeed * (1.0f - std::fmin(t / kBattleEggRiseTime, 1.0f)));
+                break;
+            }
+            if (m_pPhysics) m_pPhysics->SetVelocityY(0.0f);
+            if (tbEnv* env = GetEnv()) env->AddActor(new AnimEffect(env, GetPosition(), kBattleEggPuff, false));
+            remove();
+            break;
+        }
+        case kCollect_BattleAnvil:
+            if (tbEnv* env = GetEnv()) {
+                auto* anvil = new BattleAnvil(env, m_collector.Get(), GetPosition());
+                env->AddActor(anvil);
+                m_releasedObject.Set(anvil);
             }
             remove();
             break;

@@ -187,6 +187,7 @@ public:
     tbPhysicsComponentBox2D* GetPhysics() const { return m_pPhysics; }
     tbAnimComponent* GetAnim() const { return m_anim; }
     tbActor* GetCollector() const { return m_collector.Get(); }
+    tbActor* GetReleasedObject() const { return m_releasedObject.Get(); }
     BubbleDizadi* GetBubble() const { return m_bubble; }
     int32 GetCollectStyle() const { return m_collectStyle; }
     void SetCollectStyle(int32 style) { m_collectStyle = style; }
@@ -270,5 +271,17 @@ protected:
     bool m_forceHold = false;
     bool m_hiddenAfterHold = false;
     bool m_loggedBattleStyle = false;
+    bool m_battleCrackStarted = false;
+    bool m_battleShardsDone = false;
+    /// What a battle collect style released (the anvil).
+    tbActorRef m_releasedObject;
+    // The battle egg's crack: pieces on the touch, shards at 0.7 s, the rise until 0.8 s.
+    static constexpr int32 kBattleEggEntryPieces = 4, kBattleEggShards = 10;
+    static constexpr int32 kBattleEggDebris = 123, kBattleCrackDebris = 131, kBattleEggPuff = 27;
+    static constexpr f32 kBattleEggShardTime = 0.7f, kBattleEggRiseEnd = 0.8f;
+    static constexpr f32 kBattleEggRiseSpeed = 20.0f, kBattleEggRiseTime = 0.6f;
+    int32 BattleEggDebrisType() const {
+        return m_collectStyle == kCollect_BattleEgg ? kBattleEggDebris : kBattleCrackDebris;
+    }
     bool m_hoverDropped = false;
 };

@@ -266,6 +266,10 @@ public:
     virtual void OnMoneyCollected(int32 amount, int32 value) { (void)amount, (void)value; }
     virtual void OnMoneySpent(int32 amount, int32 source) { (void)amount, (void)source; }
     virtual void OnMoneyPickup(tbActor* source) { (void)source; }
+    /// A battle item handed to this player by `source` (a pickup, or null); only fighters take them.
+    virtual void ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position);
+    /// Seconds left of a damage boost; only fighters keep one.
+    virtual f32 GetDamageBoostTime() const { return 0.0f; }
     virtual void OnDeathDrop(tbActor* bag) { (void)bag; }
     virtual void OnMoneyChanged() {}
     /// Returns the sum before the cap.

@@ -39,6 +39,11 @@ constexpr int32 kRelicCosts[] = {0, 4, 8, 2, 6, 8, 6, 20, 4, 6, 6, 0, 0};
 
 // --- Resources ---------------------------------------------------------------------------------------
 
+void Player::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position) {
+    (void)source, (void)immediate, (void)position;
+    tbLog("Player: battle item %d reaches no fighter\n", id);
+}
+
 void Player::Heal(int32 amount) {
     if (amount <= 0) return;
     g_sessionManager.GetPlayerRecord(0).m_conditions[10] = true;

@@ -14,6 +14,7 @@
 #include "pickups/FloatingGemPickup.h"
 #include "pickups/ItemPickup.h"
 #include "pickups/RirozudoPickup.h"
+#include "player/Player.h"
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
 #include "tbSampleItems.h"
@@ -22,6 +23,16 @@
 namespace FloatingGemPickupTests {
 
 namespace {
+
+/// A player whose damage boost runs, as a fighter's does after the booster item.
+class BoostedPlayer : public Player {
+public:
+    BoostedPlayer(tbEnv* env, f32 boost) : Player(env, nullptr, tbVector3(), 0), m_boost(boost) {}
+    f32 GetDamageBoostTime() const override { return m_boost; }
+
+private:
+    f32 m_boost;
+};
 
 class FloatingGemPickupTest : public ::testing::Test {
 protected:
@@ -97,6 +108,22 @@ TEST_F(FloatingGemPickupTest, HitsKnockItAboutAndThreeBreakIt) {
     m_screen.Frame();
     EXPECT_TRUE(watch.IsDeleted());
     EXPECT_EQ(Count(Pickup::kTypeKey), before + 1) << "the apple drops once";
+}
+
+TEST_F(FloatingGemPickupTest, ABoostedHitBreaksTheGlassAtOnce) {
+    for (const f32 boost : {0.0f, 4.0f}) {
+        FloatingGemPickup* holder = Make({{"LOOTDROP", "APPLE"}});
+        BoostedPlayer hitter(&m_screen.Env(), boost);
+        AttackData hit;
+        hit.SetAttacker(&hitter);
+        holder->PrepareHit(hit);
+        if (boost > 0.0f)
+            EXPECT_GE(hit.GetDamage(), FloatingGemPickup::kHealth) << "one boosted hit is enough";
+        else
+            EXPECT_FLOAT_EQ(hit.GetDamage(), 1.0f) << "a plain hit takes one of three";
+        holder->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
 }
 
 TEST_F(FloatingGemPickupTest, AGemHolderDropsFiftyInGems) {

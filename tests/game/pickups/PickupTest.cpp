@@ -15,6 +15,8 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "tbSamplePickups.h"
+#include "effects/AnimEffect.h"
+#include "pickups/BattleAnvil.h"
 #include "pickups/BubbleDizadi.h"
 #include "pickups/Pickup.h"
 #include "tbTestFrame.h"
@@ -289,6 +291,33 @@ TEST_F(PickupTest, ACarriedPickupGoesHomeWhenItsCarrierDies) {
     Frames(240);
     EXPECT_EQ(pickup->GetState(), Pickup::kState_Resting) << "back where it lay";
     EXPECT_NEAR(pickup->GetPosition().x, 10.0f, 0.5f);
+}
+
+TEST_F(PickupTest, BattleCollectStylesCrackOrReleaseTheAnvil) {
+    const struct {
+        int32 style;
+        bool anvil;
+    } rows[] = {{Pickup::kCollect_BattleEgg, false}, {Pickup::kCollect_BattleCrack, false},
+                {Pickup::kCollect_BattleAnvil, true}};
+    for (const auto& row : rows) {
+        TestPickup* pickup = Make();
+        const int32 report = int32(m_reports.size()) - 1;
+        pickup->SetCollectStyle(row.style);
+        const uint32 puffs = AnimEffect::GetCreatedCount();
+        const uint32 anvils = BattleAnvil::GetMadeCount();
+        pickup->CollectNow(m_hero);
+        Frames(2);
+        if (row.anvil) {
+            EXPECT_EQ(BattleAnvil::GetMadeCount(), anvils + 1) << "the anvil comes for the collector";
+            Frames(2);
+            EXPECT_TRUE(m_reports[report].deleted);
+            continue;
+        }
+        EXPECT_FALSE(m_reports[report].deleted) << "style " << row.style << " cracks and rises first";
+        Frames(60);
+        EXPECT_TRUE(m_reports[report].deleted) << "style " << row.style;
+        EXPECT_EQ(AnimEffect::GetCreatedCount(), puffs + 1) << "one puff where it burst";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,676 @@
+#include "fighters/btPlayer.h"
+
+#include <cmath>
+
+#include "fighters/BattleAIBrain.h"
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackShape.h"
+#include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
+#include "effects/ScreenFreezeEffect.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvBattle.h"
+#include "math/tbRandom.h"
+#include "fighters/GigaOrb.h"
+#include "fighters/PropellerPack.h"
+#include "fighters/VantrixCardItem.h"
+#include "fighters/WaistLaser.h"
+#include "fighters/btAttackerFairy.h"
+#include "objects/AngleBouncer.h"
+#include "objects/Bomb.h"
+#include "pickups/BattleItemObject.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "render/tbRenderPass.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleUnlocks.h"
+
+namespace {
+
+// The items the fighter itself acts on; the others act through their own objects.
+enum BattleItemId : int32 {
+    kBattleItem_Potion = 235,
+    kBattleItem_Magnet = 236,
+    kBattleItem_Damage = 237,
+    kBattleItem_Griffin = 238,
+    kBattleItem_FairyFollow = 239,
+    kBattleItem_Lightning = 240,
+    kBattleItem_FairyRod = 241,
+    kBattleItem_TimeSlow = 242,
+    kBattleItem_Mirror = 244,
+    kBattleItem_Laser = 245,
+    kBattleItem_BombBasket = 246,
+    kBattleItem_Propeller = 247,
+    kBattleItem_Card = 248,
+    kBattleItem_Hawfel = 250,
+    kBattleItem_Orb = 252,
+};
+
+/// The queued items a knock-out keeps while the battle goes on: they strike the others anyway.
+constexpr int32 kItemsSurvivingDeath[] = {kBattleItem_Lightning, kBattleItem_FairyRod, kBattleItem_TimeSlow, kBattleItem_Mirror,
+                                          kBattleItem_Card,      kBattleItem_Hawfel,   kBattleItem_Orb};
+
+constexpr int32 kItemSound_Potion[2] = {440, 317};
+constexpr int32 kItemSound_Magnet = 447;
+constexpr int32 kItemSound_Damage[2] = {780, 775};
+constexpr int32 kItemSound_Lightning = 125;
+constexpr int32 kItemSound_Fairy = 859, kItemSound_NoFairy = 316;
+constexpr f32 kItemFairySecondVolume = 0.7f;
+constexpr int32 kItemSound_TimeSlow[2] = {286, 133};
+constexpr int32 kItemSound_Mirror[3] = {172, 118, 180};
+constexpr f32 kItemMirrorHumVolume = 0.75f;
+constexpr int32 kItemSound_Basket[2] = {142, 129};
+constexpr int32 kItemSound_Card[2] = {699, 709};
+constexpr int32 kItemSound_MagnetPulse = 388;
+constexpr int32 kItemSound_Shuffle[2] = {182, 184};
+constexpr int32 kItemSound_Revive[2] = {863, 679};
+
+constexpr int32 kPotionPalette = 964;
+constexpr int32 kCardPlaceLimit = 10;
+constexpr int32 kBasketMaxBombs = btPlayer::kFollowerCount;
+constexpr int32 kBasketBombKind = 2;
+constexpr f32 kFollowerLift = 0.8f;
+constexpr f32 kMagnetWidening = 5.6f;
+constexpr f32 kMagnetFullFrom = 1.1f, kMagnetMediumFrom = 0.7f;
+/// The push of the magnet's three levels, in units per second squared.
+constexpr f32 kMagnetStrength[3] = {500.0f, 1200.0f, 2000.0f};
+constexpr uint32 kMagnetOwnerMaskBit = 8;
+constexpr f32 kMirrorDrop = 1.0f;
+constexpr f32 kMirrorShuffleTime = 0.0f;
+constexpr f32 kOverheadAfterShuffle = 2.0f;
+constexpr f32 kReviveFairyTimeLong = 15.0f, kReviveFairyTime = 8.0f;
+constexpr int32 kLongReviveBattleKind = 2;
+constexpr f32 kZappedFairyHold = 2.0f;
+constexpr uint32 kSessionFlag_EveryoneSmall = 248;
+
+// The star field of the fairy rod: a 12 x 12 grid, rows and columns 4.0 apart.
+constexpr const char* kRodStarsBundle = "levels/tilesets/dream_sequence/animatedTiles/stars.anb";
+constexpr const char* kRodStarsSequence = "credits";
+constexpr int32 kRodStarColumns = 12;
+constexpr f32 kRodStarSpacing = 4.0f, kRodStarJitter = 3.0f, kRodStarLeft = -22.4f, kRodStarBottom = -28.8f;
+constexpr int32 kRodStarFrames = 12;
+
+/// A random whole number in 0 .. count - 1.
+int32 ItemRandomBelow(int32 count) { return count > 0 ? int32(tbRandom::Next() % uint32(count)) : 0; }
+
+constexpr int32 kHawfelPalettes[8] = {1055, 1054, 1057, 1056, 1080, 1081, 1082, 1083};
+constexpr int32 kItemSound_Griffin = 225, kItemSound_FairyFollow = 690;
+constexpr int32 kItemSound_Laser = 572, kItemSound_Propeller = 329, kItemSound_Hawfel = 238, kItemSound_Orb = 213;
+
+/// Sends an item object a state; anything else the reference holds is left alone.
+void SendItemState(tbActorRef& ref, int32 state) {
+    if (auto* object = dynamic_cast<BattleItemObject*>(ref.Get())) object->SendState(state);
+}
+
+void RemoveItemActor(tbActorRef& ref) {
+    if (tbActor* actor = ref.Get()) actor->Destroy();
+    ref.Set(nullptr);
+}
+
+bool SurvivesDeath(int32 id) {
+    for (int32 kept : kItemsSurvivingDeath)
+        if (kept == id) return true;
+    return false;
+}
+
+template <typename Fn>
+void ForEachScreenFighter(gkEnv* screen, Fn fn) {
+    if (!screen) return;
+    for (int32 i = 0; i < gkEnv::kPlayerMax; ++i) {
+        gkEnvPlayer* player = screen->GetPlayer(i);
+        if (btPlayer* fighter = player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr) fn(fighter);
+    }
+}
+
+/// A fighter the mirror, the rod and the lightning reach: on the stage, active, alive, unscripted.
+bool IsFieldFighter(const btPlayer* fighter) {
+    return !fighter->IsExitingStage() && fighter->IsActive() && !fighter->IsInDeathState() &&
+           !Player::IsScriptedStateId(fighter->GetState().GetState());
+}
+
+}  // namespace
+
+btPlayer::MagnetLevel btPlayer::GetMagnetLevel(f32 timeLeft) {
+    if (timeLeft > kMagnetFullFrom) return kMagnetFull;
+    if (timeLeft >= kMagnetMediumFrom) return kMagnetMedium;
+    return kMagnetLow;
+}
+
+void btPlayer::ItemSound(int32 event, f32 volume) {
+    m_lastItemSound = event;
+    PlaySound(event, volume);
+}
+
+void btPlayer::SetItemDim(bool on) {
+    m_itemDimOn = on;
+    m_itemDimFadeTime = kDimFade;
+}
+
+bool btPlayer::AnyFieldItem() const {
+    return m_timeSlowTime > 0.0f || m_fairyStarsTime > 0.0f || m_lightningTime > 0.0f || m_mirrorTime > 0.0f;
+}
+
+int32 btPlayer::GetFollowerCount() const {
+    int32 count = 0;
+    for (const tbActorRef& follower : m_followers)
+        if (follower.Get()) ++count;
+    return count;
+}
+
+bool btPlayer::IsItemTarget(const btPlayer* other) const {
+    return other != this && IsFieldFighter(other) && other->GetTeam() != GetTeam() &&
+           other->m_invulnerableBlinkTime <= 0.0f;
+}
+
+void btPlayer::CollectCardTargets(btPlayer* out[], int32* count) const {
+    *count = 0;
+    int32 best = kCardPlaceLimit + 1;
+    ForEachScreenFighter(m_screen, [&](btPlayer* other) {
+        if (other == this || !other->IsActive() || other->GetTeam() == GetTeam()) return;
+        const int32 place = other->GetPlace();
+        if (place > kCardPlaceLimit || place > best) return;
+        if (place < best) {
+            best = place;
+            *count = 0;
+        }
+        if (*count < gkEnv::kPlayerMax) out[(*count)++] = other;
+    });
+}
+
+// --- Applying an item ---------------------------------------------------------------------------
+
+void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position) {
+    if (!immediate) {
+        if (m_pendingItemCount == kPendingItemMax) {
+            tbLog("btPlayer %d: battle item %d dropped, the queue is full\n", m_playerIndex, id);
+            return;
+        }
+        PendingItem& item = m_pendingItems[m_pendingItemCount++];
+        item.delay = kItemQueueDelay;
+        item.id = id;
+        item.position = source ? source->GetPosition() : position;
+        item.source.Set(source);
+        return;
+    }
+    ++m_itemsUsed;
+    const int32 index = BattleManager::GetItemIndex(id);
+    if (index >= 0 && !m_brain && !m_computer && BattleUnlocks::MayRecord())
+        SaveManager::GetSaveData().uBattleItemUsed |= 1u << index;
+
+    switch (id) {
+        case kBattleItem_Potion:
+            m_invulnerableBlinkTime = kPotionTime;
+            SetSpritePalette(kPotionPalette);
+            ItemSound(kItemSound_Potion[0]);
+            ItemSound(kItemSound_Potion[1]);
+            break;
+        case kBattleItem_Magnet:
+            m_magnetTime = kMagnetTime;
+            m_magnetPulseTime = 0.0f;
+            ItemSound(kItemSound_Magnet);
+            break;
+        case kBattleItem_Damage:
+            m_damageBoostTime = kDamageBoostTime;
+            ItemSound(kItemSound_Damage[0]);
+            ItemSound(kItemSound_Damage[1]);
+            break;
+        case kBattleItem_Lightning:
+            m_lightningTime = kLightningTime;
+            m_lightningStepTime = kLightningStep;
+            m_lightningFlip = false;
+            SetItemDim(true);
+            ItemSound(kItemSound_Lightning);
+            break;
+        case kBattleItem_FairyRod: {
+            int32 turned = 0;
+            ForEachScreenFighter(m_screen, [&](btPlayer* other) {
+                if (!IsItemTarget(other)) return;
+                other->m_fairyTime = kFairyRodTime;
+                other->RequestState(kStateFairyTransformIn);
+                ++turned;
+            });
+            if (turned == 0) {
+                ItemSound(kItemSound_NoFairy);
+                break;
+            }
+            ItemSound(kItemSound_Fairy);
+            ItemSound(kItemSound_Fairy, kItemFairySecondVolume);
+            m_fairyStarsTime = kFairyStarsTime;
+            SetItemDim(true);
+            BuildStarField();
+            break;
+        }
+        case kBattleItem_TimeSlow:
+            SetItemDim(true);
+            ItemSound(kItemSound_TimeSlow[0]);
+            ItemSound(kItemSound_TimeSlow[1]);
+            if (m_screen && !m_screen->GetFreezeEffect()) {
+                auto* frost = new ScreenFreezeEffect(m_screen);
+                m_screen->SetFreezeEffect(frost);
+                m_screen->AddActor(frost);
+            }
+            m_timeSlowTime = kTimeSlowTime;
+            SetTimeSlow(true, kTimeSlowTime);
+            break;
+        case kBattleItem_Mirror:
+            if (m_mirrorAnim) {
+                m_mirrorAnim->PlaySequence("blink", -1, 1.0f);
+                m_mirrorAnim->SetPosition(position - tbVector3(0.0f, kMirrorDrop, 0.0f));
+                m_mirrorAnim->SetVisible(true);
+            }
+            SetItemDim(true);
+            ItemSound(kItemSound_Mirror[0]);
+            m_mirrorTime = kMirrorTime;
+            ItemSound(kItemSound_Mirror[1], kItemMirrorHumVolume);
+            ItemSound(kItemSound_Mirror[2]);
+            m_mirrorSparkTime = 0.0f;
+            break;
+        case kBattleItem_BombBasket: {
+            const int32 following = GetFollowerCount();
+            ItemSound(kItemSound_Basket[0]);
+            ItemSound(kItemSound_Basket[1]);
+            const int32 made = std::min(following + kBasketBaseBombs, kBasketMaxBombs);
+            for (int32 k = 0; k < made; ++k) {
+                const tbVector3 at = m_positionHistory[kFollowerSpacing * k + kFollowerSpacing] +
+                                     tbVector3(0.0f, kFollowerLift, 0.0f);
+                if (tbActor* old = m_followers[k].Get()) old->Destroy();
+                auto* bomb = new Bomb(m_screen, nullptr, at, false, m_playerIndex, kBasketBombKind);
+                m_followers[k].Set(bomb);
+                if (m_screen) m_screen->AddActor(bomb);
+            }
+            break;
+        }
+        case kBattleItem_Card: {
+            btPlayer* targets[gkEnv::kPlayerMax] = {};
+            int32 count = 0;
+            CollectCardTargets(targets, &count);
+            btPlayer* target = count > 0 ? targets[ItemRandomBelow(count)] : nullptr;
+            ItemSound(kItemSound_Card[0]);
+            ItemSound(kItemSound_Card[1]);
+            auto* card = new VantrixCardItem(m_screen, this, position, target);
+            m_cardRef.Set(card);
+            if (m_screen) m_screen->AddActor(card);
+            break;
+        }
+        case kBattleItem_Griffin:
+        case kBattleItem_FairyFollow: {
+            SendItemState(m_companionRef, btAttackerFairy::kEndState);
+            const int32 kind = id == kBattleItem_Griffin ? 0 : 1;
+            auto* companion = new btAttackerFairy(m_screen, this, position, kind, IsFacingLeft() ? -1.0f : 1.0f);
+            m_companionRef.Set(companion);
+            if (m_screen) m_screen->AddActor(companion);
+            ItemSound(id == kBattleItem_Griffin ? kItemSound_Griffin : kItemSound_FairyFollow);
+            break;
+        }
+        case kBattleItem_Laser: {
+            SendItemState(m_laserRef, WaistLaser::kEndState);
+            auto* laser = new WaistLaser(m_screen, this, GetPosition());
+            m_laserRef.Set(laser);
+            if (m_screen) m_screen->AddActor(laser);
+            ItemSound(kItemSound_Laser);
+            break;
+        }
+        case kBattleItem_Propeller: {
+            SendItemState(m_propellerRef, PropellerPack::kEndState);
+            ItemSound(kItemSound_Propeller);
+            auto* pack = new PropellerPack(m_screen, this, GetPosition());
+            m_propellerRef.Set(pack);
+            AddChild(pack);
+            break;
+        }
+        case kBattleItem_Hawfel: {
+            const f32 side = ItemRandomBelow(2) ? -1.0f : 1.0f;
+            auto* hawfel = new AngleBouncer(m_screen, nullptr, position, tbVector3(side, 0.0f, 0.0f), true);
+            hawfel->SetPaletteIndex(GetHawfelPalette(GetTeam(), m_playerIndex));
+            m_hawfelRef.Set(hawfel);
+            if (m_screen) m_screen->AddActor(hawfel);
+            ItemSound(kItemSound_Hawfel);
+            break;
+        }
+        case kBattleItem_Orb: {
+            auto* orb = new GigaOrb(m_screen, this, position);
+            m_orbRef.Set(orb);
+            if (m_screen) m_screen->AddActor(orb);
+            ItemSound(kItemSound_Orb);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+int32 btPlayer::GetHawfelPalette(int32 team, int32 playerIndex) {
+    if (team >= 0 && team < 8) return kHawfelPalettes[team];
+    const int32 entry = playerIndex >= 0 && playerIndex < 8 ? playerIndex : 0;
+    tbLog("btPlayer: no hawfel palette for team %d; player %d's is used\n", team, playerIndex);
+    return kHawfelPalettes[entry];
+}
+
+void btPlayer::EndItemObjects(bool removeAll) {
+    SendItemState(m_companionRef, btAttackerFairy::kEndState);
+    SendItemState(m_propellerRef, PropellerPack::kEndState);
+    SendItemState(m_laserRef, WaistLaser::kEndState);
+    if (!removeAll) return;
+    RemoveItemActor(m_hawfelRef);
+    RemoveItemActor(m_cardRef);
+    RemoveItemActor(m_orbRef);
+}
+
+void btPlayer::ResetItems() {
+    m_sound.Stop(kItemSound_Mirror[1], true);
+    EndItemObjects(true);
+}
+
+void btPlayer::BuildStarField() {
+    // A second rod while the stars are up replaces them: the old ones would stay for ever.
+    DestroyStarField();
+    const tbVector3 camera = m_screen ? m_screen->GetCameraTarget() : tbVector3();
+    const bool present = tbFileReader::IsAvailable(kRodStarsBundle);
+    for (int32 i = 0; i < kStarFieldSize; ++i) {
+        auto* star = new tbAnimComponent(&passWorld);
+        if (present) star->SetAnimResource(kRodStarsBundle);
+        star->PlaySequence(kRodStarsSequence, -1, 0.0f);
+        star->SetFrame(ItemRandomBelow(kRodStarFrames));
+        const f32 x = f32(i % kRodStarColumns) * kRodStarSpacing + tbRandom::Range(-kRodStarJitter, kRodStarJitter) + kRodStarLeft;
+        const f32 y = f32(i / kRodStarColumns) * kRodStarSpacing + tbRandom::Range(-kRodStarJitter, kRodStarJitter) + kRodStarBottom;
+        star->SetPosition(camera + tbVector3(x, y, 0.0f));
+        AddComponent(star, true);
+        m_stars[i] = star;
+    }
+    m_starCount = kStarFieldSize;
+}
+
+void btPlayer::DestroyStarField() {
+    for (int32 i = 0; i < m_starCount; ++i) {
+        RemoveComponent(m_stars[i]);
+        delete m_stars[i];
+        m_stars[i] = nullptr;
+    }
+    m_starCount = 0;
+}
+
+// --- The items' frame -----------------------------------------------------------------------------
+
+void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
+    int32 kept = 0;
+    for (int32 i = 0; i < m_pendingItemCount; ++i) {
+        if (battleOn && dead && SurvivesDeath(m_pendingItems[i].id)) {
+            if (kept != i) {
+                m_pendingItems[kept].delay = m_pendingItems[i].delay;
+                m_pendingItems[kept].id = m_pendingItems[i].id;
+                m_pendingItems[kept].position = m_pendingItems[i].position;
+                m_pendingItems[kept].source.Assign(m_pendingItems[i].source);
+            }
+            ++kept;
+        }
+    }
+    for (int32 i = kept; i < m_pendingItemCount; ++i) m_pendingItems[i].source.Set(nullptr);
+    m_pendingItemCount = kept;
+    if (!battleOn && !dead) {
+        if (m_state.GetState() == kStateZapped) RequestState(kStateAir);
+        if (m_fairyTime > 0.0f) RequestState(kStateFairyTransformOut);
+    }
+    if (m_invulnerableBlinkTime > 0.0f && m_state.GetState() != kStateKOBlastOff) {
+        SetSpritePalette(m_paletteIndex);
+    } else {
+        m_invulnerableBlinkTime = 0.0f;
+    }
+    EndItemObjects(false);
+    if (m_bodyAttackShape) m_bodyAttackShape->SetMask(0);
+    m_fairyTime = 0.0f;
+    for (int32 j = 0; j < 2; ++j) {
+        if (m_magnetAnims[j]) m_magnetAnims[j]->SetVisible(false);
+        m_windSources[j].SetActive(false);
+    }
+    m_magnetTime = m_magnetPulseTime = m_damageBoostTime = m_damageSparkTime = 0.0f;
+    m_knockbackScale = (m_normalForm.stored ? m_normalForm.knockbackScale : m_knockbackScale);
+    if (battleOn) {
+        if (m_mirrorAnim) m_mirrorAnim->SetVisible(false);
+        if (m_timeSlowTime > 0.0f) SetTimeSlow(false, 0.0f);
+        m_timeSlowTime = m_mirrorTime = m_lightningTime = 0.0f;
+        if (m_fairyStarsTime > 0.0f) DestroyStarField();
+        m_fairyStarsTime = 0.0f;
+        if (m_itemDimOn) SetItemDim(false);
+    }
+    if (m_slowMotion == 0 && m_timeSlowTime <= 0.0f) ClearFlag(kFlag_UnscaledTime);
+    m_combat.GetAttackData().RemoveFlags(kBoostHitFlag);
+}
+
+void btPlayer::UpdateBattleItems(f32 dt) {
+    // 1. A live propeller pack counts as held: the jump limits apply.
+    m_hasPropeller = m_propellerRef.Get() != nullptr && !m_propellerRef.Get()->IsDestroyPending();
+
+    // 7. A knock-out or the end of the battle clears what the fighter carries.
+    const gkEnvBattle* battle = m_screen ? m_screen->GetBattleManager() : nullptr;
+    const bool battleOn = !battle || !battle->IsSlotInactive(-1);
+    const bool dead = IsInDeathState();
+    // Once per knock-out or battle end: an item that applies later (a kept lightning) must act.
+    if (dead || !battleOn) {
+        if (!m_itemsReset) ResetBattleItems(battleOn, dead);
+        m_itemsReset = true;
+    } else {
+        m_itemsReset = false;
+    }
+
+    // 8. The damage booster.
+    if (m_damageBoostTime > 0.0f) {
+        m_combat.GetAttackData().AddFlags(kBoostHitFlag);
+        m_damageBoostTime -= dt;
+        if (m_damageBoostTime <= 0.0f) {
+            m_combat.GetAttackData().RemoveFlags(kBoostHitFlag);
+            m_knockbackScale = (m_normalForm.stored ? m_normalForm.knockbackScale : m_knockbackScale);
+            m_damageBoostTime = 0.0f;
+        }
+    }
+
+    // 9. The magnet pushes others away on both sides of the body.
+    if (m_magnetTime > 0.0f) {
+        tbShape box = GetFeetBox();
+        box.SetHalfExtents(box.GetSize() * 0.5f + tbVector3(kMagnetWidening * 0.5f, 0.0f, 0.0f));
+        const MagnetLevel level = GetMagnetLevel(m_magnetTime);
+        for (int32 j = 0; j < 2; ++j) {
+            const f32 side = j == 0 ? 1.0f : -1.0f;
+            const tbVector3 half = box.GetSize() * 0.5f;
+            const tbVector3 centre = box.GetCenterRef() + tbVector3(side * half.x * 0.5f, 0.0f, 0.0f);
+            if (m_magnetAnims[j]) {
+                m_magnetAnims[j]->SetPosition(box.GetCenterRef() + tbVector3(side * half.x, 0.0f, 0.0f));
+                m_magnetAnims[j]->SetVisible(true);
+            }
+            WindSource& wind = m_windSources[j];
+            wind.SetArea(tbShape(centre, half.x * 0.5f, half.y, half.z));
+            wind.m_direction = tbVector3(side, 0.0f, 0.0f);
+            wind.m_strength = kMagnetStrength[level];
+            wind.m_categoryMask = m_combat.GetAttackMask() | kMagnetOwnerMaskBit;
+            wind.SetActive(true);
+        }
+        m_magnetPulseTime -= dt;
+        if (m_magnetPulseTime <= 0.0f) {
+            m_magnetPulseTime += kMagnetPulseTime;
+            ItemSound(kItemSound_MagnetPulse);
+        }
+        m_magnetTime -= dt;
+        if (m_magnetTime <= 0.0f) {
+            m_magnetTime = 0.0f;
+            for (int32 j = 0; j < 2; ++j) {
+                m_windSources[j].SetActive(false);
+                if (m_magnetAnims[j]) m_magnetAnims[j]->SetVisible(false);
+            }
+        }
+    }
+
+    // 10. The potion: the body hurts others and the fighter takes no hits.
+    if (m_invulnerableBlinkTime > 0.0f) {
+        if (m_bodyAttackShape) m_bodyAttackShape->SetMask(m_combat.GetAttackMask() | 14u);
+        m_launchFlag = false;
+        m_invulnerableBlinkTime -= dt;
+        if (m_invulnerableBlinkTime <= 0.0f) {
+            m_invulnerableBlinkTime = 0.0f;
+            if (m_bodyAttackShape) m_bodyAttackShape->SetMask(0);
+            SetSpritePalette(m_paletteIndex);
+        }
+    }
+
+    // 11. The fairy time of a fighter the rod turned.
+    if (m_fairyTime > 0.0f || g_sessionManager.IsFlagSet(kSessionFlag_EveryoneSmall)) {
+        if (m_fairyTime > 0.0f) {
+            m_fairyTime -= dt;
+            if (m_state.GetState() == kStateZapped) m_fairyTime = std::fmax(m_fairyTime, kZappedFairyHold);
+            if (m_fairyTime <= 0.0f) {
+                m_fairyTime = 0.0f;
+                RequestState(kStateFairyTransformOut);
+            }
+        }
+    }
+
+    // 12. The mirror circles in to the view's centre and then shuffles everybody.
+    if (m_mirrorTime > 0.0f) {
+        m_mirrorTime -= dt;
+        if (m_mirrorTime <= kMirrorShuffleTime) {
+            m_mirrorTime = 0.0f;
+            if (m_screen) m_screen->QueueFighterStep(this);
+        }
+    }
+
+    // 13. The queued items follow their source and apply when their wait is over.
+    for (int32 i = 0; i < m_pendingItemCount;) {
+        PendingItem& item = m_pendingItems[i];
+        if (tbActor* source = item.source.Get()) item.position = source->GetPosition();
+        item.delay -= dt;
+        if (item.delay > 0.0f) {
+            ++i;
+            continue;
+        }
+        const int32 id = item.id;
+        const tbVector3 at = item.position;
+        for (int32 j = i + 1; j < m_pendingItemCount; ++j) {
+            m_pendingItems[j - 1].delay = m_pendingItems[j].delay;
+            m_pendingItems[j - 1].id = m_pendingItems[j].id;
+            m_pendingItems[j - 1].position = m_pendingItems[j].position;
+            m_pendingItems[j - 1].source.Assign(m_pendingItems[j].source);
+        }
+        m_pendingItems[--m_pendingItemCount].source.Set(nullptr);
+        ApplyBattleItem(nullptr, id, true, at);
+    }
+
+    // 14. The time slow: the fighter's side runs on real time, the slowed side on the screen's.
+    if (m_timeSlowTime > 0.0f) {
+        if (m_screen && m_screen->GetSlowMotionTimer() <= 0.0f) {
+            SetTimeSlow(true, m_timeSlowTime);
+            SetItemDim(true);
+        }
+        ForEachScreenFighter(m_screen, [&](btPlayer* other) {
+            if (other->IsExitingStage()) return;
+            if (dt > 0.0f && other->GetSlowedCount() == 0)
+                other->SetFlag(kFlag_UnscaledTime);
+            else
+                other->ClearFlag(kFlag_UnscaledTime);
+        });
+        m_timeSlowTime -= m_screen ? m_screen->GetUnscaledDelta() : dt;
+        if (m_timeSlowTime <= 0.0f) {
+            m_timeSlowTime = 0.0f;
+            SetTimeSlow(false, 0.0f);
+            if (!AnyFieldItem()) SetItemDim(false);
+        }
+    }
+
+    // 15. The star field.
+    if (m_fairyStarsTime > 0.0f) {
+        UpdateStarField(dt);
+        m_fairyStarsTime -= dt;
+        if (m_fairyStarsTime <= 0.0f) {
+            m_fairyStarsTime = 0.0f;
+            DestroyStarField();
+        }
+    }
+
+    // 16. The lightning strikes the others once, a moment after it starts.
+    if (m_lightningTime > 0.0f) {
+        const f32 before = m_lightningTime;
+        m_lightningTime -= dt;
+        if (before > kLightningStrikeAt && m_lightningTime <= kLightningStrikeAt) {
+            ForEachScreenFighter(m_screen, [&](btPlayer* other) {
+                if (!IsItemTarget(other)) return;
+                other->RequestState(kStateZapped);
+            });
+        }
+        m_lightningStepTime -= dt;
+        if (m_lightningStepTime <= 0.0f) {
+            m_lightningStepTime += kLightningStep;
+            m_lightningFlip = !m_lightningFlip;
+        }
+        if (m_lightningTime <= 0.0f) {
+            m_lightningTime = 0.0f;
+            if (!AnyFieldItem()) SetItemDim(false);
+        }
+    }
+
+    // 17. The field items keep the screen dim.
+    if (AnyFieldItem() && !m_itemDimOn) SetItemDim(true);
+}
+
+// --- The mirror's shuffle and the bubble ---------------------------------------------------------
+
+void btPlayer::ResetSecondBody() {
+    if (!m_sensorBody) return;
+    m_sensorBody->SetPosition(GetPosition());
+    m_sensorBody->SetLinearVelocity(tbVector3());
+}
+
+void btPlayer::RunMirrorShuffle() {
+    ItemSound(kItemSound_Shuffle[0]);
+    ItemSound(kItemSound_Shuffle[1]);
+    if (m_mirrorAnim) m_mirrorAnim->PlaySequence("cracked", 1, 1.0f);
+    btPlayer* listed[gkEnv::kPlayerMax] = {};
+    tbVector3 feet[gkEnv::kPlayerMax];
+    int32 n = 0;
+    ForEachScreenFighter(m_screen, [&](btPlayer* other) {
+        if (!IsFieldFighter(other)) return;
+        if (other->GetState().IsStatePending() && IsDeathStateId(other->GetState().GetPendingState())) return;
+        listed[n] = other;
+        feet[n] = other->GetPosition();
+        ++n;
+    });
+    if (n > 1) {
+        const int32 turn = 1 + ItemRandomBelow(n - 1);
+        const int32 shift = ItemRandomBelow(2) ? turn : n - turn;
+        for (int32 i = 0; i < n; ++i) {
+            btPlayer* fighter = listed[i];
+            const tbVector3 target = feet[(i + shift) % n];
+            const tbVector3 offset = target - feet[i];
+            fighter->ClearFlag(kFlag_UnscaledTime);
+            fighter->SetPosition(target, true);
+            fighter->ResetSecondBody();
+            fighter->RequestState(kStateKOPinched);
+            fighter->SetOverheadTime(kOverheadAfterShuffle);
+            fighter->OffsetStoredPositionsWithCarried(offset);
+            if (BattleAIBrain* brain = fighter->GetBrain()) brain->OnTeleported();
+        }
+    }
+    SetItemDim(false);
+}
+
+void btPlayer::ReleaseFromBubble(bool revived) {
+    if (!revived) {
+        RequestState(kStateKODown);
+        return;
+    }
+    m_fairySparkleTime = 1.0f;
+    m_fairySparkleStep = 0.0f;
+    RequestState(kStateFairyFly);
+    m_fairyTime = BattleSettings::GetMode() == kLongReviveBattleKind ? kReviveFairyTimeLong : kReviveFairyTime;
+    ItemSound(kItemSound_Revive[0]);
+    ItemSound(kItemSound_Revive[1]);
+    // A bubble can hold a fighter whose knock-out was never counted: the count stays at 0.
+    if (m_deathCount > 0) --m_deathCount;
+    SetHealth(uint8(GetMaxHealth()), true);
+    Activate();
+    if (m_brain) m_brain->Reset();
+    ResetSecondBody();
+    RequestState(kStateKOPinched);
+    NudgeDepth(0.0f);
+    m_launchFlag = false;
+    m_historyStepTime = 0.0f;
+}

@@ -1,0 +1,348 @@
+// The battle items on the fighters of the battle gym: the pickup's queue, the fairy rod's
+// targets and star field, the bomb basket's count, the magnet's levels, the lightning that
+// outlives a knock-out, the time slow by team, the mirror's shuffle and the bonus bubble.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "SampleGameTest.h"
+#include "fighters/btDefaultFighter.h"
+#include "fighters/BonusBubbleItem.h"
+#include "fighters/PropellerPack.h"
+#include "fighters/btAttackerFairy.h"
+#include "fighters/btPlayer.h"
+#include "framework/AssetManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "input/tbInput.h"
+#include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
+#include "scene/tbStateComponent.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
+
+namespace btPlayerItemsTests {
+
+namespace {
+
+constexpr int32 kItemMagnet = 236, kItemLightning = 240, kItemRod = 241, kItemTimeSlow = 242;
+constexpr int32 kItemBasket = 246, kItemPotion = 235;
+
+class btPlayerItemsTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        BattleSettings::Reset();
+        for (int32 slot = 0; slot < 4; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, 0);
+            if (slot > 0) BattleSettings::SetSlotComputerLevel(slot, 1);
+        }
+        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+        Enter(GAMESTATE_BATTLE_GYM);
+        ASSERT_NE(Screen(), nullptr);
+        m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
+        ASSERT_NE(m_manager, nullptr);
+        m_manager->EndLineUp();
+        for (int32 i = 0; i < 120; ++i) Frame();
+        for (int32 slot = 0; slot < 4; ++slot) {
+            if (btPlayer* fighter = Fighter(slot)) {
+                fighter->SetTeam(slot);
+                m_fighters.push_back(fighter);
+            }
+        }
+        ASSERT_GE(m_fighters.size(), 2u);
+    }
+    void TearDown() override {
+        BattleSettings::Reset();
+        SampleGameTest::TearDown();
+    }
+    btPlayer* Fighter(int32 slot) {
+        gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
+        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+    }
+    BattleManager* m_manager = nullptr;
+    std::vector<btPlayer*> m_fighters;
+};
+
+TEST_F(btPlayerItemsTest, APickedItemAppliesLaterWhereItsSourceWasLast) {
+    btPlayer* fighter = m_fighters[0];
+    auto* source = new tbActor(Screen(), nullptr);
+    source->SetPosition(tbVector3(3.0f, 4.0f, 0.0f));
+    Screen()->AddActor(source);
+    fighter->ApplyBattleItem(source, kItemMagnet, false, tbVector3());
+    EXPECT_EQ(fighter->GetPendingItemCount(), 1);
+    EXPECT_EQ(fighter->GetMagnetTime(), 0.0f) << "nothing happens at the touch";
+    for (int32 i = 0; i < 10; ++i) Frame();
+    source->SetPosition(tbVector3(-2.0f, 5.0f, 0.0f));
+    Frame();
+    EXPECT_NEAR(fighter->GetPendingItemPosition(0).x, -2.0f, 1e-4f) << "the record follows the source";
+    source->SetFlag(tbActor::kFlag_DestroyPending);
+    int32 frames = 11;
+    while (fighter->GetMagnetTime() == 0.0f && frames < 120) {
+        if (fighter->GetPendingItemCount() == 1) {
+            EXPECT_NEAR(fighter->GetPendingItemPosition(0).x, -2.0f, 1e-4f) << "a gone source leaves its point";
+        }
+        Frame();
+        ++frames;
+    }
+    EXPECT_GT(fighter->GetMagnetTime(), 0.0f);
+    EXPECT_GE(frames, 44) << "the item waits about 0.8 s";
+    EXPECT_LE(frames, 52);
+    EXPECT_EQ(fighter->GetPendingItemCount(), 0);
+    EXPECT_EQ(fighter->GetItemsUsed(), 1);
+}
+
+TEST_F(btPlayerItemsTest, TheMagnetWeakensAsItsTimeRunsOut) {
+    const struct {
+        f32 left;
+        btPlayer::MagnetLevel level;
+    } rows[] = {{20.0f, btPlayer::kMagnetFull},  {1.2f, btPlayer::kMagnetFull}, {1.1f, btPlayer::kMagnetMedium},
+                {0.7f, btPlayer::kMagnetMedium}, {0.5f, btPlayer::kMagnetLow},  {0.0f, btPlayer::kMagnetLow}};
+    for (const auto& row : rows) EXPECT_EQ(btPlayer::GetMagnetLevel(row.left), row.level) << row.left;
+    btPlayer* fighter = m_fighters[0];
+    fighter->ApplyBattleItem(nullptr, kItemMagnet, true, tbVector3());
+    Frame();
+    EXPECT_TRUE(fighter->GetWindSource(0).IsActive());
+    EXPECT_TRUE(fighter->GetWindSource(1).IsActive());
+    EXPECT_GT(fighter->GetWindSource(0).m_direction.x * fighter->GetWindSource(1).m_direction.x, -1.01f);
+    EXPECT_LT(fighter->GetWindSource(0).m_direction.x * fighter->GetWindSource(1).m_direction.x, 0.0f)
+        << "the two halves push outward, one each way";
+}
+
+TEST_F(btPlayerItemsTest, TheBombBasketAddsFiveUpToTen) {
+    btPlayer* fighter = m_fighters[0];
+    const struct {
+        int32 following, expected;
+    } rows[] = {{0, 5}, {5, 10}, {7, 10}};
+    for (const auto& row : rows) {
+        for (int32 k = 0; k < btPlayer::kFollowerCount; ++k) {
+            if (tbActor* old = fighter->GetFollower(k)) old->SetFlag(tbActor::kFlag_DestroyPending);
+            fighter->SetFollower(k, nullptr);
+        }
+        Frame();
+        std::vector<tbActor*> placed;
+        for (int32 k = 0; k < row.following; ++k) {
+            auto* bomb = new tbActor(Screen(), nullptr);
+            Screen()->AddActor(bomb);
+            fighter->SetFollower(k, bomb);
+        }
+        fighter->ApplyBattleItem(nullptr, kItemBasket, true, tbVector3());
+        EXPECT_EQ(fighter->GetFollowerCount(), row.expected) << row.following << " following";
+    }
+}
+
+TEST_F(btPlayerItemsTest, TheFairyRodTurnsOnlyReachableOpponents) {
+    btPlayer* user = m_fighters[0];
+    btPlayer* other = m_fighters[1];
+    // Nobody reachable: teammates, then an opponent with a potion.
+    for (btPlayer* fighter : m_fighters) fighter->SetTeam(user->GetTeam());
+    user->ApplyBattleItem(nullptr, kItemRod, true, tbVector3());
+    EXPECT_EQ(user->GetLastItemSound(), 316) << "the empty rod";
+    EXPECT_EQ(user->GetStarCount(), 0);
+    EXPECT_EQ(other->GetFairyTime(), 0.0f);
+    other->SetTeam(9);
+    other->ApplyBattleItem(nullptr, kItemPotion, true, tbVector3());
+    user->ApplyBattleItem(nullptr, kItemRod, true, tbVector3());
+    EXPECT_EQ(user->GetLastItemSound(), 316) << "a potion keeps the rod off";
+    EXPECT_EQ(other->GetFairyTime(), 0.0f);
+    // Reachable: turned, with stars; a second rod rebuilds the field instead of adding to it.
+    other->SetInvulnerableBlinkTime(0.0f);
+    user->ApplyBattleItem(nullptr, kItemRod, true, tbVector3());
+    EXPECT_EQ(other->GetFairyTime(), btPlayer::kFairyRodTime);
+    EXPECT_EQ(other->GetState().GetPendingState(), btPlayer::kStateFairyTransformIn);
+    EXPECT_EQ(user->GetStarCount(), btPlayer::kStarFieldSize);
+    user->ApplyBattleItem(nullptr, kItemRod, true, tbVector3());
+    EXPECT_EQ(user->GetStarCount(), btPlayer::kStarFieldSize);
+    for (int32 i = 0; i < 90; ++i) Frame();
+    EXPECT_EQ(user->GetStarCount(), 0) << "the stars go after 1.25 s";
+}
+
+TEST_F(btPlayerItemsTest, AKnockedOutFighterStillGetsItsQueuedLightning) {
+    btPlayer* user = m_fighters[0];
+    btPlayer* other = m_fighters[1];
+    user->ApplyBattleItem(nullptr, kItemLightning, false, tbVector3());
+    user->ApplyBattleItem(nullptr, kItemMagnet, false, tbVector3());
+    user->GetState().SetState(btPlayer::kStateKODown, true);
+    Frame();
+    Frame();
+    ASSERT_TRUE(user->IsInDeathState());
+    EXPECT_EQ(user->GetPendingItemCount(), 1) << "the magnet is dropped, the lightning kept";
+    bool struck = false;
+    for (int32 i = 0; i < 90 && !struck; ++i) {
+        Frame();
+        struck = other->GetState().GetState() == btPlayer::kStateZapped ||
+                 other->GetState().GetPendingState() == btPlayer::kStateZapped;
+    }
+    EXPECT_TRUE(struck);
+}
+
+TEST_F(btPlayerItemsTest, TheTimeSlowCountsTheOtherTeams) {
+    btPlayer* user = m_fighters[0];
+    btPlayer* other = m_fighters[1];
+    user->ApplyBattleItem(nullptr, kItemTimeSlow, true, tbVector3());
+    EXPECT_EQ(user->GetSlowedCount(), 0);
+    EXPECT_EQ(other->GetSlowedCount(), 1);
+    EXPECT_NE(Screen()->GetFreezeEffect(), nullptr) << "the frost";
+    Frame();
+    EXPECT_TRUE(user->HasFlag(tbActor::kFlag_UnscaledTime)) << "its own side runs on real time";
+    EXPECT_FALSE(other->HasFlag(tbActor::kFlag_UnscaledTime));
+    EXPECT_TRUE(user->IsItemDimOn());
+}
+
+TEST_F(btPlayerItemsTest, TheMirrorGivesEveryFighterAnothersPoint) {
+    for (size_t n : {size_t(1), size_t(2), m_fighters.size()}) {
+        if (n > m_fighters.size()) continue;
+        for (int32 i = 0; i < 60; ++i) Frame();
+        std::vector<tbVector3> before;
+        for (size_t i = 0; i < m_fighters.size(); ++i) {
+            m_fighters[i]->SetActive(i < n);
+            m_fighters[i]->SetPosition(tbVector3(-6.0f + 4.0f * f32(i), 2.0f, 0.0f), true);
+            before.push_back(m_fighters[i]->GetPosition());
+        }
+        m_fighters[0]->RunMirrorShuffle();
+        for (size_t i = 0; i < n; ++i) {
+            const tbVector3 now = m_fighters[i]->GetPosition();
+            if (n == 1) {
+                EXPECT_NEAR(now.x, before[i].x, 1e-4f) << "alone, nobody moves";
+                continue;
+            }
+            EXPECT_GT(std::abs(now.x - before[i].x), 1.0f) << "fighter " << i << " of " << n << " kept its point";
+            bool another = false;
+            for (size_t j = 0; j < n; ++j) another |= j != i && std::abs(now.x - before[j].x) < 1e-3f;
+            EXPECT_TRUE(another) << "fighter " << i << " of " << n;
+        }
+    }
+}
+
+TEST_F(btPlayerItemsTest, ABubbleRevivalNeverTakesTheDeathCountBelowZero) {
+    btPlayer* fighter = m_fighters[1];
+    ASSERT_EQ(fighter->GetDeathCount(), 0);
+    fighter->ReleaseFromBubble(true);
+    EXPECT_EQ(fighter->GetDeathCount(), 0);
+    EXPECT_GT(fighter->GetFairyTime(), 0.0f);
+    fighter->ReleaseFromBubble(false);
+    EXPECT_EQ(fighter->GetState().GetPendingState(), btPlayer::kStateKODown);
+}
+
+TEST_F(btPlayerItemsTest, ItemObjectsTakeTheirOwnEndStates) {
+    btPlayer* fighter = m_fighters[0];
+    for (int32 id : {238, 245, 247, 248, 250}) fighter->ApplyBattleItem(nullptr, id, true, tbVector3());
+    tbActorRef griffin, laser, pack, card, hawfel;
+    griffin.Set(fighter->GetCompanion());
+    laser.Set(fighter->GetLaser());
+    pack.Set(fighter->GetPropeller());
+    card.Set(fighter->GetCard());
+    hawfel.Set(fighter->GetHawfel());
+    ASSERT_TRUE(griffin.Get() && laser.Get() && pack.Get() && card.Get() && hawfel.Get());
+    EXPECT_EQ(static_cast<btAttackerFairy*>(griffin.Get())->GetKind(), 0);
+    Frame();
+    EXPECT_TRUE(fighter->HasPropeller()) << "a worn pack counts as held";
+    // A second companion sends the first its end state.
+    fighter->ApplyBattleItem(nullptr, 239, true, tbVector3());
+    EXPECT_TRUE(griffin.Get() == nullptr || griffin.Get()->IsDestroyPending());
+    // The practice reset: companion 6, propeller 1, laser 2, and the rest removed.
+    fighter->ResetItems();
+    Frame();
+    EXPECT_EQ(laser.Get(), nullptr);
+    EXPECT_EQ(pack.Get(), nullptr);
+    EXPECT_EQ(card.Get(), nullptr);
+    EXPECT_EQ(hawfel.Get(), nullptr);
+    EXPECT_EQ(fighter->GetCompanion(), nullptr);
+    Frame();
+    EXPECT_FALSE(fighter->HasPropeller());
+}
+
+TEST_F(btPlayerItemsTest, ABonusBubbleHoldsAFighterAndReleasesItAsAFairy) {
+    btPlayer* fighter = m_fighters[1];
+    auto* bubble = new BonusBubbleItem(Screen(), nullptr, fighter->GetPosition());
+    Screen()->AddActor(bubble);
+    bubble->Trap(fighter);
+    Frame();
+    EXPECT_EQ(fighter->GetState().GetState(), btPlayer::kStateBubbleTrapped);
+    EXPECT_TRUE(fighter->IsOutOfPlay());
+    EXPECT_TRUE(fighter->IsFairyForm()) << "held in the small form";
+    bubble->Burst(true);
+    EXPECT_GT(fighter->GetFairyTime(), 0.0f) << "released as a fairy";
+    Frame();
+    EXPECT_FALSE(fighter->IsOutOfPlay());
+}
+
+TEST_F(btPlayerItemsTest, TheHawfelPaletteFallsBackToThePlayersEntry) {
+    EXPECT_EQ(btPlayer::GetHawfelPalette(0, 3), 1055);
+    EXPECT_EQ(btPlayer::GetHawfelPalette(7, 0), 1083);
+    EXPECT_EQ(btPlayer::GetHawfelPalette(9, 2), 1057) << "an unknown team takes player 3's entry";
+    EXPECT_EQ(btPlayer::GetHawfelPalette(-1, 1), 1054);
+}
+
+// --- The small form --------------------------------------------------------------------------
+
+using btPlayerFairyTest = btPlayerItemsTest;
+
+int32 StateOf(const btPlayer* fighter) { return fighter->GetState().GetState(); }
+
+/// Frames until the fighter is in `state`, at most `limit`; -1 when it never got there.
+template <typename Step>
+int32 FramesUntilWith(Step step, btPlayer* fighter, int32 state, int32 limit) {
+    for (int32 i = 0; i < limit; ++i) {
+        if (StateOf(fighter) == state) return i;
+        step();
+    }
+    return StateOf(fighter) == state ? limit : -1;
+}
+
+TEST_F(btPlayerFairyTest, ADashHurtsBrieflyAndCannotBeRepeatedAtOnce) {
+    btPlayer* fairy = m_fighters[0];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    const int32 transform = FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120);
+    ASSERT_GE(transform, 40) << "the transform takes 0.75 s";
+    EXPECT_TRUE(fairy->IsFairyForm());
+    EXPECT_EQ(fairy->GetFairyTime(), btPlayer::kFairyRodTime);
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, true);
+    Frame();
+    Frame();
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, false);
+    ASSERT_EQ(StateOf(fairy), btPlayer::kStateFairyDash);
+    bool hurtEarly = false, hurtLate = false;
+    for (int32 i = 0; i < 40 && StateOf(fairy) == btPlayer::kStateFairyDash; ++i) {
+        const f32 t = fairy->GetState().GetTimeInState();
+        const bool hurts = fairy->GetCombat().GetAttackMask() != 0;
+        if (t < 0.3f) hurtEarly |= hurts;
+        if (t > 0.36f) hurtLate |= hurts;
+        Frame();
+    }
+    EXPECT_TRUE(hurtEarly);
+    EXPECT_FALSE(hurtLate) << "the dash stops hurting after a third of a second";
+    ASSERT_EQ(StateOf(fairy), btPlayer::kStateFairyFly);
+    // Straight after the dash the button is refused, later it dashes again.
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, true);
+    Frame();
+    EXPECT_EQ(StateOf(fairy), btPlayer::kStateFairyFly) << "no re-dash within 0.46667 s";
+    const int32 wait = FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyDash, 60);
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, false);
+    EXPECT_GE(wait, 24);
+    EXPECT_LE(wait, 32);
+}
+
+TEST_F(btPlayerFairyTest, AFairyKnockBackFliesOnAndTheFormEndsWithItsTime) {
+    btPlayer* fairy = m_fighters[0];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120), 0);
+    fairy->GetState().SetState(btPlayer::kStateFairyHurt, true);
+    Frame();
+    EXPECT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120), 0) << "15 returns to 84";
+    // The rod's time runs out: transform out, then the normal form again.
+    int32 frames = 0;
+    while (fairy->GetFairyTime() > 0.0f && frames++ < 700) Frame();
+    EXPECT_TRUE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyTransformOut, 5) >= 0 ||
+                StateOf(fairy) == btPlayer::kStateJumpRise);
+    FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateJumpRise, 90);
+    Frame();
+    EXPECT_FALSE(fairy->IsFairyForm());
+}
+
+}  // namespace
+
+}  // namespace btPlayerItemsTests
