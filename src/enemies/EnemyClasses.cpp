@@ -31,6 +31,7 @@
 #include "enemies/DireWolf.h"
 #include "enemies/DragonWhelp.h"
 #include "enemies/FlyingRat.h"
+#include "enemies/DudadiRaz.h"
 #include "enemies/FlyingRatZova.h"
 #include "enemies/GryphonEnemy.h"
 #include "enemies/GuardEnemy.h"
@@ -154,6 +155,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"BlobEnemy", &MakeSizedKind<BlobEnemy>},                           // 57
     {"HorseHopper", &EnemyClassesMakeSized<HorseHopper>},               // 60
     {"ArcTosser", &EnemyClassesMakeSized<ArcTosser>},                   // 91
+    {"DudadiRaz", &EnemyClassesMakeSized<DudadiRaz>},                   // 95
     {"CrowBomber", &EnemyClassesMakeSized<CrowBomber>},                 // 96
     {"HermitCrabEnemy", &MakeHermitCrab},                               // 108
     {"MawlemMage", &EnemyClassesMakeSized<MawlemMage>},                 // 115
