@@ -43,6 +43,7 @@
 #include "enemies/LizardManEnemy.h"
 #include "enemies/MawlemMage.h"
 #include "enemies/RuzezeEnemy.h"
+#include "enemies/RailRiderEnemy.h"
 #include "enemies/RuzezeMaceEnemy.h"
 #include "enemies/Tospel.h"
 #include "enemies/Wakub.h"
@@ -170,6 +171,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"RuzezeMaceEnemy", &EnemyClassesMakeSized<RuzezeMaceEnemy>},       // 241, 261
     {"ChainMace", &EnemyClassesMakeSized<ChainMace>},                   // 252
     {"BeetleHopper", &EnemyClassesMakeSized<BeetleHopper>},             // 258
+    {"RailRiderEnemy", &EnemyClassesMakeSized<RailRiderEnemy>},         // 284
     {"CrowBomberPotion", &EnemyClassesMakeSized<CrowBomberPotion>},     // 288
     {"FlyingRatZova", &EnemyClassesMakeSized<FlyingRatZova>},           // 322
     {"BigBlobEnemy", &MakeSizedKind<BigBlobEnemy>},                     // 348
