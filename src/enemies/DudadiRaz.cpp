@@ -17,7 +17,7 @@ namespace {
 
 const tbVector3 kDudadiRazSpriteOffset(0.0f, -0.9f, 2.0f);
 const tbVector3 kDudadiRazHalf(0.9f, 0.9f, 1.0f);
-constexpr f32 kDudadiRazGravityFactor = 1.5f;
+constexpr f32 kDudadiRazGravityFactor = 1.0f;
 constexpr uint32 kDudadiRazPriority = 5;
 constexpr uint32 kDudadiRazCategory = 16;
 constexpr uint32 kDudadiRazOwnFlags = 0x8418;

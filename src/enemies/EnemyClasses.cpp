@@ -44,6 +44,8 @@
 #include "enemies/MawlemMage.h"
 #include "enemies/RuzezeEnemy.h"
 #include "enemies/RailRiderEnemy.h"
+#include "enemies/ScarabEnemy.h"
+#include "enemies/TurtleEnemy.h"
 #include "enemies/RuzezeMaceEnemy.h"
 #include "enemies/Tospel.h"
 #include "enemies/Wakub.h"
@@ -170,6 +172,8 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"BlobThwimp", &MakeGeode},                                         // 240
     {"RuzezeMaceEnemy", &EnemyClassesMakeSized<RuzezeMaceEnemy>},       // 241, 261
     {"ChainMace", &EnemyClassesMakeSized<ChainMace>},                   // 252
+    {"ScarabEnemy", &MakeSizedKind<ScarabEnemy>},                       // 37, 239
+    {"TurtleEnemy", &EnemyClassesMakeSized<TurtleEnemy>},               // 8
     {"BeetleHopper", &EnemyClassesMakeSized<BeetleHopper>},             // 258
     {"RailRiderEnemy", &EnemyClassesMakeSized<RailRiderEnemy>},         // 284
     {"CrowBomberPotion", &EnemyClassesMakeSized<CrowBomberPotion>},     // 288

@@ -54,7 +54,7 @@ RailRiderEnemy::RailRiderEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         m_wind.SetTarget(body, 0.0f, 0.0f, 0.0f);
         AddComponent(&m_wind, false);
         const f32 spriteY = anim->GetOffset().y;
-        m_rail.Init(static_cast<gkEnv*>(env), body, body->GetHalfExtents().x, kRailReach, kRailRiderHalfZ,
+        m_rail.Init(GetScreen(), body, body->GetHalfExtents().x, kRailReach, kRailRiderHalfZ,
                     tbVector3(0.0f, -spriteY - kRailReach, 0.0f));
         AddComponent(&m_rail, false);
         if (m_startDelay > 0.0f) {

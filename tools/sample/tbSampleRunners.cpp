@@ -41,6 +41,10 @@ std::vector<uint8> BuildRunner(const RunnerBundle& b) {
 
 constexpr float kRunnerLoop = 0.1f;
 
+std::vector<Sequence> ScarabSequences() {
+    return {{"walk", 4, kRunnerLoop}, {"flipped", 2, kRunnerLoop}, {"spin", 4, 0.05f}};
+}
+
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
@@ -53,6 +57,20 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          7.0f,
          kRailRiderColor,
          {{"forward", 2, kRunnerLoop}, {"up", 2, kRunnerLoop}, {"down", 2, kRunnerLoop}, {"jump", 2, kRunnerLoop}}},
+        {kScarabPath, 16, 16, 8.0f, 8.0f, kScarabColor, ScarabSequences()},
+        {kKingScarabPath, 16, 16, 8.0f, 8.0f, kKingScarabColor, ScarabSequences()},
+        {kSpikedBeetlePath, 16, 16, 8.0f, 8.0f, kSpikedBeetleColor, ScarabSequences()},
+        {kTurtlePath,
+         20,
+         16,
+         10.0f,
+         8.0f,
+         kTurtleColor,
+         {{"walk", 4, kRunnerLoop},
+          {"idle", 2, 0.3f},
+          {"flipped", 2, kRunnerLoop},
+          {"antic", 2, kRunnerLoop},
+          {"run", 2, 0.05f}}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
     for (const RunnerBundle& b : bundles) {
