@@ -46,6 +46,7 @@
 #include "enemies/RailRiderEnemy.h"
 #include "enemies/ScarabEnemy.h"
 #include "enemies/TurtleEnemy.h"
+#include "enemies/WindUpRat.h"
 #include "enemies/RuzezeMaceEnemy.h"
 #include "enemies/Tospel.h"
 #include "enemies/Wakub.h"
@@ -174,6 +175,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"ChainMace", &EnemyClassesMakeSized<ChainMace>},                   // 252
     {"ScarabEnemy", &MakeSizedKind<ScarabEnemy>},                       // 37, 239
     {"TurtleEnemy", &EnemyClassesMakeSized<TurtleEnemy>},               // 8
+    {"WindUpRat", &EnemyClassesMakeSized<WindUpRat>},                   // 116
     {"BeetleHopper", &EnemyClassesMakeSized<BeetleHopper>},             // 258
     {"RailRiderEnemy", &EnemyClassesMakeSized<RailRiderEnemy>},         // 284
     {"CrowBomberPotion", &EnemyClassesMakeSized<CrowBomberPotion>},     // 288

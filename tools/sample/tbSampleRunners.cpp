@@ -71,6 +71,13 @@ bool WriteBundles(const std::string& folder, std::string* error) {
           {"flipped", 2, kRunnerLoop},
           {"antic", 2, kRunnerLoop},
           {"run", 2, 0.05f}}},
+        {kWindUpRatPath,
+         14,
+         15,
+         7.0f,
+         7.5f,
+         kWindUpRatColor,
+         {{"move", 4, 0.06f}, {"revive", 4, 0.1f}, {"dead", 2, kRunnerLoop}}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
     for (const RunnerBundle& b : bundles) {

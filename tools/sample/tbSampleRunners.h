@@ -3,7 +3,7 @@
 #include <string>
 
 /// The runners' and crawlers' bundles of the sample data, drawn from simple shapes: the devove
-/// rat, the rail rider, the scarabs and the torpedo turtle with every sequence they play and
+/// rat, the rail rider, the scarabs, the torpedo turtle and the wind-up rat with every sequence they play and
 /// the boxes they read.
 namespace tbSampleRunners {
 
@@ -13,6 +13,7 @@ constexpr const char* kScarabPath = "enemies/scarab.anb";
 constexpr const char* kKingScarabPath = "enemies/scarabZova.anb";
 constexpr const char* kSpikedBeetlePath = "enemies/beetleSpiked.anb";
 constexpr const char* kTurtlePath = "enemies/suntap.anb";
+constexpr const char* kWindUpRatPath = "enemies/windupRat.anb";
 
 constexpr unsigned kDevoveRatColor = 0xff8a6a9au;
 constexpr unsigned kRailRiderColor = 0xffc0a040u;
@@ -20,6 +21,7 @@ constexpr unsigned kScarabColor = 0xff3070c0u;
 constexpr unsigned kKingScarabColor = 0xffd0b020u;
 constexpr unsigned kSpikedBeetleColor = 0xff903050u;
 constexpr unsigned kTurtleColor = 0xff40a070u;
+constexpr unsigned kWindUpRatColor = 0xffa0a0b0u;
 
 bool WriteBundles(const std::string& folder, std::string* error);
 
