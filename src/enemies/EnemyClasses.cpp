@@ -47,6 +47,7 @@
 #include "enemies/ScarabEnemy.h"
 #include "enemies/TurtleEnemy.h"
 #include "enemies/WindUpRat.h"
+#include "enemies/Spider.h"
 #include "enemies/RuzezeMaceEnemy.h"
 #include "enemies/Tospel.h"
 #include "enemies/Wakub.h"
@@ -176,6 +177,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"ScarabEnemy", &MakeSizedKind<ScarabEnemy>},                       // 37, 239
     {"TurtleEnemy", &EnemyClassesMakeSized<TurtleEnemy>},               // 8
     {"WindUpRat", &EnemyClassesMakeSized<WindUpRat>},                   // 116
+    {"Spider", &EnemyClassesMakeSized<Spider>},                         // 93
     {"BeetleHopper", &EnemyClassesMakeSized<BeetleHopper>},             // 258
     {"RailRiderEnemy", &EnemyClassesMakeSized<RailRiderEnemy>},         // 284
     {"CrowBomberPotion", &EnemyClassesMakeSized<CrowBomberPotion>},     // 288

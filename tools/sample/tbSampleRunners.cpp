@@ -78,6 +78,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          7.5f,
          kWindUpRatColor,
          {{"move", 4, 0.06f}, {"revive", 4, 0.1f}, {"dead", 2, kRunnerLoop}}},
+        // Its walk spills a drip on frames 1 and 3.
+        {kSpiderPath, 20, 18, 9.0f, 9.0f, kSpiderColor, {{"walk", 4, 0.12f}, {"drip", 2, kRunnerLoop}}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
     for (const RunnerBundle& b : bundles) {

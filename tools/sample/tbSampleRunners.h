@@ -3,7 +3,8 @@
 #include <string>
 
 /// The runners' and crawlers' bundles of the sample data, drawn from simple shapes: the devove
-/// rat, the rail rider, the scarabs, the torpedo turtle and the wind-up rat with every sequence they play and
+/// rat, the rail rider, the scarabs, the torpedo turtle, the wind-up rat and the
+/// cauldron spider (whose drips are its "drip" sequence) with every sequence they play and
 /// the boxes they read.
 namespace tbSampleRunners {
 
@@ -14,6 +15,7 @@ constexpr const char* kKingScarabPath = "enemies/scarabZova.anb";
 constexpr const char* kSpikedBeetlePath = "enemies/beetleSpiked.anb";
 constexpr const char* kTurtlePath = "enemies/suntap.anb";
 constexpr const char* kWindUpRatPath = "enemies/windupRat.anb";
+constexpr const char* kSpiderPath = "enemies/cauldronSpider.anb";
 
 constexpr unsigned kDevoveRatColor = 0xff8a6a9au;
 constexpr unsigned kRailRiderColor = 0xffc0a040u;
@@ -22,6 +24,7 @@ constexpr unsigned kKingScarabColor = 0xffd0b020u;
 constexpr unsigned kSpikedBeetleColor = 0xff903050u;
 constexpr unsigned kTurtleColor = 0xff40a070u;
 constexpr unsigned kWindUpRatColor = 0xffa0a0b0u;
+constexpr unsigned kSpiderColor = 0xff604080u;
 
 bool WriteBundles(const std::string& folder, std::string* error);
 
