@@ -48,6 +48,7 @@
 #include "enemies/TurtleEnemy.h"
 #include "enemies/WindUpRat.h"
 #include "enemies/Spider.h"
+#include "enemies/WallCrawler.h"
 #include "enemies/RuzezeMaceEnemy.h"
 #include "enemies/Tospel.h"
 #include "enemies/Wakub.h"
@@ -80,6 +81,12 @@ tbActor* EnemyClassesMakeSized(const EntityCreateArgs& args) {
 tbActor* MakeHermitCrab(const EntityCreateArgs& args) {
     return new (std::nothrow)
         HermitCrabEnemy(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
+}
+
+/// (screen, spawn point, position, extents, rotation): the rotation is the surface it crawls on.
+tbActor* MakeWallCrawler(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        WallCrawler(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
 }
 
 /// (screen, spawn point, position, extents, kind or variant).
@@ -178,6 +185,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"TurtleEnemy", &EnemyClassesMakeSized<TurtleEnemy>},               // 8
     {"WindUpRat", &EnemyClassesMakeSized<WindUpRat>},                   // 116
     {"Spider", &EnemyClassesMakeSized<Spider>},                         // 93
+    {"WallCrawler", &MakeWallCrawler},                                   // 235
     {"BeetleHopper", &EnemyClassesMakeSized<BeetleHopper>},             // 258
     {"RailRiderEnemy", &EnemyClassesMakeSized<RailRiderEnemy>},         // 284
     {"CrowBomberPotion", &EnemyClassesMakeSized<CrowBomberPotion>},     // 288

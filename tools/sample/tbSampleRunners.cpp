@@ -80,6 +80,13 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          {{"move", 4, 0.06f}, {"revive", 4, 0.1f}, {"dead", 2, kRunnerLoop}}},
         // Its walk spills a drip on frames 1 and 3.
         {kSpiderPath, 20, 18, 9.0f, 9.0f, kSpiderColor, {{"walk", 4, 0.12f}, {"drip", 2, kRunnerLoop}}},
+        {kWallCrawlerPath,
+         14,
+         14,
+         7.0f,
+         7.0f,
+         kWallCrawlerColor,
+         {{"crawl", 4, kRunnerLoop}, {"idle", 1, kRunnerLoop}, {"glide", 2, kRunnerLoop}}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
     for (const RunnerBundle& b : bundles) {

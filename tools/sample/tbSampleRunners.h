@@ -3,8 +3,8 @@
 #include <string>
 
 /// The runners' and crawlers' bundles of the sample data, drawn from simple shapes: the devove
-/// rat, the rail rider, the scarabs, the torpedo turtle, the wind-up rat and the
-/// cauldron spider (whose drips are its "drip" sequence) with every sequence they play and
+/// rat, the rail rider, the scarabs, the torpedo turtle, the wind-up rat, the
+/// cauldron spider (whose drips are its "drip" sequence) and the wall crawler with every sequence they play and
 /// the boxes they read.
 namespace tbSampleRunners {
 
@@ -16,6 +16,7 @@ constexpr const char* kSpikedBeetlePath = "enemies/beetleSpiked.anb";
 constexpr const char* kTurtlePath = "enemies/suntap.anb";
 constexpr const char* kWindUpRatPath = "enemies/windupRat.anb";
 constexpr const char* kSpiderPath = "enemies/cauldronSpider.anb";
+constexpr const char* kWallCrawlerPath = "enemies/wallCrawler.anb";
 
 constexpr unsigned kDevoveRatColor = 0xff8a6a9au;
 constexpr unsigned kRailRiderColor = 0xffc0a040u;
@@ -25,6 +26,7 @@ constexpr unsigned kSpikedBeetleColor = 0xff903050u;
 constexpr unsigned kTurtleColor = 0xff40a070u;
 constexpr unsigned kWindUpRatColor = 0xffa0a0b0u;
 constexpr unsigned kSpiderColor = 0xff604080u;
+constexpr unsigned kWallCrawlerColor = 0xffe07030u;
 
 bool WriteBundles(const std::string& folder, std::string* error);
 
