@@ -24,9 +24,9 @@ constexpr uint32 kDudadiRazOwnFlags = 0x8418;
 constexpr f32 kDudadiRazWindX = 0.9f, kDudadiRazWindY = 0.9f, kDudadiRazWindZ = 1.0f;
 constexpr f32 kRunSpeed = 8.0f;
 constexpr f32 kLeapSpeedX = 8.0f, kLeapSpeedY = 20.0f;
-constexpr f32 kLeapDelay = 1.0f, kLeapReach = 5.2f;
-constexpr f32 kSettleTime = 0.1f;
-constexpr f32 kBurstRise = 0.3f;
+constexpr f32 kDudadiRazLeapDelay = 1.0f, kDudadiRazLeapReach = 5.2f;
+constexpr f32 kDudadiRazSettleTime = 0.1f;
+constexpr f32 kDudadiRazBurstRise = 0.3f;
 constexpr int32 kBurstExplosionType = 1;
 /// Rat, wind-up rat, scarab, turtle and spider share this turn.
 constexpr WalkerTurnRule kDudadiRazTurn = {0.3f, 0.2f, 1.0f, 0.23333333f};
@@ -130,7 +130,7 @@ void DudadiRaz::OnKilled(const AttackData& attack) {
 bool DudadiRaz::IsHeroInLeapReach() {
     if (!GetTarget()) return false;
     const tbVector3 hero = GetTargetPosition(), p = GetPosition();
-    return IsFacingTarget() && std::fabs(hero.x - p.x) <= kLeapReach && hero.y >= p.y;
+    return IsFacingTarget() && std::fabs(hero.x - p.x) <= kDudadiRazLeapReach && hero.y >= p.y;
 }
 
 void DudadiRaz::OnEnterState() {
@@ -140,7 +140,7 @@ void DudadiRaz::OnEnterState() {
             if (m_uDeathFlags & kDeath_BonusMoney) {
                 SpawnDeathEffect();
             } else {
-                Explosion::SpawnCluster(GetEnv(), GetPosition() + tbVector3(0.0f, kBurstRise, 0.0f),
+                Explosion::SpawnCluster(GetEnv(), GetPosition() + tbVector3(0.0f, kDudadiRazBurstRise, 0.0f),
                                         kBurstExplosionType, false, false, 0.0f, 0.0f, -1, -1);
                 PlaySound(kDudadiRazSound_Explode);
             }
@@ -169,7 +169,7 @@ void DudadiRaz::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
         case kState_Stunned:
-            if ((t > kSettleTime && (IsOnGround() || (IsKingCampaign() && m_pBody && m_pBody->HasContact()))) ||
+            if ((t > kDudadiRazSettleTime && (IsOnGround() || (IsKingCampaign() && m_pBody && m_pBody->HasContact()))) ||
                 IsBelowCameraBounds()) {
                 m_state.SetState(kState_Death);
             } else {
@@ -188,7 +188,7 @@ void DudadiRaz::UpdateState() {
                 m_state.SetState(kState_Fall);
                 break;
             }
-            if (t > kLeapDelay && IsHeroInLeapReach()) {
+            if (t > kDudadiRazLeapDelay && IsHeroInLeapReach()) {
                 m_state.SetState(kState_Leap);
                 break;
             }
@@ -203,7 +203,7 @@ void DudadiRaz::UpdateState() {
             if (IsOnGround() && GetVelocity().y <= 0.0f) m_state.SetState(kState_Run);
             break;
         case kState_Knocked:
-            if (IsKingCampaign() && t > kSettleTime && m_pBody && m_pBody->IsTouchingAnyWall()) {
+            if (IsKingCampaign() && t > kDudadiRazSettleTime && m_pBody && m_pBody->IsTouchingAnyWall()) {
                 m_state.SetState(kState_Death);
             } else if (IsOnGround() && GetVelocity().y <= 0.0f) {
                 m_state.SetState(kState_Death);

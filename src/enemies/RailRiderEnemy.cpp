@@ -21,15 +21,15 @@ constexpr f32 kRailReach = 0.4f;
 constexpr f32 kRailRiderHalfZ = 1.0f;
 /// Seconds at a rail's end before it hops off.
 constexpr f32 kEndWait = 1.0f / 30.0f;
-constexpr f32 kHopSpeed = 20.0f, kDropSpeed = -5.0f;
-constexpr f32 kLeapDelay = 0.2f, kLeapReach = 8.0f, kLeapSpeed = 20.0f;
+constexpr f32 kHopSpeed = 20.0f, kRailRiderDropSpeed = -5.0f;
+constexpr f32 kRailRiderLeapDelay = 0.2f, kRailRiderLeapReach = 8.0f, kLeapSpeed = 20.0f;
 /// In front of the rail it rides, and in front of the level while it flies.
-constexpr f32 kOverRail = 0.1f, kFlyingDepth = -0.5f;
+constexpr f32 kOverRail = 0.1f, kRailRiderFlyingDepth = -0.5f;
 enum RailRiderSound : int32 { kRailRiderSound_Hop = 93 };  // "EFFECT_BEETLE_FLIP"
 
 }  // namespace
 
-f32 RailRiderEnemy::EndSpeedForSlope(f32 slopeY) { return slopeY < 0.0f ? kDropSpeed : kHopSpeed; }
+f32 RailRiderEnemy::EndSpeedForSlope(f32 slopeY) { return slopeY < 0.0f ? kRailRiderDropSpeed : kHopSpeed; }
 
 RailRiderEnemy::RailRiderEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
                                const tbVector3& facing)
@@ -113,7 +113,7 @@ void RailRiderEnemy::ApplyRide() {
 bool RailRiderEnemy::IsHeroInLeapReach() {
     if (!GetTarget()) return false;
     const tbVector3 hero = GetTargetPosition(), p = GetPosition();
-    return IsFacingTarget() && std::fabs(hero.x - p.x) <= kLeapReach && hero.y >= p.y;
+    return IsFacingTarget() && std::fabs(hero.x - p.x) <= kRailRiderLeapReach && hero.y >= p.y;
 }
 
 void RailRiderEnemy::CatchRail() {
@@ -145,7 +145,7 @@ void RailRiderEnemy::OnEnterState() {
             PlaySound(kRailRiderSound_Hop);
             m_rail.SetEnabled(false);
             tbVector3 offset = m_pAnim->GetOffset();
-            offset.z = kFlyingDepth;
+            offset.z = kRailRiderFlyingDepth;
             m_pAnim->SetOffset(offset);
             break;
         }
@@ -187,7 +187,7 @@ void RailRiderEnemy::UpdateState() {
                     ApplyRide();
                 }
             }
-            if ((m_options & kOption_Jump) && m_state.GetTimeInState() > kLeapDelay && IsHeroInLeapReach()) {
+            if ((m_options & kOption_Jump) && m_state.GetTimeInState() > kRailRiderLeapDelay && IsHeroInLeapReach()) {
                 SetVelocityY(kLeapSpeed);
                 m_startDelay = 0.0f;
                 m_state.SetState(kState_Jump);

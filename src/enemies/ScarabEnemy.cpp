@@ -30,11 +30,11 @@ constexpr uint32 kRoomPersistMode = 11;
 constexpr WalkerTurnRule kScarabTurn = {0.3f, 0.0f, 1.0f, 0.0f};
 constexpr f32 kTurnStopWindow = 0.033333335f, kTurnRestartAfter = 0.083333336f, kTurnTimerCap = 50.0f;
 constexpr f32 kFastWalk = 4.0f, kFasterWalk = 8.0f;
-constexpr f32 kSettleTime = 0.1f;
+constexpr f32 kScarabSettleTime = 0.1f;
 constexpr f32 kBashBounceWindow = 0.25f;
 constexpr f32 kFlipGravity = -48.0f, kWalkGravity = -32.0f;
 constexpr f32 kBashPlayRate = 3.0f, kSpinPlayRate = 2.0f;
-constexpr int32 kCauseDefault = 5, kCauseLaunch = 26, kCauseBash = 34;
+constexpr int32 kCauseDefault = 5, kScarabCauseLaunch = 26, kScarabCauseBash = 34;
 constexpr f32 kDropSpinMin = 0.8f, kDropSpinMax = 2.0f, kDropFallMin = -8.0f, kDropFallMax = -3.0f;
 constexpr f32 kAttackBackAbove = 2.4f, kDefenceBackAbove = 1.28f;
 constexpr int32 kSpikedStompAnswer = 6;
@@ -62,8 +62,8 @@ f32 ScarabEnemy::WalkPlayRate(f32 speed) {
 }
 
 tbVector3 ScarabEnemy::FlipVelocity(int32 cause) {
-    if (cause == kCauseBash) return tbVector3(20.0f, 18.0f, 0.0f);
-    if (cause == kCauseLaunch) return tbVector3(4.0f, 19.0f, 0.0f);
+    if (cause == kScarabCauseBash) return tbVector3(20.0f, 18.0f, 0.0f);
+    if (cause == kScarabCauseLaunch) return tbVector3(4.0f, 19.0f, 0.0f);
     return tbVector3(4.0f, 12.0f, 0.0f);
 }
 
@@ -147,7 +147,7 @@ void ScarabEnemy::OnKilled(const AttackData& attack) {
     if (m_killer < 0 && attack.IsFromPlayer()) m_killer = attack.GetPlayerIndex();
     EnemyEntity::OnKilled(attack);
     const int32 type = attack.GetType();
-    if (type == kCauseDefault || type == kCauseLaunch || type == kCauseBash) Flip(attack);
+    if (type == kCauseDefault || type == kScarabCauseLaunch || type == kScarabCauseBash) Flip(attack);
 }
 
 void ScarabEnemy::OnEnterState() {
@@ -159,8 +159,8 @@ void ScarabEnemy::OnEnterState() {
             }
             tbVector3 v = FlipVelocity(m_flipCause);
             if (IsFacingRight()) v.x = -v.x;
-            m_pAnim->PlaySequence("flipped", -1, m_flipCause == kCauseBash ? kBashPlayRate : 1.0f);
-            if (m_flipCause == kCauseBash) SetGravity(kFlipGravity);
+            m_pAnim->PlaySequence("flipped", -1, m_flipCause == kScarabCauseBash ? kBashPlayRate : 1.0f);
+            if (m_flipCause == kScarabCauseBash) SetGravity(kFlipGravity);
             SetVelocity(v);
             PlaySound(kScarabSound_Flip);
             break;
@@ -224,7 +224,7 @@ void ScarabEnemy::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
         case kState_Flipped: {
-            if (m_flipCause == kCauseBash && m_pBody && m_pBody->IsTouchingAnyWall()) {
+            if (m_flipCause == kScarabCauseBash && m_pBody && m_pBody->IsTouchingAnyWall()) {
                 if (t < kBashBounceWindow) {
                     SetVelocityX(-GetVelocity().x);
                 } else {
@@ -233,7 +233,7 @@ void ScarabEnemy::UpdateState() {
                 }
             }
             const bool safeGround = m_pBody && (m_pBody->GetGroundCategories() & kSafeGroundCategory) != 0;
-            if ((t > kSettleTime && IsOnGround() && !safeGround) || IsBelowCameraBounds() ||
+            if ((t > kScarabSettleTime && IsOnGround() && !safeGround) || IsBelowCameraBounds() ||
                 (!m_challenge && t > kFlipTimeout)) {
                 m_state.SetState(kState_Death);
             }

@@ -21,16 +21,16 @@ constexpr f32 kTurtleTile = 1.6f;
 constexpr f32 kTurtleGravity = -48.0f;
 /// The walkers' shared turn, with the turtle's own short cooldown.
 constexpr WalkerTurnRule kTurtleTurn = {0.3f, 0.0f, 1.0f, 0.1f};
-constexpr f32 kWalkSpeed = 2.0f, kBackOffSpeed = 0.5f, kChargeSpeed = 20.0f;
-constexpr f32 kAnticTime = 0.4f, kRunTime = 2.0f;
+constexpr f32 kTurtleWalkSpeed = 2.0f, kBackOffSpeed = 0.5f, kTurtleChargeSpeed = 20.0f;
+constexpr f32 kTurtleAnticTime = 0.4f, kRunTime = 2.0f;
 constexpr uint32 kRunAttackBit = 4, kClashAttackBit = 2;
 constexpr uint32 kRunHitFlag = 0x2000;
 constexpr f32 kBonkShake = 20.0f, kBonkHopAt = 0.1f, kBonkHopY = 10.0f, kBonkHopX = 4.0f;
 constexpr f32 kBonkShakeFor = 0.2f, kBonkShakeScale = 0.1f, kBonkRestAt = 0.6f, kBonkWalkAfter = 0.5f;
 constexpr int32 kRestFrame = 3;
-constexpr f32 kSettleTime = 0.1f;
+constexpr f32 kTurtleSettleTime = 0.1f;
 constexpr uint32 kHeavyHit = 0x400;
-constexpr int32 kCauseLaunch = 26, kCauseBash = 34;
+constexpr int32 kTurtleCauseLaunch = 26, kTurtleCauseBash = 34;
 constexpr uint32 kAnswerCounts = 1, kAnswerShrug = 74, kAnswerFlip = 321, kAnswerHeavy = 65;
 /// An attack that lands on this leaves the charge going (flag 0x80 without any of 0x70).
 constexpr uint32 kPassThroughFlag = 0x80, kStopFlags = 0x70;
@@ -69,8 +69,8 @@ uint32 TurtleEnemy::HitAnswer(const Blow& blow, bool clash, bool flipped, bool* 
 bool TurtleEnemy::Hurts(int32 type, bool heavy) { return heavy || TurtleTypeIn(type, {4, 6, 7, 19, 20, 40}); }
 
 tbVector3 TurtleEnemy::FlipVelocity(int32 cause) {
-    if (cause == kCauseBash) return tbVector3(10.0f, 16.0f, 0.0f);
-    if (cause == kCauseLaunch) return tbVector3(4.0f, 19.0f, 0.0f);
+    if (cause == kTurtleCauseBash) return tbVector3(10.0f, 16.0f, 0.0f);
+    if (cause == kTurtleCauseLaunch) return tbVector3(4.0f, 19.0f, 0.0f);
     return tbVector3(4.0f, 12.0f, 0.0f);
 }
 
@@ -145,7 +145,7 @@ void TurtleEnemy::OnDamaged(const AttackData& attack) {
 
 void TurtleEnemy::OnKilled(const AttackData& attack) {
     EnemyEntity::OnKilled(attack);
-    if (TurtleTypeIn(attack.GetType(), {5, kCauseLaunch, 34, 35})) Flip(attack);
+    if (TurtleTypeIn(attack.GetType(), {5, kTurtleCauseLaunch, 34, 35})) Flip(attack);
 }
 
 void TurtleEnemy::OnAttackLanded(CombatCore* target, uint32 flags) {
@@ -198,7 +198,7 @@ void TurtleEnemy::OnEnterState() {
             break;
         case kState_Run:
             m_pAnim->PlaySequence("run", -1, 1.0f);
-            SetVelocity(tbVector3(ApplyFacing(kChargeSpeed), 0.0f, 0.0f));
+            SetVelocity(tbVector3(ApplyFacing(kTurtleChargeSpeed), 0.0f, 0.0f));
             SetGravity(0.0f);
             m_combat.SetAttackMask(1 | kRunAttackBit | (m_clash ? kClashAttackBit : 0u));
             m_combat.GetAttackData().AddFlags(kRunHitFlag);
@@ -225,22 +225,22 @@ void TurtleEnemy::UpdateState() {
             break;
         case kState_Flipped:
             if (m_pBody && m_pBody->IsTouchingAnyWall()) SetVelocityX(-GetVelocity().x);
-            if ((t > kSettleTime && IsOnGround()) || IsBelowCameraBounds()) m_state.SetState(kState_Death);
+            if ((t > kTurtleSettleTime && IsOnGround()) || IsBelowCameraBounds()) m_state.SetState(kState_Death);
             break;
         case kState_Walk:
-            SetVelocityX(ApplyFacing(kWalkSpeed));
+            SetVelocityX(ApplyFacing(kTurtleWalkSpeed));
             if (m_turnCooldown <= 0.0f && IsOnGround() && IsWalkTurnDue(kTurtleTurn, true)) {
                 FlipFacing();
-                SetVelocityX(ApplyFacing(kWalkSpeed));
+                SetVelocityX(ApplyFacing(kTurtleWalkSpeed));
                 m_turnCooldown = kTurtleTurn.cooldown;
             }
             if (ShouldEngage()) m_state.SetState(kState_Antic);
             break;
         case kState_Antic:
-            if (t > kAnticTime) m_state.SetState(kState_Run);
+            if (t > kTurtleAnticTime) m_state.SetState(kState_Run);
             break;
         case kState_Run:
-            SetVelocity(tbVector3(ApplyFacing(kChargeSpeed), 0.0f, 0.0f));
+            SetVelocity(tbVector3(ApplyFacing(kTurtleChargeSpeed), 0.0f, 0.0f));
             if (IsTouchingWallAhead() || t > kRunTime || IsPastScreenEdge(ApplyFacing(1.0f), 0.0f)) {
                 m_state.SetState(kState_Bonk);
             }
