@@ -31,6 +31,7 @@
 #include "enemies/DireWolf.h"
 #include "enemies/DragonWhelp.h"
 #include "enemies/FlyingRat.h"
+#include "enemies/DudadiRaz.h"
 #include "enemies/FlyingRatZova.h"
 #include "enemies/GryphonEnemy.h"
 #include "enemies/GuardEnemy.h"
@@ -42,6 +43,12 @@
 #include "enemies/LizardManEnemy.h"
 #include "enemies/MawlemMage.h"
 #include "enemies/RuzezeEnemy.h"
+#include "enemies/RailRiderEnemy.h"
+#include "enemies/ScarabEnemy.h"
+#include "enemies/TurtleEnemy.h"
+#include "enemies/WindUpRat.h"
+#include "enemies/Spider.h"
+#include "enemies/WallCrawler.h"
 #include "enemies/RuzezeMaceEnemy.h"
 #include "enemies/Tospel.h"
 #include "enemies/Wakub.h"
@@ -74,6 +81,12 @@ tbActor* EnemyClassesMakeSized(const EntityCreateArgs& args) {
 tbActor* MakeHermitCrab(const EntityCreateArgs& args) {
     return new (std::nothrow)
         HermitCrabEnemy(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
+}
+
+/// (screen, spawn point, position, extents, rotation): the rotation is the surface it crawls on.
+tbActor* MakeWallCrawler(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        WallCrawler(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
 }
 
 /// (screen, spawn point, position, extents, kind or variant).
@@ -154,6 +167,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"BlobEnemy", &MakeSizedKind<BlobEnemy>},                           // 57
     {"HorseHopper", &EnemyClassesMakeSized<HorseHopper>},               // 60
     {"ArcTosser", &EnemyClassesMakeSized<ArcTosser>},                   // 91
+    {"DudadiRaz", &EnemyClassesMakeSized<DudadiRaz>},                   // 95
     {"CrowBomber", &EnemyClassesMakeSized<CrowBomber>},                 // 96
     {"HermitCrabEnemy", &MakeHermitCrab},                               // 108
     {"MawlemMage", &EnemyClassesMakeSized<MawlemMage>},                 // 115
@@ -167,7 +181,13 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"BlobThwimp", &MakeGeode},                                         // 240
     {"RuzezeMaceEnemy", &EnemyClassesMakeSized<RuzezeMaceEnemy>},       // 241, 261
     {"ChainMace", &EnemyClassesMakeSized<ChainMace>},                   // 252
+    {"ScarabEnemy", &MakeSizedKind<ScarabEnemy>},                       // 37, 239
+    {"TurtleEnemy", &EnemyClassesMakeSized<TurtleEnemy>},               // 8
+    {"WindUpRat", &EnemyClassesMakeSized<WindUpRat>},                   // 116
+    {"Spider", &EnemyClassesMakeSized<Spider>},                         // 93
+    {"WallCrawler", &MakeWallCrawler},                                   // 235
     {"BeetleHopper", &EnemyClassesMakeSized<BeetleHopper>},             // 258
+    {"RailRiderEnemy", &EnemyClassesMakeSized<RailRiderEnemy>},         // 284
     {"CrowBomberPotion", &EnemyClassesMakeSized<CrowBomberPotion>},     // 288
     {"FlyingRatZova", &EnemyClassesMakeSized<FlyingRatZova>},           // 322
     {"BigBlobEnemy", &MakeSizedKind<BigBlobEnemy>},                     // 348

@@ -1,4 +1,5 @@
 #include "enemies/EnemyEntity.h"
+#include "enemies/WalkerTurnRule.h"
 
 #include <cmath>
 
@@ -959,6 +960,11 @@ bool EnemyEntity::TestCollisionAt(f32 depth, f32 offsetX) const {
 bool EnemyEntity::TestCollisionAhead(f32 depth, f32 offset) const {
     const f32 size = offset != 0.0f ? std::fabs(offset) : kProbeDefaultOffset;
     return TestCollisionAt(depth, ApplyFacing(size));
+}
+
+bool EnemyEntity::IsWalkTurnDue(const WalkerTurnRule& rule, bool keepToRoom) const {
+    if (TestCollisionAhead(rule.ledgeDepth, rule.ledgeAhead) || IsTouchingWallAhead()) return true;
+    return keepToRoom && rule.boundStep > 0.0f && IsLeavingCameraBounds(ApplyFacing(rule.boundStep));
 }
 
 bool EnemyEntity::TestCollisionDown(f32 distance) const {

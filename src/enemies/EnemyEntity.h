@@ -22,6 +22,7 @@ class tbPhysicsCharacterBox2D;
 class tbPhysicsComponentBox2D;
 class tbSoundComponent;
 class VelocityFadeComponent;
+struct WalkerTurnRule;
 
 /// The base of every enemy and boss. It owns the per-frame flow (hit stop, hurt flash, crush
 /// and hazard deaths, the size cheat), the standard reactions to hits, the base states and the
@@ -244,6 +245,9 @@ public:
     bool IsPastScreenEdgeY(f32 direction, f32 margin) const;
     /// An active player within `range` horizontally (one sided: only on the side of its sign).
     bool IsAnyPlayerNear(f32 range, bool oneSided = false) const;
+    /// A ground walker's turn by its rule: no ground under the ledge probe ahead, a wall on the
+    /// facing side, or (with `keepToRoom` and a bound step) the camera's bounds ahead.
+    bool IsWalkTurnDue(const WalkerTurnRule& rule, bool keepToRoom) const;
     /// Brakes the character on each axis whose deceleration is not 0, stopping it below 1.0.
     void ApplyDrag(f32 decelerationX, f32 decelerationY);
     /// The rules of a walking enemy in the air: its launch repeated while it is in water early

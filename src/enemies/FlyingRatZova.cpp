@@ -7,9 +7,9 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "combat/AttackData.h"
 #include "effects/DebrisEffect.h"
+#include "enemies/DudadiRaz.h"
 #include "enemies/FlyingRat.h"
 #include "enemies/FlyingRatPropellor.h"
 #include "framework/PaletteManager.h"
@@ -21,7 +21,6 @@
 #include "world/tbEnv.h"
 
 int32 FlyingRatZova::s_thrownRats = 0;
-int32 FlyingRatZova::s_devoveRatsAsked = 0;
 
 namespace {
 
@@ -50,11 +49,6 @@ tbVector3 FlyingRatZovaRotated(const tbVector3& v, f32 degrees) {
 tbVector3 FlyingRatZovaNormalised(const tbVector3& v) {
     const f32 l = std::sqrt(v.x * v.x + v.y * v.y);
     return l > 0.0f ? tbVector3(v.x / l, v.y / l, 0.0f) : tbVector3();
-}
-
-void LogDevoveOnce() {
-    static bool s_told = false;
-    tbLogOnce(s_told, "FlyingRatZova: devove rats are not built yet; the king records the rats it would throw\n");
 }
 
 }  // namespace
@@ -140,11 +134,14 @@ void FlyingRatZova::ApplyDrag(f32 dragX, f32 dragY) {
     }
 }
 
-void FlyingRatZova::AskDevoveRat(const tbVector3& at, const tbVector3& velocity) {
-    (void)at;
-    (void)velocity;
-    LogDevoveOnce();
-    ++s_devoveRatsAsked;
+void FlyingRatZova::ThrowDevoveRat(const tbVector3& at, const tbVector3& velocity) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 facing(velocity.x < 0.0f ? -1.0f : 1.0f, 1.0f, 1.0f);
+    DudadiRaz* rat = new (std::nothrow) DudadiRaz(env, nullptr, at, facing);
+    if (!rat) return;
+    env->AddActor(rat);
+    rat->Throw(velocity);
 }
 
 void FlyingRatZova::ThrowRat(f32 speed, f32 spreadX, f32 spreadY, f32 speedFactor) {
@@ -153,7 +150,7 @@ void FlyingRatZova::ThrowRat(f32 speed, f32 spreadX, f32 spreadY, f32 speedFacto
     const tbVector3 spot = GetPosition() + tbVector3(b, a, 0.0f);
     ++s_thrownRats;
     if (m_devove) {
-        AskDevoveRat(spot,
+        ThrowDevoveRat(spot,
                      tbVector3(m_knockDirection * speed * speedFactor, 6.0f * FlyingRatZovaUnitRandom() + 2.0f, 0.0f));
         return;
     }
@@ -219,7 +216,7 @@ void FlyingRatZova::OnEnterState() {
             if (m_devove) {
                 const f32 y = tbRandom::Range(-0.3f, 0.3f);
                 const f32 x = tbRandom::Range(-0.3f, 0.3f);
-                AskDevoveRat(GetPosition() + tbVector3(x, y, 0.0f),
+                ThrowDevoveRat(GetPosition() + tbVector3(x, y, 0.0f),
                              tbVector3(m_velocity.x, tbRandom::Range(2.0f, 8.0f), 0.0f));
                 SetFlag(kFlag_DestroyPending);
             }

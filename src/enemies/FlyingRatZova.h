@@ -53,17 +53,15 @@ public:
     const tbVector3& GetVelocity() const { return m_velocity; }
     const tbVector3& GetAcceleration() const { return m_acceleration; }
     f32 GetKnockDirection() const { return m_knockDirection; }
-    /// How many rats the stack threw (dead pieces, or devove rats asked for).
+    /// How many rats the stack threw (dead pieces, or devove rats).
     static int32 GetThrownRats() { return s_thrownRats; }
-    /// Devove rats asked for; none is made.
-    static int32 GetDevoveRatsAsked() { return s_devoveRatsAsked; }
 
 private:
     void ThrowRat(f32 speed, f32 spreadX, f32 spreadY, f32 speedFactor);
-    void AskDevoveRat(const tbVector3& at, const tbVector3& velocity);
+    /// A devove stack's rats are live: each is thrown as a devove rat.
+    void ThrowDevoveRat(const tbVector3& at, const tbVector3& velocity);
 
     static int32 s_thrownRats;
-    static int32 s_devoveRatsAsked;
 
     tbVector3 m_velocity;
     tbVector3 m_acceleration;

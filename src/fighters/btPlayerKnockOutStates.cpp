@@ -9,6 +9,7 @@
 #include "combat/CombatCore.h"
 #include "effects/AnimEffect.h"
 #include "effects/AnimEffectTable.h"
+#include "effects/AnimTrailComponent.h"
 #include "effects/DebrisEffect.h"
 #include "effects/AnimTrailComponent.h"
 #include "fighters/BattleAIBrain.h"

@@ -10,6 +10,7 @@
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "enemies/DudadiRaz.h"
 #include "enemies/FlyingRatPropellor.h"
 #include "enemies/FlyingRatZova.h"
 #include "framework/gkEnv.h"
@@ -154,10 +155,16 @@ TEST_F(FlyingRatZovaTest, DeathsThrowTheRestAndLeaveABodyOrADevoveRat) {
     EXPECT_TRUE(devove->IsDevove());
     tbActorWatch devoveWatch(devove);
     m_kit.Frames(1);
-    const int32 asked = FlyingRatZova::GetDevoveRatsAsked();
+    const int32 rats = tbRootChildren::CountOfClass<DudadiRaz>(m_kit.Env());
     devove->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, devove->GetPosition(), 1.0f, 3.0f), 0);
     m_kit.Frames(2);
-    EXPECT_EQ(FlyingRatZova::GetDevoveRatsAsked() - asked, 3) << "two thrown and one in place of the body";
+    EXPECT_EQ(tbRootChildren::CountOfClass<DudadiRaz>(m_kit.Env()) - rats, 3)
+        << "two thrown and one in place of the body, each a live devove rat";
+    int32 flying = 0;
+    for (DudadiRaz* rat : tbRootChildren::OfClass<DudadiRaz>(m_kit.Env())) {
+        if (rat->GetState() == DudadiRaz::kState_Knocked) ++flying;
+    }
+    EXPECT_EQ(flying, 3) << "thrown: they burst where they land";
     EXPECT_TRUE(devoveWatch.IsDeleted() || devoveWatch.IsLeaving());
 }
 
