@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/tbTypes.h"
+
+/// The bundles of the reaper hero's thrown and placed curios, drawn from simple shapes: each
+/// carries "attack_collision" and "defense_collision" boxes, and the crawling ones their
+/// "world_collision" rectangle.
+namespace tbSampleReaperCurios {
+
+/// The caltrop: "tumble" (four frames, looping) and "idle".
+std::vector<uint8> CaltropsBundle();
+/// Writes every curio bundle under "playerDevedid/" of `folder`.
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleReaperCurios
