@@ -1,5 +1,7 @@
 #include "tbSampleReaperCurios.h"
 
+#include <cmath>
+
 #include "tbAnbBundleWriter.h"
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
@@ -15,6 +17,9 @@ constexpr uint32 kSpikeColour = 0xffb0b0c0u;
 constexpr uint32 kSpikeTip = 0xffe0e0f0u;
 constexpr int32 kCaltropSize = 8;
 constexpr f32 kCaltropFrameSeconds = 0.05f;
+constexpr uint32 kWheelColour = 0xffd0d0ffu;
+constexpr int32 kWheelSize = 12;
+constexpr int32 kWheelSpinFrames = 8;
 
 /// A caltrop of four spikes, upright on even `turn`s and turned an eighth on odd ones.
 CurioWriter::Picture Spikes(int32 size, int32 turn) {
@@ -34,7 +39,42 @@ CurioWriter::Picture Spikes(int32 size, int32 turn) {
     return p;
 }
 
+/// A wheel of `size` pixels whose single spoke points the `turn`th of eight ways.
+CurioWriter::Picture Wheel(int32 size, int32 turn, uint32 colour) {
+    CurioWriter::Picture p = CurioWriter::SolidPicture(size, size, 0);
+    const f32 r = size * 0.5f;
+    const f32 angle = f32(turn) * 0.7853982f;
+    for (int32 y = 0; y < size; ++y) {
+        for (int32 x = 0; x < size; ++x) {
+            const f32 dx = x + 0.5f - r, dy = y + 0.5f - r;
+            const f32 d2 = dx * dx + dy * dy;
+            if (d2 <= r * r && d2 >= (r - 1.5f) * (r - 1.5f)) p.pixels[size_t(y * size + x)] = colour;
+        }
+    }
+    for (int32 i = 0; i < int32(r); ++i) {
+        const int32 x = int32(r + std::cos(angle) * f32(i)), y = int32(r + std::sin(angle) * f32(i));
+        if (x >= 0 && x < size && y >= 0 && y < size) p.pixels[size_t(y * size + x)] = kSpikeTip;
+    }
+    return p;
+}
+
 }  // namespace
+
+std::vector<uint8> ScytheWheelBundle() {
+    CurioWriter w;
+    const f32 half = kWheelSize * 0.5f;
+    std::vector<int32> spin, burst;
+    for (int32 k = 0; k < kWheelSpinFrames; ++k) spin.push_back(w.AddFrame(Wheel(kWheelSize, k, kWheelColour), -half, -half));
+    for (int32 k = 0; k < 3; ++k) {
+        const int32 size = kWheelSize + 4 * k;
+        burst.push_back(w.AddFrame(Wheel(size, k, kSpikeTip), -size * 0.5f, -size * 0.5f));
+    }
+    const CurioNode body = CurioNode::Rect("world_collision", 0.0f, 0.0f, half, half);
+    const CurioNode attack = CurioNode::Rect("attack_collision", 0.0f, 0.0f, half, half);
+    tbSamplePlayer::AddLoop(w, "spin", spin, kCaltropFrameSeconds, {body, attack});
+    tbSamplePlayer::AddLoop(w, "burst", burst, kCaltropFrameSeconds, {body, attack});
+    return w.Build();
+}
 
 std::vector<uint8> CaltropsBundle() {
     CurioWriter w;
@@ -50,7 +90,8 @@ std::vector<uint8> CaltropsBundle() {
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/playerDevedid", error) &&
-           tbToolFiles::Write(folder + "/playerDevedid/caltrops.anb", CaltropsBundle(), error);
+           tbToolFiles::Write(folder + "/playerDevedid/caltrops.anb", CaltropsBundle(), error) &&
+           tbToolFiles::Write(folder + "/playerDevedid/scytheWheel.anb", ScytheWheelBundle(), error);
 }
 
 }  // namespace tbSampleReaperCurios

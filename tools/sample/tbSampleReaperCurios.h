@@ -12,6 +12,8 @@ namespace tbSampleReaperCurios {
 
 /// The caltrop: "tumble" (four frames, looping) and "idle".
 std::vector<uint8> CaltropsBundle();
+/// The scythe wheel: "spin" (eight frames, looping) and "burst", with its "world_collision" box.
+std::vector<uint8> ScytheWheelBundle();
 /// Writes every curio bundle under "playerDevedid/" of `folder`.
 bool Write(const std::string& folder, std::string* error);
 
