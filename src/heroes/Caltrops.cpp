@@ -31,22 +31,22 @@ constexpr f32 kCaltropDensity = 3.0f;
 constexpr f32 kCaltropDepth = 0.7f;
 constexpr int32 kCaltropFollowFlags = 5;
 constexpr uint32 kCaltropAttackMask = 2u, kCaltropDefence = 4u;
-constexpr int32 kSession_ManyBounces = 241;
+constexpr int32 kCaltropSession_ManyBounces = 241;
 constexpr int32 kCaltropBounces = 1, kCaltropManyBounces = 3;
 constexpr int32 kCaltropSound_Bounce = 293, kCaltropSound_Struck = 292;
-constexpr int32 kAttack_Scythe = 26, kAttack_Stomp = 1;
+constexpr int32 kCaltropAttack_Scythe = 26, kCaltropAttack_Stomp = 1;
 constexpr uint32 kCaltropHit_Bounce = 2u, kCaltropHit_Damage = 1u;
-constexpr int32 kType_MirrorBoss = 245;
-constexpr int32 kMirrorBossGuardStates[] = {27, 29};
+constexpr int32 kCaltropType_MirrorBoss = 245;
+constexpr int32 kCaltropMirrorGuardStates[] = {27, 29};
 constexpr int32 kCaltropTumbleFrames = 4;
 constexpr f32 kCaltropLandedSpin = 2.5f;
-constexpr f32 kWallBounce = -0.75f, kStrikeBounce = -1.2f;
-constexpr f32 kStruckSpeedX = 12.0f;
-constexpr int32 kPuffType = 0;
+constexpr f32 kCaltropWallBounce = -0.75f, kCaltropStrikeBounce = -1.2f;
+constexpr f32 kCaltropStruckSpeedX = 12.0f;
+constexpr int32 kCaltropPuffType = 0;
 
 const AttackDef kCaltropAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0};
 
-f32 SignOf(f32 v) { return v < 0.0f ? -1.0f : 1.0f; }
+f32 CaltropSign(f32 v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 }  // namespace
 
@@ -54,7 +54,7 @@ Caltrops::Caltrops(tbEnv* env, const tbVector3& position, const tbVector3& fallb
                    tbActor*, uint32)
     : tbActor(env, nullptr), m_state(this), m_combat(this) {
     AddComponent(&m_state, false);
-    if (g_sessionManager.IsFlagSet(kSession_ManyBounces)) m_bouncesLeft = kCaltropManyBounces;
+    if (g_sessionManager.IsFlagSet(kCaltropSession_ManyBounces)) m_bouncesLeft = kCaltropManyBounces;
 
     tbVector3 at = position;
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
@@ -100,7 +100,7 @@ Caltrops::Caltrops(tbEnv* env, const tbVector3& position, const tbVector3& fallb
     m_combat.SetAttack(attack);
     m_combat.SetAttackEnabled(true);
     m_combat.SetFollowFacing(false);
-    m_combat.GetAttackData().SetKnockbackDirX(SignOf(velocity.x));
+    m_combat.GetAttackData().SetKnockbackDirX(CaltropSign(velocity.x));
     AddComponent(&m_combat, false);
     m_lightning.SetTargets(this, m_anim);
     AddComponent(&m_lightning, false);
@@ -119,7 +119,7 @@ Caltrops::~Caltrops() {
 void Caltrops::Poof() {
     if (IsDestroyPending()) return;
     if (GetEnv()) {
-        auto* puff = new AnimEffect(GetEnv(), GetPosition(), kPuffType, false);
+        auto* puff = new AnimEffect(GetEnv(), GetPosition(), kCaltropPuffType, false);
         puff->AddLightningFlash();
         GetEnv()->AddActor(puff);
     }
@@ -132,7 +132,7 @@ void Caltrops::OnEnterState() {
         case kState_Tumble:
             attack.SetFlags(attack.GetFlags() & ~kRestHitFlags);
             m_anim->PlaySequence("tumble", -1, m_anim->GetSpeed(), false);
-            if (m_body) attack.SetKnockbackDirX(SignOf(m_body->GetVelocity().x));
+            if (m_body) attack.SetKnockbackDirX(CaltropSign(m_body->GetVelocity().x));
             break;
         case kState_Rest:
             attack.SetFlags(attack.GetFlags() | kRestHitFlags);
@@ -166,7 +166,7 @@ void Caltrops::UpdateTumble() {
     if (!m_body) return;
     tbVector3 v = m_body->GetVelocity();
     if (v.x != 0.0f && m_body->IsBlockedHorizontally(v.x)) {
-        v.x *= kWallBounce;
+        v.x *= kCaltropWallBounce;
         m_anim->SetSpeed(-m_anim->GetSpeed());
         PickupUtil::PlaySound(m_sound, kCaltropSound_Bounce);
         m_body->SetVelocity(v);
@@ -189,9 +189,9 @@ void Caltrops::UpdateTumble() {
 void Caltrops::Bounce(f32 oldSpeedX) {
     --m_bouncesLeft;
     f32 x = f32(tbRandom::Next() % 10u) * 1.5f - 7.5f;
-    if (m_struck) x = std::fabs(x) * SignOf(oldSpeedX);
+    if (m_struck) x = std::fabs(x) * CaltropSign(oldSpeedX);
     f32 y = kBounceSpeedY;
-    if (g_sessionManager.IsFlagSet(kSession_ManyBounces)) {
+    if (g_sessionManager.IsFlagSet(kCaltropSession_ManyBounces)) {
         x *= tbRandom::RangeF(1.0f, 3.0f);
         y = tbRandom::RangeF(2.0f, 5.0f) * kBounceSpeedY;
     }
@@ -201,8 +201,8 @@ void Caltrops::Bounce(f32 oldSpeedX) {
 }
 
 uint32 Caltrops::GetHitFlags(const AttackData& attack) {
-    if (attack.GetType() == kAttack_Scythe) return kCaltropHit_Bounce;
-    if (attack.GetType() == kAttack_Stomp && attack.GetDamage() > 1.0f) return kCaltropHit_Damage;
+    if (attack.GetType() == kCaltropAttack_Scythe) return kCaltropHit_Bounce;
+    if (attack.GetType() == kCaltropAttack_Stomp && attack.GetDamage() > 1.0f) return kCaltropHit_Damage;
     return 0u;
 }
 
@@ -212,10 +212,10 @@ void Caltrops::Knock(f32 signX) {
     m_bouncesLeft = 1;
     m_struck = true;
     const f32 up = kBounceSpeedY + 2.0f * f32(tbRandom::Next() % 6u);
-    if (m_body) m_body->SetVelocity(tbVector3(kStruckSpeedX * signX, up, 0.0f));
+    if (m_body) m_body->SetVelocity(tbVector3(kCaltropStruckSpeedX * signX, up, 0.0f));
 }
 
-void Caltrops::OnInvulnerabilityHit(const AttackData& attack) { Knock(SignOf(attack.GetKnockbackDir().x)); }
+void Caltrops::OnInvulnerabilityHit(const AttackData& attack) { Knock(CaltropSign(attack.GetKnockbackDir().x)); }
 
 void Caltrops::OnAttackLanded(CombatCore* target, uint32 flags) {
     if (flags & kCaltropHit_Damage) {
@@ -224,9 +224,9 @@ void Caltrops::OnAttackLanded(CombatCore* target, uint32 flags) {
     }
     if (!(flags & kCaltropHit_Bounce)) return;
     tbActor* struck = target ? target->GetOwnerEntity() : nullptr;
-    if (struck && struck->GetTypeKey() == kType_MirrorBoss) {
+    if (struck && struck->GetTypeKey() == kCaltropType_MirrorBoss) {
         const tbStateComponent* state = struck->FindComponent<tbStateComponent>();
-        for (int32 s : kMirrorBossGuardStates) {
+        for (int32 s : kCaltropMirrorGuardStates) {
             if (state && state->GetState() == s) {
                 Poof();
                 return;
@@ -236,7 +236,7 @@ void Caltrops::OnAttackLanded(CombatCore* target, uint32 flags) {
     if (m_state.GetState() == kState_Tumble && m_body) {
         m_struck = true;
         tbVector3 v = m_body->GetVelocity();
-        v.x *= kStrikeBounce;
+        v.x *= kCaltropStrikeBounce;
         m_body->SetVelocity(v);
         m_anim->SetSpeed(-m_anim->GetSpeed());
     }

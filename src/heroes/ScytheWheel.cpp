@@ -37,31 +37,31 @@ constexpr uint32 kWheelSensorMask = kPhysCategory_Kill;
 constexpr uint32 kWheelBurstCategories = kPhysCategory_Kill | kPhysCategory_Hazard;
 constexpr uint32 kWheelCollisionFlags = 0x4080000u;
 constexpr int32 kWheelSpinFrame = 4;
-constexpr f32 kWheelDepth = 0.7f;
+constexpr f32 kScytheWheelDepth = 0.7f;
 constexpr int32 kWheelFollowFlags = 5;
 constexpr int32 kWheelPalette_Upgraded = 444;
-constexpr uint32 kWheelAttackMask = 6u, kWheelPauseMaskBit = 16u, kBladeMaskBonus = 20u;
-constexpr uint64 kHit_Piercing = 0x20000000u;
+constexpr uint32 kWheelAttackMask = 6u, kWheelPauseMaskBit = 16u, kWheelBladeMaskBonus = 20u;
+constexpr uint64 kWheelHit_Piercing = 0x20000000u;
 constexpr uint32 kWheelHit_Blocked = 2u;
 constexpr uint32 kWheelGuardDefenceBit = 2u;
-constexpr int32 kSession_DoubleSpeed = 180;
-constexpr f32 kFastPauseTime = 0.1f;
-constexpr f32 kOffScreenMargin = 1.6f;
+constexpr int32 kWheelSession_DoubleSpeed = 180;
+constexpr f32 kWheelFastPauseTime = 0.1f;
+constexpr f32 kWheelOffScreenMargin = 1.6f;
 constexpr f32 kPauseAnimSpeed = 1.5f;
-constexpr f32 kBladeOrbitSpeed = 12.0f;
-constexpr f32 kBladeSpinStep = 2.3561945f;
-constexpr int32 kBladeType = 6;
-constexpr f32 kBladeDepth = -0.95f;
+constexpr f32 kWheelBladeOrbitSpeed = 12.0f;
+constexpr f32 kWheelBladeSpinStep = 2.3561945f;
+constexpr int32 kWheelBladeType = 6;
+constexpr f32 kWheelBladeDepth = -0.95f;
 constexpr f32 kWheelAirClamp = 92.0f;
-constexpr f32 kPushStep = 10.0f;
-constexpr f32 kRightWallRebound = 10.0f;
-constexpr f32 kSparkOffset = 0.5f;
-constexpr int32 kSparkKind = 1;
-constexpr f32 kQuarterTurn = 1.5707964f;
+constexpr f32 kWheelPushStep = 10.0f;
+constexpr f32 kWheelRightWallRebound = 10.0f;
+constexpr f32 kWheelSparkOffset = 0.5f;
+constexpr int32 kWheelSparkKind = 1;
+constexpr f32 kWheelQuarterTurn = 1.5707964f;
 
 const AttackDef kWheelAttack = {1.0f, 70.0f, {0.25f, 0.75f, 0.0f}, 0, 2, 0.0f, 0.36666667f, 0x882};
 
-f32 Sign(f32 v) { return v < 0.0f ? -1.0f : 1.0f; }
+f32 WheelSign(f32 v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 }  // namespace
 
@@ -78,7 +78,7 @@ ScytheWheel::ScytheWheel(tbEnv* env, const tbVector3& position, const tbVector3&
         at.x = fallback.x;
     }
     tbVector3 velocity = launchVelocity;
-    if (g_sessionManager.IsFlagSet(kSession_DoubleSpeed)) velocity = velocity * 2.0f;
+    if (g_sessionManager.IsFlagSet(kWheelSession_DoubleSpeed)) velocity = velocity * 2.0f;
     m_speed = std::fabs(velocity.x);
 
     m_anim = new tbAnimComponent(&passWorld);
@@ -86,7 +86,7 @@ ScytheWheel::ScytheWheel(tbEnv* env, const tbVector3& position, const tbVector3&
     m_anim->PlaySequence("spin", -1, 1.0f, true);
     m_anim->SetFrame(kWheelSpinFrame);
     tbVector3 offset = m_anim->GetOffset();
-    offset.z = kWheelDepth;
+    offset.z = kScytheWheelDepth;
     m_anim->SetOffset(offset);
     m_anim->SetFollowTarget(&GetTransform(), kWheelFollowFlags);
     if (m_upgraded && PaletteManager::Exists()) {
@@ -119,7 +119,7 @@ ScytheWheel::ScytheWheel(tbEnv* env, const tbVector3& position, const tbVector3&
     m_combat.SetOwnerEntity(this);
     AttackDef attack = kWheelAttack;
     attack.m_pAttacker = this;
-    if (m_upgraded) attack.m_flags |= kHit_Piercing;
+    if (m_upgraded) attack.m_flags |= kWheelHit_Piercing;
     m_combat.SetAttack(attack);
     m_combat.SetAttackPlayerIndex(playerIndex);
     m_combat.SetAttackEnabled(true);
@@ -171,7 +171,7 @@ bool ScytheWheel::OffScreen() const {
     tbShape view;
     camera->GetViewBounds(view);
     const tbVector3 c = view.GetCenterRef(), h = view.GetHalfExtentsRef(), p = GetPosition();
-    return std::fabs(p.x - c.x) > h.x + kOffScreenMargin || std::fabs(p.y - c.y) > h.y + kOffScreenMargin;
+    return std::fabs(p.x - c.x) > h.x + kWheelOffScreenMargin || std::fabs(p.y - c.y) > h.y + kWheelOffScreenMargin;
 }
 
 void ScytheWheel::KeepBlades() {
@@ -186,11 +186,11 @@ void ScytheWheel::SpawnBlades() {
     const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
     for (int32 i = 0; i < kBladeCount; ++i) {
         if (m_blades[i]) continue;
-        auto* blade = new OrbitProjectile(GetEnv(), GetPosition(), kBladeType);
+        auto* blade = new OrbitProjectile(GetEnv(), GetPosition(), kWheelBladeType);
         const tbVector3 p = GetPosition();
-        blade->SetOrbitCenter(p.x, p.y, p.z + kBladeDepth);
+        blade->SetOrbitCenter(p.x, p.y, p.z + kWheelBladeDepth);
         blade->SetOrbitParam(0.0f);
-        blade->SetOrbitAngle(facing * f32(i) * kBladeSpinStep);
+        blade->SetOrbitAngle(facing * f32(i) * kWheelBladeSpinStep);
         if (IsFacingLeft()) blade->FaceLeft();
         GetEnv()->AddActor(blade);
         m_blades[i].Set(blade);
@@ -200,10 +200,10 @@ void ScytheWheel::SpawnBlades() {
 void ScytheWheel::Spark() {
     if (!GetEnv()) return;
     const tbVector3 stick = GetStickForce();
-    const tbVector3 at = GetPosition() + tbVector3(stick.x == 0.0f ? 0.0f : Sign(stick.x) * kSparkOffset,
-                                                   stick.y == 0.0f ? 0.0f : Sign(stick.y) * kSparkOffset, 0.0f);
-    const f32 turn = stick.x == 0.0f ? 0.0f : Sign(stick.x) * kQuarterTurn;
-    GetEnv()->AddActor(new SpakEffect(GetEnv(), at, turn, kSparkKind, 0.0f));
+    const tbVector3 at = GetPosition() + tbVector3(stick.x == 0.0f ? 0.0f : WheelSign(stick.x) * kWheelSparkOffset,
+                                                   stick.y == 0.0f ? 0.0f : WheelSign(stick.y) * kWheelSparkOffset, 0.0f);
+    const f32 turn = stick.x == 0.0f ? 0.0f : WheelSign(stick.x) * kWheelQuarterTurn;
+    GetEnv()->AddActor(new SpakEffect(GetEnv(), at, turn, kWheelSparkKind, 0.0f));
 }
 
 void ScytheWheel::OnEnterState() {
@@ -282,11 +282,11 @@ void ScytheWheel::UpdatePause() {
     if (m_body) m_body->SetVelocity(tbVector3());
     const f32 t = m_state.GetTimeInState();
     const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-    const f32 orbit = std::min(t / kPauseTime, 1.0f) * facing * kBladeOrbitSpeed;
+    const f32 orbit = std::min(t / kPauseTime, 1.0f) * facing * kWheelBladeOrbitSpeed;
     for (tbActorRef& ref : m_blades) {
         if (auto* blade = static_cast<OrbitProjectile*>(ref.Get())) blade->SetOrbitParam(orbit);
     }
-    const f32 pause = g_sessionManager.IsFlagSet(kSession_DoubleSpeed) ? kFastPauseTime : kPauseTime;
+    const f32 pause = g_sessionManager.IsFlagSet(kWheelSession_DoubleSpeed) ? kWheelFastPauseTime : kPauseTime;
     if (t >= pause) {
         if (m_body) m_body->SetVelocity(m_storedVelocity);
         m_state.SetState(kState_Roll);
@@ -323,7 +323,7 @@ void ScytheWheel::Crawl(f32 dt) {
     }
     stick = GetStickForce();
     if (!m_moved && right && v.x >= 0.0f) {
-        SetMoveVelocity(kRightWallRebound, stick.y > 0.0f ? -m_speed : m_speed);
+        SetMoveVelocity(kWheelRightWallRebound, stick.y > 0.0f ? -m_speed : m_speed);
         SetStickForce(kCling, 0.0f);
     }
     stick = GetStickForce();
@@ -341,7 +341,7 @@ void ScytheWheel::Crawl(f32 dt) {
         const bool away = (m_lastPush.x < 0.0f && start.x == m_speed) || (m_lastPush.x > 0.0f && start.x == -m_speed) ||
                           (m_lastPush.y < 0.0f && start.y == m_speed) || (m_lastPush.y > 0.0f && start.y == -m_speed);
         if (dt != 0.0f && m_lastPush.LengthSquared() > 0.0f && away) {
-            const tbVector3 push = m_lastPushDir * (kPushStep / dt);
+            const tbVector3 push = m_lastPushDir * (kWheelPushStep / dt);
             m_body->SetVelocity(push);
         }
         m_airborneTime += dt;
@@ -354,15 +354,15 @@ void ScytheWheel::Crawl(f32 dt) {
         if (m_body->WasTouchingWallLeft() && stick.x < 0.0f) {
             const f32 sy = start.y > 0.0f ? -kCling : kCling;
             SetStickForce(0.0f, sy);
-            SetMoveVelocity(-m_speed, Sign(sy) * m_speed);
+            SetMoveVelocity(-m_speed, WheelSign(sy) * m_speed);
         } else if (m_body->WasTouchingWallRight() && stick.x > 0.0f) {
             const f32 sy = start.y > 0.0f ? -kCling : kCling;
             SetStickForce(0.0f, sy);
-            SetMoveVelocity(m_speed, Sign(sy) * m_speed);
+            SetMoveVelocity(m_speed, WheelSign(sy) * m_speed);
         } else if (m_body->WasTouchingCeiling() && stick.y > 0.0f) {
             const f32 sx = start.x < 0.0f ? kCling : -kCling;
             SetStickForce(sx, 0.0f);
-            SetMoveVelocity(Sign(sx) * m_speed, m_speed);
+            SetMoveVelocity(WheelSign(sx) * m_speed, m_speed);
         }
     }
 

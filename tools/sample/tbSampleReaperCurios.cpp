@@ -20,6 +20,9 @@ constexpr f32 kCaltropFrameSeconds = 0.05f;
 constexpr uint32 kWheelColour = 0xffd0d0ffu;
 constexpr int32 kWheelSize = 12;
 constexpr int32 kWheelSpinFrames = 8;
+constexpr uint32 kSickleColour = 0xffc0c0d0u;
+constexpr int32 kSickleSize = 16;
+constexpr int32 kSickleFrames = 16;
 
 /// A caltrop of four spikes, upright on even `turn`s and turned an eighth on odd ones.
 CurioWriter::Picture Spikes(int32 size, int32 turn) {
@@ -76,6 +79,17 @@ std::vector<uint8> ScytheWheelBundle() {
     return w.Build();
 }
 
+std::vector<uint8> ThrowingScytheBundle() {
+    CurioWriter w;
+    const f32 half = kSickleSize * 0.5f;
+    std::vector<int32> spin;
+    for (int32 k = 0; k < kSickleFrames; ++k) spin.push_back(w.AddFrame(Wheel(kSickleSize, k, kSickleColour), -half, -half));
+    const CurioNode attack = CurioNode::Rect("attack_collision", 0.0f, 0.0f, half, half);
+    const CurioNode defense = CurioNode::Rect("defense_collision", 0.0f, 0.0f, half, half);
+    tbSamplePlayer::AddLoop(w, "Default", spin, kCaltropFrameSeconds, {attack, defense});
+    return w.Build();
+}
+
 std::vector<uint8> CaltropsBundle() {
     CurioWriter w;
     std::vector<int32> frames;
@@ -91,7 +105,8 @@ std::vector<uint8> CaltropsBundle() {
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/playerDevedid", error) &&
            tbToolFiles::Write(folder + "/playerDevedid/caltrops.anb", CaltropsBundle(), error) &&
-           tbToolFiles::Write(folder + "/playerDevedid/scytheWheel.anb", ScytheWheelBundle(), error);
+           tbToolFiles::Write(folder + "/playerDevedid/scytheWheel.anb", ScytheWheelBundle(), error) &&
+           tbToolFiles::Write(folder + "/playerDevedid/throwingScythe.anb", ThrowingScytheBundle(), error);
 }
 
 }  // namespace tbSampleReaperCurios

@@ -14,6 +14,8 @@ namespace tbSampleReaperCurios {
 std::vector<uint8> CaltropsBundle();
 /// The scythe wheel: "spin" (eight frames, looping) and "burst", with its "world_collision" box.
 std::vector<uint8> ScytheWheelBundle();
+/// The thrown sickle: "Default" (sixteen turning frames, looping).
+std::vector<uint8> ThrowingScytheBundle();
 /// Writes every curio bundle under "playerDevedid/" of `folder`.
 bool Write(const std::string& folder, std::string* error);
 
