@@ -20,6 +20,9 @@ constexpr f32 kCaltropFrameSeconds = 0.05f;
 constexpr uint32 kWheelColour = 0xffd0d0ffu;
 constexpr int32 kWheelSize = 12;
 constexpr int32 kWheelSpinFrames = 8;
+constexpr uint32 kBoneColour = 0xffe8e0c8u;
+constexpr int32 kSkeletonSize = 10;
+constexpr f32 kSkeletonFrameSeconds = 0.1f;
 constexpr uint32 kSickleColour = 0xffc0c0d0u;
 constexpr int32 kSickleSize = 16;
 constexpr int32 kSickleFrames = 16;
@@ -90,6 +93,31 @@ std::vector<uint8> ThrowingScytheBundle() {
     return w.Build();
 }
 
+std::vector<uint8> SkeletonSummonBundle() {
+    CurioWriter w;
+    const f32 half = kSkeletonSize * 0.5f;
+    const int32 skull = w.AddFrame(Wheel(kSkeletonSize / 2, 0, kBoneColour), -half * 0.5f, -half);
+    const int32 body = w.AddFrame(CurioWriter::SolidPicture(kSkeletonSize / 2, kSkeletonSize, kBoneColour), -half * 0.5f,
+                                  -f32(kSkeletonSize));
+    const int32 low = w.AddFrame(CurioWriter::SolidPicture(kSkeletonSize / 2, kSkeletonSize / 2, kBoneColour),
+                                 -half * 0.5f, -half);
+    const int32 shot = w.AddFrame(Wheel(6, 2, kBoneColour), -3.0f, -3.0f);
+    const CurioNode defense = CurioNode::Rect("defense_collision", 0.0f, half, half * 0.5f, half);
+    tbSamplePlayer::AddLoop(w, "head", {skull}, kCaltropFrameSeconds, {defense});
+    tbSamplePlayer::AddLoop(w, "riseFromGround", {low, body}, kSkeletonFrameSeconds, {defense});
+    tbSamplePlayer::AddLoop(w, "idle", {body}, kSkeletonFrameSeconds, {defense});
+    tbSamplePlayer::AddLoop(w, "jumpFall", {body}, kSkeletonFrameSeconds, {defense});
+    tbSamplePlayer::AddLoop(w, "sinkToGround", {body, low}, kSkeletonFrameSeconds, {defense});
+    const int32 fire = w.AddSequence("skullShot");
+    w.AddSequenceFrame(fire, body, kSkeletonFrameSeconds);
+    const int32 spit = w.AddSequenceFrame(fire, low, kSkeletonFrameSeconds);
+    w.AddEntryNode(fire, spit, CurioNode::Bool("fire", true));
+    w.AddSequenceFrame(fire, body, kSkeletonFrameSeconds);
+    tbSamplePlayer::AddLoop(w, "skullProjectile", {shot}, kCaltropFrameSeconds,
+                            {CurioNode::Rect("attack_collision", 0.0f, 0.0f, 3.0f, 3.0f)});
+    return w.Build();
+}
+
 std::vector<uint8> CaltropsBundle() {
     CurioWriter w;
     std::vector<int32> frames;
@@ -106,7 +134,8 @@ bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/playerDevedid", error) &&
            tbToolFiles::Write(folder + "/playerDevedid/caltrops.anb", CaltropsBundle(), error) &&
            tbToolFiles::Write(folder + "/playerDevedid/scytheWheel.anb", ScytheWheelBundle(), error) &&
-           tbToolFiles::Write(folder + "/playerDevedid/throwingScythe.anb", ThrowingScytheBundle(), error);
+           tbToolFiles::Write(folder + "/playerDevedid/throwingScythe.anb", ThrowingScytheBundle(), error) &&
+           tbToolFiles::Write(folder + "/playerDevedid/skeletonSummon.anb", SkeletonSummonBundle(), error);
 }
 
 }  // namespace tbSampleReaperCurios

@@ -16,6 +16,9 @@ std::vector<uint8> CaltropsBundle();
 std::vector<uint8> ScytheWheelBundle();
 /// The thrown sickle: "Default" (sixteen turning frames, looping).
 std::vector<uint8> ThrowingScytheBundle();
+/// The summoned skeleton: "head", "riseFromGround", "idle", "jumpFall", "sinkToGround",
+/// "skullShot" (whose middle frame sets the bool node "fire") and "skullProjectile".
+std::vector<uint8> SkeletonSummonBundle();
 /// Writes every curio bundle under "playerDevedid/" of `folder`.
 bool Write(const std::string& folder, std::string* error);
 
