@@ -48,7 +48,6 @@
 #include "tbSampleMenus.h"
 #include "tbSampleOptions.h"
 #include "tbSampleHero.h"
-#include "tbSampleReaperCurios.h"
 #include "tbSampleDevoveHero.h"
 #include "tbSamplePlayer.h"
 #include "tbSamplePrompts.h"
@@ -183,7 +182,6 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleBundles::Write(folder, error)) return false;
     if (!tbSamplePlayer::Write(folder, error)) return false;
     if (!tbSampleHero::Write(folder, error)) return false;
-    if (!tbSampleReaperCurios::Write(folder, error)) return false;
     if (!tbSampleDevScreens::Write(folder, error)) return false;
     if (!tbSampleBattleGym::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.

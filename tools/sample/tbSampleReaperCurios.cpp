@@ -79,6 +79,7 @@ std::vector<uint8> ScytheWheelBundle() {
     const CurioNode attack = CurioNode::Rect("attack_collision", 0.0f, 0.0f, half, half);
     tbSamplePlayer::AddLoop(w, "spin", spin, kCaltropFrameSeconds, {body, attack});
     tbSamplePlayer::AddLoop(w, "burst", burst, kCaltropFrameSeconds, {body, attack});
+    tbSamplePlayer::AddLoop(w, "intro", {spin[0], spin[2], spin[4], spin[6]}, kCaltropFrameSeconds);
     return w.Build();
 }
 
