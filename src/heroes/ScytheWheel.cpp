@@ -67,7 +67,7 @@ f32 WheelSign(f32 v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 ScytheWheel::ScytheWheel(tbEnv* env, const tbVector3& position, const tbVector3& fallback,
                          const tbVector3& launchVelocity, bool upgraded, int32 playerIndex)
-    : tbActor(env, nullptr), m_state(this), m_combat(this), m_upgraded(upgraded), m_playerIndex(playerIndex) {
+    : tbActor(env, nullptr), m_state(this), m_combat(this), m_upgraded(upgraded) {
     AddComponent(&m_state, false);
 
     tbVector3 at = position;

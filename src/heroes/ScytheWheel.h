@@ -96,6 +96,5 @@ private:
     tbVector3 m_lastPush;
     tbVector3 m_lastPushDir;
     bool m_upgraded = false;
-    int32 m_playerIndex = 0;
     tbActorRef m_blades[kBladeCount];
 };
