@@ -484,6 +484,8 @@ void DaveravEruzar::OnEnterState() {
             EnterSceneState(s, m_state.GetPreviousState());
         } else if (s >= kState_ScriptedJump && s <= kState_SpinSlam) {
             EnterPoseState(s, m_state.GetPreviousState());
+        } else if (IsThrownCurioState(s)) {
+            EnterThrownCurio(s);
         } else {
             EnterMissingState(s);
         }
@@ -529,6 +531,8 @@ void DaveravEruzar::UpdateState() {
             UpdateSceneState(s, dt);
         } else if (s >= kState_ScriptedJump && s <= kState_SpinSlam) {
             UpdatePoseState(s, dt);
+        } else if (IsThrownCurioState(s)) {
+            UpdateThrownCurio(s, dt);
         } else {
             RunMissingState(s);
             // A move not built yet gives him back to the shared states after its first frame.
@@ -563,7 +567,9 @@ void DaveravEruzar::OnExitState() {
         if (left >= kState_HurtTeleport && left <= kState_PowerUp) ExitShowState(left, next);
         if (left >= kState_LocketRest && left <= kState_LocketLast) ExitSceneState(left);
         if (left >= kState_ScriptedJump && left <= kState_SpinSlam && ExitPoseState(left, next)) return;
-        if (left == kState_LedgeLeap || (left >= kState_DeathLying && left <= kState_SpinSlam)) {
+        if (left == kCurioState_Wheel) ApplyGravity();
+        if (left == kState_LedgeLeap || (left >= kState_DeathLying && left <= kState_SpinSlam) ||
+            (IsThrownCurioState(left) && left != kCurioState_Wheel)) {
             Player::OnExitState();
             return;
         }

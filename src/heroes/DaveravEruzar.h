@@ -332,6 +332,15 @@ public:
     void SetEmotion(int32 index);
     void UpdateJitter(f32 dt, f32 amplitude, f32 minPause, f32 maxPause);
     void UpdatePoseTint();
+    /// The thrown and placed curios' poses: the sickle, the wheel, the stone and the caltrops.
+    static constexpr int32 kCurioState_Sickle = 102, kCurioState_Wheel = 103, kCurioState_Stone = 108,
+                           kCurioState_Caltrops = 114;
+    static bool IsThrownCurioState(int32 state);
+    void EnterThrownCurio(int32 state);
+    void UpdateThrownCurio(int32 state, f32 dt);
+    /// A save slot's upgrade level of a curio, where any level above the first counts as one.
+    static int32 CurioUpgrade(int32 type);
+    bool IsCurioReleased() const { return m_curioReleased; }
     /// The boss-fight flag some bosses set on him as their fight starts.
     void SetReaperBossFightFlag(bool on) { m_reaperBossFight = on; }
     bool IsReaperBossFight() const { return m_reaperBossFight; }
@@ -523,6 +532,8 @@ private:
     int32 m_companionWarning = 0;
     bool m_allowFlame = true;
     bool m_heavyThrow = false;
+    /// Set when the curio pose lets go of its object, so one pose releases once.
+    bool m_curioReleased = false;
     bool m_reaperBossFight = false;
     bool m_musicRestart = false;
     f32 m_speedFactor = 1.0f;

@@ -5,6 +5,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSamplePlayer.h"
+#include "tbSampleReaperCurios.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleDevedidHero {
@@ -197,8 +198,19 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "idleDownFancy", {low}, 0.3f);
     AddLoop(w, "runFancy", {fancy, swing}, 0.1f);
     AddLoop(w, "presentItem", {raise}, 0.2f);
-    AddLoop(w, "useItem", {raise, rest}, 0.1f);
-    AddLoop(w, "useItemAir", {raise, swing}, 0.1f);
+    // The curio throws: the middle frame lets go of the curio at its "projectile_point".
+    const auto curioThrow = [&w](const char* name, int32 windUp, int32 release, int32 after) {
+        const int32 seq = w.AddSequence(name);
+        w.AddSequenceFrame(seq, windUp, 0.1f);
+        const int32 out = w.AddSequenceFrame(seq, release, 0.1f);
+        w.AddEntryNode(seq, out, Node::Bool("projectile", true));
+        w.AddEntryNode(seq, out, Node::Point("projectile_point", 12.0f, 14.0f));
+        w.AddSequenceFrame(seq, after, 0.1f);
+    };
+    curioThrow("useItem", raise, swing, rest);
+    curioThrow("useItemAir", raise, swing, swing);
+    curioThrow("scytheWheelIntro", raise, heavy, rest);
+    curioThrow("scytheWheelIntroAir", raise, heavy, swing);
     AddLoop(w, "summon", {raise, crossed}, 0.1f);
     AddLoop(w, "summonAir", {raise, crossed}, 0.1f);
     return w.Build();
@@ -216,7 +228,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kArmourPath, HeroBundle(0x00303000u), error) &&
            tbToolFiles::Write(f + kSlashWavePath, SlashWaveBundle(), error) &&
            tbToolFiles::Write(f + kDancePath, DanceBundle(), error) &&
-           tbToolFiles::Write(f + kSceneActorPath, SceneActorBundle(), error);
+           tbToolFiles::Write(f + kSceneActorPath, SceneActorBundle(), error) &&
+           tbSampleReaperCurios::Write(folder, error);
 }
 
 }  // namespace tbSampleDevedidHero

@@ -83,7 +83,8 @@ TEST_F(DaveravEruzarGymTest, TheReaperRunsJumpsSlashesAndSpendsDarkness) {
     ASSERT_EQ(reaper->GetSubWeaponType(), 13);
     const int32 before = reaper->GetMagic();
     reaper->UseSubWeapon(13);
-    StepFrames(3);
+    // The darkness goes as the sickle leaves his hand, on the pose's release frame.
+    StepFrames(12);
     EXPECT_EQ(reaper->GetMagic(), before - DaveravEruzar::GetCurioCost(13));
     auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0));
     ASSERT_NE(hud, nullptr);

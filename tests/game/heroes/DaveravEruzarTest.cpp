@@ -20,6 +20,7 @@
 #include "heroes/FighterData.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbStateComponent.h"
+#include "tbSampleHero.h"
 #include "player/PlayerRules.h"
 #include "tbSampleDataCopy.h"
 #include "tbTestFrame.h"
@@ -150,6 +151,9 @@ TEST(DaveravEruzarTest, CurioCostsFollowTheSessionModifiersAndTheFreeRelicByte) 
 
 TEST(DaveravEruzarTest, UsingACurioAsksDarknessHonoursItsLiveLimitAndDismissesTheSkeleton) {
     ReaperTestGym gym;
+    // The stone's bundle comes with the first hero's.
+    std::string error;
+    ASSERT_TRUE(tbSampleHero::Write(".", &error)) << error;
     R* reaper = gym.Reaper();
 
     // Too little darkness: the refusal sound and no move; the free-relic byte lets it through.
@@ -162,7 +166,7 @@ TEST(DaveravEruzarTest, UsingACurioAsksDarknessHonoursItsLiveLimitAndDismissesTh
     EXPECT_EQ(Pending(reaper), 102);
     EXPECT_FLOAT_EQ(reaper->GetDarknessTimer(), 2.0f);
     reaper->SetFreeRelic(false);
-    gym.Frames(3);
+    gym.Frames(30);
 
     // Stones: two may live, four with the upgrade; over the limit nothing happens, silently.
     reaper->SetMagic(40);
@@ -176,7 +180,7 @@ TEST(DaveravEruzarTest, UsingACurioAsksDarknessHonoursItsLiveLimitAndDismissesTh
     g_saveSlot.rSubWeaponUpgradeLevel[19] = 1;
     reaper->UseRelic(19);
     EXPECT_EQ(Pending(reaper), 108);
-    gym.Frames(3);
+    gym.Frames(30);
 
     // With the skeleton out, its curio dismisses it even on an empty meter.
     reaper->SetMagic(0);
@@ -188,12 +192,59 @@ TEST(DaveravEruzarTest, UsingACurioAsksDarknessHonoursItsLiveLimitAndDismissesTh
 TEST(DaveravEruzarTest, ACurioWhoseMoveIsNotBuiltPaysItsCostTellsTheLogOnceAndIdles) {
     ReaperTestGym gym;
     R* reaper = gym.Reaper();
-    reaper->UseRelic(13);
-    EXPECT_FALSE(reaper->HasToldMissingState(102));
+    reaper->UseRelic(15);
+    EXPECT_FALSE(reaper->HasToldMissingState(104));
     gym.Frames(3);
-    EXPECT_EQ(reaper->GetMagic(), 30);
-    EXPECT_TRUE(reaper->HasToldMissingState(102));
+    EXPECT_EQ(reaper->GetMagic(), 22);
+    EXPECT_TRUE(reaper->HasToldMissingState(104));
     EXPECT_EQ(reaper->GetPlayerState(), Player::kPlayerState_Idle);
+}
+
+TEST(DaveravEruzarTest, AThrownCurioSpendsItsDarknessOnlyAtItsReleaseFrame) {
+    const struct { int32 curio; int32 group; } cases[] = {
+        {13, FighterData::kGroup_Sickle}, {14, FighterData::kGroup_Wheel}, {19, FighterData::kGroup_Stone},
+        {24, FighterData::kGroup_Caltrops}};
+    for (const auto& c : cases) {
+        ReaperTestGym gym;
+        // The stone's bundle comes with the first hero's.
+        std::string error;
+        ASSERT_TRUE(tbSampleHero::Write(".", &error)) << error;
+        R* reaper = gym.Reaper();
+        gym.Frames(2);
+        g_saveSlot.rSubWeaponUpgradeLevel[c.curio] = 2;
+        const int32 cost = R::GetCurioCost(c.curio);
+        const int32 magic = reaper->GetMagic();
+        const int32 statBefore = g_saveSlot.rStats[c.curio + 1];
+        reaper->UseRelic(c.curio);
+        gym.Frames(2);
+        EXPECT_EQ(g_saveSlot.rStats[c.curio + 1], statBefore + cost) << "counted on entry, curio " << c.curio;
+        EXPECT_EQ(reaper->GetMagic(), magic) << "nothing spent before the release, curio " << c.curio;
+        int32 frames = 0;
+        while (!reaper->IsCurioReleased() && frames++ < 60) gym.Frames(1);
+        ASSERT_TRUE(reaper->IsCurioReleased()) << c.curio;
+        EXPECT_EQ(reaper->GetMagic(), magic - cost) << c.curio;
+        EXPECT_EQ(reaper->GetFighterData().CountLive(c.group), 1) << c.curio;
+        gym.Frames(2);
+        EXPECT_EQ(reaper->GetMagic(), magic - cost) << "one pose releases once, curio " << c.curio;
+        g_saveSlot.rSubWeaponUpgradeLevel[c.curio] = 0;
+    }
+}
+
+TEST(DaveravEruzarTest, ACurioPoseInterruptedBeforeItsReleaseSpendsNothing) {
+    ReaperTestGym gym;
+    R* reaper = gym.Reaper();
+    gym.Frames(2);
+    const int32 magic = reaper->GetMagic();
+    const int32 statBefore = g_saveSlot.rStats[25];
+    reaper->UseRelic(24);
+    gym.Frames(2);
+    ASSERT_EQ(reaper->GetPlayerState(), R::kCurioState_Caltrops);
+    // Something outside the pose (a hurt, a scene) takes the hero before the release frame.
+    reaper->FindComponent<tbStateComponent>()->SetState(Player::kPlayerState_Idle, true);
+    gym.Frames(30);
+    EXPECT_EQ(reaper->GetMagic(), magic);
+    EXPECT_EQ(g_saveSlot.rStats[25], statBefore + R::GetCurioCost(24));
+    EXPECT_EQ(reaper->GetFighterData().CountLive(FighterData::kGroup_Caltrops), 0);
 }
 
 TEST(DaveravEruzarTest, TheSecondCycleTradesDarknessForHealthAndScalesDamage) {
