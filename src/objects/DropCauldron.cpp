@@ -8,13 +8,16 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
 #include "objects/LevelObjectUtil.h"
+#include "objects/OilDrop.h"
 #include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
 
 namespace {
 
 const tbVector3 kDropCauldronSpriteOffset(0.0f, -1.6f, 3.0f);
 const tbVector3 kHangOffset(-0.8f, 1.6f, 0.0f);
 const tbVector3 kWarningAt(0.0f, 0.8f, 0.0f);
+const tbVector3 kDropAt(0.0f, -1.0f, 0.0f);
 constexpr uint32 kDropCauldronPersistGoneForVisit = 1;
 
 /// A timing key: a negative or unreadable time leaves it unset.
@@ -83,12 +86,12 @@ f32 DropCauldron::GetTimeToPour() const {
 
 void DropCauldron::Drop() {
     ++m_drops;
-    // The cauldron makes no drops: the pour is drawn and counted, and said once.
-    if (!m_dropLogged) {
-        m_dropLogged = 1;
-        tbLog("DropCauldron: %s drops are not built yet; the cauldron pours without them\n",
-              m_lavaDeath ? "magma" : "oil");
-    }
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    auto* drop = new OilDrop(env, GetPosition() + kDropAt);
+    // Magma drops stop on the bodies that burn them away as well as on the level.
+    if (m_lavaDeath) drop->AddMaskBit32();
+    env->AddActor(drop);
 }
 
 void DropCauldron::Pour(f32 clock, f32 dt) {
