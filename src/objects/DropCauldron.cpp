@@ -9,6 +9,7 @@
 #include "framework/gkEnvBattle.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/OilDrop.h"
+#include "objects/TimedPhase.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 
@@ -24,11 +25,6 @@ constexpr uint32 kDropCauldronPersistGoneForVisit = 1;
 f32 ReadTime(const tbSpawnPoint* point, const char* key) {
     const f32 value = point->GetPropertyFloat(key, -1.0f);
     return (value >= 0.0f && std::isfinite(value)) ? value : -1.0f;
-}
-
-f32 ClockOf(tbEnv* env) {
-    const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
-    return screen ? screen->GetTime() : 0.0f;
 }
 
 }  // namespace
@@ -66,21 +62,14 @@ bool DropCauldron::IsCustomCycle() const {
 }
 
 f32 DropCauldron::CycleTime(f32 clock) const {
-    f32 t;
-    f32 cycle;
-    if (IsCustomCycle()) {
-        cycle = m_timeOn + m_timeOff;
-        t = std::fmod(clock - m_offset, cycle);
-    } else {
-        cycle = kDefaultIdle + kDefaultPour;
-        t = std::fmod(clock + m_offset, cycle);
-    }
-    return t < 0.0f ? t + cycle : t;
+    // A custom cycle counts its offset back from the clock, the default one forward.
+    if (IsCustomCycle()) return TimedPhase::At(clock, -m_offset, m_timeOn + m_timeOff);
+    return TimedPhase::At(clock, m_offset, kDefaultIdle + kDefaultPour);
 }
 
 f32 DropCauldron::GetTimeToPour() const {
     if (!IsCustomCycle()) return 0.0f;
-    const f32 t = CycleTime(ClockOf(GetEnv()));
+    const f32 t = CycleTime(TimedPhase::ScreenClock(GetEnv()));
     return t < m_timeOff ? m_timeOff - t : 0.0f;
 }
 
@@ -102,7 +91,7 @@ void DropCauldron::Pour(f32 clock, f32 dt) {
 }
 
 void DropCauldron::Update(float dt) {
-    const f32 clock = ClockOf(GetEnv());
+    const f32 clock = TimedPhase::ScreenClock(GetEnv());
     const f32 t = CycleTime(clock + dt);
     const f32 idleTime = IsCustomCycle() ? m_timeOff : kDefaultIdle;
     if (t >= idleTime) {

@@ -39,6 +39,7 @@
 #include "objects/DigPileBig.h"
 #include "objects/DrawBridge.h"
 #include "objects/DropCauldron.h"
+#include "objects/TorpedoLauncher.h"
 #include "objects/ElectricTile.h"
 #include "objects/ExplodingBarrel.h"
 #include "objects/FallingBlock.h"
@@ -125,6 +126,13 @@ tbActor* MakeBomb(const EntityCreateArgs& args) {
 tbActor* MakeBonusWarp(const EntityCreateArgs& args) {
     return new (std::nothrow)
         BonusWarp(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
+}
+
+/// (screen, spawn point, position, extents, rotation in radians): the extents give the heading.
+template <typename T>
+tbActor* MakeHeadedTurned(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
 }
 
 /// (screen, spawn point, position, kind, variant, dynamic mode, instanced renderer): level
@@ -266,6 +274,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"Burner", &MakeTurned<Burner>},                                        // 99
     {"BubbleSpawner", &ObjectClassesMakeSized<BubbleSpawner>},              // 22
     {"DropCauldron", &MakeAt<DropCauldron>},                                // 27
+    {"TorpedoLauncher", &MakeHeadedTurned<TorpedoLauncher>},                // 111
     {"LavaGooPool", &MakeAt<LavaGooPool>},                                  // 61
     {"LavaDrop", &MakeLavaDrop},                                            // 65, 264
     {"GooBall", &MakeAt<GooBall>},                                          // 63

@@ -15,6 +15,7 @@
 #include "tbSampleHazards.h"
 #include "tbSampleKingObjects.h"
 #include "tbSampleLanterns.h"
+#include "tbSampleLaunchers.h"
 #include "tbSamplePlatforms.h"
 #include "tbSamplePoints.h"
 #include "tbSamplePrizeObjects.h"
@@ -39,7 +40,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 7;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 8;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -66,8 +67,10 @@ constexpr uint32 kWaterScreen = kRopeScreen + 1;
 constexpr uint32 kPrizeScreen = kWaterScreen + 1;
 /// The room of travelling platforms, ladders and rooms (room 14).
 constexpr uint32 kTravelScreen = kPrizeScreen + 1;
-/// The screen wrap room (room 15), the last screen: its far-reaching areas have nothing beyond.
-constexpr uint32 kWrapScreen = kTravelScreen + 1;
+/// The room of timed launchers and rolling hazards (room 15).
+constexpr uint32 kLauncherScreen = kTravelScreen + 1;
+/// The screen wrap room (room 16), the last screen: its far-reaching areas have nothing beyond.
+constexpr uint32 kWrapScreen = kLauncherScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -84,6 +87,7 @@ static_assert(ScreenLeft(kPrizeScreen) == kPrizeRoomLeft, "the header names the 
 static_assert(ScreenLeft(kWrapScreen) == kWrapRoomLeft, "the header names the wrap room's place");
 static_assert(kWrapScreen + 1 == kRoomCount, "the wrap room is the last screen");
 static_assert(ScreenLeft(kTravelScreen) == kTravelRoomLeft, "the header names the travel room's place");
+static_assert(ScreenLeft(kLauncherScreen) == kLauncherRoomLeft, "the header names the launcher room's place");
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
 /// left of its spawn position.
@@ -374,7 +378,8 @@ tbLevelWriter Level() {
             {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
     for (uint32 screen :
-         {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kPrizeScreen, kTravelScreen, kWrapScreen}) {
+         {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kPrizeScreen, kTravelScreen, kLauncherScreen,
+          kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -424,7 +429,9 @@ tbLevelWriter Level() {
     tbSamplePrizeObjects::AddGymRoom(w, ScreenLeft(kPrizeScreen), kFloorTop);
     // Room 14: platforms, ladders, a room and blocks that travel.
     tbSampleTravellers::AddGymRoom(w, ScreenLeft(kTravelScreen), kFloorTop);
-    // Room 15: the screen wrap room.
+    // Room 15: timed launchers and rolling hazards.
+    tbSampleLaunchers::AddGymRoom(w, ScreenLeft(kLauncherScreen), kFloorTop);
+    // Room 16: the screen wrap room.
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     return w;
 }
@@ -443,7 +450,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleTravellers::WriteBundles(folder, error) &&
            tbSampleRatRope::Write(folder, error) && tbSampleWrapRoom::WriteBundles(folder, error) &&
            tbSampleWater::WriteBundles(folder, error) &&
-           tbSamplePrizeObjects::WriteBundles(folder, error) &&
+           tbSamplePrizeObjects::WriteBundles(folder, error) && tbSampleLaunchers::WriteBundles(folder, error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

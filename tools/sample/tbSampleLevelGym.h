@@ -34,9 +34,11 @@ constexpr float kWaterRoomLeft = 540.0f;
 constexpr float kPrizeRoomLeft = 580.0f;
 /// The left edge, in units, of the room of travelling objects (after the prizes).
 constexpr float kTravelRoomLeft = 620.0f;
-/// The left edge, in units, of the screen wrap room (the last screen, after the travellers): its
+/// The left edge, in units, of the room of timed launchers and rolling hazards (after the travellers).
+constexpr float kLauncherRoomLeft = 660.0f;
+/// The left edge, in units, of the screen wrap room (the last screen, after the launchers): its
 /// right edge wraps whatever passes it, so no room lies beyond.
-constexpr float kWrapRoomLeft = 660.0f;
+constexpr float kWrapRoomLeft = 700.0f;
 
 /// Layers of the gym by index (the spawn points' layer word).
 enum Layer : int {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+class tbLevelWriter;
+
+/// The timed launchers and rolling hazards of the sample data: the torpedo launcher and its
+/// torpedo, drawn from simple shapes with the sequences and boxes the objects play and read,
+/// and the level gym's room that shows them.
+namespace tbSampleLaunchers {
+
+constexpr const char* kTorpedoPath = "objects/torpedo.anb";
+
+/// Writes every bundle under the data folder.
+bool WriteBundles(const std::string& folder, std::string* error);
+
+/// The gym's room of launchers, its left edge at `left` units and its floor's top at `floorY`.
+void AddGymRoom(tbLevelWriter& level, float left, float floorY);
+
+}  // namespace tbSampleLaunchers
