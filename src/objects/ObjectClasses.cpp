@@ -40,6 +40,7 @@
 #include "objects/DrawBridge.h"
 #include "objects/DropCauldron.h"
 #include "objects/TorpedoLauncher.h"
+#include "objects/PropellerBattery.h"
 #include "objects/ElectricTile.h"
 #include "objects/ExplodingBarrel.h"
 #include "objects/FallingBlock.h"
@@ -133,6 +134,12 @@ template <typename T>
 tbActor* MakeHeadedTurned(const EntityCreateArgs& args) {
     return new (std::nothrow)
         T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
+}
+
+/// (screen, spawn point, position, extents: not read, rotation in radians).
+template <typename T>
+tbActor* MakeTurnedPastExtents(const EntityCreateArgs& args) {
+    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetFloat(4));
 }
 
 /// (screen, spawn point, position, kind, variant, dynamic mode, instanced renderer): level
@@ -275,6 +282,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"BubbleSpawner", &ObjectClassesMakeSized<BubbleSpawner>},              // 22
     {"DropCauldron", &MakeAt<DropCauldron>},                                // 27
     {"TorpedoLauncher", &MakeHeadedTurned<TorpedoLauncher>},                // 111
+    {"PropellerBattery", &MakeTurnedPastExtents<PropellerBattery>},         // 40
     {"LavaGooPool", &MakeAt<LavaGooPool>},                                  // 61
     {"LavaDrop", &MakeLavaDrop},                                            // 65, 264
     {"GooBall", &MakeAt<GooBall>},                                          // 63

@@ -19,6 +19,9 @@ constexpr uint32 kTubeMouthColor = 0xff202830u;
 constexpr uint32 kMissileColor = 0xff8090a0u;
 constexpr uint32 kFireColor = 0xff20a0ffu;
 constexpr uint32 kBubbleColor = 0xfff0e0c0u;
+constexpr const char* kWallCollision = "launcher_walls";
+constexpr uint32 kFanColor = 0xff404848u;
+constexpr uint32 kBladeColor = 0xffc0c8d0u;
 
 Writer::Picture Box(int32 w, int32 h, uint32 colour) { return Writer::SolidPicture(w, h, colour); }
 int32 Centred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
@@ -48,14 +51,31 @@ std::vector<uint8> TorpedoBundle() {
     return w.Build();
 }
 
+std::vector<uint8> PropellerBundle() {
+    Writer w;
+    const int32 still = Centred(w, Box(16, 16, kFanColor));
+    AddFrames(w, "idle", {still}, 1.0f);
+    // The blades show as a bar that turns through three positions.
+    AddFrames(w, "spin", {still, Centred(w, Box(16, 6, kBladeColor)), Centred(w, Box(6, 16, kBladeColor))}, 0.05f);
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 8.0f, 8.0f));
+    return w.Build();
+}
+
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) &&
-           tbToolFiles::Write(folder + "/" + kTorpedoPath, TorpedoBundle(), error);
+           tbToolFiles::Write(folder + "/" + kTorpedoPath, TorpedoBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kPropellerPath, PropellerBundle(), error);
 }
 
 void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
+    // A wall across the room's middle stops the torpedoes; a block hangs over one fan.
+    level.AddCollisionLayer({kWallCollision,
+                             0x1,
+                             0x2,
+                             {tbSamplePoints::Box(left + 20.0f, left + 20.8f, floorY + 12.8f, floorY),
+                              tbSamplePoints::Box(left + 28.8f, left + 31.2f, floorY + 5.6f, floorY + 4.8f)}});
     constexpr uint16 kTypeTorpedoLauncher = 111;
     // Two launchers on a timer half a cycle apart, and one that fires only when struck.
     level.AddSpawnPoint(tbSamplePoints::At("torpedo_timed", kTypeTorpedoLauncher, left + 4.0f, floorY + 6.0f,
@@ -65,6 +85,26 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
                                             {"SHAKE_TIME", "0.3"}}));
     level.AddSpawnPoint(tbSamplePoints::At("torpedo_struck", kTypeTorpedoLauncher, left + 4.0f, floorY + 2.0f,
                                            {{"TIMEON", "0"}, {"TIMEOFF", "2"}}));
+    // Fans of the four turns: one quick, one under the hanging block, one on a timer.
+    constexpr uint16 kTypePropeller = 40;
+    struct Fan {
+        const char* name;
+        float x, y, rotation;
+        std::vector<tbLevelWriter::Property> keys;
+    };
+    const Fan fans[] = {
+        {"fan_up", 24.0f, 0.0f, 0.0f, {{"LENGTH", "6"}}},
+        {"fan_quick", 26.4f, 0.0f, 0.0f, {{"LENGTH", "6"}, {"QUICK", ""}}},
+        {"fan_under_block", 30.0f, 0.0f, 0.0f, {{"LENGTH", "8"}}},
+        {"fan_right", 22.4f, 8.0f, -1.5708f, {{"LENGTH", "5"}, {"TIMEON", "2"}, {"TIMEOFF", "1"}}},
+        {"fan_down", 34.0f, 14.0f, 3.1416f, {{"LENGTH", "6"}}},
+        {"fan_left", 38.4f, 6.0f, 1.5708f, {{"LENGTH", "4"}}},
+    };
+    for (const Fan& f : fans) {
+        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(f.name, kTypePropeller, left + f.x, floorY + f.y, f.keys);
+        point.param2 = f.rotation;
+        level.AddSpawnPoint(point);
+    }
 }
 
 }  // namespace tbSampleLaunchers
