@@ -41,6 +41,7 @@
 #include "objects/DropCauldron.h"
 #include "objects/TorpedoLauncher.h"
 #include "objects/PropellerBattery.h"
+#include "objects/Vat.h"
 #include "objects/ElectricTile.h"
 #include "objects/ExplodingBarrel.h"
 #include "objects/FallingBlock.h"
@@ -283,6 +284,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"DropCauldron", &MakeAt<DropCauldron>},                                // 27
     {"TorpedoLauncher", &MakeHeadedTurned<TorpedoLauncher>},                // 111
     {"PropellerBattery", &MakeTurnedPastExtents<PropellerBattery>},         // 40
+    {"Vat", &MakeAt<Vat>},                                                  // 101
     {"LavaGooPool", &MakeAt<LavaGooPool>},                                  // 61
     {"LavaDrop", &MakeLavaDrop},                                            // 65, 264
     {"GooBall", &MakeAt<GooBall>},                                          // 63

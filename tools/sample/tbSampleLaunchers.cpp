@@ -20,6 +20,10 @@ constexpr uint32 kMissileColor = 0xff8090a0u;
 constexpr uint32 kFireColor = 0xff20a0ffu;
 constexpr uint32 kBubbleColor = 0xfff0e0c0u;
 constexpr const char* kWallCollision = "launcher_walls";
+constexpr uint32 kVatColor = 0xff305030u;
+constexpr uint32 kVatGlowColor = 0xff40a040u;
+constexpr uint32 kLidColor = 0xff708070u;
+constexpr uint32 kSpikeColor = 0xffa0a0b0u;
 constexpr uint32 kFanColor = 0xff404848u;
 constexpr uint32 kBladeColor = 0xffc0c8d0u;
 
@@ -61,12 +65,43 @@ std::vector<uint8> PropellerBundle() {
     return w.Build();
 }
 
+void AddBox(Writer& w, int32 sequence, const char* name, float x, float y, float hx, float hy) {
+    w.AddSequenceNode(sequence, Node::Rect(name, x, y, hx, hy));
+}
+
+std::vector<uint8> VatBundle() {
+    Writer w;
+    // The vat stands on its place and draws upwards; its lid rests on its rim, 24 pixels up.
+    const int32 vat = w.AddFrame(Box(32, 24, kVatColor), -16.0f, -24.0f);
+    const int32 glow = w.AddFrame(Box(32, 24, kVatGlowColor), -16.0f, -24.0f);
+    const int32 lid = w.AddFrame(Box(32, 6, kLidColor), -16.0f, -30.0f);
+    const int32 spikes = w.AddFrame(Box(32, 8, kSpikeColor), -16.0f, -32.0f);
+    const char* const kVatBoxes[] = {"world_collision", "world_collision_battle", "world_collision_ex"};
+    for (const char* name : {"idle", "tell"}) {
+        const int32 s = w.AddSequence(name);
+        w.AddSequenceFrame(s, vat, 0.2f);
+        w.AddSequenceFrame(s, glow, 0.2f);
+        for (const char* box : kVatBoxes) AddBox(w, s, box, 0.0f, -12.0f, 16.0f, 12.0f);
+    }
+    const int32 plain = w.AddSequence("lid");
+    w.AddSequenceFrame(plain, lid, 1.0f);
+    AddBox(w, plain, "world_collision", 0.0f, -27.0f, 16.0f, 3.0f);
+    AddBox(w, plain, "world_collision_ex", 0.0f, -27.0f, 16.0f, 3.0f);
+    const int32 spiked = w.AddSequence("spikeLid");
+    w.AddSequenceFrame(spiked, spikes, 1.0f);
+    AddBox(w, spiked, "world_collision", 0.0f, -28.0f, 16.0f, 4.0f);
+    AddBox(w, spiked, "world_collision_ex", 0.0f, -28.0f, 16.0f, 4.0f);
+    w.AddSequenceNode(spiked, Node::Rect("attack_collision", 0.0f, -30.0f, 14.0f, 2.0f));
+    return w.Build();
+}
+
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) &&
            tbToolFiles::Write(folder + "/" + kTorpedoPath, TorpedoBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kPropellerPath, PropellerBundle(), error);
+           tbToolFiles::Write(folder + "/" + kPropellerPath, PropellerBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kVatPath, VatBundle(), error);
 }
 
 void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
@@ -85,6 +120,12 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
                                             {"SHAKE_TIME", "0.3"}}));
     level.AddSpawnPoint(tbSamplePoints::At("torpedo_struck", kTypeTorpedoLauncher, left + 4.0f, floorY + 2.0f,
                                            {{"TIMEON", "0"}, {"TIMEOFF", "2"}}));
+    // Vats on the floor: a plain lid to ride up, a spiked one, one that lifts its lid 5 tiles.
+    constexpr uint16 kTypeVat = 101;
+    level.AddSpawnPoint(tbSamplePoints::At("vat_plain", kTypeVat, left + 10.4f, floorY, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("vat_spiked", kTypeVat, left + 14.0f, floorY, {{"SPIKE", ""}}));
+    level.AddSpawnPoint(tbSamplePoints::At("vat_distance", kTypeVat, left + 17.6f, floorY,
+                                           {{"DISTANCE", "5"}, {"TIMEOFFSET", "1"}}));
     // Fans of the four turns: one quick, one under the hanging block, one on a timer.
     constexpr uint16 kTypePropeller = 40;
     struct Fan {

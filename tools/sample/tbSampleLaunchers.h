@@ -5,12 +5,13 @@
 class tbLevelWriter;
 
 /// The timed launchers and rolling hazards of the sample data: the torpedo launcher and its
-/// torpedo, the propeller battery, drawn from simple shapes with the sequences and boxes the objects play and read,
+/// torpedo, the propeller battery, the vat and its lids, drawn from simple shapes with the sequences and boxes the objects play and read,
 /// and the level gym's room that shows them.
 namespace tbSampleLaunchers {
 
 constexpr const char* kTorpedoPath = "objects/torpedo.anb";
 constexpr const char* kPropellerPath = "objects/propellerBattery.anb";
+constexpr const char* kVatPath = "objects/vat.anb";
 
 /// Writes every bundle under the data folder.
 bool WriteBundles(const std::string& folder, std::string* error);
