@@ -42,6 +42,7 @@
 #include "objects/TorpedoLauncher.h"
 #include "objects/PropellerBattery.h"
 #include "objects/Vat.h"
+#include "objects/RollingDeath.h"
 #include "objects/ElectricTile.h"
 #include "objects/ExplodingBarrel.h"
 #include "objects/FallingBlock.h"
@@ -285,6 +286,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"TorpedoLauncher", &MakeHeadedTurned<TorpedoLauncher>},                // 111
     {"PropellerBattery", &MakeTurnedPastExtents<PropellerBattery>},         // 40
     {"Vat", &MakeAt<Vat>},                                                  // 101
+    {"RollingDeath", &MakeAt<RollingDeath>},                                // 88
     {"LavaGooPool", &MakeAt<LavaGooPool>},                                  // 61
     {"LavaDrop", &MakeLavaDrop},                                            // 65, 264
     {"GooBall", &MakeAt<GooBall>},                                          // 63

@@ -24,6 +24,9 @@ constexpr uint32 kVatColor = 0xff305030u;
 constexpr uint32 kVatGlowColor = 0xff40a040u;
 constexpr uint32 kLidColor = 0xff708070u;
 constexpr uint32 kSpikeColor = 0xffa0a0b0u;
+constexpr uint32 kWheelColor = 0xff303840u;
+constexpr uint32 kBattleWheelColor = 0xff2040a0u;
+constexpr uint32 kSnowColor = 0xfff0f0f0u;
 constexpr uint32 kFanColor = 0xff404848u;
 constexpr uint32 kBladeColor = 0xffc0c8d0u;
 
@@ -95,13 +98,29 @@ std::vector<uint8> VatBundle() {
     return w.Build();
 }
 
+std::vector<uint8> RollingBundle(uint32 colour) {
+    Writer w;
+    // Four frames of a turning wheel: a bar across it in four positions.
+    const int32 s = w.AddSequence("roll");
+    for (int32 i = 0; i < 4; ++i) {
+        const bool wide = (i % 2) == 0;
+        w.AddSequenceFrame(s, Centred(w, Box(wide ? 24 : 20, wide ? 20 : 24, colour)), 0.08f);
+    }
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 10.0f, 10.0f));
+    return w.Build();
+}
+
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) &&
            tbToolFiles::Write(folder + "/" + kTorpedoPath, TorpedoBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kPropellerPath, PropellerBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kVatPath, VatBundle(), error);
+           tbToolFiles::Write(folder + "/" + kVatPath, VatBundle(), error) &&
+           tbToolFiles::MakeDir(folder + "/enemies", error) &&
+           tbToolFiles::Write(folder + "/" + kRollingPath, RollingBundle(kWheelColor), error) &&
+           tbToolFiles::Write(folder + "/" + kRollingBattlePath, RollingBundle(kBattleWheelColor), error) &&
+           tbToolFiles::Write(folder + "/" + kSnowballPath, RollingBundle(kSnowColor), error);
 }
 
 void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
@@ -126,6 +145,14 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     level.AddSpawnPoint(tbSamplePoints::At("vat_spiked", kTypeVat, left + 14.0f, floorY, {{"SPIKE", ""}}));
     level.AddSpawnPoint(tbSamplePoints::At("vat_distance", kTypeVat, left + 17.6f, floorY,
                                            {{"DISTANCE", "5"}, {"TIMEOFFSET", "1"}}));
+    // Rolling balls: one rolling left from the default, one sent right, one players cannot
+    // bounce on, between the wall in the middle and the room's left edge.
+    constexpr uint16 kTypeRolling = 88;
+    level.AddSpawnPoint(tbSamplePoints::At("ball_left", kTypeRolling, left + 16.0f, floorY + 3.0f, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("ball_right", kTypeRolling, left + 8.0f, floorY + 4.0f,
+                                           {{"VEL_X", "6"}, {"FLIP", ""}}));
+    level.AddSpawnPoint(tbSamplePoints::At("ball_no_bounce", kTypeRolling, left + 12.0f, floorY + 5.0f,
+                                           {{"VEL_X", "4"}, {"NOPLAYERBOUNCE", ""}}));
     // Fans of the four turns: one quick, one under the hanging block, one on a timer.
     constexpr uint16 kTypePropeller = 40;
     struct Fan {
