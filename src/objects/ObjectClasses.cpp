@@ -43,6 +43,7 @@
 #include "objects/PropellerBattery.h"
 #include "objects/Vat.h"
 #include "objects/RollingDeath.h"
+#include "objects/SkillClaw.h"
 #include "objects/ElectricTile.h"
 #include "objects/ExplodingBarrel.h"
 #include "objects/FallingBlock.h"
@@ -287,6 +288,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"PropellerBattery", &MakeTurnedPastExtents<PropellerBattery>},         // 40
     {"Vat", &MakeAt<Vat>},                                                  // 101
     {"RollingDeath", &MakeAt<RollingDeath>},                                // 88
+    {"SkillClaw", &MakeTurned<SkillClaw>},                                  // 85
     {"LavaGooPool", &MakeAt<LavaGooPool>},                                  // 61
     {"LavaDrop", &MakeLavaDrop},                                            // 65, 264
     {"GooBall", &MakeAt<GooBall>},                                          // 63

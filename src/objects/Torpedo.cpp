@@ -6,6 +6,7 @@
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
+#include "core/tbAssert.h"
 #include "effects/Explosion.h"
 #include "framework/GameStateTable.h"
 #include "math/tbShape.h"

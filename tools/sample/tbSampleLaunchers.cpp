@@ -27,6 +27,9 @@ constexpr uint32 kSpikeColor = 0xffa0a0b0u;
 constexpr uint32 kWheelColor = 0xff303840u;
 constexpr uint32 kBattleWheelColor = 0xff2040a0u;
 constexpr uint32 kSnowColor = 0xfff0f0f0u;
+constexpr uint32 kClawColor = 0xff604020u;
+constexpr uint32 kClawWarnColor = 0xff2020e0u;
+constexpr uint32 kHarpoonColor = 0xffb0b0b0u;
 constexpr uint32 kFanColor = 0xff404848u;
 constexpr uint32 kBladeColor = 0xffc0c8d0u;
 
@@ -110,6 +113,23 @@ std::vector<uint8> RollingBundle(uint32 colour) {
     return w.Build();
 }
 
+std::vector<uint8> ClawBundle() {
+    Writer w;
+    const int32 top = Centred(w, Box(16, 12, kClawColor));
+    AddFrames(w, "top", {top}, 1.0f);
+    AddFrames(w, "topWarning", {Centred(w, Box(16, 12, kClawWarnColor))}, 1.0f);
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 8.0f, 6.0f));
+    return w.Build();
+}
+
+std::vector<uint8> HarpoonBundle() {
+    Writer w;
+    AddFrames(w, "idle", {Centred(w, Box(16, 4, kHarpoonColor))}, 1.0f);
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 8.0f, 2.0f));
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 8.0f, 2.0f));
+    return w.Build();
+}
+
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
@@ -117,6 +137,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kTorpedoPath, TorpedoBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kPropellerPath, PropellerBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kVatPath, VatBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kClawPath, ClawBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kHarpoonPath, HarpoonBundle(), error) &&
            tbToolFiles::MakeDir(folder + "/enemies", error) &&
            tbToolFiles::Write(folder + "/" + kRollingPath, RollingBundle(kWheelColor), error) &&
            tbToolFiles::Write(folder + "/" + kRollingBattlePath, RollingBundle(kBattleWheelColor), error) &&
@@ -153,14 +175,28 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
                                            {{"VEL_X", "6"}, {"FLIP", ""}}));
     level.AddSpawnPoint(tbSamplePoints::At("ball_no_bounce", kTypeRolling, left + 12.0f, floorY + 5.0f,
                                            {{"VEL_X", "4"}, {"NOPLAYERBOUNCE", ""}}));
-    // Fans of the four turns: one quick, one under the hanging block, one on a timer.
-    constexpr uint16 kTypePropeller = 40;
-    struct Fan {
+    /// A turned object: its name, place in the room, rotation and keys.
+    struct Turned {
         const char* name;
         float x, y, rotation;
         std::vector<tbLevelWriter::Property> keys;
     };
-    const Fan fans[] = {
+    // Claws of the four turns; the right-hand one fires into the wall in the middle.
+    constexpr uint16 kTypeClaw = 85;
+    const Turned claws[] = {
+        {"claw_down", 7.0f, 18.0f, 0.0f, {}},
+        {"claw_into_wall", 15.0f, 12.0f, 1.5f, {}},
+        {"claw_left", 37.0f, 11.0f, -1.5f, {}},
+        {"claw_up", 2.0f, 0.8f, 3.1416f, {}},
+    };
+    for (const Turned& c : claws) {
+        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(c.name, kTypeClaw, left + c.x, floorY + c.y, c.keys);
+        point.param2 = c.rotation;
+        level.AddSpawnPoint(point);
+    }
+    // Fans of the four turns: one quick, one under the hanging block, one on a timer.
+    constexpr uint16 kTypePropeller = 40;
+    const Turned fans[] = {
         {"fan_up", 24.0f, 0.0f, 0.0f, {{"LENGTH", "6"}}},
         {"fan_quick", 26.4f, 0.0f, 0.0f, {{"LENGTH", "6"}, {"QUICK", ""}}},
         {"fan_under_block", 30.0f, 0.0f, 0.0f, {{"LENGTH", "8"}}},
@@ -168,7 +204,7 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
         {"fan_down", 34.0f, 14.0f, 3.1416f, {{"LENGTH", "6"}}},
         {"fan_left", 38.4f, 6.0f, 1.5708f, {{"LENGTH", "4"}}},
     };
-    for (const Fan& f : fans) {
+    for (const Turned& f : fans) {
         tbLevelWriter::SpawnPoint point = tbSamplePoints::At(f.name, kTypePropeller, left + f.x, floorY + f.y, f.keys);
         point.param2 = f.rotation;
         level.AddSpawnPoint(point);
