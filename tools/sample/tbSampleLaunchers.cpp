@@ -30,6 +30,8 @@ constexpr uint32 kSnowColor = 0xfff0f0f0u;
 constexpr uint32 kClawColor = 0xff604020u;
 constexpr uint32 kClawWarnColor = 0xff2020e0u;
 constexpr uint32 kHarpoonColor = 0xffb0b0b0u;
+constexpr uint32 kWaveColor = 0xffc08040u;
+constexpr uint32 kWaveCrestColor = 0xfff0d0a0u;
 constexpr uint32 kFanColor = 0xff404848u;
 constexpr uint32 kBladeColor = 0xffc0c8d0u;
 
@@ -130,7 +132,25 @@ std::vector<uint8> HarpoonBundle() {
     return w.Build();
 }
 
+std::vector<uint8> RunningWaveBundle() {
+    Writer w;
+    // The wave rises from the feet, rolls as two swells and sinks again in a blink.
+    const int32 low = w.AddFrame(Box(24, 6, kWaveColor), -12.0f, -6.0f);
+    const int32 mid = w.AddFrame(Box(28, 12, kWaveColor), -14.0f, -12.0f);
+    const int32 high = w.AddFrame(Box(32, 16, kWaveCrestColor), -16.0f, -16.0f);
+    AddFrames(w, "intro", {low, mid}, 0.05f);
+    AddFrames(w, "idle", {high, mid}, 0.08f);
+    AddFrames(w, "outro", {mid, low}, 0.005f);
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, -8.0f, 16.0f, 8.0f));
+    return w.Build();
+}
+
 }  // namespace
+
+bool WriteRunningWave(const std::string& folder, std::string* error) {
+    return tbToolFiles::MakeDirs(folder + "/playerDevove", error) &&
+           tbToolFiles::Write(folder + "/" + kRunningWavePath, RunningWaveBundle(), error);
+}
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/objects", error) &&

@@ -19,6 +19,11 @@ constexpr const char* kRollingPath = "enemies/rollingDeathPumbis.anb";
 constexpr const char* kRollingBattlePath = "enemies/rollingDeathPumbisBattle.anb";
 constexpr const char* kSnowballPath = "enemies/vezadIzivavSnowball.anb";
 
+constexpr const char* kRunningWavePath = "playerDevove/runningWave.anb";
+
+/// Writes the alchemist's running wave: "intro", "idle" and a brief "outro".
+bool WriteRunningWave(const std::string& folder, std::string* error);
+
 /// Writes every bundle under the data folder.
 bool WriteBundles(const std::string& folder, std::string* error);
 
