@@ -100,6 +100,7 @@ TEST_F(OilDropTest, OnlyTheCatchersOwnHitsStopADrop) {
     } cases[] = {{312, 0x1, true}, {312, 0x4000, true}, {312, 0x2, false}, {311, 0x1, false}};
     for (const auto& c : cases) {
         OilDrop* drop = Drop(0.0f, 2.0f);
+        tbActorRef ref(drop);
         m_screen->Frame(kFrame);
         auto* catcher = new tbActor(&m_screen->Env(), nullptr);
         catcher->SetTypeKey(c.ownerType);
@@ -108,8 +109,12 @@ TEST_F(OilDropTest, OnlyTheCatchersOwnHitsStopADrop) {
         core.SetOwnerEntity(catcher);
         drop->OnAttackRegistered(&core, c.flags);
         m_screen->Frame(kFrame);
-        EXPECT_EQ(drop->GetState() == OilDrop::kState_Landed, c.lands) << c.ownerType << " " << c.flags;
-        drop->SetFlag(tbActor::kFlag_DestroyPending);
+        // A caught drop lands and is gone within the frame; any other keeps falling.
+        EXPECT_EQ(ref.Get() == nullptr, c.lands) << c.ownerType << " " << c.flags;
+        if (ref.Get()) {
+            EXPECT_EQ(drop->GetState(), OilDrop::kState_Falling);
+            drop->SetFlag(tbActor::kFlag_DestroyPending);
+        }
         delete catcher;
         m_screen->Frame(kFrame);
     }
