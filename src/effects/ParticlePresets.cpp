@@ -490,6 +490,10 @@ tbParticleEffectComponent* ParticlePresets::SparkleStream(tbEnv* env, f32 w, f32
     return Build(env, BoxSparkles(10, 5.0f, w, h, 7.0f), "SparkleStream");
 }
 
+tbParticleEffectComponent* ParticlePresets::WindStream(tbEnv* env, f32 w, f32 h) {
+    return Build(env, BoxSparkles(30, 20.0f, w, h, 10.0f), "WindStream");
+}
+
 tbParticleEffectComponent* ParticlePresets::IchorReceived(tbEnv* env) {
     // A short rising shimmer about the hero that stops by itself, so its owner can wait for it.
     PresetSpec s = Rate(24, 30.0f, 10.0f);

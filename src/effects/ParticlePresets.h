@@ -38,6 +38,8 @@ public:
     static tbParticleEffectComponent* SparkleBurstLong(tbEnv* env, bool shortBurst);
     static tbParticleEffectComponent* SparkleBurstSlow(tbEnv* env);
     static tbParticleEffectComponent* SparkleStream(tbEnv* env, f32 halfWidth, f32 halfHeight);
+    /// The streaks a fan's wind carries along its stream, born over the fan's face.
+    static tbParticleEffectComponent* WindStream(tbEnv* env, f32 halfWidth, f32 halfHeight);
     static tbParticleEffectComponent* Hearts(tbEnv* env);
     /// The shimmer about a hero who has received ichor; it ends by itself.
     static tbParticleEffectComponent* IchorReceived(tbEnv* env);

@@ -9,7 +9,7 @@
 RunningWave* MobilityBehaviors::GetWave() const { return static_cast<RunningWave*>(m_wave.Get()); }
 
 void MobilityBehaviors::ReleaseWave() {
-    if (RunningWave* wave = GetWave()) wave->Release();
+    if (RunningWave* wave = GetWave()) wave->PlayOutro();
     m_wave.Set(nullptr);
     m_time = 0.0f;
 }

@@ -8,24 +8,23 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
 #include "objects/LevelObjectUtil.h"
+#include "objects/OilDrop.h"
+#include "objects/TimedPhase.h"
 #include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
 
 namespace {
 
 const tbVector3 kDropCauldronSpriteOffset(0.0f, -1.6f, 3.0f);
 const tbVector3 kHangOffset(-0.8f, 1.6f, 0.0f);
 const tbVector3 kWarningAt(0.0f, 0.8f, 0.0f);
+const tbVector3 kDropAt(0.0f, -1.0f, 0.0f);
 constexpr uint32 kDropCauldronPersistGoneForVisit = 1;
 
 /// A timing key: a negative or unreadable time leaves it unset.
 f32 ReadTime(const tbSpawnPoint* point, const char* key) {
     const f32 value = point->GetPropertyFloat(key, -1.0f);
     return (value >= 0.0f && std::isfinite(value)) ? value : -1.0f;
-}
-
-f32 ClockOf(tbEnv* env) {
-    const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
-    return screen ? screen->GetTime() : 0.0f;
 }
 
 }  // namespace
@@ -63,32 +62,25 @@ bool DropCauldron::IsCustomCycle() const {
 }
 
 f32 DropCauldron::CycleTime(f32 clock) const {
-    f32 t;
-    f32 cycle;
-    if (IsCustomCycle()) {
-        cycle = m_timeOn + m_timeOff;
-        t = std::fmod(clock - m_offset, cycle);
-    } else {
-        cycle = kDefaultIdle + kDefaultPour;
-        t = std::fmod(clock + m_offset, cycle);
-    }
-    return t < 0.0f ? t + cycle : t;
+    // A custom cycle counts its offset back from the clock, the default one forward.
+    if (IsCustomCycle()) return TimedPhase::At(clock, -m_offset, m_timeOn + m_timeOff);
+    return TimedPhase::At(clock, m_offset, kDefaultIdle + kDefaultPour);
 }
 
 f32 DropCauldron::GetTimeToPour() const {
     if (!IsCustomCycle()) return 0.0f;
-    const f32 t = CycleTime(ClockOf(GetEnv()));
+    const f32 t = CycleTime(TimedPhase::ScreenClock(GetEnv()));
     return t < m_timeOff ? m_timeOff - t : 0.0f;
 }
 
 void DropCauldron::Drop() {
     ++m_drops;
-    // The cauldron makes no drops: the pour is drawn and counted, and said once.
-    if (!m_dropLogged) {
-        m_dropLogged = 1;
-        tbLog("DropCauldron: %s drops are not built yet; the cauldron pours without them\n",
-              m_lavaDeath ? "magma" : "oil");
-    }
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    auto* drop = new OilDrop(env, GetPosition() + kDropAt);
+    // Magma drops stop on the bodies that burn them away as well as on the level.
+    if (m_lavaDeath) drop->AddMaskBit32();
+    env->AddActor(drop);
 }
 
 void DropCauldron::Pour(f32 clock, f32 dt) {
@@ -99,7 +91,7 @@ void DropCauldron::Pour(f32 clock, f32 dt) {
 }
 
 void DropCauldron::Update(float dt) {
-    const f32 clock = ClockOf(GetEnv());
+    const f32 clock = TimedPhase::ScreenClock(GetEnv());
     const f32 t = CycleTime(clock + dt);
     const f32 idleTime = IsCustomCycle() ? m_timeOff : kDefaultIdle;
     if (t >= idleTime) {

@@ -50,7 +50,6 @@ private:
     int32 m_lastWarning = 0;
     uint8 m_lavaDeath = 0;
     uint8 m_pouring = 0;
-    uint8 m_dropLogged = 0;
     int32 m_drops = 0;
     int32 m_warnings = 0;
 };

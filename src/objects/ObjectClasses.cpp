@@ -39,6 +39,11 @@
 #include "objects/DigPileBig.h"
 #include "objects/DrawBridge.h"
 #include "objects/DropCauldron.h"
+#include "objects/TorpedoLauncher.h"
+#include "objects/PropellerBattery.h"
+#include "objects/Vat.h"
+#include "objects/RollingDeath.h"
+#include "objects/SkillClaw.h"
 #include "objects/ElectricTile.h"
 #include "objects/ExplodingBarrel.h"
 #include "objects/FallingBlock.h"
@@ -132,6 +137,19 @@ tbActor* MakeBomb(const EntityCreateArgs& args) {
 tbActor* MakeBonusWarp(const EntityCreateArgs& args) {
     return new (std::nothrow)
         BonusWarp(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
+}
+
+/// (screen, spawn point, position, extents, rotation in radians): the extents give the heading.
+template <typename T>
+tbActor* MakeHeadedTurned(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
+}
+
+/// (screen, spawn point, position, extents: not read, rotation in radians).
+template <typename T>
+tbActor* MakeTurnedPastExtents(const EntityCreateArgs& args) {
+    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetFloat(4));
 }
 
 /// (screen, spawn point, position, kind, variant, dynamic mode, instanced renderer): level
@@ -280,6 +298,11 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"Burner", &MakeTurned<Burner>},                                        // 99
     {"BubbleSpawner", &ObjectClassesMakeSized<BubbleSpawner>},              // 22
     {"DropCauldron", &MakeAt<DropCauldron>},                                // 27
+    {"TorpedoLauncher", &MakeHeadedTurned<TorpedoLauncher>},                // 111
+    {"PropellerBattery", &MakeTurnedPastExtents<PropellerBattery>},         // 40
+    {"Vat", &MakeAt<Vat>},                                                  // 101
+    {"RollingDeath", &MakeAt<RollingDeath>},                                // 88
+    {"SkillClaw", &MakeTurned<SkillClaw>},                                  // 85
     {"LavaGooPool", &MakeAt<LavaGooPool>},                                  // 61
     {"LavaDrop", &MakeLavaDrop},                                            // 65, 264
     {"GooBall", &MakeAt<GooBall>},                                          // 63

@@ -2,6 +2,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSamplePlayer.h"
+#include "tbSampleLaunchers.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleDevoveHero {
@@ -243,7 +244,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kSnowPath, SnowBundle(), error) &&
            tbToolFiles::Write(f + kComponentPath, ComponentBundle(), error) &&
            tbToolFiles::MakeDirs(f + "objects", error) && tbToolFiles::Write(f + kBottlePath, BottleBundle(), error) &&
-           tbToolFiles::Write(f + kEssencePath, EssenceBundle(), error) && WriteScenes(folder, error);
+           tbToolFiles::Write(f + kEssencePath, EssenceBundle(), error) && WriteScenes(folder, error) &&
+           tbSampleLaunchers::WriteRunningWave(folder, error);
 }
 
 }  // namespace tbSampleDevoveHero

@@ -83,6 +83,8 @@ std::vector<uint8> CauldronBundle() {
     AddLoop(w, "Default", {upright}, 1.0f);
     AddLoop(w, "idle", {upright}, 1.0f);
     AddLoop(w, "pouring", {tipped, w.AddFrame(Box(20, 24, kFlameColor), -8.0f, -12.0f)}, 0.1f);
+    // One falling drop: a flickering blob the size of its body.
+    AddLoop(w, "magma", {Centred(w, Box(8, 12, kFlameColor)), Centred(w, Box(6, 12, kLavaColor))}, 0.08f);
     return w.Build();
 }
 

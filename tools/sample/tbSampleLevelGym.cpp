@@ -15,6 +15,7 @@
 #include "tbSampleHazards.h"
 #include "tbSampleKingObjects.h"
 #include "tbSampleLanterns.h"
+#include "tbSampleLaunchers.h"
 #include "tbSamplePlatforms.h"
 #include "tbSamplePoints.h"
 #include "tbSamplePrizeObjects.h"
@@ -42,7 +43,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 8;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 9;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -71,8 +72,10 @@ constexpr uint32 kPrizeScreen = kWaterScreen + 1;
 constexpr uint32 kTravelScreen = kPrizeScreen + 1;
 /// The room of switches and dig blocks (room 15).
 constexpr uint32 kSwitchScreen = kTravelScreen + 1;
-/// The screen wrap room (room 16), the last screen: its far-reaching areas have nothing beyond.
-constexpr uint32 kWrapScreen = kSwitchScreen + 1;
+/// The room of timed launchers and rolling hazards (room 16).
+constexpr uint32 kLauncherScreen = kSwitchScreen + 1;
+/// The screen wrap room (room 17), the last screen: its far-reaching areas have nothing beyond.
+constexpr uint32 kWrapScreen = kLauncherScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -90,6 +93,7 @@ static_assert(ScreenLeft(kWrapScreen) == kWrapRoomLeft, "the header names the wr
 static_assert(kWrapScreen + 1 == kRoomCount, "the wrap room is the last screen");
 static_assert(ScreenLeft(kTravelScreen) == kTravelRoomLeft, "the header names the travel room's place");
 static_assert(ScreenLeft(kSwitchScreen) == kSwitchRoomLeft, "the header names the switch room's place");
+static_assert(ScreenLeft(kLauncherScreen) == kLauncherRoomLeft, "the header names the launcher room's place");
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
 /// left of its spawn position.
@@ -380,7 +384,8 @@ tbLevelWriter Level() {
             {kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
     for (uint32 screen :
-         {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kPrizeScreen, kTravelScreen, kSwitchScreen, kWrapScreen}) {
+         {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kPrizeScreen, kTravelScreen, kSwitchScreen,
+          kLauncherScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -432,7 +437,9 @@ tbLevelWriter Level() {
     tbSampleTravellers::AddGymRoom(w, ScreenLeft(kTravelScreen), kFloorTop);
     // Room 15: switches, the blocks they drive, secret dirt and dig groups.
     tbSampleSwitchRoom::AddGymRoom(w, ScreenLeft(kSwitchScreen), kFloorTop);
-    // Room 16: the screen wrap room.
+    // Room 16: timed launchers and rolling hazards.
+    tbSampleLaunchers::AddGymRoom(w, ScreenLeft(kLauncherScreen), kFloorTop);
+    // Room 17: the screen wrap room.
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     return w;
 }
@@ -452,7 +459,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleRatRope::Write(folder, error) && tbSampleWrapRoom::WriteBundles(folder, error) &&
            tbSampleWater::WriteBundles(folder, error) &&
            tbSamplePrizeObjects::WriteBundles(folder, error) && tbSampleSwitchBundles::Write(folder, error) &&
-           tbSampleVariableBlocks::Write(folder, error) &&
+           tbSampleVariableBlocks::Write(folder, error) && tbSampleLaunchers::WriteBundles(folder, error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

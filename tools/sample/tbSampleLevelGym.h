@@ -20,7 +20,9 @@
 /// platforms (tbSampleCrushingPlatforms), room 11 the king's rat ropes (tbSampleRatRope),
 /// room 12 the water and rowboats (tbSampleWater), room 13 the struck prizes and launchers
 /// (tbSamplePrizeObjects), room 14 the platforms, ladders and rooms that travel
-/// (tbSampleTravellers) and room 15, on the last screen, the screen wrap room (tbSampleWrapRoom).
+/// (tbSampleTravellers), room 15 the switches and dig blocks (tbSampleSwitchRoom), room 16 the
+/// timed launchers and rolling hazards (tbSampleLaunchers) and room 17, on the last screen, the
+/// screen wrap room (tbSampleWrapRoom).
 namespace tbSampleLevelGym {
 
 constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";
@@ -36,9 +38,11 @@ constexpr float kPrizeRoomLeft = 580.0f;
 constexpr float kTravelRoomLeft = 620.0f;
 /// The left edge, in units, of the room of switches and dig blocks (after the travellers).
 constexpr float kSwitchRoomLeft = 660.0f;
-/// The left edge, in units, of the screen wrap room (the last screen, after the switches): its
+/// The left edge, in units, of the room of timed launchers and rolling hazards (after the switches).
+constexpr float kLauncherRoomLeft = 700.0f;
+/// The left edge, in units, of the screen wrap room (the last screen, after the launchers): its
 /// right edge wraps whatever passes it, so no room lies beyond.
-constexpr float kWrapRoomLeft = 700.0f;
+constexpr float kWrapRoomLeft = 740.0f;
 
 /// Layers of the gym by index (the spawn points' layer word).
 enum Layer : int {
