@@ -11,12 +11,15 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
 #include "framework/gkEnvPlayer.h"
+#include "objects/MovingPlatform.h"
 #include "core/tbAssert.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
+#include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "sound/tbSoundEvent.h"
 #include "sound/tbSoundHandle.h"
@@ -168,6 +171,23 @@ tbVector3 GetBodyVelocity(const tbPhysicsComponentBox2D* body) {
     if (tbPhysicsCharacterBox2D::IsCharacter(body))
         return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity();
     return body->GetLinearVelocity();
+}
+
+MovingPlatform* FindSwitchPlatform(tbActor* self, const char* name, f32 rotation, tbActorRef& ref,
+                                   tbVector3& offset) {
+    if (!name) return nullptr;
+    if (tbActor* kept = ref.Get()) return static_cast<MovingPlatform*>(kept);
+    tbActor* found = self->GetEnv() ? self->GetEnv()->FindActorBySpawnName(name) : nullptr;
+    if (!found ||
+        (found->GetTypeKey() != MovingPlatform::kTypeKey && found->GetTypeKey() != MovingPlatform::kGhostWallTypeKey)) {
+        return nullptr;
+    }
+    ref.Set(found);
+    const tbVector3 own = self->GetSpawnPoint() ? self->GetSpawnPoint()->GetPosition() : self->GetPosition();
+    const tbVector3 theirs = found->GetSpawnPoint() ? found->GetSpawnPoint()->GetPosition() : found->GetPosition();
+    offset = (own - theirs) + TurnedZ(tbVector3(-1.6f, -1.6f, 0.0f), rotation);
+    offset.y -= 0.8f;
+    return static_cast<MovingPlatform*>(found);
 }
 
 }  // namespace LevelObjectUtil

@@ -3,10 +3,12 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 
+class MovingPlatform;
 class gkEnv;
 class gkEnvBattle;
 class gkEnvPlayer;
 class tbActor;
+class tbActorRef;
 class tbAnimComponent;
 class tbEnv;
 class tbPhysicsCharacterBox2D;
@@ -67,5 +69,11 @@ bool IsOnScreen(const tbActor* actor, f32 margin);
 tbVector3 TurnedZ(const tbVector3& v, f32 angle);
 /// The velocity a body moves at: a character's own, else its rigid body's.
 tbVector3 GetBodyVelocity(const tbPhysicsComponentBox2D* body);
+/// The moving platform or ghost wall named `name` that a switch rides, looked up by spawn name
+/// until found and then kept in `ref`. On finding it, `offset` becomes the switch's place from the
+/// platform's, spawn point to spawn point, with the switch's corner turned by `rotation`. Null
+/// without a name or while no such platform stands (any other object of that name is not ridden).
+MovingPlatform* FindSwitchPlatform(tbActor* self, const char* name, f32 rotation, tbActorRef& ref,
+                                   tbVector3& offset);
 
 }  // namespace LevelObjectUtil

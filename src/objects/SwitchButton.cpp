@@ -162,24 +162,10 @@ void SwitchButton::UpdateState() {
     if (m_releaseTimer > release) m_state.SetState(kState_Up);
 }
 
-void SwitchButton::RidePlatform(f32 dt) {
-    if (!m_platformName) return;
-    tbActor* platform = m_platform.Get();
-    if (!platform) {
-        tbActor* found = GetEnv() ? GetEnv()->FindActorBySpawnName(m_platformName) : nullptr;
-        // Only a moving platform is ridden: the name could as well be any other object's.
-        if (!found || (found->GetTypeKey() != MovingPlatform::kTypeKey &&
-                       found->GetTypeKey() != MovingPlatform::kGhostWallTypeKey)) {
-            return;
-        }
-        m_platform.Set(found);
-        platform = found;
-        const tbVector3 own = GetSpawnPoint() ? GetSpawnPoint()->GetPosition() : GetPosition();
-        const tbVector3 theirs = found->GetSpawnPoint() ? found->GetSpawnPoint()->GetPosition() : found->GetPosition();
-        m_platformOffset = (own - theirs) + LevelObjectUtil::TurnedZ(tbVector3(-1.6f, -1.6f, 0.0f), m_rotation);
-        m_platformOffset.y -= 0.8f;
-    }
-    auto* ridden = static_cast<MovingPlatform*>(platform);
+void SwitchButton::RidePlatform(f32) {
+    MovingPlatform* ridden =
+        LevelObjectUtil::FindSwitchPlatform(this, m_platformName, m_rotation, m_platform, m_platformOffset);
+    if (!ridden) return;
     const tbVector3 wanted = ridden->GetPosition() + m_platformOffset;
     const bool jumping = ridden->GetPath() && ridden->GetPath()->IsSnapPending();
     if (jumping || !m_character || !ridden->GetBody()) {
@@ -187,6 +173,5 @@ void SwitchButton::RidePlatform(f32 dt) {
         if (m_body) m_body->SetPosition(wanted);
         return;
     }
-    (void)dt;
     m_character->SetMovement(ridden->GetBody()->GetMovement());
 }

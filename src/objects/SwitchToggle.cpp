@@ -234,28 +234,9 @@ void SwitchToggle::UpdateState() {
     }
 }
 
-void SwitchToggle::RidePlatform(f32 dt) {
-    if (!m_platformName) return;
-    tbActor* platform = m_platform.Get();
-    if (!platform) {
-        tbActor* found = GetEnv() ? GetEnv()->FindActorBySpawnName(m_platformName) : nullptr;
-        // Only a moving platform is ridden: the name could as well be any other object's.
-        if (!found || (found->GetTypeKey() != MovingPlatform::kTypeKey &&
-                       found->GetTypeKey() != MovingPlatform::kGhostWallTypeKey)) {
-            return;
-        }
-        m_platform.Set(found);
-        platform = found;
-        const tbVector3 own = GetSpawnPoint() ? GetSpawnPoint()->GetPosition() : GetPosition();
-        const tbVector3 theirs = found->GetSpawnPoint() ? found->GetSpawnPoint()->GetPosition() : found->GetPosition();
-        m_platformOffset = (own - theirs) + LevelObjectUtil::TurnedZ(tbVector3(-1.6f, -1.6f, 0.0f), m_rotation);
-        m_platformOffset.y -= 0.8f;
-    }
-    auto* ridden = static_cast<MovingPlatform*>(platform);
-    const tbVector3 wanted = ridden->GetPosition() + m_platformOffset;
-    const bool jumping = ridden->GetPath() && ridden->GetPath()->IsSnapPending();
-    // The toggle has no body: moving by (wanted - current) / dt for dt lands it on the wanted place.
-    (void)jumping;
-    (void)dt;
-    SetPosition(wanted);
+void SwitchToggle::RidePlatform(f32) {
+    // The toggle has no body: it is simply placed where the platform carries it.
+    MovingPlatform* ridden =
+        LevelObjectUtil::FindSwitchPlatform(this, m_platformName, m_rotation, m_platform, m_platformOffset);
+    if (ridden) SetPosition(ridden->GetPosition() + m_platformOffset);
 }

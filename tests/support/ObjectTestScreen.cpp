@@ -7,6 +7,11 @@
 #include "framework/gkEnv.h"
 #include "framework/gkLevelHooks.h"
 #include "game/GameAreas.h"
+#include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCategories.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "scene/tbActor.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbAnbBundleWriter.h"
@@ -96,6 +101,16 @@ void ObjectTestScreen::Frame(f32 dt) {
 }
 
 void ObjectTestScreen::AddToScreen(tbActor* actor) { Env().AddActor(actor); }
+
+tbActor* ObjectTestScreen::AddWall(f32 x, f32 y, f32 halfWidth, f32 halfHeight) {
+    auto* wall = new tbActor(&Env(), nullptr);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+        tbVector3(x, y, 0.0f), tbVector3(halfWidth, halfHeight, 1.0f), LevelObjectUtil::GetPhysicsWorld(&Env()), wall,
+        0.0f, kPhysCategory_Level, 0, true);
+    wall->AttachPhysicsComponent(body, true);
+    AddToScreen(wall);
+    return wall;
+}
 
 tbSpawnPoint* ObjectTestScreen::MakePoint(const Properties& properties, const tbVector3& position, uint32 mode,
                                           uint32 layer, const tbVector3& extents) {

@@ -69,6 +69,8 @@ public:
         return object;
     }
     void AddToScreen(tbActor* actor);
+    /// A fixed box of level collision centred at (x, y) with those half sizes, on the screen.
+    tbActor* AddWall(f32 x, f32 y, f32 halfWidth, f32 halfHeight);
 
     /// A decor bundle at `path`: "idle" (frames 0-3, 0.1 s each), "idleJPN" (4-5, 0.2 s),
     /// "gear" (6-9, 0.1 s, each with the "gear" node), "banner" (10, with "scaleHack"),

@@ -24,6 +24,11 @@ protected:
         std::string error;
         ASSERT_TRUE(SampleBundleCache::Write(m_writer, ".", &error)) << error;
         ObjectSoundLog::Start();
+        Fresh();
+    }
+    /// A new screen in place of the last, for a case that needs an empty one.
+    void Fresh() {
+        m_screen.reset();
         m_screen = std::make_unique<ObjectTestScreen>();
     }
     void TearDown() override {

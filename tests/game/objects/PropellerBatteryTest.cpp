@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ObjectTestScreen.h"
+#include "SampleObjectScreenTest.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/PropellerBattery.h"
@@ -24,32 +25,13 @@ namespace {
 
 constexpr f32 kHalfPi = 1.5707963f;
 
-class PropellerBatteryTest : public ::testing::Test {
+class PropellerBatteryTest : public SampleObjectScreenTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(tbSampleLaunchers::WriteBundles(".", &error)) << error;
-        Fresh();
-    }
-    void Fresh() {
-        m_screen.reset();
-        m_screen = std::make_unique<ObjectTestScreen>();
-        m_screen->MoveCamera(0.0f, 0.0f);
-    }
+    PropellerBatteryTest() : SampleObjectScreenTest(&tbSampleLaunchers::WriteBundles) {}
+
     PropellerBattery* Make(const ObjectTestScreen::Properties& keys, f32 rotation = 0.0f) {
         return m_screen->Spawn<PropellerBattery>(keys, tbVector3(0.0f, 0.0f, 0.0f), rotation);
     }
-    void Block(f32 x, f32 y, f32 hx, f32 hy) {
-        auto* wall = new tbActor(&m_screen->Env(), nullptr);
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            tbVector3(x, y, 0.0f), tbVector3(hx, hy, 1.0f), LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), wall,
-            0.0f, kPhysCategory_Level, 0, true);
-        wall->AttachPhysicsComponent(body, true);
-        m_screen->AddToScreen(wall);
-    }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(PropellerBatteryTest, EachDirectionBlowsItsWayOverItsLength) {
@@ -96,7 +78,7 @@ TEST_F(PropellerBatteryTest, AWallCutsTheStreamShortAndAQuickFanShorter) {
         PropellerBattery* fan = Make(c.keys);
         const tbVector3 p = fan->GetPosition();
         // A ceiling whose underside (a body's place is its bottom) lies 4 above the fan.
-        if (c.wall) Block(p.x, p.y + 4.0f, 3.0f, 0.5f);
+        if (c.wall) m_screen->AddWall(p.x, p.y + 4.0f, 3.0f, 0.5f);
         m_screen->Frame(kFrame);
         const f32 gap = p.y + 4.0f - fan->GetPosition().y;
         EXPECT_NEAR(gap, 4.0f, 0.01f) << "the fan stays where it was built";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ObjectTestScreen.h"
+#include "SampleObjectScreenTest.h"
 #include "combat/AttackData.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/RollingDeath.h"
@@ -22,32 +23,13 @@ namespace RollingDeathTests {
 
 namespace {
 
-class RollingDeathTest : public ::testing::Test {
+class RollingDeathTest : public SampleObjectScreenTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(tbSampleLaunchers::WriteBundles(".", &error)) << error;
-        Fresh();
-    }
-    void Fresh() {
-        m_screen.reset();
-        m_screen = std::make_unique<ObjectTestScreen>();
-        m_screen->MoveCamera(0.0f, 0.0f);
-    }
+    RollingDeathTest() : SampleObjectScreenTest(&tbSampleLaunchers::WriteBundles) {}
+
     RollingDeath* Make(const ObjectTestScreen::Properties& keys, f32 x = 0.0f, f32 y = 0.0f) {
         return m_screen->Spawn<RollingDeath>(keys, tbVector3(x, y, 0.0f));
     }
-    void Block(f32 x, f32 y, f32 hx, f32 hy) {
-        auto* wall = new tbActor(&m_screen->Env(), nullptr);
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            tbVector3(x, y, 0.0f), tbVector3(hx, hy, 1.0f), LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), wall,
-            0.0f, kPhysCategory_Level, 0, true);
-        wall->AttachPhysicsComponent(body, true);
-        m_screen->AddToScreen(wall);
-    }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(RollingDeathTest, ItRollsLeftAtTenUnlessToldOtherwise) {
@@ -61,7 +43,7 @@ TEST_F(RollingDeathTest, ItRollsLeftAtTenUnlessToldOtherwise) {
                  {{{"VEL_X", "4"}, {"FLIP", ""}, {"NOPLAYERBOUNCE", ""}}, 4.0f, false}};
     for (const auto& c : cases) {
         Fresh();
-        Block(0.0f, -6.0f, 20.0f, 0.5f);
+        m_screen->AddWall(0.0f, -6.0f, 20.0f, 0.5f);
         RollingDeath* ball = Make(c.keys, 0.0f, -3.0f);
         for (int32 i = 0; i < 30; ++i) m_screen->Frame(kFrame);
         tbVector3 v;
@@ -78,7 +60,7 @@ TEST_F(RollingDeathTest, ItRollsLeftAtTenUnlessToldOtherwise) {
 }
 
 TEST_F(RollingDeathTest, ALandingBouncesAtAQuarterOfTheFallAndSoundsOnce) {
-    Block(0.0f, -10.0f, 20.0f, 0.5f);
+    m_screen->AddWall(0.0f, -10.0f, 20.0f, 0.5f);
     RollingDeath* ball = Make({{"VEL_X", "0"}}, 0.0f, 0.0f);
     f32 fall = 0.0f, rise = 0.0f;
     bool landed = false;
@@ -101,8 +83,8 @@ TEST_F(RollingDeathTest, ALandingBouncesAtAQuarterOfTheFallAndSoundsOnce) {
 }
 
 TEST_F(RollingDeathTest, AWallTurnsItBackOnce) {
-    Block(0.0f, -6.0f, 20.0f, 0.5f);
-    Block(-6.0f, -5.5f, 0.5f, 4.0f);
+    m_screen->AddWall(0.0f, -6.0f, 20.0f, 0.5f);
+    m_screen->AddWall(-6.0f, -5.5f, 0.5f, 4.0f);
     RollingDeath* ball = Make({}, 0.0f, -3.0f);
     tbActorRef ref(ball);
     int32 frames = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ObjectTestScreen.h"
+#include "SampleObjectScreenTest.h"
 #include "combat/AttackData.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/SkillClaw.h"
@@ -23,34 +24,15 @@ namespace SkillClawTests {
 
 namespace {
 
-class SkillClawTest : public ::testing::Test {
+class SkillClawTest : public SampleObjectScreenTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(tbSampleLaunchers::WriteBundles(".", &error)) << error;
-        Fresh();
-    }
-    void Fresh() {
-        m_screen.reset();
-        m_screen = std::make_unique<ObjectTestScreen>();
-        m_screen->MoveCamera(0.0f, 0.0f);
-    }
-    void Block(f32 x, f32 y, f32 hx, f32 hy) {
-        auto* wall = new tbActor(&m_screen->Env(), nullptr);
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            tbVector3(x, y, 0.0f), tbVector3(hx, hy, 1.0f), LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), wall,
-            0.0f, kPhysCategory_Level, 0, true);
-        wall->AttachPhysicsComponent(body, true);
-        m_screen->AddToScreen(wall);
-    }
+    SkillClawTest() : SampleObjectScreenTest(&tbSampleLaunchers::WriteBundles) {}
+
     SkillClawProjectile* Fire(f32 x, f32 y, int32 direction) {
         auto* harpoon = new SkillClawProjectile(&m_screen->Env(), tbVector3(x, y, 0.0f), direction);
         m_screen->AddToScreen(harpoon);
         return harpoon;
     }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST(SkillClawTriggerTest, APlayerInFrontWithinTwoUnitsSetsItOff) {
@@ -79,7 +61,7 @@ TEST(SkillClawTriggerTest, APlayerInFrontWithinTwoUnitsSetsItOff) {
 }
 
 TEST_F(SkillClawTest, AHarpoonInASideWallHoldsThenBlinksAwayAndOneInTheFloorTumbles) {
-    Block(4.0f, -4.0f, 0.5f, 6.0f);
+    m_screen->AddWall(4.0f, -4.0f, 0.5f, 6.0f);
     tbActorRef stuck(Fire(0.0f, 0.0f, SkillClaw::kDir_Right));
     auto* harpoon = static_cast<SkillClawProjectile*>(stuck.Get());
     for (int32 i = 0; i < 20 && harpoon->GetState() == SkillClawProjectile::kState_Flying; ++i) m_screen->Frame(kFrame);
@@ -93,7 +75,7 @@ TEST_F(SkillClawTest, AHarpoonInASideWallHoldsThenBlinksAwayAndOneInTheFloorTumb
     for (int32 i = 0; i < 70 && stuck.Get(); ++i) m_screen->Frame(kFrame);
     EXPECT_FALSE(stuck.Get());
 
-    Block(0.0f, -6.0f, 10.0f, 0.5f);
+    m_screen->AddWall(0.0f, -6.0f, 10.0f, 0.5f);
     SkillClawProjectile* down = Fire(-2.0f, 0.0f, SkillClaw::kDir_Down);
     for (int32 i = 0; i < 20 && down->GetState() == SkillClawProjectile::kState_Flying; ++i) m_screen->Frame(kFrame);
     EXPECT_EQ(down->GetState(), SkillClawProjectile::kState_Falling);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ObjectTestScreen.h"
+#include "SampleObjectScreenTest.h"
 #include "combat/AttackData.h"
 #include "effects/Explosion.h"
 #include "framework/gkEnv.h"
@@ -32,29 +33,13 @@ namespace {
 
 constexpr f32 kPi = 3.14159265f;
 
-class TorpedoLauncherTest : public ::testing::Test {
+class TorpedoLauncherTest : public SampleObjectScreenTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(tbSampleLaunchers::WriteBundles(".", &error)) << error;
-        Fresh();
-    }
-    void Fresh() {
-        m_screen.reset();
-        m_screen = std::make_unique<ObjectTestScreen>();
-        m_screen->MoveCamera(0.0f, 0.0f);
-    }
+    TorpedoLauncherTest() : SampleObjectScreenTest(&tbSampleLaunchers::WriteBundles) {}
+
     TorpedoLauncher* Make(const ObjectTestScreen::Properties& keys, f32 x = 0.0f, f32 y = 0.0f,
                           const tbVector3& heading = tbVector3(1.0f, 1.0f, 1.0f), f32 rotation = 0.0f) {
         return m_screen->Spawn<TorpedoLauncher>(keys, tbVector3(x, y, 0.0f), heading, rotation);
-    }
-    void Wall(f32 x) {
-        auto* wall = new tbActor(&m_screen->Env(), nullptr);
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            tbVector3(x, 0.0f, 0.0f), tbVector3(0.5f, 6.0f, 1.0f), LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()),
-            wall, 0.0f, kPhysCategory_Level, 0, true);
-        wall->AttachPhysicsComponent(body, true);
-        m_screen->AddToScreen(wall);
     }
     /// Seconds of frames until the launcher first enters `state`; -1 when it does not within `limit`.
     f32 TimeUntil(TorpedoLauncher* launcher, int32 state, f32 limit) {
@@ -69,9 +54,6 @@ protected:
         hit.SetType(type);
         return hit;
     }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST(TimedPhaseTest, ThePhaseIsTheClockPlusOffsetInTheCycleNeverNegative) {
@@ -221,7 +203,7 @@ TEST_F(TorpedoLauncherTest, ATorpedoBlowsUpAtAWallAndAtOneRightAheadOfTheTube) {
     } cases[] = {{10.0f, 2.0f}, {-3.0f, 0.25f}};
     for (const auto& c : cases) {
         Fresh();
-        Wall(c.wallX);
+        m_screen->AddWall(c.wallX, 0.0f, 0.5f, 6.0f);
         TorpedoLauncher* launcher = Make({{"TIMEON", "0"}, {"TIMEOFF", "0"}}, -6.0f, 0.0f);
         m_screen->Frame(kFrame);
         tbActorRef ref(launcher->GetTorpedo());

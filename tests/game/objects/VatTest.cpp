@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ObjectTestScreen.h"
+#include "SampleObjectScreenTest.h"
 #include "objects/Vat.h"
 #include "objects/VatLid.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -19,27 +20,16 @@ namespace VatTests {
 
 namespace {
 
-class VatTest : public ::testing::Test {
+class VatTest : public SampleObjectScreenTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(tbSampleLaunchers::WriteBundles(".", &error)) << error;
-        Fresh();
-    }
-    void Fresh() {
-        m_screen.reset();
-        m_screen = std::make_unique<ObjectTestScreen>();
-        m_screen->MoveCamera(0.0f, 0.0f);
-    }
+    VatTest() : SampleObjectScreenTest(&tbSampleLaunchers::WriteBundles) {}
+
     Vat* Make(const ObjectTestScreen::Properties& keys) {
         return m_screen->Spawn<Vat>(keys, tbVector3(0.0f, -6.0f, 0.0f));
     }
     void Run(f32 seconds) {
         for (int32 i = 0; i < int32(seconds / kFrame + 0.5f); ++i) m_screen->Frame(kFrame);
     }
-
-    tbGLTestContext m_gl;
-    std::unique_ptr<ObjectTestScreen> m_screen;
 };
 
 TEST_F(VatTest, TheDefaultCycleIsQuietThenAWarningThenTheLidFliesAndLands) {
