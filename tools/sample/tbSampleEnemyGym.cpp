@@ -17,6 +17,7 @@
 #include "tbSampleThrowers.h"
 #include "tbSampleUndead.h"
 #include "tbSamplePacers.h"
+#include "tbSampleRunners.h"
 #include "tbSampleWaterDwellers.h"
 #include "tbSampleWindBlowers.h"
 #include "tbToolFiles.h"
@@ -25,7 +26,7 @@ namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 13;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 14;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
@@ -49,6 +50,8 @@ constexpr uint32 kUndeadRoom = 11;
 /// The pacers' and leapers' room: sumo knights, fimpalts, slime clones, spear vikings and
 /// propeller minions.
 constexpr uint32 kPacerRoom = 12;
+/// The runners' and crawlers' room.
+constexpr uint32 kRunnerRoom = 13;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -76,6 +79,7 @@ float WindBlowerRoomLeft() { return (kLeftPixels + int32(kWindBlowerRoom * kRoom
 float SetPieceRoomLeft() { return (kLeftPixels + int32(kSetPieceRoom * kRoomPixelsW)) / 10.0f; }
 float UndeadRoomLeft() { return (kLeftPixels + int32(kUndeadRoom * kRoomPixelsW)) / 10.0f; }
 float PacerRoomLeft() { return (kLeftPixels + int32(kPacerRoom * kRoomPixelsW)) / 10.0f; }
+float RunnerRoomLeft() { return (kLeftPixels + int32(kRunnerRoom * kRoomPixelsW)) / 10.0f; }
 
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
@@ -106,6 +110,7 @@ const std::vector<Shape>& Solids() {
         for (const Shape& shape : tbSampleSetPieces::RoomSolids(SetPieceRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleUndead::RoomSolids(UndeadRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSamplePacers::RoomSolids(PacerRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleRunners::RoomSolids(RunnerRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
@@ -154,13 +159,17 @@ tbLevelWriter Level() {
     std::vector<Shape> pits = {Box(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)};
     for (const Shape& shape : tbSampleUndead::RoomPit(UndeadRoomLeft(), kFloorTop)) pits.push_back(shape);
     for (const Shape& shape : tbSamplePacers::RoomPit(PacerRoomLeft(), kFloorTop)) pits.push_back(shape);
+    for (const Shape& shape : tbSampleRunners::RoomPit(RunnerRoomLeft(), kFloorTop)) pits.push_back(shape);
     w.AddCollisionLayer({"pit", kDeathZone, kBodies, pits});
     w.AddCollisionLayer(
         {"goo", tbSampleBlobs::kGooCategory, kBodies, tbSampleBlobs::RoomGoo(BlobRoomLeft(), kFloorTop)});
     std::vector<Shape> water = tbSampleWaterDwellers::RoomWater(WaterRoomLeft(), kFloorTop);
     for (const Shape& shape : tbSampleUndead::RoomWater(UndeadRoomLeft(), kFloorTop)) water.push_back(shape);
     for (const Shape& shape : tbSamplePacers::RoomWater(PacerRoomLeft(), kFloorTop)) water.push_back(shape);
+    for (const Shape& shape : tbSampleRunners::RoomWater(RunnerRoomLeft(), kFloorTop)) water.push_back(shape);
     w.AddCollisionLayer({"water", tbSampleWaterDwellers::kWaterCategory, kBodies, water});
+    w.AddCollisionLayer({"safe_ground", tbSampleRunners::kSafeGroundCategory, kBodies,
+                         tbSampleRunners::RoomSafeGround(RunnerRoomLeft(), kFloorTop)});
     w.AddCollisionLayer({"lava", kDeathZone, kBodies, tbSampleWaterDwellers::RoomLava(WaterRoomLeft(), kFloorTop)});
     std::vector<Shape> rooms;
     for (uint32 r = 0; r < kRooms; ++r) {
@@ -210,6 +219,7 @@ tbLevelWriter Level() {
     tbSampleSetPieces::AddRoomPoints(w, SetPieceRoomLeft(), kFloorTop);
     tbSampleUndead::AddRoomPoints(w, UndeadRoomLeft(), kFloorTop);
     tbSamplePacers::AddRoomPoints(w, PacerRoomLeft(), kFloorTop);
+    tbSampleRunners::AddRoomPoints(w, RunnerRoomLeft(), kFloorTop);
     return w;
 }
 

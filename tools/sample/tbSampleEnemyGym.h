@@ -7,7 +7,9 @@
 /// iron knights' and the chain maces', room 5 the guards' and the tospel's, room 2 the blobs', geodes', bubbles', frogs' and bubble dragons', room 3 the shooters' (whelps,
 /// gryphons, wakubs, the mage; they spawn once the camera's room is theirs), room 8 the drifters' (encroachers, ghosts, chained orbs, face pods, ladder climbers), room 10 the
 /// throwers' (arc tossers, crow bombers over a water belt, lizard men under a ceiling). Room 11 the
-/// undead's (skeletons of every type, a big skeleton, zombies, mole minions) over a pit and a pool. Room 1
+/// undead's (skeletons of every type, a big skeleton, zombies, mole minions) over a pit and a pool, room 12
+/// the pacers' and leapers', room 13 the runners' and crawlers' (rats, wind-up rats, scarabs,
+/// turtles, the cauldron spider, rail riders on their rail, wall crawlers). Room 1
 /// holds the player start and the first enemies on a floor with walls, a step, a ledge, a pit,
 /// a low ceiling and a block to walk round, each enemy on a spawn point with the keys that set
 /// it up; the camera opens on it.

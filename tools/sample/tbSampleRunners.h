@@ -1,11 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "tbLevelWriter.h"
 
 /// The runners' and crawlers' bundles of the sample data, drawn from simple shapes: the devove
 /// rat, the rail rider, the scarabs, the torpedo turtle, the wind-up rat, the
 /// cauldron spider (whose drips are its "drip" sequence) and the wall crawler with every sequence they play and
-/// the boxes they read.
+/// the boxes they read, and their enemy gym room.
 namespace tbSampleRunners {
 
 constexpr const char* kDevoveRatPath = "enemies/dudadiRaz.anb";
@@ -29,5 +32,23 @@ constexpr unsigned kSpiderColor = 0xff604080u;
 constexpr unsigned kWallCrawlerColor = 0xffe07030u;
 
 bool WriteBundles(const std::string& folder, std::string* error);
+
+/// Ground a flipped scarab lands on without dying: solid, with the scarabs' own bit.
+constexpr unsigned kSafeGroundCategory = 0x1u | 0x20000u;
+
+/// The room, `left` units its left edge and `floorTop` its floor's top: walls at both ends, a
+/// ledge before a gap wider than a rat's leap over a pit, a spider's ledge, a block for the
+/// crawlers to climb, a lilypad pool, a strip of safe ground and a grind rail that runs level,
+/// climbs, runs level and falls.
+std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop);
+std::vector<tbLevelWriter::Shape> RoomPit(float left, float floorTop);
+std::vector<tbLevelWriter::Shape> RoomWater(float left, float floorTop);
+std::vector<tbLevelWriter::Shape> RoomSafeGround(float left, float floorTop);
+/// The rail and its path, rats "UPDATESPAWN" and "ROOM_LOCK", wind-up rats with equal keys and
+/// with "TIMEOFFSET", scarabs of "SPEED" 4 and 8 and a "CHALLENGE" one, a spiked beetle, two
+/// "BUG_FIGHT" turtles face to face, a "CHECK_EDGE_WIDTH" spider, riders "JUMP" and
+/// "DELAY_TIME", crawlers on the floor and under the ledge, "NO_WALL_SWITCH" and "JUMP", and a
+/// lilypad.
+void AddRoomPoints(tbLevelWriter& w, float left, float floorTop);
 
 }  // namespace tbSampleRunners
