@@ -5,7 +5,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
-#include "core/tbLogOnce.h"
+#include "effects/NumberEffect.h"
 #include "enemies/WalkerTurnRule.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -38,6 +38,8 @@ constexpr int32 kCauseDefault = 5, kScarabCauseLaunch = 26, kScarabCauseBash = 3
 constexpr f32 kDropSpinMin = 0.8f, kDropSpinMax = 2.0f, kDropFallMin = -8.0f, kDropFallMax = -3.0f;
 constexpr f32 kAttackBackAbove = 2.4f, kDefenceBackAbove = 1.28f;
 constexpr int32 kSpikedStompAnswer = 6;
+/// How far above the body a target-practice kill shows its score.
+constexpr f32 kScoreLift = 1.4f;
 enum ScarabSound : int32 { kScarabSound_Flip = 93 };  // "EFFECT_BEETLE_FLIP"
 
 const char* ScarabBundle(int32 kind) {
@@ -46,11 +48,6 @@ const char* ScarabBundle(int32 kind) {
         case ScarabEnemy::kKind_King: return "enemies/scarabZova.anb";
         default: return "enemies/scarab.anb";
     }
-}
-
-void LogTargetPracticeOnce() {
-    static bool s_told = false;
-    tbLogOnce(s_told, "ScarabEnemy: target-practice scores are not built yet; the kill scores nothing\n");
 }
 
 }  // namespace
@@ -167,7 +164,7 @@ void ScarabEnemy::OnEnterState() {
         }
         case kState_Death:
             EnemyEntity::OnEnterState();
-            if (g_targetPracticeManager && m_killer >= 0) LogTargetPracticeOnce();
+            if (g_targetPracticeManager && m_killer >= 0) ScoreTarget(*g_targetPracticeManager);
             break;
         case kState_Walk: m_pAnim->PlaySequence("walk", -1, WalkPlayRate(m_speed)); break;
         case kState_Spin: m_pAnim->PlaySequence("spin", -1, kSpinPlayRate); break;
@@ -259,4 +256,10 @@ void ScarabEnemy::OnExitState() {
         m_pAnim->SetOffset(offset);
     }
     EnemyEntity::OnExitState();
+}
+
+void ScarabEnemy::ScoreTarget(gkEnvTargetPractice& mode) {
+    const int32 worth = mode.GetTargetWorth();
+    mode.AddScore(m_killer, worth);
+    GetEnv()->AddActor(new NumberEffect(GetEnv(), GetPosition() + tbVector3(0.0f, kScoreLift, 0.0f), worth));
 }

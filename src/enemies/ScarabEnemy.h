@@ -14,6 +14,8 @@ class tbSpawnPoint;
 /// bounds; a strong blow flips it onto its back, throws it up, and it dies where it comes down
 /// (or after a time, outside a challenge room). Kinds: the scarab, the spiked beetle (which
 /// shrugs off stomps while it walks) and the king scarab, which drops in from above the view.
+class gkEnvTargetPractice;
+
 class ScarabEnemy final : public EnemyEntity {
 public:
     static constexpr int32 kTypeKey = 37;
@@ -69,6 +71,8 @@ private:
     void UpdateWalk(f32 dt);
     void UpdateDropIn();
     bool IsKingCampaign() const;
+    /// In a target-practice match: the killer scores the target's worth, shown above the body.
+    void ScoreTarget(gkEnvTargetPractice& mode);
 
     tbListNode m_scarabNode;
     LightningFlashComponent m_lightningFlash;

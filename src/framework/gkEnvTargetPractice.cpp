@@ -1,3 +1,12 @@
 #include "framework/gkEnvTargetPractice.h"
 
 gkEnvTargetPractice* g_targetPracticeManager = nullptr;
+
+void gkEnvTargetPractice::AddScore(int32 playerIndex, int32 points) {
+    if (playerIndex < 0 || playerIndex >= kMaxPlayers) return;
+    m_scores[playerIndex] += points;
+}
+
+int32 gkEnvTargetPractice::GetScore(int32 playerIndex) const {
+    return (playerIndex < 0 || playerIndex >= kMaxPlayers) ? 0 : m_scores[playerIndex];
+}

@@ -1,10 +1,30 @@
 #pragma once
 
+#include "core/tbTypes.h"
+
 /// The manager of the versus target-practice mode as the rest of the game sees it: effects
-/// only ask whether it runs (`g_targetPracticeManager` is set while it does).
+/// ask whether it runs (`g_targetPracticeManager` is set while it does), and targets score
+/// through it for the player who broke them.
 class gkEnvTargetPractice {
 public:
+    static constexpr int32 kMaxPlayers = 8;
+    /// What every target's own score is multiplied by.
+    static constexpr int32 kTargetScore = 50;
+
     virtual ~gkEnvTargetPractice() = default;
+
+    /// The factor a target's score is multiplied by now (1 at the start of a match).
+    int32 GetScoreFactor() const { return m_scoreFactor; }
+    void SetScoreFactor(int32 factor) { m_scoreFactor = factor; }
+    /// A broken target's worth now: the target score times the current factor.
+    int32 GetTargetWorth() const { return kTargetScore * m_scoreFactor; }
+    /// Adds to the player's match score; a player index outside the match's slots scores nothing.
+    void AddScore(int32 playerIndex, int32 points);
+    int32 GetScore(int32 playerIndex) const;
+
+private:
+    int32 m_scoreFactor = 1;
+    int32 m_scores[kMaxPlayers] = {};
 };
 
 /// Set by the target-practice manager while that mode runs, null otherwise.

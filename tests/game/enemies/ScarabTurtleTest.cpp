@@ -1,7 +1,7 @@
 // The scarab and the torpedo turtle: flip throws by cause, the scarab's walk rate by speed and
 // the spiked beetle's stomp answer, the turtle's hit table, shell damage and engage window as
 // tables; the screen's scarab list, a flipped scarab that dies landing or lies on a safe strip
-// (for good in a challenge room), a turtle's charge into a wall and back to its walk, and a
+// (for good in a challenge room), a target-practice kill's score, a turtle's charge into a wall and back to its walk, and a
 // stomp that finishes a flipped turtle.
 #include <gtest/gtest.h>
 
@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "combat/AttackData.h"
 #include "TestHero.h"
 #include "enemies/ScarabEnemy.h"
 #include "enemies/TurtleEnemy.h"
+#include "effects/NumberEffect.h"
+#include "framework/gkEnvTargetPractice.h"
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
 
@@ -135,6 +138,34 @@ TEST(ScarabTurtleSceneTest, FlippedScarabDiesLandingButLiesOnASafeStripInAChalle
         EXPECT_EQ(dead(), c.diesBy1s);
         if (!dead()) kit.RunFor(3.0f);
         EXPECT_EQ(dead(), c.diesBy4s);
+    }
+}
+
+TEST(ScarabTurtleSceneTest, ATargetPracticeKillScoresTheTargetsWorthForItsKiller) {
+    // Outside the mode the kill scores for no one; in it, the first player to strike the scarab
+    // scores 50 times the factor, which a number shows above the body.
+    for (const bool inMode : {false, true}) {
+        SCOPED_TRACE(inMode);
+        gkEnvTargetPractice mode;
+        mode.SetScoreFactor(3);
+        g_targetPracticeManager = inMode ? &mode : nullptr;
+        EnemyTestKit kit(false);
+        kit.AddSolid(-20.0f, 20.0f, -2.0f, 0.0f);
+        ScarabEnemy* scarab = kit.Spawn<ScarabEnemy>({}, tbVector3(0, 0, 0), tbVector3(1, 1, 1), 0);
+        tbActorWatch watch(scarab);
+        kit.Frames(5);
+        AttackData blow = EnemyTestKit::Blow(5, scarab->GetPosition() - tbVector3(1, 0, 0), 1.0f);
+        blow.SetPlayerIndex(2);
+        scarab->GetCombat().ReceiveHit(blow, 0);
+        const auto dead = [&] { return watch.IsLeaving() || scarab->GetState() == EnemyEntity::kState_Death; };
+        for (int32 i = 0; i < 120 && !dead(); ++i) kit.Frames(1);
+        ASSERT_TRUE(dead()) << "the flipped scarab dies landing";
+        kit.Frames(1);
+        EXPECT_EQ(mode.GetScore(2), inMode ? 150 : 0);
+        EXPECT_EQ(mode.GetScore(0), 0);
+        tbActor* shown[4] = {};
+        EXPECT_EQ(kit.Env().FindActorsByType(4, shown, NumberEffect::kTypeKey), inMode ? 1u : 0u);
+        g_targetPracticeManager = nullptr;
     }
 }
 
