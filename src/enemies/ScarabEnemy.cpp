@@ -10,6 +10,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvBattle.h"
 #include "framework/gkEnvTargetPractice.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -96,6 +97,13 @@ ScarabEnemy::ScarabEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         m_state.SetState(kState_DropIn);
     } else {
         m_state.SetState(kState_Walk);
+    }
+    // A level's scarab has no part in a versus match unless the set-up keeps level enemies; its
+    // point is left spent so that it is not made again.
+    const gkEnvBattle* battle = GetScreen() ? GetScreen()->GetBattleManager() : nullptr;
+    if (spawnPoint && battle && !battle->KeepsLevelEnemies()) {
+        spawnPoint->SetPersistMode(1);
+        SetFlag(kFlag_DestroyPending);
     }
 }
 

@@ -48,6 +48,9 @@ public:
     bool IsShowingResult() const { return GetBattleState() == kState_Result && HasResult(); }
     /// The stage's own events run in this match (a card house's crowd).
     virtual bool AreStageEventsOn() const { return true; }
+    /// The set-up's switch that keeps a stage's level enemies in the match; while it is off, a
+    /// level enemy placed on a versus stage takes itself away as it is made.
+    virtual bool KeepsLevelEnemies() const { return false; }
     /// The flag byte of the stage's background manager.
     virtual bool IsBackgroundFlagSet() const { return false; }
     /// The battle's final-phase flag (false while the game is paused).

@@ -1,7 +1,7 @@
 // The scarab and the torpedo turtle: flip throws by cause, the scarab's walk rate by speed and
 // the spiked beetle's stomp answer, the turtle's hit table, shell damage and engage window as
 // tables; the screen's scarab list, a flipped scarab that dies landing or lies on a safe strip
-// (for good in a challenge room), a target-practice kill's score, a turtle's charge into a wall and back to its walk, and a
+// (for good in a challenge room), a target-practice kill's score, a versus stage's scarabs, a turtle's charge into a wall and back to its walk, and a
 // stomp that finishes a flipped turtle.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 #include "effects/NumberEffect.h"
 #include "framework/gkEnvTargetPractice.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvBattle.h"
+#include "framework/gkLevelHooks.h"
 #include "tbActorWatch.h"
 
 namespace ScarabTurtleTests {
@@ -166,6 +168,45 @@ TEST(ScarabTurtleSceneTest, ATargetPracticeKillScoresTheTargetsWorthForItsKiller
         tbActor* shown[4] = {};
         EXPECT_EQ(kit.Env().FindActorsByType(4, shown, NumberEffect::kTypeKey), inMode ? 1u : 0u);
         g_targetPracticeManager = nullptr;
+    }
+}
+
+/// A versus match whose set-up either keeps the stage's level enemies or not.
+class ScarabBattle : public gkEnvBattle {
+    TB_COMPONENT_TYPE(ScarabBattle)
+
+public:
+    static bool s_keep;
+    void Update(float) override {}
+    void OnPlayerAdded(gkEnvPlayer*) override {}
+    void OnPlayerRemoved(gkEnvPlayer*) override {}
+    void SetupArena(gkEnv*, tbSpawnManager*, tbLevel*) override {}
+    bool IsNoHazards() const override { return false; }
+    void UpdateMatch(f32) override {}
+    bool KeepsLevelEnemies() const override { return s_keep; }
+};
+bool ScarabBattle::s_keep = false;
+
+TEST(ScarabTurtleSceneTest, AVersusStageKeepsItsScarabsOnlyWhenTheSetUpSaysSo) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        ScarabBattle::s_keep = keep;
+        EnemyTestKit kit(false);
+        // After the kit's own set-up, which installs the game's match manager.
+        gkLevelHooks::Get().createBattleManager = [] { return static_cast<gkEnvBattle*>(new ScarabBattle()); };
+        kit.Screen().Reset(gkEnv::kMode_Battle);
+        kit.Screen().AddFloor();
+        ASSERT_NE(kit.Env().GetBattleManager(), nullptr);
+        ScarabEnemy* placed = kit.Spawn<ScarabEnemy>({{"SPEED", "2"}}, tbVector3(0, 0, 0), tbVector3(1, 1, 1), 0);
+        tbActorWatch watch(placed);
+        const uint32 mode = placed->GetSpawnPoint()->GetPersistMode();
+        auto* made = new ScarabEnemy(&kit.Env(), nullptr, tbVector3(4, 0, 0), tbVector3(1, 1, 1), 0);
+        tbActorWatch madeWatch(made);
+        kit.Env().AddActor(made);
+        kit.Frames(2);
+        EXPECT_EQ(watch.IsLeaving(), !keep) << "a placed scarab leaves unless level enemies are kept";
+        EXPECT_EQ(mode, keep ? 0u : 1u) << "and leaves its point spent";
+        EXPECT_FALSE(madeWatch.IsLeaving()) << "one the match makes itself stays";
     }
 }
 
