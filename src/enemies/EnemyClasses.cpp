@@ -45,6 +45,7 @@
 #include "enemies/RuzezeEnemy.h"
 #include "enemies/RailRiderEnemy.h"
 #include "enemies/ScarabEnemy.h"
+#include "enemies/SineKnife.h"
 #include "enemies/TurtleEnemy.h"
 #include "enemies/WindUpRat.h"
 #include "enemies/Spider.h"
@@ -183,6 +184,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"ChainMace", &EnemyClassesMakeSized<ChainMace>},                   // 252
     {"ScarabEnemy", &MakeSizedKind<ScarabEnemy>},                       // 37, 239
     {"TurtleEnemy", &EnemyClassesMakeSized<TurtleEnemy>},               // 8
+    {"SineKnife", &EnemyClassesMakeSized<SineKnife>},                   // 10
     {"WindUpRat", &EnemyClassesMakeSized<WindUpRat>},                   // 116
     {"Spider", &EnemyClassesMakeSized<Spider>},                         // 93
     {"WallCrawler", &MakeWallCrawler},                                   // 235

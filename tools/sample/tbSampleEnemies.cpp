@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBlobs.h"
+#include "tbSampleFliers.h"
 #include "tbSampleRunners.h"
 #include "tbSampleDrifters.h"
 #include "tbSampleGuards.h"
@@ -145,7 +146,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::Write(folder + "/" + wolf.path, Build(wolf, true), error) &&
            tbToolFiles::Write(folder + "/" + fireWolf.path, Build(fireWolf, true), error) &&
            tbSampleKnights::WriteBundles(folder, error) && tbSampleBlobs::WriteBundles(folder, error) &&
-           tbSampleRunners::WriteBundles(folder, error) &&
+           tbSampleRunners::WriteBundles(folder, error) && tbSampleFliers::WriteBundles(folder, error) &&
            tbSampleShooters::WriteBundles(folder, error) && tbSampleGuards::WriteBundles(folder, error) &&
            tbSampleThrowers::WriteBundles(folder, error) && tbSampleDrifters::WriteBundles(folder, error) &&
            tbSampleSetPieces::WriteBundles(folder, error) && tbSampleWindBlowers::WriteBundles(folder, error) &&

@@ -1,0 +1,63 @@
+#include "tbSampleFliers.h"
+
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbSampleParts.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleFliers {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+using tbSampleParts::Sequence;
+
+constexpr float kFlierLoop = 0.1f;
+
+/// A flier drawn round its origin; body half sizes in pixels.
+struct FlierBundle {
+    const char* path;
+    int width, height;
+    float halfX, halfY;
+    unsigned colour;
+    std::vector<Sequence> sequences;
+};
+
+std::vector<uint8> BuildFlier(const FlierBundle& b) {
+    Writer w;
+    int frame = 0;
+    for (const Sequence& s : b.sequences) {
+        const int sequence = w.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            const int f = w.AddFrame(tbSampleParts::StripedPicture(b.width, b.height, b.colour, frame++),
+                                     -b.width * 0.5f, -b.height * 0.5f);
+            w.AddSequenceFrame(sequence, f, s.seconds);
+        }
+    }
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, b.halfX, b.halfY));
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, b.halfX, b.halfY));
+    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, b.halfX + 1.0f, b.halfY + 1.0f));
+    return w.Build();
+}
+
+}  // namespace
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    const FlierBundle bundles[] = {
+        {kSineKnifePath,
+         16,
+         8,
+         8.0f,
+         4.0f,
+         kSineKnifeColor,
+         {{"idle", 2, kFlierLoop}, {"idleThrustersOff", 2, kFlierLoop}, {"broken", 2, kFlierLoop}}},
+    };
+    if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
+    for (const FlierBundle& b : bundles) {
+        if (!tbToolFiles::Write(folder + "/" + b.path, BuildFlier(b), error)) return false;
+    }
+    return true;
+}
+
+}  // namespace tbSampleFliers
