@@ -46,6 +46,7 @@
 #include "enemies/RailRiderEnemy.h"
 #include "enemies/ScarabEnemy.h"
 #include "enemies/SineKnife.h"
+#include "enemies/SkyFish.h"
 #include "enemies/TurtleEnemy.h"
 #include "enemies/WindUpRat.h"
 #include "enemies/Spider.h"
@@ -76,6 +77,13 @@ namespace {
 template <typename T>
 tbActor* EnemyClassesMakeSized(const EntityCreateArgs& args) {
     return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
+}
+
+/// (screen, spawn point, position, extents, rotation, leader, index): a level's point makes a lead
+/// fish, which builds its school.
+tbActor* MakeSkyFish(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        SkyFish(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4), nullptr, 0);
 }
 
 /// (screen, spawn point, position, extents, rotation): the rotation is the surface it walks on.
@@ -195,6 +203,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"BigBlobEnemy", &MakeSizedKind<BigBlobEnemy>},                     // 348
     {"BubbleFrog", &EnemyClassesMakeSized<BubbleFrog>},                 // 350
     {"LizardManEnemy", &EnemyClassesMakeSized<LizardManEnemy>},         // 374
+    {"SkyFish", &MakeSkyFish},                                          // 375
     {"BarrelBotEnemy", &EnemyClassesMakeSized<BarrelBotEnemy>},         // 384
     {"HoverFatty", &EnemyClassesMakeSized<HoverFatty>},                 // 393
     {"JellyfishEnemy", &EnemyClassesMakeSized<JellyfishEnemy>},         // 39

@@ -52,6 +52,9 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          4.0f,
          kSineKnifeColor,
          {{"idle", 2, kFlierLoop}, {"idleThrustersOff", 2, kFlierLoop}, {"broken", 2, kFlierLoop}}},
+        {kSkyFishPath, 24, 12, 12.0f, 6.0f, kSkyFishColor, {{"idle", 4, kFlierLoop}}},
+        {kSkyFishSmallPath, 12, 8, 6.0f, 4.0f, kSkyFishSmallColor, {{"idle", 4, kFlierLoop}}},
+        {kSkyFishFirePath, 12, 8, 6.0f, 4.0f, kSkyFishFireColor, {{"idle", 4, kFlierLoop}}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
     for (const FlierBundle& b : bundles) {

@@ -3,12 +3,19 @@
 #include <string>
 
 /// The fliers' and swimmers' bundles of the sample data, drawn from simple shapes, with every
-/// sequence they play and the boxes they read: the sine knife.
+/// sequence they play and the boxes they read: the sine knife and the sky fish school (lead,
+/// small and burning followers).
 namespace tbSampleFliers {
 
 constexpr const char* kSineKnifePath = "enemies/sineKnife.anb";
+constexpr const char* kSkyFishPath = "enemies/skyFish.anb";
+constexpr const char* kSkyFishSmallPath = "enemies/skyFishSmall.anb";
+constexpr const char* kSkyFishFirePath = "enemies/skyFishSmallFire.anb";
 
 constexpr unsigned kSineKnifeColor = 0xffb0c0d0u;
+constexpr unsigned kSkyFishColor = 0xff40a0e0u;
+constexpr unsigned kSkyFishSmallColor = 0xff70c0f0u;
+constexpr unsigned kSkyFishFireColor = 0xfff07030u;
 
 bool WriteBundles(const std::string& folder, std::string* error);
 
