@@ -9,7 +9,7 @@
 #include "app/tbGameFlow.h"
 #include "app/tbGameFlowTransitionFade.h"
 #include "bosses/BossRetry.h"
-#include "bosses/DevedidBit.h"
+#include "enemies/DevedidBit.h"
 #include "combat/AttackData.h"
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"

@@ -41,6 +41,7 @@
 #include "enemies/HoverFatty.h"
 #include "enemies/Jouster.h"
 #include "enemies/LizardManEnemy.h"
+#include "enemies/MantaEnemy.h"
 #include "enemies/MawlemMage.h"
 #include "enemies/RuzezeEnemy.h"
 #include "enemies/RailRiderEnemy.h"
@@ -209,6 +210,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"JellyfishEnemy", &EnemyClassesMakeSized<JellyfishEnemy>},         // 39
     {"LavaFish", &EnemyClassesMakeSized<LavaFish>},                     // 59
     {"CatfishEnemy", &EnemyClassesMakeSized<CatfishEnemy>},             // 83
+    {"MantaEnemy", &EnemyClassesMakeSized<MantaEnemy>},                 // 84
     {"Barnacle", &EnemyClassesMakeSized<Barnacle>},                     // 86
     {"BigFish", &EnemyClassesMakeSized<BigFish>},                       // 266
     {"FlyingStomper", &EnemyClassesMakeSized<FlyingStomper>},           // 55

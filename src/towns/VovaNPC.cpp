@@ -6,6 +6,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "core/tbAssert.h"
 #include "core/tbHash.h"
 #include "core/tbLogOnce.h"
 #include "framework/PaletteManager.h"

@@ -55,6 +55,14 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         {kSkyFishPath, 24, 12, 12.0f, 6.0f, kSkyFishColor, {{"idle", 4, kFlierLoop}}},
         {kSkyFishSmallPath, 12, 8, 6.0f, 4.0f, kSkyFishSmallColor, {{"idle", 4, kFlierLoop}}},
         {kSkyFishFirePath, 12, 8, 6.0f, 4.0f, kSkyFishFireColor, {{"idle", 4, kFlierLoop}}},
+        {kMantaPath, 32, 12, 14.0f, 5.0f, kMantaColor, {{"swim", 4, kFlierLoop}, {"bank", 2, kFlierLoop}}},
+        {kSkullFloaterPath,
+         16,
+         16,
+         7.0f,
+         7.0f,
+         kSkullFloaterColor,
+         {{"skullFloater", 4, kFlierLoop}, {"skullShot", 2, kFlierLoop}}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
     for (const FlierBundle& b : bundles) {

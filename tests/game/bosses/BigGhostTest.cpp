@@ -11,7 +11,7 @@
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/BigGhost.h"
-#include "bosses/DevedidBit.h"
+#include "enemies/DevedidBit.h"
 #include "enemies/GhostEncroacher.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
