@@ -4,14 +4,20 @@
 #include <vector>
 
 #include "app/tbGameFlow.h"
+#include "app/tbGameFlowTransitionFade.h"
+#include "sound/tbSoundComponent.h"
 #include "core/tbLogOnce.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "heroes/RidizoZedove.h"
+#include "menus/TitleBanner.h"
 #include "minigames/BattleBar.h"
 #include "objects/FireBury.h"
+#include "player/Player.h"
 #include "world/tbEnv.h"
 #include "world/tbSpawnManager.h"
 
@@ -83,25 +89,68 @@ bool s_badRecordLogged = false;
 
 }  // namespace
 
-CampFire::CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
+CampFire::CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& direction)
+    : tbActor(env, spawnPoint), m_state(this) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    if (tbGameFlow::GetState() == GAMESTATE_DREAM_SEQUENCE) {
-        m_dreamType = GetDreamType();
-        gkEnv* screen = dynamic_cast<gkEnv*>(env);
-        BuildWaveTable(screen ? screen->GetSpawnManager() : nullptr, m_dreamType);
-    } else if (gkWorld::Exists()) {
-        // Away from the dream sequence the scene only sets the mood.
-        gkWorld::GetInstance()->PlayMusic(kIdleMusicTrack);
+    SetCullMode(0);
+    AddComponent(&m_state, false);
+    m_state.SetState(kState_Settle);
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+    const bool dream = tbGameFlow::GetState() == GAMESTATE_DREAM_SEQUENCE;
+    if (env) {
+        auto* pit = new FireBury(env, nullptr, position);
+        // By day the pit is a mound of ashes to dig; the night scene lights it.
+        if (!dream) pit->RequestState(FireBury::kState_Day);
+        env->AddActor(pit);
+        m_pit.Set(pit);
     }
-    static bool s_told = false;
-    tbLogOnce(s_told, "CampFire: the camp-fire night (its rest, dream and steal courses) is not built; the scene "
-                      "stands in daylight\n");
-    if (!env) return;
-    auto* pit = new FireBury(env, nullptr, position);
-    pit->RequestState(FireBury::kState_Day);
-    env->AddActor(pit);
-    m_pit.Set(pit);
+    if (IsAlchemistCampaign() && env) CreateVisitor(spawnPoint, position, direction);
+    if (dream) {
+        PlayerUtil::SetInputEnabledAllActive(false);
+        PlayerUtil::StartCampfireRestAllActive();
+        PlayerUtil::SetNoDeathDropAll(true);
+        if (gkWorld::Exists()) gkWorld::GetInstance()->SetInventoryForced(false);
+        if (tbActor* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr)
+            m_fireSpot = first->GetPosition();
+        gkEnv* screen = dynamic_cast<gkEnv*>(env);
+        const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+        if (spawns) m_marker1 = spawns->GetMarkerPosition(kDreamSkyMarker);
+        if (env && Figure().make) {
+            if (tbActor* figure = Figure().make(env, m_marker1 + tbVector3(0.0f, 12.8f, 0.0f))) {
+                env->AddActor(figure);
+                m_figure.Set(figure);
+            }
+        }
+        m_dreamType = GetDreamType();
+        if (tbGameFlow::GetPreviousState() != GAMESTATE_PLAINS && m_dreamType == 0) m_longIntro = 0;
+        if (gkWorld::Exists())
+            gkWorld::GetInstance()->PlayMusic(m_longIntro && m_dreamType != 0 ? kLongDreamMusicTrack : kRestMusicTrack);
+        BuildWaveTable(spawns, m_dreamType);
+        m_recordedCamera = tbVector3();
+        m_dreamEnded = 0;
+    } else {
+        m_state.SetState(kState_Idle);
+    }
+    HideDreamLayers();
+}
+
+void CampFire::CreateVisitor(tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& direction) {
+    tbEnv* env = GetEnv();
+    auto* visitor = new RidizoZedove(env, spawnPoint, position + tbVector3(-25.6f, 1.6f, 0.0f), direction.x, 0);
+    visitor->SetInputEnabled(false);
+    visitor->ReturnToIdle(true);
+    tbVector3 offset = visitor->GetSpriteOffset();
+    offset.z = -1.0f;
+    visitor->SetSpriteOffset(offset);
+    env->AddActor(visitor);
+    m_visitor.Set(visitor);
+    // The visitor plays the alchemist here; the hero who watches takes no armour to the scene.
+    if (auto* first = dynamic_cast<Player*>(PlayerUtil::GetPlayerCount() > 0 ? PlayerUtil::GetPlayerEntity(0) : nullptr)) {
+        first->SetArmorOnly(0);
+        first->SetDisplacerEnabled(false);
+    }
 }
 
 BattleBar* CampFire::GetWaveBattle() const { return static_cast<BattleBar*>(m_battle.Get()); }
@@ -139,9 +188,12 @@ void CampFire::OnWavesFinished(void* campFire) {
     if (!fire) return;
     fire->m_battle.Set(nullptr);
     fire->m_wavesFinished = true;
+    if (fire->GetState() <= kState_Wait) fire->RequestState(kState_Wait);
 }
 
 CampFire::~CampFire() {
+    ReleaseBanner();
+    DeleteTransitions();
     // A battle that outlives the scene must not call back into it.
     if (BattleBar* battle = GetWaveBattle()) battle->SetCompletionCallback(nullptr, nullptr);
     // The pit belongs to the scene: it goes with it.
