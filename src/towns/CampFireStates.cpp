@@ -647,7 +647,9 @@ void CampFire::UpdateState() {
                 RequestState(kState_SecondTalk);
                 break;
             }
-            if (anim->IsPlaying("chestRummage") && at(1.0f) && env) {
+            // A look without the rummage still lifts the essence out, so the scene goes on.
+            const bool rummaging = anim->IsPlaying("chestRummage") || !anim->HasSequence("chestRummage");
+            if (rummaging && at(1.0f) && env) {
                 PlaySound(kSoundRummage);
                 const f32 facing = visitor->IsFacingLeft() ? -1.0f : 1.0f;
                 tbVector3 spot = visitor->GetPosition() + tbVector3(0.8f * facing, 3.52f, 0.0f);
@@ -659,7 +661,8 @@ void CampFire::UpdateState() {
                 ControllerLight::SetColorAll(kLightEssence, kSceneLightPriority);
                 visitor->PlayAnim("presentItem", 1, 1.0f, 1);
             }
-            if (anim->IsPlaying("presentItem") && after(2.0f)) RequestState(kState_SecondTalk);
+            const bool presenting = anim->IsPlaying("presentItem") || !anim->HasSequence("presentItem");
+            if (presenting && after(2.0f)) RequestState(kState_SecondTalk);
             break;
         }
         case kState_SecondTalk:

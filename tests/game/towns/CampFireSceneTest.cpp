@@ -25,6 +25,8 @@
 #include "minigames/BattleBar.h"
 #include "objects/Chest.h"
 #include "objects/FireBury.h"
+#include "heroes/RidizoZedove.h"
+#include "tbSampleDevoveHero.h"
 #include "tbSampleReriruVovade.h"
 #include "towns/CampFire.h"
 #include "world/tbGameCamera.h"
@@ -49,7 +51,7 @@ protected:
 
     /// The night after `previous`: the kit's room with the dream-sky marker and the corner
     /// markers, one hero at the fire and the scene.
-    C* Night(int32 previous, uint64 progress, uint32 tickets = 0) {
+    C* Night(int32 previous, uint64 progress, uint32 tickets = 0, uint32 playerType = 0, f32 fireX = 0.0f) {
         m_kit.reset();
         m_kit.reset(new EnemyTestKit(true));
         std::string error;
@@ -64,8 +66,12 @@ protected:
         EXPECT_EQ(tbGameFlow::GetPreviousState(), previous);
         g_saveSlot.uProgressFlags = progress;
         g_saveSlot.uMealTicketCollected = tickets;
-        m_hero = m_kit->AddHero(tbVector3(0.0f, 0.0f, 0.0f));
-        auto* fire = new C(m_kit->ScreenEnv(), nullptr, tbVector3(0.0f, 0.0f, 0.0f));
+        g_saveSlot.uPlayerType = playerType;
+        if (playerType == 1) {
+            EXPECT_TRUE(tbSampleDevoveHero::Write(".", &error)) << error;
+        }
+        m_hero = m_kit->AddHero(tbVector3(fireX, 0.0f, 0.0f));
+        auto* fire = new C(m_kit->ScreenEnv(), nullptr, tbVector3(fireX, 0.0f, 0.0f));
         m_kit->AddToScreen(fire);
         return fire;
     }
@@ -81,6 +87,7 @@ protected:
             },
             [&] { return fire->GetState() == state; });
     }
+    void TearDown() override { g_saveSlot.uPlayerType = 0; }
     std::unique_ptr<EnemyTestKit> m_kit;
     TestHero* m_hero = nullptr;
     std::vector<int32> m_path;
@@ -204,6 +211,26 @@ TEST_F(CampFireSceneTest, AWaveDreamFightsItsWavesAndLeavesTheChestByTicket) {
         EXPECT_EQ(fire->GetWaveBattle(), nullptr);
         EXPECT_NE(fire->GetChest(), nullptr) << "the chest is back when they wake";
     }
+}
+
+// The alchemist campaign: a visitor walks in from the left, talks, lifts an essence out of the
+// chest by the fire, talks again and walks off, and the level ends.
+TEST_F(CampFireSceneTest, TheStealSceneRunsToTheVillage) {
+    C* fire = Night(GAMESTATE_VILLAGE, 0, 0, 1, 12.0f);
+    RidizoZedove* visitor = fire->GetVisitor();
+    ASSERT_NE(visitor, nullptr);
+    EXPECT_FALSE(visitor->IsInputEnabled());
+    EXPECT_LT(visitor->GetPosition().x, fire->GetFireSpot().x - 20.0f);
+    ASSERT_TRUE(RunTo(fire, C::kState_Rummage, 30.0f)) << StatePath::Text(m_path);
+    EXPECT_EQ(m_path, (std::vector<int32>{C::kState_Settle, C::kState_Doze, C::kState_VisitorWalksIn,
+                                          C::kState_FirstTalk, C::kState_Rummage}))
+        << StatePath::Text(m_path);
+    EXPECT_GT(visitor->GetPosition().x, fire->GetFireSpot().x + 1.6f);
+    ASSERT_TRUE(RunTo(fire, C::kState_SecondTalk, 4.0f));
+    EXPECT_NE(fire->GetEssence(), nullptr);
+    ASSERT_TRUE(RunTo(fire, C::kState_Exit, 4.0f)) << StatePath::Text(m_path);
+    EXPECT_EQ(fire->GetEssence(), nullptr) << "the essence goes with the visitor";
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_VILLAGE);
 }
 
 }  // namespace CampFireSceneTests
