@@ -282,7 +282,8 @@ void CampFire::EndDream() {
     if (tbLayerManager* layers = GetEnv() ? GetEnv()->GetLayerManager(0) : nullptr) {
         for (const char* name : kCampFireWakeLayers) {
             const int32 index = layers->GetLayerIndex(name);
-            if (index >= 0) layers->SetLayerPaletteSwap(index, 1);
+            // The woken look is the layer's second palette; a layer without one keeps its own.
+            if (index >= 0 && layers->HasLayerPaletteSwap(index, 1)) layers->SetLayerPaletteSwap(index, 1);
         }
     }
     if (FireBury* pit = GetFirePit()) pit->RequestState(FireBury::kState_Day);
