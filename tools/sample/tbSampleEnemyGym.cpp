@@ -61,7 +61,7 @@ constexpr float kPi = 3.14159265f;
 
 // Entity types of the enemies placed.
 constexpr uint16 kTypePlayer = 1, kTypeJouster = 35, kTypeHorseHopper = 60, kTypeHermitCrab = 108, kTypeAmphibian = 131,
-                 kTypeDireWolf = 142, kTypeBeetleHopper = 258, kTypeBarrelBot = 384;
+                 kTypeDireWolf = 142, kTypeBeetleHopper = 258, kTypeBarrelBot = 384, kTypeVova = 287;
 
 using Shape = tbLevelWriter::Shape;
 
@@ -148,6 +148,24 @@ struct Placed {
     std::vector<tbLevelWriter::Property> keys;
 };
 
+/// Vova runs with the hero from room 1; he leaps at the wall spot on room 0's left wall while a
+/// hero is near it, and at the one above room 1's step, where a strike does not knock him off.
+/// His depth markers name the ground layer.
+void AddVova(tbLevelWriter& w) {
+    tbLevelWriter::SpawnPoint vova = tbSamplePoints::At("vova", kTypeVova, kStartX + 3.2f, kFloorTop, {});
+    vova.mode = kModePermanent;
+    w.AddSpawnPoint(vova);
+    const float left = kLeftPixels / 10.0f;
+    w.AddMarker(tbSamplePoints::At("vovaDepthRunUp", 0, left, kFloorTop, {{"vovaD", "PF_MAIN"}}));
+    w.AddMarker(tbSamplePoints::At("vovaDepthRoom1", 0, kRoom1Left, kFloorTop, {{"vovaD", "PF_MAIN"}}));
+    w.AddMarker(tbSamplePoints::At("vovaWallRunUp", 0, left + 2.2f, kFloorTop + 4.0f,
+                                   {{"vovaTarget", ""}, {"FACING", ""}, {"RANGE_XLEFT", "2"}, {"RANGE_XRIGHT", "10"},
+                                    {"RUN_SCALE", "1.5"}}));
+    w.AddMarker(tbSamplePoints::At("vovaWallStep", 0, kRoom1Right - 2.2f, kStepTop + 3.2f,
+                                   {{"vovaTarget", ""}, {"FACING", ""}, {"FLIP", ""}, {"NOEXIT", ""},
+                                    {"RANGE_XLEFT", "6"}, {"RANGE_XRIGHT", "2"}, {"RANGE_LEAVE_X", "3"}}));
+}
+
 tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", kSolid, kBodies, Solids()});
@@ -199,6 +217,7 @@ tbLevelWriter Level() {
         point.param2 = e.angle;
         w.AddSpawnPoint(point);
     }
+    AddVova(w);
     tbSampleKnights::AddRoomPoints(w, KnightRoomLeft(), kFloorTop);
     tbSampleBlobs::AddRoomPoints(w, BlobRoomLeft(), kFloorTop);
     tbSampleShooters::AddRoomPoints(w, ShooterRoomLeft(), kFloorTop);
