@@ -148,11 +148,12 @@ struct Placed {
     std::vector<tbLevelWriter::Property> keys;
 };
 
-/// Vova runs with the hero from room 1; he leaps at the wall spot on room 0's left wall while a
-/// hero is near it, and at the one above room 1's step, where a strike does not knock him off.
-/// His depth markers name the ground layer.
+/// Vova waits in the run-up (room 0), clear of room 1's low ceiling, whose top his landing search
+/// would take for a ledge; he runs after the hero, leaps at the wall spot on the run-up's left
+/// wall while a hero is near it, and at the one above room 1's step, where a strike does not
+/// knock him off. His depth markers name the ground layer.
 void AddVova(tbLevelWriter& w) {
-    tbLevelWriter::SpawnPoint vova = tbSamplePoints::At("vova", kTypeVova, kStartX + 3.2f, kFloorTop, {});
+    tbLevelWriter::SpawnPoint vova = tbSamplePoints::At("vova", kTypeVova, kRoom1Left - 6.4f, kFloorTop, {});
     vova.mode = kModePermanent;
     w.AddSpawnPoint(vova);
     const float left = kLeftPixels / 10.0f;

@@ -10,7 +10,7 @@
 /// undead's (skeletons of every type, a big skeleton, zombies, mole minions) over a pit and a pool. Room 1
 /// holds the player start and the first enemies on a floor with walls, a step, a ledge, a pit,
 /// a low ceiling and a block to walk round, each enemy on a spawn point with the keys that set
-/// it up; the camera opens on it. Vova, the companion, runs with the hero from room 1 and clings
+/// it up; the camera opens on it. Vova, the companion, waits in room 0, runs after the hero and clings
 /// at the wall spots marked on room 0's left wall and above room 1's step.
 namespace tbSampleEnemyGym {
 
