@@ -11,6 +11,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "heroes/RidizoZedove.h"
@@ -124,7 +125,7 @@ CampFire::CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
             }
         }
         m_dreamType = GetDreamType();
-        if (tbGameFlow::GetPreviousState() != GAMESTATE_PLAINS && m_dreamType == 0) m_longIntro = 0;
+        if (GetDreamPreviousState() != GAMESTATE_PLAINS && m_dreamType == 0) m_longIntro = 0;
         if (gkWorld::Exists())
             gkWorld::GetInstance()->PlayMusic(m_longIntro && m_dreamType != 0 ? kLongDreamMusicTrack : kRestMusicTrack);
         BuildWaveTable(spawns, m_dreamType);
@@ -202,7 +203,17 @@ CampFire::~CampFire() {
 
 FireBury* CampFire::GetFirePit() const { return static_cast<FireBury*>(m_pit.Get()); }
 
-int32 CampFire::GetDreamType() { return DreamTypeFor(tbGameFlow::GetPreviousState(), g_saveSlot.uProgressFlags); }
+int32 CampFire::GetDreamPreviousState() {
+    const int32 forced = g_sessionManager.GetDevSceneSelector();
+    return IsForcedDreamState(forced) ? forced : tbGameFlow::GetPreviousState();
+}
+
+int32 CampFire::GetDreamType() {
+    // The developer's selector plays the dream of that return with its group completed.
+    const int32 forced = g_sessionManager.GetDevSceneSelector();
+    if (IsForcedDreamState(forced)) return DreamTypeFor(forced, kProgressLowWord);
+    return DreamTypeFor(tbGameFlow::GetPreviousState(), g_saveSlot.uProgressFlags);
+}
 
 int32 CampFire::DreamTypeFor(int32 previousState, uint64 progressFlags) {
     const uint64 low = progressFlags & kProgressLowWord;

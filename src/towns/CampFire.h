@@ -134,6 +134,11 @@ public:
     /// The dream the camp fire plays (0 to 3), from the previous game state and the slot's
     /// progress bits: a completed stage group brings its dream.
     static int32 GetDreamType();
+    /// The game state the dream counts as the one before it: the real previous state, or the
+    /// developer scene selector when it names the plains or a stage-group return (13 to 21),
+    /// which then plays that return's dream as if its group were complete.
+    static int32 GetDreamPreviousState();
+    static bool IsForcedDreamState(int32 selector) { return selector >= 13 && selector <= 21; }
     static int32 DreamTypeFor(int32 previousState, uint64 progressFlags);
     /// The asset preloader asks the dream type for the camp fire's waves.
     static void InstallHooks();

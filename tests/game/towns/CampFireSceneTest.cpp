@@ -20,6 +20,7 @@
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "minigames/BattleBar.h"
@@ -231,6 +232,25 @@ TEST_F(CampFireSceneTest, TheStealSceneRunsToTheVillage) {
     ASSERT_TRUE(RunTo(fire, C::kState_Exit, 4.0f)) << StatePath::Text(m_path);
     EXPECT_EQ(fire->GetEssence(), nullptr) << "the essence goes with the visitor";
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_VILLAGE);
+}
+
+// The developer scene selector stands in for the state before the night, with its group
+// complete: 13 the first dream, 15 the first group's wave dream, anything else the real return.
+TEST_F(CampFireSceneTest, TheDeveloperSelectorChoosesTheDream) {
+    const struct {
+        int32 selector;
+        int32 dream;
+        bool longIntro;
+    } cases[] = {{0, 0, false}, {13, 0, true}, {15, 1, true}, {20, 3, true}, {22, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selector);
+        g_sessionManager.SetDevSceneSelector(c.selector);
+        C* fire = Night(GAMESTATE_VILLAGE, 0);
+        EXPECT_EQ(fire->GetDreamTypeValue(), c.dream);
+        EXPECT_EQ(C::GetDreamType(), c.dream) << "the preloader sees the same dream";
+        EXPECT_EQ(fire->IsLongIntro(), c.longIntro);
+    }
+    g_sessionManager.SetDevSceneSelector(0);
 }
 
 }  // namespace CampFireSceneTests
