@@ -13,6 +13,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvHud.h"
 #include "framework/gkWorld.h"
 #include "heroes/RidizoZedove.h"
 #include "menus/TitleBanner.h"
@@ -147,6 +148,10 @@ void CampFire::CreateVisitor(tbSpawnPoint* spawnPoint, const tbVector3& position
     visitor->SetSpriteOffset(offset);
     env->AddActor(visitor);
     m_visitor.Set(visitor);
+    // The first HUD shows the visitor: she is the campaign's alchemist.
+    if (gkEnv* screen = dynamic_cast<gkEnv*>(env)) {
+        if (gkEnvHud* hud = screen->GetHud(0)) hud->SetTarget(visitor);
+    }
     // The visitor plays the alchemist here; the hero who watches takes no armour to the scene.
     if (auto* first = dynamic_cast<Player*>(PlayerUtil::GetPlayerCount() > 0 ? PlayerUtil::GetPlayerEntity(0) : nullptr)) {
         first->SetArmorOnly(0);

@@ -176,6 +176,7 @@ private:
     void SetStarHeight(f32 height);
     void SetCameraTo(const tbVector3& at);
     void ApplyWakeStep(int32 step);
+    void SetFirePalette(int32 palette);
     bool AllPlayersDown() const;
     bool AnyPlayerPastExit() const;
     void PlaySound(int32 event);

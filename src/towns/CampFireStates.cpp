@@ -8,6 +8,8 @@
 #include "framework/DialogueManager.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
+#include "framework/LevelLayerBodies.h"
+#include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
@@ -19,11 +21,14 @@
 #include "math/tbRandom.h"
 #include "menus/TitleBanner.h"
 #include "minigames/BattleBar.h"
+#include "objects/AnimTile.h"
 #include "objects/Chest.h"
 #include "objects/FireBury.h"
 #include "anim/tbParticleEffectComponent.h"
 #include "pickups/PickupUtil.h"
 #include "towns/CampFire.h"
+#include "anim/tbAnimComponent.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
@@ -32,6 +37,7 @@ namespace {
 
 constexpr const char* kCampFireDreamLayers[] = {"PF_DREAM", "PFBG1_DREAM", "PFBG2_DREAM", "BG_DREAM"};
 constexpr const char* kCampFireWakeLayers[] = {"PF", "PFBG1", "PFBG2", "PFBG3", "BG"};
+constexpr const char* kCampFireDreamFloorLayer = "collision_hard1";
 
 // The sound events of the scene.
 constexpr int32 kSoundDreamPan = 163;
@@ -53,17 +59,22 @@ constexpr uint32 kMaxFound = 128;
 
 constexpr f32 kStarOffsets[CampFire::kStarEffectCount] = {0.0f, 5.0f, -5.0f, 10.0f, -10.0f};
 
-// The wake flash's steps: at each time the rectangle's colour.
+// The wake flash's steps: at each time the rectangle's colour, the level layers' palette swap
+// and the fire's palette.
 struct CampFireWakeStep {
     f32 at;
     uint32 rect;
+    uint32 layerPalette;
+    int32 firePalette;
 };
 constexpr CampFireWakeStep kCampFireWakeSteps[] = {
-    {0.1f, 0xC8C8C8C8u},
-    {0.2f, 0x64646464u},
-    {0.3f, 0x32323232u},
+    {0.1f, 0xC8C8C8C8u, 3, 164},
+    {0.2f, 0x64646464u, 4, 165},
+    {0.3f, 0x32323232u, 5, 166},
 };
 constexpr f32 kWakeFlashEnd = 0.4f;
+constexpr uint32 kWakeFlashLayerPalette = 2, kWokenLayerPalette = 1;
+constexpr int32 kWakeFlashFirePalette = 163, kFireOwnPalette = 162;
 
 uint32 CampFireLightColour(f32 t, f32 r, f32 g, f32 b, f32 gBase = 0.0f) {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
@@ -77,6 +88,15 @@ void CampFireSetLayersVisible(tbEnv* env, const char* const* names, int32 count,
     for (int32 i = 0; i < count; ++i) {
         const int32 index = layers->GetLayerIndex(names[i]);
         if (index >= 0) layers->SetLayerVisible(index, visible);
+    }
+}
+
+// Every level layer that was drawn with that palette swap takes it; the others keep theirs.
+void CampFireSetLayerPalette(tbEnv* env, uint32 swap) {
+    tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
+    if (!layers) return;
+    for (uint32 i = 0; i < layers->GetLayerCount(); ++i) {
+        if (layers->HasLayerPaletteSwap(int32(i), swap)) layers->SetLayerPaletteSwap(int32(i), swap);
     }
 }
 
@@ -269,6 +289,11 @@ void CampFire::EndDream() {
     PlayerUtil::StopVelocityAllActive();
     if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
         PlayerUtil::FaceAllActiveTowardX(camera->GetPosition().x);
+    // The dream's floor goes: nothing stands on it or strikes it once they are awake.
+    tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
+    const int32 dreamFloor = level ? level->FindLayerIndex(kCampFireDreamFloorLayer) : -1;
+    LevelLayerBodies::ForEach(level, &dreamFloor, 1,
+                              [](int32, tbPhysicsComponentBox2D* body, uint32) { body->SetCollisionFilter(0, 0); });
     CampFireDestroyTypes(GetEnv(), kCampFireDreamLeftovers, sizeof(kCampFireDreamLeftovers) / sizeof(int32));
     if (BattleBar* battle = GetWaveBattle()) {
         battle->SetCompletionCallback(nullptr, nullptr);
@@ -286,12 +311,31 @@ void CampFire::EndDream() {
             if (index >= 0 && layers->HasLayerPaletteSwap(index, 1)) layers->SetLayerPaletteSwap(index, 1);
         }
     }
+    // The level's animated tiles stand still in the woken camp.
+    if (GetEnv()) {
+        tbActor* tiles[kMaxFound];
+        const uint32 n = GetEnv()->FindActorsByType(kMaxFound, tiles, kAnimTileType);
+        for (uint32 i = 0; i < n; ++i) {
+            auto* tile = dynamic_cast<AnimTile*>(tiles[i]);
+            if (tile && tile->GetAnim()) tile->GetAnim()->SetSpeed(0.0f);
+        }
+    }
     if (FireBury* pit = GetFirePit()) pit->RequestState(FireBury::kState_Day);
     SpawnMealTicketChest();
 }
 
+void CampFire::SetFirePalette(int32 palette) {
+    FireBury* pit = GetFirePit();
+    tbAnimComponent* anim = pit ? pit->GetAnim() : nullptr;
+    if (!anim || !PaletteManager::Exists()) return;
+    anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(palette, true));
+}
+
 void CampFire::ApplyWakeStep(int32 step) {
-    m_rectColor = kCampFireWakeSteps[step].rect;
+    const CampFireWakeStep& s = kCampFireWakeSteps[step];
+    m_rectColor = s.rect;
+    CampFireSetLayerPalette(GetEnv(), s.layerPalette);
+    SetFirePalette(s.firePalette);
 }
 
 void CampFire::Update(float dt) {
@@ -417,6 +461,7 @@ void CampFire::OnEnterState() {
             m_transitions[0] = new tbGameFlowTransitionFade(0, 0.02f, 0.0f);
             m_transitions[0]->SetHold(0.2f);
             m_transitions[0]->SetColor(kWhite);
+            m_transitions[0]->Build();
             PlaySound(kSoundFlash);
             ControllerLight::SetDefaultColor(kWhite, true);
             break;
@@ -425,6 +470,8 @@ void CampFire::OnEnterState() {
             DeleteTransitions();
             m_transitions[0] = new tbGameFlowTransitionFade(3, 4.5f, 1.5f);
             m_transitions[1] = new tbGameFlowTransitionFade(4, 1.5f, 0.0f);
+            m_transitions[0]->Build();
+            m_transitions[1]->Build();
             break;
         case kState_WakeFlash:
             if (world) world->SetMenuGateFlag(false);
@@ -438,8 +485,13 @@ void CampFire::OnEnterState() {
             PlayerUtil::FaceAllActiveRight();
             PlayerUtil::RefillHealthAllActive();
             PlayerUtil::RefillMeterAllActive();
+            CampFireSetLayerPalette(env, kWakeFlashLayerPalette);
             m_rectColor = kWhite;
             m_wakeStep = 0;
+            SetFirePalette(kWakeFlashFirePalette);
+            if (FireBury* pit = GetFirePit()) {
+                if (tbAnimComponent* anim = pit->GetAnim()) anim->Update(0.1f);
+            }
             break;
         case kState_FadeIn:
             if (env) env->SetTimeScale(1.0f);
@@ -614,6 +666,8 @@ void CampFire::UpdateState() {
             UpdateLightRamp();
             if (time >= kWakeFlashEnd) {
                 m_rectColor = 0;
+                CampFireSetLayerPalette(env, kWokenLayerPalette);
+                SetFirePalette(kFireOwnPalette);
                 RequestState(kState_Leave);
             }
             break;

@@ -24,6 +24,9 @@ constexpr uint16 kTypeCampFire = 133;
 constexpr uint16 kTypeVova = 287;
 constexpr uint16 kModePermanent = 3;
 
+/// The cloud ledge of the dream: its tile row in the fire's room and its columns.
+constexpr uint32 kCloudRow = 9, kCloudFirstColumn = 4, kCloudColumns = 6;
+
 constexpr uint16 kGroundTile = 0x8001;
 constexpr uint16 kSkyTile = 0x8002;
 constexpr uint32 kGroundColor = 0xff284830u;
@@ -65,6 +68,12 @@ bool WriteDreamPak(const std::string& folder, std::string* error) {
 tbLevelWriter BuildLevel() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW, 32, 0, 0}}});
+    // The dream's floor: a cloud ledge over the fire's left, gone once the heroes wake.
+    w.AddCollisionLayer({"collision_hard1",
+                         0x1,
+                         0x2,
+                         {{kLeftPixels + int32(kCloudFirstColumn * kTilePixels), kTopPixels + int32(kCloudRow * kTilePixels),
+                           int32(kCloudColumns * kTilePixels), int32(kTilePixels), 0, 0}}});
     // The fire's room, and the dream sky's above it.
     w.AddCollisionLayer({"rooms",
                          0,
@@ -116,8 +125,10 @@ tbLayerWriter BuildLayers() {
     };
     layer("PF", kGroundTile, 1, [](uint32, uint32 y) { return y >= kRoomH - 2; });
     layer("BG", kSkyTile, 1, [](uint32 x, uint32 y) { return y == 2 && x % 6 == 0; });
-    // The dream: a floor of clouds under the fire and stars over the sky room.
-    layer("PF_DREAM", kSkyTile, 1, [](uint32, uint32 y) { return y >= kRoomH - 2; });
+    // The dream: the cloud ledge and stars over the sky room.
+    layer("PF_DREAM", kSkyTile, 1, [](uint32 x, uint32 y) {
+        return y == kCloudRow && x >= kCloudFirstColumn && x < kCloudFirstColumn + kCloudColumns;
+    });
     layer("BG_DREAM", kSkyTile, 0, [](uint32 x, uint32 y) { return (x * 7 + y * 3) % 11 == 0; });
     return w;
 }

@@ -8,7 +8,8 @@
 /// The camp fire's level of the sample data (game state 121, "dream_sequence.pak"): one room
 /// with the fire, the heroes' entry beside it and a passive Vova by the fire, the four corner
 /// markers where the dream's enemies come in, and the dream-sky room above it with the sky
-/// marker the camera pans to. Its layers are the waking ones ("PF", "BG") and the dream's
+/// marker the camera pans to, and a cloud ledge of the dream's floor ("collision_hard1") that
+/// the woken scene switches off. Its layers are the waking ones ("PF", "BG") and the dream's
 /// ("PF_DREAM", "BG_DREAM"), which the scene swaps.
 namespace tbSampleDreamSequence {
 

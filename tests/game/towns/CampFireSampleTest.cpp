@@ -15,7 +15,9 @@
 #include "framework/gkEnv.h"
 #include "towns/CampFire.h"
 #include "towns/VovaNPC.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbLayerManager.h"
+#include "world/tbLevel.h"
 
 namespace CampFireSampleTests {
 
@@ -92,6 +94,13 @@ TEST_F(CampFireSampleTest, FromThePlainsTheyDreamAndWake) {
         << StatePath::Text(m_path);
     EXPECT_TRUE(dreamShown);
     EXPECT_FALSE(layers->IsLayerVisible(dream)) << "awake, the dream is hidden again";
+    tbLevel* level = Screen()->GetLevel();
+    const int32 floor = level ? level->FindLayerIndex("collision_hard1") : -1;
+    ASSERT_GE(floor, 0);
+    ASSERT_GT(level->GetLayerBodyCount(floor), 0u);
+    uint32 category = 1, mask = 1;
+    level->GetLayerBodies(floor)[0]->GetCollisionFilter(category, mask);
+    EXPECT_EQ(category | mask, 0u) << "the dream's floor is gone";
     WalkOff();
 }
 
