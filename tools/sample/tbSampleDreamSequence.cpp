@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tbPakWriter.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleDreamSequence {
@@ -34,25 +35,17 @@ constexpr uint32 kSkyColor = 0xff603050u;
 
 using Property = tbLevelWriter::Property;
 
+/// An object standing on the ground at (x, y) units, there for the whole level.
 tbLevelWriter::SpawnPoint DreamPoint(const char* name, uint16 type, float x, float y, std::vector<Property> properties) {
-    tbLevelWriter::SpawnPoint p;
-    p.name = name;
-    p.x = x * 10.0f;
-    p.y = -y * 10.0f;
-    p.type = type;
+    tbLevelWriter::SpawnPoint p = tbSamplePoints::At(name, type, x, y, std::move(properties));
     p.mode = kModePermanent;
     p.param0 = 1.0f;
     p.param1 = 1.0f;
-    p.properties = std::move(properties);
     return p;
 }
 
 void AddDreamMarker(tbLevelWriter& w, const char* name, float x, float y) {
-    tbLevelWriter::SpawnPoint marker;
-    marker.name = name;
-    marker.x = x * 10.0f;
-    marker.y = -y * 10.0f;
-    w.AddMarker(marker);
+    w.AddMarker(tbSamplePoints::At(name, 0, x, y, {}, 0.0f));
 }
 
 bool WriteDreamPak(const std::string& folder, std::string* error) {
