@@ -113,7 +113,6 @@ CampFire::CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         PlayerUtil::SetInputEnabledAllActive(false);
         PlayerUtil::StartCampfireRestAllActive();
         PlayerUtil::SetNoDeathDropAll(true);
-        if (gkWorld::Exists()) gkWorld::GetInstance()->SetInventoryForced(false);
         if (tbActor* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr)
             m_fireSpot = first->GetPosition();
         gkEnv* screen = dynamic_cast<gkEnv*>(env);

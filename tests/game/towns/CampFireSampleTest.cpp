@@ -13,6 +13,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
 #include "towns/CampFire.h"
 #include "towns/VovaNPC.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -86,13 +87,18 @@ TEST_F(CampFireSampleTest, FromThePlainsTheyDreamAndWake) {
     tbLayerManager* layers = Screen()->GetLayerManager(0);
     const int32 dream = layers ? layers->GetLayerIndex("BG_DREAM") : -1;
     ASSERT_GE(dream, 0);
-    bool dreamShown = false;
-    PlayTo(C::kState_Leave, 60 * 60, [&] { dreamShown = dreamShown || layers->IsLayerVisible(dream); });
+    bool dreamShown = false, restFlagWhileWaiting = false;
+    PlayTo(C::kState_Leave, 60 * 60, [&] {
+        dreamShown = dreamShown || layers->IsLayerVisible(dream);
+        if (Scene()->GetState() == C::kState_Wait) restFlagWhileWaiting = World()->IsInventoryForced();
+    });
     ASSERT_EQ(Scene()->GetState(), C::kState_Leave) << StatePath::Text(m_path);
     EXPECT_TRUE(StatePath::InOrder(m_path, {C::kState_DreamPan, C::kState_StarsRise, C::kState_Wait,
                                             C::kState_SlowCatch, C::kState_Flash, C::kState_WakeFlash}))
         << StatePath::Text(m_path);
     EXPECT_TRUE(dreamShown);
+    EXPECT_TRUE(restFlagWhileWaiting) << "a tonic may be drunk while the heroes wait in the dream";
+    EXPECT_FALSE(World()->IsInventoryForced()) << "awake, the rest is over";
     EXPECT_FALSE(layers->IsLayerVisible(dream)) << "awake, the dream is hidden again";
     tbLevel* level = Screen()->GetLevel();
     const int32 floor = level ? level->FindLayerIndex("collision_hard1") : -1;
