@@ -177,6 +177,7 @@ private:
     void SetCameraTo(const tbVector3& at);
     void ApplyWakeStep(int32 step);
     void SetFirePalette(int32 palette);
+    void SetWakeGlow(uint32 colour);
     bool AllPlayersDown() const;
     bool AnyPlayerPastExit() const;
     void PlaySound(int32 event);

@@ -26,6 +26,7 @@
 #include "objects/FireBury.h"
 #include "anim/tbParticleEffectComponent.h"
 #include "pickups/PickupUtil.h"
+#include "player/Player.h"
 #include "towns/CampFire.h"
 #include "anim/tbAnimComponent.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -63,15 +64,17 @@ constexpr f32 kStarOffsets[CampFire::kStarEffectCount] = {0.0f, 5.0f, -5.0f, 10.
 // and the fire's palette.
 struct CampFireWakeStep {
     f32 at;
+    uint32 glow;  ///< the players' and the chest's additive colour
     uint32 rect;
     uint32 layerPalette;
     int32 firePalette;
 };
 constexpr CampFireWakeStep kCampFireWakeSteps[] = {
-    {0.1f, 0xC8C8C8C8u, 3, 164},
-    {0.2f, 0x64646464u, 4, 165},
-    {0.3f, 0x32323232u, 5, 166},
+    {0.1f, 0xB4B4B4u, 0xC8C8C8C8u, 3, 164},
+    {0.2f, 0x646464u, 0x64646464u, 4, 165},
+    {0.3f, 0x323232u, 0x32323232u, 5, 166},
 };
+constexpr uint32 kWakeFlashGlow = 0xFFFFFFu;
 constexpr f32 kWakeFlashEnd = 0.4f;
 constexpr uint32 kWakeFlashLayerPalette = 2, kWokenLayerPalette = 1;
 constexpr int32 kWakeFlashFirePalette = 163, kFireOwnPalette = 162;
@@ -331,8 +334,20 @@ void CampFire::SetFirePalette(int32 palette) {
     anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(palette, true));
 }
 
+void CampFire::SetWakeGlow(uint32 colour) {
+    // The flash lights the sprites from within: an additive colour, opaque unless it is none.
+    const uint32 add = colour ? (0xFF000000u | colour) : 0u;
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        auto* player = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(i));
+        if (player && player->GetAnim()) player->GetAnim()->GetRenderObject().m_addColour = add;
+    }
+    auto* chest = static_cast<Chest*>(m_chest.Get());
+    if (chest && chest->GetAnim()) chest->GetAnim()->GetRenderObject().m_addColour = add;
+}
+
 void CampFire::ApplyWakeStep(int32 step) {
     const CampFireWakeStep& s = kCampFireWakeSteps[step];
+    SetWakeGlow(s.glow);
     m_rectColor = s.rect;
     CampFireSetLayerPalette(GetEnv(), s.layerPalette);
     SetFirePalette(s.firePalette);
@@ -486,6 +501,7 @@ void CampFire::OnEnterState() {
             PlayerUtil::RefillHealthAllActive();
             PlayerUtil::RefillMeterAllActive();
             CampFireSetLayerPalette(env, kWakeFlashLayerPalette);
+            SetWakeGlow(kWakeFlashGlow);
             m_rectColor = kWhite;
             m_wakeStep = 0;
             SetFirePalette(kWakeFlashFirePalette);
@@ -666,6 +682,7 @@ void CampFire::UpdateState() {
             UpdateLightRamp();
             if (time >= kWakeFlashEnd) {
                 m_rectColor = 0;
+                SetWakeGlow(0);
                 CampFireSetLayerPalette(env, kWokenLayerPalette);
                 SetFirePalette(kFireOwnPalette);
                 RequestState(kState_Leave);

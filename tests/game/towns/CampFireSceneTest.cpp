@@ -15,6 +15,7 @@
 #include "SplineLevelKit.h"
 #include "StatePath.h"
 #include "TestHero.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "bosses/ReriruVovadeFall.h"
 #include "framework/Game.h"
@@ -170,7 +171,11 @@ TEST_F(CampFireSceneTest, TheFirstDreamEndsWhenAHeroCatchesTheFigure) {
                       [&] { m_hero->SetPosition(figure->GetPosition() + tbVector3(1.9f, 0.0f, 0.0f)); }));
     m_kit->Frames(1);
     EXPECT_EQ(static_cast<ReriruVovadeFall*>(figure)->GetState(), C::kFigure_Caught);
+    ASSERT_TRUE(RunTo(fire, C::kState_WakeFlash, 3.0f)) << StatePath::Text(m_path);
+    ASSERT_NE(m_hero->GetAnim(), nullptr);
+    EXPECT_EQ(m_hero->GetAnim()->GetRenderObject().m_addColour & 0xFFFFFFu, 0xFFFFFFu) << "the flash whitens him";
     ASSERT_TRUE(RunTo(fire, C::kState_Leave, 3.0f)) << StatePath::Text(m_path);
+    EXPECT_EQ(m_hero->GetAnim()->GetRenderObject().m_addColour, 0u) << "and fades";
     EXPECT_TRUE(StatePath::InOrder(m_path, {C::kState_Flash, C::kState_WakeFlash, C::kState_Leave}));
     EXPECT_TRUE(fire->IsDreamEnded());
     EXPECT_FLOAT_EQ(m_kit->Env().GetTimeScale(), 1.0f);
