@@ -5,6 +5,9 @@
 
 #include "app/tbGameFlow.h"
 #include "app/tbGameFlowTransitionFade.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "sound/tbSoundComponent.h"
 #include "core/tbLogOnce.h"
 #include "framework/AssetManager.h"
@@ -100,6 +103,11 @@ CampFire::CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     m_state.SetState(kState_Settle);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
+    // Without a render device nothing is drawn: the scene runs without its drawer.
+    if (tbRenderDevice::Exists()) {
+        m_drawer = new tbShapeDraw(&passEffects, kFlashTriangles, 0);
+        AddComponent(m_drawer, true);
+    }
     const bool dream = tbGameFlow::GetState() == GAMESTATE_DREAM_SEQUENCE;
     if (env) {
         auto* pit = new FireBury(env, nullptr, position);

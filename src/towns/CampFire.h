@@ -17,6 +17,7 @@ class RidizoZedove;
 class TitleBanner;
 class tbGameFlowTransitionFade;
 class tbParticleEffectComponent;
+class tbShapeDraw;
 class tbSoundComponent;
 class tbSpawnManager;
 
@@ -71,6 +72,8 @@ public:
     static constexpr f32 kDreamWaitTime = 17.5f;
     static constexpr f32 kSlowMotionScale = 0.3f;
     static constexpr int32 kStarEffectCount = 5;
+    /// The wake flash's band: one filled rectangle.
+    static constexpr int32 kFlashTriangles = 2;
     static constexpr const char* kDreamSkyMarker = "marker1";
 
     CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
@@ -178,6 +181,7 @@ private:
     void ApplyWakeStep(int32 step);
     void SetFirePalette(int32 palette);
     void SetWakeGlow(uint32 colour);
+    void DrawFlashBand();
     bool AllPlayersDown() const;
     bool AnyPlayerPastExit() const;
     void PlaySound(int32 event);
@@ -190,6 +194,8 @@ private:
     uint32 m_rectColor = 0;
     tbStateComponent m_state;
     tbSoundComponent* m_sound = nullptr;
+    /// Draws the wake flash's band; owned as a component.
+    tbShapeDraw* m_drawer = nullptr;
     tbShape m_exitShape;
     tbActorRef m_chest;
     tbVector3 m_fireSpot;

@@ -30,6 +30,7 @@
 #include "towns/CampFire.h"
 #include "anim/tbAnimComponent.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "render/tbShapeDraw.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
@@ -345,6 +346,15 @@ void CampFire::SetWakeGlow(uint32 colour) {
     if (chest && chest->GetAnim()) chest->GetAnim()->GetRenderObject().m_addColour = add;
 }
 
+void CampFire::DrawFlashBand() {
+    if (!m_drawer) return;
+    tbShape band;
+    band.SetMin(tbVector3(-20.0f, 8.672f, 0.0f));
+    band.SetMax(tbVector3(20.0f, 12.0f, 0.0f));
+    m_drawer->SetPosition(tbVector3());
+    m_drawer->AddRect(band, m_rectColor, true);
+}
+
 void CampFire::ApplyWakeStep(int32 step) {
     const CampFireWakeStep& s = kCampFireWakeSteps[step];
     SetWakeGlow(s.glow);
@@ -503,6 +513,7 @@ void CampFire::OnEnterState() {
             CampFireSetLayerPalette(env, kWakeFlashLayerPalette);
             SetWakeGlow(kWakeFlashGlow);
             m_rectColor = kWhite;
+            DrawFlashBand();
             m_wakeStep = 0;
             SetFirePalette(kWakeFlashFirePalette);
             if (FireBury* pit = GetFirePit()) {
@@ -679,6 +690,7 @@ void CampFire::UpdateState() {
             while (m_wakeStep < steps && time >= kCampFireWakeSteps[m_wakeStep].at) ApplyWakeStep(m_wakeStep++);
             PlayerUtil::SetInputEnabledAllActive(false);
             PlayerUtil::FaceAllActiveRight();
+            DrawFlashBand();
             UpdateLightRamp();
             if (time >= kWakeFlashEnd) {
                 m_rectColor = 0;
