@@ -436,7 +436,7 @@ void CampFire::OnEnterState() {
                 m_stars[i] = ParticlePresets::DreamStars(env, 0.0f);
                 if (!m_stars[i]) continue;
                 m_stars[i]->SetEmitting(true);
-                m_stars[i]->SetEffectOffset(m_marker1 + tbVector3(kStarOffsets[i], -12.0f, 0.0f) - GetPosition());
+                m_stars[i]->SetPosition(m_marker1 + tbVector3(kStarOffsets[i], -12.0f, 0.0f));
                 AddComponent(m_stars[i], true);
             }
             SetStarHeight(70.0f);
