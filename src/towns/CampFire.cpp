@@ -110,9 +110,8 @@ CampFire::CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     }
     const bool dream = tbGameFlow::GetState() == GAMESTATE_DREAM_SEQUENCE;
     if (env) {
+        // The pit burns until the heroes wake from the night: then it lies as ashes to dig.
         auto* pit = new FireBury(env, nullptr, position);
-        // By day the pit is a mound of ashes to dig; the night scene lights it.
-        if (!dream) pit->RequestState(FireBury::kState_Day);
         env->AddActor(pit);
         m_pit.Set(pit);
     }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "DigTestKit.h"
 #include "SampleGameTest.h"
 #include "StatePath.h"
 #include "app/tbGameFlow.h"
@@ -14,6 +15,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "objects/FireBury.h"
 #include "towns/CampFire.h"
 #include "towns/VovaNPC.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -75,6 +77,17 @@ TEST_F(CampFireSampleTest, FromTheVillageTheHeroesRestAndWalkOn) {
     ASSERT_EQ(Scene()->GetState(), C::kState_Leave) << StatePath::Text(m_path);
     EXPECT_TRUE(StatePath::InOrder(m_path, {C::kState_Doze, C::kState_LongFade, C::kState_FadeIn}));
     EXPECT_FALSE(layers->IsLayerVisible(dream));
+    // Woken, the pit lies as ashes; once it has settled a breaker digs it out at once.
+    FireBury* pit = fire->GetFirePit();
+    ASSERT_NE(pit, nullptr);
+    EXPECT_EQ(pit->GetState(), FireBury::kState_Day);
+    StepFrames(FireBury::kDaySettleUpdates + 1);
+    const int32 before = DigTestKit::GemTotal(*Screen());
+    EXPECT_NE(pit->GetCombat().ReceiveHit(DigTestKit::Hit(DigObject::kAttack_Explosion, DigObject::kHitFlag_Breaks), 0),
+              0u);
+    StepFrames(2);
+    EXPECT_GE(pit->GetMoneyDropped(), 150u);
+    EXPECT_EQ(DigTestKit::GemTotal(*Screen()) - before, int32(pit->GetMoneyDropped()));
     WalkOff();
 }
 

@@ -104,7 +104,7 @@ TEST_F(CampFireSceneTest, AwayFromTheNightTheFireOnlyIdles) {
     m_kit->RunFor(5.0f);
     EXPECT_EQ(fire->GetState(), C::kState_Idle);
     ASSERT_NE(fire->GetFirePit(), nullptr);
-    EXPECT_EQ(fire->GetFirePit()->GetState(), FireBury::kState_Day);
+    EXPECT_EQ(fire->GetFirePit()->GetState(), FireBury::kState_Night) << "no one wakes to its ashes";
     EXPECT_EQ(fire->GetFigure(), nullptr);
     EXPECT_EQ(fire->GetChest(), nullptr);
 }
