@@ -15,6 +15,7 @@
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -197,6 +198,7 @@ TEST_F(VovaNPCTest, HeLeapsAtAWallSpotAndLeavesItOnlyPastItsStrictBounds) {
 TEST_F(VovaNPCTest, BuiltStandingIdleWithTheBossesHooks) {
     V* vova = Vova(tbVector3(-4.0f, 0.0f, 0.0f));
     EXPECT_EQ(V::s_instance, vova);
+    EXPECT_EQ(FairyObjectLists::s_walkingCompanion.Get(), vova) << "the reaper's fairy finds him";
     EXPECT_EQ(vova->GetTypeKey(), V::kTypeKey);
     ASSERT_NE(vova->GetBody(), nullptr);
     EXPECT_GT(vova->GetFootOffset(), 1.0f) << "half his 2.4-unit height";
