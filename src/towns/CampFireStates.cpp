@@ -283,7 +283,8 @@ void CampFire::EndDream() {
     gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
     for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
         gkEnvPlayer* player = screen->GetPlayer(i);
-        if (player && !player->IsActive() && !player->IsExitingStage()) screen->SetPlayerActive(player, true, true);
+        if (!player || player->IsActive() || player->IsExitingStage()) continue;
+        if (auto* hero = dynamic_cast<Player*>(player->GetActor())) hero->Activate();
     }
     PlayerUtil::SetInputEnabledAllActive(false);
     PlayerUtil::SetActiveMarkAllActive(true);

@@ -20,6 +20,7 @@
 #include "bosses/ReriruVovadeFall.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -126,6 +127,17 @@ TEST_F(CampFireSceneTest, TheShortRestFadesAndWalksOff) {
     m_hero->SetPosition(tbVector3(fire->GetExitShape().GetMax().x + 0.5f, 0.5f, 0.0f));
     ASSERT_TRUE(RunTo(fire, C::kState_Exit, 0.5f));
     EXPECT_TRUE(tbGameFlow::IsChangingState());
+}
+
+// A hero who was out of play when the night ended wakes at the fire all the same.
+TEST_F(CampFireSceneTest, WakingBringsBackAHeroOutOfPlay) {
+    C* fire = Night(GAMESTATE_VILLAGE, 0);
+    m_kit->Frames(1);
+    m_hero->Deactivate();
+    ASSERT_FALSE(m_hero->IsActive());
+    ASSERT_TRUE(RunTo(fire, C::kState_Leave, 20.0f)) << StatePath::Text(m_path);
+    EXPECT_TRUE(m_hero->IsActive());
+    EXPECT_NEAR(m_hero->GetPosition().x, fire->GetFireSpot().x, 1.6f) << "back at the fire";
 }
 
 // "start" skips the short rest, but only once the settle has noted where the camera rests.
