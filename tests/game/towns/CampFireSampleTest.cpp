@@ -15,6 +15,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "heroes/RidizoZedove.h"
 #include "objects/FireBury.h"
 #include "towns/CampFire.h"
 #include "towns/VovaNPC.h"
@@ -121,6 +122,28 @@ TEST_F(CampFireSampleTest, FromThePlainsTheyDreamAndWake) {
     level->GetLayerBodies(floor)[0]->GetCollisionFilter(category, mask);
     EXPECT_EQ(category | mask, 0u) << "the dream's floor is gone";
     WalkOff();
+}
+
+// In the alchemist's campaign the visitor robs the chest and the level ends into the village.
+TEST_F(CampFireSampleTest, TheAlchemistsNightEndsInTheVillage) {
+    g_saveSlot.uPlayerType = 1;
+    Enter(GAMESTATE_VILLAGE, 60);
+    Enter(GAMESTATE_DREAM_SEQUENCE, 60);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_DREAM_SEQUENCE);
+    ASSERT_NE(Scene(), nullptr);
+    ASSERT_NE(Scene()->GetVisitor(), nullptr);
+    for (int32 i = 0; i < 60 * 60 && tbGameFlow::GetState() == GAMESTATE_DREAM_SEQUENCE; ++i) {
+        if (Scene()) StatePath::Note(m_path, Scene()->GetState());
+        if (IsLineTyped())
+            Press(kConfirmKey);
+        else
+            StepFrames(1);
+    }
+    EXPECT_TRUE(StatePath::InOrder(m_path, {C::kState_VisitorWalksIn, C::kState_FirstTalk, C::kState_Rummage,
+                                            C::kState_SecondTalk, C::kState_VisitorLeaves}))
+        << StatePath::Text(m_path);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_VILLAGE);
+    g_saveSlot.uPlayerType = 0;
 }
 
 }  // namespace CampFireSampleTests
