@@ -18,11 +18,14 @@
 #include "npc/MirrorNPC.h"
 #include "npc/ShopCookBehavior.h"
 #include "bosses/ReriruVovadeBoss.h"
+#include "bosses/ReriruVovadeFall.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "towns/CampFire.h"
 #include "towns/TowerHubScene.h"
 
 namespace {
@@ -75,6 +78,16 @@ void BossClasses::Register() {
     bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };
     bosses.spawnRadar = [](const tbVector3& at) { RadarBoss::Spawn(at); };
     bosses.spawnKnight = [](const tbVector3& at) { DoderUvedirBoss::SpawnBustIn(at); };
+    // The camp fire's dream: the falling reriru vovade.
+    CampFire::FigureHooks& figure = CampFire::Figure();
+    figure.make = [](tbEnv* env, const tbVector3& at) -> tbActor* { return new (std::nothrow) ReriruVovadeFall(env, at); };
+    figure.request = [](tbActor* actor, int32 state) {
+        static_cast<ReriruVovadeFall*>(actor)->GetStateComponent().SetState(state);
+    };
+    figure.isOnGround = [](const tbActor* actor) {
+        const tbPhysicsCharacterBox2D* body = static_cast<const ReriruVovadeFall*>(actor)->GetBody();
+        return body && body->IsOnGround();
+    };
     TowerHubScene::ApparitionHooks& apparition = TowerHubScene::Apparition();
     apparition.spawn = [](tbEnv* env, const tbVector3& at, f32 faceX, tbActor* parent) -> tbActor* {
         auto* hesmalin = new (std::nothrow) HesmalinNPC(env, at, 0);

@@ -6,6 +6,7 @@ tbActorRef FairyObjectLists::s_fairyObjectLists[FairyObjectLists::kSlotCount];
 tbActorRef FairyObjectLists::s_fairyNpcTarget;
 tbActorRef FairyObjectLists::s_fairyPet;
 tbActorRef FairyObjectLists::s_cloakedPasserby;
+tbActorRef FairyObjectLists::s_walkingCompanion;
 uint8 g_fairyAttention = 0;
 
 void FairyObjectLists::Set(int32 slot, tbActor* actor) {
@@ -21,6 +22,7 @@ void FairyObjectLists::ClearAll() {
     s_fairyNpcTarget.Set(nullptr);
     s_fairyPet.Set(nullptr);
     s_cloakedPasserby.Set(nullptr);
+    s_walkingCompanion.Set(nullptr);
 }
 
 bool FairyObjectLists::IsAttentionRaised() { return g_fairyAttention != 0; }

@@ -20,7 +20,7 @@ public:
     static void Set(int32 slot, tbActor* actor);
     /// Null for an empty slot or one outside 0..12.
     static tbActor* Get(int32 slot);
-    /// Empties the slots and the three single targets below.
+    /// Empties the slots and the single targets below.
     static void ClearAll();
 
     static bool IsAttentionRaised();
@@ -30,6 +30,8 @@ public:
     static tbActorRef s_fairyNpcTarget;
     static tbActorRef s_fairyPet;
     static tbActorRef s_cloakedPasserby;
+    /// The companion who walks through a level with the heroes; the reaper's fairy attends to him.
+    static tbActorRef s_walkingCompanion;
 
 private:
     static tbActorRef s_fairyObjectLists[kSlotCount];

@@ -475,6 +475,11 @@ bool Game::IsConfirmPressed(const tbController* controller, bool allowStart, boo
     return !skipMenuAction && controller->ActionPressed(GetConfirmMenuAction()) != 0.0f;
 }
 
+bool Game::IsStartPressedForPlayer(int32 playerIndex) {
+    const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(playerIndex) : nullptr;
+    return controller && controller->ActionPressed("start") != 0.0f;
+}
+
 bool Game::IsCancelPressed(const tbController* controller, bool allowAlt, bool skipMenuAction) {
     if (!controller) return false;
     if (controller->ActionPressed(GetCancelButtonName()) != 0.0f) return true;

@@ -71,6 +71,8 @@ public:
     static bool IsAltCancelPressed(const tbController* controller);
     static bool IsConfirmPressed(const tbController* controller, bool allowStart, bool allowAlt, bool skipMenuAction);
     static bool IsCancelPressed(const tbController* controller, bool allowAlt, bool skipMenuAction);
+    /// "start" pressed this frame on the controller of that player (false without input).
+    static bool IsStartPressedForPlayer(int32 playerIndex);
 
     // Store presence (collection edition only).
     static void SetCampaignPresence(int32 kind);

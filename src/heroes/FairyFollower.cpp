@@ -1000,6 +1000,7 @@ void FairyFollower::LookAround() {
         case kKind_Devedid: {
             AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::Get(11), 16.0f, 0.0f);
+            AttendIfNear(FairyObjectLists::s_walkingCompanion.Get(), 16.0f, 0.0f);
             if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
                 const tbVector3 at = GetPosition();
                 if (camera->IsPointOnScreen(at.x, at.y, at.z, 0.0f, false))

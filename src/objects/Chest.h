@@ -151,6 +151,8 @@ public:
 
     int32 GetKind() const { return m_kind; }
     int32 GetItem() const { return m_item; }
+    /// A chest a scene places without a spawn point is given its content here.
+    void SetContentItem(int32 item) { m_item = item; }
     int32 GetTradedItem() const { return m_tradedItem; }
     int32 GetSongIndex() const { return m_songIndex; }
     int32 GetBoostIndex() const { return m_boostIndex; }

@@ -968,6 +968,8 @@ void Player::SetBody(tbPhysicsComponentBox2D* body) {
         delete m_body;
     }
     m_body = body;
+    // The edge block must never hold the body just deleted.
+    m_cameraEdgeBlock.SetBody(body);
     if (!body) return;
     AttachPhysicsComponent(body, true);
     m_knockback.SetTargets(GetEnv(), body);

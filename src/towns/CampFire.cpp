@@ -4,14 +4,25 @@
 #include <vector>
 
 #include "app/tbGameFlow.h"
+#include "app/tbGameFlowTransitionFade.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
+#include "sound/tbSoundComponent.h"
 #include "core/tbLogOnce.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvHud.h"
 #include "framework/gkWorld.h"
+#include "heroes/RidizoZedove.h"
+#include "menus/TitleBanner.h"
 #include "minigames/BattleBar.h"
 #include "objects/FireBury.h"
+#include "player/Player.h"
 #include "world/tbEnv.h"
 #include "world/tbSpawnManager.h"
 
@@ -83,25 +94,75 @@ bool s_badRecordLogged = false;
 
 }  // namespace
 
-CampFire::CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
+CampFire::CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& direction)
+    : tbActor(env, spawnPoint), m_state(this) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    if (tbGameFlow::GetState() == GAMESTATE_DREAM_SEQUENCE) {
-        m_dreamType = GetDreamType();
-        gkEnv* screen = dynamic_cast<gkEnv*>(env);
-        BuildWaveTable(screen ? screen->GetSpawnManager() : nullptr, m_dreamType);
-    } else if (gkWorld::Exists()) {
-        // Away from the dream sequence the scene only sets the mood.
-        gkWorld::GetInstance()->PlayMusic(kIdleMusicTrack);
+    SetCullMode(0);
+    AddComponent(&m_state, false);
+    m_state.SetState(kState_Settle);
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+    // Without a render device nothing is drawn: the scene runs without its drawer.
+    if (tbRenderDevice::Exists()) {
+        m_drawer = new tbShapeDraw(&passEffects, kFlashTriangles, 0);
+        AddComponent(m_drawer, true);
     }
-    static bool s_told = false;
-    tbLogOnce(s_told, "CampFire: the camp-fire night (its rest, dream and steal courses) is not built; the scene "
-                      "stands in daylight\n");
-    if (!env) return;
-    auto* pit = new FireBury(env, nullptr, position);
-    pit->RequestState(FireBury::kState_Day);
-    env->AddActor(pit);
-    m_pit.Set(pit);
+    const bool dream = tbGameFlow::GetState() == GAMESTATE_DREAM_SEQUENCE;
+    if (env) {
+        // The pit burns until the heroes wake from the night: then it lies as ashes to dig.
+        auto* pit = new FireBury(env, nullptr, position);
+        env->AddActor(pit);
+        m_pit.Set(pit);
+    }
+    if (IsAlchemistCampaign() && env) CreateVisitor(spawnPoint, position, direction);
+    if (dream) {
+        PlayerUtil::SetInputEnabledAllActive(false);
+        PlayerUtil::StartCampfireRestAllActive();
+        PlayerUtil::SetNoDeathDropAll(true);
+        if (tbActor* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr)
+            m_fireSpot = first->GetPosition();
+        gkEnv* screen = dynamic_cast<gkEnv*>(env);
+        const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+        if (spawns) m_marker1 = spawns->GetMarkerPosition(kDreamSkyMarker);
+        if (env && Figure().make) {
+            if (tbActor* figure = Figure().make(env, m_marker1 + tbVector3(0.0f, 12.8f, 0.0f))) {
+                env->AddActor(figure);
+                m_figure.Set(figure);
+            }
+        }
+        m_dreamType = GetDreamType();
+        if (GetDreamPreviousState() != GAMESTATE_PLAINS && m_dreamType == 0) m_longIntro = 0;
+        if (gkWorld::Exists())
+            gkWorld::GetInstance()->PlayMusic(m_longIntro && m_dreamType != 0 ? kLongDreamMusicTrack : kRestMusicTrack);
+        BuildWaveTable(spawns, m_dreamType);
+        m_recordedCamera = tbVector3();
+        m_dreamEnded = 0;
+    } else {
+        m_state.SetState(kState_Idle);
+    }
+    HideDreamLayers();
+}
+
+void CampFire::CreateVisitor(tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& direction) {
+    tbEnv* env = GetEnv();
+    auto* visitor = new RidizoZedove(env, spawnPoint, position + tbVector3(-25.6f, 1.6f, 0.0f), direction.x, 0);
+    visitor->SetInputEnabled(false);
+    visitor->ReturnToIdle(true);
+    tbVector3 offset = visitor->GetSpriteOffset();
+    offset.z = -1.0f;
+    visitor->SetSpriteOffset(offset);
+    env->AddActor(visitor);
+    m_visitor.Set(visitor);
+    // The first HUD shows the visitor: she is the campaign's alchemist.
+    if (gkEnv* screen = dynamic_cast<gkEnv*>(env)) {
+        if (gkEnvHud* hud = screen->GetHud(0)) hud->SetTarget(visitor);
+    }
+    // The visitor plays the alchemist here; the hero who watches takes no armour to the scene.
+    if (auto* first = dynamic_cast<Player*>(PlayerUtil::GetPlayerCount() > 0 ? PlayerUtil::GetPlayerEntity(0) : nullptr)) {
+        first->SetArmorOnly(0);
+        first->SetDisplacerEnabled(false);
+    }
 }
 
 BattleBar* CampFire::GetWaveBattle() const { return static_cast<BattleBar*>(m_battle.Get()); }
@@ -139,9 +200,12 @@ void CampFire::OnWavesFinished(void* campFire) {
     if (!fire) return;
     fire->m_battle.Set(nullptr);
     fire->m_wavesFinished = true;
+    if (fire->GetState() <= kState_Wait) fire->RequestState(kState_Wait);
 }
 
 CampFire::~CampFire() {
+    ReleaseBanner();
+    DeleteTransitions();
     // A battle that outlives the scene must not call back into it.
     if (BattleBar* battle = GetWaveBattle()) battle->SetCompletionCallback(nullptr, nullptr);
     // The pit belongs to the scene: it goes with it.
@@ -150,7 +214,17 @@ CampFire::~CampFire() {
 
 FireBury* CampFire::GetFirePit() const { return static_cast<FireBury*>(m_pit.Get()); }
 
-int32 CampFire::GetDreamType() { return DreamTypeFor(tbGameFlow::GetPreviousState(), g_saveSlot.uProgressFlags); }
+int32 CampFire::GetDreamPreviousState() {
+    const int32 forced = g_sessionManager.GetDevSceneSelector();
+    return IsForcedDreamState(forced) ? forced : tbGameFlow::GetPreviousState();
+}
+
+int32 CampFire::GetDreamType() {
+    // The developer's selector plays the dream of that return with its group completed.
+    const int32 forced = g_sessionManager.GetDevSceneSelector();
+    if (IsForcedDreamState(forced)) return DreamTypeFor(forced, kProgressLowWord);
+    return DreamTypeFor(tbGameFlow::GetPreviousState(), g_saveSlot.uProgressFlags);
+}
 
 int32 CampFire::DreamTypeFor(int32 previousState, uint64 progressFlags) {
     const uint64 low = progressFlags & kProgressLowWord;

@@ -4,27 +4,132 @@
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+#include "anim/tbTween.h"
+#include "math/tbShape.h"
 #include "towns/CampFireSpawnRecord.h"
 #include "towns/CampFireWave.h"
 
 class BattleBar;
 class FireBury;
+class RidizoZedove;
+class TitleBanner;
+class tbGameFlowTransitionFade;
+class tbParticleEffectComponent;
+class tbShapeDraw;
+class tbSoundComponent;
 class tbSpawnManager;
 
-/// The camp-fire scene of the rest stop between stages: it owns the fire pit and, in the dream
-/// sequence, the dream that follows the stage groups the heroes completed and the waves of
-/// dream enemies that dream brings. Outside the dream sequence it stands in daylight and only
+/// The camp-fire scene of the rest stop between stages. In the dream sequence it runs the
+/// night: the heroes sit and sleep, and then either wake after a long fade (the short rest),
+/// or dream of the falling figure, fight the dream's waves and must catch her before she lands
+/// (the dream), or, in the alchemist campaign, watch a visitor rob the chest by the fire (the
+/// steal scene). Outside the dream sequence the fire pit lies in daylight and the scene only
 /// starts its music.
-class CampFire : public tbActor {
+class CampFire : public tbActor, public tbStateListener {
 public:
+    enum State : int32 {
+        kState_Settle = 0,
+        kState_Doze = 1,
+        kState_Sleep = 2,
+        kState_DreamPan = 3,
+        kState_DreamStill = 4,
+        kState_FigureFallsIn = 5,
+        kState_StarsRise = 6,
+        kState_StarsRush = 7,
+        kState_Return = 8,
+        kState_Control = 9,
+        kState_Wait = 10,
+        kState_Drop = 11,
+        kState_SlowCatch = 12,
+        kState_Flash = 13,
+        kState_LongFade = 14,
+        kState_WakeFlash = 15,
+        kState_FadeIn = 16,
+        kState_Leave = 17,
+        kState_Exit = 18,
+        kState_Idle = 19,
+        kState_VisitorWalksIn = 20,
+        kState_FirstTalk = 21,
+        kState_Rummage = 22,
+        kState_SecondTalk = 23,
+        kState_VisitorLeaves = 24,
+    };
     static constexpr int32 kTypeKey = 133;
     static constexpr int32 kCampFireRecordCount = 38;
     static constexpr int32 kWaveTypeCount = 2;
     static constexpr int32 kDreamTypeCount = 4;
     static constexpr int32 kIdleMusicTrack = 13;
+    static constexpr int32 kRestMusicTrack = 16;
+    static constexpr int32 kLongDreamMusicTrack = 17;
+    static constexpr int32 kWakeMusicTrack = 11;
+    /// The meal ticket the chest by the fire holds, and the three camp-fire tickets' bits.
+    static constexpr int32 kMealTicketItem = 32;
+    static constexpr uint32 kCampFireTicketBits = 0x7;
+    /// How near a hero must come to the falling figure to catch her.
+    static constexpr f32 kCatchDistance = 2.0f;
+    static constexpr f32 kDreamWaitTime = 17.5f;
+    static constexpr f32 kSlowMotionScale = 0.3f;
+    static constexpr int32 kStarEffectCount = 5;
+    /// The wake flash's band: one filled rectangle.
+    static constexpr int32 kFlashTriangles = 2;
+    static constexpr const char* kDreamSkyMarker = "marker1";
 
-    CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    CampFire(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
+             const tbVector3& direction = tbVector3(1.0f, 1.0f, 1.0f));
     ~CampFire() override;
+
+    void Update(float dt) override;
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+
+    int32 GetState() const { return m_state.GetState(); }
+    void RequestState(int32 state) { m_state.SetState(state); }
+
+    /// The falling figure's states the scene asks for.
+    enum FigureState : int32 {
+        kFigure_Hidden = 0,
+        kFigure_Drop = 1,
+        kFigure_Stop = 2,
+        kFigure_Lift = 3,
+        kFigure_Fall = 4,
+        kFigure_Slow = 5,
+        kFigure_Caught = 6,
+        kFigure_Landed = 7,
+    };
+    /// The falling figure is a boss-area actor: that area installs how she is made, driven
+    /// and asked whether she has landed. Without hooks the dream runs without her.
+    struct FigureHooks {
+        tbActor* (*make)(tbEnv* env, const tbVector3& at) = nullptr;
+        void (*request)(tbActor* figure, int32 state) = nullptr;
+        bool (*isOnGround)(const tbActor* figure) = nullptr;
+    };
+    static FigureHooks& Figure();
+
+    static bool IsAlchemistCampaign();
+    void HideDreamLayers();
+    void ShowDreamLayers();
+    /// The chest with a meal ticket beside the fire, while a camp-fire ticket is left to take.
+    void SpawnMealTicketChest();
+    /// Gives the heroes control for the catch, with the dream's waves when it brings them.
+    void StartCatchPhase();
+    /// Wakes the heroes from the dream: runs once whichever way the dream ends.
+    void EndDream();
+
+    tbActor* GetFigure() const { return m_figure.Get(); }
+    tbActor* GetChest() const { return m_chest.Get(); }
+    RidizoZedove* GetVisitor() const;
+    tbActor* GetEssence() const { return m_essence.Get(); }
+    TitleBanner* GetTitleBanner() const { return m_banner; }
+    bool IsDreamEnded() const { return m_dreamEnded != 0; }
+    bool IsLongIntro() const { return m_longIntro != 0; }
+    const tbVector3& GetFireSpot() const { return m_fireSpot; }
+    const tbVector3& GetRecordedCamera() const { return m_recordedCamera; }
+    const tbShape& GetExitShape() const { return m_exitShape; }
+    uint32 GetRectColor() const { return m_rectColor; }
 
     /// The pit the scene made, or null once it is gone.
     FireBury* GetFirePit() const;
@@ -32,6 +137,11 @@ public:
     /// The dream the camp fire plays (0 to 3), from the previous game state and the slot's
     /// progress bits: a completed stage group brings its dream.
     static int32 GetDreamType();
+    /// The game state the dream counts as the one before it: the real previous state, or the
+    /// developer scene selector when it names the plains or a stage-group return (13 to 21),
+    /// which then plays that return's dream as if its group were complete.
+    static int32 GetDreamPreviousState();
+    static bool IsForcedDreamState(int32 selector) { return selector >= 13 && selector <= 21; }
     static int32 DreamTypeFor(int32 previousState, uint64 progressFlags);
     /// The asset preloader asks the dream type for the camp fire's waves.
     static void InstallHooks();
@@ -57,7 +167,50 @@ public:
 
 private:
     void ClearWaves();
+    void RequestFigureState(int32 state);
+    void CreateVisitor(tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& direction);
+    void UpdatePreamble(f32 dt);
+    void UpdateCameraGlide(f32 dt);
+    void StartGlide(uint32 curve, f32 seconds, const tbVector3& from, const tbVector3& to);
+    void UpdateLightRamp();
+    void UpdateTransitions(f32 dt);
+    void DeleteTransitions();
+    void DeleteTransition(int32 slot);
+    void SetStarHeight(f32 height);
+    void SetCameraTo(const tbVector3& at);
+    void ApplyWakeStep(int32 step);
+    void SetFirePalette(int32 palette);
+    void SetWakeGlow(uint32 colour);
+    void DrawFlashBand();
+    bool AllPlayersDown() const;
+    bool AnyPlayerPastExit() const;
+    void PlaySound(int32 event);
+    void ReleaseBanner();
 
+    tbGameFlowTransitionFade* m_transitions[2] = {nullptr, nullptr};
+    int32 m_slot = 0;
+    tbActorRef m_essence;
+    tbActorRef m_visitor;
+    uint32 m_rectColor = 0;
+    tbStateComponent m_state;
+    tbSoundComponent* m_sound = nullptr;
+    /// Draws the wake flash's band; owned as a component.
+    tbShapeDraw* m_drawer = nullptr;
+    tbShape m_exitShape;
+    tbActorRef m_chest;
+    tbVector3 m_fireSpot;
+    f32 m_starHeight = 70.0f;
+    tbVector3 m_marker1;
+    tbTween m_tween;
+    f32 m_tweenSpeed = 1.0f;
+    tbVector3 m_glideStart, m_glideEnd;
+    tbActorRef m_figure;
+    tbParticleEffectComponent* m_stars[kStarEffectCount] = {};
+    TitleBanner* m_banner = nullptr;
+    tbVector3 m_recordedCamera;
+    uint8 m_dreamEnded = 0;
+    uint8 m_longIntro = 1;
+    int32 m_wakeStep = 0;
     tbActorRef m_pit;
     CampFireSpawnRecord m_records[kCampFireRecordCount];
     CampFireWave m_waves[kWaveTypeCount];

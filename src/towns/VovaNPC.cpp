@@ -10,6 +10,7 @@
 #include "core/tbHash.h"
 #include "core/tbLogOnce.h"
 #include "framework/PaletteManager.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -74,6 +75,7 @@ bool s_targetOverflowLogged = false;
 VovaNPC::VovaNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint), m_lightning(this), m_state(this), m_combat(this) {
     s_instance = this;
+    FairyObjectLists::s_walkingCompanion.Set(this);
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     AddComponent(&m_state, false);

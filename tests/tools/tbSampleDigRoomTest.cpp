@@ -94,17 +94,13 @@ TEST_F(tbSampleDigRoomTest, TheGymRoomOfDigObjectsPaysItsMoney) {
     EXPECT_TRUE(moundWatch.IsDeleted());
     EXPECT_EQ(GemTotal(env) - before - paid, 250);
 
-    // The camp fire's pit lies as the day mound; a breaker digs it out at once.
+    // Away from the camp fire's night its pit burns, and a burning pit is not dug.
     auto* camp = static_cast<CampFire*>(Named(env, CampFire::kTypeKey, "dig_camp_fire"));
     ASSERT_NE(camp, nullptr);
     FireBury* pit = camp->GetFirePit();
     ASSERT_NE(pit, nullptr);
-    EXPECT_EQ(pit->GetState(), FireBury::kState_Day);
-    const int32 beforePit = GemTotal(env);
-    EXPECT_NE(pit->GetCombat().ReceiveHit(Hit(DigObject::kAttack_Explosion, DigObject::kHitFlag_Breaks), 0), 0u);
-    Run(world, 2);
-    EXPECT_EQ(GemTotal(env) - beforePit, int32(pit->GetMoneyDropped()));
-    EXPECT_GE(pit->GetMoneyDropped(), 150u);
+    EXPECT_EQ(pit->GetState(), FireBury::kState_Night);
+    EXPECT_EQ(pit->GetCombat().ReceiveHit(Hit(DigObject::kAttack_Explosion, DigObject::kHitFlag_Breaks), 0), 0u);
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
 }
 

@@ -62,6 +62,8 @@ void AddArcanaPoses(Writer& w, int32 rest, int32 up, int32 out, int32 low, uint3
     constexpr f32 kStep = 1.0f / 15.0f;
     AddLoop(w, "drinkLoop", {up, rest}, 0.1f);
     AddLoop(w, "presentItem", {up}, 0.2f);
+    // The camp fire's visitor digs through the chest by the fire.
+    AddLoop(w, "chestRummage", {low, rest}, 0.15f);
     const int32 vault = AddOnce(w, "vatVault", {low, low, up, up, out, out}, kStep, 2, 2, {Node::Bool("create", true)});
     w.AddEntryNode(vault, 4, Node::Bool("vault", true));
     w.AddEntryNode(vault, 5, Node::Bool("vault", true));

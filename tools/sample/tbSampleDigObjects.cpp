@@ -163,7 +163,8 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
                               Rect(x + 6.0f, floorY + 9.6f, x + 8.0f, floorY + 8.0f, kWallDown),
                               Rect(x + 10.0f, floorY + 9.6f, x + 12.0f, floorY + 8.0f, kWallLeft),
                               Rect(x + 14.0f, floorY + 9.6f, x + 16.0f, floorY + 8.0f, kWallRight)}});
-    // A camp fire whose pit lies as the day mound on the floor, 5.5 units left of the scene.
+    // A camp fire whose pit burns on the floor, 5.5 units left of the scene: away from the
+    // night's dream it stays alight, and only a woken camp's ashes are dug.
     level.AddSpawnPoint(tbSamplePoints::At("dig_camp_fire", kTypeCampFire, x + 29.0f, ground - 1.61f, {}));
     // A rectangle over the mound that carries its gems up out of the hollow.
     tbLevelWriter::SpawnPoint displacer =

@@ -64,7 +64,7 @@ constexpr float kPi = 3.14159265f;
 
 // Entity types of the enemies placed.
 constexpr uint16 kTypePlayer = 1, kTypeJouster = 35, kTypeHorseHopper = 60, kTypeHermitCrab = 108, kTypeAmphibian = 131,
-                 kTypeDireWolf = 142, kTypeBeetleHopper = 258, kTypeBarrelBot = 384;
+                 kTypeDireWolf = 142, kTypeBeetleHopper = 258, kTypeBarrelBot = 384, kTypeVova = 287;
 
 using Shape = tbLevelWriter::Shape;
 
@@ -153,6 +153,25 @@ struct Placed {
     std::vector<tbLevelWriter::Property> keys;
 };
 
+/// Vova waits in the run-up (room 0), clear of room 1's low ceiling, whose top his landing search
+/// would take for a ledge; he runs after the hero, leaps at the wall spot on the run-up's left
+/// wall while a hero is near it, and at the one above room 1's step, where a strike does not
+/// knock him off. His depth markers name the ground layer.
+void AddVova(tbLevelWriter& w) {
+    tbLevelWriter::SpawnPoint vova = tbSamplePoints::At("vova", kTypeVova, kRoom1Left - 6.4f, kFloorTop, {});
+    vova.mode = kModePermanent;
+    w.AddSpawnPoint(vova);
+    const float left = kLeftPixels / 10.0f;
+    w.AddMarker(tbSamplePoints::At("vovaDepthRunUp", 0, left, kFloorTop, {{"vovaD", "PF_MAIN"}}));
+    w.AddMarker(tbSamplePoints::At("vovaDepthRoom1", 0, kRoom1Left, kFloorTop, {{"vovaD", "PF_MAIN"}}));
+    w.AddMarker(tbSamplePoints::At("vovaWallRunUp", 0, left + 2.2f, kFloorTop + 4.0f,
+                                   {{"vovaTarget", ""}, {"FACING", ""}, {"RANGE_XLEFT", "2"}, {"RANGE_XRIGHT", "10"},
+                                    {"RUN_SCALE", "1.5"}}));
+    w.AddMarker(tbSamplePoints::At("vovaWallStep", 0, kRoom1Right - 2.2f, kStepTop + 3.2f,
+                                   {{"vovaTarget", ""}, {"FACING", ""}, {"FLIP", ""}, {"NOEXIT", ""},
+                                    {"RANGE_XLEFT", "6"}, {"RANGE_XRIGHT", "2"}, {"RANGE_LEAVE_X", "3"}}));
+}
+
 tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", kSolid, kBodies, Solids()});
@@ -208,6 +227,7 @@ tbLevelWriter Level() {
         point.param2 = e.angle;
         w.AddSpawnPoint(point);
     }
+    AddVova(w);
     tbSampleKnights::AddRoomPoints(w, KnightRoomLeft(), kFloorTop);
     tbSampleBlobs::AddRoomPoints(w, BlobRoomLeft(), kFloorTop);
     tbSampleShooters::AddRoomPoints(w, ShooterRoomLeft(), kFloorTop);

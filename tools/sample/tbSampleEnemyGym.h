@@ -12,7 +12,8 @@
 /// turtles, the cauldron spider, rail riders on their rail, wall crawlers). Room 1
 /// holds the player start and the first enemies on a floor with walls, a step, a ledge, a pit,
 /// a low ceiling and a block to walk round, each enemy on a spawn point with the keys that set
-/// it up; the camera opens on it.
+/// it up; the camera opens on it. Vova, the companion, waits in room 0, runs after the hero and clings
+/// at the wall spots marked on room 0's left wall and above room 1's step.
 namespace tbSampleEnemyGym {
 
 constexpr const char* kLevelPath = "levels/gyms/enemy_gym.lvb";

@@ -10,6 +10,7 @@
 #include "tbSampleBigGhost.h"
 #include "tbSampleDevoveGym.h"
 #include "tbSampleDevedidGym.h"
+#include "tbSampleDreamSequence.h"
 #include "tbSampleZovaGym.h"
 #include "tbSampleEnemyGym.h"
 #include "tbSampleLevelGym.h"
@@ -401,7 +402,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleSimpleGym::Write(folder, error) && tbSampleDevoveGym::Write(folder, error) &&
            tbSampleBigGhost::Write(folder, error) && tbSampleEnemyGym::Write(folder, error) &&
            tbSampleMobilityGym::Write(folder, error) && tbSampleLevelEvents::Write(folder, error) &&
-           tbSampleZovaGym::Write(folder, error) && tbSampleDevedidGym::Write(folder, error);
+           tbSampleZovaGym::Write(folder, error) && tbSampleDevedidGym::Write(folder, error) &&
+           tbSampleDreamSequence::Write(folder, error);
 }
 
 }  // namespace tbSampleLevel

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "EnemyTestKit.h"
+#include "TestHero.h"
+#include "framework/PlayerUtil.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -134,6 +137,39 @@ TEST_F(CameraEdgeBlockTest, DisabledOrNoCharacterClearsTheFlags) {
     block.Update(0.0f);
     EXPECT_FALSE(block.IsBlocked());
     EXPECT_EQ(block.GetTypeId(), 0);
+}
+
+}  // namespace CameraEdgeBlockComponentTests
+
+namespace CameraEdgeBlockComponentTests {
+
+// A hero walking right in a room wider than the still camera's view stops at the view's edge,
+// a little past it, and walks freely back.
+TEST(CameraEdgeBlockHeroTest, AWalkingHeroStopsAtTheViewEdge) {
+    EnemyTestKit kit;
+    tbGameCamera& camera = kit.Screen().Camera();
+    camera.SetViewSize(kViewWidth * 2.0f, 12.0f);
+    camera.SetFollowTargets(false);
+    TestHero* hero = kit.AddHero(tbVector3(0.0f, 0.0f, 0.0f));
+    hero->SetScriptedInput(PlayerUtil::kButtonRight, true);
+    const f32 limit = kViewWidth + CameraEdgeBlockComponent::kEdgeMargin;
+    bool held = false;
+    for (int32 i = 0; i < 240; ++i) {
+        camera.SetPosition(tbVector3());
+        kit.Frames(1);
+        held = held || hero->GetCameraEdgeBlock().IsBlockedRight();
+    }
+    EXPECT_TRUE(held);
+    EXPECT_GT(hero->GetPosition().x, kViewWidth - 1.0f) << "he walked up to the edge";
+    EXPECT_LT(hero->GetPosition().x, limit) << "and no further";
+    hero->SetScriptedInput(PlayerUtil::kButtonRight, false);
+    hero->SetScriptedInput(PlayerUtil::kButtonLeft, true);
+    const f32 before = hero->GetPosition().x;
+    for (int32 i = 0; i < 30; ++i) {
+        camera.SetPosition(tbVector3());
+        kit.Frames(1);
+    }
+    EXPECT_LT(hero->GetPosition().x, before - 1.0f) << "away from the edge he walks on";
 }
 
 }  // namespace CameraEdgeBlockComponentTests

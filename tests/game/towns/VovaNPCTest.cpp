@@ -3,6 +3,8 @@
 // the air, a scripted run, the boss's back-away, strike, wall and death states, and mourning).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -142,9 +145,60 @@ TEST_F(VovaNPCTest, TargetChoiceByOrderAndCameraBounds) {
     EXPECT_NEAR(vova->GetMovementTarget().x, 5.0f, 0.01f);
 }
 
+// A wall spot 7 units ahead of him while he runs: he leaps at once, under the leap's heavier
+// gravity and at the spot itself, and clings there. He lets go only once the hero stands at or
+// past the spot's ranges widened by the leave range (left 16, right 4.8, leave 3.2: both bounds
+// strict), and the spot holds him again when the hero comes back.
+TEST_F(VovaNPCTest, HeLeapsAtAWallSpotAndLeavesItOnlyPastItsStrictBounds) {
+    using M = SplineLevelKit::Marker;
+    const tbVector3 spot(0.0f, 3.0f, 0.0f);
+    ASSERT_TRUE(SplineLevelKit::Load(Kit().Env(), {}, {M("spot", {{"vovaTarget", "1"}}, spot)}));
+    TestHero* hero = Kit().AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    V* vova = Vova(tbVector3(-7.0f, 0.0f, 0.0f));
+    std::vector<int32> path;
+    bool leapChecked = false;
+    const auto runTo = [&](int32 state, f32 seconds) {
+        return FrameRun::LookThenStep(
+            FrameRun::FramesIn(seconds),
+            [&] {
+                Kit().Frames(1);
+                if (path.empty() || path.back() != vova->GetState()) path.push_back(vova->GetState());
+                if (!leapChecked && vova->GetState() == V::kState_Jump) {
+                    leapChecked = true;
+                    EXPECT_TRUE(vova->IsJumpingToTarget());
+                    EXPECT_FLOAT_EQ(vova->GetBody()->m_acceleration.y, -100.0f);
+                    EXPECT_LT(std::fabs(vova->GetPosition().x - spot.x), 8.0f);
+                }
+            },
+            [&] { return vova->GetState() == state; });
+    };
+    ASSERT_TRUE(runTo(V::kState_Cling, 4.0f)) << vova->GetState();
+    EXPECT_TRUE(leapChecked);
+    EXPECT_EQ(std::count(path.begin(), path.end(), int32(V::kState_Run)), 1) << "one run, then the leap";
+    EXPECT_NEAR(vova->GetPosition().x, spot.x, 0.01f);
+    EXPECT_NEAR(vova->GetPosition().y, spot.y, 0.01f);
+
+    const struct {
+        f32 heroX;
+        bool stays;
+    } cases[] = {{7.9f, true}, {-19.1f, true}, {8.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heroX);
+        hero->SetPosition(tbVector3(c.heroX, 0.5f, 0.0f));
+        Kit().Frames(2);
+        EXPECT_EQ(vova->GetState() == V::kState_Cling, c.stays) << vova->GetState();
+    }
+    hero->SetPosition(tbVector3(-4.0f, 0.5f, 0.0f));
+    ASSERT_TRUE(runTo(V::kState_Cling, 6.0f)) << vova->GetState();
+    hero->SetPosition(tbVector3(-19.2f, 0.5f, 0.0f));
+    Kit().Frames(2);
+    EXPECT_EQ(vova->GetState(), V::kState_WallLeave);
+}
+
 TEST_F(VovaNPCTest, BuiltStandingIdleWithTheBossesHooks) {
     V* vova = Vova(tbVector3(-4.0f, 0.0f, 0.0f));
     EXPECT_EQ(V::s_instance, vova);
+    EXPECT_EQ(FairyObjectLists::s_walkingCompanion.Get(), vova) << "the reaper's fairy finds him";
     EXPECT_EQ(vova->GetTypeKey(), V::kTypeKey);
     ASSERT_NE(vova->GetBody(), nullptr);
     EXPECT_GT(vova->GetFootOffset(), 1.0f) << "half his 2.4-unit height";
