@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ObjectSoundLog.h"
-#include "SampleGameTest.h"
+#include "EndingLevelTest.h"
 #include "SplineLevelKit.h"
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
@@ -193,17 +193,8 @@ TEST(CameraControllerTables, TheThemeIsTheHerosAndPlaysOnlyThroughTheFlybys) {
     }
 }
 
-class CameraControllerTest : public SampleGameTest {
+class CameraControllerTest : public EndingLevelTest {
 protected:
-    void SetUp() override {
-        SampleGameTest::SetUp();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-    }
-    static CameraController* Controller() {
-        if (!Screen()) return nullptr;
-        const std::vector<tbActor*> all = FindAll(Screen(), CameraController::kTypeKey);
-        return all.empty() ? nullptr : static_cast<CameraController*>(all.front());
-    }
     /// Enters the ending level of `state` with `hero`; the level's controller.
     CameraController* Open(int32 state, uint32 hero) {
         g_saveSlot.uPlayerType = hero;
