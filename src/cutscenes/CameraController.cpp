@@ -176,7 +176,7 @@ CameraController::CameraController(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (spawnPoint && spawnPoint->HasProperty("STARTTIME"))
         m_startTime = spawnPoint->GetPropertyFloat("STARTTIME", 0.0f);
 
-    HoldCameraInRoom(m_state);
+    SetUpAlchemistView(m_state);
     ShowTexts(m_hero, m_state);
 
     m_scene = CinemaSceneTable::Build(m_state, m_hero, screen, this, position);
@@ -238,7 +238,7 @@ void CameraController::MakeTexts() {
     m_box->SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
 }
 
-void CameraController::HoldCameraInRoom(int32 state) {
+void CameraController::SetUpAlchemistView(int32 state) {
     if (m_hero == kPlayerType_Devove) {
         if (state == GAMESTATE_CINEMA_ENDING_FLYBY_LC || state == GAMESTATE_CINEMA_ENDING_FLYBY_DV) {
             // These two scenes draw over the world's texts; theirs go on top.

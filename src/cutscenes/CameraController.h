@@ -104,7 +104,9 @@ private:
     void ShowTexts(uint32 hero, int32 state);
     void UpdateTexts(f32 dt);
     void StartTheme(uint32 hero, int32 state);
-    void HoldCameraInRoom(int32 state);
+    /// The alchemist's vignettes that need their own view: texts drawn on top, or the camera
+    /// held in the controller's room.
+    void SetUpAlchemistView(int32 state);
     bool RequestChange(const Change& change);
 
     StartToSkip m_skip;
