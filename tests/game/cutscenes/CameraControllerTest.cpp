@@ -29,6 +29,7 @@
 #include "sound/tbSoundScene.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "tbLogCapture.h"
 #include "tbSampleEndingLevels.h"
 
 namespace CameraControllerTests {
@@ -169,6 +170,15 @@ TEST(CameraControllerTables, VignettesCarryTheirKeysColoursAndDelays) {
     ASSERT_NE(locket, nullptr);
     EXPECT_NE(locket->sceneName, nullptr);
     EXPECT_EQ(locket->make, nullptr);
+    // Every reaper vignette builds no scene; the first says so, once for them all.
+    tbLogCapture log;
+    for (const int32 state : {GAMESTATE_CINEMA_ENDING_LOCKET, GAMESTATE_CINEMA_ENDING_FLYBY_PR, GAMESTATE_SEPIA_POST}) {
+        EXPECT_EQ(CinemaSceneTable::Build(state, kReaper, nullptr, nullptr, tbVector3()), nullptr) << state;
+    }
+    const std::string text = log.Text();
+    size_t told = 0;
+    for (size_t at = text.find("is not built"); at != std::string::npos; at = text.find("is not built", at + 1)) ++told;
+    EXPECT_LE(told, 1u);
 }
 
 TEST(CameraControllerTables, TheThemeIsTheHerosAndPlaysOnlyThroughTheFlybys) {
