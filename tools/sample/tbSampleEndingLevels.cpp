@@ -1,10 +1,13 @@
 #include "tbSampleEndingLevels.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
+#include "framework/gkWorld.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleArena.h"
@@ -166,10 +169,12 @@ const std::vector<EndLevel>& Levels() {
         {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, "levels/ending/credits_campfirePre", {}, {}},
         {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, "levels/ending/credits_campfirePost", {}, {}},
         // The reaper's and the king's vignettes and the sepia flashback; their scenes find their
-        // casts or play without them. The reaper's village shares the start village's level.
+        // casts or play without them. The reaper's village shares the start village's level file
+        // in the first hero's campaign.
         {GAMESTATE_CINEMA_ENDING_LOCKET, "levels/ending/credits_locket", {}, {}},
         {GAMESTATE_CINEMA_ENDING_CORONATION, "levels/ending/credits_coronation", {}, {}},
         {GAMESTATE_CINEMA_ENDING_ARMORY, "levels/ending/credits_armory", {}, {}},
+        {GAMESTATE_CINEMA_ENDING_VILLAGE, "levels/ending/credits_village", {}, {"wiltop"}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, "levels/ending/credits_flybyTowerhub", {}, {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS, "levels/ending/credits_flybyLaurels", {}, {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE, "levels/ending/credits_flybyCardhouse", {}, {}},
@@ -319,19 +324,24 @@ bool Write(const std::string& folder, std::string* error) {
         return false;
     }
     const tbLayerWriter layers = EndLayers();
+    // Each campaign loads its own copy of most ending levels (the names the gameplay world makes
+    // for the hero); each copy holds every hero's cast, and each scene finds only its own. A name
+    // outside the ending folder is another writer's level (the alchemist's village) and is left
+    // to it.
+    std::set<std::string> written;
+    const uint32 heroes[] = {kPlayerType_Gorvin, kPlayerType_Devove, kPlayerType_Devedid, kPlayerType_Zova};
     for (const EndLevel& level : Levels()) {
-        const std::string base = folder + "/" + level.base;
-        if (!EndLevelFile(level).WriteFile(base + ".lvb", error) || !layers.WriteFile(base + ".ltb", error)) {
-            return false;
-        }
-        // The alchemist's ending loads its own copy of the flyby levels; each copy holds both
-        // heroes' casts, and each scene finds only its own.
-        const bool alchemistCopy = level.state >= GAMESTATE_CINEMA_ENDING_FLYBY_PR &&
-                                   level.state <= GAMESTATE_CINEMA_ENDING_FLYBY_END &&
-                                   level.state != GAMESTATE_CINEMA_ENDING_FLYBY_TR;
-        if (alchemistCopy && (!EndLevelFile(level).WriteFile(base + "_devove.lvb", error) ||
-                              !layers.WriteFile(base + "_devove.ltb", error))) {
-            return false;
+        const GameStateDef& row = g_gameStates[level.state];
+        for (const uint32 hero : heroes) {
+            gkWorld::FileNames names = {};
+            if (!gkWorld::MakeFileNames(level.state, row.levelPath, row.shortName, hero, &names)) continue;
+            const std::string lvb = names.levelFile, ltb = names.layerFile;
+            const bool own = lvb == std::string(level.base) + ".lvb" || lvb.rfind("levels/ending/", 0) == 0;
+            if (!own || !written.insert(lvb).second) continue;
+            if (!EndLevelFile(level).WriteFile(folder + "/" + lvb, error) ||
+                !layers.WriteFile(folder + "/" + ltb, error)) {
+                return false;
+            }
         }
     }
     return true;

@@ -264,6 +264,30 @@ TEST_F(CameraControllerTest, EverySampleVignetteKeyHasItsTextAndItsTagsApplied) 
     EXPECT_LE(controller->GetBox()->GetLineVertCount(), controller->GetBox()->GetMaxLineVerts());
 }
 
+TEST_F(CameraControllerTest, EveryFlybyVignetteBuildsItsSceneOrNoneAndGoesOnAsItsTableSays) {
+    int32 played = 0;
+    for (int32 i = 0; i < CinemaSceneTable::GetRowCount(); ++i) {
+        const CinemaSceneTable::Row& row = CinemaSceneTable::GetRow(i);
+        // The camp fires, the locket and the flashback end by their scenes or a button.
+        const bool flyby = (row.state >= GAMESTATE_CINEMA_ENDING_FLYBY_START &&
+                            row.state <= GAMESTATE_CINEMA_ENDING_FLYBY_END) ||
+                           row.state >= GAMESTATE_CINEMA_ENDING_CORONATION;
+        if (!flyby) continue;
+        SCOPED_TRACE(testing::Message() << "hero " << row.hero << " state " << row.state);
+        CameraController* controller = Open(row.state, row.hero);
+        ASSERT_NE(controller, nullptr) << "each campaign's copy of the level holds the controller";
+        ++played;
+        EXPECT_EQ(controller->GetScene() != nullptr, row.make != nullptr);
+        EXPECT_EQ(controller->ShowsTexts(), row.titleKey != nullptr);
+        EXPECT_EQ(controller->HasDescription(), row.descKey != nullptr);
+        for (int32 f = 0; f < 60 * 40 && !tbGameFlow::IsChangingState(); ++f) StepFrames(1);
+        ASSERT_TRUE(tbGameFlow::IsChangingState()) << "the vignette goes on by itself";
+        EXPECT_EQ(tbGameFlow::GetNextState(), CameraController::NextChange(row.state, row.hero).state);
+        for (int32 f = 0; f < 60 * 20 && tbGameFlow::IsChangingState(); ++f) StepFrames(1);
+    }
+    EXPECT_GE(played, 40) << "every hero's flybys, coronation and king's vignettes";
+}
+
 TEST_F(CameraControllerTest, TheDescriptionWaitsItsDelayThenFadesInWhileTheTitleRises) {
     CameraController* controller = Open(GAMESTATE_CINEMA_ENDING_FLYBY_PR, kFirst);
     ASSERT_NE(controller, nullptr);
