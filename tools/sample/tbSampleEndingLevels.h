@@ -8,11 +8,11 @@
 
 /// The cinematic levels of every hero's ending: one level a game state (the start village, the
 /// flybys, D4D, the camp-fire scenes, the reaper's and the king's vignettes and the sepia
-/// flashback), each a street of three
-/// rooms (x -60 to 60, floor top at kFloorTop) with the ending camera controller on a straight
-/// path across it, and the cast its scenes name standing on the floor: NPCs of the cinema
-/// cast's bundle named by NPC name and by spawn name, the chest, the catapult and the markers
-/// and layers the scenes look up.
+/// flashback), written under each campaign's own name for it, each a street of three rooms
+/// (x -60 to 60, floor top at kFloorTop) with the ending camera controller on a straight path
+/// across it, and the cast its scenes name standing on the floor: NPCs of the cinema cast's
+/// bundle named by NPC name and by spawn name, the chest, the catapult, the gearwork spire's
+/// tiles and the markers, paths and layers the scenes look up.
 namespace tbSampleEndingLevels {
 
 constexpr float kFloorTop = -8.0f;
