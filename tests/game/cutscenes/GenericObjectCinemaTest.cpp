@@ -20,6 +20,7 @@
 #include "objects/AnimTile.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "tbLogCapture.h"
 #include "tbSampleEndingProps.h"
 #include "tbSampleRunners.h"
 
@@ -49,21 +50,23 @@ protected:
     void TearDown() override { m_screen.reset(); }
 
     gkEnv& Env() { return m_screen->Env(); }
-    /// The level's paths and markers; without `paths` the level has none.
-    void Level(bool paths = true) {
+    /// The level's paths and markers; without `paths` the level has none, without `markers`
+    /// it has no markers.
+    void Level(bool paths = true, bool markers = true) {
         std::vector<SplineLevelKit::Path> list;
         if (paths) {
             list = {{"rat1", {kSpireRatStart, {-24.0f, 4.0f, 0.0f}, {-18.0f, 0.5f, 0.0f}}},
                     {"knife1", {kSpireKnifeStart, {30.0f, 2.0f, 0.0f}}}};
         }
-        const std::vector<SplineLevelKit::Marker> markers = {
+        std::vector<SplineLevelKit::Marker> marks = {
             {"nafon_transform", {}, {-12.0f, kSpireFloor, 0.0f}}, {"rat_transform", {}, {-18.0f, kSpireFloor, 0.0f}},
             {"rat_screw", {}, {-10.0f, kSpireFloor, 0.0f}},       {"knife_fire", {}, {-22.0f, 2.0f, 0.0f}},
             {"knife_tip", {}, {-14.0f, 2.0f, 0.0f}},              {"knife_tipturn", {}, {-6.0f, 2.0f, 0.0f}},
             {"knife_tip2intro", {}, {2.0f, 2.0f, 0.0f}},          {"knife_tip2", {}, {10.0f, 2.0f, 0.0f}},
             {"knife_scope", {}, {18.0f, 2.0f, 0.0f}},
         };
-        ASSERT_TRUE(SplineLevelKit::Load(Env(), list, markers));
+        if (!markers) marks.clear();
+        ASSERT_TRUE(SplineLevelKit::Load(Env(), list, marks));
     }
     AnimTile* Tile(const char* sequence, f32 x) {
         auto* tile = m_screen->Spawn<AnimTile>(
@@ -236,6 +239,22 @@ TEST_F(GenericObjectCinemaTest, AFigureGoesWhenTheLevelLacksItsPathItsPropOrItsK
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.back(), c.lastState);
     }
+}
+
+TEST_F(GenericObjectCinemaTest, WithoutMarkersEveryMarkReadsZeroAndTheKnifeStillRunsItsRoutine) {
+    Level(true, false);
+    tbLogCapture log;
+    Object* knife = Make(Object::kKind_Knife, kSpireKnifeStart);
+    EXPECT_EQ(knife->GetTarget().x, 0.0f);
+    EXPECT_EQ(knife->GetTarget().y, 0.0f);
+    const std::vector<int32> seen = States(knife, 10.0f);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), Object::kState_Sword);
+    EXPECT_EQ(seen.back(), Object::kState_Hover) << "every mark is passed at x = 0";
+    const std::string text = log.Text();
+    size_t told = 0;
+    for (size_t at = text.find("no marker"); at != std::string::npos; at = text.find("no marker", at + 1)) ++told;
+    EXPECT_LE(told, 1u);
 }
 
 }  // namespace
