@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "cutscenes/CameraController.h"
 #include "cutscenes/CinemaEventCampfirePost.h"
 #include "cutscenes/CinemaEventCampfirePre.h"
@@ -52,47 +53,112 @@ CinemaEvent* MakeAt(gkEnv* env, CameraController* controller, const tbVector3& p
 constexpr uint32 kFirst = kPlayerType_Gorvin;
 constexpr uint32 kAlchemist = kPlayerType_Devove;
 constexpr uint32 kKing = kPlayerType_Zova;
+constexpr uint32 kReaper = kPlayerType_Devedid;
+constexpr const char* kReaperScene = "CinemaEventsDevedid";
 
 const Row kRows[] = {
-    {GAMESTATE_CINEMA_ENDING_FLYBY_START, kFirst, "CinemaEventFlybyStart", &Make<CinemaEventFlybyStart>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_PR, kFirst, "CinemaEventFlybyVuvavaruv", &Make<CinemaEventFlybyVuvavaruv>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_PR, kAlchemist, "CinemaEventFlybyVuvavaruv", &Make<CinemaEventFlybyVuvavaruv>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_DV, kFirst, "CinemaEventFlybyDeathVillage", &Make<CinemaEventFlybyDeathVillage>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kFirst, "CinemaEventFlybyBrassNarwhal", &Make<CinemaEventFlybyBrassNarwhal>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kAlchemist, "CinemaEventFlybyBrassNarwhal", &Make<CinemaEventFlybyBrassNarwhal>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_DV, kAlchemist, "CinemaEventDevoveFlybyDeathVillage",
-     &Make<CinemaEventDevoveFlybyDeathVillage>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_AL, kFirst, "CinemaEventFlybyAlchemyLab", &Make<CinemaEventFlybyAlchemyLab>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_AL, kAlchemist, "CinemaEventDevoveFlybyAlchemyLab",
-     &Make<CinemaEventDevoveFlybyAlchemyLab>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_LC, kFirst, "CinemaEventFlybyCinderCitadel", &Make<CinemaEventFlybyCinderCitadel>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_LC, kAlchemist, "CinemaEventDevoveFlybyCinderCitadel",
-     &Make<CinemaEventDevoveFlybyCinderCitadel>},
-    {GAMESTATE_CINEMA_ENDING_D4D, kAlchemist, "CinemaEventEndingD4D", &Make<CinemaEventEndingD4D>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_FM, kFirst, "CinemaEventFlybySkyGalleon", &Make<CinemaEventFlybySkyGalleon>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_FM, kAlchemist, "CinemaEventDevoveFlybySkyGalleon",
-     &Make<CinemaEventDevoveFlybySkyGalleon>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_CT, kFirst, "CinemaEventFlybyGearworkSpire", &Make<CinemaEventFlybyGearworkSpire>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_CT, kAlchemist, "CinemaEventDevoveFlybyGearworkSpire",
-     &Make<CinemaEventDevoveFlybyGearworkSpire>},
-    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kFirst, "CinemaEventCampfirePre", &MakeAt<CinemaEventCampfirePre>},
-    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kFirst, "CinemaEventCampfirePost", &MakeAt<CinemaEventCampfirePost>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_START, kKing, "CinemaEventZovaFlybyStart", &Make<CinemaEventZovaFlybyStart>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_TR, kKing, "CinemaEventZovaFlybyVevavuzu", &Make<CinemaEventZovaFlybyVevavuzu>},
+    // The reaper's scenes come with his campaign's ending; until then his vignettes only fly.
+    {GAMESTATE_SEPIA_POST, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_START, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_PR, kReaper, kReaperScene, nullptr, "ending_vuvavaruv_title",
+     "ending_vuvavaruv_desc_devedid", 0xFF00B8FCu, 7.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_TR, kReaper, nullptr, nullptr, "ending_vevavuzu_title",
+     "ending_vevavuzu_desc_devedid", 0xFF0038FCu, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_DV, kReaper, kReaperScene, nullptr, "ending_villageofdeath_title",
+     "ending_villageofdeath_desc_devedid", 0xFF78F8DCu, 7.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kReaper, kReaperScene, nullptr, "ending_brassnarwhal_title",
+     "ending_brassnarwhal_desc_devedid", 0xFF8C0094u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_AL, kReaper, kReaperScene, nullptr, "ending_alchemylab_title",
+     "ending_alchemylab_desc_devedid", 0xFF00B800u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_LC, kReaper, nullptr, nullptr, "ending_cindercitadel_title",
+     "ending_cindercitadel_desc_devedid", 0xFF0038FCu, 6.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_FM, kReaper, kReaperScene, nullptr, "ending_skygalleon_title",
+     "ending_skygalleon_desc_devedid", 0xFF8C0094u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_CT, kReaper, kReaperScene, nullptr, "ending_gearworkspire_title",
+     "ending_gearworkspire_desc_devedid", 0xFF948800u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_END, kReaper, nullptr, nullptr, "ending_derelictfrigate_title",
+     "ending_derelictfrigate_desc_devedid", 0xFFFCE8A4u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_LOCKET, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_CORONATION, kReaper, kReaperScene, nullptr, "ending_coronation_title", nullptr,
+     0xFFD400DCu, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_ARMORY, kReaper, kReaperScene, nullptr, "ending_armory_title",
+     "ending_armory_desc_devedid", 0xFF48A0FCu, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_VILLAGE, kReaper, nullptr, nullptr, "ending_village_title", "ending_village_desc_devedid",
+     0xFF00A800u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_START, kKing, "CinemaEventZovaFlybyStart", &Make<CinemaEventZovaFlybyStart>, nullptr,
+     nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_TR, kKing, "CinemaEventZovaFlybyVevavuzu", &Make<CinemaEventZovaFlybyVevavuzu>,
+     "ending_vevavuzu_title", "ending_vevavuzu_desc_zova", 0xFF0038FCu, 8.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kKing, "CinemaEventZovaFlybyBrassNarwhal",
-     &Make<CinemaEventZovaFlybyBrassNarwhal>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, kKing, "CinemaEventZovaFlybyTowerHub",
-     &Make<CinemaEventZovaFlybyTowerHub>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE, kKing, "CinemaEventZovaFlybyCardHouse",
-     &Make<CinemaEventZovaFlybyCardHouse>},
-    {GAMESTATE_CINEMA_ENDING_ARMORY, kKing, "CinemaEventZovaFlybyArmory", &Make<CinemaEventZovaFlybyArmory>},
+     &Make<CinemaEventZovaFlybyBrassNarwhal>, "ending_brassnarwhal_title", "ending_brassnarwhal_desc_zova", 0xFF8C0094u,
+     8.0f},
+    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kKing, "CinemaEventZovaVuvavaruvPre", &Make<CinemaEventZovaVuvavaruvPre>,
+     nullptr, nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kKing, "CinemaEventZovaVuvavaruvPost", &Make<CinemaEventZovaVuvavaruvPost>,
+     nullptr, nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_ARMORY, kKing, "CinemaEventZovaFlybyArmory", &Make<CinemaEventZovaFlybyArmory>,
+     "ending_armory_title", "ending_armory_desc_zova", 0xFF48A0FCu, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, kKing, "CinemaEventZovaFlybyTowerHub", &Make<CinemaEventZovaFlybyTowerHub>,
+     "ending_towerhub_title_zova", "ending_towerhub_desc_zova", 0xFF78F8DCu, 7.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS, kKing, "CinemaEventZovaFlybyHallOfLaurels",
-     &Make<CinemaEventZovaFlybyHallOfLaurels>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_ZVK_HOUSE, kKing, "CinemaEventZovaFlybyHouse", &Make<CinemaEventZovaFlybyHouse>},
-    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kKing, "CinemaEventZovaVuvavaruvPre", &Make<CinemaEventZovaVuvavaruvPre>},
-    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kKing, "CinemaEventZovaVuvavaruvPost",
-     &Make<CinemaEventZovaVuvavaruvPost>},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL, kKing, "CinemaEventZovaFlybyHawfel", &Make<CinemaEventZovaFlybyHawfel>},
+     &Make<CinemaEventZovaFlybyHallOfLaurels>, "ending_halloflaurels_title", "ending_halloflaurels_desc_zova",
+     0xFF78F8DCu, 7.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE, kKing, "CinemaEventZovaFlybyCardHouse",
+     &Make<CinemaEventZovaFlybyCardHouse>, "ending_cardhouse_title", "ending_cardhouse_desc_zova", 0xFF48A0FCu, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_ZVK_HOUSE, kKing, "CinemaEventZovaFlybyHouse", &Make<CinemaEventZovaFlybyHouse>,
+     "ending_kinghouse_title", "ending_kinghouse_desc_zova", 0xFF48A0FCu, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL, kKing, "CinemaEventZovaFlybyHawfel", &Make<CinemaEventZovaFlybyHawfel>,
+     "ending_hawfel_title", "ending_hawfel_desc_zova", 0xFF948800u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_PR, kAlchemist, "CinemaEventFlybyVuvavaruv", &Make<CinemaEventFlybyVuvavaruv>,
+     "ending_vuvavaruv_title", "ending_vuvavaruv_desc_devove", 0xFF00B8FCu, 7.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_TR, kAlchemist, nullptr, nullptr, "ending_vevavuzu_title",
+     "ending_vevavuzu_desc_devove", 0xFF0038FCu, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_DV, kAlchemist, "CinemaEventDevoveFlybyDeathVillage",
+     &Make<CinemaEventDevoveFlybyDeathVillage>, "ending_villageofdeath_title", "ending_villageofdeath_desc_devove",
+     0xFF78F8DCu, 7.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kAlchemist, "CinemaEventFlybyBrassNarwhal", &Make<CinemaEventFlybyBrassNarwhal>,
+     "ending_brassnarwhal_title", "ending_brassnarwhal_desc_devove", 0xFF8C0094u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_AL, kAlchemist, "CinemaEventDevoveFlybyAlchemyLab",
+     &Make<CinemaEventDevoveFlybyAlchemyLab>, "ending_alchemylab_title", "ending_alchemylab_desc_devove", 0xFF00B800u,
+     8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_LC, kAlchemist, "CinemaEventDevoveFlybyCinderCitadel",
+     &Make<CinemaEventDevoveFlybyCinderCitadel>, "ending_cindercitadel_title", "ending_cindercitadel_desc_devove",
+     0xFF0038FCu, 6.0f},
+    {GAMESTATE_CINEMA_ENDING_D4D, kAlchemist, "CinemaEventEndingD4D", &Make<CinemaEventEndingD4D>, "ending_d4d_title",
+     "ending_d4d_desc_devove", 0xFF48A0FCu, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_FM, kAlchemist, "CinemaEventDevoveFlybySkyGalleon",
+     &Make<CinemaEventDevoveFlybySkyGalleon>, "ending_skygalleon_title", nullptr, 0xFF8C0094u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_CT, kAlchemist, "CinemaEventDevoveFlybyGearworkSpire",
+     &Make<CinemaEventDevoveFlybyGearworkSpire>, "ending_gearworkspire_title", "ending_gearworkspire_desc_devove",
+     0xFF948800u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_END, kAlchemist, nullptr, nullptr, "ending_derelictfrigate_title",
+     "ending_derelictfrigate_desc_devove", 0xFFFCE8A4u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_START, kFirst, "CinemaEventFlybyStart", &Make<CinemaEventFlybyStart>, nullptr,
+     nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_PR, kFirst, "CinemaEventFlybyVuvavaruv", &Make<CinemaEventFlybyVuvavaruv>,
+     "ending_vuvavaruv_title", "ending_vuvavaruv_desc", 0xFF00B8FCu, 7.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_TR, kFirst, nullptr, nullptr, "ending_vevavuzu_title", "ending_vevavuzu_desc",
+     0xFF0038FCu, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_DV, kFirst, "CinemaEventFlybyDeathVillage", &Make<CinemaEventFlybyDeathVillage>,
+     "ending_villageofdeath_title", "ending_villageofdeath_desc", 0xFF78F8DCu, 7.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kFirst, "CinemaEventFlybyBrassNarwhal", &Make<CinemaEventFlybyBrassNarwhal>,
+     "ending_brassnarwhal_title", "ending_brassnarwhal_desc", 0xFF8C0094u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_AL, kFirst, "CinemaEventFlybyAlchemyLab", &Make<CinemaEventFlybyAlchemyLab>,
+     "ending_alchemylab_title", "ending_alchemylab_desc", 0xFF00B800u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_LC, kFirst, "CinemaEventFlybyCinderCitadel", &Make<CinemaEventFlybyCinderCitadel>,
+     "ending_cindercitadel_title", "ending_cindercitadel_desc", 0xFF0038FCu, 6.0f},
+    {GAMESTATE_CINEMA_ENDING_D4D, kFirst, nullptr, nullptr, "ending_d4d_title", "ending_d4d_desc", 0xFF48A0FCu, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_FM, kFirst, "CinemaEventFlybySkyGalleon", &Make<CinemaEventFlybySkyGalleon>,
+     "ending_skygalleon_title", "ending_skygalleon_desc", 0xFF8C0094u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_CT, kFirst, "CinemaEventFlybyGearworkSpire", &Make<CinemaEventFlybyGearworkSpire>,
+     "ending_gearworkspire_title", "ending_gearworkspire_desc", 0xFF948800u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_END, kFirst, nullptr, nullptr, "ending_derelictfrigate_title", nullptr, 0xFFFCE8A4u,
+     8.0f},
+    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kFirst, "CinemaEventCampfirePre", &MakeAt<CinemaEventCampfirePre>, nullptr,
+     nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kFirst, "CinemaEventCampfirePost", &MakeAt<CinemaEventCampfirePost>,
+     nullptr, nullptr, 0, 0.0f},
 };
 
 }  // namespace
@@ -103,7 +169,7 @@ uint32 HeroKey(uint32 heroType) {
                : kFirst;
 }
 
-const Row* Find(int32 state, uint32 heroType) {
+const Row* FindVignette(int32 state, uint32 heroType) {
     const uint32 hero = HeroKey(heroType);
     for (const Row& row : kRows) {
         if (row.state == state && row.hero == hero) return &row;
@@ -111,9 +177,21 @@ const Row* Find(int32 state, uint32 heroType) {
     return nullptr;
 }
 
+const Row* Find(int32 state, uint32 heroType) {
+    const Row* row = FindVignette(state, heroType);
+    return row && row->make ? row : nullptr;
+}
+
 CinemaEvent* Build(int32 state, uint32 heroType, gkEnv* env, CameraController* controller, const tbVector3& position) {
-    const Row* row = Find(state, heroType);
-    if (!row) {
+    const Row* row = FindVignette(state, heroType);
+    if (row && row->sceneName && !row->make) {
+        static bool s_toldUnbuilt = false;
+        tbLogOnce(s_toldUnbuilt,
+                  "CameraController: the scene %s of game state %d is not built; the camera only flies\n",
+                  row->sceneName, state);
+        return nullptr;
+    }
+    if (!row || !row->make) {
         tbLog("CameraController: no ending scene for game state %d and hero type %u; the camera only flies\n", state,
               heroType);
         return nullptr;

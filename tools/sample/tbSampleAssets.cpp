@@ -30,6 +30,7 @@
 #include "tbSamplePrompts.h"
 #include "tbSampleSongs.h"
 #include "tbSampleStorybook.h"
+#include "tbSampleEndingLevels.h"
 #include "tbSampleStorybookLevels.h"
 #include "tbSampleVersusMenus.h"
 #include "tbSampleZovaMenus.h"
@@ -166,6 +167,7 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSampleCards::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleStorybook::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleStorybookLevels::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleEndingLevels::MenuStrings()) menus.push_back(row);
     if (!loctext.AddFile("loctext/menus.stb", TextTable(menus), false, error) ||
         !loctext.AddFile("loctext/dialogue.stb", tbSampleDialogue::DialogueTable(), false, error) ||
         !loctext.WriteFile(folder + "/loctext_global.pak", error)) {

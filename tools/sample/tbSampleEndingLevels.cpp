@@ -1,12 +1,18 @@
 #include "tbSampleEndingLevels.h"
 
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
+#include "framework/gkWorld.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleArena.h"
 #include "tbSampleCinemaCast.h"
+#include "tbSampleEndingProps.h"
 #include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
 #include "tbToolFiles.h"
@@ -25,6 +31,7 @@ constexpr float kEndLeft = -60.0f, kEndTop = 12.0f;
 constexpr uint16 kEndTile = 0x8001;
 constexpr uint32 kEndGroundColour = 0xff506070u, kEndLadderColour = 0xff8060a0u;
 constexpr uint16 kEndTypeChest = 20, kEndTypeNpc = 90, kEndTypeController = 166, kEndTypeCatapult = 178;
+constexpr uint16 kEndTypeAnimTile = 46;
 
 /// One member of a level's cast: by NPC name and spawn name alike, or an object of its own type.
 struct EndMember {
@@ -33,11 +40,55 @@ struct EndMember {
     uint16 type = kEndTypeNpc;
 };
 
+/// A named point of the level's spawn data, in units.
+struct EndMarker {
+    const char* name;
+    float x, y;
+};
+
+/// A path of straight segments through its points.
+struct EndPath {
+    const char* name;
+    std::vector<tbVector3> points;
+};
+
+/// A decor tile of the spire's tile bundle, playing one of its sequences.
+struct EndTile {
+    const char* name;
+    const char* sequence;
+    float x;
+};
+
 struct EndLevel {
     int32 state;
     const char* base;
     std::vector<EndMember> cast;
     std::vector<const char*> markers;
+    std::vector<EndMarker> placedMarkers = {};
+    std::vector<EndPath> paths = {};
+    std::vector<EndTile> tiles = {};
+};
+
+// The gearwork spire's figures: the walkers run from the left along the floor; the rat rides
+// down behind the curtain, crawls to the claw and runs off; the knife flies through the blade,
+// over the tip assembler and on as a rocket.
+constexpr float kSpireRatY = 4.0f, kSpireKnifeY = 2.0f;
+const std::vector<EndMarker> kSpireMarkers = {
+    {"nafon_start", -36.0f, kFloorTop + 1.0f}, {"nafon_transform", -12.0f, kFloorTop},
+    {"rat_start", -30.0f, kSpireRatY},         {"rat_transform", -18.0f, kFloorTop},
+    {"rat_screw", -10.0f, kFloorTop},          {"knife_start", -34.0f, kSpireKnifeY},
+    {"knife_fire", -22.0f, kSpireKnifeY},      {"knife_tip", -14.0f, kSpireKnifeY},
+    {"knife_tipturn", -6.0f, kSpireKnifeY},    {"knife_tip2intro", 2.0f, kSpireKnifeY},
+    {"knife_tip2", 10.0f, kSpireKnifeY},       {"knife_scope", 18.0f, kSpireKnifeY},
+};
+const std::vector<EndPath> kSpirePaths = {
+    {"rat1", {{-30.0f, kSpireRatY, 0.0f}, {-24.0f, kSpireRatY, 0.0f}, {-18.0f, kFloorTop + 0.5f, 0.0f}}},
+    {"knife1", {{-34.0f, kSpireKnifeY, 0.0f}, {30.0f, kSpireKnifeY, 0.0f}}},
+};
+const std::vector<EndTile> kSpireTiles = {
+    {"curtain", "curtainBlock", -18.0f},
+    {"claw", "clawWindUp", -10.0f},
+    {"blade", "blade", -22.0f},
 };
 
 const std::vector<EndLevel>& Levels() {
@@ -51,7 +102,11 @@ const std::vector<EndLevel>& Levels() {
         {GAMESTATE_CINEMA_ENDING_FLYBY_TR, "levels/ending/credits_flybyTr", {}, {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_DV,
          "levels/ending/credits_flybyDv",
-         {{"gk", -20.0f}, {"vudi", 10.0f}, {"ss", 14.0f}, {"gs", 18.0f}, {"chest", 4.0f, kEndTypeChest},
+         {{"gk", -20.0f},
+          {"vudi", 10.0f},
+          {"ss", 14.0f},
+          {"gs", 18.0f},
+          {"chest", 4.0f, kEndTypeChest},
           {"devedid", -10.0f}},
          {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_IW,
@@ -60,13 +115,25 @@ const std::vector<EndLevel>& Levels() {
          {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_AL,
          "levels/ending/credits_flybyAl",
-         {{"magicGal", -12.0f}, {"devove", -8.0f}, {"potionMaster", -4.0f}, {"fiposk", 0.0f}, {"clone", -4.0f},
-          {"zidev", 6.0f}, {"falkes", 12.0f}, {"catapult", 18.0f, kEndTypeCatapult}, {"launch_1", 20.0f},
-          {"launch_2", 24.0f}, {"operator", 27.0f}},
+         {{"magicGal", -12.0f},
+          {"devove", -8.0f},
+          {"potionMaster", -4.0f},
+          {"fiposk", 0.0f},
+          {"clone", -4.0f},
+          {"zidev", 6.0f},
+          {"falkes", 12.0f},
+          {"catapult", 18.0f, kEndTypeCatapult},
+          {"launch_1", 20.0f},
+          {"launch_2", 24.0f},
+          {"operator", 27.0f}},
          {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_LC,
          "levels/ending/credits_flybyLc",
-         {{"sfk", -16.0f}, {"celebrate", -20.0f}, {"adventurer", -22.0f}, {"sunfel", 10.0f}, {"devove", 4.0f},
+         {{"sfk", -16.0f},
+          {"celebrate", -20.0f},
+          {"adventurer", -22.0f},
+          {"sunfel", 10.0f},
+          {"devove", 4.0f},
           {"vudi", 2.0f}},
          {}},
         {GAMESTATE_CINEMA_ENDING_D4D,
@@ -75,16 +142,45 @@ const std::vector<EndLevel>& Levels() {
          {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_FM,
          "levels/ending/credits_flybyFm",
-         {{"flower", -8.0f}, {"lady", -5.0f}, {"hifen", -2.0f}, {"sambis", 1.0f}, {"horse", 4.0f}, {"dvk", 8.0f},
+         {{"flower", -8.0f},
+          {"lady", -5.0f},
+          {"hifen", -2.0f},
+          {"sambis", 1.0f},
+          {"horse", 4.0f},
+          {"dvk", 8.0f},
           {"table", 11.0f}},
          {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_CT,
          "levels/ending/credits_flybyCt",
-         {{"boy", -10.0f}, {"girl", -8.0f}, {"armorer", -4.0f}, {"gorvin", -2.0f}, {"pumbis", 2.0f},
-          {"pumbisBot", 2.0f}, {"devove", 24.0f}, {"vudi", -20.0f}},
-         {}},
+         {{"boy", -10.0f},
+          {"girl", -8.0f},
+          {"armorer", -4.0f},
+          {"gorvin", -2.0f},
+          {"pumbis", 2.0f},
+          {"pumbisBot", 2.0f},
+          {"devove", 24.0f},
+          {"vudi", -20.0f}},
+         {},
+         kSpireMarkers,
+         kSpirePaths,
+         kSpireTiles},
+        // The derelict frigate shows only its title over the moving camera.
+        {GAMESTATE_CINEMA_ENDING_FLYBY_END, "levels/ending/credits_flybyEnd", {}, {}},
         {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, "levels/ending/credits_campfirePre", {}, {}},
         {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, "levels/ending/credits_campfirePost", {}, {}},
+        // The reaper's and the king's vignettes and the sepia flashback; their scenes find their
+        // casts or play without them. The reaper's village shares the start village's level file
+        // in the first hero's campaign.
+        {GAMESTATE_CINEMA_ENDING_LOCKET, "levels/ending/credits_locket", {}, {}},
+        {GAMESTATE_CINEMA_ENDING_CORONATION, "levels/ending/credits_coronation", {}, {}},
+        {GAMESTATE_CINEMA_ENDING_ARMORY, "levels/ending/credits_armory", {}, {}},
+        {GAMESTATE_CINEMA_ENDING_VILLAGE, "levels/ending/credits_village", {}, {"wiltop"}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, "levels/ending/credits_flybyTowerhub", {}, {}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS, "levels/ending/credits_flybyLaurels", {}, {}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE, "levels/ending/credits_flybyCardhouse", {}, {}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_ZVK_HOUSE, "levels/ending/credits_flybyZvkHouse", {}, {}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL, "levels/ending/credits_flybyHawfel", {}, {}},
+        {GAMESTATE_SEPIA_POST, "levels/event/sepia_post", {}, {}},
     };
     return levels;
 }
@@ -98,7 +194,7 @@ tbLayerWriter EndLayers() {
     const uint32 ground = tbSampleArena::AddPlainTile(w, kEndTilePixels, kEndGroundColour);
     const uint32 ladder = tbSampleArena::AddPlainTile(w, kEndTilePixels, kEndLadderColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    const tbSampleArena::Grid grid = {kEndTilePixels, kEndRoomW,      kEndRoomH,       kEndRooms,
+    const tbSampleArena::Grid grid = {kEndTilePixels, kEndRoomW,     kEndRoomH,       kEndRooms,
                                       kEndLeftPixels, kEndTopPixels, kEndLeft + 0.8f, kEndTop - 0.8f};
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_MAIN", ground, uv, EndGround(), kEndTile));
     // The citadel's ladder, lowered by its scene; the village's castle.
@@ -114,14 +210,14 @@ tbLevelWriter EndLevelFile(const EndLevel& level) {
     w.AddCollisionLayer({"ground", 0x1, 0x2, EndGround()});
     std::vector<tbLevelWriter::Shape> rooms;
     for (uint32 r = 0; r < kEndRooms; ++r) {
-        rooms.push_back({kEndLeftPixels + int32(r) * kEndRoomPixelsW, kEndTopPixels, kEndRoomPixelsW,
-                         kEndRoomPixelsH, 0, 0});
+        rooms.push_back(
+            {kEndLeftPixels + int32(r) * kEndRoomPixelsW, kEndTopPixels, kEndRoomPixelsW, kEndRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
-    w.AddSpline(tbSplineWriter::Build(kPathName, {tbSplineWriter::Line(tbVector3(kPathLeft, kPathY, 0.0f),
-                                                                       tbVector3(kPathRight, kPathY, 0.0f))}));
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
-        "cameraController", kEndTypeController, kPathLeft, kPathY, {{"PATH", kPathName}, {"TIME", "16"}}, 0.0f)));
+    w.AddSpline(tbSplineWriter::Build(
+        kPathName, {tbSplineWriter::Line(tbVector3(kPathLeft, kPathY, 0.0f), tbVector3(kPathRight, kPathY, 0.0f))}));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("cameraController", kEndTypeController, kPathLeft,
+                                                                kPathY, {{"PATH", kPathName}, {"TIME", "16"}}, 0.0f)));
     for (const EndMember& m : level.cast) {
         std::vector<tbLevelWriter::Property> keys;
         if (m.type == kEndTypeNpc) {
@@ -131,6 +227,21 @@ tbLevelWriter EndLevelFile(const EndLevel& level) {
     }
     for (const char* marker : level.markers) {
         w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At(marker, 0, 0.0f, kFloorTop, {})));
+    }
+    for (const EndMarker& marker : level.placedMarkers) {
+        w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At(marker.name, 0, marker.x, marker.y, {}, 0.0f)));
+    }
+    for (const EndPath& path : level.paths) {
+        std::vector<tbSplineWriter::Segment> segments;
+        for (size_t i = 0; i + 1 < path.points.size(); ++i) {
+            segments.push_back(tbSplineWriter::Line(path.points[i], path.points[i + 1]));
+        }
+        w.AddSpline(tbSplineWriter::Build(path.name, segments));
+    }
+    for (const EndTile& tile : level.tiles) {
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+            tile.name, kEndTypeAnimTile, tile.x, kFloorTop,
+            {{"animResource", tbSampleEndingProps::kSpireTilesPath}, {"animSequence", tile.sequence}})));
     }
     return w;
 }
@@ -144,24 +255,93 @@ std::string LevelBase(int32 state) {
     return std::string();
 }
 
+std::vector<std::pair<std::string, std::string>> MenuStrings() {
+    // Every vignette's title and description; the descriptions speak of the hero through a
+    // pronoun tag, as the game's own texts do.
+    return {
+        {"ending_vuvavaruv_title", "VUVAVARUV"},
+        {"ending_vevavuzu_title", "VEVAVUZU"},
+        {"ending_villageofdeath_title", "VILLAGE OF DEATH"},
+        {"ending_brassnarwhal_title", "BRASS NARWHAL"},
+        {"ending_alchemylab_title", "ALCHEMY LAB"},
+        {"ending_cindercitadel_title", "CINDER CITADEL"},
+        {"ending_skygalleon_title", "SKY GALLEON"},
+        {"ending_gearworkspire_title", "GEARWORK SPIRE"},
+        {"ending_derelictfrigate_title", "DERELICT FRIGATE"},
+        {"ending_coronation_title", "THE CORONATION"},
+        {"ending_armory_title", "THE ARMORY"},
+        {"ending_village_title", "THE VILLAGE"},
+        {"ending_towerhub_title_zova", "TOWER HUB"},
+        {"ending_halloflaurels_title", "HALL OF LAURELS"},
+        {"ending_cardhouse_title", "CARD HOUSE"},
+        {"ending_kinghouse_title", "THE KING'S HOUSE"},
+        {"ending_hawfel_title", "HAWFEL"},
+        {"ending_d4d_title", "D4D"},
+        {"ending_vuvavaruv_desc_devedid", "Vuvavaruv rests at last, and [DdvK]his friends with it."},
+        {"ending_vevavuzu_desc_devedid", "Vevavuzu rests at last, and [DdvK]his friends with it."},
+        {"ending_villageofdeath_desc_devedid", "Village of Death rests at last, and [DdvK]his friends with it."},
+        {"ending_brassnarwhal_desc_devedid", "Brass Narwhal rests at last, and [DdvK]his friends with it."},
+        {"ending_alchemylab_desc_devedid", "Alchemy Lab rests at last, and [DdvK]his friends with it."},
+        {"ending_cindercitadel_desc_devedid", "Cinder Citadel rests at last, and [DdvK]his friends with it."},
+        {"ending_skygalleon_desc_devedid", "Sky Galleon rests at last, and [DdvK]his friends with it."},
+        {"ending_gearworkspire_desc_devedid", "Gearwork Spire rests at last, and [DdvK]his friends with it."},
+        {"ending_derelictfrigate_desc_devedid", "Derelict Frigate rests at last, and [DdvK]his friends with it."},
+        {"ending_armory_desc_devedid", "The Armory rests at last, and [DdvK]his friends with it."},
+        {"ending_village_desc_devedid", "The Village rests at last, and [DdvK]his friends with it."},
+        {"ending_vevavuzu_desc_zova", "Vevavuzu rests at last, and [ZVK]his friends with it."},
+        {"ending_brassnarwhal_desc_zova", "Brass Narwhal rests at last, and [ZVK]his friends with it."},
+        {"ending_armory_desc_zova", "The Armory rests at last, and [ZVK]his friends with it."},
+        {"ending_towerhub_desc_zova", "Tower Hub rests at last, and [ZVK]his friends with it."},
+        {"ending_halloflaurels_desc_zova", "Hall of Laurels rests at last, and [ZVK]his friends with it."},
+        {"ending_cardhouse_desc_zova", "Card House rests at last, and [ZVK]his friends with it."},
+        {"ending_kinghouse_desc_zova", "The King's House rests at last, and [ZVK]his friends with it."},
+        {"ending_hawfel_desc_zova", "Hawfel rests at last, and [ZVK]his friends with it."},
+        {"ending_vuvavaruv_desc_devove", "Vuvavaruv rests at last, and [DvK]his friends with it."},
+        {"ending_vevavuzu_desc_devove", "Vevavuzu rests at last, and [DvK]his friends with it."},
+        {"ending_villageofdeath_desc_devove", "Village of Death rests at last, and [DvK]his friends with it."},
+        {"ending_brassnarwhal_desc_devove", "Brass Narwhal rests at last, and [DvK]his friends with it."},
+        {"ending_alchemylab_desc_devove", "Alchemy Lab rests at last, and [DvK]his friends with it."},
+        {"ending_cindercitadel_desc_devove", "Cinder Citadel rests at last, and [DvK]his friends with it."},
+        {"ending_d4d_desc_devove", "D4D rests at last, and [DvK]his friends with it."},
+        {"ending_gearworkspire_desc_devove", "Gearwork Spire rests at last, and [DvK]his friends with it."},
+        {"ending_derelictfrigate_desc_devove", "Derelict Frigate rests at last, and [DvK]his friends with it."},
+        {"ending_vuvavaruv_desc", "Vuvavaruv rests at last, and [GorK]his friends with it."},
+        {"ending_vevavuzu_desc", "Vevavuzu rests at last, and [GorK]his friends with it."},
+        {"ending_villageofdeath_desc", "Village of Death rests at last, and [GorK]his friends with it."},
+        {"ending_brassnarwhal_desc", "Brass Narwhal rests at last, and [GorK]his friends with it."},
+        {"ending_alchemylab_desc", "Alchemy Lab rests at last, and [GorK]his friends with it."},
+        {"ending_cindercitadel_desc", "Cinder Citadel rests at last, and [GorK]his friends with it."},
+        {"ending_d4d_desc", "D4D rests at last, and [GorK]his friends with it."},
+        {"ending_skygalleon_desc", "Sky Galleon rests at last, and [GorK]his friends with it."},
+        {"ending_gearworkspire_desc", "Gearwork Spire rests at last, and [GorK]his friends with it."},
+    };
+}
+
 bool Write(const std::string& folder, std::string* error) {
-    if (!tbToolFiles::MakeDirs(folder + "/levels/ending", error) || !tbSampleCinemaCast::Write(folder, error)) {
+    if (!tbToolFiles::MakeDirs(folder + "/levels/ending", error) ||
+        !tbToolFiles::MakeDirs(folder + "/levels/event", error) || !tbSampleCinemaCast::Write(folder, error) ||
+        !tbSampleEndingProps::WriteBundles(folder, error)) {
         return false;
     }
     const tbLayerWriter layers = EndLayers();
+    // Each campaign loads its own copy of most ending levels (the names the gameplay world makes
+    // for the hero); each copy holds every hero's cast, and each scene finds only its own. A name
+    // outside the ending folder is another writer's level (the alchemist's village) and is left
+    // to it.
+    std::set<std::string> written;
+    const uint32 heroes[] = {kPlayerType_Gorvin, kPlayerType_Devove, kPlayerType_Devedid, kPlayerType_Zova};
     for (const EndLevel& level : Levels()) {
-        const std::string base = folder + "/" + level.base;
-        if (!EndLevelFile(level).WriteFile(base + ".lvb", error) || !layers.WriteFile(base + ".ltb", error)) {
-            return false;
-        }
-        // The alchemist's ending loads its own copy of the flyby levels; each copy holds both
-        // heroes' casts, and each scene finds only its own.
-        const bool alchemistCopy = level.state >= GAMESTATE_CINEMA_ENDING_FLYBY_PR &&
-                                   level.state <= GAMESTATE_CINEMA_ENDING_FLYBY_END &&
-                                   level.state != GAMESTATE_CINEMA_ENDING_FLYBY_TR;
-        if (alchemistCopy && (!EndLevelFile(level).WriteFile(base + "_devove.lvb", error) ||
-                              !layers.WriteFile(base + "_devove.ltb", error))) {
-            return false;
+        const GameStateDef& row = g_gameStates[level.state];
+        for (const uint32 hero : heroes) {
+            gkWorld::FileNames names = {};
+            if (!gkWorld::MakeFileNames(level.state, row.levelPath, row.shortName, hero, &names)) continue;
+            const std::string lvb = names.levelFile, ltb = names.layerFile;
+            const bool own = lvb == std::string(level.base) + ".lvb" || lvb.rfind("levels/ending/", 0) == 0;
+            if (!own || !written.insert(lvb).second) continue;
+            if (!EndLevelFile(level).WriteFile(folder + "/" + lvb, error) ||
+                !layers.WriteFile(folder + "/" + ltb, error)) {
+                return false;
+            }
         }
     }
     return true;

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/tbTypes.h"
 
-/// The cinematic levels of the first hero's and the alchemist's endings: one level a game state
-/// (the start village, the flybys, D4D and the two camp-fire scenes), each a street of three
-/// rooms (x -60 to 60, floor top at kFloorTop) with the ending camera controller on a straight
-/// path across it, and the cast its scenes name standing on the floor: NPCs of the cinema
-/// cast's bundle named by NPC name and by spawn name, the chest, the catapult and the markers
-/// and layers the scenes look up.
+/// The cinematic levels of every hero's ending: one level a game state (the start village, the
+/// flybys, D4D, the camp-fire scenes, the reaper's and the king's vignettes and the sepia
+/// flashback), written under each campaign's own name for it, each a street of three rooms
+/// (x -60 to 60, floor top at kFloorTop) with the ending camera controller on a straight path
+/// across it, and the cast its scenes name standing on the floor: NPCs of the cinema cast's
+/// bundle named by NPC name and by spawn name, the chest, the catapult, the gearwork spire's
+/// tiles and the markers, paths and layers the scenes look up.
 namespace tbSampleEndingLevels {
 
 constexpr float kFloorTop = -8.0f;
@@ -21,6 +24,8 @@ constexpr const char* kPathName = "cameraPath";
 /// The level file of a state ("levels/ending/credits_campfirePre" and so on), without its
 /// extension; empty for a state this writer has no level for.
 std::string LevelBase(int32 state);
+/// The vignettes' title and description texts of "loctext/menus.stb".
+std::vector<std::pair<std::string, std::string>> MenuStrings();
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleEndingLevels

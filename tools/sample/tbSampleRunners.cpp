@@ -15,14 +15,7 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 using tbSampleParts::Sequence;
 
-/// A runner drawn with its feet at the origin; body half sizes in pixels.
-struct RunnerBundle {
-    const char* path;
-    int width, height;
-    float halfX, halfY;
-    unsigned colour;
-    std::vector<Sequence> sequences;
-};
+}  // namespace
 
 std::vector<uint8> BuildRunner(const RunnerBundle& b) {
     Writer w;
@@ -40,6 +33,8 @@ std::vector<uint8> BuildRunner(const RunnerBundle& b) {
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, b.halfY, b.halfX + 1.0f, b.halfY + 1.0f));
     return w.Build();
 }
+
+namespace {
 
 using Shape = tbLevelWriter::Shape;
 using tbSampleParts::Placed;
@@ -166,7 +161,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          7.0f,
          7.5f,
          kWindUpRatColor,
-         {{"move", 4, 0.06f}, {"revive", 4, 0.1f}, {"dead", 2, kRunnerLoop}}},
+         {{"move", 4, 0.06f}, {"revive", 4, 0.1f}, {"dead", 2, kRunnerLoop}, {"idle", 2, kRunnerLoop}}},
         // Its walk spills a drip on frames 1 and 3.
         {kSpiderPath, 20, 18, 9.0f, 9.0f, kSpiderColor, {{"walk", 4, 0.12f}, {"drip", 2, kRunnerLoop}}},
         {kWallCrawlerPath,

@@ -204,6 +204,7 @@ TEST_F(CinemaScenesTest, EveryScenePlaysInALevelWithoutItsCastAndNeverTouchesAMi
     tbLogCapture log;
     for (int32 i = 0; i < CinemaSceneTable::GetRowCount(); ++i) {
         const CinemaSceneTable::Row& row = CinemaSceneTable::GetRow(i);
+        if (!row.make) continue;
         SCOPED_TRACE(row.sceneName);
         m_scene.reset(row.make(Env(), nullptr, tbVector3()));
         ASSERT_NE(m_scene, nullptr);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SampleGameTest.h"
+#include "EndingLevelTest.h"
 #include "app/tbGameFlow.h"
 #include "cutscenes/CameraController.h"
 #include "cutscenes/CinemaEventCampfirePost.h"
@@ -21,19 +21,8 @@ namespace EndingLevelsTests {
 
 namespace {
 
-class EndingLevelsTest : public SampleGameTest {
+class EndingLevelsTest : public EndingLevelTest {
 protected:
-    void SetUp() override {
-        SampleGameTest::SetUp();
-        // The fonts, palettes and speaker table the dialogue needs.
-        AssetManager::GetInstance()->LoadGlobalAssets();
-    }
-    /// The level's camera controller, null when the level has none.
-    static CameraController* Controller() {
-        if (!Screen()) return nullptr;
-        const std::vector<tbActor*> all = FindAll(Screen(), CameraController::kTypeKey);
-        return all.empty() ? nullptr : static_cast<CameraController*>(all.front());
-    }
     /// Frames until a dialogue runs, at most `frames`.
     void UntilDialogue(int32 frames) {
         for (int32 i = 0; i < frames && !DialogueManager::GetInstance().IsRunning(); ++i) Frame();
