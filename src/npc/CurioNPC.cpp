@@ -184,7 +184,8 @@ CurioNPC::CurioNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     const bool reunited = (SaveManager::GetSaveSlot().uDialogueFlags & kDialogue_Reunited) != 0;
     if ((reunited || challenge == kChallenge_Dance) && challenge != kChallenge_Armor) {
         SpawnBride();
-        if (challenge == kChallenge_Dance && GetBride() && GetBride()->GetAnim()) GetBride()->GetAnim()->SetVisible(false);
+        if (challenge == kChallenge_Dance && GetBride() && GetBride()->GetAnim())
+            GetBride()->GetAnim()->SetVisible(false);
     }
 }
 
@@ -734,7 +735,8 @@ void CurioNPC::UpdateState() {
             if (t > (m_brideFollows ? 1.9f : 1.4f)) m_state.SetState(kState_BackTalk);
             break;
         case kState_BackTalk:
-            if (t > 0.1f && DialogueManager::GetInstance().IsFinished() && !GetNPCComponent().IsTalking()) {
+            if (t > 0.1f && DialogueManager::GetInstance().IsFinished()) {
+                // His talk stays held open until the hub state lets it go.
                 if (hero) hero->SetInputEnabled(true);
                 m_state.SetState(CurioChallenge() == kBackFromChallenge ? kState_Toss : kState_Hub);
                 CurioChallenge() = kNoChallenge;

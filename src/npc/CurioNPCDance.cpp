@@ -49,15 +49,17 @@ const struct {
     f32 from;
     int32 section;
 } kCurioDanceSections[] = {
-    {0.0f, 1},   {3.8f, 3},   {11.25f, 6}, {19.25f, 4}, {27.25f, 7},  {35.0f, 0},
-    {35.5f, 9},  {39.0f, 10}, {52.25f, 11}, {57.0f, 12}, {68.0f, 13}, {80.0f, 0},
+    {0.0f, 1},  {3.8f, 3},   {11.25f, 6},  {19.25f, 4}, {27.25f, 7}, {35.0f, 0},
+    {35.5f, 9}, {39.0f, 10}, {52.25f, 11}, {57.0f, 12}, {68.0f, 13}, {80.0f, 0},
 };
 
 f32 CurioFacing(const tbActor* actor) { return actor->IsFacingRight() ? 1.0f : -1.0f; }
 
 void CurioTurnRound(tbActor* actor) {
-    if (actor->IsFacingRight()) actor->FaceLeft();
-    else actor->FaceRight();
+    if (actor->IsFacingRight())
+        actor->FaceLeft();
+    else
+        actor->FaceRight();
 }
 
 /// Plays `name` unless it already plays, so that a look held every frame keeps its time.
@@ -505,9 +507,12 @@ void CurioNPC::UpdateSwing(f32 dt) {
     }
     m_swingSpeed = std::min(std::max(m_swingSpeed, -kCurioSwingLimit), kCurioSwingLimit);
     const auto step = [&](NPCEntity* who) {
-        if (m_beatCount > 12) CurioKeep(who, "dance3");
-        else if (m_beatCount > 6) CurioKeep(who, "dance1");
-        else if (m_beatCount > 2) CurioKeep(who, "dance2");
+        if (m_beatCount > 12)
+            CurioKeep(who, "dance3");
+        else if (m_beatCount > 6)
+            CurioKeep(who, "dance1");
+        else if (m_beatCount > 2)
+            CurioKeep(who, "dance2");
     };
     if (!IsPlaying("idle")) {
         step(this);

@@ -4,12 +4,19 @@
 // journey there and back, the armor challenge, the bride's revival and the dance to the music.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ObjectTestScreen.h"
+#include "SampleGameTest.h"
+#include "framework/DialogueManager.h"
+#include "framework/PlayerUtil.h"
+#include "framework/gkEnvPlayer.h"
+#include "menus/ShopMenu.h"
+#include "towns/TowerHubScene.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/SaveData.h"
@@ -46,7 +53,8 @@ std::vector<uint8> CurioTestFigure(uint32 colour, std::initializer_list<const ch
     const int32 frame = figure.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, colour), -4.0f, -8.0f);
     for (const char* name : names) {
         const int32 sequence = figure.AddSequence(name);
-        for (int32 i = 0; i < (std::string(name) == "toss" ? 22 : 2); ++i) figure.AddSequenceFrame(sequence, frame, 0.1f);
+        const int32 frames = std::string(name) == "toss" ? 22 : 2;
+        for (int32 i = 0; i < frames; ++i) figure.AddSequenceFrame(sequence, frame, 0.1f);
     }
     return figure.Build();
 }
@@ -346,12 +354,16 @@ TEST_F(CurioDanceTest, TheSectionsChangeOnTheWholeSecondsOfTheMusicAndTheDanceEn
         clock = f32(frame) / 60.0f;
         keeper->SetMusicClock(clock);
         m_screen->Frame();
-        if (keeper->GetDanceSection() != lastSection) changes.push_back({lastSection = keeper->GetDanceSection(), clock});
+        if (keeper->GetDanceSection() != lastSection) {
+            lastSection = keeper->GetDanceSection();
+            changes.push_back({lastSection, clock});
+        }
         if (keeper->GetDancerCount() != lastDancers) {
             lastDancers = keeper->GetDancerCount();
             dancersAt.push_back(clock);
             // The test screen has no rooms for their culling.
-            if (RedSkeletonDancer* dancer = keeper->GetDancer(lastDancers - 1)) dancer->SetCullMode(tbActor::kCull_Never);
+            RedSkeletonDancer* dancer = keeper->GetDancer(lastDancers - 1);
+            if (dancer) dancer->SetCullMode(tbActor::kCull_Never);
         }
         widestSwing = std::max(widestSwing, std::fabs(keeper->GetSwingSpeed()));
         if (frame == 68 * 60 + 30) {
@@ -425,6 +437,83 @@ TEST_F(CurioDanceTest, TheOutroMarksTheCoupleReunitedOnceAndWarpsEveryoneBackToT
         const tbVector3 door = m_screen->Env().GetSpawnManager()->GetMarkerPosition("curio_door");
         EXPECT_NEAR(hero->GetPosition().x, door.x + 0.8f, 0.01f);
     }
+}
+
+/// The tower hub of the sample data, where the keeper's shop stands by the hero's start and
+/// each challenge has a room of its own right of the hub.
+class CurioTowerHubTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        BuildHeroes();
+        g_saveSlot.uPlayerType = C::kReaperPlayerType;
+        g_saveSlot.uProgressFlags = TowerHubScene::kProgress_IntroSeen;
+        g_saveSlot.uDialogueFlags = C::kDialogue_Met;
+        m_challenge = C::CurioChallenge();
+        C::CurioChallenge() = C::kNoChallenge;
+    }
+    void TearDown() override {
+        C::CurioChallenge() = m_challenge;
+        g_sessionManager.ClearCheckpoint();
+        SampleGameTest::TearDown();
+    }
+    /// The keeper that serves the hub's shop (with a shop) or a challenge room (without).
+    static C* Keeper(bool withShop) {
+        for (C* keeper : All<C>(Screen(), C::kTypeKey)) {
+            if ((keeper->GetNPCComponent().GetShop() != nullptr) == withShop && !keeper->IsDestroyPending())
+                return keeper;
+        }
+        return nullptr;
+    }
+    /// Frames, confirming each line once it is typed out, until `done` holds.
+    template <class Done>
+    bool Play(f32 seconds, const Done& done) {
+        for (int32 i = 0; i < int32(seconds * 60.0f) && !done(); ++i) {
+            if (IsLineTyped()) Press(kConfirmKey);
+            else Frame();
+        }
+        return done();
+    }
+    int32 m_challenge = C::kNoChallenge;
+};
+
+TEST_F(CurioTowerHubTest, ABoughtChallengeRunsInItsRoomAndTheHeroComesBackToTheCurioDoor) {
+    Enter(GAMESTATE_TOWER_HUB, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
+    StepFrames(5);
+    C* hub = Keeper(true);
+    ASSERT_NE(hub, nullptr) << "the hub's keeper with his shop";
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    ASSERT_NE(player, nullptr);
+    tbActor* hero = player->GetActor();
+    tbSpawnManager* spawns = Screen()->GetSpawnManager();
+    const tbVector3 start = spawns->GetMarkerPosition("cc_sickle_start");
+    const tbVector3 end = spawns->GetMarkerPosition("cc_sickle_end");
+    const tbVector3 door = spawns->GetMarkerPosition("curio_door");
+    ASSERT_GT(start.x, 20.0f) << "the challenge has a room of its own";
+
+    // The shop reports the purchase of the first challenge item.
+    ASSERT_NE(hub->GetNPCComponent().GetShop(), nullptr);
+    hub->GetNPCComponent().GetShop()->SetPurchasedItem(C::kFirstChallengeItem);
+    ASSERT_TRUE(Play(8.0f, [&] {
+        C* area = Keeper(false);
+        return area && area->GetState() == C::kState_ChallengeRun;
+    })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
+    C* area = Keeper(false);
+    EXPECT_EQ(C::CurioChallenge(), 0);
+    EXPECT_NEAR(area->GetPosition().x, end.x, 0.01f);
+    EXPECT_GT(hero->GetPosition().x, start.x - 3.2f) << "the hero dropped in at the challenge";
+    EXPECT_EQ(g_sessionManager.GetCheckpoint().m_order, C::kCheckpoint_Challenge);
+
+    // The course ends at his talk; its "complete" cue sends both back to the curio door, where
+    // the hub's keeper pops out of the pile and sees the hero off.
+    area->GetStateComponent().SetState(C::kState_Done);
+    ASSERT_TRUE(Play(12.0f, [&] {
+        C* back = Keeper(true);
+        return back && back->GetState() == C::kState_Hub && C::CurioChallenge() == C::kNoChallenge;
+    })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
+    EXPECT_LT(std::fabs(hero->GetPosition().x - door.x), 8.0f) << "back by the door";
+    EXPECT_EQ(g_sessionManager.GetCheckpoint().m_order, C::kCheckpoint_Door);
 }
 
 }  // namespace
