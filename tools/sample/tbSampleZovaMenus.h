@@ -54,7 +54,7 @@ constexpr const char* kDecorPath = "levels/tilesets_v2/tower_of_end/animatedTile
 /// bundles of the keeper, his bride, the dance's red skeletons and the pile.
 constexpr float kCurioX = -10.4f;
 constexpr float kCurioDoorX = -13.6f;
-constexpr const char* kCurioRooms[] = {"sickle", "scythe", "claw"};
+constexpr const char* kCurioRooms[] = {"sickle", "scythe", "claw", "dance"};
 constexpr const char* kCurioPath = "NPCs/curioKeeper.anb";
 constexpr const char* kBridePath = "NPCs/skullBride.anb";
 constexpr const char* kRedSkeletonPath = "NPCs/skeletonDancer.anb";

@@ -516,6 +516,45 @@ TEST_F(CurioTowerHubTest, ABoughtChallengeRunsInItsRoomAndTheHeroComesBackToTheC
     EXPECT_EQ(g_sessionManager.GetCheckpoint().m_order, C::kCheckpoint_Door);
 }
 
+TEST_F(CurioTowerHubTest, TheCoupleDancesInTheDanceRoomToTheEndAndComesBackTogether) {
+    g_saveSlot.uDialogueFlags = C::kDialogue_Met | C::kDialogue_Reunited;
+    Enter(GAMESTATE_TOWER_HUB, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
+    StepFrames(5);
+    C* hub = Keeper(true);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->GetBride(), nullptr) << "a reunited couple keeps the shop together";
+    // The hub's "dance" cue.
+    C::CurioChallenge() = C::kChallenge_Dance;
+    hub->GetStateComponent().SetState(C::kState_JumpIn);
+    ASSERT_TRUE(Play(10.0f, [&] {
+        C* area = Keeper(false);
+        return area && area->GetState() == C::kState_Dance;
+    }));
+    C* area = Keeper(false);
+    ASSERT_NE(area->GetBride(), nullptr);
+    // The test runs without a sound device: the dance follows a clock of its own, one frame a
+    // frame.
+    int32 sections = 0, lastSection = area->GetDanceSection(), frames = 0;
+    ASSERT_TRUE(Play(160.0f, [&] {
+        area->SetMusicClock(f32(++frames) / 60.0f);
+        if (area->GetDanceSection() != lastSection) {
+            lastSection = area->GetDanceSection();
+            ++sections;
+        }
+        return area->GetState() != C::kState_Dance;
+    }));
+    EXPECT_EQ(area->GetState(), C::kState_DanceOutro);
+    EXPECT_EQ(sections, 12) << "the song ran through every section";
+    EXPECT_GT(area->GetMusicTime(), 95.0f);
+    EXPECT_EQ(area->GetDancerCount(), C::kDancerSlots);
+    ASSERT_TRUE(Play(12.0f, [&] {
+        C* back = Keeper(true);
+        return back && back->GetState() == C::kState_Hub && C::CurioChallenge() == C::kNoChallenge;
+    })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
+    EXPECT_NE(Keeper(true)->GetBride(), nullptr) << "she came back with him";
+}
+
 }  // namespace
 
 }  // namespace CurioNPCTests
