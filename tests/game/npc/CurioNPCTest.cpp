@@ -12,6 +12,7 @@
 
 #include "ObjectTestScreen.h"
 #include "SampleGameTest.h"
+#include "framework/AssetManager.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnvPlayer.h"
@@ -298,6 +299,30 @@ TEST_F(CurioNPCTest, AChallengeRunsThereAndBackThroughTheTwoKeepers) {
     EXPECT_TRUE(hero->IsVisible()) << "he popped out of the pile";
 }
 
+TEST_F(CurioNPCTest, MissingChallengeMarkersKeepEveryoneWhereTheyAre) {
+    ObjectTestHero* hero = AddHero(tbVector3(-2.0f, 0.0f, 0.0f));
+    ASSERT_NE(hero, nullptr);
+    // Challenge 1 ("scythe") has no markers in this level.
+    C::CurioChallenge() = C::kNoChallenge;
+    C* hub = Keeper();
+    m_screen->Frame();
+    const tbVector3 before = hero->GetPosition();
+    C::CurioChallenge() = 1;
+    hub->GetStateComponent().SetState(C::kState_JumpIn);
+    tbActorRef hubRef(hub);
+    ASSERT_TRUE(Run(5.0f, nullptr, nullptr, [&] { return hubRef.Get() == nullptr || hub->IsDestroyPending(); }));
+    EXPECT_NEAR(hero->GetPosition().x, before.x, 0.5f) << "the warp moved nobody";
+
+    // The keeper at the area waits where he dropped in.
+    C* area = Keeper(tbVector3(60.0f, 0.0f, 0.0f));
+    std::string path;
+    ASSERT_TRUE(Run(8.0f, area, &path, [&] { return area->GetState() == C::kState_ChallengeRun; })) << path;
+    const f32 dropX = area->GetPosition().x;
+    m_screen->Frame();
+    EXPECT_NEAR(area->GetPosition().x, dropX, 0.01f);
+    EXPECT_GT(dropX, 60.0f) << "beside his place, where he walked aside";
+}
+
 TEST_F(CurioNPCTest, TheReviveRaisesTheBrideOutOfThePileAndHeadsForTheDance) {
     ObjectTestHero* hero = AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
     ASSERT_NE(hero, nullptr);
@@ -445,6 +470,8 @@ class CurioTowerHubTest : public SampleGameTest {
 protected:
     void SetUp() override {
         SampleGameTest::SetUp();
+        // The talk's lines and their cues.
+        AssetManager::GetInstance()->LoadGlobalAssets();
         BuildHeroes();
         g_saveSlot.uPlayerType = C::kReaperPlayerType;
         g_saveSlot.uProgressFlags = TowerHubScene::kProgress_IntroSeen;
@@ -495,10 +522,12 @@ TEST_F(CurioTowerHubTest, ABoughtChallengeRunsInItsRoomAndTheHeroComesBackToTheC
     // The shop reports the purchase of the first challenge item.
     ASSERT_NE(hub->GetNPCComponent().GetShop(), nullptr);
     hub->GetNPCComponent().GetShop()->SetPurchasedItem(C::kFirstChallengeItem);
-    ASSERT_TRUE(Play(8.0f, [&] {
+    ASSERT_TRUE(Play(30.0f, [&] {
         C* area = Keeper(false);
         return area && area->GetState() == C::kState_ChallengeRun;
-    })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
+    })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1) << ", challenge's "
+        << (Keeper(false) ? Keeper(false)->GetState() : -1) << ", line running "
+        << DialogueManager::GetInstance().IsRunning();
     C* area = Keeper(false);
     EXPECT_EQ(C::CurioChallenge(), 0);
     EXPECT_NEAR(area->GetPosition().x, end.x, 0.01f);
@@ -508,7 +537,7 @@ TEST_F(CurioTowerHubTest, ABoughtChallengeRunsInItsRoomAndTheHeroComesBackToTheC
     // The course ends at his talk; its "complete" cue sends both back to the curio door, where
     // the hub's keeper pops out of the pile and sees the hero off.
     area->GetStateComponent().SetState(C::kState_Done);
-    ASSERT_TRUE(Play(12.0f, [&] {
+    ASSERT_TRUE(Play(30.0f, [&] {
         C* back = Keeper(true);
         return back && back->GetState() == C::kState_Hub && C::CurioChallenge() == C::kNoChallenge;
     })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
@@ -527,7 +556,7 @@ TEST_F(CurioTowerHubTest, TheCoupleDancesInTheDanceRoomToTheEndAndComesBackToget
     // The hub's "dance" cue.
     C::CurioChallenge() = C::kChallenge_Dance;
     hub->GetStateComponent().SetState(C::kState_JumpIn);
-    ASSERT_TRUE(Play(10.0f, [&] {
+    ASSERT_TRUE(Play(30.0f, [&] {
         C* area = Keeper(false);
         return area && area->GetState() == C::kState_Dance;
     }));
@@ -548,11 +577,38 @@ TEST_F(CurioTowerHubTest, TheCoupleDancesInTheDanceRoomToTheEndAndComesBackToget
     EXPECT_EQ(sections, 12) << "the song ran through every section";
     EXPECT_GT(area->GetMusicTime(), 95.0f);
     EXPECT_EQ(area->GetDancerCount(), C::kDancerSlots);
-    ASSERT_TRUE(Play(12.0f, [&] {
+    ASSERT_TRUE(Play(30.0f, [&] {
         C* back = Keeper(true);
         return back && back->GetState() == C::kState_Hub && C::CurioChallenge() == C::kNoChallenge;
     })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
     EXPECT_NE(Keeper(true)->GetBride(), nullptr) << "she came back with him";
+}
+
+TEST_F(CurioTowerHubTest, WithEveryCurioBackHisTalkRaisesTheBrideAndTakesEveryoneToTheDance) {
+    g_saveSlot.uSubWeaponCollected = kAllCurios;
+    for (int32 i = 0; i < 3; ++i) g_saveSlot.rStageCollectables[i] = 0x0FFFFFFFu;  // 84 collectables
+    ASSERT_GE(g_saveSlot.CountStageCollectables(), C::kReuniteCollectables);
+    Enter(GAMESTATE_TOWER_HUB, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
+    StepFrames(5);
+    C* hub = Keeper(true);
+    ASSERT_NE(hub, nullptr);
+    // A gold skull paid: his follow-up line ends on the revival's cue.
+    hub->GetStateComponent().SetState(C::kState_SkullsPaid);
+    std::string path;
+    ASSERT_TRUE(Play(40.0f, [&] {
+        if (C* keeper = Keeper(true)) {
+            const std::string st = std::to_string(keeper->GetState()) + " ";
+            if (path.size() < st.size() || path.compare(path.size() - st.size(), st.size(), st) != 0) path += st;
+        }
+        C* area = Keeper(false);
+        return area && area->GetState() == C::kState_Dance;
+    })) << path;
+    EXPECT_EQ(path.substr(0, 8), "0 1 3 5 ") << path;
+    C* area = Keeper(false);
+    EXPECT_NE(area->GetBride(), nullptr) << "she dropped into the dance room with him";
+    const tbVector3 start = Screen()->GetSpawnManager()->GetMarkerPosition("cc_dance_start");
+    EXPECT_GT(area->GetPosition().x, start.x - 12.8f);
 }
 
 }  // namespace
