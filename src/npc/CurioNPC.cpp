@@ -24,6 +24,7 @@
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "menus/ShopMenu.h"
+#include "menus/TitleBanner.h"
 #include "npc/NPCComponent.h"
 #include "objects/AnimTile.h"
 #include "objects/LevelObjectUtil.h"
@@ -72,6 +73,7 @@ constexpr f32 kCurioFadeTime = 0.8f;
 constexpr int32 kCurioWarpSound = 339, kCurioReturnSound = 822;
 constexpr int32 kCurioButtonJump = 6, kCurioButtonRight = 47;
 constexpr int32 kCurioSurpriseSound = 247;
+constexpr const char* kCurioChallengeBanner = "cchallenge_intro_ddvk";
 constexpr int32 kCurioBrideJumpSound = 391;
 constexpr f32 kCurioBrideJumpGravity = -96.0f;
 constexpr int32 kCurioArmorPickup = 168, kCurioArmorPose = 167, kCurioCaltrops = 160;
@@ -435,6 +437,8 @@ void CurioNPC::OnEnterState() {
             FaceRight();
             break;
         case kState_ChallengeRun: {
+            if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv()))
+                screen->ReplaceBanner(new (std::nothrow) TitleBanner(kCurioChallengeBanner));
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kCurioChallengeMusic);
             PlaySequence("excited", -1);
             talk.SetDialogueKey("skullChallenge_complete");
@@ -445,6 +449,7 @@ void CurioNPC::OnEnterState() {
             g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 1;
             if (CurioChallenge() == kCurioSkullChallenge && hero) hero->SetHealth(1, true);
             talk.m_shopOpen = false;
+            if (gkWorld::Exists()) gkWorld::GetInstance()->ClosePause();
             const tbVector3 end = GetChallengeMarker(kMarker_End, CurioChallenge());
             if (end.x != 0.0f || end.y != 0.0f || end.z != 0.0f) SetPosition(end);
             FaceLeft();

@@ -414,6 +414,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {
         {"mapTravel_travel", "Travel"}, {"mapTravel_exit", "Exit"}, {"mirror_exit", "Exit"},
         {"mirror_stageinfo", "Info"},   {"mirror_play", "Enter"},
+        // The banner over a curio challenge's start.
+        {"cchallenge_intro_ddvk", "Curio Challenge"},
     };
     return rows;
 }

@@ -533,6 +533,7 @@ TEST_F(CurioTowerHubTest, ABoughtChallengeRunsInItsRoomAndTheHeroComesBackToTheC
     EXPECT_NEAR(area->GetPosition().x, end.x, 0.01f);
     EXPECT_GT(hero->GetPosition().x, start.x - 3.2f) << "the hero dropped in at the challenge";
     EXPECT_EQ(g_sessionManager.GetCheckpoint().m_order, C::kCheckpoint_Challenge);
+    EXPECT_NE(Screen()->GetIntroBanner(), nullptr) << "the challenge's banner";
 
     // The course ends at his talk; its "complete" cue sends both back to the curio door, where
     // the hub's keeper pops out of the pile and sees the hero off.
