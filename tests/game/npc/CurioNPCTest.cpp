@@ -181,12 +181,14 @@ protected:
                                                         m_screen->Env().GetPhysicsWorld(), hero, 0.0f, 8, 0, false));
         return hero;
     }
-    /// Frames until `done` holds, for at most `seconds`; the keeper's states it passed.
+    /// Frames until `done` holds, for at most `seconds`; the keeper's states it passed while he
+    /// was there.
     template <class Done>
-    bool Run(f32 seconds, const C* keeper, std::string* path, const Done& done) {
+    bool Run(f32 seconds, C* keeper, std::string* path, const Done& done) {
+        tbActorRef watched(keeper);
         for (int32 i = 0; i < int32(seconds * 60.0f) && !done(); ++i) {
             m_screen->Frame();
-            if (!keeper || !path) continue;
+            if (!watched.Get() || !path) continue;
             const std::string s = std::to_string(keeper->GetState()) + " ";
             if (path->size() < s.size() || path->compare(path->size() - s.size(), s.size(), s) != 0) *path += s;
         }
