@@ -24,9 +24,13 @@
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "menus/ShopMenu.h"
+#include "menus/TitleBanner.h"
 #include "npc/NPCComponent.h"
 #include "objects/AnimTile.h"
 #include "objects/LevelObjectUtil.h"
+#include "pickups/ItemPickup.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "math/tbShape.h"
 #include "pickups/HealthOrb.h"
 #include "player/Player.h"
 #include "world/tbGameCamera.h"
@@ -68,6 +72,14 @@ constexpr int32 kCurioFadeOut = 16, kCurioFadeIn = 13;
 constexpr f32 kCurioFadeTime = 0.8f;
 constexpr int32 kCurioWarpSound = 339, kCurioReturnSound = 822;
 constexpr int32 kCurioButtonJump = 6, kCurioButtonRight = 47;
+constexpr int32 kCurioSurpriseSound = 247;
+constexpr const char* kCurioChallengeBanner = "cchallenge_intro_ddvk";
+constexpr int32 kCurioBrideJumpSound = 391;
+constexpr f32 kCurioBrideJumpGravity = -96.0f;
+constexpr int32 kCurioArmorPickup = 168, kCurioArmorPose = 167, kCurioCaltrops = 160;
+constexpr int32 kCurioGiftSound = 384;
+constexpr int32 kCurioSkullArmor = 7;
+constexpr int32 kCurioReloadFadeIn = 5, kCurioReloadFadeOut = 6;
 
 }  // namespace
 
@@ -174,12 +186,15 @@ CurioNPC::CurioNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     const bool reunited = (SaveManager::GetSaveSlot().uDialogueFlags & kDialogue_Reunited) != 0;
     if ((reunited || challenge == kChallenge_Dance) && challenge != kChallenge_Armor) {
         SpawnBride();
-        if (challenge == kChallenge_Dance && m_bride && m_bride->GetAnim()) m_bride->GetAnim()->SetVisible(false);
+        if (challenge == kChallenge_Dance && GetBride() && GetBride()->GetAnim())
+            GetBride()->GetAnim()->SetVisible(false);
     }
 }
 
 CurioNPC::~CurioNPC() {
     DeleteFades();
+    // The level builds the keeper again with his bride: none may be left behind.
+    if (tbActor* bride = m_bride.Get()) bride->SetFlag(kFlag_DestroyPending);
     RemoveComponent(&m_state);
 }
 
@@ -221,19 +236,20 @@ void CurioNPC::RefreshDialogue() {
 }
 
 void CurioNPC::SpawnBride() {
-    if (m_bride || !GetEnv()) return;
+    if (GetBride() || !GetEnv()) return;
     const f32 dx = m_state.GetState() == kState_Revive ? 1.6f : kCurioBrideOffset;
     const f32 dy = GetAnim() ? GetAnim()->GetOffset().y : 0.0f;
-    m_bride = new (std::nothrow)
+    auto* bride = new (std::nothrow)
         NPCEntity(GetEnv(), nullptr, GetPosition() + tbVector3(dx, dy, 0.0f), tbVector3(1.0f, 1.0f, 1.0f), 0,
                   kCurioBrideBundle);
-    if (!m_bride) return;
-    m_bride->GetNPCComponent().SetDialogueKey("skullChallenge_wife_01");
-    m_bride->PlaySequence(m_state.GetState() == kState_Revive ? "skullIdle" : "idle", -1);
-    m_bride->FaceTowardX(GetPosition().x);
-    m_bride->SetCullMode(kCull_OnAreaChange);
-    m_bride->GetNPCComponent().m_faceOnTalk = false;
-    GetEnv()->AddActor(m_bride);
+    if (!bride) return;
+    bride->GetNPCComponent().SetDialogueKey("skullChallenge_wife_01");
+    bride->PlaySequence(m_state.GetState() == kState_Revive ? "skullIdle" : "idle", -1);
+    bride->FaceTowardX(GetPosition().x);
+    bride->SetCullMode(kCull_OnAreaChange);
+    bride->GetNPCComponent().m_faceOnTalk = false;
+    GetEnv()->AddActor(bride);
+    m_bride.Set(bride);
 }
 
 void CurioNPC::SetSkullPilesJiggle(bool jiggle) {
@@ -330,10 +346,10 @@ void CurioNPC::OnEnterState() {
                 hero->SetHealth(uint8(hero->GetMaxHealth()), true);
             }
             if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(true);
-            if (m_brideFollows && m_bride) {
-                m_bride->SetPosition(GetPosition() + tbVector3(0.0f, 0.8f, 0.0f));
-                if (m_bride->GetAnim()) m_bride->GetAnim()->SetVisible(false);
-                m_bride->FaceRight();
+            if (m_brideFollows && GetBride()) {
+                GetBride()->SetPosition(GetPosition() + tbVector3(0.0f, 0.8f, 0.0f));
+                if (GetBride()->GetAnim()) GetBride()->GetAnim()->SetVisible(false);
+                GetBride()->FaceRight();
             }
             break;
         case kState_BackPop:
@@ -384,7 +400,7 @@ void CurioNPC::OnEnterState() {
             m_velocity = tbVector3(4.0f, 18.0f, 0.0f);
             talk.m_faceInsteadOfApproach = true;
             talk.m_busy = true;
-            if (m_bride) m_bride->GetNPCComponent().m_talking = false;
+            if (GetBride()) GetBride()->GetNPCComponent().m_talking = false;
             if (hero) {
                 hero->SetInputEnabled(false);
                 hero->FaceTowardX(GetPosition().x);
@@ -421,6 +437,8 @@ void CurioNPC::OnEnterState() {
             FaceRight();
             break;
         case kState_ChallengeRun: {
+            if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv()))
+                screen->ReplaceBanner(new (std::nothrow) TitleBanner(kCurioChallengeBanner));
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kCurioChallengeMusic);
             PlaySequence("excited", -1);
             talk.SetDialogueKey("skullChallenge_complete");
@@ -431,6 +449,7 @@ void CurioNPC::OnEnterState() {
             g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 1;
             if (CurioChallenge() == kCurioSkullChallenge && hero) hero->SetHealth(1, true);
             talk.m_shopOpen = false;
+            if (gkWorld::Exists()) gkWorld::GetInstance()->ClosePause();
             const tbVector3 end = GetChallengeMarker(kMarker_End, CurioChallenge());
             if (end.x != 0.0f || end.y != 0.0f || end.z != 0.0f) SetPosition(end);
             FaceLeft();
@@ -453,22 +472,26 @@ void CurioNPC::OnEnterState() {
             if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(false);
             break;
         case kState_Revive:
-        case kState_DanceIntro:
-        case kState_DanceIntro + 1:
-        case kState_DanceIntro + 2:
-        case kState_ArmorWalkIn:
-        case kState_ArmorWalkIn + 1:
-        case kState_ArmorWalkIn + 2: {
-            // The armor challenge, the revival and the dance wait for their
-            // scenes: the keeper hands the hero back and stays in the shop.
-            static bool s_told = false;
-            tbLogOnce(s_told, "CurioNPC: the armor challenge, the revival and the dance are not built; the keeper stays at his shop\n");
-            CurioChallenge() = kNoChallenge;
-            if (hero) hero->SetInputEnabled(true);
-            g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 0;
-            m_state.SetState(kState_Hub);
+            EnterRevive();
             break;
-        }
+        case kState_DanceIntro:
+            EnterDanceIntro();
+            break;
+        case kState_Dance:
+            EnterDance();
+            break;
+        case kState_DanceOutro:
+            EnterDanceOutro();
+            break;
+        case kState_ArmorWalkIn:
+            EnterArmorWalkIn();
+            break;
+        case kState_ArmorTalk:
+            DialogueManager::GetInstance().ShowDialogue("skullChallenge_armor_01", true, false);
+            break;
+        case kState_ArmorLeave:
+            EnterArmorLeave();
+            break;
         default:
             break;
     }
@@ -534,6 +557,21 @@ void CurioNPC::UpdateToss(bool waitForLine) {
     SetSkullPilesJiggle(tossing && anim->GetPlayTime() >= 0.9f && anim->GetPlayTime() <= 1.75f);
     DialogueManager& dialogue = DialogueManager::GetInstance();
     const char* trigger = dialogue.GetCurrentEntry();
+    if (trigger && std::string(trigger) == "skullRevive" && anim) {
+        // The bride's revival waits for the last word of the talk that leads to it.
+        if (dialogue.IsFinished()) {
+            PlaySequence("surprise", -1);
+            m_state.SetState(kState_Revive);
+            dialogue.ClearCurrentEntry();
+            return;
+        }
+        if (!anim->IsPlaying("surprise")) {
+            FaceRight();
+            PlaySequence("surprise", -1);
+            LevelObjectUtil::PlaySound(m_sound, kCurioSurpriseSound);
+        }
+        return;
+    }
     if (tossing && anim->GetLoopsRemaining() == 0) {
         if (trigger && std::string(trigger) == "skullArmor") {
             if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(kCurioSkullAchievement, 0.0f, false);
@@ -651,6 +689,27 @@ void CurioNPC::UpdateState() {
         case kState_Warp:
             UpdateWarp(dt);
             break;
+        case kState_Revive:
+            UpdateRevive(dt);
+            break;
+        case kState_DanceIntro:
+            UpdateDanceIntro(dt);
+            break;
+        case kState_Dance:
+            UpdateDanceState(dt);
+            break;
+        case kState_DanceOutro:
+            UpdateDanceOutro();
+            break;
+        case kState_ArmorWalkIn:
+            UpdateArmorWalkIn(dt);
+            break;
+        case kState_ArmorTalk:
+            UpdateArmorTalk(dt);
+            break;
+        case kState_ArmorLeave:
+            UpdateArmorLeave(dt);
+            break;
         case kState_BackWait:
             if (m_state.PassedTime(1.0f)) m_state.SetState(kState_BackPop);
             break;
@@ -672,16 +731,17 @@ void CurioNPC::UpdateState() {
                 LevelObjectUtil::PlaySound(m_sound, kCurioLandSound);
                 PlaySequence("idle", -1);
             }
-            if (m_state.PassedTime(m_brideFollows && m_bride ? 1.4f : 1.25f)) SetSkullPilesJiggle(false);
-            if (m_brideFollows && m_bride && m_state.PassedTime(1.0f) && m_bride->GetAnim()) {
-                m_bride->GetAnim()->SetVisible(true);
-                m_bride->PlaySequence("idle", -1);
-                m_bride->FaceLeft();
+            if (m_state.PassedTime(m_brideFollows && GetBride() ? 1.4f : 1.25f)) SetSkullPilesJiggle(false);
+            if (m_brideFollows && GetBride() && m_state.PassedTime(1.0f) && GetBride()->GetAnim()) {
+                GetBride()->GetAnim()->SetVisible(true);
+                GetBride()->PlaySequence("idle", -1);
+                GetBride()->FaceLeft();
             }
             if (t > (m_brideFollows ? 1.9f : 1.4f)) m_state.SetState(kState_BackTalk);
             break;
         case kState_BackTalk:
-            if (t > 0.1f && DialogueManager::GetInstance().IsFinished() && !GetNPCComponent().IsTalking()) {
+            if (t > 0.1f && DialogueManager::GetInstance().IsFinished()) {
+                // His talk stays held open until the hub state lets it go.
                 if (hero) hero->SetInputEnabled(true);
                 m_state.SetState(CurioChallenge() == kBackFromChallenge ? kState_Toss : kState_Hub);
                 CurioChallenge() = kNoChallenge;
@@ -733,6 +793,22 @@ void CurioNPC::UpdateJourney(f32 dt) {
             if (m_state.PassedTime(0.1f) && hero) hero->SetScriptedInput(kCurioButtonJump, true);
             if (m_state.PassedTime(0.5f) && hero) hero->SetScriptedInput(kCurioButtonJump, false);
             if (m_state.PassedTime(0.6667f)) m_velocity.x = 0.0f;
+            if (NPCEntity* bride = GetBride(); bride && challenge != kChallenge_Armor) {
+                // The bride follows him into the pile a moment later.
+                if (m_state.PassedTime(0.3667f)) {
+                    bride->PlaySequence("jumpRise", -1);
+                    bride->FaceRight();
+                    m_brideVelocity = tbVector3(5.0f, 20.0f, 0.0f);
+                    m_brideGravity = kCurioBrideJumpGravity;
+                    LevelObjectUtil::PlaySound(m_sound, kCurioBrideJumpSound);
+                }
+                if (t > 0.3667f) {
+                    m_brideVelocity.y += m_brideGravity * dt;
+                    bride->SetPosition(bride->GetPosition() + m_brideVelocity * dt);
+                    if (t >= 0.5f && m_brideVelocity.y <= 4.0f && !bride->IsPlaying("jumpFall"))
+                        bride->PlaySequence("jumpFall", -1);
+                }
+            }
             m_velocity.y = std::max(m_velocity.y + kCurioGravity * dt, -34.0f);
             if (m_velocity.y <= 4.0f && GetAnim() && !GetAnim()->IsPlaying("jumpFall")) PlaySequence("jumpFall", -1);
             // Through the floor, behind the pile.
@@ -867,4 +943,136 @@ void CurioNPC::Warp() {
         if (screen) screen->MoveCameraTo(destination);
     }
     PlaySequence("idle", -1);
+}
+
+// --- The armor challenge -------------------------------------------------------------------------
+
+void CurioNPC::EnterArmorWalkIn() {
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    f32 left = GetPosition().x;
+    if (camera) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        left = view.GetMin().x;
+    }
+    Player* hero = Hero();
+    if (hero) {
+        hero->SetPosition(tbVector3(left - 4.8f, hero->GetPosition().y, hero->GetPosition().z), true);
+        hero->SetVisible(true);
+        if (tbPhysicsComponentBox2D* body = hero->GetBody()) body->SetLinearVelocity(tbVector3());
+        hero->RestoreCollisionFilter();
+        hero->ResetGravity();
+        hero->ReturnToIdle(true);
+        FaceTowardX(hero->GetPosition().x);
+    }
+    SetPosition(tbVector3(left - 4.8f, GetPosition().y, GetPosition().z));
+    m_velocity = tbVector3(kCurioWalkSpeed, 0.0f, 0.0f);
+    PlaySequence("walk", -1);
+    FaceRight();
+    m_talkDelay = 0.0f;
+    m_armorStep = 0;
+    m_armorArrived = false;
+    GetNPCComponent().m_busy = false;
+    GetNPCComponent().m_talking = false;
+}
+
+void CurioNPC::UpdateArmorWalkIn(f32 dt) {
+    const f32 t = m_state.GetTimeInState();
+    const f32 centre = CameraPosition().x;
+    Player* hero = Hero();
+    if (m_state.PassedTime(1.0f / 30.0f) && GetAnim()) GetAnim()->SetVisible(true);
+    if (m_state.PassedTime(1.5f) && hero) hero->SetScriptedInput(kCurioButtonRight, true);
+    if (t > 1.5f && hero && hero->GetPosition().x >= centre - 6.4f) hero->ClearScriptedInput();
+    SetPosition(GetPosition() + tbVector3(m_velocity.x * dt, 0.0f, 0.0f));
+    if (t > 1.0f && !m_armorArrived && GetPosition().x >= centre + 3.2f) {
+        m_armorArrived = true;
+        m_velocity.x = 0.0f;
+        PlaySequence("idle", -1);
+        FaceLeft();
+        if (hero) hero->ClearScriptedInput();
+    }
+    if (m_armorArrived && t > 3.0f) m_state.SetState(kState_ArmorTalk);
+}
+
+void CurioNPC::GiveArmorItem(int32 pickupItem, int32 posedItem) {
+    Player* hero = Hero();
+    if (!hero || !GetEnv()) return;
+    const tbVector3 at = hero->GetPosition() + hero->GetThrowVelocity(false);
+    auto* pickup = new (std::nothrow) ItemPickup(GetEnv(), nullptr, at, pickupItem);
+    if (pickup) {
+        GetEnv()->AddActor(pickup);
+        pickup->TryCollectBy(hero);
+    }
+    hero->PresentItem(posedItem);
+    LevelObjectUtil::PlaySound(m_sound, kCurioGiftSound);
+    m_talkDelay = 2.75f;
+}
+
+void CurioNPC::UpdateArmorTalk(f32 dt) {
+    static const char* const kFollowingLines[] = {"skullChallenge_armor_04", "skullChallenge_armor_07",
+                                                  "skullChallenge_armor_09"};
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    if (m_talkDelay > 0.0f) {
+        m_talkDelay -= dt;
+        if (m_talkDelay <= 0.0f) {
+            if (m_armorStep >= 0 && m_armorStep < 3) dialogue.ShowDialogue(kFollowingLines[m_armorStep], true, false);
+            ++m_armorStep;
+            return;
+        }
+    }
+    if (IsPlaying("bow") && GetAnim() && GetAnim()->GetLoopsRemaining() == 0) PlaySequence("idle", -1);
+    SetPosition(GetPosition() + tbVector3(m_velocity.x * dt, 0.0f, 0.0f));
+    const char* entry = dialogue.GetCurrentEntry();
+    const std::string trigger = entry ? entry : "";
+    if (dialogue.IsFinished() && m_talkDelay <= 0.0f) {
+        if (trigger == "giveArmor") {
+            dialogue.ClearCurrentEntry();
+            GiveArmorItem(kCurioArmorPickup, kCurioArmorPose);
+            PlaySequence("bow", 1);
+        } else if (trigger == "giveCaltrops") {
+            dialogue.ClearCurrentEntry();
+            GiveArmorItem(kCurioCaltrops, kCurioCaltrops);
+            if (Player* hero = Hero()) hero->SetInputEnabled(false);
+        } else if (trigger == "walk") {
+            dialogue.ClearCurrentEntry();
+            m_velocity.x = kCurioWalkSpeed / 2.0f;
+            PlaySequence("walk", -1, 0.5f);
+            FaceRight();
+            m_talkDelay = 2.0f;
+        } else {
+            m_state.SetState(kState_ArmorLeave);
+        }
+    } else if (trigger == "giveArmor") {
+        dialogue.ClearCurrentEntry();
+        if (Player* hero = Hero()) FaceTowardX(hero->GetPosition().x);
+    } else if (trigger == "advise") {
+        dialogue.ClearCurrentEntry();
+        FaceRight();
+        PlaySequence("lookDown", -1);
+        m_velocity.x = 0.0f;
+    }
+}
+
+void CurioNPC::EnterArmorLeave() {
+    FaceRight();
+    m_velocity.x = kCurioWalkSpeed;
+    PlaySequence("walk", -1);
+    CurioChallenge() = kNoChallenge;
+    SaveManager::GetSaveSlot().uDialogueFlags |= kDialogue_ArmorDone;
+    // The reaper makes his special entrance into the level it reloads.
+    g_sessionManager.GetJoinRecord(0).m_word2 = 1;
+}
+
+void CurioNPC::UpdateArmorLeave(f32 dt) {
+    SetPosition(GetPosition() + tbVector3(m_velocity.x * dt, 0.0f, 0.0f));
+    if (m_state.PassedTime(1.5f)) {
+        if (Player* hero = Hero()) hero->SetScriptedInput(kCurioButtonRight, true);
+    }
+    if (!m_state.PassedTime(5.0f)) return;
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetArmor(kCurioSkullArmor);
+    }
+    g_saveManager.Save(true);
+    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv())) screen->StoreLevelState();
+    tbGameFlow::ChangeState(tbGameFlow::GetState(), kCurioReloadFadeIn, kCurioReloadFadeOut, 1.0f, 1.0f, 0.1333f);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "npc/NPCEntity.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
+#include "sound/tbSoundHandle.h"
 
 class Player;
+class RedSkeletonDancer;
 class tbGameFlowTransitionFade;
 struct SaveData;
 class tbSoundComponent;
@@ -15,7 +19,9 @@ class tbSoundComponent;
 /// 149 + n starts curio challenge n, for which he jumps with the hero into the skull pile and a
 /// keeper placed at that challenge's area meets the hero there. He also buys the hero's gold
 /// skulls (500 money each), tosses them onto the skull pile, meets the hero back at the hub,
-/// and in the ending vignette paces about and jumps out of view.
+/// and in the ending vignette paces about and jumps out of view. Once the hero brings back all
+/// the curios he raises his bride from the skull pile, and the two dance to the music at the
+/// dance challenge's area while red skeletons join in and pieces rain down.
 class CurioNPC : public NPCEntity, public tbStateListener {
 public:
     static constexpr int32 kTypeKey = 307;
@@ -45,6 +51,9 @@ public:
     static constexpr int32 kCheckpoint_Challenge = -4;
     static constexpr int32 kCheckpoint_Door = -2;
     static constexpr int32 kEndingState = 308;
+    /// The dance's skeletons and falling pieces: at most six dancers, 44 rounds of five pieces.
+    static constexpr int32 kDancerSlots = 6;
+    static constexpr int32 kMostDebrisRounds = 44;
 
     enum State : int32 {
         kState_Hub = 0,
@@ -59,7 +68,11 @@ public:
         kState_ChallengeRun = 9,
         kState_Done = 10,
         kState_DanceIntro = 11,
+        kState_Dance = 12,
+        kState_DanceOutro = 13,
         kState_ArmorWalkIn = 14,
+        kState_ArmorTalk = 15,
+        kState_ArmorLeave = 16,
         kState_BackWait = 17,
         kState_BackPop = 18,
         kState_BackTalk = 19,
@@ -110,11 +123,32 @@ public:
     void SetSkullPilesJiggle(bool jiggle);
     void RemoveHealthOrbs();
 
+    /// The dance section the music time `musicTime` (seconds) lies in.
+    static int32 DanceSectionAt(f32 musicTime);
+    /// A beat: the music time went from `previous` to `now` across a whole second.
+    static bool IsBeat(f32 previous, f32 now, f32 phase);
+    /// The controller light's pulse at the music time.
+    static uint32 DanceLightColour(f32 musicTime);
+    /// One frame of the dance, led by the music's play position.
+    void UpdateDance(f32 dt);
+    /// The falling pieces and the skeleton dancers of the dance's busiest sections.
+    void UpdateDanceSpawns(f32 dt);
+    /// Leads the dance by this clock (seconds) instead of the music's position; negative
+    /// follows the music again.
+    void SetMusicClock(f32 seconds) { m_musicClock = seconds; }
+    int32 GetDanceSection() const { return m_danceSection; }
+    int32 GetBeatCount() const { return m_beatCount; }
+    f32 GetMusicTime() const { return m_musicTime; }
+    f32 GetSwingSpeed() const { return m_swingSpeed; }
+    int32 GetDancerCount() const { return m_dancerCount; }
+    int32 GetDebrisRounds() const { return m_debrisRounds; }
+    RedSkeletonDancer* GetDancer(int32 slot) const;
+
     int32 GetState() const { return m_state.GetState(); }
     tbStateComponent& GetStateComponent() { return m_state; }
     uint32 GetTossCount() const { return m_tossCount; }
     int32 GetLastTossed() const { return m_lastTossed; }
-    NPCEntity* GetBride() const { return m_bride; }
+    NPCEntity* GetBride() const { return static_cast<NPCEntity*>(m_bride.Get()); }
     bool IsBrideFollowing() const { return m_brideFollows; }
 
 private:
@@ -129,6 +163,33 @@ private:
     void UpdateWarp(f32 dt);
     void Warp();
     void DeleteFades();
+    void EnterArmorWalkIn();
+    void UpdateArmorWalkIn(f32 dt);
+    void UpdateArmorTalk(f32 dt);
+    void EnterArmorLeave();
+    void UpdateArmorLeave(f32 dt);
+    /// Hands the hero the pickup `pickupItem` and poses him with `posedItem`.
+    void GiveArmorItem(int32 pickupItem, int32 posedItem);
+    void EnterRevive();
+    void UpdateRevive(f32 dt);
+    void StartReviveTween(uint32 curve, f32 seconds);
+    void EnterDanceIntro();
+    void UpdateDanceIntro(f32 dt);
+    /// Drops `who` by its velocity onto the floor this keeper was placed on.
+    void FallToFloor(NPCEntity* who, tbVector3& velocity, f32 gravity, f32 cap, int32 landSound, f32 dt);
+    void EnterDance();
+    void UpdateDanceState(f32 dt);
+    void StopDanceMusic();
+    void EnterDanceOutro();
+    void UpdateDanceOutro();
+    void EnterDanceSection(int32 section);
+    void LeaveDanceSection(int32 section);
+    void UpdateDanceSection(f32 dt);
+    void UpdateSwing(f32 dt);
+    /// The keeper and the bride go back to "idle" once their sequences ran their loops.
+    void SettleRanOut();
+    tbVector3 CameraPosition() const;
+    f32 CameraTop() const;
 
     uint32 m_goldSeen = 0;
     tbStateComponent m_state;
@@ -138,7 +199,8 @@ private:
     f32 m_paceTimer = 0.0f;
     uint32 m_tossCount = 0;
     int32 m_lastTossed = 0;
-    NPCEntity* m_bride = nullptr;
+    /// The bride belongs to the screen; the keeper takes her with him when he goes.
+    tbActorRef m_bride;
     bool m_brideFollows = false;
     bool m_followUp = false;
     bool m_lineStarted = false;
@@ -147,4 +209,27 @@ private:
     tbGameFlowTransitionFade* m_fades[2] = {nullptr, nullptr};
     int32 m_fadeSlot = 0;
     int32 m_warpFrom = 0;
+
+    int32 m_armorStep = 0;
+    bool m_armorArrived = false;
+
+    // The revival and the dance.
+    bool m_reviveSaid = false;
+    tbTween m_reviveTween;
+    tbVector3 m_tweenStart, m_tweenEnd;
+    tbVector3 m_brideVelocity;
+    f32 m_brideGravity = 0.0f;
+    tbActorRef m_dancers[kDancerSlots];
+    int32 m_dancerCount = 0;
+    f32 m_dancerTimer = 0.0f;
+    f32 m_debrisTimer = 0.0f;
+    int32 m_debrisRounds = 0;
+    tbSoundHandle m_music;
+    f32 m_musicClock = -1.0f;
+    f32 m_musicTime = 0.0f, m_prevMusicTime = 0.0f, m_musicOffset = 0.0f;
+    int32 m_danceSection = -1;
+    f32 m_beatPhase = 0.0f;
+    int32 m_beatCount = 0;
+    bool m_beat = false;
+    f32 m_swingSpeed = 0.0f, m_swingDirection = 1.0f;
 };

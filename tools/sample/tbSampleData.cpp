@@ -132,7 +132,9 @@ bool WriteSoundProject(const std::string& folder, std::string* error) {
         // starts over.
         const bool menu =
             std::strncmp(event.name, "EFFECT_UI_", 10) == 0 || std::strncmp(event.name, "EFFECT_M_UI_", 12) == 0;
-        events.push_back({event.name, music ? 90.0f : 0.5f, music, menu});
+        // The curio keeper's dance follows its song's play position to its end after 95 s.
+        const bool longSong = std::strcmp(event.name, "DEVEDID_MUSIC_RED_DANCE") == 0;
+        events.push_back({event.name, longSong ? 100.0f : music ? 90.0f : 0.5f, music, menu});
     }
     std::string text;
     return tbSoundProjectWriter::Write(groups, events, &text, error) && WriteText(folder + "/sound.fev", text, error);

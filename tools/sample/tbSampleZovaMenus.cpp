@@ -1,5 +1,7 @@
 #include "tbSampleZovaMenus.h"
 
+#include <iterator>
+
 #include "maps/ZovaMapNodes.h"
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
@@ -140,6 +142,27 @@ std::vector<uint8> Figure(uint32 colour, const std::vector<const char*>& sequenc
     return w.Build();
 }
 
+/// The curio shop's keeper, his bride, the dance's red skeletons and the skull pile.
+bool WriteCurioBundles(const std::string& folder, std::string* error) {
+    return tbToolFiles::Write(folder + "/" + kCurioPath,
+                              Figure(0xff70b0a0u, {"idle", "idleSkull", "HeadShake", "toss", "walk", "jumpRise",
+                                                   "jumpFall", "excited", "surprise", "revive", "reviveHold",
+                                                   "reviveOutro", "bow", "dance1", "dance2", "dance3", "dance4",
+                                                   "dance5", "raisePose", "danceBow", "lookDown", "coupleWalk",
+                                                   "coupleJumpRise", "coupleFall"}),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kBridePath,
+                              Figure(0xffe0d0f0u, {"idle", "skullIdle", "skullTransform", "jumpRise", "jumpFall",
+                                                   "walk", "dance1", "dance2", "dance2b", "dance3", "raisePose",
+                                                   "danceBow"}),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kRedSkeletonPath,
+                              Figure(0xffc03030u, {"head", "riseFromGround", "dance"}), error) &&
+           tbToolFiles::MakeDirsFor(folder + "/" + kSkullPilePath, error) &&
+           tbToolFiles::Write(folder + "/" + kSkullPilePath, Figure(0xffd0c8b0u, {"skullsIdle", "skullsJiggle"}),
+                              error);
+}
+
 bool WriteBundles(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDirs(folder + "/menus/mirrorChar", error) ||
         !tbToolFiles::MakeDirs(folder + "/dialogue", error) ||
@@ -167,7 +190,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kWindowPath, Figure(0xffa0c0e0u, {"unbroken", "broken", "shatter"}),
                               error) &&
            tbToolFiles::Write(folder + "/" + kDecorPath,
-                              Figure(0xff806040u, {"map_plains", "map_plainsComplete", "closed", "open"}), error);
+                              Figure(0xff806040u, {"map_plains", "map_plainsComplete", "closed", "open"}), error) &&
+           WriteCurioBundles(folder, error);
 }
 
 // --- The tower hub ----------------------------------------------------------------------------------
@@ -185,8 +209,29 @@ constexpr float kShelfTop = kFloorTop + 6.4f;
 constexpr float kPetGapLeft = -11.2f, kPetGapRight = -8.8f, kPetX = -13.6f;
 constexpr float kDancerX = 9.6f, kGrandmaX = 14.4f;
 constexpr uint16 kTypeWindow = 275, kTypeUnlockTile = 294, kTypeWallMap = 303, kTypeUpgrades = 304;
+/// The curio shop's keeper by the hub's start, his skull pile (an anim tile on the layer the
+/// keeper shakes), and the challenge rooms right of the hub, one room each, that only his warp
+/// reaches.
+constexpr uint16 kTypeCurio = 307, kTypeAnimTile = 46;
+constexpr float kRoomUnits = float(kRoomPixelsW) / 10.0f;
+constexpr uint32 kRoomsAcross = 1 + uint32(std::size(kCurioRooms));
+constexpr int32 kSkullLayer = 9;
+
 
 using tbSamplePoints::Box;
+
+std::vector<Shape> CurioRoomSolids() {
+    std::vector<Shape> solids;
+    for (size_t i = 0; i < std::size(kCurioRooms); ++i) {
+        const float left = kLeft + kRoomUnits * float(i + 1), right = left + kRoomUnits;
+        solids.push_back(Box(left, right, kFloorTop, kFloorTop - 2.4f));
+        solids.push_back(Box(left, left + 1.6f, kTop, kFloorTop));
+        solids.push_back(Box(right - 1.6f, right, kTop, kFloorTop));
+        // A ledge to hop along the course.
+        solids.push_back(Box(left + 16.0f, left + 22.4f, kFloorTop + 2.4f, kFloorTop + 1.6f));
+    }
+    return solids;
+}
 
 /// The shelves above the floor: the pet's on the left, broken by a gap it hops over, and on the
 /// right the dancer's and the grandmother's, with the dancer's ledge above her home.
@@ -199,6 +244,7 @@ std::vector<Shape> Shelves() {
 std::vector<Shape> Solids() {
     std::vector<Shape> solids = tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
     for (const Shape& shelf : Shelves()) solids.push_back(shelf);
+    for (const Shape& room : CurioRoomSolids()) solids.push_back(room);
     return solids;
 }
 
@@ -211,7 +257,8 @@ std::vector<Shape> MirrorPane(float inset) {
 }
 
 tbLayerWriter Layers() {
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       kRoomsAcross,
+                                   kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     const uint32 stone = tbSampleArena::AddPlainTile(w, kTilePixels, 0xff605048u);
     const uint32 glass = tbSampleArena::AddPlainTile(w, kTilePixels, 0xffe0c0a0u);
@@ -230,6 +277,8 @@ tbLayerWriter Layers() {
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", stone, uv, Solids(), kTile));
     const uint32 door = tbSampleArena::AddPlainTile(w, kTilePixels, 0xff402818u);
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DOOR", door, uv, Door(), kTile));
+    // The skull pile's layer (kSkullLayer): its anim tile is the pile itself.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "skulls1", door, uv, {}, kTile));
     return w;
 }
 
@@ -278,10 +327,37 @@ void AddResidents(tbLevelWriter& w) {
         "knightLantern", kTypeLantern, kKnightX, kFloorTop + 8.0f, {{"BREAKABLE", ""}, {"CHAIN", ""}, {"HEIGHT", "2"}}, 0.0f)));
 }
 
+/// The curio shop's keeper with his shop, his door and skull pile, and in each challenge room
+/// the keeper who meets the hero there (built with the room, like the hub's keeper) and the
+/// challenge's start and end.
+void AddCurioShop(tbLevelWriter& w) {
+    const auto keeper = [&](const char* name, float x, std::vector<tbLevelWriter::Property> keys) {
+        keys.insert(keys.begin(), {{"animResource", kCurioPath}, {"animSequence", "idle"}});
+        w.AddSpawnPoint(tbSamplePoints::At(name, kTypeCurio, x, kFloorTop, keys));
+    };
+    keeper("curio", kCurioX, {{"shop", "relicDevedid"}});
+    w.AddMarker(tbSamplePoints::At("curio_door", 0, kCurioDoorX, kFloorTop, {}));
+    tbLevelWriter::SpawnPoint pile = tbSampleArena::Permanent(tbSamplePoints::At(
+        "skullPile", kTypeAnimTile, kCurioX + 2.4f, kFloorTop + 0.8f,
+        {{"animResource", kSkullPilePath}, {"animSequence", "skullsIdle"}}, 0.0f));
+    pile.layer = kSkullLayer;
+    w.AddSpawnPoint(pile);
+    for (size_t i = 0; i < std::size(kCurioRooms); ++i) {
+        const float left = kLeft + kRoomUnits * float(i + 1);
+        const std::string prefix = std::string("cc_") + kCurioRooms[i];
+        w.AddMarker(tbSamplePoints::At(prefix + "_start", 0, left + 6.4f, kFloorTop, {}));
+        w.AddMarker(tbSamplePoints::At(prefix + "_end", 0, left + kRoomUnits - 6.4f, kFloorTop, {}));
+        keeper((std::string("curio_") + kCurioRooms[i]).c_str(), left + 9.6f, {});
+    }
+}
+
 tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    std::vector<Shape> rooms;
+    for (uint32 r = 0; r < kRoomsAcross; ++r)
+        rooms.push_back({kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+    w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
     w.AddCollisionLayer({"collision_hard_door", 0x1, 0x2, Door()});
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("mirror", kTypeMirror, kMirrorX, kFloorTop, {})));
@@ -318,6 +394,7 @@ tbLevelWriter Level() {
     // The hesmalin appears in the air before the mirror.
     w.AddMarker(tbSamplePoints::At("hesmalin_spawn", 0, kMirrorX - 4.0f, kFloorTop + kApparitionHeight, {}));
     AddResidents(w);
+    AddCurioShop(w);
     w.AddSpline(tbSplineWriter::Build(kCarryPath, {tbSplineWriter::Line({kLeft + 4.0f, kTop - 4.0f, 0.0f}, {0.0f, kTop - 6.0f, 0.0f}),
                                                    tbSplineWriter::Line({0.0f, kTop - 6.0f, 0.0f}, {-kLeft + 4.0f, kTop - 3.0f, 0.0f})}));
     return w;
@@ -337,6 +414,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {
         {"mapTravel_travel", "Travel"}, {"mapTravel_exit", "Exit"}, {"mirror_exit", "Exit"},
         {"mirror_stageinfo", "Info"},   {"mirror_play", "Enter"},
+        // The banner over a curio challenge's start.
+        {"cchallenge_intro_ddvk", "Curio Challenge"},
     };
     return rows;
 }

@@ -14,7 +14,7 @@
 /// skeleton and fire knight stand along the floor (tbSampleTower's bundles); the hub's scene
 /// (type 274) with its markers "hesmalin_spawn", "tower_fall" and "locket_start", and its decor:
 /// the mirror's window (275), a wall map location (303), the unlock tile (294) and the upgrade
-/// markers (304).
+/// markers (304); and the curio shop with its challenge rooms (below).
 namespace tbSampleZovaMenus {
 
 constexpr const char* kHubPak = "tower_hub.pak";
@@ -48,6 +48,17 @@ constexpr const char* kRivalActorPath = "NPCs/darkRirirActor.anb";
 /// upgrade markers draw the treasure's "objects/willBoost.anb").
 constexpr const char* kWindowPath = "levels/tilesets_v2/tower_of_end/animatedTiles/hubWindow.anb";
 constexpr const char* kDecorPath = "levels/tilesets_v2/tower_of_end/animatedTiles/hubDecor.anb";
+/// The curio shop's keeper (type 307, shop "relicDevedid") by the hero's start with his door
+/// marker "curio_door" and skull pile (layer "skulls1"); right of the hub one room per challenge
+/// below, each with its markers "cc_<name>_start" and "cc_<name>_end" and its own keeper; the
+/// bundles of the keeper, his bride, the dance's red skeletons and the pile.
+constexpr float kCurioX = -10.4f;
+constexpr float kCurioDoorX = -13.6f;
+constexpr const char* kCurioRooms[] = {"sickle", "scythe", "claw", "dance"};
+constexpr const char* kCurioPath = "NPCs/curioKeeper.anb";
+constexpr const char* kBridePath = "NPCs/skullBride.anb";
+constexpr const char* kRedSkeletonPath = "NPCs/skeletonDancer.anb";
+constexpr const char* kSkullPilePath = "levels/tilesets_v2/tower_of_end/animatedTiles/skullPile.anb";
 /// Rows of "loctext/menus.stb" (key, English text).
 std::vector<std::pair<std::string, std::string>> MenuStrings();
 /// Writes the layouts, bundles and the hub under `folder` (which must exist).

@@ -1,17 +1,30 @@
 // The curio shop's keeper: which purchase starts which challenge, what a gold-skull payment
 // pays and keeps, how many pieces a toss throws, his talk by the save, and the challenge
-// markers he looks up (a missing or out-of-range one is the zero vector, never a stop).
+// markers he looks up (a missing or out-of-range one is the zero vector, never a stop); the
+// journey there and back, the armor challenge, the bride's revival and the dance to the music.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ObjectTestScreen.h"
+#include "SampleGameTest.h"
+#include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
+#include "framework/PlayerUtil.h"
+#include "framework/gkEnvPlayer.h"
+#include "menus/ShopMenu.h"
+#include "towns/TowerHubScene.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
+#include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "npc/NPCComponent.h"
 #include "tbAnbBundleWriter.h"
@@ -24,6 +37,7 @@
 #include "world/tbSpawnManager.h"
 #include "tbLevelWriter.h"
 #include "npc/CurioNPC.h"
+#include "towns/RedSkeletonDancer.h"
 
 namespace CurioNPCTests {
 
@@ -31,6 +45,20 @@ namespace {
 
 using C = CurioNPC;
 constexpr const char* kKeeperBundle = "curioKeeper.anb";
+constexpr const char* kBrideBundle = "NPCs/skullBride.anb";
+
+/// A figure whose every sequence lasts two frames of 0.1 s (the toss 22, past the 2 s at which
+/// his toss ends).
+std::vector<uint8> CurioTestFigure(uint32 colour, std::initializer_list<const char*> names) {
+    tbAnbBundleWriter figure;
+    const int32 frame = figure.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, colour), -4.0f, -8.0f);
+    for (const char* name : names) {
+        const int32 sequence = figure.AddSequence(name);
+        const int32 frames = std::string(name) == "toss" ? 22 : 2;
+        for (int32 i = 0; i < frames; ++i) figure.AddSequenceFrame(sequence, frame, 0.1f);
+    }
+    return figure.Build();
+}
 constexpr uint64 kAllCurios = ((uint64(1) << 24) - 1) & ~((uint64(1) << 13) - 1);
 
 TEST(CurioNPCRules, OnlyTheThirteenChallengeItemsStartAChallenge) {
@@ -119,14 +147,24 @@ protected:
         std::string error;
         ASSERT_TRUE(level.WriteFile("curio.lvb", &error)) << error;
         m_screen->Env().LoadLevel("curio.lvb");
-        // His looks; the toss lasts past the 2 s at which his toss ends.
-        tbAnbBundleWriter figure;
-        const int32 frame = figure.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, 0xff40a0a0u), -4.0f, -8.0f);
-        for (const char* name : {"idle", "idleSkull", "HeadShake", "toss", "walk", "jumpRise", "jumpFall", "excited"}) {
-            const int32 sequence = figure.AddSequence(name);
-            for (int32 i = 0; i < (std::string(name) == "toss" ? 22 : 2); ++i) figure.AddSequenceFrame(sequence, frame, 0.1f);
-        }
-        ASSERT_TRUE(tbToolFiles::Write(kKeeperBundle, figure.Build(), &error)) << error;
+        ASSERT_TRUE(tbToolFiles::Write(kKeeperBundle,
+                                       CurioTestFigure(0xff40a0a0u, {"idle", "idleSkull", "HeadShake", "toss", "walk",
+                                                                     "jumpRise", "jumpFall", "excited", "surprise",
+                                                                     "revive", "reviveHold", "reviveOutro", "bow",
+                                                                     "dance1", "dance2", "dance3", "dance4", "dance5",
+                                                                     "raisePose", "danceBow", "lookDown"}),
+                                       &error))
+            << error;
+        ASSERT_TRUE(tbToolFiles::MakeDirs("NPCs", &error)) << error;
+        ASSERT_TRUE(tbToolFiles::Write(kBrideBundle,
+                                       CurioTestFigure(0xffe0e0f0u, {"idle", "skullIdle", "skullTransform", "jumpRise",
+                                                                     "jumpFall", "walk", "dance1", "dance2", "dance2b",
+                                                                     "dance3", "raisePose", "danceBow"}),
+                                       &error))
+            << error;
+        ASSERT_TRUE(tbToolFiles::Write(RedSkeletonDancer::kBundle,
+                                       CurioTestFigure(0xff2020c0u, {"head", "riseFromGround", "dance"}), &error))
+            << error;
     }
     /// A keeper as the level places him (without a shop).
     C* Keeper(const tbVector3& at = tbVector3()) {
@@ -134,6 +172,27 @@ protected:
         // The test screen has no rooms for his area's culling.
         keeper->SetCullMode(tbActor::kCull_Never);
         return keeper;
+    }
+    /// The hero, with a body for his own states (his idle reads its ground).
+    ObjectTestHero* AddHero(const tbVector3& at) {
+        ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, at, 0, C::kReaperPlayerType);
+        if (hero)
+            hero->SetBody(tbPhysicsUtils::CreateBoxBody(hero->GetPosition(), tbVector3(0.5f, 1.0f, 0.0f),
+                                                        m_screen->Env().GetPhysicsWorld(), hero, 0.0f, 8, 0, false));
+        return hero;
+    }
+    /// Frames until `done` holds, for at most `seconds`; the keeper's states it passed while he
+    /// was there.
+    template <class Done>
+    bool Run(f32 seconds, C* keeper, std::string* path, const Done& done) {
+        tbActorRef watched(keeper);
+        for (int32 i = 0; i < int32(seconds * 60.0f) && !done(); ++i) {
+            m_screen->Frame();
+            if (!watched.Get() || !path) continue;
+            const std::string s = std::to_string(keeper->GetState()) + " ";
+            if (path->size() < s.size() || path->compare(path->size() - s.size(), s.size(), s) != 0) *path += s;
+        }
+        return done();
     }
     void TearDown() override {
         m_screen.reset();
@@ -163,17 +222,27 @@ TEST_F(CurioNPCTest, ChallengeMarkersAreFoundByNameAndMissingOnesAreTheZeroVecto
     }
 }
 
-TEST_F(CurioNPCTest, AnArmorChallengeHandsTheHeroBackWhileItIsNotBuilt) {
+TEST_F(CurioNPCTest, TheArmorChallengeWalksInTalksAndReloadsTheLevelWithTheArmorOn) {
+    // The level runs as the tower hub, so that its reload is a change of state.
+    tbGameFlow::ChangeState(GAMESTATE_TOWER_HUB, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 10 && tbGameFlow::IsChangingState(); ++i) tbGameFlow::Update(1.0f / 60.0f);
+    const int32 level = tbGameFlow::GetState();
+    ASSERT_EQ(level, GAMESTATE_TOWER_HUB);
+    ObjectTestHero* hero = AddHero(tbVector3(-2.0f, 0.0f, 0.0f));
+    ASSERT_NE(hero, nullptr);
     C::CurioChallenge() = C::kChallenge_Armor;
     C* keeper = Keeper();
-    for (int32 i = 0; i < 90 && keeper->GetState() != C::kState_Hub; ++i) m_screen->Frame();
-    EXPECT_EQ(C::CurioChallenge(), C::kNoChallenge) << "the armor challenge is not built: he hands the hero back";
-    EXPECT_EQ(keeper->GetState(), C::kState_Hub);
-    g_saveSlot.uDialogueFlags = C::kDialogue_Met;
-    g_saveSlot.uSubWeaponCollected = kAllCurios;
-    keeper->RefreshDialogue();
-    EXPECT_STREQ(keeper->GetNPCComponent().GetDialogueKey(), "skullReturn_curio_out_01");
-    EXPECT_FALSE(keeper->GetNPCComponent().m_shopAvailable);
+    std::string path;
+    // Without the talk's data its lines end at once: he walks in, talks and walks off.
+    ASSERT_TRUE(Run(12.0f, keeper, &path, [&] { return tbGameFlow::IsChangingState(); })) << path;
+    EXPECT_EQ(path, "6 14 15 16 ");
+    EXPECT_GE(keeper->GetPosition().x, m_screen->Camera().GetPosition().x + 3.2f) << "he met the hero at the centre";
+    EXPECT_EQ(C::CurioChallenge(), C::kNoChallenge);
+    EXPECT_NE(g_saveSlot.uDialogueFlags & C::kDialogue_ArmorDone, 0u);
+    EXPECT_EQ(hero->GetArmor(), 7);
+    EXPECT_EQ(g_sessionManager.GetJoinRecord(0).m_word2, 1) << "the reaper's entrance into the reloaded level";
+    EXPECT_EQ(tbGameFlow::GetNextState(), level) << "the same level again";
+    g_sessionManager.GetJoinRecord(0).m_word2 = 0;
 }
 
 TEST_F(CurioNPCTest, AChallengeRunsThereAndBackThroughTheTwoKeepers) {
@@ -230,6 +299,319 @@ TEST_F(CurioNPCTest, AChallengeRunsThereAndBackThroughTheTwoKeepers) {
     ASSERT_TRUE(run(3.0f, [&] { return back->GetState() == C::kState_BackTalk; })) << back->GetState();
     EXPECT_EQ(g_sessionManager.GetCheckpoint().m_order, C::kCheckpoint_Door);
     EXPECT_TRUE(hero->IsVisible()) << "he popped out of the pile";
+}
+
+TEST_F(CurioNPCTest, MissingChallengeMarkersKeepEveryoneWhereTheyAre) {
+    ObjectTestHero* hero = AddHero(tbVector3(-2.0f, 0.0f, 0.0f));
+    ASSERT_NE(hero, nullptr);
+    // Challenge 1 ("scythe") has no markers in this level.
+    C::CurioChallenge() = C::kNoChallenge;
+    C* hub = Keeper();
+    m_screen->Frame();
+    const tbVector3 before = hero->GetPosition();
+    C::CurioChallenge() = 1;
+    hub->GetStateComponent().SetState(C::kState_JumpIn);
+    tbActorRef hubRef(hub);
+    ASSERT_TRUE(Run(5.0f, nullptr, nullptr, [&] { return hubRef.Get() == nullptr || hub->IsDestroyPending(); }));
+    EXPECT_NEAR(hero->GetPosition().x, before.x, 0.5f) << "the warp moved nobody";
+
+    // The keeper at the area waits where he dropped in.
+    C* area = Keeper(tbVector3(60.0f, 0.0f, 0.0f));
+    std::string path;
+    ASSERT_TRUE(Run(8.0f, area, &path, [&] { return area->GetState() == C::kState_ChallengeRun; })) << path;
+    const f32 dropX = area->GetPosition().x;
+    m_screen->Frame();
+    EXPECT_NEAR(area->GetPosition().x, dropX, 0.01f);
+    EXPECT_GT(dropX, 60.0f) << "beside his place, where he walked aside";
+}
+
+TEST_F(CurioNPCTest, TheReviveRaisesTheBrideOutOfThePileAndHeadsForTheDance) {
+    ObjectTestHero* hero = AddHero(tbVector3(-4.0f, 0.0f, 0.0f));
+    ASSERT_NE(hero, nullptr);
+    C::CurioChallenge() = C::kNoChallenge;
+    C* keeper = Keeper();
+    m_screen->Frame();
+    ASSERT_EQ(keeper->GetBride(), nullptr) << "not reunited yet: no bride at the shop";
+    keeper->GetStateComponent().SetState(C::kState_Revive);
+    std::string path;
+    ASSERT_TRUE(Run(10.0f, keeper, &path, [&] { return keeper->GetState() == C::kState_JumpIn; })) << path;
+    EXPECT_EQ(path, "3 5 ");
+    NPCEntity* bride = keeper->GetBride();
+    ASSERT_NE(bride, nullptr);
+    EXPECT_EQ(C::CurioChallenge(), C::kChallenge_Dance);
+    // Raised up and out beside him, she comes down onto his floor.
+    EXPECT_NEAR(bride->GetPosition().x, keeper->GetPosition().x + 1.6f + 2.88f, 0.01f);
+    EXPECT_NEAR(bride->GetPosition().y, keeper->GetPosition().y, 0.01f);
+    EXPECT_TRUE(bride->IsPlaying("idle"));
+    // She follows him into the pile, and goes with him.
+    tbActorRef brideRef(bride);
+    ASSERT_TRUE(Run(5.0f, nullptr, nullptr, [&] { return brideRef.Get() == nullptr; }));
+}
+
+/// A keeper at the dance's area after a restart there, with the bride already reunited (no
+/// intro line), brought to the dance itself.
+class CurioDanceTest : public CurioNPCTest {
+protected:
+    C* DancingKeeper() {
+        g_saveSlot.uDialogueFlags = C::kDialogue_Met | C::kDialogue_Reunited;
+        C::CurioChallenge() = C::kChallenge_Dance;
+        CheckpointRecord restart{};
+        restart.m_order = C::kCheckpoint_Challenge;
+        g_sessionManager.RefCheckpoint() = restart;
+        C* keeper = Keeper();
+        for (int32 i = 0; i < 200 && keeper->GetState() != C::kState_Dance; ++i) m_screen->Frame();
+        return keeper;
+    }
+};
+
+TEST_F(CurioDanceTest, TheSectionsChangeOnTheWholeSecondsOfTheMusicAndTheDanceEndsAfterItsLastBeat) {
+    ASSERT_NE(AddHero(tbVector3(0.0f, 0.0f, 0.0f)), nullptr);
+    C* keeper = DancingKeeper();
+    ASSERT_EQ(keeper->GetState(), C::kState_Dance);
+    ASSERT_NE(keeper->GetBride(), nullptr);
+    struct Change {
+        int32 section;
+        f32 at;
+    };
+    std::vector<Change> changes;
+    std::vector<f32> dancersAt;
+    f32 clock = 0.0f, widestSwing = 0.0f;
+    int32 lastSection = keeper->GetDanceSection(), lastDancers = 0;
+    for (int32 frame = 1; frame < 100 * 60 && keeper->GetState() == C::kState_Dance; ++frame) {
+        clock = f32(frame) / 60.0f;
+        keeper->SetMusicClock(clock);
+        m_screen->Frame();
+        if (keeper->GetDanceSection() != lastSection) {
+            lastSection = keeper->GetDanceSection();
+            changes.push_back({lastSection, clock});
+        }
+        if (keeper->GetDancerCount() != lastDancers) {
+            lastDancers = keeper->GetDancerCount();
+            dancersAt.push_back(clock);
+            // The test screen has no rooms for their culling.
+            RedSkeletonDancer* dancer = keeper->GetDancer(lastDancers - 1);
+            if (dancer) dancer->SetCullMode(tbActor::kCull_Never);
+        }
+        widestSwing = std::max(widestSwing, std::fabs(keeper->GetSwingSpeed()));
+        if (frame == 68 * 60 + 30) {
+            // The music winds down: every skeleton still there is leaving.
+            for (int32 k = 0; k < C::kDancerSlots; ++k) {
+                RedSkeletonDancer* dancer = keeper->GetDancer(k);
+                ASSERT_NE(dancer, nullptr) << k;
+                EXPECT_EQ(dancer->GetState(), RedSkeletonDancer::kState_Leave) << k;
+            }
+        }
+    }
+    const Change expected[] = {{1, 1.0f},   {3, 4.0f},   {6, 12.0f},  {4, 20.0f},  {7, 28.0f},  {0, 35.0f},
+                               {9, 36.0f},  {10, 39.0f}, {11, 53.0f}, {12, 57.0f}, {13, 68.0f}, {0, 80.0f}};
+    ASSERT_EQ(changes.size(), std::size(expected));
+    for (size_t i = 0; i < changes.size(); ++i) {
+        EXPECT_EQ(changes[i].section, expected[i].section) << "change " << i;
+        EXPECT_NEAR(changes[i].at, expected[i].at, 0.02f) << "section " << expected[i].section;
+    }
+    EXPECT_EQ(keeper->GetState(), C::kState_DanceOutro);
+    EXPECT_NEAR(clock, 96.0f, 0.02f) << "the first beat after 95 s ends it";
+    EXPECT_LE(widestSwing, 5.0f);
+    EXPECT_GT(widestSwing, 4.9f) << "the swing reaches its bound";
+    // Six skeletons, one every 2 s from the first spawning section on; 44 rounds of pieces.
+    ASSERT_EQ(dancersAt.size(), size_t(C::kDancerSlots));
+    EXPECT_NEAR(dancersAt[0], 36.5f, 0.05f);
+    EXPECT_NEAR(dancersAt[1] - dancersAt[0], 2.0f, 0.05f);
+    EXPECT_EQ(keeper->GetDebrisRounds(), C::kMostDebrisRounds);
+}
+
+TEST_F(CurioDanceTest, TheDanceEndsWhenItsMusicStopsOrAfterItsLongestTime) {
+    ASSERT_NE(AddHero(tbVector3(0.0f, 0.0f, 0.0f)), nullptr);
+    C* keeper = DancingKeeper();
+    ASSERT_EQ(keeper->GetState(), C::kState_Dance);
+    // A music clock stuck short of the end: the longest dance is 150 s.
+    keeper->SetMusicClock(10.0f);
+    f32 danced = 0.0f;
+    for (; danced < 160.0f && keeper->GetState() == C::kState_Dance; danced += 0.25f) m_screen->Frame(0.25f);
+    EXPECT_EQ(keeper->GetState(), C::kState_DanceOutro);
+    EXPECT_NEAR(danced, 150.25f, 0.3f);
+
+    // No music followed at all: the dance ends in its first frame.
+    C* other = DancingKeeper();
+    ASSERT_EQ(other->GetState(), C::kState_Dance);
+    m_screen->Frame();
+    m_screen->Frame();
+    EXPECT_EQ(other->GetState(), C::kState_DanceOutro);
+}
+
+TEST_F(CurioDanceTest, TheOutroMarksTheCoupleReunitedOnceAndWarpsEveryoneBackToTheDoor) {
+    const struct {
+        bool reunited;
+        int32 challenge;
+    } cases[] = {{false, C::kBackFromFirstDance}, {true, C::kBackFromDance}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reunited);
+        m_screen.reset();
+        m_screen = std::make_unique<ObjectTestScreen>();
+        m_screen->Env().LoadLevel("curio.lvb");
+        ObjectTestHero* hero = AddHero(tbVector3(0.0f, 0.0f, 0.0f));
+        ASSERT_NE(hero, nullptr);
+        g_saveSlot.uDialogueFlags = C::kDialogue_Met | (c.reunited ? C::kDialogue_Reunited : 0u);
+        C::CurioChallenge() = C::kChallenge_Dance;
+        C* keeper = Keeper();
+        keeper->GetStateComponent().SetState(C::kState_DanceOutro);
+        tbActorRef ref(keeper);
+        std::string path;
+        ASSERT_TRUE(Run(6.0f, keeper, &path, [&] { return ref.Get() == nullptr || keeper->IsDestroyPending(); }))
+            << path;
+        EXPECT_NE(g_saveSlot.uDialogueFlags & C::kDialogue_Reunited, 0u);
+        EXPECT_EQ(C::CurioChallenge(), c.challenge);
+        const tbVector3 door = m_screen->Env().GetSpawnManager()->GetMarkerPosition("curio_door");
+        EXPECT_NEAR(hero->GetPosition().x, door.x + 0.8f, 0.01f);
+    }
+}
+
+/// The tower hub of the sample data, where the keeper's shop stands by the hero's start and
+/// each challenge has a room of its own right of the hub.
+class CurioTowerHubTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        // The talk's lines and their cues.
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        BuildHeroes();
+        g_saveSlot.uPlayerType = C::kReaperPlayerType;
+        g_saveSlot.uProgressFlags = TowerHubScene::kProgress_IntroSeen;
+        g_saveSlot.uDialogueFlags = C::kDialogue_Met;
+        m_challenge = C::CurioChallenge();
+        C::CurioChallenge() = C::kNoChallenge;
+    }
+    void TearDown() override {
+        C::CurioChallenge() = m_challenge;
+        g_sessionManager.ClearCheckpoint();
+        SampleGameTest::TearDown();
+    }
+    /// The keeper that serves the hub's shop (with a shop) or a challenge room (without).
+    static C* Keeper(bool withShop) {
+        for (C* keeper : All<C>(Screen(), C::kTypeKey)) {
+            if ((keeper->GetNPCComponent().GetShop() != nullptr) == withShop && !keeper->IsDestroyPending())
+                return keeper;
+        }
+        return nullptr;
+    }
+    /// Frames, confirming each line once it is typed out, until `done` holds.
+    template <class Done>
+    bool Play(f32 seconds, const Done& done) {
+        for (int32 i = 0; i < int32(seconds * 60.0f) && !done(); ++i) {
+            if (IsLineTyped()) Press(kConfirmKey);
+            else Frame();
+        }
+        return done();
+    }
+    int32 m_challenge = C::kNoChallenge;
+};
+
+TEST_F(CurioTowerHubTest, ABoughtChallengeRunsInItsRoomAndTheHeroComesBackToTheCurioDoor) {
+    Enter(GAMESTATE_TOWER_HUB, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
+    StepFrames(5);
+    C* hub = Keeper(true);
+    ASSERT_NE(hub, nullptr) << "the hub's keeper with his shop";
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    ASSERT_NE(player, nullptr);
+    tbActor* hero = player->GetActor();
+    tbSpawnManager* spawns = Screen()->GetSpawnManager();
+    const tbVector3 start = spawns->GetMarkerPosition("cc_sickle_start");
+    const tbVector3 end = spawns->GetMarkerPosition("cc_sickle_end");
+    const tbVector3 door = spawns->GetMarkerPosition("curio_door");
+    ASSERT_GT(start.x, 20.0f) << "the challenge has a room of its own";
+
+    // The shop reports the purchase of the first challenge item.
+    ASSERT_NE(hub->GetNPCComponent().GetShop(), nullptr);
+    hub->GetNPCComponent().GetShop()->SetPurchasedItem(C::kFirstChallengeItem);
+    ASSERT_TRUE(Play(30.0f, [&] {
+        C* area = Keeper(false);
+        return area && area->GetState() == C::kState_ChallengeRun;
+    })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1) << ", challenge's "
+        << (Keeper(false) ? Keeper(false)->GetState() : -1) << ", line running "
+        << DialogueManager::GetInstance().IsRunning();
+    C* area = Keeper(false);
+    EXPECT_EQ(C::CurioChallenge(), 0);
+    EXPECT_NEAR(area->GetPosition().x, end.x, 0.01f);
+    EXPECT_GT(hero->GetPosition().x, start.x - 3.2f) << "the hero dropped in at the challenge";
+    EXPECT_EQ(g_sessionManager.GetCheckpoint().m_order, C::kCheckpoint_Challenge);
+    EXPECT_NE(Screen()->GetIntroBanner(), nullptr) << "the challenge's banner";
+
+    // The course ends at his talk; its "complete" cue sends both back to the curio door, where
+    // the hub's keeper pops out of the pile and sees the hero off.
+    area->GetStateComponent().SetState(C::kState_Done);
+    ASSERT_TRUE(Play(30.0f, [&] {
+        C* back = Keeper(true);
+        return back && back->GetState() == C::kState_Hub && C::CurioChallenge() == C::kNoChallenge;
+    })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
+    EXPECT_LT(std::fabs(hero->GetPosition().x - door.x), 8.0f) << "back by the door";
+    EXPECT_EQ(g_sessionManager.GetCheckpoint().m_order, C::kCheckpoint_Door);
+}
+
+TEST_F(CurioTowerHubTest, TheCoupleDancesInTheDanceRoomToTheEndAndComesBackTogether) {
+    g_saveSlot.uDialogueFlags = C::kDialogue_Met | C::kDialogue_Reunited;
+    Enter(GAMESTATE_TOWER_HUB, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
+    StepFrames(5);
+    C* hub = Keeper(true);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->GetBride(), nullptr) << "a reunited couple keeps the shop together";
+    // The hub's "dance" cue.
+    C::CurioChallenge() = C::kChallenge_Dance;
+    hub->GetStateComponent().SetState(C::kState_JumpIn);
+    ASSERT_TRUE(Play(30.0f, [&] {
+        C* area = Keeper(false);
+        return area && area->GetState() == C::kState_Dance;
+    }));
+    C* area = Keeper(false);
+    ASSERT_NE(area->GetBride(), nullptr);
+    // The test runs without a sound device: the dance follows a clock of its own, one frame a
+    // frame.
+    int32 sections = 0, lastSection = area->GetDanceSection(), frames = 0;
+    ASSERT_TRUE(Play(160.0f, [&] {
+        area->SetMusicClock(f32(++frames) / 60.0f);
+        if (area->GetDanceSection() != lastSection) {
+            lastSection = area->GetDanceSection();
+            ++sections;
+        }
+        return area->GetState() != C::kState_Dance;
+    }));
+    EXPECT_EQ(area->GetState(), C::kState_DanceOutro);
+    EXPECT_EQ(sections, 12) << "the song ran through every section";
+    EXPECT_GT(area->GetMusicTime(), 95.0f);
+    EXPECT_EQ(area->GetDancerCount(), C::kDancerSlots);
+    ASSERT_TRUE(Play(30.0f, [&] {
+        C* back = Keeper(true);
+        return back && back->GetState() == C::kState_Hub && C::CurioChallenge() == C::kNoChallenge;
+    })) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1);
+    EXPECT_NE(Keeper(true)->GetBride(), nullptr) << "she came back with him";
+}
+
+TEST_F(CurioTowerHubTest, WithEveryCurioBackHisTalkRaisesTheBrideAndTakesEveryoneToTheDance) {
+    g_saveSlot.uSubWeaponCollected = kAllCurios;
+    for (int32 i = 0; i < 3; ++i) g_saveSlot.rStageCollectables[i] = 0x0FFFFFFFu;  // 84 collectables
+    ASSERT_GE(g_saveSlot.CountStageCollectables(), C::kReuniteCollectables);
+    Enter(GAMESTATE_TOWER_HUB, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
+    StepFrames(5);
+    C* hub = Keeper(true);
+    ASSERT_NE(hub, nullptr);
+    // A gold skull paid: his follow-up line ends on the revival's cue.
+    hub->GetStateComponent().SetState(C::kState_SkullsPaid);
+    std::string path;
+    ASSERT_TRUE(Play(40.0f, [&] {
+        if (C* keeper = Keeper(true)) {
+            const std::string st = std::to_string(keeper->GetState()) + " ";
+            if (path.size() < st.size() || path.compare(path.size() - st.size(), st.size(), st) != 0) path += st;
+        }
+        C* area = Keeper(false);
+        return area && area->GetState() == C::kState_Dance;
+    })) << path;
+    EXPECT_EQ(path.substr(0, 8), "0 1 3 5 ") << path;
+    C* area = Keeper(false);
+    EXPECT_NE(area->GetBride(), nullptr) << "she dropped into the dance room with him";
+    const tbVector3 start = Screen()->GetSpawnManager()->GetMarkerPosition("cc_dance_start");
+    EXPECT_GT(area->GetPosition().x, start.x - 12.8f);
 }
 
 }  // namespace

@@ -96,6 +96,31 @@ TEST(TowerHubRules, TheTowerFallShowsTheRivalOnlyWhileTheTowerIsClosedAfterHisVi
     g_saveSlot.uDialogueFlags = savedDialogue;
 }
 
+TEST(TowerHubRules, TheLevelPreloadAsksForTheBossTheMirrorWillBring) {
+    const struct {
+        int32 selector;
+        uint64 progress;
+        uint32 dialogue;
+        int32 encounter;
+    } cases[] = {
+        {0, 0, 0, -1},
+        {S::kBoss_Rival, 0, 0, 105},
+        {S::kBoss_Knight, 0, 0, 102},
+        {S::kBoss_Radar, 0, 0, -1},  // the radar boss has nothing to preload
+        {0, S::kStageMask, 0, 102},  // every stage cleared: the knight bursts in
+        {0, S::kStageMask, S::kDialogue_KnightScene, -1},
+    };
+    const SaveData saved = g_saveSlot;
+    for (const auto& c : cases) {
+        g_sessionManager.SetDevSceneSelector(c.selector);
+        g_saveSlot.uProgressFlags = c.progress;
+        g_saveSlot.uDialogueFlags = c.dialogue;
+        EXPECT_EQ(S::GetTowerEncounter(), c.encounter) << c.selector << " " << std::hex << c.progress;
+    }
+    g_sessionManager.SetDevSceneSelector(0);
+    g_saveSlot = saved;
+}
+
 TEST_F(TowerHubSceneTest, TheIntroPlaysOnTheFirstArrivalFromThePlainsOnly) {
     const struct {
         int32 from;
