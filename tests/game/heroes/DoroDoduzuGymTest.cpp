@@ -20,6 +20,7 @@
 #include "menus/ShopMenu.h"
 #include "menus/ShopMenuItem.h"
 #include "objects/Chest.h"
+#include "player/WindReceiver.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -281,6 +282,44 @@ TEST_F(DoroDoduzuGymTest, AFallingSpinOnTheGymsWhirlwindCarriesHimToItsPartner) 
     }
     EXPECT_TRUE(arrived) << king->GetPosition().x;
     EXPECT_TRUE(SeenState(king, K::kState_SpinBounce, 300));
+}
+
+TEST_F(DoroDoduzuGymTest, ABubbleInTheFansStreamGoesWithTheWindAndStopsWhereTheStreamEnds) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(FindAll(Screen(), 40).size(), 1u) << "the fan over the platform";
+    g_saveSlot.uSubWeaponCollected |= uint64(1) << 29;
+    // Facing right, a bubble out of the wind drifts right; facing left, it drifts along the
+    // stream, and that speed of its own is dropped in the wind.
+    for (const bool faceRight : {true, false}) {
+        const tbVector3 at(Gym::kFanLeft - 1.0f, Gym::kPlatformTop + 1.6f, 0.0f);
+        king->GetBody()->SetPosition(at);
+        king->SetPosition(at, true);
+        if (king->IsFacingRight() != faceRight) king->FlipFacing();
+        king->RequestPlayerState(Player::kPlayerState_Fall);
+        StepFrames(1);
+        for (int32 i = 0; i < 120 && !king->GetBody()->IsOnGround(); ++i) StepFrames(1);
+        ASSERT_TRUE(SeenState(king, Player::kPlayerState_Idle, 60));
+        StepFrames(20);  // past the last bubble's reuse lock
+        ASSERT_TRUE(king->GetWind().IsInWind()) << "standing on the platform in the stream";
+        king->SetSubWeapon(29, true, false, true);
+        king->SetMagic(99);
+        king->OnRelicPressed(0);
+        ASSERT_TRUE(SeenState(king, K::kState_Bubble, 10)) << faceRight;
+        for (int32 i = 0; i < 120 && king->GetAnim()->IsPlaying("bubbleIntro"); ++i) StepFrames(1);
+        ASSERT_EQ(king->GetPlayerState(), K::kState_Bubble);
+        const f32 from = king->GetPosition().x;
+        StepFrames(30);
+        EXPECT_EQ(king->IsFacingRight(), faceRight);
+        EXPECT_LT(king->GetPosition().x, from - 2.0f) << faceRight << ": carried left by the stream";
+        ASSERT_EQ(king->GetPlayerState(), K::kState_Bubble);
+        for (int32 i = 0; i < 240 && king->GetPosition().x > Gym::kFanStreamLeft - 1.0f; ++i) StepFrames(1);
+        const f32 out = king->GetPosition().x;
+        StepFrames(30);
+        EXPECT_NEAR(king->GetPosition().x, out, 0.5f) << faceRight << ": past the stream nothing carries him on";
+        Tap(king, Player::kScripted_JumpPressed);
+        ASSERT_NE(king->GetPlayerState(), K::kState_Bubble) << "popped";
+    }
 }
 
 TEST_F(DoroDoduzuGymTest, TheSamuraiSlashStandsOnTheGymsWaterStrip) {
