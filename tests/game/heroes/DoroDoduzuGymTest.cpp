@@ -6,17 +6,21 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/SubWeaponUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/HealingTearsManager.h"
 #include "npc/NPCEntity.h"
 #include "menus/ConfirmPrompt.h"
+#include "menus/InventoryMenu.h"
 #include "menus/ShopMenu.h"
 #include "menus/ShopMenuItem.h"
 #include "objects/Chest.h"
@@ -25,6 +29,7 @@
 #include "ui/tbMenuManager.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "player/PlayerHUD.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbSampleZovaGym.h"
 #include "tbTestFrame.h"
@@ -80,6 +85,30 @@ protected:
         king->SetBounceKind(6);
         king->GetState().SetState(K::kState_SpinBounce, true);
         king->GetState().Update(0.0f);
+    }
+
+    /// Picks the king's sub-weapon `type` in the inventory as a player does: select opens it on
+    /// the relics page, the arrows walk to the relic's cell (cells run two to a column, from
+    /// type 25) and select closes it again.
+    bool PickInInventory(int32 type) {
+        auto* hud = Screen() ? dynamic_cast<PlayerHUD*>(Screen()->GetHud(0)) : nullptr;
+        auto* menu = hud ? static_cast<InventoryMenu*>(hud->GetInventoryMenu()) : nullptr;
+        if (!menu) return false;
+        Press(SDL_SCANCODE_M);
+        for (int32 i = 0; i < 60 && menu->GetState() != InventoryMenu::kInventoryState_Relics; ++i) Frame();
+        if (menu->GetState() != InventoryMenu::kInventoryState_Relics) return false;
+        const tbMenuManager* manager = menu->GetMenuManager();
+        const int32 cell = type - SubWeaponUtil::kFirstHeirloomSlot;
+        for (int32 i = 0; i < InventoryMenu::kGridCells && manager->GetSelectedId() != menu->GetRelicCellId(cell);
+             ++i) {
+            int32 at = 0;
+            while (at < InventoryMenu::kGridCells && menu->GetRelicCellId(at) != manager->GetSelectedId()) ++at;
+            Press(at / 2 != cell / 2 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_DOWN);
+            Frame();
+        }
+        Press(SDL_SCANCODE_M);
+        for (int32 i = 0; i < 90 && menu->IsOpen(); ++i) Frame();
+        return !menu->IsOpen();
     }
 
     std::vector<int32> m_entrance;
@@ -221,7 +250,7 @@ TEST_F(DoroDoduzuGymTest, TheChestBehindHimPaysTheGymsMerchantForTheCryAndThenHe
 }
 
 
-TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedFromTheCollectionPlaysOnTheDummyRow) {
+TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedInTheInventoryPlaysOnTheDummyRow) {
     K* king = EnterGym();
     ASSERT_NE(king, nullptr);
     EXPECT_EQ(FindAll(Screen(), 131).size(), size_t(Gym::kDummyRowCount)) << "the dummy row";
@@ -237,6 +266,7 @@ TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedFromTheCollectionPlaysOnTheDummyRow
         {35, K::kState_FirstDecree, 337}, {30, K::kState_CapeCounter, 0}, {31, K::kState_SamuraiSlash, 0},
         {32, K::kState_SpinSlash, 0},    {33, K::kState_SuperSpin, 0},
     };
+    for (const auto& use : uses) g_saveSlot.uSubWeaponCollected |= uint64(1) << use.type;
     const f32 floorY = king->GetPosition().y;
     for (const auto& use : uses) {
         // A move may have cost him a life on the way; the screen's king is the one to use.
@@ -247,9 +277,8 @@ TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedFromTheCollectionPlaysOnTheDummyRow
         if (king->IsFacingRight() == (use.type == 31)) king->FlipFacing();
         for (int32 i = 0; i < 240 && king->GetPlayerState() != Player::kPlayerState_Idle; ++i) StepFrames(1);
         StepFrames(30);
-        g_saveSlot.uSubWeaponCollected |= uint64(1) << use.type;
-        king->SetSubWeapon(use.type, true, false, true);
-        ASSERT_EQ(king->GetSubWeaponType(), use.type) << "picked once collected";
+        ASSERT_TRUE(PickInInventory(use.type)) << "type " << use.type;
+        ASSERT_EQ(king->GetSubWeaponType(), use.type) << "picked in the inventory";
         king->SetMagic(99);
         king->OnRelicPressed(0);
         EXPECT_TRUE(SeenState(king, use.state, 10)) << "type " << use.type << ": " << king->GetPlayerState();
