@@ -340,6 +340,20 @@ TEST(DoroDoduzuRelicsTest, ADecreeIsReadOnceAndAnEmptyOneSummonsNobody) {
     }
 }
 
+TEST(DoroDoduzuRelicsTest, ADecreeReadInTheAirHoldsHimStillThoughAJoltWasLiftingHim) {
+    KingTestGym gym;
+    K* king = gym.KingInTheAir(6.0f);
+    king->Jolt(30.0f, 1.0f);
+    gym.Frames(2);
+    g_saveSlot.rChaliceContents[0] = 1;
+    gym.Enter(king, K::kState_FirstDecree);
+    gym.Frames(1);
+    const f32 y = king->GetPosition().y;
+    gym.Frames(40);
+    ASSERT_EQ(king->GetState().GetState(), K::kState_FirstDecree);
+    EXPECT_NEAR(king->GetPosition().y, y, 0.05f) << "the jolt's lift ends with the reading";
+}
+
 TEST(DoroDoduzuRelicsTest, TheJousterThrowIsRefusedOnlyWhileAllThreeLancesAreOut) {
     for (int32 out = 0; out <= 3; ++out) {
         KingTestGym gym;
