@@ -14,6 +14,7 @@
 #include "heroes/DoroDoduzuFollower.h"
 #include "heroes/DoroDoduzuFollowerBomb.h"
 #include "heroes/DoroDoduzuJouster.h"
+#include "heroes/SubweaponConfetti.h"
 #include "heroes/SubweaponConfettiHorn.h"
 #include "tbActorWatch.h"
 #include "tbTestFrame.h"
@@ -234,19 +235,41 @@ TEST(DoroDoduzuRelicsTest, ALanceWithItsNoseInAWallStartsAtTheKing) {
     }
 }
 
-TEST(DoroDoduzuRelicsTest, AHornsVolleyIsThreeOrEightToTwelveAtAPartyAndNoneOverTheCap) {
+TEST(DoroDoduzuRelicsTest, AHornsVolleyIsThreeTwoForHornTwoOrEightToTwelveAtAPartyAndNoneOverTheCap) {
     const struct {
         uint32 horn;
         bool party;
         int32 out, draw, size;
     } cases[] = {
-        {1, false, 0, 0, 3},    {2, false, 0, 0, 3},   {3, false, 0, 0, 3},   {2, false, 300, 0, 3},
+        {1, false, 0, 0, 3},    {2, false, 0, 0, 2},   {3, false, 0, 0, 3},   {2, false, 300, 0, 2},
         {1, true, 0, 0, 8},     {2, true, 0, 4, 12},   {3, true, 249, 7, 10}, {1, true, 250, 2, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SubweaponConfettiHorn::VolleySize(c.horn, c.party, c.out, c.draw), c.size)
             << "horn " << c.horn << " party " << c.party << " out " << c.out;
     }
+}
+
+TEST(DoroDoduzuRelicsTest, TheProclamationsSixHornsBlowSixteenPieces) {
+    KingTestGym gym;
+    K* king = gym.King();
+    king->SetMagic(99);
+    gym.Enter(king, K::kState_Proclamation);
+    bool blown = false;
+    for (int32 i = 0; i < 240 && !blown; ++i) {
+        gym.Frames(1);
+        blown = king->GetTrumpet(5) != nullptr;
+        for (int32 h = 0; h < 6 && blown; ++h) {
+            const auto* horn = static_cast<const SubweaponConfettiHorn*>(king->GetTrumpet(h));
+            blown = horn && horn->GetBursts() > 0;
+        }
+    }
+    ASSERT_TRUE(blown) << "every horn has blown";
+    for (int32 h = 0; h < 6; ++h) {
+        const auto* horn = static_cast<const SubweaponConfettiHorn*>(king->GetTrumpet(h));
+        EXPECT_EQ(horn->GetVolleyCount(), horn->GetSlot() == 2 ? 2 : 3) << "horn " << horn->GetSlot();
+    }
+    EXPECT_EQ(gym.Count(SubweaponConfetti::kTypeKey), 2 * (3 + 2 + 3));
 }
 
 TEST(DoroDoduzuRelicsTest, ADuelPressWithinTheComboWindowTakesTheNextStep) {
