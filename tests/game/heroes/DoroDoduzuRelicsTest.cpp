@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "CombatFighter.h"
 #include "KingTestGym.h"
 #include "ObjectTestScreen.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
+#include "combat/CombatFlags.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "heroes/DoroDoduzu.h"
@@ -18,6 +20,8 @@
 #include "heroes/SubweaponConfettiHorn.h"
 #include "tbActorWatch.h"
 #include "tbTestFrame.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 namespace DoroDoduzuRelicsTests {
 
@@ -270,6 +274,31 @@ TEST(DoroDoduzuRelicsTest, TheProclamationsSixHornsBlowSixteenPieces) {
         EXPECT_EQ(horn->GetVolleyCount(), horn->GetSlot() == 2 ? 2 : 3) << "horn " << horn->GetSlot();
     }
     EXPECT_EQ(gym.Count(SubweaponConfetti::kTypeKey), 2 * (3 + 2 + 3));
+}
+
+TEST(DoroDoduzuRelicsTest, TwoPiecesOfOneVolleyStrikeATargetOnceWithinTheTimeout) {
+    const struct {
+        bool shared;
+        int32 strikes;
+    } cases[] = {{true, 1}, {false, 2}};
+    for (const auto& c : cases) {
+        KingTestGym gym;
+        tbEnv& env = gym.Screen().Env();
+        const tbGameCamera* camera = env.GetGameCamera();
+        const tbVector3 view = camera ? camera->GetPosition() : tbVector3();
+        // Both pieces flutter down from the same point, inside the dummy's box.
+        const tbVector3 target(0.0f, 2.0f, 0.0f);
+        auto* dummy = new CombatFighter(&env, "dummy", nullptr, 99.0f, kCombatMask_Enemies, 0);
+        env.AddActor(dummy);
+        dummy->SetDefenseBox(view + target, 4.0f, 4.0f);
+        const int32 id = c.shared ? AttackData::NextId() : -1;
+        for (int32 i = 0; i < 2; ++i) {
+            env.AddActor(new SubweaponConfetti(&env, view + target, target, i == 0, 0.0f, false, i == 0, 0, id));
+        }
+        // The drift lasts 0.6 s; both are then in the box well within the 44/60 s timeout.
+        gym.Frames(36 + 20);
+        EXPECT_EQ(dummy->damagedCount, c.strikes) << (c.shared ? "one volley's id" : "an id each");
+    }
 }
 
 TEST(DoroDoduzuRelicsTest, ADuelPressWithinTheComboWindowTakesTheNextStep) {
