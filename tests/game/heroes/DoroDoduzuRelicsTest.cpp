@@ -225,6 +225,57 @@ TEST(DoroDoduzuRelicsTest, ARatStruckTwiceDropsOneOrb) {
     EXPECT_EQ(gym.Count(DoroDoduzuBombRatOrb::kTypeKey), 1) << "a second kill drops no second orb";
 }
 
+TEST(DoroDoduzuRelicsTest, ThrownObjectsMeetAnEnemyInTheirWay) {
+    // A dummy enemy standing on the floor 3 to the right, and one that strikes back.
+    const auto dummyAt = [](KingTestGym& gym, bool strikes) {
+        tbEnv& env = gym.Screen().Env();
+        auto* dummy = new CombatFighter(&env, "dummy", nullptr, 99.0f, kCombatMask_Enemies, strikes ? 4 : 0);
+        env.AddActor(dummy);
+        dummy->SetDefenseBox(tbVector3(3.0f, 1.0f, 0.0f), 0.6f, 1.0f);
+        if (strikes) dummy->SetAttackBox(tbVector3(3.0f, 1.0f, 0.0f), 0.6f, 1.0f);
+        return dummy;
+    };
+    {
+        KingTestGym gym;
+        dummyAt(gym, false);
+        const tbVector3 hand(0.0f, 2.0f, 0.0f);
+        auto* rat = new Rat(&gym.Screen().Env(), hand, hand, 1.0f, 0, 0, false);
+        gym.Screen().Env().AddActor(rat);
+        bool burst = false;
+        for (int32 i = 0; i < 120 && !burst; ++i) {
+            gym.Frames(1);
+            burst = rat->GetState() == Rat::kState_Burst;
+        }
+        EXPECT_TRUE(burst) << "the rat's own body strikes the dummy and it bursts there";
+    }
+    {
+        KingTestGym gym;
+        dummyAt(gym, true);
+        const tbVector3 hand(0.0f, 2.0f, 0.0f);
+        auto* rat = new Rat(&gym.Screen().Env(), hand, hand, 1.0f, 0, 0, false);
+        gym.Screen().Env().AddActor(rat);
+        bool dropped = false;
+        for (int32 i = 0; i < 120 && !dropped; ++i) {
+            gym.Frames(1);
+            dropped = rat->HasDroppedOrb();
+        }
+        EXPECT_TRUE(dropped) << "struck by the dummy, the rat loses its orb";
+    }
+    {
+        KingTestGym gym;
+        dummyAt(gym, false);
+        auto* bomb = new Bomb(&gym.Screen().Env(), tbVector3(0.0f, 1.0f, 0.0f), 0);
+        gym.Screen().Env().AddActor(bomb);
+        bomb->Launch(tbVector3(10.0f, 6.0f, 0.0f));
+        bool lit = false;
+        for (int32 i = 0; i < 30 && !lit; ++i) {
+            gym.Frames(1);
+            lit = bomb->IsLit() && bomb->GetBounceCount() < Bomb::kBouncesToLight;
+        }
+        EXPECT_TRUE(lit) << "the courtier's bomb lights on the dummy before its third landing";
+    }
+}
+
 TEST(DoroDoduzuRelicsTest, ALanceWithItsNoseInAWallStartsAtTheKing) {
     const struct {
         bool wall;
