@@ -17,6 +17,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "heroes/DoroDoduzu.h"
+#include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/HealingTearsManager.h"
 #include "npc/NPCEntity.h"
 #include "menus/ConfirmPrompt.h"
@@ -349,6 +350,32 @@ TEST_F(DoroDoduzuGymTest, ABubbleInTheFansStreamGoesWithTheWindAndStopsWhereTheS
         Tap(king, Player::kScripted_JumpPressed);
         ASSERT_NE(king->GetPlayerState(), K::kState_Bubble) << "popped";
     }
+}
+
+TEST_F(DoroDoduzuGymTest, ARatDroppedOnTheGymsSpinPadSpringsOffItAndBurstsWhereItComesDown) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    const tbVector3 above(Gym::kSpinPadX, Gym::kFloorTop + 2.4f, 0.0f);
+    // Facing left, away from the whirlwind by the right wall.
+    auto* rat = new DoroDoduzuBombRat(Screen(), above, above, -1.0f, 0, 0, false);
+    rat->SetLaunchVelocity(tbVector3());
+    Screen()->AddActor(rat);
+    bool sprung = false;
+    for (int32 i = 0; i < 120 && !sprung; ++i) {
+        StepFrames(1);
+        sprung = rat->GetState() == DoroDoduzuBombRat::kState_Sprung;
+    }
+    ASSERT_TRUE(sprung) << "state " << rat->GetState();
+    const f32 padY = rat->GetPosition().y;
+    f32 top = padY;
+    bool burst = false;
+    for (int32 i = 0; i < 240 && !burst; ++i) {
+        StepFrames(1);
+        top = std::max(top, rat->GetPosition().y);
+        burst = rat->GetState() == DoroDoduzuBombRat::kState_Burst;
+    }
+    EXPECT_GT(top, padY + 3.0f) << "thrown up by the pad";
+    EXPECT_TRUE(burst) << "a sprung rat bursts where it lands";
 }
 
 TEST_F(DoroDoduzuGymTest, TheSamuraiSlashStandsOnTheGymsWaterStrip) {
