@@ -15,6 +15,7 @@
 #include "heroes/DoroDoduzuBombRatOrb.h"
 #include "heroes/DoroDoduzuFollower.h"
 #include "heroes/DoroDoduzuFollowerBomb.h"
+#include "heroes/DoroDoduzuHawfel.h"
 #include "heroes/DoroDoduzuJouster.h"
 #include "heroes/SubweaponConfetti.h"
 #include "heroes/SubweaponConfettiHorn.h"
@@ -421,11 +422,13 @@ TEST(DoroDoduzuRelicsTest, ADecreeIsReadOnceAndAnEmptyOneSummonsNobody) {
         bool keep;
         int32 kind, courtiers;
         uint32 leftFirst, leftSecond;
+        int32 birds;
     } cases[] = {
-        {K::kState_FirstDecree, 1, 2, false, 1, 1, 0, 2},
-        {K::kState_SecondDecree, 1, 2, false, 2, 1, 1, 0},
-        {K::kState_FirstDecree, 1, 0, true, 1, 1, 1, 0},
-        {K::kState_SecondDecree, 1, 0, false, 0, 0, 1, 0},
+        {K::kState_FirstDecree, 1, 2, false, 1, 1, 0, 2, 0},
+        {K::kState_SecondDecree, 1, 2, false, 2, 1, 1, 0, 0},
+        {K::kState_FirstDecree, 1, 0, true, 1, 1, 1, 0, 0},
+        {K::kState_SecondDecree, 1, 0, false, 0, 0, 1, 0, 0},
+        {K::kState_SecondDecree, 0, 3, false, 3, 0, 0, 0, 1},
     };
     for (const auto& c : cases) {
         KingTestGym gym;
@@ -439,6 +442,7 @@ TEST(DoroDoduzuRelicsTest, ADecreeIsReadOnceAndAnEmptyOneSummonsNobody) {
         EXPECT_EQ(g_saveSlot.rChaliceContents[1], c.leftSecond);
         gym.Frames(80);
         EXPECT_EQ(gym.Count(Follower::kTypeKey), c.courtiers) << "decree kind " << c.kind;
+        EXPECT_EQ(gym.Count(DoroDoduzuHawfel::kTypeKey), c.birds) << "decree kind " << c.kind;
         EXPECT_NE(king->GetState().GetState(), c.state) << "the decree lasts 1.2 s";
     }
 }
