@@ -19,6 +19,7 @@
 #include "heroes/DoroDoduzuJouster.h"
 #include "heroes/SubweaponConfetti.h"
 #include "heroes/SubweaponConfettiHorn.h"
+#include "heroes/ZovaPoseThrone.h"
 #include "tbActorWatch.h"
 #include "tbTestFrame.h"
 #include "world/tbEnv.h"
@@ -289,6 +290,34 @@ TEST(DoroDoduzuRelicsTest, ALanceWithItsNoseInAWallStartsAtTheKing) {
         gym.Screen().Env().AddActor(lance);
         EXPECT_NEAR(lance->GetPosition().x, c.startX, 0.01f) << (c.wall ? "in a wall" : "in the open");
     }
+}
+
+TEST(DoroDoduzuRelicsTest, AVacatedThroneStandsASecondThenBlinksAFifthOfASecondAndIsGone) {
+    KingTestGym gym;
+    K* king = gym.King();
+    auto* throne = new ZovaPoseThrone(&gym.Screen().Env(), king, king->GetPosition(), 1.0f, -1);
+    gym.Screen().Env().AddActor(throne);
+    const tbActorWatch watch(throne);
+    int32 frame = 0, vacated = -1, vanishing = -1, gone = -1, toggles = 0;
+    bool shown = true;
+    for (; frame < 240 && gone < 0; ++frame) {
+        gym.Frames(1);
+        if (watch.IsLeaving()) {
+            gone = frame;
+            break;
+        }
+        if (vacated < 0 && throne->GetState() == ZovaPoseThrone::kState_Vacated) vacated = frame;
+        if (vanishing < 0 && throne->GetState() == ZovaPoseThrone::kState_Vanishing) vanishing = frame;
+        if (vanishing >= 0 && throne->GetAnim()->IsVisible() != shown) {
+            shown = !shown;
+            ++toggles;
+        }
+    }
+    ASSERT_GE(vacated, 0) << "the king does not sit on it";
+    ASSERT_GE(vanishing, 0);
+    EXPECT_NEAR(vanishing - vacated, 60, 1) << "1.0 s vacated";
+    EXPECT_NEAR(gone - vanishing, 12, 1) << "0.2 s of blinking";
+    EXPECT_GE(toggles, 10) << "it blinks every frame";
 }
 
 TEST(DoroDoduzuRelicsTest, AHornsVolleyIsThreeTwoForHornTwoOrEightToTwelveAtAPartyAndNoneOverTheCap) {
