@@ -261,11 +261,15 @@ TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedInTheInventoryPlaysOnTheDummyRow) {
     g_saveSlot.rChaliceContents[0] = 1;  // an attack decree, as its chest gives it
     const struct {
         int32 type, state, object;  // object: a type key that appears, or 0
+        int32 then;                 // a type key the object brings out in turn, or 0
     } uses[] = {
-        {34, K::kState_Proclamation, 0}, {25, K::kState_JousterThrow, 358}, {26, K::kState_HeartHammer, 0},
-        {27, K::kState_BombRatThrow, 330}, {28, K::kState_DuelChallenge, 0}, {29, K::kState_Bubble, 0},
-        {35, K::kState_FirstDecree, 337}, {30, K::kState_CapeCounter, 0}, {31, K::kState_SamuraiSlash, 0},
-        {32, K::kState_SpinSlash, 0},    {33, K::kState_SuperSpin, 0},
+        // First, while the dummies stand: the attack courtier throws its bombs at them.
+        {35, K::kState_FirstDecree, 337, 338}, {34, K::kState_Proclamation, 0, 0},
+        {25, K::kState_JousterThrow, 358, 0},  {26, K::kState_HeartHammer, 0, 0},
+        {27, K::kState_BombRatThrow, 330, 0},  {28, K::kState_DuelChallenge, 0, 0},
+        {29, K::kState_Bubble, 0, 0},          {30, K::kState_CapeCounter, 0, 0},
+        {31, K::kState_SamuraiSlash, 0, 0},    {32, K::kState_SpinSlash, 0, 0},
+        {33, K::kState_SuperSpin, 0, 0},
     };
     for (const auto& use : uses) g_saveSlot.uSubWeaponCollected |= uint64(1) << use.type;
     const f32 floorY = king->GetPosition().y;
@@ -289,6 +293,12 @@ TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedInTheInventoryPlaysOnTheDummyRow) {
             appeared = !FindAll(Screen(), use.object).empty();
         }
         EXPECT_TRUE(appeared) << "type " << use.type << " brings out " << use.object;
+        bool followed = use.then == 0;
+        for (int32 i = 0; i < 240 && !followed; ++i) {
+            StepFrames(1);
+            followed = !FindAll(Screen(), use.then).empty();
+        }
+        EXPECT_TRUE(followed) << "type " << use.type << " then brings out " << use.then;
         if (use.type == 34) {
             for (int32 i = 0; i < 90 && !king->GetTrumpet(0); ++i) StepFrames(1);
             EXPECT_NE(king->GetTrumpet(0), nullptr) << "the heralds' trumpets";
