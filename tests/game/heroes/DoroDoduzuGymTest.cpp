@@ -341,12 +341,14 @@ TEST_F(DoroDoduzuGymTest, ABubbleInTheFansStreamGoesWithTheWindAndStopsWhereTheS
         for (int32 i = 0; i < 120 && !king->GetBody()->IsOnGround(); ++i) StepFrames(1);
         ASSERT_TRUE(SeenState(king, Player::kPlayerState_Idle, 60));
         StepFrames(20);  // past the last bubble's reuse lock
-        ASSERT_TRUE(king->GetWind().IsInWind()) << "standing on the platform in the stream";
+        ASSERT_FALSE(king->GetWind().IsInWind()) << "standing on the platform, under the stream";
         king->SetSubWeapon(29, true, false, true);
         king->SetMagic(99);
         king->OnRelicPressed(0);
         ASSERT_TRUE(SeenState(king, K::kState_Bubble, 10)) << faceRight;
         for (int32 i = 0; i < 120 && king->GetAnim()->IsPlaying("bubbleIntro"); ++i) StepFrames(1);
+        for (int32 i = 0; i < 120 && !king->GetWind().IsInWind(); ++i) StepFrames(1);
+        ASSERT_TRUE(king->GetWind().IsInWind()) << faceRight << ": the bubble rises into the stream";
         ASSERT_EQ(king->GetPlayerState(), K::kState_Bubble);
         const f32 from = king->GetPosition().x;
         StepFrames(30);
