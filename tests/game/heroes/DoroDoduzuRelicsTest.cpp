@@ -237,31 +237,21 @@ TEST(DoroDoduzuRelicsTest, ThrownObjectsMeetAnEnemyInTheirWay) {
         if (strikes) dummy->SetAttackBox(tbVector3(3.0f, 1.0f, 0.0f), 0.6f, 1.0f);
         return dummy;
     };
-    {
+    // The rat's own body strikes a dummy and it bursts there; struck by one, it loses its orb.
+    const struct {
+        bool strikes;
+        int32 state, orbs;
+    } rats[] = {{false, Rat::kState_Burst, 0}, {true, Rat::kState_OrbLost, 1}};
+    for (const auto& c : rats) {
         KingTestGym gym;
-        dummyAt(gym, false);
+        dummyAt(gym, c.strikes);
         const tbVector3 hand(0.0f, 2.0f, 0.0f);
         auto* rat = new Rat(&gym.Screen().Env(), hand, hand, 1.0f, 0, 0, false);
         gym.Screen().Env().AddActor(rat);
-        bool burst = false;
-        for (int32 i = 0; i < 120 && !burst; ++i) {
-            gym.Frames(1);
-            burst = rat->GetState() == Rat::kState_Burst;
-        }
-        EXPECT_TRUE(burst) << "the rat's own body strikes the dummy and it bursts there";
-    }
-    {
-        KingTestGym gym;
-        dummyAt(gym, true);
-        const tbVector3 hand(0.0f, 2.0f, 0.0f);
-        auto* rat = new Rat(&gym.Screen().Env(), hand, hand, 1.0f, 0, 0, false);
-        gym.Screen().Env().AddActor(rat);
-        bool dropped = false;
-        for (int32 i = 0; i < 120 && !dropped; ++i) {
-            gym.Frames(1);
-            dropped = rat->HasDroppedOrb();
-        }
-        EXPECT_TRUE(dropped) << "struck by the dummy, the rat loses its orb";
+        for (int32 i = 0; i < 120 && rat->IsActive(); ++i) gym.Frames(1);
+        gym.Frames(1);
+        EXPECT_EQ(rat->GetState(), c.state) << "dummy strikes " << c.strikes;
+        EXPECT_EQ(gym.Count(DoroDoduzuBombRatOrb::kTypeKey), c.orbs) << "dummy strikes " << c.strikes;
     }
     {
         KingTestGym gym;
