@@ -308,6 +308,32 @@ TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedInTheInventoryPlaysOnTheDummyRow) {
     }
 }
 
+TEST_F(DoroDoduzuGymTest, TheAttackDecreeChestOnThePlatformFillsTheFirstDecreePlace) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    g_saveSlot.rChaliceContents[0] = g_saveSlot.rChaliceContents[1] = 0;
+    auto* chest = static_cast<Chest*>(Named(Screen(), Chest::kTypeKey, "chest_decree_attack"));
+    ASSERT_NE(chest, nullptr);
+    const tbVector3 at(Gym::kAttackDecreeChestX + 1.6f, Gym::kPlatformTop + 1.6f, 0.0f);
+    king->GetBody()->SetPosition(at);
+    king->SetPosition(at, true);
+    king->RequestPlayerState(Player::kPlayerState_Fall);
+    StepFrames(1);
+    ASSERT_TRUE(SeenState(king, Player::kPlayerState_Idle, 120));
+    // Turned to the chest on his left, he bashes it open, walks up to it and stops there.
+    Tap(king, Player::kScripted_LeftHeld);
+    StepFrames(10);
+    Tap(king, Player::kScripted_AttackPressed);
+    StepFrames(60);
+    king->SetScriptedInput(Player::kScripted_LeftHeld, true);
+    for (int32 i = 0; i < 120 && king->GetPosition().x > Gym::kAttackDecreeChestX + 0.2f; ++i) StepFrames(1);
+    king->SetScriptedInput(Player::kScripted_LeftHeld, false);
+    ASSERT_TRUE(SeenState(king, Player::kPlayerState_ChestRummage, 60)) << "chest state " << chest->GetState();
+    for (int32 i = 0; i < 1200 && g_saveSlot.rChaliceContents[0] == 0; ++i) StepFrames(1);
+    EXPECT_EQ(g_saveSlot.rChaliceContents[0], 1u) << "an attack decree";
+    EXPECT_EQ(g_saveSlot.rChaliceContents[1], 0u);
+}
+
 TEST_F(DoroDoduzuGymTest, AFallingSpinOnTheGymsWhirlwindCarriesHimToItsPartner) {
     K* king = EnterGym();
     ASSERT_NE(king, nullptr);
