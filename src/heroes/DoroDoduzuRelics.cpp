@@ -22,6 +22,7 @@
 #include "heroes/SubweaponConfettiHorn.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "player/PlayerCompanion.h"
 #include "render/tbRenderPass.h"
@@ -460,8 +461,10 @@ void DoroDoduzu::EnterDecree(int32 s) {
     m_flags.SetFlagWord(kDecreeFlags);
     ShowEffect(true);
     m_speedX = 0.0f;
-    if (m_body) m_body->SetLinearVelocity(tbVector3());
+    tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
     SetBodyGravity(0.0f);
+    // A jolt still fading out would lift him on through the reading.
+    GetVelocityFade().Reset();
     m_invulnTime = std::max(m_invulnTime, kDecreeInvulnerable);
     const uint32 index = s == kState_FirstDecree ? 0u : 1u;
     const uint32 kind = g_saveSlot.rChaliceContents[index];

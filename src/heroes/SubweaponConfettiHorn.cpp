@@ -26,8 +26,8 @@ ConfettiHorn::VolleyTable& SubweaponConfettiHorn::GetPartyTable() { return g_par
 void SubweaponConfettiHorn::ResetPartyTable() { g_partyTable = {}; }
 
 int32 SubweaponConfettiHorn::VolleySize(uint32 index, bool party, int32 piecesOut, int32 randomDraw) {
-    (void)index;
-    if (!party) return kSubweaponHornPieces;
+    // Horn 2 blows two pieces to the others' three.
+    if (!party) return index == 2 ? kSubweaponHornPieces - 1 : kSubweaponHornPieces;
     if (piecesOut >= kPieceCap) return 0;
     return 8 + (randomDraw % 5 + 5) % 5;
 }

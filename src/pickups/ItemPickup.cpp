@@ -637,7 +637,8 @@ bool ItemPickup::GrantReward(Player* collector) {
         GrantRelic(collector, g_saveSlot.rChaliceContents[0] == 0 ? 35 : 36, false);
         for (uint32& chalice : g_saveSlot.rChaliceContents) {
             if (chalice == 0) {
-                chalice = uint32(id - 202 + 1);
+                // Items 202 to 205 hold decrees 0 (empty) to 3 (fly).
+                chalice = uint32(id - 202);
                 break;
             }
         }

@@ -10,17 +10,20 @@ namespace {
 
 using Writer = tbAnbBundleWriter;
 
-/// A piece turning over: full face, edge-on, full face again.
-int32 PieceFrame(Writer& w, int32 frame, uint32 colour) {
+/// A piece turning over: full face, edge-on, full face again; a striking piece's every frame
+/// carries a box of its full face.
+int32 PieceFrame(Writer& w, int32 frame, uint32 colour, bool striking) {
     const int32 width = frame == 1 ? 2 : 6;
-    return w.AddFrame(Writer::SolidPicture(width, 4, colour), -width * 0.5f, -2.0f);
+    const int32 f = w.AddFrame(Writer::SolidPicture(width, 4, colour), -width * 0.5f, -2.0f);
+    if (striking) w.AddFrameNode(f, Writer::Node::Rect("attack_collision", 0.0f, 0.0f, 3.0f, 2.0f));
+    return f;
 }
 
-std::vector<uint8> Pieces(const char* const names[3]) {
+std::vector<uint8> Pieces(const char* const names[3], bool striking = false) {
     Writer w;
     for (int32 c = 0; c < 3; ++c) {
         const int32 s = w.AddSequence(names[c]);
-        for (int32 f = 0; f < 3; ++f) w.AddSequenceFrame(s, PieceFrame(w, f, kPieceColors[c]), 0.08f);
+        for (int32 f = 0; f < 3; ++f) w.AddSequenceFrame(s, PieceFrame(w, f, kPieceColors[c], striking), 0.08f);
     }
     return w.Build();
 }
@@ -85,6 +88,8 @@ bool Write(const std::string& folder, std::string* error) {
     const char* const kingNames[3] = {"blue", "red", "green"};
     const char* const fairyNames[3] = {"confettiBlue", "confettiRed", "confettiGreen"};
     const std::vector<uint8> king = Pieces(kingNames);
+    // The sub-weapon's pieces carry the box they strike with.
+    const std::vector<uint8> kingStriking = Pieces(kingNames, true);
     const std::vector<uint8> horn = Horn();
     const struct {
         const char* path;
@@ -92,7 +97,7 @@ bool Write(const std::string& folder, std::string* error) {
     } files[] = {{"enemies/doroDoduzuConfetti.anb", king},
                  {"menus/confetti.anb", king},
                  {"battle/confetti.anb", king},
-                 {"playerZova/confetti.anb", king},
+                 {"playerZova/confetti.anb", kingStriking},
                  {"enemies/doroDoduzuTrumpet.anb", horn},
                  {"menus/trumpet.anb", horn},
                  {"battle/trumpet.anb", horn},

@@ -124,8 +124,9 @@ std::vector<uint8_t> SpinPadBundle(bool moving) {
                 0.05f);
     }
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 12.0f, 3.0f));
+    // The pad is struck (it flinches) but strikes nothing: what lands on it is thrown by its
+    // bounce, not hit.
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 12.0f, 3.0f));
-    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 12.0f, 3.0f));
     return w.Build();
 }
 

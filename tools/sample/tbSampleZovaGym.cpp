@@ -7,6 +7,7 @@
 #include "tbLevelWriter.h"
 #include "tbSampleArena.h"
 #include "tbSampleCardHouse.h"
+#include "tbSampleLaunchers.h"
 #include "tbSamplePoints.h"
 #include "tbSampleTownsfolk.h"
 #include "tbSampleZovaHero.h"
@@ -30,7 +31,10 @@ constexpr uint16 kZovaGymTypeRail = 272, kZovaGymTypeNpc = 90, kZovaGymTypeChest
 constexpr uint16 kZovaGymModePermanent = 3;
 /// Kept through the room (the whirlwinds read a permanent mode as their intro's).
 constexpr uint16 kZovaGymModeRoom = 4;
-constexpr uint16 kZovaGymTypeWhirlwind = 385, kZovaGymTypeBigPile = 445;
+constexpr uint16 kZovaGymTypeWhirlwind = 385, kZovaGymTypeBigPile = 445, kZovaGymTypeFan = 40;
+/// A fan's spawn rotation that turns it to blow left, and where its block stands from its point.
+constexpr float kZovaGymFanLeftTurn = 1.5708f;
+constexpr float kZovaGymFanShiftX = -0.4f, kZovaGymFanShiftY = -2.45f, kZovaGymFanHalf = 0.8f;
 constexpr uint32 kZovaGymBodies = 0x2, kZovaGymRoomShapes = 0x4;
 
 using tbSamplePoints::Px;
@@ -126,6 +130,15 @@ tbLevelWriter ZovaGymLevel() {
         point.mode = kZovaGymModeRoom;
         w.AddSpawnPoint(point);
     }
+    // The fan's block is centred half a tile in from the right wall, its stream's middle half a
+    // tile over the platform's top.
+    tbLevelWriter::SpawnPoint fan =
+        tbSamplePoints::At("fan_over_platform", kZovaGymTypeFan, kFanLeft + kZovaGymFanHalf - kZovaGymFanShiftX,
+                           (kFanStreamBottom + kFanStreamTop) * 0.5f - kZovaGymFanShiftY,
+                           {{"LENGTH", kFanLength}, {"VELCAP", kFanSpeed}}, 0.0f);
+    fan.param2 = kZovaGymFanLeftTurn;
+    fan.mode = kZovaGymModePermanent;
+    w.AddSpawnPoint(fan);
     tbLevelWriter::SpawnPoint bigPile =
         tbSamplePoints::At("drill_target", kZovaGymTypeBigPile, kDrillTargetX, kFloorTop, {});
     bigPile.mode = kZovaGymModePermanent;
@@ -172,7 +185,7 @@ tbLevelWriter ZovaGymLevel() {
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && tbSampleZovaHero::Write(folder, error) &&
-           tbSampleCardHouse::WriteBundles(folder, error) &&
+           tbSampleCardHouse::WriteBundles(folder, error) && tbSampleLaunchers::WriteBundles(folder, error) &&
            ZovaGymLevel().WriteFile(folder + "/" + kLevelPath, error) &&
            ZovaGymLayers().WriteFile(folder + "/" + kLayerPath, error);
 }

@@ -13,7 +13,9 @@
 /// money behind the start, and at the far end the upgrade merchant (the king's abilities, the cry
 /// first) whom the chest's gems pay, a strip of water on the floor for the samurai slash to
 /// stand and dash on, two whirlwinds of one link id that a falling spin warps between, and a
-/// big dig pile the spin drills on as on a pedestal. The king drops in from above ("fall_in").
+/// big dig pile the spin drills on as on a pedestal, and a fan in the right wall whose gentle
+/// stream blows left above the one-way platform, the wind a bubble drifts with. The king drops
+/// in from above ("fall_in").
 namespace tbSampleZovaGym {
 
 constexpr const char* kLevelPath = "levels/gyms/zova_gym.lvb";
@@ -54,6 +56,15 @@ constexpr float kWaterLeft = -11.2f, kWaterRight = -6.4f, kWaterTop = -7.2f;
 constexpr float kWhirlwindX = -16.0f, kWhirlwindPartnerX = 16.0f;
 constexpr const char* kWhirlwindLink = "1";
 constexpr float kDrillTargetX = 8.6f;
+/// The fan in the right wall: its block stands from kFanLeft to the wall, its stream blows left
+/// over the one-way platform (kFanStreamLeft to the block, kFanStreamBottom to kFanStreamTop) at
+/// no more than kFanSpeed, just over the head of a king standing there: a bubble rising from
+/// the platform floats into it, while the chests stay in calm air.
+constexpr float kFanLeft = 16.8f;
+constexpr float kFanStreamLeft = kFanLeft - 8.0f;
+constexpr float kFanStreamBottom = kPlatformTop + 3.6f, kFanStreamTop = kFanStreamBottom + 1.6f;
+constexpr const char* kFanLength = "5";
+constexpr const char* kFanSpeed = "6";
 constexpr unsigned kWaterCategory = 0x100;
 constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2, kDeathZoneCategory = 0x20, kSpikeCategory = 0x80;
 constexpr unsigned kTileColor = 0xff2050a0u;

@@ -54,9 +54,11 @@ std::vector<uint8> CourtierBundle(uint32 colour, bool bomb) {
     if (bomb) {
         const int32 ball = w.AddFrame(Writer::DiscPicture(6, 0xff303030u), -3.0f, -3.0f);
         const int32 lit = w.AddFrame(Writer::DiscPicture(6, 0xfff0f0f0u), -3.0f, -3.0f);
-        AddLoop(w, "ballIntro", {ball, lit}, 0.05f);
-        AddLoop(w, "ballIdle", {ball}, 0.1f);
-        AddLoop(w, "ballFlash", {ball, lit}, 0.05f);
+        // The bomb strikes with the whole ball.
+        const std::vector<Node> strike = {Node::Rect("attack_collision", 0.0f, 0.0f, 3.0f, 3.0f)};
+        AddLoop(w, "ballIntro", {ball, lit}, 0.05f, strike);
+        AddLoop(w, "ballIdle", {ball}, 0.1f, strike);
+        AddLoop(w, "ballFlash", {ball, lit}, 0.05f, strike);
     }
     return w.Build();
 }
@@ -87,10 +89,14 @@ std::vector<uint8> RatBundle() {
     const int32 orb = w.AddFrame(Writer::DiscPicture(6, 0xfff04040u), -3.0f, -3.0f);
     const int32 lit = w.AddFrame(Writer::DiscPicture(6, 0xfff0f0f0u), -3.0f, -3.0f);
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 5.0f, 5.0f, 5.0f));
-    AddLoop(w, "move", {body, step}, 0.1f);
-    AddLoop(w, "jump", {step}, 0.1f);
-    AddLoop(w, "jumpNoOrb", {bare}, 0.1f);
-    AddLoop(w, "flash", {orb, lit}, 0.05f);
+    // The rat strikes and is struck with its body; the orb, played on its own, with the orb.
+    const Node bodyStruck = Node::Rect("defense_collision", 0.0f, 5.0f, 6.0f, 6.0f);
+    const Node bodyStrike = Node::Rect("attack_collision", 0.0f, 5.0f, 5.0f, 5.0f);
+    AddLoop(w, "move", {body, step}, 0.1f, {bodyStruck, bodyStrike});
+    AddLoop(w, "jump", {step}, 0.1f, {bodyStruck, bodyStrike});
+    AddLoop(w, "jumpNoOrb", {bare}, 0.1f, {bodyStruck});
+    const Node orbStruck = Node::Rect("defense_collision", 0.0f, 0.0f, 3.0f, 3.0f);
+    AddLoop(w, "flash", {orb, lit}, 0.05f, {orbStruck, Node::Rect("attack_collision", 0.0f, 0.0f, 3.0f, 3.0f)});
     return w.Build();
 }
 

@@ -6,24 +6,31 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/SubWeaponUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "heroes/DoroDoduzu.h"
+#include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/HealingTearsManager.h"
 #include "npc/NPCEntity.h"
 #include "menus/ConfirmPrompt.h"
+#include "menus/InventoryMenu.h"
 #include "menus/ShopMenu.h"
 #include "menus/ShopMenuItem.h"
 #include "objects/Chest.h"
+#include "player/WindReceiver.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "player/PlayerHUD.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbSampleZovaGym.h"
 #include "tbTestFrame.h"
@@ -79,6 +86,30 @@ protected:
         king->SetBounceKind(6);
         king->GetState().SetState(K::kState_SpinBounce, true);
         king->GetState().Update(0.0f);
+    }
+
+    /// Picks the king's sub-weapon `type` in the inventory as a player does: select opens it on
+    /// the relics page, the arrows walk to the relic's cell (cells run two to a column, from
+    /// type 25) and select closes it again.
+    bool PickInInventory(int32 type) {
+        auto* hud = Screen() ? dynamic_cast<PlayerHUD*>(Screen()->GetHud(0)) : nullptr;
+        auto* menu = hud ? static_cast<InventoryMenu*>(hud->GetInventoryMenu()) : nullptr;
+        if (!menu) return false;
+        Press(SDL_SCANCODE_M);
+        for (int32 i = 0; i < 60 && menu->GetState() != InventoryMenu::kInventoryState_Relics; ++i) Frame();
+        if (menu->GetState() != InventoryMenu::kInventoryState_Relics) return false;
+        const tbMenuManager* manager = menu->GetMenuManager();
+        const int32 cell = type - SubWeaponUtil::kFirstHeirloomSlot;
+        for (int32 i = 0; i < InventoryMenu::kGridCells && manager->GetSelectedId() != menu->GetRelicCellId(cell);
+             ++i) {
+            int32 at = 0;
+            while (at < InventoryMenu::kGridCells && menu->GetRelicCellId(at) != manager->GetSelectedId()) ++at;
+            Press(at / 2 != cell / 2 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_DOWN);
+            Frame();
+        }
+        Press(SDL_SCANCODE_M);
+        for (int32 i = 0; i < 90 && menu->IsOpen(); ++i) Frame();
+        return !menu->IsOpen();
     }
 
     std::vector<int32> m_entrance;
@@ -220,7 +251,7 @@ TEST_F(DoroDoduzuGymTest, TheChestBehindHimPaysTheGymsMerchantForTheCryAndThenHe
 }
 
 
-TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedFromTheCollectionPlaysOnTheDummyRow) {
+TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedInTheInventoryPlaysOnTheDummyRow) {
     K* king = EnterGym();
     ASSERT_NE(king, nullptr);
     EXPECT_EQ(FindAll(Screen(), 131).size(), size_t(Gym::kDummyRowCount)) << "the dummy row";
@@ -230,12 +261,17 @@ TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedFromTheCollectionPlaysOnTheDummyRow
     g_saveSlot.rChaliceContents[0] = 1;  // an attack decree, as its chest gives it
     const struct {
         int32 type, state, object;  // object: a type key that appears, or 0
+        int32 then;                 // a type key the object brings out in turn, or 0
     } uses[] = {
-        {34, K::kState_Proclamation, 0}, {25, K::kState_JousterThrow, 358}, {26, K::kState_HeartHammer, 0},
-        {27, K::kState_BombRatThrow, 330}, {28, K::kState_DuelChallenge, 0}, {29, K::kState_Bubble, 0},
-        {35, K::kState_FirstDecree, 337}, {30, K::kState_CapeCounter, 0}, {31, K::kState_SamuraiSlash, 0},
-        {32, K::kState_SpinSlash, 0},    {33, K::kState_SuperSpin, 0},
+        // First, while the dummies stand: the attack courtier throws its bombs at them.
+        {35, K::kState_FirstDecree, 337, 338}, {34, K::kState_Proclamation, 0, 0},
+        {25, K::kState_JousterThrow, 358, 0},  {26, K::kState_HeartHammer, 0, 0},
+        {27, K::kState_BombRatThrow, 330, 0},  {28, K::kState_DuelChallenge, 0, 0},
+        {29, K::kState_Bubble, 0, 0},          {30, K::kState_CapeCounter, 0, 0},
+        {31, K::kState_SamuraiSlash, 0, 0},    {32, K::kState_SpinSlash, 0, 0},
+        {33, K::kState_SuperSpin, 0, 0},
     };
+    for (const auto& use : uses) g_saveSlot.uSubWeaponCollected |= uint64(1) << use.type;
     const f32 floorY = king->GetPosition().y;
     for (const auto& use : uses) {
         // A move may have cost him a life on the way; the screen's king is the one to use.
@@ -246,9 +282,8 @@ TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedFromTheCollectionPlaysOnTheDummyRow
         if (king->IsFacingRight() == (use.type == 31)) king->FlipFacing();
         for (int32 i = 0; i < 240 && king->GetPlayerState() != Player::kPlayerState_Idle; ++i) StepFrames(1);
         StepFrames(30);
-        g_saveSlot.uSubWeaponCollected |= uint64(1) << use.type;
-        king->SetSubWeapon(use.type, true, false, true);
-        ASSERT_EQ(king->GetSubWeaponType(), use.type) << "picked once collected";
+        ASSERT_TRUE(PickInInventory(use.type)) << "type " << use.type;
+        ASSERT_EQ(king->GetSubWeaponType(), use.type) << "picked in the inventory";
         king->SetMagic(99);
         king->OnRelicPressed(0);
         EXPECT_TRUE(SeenState(king, use.state, 10)) << "type " << use.type << ": " << king->GetPlayerState();
@@ -258,6 +293,12 @@ TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedFromTheCollectionPlaysOnTheDummyRow
             appeared = !FindAll(Screen(), use.object).empty();
         }
         EXPECT_TRUE(appeared) << "type " << use.type << " brings out " << use.object;
+        bool followed = use.then == 0;
+        for (int32 i = 0; i < 240 && !followed; ++i) {
+            StepFrames(1);
+            followed = !FindAll(Screen(), use.then).empty();
+        }
+        EXPECT_TRUE(followed) << "type " << use.type << " then brings out " << use.then;
         if (use.type == 34) {
             for (int32 i = 0; i < 90 && !king->GetTrumpet(0); ++i) StepFrames(1);
             EXPECT_NE(king->GetTrumpet(0), nullptr) << "the heralds' trumpets";
@@ -265,6 +306,32 @@ TEST_F(DoroDoduzuGymTest, EachSubWeaponPickedFromTheCollectionPlaysOnTheDummyRow
         if (use.type == 29) Tap(king, Player::kScripted_JumpPressed);
         StepFrames(120);
     }
+}
+
+TEST_F(DoroDoduzuGymTest, TheAttackDecreeChestOnThePlatformFillsTheFirstDecreePlace) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    g_saveSlot.rChaliceContents[0] = g_saveSlot.rChaliceContents[1] = 0;
+    auto* chest = static_cast<Chest*>(Named(Screen(), Chest::kTypeKey, "chest_decree_attack"));
+    ASSERT_NE(chest, nullptr);
+    const tbVector3 at(Gym::kAttackDecreeChestX + 1.6f, Gym::kPlatformTop + 1.6f, 0.0f);
+    king->GetBody()->SetPosition(at);
+    king->SetPosition(at, true);
+    king->RequestPlayerState(Player::kPlayerState_Fall);
+    StepFrames(1);
+    ASSERT_TRUE(SeenState(king, Player::kPlayerState_Idle, 120));
+    // Turned to the chest on his left, he bashes it open, walks up to it and stops there.
+    Tap(king, Player::kScripted_LeftHeld);
+    StepFrames(10);
+    Tap(king, Player::kScripted_AttackPressed);
+    StepFrames(60);
+    king->SetScriptedInput(Player::kScripted_LeftHeld, true);
+    for (int32 i = 0; i < 120 && king->GetPosition().x > Gym::kAttackDecreeChestX + 0.2f; ++i) StepFrames(1);
+    king->SetScriptedInput(Player::kScripted_LeftHeld, false);
+    ASSERT_TRUE(SeenState(king, Player::kPlayerState_ChestRummage, 60)) << "chest state " << chest->GetState();
+    for (int32 i = 0; i < 1200 && g_saveSlot.rChaliceContents[0] == 0; ++i) StepFrames(1);
+    EXPECT_EQ(g_saveSlot.rChaliceContents[0], 1u) << "an attack decree";
+    EXPECT_EQ(g_saveSlot.rChaliceContents[1], 0u);
 }
 
 TEST_F(DoroDoduzuGymTest, AFallingSpinOnTheGymsWhirlwindCarriesHimToItsPartner) {
@@ -281,6 +348,72 @@ TEST_F(DoroDoduzuGymTest, AFallingSpinOnTheGymsWhirlwindCarriesHimToItsPartner) 
     }
     EXPECT_TRUE(arrived) << king->GetPosition().x;
     EXPECT_TRUE(SeenState(king, K::kState_SpinBounce, 300));
+}
+
+TEST_F(DoroDoduzuGymTest, ABubbleInTheFansStreamGoesWithTheWindAndStopsWhereTheStreamEnds) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(FindAll(Screen(), 40).size(), 1u) << "the fan over the platform";
+    g_saveSlot.uSubWeaponCollected |= uint64(1) << 29;
+    // Facing right, a bubble out of the wind drifts right; facing left, it drifts along the
+    // stream, and that speed of its own is dropped in the wind.
+    for (const bool faceRight : {true, false}) {
+        const tbVector3 at(Gym::kFanLeft - 1.0f, Gym::kPlatformTop + 1.6f, 0.0f);
+        king->GetBody()->SetPosition(at);
+        king->SetPosition(at, true);
+        if (king->IsFacingRight() != faceRight) king->FlipFacing();
+        king->RequestPlayerState(Player::kPlayerState_Fall);
+        StepFrames(1);
+        for (int32 i = 0; i < 120 && !king->GetBody()->IsOnGround(); ++i) StepFrames(1);
+        ASSERT_TRUE(SeenState(king, Player::kPlayerState_Idle, 60));
+        StepFrames(20);  // past the last bubble's reuse lock
+        ASSERT_FALSE(king->GetWind().IsInWind()) << "standing on the platform, under the stream";
+        king->SetSubWeapon(29, true, false, true);
+        king->SetMagic(99);
+        king->OnRelicPressed(0);
+        ASSERT_TRUE(SeenState(king, K::kState_Bubble, 10)) << faceRight;
+        for (int32 i = 0; i < 120 && king->GetAnim()->IsPlaying("bubbleIntro"); ++i) StepFrames(1);
+        for (int32 i = 0; i < 120 && !king->GetWind().IsInWind(); ++i) StepFrames(1);
+        ASSERT_TRUE(king->GetWind().IsInWind()) << faceRight << ": the bubble rises into the stream";
+        ASSERT_EQ(king->GetPlayerState(), K::kState_Bubble);
+        const f32 from = king->GetPosition().x;
+        StepFrames(30);
+        EXPECT_EQ(king->IsFacingRight(), faceRight);
+        EXPECT_LT(king->GetPosition().x, from - 2.0f) << faceRight << ": carried left by the stream";
+        ASSERT_EQ(king->GetPlayerState(), K::kState_Bubble);
+        for (int32 i = 0; i < 240 && king->GetPosition().x > Gym::kFanStreamLeft - 1.0f; ++i) StepFrames(1);
+        const f32 out = king->GetPosition().x;
+        StepFrames(30);
+        EXPECT_NEAR(king->GetPosition().x, out, 0.5f) << faceRight << ": past the stream nothing carries him on";
+        Tap(king, Player::kScripted_JumpPressed);
+        ASSERT_NE(king->GetPlayerState(), K::kState_Bubble) << "popped";
+    }
+}
+
+TEST_F(DoroDoduzuGymTest, ARatDroppedOnTheGymsSpinPadSpringsOffItAndBurstsWhereItComesDown) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    const tbVector3 above(Gym::kSpinPadX, Gym::kFloorTop + 2.4f, 0.0f);
+    // Facing left, away from the whirlwind by the right wall.
+    auto* rat = new DoroDoduzuBombRat(Screen(), above, above, -1.0f, 0, 0, false);
+    rat->SetLaunchVelocity(tbVector3());
+    Screen()->AddActor(rat);
+    bool sprung = false;
+    for (int32 i = 0; i < 120 && !sprung; ++i) {
+        StepFrames(1);
+        sprung = rat->GetState() == DoroDoduzuBombRat::kState_Sprung;
+    }
+    ASSERT_TRUE(sprung) << "state " << rat->GetState();
+    const f32 padY = rat->GetPosition().y;
+    f32 top = padY;
+    bool burst = false;
+    for (int32 i = 0; i < 240 && !burst; ++i) {
+        StepFrames(1);
+        top = std::max(top, rat->GetPosition().y);
+        burst = rat->GetState() == DoroDoduzuBombRat::kState_Burst;
+    }
+    EXPECT_GT(top, padY + 3.0f) << "thrown up by the pad";
+    EXPECT_TRUE(burst) << "a sprung rat bursts where it lands";
 }
 
 TEST_F(DoroDoduzuGymTest, TheSamuraiSlashStandsOnTheGymsWaterStrip) {

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "CombatFighter.h"
 #include "KingTestGym.h"
 #include "ObjectTestScreen.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
+#include "combat/CombatFlags.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "heroes/DoroDoduzu.h"
@@ -13,10 +15,15 @@
 #include "heroes/DoroDoduzuBombRatOrb.h"
 #include "heroes/DoroDoduzuFollower.h"
 #include "heroes/DoroDoduzuFollowerBomb.h"
+#include "heroes/DoroDoduzuHawfel.h"
 #include "heroes/DoroDoduzuJouster.h"
+#include "heroes/SubweaponConfetti.h"
 #include "heroes/SubweaponConfettiHorn.h"
+#include "heroes/ZovaPoseThrone.h"
 #include "tbActorWatch.h"
 #include "tbTestFrame.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 namespace DoroDoduzuRelicsTests {
 
@@ -220,6 +227,47 @@ TEST(DoroDoduzuRelicsTest, ARatStruckTwiceDropsOneOrb) {
     EXPECT_EQ(gym.Count(DoroDoduzuBombRatOrb::kTypeKey), 1) << "a second kill drops no second orb";
 }
 
+TEST(DoroDoduzuRelicsTest, ThrownObjectsMeetAnEnemyInTheirWay) {
+    // A dummy enemy standing on the floor 3 to the right, and one that strikes back.
+    const auto dummyAt = [](KingTestGym& gym, bool strikes) {
+        tbEnv& env = gym.Screen().Env();
+        auto* dummy = new CombatFighter(&env, "dummy", nullptr, 99.0f, kCombatMask_Enemies, strikes ? 4 : 0);
+        env.AddActor(dummy);
+        dummy->SetDefenseBox(tbVector3(3.0f, 1.0f, 0.0f), 0.6f, 1.0f);
+        if (strikes) dummy->SetAttackBox(tbVector3(3.0f, 1.0f, 0.0f), 0.6f, 1.0f);
+        return dummy;
+    };
+    // The rat's own body strikes a dummy and it bursts there; struck by one, it loses its orb.
+    const struct {
+        bool strikes;
+        int32 state, orbs;
+    } rats[] = {{false, Rat::kState_Burst, 0}, {true, Rat::kState_OrbLost, 1}};
+    for (const auto& c : rats) {
+        KingTestGym gym;
+        dummyAt(gym, c.strikes);
+        const tbVector3 hand(0.0f, 2.0f, 0.0f);
+        auto* rat = new Rat(&gym.Screen().Env(), hand, hand, 1.0f, 0, 0, false);
+        gym.Screen().Env().AddActor(rat);
+        for (int32 i = 0; i < 120 && rat->IsActive(); ++i) gym.Frames(1);
+        gym.Frames(1);
+        EXPECT_EQ(rat->GetState(), c.state) << "dummy strikes " << c.strikes;
+        EXPECT_EQ(gym.Count(DoroDoduzuBombRatOrb::kTypeKey), c.orbs) << "dummy strikes " << c.strikes;
+    }
+    {
+        KingTestGym gym;
+        dummyAt(gym, false);
+        auto* bomb = new Bomb(&gym.Screen().Env(), tbVector3(0.0f, 1.0f, 0.0f), 0);
+        gym.Screen().Env().AddActor(bomb);
+        bomb->Launch(tbVector3(10.0f, 6.0f, 0.0f));
+        bool lit = false;
+        for (int32 i = 0; i < 30 && !lit; ++i) {
+            gym.Frames(1);
+            lit = bomb->IsLit() && bomb->GetBounceCount() < Bomb::kBouncesToLight;
+        }
+        EXPECT_TRUE(lit) << "the courtier's bomb lights on the dummy before its third landing";
+    }
+}
+
 TEST(DoroDoduzuRelicsTest, ALanceWithItsNoseInAWallStartsAtTheKing) {
     const struct {
         bool wall;
@@ -234,18 +282,93 @@ TEST(DoroDoduzuRelicsTest, ALanceWithItsNoseInAWallStartsAtTheKing) {
     }
 }
 
-TEST(DoroDoduzuRelicsTest, AHornsVolleyIsThreeOrEightToTwelveAtAPartyAndNoneOverTheCap) {
+TEST(DoroDoduzuRelicsTest, AVacatedThroneStandsASecondThenBlinksAFifthOfASecondAndIsGone) {
+    KingTestGym gym;
+    K* king = gym.King();
+    auto* throne = new ZovaPoseThrone(&gym.Screen().Env(), king, king->GetPosition(), 1.0f, -1);
+    gym.Screen().Env().AddActor(throne);
+    const tbActorWatch watch(throne);
+    int32 frame = 0, vacated = -1, vanishing = -1, gone = -1, toggles = 0;
+    bool shown = true;
+    for (; frame < 240 && gone < 0; ++frame) {
+        gym.Frames(1);
+        if (watch.IsLeaving()) {
+            gone = frame;
+            break;
+        }
+        if (vacated < 0 && throne->GetState() == ZovaPoseThrone::kState_Vacated) vacated = frame;
+        if (vanishing < 0 && throne->GetState() == ZovaPoseThrone::kState_Vanishing) vanishing = frame;
+        if (vanishing >= 0 && throne->GetAnim()->IsVisible() != shown) {
+            shown = !shown;
+            ++toggles;
+        }
+    }
+    ASSERT_GE(vacated, 0) << "the king does not sit on it";
+    ASSERT_GE(vanishing, 0);
+    EXPECT_NEAR(vanishing - vacated, 60, 1) << "1.0 s vacated";
+    EXPECT_NEAR(gone - vanishing, 12, 1) << "0.2 s of blinking";
+    EXPECT_GE(toggles, 10) << "it blinks every frame";
+}
+
+TEST(DoroDoduzuRelicsTest, AHornsVolleyIsThreeTwoForHornTwoOrEightToTwelveAtAPartyAndNoneOverTheCap) {
     const struct {
         uint32 horn;
         bool party;
         int32 out, draw, size;
     } cases[] = {
-        {1, false, 0, 0, 3},    {2, false, 0, 0, 3},   {3, false, 0, 0, 3},   {2, false, 300, 0, 3},
+        {1, false, 0, 0, 3},    {2, false, 0, 0, 2},   {3, false, 0, 0, 3},   {2, false, 300, 0, 2},
         {1, true, 0, 0, 8},     {2, true, 0, 4, 12},   {3, true, 249, 7, 10}, {1, true, 250, 2, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SubweaponConfettiHorn::VolleySize(c.horn, c.party, c.out, c.draw), c.size)
             << "horn " << c.horn << " party " << c.party << " out " << c.out;
+    }
+}
+
+TEST(DoroDoduzuRelicsTest, TheProclamationsSixHornsBlowSixteenPieces) {
+    KingTestGym gym;
+    K* king = gym.King();
+    king->SetMagic(99);
+    gym.Enter(king, K::kState_Proclamation);
+    bool blown = false;
+    for (int32 i = 0; i < 240 && !blown; ++i) {
+        gym.Frames(1);
+        blown = king->GetTrumpet(5) != nullptr;
+        for (int32 h = 0; h < 6 && blown; ++h) {
+            const auto* horn = static_cast<const SubweaponConfettiHorn*>(king->GetTrumpet(h));
+            blown = horn && horn->GetBursts() > 0;
+        }
+    }
+    ASSERT_TRUE(blown) << "every horn has blown";
+    for (int32 h = 0; h < 6; ++h) {
+        const auto* horn = static_cast<const SubweaponConfettiHorn*>(king->GetTrumpet(h));
+        EXPECT_EQ(horn->GetVolleyCount(), horn->GetSlot() == 2 ? 2 : 3) << "horn " << horn->GetSlot();
+    }
+    EXPECT_EQ(gym.Count(SubweaponConfetti::kTypeKey), 2 * (3 + 2 + 3));
+}
+
+TEST(DoroDoduzuRelicsTest, TwoPiecesOfOneVolleyStrikeATargetOnceWithinTheTimeout) {
+    const struct {
+        bool shared;
+        int32 strikes;
+    } cases[] = {{true, 1}, {false, 2}};
+    for (const auto& c : cases) {
+        KingTestGym gym;
+        tbEnv& env = gym.Screen().Env();
+        const tbGameCamera* camera = env.GetGameCamera();
+        const tbVector3 view = camera ? camera->GetPosition() : tbVector3();
+        // Both pieces flutter down from the same point, inside the dummy's box.
+        const tbVector3 target(0.0f, 2.0f, 0.0f);
+        auto* dummy = new CombatFighter(&env, "dummy", nullptr, 99.0f, kCombatMask_Enemies, 0);
+        env.AddActor(dummy);
+        dummy->SetDefenseBox(view + target, 4.0f, 4.0f);
+        const int32 id = c.shared ? AttackData::NextId() : -1;
+        for (int32 i = 0; i < 2; ++i) {
+            env.AddActor(new SubweaponConfetti(&env, view + target, target, i == 0, 0.0f, false, i == 0, 0, id));
+        }
+        // The drift lasts 0.6 s; both are then in the box well within the 44/60 s timeout.
+        gym.Frames(36 + 20);
+        EXPECT_EQ(dummy->damagedCount, c.strikes) << (c.shared ? "one volley's id" : "an id each");
     }
 }
 
@@ -318,11 +441,13 @@ TEST(DoroDoduzuRelicsTest, ADecreeIsReadOnceAndAnEmptyOneSummonsNobody) {
         bool keep;
         int32 kind, courtiers;
         uint32 leftFirst, leftSecond;
+        int32 birds;
     } cases[] = {
-        {K::kState_FirstDecree, 1, 2, false, 1, 1, 0, 2},
-        {K::kState_SecondDecree, 1, 2, false, 2, 1, 1, 0},
-        {K::kState_FirstDecree, 1, 0, true, 1, 1, 1, 0},
-        {K::kState_SecondDecree, 1, 0, false, 0, 0, 1, 0},
+        {K::kState_FirstDecree, 1, 2, false, 1, 1, 0, 2, 0},
+        {K::kState_SecondDecree, 1, 2, false, 2, 1, 1, 0, 0},
+        {K::kState_FirstDecree, 1, 0, true, 1, 1, 1, 0, 0},
+        {K::kState_SecondDecree, 1, 0, false, 0, 0, 1, 0, 0},
+        {K::kState_SecondDecree, 0, 3, false, 3, 0, 0, 0, 1},
     };
     for (const auto& c : cases) {
         KingTestGym gym;
@@ -336,8 +461,23 @@ TEST(DoroDoduzuRelicsTest, ADecreeIsReadOnceAndAnEmptyOneSummonsNobody) {
         EXPECT_EQ(g_saveSlot.rChaliceContents[1], c.leftSecond);
         gym.Frames(80);
         EXPECT_EQ(gym.Count(Follower::kTypeKey), c.courtiers) << "decree kind " << c.kind;
+        EXPECT_EQ(gym.Count(DoroDoduzuHawfel::kTypeKey), c.birds) << "decree kind " << c.kind;
         EXPECT_NE(king->GetState().GetState(), c.state) << "the decree lasts 1.2 s";
     }
+}
+
+TEST(DoroDoduzuRelicsTest, ADecreeReadInTheAirHoldsHimStillThoughAJoltWasLiftingHim) {
+    KingTestGym gym;
+    K* king = gym.KingInTheAir(6.0f);
+    king->Jolt(30.0f, 1.0f);
+    gym.Frames(2);
+    g_saveSlot.rChaliceContents[0] = 1;
+    gym.Enter(king, K::kState_FirstDecree);
+    gym.Frames(1);
+    const f32 y = king->GetPosition().y;
+    gym.Frames(40);
+    ASSERT_EQ(king->GetState().GetState(), K::kState_FirstDecree);
+    EXPECT_NEAR(king->GetPosition().y, y, 0.05f) << "the jolt's lift ends with the reading";
 }
 
 TEST(DoroDoduzuRelicsTest, TheJousterThrowIsRefusedOnlyWhileAllThreeLancesAreOut) {

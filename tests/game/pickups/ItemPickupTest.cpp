@@ -85,6 +85,10 @@ TEST_F(ItemPickupTest, RewardsByItemId) {
         {45, [](TestHero*) { g_saveSlot.uSubWeaponCollected = 1u << 11; },
          [](TestHero*) { return (g_saveSlot.uSubWeaponCollected >> 12) & 1u; }},
         {49, nullptr, [](TestHero*) { return g_saveSlot.rChaliceContents[0] == 1u; }},
+        // Decree items 203 to 205 hold the attack, heal and fly decrees, 1 to 3.
+        {203, nullptr, [](TestHero*) { return g_saveSlot.rChaliceContents[0] == 1u; }},
+        {205, [](TestHero*) { g_saveSlot.rChaliceContents[0] = 2u; },
+         [](TestHero*) { return g_saveSlot.rChaliceContents[0] == 2u && g_saveSlot.rChaliceContents[1] == 3u; }},
         {62, nullptr, [](TestHero*) { return g_saveSlot.uPlayerPotion == 1u; }},
         {68, nullptr, [](TestHero*) { return g_saveSlot.uMealsToServe == 1u; }},
         {103, nullptr, [](TestHero*) { return (g_saveSlot.uKeyItemFlags & 0x2u) != 0; }},
