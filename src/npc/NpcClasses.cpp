@@ -4,6 +4,7 @@
 
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "npc/BardNPC.h"
 #include "npc/CurioNPC.h"
 #include "npc/MirrorNPC.h"
 #include "npc/NPCEntity.h"
@@ -56,6 +57,7 @@ constexpr NpcClassRow kNpcClasses[] = {
     {"NPCEntity", &NpcClassesMakeNPC},                 // 90
     {"NPCPasserbyRect", &NpcClassesMakePasserbyRect},  // 143
     {"NPCPasserby", &NpcClassesMakePasserby},          // 144
+    {"BardNPC", &NpcClassesMakePlaced<BardNPC>},       // 169
     {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},   // 243
     {"CurioNPC", &NpcClassesMakePlaced<CurioNPC>},     // 307
     {"PetNPC", &NpcClassesMakePet},                    // 318
