@@ -14,6 +14,7 @@
 #include "npc/NPCPasserbyRect.h"
 #include "npc/PetNPC.h"
 #include "npc/RopeRuzezeBehavior.h"
+#include "npc/VivavoNPC.h"
 #include "objects/RatRopeBalloon.h"
 
 namespace {
@@ -58,6 +59,7 @@ constexpr NpcClassRow kNpcClasses[] = {
     {"NPCPasserbyRect", &NpcClassesMakePasserbyRect},  // 143
     {"NPCPasserby", &NpcClassesMakePasserby},          // 144
     {"BardNPC", &NpcClassesMakePlaced<BardNPC>},       // 169
+    {"VivavoNPC", &NpcClassesMakePlaced<VivavoNPC>},   // 222
     {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},   // 243
     {"CurioNPC", &NpcClassesMakePlaced<CurioNPC>},     // 307
     {"PetNPC", &NpcClassesMakePet},                    // 318
