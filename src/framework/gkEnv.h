@@ -185,6 +185,9 @@ public:
     /// Deletes the current banner and keeps `banner` (owned) in its place; null only deletes.
     void ReplaceBanner(gkEnvBanner* banner);
     void DestroyBanner() { ReplaceBanner(nullptr); }
+    /// A tutorial's demonstration runs on the screen.
+    void SetTutorialActive(bool on) { m_tutorialActive = on ? 1 : 0; }
+    bool IsTutorialActive() const { return m_tutorialActive != 0; }
     /// Set by a challenge's clear; a failure is no longer shown after it.
     void SetLevelFinished(bool on) { m_levelFinished = on ? 1 : 0; }
     bool IsLevelFinished() const { return m_levelFinished != 0; }
@@ -503,6 +506,7 @@ private:
     gkEnvTimer* m_pCountdownTimer = nullptr;
     AchievementCounterComponent* m_pAchievementCounter = nullptr;
     gkEnvBanner* m_pIntroBanner = nullptr;
+    uint8 m_tutorialActive = 0;
     uint8 m_levelFinished = 0;
     tbList m_registries[kRegistry_Count];
 

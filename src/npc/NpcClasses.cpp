@@ -6,6 +6,7 @@
 #include "framework/EntityFactory.h"
 #include "npc/BardNPC.h"
 #include "npc/CurioNPC.h"
+#include "npc/DevoveIntroEntity.h"
 #include "npc/MirrorNPC.h"
 #include "npc/NPCEntity.h"
 #include "framework/gkEnv.h"
@@ -59,6 +60,7 @@ constexpr NpcClassRow kNpcClasses[] = {
     {"NPCPasserbyRect", &NpcClassesMakePasserbyRect},  // 143
     {"NPCPasserby", &NpcClassesMakePasserby},          // 144
     {"BardNPC", &NpcClassesMakePlaced<BardNPC>},       // 169
+    {"DevoveIntroEntity", &NpcClassesMakePlaced<DevoveIntroEntity>},  // 215
     {"VivavoNPC", &NpcClassesMakePlaced<VivavoNPC>},   // 222
     {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},   // 243
     {"CurioNPC", &NpcClassesMakePlaced<CurioNPC>},     // 307
