@@ -11,6 +11,7 @@
 #include "framework/FairyObjectLists.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkWorld.h"
 #include "frontend/SongMenu.h"

@@ -14,6 +14,7 @@
 #include "npc/NPCPasserbyCreator.h"
 #include "npc/NPCPasserbyRect.h"
 #include "npc/PetNPC.h"
+#include "npc/RelicMerchantNPC.h"
 #include "npc/RopeRuzezeBehavior.h"
 #include "npc/VivavoNPC.h"
 #include "objects/RatRopeBalloon.h"
@@ -65,6 +66,7 @@ constexpr NpcClassRow kNpcClasses[] = {
     {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},   // 243
     {"CurioNPC", &NpcClassesMakePlaced<CurioNPC>},     // 307
     {"PetNPC", &NpcClassesMakePet},                    // 318
+    {"RelicMerchantNPC", &NpcClassesMakePlaced<RelicMerchantNPC>},  // 326
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "enemies/Projectile.h"
 #include "framework/DialogueManager.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/gkWorld.h"
 #include "frontend/SongMenu.h"
 #include "heroes/RidizoZedoveBomb.h"

@@ -9,6 +9,7 @@
 #include "effects/SpakEffect.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
