@@ -23,6 +23,8 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
+#include "world/tbLevel.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 
 namespace {
 
@@ -108,11 +110,22 @@ RelicMerchantNPC::RelicMerchantNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (m_sound) AddComponent(m_sound, true);
     GetNPCComponent().SetListener(this);
     if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) m_doorLayer = layers->GetLayerIndex("PF_DOOR");
+    if (tbLevel* level = env ? env->GetLevel() : nullptr) {
+        m_doorCollision = level->FindLayerIndex("collision_hard_door");
+        tbPhysicsComponentBox2D** bodies = m_doorCollision >= 0 ? level->GetLayerBodies(m_doorCollision) : nullptr;
+        const uint32 count = m_doorCollision >= 0 ? level->GetLayerBodyCount(m_doorCollision) : 0;
+        for (uint32 b = 0; bodies && b < count && m_doorBodyCount < kMaxDoorBodies; ++b) {
+            if (bodies[b]) m_doorBase[m_doorBodyCount++] = bodies[b]->GetPosition();
+        }
+        // The door's resting height, kept for a merchant rebuilt with the door already up.
+        if (point && m_doorBodyCount > 0 && point->GetKeptValue(1) == 0.0f) point->SetKeptValue(1, m_doorBase[0].y);
+    }
     if (IsBought()) {
         m_doorOffset = m_doorTravel;
         if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) {
             if (m_doorLayer >= 0) layers->SetLayerOffset(m_doorLayer, 0.0f, m_doorTravel, 0.0f);
         }
+        PlaceDoorBodies(m_doorTravel);
         GrantRelic();
     }
     if (const tbAnimComponent* anim = GetAnim()) m_animBase = anim->GetOffset();
@@ -142,6 +155,8 @@ void RelicMerchantNPC::SetKeyFromPoint(const char* property) {
 }
 
 void RelicMerchantNPC::GrantRelic() {
+    // His one relic is sold: later talks are talks, the shop stays shut.
+    GetNPCComponent().m_shopAvailable = false;
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(false);
     g_sessionManager.GetLevelState().m_newItem = true;
 }
@@ -223,6 +238,19 @@ void RelicMerchantNPC::UpdateSpinSpeed(f32 dt) {
     if (tbAnimComponent* anim = GetAnim()) anim->SetSpeed(speed);
 }
 
+void RelicMerchantNPC::PlaceDoorBodies(f32 offset) {
+    tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
+    if (!level || m_doorCollision < 0) return;
+    tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(m_doorCollision);
+    const uint32 count = level->GetLayerBodyCount(m_doorCollision);
+    int32 placed = 0;
+    for (uint32 b = 0; bodies && b < count && placed < m_doorBodyCount; ++b) {
+        if (!bodies[b]) continue;
+        bodies[b]->SetPosition(m_doorBase[placed] + tbVector3(0.0f, offset, 0.0f));
+        ++placed;
+    }
+}
+
 void RelicMerchantNPC::UpdateDoor(f32 dt) {
     if (!m_doorOpening || dt == 0.0f) return;
     m_doorTime = std::min(m_doorTime + dt, kDoorTime);
@@ -233,6 +261,7 @@ void RelicMerchantNPC::UpdateDoor(f32 dt) {
     if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) {
         if (m_doorLayer >= 0) layers->SetLayerOffset(m_doorLayer, 0.0f, m_doorOffset, 0.0f);
     }
+    PlaceDoorBodies(m_doorOffset);
     if (t >= 1.0f) {
         PlaySound(kMerchantSound_Door);
         m_doorOpening = 0;

@@ -87,6 +87,8 @@ private:
     void SetKeyFromPoint(const char* property);
     void GrantRelic();
     void UpdateDoor(f32 dt);
+    /// Moves the door's collision bodies to `offset` above where they were built.
+    void PlaceDoorBodies(f32 offset);
     void UpdateSpinSpeed(f32 dt);
     void UpdateMove(f32 dt);
     void SnapToFloor();
@@ -96,6 +98,10 @@ private:
     tbSoundComponent* m_sound = nullptr;
     uint8 m_doorOpening = 0;
     int32 m_doorLayer = -1;
+    int32 m_doorCollision = -1;
+    static constexpr int32 kMaxDoorBodies = 8;
+    tbVector3 m_doorBase[kMaxDoorBodies];
+    int32 m_doorBodyCount = 0;
     f32 m_doorTravel = 0.0f;
     f32 m_doorOffset = 0.0f;
     f32 m_doorTime = 0.0f;

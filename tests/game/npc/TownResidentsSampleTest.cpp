@@ -9,7 +9,9 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "menus/ShopMenu.h"
 #include "npc/BardNPC.h"
+#include "npc/NPCComponent.h"
 #include "npc/DevoveIntroEntity.h"
 #include "npc/RelicMerchantNPC.h"
 #include "npc/VivavoNPC.h"
@@ -17,6 +19,9 @@
 #include "towns/RatBG.h"
 #include "towns/ShadowKid.h"
 #include "towns/ShopSign.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "world/tbLayerManager.h"
+#include "world/tbLevel.h"
 
 namespace TownResidentsSampleTests {
 
@@ -70,6 +75,34 @@ TEST_F(TownResidentsSampleTest, TheRelicCourseEndsWithItsFourMerchants) {
     EXPECT_EQ(off, 1);
     EXPECT_EQ(ghosts, 1);
     EXPECT_EQ(last, 1);
+}
+
+TEST_F(TownResidentsSampleTest, BuyingTheRelicRaisesTheDoorAndItStaysUp) {
+    Enter(GAMESTATE_RELIC_1, 60, kFrameStep);
+    ASSERT_NE(Screen(), nullptr) << m_log.Text();
+    StepFrames(10);
+    auto* merchant = dynamic_cast<RelicMerchantNPC*>(Named(Screen(), RelicMerchantNPC::kTypeKey, "merchant"));
+    ASSERT_NE(merchant, nullptr);
+    tbLevel* level = Screen()->GetLevel();
+    const int32 door = level->FindLayerIndex("collision_hard_door");
+    ASSERT_GE(door, 0);
+    ASSERT_GT(level->GetLayerBodyCount(door), 0u);
+    const f32 closed = level->GetLayerBodies(door)[0]->GetPosition().y;
+    ShopMenu* shop = merchant->GetNPCComponent().GetShop();
+    ASSERT_NE(shop, nullptr);
+    merchant->OnEvent(NPCComponent::kEvent_ShopOpened);
+    shop->SetPurchasedItem(merchant->GetItemId());
+    merchant->OnEvent(NPCComponent::kEvent_DialogueEnded);
+    StepFrames(2);
+    EXPECT_EQ(merchant->GetState(), RelicMerchantNPC::kState_Bought);
+    EXPECT_TRUE(merchant->IsBought());
+    for (int32 i = 0; i < 600 && (merchant->GetDoorOffset() < merchant->GetDoorTravel() || merchant->IsDoorOpening()); ++i)
+        StepFrames(1);
+    EXPECT_FLOAT_EQ(merchant->GetDoorOffset(), merchant->GetDoorTravel());
+    EXPECT_NEAR(level->GetLayerBodies(door)[0]->GetPosition().y, closed + merchant->GetDoorTravel(), 0.01f);
+    const tbVector3 layerOffset = Screen()->GetLayerManager(0)->GetLayerOffset(
+        Screen()->GetLayerManager(0)->GetLayerIndex("PF_DOOR"));
+    EXPECT_FLOAT_EQ(layerOffset.y, merchant->GetDoorTravel());
 }
 
 }  // namespace
