@@ -141,25 +141,16 @@ constexpr uint16 kTile = 0x8001;
 constexpr uint32 kGroundColour = 0xff506070u, kDoorColour = 0xff2040a0u;
 constexpr uint32 kDoorColumn = 23, kDoorTiles = 5;
 
-using tbSamplePoints::Px;
-
-tbLevelWriter::Shape RelicBox(float x0, float x1, float top, float bottom) {
-    tbLevelWriter::Shape s;
-    s.x = Px(x0);
-    s.y = -Px(top);
-    s.width = Px(x1) - Px(x0);
-    s.height = Px(top) - Px(bottom);
-    return s;
-}
+using tbSamplePoints::Box;
 
 tbLevelWriter RelicLevel() {
     tbLevelWriter w;
-    const std::vector<tbLevelWriter::Shape> ground = {RelicBox(kLeft, -kLeft, kRelicGround, kRelicGround - 3.2f)};
+    const std::vector<tbLevelWriter::Shape> ground = {Box(kLeft, -kLeft, kRelicGround, kRelicGround - 3.2f)};
     w.AddCollisionLayer({"ground", 0x1, 0x2, ground});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
     const float doorX = kLeft + 1.6f * float(kDoorColumn);
     w.AddCollisionLayer(
-        {"collision_hard_door", 0x1, 0x2, {RelicBox(doorX, doorX + 1.6f, kRelicGround + 1.6f * kDoorTiles, kRelicGround)}});
+        {"collision_hard_door", 0x1, 0x2, {Box(doorX, doorX + 1.6f, kRelicGround + 1.6f * kDoorTiles, kRelicGround)}});
     w.AddSpawnPoint(Point("player", kTypePlayer, -16.0f, kRelicGround, {}));
     const std::vector<Property> common = {{"animResource", kMerchantPath}, {"animSequence", "idle"},
                                           {"shop", "relic"},           {"LOOTDROP", kRelicLoot},
@@ -185,10 +176,10 @@ tbLayerWriter RelicLayers() {
     const tbSampleArena::Grid grid = {kTilePixels, kRoomW,     kRoomH,       1,
                                       kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_MAIN", ground, uv,
-                                         {RelicBox(kLeft, -kLeft, kRelicGround, kRelicGround - 3.2f)}, kTile));
+                                         {Box(kLeft, -kLeft, kRelicGround, kRelicGround - 3.2f)}, kTile));
     const float doorX = kLeft + 1.6f * float(kDoorColumn);
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DOOR", door, uv,
-                                         {RelicBox(doorX, doorX + 1.6f, kRelicGround + 1.6f * kDoorTiles, kRelicGround)},
+                                         {Box(doorX, doorX + 1.6f, kRelicGround + 1.6f * kDoorTiles, kRelicGround)},
                                          kTile));
     return w;
 }
