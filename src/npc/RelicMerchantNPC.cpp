@@ -17,7 +17,9 @@
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "menus/ShopMenu.h"
+#include "npc/FollowerHangBehavior.h"
 #include "objects/LevelObjectUtil.h"
+#include "objects/RatRopeBalloon.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -42,6 +44,7 @@ constexpr f32 kMerchantShakeJitter = 0.2f;
 constexpr f32 kMerchantMoveTime = 0.3f, kMerchantMoveEnd = 1.6f, kMerchantTurnBrake = 75.0f;
 constexpr f32 kMerchantTurnAt[] = {0.5f, 1.25f};
 constexpr const char* kMerchantNoFunds = "shop_nofunds_crown";
+constexpr f32 kMerchantRopeWait = 0.8f;
 
 bool MerchantPassed(const tbStateComponent& state, f32 t) { return state.PassedTime(t); }
 
@@ -105,6 +108,13 @@ RelicMerchantNPC::RelicMerchantNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         if (m_itemId > 0) shop->SetOffer(m_itemId, m_price, 0);
     }
 
+    m_ride = new (std::nothrow) FollowerHangBehavior(this, GetAnim(), point ? point->GetProperty("animResource") : nullptr);
+    if (m_ride) {
+        // He sets off only when his own state says so, not as soon as the balloon is ready.
+        m_ride->m_startWhenReady = false;
+        m_ride->m_walkAnimDelay = point ? point->GetPropertyFloat("ropeWaitTime", kMerchantRopeWait) : kMerchantRopeWait;
+        AddComponent(m_ride, true);
+    }
     AddComponent(&m_state, false);
     m_state.SetState(first);
     if (m_sound) AddComponent(m_sound, true);
@@ -184,6 +194,30 @@ void RelicMerchantNPC::OnEvent(int32 code) {
     if (m_switchedOn) {
         SetKeyFromPoint("dialog");
         m_switchedOn = 0;
+    }
+    if (m_state.GetState() == kState_Idle && RopeBalloonPresent()) m_state.SetState(kState_Aware);
+}
+
+bool RelicMerchantNPC::RopeBalloonPresent() const {
+    tbActor* found = nullptr;
+    return GetEnv() && GetEnv()->FindActorsByType(1, &found, RatRopeBalloon::kTypeKey) == 1;
+}
+
+void RelicMerchantNPC::CheckRopeBalloon() {
+    if (!m_ride || m_ride->GetState() != FollowerHangBehavior::kState_Ready) return;
+    m_ride->GetStateMachine().SetState(FollowerHangBehavior::kState_Walk);
+    m_state.SetState(kState_WalkToBalloon);
+}
+
+void RelicMerchantNPC::UpdateRide() {
+    const int32 step = m_ride ? m_ride->GetState() : int32(FollowerHangBehavior::kState_Wait);
+    const int32 state = m_state.GetState();
+    if (step == FollowerHangBehavior::kState_Wait || step == FollowerHangBehavior::kState_Ready) {
+        m_state.SetState(kState_Aware);
+    } else if (state == kState_WalkToBalloon && step == FollowerHangBehavior::kState_Leap) {
+        m_state.SetState(kState_Jump);
+    } else if (state != kState_Hang && step == FollowerHangBehavior::kState_Hang) {
+        m_state.SetState(kState_Hang);
     }
 }
 
@@ -388,7 +422,12 @@ void RelicMerchantNPC::UpdateState() {
     if (state >= kState_Off && state <= kState_Move) SnapToFloor();
     bool heroLevel = false;
     switch (state) {
+        case kState_WalkToBalloon:
+        case kState_Jump:
+        case kState_Hang: UpdateRide(); break;
         case kState_Aware:
+            CheckRopeBalloon();
+            if (m_state.GetState() != kState_Aware) break;
             if (m_ghost && !m_end) {
                 if (NearestHeroDistanceX(&heroLevel) >= kGhostLeaveX) {
                     m_phaseOutTimer += dt;

@@ -8,6 +8,7 @@
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
+class FollowerHangBehavior;
 class tbSoundComponent;
 class tbSpawnPoint;
 
@@ -23,6 +24,9 @@ public:
         kState_Idle = 0,
         kState_Aware = 1,
         kState_Bought = 2,
+        kState_WalkToBalloon = 3,
+        kState_Jump = 4,
+        kState_Hang = 5,
         kState_Off = 6,
         kState_Wound = 7,
         kState_SwitchOn = 8,
@@ -81,6 +85,9 @@ public:
     f32 GetSpin() const { return m_spin; }
     f32 GetWindTime() const { return m_windTime; }
     CombatCore& GetCombat() { return m_combat; }
+    /// Hanging from the rope of the balloon the king carries.
+    bool IsHanging() const { return GetState() == kState_Hang; }
+    const FollowerHangBehavior* GetRide() const { return m_ride; }
 
 private:
     void SetKey(const char* key);
@@ -94,8 +101,16 @@ private:
     void SnapToFloor();
     f32 NearestHeroDistanceX(bool* aboveOrLevel) const;
     void PlaySound(int32 event);
+    /// Whether a rope balloon is on the screen.
+    bool RopeBalloonPresent() const;
+    /// Sets off for the king's balloon once it is ready to take riders.
+    void CheckRopeBalloon();
+    /// Follows the ride's steps (walk, leap, hang); back to standing when the balloon went.
+    void UpdateRide();
 
     tbSoundComponent* m_sound = nullptr;
+    /// The walk, leap and hang onto the king's balloon (owned by the actor).
+    FollowerHangBehavior* m_ride = nullptr;
     uint8 m_doorOpening = 0;
     int32 m_doorLayer = -1;
     int32 m_doorCollision = -1;

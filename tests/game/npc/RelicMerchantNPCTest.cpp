@@ -3,6 +3,7 @@
 // before, the wind-up merchant's key, and the ghost who fades in and out (never the last one).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "ObjectTestHero.h"
@@ -13,9 +14,14 @@
 #include "framework/SaveData.h"
 #include "framework/SessionManager.h"
 #include "framework/SubWeaponUtil.h"
+#include "heroes/DoroDoduzu.h"
+#include "npc/FollowerHangBehavior.h"
 #include "npc/RelicMerchantNPC.h"
+#include "objects/RatRopeBalloon.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbAnbBundleWriter.h"
+#include "tbSampleRatRope.h"
+#include "tbSampleZovaHero.h"
 #include "tbToolFiles.h"
 
 namespace RelicMerchantNPCTests {
@@ -29,7 +35,7 @@ constexpr int32 kMerchantRelic = 35;
 void WriteMerchantBundle() {
     tbAnbBundleWriter w;
     for (const char* name : {"idle", "idleOff", "keySpin", "turnOn", "move", "turn", "phaseIdle", "phaseIn", "phaseOut",
-                             "cheer", "celebrate"}) {
+                             "cheer", "celebrate", "walk", "jump", "hangOn"}) {
         const int32 sequence = w.AddSequence(name);
         for (int32 i = 0; i < 3; ++i)
             w.AddSequenceFrame(sequence, w.AddFrame(tbAnbBundleWriter::SolidPicture(12, 24, 0xffc09030u), -6.0f, -24.0f),
@@ -154,6 +160,52 @@ TEST_F(RelicMerchantNPCTest, AGhostFadesInForANearHeroAndOutWhenLeftUnlessLast) 
         Frames(90);
         EXPECT_EQ(merchant->GetState() == R::kState_Aware, last) << (last ? "the last stays" : "he fades out");
     }
+}
+
+TEST_F(RelicMerchantNPCTest, TheLastMerchantWalksToTheKingsBalloonLeapsAndHangsOn) {
+    std::string error;
+    ASSERT_TRUE(tbSampleZovaHero::Write(".", &error) && tbSampleRatRope::Write(".", &error)) << error;
+    g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
+    g_sessionManager.SetPlayerCount(1);
+    auto* king = new DoroDoduzu(&m_screen->Env(), nullptr, tbVector3(8.0f, 1.0f, 0.0f), 1.0f, 0);
+    m_screen->Env().AddActor(king);
+    m_screen->Env().AddPlayer(king);
+    king->GetState().SetState(Player::kPlayerState_Idle, true);
+    R* merchant = Merchant({{"END", "TRUE"}, {"ropeWaitTime", "0.5"}});
+    merchant->SetPosition(tbVector3(-8.0f, 1.0f, 0.0f));
+    Frames(10);
+    EXPECT_EQ(merchant->GetState(), R::kState_Aware) << "no balloon: he stays";
+
+    auto* rope = new RatRopeBalloon(&m_screen->Env(), nullptr, tbVector3(6.0f, 4.0f, 0.0f), 1.0f, false);
+    rope->SetCullMode(tbActor::kCull_Never);
+    m_screen->AddToScreen(rope);
+    king->SetRopeBalloon(rope);
+    rope->RequestState(RatRopeBalloon::kState_Waiting);
+    for (int32 i = 0; i < 60 && merchant->GetState() != R::kState_WalkToBalloon; ++i) Frames(1);
+    ASSERT_EQ(merchant->GetState(), R::kState_WalkToBalloon);
+    const f32 startX = merchant->GetPosition().x;
+    Frames(20);
+    EXPECT_FLOAT_EQ(merchant->GetPosition().x, startX) << "he waits out his rope wait time first";
+    Frames(150);
+    EXPECT_EQ(merchant->GetState(), R::kState_WalkToBalloon) << "the balloon cannot take him until it rises";
+    EXPECT_LT(std::fabs(merchant->GetPosition().x - rope->HangOnFeet(merchant->GetAnim(), false).x),
+              FollowerHangBehavior::kLeapDistance);
+
+    rope->RequestState(RatRopeBalloon::kState_FlyAway);
+    bool jumped = false;
+    for (int32 i = 0; i < 120 && !merchant->IsHanging(); ++i) {
+        Frames(1);
+        jumped = jumped || merchant->GetState() == R::kState_Jump;
+    }
+    EXPECT_TRUE(jumped);
+    ASSERT_TRUE(merchant->IsHanging());
+    ASSERT_EQ(g_sessionManager.GetRopeBalloonCount(), 1) << "he rides along into the next scene";
+    EXPECT_STREQ(g_sessionManager.GetRopeBalloon(0).m_name, kMerchantTestBundle);
+
+    // A balloon that goes leaves him standing where he is, aware again.
+    rope->Destroy();
+    Frames(3);
+    EXPECT_EQ(merchant->GetState(), R::kState_Aware);
 }
 
 }  // namespace
