@@ -20,6 +20,7 @@
 #include "npc/FollowerHangBehavior.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/RatRopeBalloon.h"
+#include "objects/Warp.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -117,6 +118,8 @@ RelicMerchantNPC::RelicMerchantNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     }
     AddComponent(&m_state, false);
     m_state.SetState(first);
+    // The course's exit stays shut until his relic is bought; the last merchant leaves it be.
+    if (!IsBought() && !m_end) Warp::SetLocked(env, true);
     if (m_sound) AddComponent(m_sound, true);
     GetNPCComponent().SetListener(this);
     if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) m_doorLayer = layers->GetLayerIndex("PF_DOOR");
@@ -329,6 +332,7 @@ void RelicMerchantNPC::OnEnterState() {
             m_doorTime = 0.0f;
             GrantRelic();
             m_switchedOn = m_idleSaid = 0;
+            if (!m_end) Warp::SetLocked(GetEnv(), false);
             break;
         case kState_Off:
             PlaySequence("idleOff", -1);

@@ -16,8 +16,10 @@
 #include "framework/SubWeaponUtil.h"
 #include "heroes/DoroDoduzu.h"
 #include "npc/FollowerHangBehavior.h"
+#include "menus/ShopMenu.h"
 #include "npc/RelicMerchantNPC.h"
 #include "objects/RatRopeBalloon.h"
+#include "objects/Warp.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSampleRatRope.h"
@@ -115,6 +117,41 @@ TEST_F(RelicMerchantNPCTest, ARelicBoughtBeforeOpensTheDoorAtOnce) {
     EXPECT_STREQ(merchant->GetNPCComponent().m_dialogKey, "relicGuy_bought_01");
     Frames(2);
     EXPECT_EQ(merchant->GetState(), R::kState_Idle);
+}
+
+TEST_F(RelicMerchantNPCTest, TheExitStaysShutUntilTheRelicIsBoughtButTheLastMerchantNeverTouchesIt) {
+    const struct {
+        bool end, boughtBefore, lockedBefore;
+        bool lockedAtStart, lockedAfterBuying;
+    } cases[] = {
+        {false, false, false, true, false},
+        {false, true, false, false, false},
+        {true, false, false, false, false},
+        {true, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        const int32 slot = SubWeaponUtil::GetSubWeaponIndex(kMerchantRelic);
+        g_saveSlot.uSubWeaponCollected = c.boughtBefore ? uint64(1) << slot : 0;
+        Warp::SetLocked(&m_screen->Env(), c.lockedBefore);
+        ObjectTestScreen::Properties properties = {{"LOOTDROP", ItemDefines::Get(kMerchantRelic).name}, {"shop", "relic"}};
+        if (c.end) properties.push_back({"END", "TRUE"});
+        R* merchant = Merchant(properties);
+        Frames(2);
+        const std::string what = std::string(c.end ? "last" : "plain") + (c.boughtBefore ? ", bought before" : "") +
+                                 (c.lockedBefore ? ", locked by another" : "");
+        EXPECT_EQ(Warp::IsLocked(&m_screen->Env()), c.lockedAtStart) << what;
+        if (c.boughtBefore) continue;
+        merchant->OnEvent(NPCComponent::kEvent_ShopOpened);
+        ShopMenu* shop = merchant->GetNPCComponent().GetShop();
+        ASSERT_NE(shop, nullptr);
+        shop->SetPurchasedItem(kMerchantRelic);
+        merchant->OnEvent(NPCComponent::kEvent_DialogueEnded);
+        Frames(2);
+        ASSERT_EQ(merchant->GetState(), R::kState_Bought) << what;
+        EXPECT_EQ(Warp::IsLocked(&m_screen->Env()), c.lockedAfterBuying) << what;
+    }
 }
 
 TEST_F(RelicMerchantNPCTest, TheWindUpMerchantNeedsSeveralWindingHits) {
