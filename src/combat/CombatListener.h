@@ -36,4 +36,7 @@ public:
     virtual void OnInvulnerableEnd() {}
     /// The versus battle has ended while this owner's attack belongs to a player.
     virtual void OnBattleOver() {}
+
+    /// The `PrepareHit` of everything that reacts to hits but never loses health.
+    static void NullifyHitDamage(AttackData& attack);
 };

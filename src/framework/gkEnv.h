@@ -185,6 +185,12 @@ public:
     /// Deletes the current banner and keeps `banner` (owned) in its place; null only deletes.
     void ReplaceBanner(gkEnvBanner* banner);
     void DestroyBanner() { ReplaceBanner(nullptr); }
+    /// A tutorial's demonstration runs on the screen.
+    void SetTutorialActive(bool on) { m_tutorialActive = on ? 1 : 0; }
+    bool IsTutorialActive() const { return m_tutorialActive != 0; }
+    /// The level's exit warp stays shut while locked (see `Warp`).
+    void SetExitWarpLocked(bool on) { m_exitWarpLocked = on ? 1 : 0; }
+    bool IsExitWarpLocked() const { return m_exitWarpLocked != 0; }
     /// Set by a challenge's clear; a failure is no longer shown after it.
     void SetLevelFinished(bool on) { m_levelFinished = on ? 1 : 0; }
     bool IsLevelFinished() const { return m_levelFinished != 0; }
@@ -503,6 +509,8 @@ private:
     gkEnvTimer* m_pCountdownTimer = nullptr;
     AchievementCounterComponent* m_pAchievementCounter = nullptr;
     gkEnvBanner* m_pIntroBanner = nullptr;
+    uint8 m_tutorialActive = 0;
+    uint8 m_exitWarpLocked = 0;
     uint8 m_levelFinished = 0;
     tbList m_registries[kRegistry_Count];
 

@@ -520,7 +520,7 @@ bool gkWorld::IsMenuGateOpen() const {
         !m_env->GetIntroBanner()->IsDone()) {
         return false;
     }
-    if (!m_env || m_env->GetTime() <= 0.0f) return false;
+    if (!m_env || m_env->GetTime() <= 0.0f || m_pauseBlocked) return false;
     return m_menuGate != 0;
 }
 

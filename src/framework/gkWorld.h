@@ -122,6 +122,9 @@ public:
     void SetPauseAllowed(bool on) { m_pauseAllowed = on ? 1 : 0; }
     bool IsPauseAllowed() const;
     void SetMenuGateFlag(bool on) { m_menuGate = on ? 1 : 0; }
+    /// Set while a scripted scene holds the players: the pause and inventory stay shut.
+    void SetPauseBlocked(bool on) { m_pauseBlocked = on ? 1 : 0; }
+    bool IsPauseBlocked() const { return m_pauseBlocked != 0; }
     /// The camp-fire rest flag: while the heroes rest at a camp fire the inventory opens and a
     /// tonic may be drunk even though pausing is not allowed.
     void SetInventoryForced(bool on) { m_inventoryForced = on ? 1 : 0; }
@@ -205,6 +208,7 @@ private:
     tbSoundHandle m_music;
     uint8 m_pauseHold = 0;
     uint8 m_menuGate = 1;
+    uint8 m_pauseBlocked = 0;
     uint8 m_inventoryForced = 0;
     uint8 m_playersHaveControl = 1;
     uint8 m_dialoguePause = 0;

@@ -136,6 +136,11 @@ void SongMenu::ClearSongPlayed() {
     m_lastPlayedIndex = -1;
 }
 
+void SongMenu::RefreshSongList() {
+    ConfigureForCampaign();
+    if (m_pageBuilt) RefreshPage();
+}
+
 void SongMenu::ClearPerformRequest() {
     m_requestedSong = -1;
     m_requestedSpecial = false;

@@ -58,6 +58,14 @@ public:
     bool IsClosed() const { return m_state.GetState() == kState_Closed && !m_state.IsStatePending(); }
     bool WasSongPlayed() const { return m_songPlayed; }
     void ClearSongPlayed();
+    /// A song chosen to listen to plays as the level's music.
+    bool IsSongPlaying() const { return m_songPlayed; }
+    /// The number (from 1) of the song chosen last to listen to; 0 while none plays.
+    int32 GetPlayingSong() const { return m_songPlayed ? m_lastPlayedIndex + 1 : 0; }
+    /// The owner stopped the chosen song: none counts as playing any more.
+    void StopSong() { ClearSongPlayed(); }
+    /// The list again from the save slot (a new unlock of the special songs shows at once).
+    void RefreshSongList();
     bool IsPerformRequested() const { return m_state.GetState() == kState_Perform; }
     const char* GetPerformPrefix() const { return m_requestedSpecial ? "brakkle_" : ""; }
     void ClearPerformRequest();

@@ -110,7 +110,8 @@ void FollowerHangBehavior::Update(float dt) {
         m_body->m_acceleration = tbVector3(0.0f, kGravity, 0.0f);
     }
     // A balloon that went while it was on its way leaves nothing to follow: it waits again.
-    if (s != kState_Wait && !Balloon()) {
+    // (Before its first step the state is still unset: that is not a follower on its way.)
+    if (s > kState_Wait && !Balloon()) {
         tbLogOnce(s_followerBalloonGoneTold, "FollowerHangBehavior: the king's balloon is gone; the follower waits\n");
         m_velocity = m_accel = tbVector3();
         SetBodySpeed(0.0f, 0.0f, true);

@@ -4,7 +4,9 @@
 
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "npc/BardNPC.h"
 #include "npc/CurioNPC.h"
+#include "npc/DevoveIntroEntity.h"
 #include "npc/MirrorNPC.h"
 #include "npc/NPCEntity.h"
 #include "framework/gkEnv.h"
@@ -12,7 +14,9 @@
 #include "npc/NPCPasserbyCreator.h"
 #include "npc/NPCPasserbyRect.h"
 #include "npc/PetNPC.h"
+#include "npc/RelicMerchantNPC.h"
 #include "npc/RopeRuzezeBehavior.h"
+#include "npc/VivavoNPC.h"
 #include "objects/RatRopeBalloon.h"
 
 namespace {
@@ -56,9 +60,13 @@ constexpr NpcClassRow kNpcClasses[] = {
     {"NPCEntity", &NpcClassesMakeNPC},                 // 90
     {"NPCPasserbyRect", &NpcClassesMakePasserbyRect},  // 143
     {"NPCPasserby", &NpcClassesMakePasserby},          // 144
+    {"BardNPC", &NpcClassesMakePlaced<BardNPC>},       // 169
+    {"DevoveIntroEntity", &NpcClassesMakePlaced<DevoveIntroEntity>},  // 215
+    {"VivavoNPC", &NpcClassesMakePlaced<VivavoNPC>},   // 222
     {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},   // 243
     {"CurioNPC", &NpcClassesMakePlaced<CurioNPC>},     // 307
     {"PetNPC", &NpcClassesMakePet},                    // 318
+    {"RelicMerchantNPC", &NpcClassesMakePlaced<RelicMerchantNPC>},  // 326
 };
 
 }  // namespace

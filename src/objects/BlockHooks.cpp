@@ -10,12 +10,8 @@ BlockHooks& BlockHooks::Get() {
 }
 
 tbActor* BlockHooks::ReleaseShadowKid(tbEnv* env, const tbVector3& position, f32 direction) {
-    static bool s_told = false;
-    if (!Get().releaseShadowKid) {
-        tbLogOnce(s_told, "BlockObject: shadow kids are not built; a devedid dirt block releases none\n");
-        return nullptr;
-    }
-    return Get().releaseShadowKid(env, position, direction);
+    // Without the towns area (object-only test programs) a block simply releases no kid.
+    return Get().releaseShadowKid ? Get().releaseShadowKid(env, position, direction) : nullptr;
 }
 
 bool BlockHooks::IsAlchemistBossPresent() { return Get().isAlchemistBossPresent && Get().isAlchemistBossPresent(); }

@@ -2,97 +2,210 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
+#include "effects/PaletteFlashComponent.h"
 #include "math/tbRandom.h"
-#include "render/tbRenderPass.h"
-#include "scene/tbTransformFollowerComponent.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
 namespace {
 
-constexpr uint32 kShadowKidFollow =
-    tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
-constexpr f32 kShadowKidDepth = -0.6f;
+constexpr tbVector3 kShadowKidSpriteOffset(0.0f, 0.0f, -0.6f);
 constexpr f32 kShadowKidHopUp = 8.0f, kShadowKidHopUpSpread = 4.0f, kShadowKidHopSide = 8.0f;
+constexpr f32 kShadowKidJumpMin = 8.0f, kShadowKidJumpMax = 18.0f;
+constexpr f32 kShadowKidRunMin = 8.0f, kShadowKidRunMax = 12.0f;
+constexpr f32 kShadowKidLeapAfter = 0.3f, kShadowKidTurnAfter = 1.5f;
 constexpr int32 kShadowKidSparkle = 7;
+constexpr int32 kShadowKidFlashPalette = 449, kShadowKidFlashCount = 7, kShadowKidFlashPreset = 10;
+constexpr int32 kShadowKidFlashIndex = 8;
+constexpr f32 kShadowKidNearX = 0.8f;
+
+struct ShadowKidRun {
+    const char* name;
+    f32 speedFactor;
+};
+constexpr ShadowKidRun kShadowKidRuns[] = {{"run1", 1.0f}, {"run2", 1.0f}, {"run3", 0.5f}, {"run4", 1.2f}};
 
 }  // namespace
 
 ShadowKid::ShadowKid(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& direction)
-    : tbActor(env, spawnPoint) {
+    : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
-    SetPosition(position);
-    m_anim = new tbAnimComponent(&passWorld);
-    m_anim->SetAnimResource(kBundle);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kShadowKidDepth));
-    m_anim->SetFollowTarget(&GetTransform(), kShadowKidFollow);
-    m_anim->PlaySequence("idle", -1, 1.0f, true);
-    AddComponent(m_anim, true);
+    m_state.SetState(kState_Idle);
+    tbAnimComponent* anim = MakeSprite(kBundle, kShadowKidSpriteOffset);
+    anim->PlaySequence("idle", -1, 1.0f, true);
+    MakeCharacter(position, nullptr, 1.0f, 0, 0);
+    if (m_pBody) m_pBody->SetCollisionFilter(0, kMask);
+    const bool sepia = spawnPoint && spawnPoint->HasProperty("SEPIA");
+    const bool runAround = spawnPoint && spawnPoint->HasProperty("runAround");
+    m_sepia = sepia ? 1 : 0;
+    if (runAround) m_state.SetState(kState_RunAround);
+    SetGravity((spawnPoint && spawnPoint->HasProperty("FLOAT")) ? 0.0f : kGravity);
+
+    m_combat.Init(env, anim, 1.0f, 2, 0);
+    SetTouchAttack(false);
+    if (!sepia && !runAround) {
+        m_flash = new (std::nothrow)
+            PaletteFlashComponent(anim, kShadowKidFlashPalette, kShadowKidFlashPalette, kShadowKidFlashCount);
+        if (m_flash) {
+            m_flash->SetEntryIndex(kShadowKidFlashIndex);
+            m_flash->PlayPreset(kShadowKidFlashPreset, false, -1.0f);
+            AddComponent(m_flash, true);
+        }
+    }
     if (direction.x > 0.0f) FaceLeft();
+    InitPhysics();
 }
 
 ShadowKid::~ShadowKid() = default;
 
+f32 ShadowKid::Gravity() const {
+    const tbPhysicsCharacterBox2D* body = GetCharacter();
+    return body ? body->m_acceleration.y : kGravity;
+}
+
 void ShadowKid::SetDestination(const tbVector3& destination) {
     m_destination = destination;
-    m_hasDestination = true;
     FaceTowardX(destination.x);
-    // A kid already in the air turns its throw into the leap there.
-    if (m_state != kState_Idle) Launch(m_velocity.y);
 }
 
 void ShadowKid::Hop(f32 scale) {
-    const f32 up = (kShadowKidHopUp + kShadowKidHopUpSpread * tbRandom::Unit()) * scale;
-    m_velocity = tbVector3(ApplyFacing(kShadowKidHopSide * tbRandom::Unit()), up, 0.0f);
-    m_state = kState_Hop;
-    m_flightTime = 0.0f;
-    if (m_hasDestination) Launch(up);
-    m_anim->PlaySequence("jumpRise", -1, 1.0f, true);
+    m_state.SetState(kState_Hop);
+    const f32 up = (kShadowKidHopUp + kShadowKidHopUpSpread * tbRandom::UnitF()) * scale;
+    SetVelocity(tbVector3(ApplyFacing(kShadowKidHopSide * tbRandom::UnitF()), up, 0.0f));
 }
 
-void ShadowKid::Launch(f32 upSpeed) {
-    // The later of the two times at which a throw of this upward speed passes the destination's
-    // height; a destination too high for it gets just enough speed to reach it.
-    const tbVector3 from = GetPosition();
-    const f32 dx = m_destination.x - from.x, dy = m_destination.y - from.y;
-    f32 up = std::max(upSpeed, 0.0f);
-    f32 disc = up * up + 2.0f * kGravity * dy;
-    if (disc < 0.0f) {
-        up = std::sqrt(-2.0f * kGravity * dy);
-        disc = 0.0f;
-    }
-    const f32 time = (-up - std::sqrt(disc)) / kGravity;
-    const f32 vx = time > 0.0f ? dx / time : 0.0f;
-    m_velocity = tbVector3(std::max(-kMaxLaunchX, std::min(kMaxLaunchX, vx)), up, 0.0f);
-    m_state = kState_Jump;
+void ShadowKid::Launch() {
+    const f32 gravity = Gravity() < 0.0f ? Gravity() : kGravity;
+    tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_destination, gravity, 0.0f, true);
+    v.x = std::max(-kMaxLaunchX, std::min(kMaxLaunchX, v.x));
+    SetVelocity(v);
+}
+
+f32 ShadowKid::DistanceSqToDestination() const {
+    const tbVector3 d = m_destination - GetPosition();
+    return d.x * d.x + d.y * d.y;
 }
 
 void ShadowKid::Vanish() {
-    if (tbEnv* env = GetEnv()) env->AddActor(new AnimEffect(env, GetPosition(), kShadowKidSparkle, false));
+    if (tbEnv* env = GetEnv()) {
+        if (auto* sparkle = new (std::nothrow) AnimEffect(env, GetPosition(), kShadowKidSparkle, false))
+            env->AddActor(sparkle);
+    }
     SetFlag(kFlag_DestroyPending);
 }
 
-void ShadowKid::Update(float dt) {
-    tbActor::Update(dt);
-    if (m_state == kState_Idle || IsDestroyPending()) return;
-    m_flightTime += dt;
-    m_velocity.y += kGravity * dt;
-    Translate(m_velocity * dt);
-    if (m_state != kState_Fall && m_velocity.y < 0.0f) {
-        m_state = kState_Fall;
-        m_anim->PlaySequence("jumpFall", -1, 1.0f, true);
-    }
-    if (m_state == kState_Fall && m_hasDestination) {
-        const tbVector3 d = m_destination - GetPosition();
-        if (d.x * d.x + d.y * d.y < kArriveDistanceSq) {
-            Vanish();
-            return;
+bool ShadowKid::IsBelowView() const {
+    const tbEnv* env = GetEnv();
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    return camera && camera->IsBelowView(GetPosition().y, kBelowViewMargin, 1.0f, false);
+}
+
+void ShadowKid::OnEnterState() {
+    tbAnimComponent* anim = m_pAnim;
+    switch (m_state.GetState()) {
+        case kState_Jump:
+            anim->PlaySequence("jumpRise", -1, 1.0f, true);
+            if (HasDestination()) {
+                Launch();
+            } else {
+                SetVelocityY(tbRandom::Range(kShadowKidJumpMin, kShadowKidJumpMax) * m_speedScale);
+            }
+            break;
+        case kState_Fall: anim->PlaySequence("jumpFall", -1, 1.0f, true); break;
+        case kState_Idle:
+            anim->PlaySequence("idle", -1, 1.0f, true);
+            SetVelocityX(0.0f);
+            if (m_sepia) {
+                // Kids side by side would otherwise sway in step.
+                anim->SetFrameTimeLeft(tbRandom::Range(0.0f, 0.2333f));
+                anim->SetSpeed(tbRandom::Range(0.5f, 1.25f));
+            }
+            break;
+        case kState_Run: {
+            if (HasDestination()) FaceTowardX(m_destination.x);
+            m_combat.SetAttackMask(1);
+            const ShadowKidRun& run = kShadowKidRuns[tbRandom::Next() % 4u];
+            const f32 speed = tbRandom::Range(kShadowKidRunMin, kShadowKidRunMax) * run.speedFactor;
+            anim->PlaySequence(run.name, -1, 1.0f, true);
+            SetVelocityX(ApplyFacing(speed * m_speedScale));
+            break;
         }
+        case kState_Hop: anim->PlaySequence("jumpRise", -1, 1.0f, true); break;
+        case kState_RunAround: {
+            f32 speed = tbRandom::Range(kShadowKidRunMin, kShadowKidRunMax);
+            const tbSpawnPoint* point = GetSpawnPoint();
+            if (const char* sequence = point ? point->GetProperty("animSequence") : nullptr) {
+                anim->PlaySequence(sequence, -1, 1.0f, false);
+                if (anim->IsPlaying("run3")) speed *= 0.5f;
+                if (anim->IsPlaying("run4")) speed *= 1.2f;
+            }
+            SetVelocityX(ApplyFacing(speed * m_speedScale));
+            break;
+        }
+        default: EnemyEntity::OnEnterState(); break;
     }
-    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    const bool below = camera && camera->IsBelowView(GetPosition().y, kBelowViewMargin, 1.0f, false);
-    if ((m_state == kState_Fall && below) || m_flightTime > kMaxFlightSeconds) SetFlag(kFlag_DestroyPending);
+}
+
+void ShadowKid::UpdateState() {
+    switch (m_state.GetState()) {
+        case kState_Jump:
+        case kState_Hop:
+            if (GetVelocity().y < 0.0f) m_state.SetState(kState_Fall);
+            break;
+        case kState_Fall:
+            if (m_state.GetPreviousState() == kState_Hop && IsOnGround()) {
+                m_state.SetState(kState_Run);
+            } else if (HasDestination()) {
+                if (m_pBody) m_pBody->SetCollisionFilter(0, kMask);
+                if (IsOnGround()) {
+                    m_state.SetState(kState_Run);
+                } else if (DistanceSqToDestination() < kArriveDistanceSq) {
+                    Vanish();
+                }
+            } else if (IsBelowView()) {
+                SetFlag(kFlag_DestroyPending);
+            }
+            break;
+        case kState_Idle: {
+            if (!m_sepia) break;
+            FaceTarget(kShadowKidNearX);
+            const tbVector3 v = GetVectorFromTarget();
+            if (std::fabs(v.x) <= kSpookX && v.y <= kSpookY) {
+                FaceTarget(0.0f);
+                FlipFacing();
+                m_state.SetState(kState_Run);
+            }
+            break;
+        }
+        case kState_Run:
+            if (m_sepia && Gravity() == 0.0f) {
+                SetGravity(kGravity);
+                m_state.SetState(kState_Jump);
+            } else if (HasDestination()) {
+                if (m_state.GetTimeInState() > kShadowKidLeapAfter) {
+                    if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+                    m_state.SetState(kState_Jump);
+                }
+                if (DistanceSqToDestination() < kRunArriveDistanceSq) Vanish();
+            } else if (!IsOnGround() || (m_pBody && m_pBody->IsTouchingAnyWall())) {
+                // A ledge or a wall: it leaps and passes through the scenery.
+                if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+                m_state.SetState(kState_Jump);
+            }
+            break;
+        case kState_RunAround:
+            if (m_state.GetTimeInState() > kShadowKidTurnAfter || IsTouchingWallAhead()) {
+                FlipFacing();
+                m_state.SetState(kState_RunAround, true);
+            }
+            break;
+        default: EnemyEntity::UpdateState(); break;
+    }
 }

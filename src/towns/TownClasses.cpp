@@ -6,6 +6,7 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "heroes/DoroDoduzu.h"
+#include "objects/BlockHooks.h"
 #include "world/tbEnv.h"
 #include "towns/AirshipBow.h"
 #include "towns/AirshipBrokenPF.h"
@@ -28,7 +29,9 @@
 #include "towns/CardHouseFlag.h"
 #include "towns/CardHouseTableFlag.h"
 #include "towns/MomKitchen.h"
+#include "towns/RatBG.h"
 #include "towns/ShadowKid.h"
+#include "towns/ShopSign.h"
 #include "towns/TowerHubBGMap.h"
 #include "towns/TowerHubScene.h"
 #include "towns/TowerHubTilmalUpgrades.h"
@@ -87,6 +90,12 @@ tbActor* MakeShadowKid(const EntityCreateArgs& args) {
     return new (std::nothrow) ShadowKid(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), tbVector3(-1.0f, 1.0f, 1.0f));
 }
 
+/// (screen, spawn point, position, extents): a negative x of the placed size turns the piece left.
+template <typename T>
+tbActor* MakeTownFacing(const EntityCreateArgs& args) {
+    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
+}
+
 /// (screen, spawn point, position); the row's extents carry nothing the scene reads.
 tbActor* MakeTowerHubScene(const EntityCreateArgs& args) {
     return new (std::nothrow) TowerHubScene(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), 0);
@@ -134,6 +143,8 @@ constexpr TownClassRow kTownClasses[] = {
     // A stand without its spawn point is the first row's.
     {"AirshipCardFlag", &MakeTownTile<AirshipCardFlag>},
     {"ShadowKid", &MakeShadowKid},
+    {"ShopSign", &MakeTownFacing<ShopSign>},
+    {"RatBG", &MakeTownFacing<RatBG>},
     {"TowerHubScene", &MakeTowerHubScene},
     {"TowerHubWindow", &MakeTownTile<TowerHubWindow>},
     {"TowerHubUnlockTile", &MakeTownTile<TowerHubUnlockTile>},
@@ -149,6 +160,14 @@ void TownClasses::Register() {
     DoroDoduzu::InstallDirtMaker([](tbEnv* env, const tbVector3& at, const tbVector3& velocity, f32 value) {
         if (auto* drop = new (std::nothrow) VevavuzuSpit(env, at, velocity, value, 0)) env->AddActor(drop);
     });
+    // A devedid dirt block throws its kids out toward either side.
+    BlockHooks::Get().releaseShadowKid = [](tbEnv* env, const tbVector3& at, f32 direction) -> tbActor* {
+        auto* kid = env ? new (std::nothrow) ShadowKid(env, nullptr, at, tbVector3(-direction, 1.0f, 1.0f)) : nullptr;
+        if (!kid) return nullptr;
+        kid->Hop(1.0f);
+        env->AddActor(kid);
+        return kid;
+    };
     AirshipHubScene::InstallHooks();
     TowerHubScene::InstallHooks();
     CampFire::InstallHooks();

@@ -57,6 +57,7 @@
 #include "tbSampleVehicles.h"
 #include "tbSampleVersusMenus.h"
 #include "tbSampleSongs.h"
+#include "tbSampleTownResidents.h"
 #include "tbSampleStorybook.h"
 #include "tbSampleStorybookLevels.h"
 #include "tbSampleSwitchBundles.h"
@@ -205,6 +206,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleInventory::Write(folder, error)) return false;
     if (!tbSampleCards::Write(folder, error)) return false;
     if (!tbSampleSongs::Write(folder, error)) return false;
+    if (!tbSampleTownResidents::Write(folder, error)) return false;
     if (!tbSampleDialogue::WritePortraits(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;
     if (!tbSampleVehicles::Write(folder, error)) return false;

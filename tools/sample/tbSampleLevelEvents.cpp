@@ -7,6 +7,7 @@
 
 #include "tbPakWriter.h"
 #include "tbSampleSongs.h"
+#include "tbSampleTownResidents.h"
 #include "tbSampleTownsfolk.h"
 #include "tbSampleWarpBundles.h"
 #include "tbToolFiles.h"
@@ -23,6 +24,9 @@ constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
 constexpr int32 kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
+
+/// The village's screens: the first four and the square.
+constexpr int32 kVillageRooms = 5;
 
 constexpr uint16 kTypePlayer = 1;
 constexpr uint16 kTypeGoal = 103;
@@ -224,7 +228,7 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
     tbLevelWriter w;
     const bool street = level == kLevel_Village;
     const bool alchemist = level == kLevel_VillageDevove;
-    const int32 rooms = street ? 4 : 1;
+    const int32 rooms = street ? kVillageRooms : 1;
     w.AddCollisionLayer(
         {"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * rooms, 32, 0, 0}}});
     tbLevelWriter::CollisionLayer roomLayer = {"rooms", 0, 0x4, {}};
@@ -246,8 +250,15 @@ tbLevelWriter MakeLevel(bool armorer, bool challenge, Level level) {
             {"ladder_hidden", 0x1, 0x2, {{x, kTopPixels + kRoomPixelsH - 32 - height, 16, height, 0, 0}}});
     }
     w.AddSpawnPoint(Object("player", kTypePlayer, -14.0f, kGroundY, {}));
-    if (street) AddVillagers(w);
-    if (alchemist) AddHost(w);
+    if (street) {
+        AddVillagers(w);
+        tbSampleTownResidents::AddSquare(w, kSquareX, kGroundY);
+    }
+    if (alchemist) {
+        AddHost(w);
+        tbSampleTownResidents::AddMusician(w, kVudiX - 10.0f, kGroundY);
+        tbSampleTownResidents::AddTutorial(w, -16.0f, kGroundY);
+    }
     if (challenge) {
         w.AddSpawnPoint(Object("goal", kTypeGoal, kGoalX, kGroundY, {}));
         if (level == kLevel_Challenge) {
@@ -317,7 +328,7 @@ tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
         tbLayerWriter::Layer l;
         l.name = name;
         l.batches = {{1, image, 0, 0, uvBase}};
-        l.roomsAcross = street ? 4 : 1;
+        l.roomsAcross = street ? kVillageRooms : 1;
         l.roomsDown = 1;
         l.originX = kLeft + 0.8f;
         l.originY = kTop - 0.8f;
@@ -328,7 +339,7 @@ tbLayerWriter MakeLayers(bool armorer, bool street, bool alchemist) {
             }
         }
         const std::vector<uint16> empty(kRoomW * kRoomH, 0);
-        const int32 count = street ? 4 : 1;
+        const int32 count = street ? kVillageRooms : 1;
         for (int32 r = 0; r < count; ++r) l.rooms.push_back(onlyRoom < 0 || onlyRoom == r ? room : empty);
         w.AddLayer(l);
     };

@@ -41,6 +41,8 @@ constexpr float kStreetX = 40.0f;
 /// game's field with a whistler.
 constexpr float kMarketX = 80.0f;
 constexpr float kPlayFieldX = 120.0f;
+/// The centre of its fifth screen, the square of the bard, the shop signs, the rats and the kids.
+constexpr float kSquareX = 160.0f;
 /// The first challenge starts here and has this many blobs, the first at this x, 5 apart.
 constexpr float kChallengeStartX = -12.0f;
 constexpr int32 kChallengeEnemies = 3;

@@ -32,9 +32,11 @@ Writer::Picture Figure(int32 height, int32 lean, uint32 colour) {
     });
 }
 
-/// A performer: "idle" and each performing sequence of two poses.
+/// A performer: "idle" and each performing sequence of two poses, with the "note_point" its
+/// music notes float from above its head.
 std::vector<uint8> Performer(const std::vector<std::string>& sequences, uint32 colour) {
     Writer w;
+    w.AddBundleNode(Writer::Node::Point("note_point", 4.0f, -26.0f));
     const int32 still = tbSampleSongsAddCentred(w, Figure(28, 0, colour));
     w.AddSequenceFrame(w.AddSequence("idle"), still, 1.0f);
     int32 lean = 1;
@@ -183,14 +185,15 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     return rows;
 }
 
+std::vector<uint8> BuildBard() { return Performer({"music1", "music2", "music3", "music4", "celebrate"}, kBard); }
+
 std::vector<uint8> BuildDancer() { return tbSampleSongsDancer(); }
 
 bool Write(const std::string& folder, std::string* error) {
     tbPakWriter pak;
     return tbToolFiles::MakeDirsFor(folder + "/NPCs/dancer.anb", error) &&
            tbToolFiles::MakeDirsFor(folder + "/objects/songScroll.anb", error) &&
-           tbToolFiles::Write(folder + "/NPCs/bardRuzeze.anb",
-                              Performer({"music1", "music2", "music3", "music4"}, kBard), error) &&
+           tbToolFiles::Write(folder + "/" + kBardPath, BuildBard(), error) &&
            tbToolFiles::Write(folder + "/" + kDancerPath, BuildDancer(), error) &&
            tbToolFiles::Write(folder + "/objects/songScroll.anb", SongScroll(), error) &&
            tbSampleSongsWriteLayout(folder + "/menus/soundTest.mnb", SoundTestPages(), error) &&

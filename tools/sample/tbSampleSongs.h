@@ -20,9 +20,12 @@ std::vector<std::pair<std::string, std::string>> MenuStrings();
 /// Writes the layouts, archive and bundles under `folder` (which must exist).
 bool Write(const std::string& folder, std::string* error);
 constexpr const char* kDancerPath = "NPCs/dancer.anb";
+constexpr const char* kBardPath = "NPCs/bardRuzeze.anb";
 /// The dancer's bundle: "idle" and every sequence of her routine, the travelling ones marked
 /// "motion".
 std::vector<uint8> BuildDancer();
+/// The bard's bundle: "idle", "music1" to "music4" and "celebrate", with his "note_point".
+std::vector<uint8> BuildBard();
 /// The song sheet's pages "song" and "song_devove", for the shop layout's writer.
 std::vector<tbMenuLayoutWriter::Page> SongSheetPages();
 
