@@ -26,6 +26,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbRenderPass.h"
 #include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
 
 namespace {
