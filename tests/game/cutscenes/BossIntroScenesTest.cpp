@@ -177,4 +177,120 @@ TEST_F(BossIntroScenesTest, CastleDoorBurstsAtTheFifthHitAndTheKingWalksIn) {
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS);
 }
 
+TEST_F(BossIntroScenesTest, TreeDoorCountsTwoBashesNotItsOwnDropAndSlamsAgain) {
+    auto* script = dynamic_cast<TreeDoorScene*>(Open(GAMESTATE_ZVK_BOSSINTRO_VEVAVUZU));
+    ASSERT_NE(script, nullptr);
+    int32 hitsInBash = -1, landsBeforeRise = -1, alertsInOpening = -1;
+    int32 landsAtFirstBash = -1;
+    BossIntroRun run = Run(script, [&](int32 before) {
+        const int32 now = script->GetStateMachine().GetState();
+        if (before == TreeDoorScene::kState_Bash && landsAtFirstBash < 0 && script->GetHits() == 1)
+            landsAtFirstBash = ObjectSoundLog::Count(203);
+        if (before == now) return;
+        if (before == TreeDoorScene::kState_Bash) hitsInBash = script->GetHits();
+        if (now == TreeDoorScene::kState_DoorOpens) {
+            landsBeforeRise = ObjectSoundLog::Count(203);
+            alertsInOpening = ObjectSoundLog::Count(326);
+        }
+        if (before == TreeDoorScene::kState_DoorOpens) alertsInOpening = ObjectSoundLog::Count(326) - alertsInOpening;
+    });
+    EXPECT_EQ(run.path, (std::vector<int32>{0, 1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(run.ended);
+    EXPECT_NEAR(run.endedAt, 2.8f, 1.5f * kFrameStep);
+    // The drop that shuts the door lands in the bash loop with its sound and no shake, so the
+    // first hit is the king's own.
+    EXPECT_EQ(landsAtFirstBash, 1);
+    EXPECT_EQ(hitsInBash, TreeDoorScene::kHitsToGiveUp);
+    // The rise ends without the landing sound, the second drop with it.
+    EXPECT_EQ(landsBeforeRise, 1);
+    EXPECT_EQ(ObjectSoundLog::Count(203), 2);
+    EXPECT_EQ(alertsInOpening, 4);
+    EXPECT_EQ(CollisionCategory("no_climb"), 0u);
+    EXPECT_FLOAT_EQ(script->GetDoorPosition().y, 0.0f) << "the door is down again";
+    RunUntil(GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS, 240, kFrameStep);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS);
+}
+
+TEST_F(BossIntroScenesTest, VineDoorBashesTwiceInTheAirAndPartsItsWings) {
+    auto* script = dynamic_cast<VineDoorScene*>(Open(GAMESTATE_ZVK_BOSSINTRO_HAWFEL));
+    ASSERT_NE(script, nullptr);
+    // Off for the whole scene from its first state.
+    EXPECT_EQ(CollisionCategory("collision_hard_castle"), 0u);
+    EXPECT_EQ(CollisionCategory("collision_hard_door"), 0u);
+    struct Visit {
+        f32 length = 0.0f;
+        bool shook = false;
+    };
+    std::vector<Visit> bashes;
+    bool wingsMovedWhileShaking = false;
+    tbVector3 lastWing;
+    BossIntroRun run = Run(script, [&](int32 before) {
+        const int32 now = script->GetStateMachine().GetState();
+        if (now == VineDoorScene::kState_Bash && before != now) bashes.emplace_back();
+        if (now == VineDoorScene::kState_Bash) {
+            bashes.back().length = script->GetStateMachine().GetTimeInState();
+            if (script->GetDoorShakeTime() > 0.0f) bashes.back().shook = true;
+        }
+        const tbVector3 wing = Layers()->GetLayerOffset(script->GetLayer(2));
+        if (script->GetDoorShakeTime() > 0.0f && wing.x != lastWing.x && lastWing.x != 0.0f)
+            wingsMovedWhileShaking = true;
+        if (script->GetDoorShakeTime() <= 0.0f) lastWing = wing;
+    });
+    EXPECT_EQ(run.path, (std::vector<int32>{0, 1, 2, 3, 4, 5, 4, 5, 4, 6}));
+    ASSERT_TRUE(run.ended);
+    EXPECT_NEAR(run.endedAt, 8.5f, 1.5f * kFrameStep);
+    ASSERT_EQ(bashes.size(), 2u);
+    // A bash whose players land before the 0.2 s mark starts no shake of the vines.
+    for (const Visit& visit : bashes) EXPECT_EQ(visit.shook, visit.length >= 0.2f) << visit.length;
+    EXPECT_FALSE(wingsMovedWhileShaking);
+    const tbVector3 right = Layers()->GetLayerOffset(script->GetLayer(2));
+    const tbVector3 left = Layers()->GetLayerOffset(script->GetLayer(3));
+    EXPECT_NEAR(right.x, VineDoorScene::kWingTravel, 1e-4f);
+    EXPECT_NEAR(left.x, -VineDoorScene::kWingTravel, 1e-4f);
+    // The castle and the frame's top are back for the bashing; the door stays open.
+    EXPECT_EQ(CollisionCategory("collision_hard_castle"), 1u);
+    EXPECT_EQ(CollisionCategory("no_climb"), 1u);
+    EXPECT_EQ(CollisionCategory("collision_hard_door"), 0u);
+    EXPECT_EQ(ObjectSoundLog::Count(326), 2);
+    RunUntil(GAMESTATE_ZVK_WORLD3_HAWFEL_BOSS, 240, kFrameStep);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_ZVK_WORLD3_HAWFEL_BOSS);
+}
+
+TEST_F(BossIntroScenesTest, TowerWindowWaitsForTheAirshipAndClosesTheWindowBehindThePlayers) {
+    auto* script = dynamic_cast<TowerWindowScene*>(Open(GAMESTATE_ZVK_BOSSINTRO_HESMALIN));
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(Layers()->IsLayerVisible(script->GetIntactWindow()));
+    EXPECT_FALSE(Layers()->IsLayerVisible(script->GetBrokenWindow(0)));
+    std::vector<f32> lengths(8, 0.0f);
+    bool windowBlockedEarly = false, windowBlockedLate = true;
+    BossIntroRun run = Run(script, [&](int32) {
+        const int32 now = script->GetStateMachine().GetState();
+        const f32 t = script->GetStateMachine().GetTimeInState();
+        if (now >= 0 && now < 8) lengths[size_t(now)] = t;
+        const bool blocks = CollisionCategory("collision_hard_window") != 0u;
+        const bool late = now == TowerWindowScene::kState_Entry && t > 0.4f;
+        if (!late && blocks) windowBlockedEarly = true;
+        if (late && !blocks) windowBlockedLate = false;
+    });
+    EXPECT_EQ(run.path, (std::vector<int32>{0, 1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_TRUE(run.ended);
+    EXPECT_NEAR(run.endedAt, 3.8f, 1.5f * kFrameStep);
+    // The swing back takes 1.0 s and the hold 2.0 s; each waits for the hover after them.
+    // (The airship's own state is requested on entry and applies at its next update: a bare
+    // test of its state would end these in their first frame.)
+    constexpr f32 kOneFrameShort = 1e-3f;
+    EXPECT_GE(lengths[TowerWindowScene::kState_Impact], 1.0f - kOneFrameShort);
+    EXPECT_GE(lengths[TowerWindowScene::kState_Burst], 2.0f - kOneFrameShort);
+    EXPECT_GE(lengths[TowerWindowScene::kState_Wait], 4.0f - kOneFrameShort);
+    EXPECT_FALSE(windowBlockedEarly) << "the window lets the players through until they are in";
+    EXPECT_TRUE(windowBlockedLate);
+    EXPECT_FALSE(Layers()->IsLayerVisible(script->GetIntactWindow()));
+    EXPECT_TRUE(Layers()->IsLayerVisible(script->GetBrokenWindow(0)));
+    EXPECT_TRUE(Layers()->IsLayerVisible(script->GetBrokenWindow(1)));
+    EXPECT_FLOAT_EQ(Layers()->GetLayerDepth(Layer("door")), 1.5f);
+    EXPECT_NE(script->GetFragments(), nullptr);
+    RunUntil(GAMESTATE_ZVK_WORLD4_TOWER_4, 240, kFrameStep);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_ZVK_WORLD4_TOWER_4);
+}
+
 }  // namespace BossIntroScenesTests
