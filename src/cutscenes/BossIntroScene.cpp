@@ -9,7 +9,9 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
+#include "heroes/FairyFollower.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/Player.h"
 #include "scene/tbActor.h"
 #include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
@@ -17,6 +19,13 @@
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
+
+namespace {
+
+constexpr int32 kJumpOffCall = 670;
+constexpr int32 kGrumbles[] = {548, 770};
+
+}  // namespace
 
 BossIntroScene::BossIntroScene(gkEnv* env, StorybookSceneController* owner)
     : StoryBookSceneEvent(env, owner), m_airship(env, owner) {
@@ -87,6 +96,33 @@ void BossIntroScene::BashNow() {
     PlayerUtil::UpdateAllActive(0.0f);
     PlayerUtil::ReleaseAllButtonsAllActive();
     PlayerUtil::ReleaseAllButtonsAllActive();
+}
+
+void BossIntroScene::JumpOffShip() {
+    PlayerUtil::RequestStateAllActive(kPlayerJump);
+    PlaySceneSound(kJumpOffCall, kVoicesScene);
+}
+
+void BossIntroScene::HoldPose(const char* anim) {
+    PlayerUtil::RequestStateAllActive(kPlayerHeldPose);
+    PlayerUtil::PlayAnimAllActive(anim, -1, 1.0f, 0);
+}
+
+void BossIntroScene::StartGrumbles() {
+    for (int32 event : kGrumbles) PlaySceneSound(event, kVoicesScene);
+}
+
+void BossIntroScene::StopGrumbles() {
+    for (int32 event : kGrumbles) StopSceneSound(event, kVoicesScene);
+}
+
+gkEnvPlayer* BossIntroScene::FirstPlayer() {
+    return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+}
+
+FairyFollower* BossIntroScene::FairyOf(gkEnvPlayer* player) {
+    auto* hero = player ? dynamic_cast<Player*>(player->GetActor()) : nullptr;
+    return hero ? dynamic_cast<FairyFollower*>(hero->GetFairy()) : nullptr;
 }
 
 void BossIntroScene::ExclaimOverPlayers() const {

@@ -6,6 +6,8 @@
 #include "math/tbVector3.h"
 #include "world/tbCameraShakeRandom.h"
 
+class FairyFollower;
+class gkEnvPlayer;
 class tbGameCamera;
 class tbLayerManager;
 
@@ -27,6 +29,9 @@ public:
     static constexpr int32 kButtonAttackPress = 54;
     static constexpr int32 kExclamationType = 12;
     static constexpr f32 kExclamationHeight = 3.0f;
+    /// The sound scenes of the scripts' impacts and of their voices and music.
+    static constexpr int32 kEffectsScene = 0;
+    static constexpr int32 kVoicesScene = 2;
     /// A door shake's offset in tenths of the private shake's.
     static constexpr f32 kDoorShakeScale = 0.1f;
 
@@ -69,6 +74,17 @@ protected:
     static void HoldAndPressAttack();
     /// One bash now: buttons released, attack held and pressed, a zero-step update, released.
     static void BashNow();
+    /// The players jump off the airship, with the king's call.
+    static void JumpOffShip();
+    /// The players take the held pose and loop `anim` in it.
+    static void HoldPose(const char* anim);
+    /// The impatient grumbles under the waiting, and their fade when the waiting is over.
+    static void StartGrumbles();
+    static void StopGrumbles();
+    /// The first active player, or none.
+    static gkEnvPlayer* FirstPlayer();
+    /// The player's fairy companion, or none.
+    static FairyFollower* FairyOf(gkEnvPlayer* player);
     /// An exclamation over every active player, in its own render pass.
     void ExclaimOverPlayers() const;
 

@@ -26,8 +26,6 @@ constexpr CastleDoorScene::HitRow kCastleDoorLaterHit = {nullptr, 0.0f, 0.0f, 0,
 static_assert(sizeof(kCastleDoorHits) / sizeof(kCastleDoorHits[0]) == CastleDoorScene::kHitsToBurst, "a row per hit");
 
 constexpr int32 kCastleDoorKnock = 193;
-constexpr int32 kCastleDoorEffects = 0;
-constexpr int32 kCastleDoorVoices = 2;
 constexpr f32 kCastleDoorPointHeight = 1.6f;
 constexpr f32 kCastleDoorWalkUp = 8.8f;
 constexpr f32 kCastleDoorBashTo = 24.0f;
@@ -54,14 +52,11 @@ CastleDoorScene::~CastleDoorScene() = default;
 void CastleDoorScene::OnEnterState() {
     switch (m_stateMachine.GetState()) {
         case kState_WalkUp:
-            PlayerUtil::RequestStateAllActive(kPlayerJump);
-            PlaySceneSound(670, kCastleDoorVoices);
+            JumpOffShip();
             break;
         case kState_ArmsCrossed:
-            PlayerUtil::RequestStateAllActive(kPlayerHeldPose);
-            PlayerUtil::PlayAnimAllActive("armsCrossed", -1, 1.0f, 0);
-            PlaySceneSound(548, kCastleDoorVoices);
-            PlaySceneSound(770, kCastleDoorVoices);
+            HoldPose("armsCrossed");
+            StartGrumbles();
             break;
         case kState_Bash:
             PlayerUtil::RequestStateAllActive(kPlayerIdle);
@@ -70,11 +65,10 @@ void CastleDoorScene::OnEnterState() {
             m_hitLatched = false;
             m_hits = 0;
             m_doorShakeTime = 0.0f;
-            PlaySceneSound(671, kCastleDoorVoices);
+            PlaySceneSound(671, kVoicesScene);
             break;
         case kState_WalkIn:
-            PlayerUtil::RequestStateAllActive(kPlayerHeldPose);
-            PlayerUtil::PlayAnimAllActive("timeOut", -1, 1.0f, 0);
+            HoldPose("timeOut");
             PlayerUtil::UpdateAllActive(0.0f);
             SetCrewCheer();
             break;
@@ -135,7 +129,7 @@ void CastleDoorScene::OnHit() {
     tbVector3 door;
     if (spawns && spawns->FindMarker("door_pos")) door = spawns->GetMarkerPosition("door_pos");
     door.y += kCastleDoorPointHeight;
-    PlaySceneSound(kCastleDoorKnock, kCastleDoorEffects);
+    PlaySceneSound(kCastleDoorKnock, kEffectsScene);
     const HitRow& row = GetHitRow(m_hits);
     if (row.hideLayer) {
         for (int32 i = 0; i < kDoorLayerCount; ++i) {
@@ -153,11 +147,11 @@ void CastleDoorScene::OnHit() {
     }
     if (row.shakeA > 0.0f) ShakeCamera(row.shakeA, row.shakeATime);
     if (row.shakeB > 0.0f) ShakeCamera(row.shakeB, row.shakeBTime);
-    if (row.sound >= 0) PlaySceneSound(row.sound, kCastleDoorEffects);
+    if (row.sound >= 0) PlaySceneSound(row.sound, kEffectsScene);
 }
 
 void CastleDoorScene::UpdateWalkIn() {
-    if (At(0.8f)) PlaySceneSound(672, kCastleDoorVoices);
+    if (At(0.8f)) PlaySceneSound(672, kVoicesScene);
     if (At(1.25f)) {
         PlayerUtil::RequestStateAllActive(kPlayerIdle);
         PlayerUtil::UpdateAllActive(0.0f);

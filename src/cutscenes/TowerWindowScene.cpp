@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32 kTowerWindowEffects = 0;
-constexpr int32 kTowerWindowVoices = 2;
 constexpr f32 kTowerWindowWalkUp = 9.6f;
 constexpr f32 kTowerWindowWait = 16.0f;
 constexpr f32 kTowerWindowLedge = -1.6f;
@@ -37,23 +35,21 @@ TowerWindowScene::~TowerWindowScene() = default;
 void TowerWindowScene::OnEnterState() {
     switch (m_stateMachine.GetState()) {
         case kState_WalkUp:
-            PlayerUtil::RequestStateAllActive(kPlayerJump);
-            PlaySceneSound(670, kTowerWindowVoices);
+            JumpOffShip();
             break;
         case kState_ArmsCrossed:
-            PlayerUtil::RequestStateAllActive(kPlayerHeldPose);
-            PlayerUtil::PlayAnimAllActive("armsCrossed", -1, 1.0f, 0);
+            HoldPose("armsCrossed");
             break;
         case kState_Wait: m_airship.GetStateMachine().SetState(AirshipFlyby::kState_SwingAway); break;
         case kState_Impact:
             m_airship.GetStateMachine().SetState(AirshipFlyby::kState_SwingBack);
-            PlaySceneSound(205, kTowerWindowEffects);
+            PlaySceneSound(205, kEffectsScene);
             break;
         case kState_Burst: {
             m_airship.GetStateMachine().SetState(AirshipFlyby::kState_Hold);
             ShakeCamera(20.0f, 0.8f);
-            PlaySceneSound(184, kTowerWindowEffects);
-            PlaySceneSound(417, kTowerWindowEffects);
+            PlaySceneSound(184, kEffectsScene);
+            PlaySceneSound(417, kEffectsScene);
             for (const char* name : kTowerWindowFrontLayers) SetLayerDepth(FindLayer(name), kTowerWindowFrontDepth);
             SetLayerVisible(m_intactWindow, false);
             for (int32 layer : m_brokenWindows) SetLayerVisible(layer, true);
@@ -71,7 +67,7 @@ void TowerWindowScene::OnEnterState() {
         }
         case kState_ShipLeaves:
             m_airship.GetStateMachine().SetState(AirshipFlyby::kState_Leave);
-            PlaySceneSound(206, kTowerWindowEffects);
+            PlaySceneSound(206, kEffectsScene);
             break;
         case kState_Entry:
             PlayerUtil::SetSpriteOffsetZAllActive(0.0f);
@@ -94,8 +90,7 @@ void TowerWindowScene::UpdateState() {
             break;
         case kState_ArmsCrossed:
             if (At(0.4f)) {
-                PlaySceneSound(548, kTowerWindowVoices);
-                PlaySceneSound(770, kTowerWindowVoices);
+                StartGrumbles();
             }
             if (At(0.8f)) Request(kState_Wait);
             break;
@@ -117,21 +112,21 @@ void TowerWindowScene::UpdateState() {
 
 void TowerWindowScene::UpdateWait() {
     if (At(0.4f)) {
-        PlaySceneSound(202, kTowerWindowEffects);
-        PlaySceneSound(163, kTowerWindowEffects);
+        PlaySceneSound(202, kEffectsScene);
+        PlaySceneSound(163, kEffectsScene);
     }
     if (At(1.2f)) {
         PlayerUtil::FaceAllActiveLeft();
-        PlaySceneSound(671, kTowerWindowVoices);
+        PlaySceneSound(671, kVoicesScene);
     }
     if (At(2.0f)) {
-        PlaySceneSound(326, kTowerWindowEffects);
+        PlaySceneSound(326, kEffectsScene);
         ExclaimOverPlayers();
         PlayerUtil::RequestStateAllActive(kPlayerJump);
     }
     // A player that cannot reach its place keeps the others facing as they were.
     if (Time() > 2.5f && WalkTo(kTowerWindowWait)) PlayerUtil::FaceAllActiveLeft();
-    if (At(2.7f)) PlaySceneSound(166, kTowerWindowEffects);
+    if (At(2.7f)) PlaySceneSound(166, kEffectsScene);
     if (At(3.5f)) PlayerUtil::RequestStateAllActive(kPlayerJump);
     if (Time() > 4.0f && IsAirshipHovering()) {
         PlayerUtil::ReleaseAllButtonsAllActive();
@@ -143,14 +138,13 @@ void TowerWindowScene::UpdateWait() {
 void TowerWindowScene::UpdateImpact() {
     if (At(0.2f)) PlayerUtil::RequestStateAllActive(kPlayerJump);
     if (At(0.5f)) {
-        PlaySceneSound(206, kTowerWindowEffects);
-        PlaySceneSound(772, kTowerWindowEffects);
-        PlaySceneSound(672, kTowerWindowVoices);
+        PlaySceneSound(206, kEffectsScene);
+        PlaySceneSound(772, kEffectsScene);
+        PlaySceneSound(672, kVoicesScene);
     }
     if (At(0.7f)) {
-        PlayerUtil::RequestStateAllActive(kPlayerHeldPose);
-        PlayerUtil::PlayAnimAllActive("stunned", -1, 1.0f, 0);
-        gkEnvPlayer* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+        HoldPose("stunned");
+        gkEnvPlayer* first = FirstPlayer();
         if (auto* hero = first ? dynamic_cast<Player*>(first->GetActor()) : nullptr) hero->StartHitStop(1.0f);
     }
     if (Time() > 0.8f) PlayerUtil::FaceAllActiveRight();
@@ -161,13 +155,11 @@ void TowerWindowScene::UpdateShipLeaves() {
         PlayerUtil::RequestStateAllActive(kPlayerJump);
         PlayerUtil::SetSpriteOffsetZAllActive(1.0f);
         PlayerUtil::FaceAllActiveLeft();
-        StopSceneSound(548, kTowerWindowVoices);
-        StopSceneSound(770, kTowerWindowVoices);
+        StopGrumbles();
     }
     if (Time() > 1.3f && WalkTo(kTowerWindowLedge)) PlayerUtil::FaceAllActiveRight();
     if (At(3.3f)) {
-        PlayerUtil::RequestStateAllActive(kPlayerHeldPose);
-        PlayerUtil::PlayAnimAllActive("idleReadyUp", -1, 1.0f, 0);
+        HoldPose("idleReadyUp");
     }
     if (At(4.3f)) Request(kState_Entry);
 }

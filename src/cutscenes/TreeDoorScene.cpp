@@ -3,13 +3,10 @@
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnvPlayer.h"
 #include "heroes/FairyFollower.h"
-#include "player/Player.h"
 #include "scene/tbActor.h"
 
 namespace {
 
-constexpr int32 kTreeDoorEffects = 0;
-constexpr int32 kTreeDoorVoices = 2;
 constexpr int32 kTreeDoorDropSound = 435;
 constexpr int32 kTreeDoorRiseSound = 195;
 constexpr int32 kTreeDoorLandSound = 203;
@@ -50,7 +47,7 @@ void TreeDoorScene::UpdateDoor() {
         m_doorTween.Update(m_dt);
         if (!wasDone && m_doorTween.IsDone()) {
             if (m_stateMachine.GetState() != kState_Bash) ShakeCamera(2.0f, 0.1f);
-            if (m_doorTo.y == 0.0f) PlaySceneSound(kTreeDoorLandSound, kTreeDoorEffects);
+            if (m_doorTo.y == 0.0f) PlaySceneSound(kTreeDoorLandSound, kEffectsScene);
         }
     }
     m_doorPos = pos;
@@ -60,19 +57,16 @@ void TreeDoorScene::UpdateDoor() {
 void TreeDoorScene::OnEnterState() {
     switch (m_stateMachine.GetState()) {
         case kState_WalkUp:
-            PlayerUtil::RequestStateAllActive(kPlayerJump);
+            JumpOffShip();
             m_doorMoving = true;
-            PlaySceneSound(670, kTreeDoorVoices);
             break;
         case kState_Bash:
             m_pressPending = true;
             m_hits = 0;
-            PlaySceneSound(548, kTreeDoorVoices);
-            PlaySceneSound(770, kTreeDoorVoices);
+            StartGrumbles();
             break;
         case kState_ArmsCrossed:
-            PlayerUtil::RequestStateAllActive(kPlayerHeldPose);
-            PlayerUtil::PlayAnimAllActive("armsCrossed", -1, 1.0f, 0);
+            HoldPose("armsCrossed");
             SetCollisionLayerCategory("no_climb", 0);
             PlayerUtil::ReleaseAllButtonsAllActive();
             break;
@@ -82,10 +76,9 @@ void TreeDoorScene::OnEnterState() {
             break;
         case kState_DoorOpens:
             PlayerUtil::ReleaseAllButtonsAllActive();
-            PlayerUtil::RequestStateAllActive(kPlayerHeldPose);
-            PlayerUtil::PlayAnimAllActive("armsCrossed", -1, 1.0f, 0);
+            HoldPose("armsCrossed");
             PlayerUtil::FaceAllActiveLeft();
-            PlaySceneSound(671, kTreeDoorVoices);
+            PlaySceneSound(671, kVoicesScene);
             break;
         case kState_Charge:
             PlayerUtil::RequestStateAllActive(kPlayerIdle);
@@ -94,7 +87,7 @@ void TreeDoorScene::OnEnterState() {
             m_hits = 0;
             PlayerUtil::SetAllActiveScriptedButton(kButtonAttackPress, true);
             PlayerUtil::SetAllActiveScriptedButton(kButtonAttackHold, true);
-            PlaySceneSound(672, kTreeDoorVoices);
+            PlaySceneSound(672, kVoicesScene);
             break;
         default: break;
     }
@@ -103,7 +96,7 @@ void TreeDoorScene::OnEnterState() {
 void TreeDoorScene::UpdateState() {
     switch (m_stateMachine.GetState()) {
         case kState_WaitForShip:
-            if (At(0.3f)) PlaySceneSound(kTreeDoorDropSound, kTreeDoorEffects);
+            if (At(0.3f)) PlaySceneSound(kTreeDoorDropSound, kEffectsScene);
             if (IsAirshipHovering()) Request(kState_WalkUp);
             break;
         case kState_WalkUp:
@@ -155,13 +148,12 @@ void TreeDoorScene::UpdateDoorOpens() {
         m_doorFrom = tbVector3();
         m_doorTo = tbVector3(0.0f, kDoorRise, 0.0f);
         m_doorTween.Start(0, 1.2f);
-        PlaySceneSound(kTreeDoorRiseSound, kTreeDoorEffects);
+        PlaySceneSound(kTreeDoorRiseSound, kEffectsScene);
     }
     if (At(1.2f)) {
         for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
             gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-            auto* hero = player ? dynamic_cast<Player*>(player->GetActor()) : nullptr;
-            auto* fairy = hero ? dynamic_cast<FairyFollower*>(hero->GetFairy()) : nullptr;
+            FairyFollower* fairy = FairyOf(player);
             if (!fairy) continue;
             const tbVector3 to = fairy->GetPosition() + kTreeDoorFairyFlight;
             fairy->FlyToPoint(to.x, to.y, to.z);
@@ -173,17 +165,17 @@ void TreeDoorScene::UpdateDoorOpens() {
         SetCrewCheer();
         ShowCrewAlerts();
     }
-    if (At(1.4f) || At(1.5f) || At(1.7f)) PlaySceneSound(kTreeDoorAlertSound, kTreeDoorEffects);
+    if (At(1.4f) || At(1.5f) || At(1.7f)) PlaySceneSound(kTreeDoorAlertSound, kEffectsScene);
     if (At(2.7f)) {
         PlayerUtil::FaceAllActiveRight();
         PlayerUtil::PlayAnimAllActive("idle", -1, 1.0f, 0);
         m_doorFrom = tbVector3(0.0f, kDoorRise, 0.0f);
         m_doorTo = tbVector3();
         m_doorTween.Start(0, 1.6f);
-        PlaySceneSound(kTreeDoorDropSound, kTreeDoorEffects);
+        PlaySceneSound(kTreeDoorDropSound, kEffectsScene);
     }
     if (At(3.3f)) {
-        PlaySceneSound(kTreeDoorAlertSound, kTreeDoorEffects);
+        PlaySceneSound(kTreeDoorAlertSound, kEffectsScene);
         ExclaimOverPlayers();
     }
     if (At(3.5f)) Request(kState_Charge);

@@ -4,7 +4,6 @@
 #include "framework/gkEnvPlayer.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/FairyFollower.h"
-#include "player/Player.h"
 #include "scene/tbActor.h"
 
 namespace {
@@ -14,8 +13,6 @@ constexpr const char* kVineDoorLayers[VineDoorScene::kLayerCount] = {
 };
 constexpr int32 kVineDoorRight = 2;
 constexpr int32 kVineDoorLeft = 3;
-constexpr int32 kVineDoorEffects = 0;
-constexpr int32 kVineDoorVoices = 2;
 constexpr f32 kVineDoorShake = 30.0f;
 constexpr f32 kVineDoorWalk = 8.8f;
 constexpr f32 kVineDoorWalkOff = 80.0f;
@@ -35,7 +32,7 @@ VineDoorScene::~VineDoorScene() = default;
 void VineDoorScene::Update(float dt) { BossIntroScene::Update(dt); }
 
 void VineDoorScene::ClearFirstPlayerCombo() const {
-    gkEnvPlayer* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    gkEnvPlayer* first = FirstPlayer();
     if (auto* king = first ? dynamic_cast<DoroDoduzu*>(first->GetActor()) : nullptr) king->ClearComboValues();
 }
 
@@ -47,20 +44,17 @@ void VineDoorScene::OnEnterState() {
             SetCollisionLayer("collision_hard_door", false);
             break;
         case kState_WalkUp:
-            PlayerUtil::RequestStateAllActive(kPlayerJump);
-            PlaySceneSound(670, kVineDoorVoices);
+            JumpOffShip();
             break;
         case kState_Impatient:
-            PlayerUtil::RequestStateAllActive(kPlayerHeldPose);
-            PlayerUtil::PlayAnimAllActive("idle", -1, 1.0f, 0);
+            HoldPose("idle");
             SetCrewWave();
-            PlaySceneSound(548, kVineDoorVoices);
-            PlaySceneSound(770, kVineDoorVoices);
+            StartGrumbles();
             break;
         case kState_BackOff:
             PlayerUtil::RequestStateAllActive(kPlayerIdle);
             PlayerUtil::UpdateAllActive(0.0f);
-            PlaySceneSound(671, kVineDoorVoices);
+            PlaySceneSound(671, kVoicesScene);
             break;
         case kState_Jump:
             PlayerUtil::RequestStateAllActive(kPlayerJump);
@@ -74,11 +68,9 @@ void VineDoorScene::OnEnterState() {
         case kState_Finale:
             ClearFirstPlayerCombo();
             BashNow();
-            PlaySceneSound(672, kVineDoorVoices);
+            PlaySceneSound(672, kVoicesScene);
             for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-                auto* hero = player ? dynamic_cast<Player*>(player->GetActor()) : nullptr;
-                if (auto* fairy = hero ? dynamic_cast<FairyFollower*>(hero->GetFairy()) : nullptr)
+                if (FairyFollower* fairy = FairyOf(PlayerUtil::GetPlayerActive(i)))
                     fairy->SetFollowOffset(kVineDoorFairyOffset);
             }
             break;
@@ -114,7 +106,7 @@ void VineDoorScene::UpdateState() {
                 break;
             }
             WalkTo(kVineDoorWalk);
-            gkEnvPlayer* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+            gkEnvPlayer* first = FirstPlayer();
             if (first && first->GetActor() && !first->GetActor()->IsFacingLeft()) {
                 m_bashCount = 0;
                 Request(kState_Jump);
@@ -154,20 +146,19 @@ void VineDoorScene::UpdateState() {
 void VineDoorScene::UpdateFinale() {
     if (At(0.2f)) m_doorShakeTime = 1.5f;
     if (At(1.22f) || At(2.0f)) {
-        PlaySceneSound(326, kVineDoorEffects);
+        PlaySceneSound(326, kEffectsScene);
         ExclaimOverPlayers();
     }
     if (At(2.5f)) SetCrewCheer();
     if (At(2.78f)) {
         PlayerUtil::PlayAnimAllActive("stunned", -1, 1.0f, 0);
-        StopSceneSound(548, kVineDoorVoices);
-        StopSceneSound(770, kVineDoorVoices);
+        StopGrumbles();
     }
     if (Time() > 3.65f) WalkTo(kVineDoorWalkOff);
     if (At(6.0f)) {
         m_doorFrom.x = 0.0f;
         m_doorTo.x = kWingTravel;
-        PlaySceneSound(195, kVineDoorEffects);
+        PlaySceneSound(195, kEffectsScene);
         m_doorTween.Start(0, 1.5f);
     }
     if (At(8.5f)) Finish();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ObjectSoundLog.h"
@@ -291,6 +292,26 @@ TEST_F(BossIntroScenesTest, TowerWindowWaitsForTheAirshipAndClosesTheWindowBehin
     EXPECT_NE(script->GetFragments(), nullptr);
     RunUntil(GAMESTATE_ZVK_WORLD4_TOWER_4, 240, kFrameStep);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_ZVK_WORLD4_TOWER_4);
+}
+
+TEST_F(BossIntroScenesTest, AScriptInALevelWithoutItsLayersTellsEachOnceAndGoesOn) {
+    // The vine door's script over the castle door's level, which has none of its scenery and
+    // neither its castle nor its door collision.
+    ASSERT_NE(Open(GAMESTATE_ZVK_BOSSINTRO_VUVAVARUV), nullptr);
+    auto* vines = new VineDoorScene(Screen(), m_controller);
+    m_controller->AddComponent(vines, true);
+    for (int32 i = 0; i < 60 * 8; ++i) Frame();
+    const std::string& text = m_log.Text();
+    auto count = [&](const std::string& part) {
+        int32 n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("no collision layer \"collision_hard_castle\""), 1);
+    EXPECT_EQ(count("no collision layer \"collision_hard_door\""), 1);
+    EXPECT_EQ(count("no layer \"vines\""), 1);
+    EXPECT_EQ(vines->GetLayer(0), -1);
+    EXPECT_GT(vines->GetStateMachine().GetState(), VineDoorScene::kState_WaitForShip) << "it plays on";
 }
 
 }  // namespace BossIntroScenesTests
