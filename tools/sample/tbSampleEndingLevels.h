@@ -4,7 +4,7 @@
 
 #include "core/tbTypes.h"
 
-/// The cinematic levels of the first hero's and the alchemist's endings: one level a game state
+/// The cinematic levels of the first hero's, the alchemist's and the king's endings: one level a game state
 /// (the start village, the flybys, D4D and the two camp-fire scenes), each a street of three
 /// rooms (x -60 to 60, floor top at kFloorTop) with the ending camera controller on a straight
 /// path across it, and the cast its scenes name standing on the floor: NPCs of the cinema
@@ -21,6 +21,14 @@ constexpr const char* kPathName = "cameraPath";
 /// The level file of a state ("levels/ending/credits_campfirePre" and so on), without its
 /// extension; empty for a state this writer has no level for.
 std::string LevelBase(int32 state);
+/// The king's own level of an ending state ("levels/ending/credits_vuvavaruvPost_zova" and so
+/// on), with his scenes' cast, markers and layers; empty for a state he has none for.
+std::string KingLevelBase(int32 state);
+
+/// The end card the king's last scene dissolves row by row ("theEnd", two frames) and its frame.
+constexpr const char* kEndCardPath = "levels/tilesets_v2/sepia/animatedTiles/theEndDevedid.anb";
+constexpr const char* kEndFramePath = "menus/theEndFrame.anb";
+constexpr int32 kEndCardWidth = 96, kEndCardHeight = 40;
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleEndingLevels
