@@ -67,10 +67,10 @@ protected:
         return all.empty() ? nullptr : dynamic_cast<StorybookSceneController*>(all.front());
     }
 
-    /// Enters the introduction with the king in the slot; its script.
-    BossIntroScene* Open(int32 state) {
+    /// Enters the introduction with the king (or `hero`) in the slot; its script.
+    BossIntroScene* Open(int32 state, uint32 hero = 3) {
         g_saveSlot.Reset(false);
-        g_saveSlot.uPlayerType = 3;
+        g_saveSlot.uPlayerType = hero;
         Enter(state, 60, kFrameStep);
         m_controller = Find();
         return m_controller ? m_controller->GetScript() : nullptr;
@@ -312,6 +312,15 @@ TEST_F(BossIntroScenesTest, AScriptInALevelWithoutItsLayersTellsEachOnceAndGoesO
     EXPECT_EQ(count("no layer \"vines\""), 1);
     EXPECT_EQ(vines->GetLayer(0), -1);
     EXPECT_GT(vines->GetStateMachine().GetState(), VineDoorScene::kState_WaitForShip) << "it plays on";
+}
+
+TEST_F(BossIntroScenesTest, AnotherHeroInFrontPlaysTheVineDoorWithoutTheKingsComboCounters) {
+    auto* script = dynamic_cast<VineDoorScene*>(Open(GAMESTATE_ZVK_BOSSINTRO_HAWFEL, 0));
+    ASSERT_NE(script, nullptr);
+    ASSERT_NE(King(), nullptr);
+    ASSERT_EQ(dynamic_cast<DoroDoduzu*>(King()), nullptr) << "the first hero stands in front";
+    const BossIntroRun run = Run(script);
+    EXPECT_TRUE(run.ended) << "the scene plays to its end";
 }
 
 }  // namespace BossIntroScenesTests
