@@ -188,8 +188,9 @@ tbLayerWriter EndLayers(const std::vector<const char*>& extra = {}) {
     // A level's own scenery: each named layer a band of its own colour, stacked up the sky, with
     // a darker swap palette for the scenes that darken a hall.
     float top = kEndTop - 1.6f;
+    uint32 shade = 0;
     for (const char* name : extra) {
-        const uint32 colour = kEndSceneryColour + 0x00101010u * uint32(top);
+        const uint32 colour = kEndSceneryColour + 0x00080808u * (shade++ % 16u);
         const uint32 image = tbSampleArena::AddIndexedTile(w, kEndTilePixels, colour, kEndDarkColour);
         const std::vector<tbLevelWriter::Shape> band = {tbSamplePoints::Box(-20.0f, 20.0f, top, top - 1.6f)};
         w.AddLayer(tbSampleArena::SolidLayer(grid, name, image, uv, band, kEndTile, tbSampleArena::kBehindHeroDepth));
