@@ -8,6 +8,10 @@
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
 #include "core/tbLogOnce.h"
+#include "cutscenes/CastleDoorScene.h"
+#include "cutscenes/TowerWindowScene.h"
+#include "cutscenes/TreeDoorScene.h"
+#include "cutscenes/VineDoorScene.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "framework/BodySwap.h"
@@ -199,12 +203,6 @@ StorybookSceneController::StorybookSceneController(tbEnv* env, tbSpawnPoint* spa
     tbLogOnce(s_storybookToldHud, "StorybookSceneController: the players' HUD display flags are not built\n");
 
     m_isBossIntro = IsBossIntroState(m_state);
-    if (m_isBossIntro) {
-        // The door, tree, vine and window scenes come with their own levels.
-        tbLogOnce(s_storybookToldScripts,
-                  "StorybookSceneController: boss-introduction scripts not built; only the skip ends state %d\n",
-                  m_state);
-    }
     if (gkWorld::Exists()) {
         gkWorld* world = gkWorld::GetInstance();
         world->SetMenuGateFlag(false);
@@ -242,6 +240,23 @@ StorybookSceneController::StorybookSceneController(tbEnv* env, tbSpawnPoint* spa
     }
     m_startDelay = kStartDelay;
     m_clock = 0.0f;
+    if (m_isBossIntro) BuildScript(dynamic_cast<gkEnv*>(env));
+}
+
+void StorybookSceneController::BuildScript(gkEnv* screen) {
+    if (!screen) {
+        tbLogOnce(s_storybookToldScripts, "StorybookSceneController: no gameplay screen; only the skip ends state %d\n",
+                  m_state);
+        return;
+    }
+    switch (m_state) {
+        case GAMESTATE_ZVK_BOSSINTRO_VUVAVARUV: m_script = new CastleDoorScene(screen, this); break;
+        case GAMESTATE_ZVK_BOSSINTRO_VEVAVUZU: m_script = new TreeDoorScene(screen, this); break;
+        case GAMESTATE_ZVK_BOSSINTRO_HAWFEL: m_script = new VineDoorScene(screen, this); break;
+        case GAMESTATE_ZVK_BOSSINTRO_HESMALIN: m_script = new TowerWindowScene(screen, this); break;
+        default: return;
+    }
+    AddComponent(m_script, true);
 }
 
 StorybookSceneController::~StorybookSceneController() {

@@ -7,6 +7,8 @@
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 
+class BossIntroScene;
+class gkEnv;
 class tbShapeDraw;
 class tbSpawnPoint;
 class tbTextComponent;
@@ -52,6 +54,8 @@ public:
     static bool IsBossIntroState(int32 state);
 
     bool IsBossIntro() const { return m_isBossIntro; }
+    /// The boss introduction's scene script (owned), or null in a talk.
+    BossIntroScene* GetScript() const { return m_script; }
     bool HasEnded() const { return m_ended; }
     int32 GetNextState() const { return m_nextState; }
     int32 GetLineCount() const { return m_lineCount; }
@@ -73,6 +77,7 @@ public:
 
 private:
     void BuildLines(const char* key, f32 y);
+    void BuildScript(gkEnv* screen);
     void SetUpActors();
     void SetUpZova(bool crownNear);
     void UpdateMotion(f32 dt);
@@ -86,6 +91,7 @@ private:
 
     int32 m_state = 0;
     bool m_isBossIntro = false;
+    BossIntroScene* m_script = nullptr;
     StartToSkip m_skip;
     tbStringTable m_menuText;
     tbShapeDraw* m_frame = nullptr;

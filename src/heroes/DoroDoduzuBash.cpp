@@ -19,6 +19,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 // The shoulder bash: a short charge that strikes what it meets and bounces the king off it; the
 // charged bash of the charge armour is faster and can be aimed up or down.
@@ -53,6 +54,9 @@ constexpr uint32 kBashEaseCurve = 16;
 constexpr f32 kBashWallDelay = 1.0f / 30.0f;
 constexpr f32 kBashStopSlide = 12.0f;
 constexpr f32 kBashReboundSpeed = 30.0f;
+/// The knock off a plain wall jolts the view.
+constexpr f32 kKnockBounceShake = 2.0f;
+constexpr f32 kKnockBounceShakeTime = 0.1f;
 constexpr uint32 kBashMudGround = kPhysCategory_Mud;
 constexpr f32 kBashDustStep = 0.05f;
 constexpr f32 kBashStopDustStep = 1.0f;
@@ -525,6 +529,8 @@ void DoroDoduzu::UpdateKnockBounce(f32 dt, f32 t) {
     }
     const f32 before = t - m_state.GetDeltaTime();
     if (t > 0.01f && before <= 0.01f) {
+        if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr)
+            camera->AddShake(kKnockBounceShake, kKnockBounceShakeTime);
         m_speedX = (m_probeBounce ? 10.0f : -8.0f) * Facing();
         if (m_body) m_body->SetVelocityY(16.0f);
         ApplyGravity();

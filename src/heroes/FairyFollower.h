@@ -262,6 +262,8 @@ public:
     void StartLineUp(f32 x, f32 y, f32 z, int32 index);
     void Launch(f32 x, f32 y, f32 z, int32 count);
     void ScriptedMoveTo(f32 x, f32 y, f32 z);
+    /// A scene sends the companion flying to a point: the scripted move.
+    void FlyToPoint(f32 x, f32 y, f32 z) { ScriptedMoveTo(x, y, z); }
     /// Hands the companion to a rope-balloon ride; nothing without a ride object. From above it
     /// waits for a slot of that ride (`ride` answers for `actor`).
     void GrabRopeBalloon(bool fromAbove, tbActor* actor, FairyRopeRide* ride = nullptr);

@@ -78,6 +78,13 @@ const DialogueRow kDialogueRows[] = {
     // The camp fire at the end of the first hero's journey.
     {"DEF_Ending_Bonfire_01", "Elder", "", {"", "", ""}, "", "Rest now. The fire will keep you warm tonight."},
     {"DEF_Ending_Bonfire_02", "Elder", "", {"", "", ""}, "", "Sleep well, hero. The road home can wait until morning."},
+    // The king's throne room, before and after his credits.
+    {"DEF_Ending_VuvavaruvPre_01", "Elder", "", {"", "", ""}, "", "Home at last. The throne has missed its king."},
+    {"DEF_Ending_VuvavaruvPre_03", "Elder", "", {"", "", ""}, "", "And who sat in it while I was away?"},
+    {"DEF_Ending_VuvavaruvPre_07", "Elder", "", {"", "", ""}, "", "Up you get. That seat is spoken for."},
+    {"DEF_Ending_VuvavaruvPre_09", "Elder", "", {"", "", ""}, "", "A coin for your trouble. Now off with you."},
+    {"DEF_Ending_VuvavaruvPre_11", "Elder", "", {"", "", ""}, "", "Come along, dear. Let the king rest."},
+    {"DEF_Ending_VuvavaruvPost_01", "Elder", "", {"", "", ""}, "", "Peace in the kingdom. Surely nothing can go wrong now."},
     // Trigger words with effects of their own, and the dialogues they start.
     {"DEF_PainterOffer", "Painter", "", {"", "", ""}, "TriggerPainter", "A painting for your hall? Let me start."},
     {"DEF_PainterRevision",

@@ -8,6 +8,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 #include "framework/gkWorld.h"
+#include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleArena.h"
@@ -29,9 +30,11 @@ constexpr int32 kEndLeftPixels = -int32(kEndRooms) * kEndRoomPixelsW / 2;
 constexpr int32 kEndTopPixels = -kEndRoomPixelsH / 2;
 constexpr float kEndLeft = -60.0f, kEndTop = 12.0f;
 constexpr uint16 kEndTile = 0x8001;
-constexpr uint32 kEndGroundColour = 0xff506070u, kEndLadderColour = 0xff8060a0u;
+constexpr uint32 kEndGroundColour = 0xff506070u, kEndLadderColour = 0xff8060a0u, kEndSceneryColour = 0xff304050u,
+               kEndDarkColour = 0xff101820u;
 constexpr uint16 kEndTypeChest = 20, kEndTypeNpc = 90, kEndTypeController = 166, kEndTypeCatapult = 178;
 constexpr uint16 kEndTypeAnimTile = 46;
+constexpr uint16 kEndTypeRirozudo = 109;
 
 /// One member of a level's cast: by NPC name and spawn name alike, or an object of its own type.
 struct EndMember {
@@ -43,7 +46,8 @@ struct EndMember {
 /// A named point of the level's spawn data, in units.
 struct EndMarker {
     const char* name;
-    float x, y;
+    float x;
+    float y = kFloorTop;
 };
 
 /// A path of straight segments through its points.
@@ -67,6 +71,7 @@ struct EndLevel {
     std::vector<EndMarker> placedMarkers = {};
     std::vector<EndPath> paths = {};
     std::vector<EndTile> tiles = {};
+    std::vector<const char*> layers = {};
 };
 
 // The gearwork spire's figures: the walkers run from the left along the floor; the rat rides
@@ -90,6 +95,83 @@ const std::vector<EndTile> kSpireTiles = {
     {"claw", "clawWindUp", -10.0f},
     {"blade", "blade", -22.0f},
 };
+
+/// The king's ending: a level of its own for every state, with the cast, markers and layers its
+/// scenes look up. The flybys his campaign alone has keep the state's own level name; the others
+/// are his copies, named as the world names them for him.
+const std::vector<EndLevel>& KingLevels() {
+    static const std::vector<EndLevel> levels = {
+        {GAMESTATE_CINEMA_ENDING_FLYBY_START,
+         "levels/ending/credits_airship_zova",
+         {{"bard", -6.0f}, {"helmsman", -2.0f}, {"wamsel", 2.0f}, {"hat", 12.0f}},
+         {},
+         {{"boat_idle", -30.0f, kFloorTop + 4.0f}, {"hesmalin_end", 16.0f, kFloorTop + 12.0f}},
+         {},
+         {},
+         {"BG", "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "FSHOP_BG",
+          "FSHOP_MG", "FSHOP_PF", "fog2"}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_TR, "levels/ending/credits_vevavuzu_zova", {}, {}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_IW,
+         "levels/ending/credits_flybyIw_zova",
+         {{"rirozudo", 4.0f, kEndTypeRirozudo}},
+         {}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB,
+         "levels/ending/credits_flybyTowerhub",
+         {{"apple", -6.0f}, {"bone", -12.0f}},
+         {},
+         {{"devedid", -16.0f}, {"run_1", 0.0f}, {"run_2", 10.0f}}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE,
+         "levels/ending/credits_flybyCardhouse",
+         {{"devove", -14.0f}, {"nombot", -4.0f}, {"falkes", -8.0f}, {"vudi", -18.0f}, {"hedge", 0.0f},
+          {"bomb", 1.6f}, {"lashet", 24.0f}, {"hifen", 28.0f}, {"goat", 32.0f}, {"guard", -24.0f}},
+         {},
+         {{"card_board", 6.0f}, {"stop_1", 12.0f}, {"stop_2", 16.0f}, {"stop_3", 20.0f}}},
+        {GAMESTATE_CINEMA_ENDING_ARMORY,
+         "levels/ending/credits_armory_zova",
+         {{"hatPull", -4.0f}, {"hatFall", 0.0f}, {"radar", -20.0f}, {"shopper0", -28.0f}, {"shopper1", -26.0f},
+          {"shopper2", -24.0f}},
+         {},
+         {{"radarStop", -8.0f}, {"shop0", 4.0f}, {"shop1", 6.0f}, {"shop2", 8.0f}},
+         {},
+         {},
+         {"FSHOP_BG", "FSHOP_MG", "FSHOP_PF"}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_LAURELS,
+         "levels/ending/credits_flybyLaurels",
+         {{"bigGhost", 14.0f}, {"duelist", -10.0f}, {"ghost0", 6.0f}, {"ghost1", 9.0f}, {"ghost2", 12.0f},
+          {"npc0", -20.0f}, {"npc1", -18.0f}, {"npc2", -16.0f}, {"npc3", -14.0f}, {"npc4", -12.0f}},
+         {},
+         {},
+         {},
+         {},
+         {"BG", "PF", "PF_BG", "trapDoor"}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_ZVK_HOUSE,
+         "levels/ending/credits_flybyZvkHouse",
+         {{"scroll", -16.0f}, {"bard", -12.0f}, {"mom", -8.0f}, {"nurse", -4.0f}, {"rooster", 0.0f},
+          {"selmik", 4.0f}, {"horse", 8.0f}, {"hedge", 12.0f}, {"magic", 16.0f}, {"robot", 20.0f}},
+         {},
+         {},
+         {},
+         {},
+         {"FamilyPortrait"}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL,
+         "levels/ending/credits_flybyHawfel",
+         {{"doderUvedir", -6.0f}, {"kelbun", -2.0f}, {"pumbis", 2.0f}, {"sunfel", 6.0f}},
+         {}},
+        {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE,
+         "levels/ending/credits_vuvavaruvPre_zova",
+         {{"zova", 0.0f}, {"vuvavaruv", 3.0f}, {"mom", -3.0f}},
+         {}},
+        {GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST,
+         "levels/ending/credits_vuvavaruvPost_zova",
+         {{"zova", 0.0f}},
+         {},
+         {{"gk_enter", -8.0f}},
+         {},
+         {},
+         {"PF_DOOR"}},
+    };
+    return levels;
+}
 
 const std::vector<EndLevel>& Levels() {
     static const std::vector<EndLevel> levels = {
@@ -189,7 +271,7 @@ std::vector<tbLevelWriter::Shape> EndGround() {
     return {tbSamplePoints::Box(kEndLeft, -kEndLeft, kFloorTop, kFloorTop - 3.2f)};
 }
 
-tbLayerWriter EndLayers() {
+tbLayerWriter EndLayers(const std::vector<const char*>& extra = {}) {
     tbLayerWriter w(kEndTilePixels, kEndRoomW, kEndRoomH);
     const uint32 ground = tbSampleArena::AddPlainTile(w, kEndTilePixels, kEndGroundColour);
     const uint32 ladder = tbSampleArena::AddPlainTile(w, kEndTilePixels, kEndLadderColour);
@@ -202,6 +284,17 @@ tbLayerWriter EndLayers() {
                                          {tbSamplePoints::Box(20.0f, 21.6f, 8.0f, kFloorTop)}, kEndTile,
                                          tbSampleArena::kBehindHeroDepth));
     w.AddLayer(tbSampleArena::SolidLayer(grid, "CASTLE", ladder, uv, {}, kEndTile, tbSampleArena::kBehindHeroDepth));
+    // A level's own scenery: each named layer a band of its own colour, stacked up the sky, with
+    // a darker swap palette for the scenes that darken a hall.
+    float top = kEndTop - 1.6f;
+    uint32 shade = 0;
+    for (const char* name : extra) {
+        const uint32 colour = kEndSceneryColour + 0x00080808u * (shade++ % 16u);
+        const uint32 image = tbSampleArena::AddIndexedTile(w, kEndTilePixels, colour, kEndDarkColour);
+        const std::vector<tbLevelWriter::Shape> band = {tbSamplePoints::Box(-20.0f, 20.0f, top, top - 1.6f)};
+        w.AddLayer(tbSampleArena::SolidLayer(grid, name, image, uv, band, kEndTile, tbSampleArena::kBehindHeroDepth));
+        top -= 1.6f;
+    }
     return w;
 }
 
@@ -317,6 +410,33 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     };
 }
 
+std::string KingLevelBase(int32 state) {
+    for (const EndLevel& level : KingLevels()) {
+        if (level.state == state) return level.base;
+    }
+    return std::string();
+}
+
+std::vector<uint8> EndCardBundle() {
+    tbAnbBundleWriter w;
+    const int32 sequence = w.AddSequence("theEnd");
+    for (uint32 colour : {0xfff0e0c0u, 0xffffffffu}) {
+        const int32 frame = w.AddFrame(tbAnbBundleWriter::SolidPicture(kEndCardWidth, kEndCardHeight, colour),
+                                       -0.5f * kEndCardWidth, -0.5f * kEndCardHeight);
+        w.AddSequenceFrame(sequence, frame, 0.2f);
+    }
+    return w.Build();
+}
+
+std::vector<uint8> EndFrameBundle() {
+    tbAnbBundleWriter w;
+    const int32 sequence = w.AddSequence("idle");
+    const int32 frame = w.AddFrame(tbAnbBundleWriter::SolidPicture(kEndCardWidth + 8, kEndCardHeight + 8, 0xff402010u),
+                                   -0.5f * (kEndCardWidth + 8), -0.5f * (kEndCardHeight + 8));
+    w.AddSequenceFrame(sequence, frame, 1.0f);
+    return w.Build();
+}
+
 bool Write(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDirs(folder + "/levels/ending", error) ||
         !tbToolFiles::MakeDirs(folder + "/levels/event", error) || !tbSampleCinemaCast::Write(folder, error) ||
@@ -344,7 +464,17 @@ bool Write(const std::string& folder, std::string* error) {
             }
         }
     }
-    return true;
+    for (const EndLevel& level : KingLevels()) {
+        const std::string base = folder + "/" + level.base;
+        if (!EndLevelFile(level).WriteFile(base + ".lvb", error) ||
+            !EndLayers(level.layers).WriteFile(base + ".ltb", error)) {
+            return false;
+        }
+    }
+    return tbToolFiles::MakeDirs(folder + "/levels/tilesets_v2/sepia/animatedTiles", error) &&
+           tbToolFiles::MakeDirs(folder + "/menus", error) &&
+           tbToolFiles::Write(folder + "/" + kEndCardPath, EndCardBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kEndFramePath, EndFrameBundle(), error);
 }
 
 }  // namespace tbSampleEndingLevels

@@ -13,6 +13,7 @@
 /// across it, and the cast its scenes name standing on the floor: NPCs of the cinema cast's
 /// bundle named by NPC name and by spawn name, the chest, the catapult, the gearwork spire's
 /// tiles and the markers, paths and layers the scenes look up.
+/// The king's ending writes levels of its own over his copies, with his scenes' cast, markers and layers.
 namespace tbSampleEndingLevels {
 
 constexpr float kFloorTop = -8.0f;
@@ -26,6 +27,14 @@ constexpr const char* kPathName = "cameraPath";
 std::string LevelBase(int32 state);
 /// The vignettes' title and description texts of "loctext/menus.stb".
 std::vector<std::pair<std::string, std::string>> MenuStrings();
+/// The king's own level of an ending state ("levels/ending/credits_vuvavaruvPost_zova" and so
+/// on), with his scenes' cast, markers and layers; empty for a state he has none for.
+std::string KingLevelBase(int32 state);
+
+/// The end card the king's last scene dissolves row by row ("theEnd", two frames) and its frame.
+constexpr const char* kEndCardPath = "levels/tilesets_v2/sepia/animatedTiles/theEndDevedid.anb";
+constexpr const char* kEndFramePath = "menus/theEndFrame.anb";
+constexpr int32 kEndCardWidth = 96, kEndCardHeight = 40;
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleEndingLevels

@@ -243,6 +243,14 @@ std::vector<uint8> OneSequence(const char* name, int w, int h, unsigned colour) 
     return out.Build();
 }
 
+std::vector<uint8> JewelFragmentsBundle() {
+    Writer out;
+    const int s = out.AddSequence("flash");
+    out.AddSequenceFrame(s, out.AddFrame(Writer::SolidPicture(4, 4, 0xfff060f0u), -2.0f, -2.0f), 0.05f);
+    out.AddSequenceFrame(s, out.AddFrame(Writer::SolidPicture(3, 3, 0xffffffffu), -1.5f, -1.5f), 0.05f);
+    return out.Build();
+}
+
 /// The candle: lit, blown out, and out.
 std::vector<uint8> CandleBundle() {
     Writer out;
@@ -349,7 +357,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            put(kCloakPath, ActorBundle(0xff403050u)) && put(kBirdKingPath, ActorBundle(0xff40b0b0u)) &&
            put(kCompanionPath, CompanionBundle()) && put(kCompanionSwapPath, CompanionBundle()) &&
            put(kBallPath, BallBundle(kBallColour)) && put(kLanternBallPath, BallBundle(kLanternColour)) &&
-           put(kSparklerPath, OneSequence("Default", 8, 8, 0xfff0f080u)) && put(kCandlePath, CandleBundle());
+           put(kSparklerPath, OneSequence("Default", 8, 8, 0xfff0f080u)) && put(kCandlePath, CandleBundle()) &&
+           put(kJewelFragmentsPath, JewelFragmentsBundle());
 }
 
 bool Write(const std::string& folder, std::string* error) {

@@ -30,6 +30,8 @@ constexpr const char* kBallPath = "enemies/hesmalinEnergyBall.anb";
 constexpr const char* kLanternBallPath = "enemies/hesmalinEnergyBallLantern.anb";
 constexpr const char* kSparklerPath = "playerDevove/sparkler.anb";
 constexpr const char* kCandlePath = "levels/tower/hesmalinCandle.anb";
+/// The fragments the tower window bursts into: "flash", two glints.
+constexpr const char* kJewelFragmentsPath = "enemies/hesmalinJewelFragments.anb";
 
 constexpr const char* kChallengePak = "challenge_hesmalingk.pak";
 constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_hesmalingk.lvb";

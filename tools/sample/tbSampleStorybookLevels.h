@@ -9,12 +9,15 @@
 /// The king's storybook talk levels ("levels/coreZova/zvk_dadtalk_*"): one room each with the
 /// storybook controller's point and the figures each talk names ("zvk", "kp", "g1", "g2";
 /// "tr", "tr1" and a passer-by; "hawfel"), standing on the floor, and the talks' texts; and the
-/// first boss introduction's level: the airship's six layers, its wheel and a crew of every
-/// kind the crew search meets.
+/// four boss introductions' levels ("levels/coreZova/zvk_bossintro_*"): the airship's six layers,
+/// its wheel, its crew (the first level with a figure of every kind the crew search meets), the
+/// king's point on the deck, a floor, the door, tree, vine or window layers each script moves,
+/// the "door_pos" marker and the collision layers the scripts switch.
 namespace tbSampleStorybookLevels {
 
 constexpr float kFloorTop = -6.0f;
-/// The level file of a talk state, without its extension; empty for another state.
+/// The level file of a talk or boss-introduction state, without its extension; empty for
+/// another state.
 std::string LevelBase(int32 state);
 /// Rows of "loctext/menus.stb": the three talks (the hawfel's longer than twenty lines) and the
 /// key of a storybook level of no talk.

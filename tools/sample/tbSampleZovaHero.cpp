@@ -62,6 +62,7 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "throneRise", {rest, lean}, 0.1f, crownNodes);
     AddLoop(w, "idleReady", {lean}, 0.2f);
     AddLoop(w, "idleReadyUp", {rest}, 0.2f);
+    AddLoop(w, "armsCrossed", {rest, low}, 0.3f);
     AddLoop(w, "idleFancy", {rest, lean}, 0.3f, crownNodes);
     AddLoop(w, "idleDownFancy", {low}, 0.3f);
     AddLoop(w, "runFancy", {lean, rest}, 0.1f);

@@ -14,6 +14,7 @@
 #include "app/tbGameFlow.h"
 #include "cutscenes/AirshipCrewMember.h"
 #include "cutscenes/AirshipFlyby.h"
+#include "cutscenes/BossIntroScene.h"
 #include "cutscenes/StoryBookSceneEvent.h"
 #include "cutscenes/StorybookSceneController.h"
 #include "effects/AnimEffect.h"
@@ -32,6 +33,7 @@ namespace {
 
 using Crew = AirshipCrewMember;
 constexpr int32 kControllerType = 367;
+constexpr int32 kParkedScene = 99;
 
 uint32 AirshipFlybyTestAbilityBit(int32 type) { return 1u << uint32(type - ZovaDefines::kFirstAbility); }
 
@@ -42,8 +44,8 @@ protected:
         AssetManager::GetInstance()->LoadGlobalAssets();
     }
 
-    /// Enters the first boss introduction with a slot set up by `prepare` and gives its
-    /// controller a fly-by.
+    /// Enters the first boss introduction with a slot set up by `prepare`; the fly-by of its
+    /// door scene, which does nothing else.
     template <typename Prepare>
     AirshipFlyby* Open(Prepare prepare) {
         g_saveSlot.Reset(false);
@@ -53,10 +55,11 @@ protected:
         if (!Screen()) return nullptr;
         const std::vector<tbActor*> all = FindAll(Screen(), kControllerType);
         m_controller = all.empty() ? nullptr : dynamic_cast<StorybookSceneController*>(all.front());
-        if (!m_controller) return nullptr;
-        auto* flyby = new AirshipFlyby(Screen(), m_controller);
-        m_controller->AddComponent(flyby, true);
-        return flyby;
+        BossIntroScene* script = m_controller ? m_controller->GetScript() : nullptr;
+        if (!script) return nullptr;
+        // The door scene is parked in a state of no work, so that only its fly-by acts.
+        script->GetStateMachine().SetState(kParkedScene);
+        return &script->GetAirship();
     }
     AirshipFlyby* Open() {
         return Open([](SaveData&) {});
@@ -114,11 +117,13 @@ TEST_F(AirshipFlybyTest, CrewSearchFindsRowsAndAppliesTheStandInRules) {
 }
 
 TEST_F(AirshipFlybyTest, TwoFiguresOfOneBundleShareASlotAndTheLastStays) {
-    AirshipFlyby* flyby = Open();
-    ASSERT_NE(flyby, nullptr);
+    ASSERT_NE(Open(), nullptr);
     auto* twin = new NPCEntity(Screen(), nullptr, tbVector3(7.0f, -2.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f), 0,
                                "NPCs/roosterGentZova.anb");
     Screen()->AddActor(twin);
+    // A fly-by that searches once the twin stands on the deck.
+    auto* flyby = new AirshipFlyby(Screen(), m_controller);
+    m_controller->AddComponent(flyby, true);
     Frame();
     EXPECT_EQ(flyby->GetCrewNpc(2), twin);
     EXPECT_NE(Figure("rooster")->FindComponent<Crew>(), nullptr) << "both carry a member";
