@@ -199,6 +199,7 @@ bool ShadowRuzezeComponent::CopyStep(f32 dt) {
     m_anim->SetPosition(at + tbVector3(m_offset.x * m_distance, 0.0f, kDepth));
 
     const bool settled = m_distance == target && m_mode == kMode_Follow;
+    if (settled) m_armed = true;
     if (settled) {
         m_combat.SetAttackEnabled(true);
         m_anim->SetVisible(true);
@@ -246,6 +247,14 @@ void ShadowRuzezeComponent::Update(float dt) {
     if (!m_deferOwnUpdate) m_anim->Update(dt);
 
     m_tickTimer -= dt;
+    if (m_lifeLeft > 0.0f) {
+        m_lifeLeft -= dt;
+        if (m_lifeLeft <= 0.0f) {
+            m_lifeLeft = 0.0f;
+            SetEnabled(false);
+            return;
+        }
+    }
     if (m_offTimer > 0.0f) {
         m_offTimer -= dt;
         if (m_offTimer <= 0.0f) {
