@@ -199,7 +199,6 @@ bool ShadowRuzezeComponent::CopyStep(f32 dt) {
     m_anim->SetPosition(at + tbVector3(m_offset.x * m_distance, 0.0f, kDepth));
 
     const bool settled = m_distance == target && m_mode == kMode_Follow;
-    if (settled) m_armed = true;
     if (settled) {
         m_combat.SetAttackEnabled(true);
         m_anim->SetVisible(true);
@@ -240,6 +239,7 @@ void ShadowRuzezeComponent::MirrorAttack(bool settled) {
 
 void ShadowRuzezeComponent::Update(float dt) {
     if (!m_enabled) return;
+    m_armed = true;
     if (m_collectPickups && m_player) CollectPickups();
     m_flickerTimer -= dt;
     Flicker();

@@ -54,7 +54,7 @@ public:
     f32 GetLifeLeft() const { return m_lifeLeft; }
     void SetUpgraded(bool on) { m_upgraded = on; }
     bool IsUpgraded() const { return m_upgraded; }
-    /// Set once the shadow has come all the way out: until then its owner may take it back.
+    /// Set by the first update of an enabled shadow: one that never ran may be taken back unseen.
     bool IsArmed() const { return m_armed; }
     /// With `togglePalette` the shadow swaps to the other flicker palette.
     void SetAnimResource(const char* bundle, bool togglePalette);

@@ -211,8 +211,9 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     curioThrow("useItemAir", raise, swing, swing);
     curioThrow("scytheWheelIntro", raise, heavy, rest);
     curioThrow("scytheWheelIntroAir", raise, heavy, swing);
-    AddLoop(w, "summon", {raise, crossed}, 0.1f);
-    AddLoop(w, "summonAir", {raise, crossed}, 0.1f);
+    // Long enough for the time slow, which starts four tenths of a second into its pose.
+    AddLoop(w, "summon", {raise, raise, crossed, crossed, crossed, rest}, 0.1f);
+    AddLoop(w, "summonAir", {raise, raise, crossed, crossed, crossed, swing}, 0.1f);
     // The held curios: the death touch's charge and claw, the skull held up and tossed from its
     // "skull_point", and the hover's rise into "fly".
     AddLoop(w, "deathTouchCharge", {low, crossed}, 0.1f);
