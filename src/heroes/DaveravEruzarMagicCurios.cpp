@@ -42,7 +42,7 @@ constexpr f32 kFloatTweenTime = 0.33333334f;
 constexpr int32 kHoverSound = 779;
 constexpr int32 kHoverSession_Fast = 183;
 constexpr f32 kHoverSpeedX = 5.75f, kHoverSpeedY = 10.0f, kHoverFastX = 11.5f, kHoverFastY = 20.0f;
-constexpr f32 kHoverLift = 2.0f, kHoverTime = 1.3f, kHoverEndRise = 12.0f, kHoverLateJump = 10.0f;
+constexpr f32 kHoverLift = 2.0f, kHoverLength = 1.3f, kHoverEndRise = 12.0f, kHoverLateJump = 10.0f;
 constexpr f32 kHoverUpgradedBlink = 0.4f;
 constexpr uint32 kHoverFlag_Pushed = 0x10u, kHoverFlag_Ended = 0x80000000u;
 
@@ -245,7 +245,7 @@ void DaveravEruzar::UpdateHover(f32 dt) {
         m_body->SetVelocityY(vy);
         m_body->SetMovement(tbVector3(moveX, 0.0f, 0.0f));
     }
-    if (m_state.GetTimeInState() >= kHoverTime && !m_state.IsStatePending()) {
+    if (m_state.GetTimeInState() >= kHoverLength && !m_state.IsStatePending()) {
         m_lateJumpTimer = kHoverLateJump;
         if (m_body) m_body->SetVelocityY(kHoverEndRise);
         RequestState(kPlayerState_Fall);
