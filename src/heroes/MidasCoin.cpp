@@ -5,6 +5,7 @@
 #include "combat/AttackDef.h"
 #include "framework/SessionManager.h"
 #include "framework/SubWeaponUtil.h"
+#include "heroes/HeroObjectCombat.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -69,15 +70,7 @@ MidasCoin::MidasCoin(tbEnv* screen, const tbVector3& point, f32 directionX, uint
     m_combat.SetDefenseMask(kMidasCoinDefence);
     m_combat.SetAttackMask(attackFlags | kMidasCoinOwnAttack);
     m_combat.SetFollowFacing(false);
-    m_combat.SetOwnerEntity(this);
-    AttackDef attack = kMidasCoinAttack;
-    attack.m_pAttacker = this;
-    m_combat.SetAttack(attack);
-    m_combat.SetAttackPlayerIndex(playerIndex);
-    m_combat.SetAttackEnabled(true);
-    AddComponent(&m_combat, false);
-    m_lightning.SetTargets(this, m_anim);
-    AddComponent(&m_lightning, false);
+    HeroObjectCombat::Arm(this, m_combat, m_lightning, m_anim, kMidasCoinAttack, playerIndex);
 
     SetPosition(at);
     SetCullMode(kCull_OutsideView);
