@@ -20,20 +20,7 @@ constexpr int32 kSkullFull = 64, kSkullHusk = 63;
 
 /// The live debris pieces of animation `anim` on the screen.
 int32 CountHeldDebris(ReaperTestGym& gym, int32 anim) {
-    tbActor* actors[256] = {};
-    const uint32 n = gym.Screen().Env().FindActorsByType(256, actors, 0);
-    int32 count = 0;
-    for (uint32 i = 0; i < n; ++i) {
-        auto* debris = dynamic_cast<DebrisEffect*>(actors[i]);
-        if (debris && !debris->IsDestroyPending() && debris->GetAnimIndex() == anim) ++count;
-    }
-    return count;
-}
-
-/// Uses `curio` and steps until he is in its pose.
-void StartCurio(ReaperTestGym& gym, R* reaper, int32 curio, int32 state) {
-    reaper->UseRelic(curio);
-    ASSERT_TRUE(gym.SeenState(reaper, state, 3)) << curio;
+    return gym.CountLive<DebrisEffect>([anim](DebrisEffect* d) { return d->GetAnimIndex() == anim; });
 }
 
 }  // namespace
@@ -53,7 +40,7 @@ TEST(DaveravEruzarHeldCuriosTest, TheDeathTouchSpendsAsItsChargeEndsLungesAndSen
         EXPECT_FLOAT_EQ(R::DeathTouchChargeTime(), c.charge);
         const int32 magic = reaper->GetMagic();
         const f32 startX = reaper->GetPosition().x;
-        StartCurio(gym, reaper, 15, R::kCurioState_DeathTouch);
+        ASSERT_TRUE(gym.UseCurio(reaper, 15, R::kCurioState_DeathTouch));
         f32 spentAt = -1.0f;
         for (int32 i = 0; i < 120 && reaper->GetPlayerState() == R::kCurioState_DeathTouch; ++i) {
             const f32 time = reaper->GetState().GetTimeInState();
@@ -86,7 +73,7 @@ TEST(DaveravEruzarHeldCuriosTest, TheSkullHealsByUpgradeAndBonusFlag) {
         CombatCore& combat = reaper->GetCombat();
         combat.SetMaxHealth(40.0f);
         combat.SetHealth(10.0f);
-        StartCurio(gym, reaper, 16, R::kCurioState_Skull);
+        ASSERT_TRUE(gym.UseCurio(reaper, 16, R::kCurioState_Skull));
         gym.Frames(60);
         EXPECT_FLOAT_EQ(combat.GetHealth(), 10.0f + f32(c.heal)) << c.upgrade << " " << c.bonus;
         EXPECT_EQ(CountHeldDebris(gym, kSkullHusk), 1) << "the drained husk is tossed";
@@ -104,7 +91,7 @@ TEST(DaveravEruzarHeldCuriosTest, LeavingTheSkullPoseEarlyDropsAFullSkullOrAHusk
         ReaperTestGym gym;
         R* reaper = gym.Reaper();
         reaper->GetCombat().SetHealth(2.0f);
-        StartCurio(gym, reaper, 16, R::kCurioState_Skull);
+        ASSERT_TRUE(gym.UseCurio(reaper, 16, R::kCurioState_Skull));
         gym.Frames(c.frames);
         ASSERT_EQ(reaper->GetPlayerState(), R::kCurioState_Skull);
         EXPECT_EQ(reaper->IsSkullHealed(), c.healed);
@@ -120,7 +107,7 @@ TEST(DaveravEruzarHeldCuriosTest, TheLanternStartsTheFlameCatcherAfterItsFirstFr
     ReaperTestGym gym;
     R* reaper = gym.Reaper();
     const int32 magic = reaper->GetMagic();
-    StartCurio(gym, reaper, 17, R::kCurioState_Lantern);
+    ASSERT_TRUE(gym.UseCurio(reaper, 17, R::kCurioState_Lantern));
     LanternFlameCatcher* catcher = reaper->GetFlameCatcher();
     ASSERT_NE(catcher, nullptr);
     EXPECT_FALSE(catcher->IsActive());

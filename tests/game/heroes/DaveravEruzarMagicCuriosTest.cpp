@@ -25,18 +25,7 @@ using R = DaveravEruzar;
 
 /// The frost overlays on the screen that have not ended.
 int32 CountFrost(ReaperTestGym& gym) {
-    tbActor* actors[256] = {};
-    const uint32 n = gym.Screen().Env().FindActorsByType(256, actors, 0);
-    int32 count = 0;
-    for (uint32 i = 0; i < n; ++i) {
-        if (dynamic_cast<ScreenFreezeEffect*>(actors[i]) && !actors[i]->IsDestroyPending()) ++count;
-    }
-    return count;
-}
-
-void StartMagicCurio(ReaperTestGym& gym, R* reaper, int32 curio, int32 state) {
-    reaper->UseRelic(curio);
-    ASSERT_TRUE(gym.SeenState(reaper, state, 3)) << curio;
+    return gym.CountLive<ScreenFreezeEffect>([](ScreenFreezeEffect*) { return true; });
 }
 
 }  // namespace
@@ -57,7 +46,7 @@ TEST(DaveravEruzarMagicCuriosTest, TheBlinkSlashPaysAQuarterAtOnceAndTheRestOnly
             dummy->SetDefenseBox(tbVector3(8.0f, 1.5f, 0.0f), 1.0f, 1.5f);
         }
         const int32 magic = reaper->GetMagic();
-        StartMagicCurio(gym, reaper, 21, R::kState_BlinkSlash);
+        ASSERT_TRUE(gym.UseCurio(reaper, 21, R::kState_BlinkSlash));
         EXPECT_EQ(reaper->GetMagic(), magic - 5) << "a quarter of 20 as he gathers";
         int32 seen = R::kState_BlinkSlash;
         for (int32 i = 0; i < 90 && seen == R::kState_BlinkSlash; ++i) {
@@ -77,7 +66,7 @@ TEST(DaveravEruzarMagicCuriosTest, TheHoverEndsAfterItsTimeInAFallRisingAtTwelve
     ReaperTestGym gym;
     R* reaper = gym.Reaper();
     const f32 startY = reaper->GetPosition().y;
-    StartMagicCurio(gym, reaper, 20, R::kCurioState_Hover);
+    ASSERT_TRUE(gym.UseCurio(reaper, 20, R::kCurioState_Hover));
     const int32 magic = reaper->GetMagic();
     reaper->SetScriptedInput(Player::kScripted_RightHeld, true);
     int32 frames = 0;
@@ -98,7 +87,7 @@ TEST(DaveravEruzarMagicCuriosTest, ASecondTimeSlowRenewsTheSlowDownWithoutASecon
     R* reaper = gym.Reaper();
     reaper->SetMagic(200);
     gkEnv& screen = gym.Screen().Env();
-    StartMagicCurio(gym, reaper, 22, R::kCurioState_TimeSlow);
+    ASSERT_TRUE(gym.UseCurio(reaper, 22, R::kCurioState_TimeSlow));
     gym.Frames(30);
     EXPECT_GT(screen.GetSlowMotionTimer(), 3.0f);
     EXPECT_FLOAT_EQ(screen.GetTimeScale(), 0.5f);
@@ -109,7 +98,7 @@ TEST(DaveravEruzarMagicCuriosTest, ASecondTimeSlowRenewsTheSlowDownWithoutASecon
     g_saveSlot.rSubWeaponUpgradeLevel[22] = 1;
     g_sessionManager.SetFlag(177, true);
     reaper->SetMagic(40);
-    StartMagicCurio(gym, reaper, 22, R::kCurioState_TimeSlow);
+    ASSERT_TRUE(gym.UseCurio(reaper, 22, R::kCurioState_TimeSlow));
     gym.Frames(30);
     EXPECT_GT(screen.GetSlowMotionTimer(), 7.0f) << "the upgrade slows for eight seconds";
     EXPECT_FLOAT_EQ(screen.GetTimeScale(), 0.1f);
@@ -135,7 +124,7 @@ TEST(DaveravEruzarMagicCuriosTest, TheSummonRaisesOneSkeletonAndTheNextUseDismis
     ReaperTestGym gym;
     R* reaper = gym.Reaper();
     const int32 magic = reaper->GetMagic();
-    StartMagicCurio(gym, reaper, 23, R::kCurioState_Summon);
+    ASSERT_TRUE(gym.UseCurio(reaper, 23, R::kCurioState_Summon));
     gym.Frames(12);
     FighterData& fighter = reaper->GetFighterData();
     ASSERT_EQ(fighter.CountLive(FighterData::kGroup_Summon), 1);
@@ -144,7 +133,7 @@ TEST(DaveravEruzarMagicCuriosTest, TheSummonRaisesOneSkeletonAndTheNextUseDismis
     ASSERT_NE(skeleton, nullptr);
     ASSERT_TRUE(gym.SeenState(reaper, Player::kPlayerState_Idle, 60));
 
-    StartMagicCurio(gym, reaper, 23, R::kState_SkeletonDismiss);
+    ASSERT_TRUE(gym.UseCurio(reaper, 23, R::kState_SkeletonDismiss));
     gym.Frames(12);
     EXPECT_EQ(fighter.CountLive(FighterData::kGroup_Summon), 0);
     EXPECT_EQ(reaper->GetMagic(), magic - R::GetCurioCost(23)) << "the dismissal is free";
@@ -157,7 +146,7 @@ TEST(DaveravEruzarMagicCuriosTest, TheShadowCopyComesOutOnceAndASecondUseSendsIt
     reaper->SetSubWeapon(18, false, false, false);
     // The shadow stays out only while he has control and the darkness to keep it.
     reaper->SetHasControl(true);
-    StartMagicCurio(gym, reaper, 18, R::kCurioState_Shadow);
+    ASSERT_TRUE(gym.UseCurio(reaper, 18, R::kCurioState_Shadow));
     ShadowRuzezeComponent* shadow = reaper->GetCompanion();
     ASSERT_NE(shadow, nullptr);
     EXPECT_TRUE(shadow->IsEnabled());
@@ -168,7 +157,7 @@ TEST(DaveravEruzarMagicCuriosTest, TheShadowCopyComesOutOnceAndASecondUseSendsIt
     ASSERT_EQ(reaper->GetCompanion(), shadow);
     ASSERT_TRUE(shadow->IsArmed());
 
-    StartMagicCurio(gym, reaper, 18, R::kCurioState_Shadow);
+    ASSERT_TRUE(gym.UseCurio(reaper, 18, R::kCurioState_Shadow));
     EXPECT_EQ(reaper->GetCompanion(), shadow) << "renewed, not a second one";
     EXPECT_EQ(shadow->GetMode(), ShadowRuzezeComponent::kMode_GoingBack);
     EXPECT_EQ(reaper->GetLastSound(), 212);
