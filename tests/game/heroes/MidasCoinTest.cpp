@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "PlayerTestScreen.h"
+#include "StruckObjectKit.h"
 #include "combat/AttackData.h"
 #include "framework/SaveManager.h"
 #include "heroes/MidasCoin.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "physics/tbPhysicsUtils.h"
 #include "system/tbAchievements.h"
 #include "tbActorWatch.h"
 #include "tbSampleHero.h"
@@ -45,7 +45,7 @@ private:
 };
 std::vector<int32> CoinAchievementLog::s_unlocks;
 
-/// A floor whose top is at y = -0.5, a wall from x = 10 to 12 rising from it to y = 6, and
+/// A floor whose top is at y = 0, a wall from x = 10 to 12 rising from it to y = 6, and
 /// the coin's bundle in the screen's folder.
 class CoinGym {
 public:
@@ -53,13 +53,7 @@ public:
         std::string error;
         EXPECT_TRUE(tbSampleHero::Write(".", &error)) << error;
         m_screen.AddFloor();
-        auto* wall = new tbActor(&m_screen.Env(), nullptr);
-        wall->SetCullMode(0);
-        wall->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(tbVector3(11.0f, 2.75f, 0.0f), tbVector3(1.0f, 3.25f, 1.0f),
-                                                                   m_screen.Env().GetPhysicsWorld(), wall, 0.0f, 0x1,
-                                                                   0xffff, true),
-                                     true);
-        m_screen.Env().AddActor(wall);
+        StruckObjectKit::AddSolid(&m_screen.Env(), 10.0f, 12.0f, 6.0f, 0x1, 6.0f);
         m_screen.Camera().SetPosition(tbVector3(0.0f, 4.0f, 0.0f));
         m_screen.Frame(kCoinFrame);
     }
@@ -125,6 +119,17 @@ TEST(MidasCoinTest, ItRollsAtItsSpeedFasterAfterABounceAndPuffsAtTheWall) {
     frames = 0;
     while (!gym.Gone() && frames++ < 120) gym.Frames(1);
     EXPECT_TRUE(gym.Gone()) << "it leaves when the puff has played";
+}
+
+TEST(MidasCoinTest, ACoinRollingAlongTheFloorPuffsAtTheWallsFace) {
+    CoinGym gym;
+    M* coin = gym.Throw(tbVector3(0.0f, 1.4f, 0.0f), 1.0f);
+    gym.Frames(1);
+    int32 frames = 0;
+    while (coin->GetState() == M::kState_Roll && frames++ < 120) gym.Frames(1);
+    ASSERT_EQ(coin->GetState(), M::kState_Puff);
+    EXPECT_TRUE(coin->GetBody()->IsOnGround());
+    EXPECT_NEAR(coin->GetPosition().x, 10.0f - 0.6f, 0.05f) << "stopped against the wall, not through it";
 }
 
 TEST(MidasCoinTest, AWallTouchedInTheFirstTenthDoesNotEndTheRoll) {
