@@ -36,8 +36,15 @@ ScreenFreezeEffect::ScreenFreezeEffect(gkEnv* env) : tbActor(env, nullptr), m_pE
     SetFlag(kFlag_UnscaledTime);
 }
 
+f32 ScreenFreezeEffect::TimeLeft() const {
+    if (!m_pEnv) return 0.0f;
+    // A time stop or a slow-down: the frost lasts as long as the longer of the two.
+    const f32 freeze = m_pEnv->GetFreezeTime(), slow = m_pEnv->GetSlowMotionTimer();
+    return freeze > slow ? freeze : slow;
+}
+
 bool ScreenFreezeEffect::HasEnded() const {
-    if (!m_pEnv || m_pEnv->GetFreezeTime() <= 0.0f) return true;
+    if (TimeLeft() <= 0.0f) return true;
     if (!m_pEnv->IsModeBattle()) return false;
     const gkEnvBattle* battle = m_pEnv->GetBattleManager();
     return battle && battle->IsSlotInactive(kManagerSlot);
@@ -59,7 +66,7 @@ void ScreenFreezeEffect::Update(float dt) {
         SetFlag(kFlag_DestroyPending);
         return;
     }
-    const f32 left = m_pEnv->GetFreezeTime();
+    const f32 left = TimeLeft();
     m_spawnTimer -= dt;
     if (left <= kWarnFrom && !m_sound.IsPlaying(kSound_Warn)) PlaySound(kSound_Warn);
     if (m_spawnTimer <= 0.0f && left > kLastSpawn) SpawnCrystal();
@@ -88,7 +95,7 @@ void ScreenFreezeEffect::SpawnCrystal() {
         anim->GetRenderObject().m_tint = m_color;
     }
     crystal->SetFlag(kFlag_UnscaledTime);
-    if (m_pEnv->GetFreezeTime() <= kBlinkFrom) crystal->m_blink = true;
+    if (TimeLeft() <= kBlinkFrom) crystal->m_blink = true;
     m_pEnv->AddActor(crystal);
     ++m_quadrant;
     ++m_crystals;

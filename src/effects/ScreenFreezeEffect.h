@@ -6,7 +6,7 @@
 
 class gkEnv;
 
-/// The frost overlay of a time freeze: while the screen's freeze time runs it sprinkles frost
+/// The frost overlay of a time freeze: while the screen's freeze time (or slow-down) runs it sprinkles frost
 /// crystals round the view, one quadrant after the next, warns with a sound in the last second
 /// and plays a closing sound when the freeze ends. The creator adds it to the screen and sets
 /// the freeze time.
@@ -28,6 +28,7 @@ public:
     int32 GetCrystalCount() const { return m_crystals; }
 
 private:
+    f32 TimeLeft() const;
     bool HasEnded() const;
     void PlaySound(int32 event);
     void SpawnCrystal();

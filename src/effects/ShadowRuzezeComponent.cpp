@@ -239,6 +239,7 @@ void ShadowRuzezeComponent::MirrorAttack(bool settled) {
 
 void ShadowRuzezeComponent::Update(float dt) {
     if (!m_enabled) return;
+    m_armed = true;
     if (m_collectPickups && m_player) CollectPickups();
     m_flickerTimer -= dt;
     Flicker();
@@ -246,6 +247,14 @@ void ShadowRuzezeComponent::Update(float dt) {
     if (!m_deferOwnUpdate) m_anim->Update(dt);
 
     m_tickTimer -= dt;
+    if (m_lifeLeft > 0.0f) {
+        m_lifeLeft -= dt;
+        if (m_lifeLeft <= 0.0f) {
+            m_lifeLeft = 0.0f;
+            SetEnabled(false);
+            return;
+        }
+    }
     if (m_offTimer > 0.0f) {
         m_offTimer -= dt;
         if (m_offTimer <= 0.0f) {

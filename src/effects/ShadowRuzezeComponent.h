@@ -49,6 +49,13 @@ public:
     /// Plays a sequence of the shadow's own once; it stops mirroring until that ends.
     void PlayOwnAnim(const char* sequence);
     void SetCollectPickups(bool on) { m_collectPickups = on; }
+    /// How long an enabled shadow stays out before it switches itself off; 0 for no limit.
+    void SetDuration(f32 seconds) { m_lifeLeft = seconds; }
+    f32 GetLifeLeft() const { return m_lifeLeft; }
+    void SetUpgraded(bool on) { m_upgraded = on; }
+    bool IsUpgraded() const { return m_upgraded; }
+    /// Set by the first update of an enabled shadow: one that never ran may be taken back unseen.
+    bool IsArmed() const { return m_armed; }
     /// With `togglePalette` the shadow swaps to the other flicker palette.
     void SetAnimResource(const char* bundle, bool togglePalette);
     /// The shadow can be struck (it never loses health): a defence and an attack box.
@@ -110,4 +117,7 @@ private:
     int32 m_nodeRule = 1;
     tbPhysicsComponentBox2D* m_physics;
     bool m_hittable = false;
+    bool m_armed = false;
+    bool m_upgraded = false;
+    f32 m_lifeLeft = 0.0f;
 };

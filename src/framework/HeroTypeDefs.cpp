@@ -239,6 +239,18 @@ void HeroTypeDefs::MarkSubWeaponCollected(SaveData* slot, int32 n) {
     slot->uSubWeaponCollected |= uint64(1) << n;
 }
 
+void HeroTypeDefs::GiveGymKit(SaveData* slot) {
+    if (!slot) return;
+    constexpr int32 kFirstCurio = 13, kLastCurio = 24, kCoinRelic = 5;
+    switch (TypeOf(slot->uPlayerType)) {
+        case kPlayerType_Devedid:
+            for (int32 curio = kFirstCurio; curio <= kLastCurio; ++curio) MarkSubWeaponCollected(slot, curio);
+            break;
+        case kPlayerType_Gorvin: MarkSubWeaponCollected(slot, kCoinRelic); break;
+        default: break;
+    }
+}
+
 // --- Health ----------------------------------------------------------------------------------------
 
 namespace {

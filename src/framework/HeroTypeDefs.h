@@ -125,6 +125,10 @@ void GiveAlchemistStartItemsTo(int32 slotIndex);
 /// default (entry 4 may also be 0, nothing equipped).
 void ValidateAlchemyLoadout(SaveData* slot);
 
+/// The practice kit of the developer gyms: the reaper's slot owns his twelve curios (13 to 24)
+/// and the first hero's his coin relic (5), so that each can be picked from the inventory there.
+void GiveGymKit(SaveData* slot);
+
 /// The health, magic, relics and items of the level entered in demo mode, by hero type.
 void ApplyDemoLoadout(gkEnvPlayer* player, uint32 heroType, bool full);
 }  // namespace HeroTypeDefs

@@ -15,6 +15,7 @@
 #include "framework/Game.h"
 #include "framework/GameStatePopulator.h"
 #include "framework/GameStateTable.h"
+#include "framework/HeroTypeDefs.h"
 #include "framework/MenuWorld.h"
 #include "framework/gkMessagePrompt.h"
 #include "framework/SaveManager.h"
@@ -223,6 +224,10 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
         const bool costume = g_sessionManager.IsFlagSet(kFlag_ReaperCostume) ||
                              g_saveSlot.uPlayerArmor == kReaperCostumeArmor || IsSepiaState(state);
         BodySwap::SetPendingVariant(kgkWorldReaperCharacter, costume ? BodySwapVariantTable::kColumn_Costume : -1, 0);
+    }
+    // The developer gyms are practice rooms: the hero carries what they are built to show.
+    if (state >= 0 && state < kGameStateCount && std::strcmp(g_gameStates[state].category, "Gyms") == 0) {
+        HeroTypeDefs::GiveGymKit(&g_saveSlot);
     }
     BodySwap::LoadFromSave();
     if (AssetManager::Exists()) {

@@ -12,6 +12,7 @@
 #include "data/tbFileReader.h"
 #include "effects/AnimTrailComponent.h"
 #include "effects/PaletteFlashComponent.h"
+#include "effects/ShadowRuzezeComponent.h"
 #include "framework/BodySwap.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
@@ -195,7 +196,8 @@ DaveravEruzar::DaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
 }
 
 DaveravEruzar::~DaveravEruzar() {
-    m_companion.Set(nullptr);
+    // The shadow copy is an owned component: the container deletes it.
+    m_companion = nullptr;
     for (tbTexture*& palette : m_emotionPalettes) {
         delete palette;
         palette = nullptr;
@@ -294,8 +296,11 @@ void DaveravEruzar::ClearContactFlags() {
 }
 
 void DaveravEruzar::DropCompanion() {
-    if (tbActor* companion = m_companion.Get()) companion->Destroy();
-    m_companion.Set(nullptr);
+    if (m_companion) {
+        RemoveComponent(m_companion);
+        delete m_companion;
+        m_companion = nullptr;
+    }
     m_companionWarning = 0;
 }
 
@@ -449,18 +454,11 @@ void DaveravEruzar::RunMissingState(int32 state) {
     const uint64 mask = uint64(1) << (state - kState_Slash);
     if ((m_toldStates & mask) != 0) return;
     m_toldStates |= mask;
-    if (CurioOfState(state) != 0) {
-        tbLog("DaveravEruzar: curio state %d is not built yet; its cost is paid and he idles\n", state);
-    } else {
-        tbLog("DaveravEruzar: state %d is not built yet; he idles\n", state);
-    }
+    tbLog("DaveravEruzar: state %d is not built yet; he idles\n", state);
 }
 
 void DaveravEruzar::EnterMissingState(int32 state) {
     RunMissingState(state);
-    // A curio whose move is not built still costs its darkness, so the meter answers its use.
-    const int32 curio = CurioOfState(state);
-    if (curio != 0 && state != kState_SkeletonDismiss) SpendMagicForRelic(curio);
     m_flags.SetFlagWord(0x400080u);
     PlayAnim("idle", -1, 1.0f, 0);
 }
@@ -486,6 +484,10 @@ void DaveravEruzar::OnEnterState() {
             EnterPoseState(s, m_state.GetPreviousState());
         } else if (IsThrownCurioState(s)) {
             EnterThrownCurio(s);
+        } else if (IsHeldCurioState(s)) {
+            EnterHeldCurio(s);
+        } else if (IsMagicCurioState(s)) {
+            EnterMagicCurio(s);
         } else {
             EnterMissingState(s);
         }
@@ -533,6 +535,10 @@ void DaveravEruzar::UpdateState() {
             UpdatePoseState(s, dt);
         } else if (IsThrownCurioState(s)) {
             UpdateThrownCurio(s, dt);
+        } else if (IsHeldCurioState(s)) {
+            UpdateHeldCurio(s, dt);
+        } else if (IsMagicCurioState(s)) {
+            UpdateMagicCurio(s, dt);
         } else {
             RunMissingState(s);
             // A move not built yet gives him back to the shared states after its first frame.
@@ -568,6 +574,8 @@ void DaveravEruzar::OnExitState() {
         if (left >= kState_LocketRest && left <= kState_LocketLast) ExitSceneState(left);
         if (left >= kState_ScriptedJump && left <= kState_SpinSlam && ExitPoseState(left, next)) return;
         if (left == kCurioState_Wheel) ApplyGravity();
+        if (IsHeldCurioState(left)) ExitHeldCurio(left);
+        if (IsMagicCurioState(left)) ExitMagicCurio(left, next);
         if (left == kState_LedgeLeap || (left >= kState_DeathLying && left <= kState_SpinSlam) ||
             (IsThrownCurioState(left) && left != kCurioState_Wheel)) {
             Player::OnExitState();

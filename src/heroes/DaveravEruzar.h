@@ -15,6 +15,7 @@
 class AnimTrailComponent;
 class LanternFlameCatcher;
 class PaletteFlashComponent;
+class ShadowRuzezeComponent;
 class Projectile;
 struct ProjectileParams;
 class tbAnimComponent;
@@ -27,8 +28,8 @@ class tbTexture;
 /// darkness, his form of the magic meter, and carries the speed of a rail jump, wall kick, spin
 /// or dash slash into the jump or fall that follows. In a save whose campaign was completed his
 /// darkness and health are one: curios cost health and darkness heals. The player base runs his
-/// body, input and shared states; he adds to some of them and owns states 90 to 153, of which
-/// those whose moves are not built yet tell the log once and give him back to the shared states.
+/// body, input and shared states; he adds to some of them and owns states 90 to 153; a state
+/// number in that range without a move tells the log once and gives him back to the shared states.
 class DaveravEruzar : public Player {
 public:
     enum State : int32 {
@@ -338,6 +339,27 @@ public:
     static bool IsThrownCurioState(int32 state);
     void EnterThrownCurio(int32 state);
     void UpdateThrownCurio(int32 state, f32 dt);
+    /// The held poses: the death touch, the healing skull and the soul lantern.
+    static constexpr int32 kCurioState_DeathTouch = 104, kCurioState_Skull = 105, kCurioState_Lantern = 106;
+    static bool IsHeldCurioState(int32 state);
+    static const AttackDef kDeathTouchAttack;
+    /// The death touch's charge: shorter with its session flag.
+    static f32 DeathTouchChargeTime();
+    /// What the skull heals with the save's upgrade and the session's bonus flag.
+    static int32 SkullHealAmount();
+    /// The shadow copy, the hover, the time slow and the skeleton's summoning (the blink slash
+    /// and the dismissal are kState_BlinkSlash and kState_SkeletonDismiss).
+    static constexpr int32 kCurioState_Shadow = 107, kCurioState_Hover = 109, kCurioState_TimeSlow = 111,
+                           kCurioState_Summon = 112;
+    static bool IsMagicCurioState(int32 state);
+    /// Where a summoned skeleton rises: ahead of him, or at his feet when that place is in a wall.
+    static tbVector3 SummonSpawnPoint(tbEnv* env, const tbVector3& position, f32 facing);
+    bool IsInOrdinaryState() const { return m_ordinaryState; }
+    bool IsSkullHealed() const { return m_skullHealed; }
+    bool IsLungeBlocked() const { return m_lungeBlock; }
+    void SetLungeBlocked(bool on) { m_lungeBlock = on; }
+    f32 GetLanternAngle() const { return m_lanternAngle; }
+    const tbVector3& GetBlinkTarget() const { return m_blinkTarget; }
     /// A save slot's upgrade level of a curio, where any level above the first counts as one.
     static int32 CurioUpgrade(int32 type);
     bool IsCurioReleased() const { return m_curioReleased; }
@@ -395,8 +417,8 @@ public:
     void SetChainedCount(int32 count) { m_chainedCount = count; }
     int32 GetEmotion() const { return m_emotion; }
     const tbTexture* GetEmotionPalette(int32 index) const;
-    tbActor* GetCompanion() const { return m_companion.Get(); }
-    void SetCompanion(tbActor* companion) { m_companion.Set(companion); }
+    /// The shadow copy of curio 18 while it lives (an owned component of his).
+    ShadowRuzezeComponent* GetCompanion() const { return m_companion; }
     int32 GetCompanionWarning() const { return m_companionWarning; }
     tbAnimComponent* GetMarker(int32 i) const { return (i == 0 || i == 1) ? m_markers[i] : nullptr; }
     tbAnimComponent* GetPoseCopy() const { return m_poseCopy; }
@@ -509,6 +531,23 @@ private:
     void FollowScenePath(f32 dt);
     void TossCoins();
     void UpdateSpinSlam(f32 dt);
+    // The curio poses of their own, 104 to 113.
+    void ShowPoseCopy(const char* bundle, int32 palette, const char* sequence, int32 loops);
+    void EnterHeldCurio(int32 state);
+    void UpdateHeldCurio(int32 state, f32 dt);
+    void ExitHeldCurio(int32 left);
+    void UpdateDeathTouch(f32 dt);
+    void UpdateHealingSkull();
+    void UpdateSoulLantern();
+    void EnterMagicCurio(int32 state);
+    void UpdateMagicCurio(int32 state, f32 dt);
+    void ExitMagicCurio(int32 left, int32 next);
+    void EnterShadowCopy();
+    void UpdateHover(f32 dt);
+    void UpdateBlinkSlash(f32 dt);
+    void EndBlinkWithoutTarget();
+    void UpdateTimeSlow();
+    void UpdateSummonPose(int32 state, f32 dt);
     // Idle poses.
     void UpdateIdlePoses(f32 dt);
     void StartDance();
@@ -522,7 +561,7 @@ private:
     tbAnimComponent* m_curioAnim = nullptr;
     tbTexture* m_emotionPalettes[kEmotionCount - 1] = {};
     FighterData m_fighter;
-    tbActorRef m_companion;
+    ShadowRuzezeComponent* m_companion = nullptr;
 
     // Darkness, armour and mode.
     f32 m_darknessTimer = 0.0f;
@@ -534,6 +573,19 @@ private:
     bool m_heavyThrow = false;
     /// Set when the curio pose lets go of its object, so one pose releases once.
     bool m_curioReleased = false;
+    /// Cleared while a curio pose holds him outside his ordinary states.
+    bool m_ordinaryState = true;
+    bool m_lungeBlock = false;
+    bool m_skullHealed = false;
+    f32 m_lanternAngle = 0.0f;
+    f32 m_lanternSide = 1.0f;
+    /// The push-off of the hover, the blink slash's gathering and the death touch's lunge.
+    tbTween m_pushTween;
+    tbVector3 m_blinkStart;
+    tbVector3 m_blinkTarget;
+    tbTween m_blinkTween;
+    tbTween m_blinkArcTween;
+    bool m_blinkTrailOn = false;
     bool m_reaperBossFight = false;
     bool m_musicRestart = false;
     f32 m_speedFactor = 1.0f;
@@ -549,7 +601,7 @@ private:
     bool m_spinJumpRequest = false;
     bool m_afterWallClimb = false;
     f32 m_regrabLockout = 0.0f;
-    [[maybe_unused]] f32 m_lateJumpTimer = 0.0f;
+    f32 m_lateJumpTimer = 0.0f;
     bool m_leftGround = false;
     f32 m_grindValue = 0.0f;
 

@@ -6,6 +6,7 @@
 #include "core/tbAssert.h"
 #include "effects/AnimTrailComponent.h"
 #include "effects/DebrisEffect.h"
+#include "effects/ShadowRuzezeComponent.h"
 #include "framework/BodySwap.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/PaletteManager.h"
@@ -339,8 +340,8 @@ void DaveravEruzar::UpdateTrailPalette() {
 // --- Relic upkeep ------------------------------------------------------------------------------------------
 
 void DaveravEruzar::UpdateRelicUpkeep(f32 dt) {
-    if (tbActor* companion = m_companion.Get()) {
-        if (!companion->IsDestroyPending() && m_subWeaponType == kDarknessShadowCurio) {
+    if (m_companion) {
+        if (m_companion->IsEnabled() && m_subWeaponType == kDarknessShadowCurio) {
             const int32 cost = GetCurioUseCost(kDarknessShadowCurio);
             if (m_magic < 2 * cost) {
                 if (m_companionWarning == 0) PlaySound(kDarknessSound_CompanionLow);

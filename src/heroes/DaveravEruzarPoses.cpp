@@ -6,6 +6,7 @@
 #include "core/tbHash.h"
 #include "data/tbFileReader.h"
 #include "effects/PaletteFlashComponent.h"
+#include "effects/ShadowRuzezeComponent.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
 #include "framework/HeroTypeDefs.h"
@@ -77,9 +78,8 @@ void PaintHud(gkEnv* screen, int32 playerIndex, const tbTexture* palette, int32 
     for (uint32 i = 0; i < textCount; ++i) static_cast<tbTextComponent*>(texts[i])->SetColor(colour);
 }
 
-void PaintCompanion(tbActor* companion, const tbTexture* palette) {
-    if (!companion || !palette) return;
-    if (auto* anim = companion->FindComponent<tbAnimComponent>()) anim->GetRenderObject().m_palette = palette;
+void PaintCompanion(ShadowRuzezeComponent* companion, const tbTexture* palette) {
+    if (companion && palette) companion->SetPalette(palette);
 }
 
 /// One colour moved `index`/6 of the way toward its sepia form, channel by channel (truncated
@@ -172,9 +172,7 @@ void DaveravEruzar::StartDance() {
     m_anim->PlaySequence("dance", -1, 1.0f, true);
     m_danceTimer = 0.0f;
     m_danceLook = true;
-    if (tbActor* companion = m_companion.Get()) {
-        if (auto* anim = companion->FindComponent<tbAnimComponent>()) anim->SetAnimResource(kDanceBundle);
-    }
+    if (m_companion && m_companion->GetAnim()) m_companion->GetAnim()->SetAnimResource(kDanceBundle);
 }
 
 void DaveravEruzar::EndDance() {
@@ -183,11 +181,9 @@ void DaveravEruzar::EndDance() {
         m_anim->SetAnimResource(bundle);
         m_anim->PlaySequence("idle", -1, 1.0f, true);
     }
-    if (tbActor* companion = m_companion.Get()) {
-        if (auto* anim = companion->FindComponent<tbAnimComponent>()) {
-            anim->SetAnimResource(bundle);
-            anim->PlaySequence("idle", -1, 1.0f, true);
-        }
+    if (tbAnimComponent* anim = m_companion ? m_companion->GetAnim() : nullptr) {
+        anim->SetAnimResource(bundle);
+        anim->PlaySequence("idle", -1, 1.0f, true);
     }
     m_danceLook = false;
     RefreshPalette();
@@ -263,7 +259,7 @@ void DaveravEruzar::ResetPalette() {
 void DaveravEruzar::PrepareEmotionPalettes() {
     const tbTexture* current = PosePalette(kEmotionScenePalettes[kEmotionCount - 1]);
     PaintHud(m_screen, m_playerIndex, current, -1);
-    PaintCompanion(m_companion.Get(), current);
+    PaintCompanion(m_companion, current);
     const tbTexture* hero = m_anim ? m_anim->GetRenderObject().m_palette : nullptr;
     const tbTexture* reference = PosePalette(kEmotionSourcePalette);
     for (int32 i = 1; i < kEmotionCount; ++i) {
@@ -298,7 +294,7 @@ void DaveravEruzar::SetEmotion(int32 index) {
     const int32 scene = kEmotionScenePalettes[index];
     const tbTexture* scenePalette = PosePalette(scene);
     PaintHud(m_screen, m_playerIndex, scenePalette, scene);
-    PaintCompanion(m_companion.Get(), scenePalette);
+    PaintCompanion(m_companion, scenePalette);
     uint32 light = ControllerLight::GetDefaultColor();
     gkEnv::GetLevelLightColor(kPoseHubState, &light);
     ControllerLight::SetDefaultColor(BlendTowardSepia(light, index), true);

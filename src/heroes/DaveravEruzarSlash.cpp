@@ -10,6 +10,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
+#include "effects/ShadowRuzezeComponent.h"
 #include "heroes/DaveravEruzar.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/PlayerRules.h"
@@ -178,8 +179,8 @@ void DaveravEruzar::SpawnSlashProjectile(bool fromRail) {
 // --- States 90 to 94 -------------------------------------------------------------------------------------
 
 void DaveravEruzar::ChargeSustainedCurio() {
-    tbActor* companion = m_companion.Get();
-    if (!companion || companion->IsDestroyPending()) return;
+    // A shadow busy with a sequence of its own does not strike with him, so it costs nothing.
+    if (!m_companion || !m_companion->IsEnabled() || m_companion->IsPlayingOwn()) return;
     SpendMagicForRelic(kSlashSustainedCurio);
     g_saveSlot.rStats[kSlashSustainedStat] += uint32(GetCurioCost(kSlashSustainedCurio));
 }

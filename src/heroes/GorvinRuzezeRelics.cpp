@@ -242,7 +242,7 @@ void GorvinRuzeze::EnterThrownRelic(int32 state, int32 from) {
         }
         case kState_Coin: {
             PlaySound(kSound_Coin);
-            auto* coin = new MidasCoin(env, at, m_combat.GetAttackMask(), f);
+            auto* coin = new MidasCoin(env, at, f, m_combat.GetAttackMask(), m_playerIndex);
             m_relics.Register(FighterData::kGroup_Coin, coin);
             env->AddActor(coin, true);
             return;

@@ -10,6 +10,7 @@
 #include "enemies/OrbitProjectile.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
+#include "heroes/HeroObjectCombat.h"
 #include "math/tbShape.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsCategories.h"
@@ -116,16 +117,9 @@ ScytheWheel::ScytheWheel(tbEnv* env, const tbVector3& position, const tbVector3&
     }
 
     m_combat.Init(env, m_anim, 0.0f, 0, kWheelAttackMask);
-    m_combat.SetOwnerEntity(this);
     AttackDef attack = kWheelAttack;
-    attack.m_pAttacker = this;
     if (m_upgraded) attack.m_flags |= kWheelHit_Piercing;
-    m_combat.SetAttack(attack);
-    m_combat.SetAttackPlayerIndex(playerIndex);
-    m_combat.SetAttackEnabled(true);
-    AddComponent(&m_combat, false);
-    m_lightning.SetTargets(this, m_anim);
-    AddComponent(&m_lightning, false);
+    HeroObjectCombat::Arm(this, m_combat, m_lightning, m_anim, attack, playerIndex);
 
     SetPosition(at);
     SetCullMode(kCull_OutsideView);

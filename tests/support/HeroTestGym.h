@@ -64,6 +64,18 @@ public:
         for (uint32 i = 0; i < n; ++i) live += found[i]->IsDestroyPending() ? 0 : 1;
         return live;
     }
+    /// How many live actors of class `T` the screen holds that `keep` accepts.
+    template <class T, class Keep>
+    int32 CountLive(Keep keep) {
+        tbActor* found[256] = {};
+        const uint32 n = m_screen->Env().FindActorsByType(256, found, 0);
+        int32 live = 0;
+        for (uint32 i = 0; i < n; ++i) {
+            auto* actor = dynamic_cast<T*>(found[i]);
+            live += actor && !actor->IsDestroyPending() && keep(actor) ? 1 : 0;
+        }
+        return live;
+    }
 
 protected:
     /// A hero of the gym's kind at `at`, facing right, player 0.

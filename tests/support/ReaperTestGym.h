@@ -32,6 +32,11 @@ public:
         }
         return reaper->GetPlayerState() == state;
     }
+    /// Uses `curio` and steps a few frames until the reaper is in `state`.
+    bool UseCurio(DaveravEruzar* reaper, int32 curio, int32 state) {
+        reaper->UseRelic(curio);
+        return SeenState(reaper, state, 3);
+    }
     /// One press of a scripted button: held for a frame, then let go.
     void Press(DaveravEruzar* reaper, int32 button) {
         reaper->SetScriptedInput(button, true);

@@ -32,8 +32,8 @@ constexpr uint32 kDevedidGymBodies = 0x2, kDevedidGymRoomShapes = 0x4;
 using tbSampleArena::Permanent;
 using tbSamplePoints::Box;
 
-/// The solid rectangles: the floor on both sides of the pit, the two walls, the ceiling and the
-/// ledge the ladder leads up to.
+/// The solid rectangles: the floor on both sides of the pit, the two walls, the ceiling, the
+/// ledge the ladder leads up to, the dash ledges, the pillar and the wheel's block.
 std::vector<tbLevelWriter::Shape> DevedidGymSolids() {
     return {Box(kDevedidGymLeft, kPitLeft, kFloorTop, kFloorTop - 3.2f),
             Box(kPitRight, -kDevedidGymLeft, kFloorTop, kFloorTop - 3.2f),
@@ -47,7 +47,8 @@ std::vector<tbLevelWriter::Shape> DevedidGymSolids() {
                 kDashLedgeTop[1] - kDevedidGymLedgeDepth),
             Box(kDashLedgeX[2] - kDashLedgeHalfWidth, kDashLedgeX[2] + kDashLedgeHalfWidth, kDashLedgeTop[2],
                 kDashLedgeTop[2] - kDevedidGymLedgeDepth),
-            Box(kPillarLeft, kPillarRight, kPillarTop, kFloorTop)};
+            Box(kPillarLeft, kPillarRight, kPillarTop, kFloorTop),
+            Box(kWheelBlockLeft, kWheelBlockRight, kWheelBlockTop, kFloorTop)};
 }
 
 tbLevelWriter::Shape DevedidGymLadder() {

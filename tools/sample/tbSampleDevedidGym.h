@@ -8,7 +8,8 @@
 /// spikes on the floor past the pit, a sleeping amphibian as a dummy to strike and be hurt by,
 /// a "fall_in" marker at the start; and for his air moves: three ledges rising on his dash
 /// diagonal over the pit and the spikes, each with a sleeping amphibian to dash-slash through, a
-/// tall pillar past the spikes to run up and hop over, and a sloped grind rail over the spikes.
+/// tall pillar past the spikes to run up and hop over, a sloped grind rail over the spikes, and
+/// a block under the left ledge for the scythe wheel to crawl round.
 namespace tbSampleDevedidGym {
 
 constexpr const char* kLevelPath = "levels/gyms/devedid_gym.lvb";
@@ -30,6 +31,9 @@ constexpr float kDashLedgeX[3] = {2.4f, 6.4f, 10.4f};
 constexpr float kDashLedgeTop[3] = {-3.2f, 0.0f, 3.2f};
 constexpr float kDashLedgeHalfWidth = 0.8f;
 constexpr float kPillarLeft = 15.2f, kPillarRight = 16.0f, kPillarTop = 0.0f;
+/// A block on the floor under the left ledge: its corners and the ledge's underside above it
+/// are what a thrown scythe wheel crawls round.
+constexpr float kWheelBlockLeft = -16.0f, kWheelBlockRight = -14.4f, kWheelBlockTop = -6.4f;
 constexpr float kRailFromX = 8.8f, kRailFromY = -5.6f, kRailToX = 14.4f, kRailToY = -4.0f;
 constexpr const char* kRailSpline = "devedid_gym_rail";
 constexpr unsigned kSolidCategory = 0x1, kDeathZoneCategory = 0x20, kLadderCategory = 0x40, kSpikeCategory = 0x80;

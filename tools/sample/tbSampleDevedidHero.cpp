@@ -211,8 +211,21 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     curioThrow("useItemAir", raise, swing, swing);
     curioThrow("scytheWheelIntro", raise, heavy, rest);
     curioThrow("scytheWheelIntroAir", raise, heavy, swing);
-    AddLoop(w, "summon", {raise, crossed}, 0.1f);
-    AddLoop(w, "summonAir", {raise, crossed}, 0.1f);
+    // Long enough for the time slow, which starts four tenths of a second into its pose.
+    AddLoop(w, "summon", {raise, raise, crossed, crossed, crossed, rest}, 0.1f);
+    AddLoop(w, "summonAir", {raise, raise, crossed, crossed, crossed, swing}, 0.1f);
+    // The held curios: the death touch's charge and claw, the skull held up and tossed from its
+    // "skull_point", and the hover's rise into "fly".
+    AddLoop(w, "deathTouchCharge", {low, crossed}, 0.1f);
+    AddLoop(w, "deathTouch", {heavy, swing, rest}, 0.1f, {Node::Rect("attack_collision", 16.0f, 14.0f, 10.0f, 10.0f)});
+    for (const char* held : {"useItemHeld", "useItemHeldAir"}) AddLoop(w, held, {raise}, 0.2f);
+    for (const char* toss : {"tossSkull", "tossSkullAir"}) {
+        const int32 seq = w.AddSequence(toss);
+        const int32 out = w.AddSequenceFrame(seq, swing, 0.1f);
+        w.AddEntryNode(seq, out, Node::Point("skull_point", 10.0f, 20.0f));
+        w.AddSequenceFrame(seq, rest, 0.1f);
+    }
+    AddLoop(w, "flyIntro", {crossed, raise}, 0.1f);
     return w.Build();
 }
 

@@ -193,6 +193,26 @@ std::vector<uint8> ReboundStoneBundle() {
     return w.Build();
 }
 
+/// The Midas coin: a gold coin turning edge-on and back ("spin", and "spinJPN" with a red
+/// mark for that edition), and the puff it leaves in ("poof", once).
+std::vector<uint8> MidasCoinBundle() {
+    Writer w;
+    const Node boxes[] = {Node::Rect("attack_collision", 0.0f, 6.0f, 6.0f, 6.0f),
+                          Node::Rect("defense_collision", 0.0f, 6.0f, 6.0f, 6.0f)};
+    std::vector<int32> spin, spinJpn;
+    for (int32 width : {12, 8, 3, 8}) {
+        spin.push_back(w.AddFrame(Writer::SolidPicture(width, 12, 0xffffd040u), -width * 0.5f, -12.0f));
+        Writer::Picture marked = Writer::SolidPicture(width, 12, 0xffffd040u);
+        marked.pixels[size_t(6 * width + width / 2)] = 0xffe02020u;
+        spinJpn.push_back(w.AddFrame(marked, -width * 0.5f, -12.0f));
+    }
+    AddLoop(w, "spin", spin, 0.05f, {boxes[0], boxes[1]});
+    AddLoop(w, "spinJPN", spinJpn, 0.05f, {boxes[0], boxes[1]});
+    AddLoop(w, "poof", {w.AddFrame(Ball(14, 0xffe0e0e0u), -7.0f, -12.0f), w.AddFrame(Ball(8, 0xfff0f0f0u), -4.0f, -8.0f)},
+            0.1f);
+    return w.Build();
+}
+
 struct Output {
     const char* path;
     int32 kind;
@@ -236,6 +256,7 @@ bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::Write(folder + "/player/anchor.anb", AnchorBundle(), error) &&
            tbToolFiles::Write(folder + "/player/trundleCog.anb", TrundleCogBundle(), error) &&
            tbToolFiles::Write(folder + "/player/chaosOrb.anb", ChaosOrbBundle(), error) &&
+           tbToolFiles::Write(folder + "/player/midasCoin.anb", MidasCoinBundle(), error) &&
            tbToolFiles::MakeDir(folder + "/playerDevedid", error) &&
            tbToolFiles::Write(folder + "/playerDevedid/reboundStone.anb", ReboundStoneBundle(), error);
 }

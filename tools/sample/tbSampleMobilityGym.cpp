@@ -24,7 +24,7 @@ constexpr int32 kTopPixels = -kRoomPixelsH / 2;
 constexpr uint32 kSolid = 0x1, kDeathZone = 0x20, kLadder = 0x40;
 constexpr uint32 kBodies = 0x2, kRoomShapes = 0x4;
 constexpr uint16 kTypePlayer = 1;
-constexpr uint16 kTypeGem = 11, kTypeLevelCompanion = 409;
+constexpr uint16 kTypeGem = 11, kTypeLevelCompanion = 409, kTypeAmphibian = 131;
 constexpr uint16 kModePermanent = 3;
 constexpr uint16 kGroundTile = 0x8001, kLadderTile = 0x8002;
 
@@ -118,6 +118,10 @@ tbLevelWriter Level() {
     for (int32 i = 0; i < 2; ++i) {
         w.AddSpawnPoint(tbSamplePoints::At("gem" + std::to_string(i), kTypeGem, kGemX[i], kGroundTop + 0.8f, {}));
     }
+    tbLevelWriter::SpawnPoint dummy =
+        tbSamplePoints::At("coin_dummy", kTypeAmphibian, kCoinDummyX, kGroundTop, {{"SLEEP", "TRUE"}});
+    dummy.mode = kModePermanent;
+    w.AddSpawnPoint(dummy);
     return w;
 }
 

@@ -5,7 +5,8 @@
 /// The mobility gym of the sample data ("levels/gyms/mobility_gym", the developer menu's
 /// "Gyms|Mobility#Gym"), where the first hero shows his moves: two rooms side by side with
 /// ground, a low ceiling to run under, a ladder up to a ledge, a pit over a death zone, a
-/// one-tile notch in the ground and a wall at each end, with level companions and two treasure gems near the start.
+/// one-tile notch in the ground and a wall at each end, with level companions and two treasure gems near the start,
+/// and past the pit a sleeping dummy for the Midas coin to bounce off.
 namespace tbSampleMobilityGym {
 
 constexpr const char* kLevelPath = "levels/gyms/mobility_gym.lvb";
@@ -34,6 +35,9 @@ constexpr float kCompanionX[3] = {-32.5f, -25.0f, -19.0f};
 constexpr float kCompanionLift = 2.0f;
 constexpr const char* kCompanionRegion = "fairyRegion";
 constexpr float kGemX[2] = {-28.0f, -23.0f};
+/// A sleeping amphibian past the pit that the first hero's rolling Midas coin strikes and
+/// bounces back from, toward the wall at the room's right end.
+constexpr float kCoinDummyX = 22.0f;
 constexpr unsigned kGroundColor = 0xff506070u;
 constexpr unsigned kLadderColor = 0xff2070b0u;
 

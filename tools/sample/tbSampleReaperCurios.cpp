@@ -131,12 +131,77 @@ std::vector<uint8> CaltropsBundle() {
     return w.Build();
 }
 
+std::vector<uint8> DeathTouchBundle() {
+    CurioWriter w;
+    const int32 claw = w.AddFrame(Wheel(10, 1, kBoneColour), -5.0f, -10.0f);
+    const int32 open = w.AddFrame(Wheel(14, 3, kBoneColour), -7.0f, -12.0f);
+    const int32 wave = w.AddFrame(Wheel(12, 5, kSpikeTip), -6.0f, -6.0f);
+    tbSamplePlayer::AddLoop(w, "chargeClaw", {claw, open}, kSkeletonFrameSeconds);
+    tbSamplePlayer::AddLoop(w, "attackClaw", {open, claw}, kSkeletonFrameSeconds);
+    // The aura's middle frame lets the upgraded touch's claw wave go.
+    const int32 effect = w.AddSequence("attackEffect");
+    w.AddSequenceFrame(effect, claw, kSkeletonFrameSeconds);
+    const int32 release = w.AddSequenceFrame(effect, open, kSkeletonFrameSeconds);
+    w.AddEntryNode(effect, release, CurioNode::Bool("projectile", true));
+    w.AddSequenceFrame(effect, claw, kSkeletonFrameSeconds);
+    tbSamplePlayer::AddLoop(w, "projectile", {wave}, kCaltropFrameSeconds,
+                            {CurioNode::Rect("attack_collision", 0.0f, 0.0f, 6.0f, 6.0f)});
+    return w.Build();
+}
+
+std::vector<uint8> DeathTouchAuraBundle() {
+    CurioWriter w;
+    std::vector<int32> glow;
+    for (int32 k = 0; k < 4; ++k) glow.push_back(w.AddFrame(Wheel(16 + 2 * k, k, kWheelColour), -8.0f - k, -16.0f));
+    tbSamplePlayer::AddLoop(w, "chargeEffect", glow, kCaltropFrameSeconds);
+    return w.Build();
+}
+
+std::vector<uint8> HealingSkullBundle() {
+    CurioWriter w;
+    const int32 full = w.AddFrame(Wheel(8, 0, kBoneColour), -4.0f, -20.0f);
+    const int32 glowing = w.AddFrame(Wheel(8, 4, kSpikeTip), -4.0f, -20.0f);
+    const int32 husk = w.AddFrame(Wheel(6, 2, 0xff807060u), -3.0f, -19.0f);
+    tbSamplePlayer::AddLoop(w, "intro", {husk, full}, kSkeletonFrameSeconds);
+    tbSamplePlayer::AddLoop(w, "held", {full, glowing}, kSkeletonFrameSeconds);
+    tbSamplePlayer::AddLoop(w, "suck", {glowing, full, husk}, kSkeletonFrameSeconds);
+    tbSamplePlayer::AddLoop(w, "huskHeld", {husk}, kSkeletonFrameSeconds);
+    return w.Build();
+}
+
+std::vector<uint8> SoulLanternBundle() {
+    CurioWriter w;
+    const int32 small = w.AddFrame(CurioWriter::SolidPicture(6, 8, 0xff60c0ffu), -3.0f, -22.0f);
+    const int32 lit = w.AddFrame(CurioWriter::SolidPicture(6, 8, 0xffa0e0ffu), -3.0f, -22.0f);
+    const int32 large = w.AddFrame(CurioWriter::SolidPicture(8, 10, 0xff60ffc0u), -4.0f, -24.0f);
+    tbSamplePlayer::AddLoop(w, "level1Intro", {small, lit}, kSkeletonFrameSeconds);
+    tbSamplePlayer::AddLoop(w, "level1Held", {lit, small}, kSkeletonFrameSeconds);
+    tbSamplePlayer::AddLoop(w, "level2Intro", {small, large}, kSkeletonFrameSeconds);
+    tbSamplePlayer::AddLoop(w, "level2Held", {large, lit}, kSkeletonFrameSeconds);
+    return w.Build();
+}
+
+std::vector<uint8> BlinkSlashBundle() {
+    CurioWriter w;
+    const int32 a = w.AddFrame(Wheel(20, 0, kWheelColour), -10.0f, -20.0f);
+    const int32 b = w.AddFrame(Wheel(20, 2, kSpikeTip), -10.0f, -20.0f);
+    tbSamplePlayer::AddLoop(w, "introGlow", {a, b}, kCaltropFrameSeconds);
+    return w.Build();
+}
+
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/playerDevedid", error) &&
            tbToolFiles::Write(folder + "/playerDevedid/caltrops.anb", CaltropsBundle(), error) &&
            tbToolFiles::Write(folder + "/playerDevedid/scytheWheel.anb", ScytheWheelBundle(), error) &&
            tbToolFiles::Write(folder + "/playerDevedid/throwingScythe.anb", ThrowingScytheBundle(), error) &&
-           tbToolFiles::Write(folder + "/playerDevedid/skeletonSummon.anb", SkeletonSummonBundle(), error);
+           tbToolFiles::Write(folder + "/playerDevedid/skeletonSummon.anb", SkeletonSummonBundle(), error) &&
+           tbToolFiles::Write(folder + "/playerDevedid/deathTouch.anb", DeathTouchBundle(), error) &&
+           tbToolFiles::Write(folder + "/playerDevedid/deathTouchAura.anb", DeathTouchAuraBundle(), error) &&
+           tbToolFiles::Write(folder + "/playerDevedid/deathTouchAuraJS.anb", DeathTouchAuraBundle(), error) &&
+           tbToolFiles::Write(folder + "/playerDevedid/healingSkull.anb", HealingSkullBundle(), error) &&
+           tbToolFiles::Write(folder + "/playerDevedid/soulLantern.anb", SoulLanternBundle(), error) &&
+           tbToolFiles::Write(folder + "/playerDevedid/blinkSlash.anb", BlinkSlashBundle(), error) &&
+           tbToolFiles::Write(folder + "/playerDevedid/blinkSlashJS.anb", BlinkSlashBundle(), error);
 }
 
 }  // namespace tbSampleReaperCurios

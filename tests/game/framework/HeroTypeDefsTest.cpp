@@ -347,4 +347,19 @@ TEST_F(DemoLoadoutTest, TheOtherHeroes) {
 
 }  // namespace
 
+TEST_F(HeroTypeDefsTest, TheGymKitGivesEachHeroWhatHisGymShows) {
+    const struct {
+        uint32 hero;
+        uint64 collected;
+    } cases[] = {{kPlayerType_Devedid, 0x1ffe000ull}, {kPlayerType_Gorvin, 0x20ull}, {kPlayerType_Zova, 0ull}};
+    for (const auto& c : cases) {
+        g_saveSlot = SaveData();
+        g_saveSlot.uPlayerType = c.hero;
+        g_saveSlot.uSubWeaponCollected = 0x2ull;
+        HeroTypeDefs::GiveGymKit(&g_saveSlot);
+        EXPECT_EQ(g_saveSlot.uSubWeaponCollected, c.collected | 0x2ull) << "hero " << c.hero << ": what he owned stays";
+    }
+    HeroTypeDefs::GiveGymKit(nullptr);
+}
+
 }  // namespace HeroTypeDefsTests

@@ -132,4 +132,31 @@ TEST_F(DaveravEruzarGymTest, TheReaperRunsJumpsSlashesAndSpendsDarkness) {
     EXPECT_EQ(screen->FindActorsByType(4, rails, GrindRail::kTypeKey), 1u);
 }
 
+TEST_F(DaveravEruzarGymTest, EveryCurioIsInHisInventoryAndPlaysItsPoseThere) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = kPlayerType_Devedid;
+    Enter(GAMESTATE_DEVEDID_GYM, 60, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_DEVEDID_GYM));
+    StepFrames(60);
+    gkEnvPlayer* player = Screen()->GetPlayer(0);
+    ASSERT_NE(player, nullptr);
+    auto* reaper = dynamic_cast<DaveravEruzar*>(player->GetActor());
+    ASSERT_NE(reaper, nullptr);
+    ASSERT_TRUE(SeenState(reaper, Player::kPlayerState_EnterJumpIn, 120));
+    StepFrames(90);
+    Press(reaper, Player::kScripted_AttackPressed);
+    ASSERT_TRUE(SeenState(reaper, Player::kPlayerState_Idle, 600)) << reaper->GetPlayerState();
+    for (int32 curio = DaveravEruzar::kFirstCurio; curio <= DaveravEruzar::kLastCurio; ++curio) {
+        EXPECT_TRUE(reaper->HasSubWeapon(curio)) << curio;
+        reaper->SetSubWeapon(curio, true, false, false);
+        ASSERT_EQ(reaper->GetSubWeaponType(), curio);
+        reaper->SetMagic(reaper->GetMaxMagic());
+        reaper->UseSubWeapon(curio);
+        EXPECT_TRUE(SeenState(reaper, DaveravEruzar::FindCurio(curio)->state, 3)) << curio;
+        // Back on his feet (and out of a dash a blink slash may end in) before the next one.
+        ASSERT_TRUE(SeenState(reaper, Player::kPlayerState_Idle, 600)) << curio << " " << reaper->GetPlayerState();
+        reaper->SetAirCurioByte(false);
+    }
+}
+
 }  // namespace DaveravEruzarGymTests

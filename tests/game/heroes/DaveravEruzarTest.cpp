@@ -189,17 +189,6 @@ TEST(DaveravEruzarTest, UsingACurioAsksDarknessHonoursItsLiveLimitAndDismissesTh
     EXPECT_EQ(Pending(reaper), R::kState_SkeletonDismiss);
 }
 
-TEST(DaveravEruzarTest, ACurioWhoseMoveIsNotBuiltPaysItsCostTellsTheLogOnceAndIdles) {
-    ReaperTestGym gym;
-    R* reaper = gym.Reaper();
-    reaper->UseRelic(15);
-    EXPECT_FALSE(reaper->HasToldMissingState(104));
-    gym.Frames(3);
-    EXPECT_EQ(reaper->GetMagic(), 22);
-    EXPECT_TRUE(reaper->HasToldMissingState(104));
-    EXPECT_EQ(reaper->GetPlayerState(), Player::kPlayerState_Idle);
-}
-
 TEST(DaveravEruzarTest, AThrownCurioSpendsItsDarknessOnlyAtItsReleaseFrame) {
     const struct { int32 curio; int32 group; } cases[] = {
         {13, FighterData::kGroup_Sickle}, {14, FighterData::kGroup_Wheel}, {19, FighterData::kGroup_Stone},
