@@ -327,6 +327,9 @@ public:
     void SetFairyDashHold(f32 seconds) { m_fairyDashHold = seconds; }
     void SetFollower(int32 k, tbActor* actor) { m_followers[k % kFollowerCount].Set(actor); }
     const tbVector3& GetPendingItemPosition(int32 i) const { return m_pendingItems[i % kPendingItemMax].position; }
+    f32 GetWalkTime() const { return m_walkTime; }
+    f32 GetMirrorRadius() const { return m_mirrorRadius; }
+    tbAnimComponent* GetMirrorAnim() const { return m_mirrorAnim; }
 
     // --- Movement states and helpers ------------------------------------------------------------
     /// The end of a move: run or stand by the held direction on the ground, fall in the air.
@@ -1039,6 +1042,17 @@ protected:
     int32 m_starCount = 0;
     int32 m_lastItemSound = 0;
     bool m_itemsReset = false;
+    // The mirror circles in from where it was picked up: its angle and distance around the
+    // view's centre, and the tween that draws it in.
+    f32 m_mirrorAngle = 0.0f, m_mirrorRadius = 0.0f;
+    tbTween m_itemMirrorTween;
+    /// How long the fighter has walked on the ground without stopping; the followers bob by it.
+    f32 m_walkTime = 0.0f;
+    f32 m_lastFootX = 0.0f;
+    f32 m_followerPhase[kFollowerCount] = {};
+    void UpdateFollowers(f32 dt);
+    void UpdateItemMirror(f32 dt);
+    void UpdateLightningBolts();
     tbActorRef m_companionRef, m_laserRef, m_propellerRef, m_hawfelRef, m_cardRef, m_orbRef;
     /// Sends the item objects their end states and takes the others off the stage.
     void EndItemObjects(bool removeAll);

@@ -10,6 +10,9 @@
 #include "fighters/btDefaultFighter.h"
 #include "fighters/BonusBubbleItem.h"
 #include "fighters/PropellerPack.h"
+#include "fighters/VantrixCardItem.h"
+#include "effects/ScreenFreezeEffect.h"
+#include "objects/Bomb.h"
 #include "fighters/btAttackerFairy.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
@@ -134,6 +137,39 @@ TEST_F(btPlayerItemsTest, TheBombBasketAddsFiveUpToTen) {
     }
 }
 
+TEST_F(btPlayerItemsTest, BasketBombsTrailTheFighterAndANewBasketBurnsTheOldOnesDown) {
+    btPlayer* fighter = m_fighters[0];
+    fighter->ApplyBattleItem(nullptr, kItemBasket, true, tbVector3());
+    ASSERT_EQ(fighter->GetFollowerCount(), 5);
+    tbActorRef first, last;
+    first.Set(fighter->GetFollower(0));
+    last.Set(fighter->GetFollower(4));
+    auto* bomb = dynamic_cast<Bomb*>(first.Get());
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->GetOwner(), fighter) << "a basket bomb holds its fighter";
+    // Walk away: the bombs follow along the trail, the first nearest.
+    fighter->SetScriptedInput(Player::kScripted_RightHeld, true);
+    for (int32 i = 0; i < 90; ++i) Frame();
+    fighter->SetScriptedInput(Player::kScripted_RightHeld, false);
+    ASSERT_TRUE(first.Get() && last.Get());
+    const f32 x = fighter->GetPosition().x;
+    EXPECT_LT(first.Get()->GetPosition().x, x);
+    EXPECT_LT(last.Get()->GetPosition().x, first.Get()->GetPosition().x) << "each trails the one before";
+    // A gone follower leaves no gap.
+    fighter->GetFollower(1)->SetFlag(tbActor::kFlag_DestroyPending);
+    Frame();
+    Frame();
+    EXPECT_EQ(fighter->GetFollowerCount(), 4);
+    EXPECT_NE(fighter->GetFollower(3), nullptr);
+    EXPECT_EQ(fighter->GetFollower(4), nullptr);
+    // A second basket burns the followers down and makes four plus five new ones.
+    fighter->ApplyBattleItem(nullptr, kItemBasket, true, tbVector3());
+    EXPECT_EQ(fighter->GetFollowerCount(), 9);
+    EXPECT_NE(fighter->GetFollower(0), first.Get());
+    Frame();
+    EXPECT_TRUE(first.Get() == nullptr || bomb->GetState() == Bomb::kState_Exploding) << "the old bomb goes off";
+}
+
 TEST_F(btPlayerItemsTest, TheFairyRodTurnsOnlyReachableOpponents) {
     btPlayer* user = m_fighters[0];
     btPlayer* other = m_fighters[1];
@@ -185,7 +221,10 @@ TEST_F(btPlayerItemsTest, TheTimeSlowCountsTheOtherTeams) {
     user->ApplyBattleItem(nullptr, kItemTimeSlow, true, tbVector3());
     EXPECT_EQ(user->GetSlowedCount(), 0);
     EXPECT_EQ(other->GetSlowedCount(), 1);
-    EXPECT_NE(Screen()->GetFreezeEffect(), nullptr) << "the frost";
+    auto* frost = dynamic_cast<ScreenFreezeEffect*>(Screen()->GetFreezeEffect());
+    ASSERT_NE(frost, nullptr) << "the frost";
+    EXPECT_FLOAT_EQ(frost->GetSpawnInterval(), 1.0f / 30.0f);
+    EXPECT_EQ(frost->GetColour(), BattleSettings::GetPlayerColor(user->GetPlayerIndex()));
     Frame();
     EXPECT_TRUE(user->HasFlag(tbActor::kFlag_UnscaledTime)) << "its own side runs on real time";
     EXPECT_FALSE(other->HasFlag(tbActor::kFlag_UnscaledTime));
@@ -204,6 +243,9 @@ TEST_F(btPlayerItemsTest, TheMirrorGivesEveryFighterAnothersPoint) {
         }
         m_fighters[0]->RunMirrorShuffle();
         for (size_t i = 0; i < n; ++i) {
+            const tbStateComponent& state = m_fighters[i]->GetState();
+            EXPECT_FALSE(m_fighters[i]->IsDeathStateId(state.IsStatePending() ? state.GetPendingState() : state.GetState()))
+                << "fighter " << i << " of " << n << " is knocked out by the teleport";
             const tbVector3 now = m_fighters[i]->GetPosition();
             if (n == 1) {
                 EXPECT_NEAR(now.x, before[i].x, 1e-4f) << "alone, nobody moves";
@@ -223,6 +265,7 @@ TEST_F(btPlayerItemsTest, ABubbleRevivalNeverTakesTheDeathCountBelowZero) {
     fighter->ReleaseFromBubble(true);
     EXPECT_EQ(fighter->GetDeathCount(), 0);
     EXPECT_GT(fighter->GetFairyTime(), 0.0f);
+    EXPECT_EQ(fighter->GetState().GetPendingState(), btPlayer::kStateFairyFly) << "it flies on, not knocked out";
     fighter->ReleaseFromBubble(false);
     EXPECT_EQ(fighter->GetState().GetPendingState(), btPlayer::kStateKODown);
 }
@@ -237,6 +280,8 @@ TEST_F(btPlayerItemsTest, ItemObjectsTakeTheirOwnEndStates) {
     card.Set(fighter->GetCard());
     hawfel.Set(fighter->GetHawfel());
     ASSERT_TRUE(griffin.Get() && laser.Get() && pack.Get() && card.Get() && hawfel.Get());
+    EXPECT_EQ(static_cast<VantrixCardItem*>(card.Get())->GetCombat().GetAttackPlayerIndex(), fighter->GetPlayerIndex())
+        << "the card's hits are its thrower's";
     EXPECT_EQ(static_cast<btAttackerFairy*>(griffin.Get())->GetKind(), 0);
     Frame();
     EXPECT_TRUE(fighter->HasPropeller()) << "a worn pack counts as held";
