@@ -13,6 +13,7 @@
 #include "fighters/VantrixCardItem.h"
 #include "effects/ScreenFreezeEffect.h"
 #include "objects/Bomb.h"
+#include "pickups/ItemPickup.h"
 #include "fighters/btAttackerFairy.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
@@ -45,6 +46,7 @@ protected:
         }
         tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
         Enter(GAMESTATE_BATTLE_GYM);
+        m_gymItems = ClearBattleItemPickups();
         ASSERT_NE(Screen(), nullptr);
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
         ASSERT_NE(m_manager, nullptr);
@@ -68,6 +70,7 @@ protected:
     }
     BattleManager* m_manager = nullptr;
     std::vector<btPlayer*> m_fighters;
+    int32 m_gymItems = 0;
 };
 
 TEST_F(btPlayerItemsTest, APickedItemAppliesLaterWhereItsSourceWasLast) {
@@ -96,6 +99,17 @@ TEST_F(btPlayerItemsTest, APickedItemAppliesLaterWhereItsSourceWasLast) {
     EXPECT_LE(frames, 52);
     EXPECT_EQ(fighter->GetPendingItemCount(), 0);
     EXPECT_EQ(fighter->GetItemsUsed(), 1);
+}
+
+TEST_F(btPlayerItemsTest, TheGymsPickupsHandTheirItemToTheFighterThatTakesThem) {
+    EXPECT_EQ(m_gymItems, 18) << "one pickup of each item from the potion to the orb";
+    btPlayer* fighter = m_fighters[0];
+    auto* pickup = new ItemPickup(Screen(), nullptr, fighter->GetPosition(), kItemMagnet);
+    Screen()->AddActor(pickup);
+    int32 frames = 0;
+    while (fighter->GetMagnetTime() == 0.0f && frames++ < 180) Frame();
+    EXPECT_GT(fighter->GetMagnetTime(), 0.0f) << "the touched magnet reaches its fighter";
+    EXPECT_GE(frames, 45) << "a moment after the touch";
 }
 
 TEST_F(btPlayerItemsTest, TheMagnetWeakensAsItsTimeRunsOut) {
