@@ -325,6 +325,9 @@ public:
     bool IsFairyDashLocked() const;
     /// While above 0 a dash does not bounce off the view's edges (a hit it bounced off sets it).
     void SetFairyDashHold(f32 seconds) { m_fairyDashHold = seconds; }
+    /// The dash's direction (unit length) and whether its after-images run.
+    const tbVector3& GetFairyDashDirectionVector() const { return m_fairyDashEnd; }
+    bool HasDashTrail() const { return m_dashTrail != nullptr; }
     void SetFollower(int32 k, tbActor* actor) { m_followers[k % kFollowerCount].Set(actor); }
     const tbVector3& GetPendingItemPosition(int32 i) const { return m_pendingItems[i % kPendingItemMax].position; }
     f32 GetWalkTime() const { return m_walkTime; }
@@ -1160,8 +1163,17 @@ protected:
     bool ExitFairyState(int32 left);
     void StartFairyTransform(uint32 permissions);
     void UpdateFairyFlight(f32 dt);
+    /// The shake, the sparkles and the colour of the two transformations; `in` the way in.
+    void UpdateFairyTransform(bool in, f32 t, f32 dt);
+    /// The poofs the small form appears and leaves in.
+    void ThrowFairyPoofGrid();
+    bool IsFairyAtTop() const;
+    bool IsFairyAtBottom() const;
     tbVector3 m_fairyVelocity;
     f32 m_fairyDashHold = 0.0f;
+    int32 m_fairyShakeTick = 0;
+    /// The after-images of a dash, made when it starts and gone when it ends.
+    AnimTrailComponent* m_dashTrail = nullptr;
     bool UpdateMatchState(int32 state);
     bool ExitMatchState(int32 left);
     void EnterMirrorHeld();

@@ -385,6 +385,51 @@ TEST_F(btPlayerFairyTest, ADashHurtsBrieflyAndCannotBeRepeatedAtOnce) {
     EXPECT_LE(wait, 32);
 }
 
+TEST_F(btPlayerFairyTest, TheTransformShakesTheSpriteAboutItsRestingHeight) {
+    btPlayer* fairy = m_fighters[0];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    Frame();
+    f32 low = 1e9f, high = -1e9f;
+    for (int32 i = 0; i < 30 && StateOf(fairy) == btPlayer::kStateFairyTransformIn; ++i) {
+        Frame();
+        low = std::min(low, fairy->GetSpriteOffset().y);
+        high = std::max(high, fairy->GetSpriteOffset().y);
+    }
+    EXPECT_GE(low, -0.8f - 0.4f - 1e-4f);
+    EXPECT_LE(high, -0.8f + 0.4f + 1e-4f);
+    EXPECT_GT(high - low, 0.1f) << "it shakes";
+}
+
+TEST_F(btPlayerFairyTest, ADashTurnsAtAWallOnlyOnceItsHoldHasRunOut) {
+    btPlayer* fairy = m_fighters[0];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120), 0);
+    for (f32 hold : {0.0f, 0.25f}) {
+        FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120);
+        for (int32 i = 0; i < 40; ++i) Frame();
+        fairy->SetPosition(tbVector3(17.5f, 2.0f, 0.0f), true);
+        fairy->SetScriptedInput(Player::kScripted_RightHeld, true);
+        fairy->SetScriptedInput(Player::kScripted_AttackPressed, true);
+        ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyDash, 10), 0);
+        fairy->SetScriptedInput(Player::kScripted_AttackPressed, false);
+        fairy->SetScriptedInput(Player::kScripted_RightHeld, false);
+        EXPECT_TRUE(fairy->HasDashTrail()) << "the dash leaves after-images";
+        fairy->SetFairyDashHold(hold);
+        int32 turnedAt = -1;
+        for (int32 i = 0; i < 28 && StateOf(fairy) == btPlayer::kStateFairyDash && turnedAt < 0; ++i) {
+            Frame();
+            if (fairy->GetFairyDashDirectionVector().x < 0.0f) turnedAt = i;
+        }
+        ASSERT_GE(turnedAt, 0) << "hold " << hold << ": the dash never turned at the wall";
+        if (hold > 0.0f)
+            EXPECT_GE(turnedAt, 13) << "the hold keeps the dash on its way";
+        else
+            EXPECT_LE(turnedAt, 8) << "without a hold it turns at once";
+        FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 60);
+        EXPECT_FALSE(fairy->HasDashTrail());
+    }
+}
+
 TEST_F(btPlayerFairyTest, AFairyKnockBackFliesOnAndTheFormEndsWithItsTime) {
     btPlayer* fairy = m_fighters[0];
     fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
