@@ -150,6 +150,8 @@ constexpr int32 kBasketBombEntityType = 52;
 
 constexpr int32 kHawfelPalettes[8] = {1055, 1054, 1057, 1056, 1080, 1081, 1082, 1083};
 constexpr int32 kItemSound_Griffin = 225, kItemSound_FairyFollow = 690;
+constexpr int32 kItemSound_PropellerSpin = 205;
+constexpr f32 kPropellerSpinVolume = 0.6f;
 constexpr int32 kItemSound_Laser = 572, kItemSound_Propeller = 329, kItemSound_Hawfel = 238, kItemSound_Orb = 213;
 
 /// Sends an item object a state; anything else the reference holds is left alone.
@@ -547,6 +549,11 @@ void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
 void btPlayer::UpdateBattleItems(f32 dt) {
     // 1. A live propeller pack counts as held: the jump limits apply.
     m_hasPropeller = m_propellerRef.Get() != nullptr && !m_propellerRef.Get()->IsDestroyPending();
+    if (auto* pack = m_hasPropeller ? dynamic_cast<PropellerPack*>(m_propellerRef.Get()) : nullptr) {
+        const bool spin = m_state.GetState() == kStateJump || m_propellerLifting;
+        if (spin && !pack->IsSpinning()) ItemSound(kItemSound_PropellerSpin, kPropellerSpinVolume);
+        pack->SetSpinning(spin);
+    }
 
     // 2. The broken mirror blinks until its crack has played, then goes.
     if (m_mirrorAnim && m_mirrorAnim->IsPlaying("cracked")) {
@@ -686,6 +693,8 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             if (m_screen) m_screen->QueueFighterStep(this);
         }
     }
+
+    if (m_mirrorTime <= 0.0f && m_sound.IsPlaying(kItemSound_Mirror[1])) m_sound.Stop(kItemSound_Mirror[1], true);
 
     // 13. The queued items follow their source and apply when their wait is over.
     for (int32 i = 0; i < m_pendingItemCount;) {
@@ -919,6 +928,10 @@ void btPlayer::ReleaseFromBubble(bool revived) {
     // The released fighter flies on as a fairy: no knock-out state may follow the fly request.
     ResetSecondBody();
     NudgeDepth(0.0f);
+    // Money it drops from here on is remembered again, as after any return to play.
+    m_hasDropped = false;
+    m_rememberDropped = true;
     m_launchFlag = false;
+    m_combat.SetAttackEnabled(true);
     m_historyStepTime = 0.0f;
 }

@@ -18,6 +18,8 @@
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "input/tbInput.h"
@@ -184,6 +186,58 @@ TEST_F(btPlayerItemsTest, BasketBombsTrailTheFighterAndANewBasketBurnsTheOldOnes
     EXPECT_TRUE(first.Get() == nullptr || bomb->GetState() == Bomb::kState_Exploding) << "the old bomb goes off";
 }
 
+TEST_F(btPlayerItemsTest, TheCardFliesAtARandomOpponentOfTheBestPlace) {
+    btPlayer* thrower = m_fighters[0];
+    ASSERT_GE(m_fighters.size(), 4u);
+    const struct {
+        int32 places[3];
+        int32 teamOfFirst;
+        std::vector<int32> targets;
+    } rows[] = {
+        {{2, 3, 4}, 1, {1}},         // the leader
+        {{2, 2, 4}, 1, {1, 2}},      // a shared best place
+        {{11, 12, 13}, 1, {}},       // nobody placed 10 or better
+        {{1, 5, 5}, 0, {2, 3}},      // the leader is a teammate
+    };
+    for (const auto& row : rows) {
+        for (int32 i = 0; i < 3; ++i) {
+            m_fighters[size_t(i + 1)]->SetPlace(row.places[i]);
+            m_fighters[size_t(i + 1)]->SetTeam(i + 1);
+        }
+        m_fighters[1]->SetTeam(row.teamOfFirst);
+        btPlayer* out[8] = {};
+        int32 count = 0;
+        thrower->CollectCardTargets(out, &count);
+        std::vector<int32> got;
+        for (int32 i = 0; i < count; ++i) got.push_back(out[i]->GetPlayerIndex());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, row.targets) << "places " << row.places[0] << ", " << row.places[1] << ", " << row.places[2];
+    }
+    // With no target the card is still thrown, at nobody.
+    for (int32 i = 1; i < 4; ++i) m_fighters[size_t(i)]->SetPlace(11);
+    thrower->ApplyBattleItem(nullptr, 248, true, tbVector3());
+    ASSERT_NE(thrower->GetCard(), nullptr);
+    EXPECT_EQ(static_cast<VantrixCardItem*>(thrower->GetCard())->GetTarget(), nullptr);
+}
+
+TEST_F(btPlayerItemsTest, OnlyAHumanOutsidePracticeMarksAnItemUsed) {
+    const struct {
+        int32 slot;
+        int32 kind;
+        bool marked;
+    } rows[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+    for (const auto& row : rows) {
+        SaveManager::GetSaveData().uBattleItemUsed = 0;
+        BattleSettings::SetMode(row.kind);
+        m_fighters[size_t(row.slot)]->ApplyBattleItem(nullptr, kItemMagnet, true, tbVector3());
+        const int32 index = BattleManager::GetItemIndex(kItemMagnet);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ((SaveManager::GetSaveData().uBattleItemUsed >> index) & 1u, row.marked ? 1u : 0u)
+            << "slot " << row.slot << ", battle kind " << row.kind;
+    }
+    BattleSettings::SetMode(0);
+}
+
 TEST_F(btPlayerItemsTest, TheFairyRodTurnsOnlyReachableOpponents) {
     btPlayer* user = m_fighters[0];
     btPlayer* other = m_fighters[1];
@@ -200,6 +254,12 @@ TEST_F(btPlayerItemsTest, TheFairyRodTurnsOnlyReachableOpponents) {
     EXPECT_EQ(other->GetFairyTime(), 0.0f);
     // Reachable: turned, with stars; a second rod rebuilds the field instead of adding to it.
     other->SetInvulnerableBlinkTime(0.0f);
+    other->GetState().SetState(btPlayer::kStateKODown, true);
+    Frame();
+    user->ApplyBattleItem(nullptr, kItemRod, true, tbVector3());
+    EXPECT_EQ(user->GetLastItemSound(), 316) << "a knocked-out opponent is no fairy";
+    other->GetState().SetState(btPlayer::kStateIdle, true);
+    Frame();
     user->ApplyBattleItem(nullptr, kItemRod, true, tbVector3());
     EXPECT_EQ(other->GetFairyTime(), btPlayer::kFairyRodTime);
     EXPECT_EQ(other->GetState().GetPendingState(), btPlayer::kStateFairyTransformIn);
