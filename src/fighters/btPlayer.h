@@ -1167,6 +1167,8 @@ protected:
     void UpdateFairyTransform(bool in, f32 t, f32 dt);
     /// The poofs the small form appears and leaves in.
     void ThrowFairyPoofGrid();
+    /// Up for the small form: the pad's, the keys' or a script's.
+    bool IsFairyUpHeld() const;
     bool IsFairyAtTop() const;
     bool IsFairyAtBottom() const;
     tbVector3 m_fairyVelocity;

@@ -59,6 +59,7 @@ constexpr f32 kFairyFadeSpeed = 15.0f, kFairyFadeTime = 0.3f;
 constexpr f32 kFairyBottomMargin = -1.0f;
 /// The platform flag of a flying fairy's body.
 constexpr uint32 kFairyPassThroughFlag = 0x1000000u;
+constexpr f32 kFairyTakeOffSpeed = 6.0f;
 constexpr f32 kFairyDashVolumeMin = 0.7f, kFairyDashVolumeMax = 0.85f;
 constexpr uint32 kFairyRecoverFlash = 0xFFFFFFFFu, kFairyFlashOff = 0xFF000000u;
 constexpr const char* kFairyRecoverBundle = "effects/battleRecoverCircle.anb";
@@ -83,6 +84,8 @@ bool IsNoResumeState(int32 state) {
 }
 
 }  // namespace
+
+bool btPlayer::IsFairyUpHeld() const { return IsFighterInputHeld0() || IsHoldingUp(); }
 
 bool btPlayer::IsFairyDashLocked() const {
     return m_state.GetPreviousState() == kStateFairyDash && m_state.GetTimeInState() < kFairyDashLockTime;
@@ -176,12 +179,12 @@ bool btPlayer::EnterFairyState(int32 state) {
             m_fairyVelocity = tbVector3();
             m_fairyDashStart = GetPosition();
             tbVector3 dir(0.0f, 0.0f, 0.0f);
-            if (IsUpHeld()) dir.y = 1.0f;
-            if (IsDownHeld()) dir.y = -1.0f;
-            if (IsHoldingLeft()) {
+            if (IsFairyUpHeld()) dir.y = 1.0f;
+            if (IsFighterInputHeld1()) dir.y = -1.0f;
+            if (IsFighterInputHeld2()) {
                 dir.x = -1.0f;
                 FaceLeft();
-            } else if (IsHoldingRight()) {
+            } else if (IsFighterInputHeld3()) {
                 dir.x = 1.0f;
                 FaceRight();
             }
@@ -206,9 +209,9 @@ bool btPlayer::EnterFairyState(int32 state) {
         case kStateFairyRecover:
             if (tbEnv* env = GetEnv()) env->AddActor(new AnimEffect(env, GetPosition(), kFairyRecoverBundle, "circle", 0, false));
             EndInvulnerability();
-            if (IsHoldingRight())
+            if (IsFighterInputHeld3())
                 FaceRight();
-            else if (IsHoldingLeft())
+            else if (IsFighterInputHeld2())
                 FaceLeft();
             return true;
         case kStateFairyHurt:
@@ -324,22 +327,41 @@ void btPlayer::UpdateFairyFlight(f32 dt) {
     const bool afterDash = m_state.GetPreviousState() == kStateFairyDash && m_state.GetTimeInState() < kFairyAfterDashTime;
     const f32 accel = afterDash ? kFairyAccelAfterDash : kFairyAccel;
     tbVector3& v = m_fairyVelocity;
-    if (IsUpHeld())
-        v.y = FairyClamp(v.y + accel * dt);
-    else if (IsDownHeld())
-        v.y = FairyClamp(v.y - accel * dt);
-    else
-        v.y = FairyDecay(v.y, kFairyDecay * dt);
-    if (IsHoldingLeft()) {
-        v.x = FairyClamp(v.x - accel * dt);
-        FaceLeft();
-    } else if (IsHoldingRight()) {
-        v.x = FairyClamp(v.x + accel * dt);
-        FaceRight();
-    } else {
-        v.x = FairyDecay(v.x, kFairyDecay * dt);
-    }
     if (m_frozen) return;
+    // Sunk to the ground with down held, the fairy stands until a direction lifts it off.
+    bool standing = false;
+    if (m_anim && m_body && m_body->IsOnGround() &&
+        (IsFighterInputHeld1() || m_anim->IsPlaying("idleStanding") || m_anim->IsPlaying("idleStandingDown"))) {
+        if (!IsFighterInputHeld2() && !IsFairyUpHeld() && !IsFighterInputHeld3()) {
+            m_velocityFade.Reset();
+            v = tbVector3();
+            standing = true;
+            const char* pose = IsFighterInputHeld1() ? "idleStandingDown" : "idleStanding";
+            if (!m_anim->IsPlaying(pose)) m_anim->PlaySequence(pose, -1, 1.0f, false);
+        } else {
+            m_anim->PlaySequence("idle", -1, 1.0f, false);
+            v.y = kFairyTakeOffSpeed;
+        }
+    } else if (m_anim && !m_anim->IsPlaying("idle")) {
+        m_anim->PlaySequence("idle", -1, 1.0f, false);
+    }
+    if (!standing) {
+        if (IsFairyUpHeld())
+            v.y = FairyClamp(v.y + accel * dt);
+        else if (IsFighterInputHeld1())
+            v.y = FairyClamp(v.y - accel * dt);
+        else
+            v.y = FairyDecay(v.y, kFairyDecay * dt);
+        if (IsFighterInputHeld2()) {
+            v.x = FairyClamp(v.x - accel * dt);
+            FaceLeft();
+        } else if (IsFighterInputHeld3()) {
+            v.x = FairyClamp(v.x + accel * dt);
+            FaceRight();
+        } else {
+            v.x = FairyDecay(v.x, kFairyDecay * dt);
+        }
+    }
     // The view's top and bottom and the walls send the fairy back, with a short push away.
     const bool top = IsFairyAtTop(), bottom = IsFairyAtBottom();
     if ((top && v.y > 0.0f) || (bottom && v.y < 0.0f)) {
@@ -359,7 +381,7 @@ void btPlayer::UpdateFairyFlight(f32 dt) {
             m_body->AddCollisionFlags(kFairyPassThroughFlag, 0);
     }
     tbPhysicsUtils::SetBodyVelocity(m_body, v);
-    if (IsAttackPressed() && !IsFairyDashLocked()) {
+    if (IsFighterAttackPressed() && !IsFairyDashLocked()) {
         if (m_recoveryWindow > 0.0f) {
             m_stateAfterRecover = kStateFairyDash;
             RequestState(kStateFairyRecover);

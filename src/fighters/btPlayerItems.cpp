@@ -151,6 +151,8 @@ constexpr int32 kBasketBombEntityType = 52;
 constexpr int32 kHawfelPalettes[8] = {1055, 1054, 1057, 1056, 1080, 1081, 1082, 1083};
 constexpr int32 kItemSound_Griffin = 225, kItemSound_FairyFollow = 690;
 constexpr int32 kItemSound_PropellerSpin = 205;
+constexpr int32 kResetPuffKind = 26;
+constexpr f32 kResetPuffColumns = 2.0f, kResetPuffRows = 1.6f, kResetPuffJitter = 0.5f, kResetPuffDelay = 1.0f / 15.0f;
 constexpr f32 kPropellerSpinVolume = 0.6f;
 constexpr int32 kItemSound_Laser = 572, kItemSound_Propeller = 329, kItemSound_Hawfel = 238, kItemSound_Orb = 213;
 
@@ -463,7 +465,17 @@ void btPlayer::EndItemObjects(bool removeAll) {
 }
 
 void btPlayer::ResetItems() {
+    // The practice reset clears the stage around the fighter in a puff of smoke.
+    for (int32 i = -1; i <= 1; ++i) {
+        for (int32 j = -1; j <= 1; ++j) {
+            const tbVector3 at(f32(i) * kResetPuffColumns + tbRandom::Range(-kResetPuffJitter, kResetPuffJitter),
+                               f32(j) * kResetPuffRows + tbRandom::Range(-kResetPuffJitter, kResetPuffJitter), 0.0f);
+            ThrowPoof(GetPosition() + at, kResetPuffKind, tbRandom::Range(0.0f, kResetPuffDelay), true);
+        }
+    }
     m_sound.Stop(kItemSound_Mirror[1], true);
+    for (tbActorRef& follower : m_followers)
+        if (auto* bomb = dynamic_cast<Bomb*>(follower.Get())) bomb->UpdateFuse();
     EndItemObjects(true);
 }
 

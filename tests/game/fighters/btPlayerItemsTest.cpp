@@ -362,9 +362,16 @@ TEST_F(btPlayerItemsTest, ItemObjectsTakeTheirOwnEndStates) {
     // A second companion sends the first its end state.
     fighter->ApplyBattleItem(nullptr, 239, true, tbVector3());
     EXPECT_TRUE(griffin.Get() == nullptr || griffin.Get()->IsDestroyPending());
-    // The practice reset: companion 6, propeller 1, laser 2, and the rest removed.
+    // The practice reset: companion 6, propeller 1, laser 2, the rest removed and the follower
+    // bombs gone off.
+    fighter->ApplyBattleItem(nullptr, kItemBasket, true, tbVector3());
+    auto* follower = dynamic_cast<Bomb*>(fighter->GetFollower(0));
+    ASSERT_NE(follower, nullptr);
+    tbActorRef bomb;
+    bomb.Set(follower);
     fighter->ResetItems();
     Frame();
+    EXPECT_TRUE(bomb.Get() == nullptr || follower->GetState() == Bomb::kState_Exploding);
     EXPECT_EQ(laser.Get(), nullptr);
     EXPECT_EQ(pack.Get(), nullptr);
     EXPECT_EQ(card.Get(), nullptr);
@@ -458,6 +465,25 @@ TEST_F(btPlayerFairyTest, TheTransformShakesTheSpriteAboutItsRestingHeight) {
     EXPECT_GE(low, -0.8f - 0.4f - 1e-4f);
     EXPECT_LE(high, -0.8f + 0.4f + 1e-4f);
     EXPECT_GT(high - low, 0.1f) << "it shakes";
+}
+
+TEST_F(btPlayerFairyTest, AFairyThatSinksToTheGroundStandsUntilItFliesOff) {
+    btPlayer* fairy = m_fighters[0];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120), 0);
+    fairy->SetScriptedInput(Player::kScripted_DownHeld, true);
+    for (int32 i = 0; i < 240 && !fairy->GetBody()->IsOnGround(); ++i) Frame();
+    ASSERT_TRUE(fairy->GetBody()->IsOnGround());
+    Frame();
+    fairy->SetScriptedInput(Player::kScripted_DownHeld, false);
+    for (int32 i = 0; i < 10; ++i) Frame();
+    EXPECT_TRUE(fairy->GetAnim()->IsPlaying("idleStanding"));
+    const f32 y = fairy->GetPosition().y;
+    fairy->SetScriptedInput(Player::kScripted_UpHeld, true);
+    for (int32 i = 0; i < 20; ++i) Frame();
+    fairy->SetScriptedInput(Player::kScripted_UpHeld, false);
+    EXPECT_GT(fairy->GetPosition().y, y + 0.5f) << "up lifts it off";
+    EXPECT_TRUE(fairy->GetAnim()->IsPlaying("idle"));
 }
 
 TEST_F(btPlayerFairyTest, ADashTurnsAtAWallOnlyOnceItsHoldHasRunOut) {
