@@ -75,6 +75,7 @@ constexpr int32 kItemSound_Shuffle[2] = {182, 184};
 constexpr int32 kItemSound_Revive[2] = {863, 679};
 
 constexpr int32 kPotionPalette = 964;
+constexpr uint32 kStruckPermissions = 0x10000000u;
 constexpr int32 kCardPlaceLimit = 10;
 constexpr int32 kBasketMaxBombs = btPlayer::kFollowerCount;
 constexpr int32 kBasketBombKind = 2;
@@ -286,6 +287,8 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
                 if (!IsItemTarget(other)) return;
                 other->m_fairyTime = kFairyRodTime;
                 other->RequestState(kStateFairyTransformIn);
+                // Until the transform starts the turned fighter may do nothing else.
+                other->m_flags.SetFlagWord(kStruckPermissions);
                 ++turned;
             });
             if (turned == 0) {
@@ -769,6 +772,7 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             ForEachScreenFighter(m_screen, [&](btPlayer* other) {
                 if (!IsItemTarget(other)) return;
                 other->RequestState(kStateZapped);
+                other->m_flags.SetFlagWord(kStruckPermissions);
             });
         }
         m_lightningStepTime -= dt;
