@@ -321,6 +321,8 @@ public:
     tbActor* GetCard() const { return m_cardRef.Get(); }
     /// The hawfel's palette by team 0 to 7; another team takes its player index's entry.
     static int32 GetHawfelPalette(int32 team, int32 playerIndex);
+    /// Puts the owner's arrow and short name over a hawfel it released.
+    void LabelHawfel(tbActor* hawfel) const;
     /// A fairy that has just dashed may not dash again at once.
     bool IsFairyDashLocked() const;
     /// While above 0 a dash does not bounce off the view's edges (a hit it bounced off sets it).

@@ -12,6 +12,7 @@
 #include "effects/DebrisEffect.h"
 #include "effects/ScreenFreezeEffect.h"
 #include "framework/PaletteManager.h"
+#include "text/tbTextComponent.h"
 #include "objects/CoinFlip.h"
 #include "world/tbGameCamera.h"
 #include "framework/SaveManager.h"
@@ -148,6 +149,9 @@ constexpr f32 kHistoryStep = 1.0f / 60.0f;
 constexpr f32 kFollowerBob = 0.15f, kFollowerBobRate = 40.0f, kFollowerPhaseMax = 2.0f;
 constexpr f32 kWalkMoveEpsilon = 1e-4f;
 constexpr int32 kBasketBombEntityType = 52;
+
+constexpr tbVector3 kHawfelArrowOffset(0.0f, 1.15f, -19.0f);
+constexpr tbVector3 kHawfelLabelOffset(-0.72f, 2.4f, -19.0f);
 
 constexpr int32 kHawfelPalettes[8] = {1055, 1054, 1057, 1056, 1080, 1081, 1082, 1083};
 constexpr int32 kItemSound_Griffin = 225, kItemSound_FairyFollow = 690;
@@ -432,6 +436,7 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             auto* hawfel = new AngleBouncer(m_screen, nullptr, position, tbVector3(side, 0.0f, 0.0f), true);
             hawfel->SetPaletteIndex(GetHawfelPalette(GetTeam(), m_playerIndex));
             ModifyCombatCore(&hawfel->GetCombat(), true, true);
+            LabelHawfel(hawfel);
             m_hawfelRef.Set(hawfel);
             if (m_screen) m_screen->AddActor(hawfel);
             ItemSound(kItemSound_Hawfel);
@@ -448,6 +453,29 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
         default:
             break;
     }
+}
+
+void btPlayer::LabelHawfel(tbActor* hawfel) const {
+    // An arrow and the owner's short name over the hawfel, in the team's colour, so that
+    // everybody sees whose it is.
+    const uint32 colour = BattleSettings::GetPlayerColor(m_playerIndex);
+    auto* arrow = new tbAnimComponent(&passWorld);
+    if (tbFileReader::IsAvailable(kCoopArrowBundle)) arrow->SetAnimResource(kCoopArrowBundle);
+    arrow->PlaySequence(kCoopArrowSequence, -1, 1.0f);
+    arrow->SetFollowTarget(&hawfel->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    arrow->SetOffset(kHawfelArrowOffset);
+    arrow->GetRenderObject().m_tint = colour;
+    hawfel->AddComponent(arrow, true);
+
+    const bool battle = m_screen && m_screen->IsModeBattle();
+    const std::string label = GetShortName(battle && IsComputerControlled());
+    auto* text = new tbTextComponent();
+    text->Init(&passWorld, kHudFont, label.c_str(), colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
+               false, 0);
+    if (battle) text->GetRenderObject().SetOutlineColor(0xff000000u);
+    text->SetFollowTarget(&hawfel->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    text->SetOffset(kHawfelLabelOffset);
+    hawfel->AddComponent(text, true);
 }
 
 int32 btPlayer::GetHawfelPalette(int32 team, int32 playerIndex) {
