@@ -557,7 +557,8 @@ void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
     m_pendingItemCount = kept;
     if (!battleOn && !dead) {
         if (m_state.GetState() == kStateZapped) RequestState(kStateAir);
-        if (m_fairyTime > 0.0f) RequestState(kStateFairyTransformOut);
+        const bool dyingNext = m_state.IsStatePending() && IsDeathStateId(m_state.GetPendingState());
+        if (m_fairyTime > 0.0f && !dyingNext) RequestState(kStateFairyTransformOut);
     }
     if (m_invulnerableBlinkTime > 0.0f && m_state.GetState() != kStateKOBlastOff) {
         SetSpritePalette(m_paletteIndex);
