@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
+#include "framework/ControllerLight.h"
 #include "framework/ObjectUtil.h"
 #include "math/tbRandom.h"
 #include "world/tbGameCamera.h"
@@ -14,6 +15,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
 #include "scene/tbStateComponent.h"
 
 namespace {
@@ -51,6 +53,7 @@ constexpr const char* kFairyRodSparkles = "battle/pickupFairyRod.anb";
 constexpr f32 kFairySparkleStep = 1.0f / 12.0f, kFairySparkleSpreadIn = 2.0f, kFairySparkleSpreadOut = 1.0f;
 constexpr f32 kFairySparkleDepth = -11.0f;
 constexpr f32 kFairyPaletteBlendRate = 0.75f;
+constexpr int32 kFairyLightPriority = 5;
 constexpr f32 kFairyShakeMagnitude = 12.0f, kFairyShakeTime = 1.0f / 3.0f;
 constexpr int32 kFairyPoofKind = 26, kFairyPoofSide = 6;
 constexpr f32 kFairyPoofSpacing = 1.28f, kFairyPoofJitter = 0.5f, kFairyPoofDelay = 0.05f;
@@ -130,6 +133,11 @@ void btPlayer::UpdateFairyTransform(bool in, f32 t, f32 dt) {
         }
     }
     m_paletteBlend = t * kFairyPaletteBlendRate;
+    if (m_anim)
+        ControllerLight::SetColor(m_controller,
+                                  ObjectUtil::GetPaletteColor(m_anim->GetRenderObject().m_palette, 0.0f, m_paletteBlend) |
+                                      0xFF000000u,
+                                  kFairyLightPriority);
 }
 
 void btPlayer::ThrowFairyPoofGrid() {
@@ -238,6 +246,7 @@ bool btPlayer::EnterFairyState(int32 state) {
                 m_anim->PlaySequence("turn", 1, 0.0f, false);
                 m_anim->SetVisible(true);
             }
+            ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex), kFairyLightPriority);
             return true;
         default: return false;
     }
@@ -396,6 +405,7 @@ bool btPlayer::ExitFairyState(int32 left) {
     switch (left) {
         case kStateFairyTransformIn:
             if (m_brain) m_brain->Reset();
+            ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex), kFairyLightPriority);
             m_paletteBlend = 0.0f;
             SetSpritePalette(m_paletteIndex);
             SetCompanionShown(true);
@@ -413,6 +423,7 @@ bool btPlayer::ExitFairyState(int32 left) {
             SetCompanionShown(true);
             m_pushHandling = true;
             if (m_brain) m_brain->Reset();
+            ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex), kFairyLightPriority);
             return true;
         case kStateFairyFly:
             if (m_body) m_body->ClearCollisionFlags(kFairyPassThroughFlag, 0);

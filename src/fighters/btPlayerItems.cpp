@@ -11,6 +11,8 @@
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/ScreenFreezeEffect.h"
+#include "framework/ControllerLight.h"
+#include "framework/ObjectUtil.h"
 #include "framework/PaletteManager.h"
 #include "text/tbTextComponent.h"
 #include "objects/CoinFlip.h"
@@ -77,6 +79,7 @@ constexpr int32 kItemSound_Revive[2] = {863, 679};
 
 constexpr int32 kPotionPalette = 964;
 constexpr uint32 kStruckPermissions = 0x10000000u;
+constexpr int32 kItemLightPriority = 5;
 constexpr int32 kCardPlaceLimit = 10;
 constexpr int32 kBasketMaxBombs = btPlayer::kFollowerCount;
 constexpr int32 kBasketBombKind = 2;
@@ -705,11 +708,18 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         }
         m_launchFlag = false;
         m_invulnerableBlinkTime -= dt;
+        // The controller glows through the potion's colours.
+        if (m_anim)
+            ControllerLight::SetColor(m_controller,
+                                      ObjectUtil::GetPaletteColor(m_anim->GetRenderObject().m_palette, 1.0f,
+                                                                  m_invulnerableBlinkTime) | 0xFF000000u,
+                                      kItemLightPriority);
         if (m_invulnerableBlinkTime <= 0.0f) {
             m_invulnerableBlinkTime = 0.0f;
             if (m_animTrail && !m_trailWanted) m_animTrail->SetEnabled(false);
             if (m_bodyAttackShape) m_bodyAttackShape->SetMask(0);
             SetSpritePalette(m_paletteIndex);
+            ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex), kItemLightPriority);
         }
     }
 
