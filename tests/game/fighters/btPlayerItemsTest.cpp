@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/BonusBubbleItem.h"
 #include "fighters/PropellerPack.h"
@@ -331,6 +332,26 @@ TEST_F(btPlayerItemsTest, TheMirrorGivesEveryFighterAnothersPoint) {
             EXPECT_TRUE(another) << "fighter " << i << " of " << n;
         }
     }
+}
+
+TEST_F(btPlayerItemsTest, TheMirrorCirclesInToTheMiddleThenBreaksAndGoes) {
+    btPlayer* user = m_fighters[0];
+    const tbVector3 centre = Screen()->GetCameraTarget();
+    user->ApplyBattleItem(nullptr, 244, true, centre + tbVector3(12.0f, 4.0f, 0.0f));
+    tbAnimComponent* mirror = user->GetMirrorAnim();
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_GT(user->GetMirrorRadius(), 10.0f);
+    for (int32 i = 0; i < 100; ++i) Frame();
+    const tbVector3 at = mirror->GetPosition() - Screen()->GetCameraTarget();
+    EXPECT_LT(std::sqrt(at.x * at.x + at.y * at.y), 0.5f) << "drawn in to the view's middle";
+    EXPECT_TRUE(mirror->IsVisible());
+    int32 frames = 0;
+    while (user->GetMirrorTime() > 0.0f && frames++ < 120) Frame();
+    ASSERT_EQ(user->GetMirrorTime(), 0.0f);
+    for (int32 i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(mirror->IsPlaying("cracked") || !mirror->IsVisible()) << "the shuffle breaks it";
+    for (int32 i = 0; i < 60 && mirror->IsVisible(); ++i) Frame();
+    EXPECT_FALSE(mirror->IsVisible()) << "the broken mirror goes";
 }
 
 TEST_F(btPlayerItemsTest, ABubbleRevivalNeverTakesTheDeathCountBelowZero) {
