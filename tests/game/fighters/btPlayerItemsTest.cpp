@@ -537,6 +537,29 @@ TEST_F(btPlayerFairyTest, ADashTurnsAtAWallOnlyOnceItsHoldHasRunOut) {
     }
 }
 
+TEST_F(btPlayerFairyTest, ADashThatStrikesSomethingTurnsRoundAndStaysADirection) {
+    btPlayer* fairy = m_fighters[0];
+    btPlayer* other = m_fighters[1];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120), 0);
+    fairy->SetScriptedInput(Player::kScripted_RightHeld, true);
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, true);
+    ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyDash, 10), 0);
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, false);
+    fairy->SetScriptedInput(Player::kScripted_RightHeld, false);
+    ASSERT_GT(fairy->GetFairyDashDirectionVector().x, 0.9f);
+    // Any struck object with an owner sends the fairy back: here another fighter's card.
+    auto* struck = new VantrixCardItem(Screen(), other, fairy->GetPosition(), nullptr);
+    Screen()->AddActor(struck);
+    fairy->OnAttackLanded(&struck->GetCombat(), 0);
+    const tbVector3 dir = fairy->GetFairyDashDirectionVector();
+    EXPECT_NEAR(dir.x, -1.0f, 1e-4f) << "it bounces back the way it came";
+    EXPECT_NEAR(dir.Length(), 1.0f, 1e-4f) << "still a direction, not a far point";
+    tbVector3 knock;
+    fairy->GetFairyDashDirection(&knock);
+    EXPECT_NEAR(knock.x, -1.0f, 1e-4f) << "whoever it strikes now is knocked along the new way";
+}
+
 TEST_F(btPlayerFairyTest, AFairyKnockBackFliesOnAndTheFormEndsWithItsTime) {
     btPlayer* fairy = m_fighters[0];
     fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
