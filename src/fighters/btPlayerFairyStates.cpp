@@ -418,6 +418,7 @@ bool btPlayer::ExitFairyState(int32 left) {
             if (m_fairyForm) LeaveFairyForm();
             tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3(0.0f, kFairyOutRise, 0.0f));
             ResetAttackMask();
+            SetDisplacerEnabled(true);
             m_paletteBlend = 0.0f;
             SetSpritePalette(m_paletteIndex);
             SetCompanionShown(true);
