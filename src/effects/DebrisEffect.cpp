@@ -633,6 +633,15 @@ void DebrisEffect::SpawnRandomPiece(tbEnv* env, const tbVector3& position, f32 d
     if (stencil && piece) piece->GetAnim()->GetRenderObject().m_stencilMasked = 1;
 }
 
+void DebrisEffect::SpawnColouredRing(tbEnv* env, const tbVector3& position, uint32 colour, f32 speed, bool noTimeScale) {
+    constexpr int32 kRingPieces = 13;
+    for (int32 i = 0; i < kRingPieces; ++i) {
+        const f32 angle = 6.2831853f * f32(i) / f32(kRingPieces);
+        Throw(env, position, tbVector3(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f), kAnim_Sparkle,
+              DebrisEffectLook().Gravity(0.0f).Life(0.5f).ZOffset(-4.6f).Colour(colour).Unscaled(noTimeScale));
+    }
+}
+
 void DebrisEffect::SpawnColouredSparkle(tbEnv* env, const tbVector3& position, f32 direction, uint32 colour) {
     const tbVector3 offset(0.8f * DebrisEffectR() * direction, 1.6f * DebrisEffectR(), 0.0f);
     const tbVector3 speed(2.0f * direction, 1.0f + DebrisEffectR(), 0.0f);

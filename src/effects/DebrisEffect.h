@@ -133,6 +133,8 @@ public:
     static void SpawnRandomPiece(tbEnv* env, const tbVector3& position, f32 direction, f32 zoffAdd = 0.0f,
                                  f32 depthAdd = 0.0f, f32 life = 1.0f / 3.0f, bool stencil = false,
                                  tbRenderPass* pass = nullptr);
+    /// Thirteen sparkles of one colour flying out from a point on a circle, at `speed`.
+    static void SpawnColouredRing(tbEnv* env, const tbVector3& position, uint32 colour, f32 speed, bool noTimeScale);
     static void SpawnColouredSparkle(tbEnv* env, const tbVector3& position, f32 direction, uint32 colour);
     static void SpawnSparkleDrift(tbEnv* env, const tbVector3& position, f32 direction, f32 zoffAdd, f32 depthAdd,
                                   int32 paletteNumber, bool noTimeScale);

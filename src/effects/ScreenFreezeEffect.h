@@ -23,6 +23,13 @@ public:
 
     void Update(float dt) override;
 
+    /// The time between two crystals and the colour they are tinted with.
+    void SetLook(f32 spawnInterval, uint32 colour) {
+        m_spawnInterval = spawnInterval;
+        m_color = colour;
+    }
+    f32 GetSpawnInterval() const { return m_spawnInterval; }
+    uint32 GetColour() const { return m_color; }
     int32 GetQuadrant() const { return m_quadrant; }
     /// How many crystals it has made.
     int32 GetCrystalCount() const { return m_crystals; }

@@ -12,7 +12,11 @@ public:
     PropellerPack(tbEnv* env, tbActor* owner, const tbVector3& position);
     /// The fighter holds the pack while it lives.
     bool IsHeld() const { return !IsDestroyPending(); }
+    /// Its blades turn while the wearer takes off or lifts.
+    void SetSpinning(bool on) { m_spinning = on; }
+    bool IsSpinning() const { return m_spinning; }
 
 private:
     static bool s_told;
+    bool m_spinning = false;
 };

@@ -321,12 +321,20 @@ public:
     tbActor* GetCard() const { return m_cardRef.Get(); }
     /// The hawfel's palette by team 0 to 7; another team takes its player index's entry.
     static int32 GetHawfelPalette(int32 team, int32 playerIndex);
+    /// Puts the owner's arrow and short name over a hawfel it released.
+    void LabelHawfel(tbActor* hawfel) const;
     /// A fairy that has just dashed may not dash again at once.
     bool IsFairyDashLocked() const;
     /// While above 0 a dash does not bounce off the view's edges (a hit it bounced off sets it).
     void SetFairyDashHold(f32 seconds) { m_fairyDashHold = seconds; }
+    /// The dash's direction (unit length) and whether its after-images run.
+    const tbVector3& GetFairyDashDirectionVector() const { return m_fairyDashEnd; }
+    bool HasDashTrail() const { return m_dashTrail != nullptr; }
     void SetFollower(int32 k, tbActor* actor) { m_followers[k % kFollowerCount].Set(actor); }
     const tbVector3& GetPendingItemPosition(int32 i) const { return m_pendingItems[i % kPendingItemMax].position; }
+    f32 GetWalkTime() const { return m_walkTime; }
+    f32 GetMirrorRadius() const { return m_mirrorRadius; }
+    tbAnimComponent* GetMirrorAnim() const { return m_mirrorAnim; }
 
     // --- Movement states and helpers ------------------------------------------------------------
     /// The end of a move: run or stand by the held direction on the ground, fall in the air.
@@ -1039,6 +1047,17 @@ protected:
     int32 m_starCount = 0;
     int32 m_lastItemSound = 0;
     bool m_itemsReset = false;
+    // The mirror circles in from where it was picked up: its angle and distance around the
+    // view's centre, and the tween that draws it in.
+    f32 m_mirrorAngle = 0.0f, m_mirrorRadius = 0.0f;
+    tbTween m_itemMirrorTween;
+    /// How long the fighter has walked on the ground without stopping; the followers bob by it.
+    f32 m_walkTime = 0.0f;
+    f32 m_lastFootX = 0.0f;
+    f32 m_followerPhase[kFollowerCount] = {};
+    void UpdateFollowers(f32 dt);
+    void UpdateItemMirror(f32 dt);
+    void UpdateLightningBolts();
     tbActorRef m_companionRef, m_laserRef, m_propellerRef, m_hawfelRef, m_cardRef, m_orbRef;
     /// Sends the item objects their end states and takes the others off the stage.
     void EndItemObjects(bool removeAll);
@@ -1146,8 +1165,19 @@ protected:
     bool ExitFairyState(int32 left);
     void StartFairyTransform(uint32 permissions);
     void UpdateFairyFlight(f32 dt);
+    /// The shake, the sparkles and the colour of the two transformations; `in` the way in.
+    void UpdateFairyTransform(bool in, f32 t, f32 dt);
+    /// The poofs the small form appears and leaves in.
+    void ThrowFairyPoofGrid();
+    /// Up for the small form: the pad's, the keys' or a script's.
+    bool IsFairyUpHeld() const;
+    bool IsFairyAtTop() const;
+    bool IsFairyAtBottom() const;
     tbVector3 m_fairyVelocity;
     f32 m_fairyDashHold = 0.0f;
+    int32 m_fairyShakeTick = 0;
+    /// The after-images of a dash, made when it starts and gone when it ends.
+    AnimTrailComponent* m_dashTrail = nullptr;
     bool UpdateMatchState(int32 state);
     bool ExitMatchState(int32 left);
     void EnterMirrorHeld();

@@ -766,10 +766,11 @@ void btPlayer::OnAttackLanded(CombatCore* target, uint32 flags) {
             bool plain = false;
             for (int32 type : kBounceTypes) plain = plain || type == ownerType;
             if (plain) {
-                m_fairyDashEnd.y = m_fairyDashStart.y - (m_fairyDashEnd.y - m_fairyDashStart.y);
+                // The dash keeps a direction, not a point: a bounce turns it round.
+                m_fairyDashEnd.y = -m_fairyDashEnd.y;
                 v = tbVector3(-v.x, v.y * -0.75f, 0.0f);
             } else {
-                m_fairyDashEnd = m_fairyDashStart - (m_fairyDashEnd - m_fairyDashStart);
+                m_fairyDashEnd = m_fairyDashEnd * -1.0f;
                 const tbVector3 at = owner->GetPosition();
                 m_velocityFade.SetY(GetPosition().y < at.y ? -15.0f : 15.0f, 0.3f);
                 m_velocityFade.SetX(GetPosition().x < at.x ? -15.0f : 15.0f, 0.3f);

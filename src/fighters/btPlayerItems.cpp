@@ -8,7 +8,15 @@
 #include "combat/AttackShape.h"
 #include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
+#include "effects/AnimEffect.h"
+#include "effects/DebrisEffect.h"
 #include "effects/ScreenFreezeEffect.h"
+#include "framework/ControllerLight.h"
+#include "framework/ObjectUtil.h"
+#include "framework/PaletteManager.h"
+#include "text/tbTextComponent.h"
+#include "objects/CoinFlip.h"
+#include "world/tbGameCamera.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
@@ -25,6 +33,7 @@
 #include "pickups/BattleItemObject.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbRenderPass.h"
+#include "versus/BattleSettings.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
@@ -70,6 +79,8 @@ constexpr int32 kItemSound_Shuffle[2] = {182, 184};
 constexpr int32 kItemSound_Revive[2] = {863, 679};
 
 constexpr int32 kPotionPalette = 964;
+constexpr uint32 kStruckPermissions = 0x10000000u;
+constexpr int32 kItemLightPriority = 5;
 constexpr int32 kCardPlaceLimit = 10;
 constexpr int32 kBasketMaxBombs = btPlayer::kFollowerCount;
 constexpr int32 kBasketBombKind = 2;
@@ -97,8 +108,61 @@ constexpr int32 kRodStarFrames = 12;
 /// A random whole number in 0 .. count - 1.
 int32 ItemRandomBelow(int32 count) { return count > 0 ? int32(tbRandom::Next() % uint32(count)) : 0; }
 
+// The time slow tosses four coins from where it was picked up, and the frost crystals fall at
+// half the usual rate.
+constexpr tbVector3 kTimeSlowCoinOffsets[4] = {{0.0f, 0.0f, 0.0f}, {-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {0.0f, -1.5f, 0.0f}};
+constexpr f32 kTimeSlowCoinSpeed = 15.0f;
+constexpr int32 kTimeSlowCoinKind = 5;
+constexpr f32 kTimeSlowFrostStep = 1.0f / 30.0f;
+constexpr f32 kTimeSlowBurstX = 1.9f, kTimeSlowBurstY = 4.6f;
+
+// The mirror circles in to the view's centre over its tween and flashes in its last seconds.
+constexpr uint32 kMirrorTweenCurve = 33;
+constexpr f32 kMirrorTweenTime = 1.5f;
+constexpr f32 kMirrorFlashFrom = 2.0f, kMirrorShakeFrom = 0.4f;
+constexpr f32 kMirrorWobble = 40.0f, kMirrorWobbleShare = 0.4f;
+constexpr f32 kMirrorSparkStep = 0.045f, kMirrorSparkSpread = 0.03f;
+constexpr f32 kMirrorSparkLift = 0.4f;
+constexpr f32 kMirrorCrackBlink = 0.1f;
+constexpr int32 kMirrorShards = 5;
+constexpr int32 kShuffleRingColour = 4;
+constexpr f32 kShuffleRingSpeed = 5.6f;
+constexpr f32 kMirrorShardLift = 0.4f;
+constexpr f32 kItemShake = 12.0f, kItemShakeTime = 1.0f / 3.0f;
+
+// The orb bursts from eight shards of its shell.
+constexpr int32 kOrbShards = 8, kOrbShardAnim = 134;
+
+// The card's arrival: a 3 x 3 grid of team-coloured puffs around the point.
+constexpr int32 kCardPuffKind = 27;
+constexpr f32 kCardPuffSpacing = 1.8f;
+
+// The damage booster's sparks, at random points of the body.
+constexpr f32 kDamageSparkStep = 0.02f, kDamageSparkSpread = 0.05f;
+
+// The potion: the body hurts a little beyond its box.
+constexpr f32 kPotionBoxGrowth = 0.2f;
+
+// The lightning's bolts: five stacked columns at the camera's x, from below the view's bottom.
+constexpr const char* kBigLightningBundle = "effects/bigLightning.anb";
+constexpr int32 kLightningColumns = 5;
+constexpr f32 kLightningColumnStep = 24.0f, kLightningColumnDepth = 5.9f;
+
+// The followers: each trails ten history points behind the one before, and bobs while walking.
+constexpr f32 kHistoryStep = 1.0f / 60.0f;
+constexpr f32 kFollowerBob = 0.15f, kFollowerBobRate = 40.0f, kFollowerPhaseMax = 2.0f;
+constexpr f32 kWalkMoveEpsilon = 1e-4f;
+constexpr int32 kBasketBombEntityType = 52;
+
+constexpr tbVector3 kHawfelArrowOffset(0.0f, 1.15f, -19.0f);
+constexpr tbVector3 kHawfelLabelOffset(-0.72f, 2.4f, -19.0f);
+
 constexpr int32 kHawfelPalettes[8] = {1055, 1054, 1057, 1056, 1080, 1081, 1082, 1083};
 constexpr int32 kItemSound_Griffin = 225, kItemSound_FairyFollow = 690;
+constexpr int32 kItemSound_PropellerSpin = 205;
+constexpr int32 kResetPuffKind = 26;
+constexpr f32 kResetPuffColumns = 2.0f, kResetPuffRows = 1.6f, kResetPuffJitter = 0.5f, kResetPuffDelay = 1.0f / 15.0f;
+constexpr f32 kPropellerSpinVolume = 0.6f;
 constexpr int32 kItemSound_Laser = 572, kItemSound_Propeller = 329, kItemSound_Hawfel = 238, kItemSound_Orb = 213;
 
 /// Sends an item object a state; anything else the reference holds is left alone.
@@ -231,6 +295,8 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
                 if (!IsItemTarget(other)) return;
                 other->m_fairyTime = kFairyRodTime;
                 other->RequestState(kStateFairyTransformIn);
+                // Until the transform starts the turned fighter may do nothing else.
+                other->m_flags.SetFlagWord(kStruckPermissions);
                 ++turned;
             });
             if (turned == 0) {
@@ -248,10 +314,23 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             SetItemDim(true);
             ItemSound(kItemSound_TimeSlow[0]);
             ItemSound(kItemSound_TimeSlow[1]);
-            if (m_screen && !m_screen->GetFreezeEffect()) {
-                auto* frost = new ScreenFreezeEffect(m_screen);
-                m_screen->SetFreezeEffect(frost);
-                m_screen->AddActor(frost);
+            for (const tbVector3& offset : kTimeSlowCoinOffsets) {
+                if (!m_screen) break;
+                auto* coin = new CoinFlip(m_screen, position + offset, tbVector3(0.0f, kTimeSlowCoinSpeed, 0.0f),
+                                          kTimeSlowCoinKind);
+                coin->SetCullMode(kCull_OutsideActive);
+                m_screen->AddActor(coin);
+            }
+            if (m_screen) {
+                auto* frost = dynamic_cast<ScreenFreezeEffect*>(m_screen->GetFreezeEffect());
+                if (!frost) {
+                    frost = new ScreenFreezeEffect(m_screen);
+                    m_screen->SetFreezeEffect(frost);
+                    m_screen->AddActor(frost);
+                }
+                frost->SetLook(kTimeSlowFrostStep, BattleSettings::GetPlayerColor(m_playerIndex));
+                const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
+                DebrisEffect::SpawnBurst(m_screen, GetPosition() + tbVector3(kTimeSlowBurstX * facing, kTimeSlowBurstY, 0.0f));
             }
             m_timeSlowTime = kTimeSlowTime;
             SetTimeSlow(true, kTimeSlowTime);
@@ -262,23 +341,52 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
                 m_mirrorAnim->SetPosition(position - tbVector3(0.0f, kMirrorDrop, 0.0f));
                 m_mirrorAnim->SetVisible(true);
             }
+            if (m_mirrorTrail) m_mirrorTrail->SetEnabled(true);
+            {
+                const tbVector3 centre = m_screen ? m_screen->GetCameraTarget() : tbVector3();
+                const tbVector3 offset = position - tbVector3(0.0f, kMirrorDrop, 0.0f) - centre;
+                m_mirrorAngle = std::atan2(offset.y, offset.x);
+                m_mirrorRadius = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+            }
             SetItemDim(true);
             ItemSound(kItemSound_Mirror[0]);
             m_mirrorTime = kMirrorTime;
             ItemSound(kItemSound_Mirror[1], kItemMirrorHumVolume);
             ItemSound(kItemSound_Mirror[2]);
             m_mirrorSparkTime = 0.0f;
+            m_itemMirrorTween.Start(kMirrorTweenCurve, kMirrorTweenTime);
             break;
         case kBattleItem_BombBasket: {
-            const int32 following = GetFollowerCount();
+            // The bombs already following burn down a step: they make room for the new ones.
+            int32 following = 0;
+            for (tbActorRef& follower : m_followers) {
+                if (auto* old = dynamic_cast<Bomb*>(follower.Get())) {
+                    old->UpdateFuse();
+                    ++following;
+                } else if (follower.Get()) {
+                    ++following;
+                }
+            }
             ItemSound(kItemSound_Basket[0]);
             ItemSound(kItemSound_Basket[1]);
             const int32 made = std::min(following + kBasketBaseBombs, kBasketMaxBombs);
             for (int32 k = 0; k < made; ++k) {
                 const tbVector3 at = m_positionHistory[kFollowerSpacing * k + kFollowerSpacing] +
                                      tbVector3(0.0f, kFollowerLift, 0.0f);
-                if (tbActor* old = m_followers[k].Get()) old->Destroy();
+                // A bomb let go of here is already going off from its fuse step.
+                if (tbActor* old = m_followers[k].Get()) {
+                    if (!dynamic_cast<Bomb*>(old) && !old->IsDestroyPending()) old->Destroy();
+                }
                 auto* bomb = new Bomb(m_screen, nullptr, at, false, m_playerIndex, kBasketBombKind);
+                tbActorRef owner;
+                owner.Set(this);
+                bomb->SetOwner(owner, 0.0f, at);
+                bomb->SetTypeKey(kBasketBombEntityType);
+                if (PaletteManager::Exists() && bomb->GetAnim()) {
+                    if (const tbTexture* palette = PaletteManager::GetInstance()->GetPalette(
+                            BattleSettings::GetBombPalette(m_playerIndex), true))
+                        bomb->GetAnim()->SetOverridePalette(palette);
+                }
                 m_followers[k].Set(bomb);
                 if (m_screen) m_screen->AddActor(bomb);
             }
@@ -292,8 +400,13 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             ItemSound(kItemSound_Card[0]);
             ItemSound(kItemSound_Card[1]);
             auto* card = new VantrixCardItem(m_screen, this, position, target);
+            ModifyCombatCore(&card->GetCombat(), true, true);
             m_cardRef.Set(card);
             if (m_screen) m_screen->AddActor(card);
+            for (int32 i = -1; i <= 1; ++i)
+                for (int32 j = -1; j <= 1; ++j)
+                    ThrowPoof(position + tbVector3(f32(i) * kCardPuffSpacing, f32(j) * kCardPuffSpacing, 0.0f),
+                              kCardPuffKind, 0.0f, true);
             break;
         }
         case kBattleItem_Griffin:
@@ -326,12 +439,15 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             const f32 side = ItemRandomBelow(2) ? -1.0f : 1.0f;
             auto* hawfel = new AngleBouncer(m_screen, nullptr, position, tbVector3(side, 0.0f, 0.0f), true);
             hawfel->SetPaletteIndex(GetHawfelPalette(GetTeam(), m_playerIndex));
+            ModifyCombatCore(&hawfel->GetCombat(), true, true);
+            LabelHawfel(hawfel);
             m_hawfelRef.Set(hawfel);
             if (m_screen) m_screen->AddActor(hawfel);
             ItemSound(kItemSound_Hawfel);
             break;
         }
         case kBattleItem_Orb: {
+            if (m_screen) DebrisEffect::SpawnPickupPieces(m_screen, position, kOrbShards, kOrbShardAnim);
             auto* orb = new GigaOrb(m_screen, this, position);
             m_orbRef.Set(orb);
             if (m_screen) m_screen->AddActor(orb);
@@ -341,6 +457,29 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
         default:
             break;
     }
+}
+
+void btPlayer::LabelHawfel(tbActor* hawfel) const {
+    // An arrow and the owner's short name over the hawfel, in the team's colour, so that
+    // everybody sees whose it is.
+    const uint32 colour = BattleSettings::GetPlayerColor(m_playerIndex);
+    auto* arrow = new tbAnimComponent(&passWorld);
+    if (tbFileReader::IsAvailable(kCoopArrowBundle)) arrow->SetAnimResource(kCoopArrowBundle);
+    arrow->PlaySequence(kCoopArrowSequence, -1, 1.0f);
+    arrow->SetFollowTarget(&hawfel->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    arrow->SetOffset(kHawfelArrowOffset);
+    arrow->GetRenderObject().m_tint = colour;
+    hawfel->AddComponent(arrow, true);
+
+    const bool battle = m_screen && m_screen->IsModeBattle();
+    const std::string label = GetShortName(battle && IsComputerControlled());
+    auto* text = new tbTextComponent();
+    text->Init(&passWorld, kHudFont, label.c_str(), colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
+               false, 0);
+    if (battle) text->GetRenderObject().SetOutlineColor(0xff000000u);
+    text->SetFollowTarget(&hawfel->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    text->SetOffset(kHawfelLabelOffset);
+    hawfel->AddComponent(text, true);
 }
 
 int32 btPlayer::GetHawfelPalette(int32 team, int32 playerIndex) {
@@ -361,7 +500,17 @@ void btPlayer::EndItemObjects(bool removeAll) {
 }
 
 void btPlayer::ResetItems() {
+    // The practice reset clears the stage around the fighter in a puff of smoke.
+    for (int32 i = -1; i <= 1; ++i) {
+        for (int32 j = -1; j <= 1; ++j) {
+            const tbVector3 at(f32(i) * kResetPuffColumns + tbRandom::Range(-kResetPuffJitter, kResetPuffJitter),
+                               f32(j) * kResetPuffRows + tbRandom::Range(-kResetPuffJitter, kResetPuffJitter), 0.0f);
+            ThrowPoof(GetPosition() + at, kResetPuffKind, tbRandom::Range(0.0f, kResetPuffDelay), true);
+        }
+    }
     m_sound.Stop(kItemSound_Mirror[1], true);
+    for (tbActorRef& follower : m_followers)
+        if (auto* bomb = dynamic_cast<Bomb*>(follower.Get())) bomb->UpdateFuse();
     EndItemObjects(true);
 }
 
@@ -412,15 +561,19 @@ void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
     m_pendingItemCount = kept;
     if (!battleOn && !dead) {
         if (m_state.GetState() == kStateZapped) RequestState(kStateAir);
-        if (m_fairyTime > 0.0f) RequestState(kStateFairyTransformOut);
+        const bool dyingNext = m_state.IsStatePending() && IsDeathStateId(m_state.GetPendingState());
+        if (m_fairyTime > 0.0f && !dyingNext) RequestState(kStateFairyTransformOut);
     }
     if (m_invulnerableBlinkTime > 0.0f && m_state.GetState() != kStateKOBlastOff) {
         SetSpritePalette(m_paletteIndex);
     } else {
         m_invulnerableBlinkTime = 0.0f;
     }
+    for (tbActorRef& follower : m_followers)
+        if (auto* bomb = dynamic_cast<Bomb*>(follower.Get())) bomb->UpdateFuse();
     EndItemObjects(false);
     if (m_bodyAttackShape) m_bodyAttackShape->SetMask(0);
+    if (m_animTrail && !m_trailWanted) m_animTrail->SetEnabled(false);
     m_fairyTime = 0.0f;
     for (int32 j = 0; j < 2; ++j) {
         if (m_magnetAnims[j]) m_magnetAnims[j]->SetVisible(false);
@@ -430,6 +583,7 @@ void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
     m_knockbackScale = (m_normalForm.stored ? m_normalForm.knockbackScale : m_knockbackScale);
     if (battleOn) {
         if (m_mirrorAnim) m_mirrorAnim->SetVisible(false);
+        if (m_mirrorTrail) m_mirrorTrail->SetEnabled(false);
         if (m_timeSlowTime > 0.0f) SetTimeSlow(false, 0.0f);
         m_timeSlowTime = m_mirrorTime = m_lightningTime = 0.0f;
         if (m_fairyStarsTime > 0.0f) DestroyStarField();
@@ -443,6 +597,33 @@ void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
 void btPlayer::UpdateBattleItems(f32 dt) {
     // 1. A live propeller pack counts as held: the jump limits apply.
     m_hasPropeller = m_propellerRef.Get() != nullptr && !m_propellerRef.Get()->IsDestroyPending();
+    if (auto* pack = m_hasPropeller ? dynamic_cast<PropellerPack*>(m_propellerRef.Get()) : nullptr) {
+        const bool spin = m_state.GetState() == kStateJump || m_propellerLifting;
+        if (spin && !pack->IsSpinning()) ItemSound(kItemSound_PropellerSpin, kPropellerSpinVolume);
+        pack->SetSpinning(spin);
+    }
+
+    // 2. The broken mirror blinks until its crack has played, then goes.
+    if (m_mirrorAnim && m_mirrorAnim->IsPlaying("cracked")) {
+        if (m_mirrorAnim->HasFinished("cracked")) {
+            m_mirrorAnim->PlaySequence("idle", -1, 1.0f);
+            m_mirrorAnim->SetVisible(false);
+        } else {
+            m_mirrorAnim->SetVisible(std::fmod(m_mirrorAnim->GetSequenceTime(), kMirrorCrackBlink) < kMirrorCrackBlink * 0.5f);
+        }
+        if (m_mirrorTrail) m_mirrorTrail->SetEnabled(false);
+    }
+
+    // 3. to 5. The walk, the trail of foot points and the followers on it.
+    UpdateFollowers(dt);
+
+    // 6. Out of the rod's states the small form ends by itself. A requested state counts as
+    // the one the fighter is in: a fairy on its way into a knock-out keeps floating.
+    const int32 current = m_state.IsStatePending() ? m_state.GetPendingState() : m_state.GetState();
+    if (m_fairyForm && !IsSpecialStateId(current) && current != kStateZapped && !IsDeathStateId(current) &&
+        !g_sessionManager.IsFlagSet(kSessionFlag_EveryoneSmall)) {
+        LeaveFairyForm();
+    }
 
     // 7. A knock-out or the end of the battle clears what the fighter carries.
     const gkEnvBattle* battle = m_screen ? m_screen->GetBattleManager() : nullptr;
@@ -459,6 +640,14 @@ void btPlayer::UpdateBattleItems(f32 dt) {
     // 8. The damage booster.
     if (m_damageBoostTime > 0.0f) {
         m_combat.GetAttackData().AddFlags(kBoostHitFlag);
+        m_damageSparkTime -= dt;
+        if (m_damageSparkTime <= 0.0f) {
+            m_damageSparkTime = kDamageSparkStep + tbRandom::Range(0.0f, 1.0f) * kDamageSparkSpread;
+            const tbShape body = GetFeetBox();
+            const tbVector3 half = body.GetSize() * 0.5f;
+            const tbVector3 at = body.GetCenterRef() + tbVector3(tbRandom::Range(-half.x, half.x), tbRandom::Range(-half.y, half.y), 0.0f);
+            if (m_screen) DebrisEffect::SpawnBoostPulse(m_screen, at, HasFlag(kFlag_UnscaledTime), m_playerIndex);
+        }
         m_damageBoostTime -= dt;
         if (m_damageBoostTime <= 0.0f) {
             m_combat.GetAttackData().RemoveFlags(kBoostHitFlag);
@@ -491,6 +680,9 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         if (m_magnetPulseTime <= 0.0f) {
             m_magnetPulseTime += kMagnetPulseTime;
             ItemSound(kItemSound_MagnetPulse);
+            if (m_screen)
+                DebrisEffect::SpawnMagnetPulses(m_screen, box.GetCenterRef(), this, box.GetSize().x * 0.5f,
+                                                HasFlag(kFlag_UnscaledTime));
         }
         m_magnetTime -= dt;
         if (m_magnetTime <= 0.0f) {
@@ -504,18 +696,39 @@ void btPlayer::UpdateBattleItems(f32 dt) {
 
     // 10. The potion: the body hurts others and the fighter takes no hits.
     if (m_invulnerableBlinkTime > 0.0f) {
+        if (m_animTrail) m_animTrail->SetEnabled(true);
         if (m_bodyAttackShape) m_bodyAttackShape->SetMask(m_combat.GetAttackMask() | 14u);
+        {
+            const tbShape body = GetFeetBox();
+            m_bodyHitBox = tbShape(body.GetCenterRef(), body.GetSize().x * 0.5f + kPotionBoxGrowth,
+                                   body.GetSize().y * 0.5f + kPotionBoxGrowth, body.GetSize().z * 0.5f);
+        }
+        if (m_recoveryWindow > 0.0f) {
+            if (m_anim) m_anim->SetVisible(true);
+            m_recoveryWindow = 0.0f;
+        }
         m_launchFlag = false;
         m_invulnerableBlinkTime -= dt;
+        // The controller glows through the potion's colours.
+        if (m_anim)
+            ControllerLight::SetColor(m_controller,
+                                      ObjectUtil::GetPaletteColor(m_anim->GetRenderObject().m_palette, 1.0f,
+                                                                  m_invulnerableBlinkTime) | 0xFF000000u,
+                                      kItemLightPriority);
         if (m_invulnerableBlinkTime <= 0.0f) {
             m_invulnerableBlinkTime = 0.0f;
+            if (m_animTrail && !m_trailWanted) m_animTrail->SetEnabled(false);
             if (m_bodyAttackShape) m_bodyAttackShape->SetMask(0);
             SetSpritePalette(m_paletteIndex);
+            ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex), kItemLightPriority);
         }
     }
 
     // 11. The fairy time of a fighter the rod turned.
     if (m_fairyTime > 0.0f || g_sessionManager.IsFlagSet(kSessionFlag_EveryoneSmall)) {
+        // A fairy's body hurts whoever it flies into, except while it dashes or comes back.
+        const int32 fairyState = m_state.GetState();
+        if (fairyState != kStateFairyDash && fairyState != kStateRespawn) m_combat.SetAttackMask(14u);
         if (m_fairyTime > 0.0f) {
             m_fairyTime -= dt;
             if (m_state.GetState() == kStateZapped) m_fairyTime = std::fmax(m_fairyTime, kZappedFairyHold);
@@ -528,12 +741,15 @@ void btPlayer::UpdateBattleItems(f32 dt) {
 
     // 12. The mirror circles in to the view's centre and then shuffles everybody.
     if (m_mirrorTime > 0.0f) {
+        UpdateItemMirror(dt);
         m_mirrorTime -= dt;
         if (m_mirrorTime <= kMirrorShuffleTime) {
             m_mirrorTime = 0.0f;
             if (m_screen) m_screen->QueueFighterStep(this);
         }
     }
+
+    if (m_mirrorTime <= 0.0f && m_sound.IsPlaying(kItemSound_Mirror[1])) m_sound.Stop(kItemSound_Mirror[1], true);
 
     // 13. The queued items follow their source and apply when their wait is over.
     for (int32 i = 0; i < m_pendingItemCount;) {
@@ -589,18 +805,21 @@ void btPlayer::UpdateBattleItems(f32 dt) {
 
     // 16. The lightning strikes the others once, a moment after it starts.
     if (m_lightningTime > 0.0f) {
+        if (m_lightningStepTime == kLightningStep) UpdateLightningBolts();
         const f32 before = m_lightningTime;
         m_lightningTime -= dt;
         if (before > kLightningStrikeAt && m_lightningTime <= kLightningStrikeAt) {
             ForEachScreenFighter(m_screen, [&](btPlayer* other) {
                 if (!IsItemTarget(other)) return;
                 other->RequestState(kStateZapped);
+                other->m_flags.SetFlagWord(kStruckPermissions);
             });
         }
         m_lightningStepTime -= dt;
         if (m_lightningStepTime <= 0.0f) {
             m_lightningStepTime += kLightningStep;
             m_lightningFlip = !m_lightningFlip;
+            if (m_lightningTime > 0.0f) UpdateLightningBolts();
         }
         if (m_lightningTime <= 0.0f) {
             m_lightningTime = 0.0f;
@@ -610,6 +829,86 @@ void btPlayer::UpdateBattleItems(f32 dt) {
 
     // 17. The field items keep the screen dim.
     if (AnyFieldItem() && !m_itemDimOn) SetItemDim(true);
+}
+
+void btPlayer::UpdateFollowers(f32 dt) {
+    const f32 halfHeight = m_body ? m_body->GetHalfExtents().y : 0.0f;
+    tbVector3 foot = GetPosition() - tbVector3(0.0f, halfHeight, 0.0f);
+    const bool walking = IsOnGround() && std::fabs(foot.x - m_lastFootX) > kWalkMoveEpsilon;
+    m_lastFootX = foot.x;
+    m_walkTime = walking ? m_walkTime + dt : 0.0f;
+
+    m_historyStepTime += dt;
+    while (m_historyStepTime >= kHistoryStep) {
+        m_historyStepTime -= kHistoryStep;
+        for (int32 i = kHistoryLength - 1; i > 0; --i) m_positionHistory[i] = m_positionHistory[i - 1];
+        foot.z = walking ? m_walkTime + 0.01f : 0.0f;
+        m_positionHistory[0] = foot;
+    }
+
+    // Gone followers leave no gap: the ones behind move up, keeping their order.
+    int32 filled = 0;
+    for (int32 k = 0; k < kFollowerCount; ++k) {
+        if (!m_followers[k].Get()) continue;
+        if (filled != k) {
+            m_followers[filled].Assign(m_followers[k]);
+            m_followers[k].Set(nullptr);
+        }
+        ++filled;
+    }
+    for (int32 k = 0; k < filled; ++k) {
+        tbActor* follower = m_followers[k].Get();
+        if (!walking) m_followerPhase[k] = tbRandom::Range(0.0f, kFollowerPhaseMax);
+        tbVector3 at = m_positionHistory[kFollowerSpacing * k + kFollowerSpacing] + tbVector3(0.0f, kFollowerLift, 0.0f);
+        if (walking) at.y += (std::sin((at.z + m_followerPhase[k]) * kFollowerBobRate) + 1.0f) * kFollowerBob;
+        at.z = 0.0f;
+        follower->SetPosition(at);
+    }
+}
+
+void btPlayer::UpdateItemMirror(f32 dt) {
+    m_itemMirrorTween.Update(dt);
+    const f32 drawn = m_itemMirrorTween.m_value;
+    m_mirrorAngle += (drawn * 4.0f + 6.0f) * dt;
+    const tbVector3 centre = m_screen ? m_screen->GetCameraTarget() : tbVector3();
+    const f32 radius = (1.0f - drawn) * m_mirrorRadius;
+    tbVector3 at = centre + tbVector3(std::cos(m_mirrorAngle) * radius, std::sin(m_mirrorAngle) * radius, 0.0f);
+    const f32 left = m_mirrorTime;
+    if (left <= kMirrorFlashFrom) {
+        // About to break: it shakes, flashes and draws sparkles from every fighter on the stage.
+        at.x += kMirrorWobbleShare * std::sin(left * kMirrorWobble) * kMirrorWobbleShare;
+        if (m_mirrorAnim && !m_mirrorAnim->IsPlaying("flash")) m_mirrorAnim->PlaySequence("flash", -1, 1.0f);
+        m_mirrorSparkTime -= dt;
+        if (m_mirrorSparkTime <= 0.0f) {
+            m_mirrorSparkTime = kMirrorSparkStep + tbRandom::Range(0.0f, 1.0f) * kMirrorSparkSpread;
+            ForEachScreenFighter(m_screen, [&](btPlayer* other) {
+                if (!IsFieldFighter(other)) return;
+                const tbVector3 half = other->m_body ? other->m_body->GetHalfExtents() : tbVector3(0.5f, 0.5f, 0.0f);
+                DebrisEffect::SpawnGlideSparkle(m_screen, other->GetPosition(), half.x, half.y, at.x,
+                                                at.y + kMirrorSparkLift, nullptr);
+            });
+        }
+    }
+    if (left > kMirrorShakeFrom && left - dt <= kMirrorShakeFrom) {
+        if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) camera->AddShake(kItemShake, kItemShakeTime);
+    }
+    if (m_mirrorAnim) m_mirrorAnim->SetPosition(at);
+}
+
+void btPlayer::UpdateLightningBolts() {
+    tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr;
+    if (!camera) return;
+    tbShape view;
+    camera->GetViewBounds(view);
+    const f32 bottom = view.GetCenterRef().y - view.GetSize().y * 0.5f - 1.0f;
+    const char* sequence = m_lightningFlip ? "strikeFlipped" : "strike";
+    for (int32 i = 0; i < kLightningColumns; ++i) {
+        const tbVector3 at(camera->GetPosition().x, bottom + kLightningColumnStep * f32(i), 0.0f);
+        auto* bolt = new AnimEffect(m_screen, at, kBigLightningBundle, sequence, 0, false);
+        bolt->SetDepth(kLightningColumnDepth);
+        bolt->SetLifetime(kLightningStep);
+        m_screen->AddActor(bolt);
+    }
 }
 
 // --- The mirror's shuffle and the bubble ---------------------------------------------------------
@@ -623,7 +922,12 @@ void btPlayer::ResetSecondBody() {
 void btPlayer::RunMirrorShuffle() {
     ItemSound(kItemSound_Shuffle[0]);
     ItemSound(kItemSound_Shuffle[1]);
-    if (m_mirrorAnim) m_mirrorAnim->PlaySequence("cracked", 1, 1.0f);
+    if (m_mirrorAnim) {
+        m_mirrorAnim->PlaySequence("cracked", 1, 1.0f);
+        if (m_screen)
+            DebrisEffect::SpawnMirrorPieces(m_screen, m_mirrorAnim->GetPosition() + tbVector3(0.0f, kMirrorShardLift, 0.0f),
+                                            kMirrorShards);
+    }
     btPlayer* listed[gkEnv::kPlayerMax] = {};
     tbVector3 feet[gkEnv::kPlayerMax];
     int32 n = 0;
@@ -643,8 +947,16 @@ void btPlayer::RunMirrorShuffle() {
             const tbVector3 offset = target - feet[i];
             fighter->ClearFlag(kFlag_UnscaledTime);
             fighter->SetPosition(target, true);
+            if (m_screen) {
+                const uint32 colour = PaletteManager::Exists()
+                                          ? PaletteManager::GetInstance()->GetColor(fighter->m_paletteIndex, kShuffleRingColour)
+                                          : 0xffffffffu;
+                DebrisEffect::SpawnColouredRing(m_screen, target, colour, kShuffleRingSpeed, false);
+            }
             fighter->ResetSecondBody();
-            fighter->RequestState(kStateKOPinched);
+            // A teleported fighter falls from its new point; a knock-out state here would end
+            // everybody's life on the spot.
+            if (!fighter->IsFairyForm()) fighter->RequestState(kStateAir);
             fighter->SetOverheadTime(kOverheadAfterShuffle);
             fighter->OffsetStoredPositionsWithCarried(offset);
             if (BattleAIBrain* brain = fighter->GetBrain()) brain->OnTeleported();
@@ -669,9 +981,13 @@ void btPlayer::ReleaseFromBubble(bool revived) {
     SetHealth(uint8(GetMaxHealth()), true);
     Activate();
     if (m_brain) m_brain->Reset();
+    // The released fighter flies on as a fairy: no knock-out state may follow the fly request.
     ResetSecondBody();
-    RequestState(kStateKOPinched);
     NudgeDepth(0.0f);
+    // Money it drops from here on is remembered again, as after any return to play.
+    m_hasDropped = false;
+    m_rememberDropped = true;
     m_launchFlag = false;
+    m_combat.SetAttackEnabled(true);
     m_historyStepTime = 0.0f;
 }

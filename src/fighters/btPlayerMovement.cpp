@@ -339,7 +339,8 @@ f32 btPlayer::GetViewTopLimit() const {
 void btPlayer::GetFairyDashDirection(tbVector3* out) const {
     *out = tbVector3();
     if (m_state.GetState() != kStateFairyDash) return;
-    const tbVector3 d = m_fairyDashStart - m_fairyDashEnd;
+    // Whoever the dash strikes is knocked along the dash's own direction.
+    const tbVector3 d = m_fairyDashEnd;
     const f32 length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     if (length > 0.0f) *out = d * (1.0f / length);
 }

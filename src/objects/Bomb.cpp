@@ -219,6 +219,18 @@ void Bomb::Detonate() {
     m_armed = 0;
 }
 
+void Bomb::UpdateFuse() {
+    // A bomb made this frame is already in the state it asked for.
+    const int32 state = m_state.IsStatePending() ? m_state.GetPendingState() : m_state.GetState();
+    if (state == kState_Exploding || state == kState_Bubble) return;
+    // A basket bomb's fuse is a single step; a lit one loses a loop of its fuse.
+    if (state == kState_Basket || m_fuseLoops <= 1 || (state == kState_Lit && IsFuseDone())) {
+        m_state.SetState(kState_Exploding);
+        return;
+    }
+    --m_fuseLoops;
+}
+
 void Bomb::PopUp() {
     m_popTimer = kPopTime;
     SetGravity(kGravity);

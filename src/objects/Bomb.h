@@ -93,6 +93,9 @@ public:
     /// A falling bomb that blows up on whatever its attack meets.
     void MakeHazard();
     void Detonate();
+    /// One step of the fuse: a bomb held in a basket burns down at once, a lit one plays one
+    /// loop less; it explodes when the fuse is done.
+    void UpdateFuse();
     /// Lit, popping up out of a pickup.
     void PopUp();
     void EncaseInBubble();

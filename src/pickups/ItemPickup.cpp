@@ -142,6 +142,14 @@ void ItemPickup::ResetLevelItems() {
 
 ItemPickup::ItemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 itemId)
     : Pickup(env, spawnPoint, position), m_itemId(itemId) {
+    // A level may name the item its point holds, by the item table's name.
+    if (const char* named = spawnPoint ? spawnPoint->GetProperty("ITEM") : nullptr) {
+        const int32 found = ItemDefines::FindByName(named);
+        if (found > 0)
+            m_itemId = itemId = found;
+        else
+            tbLog("ItemPickup: no item is named \"%s\"; the point keeps item %d\n", named, itemId);
+    }
     if (!IsValidItem(itemId)) tbLog("ItemPickup: item %d is not an item; it gives nothing\n", itemId);
     if (m_itemId == 102 || m_itemId == 103) {
         m_itemId = 103;

@@ -464,16 +464,15 @@ void Player::RefetchController() {
     m_controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(m_playerIndex) : nullptr;
 }
 
+std::string Player::GetShortName(bool computer) const {
+    const char* format =
+        m_menuStrings.IsLoaded() ? m_menuStrings.GetString(computer ? "menu_ai_short" : "menu_player_short") : nullptr;
+    return format ? PlayerUtil::FormatNumbers(format, m_playerIndex + 1) : "P" + std::to_string(m_playerIndex + 1);
+}
+
 void Player::SetNameTagText() {
     if (!m_nameTag) return;
-    const char* format = m_menuStrings.IsLoaded()
-                             ? m_menuStrings.GetString(IsComputerControlled() ? "menu_ai_short" : "menu_player_short")
-                             : nullptr;
-    if (format) {
-        m_nameTag->SetText(PlayerUtil::FormatNumbers(format, m_playerIndex + 1).c_str());
-    } else {
-        m_nameTag->SetTextF("P%d", m_playerIndex + 1);
-    }
+    m_nameTag->SetText(GetShortName(IsComputerControlled()).c_str());
 }
 
 // --- The per-frame update ----------------------------------------------------------------------

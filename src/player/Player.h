@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "core/tbList.h"
@@ -591,6 +593,8 @@ public:
     /// The level-clear "menu_player_short" or, for a computer fighter, "menu_ai_short" with the
     /// player number.
     void SetNameTagText();
+    /// The player's short name ("P2", or the computer's word) in the menus' language.
+    std::string GetShortName(bool computer) const;
 
     // --- Presence: masks, placement and the co-op tag ------------------------------------------
     /// The attack mask of the mode: team mates of versus, the battleground, exchange screens

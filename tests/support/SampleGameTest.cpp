@@ -20,6 +20,7 @@
 #include "game/GameAreas.h"
 #include "heroes/HeroClasses.h"
 #include "math/tbShape.h"
+#include "pickups/Pickup.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderTarget.h"
 #include "scene/tbActor.h"
@@ -170,6 +171,23 @@ tbActor* SampleGameTest::EnterWithFirstHero(int32 state, int32 frames) {
 gkWorld* SampleGameTest::World() { return gkWorld::Exists() ? gkWorld::GetInstance() : nullptr; }
 
 gkEnv* SampleGameTest::Screen() { return gkWorld::Exists() ? gkWorld::GetInstance()->GetEnv() : nullptr; }
+
+int32 SampleGameTest::ClearBattleItemPickups() {
+    gkEnv* screen = Screen();
+    if (!screen) return 0;
+    constexpr uint32 kMaxPickups = 64;
+    tbActor* found[kMaxPickups] = {};
+    const uint32 count = screen->FindActorsByType(kMaxPickups, found, Pickup::kTypeKey);
+    int32 cleared = 0;
+    for (uint32 i = 0; i < count; ++i) {
+        const auto* pickup = dynamic_cast<Pickup*>(found[i]);
+        const int32 item = pickup ? pickup->GetItemId() : 0;
+        if (item < kFirstBattleItem || item > kLastBattleItem) continue;
+        found[i]->SetFlag(tbActor::kFlag_DestroyPending);
+        ++cleared;
+    }
+    return cleared;
+}
 
 void SampleGameTest::RenderFrame() {
     m_gl.Device()->Render(0.0f);

@@ -54,6 +54,10 @@ protected:
     /// The gameplay world and its screen; null while no level runs.
     static gkWorld* World();
     static gkEnv* Screen();
+    /// Takes the battle item pickups off the screen (the battle gym lays one of each out), for
+    /// the fighters' tests that they would disturb; how many it took.
+    static int32 ClearBattleItemPickups();
+    static constexpr int32 kFirstBattleItem = 234, kLastBattleItem = 253;
     /// Moves the camera into the room of 20 x 12 half-extents about `centreX`, as a hero
     /// walking there would take it.
     static void ShowRoom(f32 centreX);

@@ -127,6 +127,25 @@ std::vector<uint8> HudBundle() {
     return w.Build();
 }
 
+/// The battle items, by the item table's names, and where each sits along the floor.
+const char* const kBattleItemNames[] = {
+    "battleIchorInvincible", "battleMagnet",   "battleDamageBoost", "battleGriffin",     "battleFairyFollow",
+    "battleLightning",       "battleFairy",    "battleChronosCoin", "battleChickenFlying", "battleMirror",
+    "battleLaser",           "battleBombBasket", "battlePropeller", "battleCard",        "battleSuperBomb",
+    "battleHawfel",          "battleAnvil",    "battleOrb"};
+/// Where they sit: the left corner, the ledge, the floor clear of where the fighters drop in, and
+/// the step; heights are of the surface each rests on.
+struct ItemPlace {
+    float x, surface;
+};
+constexpr ItemPlace kBattleItemPlaces[] = {
+    {-19.2f, kFloorTop}, {-18.0f, kFloorTop}, {-16.8f, kFloorTop}, {-15.6f, kFloorTop}, {-17.6f, kLedgeTop},
+    {-16.0f, kLedgeTop}, {-11.4f, kFloorTop}, {-10.2f, kFloorTop}, {-9.0f, kFloorTop},  {-2.4f, kFloorTop},
+    {-1.2f, kFloorTop},  {0.0f, kFloorTop},   {1.2f, kFloorTop},   {2.4f, kFloorTop},   {9.0f, kFloorTop},
+    {10.6f, kFloorTop},  {12.2f, kFloorTop},  {17.6f, kStepTop}};
+static_assert(std::size(kBattleItemNames) == std::size(kBattleItemPlaces), "a place for every battle item");
+constexpr float kItemLift = 0.8f;
+
 tbLevelWriter::Shape Platform(float x) { return Box(x - kPlatformHalfWidth, x + kPlatformHalfWidth, kPlatformTop, kPlatformTop - 0.8f); }
 
 std::vector<tbLevelWriter::Shape> Solids() {
@@ -180,7 +199,31 @@ tbLevelWriter Level() {
         marker.param0 = kRespawnerX[i] < 0.0f ? 1.0f : -1.0f;
         w.AddMarker(tbSampleArena::Permanent(marker));
     }
+    // One pickup of each battle item, clear of the respawners' drops.
+    constexpr uint16 kItemPickupType = 31;
+    for (size_t i = 0; i < std::size(kBattleItemNames); ++i) {
+        const std::string name = std::string("ITEM_") + kBattleItemNames[i];
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+            name, kItemPickupType, kBattleItemPlaces[i].x, kBattleItemPlaces[i].surface + kItemLift,
+            {{"ITEM", kBattleItemNames[i]}})));
+    }
     return w;
+}
+
+/// The big lightning's column of light, straight and mirrored.
+std::vector<uint8> BigLightningBundle() {
+    Writer w;
+    constexpr int32 kWidth = 24, kHeight = 240;
+    for (const char* name : {"strike", "strikeFlipped"}) {
+        const bool flipped = std::strcmp(name, "strikeFlipped") == 0;
+        Writer::Picture p = Writer::SolidPicture(kWidth, kHeight, 0);
+        for (int32 y = 0; y < kHeight; ++y) {
+            const int32 zig = (y / 12) % 2 == (flipped ? 1 : 0) ? 6 : 12;
+            for (int32 x = zig; x < zig + 6; ++x) p.pixels[size_t(y * kWidth + x)] = kTrimColour;
+        }
+        Loop(w, name, {w.AddFrame(p, -kWidth * 0.5f, 0.0f)}, 1.0f / 15.0f);
+    }
+    return w.Build();
 }
 
 }  // namespace
@@ -390,6 +433,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kMirrorAbsorbBundle,
                               MarkedRingBundle({"playerWarp"}, kTrimColour, 8, "hide"), error) &&
            tbToolFiles::Write(folder + "/" + kRespawnPlatformBundle, PlatformBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kBigLightningBundle, BigLightningBundle(), error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

@@ -32,6 +32,8 @@ constexpr const char* kPinchSparkBundle = "effects/battlePinchedSpak.anb";
 constexpr const char* kMirrorSwallowBundle = "enemies/gigaMirror.anb";
 constexpr const char* kMirrorAbsorbBundle = "effects/mirrorAbsorb.anb";
 constexpr const char* kRespawnPlatformBundle = "battle/teleportPlatform.anb";
+/// The lightning item's columns of light over the whole view.
+constexpr const char* kBigLightningBundle = "effects/bigLightning.anb";
 
 /// World units.
 constexpr float kLeft = -20.0f, kTop = 12.0f, kFloorTop = -8.0f, kBottom = -12.0f;

@@ -27,6 +27,20 @@ const char* const kMadeElsewhere[] = {
     "HUD/zvkArmor.anb",     "objects/bomb.anb", "battle/pickupBigBomb.anb", "menus/devoveInventory.anb",
     "objects/willBoost.anb"};
 
+/// Sequences the battle items play on the fighter from their pickup's own bundle: the magnet's
+/// sides and pulses, the mirror's flight and crack, the fairy rod's sparkles.
+const tbSampleItems::IconNeed kBattleEffectNeeds[] = {
+    {"battle/pickupRepellingMagnet.anb", "effect", 4},
+    {"battle/pickupRepellingMagnet.anb", "pulse", 4},
+    {"battle/pickupRepellingMagnet.anb", "pulseBlue", 4},
+    {"battle/pickupRepellingMagnet.anb", "pulseDissipate", 4},
+    {"battle/pickupRepellingMagnet.anb", "pulseDissipateBlue", 4},
+    {"battle/pickupTeleportMirror.anb", "blink", 2},
+    {"battle/pickupTeleportMirror.anb", "flash", 4},
+    {"battle/pickupTeleportMirror.anb", "cracked", 6},
+    {"battle/pickupFairyRod.anb", "transformEffect", 6},
+};
+
 bool HasText(const char* text) { return text && text[0] != '\0' && std::strcmp(text, " ") != 0; }
 
 /// Digits 0 to 9 as 3 x 5 bit rows, top row first, the high bit on the left.
@@ -176,6 +190,12 @@ bool Write(const std::string& folder, std::string* error) {
     std::map<std::string, std::vector<IconNeed>> bundles;
     for (const IconNeed& need : IconNeeds()) {
         if (!IsMadeElsewhere(need.bundle)) bundles[need.bundle].push_back(need);
+    }
+    for (const IconNeed& need : kBattleEffectNeeds) {
+        std::vector<IconNeed>& needs = bundles[need.bundle];
+        bool known = false;
+        for (const IconNeed& had : needs) known |= had.sequence == need.sequence;
+        if (!known) needs.push_back(need);
     }
     for (const auto& entry : bundles) {
         const std::string& path = entry.first;

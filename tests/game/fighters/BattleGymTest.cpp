@@ -76,6 +76,7 @@ protected:
 
 TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
     Enter(GAMESTATE_BATTLE_GYM);
+    ClearBattleItemPickups();
     gkEnv* env = Screen();
     ASSERT_NE(env, nullptr);
     ASSERT_TRUE(env->IsModeBattle());
@@ -173,6 +174,7 @@ TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
 
 TEST_F(BattleGymTest, DefaultFightersKnockBackParryCounterAndMashOutOfAStun) {
     Enter(GAMESTATE_BATTLE_GYM);
+    ClearBattleItemPickups();
     SkipLineUp();
     btDefaultFighter* human = Fighter(0);
     btDefaultFighter* computer = Fighter(1);

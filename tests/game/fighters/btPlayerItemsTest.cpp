@@ -7,13 +7,20 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/BonusBubbleItem.h"
 #include "fighters/PropellerPack.h"
+#include "fighters/VantrixCardItem.h"
+#include "effects/ScreenFreezeEffect.h"
+#include "objects/Bomb.h"
+#include "pickups/ItemPickup.h"
 #include "fighters/btAttackerFairy.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "input/tbInput.h"
@@ -42,6 +49,7 @@ protected:
         }
         tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
         Enter(GAMESTATE_BATTLE_GYM);
+        m_gymItems = ClearBattleItemPickups();
         ASSERT_NE(Screen(), nullptr);
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
         ASSERT_NE(m_manager, nullptr);
@@ -65,6 +73,7 @@ protected:
     }
     BattleManager* m_manager = nullptr;
     std::vector<btPlayer*> m_fighters;
+    int32 m_gymItems = 0;
 };
 
 TEST_F(btPlayerItemsTest, APickedItemAppliesLaterWhereItsSourceWasLast) {
@@ -93,6 +102,17 @@ TEST_F(btPlayerItemsTest, APickedItemAppliesLaterWhereItsSourceWasLast) {
     EXPECT_LE(frames, 52);
     EXPECT_EQ(fighter->GetPendingItemCount(), 0);
     EXPECT_EQ(fighter->GetItemsUsed(), 1);
+}
+
+TEST_F(btPlayerItemsTest, TheGymsPickupsHandTheirItemToTheFighterThatTakesThem) {
+    EXPECT_EQ(m_gymItems, 18) << "one pickup of each item from the potion to the orb";
+    btPlayer* fighter = m_fighters[0];
+    auto* pickup = new ItemPickup(Screen(), nullptr, fighter->GetPosition(), kItemMagnet);
+    Screen()->AddActor(pickup);
+    int32 frames = 0;
+    while (fighter->GetMagnetTime() == 0.0f && frames++ < 180) Frame();
+    EXPECT_GT(fighter->GetMagnetTime(), 0.0f) << "the touched magnet reaches its fighter";
+    EXPECT_GE(frames, 45) << "a moment after the touch";
 }
 
 TEST_F(btPlayerItemsTest, TheMagnetWeakensAsItsTimeRunsOut) {
@@ -134,6 +154,91 @@ TEST_F(btPlayerItemsTest, TheBombBasketAddsFiveUpToTen) {
     }
 }
 
+TEST_F(btPlayerItemsTest, BasketBombsTrailTheFighterAndANewBasketBurnsTheOldOnesDown) {
+    btPlayer* fighter = m_fighters[0];
+    fighter->ApplyBattleItem(nullptr, kItemBasket, true, tbVector3());
+    ASSERT_EQ(fighter->GetFollowerCount(), 5);
+    tbActorRef first, last;
+    first.Set(fighter->GetFollower(0));
+    last.Set(fighter->GetFollower(4));
+    auto* bomb = dynamic_cast<Bomb*>(first.Get());
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->GetOwner(), fighter) << "a basket bomb holds its fighter";
+    // Walk away: the bombs follow along the trail, the first nearest.
+    fighter->SetScriptedInput(Player::kScripted_RightHeld, true);
+    for (int32 i = 0; i < 90; ++i) Frame();
+    fighter->SetScriptedInput(Player::kScripted_RightHeld, false);
+    ASSERT_TRUE(first.Get() && last.Get());
+    const f32 x = fighter->GetPosition().x;
+    EXPECT_LT(first.Get()->GetPosition().x, x);
+    EXPECT_LT(last.Get()->GetPosition().x, first.Get()->GetPosition().x) << "each trails the one before";
+    // A gone follower leaves no gap.
+    fighter->GetFollower(1)->SetFlag(tbActor::kFlag_DestroyPending);
+    Frame();
+    Frame();
+    EXPECT_EQ(fighter->GetFollowerCount(), 4);
+    EXPECT_NE(fighter->GetFollower(3), nullptr);
+    EXPECT_EQ(fighter->GetFollower(4), nullptr);
+    // A second basket burns the followers down and makes four plus five new ones.
+    fighter->ApplyBattleItem(nullptr, kItemBasket, true, tbVector3());
+    EXPECT_EQ(fighter->GetFollowerCount(), 9);
+    EXPECT_NE(fighter->GetFollower(0), first.Get());
+    Frame();
+    EXPECT_TRUE(first.Get() == nullptr || bomb->GetState() == Bomb::kState_Exploding) << "the old bomb goes off";
+}
+
+TEST_F(btPlayerItemsTest, TheCardFliesAtARandomOpponentOfTheBestPlace) {
+    btPlayer* thrower = m_fighters[0];
+    ASSERT_GE(m_fighters.size(), 4u);
+    const struct {
+        int32 places[3];
+        int32 teamOfFirst;
+        std::vector<int32> targets;
+    } rows[] = {
+        {{2, 3, 4}, 1, {1}},         // the leader
+        {{2, 2, 4}, 1, {1, 2}},      // a shared best place
+        {{11, 12, 13}, 1, {}},       // nobody placed 10 or better
+        {{1, 5, 5}, 0, {2, 3}},      // the leader is a teammate
+    };
+    for (const auto& row : rows) {
+        for (int32 i = 0; i < 3; ++i) {
+            m_fighters[size_t(i + 1)]->SetPlace(row.places[i]);
+            m_fighters[size_t(i + 1)]->SetTeam(i + 1);
+        }
+        m_fighters[1]->SetTeam(row.teamOfFirst);
+        btPlayer* out[8] = {};
+        int32 count = 0;
+        thrower->CollectCardTargets(out, &count);
+        std::vector<int32> got;
+        for (int32 i = 0; i < count; ++i) got.push_back(out[i]->GetPlayerIndex());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, row.targets) << "places " << row.places[0] << ", " << row.places[1] << ", " << row.places[2];
+    }
+    // With no target the card is still thrown, at nobody.
+    for (int32 i = 1; i < 4; ++i) m_fighters[size_t(i)]->SetPlace(11);
+    thrower->ApplyBattleItem(nullptr, 248, true, tbVector3());
+    ASSERT_NE(thrower->GetCard(), nullptr);
+    EXPECT_EQ(static_cast<VantrixCardItem*>(thrower->GetCard())->GetTarget(), nullptr);
+}
+
+TEST_F(btPlayerItemsTest, OnlyAHumanOutsidePracticeMarksAnItemUsed) {
+    const struct {
+        int32 slot;
+        int32 kind;
+        bool marked;
+    } rows[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+    for (const auto& row : rows) {
+        SaveManager::GetSaveData().uBattleItemUsed = 0;
+        BattleSettings::SetMode(row.kind);
+        m_fighters[size_t(row.slot)]->ApplyBattleItem(nullptr, kItemMagnet, true, tbVector3());
+        const int32 index = BattleManager::GetItemIndex(kItemMagnet);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ((SaveManager::GetSaveData().uBattleItemUsed >> index) & 1u, row.marked ? 1u : 0u)
+            << "slot " << row.slot << ", battle kind " << row.kind;
+    }
+    BattleSettings::SetMode(0);
+}
+
 TEST_F(btPlayerItemsTest, TheFairyRodTurnsOnlyReachableOpponents) {
     btPlayer* user = m_fighters[0];
     btPlayer* other = m_fighters[1];
@@ -150,6 +255,12 @@ TEST_F(btPlayerItemsTest, TheFairyRodTurnsOnlyReachableOpponents) {
     EXPECT_EQ(other->GetFairyTime(), 0.0f);
     // Reachable: turned, with stars; a second rod rebuilds the field instead of adding to it.
     other->SetInvulnerableBlinkTime(0.0f);
+    other->GetState().SetState(btPlayer::kStateKODown, true);
+    Frame();
+    user->ApplyBattleItem(nullptr, kItemRod, true, tbVector3());
+    EXPECT_EQ(user->GetLastItemSound(), 316) << "a knocked-out opponent is no fairy";
+    other->GetState().SetState(btPlayer::kStateIdle, true);
+    Frame();
     user->ApplyBattleItem(nullptr, kItemRod, true, tbVector3());
     EXPECT_EQ(other->GetFairyTime(), btPlayer::kFairyRodTime);
     EXPECT_EQ(other->GetState().GetPendingState(), btPlayer::kStateFairyTransformIn);
@@ -185,7 +296,10 @@ TEST_F(btPlayerItemsTest, TheTimeSlowCountsTheOtherTeams) {
     user->ApplyBattleItem(nullptr, kItemTimeSlow, true, tbVector3());
     EXPECT_EQ(user->GetSlowedCount(), 0);
     EXPECT_EQ(other->GetSlowedCount(), 1);
-    EXPECT_NE(Screen()->GetFreezeEffect(), nullptr) << "the frost";
+    auto* frost = dynamic_cast<ScreenFreezeEffect*>(Screen()->GetFreezeEffect());
+    ASSERT_NE(frost, nullptr) << "the frost";
+    EXPECT_FLOAT_EQ(frost->GetSpawnInterval(), 1.0f / 30.0f);
+    EXPECT_EQ(frost->GetColour(), BattleSettings::GetPlayerColor(user->GetPlayerIndex()));
     Frame();
     EXPECT_TRUE(user->HasFlag(tbActor::kFlag_UnscaledTime)) << "its own side runs on real time";
     EXPECT_FALSE(other->HasFlag(tbActor::kFlag_UnscaledTime));
@@ -204,6 +318,9 @@ TEST_F(btPlayerItemsTest, TheMirrorGivesEveryFighterAnothersPoint) {
         }
         m_fighters[0]->RunMirrorShuffle();
         for (size_t i = 0; i < n; ++i) {
+            const tbStateComponent& state = m_fighters[i]->GetState();
+            EXPECT_FALSE(m_fighters[i]->IsDeathStateId(state.IsStatePending() ? state.GetPendingState() : state.GetState()))
+                << "fighter " << i << " of " << n << " is knocked out by the teleport";
             const tbVector3 now = m_fighters[i]->GetPosition();
             if (n == 1) {
                 EXPECT_NEAR(now.x, before[i].x, 1e-4f) << "alone, nobody moves";
@@ -217,12 +334,33 @@ TEST_F(btPlayerItemsTest, TheMirrorGivesEveryFighterAnothersPoint) {
     }
 }
 
+TEST_F(btPlayerItemsTest, TheMirrorCirclesInToTheMiddleThenBreaksAndGoes) {
+    btPlayer* user = m_fighters[0];
+    const tbVector3 centre = Screen()->GetCameraTarget();
+    user->ApplyBattleItem(nullptr, 244, true, centre + tbVector3(12.0f, 4.0f, 0.0f));
+    tbAnimComponent* mirror = user->GetMirrorAnim();
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_GT(user->GetMirrorRadius(), 10.0f);
+    for (int32 i = 0; i < 100; ++i) Frame();
+    const tbVector3 at = mirror->GetPosition() - Screen()->GetCameraTarget();
+    EXPECT_LT(std::sqrt(at.x * at.x + at.y * at.y), 0.5f) << "drawn in to the view's middle";
+    EXPECT_TRUE(mirror->IsVisible());
+    int32 frames = 0;
+    while (user->GetMirrorTime() > 0.0f && frames++ < 120) Frame();
+    ASSERT_EQ(user->GetMirrorTime(), 0.0f);
+    for (int32 i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(mirror->IsPlaying("cracked") || !mirror->IsVisible()) << "the shuffle breaks it";
+    for (int32 i = 0; i < 60 && mirror->IsVisible(); ++i) Frame();
+    EXPECT_FALSE(mirror->IsVisible()) << "the broken mirror goes";
+}
+
 TEST_F(btPlayerItemsTest, ABubbleRevivalNeverTakesTheDeathCountBelowZero) {
     btPlayer* fighter = m_fighters[1];
     ASSERT_EQ(fighter->GetDeathCount(), 0);
     fighter->ReleaseFromBubble(true);
     EXPECT_EQ(fighter->GetDeathCount(), 0);
     EXPECT_GT(fighter->GetFairyTime(), 0.0f);
+    EXPECT_EQ(fighter->GetState().GetPendingState(), btPlayer::kStateFairyFly) << "it flies on, not knocked out";
     fighter->ReleaseFromBubble(false);
     EXPECT_EQ(fighter->GetState().GetPendingState(), btPlayer::kStateKODown);
 }
@@ -237,15 +375,24 @@ TEST_F(btPlayerItemsTest, ItemObjectsTakeTheirOwnEndStates) {
     card.Set(fighter->GetCard());
     hawfel.Set(fighter->GetHawfel());
     ASSERT_TRUE(griffin.Get() && laser.Get() && pack.Get() && card.Get() && hawfel.Get());
+    EXPECT_EQ(static_cast<VantrixCardItem*>(card.Get())->GetCombat().GetAttackPlayerIndex(), fighter->GetPlayerIndex())
+        << "the card's hits are its thrower's";
     EXPECT_EQ(static_cast<btAttackerFairy*>(griffin.Get())->GetKind(), 0);
     Frame();
     EXPECT_TRUE(fighter->HasPropeller()) << "a worn pack counts as held";
     // A second companion sends the first its end state.
     fighter->ApplyBattleItem(nullptr, 239, true, tbVector3());
     EXPECT_TRUE(griffin.Get() == nullptr || griffin.Get()->IsDestroyPending());
-    // The practice reset: companion 6, propeller 1, laser 2, and the rest removed.
+    // The practice reset: companion 6, propeller 1, laser 2, the rest removed and the follower
+    // bombs gone off.
+    fighter->ApplyBattleItem(nullptr, kItemBasket, true, tbVector3());
+    auto* follower = dynamic_cast<Bomb*>(fighter->GetFollower(0));
+    ASSERT_NE(follower, nullptr);
+    tbActorRef bomb;
+    bomb.Set(follower);
     fighter->ResetItems();
     Frame();
+    EXPECT_TRUE(bomb.Get() == nullptr || follower->GetState() == Bomb::kState_Exploding);
     EXPECT_EQ(laser.Get(), nullptr);
     EXPECT_EQ(pack.Get(), nullptr);
     EXPECT_EQ(card.Get(), nullptr);
@@ -324,6 +471,93 @@ TEST_F(btPlayerFairyTest, ADashHurtsBrieflyAndCannotBeRepeatedAtOnce) {
     fairy->SetScriptedInput(Player::kScripted_AttackPressed, false);
     EXPECT_GE(wait, 24);
     EXPECT_LE(wait, 32);
+}
+
+TEST_F(btPlayerFairyTest, TheTransformShakesTheSpriteAboutItsRestingHeight) {
+    btPlayer* fairy = m_fighters[0];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    Frame();
+    f32 low = 1e9f, high = -1e9f;
+    for (int32 i = 0; i < 30 && StateOf(fairy) == btPlayer::kStateFairyTransformIn; ++i) {
+        Frame();
+        low = std::min(low, fairy->GetSpriteOffset().y);
+        high = std::max(high, fairy->GetSpriteOffset().y);
+    }
+    EXPECT_GE(low, -0.8f - 0.4f - 1e-4f);
+    EXPECT_LE(high, -0.8f + 0.4f + 1e-4f);
+    EXPECT_GT(high - low, 0.1f) << "it shakes";
+}
+
+TEST_F(btPlayerFairyTest, AFairyThatSinksToTheGroundStandsUntilItFliesOff) {
+    btPlayer* fairy = m_fighters[0];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120), 0);
+    fairy->SetScriptedInput(Player::kScripted_DownHeld, true);
+    for (int32 i = 0; i < 240 && !fairy->GetBody()->IsOnGround(); ++i) Frame();
+    ASSERT_TRUE(fairy->GetBody()->IsOnGround());
+    Frame();
+    fairy->SetScriptedInput(Player::kScripted_DownHeld, false);
+    for (int32 i = 0; i < 10; ++i) Frame();
+    EXPECT_TRUE(fairy->GetAnim()->IsPlaying("idleStanding"));
+    const f32 y = fairy->GetPosition().y;
+    fairy->SetScriptedInput(Player::kScripted_UpHeld, true);
+    for (int32 i = 0; i < 20; ++i) Frame();
+    fairy->SetScriptedInput(Player::kScripted_UpHeld, false);
+    EXPECT_GT(fairy->GetPosition().y, y + 0.5f) << "up lifts it off";
+    EXPECT_TRUE(fairy->GetAnim()->IsPlaying("idle"));
+}
+
+TEST_F(btPlayerFairyTest, ADashTurnsAtAWallOnlyOnceItsHoldHasRunOut) {
+    btPlayer* fairy = m_fighters[0];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120), 0);
+    for (f32 hold : {0.0f, 0.25f}) {
+        FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120);
+        for (int32 i = 0; i < 40; ++i) Frame();
+        fairy->SetPosition(tbVector3(17.5f, 2.0f, 0.0f), true);
+        fairy->SetScriptedInput(Player::kScripted_RightHeld, true);
+        fairy->SetScriptedInput(Player::kScripted_AttackPressed, true);
+        ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyDash, 10), 0);
+        fairy->SetScriptedInput(Player::kScripted_AttackPressed, false);
+        fairy->SetScriptedInput(Player::kScripted_RightHeld, false);
+        EXPECT_TRUE(fairy->HasDashTrail()) << "the dash leaves after-images";
+        fairy->SetFairyDashHold(hold);
+        int32 turnedAt = -1;
+        for (int32 i = 0; i < 28 && StateOf(fairy) == btPlayer::kStateFairyDash && turnedAt < 0; ++i) {
+            Frame();
+            if (fairy->GetFairyDashDirectionVector().x < 0.0f) turnedAt = i;
+        }
+        ASSERT_GE(turnedAt, 0) << "hold " << hold << ": the dash never turned at the wall";
+        if (hold > 0.0f)
+            EXPECT_GE(turnedAt, 13) << "the hold keeps the dash on its way";
+        else
+            EXPECT_LE(turnedAt, 8) << "without a hold it turns at once";
+        FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 60);
+        EXPECT_FALSE(fairy->HasDashTrail());
+    }
+}
+
+TEST_F(btPlayerFairyTest, ADashThatStrikesSomethingTurnsRoundAndStaysADirection) {
+    btPlayer* fairy = m_fighters[0];
+    btPlayer* other = m_fighters[1];
+    fairy->GetState().SetState(btPlayer::kStateFairyTransformIn, true);
+    ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyFly, 120), 0);
+    fairy->SetScriptedInput(Player::kScripted_RightHeld, true);
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, true);
+    ASSERT_GE(FramesUntilWith([this] { Frame(); }, fairy, btPlayer::kStateFairyDash, 10), 0);
+    fairy->SetScriptedInput(Player::kScripted_AttackPressed, false);
+    fairy->SetScriptedInput(Player::kScripted_RightHeld, false);
+    ASSERT_GT(fairy->GetFairyDashDirectionVector().x, 0.9f);
+    // Any struck object with an owner sends the fairy back: here another fighter's card.
+    auto* struck = new VantrixCardItem(Screen(), other, fairy->GetPosition(), nullptr);
+    Screen()->AddActor(struck);
+    fairy->OnAttackLanded(&struck->GetCombat(), 0);
+    const tbVector3 dir = fairy->GetFairyDashDirectionVector();
+    EXPECT_NEAR(dir.x, -1.0f, 1e-4f) << "it bounces back the way it came";
+    EXPECT_NEAR(dir.Length(), 1.0f, 1e-4f) << "still a direction, not a far point";
+    tbVector3 knock;
+    fairy->GetFairyDashDirection(&knock);
+    EXPECT_NEAR(knock.x, -1.0f, 1e-4f) << "whoever it strikes now is knocked along the new way";
 }
 
 TEST_F(btPlayerFairyTest, AFairyKnockBackFliesOnAndTheFormEndsWithItsTime) {

@@ -44,6 +44,7 @@ protected:
         for (int32 slot = 0; slot < slots; ++slot) BattleSettings::SetSlotCharacter(slot, 0);
         for (int32 slot = 1; slot < slots; ++slot) BattleSettings::SetSlotComputerLevel(slot, 1);
         Enter(GAMESTATE_BATTLE_GYM);
+        ClearBattleItemPickups();
         ASSERT_NE(Screen(), nullptr);
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
         ASSERT_NE(m_manager, nullptr);

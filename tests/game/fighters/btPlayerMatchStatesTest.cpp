@@ -42,6 +42,7 @@ protected:
             if (slot > 0) BattleSettings::SetSlotComputerLevel(slot, 1);
         }
         Enter(GAMESTATE_BATTLE_GYM, 120, kFrameStep);
+        ClearBattleItemPickups();
         ASSERT_NE(Screen(), nullptr);
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
         ASSERT_NE(m_manager, nullptr);

@@ -40,6 +40,7 @@ protected:
         // The player's option of the overhead displays, as a fresh save has it.
         g_saveRecord.uBattleMiniHUDEnabled = 1;
         Enter(GAMESTATE_BATTLE_GYM);
+        ClearBattleItemPickups();
         ASSERT_NE(Screen(), nullptr);
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
         ASSERT_NE(m_manager, nullptr);

@@ -37,6 +37,7 @@ protected:
         BattleSettings::SetSlotComputerLevel(1, 1);
         tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
         Enter(GAMESTATE_BATTLE_GYM);
+        ClearBattleItemPickups();
         ASSERT_NE(Screen(), nullptr);
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
         ASSERT_NE(m_manager, nullptr);
