@@ -58,11 +58,11 @@ DevoveIntroEntity::DevoveIntroEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const
     SetCullMode(kCull_OnAreaChange);
     for (int32 i = 0; i < 2; ++i) {
         Demo& demo = m_demos[i];
-        demo.minion = env ? new (std::nothrow) NPCEntity(env, nullptr, position + kIntroMinionOffsets[i],
-                                                         tbVector3(1.0f, 1.0f, 1.0f), 0, kMinionBundle)
-                          : nullptr;
-        if (!demo.minion) continue;
-        NPCEntity* minion = demo.minion;
+        NPCEntity* minion = env ? new (std::nothrow) NPCEntity(env, nullptr, position + kIntroMinionOffsets[i],
+                                                              tbVector3(1.0f, 1.0f, 1.0f), 0, kMinionBundle)
+                               : nullptr;
+        if (!minion) continue;
+        demo.minion.Set(minion);
         minion->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
         minion->PlaySequence("idle", -1);
         if (i == 1) {
@@ -85,9 +85,19 @@ DevoveIntroEntity::DevoveIntroEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const
 
 DevoveIntroEntity::~DevoveIntroEntity() = default;
 
+NPCEntity* DevoveIntroEntity::Demo::Minion() const { return static_cast<NPCEntity*>(minion.Get()); }
+
 void DevoveIntroEntity::PlaySound(int32 event) { LevelObjectUtil::PlaySound(m_sound, event); }
 
 void DevoveIntroEntity::Update(float dt) {
+    // A flash paints its minion's sprite: a minion taken away by anything else takes its flash along.
+    for (Demo& demo : m_demos) {
+        if (demo.flash && !demo.minion) {
+            RemoveComponent(demo.flash);
+            delete demo.flash;
+            demo.flash = nullptr;
+        }
+    }
     m_state.Update(dt);
     tbActor::Update(dt);
 }
@@ -99,14 +109,15 @@ bool DevoveIntroEntity::IsStartPressed() const {
 }
 
 void DevoveIntroEntity::Play(Demo& demo, const char* name, int32 loops) {
-    if (!demo.minion->IsPlaying(name)) demo.minion->PlaySequence(name, loops);
+    NPCEntity* minion = demo.Minion();
+    if (minion && !minion->IsPlaying(name)) minion->PlaySequence(name, loops);
 }
 
 void DevoveIntroEntity::ThrowBomb(Demo& demo) {
-    NPCEntity* minion = demo.minion;
+    NPCEntity* minion = demo.Minion();
     tbEnv* env = GetEnv();
     PlaySound(kIntroThrowSound);
-    if (!env) return;
+    if (!env || !minion) return;
     const tbAnimComponent* anim = minion->GetAnim();
     const tbVector3 animOffset = anim ? anim->GetOffset() : tbVector3();
     const tbVector3 start = minion->GetPosition() + animOffset +
@@ -117,8 +128,8 @@ void DevoveIntroEntity::ThrowBomb(Demo& demo) {
 }
 
 void DevoveIntroEntity::RunDemo(Demo& demo, f32 stateDt, f32 dt) {
-    if (!demo.minion || demo.step >= kStep_Done) return;
-    NPCEntity* minion = demo.minion;
+    NPCEntity* minion = demo.Minion();
+    if (!minion || demo.step >= kStep_Done) return;
     demo.timer += stateDt;
     auto jump = [&](const IntroJump& move) {
         if (demo.timer > move.fallAfter) demo.speed -= move.fall * dt;
@@ -207,8 +218,8 @@ void DevoveIntroEntity::OnEnterState() {
                     delete demo.flash;
                     demo.flash = nullptr;
                 }
-                if (demo.minion) demo.minion->SetFlag(kFlag_DestroyPending);
-                demo.minion = nullptr;
+                if (NPCEntity* minion = demo.Minion()) minion->SetFlag(kFlag_DestroyPending);
+                demo.minion.Set(nullptr);
             }
             if (gkWorld::Exists()) {
                 gkWorld::GetInstance()->SetMenuGateFlag(false);
@@ -237,7 +248,7 @@ void DevoveIntroEntity::UpdateState() {
             RunDemo(m_demos[0], dt, dt);
             if (m_state.GetTimeInState() <= kStartWindow && IsStartPressed()) {
                 m_state.SetState(kState_Both);
-            } else if (m_demos[0].step >= kStep_Done) {
+            } else if (m_demos[0].step >= kStep_Done || !m_demos[0].minion) {
                 m_state.SetState(kState_Second);
             }
             break;

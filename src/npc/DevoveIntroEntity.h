@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
@@ -40,11 +41,14 @@ public:
 
     /// One minion's demonstration.
     struct Demo {
-        NPCEntity* minion = nullptr;
+        /// Empty once the minion is gone, whoever removed it.
+        tbActorRef minion;
         PaletteFlashComponent* flash = nullptr;
         f32 timer = 0.0f;
         uint8 step = kStep_Throw;
         f32 speed = 0.0f;
+
+        NPCEntity* Minion() const;
     };
 
     DevoveIntroEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);

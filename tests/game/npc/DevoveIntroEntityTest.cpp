@@ -17,6 +17,7 @@
 #include "framework/gkEnv.h"
 #include "npc/DevoveIntroEntity.h"
 #include "npc/NPCEntity.h"
+#include "scene/tbActorRef.h"
 #include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
 #include "tbSampleDevoveBombs.h"
@@ -104,8 +105,10 @@ TEST_F(DevoveIntroEntityTest, TheMinionsShowTheMovesInTurnAndTheBannerEndsIt) {
     EXPECT_FALSE(screen->IsTutorialActive());
     EXPECT_EQ(Minions(), 0);
     EXPECT_NE(screen->GetIntroBanner(), nullptr);
-    for (int32 i = 0; i < 600 && !intro->IsDestroyPending(); ++i) m_screen->Frame();
-    EXPECT_TRUE(intro->IsDestroyPending()) << "gone once the banner is done";
+    // The screen deletes a finished tutorial within the frame it asks to go.
+    tbActorRef watch(intro);
+    for (int32 i = 0; i < 600 && watch && !intro->IsDestroyPending(); ++i) m_screen->Frame();
+    EXPECT_TRUE(!watch || intro->IsDestroyPending()) << "gone once the banner is done";
 }
 
 TEST_F(DevoveIntroEntityTest, StartAtOnceMakesBothMinionsShowTogether) {

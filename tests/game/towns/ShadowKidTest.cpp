@@ -14,6 +14,7 @@
 #include "framework/SaveData.h"
 #include "objects/BlockHooks.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
+#include "scene/tbActorRef.h"
 #include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
 #include "tbToolFiles.h"
@@ -123,8 +124,14 @@ TEST_F(ShadowKidTest, AThrownKidLandsRunsAndLeapsThroughAWall) {
     ASSERT_TRUE(RunUntil(kid, K::kState_Jump)) << "the wall makes it leap";
     EXPECT_EQ(kid->GetPhysicsCharacter()->GetMaskBits(), 0u) << "through the scenery";
     EXPECT_TRUE(RunUntil(kid, K::kState_Fall));
-    for (int32 i = 0; i < 120; ++i) m_screen->Frame();
-    EXPECT_GT(kid->GetPosition().x, 15.0f) << "it went on through the wall";
+    // A kid that runs off the screen is taken away: keep its last place while it lasts.
+    tbActorRef watch(kid);
+    f32 x = kid->GetPosition().x;
+    for (int32 i = 0; i < 120 && watch; ++i) {
+        m_screen->Frame();
+        if (watch) x = kid->GetPosition().x;
+    }
+    EXPECT_GT(x, 15.0f) << "it went on through the wall";
 }
 
 TEST_F(ShadowKidTest, ARunAroundKidTurnsAtWallsAndKeepsItsSequenceWithoutOne) {
