@@ -15,11 +15,13 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "framework/gkLevelHooks.h"
 #include "framework/gkWorld.h"
 #include "game/GameAreas.h"
 #include "heroes/HeroClasses.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/Pickup.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderTarget.h"
@@ -206,6 +208,13 @@ uint32 SampleGameTest::DrawnColour(const tbVector3& world) {
     const int32 y = int32((clip[1] / clip[3] + 1.0f) * 0.5f * f32(height));
     if (x < 0 || y < 0 || x >= int32(width) || y >= int32(height)) return 0;
     return tbGLTestContext::ReadPixel(x, y) & 0xFFFFFFu;
+}
+
+void SampleGameTest::MoveHero(tbActor* heroActor, const tbVector3& to) {
+    auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
+    ASSERT_TRUE(hero && hero->GetBody());
+    hero->GetBody()->SetPosition(hero->GetBody()->GetPosition() + (to - heroActor->GetPosition()));
+    hero->SetPosition(to, true);
 }
 
 void SampleGameTest::ShowRoom(f32 centreX) {

@@ -61,6 +61,8 @@ protected:
     /// Moves the camera into the room of 20 x 12 half-extents about `centreX`, as a hero
     /// walking there would take it.
     static void ShowRoom(f32 centreX);
+    /// Puts the hero and its body at `to` at once, as if it had always stood there.
+    static void MoveHero(tbActor* heroActor, const tbVector3& to);
     /// The heroes' creators for the player type: until a test calls it, a level's player point
     /// builds nothing.
     static void BuildHeroes();

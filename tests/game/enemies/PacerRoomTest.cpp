@@ -43,8 +43,7 @@ TEST_F(PacerRoomTest, EveryKindIsBuiltAndTakesUpItsPart) {
     ASSERT_NE(screen, nullptr);
     for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
     const tbVector3 to(kPacerRoomLeft + 20.0f, heroActor->GetPosition().y + 0.2f, 0.0f);
-    hero->GetBody()->SetPosition(hero->GetBody()->GetPosition() + (to - heroActor->GetPosition()));
-    hero->SetPosition(to, true);
+    MoveHero(heroActor, to);
     ShowRoom(kPacerRoomLeft + tbSampleParts::kRoomW * 0.5f);
     for (int32 i = 0; i < 120 && FindAll(screen, SumoRuzezeEnemy::kTypeKey).size() < 5; ++i) StepFrames(1);
 

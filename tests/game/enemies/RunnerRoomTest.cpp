@@ -43,8 +43,7 @@ TEST_F(RunnerRoomTest, EveryKindIsBuiltAndTakesUpItsPart) {
     // Enemies act only in the hero's room. The hero stands on the safe strip, far from the gap's
     // pit, and takes no harm through the watch: what is watched is the enemies' own doing.
     const tbVector3 to(kRunnerRoomLeft + 26.4f, heroActor->GetPosition().y + 0.2f, 0.0f);
-    hero->GetBody()->SetPosition(hero->GetBody()->GetPosition() + (to - heroActor->GetPosition()));
-    hero->SetPosition(to, true);
+    MoveHero(heroActor, to);
     hero->ExtendInvulnerability(60.0f);
     ShowRoom(kRunnerRoomLeft + tbSampleParts::kRoomW * 0.5f);
     for (int32 i = 0; i < 120 && FindAll(screen, WallCrawler::kTypeKey).size() < 4; ++i) StepFrames(1);

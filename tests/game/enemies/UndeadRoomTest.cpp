@@ -46,8 +46,7 @@ TEST_F(UndeadRoomTest, EveryVariantIsBuiltAndMovesInTheRoom) {
     // The hero is put in the room's middle, body and all; the camera follows him there and the
     // room's points spawn.
     const tbVector3 to(kUndeadRoomLeft + 14.0f, heroActor->GetPosition().y + 0.2f, 0.0f);
-    hero->GetBody()->SetPosition(hero->GetBody()->GetPosition() + (to - heroActor->GetPosition()));
-    hero->SetPosition(to, true);
+    MoveHero(heroActor, to);
     ShowRoom(kUndeadRoomLeft + tbSampleParts::kRoomW * 0.5f);
     for (int32 i = 0; i < 120 && FindAll(screen, SkeletonEnemy::kTypeKey).size() < 7; ++i) StepFrames(1);
     const struct {

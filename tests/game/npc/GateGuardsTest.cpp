@@ -273,8 +273,7 @@ TEST_F(SampleGateTest, DivozevoCarriesATrespasserBackToHisPost) {
     ASSERT_TRUE(hero->IsInputEnabled());
 
     const tbVector3 to(tbSampleGuardPosts::kGateGuardX + 6.0f, heroActor->GetPosition().y, 0.0f);
-    hero->GetBody()->SetPosition(hero->GetBody()->GetPosition() + (to - heroActor->GetPosition()));
-    hero->SetPosition(to, true);
+    MoveHero(heroActor, to);
     for (int32 i = 0; i < 60 && behavior->GetStopStage() == E::kStop_Watching; ++i) StepFrames(1);
     ASSERT_NE(behavior->GetStopStage(), E::kStop_Watching) << "stopped";
     for (int32 i = 0; i < 600 && behavior->GetStopStage() != E::kStop_Watching; ++i) StepFrames(1);

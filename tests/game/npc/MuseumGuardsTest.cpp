@@ -433,8 +433,7 @@ TEST_F(SampleHallTest, TheGuardWalksTheHeroInAndDropsTheWallBehindHer) {
     // A step past the walk-in line; from there the guard walks her on.
     const tbVector3 to(tbSampleGuardPosts::kHallGuardX + MuseumGuardDevove::kWalkInDistance + 0.4f,
                        heroActor->GetPosition().y, 0.0f);
-    hero->GetBody()->SetPosition(hero->GetBody()->GetPosition() + (to - heroActor->GetPosition()));
-    hero->SetPosition(to, true);
+    MoveHero(heroActor, to);
     bool dropped = false;
     for (int32 i = 0; i < 300 && !dropped; ++i) {
         StepFrames(1);

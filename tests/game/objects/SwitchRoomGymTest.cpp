@@ -36,8 +36,7 @@ TEST_F(SwitchRoomGymTest, TheRoomsSwitchesDriveTheirBlocks) {
     gkEnv* env = World()->GetEnv();
     for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
     const tbVector3 to(kSwitchRoomCentreX + 6.0f, heroActor->GetPosition().y + 0.2f, 0.0f);
-    hero->GetBody()->SetPosition(hero->GetBody()->GetPosition() + (to - heroActor->GetPosition()));
-    hero->SetPosition(to, true);
+    MoveHero(heroActor, to);
     for (int32 i = 0; i < 240 && (env->IsRoomTransitionRunning() || !env->FindActorByType(kToggleType)); ++i)
         StepFrames(1);
     auto* toggle = static_cast<SwitchToggle*>(env->FindActorByType(kToggleType));

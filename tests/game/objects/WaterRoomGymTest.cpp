@@ -36,8 +36,7 @@ TEST_F(WaterRoomGymTest, TheWaterRisesAlongItsPathAndTheBoatsRideIt) {
     for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
     // The hero moves to the shore left of the pool, and the room comes in with him.
     const tbVector3 to(kWaterRoomCentreX - 18.0f, heroActor->GetPosition().y + 0.2f, 0.0f);
-    hero->GetBody()->SetPosition(hero->GetBody()->GetPosition() + (to - heroActor->GetPosition()));
-    hero->SetPosition(to, true);
+    MoveHero(heroActor, to);
     // The room changes as for any hero that arrives in it, and the room's objects come in.
     for (int32 i = 0; i < 240 && (env->IsRoomTransitionRunning() || !env->FindActorByType(WaterLayer::kTypeKey)); ++i)
         StepFrames(1);
