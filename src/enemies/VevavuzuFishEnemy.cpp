@@ -25,20 +25,20 @@ VevavuzuFishEnemy::BossListener* VevavuzuFishEnemy::s_liveBoss = nullptr;
 
 namespace {
 
-constexpr f32 kFishPi = 3.14159265f;
-constexpr f32 kFishHalfPi = kFishPi * 0.5f;
+constexpr f32 kPondFishPi = 3.14159265f;
+constexpr f32 kPondFishHalfPi = kPondFishPi * 0.5f;
 constexpr uint32 kFishCategory = 16;
 constexpr uint32 kFishSlideMask = 0x82C7;
 constexpr uint32 kFishOwnFlags = 0x8400;
 constexpr f32 kFishDepth = -0.7f, kFishSlideDepth = -0.5f, kFishBattleDepth = 0.2f, kFishStrandedDepth = -5.0f;
 const tbVector3 kFishListenerHalf(0.1f, 0.1f, 0.5f);
 constexpr f32 kFishSurfaceLift = 0.32f;
-constexpr f32 kChaseSpeed = 10.0f, kChaseTurnRange = 4.8f, kChaseWallCooldown = 1.5f, kQuickTurnCooldown = 0.1f;
+constexpr f32 kPondChaseSpeed = 10.0f, kChaseTurnRange = 4.8f, kChaseWallCooldown = 1.5f, kQuickTurnCooldown = 0.1f;
 constexpr f32 kFishSpitShake = 20.0f, kFishShakeScale = 0.1f, kFishSpitLift = 1.0f;
 constexpr f32 kSlideBoost = 1.5f, kSlideDrag = 10.0f, kSlideFlopBelow = 2.0f;
 constexpr f32 kStrandedLife = 5.0f, kStrandedStopRange = 18.4f;
 constexpr f32 kBlowUpShake = 7.0f, kBlowUpShakeTime = 0.15f;
-constexpr f32 kFlopSpeedX = 10.0f, kFlopSpeedYMin = 5.0f, kFlopSpeedYMax = 25.0f;
+constexpr f32 kPondFlopSpeedX = 10.0f, kPondFlopSpeedYMin = 5.0f, kPondFlopSpeedYMax = 25.0f;
 constexpr f32 kFlopVolume = 0.75f, kFlopPitchMin = -0.1f, kFlopPitchMax = -0.05f;
 constexpr f32 kPoseLevelSpeed = 1.0f;
 constexpr f32 kCameraSideRange = 0.2f;
@@ -164,9 +164,9 @@ void VevavuzuFishEnemy::ReadKeys(const tbSpawnPoint& point) {
 }
 
 VevavuzuFishEnemy::LeapPose VevavuzuFishEnemy::LeapPoseFor(bool up, bool fromSpawnPoint, f32 vy, bool facingRight) {
-    LeapPose pose{"float45", kFishHalfPi};
+    LeapPose pose{"float45", kPondFishHalfPi};
     if (up) {
-        pose = {fromSpawnPoint ? "upIdle" : "float90", kFishPi};
+        pose = {fromSpawnPoint ? "upIdle" : "float90", kPondFishPi};
     } else if (std::fabs(vy) < kPoseLevelSpeed) {
         pose = {"float", 0.0f};
     }
@@ -387,7 +387,7 @@ void VevavuzuFishEnemy::OnEnterState() {
             SetGravity(kLeapGravity);
             break;
         case kFishState_Flop: {
-            const tbVector3 v(tbRandom::Range(-kFlopSpeedX, kFlopSpeedX), tbRandom::Range(kFlopSpeedYMin, kFlopSpeedYMax),
+            const tbVector3 v(tbRandom::Range(-kPondFlopSpeedX, kPondFlopSpeedX), tbRandom::Range(kPondFlopSpeedYMin, kPondFlopSpeedYMax),
                               0.0f);
             SetVelocity(v);
             TurnToward(v.x);
@@ -480,7 +480,7 @@ void VevavuzuFishEnemy::ApplyJumpPose() {
         } else {
             FaceLeft();
         }
-        const f32 turn = (v.y < 0.0f ? -kFishHalfPi : kFishHalfPi) * (IsFacingLeft() ? -1.0f : 1.0f);
+        const f32 turn = (v.y < 0.0f ? -kPondFishHalfPi : kPondFishHalfPi) * (IsFacingLeft() ? -1.0f : 1.0f);
         m_pAnim->SetAngle(turn);
         m_pAnim->SetFrame(1);
         return;
@@ -495,7 +495,7 @@ void VevavuzuFishEnemy::UpdateSwim(f32 dt) {
     const bool inRange = IsTargetInTrigger();
     if (!m_stranded) {
         if (m_chase) {
-            SetVelocityX(ApplyFacing(kChaseSpeed));
+            SetVelocityX(ApplyFacing(kPondChaseSpeed));
             if (m_turnCooldown <= 0.0f) FaceTarget(kChaseTurnRange);
             if (IsTouchingWallAhead() && m_turnCooldown <= 0.0f) {
                 FlipFacing();

@@ -22,7 +22,7 @@ namespace {
 constexpr f32 kSpitDepth = 0.8f;
 constexpr uint32 kSpitMask = 0x82C7;
 constexpr f32 kSpitStraightBelow = 1.0f;
-constexpr f32 kSpitHalfPi = 1.57079633f;
+constexpr f32 kIchorHalfPi = 1.57079633f;
 constexpr int32 kSpitSparkKind = 0;
 
 }  // namespace
@@ -121,6 +121,6 @@ void VevavuzuFishSpit::UpdateState() {
         m_pAnim->SetAngle(0.0f);
     } else {
         m_pAnim->PlaySequence("ichorAngle", -1, 1.0f, false);
-        m_pAnim->SetAngle(v.y < 0.0f ? 0.0f : -ApplyFacing(kSpitHalfPi));
+        m_pAnim->SetAngle(v.y < 0.0f ? 0.0f : -ApplyFacing(kIchorHalfPi));
     }
 }

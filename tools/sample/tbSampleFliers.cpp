@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSampleParts.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleFliers {
@@ -41,7 +42,74 @@ std::vector<uint8> BuildFlier(const FlierBundle& b) {
     return w.Build();
 }
 
+using Shape = tbLevelWriter::Shape;
+using tbSampleParts::Placed;
+using tbSamplePoints::Box;
+
+// Room-relative places, in world units.
+constexpr float kPondLeft = tbSampleParts::kTile, kPondRight = tbSampleParts::kRoomW - tbSampleParts::kTile;
+constexpr float kPondDepth = 2.4f, kWaterBelowFloor = 0.2f;
+constexpr float kIslandLeft = 18.4f, kIslandRight = 21.6f;
+constexpr float kBlockLeft = 6.4f, kBlockRight = 8.0f, kBlockBottom = 3.0f, kBlockTop = 7.0f;
+/// Where the fish wait, under the water line.
+constexpr float kFishBelowFloor = 1.2f;
+constexpr float kBoatX = 36.0f, kBoatAboveWater = 1.0f;
+constexpr float kKnifeWave = 8.0f * 3.14159265f;
+constexpr uint16 kModeOrdinary = 1;
+constexpr uint16 kTypeSineKnife = 10, kTypeManta = 84, kTypeRowboat = 341, kTypePondFish = 351, kTypeSkyFish = 375;
+
 }  // namespace
+
+std::vector<Shape> RoomSolids(float left, float floorTop) {
+    const float f = floorTop;
+    // The floor is the pond's bed; the room's walls are its banks.
+    return tbSampleParts::RoomSolids(
+        left, f - kPondDepth,
+        {
+            Box(left + kIslandLeft, left + kIslandRight, f, f - kPondDepth),                   // the island
+            Box(left + kBlockLeft, left + kBlockRight, f + kBlockTop, f + kBlockBottom),       // the hanging block
+        });
+}
+
+std::vector<Shape> RoomWater(float left, float floorTop) {
+    const float top = floorTop - kWaterBelowFloor, bottom = floorTop - kPondDepth;
+    return {Box(left + kPondLeft, left + kIslandLeft, top, bottom), Box(left + kIslandRight, left + kPondRight, top, bottom)};
+}
+
+void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
+    const float f = floorTop, fish = f - kFishBelowFloor;
+    // The fish face the island from both sides; a plain leap carries them over it into the water
+    // beyond, the colliding one lands on the island and slides off it.
+    const std::vector<Placed> points = {
+        {"schoolRed", kTypeSkyFish, 4.0f, f + 15.0f, 1.0f, 1.0f, {{"COUNT", "4"}, {"RED", "2"}}},
+        {"schoolPatrol", kTypeSkyFish, 12.0f, f + 12.0f, 1.0f, 1.0f, {{"TYPE", "PATROL"}, {"PATROL_WIDTH", "8"}}},
+        {"schoolFire", kTypeSkyFish, 30.0f, f + 17.0f, -1.0f, 1.0f, {{"FIRE", "1"}, {"HEIGHT_CYCLE", "2"}}},
+        {"schoolDive", kTypeSkyFish, 36.0f, f + 9.0f, -1.0f, 1.0f, {{"TURN_PLAYER", "1"}, {"COUNT", "3"}}},
+        {"mantaBlock", kTypeManta, 3.2f, f + 5.0f, 1.0f, 1.0f, {}},
+        {"mantaRange", kTypeManta, 28.0f, f + 5.0f, 1.0f, 1.0f, {{"tileRange", "3"}}},
+        {"knifeA", kTypeSineKnife, 3.2f, f + 10.0f, 1.0f, 1.0f, {}},
+        {"knifeB", kTypeSineKnife, 3.2f + kKnifeWave, f + 10.0f, 1.0f, 1.0f, {}},
+        {"fishPlain", kTypePondFish, 13.0f, fish, 1.0f, 1.0f, {}},
+        {"fishSpit", kTypePondFish, 16.0f, fish, 1.0f, 1.0f, {{"SPIT", "1"}}},
+        {"fishUp", kTypePondFish, 24.0f, fish, -1.0f, 1.0f, {{"UP", "1"}}},
+        {"fishRespawn", kTypePondFish, 27.0f, fish, -1.0f, 1.0f, {{"RESPAWN", "1"}}},
+        {"fishSlide", kTypePondFish, 5.0f, fish, 1.0f, 1.0f, {{"COLLIDE_SLIDE", "1"}, {"TRIGGER_RANGE_X", "10"}}},
+        {"fishSearch", kTypePondFish, 10.0f, fish, 1.0f, 1.0f, {{"SEARCH_X", "2"}}},
+        {"fishRangeY", kTypePondFish, 25.5f, fish, -1.0f, 1.0f, {{"TRIGGER_RANGE_Y", "2"}}},
+        {"fishByBoat", kTypePondFish, 33.0f, fish, -1.0f, 1.0f, {}},
+    };
+    for (const Placed& p : points) {
+        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, p.y, p.keys, 0.0f);
+        point.mode = kModeOrdinary;
+        point.param0 = p.facing;
+        point.param1 = p.scaleY;
+        w.AddSpawnPoint(point);
+    }
+    tbLevelWriter::SpawnPoint boat =
+        tbSamplePoints::At("flierRowboat", kTypeRowboat, left + kBoatX, f - kWaterBelowFloor + kBoatAboveWater, {});
+    boat.mode = kModeOrdinary;
+    w.AddSpawnPoint(boat);
+}
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     const FlierBundle bundles[] = {
