@@ -98,13 +98,7 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         {"fishRangeY", kTypePondFish, 25.5f, fish, -1.0f, 1.0f, {{"TRIGGER_RANGE_Y", "2"}}},
         {"fishByBoat", kTypePondFish, 33.0f, fish, -1.0f, 1.0f, {}},
     };
-    for (const Placed& p : points) {
-        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, p.y, p.keys, 0.0f);
-        point.mode = kModeOrdinary;
-        point.param0 = p.facing;
-        point.param1 = p.scaleY;
-        w.AddSpawnPoint(point);
-    }
+    tbSampleParts::AddPlaced(w, left, points, 0.0f);
     tbLevelWriter::SpawnPoint boat =
         tbSamplePoints::At("flierRowboat", kTypeRowboat, left + kBoatX, f - kWaterBelowFloor + kBoatAboveWater, {});
     boat.mode = kModeOrdinary;
