@@ -1,7 +1,7 @@
 // The pond fish and its spit: what its keys make of it, its leap pose by vertical speed, the
 // spit's least rise, the level fish's round of rise, swim, leap and fall back into its pond, the
-// trigger's ranges, its respawn, its dive under a passing rowboat, the boss-driven leaps, and
-// the spit's hit answers.
+// trigger's ranges, its respawn, its dive under a passing rowboat, the slide and flop on dry
+// ground, the stranded fish's blast, the boss-driven leaps, and the spit's hit answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 
 #include "EnemyTestKit.h"
 #include "combat/AttackData.h"
+#include "effects/Explosion.h"
 #include "enemies/VevavuzuFishEnemy.h"
 #include "enemies/VevavuzuFishSpit.h"
 #include "math/tbRandom.h"
@@ -236,6 +237,24 @@ TEST(VevavuzuFishSceneTest, ARowboatOverheadSendsItDownAndItLeapsOnceTheBoatHasP
     boat->SetPosition(tbVector3(fish->GetPosition().x - 8.6f, -0.5f, 0.0f));
     pond.kit.Frames(3);
     EXPECT_EQ(fish->GetState(), F::kFishState_Leap) << "leaps behind the boat";
+}
+
+TEST(VevavuzuFishSceneTest, AStrandedFishLeapsAtOnceSlidesAndBlowsUpAtAWall) {
+    EnemyTestKit kit(true);
+    kit.AddSolid(19.0f, 21.0f, 0.0f, 8.0f);
+    F* fish = kit.Spawn<F>({}, tbVector3(0.0f, 3.0f, 0.0f), tbVector3(1, 1, 1));
+    fish->SetStranded(0.3f);
+    tbActorWatch watch(fish);
+    EXPECT_FALSE(fish->Respawns());
+    bool slid = false;
+    for (int32 i = 0; i < 600 && !watch.IsLeaving(); ++i) {
+        kit.Frames(1);
+        if (!watch.IsLeaving() && fish->GetState() == F::kFishState_Slide) slid = true;
+    }
+    EXPECT_TRUE(slid) << "it lands on the ground and slides, no longer passing through it";
+    ASSERT_TRUE(watch.IsLeaving());
+    tbActor* blasts[2] = {};
+    EXPECT_EQ(kit.Env().FindActorsByType(2, blasts, Explosion::kTypeKey), 1u) << "it blows up at the wall";
 }
 
 class RecordingBoss : public F::BossListener {
