@@ -45,6 +45,9 @@ public:
 
     int32 GetState() const { return m_state.GetState(); }
     const tbVector3& GetTarget() const { return m_target; }
+    /// The two numbers its maker passes; the spit itself reads neither.
+    int32 GetFirstArg() const { return m_first; }
+    int32 GetSecondArg() const { return m_second; }
     tbVector3 GetVelocity() const;
 
 private:

@@ -296,8 +296,9 @@ TEST(VevavuzuFishSceneTest, BossFishLeapOnTheirCountHangAndSinkBackHidden) {
         pond.kit.RunFor(0.15f);
         EXPECT_EQ(fish->GetCombat().GetAttackMask(), 1u) << "armed 0.1 s into its leap";
         bool hung = false;
-        for (int32 i = 0; i < 400 && fish->GetState() != F::kFishState_Hidden && !watch.IsLeaving(); ++i) {
+        for (int32 i = 0; i < 400 && fish->GetState() != F::kFishState_Hidden; ++i) {
             pond.kit.Frames(1);
+            if (watch.IsLeaving()) break;
             if (fish->GetState() == F::kFishState_Hang) {
                 hung = true;
                 if (fish->GetStateComponent().GetTimeInState() > 0.0f) {
