@@ -13,6 +13,9 @@
 #include "effects/Explosion.h"
 #include "enemies/VevavuzuFishEnemy.h"
 #include "enemies/VevavuzuFishSpit.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvBattle.h"
+#include "framework/gkLevelHooks.h"
 #include "math/tbRandom.h"
 #include "tbActorWatch.h"
 
@@ -255,6 +258,44 @@ TEST(VevavuzuFishSceneTest, AStrandedFishLeapsAtOnceSlidesAndBlowsUpAtAWall) {
     ASSERT_TRUE(watch.IsLeaving());
     tbActor* blasts[2] = {};
     EXPECT_EQ(kit.Env().FindActorsByType(2, blasts, Explosion::kTypeKey), 1u) << "it blows up at the wall";
+}
+
+/// A versus match whose manager can report its slot inactive.
+class PondFishBattle : public gkEnvBattle {
+    TB_COMPONENT_TYPE(PondFishBattle)
+
+public:
+    static bool s_inactive;
+    void Update(float) override {}
+    void OnPlayerAdded(gkEnvPlayer*) override {}
+    void OnPlayerRemoved(gkEnvPlayer*) override {}
+    void SetupArena(gkEnv*, tbSpawnManager*, tbLevel*) override {}
+    bool IsNoHazards() const override { return false; }
+    void UpdateMatch(f32) override {}
+    bool IsSlotInactive(int32 slot) const override { return slot == -1 && s_inactive; }
+};
+bool PondFishBattle::s_inactive = false;
+
+TEST(VevavuzuFishSceneTest, InAVersusBattleItDropsNothingAndDiesWhenTheMatchSlotGoesInactive) {
+    PondFishBattle::s_inactive = false;
+    EnemyTestKit kit(false);
+    // After the kit's own set-up, which installs the game's match manager.
+    gkLevelHooks::Get().createBattleManager = [] { return static_cast<gkEnvBattle*>(new PondFishBattle()); };
+    kit.Screen().Reset(gkEnv::kMode_Battle);
+    ASSERT_NE(kit.Env().GetBattleManager(), nullptr);
+    auto* fish = new F(&kit.Env(), nullptr, tbVector3(0, -2, 0), tbVector3(1, 1, 1));
+    kit.Env().AddActor(fish);
+    EXPECT_NE(fish->GetEnemyFlags() & EnemyEntity::kEnemyFlag_NoDrops, 0u);
+    EXPECT_NEAR(fish->GetAnim()->GetOffset().z, 0.2f, 1e-4f) << "drawn in front on a battle stage";
+    // A death sends a respawning fish straight back under to wait out its respawn time.
+    kit.Frames(60);
+    EXPECT_EQ(fish->GetState(), F::kFishState_Swim);
+    EXPECT_FLOAT_EQ(fish->GetRespawnTimer(), 0.0f);
+    PondFishBattle::s_inactive = true;
+    kit.Frames(2);
+    EXPECT_EQ(fish->GetState(), F::kFishState_Rise);
+    EXPECT_GT(fish->GetRespawnTimer(), 2.9f) << "it died";
+    PondFishBattle::s_inactive = false;
 }
 
 class RecordingBoss : public F::BossListener {
