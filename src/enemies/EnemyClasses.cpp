@@ -48,6 +48,7 @@
 #include "enemies/ScarabEnemy.h"
 #include "enemies/SineKnife.h"
 #include "enemies/SkyFish.h"
+#include "enemies/VevavuzuFishEnemy.h"
 #include "enemies/TurtleEnemy.h"
 #include "enemies/WindUpRat.h"
 #include "enemies/Spider.h"
@@ -205,6 +206,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"BubbleFrog", &EnemyClassesMakeSized<BubbleFrog>},                 // 350
     {"LizardManEnemy", &EnemyClassesMakeSized<LizardManEnemy>},         // 374
     {"SkyFish", &MakeSkyFish},                                          // 375
+    {"VevavuzuFishEnemy", &EnemyClassesMakeSized<VevavuzuFishEnemy>},   // 351
     {"BarrelBotEnemy", &EnemyClassesMakeSized<BarrelBotEnemy>},         // 384
     {"HoverFatty", &EnemyClassesMakeSized<HoverFatty>},                 // 393
     {"JellyfishEnemy", &EnemyClassesMakeSized<JellyfishEnemy>},         // 39

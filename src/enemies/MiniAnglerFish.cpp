@@ -52,10 +52,11 @@ void MiniAnglerFish::OnEnterState() {
             break;
         case kState_Death:
             for (f32 side : {-kPoofSide, kPoofSide}) {
-                auto* poof =
-                    new AnimEffect(GetEnv(), GetPosition() + tbVector3(side, 0.0f, 0.0f), kEffect_OmniPoof, false);
+                tbEnv* env = GetEnv();
+                if (!env) break;
+                auto* poof = new AnimEffect(env, GetPosition() + tbVector3(side, 0.0f, 0.0f), kEffect_OmniPoof, false);
                 poof->SetCullMode(tbActor::kCull_Never);
-                if (GetEnv()) GetEnv()->AddActor(poof);
+                env->AddActor(poof);
             }
             EnemyEntity::OnEnterState();
             break;
@@ -66,10 +67,12 @@ void MiniAnglerFish::OnEnterState() {
 void MiniAnglerFish::Swim(f32 dt) {
     SetTargetLockTime(kTargetLock);
     tbVector3 d;
-    if (m_drift) {
-        d = tbVector3(ApplyFacing(kDriftDirection.x), kDriftDirection.y, 0.0f);
-    } else if (gkEnvPlayer* target = GetTarget()) {
+    gkEnvPlayer* target = m_drift ? nullptr : GetTarget();
+    if (target) {
         d = target->GetActor()->GetPosition() - GetPosition();
+    } else {
+        // A homing fish with no one to home on drifts like a drifting one.
+        d = tbVector3(ApplyFacing(kDriftDirection.x), kDriftDirection.y, 0.0f);
     }
     const f32 angle = std::atan2(d.y, d.x);
     const f32 time = m_state.GetTimeInState();

@@ -17,6 +17,7 @@
 #include "tbSampleThrowers.h"
 #include "tbSampleUndead.h"
 #include "tbSamplePacers.h"
+#include "tbSampleFliers.h"
 #include "tbSampleRunners.h"
 #include "tbSampleWaterDwellers.h"
 #include "tbSampleWindBlowers.h"
@@ -26,7 +27,7 @@ namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 14;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 15;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
@@ -52,6 +53,8 @@ constexpr uint32 kUndeadRoom = 11;
 constexpr uint32 kPacerRoom = 12;
 /// The runners' and crawlers' room.
 constexpr uint32 kRunnerRoom = 13;
+/// The fliers' and swimmers' room: sky fish schools, mantas, sine knives and pond fish.
+constexpr uint32 kFlierRoom = 14;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -80,6 +83,7 @@ float SetPieceRoomLeft() { return (kLeftPixels + int32(kSetPieceRoom * kRoomPixe
 float UndeadRoomLeft() { return (kLeftPixels + int32(kUndeadRoom * kRoomPixelsW)) / 10.0f; }
 float PacerRoomLeft() { return (kLeftPixels + int32(kPacerRoom * kRoomPixelsW)) / 10.0f; }
 float RunnerRoomLeft() { return (kLeftPixels + int32(kRunnerRoom * kRoomPixelsW)) / 10.0f; }
+float FlierRoomLeft() { return (kLeftPixels + int32(kFlierRoom * kRoomPixelsW)) / 10.0f; }
 
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
@@ -111,6 +115,7 @@ const std::vector<Shape>& Solids() {
         for (const Shape& shape : tbSampleUndead::RoomSolids(UndeadRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSamplePacers::RoomSolids(PacerRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleRunners::RoomSolids(RunnerRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleFliers::RoomSolids(FlierRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
@@ -186,6 +191,7 @@ tbLevelWriter Level() {
     for (const Shape& shape : tbSampleUndead::RoomWater(UndeadRoomLeft(), kFloorTop)) water.push_back(shape);
     for (const Shape& shape : tbSamplePacers::RoomWater(PacerRoomLeft(), kFloorTop)) water.push_back(shape);
     for (const Shape& shape : tbSampleRunners::RoomWater(RunnerRoomLeft(), kFloorTop)) water.push_back(shape);
+    for (const Shape& shape : tbSampleFliers::RoomWater(FlierRoomLeft(), kFloorTop)) water.push_back(shape);
     w.AddCollisionLayer({"water", tbSampleWaterDwellers::kWaterCategory, kBodies, water});
     w.AddCollisionLayer({"safe_ground", tbSampleRunners::kSafeGroundCategory, kBodies,
                          tbSampleRunners::RoomSafeGround(RunnerRoomLeft(), kFloorTop)});
@@ -240,6 +246,7 @@ tbLevelWriter Level() {
     tbSampleUndead::AddRoomPoints(w, UndeadRoomLeft(), kFloorTop);
     tbSamplePacers::AddRoomPoints(w, PacerRoomLeft(), kFloorTop);
     tbSampleRunners::AddRoomPoints(w, RunnerRoomLeft(), kFloorTop);
+    tbSampleFliers::AddRoomPoints(w, FlierRoomLeft(), kFloorTop);
     return w;
 }
 

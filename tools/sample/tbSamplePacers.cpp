@@ -54,7 +54,6 @@ constexpr float kWallsLeft = 12.0f, kWallsGap = 4.0f, kWallW = 0.8f, kWallH = 1.
 constexpr float kCeilingLeft = 11.2f, kCeilingRight = 18.4f, kCeilingH = 6.4f;
 constexpr float kPoolLeft = 24.0f, kPoolRight = 30.4f, kPoolDepth = 2.4f;
 constexpr float kPitLeft = 32.0f, kPitRight = 35.2f, kPitDepth = 6.0f;
-constexpr uint16 kModeOrdinary = 1;
 constexpr uint16 kTypeMinion = 45, kTypeClone = 94, kTypeViking = 145, kTypeGooBlock = 262, kTypeSumo = 327;
 constexpr uint16 kTypeLilypad = 339, kTypeFimpalt = 340;
 
@@ -116,13 +115,7 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         {"gooBlock", kTypeGooBlock, 22.4f - 2.4f, f + 0.8f, 1.0f, 1.0f, {}},
         {"lilypad", kTypeLilypad, 27.2f, f - 0.2f + 0.1f, 1.0f, 1.0f, {}},
     };
-    for (const Placed& p : points) {
-        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, p.y, p.keys, 0.0f);
-        point.mode = kModeOrdinary;
-        point.param0 = p.facing;
-        point.param1 = p.scaleY;
-        w.AddSpawnPoint(point);
-    }
+    tbSampleParts::AddPlaced(w, left, points, 0.0f);
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {

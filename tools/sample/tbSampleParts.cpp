@@ -59,4 +59,16 @@ tbAnbBundleWriter::Picture StripedPicture(int w, int h, unsigned colour, int fra
     return p;
 }
 
+void AddPlaced(tbLevelWriter& w, float left, const std::vector<Placed>& points, float lift) {
+    constexpr uint16 kModeOrdinary = 1;
+    for (const Placed& p : points) {
+        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, p.y, p.keys, lift);
+        point.mode = kModeOrdinary;
+        point.param0 = p.facing;
+        point.param1 = p.scaleY;
+        point.param2 = p.angle;
+        w.AddSpawnPoint(point);
+    }
+}
+
 }  // namespace tbSampleParts

@@ -57,6 +57,11 @@ struct Placed {
     float angle = 0.0f;
 };
 
+/// Adds `points` to the level as ordinary spawn points (spawned as the camera comes to them,
+/// back after a cull, gone once killed) of the room whose left edge is `left`, each stored
+/// `lift` units above its place.
+void AddPlaced(tbLevelWriter& w, float left, const std::vector<Placed>& points, float lift);
+
 /// Every enemy gym room is this wide, between these heights, its walls a tile thick.
 constexpr float kRoomW = 40.0f, kRoomTop = 12.0f, kRoomBottom = -12.0f, kTile = 1.6f;
 

@@ -49,7 +49,6 @@ constexpr float kSafeLeft = 25.6f, kSafeRight = 28.8f;
 constexpr float kPoolLeft = 30.4f, kPoolRight = 36.0f, kPoolDepth = 2.4f;
 /// The rail's start and its parts: level, a climb, level, a fall, level.
 constexpr float kRailLeft = 13.6f, kRailH = 8.0f;
-constexpr uint16 kModeOrdinary = 1;
 constexpr uint16 kTypeTurtle = 8, kTypeScarab = 37, kTypeSpider = 93, kTypeDevoveRat = 95, kTypeWindUpRat = 116;
 constexpr uint16 kTypeWallCrawler = 235, kTypeSpikedBeetle = 239, kTypeRail = 272, kTypeRailRider = 284;
 constexpr uint16 kTypeLilypad = 339;
@@ -121,14 +120,7 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         {"crawlerJump", kTypeWallCrawler, 22.8f, f + kBlockH, 1.0f, 1.0f, {{"JUMP", "6"}}},
         {"runnerLilypad", kTypeLilypad, 33.2f, f - 0.1f, 1.0f, 1.0f, {}},
     };
-    for (const Placed& p : points) {
-        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, p.y, p.keys);
-        point.mode = kModeOrdinary;
-        point.param0 = p.facing;
-        point.param1 = p.scaleY;
-        point.param2 = p.angle;
-        w.AddSpawnPoint(point);
-    }
+    tbSampleParts::AddPlaced(w, left, points, tbSamplePoints::kPointLift);
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {

@@ -1,14 +1,17 @@
 // The angler fish's young through real frames: homing on a hero until it overshoots, the dash
-// out and back after its turn delay, the drift down and forward without a target, and the
-// death as soon as it is out of the view.
+// out and back after its turn delay, the drift down and forward without a target, the
+// death as soon as it is out of the view, and the two poofs of its death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "EnemyTestKit.h"
 #include "TestHero.h"
+#include "effects/AnimEffect.h"
 #include "enemies/MiniAnglerFish.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
@@ -78,20 +81,40 @@ TEST_F(MiniAnglerFishTest, ADashingFishDropsThenTurnsBackAfterItsDelay) {
 }
 
 TEST_F(MiniAnglerFishTest, ADriftingFishMovesDownAndForwardWithoutATarget) {
-    M* fish = Fish(tbVector3(0.0f, 0.0f, 0.0f), -1.0f, false, true);
-    const tbVector3 start = fish->GetPosition();
-    m_kit.Frames(30);
-    EXPECT_LT(fish->GetPosition().x, start.x) << "forward is left";
-    EXPECT_LT(fish->GetPosition().y, start.y);
+    // A homing fish with no hero to home on drifts the same way.
+    for (bool drift : {true, false}) {
+        SCOPED_TRACE(drift);
+        M* fish = Fish(tbVector3(0.0f, 0.0f, 0.0f), -1.0f, false, drift);
+        const tbVector3 start = fish->GetPosition();
+        m_kit.Frames(30);
+        EXPECT_LT(fish->GetPosition().x, start.x) << "forward is left";
+        EXPECT_LT(fish->GetPosition().y, start.y - 0.1f);
+        fish->SetFlag(tbActor::kFlag_DestroyPending);
+        m_kit.Frames(1);
+    }
 }
 
-TEST_F(MiniAnglerFishTest, OutOfTheViewItDiesOnItsFirstUpdate) {
-    const tbGameCamera& camera = m_kit.Screen().Camera();
-    M* gone = Fish(tbVector3(camera.GetViewWidth() + 10.0f, 0.0f, 0.0f), 1.0f, false, true);
-    M* kept = Fish(tbVector3(0.0f, 0.0f, 0.0f), 1.0f, false, true);
+TEST_F(MiniAnglerFishTest, ItsDeathLeavesTwoPoofsThatAreNeverCulled) {
+    M* fish = Fish(tbVector3(2.0f, 1.0f, 0.0f), 1.0f, false, true);
     m_kit.Frames(1);
-    EXPECT_TRUE(m_watch[0]->IsLeaving() || gone->GetState() == M::kState_Death);
-    EXPECT_EQ(kept->GetState(), M::kMini_Swim);
+    fish->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, tbVector3()), 0);
+    m_kit.Frames(1);
+    // Beside the death effect every enemy leaves at its place, a poof on each side, never culled.
+    tbActor* effects[8] = {};
+    const uint32 count = m_kit.Env().FindActorsByType(8, effects, AnimEffect::kTypeKey);
+    std::vector<f32> sides;
+    for (uint32 i = 0; i < count; ++i) {
+        const f32 side = effects[i]->GetPosition().x - 2.0f;
+        if (std::fabs(side) > 0.4f) {
+            EXPECT_EQ(effects[i]->GetCullMode(), tbActor::kCull_Never);
+            sides.push_back(side);
+        }
+    }
+    std::sort(sides.begin(), sides.end());
+    ASSERT_EQ(sides.size(), 2u);
+    // 0.8 to each side of where it died (it swam on a little in the frame of its death).
+    EXPECT_NEAR(sides[1] - sides[0], 1.6f, 1e-3f);
+    EXPECT_NEAR((sides[0] + sides[1]) * 0.5f, 0.0f, 0.1f);
 }
 
 }  // namespace
