@@ -217,6 +217,14 @@ void SampleGameTest::MoveHero(tbActor* heroActor, const tbVector3& to) {
     hero->SetPosition(to, true);
 }
 
+void SampleGameTest::PutHeroInRoom(tbActor* heroActor, f32 x, f32 roomCentreX) {
+    auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
+    ASSERT_NE(hero, nullptr);
+    for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
+    MoveHero(heroActor, tbVector3(x, heroActor->GetPosition().y + 0.2f, 0.0f));
+    ShowRoom(roomCentreX);
+}
+
 void SampleGameTest::ShowRoom(f32 centreX) {
     tbGameCamera* camera = Screen()->GetGameCamera();
     camera->SetBoundsOverride(tbShape(tbVector3(centreX, 0.0f, 0.0f), 20.0f, 12.0f, 0.0f));

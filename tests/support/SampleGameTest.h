@@ -63,6 +63,9 @@ protected:
     static void ShowRoom(f32 centreX);
     /// Puts the hero and its body at `to` at once, as if it had always stood there.
     static void MoveHero(tbActor* heroActor, const tbVector3& to);
+    /// Lets the hero land (at most 240 frames), then moves it to `x`, a little above where it
+    /// stood, and shows the room about `roomCentreX`: a room's enemies act only with the hero in it.
+    static void PutHeroInRoom(tbActor* heroActor, f32 x, f32 roomCentreX);
     /// The heroes' creators for the player type: until a test calls it, a level's player point
     /// builds nothing.
     static void BuildHeroes();

@@ -47,14 +47,10 @@ TEST_F(FlierRoomTest, EveryKindIsBuiltAndTakesUpItsPart) {
     ASSERT_TRUE(hero && hero->GetBody());
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
-    for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
     // Enemies act only in the hero's room. The hero stands on the island and takes no harm
     // through the watch: what is watched is the enemies' own doing.
-    const tbVector3 to(kFlierRoomLeft + kIslandX, heroActor->GetPosition().y + 0.2f, 0.0f);
-    hero->GetBody()->SetPosition(hero->GetBody()->GetPosition() + (to - heroActor->GetPosition()));
-    hero->SetPosition(to, true);
+    PutHeroInRoom(heroActor, kFlierRoomLeft + kIslandX, kFlierRoomLeft + tbSampleParts::kRoomW * 0.5f);
     hero->ExtendInvulnerability(60.0f);
-    ShowRoom(kFlierRoomLeft + tbSampleParts::kRoomW * 0.5f);
     for (int32 i = 0; i < 120 && FindAll(screen, VevavuzuFishEnemy::kTypeKey).size() < 8; ++i) StepFrames(1);
 
     using F = VevavuzuFishEnemy;

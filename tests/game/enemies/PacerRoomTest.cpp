@@ -41,10 +41,7 @@ TEST_F(PacerRoomTest, EveryKindIsBuiltAndTakesUpItsPart) {
     ASSERT_TRUE(hero && hero->GetBody());
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
-    for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
-    const tbVector3 to(kPacerRoomLeft + 20.0f, heroActor->GetPosition().y + 0.2f, 0.0f);
-    MoveHero(heroActor, to);
-    ShowRoom(kPacerRoomLeft + tbSampleParts::kRoomW * 0.5f);
+    PutHeroInRoom(heroActor, kPacerRoomLeft + 20.0f, kPacerRoomLeft + tbSampleParts::kRoomW * 0.5f);
     for (int32 i = 0; i < 120 && FindAll(screen, SumoRuzezeEnemy::kTypeKey).size() < 5; ++i) StepFrames(1);
 
     const struct {

@@ -39,13 +39,10 @@ TEST_F(RunnerRoomTest, EveryKindIsBuiltAndTakesUpItsPart) {
     ASSERT_TRUE(hero && hero->GetBody());
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
-    for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
     // Enemies act only in the hero's room. The hero stands on the safe strip, far from the gap's
     // pit, and takes no harm through the watch: what is watched is the enemies' own doing.
-    const tbVector3 to(kRunnerRoomLeft + 26.4f, heroActor->GetPosition().y + 0.2f, 0.0f);
-    MoveHero(heroActor, to);
+    PutHeroInRoom(heroActor, kRunnerRoomLeft + 26.4f, kRunnerRoomLeft + tbSampleParts::kRoomW * 0.5f);
     hero->ExtendInvulnerability(60.0f);
-    ShowRoom(kRunnerRoomLeft + tbSampleParts::kRoomW * 0.5f);
     for (int32 i = 0; i < 120 && FindAll(screen, WallCrawler::kTypeKey).size() < 4; ++i) StepFrames(1);
 
     for (const char* name : {"ratUpdateSpawn", "ratRoomLock"}) {

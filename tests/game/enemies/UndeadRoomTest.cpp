@@ -42,12 +42,9 @@ TEST_F(UndeadRoomTest, EveryVariantIsBuiltAndMovesInTheRoom) {
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
-    for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
     // The hero is put in the room's middle, body and all; the camera follows him there and the
     // room's points spawn.
-    const tbVector3 to(kUndeadRoomLeft + 14.0f, heroActor->GetPosition().y + 0.2f, 0.0f);
-    MoveHero(heroActor, to);
-    ShowRoom(kUndeadRoomLeft + tbSampleParts::kRoomW * 0.5f);
+    PutHeroInRoom(heroActor, kUndeadRoomLeft + 14.0f, kUndeadRoomLeft + tbSampleParts::kRoomW * 0.5f);
     for (int32 i = 0; i < 120 && FindAll(screen, SkeletonEnemy::kTypeKey).size() < 7; ++i) StepFrames(1);
     const struct {
         const char* name;
