@@ -13,7 +13,7 @@ constexpr float kEndingPropSpin = 0.05f;
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    const tbSampleRunners::RunnerBundle bundles[] = {
+    const tbSampleParts::BodyBundle bundles[] = {
         {kCoinPath, 8, 8, 4.0f, 4.0f, 0xffe0c040u, {{"coinFlip", 4, kEndingPropSpin}}},
         {kSackPath, 12, 12, 6.0f, 6.0f, 0xff907040u, {{"sack", 2, kEndingPropLoop}}},
         {kKeyPath, 8, 10, 4.0f, 5.0f, 0xffd0d060u, {{"spin", 4, kEndingPropSpin}}},
@@ -68,8 +68,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     for (const char* dir : {"/effects", "/enemies", "/objects", "/NPCs"}) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
     }
-    for (const tbSampleRunners::RunnerBundle& b : bundles) {
-        if (!tbToolFiles::Write(folder + "/" + b.path, tbSampleRunners::BuildRunner(b), error)) return false;
+    for (const tbSampleParts::BodyBundle& b : bundles) {
+        if (!tbToolFiles::Write(folder + "/" + b.path, tbSampleParts::BuildBody(b), error)) return false;
     }
     return true;
 }

@@ -59,6 +59,25 @@ tbAnbBundleWriter::Picture StripedPicture(int w, int h, unsigned colour, int fra
     return p;
 }
 
+std::vector<uint8> BuildBody(const BodyBundle& b) {
+    using Node = tbAnbBundleWriter::Node;
+    tbAnbBundleWriter w;
+    const float top = b.centred ? -b.height * 0.5f : -float(b.height);
+    const float boxY = b.centred ? 0.0f : b.halfY;
+    int frame = 0;
+    for (const Sequence& s : b.sequences) {
+        const int sequence = w.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            const int f = w.AddFrame(StripedPicture(b.width, b.height, b.colour, frame++), -b.width * 0.5f, top);
+            w.AddSequenceFrame(sequence, f, s.seconds);
+        }
+    }
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, boxY, b.halfX, b.halfY));
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, boxY, b.halfX, b.halfY));
+    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, boxY, b.halfX + 1.0f, b.halfY + 1.0f));
+    return w.Build();
+}
+
 void AddPlaced(tbLevelWriter& w, float left, const std::vector<Placed>& points, float lift) {
     constexpr uint16 kModeOrdinary = 1;
     for (const Placed& p : points) {

@@ -29,6 +29,19 @@ struct Sequence {
 /// pixels further on in each `frame`, so that the frames of a sequence differ.
 tbAnbBundleWriter::Picture StripedPicture(int w, int h, unsigned colour, int frame);
 
+/// A figure with a striped picture per frame, drawn with its feet at the origin (or centred on
+/// it); body half sizes in pixels, for its "world_collision", "attack_collision" and
+/// "defense_collision" boxes (the last a pixel larger all round).
+struct BodyBundle {
+    const char* path;
+    int width, height;
+    float halfX, halfY;
+    unsigned colour;
+    std::vector<Sequence> sequences;
+    bool centred = false;
+};
+std::vector<uint8> BuildBody(const BodyBundle& bundle);
+
 /// A run of frames of one picture size and colour, drawn with its origin at the feet (or
 /// centred), with an optional point node on its frames from `pointFrom` on.
 struct PictureSequence {

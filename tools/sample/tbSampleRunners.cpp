@@ -11,30 +11,7 @@
 namespace tbSampleRunners {
 namespace {
 
-using Writer = tbAnbBundleWriter;
-using Node = Writer::Node;
 using tbSampleParts::Sequence;
-
-}  // namespace
-
-std::vector<uint8> BuildRunner(const RunnerBundle& b) {
-    Writer w;
-    int frame = 0;
-    for (const Sequence& s : b.sequences) {
-        const int sequence = w.AddSequence(s.name);
-        for (int i = 0; i < s.frames; ++i) {
-            const int f = w.AddFrame(tbSampleParts::StripedPicture(b.width, b.height, b.colour, frame++),
-                                     -b.width * 0.5f, -float(b.height));
-            w.AddSequenceFrame(sequence, f, s.seconds);
-        }
-    }
-    w.AddBundleNode(Node::Rect("world_collision", 0.0f, b.halfY, b.halfX, b.halfY));
-    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, b.halfY, b.halfX, b.halfY));
-    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, b.halfY, b.halfX + 1.0f, b.halfY + 1.0f));
-    return w.Build();
-}
-
-namespace {
 
 using Shape = tbLevelWriter::Shape;
 using tbSampleParts::Placed;
@@ -124,7 +101,7 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    const RunnerBundle bundles[] = {
+    const tbSampleParts::BodyBundle bundles[] = {
         {kDevoveRatPath, 18, 18, 9.0f, 9.0f, kDevoveRatColor, {{"run", 4, 0.06f}, {"jump", 2, kRunnerLoop}}},
         {kRailRiderPath,
          16,
@@ -165,8 +142,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          {{"crawl", 4, kRunnerLoop}, {"idle", 1, kRunnerLoop}, {"glide", 2, kRunnerLoop}}},
     };
     if (!tbToolFiles::MakeDirs(folder + "/enemies", error)) return false;
-    for (const RunnerBundle& b : bundles) {
-        if (!tbToolFiles::Write(folder + "/" + b.path, BuildRunner(b), error)) return false;
+    for (const tbSampleParts::BodyBundle& b : bundles) {
+        if (!tbToolFiles::Write(folder + "/" + b.path, tbSampleParts::BuildBody(b), error)) return false;
     }
     return true;
 }

@@ -33,16 +33,6 @@ constexpr unsigned kWindUpRatColor = 0xffa0a0b0u;
 constexpr unsigned kSpiderColor = 0xff604080u;
 constexpr unsigned kWallCrawlerColor = 0xffe07030u;
 
-/// A figure drawn with its feet at the origin, a striped picture per frame; body half sizes in
-/// pixels, for its "world_collision", "attack_collision" and "defense_collision" boxes.
-struct RunnerBundle {
-    const char* path;
-    int width, height;
-    float halfX, halfY;
-    unsigned colour;
-    std::vector<tbSampleParts::Sequence> sequences;
-};
-std::vector<uint8> BuildRunner(const RunnerBundle& bundle);
 
 bool WriteBundles(const std::string& folder, std::string* error);
 
