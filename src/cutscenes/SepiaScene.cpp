@@ -54,6 +54,10 @@ bool HasCaltrops() {
            (slot.uSubWeaponCollected & SepiaScene::kCollected_Caltrops) != 0;
 }
 
+tbActor* FirstHero() {
+    return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
+}
+
 gkWorld* SepiaWorld() { return gkWorld::Exists() ? gkWorld::GetInstance() : nullptr; }
 
 bool SepiaAnimRunOut(const tbAnimComponent* anim) { return anim && anim->GetLoopsRemaining() == 0; }
@@ -312,7 +316,7 @@ void SepiaScene::EnterIntro(int32 state) {
     gkWorld* world = SepiaWorld();
     switch (state) {
         case kState_IntroWalkIn: {
-            const tbActor* hero = PlayerUtil::GetPlayerActiveEntity(0);
+            const tbActor* hero = FirstHero();
             m_home = hero ? hero->GetPosition() : GetPosition();
             FindVova();
             if (LeftStrip(kIntroStrip).ContainsPoint(m_home) && !m_fromTally) {
@@ -491,7 +495,7 @@ void SepiaScene::EnterShield(int32 state) {
     gkWorld* world = SepiaWorld();
     switch (state) {
         case kState_ShieldCamp: {
-            const tbActor* hero = PlayerUtil::GetPlayerActiveEntity(0);
+            const tbActor* hero = FirstHero();
             m_home = hero ? hero->GetPosition() : GetPosition();
             FindVova();
             if (!m_vova || !LeftStrip(kShieldStrip).ContainsPoint(m_vova->GetPosition()) || m_fromTally) {
@@ -519,7 +523,7 @@ void SepiaScene::EnterShield(int32 state) {
             break;
         }
         case kState_ShieldGift: {
-            gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0);
+            gkEnvPlayer* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
             tbActor* actor = first ? first->GetActor() : nullptr;
             if (!actor) break;
             actor->FaceLeft();

@@ -164,6 +164,8 @@ private:
     void PlaceSprite(tbAnimComponent* sprite, const tbVector3& at);
     tbVector3 SpritePosition(const tbAnimComponent* sprite) const;
     void StepScythe(f32 dt);
+    /// Both locket tweens advance and the locket stands where they put it.
+    tbVector3 StepLocket(f32 dt);
 
     tbStateComponent m_state;
     tbSoundComponent* m_sound = nullptr;

@@ -17,6 +17,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
+#include "input/tbInput.h"
 #include "math/tbMathUtil.h"
 #include "npc/NPCEntity.h"
 #include "data/tbFileReader.h"
@@ -60,7 +61,7 @@ void LightningOff() {
 }
 
 tbVector3 PlayerZeroPosition() {
-    const tbActor* hero = PlayerUtil::GetPlayerActiveEntity(0);
+    const tbActor* hero = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
     return hero ? hero->GetPosition() : tbVector3();
 }
 
@@ -104,6 +105,17 @@ tbVector3 SepiaScene::SpritePosition(const tbAnimComponent* sprite) const {
 void SepiaScene::StepScythe(f32 dt) {
     m_tweenS.Update(dt);
     PlaceSprite(m_scythe, SepiaLerp(m_scytheStart, m_scytheEnd, m_tweenS.m_value));
+}
+
+tbVector3 SepiaScene::StepLocket(f32 dt) {
+    // x eases by tween X, the height by tween Y: the locket flies an arc.
+    m_tweenX.Update(dt);
+    m_tweenY.Update(dt);
+    const tbVector3 byX = SepiaLerp(m_locketStart, m_locketEnd, m_tweenX.m_value);
+    const tbVector3 byY = SepiaLerp(m_locketStart, m_locketEnd, m_tweenY.m_value);
+    const tbVector3 at(byX.x, byY.y, byY.z);
+    PlaceSprite(m_locket, at);
+    return at;
 }
 
 int32 SepiaScene::GetLiveSparks() const {
@@ -155,12 +167,15 @@ void SepiaScene::EnterDeath(int32 state) {
             LightningOff();
             break;
         case kState_DeathThrow: {
-            if (gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0)) first->RequestPlayerState(kPlayer_Struck);
-            RemoveComponent(m_flash);
-            delete m_flash;
+            if (PlayerUtil::GetPlayerActiveCount() > 0 && PlayerUtil::GetPlayerActive(0))
+                PlayerUtil::GetPlayerActive(0)->RequestPlayerState(kPlayer_Struck);
+            if (m_flash) {
+                RemoveComponent(m_flash);
+                delete m_flash;
+            }
             m_flash = new tbShapeDraw(&passWorld, 2, 0);
             m_flash->SetPosition(tbVector3(0.0f, 0.0f, -10.0f));
-            AddComponent(m_flash, false);
+            AddComponent(m_flash, true);
             m_flashTimer = 0.0f;
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kStrikeMusic);
             PlaySound(136);
@@ -304,7 +319,11 @@ void SepiaScene::UpdateThrow() {
     if (t >= 6.0f && m_hesmalin) {
         if (m_state.PassedTime(6.0f)) m_hesmalin->PlaySequence("scytheThrow", 1);
         const tbAnimComponent* anim = m_hesmalin->GetAnim();
-        if (m_scythe && !m_scythe->IsVisible() && anim && anim->HasNode("throw")) {
+        // The scythe leaves her hand on the throw frame, or at the throw's end when her
+        // sequence marks none.
+        const bool thrown = anim && (anim->HasNode("throw") || !anim->HasSequence("scytheThrow") ||
+                                     (!m_state.PassedTime(6.0f) && SepiaEndRunOut(anim)));
+        if (m_scythe && !m_scythe->IsVisible() && thrown) {
             PlaceSprite(m_scythe, m_hesmalin->GetPosition());
             m_scythe->SetVisible(true);
             m_tweenS.Start(40, 0.3f);
@@ -342,12 +361,7 @@ void SepiaScene::UpdateImpact(f32 dt) {
 
 void SepiaScene::UpdateTransform(f32 dt) {
     const f32 t = m_state.GetTimeInState();
-    m_tweenX.Update(dt);
-    m_tweenY.Update(dt);
-    const tbVector3 byX = SepiaLerp(m_locketStart, m_locketEnd, m_tweenX.m_value);
-    const tbVector3 byY = SepiaLerp(m_locketStart, m_locketEnd, m_tweenY.m_value);
-    const tbVector3 p(byX.x, byY.y, byY.z);
-    PlaceSprite(m_locket, p);
+    const tbVector3 p = StepLocket(dt);
 
     m_sparkTimer -= dt;
     if (t > kSparksFrom && t < kSparksUntil && m_sparkTimer <= 0.0f) {
@@ -402,11 +416,7 @@ void SepiaScene::UpdateLocketBack(f32 dt) {
     if (m_state.PassedTime(0.7f)) PlaySound(317, 0.5f);
     if (m_hesmalin && SepiaEndRunOut(m_hesmalin->GetAnim())) m_hesmalin->PlaySequence("idle", -1);
     if (t > 0.6f && t < 4.6f) {
-        m_tweenX.Update(dt);
-        m_tweenY.Update(dt);
-        const tbVector3 byX = SepiaLerp(m_locketStart, m_locketEnd, m_tweenX.m_value);
-        const tbVector3 byY = SepiaLerp(m_locketStart, m_locketEnd, m_tweenY.m_value);
-        PlaceSprite(m_locket, tbVector3(byX.x, byY.y, byY.z));
+        StepLocket(dt);
         if (m_tweenX.m_value > 0.9f) {
             if (m_locket && m_locket->IsVisible()) PlaySound(412, 0.5f);
             if (m_locket) m_locket->SetVisible(false);
@@ -451,8 +461,10 @@ void SepiaScene::EnterEpilogue(int32 state) {
         }
         case kState_EpilogueThrow: VovaPlay("sittingCampfireThrow", 1); break;
         case kState_EpilogueArc: {
-            RemoveComponent(m_locket);
-            delete m_locket;
+            if (m_locket) {
+                RemoveComponent(m_locket);
+                delete m_locket;
+            }
             m_locket = AddSprite(kLocketBundle, "locketThrownAngle", kLocketZ);
             m_locket->SetVisible(true);
             m_tweenX.Start(40, 2.0f);
@@ -525,8 +537,7 @@ void SepiaScene::UpdateEpilogue(int32 state, f32 dt) {
 }
 
 bool SepiaScene::EndPressed() const {
-    const gkEnvPlayer* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
-    const tbController* controller = first ? first->GetController() : nullptr;
+    const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
     if (!controller) return false;
     for (const char* action : kEndActions) {
         if (controller->ActionPressed(action) > 0.0f) return true;
@@ -555,11 +566,7 @@ void SepiaScene::UpdateArc(f32 dt) {
         m_locketStart.y = m_locketEnd.y;
         m_locketEnd.y = (m_devedid ? m_devedid->GetPosition().y : m_locketStart.y) + (m_devedid ? 2.0f : 0.0f);
     }
-    m_tweenX.Update(dt);
-    m_tweenY.Update(dt);
-    const tbVector3 byX = SepiaLerp(m_locketStart, m_locketEnd, m_tweenX.m_value);
-    const tbVector3 byY = SepiaLerp(m_locketStart, m_locketEnd, m_tweenY.m_value);
-    PlaceSprite(m_locket, tbVector3(byX.x, byY.y, byY.z));
+    StepLocket(dt);
     if (m_state.PassedTime(1.3f) && m_devedid) {
         if (tbAnimComponent* anim = m_devedid->GetAnim()) anim->PlaySequence("sittingCampfireCatchIntro", 1, 1.0f, true);
     }

@@ -60,10 +60,11 @@ protected:
         return all.empty() ? nullptr : dynamic_cast<SepiaScene*>(all.front());
     }
 
-    /// Enters the state and runs until its scene and hero stand; null when either is missing.
-    SepiaScene* Open(int32 state) {
+    /// Enters the state and runs until its scene (and the hero, where the level has one)
+    /// stand; null without a scene.
+    SepiaScene* Open(int32 state, bool hero = true) {
         Enter(state, 60, kFrameStep);
-        for (int32 i = 0; i < 30 && !(Find() && PlayerUtil::GetPlayerActiveEntity(0)); ++i) StepFrames(1);
+        for (int32 i = 0; i < 30 && !(Find() && (!hero || PlayerUtil::GetPlayerActiveCount() > 0)); ++i) StepFrames(1);
         return Find();
     }
 
@@ -121,6 +122,122 @@ TEST_F(SepiaSceneTest, TheIntroWalksInRestsSitsAndFadesToTheTowerHub) {
     RunUntil(GAMESTATE_TOWER_HUB, 600, kFrameStep);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_HUB));
     EXPECT_TRUE(ItemPickup::s_itemSwap) << "the scene's end gives the item swap back";
+}
+
+TEST_F(SepiaSceneTest, FromTheDeathTallyTheIntroSkipsTheWalkInAndTheBanner) {
+    Enter(GAMESTATE_MENU_DEATHTALLY, 60, kFrameStep);
+    SepiaScene* scene = Open(GAMESTATE_SEPIA_INTRO);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(tbGameFlow::GetPreviousState(), int32(GAMESTATE_MENU_DEATHTALLY));
+    EXPECT_TRUE(scene->IsFromTally());
+    EXPECT_TRUE(scene->IsVovaPlaced());
+    StepFrames(2);
+    EXPECT_EQ(scene->GetState(), SepiaScene::kState_IntroBanner);
+    EXPECT_EQ(scene->GetBanner(), nullptr);
+    ASSERT_NE(scene->GetVova(), nullptr);
+    EXPECT_NEAR(scene->GetVova()->GetPosition().x, scene->GetHome().x - SepiaScene::kBesideHero, 0.5f);
+}
+
+TEST_F(SepiaSceneTest, TheShieldEpisodeHandsTheCaltropsOnlyToAHeroWithoutThem) {
+    const struct {
+        bool has;
+        std::vector<int32> path;
+    } cases[] = {{true, {7, 9}}, {false, {7, 8, 9}}};
+    for (const auto& c : cases) {
+        g_saveSlot.uDialogueFlags = c.has ? SepiaScene::kDialogue_CaltropsGiven : 0u;
+        SepiaScene* scene = Open(GAMESTATE_SEPIA_DIZADI);
+        ASSERT_NE(scene, nullptr) << c.has;
+        EXPECT_EQ(scene->GetEpisode(), SepiaScene::kEpisode_Shield);
+        const Player* hero = dynamic_cast<const Player*>(PlayerUtil::GetPlayerActiveEntity(0));
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->GetSubWeaponType(), c.has ? SepiaScene::kCaltropsSubWeapon : 0) << c.has;
+        EXPECT_TRUE(hero->IsSubWeaponSwitchLocked());
+        f32 inBanner = 0.0f;
+        const Seen seen = Play(40.0f, [&](SepiaScene* s) {
+            if (s->GetState() == SepiaScene::kState_ShieldBanner) inBanner += kFrameStep;
+            return inBanner > 3.0f;
+        });
+        EXPECT_EQ(seen.path, c.path) << c.has;
+        EXPECT_FALSE(scene->IsBannerRunning()) << "the banner has run and the stage is the player's";
+        EXPECT_FALSE(scene->HasLeft()) << "the shield episode goes on as a stage";
+    }
+}
+
+TEST_F(SepiaSceneTest, TheDeathRunsFromTheStrikeThroughTheLocketToItsLeave) {
+    tbLogCapture log;
+    SepiaScene* scene = Open(GAMESTATE_SEPIA_DEATH);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->GetSkip().m_enabled || scene->GetState() == SepiaScene::kState_DeathHold);
+    bool slowTooLong = false, sparkOutside = false, sparkSeen = false;
+    f32 lastScale = 1.0f;
+    const Seen seen = Play(120.0f, [&](SepiaScene* s) {
+        const f32 t = s->GetStateComponent().GetTimeInState();
+        const int32 state = s->GetState();
+        const f32 scale = Screen()->GetTimeScale();
+        if (state == SepiaScene::kState_DeathImpact && t > 0.225f + kFrameStep && scale != 1.0f) slowTooLong = true;
+        if (state == SepiaScene::kState_DeathImpact) lastScale = scale;
+        const int32 live = s->GetLiveSparks();
+        sparkSeen = sparkSeen || live > 0;
+        // A spark lives until it reaches the locket, so it may outlast the window by its flight.
+        const bool window = state == SepiaScene::kState_DeathTransform && t > SepiaScene::kSparksFrom;
+        if (live > 0 && !window) sparkOutside = true;
+        return s->HasLeft();
+    });
+    scene = Find();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->HasLeft());
+    EXPECT_EQ(seen.path, (std::vector<int32>{12, 13, 14, 15, 16, 17, 18, 21, 19, 20, 22, 23, 24}));
+    EXPECT_FALSE(slowTooLong) << "the slow motion ends after 0.225 s";
+    EXPECT_EQ(lastScale, 1.0f);
+    EXPECT_TRUE(sparkSeen);
+    EXPECT_FALSE(sparkOutside) << "sparks only during the transformation";
+    EXPECT_NE(scene->GetHesmalin(), nullptr);
+    EXPECT_NE(g_saveSlot.uDialogueFlags & SepiaScene::kDialogue_DeathSeen, 0u);
+}
+
+TEST_F(SepiaSceneTest, OnlyTheDeathEpisodeHonoursTheSkip) {
+    const struct {
+        int32 state;
+        bool skips;
+    } cases[] = {{GAMESTATE_SEPIA_INTRO, false}, {GAMESTATE_SEPIA_DIZADI, false}, {GAMESTATE_SEPIA_DEATH, true}};
+    for (const auto& c : cases) {
+        SepiaScene* scene = Open(c.state);
+        ASSERT_NE(scene, nullptr) << c.state;
+        StepFrames(2);
+        ASSERT_FALSE(tbGameFlow::IsChangingState());
+        EXPECT_EQ(scene->GetSkip().m_enabled, c.skips) << c.state;
+        if (!c.skips) continue;
+        // The first press shows the prompt, the second confirms it.
+        Press(SDL_SCANCODE_RETURN);
+        Press(SDL_SCANCODE_RETURN);
+        EXPECT_TRUE(scene->HasLeft());
+        ASSERT_TRUE(tbGameFlow::IsChangingState());
+        EXPECT_EQ(tbGameFlow::GetNextState(), int32(GAMESTATE_TOWER_HUB));
+        EXPECT_FALSE(scene->GetSkip().m_enabled);
+    }
+}
+
+TEST_F(SepiaSceneTest, TheEpilogueEndsOnAPressAfterFiveSecondsOfTheEndCard) {
+    SepiaScene* scene = Open(GAMESTATE_SEPIA_POST, false);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetEpisode(), SepiaScene::kEpisode_Epilogue);
+    EXPECT_NE(scene->GetDevedid(), nullptr);
+    const Seen seen = Play(60.0f, [](SepiaScene* s) { return s->GetState() == SepiaScene::kState_EpilogueEnd; });
+    EXPECT_EQ(seen.path, (std::vector<int32>{25, 26, 27, 28, 29, 30}));
+    ASSERT_EQ(scene->GetState(), SepiaScene::kState_EpilogueEnd);
+    // Presses before five seconds are not read.
+    for (int32 i = 0; i < 300 && scene->GetStateComponent().GetTimeInState() < 4.5f; ++i) {
+        Press(kConfirmKey);
+        ASSERT_FALSE(tbGameFlow::IsChangingState()) << scene->GetStateComponent().GetTimeInState();
+    }
+    for (int32 i = 0; i < 120 && scene->GetStateComponent().GetTimeInState() <= SepiaScene::kEndInputFrom; ++i) Frame();
+    EXPECT_TRUE(scene->GetEndSprite() && scene->GetEndSprite()->IsVisible()) << "the end card shows from 4 s";
+    ASSERT_GT(scene->GetStateComponent().GetTimeInState(), SepiaScene::kEndInputFrom);
+    Press(kConfirmKey);
+    ASSERT_TRUE(tbGameFlow::IsChangingState());
+    EXPECT_EQ(tbGameFlow::GetNextState(), int32(GAMESTATE_MENU_SPLASH));
+    Press(kConfirmKey);
+    EXPECT_EQ(tbGameFlow::GetNextState(), int32(GAMESTATE_MENU_SPLASH));
 }
 
 }  // namespace SepiaSceneTests
