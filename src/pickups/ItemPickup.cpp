@@ -33,6 +33,7 @@
 int32 ItemPickup::s_skullsSeen = 0;
 bool ItemPickup::s_finalSkullShown = false;
 bool ItemPickup::s_healthUpgradeTaken = false;
+bool ItemPickup::s_itemSwap = true;
 
 namespace {
 
@@ -131,7 +132,7 @@ int32 ItemPickup::RemapItem(int32 itemId) {
     if (itemId != 4 && itemId != 5) return itemId;
     if (IsCampaign(kPlayerType_Zova)) return large ? 9 : 8;
     if (IsCampaign(kPlayerType_Devove)) return large ? 7 : 6;
-    if (IsCampaign(kPlayerType_Devedid)) return large ? 139 : 138;
+    if (IsCampaign(kPlayerType_Devedid)) return large ? (s_itemSwap ? 139 : itemId) : 138;
     return itemId;
 }
 

@@ -36,6 +36,9 @@ public:
     static void ResetLevelItems();
     /// Set by health upgrades; NPC behaviours read it.
     static bool s_healthUpgradeTaken;
+    /// While set, the reaper campaign's large kind of item 4/5 becomes item 139; the sepia
+    /// flashbacks clear it for their levels.
+    static bool s_itemSwap;
 
     bool ApplyTo(Player* collector) override;
     int32 GetItemId() const override { return m_itemId; }

@@ -822,6 +822,9 @@ public:
     int32 GetWeapon() const { return m_weapon; }
     uint32 GetUpgradeFlags() const { return m_upgradeFlags; }
     int32 GetSubWeaponType() const { return m_subWeaponType; }
+    /// While locked the player cannot cycle sub-weapons.
+    void SetSubWeaponSwitchLock(bool locked) { m_relicSelectLocked = locked; }
+    bool IsSubWeaponSwitchLocked() const { return m_relicSelectLocked; }
     int32 GetRelicBindingMask() const { return m_relicBindingMask; }
     f32 GetAliveTime() const { return m_aliveTime; }
     f32 GetDamageTakenFactor() const { return m_damageTakenFactor; }

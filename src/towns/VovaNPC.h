@@ -101,6 +101,15 @@ public:
     /// The facing value of the current wall spot (0, 1 or 2).
     int32 GetTargetFacing() const;
 
+    /// How near his walking target counts as there (1.6 by default; scenes that line him up
+    /// at a mark make it smaller).
+    void SetWalkValue(f32 distance) { m_arriveDistance = distance; }
+    /// The draw-depth bias of his sprite; the depth markers set it again while the layer depth
+    /// mode is on.
+    void SetDepthBias(f32 bias) { SetAnimDepth(bias); }
+    void SetHorizontalSpeed(f32 speed) { SetVelocityX(speed); }
+    bool IsOnGround() const { return OnGround(); }
+    void SetAnimZ(f32 z);
     void SetHold(bool hold) { m_hold = hold ? 1 : 0; }
     void SetWatch(bool watch) { m_watch = watch ? 1 : 0; }
     void SetLayerDepthMode(bool on) { m_layerDepthMode = on ? 1 : 0; }
@@ -156,7 +165,6 @@ private:
     void FaceToward(f32 x);
     void FaceByMarker(bool awayFromPlayerOtherwise);
     void FaceAwayFromNearest();
-    void SetAnimZ(f32 z);
     void SetAnimDepth(f32 depth);
     void SetPaletteRow(int32 row);
     tbVector3 NearestPlayerPosition() const;

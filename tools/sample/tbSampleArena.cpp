@@ -1,5 +1,7 @@
 #include "tbSampleArena.h"
 
+#include "world/tbLayerFormat.h"
+
 #include "tbSamplePoints.h"
 
 namespace tbSampleArena {
@@ -28,6 +30,11 @@ uint32 AddPlainTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour) {
 }
 
 uint32 AddIndexedTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour, uint32 swapColour) {
+    if (!swapColour) return AddSwappedTile(w, tilePixels, {colour});
+    return AddSwappedTile(w, tilePixels, {colour, swapColour});
+}
+
+uint32 AddSwappedTile(tbLayerWriter& w, uint32 tilePixels, const std::vector<uint32>& colours) {
     // Every pixel names palette column 0 through its red.
     constexpr uint32 kColumnZero = 0xff000001u;
     tbLayerWriter::Image tile;
@@ -35,8 +42,7 @@ uint32 AddIndexedTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour, uint32
     tile.height = tilePixels;
     tile.compress = true;
     tile.pixels.assign(tilePixels * tilePixels, kColumnZero);
-    const uint32 colours[2] = {colour, swapColour};
-    for (int32 slot = 0; slot < (swapColour ? 2 : 1); ++slot) {
+    for (size_t slot = 0; slot < colours.size() && slot < tbLayerFormat::kPaletteSlots; ++slot) {
         tbLayerWriter::Image palette;
         palette.width = 4;
         palette.height = 1;

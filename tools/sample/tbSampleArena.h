@@ -32,6 +32,8 @@ uint32 AddPlainTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour);
 /// A palette-indexed tile image: its palette of `colour` and, unless `swapColour` is 0, a swap
 /// palette 1 of `swapColour` (what a layer's palette swap 1 shows).
 uint32 AddIndexedTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour, uint32 swapColour = 0);
+/// The same with a palette for each colour: palette swap n shows colours[n].
+uint32 AddSwappedTile(tbLayerWriter& w, uint32 tilePixels, const std::vector<uint32>& colours);
 
 /// A layer whose tile `tile` fills every cell whose centre lies inside one of `solids`; with
 /// no solids the layer is empty.

@@ -33,6 +33,7 @@
 #include "tbSampleHesmalin.h"
 #include "tbSampleHesmalinEndings.h"
 #include "tbSampleReriruVovade.h"
+#include "tbSampleSepiaScenes.h"
 #include "tbSampleRivalKnight.h"
 #include "tbSampleVudi.h"
 #include "tbSampleSpriteLooks.h"
@@ -234,6 +235,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleAirshipHub::Write(folder, error)) return false;
     if (!tbSampleDebris::Write(folder, error)) return false;
     if (!tbSampleReriruVovade::Write(folder, error)) return false;
+    if (!tbSampleSepiaScenes::Write(folder, error)) return false;
     if (!tbSampleHesmalin::Write(folder, error)) return false;
     if (!tbSampleHesmalinEndings::Write(folder, error)) return false;
     // After the enemies' bundles: the knight's bundle also carries the dirt clod they write.

@@ -114,8 +114,10 @@ std::vector<uint8> SceneActorBundle() {
     for (const char* name : {"deathRiseGetUpStruggle", "deathRiseGetUp", "deathRiseLand"}) {
         AddLoop(w, name, {lying, up, up}, 0.1f);
     }
-    // The spark the effect table plays from this bundle.
+    // The spark the effect table plays from this bundle, and the thrown scythe of the sepia
+    // death scene.
     AddLoop(w, "scytheSpak", {up}, 0.05f);
+    for (const char* name : {"scytheLargeSpin", "scytheShake", "scythe"}) AddLoop(w, name, {up, lying}, 0.1f);
     return w.Build();
 }
 

@@ -322,6 +322,19 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_dizadiBattle_Outro1_3", "Dizadi", "", {"DEF_dizadiBattle_Outro1_4", "", ""}, "dizadi", "Keep away from him!"},
     {"DEF_dizadiBattle_Outro1_4", "DevedidSepia", "", {"", "", ""}, "plead", "Vova, choose your side."},
     {"DEF_dizadiBattle_Break1", "Dizadi", "", {"", "", ""}, "", "The floor... it breaks!"},
+    // The sepia flashbacks: Vova's walk with the hero to the camp, the caltrops he hands over
+    // (the missed line ends on the entry "caltrops" that hands them), the hesmalin's strike and
+    // the epilogue at the camp fire.
+    {"DEF_Vova_Intro_01", "Vova", "", {"", "", ""}, "", "Wait for me! The tower is this way."},
+    {"DEF_Vova_Intro_Rest_01", "Vova", "", {"", "", ""}, "", "Let us rest here a while."},
+    {"DEF_Vova_Intro_Camp_01", "Vova", "", {"", "", ""}, "", "Do you think she is still up there?"},
+    {"DEF_Vova_Dizadi_Camp_01", "Vova", "", {"", "", ""}, "", "The vovade guards the next floor."},
+    {"DEF_Vova_MissedCaltrops_01", "Vova", "", {"", "", ""}, "caltrops", "You forgot these. Take them."},
+    {"DEF_hesmalinConvert_Vova01", "Vova", "", {"", "", ""}, "", "Get up... please get up!"},
+    {"DEF_hesmalinConvert_Intro01", "Hesmalin", "", {"", "", ""}, "", "Such a waste of a fine soul."},
+    {"DEF_hesmalinConvert_Outro01", "Hesmalin", "", {"", "", ""}, "", "Now you serve me."},
+    {"DEF_Ending_Vova1_01", "Vova", "", {"", "", ""}, "", "I kept this for you."},
+    {"DEF_Ending_Vova2_01", "Vova", "", {"", "", ""}, "", "Welcome back."},
     // The lightning sorcerer: his greeting, his lines after a defeat by its result, his outro in
     // the reaper's campaign and the alchemist's afterword.
     {"DEF_Bolt_BossIntro_01",
@@ -648,6 +661,7 @@ const SpeakerRow kSpeakerRows[] = {
     {"Hesmalin", "Hesmalin", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Hesmalin", "", ""},
     {"Rival", "Rival", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Ririr", "", ""},
     {"Vovade", "Vovade", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Vovade", "", ""},
+    {"Vova", "Vova", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Vova", "", ""},
     {"Bolt", "Bolt", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Sorcerer", "", ""},
     {"Ghost", "Ghost", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Big Ghost", "", ""},
     // The reriru vovade and the sepia hero speak with their own voices (events 527 and 528),

@@ -35,6 +35,7 @@ constexpr uint32 kEndGroundColour = 0xff506070u, kEndLadderColour = 0xff8060a0u,
 constexpr uint16 kEndTypeChest = 20, kEndTypeNpc = 90, kEndTypeController = 166, kEndTypeCatapult = 178;
 constexpr uint16 kEndTypeAnimTile = 46;
 constexpr uint16 kEndTypeRirozudo = 109;
+constexpr uint16 kEndTypeSepiaScene = 273, kEndTypeVova = 287;
 
 /// One member of a level's cast: by NPC name and spawn name alike, or an object of its own type.
 struct EndMember {
@@ -262,7 +263,11 @@ const std::vector<EndLevel>& Levels() {
         {GAMESTATE_CINEMA_ENDING_FLYBY_CARDHOUSE, "levels/ending/credits_flybyCardhouse", {}, {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_ZVK_HOUSE, "levels/ending/credits_flybyZvkHouse", {}, {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_HAWFEL, "levels/ending/credits_flybyHawfel", {}, {}},
-        {GAMESTATE_SEPIA_POST, "levels/event/sepia_post", {}, {}},
+        // The epilogue's camp fire: the sepia scene, Vova and the hero as the NPC "devedid".
+        {GAMESTATE_SEPIA_POST,
+         "levels/event/sepia_post",
+         {{"sepiaScene", 0.0f, kEndTypeSepiaScene}, {"vova", -3.2f, kEndTypeVova}, {"devedid", 3.2f}},
+         {}},
     };
     return levels;
 }

@@ -106,6 +106,10 @@ constexpr Sequence kVovaSequences[] = {
     {"getHit", 2, 0.1f},        {"hitWall", 2, 0.1f},
     {"hitWallFall", 2, 0.1f},   {"hitWallLand", 2, 0.1f},
     {"mourn", 2, 0.2f},         {"death", 2, 0.2f},
+    // The sepia scenes' sitting poses; his throw at the camp fire lets go on frame 15.
+    {"sitIntro", 2, 0.2f},      {"sitting", 2, 0.2f},
+    {"sittingLookBack", 2, 0.2f}, {"sittingCampfire", 2, 0.2f},
+    {"sittingCampfireThrow", 18, 0.05f},
 };
 
 std::vector<uint8> VovaBundle() {
@@ -137,7 +141,7 @@ constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
-constexpr uint16 kTypeBreakBlock = 165, kTypeBoss = 245, kTypePartner = 287;
+constexpr uint16 kTypeBreakBlock = 165, kTypeBoss = 245, kTypePartner = 287, kTypeScene = 273;
 constexpr unsigned kTileColour = 0xff607080u;
 
 /// The floor and both walls.
@@ -152,12 +156,14 @@ tbLayerWriter Layers() {
     return w;
 }
 
-tbLevelWriter Level() {
+tbLevelWriter Level(bool sepia) {
     tbLevelWriter w = tbSampleArena::ArenaLevel(
         Solids(), {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
     using tbSampleArena::Permanent;
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("vova", kTypePartner, kPartnerX, kFloorTop, {})));
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("reriruVovade", kTypeBoss, kBossX, kFloorTop, {})));
+    // The sepia stage opens with the camp talk and the caltrops gift.
+    if (sepia) w.AddSpawnPoint(Permanent(tbSamplePoints::At("sepiaScene", kTypeScene, kStartX, kFloorTop, {})));
     // The floor's top tiles over the middle are break blocks: a block stands 0.8 below its
     // tile's centre.
     const float firstX = -0.8f * float(kFloorBlocks - 1);
@@ -169,11 +175,11 @@ tbLevelWriter Level() {
 }
 
 bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
-                std::string* error) {
+                bool sepia, std::string* error) {
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    return pak.AddFile(levelPath, Level().Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
+    return pak.AddFile(levelPath, Level(sepia).Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
            pak.WriteFile(folder + "/" + pakName, error);
 }
 
@@ -188,8 +194,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::MakeDir(folder + "/NPCs", error) &&
            tbToolFiles::Write(folder + "/" + kFigurePath, BoxBundle("fall", 16, 32, kBossColour, true), error) &&
            tbToolFiles::Write(folder + "/" + kVovaPath, VovaBundle(), error) &&
-           WriteArena(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, error) &&
-           WriteArena(folder, kSepiaPak, kSepiaLevelPath, kSepiaLayerPath, error);
+           WriteArena(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, false, error) &&
+           WriteArena(folder, kSepiaPak, kSepiaLevelPath, kSepiaLayerPath, true, error);
 }
 
 }  // namespace tbSampleReriruVovade

@@ -260,7 +260,10 @@ tbLayerWriter Layers() {
     const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       kRoomsAcross,
                                    kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
-    const uint32 stone = tbSampleArena::AddPlainTile(w, kTilePixels, 0xff605048u);
+    // The stone takes the reaper's emotion tints (palette swaps 1 to 6) when he sits at his
+    // locket after a flashback.
+    const uint32 stone = tbSampleArena::AddSwappedTile(
+        w, kTilePixels, {0xff605048u, 0xff706050u, 0xff504058u, 0xff584048u, 0xff485060u, 0xff605840u, 0xff403838u});
     const uint32 glass = tbSampleArena::AddPlainTile(w, kTilePixels, 0xffe0c0a0u);
     const uint32 depth = tbSampleArena::AddPlainTile(w, kTilePixels, 0xff803020u);
     const uint32 stained = tbSampleArena::AddPlainTile(w, kTilePixels, 0xff3060c0u);
