@@ -36,7 +36,6 @@
 #include "render/tbRenderPass.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleManager.h"
-#include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
 
 namespace {

@@ -122,6 +122,12 @@ TEST_F(SepiaSceneTest, TheIntroWalksInRestsSitsAndFadesToTheTowerHub) {
     RunUntil(GAMESTATE_TOWER_HUB, 600, kFrameStep);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_HUB));
     EXPECT_TRUE(ItemPickup::s_itemSwap) << "the scene's end gives the item swap back";
+    // Leaving the hub after two stages offers the intro only while the dialogue word says unseen.
+    g_saveSlot.uProgressFlags = 0x6;
+    EXPECT_EQ(g_sessionManager.GetNextStateAfterStage(true), int32(GAMESTATE_TOWER_HUB));
+    g_saveSlot.uDialogueFlags &= ~uint32(SepiaScene::kDialogue_IntroSeen);
+    g_saveSlot.uProgressSecretFlags = SepiaScene::kDialogue_IntroSeen;
+    EXPECT_EQ(g_sessionManager.GetNextStateAfterStage(true), int32(GAMESTATE_SEPIA_INTRO));
 }
 
 TEST_F(SepiaSceneTest, FromTheDeathTallyTheIntroSkipsTheWalkInAndTheBanner) {
