@@ -8,8 +8,10 @@
 #include "core/tbAssert.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
+#include "framework/AchievementDefines.h"
 #include "framework/ObjectUtil.h"
 #include "framework/SessionManager.h"
+#include "framework/SubWeaponUtil.h"
 #include "framework/gkEnv.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -30,6 +32,8 @@ constexpr f32 kMagicProjectileChargeMargin = 3.0f, kMagicProjectileFireMargin = 
 constexpr f32 kMagicProjectileThrownDepthBase = 0.95f;
 constexpr int32 kMagicProjectileAttack_Fire = 2, kMagicProjectileAttack_Magic = 6, kMagicProjectileAttack_Thrust = 4,
                 kMagicProjectileAttack_KingDown = 40;
+constexpr uint32 kMagicProjectileHitFlag_Kill = 0x200;
+constexpr int32 kMagicProjectileHeroSubWeaponSlot = 1;
 constexpr uint32 kMagicProjectileUnscaledFlag = tbActor::kFlag_UnscaledTime;
 constexpr const char* kMagicProjectilePoofBundle = "effects/poofs.anb";
 
@@ -38,7 +42,7 @@ f32 MagicProjectileSign(f32 x) { return x < 0.0f ? -1.0f : 1.0f; }
 }  // namespace
 
 MagicProjectile::MagicProjectile(tbEnv* screen, const tbVector3& position, const tbVector3& velocity, int32 kind)
-    : EnemyShot(screen, nullptr), m_state(this), m_kind(kind), m_velocity(velocity) {
+    : EnemyShot(screen, nullptr), m_state(this), m_kind(kind), m_velocity(velocity), m_start(position) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
 }
@@ -249,6 +253,35 @@ void MagicProjectile::EnterReflection(uint32 bodyMask, const AttackDef& wizardAt
 bool MagicProjectile::ReflectionEnds() const {
     if (m_state.GetTimeInState() >= kReflectLife) return true;
     return m_pBody && m_pBody->HasContact() && tbPhysicsUtils::GetBodyVelocity(m_pBody).y <= 0.0f;
+}
+
+void MagicProjectile::EnterBurst() {
+    if (m_killed && std::fabs(GetPosition().x - m_start.x) > kLongShotDistance) {
+        AchievementDefines::Award(kLongShotAchievement);
+    }
+    if (m_pAnim) m_pAnim->PlaySequence("explode", 1, 1.0f, true);
+    m_combat.SetMasks(0, 0);
+    if (m_pBody) {
+        m_pBody->SetGravityScale(0.0f);
+        m_pBody->SetCollisionFilter(0, 0);
+        tbPhysicsUtils::SetBodyVelocity(m_pBody, tbVector3());
+    }
+    SetTypeKey(0);
+}
+
+void MagicProjectile::UpdateBurst() {
+    if (!m_pAnim || PickupUtil::IsSequenceDone(m_pAnim, "explode")) SetFlag(kFlag_DestroyPending);
+}
+
+void MagicProjectile::CreditKill(uint32 flags) {
+    if (flags & kMagicProjectileHitFlag_Kill) m_killed = true;
+    if (m_kind == kKind_Hero) SubWeaponUtil::MarkSubWeaponKill(kMagicProjectileHeroSubWeaponSlot);
+}
+
+bool MagicProjectile::IsSameWaySpell(const AttackData& attack) const {
+    if (attack.GetType() != kMagicProjectileAttack_Fire) return false;
+    const auto* other = dynamic_cast<const MagicProjectile*>(attack.GetAttacker());
+    return other && other != this && (other->GetVelocity().x < 0.0f) == (attack.GetKnockbackDir().x < 0.0f);
 }
 
 void MagicProjectile::OnExitState() {

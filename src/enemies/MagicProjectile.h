@@ -33,6 +33,9 @@ public:
     static constexpr uint32 kSolidMask = 0x82C7;
     static constexpr uint32 kFlightMask = 0x8285;
     static constexpr uint32 kHitsEnemies = 14, kHitsHeroes = 13, kStruckByHeroes = 4;
+    /// A kill this far (in x) from where the ball started earns the long-shot achievement.
+    static constexpr f32 kLongShotDistance = 32.0f;
+    static constexpr int32 kLongShotAchievement = 20;
     static constexpr f32 kReflectRise = 24.0f, kReflectGravity = 2.0f, kReflectLife = 5.0f;
 
     MagicProjectile(tbEnv* screen, const tbVector3& position, const tbVector3& velocity, int32 kind);
@@ -76,6 +79,8 @@ public:
     bool IsAlternate() const { return m_alternate; }
     void SetLifetime(f32 seconds) { m_lifetime = seconds; }
     f32 GetLifetime() const { return m_lifetime; }
+    const tbVector3& GetStart() const { return m_start; }
+    bool HasKilled() const { return m_killed; }
     /// The attack as armed, before any flight turned its knockback.
     const AttackDef& GetArmedAttack() const { return m_armed; }
 
@@ -98,6 +103,15 @@ protected:
     void EnterReflection(uint32 bodyMask, const AttackDef& wizardAttack, uint32 hitFlags);
     /// A sent-back ball is done after its time, or once it comes down on something.
     bool ReflectionEnds() const;
+    /// A ball's burst: it stops where it is, strikes and is struck no more, and is no longer
+    /// found as a spell; a kill far from the cast earns the long shot.
+    void EnterBurst();
+    /// Removes a bursting ball once its "explode" has played.
+    void UpdateBurst();
+    /// Notes a kill by this ball, and the hero's sub-weapon kill for his fireball.
+    void CreditKill(uint32 flags);
+    /// A fire blow from another spell flying the way it pushes: the two pass through each other.
+    bool IsSameWaySpell(const AttackData& attack) const;
     void UpdateBaseState();
 
     tbStateComponent m_state;
@@ -109,4 +123,6 @@ protected:
     f32 m_lifetime = 0.0f;
     bool m_character = false;
     AttackDef m_armed;
+    tbVector3 m_start;
+    bool m_killed = false;
 };

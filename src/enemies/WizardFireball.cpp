@@ -1,14 +1,9 @@
 #include "enemies/WizardFireball.h"
 
-#include <cmath>
-
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
-#include "framework/AchievementDefines.h"
-#include "framework/SubWeaponUtil.h"
 #include "framework/gkEnvPlayer.h"
 #include "physics/tbPhysicsComponentBox2D.h"
-#include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
 
 namespace {
@@ -33,7 +28,7 @@ enum WizardFireballAttack : int32 {
     kWizardFireballAttack_Ignored3 = 57,
 };
 constexpr uint32 kWizardFireballAnswer_Hit = 1, kWizardFireballAnswer_Batted = 257;
-constexpr uint32 kWizardFireballHitFlag_Slashable = 0x100000, kWizardFireballHitFlag_Kill = 0x200,
+constexpr uint32 kWizardFireballHitFlag_Slashable = 0x100000,
                  kWizardFireballHitFlag_Reflected = 0x80000, kWizardFireballHitFlag_NoVersusHigh = 0x20;
 constexpr uint32 kWizardFireballTeamBits = 0x7bc0;
 constexpr int32 kWizardFireballGuardType = 425;
@@ -41,7 +36,7 @@ constexpr int32 kWizardFireballGuardType = 425;
 }  // namespace
 
 WizardFireball::WizardFireball(tbEnv* screen, const tbVector3& position, const tbVector3& velocity, int32 kind)
-    : MagicProjectile(screen, position, velocity, kind), m_start(position) {
+    : MagicProjectile(screen, position, velocity, kind) {
     const bool versus = IsVersusKind();
     if (kind == kKind_Versus) {
         m_collisionDelay = kWizardFireballVersusDelay;
@@ -72,12 +67,7 @@ uint32 WizardFireball::GetHitFlags(const AttackData& attack) {
         type == kWizardFireballAttack_Ignored3 || type == kWizardFireballAttack_Reaper) {
         return 0;
     }
-    if (type == kWizardFireballAttack_Fire) {
-        // Two spells flying the same way pass through each other.
-        if (auto* other = dynamic_cast<MagicProjectile*>(attack.GetAttacker())) {
-            if (other != this && (other->GetVelocity().x < 0.0f) == (attack.GetKnockbackDir().x < 0.0f)) return 0;
-        }
-    }
+    if (IsSameWaySpell(attack)) return 0;
     if (m_kind == kKind_Versus) {
         if ((attack.GetFlags() >> 32) & kWizardFireballHitFlag_NoVersusHigh) return 0;
         const tbActor* attacker = attack.GetAttacker();
@@ -125,8 +115,7 @@ void WizardFireball::OnAttackLanded(CombatCore* target, uint32 flags) {
         !(m_combat.GetAttackData().GetFlags() & kWizardFireballHitFlag_Reflected)) {
         return;
     }
-    if (flags & kWizardFireballHitFlag_Kill) m_killed = true;
-    if (m_kind == kKind_Hero) SubWeaponUtil::MarkSubWeaponKill(1);
+    CreditKill(flags);
     MagicProjectile::OnAttackLanded(target, flags);
 }
 
@@ -145,19 +134,7 @@ void WizardFireball::OnEnterState() {
             }
             if (m_velocity.x < 0.0f) m_combat.GetAttackData().FlipKnockbackX();
             break;
-        case kState_Ending:
-            if (m_killed && std::fabs(GetPosition().x - m_start.x) > kLongShotDistance) {
-                AchievementDefines::Award(kLongShotAchievement);
-            }
-            if (m_pAnim) m_pAnim->PlaySequence("explode", 1, 1.0f, true);
-            m_combat.SetMasks(0, 0);
-            if (m_pBody) {
-                m_pBody->SetGravityScale(0.0f);
-                m_pBody->SetCollisionFilter(0, 0);
-                tbPhysicsUtils::SetBodyVelocity(m_pBody, tbVector3());
-            }
-            SetTypeKey(0);
-            break;
+        case kState_Ending: EnterBurst(); break;
         case kState_Reflected: EnterReflection(kReflectMask, kWizardAttack, kWizardFireballHitFlag_Reflected); break;
         default: EnterBaseState(state); break;
     }
@@ -165,9 +142,7 @@ void WizardFireball::OnEnterState() {
 
 void WizardFireball::UpdateState() {
     switch (m_state.GetState()) {
-        case kState_Ending:
-            if (!m_pAnim || PickupUtil::IsSequenceDone(m_pAnim, "explode")) SetFlag(kFlag_DestroyPending);
-            break;
+        case kState_Ending: UpdateBurst(); break;
         case kState_Reflected:
             if (ReflectionEnds()) m_state.SetState(kState_Ending);
             break;

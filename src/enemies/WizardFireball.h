@@ -17,9 +17,6 @@ public:
     static constexpr AttackDef kVersusAttack = {1.0f, 8.0f, {0.0f, 0.0f, 0.0f}, 0, 2, 1.0f / 12.0f, 0.5f, 0, nullptr,
                                                 0.0f};
     static constexpr tbVector3 kHalfSize{0.25f, 0.25f, 1.0f};
-    /// A kill this far (in x) from where the ball started earns the long-shot achievement.
-    static constexpr f32 kLongShotDistance = 32.0f;
-    static constexpr int32 kLongShotAchievement = 20;
     static constexpr uint32 kReflectMask = 0x8287;
 
     WizardFireball(tbEnv* screen, const tbVector3& position, const tbVector3& velocity, int32 kind);
@@ -32,11 +29,4 @@ public:
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
-
-    const tbVector3& GetStart() const { return m_start; }
-    bool HasKilled() const { return m_killed; }
-
-private:
-    tbVector3 m_start;
-    bool m_killed = false;
 };
