@@ -19,7 +19,7 @@
 #include "effects/NumberEffect.h"
 #include "effects/PaletteFlashComponent.h"
 #include "enemies/Projectile.h"
-#include "enemies/WizardFireBall.h"
+#include "enemies/WizardFireball.h"
 #include "framework/BodySwap.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
@@ -78,6 +78,7 @@ const GorvinRuzezeBoss::PatternRow GorvinRuzezeBoss::kPatterns[kPatternCount] = 
 };
 
 namespace {
+constexpr uint32 kBossFireballHitsHeroes = 1;
 
 using GorvinRuzezeBossB = GorvinRuzezeBoss;
 
@@ -1426,9 +1427,11 @@ void GorvinRuzezeBoss::ShootWand() {
     const tbVector3 node =
         m_pAnim && m_pAnim->HasNode("projectile_point") ? m_pAnim->GetNodePosition("projectile_point") : tbVector3();
     const tbVector3 at = GetPosition() + ThrowOffset(node, 1.4f, m_state.GetPreviousState());
-    // The wand's fire ball is the wizard's; its flight and attack mask come with that class.
-    auto* shot = new (std::nothrow) WizardFireBall(env, at, tbVector3(20.0f * Sign(IsFacingRight()), 0.0f, 0.0f), 2);
+    // The wand shoots the hero's fireball, turned against the heroes.
+    auto* shot = new (std::nothrow) WizardFireball(env, at, tbVector3(20.0f * Sign(IsFacingRight()), 0.0f, 0.0f),
+                                                   MagicProjectile::kKind_Hero);
     if (!shot) return;
+    shot->GetCombat().SetAttackMask(kBossFireballHitsHeroes);
     m_relics.Register(FighterData::kGroup_FireShot, shot);
     env->AddActor(shot, true);
 }

@@ -179,6 +179,10 @@ void AchievementDefines::Install() {
     service.SetCallbacks(&IsForCurrentGame, &IsUnlocked, &OnQueueFinished, &Unlock);
 }
 
+void AchievementDefines::Award(int32 index) {
+    if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(index, 0.0f, false);
+}
+
 bool AchievementDefines::IsUnlocked(int32 index) {
     if (index < 0 || index >= kAchievementCount) return false;
     return SaveManager::GetSaveData().uAchievementUnlocked[index] != 0;

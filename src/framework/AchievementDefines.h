@@ -32,6 +32,9 @@ bool IsForCurrentGame(int32 index);
 bool Save();
 bool AllUnlockedForKey(uint32 kind);
 void Unlock(int32 index, const tbAchievements::Record* record, float delay);
+/// Asks the engine's service to unlock an achievement, when the service runs; for the areas
+/// that do not reach the service themselves.
+void Award(int32 index);
 
 /// "achievement_name_%i" of the menu strings (numbered from 1); "" when the text is missing.
 const char* GetName(int32 index);

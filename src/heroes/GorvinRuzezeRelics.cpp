@@ -12,7 +12,7 @@
 #include "effects/PaletteFlashComponent.h"
 #include "effects/MusicNoteEffect.h"
 #include "enemies/Projectile.h"
-#include "enemies/WizardFireBall.h"
+#include "enemies/WizardFireball.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -234,8 +234,8 @@ void GorvinRuzeze::EnterThrownRelic(int32 state, int32 from) {
     const f32 f = Facing();
     switch (state) {
         case kState_EmberBaton: {
-            auto* shot = new WizardFireBall(env, at - tbVector3(0.0f, m_collisionOffset.y, 0.0f),
-                                            tbVector3(20.0f * f, 0.0f, 0.0f), 2);
+            auto* shot = new WizardFireball(env, at - tbVector3(0.0f, m_collisionOffset.y, 0.0f),
+                                            tbVector3(20.0f * f, 0.0f, 0.0f), MagicProjectile::kKind_Hero);
             m_relics.Register(FighterData::kGroup_FireShot, shot);
             env->AddActor(shot, true);
             return;

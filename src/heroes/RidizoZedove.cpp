@@ -15,7 +15,7 @@
 #include "enemies/Projectile.h"
 #include "effects/PaletteFlashComponent.h"
 #include "framework/AchievementDefines.h"
-#include "heroes/IceBallProjectile.h"
+#include "enemies/WizardSnow.h"
 #include "system/tbAchievements.h"
 #include "framework/BodySwap.h"
 #include "framework/DevoveItemTable.h"
@@ -715,11 +715,13 @@ void RidizoZedove::UpdateFrostDrops(f32 dt) {
         std::fabs(m_burstMomentum) >= 0.9f * m_burstSpeed && (s == kState_BurstJet || s == kPlayerState_Fall);
     m_frostDropTimer = fast ? 1.0f / 6.0f : 0.5333f;
     if (!GetEnv()) return;
-    auto* drop = new (std::nothrow) IceBallProjectile(GetEnv(), GetPosition(), tbVector3(0.0f, -11.0f, 0.0f), 3, 0.5f);
+    auto* drop = new (std::nothrow)
+        WizardSnow(GetEnv(), GetPosition(), tbVector3(0.0f, -11.0f, 0.0f), MagicProjectile::kKind_Thrown, 0.5f);
     if (!drop) return;
-    drop->SetPlayerMade(true);
-    drop->GetAttack().m_flags |= 0x4000000u;
-    drop->SetAttackPlayerIndex(m_playerIndex);
+    // The hero's own snowball strikes enemies.
+    drop->SetAlternate(true);
+    drop->GetCombat().GetAttackData().AddFlags(0x4000000u);
+    drop->GetCombat().SetAttackPlayerIndex(m_playerIndex);
     GetEnv()->AddActor(drop);
     PlaySound(kSound_FrostDrop);
 }

@@ -74,6 +74,7 @@
 #include "objects/Rowboat.h"
 #include "objects/ThrowerObjectHooks.h"
 #include "objects/AnglerObjectHooks.h"
+#include "objects/WizardDirtObjectHooks.h"
 #include "objects/RatRopeBalloon.h"
 #include "objects/TileBlock.h"
 #include "objects/TornadoWarp.h"
@@ -335,4 +336,5 @@ void ObjectClasses::Register() {
     MacePlatformHooks::Install();
     ThrowerObjectHooks::Install();
     AnglerObjectHooks::Install();
+    WizardDirtObjectHooks::Install();
 }

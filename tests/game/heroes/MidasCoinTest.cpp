@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AchievementLog.h"
 #include "PlayerTestScreen.h"
 #include "StruckObjectKit.h"
 #include "combat/AttackData.h"
@@ -12,7 +13,6 @@
 #include "heroes/MidasCoin.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "system/tbAchievements.h"
 #include "tbActorWatch.h"
 #include "tbSampleHero.h"
 
@@ -22,28 +22,6 @@ namespace {
 
 using M = MidasCoin;
 constexpr f32 kCoinFrame = 1.0f / 60.0f;
-
-/// The achievements unlocked while it lives.
-class CoinAchievementLog {
-public:
-    CoinAchievementLog() : m_made(!tbAchievements::Exists()) {
-        s_unlocks.clear();
-        if (m_made) tbAchievements::Create();
-        tbAchievements::GetInstance()->SetCallbacks(
-            nullptr, nullptr, nullptr,
-            [](int32 index, const tbAchievements::Record*, float) { s_unlocks.push_back(index); });
-    }
-    ~CoinAchievementLog() {
-        tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
-        if (m_made) tbAchievements::Destroy();
-    }
-    int32 Count(int32 index) const { return int32(std::count(s_unlocks.begin(), s_unlocks.end(), index)); }
-
-private:
-    bool m_made;
-    static std::vector<int32> s_unlocks;
-};
-std::vector<int32> CoinAchievementLog::s_unlocks;
 
 /// A floor whose top is at y = 0, a wall from x = 10 to 12 rising from it to y = 6, and
 /// the coin's bundle in the screen's folder.
@@ -169,7 +147,7 @@ TEST(MidasCoinTest, HitResponsesByAttackType) {
 }
 
 TEST(MidasCoinTest, TheFifthBatOfOneCoinUnlocksItsAchievementAndTheFourthDoesNot) {
-    CoinAchievementLog log;
+    AchievementLog log;
     CoinGym gym;
     M* coin = gym.Throw(tbVector3(0.0f, 1.4f, 0.0f), 1.0f);
     gym.Frames(2);

@@ -11,7 +11,8 @@
 #include "effects/AnimEffect.h"
 #include "effects/Explosion.h"
 #include "enemies/Projectile.h"
-#include "heroes/IceBallProjectile.h"
+#include "combat/AttackData.h"
+#include "enemies/WizardSnow.h"
 #include "framework/DevoveItemTable.h"
 #include "framework/EntityFactory.h"
 #include "framework/SaveManager.h"
@@ -555,7 +556,7 @@ TEST(RidizoZedoveTest, FrostBurstDropsIceFasterWhileAtFullMomentum) {
     std::vector<int32> counts;
     for (int32 i = 0; i < 12; ++i) {
         gym.Frames(1);
-        counts.push_back(DevoveBombKit::CountLive(gym.Screen(), IceBallProjectile::kTypeKey));
+        counts.push_back(DevoveBombKit::CountLive(gym.Screen(), WizardSnow::kTypeKey));
     }
     hero->SetScriptedInput(Player::kScripted_RightHeld, false);
     EXPECT_EQ(counts.front(), 1);
@@ -563,10 +564,15 @@ TEST(RidizoZedoveTest, FrostBurstDropsIceFasterWhileAtFullMomentum) {
     EXPECT_EQ(counts.back(), 2);
     EXPECT_NEAR(hero->GetFrostDropTimer(), 1.0f / 6.0f - kFrame, 2 * kFrame);
     tbActor* drops[4] = {};
-    ASSERT_GE(gym.Screen().Env().FindActorsByType(4, drops, IceBallProjectile::kTypeKey), 1u);
-    auto* drop = static_cast<IceBallProjectile*>(drops[0]);
-    EXPECT_TRUE(drop->IsPlayerMade());
-    EXPECT_EQ(drop->GetAttack().m_flags & 0x4000000u, 0x4000000u);
+    ASSERT_GE(gym.Screen().Env().FindActorsByType(4, drops, WizardSnow::kTypeKey), 1u);
+    auto* drop = static_cast<WizardSnow*>(drops[0]);
+    EXPECT_EQ(drop->GetKind(), MagicProjectile::kKind_Thrown);
+    EXPECT_EQ(drop->GetState(), MagicProjectile::kState_Flying);
+    EXPECT_TRUE(drop->IsAlternate());
+    EXPECT_EQ(drop->GetCombat().GetAttackMask(), 30u) << "the hero's snowball strikes enemies";
+    EXPECT_EQ(drop->GetCombat().GetAttackData().GetFlags() & 0x4000000u, 0x4000000u);
+    EXPECT_EQ(drop->GetCombat().GetAttackData().GetFlags() & 8192u, 8192u);
+    EXPECT_FLOAT_EQ(drop->GetCombat().GetAttackData().GetDamage(), 1.0f);
     EXPECT_FLOAT_EQ(drop->GetVelocity().y, -11.0f);
 }
 
