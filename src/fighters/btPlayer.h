@@ -412,7 +412,7 @@ public:
     virtual bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const {
         return (void)victim, (void)hit, false;
     }
-    bool HasActiveEffect(int32 key) const;
+    virtual bool HasActiveEffect(int32 key) const;
     void AddLinkedRecord(int32 key) { AddEffectRecord(key, 1, false, HasActiveEffect(key)); }
     void AddLinkedRecordPair(int32 key) { AddEffectRecord(key, 1, true, HasActiveEffect(key)); }
     /// With kind1 a linked record (kind2 one of a pair), else a knock-out record, active and

@@ -5,6 +5,8 @@
 
 #include "core/tbTypes.h"
 
+class tbAnbBundleWriter;
+
 /// The battle gym of the sample data ("levels/gyms/battle_gym", game state 3): one arena room
 /// with a floor, a wall at each end, two one-way platforms and the four respawners the fighters
 /// start at, with what its fighters need: the default fighter's bundle, the match-point crown,
@@ -65,6 +67,12 @@ const std::vector<AttributeValue>& AttributeRow();
 /// 20, a column per attribute key.
 std::vector<uint8> CharacterAttributeTable();
 std::vector<uint8> FighterBundle();
+/// Every sequence and node of the default fighter, for a fighter bundle that adds its own: the
+/// story and match poses named in `own` are left to that bundle.
+void AddFighterSequences(tbAnbBundleWriter& w, const std::vector<std::string>& own);
+/// A pose of the default fighter's body: taller or shorter by `heightDelta` pixels, its feet
+/// `stride` apart and an arm reaching `reach` pixels ahead; its frame index.
+int32 AddPoseFrame(tbAnbBundleWriter& w, int32 heightDelta, int32 stride, int32 reach);
 std::vector<uint8> FairyBundle();
 bool Write(const std::string& folder, std::string* error);
 

@@ -6,6 +6,7 @@
 #include "framework/AchievementDefines.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleBoltFighter.h"
 #include "tbSampleItems.h"
 #include "tbSampleVersusMenus.h"
 #include "tbStringTableWriter.h"
@@ -100,7 +101,10 @@ std::vector<uint8> CharacterEntryTable() {
     std::string error;
     for (int32 i = 0; i < kFighterCount; ++i) {
         writer.AddRow("CHARACTER_" + std::to_string(i),
-                      {kFighterIcon, tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
+                      {kFighterIcon,
+                       i == tbSampleBoltFighter::kEntryRow ? tbSampleBoltFighter::kBundle
+                                                           : tbSampleBattleGym::kFighterBundle,
+                       tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},
                       &error);
     }
