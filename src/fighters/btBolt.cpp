@@ -15,6 +15,7 @@
 #include "enemies/Projectile.h"
 #include "fighters/btBoltOrb.h"
 #include "fighters/btBoltTeleportOrb.h"
+#include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvAutoScroll.h"
 #include "math/tbShape.h"
@@ -610,8 +611,10 @@ void btBolt::ShedRobe() {
     tbEnv* env = GetEnv();
     if (!env) return;
     const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(-1.2f), 1.2f, 0.0f);
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true) : nullptr;
     auto* robe = new DebrisEffect(env, at, tbVector3(ApplyFacing(-kBoltRobeDebrisSpeed), kBoltRobeDebrisSpeed, 0.0f),
-                                  kBoltRobeDebris, nullptr);
+                                  kBoltRobeDebris, palette);
     if (HasActorFlag1()) robe->SetFlag(kFlag_UnscaledTime);
     env->AddActor(robe);
     PlaySound(kBoltSoundRobe);

@@ -37,15 +37,7 @@ constexpr uint32 kBoltOrbUntinted = 0xFFFFFFFFu;
 btBoltOrb::btBoltOrb(tbEnv* env, const tbVector3& position, const tbVector3& velocity)
     : tbActor(env, nullptr), m_state(this), m_core(this) {
     AddComponent(&m_state, false);
-    SetTypeKey(kTypeKey);
-    SetCullMode(kCull_Never);
-    if (velocity.x < 0.0f) FaceLeft();
-    m_anim = new tbAnimComponent(&passWorld);
-    AnimEffect::LoadBundle(m_anim, kBundle);
-    m_anim->SetFollowTarget(&GetTransform(), 5);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kBoltOrbDepth));
-    if (m_anim->HasSequence(kBoltOrbLoop)) m_anim->PlaySequence(kBoltOrbLoop, -1, 1.0f, true);
-    AddComponent(m_anim, true);
+    m_anim = SetUpBall(*this, kTypeKey, velocity.x, kBundle, kBoltOrbLoop, -1);
     SetPosition(position);
     m_velocity = velocity;
     m_core.Init(env, m_anim, 1.0f, 0, 0);
@@ -181,6 +173,20 @@ void btBoltOrb::ApplyTint() {
     look.m_tint = kBoltOrbUntinted;
     if (m_state.GetState() != kState_Struck && m_ownerIndex >= 0 && BattleSettings::IsPlayerActive(m_ownerIndex))
         look.m_tint = BattleSettings::GetPlayerColor(m_ownerIndex);
+}
+
+tbAnimComponent* btBoltOrb::SetUpBall(tbActor& ball, int32 typeKey, f32 velocityX, const char* bundle,
+                                      const char* first, int32 loops) {
+    ball.SetTypeKey(typeKey);
+    ball.SetCullMode(kCull_Never);
+    if (velocityX < 0.0f) ball.FaceLeft();
+    auto* anim = new tbAnimComponent(&passWorld);
+    AnimEffect::LoadBundle(anim, bundle);
+    anim->SetFollowTarget(&ball.GetTransform(), 5);
+    anim->SetOffset(tbVector3(0.0f, 0.0f, kBoltOrbDepth));
+    if (anim->HasSequence(first)) anim->PlaySequence(first, loops, 1.0f, true);
+    ball.AddComponent(anim, true);
+    return anim;
 }
 
 bool btBoltOrb::IsOnScreen(tbEnv* env, const tbVector3& point, f32 margin) {

@@ -60,6 +60,11 @@ public:
     /// Whether the point lies inside the camera's view by more than `margin` on every side (a
     /// screen without a camera sees everything).
     static bool IsOnScreen(tbEnv* env, const tbVector3& point, f32 margin);
+    /// What both of the sorcerer's balls start as: out of the view's culling, typed, turned to
+    /// their flight, with their look (the bundle's `first` sequence played `loops` times) drawn
+    /// in front of the fighters. The look is returned, owned by the ball.
+    static tbAnimComponent* SetUpBall(tbActor& ball, int32 typeKey, f32 velocityX, const char* bundle,
+                                      const char* first, int32 loops);
 
 private:
     void ApplyTint();

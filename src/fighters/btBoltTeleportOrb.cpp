@@ -2,14 +2,13 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimRenderObject.h"
-#include "effects/AnimEffect.h"
 #include "fighters/btBoltOrb.h"
+#include "framework/PaletteManager.h"
 #include "framework/gkEnvAutoScroll.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
-#include "render/tbRenderPass.h"
 #include "versus/BattleSettings.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -19,7 +18,6 @@ namespace {
 constexpr const char* kTeleportOrbCharge = "charge";
 constexpr const char* kTeleportOrbIdle = "idle";
 constexpr const char* kTeleportOrbExplode = "explode";
-constexpr f32 kTeleportOrbDepth = -5.0f;
 constexpr f32 kTeleportOrbHoldRate = 1.5f;
 /// How close to the edge the scroll drags away from the ball gets before the view carries it,
 /// and how much slower than the view it then drifts along its facing.
@@ -37,16 +35,10 @@ tbPhysicsWorldComponent* TeleportOrbPhysicsOf(tbEnv* env) {
 btBoltTeleportOrb::btBoltTeleportOrb(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
                                      int32 playerIndex)
     : tbActor(env, nullptr), m_state(this), m_ownerIndex(playerIndex) {
+    m_shake.m_shakeX = 1;
+    m_shake.m_shakeY = 1;
     AddComponent(&m_state, false);
-    SetTypeKey(kTypeKey);
-    SetCullMode(kCull_Never);
-    if (velocity.x < 0.0f) FaceLeft();
-    m_anim = new tbAnimComponent(&passWorld);
-    AnimEffect::LoadBundle(m_anim, kBundle);
-    m_anim->SetFollowTarget(&GetTransform(), 5);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kTeleportOrbDepth));
-    if (m_anim->HasSequence(kTeleportOrbCharge)) m_anim->PlaySequence(kTeleportOrbCharge, 1, 1.0f, true);
-    AddComponent(m_anim, true);
+    m_anim = btBoltOrb::SetUpBall(*this, kTypeKey, velocity.x, kBundle, kTeleportOrbCharge, 1);
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = TeleportOrbPhysicsOf(env)) {
         // The body is made by its feet; the ball's place is its middle. It flies level.
@@ -88,6 +80,10 @@ void btBoltTeleportOrb::SetHorizontalSpeed(f32 vx) {
     m_body->SetVelocity(tbVector3(vx, m_velocityY, 0.0f));
 }
 
+void btBoltTeleportOrb::UsePalette(int32 palette) {
+    if (PaletteManager::Exists()) m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(palette, true));
+}
+
 void btBoltTeleportOrb::Blink(f32 dt) {
     m_blinkTime -= dt;
     if (m_blinkTime > 0.0f) return;
@@ -124,9 +120,13 @@ void btBoltTeleportOrb::OnEnterState() {
         case kState_Charged:
             m_velocityY = 0.0f;
             SetHorizontalSpeed(0.0f);
-            m_anchor = GetPosition();
+            UsePalette(kChargedPalette);
+            m_anchor = m_anim->GetOffset();
+            m_shake.SetMagnitude(kShakeMagnitude);
+            m_shake.SetDuration(1.0f);
             break;
         case kState_Hold:
+            UsePalette(kHoldPalette);
             if (m_anim->HasSequence(kTeleportOrbIdle))
                 m_anim->PlaySequence(kTeleportOrbIdle, -1, kTeleportOrbHoldRate, false);
             m_anim->SetVisible(true);
@@ -185,8 +185,13 @@ void btBoltTeleportOrb::UpdateState() {
             if (m_anim->GetLoopsRemaining() == 0 && m_anim->HasSequence(kTeleportOrbIdle))
                 m_anim->PlaySequence(kTeleportOrbIdle, -1, 1.0f, false);
             Blink(dt);
+            m_shake.Update(dt);
+            m_anim->SetOffset(m_anchor + m_shake.GetOffset() * kShakeScale);
             SetHorizontalSpeed(ScrollSpeed(0.0f));
-            if (t >= kChargeTime) RequestState(kState_Explode);
+            if (t >= kChargeTime) {
+                m_anim->SetOffset(m_anchor);
+                RequestState(kState_Explode);
+            }
             break;
         case kState_Hold:
             SetHorizontalSpeed(ScrollSpeed(0.0f));

@@ -6,6 +6,7 @@
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
+#include "world/tbCameraShakeRandom.h"
 
 class tbAnimComponent;
 class tbEnv;
@@ -29,6 +30,13 @@ public:
     static constexpr f32 kBlinkTime = 1.0f / 30.0f;
     static constexpr f32 kHalfSize = 0.8f;
     static constexpr uint32 kBodyMask = 0x8227;
+    /// The looks of a charged ball and of one its owner is teleporting to.
+    static constexpr int32 kChargedPalette = 1365;
+    static constexpr int32 kHoldPalette = 1364;
+    /// The charged ball trembles about where it stopped: a shake this strong (tenths of a unit),
+    /// scaled down for the sprite.
+    static constexpr f32 kShakeMagnitude = 30.0f;
+    static constexpr f32 kShakeScale = 0.04f;
 
     btBoltTeleportOrb(tbEnv* env, const tbVector3& position, const tbVector3& velocity, int32 playerIndex);
     ~btBoltTeleportOrb() override;
@@ -55,6 +63,7 @@ private:
     /// view does not drag it.
     f32 ScrollSpeed(f32 own) const;
     void SetHorizontalSpeed(f32 vx);
+    void UsePalette(int32 palette);
 
     tbAnimComponent* m_anim = nullptr;
     tbPhysicsCharacterBox2D* m_body = nullptr;
@@ -62,6 +71,7 @@ private:
     tbSoundComponent m_sound;
     int32 m_ownerIndex = 0;
     tbVector3 m_anchor;
+    tbCameraShakeRandom m_shake;
     f32 m_blinkTime = kBlinkTime;
     f32 m_wallTime = 0.0f;
     bool m_stoppedAtWall = false;
