@@ -748,8 +748,33 @@ bool btBolt::GetAIAttackHoldTime(int32 row, f32*) const {
     }
 }
 
+bool btBolt::AIQuery132(const BattleAIOpportunity& opportunity) const {
+    if (opportunity.row != kStrikeRow) return true;
+    const tbActor* target = opportunity.target;
+    if (!target) return false;
+    tbVector3 targetHalf(0.5f, 0.5f, 0.5f);
+    if (const auto* body = dynamic_cast<const tbPhysicsComponentBox2D*>(target->GetActorBody()))
+        targetHalf = body->GetHalfExtents();
+    const tbShape targetBox(target->GetPosition(), targetHalf.x, targetHalf.y, targetHalf.z);
+    // The row's flags say whether the fighter may turn to strike behind him.
+    const uint32 rowFlags = s_attackParameters[kStrikeRow].m_flags;
+    const bool mayTurn = (rowFlags & 0x1000) == 0 && (rowFlags & 0x1) != 0;
+    const struct {
+        f32 ahead;
+        tbVector3 half;
+    } reaches[] = {{3.2f, {3.2f, 1.6f, 1.0f}}, {8.4f, {2.0f, 6.4f, 1.0f}}};
+    for (const auto& reach : reaches) {
+        for (const f32 side : {1.0f, -1.0f}) {
+            if (side < 0.0f && !mayTurn) continue;
+            const tbVector3 centre = GetPosition() + tbVector3(ApplyFacing(reach.ahead * side), 0.0f, 0.0f);
+            if (tbShape(centre, reach.half.x, reach.half.y, reach.half.z).Overlaps(targetBox)) return true;
+        }
+    }
+    return false;
+}
+
 void btBolt::AIQuery136(int32 row, f32* out, int32, int32) const {
-    if (row != 4) *out = 4.0f;
+    if (row != kStrikeRow) *out = 4.0f;
 }
 
 bool btBolt::FighterQuery139(int32 row, int32, int32) const {

@@ -39,6 +39,7 @@ public:
     static constexpr uint32 kRobedFallPermissions = 0x410080;
     static constexpr uint32 kComboThirdHitFlag = 0x8000;
     static constexpr int32 kAttackRowCount = 6;
+    static constexpr int32 kStrikeRow = 4;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
     btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
@@ -62,6 +63,9 @@ public:
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     bool IsAIAttackStateActive(int32 row) const override;
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    /// For the strike's row, whether the target stands where the strike or its ball reaches:
+    /// ahead, or behind when the row lets the fighter turn.
+    bool AIQuery132(const BattleAIOpportunity& opportunity) const override;
     void AIQuery136(int32 row, f32* out, int32 c, int32 d) const override;
     bool FighterQuery139(int32 row, int32 b, int32 c) const override;
     /// The box the teleport would land in, about the teleport ball; false without a ball.

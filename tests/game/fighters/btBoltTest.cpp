@@ -366,6 +366,31 @@ TEST_F(btBoltTest, MoveBlockReasonsByRowAndThrust) {
     EXPECT_EQ(out, 4.0f);
 }
 
+TEST_F(btBoltTest, StrikeReachesTargetsAheadAndBehindAndAboveItsBall) {
+    btBolt* bolt = StandingBolt(tbVector3(0, 1, 0));
+    const f32 x = bolt->GetPosition().x, y = bolt->GetPosition().y;
+    tbActor target(&m_screen.Env(), nullptr);
+    const struct {
+        f32 dx, dy;
+        bool reached;
+    } cases[] = {{2.0f, 0.0f, true},    // in the near box
+                 {-5.0f, 0.0f, true},   // behind: the row lets him turn
+                 {8.4f, 6.0f, true},    // high over the ball's hover
+                 {13.0f, 0.0f, false},  // past both boxes
+                 {3.0f, 9.0f, false}};  // far overhead
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy);
+        target.SetPosition(tbVector3(x + c.dx, y + c.dy, 0));
+        BattleAIOpportunity o;
+        o.target = &target;
+        o.row = btBolt::kStrikeRow;
+        EXPECT_EQ(bolt->AIQuery132(o), c.reached);
+    }
+    BattleAIOpportunity other;
+    other.row = 0;
+    EXPECT_TRUE(bolt->AIQuery132(other)) << "other rows are not the strike's to judge";
+}
+
 }  // namespace
 
 }  // namespace btBoltTests
