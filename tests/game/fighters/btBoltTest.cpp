@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <memory>
+#include <vector>
+
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
 #include "anim/tbAnimComponent.h"
@@ -13,6 +16,7 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "fighters/FighterAttributes.h"
+#include "heroes/FighterData.h"
 #include "fighters/btBolt.h"
 #include "fighters/btBoltOrb.h"
 #include "fighters/btBoltTeleportOrb.h"
@@ -180,6 +184,26 @@ TEST_F(btBoltTest, LightningBallStopsShortOfTheViewEdgeAndTheStrikeWindsDown) {
     const int32 frames = FramesUntil(60, [&] { return State(bolt) != btBolt::kState_Strike; });
     ASSERT_LT(stoppedAt + btBolt::kStrikeRecoverTime, btBolt::kStrikeMaxTime);
     EXPECT_NEAR(frames * PlayerTestScreen::kStep, btBolt::kStrikeRecoverTime, 2.0f * PlayerTestScreen::kStep);
+}
+
+TEST_F(btBoltTest, BallRefusedByAFullArrayStillFlies) {
+    btBolt* bolt = StandingBolt();
+    const int32 capacity = FighterData::GetCapacity(btBolt::kOrbGroup);
+    ASSERT_GT(capacity, 0);
+    std::vector<std::unique_ptr<tbActor>> fillers;
+    for (int32 i = 0; i < capacity; ++i) {
+        fillers.push_back(std::make_unique<tbActor>(&m_screen.Env(), nullptr));
+        bolt->GetObjectRefs().Add(btBolt::kOrbGroup, fillers.back().get());
+    }
+    ASSERT_TRUE(bolt->GetObjectRefs().IsFull(btBolt::kOrbGroup));
+    Enter(bolt, btBolt::kState_Strike);
+    ASSERT_LT(FramesUntil(30, [&] { return bolt->GetLightningOrb() != nullptr; }), 30);
+    btBoltOrb* orb = bolt->GetLightningOrb();
+    const f32 startX = orb->GetPosition().x;
+    for (int32 i = 0; i < 5; ++i) Frame();
+    EXPECT_GT(orb->GetPosition().x, startX) << "the ball flies on";
+    for (int32 i = 0; i < capacity; ++i)
+        EXPECT_EQ(bolt->GetObjectRefs().Get(btBolt::kOrbGroup, i), fillers[size_t(i)].get()) << "nothing evicted";
 }
 
 TEST_F(btBoltTest, StrikeEndsByTimeWhileItsBallStillFlies) {
