@@ -3,6 +3,7 @@
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
+#include "fighters/btBolt.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "framework/gkEnv.h"
@@ -13,7 +14,7 @@ namespace btFighterFactoryTests {
 
 namespace {
 
-TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndUnknownIndicesPlayTheDefault) {
+TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassPlayTheDefault) {
     BattleSettings::Reset();
     PlayerTestScreen screen;
     BattleManager manager;
@@ -37,6 +38,12 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndUnknownIndicesPlayThe
         EXPECT_EQ(fighter->IsComputerControlled(), c.computer);
         EXPECT_TRUE(fighter->IsFacingLeft());
     }
+    // The lightning sorcerer's index builds his own fighter.
+    BattleSettings::SetSlotCharacter(2, btFighterFactory::kLightningSorcerer - 1);
+    auto* bolt = dynamic_cast<btBolt*>(manager.SpawnFighter(2, tbVector3(-3.0f, 2.0f, 0.0f), 1.0f));
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_EQ(bolt->GetCharacterType(), btBolt::kCharacterId);
+    EXPECT_EQ(bolt->GetAttacks().GetOwnRowCount(), btBolt::kAttackRowCount);
     // A slot whose stored character is out of range plays the first row.
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);
