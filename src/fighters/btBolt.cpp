@@ -66,41 +66,23 @@ constexpr int32 kBoltSoundThrust = 240, kBoltSoundThrustLast = 328, kBoltSoundSw
 /// Seconds that compare as the same frame's time.
 bool BoltNear(f32 a, f32 b) { return std::fabs(a - b) < 1e-4f; }
 
-BattleAIAttackEntry BoltRow(int32 index, const char* name, std::initializer_list<int32> states, int32 rowClass,
-                            uint32 flags, f32 time, const BattleAIAttackParameters& p1,
-                            const BattleAIAttackParameters& p2, const BattleAIAttackParameters& p3,
-                            const BattleAIScoreCurve& curve) {
-    BattleAIAttackEntry row;
-    row.m_index = index;
-    row.m_name = name;
-    for (int32 state : states) row.m_states[row.m_stateCount++] = state;
-    row.m_class = rowClass;
-    row.m_flags = flags;
-    row.m_time = time;
-    row.m_params[0] = p1;
-    row.m_params[1] = p2;
-    row.m_params[2] = p3;
-    row.m_curve = curve;
-    return row;
-}
-
 using BoltParams = BattleAIAttackParameters;
 using BoltCurve = BattleAIScoreCurve;
 
 }  // namespace
 
 const BattleAIAttackEntry btBolt::s_attackParameters[kAttackRowCount] = {
-    BoltRow(0, "Foil Thrust 1", {102}, 0, 0x5, 0.1f, BoltParams::Melee(6.6f, 1.0f, 0.2f), BoltParams::Melee(5.5f, 1.0f, 0.2f),
+    BattleAIAttackEntry::Make(0, "Foil Thrust 1", {102}, 0, 0x5, 0.1f, BoltParams::Melee(6.6f, 1.0f, 0.2f), BoltParams::Melee(5.5f, 1.0f, 0.2f),
             BoltParams::Melee(6.9f, 1.0f, 0.2f), BoltCurve::Kind1(0.7f, 2.0f)),
-    BoltRow(1, "Foil Thrust 2", {102}, 0, 0x4, 0.083333f, BoltParams::Melee(7.2f, 1.2f, 0.1f), BoltParams::Melee(6.0f, 1.2f, 0.1f),
+    BattleAIAttackEntry::Make(1, "Foil Thrust 2", {102}, 0, 0x4, 0.083333f, BoltParams::Melee(7.2f, 1.2f, 0.1f), BoltParams::Melee(6.0f, 1.2f, 0.1f),
             BoltParams::Melee(7.5f, 1.2f, 0.1f), BoltCurve::Kind1(0.7f, 2.0f)),
-    BoltRow(2, "Foil Thrust 3", {102}, 0, 0x5, 0.133333f, BoltParams::Melee(7.8f, 1.95f, 0.35f),
+    BattleAIAttackEntry::Make(2, "Foil Thrust 3", {102}, 0, 0x5, 0.133333f, BoltParams::Melee(7.8f, 1.95f, 0.35f),
             BoltParams::Melee(5.9f, 1.95f, 0.35f), BoltParams::Melee(9.0f, 1.95f, 0.35f), BoltCurve::Kind1(0.7f, 2.0f)),
-    BoltRow(3, "Foil Swipe", {103}, 0, 0x3, 0.133333f, BoltParams::Melee(4.7f, 1.4f, 0.7f), BoltParams::Melee(4.7f, 1.4f, 0.7f),
+    BattleAIAttackEntry::Make(3, "Foil Swipe", {103}, 0, 0x3, 0.133333f, BoltParams::Melee(4.7f, 1.4f, 0.7f), BoltParams::Melee(4.7f, 1.4f, 0.7f),
             BoltParams::Melee(5.0f, 1.6f, 0.7f), BoltCurve::Kind1(0.7f, 2.0f)),
-    BoltRow(4, "Flash Trap", {104}, 5, 0x10007, 0.183333f, BoltParams::Melee(2.3f, 1.6f, 0.4f), BoltParams::None(), BoltParams::None(),
+    BattleAIAttackEntry::Make(4, "Flash Trap", {104}, 5, 0x10007, 0.183333f, BoltParams::Melee(2.3f, 1.6f, 0.4f), BoltParams::None(), BoltParams::None(),
             BoltCurve::Kind4(1.0f, 2.0f)),
-    BoltRow(5, "Teleport", {105, 106}, 1, 0x10007, 0.283333f, BoltParams::None(), BoltParams::None(), BoltParams::None(), BoltCurve::Kind2(0.9f, 1.3f)),
+    BattleAIAttackEntry::Make(5, "Teleport", {105, 106}, 1, 0x10007, 0.283333f, BoltParams::None(), BoltParams::None(), BoltParams::None(), BoltCurve::Kind2(0.9f, 1.3f)),
 };
 
 btBolt::btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,

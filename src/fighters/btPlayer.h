@@ -361,6 +361,7 @@ public:
     void GetFairyDashDirection(tbVector3* out) const;
     f32 GetChargeProgress() const;
     bool IsMoving() const;
+    /// The base's block reason for the row, with `otherwise` in place of an allowed 0.
     int32 GetBlockReasonOr(int32 row, const BattleAIOpportunity* opportunity, int32 otherwise) const;
     void SetAITravelTarget(tbActor* object, const tbVector3& point);
     bool IsComputerSlot() const;

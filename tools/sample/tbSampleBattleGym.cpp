@@ -254,6 +254,29 @@ int32 AddPoseFrame(tbAnbBundleWriter& w, int32 heightDelta, int32 stride, int32 
     return Standing(w, Pose(kFighterW, kFighterH + heightDelta, stride, 5 - heightDelta / 2, reach));
 }
 
+void AddOwnSequence(tbAnbBundleWriter& w, std::vector<std::string>* own, const char* name,
+                    std::initializer_list<OwnFrame> frames) {
+    if (own) own->push_back(name);
+    const int32 s = w.AddSequence(name);
+    for (const OwnFrame& f : frames) {
+        const int32 e = w.AddSequenceFrame(s, f.frame, f.seconds);
+        for (const Node& n : f.nodes) w.AddEntryNode(s, e, n);
+    }
+}
+
+int32 AddRingFrame(tbAnbBundleWriter& w, int32 size, uint32 colour, int32 thickness) {
+    Writer::Picture p = Writer::SolidPicture(size, size, 0);
+    const float r = size * 0.5f;
+    for (int32 y = 0; y < size; ++y) {
+        for (int32 x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 <= r * r && d2 >= (r - thickness) * (r - thickness)) p.pixels[size_t(y * size + x)] = colour;
+        }
+    }
+    return w.AddFrame(p, -r, -r);
+}
+
 std::vector<uint8> FighterBundle() {
     Writer w;
     AddFighterSequences(w, {});

@@ -19,36 +19,15 @@ const uint32_t kBoltTrim = tbSampleAssets::PaletteColour(4), kBoltGlow = tbSampl
 /// The foil's reach, in pixels ahead of the body's middle, and the size of the lightning art.
 const Node kFoilHit = Node::Rect("attack_collision", 14.0f, 14.0f, 10.0f, 4.0f);
 
-struct BoltFrame {
-    int32_t frame;
-    float seconds;
-    std::initializer_list<Node> nodes;
-};
-
 /// The sequences the sorcerer's bundle adds, so that the default fighter's poses leave them out.
 std::vector<std::string> s_boltOwnSequences;
 
-void BoltSequence(Writer& w, const char* name, std::initializer_list<BoltFrame> frames) {
-    s_boltOwnSequences.push_back(name);
-    const int32_t s = w.AddSequence(name);
-    for (const BoltFrame& f : frames) {
-        const int32_t e = w.AddSequenceFrame(s, f.frame, f.seconds);
-        for (const Node& n : f.nodes) w.AddEntryNode(s, e, n);
-    }
+void BoltSequence(Writer& w, const char* name, std::initializer_list<tbSampleBattleGym::OwnFrame> frames) {
+    tbSampleBattleGym::AddOwnSequence(w, &s_boltOwnSequences, name, frames);
 }
 
-/// A ring of `size` pixels in `colour`, `thickness` wide, centred on the frame's origin.
 int32_t BoltRing(Writer& w, int32_t size, uint32_t colour, int32_t thickness) {
-    Writer::Picture p = Writer::SolidPicture(size, size, 0);
-    const float r = size * 0.5f;
-    for (int32_t y = 0; y < size; ++y) {
-        for (int32_t x = 0; x < size; ++x) {
-            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
-            const float d2 = dx * dx + dy * dy;
-            if (d2 <= r * r && d2 >= (r - thickness) * (r - thickness)) p.pixels[size_t(y * size + x)] = colour;
-        }
-    }
-    return w.AddFrame(p, -r, -r);
+    return tbSampleBattleGym::AddRingFrame(w, size, colour, thickness);
 }
 
 /// A zigzag bolt, `w` x `h` pixels, centred.

@@ -7,6 +7,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleBoltFighter.h"
+#include "tbSampleRiririFighter.h"
 #include "tbSampleItems.h"
 #include "tbSampleVersusMenus.h"
 #include "tbStringTableWriter.h"
@@ -102,8 +103,9 @@ std::vector<uint8> CharacterEntryTable() {
     for (int32 i = 0; i < kFighterCount; ++i) {
         writer.AddRow("CHARACTER_" + std::to_string(i),
                       {kFighterIcon,
-                       i == tbSampleBoltFighter::kEntryRow ? tbSampleBoltFighter::kBundle
-                                                           : tbSampleBattleGym::kFighterBundle,
+                       i == tbSampleBoltFighter::kEntryRow    ? tbSampleBoltFighter::kBundle
+                       : i == tbSampleRiririFighter::kEntryRow ? tbSampleRiririFighter::kBundle
+                                                               : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},
                       &error);

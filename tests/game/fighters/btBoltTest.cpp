@@ -369,9 +369,12 @@ TEST_F(btBoltTest, TeleportBallChargesAndBurstsUnlessHeld) {
 
 TEST_F(btBoltTest, MoveBlockReasonsByRowAndThrust) {
     btBolt* bolt = StandingBolt();
-    // Standing: the first thrust and the swipe's ground answer; the follow-ups need their lead-in.
+    // Standing: the follow-ups need their lead-in; the swipe on ground answers by the base with 2
+    // for its allowed case.
     EXPECT_EQ(bolt->GetMoveBlockReason(1), 5);
     EXPECT_EQ(bolt->GetMoveBlockReason(2), 5);
+    bolt->GetFlags().SetFlags(0x8);
+    EXPECT_EQ(bolt->GetMoveBlockReason(3), 2);
     Enter(bolt, btBolt::kState_Combo);
     ASSERT_TRUE(bolt->GetAnim()->IsPlaying("combo1"));
     const struct {
