@@ -14,6 +14,8 @@
 #include "combat/CombatCore.h"
 #include "fighters/btBolt.h"
 #include "fighters/btBoltOrb.h"
+#include "fighters/btDarkRirir.h"
+#include "fighters/btDarkRirirBoomerang.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "scene/tbActorRef.h"
@@ -267,6 +269,24 @@ TEST_F(BattleGymTest, TheLightningSorcererFightsWithHisOwnMoves) {
     ASSERT_TRUE(FramesUntil(30, [&] { return bolt->GetLightningOrb() != nullptr; }));
     tbActorRef orb(bolt->GetLightningOrb());
     ASSERT_TRUE(FramesUntil(300, [&] { return orb.Get() == nullptr; })) << "the ball removes itself";
+}
+
+TEST_F(BattleGymTest, TheDarkKnightThrowsHisBoomerangAndGetsItBack) {
+    BattleSettings::SetSlotCharacter(0, btFighterFactory::kDarkKnight - 1);
+    Enter(GAMESTATE_BATTLE_GYM);
+    ClearBattleItemPickups();
+    gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(0) : nullptr;
+    auto* knight = player ? dynamic_cast<btDarkRirir*>(player->GetActor()) : nullptr;
+    ASSERT_NE(knight, nullptr);
+    ASSERT_TRUE(knight->GetAnim()->HasSequence("diveKick")) << "the entry table names his own bundle";
+    SkipLineUp();
+    ASSERT_TRUE(FramesUntil(180, [&] { return knight->IsOnGround() && knight->GetState().GetState() == 0; }));
+    knight->GetState().SetState(btDarkRirir::kState_ThrowGround, true);
+    ASSERT_TRUE(FramesUntil(30, [&] { return knight->GetBoomerang() != nullptr; }));
+    tbActorRef boomerang(knight->GetBoomerang());
+    ASSERT_TRUE(FramesUntil(600, [&] { return boomerang.Get() == nullptr; }))
+        << "the boomerang comes back to his hand or fades";
+    EXPECT_EQ(knight->GetBoomerang(), nullptr);
 }
 
 }  // namespace
