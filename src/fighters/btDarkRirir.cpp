@@ -7,6 +7,7 @@
 #include "anim/tbAnimRenderObject.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
@@ -130,6 +131,9 @@ btDarkRirir::btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
                          const char* animResource, int32 palette, int32 basePalette,
                          const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    static bool s_told = false;
+    tbLogOnce(s_told, "btDarkRirir: the dive kick's trail and the parry flare are not built, and the computer "
+                      "plays him without his own movement plans\n");
     SetKnockbackScale(1.05f);
     SetCharacterType(kCharacterId);
     const f32 margins[4] = {0.2f, 0.1f, 0.2f, 0.1f};
