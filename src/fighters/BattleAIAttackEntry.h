@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "core/tbTypes.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIScoreCurve.h"
@@ -22,6 +24,27 @@ struct BattleAIAttackEntry {
     f32 m_time = 0.0f;
     BattleAIAttackParameters m_params[3];
     BattleAIScoreCurve m_curve;
+
+    /// Builds a fighter's own table row in one expression; states past kMaxStates are dropped.
+    static BattleAIAttackEntry Make(int32 index, const char* name, std::initializer_list<int32> states, int32 rowClass,
+                                    uint32 flags, f32 time, const BattleAIAttackParameters& p1,
+                                    const BattleAIAttackParameters& p2, const BattleAIAttackParameters& p3,
+                                    const BattleAIScoreCurve& curve) {
+        BattleAIAttackEntry row;
+        row.m_index = index;
+        row.m_name = name;
+        for (int32 state : states) {
+            if (row.m_stateCount < kMaxStates) row.m_states[row.m_stateCount++] = state;
+        }
+        row.m_class = rowClass;
+        row.m_flags = flags;
+        row.m_time = time;
+        row.m_params[0] = p1;
+        row.m_params[1] = p2;
+        row.m_params[2] = p3;
+        row.m_curve = curve;
+        return row;
+    }
 
     bool HasState(int32 state) const {
         for (int32 i = 0; i < m_stateCount && i < kMaxStates; ++i) {

@@ -2,19 +2,30 @@
 
 #include "core/tbLogOnce.h"
 #include "fighters/FighterAttributes.h"
+#include "fighters/btBolt.h"
+#include "fighters/btDarkRirir.h"
 #include "fighters/btDefaultFighter.h"
 #include "framework/gkEnv.h"
 
 tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn& spawn) {
     if (!env) return nullptr;
     static bool s_told = false;
-    tbLogOnce(s_told, "btFighterFactory: the characters' own fighters are not built; every slot plays the default "
-                      "fighter\n");
+    tbLogOnce(s_told, "btFighterFactory: only the lightning sorcerer and the dark knight have fighters of "
+                      "their own; every other character plays the default fighter\n");
     const FighterAttributes attributes =
         spawn.hasAttributes ? FighterAttributes::FromRow(spawn.attributes) : FighterAttributes();
     const char* bundle = spawn.bundle ? spawn.bundle : kDefaultBundle;
-    auto* fighter = new btDefaultFighter(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                         spawn.basePalette, attributes, spawn.playerIndex);
+    btPlayer* fighter = nullptr;
+    if (spawn.characterIndex == kLightningSorcerer) {
+        fighter = new btBolt(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette,
+                             attributes, spawn.playerIndex);
+    } else if (spawn.characterIndex == kDarkKnight) {
+        fighter = new btDarkRirir(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
+                                  spawn.basePalette, attributes, spawn.playerIndex);
+    } else {
+        fighter = new btDefaultFighter(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
+                                       spawn.basePalette, attributes, spawn.playerIndex);
+    }
     fighter->SetCharacterType(spawn.characterIndex - 1);
     fighter->SetStoryCharacter(spawn.characterIndex - 1);
     env->AddActor(fighter);

@@ -5,12 +5,14 @@
 class gkEnv;
 class tbActor;
 
-/// The fighter class of each character index. The characters' own fighters are not built yet,
-/// so every index plays the default fighter; each is built with its character's bundle and
-/// attribute row, joins the screen's players and stands at its respawner.
+/// The fighter class of each character index: the characters with a class of their own get
+/// it, every other index plays the default fighter; each is built with its character's bundle
+/// and attribute row, joins the screen's players and stands at its respawner.
 class btFighterFactory {
 public:
     static constexpr const char* kDefaultBundle = "battle/btDefaultFighter.anb";
+    static constexpr int32 kLightningSorcerer = 16;
+    static constexpr int32 kDarkKnight = 18;
 
     /// The fighter of a battle slot, added to the screen and placed.
     static tbActor* Create(gkEnv* env, const BattleManager::FighterSpawn& spawn);

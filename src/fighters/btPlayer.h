@@ -361,6 +361,7 @@ public:
     void GetFairyDashDirection(tbVector3* out) const;
     f32 GetChargeProgress() const;
     bool IsMoving() const;
+    /// The base's block reason for the row, with `otherwise` in place of an allowed 0.
     int32 GetBlockReasonOr(int32 row, const BattleAIOpportunity* opportunity, int32 otherwise) const;
     void SetAITravelTarget(tbActor* object, const tbVector3& point);
     bool IsComputerSlot() const;
@@ -412,7 +413,7 @@ public:
     virtual bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const {
         return (void)victim, (void)hit, false;
     }
-    bool HasActiveEffect(int32 key) const;
+    virtual bool HasActiveEffect(int32 key) const;
     void AddLinkedRecord(int32 key) { AddEffectRecord(key, 1, false, HasActiveEffect(key)); }
     void AddLinkedRecordPair(int32 key) { AddEffectRecord(key, 1, true, HasActiveEffect(key)); }
     /// With kind1 a linked record (kind2 one of a pair), else a knock-out record, active and

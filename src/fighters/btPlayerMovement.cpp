@@ -360,7 +360,8 @@ bool btPlayer::IsMoving() const {
 }
 
 int32 btPlayer::GetBlockReasonOr(int32 row, const BattleAIOpportunity* opportunity, int32 otherwise) const {
-    const int32 reason = GetMoveBlockReason(row, opportunity);
+    // The base's own answer: a fighter's override asks this from inside itself.
+    const int32 reason = btPlayer::GetMoveBlockReason(row, opportunity);
     return reason != 0 ? reason : otherwise;
 }
 

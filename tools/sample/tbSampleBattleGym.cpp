@@ -250,8 +250,41 @@ std::vector<uint8> CharacterAttributeTable() {
     return writer.BuildTable();
 }
 
+int32 AddPoseFrame(tbAnbBundleWriter& w, int32 heightDelta, int32 stride, int32 reach) {
+    return Standing(w, Pose(kFighterW, kFighterH + heightDelta, stride, 5 - heightDelta / 2, reach));
+}
+
+void AddOwnSequence(tbAnbBundleWriter& w, std::vector<std::string>* own, const char* name,
+                    std::initializer_list<OwnFrame> frames) {
+    if (own) own->push_back(name);
+    const int32 s = w.AddSequence(name);
+    for (const OwnFrame& f : frames) {
+        const int32 e = w.AddSequenceFrame(s, f.frame, f.seconds);
+        for (const Node& n : f.nodes) w.AddEntryNode(s, e, n);
+    }
+}
+
+int32 AddRingFrame(tbAnbBundleWriter& w, int32 size, uint32 colour, int32 thickness) {
+    Writer::Picture p = Writer::SolidPicture(size, size, 0);
+    const float r = size * 0.5f;
+    for (int32 y = 0; y < size; ++y) {
+        for (int32 x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 <= r * r && d2 >= (r - thickness) * (r - thickness)) p.pixels[size_t(y * size + x)] = colour;
+        }
+    }
+    return w.AddFrame(p, -r, -r);
+}
+
 std::vector<uint8> FighterBundle() {
     Writer w;
+    AddFighterSequences(w, {});
+    return w.Build();
+}
+
+void AddFighterSequences(tbAnbBundleWriter& w, const std::vector<std::string>& own) {
+    const auto ownSequence = [&own](const char* name) { return std::find(own.begin(), own.end(), name) != own.end(); };
     const int32 stand = Standing(w, Pose(kFighterW, kFighterH, 0, 5, 0));
     const int32 breathe = Standing(w, Pose(kFighterW, kFighterH - 1, 0, 5, 0));
     const int32 strideA = Standing(w, Pose(kFighterW, kFighterH - 1, 2, 6, 0));
@@ -295,6 +328,7 @@ std::vector<uint8> FighterBundle() {
                                                 "parryRecoverAir", "parryAttack", "parryAttackIntro",
                                                 "parryAttackAir", "getHit", "stunned"};
     for (const char* pose : tbSampleBattleCinema::StoryPoses()) {
+        if (ownSequence(pose)) continue;
         if (std::find_if(std::begin(kOwnSequences), std::end(kOwnSequences), [pose](const char* own) {
                 return std::strcmp(own, pose) == 0;
             }) != std::end(kOwnSequences)) {
@@ -306,6 +340,7 @@ std::vector<uint8> FighterBundle() {
     // The match's own poses: the taunts, the celebration and the line-up stances.
     const auto story = tbSampleBattleCinema::StoryPoses();
     for (const char* pose : {"taunt", "tauntIntro", "tauntUp", "celebrate", "hatlessIdle", "idleStanding", "idleDown"}) {
+        if (ownSequence(pose)) continue;
         if (std::find_if(story.begin(), story.end(), [pose](const char* p) { return std::strcmp(p, pose) == 0; }) !=
             story.end()) {
             continue;
@@ -319,7 +354,6 @@ std::vector<uint8> FighterBundle() {
     // Where the fighter can be struck: its whole body.
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, kFighterHalfHeight * kPixelsPerUnit,
                                kFighterHalfWidth * kPixelsPerUnit, kFighterHalfHeight * kPixelsPerUnit));
-    return w.Build();
 }
 
 std::vector<uint8> FairyBundle() {

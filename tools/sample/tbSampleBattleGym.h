@@ -5,6 +5,10 @@
 
 #include "core/tbTypes.h"
 
+#include <initializer_list>
+
+#include "tbAnbBundleWriter.h"
+
 /// The battle gym of the sample data ("levels/gyms/battle_gym", game state 3): one arena room
 /// with a floor, a wall at each end, two one-way platforms and the four respawners the fighters
 /// start at, with what its fighters need: the default fighter's bundle, the match-point crown,
@@ -65,6 +69,23 @@ const std::vector<AttributeValue>& AttributeRow();
 /// 20, a column per attribute key.
 std::vector<uint8> CharacterAttributeTable();
 std::vector<uint8> FighterBundle();
+/// Every sequence and node of the default fighter, for a fighter bundle that adds its own: the
+/// story and match poses named in `own` are left to that bundle.
+void AddFighterSequences(tbAnbBundleWriter& w, const std::vector<std::string>& own);
+/// A pose of the default fighter's body: taller or shorter by `heightDelta` pixels, its feet
+/// `stride` apart and an arm reaching `reach` pixels ahead; its frame index.
+int32 AddPoseFrame(tbAnbBundleWriter& w, int32 heightDelta, int32 stride, int32 reach);
+/// One frame of a fighter's own sequence, with the nodes it carries.
+struct OwnFrame {
+    int32 frame;
+    float seconds;
+    std::initializer_list<tbAnbBundleWriter::Node> nodes;
+};
+/// A fighter's own sequence, its name noted in `own` (for AddFighterSequences to leave out).
+void AddOwnSequence(tbAnbBundleWriter& w, std::vector<std::string>* own, const char* name,
+                    std::initializer_list<OwnFrame> frames);
+/// A ring of `size` pixels, `thickness` wide, centred on the frame's origin; its frame index.
+int32 AddRingFrame(tbAnbBundleWriter& w, int32 size, uint32 colour, int32 thickness);
 std::vector<uint8> FairyBundle();
 bool Write(const std::string& folder, std::string* error);
 

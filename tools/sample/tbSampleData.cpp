@@ -19,6 +19,8 @@
 #include "tbSampleFairies.h"
 #include "tbSampleBattleCinema.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleBoltFighter.h"
+#include "tbSampleRiririFighter.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDevedidHero.h"
 #include "tbSampleDialogue.h"
@@ -192,6 +194,8 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleHero::Write(folder, error)) return false;
     if (!tbSampleDevScreens::Write(folder, error)) return false;
     if (!tbSampleBattleGym::Write(folder, error)) return false;
+    if (!tbSampleBoltFighter::Write(folder, error)) return false;
+    if (!tbSampleRiririFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

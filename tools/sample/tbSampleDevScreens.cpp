@@ -6,6 +6,8 @@
 #include "framework/AchievementDefines.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleBoltFighter.h"
+#include "tbSampleRiririFighter.h"
 #include "tbSampleItems.h"
 #include "tbSampleVersusMenus.h"
 #include "tbStringTableWriter.h"
@@ -100,7 +102,11 @@ std::vector<uint8> CharacterEntryTable() {
     std::string error;
     for (int32 i = 0; i < kFighterCount; ++i) {
         writer.AddRow("CHARACTER_" + std::to_string(i),
-                      {kFighterIcon, tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
+                      {kFighterIcon,
+                       i == tbSampleBoltFighter::kEntryRow    ? tbSampleBoltFighter::kBundle
+                       : i == tbSampleRiririFighter::kEntryRow ? tbSampleRiririFighter::kBundle
+                                                               : tbSampleBattleGym::kFighterBundle,
+                       tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},
                       &error);
     }

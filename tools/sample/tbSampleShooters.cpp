@@ -1,5 +1,7 @@
 #include "tbSampleShooters.h"
 
+#include "tbSampleRiririFighter.h"
+
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
@@ -201,7 +203,6 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          12.0f,
          kBeamColor,
          {{"boomerangParticles", 2, kLoop}, {"wallProjectile", 2, kLoop}}},
-        {kRiririBattlePath, 24, 24, true, 12.0f, 12.0f, kBeamColor, {{"wallProjectile", 2, kLoop}}},
     };
     for (const char* dir : {"/enemies", "/objects", "/battle", "/playerCustom"}) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
@@ -209,7 +210,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     for (const Bundle& b : bundles) {
         if (!tbToolFiles::Write(folder + "/" + b.path, Build(b), error)) return false;
     }
-    return true;
+    // The beam the dark knight's boomerang fires is drawn in his fighter bundle.
+    return tbToolFiles::Write(folder + "/" + kRiririBattlePath, tbSampleRiririFighter::FighterBundle(), error);
 }
 
 }  // namespace tbSampleShooters

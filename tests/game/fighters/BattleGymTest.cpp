@@ -12,7 +12,13 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
+#include "fighters/btBolt.h"
+#include "fighters/btBoltOrb.h"
+#include "fighters/btDarkRirir.h"
+#include "fighters/btDarkRirirBoomerang.h"
 #include "fighters/btDefaultFighter.h"
+#include "fighters/btFighterFactory.h"
+#include "scene/tbActorRef.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -243,6 +249,44 @@ TEST_F(BattleGymTest, DefaultFightersKnockBackParryCounterAndMashOutOfAStun) {
     Frame();
     EXPECT_NEAR(before - human->GetStunTime(), 0.2625f + 2.0f * human->GetState().GetDeltaTime(), 1e-4f)
         << "keys held on are no new mash";
+}
+
+TEST_F(BattleGymTest, TheLightningSorcererFightsWithHisOwnMoves) {
+    BattleSettings::SetSlotCharacter(0, btFighterFactory::kLightningSorcerer - 1);
+    Enter(GAMESTATE_BATTLE_GYM);
+    ClearBattleItemPickups();
+    gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(0) : nullptr;
+    auto* bolt = player ? dynamic_cast<btBolt*>(player->GetActor()) : nullptr;
+    ASSERT_NE(bolt, nullptr);
+    ASSERT_TRUE(bolt->GetAnim()->HasSequence("lightningBall")) << "the entry table names his own bundle";
+    SkipLineUp();
+    ASSERT_TRUE(FramesUntil(180, [&] { return bolt->IsOnGround() && bolt->GetState().GetState() == 0; }));
+    Press(SDL_SCANCODE_J);
+    ASSERT_TRUE(FramesUntil(10, [&] { return bolt->GetAnim()->IsPlaying("combo1"); }));
+    ASSERT_TRUE(FramesUntil(120, [&] { return bolt->GetState().GetState() == btPlayer::kStateIdle; }));
+    // The strike sends out a ball that hovers in the arena and dissipates.
+    bolt->GetState().SetState(btBolt::kState_Strike, true);
+    ASSERT_TRUE(FramesUntil(30, [&] { return bolt->GetLightningOrb() != nullptr; }));
+    tbActorRef orb(bolt->GetLightningOrb());
+    ASSERT_TRUE(FramesUntil(300, [&] { return orb.Get() == nullptr; })) << "the ball removes itself";
+}
+
+TEST_F(BattleGymTest, TheDarkKnightThrowsHisBoomerangAndGetsItBack) {
+    BattleSettings::SetSlotCharacter(0, btFighterFactory::kDarkKnight - 1);
+    Enter(GAMESTATE_BATTLE_GYM);
+    ClearBattleItemPickups();
+    gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(0) : nullptr;
+    auto* knight = player ? dynamic_cast<btDarkRirir*>(player->GetActor()) : nullptr;
+    ASSERT_NE(knight, nullptr);
+    ASSERT_TRUE(knight->GetAnim()->HasSequence("diveKick")) << "the entry table names his own bundle";
+    SkipLineUp();
+    ASSERT_TRUE(FramesUntil(180, [&] { return knight->IsOnGround() && knight->GetState().GetState() == 0; }));
+    knight->GetState().SetState(btDarkRirir::kState_ThrowGround, true);
+    ASSERT_TRUE(FramesUntil(30, [&] { return knight->GetBoomerang() != nullptr; }));
+    tbActorRef boomerang(knight->GetBoomerang());
+    ASSERT_TRUE(FramesUntil(600, [&] { return boomerang.Get() == nullptr; }))
+        << "the boomerang comes back to his hand or fades";
+    EXPECT_EQ(knight->GetBoomerang(), nullptr);
 }
 
 }  // namespace

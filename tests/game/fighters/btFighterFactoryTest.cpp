@@ -3,6 +3,8 @@
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
+#include "fighters/btBolt.h"
+#include "fighters/btDarkRirir.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "framework/gkEnv.h"
@@ -13,20 +15,20 @@ namespace btFighterFactoryTests {
 
 namespace {
 
-TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndUnknownIndicesPlayTheDefault) {
+TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassPlayTheDefault) {
     BattleSettings::Reset();
     PlayerTestScreen screen;
     BattleManager manager;
     manager.SetupArena(&screen.Env(), nullptr, nullptr);
     BattleSettings::SetSlotCharacter(0, 2);
-    BattleSettings::SetSlotCharacter(5, 17);
+    BattleSettings::SetSlotCharacter(5, 16);
     BattleSettings::SetSlotComputerLevel(5, 4);
     EXPECT_EQ(manager.SpawnFighter(1, tbVector3(), 1.0f), nullptr) << "slot 1 does not play";
 
     const struct {
         int32 slot, characterId;
         bool computer;
-    } cases[] = {{0, 2, false}, {5, 17, true}};
+    } cases[] = {{0, 2, false}, {5, 16, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         tbActor* actor = manager.SpawnFighter(c.slot, tbVector3(3.0f, 2.0f, 0.0f), -1.0f);
@@ -37,6 +39,17 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndUnknownIndicesPlayThe
         EXPECT_EQ(fighter->IsComputerControlled(), c.computer);
         EXPECT_TRUE(fighter->IsFacingLeft());
     }
+    // The lightning sorcerer's index builds his own fighter.
+    BattleSettings::SetSlotCharacter(2, btFighterFactory::kLightningSorcerer - 1);
+    auto* bolt = dynamic_cast<btBolt*>(manager.SpawnFighter(2, tbVector3(-3.0f, 2.0f, 0.0f), 1.0f));
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_EQ(bolt->GetCharacterType(), btBolt::kCharacterId);
+    EXPECT_EQ(bolt->GetAttacks().GetOwnRowCount(), btBolt::kAttackRowCount);
+    BattleSettings::SetSlotCharacter(4, btFighterFactory::kDarkKnight - 1);
+    auto* knight = dynamic_cast<btDarkRirir*>(manager.SpawnFighter(4, tbVector3(-6.0f, 2.0f, 0.0f), 1.0f));
+    ASSERT_NE(knight, nullptr);
+    EXPECT_EQ(knight->GetCharacterType(), btDarkRirir::kCharacterId);
+    EXPECT_EQ(knight->GetAttacks().GetOwnRowCount(), btDarkRirir::kAttackRowCount);
     // A slot whose stored character is out of range plays the first row.
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);

@@ -1,0 +1,774 @@
+#include "fighters/btBolt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "core/tbLogOnce.h"
+#include "effects/AnimEffect.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIScoreCurve.h"
+#include "effects/DebrisEffect.h"
+#include "enemies/Projectile.h"
+#include "fighters/btBoltOrb.h"
+#include "fighters/btBoltTeleportOrb.h"
+#include "framework/PaletteManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvAutoScroll.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "physics/tbRayCastResult.h"
+#include "world/tbGameCamera.h"
+
+namespace {
+
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef kBoltCombo1 = {1.0f, 20.0f, {0.45f, 1.2f, 0.0f}, 0, 1, 0.083333336f, 0.3f, 0};
+const AttackDef kBoltCombo3 = {1.0f, 24.0f, {0.7f, 1.2f, 0.0f}, 0, 1, 0.25f, 0.3f, 0};
+const AttackDef kBoltAirSwipe = {1.0f, 20.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.15f, 0.3f, 0};
+const AttackDef kBoltLightning = {1.0f, 24.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.0f, 0.3f, 2};
+const AttackDef kBoltLandingSpark = {1.0f, 0.0f, {1.0f, 0.5f, 0.0f}, 0, 30, 0.0f, 1.0f, 0};
+
+constexpr uint32 kBoltTweenCurve = 16;
+constexpr f32 kBoltSoundTime = 0.0666667f;
+constexpr f32 kBoltBufferTime = 0.083333336f;
+constexpr int32 kBoltLongBuffer = 10;
+constexpr f32 kBoltLungeGround = 24.0f, kBoltLungeAir = 14.0f, kBoltLungeCombo2 = 24.6f, kBoltLungeCombo3 = 47.15f;
+constexpr f32 kBoltWallProbe = 0.3f;
+constexpr f32 kBoltAirComboGravity = -14.0f;
+constexpr uint32 kBoltNoTeleportHurtType = 44;
+constexpr uint32 kBoltInvulnerableHit = 2;
+constexpr uint32 kBoltCollisionFlags = 0x1000000u, kBoltCollisionHigh = 8;
+constexpr f32 kBoltStrikeFlashTime = 0.083333336f, kBoltStrikeLaunchTime = 0.18333334f;
+constexpr f32 kBoltSteerRate = 42.0f, kBoltSteerSettle = 21.0f;
+constexpr f32 kBoltTeleportSteerRate = 24.0f, kBoltTeleportSteerSettle = 9.0f;
+constexpr f32 kBoltTeleportLaunchTime = 0.06666667f, kBoltTeleportSettleTime = 0.083333336f;
+constexpr f32 kBoltOrbLaunchSpeed = 4.0f;
+constexpr f32 kBoltFlashSoundTime = 0.13333334f;
+constexpr f32 kBoltTeleportOrbDepth = 1.2f;
+constexpr f32 kBoltWaveTimes[2] = {0.06666667f, 0.25f};
+constexpr f32 kBoltWaveSlide = 4.48f, kBoltWaveTime = 1.0f / 6.0f;
+constexpr uint32 kBoltPlaceMask = 0x19E85;
+constexpr uint32 kBoltGroundRayMask = 2;
+constexpr f32 kBoltGroundRay = 1.8f;
+constexpr f32 kBoltRobeDebrisSpeed = 6.0f;
+constexpr int32 kBoltRobeDebris = 29;
+constexpr int32 kBoltLandingSound = 831;
+// The fighter's sound events, by the moment they mark.
+constexpr int32 kBoltSoundThrust = 240, kBoltSoundThrustLast = 328, kBoltSoundSwipe = 120, kBoltSoundStrike = 803,
+                kBoltSoundTeleportOut = 552, kBoltSoundFlash = 579, kBoltSoundExplosion = 124, kBoltSoundRobe = 122;
+
+/// Seconds that compare as the same frame's time.
+bool BoltNear(f32 a, f32 b) { return std::fabs(a - b) < 1e-4f; }
+
+using BoltParams = BattleAIAttackParameters;
+using BoltCurve = BattleAIScoreCurve;
+
+}  // namespace
+
+const BattleAIAttackEntry btBolt::s_attackParameters[kAttackRowCount] = {
+    BattleAIAttackEntry::Make(0, "Foil Thrust 1", {102}, 0, 0x5, 0.1f, BoltParams::Melee(6.6f, 1.0f, 0.2f), BoltParams::Melee(5.5f, 1.0f, 0.2f),
+            BoltParams::Melee(6.9f, 1.0f, 0.2f), BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Make(1, "Foil Thrust 2", {102}, 0, 0x4, 0.083333f, BoltParams::Melee(7.2f, 1.2f, 0.1f), BoltParams::Melee(6.0f, 1.2f, 0.1f),
+            BoltParams::Melee(7.5f, 1.2f, 0.1f), BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Make(2, "Foil Thrust 3", {102}, 0, 0x5, 0.133333f, BoltParams::Melee(7.8f, 1.95f, 0.35f),
+            BoltParams::Melee(5.9f, 1.95f, 0.35f), BoltParams::Melee(9.0f, 1.95f, 0.35f), BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Make(3, "Foil Swipe", {103}, 0, 0x3, 0.133333f, BoltParams::Melee(4.7f, 1.4f, 0.7f), BoltParams::Melee(4.7f, 1.4f, 0.7f),
+            BoltParams::Melee(5.0f, 1.6f, 0.7f), BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Make(4, "Flash Trap", {104}, 5, 0x10007, 0.183333f, BoltParams::Melee(2.3f, 1.6f, 0.4f), BoltParams::None(), BoltParams::None(),
+            BoltCurve::Kind4(1.0f, 2.0f)),
+    BattleAIAttackEntry::Make(5, "Teleport", {105, 106}, 1, 0x10007, 0.283333f, BoltParams::None(), BoltParams::None(), BoltParams::None(), BoltCurve::Kind2(0.9f, 1.3f)),
+};
+
+btBolt::btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+               const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
+               int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    SetCharacterType(kCharacterId);
+    SetShapeMargin(3, 0.1f);
+    SetAttacks(kAttackRowCount, s_attackParameters);
+}
+
+btBolt::~btBolt() {
+    m_teleportOrb.Set(nullptr);
+    m_lightningOrb.Set(nullptr);
+}
+
+btBoltOrb* btBolt::GetLightningOrb() const { return static_cast<btBoltOrb*>(m_lightningOrb.Get()); }
+
+btBoltTeleportOrb* btBolt::GetTeleportOrb() const { return static_cast<btBoltTeleportOrb*>(m_teleportOrb.Get()); }
+
+bool btBolt::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
+
+// --- Overrides ------------------------------------------------------------------------------------
+
+void btBolt::OnWrapped(const tbVector3& offset) {
+    if (offset.y != 0.0f && m_state.GetState() == kState_RobedFall) RequestState(kStateAir);
+    btPlayer::OnWrapped(offset);
+}
+
+void btBolt::PostUpdate(f32 dt) {
+    btPlayer::PostUpdate(dt);
+    m_objectRefs.SetTimeScaleExempt(kOrbGroup, HasActorFlag1());
+}
+
+uint32 btBolt::ComputeHitFlags(const AttackData& attack) {
+    if (m_teleporting && attack.GetType() != int32(kBoltNoTeleportHurtType)) return kBoltInvulnerableHit;
+    return btPlayer::ComputeHitFlags(attack);
+}
+
+void btBolt::ResetAirActions() {
+    m_teleportCount = 0;
+    btPlayer::ResetAirActions();
+}
+
+bool btBolt::HasActiveEffect(int32) const { return m_state.GetState() == kState_RobedFall; }
+
+bool btBolt::RequestAction(int32 kind) {
+    switch (kind) {
+        case kAction_Attack:
+            RequestState(IsOnGround() ? kState_Combo : kState_AirSwipe, true);
+            return true;
+        case kAction_Special:
+            // One teleport per trip through the air: the count clears on landing.
+            if (m_teleportCount != 0 && !IsOnGround()) return false;
+            RequestState(kState_TeleportOut, true);
+            return true;
+        case kAction_FullChargeRelease:
+            RequestState(kState_Strike);
+            return true;
+        default: return btPlayer::RequestAction(kind);
+    }
+}
+
+bool btBolt::IsCooldownOver() const {
+    return m_state.GetState() != kState_Combo && m_parryCooldown <= 0.0f;
+}
+
+void btBolt::OnAttackLanded(CombatCore* target, uint32 flags) {
+    const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
+    if (stunPending) {
+        btPlayer::OnAttackLanded(target, flags);
+        return;
+    }
+    if (IsPlaying("combo3")) flags |= kComboThirdHitFlag;
+    btPlayer::OnAttackLanded(target, flags);
+    if (m_state.GetState() != kStateParryCounter && (flags & (0x4000 | 0x10000)) == 0) m_flags.SetFlags(0x400);
+}
+
+// --- States -----------------------------------------------------------------------------------------
+
+void btBolt::OnEnterState() {
+    m_teleporting = false;
+    const int32 state = m_state.GetState();
+    const bool ground = IsOnGround();
+    switch (state) {
+        case kState_Combo:
+            EnterCombo();
+            break;
+        case kState_AirSwipe:
+            m_charge = 0.0f;
+            m_attackBuf = 0;
+            m_speedX = 0.0f;
+            m_flags.SetFlagWord(kAirSwipePermissions);
+            m_combatStanceTime = kCombatStanceTime;
+            TryTurnAround();
+            if (m_anim) m_anim->PlaySequence("slashAir", 1, 1.0f, true);
+            SetupCombatCore(kBoltAirSwipe, false);
+            if (m_state.GetPreviousState() == kStateJump) m_flags.SetFlags(kJumpPhysics);
+            break;
+        case kState_Strike:
+            TryTurnAround();
+            m_flags.SetFlagWord(kStrikePermissions);
+            if (m_anim)
+                m_anim->PlaySequence(ground ? "lightningStrikeIdle" : "lightningStrikeIdleAir", -1, 1.0f, true);
+            m_lightningOrb.Set(nullptr);
+            m_orbStoppedAtEdge = false;
+            SetBodyGravity(0.0f);
+            if (m_body) m_body->SetVelocityY(0.0f);
+            m_speedX = 0.0f;
+            m_strikeRecoverTime = 0.0f;
+            m_combat.SetAttack(kBoltLightning);
+            AddTeleportCollision(true);
+            break;
+        case kState_TeleportOut:
+            TryTurnAround();
+            m_flags.SetFlagWord(kStrikePermissions);
+            if (m_anim) m_anim->PlaySequence(ground ? "teleportOutIntro" : "teleportOutIntroAir", 1, 1.0f, true);
+            if (!ground) {
+                SetBodyGravity(0.0f);
+                if (m_body) m_body->SetVelocityY(0.0f);
+            }
+            m_speedX = 0.0f;
+            PlaySound(kBoltSoundTeleportOut);
+            m_teleportOrb.Set(nullptr);
+            ++m_teleportCount;
+            m_teleportFromGround = ground;
+            AddTeleportCollision(true);
+            break;
+        case kState_TeleportFlash:
+            m_flags.SetFlagWord(kStrikePermissions);
+            if (m_anim)
+                m_anim->PlaySequence(m_teleportFromGround ? "teleportOutFlash" : "teleportOutFlashAir", 4, 1.0f, true);
+            PlaySound(kBoltSoundFlash);
+            m_combat.SetAttack(kBoltLightning);
+            m_reappearRobed = false;
+            SetBodyGravity(0.0f);
+            if (m_body) m_body->SetVelocityY(0.0f);
+            m_teleporting = true;
+            AddTeleportCollision(true);
+            break;
+        case kState_RobedFall:
+            TryTurnAround();
+            m_flags.SetFlagWord(kRobedFallPermissions);
+            if (m_anim) m_anim->PlaySequence("jumpFallRobed", -1, 1.0f, true);
+            m_robeDropPending = true;
+            break;
+        default: btPlayer::OnEnterState(); break;
+    }
+    SwapCombatStance(0.0f);
+}
+
+void btBolt::EnterCombo() {
+    m_charge = 0.0f;
+    m_attackBuf = 0;
+    m_speedX = 0.0f;
+    m_flags.SetFlagWord(kComboPermissions);
+    m_combatStanceTime = kCombatStanceTime;
+    m_parrySlideFactor = 0.0f;
+    if (!IsOnGround()) {
+        SetBodyGravity(kBoltAirComboGravity);
+        if (m_body) m_body->SetVelocityY(0.0f);
+    }
+    m_attackTween.m_begin = 0.0f;
+    m_attackTween.m_change = 1.0f;
+    if (IsPlaying("combo1")) {
+        if (m_anim) m_anim->PlaySequence("combo2", 1, 1.0f, true);
+        m_attackTween.Start(kBoltTweenCurve, 1.0f / 6.0f);
+        SetupCombatCore(kBoltCombo1, false);
+    } else if (IsPlaying("combo2")) {
+        TryTurnAround();
+        if (m_anim) m_anim->PlaySequence("combo3", 1, 1.0f, true);
+        m_attackTween.Start(kBoltTweenCurve, 0.2f);
+        SetupCombatCore(kBoltCombo3, false);
+        m_flags.SetFlagWord(kComboLastPermissions);
+    } else {
+        TryTurnAround();
+        if (m_anim) m_anim->PlaySequence("combo1", 1, 1.0f, true);
+        m_attackTween.Start(kBoltTweenCurve, 0.11666667f);
+        SetupCombatCore(kBoltCombo1, false);
+    }
+}
+
+void btBolt::UpdateState() {
+    const int32 state = m_state.GetState();
+    const f32 dt = m_state.GetDeltaTime();
+    switch (state) {
+        case kState_Combo: UpdateCombo(dt); break;
+        case kState_AirSwipe:
+            if (m_state.PassedTime(0.083333f)) PlaySound(kBoltSoundSwipe);
+            if (IsOnGround()) {
+                if (!IsPlaying("combo2AirLand")) {
+                    PlaySound(kBoltLandingSound);
+                    if (m_anim) m_anim->PlaySequence("combo2AirLand", 1, 1.0f, true);
+                    m_flags.ClearFlags(kRunBySpeedRule);
+                    if (m_body) m_speedX = m_body->GetMovement().x;
+                }
+                ApplyFriction(2.0f);
+            }
+            if (!m_anim || m_anim->GetLoopsRemaining() == 0) EndMove();
+            break;
+        case kState_Strike: UpdateStrike(dt); break;
+        case kState_TeleportOut: UpdateTeleportOut(dt); break;
+        case kState_TeleportFlash: UpdateTeleportFlash(); break;
+        case kState_RobedFall: UpdateRobedFall(); break;
+        case kStateParryCounter:
+            for (f32 t : kBoltWaveTimes) {
+                if (m_state.PassedTime(t)) ThrowLightningWaves();
+            }
+            btPlayer::UpdateState();
+            break;
+        default: btPlayer::UpdateState(); break;
+    }
+    if (!IsDestroyPending()) SwapCombatStance(dt);
+}
+
+void btBolt::UpdateCombo(f32 dt) {
+    const bool last = IsPlaying("combo3");
+    if (m_state.PassedTime(kBoltSoundTime)) PlaySound(last ? kBoltSoundThrustLast : kBoltSoundThrust, last ? 0.9f : 1.0f);
+    if (m_anim && m_anim->GetBoolNode("buffer", false)) {
+        if (!last && m_attackBuf > 0) m_attackBuf = kBufferFrames;
+        if (m_jumpBuf > 0) m_jumpBuf = kBufferFrames;
+    }
+    if (m_state.GetTimeInState() > kBoltBufferTime && IsFighterAttackPressed()) m_attackBuf = kBoltLongBuffer;
+    if (!m_frozen) {
+        const bool ground = IsOnGround();
+        f32 lunge = ground ? kBoltLungeGround : kBoltLungeAir;
+        if (IsPlaying("combo2")) lunge = kBoltLungeCombo2;
+        if (last) lunge = kBoltLungeCombo3;
+        const bool motion = m_anim && m_anim->GetBoolNode("motion", false);
+        const auto lungeStep = [&]() {
+            m_attackTween.Update(dt);
+            if (m_body) m_body->AddMovementX(ApplyFacing((1.0f - m_attackTween.m_value) * lunge));
+        };
+        if (ground) {
+            ResetAirActions();
+            const tbVector3 ahead = GetPosition() + tbVector3(ApplyFacing(kBoltWallProbe), 0.0f, 0.0f);
+            const tbVector3 half = m_body ? m_body->GetHalfExtents() : tbVector3(0.5f, 1.0f, 1.0f);
+            if (motion && !OverlapsLevel(ahead, half.x, half.y, half.z)) {
+                lungeStep();
+                m_parrySlideFactor = 1.0f;
+            }
+        } else if (motion) {
+            m_parrySlideFactor = 0.0f;
+            lungeStep();
+            if (m_body) m_speedX = m_body->GetMovement().x;
+        } else {
+            m_parrySlideFactor = 1.0f;
+        }
+    }
+    const bool ended = !m_anim || m_anim->GetLoopsRemaining() == 0;
+    const bool cancel = m_anim && m_anim->GetBoolNode("cancel", false) && m_anim->GetFrameElapsed() > kBoltBufferTime;
+    if (ended || cancel) {
+        m_flags.SetFlags(kAllow_Attack);
+        if (m_attackBuf < 1) {
+            m_flags.SetFlags(kAllow_Run);
+            RequestState(kStateIdle);
+        } else {
+            RequestState(kState_Combo, true);
+        }
+    }
+}
+
+void btBolt::UpdateStrike(f32 dt) {
+    m_charge = 0.0f;
+    const bool air = IsPlaying("lightningStrikeIdleAir");
+    if (m_state.PassedTime(kBoltStrikeFlashTime)) {
+        PlaySound(kBoltSoundStrike, 0.7f);
+        if (m_anim) m_anim->PlaySequence(air ? "lightningStrikeFlashAir" : "lightningStrikeFlash", -1, 1.0f, true);
+    }
+    if (m_state.PassedTime(kBoltStrikeLaunchTime)) LaunchLightningOrb();
+    bool stoppedNow = false;
+    if (btBoltOrb* orb = GetLightningOrb()) {
+        if (orb->GetState() == btBoltOrb::kState_Travel) {
+            f32 vy = orb->GetVelocity().y;
+            if (IsFighterInputHeld0())
+                vy += kBoltSteerRate * dt;
+            else if (IsFighterInputHeld1())
+                vy -= kBoltSteerRate * dt;
+            else
+                vy = vy > 0.0f ? std::max(0.0f, vy - kBoltSteerSettle * dt) : std::min(0.0f, vy + kBoltSteerSettle * dt);
+            orb->SetVerticalSpeed(vy);
+            if (!btBoltOrb::IsOnScreen(GetEnv(), orb->GetPosition(), kViewEdgeMargin)) {
+                orb->SetVelocity(tbVector3());
+                orb->RequestState(btBoltOrb::kState_Hover);
+                stoppedNow = true;
+            }
+        } else {
+            orb->SetVerticalSpeed(0.0f);
+        }
+        if (m_strikeRecoverTime == 0.0f && (orb->GetState() == btBoltOrb::kState_Struck || stoppedNow)) {
+            m_strikeRecoverTime = kStrikeRecoverTime;
+            if (IsPlaying("lightningStrikeFlashAir")) {
+                if (m_anim) m_anim->PlaySequence("lightningStrikeIdleAir", -1, 1.0f, true);
+                ApplyGravity();
+                m_flags.SetFlags(kRunBySpeedRule);
+                m_parrySlideFactor = 0.8f;
+            } else {
+                if (m_anim) m_anim->PlaySequence("lightningStrikeIdle", -1, 1.0f, true);
+                ApplyGravity();
+            }
+        }
+    }
+    if (m_strikeRecoverTime > 0.0f) {
+        m_strikeRecoverTime -= dt;
+        if (m_strikeRecoverTime <= 0.0f) {
+            m_strikeRecoverTime = 0.0f;
+            EndMove();
+            return;
+        }
+    }
+    if (m_state.GetTimeInState() >= kStrikeMaxTime) EndMove();
+}
+
+void btBolt::LaunchLightningOrb() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(0.0f, 0.4f, 0.0f));
+    auto* orb = new btBoltOrb(env, at, tbVector3(ApplyFacing(kBoltOrbLaunchSpeed), 0.0f, 0.0f));
+    m_lightningOrb.Set(orb);
+    ModifyCombatCore(&orb->GetCombat(), false, false);
+    orb->GetCombat().AddAttackMask(0x10);
+    orb->SetOwnerTint(m_playerIndex);
+    if (m_objectRefs.Add(kOrbGroup, orb)) {
+        // The array never evicts: the ball flies all the same, only the AI does not see it.
+        static bool s_toldFull = false;
+        tbLogOnce(s_toldFull, "btBolt: the lightning balls' array is full; a new ball flies untracked\n");
+    }
+    env->AddActor(orb);
+}
+
+void btBolt::LaunchTeleportOrb() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(-0.05f), 0.4f, 0.0f);
+    auto* orb = new btBoltTeleportOrb(env, at, tbVector3(ApplyFacing(kBoltOrbLaunchSpeed), 0.0f, 0.0f), m_playerIndex);
+    m_teleportOrb.Set(orb);
+    env->AddActor(orb);
+}
+
+void btBolt::UpdateTeleportOut(f32 dt) {
+    const f32 t = m_state.GetTimeInState();
+    if (m_state.PassedTime(kBoltTeleportLaunchTime)) LaunchTeleportOrb();
+    if (m_state.PassedTime(kBoltTeleportSettleTime) && m_body) m_body->SetVelocityY(0.0f);
+    if (!m_teleportFromGround && IsPlaying("teleportOutIntro")) {
+        const int32 frame = m_anim->GetFrame();
+        m_anim->PlaySequence("teleportOutIntroAir", 1, 1.0f, true);
+        m_anim->SetFrame(frame);
+        SetBodyGravity(0.0f);
+        if (m_body) m_body->SetVelocityY(0.0f);
+    }
+    btBoltTeleportOrb* orb = GetTeleportOrb();
+    if (orb) {
+        if (HasActorFlag1())
+            orb->SetFlag(kFlag_UnscaledTime);
+        else
+            orb->ClearFlag(kFlag_UnscaledTime);
+        if (orb->GetBody()) orb->GetBody()->SetTimeScale(HasActorFlag1() ? 2.0f : 1.0f);
+        if (orb->GetState() == btBoltTeleportOrb::kState_Travel) {
+            f32 vy = orb->GetVerticalSpeed();
+            if (IsFighterInputHeld0())
+                vy += kBoltTeleportSteerRate * dt;
+            else if (IsFighterInputHeld1())
+                vy -= kBoltTeleportSteerRate * dt;
+            else
+                vy = vy > 0.0f ? std::max(0.0f, vy - kBoltTeleportSteerSettle * dt)
+                               : std::min(0.0f, vy + kBoltTeleportSteerSettle * dt);
+            const f32 y = orb->GetPosition().y;
+            tbShape view;
+            tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+            if (camera) camera->GetViewBounds(view);
+            if ((vy > 0.0f && y > GetViewTopLimit() + 1.6f) ||
+                (camera && vy < 0.0f && y < view.GetMin().y + 0.8f))
+                vy = 0.0f;
+            orb->SetVerticalSpeed(vy);
+        }
+        if (t >= kTeleportReleaseTime && !IsFighterItemHeld()) {
+            orb->RequestState(btBoltTeleportOrb::kState_Hold);
+            m_teleportTarget = orb->GetPosition();
+            RequestState(kState_TeleportFlash);
+            return;
+        }
+        if (t >= kTeleportExplodeTime) {
+            orb->RequestState(btBoltTeleportOrb::kState_Explode);
+            RequestState(kStateIdle);
+        }
+        return;
+    }
+    if (t >= kTeleportReleaseTime) RequestState(kStateIdle);
+}
+
+void btBolt::UpdateTeleportFlash() {
+    const f32 t = m_state.GetTimeInState();
+    if (t <= kRobedChoiceTime && IsFighterInputHeld1() && IsFighterItemPressed()) m_reappearRobed = true;
+    if (m_state.PassedTime(kBoltFlashSoundTime)) PlaySound(kBoltSoundFlash);
+    if (m_state.PassedTime(kTeleportTargetTime)) {
+        PlaySound(kBoltSoundFlash);
+        if (btBoltTeleportOrb* orb = GetTeleportOrb()) {
+            m_teleportTarget = orb->GetPosition();
+            orb->SetFlag(kFlag_DestroyPending);
+            m_teleportOrb.Set(nullptr);
+        }
+    }
+    if (m_anim && m_anim->GetLoopsRemaining() != 0) return;
+    if (IsPlaying("teleportOutFlash") || IsPlaying("teleportOutFlashAir") || !m_anim) {
+        ArriveAtTeleport();
+        if (m_anim) return;
+    }
+    m_teleporting = false;
+    m_combatStanceTime = kCombatStanceTime;
+    RequestState(m_reappearRobed ? int32(kState_RobedFall) : int32(kStateAir));
+}
+
+void btBolt::ArriveAtTeleport() {
+    SpawnTeleportExplosion();
+    if (m_anim) m_anim->PlaySequence(m_reappearRobed ? "teleportInFlashRobed" : "teleportInFlash", 4, 1.0f, true);
+    tbVector3 place;
+    if (FindTeleportPlace(m_teleportTarget, &place)) {
+        if (!BoltNear(place.x, GetPosition().x) || !BoltNear(place.y, GetPosition().y)) {
+            ProjectileParams spark;
+            spark.anbPath = "effects/downThrustSpak.anb";
+            spark.animName = "blockBreak";
+            spark.size = tbVector3(1.0f, 1.0f, 0.0f);
+            spark.lifetime = 0.083333336f;
+            spark.attackMask = 12;
+            spark.flags = 14;
+            spark.attack = kBoltLandingSpark;
+            if (tbEnv* env = GetEnv()) {
+                auto* landing = new Projectile(env, GetPosition() + tbVector3(0.0f, -2.6f, 0.0f), tbVector3(), spark);
+                if (HasActorFlag1()) landing->SetFlag(kFlag_UnscaledTime);
+                env->AddActor(landing);
+            }
+        }
+        SetPosition(place, false);
+    }
+    SpawnTeleportExplosion();
+    if (btBoltTeleportOrb* orb = GetTeleportOrb()) orb->SetAnimDepth(kBoltTeleportOrbDepth);
+}
+
+bool btBolt::FindTeleportPlace(const tbVector3& target, tbVector3* out) const {
+    const tbVector3 half = m_body ? m_body->GetHalfExtents() : tbVector3(0.5f, 1.0f, 1.0f);
+    tbVector3 centre = target + tbVector3(0.0f, 0.549f - half.y * 0.5f, 0.0f);
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    if (world) {
+        for (f32 dx : {0.0f, -0.9f * half.x, 0.9f * half.x}) {
+            const tbVector3 from = centre + tbVector3(dx, 0.0f, 0.0f);
+            const tbRayCastResult hit = world->RayCast(from, from - tbVector3(0.0f, kBoltGroundRay, 0.0f),
+                                                       kBoltGroundRayMask);
+            if (hit.m_hit) {
+                centre.y = hit.m_point.y + half.y + 0.01f;
+                break;
+            }
+        }
+    }
+    const f32 away = target.x >= GetPosition().x ? 1.0f : -1.0f;
+    const tbVector3 offsets[] = {{0.0f, 0.0f, 0.0f},          {0.0f, 0.2f, 0.0f},
+                                 {0.0f, half.y - 0.2f, 0.0f}, {0.0f, 0.2f - half.y, 0.0f},
+                                 {0.8f, 0.0f, 0.0f},          {-0.8f, 0.0f, 0.0f},
+                                 {2.58f * away, 0.0f, 0.0f}};
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    for (const tbVector3& offset : offsets) {
+        const tbVector3 candidate = centre + offset;
+        if (g_autoScroll && camera) {
+            // In a scrolling view the place must still be in view half a second from now.
+            const tbVector3 behind = candidate - g_autoScroll->GetScrollVelocity() * 0.5f;
+            if (!btBoltOrb::IsOnScreen(GetEnv(), behind, 0.0f)) continue;
+        }
+        const f32 skin = 0.01f;
+        if (world && world->QueryShape(tbShape(candidate, half.x - skin, half.y - skin, half.z), kBoltPlaceMask, 0,
+                                       false, 0))
+            continue;
+        *out = candidate;
+        return true;
+    }
+    return false;
+}
+
+void btBolt::SpawnTeleportExplosion() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
+    auto* flash = new AnimEffect(env, GetPosition() + offset, kBundle, "teleportExplosion", 0, IsFacingLeft());
+    if (HasActorFlag1()) flash->SetFlag(kFlag_UnscaledTime);
+    env->AddActor(flash);
+    PlaySound(kBoltSoundExplosion);
+}
+
+void btBolt::UpdateRobedFall() {
+    if (m_robeDropPending && m_anim && m_anim->HasFrameChanged() && m_anim->GetBoolNode("robe_off", false)) ShedRobe();
+    if (IsPlaying("idleRobed")) {
+        const bool pressed = IsFighterAttackPressed() || IsFighterParryPressed() || IsFighterJumpPressed() ||
+                             IsFighterItemPressed() || IsFighterLeftPressed() || IsFighterRightPressed() ||
+                             (!m_controller && (IsHoldingLeft() || IsHoldingRight()));
+        if (pressed && m_anim) m_anim->PlaySequence("idleRobedToCombat", 1, 1.0f, true);
+    }
+    if (IsOnGround() && IsPlaying("jumpFallRobed")) {
+        m_anim->PlaySequence("idleRobed", -1, 1.0f, true);
+        m_flags.ClearFlags(kRunBySpeedRule);
+        ResetAirActions();
+    }
+    if (m_anim && m_anim->GetLoopsRemaining() == 0) {
+        m_combatStanceTime = kCombatStanceTime;
+        RequestState(kStateIdle);
+    }
+}
+
+void btBolt::ShedRobe() {
+    m_robeDropPending = false;
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(-1.2f), 1.2f, 0.0f);
+    const tbTexture* palette =
+        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(GetPaletteIndex(), true) : nullptr;
+    auto* robe = new DebrisEffect(env, at, tbVector3(ApplyFacing(-kBoltRobeDebrisSpeed), kBoltRobeDebrisSpeed, 0.0f),
+                                  kBoltRobeDebris, palette);
+    if (HasActorFlag1()) robe->SetFlag(kFlag_UnscaledTime);
+    env->AddActor(robe);
+    PlaySound(kBoltSoundRobe);
+}
+
+void btBolt::ThrowLightningWaves() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    ProjectileParams wave;
+    wave.anbPath = kBundle;
+    wave.animName = "lightningWave";
+    wave.size = tbVector3(0.8f, 0.8f, 0.0f);
+    wave.lifetime = kBoltWaveTime;
+    wave.flags = 12;
+    for (int32 i = 0; i < 4; ++i) {
+        const f32 up = i < 2 ? 1.8f : -1.8f;
+        const f32 side = (i % 2 == 0) ? -1.0f : 1.0f;
+        const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(0.2f), up, 0.0f);
+        auto* p = new Projectile(env, at, tbVector3(side * kBoltWaveSlide / kBoltWaveTime, 0.0f, 0.0f), wave);
+        if (side < 0.0f)
+            p->FaceLeft();
+        else
+            p->FaceRight();
+        if (HasActorFlag1()) p->SetFlag(kFlag_UnscaledTime);
+        env->AddActor(p);
+    }
+}
+
+void btBolt::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    const int32 next = m_state.GetState();
+    switch (left) {
+        case kState_Combo:
+            if (next != kState_Combo) ApplyGravity();
+            return;
+        case kState_AirSwipe:
+        case kState_RobedFall:
+            if (left == kState_RobedFall && m_robeDropPending) ShedRobe();
+            return;
+        case kState_Strike:
+            ApplyGravity();
+            AddTeleportCollision(false);
+            return;
+        case kState_TeleportOut:
+        case kState_TeleportFlash:
+            if (next != kState_TeleportFlash) EndTeleportState();
+            return;
+        default: btPlayer::OnExitState(); return;
+    }
+}
+
+void btBolt::EndTeleportState() {
+    if (btBoltTeleportOrb* orb = GetTeleportOrb()) orb->RequestState(btBoltTeleportOrb::kState_Explode);
+    m_teleportOrb.Set(nullptr);
+    m_teleporting = false;
+    ApplyGravity();
+    AddTeleportCollision(false);
+}
+
+void btBolt::AddTeleportCollision(bool on) {
+    if (!m_body) return;
+    if (on)
+        m_body->AddCollisionFlags(kBoltCollisionFlags, kBoltCollisionHigh);
+    else
+        m_body->ClearCollisionFlags(kBoltCollisionFlags, kBoltCollisionHigh);
+}
+
+void btBolt::SwapCombatStance(f32 dt) {
+    if (IsDestroyPending() || m_state.GetState() == 73 || !m_anim) return;
+    m_stanceOver = m_combatStanceTime <= 0.0f;
+    if (m_combatStanceTime > 0.0f) {
+        m_combatStanceTime -= dt;
+        if (IsPlaying("idle") || IsPlaying("idleDown")) m_anim->PlaySequence("idleCombat", -1, 1.0f, false);
+        if (IsPlaying("runLoop") || IsPlaying("inchOut")) m_anim->PlaySequence("runReady", -1, 1.0f, false);
+    } else {
+        if (IsPlaying("idleCombat")) m_anim->PlaySequence("idle", -1, 1.0f, false);
+        if (IsPlaying("runReady")) m_anim->PlaySequence("runLoop", -1, 1.0f, false);
+    }
+}
+
+// --- The battle AI's questions -----------------------------------------------------------------
+
+bool btBolt::InCancelWindow() const {
+    if (!m_anim) return false;
+    const f32 dt = m_state.GetDeltaTime();
+    return (m_anim->GetBoolNode("cancel", false) && m_anim->GetFrameElapsed() > kBoltBufferTime - 2.0f * dt) ||
+           m_anim->WillFinishWithin(2.0f * dt);
+}
+
+int32 btBolt::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    const bool ground = IsOnGround();
+    const int32 state = m_state.GetState();
+    switch (row) {
+        case 0:
+            if (!ground) return GetBlockReasonOr(row, opportunity, 4);
+            if (state == kState_Combo) return 5;
+            break;
+        case 1:
+        case 2:
+            if (!ground) return GetBlockReasonOr(row, opportunity, 4);
+            if (!IsPlaying(row == 1 ? "combo1" : "combo2")) return 5;
+            if (state == kState_Combo && InCancelWindow()) return 0;
+            break;
+        case 3:
+            if (ground) return m_flags.HasAnyFlag(0x8) ? GetBlockReasonOr(row, opportunity, 2) : 5;
+            break;
+        case 5:
+            if (m_teleportCount != 0 && !ground) return 5;
+            break;
+        default: break;
+    }
+    return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+bool btBolt::IsAIAttackStateActive(int32 row) const { return row > 2 || row < 0 || !InCancelWindow(); }
+
+void btBolt::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
+    *a = int32(m_releasedCharge);
+    *b = int32(m_chargeTime);
+    *c = 5;
+}
+
+bool btBolt::GetAIAttackHoldTime(int32 row, f32*) const {
+    const f32 play = m_anim ? m_anim->GetPlayTime() : 0.0f;
+    switch (row) {
+        case 0: return !(IsPlaying("combo2") || (IsPlaying("combo1") && play >= 0.2f));
+        case 1: return (IsPlaying("combo2") && play < 0.2f) || (IsPlaying("combo1") && play == 0.2f);
+        case 2: return (IsPlaying("combo2") && play >= 0.2f) || (IsPlaying("combo3") && play < 0.18333334f);
+        case 5: return m_state.GetState() != kState_TeleportOut;
+        default: return true;
+    }
+}
+
+bool btBolt::AIQuery132(const BattleAIOpportunity& opportunity) const {
+    if (opportunity.row != kStrikeRow) return true;
+    const tbActor* target = opportunity.target;
+    if (!target) return false;
+    tbVector3 targetHalf(0.5f, 0.5f, 0.5f);
+    if (const auto* body = dynamic_cast<const tbPhysicsComponentBox2D*>(target->GetActorBody()))
+        targetHalf = body->GetHalfExtents();
+    const tbShape targetBox(target->GetPosition(), targetHalf.x, targetHalf.y, targetHalf.z);
+    // The row's flags say whether the fighter may turn to strike behind him.
+    const uint32 rowFlags = s_attackParameters[kStrikeRow].m_flags;
+    const bool mayTurn = (rowFlags & 0x1000) == 0 && (rowFlags & 0x1) != 0;
+    const struct {
+        f32 ahead;
+        tbVector3 half;
+    } reaches[] = {{3.2f, {3.2f, 1.6f, 1.0f}}, {8.4f, {2.0f, 6.4f, 1.0f}}};
+    for (const auto& reach : reaches) {
+        for (const f32 side : {1.0f, -1.0f}) {
+            if (side < 0.0f && !mayTurn) continue;
+            const tbVector3 centre = GetPosition() + tbVector3(ApplyFacing(reach.ahead * side), 0.0f, 0.0f);
+            if (tbShape(centre, reach.half.x, reach.half.y, reach.half.z).Overlaps(targetBox)) return true;
+        }
+    }
+    return false;
+}
+
+void btBolt::AIQuery136(int32 row, f32* out, int32, int32) const {
+    if (row != kStrikeRow) *out = 4.0f;
+}
+
+bool btBolt::FighterQuery139(int32 row, int32, int32) const {
+    if (row != 5) return true;
+    return GetTeleportOrb() != nullptr;
+}
+
+bool btBolt::GetTeleportLandingBox(tbShape* out) const {
+    const btBoltTeleportOrb* orb = GetTeleportOrb();
+    if (!orb) return false;
+    *out = tbShape(orb->GetPosition() + tbVector3(ApplyFacing(0.2f), 0.0f, 0.0f), 1.1f, 1.7f, 1.0f);
+    return true;
+}
+
+bool btBolt::FighterQuery118() const { return m_objectRefs.CountLive(0) == 0; }

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "fighters/btPlayer.h"
+#include "scene/tbActorRef.h"
+
+class btBoltOrb;
+class btBoltTeleportOrb;
+
+/// The lightning sorcerer: a three-thrust foil combo on the ground and a swipe in the air, a
+/// lightning strike that sends out a ball its player steers, a teleport through a ball thrown
+/// ahead (with a robed re-appearance), and four lightning waves thrown on a parry counter.
+class btBolt final : public btPlayer {
+public:
+    enum : int32 {
+        kState_Combo = kStateFirstOwn,
+        kState_AirSwipe,
+        kState_Strike,
+        kState_TeleportOut,
+        kState_TeleportFlash,
+        kState_RobedFall,
+    };
+    static constexpr int32 kCharacterId = 15;
+    static constexpr const char* kBundle = "battle/btBolt.anb";
+    /// The array of the fighter's object references that holds its lightning balls.
+    static constexpr int32 kOrbGroup = 27;
+    static constexpr f32 kCombatStanceTime = 3.0f;
+    static constexpr f32 kStrikeRecoverTime = 0.23333333f;
+    static constexpr f32 kStrikeMaxTime = 0.46666667f;
+    static constexpr f32 kViewEdgeMargin = 0.8f;
+    static constexpr f32 kTeleportReleaseTime = 1.0f / 3.0f;
+    static constexpr f32 kTeleportExplodeTime = 1.8f;
+    static constexpr f32 kRobedChoiceTime = 0.25f;
+    static constexpr f32 kTeleportTargetTime = 0.26666668f;
+    static constexpr uint32 kComboPermissions = 0x2480084;
+    static constexpr uint32 kComboLastPermissions = 0x800000;
+    static constexpr uint32 kAirSwipePermissions = 0x490080;
+    static constexpr uint32 kStrikePermissions = 0x400080;
+    static constexpr uint32 kRobedFallPermissions = 0x410080;
+    static constexpr uint32 kComboThirdHitFlag = 0x8000;
+    static constexpr int32 kAttackRowCount = 6;
+    static constexpr int32 kStrikeRow = 4;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+           int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    ~btBolt() override;
+
+    void OnWrapped(const tbVector3& offset) override;
+    void PostUpdate(f32 dt) override;
+    uint32 ComputeHitFlags(const AttackData& attack) override;
+    void ResetAirActions() override;
+    bool RequestAction(int32 kind) override;
+    bool IsCooldownOver() const override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // The battle AI's questions.
+    bool FighterQuery118() const override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
+    bool IsAIAttackStateActive(int32 row) const override;
+    bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    /// For the strike's row, whether the target stands where the strike or its ball reaches:
+    /// ahead, or behind when the row lets the fighter turn.
+    bool AIQuery132(const BattleAIOpportunity& opportunity) const override;
+    void AIQuery136(int32 row, f32* out, int32 c, int32 d) const override;
+    bool FighterQuery139(int32 row, int32 b, int32 c) const override;
+    /// The box the teleport would land in, about the teleport ball; false without a ball.
+    bool GetTeleportLandingBox(tbShape* out) const;
+
+    /// True exactly while the robed fall is under way, whatever the key.
+    bool HasActiveEffect(int32 key) const override;
+    btBoltOrb* GetLightningOrb() const;
+    btBoltTeleportOrb* GetTeleportOrb() const;
+    int32 GetTeleportCount() const { return m_teleportCount; }
+    bool IsTeleporting() const { return m_teleporting; }
+    bool WillReappearRobed() const { return m_reappearRobed; }
+    f32 GetCombatStanceTime() const { return m_combatStanceTime; }
+    const tbVector3& GetTeleportTarget() const { return m_teleportTarget; }
+    /// Where the teleport to `target` would land, by the landing rules; false when no place near
+    /// it is free (the fighter would stay).
+    bool FindTeleportPlace(const tbVector3& target, tbVector3* out) const;
+
+private:
+    void EnterCombo();
+    void UpdateCombo(f32 dt);
+    void UpdateStrike(f32 dt);
+    void UpdateTeleportOut(f32 dt);
+    void UpdateTeleportFlash();
+    void UpdateRobedFall();
+    void LaunchLightningOrb();
+    void LaunchTeleportOrb();
+    void ArriveAtTeleport();
+    void SpawnTeleportExplosion();
+    void ShedRobe();
+    void ThrowLightningWaves();
+    void EndTeleportState();
+    void SwapCombatStance(f32 dt);
+    bool InCancelWindow() const;
+    bool IsPlaying(const char* name) const;
+    void AddTeleportCollision(bool on);
+
+    tbActorRef m_teleportOrb;
+    tbActorRef m_lightningOrb;
+    tbVector3 m_teleportTarget;
+    f32 m_combatStanceTime = 0.0f;
+    f32 m_strikeRecoverTime = 0.0f;
+    int32 m_teleportCount = 0;
+    bool m_teleporting = false;
+    bool m_teleportFromGround = false;
+    bool m_robeDropPending = false;
+    bool m_reappearRobed = false;
+    bool m_aiReleaseTeleport = false;
+    bool m_orbStoppedAtEdge = false;
+    tbTween m_attackTween;
+    bool m_stanceOver = true;
+};

@@ -1,0 +1,858 @@
+#include "fighters/btDarkRirir.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "anim/tbAnimRenderObject.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "core/tbLogOnce.h"
+#include "effects/AnimEffect.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIScoreCurve.h"
+#include "fighters/btBoltOrb.h"
+#include "fighters/btDarkRirirBoomerang.h"
+#include "framework/ObjectUtil.h"
+#include "framework/PaletteManager.h"
+#include "framework/gkEnv.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "versus/BattleUnlocks.h"
+
+namespace {
+
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef kRiririSlash = {1.0f, 24.0f, {0.4f, 1.1f, 0.0f}, 3, 5, 0.15f, 1.2f, 0};
+const AttackDef kRiririDive = {1.0f, 24.0f, {0.5f, -0.5f, 0.0f}, 4, 5, 0.083333336f, 0.5f, 2};
+const AttackDef kRiririRebound = {1.0f, 24.0f, {0.6f, 1.2f, 0.0f}, 0, 1, 0.083333336f, 0.5f, 0};
+
+const tbVector3 kRiririHop(-15.84f, 33.44f, 0.0f);
+const tbVector3 kRiririDiveVelocity(26.2f, -44.0f, 0.0f);
+constexpr f32 kRiririSpikeAngle = 1.0f;
+constexpr f32 kRiririTeleportReachX = 1.6f * 9.0f, kRiririTeleportReachY = 1.6f * 6.5f;
+constexpr f32 kRiririTeleportDelay = 0.2f, kRiririTeleportMoveTime = 0.5f, kRiririTeleportAim = 0.18333334f;
+constexpr f32 kRiririTeleportEnd = 0.56666666f;
+constexpr uint32 kRiririCollisionFlags = 0x1000000u, kRiririCollisionHigh = 8;
+constexpr uint32 kRiririGrabCategories = 0x8285, kRiririGrabRefused = 0x90800;
+constexpr int32 kRiririFlamePalettes[5] = {467, 468, 469, 470, 471};
+constexpr int32 kRiririAltFlamePalettes[2] = {1362, 1363};
+constexpr int32 kRiririOwnFlameBase = 464;
+constexpr int32 kRiririLandingSound = 831;
+constexpr int32 kRiririSoundSwing = 318, kRiririSoundDive = 815, kRiririSoundBounce = 199, kRiririSoundTeleport = 794,
+                kRiririSoundRebound = 781, kRiririSoundGrab = 370;
+
+using RiririParams = BattleAIAttackParameters;
+using RiririCurve = BattleAIScoreCurve;
+
+tbVector3 RiririUnit(const tbVector3& v) {
+    const f32 length = v.Length();
+    return length > 0.0f ? v * (1.0f / length) : v;
+}
+
+RiririParams RiririProjectile(f32 p1, f32 p2, f32 p3, f32 p4, f32 p5, f32 p6, f32 p13) {
+    RiririParams p;
+    p.m_type = RiririParams::kProjectileAttack;
+    p.P(1) = p1;
+    p.P(2) = p2;
+    p.P(3) = p3;
+    p.P(4) = p4;
+    p.P(5) = p5;
+    p.P(6) = p6;
+    p.P(13) = p13;
+    return p;
+}
+
+RiririParams RiririDash(f32 p1, f32 p2, f32 p3, f32 p4, f32 p5, const tbVector3& direction) {
+    RiririParams p = RiririParams::Dash(p1, p2, p5, direction);
+    p.P(3) = p3;
+    p.P(4) = p4;
+    return p;
+}
+
+RiririParams RiririMelee(f32 p1, f32 p2, f32 p3, f32 p4) {
+    RiririParams p = RiririParams::Melee(p1, p2, p4);
+    p.P(3) = p3;
+    return p;
+}
+
+const tbVector3 kRiririHopUnit = RiririUnit(tbVector3(-15.84f, -33.44f, 0.0f));
+const tbVector3 kRiririDiveUnit = RiririUnit(kRiririDiveVelocity);
+const tbVector3 kRiririReboundUnit = RiririUnit(tbVector3(28.0f, 48.0f, 0.0f));
+
+BattleAIAttackEntry RiririDiveRow() {
+    const RiririParams dash = RiririDash(0.9f, 0.9f, kRiririHopUnit.x + 1.0f, kRiririHopUnit.y - 0.9f, 20.0f,
+                                         kRiririDiveUnit);
+    BattleAIAttackEntry row = BattleAIAttackEntry::Make(1, "Dive Kick", {108}, 12, 0x3, 0.183333f, RiririParams::Melee(1.9f, 0.95f, 0.9f),
+                                        dash, dash, RiririCurve::Kind4(1.0f, 3.0f));
+    row.m_ints[0] = 1;
+    row.m_ints[1] = 1;
+    row.m_ints[2] = -1;
+    return row;
+}
+
+BattleAIAttackEntry RiririRiseRow() {
+    const RiririParams dash = RiririDash(1.1f, 0.9f, 2.9f, 1.8f, 8.0f, kRiririReboundUnit);
+    BattleAIAttackEntry row = BattleAIAttackEntry::Make(2, "Dive Rise", {113}, 0, 0x4, 0.033333f, RiririMelee(1.1f, 0.9f, 2.9f, 1.75f),
+                                        dash, dash, RiririCurve::Kind1(1.0f, 2.0f));
+    row.m_ints[0] = 1;
+    row.m_ints[1] = 2;
+    row.m_ints[2] = -1;
+    row.m_params[0].m_word = 2;
+    return row;
+}
+
+}  // namespace
+
+const BattleAIAttackEntry btDarkRirir::s_attackParameters[kAttackRowCount] = {
+    BattleAIAttackEntry::Make(0, "Slash", {106, 107}, 0, 0x7, 0.116667f, RiririParams::Melee(3.7f, 2.15f, 1.1f),
+              RiririParams::Melee(3.7f, 2.15f, 1.1f), RiririParams::Melee(3.7f, 2.15f, 1.1f),
+              RiririCurve::Kind1(1.0f, 2.0f)),
+    RiririDiveRow(),
+    RiririRiseRow(),
+    BattleAIAttackEntry::Make(3, "Throw G", {102}, 1, 0x5, 0.216667f, RiririParams::Melee(4.1f, 1.45f, 0.5f),
+              RiririProjectile(1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f),
+              RiririProjectile(1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f), RiririCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Make(4, "Throw A", {103}, 1, 0x3, 0.216667f, RiririParams::Melee(4.0f, 1.35f, -1.4f),
+              RiririProjectile(1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f),
+              RiririProjectile(1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f),
+              RiririCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Make(5, "Pulse", {104, 105}, 1, 0x7, 0.133333f, RiririParams::None(), RiririParams::None(),
+              RiririParams::None(), RiririCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Make(6, "Teleport", {111}, 5, 0x807, 0.0f, RiririParams::Melee(3.7f, 2.15f, 1.1f), RiririParams::None(),
+              RiririParams::None(), RiririCurve::Kind3(1.0f, 1.5f)),
+};
+
+btDarkRirir::btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                         const char* animResource, int32 palette, int32 basePalette,
+                         const FighterAttributes& attributes, int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    static bool s_told = false;
+    tbLogOnce(s_told, "btDarkRirir: the dive kick's trail and the parry flare are not built, and the computer "
+                      "plays him without his own movement plans\n");
+    SetKnockbackScale(1.05f);
+    SetCharacterType(kCharacterId);
+    const f32 margins[4] = {0.2f, 0.1f, 0.2f, 0.1f};
+    for (int32 i = 0; i < 4; ++i) SetShapeMargin(i, margins[i]);
+    m_gravity = kGravity;
+    SetBodyGravity(kGravity);
+    SetAttacks(kAttackRowCount, s_attackParameters);
+}
+
+btDarkRirir::~btDarkRirir() { m_boomerang.Set(nullptr); }
+
+btDarkRirirBoomerang* btDarkRirir::GetBoomerang() const {
+    return static_cast<btDarkRirirBoomerang*>(m_boomerang.Get());
+}
+
+const btPlayer* btDarkRirir::GetHitMark(int32 index) const {
+    return (index >= 0 && index < 8) ? m_hitMarks[index] : nullptr;
+}
+
+int32 btDarkRirir::FlamePalette(f32 seconds, int32 basePalette) {
+    const f32 steps[5] = {1.0f / 15.0f, 2.0f / 15.0f, 0.2f, 0.26666668f, 1.0f / 3.0f};
+    for (int32 i = 0; i < 5; ++i) {
+        if (seconds > steps[i]) continue;
+        if (i >= 3 && basePalette != kRiririOwnFlameBase) return kRiririAltFlamePalettes[i - 3];
+        return kRiririFlamePalettes[i];
+    }
+    return -1;
+}
+
+// --- Overrides ----------------------------------------------------------------------------------
+
+void btDarkRirir::OnWrapped(const tbVector3& offset) {
+    const int32 s = m_state.GetState();
+    if (offset.y != 0.0f && (s == kState_DiveKick || s == kState_Teleport || s == kState_Flip)) RequestState(kStateAir);
+    m_tweenStart += offset;
+    m_tweenEnd += offset;
+    btPlayer::OnWrapped(offset);
+}
+
+void btDarkRirir::PostUpdate(f32 dt) {
+    if (m_aiTeleportWait > 0.0f) m_aiTeleportWait -= dt;
+    btPlayer::PostUpdate(dt);
+    if (btDarkRirirBoomerang* boomerang = GetBoomerang()) {
+        if (HasActorFlag1())
+            boomerang->SetFlag(kFlag_UnscaledTime);
+        else
+            boomerang->ClearFlag(kFlag_UnscaledTime);
+    }
+}
+
+void btDarkRirir::UpdateMovementPhysics(f32 dt) {
+    btPlayer::UpdateMovementPhysics(dt);
+    TryWallGrab();
+}
+
+void btDarkRirir::ResetAirActions() {
+    m_teleportCount = 0;
+    m_wallGrabCount = 0;
+    btPlayer::ResetAirActions();
+}
+
+void btDarkRirir::FighterHook121() { m_aiTeleportWait = 8.0f + 12.0f * tbRandom::Range(0.0f, 1.0f); }
+
+void btDarkRirir::OnVictimHit(btPlayer* victim, const AttackData* hit) {
+    const int32 index = victim ? victim->GetPlayerIndex() : -1;
+    // Only the eight battle slots have a mark; another index records nothing.
+    if (index >= 0 && index < 8) m_hitMarks[index] = (hit && m_state.GetState() == m_queuedState) ? victim : nullptr;
+    btPlayer::OnVictimHit(victim, hit);
+}
+
+void btDarkRirir::CountQualifyingHit(const btPlayer* target, const AttackData* hit) {
+    const int32 index = target ? target->GetPlayerIndex() : -1;
+    const bool marked = index >= 0 && index < 8 && m_hitMarks[index] == target;
+    const bool counts = hit ? m_state.GetState() == m_queuedState : marked;
+    if (!counts) return;
+    ++m_qualifyingHits;
+    if (m_qualifyingHits >= kUnlockHits && !IsComputerSlot()) BattleUnlocks::Grant(kUnlockEntry, true, m_playerIndex);
+}
+
+bool btDarkRirir::RequestAction(int32 kind) {
+    const int32 state = m_state.GetState();
+    bool requested = false;
+    switch (kind) {
+        case kAction_Attack:
+            if (state == kState_KickLand) {
+                RequestState(kState_Rebound, true);
+            } else if (IsFighterInputHeld1() && !IsOnGround()) {
+                if (state == kStateLaunchedUp && m_state.GetTimeInState() <= kLaunchGuardTime) return false;
+                RequestState(kState_DiveKick);
+            } else {
+                RequestState(IsOnGround() ? kState_Slash : kState_SlashAir, true);
+            }
+            requested = true;
+            break;
+        case kAction_Special: {
+            const btDarkRirirBoomerang* boomerang = GetBoomerang();
+            if (!boomerang)
+                RequestState(IsOnGround() && !IsFighterInputHeld1() ? kState_ThrowGround : kState_ThrowAir);
+            else
+                RequestState(boomerang->IsEmbedded() ? kState_Pulse : kState_RecallStagger);
+            requested = true;
+            break;
+        }
+        case kAction_Down: return false;
+        case kAction_FullChargeRelease:
+            if (m_teleportCount >= kMaxTeleports) return false;
+            RequestState(kState_Teleport);
+            return true;
+        default: return btPlayer::RequestAction(kind);
+    }
+    if (requested && m_state.IsStatePending()) {
+        m_queuedState = -1;
+        m_queuedValid = false;
+        if (m_bufferTime > 0.0f) {
+            m_queuedState = m_state.GetPendingState();
+            m_queuedValid = true;
+        }
+    }
+    return requested;
+}
+
+void btDarkRirir::OnAttackLanded(CombatCore* target, uint32 flags) {
+    const int32 state = m_state.GetState();
+    const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
+    if (!stunPending) {
+        if ((state == kState_DiveKick || state == kState_Rebound) && (flags & 0x4000) == 0) flags |= 0x8000;
+        if (state == kState_DiveKick && (flags & 0x80)) RequestState(kState_Bounce);
+    }
+    btPlayer::OnAttackLanded(target, flags);
+    if (stunPending) return;
+    const tbActor* other = target ? target->GetOwnerEntity() : nullptr;
+    if (other && other->GetTypeKey() == 425 && (flags & 0x80000)) {
+        if (state == kState_DiveKick) RequestState(kState_Bounce);
+        if (state == kState_Rebound && !m_flippedOnHit) {
+            m_flippedOnHit = true;
+            FlipFacing();
+            m_velocityFade.Reset();
+        }
+    }
+}
+
+// --- Per-frame work ----------------------------------------------------------------------------
+
+void btDarkRirir::UpdatePalette(f32 dt) {
+    if (m_flameTime >= 0.0f) {
+        m_flameTime += dt;
+        const int32 flame = FlamePalette(m_flameTime, GetBasePalette());
+        if (flame >= 0) {
+            SetSpritePalette(flame);
+        } else {
+            SetSpritePalette(m_paletteIndex);
+            m_flameTime = -1.0f;
+        }
+        return;
+    }
+    if (m_wallGrabBlink > 0.0f) {
+        m_wallGrabBlink -= dt;
+        const bool first = (int32(m_wallGrabBlink * 60.0f + 7.0f) % 16) > 7;
+        if (m_wallGrabBlink <= 0.0f || !first || !m_anim)
+            SetSpritePalette(m_paletteIndex);
+        else
+            m_anim->SetOverridePalette(GetFlashPalette(0));
+    }
+}
+
+bool btDarkRirir::HasGroundBelow() const {
+    if (!m_body) return false;
+    const tbVector3 half = m_body->GetHalfExtents();
+    return OverlapsLevel(GetPosition() - tbVector3(0.0f, 0.01f, 0.0f), half.x, half.y + 0.01f, half.z);
+}
+
+void btDarkRirir::TryWallGrab() {
+    if (IsFairyForm() || !m_body) return;
+    if (!m_flags.HasAnyFlag(kWallGrabAllowed) || GetPosition().y > GetViewTopLimit() ||
+        m_wallGrabCount >= kMaxWallGrabs) {
+        m_body->ClearCollisionFlags(0, 0x60);
+        return;
+    }
+    const bool left = IsFacingLeft();
+    if (!m_body->IsTouchingWall(left)) return;
+    if (!(left ? IsHoldingLeft() : IsHoldingRight())) return;
+    const uint32 categories = m_body->GetWallCategories(left);
+    if ((categories & kRiririGrabCategories) == 0 || (categories & kRiririGrabRefused) != 0) return;
+    const tbVector3 half = m_body->GetHalfExtents();
+    const tbVector3 probe = GetPosition() + tbVector3(ApplyFacing(0.2f), half.y - 0.4f, 0.0f);
+    if (!OverlapsLevel(probe, half.x, 0.7f, half.z)) return;
+    if (!btBoltOrb::IsOnScreen(GetEnv(), GetPosition() + tbVector3(0.0f, 2.0f, 0.0f), -1000.0f)) return;
+    m_speedX = 0.0f;
+    m_flags.ClearFlags(0x80010C7Fu);
+    m_flags.SetFlags(kNoTurning);
+    tbVector3 v = m_body->GetLinearVelocity();
+    v.x = 0.0f;
+    v.y = std::max(-30.0f, std::min(30.0f, v.y));
+    m_body->SetLinearVelocity(v);
+    m_body->SetMovement(tbVector3());
+    RequestState(kState_WallGrab);
+}
+
+// --- States ----------------------------------------------------------------------------------------
+
+void btDarkRirir::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    const bool ground = IsOnGround();
+    m_flippedOnHit = false;
+    switch (state) {
+        case kState_ThrowGround:
+            TryTurnAround();
+            m_flags.SetFlagWord(0x400880);
+            if (m_anim) m_anim->PlaySequence("throw", 1, 1.0f, true);
+            if (m_body) m_body->SetVelocityY(0.0f);
+            m_speedX = 0.0f;
+            m_spike = false;
+            break;
+        case kState_ThrowAir:
+            TryTurnAround();
+            m_flags.SetFlagWord(0x400880);
+            m_speedX = 0.0f;
+            m_spike = ground;
+            if (m_anim) m_anim->PlaySequence(ground ? "throwSpike" : "throwAir", 1, 1.0f, true);
+            if (!ground) {
+                SetBodyGravity(0.0f);
+                if (m_body) m_body->SetVelocityY(0.0f);
+            }
+            break;
+        case kState_Pulse:
+            TryTurnAround();
+            if (m_anim) m_anim->PlaySequence(ground ? "recall" : "recallAir", 1, 1.0f, true);
+            if (btDarkRirirBoomerang* boomerang = GetBoomerang()) boomerang->Pulse();
+            m_flags.SetFlagWord(ground ? 0x2480888 : (0x1490880 | (previous == kStateJump ? 0x20000 : 0)));
+            break;
+        case kState_RecallStagger:
+            if (m_anim) m_anim->PlaySequence("recall", 1, 0.0f, true);
+            EnterStagger();
+            break;
+        case kState_Slash:
+            SetupCombatCore(kRiririSlash, false);
+            m_flags.SetFlagWord(0x3C00080);
+            TryTurnAround();
+            if (m_anim) m_anim->PlaySequence("slash", 1, 1.0f, true);
+            break;
+        case kState_SlashAir:
+            m_flags.SetFlagWord(0x1C80080);
+            SetupCombatCore(kRiririSlash, false);
+            TryTurnAround();
+            if (m_anim) m_anim->PlaySequence("slashAir", 1, 1.0f, true);
+            if (GetJumpHoldTime() > 0.0f || previous == kStateJump) m_flags.SetFlags(kJumpPhysics);
+            break;
+        case kState_DiveKick:
+            TryTurnAround();
+            m_flags.SetFlagWord(0x6800C0);
+            m_velocityFade.Reset();
+            SetupCombatCore(kRiririDive, false);
+            m_combat.SetAttackEnabled(false);
+            m_tweenStart = GetPosition();
+            if (m_anim) m_anim->PlaySequence("diveKick", 1, 1.0f, true);
+            SetBodyGravity(0.0f);
+            PlaySound(kRiririSoundDive, 0.8f);
+            if (m_body) m_body->SetLinearVelocity(tbVector3(ApplyFacing(kRiririHop.x), kRiririHop.y, 0.0f));
+            break;
+        case kState_KickLand:
+            m_flags.SetFlagWord(0x400000);
+            if (m_anim) m_anim->PlaySequence("kickLand", -1, 1.0f, true);
+            ApplyGravity();
+            ResetAirActions();
+            m_speedX = ApplyFacing(12.0f);
+            PlaySound(kRiririLandingSound);
+            m_combat.SetAttackEnabled(true);
+            SetDisplacerEnabled(true);
+            break;
+        case kState_Bounce:
+            if (m_body) m_body->SetVelocityY(20.0f);
+            if (m_anim) m_anim->PlaySequence("jumpRise", 1, 1.0f, true);
+            PlaySound(kRiririSoundBounce);
+            m_flags.SetFlagWord(0x490080);
+            break;
+        case kState_Teleport:
+            m_flags.SetFlagWord(0x480080);
+            if (m_anim) m_anim->PlaySequence("teleport", -1, 1.0f, true);
+            m_speedX = 0.0f;
+            SetBodyGravity(0.0f);
+            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            m_teleportDirection = tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f);
+            SetDisplacerEnabled(false);
+            m_teleportBlocked = false;
+            SetAIAttackHold(false);
+            ++m_teleportCount;
+            if (m_body) m_body->AddCollisionFlags(kRiririCollisionFlags, kRiririCollisionHigh);
+            break;
+        case kState_TeleportFlame:
+            m_flags.SetFlagWord(0x481080);
+            if (m_anim) m_anim->PlaySequence(HasGroundBelow() ? "teleport" : "fall", -1, 1.0f, true);
+            m_moveTween.Start(8, 0.75f);
+            m_combat.SetAttackEnabled(true);
+            SetBodyGravity(0.0f);
+            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            SetSpritePalette(kRiririFlamePalettes[0]);
+            m_flameTime = 0.0f;
+            break;
+        case kState_Rebound:
+            m_flags.SetFlagWord(0x81480080);
+            m_velocityFade.Reset();
+            SetupCombatCore(kRiririRebound, false);
+            m_moveTween.m_begin = 0.0f;
+            m_moveTween.m_change = 1.0f;
+            m_moveTween.Start(25, 1.3f);
+            PlaySound(kRiririSoundRebound);
+            m_tweenStart = GetPosition();
+            m_tweenEnd = GetPosition() + tbVector3(ApplyFacing(4.8f), 8.0f, 0.0f);
+            SetBodyGravity(0.0f);
+            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            if (m_anim) m_anim->PlaySequence("kickRebound", 1, 1.0f, true);
+            m_combat.SetAttackEnabled(true);
+            SetDisplacerEnabled(false);
+            m_sound.Stop(kRiririSoundDive, true);
+            PlaySound(kRiririSoundSwing);
+            break;
+        case kState_Flip:
+            m_flags.SetFlagWord(0x804100C0);
+            if (m_anim) m_anim->PlaySequence("deathFlip", 1, 1.0f, true);
+            m_parrySlideFactor = 0.75f;
+            break;
+        case kState_WallGrab: {
+            m_flags.SetFlagWord(0x400410);
+            if (m_anim) m_anim->PlaySequence("wallGrab", -1, 1.0f, true);
+            SetBodyGravity(0.0f);
+            if (m_body) {
+                tbVector3 v = m_body->GetLinearVelocity();
+                v.x = 0.0f;
+                v.y = std::max(-30.0f, std::min(30.0f, v.y));
+                m_body->SetLinearVelocity(v);
+                m_body->AddCollisionFlags(0xA0000, 0x400);
+            }
+            m_moveTween.m_begin = 0.0f;
+            m_moveTween.m_change = 1.0f;
+            m_moveTween.Start(40, 0.13333334f);
+            PlaySound(kRiririSoundGrab);
+            m_savedSpriteOffset = GetSpriteOffset();
+            if (++m_wallGrabCount >= kMaxWallGrabs) m_wallGrabBlink = kWallGrabBlinkTime;
+            break;
+        }
+        default:
+            if (state == kStateIdle && previous == kStateLineUpTaunt && m_anim && m_anim->GetSpeed() == 0.0f)
+                m_anim->SetSpeed(1.0f);
+            if (state == kStateIdle) SetBodyGravity(kGravity);
+            btPlayer::OnEnterState();
+            if (state == kStateAir && previous == kState_WallGrab) {
+                FlipFacing();
+                m_flags.ClearFlags(0x90000);
+            } else if (state == kStateJump && previous == kState_WallGrab) {
+                m_flags.ClearFlags(0x90000);
+            } else if (state == kStateAir) {
+                m_flags.SetFlags(kWallGrabAllowed);
+            }
+            if (state == kStateParry) m_wallGrabBlink = 0.0f;
+            break;
+    }
+}
+
+void btDarkRirir::UpdateThrow() {
+    if (m_anim && (m_state.GetUpdateCount() <= 1 || m_anim->HasFrameChanged()) && m_anim->HasNode("throw") &&
+        !GetBoomerang())
+        ThrowBoomerang();
+    if (m_anim && m_anim->GetLoopsRemaining() != 0) return;
+    if (IsOnGround()) ResetAirActions();
+    if (m_state.GetState() == kState_ThrowAir && !m_spike) {
+        if (m_body) m_body->SetVelocityY(2.0f);
+        RequestState(kStateAir);
+    } else {
+        RequestState(kStateIdle);
+    }
+}
+
+void btDarkRirir::ThrowBoomerang() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    tbVector3 point = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3());
+    point.z = 0.0f;
+    tbVector3 direction(ApplyFacing(1.0f), 0.0f, 0.0f);
+    if (m_state.GetState() == kState_ThrowAir) {
+        // Downward at a radian from the facing.
+        const f32 angle = IsFacingLeft() ? kRiririSpikeAngle : -kRiririSpikeAngle;
+        direction = tbVector3(direction.x * std::cos(angle) - direction.y * std::sin(angle),
+                              direction.x * std::sin(angle) + direction.y * std::cos(angle), 0.0f);
+        if (m_spike) point += tbVector3(ApplyFacing(0.6f), 0.4f, 0.0f);
+    }
+    direction = RiririUnit(direction);
+    if (m_anim && m_anim->HasNode("throw")) {
+        const tbVector3 node = m_anim->GetNodePosition("throw");
+        point += tbVector3(node.x, node.y, 0.0f);
+    }
+    auto* boomerang = new btDarkRirirBoomerang(env, this, WrapAttackPoint(point), direction * kThrowSpeed);
+    m_boomerang.Set(boomerang);
+    env->AddActor(boomerang, true);
+    if (!m_spike) PlaySound(kRiririSoundSwing, 1.0f);
+    SetActorScreenWrapRecursive(boomerang, false);
+    ModifyCombatCore(&boomerang->GetCombat(), false, false);
+}
+
+void btDarkRirir::UpdateState() {
+    if (IsDestroyPending()) return;
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    const int32 state = m_state.GetState();
+    if (m_bufferTime > 0.0f) m_bufferTime -= dt;
+    if (m_queuedValid && state != m_queuedState) {
+        m_queuedValid = false;
+        m_queuedState = -1;
+    }
+    if (m_teleportCount >= kMaxTeleports) m_charge = 0.0f;
+    if (const btDarkRirirBoomerang* boomerang = GetBoomerang()) {
+        if (boomerang->IsLeaving()) m_boomerang.Set(nullptr);
+    }
+    UpdatePalette(dt);
+    const bool ground = IsOnGround();
+    switch (state) {
+        case kState_ThrowGround:
+        case kState_ThrowAir: UpdateThrow(); break;
+        case kState_Pulse:
+            if (t > 1.0f / 3.0f) m_flags.SetFlags(kWallGrabAllowed);
+            MatchAnimToGround("recall", "recallAir");
+            if (ground) {
+                ResetAirActions();
+                ApplyFriction(31.0f * dt);
+                m_flags.ClearFlags(kRunBySpeedRule);
+                if (m_anim && m_anim->GetLoopsRemaining() == 0) {
+                    m_flags.SetFlags(kAllow_Run);
+                    RequestState(kStateIdle);
+                }
+            } else {
+                if (m_state.PassedTime(0.11666667f)) {
+                    if (m_body) m_body->SetVelocityY(7.0f);
+                    m_parrySlideFactor = 1.0f;
+                } else if (t < 0.11666667f) {
+                    m_parrySlideFactor = 0.8f - t / 0.11666667f;
+                    if (m_body) m_body->SetVelocityY(0.0f);
+                }
+                m_flags.SetFlags(kRunBySpeedRule);
+                m_speedX = 0.0f;
+                if (m_anim && m_anim->GetLoopsRemaining() == 0) RequestState(kStateAir);
+            }
+            break;
+        case kState_RecallStagger: UpdateStagger(dt); break;
+        case kState_Slash:
+        case kState_SlashAir:
+            if (m_state.PassedTime(0.083333f)) PlaySound(kRiririSoundSwing);
+            if (m_anim && m_anim->GetBoolNode("buffer", false)) {
+                if (m_attackBuf > 0) m_attackBuf = kBufferFrames;
+                if (m_jumpBuf > 0) m_jumpBuf = kBufferFrames;
+                if (m_itemBuf > 0) m_itemBuf = kBufferFrames;
+            }
+            if (!ground) {
+                MatchAnimToGround("slash", "slashAir");
+                m_flags.ClearFlags(0x2000008);
+                m_flags.SetFlags(kRunBySpeedRule);
+            } else {
+                MatchAnimToGround("slash", "slashAir");
+                m_flags.ClearFlags(kRunBySpeedRule);
+                ApplyFriction(m_move.maxRunSpeed / 28.0f * 60.0f * dt);
+                ResetAirActions();
+            }
+            if (!m_anim || m_anim->GetLoopsRemaining() == 0) {
+                if (ground) m_flags.SetFlags(kAllow_Run);
+                RequestState(ground ? kStateIdle : kStateAir);
+            }
+            break;
+        case kState_DiveKick: {
+            if (!m_body) break;
+            if (t < 0.2f) {
+                tbVector3 v = m_body->GetLinearVelocity();
+                const f32 speed = v.Length();
+                const f32 slowed = speed - 120.0f * dt;
+                if (slowed <= 0.0f || v.y < 0.0f || m_body->IsTouchingCeiling() || m_body->IsBlockedHorizontally(v.x))
+                    v = tbVector3();
+                else
+                    v = v * (slowed / speed);
+                m_body->SetLinearVelocity(v);
+            } else {
+                SetDisplacerEnabled(false);
+                m_combat.SetAttackEnabled(true);
+                m_body->SetLinearVelocity(tbVector3(ApplyFacing(kRiririDiveVelocity.x), kRiririDiveVelocity.y, 0.0f));
+                if (IsFighterAttackPressed()) m_attackBuf = 10;
+            }
+            if (t > 0.3f) m_flags.SetFlags(kWallGrabAllowed);
+            if (ground && m_body->GetLinearVelocity().y <= 0.0f && t >= 0.2f && !m_state.IsStatePending()) {
+                ResetAirActions();
+                m_combat.SetAttackEnabled(false);
+                RequestState(kState_KickLand);
+            }
+            break;
+        }
+        case kState_KickLand: {
+            const tbVector3 half = m_body ? m_body->GetHalfExtents() : tbVector3(0.5f, 1.0f, 1.0f);
+            const bool wall = OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), half.x, half.y * 0.9f,
+                                            half.z);
+            if (wall)
+                m_speedX = 0.0f;
+            else
+                ApplyFriction(60.0f * dt);
+            if (t < 0.06666667f) {
+                if (m_attackBuf > 0) m_attackBuf = kBufferFrames;
+            } else {
+                m_flags.SetFlags(kAllow_Attack);
+            }
+            if (!ground) RequestState(kStateAir);
+            if (t >= 0.26666668f) m_flags.SetFlags(0x80000C7Fu);
+            if (t >= 1.5f) RequestState(kStateIdle);
+            break;
+        }
+        case kState_Bounce: {
+            if (m_body && m_body->GetLinearVelocity().y < 0.0f && m_anim) m_anim->PlaySequence("fall", 1, 1.0f, true);
+            if (ground) RequestState(kStateIdle);
+            else if (t > 0.41666666f) RequestState(kStateAir);
+            if (m_body) {
+                tbVector3 v = m_body->GetLinearVelocity();
+                v.x = v.x > 0.0f ? std::max(0.0f, v.x - 60.0f * dt) : std::min(0.0f, v.x + 60.0f * dt);
+                m_body->SetLinearVelocity(v);
+            }
+            break;
+        }
+        case kState_Teleport: {
+            m_charge = 0.0f;
+            if (m_state.PassedTime(0.2f)) {
+                m_teleportHidden = true;
+                if (m_anim) m_anim->SetVisible(false);
+            }
+            if (m_state.PassedTime(1.0f / 30.0f)) {
+                PlaySound(kRiririSoundTeleport);
+                if (tbEnv* env = GetEnv()) {
+                    auto* flame = new AnimEffect(env, GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()), kBundle,
+                                                 "teleportFlame", 0, IsFacingLeft());
+                    if (HasActorFlag1()) flame->SetFlag(kFlag_UnscaledTime);
+                    env->AddActor(flame);
+                }
+                m_flags.SetFlags(0x1000);
+            }
+            if (t < kRiririTeleportAim) {
+                m_teleportDirection = tbVector3(IsFighterInputHeld3() ? 1.0f : (IsFighterInputHeld2() ? -1.0f : 0.0f),
+                                                IsFighterInputHeld0() ? 1.0f : (IsFighterInputHeld1() ? -1.0f : 0.0f),
+                                                0.0f);
+                break;
+            }
+            if (m_state.PassedTime(kRiririTeleportAim)) {
+                m_tweenStart = GetPosition();
+                m_teleportDirection = RiririUnit(m_teleportDirection);
+                m_tweenEnd = m_tweenStart + tbVector3(m_teleportDirection.x * kRiririTeleportReachX,
+                                                      m_teleportDirection.y * kRiririTeleportReachY, 0.0f);
+                SetAIAttackHold(true);
+            }
+            if (dt > 0.0f && !m_teleportBlocked && m_body) {
+                const f32 progress = std::max(0.0f, std::min(1.0f, (t - kRiririTeleportDelay) / kRiririTeleportMoveTime));
+                const tbVector3 goal = m_tweenStart + (m_tweenEnd - m_tweenStart) * progress;
+                tbVector3 step = (goal - GetPosition()) * (1.0f / dt);
+                if (m_tweenEnd.x == m_tweenStart.x) step.x = 0.0f;
+                if (m_tweenEnd.y == m_tweenStart.y) step.y = 0.0f;
+                m_body->SetLinearVelocity(step);
+            }
+            if (t >= kRiririTeleportEnd) RequestState(kState_TeleportFlame);
+            break;
+        }
+        case kState_TeleportFlame:
+            m_bufferTime = 0.15f;
+            m_charge = 0.0f;
+            if (t > 1.0f / 30.0f) {
+                m_teleportHidden = false;
+                if (m_anim) m_anim->SetVisible(true);
+                RequestState(HasGroundBelow() ? kStateIdle : kStateAir);
+            }
+            break;
+        case kState_Rebound:
+            m_moveTween.Update(dt);
+            if (m_body) {
+                const f32 rest = 1.0f - m_moveTween.m_value;
+                m_body->AddMovement(tbVector3(ApplyFacing(rest * 28.0f), rest * 48.0f, 0.0f));
+            }
+            if (t >= 0.5f) RequestState(kState_Flip);
+            break;
+        case kState_Flip:
+            if (ground) OnLand();
+            if (t >= 0.9f) RequestState(kStateAir);
+            break;
+        case kState_WallGrab: {
+            if (m_state.PassedTime(1.0f / 15.0f)) m_flags.SetFlags(kAllow_Jump);
+            if (t > 2.0f && m_state.GetUpdateCount() % 3 == 0) {
+                tbVector3 offset = GetSpriteOffset();
+                offset.y = offset.y <= m_savedSpriteOffset.y ? m_savedSpriteOffset.y + 0.1f : m_savedSpriteOffset.y - 0.1f;
+                SetSpriteOffset(offset);
+            }
+            if (!m_body) break;
+            if (!m_moveTween.IsDone()) {
+                m_moveTween.Update(dt);
+                tbVector3 v = m_body->GetLinearVelocity();
+                v.y *= 1.0f - m_moveTween.m_value;
+                m_body->SetLinearVelocity(v);
+            }
+            m_body->AddMovementX(ApplyFacing(14.0f));
+            const bool left = IsFacingLeft();
+            const bool holding = left ? IsHoldingLeft() : IsHoldingRight();
+            if (t > 2.25f || (t > 0.06666667f && (!m_body->IsTouchingWall(left) || !holding))) {
+                FlipFacing();
+                RequestState(kStateAir);
+            }
+            break;
+        }
+        case kStateAir:
+        case kStateJump:
+            if (m_state.GetPreviousState() == kState_WallGrab) {
+                if (t <= 0.15f && m_body) m_body->AddMovementX(ApplyFacing(m_move.maxRunSpeed));
+                else {
+                    m_flags.ClearFlags(kNoTurning);
+                    m_flags.SetFlags(0x80010000u);
+                }
+            } else if (state == kStateJump && m_body && m_body->GetLinearVelocity().y <= 5.0f) {
+                m_flags.SetFlags(kWallGrabAllowed);
+            }
+            btPlayer::UpdateState();
+            break;
+        default: btPlayer::UpdateState(); break;
+    }
+}
+
+void btDarkRirir::EndAttackState(int32 next) {
+    if (m_body && IsUnhurt()) m_body->SetVelocityX(0.0f);
+    (void)next;
+    SetBodyGravity(kGravity);
+    m_combat.SetAttackEnabled(true);
+}
+
+void btDarkRirir::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    const int32 next = m_state.GetState();
+    const auto isDive = [](int32 s) { return s == kState_DiveKick || s == kState_KickLand || s == kState_Rebound; };
+    switch (left) {
+        case kState_DiveKick:
+        case kState_KickLand:
+        case kState_Rebound:
+            if (isDive(next)) return;
+            SetDisplacerEnabled(true);
+            EndAttackState(next);
+            return;
+        case kState_ThrowGround:
+        case kState_ThrowAir:
+        case kState_Slash:
+        case kState_SlashAir:
+        case kState_Bounce: EndAttackState(next); return;
+        case kState_RecallStagger: RestoreSpriteOffset(); return;
+        case kState_Teleport:
+        case kState_TeleportFlame:
+            if (next == kState_TeleportFlame) return;
+            SetDisplacerEnabled(true);
+            if (m_anim) m_anim->SetVisible(true);
+            m_teleportHidden = false;
+            if (m_body) m_body->ClearCollisionFlags(kRiririCollisionFlags, kRiririCollisionHigh);
+            ApplyGravity();
+            return;
+        case kState_Flip: m_parrySlideFactor = 1.0f; return;
+        case kState_WallGrab:
+            FlipFacing();
+            SetSpriteOffset(m_savedSpriteOffset);
+            ApplyGravity();
+            if (m_body) m_body->ClearCollisionFlags(0xA0000, 0);
+            return;
+        case kState_Pulse: return;
+        default: btPlayer::OnExitState(); return;
+    }
+}
+
+// --- The battle AI's questions -----------------------------------------------------------------
+
+int32 btDarkRirir::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    const bool ground = IsOnGround();
+    const int32 state = m_state.GetState();
+    const btDarkRirirBoomerang* boomerang = GetBoomerang();
+    switch (row) {
+        case 1:
+            if (state == kStateLaunchedUp && m_state.GetTimeInState() < kLaunchGuardTime) return 5;
+            break;
+        case 2:
+            if (state != kState_KickLand) return 5;
+            break;
+        case 3:
+            if (!ground) return GetBlockReasonOr(row, opportunity, 4);
+            if (boomerang) return 5;
+            break;
+        case 4:
+            if (boomerang) return 5;
+            if (ground) return m_flags.HasAnyFlag(0x8) ? GetBlockReasonOr(row, opportunity, 2) : 5;
+            break;
+        case 5:
+            if (!boomerang) return 5;
+            if (!boomerang->IsEmbedded()) return GetBlockReasonOr(row, opportunity, 1);
+            break;
+        case 6:
+            if (m_teleportCount >= kMaxTeleports) return 5;
+            break;
+        default: break;
+    }
+    return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+void btDarkRirir::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
+    *a = int32(m_releasedCharge);
+    *b = int32(m_chargeTime);
+    *c = 5;
+}
+
+void btDarkRirir::AIQuery136(int32 row, f32* out, int32, int32) const {
+    if (row != 6) *out = 4.0f;
+}
+
+void btDarkRirir::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {
+    int32 base[kMaxMovementChoices] = {};
+    int32 baseCount = 0;
+    btPlayer::GetAIMovementChoices(base, &baseCount, from, to);
+    const bool walks = baseCount > 0 && base[0] == 1;
+    const f32 skill = m_brain ? m_brain->GetSkill() : 0.0f;
+    const bool drop = (from.y - to.y) > 9.6f && tbRandom::Range(0.0f, 1.0f) < 0.1f + 0.3f * skill;
+    const int32 first = walks ? 1 : 2, fall = drop ? 6 : 5;
+    const int32 list[8] = {first, fall, 4, 3 - first, 11 - fall, 7, 3, 10};
+    *count = 8;
+    for (int32 i = 0; i < 8; ++i) codes[i] = list[i];
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "fighters/btPlayer.h"
+#include "scene/tbActorRef.h"
+
+class btDarkRirirBoomerang;
+
+/// The dark boomerang knight: a boomerang thrown on the ground, in the air or spiked from the
+/// ground, a pulse that sets off a boomerang stuck in the level, a sword slash, a dive kick with
+/// its slide, bounce and rising rebound, a teleport that ends in a flame, and a wall grab.
+class btDarkRirir final : public btPlayer {
+public:
+    enum : int32 {
+        kState_ThrowGround = kStateFirstOwn,
+        kState_ThrowAir,
+        kState_Pulse,
+        kState_RecallStagger,
+        kState_Slash,
+        kState_SlashAir,
+        kState_DiveKick,
+        kState_KickLand,
+        kState_Bounce,
+        kState_Teleport,
+        kState_TeleportFlame,
+        kState_Rebound,
+        kState_Flip,
+        kState_WallGrab,
+    };
+    static constexpr int32 kCharacterId = 17;
+    static constexpr const char* kBundle = "battle/btDarkRirir.anb";
+    static constexpr int32 kMaxTeleports = 3;
+    static constexpr int32 kMaxWallGrabs = 3;
+    static constexpr f32 kGravity = -72.0f;
+    static constexpr f32 kThrowSpeed = 36.0f;
+    static constexpr f32 kWallGrabBlinkTime = 0.46666667f;
+    static constexpr f32 kLaunchGuardTime = 0.13333334f;
+    static constexpr uint32 kWallGrabAllowed = 0x80000000u;
+    static constexpr int32 kUnlockEntry = 32;
+    static constexpr int32 kUnlockHits = 3;
+    static constexpr int32 kAttackRowCount = 7;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+                int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    ~btDarkRirir() override;
+
+    void OnWrapped(const tbVector3& offset) override;
+    void PostUpdate(f32 dt) override;
+    void UpdateMovementPhysics(f32 dt) override;
+    void ResetAirActions() override;
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    bool RequestAction(int32 kind) override;
+    void FighterHook121() override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // The battle AI's questions.
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
+    void AIQuery136(int32 row, f32* out, int32 c, int32 d) const override;
+    void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+
+    /// A damage report toward the knight's unlock: from the third that counts, a person's slot
+    /// earns it.
+    void CountQualifyingHit(const btPlayer* target, const AttackData* hit);
+    /// The flame palette at `seconds` into the flame; -1 once the fighter's own comes back.
+    static int32 FlamePalette(f32 seconds, int32 basePalette);
+
+    btDarkRirirBoomerang* GetBoomerang() const;
+    int32 GetTeleportCount() const { return m_teleportCount; }
+    int32 GetWallGrabCount() const { return m_wallGrabCount; }
+    f32 GetWallGrabBlink() const { return m_wallGrabBlink; }
+    int32 GetQualifyingHits() const { return m_qualifyingHits; }
+    int32 GetQueuedState() const { return m_queuedState; }
+    const btPlayer* GetHitMark(int32 index) const;
+    bool IsTeleportHidden() const { return m_teleportHidden; }
+    f32 GetFlameTime() const { return m_flameTime; }
+    void SetBufferTime(f32 seconds) { m_bufferTime = seconds; }
+
+private:
+    void ThrowBoomerang();
+    void UpdateThrow();
+    void UpdatePalette(f32 dt);
+    void TryWallGrab();
+    bool HasGroundBelow() const;
+    void EndAttackState(int32 next);
+    bool IsThrowState(int32 s) const { return s == kState_ThrowGround || s == kState_ThrowAir; }
+
+    tbActorRef m_boomerang;
+    f32 m_flameTime = -1.0f;
+    tbVector3 m_teleportDirection;
+    int32 m_qualifyingHits = 0;
+    int32 m_teleportCount = 0;
+    bool m_queuedValid = false;
+    bool m_teleportBlocked = false;
+    bool m_teleportHidden = false;
+    bool m_spike = false;
+    int32 m_queuedState = -1;
+    const btPlayer* m_hitMarks[8] = {};
+    f32 m_bufferTime = 0.0f;
+    int32 m_wallGrabCount = 0;
+    f32 m_wallGrabBlink = 0.0f;
+    f32 m_aiTeleportWait = 0.0f;
+    tbVector3 m_tweenStart;
+    tbVector3 m_tweenEnd;
+    tbTween m_moveTween;
+    bool m_flippedOnHit = false;
+};

@@ -1,0 +1,423 @@
+// The lightning sorcerer on a plain floor: his action requests, the foil combo from the attack
+// key, the lightning ball that stops at the view's edge, the teleport by the item key, where a
+// teleport may land, his balls' answers to hits and walls, and the battle AI's block reasons.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "PlayerTestScreen.h"
+#include "SampleBundleCache.h"
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "combat/CombatListener.h"
+#include "fighters/FighterAttributes.h"
+#include "heroes/FighterData.h"
+#include "fighters/btBolt.h"
+#include "fighters/btBoltOrb.h"
+#include "fighters/btBoltTeleportOrb.h"
+#include "framework/SaveRecord.h"
+#include "framework/gkEnv.h"
+#include "input/tbInput.h"
+#include "physics/tbPhysicsCategories.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbRayCastResult.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "tbSampleBoltFighter.h"
+#include "tbSampleEffects.h"
+#include "versus/BattleSettings.h"
+#include "world/tbGameCamera.h"
+
+namespace btBoltTests {
+
+namespace {
+
+class btBoltTest : public ::testing::Test {
+protected:
+    btBoltTest() {
+        BattleSettings::Reset();
+        std::string error;
+        EXPECT_TRUE(SampleBundleCache::Write(&tbSampleBoltFighter::Write, ".", &error)) << error;
+        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+        // The item key on a button of its own (L), so that down can be held with it.
+        g_saveRecord.uRelicInputType = ~0u;
+        m_screen.AddFloor();
+    }
+    ~btBoltTest() override { BattleSettings::Reset(); }
+
+    btBolt* AddBolt(const tbVector3& at = tbVector3(2, 1, 0), int32 index = 0) {
+        auto* bolt = new btBolt(&m_screen.Env(), nullptr, at, 1.0f, tbSampleBoltFighter::kBundle, 0, 0,
+                                FighterAttributes(), index);
+        m_screen.Env().AddActor(bolt);
+        return bolt;
+    }
+    btBolt* StandingBolt(const tbVector3& at = tbVector3(2, 1, 0)) {
+        btBolt* bolt = AddBolt(at);
+        for (int32 i = 0; i < 60 && !bolt->IsOnGround(); ++i) m_screen.Frame();
+        bolt->GetState().SetState(btPlayer::kStateIdle, true);
+        m_screen.Frame();
+        return bolt;
+    }
+    /// A static block of the level (category 1) centred at `at`.
+    void AddBlock(const tbVector3& at, const tbVector3& half, uint32 category = kPhysCategory_Level) {
+        auto* block = new tbActor(&m_screen.Env(), nullptr);
+        block->SetCullMode(0);
+        block->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(at, half, m_screen.Env().GetPhysicsWorld(), block,
+                                                                    0.0f, category, 0xffff, true),
+                                      true);
+        m_screen.Env().AddActor(block);
+    }
+    template <typename Fn>
+    int32 FramesUntil(int32 limit, Fn done) {
+        int32 frames = 0;
+        while (!done() && frames < limit) {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
+    /// The state begins at the fighter's next update.
+    void Enter(btBolt* bolt, int32 state) {
+        bolt->GetState().SetState(state, true);
+        m_screen.Frame();
+    }
+    /// The effects an arriving teleport shows (its landing spark among them).
+    static void WriteEffects() {
+        std::string error;
+        ASSERT_TRUE(tbSampleEffects::Write(".", &error)) << error;
+    }
+    void Key(int32 key, bool down) { m_screen.Input().Key(key, down); }
+    /// One frame of the keyboard, then of the screen.
+    void Frame() {
+        m_screen.Input().Frame();
+        m_screen.Frame();
+    }
+    static int32 State(const btBolt* bolt) { return bolt->GetState().GetState(); }
+
+    PlayerTestScreen m_screen;
+};
+
+TEST_F(btBoltTest, ActionRequestsByKindGroundAndTeleportsUsed) {
+    btBolt* bolt = StandingBolt();
+    ASSERT_TRUE(bolt->IsOnGround());
+    const struct {
+        int32 kind;
+        int32 state;
+    } ground[] = {{btPlayer::kAction_Attack, btBolt::kState_Combo},
+                  {btPlayer::kAction_Special, btBolt::kState_TeleportOut},
+                  {btPlayer::kAction_FullChargeRelease, btBolt::kState_Strike},
+                  {btPlayer::kAction_Parry, btPlayer::kStateParry}};
+    for (const auto& c : ground) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_TRUE(bolt->RequestAction(c.kind));
+        EXPECT_EQ(bolt->GetState().GetPendingState(), c.state);
+    }
+    EXPECT_FALSE(bolt->RequestAction(btPlayer::kAction_ChargeRelease)) << "a half charge is the base's: nothing";
+
+    // In the air the attack is the swipe, and one teleport is all until the fighter lands.
+    btBolt* flier = AddBolt(tbVector3(-20, 20, 0));
+    m_screen.Frame();
+    ASSERT_FALSE(flier->IsOnGround());
+    EXPECT_TRUE(flier->RequestAction(btPlayer::kAction_Attack));
+    EXPECT_EQ(flier->GetState().GetPendingState(), btBolt::kState_AirSwipe);
+    EXPECT_TRUE(flier->RequestAction(btPlayer::kAction_Special));
+    m_screen.Frame();
+    EXPECT_EQ(State(flier), btBolt::kState_TeleportOut);
+    EXPECT_EQ(flier->GetTeleportCount(), 1);
+    flier->GetState().SetState(btPlayer::kStateAir, true);
+    m_screen.Frame();
+    EXPECT_FALSE(flier->RequestAction(btPlayer::kAction_Special)) << "a second teleport before landing";
+    EXPECT_EQ(flier->GetMoveBlockReason(5), 5) << "and the AI is told so";
+    ASSERT_GT(FramesUntil(240, [&] { return flier->IsOnGround(); }), 0);
+    m_screen.Frame();
+    EXPECT_EQ(flier->GetTeleportCount(), 0) << "landing clears the count";
+    EXPECT_TRUE(flier->RequestAction(btPlayer::kAction_Special));
+}
+
+TEST_F(btBoltTest, ThreeAttackPressesChainTheThreeThrusts) {
+    btBolt* bolt = StandingBolt();
+    ASSERT_NE(bolt->GetController(), nullptr);
+    std::vector<std::string> seen;
+    const auto watch = [&] {
+        for (const char* name : {"combo1", "combo2", "combo3"}) {
+            if (bolt->GetAnim()->IsPlaying(name) && (seen.empty() || seen.back() != name)) seen.push_back(name);
+        }
+    };
+    for (int32 press = 0; press < 3; ++press) {
+        Key(SDL_SCANCODE_J, true);
+        Frame();
+        Key(SDL_SCANCODE_J, false);
+        for (int32 i = 0; i < 8; ++i) {
+            Frame();
+            watch();
+        }
+    }
+    // Without a fourth press the last thrust runs out and the sorcerer stands in his combat stance.
+    ASSERT_LT(FramesUntil(120, [&] {
+                  watch();
+                  return State(bolt) == btPlayer::kStateIdle;
+              }),
+              120);
+    EXPECT_EQ(seen, (std::vector<std::string>{"combo1", "combo2", "combo3"}));
+    Frame();
+    EXPECT_TRUE(bolt->GetAnim()->IsPlaying("idleCombat"));
+    EXPECT_GT(bolt->GetCombatStanceTime(), 0.0f);
+}
+
+TEST_F(btBoltTest, LightningBallStopsShortOfTheViewEdgeAndTheStrikeWindsDown) {
+    tbShape view;
+    m_screen.Camera().GetViewBounds(view);
+    // So close to the right edge that the ball reaches the margin at once.
+    btBolt* bolt = StandingBolt(tbVector3(view.GetMax().x - 1.0f, 1, 0));
+    Enter(bolt, btBolt::kState_Strike);
+    ASSERT_LT(FramesUntil(30, [&] { return bolt->GetLightningOrb() != nullptr; }), 30);
+    btBoltOrb* orb = bolt->GetLightningOrb();
+    EXPECT_EQ(bolt->GetObjectRefs().CountLive(btBolt::kOrbGroup), 1);
+    ASSERT_LT(FramesUntil(10, [&] { return orb->GetState() != btBoltOrb::kState_Travel; }), 10);
+    EXPECT_EQ(orb->GetState(), btBoltOrb::kState_Hover);
+    EXPECT_GE(orb->GetPosition().x, view.GetMax().x - btBolt::kViewEdgeMargin);
+    const f32 stoppedAt = bolt->GetState().GetTimeInState();
+    const int32 frames = FramesUntil(60, [&] { return State(bolt) != btBolt::kState_Strike; });
+    ASSERT_LT(stoppedAt + btBolt::kStrikeRecoverTime, btBolt::kStrikeMaxTime);
+    EXPECT_NEAR(frames * PlayerTestScreen::kStep, btBolt::kStrikeRecoverTime, 2.0f * PlayerTestScreen::kStep);
+}
+
+TEST_F(btBoltTest, BallRefusedByAFullArrayStillFlies) {
+    btBolt* bolt = StandingBolt();
+    const int32 capacity = FighterData::GetCapacity(btBolt::kOrbGroup);
+    ASSERT_GT(capacity, 0);
+    std::vector<std::unique_ptr<tbActor>> fillers;
+    for (int32 i = 0; i < capacity; ++i) {
+        fillers.push_back(std::make_unique<tbActor>(&m_screen.Env(), nullptr));
+        bolt->GetObjectRefs().Add(btBolt::kOrbGroup, fillers.back().get());
+    }
+    ASSERT_TRUE(bolt->GetObjectRefs().IsFull(btBolt::kOrbGroup));
+    Enter(bolt, btBolt::kState_Strike);
+    ASSERT_LT(FramesUntil(30, [&] { return bolt->GetLightningOrb() != nullptr; }), 30);
+    btBoltOrb* orb = bolt->GetLightningOrb();
+    const f32 startX = orb->GetPosition().x;
+    for (int32 i = 0; i < 5; ++i) Frame();
+    EXPECT_GT(orb->GetPosition().x, startX) << "the ball flies on";
+    for (int32 i = 0; i < capacity; ++i)
+        EXPECT_EQ(bolt->GetObjectRefs().Get(btBolt::kOrbGroup, i), fillers[size_t(i)].get()) << "nothing evicted";
+}
+
+TEST_F(btBoltTest, StrikeEndsByTimeWhileItsBallStillFlies) {
+    btBolt* bolt = StandingBolt();
+    Enter(bolt, btBolt::kState_Strike);
+    const int32 frames = FramesUntil(120, [&] { return State(bolt) != btBolt::kState_Strike; });
+    EXPECT_NEAR(frames * PlayerTestScreen::kStep, btBolt::kStrikeMaxTime, 3.0f * PlayerTestScreen::kStep);
+    ASSERT_NE(bolt->GetLightningOrb(), nullptr);
+    EXPECT_EQ(bolt->GetLightningOrb()->GetState(), btBoltOrb::kState_Travel);
+}
+
+TEST_F(btBoltTest, TeleportFollowsTheBallOnceTheItemKeyIsLetGo) {
+    WriteEffects();
+    btBolt* bolt = StandingBolt();
+    const f32 startX = bolt->GetPosition().x;
+    // The key is let go at once: the ball flies on and the fighter follows only after 1/3 s.
+    Enter(bolt, btBolt::kState_TeleportOut);
+    const int32 frames = FramesUntil(120, [&] { return State(bolt) != btBolt::kState_TeleportOut; });
+    EXPECT_NEAR(frames * PlayerTestScreen::kStep, btBolt::kTeleportReleaseTime, 2.0f * PlayerTestScreen::kStep);
+    EXPECT_EQ(State(bolt), btBolt::kState_TeleportFlash);
+    EXPECT_TRUE(bolt->IsTeleporting());
+    // Only the type of attack that reaches a teleporting sorcerer hurts him.
+    AttackDef plain;
+    plain.m_type = 1;
+    EXPECT_EQ(bolt->ComputeHitFlags(AttackData(plain)), 2u);
+    ASSERT_LT(FramesUntil(120, [&] { return State(bolt) != btBolt::kState_TeleportFlash; }), 120);
+    EXPECT_EQ(State(bolt), btPlayer::kStateAir);
+    EXPECT_GT(bolt->GetPosition().x, startX + 2.0f) << "he re-appears where the ball was";
+    EXPECT_EQ(bolt->GetTeleportOrb(), nullptr);
+}
+
+TEST_F(btBoltTest, HeldItemKeyExplodesTheBallAndCancelsTheTeleport) {
+    btBolt* bolt = StandingBolt();
+    const f32 startX = bolt->GetPosition().x;
+    Key(SDL_SCANCODE_L, true);
+    Enter(bolt, btBolt::kState_TeleportOut);
+    tbActorRef ball;
+    bool exploded = false;
+    const int32 frames = FramesUntil(200, [&] {
+        if (bolt->GetTeleportOrb()) ball.Set(bolt->GetTeleportOrb());
+        if (auto* b = static_cast<btBoltTeleportOrb*>(ball.Get()))
+            exploded = exploded || b->GetState() == btBoltTeleportOrb::kState_Explode;
+        return State(bolt) != btBolt::kState_TeleportOut;
+    });
+    Key(SDL_SCANCODE_L, false);
+    // The ball bursts by 1.8 s at the latest (on its own a little sooner), and the fighter stays.
+    EXPECT_LE(frames * PlayerTestScreen::kStep, btBolt::kTeleportExplodeTime + PlayerTestScreen::kStep);
+    EXPECT_GT(frames * PlayerTestScreen::kStep, 1.0f);
+    EXPECT_TRUE(exploded);
+    EXPECT_EQ(State(bolt), btPlayer::kStateIdle);
+    EXPECT_NEAR(bolt->GetPosition().x, startX, 0.1f);
+    EXPECT_FALSE(bolt->IsTeleporting());
+}
+
+TEST_F(btBoltTest, DownWithTheItemKeyInTheFlashReappearsRobed) {
+    WriteEffects();
+    btBolt* bolt = StandingBolt();
+    Enter(bolt, btBolt::kState_TeleportOut);
+    ASSERT_LT(FramesUntil(120, [&] { return State(bolt) == btBolt::kState_TeleportFlash; }), 120);
+    Key(SDL_SCANCODE_DOWN, true);
+    Key(SDL_SCANCODE_L, true);
+    Frame();
+    Key(SDL_SCANCODE_L, false);
+    Key(SDL_SCANCODE_DOWN, false);
+    EXPECT_TRUE(bolt->WillReappearRobed());
+    ASSERT_LT(FramesUntil(120, [&] { return State(bolt) != btBolt::kState_TeleportFlash; }), 120);
+    EXPECT_EQ(State(bolt), btBolt::kState_RobedFall);
+    EXPECT_TRUE(bolt->HasActiveEffect(0));
+    // He lands and stands robed until a key sends him back to his stance.
+    ASSERT_LT(FramesUntil(240, [&] { return bolt->GetAnim()->IsPlaying("idleRobed"); }), 240);
+    for (int32 i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(State(bolt), btBolt::kState_RobedFall);
+    Key(SDL_SCANCODE_J, true);
+    Frame();
+    Key(SDL_SCANCODE_J, false);
+    ASSERT_LT(FramesUntil(60, [&] { return State(bolt) != btBolt::kState_RobedFall; }), 60);
+    EXPECT_EQ(State(bolt), btPlayer::kStateIdle);
+    EXPECT_FALSE(bolt->HasActiveEffect(0));
+}
+
+TEST_F(btBoltTest, TeleportPlacesOnLedgesBesideWallsOrNowhere) {
+    btBolt* bolt = StandingBolt(tbVector3(-10, 1, 0));
+    const tbVector3 half = bolt->GetBody()->GetHalfExtents();
+    const f32 lift = 0.549f - half.y * 0.5f;
+    // A one-way ledge (top at 2) the arrival comes to rest on, a pillar at x = 10, and a
+    // ceiling over x = 20 to 40 too low above the floor for the fighter to fit under.
+    AddBlock(tbVector3(-4, 1.5f, 0), tbVector3(2.0f, 0.5f, 1.0f), kPhysCategory_Soft);
+    AddBlock(tbVector3(10, 6, 0), tbVector3(0.5f, 6.0f, 1.0f));
+    AddBlock(tbVector3(30, 3, 0), tbVector3(10.0f, 2.0f, 1.0f));
+    m_screen.Frame();
+    // Where the world's rays meet the ledge, which the arrival stands on.
+    const tbRayCastResult ledge =
+        m_screen.Env().GetPhysicsWorld()->RayCast(tbVector3(-4, 3, 0), tbVector3(-4, 0.5f, 0), kPhysCategory_Soft);
+    ASSERT_TRUE(ledge.m_hit);
+    const struct {
+        tbVector3 target;
+        bool found;
+        tbVector3 place;
+    } cases[] = {
+        {{0, 6, 0}, true, {0, 6 + lift, 0}},                    // free where it is
+        {{-4, 3, 0}, true, {-4, ledge.m_point.y + half.y + 0.01f, 0}},  // resting on the ledge
+        {{10.2f, 6, 0}, true, {10.2f + 2.58f, 6 + lift, 0}},    // the step away from the fighter
+        {{30, 0.3f, 0}, false, {}},                             // nowhere free near it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.x);
+        tbVector3 place;
+        ASSERT_EQ(bolt->FindTeleportPlace(c.target, &place), c.found);
+        if (!c.found) continue;
+        EXPECT_NEAR(place.x, c.place.x, 0.01f);
+        EXPECT_NEAR(place.y, c.place.y, 0.01f);
+    }
+}
+
+TEST_F(btBoltTest, LightningBallAnswersHitsAndPassesBattleTargets) {
+    btBolt* bolt = StandingBolt();
+    Enter(bolt, btBolt::kState_Strike);
+    ASSERT_LT(FramesUntil(30, [&] { return bolt->GetLightningOrb() != nullptr; }), 30);
+    btBoltOrb* orb = bolt->GetLightningOrb();
+    const struct {
+        int32 type;
+        uint32 high;
+        uint32 flags;
+    } hits[] = {{46, 0, 0}, {47, 0, 0}, {57, 0, 0}, {1, 0x20, 0}, {1, 0, 1}, {2, 0, 1}};
+    for (const auto& h : hits) {
+        AttackDef def;
+        def.m_type = h.type;
+        def.m_flags = uint64(h.high) << 32;
+        EXPECT_EQ(orb->GetHitFlags(AttackData(def)), h.flags) << h.type;
+    }
+    // A battle target is passed through unless the hit breaks targets.
+    tbActor target(&m_screen.Env(), nullptr);
+    target.SetTypeKey(425);
+    CombatListener quiet;
+    CombatCore core(&quiet);
+    core.SetOwnerEntity(&target);
+    orb->OnAttackLanded(&core, 0);
+    m_screen.Frame();
+    EXPECT_EQ(orb->GetState(), btBoltOrb::kState_Travel);
+    orb->OnAttackLanded(&core, 0x80000);
+    m_screen.Frame();
+    EXPECT_EQ(orb->GetState(), btBoltOrb::kState_Struck);
+    // Struck by anything, it dissipates.
+    orb->OnDamaged(AttackData(AttackDef()));
+    m_screen.Frame();
+    EXPECT_EQ(orb->GetState(), btBoltOrb::kState_Dissipate);
+}
+
+TEST_F(btBoltTest, TeleportBallChargesAndBurstsUnlessHeld) {
+    auto* ball = new btBoltTeleportOrb(&m_screen.Env(), tbVector3(-10, 1.5f, 0), tbVector3(4, 0, 0), 0);
+    m_screen.Env().AddActor(ball);
+    Frame();
+    const int32 flew = FramesUntil(90, [&] { return ball->GetState() != btBoltTeleportOrb::kState_Travel; });
+    EXPECT_NEAR(flew * PlayerTestScreen::kStep, btBoltTeleportOrb::kTravelTime, 2.0f * PlayerTestScreen::kStep);
+    EXPECT_EQ(ball->GetState(), btBoltTeleportOrb::kState_Charged);
+    EXPECT_GT(ball->GetPosition().x, -10.0f + btBoltTeleportOrb::kBaseSpeed * 0.5f);
+    const int32 charged = FramesUntil(60, [&] { return ball->GetState() != btBoltTeleportOrb::kState_Charged; });
+    EXPECT_NEAR(charged * PlayerTestScreen::kStep, btBoltTeleportOrb::kChargeTime, 2.0f * PlayerTestScreen::kStep);
+    EXPECT_EQ(ball->GetState(), btBoltTeleportOrb::kState_Explode);
+    // The battle AI's threat time runs out with the ball's first second.
+    EXPECT_EQ(ball->GetThreatTime(), 0.0f);
+}
+
+TEST_F(btBoltTest, MoveBlockReasonsByRowAndThrust) {
+    btBolt* bolt = StandingBolt();
+    // Standing: the follow-ups need their lead-in; the swipe on ground answers by the base with 2
+    // for its allowed case.
+    EXPECT_EQ(bolt->GetMoveBlockReason(1), 5);
+    EXPECT_EQ(bolt->GetMoveBlockReason(2), 5);
+    bolt->GetFlags().SetFlags(0x8);
+    EXPECT_EQ(bolt->GetMoveBlockReason(3), 2);
+    Enter(bolt, btBolt::kState_Combo);
+    ASSERT_TRUE(bolt->GetAnim()->IsPlaying("combo1"));
+    const struct {
+        int32 row;
+        int32 reason;
+    } inFirst[] = {{0, 5}, {2, 5}};
+    for (const auto& c : inFirst) EXPECT_EQ(bolt->GetMoveBlockReason(c.row), c.reason) << c.row;
+    // Inside the first thrust's cancel window the second is allowed outright.
+    ASSERT_LT(FramesUntil(30, [&] { return bolt->GetAnim()->GetBoolNode("cancel", false); }), 30);
+    ASSERT_LT(FramesUntil(30, [&] { return bolt->GetAnim()->GetFrameElapsed() > 0.07f; }), 30);
+    EXPECT_EQ(bolt->GetMoveBlockReason(1), 0);
+    EXPECT_FALSE(bolt->IsAIAttackStateActive(0));
+    EXPECT_TRUE(bolt->IsAIAttackStateActive(4));
+    f32 out = 0.0f;
+    bolt->AIQuery136(0, &out, 0, 0);
+    EXPECT_EQ(out, 4.0f);
+}
+
+TEST_F(btBoltTest, StrikeReachesTargetsAheadAndBehindAndAboveItsBall) {
+    btBolt* bolt = StandingBolt(tbVector3(0, 1, 0));
+    const f32 x = bolt->GetPosition().x, y = bolt->GetPosition().y;
+    tbActor target(&m_screen.Env(), nullptr);
+    const struct {
+        f32 dx, dy;
+        bool reached;
+    } cases[] = {{2.0f, 0.0f, true},    // in the near box
+                 {-5.0f, 0.0f, true},   // behind: the row lets him turn
+                 {8.4f, 6.0f, true},    // high over the ball's hover
+                 {13.0f, 0.0f, false},  // past both boxes
+                 {3.0f, 9.0f, false}};  // far overhead
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy);
+        target.SetPosition(tbVector3(x + c.dx, y + c.dy, 0));
+        BattleAIOpportunity o;
+        o.target = &target;
+        o.row = btBolt::kStrikeRow;
+        EXPECT_EQ(bolt->AIQuery132(o), c.reached);
+    }
+    BattleAIOpportunity other;
+    other.row = 0;
+    EXPECT_TRUE(bolt->AIQuery132(other)) << "other rows are not the strike's to judge";
+}
+
+}  // namespace
+
+}  // namespace btBoltTests

@@ -1,0 +1,201 @@
+// The dark boomerang knight on a plain floor: his action requests and their limits, the
+// boomerang's flight, hover, return and catch, its pulse and its fade with its owner, the flame
+// palette steps and the battle AI's block reasons.
+#include <gtest/gtest.h>
+
+#include "PlayerTestScreen.h"
+#include "SampleBundleCache.h"
+#include "anim/tbAnimComponent.h"
+#include "fighters/FighterAttributes.h"
+#include "fighters/btDarkRirir.h"
+#include "fighters/btDarkRirirBoomerang.h"
+#include "framework/gkEnv.h"
+#include "math/tbShape.h"
+#include "scene/tbActorRef.h"
+#include "tbSampleRiririFighter.h"
+#include "versus/BattleSettings.h"
+#include "world/tbGameCamera.h"
+
+namespace btDarkRiririTests {
+
+namespace {
+
+class btDarkRiririTest : public ::testing::Test {
+protected:
+    btDarkRiririTest() {
+        BattleSettings::Reset();
+        std::string error;
+        EXPECT_TRUE(SampleBundleCache::Write(&tbSampleRiririFighter::Write, ".", &error)) << error;
+        m_screen.AddFloor();
+    }
+    ~btDarkRiririTest() override { BattleSettings::Reset(); }
+
+    btDarkRirir* AddKnight(const tbVector3& at = tbVector3(0, 1, 0)) {
+        auto* knight = new btDarkRirir(&m_screen.Env(), nullptr, at, 1.0f, tbSampleRiririFighter::kBundle, 0, 0,
+                                       FighterAttributes(), 0);
+        m_screen.Env().AddActor(knight);
+        return knight;
+    }
+    btDarkRirir* StandingKnight(const tbVector3& at = tbVector3(0, 1, 0)) {
+        btDarkRirir* knight = AddKnight(at);
+        for (int32 i = 0; i < 60 && !knight->IsOnGround(); ++i) m_screen.Frame();
+        Enter(knight, btPlayer::kStateIdle);
+        return knight;
+    }
+    void Enter(btDarkRirir* knight, int32 state) {
+        knight->GetState().SetState(state, true);
+        m_screen.Frame();
+    }
+    template <typename Fn>
+    int32 FramesUntil(int32 limit, Fn done) {
+        int32 frames = 0;
+        while (!done() && frames < limit) {
+            m_screen.Frame();
+            ++frames;
+        }
+        return frames;
+    }
+    static int32 State(const btDarkRirir* knight) { return knight->GetState().GetState(); }
+
+    PlayerTestScreen m_screen;
+};
+
+TEST_F(btDarkRiririTest, ActionRequestsByKindAndPlace) {
+    btDarkRirir* knight = StandingKnight();
+    ASSERT_TRUE(knight->IsOnGround());
+    const struct {
+        int32 kind;
+        int32 state;
+    } ground[] = {{btPlayer::kAction_Attack, btDarkRirir::kState_Slash},
+                  {btPlayer::kAction_Special, btDarkRirir::kState_ThrowGround},
+                  {btPlayer::kAction_FullChargeRelease, btDarkRirir::kState_Teleport}};
+    for (const auto& c : ground) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_TRUE(knight->RequestAction(c.kind));
+        EXPECT_EQ(knight->GetState().GetPendingState(), c.state);
+    }
+    EXPECT_FALSE(knight->RequestAction(btPlayer::kAction_Down));
+    // Sliding after a dive kick, attack is the rebound.
+    Enter(knight, btDarkRirir::kState_KickLand);
+    EXPECT_TRUE(knight->RequestAction(btPlayer::kAction_Attack));
+    EXPECT_EQ(knight->GetState().GetPendingState(), btDarkRirir::kState_Rebound);
+    // In the air the attack is the air slash.
+    btDarkRirir* flier = AddKnight(tbVector3(-20, 20, 0));
+    m_screen.Frame();
+    ASSERT_FALSE(flier->IsOnGround());
+    EXPECT_TRUE(flier->RequestAction(btPlayer::kAction_Attack));
+    EXPECT_EQ(flier->GetState().GetPendingState(), btDarkRirir::kState_SlashAir);
+    EXPECT_TRUE(flier->RequestAction(btPlayer::kAction_Special));
+    EXPECT_EQ(flier->GetState().GetPendingState(), btDarkRirir::kState_ThrowAir);
+}
+
+TEST_F(btDarkRiririTest, AFourthTeleportBeforeLandingIsRefused) {
+    btDarkRirir* knight = AddKnight(tbVector3(-20, 40, 0));
+    m_screen.Frame();
+    for (int32 i = 0; i < btDarkRirir::kMaxTeleports; ++i) {
+        ASSERT_TRUE(knight->RequestAction(btPlayer::kAction_FullChargeRelease)) << i;
+        m_screen.Frame();
+        Enter(knight, btPlayer::kStateAir);
+    }
+    EXPECT_EQ(knight->GetTeleportCount(), btDarkRirir::kMaxTeleports);
+    EXPECT_FALSE(knight->RequestAction(btPlayer::kAction_FullChargeRelease));
+    EXPECT_EQ(knight->GetMoveBlockReason(6), 5);
+    ASSERT_LT(FramesUntil(400, [&] { return knight->IsOnGround(); }), 400);
+    m_screen.Frame();
+    EXPECT_EQ(knight->GetTeleportCount(), 0) << "landing clears the count";
+}
+
+TEST_F(btDarkRiririTest, BoomerangFliesHoversReturnsAndIsCaught) {
+    btDarkRirir* knight = StandingKnight();
+    Enter(knight, btDarkRirir::kState_ThrowGround);
+    ASSERT_LT(FramesUntil(30, [&] { return knight->GetBoomerang() != nullptr; }), 30);
+    tbActorRef ref(knight->GetBoomerang());
+    auto* boomerang = knight->GetBoomerang();
+    EXPECT_GT(boomerang->GetPosition().x, knight->GetPosition().x) << "thrown ahead";
+    EXPECT_EQ(knight->GetMoveBlockReason(3), 5) << "one boomerang at a time";
+    // It stays in view: it flies for 0.5 s, hovers 1/15 s and comes back.
+    int32 frames = 0;
+    while (ref.Get() && boomerang->GetState() != btDarkRirirBoomerang::kState_Return && frames < 120) {
+        m_screen.Frame();
+        ++frames;
+    }
+    ASSERT_NE(ref.Get(), nullptr);
+    EXPECT_NEAR(frames * PlayerTestScreen::kStep,
+                btDarkRirirBoomerang::kFlightTime + btDarkRirirBoomerang::kHoverTime, 3.0f * PlayerTestScreen::kStep);
+    // Back at the knight, who has not moved, it is caught (or ends at its throw point) and gone.
+    ASSERT_LT(FramesUntil(240, [&] { return ref.Get() == nullptr; }), 240);
+    EXPECT_EQ(knight->GetBoomerang(), nullptr);
+}
+
+TEST_F(btDarkRiririTest, BoomerangLeavingTheViewEarlyHoversLonger) {
+    tbShape view;
+    m_screen.Camera().GetViewBounds(view);
+    btDarkRirir* knight = StandingKnight(tbVector3(view.GetMax().x - 3.0f, 1, 0));
+    Enter(knight, btDarkRirir::kState_ThrowGround);
+    ASSERT_LT(FramesUntil(30, [&] { return knight->GetBoomerang() != nullptr; }), 30);
+    auto* boomerang = knight->GetBoomerang();
+    ASSERT_LT(FramesUntil(30, [&] { return boomerang->GetState() == btDarkRirirBoomerang::kState_Hover; }), 30);
+    const int32 hovered = FramesUntil(30, [&] { return boomerang->GetState() != btDarkRirirBoomerang::kState_Hover; });
+    EXPECT_NEAR(hovered * PlayerTestScreen::kStep, btDarkRirirBoomerang::kEarlyHoverTime, 2.0f * PlayerTestScreen::kStep);
+    EXPECT_EQ(boomerang->GetState(), btDarkRirirBoomerang::kState_Return);
+}
+
+TEST_F(btDarkRiririTest, SpecialWithTheBoomerangInFlightOnlyStaggers) {
+    btDarkRirir* knight = StandingKnight();
+    Enter(knight, btDarkRirir::kState_ThrowGround);
+    ASSERT_LT(FramesUntil(30, [&] { return knight->GetBoomerang() != nullptr; }), 30);
+    ASSERT_LT(FramesUntil(60, [&] { return State(knight) == btPlayer::kStateIdle; }), 60);
+    ASSERT_NE(knight->GetBoomerang(), nullptr);
+    EXPECT_EQ(knight->GetMoveBlockReason(5), 1) << "a flying boomerang is the low-skill pulse";
+    EXPECT_TRUE(knight->RequestAction(btPlayer::kAction_Special));
+    EXPECT_EQ(knight->GetState().GetPendingState(), btDarkRirir::kState_RecallStagger);
+}
+
+TEST_F(btDarkRiririTest, BoomerangFadesWhenItsOwnerIsKnockedOut) {
+    btDarkRirir* knight = StandingKnight();
+    Enter(knight, btDarkRirir::kState_ThrowGround);
+    ASSERT_LT(FramesUntil(30, [&] { return knight->GetBoomerang() != nullptr; }), 30);
+    auto* boomerang = knight->GetBoomerang();
+    Enter(knight, btPlayer::kStateKOLaunch);
+    m_screen.Frame();
+    EXPECT_EQ(boomerang->GetState(), btDarkRirirBoomerang::kState_Fade);
+    EXPECT_EQ(knight->GetBoomerang(), nullptr) << "a fading boomerang is forgotten";
+}
+
+TEST_F(btDarkRiririTest, FlamePaletteStepsAndTheOwnPaletteBack) {
+    const struct {
+        f32 seconds;
+        int32 base, palette;
+    } cases[] = {{0.05f, 464, 467}, {0.1f, 464, 468}, {0.19f, 464, 469}, {0.25f, 464, 470}, {0.3f, 464, 471},
+                 {0.25f, 10, 1362}, {0.3f, 10, 1363}, {0.34f, 464, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(btDarkRirir::FlamePalette(c.seconds, c.base), c.palette) << c.seconds << " " << c.base;
+}
+
+TEST_F(btDarkRiririTest, MoveBlockReasonsByRow) {
+    btDarkRirir* knight = StandingKnight();
+    const struct {
+        int32 row, reason;
+    } standing[] = {{2, 5}, {5, 5}, {4, 2}};
+    for (const auto& c : standing) EXPECT_EQ(knight->GetMoveBlockReason(c.row), c.reason) << c.row;
+    // The rebound is open from the slide once the slide lets the attack through.
+    Enter(knight, btDarkRirir::kState_KickLand);
+    for (int32 i = 0; i < 6; ++i) m_screen.Frame();
+    ASSERT_EQ(State(knight), btDarkRirir::kState_KickLand);
+    EXPECT_NE(knight->GetMoveBlockReason(2), 5);
+    f32 out = 0.0f;
+    knight->AIQuery136(0, &out, 0, 0);
+    EXPECT_EQ(out, 4.0f);
+    int32 codes[btPlayer::kMaxMovementChoices] = {};
+    int32 count = 0;
+    knight->GetAIMovementChoices(codes, &count, tbVector3(), tbVector3(4, 0, 0));
+    ASSERT_EQ(count, 8);
+    EXPECT_EQ(codes[2], 4);
+    EXPECT_EQ(codes[0] + codes[3], 3) << "walk and its other";
+    EXPECT_EQ(codes[1] + codes[4], 11) << "fall and its other";
+    EXPECT_EQ(codes[7], 10);
+}
+
+}  // namespace
+
+}  // namespace btDarkRiririTests
