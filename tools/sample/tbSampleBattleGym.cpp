@@ -119,6 +119,10 @@ std::vector<uint8> HudBundle() {
     }
     Loop(w, "gemIcon", {frames[0]}, 1.0f);
     Loop(w, "heartIcon", {frames[1]}, 1.0f);
+    // The fighter plates' backs and crown reuse the discs of the atlas.
+    for (const char* back : {"characterBack", "characterBackSmall", "characterBackSuperSmall", "characterBackBoss"})
+        Loop(w, back, {frames[5]}, 1.0f);
+    Loop(w, "crownIcon", {frames[4]}, 1.0f);
     for (int32 slot = 1; slot <= 8; ++slot) {
         const std::string name = "healthP" + std::to_string(slot);
         const int32 s = w.AddSequence(name.c_str());
