@@ -14,6 +14,7 @@
 #include "fighters/FighterClasses.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayerHUD.h"
+#include "fighters/btScoreHUD.h"
 #include "enemies/EnemyClasses.h"
 #include "game/CardLinks.h"
 #include "game/EffectLinks.h"
@@ -168,6 +169,7 @@ void GameAreas::Install() {
     level.createBattleManager = &CreateBattleManager;
     BattleManager::SetFighterFactory(&btFighterFactory::Create);
     BattleManager::SetPlateFactory(&btPlayerHUD::Create);
+    BattleManager::SetScoreHudFactory(&btScoreHUD::Create);
     level.createChallengeManager = &CreateChallengeManager;
     level.getChallengeHero = &GetChallengeHero;
     level.getBattleStageSize = &BattleStageTable::GetSizeClass;

@@ -18,9 +18,11 @@
 #include "versus/BattleBGManager.h"
 #include "versus/BattleHudPlate.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleTargetManager.h"
 
 BattleManager::FighterFactory BattleManager::s_fighterFactory = nullptr;
 BattleManager::PlateFactory BattleManager::s_plateFactory = nullptr;
+BattleManager::ScoreHudFactory BattleManager::s_scoreHudFactory = nullptr;
 
 namespace {
 
@@ -91,6 +93,8 @@ BattleManager::~BattleManager() {
         delete hud;
         hud = nullptr;
     }
+    delete m_scoreHud;
+    delete m_targetManager;
     BattleCharacterTable::Release();
 }
 
@@ -302,6 +306,7 @@ void BattleManager::OnPlayerAdded(gkEnvPlayer* player) {
             const int32 team = BattleSettings::AreTeamsOn() ? BattleSettings::GetSlot(index)->team : -1;
             m_huds[index] = s_plateFactory(player, index, GetTeamColor(team));
         }
+        if (!m_scoreHud && s_scoreHudFactory && BattleTargetManager::IsTargetMatch()) m_scoreHud = s_scoreHudFactory();
         return;
     }
 }
@@ -326,6 +331,7 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     // The match starts here: a random hazards option picks its side now.
     BattleSettings::ResolveHazards();
     ResetLives();
+    if (!m_targetManager && BattleTargetManager::IsTargetMatch()) m_targetManager = new BattleTargetManager();
     m_respawnerCount = 0;
     for (int32& holder : m_respawnerHolder) holder = -1;
     for (int32 number = 0; spawnManager && number < kRespawnerMax; ++number) {
@@ -395,6 +401,7 @@ void BattleManager::UpdateMatch(f32 dt) {
     for (BattleHudPlate* hud : m_huds) {
         if (hud) hud->Update(dt);
     }
+    if (m_scoreHud) m_scoreHud->Update(dt);
     if (m_lineUpTime > 0.0f) {
         m_lineUpTime -= dt;
         if (m_lineUpTime <= 0.0f) EndLineUp();

@@ -8,6 +8,7 @@
 #include "versus/BattleCharacterTable.h"
 
 class BattleHudPlate;
+class BattleTargetManager;
 class tbActor;
 
 /// The versus match manager of an arena. It keeps the players the screen reports, the arena it
@@ -56,6 +57,9 @@ public:
     /// Builds the plate of a joining fighter (null when it cannot); installed by the game.
     using PlateFactory = BattleHudPlate* (*)(gkEnvPlayer* player, int32 slot, uint32 nameColor);
     static void SetPlateFactory(PlateFactory factory) { s_plateFactory = factory; }
+    /// Builds the score HUD of a target match; installed by the game.
+    using ScoreHudFactory = tbComponent* (*)();
+    static void SetScoreHudFactory(ScoreHudFactory factory) { s_scoreHudFactory = factory; }
     /// The slot's character index made safe: outside 1 to 20 becomes 1 (logged).
     static int32 ResolveCharacterIndex(int32 slot);
     /// The character attribute loader: the row of character index 1 to 20; false (logged) when
@@ -200,6 +204,10 @@ public:
     static const char* GetFairyBundle(int32 slot);
     /// The plate of a slot's fighter (null for a bad slot or a slot without one).
     BattleHudPlate* GetHud(int32 slot) const { return IsSlot(slot) ? m_huds[slot] : nullptr; }
+    /// The score HUD of a target match, made when its first fighter joins (null otherwise).
+    tbComponent* GetScoreHud() const { return m_scoreHud; }
+    /// The target manager of a target match, made as its arena is set up (null otherwise).
+    BattleTargetManager* GetTargetManager() const { return m_targetManager; }
 
     void SetNoHazards(bool on) { m_noHazards = on; }
     void SetBattleState(int32 state) { m_state = state; }
@@ -279,7 +287,10 @@ private:
     int32 m_respawnerCount = 0;
     int32 m_targetScore = 0;
     BattleHudPlate* m_huds[kPlayerMax] = {};
+    tbComponent* m_scoreHud = nullptr;
+    BattleTargetManager* m_targetManager = nullptr;
     tbActorRef m_crushingLayers[kCrushingLayerMax];
     static FighterFactory s_fighterFactory;
     static PlateFactory s_plateFactory;
+    static ScoreHudFactory s_scoreHudFactory;
 };

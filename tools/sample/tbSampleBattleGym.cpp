@@ -407,6 +407,17 @@ std::vector<uint8> MarkedRingBundle(std::initializer_list<const char*> sequences
     return w.Build();
 }
 
+/// The target HUD's combo meter segment: frame 0 unlit, frames 1 to 10 lit a shade brighter each.
+std::vector<uint8> MeterBundle() {
+    Writer w;
+    const int32 s = w.AddSequence("meter");
+    for (int32 frame = 0; frame <= 10; ++frame) {
+        const Writer::Picture p = Writer::SolidPicture(4, 6, frame == 0 ? HudEntry(1) : HudEntry(4 + frame / 2));
+        w.AddSequenceFrame(s, w.AddFrame(p, -2.0f, -3.0f), 1.0f);
+    }
+    return w.Build();
+}
+
 /// The respawn platform: a flat bar under the fighter's feet.
 std::vector<uint8> PlatformBundle() {
     Writer w;
@@ -422,6 +433,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kFairyBundle, FairyBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kCrownBundle, CrownBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kHudBundle, HudBundle(), error) &&
+           tbToolFiles::Write(folder + "/HUD/targetAttackMeter.anb", MeterBundle(), error) &&
            tbToolFiles::MakeDirs(folder + "/effects", error) &&
            tbToolFiles::Write(folder + "/" + kRecoverCircleBundle, RingBundle({"circle"}, kTrimColour, 6), error) &&
            tbToolFiles::Write(folder + "/" + kBoltBundle, BoltBundle(), error) &&
