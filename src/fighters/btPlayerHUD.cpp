@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr const char* kPlateStrings = "loctext/menus.stb";
-constexpr const char* kPlateFont = "fonts/pressStart_8.fnt";
+constexpr const char* kFighterPlateStrings = "loctext/menus.stb";
+constexpr const char* kFighterPlateFont = "fonts/pressStart_8.fnt";
 constexpr int32 kPlateInstances = 60;
 constexpr uint32 kPlateAlignGems = 17, kPlateAlignRespawn = 12;
 constexpr f32 kPlateStockBlinkCycle = 0.3f, kPlateStockBlinkOn = 0.15f;
@@ -143,7 +143,7 @@ bool btPlayerHUD::IsTreasure() const { return BattleSettings::GetBattleMode() ==
 
 tbTextComponent* btPlayerHUD::MakeText(const char* text, uint32 colour, uint32 align, bool visible) {
     auto* t = new tbTextComponent();
-    t->Init(&passHud, kPlateFont, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(&passHud, kFighterPlateFont, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     t->SetAlignFlags(align);
     t->SetCameraIndex(0);
     t->SetVisible(visible);
@@ -181,8 +181,8 @@ void btPlayerHUD::SetNameTag() {
 }
 
 void btPlayerHUD::Init() {
-    if (tbStringTableFormat::GetCache().Find(kPlateStrings) || tbFileReader::IsAvailable(kPlateStrings))
-        m_strings.Load(kPlateStrings, tbPlatform::GetInstance().GetLanguage());
+    if (tbStringTableFormat::GetCache().Find(kFighterPlateStrings) || tbFileReader::IsAvailable(kFighterPlateStrings))
+        m_strings.Load(kFighterPlateStrings, tbPlatform::GetInstance().GetLanguage());
     if (HealthHUD::CanDrawFrom(kHudBundle, "btPlayerHUD")) {
         m_hudRenderer = new tbAnimInstanced(kHudBundle, kPlateInstances, 0, false, false);
         m_hudRenderer->SetRenderPass(&passHud);
