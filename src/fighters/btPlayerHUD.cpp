@@ -16,6 +16,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "player/HealthHUD.h"
+#include "player/HudText.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
@@ -134,20 +135,13 @@ btPlayerHUD::~btPlayerHUD() {
 
 btPlayer* btPlayerHUD::GetFighter() const { return static_cast<btPlayer*>(m_fighter.Get()); }
 
-const char* btPlayerHUD::String(const char* key) const {
-    const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
-    return text ? text : key;
-}
+const char* btPlayerHUD::String(const char* key) const { return HudText::Lookup(m_strings, key); }
 
 bool btPlayerHUD::IsTreasure() const { return BattleSettings::GetBattleMode() == BattleSettings::kGameMode_Treasure; }
 
 tbTextComponent* btPlayerHUD::MakeText(const char* text, uint32 colour, uint32 align, bool visible) {
-    auto* t = new tbTextComponent();
-    t->Init(&passHud, kFighterPlateFont, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    tbTextComponent* t = HudText::Make(this, kFighterPlateFont, text, colour, visible);
     t->SetAlignFlags(align);
-    t->SetCameraIndex(0);
-    t->SetVisible(visible);
-    AddComponent(t, true);
     return t;
 }
 
@@ -181,8 +175,7 @@ void btPlayerHUD::SetNameTag() {
 }
 
 void btPlayerHUD::Init() {
-    if (tbStringTableFormat::GetCache().Find(kFighterPlateStrings) || tbFileReader::IsAvailable(kFighterPlateStrings))
-        m_strings.Load(kFighterPlateStrings, tbPlatform::GetInstance().GetLanguage());
+    HudText::LoadStrings(m_strings, kFighterPlateStrings, tbPlatform::GetInstance().GetLanguage());
     if (HealthHUD::CanDrawFrom(kHudBundle, "btPlayerHUD")) {
         m_hudRenderer = new tbAnimInstanced(kHudBundle, kPlateInstances, 0, false, false);
         m_hudRenderer->SetRenderPass(&passHud);

@@ -12,6 +12,7 @@
 #include "framework/MenuSound.h"
 #include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
+#include "player/HudText.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
@@ -69,8 +70,7 @@ int32 btScoreHUD::CapScore(int32 score) {
 tbComponent* btScoreHUD::Create() { return new btScoreHUD(); }
 
 btScoreHUD::btScoreHUD() {
-    if (tbStringTableFormat::GetCache().Find(kScoreHudStrings) || tbFileReader::IsAvailable(kScoreHudStrings))
-        m_strings.Load(kScoreHudStrings, tbPlatform::GetInstance().GetLanguage());
+    HudText::LoadStrings(m_strings, kScoreHudStrings, tbPlatform::GetInstance().GetLanguage());
     int32 width = tbRenderDevice::kBaseWidth, height = tbRenderDevice::kBaseHeight;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
     m_x = -15.0f;
@@ -110,25 +110,17 @@ btScoreHUD::btScoreHUD() {
 
 btScoreHUD::~btScoreHUD() { m_strings.Release(); }
 
-const char* btScoreHUD::String(const char* key) const {
-    const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
-    return text ? text : key;
-}
+const char* btScoreHUD::String(const char* key) const { return HudText::Lookup(m_strings, key); }
 
 tbTextComponent* btScoreHUD::MakeText(const char* text, uint32 align) {
-    auto* t = new tbTextComponent();
-    t->Init(&passHud, kScoreHudFont, text, kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    tbTextComponent* t = HudText::Make(this, kScoreHudFont, text, kWhite, true);
     t->SetAlignFlags(align);
-    t->SetCameraIndex(0);
-    t->SetVisible(true);
-    AddComponent(t, true);
     return t;
 }
 
 void btScoreHUD::RefreshLanguage() {
     m_strings.Release();
-    if (tbStringTableFormat::GetCache().Find(kScoreHudStrings) || tbFileReader::IsAvailable(kScoreHudStrings))
-        m_strings.Load(kScoreHudStrings, tbPlatform::GetInstance().GetLanguage());
+    HudText::LoadStrings(m_strings, kScoreHudStrings, tbPlatform::GetInstance().GetLanguage());
     Update(0.0f);
 }
 
