@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "framework/GameStateTable.h"
+#include "framework/MenuAnim.h"
+#include "framework/PaletteManager.h"
 #include "framework/MenuSound.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
@@ -14,6 +17,7 @@
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "versus/BattleCharacterTable.h"
 #include "versus/BattleItemTable.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
@@ -156,7 +160,13 @@ void BattleTallyScreen::BuildColumns() {
         m_placingText[slot] = MakeText("", x, 8.35f, -5.0f, kTallyWhite, false);
         m_readyText[slot] = MakeText(String("battle_tally_ready"), x, -2.0f, -5.0f, BattleSettings::GetPlayerColor(slot), false);
         m_valueText[slot] = MakeText("", x, 0.0f, -5.0f, kTallyWhite, false);
-        m_pose[slot] = "idle";
+        m_fighter[slot] = new tbAnimComponent(&passMenu);
+        if (MenuAnim::Load(m_fighter[slot], BattleCharacterTable::GetAnimBundle(setup->character + 1)) &&
+            PaletteManager::Exists())
+            m_fighter[slot]->GetRenderObject().m_palette =
+                PaletteManager::GetInstance()->GetPalette(BattleSettings::GetTeamPalette(slot), true);
+        AddComponent(m_fighter[slot], true);
+        SetPose(slot, "idle", false);
         SetColumnHeight(slot, 0.0f);
     }
 }
@@ -254,6 +264,32 @@ void BattleTallyScreen::SetColumnHeight(int32 slot, f32 height) {
     const f32 top = m_height[slot] * kTallyColumnTop + kTallyColumnBase;
     if (m_nameText[slot]) m_nameText[slot]->SetPosition(tbVector3(m_columnX[slot] + 0.1f, top - 2.2f, -5.0f));
     if (m_valueText[slot]) m_valueText[slot]->SetPosition(tbVector3(m_columnX[slot], top + 3.0f, -5.0f));
+    if (m_fighter[slot]) m_fighter[slot]->SetOffset(tbVector3(m_columnX[slot], top - 0.2f, -10.0f));
+}
+
+void BattleTallyScreen::SetPose(int32 slot, const char* pose, bool once) {
+    if (!IsSlot(slot)) return;
+    m_pose[slot] = pose;
+    tbAnimComponent* sprite = m_fighter[slot];
+    if (sprite && sprite->CanPlaySequence(pose)) sprite->PlaySequence(pose, once ? 1 : -1, 1.0f, true);
+}
+
+void BattleTallyScreen::UpdatePoses() {
+    for (int32 slot = 0; slot < kSlotCount; ++slot) {
+        tbAnimComponent* sprite = m_fighter[slot];
+        if (!IsPresent(slot) || !sprite) continue;
+        // A celebration runs its intro, its loop, then its outro and holds.
+        if (std::strcmp(m_pose[slot], "celebrateIntro") == 0 && sprite->HasFinished("celebrateIntro")) {
+            SetPose(slot, "celebrate", false);
+        } else if (std::strcmp(m_pose[slot], "celebrateOutro") == 0 && sprite->HasFinished("celebrateOutro") &&
+                   sprite->CanPlaySequence("celebrateOutroHold")) {
+            SetPose(slot, "celebrateOutroHold", false);
+        }
+        // A fighter still standing crouches while its player holds down.
+        const bool down = SlotPressed(slot, "down");
+        if (down && std::strcmp(m_pose[slot], "idle") == 0) SetPose(slot, "idleDown", false);
+        if (!down && std::strcmp(m_pose[slot], "idleDown") == 0) SetPose(slot, "idle", false);
+    }
 }
 
 bool BattleTallyScreen::SlotPressed(int32 slot, const char* action) const {
@@ -281,7 +317,9 @@ void BattleTallyScreen::EnterState(int32 state) {
             for (bool& finished : m_finished) finished = false;
             ShowCategory();
             for (int32 slot = 0; slot < kSlotCount; ++slot) {
-                if (IsPresent(slot) && !m_out[slot] && std::strcmp(m_pose[slot], "idleDown") != 0) m_pose[slot] = "idle";
+                if (IsPresent(slot) && !m_out[slot] && std::strcmp(m_pose[slot], "idleDown") != 0 &&
+                    std::strcmp(m_pose[slot], "idle") != 0)
+                    SetPose(slot, "idle", false);
             }
             break;
         case kState_Spotlight: EnterSpotlight(); break;
@@ -396,7 +434,7 @@ void BattleTallyScreen::NextCategory() {
     }
     if (next == kCategory_Gold) {
         for (int32 slot = 0; slot < kSlotCount; ++slot) {
-            if (IsPresent(slot) && m_out[slot]) m_pose[slot] = "death";
+            if (IsPresent(slot) && m_out[slot]) SetPose(slot, "death", true);
         }
     }
     m_currentCategory = next;
@@ -489,10 +527,12 @@ void BattleTallyScreen::EnterResults() {
 
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (!IsPresent(slot)) continue;
+        const bool crier = BattleSettings::GetSlot(slot)->character == 11;
         if (BattleResults::IsWinner(slot)) {
-            m_pose[slot] = "celebrate";
+            const bool intro = m_fighter[slot] && m_fighter[slot]->CanPlaySequence("celebrateIntro");
+            SetPose(slot, intro ? "celebrateIntro" : "celebrate", intro);
         } else if (!m_out[slot]) {
-            m_pose[slot] = BattleSettings::GetSlot(slot)->character == 11 ? "cry" : "death";
+            SetPose(slot, crier ? "cry" : "death", !crier);
         }
     }
 }
@@ -581,6 +621,7 @@ void BattleTallyScreen::UpdateState(f32 dt) {
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (m_placingText[slot]) m_placingText[slot]->SetColor(kTallyWhite);
     }
+    UpdatePoses();
 }
 
 void BattleTallyScreen::Update(float dt) {

@@ -5,6 +5,7 @@
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 
+class tbAnimComponent;
 class tbTextComponent;
 
 /// The screen after every versus match, target run and story battle. It stands the fighters in
@@ -96,6 +97,7 @@ public:
     tbTextComponent* GetResultText() const { return m_resultText; }
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetCategoryText() const { return m_categoryText; }
+    tbAnimComponent* GetFighterSprite(int32 slot) const { return IsSlot(slot) ? m_fighter[slot] : nullptr; }
     tbTextComponent* GetPlacingText(int32 slot) const { return IsSlot(slot) ? m_placingText[slot] : nullptr; }
     int32 GetLeaveCount() const { return m_leaveCount; }
     /// The sequence the slot's fighter plays (empty without one).
@@ -119,6 +121,9 @@ private:
     void EnterResults();
     void UpdateReady(f32 dt);
     void ShowCategory();
+    /// The slot's fighter plays `pose` (once or endless) when its bundle has it.
+    void SetPose(int32 slot, const char* pose, bool once);
+    void UpdatePoses();
     bool HumanPressed(const char* action) const;
     bool SlotPressed(int32 slot, const char* action) const;
     bool IsStoryKind() const;
@@ -152,6 +157,7 @@ private:
     bool m_humanPressed = false;
     f32 m_lastKoSound = -1.0f;
     int32 m_leaveCount = 0;
+    tbAnimComponent* m_fighter[kSlotCount] = {};
     tbTextComponent* m_titleText = nullptr;
     tbTextComponent* m_resultText = nullptr;
     tbTextComponent* m_categoryText = nullptr;

@@ -307,9 +307,11 @@ std::vector<uint8> FighterBundle() {
         const int32 story = w.AddSequence(pose);
         for (int32 frame : {stand, breathe, lean, recover}) w.AddSequenceFrame(story, frame, 0.1f);
     }
-    // The match's own poses: the taunts, the celebration and the line-up stances.
+    // The match's own poses: the taunts, the celebration, the line-up stances and the tally's
+    // defeats.
     const auto story = tbSampleBattleCinema::StoryPoses();
-    for (const char* pose : {"taunt", "tauntIntro", "tauntUp", "celebrate", "hatlessIdle", "idleStanding", "idleDown"}) {
+    for (const char* pose : {"taunt", "tauntIntro", "tauntUp", "celebrate", "hatlessIdle", "idleStanding", "idleDown",
+                             "death", "cry"}) {
         if (std::find_if(story.begin(), story.end(), [pose](const char* p) { return std::strcmp(p, pose) == 0; }) !=
             story.end()) {
             continue;

@@ -10,6 +10,7 @@
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -116,8 +117,10 @@ TEST_F(BattleTallyScreenTest, TreasureWithAnOutFighterCountsLivesThenGoldAndName
     StepFrames(1);
     EXPECT_EQ(tally->GetSingleWinner(), 1);
     EXPECT_STREQ(Text(tally->GetResultText()), "WINNER: CPU2");
-    EXPECT_EQ(tally->GetFighterPose(1), std::string("celebrate"));
+    EXPECT_EQ(std::string(tally->GetFighterPose(1)).rfind("celebrate", 0), 0u) << tally->GetFighterPose(1);
     EXPECT_EQ(tally->GetFighterPose(0), std::string("death"));
+    ASSERT_NE(tally->GetFighterSprite(1), nullptr);
+    EXPECT_TRUE(tally->GetFighterSprite(1)->IsPlaying(tally->GetFighterPose(1))) << "the sprite plays the pose";
     // Nobody presses: after a minute everybody is locked ready and the screen leaves for the set-up.
     RunUntil(GAMESTATE_BATTLE_SETUP, 1400, kTallyFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
