@@ -15,6 +15,8 @@
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "frontend/BattleTallyScreen.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
@@ -25,6 +27,7 @@ namespace BattleTallyScreenTests {
 namespace {
 
 constexpr f32 kTallyFrame = 0.05f;
+constexpr int32 kTallyBackKey = 13;  // SDL_SCANCODE_J
 
 TEST(BattleTallyScreenTableTest, ColumnsTimesAndBestColours) {
     const struct { int32 n; std::vector<f32> xs; } columns[] = {
@@ -222,6 +225,30 @@ TEST_F(BattleTallyScreenTest, StatisticsBestFlags) {
     RunTo(BattleTallyScreen::kState_Results);
     StepFrames(150);
     EXPECT_TRUE(tally->GetStatValue(0, BattleTallyScreen::kStat_KOs)->IsVisible()) << "the panels open at 2 s";
+}
+
+TEST_F(BattleTallyScreenTest, APlayerWhoConfirmsLeavesAfterASecondAndOneWhoWithdrawsHoldsTheScreen) {
+    AssetManager::GetInstance()->LoadPak("global.pak", 0);
+    tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+    tbInput::GetController(tbInput::kKeyboardChannel)->LoadActionMap(tbInput::kActionMapFile);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 1, 0, 0, true);
+    Fighter(1, 0, 1, 0, false, true);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    RunTo(BattleTallyScreen::kState_Results);
+    StepFrames(150);
+    Press(kConfirmKey);
+    EXPECT_TRUE(tally->IsReady(0));
+    EXPECT_TRUE(tally->IsReady(1)) << "the computer follows the last human";
+    Press(kTallyBackKey);
+    EXPECT_FALSE(tally->IsReady(0)) << "withdrawn within the second";
+    EXPECT_FALSE(tally->IsReady(1));
+    StepFrames(240);
+    EXPECT_EQ(CurrentScreen<BattleTallyScreen>(), tally) << "nobody confirmed: the screen holds";
+    Press(kConfirmKey);
+    RunUntil(GAMESTATE_BATTLE_SETUP, 200, kTallyFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
 }
 
 TEST_F(BattleTallyScreenTest, ASingleFighterPulsesForNothing) {
