@@ -10,6 +10,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/MenuAnim.h"
 #include "framework/PaletteManager.h"
+#include "framework/SessionManager.h"
 #include "framework/MenuSound.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
@@ -139,6 +140,7 @@ void BattleTallyScreen::Build() {
     }
     m_currentCategory = IsTargetsMode() ? kCategory_Score : kCategory_KOs;
     ComputeValues();
+    if (g_sessionManager.IsFlagSet(kDemoFlag)) g_sessionManager.CountDemoTally();
 }
 
 void BattleTallyScreen::BuildColumns() {
@@ -632,6 +634,11 @@ void BattleTallyScreen::Update(float dt) {
 
 void BattleTallyScreen::Leave() {
     ++m_leaveCount;
+    if (g_sessionManager.IsFlagSet(kDemoFlag) && g_sessionManager.GetDemoTallyCount() >= kDemoTallies &&
+        !g_sessionManager.IsDemoContinue()) {
+        tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, 6, 5);
+        return;
+    }
     int32 next = tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_STORY_OUTRO ? GAMESTATE_BATTLE_TITLE : GAMESTATE_BATTLE_SETUP;
     const int32 kind = BattleSettings::GetMode();
     const bool revealKind = kind == BattleSettings::kKind_Versus || kind == BattleSettings::kKind_Targets ||

@@ -44,6 +44,9 @@ public:
     static constexpr int32 kTotalCap = 99999;
     static constexpr f32 kReadyLock = 60.0f;
     static constexpr f32 kReadyLockAfterPress = 20.0f;
+    /// The session flag of a demonstration run, and the tallies it shows before the demo ends.
+    static constexpr int32 kDemoFlag = 233;
+    static constexpr int32 kDemoTallies = 3;
 
     BattleTallyScreen();
     ~BattleTallyScreen() override;

@@ -14,6 +14,7 @@
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/SessionManager.h"
 #include "frontend/BattleTallyScreen.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
@@ -93,6 +94,32 @@ protected:
         return order;
     }
     static const char* Text(const tbTextComponent* text) { return text ? text->GetText() : ""; }
+
+    /// A demonstration run's third tally, with or without the byte that lets the run go on: where
+    /// its exit leads.
+    int32 DemoThirdTallyLeadsTo(bool carryOn) {
+        g_sessionManager.SetFlagsActive(true);
+        g_sessionManager.SetFlag(BattleTallyScreen::kDemoFlag, true);
+        g_sessionManager.SetDemoContinue(carryOn);
+        g_sessionManager.CountDemoTally();
+        g_sessionManager.CountDemoTally();
+        BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+        for (int32 slot = 0; slot < 2; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, 0);
+            BattleSettings::SetSlotComputerLevel(slot, 1);
+        }
+        BattleTallyScreen* tally = Open();
+        int32 next = -1;
+        if (tally) {
+            EXPECT_EQ(g_sessionManager.GetDemoTallyCount(), 3) << "a demonstration's tally counts";
+            // Computers alone confirm at once: the screen leaves soon after its results.
+            for (int32 i = 0; i < 2000 && tally->GetLeaveCount() == 0; ++i) StepFrames(1);
+            next = tally->GetLeaveCount() == 1 ? tbGameFlow::GetNextState() : -1;
+        }
+        g_sessionManager.SetFlag(BattleTallyScreen::kDemoFlag, false);
+        g_sessionManager.SetDemoContinue(false);
+        return next;
+    }
 };
 
 TEST_F(BattleTallyScreenTest, TreasureWithAnOutFighterCountsLivesThenGoldAndNamesTheWinner) {
@@ -249,6 +276,14 @@ TEST_F(BattleTallyScreenTest, APlayerWhoConfirmsLeavesAfterASecondAndOneWhoWithd
     Press(kConfirmKey);
     RunUntil(GAMESTATE_BATTLE_SETUP, 200, kTallyFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+}
+
+TEST_F(BattleTallyScreenTest, ADemonstrationRunEndsAfterItsThirdTally) {
+    EXPECT_EQ(DemoThirdTallyLeadsTo(false), GAMESTATE_MENU_DEMOEND);
+}
+
+TEST_F(BattleTallyScreenTest, ADemonstrationThatCarriesOnGoesBackToTheSetUp) {
+    EXPECT_EQ(DemoThirdTallyLeadsTo(true), GAMESTATE_BATTLE_SETUP);
 }
 
 TEST_F(BattleTallyScreenTest, ASingleFighterPulsesForNothing) {
