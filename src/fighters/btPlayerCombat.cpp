@@ -36,7 +36,7 @@
 #include "versus/BattleSettings.h"
 #include "versus/GigaMirrorBoss.h"
 #include "versus/BattleUnlocks.h"
-#include "versus/btPlayerHUD.h"
+#include "versus/BattleHudPlate.h"
 #include "world/tbGameCamera.h"
 
 int32 btPlayer::s_effectSerial = 0;
@@ -641,7 +641,7 @@ void btPlayer::OnDamaged(const AttackData& hit) {
     const int32 type = hit.GetType();
     if (hit.GetDamageDealt() > 0.0f) {
         if (BattleManager* battle = GetBattle()) {
-            if (btPlayerHUD* hud = battle->GetHud(m_playerIndex)) hud->Flash();
+            if (BattleHudPlate* hud = battle->GetHud(m_playerIndex)) hud->OnHit();
         }
         SetOverheadTime(2.0f);
         ShowHealth(kHealthShowTime);
@@ -727,7 +727,7 @@ void btPlayer::OnKilled(const AttackData& hit) {
     }
     m_plainHurt = false;
     if (BattleManager* battle = GetBattle()) {
-        if (btPlayerHUD* hud = battle->GetHud(m_playerIndex)) hud->Flash();
+        if (BattleHudPlate* hud = battle->GetHud(m_playerIndex)) hud->OnHit();
     }
     if (m_state.GetState() == kStateRecoverBurst) ++m_recoverBursts;
     // The credit: the hit's owner, else the player who hit the fighter last, else nobody.

@@ -210,6 +210,17 @@ public:
     /// The demo content chosen for a demonstration run (0 none, 1 to 7); a new session keeps it.
     int32 GetDemoType() const { return m_demoType; }
     void SetDemoType(int32 type) { m_demoType = type; }
+    /// The versus tallies a demonstration run has shown, and the byte that lets it go on past
+    /// its last one; both outlive a new session, as the run does.
+    int32 GetDemoTallyCount() const { return m_demoTallyCount; }
+    void CountDemoTally() { ++m_demoTallyCount; }
+    bool IsDemoContinue() const { return m_demoContinue; }
+    void SetDemoContinue(bool on) { m_demoContinue = on; }
+    /// A fresh demonstration run: no tallies shown yet, and no carrying on.
+    void ResetDemoRun() {
+        m_demoTallyCount = 0;
+        m_demoContinue = false;
+    }
     /// The demo selection's switch that lifts the demo's time limit; a new session keeps it.
     bool IsDemoUnlimitedTime() const { return m_demoUnlimitedTime; }
     void SetDemoUnlimitedTime(bool on) { m_demoUnlimitedTime = on; }
@@ -464,6 +475,8 @@ private:
     int32 m_lostMoneyCount = 0;
     int32 m_gameMode = 0;
     bool m_demoUnlimitedTime = false;
+    int32 m_demoTallyCount = 0;
+    bool m_demoContinue = false;
 };
 
 extern SessionManager g_sessionManager;

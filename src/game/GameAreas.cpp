@@ -13,6 +13,8 @@
 #include "enemies/SkeletonHead.h"
 #include "fighters/FighterClasses.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btPlayerHUD.h"
+#include "fighters/btScoreHUD.h"
 #include "enemies/EnemyClasses.h"
 #include "game/CardLinks.h"
 #include "game/EffectLinks.h"
@@ -166,6 +168,8 @@ void GameAreas::Install() {
     level.createCountdownTimer = &CreateCountdownTimer;
     level.createBattleManager = &CreateBattleManager;
     BattleManager::SetFighterFactory(&btFighterFactory::Create);
+    BattleManager::SetPlateFactory(&btPlayerHUD::Create);
+    BattleManager::SetScoreHudFactory(&btScoreHUD::Create);
     level.createChallengeManager = &CreateChallengeManager;
     level.getChallengeHero = &GetChallengeHero;
     level.getBattleStageSize = &BattleStageTable::GetSizeClass;

@@ -23,6 +23,7 @@
 #include "framework/gkWorld.h"
 #include "math/tbMathUtil.h"
 #include "player/HealthHUD.h"
+#include "player/HudText.h"
 #include "player/MeterHUD.h"
 #include "player/Player.h"
 #include "render/tbRenderDevice.h"
@@ -159,18 +160,11 @@ PlayerHUD::~PlayerHUD() {
 
 Player* PlayerHUD::GetPlayer() const { return static_cast<Player*>(m_player.Get()); }
 
-const char* PlayerHUD::String(const char* key) const {
-    const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
-    return text ? text : key;
-}
+const char* PlayerHUD::String(const char* key) const { return HudText::Lookup(m_strings, key); }
 
 tbTextComponent* PlayerHUD::MakeText(const char* text, const tbVector3& at, bool visible) {
-    auto* t = new tbTextComponent();
-    t->Init(&passHud, kFont, text, m_textColor, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-    t->SetCameraIndex(0);
+    tbTextComponent* t = HudText::Make(this, kFont, text, m_textColor, visible);
     t->SetPosition(at);
-    t->SetVisible(visible);
-    AddComponent(t, true);
     return t;
 }
 
@@ -194,8 +188,7 @@ tbAnimComponent* PlayerHUD::MakeAnim(const char* path, const char* sequence, con
 }
 
 void PlayerHUD::Build() {
-    if (tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings))
-        m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
+    HudText::LoadStrings(m_strings, kStrings, tbPlatform::GetInstance().GetLanguage());
     if (HealthHUD::CanDrawFrom(kBundle, "PlayerHUD")) {
         m_icons = new tbAnimInstanced(kBundle, kIconInstances, 0, false, false);
         m_icons->SetRenderPass(&passHud);
@@ -443,8 +436,7 @@ void PlayerHUD::RefreshLanguage() {
     m_language = PlatformLanguage();
     if (m_mode == kMode_Coop && m_reviveText) {
         m_strings.Release();
-        if (tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings))
-            m_strings.Load(kStrings, m_language);
+        HudText::LoadStrings(m_strings, kStrings, m_language);
         m_reviveText->SetText(String("coop_revive"));
     }
     for (tbTextComponent* text :

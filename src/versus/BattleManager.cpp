@@ -16,9 +16,31 @@
 #include "world/tbSpawnManager.h"
 #include "math/tbRandom.h"
 #include "versus/BattleBGManager.h"
+#include "versus/BattleHudPlate.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleTargetManager.h"
 
 BattleManager::FighterFactory BattleManager::s_fighterFactory = nullptr;
+BattleManager::PlateFactory BattleManager::s_plateFactory = nullptr;
+BattleManager::ScoreHudFactory BattleManager::s_scoreHudFactory = nullptr;
+
+namespace {
+
+// Name colours by team + 1: no team, then the three teams.
+constexpr uint32 kBattleTeamColors[] = {0xFFFFFFFFu, 0xFFFC7800u, 0xFF0010ACu, 0xFF00B800u};
+
+}  // namespace
+
+uint32 BattleManager::GetTeamColor(int32 team) {
+    constexpr int32 last = int32(sizeof(kBattleTeamColors) / sizeof(kBattleTeamColors[0])) - 1;
+    const int32 row = team + 1 < 0 ? 0 : (team + 1 > last ? last : team + 1);
+    return kBattleTeamColors[row];
+}
+
+bool BattleManager::IsFinalCountdown() const {
+    return HasTimeLimit() && !m_hasResult && m_state < kState_Result && GetTimeLeft() > 0.0f &&
+           GetTimeLeft() <= kFinalCountdown;
+}
 
 BattleManager::BattleManager() {
     static bool s_told = false;
@@ -66,7 +88,15 @@ bool BattleManager::TakeLife(int32 slot, int32 from) {
     return true;
 }
 
-BattleManager::~BattleManager() { BattleCharacterTable::Release(); }
+BattleManager::~BattleManager() {
+    for (BattleHudPlate*& hud : m_huds) {
+        delete hud;
+        hud = nullptr;
+    }
+    delete m_scoreHud;
+    delete m_targetManager;
+    BattleCharacterTable::Release();
+}
 
 bool BattleManager::LoadCharacterAttributes(int32 characterIndex, BattleCharacterAttributes* out) {
     return BattleCharacterTable::LoadAttributes(characterIndex, out);
@@ -200,7 +230,13 @@ int32 BattleManager::GetScore(int32 teamOrSlot) const {
 }
 
 void BattleManager::SetScore(int32 teamOrSlot, int32 score) {
-    if (teamOrSlot >= 0 && teamOrSlot < kPlayerMax) m_scores[teamOrSlot] = score < 0 ? 0 : score;
+    if (teamOrSlot < 0 || teamOrSlot >= kPlayerMax) return;
+    const int32 before = m_scores[teamOrSlot];
+    m_scores[teamOrSlot] = score < 0 ? 0 : score;
+    if (m_scores[teamOrSlot] == before || BattleSettings::GetBattleMode() != BattleSettings::kGameMode_Treasure) return;
+    for (int32 slot = 0; slot < kPlayerMax; ++slot) {
+        if (m_huds[slot] && BattleSettings::GetTeamOrSlot(slot) == teamOrSlot) m_huds[slot]->FlashGems(m_scores[teamOrSlot] > before);
+    }
 }
 
 void BattleManager::TakeTeamGem(int32 teamOrSlot) { SetScore(teamOrSlot, GetScore(teamOrSlot) - 1); }
@@ -265,6 +301,12 @@ void BattleManager::OnPlayerAdded(gkEnvPlayer* player) {
         if (slot) continue;
         slot = player;
         ++m_playerCount;
+        const int32 index = player ? player->GetPlayerIndex() : -1;
+        if (IsSlot(index) && !m_huds[index] && s_plateFactory) {
+            const int32 team = BattleSettings::AreTeamsOn() ? BattleSettings::GetSlot(index)->team : -1;
+            m_huds[index] = s_plateFactory(player, index, GetTeamColor(team));
+        }
+        if (!m_scoreHud && s_scoreHudFactory && BattleTargetManager::IsTargetMatch()) m_scoreHud = s_scoreHudFactory();
         return;
     }
 }
@@ -274,6 +316,11 @@ void BattleManager::OnPlayerRemoved(gkEnvPlayer* player) {
         if (slot != player || !player) continue;
         slot = nullptr;
         --m_playerCount;
+        const int32 index = player->GetPlayerIndex();
+        if (IsSlot(index)) {
+            delete m_huds[index];
+            m_huds[index] = nullptr;
+        }
     }
 }
 
@@ -284,6 +331,7 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     // The match starts here: a random hazards option picks its side now.
     BattleSettings::ResolveHazards();
     ResetLives();
+    if (!m_targetManager && BattleTargetManager::IsTargetMatch()) m_targetManager = new BattleTargetManager();
     m_respawnerCount = 0;
     for (int32& holder : m_respawnerHolder) holder = -1;
     for (int32 number = 0; spawnManager && number < kRespawnerMax; ++number) {
@@ -350,7 +398,10 @@ bool BattleManager::IsBackgroundFlagSet() const {
 }
 
 void BattleManager::UpdateMatch(f32 dt) {
-    for (btPlayerHUD& hud : m_huds) hud.Update(dt);
+    for (BattleHudPlate* hud : m_huds) {
+        if (hud) hud->Update(dt);
+    }
+    if (m_scoreHud) m_scoreHud->Update(dt);
     if (m_lineUpTime > 0.0f) {
         m_lineUpTime -= dt;
         if (m_lineUpTime <= 0.0f) EndLineUp();

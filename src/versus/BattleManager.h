@@ -6,8 +6,9 @@
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 #include "versus/BattleCharacterTable.h"
-#include "versus/btPlayerHUD.h"
 
+class BattleHudPlate;
+class BattleTargetManager;
 class tbActor;
 
 /// The versus match manager of an arena. It keeps the players the screen reports, the arena it
@@ -53,6 +54,12 @@ public:
     /// cannot); installed by the game.
     using FighterFactory = tbActor* (*)(gkEnv* env, const FighterSpawn& spawn);
     static void SetFighterFactory(FighterFactory factory) { s_fighterFactory = factory; }
+    /// Builds the plate of a joining fighter (null when it cannot); installed by the game.
+    using PlateFactory = BattleHudPlate* (*)(gkEnvPlayer* player, int32 slot, uint32 nameColor);
+    static void SetPlateFactory(PlateFactory factory) { s_plateFactory = factory; }
+    /// Builds the score HUD of a target match; installed by the game.
+    using ScoreHudFactory = tbComponent* (*)();
+    static void SetScoreHudFactory(ScoreHudFactory factory) { s_scoreHudFactory = factory; }
     /// The slot's character index made safe: outside 1 to 20 becomes 1 (logged).
     static int32 ResolveCharacterIndex(int32 slot);
     /// The character attribute loader: the row of character index 1 to 20; false (logged) when
@@ -81,6 +88,13 @@ public:
     void SetTimeLimit(int32 minutes) { m_timeLimit = minutes; }
     void SetElapsed(f32 seconds) { m_elapsed = seconds; }
     f32 GetTimeLeft() const { return f32(m_timeLimit) * 60.0f - m_elapsed; }
+    /// The seconds the match has run.
+    f32 GetMatchTime() const { return m_elapsed; }
+    /// The last kFinalCountdown seconds of a timed match run and the match is not over.
+    static constexpr f32 kFinalCountdown = 20.0f;
+    bool IsFinalCountdown() const;
+    /// The name colour of a team (-1 no team: white); teams past the table are clamped to it.
+    static uint32 GetTeamColor(int32 team);
     /// The match opens with the line-up: every fighter stands in it (its state 37) and taunts in
     /// turn; the line-up ends after the last one's turn and a moment of taunting.
     static constexpr int32 kPlayerState_LineUp = 37;
@@ -118,7 +132,7 @@ public:
     bool IsNoHazards() const override;
     void ReportSwitch(int32 number) override { m_nav.ReportSwitch(number); }
     BattleNavManager& GetNavManager() { return m_nav; }
-    /// The panels' flashes run down.
+    /// The plates update with the match.
     void UpdateMatch(f32 dt) override;
     bool IsSlotInactive(int32 slot) const override;
     int32 GetBattleState() const override { return m_state; }
@@ -188,8 +202,12 @@ public:
     }
     /// The fairy-form bundle of the slot's character (null when the entry table has none).
     static const char* GetFairyBundle(int32 slot);
-    /// The score panel of a slot (null for a bad slot).
-    btPlayerHUD* GetHud(int32 slot) { return (slot >= 0 && slot < kPlayerMax) ? &m_huds[slot] : nullptr; }
+    /// The plate of a slot's fighter (null for a bad slot or a slot without one).
+    BattleHudPlate* GetHud(int32 slot) const { return IsSlot(slot) ? m_huds[slot] : nullptr; }
+    /// The score HUD of a target match, made when its first fighter joins (null otherwise).
+    tbComponent* GetScoreHud() const { return m_scoreHud; }
+    /// The target manager of a target match, made as its arena is set up (null otherwise).
+    BattleTargetManager* GetTargetManager() const { return m_targetManager; }
 
     void SetNoHazards(bool on) { m_noHazards = on; }
     void SetBattleState(int32 state) { m_state = state; }
@@ -268,7 +286,11 @@ private:
     int32 m_respawnerNumber[kRespawnerMax] = {};
     int32 m_respawnerCount = 0;
     int32 m_targetScore = 0;
-    btPlayerHUD m_huds[kPlayerMax];
+    BattleHudPlate* m_huds[kPlayerMax] = {};
+    tbComponent* m_scoreHud = nullptr;
+    BattleTargetManager* m_targetManager = nullptr;
     tbActorRef m_crushingLayers[kCrushingLayerMax];
     static FighterFactory s_fighterFactory;
+    static PlateFactory s_plateFactory;
+    static ScoreHudFactory s_scoreHudFactory;
 };

@@ -60,6 +60,7 @@ constexpr int32 kBombPalettes[BattleSettings::kSlotCount] = {1023, 1022, 1025, 1
 
 int32 BattleSettings::s_mode = 0;
 int32 BattleSettings::s_battleMode = 0;
+int32 BattleSettings::s_unlockShowReturnState = GAMESTATE_BATTLE_SETUP;
 bool BattleSettings::s_teamsOn = false;
 bool BattleSettings::s_displayOn = true;
 BattleSettings::PracticeOptions BattleSettings::s_practice;
@@ -176,6 +177,7 @@ void BattleSettings::ApplyTeams() {
 void BattleSettings::Reset() {
     s_mode = 0;
     s_battleMode = 0;
+    s_unlockShowReturnState = GAMESTATE_BATTLE_SETUP;
     s_teamsOn = false;
     s_displayOn = true;
     s_practice = PracticeOptions();

@@ -348,6 +348,10 @@ public:
     static constexpr int32 kTargetScoreCount = 21;
     static uint32 GetTargetHighScore(int32 index, bool saved);
     static void SetTargetHighScore(int32 index, bool saved, uint32 value);
+    /// The game state the unlock reveal returns to; the screens that end a versus session set it
+    /// before they change to the reveal.
+    static int32 GetUnlockShowReturnState() { return s_unlockShowReturnState; }
+    static void SetUnlockShowReturnState(int32 state) { s_unlockShowReturnState = state; }
     /// The first slot with a fighter and no computer level; 0 when none.
     static int32 GetFirstHumanSlot();
 
@@ -386,6 +390,7 @@ private:
     static int32 s_hazardOption;
     static int32 s_mode;
     static int32 s_battleMode;
+    static int32 s_unlockShowReturnState;
     static bool s_teamsOn;
     static bool s_displayOn;
     static PracticeOptions s_practice;

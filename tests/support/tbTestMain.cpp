@@ -64,6 +64,7 @@ public:
         g_saveRecord = SaveRecord();
         g_saveSlot = SaveData();
         g_sessionManager.Reset();
+        g_sessionManager.ResetDemoRun();
         if (tbAchievements::Exists()) tbAchievements::GetInstance()->SetEnabled(true);
         tbFont::FreeAll();
         tbLogOnceReset();

@@ -119,6 +119,10 @@ std::vector<uint8> HudBundle() {
     }
     Loop(w, "gemIcon", {frames[0]}, 1.0f);
     Loop(w, "heartIcon", {frames[1]}, 1.0f);
+    // The fighter plates' backs and crown reuse the discs of the atlas.
+    for (const char* back : {"characterBack", "characterBackSmall", "characterBackSuperSmall", "characterBackBoss"})
+        Loop(w, back, {frames[5]}, 1.0f);
+    Loop(w, "crownIcon", {frames[4]}, 1.0f);
     for (int32 slot = 1; slot <= 8; ++slot) {
         const std::string name = "healthP" + std::to_string(slot);
         const int32 s = w.AddSequence(name.c_str());
@@ -337,9 +341,11 @@ void AddFighterSequences(tbAnbBundleWriter& w, const std::vector<std::string>& o
         const int32 story = w.AddSequence(pose);
         for (int32 frame : {stand, breathe, lean, recover}) w.AddSequenceFrame(story, frame, 0.1f);
     }
-    // The match's own poses: the taunts, the celebration and the line-up stances.
+    // The match's own poses: the taunts, the celebration, the line-up stances and the tally's
+    // defeats.
     const auto story = tbSampleBattleCinema::StoryPoses();
-    for (const char* pose : {"taunt", "tauntIntro", "tauntUp", "celebrate", "hatlessIdle", "idleStanding", "idleDown"}) {
+    for (const char* pose : {"taunt", "tauntIntro", "tauntUp", "celebrate", "hatlessIdle", "idleStanding", "idleDown",
+                             "death", "cry"}) {
         if (ownSequence(pose)) continue;
         if (std::find_if(story.begin(), story.end(), [pose](const char* p) { return std::strcmp(p, pose) == 0; }) !=
             story.end()) {
@@ -437,6 +443,17 @@ std::vector<uint8> MarkedRingBundle(std::initializer_list<const char*> sequences
     return w.Build();
 }
 
+/// The target HUD's combo meter segment: frame 0 unlit, frames 1 to 10 lit a shade brighter each.
+std::vector<uint8> MeterBundle() {
+    Writer w;
+    const int32 s = w.AddSequence("meter");
+    for (int32 frame = 0; frame <= 10; ++frame) {
+        const Writer::Picture p = Writer::SolidPicture(4, 6, frame == 0 ? HudEntry(1) : HudEntry(4 + frame / 2));
+        w.AddSequenceFrame(s, w.AddFrame(p, -2.0f, -3.0f), 1.0f);
+    }
+    return w.Build();
+}
+
 /// The respawn platform: a flat bar under the fighter's feet.
 std::vector<uint8> PlatformBundle() {
     Writer w;
@@ -452,6 +469,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kFairyBundle, FairyBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kCrownBundle, CrownBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kHudBundle, HudBundle(), error) &&
+           tbToolFiles::Write(folder + "/HUD/targetAttackMeter.anb", MeterBundle(), error) &&
            tbToolFiles::MakeDirs(folder + "/effects", error) &&
            tbToolFiles::Write(folder + "/" + kRecoverCircleBundle, RingBundle({"circle"}, kTrimColour, 6), error) &&
            tbToolFiles::Write(folder + "/" + kBoltBundle, BoltBundle(), error) &&

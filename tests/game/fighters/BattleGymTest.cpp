@@ -18,6 +18,7 @@
 #include "fighters/btDarkRirirBoomerang.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btPlayerHUD.h"
 #include "scene/tbActorRef.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -206,7 +207,9 @@ TEST_F(BattleGymTest, DefaultFightersKnockBackParryCounterAndMashOutOfAStun) {
     EXPECT_EQ(computer->GetCombat().GetHealth(), f32(computer->GetMaxHealth()) - 2.0f);
     EXPECT_EQ(computer->GetLastAttacker(), 0);
     auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager());
-    EXPECT_TRUE(manager->GetHud(1)->IsFlashing());
+    const auto* plate = dynamic_cast<const btPlayerHUD*>(manager->GetHud(1));
+    ASSERT_NE(plate, nullptr);
+    EXPECT_GT(plate->GetShakeTimer(), 0.0f) << "the struck fighter's plate shakes";
     ASSERT_TRUE(FramesUntil(120, [&] { return standing(computer); }));
     EXPECT_GT(computer->GetPosition().x, struckX + 0.5f);
     // The plain attack has no end of its own: the person's fighter is sent back to stand.

@@ -113,12 +113,8 @@ TEST_F(BattleManagerTest, ItemIndicesFlagsAndSlotPalettes) {
     const struct { int32 id, index; } items[] = {{233, -1}, {234, 0}, {240, 6}, {253, 19}, {254, -1}};
     for (const auto& c : items) EXPECT_EQ(BattleManager::GetItemIndex(c.id), c.index) << c.id;
 
-    // A slot's panel flashes a quarter second.
-    m_manager->GetHud(3)->Flash();
-    m_manager->UpdateMatch(0.2f);
-    EXPECT_TRUE(m_manager->GetHud(3)->IsFlashing());
-    m_manager->UpdateMatch(0.06f);
-    EXPECT_FALSE(m_manager->GetHud(3)->IsFlashing());
+    // No fighter joined, so no slot has a plate; a bad slot has none either.
+    EXPECT_EQ(m_manager->GetHud(3), nullptr);
     EXPECT_EQ(m_manager->GetHud(8), nullptr);
 
     EXPECT_FALSE(m_manager->IsFightOn());

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "data/tbStringTable.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+
+class tbAnimComponent;
+class tbTextComponent;
+
+/// The screen after every versus match, target run and story battle. It stands the fighters in
+/// columns, counts one result category after another (KOs, lives left, gold, or the score) and
+/// raises each column with its count, names the winners, shows each fighter's statistics panel,
+/// waits until every player has confirmed and leaves for the set-up (or the reveal of a waiting
+/// unlock). It writes back only the win and auto-balance counters, the target high scores and
+/// the story placings.
+class BattleTallyScreen : public tbEnv {
+public:
+    static constexpr int32 kSlotCount = 8;
+    static constexpr int32 kTallyCategoryCount = 4;
+    static constexpr int32 kStatCount = 11;
+    enum Category : int32 { kCategory_Score = 0, kCategory_KOs = 1, kCategory_Lives = 2, kCategory_Gold = 3 };
+    enum Stat : int32 {
+        kStat_KOs = 0,
+        kStat_Deaths = 1,
+        kStat_Damage = 2,
+        kStat_Gems = 3,
+        kStat_Food = 4,
+        kStat_Powerups = 5,
+        kStat_Time = 6,
+        kStat_Score = 7,
+        kStat_TargetsHit = 8,
+        kStat_Chain = 9,
+        kStat_Accuracy = 10,
+    };
+    enum State : int32 {
+        kState_Opening = 0,
+        kState_Counting = 1,
+        kState_Pause = 2,
+        kState_Spotlight = 3,
+        kState_SlideOut = 4,
+        kState_Results = 5,
+    };
+    static constexpr int32 kTotalCap = 99999;
+    static constexpr f32 kReadyLock = 60.0f;
+    static constexpr f32 kReadyLockAfterPress = 20.0f;
+    /// The session flag of a demonstration run, and the tallies it shows before the demo ends.
+    static constexpr int32 kDemoFlag = 233;
+    static constexpr int32 kDemoTallies = 3;
+
+    BattleTallyScreen();
+    ~BattleTallyScreen() override;
+
+    void Update(float dt) override;
+
+    /// The x of column `k` of `n` columns: only 2, 3 and 4 columns are spread out.
+    static f32 GetColumnX(int32 k, int32 n);
+    /// The statistics time text: minutes, seconds and hundredths below an hour, else hours,
+    /// minutes and seconds; 0:00:00 for a negative or non-finite time.
+    static void FormatStatTime(f32 seconds, char* out, int32 size);
+    /// The pulse colours of a best value: the player colour lightened toward white in thirds.
+    static void GetBestColors(uint32 colour, uint32 out[3]);
+
+    /// The raw value of a category for a slot, before its weight; a team's sum outside the
+    /// target and story kinds.
+    int32 GetCategoryValue(int32 slot, int32 category) const;
+    int32 GetPlayerCategoryValue(int32 slot, int32 category) const;
+    /// A statistic of the panel table (0 for an index outside it).
+    int32 GetStat(int32 slot, int32 index) const;
+    /// Fills a row's label and value and decides its best highlight.
+    void SetStatRow(int32 slot, int32 index);
+    void ShowStatPanels();
+    /// Sets a column's height (0 to 1).
+    void SetColumnHeight(int32 slot, f32 height);
+    /// The exit: the next state after the tally.
+    void Leave();
+
+    int32 GetState() const { return m_state; }
+    f32 GetStateTime() const { return m_stateTime; }
+    int32 GetCurrentCategory() const { return m_currentCategory; }
+    int32 GetColumnCount() const { return m_columnCount; }
+    int32 GetColumnIndex(int32 slot) const { return IsSlot(slot) ? m_column[slot] : -1; }
+    bool IsPresent(int32 slot) const { return IsSlot(slot) && m_column[slot] >= 0; }
+    f32 GetColumnXOf(int32 slot) const { return IsSlot(slot) ? m_columnX[slot] : 0.0f; }
+    f32 GetColumnHeight(int32 slot) const { return IsSlot(slot) ? m_height[slot] : 0.0f; }
+    int32 GetShown(int32 slot) const { return IsSlot(slot) ? m_shown[slot] : 0; }
+    int32 GetWeighted(int32 slot, int32 category) const;
+    f32 GetWeight(int32 category) const;
+    int32 GetTotal(int32 slot) const { return IsSlot(slot) ? m_total[slot] : 0; }
+    int32 GetLargestTotal() const { return m_largestTotal; }
+    bool IsOut(int32 slot) const { return IsSlot(slot) && m_out[slot]; }
+    bool IsReady(int32 slot) const { return IsSlot(slot) && m_ready[slot]; }
+    int32 GetWinnerCount() const { return m_winnerCount; }
+    int32 GetWinner(int32 i) const { return (i >= 0 && i < m_winnerCount) ? m_winners[i] : -1; }
+    int32 GetSingleWinner() const { return m_singleWinner; }
+    bool IsStatShown(int32 slot, int32 index) const;
+    bool IsStatBest(int32 slot, int32 index) const;
+    tbTextComponent* GetStatValue(int32 slot, int32 index) const;
+    tbTextComponent* GetStatLabel(int32 slot, int32 index) const;
+    tbTextComponent* GetResultText() const { return m_resultText; }
+    tbTextComponent* GetTitleText() const { return m_titleText; }
+    tbTextComponent* GetCategoryText() const { return m_categoryText; }
+    tbAnimComponent* GetFighterSprite(int32 slot) const { return IsSlot(slot) ? m_fighter[slot] : nullptr; }
+    tbTextComponent* GetPlacingText(int32 slot) const { return IsSlot(slot) ? m_placingText[slot] : nullptr; }
+    int32 GetLeaveCount() const { return m_leaveCount; }
+    /// The sequence the slot's fighter plays (empty without one).
+    const char* GetFighterPose(int32 slot) const { return IsSlot(slot) ? m_pose[slot] : ""; }
+
+private:
+    static bool IsSlot(int32 slot) { return slot >= 0 && slot < kSlotCount; }
+    const char* String(const char* key) const;
+    tbTextComponent* MakeText(const char* text, f32 x, f32 y, f32 z, uint32 colour, bool visible);
+    void Build();
+    void BuildColumns();
+    void BuildTitle();
+    void BuildStatRows(int32 slot);
+    void ComputeValues();
+    void SetState(int32 state);
+    void EnterState(int32 state);
+    void UpdateState(f32 dt);
+    void UpdateCounting(bool pressed);
+    void NextCategory();
+    void EnterSpotlight();
+    void EnterResults();
+    void UpdateReady(f32 dt);
+    void ShowCategory();
+    /// The slot's fighter plays `pose` (once or endless) when its bundle has it.
+    void SetPose(int32 slot, const char* pose, bool once);
+    void UpdatePoses();
+    bool HumanPressed(const char* action) const;
+    bool SlotPressed(int32 slot, const char* action) const;
+    bool IsStoryKind() const;
+    bool IsTargetsMode() const;
+
+    tbStringTable m_strings;
+    tbSoundComponent m_sound;
+    int32 m_state = -1;
+    int32 m_requested = kState_Opening;
+    f32 m_stateTime = 0.0f;
+    int32 m_column[kSlotCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    f32 m_columnX[kSlotCount] = {};
+    f32 m_height[kSlotCount] = {};
+    int32 m_total[kSlotCount] = {};
+    int32 m_shown[kSlotCount] = {};
+    bool m_out[kSlotCount] = {};
+    bool m_ready[kSlotCount] = {};
+    f32 m_readyTime[kSlotCount] = {};
+    bool m_finished[kSlotCount] = {};
+    const char* m_pose[kSlotCount] = {"", "", "", "", "", "", "", ""};
+    int32 m_columnCount = 0;
+    int32 m_weighted[kSlotCount][kTallyCategoryCount] = {};
+    int32 m_largest[kTallyCategoryCount] = {};
+    int32 m_largestTotal = 0;
+    int32 m_currentCategory = kCategory_KOs;
+    int32 m_winners[kSlotCount] = {};
+    int32 m_winnerCount = 0;
+    int32 m_singleWinner = -1;
+    bool m_anyOut = false;
+    bool m_locked = false;
+    bool m_humanPressed = false;
+    f32 m_lastKoSound = -1.0f;
+    int32 m_leaveCount = 0;
+    tbAnimComponent* m_fighter[kSlotCount] = {};
+    tbTextComponent* m_titleText = nullptr;
+    tbTextComponent* m_resultText = nullptr;
+    tbTextComponent* m_categoryText = nullptr;
+    tbTextComponent* m_placingText[kSlotCount] = {};
+    tbTextComponent* m_readyText[kSlotCount] = {};
+    tbTextComponent* m_nameText[kSlotCount] = {};
+    tbTextComponent* m_valueText[kSlotCount] = {};
+    tbTextComponent* m_statLabel[kSlotCount][kStatCount] = {};
+    tbTextComponent* m_statValue[kSlotCount][kStatCount] = {};
+    bool m_statBest[kSlotCount][kStatCount] = {};
+};

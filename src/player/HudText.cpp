@@ -1,0 +1,28 @@
+#include "player/HudText.h"
+
+#include "core/tbReferenceHash.h"
+#include "data/tbFileReader.h"
+#include "data/tbStringTable.h"
+#include "data/tbStringTableFormat.h"
+#include "render/tbRenderPass.h"
+#include "scene/tbComponentContainer.h"
+#include "text/tbTextComponent.h"
+
+void HudText::LoadStrings(tbStringTable& strings, const char* path, int32 language) {
+    if (tbStringTableFormat::GetCache().Find(path) || tbFileReader::IsAvailable(path)) strings.Load(path, language);
+}
+
+const char* HudText::Lookup(const tbStringTable& strings, const char* key) {
+    const char* text = strings.IsLoaded() ? strings.GetString(key) : nullptr;
+    return text ? text : key;
+}
+
+tbTextComponent* HudText::Make(tbComponentContainer* owner, const char* font, const char* text, uint32 colour,
+                               bool visible) {
+    auto* t = new tbTextComponent();
+    t->Init(&passHud, font, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->SetCameraIndex(0);
+    t->SetVisible(visible);
+    owner->AddComponent(t, true);
+    return t;
+}

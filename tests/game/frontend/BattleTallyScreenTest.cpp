@@ -1,0 +1,300 @@
+// The versus tally from scripted match results: the column layout, the category order by mode
+// and kind, the weighted story totals and their winners, the result texts, the target high
+// score, the statistics panels' rows, texts and best flags, the counters written back and the
+// way out after everybody is ready.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "FrontendScreens.h"
+#include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "framework/AssetManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/SessionManager.h"
+#include "frontend/BattleTallyScreen.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "text/tbTextComponent.h"
+#include "versus/BattleResults.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleTargetManager.h"
+
+namespace BattleTallyScreenTests {
+
+namespace {
+
+constexpr f32 kTallyFrame = 0.05f;
+constexpr int32 kTallyBackKey = 13;  // SDL_SCANCODE_J
+
+TEST(BattleTallyScreenTableTest, ColumnsTimesAndBestColours) {
+    const struct { int32 n; std::vector<f32> xs; } columns[] = {
+        {2, {-6.4f, 6.4f}}, {3, {-9.6f, 0.0f, 9.6f}}, {4, {-12.8f, -4.2f, 4.3f, 12.9f}}, {5, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}}};
+    for (const auto& c : columns) {
+        for (int32 k = 0; k < c.n; ++k) EXPECT_FLOAT_EQ(BattleTallyScreen::GetColumnX(k, c.n), c.xs[size_t(k)]) << c.n << ":" << k;
+    }
+    const struct { f32 seconds; const char* text; } times[] = {
+        {75.5f, "1:15:50"}, {3725.0f, "1:02:05"}, {59.99f, "0:59:99"}, {-2.0f, "0:00:00"}, {NAN, "0:00:00"}};
+    for (const auto& c : times) {
+        char text[32];
+        BattleTallyScreen::FormatStatTime(c.seconds, text, int32(sizeof(text)));
+        EXPECT_STREQ(text, c.text) << c.seconds;
+    }
+    uint32 colours[3];
+    BattleTallyScreen::GetBestColors(0xFF3060C0u, colours);
+    EXPECT_EQ(colours[0], 0xFF3060C0u);
+    EXPECT_EQ(colours[1], 0xFF7595D5u);
+    EXPECT_EQ(colours[2], 0xFFBACAEAu);
+}
+
+class BattleTallyScreenTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        BattleSettings::Reset();
+        BattleResults::Reset();
+    }
+    void TearDown() override {
+        BattleSettings::Reset();
+        BattleResults::Reset();
+        SampleGameTest::TearDown();
+    }
+    /// A fighter in `slot` with its match results.
+    static void Fighter(int32 slot, int32 kos, int32 deaths, int32 gems, bool won, bool computer = false) {
+        BattleSettings::SetSlotCharacter(slot, 0);
+        BattleSettings::SetSlotComputerLevel(slot, computer ? 1 : 0);
+        BattleResults::Record* r = BattleResults::Get(slot);
+        r->kos = kos;
+        r->deaths = deaths;
+        r->gems = gems;
+        BattleResults::SetWinner(slot, won);
+    }
+    BattleTallyScreen* Open() {
+        Enter(GAMESTATE_BATTLE_TALLY, 20, kTallyFrame);
+        return CurrentScreen<BattleTallyScreen>();
+    }
+    /// Runs until the screen reaches `state` (or leaves), noting each category it counts.
+    std::string RunTo(int32 state, int32 frames = 2000) {
+        std::string order;
+        int32 last = -1;
+        for (int32 i = 0; i < frames; ++i) {
+            BattleTallyScreen* tally = CurrentScreen<BattleTallyScreen>();
+            if (!tally || tally->GetState() == state) break;
+            if (tally->GetState() == BattleTallyScreen::kState_Counting && tally->GetCurrentCategory() != last) {
+                last = tally->GetCurrentCategory();
+                order += std::to_string(last);
+            }
+            if (tally->GetState() != BattleTallyScreen::kState_Counting) last = -1;
+            StepFrames(1);
+        }
+        return order;
+    }
+    static const char* Text(const tbTextComponent* text) { return text ? text->GetText() : ""; }
+
+    /// A demonstration run's third tally, with or without the byte that lets the run go on: where
+    /// its exit leads.
+    int32 DemoThirdTallyLeadsTo(bool carryOn) {
+        g_sessionManager.SetFlagsActive(true);
+        g_sessionManager.SetFlag(BattleTallyScreen::kDemoFlag, true);
+        g_sessionManager.SetDemoContinue(carryOn);
+        g_sessionManager.CountDemoTally();
+        g_sessionManager.CountDemoTally();
+        BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+        for (int32 slot = 0; slot < 2; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, 0);
+            BattleSettings::SetSlotComputerLevel(slot, 1);
+        }
+        BattleTallyScreen* tally = Open();
+        int32 next = -1;
+        if (tally) {
+            EXPECT_EQ(g_sessionManager.GetDemoTallyCount(), 3) << "a demonstration's tally counts";
+            // Computers alone confirm at once: the screen leaves soon after its results.
+            for (int32 i = 0; i < 2000 && tally->GetLeaveCount() == 0; ++i) StepFrames(1);
+            next = tally->GetLeaveCount() == 1 ? tbGameFlow::GetNextState() : -1;
+        }
+        g_sessionManager.SetFlag(BattleTallyScreen::kDemoFlag, false);
+        g_sessionManager.SetDemoContinue(false);
+        return next;
+    }
+};
+
+TEST_F(BattleTallyScreenTest, TreasureWithAnOutFighterCountsLivesThenGoldAndNamesTheWinner) {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Treasure);
+    BattleSettings::GetOptions().stock = 3;
+    BattleSettings::GetOptions().itemFrequency = 0;
+    Fighter(0, 1, 3, 4, false);
+    Fighter(1, 3, 1, 9, true, true);
+    BattleSettings::GetSlot(0)->stock = BattleSettings::GetSlot(1)->stock = 3;
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->GetColumnCount(), 2);
+    EXPECT_FLOAT_EQ(tally->GetColumnXOf(1), 6.4f);
+    EXPECT_TRUE(tally->IsOut(0));
+    EXPECT_FALSE(tally->IsOut(1));
+    EXPECT_EQ(BattleSettings::GetSlot(1)->winCount, 1) << "the winner's count goes up as the tally opens";
+    EXPECT_EQ(BattleSettings::GetSlot(0)->winCount, 0);
+    // Rows: KOs, deaths, damage and gems; no items, so no food or power-ups.
+    const bool rows[BattleTallyScreen::kStatCount] = {true, true, true, true, false, false, false, false, false, false, false};
+    for (int32 i = 0; i < BattleTallyScreen::kStatCount; ++i) EXPECT_EQ(tally->IsStatShown(0, i), rows[i]) << i;
+
+    EXPECT_EQ(RunTo(BattleTallyScreen::kState_Spotlight), "123");
+    EXPECT_FLOAT_EQ(tally->GetColumnHeight(1), 1.0f) << "the most gold stands tallest";
+    RunTo(BattleTallyScreen::kState_Results);
+    StepFrames(1);
+    EXPECT_EQ(tally->GetSingleWinner(), 1);
+    EXPECT_STREQ(Text(tally->GetResultText()), "WINNER: CPU2");
+    EXPECT_EQ(std::string(tally->GetFighterPose(1)).rfind("celebrate", 0), 0u) << tally->GetFighterPose(1);
+    EXPECT_EQ(tally->GetFighterPose(0), std::string("death"));
+    ASSERT_NE(tally->GetFighterSprite(1), nullptr);
+    EXPECT_TRUE(tally->GetFighterSprite(1)->IsPlaying(tally->GetFighterPose(1))) << "the sprite plays the pose";
+    // Nobody presses: after a minute everybody is locked ready and the screen leaves for the set-up.
+    RunUntil(GAMESTATE_BATTLE_SETUP, 1400, kTallyFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+}
+
+TEST_F(BattleTallyScreenTest, SurvivalCountsKOsAndLivesAndADrawGoesStraightToTheResults) {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 2, 0, 0, false);
+    Fighter(1, 2, 0, 0, false);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(RunTo(BattleTallyScreen::kState_Results), "12");
+    StepFrames(1);
+    EXPECT_EQ(tally->GetWinnerCount(), 0);
+    EXPECT_STREQ(Text(tally->GetResultText()), "DRAW!");
+}
+
+TEST_F(BattleTallyScreenTest, TargetsNewHighScoreIsWrittenAndATieIsNot) {
+    const struct { uint32 saved; int32 score; const char* text; uint32 after; } cases[] = {
+        {100, 150, "NEW HIGH SCORE! 150", 150}, {150, 150, "SCORE 150", 150}};
+    for (const auto& c : cases) {
+        BattleSettings::Reset();
+        BattleSettings::SetMode(BattleSettings::kKind_Targets);
+        BattleSettings::SetBattleMode(BattleSettings::kGameMode_Targets);
+        Fighter(0, 0, 0, c.score, false);
+        const int32 index = BattleTargetManager::GetTargetIndex();
+        BattleSettings::SetTargetHighScore(index, true, c.saved);
+        BattleTallyScreen* tally = Open();
+        ASSERT_NE(tally, nullptr);
+        EXPECT_TRUE(tally->IsStatShown(0, BattleTallyScreen::kStat_Time));
+        EXPECT_FALSE(tally->IsStatShown(0, BattleTallyScreen::kStat_KOs));
+        EXPECT_EQ(RunTo(BattleTallyScreen::kState_Results), "0");
+        StepFrames(1);
+        EXPECT_STREQ(Text(tally->GetResultText()), c.text) << c.saved;
+        EXPECT_EQ(BattleSettings::GetTargetHighScore(index, true), c.after) << c.saved;
+    }
+}
+
+TEST_F(BattleTallyScreenTest, StoryWeighsTheCategoriesAndTiedTotalsAllWin) {
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    Fighter(0, 0, 0, 0, false);
+    Fighter(1, 0, 0, 0, true);
+    Fighter(2, 0, 0, 0, false, true);  // a computer: no column in the story kind
+    const struct { int32 kos, deaths, gold, score; } story[] = {{2, 1, 2, 3000}, {1, 0, 2, 7000}};
+    for (int32 slot = 0; slot < 2; ++slot) {
+        BattleResults::Get(slot, true)->kos = story[slot].kos;
+        BattleResults::Get(slot, true)->deaths = story[slot].deaths;
+        BattleResults::Get(slot, true)->gems = story[slot].gold;
+        BattleResults::Get(slot)->gems = story[slot].score;
+    }
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->GetColumnCount(), 2);
+    EXPECT_EQ(tally->GetWeighted(0, BattleTallyScreen::kCategory_Lives), -5000);
+    EXPECT_EQ(tally->GetWeighted(1, BattleTallyScreen::kCategory_KOs), 4000);
+    // 3000 + 8000 - 5000 + 5000 and 7000 + 4000 - 0 + 5000.
+    EXPECT_EQ(tally->GetLargestTotal(), 16000);
+    EXPECT_EQ(RunTo(BattleTallyScreen::kState_Results), "1203");
+    StepFrames(1);
+    EXPECT_EQ(tally->GetTotal(0), 11000);
+    EXPECT_EQ(tally->GetTotal(1), 16000);
+    EXPECT_EQ(tally->GetShown(1), 16000) << "the story shows the running total";
+    EXPECT_EQ(tally->GetSingleWinner(), 1);
+    EXPECT_EQ(BattleSettings::GetSlot(0)->lastStoryPlacing, 1);
+    EXPECT_EQ(BattleSettings::GetSlot(1)->lastStoryPlacing, 0);
+}
+
+TEST_F(BattleTallyScreenTest, StoryTiesAllWinAndAZeroTotalKeepsColumnsDown) {
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    Fighter(0, 0, 0, 0, false);
+    Fighter(1, 0, 0, 0, false);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->GetLargestTotal(), 0);
+    RunTo(BattleTallyScreen::kState_Pause);
+    EXPECT_FLOAT_EQ(tally->GetColumnHeight(0), 0.0f) << "no division by a zero total";
+    RunTo(BattleTallyScreen::kState_Results);
+    StepFrames(1);
+    EXPECT_EQ(tally->GetWinnerCount(), 2) << "equal totals all win";
+    EXPECT_STREQ(Text(tally->GetResultText()), "WINNERS:\nP1 P2");
+}
+
+TEST_F(BattleTallyScreenTest, StatisticsBestFlags) {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 2, 0, 0, true);
+    Fighter(1, 2, 0, 0, false);
+    Fighter(2, 0, 1, 0, false);
+    BattleResults::Get(0)->damage = 7;
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_TRUE(tally->IsStatBest(0, BattleTallyScreen::kStat_KOs)) << "a tie above 0 pulses for both";
+    EXPECT_TRUE(tally->IsStatBest(1, BattleTallyScreen::kStat_KOs));
+    EXPECT_FALSE(tally->IsStatBest(2, BattleTallyScreen::kStat_KOs));
+    EXPECT_TRUE(tally->IsStatBest(0, BattleTallyScreen::kStat_Deaths)) << "the fewest deaths, none at all";
+    EXPECT_FALSE(tally->IsStatBest(2, BattleTallyScreen::kStat_Deaths));
+    EXPECT_FALSE(tally->IsStatBest(1, BattleTallyScreen::kStat_Damage)) << "damage of 0 is nobody's best";
+    EXPECT_STREQ(Text(tally->GetStatValue(0, BattleTallyScreen::kStat_Damage)), "3") << "half points, halved";
+    EXPECT_FALSE(tally->GetStatValue(0, BattleTallyScreen::kStat_KOs)->IsVisible());
+    RunTo(BattleTallyScreen::kState_Results);
+    StepFrames(150);
+    EXPECT_TRUE(tally->GetStatValue(0, BattleTallyScreen::kStat_KOs)->IsVisible()) << "the panels open at 2 s";
+}
+
+TEST_F(BattleTallyScreenTest, APlayerWhoConfirmsLeavesAfterASecondAndOneWhoWithdrawsHoldsTheScreen) {
+    AssetManager::GetInstance()->LoadPak("global.pak", 0);
+    tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+    tbInput::GetController(tbInput::kKeyboardChannel)->LoadActionMap(tbInput::kActionMapFile);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 1, 0, 0, true);
+    Fighter(1, 0, 1, 0, false, true);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    RunTo(BattleTallyScreen::kState_Results);
+    StepFrames(150);
+    Press(kConfirmKey);
+    EXPECT_TRUE(tally->IsReady(0));
+    EXPECT_TRUE(tally->IsReady(1)) << "the computer follows the last human";
+    Press(kTallyBackKey);
+    EXPECT_FALSE(tally->IsReady(0)) << "withdrawn within the second";
+    EXPECT_FALSE(tally->IsReady(1));
+    StepFrames(240);
+    EXPECT_EQ(CurrentScreen<BattleTallyScreen>(), tally) << "nobody confirmed: the screen holds";
+    Press(kConfirmKey);
+    RunUntil(GAMESTATE_BATTLE_SETUP, 200, kTallyFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+}
+
+TEST_F(BattleTallyScreenTest, ADemonstrationRunEndsAfterItsThirdTally) {
+    EXPECT_EQ(DemoThirdTallyLeadsTo(false), GAMESTATE_MENU_DEMOEND);
+}
+
+TEST_F(BattleTallyScreenTest, ADemonstrationThatCarriesOnGoesBackToTheSetUp) {
+    EXPECT_EQ(DemoThirdTallyLeadsTo(true), GAMESTATE_BATTLE_SETUP);
+}
+
+TEST_F(BattleTallyScreenTest, ASingleFighterPulsesForNothing) {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 4, 0, 0, true);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_FALSE(tally->IsStatBest(0, BattleTallyScreen::kStat_KOs));
+    EXPECT_FALSE(tally->IsStatBest(0, BattleTallyScreen::kStat_Deaths));
+}
+
+}  // namespace
+
+}  // namespace BattleTallyScreenTests
