@@ -63,7 +63,11 @@ bool WriteBundles(const std::string& folder, std::string* error) {
           {"clawWindUp", 2, kEndingPropLoop},
           {"clawWindUpIdle", 2, kEndingPropLoop},
           {"blade", 2, kEndingPropLoop},
-          {"bladeCut", 2, kEndingPropSpin}}},
+          {"bladeCut", 2, kEndingPropSpin},
+          {"swordMachineOpen", 2, kEndingPropLoop},
+          {"swordMachineIdle", 2, kEndingPropLoop},
+          {"tipAssemblerPress", 2, kEndingPropLoop},
+          {"tipAssemblerIdle", 2, kEndingPropLoop}}},
     };
     for (const char* dir : {"/effects", "/enemies", "/objects", "/NPCs"}) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;

@@ -1,0 +1,343 @@
+// The reaper's ending scenes played frame by frame at 1/60 s in small fixture levels, each run
+// as its controller runs it: the level, the scene's state machine, then its own update.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ObjectTestScreen.h"
+#include "SplineLevelKit.h"
+#include "StruckObjectKit.h"
+#include "anim/tbAnimComponent.h"
+#include "core/tbHash.h"
+#include "cutscenes/CinemaSceneTable.h"
+#include "cutscenes/DevedidSceneAlchemyLab.h"
+#include "cutscenes/DevedidSceneCoronation.h"
+#include "cutscenes/DevedidSceneGearworkSpire.h"
+#include "cutscenes/DevedidSceneSkyGalleon.h"
+#include "cutscenes/DevedidSceneVuvavaruv.h"
+#include "cutscenes/GenericObjectCinema.h"
+#include "effects/LightningArea.h"
+#include "effects/LightningFlashComponent.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "npc/NPCEntity.h"
+#include "objects/AnimTile.h"
+#include "objects/FlyingSkiff.h"
+#include "scene/tbSpawnPoint.h"
+#include "tbGLTestContext.h"
+#include "tbRootChildren.h"
+#include "tbSampleCinemaCast.h"
+#include "tbSampleEndingProps.h"
+
+namespace DevedidScenesTests {
+
+namespace {
+
+constexpr f32 kDt = 1.0f / 60.0f;
+constexpr f32 kFloor = 0.0f;
+
+class DevedidScenesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_saveSlot = SaveData();
+        g_saveSlot.uPlayerType = kPlayerType_Devedid;
+        std::string error;
+        ASSERT_TRUE(tbSampleCinemaCast::Write(".", &error)) << error;
+        ASSERT_TRUE(tbSampleEndingProps::WriteBundles(".", &error)) << error;
+        m_screen = std::make_unique<ObjectTestScreen>();
+        StruckObjectKit::AddSolid(&m_screen->Env(), -60.0f, 60.0f, kFloor);
+    }
+    void TearDown() override {
+        m_scene.reset();
+        m_screen.reset();
+        g_saveSlot = SaveData();
+    }
+
+    gkEnv* Env() { return &m_screen->Env(); }
+    NPCEntity* Npc(const char* name, f32 x, f32 y = kFloor) {
+        const tbVector3 at(x, y, 0.0f);
+        tbSpawnPoint* point = m_screen->MakePoint(
+            {{"animResource", tbSampleCinemaCast::kPath}, {"animSequence", "idle"}, {"npcName", name}}, at);
+        auto* npc = new NPCEntity(Env(), point, at);
+        m_screen->AddToScreen(npc);
+        npc->SetCullMode(tbActor::kCull_Never);
+        return npc;
+    }
+    AnimTile* Tile(const char* sequence, f32 x) {
+        tbSpawnPoint* point = m_screen->MakePoint(
+            {{"animResource", tbSampleEndingProps::kSpireTilesPath}, {"animSequence", sequence}}, tbVector3(x, 0, 0));
+        auto* tile = new AnimTile(Env(), point, tbVector3(x, 0, 0), tbVector3(), 0);
+        tile->SetTypeKey(46);
+        m_screen->AddToScreen(tile);
+        return tile;
+    }
+    template <class Scene>
+    Scene* Make() {
+        auto* scene = new Scene(Env(), nullptr);
+        m_scene.reset(scene);
+        return scene;
+    }
+    void Frame() {
+        m_screen->Frame(kDt);
+        m_scene->GetStateMachine().Update(kDt);
+        m_scene->Update(kDt);
+    }
+    void Frames(int32 n) {
+        for (int32 i = 0; i < n; ++i) Frame();
+    }
+    /// Frames until `done` holds, at most `frames`; answers the frames it took, or -1.
+    template <typename Done>
+    int32 FramesUntil(Done done, int32 frames) {
+        for (int32 i = 0; i < frames; ++i) {
+            if (done()) return i;
+            Frame();
+        }
+        return done() ? frames : -1;
+    }
+    int32 State() const { return m_scene->GetStateMachine().GetState(); }
+    f32 TimeInState() const { return m_scene->GetStateMachine().GetTimeInState(); }
+
+    tbGLTestContext m_gl;
+    std::unique_ptr<ObjectTestScreen> m_screen;
+    std::unique_ptr<CinemaEvent> m_scene;
+};
+
+bool Plays(tbActor* actor, const char* sequence) {
+    auto* npc = static_cast<NPCEntity*>(actor);
+    return npc && npc->GetAnim() && npc->GetAnim()->IsPlaying(sequence);
+}
+
+}  // namespace
+
+TEST(DevedidSceneTableTest, TheReapersVignettesBuildTheirOwnScenes) {
+    const struct {
+        int32 state;
+        const char* scene;
+    } cases[] = {
+        {GAMESTATE_SEPIA_POST, "DevedidSceneSepiaPost"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_PR, "DevedidSceneVuvavaruv"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_AL, "DevedidSceneAlchemyLab"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_FM, "DevedidSceneSkyGalleon"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_CT, "DevedidSceneGearworkSpire"},
+        {GAMESTATE_CINEMA_ENDING_CORONATION, "DevedidSceneCoronation"},
+    };
+    for (const auto& c : cases) {
+        const CinemaSceneTable::Row* row = CinemaSceneTable::Find(c.state, kPlayerType_Devedid);
+        ASSERT_NE(row, nullptr) << c.state;
+        EXPECT_STREQ(row->sceneName, c.scene);
+    }
+}
+
+TEST_F(DevedidScenesTest, VuvavaruvTheKingKeepsHisPoseUntilElevenSecondsAndHoldsOnlyAfterTheIntro) {
+    NPCEntity* king = Npc("zvk", 0.0f);
+    Make<DevedidSceneVuvavaruv>();
+    Frames(int32(DevedidSceneVuvavaruv::kProclaimAt * 60.0f) - 2);
+    EXPECT_TRUE(Plays(king, "idle")) << "before 11 s the king keeps the sequence he had";
+    const int32 intro = FramesUntil([&] { return Plays(king, "proclamationIntro"); }, 4);
+    ASSERT_GE(intro, 0);
+    // The intro runs four frames of 0.1 s; the hold comes only once it has run out.
+    const int32 hold = FramesUntil([&] { return Plays(king, "proclamationIdle"); }, 60);
+    EXPECT_NEAR(hold, 24, 2);
+    Frames(60);
+    EXPECT_TRUE(Plays(king, "proclamationIdle"));
+}
+
+TEST_F(DevedidScenesTest, AlchemyLabWalkersTurnAtTheBandTheKnightRisesAndTheAlchemistEndsAwkward) {
+    m_screen->MoveCamera(0.0f, 0.0f);
+    // Outside the band and facing away: turns on the first update. Inside: walks on.
+    NPCEntity* farLeft = Npc("book", -30.0f);
+    farLeft->FaceLeft();
+    NPCEntity* farRight = Npc("fat", 14.0f);
+    farRight->FaceRight();
+    NPCEntity* inside = Npc("girl", 0.0f);
+    inside->FaceRight();
+    NPCEntity* devove = Npc("devove", 4.0f);
+    NPCEntity* knight = Npc("miniGameRuzeze", 6.0f);
+    auto* scene = Make<DevedidSceneAlchemyLab>();
+    ASSERT_GE(FramesUntil([&] { return scene->GetWalker(0) != nullptr; }, 3), 0);
+    // The first update that moves them.
+    Frame();
+    EXPECT_TRUE(farLeft->IsFacingRight());
+    EXPECT_TRUE(farRight->IsFacingLeft());
+    EXPECT_TRUE(inside->IsFacingRight());
+    EXPECT_NEAR(inside->GetPosition().x, 8.0f * kDt, 1e-4f) << "the girl walks 8 units a second";
+    EXPECT_FLOAT_EQ(inside->GetPosition().z, DevedidSceneAlchemyLab::kWalkerZ);
+    EXPECT_EQ(scene->GetKnight(), knight);
+
+    // The walkers stay inside the band for good: each turns back at its edge.
+    f32 minX = 0.0f, maxX = 0.0f;
+    const f32 knightY = knight->GetPosition().y;
+    for (int32 f = 0; f < 60 * 9; ++f) {
+        Frame();
+        minX = std::min(minX, inside->GetPosition().x);
+        maxX = std::max(maxX, inside->GetPosition().x);
+    }
+    EXPECT_GT(minX, -DevedidSceneAlchemyLab::kBandLeft - 0.2f);
+    EXPECT_LT(maxX, DevedidSceneAlchemyLab::kBandRight + 0.2f);
+    EXPECT_GT(maxX, DevedidSceneAlchemyLab::kBandRight - 0.2f) << "she reached the right edge";
+    // 9 s in: the knight has risen 1.5 a second from 6.5 s on.
+    EXPECT_NEAR(knight->GetPosition().y - knightY, (9.0f - DevedidSceneAlchemyLab::kRiseAfter) * 1.5f, 0.08f);
+
+    ASSERT_GE(FramesUntil([&] { return State() == 1; }, 60), 0);
+    EXPECT_TRUE(Plays(devove, "release"));
+    ASSERT_GE(FramesUntil([&] { return State() == 2; }, 60), 0);
+    Frame();
+    EXPECT_TRUE(Plays(devove, "awkwardIdle"));
+}
+
+TEST_F(DevedidScenesTest, SkyGalleonTheWamselLaughsRisesThenBobsAboutHisTargetAndSummonsTheSkiffs) {
+    NPCEntity* flyer = Npc("wmK", 0.0f, 2.0f);
+    NPCEntity* edge = Npc("edge", 10.0f);
+    auto* skiff = m_screen->Spawn<FlyingSkiff>({}, tbVector3(-10.0f, 10.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f));
+    skiff->SetBossControlled(false, true);
+    const tbVector3 start = flyer->GetPosition();
+    auto* scene = Make<DevedidSceneSkyGalleon>();
+    Frames(2);
+    ASSERT_EQ(scene->GetFlyer(), flyer);
+    EXPECT_EQ(State(), DevedidSceneSkyGalleon::kState_Laugh);
+    EXPECT_TRUE(Plays(flyer, "attackLaugh"));
+    ASSERT_GE(FramesUntil([&] { return State() == DevedidSceneSkyGalleon::kState_Rise; }, 70), 0);
+    EXPECT_TRUE(skiff->HasStartFlag()) << "the skiffs wait until he summons";
+    const int32 rise = FramesUntil([&] { return State() == DevedidSceneSkyGalleon::kState_Summon; }, 200);
+    EXPECT_NEAR(rise, 108, 2) << "the rise takes 1.8 s";
+    const tbVector3 target = start + DevedidSceneSkyGalleon::kRise;
+    EXPECT_NEAR(scene->GetTarget().x, target.x, 1e-4f);
+    EXPECT_NEAR(scene->GetTarget().y, target.y, 1e-4f);
+    EXPECT_FALSE(skiff->HasStartFlag());
+    EXPECT_TRUE(Plays(flyer, "summonLoop"));
+
+    // The bob swings the wamsel between 0.8 below and 0.8 above his target, turning back each
+    // 0.8 s.
+    f32 low = 1.0f, high = -1.0f;
+    int32 flips = 0;
+    bool flipped = scene->IsBobFlipped();
+    for (int32 f = 0; f < 60 * 4; ++f) {
+        Frame();
+        const f32 offset = flyer->GetPosition().y - target.y;
+        EXPECT_NEAR(flyer->GetPosition().x, target.x, 1e-4f);
+        low = std::min(low, offset);
+        high = std::max(high, offset);
+        if (scene->IsBobFlipped() != flipped) ++flips;
+        flipped = scene->IsBobFlipped();
+    }
+    EXPECT_NEAR(low, -DevedidSceneSkyGalleon::kBobReach, 0.05f);
+    EXPECT_NEAR(high, DevedidSceneSkyGalleon::kBobReach, 0.05f);
+    EXPECT_GE(flips, 4);
+    ASSERT_GE(FramesUntil([&] { return Plays(edge, "praiseIntro"); }, 60 * 8), 0);
+    EXPECT_NEAR(TimeInState(), DevedidSceneSkyGalleon::kPraiseAt, 2 * kDt);
+    ASSERT_GE(FramesUntil([&] { return Plays(edge, "praiseIdle"); }, 60), 0);
+}
+
+TEST_F(DevedidScenesTest, GearworkSpireSpawnsRatsKnivesAndNumberedWalkersOnTheirTimers) {
+    SplineLevelKit::Load(m_screen->Env(), {},
+                         {{"nafon_start", {}, tbVector3(-20, 1, 0)},
+                          {"rat_start", {}, tbVector3(-18, 4, 0)},
+                          {"knife_start", {}, tbVector3(-16, 2, 0)}});
+    Npc("pumbis", 0.0f);
+    AnimTile* sword = Tile("swordMachineOpen", -4.0f);
+    AnimTile* tip = Tile("tipAssemblerPress", 4.0f);
+    auto* scene = Make<DevedidSceneGearworkSpire>();
+    Frame();
+    EXPECT_EQ(scene->GetSwordMachine(), sword);
+    EXPECT_TRUE(sword->GetAnim()->IsPlaying("swordMachineIdle"));
+    EXPECT_TRUE(tip->GetAnim()->IsPlaying("tipAssemblerIdle"));
+
+    // Each kind's spawn times in seconds over 7 s: a timer that jumps up was reloaded as its
+    // figure came. The newest walker carries the next number.
+    std::vector<f32> times[DevedidSceneGearworkSpire::kSpawnerCount];
+    std::vector<int32> serials;
+    f32 last[DevedidSceneGearworkSpire::kSpawnerCount];
+    for (int32 i = 0; i < DevedidSceneGearworkSpire::kSpawnerCount; ++i) last[i] = scene->GetTimer(i);
+    bool swordOpen = false;
+    for (int32 f = 2; f <= 60 * 7 + 6; ++f) {
+        Frame();
+        if (!swordOpen && sword->GetAnim()->IsPlaying("swordMachineOpen")) {
+            swordOpen = true;
+            EXPECT_NEAR(f * kDt, 1.0f, 2 * kDt);
+        }
+        for (int32 i = 0; i < DevedidSceneGearworkSpire::kSpawnerCount; ++i) {
+            if (scene->GetTimer(i) > last[i]) times[i].push_back(f * kDt);
+            last[i] = scene->GetTimer(i);
+        }
+        if (int32(serials.size()) < int32(times[DevedidSceneGearworkSpire::kSpawner_Walker].size())) {
+            GenericObjectCinema* newest = nullptr;
+            for (GenericObjectCinema* figure : tbRootChildren::OfClass<GenericObjectCinema>(*Env()))
+                if (figure->GetKind() == GenericObjectCinema::kKind_Walker) newest = figure;
+            ASSERT_NE(newest, nullptr);
+            serials.push_back(newest->GetSerial());
+        }
+    }
+    EXPECT_TRUE(swordOpen);
+    EXPECT_TRUE(tip->GetAnim()->IsPlaying("tipAssemblerPress"));
+    const struct {
+        int32 kind;
+        std::vector<f32> at;
+    } cases[] = {
+        {DevedidSceneGearworkSpire::kSpawner_Rat, {1.5f, 4.5f}},
+        {DevedidSceneGearworkSpire::kSpawner_Knife, {1.8f, 2.9f, 4.0f, 5.1f, 6.2f}},
+        {DevedidSceneGearworkSpire::kSpawner_Walker, {3.0f, 5.0f, 7.0f}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(times[c.kind].size(), c.at.size()) << c.kind;
+        for (size_t i = 0; i < c.at.size(); ++i) EXPECT_NEAR(times[c.kind][i], c.at[i], 0.05f) << c.kind << " " << i;
+    }
+    EXPECT_EQ(serials, (std::vector<int32>{0, 1, 2}));
+}
+
+TEST_F(DevedidScenesTest, CoronationWithoutKnightsLightsEveryNpcOnceAndKeepsSearching) {
+    NPCEntity* devedid = Npc("devedid", 0.0f);
+    Npc("hesmalin", 4.0f);
+    auto* scene = Make<DevedidSceneCoronation>();
+    Frames(30);
+    EXPECT_EQ(scene->GetKnightCount(), 0);
+    EXPECT_EQ(scene->GetDevedid(), devedid);
+    tbComponent* found[4];
+    EXPECT_EQ(devedid->FindComponents(4, found, LightningFlashComponent::GetStaticTypeId()), 1u)
+        << "a search that runs every frame gives each NPC one flash, not one a frame";
+    // A knight who comes later is still found.
+    Npc("towerRuzezeing", -4.0f);
+    Frame();
+    EXPECT_EQ(scene->GetKnightCount(), 1);
+}
+
+TEST_F(DevedidScenesTest, CoronationTheKnightsKneelWithinHalfASecondThenTheReaperBowsAndTheHesmalinCallsTheStorm) {
+    std::vector<NPCEntity*> knights;
+    for (int32 i = 0; i < 14; ++i) knights.push_back(Npc("towerRuzezeing", -20.0f + 2.0f * f32(i)));
+    NPCEntity* devedid = Npc("devedid", 10.0f);
+    NPCEntity* hesmalin = Npc("hesmalin", 14.0f, 2.0f);
+    LightningArea* storm = m_screen->Spawn<LightningArea>({}, tbVector3(), tbVector3(400, 200, 0));
+    auto* scene = Make<DevedidSceneCoronation>();
+    Frame();
+    EXPECT_EQ(scene->GetKnightCount(), DevedidSceneCoronation::kMaxKnights) << "at most 12 knights";
+
+    ASSERT_GE(FramesUntil([&] { return State() == DevedidSceneCoronation::kState_Kneel; }, 60 * 13), 0);
+    Frames(31);
+    for (int32 i = 0; i < scene->GetKnightCount(); ++i) EXPECT_TRUE(Plays(scene->GetKnight(i), "idleBackKneel")) << i;
+    EXPECT_FALSE(Plays(knights[13], "idleBackKneel")) << "the knights past the twelfth stand";
+
+    ASSERT_GE(FramesUntil([&] { return State() == DevedidSceneCoronation::kState_Bow; }, 60), 0);
+    const f32 y = devedid->GetPosition().y;
+    ASSERT_GE(FramesUntil([&] { return State() == DevedidSceneCoronation::kState_Stand; }, 150), 0);
+    EXPECT_NEAR(devedid->GetPosition().y, y + DevedidSceneCoronation::kBowDrop.y, 1e-3f);
+    EXPECT_TRUE(Plays(devedid, "idleBackKneel"));
+    Frame();
+    EXPECT_TRUE(Plays(hesmalin, "stand"));
+
+    ASSERT_GE(FramesUntil([&] { return State() == DevedidSceneCoronation::kState_Raise; }, 70), 0);
+    // The storm strobes only while the time in the state lies between 0.5 and 1.5 s.
+    for (int32 f = 0; f < 60 * 2; ++f) {
+        Frame();
+        const f32 t = TimeInState();
+        if (t > 0.52f && t < 1.48f) {
+            EXPECT_EQ(storm->m_flicker, 1) << t;
+        } else if (t < 0.48f || t > 1.52f) {
+            EXPECT_EQ(storm->m_flicker, 0) << t;
+        }
+    }
+    EXPECT_TRUE(Plays(hesmalin, "armsRaiseHold"));
+}
+
+}  // namespace DevedidScenesTests

@@ -1,0 +1,105 @@
+#include "tbSampleReaperEndingLevels.h"
+
+#include <vector>
+
+#include "framework/GameStateTable.h"
+#include "framework/SaveData.h"
+#include "framework/gkWorld.h"
+#include "tbSampleArena.h"
+#include "tbSampleEndingLevels.h"
+#include "tbSamplePoints.h"
+
+namespace tbSampleReaperEndingLevels {
+
+namespace {
+
+using tbSampleEndingLevels::EndLevel;
+using tbSampleEndingLevels::kEndTypeNpc;
+using tbSampleEndingLevels::kFloorTop;
+
+constexpr uint16 kReaperTypeSkiff = 276, kReaperTypeStorm = 126;
+/// The storm covers the whole street: three rooms of 25 x 15 tiles of 16 pixels.
+constexpr float kReaperStormW = 1200.0f, kReaperStormH = 240.0f;
+
+tbLevelWriter::SpawnPoint Storm() {
+    tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(
+        tbSamplePoints::At("storm", kReaperTypeStorm, 0.0f, 0.0f, {{"NOSTARTSTRIKE", "1"}}, 0.0f));
+    storm.param0 = kReaperStormW;
+    storm.param1 = kReaperStormH;
+    return storm;
+}
+
+tbLevelWriter::SpawnPoint Skiff(const char* name, float x, float y) {
+    return tbSampleArena::Permanent(tbSamplePoints::At(
+        name, kReaperTypeSkiff, x, y,
+        {{"BEHAVIOR", "PATROL"}, {"PATROL_X", "2"}, {"PATROL_Y", "1"}, {"TIME_X", "5"}, {"TIME_Y", "3"}}));
+}
+
+const std::vector<EndLevel>& Levels() {
+    static const std::vector<EndLevel> levels = {
+        {GAMESTATE_CINEMA_ENDING_FLYBY_PR, "levels/ending/credits_flybyPr_devedid", {{"zvk", 4.0f}}, {}},
+        // The lab hands pace inside the band the camera's path sweeps; the knight floats up
+        // behind the alchemist.
+        {GAMESTATE_CINEMA_ENDING_FLYBY_AL,
+         "levels/ending/credits_flybyAl_devedid",
+         {{"book", -24.0f},
+          {"fat", -12.0f},
+          {"girl", 0.0f},
+          {"standard", 12.0f},
+          {"devove", 20.0f},
+          {"miniGameRuzeze", 24.0f}},
+         {}},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_FM,
+         "levels/ending/credits_flybyFm_devedid",
+         {{"wmK", 8.0f, kEndTypeNpc, kFloorTop + 2.0f}, {"edge", 24.0f}},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {Skiff("skiff_0", -4.0f, kFloorTop + 10.0f), Skiff("skiff_1", 16.0f, kFloorTop + 13.0f)}},
+        {GAMESTATE_CINEMA_ENDING_CORONATION,
+         "levels/ending/credits_coronation_devedid",
+         {{"towerRuzezeing", -14.0f},
+          {"towerRuzezeing", -11.0f},
+          {"towerRuzezeing", -8.0f},
+          {"towerRuzezeing", 14.0f},
+          {"towerRuzezeing", 17.0f},
+          {"devedid", 0.0f},
+          {"hesmalin", 6.0f, kEndTypeNpc, kFloorTop + 2.4f}},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {Storm()}},
+    };
+    return levels;
+}
+
+}  // namespace
+
+std::string LevelBase(int32 state) {
+    for (const EndLevel& level : Levels()) {
+        if (level.state == state) return level.base;
+    }
+    return std::string();
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    for (const EndLevel& level : Levels()) {
+        // The name must be the one the gameplay world loads for the reaper, or the level is dead
+        // data.
+        const GameStateDef& row = g_gameStates[level.state];
+        gkWorld::FileNames names = {};
+        if (!gkWorld::MakeFileNames(level.state, row.levelPath, row.shortName, kPlayerType_Devedid, &names) ||
+            std::string(names.levelFile) != std::string(level.base) + ".lvb") {
+            if (error) *error = std::string("the reaper's level ") + level.base + " is not the one his world loads";
+            return false;
+        }
+        if (!tbSampleEndingLevels::WriteLevel(folder, level.base, level, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace tbSampleReaperEndingLevels
