@@ -33,10 +33,12 @@
 #include "cutscenes/CinemaEventZovaVuvavaruvPost.h"
 #include "cutscenes/CinemaEventZovaVuvavaruvPre.h"
 #include "cutscenes/DevedidSceneAlchemyLab.h"
+#include "cutscenes/DevedidSceneBrassNarwhal.h"
 #include "cutscenes/DevedidSceneCoronation.h"
 #include "cutscenes/DevedidSceneGearworkSpire.h"
 #include "cutscenes/DevedidSceneSepiaPost.h"
 #include "cutscenes/DevedidSceneSkyGalleon.h"
+#include "cutscenes/DevedidSceneVillageOfDeath.h"
 #include "cutscenes/DevedidSceneVuvavaruv.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
@@ -70,10 +72,10 @@ const Row kRows[] = {
      "ending_vuvavaruv_title", "ending_vuvavaruv_desc_devedid", 0xFF00B8FCu, 7.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_TR, kReaper, nullptr, nullptr, "ending_vevavuzu_title",
      "ending_vevavuzu_desc_devedid", 0xFF0038FCu, 8.0f},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_DV, kReaper, kReaperScene, nullptr, "ending_villageofdeath_title",
-     "ending_villageofdeath_desc_devedid", 0xFF78F8DCu, 7.0f},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kReaper, kReaperScene, nullptr, "ending_brassnarwhal_title",
-     "ending_brassnarwhal_desc_devedid", 0xFF8C0094u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_DV, kReaper, "DevedidSceneVillageOfDeath", &Make<DevedidSceneVillageOfDeath>,
+     "ending_villageofdeath_title", "ending_villageofdeath_desc_devedid", 0xFF78F8DCu, 7.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kReaper, "DevedidSceneBrassNarwhal", &Make<DevedidSceneBrassNarwhal>,
+     "ending_brassnarwhal_title", "ending_brassnarwhal_desc_devedid", 0xFF8C0094u, 8.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_AL, kReaper, "DevedidSceneAlchemyLab", &Make<DevedidSceneAlchemyLab>,
      "ending_alchemylab_title", "ending_alchemylab_desc_devedid", 0xFF00B800u, 8.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_LC, kReaper, nullptr, nullptr, "ending_cindercitadel_title",

@@ -1,5 +1,6 @@
 #include "cutscenes/DevedidSceneCast.h"
 
+#include "anim/tbAnimComponent.h"
 #include "cutscenes/CinemaCast.h"
 #include "effects/LightningArea.h"
 #include "framework/HeroTypeDefs.h"
@@ -56,6 +57,10 @@ void SetFirstStrobe(bool on) {
     area->SetFlash(false);
     area->m_longFlash = 0;
     area->m_flicker = 0;
+}
+
+void SetDepthBias(tbActor* actor, f32 bias) {
+    if (tbAnimComponent* anim = CinemaCast::AnimOf(actor)) anim->GetRenderObject().m_drawDepth = bias;
 }
 
 }  // namespace DevedidSceneCast

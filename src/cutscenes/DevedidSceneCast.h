@@ -4,6 +4,7 @@
 
 class AnimTile;
 class NPCEntity;
+class tbActor;
 class tbEnv;
 class tbTexture;
 
@@ -29,5 +30,7 @@ const tbTexture* HeroPalette();
 /// The first lightning area of the level flashes while the strobe is on; switched off, its
 /// flash goes out and stays out. Nothing while the level has no storm.
 void SetFirstStrobe(bool on);
+/// The actor's sprite sorts this far behind (or, negative, in front of) its depth.
+void SetDepthBias(tbActor* actor, f32 bias);
 
 }  // namespace DevedidSceneCast

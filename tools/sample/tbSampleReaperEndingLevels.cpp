@@ -17,7 +17,7 @@ using tbSampleEndingLevels::EndLevel;
 using tbSampleEndingLevels::kEndTypeNpc;
 using tbSampleEndingLevels::kFloorTop;
 
-constexpr uint16 kReaperTypeSkiff = 276, kReaperTypeStorm = 126;
+constexpr uint16 kReaperTypeSkiff = 276, kReaperTypeStorm = 126, kReaperTypeGiant = 128, kReaperTypeGhost = 136;
 /// The storm covers the whole street: three rooms of 25 x 15 tiles of 16 pixels.
 constexpr float kReaperStormW = 1200.0f, kReaperStormH = 240.0f;
 
@@ -40,6 +40,38 @@ const std::vector<EndLevel>& Levels() {
         {GAMESTATE_CINEMA_ENDING_FLYBY_PR, "levels/ending/credits_flybyPr_devedid", {{"zvk", 4.0f}}, {}},
         // The lab hands pace inside the band the camera's path sweeps; the knight floats up
         // behind the alchemist.
+        // The villagers come first: the scene looks for them among the level's first six NPCs.
+        // The company marches in from the right onto the village; the giant and the ghosts
+        // wait among them.
+        {GAMESTATE_CINEMA_ENDING_FLYBY_DV,
+         "levels/ending/credits_flybyDv_devedid",
+         {{"npc0", -4.0f},
+          {"npc1", -2.0f},
+          {"npc2", 0.0f},
+          {"npc3", 2.0f},
+          {"npc4", 4.0f},
+          {"npc5", 6.0f},
+          {"groom", -14.0f},
+          {"bride", -12.0f},
+          {"giant", 30.0f, kReaperTypeGiant},
+          {"ghost_0", 20.0f, kReaperTypeGhost, kFloorTop + 4.0f},
+          {"ghost_1", 24.0f, kReaperTypeGhost, kFloorTop + 6.0f},
+          {"ghost_2", 28.0f, kReaperTypeGhost, kFloorTop + 4.0f}},
+         {},
+         {{"enemies_low", 22.0f},
+          {"enemies_high", 34.0f, kFloorTop + 2.0f},
+          {"enemies_chase", 10.0f},
+          {"house_wall", -12.0f, kFloorTop + 2.0f}}},
+        // The queue stands left of the counter, the treasurer behind it.
+        {GAMESTATE_CINEMA_ENDING_FLYBY_IW,
+         "levels/ending/credits_flybyIw_devedid",
+         {{"moneyLine", -8.0f},
+          {"nelibKid", -6.0f},
+          {"nelib", -4.0f},
+          {"moneyLine", -2.0f},
+          {"moneyFront", 0.0f},
+          {"rirozudo", 11.5f}},
+         {}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_AL,
          "levels/ending/credits_flybyAl_devedid",
          {{"book", -24.0f},

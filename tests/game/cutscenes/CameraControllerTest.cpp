@@ -171,7 +171,7 @@ TEST(CameraControllerTables, VignettesCarryTheirKeysColoursAndDelays) {
     EXPECT_EQ(locket->make, nullptr);
     // The reaper's vignettes whose scenes are still to come build none; the first says so, once for them all.
     tbLogCapture log;
-    for (const int32 state : {GAMESTATE_CINEMA_ENDING_LOCKET, GAMESTATE_CINEMA_ENDING_FLYBY_DV, GAMESTATE_CINEMA_ENDING_ARMORY}) {
+    for (const int32 state : {GAMESTATE_CINEMA_ENDING_LOCKET, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, GAMESTATE_CINEMA_ENDING_ARMORY}) {
         EXPECT_EQ(CinemaSceneTable::Build(state, kReaper, nullptr, nullptr, tbVector3()), nullptr) << state;
     }
     const std::string text = log.Text();

@@ -13,13 +13,18 @@
 #include "core/tbHash.h"
 #include "cutscenes/CinemaSceneTable.h"
 #include "cutscenes/DevedidSceneAlchemyLab.h"
+#include "cutscenes/DevedidSceneBrassNarwhal.h"
 #include "cutscenes/DevedidSceneCoronation.h"
 #include "cutscenes/DevedidSceneGearworkSpire.h"
 #include "cutscenes/DevedidSceneSkyGalleon.h"
+#include "cutscenes/DevedidSceneVillageOfDeath.h"
 #include "cutscenes/DevedidSceneVuvavaruv.h"
 #include "cutscenes/GenericObjectCinema.h"
 #include "effects/LightningArea.h"
 #include "effects/LightningFlashComponent.h"
+#include "enemies/GhostEncroacher.h"
+#include "objects/CoinFlip.h"
+#include "physics/tbActorComponent.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -31,6 +36,7 @@
 #include "tbRootChildren.h"
 #include "tbSampleCinemaCast.h"
 #include "tbSampleEndingProps.h"
+#include "tbSampleUndead.h"
 
 namespace DevedidScenesTests {
 
@@ -47,6 +53,7 @@ protected:
         std::string error;
         ASSERT_TRUE(tbSampleCinemaCast::Write(".", &error)) << error;
         ASSERT_TRUE(tbSampleEndingProps::WriteBundles(".", &error)) << error;
+        ASSERT_TRUE(tbSampleUndead::WriteBundles(".", &error)) << error;
         m_screen = std::make_unique<ObjectTestScreen>();
         StruckObjectKit::AddSolid(&m_screen->Env(), -60.0f, 60.0f, kFloor);
     }
@@ -123,6 +130,8 @@ TEST(DevedidSceneTableTest, TheReapersVignettesBuildTheirOwnScenes) {
         {GAMESTATE_CINEMA_ENDING_FLYBY_FM, "DevedidSceneSkyGalleon"},
         {GAMESTATE_CINEMA_ENDING_FLYBY_CT, "DevedidSceneGearworkSpire"},
         {GAMESTATE_CINEMA_ENDING_CORONATION, "DevedidSceneCoronation"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_DV, "DevedidSceneVillageOfDeath"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_IW, "DevedidSceneBrassNarwhal"},
     };
     for (const auto& c : cases) {
         const CinemaSceneTable::Row* row = CinemaSceneTable::Find(c.state, kPlayerType_Devedid);
@@ -338,6 +347,133 @@ TEST_F(DevedidScenesTest, CoronationTheKnightsKneelWithinHalfASecondThenTheReape
         }
     }
     EXPECT_TRUE(Plays(hesmalin, "armsRaiseHold"));
+}
+
+TEST_F(DevedidScenesTest, VillageOfDeathTheCoupleDancesOnlyWhenWedAndIsSetUpOnce) {
+    const struct {
+        bool wed;
+        const char* groomPlays;
+        f32 groomX;
+        bool brideStays;
+    } cases[] = {{true, "dance2", 0.0f, true}, {false, "idleSkull", -DevedidSceneVillageOfDeath::kGroomStep, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wed);
+        TearDown();
+        SetUp();
+        if (c.wed) g_saveSlot.uDialogueFlags |= DevedidSceneVillageOfDeath::kWeddingFlag;
+        NPCEntity* groom = Npc("groom", 0.0f);
+        NPCEntity* bride = Npc("bride", 2.0f);
+        auto* scene = Make<DevedidSceneVillageOfDeath>();
+        Frames(30);
+        EXPECT_EQ(scene->GetGroom(), groom);
+        EXPECT_TRUE(Plays(groom, c.groomPlays));
+        EXPECT_NEAR(groom->GetPosition().x, c.groomX, 1e-4f) << "his step is taken once, not every frame";
+        EXPECT_NEAR(groom->GetPosition().z, DevedidSceneVillageOfDeath::kCoupleBack, 1e-4f);
+        EXPECT_EQ(bride->IsDestroyPending(), !c.brideStays);
+        if (c.brideStays) {
+            EXPECT_TRUE(Plays(bride, "dance1"));
+            EXPECT_NEAR(bride->GetPosition().z, DevedidSceneVillageOfDeath::kCoupleBack, 1e-4f);
+        }
+    }
+}
+
+TEST_F(DevedidScenesTest, VillageOfDeathTheCompanyMarchesTheGhostsRiseTheVillagersFleeAndTheChaseEnds) {
+    SplineLevelKit::Load(m_screen->Env(), {},
+                         {{"enemies_low", {}, tbVector3(20, 0, 0)},
+                          {"enemies_high", {}, tbVector3(30, 2, 0)},
+                          {"enemies_chase", {}, tbVector3(10, 0, 0)},
+                          {"house_wall", {}, tbVector3(-10, 2, 0)}});
+    std::vector<NPCEntity*> villagers;
+    for (int32 i = 0; i < DevedidSceneVillageOfDeath::kVillagerCount; ++i) {
+        const std::string name = "npc" + std::to_string(i);
+        villagers.push_back(Npc(name.c_str(), -4.0f + 2.0f * f32(i)));
+    }
+    std::vector<GhostEncroacher*> ghosts;
+    for (int32 i = 0; i < DevedidSceneVillageOfDeath::kGhostCount; ++i)
+        ghosts.push_back(m_screen->Spawn<GhostEncroacher>({}, tbVector3(24.0f + 2.0f * f32(i), 4.0f, 0.0f)));
+    auto* scene = Make<DevedidSceneVillageOfDeath>();
+    Frame();
+    ASSERT_NE(scene->GetWalker(7), nullptr);
+    EXPECT_NEAR(scene->GetWalker(3)->GetActor()->GetPosition().x, 20.0f + 11.5199995f, 1e-3f);
+    EXPECT_NEAR(scene->GetWalker(7)->GetActor()->GetPosition().x, 30.0f + 3.52f, 1e-3f);
+    EXPECT_EQ(scene->GetGhostCount(), 3);
+
+    // The march's chain: each step fires alone, in order, at its time.
+    const f32 chain[] = {0.5f, 1.3666667f, 1.5f, 1.55f, 1.8f, 5.0f};
+    std::vector<f32> fired;
+    int32 step = 0;
+    while (State() == DevedidSceneVillageOfDeath::kState_March && fired.size() < 8) {
+        Frame();
+        if (scene->GetMarchStep() != step) {
+            EXPECT_EQ(scene->GetMarchStep(), step + 1) << "one crossing an update";
+            step = scene->GetMarchStep();
+            fired.push_back(TimeInState());
+        }
+    }
+    ASSERT_EQ(fired.size(), TB_ARRAY_SIZE(chain));
+    for (size_t i = 0; i + 1 < fired.size(); ++i) EXPECT_NEAR(fired[i], chain[i], 1.5f * kDt) << i;
+    for (GhostEncroacher* ghost : ghosts) EXPECT_NE(ghost->GetState(), GhostEncroacher::kGhostState_Wait);
+
+    Frame();
+    ASSERT_EQ(State(), DevedidSceneVillageOfDeath::kState_Flee);
+    ASSERT_NE(scene->GetVillager(0), nullptr);
+    const f32 late = villagers[2]->GetPosition().x;
+    Frames(int32(0.5f * 60.0f));
+    EXPECT_LT(villagers[0]->GetPosition().x, -4.0f) << "the first villagers run at 0.25 s";
+    EXPECT_FLOAT_EQ(villagers[2]->GetPosition().x, late) << "the third waits until 1.1 s";
+    ASSERT_GE(FramesUntil([&] { return State() == DevedidSceneVillageOfDeath::kState_Chase; }, 60 * 4), 0);
+    EXPECT_LT(villagers[2]->GetPosition().x, late);
+
+    ASSERT_GE(FramesUntil([&] { return !scene->GetWalker(0)->GetAnim()->IsVisible(); }, 70), 0);
+    EXPECT_NEAR(TimeInState(), 0.98333335f, 1.5f * kDt) << "the first skeleton goes up in smoke";
+    Frames(60 * 3);
+    EXPECT_FALSE(scene->GetWalker(1)->GetAnim()->IsVisible());
+    EXPECT_EQ(State(), DevedidSceneVillageOfDeath::kState_Chase) << "the scene stays in the chase";
+}
+
+TEST_F(DevedidScenesTest, BrassNarwhalALevelWithoutAQueueWaitsInItsSearch) {
+    Npc("rirozudo", 10.0f);
+    Make<DevedidSceneBrassNarwhal>();
+    Frames(60);
+    EXPECT_EQ(State(), DevedidSceneBrassNarwhal::kState_Search);
+}
+
+TEST_F(DevedidScenesTest, BrassNarwhalTheQueueShufflesThreeTimesTheFrontCatchesOneSackAndWalksOff) {
+    std::vector<NPCEntity*> queue = {Npc("moneyLine", -6.0f), Npc("moneyLine", -4.0f), Npc("nelib", -2.0f),
+                                     Npc("moneyFront", 0.0f)};
+    NPCEntity* treasurer = Npc("rirozudo", 11.0f);
+    auto* scene = Make<DevedidSceneBrassNarwhal>();
+    std::vector<f32> startX;
+    for (NPCEntity* npc : queue) startX.push_back(npc->GetPosition().x);
+    for (int32 round = 0; round < DevedidSceneBrassNarwhal::kRounds; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_GE(FramesUntil([&] { return State() == DevedidSceneBrassNarwhal::kState_Shuffle; }, 60 * 5), 0);
+        // The last member sets out 2.2 s after the first; the others in between.
+        const int32 last = scene->GetQueueCount() - 1;
+        EXPECT_NEAR(scene->GetDelay(last), DevedidSceneBrassNarwhal::kLastStart, 1e-4f);
+        for (int32 i = 0; i < last; ++i) {
+            EXPECT_GE(scene->GetDelay(i), 0.0f);
+            EXPECT_LE(scene->GetDelay(i), DevedidSceneBrassNarwhal::kLastStart);
+        }
+        ASSERT_GE(FramesUntil([&] { return State() == DevedidSceneBrassNarwhal::kState_Move; }, 60), 0);
+    }
+    ASSERT_GE(FramesUntil([&] { return State() == DevedidSceneBrassNarwhal::kState_Throw; }, 60 * 5), 0);
+    EXPECT_EQ(scene->GetRound(), DevedidSceneBrassNarwhal::kRounds);
+    for (size_t i = 0; i < queue.size(); ++i)
+        EXPECT_NEAR(queue[i]->GetPosition().x, startX[i] + 3.0f * DevedidSceneBrassNarwhal::kStep, 1e-3f) << i;
+    EXPECT_TRUE(Plays(queue[3], "handOut"));
+
+    ASSERT_GE(FramesUntil([&] { return State() == DevedidSceneBrassNarwhal::kState_Leave; }, 60 * 3), 0);
+    EXPECT_EQ(scene->GetThrowCount(), 1) << "one sack a throw";
+    EXPECT_TRUE(Plays(treasurer, "typing") || Plays(treasurer, "throw"));
+    Frame();
+    EXPECT_EQ(scene->GetSack(), nullptr);
+    EXPECT_TRUE(tbRootChildren::LiveOfClass<CoinFlip>(*Env()).empty());
+    const f32 frontX = queue[3]->GetPosition().x;
+    Frames(60 * 6);
+    EXPECT_NEAR(queue[3]->GetPosition().x, frontX + DevedidSceneBrassNarwhal::kLeaveDx, 0.1f);
+    EXPECT_TRUE(Plays(queue[3], "walkCoins"));
+    EXPECT_NEAR(queue[0]->GetPosition().x, startX[0] + 4.0f * DevedidSceneBrassNarwhal::kStep, 1e-3f);
 }
 
 }  // namespace DevedidScenesTests
