@@ -33,8 +33,10 @@
 #include "cutscenes/CinemaEventZovaVuvavaruvPost.h"
 #include "cutscenes/CinemaEventZovaVuvavaruvPre.h"
 #include "cutscenes/DevedidSceneAlchemyLab.h"
+#include "cutscenes/DevedidSceneArmory.h"
 #include "cutscenes/DevedidSceneBrassNarwhal.h"
 #include "cutscenes/DevedidSceneCoronation.h"
+#include "cutscenes/DevedidSceneEndingStart.h"
 #include "cutscenes/DevedidSceneGearworkSpire.h"
 #include "cutscenes/DevedidSceneSepiaPost.h"
 #include "cutscenes/DevedidSceneSkyGalleon.h"
@@ -67,7 +69,8 @@ constexpr const char* kReaperScene = "CinemaEventsDevedid";
 const Row kRows[] = {
     // The reaper's vignettes whose scenes are still to come only fly.
     {GAMESTATE_SEPIA_POST, kReaper, "DevedidSceneSepiaPost", &Make<DevedidSceneSepiaPost>, nullptr, nullptr, 0, 0.0f},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_START, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_START, kReaper, "DevedidSceneEndingStart", &Make<DevedidSceneEndingStart>, nullptr,
+     nullptr, 0, 0.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_PR, kReaper, "DevedidSceneVuvavaruv", &Make<DevedidSceneVuvavaruv>,
      "ending_vuvavaruv_title", "ending_vuvavaruv_desc_devedid", 0xFF00B8FCu, 7.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_TR, kReaper, nullptr, nullptr, "ending_vevavuzu_title",
@@ -90,7 +93,7 @@ const Row kRows[] = {
     {GAMESTATE_CINEMA_ENDING_LOCKET, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
     {GAMESTATE_CINEMA_ENDING_CORONATION, kReaper, "DevedidSceneCoronation", &Make<DevedidSceneCoronation>,
      "ending_coronation_title", nullptr, 0xFFD400DCu, 8.0f},
-    {GAMESTATE_CINEMA_ENDING_ARMORY, kReaper, kReaperScene, nullptr, "ending_armory_title",
+    {GAMESTATE_CINEMA_ENDING_ARMORY, kReaper, "DevedidSceneArmory", &Make<DevedidSceneArmory>, "ending_armory_title",
      "ending_armory_desc_devedid", 0xFF48A0FCu, 8.0f},
     {GAMESTATE_CINEMA_ENDING_VILLAGE, kReaper, nullptr, nullptr, "ending_village_title", "ending_village_desc_devedid",
      0xFF00A800u, 8.0f},

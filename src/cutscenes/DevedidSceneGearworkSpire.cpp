@@ -6,6 +6,7 @@
 #include "framework/gkEnv.h"
 #include "npc/NPCEntity.h"
 #include "cutscenes/GenericObjectCinema.h"
+#include "objects/AnimTile.h"
 
 namespace {
 

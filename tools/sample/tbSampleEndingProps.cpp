@@ -67,7 +67,20 @@ bool WriteBundles(const std::string& folder, std::string* error) {
           {"swordMachineOpen", 2, kEndingPropLoop},
           {"swordMachineIdle", 2, kEndingPropLoop},
           {"tipAssemblerPress", 2, kEndingPropLoop},
-          {"tipAssemblerIdle", 2, kEndingPropLoop}}},
+          {"tipAssemblerIdle", 2, kEndingPropLoop},
+          {"window1", 2, kEndingPropLoop},
+          {"window2", 2, kEndingPropLoop},
+          {"window3", 2, kEndingPropLoop},
+          {"window1Shatter", 2, kEndingPropSpin},
+          {"window2Shatter", 2, kEndingPropSpin},
+          {"window3Shatter", 2, kEndingPropSpin},
+          {"window1Shattered", 2, kEndingPropSpin},
+          {"window2Shattered", 2, kEndingPropSpin},
+          {"window3Shattered", 2, kEndingPropSpin},
+          {"crack1", 2, kEndingPropLoop},
+          {"crack2", 2, kEndingPropLoop},
+          {"crack3", 2, kEndingPropLoop},
+          {"shatter", 2, kEndingPropSpin}}},
     };
     for (const char* dir : {"/effects", "/enemies", "/objects", "/NPCs"}) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;

@@ -5,7 +5,8 @@
 /// The props of the ending scenes in the sample data, drawn from simple shapes with every
 /// sequence their actors play: the tossed coin, money sack and key (the fishing bomb is the
 /// alchemist's own), the gearwork spire's clockwork walker, wind-up rat, flying knife and
-/// rocket knife, and the spire's curtain, claw, blade, sword machine and tip assembler tiles.
+/// rocket knife, the spire's curtain, claw, blade, sword machine and tip assembler tiles, and the
+/// village's windows and mirror cracks.
 namespace tbSampleEndingProps {
 
 constexpr const char* kCoinPath = "effects/coinFlip.anb";

@@ -17,7 +17,8 @@ using tbSampleEndingLevels::EndLevel;
 using tbSampleEndingLevels::kEndTypeNpc;
 using tbSampleEndingLevels::kFloorTop;
 
-constexpr uint16 kReaperTypeSkiff = 276, kReaperTypeStorm = 126, kReaperTypeGiant = 128, kReaperTypeGhost = 136;
+constexpr uint16 kReaperTypeSkiff = 276, kReaperTypeStorm = 126, kReaperTypeGiant = 128, kReaperTypeGhost = 136,
+                 kReaperTypeMirror = 243;
 /// The storm covers the whole street: three rooms of 25 x 15 tiles of 16 pixels.
 constexpr float kReaperStormW = 1200.0f, kReaperStormH = 240.0f;
 
@@ -37,6 +38,20 @@ tbLevelWriter::SpawnPoint Skiff(const char* name, float x, float y) {
 
 const std::vector<EndLevel>& Levels() {
     static const std::vector<EndLevel> levels = {
+        // The magic mirror's house: the mirror and its crack tile in the middle, windows either
+        // side (those left of the mirror turned round by the scene), the mirror's glass layers.
+        {GAMESTATE_CINEMA_ENDING_FLYBY_START,
+         "levels/ending/credits_towerHub_devedid",
+         {{"mirror", 0.0f, kReaperTypeMirror}},
+         {},
+         {{"magic_mirror", 0.0f}},
+         {},
+         {{"crack", "crack1", 0.8f, kFloorTop + 2.4f},
+          {"window_a", "window1", -20.0f, kFloorTop + 3.2f},
+          {"window_b", "window2", -10.0f, kFloorTop + 3.2f},
+          {"window_c", "window3", 12.0f, kFloorTop + 3.2f},
+          {"window_d", "window1", 24.0f, kFloorTop + 3.2f}},
+         {"mirrorGlass1", "mirrorDepth1", "mirrorDepth2", "mirrorDepth3", "mirrorDepth4", "mirrorGlassCrack"}},
         {GAMESTATE_CINEMA_ENDING_FLYBY_PR, "levels/ending/credits_flybyPr_devedid", {{"zvk", 4.0f}}, {}},
         // The lab hands pace inside the band the camera's path sweeps; the knight floats up
         // behind the alchemist.
@@ -90,6 +105,22 @@ const std::vector<EndLevel>& Levels() {
          {},
          {},
          {Skiff("skiff_0", -4.0f, kFloorTop + 10.0f), Skiff("skiff_1", 16.0f, kFloorTop + 13.0f)}},
+        // The village in panic: people at the windows above the street, street people pacing
+        // along it (the last ones beyond the first view), the hesmalin's place over the roofs.
+        {GAMESTATE_CINEMA_ENDING_ARMORY,
+         "levels/ending/credits_armory_devedid",
+         {{"windowFreak", -18.0f, kEndTypeNpc, kFloorTop + 4.0f},
+          {"windowFreak", -6.0f, kEndTypeNpc, kFloorTop + 4.0f},
+          {"windowFreak", 8.0f, kEndTypeNpc, kFloorTop + 4.0f},
+          {"panic", -30.0f},
+          {"panic", -14.0f},
+          {"panic", 2.0f},
+          {"panic", 36.0f}},
+         {},
+         {{"hesmalin_spawn", 20.0f, kFloorTop + 8.0f}},
+         {},
+         {},
+         {"PF", "PF_BGClose", "CLOSE HOUSES", "MG1 CLOSETREES", "MG2", "MG3", "BG", "windows"}},
         {GAMESTATE_CINEMA_ENDING_CORONATION,
          "levels/ending/credits_coronation_devedid",
          {{"towerRuzezeing", -14.0f},

@@ -169,9 +169,10 @@ TEST(CameraControllerTables, VignettesCarryTheirKeysColoursAndDelays) {
     ASSERT_NE(locket, nullptr);
     EXPECT_NE(locket->sceneName, nullptr);
     EXPECT_EQ(locket->make, nullptr);
-    // The reaper's vignettes whose scenes are still to come build none; the first says so, once for them all.
+    // The reaper's vignettes whose scenes are still to come build none; the first says so, once
+    // for them all.
     tbLogCapture log;
-    for (const int32 state : {GAMESTATE_CINEMA_ENDING_LOCKET, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, GAMESTATE_CINEMA_ENDING_ARMORY}) {
+    for (const int32 state : {GAMESTATE_CINEMA_ENDING_LOCKET, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE}) {
         EXPECT_EQ(CinemaSceneTable::Build(state, kReaper, nullptr, nullptr, tbVector3()), nullptr) << state;
     }
     const std::string text = log.Text();

@@ -2,6 +2,7 @@
 // as its controller runs it: the level, the scene's state machine, then its own update.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "core/tbHash.h"
 #include "cutscenes/CinemaSceneTable.h"
 #include "cutscenes/DevedidSceneAlchemyLab.h"
+#include "cutscenes/DevedidSceneArmory.h"
 #include "cutscenes/DevedidSceneBrassNarwhal.h"
 #include "cutscenes/DevedidSceneCoronation.h"
+#include "cutscenes/DevedidSceneEndingStart.h"
 #include "cutscenes/DevedidSceneGearworkSpire.h"
 #include "cutscenes/DevedidSceneSkyGalleon.h"
 #include "cutscenes/DevedidSceneVillageOfDeath.h"
@@ -28,6 +31,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "npc/MirrorNPC.h"
 #include "npc/NPCEntity.h"
 #include "objects/AnimTile.h"
 #include "objects/FlyingSkiff.h"
@@ -36,6 +40,7 @@
 #include "tbRootChildren.h"
 #include "tbSampleCinemaCast.h"
 #include "tbSampleEndingProps.h"
+#include "tbSampleRivalKnight.h"
 #include "tbSampleUndead.h"
 
 namespace DevedidScenesTests {
@@ -132,6 +137,8 @@ TEST(DevedidSceneTableTest, TheReapersVignettesBuildTheirOwnScenes) {
         {GAMESTATE_CINEMA_ENDING_CORONATION, "DevedidSceneCoronation"},
         {GAMESTATE_CINEMA_ENDING_FLYBY_DV, "DevedidSceneVillageOfDeath"},
         {GAMESTATE_CINEMA_ENDING_FLYBY_IW, "DevedidSceneBrassNarwhal"},
+        {GAMESTATE_CINEMA_ENDING_FLYBY_START, "DevedidSceneEndingStart"},
+        {GAMESTATE_CINEMA_ENDING_ARMORY, "DevedidSceneArmory"},
     };
     for (const auto& c : cases) {
         const CinemaSceneTable::Row* row = CinemaSceneTable::Find(c.state, kPlayerType_Devedid);
@@ -474,6 +481,106 @@ TEST_F(DevedidScenesTest, BrassNarwhalTheQueueShufflesThreeTimesTheFrontCatchesO
     EXPECT_NEAR(queue[3]->GetPosition().x, frontX + DevedidSceneBrassNarwhal::kLeaveDx, 0.1f);
     EXPECT_TRUE(Plays(queue[3], "walkCoins"));
     EXPECT_NEAR(queue[0]->GetPosition().x, startX[0] + 4.0f * DevedidSceneBrassNarwhal::kStep, 1e-3f);
+}
+
+TEST_F(DevedidScenesTest, EndingStartTurnsTheWindowsLeftOfTheMirrorOnceOnItsSecondUpdate) {
+    SplineLevelKit::Load(m_screen->Env(), {}, {{"magic_mirror", {}, tbVector3(0, 0, 0)}});
+    AnimTile* left = Tile("window2", -8.0f);
+    AnimTile* right = Tile("window1", 8.0f);
+    AnimTile* leftWall = Tile("crack1", -4.0f);
+    const tbVector3 offset = left->GetAnim()->GetOffset();
+    Make<DevedidSceneEndingStart>();
+    for (int32 update = 1; update <= 4; ++update) {
+        Frame();
+        const bool turned = update >= DevedidSceneEndingStart::kMirrorWindowsOnUpdate;
+        EXPECT_EQ(left->GetTransform().GetScale().x, turned ? -1.0f : 1.0f) << update;
+        EXPECT_NEAR(left->GetAnim()->GetOffset().x, offset.x + (turned ? DevedidSceneEndingStart::kWindowShift : 0.0f),
+                    1e-4f)
+            << "turned once, on the second update: " << update;
+    }
+    EXPECT_EQ(right->GetTransform().GetScale().x, 1.0f) << "right of the mirror";
+    EXPECT_EQ(leftWall->GetTransform().GetScale().x, 1.0f) << "not a window";
+}
+
+TEST_F(DevedidScenesTest, EndingStartTheMirrorSpinsCracksThriceAndShattersInSlowMotion) {
+    std::string error;
+    ASSERT_TRUE(tbSampleRivalKnight::WriteFigures(".", &error)) << error;
+    auto* mirror = new MirrorNPC(Env(), nullptr, tbVector3(0.0f, 0.0f, 0.0f));
+    m_screen->AddToScreen(mirror);
+    AnimTile* crack = Tile("crack1", 0.0f);
+    AnimTile* window = Tile("window3", 10.0f);
+    auto* scene = Make<DevedidSceneEndingStart>();
+    ASSERT_GE(FramesUntil([&] { return TimeInState() >= 4.0f; }, 60 * 5), 0);
+    EXPECT_EQ(scene->GetMirror(), mirror);
+    EXPECT_EQ(scene->GetFlipCount(), 6);
+    EXPECT_NEAR(scene->GetGlow(), DevedidSceneEndingStart::kGlowTo, 1e-3f);
+    EXPECT_GT(scene->GetLightAccumulator(), 0.0f);
+
+    // At 4.3 s the glow's target drops to 0 after its tween has ended: the glow and the lights
+    // stop at once.
+    ASSERT_GE(FramesUntil([&] { return mirror->GetMode() == MirrorNPC::kMode_DarkRirir; }, 30), 0);
+    EXPECT_NEAR(TimeInState(), 4.3f, 1.5f * kDt);
+    Frame();
+    EXPECT_EQ(scene->GetGlow(), 0.0f);
+    EXPECT_EQ(scene->GetLightAccumulator(), 0.0f);
+    ASSERT_GE(FramesUntil([&] { return mirror->GetMode() == MirrorNPC::kMode_AllStages; }, 60 * 3), 0);
+    EXPECT_NEAR(TimeInState(), 6.5f, 1.5f * kDt);
+
+    ASSERT_GE(FramesUntil([&] { return crack->GetAnim()->IsPlaying("crack2"); }, 60), 0);
+    EXPECT_NEAR(TimeInState(), 6.8f, 1.5f * kDt);
+    EXPECT_EQ(scene->GetCrackedTile(), crack);
+    ASSERT_GE(FramesUntil([&] { return crack->GetAnim()->IsPlaying("crack3"); }, 60 * 3), 0);
+    EXPECT_NEAR(TimeInState(), 9.1f, 1.5f * kDt);
+    ASSERT_GE(FramesUntil([&] { return Env()->GetTimeScale() != 1.0f; }, 60 * 3), 0);
+    EXPECT_NEAR(TimeInState(), DevedidSceneEndingStart::kShatterAt, 1.5f * kDt);
+    EXPECT_FLOAT_EQ(Env()->GetTimeScale(), DevedidSceneEndingStart::kSlowScale);
+    EXPECT_TRUE(crack->GetAnim()->IsPlaying("shatter"));
+    EXPECT_TRUE(window->GetAnim()->IsPlaying("window3Shatter"));
+    ASSERT_GE(FramesUntil([&] { return Env()->GetTimeScale() == 1.0f; }, 60), 0);
+    EXPECT_NEAR(TimeInState(), DevedidSceneEndingStart::kShatterAt + DevedidSceneEndingStart::kSlowFor, 1.5f * kDt);
+    Frames(30);
+    EXPECT_TRUE(window->GetAnim()->IsPlaying("window3Shattered"));
+    EXPECT_FALSE(crack->IsShown()) << "the shattered glass is gone";
+}
+
+TEST_F(DevedidScenesTest, ArmoryTheWindowPeopleFreakOutThenFleeTwoSecondsIn) {
+    std::vector<NPCEntity*> windows = {Npc("windowFreak", -4.0f, 4.0f), Npc("windowFreak", 4.0f, 4.0f)};
+    auto* scene = Make<DevedidSceneArmory>();
+    ASSERT_GE(FramesUntil([&] { return scene->GetPhase() == DevedidSceneArmory::kPhase_Freak; }, 90), 0);
+    EXPECT_NEAR(scene->GetTime(), 1.0f, 2.5f * kDt);
+    EXPECT_EQ(scene->GetWindowCount(), 2);
+    ASSERT_GE(FramesUntil([&] { return scene->GetPhase() == DevedidSceneArmory::kPhase_Flee; }, 90), 0);
+    EXPECT_NEAR(scene->GetTime(), 2.05f, 2.5f * kDt) << "0.75 s of counting, then 1.3 s";
+    for (NPCEntity* npc : windows)
+        EXPECT_LT(std::abs(npc->GetPosition().x) - 4.0f, DevedidSceneArmory::kWindowRange + 0.2f);
+    const f32 x = windows[0]->GetPosition().x;
+    Frames(30);
+    EXPECT_NEAR(windows[0]->GetPosition().x, x + 10.0f, 0.05f) << "they run off right at 20 a second";
+    EXPECT_TRUE(windows[0]->IsFacingRight());
+}
+
+TEST_F(DevedidScenesTest, ArmoryAStreetPersonFleesOnceSeenForASecondInAllAndOneNeverSeenPacesOn) {
+    // No window people: the street people still keep the time they have been seen.
+    m_screen->MoveCamera(0.0f, 0.0f);
+    NPCEntity* seen = Npc("panic", 0.0f);
+    NPCEntity* unseen = Npc("panic", 400.0f);
+    auto* scene = Make<DevedidSceneArmory>();
+    ASSERT_GE(FramesUntil([&] { return scene->GetStreetCount() == 2; }, 5), 0);
+    // Two looks of 0.6 s, away from him in between.
+    for (const f32 cameraX : {0.0f, 200.0f, 0.0f}) {
+        m_screen->MoveCamera(cameraX, 0.0f);
+        Frames(36);
+        if (cameraX != 0.0f) {
+            EXPECT_EQ(scene->GetStreetMode(0), DevedidSceneArmory::kMode_Pacing);
+        }
+    }
+    EXPECT_EQ(scene->GetStreetMode(0), DevedidSceneArmory::kMode_Fleeing);
+    EXPECT_GE(scene->GetStreetSeen(0), DevedidSceneArmory::kSeenFor);
+    const f32 x = seen->GetPosition().x;
+    Frames(60);
+    EXPECT_NEAR(seen->GetPosition().x, x + 15.0f, 0.1f);
+    EXPECT_EQ(scene->GetStreetMode(1), DevedidSceneArmory::kMode_Pacing);
+    EXPECT_LT(std::abs(unseen->GetPosition().x - 400.0f), DevedidSceneArmory::kStreetRange + 0.2f);
 }
 
 }  // namespace DevedidScenesTests
