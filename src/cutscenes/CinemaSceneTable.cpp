@@ -38,6 +38,7 @@
 #include "cutscenes/DevedidSceneCoronation.h"
 #include "cutscenes/DevedidSceneEndingStart.h"
 #include "cutscenes/DevedidSceneGearworkSpire.h"
+#include "cutscenes/DevedidSceneLocket.h"
 #include "cutscenes/DevedidSceneSepiaPost.h"
 #include "cutscenes/DevedidSceneSkyGalleon.h"
 #include "cutscenes/DevedidSceneVillageOfDeath.h"
@@ -90,7 +91,8 @@ const Row kRows[] = {
     {GAMESTATE_CINEMA_ENDING_FLYBY_END, kReaper, nullptr, nullptr, "ending_derelictfrigate_title",
      "ending_derelictfrigate_desc_devedid", 0xFFFCE8A4u, 8.0f},
     {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
-    {GAMESTATE_CINEMA_ENDING_LOCKET, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_LOCKET, kReaper, "DevedidSceneLocket", &Make<DevedidSceneLocket>, nullptr, nullptr, 0,
+     0.0f},
     {GAMESTATE_CINEMA_ENDING_CORONATION, kReaper, "DevedidSceneCoronation", &Make<DevedidSceneCoronation>,
      "ending_coronation_title", nullptr, 0xFFD400DCu, 8.0f},
     {GAMESTATE_CINEMA_ENDING_ARMORY, kReaper, "DevedidSceneArmory", &Make<DevedidSceneArmory>, "ending_armory_title",

@@ -165,14 +165,14 @@ TEST(CameraControllerTables, VignettesCarryTheirKeysColoursAndDelays) {
     EXPECT_EQ(CinemaSceneTable::FindVignette(GAMESTATE_CINEMA_ENDING_FLYBY_START, kAlchemist), nullptr);
     EXPECT_EQ(CinemaSceneTable::FindVignette(GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kReaper), nullptr);
     EXPECT_EQ(CinemaSceneTable::FindVignette(GAMESTATE_MENU_SPLASH, kFirst), nullptr);
-    const CinemaSceneTable::Row* locket = CinemaSceneTable::FindVignette(GAMESTATE_CINEMA_ENDING_LOCKET, kReaper);
-    ASSERT_NE(locket, nullptr);
-    EXPECT_NE(locket->sceneName, nullptr);
-    EXPECT_EQ(locket->make, nullptr);
+    const CinemaSceneTable::Row* campfire = CinemaSceneTable::FindVignette(GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kReaper);
+    ASSERT_NE(campfire, nullptr);
+    EXPECT_NE(campfire->sceneName, nullptr);
+    EXPECT_EQ(campfire->make, nullptr);
     // The reaper's vignettes whose scenes are still to come build none; the first says so, once
     // for them all.
     tbLogCapture log;
-    for (const int32 state : {GAMESTATE_CINEMA_ENDING_LOCKET, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE}) {
+    for (const int32 state : {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE}) {
         EXPECT_EQ(CinemaSceneTable::Build(state, kReaper, nullptr, nullptr, tbVector3()), nullptr) << state;
     }
     const std::string text = log.Text();

@@ -19,6 +19,7 @@
 #include "cutscenes/DevedidSceneCoronation.h"
 #include "cutscenes/DevedidSceneEndingStart.h"
 #include "cutscenes/DevedidSceneGearworkSpire.h"
+#include "cutscenes/DevedidSceneLocket.h"
 #include "cutscenes/DevedidSceneSkyGalleon.h"
 #include "cutscenes/DevedidSceneVillageOfDeath.h"
 #include "cutscenes/DevedidSceneVuvavaruv.h"
@@ -28,6 +29,7 @@
 #include "enemies/GhostEncroacher.h"
 #include "objects/CoinFlip.h"
 #include "physics/tbActorComponent.h"
+#include "render/tbTexture.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -139,6 +141,7 @@ TEST(DevedidSceneTableTest, TheReapersVignettesBuildTheirOwnScenes) {
         {GAMESTATE_CINEMA_ENDING_FLYBY_IW, "DevedidSceneBrassNarwhal"},
         {GAMESTATE_CINEMA_ENDING_FLYBY_START, "DevedidSceneEndingStart"},
         {GAMESTATE_CINEMA_ENDING_ARMORY, "DevedidSceneArmory"},
+        {GAMESTATE_CINEMA_ENDING_LOCKET, "DevedidSceneLocket"},
     };
     for (const auto& c : cases) {
         const CinemaSceneTable::Row* row = CinemaSceneTable::Find(c.state, kPlayerType_Devedid);
@@ -581,6 +584,77 @@ TEST_F(DevedidScenesTest, ArmoryAStreetPersonFleesOnceSeenForASecondInAllAndOneN
     EXPECT_NEAR(seen->GetPosition().x, x + 15.0f, 0.1f);
     EXPECT_EQ(scene->GetStreetMode(1), DevedidSceneArmory::kMode_Pacing);
     EXPECT_LT(std::abs(unseen->GetPosition().x - 400.0f), DevedidSceneArmory::kStreetRange + 0.2f);
+}
+
+TEST_F(DevedidScenesTest, LocketEmotionPalettesSwapOnlyTheColoursBothPalettesHold) {
+    const auto make = [](std::vector<uint32> colours, f32 used) {
+        auto texture = std::make_unique<tbTexture>();
+        texture->CreateFromPixels(colours.data(), int32(colours.size()), 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+        texture->SetPaletteLength(used);
+        return texture;
+    };
+    // The hero's first colour, three used ones and one past the used width.
+    const auto hero = make({0xFF000001u, 0xFF0000AAu, 0xFF0000BBu, 0xFF0000CCu, 0xFF0000AAu}, 4.0f);
+    const auto reference = make({0xFF000001u, 0xFF0000AAu, 0xFF0000BBu, 0xFF0000CCu}, 4.0f);
+    // A target shorter than the reference: the colour found past its end stays.
+    const auto target = make({0xFF111111u, 0xFF2222AAu, 0xFF2222BBu}, 3.0f);
+    const struct {
+        const tbTexture* reference;
+        const tbTexture* target;
+        std::vector<uint32> expected;
+    } cases[] = {
+        {reference.get(), target.get(), {0xFF000001u, 0xFF2222AAu, 0xFF2222BBu, 0xFF0000CCu, 0xFF0000AAu}},
+        {nullptr, target.get(), {0xFF000001u, 0xFF0000AAu, 0xFF0000BBu, 0xFF0000CCu, 0xFF0000AAu}},
+        {reference.get(), nullptr, {0xFF000001u, 0xFF0000AAu, 0xFF0000BBu, 0xFF0000CCu, 0xFF0000AAu}},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<tbTexture> built =
+            DevedidSceneLocket::BuildEmotionPalette(hero.get(), c.reference, c.target);
+        ASSERT_NE(built, nullptr);
+        ASSERT_EQ(built->GetWidth(), 5);
+        EXPECT_FLOAT_EQ(built->GetPaletteLength(), 4.0f);
+        const auto* colours = reinterpret_cast<const uint32*>(built->GetData());
+        for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(colours[i], c.expected[i]) << i;
+    }
+    EXPECT_EQ(DevedidSceneLocket::BuildEmotionPalette(nullptr, reference.get(), target.get()), nullptr);
+}
+
+TEST_F(DevedidScenesTest, LocketTheReaperTeleportsInLooksSitsAndTheRoomSwapsItsColoursEveryFourTenths) {
+    NPCEntity* devedid = Npc("devedid", 0.0f);
+    devedid->GetSpawnPoint()->SetNameHash(tbHash::HashString("devedid"));
+    auto* scene = Make<DevedidSceneLocket>();
+    Frame();
+    ASSERT_EQ(scene->GetDevedid(), devedid);
+    EXPECT_FALSE(devedid->GetAnim()->IsVisible()) << "hidden until he teleports in";
+    EXPECT_NEAR(devedid->GetPosition().x, DevedidSceneLocket::kHide.x, 1e-4f);
+
+    std::vector<std::pair<int32, f32>> steps;
+    std::vector<f32> swaps;
+    int32 palette = 0;
+    f32 t = kDt;
+    for (int32 f = 0; f < 60 * 30 && scene->GetStep() < 8; ++f) {
+        Frame();
+        t += kDt;
+        if ((steps.empty() ? 0 : steps.back().first) != scene->GetStep()) steps.push_back({scene->GetStep(), t});
+        if (scene->GetPaletteIndex() != palette) {
+            palette = scene->GetPaletteIndex();
+            swaps.push_back(t);
+        }
+    }
+    ASSERT_EQ(scene->GetStep(), 8);
+    ASSERT_GE(steps.size(), 8u);
+    EXPECT_EQ(steps[0].first, 1);
+    EXPECT_NEAR(steps[0].second, DevedidSceneLocket::kArriveAfter, 2 * kDt);
+    EXPECT_TRUE(devedid->GetAnim()->IsVisible());
+    EXPECT_NEAR(devedid->GetPosition().x, DevedidSceneLocket::kSitDown.x, 1e-3f) << "he sits left of where he stood";
+    EXPECT_NEAR(devedid->GetPosition().y, DevedidSceneLocket::kSitDown.y, 1e-3f);
+    EXPECT_TRUE(devedid->GetAnim()->IsPlaying("locketSit"));
+    // Swaps 1 to 6, the first as the colours begin, then one every 0.4 s, and no more.
+    ASSERT_EQ(swaps.size(), size_t(DevedidSceneLocket::kEmotionCount));
+    for (size_t i = 1; i < swaps.size(); ++i)
+        EXPECT_NEAR(swaps[i] - swaps[i - 1], DevedidSceneLocket::kPaletteStep, 1.5f * kDt) << i;
+    Frames(60);
+    EXPECT_EQ(scene->GetPaletteIndex(), DevedidSceneLocket::kEmotionCount);
 }
 
 }  // namespace DevedidScenesTests
