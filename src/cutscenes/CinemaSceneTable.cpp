@@ -34,6 +34,7 @@
 #include "cutscenes/CinemaEventZovaVuvavaruvPre.h"
 #include "cutscenes/DevedidSceneAlchemyLab.h"
 #include "cutscenes/DevedidSceneArmory.h"
+#include "cutscenes/DevedidSceneCampfire.h"
 #include "cutscenes/DevedidSceneBrassNarwhal.h"
 #include "cutscenes/DevedidSceneCoronation.h"
 #include "cutscenes/DevedidSceneEndingStart.h"
@@ -65,10 +66,8 @@ constexpr uint32 kFirst = kPlayerType_Gorvin;
 constexpr uint32 kAlchemist = kPlayerType_Devove;
 constexpr uint32 kKing = kPlayerType_Zova;
 constexpr uint32 kReaper = kPlayerType_Devedid;
-constexpr const char* kReaperScene = "CinemaEventsDevedid";
 
 const Row kRows[] = {
-    // The reaper's vignettes whose scenes are still to come only fly.
     {GAMESTATE_SEPIA_POST, kReaper, "DevedidSceneSepiaPost", &Make<DevedidSceneSepiaPost>, nullptr, nullptr, 0, 0.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_START, kReaper, "DevedidSceneEndingStart", &Make<DevedidSceneEndingStart>, nullptr,
      nullptr, 0, 0.0f},
@@ -90,7 +89,8 @@ const Row kRows[] = {
      "ending_gearworkspire_title", "ending_gearworkspire_desc_devedid", 0xFF948800u, 8.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_END, kReaper, nullptr, nullptr, "ending_derelictfrigate_title",
      "ending_derelictfrigate_desc_devedid", 0xFFFCE8A4u, 8.0f},
-    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kReaper, "DevedidSceneCampfire", &MakeAt<DevedidSceneCampfire>, nullptr,
+     nullptr, 0, 0.0f},
     {GAMESTATE_CINEMA_ENDING_LOCKET, kReaper, "DevedidSceneLocket", &Make<DevedidSceneLocket>, nullptr, nullptr, 0,
      0.0f},
     {GAMESTATE_CINEMA_ENDING_CORONATION, kReaper, "DevedidSceneCoronation", &Make<DevedidSceneCoronation>,
@@ -197,13 +197,6 @@ const Row* Find(int32 state, uint32 heroType) {
 
 CinemaEvent* Build(int32 state, uint32 heroType, gkEnv* env, CameraController* controller, const tbVector3& position) {
     const Row* row = FindVignette(state, heroType);
-    if (row && row->sceneName && !row->make) {
-        static bool s_toldUnbuilt = false;
-        tbLogOnce(s_toldUnbuilt,
-                  "CameraController: the scene %s of game state %d is not built; the camera only flies\n",
-                  row->sceneName, state);
-        return nullptr;
-    }
     if (!row || !row->make) {
         tbLog("CameraController: no ending scene for game state %d and hero type %u; the camera only flies\n", state,
               heroType);

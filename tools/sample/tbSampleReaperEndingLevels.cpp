@@ -121,6 +121,17 @@ const std::vector<EndLevel>& Levels() {
          {},
          {},
          {"PF", "PF_BGClose", "CLOSE HOUSES", "MG1 CLOSETREES", "MG2", "MG3", "BG", "windows"}},
+        // The dream by the camp fire: the fire burns where the camera's path begins, the reaper
+        // rests beside it and the storm waits for his summons.
+        {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE,
+         "levels/ending/credits_devedidroom",
+         {{"devedid", tbSampleEndingLevels::kPathLeft + 4.0f}},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {Storm()}},
         // The reaper's room: he teleports in under a lightning strike and sits by the water.
         {GAMESTATE_CINEMA_ENDING_LOCKET,
          "levels/ending/credits_locket",

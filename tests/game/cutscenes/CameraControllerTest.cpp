@@ -165,20 +165,13 @@ TEST(CameraControllerTables, VignettesCarryTheirKeysColoursAndDelays) {
     EXPECT_EQ(CinemaSceneTable::FindVignette(GAMESTATE_CINEMA_ENDING_FLYBY_START, kAlchemist), nullptr);
     EXPECT_EQ(CinemaSceneTable::FindVignette(GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kReaper), nullptr);
     EXPECT_EQ(CinemaSceneTable::FindVignette(GAMESTATE_MENU_SPLASH, kFirst), nullptr);
-    const CinemaSceneTable::Row* campfire = CinemaSceneTable::FindVignette(GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kReaper);
-    ASSERT_NE(campfire, nullptr);
-    EXPECT_NE(campfire->sceneName, nullptr);
-    EXPECT_EQ(campfire->make, nullptr);
-    // The reaper's vignettes whose scenes are still to come build none; the first says so, once
-    // for them all.
-    tbLogCapture log;
-    for (const int32 state : {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE}) {
-        EXPECT_EQ(CinemaSceneTable::Build(state, kReaper, nullptr, nullptr, tbVector3()), nullptr) << state;
+    // Every reaper vignette with a scene builds it.
+    for (const int32 state :
+         {GAMESTATE_CINEMA_ENDING_LOCKET, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, GAMESTATE_SEPIA_POST}) {
+        const CinemaSceneTable::Row* row = CinemaSceneTable::FindVignette(state, kReaper);
+        ASSERT_NE(row, nullptr) << state;
+        EXPECT_NE(row->make, nullptr) << state;
     }
-    const std::string text = log.Text();
-    size_t told = 0;
-    for (size_t at = text.find("is not built"); at != std::string::npos; at = text.find("is not built", at + 1)) ++told;
-    EXPECT_LE(told, 1u);
 }
 
 TEST(CameraControllerTables, TheThemeIsTheHerosAndPlaysOnlyThroughTheFlybys) {

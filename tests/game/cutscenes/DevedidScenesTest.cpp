@@ -16,6 +16,7 @@
 #include "cutscenes/DevedidSceneAlchemyLab.h"
 #include "cutscenes/DevedidSceneArmory.h"
 #include "cutscenes/DevedidSceneBrassNarwhal.h"
+#include "cutscenes/DevedidSceneCampfire.h"
 #include "cutscenes/DevedidSceneCoronation.h"
 #include "cutscenes/DevedidSceneEndingStart.h"
 #include "cutscenes/DevedidSceneGearworkSpire.h"
@@ -42,6 +43,7 @@
 #include "tbRootChildren.h"
 #include "tbSampleCinemaCast.h"
 #include "tbSampleEndingProps.h"
+#include "tbSampleHesmalinEndings.h"
 #include "tbSampleRivalKnight.h"
 #include "tbSampleUndead.h"
 
@@ -142,6 +144,7 @@ TEST(DevedidSceneTableTest, TheReapersVignettesBuildTheirOwnScenes) {
         {GAMESTATE_CINEMA_ENDING_FLYBY_START, "DevedidSceneEndingStart"},
         {GAMESTATE_CINEMA_ENDING_ARMORY, "DevedidSceneArmory"},
         {GAMESTATE_CINEMA_ENDING_LOCKET, "DevedidSceneLocket"},
+        {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, "DevedidSceneCampfire"},
     };
     for (const auto& c : cases) {
         const CinemaSceneTable::Row* row = CinemaSceneTable::Find(c.state, kPlayerType_Devedid);
@@ -655,6 +658,43 @@ TEST_F(DevedidScenesTest, LocketTheReaperTeleportsInLooksSitsAndTheRoomSwapsItsC
         EXPECT_NEAR(swaps[i] - swaps[i - 1], DevedidSceneLocket::kPaletteStep, 1.5f * kDt) << i;
     Frames(60);
     EXPECT_EQ(scene->GetPaletteIndex(), DevedidSceneLocket::kEmotionCount);
+}
+
+TEST_F(DevedidScenesTest, CampfireTheKnightRunsInPlaceRunsUpSpeaksAndTheReaperFliesTransformsAndSummons) {
+    std::string error;
+    ASSERT_TRUE(tbSampleHesmalinEndings::WriteBundles(".", &error)) << error;
+    NPCEntity* devedid = Npc("devedid", 4.0f);
+    devedid->GetSpawnPoint()->SetNameHash(tbHash::HashString("devedid"));
+    const tbVector3 fire(10.0f, 0.0f, 0.0f);
+    auto* scene = new DevedidSceneCampfire(Env(), nullptr, fire.x, fire.y, fire.z);
+    m_scene.reset(scene);
+    ASSERT_NE(scene->GetKnight(), nullptr);
+    EXPECT_NEAR(scene->GetKnight()->GetPosition().x, fire.x - DevedidSceneCampfire::kKnightStart, 1e-4f);
+
+    // He runs in place for 3 s before he moves.
+    Frames(int32(DevedidSceneCampfire::kRunInPlaceFor * 60.0f) - 2);
+    EXPECT_NEAR(scene->GetKnight()->GetPosition().x, fire.x - DevedidSceneCampfire::kKnightStart, 1e-4f);
+    EXPECT_EQ(scene->GetStep(), 0);
+    ASSERT_GE(FramesUntil([&] { return scene->GetKnightMover()->IsStopped() && scene->GetStep() == 2; }, 60 * 5), 0);
+    EXPECT_NEAR(scene->GetKnight()->GetPosition().x, fire.x, 1e-3f);
+    // He speaks 0.6 s after he has begun to stand with his arms crossed (the dialogue is over
+    // at once without its tables).
+    const int32 speaks = FramesUntil([&] { return scene->GetStep() >= 4; }, 120);
+    EXPECT_NEAR(speaks, 37, 2);
+    const f32 leaveFrom = scene->GetKnight()->GetPosition().x;
+    Frames(60);
+    EXPECT_NEAR(scene->GetKnight()->GetPosition().x, leaveFrom - 12.0f * DevedidSceneCampfire::kLeaveFactor, 0.1f)
+        << "he leaves at 8 units a second";
+
+    ASSERT_GE(FramesUntil([&] { return scene->GetStep() == 6; }, 60 * 5), 0);
+    const tbVector3 start = devedid->GetPosition();
+    ASSERT_GE(FramesUntil([&] { return scene->GetStep() == 7; }, 60 * 5), 0);
+    EXPECT_NEAR(devedid->GetPosition().x, start.x + DevedidSceneCampfire::kFlight.x, 1e-3f);
+    EXPECT_NEAR(devedid->GetPosition().y, start.y + DevedidSceneCampfire::kFlight.y, 1e-3f);
+    ASSERT_GE(FramesUntil([&] { return scene->GetStep() == 8; }, 60 * 3), 0);
+    EXPECT_TRUE(devedid->GetAnim()->IsPlaying("idle")) << "transformed";
+    ASSERT_GE(FramesUntil([&] { return scene->GetStep() == 9; }, 60 * 4), 0);
+    EXPECT_TRUE(devedid->GetAnim()->IsPlaying("summonClosed"));
 }
 
 }  // namespace DevedidScenesTests
