@@ -32,6 +32,18 @@
 #include "cutscenes/CinemaEventZovaFlybyVevavuzu.h"
 #include "cutscenes/CinemaEventZovaVuvavaruvPost.h"
 #include "cutscenes/CinemaEventZovaVuvavaruvPre.h"
+#include "cutscenes/DevedidSceneAlchemyLab.h"
+#include "cutscenes/DevedidSceneArmory.h"
+#include "cutscenes/DevedidSceneCampfire.h"
+#include "cutscenes/DevedidSceneBrassNarwhal.h"
+#include "cutscenes/DevedidSceneCoronation.h"
+#include "cutscenes/DevedidSceneEndingStart.h"
+#include "cutscenes/DevedidSceneGearworkSpire.h"
+#include "cutscenes/DevedidSceneLocket.h"
+#include "cutscenes/DevedidSceneSepiaPost.h"
+#include "cutscenes/DevedidSceneSkyGalleon.h"
+#include "cutscenes/DevedidSceneVillageOfDeath.h"
+#include "cutscenes/DevedidSceneVuvavaruv.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 
@@ -54,35 +66,36 @@ constexpr uint32 kFirst = kPlayerType_Gorvin;
 constexpr uint32 kAlchemist = kPlayerType_Devove;
 constexpr uint32 kKing = kPlayerType_Zova;
 constexpr uint32 kReaper = kPlayerType_Devedid;
-constexpr const char* kReaperScene = "CinemaEventsDevedid";
 
 const Row kRows[] = {
-    // The reaper's scenes come with his campaign's ending; until then his vignettes only fly.
-    {GAMESTATE_SEPIA_POST, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_START, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_PR, kReaper, kReaperScene, nullptr, "ending_vuvavaruv_title",
-     "ending_vuvavaruv_desc_devedid", 0xFF00B8FCu, 7.0f},
+    {GAMESTATE_SEPIA_POST, kReaper, "DevedidSceneSepiaPost", &Make<DevedidSceneSepiaPost>, nullptr, nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_START, kReaper, "DevedidSceneEndingStart", &Make<DevedidSceneEndingStart>, nullptr,
+     nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_PR, kReaper, "DevedidSceneVuvavaruv", &Make<DevedidSceneVuvavaruv>,
+     "ending_vuvavaruv_title", "ending_vuvavaruv_desc_devedid", 0xFF00B8FCu, 7.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_TR, kReaper, nullptr, nullptr, "ending_vevavuzu_title",
      "ending_vevavuzu_desc_devedid", 0xFF0038FCu, 8.0f},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_DV, kReaper, kReaperScene, nullptr, "ending_villageofdeath_title",
-     "ending_villageofdeath_desc_devedid", 0xFF78F8DCu, 7.0f},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kReaper, kReaperScene, nullptr, "ending_brassnarwhal_title",
-     "ending_brassnarwhal_desc_devedid", 0xFF8C0094u, 8.0f},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_AL, kReaper, kReaperScene, nullptr, "ending_alchemylab_title",
-     "ending_alchemylab_desc_devedid", 0xFF00B800u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_DV, kReaper, "DevedidSceneVillageOfDeath", &Make<DevedidSceneVillageOfDeath>,
+     "ending_villageofdeath_title", "ending_villageofdeath_desc_devedid", 0xFF78F8DCu, 7.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_IW, kReaper, "DevedidSceneBrassNarwhal", &Make<DevedidSceneBrassNarwhal>,
+     "ending_brassnarwhal_title", "ending_brassnarwhal_desc_devedid", 0xFF8C0094u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_AL, kReaper, "DevedidSceneAlchemyLab", &Make<DevedidSceneAlchemyLab>,
+     "ending_alchemylab_title", "ending_alchemylab_desc_devedid", 0xFF00B800u, 8.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_LC, kReaper, nullptr, nullptr, "ending_cindercitadel_title",
      "ending_cindercitadel_desc_devedid", 0xFF0038FCu, 6.0f},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_FM, kReaper, kReaperScene, nullptr, "ending_skygalleon_title",
-     "ending_skygalleon_desc_devedid", 0xFF8C0094u, 8.0f},
-    {GAMESTATE_CINEMA_ENDING_FLYBY_CT, kReaper, kReaperScene, nullptr, "ending_gearworkspire_title",
-     "ending_gearworkspire_desc_devedid", 0xFF948800u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_FM, kReaper, "DevedidSceneSkyGalleon", &Make<DevedidSceneSkyGalleon>,
+     "ending_skygalleon_title", "ending_skygalleon_desc_devedid", 0xFF8C0094u, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_FLYBY_CT, kReaper, "DevedidSceneGearworkSpire", &Make<DevedidSceneGearworkSpire>,
+     "ending_gearworkspire_title", "ending_gearworkspire_desc_devedid", 0xFF948800u, 8.0f},
     {GAMESTATE_CINEMA_ENDING_FLYBY_END, kReaper, nullptr, nullptr, "ending_derelictfrigate_title",
      "ending_derelictfrigate_desc_devedid", 0xFFFCE8A4u, 8.0f},
-    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
-    {GAMESTATE_CINEMA_ENDING_LOCKET, kReaper, kReaperScene, nullptr, nullptr, nullptr, 0, 0.0f},
-    {GAMESTATE_CINEMA_ENDING_CORONATION, kReaper, kReaperScene, nullptr, "ending_coronation_title", nullptr,
-     0xFFD400DCu, 8.0f},
-    {GAMESTATE_CINEMA_ENDING_ARMORY, kReaper, kReaperScene, nullptr, "ending_armory_title",
+    {GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, kReaper, "DevedidSceneCampfire", &MakeAt<DevedidSceneCampfire>, nullptr,
+     nullptr, 0, 0.0f},
+    {GAMESTATE_CINEMA_ENDING_LOCKET, kReaper, "DevedidSceneLocket", &Make<DevedidSceneLocket>, nullptr, nullptr, 0,
+     0.0f},
+    {GAMESTATE_CINEMA_ENDING_CORONATION, kReaper, "DevedidSceneCoronation", &Make<DevedidSceneCoronation>,
+     "ending_coronation_title", nullptr, 0xFFD400DCu, 8.0f},
+    {GAMESTATE_CINEMA_ENDING_ARMORY, kReaper, "DevedidSceneArmory", &Make<DevedidSceneArmory>, "ending_armory_title",
      "ending_armory_desc_devedid", 0xFF48A0FCu, 8.0f},
     {GAMESTATE_CINEMA_ENDING_VILLAGE, kReaper, nullptr, nullptr, "ending_village_title", "ending_village_desc_devedid",
      0xFF00A800u, 8.0f},
@@ -184,13 +197,6 @@ const Row* Find(int32 state, uint32 heroType) {
 
 CinemaEvent* Build(int32 state, uint32 heroType, gkEnv* env, CameraController* controller, const tbVector3& position) {
     const Row* row = FindVignette(state, heroType);
-    if (row && row->sceneName && !row->make) {
-        static bool s_toldUnbuilt = false;
-        tbLogOnce(s_toldUnbuilt,
-                  "CameraController: the scene %s of game state %d is not built; the camera only flies\n",
-                  row->sceneName, state);
-        return nullptr;
-    }
     if (!row || !row->make) {
         tbLog("CameraController: no ending scene for game state %d and hero type %u; the camera only flies\n", state,
               heroType);

@@ -21,7 +21,6 @@ struct Row {
     uint32 hero;
     /// Null when the vignette has no scene.
     const char* sceneName;
-    /// Null with a scene name: that hero's scenes are not built yet.
     MakeFn make;
     /// Null when the vignette shows no title (or no description).
     const char* titleKey;
@@ -37,8 +36,7 @@ uint32 HeroKey(uint32 heroType);
 const Row* FindVignette(int32 state, uint32 heroType);
 /// The vignette of the state and hero type when it builds a scene, else null.
 const Row* Find(int32 state, uint32 heroType);
-/// The vignette's scene, or null (logged) when there is none, it is not built or it could not
-/// be made.
+/// The vignette's scene, or null (logged) when there is none or it could not be made.
 CinemaEvent* Build(int32 state, uint32 heroType, gkEnv* env, CameraController* controller, const tbVector3& position);
 int32 GetRowCount();
 const Row& GetRow(int32 index);

@@ -17,6 +17,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkLevelHooks.h"
 #include "framework/gkWorld.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/ItemPickup.h"
 #include "pickups/PickupUtil.h"

@@ -1684,6 +1684,28 @@ void DebrisEffect::SpawnAirshipPieces(tbEnv* env, const tbVector3& position, con
     ThrowBoxScatter(env, position, extent, direction, 4, 105);
 }
 
+void DebrisEffect::SpawnRubble(tbEnv* env, const tbVector3& position, f32 factor) {
+    // Chunks of a wall, two thrown each way.
+    for (int32 i = 0; i < 4; ++i) {
+        const f32 direction = (i % 2 == 0) ? 1.0f : -1.0f;
+        const tbVector3 speed((3.0f + 5.0f * DebrisEffectR()) * direction * factor, (6.0f + 8.0f * DebrisEffectR()) * factor,
+                              0.0f);
+        Throw(env, position, speed, 37, DebrisEffectLook().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+    }
+}
+
+void DebrisEffect::SpawnSixScatter(tbEnv* env, const tbVector3& position) {
+    const tbVector3 extent(3.2f, 4.8f, 0.0f);
+    ThrowBoxScatter(env, position, extent, 1.0f, 3, 70);
+    ThrowBoxScatter(env, position, extent, -1.0f, 3, 70);
+}
+
+void DebrisEffect::SpawnEightScatter(tbEnv* env, const tbVector3& position) {
+    const tbVector3 extent(3.2f, 3.2f, 0.0f);
+    ThrowBoxScatter(env, position, extent, 1.0f, 4, 70);
+    ThrowBoxScatter(env, position, extent, -1.0f, 4, 70);
+}
+
 void DebrisEffect::SpawnGraveDust(tbEnv* env, const tbVector3& position, f32 direction) {
     for (int32 i = 0; i < 4; ++i) {
         const tbVector3 offset(0.0f, 0.15f * f32(i), 0.0f);

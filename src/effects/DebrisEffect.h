@@ -200,6 +200,11 @@ public:
     static void SpawnOilSplash(tbEnv* env, const tbVector3& position);
     static void SpawnCauldronSplash(tbEnv* env, const tbVector3& position);
     static void SpawnScatter(tbEnv* env, const tbVector3& position, f32 zoff = 0.0f);
+    /// Four chunks burst from a wall, their speeds scaled by `factor`.
+    static void SpawnRubble(tbEnv* env, const tbVector3& position, f32 factor);
+    /// Glass shards spread about the point: six over 6.4 by 9.6 units, or eight over 6.4.
+    static void SpawnSixScatter(tbEnv* env, const tbVector3& position);
+    static void SpawnEightScatter(tbEnv* env, const tbVector3& position);
     static void SpawnMagmaSideSplash(tbEnv* env, const tbVector3& position, f32 direction, f32 zoff = 0.0f);
     static void SpawnMagmaLowSplash(tbEnv* env, const tbVector3& position, f32 zoff = 0.0f);
     static void SpawnMagmaShower(tbEnv* env, const tbVector3& position);

@@ -19,6 +19,7 @@
 #include "player/HudText.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "render/tbTexture.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleManager.h"

@@ -82,6 +82,12 @@ public:
     bool IsBroken() const { return m_broken; }
     tbActor* GetAcolyte() const { return m_acolyte.Get(); }
     int32 GetMode() const { return m_mode; }
+    /// For the ending's scene: the figure's mode, with its mode timer started again.
+    void SetMode(int32 mode) {
+        m_mode = mode;
+        m_timer = 0.0f;
+    }
+    f32 GetModeTimer() const { return m_timer; }
     int32 GetEntryState() const { return m_entryState; }
     const tbVector3& GetHome() const { return m_home; }
     MirrorMenu* GetMenu() const { return m_menu; }

@@ -46,6 +46,13 @@ public:
     f32 GetPlayRate() const { return m_playRate; }
     bool IsGear() const { return m_isGear; }
     bool UsesEnvTime() const { return m_useEnvTime; }
+    /// For scripts: a tile not shown stays hidden whatever its layer does.
+    void SetShown(bool shown) { m_visibleEnabled = shown; }
+    bool IsShown() const { return m_visibleEnabled; }
+    /// For scripts: the tile takes its palette from its layer each frame (a layer's palette swap
+    /// then recolours it too).
+    void SetPaletteFromLayer(bool on) { m_paletteFromLayer = on; }
+    bool TakesPaletteFromLayer() const { return m_paletteFromLayer; }
 
 protected:
     /// The layers of the tile's screen while its layer index names one of them, else null.

@@ -74,6 +74,9 @@ public:
         m_waitUntilSeen = waitUntilSeen ? 1 : 0;
     }
     void FlyOff(const tbVector3& velocity, const tbVector3& accel);
+    /// A scene's summons: the skiff no longer waits to be seen before it sets off.
+    void ClearStartFlag() { m_waitUntilSeen = 0; }
+    bool HasStartFlag() const { return m_waitUntilSeen != 0; }
 
     int32 GetState() const { return m_state.GetState(); }
     int32 GetBehaviour() const { return m_behaviour; }

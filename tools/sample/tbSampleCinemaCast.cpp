@@ -36,6 +36,12 @@ constexpr const char* kCastSequences[] = {
     "jumpFall", "jumpLand", "pull", "thinking", "runNoWhip",
     // The king's throne room.
     "throneIdle", "throneIdleCoinFlip", "throneLaugh", "armorSummonNoCrown", "walkDejected", "bossReveal", "bossIdle",
+    // The reaper's ending.
+    "proclamationIntro", "proclamationIdle", "release", "awkwardIdle", "flyingIdle", "summonLoop", "praiseIntro",
+    "praiseIdle", "ratchetBack", "idleBackKneel", "stand", "idleFront", "armsRaise", "armsRaiseHold", "dance1",
+    "dance2", "idleSkull", "HeadShake", "handOut", "throw", "typing", "walkCoins", "locketSitOutroBlue", "idleNoCloak",
+    "flyIntro", "fly", "transformIntro", "trransform", "summonOpen", "summonOutro", "teleportIn", "locketIntro",
+    "locketHold", "locketSitIntro", "locketSit",
 };
 
 }  // namespace
@@ -46,7 +52,7 @@ std::vector<uint8> Build() {
     for (const char* name : kCastSequences) {
         const bool search = std::strcmp(name, "searchChest") == 0;
         const bool music = std::strcmp(name, "whistle") == 0 || std::strcmp(name, "timeOut") == 0;
-        const bool throws = std::strcmp(name, "throwStanding") == 0;
+        const bool throws = std::strcmp(name, "throwStanding") == 0 || std::strcmp(name, "throw") == 0;
         const bool pulls = std::strcmp(name, "pull") == 0;
         const bool flips = std::strcmp(name, "throneIdleCoinFlip") == 0;
         const int32 frames = search ? kSearchFrames : kFrames;

@@ -47,6 +47,7 @@
 #include "tbSampleGorvinBoss.h"
 #include "tbSampleLightningSorcerer.h"
 #include "tbSampleRatRope.h"
+#include "tbSampleReaperEndingLevels.h"
 #include "tbSampleRoundTable.h"
 #include "tbSampleMenus.h"
 #include "tbSampleOptions.h"
@@ -248,6 +249,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleSpriteLooks::WriteBundles(folder, error)) return false;
     if (!tbSampleZovaMenus::Write(folder, error)) return false;
     if (!tbSampleEndingLevels::Write(folder, error)) return false;
+    if (!tbSampleReaperEndingLevels::Write(folder, error)) return false;
     if (!tbSampleStorybookLevels::Write(folder, error)) return false;
     if (!tbSampleBattleCinema::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;

@@ -32,48 +32,10 @@ constexpr float kEndLeft = -60.0f, kEndTop = 12.0f;
 constexpr uint16 kEndTile = 0x8001;
 constexpr uint32 kEndGroundColour = 0xff506070u, kEndLadderColour = 0xff8060a0u, kEndSceneryColour = 0xff304050u,
                kEndDarkColour = 0xff101820u;
-constexpr uint16 kEndTypeChest = 20, kEndTypeNpc = 90, kEndTypeController = 166, kEndTypeCatapult = 178;
+constexpr uint16 kEndTypeChest = 20, kEndTypeController = 166, kEndTypeCatapult = 178;
 constexpr uint16 kEndTypeAnimTile = 46;
 constexpr uint16 kEndTypeRirozudo = 109;
 constexpr uint16 kEndTypeSepiaScene = 273, kEndTypeVova = 287;
-
-/// One member of a level's cast: by NPC name and spawn name alike, or an object of its own type.
-struct EndMember {
-    const char* name;
-    float x;
-    uint16 type = kEndTypeNpc;
-};
-
-/// A named point of the level's spawn data, in units.
-struct EndMarker {
-    const char* name;
-    float x;
-    float y = kFloorTop;
-};
-
-/// A path of straight segments through its points.
-struct EndPath {
-    const char* name;
-    std::vector<tbVector3> points;
-};
-
-/// A decor tile of the spire's tile bundle, playing one of its sequences.
-struct EndTile {
-    const char* name;
-    const char* sequence;
-    float x;
-};
-
-struct EndLevel {
-    int32 state;
-    const char* base;
-    std::vector<EndMember> cast;
-    std::vector<const char*> markers;
-    std::vector<EndMarker> placedMarkers = {};
-    std::vector<EndPath> paths = {};
-    std::vector<EndTile> tiles = {};
-    std::vector<const char*> layers = {};
-};
 
 // The gearwork spire's figures: the walkers run from the left along the floor; the rat rides
 // down behind the curtain, crawls to the claw and runs off; the knife flies through the blade,
@@ -95,6 +57,9 @@ const std::vector<EndTile> kSpireTiles = {
     {"curtain", "curtainBlock", -18.0f},
     {"claw", "clawWindUp", -10.0f},
     {"blade", "blade", -22.0f},
+    // The reaper's spire: the sword machine and the tip assembler.
+    {"swordMachine", "swordMachineOpen", -6.0f},
+    {"tipAssembler", "tipAssemblerPress", 6.0f},
 };
 
 /// The king's ending: a level of its own for every state, with the cast, markers and layers its
@@ -321,7 +286,7 @@ tbLevelWriter EndLevelFile(const EndLevel& level) {
         if (m.type == kEndTypeNpc) {
             keys = {{"animResource", tbSampleCinemaCast::kPath}, {"animSequence", "idle"}, {"npcName", m.name}};
         }
-        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(m.name, m.type, m.x, kFloorTop, keys)));
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(m.name, m.type, m.x, m.y, keys)));
     }
     for (const char* marker : level.markers) {
         w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At(marker, 0, 0.0f, kFloorTop, {})));
@@ -336,15 +301,21 @@ tbLevelWriter EndLevelFile(const EndLevel& level) {
         }
         w.AddSpline(tbSplineWriter::Build(path.name, segments));
     }
+    for (const tbLevelWriter::SpawnPoint& object : level.objects) w.AddSpawnPoint(object);
     for (const EndTile& tile : level.tiles) {
         w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
-            tile.name, kEndTypeAnimTile, tile.x, kFloorTop,
+            tile.name, kEndTypeAnimTile, tile.x, tile.y,
             {{"animResource", tbSampleEndingProps::kSpireTilesPath}, {"animSequence", tile.sequence}})));
     }
     return w;
 }
 
 }  // namespace
+
+bool WriteLevel(const std::string& folder, const std::string& base, const EndLevel& level, std::string* error) {
+    return EndLevelFile(level).WriteFile(folder + "/" + base + ".lvb", error) &&
+           EndLayers(level.layers).WriteFile(folder + "/" + base + ".ltb", error);
+}
 
 std::string LevelBase(int32 state) {
     for (const EndLevel& level : Levels()) {
@@ -470,11 +441,7 @@ bool Write(const std::string& folder, std::string* error) {
         }
     }
     for (const EndLevel& level : KingLevels()) {
-        const std::string base = folder + "/" + level.base;
-        if (!EndLevelFile(level).WriteFile(base + ".lvb", error) ||
-            !EndLayers(level.layers).WriteFile(base + ".ltb", error)) {
-            return false;
-        }
+        if (!WriteLevel(folder, level.base, level, error)) return false;
     }
     return tbToolFiles::MakeDirs(folder + "/levels/tilesets_v2/sepia/animatedTiles", error) &&
            tbToolFiles::MakeDirs(folder + "/menus", error) &&

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "tbLevelWriter.h"
 
 /// The cinematic levels of every hero's ending: one level a game state (the start village, the
 /// flybys, D4D, the camp-fire scenes, the reaper's and the king's vignettes and the sepia
@@ -21,6 +23,54 @@ constexpr float kFloorTop = -8.0f;
 constexpr float kPathLeft = -40.0f, kPathRight = 40.0f, kPathY = 0.0f;
 constexpr float kPathTime = 16.0f;
 constexpr const char* kPathName = "cameraPath";
+/// The entity type of the cast's NPCs.
+constexpr uint16 kEndTypeNpc = 90;
+
+/// One member of a level's cast: by NPC name and spawn name alike, or an object of its own type.
+struct EndMember {
+    const char* name;
+    float x;
+    uint16 type = kEndTypeNpc;
+    float y = kFloorTop;
+};
+
+/// A named point of the level's spawn data, in units.
+struct EndMarker {
+    const char* name;
+    float x;
+    float y = kFloorTop;
+};
+
+/// A path of straight segments through its points.
+struct EndPath {
+    const char* name;
+    std::vector<tbVector3> points;
+};
+
+/// A decor tile of the ending levels' tile bundle, playing one of its sequences.
+struct EndTile {
+    const char* name;
+    const char* sequence;
+    float x;
+    float y = kFloorTop;
+};
+
+struct EndLevel {
+    int32 state;
+    const char* base;
+    std::vector<EndMember> cast;
+    std::vector<const char*> markers;
+    std::vector<EndMarker> placedMarkers = {};
+    std::vector<EndPath> paths = {};
+    std::vector<EndTile> tiles = {};
+    std::vector<const char*> layers = {};
+    /// Further objects, placed as they stand.
+    std::vector<tbLevelWriter::SpawnPoint> objects = {};
+};
+
+/// Writes the level and its layers (the street's and the level's own bands) as `base`.lvb and
+/// `base`.ltb under the folder.
+bool WriteLevel(const std::string& folder, const std::string& base, const EndLevel& level, std::string* error);
 
 /// The level file of a state ("levels/ending/credits_campfirePre" and so on), without its
 /// extension; empty for a state this writer has no level for.

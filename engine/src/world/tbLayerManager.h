@@ -119,6 +119,13 @@ public:
     void ScaleLayerCycleSpeed(int32 index, f32 factor) {
         if (CheckIndex(index)) m_headers[uint32(index)].m_paletteCycleSpeed *= factor;
     }
+    /// Sets the palette cycle speed in the layer's header: how fast its animated colours run.
+    void SetLayerCycleSpeed(int32 index, f32 speed) {
+        if (CheckIndex(index)) m_headers[uint32(index)].m_paletteCycleSpeed = speed;
+    }
+    f32 GetLayerCycleSpeed(int32 index) const {
+        return CheckIndex(index) ? m_headers[uint32(index)].m_paletteCycleSpeed : 0.0f;
+    }
     void SetLayerVertexCallback(int32 index, tbLayerState::VertexCallback fn);
     void SetLayerClipY(int32 index, f32 minimum, f32 maximum);
     /// The layer's vertical clip (0 for an open side); 0 for a layer outside the list.

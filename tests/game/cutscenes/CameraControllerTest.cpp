@@ -143,7 +143,7 @@ TEST(CameraControllerTables, VignettesCarryTheirKeysColoursAndDelays) {
         {kAlchemist, GAMESTATE_CINEMA_ENDING_FLYBY_FM, "ending_skygalleon_title", nullptr, 0xFF8C0094u, 8.0f, true},
         {kAlchemist, GAMESTATE_CINEMA_ENDING_FLYBY_TR, "ending_vevavuzu_title", "ending_vevavuzu_desc_devove",
          0xFF0038FCu, 8.0f, false},
-        {kReaper, GAMESTATE_CINEMA_ENDING_CORONATION, "ending_coronation_title", nullptr, 0xFFD400DCu, 8.0f, false},
+        {kReaper, GAMESTATE_CINEMA_ENDING_CORONATION, "ending_coronation_title", nullptr, 0xFFD400DCu, 8.0f, true},
         {kReaper, GAMESTATE_CINEMA_ENDING_VILLAGE, "ending_village_title", "ending_village_desc_devedid", 0xFF00A800u,
          8.0f, false},
         {kKing, GAMESTATE_CINEMA_ENDING_FLYBY_TOWERHUB, "ending_towerhub_title_zova", "ending_towerhub_desc_zova",
@@ -160,25 +160,18 @@ TEST(CameraControllerTables, VignettesCarryTheirKeysColoursAndDelays) {
         EXPECT_STREQ(row->descKey, c.desc);
         EXPECT_EQ(row->titleColour, c.colour);
         EXPECT_FLOAT_EQ(row->textDelay, c.delay);
-        // The reaper's scenes are named but not built yet: no scene is made for them.
         EXPECT_EQ(CinemaSceneTable::Find(c.state, c.hero) != nullptr, c.scene);
     }
     EXPECT_EQ(CinemaSceneTable::FindVignette(GAMESTATE_CINEMA_ENDING_FLYBY_START, kAlchemist), nullptr);
     EXPECT_EQ(CinemaSceneTable::FindVignette(GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST, kReaper), nullptr);
     EXPECT_EQ(CinemaSceneTable::FindVignette(GAMESTATE_MENU_SPLASH, kFirst), nullptr);
-    const CinemaSceneTable::Row* locket = CinemaSceneTable::FindVignette(GAMESTATE_CINEMA_ENDING_LOCKET, kReaper);
-    ASSERT_NE(locket, nullptr);
-    EXPECT_NE(locket->sceneName, nullptr);
-    EXPECT_EQ(locket->make, nullptr);
-    // Every reaper vignette builds no scene; the first says so, once for them all.
-    tbLogCapture log;
-    for (const int32 state : {GAMESTATE_CINEMA_ENDING_LOCKET, GAMESTATE_CINEMA_ENDING_FLYBY_PR, GAMESTATE_SEPIA_POST}) {
-        EXPECT_EQ(CinemaSceneTable::Build(state, kReaper, nullptr, nullptr, tbVector3()), nullptr) << state;
+    // Every reaper vignette with a scene builds it.
+    for (const int32 state :
+         {GAMESTATE_CINEMA_ENDING_LOCKET, GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, GAMESTATE_SEPIA_POST}) {
+        const CinemaSceneTable::Row* row = CinemaSceneTable::FindVignette(state, kReaper);
+        ASSERT_NE(row, nullptr) << state;
+        EXPECT_NE(row->make, nullptr) << state;
     }
-    const std::string text = log.Text();
-    size_t told = 0;
-    for (size_t at = text.find("is not built"); at != std::string::npos; at = text.find("is not built", at + 1)) ++told;
-    EXPECT_LE(told, 1u);
 }
 
 TEST(CameraControllerTables, TheThemeIsTheHerosAndPlaysOnlyThroughTheFlybys) {
