@@ -9,6 +9,7 @@
 #include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
+#include "effects/AnimTrailComponent.h"
 #include "effects/DebrisEffect.h"
 #include "effects/ScreenFreezeEffect.h"
 #include "framework/ControllerLight.h"
