@@ -5,6 +5,7 @@
 #include "cards/CardDeckManager.h"
 #include "cards/CardGameCard.h"
 #include "cards/CardGameEnv.h"
+#include "cards/CardInitiation.h"
 #include "cards/CardNotice.h"
 #include "cards/CardTabMenu.h"
 #include "framework/CardDataHooks.h"
@@ -15,6 +16,7 @@
 #include "framework/SaveHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/gkLevelHooks.h"
+#include "game/CardLevelLink.h"
 #include "menus/CardMenuHooks.h"
 
 namespace {
@@ -94,6 +96,8 @@ void ShowPromptCard(tbComponent* card, bool visible) {
 }  // namespace
 
 void CardLinks::Install() {
+    static CardLevelLink s_level;
+    CardMatchLevel::Install(&s_level);
     CardMenuHooks& menus = CardMenuHooks::Get();
     menus.createDeckEditor = &CreatePauseDeckEditor;
     menus.isDeckEditorDone = &IsDeckEditorDone;
@@ -102,6 +106,7 @@ void CardLinks::Install() {
     menus.createCard = &CreatePromptCard;
     menus.showCard = &ShowPromptCard;
     DialogueHooks::Get().getCardBattleName = &CardBattleName;
+    DialogueHooks::Get().createCardMatch = &CardInitiation::Create;
     gkLevelHooks& level = gkLevelHooks::Get();
     level.getCardCollectionCount = &CardCollectionCount;
     level.prepareKingCards = &PrepareKingCards;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CardDataScope.h"
+#include "DialogueTestScope.h"
 #include "SaveSlotScope.h"
 #include "app/tbGameFlowTransitionFade.h"
 #include "cards/CardDataManager.h"
@@ -15,6 +17,9 @@
 #include "cards/CardMatchLevel.h"
 #include "core/tbHash.h"
 #include "framework/CardDataHooks.h"
+#include "framework/DialogueHooks.h"
+#include "framework/DialogueManager.h"
+#include "framework/DialogueTriggers.h"
 #include "framework/SaveData.h"
 #include "math/tbRandom.h"
 #include "tbCardDataWriter.h"
@@ -127,12 +132,13 @@ Battles MakeBattles() {
 }
 
 struct Scope {
-    tbInputTestScope input;
+    /// Null when another scope runs the input system.
+    std::unique_ptr<tbInputTestScope> input;
     Battles battles = MakeBattles();
     CardDataScope data{battles.bytes};
     SaveSlotScope slot;
     FakeCardLevel level;
-    Scope() {
+    explicit Scope(bool ownInput = true) : input(ownInput ? new tbInputTestScope() : nullptr) {
         CardMatchLevel::Install(&level);
         tbRandom::Seed(9);
     }
@@ -149,7 +155,7 @@ template <typename F>
 bool RunUntil(Scope& s, CardInitiation& runner, F done, int32 limit = 600) {
     for (int32 i = 0; i < limit; ++i) {
         if (done()) return true;
-        s.input.Frame();
+        if (s.input) s.input->Frame();
         runner.Update(kStep);
     }
     return done();
@@ -359,6 +365,27 @@ TEST(CardInitiation, PayoutDropsCoinsPaysMoneyAndSaves) {
         EXPECT_FLOAT_EQ(s.level.coins[size_t(i)].at.y, 4.8f);
     }
     EXPECT_TRUE(s.level.sounds.empty()) << "no sounds asked";
+}
+
+TEST(CardInitiation, ACardTriggerOfTheDialogueStartsTheMatch) {
+    DialogueTestScope dialogue;
+    ASSERT_TRUE(dialogue.Ok()) << dialogue.Error();
+    Scope s(false);
+    DialogueHooks& hooks = DialogueHooks::Get();
+    const DialogueHooks saved = hooks;
+    hooks.getCardBattleName = [](int32 index) -> const char* {
+        return index < g_cardData.GetBattleCount() ? g_cardData.GetBattle(index).GetName() : nullptr;
+    };
+    hooks.createCardMatch = &CardInitiation::Create;
+    DialogueManager& dm = DialogueManager::GetInstance();
+    DialogueTriggers::HandleEndTrigger(dm, "TriggerCard_tableDuel");
+    auto* runner = dynamic_cast<CardInitiation*>(dm.GetCardMatch());
+    ASSERT_NE(runner, nullptr);
+    runner->Update(kStep);
+    EXPECT_EQ(runner->GetState(), CardInitiation::kState_Match);
+    EXPECT_FALSE(dm.IsFinished()) << "the dialogue waits for the match";
+    dm.SetCardMatch(nullptr);
+    hooks = saved;
 }
 
 }  // namespace CardInitiationTests

@@ -24,6 +24,7 @@
 #include "framework/DialogueTriggers.h"
 #include "framework/CardWinReturnFlag.h"
 #include "framework/DialogueManager.h"
+#include "framework/gkWorld.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
@@ -624,10 +625,13 @@ TEST_F(CardHouseSampleTest, TheSampleHouseSeatsItsChampionAndReachesHisCardTrigg
         ConfirmLine();
     }
     StepFrames(5);
-    // The trigger finds his battle in the card data; the in-level match runner that would play it
-    // is not built, so no match is made.
+    // The trigger finds his battle in the card data and the match starts at the table: the level
+    // freezes around it once the king sits.
     EXPECT_EQ(m_log.Text().find("the card data has no battle \"fenmok\""), std::string::npos) << m_log.Text();
-    EXPECT_NE(m_log.Text().find("no card match could be made for \"fenmok\""), std::string::npos) << m_log.Text();
+    EXPECT_EQ(m_log.Text().find("no card match could be made"), std::string::npos) << m_log.Text();
+    ASSERT_NE(DialogueManager::GetInstance().GetCardMatch(), nullptr);
+    for (int32 i = 0; i < 600 && gkWorld::GetInstance()->GetPauseState() != gkWorld::kPause_Card; ++i) Frame();
+    EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
 }
 
 TEST_F(CardHouseSampleTest, TheBarkeepsRoundIgnoresHisTriggerOnceItIsUnderWay) {
