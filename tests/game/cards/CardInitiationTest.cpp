@@ -2,7 +2,9 @@
 // it plays, the way back, the after-match dialogue and the payout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "framework/DialogueTriggers.h"
 #include "framework/SaveData.h"
 #include "math/tbRandom.h"
+#include "system/tbAchievements.h"
 #include "tbCardDataWriter.h"
 #include "tbInputTestScope.h"
 #include "tbSampleCards.h"
@@ -100,7 +103,8 @@ struct Battles {
     std::vector<uint8> bytes;
 };
 
-Battles MakeBattles() {
+/// Without the final battle its rows keep their place under another name.
+Battles MakeBattles(bool withFinal) {
     Battles b;
     tbCardDataWriter w;
     tbSampleCards::AddSampleData(w);
@@ -128,17 +132,22 @@ Battles MakeBattles() {
     b.silent = w.AddBattle(silent);
     b.final = w.AddBattle(battle("cardia2"));
     b.bytes = w.Build();
+    // The card data finds battles by the hash of their names.
+    const uint32 from = tbHash::HashString("cardia2"), to = tbHash::HashString("xardia2");
+    for (size_t i = 0; !withFinal && i + sizeof from <= b.bytes.size(); i += sizeof from)
+        if (std::memcmp(&b.bytes[i], &from, sizeof from) == 0) std::memcpy(&b.bytes[i], &to, sizeof to);
     return b;
 }
 
 struct Scope {
     /// Null when another scope runs the input system.
     std::unique_ptr<tbInputTestScope> input;
-    Battles battles = MakeBattles();
+    Battles battles;
     CardDataScope data{battles.bytes};
     SaveSlotScope slot;
     FakeCardLevel level;
-    explicit Scope(bool ownInput = true) : input(ownInput ? new tbInputTestScope() : nullptr) {
+    explicit Scope(bool ownInput = true, bool withFinal = true)
+        : input(ownInput ? new tbInputTestScope() : nullptr), battles(MakeBattles(withFinal)) {
         CardMatchLevel::Install(&level);
         tbRandom::Seed(9);
     }
@@ -386,6 +395,40 @@ TEST(CardInitiation, ACardTriggerOfTheDialogueStartsTheMatch) {
     EXPECT_FALSE(dm.IsFinished()) << "the dialogue waits for the match";
     dm.SetCardMatch(nullptr);
     hooks = saved;
+}
+
+namespace {
+std::vector<int32> s_cardInitiationFeats;
+void CardInitiationRecordFeat(int32 index, const tbAchievements::Record*, float) {
+    s_cardInitiationFeats.push_back(index);
+}
+}  // namespace
+
+TEST(CardInitiation, TheBattlesFeatNeedsTheFinalBattleAndEveryCountedWin) {
+    const bool made = !tbAchievements::Exists();
+    if (made) tbAchievements::Create();
+    tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, &CardInitiationRecordFeat);
+    const auto payWin = [](bool withFinal, bool allWon) {
+        Scope s(true, withFinal);
+        const int32 final = g_cardData.FindBattleIndex("cardia2");
+        const int32 last = final >= 0 ? final : g_cardData.GetBattleCount() - 1;
+        for (int32 i = 1; i <= last; ++i) {
+            const char* name = g_cardData.GetBattle(i).GetName();
+            const bool counted = !std::strstr(name, "teacher") && !std::strstr(name, "fireMospom") &&
+                                 !std::strstr(name, "challenge");
+            if (allWon || !counted || i != last - 1) g_saveSlot.SetCardBattleWon(uint32(i));
+        }
+        s_cardInitiationFeats.clear();
+        CardInitiation runner(s.battles.duel, "tableDuel");
+        runner.m_result = CardInitiation::kResult_Won;
+        runner.Payout(true);
+        return std::find(s_cardInitiationFeats.begin(), s_cardInitiationFeats.end(), 96) != s_cardInitiationFeats.end();
+    };
+    EXPECT_TRUE(payWin(true, true));
+    EXPECT_FALSE(payWin(true, false)) << "one counted battle is missing";
+    EXPECT_FALSE(payWin(false, true)) << "no final battle, no range to have won";
+    tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
+    if (made) tbAchievements::Destroy();
 }
 
 }  // namespace CardInitiationTests
