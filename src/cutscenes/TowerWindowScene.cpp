@@ -4,6 +4,7 @@
 #include "cutscenes/StorybookSceneController.h"
 #include "effects/ParticlePresets.h"
 #include "framework/PlayerUtil.h"
+#include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "player/Player.h"
 #include "scene/tbActor.h"

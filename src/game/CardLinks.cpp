@@ -7,6 +7,7 @@
 #include "cards/CardGameEnv.h"
 #include "cards/CardInitiation.h"
 #include "cards/CardNotice.h"
+#include "cards/CardShopMenu.h"
 #include "cards/CardTabMenu.h"
 #include "framework/CardDataHooks.h"
 #include "framework/DialogueHooks.h"
@@ -35,6 +36,12 @@ void ShowCardNotice(int32 card, bool gained) { CardNotice::ShowCardNotice(card, 
 void PrepareKingCards() {
     g_cardData.LoadCardData();
     CardCollectionRules::GrantStarterDeck(SaveManager::GetSaveSlot());
+}
+
+ShopMenu* CreateCardShop(bool allStock) {
+    CardShopMenu* shop = new CardShopMenu();
+    shop->m_bAllStock = allStock;
+    return shop;
 }
 
 void ReleaseCardData() { g_cardData.Release(); }
@@ -104,6 +111,7 @@ void CardLinks::Install() {
     menus.setDeckEditorCancel = &SetDeckEditorCancel;
     menus.createCardTab = &CreateCardTab;
     menus.createCard = &CreatePromptCard;
+    menus.createCardShop = &CreateCardShop;
     menus.showCard = &ShowPromptCard;
     DialogueHooks::Get().getCardBattleName = &CardBattleName;
     DialogueHooks::Get().createCardMatch = &CardInitiation::Create;
