@@ -4,7 +4,10 @@
 
 #include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardGameCard.h"
+#include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "framework/MenuAnim.h"
 #include "framework/SaveData.h"
 #include "framework/gkEnv.h"
 #include "input/tbController.h"
@@ -30,6 +33,12 @@ constexpr int32 kCardShopStageLimit = 44;
 constexpr uint32 kCardShopHouseBit = 1u << 4;
 constexpr f32 kCardShopRowStep = 3.2f;
 constexpr f32 kCardShopScrollTime = 0.1f;
+constexpr const char* kCardShopCardBundle = "cards/carder.anb";
+constexpr int32 kCardShopBackPalette = 447;
+constexpr int32 kCardShopLockedPalette = 654;
+constexpr int32 kCardShopGroupPalettes[4] = {650, 651, 652, 653};
+/// Where the previewed card and the card back stand, from the shop camera.
+constexpr f32 kCardShopPreviewX = 12.0f, kCardShopPreviewY = 9.3f, kCardShopPreviewZ = -10.0f;
 
 int32 CardShopValue(int32 card) {
     return g_cardData.IsLoaded() && card > 0 && card < g_cardData.GetCardCount() ? g_cardData.GetCard(card).value : 0;
@@ -240,6 +249,34 @@ tbTextComponent* CardShopMenu::MakeText(const char* key, const tbVector3& at, f3
     return component;
 }
 
+void CardShopMenu::ShowPreview(int32 cardId) {
+    if (m_pPreview) {
+        RemoveComponent(m_pPreview);
+        delete m_pPreview;
+        m_pPreview = nullptr;
+    }
+    if (cardId == 0 || !g_cardData.IsLoaded() || cardId >= g_cardData.GetCardCount()) return;
+    m_pPreview = CardGameCard::Create(cardId, true);
+    if (!m_pPreview) return;
+    m_pPreview->SetRenderPass(&passMenu);
+    m_pPreview->SetPosition(kCardShopPreviewX, ScreenOffsetY() + kCardShopPreviewY, kCardShopPreviewZ);
+    m_pPreview->SetVisible(true, false);
+    AddComponent(m_pPreview, true);
+}
+
+void CardShopMenu::ShowCardBack(int32 palette) {
+    if (!m_pCardBack) return;
+    MenuAnim::SetPalette(m_pCardBack, palette);
+    m_pCardBack->SetVisible(true);
+}
+
+void CardShopMenu::HidePanel() {
+    if (m_pHeading) m_pHeading->SetVisible(false);
+    if (m_pOwned) m_pOwned->SetVisible(false);
+    if (m_pCardBack) m_pCardBack->SetVisible(false);
+    if (m_pPreview) m_pPreview->SetVisible(false, false);
+}
+
 void CardShopMenu::SetupDisplay() {
     const f32 cameraY = ScreenOffsetY();
     if (!m_pHeading) m_pHeading = MakeText("cardshop_owner", tbVector3(12.0f, cameraY + 1.2f, 2.0f), 0.4f);
@@ -250,6 +287,14 @@ void CardShopMenu::SetupDisplay() {
             MakeText(kCardShopColumnKeys[k], tbVector3(3.8f * f32(k) - 10.2f, cameraY + 11.4f, -1.0f), 0.4f);
         m_pColumnHeadings[k]->SetVisible(true);
     }
+    if (!m_pCardBack) {
+        m_pCardBack = new tbAnimComponent(&passMenu);
+        if (MenuAnim::Load(m_pCardBack, kCardShopCardBundle)) m_pCardBack->PlaySequence("cardBack", -1, 1.0f);
+        m_pCardBack->SetPosition(tbVector3(kCardShopPreviewX, cameraY + kCardShopPreviewY, kCardShopPreviewZ));
+        MenuAnim::SetPalette(m_pCardBack, kCardShopBackPalette);
+        m_pCardBack->SetVisible(false);
+        AddComponent(m_pCardBack, true);
+    }
     ShopMenu::SetupDisplay();
 }
 
@@ -258,6 +303,8 @@ void CardShopMenu::DestroyDisplay() {
     RemoveOwned(m_pHeading);
     RemoveOwned(m_pOwned);
     for (tbTextComponent*& heading : m_pColumnHeadings) RemoveOwned(heading);
+    RemoveOwned(m_pCardBack);
+    ShowPreview(0);
     m_exitIndex = -1;
 }
 
@@ -273,12 +320,17 @@ void CardShopMenu::OnSelectionChanged(uint32 id) {
     } else if (m_scrollTime < 0.0f && y >= cameraY + 9.8f && m_topRow > 0) {
         m_scrollTime = 0.0f, m_scrollMoved = 0.0f, m_bScrollUp = false;
     }
-    if (m_pHeading) m_pHeading->SetVisible(false);
-    if (m_pOwned) m_pOwned->SetVisible(false);
+    HidePanel();
     const int32 item = entry->GetItemType();
+    ShowPreview(item >= kFirstCheatItem && item < kFirstCheatItem + 3 ? 178 - item
+                : item == kReclaimItem && !m_bOwnerView               ? entry->m_upgradeNumber
+                                                                      : 0);
+    if (item == kReclaimAllItem) ShowCardBack(kCardShopBackPalette);
     if (item >= kFirstPackItem && item < kFirstPackItem + 4) {
         const int32 group = item - kFirstPackItem + 1;
-        if (group <= GetGroupsUnlocked(g_saveSlot, m_bAllStock)) {
+        const bool open = group <= GetGroupsUnlocked(g_saveSlot, m_bAllStock);
+        ShowCardBack(open ? kCardShopGroupPalettes[group - 1] : kCardShopLockedPalette);
+        if (open) {
             if (m_pOwned) {
                 const char* label = m_pMenuManager ? m_pMenuManager->GetText("card_info_owned") : nullptr;
                 char text[96];
@@ -330,10 +382,7 @@ void CardShopMenu::OnSecondaryAction(uint32 id) {
 void CardShopMenu::OnEnterState() {
     ShopMenu::OnEnterState();
     const int32 state = m_state.GetState();
-    if (state == kState_Confirming || state == kState_Message) {
-        if (m_pHeading) m_pHeading->SetVisible(false);
-        if (m_pOwned) m_pOwned->SetVisible(false);
-    }
+    if (state == kState_Confirming || state == kState_Message) HidePanel();
 }
 
 void CardShopMenu::Update(float dt) {

@@ -3,7 +3,9 @@
 #include "core/tbTypes.h"
 #include "menus/ShopMenu.h"
 
+class CardGameCard;
 struct SaveData;
+class tbAnimComponent;
 class tbTextComponent;
 
 /// The card merchant's shop: packs of the four card groups, the three cheat cards, and the
@@ -58,6 +60,9 @@ public:
     bool IsOwnerView() const { return m_bOwnerView; }
     tbTextComponent* GetHeadingText() const { return m_pHeading; }
     tbTextComponent* GetOwnedText() const { return m_pOwned; }
+    /// The card (or cheat card) shown beside the grid, and the card back of packs and reclaim-all.
+    CardGameCard* GetPreview() const { return m_pPreview; }
+    tbAnimComponent* GetCardBack() const { return m_pCardBack; }
 
     /// The pack groups (1 to 4) the slot shows and lets the player buy.
     static int32 GetGroupsShown(const SaveData& slot, bool allStock);
@@ -86,6 +91,10 @@ private:
     void ApplyVisibility();
     void ReclaimAll();
     tbTextComponent* MakeText(const char* key, const tbVector3& at, f32 scale);
+    /// Replaces the preview with card `cardId` (0: none).
+    void ShowPreview(int32 cardId);
+    void ShowCardBack(int32 palette);
+    void HidePanel();
 
     int32 m_owners[SHOP_ITEM_MAX] = {};
     int32 m_npcEntries[SHOP_ITEM_MAX] = {};
@@ -101,6 +110,8 @@ private:
     tbTextComponent* m_pHeading = nullptr;
     tbTextComponent* m_pOwned = nullptr;
     tbTextComponent* m_pColumnHeadings[3] = {};
+    CardGameCard* m_pPreview = nullptr;
+    tbAnimComponent* m_pCardBack = nullptr;
 
     static int32 s_reclaimed[kReclaimRecordCount];
 };

@@ -9,12 +9,15 @@
 #include "../menus/ShopTestDriver.h"
 #include "CardDataScope.h"
 #include "MenuTestScope.h"
+#include "anim/tbAnimComponent.h"
 #include "cards/CardShopMenu.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/SaveData.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "menus/ShopMenuItem.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuManager.h"
 
 namespace CardShopMenuTests {
 
@@ -175,6 +178,17 @@ TEST_F(CardShopMenuTest, ReclaimPurchasesTakeBackTheRightEntry) {
     shop.m_bAwardImmediately = false;
     OpenToBrowsing(m_scope, shop);
     ASSERT_EQ(CardShopCells(shop), "171 180 170 170 | . 181 170 . | . 182 183 X | .");
+
+    // A pack shows the back of a card and the group's owned share; a reclaim card shows itself.
+    ASSERT_NE(shop.GetCardBack(), nullptr);
+    EXPECT_TRUE(shop.GetCardBack()->IsVisible());
+    EXPECT_EQ(shop.GetPreview(), nullptr);
+    EXPECT_TRUE(shop.GetOwnedText()->IsVisible());
+    shop.GetMenuManager()->SetSelection(shop.GetEntry(2)->GetId(), true, false);
+    Frames(m_scope, shop, 1);
+    EXPECT_NE(shop.GetPreview(), nullptr);
+    EXPECT_FALSE(shop.GetCardBack()->IsVisible());
+    EXPECT_FALSE(shop.GetOwnedText()->IsVisible());
 
     // The first held card, then the second: the list moved down, so its stored place is stale.
     Buy(m_scope, shop, 2);
