@@ -85,27 +85,23 @@ int32 CardShopMenu::GetGroupsUnlocked(const SaveData& slot, bool allStock) {
 
 int32 CardShopMenu::GetOwnedPercent(const SaveData& slot, int32 group) {
     if (!g_cardData.IsLoaded()) return 0;
-    int32 count = 0, owned = 0;
-    for (int32 card = 1; card < g_cardData.GetCardCount() && card < int32(SaveData::kCardCollectedMax); ++card) {
-        if (g_cardData.GetCard(card).group != group) continue;
-        ++count;
-        owned += slot.HasCard(uint32(card)) ? 1 : 0;
-    }
+    int32 owned = 0, count = 0;
+    CardCollectionRules::CountGroup(slot, group, &owned, &count);
     if (count == 0) return 0;
     const int32 percent = 100 * owned / count;
     return percent > 100 ? 100 : percent;
 }
 
 int32 CardShopMenu::GetReclaims(const SaveData& slot, Reclaim* out, int32 capacity) {
-    int32 count = 0;
-    for (uint32 entry = 0; entry < SaveData::kCardNPCOwnedMax && count < capacity; ++entry) {
-        const int32 card = int32(slot.GetNPCOwnedCard(entry));
-        if (card == 0 || CardCollectionRules::IsBasic(card)) continue;
-        out[count++] = {card, int32(slot.GetNPCOwnedBattle(entry)), int32(entry)};
-    }
-    for (int32 card = CardCollectionRules::kLastBasicCard + 1;
-         card < int32(SaveData::kCardCollectedMax) && count < capacity; ++card) {
-        if (slot.rCardsLost[card] > 0) out[count++] = {card, kLostOwner, -1};
+    static CardCollectionRules::Offer s_offers[CardCollectionRules::kMaxReclaimOffers];
+    const int32 limit = capacity < int32(CardCollectionRules::kMaxReclaimOffers)
+                            ? capacity
+                            : int32(CardCollectionRules::kMaxReclaimOffers);
+    const int32 count = int32(CardCollectionRules::GetReclaimOffers(slot, s_offers, uint32(limit > 0 ? limit : 0)));
+    for (int32 k = 0; k < count; ++k) {
+        const CardCollectionRules::Offer& offer = s_offers[k];
+        const int32 owner = offer.npcEntry >= 0 ? int32(slot.GetNPCOwnedBattle(uint32(offer.npcEntry))) : kLostOwner;
+        out[k] = {offer.card, owner, offer.npcEntry};
     }
     return count;
 }
