@@ -1,6 +1,7 @@
 #include "cards/CardShopMenu.h"
 
 #include <cstdio>
+#include <string>
 
 #include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"
@@ -42,6 +43,14 @@ constexpr f32 kCardShopPreviewX = 12.0f, kCardShopPreviewY = 9.3f, kCardShopPrev
 
 int32 CardShopValue(int32 card) {
     return g_cardData.IsLoaded() && card > 0 && card < g_cardData.GetCardCount() ? g_cardData.GetCard(card).value : 0;
+}
+
+/// The table's text with its "%s" replaced by the value; the text is data, never a format.
+std::string FillValue(const char* text, const char* value) {
+    std::string out(text);
+    const size_t at = out.find("%s");
+    if (at == std::string::npos) return out + " " + value;
+    return out.replace(at, 2, value);
 }
 
 tbVector3 CardShopCellAt(int32 column, int32 row, f32 cameraY) {
@@ -329,10 +338,9 @@ void CardShopMenu::OnSelectionChanged(uint32 id) {
         if (open) {
             if (m_pOwned) {
                 const char* label = m_pMenuManager ? m_pMenuManager->GetText("card_info_owned") : nullptr;
-                char text[96];
-                std::snprintf(text, sizeof(text), "%s %i%%", label ? label : "card_info_owned",
-                              GetOwnedPercent(g_saveSlot, group));
-                m_pOwned->SetText(text);
+                char value[16];
+                std::snprintf(value, sizeof(value), "%i%%", GetOwnedPercent(g_saveSlot, group));
+                m_pOwned->SetText(FillValue(label ? label : "%s", value).c_str());
                 m_pOwned->SetVisible(true);
             }
         } else if (m_pDescription && group >= 2) {

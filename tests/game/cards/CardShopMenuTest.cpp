@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "../menus/ShopTestDriver.h"
-#include "CardDataScope.h"
 #include "MenuTestScope.h"
 #include "anim/tbAnimComponent.h"
+#include "cards/CardDataManager.h"
 #include "cards/CardShopMenu.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/SaveData.h"
@@ -60,9 +60,12 @@ protected:
         g_sessionManager.Reset();
         g_saveSlot = SaveData();
         g_saveSlot.uPlayerType = kPlayerType_Zova;
+        // The sample card data with its card bundles, as the game loads it.
+        g_cardData.LoadCardData();
+        ASSERT_TRUE(g_cardData.IsLoaded());
     }
+    void TearDown() override { g_cardData.Release(); }
     MenuTestScope m_scope;
-    CardDataScope m_cards;
 };
 
 }  // namespace
@@ -184,6 +187,7 @@ TEST_F(CardShopMenuTest, ReclaimPurchasesTakeBackTheRightEntry) {
     EXPECT_TRUE(shop.GetCardBack()->IsVisible());
     EXPECT_EQ(shop.GetPreview(), nullptr);
     EXPECT_TRUE(shop.GetOwnedText()->IsVisible());
+    EXPECT_STREQ(shop.GetOwnedText()->GetText(), "Owned: 0%");
     shop.GetMenuManager()->SetSelection(shop.GetEntry(2)->GetId(), true, false);
     Frames(m_scope, shop, 1);
     EXPECT_NE(shop.GetPreview(), nullptr);
