@@ -112,13 +112,18 @@ uint32 CardCollectionRules::BuyReclaimAll(SaveData& slot) {
     return given;
 }
 
-f32 CardCollectionRules::GetOwnedShare(const SaveData& slot, int32 group) {
-    int32 inGroup = 0, owned = 0;
+void CardCollectionRules::CountGroup(const SaveData& slot, int32 group, int32* owned, int32* inGroup) {
+    *owned = *inGroup = 0;
     for (int32 card = 1; card < g_cardData.GetCardCount() && card < int32(SaveData::kCardCollectedMax); ++card) {
         if (g_cardData.GetCard(card).group != group) continue;
-        ++inGroup;
-        owned += slot.HasCard(uint32(card)) ? 1 : 0;
+        ++*inGroup;
+        *owned += slot.HasCard(uint32(card)) ? 1 : 0;
     }
+}
+
+f32 CardCollectionRules::GetOwnedShare(const SaveData& slot, int32 group) {
+    int32 inGroup = 0, owned = 0;
+    CountGroup(slot, group, &owned, &inGroup);
     return inGroup ? f32(owned) / f32(inGroup) : 0.0f;
 }
 

@@ -44,4 +44,6 @@ public:
     static void CheckFullCollection(SaveData& slot);
     /// The cards of a group the slot has or has had, as a share of the group's cards.
     static f32 GetOwnedShare(const SaveData& slot, int32 group);
+    /// How many cards the group has, and how many of them the slot has or has had.
+    static void CountGroup(const SaveData& slot, int32 group, int32* owned, int32* inGroup);
 };

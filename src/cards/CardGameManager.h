@@ -517,6 +517,8 @@ public:
     int32 m_entryY = 0;
     /// 0 side 0 won, 1 side 1 won, 2 a draw.
     int32 m_matchResult = 2;
+    /// The results prompt's last answer (3 gives up on a three-entry retry page).
+    int32 m_promptChoice = 0;
     /// The match was given up (two-player matches keep no sweep then).
     bool m_abandoned = false;
     bool m_fastAI = false;
@@ -834,7 +836,6 @@ private:
     f32 m_clearDuration = 0.0f;
     f32 m_cellClearTimes[kCardBoardCells] = {};
     CardResultsPrompt* m_resultsPrompt = nullptr;
-    int32 m_promptChoice = 0;
     int32 m_promptCoins = 0;
     int32 m_promptCoinBit = -1;
     /// The result was counted into the slot; a rebuilt match counts its own.

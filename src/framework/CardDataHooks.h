@@ -22,3 +22,9 @@ struct CardDataHooks {
 
     static CardDataHooks& Get();
 };
+
+/// The level marker the king sits down at for a card match; null means "chair". A card table's
+/// opponent names its own seat while it talks.
+extern const char* g_cardSeatMarkerName;
+/// An enemy's card duel is running: giving it up ends the level as a death.
+extern bool g_enemyCardDuel;

@@ -19,6 +19,7 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "math/tbMathUtil.h"
+#include "menus/CardMenuHooks.h"
 #include "menus/ItemInfoPrompt.h"
 #include "menus/RecipeMenu.h"
 #include "menus/RelicUpgradeMenu.h"
@@ -311,12 +312,13 @@ void TextDisplayEnv::ShowItemPreview(int32 item) {
 }
 
 void TextDisplayEnv::ShowOfferPreview(int32 item) {
-    if (item >= 170 && item <= 183) {
-        static bool s_told = false;
-        tbLogOnce(s_told, "TextDisplayEnv: the card shop's item menu is not built; its items show as a \"%s\" offer\n",
-                  kOfferShop);
-    }
-    if (item >= 70 && item <= 92) {
+    const CardMenuHooks& cards = CardMenuHooks::Get();
+    if (item >= 170 && item <= 183 && cards.createCardShop) {
+        ShopMenu* shop = cards.createCardShop(true);
+        shop->SetOffer(item, kOfferPrice, 0);
+        shop->Open();
+        m_pMenu = shop;
+    } else if (item >= 70 && item <= 92) {
         RecipeMenu* recipe = new RecipeMenu();
         recipe->SetOffer(item, kOfferPrice, 0);
         recipe->Open();

@@ -5,7 +5,9 @@
 #include "cards/CardDeckManager.h"
 #include "cards/CardGameCard.h"
 #include "cards/CardGameEnv.h"
+#include "cards/CardInitiation.h"
 #include "cards/CardNotice.h"
+#include "cards/CardShopMenu.h"
 #include "cards/CardTabMenu.h"
 #include "framework/CardDataHooks.h"
 #include "framework/DialogueHooks.h"
@@ -15,6 +17,7 @@
 #include "framework/SaveHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/gkLevelHooks.h"
+#include "game/CardLevelLink.h"
 #include "menus/CardMenuHooks.h"
 
 namespace {
@@ -33,6 +36,12 @@ void ShowCardNotice(int32 card, bool gained) { CardNotice::ShowCardNotice(card, 
 void PrepareKingCards() {
     g_cardData.LoadCardData();
     CardCollectionRules::GrantStarterDeck(SaveManager::GetSaveSlot());
+}
+
+ShopMenu* CreateCardShop(bool allStock) {
+    CardShopMenu* shop = new CardShopMenu();
+    shop->m_bAllStock = allStock;
+    return shop;
 }
 
 void ReleaseCardData() { g_cardData.Release(); }
@@ -94,14 +103,18 @@ void ShowPromptCard(tbComponent* card, bool visible) {
 }  // namespace
 
 void CardLinks::Install() {
+    static CardLevelLink s_level;
+    CardMatchLevel::Install(&s_level);
     CardMenuHooks& menus = CardMenuHooks::Get();
     menus.createDeckEditor = &CreatePauseDeckEditor;
     menus.isDeckEditorDone = &IsDeckEditorDone;
     menus.setDeckEditorCancel = &SetDeckEditorCancel;
     menus.createCardTab = &CreateCardTab;
     menus.createCard = &CreatePromptCard;
+    menus.createCardShop = &CreateCardShop;
     menus.showCard = &ShowPromptCard;
     DialogueHooks::Get().getCardBattleName = &CardBattleName;
+    DialogueHooks::Get().createCardMatch = &CardInitiation::Create;
     gkLevelHooks& level = gkLevelHooks::Get();
     level.getCardCollectionCount = &CardCollectionCount;
     level.prepareKingCards = &PrepareKingCards;

@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 
+class ShopMenu;
 class TabPage;
 class tbComponent;
 class tbRenderPass;
@@ -21,6 +22,8 @@ struct CardMenuHooks {
     /// A card object of the card game at a place, shown or hidden; null for an id it has not.
     tbComponent* (*createCard)(int32 cardId, tbRenderPass* pass, const tbVector3& at, bool visible) = nullptr;
     void (*showCard)(tbComponent* card, bool visible) = nullptr;
+    /// The card merchant's shop, closed; with allStock every pack group is shown and unlocked.
+    ShopMenu* (*createCardShop)(bool allStock) = nullptr;
 
     static CardMenuHooks& Get();
 };

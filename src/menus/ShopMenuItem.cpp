@@ -425,8 +425,8 @@ void ShopMenuItem::Refresh() {
         } else {
             SetPrice(ZovaDefines::GetAbilityPrice(223));
         }
-    } else if (item >= 171 && item <= 174) {
-        SetPrice(0);
+    } else if (item >= 171 && item <= 174 && m_price == 0) {
+        // The card shop offers a pack of a group not yet unlocked for nothing: it shows locked.
         if (m_pIcon) m_pIcon->PlayLook("cardLocked", -1, 1.0f);
         if (m_pPriceText) m_pPriceText->SetVisible(false);
     }

@@ -145,7 +145,7 @@ void CardTableBossBehavior::Update(float dt) {
     if (!m_npc || m_choice < 0) return;
     const bool talking = m_npcComponent && m_npcComponent->m_talking;
     if (talking) {
-        AirshipHubScene::s_cardSeatMarker = kSeatMarker;
+        g_cardSeatMarkerName = kSeatMarker;
         if (!m_reacted && m_anim && m_anim->HasSequence("react")) {
             m_reacted = true;
             m_anim->PlaySequence("react", 1, 1.0f, true);
@@ -156,7 +156,7 @@ void CardTableBossBehavior::Update(float dt) {
             if (!m_npc->IsFacingActor(*king)) m_npc->FlipFacing();
         }
         if (DialogueManager::GetInstance().IsFinished()) {
-            AirshipHubScene::s_cardSeatMarker = nullptr;
+            g_cardSeatMarkerName = nullptr;
             m_talking = false;
             m_reacted = false;
         }

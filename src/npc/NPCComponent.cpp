@@ -14,6 +14,7 @@
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "menus/CardMenuHooks.h"
 #include "menus/RecipeMenu.h"
 #include "menus/ShopMenu.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -93,8 +94,12 @@ void NPCComponent::Init(tbActor* owner, NPCEventListener* listener, tbAnimCompon
         if (NpcEquals(shopName, "recipe")) {
             m_shop = new (std::nothrow) RecipeMenu();
         } else if (NpcEquals(shopName, "cardShop")) {
-            static bool s_told = false;
-            tbLogOnce(s_told, "NPCComponent: the card shop is not built yet; it stays shut\n");
+            const CardMenuHooks& cards = CardMenuHooks::Get();
+            if (cards.createCardShop) {
+                m_shop = cards.createCardShop(false);
+            } else {
+                tbLog("NPCComponent: this program has no card game; the card shop stays shut\n");
+            }
         } else {
             if (NpcEquals(shopName, "zovaFancy") && g_saveSlot.uGameCompleteCount > 0 &&
                 !ZovaDefines::IsAbilityActive(kNpcKingFancyAbility))

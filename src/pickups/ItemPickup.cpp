@@ -390,6 +390,10 @@ void ItemPickup::CollectCoin(Player* collector) {
     if (point->GetKeptValue(0) == 1.0f) return;
     point->SetKeptValue(0, 1.0f);
     ++g_saveSlot.uCoinCollectables;
+    CheckStageCollectables();
+}
+
+void ItemPickup::CheckStageCollectables() {
     const uint32 stage = g_saveSlot.CountStageCollectables();
     if (IsCampaign(kPlayerType_Devove) && stage >= 420) ItemPickupUnlock(46);
     if (IsCampaign(kPlayerType_Zova) && stage >= 135) ItemPickupUnlock(86);

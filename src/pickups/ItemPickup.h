@@ -31,6 +31,8 @@ public:
     static int32 DrawPackCard(int32 pack, bool preferNew);
     /// Runs the campaign's full-upgrade achievement check.
     static void CheckFullUpgrades(bool armorReward);
+    /// Unlocks the campaign's achievement once enough stage collectables are found.
+    static void CheckStageCollectables();
     /// The skull counter of the level and whether its final skull was shown.
     static int32 GetSkullsSeen() { return s_skullsSeen; }
     static void ResetLevelItems();

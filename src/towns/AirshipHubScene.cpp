@@ -39,7 +39,6 @@ uint8 AirshipHubScene::s_vuvavaruvArrival = 0;
 uint8 AirshipHubScene::s_underAttack = 0;
 uint8 AirshipHubScene::s_introSceneActive = 0;
 uint8 AirshipHubScene::s_extraLineReady = 0;
-const char* AirshipHubScene::s_cardSeatMarker = nullptr;
 int32 g_debugSceneOverride = 0;
 
 namespace {

@@ -196,8 +196,6 @@ public:
     uint8 m_winchDone = 0;
     /// The visit's scene is the war room's (its crew gather there, the relic seller stays away).
     uint8 m_warRoomScene = 0;
-    /// The seat the king is walked to while he talks to the card table's opponent; null when none.
-    static const char* s_cardSeatMarker;
 
 private:
     /// One of the scene's speaking figures: a deck actor, or a rope passenger's anim the scene

@@ -124,6 +124,13 @@ tbLevelWriter Level() {
     // The bar room.
     w.AddSpawnPoint(Figure("barkeep", kBarkeepX, kFloorTop, "juiceRound", {{"dialog", "NPC_barkeep_01"}}));
     w.AddSpawnPoint(Figure("wupenk", kWupenkX, kFloorTop, "warpWupenk", {{"dialog", "NPC_wupenk_01"}}));
+    // The card merchant sells packs and cheat cards and takes lost cards back.
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("relicGuy", kTypeNpc, kCardMerchantX, kFloorTop,
+                                                                {{"animResource", kFigurePath},
+                                                                 {"animSequence", "idle"},
+                                                                 {"npcName", "relicGuy"},
+                                                                 {"shop", "cardShop"},
+                                                                 {"dialog", "NPC_relicGuy_01"}})));
     tbLevelWriter::SpawnPoint tornado = tbSamplePoints::At("tornado", kTypeTornado, kTornadoX, kFloorTop,
                                                            {{"ID", "1"}, {"HORN", "1"}});
     tornado.mode = kModeIntro;

@@ -28,7 +28,7 @@ constexpr float kFloorTop = -9.6f;
 constexpr float kStartX = -36.0f;
 constexpr float kTospelX = -30.0f, kTospelChairX = -22.0f, kHampufX = -14.0f, kFireBlobX = -8.0f;
 constexpr float kKidX = -4.0f, kKidChairX = 0.0f, kTilmalX = 5.0f, kChampionX = 14.0f, kHoleX = 8.0f;
-constexpr float kBarkeepX = 30.0f, kWupenkX = 22.0f, kTornadoX = 25.0f;
+constexpr float kBarkeepX = 30.0f, kWupenkX = 22.0f, kTornadoX = 25.0f, kCardMerchantX = 34.0f;
 
 /// The sequences of the figures' bundle.
 const std::vector<std::string>& SequenceNames();

@@ -154,6 +154,7 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_NPC_barkeep_01", "Elder", "", {"", "", ""}, "TriggerJuiceRound", "Juice for the whole house!"},
     {"DEF_barkeep_complete_01", "Elder", "", {"", "", ""}, "", "Best round this house has seen."},
     {"DEF_NPC_wupenk_01", "Elder", "", {"", "", ""}, "", "Proclaim something, and my horn opens the wind."},
+    {"DEF_NPC_relicGuy_01", "Elder", "", {"", "", ""}, "", "Packs, cheat cards, and the cards you lost, for a price."},
     // The fairy godmother of the glade: the attention line calls every fairy to her.
     {"DEF_GladeFairyGodmotherIntro_01", "Elder", "", {"", "", ""}, "TriggerFairyAttention",
      "Welcome to my glade, little king. Catch a fairy and bring it to me."},

@@ -119,6 +119,11 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         // Entries, labels and layout texts.
         {"shop_exit_icon", "EXIT"},
         {"shop_label_new", "NEW"},
+        {"shop_label_buy", "Buy"},
+        {"shop_label_cheat", "Cheat"},
+        {"shop_label_reclaim", "Reclaim"},
+        {"cardshop_owner", "Select: who holds it"},
+        {"cardshop_card", "Select: the card"},
         {"shop_trade_label", "Trade for"},
         {"shop_upgrade_label", "Upgrade"},
         {"upgradeShop_split", "%s: %s"},

@@ -19,6 +19,8 @@
 #include "frontend/BodySwapEnv.h"
 #include "frontend/TextDisplayEnv.h"
 #include "menus/ItemInfoPrompt.h"
+#include "menus/ShopMenu.h"
+#include "menus/ShopMenuItem.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "tbTestFrame.h"
@@ -94,6 +96,24 @@ TEST_F(TextDisplayEnvTest, RowsOfEachSourceWithTheirInfo) {
     EXPECT_NE(screen->GetMenu(), nullptr) << "the offer shows in a shop";
     screen->SwitchSource(1);
     EXPECT_EQ(TextDisplayEnv::GetSource(), TextDisplayEnv::kSource_Dialogue) << "sources wrap";
+}
+
+TEST_F(TextDisplayEnvTest, CardOffersShowInTheCardShopAlone) {
+    TextDisplayEnv* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    while (TextDisplayEnv::GetSource() != TextDisplayEnv::kSource_ShopOffer) screen->SwitchSource(1);
+    for (int32 i = 0;
+         i < TextDisplayEnv::kItemIdCount && TextDisplayEnv::GetRow(TextDisplayEnv::kSource_ShopOffer) != 170; ++i)
+        screen->Step(1);
+    ASSERT_EQ(TextDisplayEnv::GetRow(TextDisplayEnv::kSource_ShopOffer), 170);
+    Frames(2);
+    const ShopMenu* shop = static_cast<const ShopMenu*>(screen->GetMenu());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->GetCurrencyMode(), ShopMenu::kCurrency_Card);
+    ASSERT_NE(shop->GetEntry(0), nullptr);
+    EXPECT_EQ(shop->GetEntry(0)->GetItemType(), 170) << "the offer stands alone in the first cell";
+    for (int32 i = 1; i < shop->GetEntryCount(); ++i)
+        EXPECT_EQ(shop->GetEntry(i)->GetKind(), ShopMenuItem::kKind_Empty) << "cell " << i;
 }
 
 TEST_F(TextDisplayEnvTest, HeldDownStepsAtOnceThenRepeats) {

@@ -24,11 +24,14 @@
 #include "framework/DialogueTriggers.h"
 #include "framework/CardWinReturnFlag.h"
 #include "framework/DialogueManager.h"
+#include "framework/gkWorld.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
+#include "menus/ShopMenu.h"
+#include "menus/ShopMenuItem.h"
 #include "npc/CardHouseBossBehavior.h"
 #include "npc/CardHouseFollowerBehavior.h"
 #include "npc/CardRivalBehavior.h"
@@ -66,9 +69,9 @@ namespace {
 
 /// The card data the tests play with: the battles of the four houses and the rival's two, by
 /// index; the slot's win bits say which are won.
-const char* const kBattles[] = {"boy",   "fiposk", "horseAdventurer", "fenmok", "smiths", "mospom",
-                                "moleMinion", "vudi", "lashet", "nusink", "hampuf", "dogs",
-                                "tilmal", "red", "tospel", "zavodo", "cardia1", "cardia2"};
+const char* const kBattles[] = {"boy",        "fiposk", "horseAdventurer", "fenmok", "smiths",  "mospom",
+                                "moleMinion", "vudi",   "lashet",          "nusink", "hampuf",  "dogs",
+                                "tilmal",     "red",    "tospel",          "zavodo", "cardia1", "cardia2"};
 
 constexpr int32 kBattleCount = int32(sizeof(kBattles) / sizeof(kBattles[0]));
 
@@ -101,8 +104,8 @@ protected:
         tbGameFlow::Reset();
     }
     /// An NPC of the card houses' figure with the behaviour, its spawn point's two values and name.
-    NPCEntity* Make(const char* behavior, const tbVector3& at, ObjectTestScreen::Properties keys = {},
-                    f32 value = 0.0f, f32 second = 0.0f, const char* name = nullptr) {
+    NPCEntity* Make(const char* behavior, const tbVector3& at, ObjectTestScreen::Properties keys = {}, f32 value = 0.0f,
+                    f32 second = 0.0f, const char* name = nullptr) {
         keys.push_back({"animResource", tbSampleCardHouse::kFigurePath});
         keys.push_back({"animSequence", "idle"});
         keys.push_back({"behavior", behavior});
@@ -146,10 +149,8 @@ protected:
 };
 
 TEST_F(CardHouseTest, TheChampionsKeyFollowsHisHousesWins) {
-    const ObjectTestScreen::Properties keys = {{"dialog", "closed"},
-                                               {"dialogCard", "challenge"},
-                                               {"dialogCardReturn", "again"},
-                                               {"dialogRun", "run"}};
+    const ObjectTestScreen::Properties keys = {
+        {"dialog", "closed"}, {"dialogCard", "challenge"}, {"dialogCardReturn", "again"}, {"dialogRun", "run"}};
     const auto keyOf = [&](int32 state, std::vector<const char*> won, int32 index = 0) -> std::string {
         g_saveSlot = SaveData();
         for (const char* name : won) Win(name);
@@ -209,7 +210,7 @@ TEST_F(CardHouseTest, WinnersComeOutOnlyAfterAWonMatchAndEachKindStartsInItsStat
         f32 second;
         int32 state;
     } cases[] = {
-        {"hansel", false, 0.0f, W::kState_Hidden}, {"fnk", false, 0.0f, W::kState_Hidden},
+        {"hansel", false, 0.0f, W::kState_Hidden},  {"fnk", false, 0.0f, W::kState_Hidden},
         {"rooster", false, 0.0f, W::kState_Hidden}, {"hansel", true, 0.0f, W::kState_Wait},
         {"hansel", true, 1.0f, W::kState_Away},     {"fnk", true, 0.0f, W::kState_WalkOff},
         {"fnk", true, 2.0f, W::kState_Hidden},      {"rooster", true, 0.0f, W::kState_Hidden},
@@ -310,8 +311,8 @@ TEST_F(CardHouseTest, TheJuiceRoundRunsItsBeatsForOneAndTwoPlayersAndHandsOverTh
                 for (DoroDoduzu* hero : heroes) drinkersAtBar &= !hero->IsInputEnabled();
             }
         }
-        const std::vector<int32> order = {J::kState_Crowd, J::kState_Barrels, J::kState_Drink,
-                                          J::kState_BarrelsLeave, J::kState_Reward, J::kState_Idle};
+        const std::vector<int32> order = {J::kState_Crowd,        J::kState_Barrels, J::kState_Drink,
+                                          J::kState_BarrelsLeave, J::kState_Reward,  J::kState_Idle};
         ASSERT_EQ(trace.size(), order.size()) << players << " players";
         for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(trace[i].first, order[i]) << i;
         // The beats' lengths: 3.6 s of crowd, 3.2 s of barrels, 6.6 s of drinking, 2.4 s of leaving.
@@ -436,8 +437,8 @@ TEST_F(CardHouseTest, TheHampufsApproachWindowWidensAfterHerFirstTalk) {
         f32 kingX, kingY;
         bool swoops;
     } cases[] = {
-        {false, -6.0f, 1.0f, true},  {false, -2.0f, 1.0f, false}, {false, -6.0f, -1.0f, false},
-        {true, -2.0f, 1.0f, true},   {true, 5.0f, -4.0f, true},   {true, 10.0f, 1.0f, false},
+        {false, -6.0f, 1.0f, true}, {false, -2.0f, 1.0f, false}, {false, -6.0f, -1.0f, false},
+        {true, -2.0f, 1.0f, true},  {true, 5.0f, -4.0f, true},   {true, 10.0f, 1.0f, false},
     };
     for (const auto& c : cases) {
         g_saveSlot.uDialogueFlags = c.met ? H::kDialogue_Met : 0u;
@@ -479,9 +480,9 @@ TEST_F(CardHouseTest, AFireBlobDousesOnceInALiquid) {
     // A goo drop slides into him.
     auto* drop = new tbActor(&m_screen->Env(), nullptr);
     drop->SetCullMode(0);
-    tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(3.0f, 0.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f), LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()),
-        drop, 0.0f, 0, true);
+    tbPhysicsCharacterBox2D* body =
+        tbPhysicsUtils::CreateCharacterBody(tbVector3(3.0f, 0.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f),
+                                            LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), drop, 0.0f, 0, true);
     ASSERT_NE(body, nullptr);
     body->SetCollisionFilter(kPhysCategory_Goo, FireBlobBehavior::kBodyCategory | kPhysCategory_Level);
     drop->AttachPhysicsComponent(body, true);
@@ -542,13 +543,13 @@ TEST_F(CardHouseTest, ATospelWhoSatBeforeStartsAtHisTable) {
 TEST_F(CardHouseTest, TheHornPlayerOpensTheNearestWhirlwindWhenTheKingPerforms) {
     using W = WarpWupenkBehavior;
     ObjectTestHero* king = AddHero(-6.0f);
-    tbSpawnPoint* point = m_screen->MakePoint({{"ID", "1"}, {"HORN", "1"}}, tbVector3(6.0f, 1.0f, 0.0f),
-                                              TornadoWarp::kPersist_Intro);
+    tbSpawnPoint* point =
+        m_screen->MakePoint({{"ID", "1"}, {"HORN", "1"}}, tbVector3(6.0f, 1.0f, 0.0f), TornadoWarp::kPersist_Intro);
     auto* warp = new TornadoWarp(&m_screen->Env(), point, tbVector3(6.0f, 1.0f, 0.0f));
     m_screen->AddToScreen(warp);
-    auto* far = new TornadoWarp(&m_screen->Env(), m_screen->MakePoint({{"ID", "2"}}, tbVector3(30.0f, 1.0f, 0.0f),
-                                                                       TornadoWarp::kPersist_Intro),
-                                tbVector3(30.0f, 1.0f, 0.0f));
+    auto* far = new TornadoWarp(
+        &m_screen->Env(), m_screen->MakePoint({{"ID", "2"}}, tbVector3(30.0f, 1.0f, 0.0f), TornadoWarp::kPersist_Intro),
+        tbVector3(30.0f, 1.0f, 0.0f));
     m_screen->AddToScreen(far);
     NPCEntity* horn = Make("warpWupenk", tbVector3(2.0f, 1.0f, 0.0f));
     auto* behavior = Behavior<W>(horn);
@@ -624,10 +625,31 @@ TEST_F(CardHouseSampleTest, TheSampleHouseSeatsItsChampionAndReachesHisCardTrigg
         ConfirmLine();
     }
     StepFrames(5);
-    // The trigger finds his battle in the card data; the in-level match runner that would play it
-    // is not built, so no match is made.
+    // The trigger finds his battle in the card data and the match starts at the table: the level
+    // freezes around it once the king sits.
     EXPECT_EQ(m_log.Text().find("the card data has no battle \"fenmok\""), std::string::npos) << m_log.Text();
-    EXPECT_NE(m_log.Text().find("no card match could be made for \"fenmok\""), std::string::npos) << m_log.Text();
+    EXPECT_EQ(m_log.Text().find("no card match could be made"), std::string::npos) << m_log.Text();
+    ASSERT_NE(DialogueManager::GetInstance().GetCardMatch(), nullptr);
+    for (int32 i = 0; i < 600 && gkWorld::GetInstance()->GetPauseState() != gkWorld::kPause_Card; ++i) Frame();
+    EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
+}
+
+TEST_F(CardHouseSampleTest, TheSampleHousesMerchantKeepsTheCardShop) {
+    g_saveSlot.uPlayerType = uint32(kPlayerType_Zova);
+    BuildHeroes();
+    Enter(GAMESTATE_ZVK_WORLD1_CARD_1, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD1_CARD_1)) << m_log.Text();
+    auto* merchant = dynamic_cast<NPCEntity*>(Screen()->FindObjectByName("relicGuy"));
+    ASSERT_NE(merchant, nullptr) << m_log.Text();
+    ShopMenu* shop = merchant->GetNPCComponent().GetShop();
+    ASSERT_NE(shop, nullptr) << m_log.Text();
+    EXPECT_EQ(shop->GetCurrencyMode(), ShopMenu::kCurrency_Card);
+    shop->Open();
+    for (int32 i = 0; i < 120 && shop->GetState() != ShopMenu::kState_Browsing; ++i) Frame();
+    ASSERT_EQ(shop->GetState(), ShopMenu::kState_Browsing) << m_log.Text();
+    ASSERT_NE(shop->GetEntry(0), nullptr);
+    EXPECT_EQ(shop->GetEntry(0)->GetItemType(), 171) << "the first group's pack";
+    EXPECT_EQ(shop->GetEntry(0)->GetPrice(), 400);
 }
 
 TEST_F(CardHouseSampleTest, TheBarkeepsRoundIgnoresHisTriggerOnceItIsUnderWay) {

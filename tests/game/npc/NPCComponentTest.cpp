@@ -279,7 +279,9 @@ TEST_F(NPCComponentTest, FlagsAndKeyClearingApplyWhenTheTalkEnds) {
 TEST_F(NPCComponentTest, ShopsAreBuiltByName) {
     EXPECT_NE(Make({{"shop", "recipe"}}).GetShop(), nullptr);
     SetUp();
-    EXPECT_EQ(Make({{"shop", "cardShop"}}).GetShop(), nullptr) << "no card game, no card shop";
+    const ShopMenu* cards = Make({{"shop", "cardShop"}}).GetShop();
+    ASSERT_NE(cards, nullptr) << "the card merchant opens the card shop";
+    EXPECT_EQ(cards->GetCurrencyMode(), ShopMenu::kCurrency_Card);
     SetUp();
     NPCComponent& trigger = Make({{"shoptrigger", "recipe"}, {"shop_nofunds", "poor"}});
     ASSERT_NE(trigger.GetShop(), nullptr);

@@ -197,10 +197,10 @@ TEST_F(SmallKingBehaviorsTest, TheCardTableBossTakesTheSeatCountsTheVisitAndLeav
     flag.Set(table->GetTableFlag());
     boss->GetNPCComponent().m_talking = true;
     Frames(1);
-    EXPECT_STREQ(AirshipHubScene::s_cardSeatMarker, C::kSeatMarker) << "the king is seated opposite";
+    EXPECT_STREQ(g_cardSeatMarkerName, C::kSeatMarker) << "the king is seated opposite";
     boss->GetNPCComponent().m_talking = false;
     Frames(2);
-    EXPECT_EQ(AirshipHubScene::s_cardSeatMarker, nullptr);
+    EXPECT_EQ(g_cardSeatMarkerName, nullptr);
     boss->Destroy();
     Frames(1);
     EXPECT_TRUE(flag.Get() == nullptr || flag.Get()->IsDestroyPending()) << "the flag goes with him";

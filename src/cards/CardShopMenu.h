@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "menus/ShopMenu.h"
+
+class CardGameCard;
+struct SaveData;
+class tbAnimComponent;
+class tbTextComponent;
+
+/// The card merchant's shop: packs of the four card groups, the three cheat cards, and the
+/// cards opponents hold or the player lost, sold back one by one or all at once. Its offers
+/// stand in a grid of four columns and nine rows of which three show at a time; the grid
+/// scrolls a row when the selection reaches its edge.
+class CardShopMenu : public ShopMenu {
+public:
+    static constexpr int32 kColumns = 4;
+    static constexpr int32 kRows = 9;
+    static constexpr int32 kLostOwner = 999;
+    static constexpr int32 kReclaimItem = 170;
+    static constexpr int32 kFirstPackItem = 171;
+    static constexpr int32 kFirstCheatItem = 180;
+    static constexpr int32 kReclaimAllItem = 183;
+    static constexpr int32 kExitItem = 52;
+    static constexpr int32 kMessage_FirstLock = 17;
+    static constexpr int32 kReclaimRecordCount = 16;
+    static constexpr int32 kSound_Leave = 77;
+    /// What the test offer's card stands for when it is a single card.
+    static constexpr int32 kTestCard = 131;
+    static constexpr int32 kTestOwner = 8;
+
+    /// A card to reclaim: held by the opponent of battle `owner` at `npcEntry` of the held
+    /// list, or lost (owner 999, entry -1).
+    struct Reclaim {
+        int32 card;
+        int32 owner;
+        int32 npcEntry;
+    };
+
+    CardShopMenu();
+    ~CardShopMenu() override;
+
+    void Update(float dt) override;
+    bool CanChangeSelection(uint32 currentId, uint32 newId) override;
+    void OnSelectAction(uint32 id) override;
+    void OnSecondaryAction(uint32 id) override;
+    void OnSelectionChanged(uint32 id) override;
+    void OnEnterState() override;
+
+    /// Every group shown and unlocked; the text display's test screen sets it.
+    bool m_bAllStock = false;
+
+    // What the grid holds, for the owner and tests.
+    int32 GetCellOwner(int32 index) const { return InGrid(index) ? m_owners[index] : 0; }
+    int32 GetCellEntry(int32 index) const { return InGrid(index) ? m_npcEntries[index] : 0; }
+    int32 GetCellCard(int32 index) const;
+    int32 GetTopRow() const { return m_topRow; }
+    int32 GetScrollPositions() const { return m_scrollPositions; }
+    bool IsScrolling() const { return m_scrollTime >= 0.0f; }
+    bool IsOwnerView() const { return m_bOwnerView; }
+    tbTextComponent* GetHeadingText() const { return m_pHeading; }
+    tbTextComponent* GetOwnedText() const { return m_pOwned; }
+    /// The card (or cheat card) shown beside the grid, and the card back of packs and reclaim-all.
+    CardGameCard* GetPreview() const { return m_pPreview; }
+    tbAnimComponent* GetCardBack() const { return m_pCardBack; }
+
+    /// The pack groups (1 to 4) the slot shows and lets the player buy.
+    static int32 GetGroupsShown(const SaveData& slot, bool allStock);
+    static int32 GetGroupsUnlocked(const SaveData& slot, bool allStock);
+    /// The whole percentage of a group's cards the slot has; 0 for a group without cards.
+    static int32 GetOwnedPercent(const SaveData& slot, int32 group);
+    /// The held cards (not basic) in list order, then the lost ones by id; returns how many
+    /// were written (at most `capacity`).
+    static int32 GetReclaims(const SaveData& slot, Reclaim* out, int32 capacity);
+    /// The ids handed back by the last reclaim-all, -1 where none; the item prompt lists them.
+    static const int32* GetReclaimedCards() { return s_reclaimed; }
+
+protected:
+    void SetupDisplay() override;
+    void DestroyDisplay() override;
+    void BuildGrid() override;
+    bool CanBuy(ShopMenuItem* entry) override;
+    void OnPurchased(ShopMenuItem* entry) override;
+
+private:
+    static bool InGrid(int32 index) { return index >= 0 && index < SHOP_ITEM_MAX; }
+    static bool IsCardHouseStageBitSet(const SaveData& slot, int32 level);
+    int32 FindCell(const ShopMenuItem* entry) const;
+    /// Moves every cell by `dy` and shows only those inside the visible band.
+    void MoveCells(f32 dy);
+    void ApplyVisibility();
+    void ReclaimAll();
+    tbTextComponent* MakeText(const char* key, const tbVector3& at, f32 scale);
+    /// Replaces the preview with card `cardId` (0: none).
+    void ShowPreview(int32 cardId);
+    void ShowCardBack(int32 palette);
+    void HidePanel();
+
+    int32 m_owners[SHOP_ITEM_MAX] = {};
+    int32 m_npcEntries[SHOP_ITEM_MAX] = {};
+    int32 m_topRow = 0;
+    int32 m_scrollPositions = 1;
+    int32 m_lastOfferRow = 0;
+    /// The running row scroll: its time (-1 none), how far it has moved and which way.
+    f32 m_scrollTime = -1.0f;
+    f32 m_scrollMoved = 0.0f;
+    bool m_bScrollUp = true;
+    bool m_bOwnerView = false;
+    int32 m_exitIndex = -1;
+    tbTextComponent* m_pHeading = nullptr;
+    tbTextComponent* m_pOwned = nullptr;
+    tbTextComponent* m_pColumnHeadings[3] = {};
+    CardGameCard* m_pPreview = nullptr;
+    tbAnimComponent* m_pCardBack = nullptr;
+
+    static int32 s_reclaimed[kReclaimRecordCount];
+};
