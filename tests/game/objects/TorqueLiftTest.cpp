@@ -10,6 +10,7 @@
 
 #include "ObjectTestHero.h"
 #include "SampleObjectScreenTest.h"
+#include "SplineLevelKit.h"
 #include "core/tbHash.h"
 #include "framework/gkEnv.h"
 #include "objects/LevelObjectUtil.h"
@@ -283,6 +284,20 @@ TEST_F(TorqueLiftTest, ANoCrushLiftStopsWithItsPartnerWhenItsRiderMeetsTheCeilin
         EXPECT_NEAR(Offset(lift), held, 0.05f) << "it does not press on into the rider";
         EXPECT_NEAR(Offset(partner), partnerHeld, 0.05f) << liftFirst;
     }
+}
+
+TEST_F(TorqueLiftTest, OnAPathItIsATransitionPillarThatOnlyFollowsIt) {
+    ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"rise", {{0, 0, 0}, {0, 6, 0}}}}, {}));
+    TorqueLift* pillar = Make(nullptr, 0.0f, {{"PATH", "rise"}});
+    ASSERT_TRUE(pillar->IsPillar());
+    EXPECT_NEAR(pillar->GetBody()->GetHalfExtents().x, 4.0f, 0.11f) << "a slab 8 across";
+    EXPECT_NEAR(pillar->GetBody()->GetHalfExtents().y, 0.8f, 0.11f);
+    EXPECT_EQ(pillar->GetBody()->GetCategoryBits(), 0x4u | 0x2u) << "passable from below, never crushing";
+    ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(0.0f, 5.0f, 0.0f));
+    const f32 startY = pillar->GetPosition().y;
+    Frames(120, hero, pillar);
+    EXPECT_EQ(pillar->GetState(), TorqueLift::kState_Spline) << "a standing hero does not press a pillar";
+    EXPECT_GT(pillar->GetPosition().y, startY + 0.5f) << "it rides its path";
 }
 
 TEST_F(TorqueLiftTest, AHangingLiftIgnoresAStandingHero) {
