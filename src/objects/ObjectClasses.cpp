@@ -78,6 +78,7 @@
 #include "objects/TileBlock.h"
 #include "objects/TornadoWarp.h"
 #include "objects/TorqueLift.h"
+#include "objects/Warp.h"
 #include "objects/RollerPlatform.h"
 #include "objects/RoomFeat.h"
 #include "objects/ScienceBarrel.h"
@@ -311,6 +312,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"RatRopeBalloon", &MakeRatRope},                                       // 323
     {"TornadoWarp", &MakeAt<TornadoWarp>},                                  // 385
     {"TorqueLift", &MakeTurned<TorqueLift>},                                // 278
+    {"Warp", &MakeAt<Warp>},                                                // 2
     {"ScreenWrapArea", &ObjectClassesMakeSized<ScreenWrapArea>},            // 298
     {"SoundParamObject", &MakeAt<SoundParamObject>},                        // 188
     {"RoomFeat", &MakeAt<RoomFeat>},                                        // 226

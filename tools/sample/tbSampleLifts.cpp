@@ -67,6 +67,10 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     // A lift under a low ceiling that stops rather than squeeze the player riding it.
     lift(kNoCrush, 31.0f, {{"LIFT", kNoCrushPartner}, {"NO_CRUSH", ""}, {"MAX_TILE", "3"}});
     lift(kNoCrushPartner, 37.0f, {{"LIFT", kNoCrush}});
+    // An exit the level forbids taking: a hero on top of the ceiling is asked whether to leave.
+    constexpr uint16 kTypeWarp = 2;
+    level.AddSpawnPoint(tbSamplePoints::At(kEscapeWarp, kTypeWarp, left + kEscapeWarpX, floorY + kEscapeWarpAboveFloor,
+                                           {{"ESCAPE", "TRUE"}}));
     level.AddCollisionLayer({kCeilingCollision,
                              0x1,
                              0x2,

@@ -5,7 +5,8 @@
 class tbLevelWriter;
 
 /// The lifts of the sample data: the torque lift's cap, shaft top and scrolling shaft, the
-/// versus transition pillar drawn the same way, and the level gym's room of linked lifts.
+/// versus transition pillar drawn the same way, and the level gym's room of linked lifts, with
+/// an exit warp that offers the leave prompt.
 namespace tbSampleLifts {
 
 constexpr const char* kTorqueLiftPath = "objects/torqueLift.anb";
@@ -21,6 +22,11 @@ constexpr const char* kMatchLeft = "lift_match_left";
 constexpr const char* kMatchRight = "lift_match_right";
 constexpr const char* kNoCrush = "lift_no_crush";
 constexpr const char* kNoCrushPartner = "lift_no_crush_partner";
+/// An "ESCAPE" warp over the low ceiling: a hero who climbs onto the ceiling is asked whether to
+/// leave the level; its tall box starts above the heads of those walking or riding below.
+constexpr const char* kEscapeWarp = "warp_escape";
+constexpr float kEscapeWarpX = 31.0f;
+constexpr float kEscapeWarpAboveFloor = 19.0f;
 /// Places of the see-saw pair's spawn points from the room's left edge.
 constexpr float kSeeSawLeftX = 5.0f, kSeeSawRightX = 11.0f;
 /// The lifts' caps rest this far above the floor's top; the low ceiling's underside lies higher.
