@@ -67,6 +67,12 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     // A lift under a low ceiling that stops rather than squeeze the player riding it.
     lift(kNoCrush, 31.0f, {{"LIFT", kNoCrushPartner}, {"NO_CRUSH", ""}, {"MAX_TILE", "3"}});
     lift(kNoCrushPartner, 37.0f, {{"LIFT", kNoCrush}});
+    // A pair of tornadoes the king travels between, one vanishing a second after each trip.
+    constexpr uint16 kTypeTornado = 385;
+    level.AddSpawnPoint(tbSamplePoints::At("tornado_3", kTypeTornado, left + 14.5f, floorY, {{"ID", "3"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("tornado_3_partner", kTypeTornado, left + 27.5f, floorY,
+                                           {{"ID", "3"}, {"VANISH_TIME", "1.0"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("tornado_9", kTypeTornado, left + 39.0f, floorY, {{"ID", "9"}}));
     // An exit the level forbids taking: a hero on top of the ceiling is asked whether to leave.
     constexpr uint16 kTypeWarp = 2;
     level.AddSpawnPoint(tbSamplePoints::At(kEscapeWarp, kTypeWarp, left + kEscapeWarpX, floorY + kEscapeWarpAboveFloor,

@@ -6,7 +6,7 @@ class tbLevelWriter;
 
 /// The lifts of the sample data: the torque lift's cap, shaft top and scrolling shaft, the
 /// versus transition pillar drawn the same way, and the level gym's room of linked lifts, with
-/// an exit warp that offers the leave prompt.
+/// an exit warp that offers the leave prompt and tornadoes of ids 3 (a pair) and 9 (alone).
 namespace tbSampleLifts {
 
 constexpr const char* kTorqueLiftPath = "objects/torqueLift.anb";

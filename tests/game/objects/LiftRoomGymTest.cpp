@@ -9,6 +9,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
+#include "objects/TornadoWarp.h"
 #include "objects/TorqueLift.h"
 #include "objects/Warp.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -50,6 +51,7 @@ TEST_F(LiftRoomGymTest, TheSeeSawSinksUnderTheFirstHero) {
     EXPECT_EQ(pressed->GetLink(0), other);
     EXPECT_EQ(other->GetLink(0), pressed);
     EXPECT_EQ(pressed->GetPieceCount(), 6u);
+    EXPECT_EQ(env->CountActorsByType(TornadoWarp::kTypeKey), 3u);
     // The hero drops onto the left pan's cap (a hero's place is the middle of its body).
     const tbPhysicsCharacterBox2D* cap = pressed->GetBody();
     const f32 top = cap->GetPosition().y + cap->GetHalfExtents().y;
