@@ -194,7 +194,7 @@ void TorqueLift::ResolveLinks() {
     tbEnv* env = GetEnv();
     if (!env) return;
     for (int32 i = 0; i < kMaxLinks; ++i) {
-        if (m_links[i] || !m_linkNames[i]) continue;
+        if (m_links[i].Get() || !m_linkNames[i]) continue;
         tbActor* actor = env->FindActorBySpawnName(m_linkNames[i]);
         if (!actor) continue;
         if (actor == this) {
@@ -204,7 +204,7 @@ void TorqueLift::ResolveLinks() {
             tbLogOnce(s_liftForeignLinkTold, "TorqueLift: link \"%s\" is not a lift; the link is ignored\n",
                       m_linkNames[i]);
         } else {
-            m_links[i] = static_cast<TorqueLift*>(actor);
+            m_links[i].Set(actor);
             continue;
         }
         m_linkNames[i] = nullptr;
@@ -264,7 +264,7 @@ void TorqueLift::StartBash() {
     m_stopAtHome = m_canBashPastHome ? 0 : 1;
     m_state.SetState(kState_Bashed, true);
     for (int32 i = 0; i < kMaxLinks; ++i) {
-        TorqueLift* link = m_links[i];
+        TorqueLift* link = GetLink(i);
         if (!link) continue;
         link->m_stopAtHome = m_stopAtHome;
         link->m_movedByLink = 1;
@@ -323,7 +323,8 @@ bool TorqueLift::SqueezeGuard() {
         MoveTo(GetPosition() - tbVector3(0.0f, m_pPhysics->GetStepDisplacement().y, 0.0f));
         m_state.SetState(kState_Rest);
         m_stopStamp = frame;
-        for (TorqueLift* link : m_links) {
+        for (int32 l = 0; l < kMaxLinks; ++l) {
+            TorqueLift* link = GetLink(l);
             if (!link) continue;
             link->m_state.SetState(kState_Rest);
             if (link->m_pPhysics)
@@ -354,7 +355,8 @@ void TorqueLift::UpdateState() {
     const bool ownPress = IsPlayerStanding();
     bool matchPress = ownPress, otherPress = false, linkPress = false;
     for (int32 i = 0; i < kMaxLinks; ++i) {
-        if (!m_links[i] || !m_links[i]->IsPlayerStanding()) continue;
+        const TorqueLift* link = GetLink(i);
+        if (!link || !link->IsPlayerStanding()) continue;
         linkPress = true;
         if (m_linkMatch[i] == 1)
             matchPress = true;

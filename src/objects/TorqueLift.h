@@ -4,6 +4,7 @@
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
@@ -96,7 +97,9 @@ public:
     bool IsOffscreen() const { return m_offscreen != 0; }
     bool CanBashPastHome() const { return m_canBashPastHome != 0; }
     f32 GetBashDistance() const { return m_bashDistance; }
-    TorqueLift* GetLink(int32 i) const { return (i >= 0 && i < kMaxLinks) ? m_links[i] : nullptr; }
+    TorqueLift* GetLink(int32 i) const {
+        return (i >= 0 && i < kMaxLinks) ? static_cast<TorqueLift*>(m_links[i].Get()) : nullptr;
+    }
     bool IsMatchLink(int32 i) const { return i >= 0 && i < kMaxLinks && m_linkMatch[i] == 1; }
     int32 GetLinkNameCount() const { return m_linkNameCount; }
 
@@ -118,7 +121,8 @@ private:
     tbPhysicsCharacterBox2D* m_pPhysics = nullptr;
     tbVector3 m_home;
     const char* m_linkNames[kMaxLinks] = {};
-    TorqueLift* m_links[kMaxLinks] = {};
+    /// Watched: a link culled with its room is looked up by name again when it comes back.
+    tbActorRef m_links[kMaxLinks];
     uint32 m_linkMatch[kMaxLinks] = {};
     int32 m_linkNameCount = 0;
     f32 m_speedFall = kDefaultSpeedFall;
