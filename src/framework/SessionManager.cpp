@@ -128,6 +128,7 @@ void SessionManager::Reset() {
     m_npcInteraction = 0;
     m_npcWord = 0;
     m_npcFlag = false;
+    m_storedGameState = -1;
     m_ratCompareWord = 0;
     m_balloonCompareWord = 0;
     m_spareWord = 0;

@@ -204,6 +204,9 @@ public:
     /// Set by NPC behaviours; the dialogue then shows the slot's whole death count.
     bool GetNpcFlag() const { return m_npcFlag; }
     void SetNpcFlag(bool on) { m_npcFlag = on; }
+    /// The state a story's end leaves for the session to resume; -1 when none.
+    void SetStoredGameState(int32 state) { m_storedGameState = state; }
+    int32 GetStoredGameState() const { return m_storedGameState; }
     /// The demo level (0 to 2) that the demo screens show, set by a demo loadout.
     uint8 GetDemoLevel() const { return m_demoLevel; }
     void SetDemoLevel(uint8 level) { m_demoLevel = level; }
@@ -399,6 +402,7 @@ private:
     int32 m_npcInteraction;
     int32 m_npcWord;
     bool m_npcFlag;
+    int32 m_storedGameState = -1;
     uint8 m_demoLevel = 0;
     int32 m_demoType = 0;
     int32 m_companionCampaign = 0;

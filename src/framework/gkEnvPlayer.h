@@ -89,6 +89,12 @@ public:
     virtual bool IsDeathOrCelebrationDone(f32 seconds) const = 0;
     virtual bool IsInDownwardAttack() const = 0;
     virtual bool IsInDashSlash() const = 0;
+    /// Whether the hero's bash could start toward `direction` (+1 right, -1 left) now; only the
+    /// king has one.
+    virtual bool TryStartSamuraiSlash(int32 direction) const {
+        (void)direction;
+        return false;
+    }
     /// A partner may re-enter beside it; `requireHealthy` asks for more than 1 health and control.
     virtual bool CanHostRespawn(bool requireHealthy) const = 0;
     virtual const tbVector3& GetRespawnPoint() const = 0;

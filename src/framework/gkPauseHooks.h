@@ -17,6 +17,8 @@ struct gkPauseHooks {
     /// A pause menu for `context` (0 a stage's HUD, 1 a level map, 2 a stage-exit warp, 3 and 4
     /// versus, 5 and 6 card matches); the owner updates it as a component.
     tbComponent* (*createPauseMenu)(int32 context, bool allowExitToMap) = nullptr;
+    /// Whether a pause menu made there has closed (a stage-exit prompt that was answered).
+    bool (*isPauseMenuClosed)(const tbComponent* menu) = nullptr;
     /// The inventory a stage's HUD owns; it listens for its own input while closed.
     tbComponent* (*createInventoryMenu)() = nullptr;
     /// The achievements checklist as reached from the pause menu.

@@ -15,6 +15,8 @@ tbComponent* CreatePauseMenu(int32 context, bool allowExitToMap) {
     return new (std::nothrow) PauseMenu(context, allowExitToMap);
 }
 
+bool IsPauseMenuClosed(const tbComponent* menu) { return !static_cast<const PauseMenu*>(menu)->IsOpen(); }
+
 tbComponent* CreateInventoryMenu() { return new (std::nothrow) InventoryMenu(); }
 
 tbEnv* CreateAchievements() { return new (std::nothrow) AchievementsEnv(true); }
@@ -44,6 +46,7 @@ bool IsItemInfoPromptFinished(const tbComponent* prompt) {
 void PauseScreens::Install() {
     gkPauseHooks& hooks = gkPauseHooks::Get();
     hooks.createPauseMenu = &CreatePauseMenu;
+    hooks.isPauseMenuClosed = &IsPauseMenuClosed;
     hooks.createInventoryMenu = &CreateInventoryMenu;
     hooks.createAchievements = &CreateAchievements;
     hooks.isAchievementsExiting = &IsAchievementsExiting;

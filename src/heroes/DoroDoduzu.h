@@ -326,7 +326,7 @@ public:
     void SetCatchesFairies(bool on) { m_fairyCatch = on; }
     /// Whether his samurai slash could start toward `direction` (+1 right, -1 left) now: on the
     /// ground in his idle or run. The slash itself is not started here.
-    bool TryStartSamuraiSlash(int32 direction) const;
+    bool TryStartSamuraiSlash(int32 direction) const override;
     void SpawnFlyingRat();
     void SpawnSpinProjectiles();
     void SpawnBlockBreakBurst();

@@ -581,7 +581,7 @@ void DoroDoduzu::EnterWarp() {
             const tbVector3 o = m_anim->GetOffset();
             m_anim->SetOffset(tbVector3(o.x, o.y, whirl->GetAnim()->GetOffset().z - 0.1f));
         }
-        TornadoWarp* partner = whirl->GetPartner();
+        TornadoWarp* partner = whirl->FindPartner();
         if (camera) m_pathFrom = m_pathTo = camera->GetPosition();
         m_pathTo.x = partner->GetPosition().x;
         m_partnerX = partner->GetPosition().x;
@@ -642,7 +642,7 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
     }
     if (m_anim && m_anim->IsPlaying("tornadoIn") && m_anim->GetLoopsRemaining() == 0 && m_hiddenTimer <= 0.0f &&
         !m_warped && whirl) {
-        TornadoWarp* partner = whirl->GetPartner();
+        TornadoWarp* partner = whirl->FindPartner();
         m_watchedTarget.Set(partner);
         m_warped = true;
         if (m_body) m_body->SetLinearVelocity(tbVector3());
@@ -660,9 +660,9 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
     }
     tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr;
     if (m_cameraRelease && camera && t > kWarpCameraStart) {
-        if (whirl && !whirl->HoldsCamera() && whirl->GetPartner() != whirl && !g_autoScroll &&
-            whirl->GetPartner()->GetPosition().x != m_partnerX) {
-            m_partnerX = whirl->GetPartner()->GetPosition().x;
+        if (whirl && !whirl->HoldsCamera() && whirl->FindPartner() != whirl && !g_autoScroll &&
+            whirl->FindPartner()->GetPosition().x != m_partnerX) {
+            m_partnerX = whirl->FindPartner()->GetPosition().x;
             m_pathTo.x = m_partnerX;
             FollowWarpPartner(m_partnerX);
         }

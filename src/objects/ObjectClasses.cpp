@@ -78,6 +78,8 @@
 #include "objects/RatRopeBalloon.h"
 #include "objects/TileBlock.h"
 #include "objects/TornadoWarp.h"
+#include "objects/TorqueLift.h"
+#include "objects/Warp.h"
 #include "objects/RollerPlatform.h"
 #include "objects/RoomFeat.h"
 #include "objects/ScienceBarrel.h"
@@ -310,6 +312,8 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"CrushingLayer", &MakeAt<CrushingLayer>},                              // 114
     {"RatRopeBalloon", &MakeRatRope},                                       // 323
     {"TornadoWarp", &MakeAt<TornadoWarp>},                                  // 385
+    {"TorqueLift", &MakeTurned<TorqueLift>},                                // 278
+    {"Warp", &MakeAt<Warp>},                                                // 2
     {"ScreenWrapArea", &ObjectClassesMakeSized<ScreenWrapArea>},            // 298
     {"SoundParamObject", &MakeAt<SoundParamObject>},                        // 188
     {"RoomFeat", &MakeAt<RoomFeat>},                                        // 226

@@ -4,20 +4,31 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "combat/DefenseShape.h"
+#include "framework/PaletteManager.h"
 #include "math/tbShape.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnPoint.h"
 #include "scene/tbTransformFollowerComponent.h"
 #include "world/tbEnv.h"
 
-TornadoWarp::TornadoWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : tbActor(env, spawnPoint) {
+int32 TornadoWarp::PaletteFor(int32 artId, int32 id) {
+    if (artId >= 0) {
+        const int32 palette = kFirstPalette + artId;
+        // An art id past the table would name some other object's colours.
+        return palette <= kLastPalette ? palette : kLastPalette;
+    }
+    return (id >= 0 && id <= 6) ? kFirstPalette + id : kLastPalette;
+}
+
+TornadoWarp::TornadoWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
     SetCullModeFromSpawn();
     const bool horn = spawnPoint && spawnPoint->HasProperty("HORN");
     if (spawnPoint) {
         m_id = spawnPoint->GetPropertyInt("ID", 0);
+        m_artId = spawnPoint->GetPropertyInt("ART_ID", m_artId);
+        m_vanishTime = spawnPoint->GetPropertyFloat("VANISH_TIME", m_vanishTime);
         m_sound = spawnPoint->GetPropertyBool("SOUND") ? 1 : 0;
         m_camera = spawnPoint->GetPropertyBool("CAMERA") ? 1 : 0;
         if (spawnPoint->GetPersistMode() == kPersist_Intro) {
@@ -30,20 +41,27 @@ TornadoWarp::TornadoWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     m_anim = new tbAnimComponent(&passWorld);
     m_anim->SetAnimResource(horn ? kHornBundle : kBundle);
     m_anim->PlaySequence("idle", -1, 0.0f, true);
-    m_anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
+    m_anim->SetFollowTarget(
+        &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, m_introMode ? kIntroDepth : kDepth));
     m_anim->SetVisible(m_active != 0);
+    m_palette = PaletteFor(m_artId, m_id);
+    if (PaletteManager::Exists())
+        m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_palette, true));
     AddComponent(m_anim, true);
     m_combat = new CombatCore(this);
     m_combat->Init(env, nullptr, 1.0f, kDefenseMask, 0);
     m_combat->SetOwnerEntity(this);
     if (DefenseShape* defense = m_combat->GetDefenseShape())
-        defense->SetBox(new tbShape(position + tbVector3(0.0f, kStrikeHalfY, 0.0f), kStrikeHalfX, kStrikeHalfY, 10.0f), 0);
+        defense->SetBox(new tbShape(position + tbVector3(0.0f, kStrikeHalfY, 0.0f), kStrikeHalfX, kStrikeHalfY, 10.0f),
+                        0);
     AddComponent(m_combat, true);
 }
 
 uint32 TornadoWarp::GetHitFlags(const AttackData& attack) {
-    return m_active && attack.GetType() == kSpinAttackType ? 1u : 0u;
+    const int32 type = attack.GetType();
+    const bool struck = type == kSpinAttackType || type == kDropAttackType;
+    return m_vanishTimer <= 0.0f && m_active && attack.IsFromPlayer() && struck ? 1u : 0u;
 }
 
 void TornadoWarp::PrepareHit(AttackData& attack) { attack.SetDamage(0.0f); }
@@ -86,8 +104,8 @@ bool TornadoWarp::IsPlayingOut() const { return m_anim && m_anim->IsPlaying("tor
 TornadoWarp* TornadoWarp::FindNearest(tbEnv* env, const tbVector3& point, uint32 count) {
     if (!env) return nullptr;
     tbActor* found[kMaxPartnerSearch];
-    const uint32 n = env->FindActorsByType(count < uint32(kMaxPartnerSearch) ? count : uint32(kMaxPartnerSearch), found,
-                                           kTypeKey);
+    const uint32 n =
+        env->FindActorsByType(count < uint32(kMaxPartnerSearch) ? count : uint32(kMaxPartnerSearch), found, kTypeKey);
     TornadoWarp* best = nullptr;
     f32 bestDistance = 0.0f;
     for (uint32 i = 0; i < n; ++i) {
@@ -102,7 +120,7 @@ TornadoWarp* TornadoWarp::FindNearest(tbEnv* env, const tbVector3& point, uint32
     return best;
 }
 
-TornadoWarp* TornadoWarp::GetPartner() {
+TornadoWarp* TornadoWarp::FindPartner() {
     if (m_id < 0 || !GetEnv()) return this;
     // The partner search looks at the first 128 whirlwinds only, as the levels are laid out.
     tbActor* found[kMaxPartnerSearch];
@@ -129,7 +147,26 @@ void TornadoWarp::Update(float dt) {
             m_anim->PlaySequence("idle", -1, 0.0f, true);
         }
         if (m_outCountdown > 0 && --m_outCountdown == 0) m_anim->PlaySequence("tornadoOut", kOutLoops, 1.0f, true);
-        if (m_anim->GetLoopsRemaining() == 0 && !m_anim->IsPlaying("idle")) m_anim->PlaySequence("idle", -1, 1.0f, true);
+        if (m_anim->GetLoopsRemaining() == 0 && !m_anim->IsPlaying("idle")) {
+            if (m_vanishTime > 0.0f) m_vanishTimer = m_vanishTime;
+            m_anim->PlaySequence("idle", -1, 1.0f, true);
+        }
+        UpdateVanish(dt);
     }
     tbActor::Update(dt);
+}
+
+void TornadoWarp::UpdateVanish(f32 dt) {
+    if (m_vanishTimer <= 0.0f) return;
+    m_vanishTimer -= dt;
+    if (m_vanishTimer <= 0.0f) {
+        m_vanishTimer = 0.0f;
+        m_anim->SetVisible(true);
+        return;
+    }
+    const f32 passed = m_vanishTime - m_vanishTimer;
+    if (passed < kBlinkStart || m_vanishTimer < kBlinkEnd)
+        m_anim->ToggleVisible();
+    else
+        m_anim->SetVisible(false);
 }

@@ -30,6 +30,16 @@ public:
     static constexpr f32 kStrikeHalfX = 1.2f, kStrikeHalfY = 1.6f;
     static constexpr uint32 kDefenseMask = 16;
     static constexpr int32 kSpinAttackType = 4;
+    static constexpr int32 kDropAttackType = 40;
+    /// Its colours: the first palette plus its art id, or plus its link id for ids 0 to 6; any
+    /// other tornado takes the last.
+    static constexpr int32 kFirstPalette = 588;
+    static constexpr int32 kLastPalette = 595;
+    /// Vanishing, it blinks for this long after the start and before the end, hidden between.
+    static constexpr f32 kBlinkStart = 0.1f;
+    static constexpr f32 kBlinkEnd = 0.13333334f;
+    /// The palette a tornado of that art id (-1: none) and link id takes.
+    static int32 PaletteFor(int32 artId, int32 id);
 
     TornadoWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~TornadoWarp() override;
@@ -58,9 +68,15 @@ public:
     static TornadoWarp* FindNearest(tbEnv* env, const tbVector3& point, uint32 count);
     /// The first other whirlwind of the same link id among the first 128; itself when none or
     /// when its id is negative.
-    TornadoWarp* GetPartner();
+    TornadoWarp* FindPartner();
     /// Its link id is negative: it pairs with no other.
-    bool IsUnpaired() const { return m_id < 0; }
+    bool HasNoPartnerId() const { return m_id < 0; }
+    /// The hero's travel draws it in: "tornadoIn", 14 loops, restarted.
+    void PlayIn() { PlayIntake(); }
+    int32 GetPalette() const { return m_palette; }
+    f32 GetVanishTime() const { return m_vanishTime; }
+    /// Seconds left of the vanish after a blow-out; 0 while it stands.
+    f32 GetVanishTimer() const { return m_vanishTimer; }
     CombatCore* GetCombat() const { return m_combat; }
 
     // CombatListener: only the king's spin strikes it, harmlessly, and only while it is on.
@@ -75,7 +91,13 @@ private:
 
     tbAnimComponent* m_anim = nullptr;
     CombatCore* m_combat = nullptr;
+    void UpdateVanish(f32 dt);
+
     int32 m_id = 0;
+    int32 m_artId = -1;
+    int32 m_palette = kLastPalette;
+    f32 m_vanishTime = -1.0f;
+    f32 m_vanishTimer = 0.0f;
     int32 m_outCountdown = 0;
     uint8 m_active = 1;
     uint8 m_introMode = 0;

@@ -16,6 +16,7 @@
 #include "tbSampleKingObjects.h"
 #include "tbSampleLanterns.h"
 #include "tbSampleLaunchers.h"
+#include "tbSampleLifts.h"
 #include "tbSamplePlatforms.h"
 #include "tbSamplePoints.h"
 #include "tbSamplePrizeObjects.h"
@@ -43,7 +44,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 9;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 10;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -74,8 +75,10 @@ constexpr uint32 kTravelScreen = kPrizeScreen + 1;
 constexpr uint32 kSwitchScreen = kTravelScreen + 1;
 /// The room of timed launchers and rolling hazards (room 16).
 constexpr uint32 kLauncherScreen = kSwitchScreen + 1;
-/// The screen wrap room (room 17), the last screen: its far-reaching areas have nothing beyond.
-constexpr uint32 kWrapScreen = kLauncherScreen + 1;
+/// The room of linked lifts (room 17).
+constexpr uint32 kLiftScreen = kLauncherScreen + 1;
+/// The screen wrap room (room 18), the last screen: its far-reaching areas have nothing beyond.
+constexpr uint32 kWrapScreen = kLiftScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -94,6 +97,7 @@ static_assert(kWrapScreen + 1 == kRoomCount, "the wrap room is the last screen")
 static_assert(ScreenLeft(kTravelScreen) == kTravelRoomLeft, "the header names the travel room's place");
 static_assert(ScreenLeft(kSwitchScreen) == kSwitchRoomLeft, "the header names the switch room's place");
 static_assert(ScreenLeft(kLauncherScreen) == kLauncherRoomLeft, "the header names the launcher room's place");
+static_assert(ScreenLeft(kLiftScreen) == kLiftRoomLeft, "the header names the lift room's place");
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
 /// left of its spawn position.
@@ -385,7 +389,7 @@ tbLevelWriter Level() {
     }
     for (uint32 screen :
          {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kPrizeScreen, kTravelScreen, kSwitchScreen,
-          kLauncherScreen, kWrapScreen}) {
+          kLauncherScreen, kLiftScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -439,7 +443,9 @@ tbLevelWriter Level() {
     tbSampleSwitchRoom::AddGymRoom(w, ScreenLeft(kSwitchScreen), kFloorTop);
     // Room 16: timed launchers and rolling hazards.
     tbSampleLaunchers::AddGymRoom(w, ScreenLeft(kLauncherScreen), kFloorTop);
-    // Room 17: the screen wrap room.
+    // Room 17: lifts that see-saw, sink together and stop under a ceiling.
+    tbSampleLifts::AddGymRoom(w, ScreenLeft(kLiftScreen), kFloorTop);
+    // Room 18: the screen wrap room.
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     return w;
 }
@@ -460,7 +466,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleWater::WriteBundles(folder, error) &&
            tbSamplePrizeObjects::WriteBundles(folder, error) && tbSampleSwitchBundles::Write(folder, error) &&
            tbSampleVariableBlocks::Write(folder, error) && tbSampleLaunchers::WriteBundles(folder, error) &&
-           Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
+           tbSampleLifts::WriteBundles(folder, error) && Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 
 }  // namespace tbSampleLevelGym

@@ -21,8 +21,8 @@
 /// room 12 the water and rowboats (tbSampleWater), room 13 the struck prizes and launchers
 /// (tbSamplePrizeObjects), room 14 the platforms, ladders and rooms that travel
 /// (tbSampleTravellers), room 15 the switches and dig blocks (tbSampleSwitchRoom), room 16 the
-/// timed launchers and rolling hazards (tbSampleLaunchers) and room 17, on the last screen, the
-/// screen wrap room (tbSampleWrapRoom).
+/// timed launchers and rolling hazards (tbSampleLaunchers), room 17 the linked lifts
+/// (tbSampleLifts) and room 18, on the last screen, the screen wrap room (tbSampleWrapRoom).
 namespace tbSampleLevelGym {
 
 constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";
@@ -40,9 +40,11 @@ constexpr float kTravelRoomLeft = 620.0f;
 constexpr float kSwitchRoomLeft = 660.0f;
 /// The left edge, in units, of the room of timed launchers and rolling hazards (after the switches).
 constexpr float kLauncherRoomLeft = 700.0f;
-/// The left edge, in units, of the screen wrap room (the last screen, after the launchers): its
+/// The left edge, in units, of the room of linked lifts (after the launchers).
+constexpr float kLiftRoomLeft = 740.0f;
+/// The left edge, in units, of the screen wrap room (the last screen, after the lifts): its
 /// right edge wraps whatever passes it, so no room lies beyond.
-constexpr float kWrapRoomLeft = 740.0f;
+constexpr float kWrapRoomLeft = 780.0f;
 
 /// Layers of the gym by index (the spawn points' layer word).
 enum Layer : int {

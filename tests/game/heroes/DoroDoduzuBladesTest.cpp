@@ -438,8 +438,8 @@ TEST(DoroDoduzuBladesTest, ASpinIntoAnUnpairedWhirlwindWarpsHimOntoItAndOutIntoT
     WriteWhirlwindArt();
     K* king = gym.King();
     auto* whirl = gym.Screen().Spawn<TornadoWarp>({{"ID", "-1"}}, tbVector3(3.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(whirl->IsUnpaired());
-    EXPECT_EQ(whirl->GetPartner(), whirl);
+    EXPECT_TRUE(whirl->HasNoPartnerId());
+    EXPECT_EQ(whirl->FindPartner(), whirl);
     king->SetLandingTarget(whirl);
     KingTestGym::Enter(king, K::kState_TornadoArrive);
     bool held = false;
@@ -468,7 +468,7 @@ TEST(DoroDoduzuBladesTest, APartnerThatHoldsTheCameraHidesHimLongerWhenHeComesFr
         auto* whirl = gym.Screen().Spawn<TornadoWarp>({{"ID", "4"}}, tbVector3(2.0f, 0.0f, 0.0f));
         auto* partner =
             gym.Screen().Spawn<TornadoWarp>({{"ID", "4"}, {"CAMERA", "TRUE"}}, tbVector3(c.partnerX, 0.0f, 0.0f));
-        ASSERT_EQ(whirl->GetPartner(), partner);
+        ASSERT_EQ(whirl->FindPartner(), partner);
         partner->SetCullMode(tbActor::kCull_Never);
         king->SetLandingTarget(whirl);
         KingTestGym::Enter(king, K::kState_TornadoArrive);
