@@ -731,6 +731,14 @@ void DoroDoduzu::OnEnterState() {
         EnterLanding(s, m_state.GetPreviousState());
         return;
     }
+    if (IsRideStateId(s)) {
+        EnterRide(s, m_state.GetPreviousState());
+        return;
+    }
+    if (IsWarpRideStateId(s)) {
+        EnterWarpRide(s);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         PlayAnim("idle", -1, 1.0f, 0);
@@ -768,6 +776,7 @@ void DoroDoduzu::UpdateState() {
     if (m_knockbackTimer > 0.0f) m_knockbackTimer = m_knockbackTimer > dt ? m_knockbackTimer - dt : 0.0f;
     // Counted down in every state: a roll that ends standing must not leave the dirt marker up.
     if (m_rollHitMarker > 0) --m_rollHitMarker;
+    UpdateWallGrab(dt);
     const int32 s = m_state.GetState();
     switch (s) {
         case kPlayerState_Hurt:
@@ -838,6 +847,14 @@ void DoroDoduzu::UpdateState() {
         UpdateLanding(s, dt);
         return;
     }
+    if (IsRideStateId(s)) {
+        UpdateRide(s, dt);
+        return;
+    }
+    if (IsWarpRideStateId(s)) {
+        UpdateWarpRide(s);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         // A move not built yet gives the king back to the shared states after its first frame.
@@ -867,8 +884,16 @@ void DoroDoduzu::OnExitState() {
         if (m_body) m_speedX = m_body->GetLinearVelocity().x;
     }
     if (left == kPlayerState_Shaken && m_paletteFlash) m_paletteFlash->StopFlash(kKingFlash_Cursed, false);
-    if (left == kPlayerState_SpikeHit || left == kState_RatCarry) {
+    if (left == kPlayerState_SpikeHit) {
         ExitRatSave(left, next);
+        return;
+    }
+    if (IsRideStateId(left)) {
+        ExitRide(left, next);
+        return;
+    }
+    if (IsWarpRideStateId(left)) {
+        ExitWarpRide(left, next);
         return;
     }
     if (IsBashStateId(left)) {

@@ -12,6 +12,7 @@
 #include "player/PlayerMovement.h"
 #include "scene/tbActorRef.h"
 
+class BonusWarp;
 class AnimTrailComponent;
 class DizadiOverlay;
 class FloatingCrown;
@@ -81,6 +82,10 @@ public:
         kState_RatSave = 129,
         kState_RatCarry = 130,
         kState_Skate = 131,
+        kState_SkateCrash = 132,
+        kState_WarpJumpOff = 141,
+        kState_WarpLeap = 142,
+        kState_WarpHang = 143,
         kState_RescueBubble = 148,
         kState_ScriptedWalk = 156,
         kState_Seated = 158,
@@ -250,6 +255,8 @@ public:
     void HitBySpikes(int32 direction) override;
     void OnLand() override;
     void ApplyEquipment() override { OnEquipmentChanged(); }
+    /// He leaps to the bonus warp above him and rides it (142, then 143).
+    bool GrabBonusWarp(tbActor* warp) override;
 
     // Combat listener.
     f32 GetDamageTimeout(uint32 flags, const AttackData& attack) override;
@@ -500,6 +507,19 @@ public:
     /// The object a spin landing rides (103 to 110); tests and launchers set it.
     void SetLandingTarget(tbActor* target) { m_watchedTarget.Set(target); }
     tbActor* GetLandingTarget() const { return m_watchedTarget.Get(); }
+    /// The bird takes him on its back: the ride (128) starts, his body at rest.
+    void SitOnHawfel(tbActor* bird);
+    /// The bonus warp he leaps to or rides; null once it is gone.
+    BonusWarp* GetWarpRide() const;
+    /// Whether the pit rescue is refused: it needs the rat-saver armour, more health than it
+    /// costs (8, or 4 in a slot whose campaign was completed) and no rescue already running.
+    static bool RatSaveRefused(int32 armour, f32 health, bool completedSlot, int32 state);
+    const tbVector3& GetFlightVelocity() const { return m_flightVelocity; }
+    f32 GetSteerCooldown() const { return m_steerCooldown; }
+    int32 GetRescueCount() const { return m_rescueCount; }
+    bool IsRailAttached() const { return m_railAttached; }
+    /// On the ground on ice, where his steps turn into a skate.
+    bool IsOnSkatingSurface() const;
     /// The states 90 to 165 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
 
@@ -667,6 +687,36 @@ private:
     void UpdateRescueBubble(f32 dt);
     void PopBubble();
     void SetDriftSpeed(f32 limit);
+
+    // The rides: the bird (128), the rat saver (129, 130), the skate (131) and its crash (132).
+    static bool IsRideStateId(int32 s);
+    void EnterRide(int32 s, int32 prev);
+    void UpdateRide(int32 s, f32 dt);
+    void ExitRide(int32 left, int32 next);
+    void EnterBirdRide();
+    void UpdateBirdRide(f32 dt);
+    void EnterRatRescue(int32 prev);
+    void UpdateRatRescue(f32 dt);
+    void ReleaseRatGrip();
+    void UpdateRatLift(f32 dt, bool holdWhenDone);
+    void EnterRatHover();
+    void UpdateRatHover(f32 dt);
+    f32 RailDirection() const;
+    void EnterSkate(int32 prev);
+    void StartSkateTurn();
+    void UpdateSkate(f32 dt);
+    void ExitSkate(int32 next);
+    void EnterSkateCrash();
+    void UpdateSkateCrash();
+
+    // The bonus warp's ride: jump off (141), leap (142), hang on (143).
+    static bool IsWarpRideStateId(int32 s);
+    void EnterWarpRide(int32 s);
+    void UpdateWarpRide(int32 s);
+    void ExitWarpRide(int32 left, int32 next);
+    /// The point he hangs from on the warp; false (and the ride ended) once it is gone.
+    bool WarpPoint(tbVector3* out);
+    void CollectMoneyBagsWithin(f32 reach);
 
     HealingTearsManager* m_tears = nullptr;
     LanternFlameCatcher* m_flameCatcher = nullptr;
@@ -876,5 +926,22 @@ private:
     bool m_warped = false;
     f32 m_hiddenTimer = 0.0f;
     f32 m_partnerX = 0.0f;
+    // The rides.
+    tbVector3 m_flightVelocity;
+    f32 m_steerCooldown = 0.0f;
+    f32 m_rideBounceCooldown = 0.0f;
+    f32 m_featherTimer = 0.0f;
+    f32 m_rideShake = 0.0f;
+    f32 m_bobPhase = 0.0f;
+    int32 m_rescueCount = 0;
+    bool m_ratGrip = false;
+    f32 m_skateSpeed = 0.0f;
+    tbTween m_skateTurn;
+    f32 m_sprayTimer = 0.0f;
+    f32 m_skateHold = 0.0f;
+    bool m_railAttached = false;
+    // The warp is kept as a plain pointer, read only while its reference says it lives.
+    BonusWarp* m_warpRide = nullptr;
+    tbActorRef m_warpRef;
     uint64 m_toldStates[2] = {0, 0};
 };

@@ -316,11 +316,7 @@ bool DoroDoduzu::CanCollide(const tbCollisionContact& contact) {
 }
 
 bool DoroDoduzu::TrySurvivePit() {
-    const f32 need = IsCompletedSlot() ? 4.0f : 8.0f;
-    const int32 s = m_state.GetState();
-    if (m_armor != kArmour_RatSave || m_combat.GetHealth() <= need || s == kState_RatSave || s == kState_RatCarry) {
-        return false;
-    }
+    if (RatSaveRefused(m_armor, m_combat.GetHealth(), IsCompletedSlot(), m_state.GetState())) return false;
     m_flags.ClearFlags(kKingForcedFlags);
     RequestState(kState_RatSave, true);
     return true;

@@ -94,6 +94,9 @@ tbLevelWriter ZovaGymLevel() {
                          0,
                          kZovaGymRoomShapes,
                          {{kZovaGymLeftPixels, kZovaGymTopPixels, kZovaGymRoomPixelsW, kZovaGymRoomPixelsH, 0, 0}}});
+    // After the rooms' layer, whose place the level's rooms name.
+    w.AddCollisionLayer(
+        {"ice", kIceCategory, kZovaGymBodies, {ZovaGymBox(kIceLeft, kIceRight, kFloorTop, kFloorTop - 0.4f)}});
     tbLevelWriter::SpawnPoint player =
         tbSamplePoints::At("player", kZovaGymTypePlayer, kStartX, kStartY, {{"fall_in", "TRUE"}});
     player.mode = kZovaGymModePermanent;

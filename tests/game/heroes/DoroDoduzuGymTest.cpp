@@ -435,4 +435,35 @@ TEST_F(DoroDoduzuGymTest, TheSamuraiSlashStandsOnTheGymsWaterStrip) {
     EXPECT_TRUE(stood) << "the water ray caught him above the strip";
 }
 
+TEST_F(DoroDoduzuGymTest, HeSkatesTheGymsRailAndFromItsIceStripOntoTheRail) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    const struct {
+        const char* where;
+        f32 x, y;
+        bool rail;
+    } drops[] = {{"rail", 0.5f * (Gym::kRailLeft + Gym::kRailRight), Gym::kRailY + 2.0f, true},
+                 {"ice", 0.5f * (Gym::kIceLeft + Gym::kIceRight), Gym::kFloorTop + 2.0f, false}};
+    for (const auto& d : drops) {
+        king->GetBody()->SetPosition(tbVector3(d.x, d.y, 0.0f));
+        king->SetPosition(tbVector3(d.x, d.y, 0.0f), true);
+        king->GetBody()->SetLinearVelocity(tbVector3());
+        king->RequestPlayerState(Player::kPlayerState_Fall);
+        StepFrames(1);
+        ASSERT_TRUE(SeenState(king, K::kState_Skate, 60)) << d.where;
+        EXPECT_EQ(king->IsRailAttached(), d.rail) << d.where;
+        if (!d.rail) {
+            // Skating right off the strip's end the rail over the spikes takes him on.
+            king->FaceDirection(1.0f);
+            bool onRail = false;
+            for (int32 i = 0; i < 40 && !onRail; ++i) {
+                StepFrames(1);
+                onRail = king->GetPlayerState() == K::kState_Skate && king->IsRailAttached();
+            }
+            EXPECT_TRUE(onRail) << d.where;
+        }
+        StepFrames(30);
+    }
+}
+
 }  // namespace DoroDoduzuGymTests
