@@ -735,6 +735,10 @@ void DoroDoduzu::OnEnterState() {
         EnterRide(s, m_state.GetPreviousState());
         return;
     }
+    if (IsBalloonRideStateId(s)) {
+        EnterBalloonRide(s, m_state.GetPreviousState());
+        return;
+    }
     if (IsWarpRideStateId(s)) {
         EnterWarpRide(s);
         return;
@@ -851,6 +855,10 @@ void DoroDoduzu::UpdateState() {
         UpdateRide(s, dt);
         return;
     }
+    if (IsBalloonRideStateId(s)) {
+        UpdateBalloonRide(s);
+        return;
+    }
     if (IsWarpRideStateId(s)) {
         UpdateWarpRide(s);
         return;
@@ -890,6 +898,10 @@ void DoroDoduzu::OnExitState() {
     }
     if (IsRideStateId(left)) {
         ExitRide(left, next);
+        return;
+    }
+    if (IsBalloonRideStateId(left)) {
+        ExitBalloonRide(left, next);
         return;
     }
     if (IsWarpRideStateId(left)) {

@@ -83,6 +83,14 @@ public:
         kState_RatCarry = 130,
         kState_Skate = 131,
         kState_SkateCrash = 132,
+        kState_BalloonFind = 133,
+        kState_BalloonRun = 134,
+        kState_BalloonLeap = 135,
+        kState_BalloonSpinLeap = 136,
+        kState_BalloonGrab = 137,
+        kState_BalloonCaught = 138,
+        kState_BalloonHangHands = 139,
+        kState_BalloonHangFeet = 140,
         kState_WarpJumpOff = 141,
         kState_WarpLeap = 142,
         kState_WarpHang = 143,
@@ -509,6 +517,16 @@ public:
     tbActor* GetLandingTarget() const { return m_watchedTarget.Get(); }
     /// The bird takes him on its back: the ride (128) starts, his body at rest.
     void SitOnHawfel(tbActor* bird);
+    /// The balloon calls him: he leaps spinning to its rope (136).
+    void StartFollowerHold(tbActor* balloon);
+    /// Whether he takes a rope he stands under: only out of his idle, run, skid, jump or fall,
+    /// and never the one his entrance came down by.
+    bool TakesRope(const tbActor* rope) const;
+    /// How long he hangs on the exit balloon before the level is left, by the game state.
+    static f32 BalloonLeaveTime(int32 gameState, uint32 slotFlags);
+    /// Whether he runs on toward the balloon (else he leaps) at `distance` from its feet point.
+    static bool BalloonRunsTo(f32 distance, bool onGround);
+    bool IsExitMarked() const { return m_exitMarked; }
     /// The bonus warp he leaps to or rides; null once it is gone.
     BonusWarp* GetWarpRide() const;
     /// Whether the pit rescue is refused: it needs the rat-saver armour, more health than it
@@ -709,6 +727,17 @@ private:
     void EnterSkateCrash();
     void UpdateSkateCrash();
 
+    // The balloon exit and balloon rides, states 133 to 140.
+    static bool IsBalloonRideStateId(int32 s);
+    void EnterBalloonRide(int32 s, int32 prev);
+    void UpdateBalloonRide(int32 s);
+    void ExitBalloonRide(int32 left, int32 next);
+    void HangOnBalloon();
+    /// The balloon held; null (and the ride ended, logged) once it is gone.
+    RatRopeBalloon* BalloonOrEnd();
+    void LaunchToward(const tbVector3& target, f32 gravity, f32 rise);
+    /// The gems in view and the money bags near him are his when he grabs the exit balloon.
+    void SweepTreasure();
     // The bonus warp's ride: jump off (141), leap (142), hang on (143).
     static bool IsWarpRideStateId(int32 s);
     void EnterWarpRide(int32 s);
@@ -941,6 +970,8 @@ private:
     f32 m_skateHold = 0.0f;
     bool m_railAttached = false;
     // The warp is kept as a plain pointer, read only while its reference says it lives.
+    bool m_exitMarked = false;
+    tbActorRef m_entranceRope;
     BonusWarp* m_warpRide = nullptr;
     tbActorRef m_warpRef;
     uint64 m_toldStates[2] = {0, 0};
