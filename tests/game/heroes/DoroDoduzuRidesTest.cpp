@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "KingTestGym.h"
 #include "StruckObjectKit.h"
@@ -11,9 +13,14 @@
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuHawfel.h"
 #include "objects/BonusWarp.h"
+#include "objects/RatRopeBalloon.h"
+#include "pickups/MoneyBagPickup.h"
+#include "pickups/Pickup.h"
+#include "pickups/RirozudoPickup.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbLogCapture.h"
+#include "tbSampleRatRope.h"
 #include "tbSampleWarpBundles.h"
 #include "world/tbGameCamera.h"
 
@@ -210,6 +217,76 @@ TEST(DoroDoduzuRidesTest, OnIceHeSkatesReversingSlowsHimToRestBeforeHeSpeedsTheO
         crashed = king->GetState().GetState() == K::kState_SkateCrash;
     }
     EXPECT_TRUE(crashed);
+}
+
+TEST(DoroDoduzuRidesTest, HeRunsToAFarBalloonLeapsToANearOneAndHangsOnTheExitForItsGameStatesTime) {
+    const struct {
+        f32 distance;
+        bool onGround, runs;
+    } approaches[] = {{6.5f, true, true}, {6.4f, true, true}, {6.3f, false, false}, {6.3f, true, false},
+                      {9.0f, false, false}};
+    for (const auto& a : approaches) {
+        EXPECT_EQ(K::BalloonRunsTo(a.distance, a.onGround), a.runs) << a.distance << " ground " << a.onGround;
+    }
+    const struct {
+        int32 gameState;
+        uint32 flags;
+        f32 leave;
+    } leaves[] = {{1, 0u, 1.8f}, {113, 0u, 2.3f}, {36, 0u, 2.75f}, {36, 1u, 1.8f}};
+    for (const auto& l : leaves) {
+        EXPECT_FLOAT_EQ(K::BalloonLeaveTime(l.gameState, l.flags), l.leave) << l.gameState << " " << l.flags;
+    }
+    // The scripted exit: found, run to, leapt to and grabbed.
+    KingTestGym gym;
+    std::string error;
+    ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+    K* king = gym.King();
+    auto* rope = new RatRopeBalloon(&gym.Screen().Env(), nullptr, king->GetPosition() + tbVector3(10.0f, 1.0f, 0.0f),
+                                    1.0f, false);
+    gym.Screen().Env().AddActor(rope);
+    gym.Frames(2);
+    KingTestGym::Enter(king, K::kState_BalloonFind);
+    std::vector<int32> seen;
+    for (int32 i = 0; i < 240 && king->GetPlayerState() != K::kState_BalloonGrab; ++i) {
+        gym.Frames(1);
+        if (seen.empty() || seen.back() != king->GetPlayerState()) seen.push_back(king->GetPlayerState());
+    }
+    const std::vector<int32> path = {K::kState_BalloonRun, K::kState_BalloonLeap, K::kState_BalloonGrab};
+    EXPECT_EQ(seen, path);
+    EXPECT_EQ(king->GetRopeBalloon(), rope);
+}
+
+TEST(DoroDoduzuRidesTest, GrabbingTheExitBalloonTakesEveryGemInViewButOnlyTheMoneyBagsNearHim) {
+    KingTestGym gym;
+    std::string error;
+    ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+    K* king = gym.King();
+    const tbVector3 at = king->GetPosition();
+    auto* rope = new RatRopeBalloon(&gym.Screen().Env(), nullptr, at + tbVector3(0.0f, 3.0f, 0.0f), 1.0f, false);
+    gym.Screen().Env().AddActor(rope);
+    const struct {
+        bool bag;
+        f32 dx;
+        bool taken;
+    } pickups[] = {{true, 5.0f, true}, {true, -5.5f, true}, {true, 7.0f, false},
+                   {false, 8.0f, true}, {false, -9.0f, true}, {false, 60.0f, false}};
+    std::vector<Pickup*> placed;
+    for (const auto& p : pickups) {
+        const tbVector3 where = at + tbVector3(p.dx, 1.0f, 0.0f);
+        Pickup* pickup = p.bag ? static_cast<Pickup*>(new MoneyBagPickup(&gym.Screen().Env(), nullptr, where, 50, 0, 1,
+                                                                          -1, 0))
+                               : static_cast<Pickup*>(new RirozudoPickup(&gym.Screen().Env(), nullptr, where, 0));
+        gym.Screen().Env().AddActor(pickup);
+        placed.push_back(pickup);
+    }
+    gym.Frames(1);
+    king->SetRopeBalloon(rope);
+    KingTestGym::Enter(king, K::kState_BalloonGrab);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const bool gone = placed[i]->GetState() == Pickup::kState_Collected ||
+                          placed[i]->IsStatePending(Pickup::kState_Collected);
+        EXPECT_EQ(gone, pickups[i].taken) << (pickups[i].bag ? "bag at " : "gem at ") << pickups[i].dx;
+    }
 }
 
 }  // namespace DoroDoduzuRidesTests
