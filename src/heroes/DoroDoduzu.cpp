@@ -743,6 +743,10 @@ void DoroDoduzu::OnEnterState() {
         EnterWarpRide(s);
         return;
     }
+    if (IsKnockStateId(s)) {
+        EnterKnock(s);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         PlayAnim("idle", -1, 1.0f, 0);
@@ -863,6 +867,10 @@ void DoroDoduzu::UpdateState() {
         UpdateWarpRide(s);
         return;
     }
+    if (IsKnockStateId(s)) {
+        UpdateKnock(s, dt);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         // A move not built yet gives the king back to the shared states after its first frame.
@@ -906,6 +914,10 @@ void DoroDoduzu::OnExitState() {
     }
     if (IsWarpRideStateId(left)) {
         ExitWarpRide(left, next);
+        return;
+    }
+    if (IsKnockStateId(left)) {
+        ExitKnock(left, next);
         return;
     }
     if (IsBashStateId(left)) {

@@ -94,9 +94,28 @@ public:
         kState_WarpJumpOff = 141,
         kState_WarpLeap = 142,
         kState_WarpHang = 143,
+        kState_SkiffWait = 144,
+        kState_SkiffRide = 145,
+        kState_ShoveReady = 146,
+        kState_Shoved = 147,
         kState_RescueBubble = 148,
+        kState_ThrownRoll = 149,
+        kState_Flipped = 150,
+        kState_Thrown = 151,
+        kState_Unstable = 152,
+        kState_SpikeReel = 153,
+        kState_ScriptedDrop = 154,
+        kState_PresentItem = 155,
         kState_ScriptedWalk = 156,
+        kState_SitDown = 157,
         kState_Seated = 158,
+        kState_StandUp = 159,
+        kState_TeleportOut = 160,
+        kState_TeleportHover = 161,
+        kState_TeleportFlyOff = 162,
+        kState_TeleportInBelow = 163,
+        kState_TeleportInAbove = 164,
+        kState_ScriptIdle = 165,
         kState_Last = 165,
     };
     static constexpr int32 kHeroType = 3;
@@ -529,6 +548,15 @@ public:
     bool IsExitMarked() const { return m_exitMarked; }
     /// The bonus warp he leaps to or rides; null once it is gone.
     BonusWarp* GetWarpRide() const;
+    /// Boards the flying skiff his bounce landed on: he stands on it at once when his feet are
+    /// near its deck, else he waits for it to rise to him.
+    void BoardSkiff(tbActor* skiff);
+    tbActor* GetSkiff() const { return m_skiffRef.Get(); }
+    /// Selects the stronger throw for the next thrown state.
+    void SetHeavyThrow(bool heavy) { m_heavyThrow = heavy; }
+    /// How much harder a shove throws him: 1 right of the point a quarter view left of the camera
+    /// centre, from 1.4 there up to 2 at the view's left edge.
+    static f32 ShoveFactor(f32 x, f32 cameraX, f32 viewWidth);
     /// Whether the pit rescue is refused: it needs the rat-saver armour, more health than it
     /// costs (8, or 4 in a slot whose campaign was completed) and no rescue already running.
     static bool RatSaveRefused(int32 armour, f32 health, bool completedSlot, int32 state);
@@ -746,6 +774,16 @@ private:
     /// The point he hangs from on the warp; false (and the ride ended) once it is gone.
     bool WarpPoint(tbVector3* out);
     void CollectMoneyBagsWithin(f32 reach);
+    // The skiff ride (144, 145) and the knocks others give him (146, 147, 149 to 153).
+    static bool IsKnockStateId(int32 s);
+    void EnterKnock(int32 s);
+    void UpdateKnock(int32 s, f32 dt);
+    void ExitKnock(int32 left, int32 next);
+    /// The point on the skiff he stands at; false (and the ride ended, logged) once it is gone.
+    bool SkiffPoint(tbVector3* out);
+    void UpdateSkiffRide(f32 dt, f32 t);
+    void UpdateThrown(f32 dt, bool landed);
+    void Shove();
 
     HealingTearsManager* m_tears = nullptr;
     LanternFlameCatcher* m_flameCatcher = nullptr;
@@ -974,5 +1012,11 @@ private:
     tbActorRef m_entranceRope;
     BonusWarp* m_warpRide = nullptr;
     tbActorRef m_warpRef;
+    // The skiff, like the warp, is read only while its reference says it lives.
+    tbActorRef m_skiffRef;
+    f32 m_turnTimer = 0.0f;
+    f32 m_skiffShake = 0.0f;
+    bool m_knockAirborne = false;
+    bool m_knockShoved = false;
     uint64 m_toldStates[2] = {0, 0};
 };

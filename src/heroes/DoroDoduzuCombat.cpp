@@ -196,6 +196,12 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
         query.rider = false;
         query.heightAboveTop = GetPosition().y - (owner->GetPosition().y + 0.6f);
         const int32 landing = LandingStateFor(query);
+        if (landing == kState_SkiffWait || landing == kState_SkiffRide) {
+            Player::OnAttackLanded(target, flags);
+            m_flags.ClearFlags(kKingForcedFlags);
+            BoardSkiff(owner);
+            return;
+        }
         if (landing != 0 && (landing < 144 || landing > 145)) {
             m_watchedTarget.Set(owner);
             Player::OnAttackLanded(target, flags);
