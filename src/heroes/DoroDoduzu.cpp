@@ -747,6 +747,10 @@ void DoroDoduzu::OnEnterState() {
         EnterKnock(s);
         return;
     }
+    if (IsSeatStateId(s)) {
+        EnterSeat(s);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         PlayAnim("idle", -1, 1.0f, 0);
@@ -871,6 +875,10 @@ void DoroDoduzu::UpdateState() {
         UpdateKnock(s, dt);
         return;
     }
+    if (IsSeatStateId(s)) {
+        UpdateSeat(s);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         // A move not built yet gives the king back to the shared states after its first frame.
@@ -918,6 +926,10 @@ void DoroDoduzu::OnExitState() {
     }
     if (IsKnockStateId(left)) {
         ExitKnock(left, next);
+        return;
+    }
+    if (IsSeatStateId(left)) {
+        ExitSeat(left, next);
         return;
     }
     if (IsBashStateId(left)) {

@@ -557,6 +557,8 @@ public:
     /// How much harder a shove throws him: 1 right of the point a quarter view left of the camera
     /// centre, from 1.4 there up to 2 at the view's left edge.
     static f32 ShoveFactor(f32 x, f32 cameraX, f32 viewWidth);
+    /// The card game lets the seated king stand up.
+    void RequestStandUp() { m_standUpRequest = true; }
     /// Whether the pit rescue is refused: it needs the rat-saver armour, more health than it
     /// costs (8, or 4 in a slot whose campaign was completed) and no rescue already running.
     static bool RatSaveRefused(int32 armour, f32 health, bool completedSlot, int32 state);
@@ -784,6 +786,11 @@ private:
     void UpdateSkiffRide(f32 dt, f32 t);
     void UpdateThrown(f32 dt, bool landed);
     void Shove();
+    // The card table's seat (156 to 159) and the scene's idle pose (165).
+    static bool IsSeatStateId(int32 s);
+    void EnterSeat(int32 s);
+    void UpdateSeat(int32 s);
+    void ExitSeat(int32 left, int32 next);
 
     HealingTearsManager* m_tears = nullptr;
     LanternFlameCatcher* m_flameCatcher = nullptr;
@@ -1018,5 +1025,8 @@ private:
     f32 m_skiffShake = 0.0f;
     bool m_knockAirborne = false;
     bool m_knockShoved = false;
+    f32 m_hopHeight = 0.0f;
+    bool m_standUpRequest = false;
+    bool m_standUpStepped = false;
     uint64 m_toldStates[2] = {0, 0};
 };
