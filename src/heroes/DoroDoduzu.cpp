@@ -751,6 +751,10 @@ void DoroDoduzu::OnEnterState() {
         EnterSeat(s);
         return;
     }
+    if (IsTeleportStateId(s)) {
+        EnterTeleport(s);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         PlayAnim("idle", -1, 1.0f, 0);
@@ -879,6 +883,10 @@ void DoroDoduzu::UpdateState() {
         UpdateSeat(s);
         return;
     }
+    if (IsTeleportStateId(s)) {
+        UpdateTeleport(s, dt);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         // A move not built yet gives the king back to the shared states after its first frame.
@@ -930,6 +938,10 @@ void DoroDoduzu::OnExitState() {
     }
     if (IsSeatStateId(left)) {
         ExitSeat(left, next);
+        return;
+    }
+    if (IsTeleportStateId(left)) {
+        ExitTeleport(left, next);
         return;
     }
     if (IsBashStateId(left)) {

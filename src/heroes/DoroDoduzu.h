@@ -791,6 +791,12 @@ private:
     void EnterSeat(int32 s);
     void UpdateSeat(int32 s);
     void ExitSeat(int32 left, int32 next);
+    // The scripted drop (154) and the teleports out (160 to 162) and in (163, 164).
+    static bool IsTeleportStateId(int32 s);
+    void EnterTeleport(int32 s);
+    void UpdateTeleport(int32 s, f32 dt);
+    void ExitTeleport(int32 left, int32 next);
+    void StartTeleportPath(const tbVector3& from, const tbVector3& to, f32 xTime, f32 yTime);
 
     HealingTearsManager* m_tears = nullptr;
     LanternFlameCatcher* m_flameCatcher = nullptr;
@@ -1028,5 +1034,9 @@ private:
     f32 m_hopHeight = 0.0f;
     bool m_standUpRequest = false;
     bool m_standUpStepped = false;
+    tbVector3 m_teleportOrigin;
+    tbTween m_teleportX;
+    tbTween m_teleportY;
+    bool m_teleportOutro = false;
     uint64 m_toldStates[2] = {0, 0};
 };
