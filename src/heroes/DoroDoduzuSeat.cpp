@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "framework/DialogueManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "heroes/DoroDoduzu.h"
@@ -9,7 +10,7 @@
 #include "world/tbGameCamera.h"
 
 // The seat at a card table: the hop to it, sitting down, sitting through the match and getting
-// up again; and the plain pose a scene holds him in.
+// up again; and the poses a scene holds him in: presenting an item while its words run, and idle.
 
 namespace {
 
@@ -26,7 +27,9 @@ bool SeatMatchUnderWay() { return gkWorld::Exists() && gkWorld::GetInstance()->G
 
 }  // namespace
 
-bool DoroDoduzu::IsSeatStateId(int32 s) { return (s >= kState_ScriptedWalk && s <= kState_StandUp) || s == kState_ScriptIdle; }
+bool DoroDoduzu::IsSeatStateId(int32 s) {
+    return (s >= kState_PresentItem && s <= kState_StandUp) || s == kState_ScriptIdle;
+}
 
 void DoroDoduzu::EnterSeat(int32 s) {
     const tbVector3& seat = m_targets[0];
@@ -69,6 +72,10 @@ void DoroDoduzu::EnterSeat(int32 s) {
             m_standUpStepped = false;
             m_flags.SetFlagWord(kSeatFlags);
             return;
+        case kState_PresentItem:
+            PlayAnim("presentItem", -1, 1.0f, 0);
+            m_flags.SetFlagWord(kScriptIdleFlags);
+            return;
         case kState_ScriptIdle:
             PlayAnim("idle", -1, 1.0f, 0);
             m_flags.SetFlagWord(kScriptIdleFlags);
@@ -98,6 +105,9 @@ void DoroDoduzu::UpdateSeat(int32 s) {
                 RequestState(kState_Seated);
             }
             break;
+        case kState_PresentItem:
+            if (DialogueManager::GetInstance().IsFinished()) RequestState(kPlayerState_Idle);
+            break;
         case kState_Seated:
             if (IsInputEnabled() || m_standUpRequest) RequestState(kState_StandUp);
             break;
@@ -120,7 +130,7 @@ void DoroDoduzu::UpdateSeat(int32 s) {
 }
 
 void DoroDoduzu::ExitSeat(int32 left, int32 next) {
-    if (left == kState_ScriptIdle) return;
+    if (left == kState_ScriptIdle || left == kState_PresentItem) return;
     if (left == kState_Seated) m_standUpRequest = false;
     tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
     v.x = 0.0f;

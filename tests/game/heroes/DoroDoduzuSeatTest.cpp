@@ -62,4 +62,12 @@ TEST(DoroDoduzuSeatTest, GivenControlBackTheSeatedKingStandsUp) {
     EXPECT_TRUE(SeatRunUntil(gym, king, K::kState_StandUp, 3));
 }
 
+TEST(DoroDoduzuSeatTest, PresentingAnItemEndsOnceNoDialogueRuns) {
+    KingTestGym gym;
+    K* king = gym.King();
+    KingTestGym::Enter(king, K::kState_PresentItem);
+    // No dialogue is open in the gym, so the pose ends on its first update.
+    EXPECT_TRUE(SeatRunUntil(gym, king, Player::kPlayerState_Idle, 3));
+}
+
 }  // namespace DoroDoduzuSeatTests
