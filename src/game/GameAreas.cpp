@@ -25,6 +25,7 @@
 #include "frontend/StartToSkip.h"
 #include "game/MenuPlayerLinks.h"
 #include "game/PauseScreens.h"
+#include "heroes/DoroDoduzu.h"
 #include "heroes/FairyFollower.h"
 #include "heroes/HeroClasses.h"
 #include "maps/MapClasses.h"
@@ -107,6 +108,12 @@ int32 GetChallengeHero(int32 state) {
 
 bool IsRopeFairyAnim(const tbAnimComponent* anim) { return FairyFollower::IsCompanionAnim(anim); }
 
+/// The king takes the rope he stands under and leaps to it; other heroes leave it hanging.
+void KingGrabsRope(gkEnvPlayer* player, RatRopeBalloon* rope) {
+    auto* king = player ? dynamic_cast<DoroDoduzu*>(player->GetActor()) : nullptr;
+    if (king && king->TakesRope(rope)) king->StartFollowerHold(rope);
+}
+
 /// The king's own fairy follows on the screen: she rides the companion rope.
 bool IsRopeFairyRiding(tbEnv* env) {
     gkEnv* screen = dynamic_cast<gkEnv*>(env);
@@ -182,6 +189,7 @@ void GameAreas::Install() {
     g_airshipCrewHooks.roosterWarRoomPose = &RoosterTakesWarRoomPose;
     g_airshipCrewHooks.setBowDelay = &SetCrewBowDelay;
     RatRopeBalloonHooks& rope = RatRopeBalloonHooks::Get();
+    rope.grab = &KingGrabsRope;
     rope.isFlyerAnim = &IsRopeFairyAnim;
     rope.isFairyRiding = &IsRopeFairyRiding;
     rope.createSkipPrompt = &CreateRopeSkipPrompt;

@@ -731,6 +731,30 @@ void DoroDoduzu::OnEnterState() {
         EnterLanding(s, m_state.GetPreviousState());
         return;
     }
+    if (IsRideStateId(s)) {
+        EnterRide(s, m_state.GetPreviousState());
+        return;
+    }
+    if (IsBalloonRideStateId(s)) {
+        EnterBalloonRide(s, m_state.GetPreviousState());
+        return;
+    }
+    if (IsWarpRideStateId(s)) {
+        EnterWarpRide(s);
+        return;
+    }
+    if (IsKnockStateId(s)) {
+        EnterKnock(s);
+        return;
+    }
+    if (IsSeatStateId(s)) {
+        EnterSeat(s);
+        return;
+    }
+    if (IsTeleportStateId(s)) {
+        EnterTeleport(s);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         PlayAnim("idle", -1, 1.0f, 0);
@@ -768,6 +792,7 @@ void DoroDoduzu::UpdateState() {
     if (m_knockbackTimer > 0.0f) m_knockbackTimer = m_knockbackTimer > dt ? m_knockbackTimer - dt : 0.0f;
     // Counted down in every state: a roll that ends standing must not leave the dirt marker up.
     if (m_rollHitMarker > 0) --m_rollHitMarker;
+    UpdateWallGrab(dt);
     const int32 s = m_state.GetState();
     switch (s) {
         case kPlayerState_Hurt:
@@ -838,6 +863,30 @@ void DoroDoduzu::UpdateState() {
         UpdateLanding(s, dt);
         return;
     }
+    if (IsRideStateId(s)) {
+        UpdateRide(s, dt);
+        return;
+    }
+    if (IsBalloonRideStateId(s)) {
+        UpdateBalloonRide(s);
+        return;
+    }
+    if (IsWarpRideStateId(s)) {
+        UpdateWarpRide(s);
+        return;
+    }
+    if (IsKnockStateId(s)) {
+        UpdateKnock(s, dt);
+        return;
+    }
+    if (IsSeatStateId(s)) {
+        UpdateSeat(s);
+        return;
+    }
+    if (IsTeleportStateId(s)) {
+        UpdateTeleport(s, dt);
+        return;
+    }
     if (s >= kState_Bash) {
         RunMissingState(s);
         // A move not built yet gives the king back to the shared states after its first frame.
@@ -867,8 +916,32 @@ void DoroDoduzu::OnExitState() {
         if (m_body) m_speedX = m_body->GetLinearVelocity().x;
     }
     if (left == kPlayerState_Shaken && m_paletteFlash) m_paletteFlash->StopFlash(kKingFlash_Cursed, false);
-    if (left == kPlayerState_SpikeHit || left == kState_RatCarry) {
+    if (left == kPlayerState_SpikeHit) {
         ExitRatSave(left, next);
+        return;
+    }
+    if (IsRideStateId(left)) {
+        ExitRide(left, next);
+        return;
+    }
+    if (IsBalloonRideStateId(left)) {
+        ExitBalloonRide(left, next);
+        return;
+    }
+    if (IsWarpRideStateId(left)) {
+        ExitWarpRide(left, next);
+        return;
+    }
+    if (IsKnockStateId(left)) {
+        ExitKnock(left, next);
+        return;
+    }
+    if (IsSeatStateId(left)) {
+        ExitSeat(left, next);
+        return;
+    }
+    if (IsTeleportStateId(left)) {
+        ExitTeleport(left, next);
         return;
     }
     if (IsBashStateId(left)) {

@@ -12,6 +12,7 @@
 #include "player/PlayerMovement.h"
 #include "scene/tbActorRef.h"
 
+class BonusWarp;
 class AnimTrailComponent;
 class DizadiOverlay;
 class FloatingCrown;
@@ -81,9 +82,40 @@ public:
         kState_RatSave = 129,
         kState_RatCarry = 130,
         kState_Skate = 131,
+        kState_SkateCrash = 132,
+        kState_BalloonFind = 133,
+        kState_BalloonRun = 134,
+        kState_BalloonLeap = 135,
+        kState_BalloonSpinLeap = 136,
+        kState_BalloonGrab = 137,
+        kState_BalloonCaught = 138,
+        kState_BalloonHangHands = 139,
+        kState_BalloonHangFeet = 140,
+        kState_WarpJumpOff = 141,
+        kState_WarpLeap = 142,
+        kState_WarpHang = 143,
+        kState_SkiffWait = 144,
+        kState_SkiffRide = 145,
+        kState_ShoveReady = 146,
+        kState_Shoved = 147,
         kState_RescueBubble = 148,
+        kState_ThrownRoll = 149,
+        kState_Flipped = 150,
+        kState_Thrown = 151,
+        kState_Unstable = 152,
+        kState_SpikeReel = 153,
+        kState_ScriptedDrop = 154,
+        kState_PresentItem = 155,
         kState_ScriptedWalk = 156,
+        kState_SitDown = 157,
         kState_Seated = 158,
+        kState_StandUp = 159,
+        kState_TeleportOut = 160,
+        kState_TeleportHover = 161,
+        kState_TeleportFlyOff = 162,
+        kState_TeleportInBelow = 163,
+        kState_TeleportInAbove = 164,
+        kState_ScriptIdle = 165,
         kState_Last = 165,
     };
     static constexpr int32 kHeroType = 3;
@@ -250,6 +282,8 @@ public:
     void HitBySpikes(int32 direction) override;
     void OnLand() override;
     void ApplyEquipment() override { OnEquipmentChanged(); }
+    /// He leaps to the bonus warp above him and rides it (142, then 143).
+    bool GrabBonusWarp(tbActor* warp) override;
 
     // Combat listener.
     f32 GetDamageTimeout(uint32 flags, const AttackData& attack) override;
@@ -500,6 +534,40 @@ public:
     /// The object a spin landing rides (103 to 110); tests and launchers set it.
     void SetLandingTarget(tbActor* target) { m_watchedTarget.Set(target); }
     tbActor* GetLandingTarget() const { return m_watchedTarget.Get(); }
+    /// The bird takes him on its back: the ride (128) starts, his body at rest.
+    void SitOnHawfel(tbActor* bird);
+    /// The balloon calls him: he leaps spinning to its rope (136).
+    void StartFollowerHold(tbActor* balloon);
+    /// Whether he takes a rope he stands under: only out of his idle, run, skid, jump or fall,
+    /// and never the one his entrance came down by.
+    bool TakesRope(const tbActor* rope) const;
+    /// How long he hangs on the exit balloon before the level is left, by the game state.
+    static f32 BalloonLeaveTime(int32 gameState, uint32 slotFlags);
+    /// Whether he runs on toward the balloon (else he leaps) at `distance` from its feet point.
+    static bool BalloonRunsTo(f32 distance, bool onGround);
+    bool IsExitMarked() const { return m_exitMarked; }
+    /// The bonus warp he leaps to or rides; null once it is gone.
+    BonusWarp* GetWarpRide() const;
+    /// Boards the flying skiff his bounce landed on: he stands on it at once when his feet are
+    /// near its deck, else he waits for it to rise to him.
+    void BoardSkiff(tbActor* skiff);
+    tbActor* GetSkiff() const { return m_skiffRef.Get(); }
+    /// Selects the stronger throw for the next thrown state.
+    void SetHeavyThrow(bool heavy) { m_heavyThrow = heavy; }
+    /// How much harder a shove throws him: 1 right of the point a quarter view left of the camera
+    /// centre, from 1.4 there up to 2 at the view's left edge.
+    static f32 ShoveFactor(f32 x, f32 cameraX, f32 viewWidth);
+    /// The card game lets the seated king stand up.
+    void RequestStandUp() { m_standUpRequest = true; }
+    /// Whether the pit rescue is refused: it needs the rat-saver armour, more health than it
+    /// costs (8, or 4 in a slot whose campaign was completed) and no rescue already running.
+    static bool RatSaveRefused(int32 armour, f32 health, bool completedSlot, int32 state);
+    const tbVector3& GetFlightVelocity() const { return m_flightVelocity; }
+    f32 GetSteerCooldown() const { return m_steerCooldown; }
+    int32 GetRescueCount() const { return m_rescueCount; }
+    bool IsRailAttached() const { return m_railAttached; }
+    /// On the ground on ice, where his steps turn into a skate.
+    bool IsOnSkatingSurface() const;
     /// The states 90 to 165 whose moves are not here yet have each told the log once.
     bool HasToldMissingState(int32 state) const;
 
@@ -667,6 +735,68 @@ private:
     void UpdateRescueBubble(f32 dt);
     void PopBubble();
     void SetDriftSpeed(f32 limit);
+
+    // The rides: the bird (128), the rat saver (129, 130), the skate (131) and its crash (132).
+    static bool IsRideStateId(int32 s);
+    void EnterRide(int32 s, int32 prev);
+    void UpdateRide(int32 s, f32 dt);
+    void ExitRide(int32 left, int32 next);
+    void EnterBirdRide();
+    void UpdateBirdRide(f32 dt);
+    void EnterRatRescue(int32 prev);
+    void UpdateRatRescue(f32 dt);
+    void ReleaseRatGrip();
+    void UpdateRatLift(f32 dt, bool holdWhenDone);
+    void EnterRatHover();
+    void UpdateRatHover(f32 dt);
+    f32 RailDirection() const;
+    void EnterSkate(int32 prev);
+    void StartSkateTurn();
+    void UpdateSkate(f32 dt);
+    void ExitSkate(int32 next);
+    void EnterSkateCrash();
+    void UpdateSkateCrash();
+
+    // The balloon exit and balloon rides, states 133 to 140.
+    static bool IsBalloonRideStateId(int32 s);
+    void EnterBalloonRide(int32 s, int32 prev);
+    void UpdateBalloonRide(int32 s);
+    void ExitBalloonRide(int32 left, int32 next);
+    void HangOnBalloon();
+    /// The balloon held; null (and the ride ended, logged) once it is gone.
+    RatRopeBalloon* BalloonOrEnd();
+    void LaunchToward(const tbVector3& target, f32 gravity, f32 rise);
+    /// The gems in view and the money bags near him are his when he grabs the exit balloon.
+    void SweepTreasure();
+    // The bonus warp's ride: jump off (141), leap (142), hang on (143).
+    static bool IsWarpRideStateId(int32 s);
+    void EnterWarpRide(int32 s);
+    void UpdateWarpRide(int32 s);
+    void ExitWarpRide(int32 left, int32 next);
+    /// The point he hangs from on the warp; false (and the ride ended) once it is gone.
+    bool WarpPoint(tbVector3* out);
+    void CollectMoneyBagsWithin(f32 reach);
+    // The skiff ride (144, 145) and the knocks others give him (146, 147, 149 to 153).
+    static bool IsKnockStateId(int32 s);
+    void EnterKnock(int32 s);
+    void UpdateKnock(int32 s, f32 dt);
+    void ExitKnock(int32 left, int32 next);
+    /// The point on the skiff he stands at; false (and the ride ended, logged) once it is gone.
+    bool SkiffPoint(tbVector3* out);
+    void UpdateSkiffRide(f32 dt, f32 t);
+    void UpdateThrown(f32 dt, bool landed);
+    void Shove();
+    // The card table's seat (156 to 159) and the scene's idle pose (165).
+    static bool IsSeatStateId(int32 s);
+    void EnterSeat(int32 s);
+    void UpdateSeat(int32 s);
+    void ExitSeat(int32 left, int32 next);
+    // The scripted drop (154) and the teleports out (160 to 162) and in (163, 164).
+    static bool IsTeleportStateId(int32 s);
+    void EnterTeleport(int32 s);
+    void UpdateTeleport(int32 s, f32 dt);
+    void ExitTeleport(int32 left, int32 next);
+    void StartTeleportPath(const tbVector3& from, const tbVector3& to, f32 xTime, f32 yTime);
 
     HealingTearsManager* m_tears = nullptr;
     LanternFlameCatcher* m_flameCatcher = nullptr;
@@ -876,5 +1006,37 @@ private:
     bool m_warped = false;
     f32 m_hiddenTimer = 0.0f;
     f32 m_partnerX = 0.0f;
+    // The rides.
+    tbVector3 m_flightVelocity;
+    f32 m_steerCooldown = 0.0f;
+    f32 m_rideBounceCooldown = 0.0f;
+    f32 m_featherTimer = 0.0f;
+    f32 m_rideShake = 0.0f;
+    f32 m_bobPhase = 0.0f;
+    int32 m_rescueCount = 0;
+    bool m_ratGrip = false;
+    f32 m_skateSpeed = 0.0f;
+    tbTween m_skateTurn;
+    f32 m_sprayTimer = 0.0f;
+    f32 m_skateHold = 0.0f;
+    bool m_railAttached = false;
+    // The warp is kept as a plain pointer, read only while its reference says it lives.
+    bool m_exitMarked = false;
+    tbActorRef m_entranceRope;
+    BonusWarp* m_warpRide = nullptr;
+    tbActorRef m_warpRef;
+    // The skiff, like the warp, is read only while its reference says it lives.
+    tbActorRef m_skiffRef;
+    f32 m_turnTimer = 0.0f;
+    f32 m_skiffShake = 0.0f;
+    bool m_knockAirborne = false;
+    bool m_knockShoved = false;
+    f32 m_hopHeight = 0.0f;
+    bool m_standUpRequest = false;
+    bool m_standUpStepped = false;
+    tbVector3 m_teleportOrigin;
+    tbTween m_teleportX;
+    tbTween m_teleportY;
+    bool m_teleportOutro = false;
     uint64 m_toldStates[2] = {0, 0};
 };

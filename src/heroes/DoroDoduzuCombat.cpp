@@ -196,6 +196,12 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
         query.rider = false;
         query.heightAboveTop = GetPosition().y - (owner->GetPosition().y + 0.6f);
         const int32 landing = LandingStateFor(query);
+        if (landing == kState_SkiffWait || landing == kState_SkiffRide) {
+            Player::OnAttackLanded(target, flags);
+            m_flags.ClearFlags(kKingForcedFlags);
+            BoardSkiff(owner);
+            return;
+        }
         if (landing != 0 && (landing < 144 || landing > 145)) {
             m_watchedTarget.Set(owner);
             Player::OnAttackLanded(target, flags);
@@ -316,11 +322,7 @@ bool DoroDoduzu::CanCollide(const tbCollisionContact& contact) {
 }
 
 bool DoroDoduzu::TrySurvivePit() {
-    const f32 need = IsCompletedSlot() ? 4.0f : 8.0f;
-    const int32 s = m_state.GetState();
-    if (m_armor != kArmour_RatSave || m_combat.GetHealth() <= need || s == kState_RatSave || s == kState_RatCarry) {
-        return false;
-    }
+    if (RatSaveRefused(m_armor, m_combat.GetHealth(), IsCompletedSlot(), m_state.GetState())) return false;
     m_flags.ClearFlags(kKingForcedFlags);
     RequestState(kState_RatSave, true);
     return true;

@@ -423,6 +423,8 @@ void DoroDoduzu::UpdateWakeUp(int32 s, f32 t) {
 void DoroDoduzu::ExitEntrance(int32 left, int32 next) {
     (void)next;
     if (left < kState_EnterBalloon || left > kState_WakeRight) return;
+    // The rope he came down by does not take him up again.
+    if (m_balloonHold.Get()) m_entranceRope.Set(m_balloonHold.Get());
     m_balloonHold.Set(nullptr);
     RestoreCollisionFilter();
     ShiftSprite(tbVector3());

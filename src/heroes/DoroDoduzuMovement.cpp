@@ -9,12 +9,14 @@
 #include "heroes/DoroDoduzu.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "render/tbRenderObject.h"
 #include "world/tbEnv.h"
 
 namespace {
 
+constexpr uint32 kRailCatchClearedFlags = 0x80000c7fu;
 constexpr f32 kKingBashDecel = 45.0f;
 constexpr f32 kKingRollDecel = 170.0f;
 constexpr f32 kKingChargedBashSpeed = 40.0f;
@@ -381,6 +383,17 @@ void DoroDoduzu::OnLanded() {
 void DoroDoduzu::UpdateWallGrab(f32 dt) {
     (void)dt;
     if (m_landingCounter > 0) --m_landingCounter;
+    m_skate = IsOnSkatingSurface();
+    // A rail caught under his feet in his plain moves turns them into a skate.
+    const int32 s = m_state.GetState();
+    const bool plain = s == kPlayerState_Idle || s == kPlayerState_Run || s == kPlayerState_Skid ||
+                       s == kPlayerState_Fall || s == kPlayerState_Jump;
+    if (plain && IsRidingRail() && !m_state.IsStatePending()) {
+        tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
+        if (m_body) m_body->ClearMovement();
+        m_flags.ClearFlags(kRailCatchClearedFlags);
+        RequestState(kState_Skate);
+    }
 }
 
 bool DoroDoduzu::IsBashingToward(f32 x, f32 y) const {

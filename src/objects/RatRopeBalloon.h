@@ -160,7 +160,10 @@ public:
     void UpdateHatBuildingRope();
 
     /// The ride completes the level: it may and nobody holds it back.
-    bool EndsLevel() const { return m_completes && !m_held && !m_bossRope; }
+    bool EndsLevel() const { return m_completes && !m_held && !m_bossRope && !m_done; }
+    /// Set once a rider has left the level by it: nobody leaves by it a second time.
+    bool IsDone() const { return m_done != 0; }
+    void SetDone(bool on) { m_done = on ? 1 : 0; }
     bool IsReadyToBoard() const { return GetState() == kState_Waiting; }
     /// Raised once the rope first hangs ready: followers set off toward it then.
     bool IsFollowerReady() const { return m_followerReady != 0; }
@@ -335,6 +338,7 @@ private:
     uint8 m_held = 0;
     uint8 m_hasMiniGameNpc = 0;
     uint8 m_completes = 1;
+    uint8 m_done = 0;
     tbVector3 m_target;
     int32 m_riseStep = 0;
     f32 m_riseTime = 0.0f;

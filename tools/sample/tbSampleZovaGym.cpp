@@ -9,6 +9,7 @@
 #include "tbSampleCardHouse.h"
 #include "tbSampleLaunchers.h"
 #include "tbSamplePoints.h"
+#include "tbSampleRatRope.h"
 #include "tbSampleTownsfolk.h"
 #include "tbSampleZovaHero.h"
 #include "tbSplineWriter.h"
@@ -94,6 +95,9 @@ tbLevelWriter ZovaGymLevel() {
                          0,
                          kZovaGymRoomShapes,
                          {{kZovaGymLeftPixels, kZovaGymTopPixels, kZovaGymRoomPixelsW, kZovaGymRoomPixelsH, 0, 0}}});
+    // After the rooms' layer, whose place the level's rooms name.
+    w.AddCollisionLayer(
+        {"ice", kIceCategory, kZovaGymBodies, {ZovaGymBox(kIceLeft, kIceRight, kFloorTop, kFloorTop - 0.4f)}});
     tbLevelWriter::SpawnPoint player =
         tbSamplePoints::At("player", kZovaGymTypePlayer, kStartX, kStartY, {{"fall_in", "TRUE"}});
     player.mode = kZovaGymModePermanent;
@@ -105,6 +109,11 @@ tbLevelWriter ZovaGymLevel() {
         dummy.mode = kZovaGymModePermanent;
         w.AddSpawnPoint(dummy);
     }
+    // The exit rope by the right wall: the king jumps to it and leaves the gym.
+    tbLevelWriter::SpawnPoint rope =
+        tbSamplePoints::At("exit_rope", tbSampleRatRope::kTypeRope, kExitRopeX, kExitRopeY, {});
+    rope.mode = kZovaGymModePermanent;
+    w.AddSpawnPoint(rope);
     tbLevelWriter::SpawnPoint pad =
         tbSamplePoints::At("spin_pad", kZovaGymTypeSpinPad, kSpinPadX, kFloorTop, {{"bounceHeight", kSpinPadBounce}});
     pad.mode = kZovaGymModePermanent;
@@ -186,7 +195,7 @@ tbLevelWriter ZovaGymLevel() {
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && tbSampleZovaHero::Write(folder, error) &&
            tbSampleCardHouse::WriteBundles(folder, error) && tbSampleLaunchers::WriteBundles(folder, error) &&
-           ZovaGymLevel().WriteFile(folder + "/" + kLevelPath, error) &&
+           tbSampleRatRope::Write(folder, error) && ZovaGymLevel().WriteFile(folder + "/" + kLevelPath, error) &&
            ZovaGymLayers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

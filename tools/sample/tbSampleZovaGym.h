@@ -12,7 +12,7 @@
 /// pit to chain spins across, a dig pile as a soft target a falling spin sinks into, a chest of
 /// money behind the start, and at the far end the upgrade merchant (the king's abilities, the cry
 /// first) whom the chest's gems pay, a strip of water on the floor for the samurai slash to
-/// stand and dash on, two whirlwinds of one link id that a falling spin warps between, and a
+/// stand and dash on, an ice strip past the pit to skate on, an exit rope by the right wall, two whirlwinds of one link id that a falling spin warps between, and a
 /// big dig pile the spin drills on as on a pedestal, and a fan in the right wall whose gentle
 /// stream blows left above the one-way platform, the wind a bubble drifts with. The king drops
 /// in from above ("fall_in").
@@ -65,6 +65,14 @@ constexpr float kFanStreamLeft = kFanLeft - 8.0f;
 constexpr float kFanStreamBottom = kPlatformTop + 3.6f, kFanStreamTop = kFanStreamBottom + 1.6f;
 constexpr const char* kFanLength = "5";
 constexpr const char* kFanSpeed = "6";
+/// The exit rope of rats hanging by the right wall over the merchant, a jump above the floor and
+/// within reach from the platform's right end: grabbing
+/// it the king leaves the gym.
+constexpr float kExitRopeX = 18.0f, kExitRopeY = -4.8f;
+/// The ice strip on the floor between the pit and the spikes: landing on it he skates, and
+/// skating right the rail over the spikes takes him on.
+constexpr float kIceLeft = kPitRight, kIceRight = kSpikesLeft;
+constexpr unsigned kIceCategory = 0x800;
 constexpr unsigned kWaterCategory = 0x100;
 constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2, kDeathZoneCategory = 0x20, kSpikeCategory = 0x80;
 constexpr unsigned kTileColor = 0xff2050a0u;

@@ -80,7 +80,6 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "spinAttackLand", {low, rest}, kStep);
     AddLoop(w, "fallFloatLand", {low}, 0.1f);
     AddLoop(w, "fallSplatIdle", {low}, 0.1f);
-    AddLoop(w, "hangOn", {rest}, 0.2f, crownNodes);
     AddLoop(w, "catapultOnGround", {low}, 0.2f);
     AddLoop(w, "attackCursed", {lean}, 0.2f);
     AddLoop(w, "fallFloatLandReveal", {low, rest}, 0.1f);
@@ -92,6 +91,28 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "timeOut", {rest, lean}, 0.3f);
     AddLoop(w, "cardSpecialIntro", {lean, spin, rest}, 0.1f);
     AddLoop(w, "cardSpecialIdle", {rest, lean}, 0.2f);
+    // Carried and scripted: the bird's saddle, the skate and its turns, the skiff, the knocks,
+    // the seat and the teleport.
+    AddLoop(w, "hawfelSit", {rest, low}, 0.15f, crownNodes);
+    AddLoop(w, "skate", {lean, low}, 0.15f);
+    AddLoop(w, "skateTurn", {low, rest, lean}, kStep);
+    AddLoop(w, "skateTurnFull", {low, spin}, kStep);
+    AddLoop(w, "flyingSkiffIntro", {low, rest}, 0.1f);
+    AddLoop(w, "flyingSkiffIdle", {rest}, 0.2f);
+    AddLoop(w, "flyingSkiffLeft", {lean}, 0.2f);
+    AddLoop(w, "flyingSkiffRight", {lean}, 0.2f);
+    AddLoop(w, "flipped", {low}, 0.2f);
+    AddLoop(w, "idleUnstable", {rest, lean}, 0.15f);
+    AddLoop(w, "presentItem", {lean}, 0.2f, crownNodes);
+    AddLoop(w, "sitIntro", {rest, low}, 0.1f);
+    AddLoop(w, "sit", {low}, 0.3f);
+    AddLoop(w, "sitUp", {low, rest}, 0.1f);
+    AddLoop(w, "teleportIntro", {rest, lean, spin}, kStep);
+    AddLoop(w, "teleportIdle", {spin, lean}, 0.1f);
+    AddLoop(w, "hangOn", {rest}, 0.2f,
+            {Node::Point("crown", 0.0f, 30.0f), Node::Point("crownPoint_default", 0.0f, 30.0f),
+             Node::Point("rat_point", 0.0f, 34.0f), Node::Point("hand_right", 6.0f, 26.0f),
+             Node::Point("hand_left", -6.0f, 26.0f)});
     tbSampleZovaRelics::AddKingSequences(w, {rest, lean, low, spin});
     return w.Build();
 }

@@ -108,7 +108,7 @@ TEST(DoroDoduzuCrownTest, TheRatLiftsHimFromSpikesAndLetsGoWithOneRatUnlessHeDie
         bool jump;
         int32 next;
         int32 rats;
-    } cases[] = {{20.0f, false, K::kState_RatCarry, 1},
+    } cases[] = {{20.0f, false, K::kState_RatCarry, 0},
                  {20.0f, true, Player::kPlayerState_Jump, 1},
                  {8.0f, false, Player::kPlayerState_DeathLaunched, 0}};
     for (const auto& c : cases) {
@@ -127,13 +127,14 @@ TEST(DoroDoduzuCrownTest, TheRatLiftsHimFromSpikesAndLetsGoWithOneRatUnlessHeDie
             }
         }
         king->SetScriptedInput(Player::kScripted_JumpPressed, false);
-        if (c.next == K::kState_RatCarry) {
-            EXPECT_TRUE(seen == K::kState_RatCarry || king->HasToldMissingState(K::kState_RatCarry)) << seen;
-        } else {
-            EXPECT_EQ(seen, c.next) << c.health;
-        }
+        EXPECT_EQ(seen, c.next) << c.health;
         gym.Frames(3);
+        // Carried on, the rat still holds him: it flies off when the hover ends.
         EXPECT_EQ(king->GetRatsFlown(), c.rats) << c.health << " " << c.jump;
+        if (c.next == K::kState_RatCarry) {
+            gym.Frames(160);
+            EXPECT_EQ(king->GetRatsFlown(), 1);
+        }
     }
 }
 

@@ -435,4 +435,57 @@ TEST_F(DoroDoduzuGymTest, TheSamuraiSlashStandsOnTheGymsWaterStrip) {
     EXPECT_TRUE(stood) << "the water ray caught him above the strip";
 }
 
+TEST_F(DoroDoduzuGymTest, HeSkatesTheGymsRailAndFromItsIceStripOntoTheRail) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    const struct {
+        const char* where;
+        f32 x, y;
+        bool rail;
+    } drops[] = {{"rail", 0.5f * (Gym::kRailLeft + Gym::kRailRight), Gym::kRailY + 2.0f, true},
+                 {"ice", Gym::kIceLeft + 0.3f, Gym::kFloorTop + 1.0f, false}};
+    for (const auto& d : drops) {
+        king->GetBody()->SetPosition(tbVector3(d.x, d.y, 0.0f));
+        king->SetPosition(tbVector3(d.x, d.y, 0.0f), true);
+        king->GetBody()->SetLinearVelocity(tbVector3());
+        king->RequestPlayerState(Player::kPlayerState_Fall);
+        StepFrames(1);
+        ASSERT_TRUE(SeenState(king, K::kState_Skate, 60)) << d.where;
+        EXPECT_EQ(king->IsRailAttached(), d.rail) << d.where;
+        if (!d.rail) {
+            // Skating right off the strip's end the rail over the spikes takes him on.
+            king->FaceDirection(1.0f);
+            bool onRail = false;
+            for (int32 i = 0; i < 40 && !onRail; ++i) {
+                StepFrames(1);
+                onRail = king->GetPlayerState() == K::kState_Skate && king->IsRailAttached();
+            }
+            EXPECT_TRUE(onRail) << d.where;
+        }
+        StepFrames(30);
+    }
+}
+
+TEST_F(DoroDoduzuGymTest, JumpingToTheExitRopeHeGrabsItWithTheTreasureInViewAndLeavesTheGym) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    const tbVector3 at(Gym::kExitRopeX - 0.8f, Gym::kFloorTop + 1.6f, 0.0f);
+    king->GetBody()->SetPosition(at);
+    king->SetPosition(at, true);
+    StepFrames(10);
+    king->SetScriptedInput(Player::kScripted_JumpPressed, true);
+    const bool leapt = SeenState(king, K::kState_BalloonSpinLeap, 40);
+    king->SetScriptedInput(Player::kScripted_JumpPressed, false);
+    ASSERT_TRUE(leapt) << "the rope called him";
+    ASSERT_TRUE(SeenState(king, K::kState_BalloonGrab, 90));
+    bool leaving = false;
+    for (int32 i = 0; i < 240 && !leaving; ++i) {
+        StepFrames(1);
+        leaving = tbGameFlow::IsChangingState() || tbGameFlow::GetState() != int32(GAMESTATE_ZOVA_GYM);
+    }
+    EXPECT_TRUE(leaving) << "hanging on the rope he leaves the gym";
+    EXPECT_TRUE(king->IsExitMarked());
+    for (int32 i = 0; i < 600 && tbGameFlow::IsChangingState(); ++i) StepFrames(1);
+}
+
 }  // namespace DoroDoduzuGymTests
