@@ -147,19 +147,7 @@ tbTextComponent* btPlayerHUD::MakeText(const char* text, uint32 colour, uint32 a
 }
 
 tbAnimComponent* btPlayerHUD::MakeAnim(const char* path, const char* sequence, bool visible) {
-    auto* anim = new tbAnimComponent(&passHud);
-    if (path && tbFileReader::IsAvailable(path)) {
-        anim->SetAnimResource(path);
-        if (anim->CanPlaySequence(sequence)) {
-            anim->PlaySequence(sequence, -1, 1.0f);
-        } else {
-            tbLog("btPlayerHUD: \"%s\" has no sequence \"%s\"; that part of the plate stays hidden\n", path, sequence);
-            visible = false;
-        }
-    }
-    anim->SetVisible(visible);
-    AddComponent(anim, true);
-    return anim;
+    return HudText::MakeAnim(this, "btPlayerHUD", path, sequence, tbVector3(), visible);
 }
 
 void btPlayerHUD::SetAnimPalette(tbAnimComponent* anim, int32 palette) {

@@ -1,5 +1,7 @@
 #include "player/HudText.h"
 
+#include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "data/tbStringTable.h"
@@ -25,4 +27,24 @@ tbTextComponent* HudText::Make(tbComponentContainer* owner, const char* font, co
     t->SetVisible(visible);
     owner->AddComponent(t, true);
     return t;
+}
+
+tbAnimComponent* HudText::MakeAnim(tbComponentContainer* owner, const char* who, const char* path,
+                                   const char* sequence, const tbVector3& at, bool visible) {
+    auto* anim = new tbAnimComponent(&passHud);
+    if (path && tbFileReader::IsAvailable(path)) {
+        anim->SetAnimResource(path);
+        if (anim->CanPlaySequence(sequence)) {
+            anim->PlaySequence(sequence, -1, 1.0f);
+        } else {
+            tbLog("%s: \"%s\" has no sequence \"%s\"; that part stays hidden\n", who, path, sequence);
+            visible = false;
+        }
+    } else {
+        tbLog("%s: no \"%s\"; its part stays empty\n", who, path ? path : "");
+    }
+    anim->SetOffset(at);
+    anim->SetVisible(visible);
+    owner->AddComponent(anim, true);
+    return anim;
 }

@@ -169,22 +169,7 @@ tbTextComponent* PlayerHUD::MakeText(const char* text, const tbVector3& at, bool
 }
 
 tbAnimComponent* PlayerHUD::MakeAnim(const char* path, const char* sequence, const tbVector3& at, bool visible) {
-    auto* anim = new tbAnimComponent(&passHud);
-    if (path && tbFileReader::IsAvailable(path)) {
-        anim->SetAnimResource(path);
-        if (anim->CanPlaySequence(sequence)) {
-            anim->PlaySequence(sequence, -1, 1.0f);
-        } else {
-            tbLog("PlayerHUD: \"%s\" has no sequence \"%s\"; that part stays hidden\n", path, sequence);
-            visible = false;
-        }
-    } else {
-        tbLog("PlayerHUD: no \"%s\"; its part of the HUD stays empty\n", path ? path : "");
-    }
-    anim->SetOffset(at);
-    anim->SetVisible(visible);
-    AddComponent(anim, true);
-    return anim;
+    return HudText::MakeAnim(this, "PlayerHUD", path, sequence, at, visible);
 }
 
 void PlayerHUD::Build() {
