@@ -20,7 +20,7 @@ bool WizardSnowNeverInFlight(int32 type) { return type == 34 || type == 35 || ty
 }  // namespace
 
 WizardSnow::WizardSnow(tbEnv* screen, const tbVector3& position, const tbVector3& velocity, int32 kind, f32 dropDelay)
-    : MagicProjectile(screen, position, velocity, kind), m_dropDelay(dropDelay), m_dropCountdown(dropDelay) {
+    : MagicProjectile(screen, position, velocity, kind), m_dropCountdown(dropDelay) {
     Launch(kWizardSnowBundle, false, kHalfSize);
     if (m_pAnim) m_baseDepth = m_pAnim->GetOffset().z;
     // A thrown ball is armed at once, so that what its thrower adds to the hit stays on it.

@@ -33,7 +33,6 @@ public:
     f32 GetDropCountdown() const { return m_dropCountdown; }
 
 private:
-    f32 m_dropDelay;
     f32 m_dropCountdown;
     f32 m_baseDepth = 0.0f;
 };

@@ -113,7 +113,6 @@ private:
     bool m_teleportFromGround = false;
     bool m_robeDropPending = false;
     bool m_reappearRobed = false;
-    bool m_aiReleaseTeleport = false;
     bool m_orbStoppedAtEdge = false;
     tbTween m_attackTween;
     bool m_stanceOver = true;

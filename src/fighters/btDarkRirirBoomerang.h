@@ -62,7 +62,7 @@ public:
 
     /// The owner's pulse: an embedded boomerang pulses, any other goes.
     void Pulse();
-    void OffsetStoredPositions(const tbVector3& offset) { m_throwPoint += offset; }
+    void OffsetStoredPositions(const tbVector3& offset) override { m_throwPoint += offset; }
     int32 GetState() const { return m_state.GetState(); }
     int32 GetPendingState() const { return m_state.IsStatePending() ? m_state.GetPendingState() : m_state.GetState(); }
     bool IsEmbedded() const;
