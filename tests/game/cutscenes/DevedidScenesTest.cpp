@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tbActorWatch.h"
 #include "ObjectTestScreen.h"
 #include "SplineLevelKit.h"
 #include "StruckObjectKit.h"
@@ -377,12 +378,13 @@ TEST_F(DevedidScenesTest, VillageOfDeathTheCoupleDancesOnlyWhenWedAndIsSetUpOnce
         NPCEntity* groom = Npc("groom", 0.0f);
         NPCEntity* bride = Npc("bride", 2.0f);
         auto* scene = Make<DevedidSceneVillageOfDeath>();
+        tbActorWatch brideWatch(bride);
         Frames(30);
         EXPECT_EQ(scene->GetGroom(), groom);
         EXPECT_TRUE(Plays(groom, c.groomPlays));
         EXPECT_NEAR(groom->GetPosition().x, c.groomX, 1e-4f) << "his step is taken once, not every frame";
         EXPECT_NEAR(groom->GetPosition().z, DevedidSceneVillageOfDeath::kCoupleBack, 1e-4f);
-        EXPECT_EQ(bride->IsDestroyPending(), !c.brideStays);
+        EXPECT_EQ(brideWatch.IsDeleted() || bride->IsDestroyPending(), !c.brideStays);
         if (c.brideStays) {
             EXPECT_TRUE(Plays(bride, "dance1"));
             EXPECT_NEAR(bride->GetPosition().z, DevedidSceneVillageOfDeath::kCoupleBack, 1e-4f);
@@ -402,8 +404,11 @@ TEST_F(DevedidScenesTest, VillageOfDeathTheCompanyMarchesTheGhostsRiseTheVillage
         villagers.push_back(Npc(name.c_str(), -4.0f + 2.0f * f32(i)));
     }
     std::vector<GhostEncroacher*> ghosts;
-    for (int32 i = 0; i < DevedidSceneVillageOfDeath::kGhostCount; ++i)
+    std::vector<tbActorWatch> ghostWatches;
+    for (int32 i = 0; i < DevedidSceneVillageOfDeath::kGhostCount; ++i) {
         ghosts.push_back(m_screen->Spawn<GhostEncroacher>({}, tbVector3(24.0f + 2.0f * f32(i), 4.0f, 0.0f)));
+        ghostWatches.emplace_back(ghosts.back());
+    }
     auto* scene = Make<DevedidSceneVillageOfDeath>();
     Frame();
     ASSERT_NE(scene->GetWalker(7), nullptr);
@@ -425,7 +430,11 @@ TEST_F(DevedidScenesTest, VillageOfDeathTheCompanyMarchesTheGhostsRiseTheVillage
     }
     ASSERT_EQ(fired.size(), TB_ARRAY_SIZE(chain));
     for (size_t i = 0; i + 1 < fired.size(); ++i) EXPECT_NEAR(fired[i], chain[i], 1.5f * kDt) << i;
-    for (GhostEncroacher* ghost : ghosts) EXPECT_NE(ghost->GetState(), GhostEncroacher::kGhostState_Wait);
+    // A ghost that has gone about its business may have left the screen already.
+    for (const tbActorWatch& ghost : ghostWatches) {
+        if (ghost.IsDeleted()) continue;
+        EXPECT_NE(static_cast<GhostEncroacher*>(ghost.Get())->GetState(), GhostEncroacher::kGhostState_Wait);
+    }
 
     Frame();
     ASSERT_EQ(State(), DevedidSceneVillageOfDeath::kState_Flee);

@@ -73,7 +73,8 @@ TEST_F(MagicProjectileTest, DissipateEndsOnlyACharge) {
     charging->Dissipate();
     flying->Dissipate();
     m_kit.Frames(1);
-    EXPECT_EQ(charging->GetState(), MP::kState_Ending);
+    // An ended spell may be gone within the frame it ends.
+    EXPECT_TRUE(watch.IsDeleted() || charging->GetState() == MP::kState_Ending);
     EXPECT_EQ(flying->GetState(), MP::kState_Flying);
     m_kit.Frames(1);
     EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());
@@ -87,8 +88,9 @@ TEST_F(MagicProjectileTest, AHeroShotMadeInsideAWallEndsAtOnceWithTheFireSound) 
     MP* inside = Cast(tbVector3(0.0f, 3.0f, 0.0f), tbVector3(20.0f, 0.0f, 0.0f), MP::kKind_Hero);
     MP* outside = Cast(tbVector3(10.0f, 3.0f, 0.0f), tbVector3(20.0f, 0.0f, 0.0f), MP::kKind_Hero);
     EXPECT_EQ(ObjectSoundLog::Count(MP::kSound_Fire), 1);
+    tbActorWatch insideWatch(inside);
     m_kit.Frames(1);
-    EXPECT_EQ(inside->GetState(), MP::kState_Ending);
+    EXPECT_TRUE(insideWatch.IsDeleted() || inside->GetState() == MP::kState_Ending);
     EXPECT_EQ(outside->GetState(), MP::kState_Flying);
     EXPECT_EQ(outside->GetCombat().GetAttackMask(), MP::kHitsEnemies);
     ObjectSoundLog::Stop();

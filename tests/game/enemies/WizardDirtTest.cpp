@@ -2,6 +2,7 @@
 // left of the origin), falls when the spell is cast, and breaks when the charge is cut short.
 #include <gtest/gtest.h>
 
+#include "tbActorWatch.h"
 #include "BlockTestKit.h"
 #include "EnemyTestKit.h"
 #include "combat/AttackData.h"
@@ -45,8 +46,9 @@ TEST_F(WizardDirtTest, TheBlockHangsOverTheHerosTileFlooredToTheGrid) {
     }
     EXPECT_TRUE(block->IsForming()) << "held while the spell charges";
     spell->Release();
+    tbActorWatch spellWatch(spell);
     m_kit.Frames(2);
-    EXPECT_EQ(spell->GetBlock(), nullptr) << "the cast lets the block go";
+    EXPECT_TRUE(spellWatch.IsDeleted() || spell->GetBlock() == nullptr) << "the cast lets the block go";
     EXPECT_EQ(block->GetState(), BlockObject::kState_Fall);
 }
 

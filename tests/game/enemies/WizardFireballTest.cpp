@@ -37,10 +37,12 @@ TEST_F(WizardFireballTest, AKillFarFromTheCastEarnsTheLongShot) {
         WF* ball = Cast(tbVector3(0.0f, 4.0f, 0.0f), tbVector3(20.0f, 0.0f, 0.0f), MagicProjectile::kKind_Hero);
         for (int32 i = 0; i < 200 && ball->GetPosition().x < c.distance; ++i) m_kit.Frames(1);
         ASSERT_EQ(ball->GetState(), MagicProjectile::kState_Flying) << c.distance;
+        // The kill is counted as it lands; the burst ball may be gone within the frame.
         ball->OnAttackLanded(nullptr, 0x200 | 1);
-        m_kit.Frames(1);
-        EXPECT_EQ(ball->GetState(), MagicProjectile::kState_Ending) << c.distance;
         EXPECT_TRUE(ball->HasKilled());
+        tbActorWatch watch(ball);
+        m_kit.Frames(1);
+        EXPECT_TRUE(watch.IsDeleted() || ball->GetState() == MagicProjectile::kState_Ending) << c.distance;
         EXPECT_EQ(log.Count(WF::kLongShotAchievement), c.unlocks) << c.distance;
     }
 }
@@ -99,9 +101,12 @@ TEST_F(WizardFireballTest, AnyOtherKillBurstsIt) {
     ball->Release();
     m_kit.Frames(1);
     ball->OnKilled(EnemyTestKit::Blow(1, tbVector3()));
+    tbActorWatch watch(ball);
     m_kit.Frames(1);
-    EXPECT_EQ(ball->GetState(), MagicProjectile::kState_Ending);
-    EXPECT_EQ(ball->GetTypeKey(), 0) << "a burst ball is no longer found as a spell";
+    if (!watch.IsDeleted()) {
+        EXPECT_EQ(ball->GetState(), MagicProjectile::kState_Ending);
+        EXPECT_EQ(ball->GetTypeKey(), 0) << "a burst ball is no longer found as a spell";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tbActorWatch.h"
 #include "EnemyTestKit.h"
 #include "combat/AttackData.h"
 #include "enemies/WizardGearBall.h"
@@ -74,8 +75,9 @@ TEST_F(WizardGearBallTest, WhatItAnswersAndHowBlowsMoveIt) {
     m_kit.RunFor(WG::kSpinTime + 0.05f);
     EXPECT_EQ(ball->GetState(), WG::kState_Dropping);
     ball->OnDamaged(EnemyTestKit::Blow(6, tbVector3()));
+    tbActorWatch watch(ball);
     m_kit.Frames(1);
-    EXPECT_EQ(ball->GetState(), MagicProjectile::kState_Ending);
+    EXPECT_TRUE(watch.IsDeleted() || ball->GetState() == MagicProjectile::kState_Ending);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // answers, and a bat that sends a wizard's ball back but breaks a thrown snowball.
 #include <gtest/gtest.h>
 
+#include "tbActorWatch.h"
 #include "EnemyTestKit.h"
 #include "combat/AttackData.h"
 #include "enemies/WizardSnow.h"
@@ -80,11 +81,12 @@ TEST_F(WizardSnowTest, ABatSendsAWizardsBallBackButBreaksAThrownOne) {
     const AttackData bat = EnemyTestKit::Blow(5, tbVector3(), 1.0f);
     ball->OnKilled(bat);
     thrown->OnKilled(bat);
+    tbActorWatch thrownWatch(thrown);
     m_kit.Frames(1);
     EXPECT_EQ(ball->GetState(), WS::kState_Reflected);
     EXPECT_FALSE(ball->IsFacingLeft());
     EXPECT_EQ(ball->GetCombat().GetAttackMask(), MagicProjectile::kHitsEnemies);
-    EXPECT_EQ(thrown->GetState(), MagicProjectile::kState_Ending);
+    EXPECT_TRUE(thrownWatch.IsDeleted() || thrown->GetState() == MagicProjectile::kState_Ending);
 }
 
 }  // namespace

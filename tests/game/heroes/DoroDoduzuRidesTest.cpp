@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tbActorWatch.h"
 #include "KingTestGym.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
@@ -271,19 +272,23 @@ TEST(DoroDoduzuRidesTest, GrabbingTheExitBalloonTakesEveryGemInViewButOnlyTheMon
     } pickups[] = {{true, 5.0f, true}, {true, -5.5f, true}, {true, 7.0f, false},
                    {false, 8.0f, true}, {false, -9.0f, true}, {false, 60.0f, false}};
     std::vector<Pickup*> placed;
+    std::vector<tbActorWatch> watches;
     for (const auto& p : pickups) {
         const tbVector3 where = at + tbVector3(p.dx, 1.0f, 0.0f);
         Pickup* pickup = p.bag ? static_cast<Pickup*>(new MoneyBagPickup(&gym.Screen().Env(), nullptr, where, 50, 0, 1,
                                                                           -1, 0))
                                : static_cast<Pickup*>(new RirozudoPickup(&gym.Screen().Env(), nullptr, where, 0));
+        // Out of view a pickup would be culled: kept, a deleted one was taken.
+        pickup->SetCullMode(tbActor::kCull_Never);
         gym.Screen().Env().AddActor(pickup);
         placed.push_back(pickup);
+        watches.emplace_back(pickup);
     }
     gym.Frames(1);
     king->SetRopeBalloon(rope);
     KingTestGym::Enter(king, K::kState_BalloonGrab);
     for (size_t i = 0; i < placed.size(); ++i) {
-        const bool gone = placed[i]->GetState() == Pickup::kState_Collected ||
+        const bool gone = watches[i].IsDeleted() || placed[i]->GetState() == Pickup::kState_Collected ||
                           placed[i]->IsStatePending(Pickup::kState_Collected);
         EXPECT_EQ(gone, pickups[i].taken) << (pickups[i].bag ? "bag at " : "gem at ") << pickups[i].dx;
     }
