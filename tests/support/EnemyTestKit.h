@@ -8,9 +8,9 @@
 #include "combat/AttackData.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "scene/tbActor.h"
 
 class TestHero;
-class tbActor;
 class tbEnv;
 class tbPhysicsComponentBox2D;
 
@@ -39,6 +39,15 @@ public:
             new T(ScreenEnv(), keys.empty() ? nullptr : m_screen.MakePoint(keys), at, std::forward<Args>(args)...);
         AddToScreen(enemy);
         return enemy;
+    }
+    /// A shot or spell built as its caster builds it: (screen, args...), never culled, so that a
+    /// test may follow it anywhere.
+    template <class T, class... Args>
+    T* Shoot(Args&&... args) {
+        auto* shot = new T(ScreenEnv(), std::forward<Args>(args)...);
+        shot->SetCullMode(tbActor::kCull_Never);
+        AddToScreen(shot);
+        return shot;
     }
     tbEnv* ScreenEnv();
     void AddToScreen(tbActor* actor);

@@ -15,9 +15,7 @@ using WD = WizardDarkBall;
 class WizardDarkBallTest : public ::testing::Test {
 protected:
     WD* Cast(const tbVector3& at, const tbVector3& velocity, bool lantern) {
-        auto* ball = new WD(m_kit.ScreenEnv(), at, velocity, MagicProjectile::kKind_Wizard, lantern);
-        ball->SetCullMode(tbActor::kCull_Never);
-        m_kit.AddToScreen(ball);
+        auto* ball = m_kit.Shoot<WD>(at, velocity, MagicProjectile::kKind_Wizard, lantern);
         m_kit.Frames(1);
         ball->Release();
         m_kit.Frames(1);

@@ -19,9 +19,7 @@ using WF = WizardFireball;
 class WizardFireballTest : public ::testing::Test {
 protected:
     WF* Cast(const tbVector3& at, const tbVector3& velocity, int32 kind) {
-        auto* ball = new WF(m_kit.ScreenEnv(), at, velocity, kind);
-        ball->SetCullMode(tbActor::kCull_Never);
-        m_kit.AddToScreen(ball);
+        auto* ball = m_kit.Shoot<WF>(at, velocity, kind);
         return ball;
     }
     EnemyTestKit m_kit{false};

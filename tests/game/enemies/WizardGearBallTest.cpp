@@ -18,9 +18,7 @@ using WG = WizardGearBall;
 class WizardGearBallTest : public ::testing::Test {
 protected:
     WG* Cast(const tbVector3& at, f32 speed) {
-        auto* ball = new WG(m_kit.ScreenEnv(), at, tbVector3(speed, 0.0f, 0.0f), MagicProjectile::kKind_Wizard);
-        ball->SetCullMode(tbActor::kCull_Never);
-        m_kit.AddToScreen(ball);
+        auto* ball = m_kit.Shoot<WG>(at, tbVector3(speed, 0.0f, 0.0f), MagicProjectile::kKind_Wizard);
         m_kit.Frames(1);
         ball->Release();
         m_kit.Frames(1);

@@ -53,10 +53,8 @@ TEST_F(WizardGoldBallTest, ItGildsTheFirstPlainTileItReaches) {
     WriteGoldTileBundle();
     tbAnimComponent* above = AddTile(tbVector3(3.0f, 6.5f, 0.0f), "idle1");
     tbAnimComponent* ahead = AddTile(tbVector3(6.0f, 4.0f, 0.0f), "idle2");
-    auto* ball = new WizardGoldBall(m_kit.ScreenEnv(), tbVector3(0.0f, 4.0f, 0.0f), tbVector3(10.0f, 0.0f, 0.0f),
-                                    MagicProjectile::kKind_Wizard);
-    ball->SetCullMode(tbActor::kCull_Never);
-    m_kit.AddToScreen(ball);
+    auto* ball = m_kit.Shoot<WizardGoldBall>(tbVector3(0.0f, 4.0f, 0.0f), tbVector3(10.0f, 0.0f, 0.0f),
+                                             MagicProjectile::kKind_Wizard);
     tbActorWatch watch(ball);
     m_kit.Frames(1);
     EXPECT_EQ(ball->GetHitFlags(EnemyTestKit::Blow(2, tbVector3())), 0u);

@@ -19,9 +19,7 @@ using WL = WizardLightning;
 class WizardLightningTest : public ::testing::Test {
 protected:
     WL* Cast(const tbVector3& at, const tbVector3& velocity) {
-        auto* ball = new WL(m_kit.ScreenEnv(), at, velocity, MagicProjectile::kKind_Wizard);
-        ball->SetCullMode(tbActor::kCull_Never);
-        m_kit.AddToScreen(ball);
+        auto* ball = m_kit.Shoot<WL>(at, velocity, MagicProjectile::kKind_Wizard);
         m_kit.Frames(1);
         ball->Release();
         m_kit.Frames(1);

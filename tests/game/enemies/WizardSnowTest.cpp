@@ -17,9 +17,7 @@ using WS = WizardSnow;
 class WizardSnowTest : public ::testing::Test {
 protected:
     WS* Cast(const tbVector3& at, const tbVector3& velocity, int32 kind) {
-        auto* ball = new WS(m_kit.ScreenEnv(), at, velocity, kind);
-        ball->SetCullMode(tbActor::kCull_Never);
-        m_kit.AddToScreen(ball);
+        auto* ball = m_kit.Shoot<WS>(at, velocity, kind);
         return ball;
     }
     EnemyTestKit m_kit{false};
