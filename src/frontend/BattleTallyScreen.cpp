@@ -7,13 +7,20 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuAnim.h"
+#include "framework/PlayerIndicator.h"
+#include "framework/TiledRectAnim.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/MenuSound.h"
 #include "input/tbController.h"
+#include "frontend/FrontendMusic.h"
 #include "input/tbInput.h"
+#include "menus/TextColorCycle.h"
+#include "objects/DoroDoduzuConfettiHorn.h"
 #include "player/HudText.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
@@ -53,6 +60,29 @@ constexpr int32 kTallyKoSound = 192, kTallyCountSound = 170, kTallyResultSound =
 constexpr f32 kTallyColumnTop = 6.6f, kTallyColumnBase = -9.0f;
 constexpr int32 kTallyStatCap = 9999, kTallyStatCapWide = 9999999;
 
+constexpr const char* kTallyBundle = "menus/battleTally.anb";
+constexpr const char* kTallyBackdropBundle = "battle/victoryBG.anb";
+constexpr const char* kTallyPak = "battle_tally.pak";
+constexpr const char* kTallyPortraitSequence = "Default";
+constexpr int32 kTallyBackdropPalettes[BattleTallyScreen::kBackdropPaletteCount] = {775, 776, 777, 778};
+constexpr f32 kTallyCurtainOpen = 16.8f, kTallyCurtainSpotlight = 25.0f, kTallyCurtainRow = 6.4f;
+constexpr f32 kTallyHornX = 18.0f;
+constexpr int32 kTallyPanelFrameStyle = 14;
+constexpr int32 kTallySpotlightSound = 446, kTallyDrumSound = 385, kTallySlideSound = 243;
+constexpr int32 kTallyFlashSound = 421, kTallyBackdropSound = 387, kTallyCheerSound = 291;
+constexpr int32 kTallyPauseSound = 154, kTallyFallSound = 461, kTallyReadySound = 162, kTallyCountingSound = 195;
+
+/// The colour name of a team's art: teams 1, 2 and 3 take the first, fourth and third player's
+/// look, every other team the second's.
+const char* TallyColourName(int32 colourIndex) {
+    switch (colourIndex) {
+        case 1: return "P1";
+        case 2: return "P4";
+        case 3: return "P3";
+        default: return "P2";
+    }
+}
+
 int32 TallyClamp(int32 value, int32 low, int32 high) { return value < low ? low : (value > high ? high : value); }
 
 f32 TallyClampF(f32 value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
@@ -61,14 +91,173 @@ f32 TallyClampF(f32 value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f :
 
 BattleTallyScreen::BattleTallyScreen() {
     tbRenderPass::SetScreenClearColor(0xFF000000u);
+    DialogueManager::GetInstance().LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
+    if (AssetManager::Exists()) AssetManager::GetInstance()->LoadPak(kTallyPak, AssetManager::kPakGroup_Level);
     HudText::LoadStrings(m_strings, kTallyStrings, tbPlatform::GetInstance().GetLanguage());
     AddComponent(&m_sound, false);
+    m_resultsTween.Start(kTweenCurve_Linear, 2.5f);
     Build();
+    if (!FrontendMusic::IsPlaying(kMusicEvent)) FrontendMusic::Play(kMusicEvent);
 }
 
 BattleTallyScreen::~BattleTallyScreen() {
+    DialogueManager::GetInstance().Stop();
+    FrontendMusic::StopAll();
     m_strings.Release();
     tbRenderPass::SetScreenClearColor(0xFF000000u);
+}
+
+tbAnimComponent* BattleTallyScreen::MakeSprite(const char* bundle, const char* sequence, f32 x, f32 y, f32 z,
+                                               bool visible) {
+    tbAnimComponent* sprite = new tbAnimComponent(&passMenu);
+    if (MenuAnim::Load(sprite, bundle) && sprite->CanPlaySequence(sequence)) sprite->PlaySequence(sequence, -1, 1.0f, true);
+    sprite->SetOffset(tbVector3(x, y, z));
+    sprite->SetVisible(visible);
+    AddComponent(sprite, true);
+    return sprite;
+}
+
+tbAnimComponent* BattleTallyScreen::GetCurtain(int32 set, int32 i) const {
+    return (set >= 0 && set < 2 && i >= 0 && i < kCurtainCount) ? m_curtain[set][i] : nullptr;
+}
+
+bool BattleTallyScreen::IsWideLayout() const {
+    return IsTargetsMode() || BattleSettings::GetMode() == BattleSettings::kKind_Targets || IsStoryKind();
+}
+
+void BattleTallyScreen::BuildStaging() {
+    for (int32 set = 0; set < 2; ++set) {
+        for (int32 i = 0; i < kCurtainCount; ++i) {
+            m_curtain[set][i] = MakeSprite(kTallyBundle, "curtain", 0.0f, 0.0f, -15.0f, set == 0);
+            if (i % 2 == 1) m_curtain[set][i]->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
+        }
+    }
+    PlaceCurtains(0, 0.0f);
+    PlaceCurtains(1, kTallyCurtainSpotlight);
+    m_roof = MakeSprite(kTallyBundle, "roof", 0.0f, 20.0f, -15.0f, true);
+    m_backdrop[0] = MakeSprite(kTallyBackdropBundle, "victoryBG1", 0.0f, 5.0f, -20.0f, false);
+    m_backdrop[1] = MakeSprite(kTallyBackdropBundle, "victoryBG2", 0.0f, 5.0f, -20.0f, false);
+    m_blackout = MakeSprite(kTallyBundle, "blackout", 0.0f, 0.0f, -21.0f, false);
+}
+
+void BattleTallyScreen::PlaceCurtains(int32 set, f32 x) {
+    for (int32 i = 0; i < kCurtainCount; ++i) {
+        tbAnimComponent* curtain = m_curtain[set][i];
+        if (!curtain) continue;
+        const int32 row = i / 2;
+        const f32 side = i % 2 == 0 ? -1.0f : 1.0f;
+        // The spotlight's set hangs its lowest pair lower than the rest.
+        const f32 y = set == 0 ? -9.2f + f32(row) * kTallyCurtainRow
+                               : (row == 0 ? -12.4f : -6.0f + f32(row - 1) * kTallyCurtainRow);
+        curtain->SetOffset(tbVector3(side * x, y, -15.0f));
+    }
+}
+
+void BattleTallyScreen::BuildPortrait(int32 slot) {
+    const char* art = BattleSettings::GetSlotArtBundle(slot);
+    m_portrait[slot] = MakeSprite(art ? art : "", kTallyPortraitSequence, 0.0f, 5.0f, -18.0f, false);
+    if (PaletteManager::Exists())
+        m_portrait[slot]->GetRenderObject().m_palette =
+            PaletteManager::GetInstance()->GetPalette(BattleSettings::GetTeamPalette(slot), true);
+}
+
+tbVector3 BattleTallyScreen::GetPortraitPlace(int32 i) const {
+    const int32 n = m_winnerCount > 4 ? 4 : m_winnerCount;
+    if (i < 0 || i >= n) return tbVector3(0.0f, 5.0f, -18.0f);
+    const f32 spacing = n == 2 ? 16.0f : (n == 3 ? 12.0f : 8.0f);
+    tbVector3 place((f32(i) - f32(n - 1) * 0.5f) * spacing, 5.0f, f32(i) * 0.01f - 18.0f);
+    if (n == 2 && i == 0) place.y -= 0.5f;
+    if (n == 3 && i == 1) place.z -= 0.04f;
+    return place;
+}
+
+int32 BattleTallyScreen::GetPortraitFacing(int32 i) const { return (m_winnerCount == 2 && i == 0) ? -1 : 1; }
+
+void BattleTallyScreen::UpdateSpotlight(f32 before, f32 t) {
+    m_curtainTween.Update(t - before);
+    if (t < 0.4f) {
+        PlaceCurtains(1, kTallyCurtainSpotlight * (1.0f - m_curtainTween.m_value));
+    } else if (before < 0.4f) {
+        m_curtainTween.Start(kTweenCurve_InQuad, 0.5f);
+        MenuSound::Play(m_sound, kTallyDrumSound, MenuSound::kScene_Game);
+    }
+    if (t >= 0.6f) PlaceCurtains(1, kTallyCurtainSpotlight * m_curtainTween.m_value);
+    if (before < 0.5f && t >= 0.5f && m_blackout) m_blackout->SetVisible(true);
+    m_backdropPhase -= 0.8f * (t - before);
+    if (before < 0.85f && t >= 0.85f) {
+        MenuSound::Play(m_sound, kTallySlideSound, MenuSound::kScene_Game);
+        for (int32 i = 0; i < m_winnerCount && i < 4; ++i) {
+            m_portraitTween[i].m_begin = 0.0f;
+            m_portraitTween[i].m_change = 1.0f;
+            m_portraitTween[i].Start(kTweenCurve_OutElastic, 0.5f);
+        }
+    }
+    if (before < 1.05f && t >= 1.05f) {
+        MenuSound::Play(m_sound, kTallyFlashSound, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, kTallyBackdropSound, MenuSound::kScene_Game);
+        for (tbAnimComponent* backdrop : m_backdrop) {
+            if (backdrop) backdrop->SetVisible(true);
+        }
+    }
+    if (before < 1.1f && t >= 1.1f) {
+        MenuSound::Play(m_sound, kTallyFlashSound, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, kTallyCheerSound, MenuSound::kScene_Game);
+    }
+    // Each portrait slides from beyond its place, against its facing, onto it.
+    for (int32 i = 0; i < m_winnerCount && i < 4; ++i) {
+        tbAnimComponent* portrait = m_portrait[m_winners[i]];
+        if (!portrait) continue;
+        if (t >= 0.85f) m_portraitTween[i].Update(t - before);
+        const f32 away = (30.0f + 10.0f * f32(i)) * (t >= 0.85f ? 1.0f - m_portraitTween[i].m_value : 1.0f);
+        tbVector3 at = GetPortraitPlace(i);
+        at.x -= f32(GetPortraitFacing(i)) * away;
+        portrait->SetOffset(at);
+    }
+}
+
+void BattleTallyScreen::UpdateSlideOut(f32 before, f32 t) {
+    const int32 n = m_winnerCount > 4 ? 4 : m_winnerCount;
+    const f32 d = f32(n - 1) * 0.1f + 0.4f;
+    // The last winner leaves first, the others a tenth of a second apart.
+    for (int32 i = 0; i < n; ++i) {
+        tbAnimComponent* portrait = m_portrait[m_winners[i]];
+        const f32 start = f32(n - 1 - i) * 0.1f;
+        if (!portrait || t < start) continue;
+        m_portraitTween[i].Update(before < start ? t - start : t - before);
+        tbVector3 at = GetPortraitPlace(i);
+        at.x += f32(GetPortraitFacing(i)) * m_portraitTween[i].m_value;
+        portrait->SetOffset(at);
+    }
+    const f32 f = d > 0.07f ? TallyClampF(t / (d - 0.07f)) : 1.0f;
+    m_backdropEntry = TallyClamp(int32(3.0f * f), 0, kBackdropPaletteCount - 1);
+    TB_ASSERT(m_backdropEntry < kBackdropPaletteCount, "index < TB_ARRAY_SIZE( palettes )");
+    if (!PaletteManager::Exists()) return;
+    for (tbAnimComponent* backdrop : m_backdrop) {
+        if (backdrop)
+            backdrop->GetRenderObject().m_palette =
+                PaletteManager::GetInstance()->GetPalette(kTallyBackdropPalettes[m_backdropEntry], true);
+    }
+}
+
+void BattleTallyScreen::ExitState(int32 state) {
+    if (state != kState_SlideOut) return;
+    for (tbAnimComponent* portrait : m_portrait) {
+        if (portrait) portrait->SetVisible(false);
+    }
+    for (tbAnimComponent* backdrop : m_backdrop) {
+        if (backdrop) backdrop->SetVisible(false);
+    }
+}
+
+void BattleTallyScreen::FireConfetti() {
+    if (m_hornCount > 0) return;
+    // Three a side, facing inward, each a tenth of a second after the one above it.
+    for (int32 i = 0; i < kHornCount / 2; ++i) {
+        const f32 y = 2.0f + 1.1f * f32(i), z = 0.1f * f32(i), delay = f32(3 - i) * 0.1f;
+        new DoroDoduzuConfettiHorn(this, tbVector3(-kTallyHornX, y, z), true, uint32(i + 1), delay);
+        new DoroDoduzuConfettiHorn(this, tbVector3(kTallyHornX, y, z), false, uint32(i + 1), delay);
+        m_hornCount += 2;
+    }
 }
 
 const char* BattleTallyScreen::String(const char* key) const { return HudText::Lookup(m_strings, key); }
@@ -118,6 +307,7 @@ void BattleTallyScreen::GetBestColors(uint32 colour, uint32 out[3]) {
 }
 
 void BattleTallyScreen::Build() {
+    BuildStaging();
     BuildColumns();
     BuildTitle();
     m_resultText = MakeText("", 0.0f, 5.0f, 0.0f, kTallyResultColor, false);
@@ -168,6 +358,13 @@ void BattleTallyScreen::BuildColumns() {
             m_fighter[slot]->GetRenderObject().m_palette =
                 PaletteManager::GetInstance()->GetPalette(BattleSettings::GetTeamPalette(slot), true);
         AddComponent(m_fighter[slot], true);
+        char art[32];
+        std::snprintf(art, sizeof(art), "%sFlag%s", TallyColourName(BattleSettings::GetColorIndex(slot)),
+                      IsTargetsMode() || story ? "Wide" : "");
+        m_flag[slot] = MakeSprite(kTallyBundle, art, x, kTallyColumnBase + 7.2f, -12.0f, true);
+        std::snprintf(art, sizeof(art), "%sPedestal", TallyColourName(BattleSettings::GetColorIndex(slot)));
+        m_pedestal[slot] = MakeSprite(kTallyBundle, art, x, kTallyColumnBase - 2.0f, -11.0f, true);
+        BuildPortrait(slot);
         SetPose(slot, "idle", false);
         SetColumnHeight(slot, 0.0f);
     }
@@ -267,6 +464,7 @@ void BattleTallyScreen::SetColumnHeight(int32 slot, f32 height) {
     if (m_nameText[slot]) m_nameText[slot]->SetPosition(tbVector3(m_columnX[slot] + 0.1f, top - 2.2f, -5.0f));
     if (m_valueText[slot]) m_valueText[slot]->SetPosition(tbVector3(m_columnX[slot], top + 3.0f, -5.0f));
     if (m_fighter[slot]) m_fighter[slot]->SetOffset(tbVector3(m_columnX[slot], top - 0.2f, -10.0f));
+    if (m_pedestal[slot]) m_pedestal[slot]->SetOffset(tbVector3(m_columnX[slot], top - 2.0f, -11.0f));
 }
 
 void BattleTallyScreen::SetPose(int32 slot, const char* pose, bool once) {
@@ -312,10 +510,14 @@ bool BattleTallyScreen::HumanPressed(const char* action) const {
 void BattleTallyScreen::SetState(int32 state) { m_requested = state; }
 
 void BattleTallyScreen::EnterState(int32 state) {
+    if (m_state >= 0) ExitState(m_state);
     m_state = state;
     m_stateTime = 0.0f;
     switch (state) {
+        case kState_Opening: m_curtainTween.Start(kTweenCurve_Linear, 1.5f); break;
+        case kState_Pause: m_curtainTween.Start(kTweenCurve_Linear, 1.5f); break;
         case kState_Counting:
+            PlaceCurtains(0, kTallyCurtainOpen);
             for (bool& finished : m_finished) finished = false;
             ShowCategory();
             for (int32 slot = 0; slot < kSlotCount; ++slot) {
@@ -326,7 +528,15 @@ void BattleTallyScreen::EnterState(int32 state) {
             break;
         case kState_Spotlight: EnterSpotlight(); break;
         case kState_SlideOut:
-            for (int32 i = 0; i < m_winnerCount; ++i) SetColumnHeight(m_winners[i], 1.0f);
+            for (int32 i = 0; i < m_winnerCount; ++i) {
+                SetColumnHeight(m_winners[i], 1.0f);
+                // Each portrait leaves toward its facing, the last one farthest.
+                const int32 n = m_winnerCount > 4 ? 4 : m_winnerCount;
+                if (i >= n) continue;
+                m_portraitTween[i].m_begin = 0.0f;
+                m_portraitTween[i].m_change = 30.0f + 10.0f * f32(n - 1 - i);
+                m_portraitTween[i].Start(kTweenCurve_OutQuad, 0.4f);
+            }
             break;
         case kState_Results: EnterResults(); break;
         default: break;
@@ -434,10 +644,14 @@ void BattleTallyScreen::NextCategory() {
         SetState(kState_Spotlight);
         return;
     }
-    if (next == kCategory_Gold) {
+    if (next == kCategory_Gold && m_anyOut) {
         for (int32 slot = 0; slot < kSlotCount; ++slot) {
             if (IsPresent(slot) && m_out[slot]) SetPose(slot, "death", true);
+            m_fallFrom[slot] = m_height[slot];
         }
+        MenuSound::Play(m_sound, kTallyFallSound, MenuSound::kScene_Game);
+        m_falling = true;
+        m_fallTween.Start(kTweenCurve_Linear, 1.0f);
     }
     m_currentCategory = next;
     SetState(kState_Counting);
@@ -456,11 +670,26 @@ void BattleTallyScreen::EnterSpotlight() {
         SetState(kState_Results);
         return;
     }
+    MenuSound::Play(m_sound, kTallySpotlightSound, MenuSound::kScene_Game);
     MenuSound::Play(m_sound, kTallyOpenSound, MenuSound::kScene_Game);
+    m_curtainTween.Start(kTweenCurve_OutExpo, 0.4f);
+    for (int32 i = 0; i < kCurtainCount; ++i) m_curtain[1][i]->SetVisible(true);
+    PlaceCurtains(1, kTallyCurtainSpotlight);
+    for (int32 i = 0; i < m_winnerCount; ++i) {
+        tbAnimComponent* portrait = m_portrait[m_winners[i]];
+        if (!portrait) continue;
+        portrait->SetScale(tbVector3(f32(GetPortraitFacing(i)), 1.0f, 1.0f));
+        tbVector3 at = GetPortraitPlace(i);
+        at.x -= f32(GetPortraitFacing(i)) * (30.0f + 10.0f * f32(i));
+        portrait->SetOffset(at);
+        portrait->SetVisible(true);
+    }
 }
 
 void BattleTallyScreen::EnterResults() {
+    FireConfetti();
     MenuSound::Play(m_sound, kTallyResultSound, MenuSound::kScene_Game);
+    if (m_blackout) m_blackout->SetVisible(false);
     const bool story = IsStoryKind();
     if (story) {
         int32 best = 0;
@@ -526,6 +755,8 @@ void BattleTallyScreen::EnterResults() {
     m_resultText->SetColor(colour);
     m_resultText->SetVisible(true);
     m_categoryText->SetVisible(false);
+    m_resultsTween.Start(kTweenCurve_Linear, 2.5f);
+    for (int32 slot = 0; slot < kSlotCount; ++slot) m_sinkFrom[slot] = m_height[slot];
 
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (!IsPresent(slot)) continue;
@@ -595,30 +826,53 @@ void BattleTallyScreen::UpdateState(f32 dt) {
     const bool press = HumanPressed("buttonA") || HumanPressed("start");
     switch (m_state) {
         case kState_Opening:
+            // The curtains part after a quarter of a second.
+            if (t > 0.25f) {
+                m_curtainTween.Update(before < 0.25f ? t - 0.25f : dt);
+                PlaceCurtains(0, kTallyCurtainOpen * m_curtainTween.m_value);
+            }
             if (t >= 2.0f || (t > 0.25f && press)) SetState(kState_Counting);
             break;
         case kState_Counting: UpdateCounting(press && t > 0.4f); break;
         case kState_Pause:
+            m_curtainTween.Update(dt);
+            if (before < 0.25f && t >= 0.25f) MenuSound::Play(m_sound, kTallyPauseSound, MenuSound::kScene_Game);
             if (t >= 2.0f || (t > 0.25f && press)) NextCategory();
             break;
         case kState_Spotlight:
-            // The victory line's dialogue is the spotlight's own clock: two seconds of it.
+            UpdateSpotlight(before, t);
+            // No victory lines are spoken, so the spotlight holds for its two seconds.
             if (t > 2.0f) SetState(kState_SlideOut);
             break;
-        case kState_SlideOut:
-            if (t >= f32(m_winnerCount - 1) * 0.1f + 0.4f) SetState(kState_Results);
+        case kState_SlideOut: {
+            UpdateSlideOut(before, t);
+            const int32 n = m_winnerCount > 4 ? 4 : m_winnerCount;
+            if (t >= f32(n - 1) * 0.1f + 0.4f) SetState(kState_Results);
             break;
+        }
         case kState_Results:
             if (before < 2.0f && t >= 2.0f) ShowStatPanels();
+            if (before < 1.0f && t >= 1.0f) MenuSound::Play(m_sound, kTallyReadySound, MenuSound::kScene_Game);
+            if (before < 1.25f && t >= 1.25f) MenuSound::Play(m_sound, kTallyCountingSound, MenuSound::kScene_Game);
+            m_resultsTween.Update(dt);
+            m_curtainTween.Update(dt);
             if (t > 1.0f) {
                 for (int32 slot = 0; slot < kSlotCount; ++slot) {
-                    if (IsPresent(slot) && !BattleResults::IsWinner(slot) && !m_out[slot] && m_height[slot] > 0.0f)
-                        SetColumnHeight(slot, m_height[slot] - 2.0f * dt / 2.5f);
+                    if (IsPresent(slot) && !BattleResults::IsWinner(slot) && !m_out[slot])
+                        SetColumnHeight(slot, m_sinkFrom[slot] - 2.0f * m_resultsTween.m_value);
                 }
             }
+            PlaceCurtains(0, kTallyCurtainOpen + 0.8f * m_curtainTween.m_value);
             UpdateReady(dt);
             break;
         default: break;
+    }
+    // Fighters out of lives fall with their columns from the gold count on.
+    if (m_falling) {
+        m_fallTween.Update(dt);
+        for (int32 slot = 0; slot < kSlotCount; ++slot) {
+            if (IsPresent(slot) && m_out[slot]) SetColumnHeight(slot, m_fallFrom[slot] - 2.0f * m_fallTween.m_value);
+        }
     }
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (m_placingText[slot]) m_placingText[slot]->SetColor(kTallyWhite);
@@ -708,6 +962,25 @@ void BattleTallyScreen::BuildStatRows(int32 slot) {
     for (int32 index = 0; index < kStatCount; ++index) {
         if (shown[index]) SetStatRow(slot, index);
     }
+    BuildPanel(slot);
+}
+
+void BattleTallyScreen::BuildPanel(int32 slot) {
+    const f32 w = IsWideLayout() ? 1.6f : 0.0f;
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    const f32 lift = (language >= 9 && language <= 11) ? 1.6f : (language == 5 ? 1.2f : 0.0f);
+    const bool cjk = language == 5 || (language >= 9 && language <= 11);
+    const f32 x = m_columnX[slot];
+    TiledRectAnim* frame = new TiledRectAnim(kTallyPanelFrameStyle);
+    frame->SetRenderList(&passMenu);
+    frame->SetSize(w > 0.0f ? 7 : 5, cjk ? 6 : 4, true);
+    frame->SetPosition(x - 4.0f - w, lift - 5.4f, -5.0f);
+    frame->StartGrowRows();
+    frame->SetVisible(false);
+    AddComponent(frame, true);
+    m_panelFrame[slot] = frame;
+    m_indicator[slot] = new PlayerIndicator(tbVector3(x, lift - 4.2f, -4.5f), &m_strings, 1, &passMenu);
+    AddComponent(m_indicator[slot], true);
 }
 
 void BattleTallyScreen::SetStatRow(int32 slot, int32 index) {
@@ -742,6 +1015,35 @@ void BattleTallyScreen::SetStatRow(int32 slot, int32 index) {
     const uint32 colour = m_statBest[slot][index] ? BattleSettings::GetPlayerColor(slot) : kTallyWhite;
     m_statLabel[slot][index]->SetColor(colour);
     m_statValue[slot][index]->SetColor(colour);
+    if (m_statBest[slot][index]) PulseBest(slot, index);
+}
+
+void BattleTallyScreen::PulseBest(int32 slot, int32 index) {
+    if (m_statPulse[slot][index][0]) return;
+    // One list of the player colour lightened in thirds, owned by the value's pulse.
+    uint32* colours = new uint32[3];
+    GetBestColors(BattleSettings::GetPlayerColor(slot), colours);
+    for (int32 k = 0; k < 2; ++k) {
+        tbTextComponent* text = k == 0 ? m_statLabel[slot][index] : m_statValue[slot][index];
+        TextColorCycle* pulse = new TextColorCycle(nullptr);
+        pulse->m_pText = text;
+        pulse->m_pColors = colours;
+        pulse->m_colorCount = 3;
+        pulse->m_bOwnsColors = k == 1;
+        pulse->m_bLoop = false;
+        pulse->m_stepTime = 0.2f;
+        pulse->m_holdFirst = 0.2f;
+        pulse->m_holdLast = 0.2f;
+        pulse->m_holdScale = 1.0f;
+        pulse->m_index = 2;
+        pulse->m_timer = 0.4f;
+        AddComponent(pulse, true);
+        m_statPulse[slot][index][k] = pulse;
+    }
+}
+
+TextColorCycle* BattleTallyScreen::GetStatPulse(int32 slot, int32 index, bool value) const {
+    return (IsSlot(slot) && index >= 0 && index < kStatCount) ? m_statPulse[slot][index][value ? 1 : 0] : nullptr;
 }
 
 void BattleTallyScreen::ShowStatPanels() {
@@ -752,6 +1054,8 @@ void BattleTallyScreen::ShowStatPanels() {
             if (m_statLabel[slot][index]) m_statLabel[slot][index]->SetVisible(true);
             if (m_statValue[slot][index]) m_statValue[slot][index]->SetVisible(true);
         }
+        if (m_panelFrame[slot]) m_panelFrame[slot]->SetVisible(true);
+        if (m_indicator[slot]) m_indicator[slot]->Show(true, slot);
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "data/tbStringTable.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
 
+class PlayerIndicator;
+class TextColorCycle;
+class TiledRectAnim;
 class tbAnimComponent;
 class tbTextComponent;
 
@@ -47,6 +51,12 @@ public:
     /// The session flag of a demonstration run, and the tallies it shows before the demo ends.
     static constexpr int32 kDemoFlag = 233;
     static constexpr int32 kDemoTallies = 3;
+    /// The sprites of one curtain set: pairs, the left one plain and the right one mirrored,
+    /// stacked upward.
+    static constexpr int32 kCurtainCount = 8;
+    static constexpr int32 kHornCount = 6;
+    static constexpr int32 kBackdropPaletteCount = 4;
+    static constexpr int32 kMusicEvent = 846;
 
     BattleTallyScreen();
     ~BattleTallyScreen() override;
@@ -105,6 +115,24 @@ public:
     int32 GetLeaveCount() const { return m_leaveCount; }
     /// The sequence the slot's fighter plays (empty without one).
     const char* GetFighterPose(int32 slot) const { return IsSlot(slot) ? m_pose[slot] : ""; }
+    /// The staging: curtain set 0 opens over the stage, set 1 closes and opens again around the
+    /// spotlight.
+    tbAnimComponent* GetCurtain(int32 set, int32 i) const;
+    tbAnimComponent* GetPedestal(int32 slot) const { return IsSlot(slot) ? m_pedestal[slot] : nullptr; }
+    tbAnimComponent* GetFlag(int32 slot) const { return IsSlot(slot) ? m_flag[slot] : nullptr; }
+    tbAnimComponent* GetPortrait(int32 slot) const { return IsSlot(slot) ? m_portrait[slot] : nullptr; }
+    tbAnimComponent* GetBackdrop(int32 i) const { return (i >= 0 && i < 2) ? m_backdrop[i] : nullptr; }
+    tbAnimComponent* GetBlackout() const { return m_blackout; }
+    /// The palette entry (0 to 3) the backdrops show while the portraits slide out.
+    int32 GetBackdropPaletteEntry() const { return m_backdropEntry; }
+    /// Where a winner's portrait stands in the spotlight, and which way it faces (+1 right).
+    tbVector3 GetPortraitPlace(int32 i) const;
+    int32 GetPortraitFacing(int32 i) const;
+    int32 GetHornCount() const { return m_hornCount; }
+    TiledRectAnim* GetPanelFrame(int32 slot) const { return IsSlot(slot) ? m_panelFrame[slot] : nullptr; }
+    PlayerIndicator* GetIndicator(int32 slot) const { return IsSlot(slot) ? m_indicator[slot] : nullptr; }
+    /// The pulse of a best value's text (null when it does not pulse).
+    TextColorCycle* GetStatPulse(int32 slot, int32 index, bool value) const;
 
 private:
     static bool IsSlot(int32 slot) { return slot >= 0 && slot < kSlotCount; }
@@ -131,6 +159,17 @@ private:
     bool SlotPressed(int32 slot, const char* action) const;
     bool IsStoryKind() const;
     bool IsTargetsMode() const;
+    bool IsWideLayout() const;
+    tbAnimComponent* MakeSprite(const char* bundle, const char* sequence, f32 x, f32 y, f32 z, bool visible);
+    void BuildStaging();
+    void BuildPortrait(int32 slot);
+    void BuildPanel(int32 slot);
+    void PlaceCurtains(int32 set, f32 x);
+    void UpdateSpotlight(f32 before, f32 t);
+    void UpdateSlideOut(f32 before, f32 t);
+    void ExitState(int32 state);
+    void FireConfetti();
+    void PulseBest(int32 slot, int32 index);
 
     tbStringTable m_strings;
     tbSoundComponent m_sound;
@@ -171,4 +210,25 @@ private:
     tbTextComponent* m_statLabel[kSlotCount][kStatCount] = {};
     tbTextComponent* m_statValue[kSlotCount][kStatCount] = {};
     bool m_statBest[kSlotCount][kStatCount] = {};
+    TextColorCycle* m_statPulse[kSlotCount][kStatCount][2] = {};
+
+    tbTween m_curtainTween;
+    tbTween m_resultsTween;
+    tbTween m_fallTween;
+    tbTween m_portraitTween[kSlotCount];
+    bool m_falling = false;
+    f32 m_fallFrom[kSlotCount] = {};
+    f32 m_sinkFrom[kSlotCount] = {};
+    tbAnimComponent* m_curtain[2][kCurtainCount] = {};
+    tbAnimComponent* m_roof = nullptr;
+    tbAnimComponent* m_backdrop[2] = {};
+    tbAnimComponent* m_blackout = nullptr;
+    tbAnimComponent* m_pedestal[kSlotCount] = {};
+    tbAnimComponent* m_flag[kSlotCount] = {};
+    tbAnimComponent* m_portrait[kSlotCount] = {};
+    TiledRectAnim* m_panelFrame[kSlotCount] = {};
+    PlayerIndicator* m_indicator[kSlotCount] = {};
+    int32 m_backdropEntry = 0;
+    f32 m_backdropPhase = 0.0f;
+    int32 m_hornCount = 0;
 };

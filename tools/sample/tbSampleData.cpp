@@ -56,6 +56,7 @@
 #include "tbSamplePlayer.h"
 #include "tbSamplePrompts.h"
 #include "tbSampleAfterStage.h"
+#include "tbSampleBattleTally.h"
 #include "tbSampleCredits.h"
 #include "tbSampleFrontend.h"
 #include "tbSampleVehicles.h"
@@ -204,6 +205,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleFrontend::Write(folder, error)) return false;
     if (!tbSampleVersusMenus::Write(folder, error)) return false;
     if (!tbSampleAfterStage::Write(folder, error)) return false;
+    if (!tbSampleBattleTally::Write(folder, error)) return false;
     if (!tbSampleCredits::Write(folder, error)) return false;
     if (!tbSampleItems::Write(folder, error)) return false;
     if (!tbSampleOptions::Write(folder, error)) return false;

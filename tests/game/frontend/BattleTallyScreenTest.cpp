@@ -15,6 +15,8 @@
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SessionManager.h"
+#include "framework/PlayerIndicator.h"
+#include "framework/TiledRectAnim.h"
 #include "frontend/BattleTallyScreen.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
@@ -249,9 +251,64 @@ TEST_F(BattleTallyScreenTest, StatisticsBestFlags) {
     EXPECT_FALSE(tally->IsStatBest(1, BattleTallyScreen::kStat_Damage)) << "damage of 0 is nobody's best";
     EXPECT_STREQ(Text(tally->GetStatValue(0, BattleTallyScreen::kStat_Damage)), "3") << "half points, halved";
     EXPECT_FALSE(tally->GetStatValue(0, BattleTallyScreen::kStat_KOs)->IsVisible());
+    EXPECT_NE(tally->GetStatPulse(0, BattleTallyScreen::kStat_KOs, true), nullptr) << "a best value pulses";
+    EXPECT_NE(tally->GetStatPulse(1, BattleTallyScreen::kStat_KOs, false), nullptr) << "and so does its label";
+    EXPECT_EQ(tally->GetStatPulse(2, BattleTallyScreen::kStat_KOs, true), nullptr);
+    ASSERT_NE(tally->GetPanelFrame(0), nullptr);
+    EXPECT_FALSE(tally->GetPanelFrame(0)->IsVisible());
     RunTo(BattleTallyScreen::kState_Results);
     StepFrames(150);
     EXPECT_TRUE(tally->GetStatValue(0, BattleTallyScreen::kStat_KOs)->IsVisible()) << "the panels open at 2 s";
+    EXPECT_TRUE(tally->GetPanelFrame(2)->IsVisible());
+    ASSERT_NE(tally->GetIndicator(2), nullptr);
+    EXPECT_TRUE(tally->GetIndicator(2)->IsShown());
+    EXPECT_EQ(tally->GetIndicator(2)->GetPlayerIndex(), 2);
+}
+
+TEST_F(BattleTallyScreenTest, TheCurtainsPartTheSpotlightSlidesTheWinnerInAndTheHornsBlowAtTheResults) {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    Fighter(0, 3, 0, 0, true);
+    Fighter(1, 0, 2, 0, false, true);
+    BattleTallyScreen* tally = Open();
+    ASSERT_NE(tally, nullptr);
+    tbAnimComponent* left = tally->GetCurtain(0, 0);
+    tbAnimComponent* right = tally->GetCurtain(0, 1);
+    ASSERT_TRUE(left && right);
+    EXPECT_FLOAT_EQ(right->GetScale().x, -1.0f) << "the right curtain is mirrored";
+    EXPECT_FALSE(tally->GetCurtain(1, 0)->IsVisible()) << "the spotlight's curtains wait";
+    RunTo(BattleTallyScreen::kState_Counting);
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(left->GetOffset().x, -16.8f);
+    EXPECT_FLOAT_EQ(right->GetOffset().x, 16.8f);
+    ASSERT_NE(tally->GetPedestal(1), nullptr);
+    ASSERT_NE(tally->GetFlag(1), nullptr);
+
+    RunTo(BattleTallyScreen::kState_Spotlight);
+    StepFrames(1);
+    tbAnimComponent* portrait = tally->GetPortrait(0);
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_TRUE(portrait->IsVisible());
+    const tbVector3 place = tally->GetPortraitPlace(0);
+    EXPECT_FLOAT_EQ(place.x, 0.0f) << "a single winner stands in the middle";
+    EXPECT_NEAR(portrait->GetOffset().x, place.x - 30.0f, 0.01f) << "it waits beyond its place, against its facing";
+    EXPECT_FALSE(tally->GetBackdrop(0)->IsVisible());
+    StepFrames(90);  // 1.5 s into the spotlight
+    EXPECT_NEAR(portrait->GetOffset().x, place.x, 0.5f) << "slid in";
+    EXPECT_TRUE(tally->GetBackdrop(0)->IsVisible());
+    EXPECT_TRUE(tally->GetBlackout()->IsVisible());
+
+    RunTo(BattleTallyScreen::kState_SlideOut);
+    RunTo(BattleTallyScreen::kState_Results);
+    EXPECT_EQ(tally->GetBackdropPaletteEntry(), 3) << "the backdrops ran through their palettes";
+    StepFrames(1);
+    EXPECT_FALSE(portrait->IsVisible());
+    EXPECT_FALSE(tally->GetBackdrop(1)->IsVisible());
+    EXPECT_FALSE(tally->GetBlackout()->IsVisible());
+    EXPECT_EQ(tally->GetHornCount(), BattleTallyScreen::kHornCount);
+    StepFrames(90);
+    EXPECT_LT(tally->GetColumnHeight(1), 0.4f) << "the loser's column sinks";
+    EXPECT_GE(left->GetOffset().x, -17.6f - 0.01f);
+    EXPECT_LE(left->GetOffset().x, -16.8f);
 }
 
 TEST_F(BattleTallyScreenTest, APlayerWhoConfirmsLeavesAfterASecondAndOneWhoWithdrawsHoldsTheScreen) {

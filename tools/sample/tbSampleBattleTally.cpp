@@ -1,0 +1,52 @@
+#include "tbSampleBattleTally.h"
+
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbPakWriter.h"
+
+namespace tbSampleBattleTally {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+
+constexpr const char* kTeams[4] = {"P1", "P2", "P3", "P4"};
+constexpr uint32 kTeamColors[4] = {0xff3030e0u, 0xffe06030u, 0xff30c040u, 0xff30d0e0u};
+
+void Still(Writer& w, const char* name, int32 width, int32 height, uint32 colour) {
+    const int32 s = w.AddSequence(name);
+    w.AddSequenceFrame(s, w.AddFrame(Writer::SolidPicture(width, height, colour), -width * 0.5f, -height * 0.5f), 1.0f);
+}
+
+std::vector<uint8> StageBundle() {
+    Writer w;
+    Still(w, "curtain", 64, 64, kCurtainColor);
+    Still(w, "roof", 320, 24, kCurtainColor);
+    Still(w, "blackout", 300, 300, 0xff000000u);
+    for (int32 team = 0; team < 4; ++team) {
+        const std::string name = kTeams[team];
+        Still(w, (name + "Flag").c_str(), 24, 16, kTeamColors[team]);
+        Still(w, (name + "FlagWide").c_str(), 40, 16, kTeamColors[team]);
+        Still(w, (name + "Pedestal").c_str(), 48, 20, kTeamColors[team]);
+    }
+    return w.Build();
+}
+
+std::vector<uint8> BackdropBundle() {
+    Writer w;
+    Still(w, "victoryBG1", 320, 120, kBackdropColor);
+    Still(w, "victoryBG2", 320, 60, kBackdropColor);
+    return w.Build();
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    tbPakWriter pak;
+    return pak.AddFile("sample/battle_tally.txt", "Sample data archive battle_tally.pak\n", false, error) &&
+           pak.AddFile("menus/battleTally.anb", StageBundle(), false, error) &&
+           pak.AddFile("battle/victoryBG.anb", BackdropBundle(), false, error) &&
+           pak.WriteFile(folder + "/battle_tally.pak", error);
+}
+
+}  // namespace tbSampleBattleTally

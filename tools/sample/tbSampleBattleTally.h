@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "core/tbTypes.h"
+
+/// The versus tally's stage in "battle_tally.pak": "menus/battleTally.anb" with the curtain,
+/// the roof, the spotlight's black backdrop and each team's flag (plain and wide) and
+/// pedestal, and "battle/victoryBG.anb" with the two spotlight backdrops. Each team's pieces
+/// take that team's colour, so a frame read back tells the columns apart.
+namespace tbSampleBattleTally {
+
+constexpr uint32 kCurtainColor = 0xff2020a0u;
+constexpr uint32 kBackdropColor = 0xff60d0f0u;
+
+/// Writes the archive under the data folder.
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleBattleTally
