@@ -68,6 +68,10 @@ constexpr int32 kTallyBackdropPalettes[BattleTallyScreen::kBackdropPaletteCount]
 constexpr f32 kTallyCurtainOpen = 16.8f, kTallyCurtainSpotlight = 25.0f, kTallyCurtainRow = 6.4f;
 constexpr f32 kTallyHornX = 18.0f;
 constexpr int32 kTallyPanelFrameStyle = 14;
+// Fighters (by character id) whose tally poses differ from the rest.
+constexpr int32 kTallyCharacterBrief1 = 2, kTallyCharacterBrief2 = 3, kTallyCharacterOnce = 6;
+constexpr int32 kTallyCharacterFallFar = 3, kTallyCharacterFallNear = 7;
+constexpr int32 kTallyCharacterBobber = 11, kTallyCharacterCrier = 12, kTallyCharacterTurner = 12;
 constexpr int32 kTallySpotlightSound = 446, kTallyDrumSound = 385, kTallySlideSound = 243;
 constexpr int32 kTallyFlashSound = 421, kTallyBackdropSound = 387, kTallyCheerSound = 291;
 constexpr int32 kTallyPauseSound = 154, kTallyFallSound = 461, kTallyReadySound = 162, kTallyCountingSound = 195;
@@ -365,7 +369,7 @@ void BattleTallyScreen::BuildColumns() {
         std::snprintf(art, sizeof(art), "%sPedestal", TallyColourName(BattleSettings::GetColorIndex(slot)));
         m_pedestal[slot] = MakeSprite(kTallyBundle, art, x, kTallyColumnBase - 2.0f, -11.0f, true);
         BuildPortrait(slot);
-        SetPose(slot, "idle", false);
+        SetPose(slot, "idle", -1);
         SetColumnHeight(slot, 0.0f);
     }
 }
@@ -463,15 +467,21 @@ void BattleTallyScreen::SetColumnHeight(int32 slot, f32 height) {
     const f32 top = m_height[slot] * kTallyColumnTop + kTallyColumnBase;
     if (m_nameText[slot]) m_nameText[slot]->SetPosition(tbVector3(m_columnX[slot] + 0.1f, top - 2.2f, -5.0f));
     if (m_valueText[slot]) m_valueText[slot]->SetPosition(tbVector3(m_columnX[slot], top + 3.0f, -5.0f));
-    if (m_fighter[slot]) m_fighter[slot]->SetOffset(tbVector3(m_columnX[slot], top - 0.2f, -10.0f));
+    if (m_fighter[slot])
+        m_fighter[slot]->SetOffset(tbVector3(m_columnX[slot] + m_defeatShift[slot], top - 0.2f + m_bob[slot], -10.0f));
     if (m_pedestal[slot]) m_pedestal[slot]->SetOffset(tbVector3(m_columnX[slot], top - 2.0f, -11.0f));
 }
 
-void BattleTallyScreen::SetPose(int32 slot, const char* pose, bool once) {
+void BattleTallyScreen::SetPose(int32 slot, const char* pose, int32 loops) {
     if (!IsSlot(slot)) return;
     m_pose[slot] = pose;
     tbAnimComponent* sprite = m_fighter[slot];
-    if (sprite && sprite->CanPlaySequence(pose)) sprite->PlaySequence(pose, once ? 1 : -1, 1.0f, true);
+    if (sprite && sprite->CanPlaySequence(pose)) sprite->PlaySequence(pose, loops, 1.0f, true);
+}
+
+int32 BattleTallyScreen::GetCharacterId(int32 slot) const {
+    const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+    return setup ? setup->character + 1 : 0;
 }
 
 void BattleTallyScreen::UpdatePoses() {
@@ -479,16 +489,28 @@ void BattleTallyScreen::UpdatePoses() {
         tbAnimComponent* sprite = m_fighter[slot];
         if (!IsPresent(slot) || !sprite) continue;
         // A celebration runs its intro, its loop, then its outro and holds.
+        const int32 id = GetCharacterId(slot);
         if (std::strcmp(m_pose[slot], "celebrateIntro") == 0 && sprite->HasFinished("celebrateIntro")) {
-            SetPose(slot, "celebrate", false);
+            SetPose(slot, "celebrate", (id == kTallyCharacterBrief1 || id == kTallyCharacterBrief2) ? 3 : -1);
+        } else if (std::strcmp(m_pose[slot], "celebrate") == 0 && sprite->HasFinished("celebrate") &&
+                   sprite->CanPlaySequence("celebrateOutro")) {
+            SetPose(slot, "celebrateOutro", 1);
         } else if (std::strcmp(m_pose[slot], "celebrateOutro") == 0 && sprite->HasFinished("celebrateOutro") &&
                    sprite->CanPlaySequence("celebrateOutroHold")) {
-            SetPose(slot, "celebrateOutroHold", false);
+            SetPose(slot, "celebrateOutroHold", -1);
+        }
+        // One celebrating fighter turns about after its first two frames; another bobs.
+        const bool celebrating = std::strncmp(m_pose[slot], "celebrate", 9) == 0;
+        if (celebrating && id == kTallyCharacterTurner)
+            sprite->SetScale(tbVector3(sprite->GetFrame() < 2 ? 1.0f : -1.0f, 1.0f, 1.0f));
+        if (celebrating && id == kTallyCharacterBobber) {
+            m_bob[slot] = 0.5f * std::sin(2.0f * m_clock);
+            SetColumnHeight(slot, m_height[slot]);
         }
         // A fighter still standing crouches while its player holds down.
         const bool down = SlotPressed(slot, "down");
-        if (down && std::strcmp(m_pose[slot], "idle") == 0) SetPose(slot, "idleDown", false);
-        if (!down && std::strcmp(m_pose[slot], "idleDown") == 0) SetPose(slot, "idle", false);
+        if (down && std::strcmp(m_pose[slot], "idle") == 0) SetPose(slot, "idleDown", -1);
+        if (!down && std::strcmp(m_pose[slot], "idleDown") == 0) SetPose(slot, "idle", -1);
     }
 }
 
@@ -523,7 +545,7 @@ void BattleTallyScreen::EnterState(int32 state) {
             for (int32 slot = 0; slot < kSlotCount; ++slot) {
                 if (IsPresent(slot) && !m_out[slot] && std::strcmp(m_pose[slot], "idleDown") != 0 &&
                     std::strcmp(m_pose[slot], "idle") != 0)
-                    SetPose(slot, "idle", false);
+                    SetPose(slot, "idle", -1);
             }
             break;
         case kState_Spotlight: EnterSpotlight(); break;
@@ -646,7 +668,7 @@ void BattleTallyScreen::NextCategory() {
     }
     if (next == kCategory_Gold && m_anyOut) {
         for (int32 slot = 0; slot < kSlotCount; ++slot) {
-            if (IsPresent(slot) && m_out[slot]) SetPose(slot, "death", true);
+            if (IsPresent(slot) && m_out[slot]) SetPose(slot, "death", 1);
             m_fallFrom[slot] = m_height[slot];
         }
         MenuSound::Play(m_sound, kTallyFallSound, MenuSound::kScene_Game);
@@ -760,12 +782,18 @@ void BattleTallyScreen::EnterResults() {
 
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (!IsPresent(slot)) continue;
-        const bool crier = BattleSettings::GetSlot(slot)->character == 11;
+        const int32 id = GetCharacterId(slot);
+        const bool crier = id == kTallyCharacterCrier;
         if (BattleResults::IsWinner(slot)) {
             const bool intro = m_fighter[slot] && m_fighter[slot]->CanPlaySequence("celebrateIntro");
-            SetPose(slot, intro ? "celebrateIntro" : "celebrate", intro);
+            SetPose(slot, intro ? "celebrateIntro" : "celebrate", (intro || id == kTallyCharacterOnce) ? 1 : -1);
         } else if (!m_out[slot]) {
-            SetPose(slot, crier ? "cry" : "death", !crier);
+            // Two fighters fall forward from where they stand.
+            if (id == kTallyCharacterFallFar || id == kTallyCharacterFallNear) {
+                m_defeatShift[slot] = id == kTallyCharacterFallFar ? 1.2f : 0.8f;
+                SetColumnHeight(slot, m_height[slot]);
+            }
+            SetPose(slot, crier ? "cry" : "death", crier ? -1 : 1);
         }
     }
 }
@@ -881,6 +909,7 @@ void BattleTallyScreen::UpdateState(f32 dt) {
 }
 
 void BattleTallyScreen::Update(float dt) {
+    m_clock += dt;
     if (m_requested != m_state) EnterState(m_requested);
     UpdateState(dt);
     tbEnv::Update(dt);

@@ -152,8 +152,10 @@ private:
     void EnterResults();
     void UpdateReady(f32 dt);
     void ShowCategory();
-    /// The slot's fighter plays `pose` (once or endless) when its bundle has it.
-    void SetPose(int32 slot, const char* pose, bool once);
+    /// The slot's fighter plays `pose` `loops` times (-1 endless) when its bundle has it.
+    void SetPose(int32 slot, const char* pose, int32 loops);
+    /// The slot's fighter by character id (its entry + 1); 0 without a slot.
+    int32 GetCharacterId(int32 slot) const;
     void UpdatePoses();
     bool HumanPressed(const char* action) const;
     bool SlotPressed(int32 slot, const char* action) const;
@@ -231,4 +233,7 @@ private:
     int32 m_backdropEntry = 0;
     f32 m_backdropPhase = 0.0f;
     int32 m_hornCount = 0;
+    f32 m_defeatShift[kSlotCount] = {};
+    f32 m_bob[kSlotCount] = {};
+    f32 m_clock = 0.0f;
 };

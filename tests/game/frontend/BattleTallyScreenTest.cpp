@@ -343,6 +343,26 @@ TEST_F(BattleTallyScreenTest, ADemonstrationThatCarriesOnGoesBackToTheSetUp) {
     EXPECT_EQ(DemoThirdTallyLeadsTo(true), GAMESTATE_BATTLE_SETUP);
 }
 
+TEST_F(BattleTallyScreenTest, LosersFallOrCryByFighter) {
+    // Character ids are entries + 1: the twelfth cries, the third and seventh fall forward.
+    const struct { int32 entry; const char* pose; f32 shift; } cases[] = {
+        {0, "death", 0.0f}, {11, "cry", 0.0f}, {2, "death", 1.2f}, {6, "death", 0.8f}};
+    for (const auto& c : cases) {
+        BattleSettings::Reset();
+        BattleResults::Reset();
+        BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+        Fighter(0, 2, 0, 0, true);
+        Fighter(1, 0, 1, 0, false, true);
+        BattleSettings::SetSlotCharacter(1, c.entry);
+        BattleTallyScreen* tally = Open();
+        ASSERT_NE(tally, nullptr);
+        RunTo(BattleTallyScreen::kState_Results);
+        StepFrames(1);
+        EXPECT_STREQ(tally->GetFighterPose(1), c.pose) << c.entry;
+        EXPECT_NEAR(tally->GetFighterSprite(1)->GetOffset().x - tally->GetColumnXOf(1), c.shift, 0.001f) << c.entry;
+    }
+}
+
 TEST_F(BattleTallyScreenTest, ASingleFighterPulsesForNothing) {
     BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
     Fighter(0, 4, 0, 0, true);
