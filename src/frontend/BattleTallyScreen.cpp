@@ -258,8 +258,8 @@ void BattleTallyScreen::FireConfetti() {
     // Three a side, facing inward, each a tenth of a second after the one above it.
     for (int32 i = 0; i < kHornCount / 2; ++i) {
         const f32 y = 2.0f + 1.1f * f32(i), z = 0.1f * f32(i), delay = f32(3 - i) * 0.1f;
-        new DoroDoduzuConfettiHorn(this, tbVector3(-kTallyHornX, y, z), true, uint32(i + 1), delay);
-        new DoroDoduzuConfettiHorn(this, tbVector3(kTallyHornX, y, z), false, uint32(i + 1), delay);
+        AddActor(new DoroDoduzuConfettiHorn(this, tbVector3(-kTallyHornX, y, z), true, uint32(i + 1), delay));
+        AddActor(new DoroDoduzuConfettiHorn(this, tbVector3(kTallyHornX, y, z), false, uint32(i + 1), delay));
         m_hornCount += 2;
     }
 }

@@ -31,6 +31,7 @@
 #include "input/tbInput.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
+#include "objects/DoroDoduzuConfettiHorn.h"
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
@@ -181,7 +182,6 @@ bool CreditsEnvIsChinese(int32 language) {
 
 bool s_toldVersusSetup = false;
 bool s_toldFairy = false;
-bool s_toldHorns = false;
 bool s_toldStars = false;
 bool s_toldUnlocks = false;
 
@@ -661,8 +661,8 @@ void CreditsEnv::SpawnHorns() {
         const int32 k = i < 3 ? i : i - 3;
         const bool left = i < 3;
         m_rHornPlaces[i] = tbVector3(left ? -17.0f : 17.0f, 2.0f + 1.1f * f32(k), 0.1f * f32(k));
+        AddActor(new DoroDoduzuConfettiHorn(this, m_rHornPlaces[i], left, uint32(k + 1), 0.1f * f32(3 - k)));
     }
-    tbLogOnce(s_toldHorns, "CreditsEnv: the confetti horns are not built; their places are kept\n");
 }
 
 void CreditsEnv::UpdateStars(f32 dt) {

@@ -21,6 +21,7 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "math/tbMathUtil.h"
+#include "objects/DoroDoduzuConfettiHorn.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
@@ -235,8 +236,6 @@ void TallyMenuEnv::SetCurtains(f32 d) {
 void TallyMenuEnv::SpawnTrumpets() {
     if (m_trumpetsSpawned) return;
     m_trumpetsSpawned = true;
-    static bool s_logged = false;
-    tbLogOnce(s_logged, "TallyMenuEnv: confetti trumpets are not built; their places are kept\n");
     for (int32 side = 0; side < 2; ++side) {
         for (int32 k = 0; k < 3; ++k) {
             TrumpetSpawn t;
@@ -246,6 +245,7 @@ void TallyMenuEnv::SpawnTrumpets() {
             t.delay = 0.1f * f32(3 - k);
             t.depth = -1.0f - 2.0f * f32(2 - k);
             m_trumpets.push_back(t);
+            AddActor(new DoroDoduzuConfettiHorn(this, t.position, side == 0, uint32(k + 1), t.delay));
         }
     }
 }

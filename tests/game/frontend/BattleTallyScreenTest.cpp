@@ -20,6 +20,7 @@
 #include "frontend/BattleTallyScreen.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "objects/DoroDoduzuConfettiHorn.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
@@ -305,6 +306,11 @@ TEST_F(BattleTallyScreenTest, TheCurtainsPartTheSpotlightSlidesTheWinnerInAndThe
     EXPECT_FALSE(tally->GetBackdrop(1)->IsVisible());
     EXPECT_FALSE(tally->GetBlackout()->IsVisible());
     EXPECT_EQ(tally->GetHornCount(), BattleTallyScreen::kHornCount);
+    tbActor* found[64] = {};
+    const uint32 actors = tally->FindActorsByType(64, found, 0);
+    int32 horns = 0;
+    for (uint32 i = 0; i < actors; ++i) horns += dynamic_cast<DoroDoduzuConfettiHorn*>(found[i]) ? 1 : 0;
+    EXPECT_EQ(horns, BattleTallyScreen::kHornCount) << "the horns are in the screen";
     StepFrames(90);
     EXPECT_LT(tally->GetColumnHeight(1), 0.4f) << "the loser's column sinks";
     EXPECT_GE(left->GetOffset().x, -17.6f - 0.01f);

@@ -14,6 +14,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/SessionManager.h"
 #include "frontend/TallyMenuEnv.h"
+#include "objects/DoroDoduzuConfettiHorn.h"
 #include "text/tbTextComponent.h"
 #include "tbTestFrame.h"
 
@@ -135,6 +136,13 @@ TEST_F(TallyMenuEnvTest, ASkipPerStepEndsEachStepAndTheWinnerGoesOnToTheMap) {
     ASSERT_EQ(tally->GetState(), TallyMenuEnv::kTallyState_Winner);
     EXPECT_EQ(tally->GetWinner(), 1);
     EXPECT_EQ(tally->GetTrumpets().size(), size_t(TallyMenuEnv::kTrumpetCount));
+    {
+        tbActor* found[64] = {};
+        const uint32 n = tally->FindActorsByType(64, found, 0);
+        int32 horns = 0;
+        for (uint32 i = 0; i < n; ++i) horns += dynamic_cast<DoroDoduzuConfettiHorn*>(found[i]) ? 1 : 0;
+        EXPECT_EQ(horns, TallyMenuEnv::kTrumpetCount) << "the winner is heralded by real horns";
+    }
     EXPECT_NE(std::string(tally->GetCategoryText()->GetText()).find("P2"), std::string::npos);
     EXPECT_TRUE(tally->GetHero(1)->IsPlaying("celebrate"));
     // In the winner state a press counts only after a second.
