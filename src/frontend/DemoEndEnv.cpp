@@ -4,7 +4,6 @@
 #include "anim/tbParticleEffectComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "effects/ParticlePresets.h"
 #include "framework/AssetManager.h"
 #include "framework/Game.h"
@@ -71,14 +70,13 @@ DemoEndEnv::DemoEndEnv(bool upsell) : m_bUpsell(upsell) {
         ParticleSlot& slot = m_rParticles[k];
         slot.bubbles = bubbles;
         slot.offset = tbVector3(0.0f, bubbles ? -14.4f : -12.0f, kDemoEndEnvParticleX[k] * 0.5f);
-        if (bubbles) slot.effect = ParticlePresets::CreditsBubbles(this, 0.0f);
-        if (!slot.effect) {
-            static bool s_logged = false;
-            if (!bubbles)
-                tbLogOnce(s_logged,
-                          "DemoEndEnv: the credits stars preset is not built; the demo's end shows no stars\n");
-            continue;
+        if (bubbles) {
+            slot.effect = ParticlePresets::CreditsBubbles(this, 0.0f);
+        } else {
+            slot.effect = ParticlePresets::CreditStars(this, kDemoEndEnvParticleX[k]);
+            if (slot.effect) ParticlePresets::SetEmitVector(slot.effect, tbVector3(0.0f, 40.0f, 0.0f));
         }
+        if (!slot.effect) continue;
         slot.effect->SetPosition(slot.offset);
         slot.effect->SetEmitting(true);
         AddComponent(slot.effect, true);

@@ -13,6 +13,7 @@
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "data/tbStringTableFormat.h"
+#include "effects/SparkleEffect.h"
 #include "framework/ItemDefines.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
@@ -379,10 +380,13 @@ void ItemInfoPrompt::BuildCardContents() {
 }
 
 void ItemInfoPrompt::SpawnSparkles(int32 count) {
-    (void)count;
-    if (!m_pWorld) return;
-    static bool s_told = false;
-    tbLogOnce(s_told, "ItemInfoPrompt: the sparkle effect is not built; a card reveal sparkles not\n");
+    // The text display screen has no world and so no effects to draw them in.
+    if (!m_pWorld || !m_pCardBack || count <= 0) return;
+    const tbVector3 at = m_pCardBack->GetPosition();
+    SparkleEffect* sparkles = new SparkleEffect(m_pWorld->GetEnv(), at.x, at.y, at.z, uint8(count > 255 ? 255 : count),
+                                                2.2f, 2.2f, 0.0f, -4.0f);
+    sparkles->m_renderPass = &passMenu;
+    AddComponent(sparkles, true);
 }
 
 void ItemInfoPrompt::SetTextsVisible(bool visible) {

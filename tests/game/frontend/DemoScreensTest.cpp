@@ -189,6 +189,10 @@ TEST_F(DemoScreensTest, UpsellHandsOverWithItsMusicAndTheDemoEndLeavesAlone) {
     ASSERT_NE(end, nullptr);
     EXPECT_FALSE(end->IsUpsell());
     EXPECT_TRUE(end->OwnsMusic());
+    for (int32 k = 0; k < DemoEndEnv::kParticleCount; ++k) {
+        EXPECT_FALSE(end->GetParticle(k).bubbles) << k;
+        EXPECT_NE(end->GetParticle(k).effect, nullptr) << "the stars rise behind the title " << k;
+    }
     Frames(int32(24.5f * 60.0f));
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_DEMOEND);
     RunUntil(GAMESTATE_MENU_SPLASH, 120, kFrame);
