@@ -254,6 +254,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_tally_3", "3RD"},
         {"battle_tally_4", "4TH"},
         {"battle_tally_ready", "READY!"},
+        {"battle_round", "ROUND"},
+        {"battle_roundnum", "%i"},
         {"battle_tally_stat_ko", "KOS"},
         {"battle_tally_stat_deaths", "DEATHS"},
         {"battle_tally_stat_damage", "DAMAGE"},
