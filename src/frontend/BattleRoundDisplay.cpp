@@ -12,11 +12,11 @@
 #include "text/tbTextComponent.h"
 
 namespace {
-constexpr const char* kRoundFont = "fonts/pressStart_8.fnt";
-constexpr const char* kRoundPlateBundle = "cards/carder.anb";
-constexpr const char* kRoundPlateSequence = "roundPlate";
-constexpr uint32 kRoundLabelAlign = 9, kRoundNumberAlign = 10;
-constexpr f32 kRoundSpacing = 0.3f;
+constexpr const char* kRoundDisplayFont = "fonts/pressStart_8.fnt";
+constexpr const char* kRoundDisplayBundle = "cards/carder.anb";
+constexpr const char* kRoundDisplaySequence = "roundPlate";
+constexpr uint32 kRoundDisplayLabelAlign = 9, kRoundDisplayNumberAlign = 10;
+constexpr f32 kRoundDisplaySpacing = 0.3f;
 }  // namespace
 
 BattleRoundDisplay::BattleRoundDisplay(const tbStringTable* strings) : m_strings(strings), m_state(this) {
@@ -26,19 +26,19 @@ BattleRoundDisplay::BattleRoundDisplay(const tbStringTable* strings) : m_strings
     const f32 shift = (language >= 9 && language <= 11) ? -0.1f : (language == 2 ? 0.1f : 0.0f);
     auto text = [&](const char* s, uint32 align, const tbVector3& at) {
         tbTextComponent* t = new tbTextComponent();
-        t->Init(&passMenu, kRoundFont, s, kStyleColor, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
+        t->Init(&passMenu, kRoundDisplayFont, s, kStyleColor, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
                 false, 0);
-        t->SetSpacing(kRoundSpacing);
+        t->SetSpacing(kRoundDisplaySpacing);
         t->SetFollowTarget(&m_carrier, tbTransformFollowerComponent::kFollow_Position);
         t->SetOffset(at);
         AddComponent(t, true);
         return t;
     };
-    m_label = text(String("battle_round"), kRoundLabelAlign, tbVector3(-3.5f, -0.8f + shift, -13.0f));
-    m_number = text("", kRoundNumberAlign, tbVector3(3.2f, -1.5f - shift, -13.0f));
+    m_label = text(String("battle_round"), kRoundDisplayLabelAlign, tbVector3(-3.5f, -0.8f + shift, -13.0f));
+    m_number = text("", kRoundDisplayNumberAlign, tbVector3(3.2f, -1.5f - shift, -13.0f));
     m_plate = new tbAnimComponent(&passMenu);
-    if (MenuAnim::Load(m_plate, kRoundPlateBundle) && m_plate->CanPlaySequence(kRoundPlateSequence))
-        m_plate->PlaySequence(kRoundPlateSequence, -1, 1.0f, true);
+    if (MenuAnim::Load(m_plate, kRoundDisplayBundle) && m_plate->CanPlaySequence(kRoundDisplaySequence))
+        m_plate->PlaySequence(kRoundDisplaySequence, -1, 1.0f, true);
     m_plate->SetFollowTarget(&m_carrier, tbTransformFollowerComponent::kFollow_Position);
     m_plate->SetOffset(tbVector3(0.0f, 0.2f, -12.8f));
     AddComponent(m_plate, true);

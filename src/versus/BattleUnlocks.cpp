@@ -73,8 +73,8 @@ static_assert(kEntries[kFirstOtherEntry].category == kCategory_Other, "twenty-on
 static_assert(kEntries[kUnlockEntryCount - 1].index == kUnlockEntryCount - 1, "a row per entry, in order");
 
 constexpr const char* kCategoryKeys[] = {"battle_unlock_category_none",    "battle_unlock_category_character",
-                                         "battle_unlock_category_costume", "battle_unlock_category_palette",
-                                         "battle_unlock_category_stage",   "battle_unlock_category_other"};
+                                         "battle_unlock_category_stage",   "battle_unlock_category_palette",
+                                         "battle_unlock_category_costume", "battle_unlock_category_other"};
 
 uint64 Bit(int32 n) { return uint64(1) << uint32(n & 63); }
 bool IsOther(int32 index) { return index >= kFirstOtherEntry && index < kUnlockEntryCount; }

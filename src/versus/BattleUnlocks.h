@@ -22,12 +22,13 @@
 /// The run flag opens every versus content for one run (the title's temporary unlock-all).
 namespace BattleUnlocks {
 
+/// The order the reveal screen presents them in.
 enum Category : int32 {
     kCategory_None = 0,
     kCategory_Character = 1,
-    kCategory_Costume = 2,
+    kCategory_Stage = 2,
     kCategory_Palette = 3,
-    kCategory_Stage = 4,
+    kCategory_Costume = 4,
     kCategory_Other = 5,
 };
 

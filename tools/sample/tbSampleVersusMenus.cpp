@@ -10,6 +10,7 @@
 #include "versus/BattleItemTable.h"
 #include "versus/BattleRouletteRules.h"
 #include "versus/BattleStageTable.h"
+#include "versus/BattleUnlocks.h"
 
 namespace {
 
@@ -255,6 +256,23 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_tally_4", "4TH"},
         {"battle_tally_ready", "READY!"},
         {"battle_round", "ROUND"},
+        {"battle_new_unlock_quick", "Find it on the set-up screen."},
+        {"battle_new_unlock_stage", "NEW STAGE!"},
+        {"battle_new_unlock_pal", "NEW COLOURS!"},
+        {"battle_new_unlock_costume", "NEW COSTUME!"},
+        {"battle_new_unlock_next", "NEXT"},
+        {"battle_new_unlock_done", "DONE"},
+        {"battle_unlock_message_title", "UNLOCKED!"},
+        {"battle_shuffle_ad", "Its platforms shuffle as you fight."},
+        {"battle_hazards_ad", "Mind its hazards."},
+        {"battle_wiltop_ad", "A new place to fight."},
+        {"battle_unlock_allchars", "Every fighter is yours."},
+        {"battle_unlock_allstages", "Every stage is yours."},
+        {"battle_unlock_allcontent", "Everything is yours."},
+        {"battle_unlock_20hr", "20 hours of versus!"},
+        {"battle_unlock_50hr", "50 hours of versus!"},
+        {"battle_unlock_100hr", "100 hours of versus!"},
+        {"battle_unlock_500hr", "500 hours of versus!"},
         {"battle_roundnum", "%i"},
         {"battle_tally_stat_ko", "KOS"},
         {"battle_tally_stat_deaths", "DEATHS"},
@@ -398,6 +416,11 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         const std::string key = BattleRouletteRules::Get(k).key;
         rows.push_back({key, "Rule " + std::to_string(k)});
         rows.push_back({key + "_desc", "What rule " + std::to_string(k) + " does to the match."});
+    }
+    // The unlocks' names and the fighters' reveal lines.
+    for (int32 i = 0; i < BattleUnlocks::kUnlockEntryCount; ++i) {
+        rows.push_back({"battle_unlock_" + std::to_string(i), "Unlock " + std::to_string(i)});
+        rows.push_back({"battle_unlock_desc_" + std::to_string(i) + "_reveal", "A new fighter joins: " + std::to_string(i)});
     }
     for (int32 i = 0; i < BattleItemTable::kItemCount; ++i) {
         const std::string key = BattleItemTable::Get(i)->nameKey;

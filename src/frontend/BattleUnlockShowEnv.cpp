@@ -1,0 +1,489 @@
+#include "frontend/BattleUnlockShowEnv.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "framework/AssetManager.h"
+#include "framework/ControllerLight.h"
+#include "framework/DialogueManager.h"
+#include "framework/Game.h"
+#include "framework/GameStateTable.h"
+#include "framework/MenuAnim.h"
+#include "framework/MenuSound.h"
+#include "framework/PaletteManager.h"
+#include "framework/SessionManager.h"
+#include "framework/TiledRectAnim.h"
+#include "frontend/FrontendMusic.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "menus/TextColorCycle.h"
+#include "player/HudText.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
+#include "versus/BattleCharacterTable.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleStageTable.h"
+#include "versus/BattleUnlocks.h"
+
+namespace {
+
+constexpr const char* kUnlockShowFont = "fonts/pressStart_8.fnt";
+constexpr const char* kUnlockShowStrings = "loctext/menus.stb";
+constexpr const char* kUnlockShowPak = "battle_tally.pak";
+constexpr const char* kUnlockShowRays = "battle/victoryBG.anb";
+constexpr const char* kUnlockShowPreviews = "menus/battleLevelSelectPreviews.anb";
+constexpr const char* kUnlockShowStageFrame = "menus/battleLevelSelect.anb";
+constexpr const char* kUnlockShowFigureSequence = "Default";
+constexpr const char* kUnlockShowIconSequence = "characterSelectIcon";
+constexpr uint32 kUnlockShowWhite = 0xFFFFFFFFu;
+constexpr uint32 kUnlockShowLight = 0xFFFCC038u;
+constexpr uint32 kUnlockShowBlink = 0xFF48A0FCu;
+constexpr int32 kUnlockShowRayPalettes[BattleUnlockShowEnv::kRayPaletteCount] = {778, 777, 776, 775, 774};
+constexpr int32 kUnlockShowLastCategory = BattleUnlocks::kCategory_Other;
+constexpr int32 kUnlockShowChannels = 16;
+constexpr int32 kUnlockShowFirstIconPalette = 5;
+// The quick lines of the stages: the stages that shuffle, those with hazards, and the rest.
+constexpr int32 kUnlockShowShuffleStages[] = {36, 38, 42, 47, 48, 52, 53};
+constexpr int32 kUnlockShowHazardStages[] = {37, 40, 46, 49, 51, 55};
+constexpr const char* kUnlockShowOtherLines[] = {"battle_unlock_allchars", "battle_unlock_allstages",
+                                                 "battle_unlock_allcontent", "battle_unlock_20hr",
+                                                 "battle_unlock_50hr", "battle_unlock_100hr",
+                                                 "battle_unlock_500hr"};
+constexpr const char* kUnlockShowSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
+
+bool UnlockShowIn(int32 entry, const int32* list, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        if (list[i] == entry) return true;
+    }
+    return false;
+}
+
+bool UnlockShowCjk(int32 language) { return language == 5 || (language >= 9 && language <= 11); }
+
+}  // namespace
+
+BattleUnlockShowEnv::BattleUnlockShowEnv() {
+    DialogueManager::GetInstance().LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
+    if (AssetManager::Exists()) AssetManager::GetInstance()->LoadPak(kUnlockShowPak, AssetManager::kPakGroup_Level);
+    HudText::LoadStrings(m_strings, kUnlockShowStrings, tbPlatform::GetInstance().GetLanguage());
+    tbRenderPass::SetScreenClearColor(0xFF000000u);
+    // Straight from the versus title the set-up starts afresh.
+    if (tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_TITLE) {
+        g_sessionManager.Reset();
+        BattleSettings::ResetOptions();
+        BattleSettings::ResetControllers();
+    }
+    AddComponent(&m_sound, false);
+
+    // The first entry waiting, by category; with none, the fallback stage is shown (and only
+    // marked revealed once it is really unlocked, so that a later unlock of it is presented).
+    m_next = TakeNext(BattleUnlocks::kCategory_Character);
+    if (m_next < 0) {
+        m_next = kFallbackEntry;
+        if (BattleUnlocks::IsEntryUnlocked(kFallbackEntry)) BattleUnlocks::MarkSeen(kFallbackEntry);
+    }
+    m_category = CategoryOf(m_next);
+
+    tbVector3 screen;
+    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&screen);
+    for (int32 i = 0; i < 2; ++i) {
+        m_rays[i] = MakeSprite(kUnlockShowRays, i == 0 ? "victoryBG1" : "victoryBG2",
+                               tbVector3(0.0f, 0.0f, i == 0 ? -15.5f : -15.75f), false);
+        m_rays[i]->SetScale(tbVector3(0.25f, 0.25f, 1.0f));
+    }
+    m_frame = new TiledRectAnim(2);
+    m_frame->SetRenderList(&passMenu);
+    m_frame->SetSize(25, 3, true);
+    m_frame->SetPosition(-20.0f, -11.25f + 4.8f, -18.0f);
+    m_frame->SetVisible(false);
+    AddComponent(m_frame, true);
+
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    m_description = MakeText(36.8f, 0.2f);
+    m_description->SetPosition(tbVector3(0.0f, -11.25f + 2.4f, -19.0f));
+    m_title = MakeText(25.6f, 0.2f);
+    m_name = MakeText(25.6f, 0.2f);
+    m_prompt = MakeText(25.6f, 0.2f);
+    m_quick = MakeText(22.4f, 0.2f);
+    m_quick->SetText(String("battle_new_unlock_quick"));
+    m_titleCycle = new TextColorCycle(m_title);
+    m_titleCycle->m_bLoop = true;
+    m_titleCycle->m_stepTime = 0.2f;
+    AddComponent(m_titleCycle, true);
+    (void)language;
+
+    for (int32 k = 0; k < kIconCount; ++k) m_icons[k] = MakeSprite("", kUnlockShowIconSequence, tbVector3(), false);
+    m_stagePreview = MakeSprite(kUnlockShowPreviews, "colosseum3Platforms", tbVector3(0.0f, 3.4f, -10.0f), false);
+    m_stageFrame = MakeSprite(kUnlockShowStageFrame, "levelSelect", tbVector3(0.0f, 3.4f, -9.9f), false);
+    m_figure = MakeSprite("", kUnlockShowFigureSequence, tbVector3(0.0f, 0.0f, -18.0f), false);
+
+    if (tbInput::Exists()) ControllerLight::SetColorAll(kUnlockShowLight, ControllerLight::kPriority_Normal);
+    SetState(m_category == BattleUnlocks::kCategory_Character ? kState_CharacterReveal : kState_OtherReveal);
+}
+
+BattleUnlockShowEnv::~BattleUnlockShowEnv() {
+    if (AssetManager::Exists()) AssetManager::GetInstance()->UnloadPak(kUnlockShowPak);
+    FrontendMusic::StopAll();
+    m_strings.Release();
+    tbRenderPass::SetScreenClearColor(0xFF000000u);
+}
+
+const char* BattleUnlockShowEnv::String(const char* key) const { return HudText::Lookup(m_strings, key); }
+
+tbTextComponent* BattleUnlockShowEnv::MakeText(f32 width, f32 spacing) {
+    tbTextComponent* text = HudText::Make(this, kUnlockShowFont, "", kUnlockShowWhite, false);
+    text->SetBox(true, width, 0.0f, nullptr);
+    text->SetAlignFlags(4);
+    text->SetSpacing(spacing);
+    return text;
+}
+
+tbAnimComponent* BattleUnlockShowEnv::MakeSprite(const char* bundle, const char* sequence, const tbVector3& at,
+                                                 bool visible) {
+    tbAnimComponent* sprite = new tbAnimComponent(&passMenu);
+    if (bundle && *bundle && MenuAnim::Load(sprite, bundle) && sprite->CanPlaySequence(sequence))
+        sprite->PlaySequence(sequence, -1, 1.0f, true);
+    sprite->SetOffset(at);
+    sprite->SetVisible(visible);
+    AddComponent(sprite, true);
+    return sprite;
+}
+
+int32 BattleUnlockShowEnv::CategoryOf(int32 entry) const {
+    const BattleUnlocks::Entry* e = BattleUnlocks::GetEntry(entry);
+    return e ? e->category : BattleUnlocks::kCategory_Other;
+}
+
+int32 BattleUnlockShowEnv::TakeNext(int32 fromCategory) {
+    for (int32 category = fromCategory < 1 ? 1 : fromCategory; category <= kUnlockShowLastCategory; ++category) {
+        const int32 entry = BattleUnlocks::FindUnrevealed(0, category);
+        if (entry < 0) continue;
+        BattleUnlocks::MarkSeen(entry);
+        return entry;
+    }
+    return -1;
+}
+
+int32 BattleUnlockShowEnv::GetRayPalette(f32 t, f32 duration) {
+    const f32 f = duration > 0.0f ? t / duration : 1.0f;
+    int32 step = int32(f * f32(kRayPaletteCount - 1));
+    if (step < 0) step = 0;
+    if (step > kRayPaletteCount - 1) step = kRayPaletteCount - 1;
+    return kUnlockShowRayPalettes[step];
+}
+
+tbVector3 BattleUnlockShowEnv::GetPaletteIconPlace(int32 k) {
+    return tbVector3(0.5f - f32(k % 2) * 10.0f, (0.5f - f32(k / 2)) * 7.0f - 5.0f, -10.0f);
+}
+
+const char* BattleUnlockShowEnv::GetStageLineKey(int32 entry) {
+    if (UnlockShowIn(entry, kUnlockShowShuffleStages, sizeof(kUnlockShowShuffleStages) / sizeof(int32)))
+        return "battle_shuffle_ad";
+    if (UnlockShowIn(entry, kUnlockShowHazardStages, sizeof(kUnlockShowHazardStages) / sizeof(int32)))
+        return "battle_hazards_ad";
+    return "battle_wiltop_ad";
+}
+
+bool BattleUnlockShowEnv::AreRaysVisible() const { return m_rays[0] && m_rays[0]->IsVisible(); }
+
+void BattleUnlockShowEnv::SetRayPalette(int32 palette) {
+    m_rayPalette = palette;
+    if (!PaletteManager::Exists()) return;
+    for (tbAnimComponent* ray : m_rays) {
+        if (ray) ray->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(palette, true);
+    }
+}
+
+bool BattleUnlockShowEnv::AdvancePressed() const {
+    if (!tbInput::Exists()) return false;
+    const bool swapped = Game::IsConfirmCancelSwapped();
+    for (int32 channel = 0; channel < kUnlockShowChannels; ++channel) {
+        const tbController* c = tbInput::GetController(channel);
+        if (!c) continue;
+        if (c->ActionPressed(swapped ? "buttonB" : "buttonA") != 0.0f || c->ActionPressed("start") != 0.0f ||
+            (swapped && c->ActionPressed("buttonC") != 0.0f))
+            return true;
+    }
+    return false;
+}
+
+void BattleUnlockShowEnv::StartFigure(bool entering) {
+    m_figureMode = entering ? 0 : 2;
+    if (entering) {
+        const BattleUnlocks::Entry* e = BattleUnlocks::GetEntry(m_current);
+        const char* art = e ? BattleCharacterTable::GetEntryCell(e->value, BattleCharacterTable::kPortraitColumn) : nullptr;
+        if (art && MenuAnim::Load(m_figure, art) && m_figure->CanPlaySequence(kUnlockShowFigureSequence))
+            m_figure->PlaySequence(kUnlockShowFigureSequence, -1, 1.0f, true);
+        m_figureFrom = tbVector3(-30.0f, 5.0f, -18.0f);
+        m_figureTo = tbVector3(0.0f, 5.0f, -18.0f);
+        m_figureTween.Start(kTweenCurve_OutElastic, 0.5f);
+        m_figure->SetVisible(true);
+    } else {
+        m_figureFrom = m_figure->GetOffset();
+        m_figureTo = m_figureFrom + tbVector3(30.0f, 0.0f, 0.0f);
+        m_figureTween.Start(kTweenCurve_OutQuad, 0.4f);
+    }
+    m_figure->SetOffset(m_figureFrom);
+}
+
+void BattleUnlockShowEnv::UpdateFigure(f32 dt) {
+    if (m_figureMode < 0 || m_figureMode == 1) return;
+    m_figureTween.Update(dt);
+    m_figure->SetOffset(m_figureFrom + (m_figureTo - m_figureFrom) * m_figureTween.m_value);
+    if (!m_figureTween.IsDone()) return;
+    if (m_figureMode == 2) m_figure->SetVisible(false);
+    m_figureMode = m_figureMode == 0 ? 1 : -1;
+}
+
+void BattleUnlockShowEnv::HideOtherPieces() {
+    for (tbAnimComponent* icon : m_icons) icon->SetVisible(false);
+    m_stagePreview->SetVisible(false);
+    m_stageFrame->SetVisible(false);
+    m_title->SetVisible(false);
+    m_name->SetVisible(false);
+    m_prompt->SetVisible(false);
+    m_quick->SetVisible(false);
+}
+
+void BattleUnlockShowEnv::ShowOther() {
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    m_title->SetPosition(tbVector3(0.0f, UnlockShowCjk(language) ? 8.4f : 8.2f, -10.0f));
+    m_name->SetPosition(tbVector3(0.0f, 6.7f, -10.0f));
+    m_name->SetVisible(false);
+    m_current = m_next;
+    m_next = TakeNext(m_category);
+    m_prompt->SetPosition(tbVector3(0.0f, -10.1f, -10.0f));
+    m_prompt->SetText(String(m_next < 0 ? "battle_new_unlock_done" : "battle_new_unlock_next"));
+    m_prompt->SetVisible(true);
+    const BattleUnlocks::Entry* e = BattleUnlocks::GetEntry(m_current);
+    const int32 category = CategoryOf(m_current);
+    char name[64] = "";
+    if (e) BattleUnlocks::GetEntryName(m_current, name, int32(sizeof(name)));
+    switch (category) {
+        case BattleUnlocks::kCategory_Stage: {
+            m_title->SetText(String("battle_new_unlock_stage"));
+            const BattleStage* stage = e ? BattleStageTable::Find(e->value) : nullptr;
+            char line[128];
+            std::snprintf(line, sizeof(line), String("map_stage_display"), stage && stage->nameKey ? String(stage->nameKey) : "");
+            // Korean and Chinese names run on one line.
+            if (language >= 9 && language <= 11) {
+                for (char* c = line; *c; ++c) {
+                    if (*c == '\n') *c = ' ';
+                }
+            }
+            m_name->SetText(line);
+            m_name->SetVisible(true);
+            if (stage && stage->previewAnim && m_stagePreview->CanPlaySequence(stage->previewAnim))
+                m_stagePreview->PlaySequence(stage->previewAnim, -1, 1.0f, true);
+            m_stagePreview->SetVisible(true);
+            const int32 size = stage ? stage->sizeClass : 0;
+            if (m_stageFrame->CanPlaySequence(kUnlockShowSizeIndicators[size < 0 || size > 2 ? 0 : size]))
+                m_stageFrame->PlaySequence(kUnlockShowSizeIndicators[size < 0 || size > 2 ? 0 : size], -1, 1.0f, true);
+            m_stageFrame->SetVisible(true);
+            MenuSound::Play(m_sound, 384, MenuSound::kScene_Game);
+            m_quick->SetBox(true, 25.6f, 0.0f, nullptr);
+            m_quick->SetSpacing(0.2f);
+            m_quick->SetPosition(tbVector3(0.0f, -6.6f, -10.0f));
+            m_quick->SetText(String(GetStageLineKey(m_current)));
+            m_quick->SetVisible(true);
+            break;
+        }
+        case BattleUnlocks::kCategory_Palette:
+        case BattleUnlocks::kCategory_Costume: {
+            const bool palette = category == BattleUnlocks::kCategory_Palette;
+            m_title->SetText(String(palette ? "battle_new_unlock_pal" : "battle_new_unlock_costume"));
+            m_name->SetText(String(name));
+            m_name->SetVisible(true);
+            const int32 owner = e ? e->value : 0;
+            const char* icon = BattleCharacterTable::GetEntryCell(owner, BattleCharacterTable::kIconColumn);
+            const int32 icons = palette ? kIconCount : 2;
+            for (int32 k = 0; k < icons; ++k) {
+                if (icon && MenuAnim::Load(m_icons[k], icon) && m_icons[k]->CanPlaySequence(kUnlockShowIconSequence))
+                    m_icons[k]->PlaySequence(kUnlockShowIconSequence, -1, 1.0f, true);
+                const tbVector3 at = palette ? GetPaletteIconPlace(k)
+                                             : tbVector3(0.5f - f32(k % 2) * 7.0f - 1.5f,
+                                                         (0.5f - f32(k / 2)) * 6.0f - 6.3f, -10.0f);
+                m_icons[k]->SetOffset(at);
+                const int32 base = BattleSettings::GetCharacterPalette(owner);
+                if (PaletteManager::Exists() && base >= 0) {
+                    const int32 index = palette ? base + kUnlockShowFirstIconPalette + k : base + (k == 0 ? 1 : 0);
+                    const tbTexture* texture = PaletteManager::GetInstance()->GetPalette(index, true);
+                    m_icons[k]->GetRenderObject().m_palette =
+                        texture ? texture : PaletteManager::GetInstance()->GetPalette(base, true);
+                }
+                m_icons[k]->SetVisible(true);
+            }
+            if (palette) {
+                MenuSound::Play(m_sound, 291, MenuSound::kScene_Game);
+            } else {
+                m_quick->SetBox(true, 22.4f, 0.0f, nullptr);
+                m_quick->SetSpacing(0.3f);
+                m_quick->SetPosition(tbVector3(0.0f, -5.2f, -10.0f));
+                m_quick->SetText(String("battle_new_unlock_quick"));
+                m_quick->SetVisible(true);
+                MenuSound::Play(m_sound, 284, MenuSound::kScene_Game);
+                MenuSound::Play(m_sound, 290, MenuSound::kScene_Game);
+            }
+            break;
+        }
+        default: {
+            m_title->SetText(String("battle_unlock_message_title"));
+            const int32 other = m_current - BattleUnlocks::kFirstOtherEntry;
+            m_quick->SetSpacing(0.4f);
+            m_quick->SetPosition(tbVector3(0.0f, 0.2f, -10.0f));
+            m_quick->SetText(other >= 0 && other < 7 ? String(kUnlockShowOtherLines[other]) : "");
+            m_quick->SetVisible(true);
+            MenuSound::Play(m_sound, 291, MenuSound::kScene_Game);
+            break;
+        }
+    }
+    m_title->SetVisible(true);
+}
+
+void BattleUnlockShowEnv::EnterState(int32 state) {
+    m_previousState = m_state;
+    m_state = state;
+    m_stateTime = 0.0f;
+    switch (state) {
+        case kState_CharacterReveal:
+            m_rayCounter = 0.0f;
+            m_current = m_next;
+            m_category = CategoryOf(m_current);
+            m_next = TakeNext(m_category);
+            // A second fighter in a row needs no build-up.
+            m_rayDuration = m_previousState == kState_CharacterLeaves ? 0.001f : 0.5f;
+            SetRayPalette(kUnlockShowRayPalettes[0]);
+            break;
+        case kState_CharacterShown: {
+            SetRayPalette(774);
+            for (tbAnimComponent* ray : m_rays) ray->SetVisible(true);
+            m_frame->SetVisible(true);
+            const BattleUnlocks::Entry* e = BattleUnlocks::GetEntry(m_current);
+            char key[64];
+            std::snprintf(key, sizeof(key), "battle_unlock_desc_%i_reveal", e ? e->descriptionNumber : 0);
+            m_description->SetText(String(key));
+            m_description->SetVisible(true);
+            MenuSound::Play(m_sound, 244, MenuSound::kScene_Game);
+            break;
+        }
+        case kState_CharacterLeaves: StartFigure(false); break;
+        case kState_OtherReveal:
+            if (tbInput::Exists()) ControllerLight::SetColorAll(kUnlockShowLight, ControllerLight::kPriority_Normal);
+            for (tbAnimComponent* ray : m_rays) ray->SetVisible(false);
+            m_frameOpened = false;
+            break;
+        case kState_OtherShown: ShowOther(); break;
+        case kState_Next:
+            if (m_next < 0 && m_textBox) m_textBox->StartShrinkRows();
+            break;
+        case kState_Leave: {
+            ++m_leaveCount;
+            if (!BattleSettings::GetOptions().noSave) BattleSettings::SaveIfAllowed();
+            int32 next = BattleSettings::GetUnlockShowReturnState();
+            // A return state outside the table goes back to the set-up.
+            if (next < 0 || next >= kGameStateCount) next = GAMESTATE_BATTLE_SETUP;
+            if (m_previousState == kState_CharacterLeaves)
+                tbGameFlow::ChangeState(next, 6, 2);
+            else
+                tbGameFlow::ChangeState(next, 6, 5);
+            break;
+        }
+        default: break;
+    }
+}
+
+void BattleUnlockShowEnv::UpdateState(f32 before, f32 t, f32 dt) {
+    const auto passed = [&](f32 at) { return before < at && t >= at; };
+    m_rayPhase -= 0.8f * dt;
+    switch (m_state) {
+        case kState_CharacterReveal: {
+            if (passed(0.1f)) MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
+            if (t < 0.5f && m_previousState != kState_CharacterLeaves) m_rayCounter += dt;
+            if (t >= 0.5f || m_previousState == kState_CharacterLeaves) {
+                for (tbAnimComponent* ray : m_rays) ray->SetVisible(true);
+            }
+            const f32 d = m_previousState == kState_CharacterLeaves ? 0.001f : m_rayCounter + 0.5f;
+            m_rayDuration = d;
+            SetRayPalette(GetRayPalette(t, d));
+            if (passed(d + 0.5f) || (before == 0.0f && t >= d + 0.5f)) {
+                StartFigure(true);
+                MenuSound::Play(m_sound, 446, MenuSound::kScene_Game);
+                MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
+            }
+            if (passed(d + 0.6f)) MenuSound::Play(m_sound, 243, MenuSound::kScene_Game);
+            if (t >= d + 0.75f) {
+                MenuSound::Play(m_sound, 421, MenuSound::kScene_Game);
+                MenuSound::Play(m_sound, 387, MenuSound::kScene_Game);
+                SetState(kState_CharacterShown);
+            }
+            break;
+        }
+        case kState_CharacterShown:
+            if (tbInput::Exists()) {
+                const bool blink = std::fmod(t, 0.2f) < 0.1f;
+                ControllerLight::SetColorAll(blink ? kUnlockShowBlink : kUnlockShowWhite, ControllerLight::kPriority_Normal);
+            }
+            if (t >= kAdvanceDelay && AdvancePressed()) {
+                m_frame->SetVisible(false);
+                m_description->SetVisible(false);
+                MenuSound::Play(m_sound, 385, MenuSound::kScene_Game);
+                SetState(kState_CharacterLeaves);
+            }
+            break;
+        case kState_CharacterLeaves:
+            if (m_next >= 0 && CategoryOf(m_next) != BattleUnlocks::kCategory_Character) {
+                const f32 f = t >= 0.33f ? 1.0f : t / 0.33f;
+                SetRayPalette(775 + int32(f * 3.0f));
+            }
+            if (t >= 0.4f) SetState(m_next < 0 ? kState_Leave : (CategoryOf(m_next) == BattleUnlocks::kCategory_Character ? kState_CharacterReveal : kState_OtherReveal));
+            break;
+        case kState_OtherReveal:
+            if (!m_frameOpened && t >= kAdvanceDelay) {
+                m_frameOpened = true;
+                if (!m_textBox) {
+                    m_textBox = new TiledRectAnim(2);
+                    m_textBox->SetRenderList(&passMenu);
+                    m_textBox->SetSize(17, 13, true);
+                    m_textBox->SetPosition(-13.6f, 10.4f, -10.5f);
+                    AddComponent(m_textBox, true);
+                }
+                m_textBox->m_stepInterval = 1.0f / 30.0f;
+                m_textBox->m_rowsShown = 0;
+                m_textBox->SetVisible(true);
+                m_textBox->StartGrowRows();
+                MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
+            }
+            if (m_frameOpened && (!m_textBox || !m_textBox->IsAnimating())) SetState(kState_OtherShown);
+            break;
+        case kState_OtherShown:
+            if (t >= kAdvanceDelay && AdvancePressed()) {
+                HideOtherPieces();
+                MenuSound::Play(m_sound, 78, MenuSound::kScene_Game);
+                SetState(kState_Next);
+            }
+            break;
+        case kState_Next:
+            if (m_next < 0) {
+                SetState(kState_Leave);
+            } else {
+                m_category = CategoryOf(m_next);
+                SetState(m_category == BattleUnlocks::kCategory_Character ? kState_CharacterReveal : kState_OtherReveal);
+            }
+            break;
+        default: break;
+    }
+}
+
+void BattleUnlockShowEnv::Update(float dt) {
+    if (m_requested != m_state && m_state != kState_Leave) EnterState(m_requested);
+    const f32 before = m_stateTime;
+    m_stateTime += dt;
+    UpdateState(before, m_stateTime, dt);
+    UpdateFigure(dt);
+    tbEnv::Update(dt);
+}

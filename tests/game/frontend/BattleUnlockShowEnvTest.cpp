@@ -1,0 +1,135 @@
+// The versus unlock reveal: which entry comes next by category, the ray build-up (none for a
+// second fighter in a row), the stage quick lines and palette icon places, a save with
+// fighters, a stage and a palette presented once each in order, and the fallback stage shown
+// when nothing waits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrontendScreens.h"
+#include "SampleGameTest.h"
+#include "app/tbGameFlow.h"
+#include "framework/AssetManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveRecord.h"
+#include "frontend/BattleUnlockShowEnv.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "text/tbTextComponent.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleUnlocks.h"
+
+namespace BattleUnlockShowEnvTests {
+
+namespace {
+
+constexpr f32 kUnlockShowFrame = 1.0f / 60.0f;
+
+TEST(BattleUnlockShowEnvTable, RaysStageLinesAndIconPlaces) {
+    EXPECT_EQ(BattleUnlockShowEnv::GetRayPalette(0.0f, 1.0f), 778);
+    EXPECT_EQ(BattleUnlockShowEnv::GetRayPalette(0.5f, 1.0f), 776);
+    EXPECT_EQ(BattleUnlockShowEnv::GetRayPalette(1.0f, 1.0f), 774);
+    EXPECT_EQ(BattleUnlockShowEnv::GetRayPalette(0.5f, 0.001f), 774) << "no build-up: straight to the last";
+    const struct { int32 entry; const char* key; } lines[] = {
+        {36, "battle_shuffle_ad"}, {53, "battle_shuffle_ad"}, {37, "battle_hazards_ad"}, {55, "battle_hazards_ad"},
+        {35, "battle_wiltop_ad"}, {41, "battle_wiltop_ad"}};
+    for (const auto& c : lines) EXPECT_STREQ(BattleUnlockShowEnv::GetStageLineKey(c.entry), c.key) << c.entry;
+    const f32 places[4][2] = {{0.5f, -1.5f}, {-9.5f, -1.5f}, {0.5f, -8.5f}, {-9.5f, -8.5f}};
+    for (int32 k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(BattleUnlockShowEnv::GetPaletteIconPlace(k).x, places[k][0]) << k;
+        EXPECT_FLOAT_EQ(BattleUnlockShowEnv::GetPaletteIconPlace(k).y, places[k][1]) << k;
+    }
+}
+
+class BattleUnlockShowEnvTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        AssetManager::GetInstance()->LoadPak("global.pak", 0);
+        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+        tbInput::GetController(tbInput::kKeyboardChannel)->LoadActionMap(tbInput::kActionMapFile);
+        g_saveRecord = SaveRecord();
+        BattleSettings::Reset();
+        BattleSettings::GetOptions().noSave = true;
+        BattleSettings::SetUnlockShowReturnState(GAMESTATE_BATTLE_SETUP);
+    }
+    void TearDown() override {
+        g_saveRecord = SaveRecord();
+        BattleSettings::Reset();
+        SampleGameTest::TearDown();
+    }
+    /// Runs until the screen reaches `state` or leaves; false when it never does.
+    bool RunTo(int32 state, int32 frames = 600) {
+        for (int32 i = 0; i < frames; ++i) {
+            BattleUnlockShowEnv* screen = CurrentScreen<BattleUnlockShowEnv>();
+            if (!screen) return false;
+            if (screen->GetState() == state) return true;
+            StepFrames(1);
+        }
+        return false;
+    }
+};
+
+TEST_F(BattleUnlockShowEnvTest, EachWaitingUnlockIsPresentedOnceInCategoryOrder) {
+    ASSERT_TRUE(BattleUnlocks::Unlock(40, true));  // a stage
+    ASSERT_TRUE(BattleUnlocks::Unlock(1, true));   // two fighters
+    ASSERT_TRUE(BattleUnlocks::Unlock(0, true));
+    ASSERT_TRUE(BattleUnlocks::Unlock(15, true));  // a palette
+    Enter(GAMESTATE_BATTLE_UNLOCKS_SHOW, 20, kUnlockShowFrame);
+    BattleUnlockShowEnv* screen = CurrentScreen<BattleUnlockShowEnv>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetCurrentEntry(), 0) << "fighters first, from the table's start";
+    EXPECT_TRUE(BattleUnlocks::IsRevealed(0));
+    EXPECT_TRUE(BattleUnlocks::IsRevealed(1)) << "the next is picked, and marked, at once";
+    EXPECT_GT(screen->GetRayDuration(), 0.4f);
+
+    std::vector<int32> shown;
+    for (int32 step = 0; step < 6 && CurrentScreen<BattleUnlockShowEnv>() == screen; ++step) {
+        const int32 state = screen->GetState();
+        if (state == BattleUnlockShowEnv::kState_CharacterReveal) {
+            ASSERT_TRUE(RunTo(BattleUnlockShowEnv::kState_CharacterShown));
+            shown.push_back(screen->GetCurrentEntry());
+            if (shown.size() == 2) {
+                EXPECT_FLOAT_EQ(screen->GetRayDuration(), 0.001f) << "no build-up the second time";
+            }
+            EXPECT_EQ(screen->GetRayPaletteShown(), 774);
+        } else if (state == BattleUnlockShowEnv::kState_OtherReveal) {
+            ASSERT_TRUE(RunTo(BattleUnlockShowEnv::kState_OtherShown));
+            StepFrames(1);
+            shown.push_back(screen->GetCurrentEntry());
+        } else {
+            StepFrames(1);
+            continue;
+        }
+        StepFrames(60);
+        Press(kConfirmKey);
+        StepFrames(30);
+    }
+    EXPECT_EQ(shown, (std::vector<int32>{0, 1, 40, 15}));
+    RunUntil(GAMESTATE_BATTLE_SETUP, 200, kUnlockShowFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+    EXPECT_FALSE(BattleUnlocks::HasUnseenUnlock());
+}
+
+TEST_F(BattleUnlockShowEnvTest, WithNothingWaitingTheFallbackStageIsShownAndStaysUnrevealed) {
+    Enter(GAMESTATE_BATTLE_UNLOCKS_SHOW, 20, kUnlockShowFrame);
+    BattleUnlockShowEnv* screen = CurrentScreen<BattleUnlockShowEnv>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunTo(BattleUnlockShowEnv::kState_OtherShown));
+    StepFrames(1);
+    EXPECT_EQ(screen->GetCurrentEntry(), BattleUnlockShowEnv::kFallbackEntry);
+    EXPECT_STREQ(screen->GetQuick()->GetText(), "Its platforms shuffle as you fight.") << "a stage that shuffles";
+    EXPECT_STREQ(screen->GetNextPrompt()->GetText(), "DONE") << "the last entry";
+    EXPECT_FALSE(BattleUnlocks::IsRevealed(BattleUnlockShowEnv::kFallbackEntry))
+        << "a later real unlock of it must still be presented";
+    StepFrames(60);
+    Press(kConfirmKey);
+    RunUntil(GAMESTATE_BATTLE_SETUP, 200, kUnlockShowFrame);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_SETUP);
+}
+
+}  // namespace
+
+}  // namespace BattleUnlockShowEnvTests
