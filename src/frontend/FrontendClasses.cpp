@@ -7,6 +7,7 @@
 #include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/BattleTallyScreen.h"
 #include "frontend/BattleUnlockShowEnv.h"
+#include "frontend/BattleUnlocksEnv.h"
 #include "frontend/BodySwapEnv.h"
 #include "frontend/CalibrateScreenEnv.h"
 #include "frontend/ChallengeEnv.h"
@@ -40,6 +41,7 @@ tbEnv* CreateScreen(int32 state) {
         case GAMESTATE_BATTLE_SETUP: return new (std::nothrow) BattleSetupMenuEnv();
         case GAMESTATE_BATTLE_TALLY: return new (std::nothrow) BattleTallyScreen();
         case GAMESTATE_BATTLE_UNLOCKS_SHOW: return new (std::nothrow) BattleUnlockShowEnv();
+        case GAMESTATE_BATTLE_UNLOCKS: return new (std::nothrow) BattleUnlocksEnv(false);
         case GAMESTATE_MENU_DEATHTALLY: return new (std::nothrow) DeathMenuEnv();
         case GAMESTATE_MENU_CHALLENGE: return new (std::nothrow) ChallengeEnv(false);
         case GAMESTATE_MENU_DEMOEND: return new (std::nothrow) DemoEndEnv(false);

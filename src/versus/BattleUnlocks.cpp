@@ -128,6 +128,18 @@ void WriteUnlocked(int32 index, bool on) {
 
 const Entry* GetEntry(int32 index) { return Valid(index) ? &kEntries[index] : nullptr; }
 
+NameConditions GetNameConditions(int32 index) {
+    (void)index;
+    return {-2, -2};
+}
+
+int32 GetDescriptionCondition(int32 index) {
+    (void)index;
+    return -1;
+}
+
+bool IsListed(int32 index) { return Valid(index) && kEntries[index].counted; }
+
 int32 GetEntryCount() { return kUnlockEntryCount; }
 
 void GetEntryName(int32 index, char* out, int32 size) {

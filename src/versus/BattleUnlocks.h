@@ -69,7 +69,20 @@ constexpr int32 kUnlock_AllSequences = 58;
 /// Each versus fighter that can be unlocked has an entry; this many exist.
 constexpr int32 kUnlockableFighterCount = 12;
 
+/// What the unlocks list may tell of a locked entry: its name once both conditions are met, its
+/// category once the second is; -2 is always met, -1 never, anything else is an entry that must
+/// be unlocked. The sample table tells every name.
+struct NameConditions {
+    int32 first;
+    int32 second;
+};
+
 const Entry* GetEntry(int32 index);
+NameConditions GetNameConditions(int32 index);
+/// The entry that must be unlocked before the list describes this one (-1: none).
+int32 GetDescriptionCondition(int32 index);
+/// The unlocks list shows (and counts) the counted entries only.
+bool IsListed(int32 index);
 int32 GetEntryCount();
 /// The entry's name key ("battle_unlock_%i") and its category's ("battle_unlock_category_%i").
 void GetEntryName(int32 index, char* out, int32 size);

@@ -263,6 +263,19 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_new_unlock_next", "NEXT"},
         {"battle_new_unlock_done", "DONE"},
         {"battle_unlock_message_title", "UNLOCKED!"},
+        {"battle_unlock_header", "UNLOCKS"},
+        {"battle_unlock_sing", "ONE PLAYER"},
+        {"battle_unlock_mutl", "MULTIPLAYER"},
+        {"battle_unlock_toggle", "<b menuaction=select></b> Switch list"},
+        {"battle_unlock_total", "UNLOCKED %i/%i (%i%%)"},
+        {"battle_unlock_earned", "EARNED %i/%i (%i%%)"},
+        {"battle_unlock_earned_multi", "EARNED WITH FRIENDS %i/%i (%i%%)"},
+        {"battle_unlock_name", "%i. %s"},
+        {"battle_unlock_name_unknown", "%i. A new %s"},
+        {"battle_unlock_name_unknown2", "%i. ???"},
+        {"battle_unlock_desc_unknown", "Keep playing to find out."},
+        {"battle_unlock_multi", "Play %i matches with friends."},
+        {"battle_unlock_count", "%i/%i"},
         {"battle_shuffle_ad", "Its platforms shuffle as you fight."},
         {"battle_hazards_ad", "Mind its hazards."},
         {"battle_wiltop_ad", "A new place to fight."},
@@ -421,6 +434,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     for (int32 i = 0; i < BattleUnlocks::kUnlockEntryCount; ++i) {
         rows.push_back({"battle_unlock_" + std::to_string(i), "Unlock " + std::to_string(i)});
         rows.push_back({"battle_unlock_desc_" + std::to_string(i) + "_reveal", "A new fighter joins: " + std::to_string(i)});
+        rows.push_back({"battle_unlock_desc_" + std::to_string(i), "How unlock " + std::to_string(i) + " is earned."});
     }
     for (int32 i = 0; i < BattleItemTable::kItemCount; ++i) {
         const std::string key = BattleItemTable::Get(i)->nameKey;
