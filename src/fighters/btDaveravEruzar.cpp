@@ -89,6 +89,12 @@ f32 ScytheToward(f32 value, f32 step) {
     return value > 0.0f ? std::max(0.0f, value - step) : std::min(0.0f, value + step);
 }
 
+/// The actor a combat core belongs to: the one it names, or the player that listens to it.
+tbActor* ScytheCoreOwner(CombatCore* core) {
+    if (tbActor* owner = core->GetOwnerEntity()) return owner;
+    return dynamic_cast<Player*>(core->GetListener());
+}
+
 const tbTexture* ScythePalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
@@ -421,7 +427,7 @@ btDaveravEruzar::SearchResult btDaveravEruzar::FindTarget(f32 aim, const tbVecto
             CombatCore* core = shape->GetOwner();
             const uint32 mask = shape->GetMask();
             if (!core || core == &m_combat || (mask & 0x7u) == 0) continue;
-            tbActor* owner = core->GetOwnerEntity();
+            tbActor* owner = ScytheCoreOwner(core);
             if ((mask & 0x4u) != 0) {
                 if (owner && owner->GetTypeKey() == 14) continue;
             } else if ((mask & 0x1u) != 0) {
@@ -708,7 +714,8 @@ void btDaveravEruzar::ThrowSickle() {
 
 void btDaveravEruzar::JumpOffHit(const tbVector3& offset) {
     tbEnv* env = GetEnv();
-    if (!env) return;
+    // A puff whose picture is missing from the data is left out rather than stopping the fight.
+    if (!env || !tbFileReader::IsAvailable("effects/downThrustSpak.anb")) return;
     ProjectileParams params;
     params.anbPath = "effects/downThrustSpak.anb";
     params.animName = "blockBreak";
@@ -726,7 +733,7 @@ void btDaveravEruzar::JumpOffHit(const tbVector3& offset) {
 
 void btDaveravEruzar::KickPuff() {
     tbEnv* env = GetEnv();
-    if (!env) return;
+    if (!env || !tbFileReader::IsAvailable("effects/flipSpak.anb")) return;
     ProjectileParams params;
     params.anbPath = "effects/flipSpak.anb";
     params.animName = "wallKickOut";
@@ -1255,7 +1262,11 @@ void btDaveravEruzar::UpdateDashSpin(f32 dt, f32 t) {
 
 void btDaveravEruzar::UpdateWallClimb(f32 dt, f32 t) {
     if (!m_anim || !m_body) return;
-    if (m_anim->GetBoolNode("aerial", false)) m_flags.ClearFlags(kAllow_Jump);
+    // No jump off the wall on the frames where he is not yet on it.
+    if (m_anim->GetBoolNode("aerial", false))
+        m_flags.ClearFlags(kAllow_Jump);
+    else
+        m_flags.SetFlags(kAllow_Jump);
     const bool climbing = m_anim->IsPlaying("wallClimb");
     if (climbing) {
         m_moveTimer += dt;

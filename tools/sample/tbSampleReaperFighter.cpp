@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleReaperCurios.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleReaperFighter {
@@ -44,11 +45,13 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "slashStanding",
                    {{crouch, 0.05f, {guard}}, {swing, 0.1f, {slashHit, bufferAttack}}, {reach, 0.1f, {buffer, cancel}},
                     {crouch, 0.08f, {buffer, cancel}}});
-    const Node throwPoint = Node::Point("projectile_point", 12.0f, 18.0f);
+    const Node throwPoint = Node::Point("projectile_point", 24.0f, 18.0f);
     for (const char* name : {"useItem", "useItemAir"})
         AddOwnSequence(w, &own, name,
                        {{crouch, 0.08f, {throwPoint}}, {reach, 0.12f, {throwPoint, Node::Bool("projectile", true)}},
                         {swing, 0.15f, {throwPoint}}});
+    // The base's air jump pose, which the hover takes over.
+    AddOwnSequence(w, &own, "jumpAirStart", {{raised, 0.1f, {}}});
     AddOwnSequence(w, &own, "flyIntro", {{raised, 0.06f, {}}, {spinB, 0.06f, {}}});
     AddOwnSequence(w, &own, "fly", {{raised, 0.1f, {}}, {reach, 0.1f, {}}});
     AddOwnSequence(w, &own, "dashSlashStart", {{crouch, 0.1f, {}}, {dive, 0.1f, {}}});
@@ -110,17 +113,10 @@ bool Write(const std::string& folder, std::string* error) {
     AddOwnSequence(parry, nullptr, "Default", {{AddRingFrame(parry, 28, kReaperBlade, 3), 0.06f, {}},
                                                {AddRingFrame(parry, 20, kReaperBlade, 2), 0.06f, {}}});
     const std::vector<uint8_t> parryBundle = parry.Build();
-    Writer sickle;
-    AddOwnSequence(sickle, nullptr, "Default",
-                   {{AddRingFrame(sickle, 16, kReaperBlade, 3), 0.05f,
-                     {Node::Rect("attack_collision", 0.0f, 0.0f, 8.0f, 8.0f),
-                      Node::Rect("defense_collision", 0.0f, 0.0f, 8.0f, 8.0f)}},
-                    {AddRingFrame(sickle, 14, kReaperBlade, 2), 0.05f,
-                     {Node::Rect("attack_collision", 0.0f, 0.0f, 8.0f, 8.0f),
-                      Node::Rect("defense_collision", 0.0f, 0.0f, 8.0f, 8.0f)}}});
+    // The battle sickle is the hero's own picture.
     return tbToolFiles::MakeDirs(folder + "/battle", error) &&
            tbToolFiles::Write(folder + "/" + kBundle, FighterBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kSickleBundle, sickle.Build(), error) &&
+           tbToolFiles::Write(folder + "/" + kSickleBundle, tbSampleReaperCurios::ThrowingScytheBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kGlowBundle, GlowBundle(false), error) &&
            tbToolFiles::Write(folder + "/" + kGlowBundleAlt, GlowBundle(true), error) &&
            tbToolFiles::Write(folder + "/" + kParryBundle, parryBundle, error) &&
