@@ -30,6 +30,7 @@
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "physics/tbShapeQuery.h"
 #include "render/tbRenderPass.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
@@ -156,6 +157,7 @@ btDaveravEruzar::btDaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
 btDaveravEruzar::~btDaveravEruzar() {
     for (tbActorRef& ref : m_targetRefs) ref.Set(nullptr);
     for (tbActorRef& ref : m_pitVictims) ref.Set(nullptr);
+    for (tbActorRef& ref : m_parryEffects) ref.Set(nullptr);
 }
 
 bool btDaveravEruzar::WearsAltCostume() const {
@@ -220,6 +222,14 @@ void btDaveravEruzar::SetSpeedY(f32 y) {
 }
 
 bool btDaveravEruzar::InWater() const { return IsInWater(); }
+
+uint32 btDaveravEruzar::ProbeCategories(const tbVector3& offset, f32 hx, f32 hy, uint32 mask) const {
+    tbPhysicsWorldComponent* world = m_body ? m_body->GetPhysicsWorld() : nullptr;
+    if (!world) return 0;
+    tbShapeQuery query(mask, 0, true);
+    world->QueryShapeInto(query, tbShape(GetPosition() + offset, hx, hy, m_body->GetHalfExtents().z), mask, true, false, 0);
+    return query.m_hit ? query.m_foundCategories : 0u;
+}
 
 // --- Per-frame overrides ---------------------------------------------------------------------------
 
@@ -766,6 +776,35 @@ void btDaveravEruzar::LeaveCloak() {
     env->AddActor(cloak);
 }
 
+void btDaveravEruzar::ShowParryCounter() {
+    tbEnv* env = GetEnv();
+    if (!env || !m_anim) return;
+    m_parryEffectShown = true;
+    const tbVector3 offset = m_anim->GetOffset();
+    const char* flare = WearsAltCostume() ? kParryBundleAlt : kParryBundle;
+    if (tbFileReader::IsAvailable(flare)) {
+        auto* effect = new (std::nothrow)
+            AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f), flare, "Default", 0, IsFacingLeft());
+        if (effect) {
+            effect->FollowTransform(this);
+            if (tbAnimComponent* anim = effect->GetAnim()) anim->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
+            effect->SetDepth(-1.0f);
+            env->AddActor(effect);
+            m_parryEffects[0].Set(effect);
+        }
+    }
+    if (const char* own = m_anim->GetPath()) {
+        auto* spin = new (std::nothrow) AnimEffect(env, GetPosition() - offset + tbVector3(0.0f, -0.8f, 0.0f), own,
+                                                   "scytheSpin", 0, IsFacingLeft());
+        if (spin) {
+            if (tbAnimComponent* anim = spin->GetAnim()) anim->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
+            env->AddActor(spin);
+            m_parryEffects[1].Set(spin);
+        }
+    }
+    PlaySound(kScytheSoundSpin);
+}
+
 void btDaveravEruzar::EndDash(bool ceiling) {
     if (ceiling) {
         m_carrySpeed = kDashCarry * m_dashDir.x;
@@ -826,6 +865,7 @@ void btDaveravEruzar::OnEnterState() {
     const int32 state = m_state.GetState();
     const int32 previous = m_state.GetPreviousState();
     m_flippedOnHit = false;
+    if (state == kStateParryCounter) m_parryEffectShown = false;
     if (state >= kStateFirstOwn) {
         EnterOwnState(state, previous);
     } else if (state == kStateJump) {
@@ -991,10 +1031,10 @@ void btDaveravEruzar::EnterJump(int32 previous) {
         m_flags.ClearFlags(kJumpPhysics);
         SetSpeedY(kWallJumpRise);
         if (m_body) {
+            // Facing away now: the wall is behind.
             const tbVector3 half = m_body->GetHalfExtents();
-            const tbShape box(GetPosition() + tbVector3(ApplyFacing(-0.1f), 0.0f, 0.0f), half.x - 0.1f, 0.5f, half.z);
-            const uint32 wall = m_body->GetWallCategories(!IsFacingLeft());
-            if (OverlapsLevel(box.GetCenterRef(), half.x - 0.1f, 0.5f, half.z) && (wall & 0x200u)) PlaySound(kScytheSoundWallKick);
+            if (ProbeCategories(tbVector3(ApplyFacing(-0.1f), 0.0f, 0.0f), half.x - 0.1f, 0.5f, kClimbable) & 0x200u)
+                PlaySound(kScytheSoundWallKick);
         }
         m_jumpHoldTime = 1.0f;
         m_climbCount = 0;
@@ -1125,6 +1165,11 @@ void btDaveravEruzar::UpdateState() {
                 m_anim->PlaySequence("deathFall", 1, 1.0f, false);
                 m_anim->Update(0.0f);
             }
+            return;
+        case kStateParryCounter:
+            btPlayer::UpdateState();
+            if (!m_parryEffectShown && m_anim && (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir")))
+                ShowParryCounter();
             return;
         case kStateDropIn:
             m_carrySpeed = 0.0f;
@@ -1323,12 +1368,10 @@ void btDaveravEruzar::UpdateWallClimb(f32 dt, f32 t) {
         RequestState(kStateAir);
         return;
     }
-    const bool left = IsFacingLeft();
     const tbVector3 half = m_body->GetHalfExtents();
-    const uint32 wall = m_body->GetWallCategories(left);
-    const bool onWall = OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(half.x + 0.1f), half.y - 0.2f, 0.0f), 0.25f,
-                                      0.5f, half.z);
-    if (IsGrabbable() && m_body->IsTouchingWall(left) && (wall & kScytheHazardBit) != 0) {
+    const uint32 wall = ProbeCategories(tbVector3(ApplyFacing(half.x + 0.1f), half.y - 0.2f, 0.0f), 0.25f, 0.5f, kClimbable);
+    const bool onWall = wall != 0;
+    if (IsGrabbable() && (wall & kScytheHazardBit) != 0) {
         m_flags.ClearFlags(0x80000C7Fu);
         RequestState(kStateKOAir);
         return;
@@ -1343,7 +1386,7 @@ void btDaveravEruzar::UpdateWallClimb(f32 dt, f32 t) {
         }
         return;
     }
-    if (climbFrame && (wall & kClimbRefused) != 0) {
+    if (climbFrame && ProbeCategories(tbVector3(ApplyFacing(half.x + 0.1f), 0.3f, 0.0f), 0.25f, 1.1f, kClimbRefused) != 0) {
         m_anim->SetFrame(6);
         m_anim->Update(0.0f);
         return;

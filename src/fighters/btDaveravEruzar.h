@@ -119,10 +119,13 @@ private:
     void JumpOffHit(const tbVector3& offset);
     void KickPuff();
     void LeaveCloak();
+    void ShowParryCounter();
     void PlaceOnLedge();
     void EndDash(bool ceiling);
     /// Within 1.0 of the view's edge on that side (right above 0, left below), or beyond it.
     bool IsOffViewInDirection(f32 direction) const;
+    /// The collision categories a box beside the reaper overlaps among `mask`; 0 for none.
+    uint32 ProbeCategories(const tbVector3& offset, f32 hx, f32 hy, uint32 mask) const;
     void SetSpeedY(f32 y);
     f32 GetSpeedY() const;
     bool InWater() const;
@@ -167,6 +170,9 @@ private:
     tbActorRef m_targetRefs[2];
     /// Per player index 0-7: the fighter this one's dash slash struck over a pit.
     tbActorRef m_pitVictims[8];
+    /// The counter's flare and scythe spin, shown once per parry counter.
+    bool m_parryEffectShown = false;
+    tbActorRef m_parryEffects[2];
     tbTween m_tween;
     tbVector3 m_lastPosition;
     f32 m_lastStepY = 0.0f;

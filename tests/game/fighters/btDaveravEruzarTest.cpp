@@ -7,6 +7,8 @@
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
 #include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btDefaultFighter.h"
@@ -311,6 +313,80 @@ TEST_F(btDaveravEruzarTest, WallClimbAndWallJumpAwayKeepTheAirJump) {
     EXPECT_LT(reaper->GetCarrySpeed(), -13.0f);
     EXPECT_EQ(reaper->GetAirJumpCount(), airJumps) << "a wall jump keeps the air jump";
     EXPECT_EQ(reaper->GetClimbCount(), 0);
+}
+
+TEST_F(btDaveravEruzarTest, BlockReasonsByRowPlaceTargetAndSickle) {
+    btDaveravEruzar* reaper = StandingReaper();
+    const auto baseOr = [&](int32 row, int32 value) {
+        const int32 base = reaper->btPlayer::GetMoveBlockReason(row);
+        return base != 0 ? base : value;
+    };
+    reaper->GetFlags().SetFlags(btPlayer::kAllow_Jump);
+    EXPECT_EQ(reaper->GetMoveBlockReason(1), baseOr(1, 2)) << "ground, able to jump";
+    reaper->GetFlags().ClearFlags(btPlayer::kAllow_Jump);
+    EXPECT_EQ(reaper->GetMoveBlockReason(1), 5) << "ground, no jump";
+    EXPECT_EQ(reaper->GetMoveBlockReason(0), reaper->btPlayer::GetMoveBlockReason(0));
+    EXPECT_EQ(reaper->GetMoveBlockReason(2), reaper->btPlayer::GetMoveBlockReason(2)) << "no sickle out";
+
+    btDaveravEruzar* flier = FlyingReaper();
+    const tbVector3 at(0.0f, 20.0f, 0.0f);
+    btDefaultFighter* target = AddTarget(at + tbVector3(20.0f, 0.0f, 0.0f));
+    SearchFrom(flier, at, target, at + tbVector3(20.0f, 0.0f, 0.0f));
+    ASSERT_FALSE(flier->IsDashSlashArmed());
+    EXPECT_EQ(flier->GetMoveBlockReason(1), 5) << "air, nothing to dash at";
+    SearchFrom(flier, at, target, at + tbVector3(4.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(flier->IsDashSlashArmed());
+    EXPECT_EQ(flier->GetMoveBlockReason(1), flier->btPlayer::GetMoveBlockReason(1)) << "air, armed";
+    const int32 base0 = flier->btPlayer::GetMoveBlockReason(0);
+    EXPECT_EQ(flier->GetMoveBlockReason(0), base0 != 0 ? base0 : 4) << "armed: the dash, not the slash";
+}
+
+TEST_F(btDaveravEruzarTest, TheGuardFrameStopsOnlyTheLevelsPlainHazards) {
+    btDaveravEruzar* reaper = StandingReaper();
+    Enter(reaper, btDaveravEruzar::kStateSlash);
+    ASSERT_TRUE(reaper->GetAnim()->GetBoolNode("guard", false)) << "the slash's first frame guards";
+    const struct {
+        int32 type, playerIndex;
+        bool guarded;
+    } cases[] = {{1, -1, true}, {44, -1, true}, {26, -1, false}, {1, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.playerIndex);
+        AttackDef def = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, c.type, 0.0f, 0.5f, 0};
+        AttackData hit(def);
+        hit.SetPlayerIndex(c.playerIndex);
+        if (c.guarded)
+            EXPECT_EQ(reaper->ComputeHitFlags(hit), 0u);
+        else
+            EXPECT_EQ(reaper->ComputeHitFlags(hit), reaper->btPlayer::ComputeHitFlags(hit));
+    }
+}
+
+TEST_F(btDaveravEruzarTest, DownDuringTheClimbLetsGoAndAHazardWallKnocksOut) {
+    AddBlock(tbVector3(3.0f, 10.0f, 0.0f), tbVector3(1.0f, 10.0f, 1.0f));
+    btDaveravEruzar* reaper = AddReaper(tbVector3(1.2f, 8.0f, 0.0f));
+    Frame();
+    Enter(reaper, btPlayer::kStateAir);
+    Key(SDL_SCANCODE_RIGHT, true);
+    ASSERT_LT(FramesUntil(30, [&] { return State(reaper) == btDaveravEruzar::kStateWallClimb; }), 30);
+    Key(SDL_SCANCODE_RIGHT, false);
+    Frame();
+    Key(SDL_SCANCODE_DOWN, true);
+    Frame();
+    // Frame 8 is left with no time in it: the kick-off goes on from there at once.
+    EXPECT_GE(reaper->GetAnim()->GetFrame(), 8) << "down drops to the kick-off";
+    EXPECT_TRUE(reaper->GetAnim()->GetBoolNode("offWall", false));
+    EXPECT_NEAR(SpeedY(reaper), 0.0f, 1.5f);
+    Key(SDL_SCANCODE_DOWN, false);
+
+    // A wall of the hazard category: climbing it knocks the reaper out.
+    AddBlock(tbVector3(-13.0f, 10.0f, 0.0f), tbVector3(1.0f, 10.0f, 1.0f), 0x81);
+    btDaveravEruzar* burnt = AddReaper(tbVector3(-10.8f, 8.0f, 0.0f));
+    burnt->FlipFacing();
+    Frame();
+    Enter(burnt, btPlayer::kStateAir);
+    Key(SDL_SCANCODE_LEFT, true);
+    ASSERT_LT(FramesUntil(30, [&] { return State(burnt) == btDaveravEruzar::kStateWallClimb; }), 30);
+    EXPECT_LT(FramesUntil(10, [&] { return State(burnt) == btPlayer::kStateKOAir; }), 10);
 }
 
 }  // namespace
