@@ -259,6 +259,57 @@ TEST_F(btDaveravEruzarTest, AirAttackWithATargetDashesAndMissingCarriesSpeedOut)
     EXPECT_FALSE(reaper->IsDashSlashArmed());
 }
 
+TEST_F(btDaveravEruzarTest, AStrikingDashFreezesThenSpinsUpAndBack) {
+    btDaveravEruzar* reaper = FlyingReaper();
+    const tbVector3 at(0.0f, 20.0f, 0.0f);
+    btDefaultFighter* target = AddTarget(at + tbVector3(4.0f, 3.0f, 0.0f));
+    SearchFrom(reaper, at, target, at + tbVector3(4.0f, 3.0f, 0.0f));
+    ASSERT_TRUE(reaper->IsDashSlashArmed());
+    ASSERT_TRUE(reaper->RequestAction(btPlayer::kAction_Attack));
+    int32 frozen = 0;
+    for (int32 i = 0; i < 60 && State(reaper) != btDaveravEruzar::kStateDashSlashSpin; ++i) {
+        target->SetPosition(at + tbVector3(4.0f, 3.0f, 0.0f));
+        target->GetBody()->SetLinearVelocity(tbVector3());
+        Frame();
+        const tbVector3 v = reaper->GetBody()->GetLinearVelocity();
+        if (State(reaper) == btDaveravEruzar::kStateDashSlash && reaper->GetState().GetTimeInState() > 0.14f &&
+            v.x == 0.0f && v.y == 0.0f)
+            ++frozen;
+    }
+    ASSERT_EQ(State(reaper), btDaveravEruzar::kStateDashSlashSpin) << "the dash struck";
+    EXPECT_NEAR(frozen * PlayerTestScreen::kStep, btDaveravEruzar::kHitStopTime, 2.0f * PlayerTestScreen::kStep);
+    EXPECT_GT(SpeedY(reaper), 15.0f) << "it spins up at 18.0";
+    const f32 startX = reaper->GetPosition().x;
+    const int32 spun = FramesUntil(60, [&] { return State(reaper) != btDaveravEruzar::kStateDashSlashSpin; });
+    EXPECT_NEAR((spun + 1) * PlayerTestScreen::kStep, btDaveravEruzar::kSpinTime, 2.0f * PlayerTestScreen::kStep);
+    EXPECT_EQ(State(reaper), btPlayer::kStateAir);
+    EXPECT_LT(reaper->GetPosition().x, startX) << "it drifts back against its facing";
+}
+
+TEST_F(btDaveravEruzarTest, ADashSlashOverAPitMarksItsVictimForTheKnockOut) {
+    // Beyond the floor's end only a pit (category 0x20) lies below.
+    AddBlock(tbVector3(200.0f, 0.0f, 0.0f), tbVector3(5.0f, 0.5f, 1.0f), 0x20);
+    btDaveravEruzar* reaper = AddReaper(tbVector3(200.0f, 6.0f, 0.0f));
+    btDaveravEruzar* overFloor = AddReaper(tbVector3(0.0f, 6.0f, 0.0f));
+    btDefaultFighter* victim = AddTarget(tbVector3(-30.0f, 6.0f, 0.0f), 3);
+    Frame();
+    AttackData dash(AttackDef{1.0f, 20.0f, {1.0f, 1.0f, 0.0f}, 3, 27, 0.0f, 1.0f, 0});
+    AttackData slash(AttackDef{1.0f, 20.0f, {0.3f, 1.35f, 0.0f}, 0, 26, 0.0f, 1.0f, 0});
+    overFloor->OnVictimHit(victim, &dash);
+    EXPECT_EQ(overFloor->GetPitVictim(3), nullptr) << "the floor, not a pit, is below";
+    reaper->OnVictimHit(victim, &dash);
+    EXPECT_EQ(reaper->GetPitVictim(3), victim);
+    EXPECT_TRUE(reaper->IsEffectRecordActive(victim, nullptr));
+    reaper->OnVictimHit(victim, &slash);
+    EXPECT_EQ(reaper->GetPitVictim(3), nullptr) << "any other hit clears the mark";
+    // A victim that leaves the match is never read through a stale pointer.
+    reaper->OnVictimHit(victim, &dash);
+    victim->SetFlag(tbActor::kFlag_DestroyPending);
+    Frame();
+    Frame();
+    EXPECT_EQ(reaper->GetPitVictim(3), nullptr);
+}
+
 TEST_F(btDaveravEruzarTest, OnTheGroundAttackIsTheSlashEvenWithATarget) {
     btDaveravEruzar* reaper = StandingReaper();
     btDefaultFighter* target = AddTarget(reaper->GetPosition() + tbVector3(4.0f, 3.0f, 0.0f));
