@@ -722,41 +722,28 @@ void btDaveravEruzar::ThrowSickle() {
     SpendMagicForRelic(13);
 }
 
-void btDaveravEruzar::JumpOffHit(const tbVector3& offset) {
+void btDaveravEruzar::KickPuff(const char* bundle, const char* sequence, const tbVector3& at, f32 lifetime) {
     tbEnv* env = GetEnv();
     // A puff whose picture is missing from the data is left out rather than stopping the fight.
-    if (!env || !tbFileReader::IsAvailable("effects/downThrustSpak.anb")) return;
+    if (!env || !tbFileReader::IsAvailable(bundle)) return;
     ProjectileParams params;
-    params.anbPath = "effects/downThrustSpak.anb";
-    params.animName = "blockBreak";
+    params.anbPath = bundle;
+    params.animName = sequence;
     params.palette = 0;
     params.attackMask = 12;
     params.size = tbVector3(1.0f, 1.0f, 0.0f);
-    params.lifetime = 0.26666668f;
+    params.lifetime = lifetime;
     params.flags = 14;
     params.attack = kScytheKick;
-    auto* puff = new Projectile(env, GetPosition() + offset + tbVector3(0.0f, -2.3f, 0.0f), tbVector3(), params);
+    auto* puff = new Projectile(env, at, tbVector3(), params);
     if (HasActorFlag1()) puff->SetFlag(kFlag_UnscaledTime);
     if (IsFacingLeft()) puff->FlipFacing();
     env->AddActor(puff);
 }
 
-void btDaveravEruzar::KickPuff() {
-    tbEnv* env = GetEnv();
-    if (!env || !tbFileReader::IsAvailable("effects/flipSpak.anb")) return;
-    ProjectileParams params;
-    params.anbPath = "effects/flipSpak.anb";
-    params.animName = "wallKickOut";
-    params.palette = 0;
-    params.attackMask = 12;
-    params.size = tbVector3(1.0f, 1.0f, 0.0f);
-    params.lifetime = 0.33333334f;
-    params.flags = 14;
-    params.attack = kScytheKick;
-    auto* puff = new Projectile(env, GetPosition() + tbVector3(ApplyFacing(-0.6f), -1.4f, 0.0f), tbVector3(), params);
-    if (HasActorFlag1()) puff->SetFlag(kFlag_UnscaledTime);
-    if (IsFacingLeft()) puff->FlipFacing();
-    env->AddActor(puff);
+void btDaveravEruzar::JumpOffHit(const tbVector3& offset) {
+    KickPuff("effects/downThrustSpak.anb", "blockBreak", GetPosition() + offset + tbVector3(0.0f, -2.3f, 0.0f),
+             0.26666668f);
 }
 
 void btDaveravEruzar::LeaveCloak() {
@@ -1038,7 +1025,8 @@ void btDaveravEruzar::EnterJump(int32 previous) {
         }
         m_jumpHoldTime = 1.0f;
         m_climbCount = 0;
-        KickPuff();
+        KickPuff("effects/flipSpak.anb", "wallKickOut", GetPosition() + tbVector3(ApplyFacing(-0.6f), -1.4f, 0.0f),
+                 0.33333334f);
         return;
     }
     if (previous == kStateWallClimb && m_climbCount > 0) {

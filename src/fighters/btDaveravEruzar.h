@@ -117,7 +117,8 @@ private:
     void UpdateCarry(f32 dt);
     void ThrowSickle();
     void JumpOffHit(const tbVector3& offset);
-    void KickPuff();
+    /// A short-lived kick effect that can strike, at `at`.
+    void KickPuff(const char* bundle, const char* sequence, const tbVector3& at, f32 lifetime);
     void LeaveCloak();
     void ShowParryCounter();
     void PlaceOnLedge();

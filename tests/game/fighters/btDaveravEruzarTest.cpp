@@ -80,12 +80,7 @@ protected:
         return target;
     }
     void AddBlock(const tbVector3& at, const tbVector3& half, uint32 category = kPhysCategory_Level) {
-        auto* block = new tbActor(&m_screen.Env(), nullptr);
-        block->SetCullMode(0);
-        block->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(at, half, m_screen.Env().GetPhysicsWorld(), block,
-                                                                    0.0f, category, 0xffff, true),
-                                      true);
-        m_screen.Env().AddActor(block);
+        m_screen.AddBlock(at, half, category);
     }
     /// Holds both in place for a frame so that their boxes are current, then searches from
     /// exactly where the reaper was put.
@@ -99,6 +94,13 @@ protected:
         }
         reaper->SetPosition(at);
         reaper->SearchDashSlashTarget();
+    }
+    /// Arms the dash slash at `target`, `offset` from the reaper, and presses attack.
+    void DashAt(btDaveravEruzar* reaper, const tbVector3& at, btPlayer* target, const tbVector3& offset) {
+        SearchFrom(reaper, at, target, at + offset);
+        ASSERT_TRUE(reaper->IsDashSlashArmed());
+        ASSERT_TRUE(reaper->RequestAction(btPlayer::kAction_Attack));
+        EXPECT_EQ(reaper->GetState().GetPendingState(), btDaveravEruzar::kStateDashSlash);
     }
     void Enter(btPlayer* fighter, int32 state) {
         fighter->GetState().SetState(state, true);
@@ -232,10 +234,7 @@ TEST_F(btDaveravEruzarTest, AirAttackWithATargetDashesAndMissingCarriesSpeedOut)
     btDaveravEruzar* reaper = FlyingReaper();
     const tbVector3 at(0.0f, 20.0f, 0.0f);
     btDefaultFighter* target = AddTarget(at + tbVector3(8.8f, 6.6f, 0.0f));
-    SearchFrom(reaper, at, target, at + tbVector3(8.8f, 6.6f, 0.0f));
-    ASSERT_TRUE(reaper->IsDashSlashArmed());
-    ASSERT_TRUE(reaper->RequestAction(btPlayer::kAction_Attack));
-    EXPECT_EQ(reaper->GetState().GetPendingState(), btDaveravEruzar::kStateDashSlash);
+    ASSERT_NO_FATAL_FAILURE(DashAt(reaper, at, target, tbVector3(8.8f, 6.6f, 0.0f)));
     // Take the target away so the dash meets nothing.
     target->SetPosition(tbVector3(-40.0f, -40.0f, 0.0f));
     Frame();
@@ -263,9 +262,7 @@ TEST_F(btDaveravEruzarTest, AStrikingDashFreezesThenSpinsUpAndBack) {
     btDaveravEruzar* reaper = FlyingReaper();
     const tbVector3 at(0.0f, 20.0f, 0.0f);
     btDefaultFighter* target = AddTarget(at + tbVector3(4.0f, 3.0f, 0.0f));
-    SearchFrom(reaper, at, target, at + tbVector3(4.0f, 3.0f, 0.0f));
-    ASSERT_TRUE(reaper->IsDashSlashArmed());
-    ASSERT_TRUE(reaper->RequestAction(btPlayer::kAction_Attack));
+    ASSERT_NO_FATAL_FAILURE(DashAt(reaper, at, target, tbVector3(4.0f, 3.0f, 0.0f)));
     int32 frozen = 0;
     for (int32 i = 0; i < 60 && State(reaper) != btDaveravEruzar::kStateDashSlashSpin; ++i) {
         target->SetPosition(at + tbVector3(4.0f, 3.0f, 0.0f));
