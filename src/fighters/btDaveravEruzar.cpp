@@ -929,12 +929,10 @@ void btDaveravEruzar::EnterOwnState(int32 state, int32 previous) {
             ResetAttackMask();
             m_flags.SetFlagWord(0xC00000);
             m_velocityFade.Reset();
+            // The target was only remembered: the dash starts from where it was last seen. The
+            // wind-up holds the body still, so the step back is a placement, not a velocity.
             if (m_snapPending) {
-                const f32 dt = m_state.GetDeltaTime();
-                if (dt <= 0.0f || !m_body)
-                    SetPosition(m_snapPosition);
-                else
-                    m_body->SetLinearVelocity((m_snapPosition - GetPosition()) * (1.0f / dt));
+                SetPosition(m_snapPosition);
                 m_snapPending = false;
             }
             if (m_anim) m_savedSpriteOffset = m_anim->GetOffset();

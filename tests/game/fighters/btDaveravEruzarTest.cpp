@@ -214,6 +214,24 @@ TEST_F(btDaveravEruzarTest, TargetSearchReachAndPreference) {
     }
 }
 
+TEST_F(btDaveravEruzarTest, ALostTargetStaysArmedForAMomentOnly) {
+    btDaveravEruzar* reaper = FlyingReaper();
+    const tbVector3 at(0.0f, 20.0f, 0.0f);
+    btDefaultFighter* target = AddTarget(at + tbVector3(4.0f, 3.0f, 0.0f));
+    SearchFrom(reaper, at, target, at + tbVector3(4.0f, 3.0f, 0.0f));
+    ASSERT_TRUE(reaper->IsDashSlashArmed());
+    // The reaper drifts on: the target is out of reach from here, but only just lost.
+    reaper->SetPosition(at + tbVector3(-20.0f, 0.0f, 0.0f));
+    reaper->SearchDashSlashTarget();
+    EXPECT_TRUE(reaper->IsDashSlashArmed()) << "kept for 1/30 s";
+    EXPECT_TRUE(reaper->IsSnapPending());
+    EXPECT_NEAR(reaper->GetTargetPoint().x, at.x + 4.0f, 0.01f);
+    reaper->SearchDashSlashTarget();
+    reaper->SearchDashSlashTarget();
+    EXPECT_FALSE(reaper->IsDashSlashArmed()) << "the grace has run out";
+    EXPECT_FALSE(reaper->IsSnapPending());
+}
+
 TEST_F(btDaveravEruzarTest, AWallOnTheDiagonalClipsTheReachAndTeamMatesAreSkipped) {
     btDaveravEruzar* reaper = FlyingReaper();
     const tbVector3 at(0.0f, 20.0f, 0.0f);
