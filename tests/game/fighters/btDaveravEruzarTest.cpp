@@ -9,6 +9,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
+#include "effects/AnimEffect.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btDefaultFighter.h"
@@ -323,6 +324,25 @@ TEST_F(btDaveravEruzarTest, ADashSlashOverAPitMarksItsVictimForTheKnockOut) {
     Frame();
     Frame();
     EXPECT_EQ(reaper->GetPitVictim(3), nullptr);
+}
+
+TEST_F(btDaveravEruzarTest, AKnockedOutReaperLeavesHisCloakOnceAndFalls) {
+    btDaveravEruzar* reaper = FlyingReaper();
+    const auto cloaks = [&] {
+        tbActor* found[256] = {};
+        const uint32 n = m_screen.Env().FindActorsByType(256, found, AnimEffect::kTypeKey);
+        int32 count = 0;
+        for (uint32 i = 0; i < n; ++i) {
+            const auto* effect = dynamic_cast<const AnimEffect*>(found[i]);
+            if (effect && effect->GetAnim() && effect->GetAnim()->IsPlaying("deathCloak")) ++count;
+        }
+        return count;
+    };
+    Enter(reaper, btPlayer::kStateKOAir);
+    ASSERT_LT(FramesUntil(60, [&] { return reaper->GetAnim()->IsPlaying("deathFall"); }), 60);
+    EXPECT_EQ(cloaks(), 1);
+    for (int32 i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(cloaks(), 1) << "one cloak per fall";
 }
 
 TEST_F(btDaveravEruzarTest, OnTheGroundAttackIsTheSlashEvenWithATarget) {
