@@ -4,14 +4,15 @@
 #include "fighters/FighterAttributes.h"
 #include "fighters/btBolt.h"
 #include "fighters/btDarkRirir.h"
+#include "fighters/btDaveravEruzar.h"
 #include "fighters/btDefaultFighter.h"
 #include "framework/gkEnv.h"
 
 tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn& spawn) {
     if (!env) return nullptr;
     static bool s_told = false;
-    tbLogOnce(s_told, "btFighterFactory: only the lightning sorcerer and the dark knight have fighters of "
-                      "their own; every other character plays the default fighter\n");
+    tbLogOnce(s_told, "btFighterFactory: only the lightning sorcerer, the dark knight and the reaper have "
+                      "fighters of their own; every other character plays the default fighter\n");
     const FighterAttributes attributes =
         spawn.hasAttributes ? FighterAttributes::FromRow(spawn.attributes) : FighterAttributes();
     const char* bundle = spawn.bundle ? spawn.bundle : kDefaultBundle;
@@ -19,6 +20,9 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
     if (spawn.characterIndex == kLightningSorcerer) {
         fighter = new btBolt(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette,
                              attributes, spawn.playerIndex);
+    } else if (spawn.characterIndex == kReaper) {
+        fighter = new btDaveravEruzar(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
+                                      spawn.basePalette, attributes, spawn.playerIndex);
     } else if (spawn.characterIndex == kDarkKnight) {
         fighter = new btDarkRirir(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
                                   spawn.basePalette, attributes, spawn.playerIndex);

@@ -77,4 +77,13 @@ tbActor* PlayerTestScreen::AddFloor(f32 halfWidth) {
     return floor;
 }
 
+tbActor* PlayerTestScreen::AddBlock(const tbVector3& at, const tbVector3& half, uint32 category) {
+    auto* block = new tbActor(m_env.get(), nullptr);
+    block->SetCullMode(0);
+    block->AttachPhysicsComponent(
+        tbPhysicsUtils::CreateBoxBody(at, half, m_env->GetPhysicsWorld(), block, 0.0f, category, 0xffff, true), true);
+    m_env->AddActor(block);
+    return block;
+}
+
 void PlayerTestScreen::Frame(f32 dt) { m_env->Update(dt); }

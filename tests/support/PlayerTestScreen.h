@@ -43,6 +43,9 @@ public:
     tbSpawnPoint* MakePoint(const Properties& properties);
     /// A static floor of solid category 1 whose top is at y = -0.5, `halfWidth` to each side.
     tbActor* AddFloor(f32 halfWidth = 60.0f);
+    /// A static block of the level centred at `at`, of collision category `category` (1, solid,
+    /// unless told).
+    tbActor* AddBlock(const tbVector3& at, const tbVector3& half, uint32 category = 0x1);
     /// One frame of the screen: its components (the physics world among them) and actors.
     void Frame(f32 dt = kStep);
 

@@ -159,8 +159,12 @@ std::vector<tbLevelWriter::Shape> Solids() {
     solids.push_back(Box(kGapX + kGapHalfWidth, -kLeft, kFloorTop, kFloorTop - 2.4f));
     solids.push_back(Box(kLedgeLeft, kLedgeRight, kLedgeTop, kLedgeBottom));
     solids.push_back(Box(kStepLeft, kStepRight, kStepTop, kFloorTop));
+    solids.push_back(Box(-kClimbWallX - kClimbWallWidth, -kClimbWallX, kClimbWallTop, kClimbWallBottom));
+    solids.push_back(Box(kClimbWallX, kClimbWallX + kClimbWallWidth, kClimbWallTop, kClimbWallBottom));
     return solids;
 }
+
+tbLevelWriter::Shape HazardWall() { return Box(kHazardWallLeft, kHazardWallRight, kHazardWallTop, kHazardWallBottom); }
 
 tbLayerWriter Layers() {
     tbLayerWriter w(kBattleGymTilePixels, kBattleGymRoomW, kBattleGymRoomH);
@@ -172,6 +176,7 @@ tbLayerWriter Layers() {
     std::vector<tbLevelWriter::Shape> drawn = Solids();
     drawn.push_back(Platform(-kPlatformX));
     drawn.push_back(Platform(kPlatformX));
+    drawn.push_back(HazardWall());
     w.AddLayer(tbSampleArena::SolidLayer(grid, kMainLayer, image, uv, drawn, kBattleGymTile));
     return w;
 }
@@ -180,6 +185,9 @@ tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", kSolidCategory, kBattleGymBodies, Solids()});
     w.AddCollisionLayer({"oneway", kOneWayCategory, kBattleGymBodies, {Platform(-kPlatformX), Platform(kPlatformX)}});
+    w.AddCollisionLayer({"hazard", kHazardCategory, kBattleGymBodies, {HazardWall()}});
+    w.AddCollisionLayer(
+        {"pit", kPitCategory, kBattleGymBodies, {Box(kGapX - kGapHalfWidth, kGapX + kGapHalfWidth, kPitTop, kPitTop - 0.8f)}});
     w.AddCollisionLayer({"rooms",
                          0,
                          kBattleGymRoomShapes,

@@ -56,6 +56,12 @@ constexpr float kStepLeft = 16.8f, kStepRight = 18.4f, kStepTop = -6.4f;
 /// The fighter's body box; its position is the box's middle.
 constexpr float kFighterHalfWidth = 0.7f, kFighterHalfHeight = 1.4f;
 constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2;
+/// Two walls hanging above the middle that face each other across it, to climb and jump
+/// between; a wall that hurts, over the right platform's outer end; and a pit under the gap.
+constexpr float kClimbWallX = 3.6f, kClimbWallWidth = 0.8f, kClimbWallBottom = -4.0f, kClimbWallTop = 4.0f;
+constexpr float kHazardWallLeft = 13.6f, kHazardWallRight = 14.4f, kHazardWallBottom = -2.4f, kHazardWallTop = 3.2f;
+constexpr float kPitTop = kBottom - 4.0f;
+constexpr unsigned kHazardCategory = 0x81, kPitCategory = 0x20;
 constexpr unsigned kTileColor = 0xff608040u;
 
 /// The attribute row every character has: the first hero's movement and 8 health.

@@ -62,14 +62,8 @@ protected:
         m_screen.Frame();
         return bolt;
     }
-    /// A static block of the level (category 1) centred at `at`.
     void AddBlock(const tbVector3& at, const tbVector3& half, uint32 category = kPhysCategory_Level) {
-        auto* block = new tbActor(&m_screen.Env(), nullptr);
-        block->SetCullMode(0);
-        block->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(at, half, m_screen.Env().GetPhysicsWorld(), block,
-                                                                    0.0f, category, 0xffff, true),
-                                      true);
-        m_screen.Env().AddActor(block);
+        m_screen.AddBlock(at, half, category);
     }
     template <typename Fn>
     int32 FramesUntil(int32 limit, Fn done) {

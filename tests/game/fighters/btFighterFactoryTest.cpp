@@ -5,6 +5,7 @@
 #include "TestHero.h"
 #include "fighters/btBolt.h"
 #include "fighters/btDarkRirir.h"
+#include "fighters/btDaveravEruzar.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "framework/gkEnv.h"
@@ -20,7 +21,7 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     PlayerTestScreen screen;
     BattleManager manager;
     manager.SetupArena(&screen.Env(), nullptr, nullptr);
-    BattleSettings::SetSlotCharacter(0, 2);
+    BattleSettings::SetSlotCharacter(0, 5);
     BattleSettings::SetSlotCharacter(5, 16);
     BattleSettings::SetSlotComputerLevel(5, 4);
     EXPECT_EQ(manager.SpawnFighter(1, tbVector3(), 1.0f), nullptr) << "slot 1 does not play";
@@ -28,7 +29,7 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     const struct {
         int32 slot, characterId;
         bool computer;
-    } cases[] = {{0, 2, false}, {5, 16, true}};
+    } cases[] = {{0, 5, false}, {5, 16, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         tbActor* actor = manager.SpawnFighter(c.slot, tbVector3(3.0f, 2.0f, 0.0f), -1.0f);
@@ -50,10 +51,15 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     ASSERT_NE(knight, nullptr);
     EXPECT_EQ(knight->GetCharacterType(), btDarkRirir::kCharacterId);
     EXPECT_EQ(knight->GetAttacks().GetOwnRowCount(), btDarkRirir::kAttackRowCount);
+    BattleSettings::SetSlotCharacter(6, btFighterFactory::kReaper - 1);
+    auto* reaper = dynamic_cast<btDaveravEruzar*>(manager.SpawnFighter(6, tbVector3(6.0f, 2.0f, 0.0f), 1.0f));
+    ASSERT_NE(reaper, nullptr);
+    EXPECT_EQ(reaper->GetCharacterType(), btDaveravEruzar::kCharacterId);
+    EXPECT_EQ(reaper->GetAttacks().GetOwnRowCount(), btDaveravEruzar::kAttackRowCount);
     // A slot whose stored character is out of range plays the first row.
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);
-    EXPECT_EQ(BattleManager::ResolveCharacterIndex(0), 3);
+    EXPECT_EQ(BattleManager::ResolveCharacterIndex(0), 6);
     BattleSettings::Reset();
 }
 

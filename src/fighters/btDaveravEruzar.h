@@ -1,0 +1,180 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "fighters/btPlayer.h"
+#include "scene/tbActorRef.h"
+
+class tbAnimComponent;
+
+/// The reaper fighter: a scythe slash on the ground and in the air, the dash slash that aims
+/// itself along a fixed diagonal at whatever it can strike in front, the thrown sickle, a short
+/// hover instead of the air jump, and the wall climb with its vault and its wall jump, whose
+/// speed it carries out into the air.
+class btDaveravEruzar final : public btPlayer {
+public:
+    enum : int32 {
+        kStateSlash = 102,
+        kStateSlashRise = 103,
+        kStateDashSlash = 104,
+        kStateDashSlashSpin = 106,
+        kStateDashSlashLand = 107,
+        kStateSickleThrow = 109,
+        kStateSickleBlocked = 110,
+        kStateFly = 112,
+        kStateWallClimb = 115,
+        kStateWallVault = 116,
+    };
+    static constexpr int32 kCharacterId = 2;
+    static constexpr const char* kBundle = "battle/btDaveravEruzar.anb";
+    static constexpr const char* kGlowBundle = "battle/btDashSlashableGlow.anb";
+    static constexpr const char* kGlowBundleAlt = "battle/btDashSlashableGlowJS.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXDaveravEruzar.anb";
+    static constexpr const char* kParryBundleAlt = "battle/parryVFXDaveravEruzarJS.anb";
+    static constexpr int32 kAttackRowCount = 3;
+    static constexpr int32 kLocketUnlock = 13;
+    static constexpr f32 kLocketUnlockTime = 10.0f;
+    static constexpr f32 kMaxFallSpeed = -27.0f;
+    // The dash slash's reach along its diagonal and its speeds.
+    static constexpr f32 kDashReachX = 8.8f, kDashReachY = 6.6f;
+    static constexpr f32 kDashWindUp = 0.13333334f, kDashFastUntil = 0.2f, kDashTweenTime = 0.25f;
+    static constexpr f32 kDashCarry = 12.5f;
+    static constexpr f32 kAimGraceTime = 0.033333335f;
+    static constexpr f32 kHitStopTime = 0.083333336f;
+    static constexpr f32 kSpinTime = 0.56666666f, kSpinTimeInWater = 0.73333335f;
+    static constexpr f32 kHoverTime = 1.4f, kHoverTweenTime = 0.4f, kHoverEndSpeed = 7.0f;
+    // The wall climb and the speed carried out of it.
+    static constexpr f32 kWallJumpRise = 29.5f, kWallJumpCarry = 15.0f;
+    static constexpr f32 kCarryDecay = 6.5f, kCarryBrake = 2.0f;
+    static constexpr uint32 kClimbable = 0x8287u, kClimbRefused = 0x90800u;
+    static constexpr uint32 kGrabAllowed = 0x80000000u;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btDaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                    const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
+                    int32 playerIndex);
+    ~btDaveravEruzar() override;
+
+    /// The thrown sickle's palette for the fighter's palette index; `altCostume` swaps two rows.
+    static int32 SicklePalette(int32 palette, bool altCostume);
+    /// The carry step's new carried speed after `dt`: it fades, faster while held against, and
+    /// hands over (0) once it is no more than the run speed. `handedOver` says when it did.
+    static f32 StepCarry(f32 carry, f32 dt, bool heldAgainst, f32 runSpeed, bool* handedOver);
+    /// The slot wears the reaper's alternate costume.
+    bool WearsAltCostume() const;
+
+    f32 PreUpdate(f32 dt) override;
+    void UpdateControl(f32 dt) override;
+    void PostUpdate(f32 dt) override;
+    void UpdateMovementPhysics(f32 dt) override;
+    uint32 ComputeHitFlags(const AttackData& hit) override;
+    void OnDownHeld(f32 time, bool up) override;
+    void OnLand() override;
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
+    bool RequestAction(int32 kind) override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// The dash-slash target search toward the aim (front) and away from it (back).
+    void SearchDashSlashTarget();
+    void SearchBackTarget();
+
+    bool IsDashSlashArmed() const { return m_dashSlashArmed; }
+    bool HasBackTarget() const { return m_backTargetFound; }
+    bool IsAimUp() const { return m_aimUp; }
+    f32 GetAimFacing() const { return m_aimFacing; }
+    const tbVector3& GetTargetPoint() const { return m_targetPoint; }
+    const tbVector3& GetDashDir() const { return m_dashDir; }
+    bool IsSnapPending() const { return m_snapPending; }
+    f32 GetCarrySpeed() const { return m_carrySpeed; }
+    void SetCarrySpeed(f32 speed) { m_carrySpeed = speed; }
+    int32 GetClimbCount() const { return m_climbCount; }
+    const btPlayer* GetPitVictim(int32 index) const;
+    tbActor* GetSickle() const;
+    tbAnimComponent* GetGlowTip() const { return m_glowTip; }
+    tbAnimComponent* GetGlowEnd() const { return m_glowEnd; }
+
+private:
+    struct SearchResult {
+        bool found = false;
+        bool up = false;
+        tbVector3 point;
+        tbVector3 halfExtents;
+        CombatCore* core = nullptr;
+        tbActor* owner = nullptr;
+    };
+    SearchResult FindTarget(f32 aim, const tbVector3& position) const;
+    void SetTargetRef(int32 half, tbActor* owner);
+    tbActor* GetTargetRef(int32 half) const;
+    void ShowDashSlashGlow(bool changed, bool up, f32 x, f32 y, f32 aim, f32 halfWidth);
+    void ReleaseDashSlashGlow(bool up);
+    void HideGlow(bool up);
+    void PlayAirPose(int32 phase);
+    void TryStartWallClimb();
+    void UpdateCarry(f32 dt);
+    void ThrowSickle();
+    void JumpOffHit(const tbVector3& offset);
+    /// A short-lived kick effect that can strike, at `at`.
+    void KickPuff(const char* bundle, const char* sequence, const tbVector3& at, f32 lifetime);
+    void LeaveCloak();
+    void ShowParryCounter();
+    void PlaceOnLedge();
+    void EndDash(bool ceiling);
+    /// Within 1.0 of the view's edge on that side (right above 0, left below), or beyond it.
+    bool IsOffViewInDirection(f32 direction) const;
+    /// The collision categories a box beside the reaper overlaps among `mask`; 0 for none.
+    uint32 ProbeCategories(const tbVector3& offset, f32 hx, f32 hy, uint32 mask) const;
+    void SetSpeedY(f32 y);
+    f32 GetSpeedY() const;
+    bool InWater() const;
+    void EnterOwnState(int32 state, int32 previous);
+    void UpdateSlash(f32 dt, f32 t);
+    void UpdateDashSlash(f32 dt, f32 t);
+    void UpdateDashSpin(f32 dt, f32 t);
+    void UpdateWallClimb(f32 dt, f32 t);
+    void UpdateWallVault(f32 dt);
+    void EnterJump(int32 previous);
+    void UpdateJump(f32 dt, f32 t);
+
+    f32 m_moveTimer = 0.0f;
+    int32 m_climbCount = 0;
+    f32 m_carrySpeed = 0.0f;
+    f32 m_vaultLift = 0.0f;
+    bool m_carryJustEnded = false;
+    uint32 m_lastGroundCategories = 0;
+    f32 m_groundMemoryTime = 0.0f;
+    bool m_aimUp = false;
+    f32 m_aimFacing = 0.0f;
+    f32 m_hitStopTime = 0.0f;
+    bool m_backTargetFound = false;
+    bool m_dashSlashArmed = false;
+    tbVector3 m_targetPoint;
+    tbVector3 m_targetHalfExtents = tbVector3(1.0f, 1.0f, 1.0f);
+    f32 m_aimGraceTime = 0.0f;
+    bool m_snapPending = false;
+    tbVector3 m_dashDir;
+    bool m_spinAfterHit = false;
+    tbVector3 m_snapPosition;
+    const CombatCore* m_targetCore = nullptr;
+    bool m_slashCancelWindow = false;
+    tbAnimComponent* m_glowTip = nullptr;
+    tbAnimComponent* m_glowEnd = nullptr;
+    f32 m_spinDrift = 0.0f;
+    bool m_spinCeilingHit = false;
+    bool m_projectileSpawned = false;
+    bool m_flippedOnHit = false;
+    f32 m_sinceClimb = 1.0f;
+    /// Per side (0 left, 1 right): the owner of that side's dash-slash target.
+    tbActorRef m_targetRefs[2];
+    /// Per player index 0-7: the fighter this one's dash slash struck over a pit.
+    tbActorRef m_pitVictims[8];
+    /// The counter's flare and scythe spin, shown once per parry counter.
+    bool m_parryEffectShown = false;
+    tbActorRef m_parryEffects[2];
+    tbTween m_tween;
+    tbVector3 m_lastPosition;
+    f32 m_lastStepY = 0.0f;
+};
