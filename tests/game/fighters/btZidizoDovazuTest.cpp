@@ -1,0 +1,361 @@
+// The pumbis on a plain floor: its action requests, the tank mapping, the wrench's flights and
+// return targets, the freak-out rain, the trip out of the tank and its lie-down, the flight's
+// clock and the treads that drive off alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "PlayerTestScreen.h"
+#include "SampleBundleCache.h"
+#include "combat/AttackData.h"
+#include "fighters/FighterAttributes.h"
+#include "fighters/btZidizoDovazu.h"
+#include "fighters/btZidizoDovazuTrundleCog.h"
+#include "fighters/btZidizoDovazuWrench.h"
+#include "framework/gkEnv.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "scene/tbActorRef.h"
+#include "tbSamplePumbisFighter.h"
+#include "versus/BattleSettings.h"
+#include "world/tbGameCamera.h"
+
+namespace btZidizoDovazuTests {
+
+namespace {
+
+using Pumbis = btZidizoDovazu;
+using Wrench = btZidizoDovazuWrench;
+using Gear = btZidizoDovazuTrundleCog;
+
+class btZidizoDovazuTest : public ::testing::Test {
+protected:
+    btZidizoDovazuTest() {
+        BattleSettings::Reset();
+        std::string error;
+        EXPECT_TRUE(SampleBundleCache::Write(&tbSamplePumbisFighter::Write, ".", &error)) << error;
+        m_screen.AddFloor();
+    }
+    ~btZidizoDovazuTest() override { BattleSettings::Reset(); }
+
+    Pumbis* AddPumbis(const tbVector3& at = tbVector3(0, 1, 0), int32 slot = 0) {
+        auto* pumbis = new Pumbis(&m_screen.Env(), nullptr, at, 1.0f, tbSamplePumbisFighter::kBundle, 0, 0,
+                                  FighterAttributes(), slot);
+        m_screen.Env().AddActor(pumbis);
+        return pumbis;
+    }
+    Pumbis* Standing(const tbVector3& at = tbVector3(0, 1, 0), int32 slot = 0) {
+        Pumbis* pumbis = AddPumbis(at, slot);
+        for (int32 i = 0; i < 60 && !pumbis->IsOnGround(); ++i) m_screen.Frame();
+        Enter(pumbis, btPlayer::kStateIdle);
+        return pumbis;
+    }
+    /// A pumbis that has summoned its tank and sits in it.
+    Pumbis* Riding() {
+        Pumbis* pumbis = Standing();
+        EXPECT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+        EXPECT_LT(FramesUntil(120, [&] { return pumbis->IsInGear() && pumbis->IsOnGround(); }), 120);
+        m_screen.Frame();
+        return pumbis;
+    }
+    void Enter(Pumbis* pumbis, int32 state) {
+        pumbis->GetState().SetState(state, true);
+        m_screen.Frame();
+    }
+    template <typename Fn>
+    int32 FramesUntil(int32 limit, Fn done) {
+        int32 frames = 0;
+        while (!done() && frames < limit) {
+            m_screen.Frame();
+            ++frames;
+        }
+        return frames;
+    }
+    static int32 State(const Pumbis* pumbis) { return pumbis->GetState().GetState(); }
+    Wrench* Throw(Pumbis* pumbis) {
+        EXPECT_TRUE(pumbis->RequestAction(btPlayer::kAction_Attack));
+        FramesUntil(30, [&] { return pumbis->GetWrench() != nullptr; });
+        return pumbis->GetWrench();
+    }
+
+    PlayerTestScreen m_screen;
+};
+
+TEST_F(btZidizoDovazuTest, OnFootActionRequests) {
+    Pumbis* pumbis = Standing();
+    const struct {
+        int32 kind, state;
+    } allowed[] = {{btPlayer::kAction_Attack, Pumbis::kStatePumbisThrow},
+                   {btPlayer::kAction_Special, Pumbis::kStatePumbisGearTransform},
+                   {btPlayer::kAction_FullChargeRelease, Pumbis::kStatePumbisTrip}};
+    for (const auto& c : allowed) {
+        SCOPED_TRACE(c.kind);
+        pumbis->GetState().CancelPendingState();
+        EXPECT_TRUE(pumbis->RequestAction(c.kind));
+        EXPECT_EQ(pumbis->GetState().GetPendingState(), c.state);
+    }
+    pumbis->GetState().CancelPendingState();
+    EXPECT_FALSE(pumbis->RequestAction(btPlayer::kAction_Down));
+    // The throw pose refuses the tank; a wrench out refuses the next throw.
+    pumbis->SetThrowPoseTime(0.2f);
+    EXPECT_FALSE(pumbis->RequestAction(btPlayer::kAction_Special));
+    pumbis->SetThrowPoseTime(0.0f);
+    ASSERT_NE(Throw(pumbis), nullptr);
+    EXPECT_FALSE(pumbis->RequestAction(btPlayer::kAction_Attack));
+    EXPECT_FALSE(pumbis->FighterQuery117());
+    // Lying after a trip, jump and attack choose where the get-up leads.
+    const struct {
+        int32 kind, after;
+    } getUps[] = {{btPlayer::kAction_Jump, btPlayer::kStateJump}, {btPlayer::kAction_Attack, Pumbis::kStatePumbisFreakOut}};
+    for (const auto& c : getUps) {
+        SCOPED_TRACE(c.kind);
+        Enter(pumbis, Pumbis::kStatePumbisTripDown);
+        EXPECT_TRUE(pumbis->RequestAction(c.kind));
+        EXPECT_EQ(pumbis->GetState().GetPendingState(), Pumbis::kStatePumbisGetUp);
+        EXPECT_EQ(pumbis->GetStateAfterGetUp(), c.after);
+    }
+}
+
+TEST_F(btZidizoDovazuTest, RidingMapsTheBaseMovementStates) {
+    Pumbis* pumbis = Riding();
+    ASSERT_TRUE(pumbis->IsInGear());
+    EXPECT_FALSE(pumbis->IsGearReady()) << "no second tank while one is out";
+    const struct {
+        int32 base;
+        f32 speed;
+        int32 mapped;
+    } cases[] = {{btPlayer::kStateIdle, 0.0f, Pumbis::kStatePumbisGearIdle},
+                 {btPlayer::kStateIdle, 3.0f, Pumbis::kStatePumbisGearRun},
+                 {btPlayer::kStateSkid, 0.04f, Pumbis::kStatePumbisGearIdle},
+                 {5, -0.05f, Pumbis::kStatePumbisGearRun},
+                 {btPlayer::kStateRun, 0.0f, Pumbis::kStatePumbisGearRun},
+                 {btPlayer::kStateAir, 0.0f, Pumbis::kStatePumbisGearAir},
+                 {btPlayer::kStateJump, 0.0f, Pumbis::kStatePumbisGearJump},
+                 {btPlayer::kStateJumpRise, 0.0f, Pumbis::kStatePumbisGearJumpRise},
+                 {btPlayer::kStateLaunchedUp, 0.0f, Pumbis::kStatePumbisGearLaunched},
+                 {btPlayer::kStateHurt, 0.0f, btPlayer::kStateHurt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        pumbis->SetHorizontalSpeed(c.speed);
+        EXPECT_EQ(pumbis->MapGearState(c.base), c.mapped);
+    }
+    pumbis->SetHorizontalSpeed(0.0f);
+    // Riding, a jump is a tank hop and special the flight.
+    pumbis->RequestAction(btPlayer::kAction_Jump);
+    pumbis->GetState().SetState(btPlayer::kStateJump);
+    m_screen.Frame();
+    EXPECT_EQ(State(pumbis), Pumbis::kStatePumbisGearJump);
+    EXPECT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+    EXPECT_EQ(pumbis->GetState().GetPendingState(), Pumbis::kStatePumbisGearTakeoff);
+    // The tank gone, the next mapping ends the ride and keeps the state.
+    pumbis->GetState().CancelPendingState();
+    pumbis->GetGear()->SetFlag(tbActor::kFlag_DestroyPending);
+    m_screen.Frame();
+    m_screen.Frame();
+    EXPECT_EQ(pumbis->GetGear(), nullptr);
+    EXPECT_EQ(pumbis->MapGearState(btPlayer::kStateJump), btPlayer::kStateJump);
+    EXPECT_FALSE(pumbis->IsInGear());
+}
+
+TEST_F(btZidizoDovazuTest, StraightWrenchFliesOutThenComesBackToThePumbis) {
+    Pumbis* pumbis = Standing();
+    Wrench* wrench = Throw(pumbis);
+    ASSERT_NE(wrench, nullptr);
+    tbActorRef ref(wrench);
+    EXPECT_EQ(wrench->GetKind(), Wrench::kKind_Straight);
+    EXPECT_NEAR(wrench->GetVelocity().x, 26.6f, 1e-4f);
+    m_screen.Frame();
+    EXPECT_GT(wrench->GetCombat().GetAttackData().GetKnockbackDir().x, 0.0f) << "knocked away on the way out";
+    const int32 out = FramesUntil(60, [&] { return wrench->GetKind() == Wrench::kKind_Return; });
+    EXPECT_NEAR(out * PlayerTestScreen::kStep, Wrench::kOutTime, 2.0f * PlayerTestScreen::kStep);
+    m_screen.Frame();
+    EXPECT_NEAR(std::fabs(wrench->GetVelocity().x), 26.6f, 0.5f) << "back at its throw speed";
+    EXPECT_LT(wrench->GetVelocity().x, 0.0f);
+    EXPECT_LT(wrench->GetCombat().GetAttackData().GetKnockbackDir().x, 0.0f) << "toward the pumbis coming back";
+    ASSERT_LT(FramesUntil(120, [&] { return ref.Get() == nullptr; }), 120);
+    m_screen.Frame();
+    EXPECT_EQ(pumbis->GetWrench(), nullptr);
+    EXPECT_TRUE(pumbis->FighterQuery117());
+}
+
+TEST_F(btZidizoDovazuTest, WrenchHaltsAtTheViewEdgeThenReturns) {
+    tbShape view;
+    m_screen.Camera().GetViewBounds(view);
+    Pumbis* pumbis = Standing(tbVector3(view.GetMax().x - 3.0f, 1, 0));
+    Wrench* wrench = Throw(pumbis);
+    ASSERT_NE(wrench, nullptr);
+    ASSERT_LT(FramesUntil(30, [&] { return wrench->GetKind() == Wrench::kKind_Halted; }), 30);
+    EXPECT_EQ(wrench->GetVelocity(), tbVector3());
+    const int32 held = FramesUntil(30, [&] { return wrench->GetKind() != Wrench::kKind_Halted; });
+    EXPECT_NEAR(held * PlayerTestScreen::kStep, Wrench::kHaltTime, 2.0f * PlayerTestScreen::kStep);
+    EXPECT_EQ(wrench->GetKind(), Wrench::kKind_Return);
+}
+
+TEST_F(btZidizoDovazuTest, ReturnTargetsIncludingTheOrigin) {
+    Pumbis* pumbis = Standing(tbVector3(3, 1, 0));
+    Wrench* wrench = Throw(pumbis);
+    ASSERT_NE(wrench, nullptr);
+    EXPECT_FALSE(wrench->HasReturnTarget());
+    // A wrap moving the pumbis 20 to the right sends the wrench back 4.0 behind where it was.
+    const tbVector3 before = pumbis->GetPosition();
+    pumbis->SetPosition(before + tbVector3(20, 0, 0));
+    pumbis->OnWrapped(tbVector3(20, 0, 0));
+    ASSERT_TRUE(wrench->HasReturnTarget());
+    EXPECT_NEAR(wrench->GetReturnTarget().x, before.x - 4.0f, 1e-4f);
+    EXPECT_NEAR(wrench->GetReturnTarget().y, before.y, 1e-4f);
+    // The origin is a real target, not "none".
+    Wrench lone(&m_screen.Env(), nullptr, tbVector3(5, 5, 0), tbVector3(10, 0, 0), Wrench::kKind_Straight);
+    lone.SetReturnTarget(0.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(lone.HasReturnTarget());
+    lone.OffsetStoredPositions(tbVector3(1, 2, 0));
+    EXPECT_EQ(lone.GetReturnTarget(), tbVector3(1, 2, 0));
+}
+
+TEST_F(btZidizoDovazuTest, WrenchThreatTimesAndHitAnswers) {
+    Wrench straight(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(26.6f, 0, 0), Wrench::kKind_Straight);
+    EXPECT_NEAR(straight.GetThreatTime(), Wrench::kOutTime, 1e-5f);
+    for (int32 kind : {Wrench::kKind_Halted, Wrench::kKind_Rain, Wrench::kKind_Toss, Wrench::kKind_Return}) {
+        Wrench other(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(1, 0, 0), kind);
+        EXPECT_EQ(other.GetThreatTime(), 0.25f) << kind;
+    }
+    auto* aged = new Wrench(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(), Wrench::kKind_Straight);
+    m_screen.Env().AddActor(aged);
+    for (int32 i = 0; i < 25; ++i) m_screen.Frame();
+    ASSERT_EQ(aged->GetKind(), Wrench::kKind_Straight);
+    EXPECT_EQ(aged->GetThreatTime(), 0.05f) << "never below 0.05";
+
+    const struct {
+        int32 type;
+        uint32 high;
+        uint32 answer;
+    } hits[] = {{11, 0, 0}, {46, 0, 0}, {47, 0, 0}, {57, 0, 0}, {1, 0x20, 0}, {1, 0, 0x41}, {2, 0, 0x41}};
+    for (const auto& c : hits) {
+        AttackData attack;
+        attack.SetType(c.type);
+        attack.AddFlags(0, c.high);
+        EXPECT_EQ(straight.GetHitFlags(attack), c.answer) << c.type << " " << c.high;
+    }
+}
+
+TEST_F(btZidizoDovazuTest, FreakOutRainsWrenchesWithRisingSpeeds) {
+    Pumbis* pumbis = Standing();
+    Enter(pumbis, Pumbis::kStatePumbisFreakOut);
+    EXPECT_TRUE(pumbis->IsFacingLeft()) << "the first update turns the run";
+    std::vector<tbVector3> speeds;
+    const Wrench* last = nullptr;
+    for (int32 i = 0; i < 90 && State(pumbis) == Pumbis::kStatePumbisFreakOut; ++i) {
+        if (pumbis->GetWrench() && pumbis->GetWrench() != last) {
+            last = pumbis->GetWrench();
+            speeds.push_back(last->GetVelocity());
+        }
+        m_screen.Frame();
+    }
+    EXPECT_EQ(State(pumbis), btPlayer::kStateIdle);
+    ASSERT_GE(speeds.size(), 4u);
+    ASSERT_LE(speeds.size(), 5u);
+    const f32 ups[] = {25.0f, 25.0f, 34.0f, 34.0f};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // Sampled a frame after the spawn, so gravity has had one step.
+        EXPECT_NEAR(std::fabs(speeds[i].x), f32(i + 3), 1e-4f);
+        EXPECT_NEAR(speeds[i].y, ups[i], 1.5f);
+    }
+    EXPECT_LT(speeds[0].x * speeds[1].x, 0.0f) << "the sides alternate";
+}
+
+TEST_F(btZidizoDovazuTest, TripOutOfTheTankKeepsAHeldSpeed) {
+    const struct {
+        bool holdFacing;
+        f32 speed, expected;
+    } cases[] = {{false, 12.0f, 8.0f}, {true, 12.0f, 12.0f}, {true, 20.0f, 15.0f}, {true, 3.0f, 8.0f},
+                 {true, 0.0f, 8.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        Pumbis* pumbis = Riding();
+        pumbis->SetScriptedInput(Player::kScripted_RightHeld, c.holdFacing);
+        pumbis->SetHorizontalSpeed(c.speed);
+        ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_FullChargeRelease));
+        m_screen.Frame();
+        ASSERT_EQ(State(pumbis), Pumbis::kStatePumbisTrip);
+        EXPECT_NEAR(pumbis->GetHorizontalSpeed(), c.expected, 1e-4f);
+        EXPECT_FALSE(pumbis->IsInGear()) << "the trip leaves the tank";
+        pumbis->SetScriptedInput(Player::kScripted_RightHeld, false);
+        pumbis->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
+}
+
+TEST_F(btZidizoDovazuTest, LieDownLastsLongerForAPerson) {
+    BattleSettings::SetSlotCharacter(1, 11);
+    BattleSettings::SetSlotComputerLevel(1, 3);
+    const struct {
+        int32 slot;
+        f32 seconds;
+    } cases[] = {{0, 5.0f}, {1, 2.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        Pumbis* pumbis = Standing(tbVector3(f32(c.slot) * 10.0f, 1, 0), c.slot);
+        Enter(pumbis, Pumbis::kStatePumbisTripDown);
+        const int32 frames = FramesUntil(400, [&] { return State(pumbis) != Pumbis::kStatePumbisTripDown; });
+        EXPECT_NEAR(frames * PlayerTestScreen::kStep, c.seconds, 3.0f * PlayerTestScreen::kStep);
+        EXPECT_EQ(State(pumbis), Pumbis::kStatePumbisGetUp);
+        pumbis->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
+}
+
+TEST_F(btZidizoDovazuTest, FlightEndsAfterThreeSecondsAndLeavesTreadsDriving) {
+    Pumbis* pumbis = Riding();
+    tbActorRef tank(pumbis->GetGear());
+    ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+    ASSERT_LT(FramesUntil(10, [&] { return State(pumbis) == Pumbis::kStatePumbisGearTakeoff; }), 10);
+    ASSERT_LT(FramesUntil(10, [&] { return pumbis->GetGear() && pumbis->GetGear()->GetTreads(); }), 10);
+    tbActorRef treads(pumbis->GetGear()->GetTreads());
+    auto* tread = static_cast<Gear*>(treads.Get());
+    EXPECT_EQ(tread->GetState(), Gear::kGearStateTreads);
+    EXPECT_EQ(tread->GetOwnerActor(), nullptr) << "the treads drive alone";
+    // A throw inside the flight keeps its clock running and returns to it.
+    for (int32 i = 0; i < 30; ++i) m_screen.Frame();
+    ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Attack));
+    m_screen.Frame();
+    ASSERT_EQ(State(pumbis), Pumbis::kStatePumbisThrow);
+    const f32 before = pumbis->GetFlightTime();
+    m_screen.Frame();
+    EXPECT_GT(pumbis->GetFlightTime(), before);
+    ASSERT_LT(FramesUntil(60, [&] { return State(pumbis) == Pumbis::kStatePumbisGearTakeoff; }), 60);
+    const int32 rest = FramesUntil(400, [&] { return State(pumbis) != Pumbis::kStatePumbisGearTakeoff; });
+    EXPECT_LT(rest, 400);
+    EXPECT_NEAR(pumbis->GetFlightTime(), Pumbis::kFlightTime, 2.0f * PlayerTestScreen::kStep);
+    EXPECT_EQ(State(pumbis), btPlayer::kStateJump) << "a jump out of the flight, not a tank hop";
+    EXPECT_FALSE(pumbis->IsInGear());
+    // Treads that keep driving stop after 3.0 s of it and break apart.
+    ASSERT_LT(FramesUntil(400, [&] { return !treads.Get() || tread->GetState() != Gear::kGearStateTreads; }), 400);
+    if (treads.Get()) {
+        EXPECT_EQ(tread->GetState(), Gear::kGearStateDrop);
+        EXPECT_NEAR(tread->GetDriveTime(), Gear::kDriveTime, 2.0f * PlayerTestScreen::kStep);
+    }
+    ASSERT_LT(FramesUntil(60, [&] { return !treads.Get() && !tank.Get(); }), 60);
+}
+
+TEST_F(btZidizoDovazuTest, TreadsRampUpOnTheGround) {
+    auto* treads = new Gear(&m_screen.Env(), nullptr, tbVector3(0, 1.5f, 0), 1.0f);
+    tbActorRef ref(treads);
+    treads->RequestState(Gear::kGearStateTreads);
+    m_screen.Env().AddActor(treads);
+    ASSERT_LT(FramesUntil(120, [&] { return !treads->IsAirborne(); }), 120);
+    f32 x = treads->GetPosition().x;
+    std::vector<f32> steps;
+    for (int32 i = 0; i < 45 && ref.Get(); ++i) {
+        m_screen.Frame();
+        steps.push_back((treads->GetPosition().x - x) / PlayerTestScreen::kStep);
+        x = treads->GetPosition().x;
+    }
+    ASSERT_EQ(steps.size(), 45u);
+    EXPECT_LT(steps[2], steps[20]) << "the drive ramps up";
+    EXPECT_NEAR(steps[44], Gear::kDriveSpeed, 1.0f);
+}
+
+}  // namespace
+
+}  // namespace btZidizoDovazuTests
