@@ -532,6 +532,15 @@ int32 btPlayer::GetAIGroundKind() const {
 
 void btPlayer::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {
     *count = 0;
+    const bool walk = IsAIWalkChoice(from, to);
+    const int32 list[] = {walk ? 1 : 2, 5, 4, walk ? 2 : 1, 6, 7, 3, 10};
+    for (int32 code : list) {
+        if (*count >= kMaxMovementChoices) break;
+        codes[(*count)++] = code;
+    }
+}
+
+bool btPlayer::IsAIWalkChoice(const tbVector3& from, const tbVector3& to) const {
     bool walk = false;
     if (IsOnGround() && m_flags.HasAnyFlag(kAllow_Jump)) {
         const tbVector3 d = to - from;
@@ -548,11 +557,7 @@ void btPlayer::GetAIMovementChoices(int32* codes, int32* count, const tbVector3&
             walk = roll >= kWalkTestBaseChance + skill * 0.5f;
         }
     }
-    const int32 list[] = {walk ? 1 : 2, 5, 4, walk ? 2 : 1, 6, 7, 3, 10};
-    for (int32 code : list) {
-        if (*count >= kMaxMovementChoices) break;
-        codes[(*count)++] = code;
-    }
+    return walk;
 }
 
 f32 btPlayer::ComputeRunSpeed(f32 dt, bool leftHeld, bool rightHeld, bool keepFacing) {

@@ -687,6 +687,8 @@ public:
     virtual bool AIQuery140(const BattleAIOpportunity& o) const { return (void)o, true; }
     /// The movement codes the brain may try from `from` to `to`: always eight.
     virtual void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to);
+    /// The base's walk test of the movement choices: near, at running speed, or a skill roll.
+    bool IsAIWalkChoice(const tbVector3& from, const tbVector3& to) const;
     virtual bool CanLandCancel() const { return true; }
 
     // --- Operations the battle AI calls directly -----------------------------------------------

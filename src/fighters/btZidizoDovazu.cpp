@@ -11,6 +11,11 @@
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "fighters/BattleAIScoreCurve.h"
 #include "fighters/btZidizoDovazuTrundleCog.h"
 #include "fighters/btZidizoDovazuWrench.h"
 #include "framework/ObjectUtil.h"
@@ -61,7 +66,83 @@ constexpr int32 kPumbisSoundBounce = 310, kPumbisSoundThrow = 411, kPumbisSoundT
 
 f32 PumbisClamp(f32 v, f32 lo, f32 hi) { return std::max(lo, std::min(hi, v)); }
 
+using PumbisParams = BattleAIAttackParameters;
+using PumbisCurve = BattleAIScoreCurve;
+
+PumbisParams PumbisProjectile(f32 p1, f32 p2, f32 p3, f32 p4, f32 p5, f32 p13) {
+    PumbisParams p;
+    p.m_type = PumbisParams::kProjectileAttack;
+    p.P(1) = p1;
+    p.P(2) = p2;
+    p.P(3) = p3;
+    p.P(4) = p4;
+    p.P(5) = p5;
+    p.P(13) = p13;
+    return p;
+}
+
+PumbisParams PumbisMeleeGrenade(f32 a, f32 vx, f32 vy, f32 ay, f32 t) {
+    PumbisParams p;
+    PumbisParams::MakeMeleeGrenade(&p, a, vx, vy, 0.0f, 0.0f, ay, 0.0f, t, 0.0f, 0.0f, 0.0f, 0.0f);
+    return p;
+}
+
+PumbisParams PumbisDrop(f32 p1, f32 p2, f32 p4) {
+    PumbisParams p = PumbisParams::Melee(p1, p2, p4);
+    p.m_type = PumbisParams::kDropAttack;
+    return p;
+}
+
+// The melee records that the tank toss's grenades carry as their data.
+PumbisParams PumbisMeleeRecord(f32 p1, f32 p2, f32 p4) {
+    PumbisParams p = PumbisParams::Melee(p1, p2, p4);
+    p.m_int0 = -1;
+    p.m_int1 = -1;
+    return p;
+}
+const PumbisParams kPumbisGearTossNear = PumbisMeleeRecord(2.8f, 0.7f, 0.2f);
+const PumbisParams kPumbisGearTossFar = PumbisMeleeRecord(3.3f, 0.7f, 0.6f);
+
+PumbisParams PumbisGearToss(const PumbisParams* data) {
+    PumbisParams p;
+    PumbisParams::MakeGrenadeWithData(&p, 1.0f, 7.3f, 29.0f, 0.0f, 0.0f, -48.0f, 0.0f, 1.6f, 0.2f, 0.0f, data);
+    return p;
+}
+
+BattleAIAttackEntry PumbisRainRow() {
+    PumbisParams melee = PumbisParams::Melee(5.0f, 5.0f, 2.5f);
+    melee.m_word = 2;
+    const PumbisParams rain = PumbisMeleeGrenade(1.5f, 6.0f, 34.0f, -64.0f, 1.5f);
+    return BattleAIAttackEntry::Make(2, "Trip Rain", {105, 104}, 0, 0x85, 0.31666666f, melee, rain, rain,
+                                     PumbisCurve::Kind1(1.0f, 2.0f));
+}
+
+BattleAIAttackEntry PumbisTripRow() {
+    const PumbisParams trip = PumbisMeleeGrenade(0.8f, 24.0f, 8.0f, -88.0f, 2.0f);
+    return BattleAIAttackEntry::Make(1, "Ground Trip", {103}, 5, 0x20007, 0.33333334f,
+                                     PumbisParams::Melee(1.4f, 0.7f, -0.35f), trip, trip,
+                                     PumbisCurve::Kind2(1.0f, 1.0f));
+}
+
 }  // namespace
+
+const BattleAIAttackEntry btZidizoDovazu::s_attackParameters[kAttackRowCount] = {
+    BattleAIAttackEntry::Make(0, "Ground Toss", {102}, 0, 0x7, 0.18333334f, PumbisParams::Melee(1.8f, 0.7f, 0.1f),
+                              PumbisProjectile(0.8f, 0.8f, 0.5f, 0.2f, 24.0f, 0.4f),
+                              PumbisProjectile(0.8f, 0.8f, 0.5f, 0.2f, 24.0f, 0.4f), PumbisCurve::Kind1(1.0f, 2.5f)),
+    PumbisTripRow(),
+    PumbisRainRow(),
+    BattleAIAttackEntry::Make(3, "Gear Toss", {102}, 0, 0x87, 0.11666667f, PumbisParams::Melee(2.8f, 1.0f, 0.9f),
+                              PumbisGearToss(&kPumbisGearTossNear), PumbisGearToss(&kPumbisGearTossFar),
+                              PumbisCurve::Kind1(1.0f, 2.5f)),
+    BattleAIAttackEntry::Make(4, "Gear Hop", {111, 110}, 16, 0x7, 0.0f, PumbisParams::None(),
+                              PumbisDrop(0.8f, 0.7f, -1.8f), PumbisDrop(3.0f, 5.4f, -4.1f),
+                              PumbisCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Make(5, "Gear Transform", {107}, 1, 0x107, 0.0f, PumbisParams::None(), PumbisParams::None(),
+                              PumbisParams::None(), PumbisCurve::Kind2(1.0f, 1.3f)),
+    BattleAIAttackEntry::Make(6, "Gear Takeoff", {114}, 1, 0x107, 0.0f, PumbisParams::None(), PumbisParams::None(),
+                              PumbisParams::None(), PumbisCurve::Kind2(1.0f, 1.3f)),
+};
 
 const char* const btZidizoDovazu::kWrenchSwaps[11][2] = {
     {"getHit", "getHitNoWrench"},     {"idle", "idleNoWrench"},
@@ -78,8 +159,8 @@ btZidizoDovazu::btZidizoDovazu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
                                const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     static bool s_told = false;
-    tbLogOnce(s_told, "btZidizoDovazu: the computer plays the pumbis without its own attack rows and movement "
-                      "plans, and its hop spark and trip debris are not built\n");
+    tbLogOnce(s_told, "btZidizoDovazu: the brain holds no movement option lists, and the hop spark and the "
+                      "trip debris are not built\n");
     SetKnockbackScale(kPumbisKnockbackScale);
     SetCharacterType(kCharacterId);
     SetDepthBase(kPumbisDepthBase);
@@ -106,6 +187,7 @@ btZidizoDovazu::btZidizoDovazu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_bulbAnim->SetOffset(tbVector3(m_normalSpriteOffset.x, m_normalSpriteOffset.y, 0.8f));
     m_bulbAnim->SetVisible(false);
     AddComponent(m_bulbAnim, true);
+    SetAttacks(kAttackRowCount, s_attackParameters);
 }
 
 btZidizoDovazu::~btZidizoDovazu() {
@@ -256,9 +338,17 @@ bool btZidizoDovazu::IsCooldownOver() const {
     return btPlayer::IsCooldownOver();
 }
 
+void btZidizoDovazu::RollGearWait() {
+    const uint32 pick = tbRandom::Next() % 4u;
+    const f32 spread = pick == 0 ? 17.0f : pick == 1 ? 4.0f : 9.0f;
+    m_aiGearWaitTime = 1.0f + tbRandom::Range(0.0f, 1.0f) * spread;
+}
+
+void btZidizoDovazu::RollGearKeep() { m_aiGearKeepTime = 8.0f + 10.0f * tbRandom::Range(0.0f, 1.0f); }
+
 void btZidizoDovazu::FighterHook121() {
-    m_aiGearWaitTime = 3.0f + 4.0f * tbRandom::Range(0.0f, 1.0f);
-    m_aiGearKeepTime = 6.0f + 6.0f * tbRandom::Range(0.0f, 1.0f);
+    RollGearWait();
+    RollGearKeep();
 }
 
 void btZidizoDovazu::OnDamaged(const AttackData& hit) {
@@ -500,10 +590,10 @@ void btZidizoDovazu::UpdateState() {
     MapPending();
     if (m_inGear) {
         m_aiGearKeepTime -= dt;
-        m_aiGearWaitTime = 3.0f + 4.0f * tbRandom::Range(0.0f, 1.0f);
+        RollGearWait();
     } else {
         m_aiGearWaitTime -= dt;
-        m_aiGearKeepTime = 6.0f + 6.0f * tbRandom::Range(0.0f, 1.0f);
+        RollGearKeep();
     }
     if (IsInDeathState()) {
         if (btZidizoDovazuTrundleCog* gear = GetGear()) {
@@ -1159,4 +1249,81 @@ void btZidizoDovazu::LandGear() {
     ResetAirActions();
     PlaySound(m_landSound);
     RequestState(IsHoldingLeft() || IsHoldingRight() ? int32(kStatePumbisGearRun) : int32(kStateIdle));
+}
+
+// --- The battle AI's questions -----------------------------------------------------------------------
+
+f32 btZidizoDovazu::GetAIProfileValue() const { return m_brain ? m_brain->GetSkill() : 0.0f; }
+
+int32 btZidizoDovazu::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    const int32 state = m_state.GetState();
+    switch (row) {
+        case 0:
+            if (GetWrench()) return 5;
+            break;
+        case 2:
+            if (state != kStatePumbisTripDown || GetAIProfileValue() < 0.5f) return 5;
+            break;
+        case 3:
+            if (!m_inGear || m_objectRefs.IsFull(kWrenchGroup)) return 5;
+            break;
+        case 4:
+            if (!m_inGear) return 5;
+            if (!IsOnGround()) break;
+            return m_flags.HasAnyFlag(kAllow_Jump) ? GetBlockReasonOr(row, opportunity, 2) : 5;
+        case 5:
+            if (m_inGear) {
+                if (state == kStatePumbisGearTakeoff) return 5;
+            } else if (m_throwPoseTime > 0.0f || !m_gearReady || state == kStatePumbisTripDown) {
+                return 5;
+            }
+            break;
+        default: break;
+    }
+    return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+int32 btZidizoDovazu::GetAIGroundKind() const {
+    int32 kind = btPlayer::GetAIGroundKind();
+    if (!IsFairyForm() && !m_inGear && !m_gearReady) kind += 0x400;
+    return kind;
+}
+
+bool btZidizoDovazu::IsAIAttackStateActive(int32 row) const {
+    return !(row == 6 && m_state.GetTimeInState() > 0.1f);
+}
+
+bool btZidizoDovazu::GetAIAttackHoldTime(int32 row, f32* seconds) const {
+    (void)seconds;
+    if (row == 2 && m_state.GetState() == kStatePumbisTripDown) return false;
+    if (row == 3 && !m_inGear) return false;
+    if (row == 0 && m_inGear) return false;
+    return true;
+}
+
+bool btZidizoDovazu::AIQuery131(const BattleAIOpportunity& o) const {
+    // The hop comes down with an attack for a skilled enough brain.
+    if (o.row == 4 && GetAIProfileValue() > 0.5f)
+        const_cast<btZidizoDovazu*>(this)->m_aiInput.Press(BattleAICommandInput::kButton_Attack);
+    return true;
+}
+
+f32 btZidizoDovazu::AIQuery133(const BattleAIOpportunity& o) const {
+    // The stand-in brain has no range test of its own: every opportunity it offers is in range.
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+    const tbVector3 from = GetPosition();
+    const bool ground = world && world->RayCastHit(from, from - tbVector3(0.0f, 32.0f, 0.0f), kPumbisLevelMask);
+    if (o.row == 6) return ((m_aiGearKeepTime <= 0.0f && GetAIProfileValue() > 0.5f) || !ground) ? 1.0f : 0.0f;
+    const f32 distance = o.target ? std::fabs(o.target->GetPosition().x - from.x) : 0.0f;
+    return (m_aiGearWaitTime <= 0.0f && ground && distance > 8.0f) ? 1.0f : 0.0f;
+}
+
+void btZidizoDovazu::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {
+    const bool walk = IsAIWalkChoice(from, to);
+    static const int32 kRiding[] = {10, 2, 1, 5, 4, 6, 7, 3};
+    const int32 onFoot[] = {walk ? 1 : 2, walk ? 2 : 1, 10, 5, 4, 6, 7, 3};
+    const int32* list = (!walk && m_inGear) ? kRiding : onFoot;
+    *count = 0;
+    for (int32 i = 0; i < 8 && *count < kMaxMovementChoices; ++i) codes[(*count)++] = list[i];
 }

@@ -68,8 +68,21 @@ public:
     void UpdateState() override;
     void OnExitState() override;
 
-    /// The battle AI's tank timers are drawn anew.
+    // The battle AI's questions.
+    /// The tank timers drawn anew.
     void FighterHook121() override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    int32 GetAIGroundKind() const override;
+    bool IsAIAttackStateActive(int32 row) const override;
+    bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    bool AIQuery131(const BattleAIOpportunity& o) const override;
+    bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
+    f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    int32 AIQuery135(const BattleAIOpportunity& o) const override { return (void)o, 1; }
+    void AIQuery136(int32 a, f32* out, int32 c, int32 d) const override { (void)a, (void)c, (void)d, *out = 4.0f; }
+    void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    static constexpr int32 kAttackRowCount = 7;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
     /// The tank's hit landed: the rider bounces off what it struck.
     void OnGearAttackLanded(CombatCore* target, uint32 flags);
@@ -118,6 +131,10 @@ private:
     void EnterTransform();
     void EnterFlight();
     void FlipRun(f32 turnTime);
+    /// The brain's profile value that the pumbis's AI hooks compare with one half.
+    f32 GetAIProfileValue() const;
+    void RollGearWait();
+    void RollGearKeep();
     bool IsFlying() const;
     void Play(const char* name, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
     void PlayPoseOr(const char* name);

@@ -359,3 +359,53 @@ TEST_F(btZidizoDovazuTest, TreadsRampUpOnTheGround) {
 }  // namespace
 
 }  // namespace btZidizoDovazuTests
+
+namespace btZidizoDovazuTests {
+
+namespace {
+
+TEST_F(btZidizoDovazuTest, BlockReasonsByRowOnFootAndRiding) {
+    Pumbis* pumbis = Standing();
+    // On foot: the tank rows are closed, the toss and transform open.
+    EXPECT_EQ(pumbis->GetMoveBlockReason(3), 5);
+    EXPECT_EQ(pumbis->GetMoveBlockReason(4), 5);
+    EXPECT_NE(pumbis->GetMoveBlockReason(0), 5);
+    EXPECT_NE(pumbis->GetMoveBlockReason(5), 5);
+    EXPECT_EQ(pumbis->GetMoveBlockReason(2), 5) << "the rain only from lying down";
+    pumbis->SetThrowPoseTime(0.3f);
+    EXPECT_EQ(pumbis->GetMoveBlockReason(5), 5) << "no transform in the throw pose";
+    pumbis->SetThrowPoseTime(0.0f);
+    ASSERT_NE(Throw(pumbis), nullptr);
+    EXPECT_EQ(pumbis->GetMoveBlockReason(0), 5) << "one wrench out at a time";
+    EXPECT_FALSE(pumbis->GetAIAttackHoldTime(3, nullptr));
+    EXPECT_TRUE(pumbis->GetAIAttackHoldTime(0, nullptr));
+    Enter(pumbis, Pumbis::kStatePumbisTripDown);
+    EXPECT_EQ(pumbis->GetMoveBlockReason(5), 5) << "lying down";
+    EXPECT_FALSE(pumbis->GetAIAttackHoldTime(2, nullptr));
+
+    Pumbis* rider = Riding();
+    ASSERT_TRUE(rider->IsInGear());
+    EXPECT_NE(rider->GetMoveBlockReason(3), 5);
+    EXPECT_NE(rider->GetMoveBlockReason(5), 5);
+    EXPECT_FALSE(rider->GetAIAttackHoldTime(0, nullptr));
+    EXPECT_EQ(rider->GetAIGroundKind() & 0x400, 0);
+    // Riding with no free walk, the first choice is always code 10.
+    int32 codes[btPlayer::kMaxMovementChoices] = {};
+    int32 count = 0;
+    rider->GetState().SetState(Pumbis::kStatePumbisGearAir, true);
+    m_screen.Frame();
+    rider->GetAIMovementChoices(codes, &count, tbVector3(), tbVector3(40, 0, 0));
+    ASSERT_EQ(count, 8);
+    EXPECT_EQ(codes[0], 10);
+    EXPECT_TRUE(rider->RequestAction(btPlayer::kAction_Special));
+    m_screen.Frame();
+    ASSERT_EQ(State(rider), Pumbis::kStatePumbisGearTakeoff);
+    EXPECT_EQ(rider->GetMoveBlockReason(5), 5) << "no second take-off in the flight";
+    f32 out = 0.0f;
+    rider->AIQuery136(0, &out, 0, 0);
+    EXPECT_EQ(out, 4.0f);
+}
+
+}  // namespace
+
+}  // namespace btZidizoDovazuTests
