@@ -159,6 +159,7 @@ std::vector<tbLevelWriter::Shape> Solids() {
     solids.push_back(Box(kGapX + kGapHalfWidth, -kLeft, kFloorTop, kFloorTop - 2.4f));
     solids.push_back(Box(kLedgeLeft, kLedgeRight, kLedgeTop, kLedgeBottom));
     solids.push_back(Box(kStepLeft, kStepRight, kStepTop, kFloorTop));
+    solids.push_back(Box(kOverhangLeft, kOverhangRight, kOverhangBottom + 0.8f, kOverhangBottom));
     return solids;
 }
 
