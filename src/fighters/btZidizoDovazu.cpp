@@ -10,6 +10,9 @@
 #include "combat/AttackDef.h"
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
+#include "effects/DebrisEffect.h"
+#include "enemies/Projectile.h"
+#include "framework/PaletteManager.h"
 #include "effects/ParticlePresets.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
@@ -34,6 +37,9 @@ namespace {
 const AttackDef kPumbisThrow = {1.0f, 20.0f, {0.5f, 1.0f, 0.0f}, 4, 11, 0.083333336f, 0.45f, 0};
 const AttackDef kPumbisTrip = {1.0f, 24.0f, {0.57f, 1.05f, 0.0f}, 0, 1, 0.15f, 1.0f, 2};
 const AttackDef kPumbisTransform = {1.0f, 20.0f, {0.2f, 1.4f, 0.0f}, 0, 1, 0.083333336f, 1.0f, 0};
+const AttackDef kPumbisHopSpark = {1.0f, 0.0f, {1.0f, 0.5f, 0.0f}, 0, 30, 0.0f, 1.0f, 0};
+constexpr uint32 kPumbisSparkGround = 0x8000;
+constexpr int32 kPumbisDebrisPalette = 135;
 
 constexpr f32 kPumbisKnockbackScale = 1.1f;
 constexpr f32 kPumbisDepthBase = -0.001f;
@@ -159,8 +165,7 @@ btZidizoDovazu::btZidizoDovazu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
                                const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     static bool s_told = false;
-    tbLogOnce(s_told, "btZidizoDovazu: the brain holds no movement option lists, and the hop spark and the "
-                      "trip debris are not built\n");
+    tbLogOnce(s_told, "btZidizoDovazu: the brain holds no movement option lists, so none are handed to it\n");
     SetKnockbackScale(kPumbisKnockbackScale);
     SetCharacterType(kCharacterId);
     SetDepthBase(kPumbisDepthBase);
@@ -530,6 +535,11 @@ void btZidizoDovazu::OnEnterState() {
             }
             ResetJumpHoldTime();
             if (previous == kStateLaunchedUp) m_velocityFade.ClearY();
+            // A hop off hard ground throws a spark from under the treads.
+            if (m_body && (m_body->GetGroundCategories() & kPumbisSparkGround))
+                SpawnHopSpark(tbVector3(0.0f, -0.7f, 0.0f));
+            else if (m_lastGroundCategories & kPumbisSparkGround)
+                SpawnHopSpark(GetLastGroundPosition() - GetPosition() + tbVector3(0.0f, -0.7f, 0.0f));
             break;
         }
         case kStatePumbisGearJumpRise:
@@ -917,6 +927,12 @@ void btZidizoDovazu::EnterTrip() {
 void btZidizoDovazu::UpdateTrip(f32 dt) {
     (void)dt;
     const f32 vy = m_body ? m_body->GetLinearVelocity().y : 0.0f;
+    if (m_state.PassedTime(0.033333335f) && GetEnv()) {
+        const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(0.8f), vy >= 20.0f ? 1.1f : 0.8f, 0.0f);
+        const tbTexture* palette =
+            PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPumbisDebrisPalette, true) : nullptr;
+        DebrisEffect::SpawnBurst(GetEnv(), at, 0.0f, 0.0f, palette, false, HasActorFlag1());
+    }
     if (vy <= -4.0f) m_combat.SetAttackEnabled(true);
     SetFallingByte(vy <= 0.0f);
     if (IsFighterJumpHeld() && GetPropeller()) {
@@ -1326,4 +1342,21 @@ void btZidizoDovazu::GetAIMovementChoices(int32* codes, int32* count, const tbVe
     const int32* list = (!walk && m_inGear) ? kRiding : onFoot;
     *count = 0;
     for (int32 i = 0; i < 8 && *count < kMaxMovementChoices; ++i) codes[(*count)++] = list[i];
+}
+
+void btZidizoDovazu::SpawnHopSpark(const tbVector3& offset) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    ProjectileParams params;
+    params.anbPath = "effects/downThrustSpak.anb";
+    params.animName = "blockBreak";
+    params.size = tbVector3(1.0f, 1.0f, 0.0f);
+    params.lifetime = 0.26666668f;
+    params.flags = 14;
+    params.attack = kPumbisHopSpark;
+    const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(-0.1f), -2.3f, 0.0f) + offset;
+    auto* spark = new Projectile(env, at, tbVector3(), params);
+    if (HasActorFlag1()) spark->SetFlag(kFlag_UnscaledTime);
+    if (IsFacingLeft()) spark->FaceLeft();
+    env->AddActor(spark);
 }

@@ -131,6 +131,7 @@ private:
     void EnterTransform();
     void EnterFlight();
     void FlipRun(f32 turnTime);
+    void SpawnHopSpark(const tbVector3& offset);
     /// The brain's profile value that the pumbis's AI hooks compare with one half.
     f32 GetAIProfileValue() const;
     void RollGearWait();
