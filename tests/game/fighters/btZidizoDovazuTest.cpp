@@ -9,10 +9,12 @@
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
 #include "combat/AttackData.h"
+#include "core/tbHash.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btZidizoDovazu.h"
 #include "fighters/btZidizoDovazuTrundleCog.h"
 #include "fighters/btZidizoDovazuWrench.h"
+#include "framework/ScreenWrapArea.h"
 #include "framework/gkEnv.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -210,6 +212,30 @@ TEST_F(btZidizoDovazuTest, ReturnTargetsIncludingTheOrigin) {
     EXPECT_TRUE(lone.HasReturnTarget());
     lone.OffsetStoredPositions(tbVector3(1, 2, 0));
     EXPECT_EQ(lone.GetReturnTarget(), tbVector3(1, 2, 0));
+}
+
+TEST_F(btZidizoDovazuTest, AWrenchThrownIntoTheWrapComesBackBehindItsSpawn) {
+    // The room's right edge at x 20 leads to its left edge at x -20.
+    const struct {
+        const char* name;
+        PlayerTestScreen::Properties properties;
+        f32 x;
+    } areas[] = {{"wrapL", {{"LEFT", "1"}, {"ACTUAL", "1"}, {"PARTNER", "wrapR"}}, -21.0f},
+                 {"wrapR", {{"RIGHT", "1"}, {"ACTUAL", "1"}, {"PARTNER", "wrapL"}}, 21.0f}};
+    for (const auto& a : areas) {
+        tbSpawnPoint* point = m_screen.MakePoint(a.properties);
+        point->SetNameHash(tbHash::HashString(a.name));
+        m_screen.Env().AddActor(new ScreenWrapArea(&m_screen.Env(), point, tbVector3(a.x, 0, 0), tbVector3(20, 240, 0)));
+    }
+    m_screen.Frame();
+    Pumbis* pumbis = Standing(tbVector3(19.3f, 1, 0));
+    ASSERT_LT(pumbis->GetPosition().x, 20.0f) << "the pumbis itself stays on this side";
+    Wrench* wrench = Throw(pumbis);
+    ASSERT_NE(wrench, nullptr);
+    const tbVector3 spawn = wrench->GetPosition();
+    ASSERT_LT(spawn.x, 0.0f) << "the spawn point was carried to the far side";
+    ASSERT_TRUE(wrench->HasReturnTarget());
+    EXPECT_NEAR(wrench->GetReturnTarget().x, spawn.x - 4.0f, 0.5f);
 }
 
 TEST_F(btZidizoDovazuTest, WrenchThreatTimesAndHitAnswers) {
