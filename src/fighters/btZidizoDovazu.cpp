@@ -233,20 +233,22 @@ int32 btZidizoDovazu::MapGearState(int32 state) {
     }
 }
 
-void btZidizoDovazu::MapPending() {
+bool btZidizoDovazu::MapPending() {
     const int32 state = m_state.GetState();
     const bool pending = m_state.IsStatePending();
     // A jump out of the flight stays a jump, not a tank hop.
     if ((m_state.GetPreviousState() == kStatePumbisGearTakeoff && state == kStateJump) ||
         (state == kStatePumbisGearTakeoff && pending && m_state.GetPendingState() == kStateJump))
-        return;
+        return false;
     if (pending) {
         const int32 wanted = m_state.GetPendingState();
         const int32 mapped = MapGearState(wanted);
         if (mapped != wanted) m_state.SetState(mapped);
     }
     const int32 mapped = MapGearState(state);
-    if (mapped != state) m_state.SetState(mapped, true);
+    if (mapped == state) return false;
+    m_state.SetState(mapped, true);
+    return true;
 }
 
 // --- Overrides ----------------------------------------------------------------------------------
@@ -461,7 +463,8 @@ void btZidizoDovazu::SwapWrenchSequences() {
 // --- The frame around every state -----------------------------------------------------------------
 
 void btZidizoDovazu::OnEnterState() {
-    MapPending();
+    // Riding, a base movement state is not entered at all: its tank state is, at once.
+    if (MapPending()) return;
     m_wrenchAnimSwap = true;
     m_throwCount = 0;
     const int32 state = m_state.GetState();
@@ -734,6 +737,8 @@ void btZidizoDovazu::UpdateState() {
 void btZidizoDovazu::OnExitState() {
     const int32 state = m_state.GetPreviousState();
     const int32 next = m_state.GetState();
+    // A base state the tank mapping replaced on entry was never entered: nothing to undo.
+    if (m_inGear && state < kStateFirstOwn && MapGearState(state) == next) return;
     switch (state) {
         case kStatePumbisTrip:
             SetFallingByte(false);

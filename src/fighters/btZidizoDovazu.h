@@ -109,7 +109,8 @@ public:
     static const char* const kWrenchSwaps[11][2];
 
 private:
-    void MapPending();
+    /// Maps the pending state and the current one; true when the current one is replaced.
+    bool MapPending();
     void SwapWrenchSequences();
     void SwapThrowPose();
     void ThrowWrench();
