@@ -11,7 +11,6 @@
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
-#include "enemies/Projectile.h"
 #include "framework/PaletteManager.h"
 #include "effects/ParticlePresets.h"
 #include "fighters/BattleAIAttackEntry.h"
@@ -37,7 +36,6 @@ namespace {
 const AttackDef kPumbisThrow = {1.0f, 20.0f, {0.5f, 1.0f, 0.0f}, 4, 11, 0.083333336f, 0.45f, 0};
 const AttackDef kPumbisTrip = {1.0f, 24.0f, {0.57f, 1.05f, 0.0f}, 0, 1, 0.15f, 1.0f, 2};
 const AttackDef kPumbisTransform = {1.0f, 20.0f, {0.2f, 1.4f, 0.0f}, 0, 1, 0.083333336f, 1.0f, 0};
-const AttackDef kPumbisHopSpark = {1.0f, 0.0f, {1.0f, 0.5f, 0.0f}, 0, 30, 0.0f, 1.0f, 0};
 constexpr uint32 kPumbisSparkGround = 0x8000;
 constexpr int32 kPumbisDebrisPalette = 135;
 
@@ -1350,18 +1348,6 @@ void btZidizoDovazu::GetAIMovementChoices(int32* codes, int32* count, const tbVe
 }
 
 void btZidizoDovazu::SpawnHopSpark(const tbVector3& offset) {
-    tbEnv* env = GetEnv();
-    if (!env) return;
-    ProjectileParams params;
-    params.anbPath = "effects/downThrustSpak.anb";
-    params.animName = "blockBreak";
-    params.size = tbVector3(1.0f, 1.0f, 0.0f);
-    params.lifetime = 0.26666668f;
-    params.flags = 14;
-    params.attack = kPumbisHopSpark;
-    const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(-0.1f), -2.3f, 0.0f) + offset;
-    auto* spark = new Projectile(env, at, tbVector3(), params);
-    if (HasActorFlag1()) spark->SetFlag(kFlag_UnscaledTime);
-    if (IsFacingLeft()) spark->FaceLeft();
-    env->AddActor(spark);
+    tbActor* spark = SpawnGroundSpark(GetPosition() + tbVector3(ApplyFacing(-0.1f), -2.3f, 0.0f) + offset, 0.26666668f, 0);
+    if (spark && IsFacingLeft()) spark->FaceLeft();
 }
