@@ -380,6 +380,30 @@ TEST_F(btZidizoDovazuTest, TreadsRampUpOnTheGround) {
     ASSERT_EQ(steps.size(), 45u);
     EXPECT_LT(steps[2], steps[20]) << "the drive ramps up";
     EXPECT_NEAR(steps[44], Gear::kDriveSpeed, 1.0f);
+    // A hit they land with flag 0x4000 holds them still for a third of a second.
+    treads->OnAttackLanded(nullptr, 0x4000);
+    x = treads->GetPosition().x;
+    for (int32 i = 0; i < 10; ++i) m_screen.Frame();
+    // The drive already queued for this frame still lands; nothing after it.
+    EXPECT_NEAR(treads->GetPosition().x, x + Gear::kDriveSpeed * PlayerTestScreen::kStep, 0.05f);
+    for (int32 i = 0; i < 20; ++i) m_screen.Frame();
+    EXPECT_GT(treads->GetPosition().x, x + 1.0f) << "and drive on after";
+    // Only the treads can be struck, by anyone but their own player and not by types 46 and 47.
+    const struct {
+        int32 type, player;
+        uint32 answer;
+    } hits[] = {{1, 3, 1}, {46, 3, 0}, {47, 3, 0}, {1, -1, 0}};
+    for (const auto& c : hits) {
+        AttackData attack;
+        attack.SetType(c.type);
+        attack.SetPlayerIndex(c.player);
+        EXPECT_EQ(treads->GetHitFlags(attack), c.answer) << c.type << " " << c.player;
+    }
+    Gear riding(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), 1.0f);
+    AttackData any;
+    any.SetType(1);
+    any.SetPlayerIndex(3);
+    EXPECT_EQ(riding.GetHitFlags(any), 0u) << "a tank outside its treads state cannot be hit";
 }
 
 }  // namespace
