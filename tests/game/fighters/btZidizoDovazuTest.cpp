@@ -264,6 +264,39 @@ TEST_F(btZidizoDovazuTest, WrenchThreatTimesAndHitAnswers) {
     }
 }
 
+TEST_F(btZidizoDovazuTest, WrenchAnswersToTheHitsItLands) {
+    const struct {
+        const char* what;
+        int32 targetType, targetAttack;
+        uint32 flags;
+        // Whether it is knocked away, and whether it is still protected (not cleared, or held
+        // by the hit stop) afterwards.
+        bool knocked, protectedAfter;
+    } cases[] = {{"a bumper without the break flag", 425, 1, 0x4000, false, false},
+                 {"a bumper with it", 351, 1, 0x80000, true, false},
+                 {"a solid hit", 448, 2, 0x80, true, false},
+                 {"another thrown thing flies past", 448, 19, 0x4000, false, false},
+                 {"a knock", 448, 1, 0x2, true, true},
+                 {"a plain hit stops it a moment", 448, 1, 0, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* wrench = new Wrench(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(20, 0, 0), Wrench::kKind_Straight);
+        auto* target = new Wrench(&m_screen.Env(), nullptr, tbVector3(0, 8, 0), tbVector3(), Wrench::kKind_Straight);
+        m_screen.Env().AddActor(wrench);
+        m_screen.Env().AddActor(target);
+        m_screen.Frame();
+        target->SetTypeKey(c.targetType);
+        target->GetCombat().GetAttackData().SetType(c.targetAttack);
+        wrench->GetCombat().SetInvulnerableTime(0.1f);
+        wrench->OnAttackLanded(&target->GetCombat(), c.flags);
+        EXPECT_EQ(wrench->GetPendingState() == Wrench::kWrenchKnocked, c.knocked);
+        EXPECT_EQ(wrench->GetCombat().IsInvulnerable(), c.protectedAfter);
+        wrench->SetFlag(tbActor::kFlag_DestroyPending);
+        target->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
+}
+
 TEST_F(btZidizoDovazuTest, FreakOutRainsWrenchesWithRisingSpeeds) {
     Pumbis* pumbis = Standing();
     Enter(pumbis, Pumbis::kStatePumbisFreakOut);
