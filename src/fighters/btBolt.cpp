@@ -32,7 +32,6 @@ const AttackDef kBoltCombo1 = {1.0f, 20.0f, {0.45f, 1.2f, 0.0f}, 0, 1, 0.0833333
 const AttackDef kBoltCombo3 = {1.0f, 24.0f, {0.7f, 1.2f, 0.0f}, 0, 1, 0.25f, 0.3f, 0};
 const AttackDef kBoltAirSwipe = {1.0f, 20.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.15f, 0.3f, 0};
 const AttackDef kBoltLightning = {1.0f, 24.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.0f, 0.3f, 2};
-const AttackDef kBoltLandingSpark = {1.0f, 0.0f, {1.0f, 0.5f, 0.0f}, 0, 30, 0.0f, 1.0f, 0};
 
 constexpr uint32 kBoltTweenCurve = 16;
 constexpr f32 kBoltSoundTime = 0.0666667f;
@@ -501,19 +500,7 @@ void btBolt::ArriveAtTeleport() {
     tbVector3 place;
     if (FindTeleportPlace(m_teleportTarget, &place)) {
         if (!BoltNear(place.x, GetPosition().x) || !BoltNear(place.y, GetPosition().y)) {
-            ProjectileParams spark;
-            spark.anbPath = "effects/downThrustSpak.anb";
-            spark.animName = "blockBreak";
-            spark.size = tbVector3(1.0f, 1.0f, 0.0f);
-            spark.lifetime = 0.083333336f;
-            spark.attackMask = 12;
-            spark.flags = 14;
-            spark.attack = kBoltLandingSpark;
-            if (tbEnv* env = GetEnv()) {
-                auto* landing = new Projectile(env, GetPosition() + tbVector3(0.0f, -2.6f, 0.0f), tbVector3(), spark);
-                if (HasActorFlag1()) landing->SetFlag(kFlag_UnscaledTime);
-                env->AddActor(landing);
-            }
+            SpawnGroundSpark(GetPosition() + tbVector3(0.0f, -2.6f, 0.0f), 0.083333336f, 12);
         }
         SetPosition(place, false);
     }

@@ -6,13 +6,11 @@
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btDefaultFighter.h"
+#include "fighters/btZidizoDovazu.h"
 #include "framework/gkEnv.h"
 
 tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn& spawn) {
     if (!env) return nullptr;
-    static bool s_told = false;
-    tbLogOnce(s_told, "btFighterFactory: only the lightning sorcerer, the dark knight and the reaper have "
-                      "fighters of their own; every other character plays the default fighter\n");
     const FighterAttributes attributes =
         spawn.hasAttributes ? FighterAttributes::FromRow(spawn.attributes) : FighterAttributes();
     const char* bundle = spawn.bundle ? spawn.bundle : kDefaultBundle;
@@ -26,7 +24,13 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
     } else if (spawn.characterIndex == kDarkKnight) {
         fighter = new btDarkRirir(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
                                   spawn.basePalette, attributes, spawn.playerIndex);
+    } else if (spawn.characterIndex == kPumbis) {
+        fighter = new btZidizoDovazu(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
+                                     spawn.basePalette, attributes, spawn.playerIndex);
     } else {
+        static bool s_told = false;
+        tbLogOnce(s_told, "btFighterFactory: character %d has no fighter of its own; it plays the default fighter\n",
+                  spawn.characterIndex);
         fighter = new btDefaultFighter(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
                                        spawn.basePalette, attributes, spawn.playerIndex);
     }

@@ -1,5 +1,7 @@
 #include "fighters/btPlayer.h"
 
+#include "enemies/Projectile.h"
+
 #include <cmath>
 #include <initializer_list>
 
@@ -532,6 +534,15 @@ int32 btPlayer::GetAIGroundKind() const {
 
 void btPlayer::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {
     *count = 0;
+    const bool walk = IsAIWalkChoice(from, to);
+    const int32 list[] = {walk ? 1 : 2, 5, 4, walk ? 2 : 1, 6, 7, 3, 10};
+    for (int32 code : list) {
+        if (*count >= kMaxMovementChoices) break;
+        codes[(*count)++] = code;
+    }
+}
+
+bool btPlayer::IsAIWalkChoice(const tbVector3& from, const tbVector3& to) const {
     bool walk = false;
     if (IsOnGround() && m_flags.HasAnyFlag(kAllow_Jump)) {
         const tbVector3 d = to - from;
@@ -548,11 +559,7 @@ void btPlayer::GetAIMovementChoices(int32* codes, int32* count, const tbVector3&
             walk = roll >= kWalkTestBaseChance + skill * 0.5f;
         }
     }
-    const int32 list[] = {walk ? 1 : 2, 5, 4, walk ? 2 : 1, 6, 7, 3, 10};
-    for (int32 code : list) {
-        if (*count >= kMaxMovementChoices) break;
-        codes[(*count)++] = code;
-    }
+    return walk;
 }
 
 f32 btPlayer::ComputeRunSpeed(f32 dt, bool leftHeld, bool rightHeld, bool keepFacing) {
@@ -602,6 +609,25 @@ tbVector3 btPlayer::WrapAttackPoint(const tbVector3& point) const {
     const tbVector3 wrappedPoint = ScreenWrapArea::WrapPoint(point);
     if (wrappedPoint == point || wrappedCorner == corner) return point;
     return wrappedPoint;
+}
+
+tbActor* btPlayer::SpawnGroundSpark(const tbVector3& at, f32 lifetime, uint32 attackMask) {
+    tbEnv* env = GetEnv();
+    if (!env) return nullptr;
+    // Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+    static const AttackDef kGroundSpark = {1.0f, 0.0f, {1.0f, 0.5f, 0.0f}, 0, 30, 0.0f, 1.0f, 0};
+    ProjectileParams spark;
+    spark.anbPath = "effects/downThrustSpak.anb";
+    spark.animName = "blockBreak";
+    spark.size = tbVector3(1.0f, 1.0f, 0.0f);
+    spark.lifetime = lifetime;
+    spark.attackMask = attackMask;
+    spark.flags = 14;
+    spark.attack = kGroundSpark;
+    auto* projectile = new Projectile(env, at, tbVector3(), spark);
+    if (HasActorFlag1()) projectile->SetFlag(kFlag_UnscaledTime);
+    env->AddActor(projectile);
+    return projectile;
 }
 
 bool btPlayer::IsFrontInWrapArea() const {

@@ -687,6 +687,8 @@ public:
     virtual bool AIQuery140(const BattleAIOpportunity& o) const { return (void)o, true; }
     /// The movement codes the brain may try from `from` to `to`: always eight.
     virtual void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to);
+    /// The base's walk test of the movement choices: near, at running speed, or a skill roll.
+    bool IsAIWalkChoice(const tbVector3& from, const tbVector3& to) const;
     virtual bool CanLandCancel() const { return true; }
 
     // --- Operations the battle AI calls directly -----------------------------------------------
@@ -701,6 +703,9 @@ public:
     /// A point where an attack appears, carried through the arena's screen wrap the way the
     /// fighter's front already is.
     tbVector3 WrapAttackPoint(const tbVector3& point) const;
+    /// The spark a fighter's landing or hop throws off the ground at `at`: a short-lived
+    /// projectile whose hit only pops what it touches; it runs at the fighter's time scale.
+    tbActor* SpawnGroundSpark(const tbVector3& at, f32 lifetime, uint32 attackMask);
     bool IsFrontInWrapArea() const;
     /// The reason with the base rules skipped (an override adds only its own).
     int32 GetOwnMoveBlockReason(int32 row) const;

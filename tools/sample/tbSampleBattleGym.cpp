@@ -161,6 +161,7 @@ std::vector<tbLevelWriter::Shape> Solids() {
     solids.push_back(Box(kStepLeft, kStepRight, kStepTop, kFloorTop));
     solids.push_back(Box(-kClimbWallX - kClimbWallWidth, -kClimbWallX, kClimbWallTop, kClimbWallBottom));
     solids.push_back(Box(kClimbWallX, kClimbWallX + kClimbWallWidth, kClimbWallTop, kClimbWallBottom));
+    solids.push_back(Box(kOverhangLeft, kOverhangRight, kOverhangBottom + 0.8f, kOverhangBottom));
     return solids;
 }
 

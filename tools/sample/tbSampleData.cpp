@@ -21,6 +21,7 @@
 #include "tbSampleBattleGym.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleReaperFighter.h"
+#include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDevedidHero.h"
@@ -200,6 +201,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleBoltFighter::Write(folder, error)) return false;
     if (!tbSampleRiririFighter::Write(folder, error)) return false;
     if (!tbSampleReaperFighter::Write(folder, error)) return false;
+    if (!tbSamplePumbisFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

@@ -8,6 +8,7 @@
 #include "tbSampleBattleGym.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleReaperFighter.h"
+#include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
 #include "tbSampleItems.h"
 #include "tbSampleVersusMenus.h"
@@ -107,6 +108,7 @@ std::vector<uint8> CharacterEntryTable() {
                        i == tbSampleBoltFighter::kEntryRow    ? tbSampleBoltFighter::kBundle
                        : i == tbSampleRiririFighter::kEntryRow ? tbSampleRiririFighter::kBundle
                        : i == tbSampleReaperFighter::kEntryRow ? tbSampleReaperFighter::kBundle
+                       : i == tbSamplePumbisFighter::kEntryRow ? tbSamplePumbisFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "fighters/btPlayer.h"
+#include "scene/tbActorRef.h"
+
+class btZidizoDovazuTrundleCog;
+class btZidizoDovazuWrench;
+class tbAnimComponent;
+class tbParticleEffectComponent;
+
+/// The pumbis: a wrench that flies out and comes back, a charged trip dive that lies the
+/// pumbis down, a panicked freak-out run raining wrenches, and a trundle cog tank it summons,
+/// drives, hops and throws from, and launches off as a short flight while the tank's treads
+/// drive off alone. While it rides, the base's movement states become tank states.
+class btZidizoDovazu final : public btPlayer {
+public:
+    enum : int32 {
+        kStatePumbisThrow = kStateFirstOwn,  // 102
+        kStatePumbisTrip,
+        kStatePumbisTripDown,
+        kStatePumbisGetUp,
+        kStatePumbisFreakOut,
+        kStatePumbisGearTransform,
+        kStatePumbisGearIdle,  // 108
+        kStatePumbisGearRun,
+        kStatePumbisGearAir,
+        kStatePumbisGearJump,
+        kStatePumbisGearJumpRise,
+        kStatePumbisGearLaunched,
+        kStatePumbisGearTakeoff,  // 114
+    };
+    static constexpr int32 kCharacterId = 10;
+    static constexpr const char* kBundle = "battle/btZidizoDovazu.anb";
+    static constexpr const char* kBulbBundle = "battle/btZidizoDovazuBulb.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXZidizoDovazu.anb";
+    static constexpr f32 kGravity = -72.0f;
+    static constexpr f32 kThrowPoseTime = 0.41666666f;
+    static constexpr f32 kGearRaise = 0.8f;
+    static constexpr f32 kFlightTime = 3.0f;
+    static constexpr f32 kStillSpeed = 0.05f;
+    /// The object arrays the pumbis keeps: the last thrown wrench and the tanks' treads.
+    static constexpr int32 kWrenchGroup = 16;
+    static constexpr int32 kTreadsGroup = 21;
+
+    btZidizoDovazu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+                   int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    ~btZidizoDovazu() override;
+
+    /// The tank state that replaces a base state while the pumbis rides; the state itself
+    /// otherwise. Finding the tank gone ends the ride.
+    int32 MapGearState(int32 state);
+
+    void OnWrapped(const tbVector3& offset) override;
+    void UpdateControl(f32 dt) override;
+    void PostUpdate(f32 dt) override;
+    void ResetAirActions() override;
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
+    bool RequestAction(int32 kind) override;
+    bool IsCooldownOver() const override;
+    bool FighterQuery117() const override { return GetWrench() == nullptr; }
+    void OnDamaged(const AttackData& hit) override;
+    void OnKilled(const AttackData& hit) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnCollision(const tbCollisionContact& contact) override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // The battle AI's questions.
+    /// The tank timers drawn anew.
+    void FighterHook121() override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    int32 GetAIGroundKind() const override;
+    bool IsAIAttackStateActive(int32 row) const override;
+    bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    bool AIQuery131(const BattleAIOpportunity& o) const override;
+    bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
+    f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    int32 AIQuery135(const BattleAIOpportunity& o) const override { return (void)o, 1; }
+    void AIQuery136(int32 a, f32* out, int32 c, int32 d) const override { (void)a, (void)c, (void)d, *out = 4.0f; }
+    void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    static constexpr int32 kAttackRowCount = 7;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    /// The tank's hit landed: the rider bounces off what it struck.
+    void OnGearAttackLanded(CombatCore* target, uint32 flags);
+    /// Gets off the tank, which is left behind to break apart.
+    void LeaveGear();
+    /// The tank's horizontal drive (and the flight's vertical control).
+    void DriveGear(f32 dt);
+    /// The tank comes down on the ground.
+    void LandGear();
+
+    btZidizoDovazuWrench* GetWrench() const;
+    btZidizoDovazuTrundleCog* GetGear() const;
+    bool IsInGear() const { return m_inGear; }
+    bool IsGearReady() const { return m_gearReady; }
+    f32 GetThrowPoseTime() const { return m_throwPoseTime; }
+    void SetThrowPoseTime(f32 seconds) { m_throwPoseTime = seconds; }
+    f32 GetFlightTime() const { return m_flightTime; }
+    int32 GetStateAfterGetUp() const { return m_stateAfterGetUp; }
+    int32 GetRainCount() const { return m_freakRainCount; }
+    const btPlayer* GetTripped(int32 index) const;
+    f32 GetAIGearWaitTime() const { return m_aiGearWaitTime; }
+    f32 GetAIGearKeepTime() const { return m_aiGearKeepTime; }
+    /// The sequence a playing one is swapped to while a wrench is out (and back after).
+    static const char* const kWrenchSwaps[11][2];
+
+private:
+    /// Maps the pending state and the current one; true when the current one is replaced.
+    bool MapPending();
+    void SwapWrenchSequences();
+    void SwapThrowPose();
+    void ThrowWrench();
+    void RainWrench();
+    bool OverlapsLevelMask(const tbVector3& at, f32 hx, f32 hy, f32 hz, uint32 mask) const;
+    /// The flight's vertical control works through the body's gravity.
+    void SetFlightLift(f32 lift);
+    void RestoreBody();
+    void EnterGearMove(uint32 flags, const char* sequence);
+    void UpdateGearHop(bool tankLanding);
+    void UpdateGearIdle(f32 dt);
+    void UpdateThrow(f32 dt);
+    void UpdateTrip(f32 dt);
+    void UpdateTripDown(f32 dt);
+    void UpdateFreakOut(f32 dt);
+    void UpdateTransform(f32 dt);
+    void UpdateFlight(f32 dt);
+    void EnterTrip();
+    void EnterTransform();
+    void EnterFlight();
+    void FlipRun(f32 turnTime);
+    void SpawnHopSpark(const tbVector3& offset);
+    /// The brain's profile value that the pumbis's AI hooks compare with one half.
+    f32 GetAIProfileValue() const;
+    void RollGearWait();
+    void RollGearKeep();
+    bool IsFlying() const;
+    void Play(const char* name, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
+    void PlayPoseOr(const char* name);
+    void Switch(const char* name);
+    bool Playing(const char* name) const;
+
+    tbActorRef m_wrench;
+    f32 m_freakTurnTime = 0.0f;
+    f32 m_freakRainTime = 0.0f;
+    int32 m_freakRainCount = 0;
+    bool m_freakStartLeft = false;
+    tbParticleEffectComponent* m_sweat[2] = {};
+    /// The directions held last frame, for the presses that shake the lying pumbis.
+    uint32 m_heldDirections = 0;
+    tbActorRef m_gear;
+    bool m_gearFollows = false;
+    tbVector3 m_gearOffset;
+    bool m_inGear = false;
+    tbVector3 m_normalHalfExtents;
+    tbVector3 m_normalSpriteOffset;
+    tbTween m_transformTween;
+    bool m_wrenchAnimSwap = true;
+    bool m_gearReady = true;
+    bool m_tripLanded = false;
+    bool m_transformFromGround = false;
+    bool m_tripStopped = false;
+    int32 m_throwCount = 0;
+    f32 m_throwPoseTime = 0.0f;
+    f32 m_flightTime = 0.0f;
+    bool m_flyingThisFrame = false;
+    f32 m_flightLift = 0.0f;
+    f32 m_tankDownTime = 0.0f;
+    f32 m_savedJumpSpeed = 0.0f;
+    f32 m_savedJumpHold = 0.0f;
+    int32 m_stateAfterGetUp = 0;
+    tbAnimComponent* m_bulbAnim = nullptr;
+    f32 m_aiGearWaitTime = 0.0f;
+    f32 m_aiGearKeepTime = 0.0f;
+    uint32 m_lastGroundCategories = 0;
+    f32 m_lastGroundTime = 0.0f;
+    bool m_ceilingContact = false;
+    bool m_ceilingIsSoft = false;
+    /// Watched, so a victim the screen removed is never read.
+    tbActorRef m_trippedPlayers[8];
+};
