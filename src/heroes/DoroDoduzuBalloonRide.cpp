@@ -1,14 +1,18 @@
 #include <cmath>
+#include <new>
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
+#include "heroes/SubweaponConfetti.h"
 #include "objects/RatRopeBalloon.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "math/tbRandom.h"
 #include "pickups/Pickup.h"
 #include "world/tbGameCamera.h"
 
@@ -90,6 +94,34 @@ void DoroDoduzu::SweepTreasure() {
     }
 }
 
+void DoroDoduzu::ThrowLeapConfetti() {
+    tbEnv* env = GetEnv();
+    if (!env || !m_anim) return;
+    const f32 facing = Facing();
+    for (int32 hand = 0; hand < 2; ++hand) {
+        const bool right = hand == 0;
+        const tbVector3 at =
+            m_anim->GetNodePosition(right ? "hand_right" : "hand_left") + m_anim->GetOffset() + GetPosition();
+        const f32 side = right ? facing : -facing;
+        for (int32 i = 0; i < 3; ++i) {
+            const tbVector3 target = at + tbVector3(side * (1.6f * f32(i) + 0.5f), 1.0f - 1.4f * f32(i), 0.0f);
+            // The right hand's middle piece and the left hand's outer ones swing first to +x, so
+            // the two fans cross.
+            const bool swing = right ? i == 1 : i != 1;
+            auto* piece = new (std::nothrow)
+                SubweaponConfetti(env, at, target, tbRandom::Range(0.0f, 1.0f) < 0.5f, 0.0f, false, swing, GetPlayerIndex(), -1);
+            if (!piece) {
+                tbLog("DoroDoduzu: out of memory for the leap's confetti\n");
+                return;
+            }
+            piece->Gather(swing);
+            // A show of joy, not an attack.
+            piece->SetAttacks(false);
+            env->AddActor(piece);
+        }
+    }
+}
+
 void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
     switch (s) {
         case kState_BalloonFind: {
@@ -114,6 +146,7 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
             PlayAnim("runLoop", -1, 1.0f, 0);
             SetDisplacerEnabled(false);
             g_saveSlot.uPlayerMoney = uint32(GetMoney());
+            g_sessionManager.SetFinalScore(GetMoney(), g_saveSlot.fPlayTime);
             ApplyGravity();
             if (balloon) FaceDirection(balloon->GetPosition().x - GetPosition().x);
             if (m_anim) m_anim->Update(0.0f);
@@ -145,6 +178,7 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
             RatRopeBalloon* balloon = GetRopeBalloon();
             m_flags.SetFlagWord(kBalloonLeapFlags);
             PlayAnim("spinOut", 1, 1.0f, 1);
+            m_leapConfettiThrown = false;
             SetDisplacerEnabled(false);
             if (m_body) m_body->SetCollisionFilter(0u, 0u);
             if (!balloon) return;
@@ -220,6 +254,10 @@ void DoroDoduzu::UpdateBalloonRide(int32 s) {
             break;
         }
         case kState_BalloonSpinLeap: {
+            if (!m_leapConfettiThrown && m_anim && m_anim->GetFrame() >= 1) {
+                m_leapConfettiThrown = true;
+                ThrowLeapConfetti();
+            }
             balloon->UpdateRopePieces();
             const tbVector3 d = balloon->HangOnHands(m_anim) - GetPosition();
             if (d.x * d.x + d.y * d.y < kBalloonReach && !rising) RequestState(kState_BalloonGrab);

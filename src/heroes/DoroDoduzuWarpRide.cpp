@@ -2,12 +2,14 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "objects/BonusWarp.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/Pickup.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 // The bonus warp's ride: a spinning leap up to the warp, hanging on while it carries him, and
 // the jump off at its target.
@@ -26,6 +28,7 @@ constexpr int32 kWarpMoneyBagType = 89;
 constexpr int32 kWarpSound_Leap = 247;
 constexpr int32 kWarpSound_Hang = 370;
 constexpr int32 kWarpSound_Ride = 731;
+constexpr f32 kWarpCameraEase = 18.0f;
 
 }  // namespace
 
@@ -91,6 +94,10 @@ void DoroDoduzu::EnterWarpRide(int32 s) {
             SetBodyGravity(0.0f);
             tbVector3 at;
             if (WarpPoint(&at)) SetPosition(tbVector3(at.x, at.y, 0.0f));
+            // The view glides after the warp rather than jumping with it.
+            if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) {
+                camera->StartHorizontalEase(kWarpCameraEase);
+            }
             OnLanded();
             return;
         }
@@ -168,6 +175,7 @@ void DoroDoduzu::ExitWarpRide(int32 left, int32 next) {
         }
     }
     if (left == kState_WarpHang) {
+        if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) camera->StopHorizontalEase();
         RestoreCollisionFilter();
         ApplyGravity();
     }

@@ -13,6 +13,7 @@
 #include "framework/SaveManager.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuHawfel.h"
+#include "heroes/SubweaponConfetti.h"
 #include "objects/BonusWarp.h"
 #include "objects/RatRopeBalloon.h"
 #include "pickups/MoneyBagPickup.h"
@@ -74,6 +75,12 @@ TEST(DoroDoduzuRidesTest, GrabbingABonusWarpHeLeapsUpAndHangsOnWhileItCarriesHim
     ASSERT_TRUE(scene.warp->AttachRider(&point, king->GetAnim()));
     EXPECT_NEAR(king->GetPosition().x, point.x, 0.05f);
     EXPECT_NEAR(king->GetPosition().y, point.y, 0.05f);
+    tbGameCamera* camera = scene.gym.Screen().Env().GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->IsEasingHorizontally()) << "the view glides after the warp";
+    king->RequestPlayerState(K::kState_WarpJumpOff);
+    scene.gym.Frames(1);
+    EXPECT_FALSE(camera->IsEasingHorizontally()) << "and follows him straight again once he lets go";
 }
 
 TEST(DoroDoduzuRidesTest, TheWarpLeapAlwaysEndsHangingOnAndAWarpGoneMidRideDropsHim) {
@@ -292,6 +299,28 @@ TEST(DoroDoduzuRidesTest, GrabbingTheExitBalloonTakesEveryGemInViewButOnlyTheMon
                           placed[i]->IsStatePending(Pickup::kState_Collected);
         EXPECT_EQ(gone, pickups[i].taken) << (pickups[i].bag ? "bag at " : "gem at ") << pickups[i].dx;
     }
+}
+
+TEST(DoroDoduzuRidesTest, TheSpinningLeapToACallingBalloonThrowsThreeHarmlessConfettiFromEachHandOnce) {
+    KingTestGym gym;
+    std::string error;
+    ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+    K* king = gym.King();
+    auto* rope = new RatRopeBalloon(&gym.Screen().Env(), nullptr, king->GetPosition() + tbVector3(3.0f, 4.0f, 0.0f),
+                                    1.0f, false);
+    gym.Screen().Env().AddActor(rope);
+    gym.Frames(2);
+    king->StartFollowerHold(rope);
+    int32 most = 0;
+    for (int32 i = 0; i < 120 && king->GetPlayerState() != K::kState_BalloonGrab; ++i) {
+        gym.Frames(1);
+        most = std::max(most, gym.Count(SubweaponConfetti::kTypeKey));
+    }
+    EXPECT_EQ(king->GetPlayerState(), K::kState_BalloonGrab) << "the leap reaches the rope's handle";
+    EXPECT_EQ(most, 6);
+    tbActor* found[16] = {};
+    const uint32 n = gym.Screen().Env().FindActorsByType(16, found, SubweaponConfetti::kTypeKey);
+    for (uint32 i = 0; i < n; ++i) EXPECT_FALSE(static_cast<SubweaponConfetti*>(found[i])->Attacks());
 }
 
 }  // namespace DoroDoduzuRidesTests
