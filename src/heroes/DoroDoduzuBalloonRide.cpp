@@ -4,9 +4,11 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "effects/AnimEffect.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/SubweaponConfetti.h"
 #include "objects/RatRopeBalloon.h"
@@ -36,6 +38,8 @@ constexpr int32 kBalloonSound_Grab = 166;
 constexpr int32 kBalloonSound_Caught = 326;
 constexpr int32 kBalloonLeaveFadeOut = 6, kBalloonLeaveFadeIn = 3;
 constexpr int32 kBalloonLeaveState = 116;
+const tbVector3 kBalloonCaughtMark(0.0f, 3.0f, -10.0f);
+constexpr int32 kBalloonCaughtMarkType = 12;
 
 }  // namespace
 
@@ -108,8 +112,8 @@ void DoroDoduzu::ThrowLeapConfetti() {
             // The right hand's middle piece and the left hand's outer ones swing first to +x, so
             // the two fans cross.
             const bool swing = right ? i == 1 : i != 1;
-            auto* piece = new (std::nothrow)
-                SubweaponConfetti(env, at, target, tbRandom::Range(0.0f, 1.0f) < 0.5f, 0.0f, false, swing, GetPlayerIndex(), -1);
+            auto* piece = new (std::nothrow) SubweaponConfetti(env, at, target, tbRandom::Range(0.0f, 1.0f) < 0.5f,
+                                                               0.0f, false, swing, GetPlayerIndex(), -1);
             if (!piece) {
                 tbLog("DoroDoduzu: out of memory for the leap's confetti\n");
                 return;
@@ -206,7 +210,12 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
             SetBodyGravity(0.0f);
             if (RatRopeBalloon* balloon = GetRopeBalloon()) SetPosition(balloon->HangOnHands(m_anim));
             if (m_body) m_body->SetCollisionFilter(0u, 0u);
+            // Caught out: the tune breaks off, and a mark of surprise pops up over him.
+            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             PlaySound(kBalloonSound_Caught);
+            if (tbEnv* env = GetEnv()) {
+                env->AddActor(new AnimEffect(env, GetPosition() + kBalloonCaughtMark, kBalloonCaughtMarkType, false));
+            }
             return;
         }
         case kState_BalloonHangHands:
@@ -275,8 +284,7 @@ void DoroDoduzu::UpdateBalloonRide(int32 s) {
         case kState_BalloonHangFeet: {
             const bool exits = s == kState_BalloonGrab;
             const f32 markTime = exits ? 0.1f : 0.0f;
-            const f32 leaveTime =
-                exits ? BalloonLeaveTime(tbGameFlow::GetState(), 0u) : 0.0f;
+            const f32 leaveTime = exits ? BalloonLeaveTime(tbGameFlow::GetState(), 0u) : 0.0f;
             const tbVector3 hands = balloon->HangOnHands(m_anim);
             SetPosition(tbVector3(hands.x, hands.y, 0.0f));
             tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());

@@ -27,7 +27,9 @@ constexpr int32 kSeatSound_Sit = 370;
 constexpr int32 kPresentMaxFairies = 48;
 constexpr f32 kPresentFairyX = 1.4f, kPresentFairyY = 1.8f, kPresentFairySpeed = 1.4f;
 
-bool SeatMatchUnderWay() { return gkWorld::Exists() && gkWorld::GetInstance()->GetPauseState() == gkWorld::kPause_Card; }
+bool SeatMatchUnderWay() {
+    return gkWorld::Exists() && gkWorld::GetInstance()->GetPauseState() == gkWorld::kPause_Card;
+}
 
 /// Every companion he holds gathers at `point` (or is let go when `hold` is false).
 void PresentHoldFairies(tbEnv* env, bool hold, const tbVector3& point) {
@@ -93,7 +95,8 @@ void DoroDoduzu::EnterSeat(int32 s) {
             PlayAnim("presentItem", -1, 1.0f, 0);
             m_flags.SetFlagWord(kScriptIdleFlags);
             ClearPresentRequest();
-            PresentHoldFairies(GetEnv(), true, GetPosition() + tbVector3(kPresentFairyX * Facing(), kPresentFairyY, 0.0f));
+            PresentHoldFairies(GetEnv(), true,
+                               GetPosition() + tbVector3(kPresentFairyX * Facing(), kPresentFairyY, 0.0f));
             return;
         case kState_ScriptIdle:
             PlayAnim("idle", -1, 1.0f, 0);

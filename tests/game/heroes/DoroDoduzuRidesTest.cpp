@@ -10,6 +10,7 @@
 #include "KingTestGym.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
+#include "effects/AnimEffect.h"
 #include "framework/SaveManager.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuHawfel.h"
@@ -321,6 +322,27 @@ TEST(DoroDoduzuRidesTest, TheSpinningLeapToACallingBalloonThrowsThreeHarmlessCon
     tbActor* found[16] = {};
     const uint32 n = gym.Screen().Env().FindActorsByType(16, found, SubweaponConfetti::kTypeKey);
     for (uint32 i = 0; i < n; ++i) EXPECT_FALSE(static_cast<SubweaponConfetti*>(found[i])->Attacks());
+}
+
+TEST(DoroDoduzuRidesTest, CaughtOnABalloonHeHangsStillUnderAMarkOfSurprise) {
+    KingTestGym gym;
+    std::string error;
+    ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+    K* king = gym.King();
+    auto* rope = new RatRopeBalloon(&gym.Screen().Env(), nullptr, king->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f),
+                                    1.0f, false);
+    gym.Screen().Env().AddActor(rope);
+    gym.Frames(2);
+    king->SetRopeBalloon(rope);
+    const uint32 made = AnimEffect::GetCreatedCount();
+    KingTestGym::Enter(king, K::kState_BalloonCaught);
+    EXPECT_EQ(AnimEffect::GetCreatedCount(), made + 1);
+    EXPECT_EQ(AnimEffect::GetLastType(), 12);
+    gym.Frames(10);
+    EXPECT_EQ(king->GetPlayerState(), K::kState_BalloonCaught);
+    const tbVector3 hands = rope->HangOnHands(king->GetAnim());
+    EXPECT_NEAR(king->GetPosition().x, hands.x, 0.05f);
+    EXPECT_NEAR(king->GetPosition().y, hands.y, 0.05f);
 }
 
 }  // namespace DoroDoduzuRidesTests

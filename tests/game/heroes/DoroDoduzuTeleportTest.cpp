@@ -48,7 +48,8 @@ TEST(DoroDoduzuTeleportTest, OnlyAFreezingHitStopEndsInTheScriptedDrop) {
     const struct {
         int32 kind;
         bool drops;
-    } stops[] = {{CombatCore::kHitStop_KeepAnimation, true}, {CombatCore::kHitStop_Weak, false},
+    } stops[] = {{CombatCore::kHitStop_KeepAnimation, true},
+                 {CombatCore::kHitStop_Weak, false},
                  {CombatCore::kHitStop_Lengthen, false}};
     for (const auto& stop : stops) {
         KingTestGym gym;
