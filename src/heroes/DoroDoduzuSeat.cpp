@@ -9,6 +9,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
 
 // The seat at a card table: the hop to it, sitting down, sitting through the match and getting
 // up again; and the poses a scene holds him in: presenting an item while its words run, and idle.
@@ -80,6 +81,7 @@ void DoroDoduzu::EnterSeat(int32 s) {
             if (SeatMatchUnderWay() && m_screen) {
                 // The match has already frozen the world: bring the view to the seat at once.
                 if (tbGameCamera* camera = m_screen->GetGameCamera()) camera->Update(0.0f);
+                if (tbLayerManager* layers = m_screen->GetLayerManager(0)) layers->Update(0.0f);
             }
             return;
         case kState_Seated:
