@@ -176,6 +176,9 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
             ResetMoveTimers();
             m_speedX = 0.0f;
             PlaySound(m_jumpSoundId, m_jumpSoundVolume);
+            // His companion follows him up: it takes the rope he leaps for.
+            SendFairyToRope(balloon, balloon);
+            balloon->SetRiderCallsFairies(true);
             return;
         }
         case kState_BalloonSpinLeap: {
@@ -312,6 +315,10 @@ void DoroDoduzu::UpdateBalloonRide(int32 s) {
 }
 
 void DoroDoduzu::ExitBalloonRide(int32 left, int32 next) {
+    if (next < kState_BalloonFind || next > kState_WarpJumpOff) {
+        // Off the ride, he no longer calls his companion to the rope.
+        if (RatRopeBalloon* balloon = GetRopeBalloon()) balloon->SetRiderCallsFairies(false);
+    }
     if (left == kState_BalloonSpinLeap || left >= kState_BalloonGrab) {
         RestoreCollisionFilter();
         tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());

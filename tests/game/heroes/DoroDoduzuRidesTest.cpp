@@ -12,8 +12,10 @@
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuHawfel.h"
+#include "heroes/FairyFollower.h"
 #include "heroes/SubweaponConfetti.h"
 #include "objects/BonusWarp.h"
 #include "objects/RatRopeBalloon.h"
@@ -22,7 +24,9 @@
 #include "pickups/RirozudoPickup.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/PlayerCompanion.h"
 #include "tbLogCapture.h"
+#include "tbSampleFairies.h"
 #include "tbSampleRatRope.h"
 #include "tbSampleWarpBundles.h"
 #include "world/tbGameCamera.h"
@@ -343,6 +347,33 @@ TEST(DoroDoduzuRidesTest, CaughtOnABalloonHeHangsStillUnderAMarkOfSurprise) {
     const tbVector3 hands = rope->HangOnHands(king->GetAnim());
     EXPECT_NEAR(king->GetPosition().x, hands.x, 0.05f);
     EXPECT_NEAR(king->GetPosition().y, hands.y, 0.05f);
+}
+
+TEST(DoroDoduzuRidesTest, LeapingToTheExitBalloonHeCallsHisFairyWhoHangsOnItsRope) {
+    KingTestGym gym;
+    std::string error;
+    ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+    ASSERT_TRUE(tbSampleFairies::Write(".", &error)) << error;
+    PlayerCompanion::SetCreator(&FairyFollower::CreateHeroCompanion);
+    g_sessionManager.SetCompanionCampaign(4);
+    K* king = gym.King();
+    king->SpawnFairy(false);
+    ASSERT_TRUE(king->HasFairy());
+    auto* fairy = static_cast<FairyFollower*>(king->GetFairy()->GetCompanionActor());
+    auto* rope = new RatRopeBalloon(&gym.Screen().Env(), nullptr, king->GetPosition() + tbVector3(3.0f, 1.0f, 0.0f),
+                                    1.0f, false);
+    gym.Screen().Env().AddActor(rope);
+    gym.Frames(30);
+    EXPECT_EQ(fairy->GetStateMachine().GetState(), FairyFollower::kFairyState_Follow) << "a rope alone calls nobody";
+    KingTestGym::Enter(king, K::kState_BalloonFind);
+    bool hung = false;
+    for (int32 i = 0; i < 240 && !hung; ++i) {
+        gym.Frames(1);
+        hung = fairy->GetStateMachine().GetState() == FairyFollower::kFairyState_BalloonHang;
+    }
+    EXPECT_TRUE(hung) << "fairy state " << fairy->GetStateMachine().GetState() << ", king " << king->GetPlayerState();
+    EXPECT_EQ(king->GetPlayerState(), K::kState_BalloonGrab);
+    g_sessionManager.SetCompanionCampaign(0);
 }
 
 }  // namespace DoroDoduzuRidesTests
