@@ -107,7 +107,8 @@ void DoroDoduzu::EnterWarpRide(int32 s) {
             SetDisplacerEnabled(false);
             ApplyGravity();
             if (m_anim) m_anim->Update(0.0f);
-            if (m_body) m_body->SetVelocityY(kWarpJumpRise);
+            // Through the character's own velocity: the physics body's alone lasts a single step.
+            tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3(0.0f, kWarpJumpRise, 0.0f));
             ResetBashMomentum();
             ResetGlideTimer();
             ResetMoveTimers();
@@ -149,7 +150,7 @@ void DoroDoduzu::UpdateWarpRide(int32 s) {
             break;
         }
         case kState_WarpJumpOff:
-            if (m_body && m_body->GetLinearVelocity().y < 0.0f && m_anim && !m_anim->IsPlaying("fall")) {
+            if (tbPhysicsUtils::GetBodyVelocity(m_body).y < 0.0f && m_anim && !m_anim->IsPlaying("fall")) {
                 PlayAnim("fall", -1, 1.0f, 0);
             }
             if (IsOnGroundNow() && t > 0.0f) {

@@ -86,6 +86,12 @@ TEST(DoroDoduzuRidesTest, GrabbingABonusWarpHeLeapsUpAndHangsOnWhileItCarriesHim
     king->RequestPlayerState(K::kState_WarpJumpOff);
     scene.gym.Frames(1);
     EXPECT_FALSE(camera->IsEasingHorizontally()) << "and follows him straight again once he lets go";
+    const f32 hangY = king->GetPosition().y;
+    scene.gym.Frames(10);
+    EXPECT_GT(king->GetPosition().y, hangY + 1.0f) << "he jumps off, up and away from the warp";
+    for (int32 i = 0; i < 180 && king->GetPlayerState() == K::kState_WarpJumpOff; ++i) scene.gym.Frames(1);
+    EXPECT_EQ(king->GetPlayerState(), Player::kPlayerState_Idle) << "and lands standing";
+    EXPECT_EQ(king->GetWarpRide(), nullptr);
 }
 
 TEST(DoroDoduzuRidesTest, TheWarpLeapAlwaysEndsHangingOnAndAWarpGoneMidRideDropsHim) {
