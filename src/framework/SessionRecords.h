@@ -119,6 +119,8 @@ struct LevelState {
     bool m_flag;
     /// A cheat card was played in a card match since the last reset.
     bool m_cheatCardPlayed;
+    /// The level began with the hero teleporting in; kept set while he arrives.
+    bool m_teleportIn;
 };
 
 /// A request for an interlude scene; recorded, read by nothing yet.

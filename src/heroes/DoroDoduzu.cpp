@@ -377,6 +377,9 @@ void DoroDoduzu::UpdateControl(f32 dt) {
         if (bouncing || spinning) m_pickupMagnet->SetTimer(1.0f / 30.0f);
     }
     UpdateSpeedRamp(dt);
+    if (HasPresentRequest() && m_state.GetState() == kPlayerState_Idle && !m_state.IsStatePending()) {
+        RequestState(kState_PresentItem);
+    }
     Player::UpdateControl(dt);
 }
 

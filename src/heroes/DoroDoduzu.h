@@ -768,6 +768,8 @@ private:
     void LaunchToward(const tbVector3& target, f32 gravity, f32 rise);
     /// The gems in view and the money bags near him are his when he grabs the exit balloon.
     void SweepTreasure();
+    /// Three pieces of confetti from each hand, as the spinning leap opens.
+    void ThrowLeapConfetti();
     // The bonus warp's ride: jump off (141), leap (142), hang on (143).
     static bool IsWarpRideStateId(int32 s);
     void EnterWarpRide(int32 s);
@@ -1022,6 +1024,8 @@ private:
     bool m_railAttached = false;
     // The warp is kept as a plain pointer, read only while its reference says it lives.
     bool m_exitMarked = false;
+    /// The spinning leap to a balloon has thrown its confetti.
+    bool m_leapConfettiThrown = false;
     tbActorRef m_entranceRope;
     BonusWarp* m_warpRide = nullptr;
     tbActorRef m_warpRef;

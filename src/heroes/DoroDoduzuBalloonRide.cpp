@@ -1,14 +1,20 @@
 #include <cmath>
+#include <new>
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "effects/AnimEffect.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
 #include "heroes/DoroDoduzu.h"
+#include "heroes/SubweaponConfetti.h"
 #include "objects/RatRopeBalloon.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "math/tbRandom.h"
 #include "pickups/Pickup.h"
 #include "world/tbGameCamera.h"
 
@@ -32,6 +38,8 @@ constexpr int32 kBalloonSound_Grab = 166;
 constexpr int32 kBalloonSound_Caught = 326;
 constexpr int32 kBalloonLeaveFadeOut = 6, kBalloonLeaveFadeIn = 3;
 constexpr int32 kBalloonLeaveState = 116;
+const tbVector3 kBalloonCaughtMark(0.0f, 3.0f, -10.0f);
+constexpr int32 kBalloonCaughtMarkType = 12;
 
 }  // namespace
 
@@ -90,6 +98,34 @@ void DoroDoduzu::SweepTreasure() {
     }
 }
 
+void DoroDoduzu::ThrowLeapConfetti() {
+    tbEnv* env = GetEnv();
+    if (!env || !m_anim) return;
+    const f32 facing = Facing();
+    for (int32 hand = 0; hand < 2; ++hand) {
+        const bool right = hand == 0;
+        const tbVector3 at =
+            m_anim->GetNodePosition(right ? "hand_right" : "hand_left") + m_anim->GetOffset() + GetPosition();
+        const f32 side = right ? facing : -facing;
+        for (int32 i = 0; i < 3; ++i) {
+            const tbVector3 target = at + tbVector3(side * (1.6f * f32(i) + 0.5f), 1.0f - 1.4f * f32(i), 0.0f);
+            // The right hand's middle piece and the left hand's outer ones swing first to +x, so
+            // the two fans cross.
+            const bool swing = right ? i == 1 : i != 1;
+            auto* piece = new (std::nothrow) SubweaponConfetti(env, at, target, tbRandom::Range(0.0f, 1.0f) < 0.5f,
+                                                               0.0f, false, swing, GetPlayerIndex(), -1);
+            if (!piece) {
+                tbLog("DoroDoduzu: out of memory for the leap's confetti\n");
+                return;
+            }
+            piece->Gather(swing);
+            // A show of joy, not an attack.
+            piece->SetAttacks(false);
+            env->AddActor(piece);
+        }
+    }
+}
+
 void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
     switch (s) {
         case kState_BalloonFind: {
@@ -114,6 +150,7 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
             PlayAnim("runLoop", -1, 1.0f, 0);
             SetDisplacerEnabled(false);
             g_saveSlot.uPlayerMoney = uint32(GetMoney());
+            g_sessionManager.SetFinalScore(GetMoney(), g_saveSlot.fPlayTime);
             ApplyGravity();
             if (balloon) FaceDirection(balloon->GetPosition().x - GetPosition().x);
             if (m_anim) m_anim->Update(0.0f);
@@ -139,12 +176,16 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
             ResetMoveTimers();
             m_speedX = 0.0f;
             PlaySound(m_jumpSoundId, m_jumpSoundVolume);
+            // His companion follows him up: it takes the rope he leaps for.
+            SendFairyToRope(balloon, balloon);
+            balloon->SetRiderCallsFairies(true);
             return;
         }
         case kState_BalloonSpinLeap: {
             RatRopeBalloon* balloon = GetRopeBalloon();
             m_flags.SetFlagWord(kBalloonLeapFlags);
             PlayAnim("spinOut", 1, 1.0f, 1);
+            m_leapConfettiThrown = false;
             SetDisplacerEnabled(false);
             if (m_body) m_body->SetCollisionFilter(0u, 0u);
             if (!balloon) return;
@@ -172,7 +213,12 @@ void DoroDoduzu::EnterBalloonRide(int32 s, int32 prev) {
             SetBodyGravity(0.0f);
             if (RatRopeBalloon* balloon = GetRopeBalloon()) SetPosition(balloon->HangOnHands(m_anim));
             if (m_body) m_body->SetCollisionFilter(0u, 0u);
+            // Caught out: the tune breaks off, and a mark of surprise pops up over him.
+            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             PlaySound(kBalloonSound_Caught);
+            if (tbEnv* env = GetEnv()) {
+                env->AddActor(new AnimEffect(env, GetPosition() + kBalloonCaughtMark, kBalloonCaughtMarkType, false));
+            }
             return;
         }
         case kState_BalloonHangHands:
@@ -220,6 +266,10 @@ void DoroDoduzu::UpdateBalloonRide(int32 s) {
             break;
         }
         case kState_BalloonSpinLeap: {
+            if (!m_leapConfettiThrown && m_anim && m_anim->GetFrame() >= 1) {
+                m_leapConfettiThrown = true;
+                ThrowLeapConfetti();
+            }
             balloon->UpdateRopePieces();
             const tbVector3 d = balloon->HangOnHands(m_anim) - GetPosition();
             if (d.x * d.x + d.y * d.y < kBalloonReach && !rising) RequestState(kState_BalloonGrab);
@@ -237,8 +287,7 @@ void DoroDoduzu::UpdateBalloonRide(int32 s) {
         case kState_BalloonHangFeet: {
             const bool exits = s == kState_BalloonGrab;
             const f32 markTime = exits ? 0.1f : 0.0f;
-            const f32 leaveTime =
-                exits ? BalloonLeaveTime(tbGameFlow::GetState(), 0u) : 0.0f;
+            const f32 leaveTime = exits ? BalloonLeaveTime(tbGameFlow::GetState(), 0u) : 0.0f;
             const tbVector3 hands = balloon->HangOnHands(m_anim);
             SetPosition(tbVector3(hands.x, hands.y, 0.0f));
             tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
@@ -266,6 +315,10 @@ void DoroDoduzu::UpdateBalloonRide(int32 s) {
 }
 
 void DoroDoduzu::ExitBalloonRide(int32 left, int32 next) {
+    if (next < kState_BalloonFind || next > kState_WarpJumpOff) {
+        // Off the ride, he no longer calls his companion to the rope.
+        if (RatRopeBalloon* balloon = GetRopeBalloon()) balloon->SetRiderCallsFairies(false);
+    }
     if (left == kState_BalloonSpinLeap || left >= kState_BalloonGrab) {
         RestoreCollisionFilter();
         tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());

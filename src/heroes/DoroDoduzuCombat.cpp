@@ -105,7 +105,14 @@ void DoroDoduzu::OnKilled(const AttackData& attack) {
     Player::OnKilled(attack);
 }
 
-void DoroDoduzu::OnInvulnerableEnd() { Player::OnInvulnerableEnd(); }
+void DoroDoduzu::OnInvulnerableEnd() {
+    // Read before the base lets the freeze go: the ice that held him breaks and he drops out.
+    const bool frozen = m_freezeActive && m_combat.GetHitStopKind() == CombatCore::kHitStop_KeepAnimation;
+    Player::OnInvulnerableEnd();
+    if (!frozen) return;
+    m_flags.ClearFlags(0x80000c7fu);
+    RequestState(kState_ScriptedDrop, true);
+}
 
 void DoroDoduzu::OnInvulnerabilityHit(const AttackData& attack) {
     if (m_state.GetState() == kState_CapeCounter && KingCapeCounterPlays(m_anim)) {

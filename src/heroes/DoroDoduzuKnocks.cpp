@@ -266,8 +266,11 @@ void DoroDoduzu::UpdateThrown(f32 dt, bool landed) {
             m_heavyThrow = false;
             RefreshPalette();
             if (tbEnv* env = GetEnv()) {
+                // The wall gives: a scatter of stone, chips in his armour's colours and a
+                // puff of dust that hangs where he struck.
+                DebrisEffect::SpawnEightScatter(env, GetPosition());
                 DebrisEffect::SpawnDigBurst(env, GetPosition(), m_shownPalette);
-                DebrisEffect::SpawnSmallBurst(env, GetPosition());
+                DebrisEffect::SpawnGooDissipate(env, GetPosition());
             }
         }
     } else if (m_anim && m_anim->IsPlaying("roll")) {

@@ -4,10 +4,12 @@
 #include "framework/DialogueManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "heroes/FairyFollower.h"
 #include "heroes/DoroDoduzu.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
 
 // The seat at a card table: the hop to it, sitting down, sitting through the match and getting
 // up again; and the poses a scene holds him in: presenting an item while its words run, and idle.
@@ -23,7 +25,24 @@ constexpr f32 kStandUpStep = 5.0f;
 constexpr int32 kSeatSound_Hop = 808;
 constexpr int32 kSeatSound_Sit = 370;
 
-bool SeatMatchUnderWay() { return gkWorld::Exists() && gkWorld::GetInstance()->GetPauseState() == gkWorld::kPause_Card; }
+constexpr int32 kPresentMaxFairies = 48;
+constexpr f32 kPresentFairyX = 1.4f, kPresentFairyY = 1.8f, kPresentFairySpeed = 1.4f;
+
+bool SeatMatchUnderWay() {
+    return gkWorld::Exists() && gkWorld::GetInstance()->GetPauseState() == gkWorld::kPause_Card;
+}
+
+/// Every companion he holds gathers at `point` (or is let go when `hold` is false).
+void PresentHoldFairies(tbEnv* env, bool hold, const tbVector3& point) {
+    if (!env) return;
+    tbActor* found[kPresentMaxFairies] = {};
+    const uint32 n = env->FindActorsByType(kPresentMaxFairies, found, FairyFollower::kTypeKey);
+    for (uint32 i = 0; i < n; ++i) {
+        auto* fairy = dynamic_cast<FairyFollower*>(found[i]);
+        if (!fairy || fairy->IsDestroyPending()) continue;
+        if (hold ? fairy->IsBusy() : fairy->IsHeld()) fairy->HoldAt(hold, point, kPresentFairySpeed);
+    }
+}
 
 }  // namespace
 
@@ -40,6 +59,7 @@ void DoroDoduzu::EnterSeat(int32 s) {
             const f32 dx = seat.x - GetPosition().x;
             if (dx != 0.0f) FaceDirection(dx);
             m_hopHeight = GetPosition().y;
+            SetOffSeat(false);
             m_lastSafeGroundPos = GetPosition();
             PlaySound(kSeatSound_Hop);
             PlaySound(m_jumpSoundId, m_jumpSoundVolume);
@@ -61,6 +81,7 @@ void DoroDoduzu::EnterSeat(int32 s) {
             if (SeatMatchUnderWay() && m_screen) {
                 // The match has already frozen the world: bring the view to the seat at once.
                 if (tbGameCamera* camera = m_screen->GetGameCamera()) camera->Update(0.0f);
+                if (tbLayerManager* layers = m_screen->GetLayerManager(0)) layers->Update(0.0f);
             }
             return;
         case kState_Seated:
@@ -75,6 +96,9 @@ void DoroDoduzu::EnterSeat(int32 s) {
         case kState_PresentItem:
             PlayAnim("presentItem", -1, 1.0f, 0);
             m_flags.SetFlagWord(kScriptIdleFlags);
+            ClearPresentRequest();
+            PresentHoldFairies(GetEnv(), true,
+                               GetPosition() + tbVector3(kPresentFairyX * Facing(), kPresentFairyY, 0.0f));
             return;
         case kState_ScriptIdle:
             PlayAnim("idle", -1, 1.0f, 0);
@@ -130,10 +154,14 @@ void DoroDoduzu::UpdateSeat(int32 s) {
 }
 
 void DoroDoduzu::ExitSeat(int32 left, int32 next) {
+    if (left == kState_PresentItem) PresentHoldFairies(GetEnv(), false, tbVector3());
     if (left == kState_ScriptIdle || left == kState_PresentItem) return;
     if (left == kState_Seated) m_standUpRequest = false;
     tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
     v.x = 0.0f;
     tbPhysicsUtils::SetBodyVelocity(m_body, v);
-    if (next < kState_ScriptedWalk || next > kState_StandUp) ResetGravity();
+    if (next < kState_ScriptedWalk || next > kState_StandUp) {
+        ResetGravity();
+        SetOffSeat(true);
+    }
 }

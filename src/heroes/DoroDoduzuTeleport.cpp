@@ -1,5 +1,6 @@
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimTrailComponent.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "math/tbRandom.h"
@@ -143,6 +144,8 @@ void DoroDoduzu::UpdateTeleport(int32 s, f32 dt) {
         case kState_TeleportInBelow:
         case kState_TeleportInAbove: {
             const f32 outroAt = s == kState_TeleportInBelow ? kTeleportInBelowOutro : kTeleportInAboveOutro;
+            // The level's own start waits on this while he comes down into it.
+            if (s == kState_TeleportInAbove) g_sessionManager.GetLevelState().m_teleportIn = true;
             if (!m_teleportOutro) {
                 m_teleportX.Update(dt);
                 m_teleportY.Update(dt);

@@ -2,12 +2,14 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "objects/BonusWarp.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/Pickup.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 // The bonus warp's ride: a spinning leap up to the warp, hanging on while it carries him, and
 // the jump off at its target.
@@ -26,6 +28,7 @@ constexpr int32 kWarpMoneyBagType = 89;
 constexpr int32 kWarpSound_Leap = 247;
 constexpr int32 kWarpSound_Hang = 370;
 constexpr int32 kWarpSound_Ride = 731;
+constexpr f32 kWarpCameraEase = 18.0f;
 
 }  // namespace
 
@@ -91,6 +94,10 @@ void DoroDoduzu::EnterWarpRide(int32 s) {
             SetBodyGravity(0.0f);
             tbVector3 at;
             if (WarpPoint(&at)) SetPosition(tbVector3(at.x, at.y, 0.0f));
+            // The view glides after the warp rather than jumping with it.
+            if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) {
+                camera->StartHorizontalEase(kWarpCameraEase);
+            }
             OnLanded();
             return;
         }
@@ -100,7 +107,8 @@ void DoroDoduzu::EnterWarpRide(int32 s) {
             SetDisplacerEnabled(false);
             ApplyGravity();
             if (m_anim) m_anim->Update(0.0f);
-            if (m_body) m_body->SetVelocityY(kWarpJumpRise);
+            // Through the character's own velocity: the physics body's alone lasts a single step.
+            tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3(0.0f, kWarpJumpRise, 0.0f));
             ResetBashMomentum();
             ResetGlideTimer();
             ResetMoveTimers();
@@ -142,7 +150,7 @@ void DoroDoduzu::UpdateWarpRide(int32 s) {
             break;
         }
         case kState_WarpJumpOff:
-            if (m_body && m_body->GetLinearVelocity().y < 0.0f && m_anim && !m_anim->IsPlaying("fall")) {
+            if (tbPhysicsUtils::GetBodyVelocity(m_body).y < 0.0f && m_anim && !m_anim->IsPlaying("fall")) {
                 PlayAnim("fall", -1, 1.0f, 0);
             }
             if (IsOnGroundNow() && t > 0.0f) {
@@ -168,6 +176,7 @@ void DoroDoduzu::ExitWarpRide(int32 left, int32 next) {
         }
     }
     if (left == kState_WarpHang) {
+        if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) camera->StopHorizontalEase();
         RestoreCollisionFilter();
         ApplyGravity();
     }

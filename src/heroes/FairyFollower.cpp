@@ -1301,6 +1301,32 @@ void FairyFollower::GrabRopeBalloon(bool fromAbove, tbActor* actor, FairyRopeRid
     m_stateMachine.SetState(fromAbove ? kFairyState_RopeWait : kFairyState_BalloonWait);
 }
 
+void FairyFollower::HoldAt(bool hold, const tbVector3& point, f32 speed) {
+    if (!hold) {
+        if (!m_bHeld) return;
+        m_bHeld = false;
+        SetPosition(m_heldFrom);
+        m_pAnim->SetVisible(m_bHeldWasVisible);
+        return;
+    }
+    if (!m_bHeld) {
+        m_heldFrom = GetPosition();
+        m_bHeldWasVisible = m_pAnim->IsVisible();
+    }
+    m_bHeld = true;
+    m_holdPoint = point;
+    m_holdSpeed = speed;
+    m_pAnim->SetVisible(true);
+}
+
+void FairyFollower::StepHold() {
+    // An eased approach: a far companion hurries, a near one settles without overshooting.
+    const f32 k = std::fmin(1.0f, m_holdSpeed * GetDeltaTime());
+    const tbVector3 at = GetPosition();
+    SetPosition(at + (m_holdPoint - at) * k);
+    if (std::fabs(m_holdPoint.x - at.x) > 0.05f) FaceTowardX(m_holdPoint.x);
+}
+
 void FairyFollower::SetBalloonTarget(tbActor* actor, FairyRopeRide* ride) {
     m_balloonRef.Set(ride ? actor : nullptr);
     m_pBalloon = actor ? ride : nullptr;

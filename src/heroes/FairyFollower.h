@@ -267,6 +267,11 @@ public:
     /// Hands the companion to a rope-balloon ride; nothing without a ride object. From above it
     /// waits for a slot of that ride (`ride` answers for `actor`).
     void GrabRopeBalloon(bool fromAbove, tbActor* actor, FairyRopeRide* ride = nullptr);
+    /// A scene holds the companion hovering at `point`, closing the gap at the rate `speed` per
+    /// second, its own state paused; `hold` false lets it go back to where it was, shown as it
+    /// was, and its state runs on.
+    void HoldAt(bool hold, const tbVector3& point, f32 speed);
+    bool IsHeld() const { return m_bHeld; }
     /// Where `StartLineUp` puts the companion for that index.
     static tbVector3 LineUpPoint(f32 x, f32 y, f32 z, int32 index);
     /// The arc of a `Launch` of that count from three unit draws; the angle comes back too.
@@ -435,6 +440,8 @@ private:
     void RedrawRoamTimer();
     void StartEasedFlight(f32 seconds);
     void StepEasedFlight(bool faceWhileFar);
+    /// One frame of a scene's hold: toward the hold point.
+    void StepHold();
     void SpawnSwoopDebris();
     void UpdateRoamRegion();
     void UpdateStandByPlayer();
@@ -751,6 +758,13 @@ private:
     int32 m_sceneLayer = -1;
     bool m_bEscortDone = false;
     int32 m_confettiThrown = 0;
+
+    // A scene's hold: where it hovers, how fast it gets there, and where and how it was before.
+    bool m_bHeld = false;
+    bool m_bHeldWasVisible = true;
+    tbVector3 m_holdPoint;
+    tbVector3 m_heldFrom;
+    f32 m_holdSpeed = 0.0f;
 
     /// Set when the companion moved itself to the back of the screen's actor list in the frame
     /// `m_reorderFrame`: the screen's walk meets it a second time then, and it updates once.

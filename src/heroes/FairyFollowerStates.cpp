@@ -359,6 +359,10 @@ void FairyFollower::RestartFollowKeepSign() {
 
 void FairyFollower::UpdateState() {
     RunPrologue();
+    if (m_bHeld) {
+        StepHold();
+        return;
+    }
     const int32 state = m_stateMachine.GetState();
     switch (state) {
         case kFairyState_Appear: ReturnToFollow(); break;

@@ -693,7 +693,8 @@ void RatRopeBalloon::StrikeAll() {
 
 bool RatRopeBalloon::IsCallingFairy() const {
     const int32 state = GetState();
-    return state == kState_Balloon || state == kState_Arrival || (state == kState_Lift && !m_lifting);
+    return m_riderCalls != 0 || state == kState_Balloon || state == kState_Arrival ||
+           (state == kState_Lift && !m_lifting);
 }
 
 tbActor* RatRopeBalloon::GetSlotActor(int32 slot) const {

@@ -168,6 +168,8 @@ public:
     /// Raised once the rope first hangs ready: followers set off toward it then.
     bool IsFollowerReady() const { return m_followerReady != 0; }
     void SetFollowerReady(bool on) { m_followerReady = on ? 1 : 0; }
+    /// A rider leaping up to the rope calls the companions after him while it is set.
+    void SetRiderCallsFairies(bool on) { m_riderCalls = on ? 1 : 0; }
     bool IsReleasing() const { return GetState() == kState_RopeSnaps; }
     /// The landing point of a rider; an index outside the riders does nothing.
     void SetPassengerPosition(int32 index, f32 x, f32 y, f32 z);
@@ -345,6 +347,7 @@ private:
     tbActorRef m_companion;
     uint8 m_isFairy = 0;
     uint8 m_followerReady = 0;
+    uint8 m_riderCalls = 0;
     uint8 m_paletteSwitch = 0;
     tbVector3 m_arrivalOffset;
     uint8 m_arrivalDelayed = 1;

@@ -1384,6 +1384,14 @@ public:
     void SitAtCampfire();
     void SleepAtCampfire();
     void SetPresentArg(int32 item) { m_presentArg = item; }
+    /// The item logic asks the hero to show what he got; a hero with a presenting pose takes
+    /// the request when he next stands idle.
+    void RequestPresent() { m_presentRequest = true; }
+    bool HasPresentRequest() const { return m_presentRequest; }
+    void ClearPresentRequest() { m_presentRequest = false; }
+    /// Clear from the moment the hero hops to a seat until he is off it again.
+    bool IsOffSeat() const { return m_offSeat; }
+    void SetOffSeat(bool off) { m_offSeat = off; }
     tbActor* GetPresentPickup() const { return m_presentPickup.Get(); }
     void SetResumeState(int32 state) { m_resumeState = state; }
     void SetKeptTransitionGravity(f32 gravity) { m_keptTransitionGravity = gravity; }
@@ -1404,6 +1412,8 @@ private:
     tbActorRef m_scriptChest;
     tbActorRef m_presentPickup;
     int32 m_presentArg = 0;
+    bool m_presentRequest = false;
+    bool m_offSeat = true;
     int32 m_resumeState = 0;
     f32 m_keptTransitionGravity = 0.0f;
     tbVector3 m_relocateTarget;

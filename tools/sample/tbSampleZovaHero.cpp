@@ -76,7 +76,8 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "shoulderBashStopAir", {lean, rest}, kStep);
     AddLoop(w, "shoulderBashDownLand", {low, low, rest}, kStep);
     AddLoop(w, "cannonballRoll", {spin, low}, 0.05f, {Node::Bool("cancel", true)});
-    AddLoop(w, "spinOut", {spin, lean, rest}, kStep);
+    AddLoop(w, "spinOut", {spin, lean, rest}, kStep,
+            {Node::Point("hand_right", 6.0f, 26.0f), Node::Point("hand_left", -6.0f, 26.0f)});
     AddLoop(w, "spinAttackLand", {low, rest}, kStep);
     AddLoop(w, "fallFloatLand", {low}, 0.1f);
     AddLoop(w, "fallSplatIdle", {low}, 0.1f);

@@ -16,6 +16,7 @@
 #include "framework/SubWeaponUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/HealingTearsManager.h"
@@ -486,6 +487,27 @@ TEST_F(DoroDoduzuGymTest, JumpingToTheExitRopeHeGrabsItWithTheTreasureInViewAndL
     EXPECT_TRUE(leaving) << "hanging on the rope he leaves the gym";
     EXPECT_TRUE(king->IsExitMarked());
     for (int32 i = 0; i < 600 && tbGameFlow::IsChangingState(); ++i) StepFrames(1);
+}
+
+TEST_F(DoroDoduzuGymTest, AHopToASeatOnceTheMatchHasBegunSitsAtOnceWithoutTheHop) {
+    K* king = EnterGym();
+    ASSERT_NE(king, nullptr);
+    ASSERT_TRUE(gkWorld::Exists());
+    gkWorld* world = gkWorld::GetInstance();
+    const tbVector3 seat = king->GetPosition() + tbVector3(6.0f, 0.0f, 0.0f);
+    world->SetPauseStateOnly(gkWorld::kPause_Card);
+    king->MoveToPoint(seat.x, seat.y, seat.z, seat.x - 3.0f, 0.0f, 0.0f);
+    // The match holds the level, so the screen no longer steps him: the table does.
+    bool sat = false;
+    for (int32 i = 0; i < 3 && !sat; ++i) {
+        king->Update(kFrame);
+        sat = king->GetPlayerState() == K::kState_SitDown;
+    }
+    world->SetPauseStateOnly(gkWorld::kPause_None);
+    ASSERT_TRUE(sat) << "state " << king->GetPlayerState();
+    EXPECT_NEAR(king->GetPosition().x, seat.x, 0.05f) << "he is put on the seat, not hopped there";
+    EXPECT_NEAR(king->GetPosition().y, seat.y + 1.41f, 0.05f);
+    EXPECT_FALSE(king->IsFacingRight()) << "he faces the table";
 }
 
 }  // namespace DoroDoduzuGymTests

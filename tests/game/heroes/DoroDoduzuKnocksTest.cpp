@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "KingTestGym.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
+#include "effects/DebrisEffect.h"
 #include "framework/SessionManager.h"
 #include "heroes/DoroDoduzu.h"
 #include "math/tbShape.h"
@@ -83,10 +85,18 @@ TEST(DoroDoduzuKnocksTest, AThrowLandsInIdleAndAWallBouncesItBackTheHeavyOneFast
         EXPECT_NEAR(v.x, c.across, 0.01f);
         EXPECT_NEAR(v.y, c.up, 0.01f);
         bool reversed = false;
+        int32 stones = 0, puffs = 0;
         for (int32 i = 0; i < 300 && king->GetState().GetState() == K::kState_Thrown; ++i) {
             gym.Frames(1);
             reversed = reversed || tbPhysicsUtils::GetBodyVelocity(king->GetBody()).x < 0.0f;
+            const auto stone = [](DebrisEffect* d) { return d->GetAnimIndex() == 70; };
+            const auto puff = [](DebrisEffect* d) { return d->GetAnimIndex() == 60; };
+            stones = std::max(stones, gym.CountLive<DebrisEffect>(stone));
+            puffs = std::max(puffs, gym.CountLive<DebrisEffect>(puff));
         }
+        // Only the heavy throw breaks the wall: eight stones and one still puff of dust.
+        EXPECT_EQ(stones, c.wall && c.heavy ? 8 : 0) << "wall " << c.wall << " heavy " << c.heavy;
+        EXPECT_EQ(puffs, c.wall && c.heavy ? 1 : 0) << "wall " << c.wall << " heavy " << c.heavy;
         EXPECT_EQ(king->GetState().GetState(), Player::kPlayerState_Idle) << "wall " << c.wall;
         EXPECT_EQ(reversed, c.wall) << "only a wall turns the throw back";
         if (c.wall) {

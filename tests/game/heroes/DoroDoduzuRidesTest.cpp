@@ -10,9 +10,13 @@
 #include "KingTestGym.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
+#include "effects/AnimEffect.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuHawfel.h"
+#include "heroes/FairyFollower.h"
+#include "heroes/SubweaponConfetti.h"
 #include "objects/BonusWarp.h"
 #include "objects/RatRopeBalloon.h"
 #include "pickups/MoneyBagPickup.h"
@@ -20,7 +24,9 @@
 #include "pickups/RirozudoPickup.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/PlayerCompanion.h"
 #include "tbLogCapture.h"
+#include "tbSampleFairies.h"
 #include "tbSampleRatRope.h"
 #include "tbSampleWarpBundles.h"
 #include "world/tbGameCamera.h"
@@ -74,6 +80,18 @@ TEST(DoroDoduzuRidesTest, GrabbingABonusWarpHeLeapsUpAndHangsOnWhileItCarriesHim
     ASSERT_TRUE(scene.warp->AttachRider(&point, king->GetAnim()));
     EXPECT_NEAR(king->GetPosition().x, point.x, 0.05f);
     EXPECT_NEAR(king->GetPosition().y, point.y, 0.05f);
+    tbGameCamera* camera = scene.gym.Screen().Env().GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->IsEasingHorizontally()) << "the view glides after the warp";
+    king->RequestPlayerState(K::kState_WarpJumpOff);
+    scene.gym.Frames(1);
+    EXPECT_FALSE(camera->IsEasingHorizontally()) << "and follows him straight again once he lets go";
+    const f32 hangY = king->GetPosition().y;
+    scene.gym.Frames(10);
+    EXPECT_GT(king->GetPosition().y, hangY + 1.0f) << "he jumps off, up and away from the warp";
+    for (int32 i = 0; i < 180 && king->GetPlayerState() == K::kState_WarpJumpOff; ++i) scene.gym.Frames(1);
+    EXPECT_EQ(king->GetPlayerState(), Player::kPlayerState_Idle) << "and lands standing";
+    EXPECT_EQ(king->GetWarpRide(), nullptr);
 }
 
 TEST(DoroDoduzuRidesTest, TheWarpLeapAlwaysEndsHangingOnAndAWarpGoneMidRideDropsHim) {
@@ -292,6 +310,76 @@ TEST(DoroDoduzuRidesTest, GrabbingTheExitBalloonTakesEveryGemInViewButOnlyTheMon
                           placed[i]->IsStatePending(Pickup::kState_Collected);
         EXPECT_EQ(gone, pickups[i].taken) << (pickups[i].bag ? "bag at " : "gem at ") << pickups[i].dx;
     }
+}
+
+TEST(DoroDoduzuRidesTest, TheSpinningLeapToACallingBalloonThrowsThreeHarmlessConfettiFromEachHandOnce) {
+    KingTestGym gym;
+    std::string error;
+    ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+    K* king = gym.King();
+    auto* rope = new RatRopeBalloon(&gym.Screen().Env(), nullptr, king->GetPosition() + tbVector3(3.0f, 4.0f, 0.0f),
+                                    1.0f, false);
+    gym.Screen().Env().AddActor(rope);
+    gym.Frames(2);
+    king->StartFollowerHold(rope);
+    int32 most = 0;
+    for (int32 i = 0; i < 120 && king->GetPlayerState() != K::kState_BalloonGrab; ++i) {
+        gym.Frames(1);
+        most = std::max(most, gym.Count(SubweaponConfetti::kTypeKey));
+    }
+    EXPECT_EQ(king->GetPlayerState(), K::kState_BalloonGrab) << "the leap reaches the rope's handle";
+    EXPECT_EQ(most, 6);
+    tbActor* found[16] = {};
+    const uint32 n = gym.Screen().Env().FindActorsByType(16, found, SubweaponConfetti::kTypeKey);
+    for (uint32 i = 0; i < n; ++i) EXPECT_FALSE(static_cast<SubweaponConfetti*>(found[i])->Attacks());
+}
+
+TEST(DoroDoduzuRidesTest, CaughtOnABalloonHeHangsStillUnderAMarkOfSurprise) {
+    KingTestGym gym;
+    std::string error;
+    ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+    K* king = gym.King();
+    auto* rope = new RatRopeBalloon(&gym.Screen().Env(), nullptr, king->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f),
+                                    1.0f, false);
+    gym.Screen().Env().AddActor(rope);
+    gym.Frames(2);
+    king->SetRopeBalloon(rope);
+    const uint32 made = AnimEffect::GetCreatedCount();
+    KingTestGym::Enter(king, K::kState_BalloonCaught);
+    EXPECT_EQ(AnimEffect::GetCreatedCount(), made + 1);
+    EXPECT_EQ(AnimEffect::GetLastType(), 12);
+    gym.Frames(10);
+    EXPECT_EQ(king->GetPlayerState(), K::kState_BalloonCaught);
+    const tbVector3 hands = rope->HangOnHands(king->GetAnim());
+    EXPECT_NEAR(king->GetPosition().x, hands.x, 0.05f);
+    EXPECT_NEAR(king->GetPosition().y, hands.y, 0.05f);
+}
+
+TEST(DoroDoduzuRidesTest, LeapingToTheExitBalloonHeCallsHisFairyWhoHangsOnItsRope) {
+    KingTestGym gym;
+    std::string error;
+    ASSERT_TRUE(tbSampleRatRope::Write(".", &error)) << error;
+    ASSERT_TRUE(tbSampleFairies::Write(".", &error)) << error;
+    PlayerCompanion::SetCreator(&FairyFollower::CreateHeroCompanion);
+    g_sessionManager.SetCompanionCampaign(4);
+    K* king = gym.King();
+    king->SpawnFairy(false);
+    ASSERT_TRUE(king->HasFairy());
+    auto* fairy = static_cast<FairyFollower*>(king->GetFairy()->GetCompanionActor());
+    auto* rope = new RatRopeBalloon(&gym.Screen().Env(), nullptr, king->GetPosition() + tbVector3(3.0f, 1.0f, 0.0f),
+                                    1.0f, false);
+    gym.Screen().Env().AddActor(rope);
+    gym.Frames(30);
+    EXPECT_EQ(fairy->GetStateMachine().GetState(), FairyFollower::kFairyState_Follow) << "a rope alone calls nobody";
+    KingTestGym::Enter(king, K::kState_BalloonFind);
+    bool hung = false;
+    for (int32 i = 0; i < 240 && !hung; ++i) {
+        gym.Frames(1);
+        hung = fairy->GetStateMachine().GetState() == FairyFollower::kFairyState_BalloonHang;
+    }
+    EXPECT_TRUE(hung) << "fairy state " << fairy->GetStateMachine().GetState() << ", king " << king->GetPlayerState();
+    EXPECT_EQ(king->GetPlayerState(), K::kState_BalloonGrab);
+    g_sessionManager.SetCompanionCampaign(0);
 }
 
 }  // namespace DoroDoduzuRidesTests

@@ -4,7 +4,10 @@
 
 #include "KingTestGym.h"
 #include "anim/tbAnimComponent.h"
+#include "framework/DialogueCardMatch.h"
+#include "framework/DialogueManager.h"
 #include "heroes/DoroDoduzu.h"
+#include "heroes/FairyFollower.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 
@@ -13,6 +16,19 @@ namespace DoroDoduzuSeatTests {
 namespace {
 
 using K = DoroDoduzu;
+
+/// A card match that lasts until the test ends it: it keeps the dialogue from being finished.
+class SeatHeldMatch : public DialogueCardMatch {
+public:
+    explicit SeatHeldMatch(bool* done) : m_done(done) {}
+    void Start() override {}
+    void Update(f32) override {}
+    bool IsDone() const override { return *m_done; }
+    const char* GetResultKey() const override { return nullptr; }
+
+private:
+    bool* m_done;
+};
 
 bool SeatRunUntil(KingTestGym& gym, K* king, int32 state, int32 limit) {
     for (int32 i = 0; i < limit && king->GetState().GetState() != state; ++i) gym.Frames(1);
@@ -30,6 +46,7 @@ TEST(DoroDoduzuSeatTest, HeHopsToTheSeatSitsThroughTheMatchAndStepsOffOnOneFrame
     gym.Frames(1);
     EXPECT_EQ(king->GetState().GetState(), K::kState_ScriptedWalk);
     EXPECT_GT(tbPhysicsUtils::GetBodyVelocity(king->GetBody()).y, 0.0f) << "he hops";
+    EXPECT_FALSE(king->IsOffSeat());
     ASSERT_TRUE(SeatRunUntil(gym, king, K::kState_SitDown, 120));
     EXPECT_NEAR(king->GetPosition().x, seatX, 0.05f);
     EXPECT_NEAR(king->GetPosition().y, 1.41f, 0.05f) << "he sits on the seat, above its point";
@@ -49,6 +66,7 @@ TEST(DoroDoduzuSeatTest, HeHopsToTheSeatSitsThroughTheMatchAndStepsOffOnOneFrame
     }
     EXPECT_EQ(king->GetState().GetState(), Player::kPlayerState_Idle);
     EXPECT_EQ(stepped, 1) << "the stand-up step lasts a single frame";
+    EXPECT_TRUE(king->IsOffSeat());
 }
 
 TEST(DoroDoduzuSeatTest, GivenControlBackTheSeatedKingStandsUp) {
@@ -68,6 +86,52 @@ TEST(DoroDoduzuSeatTest, PresentingAnItemEndsOnceNoDialogueRuns) {
     KingTestGym::Enter(king, K::kState_PresentItem);
     // No dialogue is open in the gym, so the pose ends on its first update.
     EXPECT_TRUE(SeatRunUntil(gym, king, Player::kPlayerState_Idle, 3));
+}
+
+TEST(DoroDoduzuSeatTest, PresentingGathersTheFairiesHeHoldsBesideHimAndLetsThemGoAfter) {
+    KingTestGym gym;
+    K* king = gym.King();
+    const tbVector3 away = king->GetPosition() + tbVector3(-8.0f, 3.0f, 0.0f);
+    FairyFollower* held = nullptr;
+    FairyFollower* loose = nullptr;
+    for (FairyFollower** f : {&held, &loose}) {
+        *f = new FairyFollower(&gym.Screen().Env(), nullptr, nullptr, away, FairyFollower::kKind_Zova, false,
+                               FairyFollower::kMode_Level);
+        gym.Screen().Env().AddActor(*f);
+    }
+    held->MoveTo(away.x, away.y, away.z);
+    gym.Frames(2);
+    ASSERT_TRUE(held->IsBusy());
+    ASSERT_FALSE(loose->IsBusy());
+    bool matchDone = false;
+    DialogueManager::GetInstance().SetCardMatch(new SeatHeldMatch(&matchDone));
+    KingTestGym::Enter(king, K::kState_PresentItem);
+    gym.Frames(240);
+    EXPECT_EQ(king->GetState().GetState(), K::kState_PresentItem) << "the pose lasts while the words run";
+    EXPECT_TRUE(held->IsHeld());
+    EXPECT_FALSE(loose->IsHeld()) << "only the fairies he holds gather";
+    const tbVector3 beside = king->GetPosition() + tbVector3(1.4f * (king->IsFacingRight() ? 1.0f : -1.0f), 1.8f, 0.0f);
+    EXPECT_NEAR(held->GetPosition().x, beside.x, 0.1f) << "it hovers at his raised hand";
+    EXPECT_NEAR(held->GetPosition().y, beside.y, 0.1f);
+    matchDone = true;
+    ASSERT_TRUE(SeatRunUntil(gym, king, Player::kPlayerState_Idle, 3));
+    DialogueManager::GetInstance().SetCardMatch(nullptr);
+    EXPECT_FALSE(held->IsHeld()) << "let go when the pose ends";
+    EXPECT_NEAR(held->GetPosition().x, away.x, 1e-4f);
+}
+
+TEST(DoroDoduzuSeatTest, APresentRequestWaitsUntilHeStandsIdleAndIsTakenThere) {
+    KingTestGym gym;
+    K* king = gym.King();
+    KingTestGym::Enter(king, K::kState_ScriptIdle);
+    king->RequestPresent();
+    gym.Frames(3);
+    EXPECT_EQ(king->GetState().GetState(), K::kState_ScriptIdle);
+    EXPECT_TRUE(king->HasPresentRequest());
+    // Back in idle he takes it: the pose clears it on entry.
+    king->RequestPlayerState(Player::kPlayerState_Idle);
+    gym.Frames(2);
+    EXPECT_FALSE(king->HasPresentRequest());
 }
 
 }  // namespace DoroDoduzuSeatTests

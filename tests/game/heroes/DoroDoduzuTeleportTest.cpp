@@ -4,6 +4,8 @@
 
 #include "KingTestGym.h"
 #include "anim/tbAnimComponent.h"
+#include "combat/CombatCore.h"
+#include "framework/SessionManager.h"
 #include "heroes/DoroDoduzu.h"
 
 namespace DoroDoduzuTeleportTests {
@@ -18,6 +20,7 @@ TEST(DoroDoduzuTeleportTest, TeleportingInHeEndsWhereHeStoodOnTheIntrosFirstFram
     for (const int32 state : {int32(K::kState_TeleportInBelow), int32(K::kState_TeleportInAbove)}) {
         KingTestGym gym;
         K* king = gym.King();
+        g_sessionManager.GetLevelState().m_teleportIn = false;
         const tbVector3 origin = king->GetPosition();
         KingTestGym::Enter(king, state);
         EXPECT_GT(std::fabs(king->GetPosition().y - origin.y), 5.0f) << "he starts well away from his mark";
@@ -35,6 +38,29 @@ TEST(DoroDoduzuTeleportTest, TeleportingInHeEndsWhereHeStoodOnTheIntrosFirstFram
         EXPECT_EQ(lastFrame, 0) << "and ends on its first frame";
         EXPECT_NEAR(king->GetPosition().x, origin.x, 0.3f);
         EXPECT_NEAR(king->GetPosition().y, origin.y, 0.3f);
+        EXPECT_EQ(g_sessionManager.GetLevelState().m_teleportIn, state == K::kState_TeleportInAbove)
+            << "only the level's teleport start from above marks the session";
+        g_sessionManager.GetLevelState().m_teleportIn = false;
+    }
+}
+
+TEST(DoroDoduzuTeleportTest, OnlyAFreezingHitStopEndsInTheScriptedDrop) {
+    const struct {
+        int32 kind;
+        bool drops;
+    } stops[] = {{CombatCore::kHitStop_KeepAnimation, true},
+                 {CombatCore::kHitStop_Weak, false},
+                 {CombatCore::kHitStop_Lengthen, false}};
+    for (const auto& stop : stops) {
+        KingTestGym gym;
+        K* king = gym.King();
+        ASSERT_TRUE(king->GetCombat().StartHitStop(king->GetAnim(), 0.1f, stop.kind));
+        bool dropped = false;
+        for (int32 i = 0; i < 30 && !dropped; ++i) {
+            gym.Frames(1);
+            dropped = king->GetState().GetState() == K::kState_ScriptedDrop;
+        }
+        EXPECT_EQ(dropped, stop.drops) << "hit stop kind " << stop.kind;
     }
 }
 

@@ -710,4 +710,35 @@ TEST(FairyFollowerTest, StatesWithoutBehaviourReturnToFollowing) {
     EXPECT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_Follow);
 }
 
+TEST(FairyFollowerTest, AHeldCompanionClosesOnItsPointWithItsStatePausedAndIsPutBackWhenLetGo) {
+    FairyGym gym;
+    TestHero* hero = gym.Hero();
+    gym.Frames(30);
+    F* fairy = gym.Companion(hero, F::kKind_Zova);
+    gym.Frames(30);
+    fairy->SetVisible(false);
+    const tbVector3 from = fairy->GetPosition();
+    const int32 state = fairy->GetStateMachine().GetState();
+    const tbVector3 point = from + tbVector3(6.0f, 2.0f, 0.0f);
+    fairy->HoldAt(true, point, 1.4f);
+    f32 last = 1e9f;
+    for (int32 i = 0; i < 60; ++i) {
+        gym.Frames(1);
+        const tbVector3 d = point - fairy->GetPosition();
+        const f32 gap = std::sqrt(d.x * d.x + d.y * d.y);
+        ASSERT_LT(gap, last) << "it closes in every frame, frame " << i;
+        last = gap;
+    }
+    // About e^-1.4 of the way is left after a second.
+    EXPECT_NEAR(last / std::sqrt(40.0f), std::exp(-1.4f), 0.03f);
+    EXPECT_TRUE(fairy->GetAnim()->IsVisible()) << "a held companion is shown";
+    EXPECT_EQ(fairy->GetStateMachine().GetState(), state) << "its own state waits";
+    fairy->HoldAt(false, tbVector3(), 0.0f);
+    EXPECT_FALSE(fairy->IsHeld());
+    EXPECT_NEAR(fairy->GetPosition().x, from.x, 1e-4f);
+    EXPECT_FALSE(fairy->GetAnim()->IsVisible()) << "shown again as it was";
+    fairy->HoldAt(false, tbVector3(), 0.0f);
+    EXPECT_NEAR(fairy->GetPosition().x, from.x, 1e-4f) << "letting go twice changes nothing";
+}
+
 }  // namespace FairyFollowerTests
