@@ -51,6 +51,7 @@
 #include "enemies/VevavuzuFishEnemy.h"
 #include "enemies/TurtleEnemy.h"
 #include "enemies/WindUpRat.h"
+#include "enemies/WizardEnemy.h"
 #include "enemies/Spider.h"
 #include "enemies/WallCrawler.h"
 #include "enemies/RuzezeMaceEnemy.h"
@@ -164,6 +165,11 @@ tbActor* MakeSlimeClone(const EntityCreateArgs& args) {
         SlimeClone(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4) != 0);
 }
 
+/// (screen, spawn point, position, floating flag).
+tbActor* MakeWizard(const EntityCreateArgs& args) {
+    return new (std::nothrow) WizardEnemy(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3));
+}
+
 struct EnemyClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -236,6 +242,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"SlimeClone", &MakeSlimeClone},                                    // 94
     {"SpearViking", &EnemyClassesMakeSized<SpearViking>},               // 145
     {"PropellerMinion", &EnemyClassesMakeSized<PropellerMinion>},       // 45
+    {"WizardEnemy", &MakeWizard},                                       // 17
 };
 
 }  // namespace
