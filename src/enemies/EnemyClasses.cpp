@@ -43,6 +43,7 @@
 #include "enemies/LizardManEnemy.h"
 #include "enemies/MantaEnemy.h"
 #include "enemies/MawlemMage.h"
+#include "enemies/PopoutEnemy.h"
 #include "enemies/RuzezeEnemy.h"
 #include "enemies/RailRiderEnemy.h"
 #include "enemies/ScarabEnemy.h"
@@ -243,6 +244,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"SpearViking", &EnemyClassesMakeSized<SpearViking>},               // 145
     {"PropellerMinion", &EnemyClassesMakeSized<PropellerMinion>},       // 45
     {"WizardEnemy", &MakeWizard},                                       // 17
+    {"PopoutEnemy", &EnemyClassesMakeSized<PopoutEnemy>},               // 54
 };
 
 }  // namespace

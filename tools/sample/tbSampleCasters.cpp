@@ -1,8 +1,10 @@
 #include "tbSampleCasters.h"
 
+#include "tbAnbBundleWriter.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbSampleShooters.h"
+#include "tbToolFiles.h"
 
 namespace tbSampleCasters {
 namespace {
@@ -18,7 +20,46 @@ constexpr float kCeilingH = 9.6f, kCeilingLeft = 8.0f, kCeilingRight = 32.0f;
 /// The wizard's box is 1.2 above and below his centre.
 constexpr float kWizardStand = 1.2f;
 constexpr float kGoldMarkX = 22.4f, kGoldMarkH = 7.2f;
-constexpr uint16 kTypeWizard = 17, kTypeAnimTile = 46;
+constexpr uint16 kTypeWizard = 17, kTypePopout = 54, kTypeAnimTile = 46;
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+using tbSampleParts::Sequence;
+constexpr float kLoop = 0.1f, kOnce = 0.05f;
+constexpr unsigned kPopoutColor = 0xff4080a0u, kBoloColor = 0xff303030u;
+constexpr int kPopoutW = 14, kPopoutH = 24, kBoloSize = 6;
+
+/// The pop-out standing on its origin: its body below and its helmet on top, each a defence and
+/// an attack box of its own (the helmet the second); the bolo a small centred disc.
+std::vector<uint8> PopoutBundle() {
+    Writer w;
+    const Sequence sequences[] = {{"inGround", 2, 0.3f}, {"popUpRise", 2, kLoop}, {"toss", 4, kOnce},
+                                  {"idle", 2, 0.3f},     {"popUpFall", 2, kLoop}, {"death", 2, kLoop}};
+    int frame = 0;
+    for (const Sequence& s : sequences) {
+        const int sequence = w.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            const int f = w.AddFrame(tbSampleParts::StripedPicture(kPopoutW, kPopoutH, kPopoutColor, frame++),
+                                     -kPopoutW * 0.5f, -float(kPopoutH));
+            if (std::string(s.name) == "toss" && i > 0)
+                w.AddFrameNode(f, Node::Point("shoot", kPopoutShootX, kPopoutShootY));
+            w.AddSequenceFrame(sequence, f, s.seconds);
+        }
+    }
+    const int bolo = w.AddSequence("bolo");
+    for (int i = 0; i < 2; ++i) {
+        const int f = w.AddFrame(tbSampleParts::StripedPicture(kBoloSize, kBoloSize, kBoloColor, i),
+                                 -kBoloSize * 0.5f, -kBoloSize * 0.5f);
+        w.AddSequenceFrame(bolo, f, kLoop);
+    }
+    const float hx = kPopoutW * 0.5f, bodyHy = 8.0f, helmetHy = 4.0f;
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, kPopoutH * 0.5f, hx, kPopoutH * 0.5f));
+    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, bodyHy, hx + 1.0f, bodyHy));
+    w.AddBundleNode(Node::Rect("defense_collision2", 0.0f, kPopoutH - helmetHy, hx + 1.0f, helmetHy));
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, bodyHy, hx, bodyHy));
+    w.AddBundleNode(Node::Rect("attack_collision2", 0.0f, kPopoutH - helmetHy, hx, helmetHy));
+    return w.Build();
+}
 
 }  // namespace
 
@@ -57,7 +98,18 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         {"wizardGold", kTypeWizard, 36.0f, f, -1.0f, 1.0f, {{"TYPE", "GOLD"}, {"MARKER", "goldMark"}}},
         {"wizardUp", kTypeWizard, 34.4f, f, -1.0f, 1.0f, {{"TYPE", "SNOW"}, {"CAST_DIR", "UP"}, {"IDLE_REPS", "1"}}},
     };
-    tbSampleParts::AddPlaced(w, left, points, 0.0f);
+    tbSampleParts::AddPlaced(w, left, points, tbSamplePoints::kPointLift);
+    // Three on one room rhythm rise together; one waits for a hero within four units, one
+    // starts up and tosses at once.
+    const std::vector<Placed> popouts = {
+        {"popoutRhythmA", kTypePopout, 10.4f, floorTop, 1.0f, 1.0f, {{"ROOM_TIME", "3"}}},
+        {"popoutRhythmB", kTypePopout, 13.6f, floorTop, 1.0f, 1.0f, {{"ROOM_TIME", "3"}}},
+        {"popoutRhythmC", kTypePopout, 26.4f, floorTop, -1.0f, 1.0f, {{"ROOM_TIME", "3"}}},
+        {"popoutTrigger", kTypePopout, 6.4f, floorTop, 1.0f, 1.0f, {{"TRIGGER_RANGE_X", "4"}}},
+        {"popoutStartIdle", kTypePopout, 30.4f, floorTop, -1.0f, 1.0f, {{"START_IDLE", ""}, {"TIME_OFFSET", "1"}}},
+        {"popoutTimer", kTypePopout, 20.0f, floorTop, -1.0f, 1.0f, {{"GROUND_TIME", "2"}}},
+    };
+    tbSampleParts::AddPlaced(w, left, popouts, tbSamplePoints::kPointLift);
     w.AddMarker(tbSamplePoints::At("goldMark", 0, left + kGoldMarkX, floorTop + kGoldMarkH, {}, 0.0f));
     // A row of plain tiles across the marker for the gold ball to find.
     for (int i = 0; i < 3; ++i) {
@@ -71,6 +123,11 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         tile.param1 = 1.0f;
         w.AddSpawnPoint(tile);
     }
+}
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    return tbToolFiles::MakeDirs(folder + "/enemies", error) &&
+           tbToolFiles::Write(folder + "/" + kPopoutPath, PopoutBundle(), error);
 }
 
 }  // namespace tbSampleCasters

@@ -1,6 +1,7 @@
 // The casters' room of the enemy gym, played over the sample data through the game flow: every
 // wizard is built from its point with its spell, and with the hero in the room each one casts;
-// the gold wizard's ball flies to its marker and gilds a decor tile there.
+// the gold wizard's ball flies to its marker and gilds a decor tile there; the pop-outs are
+// built, and those on one room rhythm rise together.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +10,7 @@
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "enemies/PopoutEnemy.h"
 #include "enemies/WizardEnemy.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -27,7 +29,7 @@ class CasterRoomTest : public SampleGameTest {};
 
 }  // namespace
 
-TEST_F(CasterRoomTest, EveryWizardIsBuiltWithItsSpellAndCasts) {
+TEST_F(CasterRoomTest, EveryWizardCastsAndThePopoutsRiseOnTheirRhythm) {
     tbActor* heroActor = EnterWithFirstHero(GAMESTATE_ENEMY_GYM);
     auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
     ASSERT_TRUE(hero && hero->GetBody());
@@ -57,11 +59,23 @@ TEST_F(CasterRoomTest, EveryWizardIsBuiltWithItsSpellAndCasts) {
     auto* lantern = static_cast<W*>(Named(screen, W::kTypeKey, "wizardLantern"));
     EXPECT_TRUE(lantern->IsFacingFixed());
 
-    // Six seconds of play: every wizard has cast at least once.
+    for (const char* name : {"popoutRhythmA", "popoutRhythmB", "popoutRhythmC", "popoutTrigger", "popoutStartIdle",
+                             "popoutTimer"}) {
+        EXPECT_NE(Named(screen, PopoutEnemy::kTypeKey, name), nullptr) << name;
+    }
+
+    // Six seconds of play: every wizard has cast at least once, and the pop-outs on one room
+    // rhythm rise in the same frame.
     std::set<std::string> cast;
+    int32 rose[3] = {-1, -1, -1};
+    const char* rhythm[3] = {"popoutRhythmA", "popoutRhythmB", "popoutRhythmC"};
     for (int32 i = 0; i < 360; ++i) {
         StepFrames(1);
         ASSERT_EQ(Screen(), screen) << "the gym goes on undisturbed";
+        for (int32 k = 0; k < 3; ++k) {
+            auto* p = static_cast<PopoutEnemy*>(Named(screen, PopoutEnemy::kTypeKey, rhythm[k]));
+            if (rose[k] < 0 && p && p->GetState() == PopoutEnemy::kPopoutState_Rise) rose[k] = i;
+        }
         for (W* wizard : All<W>(screen, W::kTypeKey)) {
             if (wizard->GetCastCount() == 0) continue;
             for (const auto& w : wizards) {
@@ -70,6 +84,9 @@ TEST_F(CasterRoomTest, EveryWizardIsBuiltWithItsSpellAndCasts) {
         }
     }
     for (const auto& w : wizards) EXPECT_EQ(cast.count(w.name), 1u) << w.name << " never cast";
+    EXPECT_GE(rose[0], 0);
+    EXPECT_EQ(rose[1], rose[0]);
+    EXPECT_EQ(rose[2], rose[0]);
     int32 gilded = 0;
     for (tbActor* tile : FindAll(screen, kAnimTileType)) {
         const tbAnimComponent* anim = tile->FindComponent<tbAnimComponent>();
