@@ -56,6 +56,7 @@
 #include "enemies/Spider.h"
 #include "enemies/WallCrawler.h"
 #include "enemies/RuzezeMaceEnemy.h"
+#include "enemies/Tentacle.h"
 #include "enemies/Tospel.h"
 #include "enemies/Wakub.h"
 #include "enemies/Encroacher.h"
@@ -245,6 +246,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"PropellerMinion", &EnemyClassesMakeSized<PropellerMinion>},       // 45
     {"WizardEnemy", &MakeWizard},                                       // 17
     {"PopoutEnemy", &EnemyClassesMakeSized<PopoutEnemy>},               // 54
+    {"Tentacle", &EnemyClassesMakeSized<Tentacle>},                     // 87
 };
 
 }  // namespace

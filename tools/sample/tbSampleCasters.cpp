@@ -20,7 +20,9 @@ constexpr float kCeilingH = 9.6f, kCeilingLeft = 8.0f, kCeilingRight = 32.0f;
 /// The wizard's box is 1.2 above and below his centre.
 constexpr float kWizardStand = 1.2f;
 constexpr float kGoldMarkX = 22.4f, kGoldMarkH = 7.2f;
-constexpr uint16 kTypeWizard = 17, kTypePopout = 54, kTypeAnimTile = 46;
+constexpr uint16 kTypeWizard = 17, kTypePopout = 54, kTypeAnimTile = 46, kTypeTentacle = 87;
+/// A tentacle's placed x scale of 1.55 puts it on a right-hand wall, -1.55 on a left-hand one.
+constexpr float kFromRightWall = 1.55f, kFromLeftWall = -1.55f;
 
 using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
@@ -110,6 +112,19 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         {"popoutTimer", kTypePopout, 20.0f, floorTop, -1.0f, 1.0f, {{"GROUND_TIME", "2"}}},
     };
     tbSampleParts::AddPlaced(w, left, popouts, tbSamplePoints::kPointLift);
+    // Floor and ceiling tentacles alternate on one cycle; the wall ones wait for a hero, the
+    // left one without shooting.
+    const std::vector<Placed> tentacles = {
+        {"tentacleFloor", kTypeTentacle, 24.0f, floorTop + 1.6f, 1.0f, 1.0f,
+         {{"TIME_IDLE", "2"}, {"TIME_OFF", "1.5"}, {"SHOT_TIME", "0.9"}}},
+        {"tentacleCeiling", kTypeTentacle, 12.8f, floorTop + 2.4f, 1.0f, -1.0f,
+         {{"TIME_IDLE", "2"}, {"TIME_OFF", "1.5"}, {"TIME_OFFSET", "2.2"}, {"TIME_CYCLE", "1.2"}}},
+        {"tentacleWallRight", kTypeTentacle, 35.2f, floorTop + 6.4f, kFromRightWall, 1.0f,
+         {{"TRIGGER_RANGE_X", "12"}, {"TRIGGER_RANGE_Y", "6"}, {"TIME_CYCLE", "1.5"}, {"TIME_CYCLE_OFFSET", "0.5"}}},
+        {"tentacleWallLeft", kTypeTentacle, 4.8f, floorTop + 6.4f, kFromLeftWall, 1.0f,
+         {{"TRIGGER_RANGE_X", "8"}, {"SHOOT", ""}}},
+    };
+    tbSampleParts::AddPlaced(w, left, tentacles, tbSamplePoints::kPointLift);
     w.AddMarker(tbSamplePoints::At("goldMark", 0, left + kGoldMarkX, floorTop + kGoldMarkH, {}, 0.0f));
     // A row of plain tiles across the marker for the gold ball to find.
     for (int i = 0; i < 3; ++i) {
@@ -125,9 +140,24 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     }
 }
 
+/// The tentacle drawn centred: a head of three frames (the tentacle holds the third), a
+/// segment a column piece 3.2 units long, and the small bullet.
+std::vector<uint8> TentacleBundle() {
+    tbSampleParts::BodyBundle b = {kTentaclePath,
+                                   14,
+                                   32,
+                                   7.0f,
+                                   8.0f,
+                                   0xff8040c0u,
+                                   {{"head", 3, 0.2f}, {"body", 2, 0.2f}, {"bullet", 2, kLoop}},
+                                   true};
+    return tbSampleParts::BuildBody(b);
+}
+
 bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/enemies", error) &&
-           tbToolFiles::Write(folder + "/" + kPopoutPath, PopoutBundle(), error);
+           tbToolFiles::Write(folder + "/" + kPopoutPath, PopoutBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kTentaclePath, TentacleBundle(), error);
 }
 
 }  // namespace tbSampleCasters

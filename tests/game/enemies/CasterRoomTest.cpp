@@ -1,7 +1,8 @@
 // The casters' room of the enemy gym, played over the sample data through the game flow: every
 // wizard is built from its point with its spell, and with the hero in the room each one casts;
 // the gold wizard's ball flies to its marker and gilds a decor tile there; the pop-outs are
-// built, and those on one room rhythm rise together.
+// built, and those on one room rhythm rise together; the tentacles reach from the floor, the
+// ceiling and both walls, and the floor one comes out and shoots.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,6 +12,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "enemies/PopoutEnemy.h"
+#include "enemies/Tentacle.h"
 #include "enemies/WizardEnemy.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -29,7 +31,7 @@ class CasterRoomTest : public SampleGameTest {};
 
 }  // namespace
 
-TEST_F(CasterRoomTest, EveryWizardCastsAndThePopoutsRiseOnTheirRhythm) {
+TEST_F(CasterRoomTest, EveryWizardTentacleAndPopoutIsBuiltAndPlaysItsPart) {
     tbActor* heroActor = EnterWithFirstHero(GAMESTATE_ENEMY_GYM);
     auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
     ASSERT_TRUE(hero && hero->GetBody());
@@ -64,6 +66,21 @@ TEST_F(CasterRoomTest, EveryWizardCastsAndThePopoutsRiseOnTheirRhythm) {
         EXPECT_NE(Named(screen, PopoutEnemy::kTypeKey, name), nullptr) << name;
     }
 
+    const struct {
+        const char* name;
+        int32 orientation;
+        f32 facingY;
+    } tentacles[] = {{"tentacleFloor", Tentacle::kUpright, 1.0f},
+                     {"tentacleCeiling", Tentacle::kUpright, -1.0f},
+                     {"tentacleWallRight", Tentacle::kFromRightWall, 1.0f},
+                     {"tentacleWallLeft", Tentacle::kFromLeftWall, 1.0f}};
+    for (const auto& t : tentacles) {
+        auto* built = static_cast<Tentacle*>(Named(screen, Tentacle::kTypeKey, t.name));
+        ASSERT_NE(built, nullptr) << t.name;
+        EXPECT_EQ(built->GetOrientation(), t.orientation) << t.name;
+        EXPECT_EQ(built->GetFacingY(), t.facingY) << t.name;
+    }
+
     // Six seconds of play: every wizard has cast at least once, and the pop-outs on one room
     // rhythm rise in the same frame.
     std::set<std::string> cast;
@@ -84,6 +101,9 @@ TEST_F(CasterRoomTest, EveryWizardCastsAndThePopoutsRiseOnTheirRhythm) {
         }
     }
     for (const auto& w : wizards) EXPECT_EQ(cast.count(w.name), 1u) << w.name << " never cast";
+    auto* floorTentacle = static_cast<Tentacle*>(Named(screen, Tentacle::kTypeKey, "tentacleFloor"));
+    ASSERT_NE(floorTentacle, nullptr);
+    EXPECT_GT(floorTentacle->GetShotCount(), 0) << "the floor tentacle came out and shot";
     EXPECT_GE(rose[0], 0);
     EXPECT_EQ(rose[1], rose[0]);
     EXPECT_EQ(rose[2], rose[0]);
