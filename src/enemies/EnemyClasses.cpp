@@ -235,7 +235,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"GhostOrbChain", &EnemyClassesMakeSized<GhostOrbChain>},           // 401
     {"SkeletonEnemy", &MakeSkeleton},                                   // 106
     {"SkeletonHead", &MakeSkeletonHead},                                // 132
-    {"MimicBall", &EnemyClassesMakePlaced<MimicBall>},                  // 319
+    {"MimicBall", &EnemyClassesMakeSized<MimicBall>},                   // 319
     {"SuperSkeleton", &EnemyClassesMakeSized<SuperSkeleton>},           // 128
     {"ZombieEnemy", &EnemyClassesMakeSized<ZombieEnemy>},               // 296
     {"MoleMinion", &EnemyClassesMakeSized<MoleMinion>},                 // 75

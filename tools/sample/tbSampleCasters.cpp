@@ -20,7 +20,7 @@ constexpr float kCeilingH = 9.6f, kCeilingLeft = 8.0f, kCeilingRight = 32.0f;
 /// The wizard's box is 1.2 above and below his centre.
 constexpr float kWizardStand = 1.2f;
 constexpr float kGoldMarkX = 22.4f, kGoldMarkH = 7.2f;
-constexpr uint16 kTypeWizard = 17, kTypePopout = 54, kTypeAnimTile = 46, kTypeTentacle = 87;
+constexpr uint16 kTypeWizard = 17, kTypePopout = 54, kTypeAnimTile = 46, kTypeTentacle = 87, kTypeMimicBall = 319;
 /// A tentacle's placed x scale of 1.55 puts it on a right-hand wall, -1.55 on a left-hand one.
 constexpr float kFromRightWall = 1.55f, kFromLeftWall = -1.55f;
 
@@ -125,6 +125,9 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
          {{"TRIGGER_RANGE_X", "8"}, {"SHOOT", ""}}},
     };
     tbSampleParts::AddPlaced(w, left, tentacles, tbSamplePoints::kPointLift);
+    // A pile of balls by the entrance, to strike and kick about.
+    tbSampleParts::AddPlaced(w, left, {{"mimicPile", kTypeMimicBall, 2.8f, floorTop + 0.4f, 1.0f, 1.0f, {}}},
+                             tbSamplePoints::kPointLift);
     w.AddMarker(tbSamplePoints::At("goldMark", 0, left + kGoldMarkX, floorTop + kGoldMarkH, {}, 0.0f));
     // A row of plain tiles across the marker for the gold ball to find.
     for (int i = 0; i < 3; ++i) {

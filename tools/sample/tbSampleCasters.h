@@ -9,7 +9,7 @@
 /// quick casts, on the floor and on two ledges under a ceiling, the decor tiles the gold
 /// wizard's ball gilds at its marker, tentacles reaching from the floor, the ceiling and both
 /// walls, and pop-outs rising on their timers, on one room rhythm
-/// and at a hero's approach. The wizards' bundles are the shooters'.
+/// and at a hero's approach, and a pile of mimic balls. The wizards' bundles are the shooters'.
 namespace tbSampleCasters {
 
 constexpr const char* kPopoutPath = "enemies/popup.anb";

@@ -11,6 +11,7 @@
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "enemies/MimicBall.h"
 #include "enemies/PopoutEnemy.h"
 #include "enemies/Tentacle.h"
 #include "enemies/WizardEnemy.h"
@@ -80,6 +81,12 @@ TEST_F(CasterRoomTest, EveryWizardTentacleAndPopoutIsBuiltAndPlaysItsPart) {
         EXPECT_EQ(built->GetOrientation(), t.orientation) << t.name;
         EXPECT_EQ(built->GetFacingY(), t.facingY) << t.name;
     }
+
+    tbActor* pile = nullptr;
+    for (tbActor* actor : FindAll(screen, 0)) {
+        if (actor->IsSpawnName("mimicPile")) pile = actor;
+    }
+    ASSERT_NE(dynamic_cast<MimicBall*>(pile), nullptr) << "the pile of balls by the entrance";
 
     // Six seconds of play: every wizard has cast at least once, and the pop-outs on one room
     // rhythm rise in the same frame.
