@@ -43,6 +43,7 @@
 #include "enemies/LizardManEnemy.h"
 #include "enemies/MantaEnemy.h"
 #include "enemies/MawlemMage.h"
+#include "enemies/PopoutEnemy.h"
 #include "enemies/RuzezeEnemy.h"
 #include "enemies/RailRiderEnemy.h"
 #include "enemies/ScarabEnemy.h"
@@ -51,9 +52,11 @@
 #include "enemies/VevavuzuFishEnemy.h"
 #include "enemies/TurtleEnemy.h"
 #include "enemies/WindUpRat.h"
+#include "enemies/WizardEnemy.h"
 #include "enemies/Spider.h"
 #include "enemies/WallCrawler.h"
 #include "enemies/RuzezeMaceEnemy.h"
+#include "enemies/Tentacle.h"
 #include "enemies/Tospel.h"
 #include "enemies/Wakub.h"
 #include "enemies/Encroacher.h"
@@ -164,6 +167,11 @@ tbActor* MakeSlimeClone(const EntityCreateArgs& args) {
         SlimeClone(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4) != 0);
 }
 
+/// (screen, spawn point, position, floating flag).
+tbActor* MakeWizard(const EntityCreateArgs& args) {
+    return new (std::nothrow) WizardEnemy(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3));
+}
+
 struct EnemyClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -227,7 +235,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"GhostOrbChain", &EnemyClassesMakeSized<GhostOrbChain>},           // 401
     {"SkeletonEnemy", &MakeSkeleton},                                   // 106
     {"SkeletonHead", &MakeSkeletonHead},                                // 132
-    {"MimicBall", &EnemyClassesMakePlaced<MimicBall>},                  // 319
+    {"MimicBall", &EnemyClassesMakeSized<MimicBall>},                   // 319
     {"SuperSkeleton", &EnemyClassesMakeSized<SuperSkeleton>},           // 128
     {"ZombieEnemy", &EnemyClassesMakeSized<ZombieEnemy>},               // 296
     {"MoleMinion", &EnemyClassesMakeSized<MoleMinion>},                 // 75
@@ -236,6 +244,9 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"SlimeClone", &MakeSlimeClone},                                    // 94
     {"SpearViking", &EnemyClassesMakeSized<SpearViking>},               // 145
     {"PropellerMinion", &EnemyClassesMakeSized<PropellerMinion>},       // 45
+    {"WizardEnemy", &MakeWizard},                                       // 17
+    {"PopoutEnemy", &EnemyClassesMakeSized<PopoutEnemy>},               // 54
+    {"Tentacle", &EnemyClassesMakeSized<Tentacle>},                     // 87
 };
 
 }  // namespace

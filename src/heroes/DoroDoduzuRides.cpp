@@ -2,6 +2,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "effects/DebrisEffect.h"
+#include "framework/gkEnv.h"
 #include "heroes/DoroDoduzu.h"
 #include "heroes/DoroDoduzuHawfel.h"
 #include "math/tbRandom.h"

@@ -152,7 +152,7 @@ void PetNPC::FaceBall() {
 void PetNPC::Kick(const tbVector3& velocity) {
     MimicBall* ball = GetBall();
     if (!ball) return;
-    ball->Launch(velocity);
+    ball->Kick(velocity);
     Sound(kPetSound_Kick, 0.8f);
 }
 
@@ -288,7 +288,7 @@ void PetNPC::OnEnterState() {
             PlaySequence("playIntro", 1);
             if (MimicBall* ball = GetBall()) {
                 const tbVector3 to = GetPosition() + tbVector3(0.0f, kPetBallAbove, 0.0f);
-                ball->Launch(tbPhysicsUtils::ComputeLaunchVelocity(ball->GetPosition(), to, kPetThrowGravity,
+                ball->Kick(tbPhysicsUtils::ComputeLaunchVelocity(ball->GetPosition(), to, kPetThrowGravity,
                                                                    kPetThrowMinUp, true));
                 Sound(kPetSound_Kick, 0.8f);
             }

@@ -10,9 +10,8 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/ScreenTouch.h"
 #include "framework/gkEnv.h"
-#include "input/tbController.h"
-#include "input/tbInput.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
@@ -123,21 +122,7 @@ void ShopSign::OnDamaged(const AttackData& attack) {
     m_state.SetState(kState_Hit, true);
 }
 
-bool ShopSign::IsTapped() const {
-    tbController* controller = tbInput::Exists() ? tbInput::GetController(0) : nullptr;
-    const tbEnv* env = GetEnv();
-    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-    if (!controller || !camera) return false;
-    bool down = false;
-    for (int32 slot = 0; slot < tbController::kTouchMax; ++slot) down = down || controller->GetTouchDown(1, slot) > 0.0f;
-    if (!down) return false;
-    tbTouchView view;
-    view.width = camera->GetViewWidth();
-    view.height = camera->GetViewHeight();
-    view.position = camera->GetPosition();
-    const tbShape box(GetPosition(), kTouchHalf, kTouchHalf, 10.0f);
-    return controller->IsTouchInShape(box, &view, 1, false, -1);
-}
+bool ShopSign::IsTapped() const { return ScreenTouch::IsDownIn(GetEnv(), GetPosition(), kTouchHalf); }
 
 void ShopSign::DropGem() {
     --m_gemsLeft;

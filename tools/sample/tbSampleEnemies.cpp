@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBlobs.h"
+#include "tbSampleCasters.h"
 #include "tbSampleFliers.h"
 #include "tbSampleRunners.h"
 #include "tbSampleDrifters.h"
@@ -151,7 +152,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbSampleThrowers::WriteBundles(folder, error) && tbSampleDrifters::WriteBundles(folder, error) &&
            tbSampleSetPieces::WriteBundles(folder, error) && tbSampleWindBlowers::WriteBundles(folder, error) &&
            tbSampleWaterDwellers::WriteBundles(folder, error) && tbSampleUndead::WriteBundles(folder, error) &&
-           tbSamplePacers::WriteBundles(folder, error);
+           tbSamplePacers::WriteBundles(folder, error) && tbSampleCasters::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

@@ -6,6 +6,7 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleBlobs.h"
+#include "tbSampleCasters.h"
 #include "tbSampleDrifters.h"
 #include "tbSampleEnemies.h"
 #include "tbSampleGuards.h"
@@ -27,7 +28,7 @@ namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 15;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 16;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
@@ -55,6 +56,8 @@ constexpr uint32 kPacerRoom = 12;
 constexpr uint32 kRunnerRoom = 13;
 /// The fliers' and swimmers' room: sky fish schools, mantas, sine knives and pond fish.
 constexpr uint32 kFlierRoom = 14;
+/// The casters' room: wizards of every spell.
+constexpr uint32 kCasterRoom = 15;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -84,6 +87,7 @@ float UndeadRoomLeft() { return (kLeftPixels + int32(kUndeadRoom * kRoomPixelsW)
 float PacerRoomLeft() { return (kLeftPixels + int32(kPacerRoom * kRoomPixelsW)) / 10.0f; }
 float RunnerRoomLeft() { return (kLeftPixels + int32(kRunnerRoom * kRoomPixelsW)) / 10.0f; }
 float FlierRoomLeft() { return (kLeftPixels + int32(kFlierRoom * kRoomPixelsW)) / 10.0f; }
+float CasterRoomLeft() { return (kLeftPixels + int32(kCasterRoom * kRoomPixelsW)) / 10.0f; }
 
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
@@ -116,6 +120,7 @@ const std::vector<Shape>& Solids() {
         for (const Shape& shape : tbSamplePacers::RoomSolids(PacerRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleRunners::RoomSolids(RunnerRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleFliers::RoomSolids(FlierRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleCasters::RoomSolids(CasterRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
@@ -247,6 +252,7 @@ tbLevelWriter Level() {
     tbSamplePacers::AddRoomPoints(w, PacerRoomLeft(), kFloorTop);
     tbSampleRunners::AddRoomPoints(w, RunnerRoomLeft(), kFloorTop);
     tbSampleFliers::AddRoomPoints(w, FlierRoomLeft(), kFloorTop);
+    tbSampleCasters::AddRoomPoints(w, CasterRoomLeft(), kFloorTop);
     return w;
 }
 

@@ -107,6 +107,9 @@ std::vector<uint8> LightningBallBundle() {
     AddLoop(w, "lightningBallSmall", {Centred(w, Disc(6, kLightningColor)), Centred(w, Disc(5, kLightningColor))},
             0.05f);
     AddLoop(w, "projectileOutro", {Centred(w, Disc(3, kLightningColor))}, 0.1f);
+    // The wizard's lightning spell, charging in his hand and flying.
+    AddLoop(w, "magicCharge", {Centred(w, Disc(4, kLightningColor)), Centred(w, Disc(5, kLightningColor))}, 0.1f);
+    AddLoop(w, "magicActive", {Centred(w, Disc(5, kLightningColor)), Centred(w, Disc(4, kLightningColor))}, 0.1f);
     // The spark table's burst of a ball that ends.
     AddLoop(w, "lightningBallExplosion", {Centred(w, Disc(12, kLightningColor)), Centred(w, Disc(8, kLightningColor))},
             0.05f);

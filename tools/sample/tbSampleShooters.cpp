@@ -61,6 +61,18 @@ constexpr unsigned kWhelpColor = 0xff30b050u, kWhelpIceColor = 0xffe0c090u, kWhe
 constexpr unsigned kFireballColor = 0xff20a0ffu, kGryphonColor = 0xff3080b0u, kGryphonBallColor = 0xff30c0ffu;
 constexpr unsigned kWakubColor = 0xff608040u, kGearColor = 0xffa0a0a0u, kMageColor = 0xffa04080u;
 constexpr unsigned kDirtColor = 0xff204070u, kBeamColor = 0xffc020a0u;
+constexpr unsigned kWizardColor = 0xff803060u, kIceColor = 0xfff0e0a0u, kEarthColor = 0xff305080u;
+constexpr unsigned kGoldColor = 0xff30c0f0u, kDarkColor = 0xff602040u, kLanternColor = 0xff40a0c0u;
+/// One idle loop of the wizard lasts two thirds of a second: his idle time counts loops.
+constexpr float kWizardIdleFrame = 1.0f / 6.0f;
+
+/// What every spell plays: its charge (and a versus fighter's one), its flight and its burst.
+std::vector<Sequence> SpellSequences(std::vector<Sequence> extra) {
+    std::vector<Sequence> all = {
+        {"magicCharge", 2, kLoop}, {"magicChargeBattle", 3, kOnce}, {"magicActive", 2, kLoop}, {"explode", 3, kOnce}};
+    for (const Sequence& s : extra) all.push_back(s);
+    return all;
+}
 
 std::vector<Sequence> WhelpSequences() {
     return {{"fly", 2, kLoop},          {"flyEx", 2, kLoop},
@@ -192,6 +204,41 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          kGunPointY},
         {kHeroGearPath, 8, 8, true, 3.0f, 3.0f, kGearColor, {{"boomerGear", 2, 0.05f}}},
         {kMagePath, 16, 28, true, 8.0f, 14.0f, kMageColor, {{"idle", 2, 0.2f}, {"swim", 2, kLoop}}},
+        // Centred on his body, as the wizard's box is.
+        {kWizardPath,
+         16,
+         24,
+         true,
+         8.0f,
+         12.0f,
+         kWizardColor,
+         {{"idle", 4, kWizardIdleFrame}, {"readyCast", 2, kLoop}, {"cast", 3, kLoop}},
+         "fireball_point",
+         kWizardHandX,
+         kWizardHandY},
+        {kFireBallPath, 5, 5, true, 2.5f, 2.5f, kFireballColor, SpellSequences({})},
+        {kBattleFireBallPath, 5, 5, true, 2.5f, 2.5f, kFireballColor, SpellSequences({})},
+        {kIceBallPath, 5, 5, true, 2.5f, 2.5f, kIceColor, SpellSequences({{"snowflake", 2, kLoop}})},
+        {kEarthBallPath, 5, 5, true, 2.5f, 2.5f, kEarthColor, SpellSequences({})},
+        {kGearBallPath, 14, 14, true, 7.0f, 7.0f, kGearColor, SpellSequences({{"spin", 2, kOnce}})},
+        {kBattleGearBallPath, 14, 14, true, 7.0f, 7.0f, kGearColor, SpellSequences({{"spin", 2, kOnce}})},
+        {kGoldBallPath, 5, 5, true, 2.5f, 2.5f, kGoldColor, SpellSequences({})},
+        {kDarkBallPath, 5, 5, true, 2.5f, 2.5f, kDarkColor, SpellSequences({})},
+        {kGildTilePath,
+         16,
+         16,
+         true,
+         8.0f,
+         8.0f,
+         kGoldColor,
+         {{"idle1", 2, 0.3f},
+          {"idle2", 2, 0.3f},
+          {"gilding1", 3, kOnce},
+          {"gilding2", 3, kOnce},
+          {"gildedIdle1", 2, 0.3f},
+          {"gildedIdle2", 2, 0.3f}}},
+        // The lantern's glass is also a debris piece ("bar").
+        {kDarkLanternPath, 6, 8, true, 3.0f, 4.0f, kLanternColor, SpellSequences({{"bar", 2, kLoop}})},
         {kRivalPath, 8, 8, true, 4.0f, 4.0f, kDirtColor, dirt},
         {kRivalSwapPath, 8, 8, true, 4.0f, 4.0f, kDirtColor, dirt},
         {kRivalBattlePath, 8, 8, true, 4.0f, 4.0f, kDirtColor, battleDirt},

@@ -182,9 +182,14 @@ bool Write(const std::string& folder, std::string* error) {
           {"play", 2, kTowerLoop},
           {"playOutro", 5, kTowerOnce},
           {"nudge", 3, kTowerOnce}}},
-        {kMimicBallPath, 8, 8, 0xffe04040u, {{"getHit", 2, kTowerOnce}}},
+        {kMimicBallPath,
+         8,
+         8,
+         0xffe04040u,
+         {{"idle", 1, kTowerLoop}, {"getHit", 2, kTowerOnce}, {"pileIdle", 2, kTowerLoop}, {"pileWiggle", 4, kTowerOnce}}},
     };
-    if (!tbToolFiles::MakeDirs(folder + "/NPCs", error) || !tbToolFiles::MakeDirs(folder + "/enemies", error))
+    if (!tbToolFiles::MakeDirs(folder + "/NPCs", error) || !tbToolFiles::MakeDirs(folder + "/enemies", error) ||
+        !tbToolFiles::MakeDirs(folder + "/objects", error))
         return false;
     for (const TowerFigure& f : figures) {
         if (!tbToolFiles::Write(folder + "/" + f.path, BuildTowerFigure(f), error)) return false;

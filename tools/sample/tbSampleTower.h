@@ -46,8 +46,8 @@ constexpr const char* kBoltFlashPath = "enemies/boltEndingDevedid.anb";
 /// "jumpLand", "chewIdle", "chewBite", "playIntro", "play", "playOutro" (five frames) and
 /// "nudge" (three frames).
 constexpr const char* kPetPath = "NPCs/pet.anb";
-/// The mimic ball: "idle" and "getHit".
-constexpr const char* kMimicBallPath = "enemies/mimicBall.anb";
+/// The mimic ball: "idle" and "getHit", and its pile's "pileIdle" and "pileWiggle".
+constexpr const char* kMimicBallPath = "objects/mimicBall.anb";
 /// The seconds of the jar's burst sequence.
 constexpr float kJarBurstSeconds = 1.4f;
 

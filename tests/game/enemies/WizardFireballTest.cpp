@@ -90,6 +90,9 @@ TEST_F(WizardFireballTest, ABatSendsAWizardsBallBackAtEnemiesAndItBurstsInTime) 
     EXPECT_FLOAT_EQ(ball->GetCombat().GetHealth(), 1.0f);
     EXPECT_GT(ball->GetPosition().x, -1.0f + 0.0f) << "flying right now";
     m_kit.RunFor(5.1f);
+    // Burst by now; gone once its "explode" has played.
+    EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted() || ball->GetState() == MagicProjectile::kState_Ending);
+    m_kit.RunFor(1.0f);
     EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());
 }
 
