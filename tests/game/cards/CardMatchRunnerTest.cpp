@@ -32,13 +32,10 @@ namespace {
 using Runner = CardMatchRunner;
 using Model = CardBoardModel;
 
-/// The sample card data with boards up to index 10 (the self-test's), five more profiles and a
-/// battle that plays the second deck record.
+/// The sample card data with a battle that plays the second deck record.
 std::vector<uint8> RunnerCardData(int32* battle) {
     tbCardDataWriter w;
     tbSampleCards::AddSampleData(w);
-    for (int32 i = 4; i <= 10; ++i) w.AddBoard(tbCardDataWriter::MakeFieldBoard("field" + std::to_string(i), 3, 3));
-    for (int32 i = 0; i < 3; ++i) w.AddAI(CardGameAI::DefaultProfile());
     tbCardDataWriter::Battle b;
     b.name = "runnerDuel";
     b.record.board = 1;
