@@ -12,7 +12,10 @@
 #include "cards/CardShopMenu.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "core/tbReferenceHash.h"
 #include "core/tbLogOnce.h"
+#include "data/tbFileReader.h"
+#include "data/tbStringTableFormat.h"
 #include "math/tbRandom.h"
 #include "framework/DialogueManager.h"
 #include "framework/DialogueSpeaker.h"
@@ -26,11 +29,13 @@
 #include "input/tbInput.h"
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundManager.h"
+#include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 
 namespace {
 
 constexpr const char* kMultiplayerFont = "fonts/pressStart_8.fnt";
+constexpr const char* kMultiplayerStrings = "loctext/menus.stb";
 constexpr const char* kMultiplayerOwnSpeaker = "ZVK";
 constexpr const char* kMultiplayerRandomName = "bodyswap_random";
 const char* const kMultiplayerLocations[5] = {"zova_w1_card_1", "zova_w2_card_1", "zova_w3_card_1", "zova_w4_card_1",
@@ -86,6 +91,8 @@ VantrixMultiplayerMenu::VantrixMultiplayerMenu() : m_state(this) {
     AddComponent(&m_state, false);
     AddComponent(&m_sound, false);
     m_state.ForceState(kState_Closed);
+    if (tbStringTableFormat::GetCache().Find(kMultiplayerStrings) || tbFileReader::IsAvailable(kMultiplayerStrings))
+        m_strings.Load(kMultiplayerStrings, tbPlatform::GetInstance().GetLanguage());
     g_cardData.LoadCardData();
     const SaveData& slot = SaveManager::GetSaveSlot();
     const bool all = g_sessionManager.IsFlagSet(kAllUnlockedFlag);
@@ -163,6 +170,11 @@ int32 VantrixMultiplayerMenu::RandomBoard(uint32 first, uint32 second) {
 }
 
 CardMultiplayerSettings& VantrixMultiplayerMenu::Settings() { return g_sessionManager.RefCardMultiplayer(); }
+
+const char* VantrixMultiplayerMenu::Text(const char* key) const {
+    const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
+    return text && *text ? text : key;
+}
 
 int32 VantrixMultiplayerMenu::ChosenTheme() const {
     const int32 theme = Settings().theme;
@@ -431,7 +443,7 @@ void VantrixMultiplayerMenu::UpdateHint() {
     const CardMultiplayerSettings& settings = Settings();
     m_hintShown = (m_selected == kItem_Player1Deck && (settings.deckChoice[0] == 0 || settings.deckChoice[0] == 1)) ||
                   (m_selected == kItem_Player2Deck && (settings.deckChoice[1] == 0 || settings.deckChoice[1] == 1));
-    std::snprintf(m_texts[kText_DeckHint], sizeof(m_texts[0]), "%s", m_hintShown ? "info_deck" : "");
+    std::snprintf(m_texts[kText_DeckHint], sizeof(m_texts[0]), "%s", m_hintShown ? Text("info_deck") : "");
     ShowText(kText_DeckHint);
 }
 
@@ -452,7 +464,7 @@ void VantrixMultiplayerMenu::RefreshPlayer(int32 player) {
         settings.speakerKey[player] = tbHash::HashString(kMultiplayerOwnSpeaker);
         settings.palette[player] = kMultiplayerPaletteSecondDeck;
     } else if (choice == m_deckCount) {
-        std::snprintf(name, size, "%s", kMultiplayerRandomName);
+        std::snprintf(name, size, "%s", Text(kMultiplayerRandomName));
     } else {
         const CardBattleRecord* battle = MultiplayerBattle(m_decks[choice]);
         const uint32 key = battle ? battle->speakerKey : 0u;
@@ -474,19 +486,20 @@ void VantrixMultiplayerMenu::RefreshOptions(int32 item) {
     const size_t size = sizeof(m_texts[0]);
     if (all || item == kItem_Board || item == kItem_Theme) {
         if (ChosenTheme() == kThemeCardia)
-            std::snprintf(m_texts[kText_Board], size, "%s: %i", "credits_stats_stage", 1);
+            std::snprintf(m_texts[kText_Board], size, "%s: %i", Text("credits_stats_stage"), 1);
         else if (settings.board == kRandomBoard)
-            std::snprintf(m_texts[kText_Board], size, "%s: %s", "credits_stats_stage", kMultiplayerRandomName);
+            std::snprintf(m_texts[kText_Board], size, "%s: %s", Text("credits_stats_stage"),
+                          Text(kMultiplayerRandomName));
         else
-            std::snprintf(m_texts[kText_Board], size, "%s: %i", "credits_stats_stage", settings.board);
+            std::snprintf(m_texts[kText_Board], size, "%s: %i", Text("credits_stats_stage"), settings.board);
         ShowText(kText_Board);
     }
     if (all || item == kItem_Theme) {
         const int32 theme = ChosenTheme();
         TB_ASSERT(theme < int32(TB_ARRAY_SIZE(kMultiplayerLocations)),
                   "m_rThemeList[ g_sessionManager.RefCardMultiplayer().theme] < TB_ARRAY_SIZE( sLocationNames )");
-        std::snprintf(m_texts[kText_Theme], size, "%s %s", "deck_info_crystal_location",
-                      theme < 0 ? kMultiplayerRandomName : kMultiplayerLocations[theme]);
+        std::snprintf(m_texts[kText_Theme], size, "%s %s", Text("deck_info_crystal_location"),
+                      Text(theme < 0 ? kMultiplayerRandomName : kMultiplayerLocations[theme]));
         ShowText(kText_Theme);
     }
     if (all) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "data/tbStringTable.h"
 #include "scene/tbComponent.h"
 #include "scene/tbComponentContainer.h"
 #include "scene/tbStateComponent.h"
@@ -105,6 +106,8 @@ protected:
 
 private:
     static CardMultiplayerSettings& Settings();
+    /// The menu text of a key; the key itself where the table has none.
+    const char* Text(const char* key) const;
     int32 ChosenTheme() const;
     void RefreshOptions(int32 item);
     void RefreshPlayer(int32 player);
@@ -122,6 +125,7 @@ private:
 
     tbStateComponent m_state;
     tbSoundComponent m_sound;
+    tbStringTable m_strings;
     int32 m_decks[kMaxDecks] = {};
     int32 m_deckCount = 0;
     int32 m_themes[kMaxThemes] = {};
