@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/tbGameFlow.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlowTransitionFade.h"
 #include "cards/CardDataManager.h"
 #include "cards/CardDeckManager.h"
@@ -19,6 +20,7 @@
 #include "math/tbRandom.h"
 #include "framework/DialogueManager.h"
 #include "framework/DialogueSpeaker.h"
+#include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -38,6 +40,7 @@ constexpr const char* kMultiplayerFont = "fonts/pressStart_8.fnt";
 constexpr const char* kMultiplayerStrings = "loctext/menus.stb";
 constexpr const char* kMultiplayerOwnSpeaker = "ZVK";
 constexpr const char* kMultiplayerRandomName = "bodyswap_random";
+constexpr const char* kMultiplayerRandomPortrait = "dialogue/charRandom.anb";
 const char* const kMultiplayerLocations[5] = {"zova_w1_card_1", "zova_w2_card_1", "zova_w3_card_1", "zova_w4_card_1",
                                               "cardBattleTheme_cardia"};
 constexpr uint32 kMultiplayerColour[2] = {0xfffc7800u, 0xff0010acu};
@@ -455,22 +458,29 @@ void VantrixMultiplayerMenu::RefreshPlayer(int32 player) {
     const size_t size = sizeof(m_texts[0]);
     const bool kingPortrait = g_sessionManager.IsFlagSet(kMultiplayerKingPortraitFlag) &&
                               SaveManager::GetSaveSlot().uPlayerType == kPlayerType_Zova;
+    const bool japanese = g_sessionManager.IsJapanese();
+    const char* own = DialogueManager::GetInstance().GetHeroPortrait(false, japanese, -1);
     if (choice == 0) {
         std::snprintf(name, size, "%s", MultiplayerOwnName());
         settings.speakerKey[player] = tbHash::HashString(kMultiplayerOwnSpeaker);
         settings.palette[player] = kingPortrait ? kMultiplayerPaletteRandom : -1;
+        ShowPortrait(player, own, kingPortrait ? -1 : settings.palette[player]);
     } else if (choice == 1) {
         std::snprintf(name, size, "%s %s", MultiplayerOwnName(), "2");
         settings.speakerKey[player] = tbHash::HashString(kMultiplayerOwnSpeaker);
         settings.palette[player] = kMultiplayerPaletteSecondDeck;
+        ShowPortrait(player, own, kMultiplayerPaletteSecondDeck);
     } else if (choice == m_deckCount) {
         std::snprintf(name, size, "%s", Text(kMultiplayerRandomName));
+        ShowPortrait(player, kMultiplayerRandomPortrait, -1);
     } else {
         const CardBattleRecord* battle = MultiplayerBattle(m_decks[choice]);
         const uint32 key = battle ? battle->speakerKey : 0u;
         const DialogueSpeaker* row = key ? MultiplayerSpeaker(key) : nullptr;
         std::snprintf(name, size, "%s", row && row->displayName ? row->displayName : battle ? battle->GetName() : "?");
         settings.speakerKey[player] = key;
+        const char* portrait = row ? row->portrait : nullptr;
+        ShowPortrait(player, japanese ? DialogueManager::GetJapanesePortrait(portrait) : portrait, -1);
     }
     ShowText(kText_P1Name + player);
 }
@@ -522,7 +532,29 @@ void VantrixMultiplayerMenu::CreateTexts() {
     }
 }
 
+void VantrixMultiplayerMenu::ShowPortrait(int32 player, const char* path, int32 palette) {
+    m_portraitPaths[player] = path;
+    if (tbAnimComponent*& old = m_portraits[player]) {
+        RemoveComponent(old);
+        delete old;
+        old = nullptr;
+    }
+    if (!m_textViews[kText_P1Name + player] || !path || !*path) return;
+    const tbVector3 at(-12.0f, player == 0 ? 4.0f : 2.0f, 0.0f);
+    tbAnimComponent* anim = MenuAnim::Make(&passHud, path, "Default", at);
+    MenuAnim::SetPalette(anim, palette);
+    anim->SetVisible(true);
+    AddComponent(anim, true);
+    m_portraits[player] = anim;
+}
+
 void VantrixMultiplayerMenu::DeleteTexts() {
+    for (tbAnimComponent*& anim : m_portraits) {
+        if (!anim) continue;
+        RemoveComponent(anim);
+        delete anim;
+        anim = nullptr;
+    }
     for (tbTextComponent*& text : m_textViews) {
         if (!text) continue;
         RemoveComponent(text);

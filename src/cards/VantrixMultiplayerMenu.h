@@ -10,6 +10,7 @@
 
 class CardDeckManager;
 class CardGameManager;
+class tbAnimComponent;
 class tbGameFlowTransitionFade;
 class tbTextComponent;
 struct CardMatchParams;
@@ -82,6 +83,8 @@ public:
     int32 GetSelectedItem() const { return m_selected; }
     bool IsDeckHintShown() const { return m_hintShown; }
     const char* GetText(int32 text) const { return m_texts[text]; }
+    /// The portrait bundle a player's row shows; null before the options are built.
+    const char* GetPortrait(int32 player) const { return m_portraitPaths[player]; }
 
     void OnSelectAction();
     void OnSecondaryAction();
@@ -112,6 +115,7 @@ private:
     void RefreshOptions(int32 item);
     void RefreshPlayer(int32 player);
     void ShowText(int32 text);
+    void ShowPortrait(int32 player, const char* path, int32 palette);
     void UpdateHint();
     void UpdateBrowsing(f32 dt);
     bool UpdateFades(f32 dt, bool* outEnded);
@@ -146,4 +150,6 @@ private:
     bool m_editorInput = false;
     char m_texts[kTextCount][96] = {};
     tbTextComponent* m_textViews[kTextCount] = {};
+    tbAnimComponent* m_portraits[2] = {};
+    const char* m_portraitPaths[2] = {};
 };

@@ -165,6 +165,8 @@ TEST(VantrixMultiplayerMenu, RefusalsHintsAndTheCrownTheme) {
     EXPECT_EQ(settings.deckChoice[1], 2) << "random";
     EXPECT_FALSE(menu.IsDeckHintShown());
     EXPECT_STREQ(menu.GetText(Menu::kText_P2Name), "bodyswap_random");
+    ASSERT_NE(menu.GetPortrait(1), nullptr);
+    EXPECT_STREQ(menu.GetPortrait(1), "dialogue/charRandom.anb");
     menu.SelectItem(Menu::kItem_Board);
     EXPECT_FALSE(menu.IsDeckHintShown());
     EXPECT_TRUE(menu.MoveSelection(-1));
