@@ -281,7 +281,6 @@ void VantrixMultiplayerMenu::OnEnterState() {
         case kState_BackFromMatch: MakeFades(23, 22, kMultiplayerMatchFade); break;
         case kState_EditDeck:
             m_editedDeck = m_selected == kItem_Player2Deck ? settings.deckChoice[1] : settings.deckChoice[0];
-            m_editorInput = false;
             MakeFades(5, 6, kMultiplayerEditorFade);
             if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseState(gkWorld::kPause_Card, this);
             break;
@@ -331,7 +330,6 @@ void VantrixMultiplayerMenu::UpdateState() {
                 m_editor = new CardDeckManager(true, nullptr, -1, true, second);
                 AddComponent(m_editor, true);
             }
-            if (ended) m_editorInput = true;
             if (m_editor && m_editor->IsDone() && !m_state.IsStatePending()) m_state.SetState(kState_LeaveEditor);
             break;
         case kState_LeaveEditor:
@@ -369,6 +367,16 @@ void VantrixMultiplayerMenu::OnSelectAction() {
     if (!CanChangeSelection() || tbGameFlow::IsChangingState() || m_state.GetTimeInState() < kInputDelay) return;
     PlaySound(kMultiplayerSound_Select);
     m_state.SetState(kState_Playing);
+}
+
+bool VantrixMultiplayerMenu::OnEditAction() {
+    if (!CanChangeSelection() || m_state.GetTimeInState() < kInputDelay) return false;
+    const CardMultiplayerSettings& settings = Settings();
+    const bool ownDeck = (m_selected == kItem_Player1Deck && settings.deckChoice[0] <= 1) ||
+                         (m_selected == kItem_Player2Deck && settings.deckChoice[1] <= 1);
+    if (!ownDeck) return false;
+    m_state.SetState(kState_EditDeck);
+    return true;
 }
 
 void VantrixMultiplayerMenu::OnSecondaryAction() {
@@ -426,14 +434,7 @@ void VantrixMultiplayerMenu::UpdateBrowsing(f32 dt) {
         MoveSelection(direction);
         m_repeat = repeated ? kRepeatNext : kRepeatFirst;
     }
-    const bool past = m_state.GetTimeInState() >= kInputDelay;
-    const CardMultiplayerSettings& settings = Settings();
-    const bool ownDeck = (m_selected == kItem_Player1Deck && settings.deckChoice[0] <= 1) ||
-                         (m_selected == kItem_Player2Deck && settings.deckChoice[1] <= 1);
-    if (MultiplayerPressed(pad, "select") && past && ownDeck) {
-        m_state.SetState(kState_EditDeck);
-        return;
-    }
+    if (MultiplayerPressed(pad, "select") && OnEditAction()) return;
     if (MultiplayerPressed(pad, "start"))
         OnSelectAction();
     else if (MultiplayerPressed(pad, "back"))

@@ -88,6 +88,8 @@ public:
 
     void OnSelectAction();
     void OnSecondaryAction();
+    /// "select" on a row holding one of the own decks opens the deck editor on it.
+    bool OnEditAction();
     void OnSelectionChanged(int32 item);
     bool CanChangeSelection() const;
 
@@ -147,7 +149,6 @@ private:
     bool m_worldPaused = false;
     bool m_optionsBuilt = false;
     bool m_hintShown = false;
-    bool m_editorInput = false;
     char m_texts[kTextCount][96] = {};
     tbTextComponent* m_textViews[kTextCount] = {};
     tbAnimComponent* m_portraits[2] = {};

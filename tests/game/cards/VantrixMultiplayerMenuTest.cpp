@@ -9,6 +9,7 @@
 
 #include "CardDataScope.h"
 #include "SaveSlotScope.h"
+#include "cards/CardDeckManager.h"
 #include "cards/CardGameManager.h"
 #include "cards/CardMatchParams.h"
 #include "cards/VantrixMultiplayerMenu.h"
@@ -250,6 +251,21 @@ TEST(VantrixMultiplayerMenu, AVisitPlaysAMatchAndComesBackClosed) {
         RunMenuUntil(s, menu, [&] { return menu.GetState() == Menu::kState_Browsing && !menu.IsStatePending(); }));
     EXPECT_EQ(menu.GetMatch(), nullptr);
     EXPECT_TRUE(menu.HasOptions());
+
+    // Player 2's second own deck opens the editor on the session deck, which then counts.
+    for (int32 i = 0; i < 12; ++i) menu.Update(kMenuStep);
+    menu.SelectItem(Menu::kItem_Board);
+    EXPECT_FALSE(menu.OnEditAction()) << "the board row edits nothing";
+    menu.SelectItem(Menu::kItem_Player2Deck);
+    ASSERT_TRUE(menu.MoveSelection(1));
+    ASSERT_TRUE(menu.OnEditAction());
+    ASSERT_TRUE(RunMenuUntil(s, menu, [&] { return menu.GetDeckEditor() != nullptr; }));
+    EXPECT_EQ(menu.GetState(), Menu::kState_EditDeck);
+    EXPECT_TRUE(g_sessionManager.RefCardMultiplayer().sessionDeckValid);
+    menu.GetDeckEditor()->m_done = true;
+    ASSERT_TRUE(
+        RunMenuUntil(s, menu, [&] { return menu.GetState() == Menu::kState_Browsing && !menu.IsStatePending(); }));
+    EXPECT_EQ(menu.GetDeckEditor(), nullptr);
 
     // Leaving is refused in the first 0.3 s back, then taken.
     menu.OnSecondaryAction();
