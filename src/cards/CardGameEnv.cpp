@@ -8,6 +8,7 @@
 #include "cards/CardCollectionRules.h"
 #include "cards/CardGameManager.h"
 #include "cards/CardMatchParams.h"
+#include "cards/CardMatchRunner.h"
 #include "core/tbAssert.h"
 #include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
@@ -43,13 +44,6 @@ CardMatchParams CardGameEnv::ParamsForState(int32 stateId) {
 
 tbEnv* CardGameEnv::CreateForState(int32 stateId) {
     if (!IsCardState(stateId)) return nullptr;
-    // Until it is built, the developer runner keeps the menu world's screen that names the
-    // state.
-    if (stateId == GAMESTATE_CARDURR_SETUP) {
-        static bool s_told = false;
-        tbLogOnce(s_told, "CardGameEnv: the developer match runner is not built yet\n");
-        return nullptr;
-    }
     return new CardGameEnv(stateId);
 }
 
@@ -58,6 +52,11 @@ CardGameEnv::CardGameEnv(int32 stateId) : m_state(this) {
     if (stateId == GAMESTATE_CARDURR_DECK || stateId == GAMESTATE_CARDURR_DECKUTIL) {
         m_deckEditor = new CardDeckManager(true, nullptr, -1, true, false);
         AddComponent(m_deckEditor, true);
+        return;
+    }
+    if (stateId == GAMESTATE_CARDURR_SETUP) {
+        m_runner = new CardMatchRunner(this);
+        AddComponent(m_runner, true);
         return;
     }
     const CardMatchParams params = ParamsForState(stateId);
@@ -71,6 +70,11 @@ CardGameEnv::CardGameEnv(int32 stateId) : m_state(this) {
 }
 
 CardGameEnv::~CardGameEnv() {
+    if (m_runner) {
+        RemoveComponent(m_runner);
+        delete m_runner;
+        m_runner = nullptr;
+    }
     if (m_deckEditor) {
         RemoveComponent(m_deckEditor);
         delete m_deckEditor;
@@ -108,12 +112,13 @@ void CardGameEnv::Update(float dt) {
     }
 }
 
-void CardGameEnv::ReplaceManager(CardGameManager* old, const CardMatchParams& params) {
+void CardGameEnv::ReplaceManager(tbComponent* old, const CardMatchParams& params) {
     if (old) {
         delete m_pendingDelete;
         m_pendingDelete = old;
         RemoveComponent(old);
         if (m_manager == old) m_manager = nullptr;
+        if (m_runner == old) m_runner = nullptr;
     }
     m_manager = new CardGameManager(params);
     m_manager->m_fastThinking = params.fastThinking;

@@ -7,6 +7,8 @@
 
 class CardDeckManager;
 class CardGameManager;
+class CardMatchRunner;
+class tbComponent;
 struct CardMatchParams;
 
 /// The screen of the card game's own states: the numbered matches, the card challenges, the
@@ -24,9 +26,9 @@ public:
 
     void Update(float dt) override;
 
-    /// The developer runner's next match: the old manager is kept until the next update, since
-    /// the caller is running inside it.
-    void ReplaceManager(CardGameManager* old, const CardMatchParams& params);
+    /// The next match in place of a finished one or of the developer runner: the old component
+    /// is kept until the next update, since the caller is running inside it.
+    void ReplaceManager(tbComponent* old, const CardMatchParams& params);
 
     /// The params a state's match is played with: the battle of a numbered state or challenge.
     static CardMatchParams ParamsForState(int32 stateId);
@@ -36,12 +38,14 @@ public:
     int32 GetMode() const { return m_mode; }
     CardGameManager* GetManager() const { return m_manager; }
     CardDeckManager* GetDeckEditor() const { return m_deckEditor; }
-    CardGameManager* GetPendingDelete() const { return m_pendingDelete; }
+    CardMatchRunner* GetRunner() const { return m_runner; }
+    tbComponent* GetPendingDelete() const { return m_pendingDelete; }
 
 private:
     tbStateComponent m_state;
     int32 m_mode = 1;
-    CardGameManager* m_pendingDelete = nullptr;
+    tbComponent* m_pendingDelete = nullptr;
+    CardMatchRunner* m_runner = nullptr;
     CardGameManager* m_manager = nullptr;
     CardDeckManager* m_deckEditor = nullptr;
 };

@@ -65,6 +65,8 @@ public:
     tbAnimComponent* GetCardBack() const { return m_pCardBack; }
 
     /// The pack groups (1 to 4) the slot shows and lets the player buy.
+    /// The card house of a level has been cleared in the slot (bit 4 of its stage word).
+    static bool IsCardHouseStageBitSet(const SaveData& slot, int32 level);
     static int32 GetGroupsShown(const SaveData& slot, bool allStock);
     static int32 GetGroupsUnlocked(const SaveData& slot, bool allStock);
     /// The whole percentage of a group's cards the slot has; 0 for a group without cards.
@@ -84,7 +86,6 @@ protected:
 
 private:
     static bool InGrid(int32 index) { return index >= 0 && index < SHOP_ITEM_MAX; }
-    static bool IsCardHouseStageBitSet(const SaveData& slot, int32 level);
     int32 FindCell(const ShopMenuItem* entry) const;
     /// Moves every cell by `dy` and shows only those inside the visible band.
     void MoveCells(f32 dy);

@@ -2,6 +2,8 @@
 
 #include "core/tbTypes.h"
 
+class tbComponent;
+
 /// What the areas below the card game (asset manager, pickups, chests) ask of its card data. The game
 /// installs them at start; one left null answers as a game without card data.
 struct CardDataHooks {
@@ -19,6 +21,11 @@ struct CardDataHooks {
     uint32 (*getBattleSpeakerKey)(int32 battleIndex) = nullptr;
     /// Palettes were reloaded: the card data's resident bundles drop their palette-bound frames.
     void (*dropAnimOverrides)() = nullptr;
+    /// The two-player card menu, made and not yet opened; its owner adds it to itself, then
+    /// calls `openMultiplayerMenu`. Null without the card game.
+    tbComponent* (*createMultiplayerMenu)() = nullptr;
+    void (*openMultiplayerMenu)(tbComponent* menu) = nullptr;
+    bool (*isMultiplayerMenuClosed)(const tbComponent* menu) = nullptr;
 
     static CardDataHooks& Get();
 };

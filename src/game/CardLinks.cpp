@@ -9,6 +9,7 @@
 #include "cards/CardNotice.h"
 #include "cards/CardShopMenu.h"
 #include "cards/CardTabMenu.h"
+#include "cards/VantrixMultiplayerMenu.h"
 #include "framework/CardDataHooks.h"
 #include "framework/DialogueHooks.h"
 #include "framework/MenuWorld.h"
@@ -100,6 +101,16 @@ void ShowPromptCard(tbComponent* card, bool visible) {
     if (card) static_cast<CardGameCard*>(card)->SetVisible(visible, false);
 }
 
+tbComponent* CreateMultiplayerMenu() { return new VantrixMultiplayerMenu(); }
+
+void OpenMultiplayerMenu(tbComponent* menu) {
+    if (menu) static_cast<VantrixMultiplayerMenu*>(menu)->Open();
+}
+
+bool IsMultiplayerMenuClosed(const tbComponent* menu) {
+    return !menu || static_cast<const VantrixMultiplayerMenu*>(menu)->IsClosed();
+}
+
 }  // namespace
 
 void CardLinks::Install() {
@@ -128,5 +139,8 @@ void CardLinks::Install() {
     cards.findBattle = &FindBattle;
     cards.getBattleSpeakerKey = &BattleSpeakerKey;
     cards.dropAnimOverrides = &DropAnimOverrides;
+    cards.createMultiplayerMenu = &CreateMultiplayerMenu;
+    cards.openMultiplayerMenu = &OpenMultiplayerMenu;
+    cards.isMultiplayerMenuClosed = &IsMultiplayerMenuClosed;
     MenuWorld::AddScreenBuilder(&CardGameEnv::CreateForState);
 }

@@ -4,9 +4,10 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
+#include "framework/CardDataHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
-#include "framework/VantrixMultiplayerMenu.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -142,13 +143,18 @@ void FloorMirror::UpdateState() {
                 break;
             }
             m_chair->SetVisible(true);
+            const CardDataHooks& cards = CardDataHooks::Get();
             if (m_state.PassedTime(kChairFlicker) && !m_menu) {
-                m_menu = new VantrixMultiplayerMenu();
-                m_menu->Start();
-                AddComponent(m_menu, true);
-                break;
+                m_menu = cards.createMultiplayerMenu ? cards.createMultiplayerMenu() : nullptr;
+                if (m_menu) {
+                    AddComponent(m_menu, true);
+                    if (cards.openMultiplayerMenu) cards.openMultiplayerMenu(m_menu);
+                    break;
+                }
+                static bool s_told = false;
+                tbLogOnce(s_told, "FloorMirror: this program has no card game; the two-player menu stays closed\n");
             }
-            if (m_menu && !m_menu->IsClosed()) break;
+            if (m_menu && cards.isMultiplayerMenuClosed && !cards.isMultiplayerMenuClosed(m_menu)) break;
             if (m_menu) {
                 RemoveComponent(m_menu);
                 delete m_menu;

@@ -9,7 +9,7 @@
 #include "scene/tbStateListener.h"
 
 class Player;
-class VantrixMultiplayerMenu;
+class tbComponent;
 class tbAnimComponent;
 class tbSoundComponent;
 
@@ -54,7 +54,8 @@ public:
     /// State 1 is the short idle the king's own moves ask for.
     void RequestState(int32 state) { m_state.SetState(state); }
     tbAnimComponent* GetChair() const { return m_chair; }
-    VantrixMultiplayerMenu* GetMenu() const { return m_menu; }
+    /// The two-player card menu while it is open.
+    tbComponent* GetMenu() const { return m_menu; }
 
     /// The mirror can be used: progress bit 4, a finished game, or session flag 262.
     static bool IsUsable();
@@ -69,7 +70,7 @@ private:
     tbStateComponent m_state;
     tbSoundComponent* m_sound = nullptr;
     f32 m_standTime = 0.0f;
-    VantrixMultiplayerMenu* m_menu = nullptr;
+    tbComponent* m_menu = nullptr;
     tbAnimComponent* m_chair = nullptr;
     f32 m_chairFlicker = 0.0f;
     f32 m_cooldown = kEnterCooldown;

@@ -271,6 +271,12 @@ void AddSampleData(tbCardDataWriter& w) {
     preplaced.cells[1 + kCardBoardSize * 1] = 6;
     preplaced.cells[3 + kCardBoardSize * 3] = 8 | kCardCell_Side1;
     w.AddBoard(preplaced);
+    // Boards 4 to 13 are the two-player boards; the developer runner's opponent test plays
+    // board 10. Even ones are the small field.
+    for (int32 i = 4; i <= 13; ++i) {
+        const int32 size = i % 2 ? 3 : 2;
+        w.AddBoard(tbCardDataWriter::MakeFieldBoard("freeplay" + std::to_string(i), size, size));
+    }
 
     // Profile 0 stands for "the built-in one"; 1 plays like it, 2 always takes its best move.
     CardAIRecord profile = {};
@@ -286,6 +292,12 @@ void AddSampleData(tbCardDataWriter& w) {
     CardAIRecord exact = defaultLike;
     exact.evalWeights[CardGameAI::kWeight_Randomness] = 0.0f;
     w.AddAI(exact);
+    // Three more that search deeper, for the developer runner's profile lines.
+    for (int32 passes = 4; passes <= 6; ++passes) {
+        CardAIRecord deeper = defaultLike;
+        deeper.searchPasses = passes;
+        w.AddAI(deeper);
+    }
 
     w.AddMovesList({});
     w.AddMovesList({{0, 2, 2, 4, false}, {1, 1, 2, 3, false}, {0, 3, 2, 1, true}});

@@ -807,6 +807,8 @@ bool WritePortraits(const std::string& folder, std::string* error) {
         {kHeroPortrait, 0xff3060e0u},      {kHeroSwapPortrait, 0xffe06090u},
         {kAlchemistPortrait, 0xff40c060u}, {"dialogue/charPortraitsDvKBSwap.anb", 0xff60a0e0u},
         {kElderPortrait, 0xff70b0d0u},
+        // The two-player card menu's face for a random deck.
+        {"dialogue/charRandom.anb", 0xff909090u},
     };
     for (const auto& portrait : portraits) {
         if (!tbToolFiles::Write(folder + "/" + portrait.path, Portrait(portrait.colour), error)) return false;

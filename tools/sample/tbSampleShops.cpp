@@ -124,6 +124,13 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"shop_label_reclaim", "Reclaim"},
         {"cardshop_owner", "Select: who holds it"},
         {"cardshop_card", "Select: the card"},
+        // The two-player card menu's places and hint.
+        {"deck_info_crystal_location", "PLACE:"},
+        {"zova_w2_card_1", "SEA CARD HOUSE"},
+        {"zova_w3_card_1", "SNOW CARD HOUSE"},
+        {"zova_w4_card_1", "SKY CARD HOUSE"},
+        {"cardBattleTheme_cardia", "CROWN HALL"},
+        {"info_deck", "Select: edit this deck"},
         {"shop_trade_label", "Trade for"},
         {"shop_upgrade_label", "Upgrade"},
         {"upgradeShop_split", "%s: %s"},

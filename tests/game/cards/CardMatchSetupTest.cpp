@@ -315,8 +315,7 @@ TEST(CardGameEnv, StatesChooseTheirBattles) {
     EXPECT_EQ(challenge.battleIndex, 3);
     EXPECT_TRUE(challenge.challenge);
     EXPECT_EQ(CardGameEnv::CreateForState(GAMESTATE_CARDURR_1 - 10), nullptr);
-    // The deck screens open the editor on the slot's own deck; the runner keeps the menu
-    // world's own screen for now.
+    // The deck screens open the editor on the slot's own deck.
     for (int32 state : {GAMESTATE_CARDURR_DECK, GAMESTATE_CARDURR_DECKUTIL}) {
         std::unique_ptr<tbEnv> screen(CardGameEnv::CreateForState(state));
         auto* env = dynamic_cast<CardGameEnv*>(screen.get());
@@ -325,7 +324,14 @@ TEST(CardGameEnv, StatesChooseTheirBattles) {
         EXPECT_TRUE(env->GetDeckEditor()->m_allowCancel);
         EXPECT_EQ(env->GetManager(), nullptr);
     }
-    EXPECT_EQ(CardGameEnv::CreateForState(GAMESTATE_CARDURR_SETUP), nullptr);
+    // The developer runner's state opens its option page and no match.
+    {
+        std::unique_ptr<tbEnv> screen(CardGameEnv::CreateForState(GAMESTATE_CARDURR_SETUP));
+        auto* env = dynamic_cast<CardGameEnv*>(screen.get());
+        ASSERT_NE(env, nullptr);
+        EXPECT_NE(env->GetRunner(), nullptr);
+        EXPECT_EQ(env->GetManager(), nullptr);
+    }
 
     // A battle beyond the data becomes a plain match.
     auto beyond = Battle(64);

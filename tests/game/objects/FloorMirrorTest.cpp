@@ -10,6 +10,7 @@
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
+#include "cards/VantrixMultiplayerMenu.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -171,8 +172,17 @@ TEST_F(FloorMirrorTest, KingStandsFacingRightAndEntersAfterTheCooldown) {
         EXPECT_FALSE(king->IsInputEnabled()) << "seated, the king has no control";
         king->wantsToEnter = false;
         Run(0.4f);
-        // The menu opened 0.2 s in; the card game is not built, so it closed at once and the
-        // king has his control back.
+        // The two-player card menu opened 0.2 s in; the king keeps waiting until its players
+        // leave it.
+        auto* menu = dynamic_cast<VantrixMultiplayerMenu*>(mirror->GetMenu());
+        ASSERT_NE(menu, nullptr) << quick;
+        EXPECT_EQ(mirror->GetState(), FloorMirror::kState_Menu);
+        for (int32 i = 0; i < 120 && menu->GetState() != VantrixMultiplayerMenu::kState_Browsing; ++i)
+            Run(StruckObjectKit::kFrame);
+        Run(0.4f);
+        EXPECT_FALSE(king->IsInputEnabled());
+        menu->OnSecondaryAction();
+        Run(0.2f);
         EXPECT_EQ(mirror->GetState(), FloorMirror::kState_Idle) << quick;
         EXPECT_EQ(king->walks, 1);
         EXPECT_NEAR(king->seat.x, FloorMirror::kSeatOffsetX, 1e-4f);
