@@ -11,6 +11,7 @@ class tbActor;
 class btFighterFactory {
 public:
     static constexpr const char* kDefaultBundle = "battle/btDefaultFighter.anb";
+    static constexpr int32 kKing = 4;
     static constexpr int32 kLightningSorcerer = 16;
     static constexpr int32 kDarkKnight = 18;
 

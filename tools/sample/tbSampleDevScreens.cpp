@@ -8,6 +8,7 @@
 #include "tbSampleBattleGym.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleRiririFighter.h"
+#include "tbSampleZovaFighter.h"
 #include "tbSampleItems.h"
 #include "tbSampleVersusMenus.h"
 #include "tbStringTableWriter.h"
@@ -105,6 +106,7 @@ std::vector<uint8> CharacterEntryTable() {
                       {kFighterIcon,
                        i == tbSampleBoltFighter::kEntryRow    ? tbSampleBoltFighter::kBundle
                        : i == tbSampleRiririFighter::kEntryRow ? tbSampleRiririFighter::kBundle
+                       : i == tbSampleZovaFighter::kEntryRow   ? tbSampleZovaFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

@@ -1,0 +1,1114 @@
+#include "fighters/btDoroDoduzu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "anim/tbAnimRenderObject.h"
+#include "anim/tbParticleEffectComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "effects/ParticlePresets.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIScoreCurve.h"
+#include "framework/ObjectUtil.h"
+#include "framework/gkEnv.h"
+#include "heroes/DoroDoduzuBombRat.h"
+#include "heroes/DoroDoduzuCrown.h"
+#include "heroes/ZovaPoseThrone.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "world/tbGameCamera.h"
+
+namespace {
+
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef kZovaBash = {1.0f, 24.0f, {0.5f, 1.15f, 0.0f}, 0, 34, 0.15000001f, 0.33333334f, 0x20000};
+const AttackDef kZovaRoll = {1.0f, 20.0f, {0.3f, 1.2f, 0.0f}, 0, 35, 0.083333336f, 0.4f, 0x20000};
+const AttackDef kZovaSpin = {1.0f, 24.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.41666666f, 0x2002};
+
+constexpr int32 kZovaBashAttackType = 34;
+constexpr uint32 kZovaTweenCurve = 16;
+constexpr f32 kZovaStartTime = 0.13333334f;
+constexpr f32 kZovaWallGrace = 0.033333335f;
+constexpr f32 kZovaStopTime = 0.13333334f, kZovaSkidTime = 0.2f;
+constexpr f32 kZovaBounceHold = 0.1f;
+constexpr f32 kZovaRecoilKick = 0.01f, kZovaRecoilGroundEnd = 0.23333333f, kZovaRecoilAirEnd = 0.35f;
+constexpr f32 kZovaDeceleration = 45.0f, kZovaRollBrake = 170.0f;
+constexpr f32 kZovaMomentumFadeStart = 0.33333334f;
+constexpr f32 kZovaSpinAirSpeed = 11.0f;
+constexpr f32 kZovaSpinHover = 0.083333336f, kZovaSpinHoverRise = 0.8f, kZovaSpinCeiling = 7.0f;
+constexpr f32 kZovaImpulseLaunch = 38.5f;
+constexpr f32 kZovaRatSpawnBack = 1.4f;
+constexpr f32 kZovaRedirectTime = 0.13333334f, kZovaDetonateTime = 0.21666667f;
+constexpr uint32 kZovaPlainWallCategories = 0x800 | 0x10000;
+constexpr uint32 kZovaSlipCategory = 0x80000;
+constexpr uint32 kZovaCanJumpGround = 0xc047;
+constexpr int32 kZovaSoundBash = 728, kZovaSoundBounce = 729, kZovaSoundRecoil = 730, kZovaSoundRoll = 736,
+                kZovaSoundRebound = 737, kZovaSoundPogo = 739, kZovaSoundSpin = 740, kZovaSoundThrow = 695,
+                kZovaSoundJolt = 325, kZovaSoundRedirect = 374;
+
+struct ZovaRatPalette {
+    int32 king, rat;
+};
+constexpr ZovaRatPalette kZovaRatPalettes[] = {
+    {798, 1006},  {799, 1007},  {800, 1008},  {801, 1009},  {865, 1013},  {866, 1014},  {867, 1015},
+    {868, 1010},  {869, 1011},  {870, 1012},  {871, 1016},  {872, 1017},  {873, 1018},  {1110, 1127},
+    {1296, 1002}, {1297, 1003}, {1298, 1004}, {1299, 1005},
+};
+
+using ZovaParams = BattleAIAttackParameters;
+using ZovaCurve = BattleAIScoreCurve;
+
+ZovaParams ZovaMelee(f32 p1, f32 p2, f32 p4) { return ZovaParams::Melee(p1, p2, p4); }
+
+ZovaParams ZovaGrenade(f32 vx, f32 vy, f32 ay, f32 t, f32 size, f32 p3, f32 p4, f32 p14) {
+    ZovaParams p;
+    ZovaParams::MakeGrenade(&p, size, vx, vy, 0.0f, 0.0f, ay, 0.0f, t, p3, p4, p14, -1);
+    return p;
+}
+
+ZovaParams ZovaRollFlight(f32 size, f32 p3) {
+    ZovaParams p;
+    ZovaParams::MakeMeleeGrenade(&p, size, 25.0f, 0.0f, 0.0f, 0.0f, -70.0f, 0.0f, 0.367f, p3, 0.1f, 22.0f, 0.0f);
+    return p;
+}
+
+BattleAIAttackEntry ZovaRow(BattleAIAttackEntry row, int32 second) {
+    row.m_ints[0] = 1;
+    row.m_ints[1] = second;
+    row.m_ints[2] = -1;
+    return row;
+}
+
+BattleAIAttackEntry ZovaSpinRow() {
+    ZovaParams melee = ZovaMelee(1.2f, 2.0f, -1.0f);
+    melee.m_word = 2;
+    ZovaParams near;
+    near.m_type = ZovaParams::kDropAttack;
+    near.P(1) = 0.8f;
+    near.P(2) = 0.75f;
+    near.P(4) = -1.65f;
+    ZovaParams far = near;
+    far.P(1) = 5.0f;
+    far.P(2) = 5.9f;
+    far.P(4) = -2.6f;
+    return ZovaRow(BattleAIAttackEntry::Make(1, "Spin", {110, 105}, 16, 0x7, 0.13333334f, melee, near, far,
+                                             ZovaCurve::Kind1(1.0f, 1.5f)),
+                   1);
+}
+
+BattleAIAttackEntry ZovaRatBashRow() {
+    ZovaParams flight;
+    ZovaParams::MakeGrenade(&flight, 0.6f, 22.0f, 22.0f, 0.0f, 0.0f, -96.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f, -1);
+    return ZovaRow(BattleAIAttackEntry::Make(5, "Rat Bash", {102, 104}, 16, 0x7, 0.0f, ZovaMelee(4.2f, 1.2f, -0.2f),
+                                             flight, flight, ZovaCurve::Kind3(1.0f, 1.5f)),
+                   0);
+}
+
+tbVector3 ZovaVelocity(tbPhysicsComponentBox2D* body) { return body ? body->GetLinearVelocity() : tbVector3(); }
+
+}  // namespace
+
+const BattleAIAttackEntry btDoroDoduzu::s_attackParameters[kAttackRowCount] = {
+    ZovaRow(BattleAIAttackEntry::Make(0, "Bash", {102, 104}, 0, 0x7, 0.1f, ZovaMelee(4.2f, 1.6f, 0.0f),
+                                      ZovaParams::None(), ZovaParams::None(), ZovaCurve::Kind1(1.0f, 2.0f)),
+            0),
+    ZovaSpinRow(),
+    BattleAIAttackEntry::Make(2, "Roll", {107}, 0, 0x10046, 0.0f, ZovaMelee(4.2f, 1.2f, -0.2f),
+                              ZovaRollFlight(1.35f, 0.6f), ZovaRollFlight(1.15f, 1.2f), ZovaCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Make(3, "Rat", {111}, 1, 0x47, 0.18333334f, ZovaMelee(2.0f, 0.7f, 0.7f),
+                              ZovaGrenade(8.0f, 35.0f, -96.0f, 4.0f, 0.6f, 0.6f, 0.1f, 9.0f),
+                              ZovaGrenade(8.0f, 35.0f, -96.0f, 2.0f, 0.6f, 0.6f, 0.1f, 9.0f),
+                              ZovaCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Make(4, "Redirect", {94}, 1, 0x7, 0.0f, ZovaMelee(4.2f, 1.2f, -0.2f), ZovaParams::None(),
+                              ZovaParams::None(), ZovaCurve::Kind3(1.0f, 1.5f)),
+    ZovaRatBashRow(),
+};
+
+btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                           const char* animResource, int32 palette, int32 basePalette,
+                           const FighterAttributes& attributes, int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    SetCharacterType(kCharacterId);
+    for (int32 i = 0; i < 2; ++i) {
+        const f32 side = i == 0 ? 1.0f : -1.0f;
+        m_sweat[i] = ParticlePresets::Sweat(env, side, 0.0f);
+        if (!m_sweat[i]) continue;
+        m_sweat[i]->SetEmitting(false);
+        m_sweat[i]->SetEffectOffset(tbVector3(0.5f * side, 1.0f, 0.0f));
+        AddComponent(m_sweat[i], true);
+    }
+    m_bashTween.m_progress = 1.0f;
+    m_rollTween.m_progress = 1.0f;
+    SetAttacks(kAttackRowCount, s_attackParameters);
+}
+
+btDoroDoduzu::~btDoroDoduzu() {
+    if (tbActor* throne = m_throne.Get()) throne->SetFlag(kFlag_DestroyPending);
+    m_throne.Set(nullptr);
+    m_droppedCrown.Set(nullptr);
+}
+
+int32 btDoroDoduzu::RatPalette(int32 kingPalette) {
+    for (const ZovaRatPalette& row : kZovaRatPalettes)
+        if (row.king == kingPalette) return row.rat;
+    return kDefaultRatPalette;
+}
+
+DoroDoduzuBombRat* btDoroDoduzu::GetBombRat() const {
+    return static_cast<DoroDoduzuBombRat*>(m_objectRefs.Get(kRatGroup, 0));
+}
+
+// --- Overrides ----------------------------------------------------------------------------------
+
+void btDoroDoduzu::UpdateControl(f32 dt) {
+    if (m_droppedCrown.Get() && !IsInDeathState()) {
+        if (auto* crown = static_cast<DoroDoduzuCrown*>(m_droppedCrown.Get())) crown->Vanish();
+        m_droppedCrown.Set(nullptr);
+    }
+    btPlayer::UpdateControl(dt);
+}
+
+void btDoroDoduzu::PostUpdate(f32 dt) {
+    btPlayer::PostUpdate(dt);
+    if (DoroDoduzuBombRat* rat = GetBombRat()) {
+        if (HasActorFlag1())
+            rat->SetFlag(kFlag_UnscaledTime);
+        else
+            rat->ClearFlag(kFlag_UnscaledTime);
+    }
+}
+
+bool btDoroDoduzu::IsSweating() const { return m_sweat[0] && m_sweat[0]->IsEmitting(); }
+
+void btDoroDoduzu::SetSweating(bool on) {
+    for (tbParticleEffectComponent* sweat : m_sweat)
+        if (sweat) sweat->SetEmitting(on);
+}
+
+void btDoroDoduzu::OnDownHeld(f32 time, bool up) {
+    const f32 held = std::max(time, GetDownPoseTime());
+    const f32 threshold = GetHoldThreshold();
+    if (!up) {
+        if (held <= threshold) {
+            btPlayer::OnDownHeld(time, up);
+            return;
+        }
+        if (!m_tauntByte) {
+            m_tauntByte = true;
+            ++m_tauntCount;
+            if (m_anim) m_anim->PlaySequence("cry", -1, 1.0f, true);
+            SetSweating(true);
+        }
+        return;
+    }
+    if (m_tauntByte || held <= threshold || IsFairyForm()) return;
+    m_tauntByte = true;
+    if (m_anim) m_anim->PlaySequence("throneRise", 1, 1.0f, true);
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 at = GetPosition() + tbVector3(0.0f, m_anim ? m_anim->GetOffset().y : 0.0f, 0.0f);
+    auto* throne = new ZovaPoseThrone(env, this, at, IsFacingLeft() ? -1.0f : 1.0f, m_paletteIndex);
+    m_throne.Set(throne);
+    env->AddActor(throne);
+}
+
+void btDoroDoduzu::OnDownReleased() {
+    if (m_tauntByte) SetSweating(false);
+    btPlayer::OnDownReleased();
+}
+
+void btDoroDoduzu::Jolt(f32 speedY, f32 seconds) {
+    if (IsFairyForm()) {
+        btPlayer::Jolt(speedY, seconds);
+        return;
+    }
+    const int32 state = m_state.GetState();
+    if (IsDeathStateId(state) || (state >= 49 && state <= 51)) return;
+    btPlayer::Jolt(speedY, seconds);
+    m_airBashCount = 0;
+    m_spinKind = kSpin_FromJolt;
+    m_state.SetState(kState_SpinAttack, true);
+    m_flags.ClearFlags(0x80010c7fu);
+    PlaySound(kZovaSoundJolt);
+}
+
+void btDoroDoduzu::ApplyImpulse(f32 x, f32 y, f32 z) {
+    btPlayer::ApplyImpulse(x, y, z);
+    if (y == 0.0f) return;
+    m_spinKind = kSpin_FromImpulse;
+    m_state.SetState(kState_SpinAttack, true);
+    m_velocityFade.SetY(45.0f, 0.43333334f);
+    m_airBashCount = 0;
+}
+
+void btDoroDoduzu::EnterLowGravity() {
+    m_move.jumpSpeed = 18.0f;
+    m_move.maxRiseSpeed = 12.0f;
+    m_move.jumpMinHold = 1.0f / 60.0f;
+    m_move.jumpMaxHold = 0.46666667f;
+    m_gravity = -40.0f;
+    ApplyGravity();
+    m_spinLaunchSpeed = 19.174999f;
+    m_pogoHighSpeed = 16.225f;
+    m_pogoMidSpeed = 9.9000006f;
+    m_pogoLowSpeed = 5.5f;
+    m_lowGravity = true;
+}
+
+void btDoroDoduzu::ApplyAirGravity() {
+    if (m_lowGravity)
+        ApplyGravity();
+    else
+        SetBodyGravity(kAirGravity);
+}
+
+void btDoroDoduzu::ResetAirActions() {
+    if (m_state.GetState() != kStateLaunchedUp) m_airBashCount = 0;
+    m_jumpHoldTime = 0.0f;
+    // A spin launched from the ground touches it again in its first frames: only its own
+    // landing ends it.
+    if (m_state.GetState() != kState_SpinAttack) ClearSpinChannel();
+    btPlayer::ResetAirActions();
+}
+
+bool btDoroDoduzu::TryStartSamuraiSlash(int32 direction) const {
+    // The bash knocks loose what it runs into on the side it faces.
+    if (m_state.GetState() != kState_ShoulderBash || direction == 0) return false;
+    return (direction > 0) == !IsFacingLeft();
+}
+
+bool btDoroDoduzu::FighterQuery118() const {
+    // Asks after array 13, though the rat lives in array 12: the answer stays as it always was.
+    return m_objectRefs.Get(13, 0) == nullptr;
+}
+
+void btDoroDoduzu::GetZeroVector(tbVector3* out) const { *out = tbVector3(m_momentum, 0.0f, 0.0f); }
+
+void btDoroDoduzu::DestroyAttachedEffects() {
+    if (auto* crown = static_cast<DoroDoduzuCrown*>(m_droppedCrown.Get())) crown->Vanish();
+    m_droppedCrown.Set(nullptr);
+    btPlayer::DestroyAttachedEffects();
+}
+
+bool btDoroDoduzu::CanBeHit(const AttackData& hit) {
+    // Mid-bash only another bash gets through.
+    if (m_state.GetState() == kState_ShoulderBash) return hit.GetType() == kZovaBashAttackType;
+    return btPlayer::CanBeHit(hit);
+}
+
+bool btDoroDoduzu::RequestAction(int32 kind) {
+    const int32 state = m_state.GetState();
+    switch (kind) {
+        case kAction_Attack:
+            if (state == kState_ShoulderBash) {
+                RequestState(kState_RollIntro, false);
+            } else if (m_airBashCount != 0 && !IsOnGround()) {
+                return false;
+            } else {
+                RequestState(kState_ShoulderBashStart, true);
+            }
+            return true;
+        case kAction_Special: {
+            const DoroDoduzuBombRat* rat = GetBombRat();
+            if (!rat) {
+                RequestState(kState_RatThrow, true);
+            } else if (rat->IsActive()) {
+                RequestState(kStateStagger, true);
+            } else {
+                return false;
+            }
+            return true;
+        }
+        default: return btPlayer::RequestAction(kind);
+    }
+}
+
+void btDoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
+    const int32 state = m_state.GetState();
+    const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
+    if (stunPending || m_combat.HasAttackLanded()) {
+        m_momentum = m_momentumTarget = 0.0f;
+        m_spinSteered = false;
+        m_momentumClock = 0.0f;
+        m_bashTween.m_progress = 1.0f;
+        m_spinClock = -1.0f;
+        m_spinAirSpeed = 0.0f;
+        btPlayer::OnAttackLanded(target, flags);
+        return;
+    }
+    const bool spinning = state == kState_SpinAttack ||
+                          ((state == kStateAir || state == kStateJump) && m_anim && m_anim->IsPlaying("spinAttack"));
+    bool bounced = false;
+    if ((flags & (0x40000 | 0x400)) == 0 && spinning) {
+        bounced = true;
+        m_spinLandHitClock = 0.0f;
+        m_flags.ClearFlags(kJumpPhysics);
+        if (state != kState_SpinAttack) {
+            m_spinSteerDelay = 0.0f;
+            RequestState(kState_SpinAttack);
+        }
+        if (flags & 0x80000) ApplyImpulse(0.0f, 1.0f, 0.0f);
+        if (flags & 0x72) {
+            PlaySound(kZovaSoundPogo);
+            m_airBashCount = 0;
+            m_spinKind = kSpin_FromStrike;
+            const f32 speed = (flags & 0x40) ? m_pogoHighSpeed : (flags & 0x10) ? m_pogoLowSpeed : m_pogoMidSpeed;
+            // Two frames after a launch a weaker bounce keeps the stronger launch.
+            if (speed > m_spinLaunch || m_spinFreshFrames == 0) m_spinLaunch = speed;
+            m_spinHoverClock = 0.0f;
+            m_spinClock = 0.0f;
+            m_spinFreshFrames = 2;
+            m_velocityFade.Reset();
+        }
+    }
+    btPlayer::OnAttackLanded(target, flags);
+    const tbActor* other = target ? target->GetOwnerEntity() : nullptr;
+    const bool bashing = state == kState_ShoulderBash || state == kState_ShoulderBashStop;
+    if (bashing && !bounced && (flags & (0x40000 | 0x400)) == 0 && ((flags & 0x80) == 0 || (flags & 0x70) != 0)) {
+        if (flags & 0x800000) {
+            RequestState(kState_ShoulderBashRecoil);
+            return;
+        }
+        if (other) {
+            const AttackData& attack = target->GetAttackData();
+            if (attack.GetType() == 37) m_bashRecoilKnock = 35.0f * attack.GetKnockbackDir().x;
+            if (other->GetTypeKey() == 1) m_bashHitFighter = true;
+        }
+        m_flags.ClearFlags(0x80000c7fu);
+        RequestState(kState_ShoulderBashBounce);
+    } else if (state == kState_ShoulderBash && (flags & 0x40000) == 0) {
+        StartHitStop(1.0f / 15.0f);
+    } else if (state == kState_RollIntro && (flags & (0x40000 | 0x200)) == 0) {
+        const bool settling = m_state.IsStatePending() && (m_state.GetPendingState() == kStateIdle ||
+                                                           m_state.GetPendingState() == kStateRun ||
+                                                           m_state.GetPendingState() == kStateAir);
+        if (!m_state.IsStatePending() || settling) RequestState(kState_RollHitRebound);
+    }
+}
+
+// --- The two motion channels ------------------------------------------------------------------------
+
+bool btDoroDoduzu::KeepsMomentum(int32 state) const {
+    switch (state) {
+        case kStateAir:
+        case kStateJump:
+        case kStateJumpRise:
+        case kStateLaunchedUp:
+        case kState_ShoulderBash:
+        case kState_ShoulderBashStop:
+        case kState_ShoulderBashStart:
+        case kState_RollIntro:
+        case kState_RollHitRebound:
+        case kState_RollWallRebound:
+        case kState_RatThrow: return true;
+        default: return false;
+    }
+}
+
+void btDoroDoduzu::ClearMomentumChannel() {
+    m_spinSteered = false;
+    m_momentum = m_momentumTarget = 0.0f;
+    m_momentumClock = 0.0f;
+    m_bashTween.m_progress = 1.0f;
+}
+
+void btDoroDoduzu::ClearSpinChannel() {
+    m_spinClock = -1.0f;
+    m_spinAirSpeed = 0.0f;
+}
+
+void btDoroDoduzu::EntryPrologue(int32 state) {
+    m_entryMomentum = m_momentum;
+    m_rollByte = false;
+    m_ratsThrown = 0;
+    if (!KeepsMomentum(state))
+        ClearMomentumChannel();
+    else if (std::fabs(m_momentum) > kBashSpeed)
+        m_momentum = ApplyFacing(kBashSpeed);
+    if (state == kStateAir || state == kStateJumpRise || state == kState_SpinAttack) return;
+    if (state == kState_RatThrow) {
+        // A throw out of a fresh spin keeps a little of the spin's drift as its run.
+        if (m_spinClock < 0.26666668f && m_spinKind == kSpin_FromBash)
+            m_spinAirSpeed = std::max(-10.0f, std::min(10.0f, m_spinAirSpeed));
+        m_speedX += m_spinAirSpeed;
+    }
+    ClearSpinChannel();
+}
+
+void btDoroDoduzu::RunMomentum(f32 dt, bool stopAtWalls, bool handOver) {
+    m_momentumClock += dt;
+    const bool tweening = !m_bashTween.IsDone();
+    if (tweening) {
+        if (m_momentumClock > kBashHoldTime) m_bashTween.Update(dt);
+        if (m_momentumTarget != 0.0f) {
+            m_momentum = m_momentumTarget =
+                ApplyFacing(kBashCruise + (1.0f - m_bashTween.m_value) * (kBashSpeed - kBashCruise));
+        }
+        if (m_bashTween.IsDone()) ApplyGravity();
+    }
+    const bool braking = m_state.GetState() == kState_RollIntro && HoldingAgainstFacing();
+    const f32 deceleration = braking ? kZovaRollBrake : kZovaDeceleration;
+    const f32 run = m_move.maxRunSpeed;
+    if (m_momentum != 0.0f && m_momentumClock >= kZovaMomentumFadeStart) {
+        m_momentumTarget = 0.0f;
+        if (std::fabs(m_momentum) > run) {
+            const f32 step = deceleration * dt;
+            m_momentum += m_momentum > 0.0f ? -step : step;
+            if (std::fabs(m_momentum) <= run) {
+                m_momentum = ApplyFacing(run);
+                if (m_body) m_body->SetVelocityX(0.0f);
+            }
+        }
+    }
+    if (stopAtWalls && m_momentum != 0.0f && m_body && m_body->IsTouchingWall(m_momentum < 0.0f)) {
+        m_momentum = m_momentumTarget = 0.0f;
+        if (handOver) m_flags.SetFlags(kRunBySpeedRule);
+    }
+    if (!m_body || m_momentum == 0.0f) return;
+    if (!m_bashTween.IsDone() || !handOver) {
+        m_body->AddMovementX(m_momentum);
+        return;
+    }
+    if (std::fabs(m_momentum) <= run) {
+        m_body->AddMovementX(m_momentum);
+        m_flags.SetFlags(kRunBySpeedRule);
+        if (m_state.GetState() == kStateLaunchedUp) {
+            m_speedX += m_momentum;
+        } else if ((m_momentum > 0.0f && HoldingRight()) || (m_momentum < 0.0f && HoldingLeft())) {
+            m_speedX = m_momentum;
+        }
+        m_momentum = 0.0f;
+    } else {
+        m_flags.ClearFlags(kRunBySpeedRule);
+        m_body->AddMovementX(m_momentum);
+    }
+}
+
+void btDoroDoduzu::RunSpin(f32 dt) {
+    if (m_spinClock < 0.0f || !m_body) return;
+    m_spinClock += dt;
+    const f32 t = m_spinClock;
+    if (t <= 0.1f) m_body->SetVelocityY(m_spinLaunch * (1.0f - t / 0.083333336f) + m_spinLaunch);
+    if (!(m_wind.IsPushedSideways() && m_wind.IsPushedVertically())) {
+        if (m_body->GetLinearVelocity().y <= 0.0f) {
+            if (m_spinHoverClock <= kZovaSpinHover) {
+                m_spinHoverClock += dt;
+                m_body->SetVelocityY(kZovaSpinHoverRise);
+            } else {
+                m_spinHoverClock = 4.0f;
+            }
+        }
+    }
+    if (m_body->IsTouchingCeiling() && m_body->GetLinearVelocity().y > kZovaSpinCeiling)
+        m_body->SetVelocityY(kZovaSpinCeiling);
+    if (t >= 0.2f) m_spinSteered = true;
+    if (m_flags.HasAnyFlag(kRunBySpeedRule)) return;
+    const f32 rate = (m_rollByte ? 9.0f : 100.0f) * dt;
+    if (m_spinSteer != 0.0f && m_body->IsTouchingWall(m_spinSteer < 0.0f)) {
+        m_spinSteered = true;
+        m_spinSteer = 0.0f;
+    } else if (t >= m_spinSteerDelay) {
+        if (HoldingLeft()) {
+            m_spinDirection = -1.0f;
+            if (m_spinSteer > -1.0f) {
+                m_spinSteered = true;
+                m_spinSteer -= rate;
+            }
+        } else if (HoldingRight()) {
+            m_spinDirection = 1.0f;
+            if (m_spinSteer < 1.0f) {
+                m_spinSteered = true;
+                m_spinSteer += rate;
+            }
+        } else if (m_spinSteered) {
+            m_spinSteer = m_spinSteer > 0.0f ? std::max(0.0f, m_spinSteer - rate) : std::min(0.0f, m_spinSteer + rate);
+        }
+    }
+    m_spinSteer = std::max(-1.0f, std::min(1.0f, m_spinSteer));
+    m_spinAirSpeed = kZovaSpinAirSpeed * m_spinSteer;
+    m_body->AddMovementX(m_spinAirSpeed);
+    if (t >= 0.26666668f && std::fabs(m_spinAirSpeed) < 1.0f) m_spinAirSpeed = 0.0f;
+}
+
+// --- Helpers ------------------------------------------------------------------------------------------
+
+bool btDoroDoduzu::CanJump() const {
+    return m_body && m_body->IsOnGround() && (m_body->GetGroundCategories() & kZovaCanJumpGround) != 0;
+}
+
+bool btDoroDoduzu::HoldingAgainstFacing() const { return IsFacingLeft() ? HoldingRight() : HoldingLeft(); }
+
+void btDoroDoduzu::SettleAfterMove() {
+    if (!IsOnGround()) {
+        RequestState(kStateAir);
+        return;
+    }
+    ResetAirActions();
+    const bool left = HoldingLeft(), right = HoldingRight();
+    if (!left && !right && !IsRidingRail()) {
+        m_speedX = 0.0f;
+        m_flags.SetFlags(kAllow_Run);
+        RequestState(kStateIdle);
+        return;
+    }
+    m_speedX = right ? m_move.maxRunSpeed : -m_move.maxRunSpeed;
+    RequestState(kStateRun, true);
+}
+
+// --- States ---------------------------------------------------------------------------------------
+
+void btDoroDoduzu::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    EntryPrologue(state);
+    switch (state) {
+        case kState_ShoulderBashStart:
+            ClearMomentumChannel();
+            ClearSpinChannel();
+            TryTurnAround();
+            if (!IsOnGround()) {
+                SetBodyGravity(0.0f);
+                if (m_body) m_body->SetVelocityY(0.0f);
+                ++m_airBashCount;
+            }
+            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            m_speedX = 0.0f;
+            m_flags.SetFlagWord(0xc00080);
+            if (m_anim) m_anim->PlaySequence("shoulderBashStart", 1, 1.0f, true);
+            m_velocityFade.Reset();
+            PlaySound(kZovaSoundBash);
+            break;
+        case kState_ShoulderBash: EnterBash(); break;
+        case kState_ShoulderBashStop: {
+            m_flags.SetFlagWord(0xc004c0);
+            if (CanJump()) {
+                m_flags.SetFlags(kAllow_Jump);
+                m_airBashCount = 0;
+            } else if (!IsOnGround()) {
+                m_airBashCount = 1;
+            }
+            const char* name = m_skidStop ? "shoulderBashSkid" : IsOnGround() ? "shoulderBashStop" : "shoulderBashStopAir";
+            if (m_anim) m_anim->PlaySequence(name, -1, 1.0f, true);
+            m_flags.ClearFlags(kAllow_Attack);
+            m_speedX = m_momentum;
+            SetBodyGravity(0.0f);
+            if (m_body) m_body->SetVelocityY(0.0f);
+            ClearMomentumChannel();
+            break;
+        }
+        case kState_ShoulderBashBounce:
+        case kState_ShoulderBashRecoil: EnterBashImpact(state); break;
+        case kState_RollIntro:
+            if (m_anim) m_anim->PlaySequence("rollIntro", 1, 1.0f, true);
+            m_sound.Stop(kZovaSoundBash, true);
+            PlaySound(kZovaSoundRoll);
+            ApplyAirGravity();
+            SetupCombatCore(kZovaRoll, false);
+            ResetAttackMask();
+            m_combat.SetAttackEnabled(true);
+            m_rollByte = true;
+            m_momentum = m_entryMomentum < 0.0f ? -kBashSpeed : kBashSpeed;
+            m_momentumClock = 0.13333333f;
+            m_bashTween.m_begin = 0.0f;
+            m_bashTween.m_change = 1.0f;
+            m_bashTween.Start(kZovaTweenCurve, 1.0f / 6.0f);
+            m_flags.SetFlagWord(0x22c808c0);
+            break;
+        case kState_RollHitRebound:
+        case kState_RollWallRebound:
+            if (m_anim) m_anim->PlaySequence("roll", 1, 1.0f, true);
+            ApplyAirGravity();
+            SetupCombatCore(kZovaRoll, false);
+            ResetAttackMask();
+            m_combat.SetAttackEnabled(true);
+            m_momentum = 0.0f;
+            m_speedX = 0.0f;
+            m_rollByte = true;
+            ClearMomentumChannel();
+            m_rollTween.m_begin = 0.0f;
+            m_rollTween.m_change = 1.0f;
+            m_rollTween.Start(kTweenCurve_Linear, 0.13333334f);
+            m_flags.SetFlagWord(0x22c808c0);
+            if (m_body) m_body->SetVelocityY(8.7f);
+            PlaySound(kZovaSoundRebound);
+            break;
+        case kState_SpinAttack: EnterSpin(previous); break;
+        case kState_RatThrow: {
+            m_throwHandedMomentum = false;
+            if (!m_bashTween.IsDone() || m_momentum != 0.0f) {
+                m_speedX = m_momentum;
+                ClearMomentumChannel();
+                m_throwHandedMomentum = true;
+            } else if (previous == kState_ShoulderBashStop) {
+                m_throwHandedMomentum = true;
+            }
+            if (previous == kState_SpinAttack && m_body && m_body->GetLinearVelocity().y > m_move.jumpSpeed)
+                m_body->SetVelocityY(m_move.jumpSpeed);
+            TryTurnAround();
+            if (IsOnGround()) {
+                if (m_body && !IsRidingRail()) m_body->ClearMovement();
+                m_flags.SetFlagWord(0x22480888);
+                ApplyGravity();
+            } else {
+                m_flags.SetFlagWord(0x20480880 | kRunBySpeedRule | (previous == kStateJump ? kJumpPhysics : 0u));
+            }
+            if (m_anim) m_anim->PlaySequence("throw", 1, 1.0f, true);
+            PlaySound(kZovaSoundThrow);
+            m_flags.ClearFlags(kAllow_Jump);
+            if (m_body && m_body->GetLinearVelocity().y > 20.0f) m_body->SetVelocityY(20.0f);
+            m_ratsThrown = 0;
+            m_momentum = 0.0f;
+            break;
+        }
+        case kStateStagger: {
+            if (m_anim) m_anim->PlaySequence("proclamationIdle", 1, 0.0f, true);
+            btPlayer::OnEnterState();
+            m_detonateArmed = false;
+            m_flags.ClearFlags(kAllow_Jump);
+            m_redirectDone = false;
+            if (m_body && m_body->GetLinearVelocity().y > 20.0f) m_body->SetVelocityY(20.0f);
+            if (DoroDoduzuBombRat* rat = GetBombRat()) {
+                PlaySound(kZovaSoundRedirect);
+                m_detonateArmed = true;
+                m_redirectDone = rat->Redirect();
+            }
+            break;
+        }
+        case kStateHurt:
+        case kStateHurtHeavy:
+        case 10:
+            ClearMomentumChannel();
+            ClearSpinChannel();
+            m_airBashCount = 0;
+            btPlayer::OnEnterState();
+            break;
+        case kStateLaunchedUp:
+            btPlayer::OnEnterState();
+            m_airBashCount = 0;
+            break;
+        case kStateJump:
+            ClearMomentumChannel();
+            if ((previous == kState_RollIntro || previous == kState_ShoulderBash) && IsOnGround()) m_airBashCount = 0;
+            btPlayer::OnEnterState();
+            break;
+        case kStateAir:
+            btPlayer::OnEnterState();
+            if (BashStarted()) m_flags.ClearFlags(kRunBySpeedRule);
+            ApplyAirGravity();
+            break;
+        case kStateKOGround:
+            btPlayer::OnEnterState();
+            DropCrown(false);
+            break;
+        default: btPlayer::OnEnterState(); break;
+    }
+}
+
+void btDoroDoduzu::EnterBash() {
+    ++m_airBashCount;
+    m_skidStop = false;
+    ResetAttackMask();
+    m_flags.SetFlagWord(0xc00480);
+    if (m_anim) m_anim->PlaySequence("shoulderBash", -1, 1.0f, true);
+    SetupCombatCore(kZovaBash, false);
+    m_combat.SetAttackEnabled(true);
+    m_speedX = 0.0f;
+    if (m_body) m_body->SetLinearVelocity(tbVector3());
+    m_momentumClock = 0.0f;
+    m_momentum = m_momentumTarget = ApplyFacing(kBashSpeed);
+    m_bashTween.m_begin = 0.0f;
+    m_bashTween.m_change = 1.0f;
+    m_bashTween.Start(kZovaTweenCurve, kBashEaseTime);
+    SetBodyGravity(0.0f);
+    m_velocityFade.Reset();
+}
+
+void btDoroDoduzu::EnterBashImpact(int32 state) {
+    m_flags.SetFlagWord(0xc00080);
+    SetBodyGravity(0.0f);
+    if (m_body) {
+        m_body->SetLinearVelocity(tbVector3());
+        m_body->ClearMovement();
+    }
+    PlaySound(state == kState_ShoulderBashBounce ? kZovaSoundBounce : kZovaSoundRecoil);
+    ClearMomentumChannel();
+    m_speedX = 0.0f;
+    if (state == kState_ShoulderBashRecoil && m_anim) m_anim->PlaySequence("shoulderBash", 1, 1.0f, true);
+}
+
+void btDoroDoduzu::EnterSpin(int32 previous) {
+    m_flags.SetFlagWord(0x4804c0);
+    if (m_anim) m_anim->PlaySequence("spinAttack", -1, 1.0f, true);
+    SetupCombatCore(kZovaSpin, previous != kState_ShoulderBashBounce);
+    m_spinLandHitClock = 0.0f;
+    ApplyGravity();
+    ClearMomentumChannel();
+    m_combat.SetAttackEnabled(false);
+    PlaySound(kZovaSoundSpin);
+    m_spinHoverClock = 0.0f;
+    m_spinFreshFrames = 2;
+    m_spinClock = 0.0f;
+    if (m_spinKind == kSpin_FromBash) {
+        m_spinDirection = ApplyFacing(1.0f);
+        m_spinLaunch = m_spinLaunchSpeed;
+        m_spinSteer = ApplyFacing(-0.2f);
+    } else if (m_spinKind == kSpin_FromJolt || m_spinKind == kSpin_FromImpulse) {
+        const f32 held = HoldingLeft() ? -1.0f : HoldingRight() ? 1.0f : 0.0f;
+        if (held != 0.0f && (held < 0.0f) != IsFacingLeft()) FlipFacing();
+        m_spinSteer = 0.5f * held;
+        m_spinLaunch = kZovaImpulseLaunch;
+        m_spinDirection = ApplyFacing(1.0f);
+        m_flags.SetFlags(kAllow_Attack);
+    } else {
+        m_flags.SetFlags(kAllow_Attack);
+    }
+    m_spinAirSpeed = kZovaSpinAirSpeed;
+    m_speedX = 0.0f;
+}
+
+void btDoroDoduzu::ThrowRat() {
+    tbEnv* env = GetEnv();
+    if (!env || !m_anim) return;
+    const tbVector3 node = m_anim->GetNodePosition("throw");
+    if (node.x == 0.0f && node.y == 0.0f) return;
+    const tbVector3 at = WrapAttackPoint(node + m_anim->GetOffset() + GetPosition() +
+                                         tbVector3(ApplyFacing(-kZovaRatSpawnBack), 0.0f, 0.0f));
+    const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
+    auto* rat = new DoroDoduzuBombRat(env, GetPosition(), at, facing, GetAttackMask(), m_playerIndex, true);
+    SetActorScreenWrapRecursive(rat, false);
+    rat->SetPaletteIndex(RatPalette(m_paletteIndex));
+    rat->SetLaunchVelocity(tbVector3(kRatThrowSpeedX * facing, kRatThrowSpeedY, 0.0f));
+    rat->Update(0.0f);
+    env->AddActor(rat);
+    ModifyCombatCore(&rat->GetCombat(), true, false);
+    m_objectRefs.Add(kRatGroup, rat);
+    ApplyGravity();
+    ++m_ratsThrown;
+    if (IsOnGround()) m_flags.SetFlags(kAllow_Jump);
+    if (!m_throwHandedMomentum) m_flags.SetFlags(0x90000);
+}
+
+void btDoroDoduzu::DropCrown(bool poppedUp) {
+    gkEnv* env = m_screen;
+    if (!env || IsFairyForm()) return;
+    tbVector3 point = m_anim ? m_anim->GetNodePosition("crown") : tbVector3();
+    point.x = ApplyFacing(point.x);
+    const tbVector3 at = GetPosition() + point - tbVector3(0.0f, poppedUp ? 3.0f : 1.0f, 0.0f);
+    const f32 toCentre = env->GetCameraTarget().x >= GetPosition().x ? 1.0f : -1.0f;
+    const tbVector3 velocity = poppedUp ? tbVector3(0.0f, 52.0f, 0.0f) : tbVector3(15.0f * toCentre, 25.0f, 0.0f);
+    auto* crown = new DoroDoduzuCrown(env, at, velocity, kCrownPalette, false);
+    if (crown->GetAnim() && m_anim) crown->GetAnim()->GetRenderObject().m_palette = m_anim->GetRenderObject().m_palette;
+    if (poppedUp) crown->SetCullMode(0);
+    env->AddActor(crown);
+    m_droppedCrown.Set(crown);
+}
+
+void btDoroDoduzu::UpdateState() {
+    if (IsDestroyPending()) return;
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    const int32 state = m_state.GetState();
+    if (m_spinFreshFrames > 0) --m_spinFreshFrames;
+    switch (state) {
+        case kState_ShoulderBashStart:
+            RearmAttackBuffer();
+            if (t > kZovaStartTime) RequestState(kState_ShoulderBash);
+            break;
+        case kState_ShoulderBash: UpdateBash(dt, t); break;
+        case kState_ShoulderBashStop: {
+            if (m_body) m_body->SetVelocityY(0.0f);
+            m_speedX = 0.0f;
+            if (CanJump()) {
+                m_flags.SetFlags(kAllow_Jump);
+                m_airBashCount = 0;
+            } else {
+                m_flags.ClearFlags(kAllow_Jump);
+            }
+            if (t > 1.0f / 15.0f) RearmAttackBuffer();
+            if (t > kZovaStopTime) m_flags.SetFlags(kAllow_Attack);
+            const f32 p = std::min(1.0f, t * 15.0f);
+            if (m_body) m_body->AddMovementX(ApplyFacing((1.0f - p) * kBashCruise));
+            if (t < (m_skidStop ? kZovaSkidTime : kZovaStopTime) || m_state.IsStatePending()) break;
+            if (!IsOnGround()) {
+                RequestState(kStateAir);
+                break;
+            }
+            SettleAfterMove();
+            if (m_speedX != 0.0f && (m_speedX < 0.0f) != IsFacingLeft()) FlipFacing();
+            break;
+        }
+        case kState_ShoulderBashBounce: UpdateBounce(t); break;
+        case kState_ShoulderBashRecoil: UpdateRecoil(dt, t); break;
+        case kState_RollIntro: {
+            if (m_anim && m_anim->IsPlaying("rollIntro") && m_anim->GetLoopsRemaining() == 0)
+                m_anim->PlaySequence("roll", 1, 1.0f, true);
+            if (t > 0.2f && IsOnGround()) m_airBashCount = 0;
+            if (m_anim && m_anim->GetBoolNode("cancel", false)) {
+                RearmJumpBuffer();
+                RearmAttackBuffer();
+                if (CanJump())
+                    m_flags.SetFlags(kAllow_Jump);
+                else
+                    m_flags.ClearFlags(kAllow_Jump);
+            }
+            RunMomentum(dt, true, true);
+            if (m_body && m_body->IsTouchingWall(IsFacingLeft())) {
+                m_momentum = m_speedX = 0.0f;
+                ClearMomentumChannel();
+                RequestState(kState_RollWallRebound);
+                break;
+            }
+            if (m_anim && m_anim->IsPlaying("roll") && m_anim->GetLoopsRemaining() == 0) {
+                SettleAfterMove();
+                if (m_speedX != 0.0f && (m_speedX < 0.0f) != IsFacingLeft()) FlipFacing();
+            }
+            break;
+        }
+        case kState_RollHitRebound:
+        case kState_RollWallRebound: {
+            if (m_anim && m_anim->GetLoopsRemaining() == 0) {
+                SettleAfterMove();
+                break;
+            }
+            const f32 still = state == kState_RollHitRebound ? 0.23333333f : 1.0f / 6.0f;
+            if (t > still) {
+                m_flags.SetFlags(0x90000);
+                break;
+            }
+            if (!m_body) break;
+            if (state == kState_RollWallRebound) {
+                m_body->AddMovementX(ApplyFacing(-8.5f));
+            } else {
+                if (t > 0.13333334f) m_rollTween.Update(dt);
+                const f32 v = m_rollTween.m_value;
+                m_body->AddMovementX(ApplyFacing(-18.0f * (1.0f - v) * (1.0f - v)));
+            }
+            break;
+        }
+        case kState_SpinAttack: UpdateSpin(dt, t); break;
+        case kState_RatThrow: UpdateThrow(dt, t); break;
+        case kStateStagger:
+            UpdateRedirect(t);
+            btPlayer::UpdateState();
+            break;
+        case kStateAir:
+            btPlayer::UpdateState();
+            if (t > 1.0f / 15.0f && !m_flags.HasAnyFlag(kAllow_Attack)) m_flags.SetFlags(0x30);
+            RunMomentum(dt, true, true);
+            RunSpin(dt);
+            break;
+        case kStateJumpRise:
+        case kStateLaunchedUp:
+            if (state == kStateLaunchedUp) RunMomentum(dt, true, true);
+            btPlayer::UpdateState();
+            if (state == kStateJumpRise) RunMomentum(dt, true, true);
+            break;
+        case kStateKOBlastOff:
+            btPlayer::UpdateState();
+            if (m_state.PassedTime(0.25f)) DropCrown(true);
+            break;
+        default: btPlayer::UpdateState(); break;
+    }
+}
+
+void btDoroDoduzu::UpdateBash(f32 dt, f32 t) {
+    RearmAttackBuffer();
+    if (t >= 0.083333336f) m_flags.SetFlags(kAllow_Attack | kAllow_Climb);
+    if (HoldingAgainstFacing()) {
+        m_skidStop = true;
+        RequestState(kState_ShoulderBashStop);
+    }
+    if (CanJump())
+        m_flags.SetFlags(kAllow_Jump);
+    else
+        m_flags.ClearFlags(kAllow_Jump);
+    RunMomentum(dt, false, false);
+    if (t > 0.2f) RearmJumpBuffer();
+    if (!m_body) return;
+    const bool left = IsFacingLeft();
+    if (t > kZovaWallGrace && m_body->IsTouchingWall(left)) {
+        const uint32 categories = m_body->GetWallCategories(left);
+        if ((categories & kZovaSlipCategory) == 0) {
+            // A solid wall throws the king back up into a spin; a pass-through one only recoils.
+            const bool bouncy = categories != 0 && (categories & kZovaPlainWallCategories) == 0;
+            m_flags.ClearFlags(kAllow_Attack);
+            RequestState(bouncy ? kState_ShoulderBashBounce : kState_ShoulderBashRecoil);
+            return;
+        }
+    }
+    if (!m_bashTween.IsDone() || m_state.IsStatePending()) return;
+    if (IsOnGround()) {
+        m_speedX = ApplyFacing(m_move.maxRunSpeed);
+        ResetAirActions();
+        m_jumpHoldTime = 0.0f;
+    } else if (!m_flags.HasAnyFlag(kJumpPhysics)) {
+        m_speedX = ApplyFacing(m_move.maxRunSpeed);
+    }
+    RequestState(kState_ShoulderBashStop);
+}
+
+void btDoroDoduzu::UpdateBounce(f32 t) {
+    const f32 hold = m_combat.HasAttackLanded() && !m_combat.IsInvulnerable() ? 1.0f / 60.0f : kZovaBounceHold;
+    if (t < hold || m_state.IsStatePending()) return;
+    m_spinSteerDelay = m_bashRecoilKnock != 0.0f ? 0.16666667f : 0.0f;
+    m_spinKind = kSpin_FromBash;
+    if (m_body) m_body->SetVelocityY(kBounceRise);
+    RequestState(kState_SpinAttack);
+}
+
+void btDoroDoduzu::UpdateRecoil(f32 dt, f32 t) {
+    if (t > 0.28333333f) RearmAttackBuffer();
+    const bool rising = m_body && m_body->GetLinearVelocity().y > 0.0f;
+    if (IsOnGround() && !rising && t > kZovaRecoilKick) {
+        m_speedX = 0.0f;
+        ResetAirActions();
+    }
+    ApplyFriction(10.0f * dt);
+    if (!IsFacingLeft() && HoldingRight() && m_speedX <= 0.0f) m_speedX += 20.0f * dt;
+    if (IsFacingLeft() && HoldingLeft() && m_speedX > 0.0f) m_speedX -= 20.0f * dt;
+    if (m_state.PassedTime(kZovaRecoilKick)) {
+        if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) camera->AddShake(2.0f, 0.1f);
+        m_speedX = ApplyFacing(-kRecoilBack);
+        if (m_body) m_body->SetVelocityY(kRecoilRise);
+        ApplyGravity();
+    }
+    if (m_body) m_body->AddMovementX(m_speedX);
+    if (m_state.IsStatePending()) return;
+    if (t >= kZovaRecoilGroundEnd && IsOnGround() && !rising)
+        ReturnToIdle(false);
+    else if (t >= kZovaRecoilAirEnd)
+        RequestState(kStateAir);
+}
+
+void btDoroDoduzu::UpdateSpin(f32 dt, f32 t) {
+    if (m_state.PassedTime(1.0f / 15.0f)) {
+        ResetAttackMask();
+        m_combat.SetAttackEnabled(true);
+    }
+    if ((m_spinKind == kSpin_FromBash || m_spinKind == kSpin_FromStrike) && m_state.PassedTime(0.23333333f))
+        m_flags.SetFlags(kAllow_Attack);
+    if (t < 0.23333333f) {
+        RearmAttackBuffer();
+        RearmJumpBuffer();
+    }
+    RunSpin(dt);
+    const bool rising = ZovaVelocity(m_body).y > 0.0f;
+    SetFallingByte(!rising);
+    if (IsOnGround() && !rising && m_state.GetUpdateCount() > 1 && !m_state.IsStatePending()) OnLand();
+}
+
+void btDoroDoduzu::UpdateThrow(f32 dt, f32 t) {
+    const f32 friction = m_throwHandedMomentum ? 93.75f : m_move.maxRunSpeed / 22.0f * 60.0f;
+    const bool played = !m_anim || m_anim->GetLoopsRemaining() == 0;
+    if (!IsOnGround() && !m_throwHandedMomentum && !IsRidingRail()) {
+        m_flags.ClearFlags(0x2000008);
+        m_speedX = ZovaVelocity(m_body).x;
+        if (played && !m_state.IsStatePending()) RequestState(kStateAir);
+    } else {
+        ApplyFriction(friction * dt);
+        m_flags.ClearFlags(0x30000);
+        m_flags.SetFlags(kTurningRun);
+        if (IsOnGround()) ResetAirActions();
+        if (played && !m_state.IsStatePending()) {
+            m_flags.SetFlags(kAllow_Run);
+            RequestState(kStateIdle);
+        }
+    }
+    if (t > 1.0f / 6.0f) RearmAttackBuffer();
+    if (m_ratsThrown == 0 && m_anim && m_anim->HasNode("throw") && !GetBombRat()) ThrowRat();
+}
+
+void btDoroDoduzu::UpdateRedirect(f32 t) {
+    DoroDoduzuBombRat* rat = GetBombRat();
+    if (t < kZovaRedirectTime && !m_redirectDone && rat) m_redirectDone = rat->Redirect();
+    if (!IsFighterItemHeld()) {
+        m_detonateArmed = false;
+    } else if (m_detonateArmed && m_state.PassedTime(kZovaDetonateTime) && rat) {
+        rat->Detonate();
+        m_detonateArmed = false;
+    }
+    if (m_anim && m_anim->IsPlaying("proclamationIdle")) m_staggerShakeTime = 1.0f;
+}
+
+void btDoroDoduzu::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    const int32 next = m_state.GetState();
+    switch (left) {
+        case kState_ShoulderBash:
+        case kState_ShoulderBashStart:
+            if (left == kState_ShoulderBash) m_sound.Stop(kZovaSoundBash, true);
+            if (next < 90) ApplyGravity();
+            break;
+        case kState_ShoulderBashStop:
+            ApplyGravity();
+            if (next != kState_ShoulderBashBounce) {
+                if (m_skidStop) FlipFacing();
+                m_momentum = 0.0f;
+            }
+            break;
+        case kState_ShoulderBashBounce:
+        case kState_ShoulderBashRecoil:
+            ApplyGravity();
+            m_bashRecoilKnock = 0.0f;
+            if (next != kState_SpinAttack) m_bashHitFighter = false;
+            break;
+        case kState_RollIntro:
+        case kState_RollHitRebound:
+        case kState_RollWallRebound:
+            m_rollByte = false;
+            SetFallingByte(false);
+            ApplyGravity();
+            break;
+        case kState_SpinAttack:
+            m_combat.SetAttackEnabled(true);
+            m_spinSteerDelay = 0.0f;
+            SetFallingByte(false);
+            m_bashHitFighter = false;
+            if (next != kStateHurt && !(IsRidingRail() && m_speedX != 0.0f) &&
+                (m_spinDirection < 0.0f) != IsFacingLeft())
+                FlipFacing();
+            break;
+        case kState_RatThrow: break;
+        case kStateIdle:
+            SetSweating(false);
+            btPlayer::OnExitState();
+            break;
+        default: btPlayer::OnExitState(); break;
+    }
+}
+
+// --- The battle AI's questions -----------------------------------------------------------------
+
+int32 btDoroDoduzu::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    const int32 state = m_state.GetState();
+    const bool ratOut = GetBombRat() != nullptr;
+    switch (row) {
+        case 0:
+            if (state == kState_ShoulderBash || (m_airBashCount != 0 && !IsOnGround())) return 5;
+            break;
+        case 1:
+            // The spin only follows a bounce: it is never started, only kept up.
+            return state == kState_SpinAttack || state == kState_ShoulderBashBounce ? 0 : 5;
+        case 2:
+            if (state != kState_ShoulderBash) return 5;
+            break;
+        case 3:
+            if (ratOut) return 5;
+            break;
+        case 4:
+            if (!ratOut) return 5;
+            break;
+        case 5: return 5;
+        default: break;
+    }
+    return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+void btDoroDoduzu::AIQuery136(int32 row, f32* out, int32, int32) const {
+    if (row != 4) *out = 4.0f;
+}
+
+bool btDoroDoduzu::AIQuery140(const BattleAIOpportunity& o) const { return (o.flags & 1) == 0; }
