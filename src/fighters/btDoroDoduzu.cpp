@@ -18,6 +18,8 @@
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/DoroDoduzuCrown.h"
 #include "heroes/ZovaPoseThrone.h"
+#include "objects/LavaGooPool.h"
+#include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbGameCamera.h"
 
@@ -140,6 +142,11 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         m_sweat[i]->SetEffectOffset(tbVector3(0.5f * side, 1.0f, 0.0f));
         AddComponent(m_sweat[i], true);
     }
+    // The king rides grind rails on a thin box at his feet.
+    if (m_body) {
+        const f32 lift = m_anim ? m_anim->GetOffset().y : 0.0f;
+        m_rail.Init(m_screen, m_body, m_body->GetHalfExtents().x, 0.4f, 0.0f, tbVector3(0.0f, -lift - 0.4f, 0.0f));
+    }
     m_bashTween.m_progress = 1.0f;
     m_rollTween.m_progress = 1.0f;
     SetAttacks(kAttackRowCount, s_attackParameters);
@@ -173,6 +180,14 @@ void btDoroDoduzu::UpdateControl(f32 dt) {
 
 void btDoroDoduzu::PostUpdate(f32 dt) {
     btPlayer::PostUpdate(dt);
+    if (m_tauntByte && m_anim) {
+        // The throne rises under him, then he sits on it until he lets go.
+        if (m_anim->IsPlaying("throneRise") && m_anim->GetLoopsRemaining() == 0 && !m_anim->IsPlaying("cry"))
+            m_anim->PlaySequence("throneIdle", -1, 1.0f, true);
+        tbActor* throne = m_throne.Get();
+        if (throne && (m_anim->IsPlaying("throneIdle") || m_anim->IsPlaying("throneRise")))
+            throne->SetPosition(GetPosition() + tbVector3(0.0f, m_anim->GetOffset().y, 0.0f));
+    }
     if (DoroDoduzuBombRat* rat = GetBombRat()) {
         if (HasActorFlag1())
             rat->SetFlag(kFlag_UnscaledTime);
@@ -278,6 +293,22 @@ bool btDoroDoduzu::TryStartSamuraiSlash(int32 direction) const {
     // The bash knocks loose what it runs into on the side it faces.
     if (m_state.GetState() != kState_ShoulderBash || direction == 0) return false;
     return (direction > 0) == !IsFacingLeft();
+}
+
+bool btDoroDoduzu::CanCollide(const tbCollisionContact& contact) {
+    // The engine asks only about soft categories: true lets the body pass through.
+    auto* owner = contact.other ? reinterpret_cast<tbActor*>(contact.other->GetUserIndex()) : nullptr;
+    auto* pool = owner && owner->GetTypeKey() == LavaGooPool::kTypeKey ? dynamic_cast<LavaGooPool*>(owner) : nullptr;
+    if (pool && std::fabs(contact.normal.x) > 0.3f && pool->IsSideContact(contact.normal.x)) {
+        RequestState(kStateKOAir, true);
+        return true;
+    }
+    return btPlayer::CanCollide(contact);
+}
+
+void btDoroDoduzu::OnAttackRegistered(CombatCore* other, uint32 flags) {
+    btPlayer::OnAttackRegistered(other, flags);
+    if (m_state.GetState() == kState_RollIntro) RequestState(kState_RollHitRebound);
 }
 
 bool btDoroDoduzu::FighterQuery118() const {

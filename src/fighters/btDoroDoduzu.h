@@ -67,6 +67,11 @@ public:
     void EnterLowGravity() override;
     void ResetAirActions() override;
     bool TryStartSamuraiSlash(int32 direction) const override;
+    /// What comes at an object from above: the spin does.
+    bool IsInDownwardAttack() const override { return m_state.GetState() == kState_SpinAttack; }
+    /// A side contact with lava or goo knocks the king out, whatever his health.
+    bool CanCollide(const tbCollisionContact& contact) override;
+    void OnAttackRegistered(CombatCore* other, uint32 flags) override;
 
     // Fighter operations.
     bool RequestAction(int32 kind) override;

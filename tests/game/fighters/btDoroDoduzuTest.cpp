@@ -324,6 +324,56 @@ TEST_F(btDoroDoduzuTest, BlockReasonsAndAIAnswers) {
     EXPECT_TRUE(king->FighterQuery118()) << "asks after an array the king never fills";
 }
 
+TEST_F(btDoroDoduzuTest, CryingAndThroneTaunts) {
+    King* king = StandingKing();
+    const f32 threshold = king->GetHoldThreshold();
+    king->OnDownHeld(threshold * 0.5f, false);
+    EXPECT_FALSE(king->IsTaunting()) << "a short hold is the base's";
+    king->OnDownHeld(threshold + 0.1f, false);
+    EXPECT_TRUE(king->IsTaunting());
+    EXPECT_TRUE(king->GetAnim()->IsPlaying("cry"));
+    EXPECT_TRUE(king->IsSweating());
+    king->OnDownReleased();
+    EXPECT_FALSE(king->IsSweating());
+    EXPECT_FALSE(king->IsTaunting());
+
+    // Up raises one throne, however long it is held; a fairy raises none.
+    king->SetFairyForm(true);
+    king->OnDownHeld(threshold + 0.1f, true);
+    EXPECT_FALSE(king->IsTaunting());
+    EXPECT_EQ(king->GetThrone(), nullptr);
+    king->SetFairyForm(false);
+    king->OnDownHeld(threshold + 0.1f, true);
+    tbActor* throne = king->GetThrone();
+    ASSERT_NE(throne, nullptr);
+    EXPECT_TRUE(king->GetAnim()->IsPlaying("throneRise"));
+    king->OnDownHeld(threshold + 0.5f, true);
+    EXPECT_EQ(king->GetThrone(), throne);
+    ASSERT_LT(FramesUntil(60, [&] { return king->GetAnim()->IsPlaying("throneIdle"); }), 60) << "he sits on it";
+
+    // A king that leaves takes his throne with him.
+    tbActorWatch watch(throne);
+    king->SetFlag(tbActor::kFlag_DestroyPending);
+    m_screen.Frame();
+    m_screen.Frame();
+    EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());
+}
+
+TEST_F(btDoroDoduzuTest, TheCrownFliesOffAtAKnockOutAndGoesWhenHeIsBack) {
+    King* king = StandingKing();
+    Enter(king, btPlayer::kStateKOGround);
+    tbActor* crown = king->GetDroppedCrown();
+    ASSERT_NE(crown, nullptr);
+    tbActorWatch watch(crown);
+    for (int32 i = 0; i < 10; ++i) m_screen.Frame();
+    EXPECT_FALSE(watch.IsLeaving() || watch.IsDeleted()) << "it lies there while he is out";
+    EXPECT_GT(crown->GetPosition().y, king->GetPosition().y - 1.0f) << "it flew up";
+    Enter(king, btPlayer::kStateIdle);
+    m_screen.Frame();
+    EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());
+    EXPECT_EQ(king->GetDroppedCrown(), nullptr);
+}
+
 TEST_F(btDoroDoduzuTest, BashKnocksAWallGemLooseButRunningIntoItDoesNot) {
     std::string error;
     ASSERT_TRUE(tbSamplePickups::WriteBundles(".", &error)) << error;
