@@ -8,6 +8,7 @@
 #include "anim/tbParticleEffectComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
+#include "core/tbLogOnce.h"
 #include "effects/ParticlePresets.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
@@ -15,12 +16,15 @@
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/ObjectUtil.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/DoroDoduzuCrown.h"
 #include "heroes/ZovaPoseThrone.h"
 #include "objects/LavaGooPool.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "physics/tbRayCastResult.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -107,6 +111,36 @@ BattleAIAttackEntry ZovaRatBashRow() {
     return ZovaRow(BattleAIAttackEntry::Make(5, "Rat Bash", {102, 104}, 16, 0x7, 0.0f, ZovaMelee(4.2f, 1.2f, -0.2f),
                                              flight, flight, ZovaCurve::Kind3(1.0f, 1.5f)),
                    0);
+}
+
+/// The box the chooser aims at: a player's body, else a small box round the position.
+void ZovaTargetBox(const tbActor* target, tbVector3* centre, tbVector3* half) {
+    *centre = target->GetPosition();
+    *half = tbVector3(0.5f, 0.5f, 1.0f);
+    const auto* player = dynamic_cast<const gkEnvPlayer*>(target);
+    if (const tbPhysicsComponentBox2D* body = player ? player->GetBody() : nullptr) *half = body->GetHalfExtents();
+}
+
+/// The fraction along from-to where the segment enters the box; false when it misses.
+bool ZovaSegmentHitsBox(const tbVector3& from, const tbVector3& to, const tbVector3& centre, const tbVector3& half,
+                        f32* fraction) {
+    f32 enter = 0.0f, leave = 1.0f;
+    for (int32 axis = 0; axis < 2; ++axis) {
+        const f32 start = axis == 0 ? from.x : from.y, delta = axis == 0 ? to.x - from.x : to.y - from.y;
+        const f32 low = (axis == 0 ? centre.x - half.x : centre.y - half.y) - start;
+        const f32 high = (axis == 0 ? centre.x + half.x : centre.y + half.y) - start;
+        if (delta == 0.0f) {
+            if (low > 0.0f || high < 0.0f) return false;
+            continue;
+        }
+        f32 a = low / delta, b = high / delta;
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) return false;
+    }
+    *fraction = enter;
+    return true;
 }
 
 tbVector3 ZovaVelocity(tbPhysicsComponentBox2D* body) { return body ? body->GetLinearVelocity() : tbVector3(); }
@@ -1143,3 +1177,119 @@ void btDoroDoduzu::AIQuery136(int32 row, f32* out, int32, int32) const {
 }
 
 bool btDoroDoduzu::AIQuery140(const BattleAIOpportunity& o) const { return (o.flags & 1) == 0; }
+
+// --- The king's own answers to the attack chooser -------------------------------------------------
+
+f32 btDoroDoduzu::PreUpdate(f32 dt) {
+    m_aiAimFrom = m_aiAimTo = tbVector3();
+    // A computer king knows where a bash either way would stop at a wall.
+    if (GetBrain()) {
+        CastDash(-1.0f, 0.5f * std::max(kDashHalfWidth, kDashHalfHeight), 2, &m_aiAimFrom);
+        CastDash(1.0f, 0.5f * std::max(kDashHalfWidth, kDashHalfHeight), 2, &m_aiAimTo);
+    }
+    return btPlayer::PreUpdate(dt);
+}
+
+bool btDoroDoduzu::CastDash(f32 direction, f32 halfWidth, int32 rays, tbVector3* stop) const {
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    if (!world || rays < 1) return false;
+    const tbVector3 start = GetPosition() + tbVector3(kDashAhead * direction, kDashRaise, 0.0f);
+    const tbVector3 dash(direction * kDashLength, kDashLength, 0.0f);
+    const f32 length = dash.Length();
+    const tbVector3 across(-dash.y / length, dash.x / length, 0.0f);
+    for (int32 i = 0; i < rays; ++i) {
+        const f32 side = rays == 1 ? 0.0f : -halfWidth + 2.0f * halfWidth * f32(i) / f32(rays - 1);
+        const tbVector3 from = start + across * side;
+        const tbRayCastResult hit = world->RayCast(from, from + dash, kDashRayMask);
+        if (!hit.m_hit) continue;
+        *stop = GetPosition() + dash * hit.m_fraction;
+        return true;
+    }
+    return false;
+}
+
+bool btDoroDoduzu::DashMeets(f32 direction, const tbActor* target) const {
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    if (!target) return false;
+    tbVector3 centre, half;
+    ZovaTargetBox(target, &centre, &half);
+    const tbVector3 start = GetPosition() + tbVector3(kDashAhead * direction, kDashRaise, 0.0f);
+    const tbVector3 dash(direction * kDashLength, kDashLength, 0.0f);
+    const f32 length = dash.Length();
+    const tbVector3 across(-dash.y / length, dash.x / length, 0.0f);
+    const f32 w = std::max(kDashHalfWidth, kDashHalfHeight);
+    for (int32 i = 0; i < 3; ++i) {
+        const tbVector3 from = start + across * (-w + w * f32(i));
+        f32 f = 0.0f;
+        if (!ZovaSegmentHitsBox(from, from + dash, centre, half, &f)) continue;
+        if (!world) return true;
+        const tbRayCastResult hit = world->RayCast(from, from + dash, kDashRayMask);
+        // The target's own body may be what the ray meets.
+        if (!hit.m_hit || hit.m_fraction >= f - 1e-3f) return true;
+    }
+    return false;
+}
+
+bool btDoroDoduzu::CanReachOtherRow(const BattleAIOpportunity& o) const {
+    return DashMeets(ApplyFacing(1.0f), o.target);
+}
+
+f32 btDoroDoduzu::ScoreOtherRow(const BattleAIOpportunity& o) const {
+    if (!o.target) return 0.0f;
+    tbVector3 centre, half;
+    ZovaTargetBox(o.target, &centre, &half);
+    const tbVector3 box = GetPosition() + tbVector3(ApplyFacing(kDashAhead), kDashRaise, 0.0f);
+    const bool overlaps = std::fabs(box.x - centre.x) <= kDashHalfWidth + half.x &&
+                          std::fabs(box.y - centre.y) <= kDashHalfHeight + half.y;
+    // The chooser's arc score is not built: a target out of the dash box scores nothing.
+    return overlaps ? 1.0f : 0.0f;
+}
+
+bool btDoroDoduzu::CanStartOtherRow(f32 seconds) const {
+    (void)seconds;
+    return true;
+}
+
+f32 btDoroDoduzu::ScoreRedirect(const BattleAIOpportunity& o) const {
+    const DoroDoduzuBombRat* rat = GetBombRat();
+    if (!rat || !o.target || !rat->IsWalking()) return 0.0f;
+    const f32 ratFacing = rat->IsFacingLeft() ? -1.0f : 1.0f;
+    if ((o.target->GetPosition().x - rat->GetPosition().x) * ratFacing > 0.0f) return 0.0f;  // it runs at him already
+    const f32 fuse = DoroDoduzuBombRat::kBattleWalkLife - rat->GetAge();
+    if (fuse <= 0.4f) return 0.0f;
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    if (!world) return 0.0f;
+    const tbVector3 at = rat->GetPosition();
+    const tbRayCastResult ground = world->RayCast(at, at - tbVector3(0.0f, 0.9f, 0.0f), kDashRayMask);
+    if (!ground.m_hit) return 0.0f;
+    static bool s_told = false;
+    tbLogOnce(s_told, "btDoroDoduzu: no navigation blocks; a redirected rat's run is not cut at its block's edge\n");
+    const f32 run = -ratFacing * DoroDoduzuBombRat::kBattleWalkSpeed * fuse;
+    const tbVector3 from = ground.m_point + tbVector3(0.0f, 0.6f, 0.0f);
+    tbVector3 centre, half;
+    ZovaTargetBox(o.target, &centre, &half);
+    for (const f32 side : {-0.5f, 0.5f}) {
+        const tbVector3 start = from + tbVector3(0.0f, side, 0.0f), end = start + tbVector3(run, 0.0f, 0.0f);
+        f32 f = 0.0f;
+        if (!ZovaSegmentHitsBox(start, end, centre, half, &f)) continue;
+        const tbRayCastResult wall = world->RayCast(start, end, kDashRayMask);
+        if (wall.m_hit && wall.m_fraction < f) continue;
+        return std::max(0.0f, std::min(1.0f, std::fabs(f * run) / DoroDoduzuBombRat::kBattleWalkSpeed));
+    }
+    return 0.0f;
+}
+
+bool btDoroDoduzu::AIQuery132(const BattleAIOpportunity& o) const {
+    return o.row == 4 ? CanReachRedirect(o) : CanReachOtherRow(o);
+}
+
+f32 btDoroDoduzu::AIQuery133(const BattleAIOpportunity& o) const {
+    return o.row == 4 ? ScoreRedirect(o) : ScoreOtherRow(o);
+}
+
+int32 btDoroDoduzu::AIQuery135(const BattleAIOpportunity& o) const {
+    // The chooser's reachability from a wall-stop point and the rat-bash prediction are not
+    // built: no row is worth a bash off a wall yet.
+    (void)o;
+    return 0;
+}

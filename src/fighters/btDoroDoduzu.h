@@ -48,6 +48,12 @@ public:
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
     /// What the battle AI's threat tracker keeps of a king's bomb rat, in its order.
     static constexpr f32 kRatThreat[3] = {9.43f, 40.0f, 1.5f};
+    static constexpr uint32 kDebugColor = 0xff00b8fcu;
+    /// The dash the AI pictures for a bash: where it starts ahead and above, its half size, its
+    /// direction and length.
+    static constexpr f32 kDashAhead = 0.9f, kDashRaise = 0.05f, kDashHalfWidth = 0.9f, kDashHalfHeight = 1.25f,
+                         kDashLength = 8.3f;
+    static constexpr uint32 kDashRayMask = 0x82c7;
 
     btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
                  int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
@@ -90,6 +96,23 @@ public:
     void AIQuery136(int32 row, f32* out, int32 c, int32 d) const override;
     bool AIQuery140(const BattleAIOpportunity& o) const override;
 
+    // The king's own answers to the attack chooser: the redirect row apart from the others.
+    virtual void GetDebugColor(uint32* out) const { *out = kDebugColor; }
+    virtual bool CanReachOtherRow(const BattleAIOpportunity& o) const;
+    virtual f32 ScoreOtherRow(const BattleAIOpportunity& o) const;
+    virtual bool CanStartOtherRow(f32 seconds) const;
+    virtual bool CanReachRedirect(const BattleAIOpportunity& o) const { return (void)o, true; }
+    virtual f32 ScoreRedirect(const BattleAIOpportunity& o) const;
+    virtual bool CanStartRedirect(f32 seconds) const { return (void)seconds, true; }
+    bool AIQuery132(const BattleAIOpportunity& o) const override;
+    f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    bool AIQuery134(f32 seconds) const override { return CanStartOtherRow(seconds); }
+    int32 AIQuery135(const BattleAIOpportunity& o) const override;
+    /// Where a bash to the left and to the right would stop at a wall; zero when no wall is in reach.
+    const tbVector3& GetWallStopLeft() const { return m_aiAimFrom; }
+    const tbVector3& GetWallStopRight() const { return m_aiAimTo; }
+    f32 PreUpdate(f32 dt) override;
+
     DoroDoduzuBombRat* GetBombRat() const;
     tbActor* GetThrone() const { return m_throne.Get(); }
     tbActor* GetDroppedCrown() const { return m_droppedCrown.Get(); }
@@ -106,6 +129,10 @@ public:
     bool IsSweating() const;
 
 private:
+    /// The first stop of `rays` side-by-side rays of a bash toward `direction`; false when none hits.
+    bool CastDash(f32 direction, f32 halfWidth, int32 rays, tbVector3* stop) const;
+    /// Whether one of the dash rays toward `direction` meets the target's box with nothing before it.
+    bool DashMeets(f32 direction, const tbActor* target) const;
     bool KeepsMomentum(int32 state) const;
     void EntryPrologue(int32 state);
     void ClearMomentumChannel();
@@ -134,6 +161,7 @@ private:
     void UpdateThrow(f32 dt, f32 t);
     void UpdateRedirect(f32 t);
 
+    tbVector3 m_aiAimFrom, m_aiAimTo;
     f32 m_momentum = 0.0f;
     f32 m_momentumTarget = 0.0f;
     int32 m_airBashCount = 0;

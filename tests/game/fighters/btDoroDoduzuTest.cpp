@@ -324,6 +324,38 @@ TEST_F(btDoroDoduzuTest, BlockReasonsAndAIAnswers) {
     EXPECT_TRUE(king->FighterQuery118()) << "asks after an array the king never fills";
 }
 
+TEST_F(btDoroDoduzuTest, DashReachAndScoreForTheAttackChooser) {
+    King* king = StandingKing();
+    m_screen.Frame();
+    EXPECT_EQ(king->GetWallStopLeft(), tbVector3()) << "a king without a brain knows no wall stops";
+    EXPECT_EQ(king->GetWallStopRight(), tbVector3());
+    uint32 colour = 0;
+    king->GetDebugColor(&colour);
+    EXPECT_EQ(colour, 0xff00b8fcu);
+    // The bash's dash runs up and ahead: a target on its line is reachable until a wall is between.
+    King* ahead = AddKing(tbVector3(5.0f, 5.0f, 0.0f));
+    King* behind = AddKing(tbVector3(-5.0f, 5.0f, 0.0f));
+    BattleAIOpportunity o;
+    o.row = 0;
+    o.target = ahead;
+    EXPECT_TRUE(king->AIQuery132(o));
+    o.target = behind;
+    EXPECT_FALSE(king->AIQuery132(o)) << "the dash faces one way";
+    o.row = 4;
+    EXPECT_TRUE(king->AIQuery132(o)) << "the redirect always reaches";
+    EXPECT_FLOAT_EQ(king->AIQuery133(o), 0.0f) << "no rat, no redirect score";
+    o.row = 0;
+    o.target = ahead;
+    EXPECT_FLOAT_EQ(king->AIQuery133(o), 0.0f) << "out of the dash box";
+    King* close = AddKing(tbVector3(1.6f, 1.0f, 0.0f));
+    o.target = close;
+    EXPECT_FLOAT_EQ(king->AIQuery133(o), 1.0f) << "inside the dash box";
+    AddWall(tbVector3(3.2f, 1.0f, 0.0f), tbVector3(0.4f, 3.5f, 1.0f));
+    m_screen.Frame();
+    o.target = ahead;
+    EXPECT_FALSE(king->AIQuery132(o)) << "behind a wall";
+}
+
 TEST_F(btDoroDoduzuTest, CryingAndThroneTaunts) {
     King* king = StandingKing();
     const f32 threshold = king->GetHoldThreshold();
