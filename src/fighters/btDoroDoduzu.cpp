@@ -9,6 +9,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "core/tbLogOnce.h"
+#include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
@@ -35,6 +36,7 @@ const AttackDef kZovaRoll = {1.0f, 20.0f, {0.3f, 1.2f, 0.0f}, 0, 35, 0.083333336
 const AttackDef kZovaSpin = {1.0f, 24.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.41666666f, 0x2002};
 
 constexpr int32 kZovaBashAttackType = 34;
+constexpr int32 kZovaGuardedType = 168, kZovaPlatterType = 14, kZovaBubbleType = 422, kZovaBattleTargetType = 425;
 constexpr uint32 kZovaTweenCurve = 16;
 constexpr f32 kZovaStartTime = 0.13333334f;
 constexpr f32 kZovaWallGrace = 0.033333335f;
@@ -360,7 +362,7 @@ void btDoroDoduzu::DestroyAttachedEffects() {
 
 bool btDoroDoduzu::CanBeHit(const AttackData& hit) {
     // Mid-bash only another bash gets through.
-    if (m_state.GetState() == kState_ShoulderBash) return hit.GetType() == kZovaBashAttackType;
+    if (m_state.GetState() == kState_ShoulderBash && hit.GetType() != kZovaBashAttackType) return false;
     return btPlayer::CanBeHit(hit);
 }
 
@@ -391,6 +393,13 @@ bool btDoroDoduzu::RequestAction(int32 kind) {
     }
 }
 
+void btDoroDoduzu::IgnoreAttackOf(CombatCore* target, f32 seconds) {
+    if (!target) return;
+    AttackData::TimeoutEntry entry = target->GetAttackData().GetTimeoutEntry();
+    entry.m_seconds = 0.0f;
+    m_combat.AddDamageTimeout(entry, seconds);
+}
+
 void btDoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
     const int32 state = m_state.GetState();
     const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
@@ -404,11 +413,15 @@ void btDoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
         btPlayer::OnAttackLanded(target, flags);
         return;
     }
+    const tbActor* other = target ? target->GetOwnerEntity() : nullptr;
+    if (other && other->GetTypeKey() == kZovaGuardedType) IgnoreAttackOf(target, 0.2f);
     const bool spinning = state == kState_SpinAttack ||
                           ((state == kStateAir || state == kStateJump) && m_anim && m_anim->IsPlaying("spinAttack"));
     bool bounced = false;
     if ((flags & (0x40000 | 0x400)) == 0 && spinning) {
         bounced = true;
+        // What he bounced off cannot hurt him as he leaves it.
+        IgnoreAttackOf(target, 1.0f / 15.0f);
         m_spinLandHitClock = 0.0f;
         m_flags.ClearFlags(kJumpPhysics);
         if (state != kState_SpinAttack) {
@@ -429,8 +442,12 @@ void btDoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
             m_velocityFade.Reset();
         }
     }
+    if (other && state == kState_ShoulderBash &&
+        (other->GetTypeKey() == DoroDoduzuBombRat::kTypeKey || other->GetTypeKey() == kZovaPlatterType ||
+         other->GetTypeKey() == kZovaBubbleType)) {
+        m_combat.StartHitStop(m_anim, 1.0f / 12.0f, 1);
+    }
     btPlayer::OnAttackLanded(target, flags);
-    const tbActor* other = target ? target->GetOwnerEntity() : nullptr;
     const bool bashing = state == kState_ShoulderBash || state == kState_ShoulderBashStop;
     if (bashing && !bounced && (flags & (0x40000 | 0x400)) == 0 && ((flags & 0x80) == 0 || (flags & 0x70) != 0)) {
         if (flags & 0x800000) {
@@ -438,8 +455,13 @@ void btDoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
             return;
         }
         if (other) {
+            IgnoreAttackOf(target, 0.2f);
             const AttackData& attack = target->GetAttackData();
             if (attack.GetType() == 37) m_bashRecoilKnock = 35.0f * attack.GetKnockbackDir().x;
+            if (other->GetTypeKey() == kZovaBattleTargetType) {
+                StartHitStop(1.0f / 15.0f);
+                m_combat.StartHitStop(m_anim, 1.0f / 15.0f, 1);
+            }
             if (other->GetTypeKey() == 1) m_bashHitFighter = true;
         }
         m_flags.ClearFlags(0x80000c7fu);
@@ -701,6 +723,10 @@ void btDoroDoduzu::OnEnterState() {
             PlaySound(kZovaSoundRebound);
             break;
         case kState_SpinAttack: EnterSpin(previous); break;
+        case kStateParryCounter:
+            m_fanfareShown = false;
+            btPlayer::OnEnterState();
+            break;
         case kState_RatThrow: {
             m_throwHandedMomentum = false;
             if (!m_bashTween.IsDone() || m_momentum != 0.0f) {
@@ -959,6 +985,11 @@ void btDoroDoduzu::UpdateState() {
             UpdateRedirect(t);
             btPlayer::UpdateState();
             break;
+        case kStateParryCounter:
+            btPlayer::UpdateState();
+            if (!m_fanfareShown && m_anim && (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir")))
+                PlayFanfare();
+            break;
         case kStateAir:
             btPlayer::UpdateState();
             if (t > 1.0f / 15.0f && !m_flags.HasAnyFlag(kAllow_Attack)) m_flags.SetFlags(0x30);
@@ -976,6 +1007,23 @@ void btDoroDoduzu::UpdateState() {
             if (m_state.PassedTime(0.25f)) DropCrown(true);
             break;
         default: btPlayer::UpdateState(); break;
+    }
+}
+
+void btDoroDoduzu::PlayFanfare() {
+    m_fanfareShown = true;
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 at = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3());
+    const struct {
+        const char* sequence;
+        f32 depth;
+    } parts[] = {{"trumpets", 1.6f}, {"idle", -1.0f}};
+    for (const auto& part : parts) {
+        auto* effect = new AnimEffect(env, at, kParryBundle, part.sequence, 0, IsFacingLeft());
+        effect->SetDepth(part.depth);
+        effect->FollowTransform(this);
+        env->AddActor(effect);
     }
 }
 

@@ -160,6 +160,10 @@ private:
     void UpdateSpin(f32 dt, f32 t);
     void UpdateThrow(f32 dt, f32 t);
     void UpdateRedirect(f32 t);
+    /// Trumpets in front and a glow behind him as his parry counter strikes.
+    void PlayFanfare();
+    /// The target's current attack cannot hurt him for `seconds`.
+    void IgnoreAttackOf(CombatCore* target, f32 seconds);
 
     tbVector3 m_aiAimFrom, m_aiAimTo;
     f32 m_momentum = 0.0f;
@@ -190,6 +194,7 @@ private:
     bool m_bashHitFighter = false;
     bool m_rollByte = false;
     bool m_lowGravity = false;
+    bool m_fanfareShown = false;
     tbActorRef m_droppedCrown;
     tbActorRef m_throne;
     tbParticleEffectComponent* m_sweat[2] = {};

@@ -9,6 +9,8 @@
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
 #include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDoroDoduzu.h"
@@ -354,6 +356,37 @@ TEST_F(btDoroDoduzuTest, DashReachAndScoreForTheAttackChooser) {
     m_screen.Frame();
     o.target = ahead;
     EXPECT_FALSE(king->AIQuery132(o)) << "behind a wall";
+}
+
+TEST_F(btDoroDoduzuTest, MidBashOnlyAnotherBashGetsThrough) {
+    King* king = StandingKing();
+    AttackDef def;
+    def.m_damage = 1.0f;
+    const struct {
+        int32 state;
+        int32 type;
+        bool hits;  // false: refused by the king himself
+    } cases[] = {
+        {King::kState_ShoulderBash, 34, true},
+        {King::kState_ShoulderBash, 5, false},
+        {King::kState_ShoulderBash, 35, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " type " << c.type);
+        Enter(king, c.state);
+        ASSERT_EQ(State(king), c.state);
+        def.m_type = c.type;
+        const AttackData hit(def);
+        if (c.hits) {
+            EXPECT_EQ(king->CanBeHit(hit), king->btPlayer::CanBeHit(hit));
+        } else {
+            EXPECT_FALSE(king->CanBeHit(hit));
+        }
+    }
+    Enter(king, btPlayer::kStateIdle);
+    def.m_type = 5;
+    const AttackData plain(def);
+    EXPECT_EQ(king->CanBeHit(plain), king->btPlayer::CanBeHit(plain)) << "out of the bash the base decides";
 }
 
 TEST_F(btDoroDoduzuTest, CryingAndThroneTaunts) {
