@@ -21,6 +21,7 @@
 #include "heroes/DoroDoduzuBombRat.h"
 #include "heroes/DoroDoduzuCrown.h"
 #include "heroes/ZovaPoseThrone.h"
+#include "objects/BlockObject.h"
 #include "objects/LavaGooPool.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -36,6 +37,7 @@ const AttackDef kZovaRoll = {1.0f, 20.0f, {0.3f, 1.2f, 0.0f}, 0, 35, 0.083333336
 const AttackDef kZovaSpin = {1.0f, 24.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.41666666f, 0x2002};
 
 constexpr int32 kZovaBashAttackType = 34;
+constexpr int32 kZovaHotBlockType = 343;
 constexpr int32 kZovaGuardedType = 168, kZovaPlatterType = 14, kZovaBubbleType = 422, kZovaBattleTargetType = 425;
 constexpr uint32 kZovaTweenCurve = 16;
 constexpr f32 kZovaStartTime = 0.13333334f;
@@ -191,6 +193,7 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 btDoroDoduzu::~btDoroDoduzu() {
     if (tbActor* throne = m_throne.Get()) throne->SetFlag(kFlag_DestroyPending);
     m_throne.Set(nullptr);
+    m_bashVictim.Set(nullptr);
     m_droppedCrown.Set(nullptr);
 }
 
@@ -207,6 +210,11 @@ DoroDoduzuBombRat* btDoroDoduzu::GetBombRat() const {
 // --- Overrides ----------------------------------------------------------------------------------
 
 void btDoroDoduzu::UpdateControl(f32 dt) {
+    if (auto* block = dynamic_cast<BlockObject*>(m_bashVictim.Get())) {
+        // The bash ran into it: its heat strikes once the bash's own update is over.
+        if (CombatCore* core = block->GetCombat()) m_combat.ReceiveHit(core->GetAttackData(), 0);
+    }
+    m_bashVictim.Set(nullptr);
     if (m_droppedCrown.Get() && !IsInDeathState()) {
         if (auto* crown = static_cast<DoroDoduzuCrown*>(m_droppedCrown.Get())) crown->Vanish();
         m_droppedCrown.Set(nullptr);
@@ -340,6 +348,16 @@ bool btDoroDoduzu::CanCollide(const tbCollisionContact& contact) {
         return true;
     }
     return btPlayer::CanCollide(contact);
+}
+
+void btDoroDoduzu::OnCollision(const tbCollisionContact& contact) {
+    auto* owner = contact.other ? reinterpret_cast<tbActor*>(contact.other->GetUserIndex()) : nullptr;
+    if (owner && m_state.GetState() == kState_ShoulderBash &&
+        (owner->GetTypeKey() == BlockObject::kTypeKey_Hot || owner->GetTypeKey() == kZovaHotBlockType)) {
+        const auto* block = dynamic_cast<BlockObject*>(owner);
+        if (block && block->GetCombat() && (block->GetCombat()->GetAttackMask() & 1)) m_bashVictim.Set(owner);
+    }
+    btPlayer::OnCollision(contact);
 }
 
 void btDoroDoduzu::OnAttackRegistered(CombatCore* other, uint32 flags) {

@@ -78,6 +78,8 @@ public:
     /// A side contact with lava or goo knocks the king out, whatever his health.
     bool CanCollide(const tbCollisionContact& contact) override;
     void OnAttackRegistered(CombatCore* other, uint32 flags) override;
+    /// A hot block touched mid-bash strikes him at the next control update.
+    void OnCollision(const tbCollisionContact& contact) override;
 
     // Fighter operations.
     bool RequestAction(int32 kind) override;
@@ -197,6 +199,7 @@ private:
     bool m_fanfareShown = false;
     tbActorRef m_droppedCrown;
     tbActorRef m_throne;
+    tbActorRef m_bashVictim;
     tbParticleEffectComponent* m_sweat[2] = {};
     tbTween m_rollTween;
 };

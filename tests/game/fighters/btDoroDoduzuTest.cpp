@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "BlockTestKit.h"
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
 #include "anim/tbAnimComponent.h"
@@ -16,6 +17,7 @@
 #include "fighters/btDoroDoduzu.h"
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzuBombRat.h"
+#include "objects/BlockObject.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/WallGem.h"
@@ -387,6 +389,23 @@ TEST_F(btDoroDoduzuTest, MidBashOnlyAnotherBashGetsThrough) {
     def.m_type = 5;
     const AttackData plain(def);
     EXPECT_EQ(king->CanBeHit(plain), king->btPlayer::CanBeHit(plain)) << "out of the bash the base decides";
+}
+
+TEST_F(btDoroDoduzuTest, AHotBlockBashedStrikesOneUpdateLater) {
+    BlockTestKit::WriteBundles();
+    auto* block = new BlockObject(&m_screen.Env(), nullptr, tbVector3(3.0f, 0.3f, 0.0f), BlockObject::kKind_Hot, 0, 0,
+                                  nullptr);
+    block->SetTypeKey(BlockObject::kTypeKey_Hot);
+    m_screen.Env().AddActor(block);
+    King* king = StandingKing();
+    const f32 health = king->GetCombat().GetHealth();
+    king->RequestAction(btPlayer::kAction_Attack);
+    ASSERT_LT(FramesUntil(60, [&] { return king->GetState().GetState() != btPlayer::kStateIdle &&
+                                            king->GetState().GetState() != King::kState_ShoulderBashStart &&
+                                            king->GetState().GetState() != King::kState_ShoulderBash; }),
+              60);
+    for (int32 i = 0; i < 3; ++i) m_screen.Frame();
+    EXPECT_LT(king->GetCombat().GetHealth(), health) << "the block's heat struck him";
 }
 
 TEST_F(btDoroDoduzuTest, CryingAndThroneTaunts) {
