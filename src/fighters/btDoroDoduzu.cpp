@@ -23,6 +23,7 @@
 #include "heroes/ZovaPoseThrone.h"
 #include "objects/BlockObject.h"
 #include "objects/LavaGooPool.h"
+#include "objects/Rowboat.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -38,6 +39,7 @@ const AttackDef kZovaSpin = {1.0f, 24.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.416
 
 constexpr int32 kZovaBashAttackType = 34;
 constexpr int32 kZovaHotBlockType = 343;
+constexpr int32 kZovaHitRowboat = 2;
 constexpr int32 kZovaGuardedType = 168, kZovaPlatterType = 14, kZovaBubbleType = 422, kZovaBattleTargetType = 425;
 constexpr uint32 kZovaTweenCurve = 16;
 constexpr f32 kZovaStartTime = 0.13333334f;
@@ -63,9 +65,9 @@ struct ZovaRatPalette {
     int32 king, rat;
 };
 constexpr ZovaRatPalette kZovaRatPalettes[] = {
-    {798, 1006},  {799, 1007},  {800, 1008},  {801, 1009},  {865, 1013},  {866, 1014},  {867, 1015},
-    {868, 1010},  {869, 1011},  {870, 1012},  {871, 1016},  {872, 1017},  {873, 1018},  {1110, 1127},
-    {1296, 1002}, {1297, 1003}, {1298, 1004}, {1299, 1005},
+    {798, 1006}, {799, 1007},  {800, 1008},  {801, 1009},  {865, 1013},  {866, 1014},
+    {867, 1015}, {868, 1010},  {869, 1011},  {870, 1012},  {871, 1016},  {872, 1017},
+    {873, 1018}, {1110, 1127}, {1296, 1002}, {1297, 1003}, {1298, 1004}, {1299, 1005},
 };
 
 using ZovaParams = BattleAIAttackParameters;
@@ -357,6 +359,15 @@ void btDoroDoduzu::OnCollision(const tbCollisionContact& contact) {
         const auto* block = dynamic_cast<BlockObject*>(owner);
         if (block && block->GetCombat() && (block->GetCombat()->GetAttackMask() & 1)) m_bashVictim.Set(owner);
     }
+    const int32 state = m_state.GetState();
+    const bool bashing =
+        state == kState_ShoulderBash || (state == kState_ShoulderBashStop && m_state.GetTimeInState() <= 0.11666667f);
+    auto* boat = owner && owner->GetTypeKey() == Rowboat::kTypeKey ? dynamic_cast<Rowboat*>(owner) : nullptr;
+    if (boat && bashing && std::fabs(contact.normal.x) > 0.5f &&
+        (boat->GetPosition().x > GetPosition().x) != IsFacingLeft()) {
+        // A boat he is not aboard is shoved off, and throws him back the other way.
+        if (boat->OnPlayerBash(this, GetPosition().x, 0.0f, 0.0f, ApplyFacing(1.0f))) m_bashHitBits |= kZovaHitRowboat;
+    }
     btPlayer::OnCollision(contact);
 }
 
@@ -487,9 +498,9 @@ void btDoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
     } else if (state == kState_ShoulderBash && (flags & 0x40000) == 0) {
         StartHitStop(1.0f / 15.0f);
     } else if (state == kState_RollIntro && (flags & (0x40000 | 0x200)) == 0) {
-        const bool settling = m_state.IsStatePending() && (m_state.GetPendingState() == kStateIdle ||
-                                                           m_state.GetPendingState() == kStateRun ||
-                                                           m_state.GetPendingState() == kStateAir);
+        const bool settling = m_state.IsStatePending() &&
+                              (m_state.GetPendingState() == kStateIdle || m_state.GetPendingState() == kStateRun ||
+                               m_state.GetPendingState() == kStateAir);
         if (!m_state.IsStatePending() || settling) RequestState(kState_RollHitRebound);
     }
 }
@@ -671,6 +682,7 @@ void btDoroDoduzu::OnEnterState() {
     EntryPrologue(state);
     switch (state) {
         case kState_ShoulderBashStart:
+            m_bashHitBits = 0;
             ClearMomentumChannel();
             ClearSpinChannel();
             TryTurnAround();
@@ -695,7 +707,9 @@ void btDoroDoduzu::OnEnterState() {
             } else if (!IsOnGround()) {
                 m_airBashCount = 1;
             }
-            const char* name = m_skidStop ? "shoulderBashSkid" : IsOnGround() ? "shoulderBashStop" : "shoulderBashStopAir";
+            const char* name = m_skidStop     ? "shoulderBashSkid"
+                               : IsOnGround() ? "shoulderBashStop"
+                                              : "shoulderBashStopAir";
             if (m_anim) m_anim->PlaySequence(name, -1, 1.0f, true);
             m_flags.ClearFlags(kAllow_Attack);
             m_speedX = m_momentum;
@@ -1102,7 +1116,7 @@ void btDoroDoduzu::UpdateRecoil(f32 dt, f32 t) {
     if (IsFacingLeft() && HoldingLeft() && m_speedX > 0.0f) m_speedX -= 20.0f * dt;
     if (m_state.PassedTime(kZovaRecoilKick)) {
         if (tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr) camera->AddShake(2.0f, 0.1f);
-        m_speedX = ApplyFacing(-kRecoilBack);
+        m_speedX = (m_bashHitBits & kZovaHitRowboat) ? ApplyFacing(10.0f) : ApplyFacing(-kRecoilBack);
         if (m_body) m_body->SetVelocityY(kRecoilRise);
         ApplyGravity();
     }
@@ -1182,6 +1196,7 @@ void btDoroDoduzu::OnExitState() {
             break;
         case kState_ShoulderBashBounce:
         case kState_ShoulderBashRecoil:
+            if (left == kState_ShoulderBashRecoil) m_bashHitBits = 0;
             ApplyGravity();
             m_bashRecoilKnock = 0.0f;
             if (next != kState_SpinAttack) m_bashHitFighter = false;

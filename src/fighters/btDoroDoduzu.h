@@ -197,6 +197,8 @@ private:
     bool m_rollByte = false;
     bool m_lowGravity = false;
     bool m_fanfareShown = false;
+    /// Bit 2: the bash struck a rowboat.
+    int32 m_bashHitBits = 0;
     tbActorRef m_droppedCrown;
     tbActorRef m_throne;
     tbActorRef m_bashVictim;

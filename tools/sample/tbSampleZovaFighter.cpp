@@ -34,8 +34,11 @@ std::vector<uint8_t> FighterBundle() {
     for (const char* name : {"shoulderBashStop", "shoulderBashStopAir", "shoulderBashSkid"})
         AddOwnSequence(w, &own, name, {{reach, 0.07f, {crown}}, {crouch, 0.07f, {crown}}});
     AddOwnSequence(w, &own, "rollIntro", {{crouch, 0.05f, {crown}}, {ball, 0.05f, {ballHit}}});
-    AddOwnSequence(w, &own, "roll", {{ball, 0.06f, {ballHit}}, {ballTurn, 0.06f, {ballHit}},
-                                     {ball, 0.06f, {ballHit, cancel}}, {crouch, 0.1f, {crown, cancel}}});
+    AddOwnSequence(w, &own, "roll",
+                   {{ball, 0.06f, {ballHit}},
+                    {ballTurn, 0.06f, {ballHit}},
+                    {ball, 0.06f, {ballHit, cancel}},
+                    {crouch, 0.1f, {crown, cancel}}});
     AddOwnSequence(w, &own, "spinAttack", {{ball, 0.04f, {ballHit}}, {ballTurn, 0.04f, {ballHit}}});
     AddOwnSequence(w, &own, "cannonballSpin", {{ballTurn, 0.05f, {}}, {ball, 0.05f, {}}});
     AddOwnSequence(w, &own, "throw",
@@ -50,8 +53,9 @@ std::vector<uint8_t> FighterBundle() {
 
 bool Write(const std::string& folder, std::string* error) {
     Writer parry;
-    AddOwnSequence(parry, nullptr, "trumpets", {{AddRingFrame(parry, 30, kZovaGold, 3), 0.06f, {}},
-                                                {AddRingFrame(parry, 22, kZovaGold, 2), 0.06f, {}}});
+    AddOwnSequence(
+        parry, nullptr, "trumpets",
+        {{AddRingFrame(parry, 30, kZovaGold, 3), 0.06f, {}}, {AddRingFrame(parry, 22, kZovaGold, 2), 0.06f, {}}});
     AddOwnSequence(parry, nullptr, "idle", {{AddRingFrame(parry, 26, kZovaTrim, 2), 0.1f, {}}});
     return tbToolFiles::MakeDirs(folder + "/battle", error) &&
            tbToolFiles::Write(folder + "/" + kBundle, FighterBundle(), error) &&

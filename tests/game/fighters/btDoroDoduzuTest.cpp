@@ -112,7 +112,8 @@ TEST_F(btDoroDoduzuTest, MoveRequestsByKindStateAirBashesAndRat) {
         k->SetAirBashCount(c.airBashes);
         k->RequestAction(c.kind);
         if (c.pending < 0) {
-            EXPECT_FALSE(k->GetState().IsStatePending() && k->GetState().GetPendingState() == King::kState_ShoulderBashStart);
+            EXPECT_FALSE(k->GetState().IsStatePending() &&
+                         k->GetState().GetPendingState() == King::kState_ShoulderBashStart);
         } else {
             EXPECT_EQ(k->GetState().GetPendingState(), c.pending);
         }
@@ -148,7 +149,8 @@ TEST_F(btDoroDoduzuTest, EnteringAStateKeepsOrDropsTheMomentum) {
 TEST_F(btDoroDoduzuTest, RatPaletteTable) {
     const struct {
         int32 king, rat;
-    } cases[] = {{1110, 1127}, {798, 1006}, {868, 1010}, {873, 1018}, {1299, 1005}, {0, 1001}, {1001, 1001}, {802, 1001}};
+    } cases[] = {{1110, 1127}, {798, 1006}, {868, 1010},  {873, 1018},
+                 {1299, 1005}, {0, 1001},   {1001, 1001}, {802, 1001}};
     for (const auto& c : cases) EXPECT_EQ(King::RatPalette(c.king), c.rat) << c.king;
 }
 
@@ -296,12 +298,8 @@ TEST_F(btDoroDoduzuTest, BlockReasonsAndAIAnswers) {
         int32 state;
         int32 reason;  // -1: the base rule decides
     } cases[] = {
-        {0, btPlayer::kStateIdle, -1},
-        {0, King::kState_ShoulderBash, 5},
-        {1, btPlayer::kStateIdle, 5},
-        {2, btPlayer::kStateIdle, 5},
-        {2, King::kState_ShoulderBash, -1},
-        {5, btPlayer::kStateIdle, 5},
+        {0, btPlayer::kStateIdle, -1},   {0, King::kState_ShoulderBash, 5},  {1, btPlayer::kStateIdle, 5},
+        {2, btPlayer::kStateIdle, 5},    {2, King::kState_ShoulderBash, -1}, {5, btPlayer::kStateIdle, 5},
         {1, King::kState_SpinAttack, 0},
     };
     for (const auto& c : cases) {
@@ -393,16 +391,19 @@ TEST_F(btDoroDoduzuTest, MidBashOnlyAnotherBashGetsThrough) {
 
 TEST_F(btDoroDoduzuTest, AHotBlockBashedStrikesOneUpdateLater) {
     BlockTestKit::WriteBundles();
-    auto* block = new BlockObject(&m_screen.Env(), nullptr, tbVector3(3.0f, 0.3f, 0.0f), BlockObject::kKind_Hot, 0, 0,
-                                  nullptr);
+    auto* block =
+        new BlockObject(&m_screen.Env(), nullptr, tbVector3(3.0f, 0.3f, 0.0f), BlockObject::kKind_Hot, 0, 0, nullptr);
     block->SetTypeKey(BlockObject::kTypeKey_Hot);
     m_screen.Env().AddActor(block);
     King* king = StandingKing();
     const f32 health = king->GetCombat().GetHealth();
     king->RequestAction(btPlayer::kAction_Attack);
-    ASSERT_LT(FramesUntil(60, [&] { return king->GetState().GetState() != btPlayer::kStateIdle &&
-                                            king->GetState().GetState() != King::kState_ShoulderBashStart &&
-                                            king->GetState().GetState() != King::kState_ShoulderBash; }),
+    ASSERT_LT(FramesUntil(60,
+                          [&] {
+                              return king->GetState().GetState() != btPlayer::kStateIdle &&
+                                     king->GetState().GetState() != King::kState_ShoulderBashStart &&
+                                     king->GetState().GetState() != King::kState_ShoulderBash;
+                          }),
               60);
     for (int32 i = 0; i < 3; ++i) m_screen.Frame();
     EXPECT_LT(king->GetCombat().GetHealth(), health) << "the block's heat struck him";
