@@ -25,6 +25,7 @@
 #include "objects/LavaGooPool.h"
 #include "objects/Rowboat.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsFixtureData.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
@@ -54,7 +55,8 @@ constexpr f32 kZovaSpinHover = 0.083333336f, kZovaSpinHoverRise = 0.8f, kZovaSpi
 constexpr f32 kZovaImpulseLaunch = 38.5f;
 constexpr f32 kZovaRatSpawnBack = 1.4f;
 constexpr f32 kZovaRedirectTime = 0.13333334f, kZovaDetonateTime = 0.21666667f;
-constexpr uint32 kZovaPlainWallCategories = 0x800 | 0x10000;
+constexpr uint32 kZovaOneWayCategory = 0x800;
+constexpr uint32 kZovaPlainWallCategories = kZovaOneWayCategory | 0x10000;
 constexpr uint32 kZovaSlipCategory = 0x80000;
 constexpr uint32 kZovaCanJumpGround = 0xc047;
 constexpr int32 kZovaSoundBash = 728, kZovaSoundBounce = 729, kZovaSoundRecoil = 730, kZovaSoundRoll = 736,
@@ -217,6 +219,10 @@ void btDoroDoduzu::UpdateControl(f32 dt) {
         if (CombatCore* core = block->GetCombat()) m_combat.ReceiveHit(core->GetAttackData(), 0);
     }
     m_bashVictim.Set(nullptr);
+    // A corner counts as a wall on a side where no one-way wall was met.
+    if (!m_oneWayLeft) m_wallLeft |= m_cornerLeft;
+    if (!m_oneWayRight) m_wallRight |= m_cornerRight;
+    m_oneWayLeft = m_oneWayRight = false;
     if (m_droppedCrown.Get() && !IsInDeathState()) {
         if (auto* crown = static_cast<DoroDoduzuCrown*>(m_droppedCrown.Get())) crown->Vanish();
         m_droppedCrown.Set(nullptr);
@@ -226,6 +232,7 @@ void btDoroDoduzu::UpdateControl(f32 dt) {
 
 void btDoroDoduzu::PostUpdate(f32 dt) {
     btPlayer::PostUpdate(dt);
+    m_wallLeft = m_wallRight = m_cornerLeft = m_cornerRight = 0;
     if (m_tauntByte && m_anim) {
         // The throne rises under him, then he sits on it until he lets go.
         if (m_anim->IsPlaying("throneRise") && m_anim->GetLoopsRemaining() == 0 && !m_anim->IsPlaying("cry"))
@@ -352,6 +359,38 @@ bool btDoroDoduzu::CanCollide(const tbCollisionContact& contact) {
     return btPlayer::CanCollide(contact);
 }
 
+bool btDoroDoduzu::AcceptsOneWayContact(uint32 flags, const tbVector3& n) {
+    const bool level = std::fabs(n.x) <= 0.1f, upright = std::fabs(n.y) <= 0.1f;
+    if ((flags & 0x800) && !((level && n.y > 0.1f) || (flags & 0x1000))) return false;
+    if ((flags & 0x1000) && !((level && n.y < -0.1f) || (flags & 0x800))) return false;
+    if ((flags & 0x4000) && !((upright && n.x > 0.1f) || (flags & 0x2000))) return false;
+    if ((flags & 0x2000) && !((upright && n.x < -0.1f) || (flags & 0x4000))) return false;
+    return true;
+}
+
+void btDoroDoduzu::TrackWall(const tbCollisionContact& contact) {
+    if (!contact.other || std::fabs(contact.normal.x) <= 0.5f) return;
+    const b2Fixture* fixture = contact.otherShape.Get();
+    uint32 categories = fixture ? tbPhysicsFixtureData::CategoryOf(fixture) : contact.other->GetCategoryBits();
+    const uint32 flags = uint32(contact.other->GetCollisionFlags());
+    if ((categories & kZovaOneWayCategory) && (flags & 0x7800) && !AcceptsOneWayContact(flags, contact.normal))
+        categories &= ~kZovaOneWayCategory;
+    const bool left = contact.normal.x > 0.5f;
+    if (categories & kZovaPlainWallCategories) {
+        (left ? m_oneWayLeft : m_oneWayRight) = true;
+        return;
+    }
+    // A wall beside him, or one met only above or below his body (a corner).
+    bool overlaps = true;
+    if (m_body) {
+        const tbVector3 own = m_body->GetPosition(), half = m_body->GetHalfExtents();
+        const tbVector3 other = contact.other->GetPosition(), otherHalf = contact.other->GetHalfExtents();
+        overlaps = own.y + half.y >= other.y - otherHalf.y && own.y - half.y <= other.y + otherHalf.y;
+    }
+    uint32& word = overlaps ? (left ? m_wallLeft : m_wallRight) : (left ? m_cornerLeft : m_cornerRight);
+    word |= categories;
+}
+
 void btDoroDoduzu::OnCollision(const tbCollisionContact& contact) {
     auto* owner = contact.other ? reinterpret_cast<tbActor*>(contact.other->GetUserIndex()) : nullptr;
     if (owner && m_state.GetState() == kState_ShoulderBash &&
@@ -359,6 +398,7 @@ void btDoroDoduzu::OnCollision(const tbCollisionContact& contact) {
         const auto* block = dynamic_cast<BlockObject*>(owner);
         if (block && block->GetCombat() && (block->GetCombat()->GetAttackMask() & 1)) m_bashVictim.Set(owner);
     }
+    TrackWall(contact);
     const int32 state = m_state.GetState();
     const bool bashing =
         state == kState_ShoulderBash || (state == kState_ShoulderBashStop && m_state.GetTimeInState() <= 0.11666667f);
@@ -1077,8 +1117,9 @@ void btDoroDoduzu::UpdateBash(f32 dt, f32 t) {
     if (t > kZovaWallGrace && m_body->IsTouchingWall(left)) {
         const uint32 categories = m_body->GetWallCategories(left);
         if ((categories & kZovaSlipCategory) == 0) {
-            // A solid wall throws the king back up into a spin; a pass-through one only recoils.
-            const bool bouncy = categories != 0 && (categories & kZovaPlainWallCategories) == 0;
+            // A solid wall throws the king back up into a spin; a one-way or pass-through one
+            // only recoils.
+            const bool bouncy = (left ? m_wallLeft : m_wallRight) != 0;
             m_flags.ClearFlags(kAllow_Attack);
             RequestState(bouncy ? kState_ShoulderBashBounce : kState_ShoulderBashRecoil);
             return;

@@ -59,6 +59,9 @@ public:
                  int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
     ~btDoroDoduzu() override;
 
+    /// Whether a one-way fixture whose body has these collision flags lets a contact with normal
+    /// `n` (from it toward the king) through as a floor, ceiling or wall.
+    static bool AcceptsOneWayContact(uint32 flags, const tbVector3& n);
     /// The bomb rat's palette for a king's palette; 1001 for one without a rat of its own.
     static int32 RatPalette(int32 kingPalette);
 
@@ -164,6 +167,8 @@ private:
     void UpdateRedirect(f32 t);
     /// Trumpets in front and a glow behind him as his parry counter strikes.
     void PlayFanfare();
+    /// Keeps the categories of a wall met on either side for the bash's wall test.
+    void TrackWall(const tbCollisionContact& contact);
     /// The target's current attack cannot hurt him for `seconds`.
     void IgnoreAttackOf(CombatCore* target, f32 seconds);
 
@@ -197,6 +202,10 @@ private:
     bool m_rollByte = false;
     bool m_lowGravity = false;
     bool m_fanfareShown = false;
+    /// Categories of the walls met this frame that overlap him in height, and of those met only
+    /// at a corner; whether a one-way or pass-through wall was met on that side.
+    uint32 m_wallLeft = 0, m_wallRight = 0, m_cornerLeft = 0, m_cornerRight = 0;
+    bool m_oneWayLeft = false, m_oneWayRight = false;
     /// Bit 2: the bash struck a rowboat.
     int32 m_bashHitBits = 0;
     tbActorRef m_droppedCrown;

@@ -154,6 +154,25 @@ TEST_F(btDoroDoduzuTest, RatPaletteTable) {
     for (const auto& c : cases) EXPECT_EQ(King::RatPalette(c.king), c.rat) << c.king;
 }
 
+TEST(btDoroDoduzuOneWayTest, ContactAcceptanceByFlagsAndNormal) {
+    const tbVector3 fromBelow(0, 1, 0), fromAbove(0, -1, 0), fromLeft(1, 0, 0), fromRight(-1, 0, 0),
+        slanted(0.5f, 0.8f, 0);
+    const struct {
+        uint32 flags;
+        tbVector3 n;
+        bool accepted;
+    } cases[] = {
+        {0x800, fromBelow, true},  {0x800, fromAbove, false},  {0x800, slanted, false},   {0x800, fromLeft, false},
+        {0x1000, fromAbove, true}, {0x1000, fromBelow, false}, {0x1800, fromAbove, true}, {0x1800, fromBelow, true},
+        {0x4000, fromLeft, true},  {0x4000, fromRight, false}, {0x2000, fromRight, true}, {0x2000, fromLeft, false},
+        {0x6000, fromLeft, true},  {0x6000, fromRight, true},  {0x4800, fromLeft, false}, {0, fromAbove, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(King::AcceptsOneWayContact(c.flags, c.n), c.accepted)
+            << std::hex << c.flags << " normal " << c.n.x << "," << c.n.y;
+    }
+}
+
 TEST_F(btDoroDoduzuTest, BashHoldsItsSpeedThenEasesToCruiseThenStops) {
     King* king = StandingKing();
     ASSERT_TRUE(king->RequestAction(btPlayer::kAction_Attack));
