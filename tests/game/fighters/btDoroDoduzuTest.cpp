@@ -18,10 +18,13 @@
 #include "framework/gkEnv.h"
 #include "heroes/DoroDoduzuBombRat.h"
 #include "objects/BlockObject.h"
+#include "objects/LavaGooPool.h"
+#include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/WallGem.h"
 #include "tbActorWatch.h"
+#include "tbSampleHazards.h"
 #include "tbSamplePickups.h"
 #include "tbSampleZovaFighter.h"
 #include "tbSampleZovaHero.h"
@@ -426,6 +429,31 @@ TEST_F(btDoroDoduzuTest, AHotBlockBashedStrikesOneUpdateLater) {
               60);
     for (int32 i = 0; i < 3; ++i) m_screen.Frame();
     EXPECT_LT(king->GetCombat().GetHealth(), health) << "the block's heat struck him";
+}
+
+TEST_F(btDoroDoduzuTest, ASideOfLavaKnocksHimOutAtAnyHealth) {
+    std::string error;
+    ASSERT_TRUE(tbSampleHazards::WriteBundles(".", &error)) << error;
+    auto* pool = new LavaGooPool(&m_screen.Env(), m_screen.MakePoint({{"TYPE", "0"}}), tbVector3(10.0f, 0.0f, 0.0f));
+    m_screen.Env().AddActor(pool);
+    ASSERT_NE(pool->GetBody(), nullptr);
+    const struct {
+        tbVector3 normal;
+        bool knockedOut;
+    } cases[] = {{tbVector3(-1, 0, 0), true}, {tbVector3(1, 0, 0), false}, {tbVector3(0, 1, 0), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normal.x << "," << c.normal.y);
+        King* king = StandingKing();
+        ASSERT_GT(king->GetCombat().GetHealth(), 1.0f);
+        tbCollisionContact contact;
+        contact.other = pool->GetBody();
+        contact.normal = c.normal;
+        king->CanCollide(contact);
+        EXPECT_EQ(king->GetState().IsStatePending() && king->GetState().GetPendingState() == btPlayer::kStateKOAir,
+                  c.knockedOut);
+        king->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
 }
 
 TEST_F(btDoroDoduzuTest, CryingAndThroneTaunts) {
