@@ -29,6 +29,8 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
+#include "physics/tbShapeQuery.h"
+#include "math/tbShape.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -56,6 +58,7 @@ constexpr f32 kZovaImpulseLaunch = 38.5f;
 constexpr f32 kZovaRatSpawnBack = 1.4f;
 constexpr f32 kZovaRedirectTime = 0.13333334f, kZovaDetonateTime = 0.21666667f;
 constexpr uint32 kZovaOneWayCategory = 0x800;
+constexpr uint32 kZovaProbeMask = 0x8205;
 constexpr uint32 kZovaPlainWallCategories = kZovaOneWayCategory | 0x10000;
 constexpr uint32 kZovaSlipCategory = 0x80000;
 constexpr uint32 kZovaCanJumpGround = 0xc047;
@@ -1125,7 +1128,36 @@ void btDoroDoduzu::UpdateBash(f32 dt, f32 t) {
             return;
         }
     }
-    if (!m_bashTween.IsDone() || m_state.IsStatePending()) return;
+    if (m_state.IsStatePending()) return;
+    const bool slipping =
+        t > 0.23333333f && m_body->IsTouchingWall(left) && (m_body->GetWallCategories(left) & kZovaSlipCategory) != 0;
+    if (!slipping) {
+        if (m_sweepActive) {
+            // The sweep has reached the wall it found: the bash ends against it.
+            f32 touch = 0.0f;
+            bool bounce = false;
+            const bool found = ProbeWall(&touch, &bounce);
+            m_sweepActive = false;
+            if (found) {
+                m_flags.ClearFlags(kAllow_Attack);
+                RequestState(m_sweepBounce ? kState_ShoulderBashBounce : kState_ShoulderBashRecoil);
+                return;
+            }
+        } else if (m_bashTween.IsDone() && !m_combat.IsInvulnerable()) {
+            m_probeOrigin = GetPosition();
+            f32 touch = 0.0f;
+            bool bounce = false;
+            if (ProbeWall(&touch, &bounce) && dt != 0.0f) {
+                // A wall just ahead: the bash carries on into it rather than stopping short.
+                m_sweepActive = true;
+                m_sweepBounce = bounce;
+                m_sweepRemaining = m_sweepDistance = touch - GetPosition().x;
+                StepSweep(dt);
+                return;
+            }
+        }
+    }
+    if (!m_bashTween.IsDone()) return;
     if (IsOnGround()) {
         m_speedX = ApplyFacing(m_move.maxRunSpeed);
         ResetAirActions();
@@ -1136,7 +1168,43 @@ void btDoroDoduzu::UpdateBash(f32 dt, f32 t) {
     RequestState(kState_ShoulderBashStop);
 }
 
+bool btDoroDoduzu::ProbeWall(f32* touch, bool* bounce) const {
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    if (!world || !m_body) return false;
+    const tbVector3 h = m_body->GetHalfExtents();
+    const f32 facing = ApplyFacing(1.0f);
+    const tbVector3 centre = m_probeOrigin + tbVector3(facing, 0.1f, 0.0f);
+    tbShapeQuery query(kZovaProbeMask, 0, true);
+    world->QueryShapeInto(query, tbShape(centre, h.x, h.y - 0.1f, h.z), kZovaProbeMask, true, false, 0);
+    bool found = false;
+    f32 best = m_probeOrigin.x;
+    for (int32 i = 0; i < query.m_count && i < tbShapeQuery::kMaxFound; ++i) {
+        const tbPhysicsComponentBox2D* body = query.m_found[i];
+        if (!body || body == m_body) continue;
+        const uint32 categories = body->GetCategoryBits();
+        if (categories & kZovaSlipCategory) continue;
+        const f32 x = body->GetPosition().x, half = body->GetHalfExtents().x;
+        const f32 at = facing > 0.0f ? x - half - h.x : x + half + h.x;
+        if ((at - best) * facing <= 0.0f) continue;
+        best = at;
+        found = true;
+        *bounce = (categories & kZovaPlainWallCategories) == 0 ||
+                  ((categories & kZovaOneWayCategory) && (body->GetCollisionFlags() & 0x800));
+    }
+    if (found) *touch = best;
+    return found;
+}
+
+void btDoroDoduzu::StepSweep(f32 dt) {
+    const f32 step = 0.35f * m_sweepDistance;
+    m_sweepRemaining -= step;
+    if ((m_sweepDistance > 0.0f && m_sweepRemaining <= 0.0f) || (m_sweepDistance < 0.0f && m_sweepRemaining > 0.0f))
+        m_sweepRemaining = m_sweepDistance = 0.0f;
+    if (m_body && dt != 0.0f) m_body->AddMovementX(step / dt);
+}
+
 void btDoroDoduzu::UpdateBounce(f32 t) {
+    if (t < 0.1f && m_sweepDistance != 0.0f) StepSweep(m_state.GetDeltaTime());
     const f32 hold = m_combat.HasAttackLanded() && !m_combat.IsInvulnerable() ? 1.0f / 60.0f : kZovaBounceHold;
     if (t < hold || m_state.IsStatePending()) return;
     m_spinSteerDelay = m_bashRecoilKnock != 0.0f ? 0.16666667f : 0.0f;
@@ -1146,6 +1214,7 @@ void btDoroDoduzu::UpdateBounce(f32 t) {
 }
 
 void btDoroDoduzu::UpdateRecoil(f32 dt, f32 t) {
+    if (t < 0.1f && m_sweepDistance != 0.0f) StepSweep(dt);
     if (t > 0.28333333f) RearmAttackBuffer();
     const bool rising = m_body && m_body->GetLinearVelocity().y > 0.0f;
     if (IsOnGround() && !rising && t > kZovaRecoilKick) {
@@ -1225,7 +1294,10 @@ void btDoroDoduzu::OnExitState() {
     switch (left) {
         case kState_ShoulderBash:
         case kState_ShoulderBashStart:
-            if (left == kState_ShoulderBash) m_sound.Stop(kZovaSoundBash, true);
+            if (left == kState_ShoulderBash) {
+                m_sound.Stop(kZovaSoundBash, true);
+                m_sweepActive = false;
+            }
             if (next < 90) ApplyGravity();
             break;
         case kState_ShoulderBashStop:
@@ -1238,6 +1310,8 @@ void btDoroDoduzu::OnExitState() {
         case kState_ShoulderBashBounce:
         case kState_ShoulderBashRecoil:
             if (left == kState_ShoulderBashRecoil) m_bashHitBits = 0;
+            m_sweepRemaining = m_sweepDistance = 0.0f;
+            m_sweepActive = false;
             ApplyGravity();
             m_bashRecoilKnock = 0.0f;
             if (next != kState_SpinAttack) m_bashHitFighter = false;

@@ -167,12 +167,20 @@ private:
     void UpdateRedirect(f32 t);
     /// Trumpets in front and a glow behind him as his parry counter strikes.
     void PlayFanfare();
+    /// The farthest place ahead (within a step of his width) where his body would touch a
+    /// wall, and whether that wall bounces him; false when there is none.
+    bool ProbeWall(f32* touch, bool* bounce) const;
+    /// A third of the way on toward the wall the probe found.
+    void StepSweep(f32 dt);
     /// Keeps the categories of a wall met on either side for the bash's wall test.
     void TrackWall(const tbCollisionContact& contact);
     /// The target's current attack cannot hurt him for `seconds`.
     void IgnoreAttackOf(CombatCore* target, f32 seconds);
 
     tbVector3 m_aiAimFrom, m_aiAimTo;
+    tbVector3 m_probeOrigin;
+    f32 m_sweepRemaining = 0.0f, m_sweepDistance = 0.0f;
+    bool m_sweepBounce = false, m_sweepActive = false;
     f32 m_momentum = 0.0f;
     f32 m_momentumTarget = 0.0f;
     int32 m_airBashCount = 0;

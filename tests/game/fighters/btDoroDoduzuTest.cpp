@@ -231,6 +231,26 @@ TEST_F(btDoroDoduzuTest, WallsTurnTheBashIntoASpinOrARecoil) {
     }
 }
 
+TEST_F(btDoroDoduzuTest, ABashEndingJustShortOfAWallCarriesOnIntoIt) {
+    // Where a bash on open floor stops...
+    King* open = StandingKing(tbVector3(-30, 1, 0));
+    open->RequestAction(btPlayer::kAction_Attack);
+    ASSERT_LT(FramesUntil(90, [&] { return State(open) == King::kState_ShoulderBashStop; }), 90);
+    const f32 reach = open->GetPosition().x + 30.0f;
+    // ...a wall a little beyond it is found, and the bash goes on into it.
+    const f32 half = open->GetBody()->GetHalfExtents().x;
+    AddWall(tbVector3(10.0f + reach + half + 0.5f + 0.6f, 1.0f, 0.0f), tbVector3(0.5f, 2.5f, 1.0f));
+    King* king = StandingKing(tbVector3(10, 1, 0));
+    king->RequestAction(btPlayer::kAction_Attack);
+    int32 ended = -1;
+    FramesUntil(90, [&] {
+        const int32 s = State(king);
+        if (s == King::kState_ShoulderBashStop || s == King::kState_ShoulderBashBounce) ended = s;
+        return ended >= 0;
+    });
+    EXPECT_EQ(ended, King::kState_ShoulderBashBounce);
+}
+
 TEST_F(btDoroDoduzuTest, SpinStrikeRelaunchesHigherOnlyWhileFresh) {
     const struct {
         bool lowGravity;
