@@ -76,6 +76,11 @@ public:
     void EnterLowGravity() override;
     void ResetAirActions() override;
     bool TryStartSamuraiSlash(int32 direction) const override;
+    /// The base's scripted and intro states.
+    bool IsInScriptedState() const override {
+        const int32 state = m_state.GetState();
+        return (state >= 35 && state <= 44) || state == 46;
+    }
     /// What comes at an object from above: the spin does.
     bool IsInDownwardAttack() const override { return m_state.GetState() == kState_SpinAttack; }
     /// A side contact with lava or goo knocks the king out, whatever his health.

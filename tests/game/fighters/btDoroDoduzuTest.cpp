@@ -24,8 +24,10 @@
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/WallGem.h"
 #include "tbActorWatch.h"
+#include "tbSampleBattleGym.h"
 #include "tbSampleHazards.h"
 #include "tbSamplePickups.h"
+#include "tbToolFiles.h"
 #include "tbSampleZovaFighter.h"
 #include "tbSampleZovaHero.h"
 #include "tbSampleZovaRelics.h"
@@ -331,6 +333,30 @@ TEST_F(btDoroDoduzuTest, ThrownRatTakesThePaletteAndASecondPressRedirects) {
     EXPECT_EQ(king->GetState().GetPendingState(), btPlayer::kStateStagger);
     m_screen.Frame();
     EXPECT_EQ(rat->GetState(), DoroDoduzuBombRat::kState_TurnHop) << "the redirect turns it about";
+    // A rat already bursting answers no second press.
+    Enter(king, btPlayer::kStateIdle);
+    rat->Detonate();
+    m_screen.Frame();
+    ASSERT_FALSE(rat->IsActive());
+    EXPECT_FALSE(king->RequestAction(btPlayer::kAction_Special));
+    EXPECT_FALSE(king->GetState().IsStatePending());
+}
+
+TEST_F(btDoroDoduzuTest, AThrowWithoutItsThrowPointThrowsNoRat) {
+    std::string error;
+    // The default fighter's body has no throw at all.
+    ASSERT_TRUE(tbToolFiles::Write(tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), &error))
+        << error;
+    auto* king = new King(&m_screen.Env(), nullptr, tbVector3(0, 1, 0), 1.0f, tbSampleBattleGym::kFighterBundle, 0, 0,
+                          FighterAttributes(), 0);
+    m_screen.Env().AddActor(king);
+    for (int32 i = 0; i < 60 && !king->IsOnGround(); ++i) m_screen.Frame();
+    Enter(king, btPlayer::kStateIdle);
+    ASSERT_TRUE(king->RequestAction(btPlayer::kAction_Special));
+    m_screen.Frame();
+    EXPECT_EQ(State(king), King::kState_RatThrow);
+    for (int32 i = 0; i < 40; ++i) m_screen.Frame();
+    EXPECT_EQ(king->GetBombRat(), nullptr);
 }
 
 TEST_F(btDoroDoduzuTest, BlockReasonsAndAIAnswers) {
