@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "BlockTestKit.h"
+#include "FrameRun.h"
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
 #include "anim/tbAnimComponent.h"
@@ -76,14 +77,11 @@ protected:
                                      true);
         m_screen.Env().AddActor(wall);
     }
+    /// Frames until `done` holds, at most `frames` of them.
     template <typename Fn>
-    int32 FramesUntil(int32 limit, Fn done) {
-        int32 frames = 0;
-        while (!done() && frames < limit) {
-            m_screen.Frame();
-            ++frames;
-        }
-        return frames;
+    bool RunUntil(int32 frames, Fn done) {
+        return FrameRun::LookThenStep(
+            frames, [&] { m_screen.Frame(); }, done);
     }
     static int32 State(const King* king) { return king->GetState().GetState(); }
 
@@ -181,7 +179,7 @@ TEST(btDoroDoduzuOneWayTest, ContactAcceptanceByFlagsAndNormal) {
 TEST_F(btDoroDoduzuTest, BashHoldsItsSpeedThenEasesToCruiseThenStops) {
     King* king = StandingKing();
     ASSERT_TRUE(king->RequestAction(btPlayer::kAction_Attack));
-    ASSERT_LT(FramesUntil(30, [&] { return State(king) == King::kState_ShoulderBash; }), 30);
+    ASSERT_TRUE(RunUntil(30, [&] { return State(king) == King::kState_ShoulderBash; }));
     f32 last = king->GetMomentum(), lastTime = 0.0f;
     EXPECT_FLOAT_EQ(last, King::kBashSpeed);
     bool eased = false;
@@ -217,15 +215,15 @@ TEST_F(btDoroDoduzuTest, WallsTurnTheBashIntoASpinOrARecoil) {
         AddWall(tbVector3(x + 4.0f, 2.0f, 0.0f), tbVector3(0.5f, 2.5f, 1.0f), c.categories);
         King* king = StandingKing(tbVector3(x, 1, 0));
         king->RequestAction(btPlayer::kAction_Attack);
-        ASSERT_LT(FramesUntil(60, [&] { return State(king) == c.impact; }), 60);
+        ASSERT_TRUE(RunUntil(60, [&] { return State(king) == c.impact; }));
         if (c.impact == King::kState_ShoulderBashBounce) {
-            ASSERT_LT(FramesUntil(20, [&] { return State(king) == King::kState_SpinAttack; }), 20);
+            ASSERT_TRUE(RunUntil(20, [&] { return State(king) == King::kState_SpinAttack; }));
             EXPECT_EQ(king->GetSpinKind(), King::kSpin_FromBash);
             EXPECT_FLOAT_EQ(king->GetSpinLaunch(), 29.5f);
             m_screen.Frame();
             EXPECT_GT(king->GetBody()->GetLinearVelocity().y, 29.5f) << "the spin jump rises";
         } else {
-            ASSERT_LT(FramesUntil(5, [&] { return king->GetHorizontalSpeed() < 0.0f; }), 5);
+            ASSERT_TRUE(RunUntil(5, [&] { return king->GetHorizontalSpeed() < 0.0f; }));
             EXPECT_FLOAT_EQ(king->GetHorizontalSpeed(), -King::kRecoilBack);
             EXPECT_NEAR(king->GetBody()->GetLinearVelocity().y, King::kRecoilRise, 2.0f);
         }
@@ -237,7 +235,7 @@ TEST_F(btDoroDoduzuTest, ABashEndingJustShortOfAWallCarriesOnIntoIt) {
     // Where a bash on open floor stops...
     King* open = StandingKing(tbVector3(-30, 1, 0));
     open->RequestAction(btPlayer::kAction_Attack);
-    ASSERT_LT(FramesUntil(90, [&] { return State(open) == King::kState_ShoulderBashStop; }), 90);
+    ASSERT_TRUE(RunUntil(90, [&] { return State(open) == King::kState_ShoulderBashStop; }));
     const f32 reach = open->GetPosition().x + 30.0f;
     // ...a wall a little beyond it is found, and the bash goes on into it.
     const f32 half = open->GetBody()->GetHalfExtents().x;
@@ -245,7 +243,7 @@ TEST_F(btDoroDoduzuTest, ABashEndingJustShortOfAWallCarriesOnIntoIt) {
     King* king = StandingKing(tbVector3(10, 1, 0));
     king->RequestAction(btPlayer::kAction_Attack);
     int32 ended = -1;
-    FramesUntil(90, [&] {
+    RunUntil(90, [&] {
         const int32 s = State(king);
         if (s == King::kState_ShoulderBashStop || s == King::kState_ShoulderBashBounce) ended = s;
         return ended >= 0;
@@ -320,15 +318,15 @@ TEST_F(btDoroDoduzuTest, ThrownRatTakesThePaletteAndASecondPressRedirects) {
     EXPECT_EQ(king->GetMoveBlockReason(4), 5) << "no rat to redirect";
     EXPECT_NE(king->GetMoveBlockReason(3), 5);
     ASSERT_TRUE(king->RequestAction(btPlayer::kAction_Special));
-    ASSERT_LT(FramesUntil(40, [&] { return king->GetBombRat() != nullptr; }), 40);
+    ASSERT_TRUE(RunUntil(40, [&] { return king->GetBombRat() != nullptr; }));
     DoroDoduzuBombRat* rat = king->GetBombRat();
     rat->SetCullMode(0);
     EXPECT_GT(rat->GetPosition().x, king->GetPosition().x - 2.0f);
     EXPECT_GT(rat->GetLaunchVelocity().x, 0.0f);
-    ASSERT_LT(FramesUntil(60, [&] { return State(king) == btPlayer::kStateIdle; }), 60);
+    ASSERT_TRUE(RunUntil(60, [&] { return State(king) == btPlayer::kStateIdle; }));
     EXPECT_EQ(king->GetMoveBlockReason(3), 5) << "one rat at a time";
     EXPECT_NE(king->GetMoveBlockReason(4), 5);
-    ASSERT_LT(FramesUntil(180, [&] { return rat->IsWalking(); }), 180);
+    ASSERT_TRUE(RunUntil(180, [&] { return rat->IsWalking(); }));
     ASSERT_TRUE(king->RequestAction(btPlayer::kAction_Special));
     EXPECT_EQ(king->GetState().GetPendingState(), btPlayer::kStateStagger);
     m_screen.Frame();
@@ -466,13 +464,11 @@ TEST_F(btDoroDoduzuTest, AHotBlockBashedStrikesOneUpdateLater) {
     King* king = StandingKing();
     const f32 health = king->GetCombat().GetHealth();
     king->RequestAction(btPlayer::kAction_Attack);
-    ASSERT_LT(FramesUntil(60,
-                          [&] {
-                              return king->GetState().GetState() != btPlayer::kStateIdle &&
-                                     king->GetState().GetState() != King::kState_ShoulderBashStart &&
-                                     king->GetState().GetState() != King::kState_ShoulderBash;
-                          }),
-              60);
+    ASSERT_TRUE(RunUntil(60, [&] {
+        return king->GetState().GetState() != btPlayer::kStateIdle &&
+               king->GetState().GetState() != King::kState_ShoulderBashStart &&
+               king->GetState().GetState() != King::kState_ShoulderBash;
+    }));
     for (int32 i = 0; i < 3; ++i) m_screen.Frame();
     EXPECT_LT(king->GetCombat().GetHealth(), health) << "the block's heat struck him";
 }
@@ -527,7 +523,7 @@ TEST_F(btDoroDoduzuTest, CryingAndThroneTaunts) {
     EXPECT_TRUE(king->GetAnim()->IsPlaying("throneRise"));
     king->OnDownHeld(threshold + 0.5f, true);
     EXPECT_EQ(king->GetThrone(), throne);
-    ASSERT_LT(FramesUntil(60, [&] { return king->GetAnim()->IsPlaying("throneIdle"); }), 60) << "he sits on it";
+    ASSERT_TRUE(RunUntil(60, [&] { return king->GetAnim()->IsPlaying("throneIdle"); })) << "he sits on it";
 
     // A king that leaves takes his throne with him.
     tbActorWatch watch(throne);
@@ -574,7 +570,7 @@ TEST_F(btDoroDoduzuTest, BashKnocksAWallGemLooseButRunningIntoItDoesNot) {
         } else {
             king->SetHorizontalSpeed(10.0f);
         }
-        FramesUntil(60, [&] { return watch.IsLeaving() || watch.IsDeleted(); });
+        RunUntil(60, [&] { return watch.IsLeaving() || watch.IsDeleted(); });
         EXPECT_EQ(watch.IsLeaving() || watch.IsDeleted(), c.loosened);
         m_screen.Env().RemovePlayer(king);
         x += 30.0f;
