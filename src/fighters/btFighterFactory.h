@@ -12,6 +12,7 @@ class btFighterFactory {
 public:
     static constexpr const char* kDefaultBundle = "battle/btDefaultFighter.anb";
     static constexpr int32 kPumbis = 11;
+    static constexpr int32 kKing = 4;
     static constexpr int32 kLightningSorcerer = 16;
     static constexpr int32 kDarkKnight = 18;
     static constexpr int32 kReaper = 3;

@@ -175,6 +175,12 @@ void DoroDoduzuBombRat::Recall() {
     m_state.SetState(kState_Recalled);
 }
 
+void DoroDoduzuBombRat::Detonate() {
+    const int32 s = m_state.GetState();
+    if (s == kState_OrbLost || s == kState_Burst || s == kState_Defeated) return;
+    m_state.SetState(kState_Burst, true);
+}
+
 bool DoroDoduzuBombRat::IsGrounded() const { return m_body && m_body->IsOnGround(); }
 
 void DoroDoduzuBombRat::SetBodyVelocity(const tbVector3& v) {

@@ -68,6 +68,10 @@ public:
     bool TryTurn();
     /// Gone in a blink, unless it has already lost its orb, burst or been defeated.
     void Recall();
+    /// The versus king's second press: a walking rat turns about (true); any other answers false.
+    bool Redirect() { return TryTurn(); }
+    /// Bursts where it stands, unless it has already lost its orb, burst or been defeated.
+    void Detonate();
 
     /// The hit flags a hit of that attack gets: `ownIndex` is the rat's player, `battle` a
     /// versus battle, `fromRat` the attacker is another bomb rat.

@@ -5,7 +5,6 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
-#include "core/tbLogOnce.h"
 #include "combat/CombatCore.h"
 #include "effects/AnimEffect.h"
 #include "effects/LightningFlashComponent.h"
@@ -105,9 +104,8 @@ void WallGem::OnCollision(const tbCollisionContact& contact) {
     const f32 nx = contact.normal.x != 0.0f ? contact.normal.x : GetPosition().x - owner->GetPosition().x;
     m_slideDirection = nx > 0.0f ? 1.0f : -1.0f;
     if (player->GetCharacterType() != kVersusKing) return;
-    // The king's bash test belongs to the king fighter, who is not built: nothing accepts it.
-    static bool s_logged = false;
-    tbLogOnce(s_logged, "WallGem: no king fighter answers the bash test; the gem stays in the wall\n");
+    // Only a bash toward the gem knocks it loose; running into it does nothing more.
+    if (m_state.GetState() == kState_Set && player->TryStartSamuraiSlash(int32(m_slideDirection))) KnockLoose(owner);
 }
 
 void WallGem::KnockLoose(tbActor* basher) {

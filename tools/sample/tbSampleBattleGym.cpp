@@ -13,6 +13,7 @@
 #include "tbSampleArena.h"
 #include "tbSamplePlayer.h"
 #include "tbSamplePoints.h"
+#include "tbSplineWriter.h"
 #include "tbStringTableWriter.h"
 #include "tbToolFiles.h"
 
@@ -212,6 +213,16 @@ tbLevelWriter Level() {
         marker.param0 = kRespawnerX[i] < 0.0f ? 1.0f : -1.0f;
         w.AddMarker(tbSampleArena::Permanent(marker));
     }
+    // For the king: the end walls are solid (his bash bounces off them into a spin) and the
+    // platforms one-way; a grind rail over the left platform, and a gem in the step's face that
+    // his bash knocks loose.
+    constexpr uint16 kGrindRailType = 272, kWallGemType = 373;
+    const tbVector3 railFrom(kRailLeft, kRailY, 0.0f), railTo(kRailRight, kRailY, 0.0f);
+    w.AddSpline(tbSplineWriter::Build(kRailSpline, {tbSplineWriter::Line(railFrom, railTo)}));
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("king_rail", kGrindRailType, kRailLeft, kRailY, {{"PATH", kRailSpline}})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("king_wall_gem", kWallGemType, kWallGemX, kFloorTop + 0.8f, {{"TYPE", "2"}})));
     // One pickup of each battle item, clear of the respawners' drops.
     constexpr uint16 kItemPickupType = 31;
     for (size_t i = 0; i < std::size(kBattleItemNames); ++i) {

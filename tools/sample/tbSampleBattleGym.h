@@ -55,6 +55,10 @@ constexpr float kLedgeLeft = -18.4f, kLedgeRight = -15.2f, kLedgeTop = -1.6f, kL
 constexpr float kStepLeft = 16.8f, kStepRight = 18.4f, kStepTop = -6.4f;
 /// A low overhang before the step, under which a fighter that grows taller is pinched.
 constexpr float kOverhangLeft = 13.2f, kOverhangRight = 15.6f, kOverhangBottom = kFloorTop + 3.6f;
+/// The king's grind rail over the left platform (clear of the floor's runs and jumps) and the
+/// wall gem set in the step's face.
+constexpr float kRailLeft = -12.0f, kRailRight = -7.2f, kRailY = kPlatformTop + 3.6f, kWallGemX = kStepLeft - 0.4f;
+constexpr const char* kRailSpline = "king_rail_path";
 /// The fighter's body box; its position is the box's middle.
 constexpr float kFighterHalfWidth = 0.7f, kFighterHalfHeight = 1.4f;
 constexpr unsigned kSolidCategory = 0x1, kOneWayCategory = 0x2;

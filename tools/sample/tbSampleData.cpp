@@ -23,6 +23,7 @@
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
+#include "tbSampleZovaFighter.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDevedidHero.h"
 #include "tbSampleDialogue.h"
@@ -202,6 +203,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleRiririFighter::Write(folder, error)) return false;
     if (!tbSampleReaperFighter::Write(folder, error)) return false;
     if (!tbSamplePumbisFighter::Write(folder, error)) return false;
+    if (!tbSampleZovaFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

@@ -10,6 +10,7 @@
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
+#include "tbSampleZovaFighter.h"
 #include "tbSampleItems.h"
 #include "tbSampleVersusMenus.h"
 #include "tbStringTableWriter.h"
@@ -109,6 +110,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleRiririFighter::kEntryRow ? tbSampleRiririFighter::kBundle
                        : i == tbSampleReaperFighter::kEntryRow ? tbSampleReaperFighter::kBundle
                        : i == tbSamplePumbisFighter::kEntryRow ? tbSamplePumbisFighter::kBundle
+                       : i == tbSampleZovaFighter::kEntryRow   ? tbSampleZovaFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "fighters/btPlayer.h"
+#include "scene/tbActorRef.h"
+
+class DoroDoduzuBombRat;
+class tbParticleEffectComponent;
+
+/// The king: a three-stage shoulder bash that bounces him into a spin off walls and strikes, a
+/// roll that cancels the bash, the spin jump that pogoes off what it strikes, and a bomb rat
+/// that a second press of the special button turns about or sets off. A crying and a throne
+/// taunt, and a crown that flies off when he is knocked out.
+class btDoroDoduzu final : public btPlayer {
+public:
+    enum : int32 {
+        kState_ShoulderBash = kStateFirstOwn,  // 102
+        kState_ShoulderBashStop,               // 103
+        kState_ShoulderBashStart,              // 104
+        kState_ShoulderBashBounce,             // 105
+        kState_ShoulderBashRecoil,             // 106
+        kState_RollIntro,                      // 107
+        kState_RollHitRebound,                 // 108
+        kState_RollWallRebound,                // 109
+        kState_SpinAttack,                     // 110
+        kState_RatThrow,                       // 111
+    };
+    /// How the current spin began.
+    enum SpinKind : int32 { kSpin_FromBash = 0, kSpin_FromJolt = 3, kSpin_FromImpulse = 4, kSpin_FromStrike = 6 };
+
+    static constexpr int32 kCharacterId = 3;
+    static constexpr const char* kBundle = "battle/btDoroDoduzu.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXDoroDoduzu.anb";
+    /// The objects array that holds the bomb rat in play.
+    static constexpr int32 kRatGroup = 12;
+    static constexpr f32 kBashSpeed = 25.0f;
+    static constexpr f32 kBashCruise = 12.0f;
+    static constexpr f32 kBashHoldTime = 0.21666667f;
+    static constexpr f32 kBashEaseTime = 0.1f;
+    static constexpr f32 kAirGravity = -70.0f;
+    static constexpr f32 kBounceRise = 30.0f;
+    static constexpr f32 kRecoilBack = 8.0f, kRecoilRise = 16.0f;
+    static constexpr f32 kRatThrowSpeedX = 8.0f, kRatThrowSpeedY = 35.0f;
+    static constexpr f32 kRatFuse = 4.0f;
+    static constexpr int32 kCrownPalette = 414;
+    static constexpr int32 kDefaultRatPalette = 1001;
+    static constexpr int32 kAttackRowCount = 6;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+    /// What the battle AI's threat tracker keeps of a king's bomb rat, in its order.
+    static constexpr f32 kRatThreat[3] = {9.43f, 40.0f, 1.5f};
+    static constexpr uint32 kDebugColor = 0xff00b8fcu;
+    /// The dash the AI pictures for a bash: where it starts ahead and above, its half size, its
+    /// direction and length.
+    static constexpr f32 kDashAhead = 0.9f, kDashRaise = 0.05f, kDashHalfWidth = 0.9f, kDashHalfHeight = 1.25f,
+                         kDashLength = 8.3f;
+    static constexpr uint32 kDashRayMask = 0x82c7;
+
+    btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+                 int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    ~btDoroDoduzu() override;
+
+    /// Whether a one-way fixture whose body has these collision flags lets a contact with normal
+    /// `n` (from it toward the king) through as a floor, ceiling or wall.
+    static bool AcceptsOneWayContact(uint32 flags, const tbVector3& n);
+    /// The bomb rat's palette for a king's palette; 1001 for one without a rat of its own.
+    static int32 RatPalette(int32 kingPalette);
+
+    // Player operations.
+    void UpdateControl(f32 dt) override;
+    void PostUpdate(f32 dt) override;
+    void OnDownHeld(f32 time, bool up) override;
+    void OnDownReleased() override;
+    void Jolt(f32 speedY, f32 seconds) override;
+    void ApplyImpulse(f32 x, f32 y, f32 z) override;
+    /// The boss fights' low gravity: a lower, floatier jump and spin.
+    void EnterLowGravity() override;
+    void ResetAirActions() override;
+    bool TryStartSamuraiSlash(int32 direction) const override;
+    /// The base's scripted and intro states.
+    bool IsInScriptedState() const override {
+        const int32 state = m_state.GetState();
+        return (state >= 35 && state <= 44) || state == 46;
+    }
+    /// What comes at an object from above: the spin does.
+    bool IsInDownwardAttack() const override { return m_state.GetState() == kState_SpinAttack; }
+    /// A side contact with lava or goo knocks the king out, whatever his health.
+    bool CanCollide(const tbCollisionContact& contact) override;
+    void OnAttackRegistered(CombatCore* other, uint32 flags) override;
+    /// A hot block touched mid-bash strikes him at the next control update.
+    void OnCollision(const tbCollisionContact& contact) override;
+
+    // Fighter operations.
+    bool RequestAction(int32 kind) override;
+    bool HasActiveEffect(int32 key) const override { return (void)key, m_bashHitFighter; }
+    bool FighterQuery118() const override;
+    void GetZeroVector(tbVector3* out) const override;
+    void DestroyAttachedEffects() override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    bool CanBeHit(const AttackData& hit) override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // The battle AI's questions.
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    void AIQuery136(int32 row, f32* out, int32 c, int32 d) const override;
+    bool AIQuery140(const BattleAIOpportunity& o) const override;
+
+    // The king's own answers to the attack chooser: the redirect row apart from the others.
+    virtual void GetDebugColor(uint32* out) const { *out = kDebugColor; }
+    virtual bool CanReachOtherRow(const BattleAIOpportunity& o) const;
+    virtual f32 ScoreOtherRow(const BattleAIOpportunity& o) const;
+    virtual bool CanStartOtherRow(f32 seconds) const;
+    virtual bool CanReachRedirect(const BattleAIOpportunity& o) const { return (void)o, true; }
+    virtual f32 ScoreRedirect(const BattleAIOpportunity& o) const;
+    virtual bool CanStartRedirect(f32 seconds) const { return (void)seconds, true; }
+    bool AIQuery132(const BattleAIOpportunity& o) const override;
+    f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    bool AIQuery134(f32 seconds) const override { return CanStartOtherRow(seconds); }
+    int32 AIQuery135(const BattleAIOpportunity& o) const override;
+    /// Where a bash to the left and to the right would stop at a wall; zero when no wall is in reach.
+    const tbVector3& GetWallStopLeft() const { return m_aiAimFrom; }
+    const tbVector3& GetWallStopRight() const { return m_aiAimTo; }
+    f32 PreUpdate(f32 dt) override;
+
+    DoroDoduzuBombRat* GetBombRat() const;
+    tbActor* GetThrone() const { return m_throne.Get(); }
+    tbActor* GetDroppedCrown() const { return m_droppedCrown.Get(); }
+    f32 GetMomentum() const { return m_momentum; }
+    void SetMomentum(f32 momentum) { m_momentum = momentum; }
+    int32 GetAirBashCount() const { return m_airBashCount; }
+    void SetAirBashCount(int32 count) { m_airBashCount = count; }
+    int32 GetSpinKind() const { return m_spinKind; }
+    f32 GetSpinLaunch() const { return m_spinLaunch; }
+    f32 GetSpinLaunchSpeed() const { return m_spinLaunchSpeed; }
+    f32 GetPogoHighSpeed() const { return m_pogoHighSpeed; }
+    int32 GetSpinFreshFrames() const { return m_spinFreshFrames; }
+    f32 GetSpinClock() const { return m_spinClock; }
+    bool IsSweating() const;
+
+private:
+    /// The first stop of `rays` side-by-side rays of a bash toward `direction`; false when none hits.
+    bool CastDash(f32 direction, f32 halfWidth, int32 rays, tbVector3* stop) const;
+    /// Whether one of the dash rays toward `direction` meets the target's box with nothing before it.
+    bool DashMeets(f32 direction, const tbActor* target) const;
+    bool KeepsMomentum(int32 state) const;
+    void EntryPrologue(int32 state);
+    void ClearMomentumChannel();
+    void ClearSpinChannel();
+    void RunMomentum(f32 dt, bool stopAtWalls, bool handOver);
+    void RunSpin(f32 dt);
+    bool BashStarted() const { return !m_bashTween.IsDone() || m_momentum != 0.0f || m_spinClock >= 0.0f; }
+    /// Ground whose kind the king may jump from.
+    bool CanJump() const;
+    /// Ends a move: a fall in the air, else idle or a run toward the held direction.
+    void SettleAfterMove();
+    bool HoldingAgainstFacing() const;
+    bool HoldingLeft() const { return IsFighterInputHeld2(); }
+    bool HoldingRight() const { return IsFighterInputHeld3(); }
+    void ApplyAirGravity();
+    void SetSweating(bool on);
+    void ThrowRat();
+    void DropCrown(bool poppedUp);
+    void EnterBash();
+    void UpdateBash(f32 dt, f32 t);
+    void EnterBashImpact(int32 state);
+    void UpdateBounce(f32 t);
+    void UpdateRecoil(f32 dt, f32 t);
+    void EnterSpin(int32 previous);
+    void UpdateSpin(f32 dt, f32 t);
+    void UpdateThrow(f32 dt, f32 t);
+    void UpdateRedirect(f32 t);
+    /// Trumpets in front and a glow behind him as his parry counter strikes.
+    void PlayFanfare();
+    /// The farthest place ahead (within a step of his width) where his body would touch a
+    /// wall, and whether that wall bounces him; false when there is none.
+    bool ProbeWall(f32* touch, bool* bounce) const;
+    /// A third of the way on toward the wall the probe found.
+    void StepSweep(f32 dt);
+    /// Keeps the categories of a wall met on either side for the bash's wall test.
+    void TrackWall(const tbCollisionContact& contact);
+    /// The target's current attack cannot hurt him for `seconds`.
+    void IgnoreAttackOf(CombatCore* target, f32 seconds);
+
+    tbVector3 m_aiAimFrom, m_aiAimTo;
+    tbVector3 m_probeOrigin;
+    f32 m_sweepRemaining = 0.0f, m_sweepDistance = 0.0f;
+    bool m_sweepBounce = false, m_sweepActive = false;
+    f32 m_momentum = 0.0f;
+    f32 m_momentumTarget = 0.0f;
+    int32 m_airBashCount = 0;
+    tbTween m_bashTween;
+    f32 m_momentumClock = 0.0f;
+    f32 m_entryMomentum = 0.0f;
+    f32 m_spinLaunchSpeed = 29.5f;
+    f32 m_pogoHighSpeed = 29.5f, m_pogoMidSpeed = 18.0f, m_pogoLowSpeed = 10.0f;
+    int32 m_spinKind = kSpin_FromBash;
+    f32 m_spinAirSpeed = 0.0f;
+    f32 m_spinSteer = 0.0f;
+    f32 m_spinDirection = 1.0f;
+    f32 m_spinClock = -1.0f;
+    f32 m_spinLaunch = 0.0f;
+    f32 m_spinHoverClock = 0.0f;
+    bool m_spinSteered = false;
+    f32 m_spinLandHitClock = 0.0f;
+    int32 m_ratsThrown = 0;
+    f32 m_bashRecoilKnock = 0.0f;
+    f32 m_spinSteerDelay = 0.0f;
+    bool m_throwHandedMomentum = false;
+    bool m_redirectDone = false;
+    bool m_detonateArmed = false;
+    int32 m_spinFreshFrames = 0;
+    bool m_skidStop = false;
+    bool m_bashHitFighter = false;
+    bool m_rollByte = false;
+    bool m_lowGravity = false;
+    bool m_fanfareShown = false;
+    /// Categories of the walls met this frame that overlap him in height, and of those met only
+    /// at a corner; whether a one-way or pass-through wall was met on that side.
+    uint32 m_wallLeft = 0, m_wallRight = 0, m_cornerLeft = 0, m_cornerRight = 0;
+    bool m_oneWayLeft = false, m_oneWayRight = false;
+    /// Bit 2: the bash struck a rowboat.
+    int32 m_bashHitBits = 0;
+    tbActorRef m_droppedCrown;
+    tbActorRef m_throne;
+    tbActorRef m_bashVictim;
+    tbParticleEffectComponent* m_sweat[2] = {};
+    tbTween m_rollTween;
+};

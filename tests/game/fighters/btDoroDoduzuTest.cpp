@@ -1,0 +1,582 @@
+// The king fighter on a plain floor: his move requests and their limits, the momentum kept or
+// dropped on entering a state, the bash's speed curve and what walls do to it, the spin's
+// relaunch off a strike, the jolt's limits, the bomb rat's throw, palette and redirect, the
+// battle AI's block reasons, and the wall gem his bash knocks loose.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "BlockTestKit.h"
+#include "FrameRun.h"
+#include "PlayerTestScreen.h"
+#include "SampleBundleCache.h"
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "fighters/FighterAttributes.h"
+#include "fighters/btDoroDoduzu.h"
+#include "framework/gkEnv.h"
+#include "heroes/DoroDoduzuBombRat.h"
+#include "objects/BlockObject.h"
+#include "objects/LavaGooPool.h"
+#include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "pickups/WallGem.h"
+#include "tbActorWatch.h"
+#include "tbSampleBattleGym.h"
+#include "tbSampleHazards.h"
+#include "tbSamplePickups.h"
+#include "tbToolFiles.h"
+#include "tbSampleZovaFighter.h"
+#include "tbSampleZovaHero.h"
+#include "tbSampleZovaRelics.h"
+#include "versus/BattleSettings.h"
+
+namespace btDoroDoduzuTests {
+
+namespace {
+
+using King = btDoroDoduzu;
+
+class btDoroDoduzuTest : public ::testing::Test {
+protected:
+    btDoroDoduzuTest() {
+        BattleSettings::Reset();
+        std::string error;
+        EXPECT_TRUE(SampleBundleCache::Write(&tbSampleZovaFighter::Write, ".", &error)) << error;
+        EXPECT_TRUE(SampleBundleCache::Write(&tbSampleZovaRelics::Write, ".", &error)) << error;
+        EXPECT_TRUE(SampleBundleCache::Write(&tbSampleZovaHero::Write, ".", &error)) << error;
+        m_screen.AddFloor();
+    }
+    ~btDoroDoduzuTest() override { BattleSettings::Reset(); }
+
+    King* AddKing(const tbVector3& at = tbVector3(0, 1, 0), f32 facing = 1.0f, int32 palette = 0) {
+        auto* king = new King(&m_screen.Env(), nullptr, at, facing, tbSampleZovaFighter::kBundle, palette, 0,
+                              FighterAttributes(), 0);
+        m_screen.Env().AddActor(king);
+        return king;
+    }
+    King* StandingKing(const tbVector3& at = tbVector3(0, 1, 0), f32 facing = 1.0f) {
+        King* king = AddKing(at, facing);
+        for (int32 i = 0; i < 60 && !king->IsOnGround(); ++i) m_screen.Frame();
+        Enter(king, btPlayer::kStateIdle);
+        return king;
+    }
+    void Enter(King* king, int32 state) {
+        king->GetState().SetState(state, true);
+        m_screen.Frame();
+    }
+    /// A static box; `categories` as the level gives its walls.
+    void AddWall(const tbVector3& center, const tbVector3& half, uint32 categories = 0x1) {
+        auto* wall = new tbActor(&m_screen.Env(), nullptr);
+        wall->SetCullMode(0);
+        wall->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(center, half, m_screen.Env().GetPhysicsWorld(), wall,
+                                                                   0.0f, categories, 0xffff, true),
+                                     true);
+        m_screen.Env().AddActor(wall);
+    }
+    /// Frames until `done` holds, at most `frames` of them.
+    template <typename Fn>
+    bool RunUntil(int32 frames, Fn done) {
+        return FrameRun::LookThenStep(
+            frames, [&] { m_screen.Frame(); }, done);
+    }
+    static int32 State(const King* king) { return king->GetState().GetState(); }
+
+    PlayerTestScreen m_screen;
+};
+
+TEST_F(btDoroDoduzuTest, MoveRequestsByKindStateAirBashesAndRat) {
+    King* king = StandingKing();
+    const struct {
+        int32 kind;
+        int32 state;
+        bool airborne;
+        int32 airBashes;
+        int32 pending;  // -1: nothing requested
+    } cases[] = {
+        {btPlayer::kAction_Attack, btPlayer::kStateIdle, false, 0, King::kState_ShoulderBashStart},
+        {btPlayer::kAction_Attack, btPlayer::kStateIdle, false, 1, King::kState_ShoulderBashStart},
+        {btPlayer::kAction_Attack, btPlayer::kStateAir, true, 0, King::kState_ShoulderBashStart},
+        {btPlayer::kAction_Attack, btPlayer::kStateAir, true, 1, -1},
+        {btPlayer::kAction_Attack, King::kState_ShoulderBash, false, 1, King::kState_RollIntro},
+        {btPlayer::kAction_Special, btPlayer::kStateIdle, false, 0, King::kState_RatThrow},
+    };
+    King* flier = AddKing(tbVector3(-20, 30, 0));
+    m_screen.Frame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " state " << c.state << " air bashes " << c.airBashes);
+        King* k = c.airborne ? flier : king;
+        k->GetState().SetState(c.state, true);
+        m_screen.Frame();
+        ASSERT_EQ(k->IsOnGround(), !c.airborne);
+        k->SetAirBashCount(c.airBashes);
+        k->RequestAction(c.kind);
+        if (c.pending < 0) {
+            EXPECT_FALSE(k->GetState().IsStatePending() &&
+                         k->GetState().GetPendingState() == King::kState_ShoulderBashStart);
+        } else {
+            EXPECT_EQ(k->GetState().GetPendingState(), c.pending);
+        }
+    }
+}
+
+TEST_F(btDoroDoduzuTest, EnteringAStateKeepsOrDropsTheMomentum) {
+    const struct {
+        int32 state;
+        f32 facing;
+        f32 momentum;
+        f32 kept;
+    } cases[] = {
+        {btPlayer::kStateAir, 1.0f, 30.0f, 25.0f},
+        {btPlayer::kStateAir, -1.0f, 30.0f, -25.0f},  // cut to the bash speed in the facing direction
+        {btPlayer::kStateAir, 1.0f, 20.0f, 20.0f},
+        {btPlayer::kStateIdle, 1.0f, 30.0f, 0.0f},
+        {btPlayer::kStateHurt, 1.0f, 20.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " momentum " << c.momentum << " facing " << c.facing);
+        King* king = AddKing(tbVector3(0, 30, 0), c.facing);
+        m_screen.Frame();
+        king->SetMomentum(c.momentum);
+        king->GetState().SetState(c.state, true);
+        m_screen.Frame();
+        EXPECT_FLOAT_EQ(king->GetMomentum(), c.kept);
+        king->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
+}
+
+TEST_F(btDoroDoduzuTest, RatPaletteTable) {
+    const struct {
+        int32 king, rat;
+    } cases[] = {{1110, 1127}, {798, 1006}, {868, 1010},  {873, 1018},
+                 {1299, 1005}, {0, 1001},   {1001, 1001}, {802, 1001}};
+    for (const auto& c : cases) EXPECT_EQ(King::RatPalette(c.king), c.rat) << c.king;
+}
+
+TEST(btDoroDoduzuOneWayTest, ContactAcceptanceByFlagsAndNormal) {
+    const tbVector3 fromBelow(0, 1, 0), fromAbove(0, -1, 0), fromLeft(1, 0, 0), fromRight(-1, 0, 0),
+        slanted(0.5f, 0.8f, 0);
+    const struct {
+        uint32 flags;
+        tbVector3 n;
+        bool accepted;
+    } cases[] = {
+        {0x800, fromBelow, true},  {0x800, fromAbove, false},  {0x800, slanted, false},   {0x800, fromLeft, false},
+        {0x1000, fromAbove, true}, {0x1000, fromBelow, false}, {0x1800, fromAbove, true}, {0x1800, fromBelow, true},
+        {0x4000, fromLeft, true},  {0x4000, fromRight, false}, {0x2000, fromRight, true}, {0x2000, fromLeft, false},
+        {0x6000, fromLeft, true},  {0x6000, fromRight, true},  {0x4800, fromLeft, false}, {0, fromAbove, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(King::AcceptsOneWayContact(c.flags, c.n), c.accepted)
+            << std::hex << c.flags << " normal " << c.n.x << "," << c.n.y;
+    }
+}
+
+TEST_F(btDoroDoduzuTest, BashHoldsItsSpeedThenEasesToCruiseThenStops) {
+    King* king = StandingKing();
+    ASSERT_TRUE(king->RequestAction(btPlayer::kAction_Attack));
+    ASSERT_TRUE(RunUntil(30, [&] { return State(king) == King::kState_ShoulderBash; }));
+    f32 last = king->GetMomentum(), lastTime = 0.0f;
+    EXPECT_FLOAT_EQ(last, King::kBashSpeed);
+    bool eased = false;
+    while (State(king) == King::kState_ShoulderBash && king->GetState().GetTimeInState() < 1.0f) {
+        const f32 t = king->GetState().GetTimeInState();
+        if (t <= King::kBashHoldTime) {
+            EXPECT_FLOAT_EQ(king->GetMomentum(), King::kBashSpeed) << t;
+        }
+        EXPECT_LE(king->GetMomentum(), last + 1e-4f) << "never speeds up, at " << t;
+        EXPECT_GE(king->GetMomentum(), King::kBashCruise - 1e-4f) << t;
+        if (king->GetMomentum() < King::kBashSpeed) eased = true;
+        last = king->GetMomentum();
+        lastTime = t;
+        m_screen.Frame();
+    }
+    EXPECT_TRUE(eased);
+    // Held for 0.21667 s, eased over 0.1 s: the stop comes with the ease's last frame.
+    EXPECT_NEAR(lastTime, King::kBashHoldTime + King::kBashEaseTime, 1.5f / 60.0f);
+    EXPECT_LT(last, King::kBashSpeed * 0.7f) << "well into the ease when it ends";
+    EXPECT_EQ(State(king), King::kState_ShoulderBashStop);
+    EXPECT_GT(king->GetPosition().x, 5.0f) << "the bash carried him forward";
+}
+
+TEST_F(btDoroDoduzuTest, WallsTurnTheBashIntoASpinOrARecoil) {
+    // A solid wall bounces the king up into a spin; a pass-through wall only throws him back.
+    const struct {
+        uint32 categories;
+        int32 impact;
+    } cases[] = {{0x1, King::kState_ShoulderBashBounce}, {0x1 | 0x10000, King::kState_ShoulderBashRecoil}};
+    f32 x = -30.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.categories);
+        AddWall(tbVector3(x + 4.0f, 2.0f, 0.0f), tbVector3(0.5f, 2.5f, 1.0f), c.categories);
+        King* king = StandingKing(tbVector3(x, 1, 0));
+        king->RequestAction(btPlayer::kAction_Attack);
+        ASSERT_TRUE(RunUntil(60, [&] { return State(king) == c.impact; }));
+        if (c.impact == King::kState_ShoulderBashBounce) {
+            ASSERT_TRUE(RunUntil(20, [&] { return State(king) == King::kState_SpinAttack; }));
+            EXPECT_EQ(king->GetSpinKind(), King::kSpin_FromBash);
+            EXPECT_FLOAT_EQ(king->GetSpinLaunch(), 29.5f);
+            m_screen.Frame();
+            EXPECT_GT(king->GetBody()->GetLinearVelocity().y, 29.5f) << "the spin jump rises";
+        } else {
+            ASSERT_TRUE(RunUntil(5, [&] { return king->GetHorizontalSpeed() < 0.0f; }));
+            EXPECT_FLOAT_EQ(king->GetHorizontalSpeed(), -King::kRecoilBack);
+            EXPECT_NEAR(king->GetBody()->GetLinearVelocity().y, King::kRecoilRise, 2.0f);
+        }
+        x += 30.0f;
+    }
+}
+
+TEST_F(btDoroDoduzuTest, ABashEndingJustShortOfAWallCarriesOnIntoIt) {
+    // Where a bash on open floor stops...
+    King* open = StandingKing(tbVector3(-30, 1, 0));
+    open->RequestAction(btPlayer::kAction_Attack);
+    ASSERT_TRUE(RunUntil(90, [&] { return State(open) == King::kState_ShoulderBashStop; }));
+    const f32 reach = open->GetPosition().x + 30.0f;
+    // ...a wall a little beyond it is found, and the bash goes on into it.
+    const f32 half = open->GetBody()->GetHalfExtents().x;
+    AddWall(tbVector3(10.0f + reach + half + 0.5f + 0.6f, 1.0f, 0.0f), tbVector3(0.5f, 2.5f, 1.0f));
+    King* king = StandingKing(tbVector3(10, 1, 0));
+    king->RequestAction(btPlayer::kAction_Attack);
+    int32 ended = -1;
+    RunUntil(90, [&] {
+        const int32 s = State(king);
+        if (s == King::kState_ShoulderBashStop || s == King::kState_ShoulderBashBounce) ended = s;
+        return ended >= 0;
+    });
+    EXPECT_EQ(ended, King::kState_ShoulderBashBounce);
+}
+
+TEST_F(btDoroDoduzuTest, SpinStrikeRelaunchesHigherOnlyWhileFresh) {
+    const struct {
+        bool lowGravity;
+        f32 high;
+    } gravities[] = {{false, 29.5f}, {true, 16.225f}};
+    for (const auto& g : gravities) {
+        SCOPED_TRACE(g.lowGravity);
+        King* king = AddKing(tbVector3(0, 30, 0));
+        m_screen.Frame();
+        if (g.lowGravity) king->EnterLowGravity();
+        king->SetAirBashCount(1);
+        Enter(king, King::kState_SpinAttack);
+        ASSERT_EQ(State(king), King::kState_SpinAttack);
+        // A weak bounce right after the launch keeps the launch speed.
+        const f32 launch = king->GetSpinLaunch();
+        ASSERT_GT(king->GetSpinFreshFrames(), 0);
+        king->OnAttackLanded(nullptr, 0x10);
+        EXPECT_FLOAT_EQ(king->GetSpinLaunch(), launch);
+        EXPECT_EQ(king->GetAirBashCount(), 0) << "a bounce allows another bash";
+        // Once the fresh frames have run out a weak bounce sets its own, lower speed.
+        m_screen.Frame();
+        m_screen.Frame();
+        m_screen.Frame();
+        ASSERT_EQ(king->GetSpinFreshFrames(), 0);
+        king->OnAttackLanded(nullptr, 0x10);
+        EXPECT_LT(king->GetSpinLaunch(), launch);
+        m_screen.Frame();
+        m_screen.Frame();
+        m_screen.Frame();
+        king->OnAttackLanded(nullptr, 0x40);
+        EXPECT_FLOAT_EQ(king->GetSpinLaunch(), g.high);
+        EXPECT_EQ(king->GetSpinKind(), King::kSpin_FromStrike);
+        king->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
+}
+
+TEST_F(btDoroDoduzuTest, JoltSpinsTheKingUnlessHeIsKnockedOut) {
+    King* king = StandingKing();
+    king->SetAirBashCount(1);
+    king->Jolt(20.0f, 0.2f);
+    EXPECT_EQ(king->GetState().GetPendingState(), King::kState_SpinAttack);
+    EXPECT_EQ(king->GetSpinKind(), King::kSpin_FromJolt);
+    EXPECT_EQ(king->GetAirBashCount(), 0);
+
+    King* out = StandingKing(tbVector3(10, 1, 0));
+    Enter(out, btPlayer::kStateKOGround);
+    const tbVector3 velocity = out->GetBody()->GetLinearVelocity();
+    out->Jolt(20.0f, 0.2f);
+    EXPECT_FALSE(out->GetState().IsStatePending());
+    EXPECT_FLOAT_EQ(out->GetBody()->GetLinearVelocity().y, velocity.y) << "not even the base jolt";
+
+    // An impulse without an upward part is the base's alone.
+    King* pushed = StandingKing(tbVector3(-10, 1, 0));
+    pushed->ApplyImpulse(5.0f, 0.0f, 0.0f);
+    EXPECT_NE(pushed->GetState().GetPendingState(), King::kState_SpinAttack);
+    pushed->ApplyImpulse(0.0f, 1.0f, 0.0f);
+    EXPECT_EQ(pushed->GetState().GetPendingState(), King::kState_SpinAttack);
+}
+
+TEST_F(btDoroDoduzuTest, ThrownRatTakesThePaletteAndASecondPressRedirects) {
+    King* king = AddKing(tbVector3(0, 1, 0), 1.0f, 1110);
+    for (int32 i = 0; i < 60 && !king->IsOnGround(); ++i) m_screen.Frame();
+    Enter(king, btPlayer::kStateIdle);
+    EXPECT_EQ(king->GetMoveBlockReason(4), 5) << "no rat to redirect";
+    EXPECT_NE(king->GetMoveBlockReason(3), 5);
+    ASSERT_TRUE(king->RequestAction(btPlayer::kAction_Special));
+    ASSERT_TRUE(RunUntil(40, [&] { return king->GetBombRat() != nullptr; }));
+    DoroDoduzuBombRat* rat = king->GetBombRat();
+    rat->SetCullMode(0);
+    EXPECT_GT(rat->GetPosition().x, king->GetPosition().x - 2.0f);
+    EXPECT_GT(rat->GetLaunchVelocity().x, 0.0f);
+    ASSERT_TRUE(RunUntil(60, [&] { return State(king) == btPlayer::kStateIdle; }));
+    EXPECT_EQ(king->GetMoveBlockReason(3), 5) << "one rat at a time";
+    EXPECT_NE(king->GetMoveBlockReason(4), 5);
+    ASSERT_TRUE(RunUntil(180, [&] { return rat->IsWalking(); }));
+    ASSERT_TRUE(king->RequestAction(btPlayer::kAction_Special));
+    EXPECT_EQ(king->GetState().GetPendingState(), btPlayer::kStateStagger);
+    m_screen.Frame();
+    EXPECT_EQ(rat->GetState(), DoroDoduzuBombRat::kState_TurnHop) << "the redirect turns it about";
+    // A rat already bursting answers no second press.
+    Enter(king, btPlayer::kStateIdle);
+    rat->Detonate();
+    m_screen.Frame();
+    ASSERT_FALSE(rat->IsActive());
+    EXPECT_FALSE(king->RequestAction(btPlayer::kAction_Special));
+    EXPECT_FALSE(king->GetState().IsStatePending());
+}
+
+TEST_F(btDoroDoduzuTest, AThrowWithoutItsThrowPointThrowsNoRat) {
+    std::string error;
+    // The default fighter's body has no throw at all.
+    ASSERT_TRUE(tbToolFiles::Write(tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), &error))
+        << error;
+    auto* king = new King(&m_screen.Env(), nullptr, tbVector3(0, 1, 0), 1.0f, tbSampleBattleGym::kFighterBundle, 0, 0,
+                          FighterAttributes(), 0);
+    m_screen.Env().AddActor(king);
+    for (int32 i = 0; i < 60 && !king->IsOnGround(); ++i) m_screen.Frame();
+    Enter(king, btPlayer::kStateIdle);
+    ASSERT_TRUE(king->RequestAction(btPlayer::kAction_Special));
+    m_screen.Frame();
+    EXPECT_EQ(State(king), King::kState_RatThrow);
+    for (int32 i = 0; i < 40; ++i) m_screen.Frame();
+    EXPECT_EQ(king->GetBombRat(), nullptr);
+}
+
+TEST_F(btDoroDoduzuTest, BlockReasonsAndAIAnswers) {
+    King* king = StandingKing();
+    const struct {
+        int32 row;
+        int32 state;
+        int32 reason;  // -1: the base rule decides
+    } cases[] = {
+        {0, btPlayer::kStateIdle, -1},   {0, King::kState_ShoulderBash, 5},  {1, btPlayer::kStateIdle, 5},
+        {2, btPlayer::kStateIdle, 5},    {2, King::kState_ShoulderBash, -1}, {5, btPlayer::kStateIdle, 5},
+        {1, King::kState_SpinAttack, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " state " << c.state);
+        king->GetState().SetState(c.state, true);
+        m_screen.Frame();
+        const int32 reason = king->GetMoveBlockReason(c.row);
+        if (c.reason < 0) {
+            EXPECT_EQ(reason, king->btPlayer::GetMoveBlockReason(c.row));
+        } else {
+            EXPECT_EQ(reason, c.reason);
+        }
+    }
+    f32 value = 0.0f;
+    king->AIQuery136(0, &value, 0, 0);
+    EXPECT_FLOAT_EQ(value, 4.0f);
+    value = 1.0f;
+    king->AIQuery136(4, &value, 0, 0);
+    EXPECT_FLOAT_EQ(value, 1.0f) << "the redirect row leaves it";
+    BattleAIOpportunity o;
+    EXPECT_TRUE(king->AIQuery140(o));
+    o.flags = 3;
+    EXPECT_FALSE(king->AIQuery140(o));
+    EXPECT_TRUE(king->FighterQuery118()) << "asks after an array the king never fills";
+}
+
+TEST_F(btDoroDoduzuTest, DashReachAndScoreForTheAttackChooser) {
+    King* king = StandingKing();
+    m_screen.Frame();
+    EXPECT_EQ(king->GetWallStopLeft(), tbVector3()) << "a king without a brain knows no wall stops";
+    EXPECT_EQ(king->GetWallStopRight(), tbVector3());
+    uint32 colour = 0;
+    king->GetDebugColor(&colour);
+    EXPECT_EQ(colour, 0xff00b8fcu);
+    // The bash's dash runs up and ahead: a target on its line is reachable until a wall is between.
+    King* ahead = AddKing(tbVector3(5.0f, 5.0f, 0.0f));
+    King* behind = AddKing(tbVector3(-5.0f, 5.0f, 0.0f));
+    BattleAIOpportunity o;
+    o.row = 0;
+    o.target = ahead;
+    EXPECT_TRUE(king->AIQuery132(o));
+    o.target = behind;
+    EXPECT_FALSE(king->AIQuery132(o)) << "the dash faces one way";
+    o.row = 4;
+    EXPECT_TRUE(king->AIQuery132(o)) << "the redirect always reaches";
+    EXPECT_FLOAT_EQ(king->AIQuery133(o), 0.0f) << "no rat, no redirect score";
+    o.row = 0;
+    o.target = ahead;
+    EXPECT_FLOAT_EQ(king->AIQuery133(o), 0.0f) << "out of the dash box";
+    King* close = AddKing(tbVector3(1.6f, 1.0f, 0.0f));
+    o.target = close;
+    EXPECT_FLOAT_EQ(king->AIQuery133(o), 1.0f) << "inside the dash box";
+    AddWall(tbVector3(3.2f, 1.0f, 0.0f), tbVector3(0.4f, 3.5f, 1.0f));
+    m_screen.Frame();
+    o.target = ahead;
+    EXPECT_FALSE(king->AIQuery132(o)) << "behind a wall";
+}
+
+TEST_F(btDoroDoduzuTest, MidBashOnlyAnotherBashGetsThrough) {
+    King* king = StandingKing();
+    AttackDef def;
+    def.m_damage = 1.0f;
+    const struct {
+        int32 state;
+        int32 type;
+        bool hits;  // false: refused by the king himself
+    } cases[] = {
+        {King::kState_ShoulderBash, 34, true},
+        {King::kState_ShoulderBash, 5, false},
+        {King::kState_ShoulderBash, 35, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " type " << c.type);
+        Enter(king, c.state);
+        ASSERT_EQ(State(king), c.state);
+        def.m_type = c.type;
+        const AttackData hit(def);
+        if (c.hits) {
+            EXPECT_EQ(king->CanBeHit(hit), king->btPlayer::CanBeHit(hit));
+        } else {
+            EXPECT_FALSE(king->CanBeHit(hit));
+        }
+    }
+    Enter(king, btPlayer::kStateIdle);
+    def.m_type = 5;
+    const AttackData plain(def);
+    EXPECT_EQ(king->CanBeHit(plain), king->btPlayer::CanBeHit(plain)) << "out of the bash the base decides";
+}
+
+TEST_F(btDoroDoduzuTest, AHotBlockBashedStrikesOneUpdateLater) {
+    BlockTestKit::WriteBundles();
+    auto* block =
+        new BlockObject(&m_screen.Env(), nullptr, tbVector3(3.0f, 0.3f, 0.0f), BlockObject::kKind_Hot, 0, 0, nullptr);
+    block->SetTypeKey(BlockObject::kTypeKey_Hot);
+    m_screen.Env().AddActor(block);
+    King* king = StandingKing();
+    const f32 health = king->GetCombat().GetHealth();
+    king->RequestAction(btPlayer::kAction_Attack);
+    ASSERT_TRUE(RunUntil(60, [&] {
+        return king->GetState().GetState() != btPlayer::kStateIdle &&
+               king->GetState().GetState() != King::kState_ShoulderBashStart &&
+               king->GetState().GetState() != King::kState_ShoulderBash;
+    }));
+    for (int32 i = 0; i < 3; ++i) m_screen.Frame();
+    EXPECT_LT(king->GetCombat().GetHealth(), health) << "the block's heat struck him";
+}
+
+TEST_F(btDoroDoduzuTest, ASideOfLavaKnocksHimOutAtAnyHealth) {
+    std::string error;
+    ASSERT_TRUE(tbSampleHazards::WriteBundles(".", &error)) << error;
+    auto* pool = new LavaGooPool(&m_screen.Env(), m_screen.MakePoint({{"TYPE", "0"}}), tbVector3(10.0f, 0.0f, 0.0f));
+    m_screen.Env().AddActor(pool);
+    ASSERT_NE(pool->GetBody(), nullptr);
+    const struct {
+        tbVector3 normal;
+        bool knockedOut;
+    } cases[] = {{tbVector3(-1, 0, 0), true}, {tbVector3(1, 0, 0), false}, {tbVector3(0, 1, 0), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normal.x << "," << c.normal.y);
+        King* king = StandingKing();
+        ASSERT_GT(king->GetCombat().GetHealth(), 1.0f);
+        tbCollisionContact contact;
+        contact.other = pool->GetBody();
+        contact.normal = c.normal;
+        king->CanCollide(contact);
+        EXPECT_EQ(king->GetState().IsStatePending() && king->GetState().GetPendingState() == btPlayer::kStateKOAir,
+                  c.knockedOut);
+        king->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
+}
+
+TEST_F(btDoroDoduzuTest, CryingAndThroneTaunts) {
+    King* king = StandingKing();
+    const f32 threshold = king->GetHoldThreshold();
+    king->OnDownHeld(threshold * 0.5f, false);
+    EXPECT_FALSE(king->IsTaunting()) << "a short hold is the base's";
+    king->OnDownHeld(threshold + 0.1f, false);
+    EXPECT_TRUE(king->IsTaunting());
+    EXPECT_TRUE(king->GetAnim()->IsPlaying("cry"));
+    EXPECT_TRUE(king->IsSweating());
+    king->OnDownReleased();
+    EXPECT_FALSE(king->IsSweating());
+    EXPECT_FALSE(king->IsTaunting());
+
+    // Up raises one throne, however long it is held; a fairy raises none.
+    king->SetFairyForm(true);
+    king->OnDownHeld(threshold + 0.1f, true);
+    EXPECT_FALSE(king->IsTaunting());
+    EXPECT_EQ(king->GetThrone(), nullptr);
+    king->SetFairyForm(false);
+    king->OnDownHeld(threshold + 0.1f, true);
+    tbActor* throne = king->GetThrone();
+    ASSERT_NE(throne, nullptr);
+    EXPECT_TRUE(king->GetAnim()->IsPlaying("throneRise"));
+    king->OnDownHeld(threshold + 0.5f, true);
+    EXPECT_EQ(king->GetThrone(), throne);
+    ASSERT_TRUE(RunUntil(60, [&] { return king->GetAnim()->IsPlaying("throneIdle"); })) << "he sits on it";
+
+    // A king that leaves takes his throne with him.
+    tbActorWatch watch(throne);
+    king->SetFlag(tbActor::kFlag_DestroyPending);
+    m_screen.Frame();
+    m_screen.Frame();
+    EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());
+}
+
+TEST_F(btDoroDoduzuTest, TheCrownFliesOffAtAKnockOutAndGoesWhenHeIsBack) {
+    King* king = StandingKing();
+    Enter(king, btPlayer::kStateKOGround);
+    tbActor* crown = king->GetDroppedCrown();
+    ASSERT_NE(crown, nullptr);
+    tbActorWatch watch(crown);
+    for (int32 i = 0; i < 10; ++i) m_screen.Frame();
+    EXPECT_FALSE(watch.IsLeaving() || watch.IsDeleted()) << "it lies there while he is out";
+    EXPECT_GT(crown->GetPosition().y, king->GetPosition().y - 1.0f) << "it flew up";
+    Enter(king, btPlayer::kStateIdle);
+    m_screen.Frame();
+    EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());
+    EXPECT_EQ(king->GetDroppedCrown(), nullptr);
+}
+
+TEST_F(btDoroDoduzuTest, BashKnocksAWallGemLooseButRunningIntoItDoesNot) {
+    std::string error;
+    ASSERT_TRUE(tbSamplePickups::WriteBundles(".", &error)) << error;
+    const struct {
+        bool bash;
+        bool loosened;
+    } cases[] = {{false, false}, {true, true}};
+    f32 x = -30.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bash);
+        auto* gem = new WallGem(&m_screen.Env(), m_screen.MakePoint({}), 1.0f, tbVector3(x + 4.0f, 1.2f, 0.0f));
+        m_screen.Env().AddActor(gem);
+        tbActorWatch watch(gem);
+        // A player of the screen, as the gem asks the screen's players who touched it.
+        King* king = AddKing(tbVector3(x, 1, 0));
+        for (int32 i = 0; i < 60 && !king->IsOnGround(); ++i) m_screen.Frame();
+        m_screen.Env().AddPlayer(king);
+        if (c.bash) {
+            king->RequestAction(btPlayer::kAction_Attack);
+        } else {
+            king->SetHorizontalSpeed(10.0f);
+        }
+        RunUntil(60, [&] { return watch.IsLeaving() || watch.IsDeleted(); });
+        EXPECT_EQ(watch.IsLeaving() || watch.IsDeleted(), c.loosened);
+        m_screen.Env().RemovePlayer(king);
+        x += 30.0f;
+    }
+}
+
+}  // namespace
+
+}  // namespace btDoroDoduzuTests
