@@ -5,13 +5,14 @@
 #include "fighters/btBolt.h"
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDefaultFighter.h"
+#include "fighters/btHat.h"
 #include "framework/gkEnv.h"
 
 tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn& spawn) {
     if (!env) return nullptr;
     static bool s_told = false;
-    tbLogOnce(s_told, "btFighterFactory: only the lightning sorcerer and the dark knight have fighters of "
-                      "their own; every other character plays the default fighter\n");
+    tbLogOnce(s_told, "btFighterFactory: only the lightning sorcerer, the dark knight and the hat knight have "
+                      "fighters of their own; every other character plays the default fighter\n");
     const FighterAttributes attributes =
         spawn.hasAttributes ? FighterAttributes::FromRow(spawn.attributes) : FighterAttributes();
     const char* bundle = spawn.bundle ? spawn.bundle : kDefaultBundle;
@@ -22,6 +23,9 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
     } else if (spawn.characterIndex == kDarkKnight) {
         fighter = new btDarkRirir(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
                                   spawn.basePalette, attributes, spawn.playerIndex);
+    } else if (spawn.characterIndex == kHatKnight) {
+        fighter = new btHat(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette,
+                            attributes, spawn.playerIndex);
     } else {
         fighter = new btDefaultFighter(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
                                        spawn.basePalette, attributes, spawn.playerIndex);

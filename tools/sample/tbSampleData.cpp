@@ -20,6 +20,7 @@
 #include "tbSampleBattleCinema.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleBoltFighter.h"
+#include "tbSampleHatFighter.h"
 #include "tbSampleRiririFighter.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDevedidHero.h"
@@ -197,6 +198,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleBattleGym::Write(folder, error)) return false;
     if (!tbSampleBoltFighter::Write(folder, error)) return false;
     if (!tbSampleRiririFighter::Write(folder, error)) return false;
+    if (!tbSampleHatFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

@@ -7,6 +7,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleBoltFighter.h"
+#include "tbSampleHatFighter.h"
 #include "tbSampleRiririFighter.h"
 #include "tbSampleItems.h"
 #include "tbSampleVersusMenus.h"
@@ -105,6 +106,7 @@ std::vector<uint8> CharacterEntryTable() {
                       {kFighterIcon,
                        i == tbSampleBoltFighter::kEntryRow    ? tbSampleBoltFighter::kBundle
                        : i == tbSampleRiririFighter::kEntryRow ? tbSampleRiririFighter::kBundle
+                       : i == tbSampleHatFighter::kEntryRow    ? tbSampleHatFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},
