@@ -5,6 +5,7 @@
 #include "TestHero.h"
 #include "fighters/btBolt.h"
 #include "fighters/btDarkRirir.h"
+#include "fighters/btHat.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "framework/gkEnv.h"
@@ -50,6 +51,10 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     ASSERT_NE(knight, nullptr);
     EXPECT_EQ(knight->GetCharacterType(), btDarkRirir::kCharacterId);
     EXPECT_EQ(knight->GetAttacks().GetOwnRowCount(), btDarkRirir::kAttackRowCount);
+    BattleSettings::SetSlotCharacter(6, btFighterFactory::kHatKnight - 1);
+    auto* hat = dynamic_cast<btHat*>(manager.SpawnFighter(6, tbVector3(6.0f, 2.0f, 0.0f), 1.0f));
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(hat->GetAttacks().GetOwnRowCount(), btHat::kAttackRowCount);
     // A slot whose stored character is out of range plays the first row.
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);
