@@ -26,6 +26,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
+#include "world/tbGameCamera.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ constexpr int32 kHatSoundEmpty = 433, kHatSoundCup = 554, kHatSoundSaucer = 550,
                 kHatSoundCane = 238, kHatSoundSlash = 427, kHatSoundJavelin = 135, kHatSoundSwapStart = 230,
                 kHatSoundSwapGrab = 231, kHatSoundSaucerBurst = 200;
 constexpr f32 kHatEmptyVolume = 0.5f;
-constexpr int32 kHatOrbitFancy = 8, kHatOrbitMilitary = 9;
+constexpr int32 kHatOrbitFancy = 8, kHatOrbitMilitary = 9, kHatOrbitHelmet = 10;
+constexpr int32 kHatSoundHelmet = 171, kHatSoundHelmetOn = 232;
 constexpr int32 kHatFloatingGem = 302, kHatNoStopTarget = 423;
 
 using HatParams = BattleAIAttackParameters;
@@ -153,8 +155,8 @@ btHat::btHat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f3
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex),
       m_rowMovement(GetMovement()) {
     static bool s_told = false;
-    tbLogOnce(s_told, "btHat: the orbiting hats carry no attack and hold still, the gold-armour helmet scene and "
-                      "the parry flare are not built, and the computer plays him without his own movement plans\n");
+    tbLogOnce(s_told, "btHat: the orbiting hats carry no attack and hold still, the computer never aims a slash "
+                      "at a stuck javelin, and it plays him without his own movement plans\n");
     SetCharacterType(kCharacterId);
     SetInchOutAllowed(true);
     SetHasChargeAttack(true);
@@ -231,7 +233,28 @@ void btHat::OnDownHeld(f32 time, bool up) {
         (m_anim->IsPlaying("hatlessIdle") || m_anim->IsPlaying("summonHatsGrabMilitary") ||
          m_anim->IsPlaying("summonHatsGrabFancy")))
         return;
-    btPlayer::OnDownHeld(time, up);
+    const f32 held = std::max(time, GetDownPoseTime());
+    if (held <= GetHoldThreshold() || IsFairyForm() || !m_anim) {
+        btPlayer::OnDownHeld(time, up);
+        return;
+    }
+    const bool military = m_form == kForm_Military;
+    if (up) {
+        if (m_tauntByte) return;
+        m_tauntByte = true;
+        m_anim->PlaySequence(military ? "militaryTauntUpIntro" : "tauntUp", military ? 1 : -1, 1.0f, false);
+        return;
+    }
+    if (m_tauntByte) return;
+    m_tauntByte = true;
+    m_anim->PlaySequence(military ? "militaryTauntIntro" : "taunt", military ? 1 : -1, 1.0f, false);
+    if (m_tauntSound != 0) PlaySound(m_tauntSound);
+}
+
+void btHat::UpdateTauntLoops() {
+    if (!m_tauntByte || !m_anim || m_anim->GetLoopsRemaining() != 0) return;
+    if (m_anim->IsPlaying("militaryTauntIntro")) m_anim->PlaySequence("militaryTaunt", -1, 1.0f, false);
+    if (m_anim->IsPlaying("militaryTauntUpIntro")) m_anim->PlaySequence("militaryTauntUp", -1, 1.0f, false);
 }
 
 void btHat::ResetAirActions() {
@@ -486,15 +509,7 @@ void btHat::UpdateSwap(f32 dt) {
             SpawnOrbitHat(m_form == kForm_Fancy ? kHatOrbitFancy : kHatOrbitMilitary);
         }
     }
-    for (tbActorRef& ref : m_orbitHats) {
-        auto* hat = static_cast<OrbitProjectile*>(ref.Get());
-        if (!hat) continue;
-        hat->SetOrbitCenter(GetPosition().x, GetPosition().y, GetPosition().z);
-        if (HasActorFlag1())
-            hat->SetFlag(kFlag_UnscaledTime);
-        else
-            hat->ClearFlag(kFlag_UnscaledTime);
-    }
+    CentreOrbitHats();
     if (!m_anim || m_anim->GetLoopsRemaining() != 0) return;
     if (grabbing) {
         if (IsOnGround()) {
@@ -514,6 +529,45 @@ void btHat::UpdateSwap(f32 dt) {
         RemoveOrbitHats();
     } else {
         m_anim->PlaySequence("summonHats", 1, 1.0f, false);
+    }
+}
+
+void btHat::CentreOrbitHats() {
+    for (tbActorRef& ref : m_orbitHats) {
+        auto* hat = static_cast<OrbitProjectile*>(ref.Get());
+        if (!hat) continue;
+        hat->SetOrbitCenter(GetPosition().x, GetPosition().y, GetPosition().z);
+        if (HasActorFlag1())
+            hat->SetFlag(kFlag_UnscaledTime);
+        else
+            hat->ClearFlag(kFlag_UnscaledTime);
+    }
+}
+
+void btHat::UpdateHelmet(f32 dt) {
+    m_releasedCharge = 0.0f;
+    if (m_state.PassedTime(0.2f)) PlaySound(kHatSoundHelmet);
+    const bool grabbing = m_anim && m_anim->IsPlaying("summonHatsGrabHelmet");
+    if (!grabbing && m_orbitHatCount < kOrbitHatCount) {
+        m_orbitSpawnTime -= dt;
+        if (m_orbitSpawnTime <= 0.0f) {
+            m_orbitSpawnTime = kHatOrbitInterval;
+            SpawnOrbitHat(kHatOrbitHelmet);
+        }
+    }
+    CentreOrbitHats();
+    if (!m_anim || m_anim->GetLoopsRemaining() != 0) return;
+    if (grabbing) {
+        m_anim->PlaySequence("zerodivozIdle", -1, 1.0f, false);
+        RequestState(kPlayerState_ScriptHold);
+    } else if (m_anim->IsPlaying("summonHats")) {
+        m_anim->PlaySequence("summonHatsGrabHelmet", 1, 1.0f, false);
+        PlaySound(kHatSoundHelmetOn);
+        PlaySound(kHatSoundSwapGrab);
+        if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(7.0f, 0.3f);
+        RemoveOrbitHats();
+    } else {
+        m_anim->PlaySequence("summonHats", 6, 1.0f, false);
     }
 }
 
@@ -665,6 +719,24 @@ void btHat::OnEnterState() {
             m_speedX = 0.0f;
             if (!ground) SetBodyGravity(0.0f);
             break;
+        case kState_HelmetSummon: {
+            const bool toMilitary = m_form == kForm_Fancy;
+            if (m_anim) m_anim->PlaySequence(toMilitary ? "removeHatFancy" : "removeHatMilitary", 1, 1.0f, false);
+            if (!toMilitary) {
+                m_objectRefs.ForEach(kGroup_Javelin, [](tbActor* javelin) {
+                    if (auto* j = dynamic_cast<btHatJavelin*>(javelin)) j->SetLaunchFlag();
+                });
+            }
+            SetForm(toMilitary ? kForm_Military : kForm_Fancy);
+            m_flags.SetFlagWord(0x2C80080);
+            m_orbitSpawnTime = 0.0f;
+            m_orbitHatCount = 0;
+            PlaySound(kHatSoundSwapStart);
+            if (m_body) m_body->SetLinearVelocity(tbVector3());
+            m_speedX = 0.0f;
+            if (!ground) SetBodyGravity(0.0f);
+            break;
+        }
         case kState_ThrustReady:
         case kState_ThrustSeriesReady:
             if (m_anim) m_anim->PlaySequence("zerodivozThrustReady", -1, 1.0f, true);
@@ -875,6 +947,7 @@ void btHat::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     const int32 state = m_state.GetState();
     if (m_aiSwapTime > 0.0f) m_aiSwapTime -= dt;
+    UpdateTauntLoops();
     const bool ground = IsOnGround();
     switch (state) {
         case kState_CupToss: UpdateCupToss(dt); break;
@@ -946,6 +1019,7 @@ void btHat::UpdateState() {
             if (t >= kWindupTime) RequestState(kStateJump);
             break;
         case kState_HatSwap: UpdateSwap(dt); break;
+        case kState_HelmetSummon: UpdateHelmet(dt); break;
         case kState_ThrustReady:
             if (t > 1.0f / 3.0f) RequestState(kState_Thrust);
             break;
@@ -995,9 +1069,29 @@ void btHat::UpdateState() {
                 m_anim->PlaySequence("idle", -1, 1.0f, false);
             btPlayer::UpdateState();
             break;
+        case kStateParryCounter:
+            btPlayer::UpdateState();
+            ShowParryFlare();
+            break;
         default: btPlayer::UpdateState(); break;
     }
     RemapAnim();
+}
+
+void btHat::ShowParryFlare() {
+    if (m_parryFlareShown || !m_anim || !(m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir")))
+        return;
+    m_parryFlareShown = true;
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    const tbVector3 offset = m_anim->GetOffset();
+    auto* flare = new AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f), "battle/parryVFXHatRuzeze.anb",
+                                 "Default", 0, IsFacingLeft());
+    flare->FollowTransform(this);
+    flare->SetAnimOffset(offset.x, offset.y);
+    flare->SetDepth(1.5f);
+    env->AddActor(flare, true);
+    m_parryFlare.Set(flare);
 }
 
 void btHat::OnExitState() {
@@ -1024,6 +1118,7 @@ void btHat::OnExitState() {
             if (next != kStateJump) m_windupDone = false;
             if (m_anim) m_anim->SetOffset(m_windupSpriteOffset);
             break;
+        case kState_HelmetSummon: break;
         case kState_HatSwap:
             m_objectRefs.ForEach(kGroup_Saucer, [&](tbActor* saucer) {
                 if (tbEnv* env = GetEnv()) {

@@ -120,9 +120,12 @@ private:
     void UpdateHelmet(f32 dt);
     void SpawnOrbitHat(int32 kind);
     void RemoveOrbitHats();
+    void CentreOrbitHats();
     void ExplodeSaucers();
     void SpawnWallKickSpark();
     void RefreshBuffers();
+    void UpdateTauntLoops();
+    void ShowParryFlare();
 
     bool m_projectileThrown = false;
     int32 m_form = kForm_Fancy;
@@ -142,6 +145,7 @@ private:
     bool m_aiStartMilitary = false;
     bool m_swapHadProjectiles = false;
     bool m_parryFlareShown = false;
+    tbActorRef m_parryFlare;
     f32 m_runFactor = 1.0f;
     /// The movement block the attribute row gave; the fancy form goes back to it.
     PlayerMovement m_rowMovement;

@@ -320,6 +320,63 @@ TEST_F(btHatTest, ContactResponseStopsOnFloorsAndBouncesOffWalls) {
     EXPECT_FLOAT_EQ(wall.y, -5.0f);
 }
 
+TEST_F(btHatTest, HitsInBothFormsAndWithACounterSetEveryFormBit) {
+    btHat* hat = StandingHat();
+    auto* victim = new btHat(&m_screen.Env(), nullptr, tbVector3(4, 1, 0), 1.0f, tbSampleHatFighter::kBundle, 0, 0,
+                             FighterAttributes(), 1);
+    m_screen.Env().AddActor(victim);
+    const AttackData hit;
+    hat->SetForm(btHat::kForm_Military);
+    hat->RecordDamageDealt(victim, &hit);
+    EXPECT_EQ(hat->GetFormHitBits(), 0x1u);
+    // A knock-out credit without a hit counts the form of the last hit on that victim.
+    hat->SetForm(btHat::kForm_Fancy);
+    hat->OnVictimHit(victim, &hit);
+    EXPECT_EQ(hat->GetVictimForm(1), 2);
+    hat->SetForm(btHat::kForm_Military);
+    hat->RecordDamageDealt(victim, nullptr);
+    EXPECT_EQ(hat->GetFormHitBits(), 0x3u);
+    Enter(hat, btPlayer::kStateParryCounter);
+    hat->RecordDamageDealt(victim, &hit);
+    EXPECT_EQ(hat->GetFormHitBits(), 0x7u);
+    EXPECT_EQ(hat->GetVictimForm(8), 0) << "only the eight battle slots have an entry";
+}
+
+TEST_F(btHatTest, CaneHopBouncesOffTheFloorAndEndsOnceDownIsLetGo) {
+    btHat* hat = StandingHat();
+    Enter(hat, btHat::kState_CaneHop);
+    ASSERT_LT(FramesUntil(30, [&] { return hat->GetAnim()->IsPlaying("fancyCaneBounceContact"); }), 30);
+    ASSERT_LT(FramesUntil(30, [&] { return hat->GetAnim()->IsPlaying("fancyCaneBounceRise"); }), 30);
+    EXPECT_GT(hat->GetBody()->GetLinearVelocity().y, 30.0f) << "the bounce launches at 36";
+    EXPECT_LT(FramesUntil(10, [&] { return State(hat) != btHat::kState_CaneHop; }), 10)
+        << "without down held the hop ends in the air";
+}
+
+TEST_F(btHatTest, HelmetSummonTurnsTheFormAndHoldsForTheScene) {
+    btHat* hat = StandingHat();
+    Enter(hat, btHat::kState_HelmetSummon);
+    EXPECT_EQ(hat->GetForm(), btHat::kForm_Military);
+    EXPECT_FLOAT_EQ(hat->GetMovement().maxRunSpeed, 11.2f) << "the summon applies the tuning at once";
+    ASSERT_LT(FramesUntil(400, [&] { return hat->GetAnim()->IsPlaying("summonHatsGrabHelmet"); }), 400);
+    EXPECT_EQ(hat->GetOrbitHatCount(), btHat::kOrbitHatCount);
+    EXPECT_EQ(hat->CountOrbitHats(), 0);
+    ASSERT_LT(FramesUntil(60, [&] { return State(hat) == Player::kPlayerState_ScriptHold; }), 60);
+    EXPECT_TRUE(hat->GetAnim()->IsPlaying("zerodivozIdle"));
+}
+
+TEST_F(btHatTest, ThrustSeriesRunsThreeThrustsThenHolds) {
+    btHat* hat = StandingHat();
+    Enter(hat, btHat::kState_ThrustSeriesReady);
+    int32 thrusts = 0, last = State(hat);
+    for (int32 i = 0; i < 300 && State(hat) != Player::kPlayerState_ScriptHold; ++i) {
+        m_screen.Frame();
+        if (State(hat) == btHat::kState_ThrustSeries && last != btHat::kState_ThrustSeries) ++thrusts;
+        last = State(hat);
+    }
+    EXPECT_EQ(State(hat), Player::kPlayerState_ScriptHold);
+    EXPECT_EQ(thrusts, 3);
+}
+
 }  // namespace
 
 }  // namespace btHatTests
