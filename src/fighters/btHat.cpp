@@ -73,16 +73,7 @@ HatParams HatGrenade(f32 p1, f32 p3, f32 p4, f32 vx, f32 vy, f32 ay, f32 p13) {
 }
 
 HatParams HatProjectile(f32 p1, f32 p3, f32 p4, f32 p5, f32 p6, f32 p13) {
-    HatParams p;
-    p.m_type = HatParams::kProjectileAttack;
-    p.P(1) = p1;
-    p.P(2) = p1;
-    p.P(3) = p3;
-    p.P(4) = p4;
-    p.P(5) = p5;
-    p.P(6) = p6;
-    p.P(13) = p13;
-    return p;
+    return HatParams::Projectile(p1, p1, p3, p4, p5, p6, p13);
 }
 
 HatParams HatDrop(f32 p1, f32 p2, f32 p4) {
