@@ -13,6 +13,7 @@
 #include "enemies/Projectile.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
@@ -1193,8 +1194,7 @@ bool btHat::AIQuery131(const BattleAIOpportunity& o) const {
 f32 btHat::AIQuery133(const BattleAIOpportunity& o) const {
     const int32 reason = GetMoveBlockReason(o.row, &o);
     const f32 skill = GetBrain() ? GetBrain()->GetSkill() : 1.0f;
-    const bool passes = reason == 0 || reason == 2 || reason == 3 || reason == 4 || (reason == 1 && skill < 0.35f);
-    if (!passes) return 0.0f;
+    if (!BattleAIAttacks::IsReasonGo(reason, skill)) return 0.0f;
     // The javelin launch needs the chooser's own reach test, which the stand-in brain lacks.
     if (o.row == 11) return 0.0f;
     return m_aiSwapTime <= 0.0f ? 1.0f : 0.0f;

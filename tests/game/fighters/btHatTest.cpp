@@ -16,7 +16,9 @@
 #include "fighters/btHatTeaProjectile.h"
 #include "framework/gkEnv.h"
 #include "fighters/BattleAIOpportunity.h"
+#include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
+#include "world/tbGameCamera.h"
 #include "scene/tbActorRef.h"
 #include "tbSampleHatFighter.h"
 #include "versus/BattleSettings.h"
@@ -180,6 +182,20 @@ TEST_F(btHatTest, CupTossThrowsACupThatShattersOnTheFloorWithOnePoof) {
     tbActorRef ref(cup);
     ASSERT_LT(FramesUntil(120, [&] { return ref.Get() == nullptr || cup->HasShattered(); }), 120);
     EXPECT_TRUE(ref.Get() == nullptr || cup->GetTimeLeft() > 0.0f) << "the floor ended it before its time";
+}
+
+TEST_F(btHatTest, TeacupFallingPastItsSpawnShattersEightBelow) {
+    tbShape view;
+    m_screen.Camera().GetViewBounds(view);
+    // Tossed from high up, straight down: the floor is far below, the view's bottom farther.
+    const tbVector3 from(0.0f, view.GetMax().y - 1.0f, 0.0f);
+    ASSERT_GT(from.y - view.GetMin().y, 12.0f);
+    ASSERT_GT(from.y, 10.0f);
+    auto* cup = new btHatTeaProjectile(&m_screen.Env(), from, tbVector3());
+    m_screen.Env().AddActor(cup);
+    ASSERT_LT(FramesUntil(120, [&] { return cup->HasShattered(); }), 120);
+    EXPECT_NEAR(cup->GetPosition().y, from.y - btHatTeaProjectile::kShatterDrop, 0.7f);
+    EXPECT_GT(cup->GetTimeLeft(), 0.0f) << "before its time ran out";
 }
 
 TEST_F(btHatTest, TeacupHitAnswersByType) {
