@@ -825,7 +825,7 @@ void btHat::UpdateDodge(f32 dt) {
     } else {
         m_moveTween.Update(dt);
     }
-    if (m_body) m_body->AddMovementX(ApplyFacing((1.0f - m_moveTween.m_value) * -28.0f) * dt);
+    if (m_body) m_body->AddMovementX(ApplyFacing((1.0f - m_moveTween.m_value) * -28.0f));
     if (m_anim && m_anim->GetLoopsRemaining() == 0) {
         if (m_anim->IsPlaying("fancySeriesJumpBack")) {
             m_anim->PlaySequence("fancySeriesJumpBackThrow", 1, 1.0f, false);
@@ -886,7 +886,7 @@ void btHat::UpdateCaneHop(f32 dt) {
     if (GetHitStopTime() > 0.0f || !m_anim || !m_body) return;
     if (m_speedFactor > 1.0f && m_wallKickTime <= 0.0f) m_speedFactor = std::max(1.0f, m_speedFactor - 1.5f * dt);
     if (m_wallKickTime > 0.0f) {
-        m_body->AddMovementX(ApplyFacing(9.75f + 12.0f * m_wallKickTime / kHatWallKickTime) * dt);
+        m_body->AddMovementX(ApplyFacing(9.75f + 12.0f * m_wallKickTime / kHatWallKickTime));
         m_wallKickTime -= dt;
         m_flags.ClearFlags(kRunBySpeedRule);
     }
