@@ -277,6 +277,17 @@ TEST_F(btHatTest, JavelinSticksRisesOnItsOwnersSlashAndBreaksInASwap) {
     ASSERT_LT(FramesUntil(30, [&] { return ref.Get() == nullptr; }), 30) << "it explodes 0.25 s later";
 }
 
+TEST_F(btHatTest, AJavelinThrownIntoTheLevelStartsFromItsThrower) {
+    const tbVector3 inFloor(0.0f, -1.0f, 0.0f), thrower(0.0f, 3.0f, 0.0f);
+    auto* javelin = new btHatJavelin(&m_screen.Env(), inFloor, thrower, tbVector3(12.25f, 25.0f, 0.0f));
+    m_screen.Env().AddActor(javelin);
+    EXPECT_NEAR(javelin->GetPosition().y, thrower.y, 0.5f) << "its body stands on the point";
+    auto* free = new btHatJavelin(&m_screen.Env(), tbVector3(2.0f, 3.0f, 0.0f), thrower, tbVector3());
+    m_screen.Env().AddActor(free);
+    EXPECT_NEAR(free->GetPosition().x, 2.0f, 0.01f) << "a free spawn point is kept";
+    EXPECT_NEAR(free->GetPosition().y, 3.0f, 0.5f);
+}
+
 TEST_F(btHatTest, AStrikeFromAnyoneElseKnocksTheJavelinAway) {
     btHat* hat = StandingHat();
     hat->SetForm(btHat::kForm_Military);
