@@ -363,10 +363,18 @@ TEST_F(btHatTest, HitsInBothFormsAndWithACounterSetEveryFormBit) {
     hat->SetForm(btHat::kForm_Military);
     hat->RecordDamageDealt(victim, nullptr);
     EXPECT_EQ(hat->GetFormHitBits(), 0x3u);
+    // A victim outside the eight battle slots records nothing (and writes nowhere).
+    auto* stranger = new btHat(&m_screen.Env(), nullptr, tbVector3(-4, 1, 0), 1.0f, tbSampleHatFighter::kBundle, 0, 0,
+                               FighterAttributes(), 8);
+    m_screen.Env().AddActor(stranger);
+    hat->OnVictimHit(stranger, &hit);
+    EXPECT_EQ(hat->GetVictimForm(8), 0);
+    const uint32 before = hat->GetFormHitBits();
+    hat->RecordDamageDealt(stranger, nullptr);
+    EXPECT_EQ(hat->GetFormHitBits(), before);
     Enter(hat, btPlayer::kStateParryCounter);
     hat->RecordDamageDealt(victim, &hit);
     EXPECT_EQ(hat->GetFormHitBits(), 0x7u);
-    EXPECT_EQ(hat->GetVictimForm(8), 0) << "only the eight battle slots have an entry";
 }
 
 TEST_F(btHatTest, CaneHopBouncesOffTheFloorAndEndsOnceDownIsLetGo) {
