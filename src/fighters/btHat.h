@@ -146,7 +146,6 @@ private:
     bool m_swapHadProjectiles = false;
     bool m_parryFlareShown = false;
     tbActorRef m_parryFlare;
-    f32 m_runFactor = 1.0f;
     /// The movement block the attribute row gave; the fancy form goes back to it.
     PlayerMovement m_rowMovement;
     tbTween m_moveTween;

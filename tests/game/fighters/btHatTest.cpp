@@ -193,9 +193,19 @@ TEST_F(btHatTest, TeacupFallingPastItsSpawnShattersEightBelow) {
     ASSERT_GT(from.y, 10.0f);
     auto* cup = new btHatTeaProjectile(&m_screen.Env(), from, tbVector3());
     m_screen.Env().AddActor(cup);
-    ASSERT_LT(FramesUntil(120, [&] { return cup->HasShattered(); }), 120);
-    EXPECT_NEAR(cup->GetPosition().y, from.y - btHatTeaProjectile::kShatterDrop, 0.7f);
-    EXPECT_GT(cup->GetTimeLeft(), 0.0f) << "before its time ran out";
+    // The screen deletes a shattered cup: watch it and keep what it last showed.
+    tbActorRef ref(cup);
+    f32 lastY = from.y, timeLeft = 0.0f;
+    ASSERT_LT(FramesUntil(120,
+                          [&] {
+                              if (!ref.Get()) return true;
+                              lastY = cup->GetPosition().y;
+                              timeLeft = cup->GetTimeLeft();
+                              return false;
+                          }),
+              120);
+    EXPECT_NEAR(lastY, from.y - btHatTeaProjectile::kShatterDrop, 0.7f);
+    EXPECT_GT(timeLeft, 0.0f) << "before its time ran out";
 }
 
 TEST_F(btHatTest, TeacupHitAnswersByType) {
