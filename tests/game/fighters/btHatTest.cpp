@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-#include "PlayerTestScreen.h"
-#include "SampleBundleCache.h"
+#include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
@@ -27,47 +26,15 @@ namespace btHatTests {
 
 namespace {
 
-class btHatTest : public ::testing::Test {
+class btHatTest : public FighterTestKit<btHat> {
 protected:
-    btHatTest() {
-        BattleSettings::Reset();
-        std::string error;
-        EXPECT_TRUE(SampleBundleCache::Write(&tbSampleHatFighter::Write, ".", &error)) << error;
-        m_screen.AddFloor();
-    }
-    ~btHatTest() override { BattleSettings::Reset(); }
+    btHatTest() : FighterTestKit(&tbSampleHatFighter::Write, tbSampleHatFighter::kBundle) {}
 
-    btHat* AddHat(const tbVector3& at = tbVector3(0, 1, 0)) {
-        auto* hat = new btHat(&m_screen.Env(), nullptr, at, 1.0f, tbSampleHatFighter::kBundle, 0, 0,
-                              FighterAttributes(), 0);
-        m_screen.Env().AddActor(hat);
-        return hat;
-    }
-    btHat* StandingHat(const tbVector3& at = tbVector3(0, 1, 0)) {
-        btHat* hat = AddHat(at);
-        for (int32 i = 0; i < 60 && !hat->IsOnGround(); ++i) m_screen.Frame();
-        Enter(hat, btPlayer::kStateIdle);
-        return hat;
-    }
-    void Enter(btHat* hat, int32 state) {
-        hat->GetState().SetState(state, true);
-        m_screen.Frame();
-    }
-    template <typename Fn>
-    int32 FramesUntil(int32 limit, Fn done) {
-        int32 frames = 0;
-        while (!done() && frames < limit) {
-            m_screen.Frame();
-            ++frames;
-        }
-        return frames;
-    }
-    static int32 State(const btHat* hat) { return hat->GetState().GetState(); }
+    btHat* AddHat(const tbVector3& at = tbVector3(0, 1, 0)) { return AddFighter(at); }
+    btHat* StandingHat(const tbVector3& at = tbVector3(0, 1, 0)) { return StandingFighter(at); }
     static btHatJavelin* Javelin(btHat* hat, int32 i) {
         return static_cast<btHatJavelin*>(hat->GetObjectRefs().Get(btHat::kGroup_Javelin, i));
     }
-
-    PlayerTestScreen m_screen;
 };
 
 TEST_F(btHatTest, ActionRequestsByFormAndPlace) {
