@@ -120,9 +120,6 @@ std::vector<uint8_t> JavelinBundle() {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    Writer parry;
-    AddOwnSequence(parry, nullptr, "Default", {{AddRingFrame(parry, 28, kHatShine, 3), 0.06f, {}},
-                                               {AddRingFrame(parry, 20, kHatShine, 2), 0.06f, {}}});
     return tbToolFiles::MakeDirs(folder + "/battle", error) &&
            tbToolFiles::Write(folder + "/" + kBundle, FighterBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kTeaCupBundle, TeaCupBundle(), error) &&
@@ -132,7 +129,7 @@ bool Write(const std::string& folder, std::string* error) {
                               error) &&
            tbToolFiles::Write(folder + "/battle/btHatRuzezeZerodivozHelmet.anb",
                               HatBundle("zerodivozHelmet", 12, kHatBrim), error) &&
-           tbToolFiles::Write(folder + "/" + kParryBundle, parry.Build(), error);
+           tbToolFiles::Write(folder + "/" + kParryBundle, tbSampleBattleGym::ParryFlareBundle(kHatShine), error);
 }
 
 }  // namespace tbSampleHatFighter
