@@ -73,6 +73,20 @@ BattleAIAttackParameters BattleAIAttackParameters::Dash(f32 p1, f32 p2, f32 p5, 
     return record;
 }
 
+BattleAIAttackParameters BattleAIAttackParameters::Projectile(f32 p1, f32 p2, f32 p3, f32 p4, f32 p5, f32 p6,
+                                                              f32 p13) {
+    BattleAIAttackParameters record;
+    record.m_type = kProjectileAttack;
+    record.P(1) = p1;
+    record.P(2) = p2;
+    record.P(3) = p3;
+    record.P(4) = p4;
+    record.P(5) = p5;
+    record.P(6) = p6;
+    record.P(13) = p13;
+    return record;
+}
+
 BattleAIAttackParameters BattleAIAttackParameters::None() {
     BattleAIAttackParameters record;
     record.m_type = kNoAttack;

@@ -50,6 +50,8 @@ struct BattleAIAttackParameters {
     /// A dash record: P1, P2, P5 and the direction.
     static BattleAIAttackParameters Dash(f32 p1, f32 p2, f32 p5, const tbVector3& direction);
     static BattleAIAttackParameters None();
+    /// A projectile record: P1 to P6 and the flight time P13.
+    static BattleAIAttackParameters Projectile(f32 p1, f32 p2, f32 p3, f32 p4, f32 p5, f32 p6, f32 p13);
 
     /// Three points (start, middle, end) for a flight without a rise worth the name, else five
     /// around the apex; each point is v t + a t^2 / 2.

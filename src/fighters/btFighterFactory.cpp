@@ -7,6 +7,7 @@
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btDoroDoduzu.h"
+#include "fighters/btHat.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/gkEnv.h"
 
@@ -31,6 +32,9 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
     } else if (spawn.characterIndex == kKing) {
         fighter = new btDoroDoduzu(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
                                    spawn.basePalette, attributes, spawn.playerIndex);
+    } else if (spawn.characterIndex == kHatKnight) {
+        fighter = new btHat(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette,
+                            attributes, spawn.playerIndex);
     } else {
         static bool s_told = false;
         tbLogOnce(s_told, "btFighterFactory: character %d has no fighter of its own; it plays the default fighter\n",

@@ -16,6 +16,7 @@ public:
     static constexpr int32 kLightningSorcerer = 16;
     static constexpr int32 kDarkKnight = 18;
     static constexpr int32 kReaper = 3;
+    static constexpr int32 kHatKnight = 15;
 
     /// The fighter of a battle slot, added to the screen and placed.
     static tbActor* Create(gkEnv* env, const BattleManager::FighterSpawn& spawn);

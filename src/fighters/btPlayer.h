@@ -409,7 +409,7 @@ public:
     void StopKnockback() override;
     void DropOnDeath(bool moveUp = false) override;
     /// The knock-out credit, run on the attacker when its victim is knocked out; `hit` may be null.
-    void RecordDamageDealt(btPlayer* victim, const AttackData* hit);
+    virtual void RecordDamageDealt(btPlayer* victim, const AttackData* hit);
     virtual bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const {
         return (void)victim, (void)hit, false;
     }

@@ -301,6 +301,13 @@ int32 AddRingFrame(tbAnbBundleWriter& w, int32 size, uint32 colour, int32 thickn
     return w.AddFrame(p, -r, -r);
 }
 
+std::vector<uint8> ParryFlareBundle(uint32 colour) {
+    tbAnbBundleWriter w;
+    AddOwnSequence(w, nullptr, "Default",
+                   {{AddRingFrame(w, 28, colour, 3), 0.06f, {}}, {AddRingFrame(w, 20, colour, 2), 0.06f, {}}});
+    return w.Build();
+}
+
 std::vector<uint8> FighterBundle() {
     Writer w;
     AddFighterSequences(w, {});

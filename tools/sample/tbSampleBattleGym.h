@@ -98,6 +98,8 @@ void AddOwnSequence(tbAnbBundleWriter& w, std::vector<std::string>* own, const c
                     std::initializer_list<OwnFrame> frames);
 /// A ring of `size` pixels, `thickness` wide, centred on the frame's origin; its frame index.
 int32 AddRingFrame(tbAnbBundleWriter& w, int32 size, uint32 colour, int32 thickness);
+/// A fighter's parry-counter flare: a "Default" sequence of two shrinking rings.
+std::vector<uint8> ParryFlareBundle(uint32 colour);
 std::vector<uint8> FairyBundle();
 bool Write(const std::string& folder, std::string* error);
 

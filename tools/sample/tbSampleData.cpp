@@ -20,6 +20,7 @@
 #include "tbSampleBattleCinema.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleBoltFighter.h"
+#include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
@@ -204,6 +205,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleReaperFighter::Write(folder, error)) return false;
     if (!tbSamplePumbisFighter::Write(folder, error)) return false;
     if (!tbSampleZovaFighter::Write(folder, error)) return false;
+    if (!tbSampleHatFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

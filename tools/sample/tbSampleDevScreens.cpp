@@ -7,6 +7,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleBoltFighter.h"
+#include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
@@ -111,6 +112,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleReaperFighter::kEntryRow ? tbSampleReaperFighter::kBundle
                        : i == tbSamplePumbisFighter::kEntryRow ? tbSamplePumbisFighter::kBundle
                        : i == tbSampleZovaFighter::kEntryRow   ? tbSampleZovaFighter::kBundle
+                       : i == tbSampleHatFighter::kEntryRow    ? tbSampleHatFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

@@ -69,12 +69,9 @@ std::vector<uint8_t> FighterBundle() {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    Writer parry;
-    AddOwnSequence(parry, nullptr, "Default", {{AddRingFrame(parry, 28, kRiririTrim, 3), 0.06f, {}},
-                                               {AddRingFrame(parry, 20, kRiririTrim, 2), 0.06f, {}}});
     return tbToolFiles::MakeDirs(folder + "/battle", error) &&
            tbToolFiles::Write(folder + "/" + kBundle, FighterBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kParryBundle, parry.Build(), error);
+           tbToolFiles::Write(folder + "/" + kParryBundle, tbSampleBattleGym::ParryFlareBundle(kRiririTrim), error);
 }
 
 }  // namespace tbSampleRiririFighter

@@ -18,6 +18,8 @@
 #include "fighters/btDarkRirirBoomerang.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btHat.h"
+#include "fighters/btHatJavelin.h"
 #include "fighters/btPlayerHUD.h"
 #include "scene/tbActorRef.h"
 #include "framework/AssetManager.h"
@@ -290,6 +292,34 @@ TEST_F(BattleGymTest, TheDarkKnightThrowsHisBoomerangAndGetsItBack) {
     ASSERT_TRUE(FramesUntil(600, [&] { return boomerang.Get() == nullptr; }))
         << "the boomerang comes back to his hand or fades";
     EXPECT_EQ(knight->GetBoomerang(), nullptr);
+}
+
+TEST_F(BattleGymTest, TheHatKnightSwapsHatsAndThrowsAJavelin) {
+    BattleSettings::SetSlotCharacter(0, btFighterFactory::kHatKnight - 1);
+    Enter(GAMESTATE_BATTLE_GYM);
+    ClearBattleItemPickups();
+    gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(0) : nullptr;
+    auto* hat = player ? dynamic_cast<btHat*>(player->GetActor()) : nullptr;
+    ASSERT_NE(hat, nullptr);
+    ASSERT_TRUE(hat->GetAnim()->HasSequence("militaryJavelinThrow")) << "the entry table names his own bundle";
+    SkipLineUp();
+    ASSERT_TRUE(FramesUntil(180, [&] { return hat->IsOnGround() && hat->GetState().GetState() == 0; }));
+    const int32 form = hat->GetForm();
+    hat->GetState().SetState(btHat::kState_HatSwap, true);
+    ASSERT_TRUE(FramesUntil(240, [&] { return hat->GetForm() != form; })) << "the swap changes the hat";
+    ASSERT_TRUE(FramesUntil(240, [&] { return hat->GetState().GetState() != btHat::kState_HatSwap; }));
+    if (hat->GetForm() != btHat::kForm_Military) {
+        hat->GetState().SetState(btHat::kState_HatSwap, true);
+        ASSERT_TRUE(FramesUntil(240, [&] { return hat->GetForm() == btHat::kForm_Military; }));
+        ASSERT_TRUE(FramesUntil(240, [&] { return hat->GetState().GetState() != btHat::kState_HatSwap; }));
+    }
+    ASSERT_TRUE(FramesUntil(180, [&] { return hat->IsOnGround() && hat->GetState().GetState() == 0; }));
+    hat->GetState().SetState(btHat::kState_JavelinThrow, true);
+    ASSERT_TRUE(FramesUntil(60, [&] { return hat->GetObjectRefs().Get(btHat::kGroup_Javelin, 0) != nullptr; }));
+    auto* javelin = static_cast<btHatJavelin*>(hat->GetObjectRefs().Get(btHat::kGroup_Javelin, 0));
+    tbActorRef ref(javelin);
+    EXPECT_TRUE(FramesUntil(240, [&] { return !ref.Get() || javelin->GetState() == btHatJavelin::kState_Stuck; }))
+        << "the javelin lands and sticks";
 }
 
 }  // namespace

@@ -3,8 +3,7 @@
 // palette steps and the battle AI's block reasons.
 #include <gtest/gtest.h>
 
-#include "PlayerTestScreen.h"
-#include "SampleBundleCache.h"
+#include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDarkRirir.h"
@@ -20,44 +19,12 @@ namespace btDarkRiririTests {
 
 namespace {
 
-class btDarkRiririTest : public ::testing::Test {
+class btDarkRiririTest : public FighterTestKit<btDarkRirir> {
 protected:
-    btDarkRiririTest() {
-        BattleSettings::Reset();
-        std::string error;
-        EXPECT_TRUE(SampleBundleCache::Write(&tbSampleRiririFighter::Write, ".", &error)) << error;
-        m_screen.AddFloor();
-    }
-    ~btDarkRiririTest() override { BattleSettings::Reset(); }
+    btDarkRiririTest() : FighterTestKit(&tbSampleRiririFighter::Write, tbSampleRiririFighter::kBundle) {}
 
-    btDarkRirir* AddKnight(const tbVector3& at = tbVector3(0, 1, 0)) {
-        auto* knight = new btDarkRirir(&m_screen.Env(), nullptr, at, 1.0f, tbSampleRiririFighter::kBundle, 0, 0,
-                                       FighterAttributes(), 0);
-        m_screen.Env().AddActor(knight);
-        return knight;
-    }
-    btDarkRirir* StandingKnight(const tbVector3& at = tbVector3(0, 1, 0)) {
-        btDarkRirir* knight = AddKnight(at);
-        for (int32 i = 0; i < 60 && !knight->IsOnGround(); ++i) m_screen.Frame();
-        Enter(knight, btPlayer::kStateIdle);
-        return knight;
-    }
-    void Enter(btDarkRirir* knight, int32 state) {
-        knight->GetState().SetState(state, true);
-        m_screen.Frame();
-    }
-    template <typename Fn>
-    int32 FramesUntil(int32 limit, Fn done) {
-        int32 frames = 0;
-        while (!done() && frames < limit) {
-            m_screen.Frame();
-            ++frames;
-        }
-        return frames;
-    }
-    static int32 State(const btDarkRirir* knight) { return knight->GetState().GetState(); }
-
-    PlayerTestScreen m_screen;
+    btDarkRirir* AddKnight(const tbVector3& at = tbVector3(0, 1, 0)) { return AddFighter(at); }
+    btDarkRirir* StandingKnight(const tbVector3& at = tbVector3(0, 1, 0)) { return StandingFighter(at); }
 };
 
 TEST_F(btDarkRiririTest, ActionRequestsByKindAndPlace) {

@@ -6,6 +6,7 @@
 #include "fighters/btBolt.h"
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDaveravEruzar.h"
+#include "fighters/btHat.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "framework/gkEnv.h"
@@ -56,6 +57,10 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     ASSERT_NE(reaper, nullptr);
     EXPECT_EQ(reaper->GetCharacterType(), btDaveravEruzar::kCharacterId);
     EXPECT_EQ(reaper->GetAttacks().GetOwnRowCount(), btDaveravEruzar::kAttackRowCount);
+    BattleSettings::SetSlotCharacter(7, btFighterFactory::kHatKnight - 1);
+    auto* hat = dynamic_cast<btHat*>(manager.SpawnFighter(7, tbVector3(9.0f, 2.0f, 0.0f), 1.0f));
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(hat->GetAttacks().GetOwnRowCount(), btHat::kAttackRowCount);
     // A slot whose stored character is out of range plays the first row.
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "fighters/btPlayer.h"
+#include "player/PlayerMovement.h"
+#include "scene/tbActorRef.h"
+
+class OrbitProjectile;
+
+/// The hat knight: two forms switched by a hat swap. The fancy form tosses teacups, throws
+/// flying saucers and hops on its cane; the military form slashes and throws javelins that
+/// stick in the ground and rise when their owner slashes them.
+class btHat final : public btPlayer {
+public:
+    enum : int32 {
+        kState_CupToss = kStateFirstOwn,  // 102
+        kState_CupTossAir,                // 103
+        kState_CupTossDodge,              // 104
+        kState_Saucer,                    // 105
+        kState_CaneHop,                   // 106
+        kState_Slash,                     // 107
+        kState_SlashAir,                  // 108
+        kState_JavelinThrow,              // 109
+        kState_JumpWindup,                // 110
+        kState_HatSwap,                   // 111
+        kState_HelmetSummon,              // 112
+        kState_ThrustReady,               // 113
+        kState_Thrust,                    // 114
+        kState_ThrustSeriesReady,         // 115
+        kState_ThrustSeries,              // 116
+    };
+    enum Form : int32 { kForm_Fancy = 0, kForm_Military = 1 };
+    enum : int32 { kGroup_Saucer = 1, kGroup_TeaCup = 24, kGroup_Javelin = 25 };
+    static constexpr int32 kCharacterId = 14;
+    static constexpr const char* kBundle = "battle/btHatRuzeze.anb";
+    static constexpr const char* kTeaCupBundle = "battle/btHatRuzezeTeaCup.anb";
+    static constexpr const char* kJavelinBundle = "battle/btHatRuzezeJavelin.anb";
+    static constexpr int32 kOrbitHatCount = 6;
+    static constexpr int32 kUnlockEntry = 29;
+    static constexpr f32 kFancyKnockback = 1.1f;
+    static constexpr f32 kMilitaryKnockback = 0.875f;
+    static constexpr int32 kFancyJumpSound = 865;
+    static constexpr int32 kMilitaryJumpSound = 872;
+    static constexpr f32 kWindupTime = 1.0f / 15.0f;
+    static constexpr f32 kCaneHopGuardTime = 1.0f;
+    static constexpr int32 kRemapCount = 16;
+    static const char* const kRemap[kRemapCount][2];
+    static constexpr int32 kAttackRowCount = 13;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btHat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+          int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    ~btHat() override;
+
+    void PostUpdate(f32 dt) override;
+    void OnDownHeld(f32 time, bool up) override;
+    void ResetAirActions() override;
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    void RecordDamageDealt(btPlayer* victim, const AttackData* hit) override;
+    bool RequestAction(int32 kind) override;
+    bool FighterQuery118() const override { return m_objectRefs.CountLive(0) == 0; }
+    void FighterHook121() override;
+    bool CanBeHit(const AttackData& hit) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // The battle AI's questions.
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    bool IsAIAttackStateActive(int32 row) const override;
+    bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    bool AIQuery131(const BattleAIOpportunity& o) const override;
+    bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
+    f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    int32 AIQuery135(const BattleAIOpportunity& o) const override;
+    void AIQuery136(int32 a, f32* out, int32 c, int32 d) const override { (void)a, (void)c, (void)d, *out = 4.0f; }
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
+
+    /// The contact answer for a pushed body: stopped on a floor, bounced back off a wall.
+    static tbVector3 ContactResponse(const tbVector3& velocity, const tbVector3& normal);
+    /// The javelin palette for a thrower of `team` drawn in palette `paletteIndex`; the battle
+    /// team of `attackPlayer` decides for the shared palette while that slot plays.
+    static int32 JavelinPalette(int32 team, int32 paletteIndex, int32 attackPlayer);
+    /// The launch velocity of a javelin (before the facing) by the held direction.
+    static tbVector3 JavelinVelocity(bool up, bool down);
+
+    int32 GetForm() const { return m_form; }
+    /// Changes the form and applies its tuning, as a completed swap does.
+    void SetForm(int32 form);
+    int32 GetDodgeCount() const { return m_dodgeCount; }
+    uint32 GetFormHitBits() const { return m_formHitBits; }
+    int32 GetVictimForm(int32 index) const { return (index >= 0 && index < 8) ? m_victimForm[index] : 0; }
+    int32 GetOrbitHatCount() const { return m_orbitHatCount; }
+    /// The live orbiting hats (a hat the screen removed is skipped).
+    int32 CountOrbitHats() const;
+    bool GetAIStartMilitary() const { return m_aiStartMilitary; }
+    void SetAIStartMilitary(bool on) { m_aiStartMilitary = on; }
+    f32 GetAISwapTime() const { return m_aiSwapTime; }
+    void SetAISwapTime(f32 seconds) { m_aiSwapTime = seconds; }
+    f32 GetAIHopTime() const { return m_aiHopTime; }
+    f32 GetWallKickTime() const { return m_wallKickTime; }
+
+private:
+    int32 FormCode() const;
+    void ApplyFormTuning();
+    void RemapAnim();
+    void SetMovementConfigurations();
+    bool ThrowOnce(const char* node);
+    void ThrowCup();
+    void ThrowSaucer();
+    void ThrowJavelin();
+    tbVector3 ThrowPoint() const;
+    void EndAttack();
+    void UpdateCupToss(f32 dt);
+    void UpdateCupTossAir();
+    void UpdateDodge(f32 dt);
+    void UpdateSaucer(f32 dt);
+    void UpdateCaneHop(f32 dt);
+    void UpdateSwap(f32 dt);
+    void UpdateHelmet(f32 dt);
+    void SpawnOrbitHat(int32 kind);
+    void RemoveOrbitHats();
+    void CentreOrbitHats();
+    void ExplodeSaucers();
+    void SpawnWallKickSpark();
+    void RefreshBuffers();
+    void UpdateTauntLoops();
+    void ShowParryFlare();
+
+    bool m_projectileThrown = false;
+    int32 m_form = kForm_Fancy;
+    int32 m_chainCount = 0;
+    f32 m_wallKickTime = 0.0f;
+    tbActorRef m_orbitHats[kOrbitHatCount];
+    f32 m_orbitSpawnTime = 0.0f;
+    int32 m_orbitHatCount = 0;
+    tbVector3 m_windupSpriteOffset;
+    f32 m_windupShakeTime = 0.0f;
+    bool m_windupDone = false;
+    int32 m_dodgeCount = 0;
+    uint32 m_formHitBits = 0;
+    int32 m_victimForm[8] = {};
+    mutable f32 m_aiHopTime = 0.0f;
+    mutable f32 m_aiSwapTime = 0.0f;
+    bool m_aiStartMilitary = false;
+    bool m_swapHadProjectiles = false;
+    bool m_parryFlareShown = false;
+    tbActorRef m_parryFlare;
+    /// The movement block the attribute row gave; the fancy form goes back to it.
+    PlayerMovement m_rowMovement;
+    tbTween m_moveTween;
+};

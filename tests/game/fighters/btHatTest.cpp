@@ -1,0 +1,394 @@
+// The hat knight on a plain floor: his action requests in both forms, the military remap and
+// the form tuning a swap applies, the hat swap with its saucers and javelins, the cup toss and
+// the teacup's end, the javelin's stick and rise, and the battle AI's block reasons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FighterTestKit.h"
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "fighters/FighterAttributes.h"
+#include "fighters/btHat.h"
+#include "fighters/btHatJavelin.h"
+#include "fighters/btHatTeaProjectile.h"
+#include "framework/gkEnv.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "world/tbGameCamera.h"
+#include "scene/tbActorRef.h"
+#include "tbSampleHatFighter.h"
+#include "versus/BattleSettings.h"
+
+namespace btHatTests {
+
+namespace {
+
+class btHatTest : public FighterTestKit<btHat> {
+protected:
+    btHatTest() : FighterTestKit(&tbSampleHatFighter::Write, tbSampleHatFighter::kBundle) {}
+
+    btHat* AddHat(const tbVector3& at = tbVector3(0, 1, 0)) { return AddFighter(at); }
+    btHat* StandingHat(const tbVector3& at = tbVector3(0, 1, 0)) { return StandingFighter(at); }
+    static btHatJavelin* Javelin(btHat* hat, int32 i) {
+        return static_cast<btHatJavelin*>(hat->GetObjectRefs().Get(btHat::kGroup_Javelin, i));
+    }
+};
+
+TEST_F(btHatTest, ActionRequestsByFormAndPlace) {
+    btHat* hat = StandingHat();
+    const struct {
+        int32 form, kind, state;
+    } cases[] = {{btHat::kForm_Fancy, btPlayer::kAction_Attack, btHat::kState_CupToss},
+                 {btHat::kForm_Fancy, btPlayer::kAction_Special, btHat::kState_Saucer},
+                 {btHat::kForm_Fancy, btPlayer::kAction_Down, btHat::kState_CaneHop},
+                 {btHat::kForm_Fancy, btPlayer::kAction_FullChargeRelease, btHat::kState_HatSwap},
+                 {btHat::kForm_Military, btPlayer::kAction_Attack, btHat::kState_Slash},
+                 {btHat::kForm_Military, btPlayer::kAction_Special, btHat::kState_JavelinThrow},
+                 {btHat::kForm_Military, btPlayer::kAction_FullChargeRelease, btHat::kState_HatSwap}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << c.form << " kind " << c.kind);
+        hat->SetForm(c.form);
+        EXPECT_TRUE(hat->RequestAction(c.kind));
+        EXPECT_EQ(hat->GetState().GetPendingState(), c.state);
+    }
+    EXPECT_FALSE(hat->RequestAction(btPlayer::kAction_Down)) << "the military form has no down action";
+    // The cane hop never cuts into a swap that runs or waits.
+    hat->SetForm(btHat::kForm_Fancy);
+    hat->RequestAction(btPlayer::kAction_FullChargeRelease);
+    EXPECT_FALSE(hat->RequestAction(btPlayer::kAction_Down));
+    EXPECT_EQ(hat->GetState().GetPendingState(), btHat::kState_HatSwap);
+    // In the air the fancy attack is the air toss.
+    btHat* flier = AddHat(tbVector3(-20, 20, 0));
+    m_screen.Frame();
+    ASSERT_FALSE(flier->IsOnGround());
+    EXPECT_TRUE(flier->RequestAction(btPlayer::kAction_Attack));
+    EXPECT_EQ(flier->GetState().GetPendingState(), btHat::kState_CupTossAir);
+    flier->SetForm(btHat::kForm_Military);
+    EXPECT_TRUE(flier->RequestAction(btPlayer::kAction_Attack));
+    EXPECT_EQ(flier->GetState().GetPendingState(), btHat::kState_SlashAir);
+}
+
+TEST_F(btHatTest, FormTuningComesOnlyWithASwapAndGoesBackToTheRow) {
+    btHat* hat = StandingHat();
+    const f32 rowSpeed = FighterAttributes().movement.maxRunSpeed;
+    EXPECT_FLOAT_EQ(hat->GetKnockbackScale(), 1.0f) << "building applies no form tuning";
+    hat->SetForm(btHat::kForm_Military);
+    EXPECT_FLOAT_EQ(hat->GetMovement().maxRunSpeed, 11.2f);
+    EXPECT_FLOAT_EQ(hat->GetMovement().jumpSpeed, 32.0f);
+    EXPECT_FLOAT_EQ(hat->GetKnockbackScale(), btHat::kMilitaryKnockback);
+    hat->SetForm(btHat::kForm_Fancy);
+    EXPECT_FLOAT_EQ(hat->GetMovement().maxRunSpeed, rowSpeed);
+    EXPECT_FLOAT_EQ(hat->GetKnockbackScale(), btHat::kFancyKnockback);
+}
+
+TEST_F(btHatTest, MilitaryFormShowsTheTwinOfEveryBasePose) {
+    btHat* hat = StandingHat();
+    EXPECT_TRUE(hat->GetAnim()->IsPlaying("idle"));
+    hat->SetForm(btHat::kForm_Military);
+    Enter(hat, btPlayer::kStateIdle);
+    EXPECT_TRUE(hat->GetAnim()->IsPlaying("militaryIdle"));
+    // Every twin the remap names is in the bundle.
+    for (const auto& pair : btHat::kRemap) EXPECT_TRUE(hat->GetAnim()->HasSequence(pair[1])) << pair[1];
+    hat->SetForm(btHat::kForm_Fancy);
+    Enter(hat, btPlayer::kStateIdle);
+    EXPECT_TRUE(hat->GetAnim()->IsPlaying("idle"));
+}
+
+TEST_F(btHatTest, HatSwapStopsAndExplodesTheSaucersThenTurnsMilitary) {
+    btHat* hat = StandingHat();
+    for (int32 i = 0; i < 2; ++i) {
+        Enter(hat, btHat::kState_Saucer);
+        ASSERT_LT(FramesUntil(60, [&] { return State(hat) != btHat::kState_Saucer; }), 60);
+    }
+    ASSERT_EQ(hat->GetObjectRefs().CountLive(btHat::kGroup_Saucer), 2);
+    tbActorRef saucer(hat->GetObjectRefs().Get(btHat::kGroup_Saucer, 0));
+    Enter(hat, btHat::kState_HatSwap);
+    auto* saucerBody = dynamic_cast<tbPhysicsComponentBox2D*>(saucer.Get()->GetActorBody());
+    ASSERT_NE(saucerBody, nullptr);
+    EXPECT_EQ(saucerBody->GetLinearVelocity().x, 0.0f) << "the saucers stop at once";
+    const int32 burst = FramesUntil(60, [&] { return hat->GetObjectRefs().CountLive(btHat::kGroup_Saucer) == 0; });
+    EXPECT_NEAR((burst + 1) * PlayerTestScreen::kStep, 0.25f, 2.0f * PlayerTestScreen::kStep);
+    ASSERT_LT(FramesUntil(120, [&] { return hat->GetAnim()->IsPlaying("summonHats"); }), 120);
+    ASSERT_LT(FramesUntil(120, [&] { return hat->GetForm() == btHat::kForm_Military; }), 120);
+    EXPECT_EQ(hat->GetOrbitHatCount(), btHat::kOrbitHatCount);
+    EXPECT_EQ(hat->CountOrbitHats(), 0) << "the hats vanish as the grab starts";
+    EXPECT_FLOAT_EQ(hat->GetMovement().maxRunSpeed, 11.2f);
+    ASSERT_LT(FramesUntil(120, [&] { return State(hat) != btHat::kState_HatSwap; }), 120);
+    EXPECT_EQ(State(hat), btPlayer::kStateIdle);
+}
+
+TEST_F(btHatTest, SwapInTheAirEndsRising) {
+    btHat* hat = AddHat(tbVector3(0, 30, 0));
+    m_screen.Frame();
+    Enter(hat, btHat::kState_HatSwap);
+    ASSERT_LT(FramesUntil(240, [&] { return State(hat) != btHat::kState_HatSwap; }), 240);
+    EXPECT_EQ(State(hat), btPlayer::kStateJumpRise);
+    EXPECT_EQ(hat->GetForm(), btHat::kForm_Military);
+}
+
+TEST_F(btHatTest, MilitaryJumpWindsUpFirst) {
+    btHat* hat = StandingHat();
+    hat->SetForm(btHat::kForm_Military);
+    Enter(hat, btPlayer::kStateJump);
+    EXPECT_EQ(State(hat), btHat::kState_JumpWindup);
+    const int32 frames = FramesUntil(30, [&] { return State(hat) != btHat::kState_JumpWindup; });
+    EXPECT_NEAR(frames * PlayerTestScreen::kStep, btHat::kWindupTime, 2.0f * PlayerTestScreen::kStep);
+    EXPECT_EQ(State(hat), btPlayer::kStateJump);
+}
+
+TEST_F(btHatTest, CupTossThrowsACupThatShattersOnTheFloorWithOnePoof) {
+    btHat* hat = StandingHat();
+    Enter(hat, btHat::kState_CupToss);
+    ASSERT_LT(FramesUntil(30, [&] { return hat->GetObjectRefs().CountLive(btHat::kGroup_TeaCup) == 1; }), 30);
+    auto* cup = static_cast<btHatTeaProjectile*>(hat->GetObjectRefs().Get(btHat::kGroup_TeaCup, 0));
+    EXPECT_GT(cup->GetVelocity().x, 0.0f);
+    EXPECT_GT(cup->GetVelocity().y, 0.0f);
+    tbActorRef ref(cup);
+    ASSERT_LT(FramesUntil(120, [&] { return ref.Get() == nullptr || cup->HasShattered(); }), 120);
+    EXPECT_TRUE(ref.Get() == nullptr || cup->GetTimeLeft() > 0.0f) << "the floor ended it before its time";
+}
+
+TEST_F(btHatTest, TeacupFallingPastItsSpawnShattersEightBelow) {
+    tbShape view;
+    m_screen.Camera().GetViewBounds(view);
+    // Tossed from high up, straight down: the floor is far below, the view's bottom farther.
+    const tbVector3 from(0.0f, view.GetMax().y - 1.0f, 0.0f);
+    ASSERT_GT(from.y - view.GetMin().y, 12.0f);
+    ASSERT_GT(from.y, 10.0f);
+    auto* cup = new btHatTeaProjectile(&m_screen.Env(), from, tbVector3());
+    m_screen.Env().AddActor(cup);
+    // The screen deletes a shattered cup: watch it and keep what it last showed.
+    tbActorRef ref(cup);
+    f32 lastY = from.y, timeLeft = 0.0f;
+    ASSERT_LT(FramesUntil(120,
+                          [&] {
+                              if (!ref.Get()) return true;
+                              lastY = cup->GetPosition().y;
+                              timeLeft = cup->GetTimeLeft();
+                              return false;
+                          }),
+              120);
+    EXPECT_NEAR(lastY, from.y - btHatTeaProjectile::kShatterDrop, 0.7f);
+    EXPECT_GT(timeLeft, 0.0f) << "before its time ran out";
+}
+
+TEST_F(btHatTest, TeacupHitAnswersByType) {
+    const struct {
+        int32 type;
+        bool ownGroup;
+        uint32 flags;
+    } cases[] = {{2, true, 0}, {2, false, 1}, {5, false, 2}, {4, false, 0x21}, {1, false, 1},
+                 {44, false, 1}, {59, false, 1}, {36, false, 0}, {7, false, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(btHatTeaProjectile::HitFlagsFor(c.type, c.ownGroup), c.flags) << c.type << " " << c.ownGroup;
+}
+
+TEST_F(btHatTest, JavelinPoseByVelocity) {
+    const f32 q = btHatJavelin::kQuarterTurn;
+    const struct {
+        f32 vx, vy;
+        int32 frame;
+        f32 rotation;
+    } cases[] = {{10, 10, 1, 0}, {10, 0, 0, q}, {10, -10, 1, q}, {0, 10, 0, 0},  {0, -10, 0, 0},
+                 {-10, 10, 1, q}, {-10, 0, 0, q}, {-10, -10, 1, 0}};
+    for (const auto& c : cases) {
+        int32 frame = -1;
+        f32 rotation = -1.0f;
+        btHatJavelin::PoseFor(tbVector3(c.vx, c.vy, 0), &frame, &rotation);
+        EXPECT_EQ(frame, c.frame) << c.vx << " " << c.vy;
+        EXPECT_FLOAT_EQ(rotation, c.rotation) << c.vx << " " << c.vy;
+    }
+}
+
+TEST_F(btHatTest, JavelinPaletteByTeamAndPalette) {
+    BattleSettings::Reset();
+    const struct {
+        int32 team, palette, expected;
+    } cases[] = {{0, 0, 1027},    {1, 0, 1026},    {2, 0, 1028},    {3, 0, 1029},   {0, 1175, 1030},
+                 {0, 1177, 1030}, {0, 1178, 1031}, {0, 1183, 1032}, {1, 1123, 1129}};
+    for (const auto& c : cases)
+        EXPECT_EQ(btHat::JavelinPalette(c.team, c.palette, -1), c.expected) << c.team << " " << c.palette;
+    const struct {
+        bool up, down;
+        f32 vx, vy;
+    } throws[] = {{false, false, 12.25f, 25.0f}, {true, false, 16.75f, 29.5f}, {false, true, 5.6f, 12.0f},
+                  {true, true, 16.75f, 29.5f}};
+    for (const auto& t : throws) {
+        const tbVector3 v = btHat::JavelinVelocity(t.up, t.down);
+        EXPECT_FLOAT_EQ(v.x, t.vx);
+        EXPECT_FLOAT_EQ(v.y, t.vy);
+    }
+}
+
+TEST_F(btHatTest, JavelinSticksRisesOnItsOwnersSlashAndBreaksInASwap) {
+    btHat* hat = StandingHat();
+    hat->SetForm(btHat::kForm_Military);
+    Enter(hat, btHat::kState_JavelinThrow);
+    ASSERT_LT(FramesUntil(60, [&] { return Javelin(hat, 0) != nullptr; }), 60);
+    btHatJavelin* javelin = Javelin(hat, 0);
+    ASSERT_LT(FramesUntil(180, [&] { return javelin->GetState() == btHatJavelin::kState_Stuck; }), 180);
+    // Another fighter's hit knocks a javelin away; the owner's slash lifts it.
+    AttackDef slash = {1.0f, 24.0f, {0.45f, 1.3f, 0.0f}, 0, 1, 0.15f, 1.0f, 0};
+    AttackData hit(slash);
+    hit.SetAttacker(hat);
+    javelin->OnDamaged(hit);
+    m_screen.Frame();
+    ASSERT_EQ(javelin->GetState(), btHatJavelin::kState_Rise);
+    const tbVector3 start = javelin->GetRiseStart();
+    ASSERT_LT(FramesUntil(60, [&] { return javelin->GetState() == btHatJavelin::kState_Hover; }), 60);
+    EXPECT_NEAR(javelin->GetPosition().y - start.y, btHatJavelin::kRiseHeight, 0.01f);
+    // A second javelin, then the swap: the stuck one breaks.
+    Enter(hat, btPlayer::kStateIdle);
+    Enter(hat, btHat::kState_JavelinThrow);
+    ASSERT_LT(FramesUntil(60, [&] { return Javelin(hat, 1) != nullptr; }), 60);
+    btHatJavelin* second = Javelin(hat, 1);
+    ASSERT_LT(FramesUntil(60, [&] { return State(hat) == btPlayer::kStateIdle; }), 60);
+    EXPECT_TRUE(hat->RequestAction(btPlayer::kAction_Special));
+    EXPECT_EQ(hat->GetState().GetPendingState(), btPlayer::kStateStagger) << "both javelins out";
+    Enter(hat, btHat::kState_HatSwap);
+    EXPECT_EQ(second->GetState(), btHatJavelin::kState_Break);
+    tbActorRef ref(second);
+    ASSERT_LT(FramesUntil(30, [&] { return ref.Get() == nullptr; }), 30) << "it explodes 0.25 s later";
+}
+
+TEST_F(btHatTest, AJavelinThrownIntoTheLevelStartsFromItsThrower) {
+    const tbVector3 inFloor(0.0f, -1.0f, 0.0f), thrower(0.0f, 3.0f, 0.0f);
+    auto* javelin = new btHatJavelin(&m_screen.Env(), inFloor, thrower, tbVector3(12.25f, 25.0f, 0.0f));
+    m_screen.Env().AddActor(javelin);
+    EXPECT_NEAR(javelin->GetPosition().y, thrower.y, 0.5f) << "its body stands on the point";
+    auto* free = new btHatJavelin(&m_screen.Env(), tbVector3(2.0f, 3.0f, 0.0f), thrower, tbVector3());
+    m_screen.Env().AddActor(free);
+    EXPECT_NEAR(free->GetPosition().x, 2.0f, 0.01f) << "a free spawn point is kept";
+    EXPECT_NEAR(free->GetPosition().y, 3.0f, 0.5f);
+}
+
+TEST_F(btHatTest, AStrikeFromAnyoneElseKnocksTheJavelinAway) {
+    btHat* hat = StandingHat();
+    hat->SetForm(btHat::kForm_Military);
+    Enter(hat, btHat::kState_JavelinThrow);
+    ASSERT_LT(FramesUntil(60, [&] { return Javelin(hat, 0) != nullptr; }), 60);
+    btHatJavelin* javelin = Javelin(hat, 0);
+    AttackDef blow = {1.0f, 24.0f, {-1.0f, 1.0f, 0.0f}, 0, 1, 0.15f, 1.0f, 0};
+    AttackData hit(blow);
+    javelin->OnDamaged(hit);
+    m_screen.Frame();
+    EXPECT_EQ(javelin->GetState(), btHatJavelin::kState_FallAway);
+    EXPECT_LT(javelin->GetBody()->GetVelocity().x, 0.0f);
+}
+
+TEST_F(btHatTest, LineUpHoldPicksTheMilitaryHatWithoutItsTuning) {
+    btHat* hat = StandingHat();
+    hat->SetAIStartMilitary(true);
+    Enter(hat, btPlayer::kStateLineUpTaunt);
+    ASSERT_LT(FramesUntil(90, [&] { return hat->GetForm() == btHat::kForm_Military; }), 90);
+    EXPECT_FLOAT_EQ(hat->GetMovement().maxRunSpeed, FighterAttributes().movement.maxRunSpeed)
+        << "the row's values until the first swap";
+}
+
+TEST_F(btHatTest, MoveBlockReasonsByRowAndForm) {
+    btHat* hat = StandingHat();
+    const struct {
+        int32 form, row, reason;
+    } cases[] = {{btHat::kForm_Fancy, 0, 0},     {btHat::kForm_Fancy, 6, 5},     {btHat::kForm_Fancy, 8, 5},
+                 {btHat::kForm_Fancy, 12, 5},    {btHat::kForm_Military, 0, 5},  {btHat::kForm_Military, 2, 5},
+                 {btHat::kForm_Military, 4, 5},  {btHat::kForm_Military, 6, 0},  {btHat::kForm_Military, 11, 5},
+                 {btHat::kForm_Military, 12, 5}};
+    for (const auto& c : cases) {
+        hat->SetForm(c.form);
+        EXPECT_EQ(hat->GetMoveBlockReason(c.row), c.reason) << "form " << c.form << " row " << c.row;
+    }
+    // The AI's swap waits for its timer.
+    hat->SetAISwapTime(1.0f);
+    BattleAIOpportunity o;
+    o.row = 5;
+    EXPECT_EQ(hat->AIQuery133(o), 0.0f);
+    hat->SetAISwapTime(0.0f);
+    EXPECT_EQ(hat->AIQuery133(o), 1.0f) << "reason " << hat->GetMoveBlockReason(5);
+    // The first second of a cane hop offers nothing else.
+    hat->SetForm(btHat::kForm_Fancy);
+    Enter(hat, btHat::kState_CaneHop);
+    EXPECT_EQ(hat->GetMoveBlockReason(0), 5);
+    EXPECT_FALSE(hat->CanBeHit(AttackData())) << "invulnerable while hopping";
+}
+
+TEST_F(btHatTest, ContactResponseStopsOnFloorsAndBouncesOffWalls) {
+    const tbVector3 v(10.0f, -5.0f, 0.0f);
+    const tbVector3 floor = btHat::ContactResponse(v, tbVector3(0, 1, 0));
+    EXPECT_EQ(floor.x, 0.0f);
+    EXPECT_EQ(floor.y, 0.0f);
+    const tbVector3 wall = btHat::ContactResponse(v, tbVector3(-1, 0, 0));
+    EXPECT_FLOAT_EQ(wall.x, -4.0f);
+    EXPECT_FLOAT_EQ(wall.y, -5.0f);
+}
+
+TEST_F(btHatTest, HitsInBothFormsAndWithACounterSetEveryFormBit) {
+    btHat* hat = StandingHat();
+    auto* victim = new btHat(&m_screen.Env(), nullptr, tbVector3(4, 1, 0), 1.0f, tbSampleHatFighter::kBundle, 0, 0,
+                             FighterAttributes(), 1);
+    m_screen.Env().AddActor(victim);
+    const AttackData hit;
+    hat->SetForm(btHat::kForm_Military);
+    hat->RecordDamageDealt(victim, &hit);
+    EXPECT_EQ(hat->GetFormHitBits(), 0x1u);
+    // A knock-out credit without a hit counts the form of the last hit on that victim.
+    hat->SetForm(btHat::kForm_Fancy);
+    hat->OnVictimHit(victim, &hit);
+    EXPECT_EQ(hat->GetVictimForm(1), 2);
+    hat->SetForm(btHat::kForm_Military);
+    hat->RecordDamageDealt(victim, nullptr);
+    EXPECT_EQ(hat->GetFormHitBits(), 0x3u);
+    // A victim outside the eight battle slots records nothing (and writes nowhere).
+    auto* stranger = new btHat(&m_screen.Env(), nullptr, tbVector3(-4, 1, 0), 1.0f, tbSampleHatFighter::kBundle, 0, 0,
+                               FighterAttributes(), 8);
+    m_screen.Env().AddActor(stranger);
+    hat->OnVictimHit(stranger, &hit);
+    EXPECT_EQ(hat->GetVictimForm(8), 0);
+    const uint32 before = hat->GetFormHitBits();
+    hat->RecordDamageDealt(stranger, nullptr);
+    EXPECT_EQ(hat->GetFormHitBits(), before);
+    Enter(hat, btPlayer::kStateParryCounter);
+    hat->RecordDamageDealt(victim, &hit);
+    EXPECT_EQ(hat->GetFormHitBits(), 0x7u);
+}
+
+TEST_F(btHatTest, CaneHopBouncesOffTheFloorAndEndsOnceDownIsLetGo) {
+    btHat* hat = StandingHat();
+    Enter(hat, btHat::kState_CaneHop);
+    ASSERT_LT(FramesUntil(30, [&] { return hat->GetAnim()->IsPlaying("fancyCaneBounceContact"); }), 30);
+    ASSERT_LT(FramesUntil(30, [&] { return hat->GetAnim()->IsPlaying("fancyCaneBounceRise"); }), 30);
+    EXPECT_GT(hat->GetBody()->GetLinearVelocity().y, 30.0f) << "the bounce launches at 36";
+    EXPECT_LT(FramesUntil(10, [&] { return State(hat) != btHat::kState_CaneHop; }), 10)
+        << "without down held the hop ends in the air";
+}
+
+TEST_F(btHatTest, HelmetSummonTurnsTheFormAndHoldsForTheScene) {
+    btHat* hat = StandingHat();
+    Enter(hat, btHat::kState_HelmetSummon);
+    EXPECT_EQ(hat->GetForm(), btHat::kForm_Military);
+    EXPECT_FLOAT_EQ(hat->GetMovement().maxRunSpeed, 11.2f) << "the summon applies the tuning at once";
+    ASSERT_LT(FramesUntil(400, [&] { return hat->GetAnim()->IsPlaying("summonHatsGrabHelmet"); }), 400);
+    EXPECT_EQ(hat->GetOrbitHatCount(), btHat::kOrbitHatCount);
+    EXPECT_EQ(hat->CountOrbitHats(), 0);
+    ASSERT_LT(FramesUntil(60, [&] { return State(hat) == Player::kPlayerState_ScriptHold; }), 60);
+    EXPECT_TRUE(hat->GetAnim()->IsPlaying("zerodivozIdle"));
+}
+
+TEST_F(btHatTest, ThrustSeriesRunsThreeThrustsThenHolds) {
+    btHat* hat = StandingHat();
+    Enter(hat, btHat::kState_ThrustSeriesReady);
+    int32 thrusts = 0, last = State(hat);
+    for (int32 i = 0; i < 300 && State(hat) != Player::kPlayerState_ScriptHold; ++i) {
+        m_screen.Frame();
+        if (State(hat) == btHat::kState_ThrustSeries && last != btHat::kState_ThrustSeries) ++thrusts;
+        last = State(hat);
+    }
+    EXPECT_EQ(State(hat), Player::kPlayerState_ScriptHold);
+    EXPECT_EQ(thrusts, 3);
+}
+
+}  // namespace
+
+}  // namespace btHatTests

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayerTestScreen.h"
+#include "SampleBundleCache.h"
+#include "fighters/FighterAttributes.h"
+#include "math/tbVector3.h"
+#include "versus/BattleSettings.h"
+
+/// A fixture for one versus fighter class on a plain floor: the fighter's sample bundle written
+/// once, fighters added and settled on the floor, forced into a state, and frames run until a
+/// condition holds.
+template <class Fighter>
+class FighterTestKit : public ::testing::Test {
+protected:
+    FighterTestKit(SampleBundleCache::Writer writer, const char* bundle) : m_bundle(bundle) {
+        BattleSettings::Reset();
+        std::string error;
+        EXPECT_TRUE(SampleBundleCache::Write(writer, ".", &error)) << error;
+        m_screen.AddFloor();
+    }
+    ~FighterTestKit() override { BattleSettings::Reset(); }
+
+    Fighter* AddFighter(const tbVector3& at = tbVector3(0, 1, 0), int32 playerIndex = 0) {
+        auto* fighter = new Fighter(&m_screen.Env(), nullptr, at, 1.0f, m_bundle, 0, 0, FighterAttributes(), playerIndex);
+        m_screen.Env().AddActor(fighter);
+        return fighter;
+    }
+    /// Added, settled on the floor and idle.
+    Fighter* StandingFighter(const tbVector3& at = tbVector3(0, 1, 0)) {
+        Fighter* fighter = AddFighter(at);
+        for (int32 i = 0; i < 60 && !fighter->IsOnGround(); ++i) m_screen.Frame();
+        Enter(fighter, 0);
+        return fighter;
+    }
+    /// Forced into `state`, with one frame to enter it.
+    void Enter(Fighter* fighter, int32 state) {
+        fighter->GetState().SetState(state, true);
+        m_screen.Frame();
+    }
+    /// The frames run before `done` held (`limit` when it never did).
+    template <typename Fn>
+    int32 FramesUntil(int32 limit, Fn done) {
+        int32 frames = 0;
+        while (!done() && frames < limit) {
+            m_screen.Frame();
+            ++frames;
+        }
+        return frames;
+    }
+    static int32 State(const Fighter* fighter) { return fighter->GetState().GetState(); }
+
+    PlayerTestScreen m_screen;
+    const char* m_bundle;
+};
