@@ -37,8 +37,8 @@ public:
     /// Lays the segments the span has room for and fits the body to it.
     void UpdateSpan();
 
-    void SetLife(f32 seconds) { m_life = seconds; }
-    f32 GetLife() const { return m_life; }
+    void SetLifetime(f32 seconds) { m_life = seconds; }
+    f32 GetLifetime() const { return m_life; }
     void SetVelocity(const tbVector3& velocity) { m_velocity = velocity; }
     void SetPersistent(bool persistent) { m_persistent = persistent; }
     /// Segments are laid only while the span overlaps this box (none set: anywhere).

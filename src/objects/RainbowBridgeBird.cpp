@@ -281,7 +281,7 @@ void RainbowBridgeBird::CreateBridge(bool permanent) {
     if (!GetEnv()) return;
     auto* bridge = new (std::nothrow) RainbowBridge(GetEnv(), GetPosition());
     if (!bridge) return;
-    bridge->SetLife(permanent ? RainbowBridge::kPermanentLife : m_bridgeLife);
+    bridge->SetLifetime(permanent ? RainbowBridge::kPermanentLife : m_bridgeLife);
     bridge->Update(0.0f);
     DropFinishedBridges();
     m_bridges.emplace_back(bridge);
@@ -459,7 +459,7 @@ void RainbowBridgeBird::OnEnterState() {
             m_barfStarted = true;
             break;
         case kState_SinkTest:
-            for (RainbowBridge* bridge : GetBridges()) bridge->SetLife(0.0f);
+            for (RainbowBridge* bridge : GetBridges()) bridge->SetLifetime(0.0f);
             MeasureSink();
             break;
         case kState_Sink:

@@ -127,7 +127,7 @@ TEST_F(RainbowBridgeTest, ALongerSpanLaysSixteenSegmentsAndSaysSoOnce) {
 
 TEST_F(RainbowBridgeTest, ItFadesFromTheAnchorATileEveryFifthOfASecondThenFinishes) {
     RainbowBridge* bridge = Span(0.0f, 9.6f, 0.0f, false);
-    bridge->SetLife(1.0f);
+    bridge->SetLifetime(1.0f);
     ASSERT_EQ(bridge->GetSegmentCount(), 6u);
     tbActorRef watch(bridge);
     std::vector<f32> hiddenAt(6, -1.0f);
@@ -159,7 +159,7 @@ TEST_F(RainbowBridgeTest, ItFadesFromTheAnchorATileEveryFifthOfASecondThenFinish
 TEST_F(RainbowBridgeTest, APersistentBridgeOutlivesItsLife) {
     RainbowBridge* bridge = Span(0.0f, 3.9f, 0.0f, true);
     bridge->SetPersistent(true);
-    bridge->SetLife(0.1f);
+    bridge->SetLifetime(0.1f);
     tbActorRef watch(bridge);
     Frames(120);
     ASSERT_TRUE(watch);
@@ -289,7 +289,7 @@ TEST_F(RainbowBridgeTest, APeriodicStatueBarfsAPermanentBridgeOnlyWithAPositiveP
             continue;
         }
         ASSERT_FALSE(bridges.empty());
-        EXPECT_GT(bridges.front()->GetLife(), 1000.0f);
+        EXPECT_GT(bridges.front()->GetLifetime(), 1000.0f);
     }
 }
 
