@@ -1,5 +1,6 @@
 #include "framework/gkEnv.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/tbGameFlow.h"
@@ -415,6 +416,7 @@ void gkEnv::Update(float dt) {
             }
         }
     }
+    if (m_hideTimer > 0.0f) m_hideTimer = std::max(0.0f, m_hideTimer - m_unscaledDelta);
     if (m_slowMotionTimer > 0.0f) {
         SetUseTimeScale(true);
         m_slowMotion = true;

@@ -205,6 +205,10 @@ public:
     f32 GetSpeedFactor() const { return m_speedFactor; }
     void SetFreezeTimer(f32 seconds) { m_freezeTimer = seconds; }
     f32 GetFreezeTimer() const { return m_freezeTimer; }
+    /// While above 0 (it counts down in real time), objects waiting for their entrance, such as
+    /// a tornado that has yet to play its intro, stay hidden.
+    void SetHideTimer(f32 seconds) { m_hideTimer = seconds; }
+    f32 GetHideTimer() const { return m_hideTimer; }
     /// Scales the length of every enemy death on the screen: 1 normally, shorter while a
     /// defeated boss hurries its own deaths (1/6).
     void SetDeathTimeFactor(f32 factor) { m_deathTimeFactor = factor; }
@@ -520,6 +524,7 @@ private:
     f32 m_frameDelta = 0.0f;
     f32 m_speedFactor = 1.0f;
     f32 m_freezeTimer = 0.0f;
+    f32 m_hideTimer = 0.0f;
     f32 m_deathTimeFactor = 1.0f;
     f32 m_freezeTime = 0.0f;
     tbActorRef m_freezeEffect;

@@ -41,6 +41,7 @@
 #include "objects/DropCauldron.h"
 #include "objects/TorpedoLauncher.h"
 #include "objects/PropellerBattery.h"
+#include "objects/RainbowBridgeBird.h"
 #include "objects/Vat.h"
 #include "objects/RollingDeath.h"
 #include "objects/SkillClaw.h"
@@ -326,6 +327,8 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"TileBlock", &ObjectClassesMakeSized<TileBlock>},                      // 314
     {"SnowFall", &ObjectClassesMakeSized<SnowFall>},                        // 140
     {"RollerPlatform", &ObjectClassesMakeSized<RollerPlatform>},            // 138
+    // The row is named for the bridge, but what a level places is the bird statue that barfs it.
+    {"RainbowBridge", &MakeAt<RainbowBridgeBird>},                          // 141
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "combat/CombatCore.h"
 #include "combat/DefenseShape.h"
 #include "framework/PaletteManager.h"
+#include "framework/gkEnv.h"
 #include "math/tbShape.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnPoint.h"
@@ -152,6 +153,19 @@ void TornadoWarp::Update(float dt) {
             m_anim->PlaySequence("idle", -1, 1.0f, true);
         }
         UpdateVanish(dt);
+        gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
+        // Before its entrance a tornado waits unseen while the screen holds such objects back.
+        const bool holdBack = m_introMode && screen && screen->GetHideTimer() > 0.0f;
+        if (holdBack) {
+            m_anim->SetVisible(false);
+            m_heldBack = 1;
+        } else if (m_heldBack) {
+            m_anim->SetVisible(true);
+            m_heldBack = 0;
+        }
+        // Its colours cycle with the screen's clock.
+        m_clock += dt;
+        if (screen) m_anim->GetRenderObject().m_paletteCyclePhase = kPaletteCycleRate * screen->GetTime();
     }
     tbActor::Update(dt);
 }

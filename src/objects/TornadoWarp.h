@@ -38,6 +38,8 @@ public:
     /// Vanishing, it blinks for this long after the start and before the end, hidden between.
     static constexpr f32 kBlinkStart = 0.1f;
     static constexpr f32 kBlinkEnd = 0.13333334f;
+    /// The art's palette cycles at this many steps a second of the screen's clock.
+    static constexpr f32 kPaletteCycleRate = 0.4f;
     /// The palette a tornado of that art id (-1: none) and link id takes.
     static int32 PaletteFor(int32 artId, int32 id);
 
@@ -84,6 +86,7 @@ public:
     void PrepareHit(AttackData& attack) override;
     int32 GetId() const { return m_id; }
     bool IsIntroMode() const { return m_introMode != 0; }
+    f32 GetClock() const { return m_clock; }
     tbAnimComponent* GetAnim() const { return m_anim; }
 
 private:
@@ -98,9 +101,13 @@ private:
     int32 m_palette = kLastPalette;
     f32 m_vanishTime = -1.0f;
     f32 m_vanishTimer = 0.0f;
+    /// Seconds it has stood active.
+    f32 m_clock = 0.0f;
     int32 m_outCountdown = 0;
     uint8 m_active = 1;
     uint8 m_introMode = 0;
+    /// Hidden while the screen holds back objects waiting for their entrance.
+    uint8 m_heldBack = 0;
     uint8 m_sound = 0;
     uint8 m_camera = 0;
     uint8 m_vanish = 0;

@@ -132,6 +132,8 @@ void Warp::Update(float dt) {
                 screen->GetChallengeManager()->ShowClear();
                 m_used = 1;
             } else if (m_endsStory) {
+                // The slot keeps the story's progress before the flow leaves the level.
+                g_saveManager.Save(true);
                 g_sessionManager.SetStoredGameState(kStoryResumeState);
                 const int32 next =
                     g_saveSlot.uPlayerType == kPlayerType_Devedid ? GAMESTATE_TOWER_HUB : GAMESTATE_MENU_LEVELMAP;

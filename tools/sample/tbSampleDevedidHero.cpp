@@ -158,6 +158,10 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "teleportOut", {crossed, low, low}, 0.1f);
     AddLoop(w, "teleportIn", {low, crossed, rest}, 0.1f);
     AddLoop(w, "teleportPlatform", {low, rest}, 0.2f);
+    // The pad he leaves behind opens, shines and closes.
+    AddLoop(w, "teleportalIntro", {low, rest}, 0.1f);
+    AddLoop(w, "teleportalIdle", {rest, low}, 0.2f);
+    AddLoop(w, "teleportalOutro", {rest, low}, 0.1f);
     AddLoop(w, "transformIntro", {raise, crossed}, 0.2f);
     AddLoop(w, "riskPowerup", {heavy, raise, rest}, 0.1f);
     AddSwing(w, "chargeSlashRail", raise, heavy, low, 1.0f / 15.0f);

@@ -17,6 +17,7 @@
 #include "tbSampleLanterns.h"
 #include "tbSampleLaunchers.h"
 #include "tbSampleLifts.h"
+#include "tbSampleRainbow.h"
 #include "tbSamplePlatforms.h"
 #include "tbSamplePoints.h"
 #include "tbSamplePrizeObjects.h"
@@ -44,7 +45,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 10;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 11;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -77,8 +78,10 @@ constexpr uint32 kSwitchScreen = kTravelScreen + 1;
 constexpr uint32 kLauncherScreen = kSwitchScreen + 1;
 /// The room of linked lifts (room 17).
 constexpr uint32 kLiftScreen = kLauncherScreen + 1;
-/// The screen wrap room (room 18), the last screen: its far-reaching areas have nothing beyond.
-constexpr uint32 kWrapScreen = kLiftScreen + 1;
+/// The room of bird statues and their rainbow bridges (room 18).
+constexpr uint32 kBirdScreen = kLiftScreen + 1;
+/// The screen wrap room (room 19), the last screen: its far-reaching areas have nothing beyond.
+constexpr uint32 kWrapScreen = kBirdScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -98,6 +101,7 @@ static_assert(ScreenLeft(kTravelScreen) == kTravelRoomLeft, "the header names th
 static_assert(ScreenLeft(kSwitchScreen) == kSwitchRoomLeft, "the header names the switch room's place");
 static_assert(ScreenLeft(kLauncherScreen) == kLauncherRoomLeft, "the header names the launcher room's place");
 static_assert(ScreenLeft(kLiftScreen) == kLiftRoomLeft, "the header names the lift room's place");
+static_assert(ScreenLeft(kBirdScreen) == kBirdRoomLeft, "the header names the bird room's place");
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
 /// left of its spawn position.
@@ -389,7 +393,7 @@ tbLevelWriter Level() {
     }
     for (uint32 screen :
          {kHazardScreen, kCrushScreen, kRopeScreen, kWaterScreen, kPrizeScreen, kTravelScreen, kSwitchScreen,
-          kLauncherScreen, kLiftScreen, kWrapScreen}) {
+          kLauncherScreen, kLiftScreen, kBirdScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
@@ -445,6 +449,7 @@ tbLevelWriter Level() {
     tbSampleLaunchers::AddGymRoom(w, ScreenLeft(kLauncherScreen), kFloorTop);
     // Room 17: lifts that see-saw, sink together and stop under a ceiling.
     tbSampleLifts::AddGymRoom(w, ScreenLeft(kLiftScreen), kFloorTop);
+    tbSampleRainbow::AddGymRoom(w, ScreenLeft(kBirdScreen), kFloorTop);
     // Room 18: the screen wrap room.
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
     return w;
@@ -466,7 +471,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleWater::WriteBundles(folder, error) &&
            tbSamplePrizeObjects::WriteBundles(folder, error) && tbSampleSwitchBundles::Write(folder, error) &&
            tbSampleVariableBlocks::Write(folder, error) && tbSampleLaunchers::WriteBundles(folder, error) &&
-           tbSampleLifts::WriteBundles(folder, error) && Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
+           tbSampleLifts::WriteBundles(folder, error) &&
+           tbSampleRainbow::WriteBundles(folder, error) && Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 
 }  // namespace tbSampleLevelGym

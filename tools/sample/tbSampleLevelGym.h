@@ -42,9 +42,11 @@ constexpr float kSwitchRoomLeft = 660.0f;
 constexpr float kLauncherRoomLeft = 700.0f;
 /// The left edge, in units, of the room of linked lifts (after the launchers).
 constexpr float kLiftRoomLeft = 740.0f;
-/// The left edge, in units, of the screen wrap room (the last screen, after the lifts): its
-/// right edge wraps whatever passes it, so no room lies beyond.
-constexpr float kWrapRoomLeft = 780.0f;
+/// The left edge, in units, of the room of bird statues (after the lifts).
+constexpr float kBirdRoomLeft = 780.0f;
+/// The left edge, in units, of the screen wrap room (the last screen, after the bird statues):
+/// its right edge wraps whatever passes it, so no room lies beyond.
+constexpr float kWrapRoomLeft = 820.0f;
 
 /// Layers of the gym by index (the spawn points' layer word).
 enum Layer : int {

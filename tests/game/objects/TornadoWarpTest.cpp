@@ -11,6 +11,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "objects/TornadoWarp.h"
 #include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
@@ -113,6 +114,24 @@ TEST_F(TornadoWarpTest, AVanishBlinksHidesAndBlinksBeforeItShowsAgain) {
     EXPECT_NE(trace.substr(trace.size() - 6).find('.'), std::string::npos) << trace;
     EXPECT_EQ(tornado->GetVanishTimer(), 0.0f);
     EXPECT_TRUE(tornado->GetAnim()->IsVisible()) << trace;
+}
+
+TEST_F(TornadoWarpTest, AnEntranceTornadoWaitsUnseenWhileTheScreenHoldsItBackAndItsColoursFollowTheClock) {
+    tbSpawnPoint* point = m_screen->MakePoint({{"ID", "3"}}, tbVector3(), TornadoWarp::kPersist_Intro);
+    auto* tornado = new TornadoWarp(&m_screen->Env(), point, tbVector3());
+    m_screen->AddToScreen(tornado);
+    ASSERT_TRUE(tornado->IsIntroMode());
+    m_screen->Env().SetHideTimer(0.25f);
+    tornado->SetActive(true);
+    tornado->PlayIntro();
+    m_screen->Frame(kTornadoFrame);
+    EXPECT_FALSE(tornado->GetAnim()->IsVisible());
+    for (int32 i = 0; i < 60 && m_screen->Env().GetHideTimer() > 0.0f; ++i) m_screen->Frame(kTornadoFrame);
+    m_screen->Frame(kTornadoFrame);
+    EXPECT_TRUE(tornado->GetAnim()->IsVisible());
+    EXPECT_FLOAT_EQ(tornado->GetAnim()->GetRenderObject().m_paletteCyclePhase,
+                    TornadoWarp::kPaletteCycleRate * m_screen->Env().GetTime());
+    EXPECT_GT(tornado->GetClock(), 0.25f);
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ TEST_F(WarpTest, TheStorysEndGoesToTheCampaignsHub) {
         WarpGoToState(GAMESTATE_RELIC_1);
         m_screen.reset();
         m_screen = std::make_unique<ObjectTestScreen>();
+        g_saveManager.SetActiveSlot(0);
         g_saveSlot.uPlayerType = c.hero;
         Warp* warp = Make({});
         warp->SetEndsStory(true);
@@ -123,6 +124,8 @@ TEST_F(WarpTest, TheStorysEndGoesToTheCampaignsHub) {
         EXPECT_EQ(tbGameFlow::GetNextState(), c.next) << c.hero;
         EXPECT_EQ(g_sessionManager.GetStoredGameState(), Warp::kStoryResumeState);
         EXPECT_EQ(g_saveSlot.uProgressFlags, 0u) << "the story's end sets no stage bit";
+        EXPECT_EQ(g_saveRecord.rSaveSlots[0].uPlayerType, c.hero) << "the slot is stored";
+        g_saveManager.ClearActiveSlot();
     }
 }
 
