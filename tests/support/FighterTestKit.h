@@ -30,8 +30,8 @@ protected:
         return fighter;
     }
     /// Added, settled on the floor and idle.
-    Fighter* StandingFighter(const tbVector3& at = tbVector3(0, 1, 0)) {
-        Fighter* fighter = AddFighter(at);
+    Fighter* StandingFighter(const tbVector3& at = tbVector3(0, 1, 0), int32 playerIndex = 0) {
+        Fighter* fighter = AddFighter(at, playerIndex);
         for (int32 i = 0; i < 60 && !fighter->IsOnGround(); ++i) m_screen.Frame();
         Enter(fighter, 0);
         return fighter;

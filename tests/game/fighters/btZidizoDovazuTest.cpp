@@ -6,8 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "PlayerTestScreen.h"
-#include "SampleBundleCache.h"
+#include "FighterTestKit.h"
 #include "combat/AttackData.h"
 #include "core/tbHash.h"
 #include "fighters/FighterAttributes.h"
@@ -31,28 +30,11 @@ using Pumbis = btZidizoDovazu;
 using Wrench = btZidizoDovazuWrench;
 using Gear = btZidizoDovazuTrundleCog;
 
-class btZidizoDovazuTest : public ::testing::Test {
+class btZidizoDovazuTest : public FighterTestKit<Pumbis> {
 protected:
-    btZidizoDovazuTest() {
-        BattleSettings::Reset();
-        std::string error;
-        EXPECT_TRUE(SampleBundleCache::Write(&tbSamplePumbisFighter::Write, ".", &error)) << error;
-        m_screen.AddFloor();
-    }
-    ~btZidizoDovazuTest() override { BattleSettings::Reset(); }
+    btZidizoDovazuTest() : FighterTestKit(&tbSamplePumbisFighter::Write, tbSamplePumbisFighter::kBundle) {}
 
-    Pumbis* AddPumbis(const tbVector3& at = tbVector3(0, 1, 0), int32 slot = 0) {
-        auto* pumbis = new Pumbis(&m_screen.Env(), nullptr, at, 1.0f, tbSamplePumbisFighter::kBundle, 0, 0,
-                                  FighterAttributes(), slot);
-        m_screen.Env().AddActor(pumbis);
-        return pumbis;
-    }
-    Pumbis* Standing(const tbVector3& at = tbVector3(0, 1, 0), int32 slot = 0) {
-        Pumbis* pumbis = AddPumbis(at, slot);
-        for (int32 i = 0; i < 60 && !pumbis->IsOnGround(); ++i) m_screen.Frame();
-        Enter(pumbis, btPlayer::kStateIdle);
-        return pumbis;
-    }
+    Pumbis* Standing(const tbVector3& at = tbVector3(0, 1, 0), int32 slot = 0) { return StandingFighter(at, slot); }
     /// A pumbis that has summoned its tank and sits in it.
     Pumbis* Riding() {
         Pumbis* pumbis = Standing();
@@ -61,27 +43,12 @@ protected:
         m_screen.Frame();
         return pumbis;
     }
-    void Enter(Pumbis* pumbis, int32 state) {
-        pumbis->GetState().SetState(state, true);
-        m_screen.Frame();
-    }
-    template <typename Fn>
-    int32 FramesUntil(int32 limit, Fn done) {
-        int32 frames = 0;
-        while (!done() && frames < limit) {
-            m_screen.Frame();
-            ++frames;
-        }
-        return frames;
-    }
-    static int32 State(const Pumbis* pumbis) { return pumbis->GetState().GetState(); }
     Wrench* Throw(Pumbis* pumbis) {
         EXPECT_TRUE(pumbis->RequestAction(btPlayer::kAction_Attack));
         FramesUntil(30, [&] { return pumbis->GetWrench() != nullptr; });
         return pumbis->GetWrench();
     }
 
-    PlayerTestScreen m_screen;
 };
 
 TEST_F(btZidizoDovazuTest, OnFootActionRequests) {
