@@ -20,6 +20,7 @@
 #include "framework/gkWorld.h"
 #include "game/GameAreas.h"
 #include "heroes/HeroClasses.h"
+#include "input/tbInput.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/Pickup.h"
@@ -46,6 +47,13 @@ constexpr const char* kHeroClasses[] = {"GorvinRuzeze", "RidizoZedove", "Daverav
 gkEnvPlayer* NoHero(tbEnv*, tbSpawnPoint*, const tbVector3&, const tbVector3&, int32) { return nullptr; }
 
 }  // namespace
+
+void SampleGameTest::LoadMenuAssets() {
+    AssetManager::GetInstance()->LoadGlobalAssets();
+    AssetManager::GetInstance()->LoadPak("global.pak", 0);
+    tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+    tbInput::GetController(tbInput::kKeyboardChannel)->LoadActionMap(tbInput::kActionMapFile);
+}
 
 void SampleGameTest::SetUp() {
     std::string error;

@@ -51,6 +51,9 @@ protected:
     /// Confirms the shown line once it is fully typed, as a player would with the confirm
     /// button: the dialogue goes on to its next line or ends. False when no line was shown.
     bool ConfirmLine();
+    /// The menus' assets over the boot texts: the global assets and "global.pak", and the
+    /// keyboard with the default action map as player 0's controller.
+    static void LoadMenuAssets();
     /// The gameplay world and its screen; null while no level runs.
     static gkWorld* World();
     static gkEnv* Screen();

@@ -46,10 +46,7 @@ class BattleUnlockShowEnvTest : public SampleGameTest {
 protected:
     void SetUp() override {
         SampleGameTest::SetUp();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        AssetManager::GetInstance()->LoadPak("global.pak", 0);
-        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
-        tbInput::GetController(tbInput::kKeyboardChannel)->LoadActionMap(tbInput::kActionMapFile);
+        LoadMenuAssets();
         g_saveRecord = SaveRecord();
         BattleSettings::Reset();
         BattleSettings::GetOptions().noSave = true;

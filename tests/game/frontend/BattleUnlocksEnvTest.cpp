@@ -52,10 +52,7 @@ class BattleUnlocksEnvTest : public SampleGameTest {
 protected:
     void SetUp() override {
         SampleGameTest::SetUp();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        AssetManager::GetInstance()->LoadPak("global.pak", 0);
-        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
-        tbInput::GetController(tbInput::kKeyboardChannel)->LoadActionMap(tbInput::kActionMapFile);
+        LoadMenuAssets();
         g_saveRecord = SaveRecord();
         BattleSettings::Reset();
     }
