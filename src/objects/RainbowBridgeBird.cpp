@@ -374,6 +374,8 @@ void RainbowBridgeBird::Drift(float dt) {
         bottom = camera->GetBoundsOverride().GetMin().y;
     }
     const f32 y = m_bodyA->GetPosition().y;
+    const f32 lastStep = m_hasDriftY ? y - m_driftY : 0.0f;
+    bool riderKept = false;
     const tbVector3 v = m_bodyA->GetVelocity();
     if (m_pressed) {
         m_verticalSpeed = std::max(m_verticalSpeed - kBirdDriftAccel * dt, -kBirdDriftMaxSpeed);
@@ -386,6 +388,7 @@ void RainbowBridgeBird::Drift(float dt) {
             vy = 0.0f;
             m_verticalSpeed = 0.0f;
             m_riderBlock = kBirdRiderBlockFrames;
+            riderKept = true;
         }
         m_bodyA->SetVelocity(tbVector3(v.x, vy, 0.0f));
         m_moved = true;
@@ -400,7 +403,10 @@ void RainbowBridgeBird::Drift(float dt) {
                 const bool near = std::fabs(at.x - m_bodyA->GetPosition().x) <= kBirdRiderReachX &&
                                   ((std::fabs(at.y - statueTop) <= kBirdRiderReachY) ||
                                    (at.y >= statueBottom && at.y <= statueTop));
-                if (near) m_riderBlock = kBirdRiderBlockFrames;
+                if (near) {
+                    m_riderBlock = kBirdRiderBlockFrames;
+                    riderKept = true;
+                }
             }
             m_verticalSpeed = std::min(m_verticalSpeed + kBirdDriftAccel * dt, kBirdDriftMaxSpeed);
             if (m_riderBlock > 0) m_verticalSpeed = 0.0f;
@@ -415,6 +421,13 @@ void RainbowBridgeBird::Drift(float dt) {
         m_bodyA->SetVelocity(tbVector3());
         m_verticalSpeed = 0.0f;
     }
+    // A rider boarding mid-step must not be carried by the step that was already taken: undo it.
+    if (riderKept && lastStep != 0.0f) {
+        const tbVector3 at = m_bodyA->GetPosition();
+        m_bodyA->SetPosition(tbVector3(at.x, at.y - lastStep, at.z));
+    }
+    m_driftY = m_bodyA->GetPosition().y;
+    m_hasDriftY = true;
     if (m_riderBlock > 0) --m_riderBlock;
     if (m_blockTimer > 0.0f) m_blockTimer -= dt;
 }
@@ -502,6 +515,8 @@ void RainbowBridgeBird::OnEnterState() {
 void RainbowBridgeBird::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 time = m_state.GetTimeInState();
+    // Only idle drifts: a step measured across a slide or a dip is not the drift's own.
+    if (m_state.GetState() != kState_Idle) m_hasDriftY = false;
     switch (m_state.GetState()) {
         case kState_Idle:
             Drift(dt);

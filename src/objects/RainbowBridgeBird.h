@@ -134,6 +134,9 @@ private:
     f32 m_blockTimer = 0.0f;
     f32 m_shakeTimer = 0.0f;
     int32 m_riderBlock = 0;
+    /// Body A's height when the last drift ended, to undo its last step under a new rider.
+    f32 m_driftY = 0.0f;
+    bool m_hasDriftY = false;
     bool m_riseToTop = true;
     bool m_moved = false;
     bool m_barfStarted = false;

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "ObjectTestHero.h"
 #include "SampleObjectScreenTest.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "objects/RainbowBridge.h"
 #include "objects/RainbowBridgeBird.h"
+#include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbActorRef.h"
 #include "tbLogCapture.h"
@@ -291,6 +293,31 @@ TEST_F(RainbowBridgeTest, APeriodicStatueBarfsAPermanentBridgeOnlyWithAPositiveP
         ASSERT_FALSE(bridges.empty());
         EXPECT_GT(bridges.front()->GetLifetime(), 1000.0f);
     }
+}
+
+TEST_F(RainbowBridgeTest, ARiderBoardingARisingStatueUndoesTheStepItRoseUnderHim) {
+    auto* bird = Bird({}, 0.0f, -1.0f);
+    bird->SetRiseToTop(false);
+    tbPhysicsCharacterBox2D* body = bird->GetBodyA();
+    ASSERT_NE(body, nullptr);
+    Frames(30);
+    const f32 before = body->GetPosition().y;
+    Frames(1);
+    ASSERT_GT(body->GetPosition().y - before, 0.03f) << "still rising towards its home height";
+    // A player lands on the top body: the statue stops where this frame began.
+    ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, body->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f));
+    tbPhysicsComponentBox2D feet(nullptr, nullptr);
+    feet.SetUserIndex(reinterpret_cast<intptr_t>(static_cast<tbActor*>(hero)));
+    const f32 boarded = body->GetPosition().y;
+    for (int32 i = 0; i < 5; ++i) {
+        tbCollisionContact contact;
+        contact.self = bird->GetBodyB();
+        contact.other = &feet;
+        contact.normal = tbVector3(0.0f, -1.0f, 0.0f);
+        bird->OnCollision(contact);
+        Frames(1);
+    }
+    EXPECT_NEAR(body->GetPosition().y, boarded, 1e-3f);
 }
 
 }  // namespace
