@@ -39,9 +39,26 @@ void BattleAIBrain::OnHurt(int32 state) {
     m_calls.lastHurtState = state;
 }
 
-void BattleAIBrain::Reset() { ++m_calls.resets; }
+void BattleAIBrain::Reset() {
+    ++m_calls.resets;
+    m_currentMove = MoveStart();
+}
 
 void BattleAIBrain::OnTeleported() { ++m_calls.teleports; }
+
+void BattleAIBrain::SetMovementConfigurations(int32 count, const BattleAIMovementConfig* table) {
+    ++m_calls.movementSets;
+    m_movements.clear();
+    if (count <= 0 || !table) return;
+    m_movements.assign(table, table + count);
+}
+
+void BattleAIBrain::NotifyMove(int32 kind, int32 word, uint32 sequence) {
+    ++m_calls.moveNotices;
+    m_currentMove.kind = kind;
+    m_currentMove.word = word;
+    m_currentMove.sequence = sequence;
+}
 
 void BattleAIBrain::StartRespawnWait(int32 playersInMatch) {
     const f32 roll = f32(tbRandom::Next() % 1001u) / 1000.0f;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "core/tbTypes.h"
+#include "fighters/BattleAIMovementConfig.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 
@@ -8,8 +11,9 @@ class BattleAICommandInput;
 class btPlayer;
 
 /// The computer brain of one fighter. Its skill grows with the difficulty; its planning is not
-/// built yet, so each update leaves the fighter's pad released. The calls the fighters make
-/// are counted so that the fighters' side can be checked.
+/// built yet, so each update leaves the fighter's pad released. It keeps what the fighters tell
+/// it (their extra movements, the movement they just started) and counts their calls, so that
+/// the fighters' side can be checked.
 class BattleAIBrain {
 public:
     /// `difficulty` 0 to 9 (the slot's computer level minus 1).
@@ -40,12 +44,26 @@ public:
     const tbVector3& GetTravelPoint() const { return m_travelPoint; }
     int32 GetCharacterIndex() const { return m_characterIndex; }
 
+    /// Replaces the fighter's extra movements with `count` records of `table`; 0 clears them.
+    void SetMovementConfigurations(int32 count, const BattleAIMovementConfig* table);
+    const std::vector<BattleAIMovementConfig>& GetMovementConfigurations() const { return m_movements; }
+    /// A movement the fighter started on its own: its kind, word and command sequence.
+    struct MoveStart {
+        int32 kind = -1;
+        int32 word = 0;
+        uint32 sequence = 0;
+    };
+    void NotifyMove(int32 kind, int32 word, uint32 sequence);
+    const MoveStart& GetCurrentMove() const { return m_currentMove; }
+
     struct Calls {
         int32 updates = 0;
         int32 hurts = 0;
         int32 lastHurtState = -1;
         int32 resets = 0;
         int32 teleports = 0;
+        int32 movementSets = 0;
+        int32 moveNotices = 0;
     };
     const Calls& GetCalls() const { return m_calls; }
 
@@ -59,4 +77,6 @@ private:
     Calls m_calls;
     tbActorRef m_travelObject;
     tbVector3 m_travelPoint;
+    std::vector<BattleAIMovementConfig> m_movements;
+    MoveStart m_currentMove;
 };

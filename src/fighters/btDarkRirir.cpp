@@ -93,6 +93,10 @@ BattleAIAttackEntry RiririRiseRow() {
     return row;
 }
 
+// The knight's three extra movements for his brain (kinds 7, 6 and 6); the movement manager
+// reads the rest of each record.
+const BattleAIMovementConfig kDarkRiririMovements[] = {{7}, {6}, {6}};
+
 }  // namespace
 
 const BattleAIAttackEntry btDarkRirir::s_attackParameters[kAttackRowCount] = {
@@ -119,8 +123,7 @@ btDarkRirir::btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
                          const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     static bool s_told = false;
-    tbLogOnce(s_told, "btDarkRirir: the dive kick's trail and the parry flare are not built, and the computer "
-                      "plays him without his own movement plans\n");
+    tbLogOnce(s_told, "btDarkRirir: the dive kick's trail and the parry flare are not built\n");
     SetKnockbackScale(1.05f);
     SetCharacterType(kCharacterId);
     const f32 margins[4] = {0.2f, 0.1f, 0.2f, 0.1f};
@@ -128,6 +131,9 @@ btDarkRirir::btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     m_gravity = kGravity;
     SetBodyGravity(kGravity);
     SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain())
+        brain->SetMovementConfigurations(int32(sizeof(kDarkRiririMovements) / sizeof(kDarkRiririMovements[0])),
+                                         kDarkRiririMovements);
 }
 
 btDarkRirir::~btDarkRirir() { m_boomerang.Set(nullptr); }

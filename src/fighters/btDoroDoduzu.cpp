@@ -155,6 +155,12 @@ bool ZovaSegmentHitsBox(const tbVector3& from, const tbVector3& to, const tbVect
 
 tbVector3 ZovaVelocity(tbPhysicsComponentBox2D* body) { return body ? body->GetLinearVelocity() : tbVector3(); }
 
+// The two movements the king offers his brain: the bash (kind 4) and the spin (kind 5).
+const BattleAIMovementConfig kZovaMovements[] = {
+    {4, {8.8f, 0.0f, 0.0f}, 1, -1, -1, 0x1601, 3, 0x806, {}},
+    {5, {6.76f, 4.95f, 0.0f}, 1, -1, -1, 0x1600, 2, 8, {1, 0, 0, 0}},
+};
+
 }  // namespace
 
 const BattleAIAttackEntry btDoroDoduzu::s_attackParameters[kAttackRowCount] = {
@@ -187,6 +193,8 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_bashTween.m_progress = 1.0f;
     m_rollTween.m_progress = 1.0f;
     SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain())
+        brain->SetMovementConfigurations(int32(sizeof(kZovaMovements) / sizeof(kZovaMovements[0])), kZovaMovements);
 }
 
 btDoroDoduzu::~btDoroDoduzu() {
@@ -898,6 +906,7 @@ void btDoroDoduzu::EnterBashImpact(int32 state) {
 }
 
 void btDoroDoduzu::EnterSpin(int32 previous) {
+    if (BattleAIBrain* brain = GetBrain()) brain->NotifyMove(5, 8, 0x1600);
     m_flags.SetFlagWord(0x4804c0);
     if (m_anim) m_anim->PlaySequence("spinAttack", -1, 1.0f, true);
     SetupCombatCore(kZovaSpin, previous != kState_ShoulderBashBounce);

@@ -147,8 +147,8 @@ btHat::btHat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f3
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex),
       m_rowMovement(GetMovement()) {
     static bool s_told = false;
-    tbLogOnce(s_told, "btHat: the orbiting hats carry no attack and hold still, the computer never aims a slash "
-                      "at a stuck javelin, and it plays him without his own movement plans\n");
+    tbLogOnce(s_told, "btHat: the orbiting hats carry no attack and hold still, and the computer never aims a "
+                      "slash at a stuck javelin\n");
     SetCharacterType(kCharacterId);
     SetInchOutAllowed(true);
     SetHasChargeAttack(true);
@@ -156,6 +156,7 @@ btHat::btHat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f3
     m_jumpSoundVolume = 0.5f;
     if (IsComputerControlled()) m_aiStartMilitary = (tbRandom::Next() % 2) == 0;
     SetAttacks(kAttackRowCount, s_attackParameters);
+    SetMovementConfigurations();
 }
 
 btHat::~btHat() { RemoveOrbitHats(); }
@@ -202,8 +203,21 @@ void btHat::RemapAnim() {
     }
 }
 
+// The fancy form's extra movements: the dodge toss (104) and two cane hops (106). The military
+// form has none of its own.
+const BattleAIMovementConfig kFancyMovements[] = {
+    {4, {4.48f, 4.4f, 0.0f}, 1, 104, -1, 0, 0, 0, {0, 32, 13, 2}},
+    {6, {0.0f, 14.4f, 0.0f}, 1, 106, -1, 0, 0, 0, {0, 8192, 28, 2}},
+    {5, {3.4f, 7.2f, 3.4f}, 1, 106, -1, 0, 0, 0, {2, 8200, 14, 0}},
+};
+
 void btHat::SetMovementConfigurations() {
-    // The brain's movement plans are not built; it keeps planning nothing in either form.
+    BattleAIBrain* brain = GetBrain();
+    if (!brain) return;
+    if (m_form == kForm_Fancy)
+        brain->SetMovementConfigurations(int32(sizeof(kFancyMovements) / sizeof(kFancyMovements[0])), kFancyMovements);
+    else
+        brain->SetMovementConfigurations(0, nullptr);
 }
 
 int32 btHat::FormCode() const {
@@ -769,6 +783,8 @@ void btHat::OnEnterState() {
             btPlayer::OnEnterState();
             if (IsFighterInputHeld1() && previous == kState_CaneHop && m_anim)
                 m_anim->PlaySequence("fancyCaneBounceRise", -1, 1.0f, false);
+            SetMovementConfigurations();
+            if (m_form == kForm_Fancy && GetBrain()) GetBrain()->NotifyMove(5, 8, 0x2102);
             break;
         case kStateParryCounter:
             m_parryFlareShown = false;

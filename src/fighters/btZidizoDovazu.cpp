@@ -128,6 +128,11 @@ BattleAIAttackEntry PumbisTripRow() {
                                      PumbisCurve::Kind2(1.0f, 1.0f));
 }
 
+// The pumbis's movement for his brain (code 10): out of the tank its command part names two
+// groups, of 5 and 3 steps; once he has no tank, only the group of 3.
+const BattleAIMovementConfig kPumbisFirstMovements[] = {{10, {}, 0, -1, -1, 0, 0, 0, {5, 3, 0, 0}}};
+const BattleAIMovementConfig kPumbisSecondMovements[] = {{10, {}, 0, -1, -1, 0, 0, 0, {3, 0, 0, 0}}};
+
 }  // namespace
 
 const BattleAIAttackEntry btZidizoDovazu::s_attackParameters[kAttackRowCount] = {
@@ -162,8 +167,6 @@ btZidizoDovazu::btZidizoDovazu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
                                const char* animResource, int32 palette, int32 basePalette,
                                const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "btZidizoDovazu: the brain holds no movement option lists, so none are handed to it\n");
     SetKnockbackScale(kPumbisKnockbackScale);
     SetCharacterType(kCharacterId);
     SetDepthBase(kPumbisDepthBase);
@@ -184,6 +187,7 @@ btZidizoDovazu::btZidizoDovazu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_bulbAnim->SetVisible(false);
     AddComponent(m_bulbAnim, true);
     SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain()) brain->SetMovementConfigurations(1, kPumbisFirstMovements);
 }
 
 btZidizoDovazu::~btZidizoDovazu() {
@@ -206,11 +210,12 @@ const btPlayer* btZidizoDovazu::GetTripped(int32 index) const {
 // --- The tank mapping ------------------------------------------------------------------------
 
 int32 btZidizoDovazu::MapGearState(int32 state) {
-    if (!m_inGear) return state;
     if (!GetGear()) {
         m_inGear = false;
+        HandSecondMovements();
         return state;
     }
+    if (!m_inGear) return state;
     switch (state) {
         case kStateIdle:
         case kStateSkid:
@@ -400,6 +405,7 @@ void btZidizoDovazu::LeaveGear() {
     m_inGear = false;
     m_move.jumpSpeed = m_savedJumpSpeed;
     m_move.maxRiseSpeed = m_savedJumpHold;
+    HandSecondMovements();
     RestoreBody();
     gear->RequestState(btZidizoDovazuTrundleCog::kGearStateAbandoned);
     m_gear.Set(nullptr);
@@ -602,6 +608,7 @@ void btZidizoDovazu::UpdateState() {
     if (IsInDeathState()) {
         if (btZidizoDovazuTrundleCog* gear = GetGear()) {
             m_inGear = false;
+            HandSecondMovements();
             RestoreBody();
             if (m_anim) {
                 const tbVector3 o = m_anim->GetOffset();
@@ -1126,6 +1133,11 @@ void btZidizoDovazu::UpdateTransform(f32 dt) {
     m_gearFollows = true;
     m_inGear = true;
     RequestState(IsOnGround() ? kStateIdle : kStateAir);
+    HandSecondMovements();
+}
+
+void btZidizoDovazu::HandSecondMovements() {
+    if (BattleAIBrain* brain = GetBrain()) brain->SetMovementConfigurations(1, kPumbisSecondMovements);
 }
 
 void btZidizoDovazu::UpdateGearIdle(f32 dt) {

@@ -88,6 +88,8 @@ public:
     void OnGearAttackLanded(CombatCore* target, uint32 flags);
     /// Gets off the tank, which is left behind to break apart.
     void LeaveGear();
+    /// Gives the brain, if any, the movement list of a pumbis with no tank under him.
+    void HandSecondMovements();
     /// The tank's horizontal drive (and the flight's vertical control).
     void DriveGear(f32 dt);
     /// The tank comes down on the ground.
