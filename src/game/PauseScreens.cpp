@@ -4,6 +4,8 @@
 
 #include "devscreens/AchievementsEnv.h"
 #include "framework/gkPauseHooks.h"
+#include "frontend/BattleMovesMenu.h"
+#include "frontend/BattlePauseOptions.h"
 #include "frontend/BodySwapEnv.h"
 #include "menus/ItemInfoPrompt.h"
 #include "menus/InventoryMenu.h"
@@ -41,6 +43,25 @@ bool IsItemInfoPromptFinished(const tbComponent* prompt) {
     return static_cast<const ItemInfoPrompt*>(prompt)->IsFinished();
 }
 
+tbComponent* CreateBattleMoves(int32 player) { return new (std::nothrow) BattleMovesMenu(false, player, 3); }
+
+tbComponent* CreateBattleOptions(int32 player, int32 openState, bool cancelToResume) {
+    auto* options = new (std::nothrow) BattlePauseOptions(false, player, openState);
+    if (options) options->SetCancelToResume(cancelToResume);
+    return options;
+}
+
+int32 GetBattleMenuState(const tbComponent* menu) {
+    if (auto* options = dynamic_cast<const BattlePauseOptions*>(menu)) return options->IsIdle() ? 0 : options->GetState();
+    if (auto* moves = dynamic_cast<const BattleMovesMenu*>(menu)) return moves->IsIdle() ? 0 : moves->GetState();
+    return 0;
+}
+
+int32 GetBattleLeaveRequest(const tbComponent* menu) {
+    if (auto* options = dynamic_cast<const BattlePauseOptions*>(menu)) return options->GetLeaveRequest();
+    return 0;
+}
+
 }  // namespace
 
 void PauseScreens::Install() {
@@ -55,4 +76,8 @@ void PauseScreens::Install() {
     hooks.hasBodySwapChanged = &HasBodySwapChanged;
     hooks.createItemInfoPrompt = &CreateItemInfoPrompt;
     hooks.isItemInfoPromptFinished = &IsItemInfoPromptFinished;
+    hooks.createBattleMoves = &CreateBattleMoves;
+    hooks.createBattleOptions = &CreateBattleOptions;
+    hooks.getBattleMenuState = &GetBattleMenuState;
+    hooks.getBattleLeaveRequest = &GetBattleLeaveRequest;
 }
