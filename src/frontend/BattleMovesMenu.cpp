@@ -255,7 +255,11 @@ void BattleMovesMenu::SelectPlayer(int32 target) {
     BuildPages();
     MovesShow(m_pageArrows[0], false);
     MovesShow(m_pageArrows[1], GetPageCount() > 1);
-    if (next >= 0 && m_cursor && m_headers[next].border) m_cursor->MoveToAnim(m_headers[next].border);
+    if (next >= 0 && m_cursor && m_headers[next].border) {
+        // The border carries no target box of its own: the cursor keeps its size round it.
+        m_cursor->SetFollowTarget(m_headers[next].border, tbTransformFollowerComponent::kFollow_Position);
+        m_cursor->SetOffset(0.0f, 0.0f, -6.0f);
+    }
     if (next != current && current >= 0) PlaySound(kSound_Move);
     if (m_name) {
         const char* name = next >= 0 ? BattleSettings::GetCharacterName(GetSlotFighter(next)) : nullptr;
