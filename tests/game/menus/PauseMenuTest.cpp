@@ -22,6 +22,7 @@
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
 #include "framework/gkPauseHooks.h"
+#include "game/PauseScreens.h"
 #include "menus/OptionsMenu.h"
 #include "menus/PauseMenu.h"
 #include "ui/tbMenuItem.h"
@@ -295,6 +296,7 @@ protected:
 }  // namespace
 
 TEST_F(PauseMenuPadTest, ACoopPlayersLostPadOpensTheMenuForThatPlayer) {
+    PauseScreens::Install();
     g_sessionManager.SetCoop(true);
     g_sessionManager.SetPlayerCount(2);
     tbInput::SetPlayerChannel(1, m_channel);
