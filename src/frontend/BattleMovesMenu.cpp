@@ -64,32 +64,16 @@ bool BattleMovesMenu::KeyRepeat::Step(bool down, f32 dt) {
 }
 
 BattleMovesMenu::BattleMovesMenu(bool framed, int32 player, int32 openState)
-    : m_framed(framed), m_openState(openState), m_player(player < 0 ? 0 : player), m_state(this) {
+    : BattlePauseSubMenu(framed, player, "BattleMovesMenu", kLayout),
+      m_openState(openState),
+      m_player(player < 0 ? 0 : player) {
     m_cjk = Game::IsCjkLanguage();
     m_lineHeight = m_cjk ? kCjkLineHeight : kLineHeight;
-    m_menu = new tbMenuManager(this);
-    MenuLayout::Open(m_menu, "BattleMovesMenu", kLayout, kStrings);
-    m_menu->SetRenderPass(&passTop);
     MenuLayout::LoadPage(m_menu, "base");
-    if (player >= 0) m_menu->SetPlayers(uint32(player), 1);
-    AddComponent(m_menu, true);
-    AddComponent(&m_state, false);
-    AddComponent(&m_sound, false);
     m_state.SetState(framed ? int32(kState_Opening) : m_openState);
 }
 
-BattleMovesMenu::~BattleMovesMenu() {
-    ClearList();
-    RemoveComponent(&m_sound);
-    RemoveComponent(&m_state);
-}
-
-void BattleMovesMenu::Update(float dt) {
-    m_dt = dt;
-    UpdateComponents(dt);
-}
-
-void BattleMovesMenu::PlaySound(int32 event) { MenuSound::Play(m_sound, event, MenuSound::kScene_Interface); }
+BattleMovesMenu::~BattleMovesMenu() { ClearList(); }
 
 const char* BattleMovesMenu::Text(const char* key) const {
     const char* text = m_menu->GetStringTable().IsLoaded() ? m_menu->GetText(key) : nullptr;
@@ -138,8 +122,7 @@ void BattleMovesMenu::OnEnterState() {
         case kState_Opening:
         case kState_Closing: {
             m_menu->SetEnabled(false);
-            tbMenuItem* item = m_menu->FindItemById(1);
-            m_frame = item ? dynamic_cast<TiledRectAnim*>(item->FindComponent<tbMenuFrame>()) : nullptr;
+            FindFrame(1);
             if (m_frame) m_state.GetState() == kState_Opening ? m_frame->StartGrowRows() : m_frame->StartShrinkRows();
             break;
         }
@@ -299,13 +282,8 @@ void BattleMovesMenu::DrawHeaderBoxes() {
 void BattleMovesMenu::UpdateState() {
     if (m_movePage) m_movePage->Update(m_dt);
     DrawHeaderBoxes();
+    if (UpdateFrameStates(m_openState)) return;
     switch (m_state.GetState()) {
-        case kState_Opening:
-            if (!m_frame || !m_frame->IsAnimating()) m_state.SetState(m_openState);
-            break;
-        case kState_Closing:
-            if (!m_frame || !m_frame->IsAnimating()) m_state.SetState(kState_Idle);
-            break;
         case kState_List: {
             const tbController* c = tbInput::Exists() ? tbInput::GetControllerForPlayer(m_player) : nullptr;
             auto held = [&](const char* a, const char* b) {
@@ -341,5 +319,5 @@ void BattleMovesMenu::OnExitState() {
 void BattleMovesMenu::OnSecondaryAction(uint32) {
     if (m_state.GetState() != kState_List) return;
     PlaySound(kSound_Back);
-    m_state.SetState(m_framed ? int32(kState_Closing) : int32(kState_Idle));
+    Close();
 }

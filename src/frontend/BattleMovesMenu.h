@@ -3,29 +3,19 @@
 #include <memory>
 
 #include "core/tbTypes.h"
+#include "frontend/BattlePauseSubMenu.h"
 #include "math/tbVector3.h"
-#include "scene/tbComponent.h"
-#include "scene/tbComponentContainer.h"
-#include "scene/tbStateComponent.h"
-#include "scene/tbStateListener.h"
-#include "sound/tbSoundComponent.h"
-#include "ui/tbMenuImplementor.h"
 
 class CornerCursor;
 class MoveListPage;
-class TiledRectAnim;
 class tbAnimComponent;
-class tbMenuManager;
 class tbShapeDraw;
 class tbTextComponent;
 
 /// The moves list of a versus match: a header per playing slot along the bottom (portrait,
 /// border, player or computer label) and the selected slot's fighter's moves in pages. Left and
 /// right pick another slot, up and down turn the pages.
-class BattleMovesMenu : public tbComponent,
-                        public tbComponentContainer,
-                        public tbMenuImplementor,
-                        public tbStateListener {
+class BattleMovesMenu : public BattlePauseSubMenu {
     TB_COMPONENT_TYPE(BattleMovesMenu)
 
 public:
@@ -51,10 +41,6 @@ public:
     BattleMovesMenu(bool framed, int32 player, int32 openState);
     ~BattleMovesMenu() override;
 
-    void Update(float dt) override;
-
-    bool IsIdle() const { return m_state.GetState() == kState_Idle && !m_state.IsStatePending(); }
-    int32 GetState() const { return m_state.GetState(); }
     /// The selected slot (-1 while no slot plays).
     int32 GetPlayerIndex() const { return m_selected; }
     int32 GetPage() const { return m_page; }
@@ -101,17 +87,12 @@ private:
     void ClearList();
     void BuildPages();
     void DrawHeaderBoxes();
-    void PlaySound(int32 event);
     const char* Text(const char* key) const;
 
-    tbSoundComponent m_sound;
-    bool m_framed;
     int32 m_openState;
     int32 m_player;
     f32 m_lineHeight;
     bool m_cjk;
-    tbMenuManager* m_menu = nullptr;
-    tbStateComponent m_state;
     Header m_headers[kSlotCount];
     int32 m_playingCount = 0;
     int32 m_selected = -1;
@@ -123,6 +104,4 @@ private:
     tbAnimComponent* m_slotArrows[2] = {};
     tbTextComponent* m_name = nullptr;
     CornerCursor* m_cursor = nullptr;
-    TiledRectAnim* m_frame = nullptr;
-    f32 m_dt = 0.0f;
 };

@@ -16,52 +16,19 @@
 #include "ui/tbMenuManager.h"
 
 BattlePauseOptions::BattlePauseOptions(bool framed, int32 player, int32 openState)
-    : m_openState(openState), m_state(this), m_framed(framed) {
-    m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
-    m_cursor->SetRenderPass(&passTop);
-    m_cursor->SetFollowTarget(nullptr, 0);
-    m_cursor->SetOffset(0.0f, 0.0f, -4.0f);
-    AddComponent(m_cursor, true);
-
-    m_menu = new tbMenuManager(this);
-    MenuLayout::Open(m_menu, "BattlePauseOptions", kLayout, kStrings);
-    m_menu->SetRenderPass(&passTop);
+    : BattlePauseSubMenu(framed, player, "BattlePauseOptions", kLayout), m_openState(openState) {
+    m_cursor = AddMenuCursor();
     MenuLayout::LoadPage(m_menu, "base");
-    if (player >= 0) m_menu->SetPlayers(uint32(player), 1);
-    m_menu->SetListener(m_cursor);
-    m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
-                                                     tbTransformFollowerComponent::kFollow_Scale);
-    AddComponent(m_menu, true);
-    AddComponent(&m_state, false);
-    AddComponent(&m_sound, false);
 
     if (player >= 0 && tbInput::Exists()) m_pausingController = tbInput::GetControllerForPlayer(player);
     m_sync.CaptureChannels();
     m_state.SetState(framed ? int32(kState_Opening) : m_openState);
 }
 
-BattlePauseOptions::~BattlePauseOptions() {
-    m_sync.Close();
-    RemoveComponent(&m_sound);
-    RemoveComponent(&m_state);
-}
-
-void BattlePauseOptions::Update(float dt) {
-    m_dt = dt;
-    UpdateComponents(dt);
-}
-
-void BattlePauseOptions::PlaySound(int32 event) { MenuSound::Play(m_sound, event, MenuSound::kScene_Interface); }
-
-void BattlePauseOptions::Close() { m_state.SetState(m_framed ? int32(kState_Closing) : int32(kState_Idle)); }
+BattlePauseOptions::~BattlePauseOptions() { m_sync.Close(); }
 
 BattleOptionObject* BattlePauseOptions::GetRow(int32 index) const {
     return dynamic_cast<BattleOptionObject*>(m_menu->FindItemById(kFirstRowId + uint32(index)));
-}
-
-void BattlePauseOptions::FindFrame() {
-    tbMenuItem* item = m_menu->FindItemById(kFrameItem);
-    m_frame = item ? dynamic_cast<TiledRectAnim*>(item->FindComponent<tbMenuFrame>()) : nullptr;
 }
 
 // ---- states --------------------------------------------------------------------------------
@@ -70,7 +37,7 @@ void BattlePauseOptions::OnEnterState() {
     switch (m_state.GetState()) {
         case kState_Opening:
             m_menu->SetEnabled(false);
-            FindFrame();
+            FindFrame(kFrameItem);
             if (m_frame) m_frame->StartGrowRows();
             break;
         case kState_Closing:
@@ -131,13 +98,8 @@ void BattlePauseOptions::UpdateState() {
     if (m_sync.GetCurrentPlayer() > 0 || !m_pausingController || ControllerSync::IsConnected(m_pausingController)) {
         m_cancelToResume = false;
     }
+    if (UpdateFrameStates(m_openState)) return;
     switch (m_state.GetState()) {
-        case kState_Opening:
-            if (!m_frame || !m_frame->IsAnimating()) m_state.SetState(m_openState);
-            break;
-        case kState_Closing:
-            if (!m_frame || !m_frame->IsAnimating()) m_state.SetState(kState_Idle);
-            break;
         case kState_SyncSetUp: m_state.SetState(kState_SyncWait); break;
         case kState_SyncAssigned:
             if (m_state.GetTimeInState() > ControllerSync::kAssignPause) m_state.SetState(kState_SyncWait, true);

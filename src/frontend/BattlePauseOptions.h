@@ -1,27 +1,17 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "frontend/BattlePauseSubMenu.h"
 #include "frontend/ControllerSync.h"
-#include "scene/tbComponent.h"
-#include "scene/tbComponentContainer.h"
-#include "scene/tbStateComponent.h"
-#include "scene/tbStateListener.h"
-#include "sound/tbSoundComponent.h"
-#include "ui/tbMenuImplementor.h"
 
 class BattleOptionObject;
 class CornerCursor;
-class TiledRectAnim;
 class tbController;
-class tbMenuManager;
 
 /// What the pause menu of a versus match (or of co-op play) opens beside its own page: the
 /// review of the match's rules, or the controller sync that gives every person the pad he
 /// presses. In co-op play a player asked in the sync may ask to leave instead.
-class BattlePauseOptions : public tbComponent,
-                           public tbComponentContainer,
-                           public tbMenuImplementor,
-                           public tbStateListener {
+class BattlePauseOptions : public BattlePauseSubMenu {
     TB_COMPONENT_TYPE(BattlePauseOptions)
 
 public:
@@ -47,10 +37,6 @@ public:
     BattlePauseOptions(bool framed, int32 player, int32 openState);
     ~BattlePauseOptions() override;
 
-    void Update(float dt) override;
-
-    bool IsIdle() const { return m_state.GetState() == kState_Idle && !m_state.IsStatePending(); }
-    int32 GetState() const { return m_state.GetState(); }
     /// The index of the player who asked to leave in the sync (co-op play only), 0 when none.
     int32 GetLeaveRequest() const { return m_leaveRequest; }
     /// While set, the first player's cancel leaves the sync (the pause menu sets it when the
@@ -58,7 +44,6 @@ public:
     void SetCancelToResume(bool on) { m_cancelToResume = on; }
     bool IsCancelToResume() const { return m_cancelToResume; }
     ControllerSync& GetSync() { return m_sync; }
-    tbMenuManager* GetMenu() const { return m_menu; }
     BattleOptionObject* GetRow(int32 index) const;
 
     // tbMenuImplementor
@@ -71,9 +56,6 @@ public:
     void OnExitState() override;
 
 private:
-    void PlaySound(int32 event);
-    void Close();
-    void FindFrame();
     void BuildOptions();
     void AskNextPlayer();
     void UpdateWait();
@@ -81,13 +63,7 @@ private:
     ControllerSync m_sync;
     int32 m_openState;
     CornerCursor* m_cursor = nullptr;
-    tbMenuManager* m_menu = nullptr;
-    tbStateComponent m_state;
-    bool m_framed;
-    tbSoundComponent m_sound;
-    TiledRectAnim* m_frame = nullptr;
     int32 m_leaveRequest = 0;
     tbController* m_pausingController = nullptr;
     bool m_cancelToResume = false;
-    f32 m_dt = 0.0f;
 };

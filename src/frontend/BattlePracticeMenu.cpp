@@ -55,51 +55,25 @@ uint32 BattlePracticeMenu::s_lastSelection = BattlePracticeMenu::kDefaultSelecti
 int32 BattlePracticeMenu::s_lastPage = BattlePracticeMenu::kState_Options;
 
 BattlePracticeMenu::BattlePracticeMenu(bool framed, int32 player, int32)
-    : m_openState(s_lastPage == kState_MoveList ? int32(kState_MoveList) : int32(kState_Options)),
-      m_state(this),
-      m_framed(framed),
+    : BattlePauseSubMenu(framed, player, "BattlePracticeMenu", kLayout),
+      m_openState(s_lastPage == kState_MoveList ? int32(kState_MoveList) : int32(kState_Options)),
       m_hazardsAtOpening(BattleSettings::GetHazardOption()),
       m_player(player < 0 ? 0 : player) {
-    m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
-    m_cursor->SetRenderPass(&passTop);
-    m_cursor->SetOffset(0.0f, 0.0f, -4.0f);
-    AddComponent(m_cursor, true);
-
-    m_menu = new tbMenuManager(this);
-    MenuLayout::Open(m_menu, "BattlePracticeMenu", kLayout, kStrings);
-    m_menu->SetRenderPass(&passTop);
+    m_cursor = AddMenuCursor();
     m_menu->SetStartCancels(true);
     m_wide = PracticeWideLanguage();
     MenuLayout::LoadPage(m_menu, m_wide ? "base_wide" : "base");
-    if (player >= 0) m_menu->SetPlayers(uint32(player), 1);
-    m_menu->SetListener(m_cursor);
-    m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
-                                                     tbTransformFollowerComponent::kFollow_Scale);
-    AddComponent(m_menu, true);
-    AddComponent(&m_state, false);
-    AddComponent(&m_sound, false);
     m_state.SetState(framed ? int32(kState_Opening) : m_openState);
 }
 
 BattlePracticeMenu::~BattlePracticeMenu() {
     m_sync.Close();
     SetEnemyLevel();
-    RemoveComponent(&m_sound);
-    RemoveComponent(&m_state);
 }
-
-void BattlePracticeMenu::Update(float dt) {
-    m_dt = dt;
-    UpdateComponents(dt);
-}
-
-void BattlePracticeMenu::PlaySound(int32 event) { MenuSound::Play(m_sound, event, MenuSound::kScene_Interface); }
 
 bool BattlePracticeMenu::IsSecondPlayerControl() const {
     return BattleSettings::GetPracticeOptions().control == BattleSettings::kPracticeControl_SecondPlayer;
 }
-
-void BattlePracticeMenu::Close() { m_state.SetState(m_framed ? int32(kState_Closing) : int32(kState_Idle)); }
 
 void BattlePracticeMenu::SetEnemyLevel() {
     const BattleSettings::PracticeOptions& p = BattleSettings::GetPracticeOptions();
@@ -110,11 +84,6 @@ void BattlePracticeMenu::SetEnemyLevel() {
 
 BattlePracticeOption* BattlePracticeMenu::GetRow(int32 kind) const {
     return dynamic_cast<BattlePracticeOption*>(m_menu->FindItemById(kFirstRowId + uint32(kind)));
-}
-
-void BattlePracticeMenu::FindFrame() {
-    tbMenuItem* item = m_menu->FindItemById(m_wide ? 2 : 1);
-    m_frame = item ? dynamic_cast<TiledRectAnim*>(item->FindComponent<tbMenuFrame>()) : nullptr;
 }
 
 void BattlePracticeMenu::MoveItems(uint32 first, uint32 last, f32 dx) {
@@ -159,7 +128,7 @@ void BattlePracticeMenu::OnEnterState() {
     switch (m_state.GetState()) {
         case kState_Opening:
             m_menu->SetEnabled(false);
-            FindFrame();
+            FindFrame(m_wide ? 2 : 1);
             if (m_frame) m_frame->StartGrowRows();
             break;
         case kState_Closing:
@@ -288,11 +257,11 @@ void BattlePracticeMenu::UpdateSync() {
 void BattlePracticeMenu::UpdateState() {
     switch (m_state.GetState()) {
         case kState_Opening:
-            if (m_frame && m_frame->IsAnimating()) break;
+            if (!IsFrameDone()) break;
             m_state.SetState(m_joinBoth ? int32(kState_SyncSetUp) : m_openState);
             break;
         case kState_Closing:
-            if (m_frame && m_frame->IsAnimating()) break;
+            if (!IsFrameDone()) break;
             if (m_frame) m_frame->SetHidden(false);
             ApplySettings();
             m_state.SetState(kState_Idle);

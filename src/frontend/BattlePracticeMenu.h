@@ -1,30 +1,20 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "frontend/BattlePauseSubMenu.h"
 #include "frontend/ControllerSync.h"
 #include "math/tbVector3.h"
-#include "scene/tbComponent.h"
-#include "scene/tbComponentContainer.h"
-#include "scene/tbStateComponent.h"
-#include "scene/tbStateListener.h"
-#include "sound/tbSoundComponent.h"
-#include "ui/tbMenuImplementor.h"
 
 class BattleMovesMenu;
 class BattlePracticeOption;
 class CornerCursor;
 class OptionsMenu;
-class TiledRectAnim;
-class tbMenuManager;
 
 /// The pause menu of a versus practice match: the practice rows (fighters, health, what the
 /// opponent does, hazards, items to spawn), the moves list, the general options, a quit page,
 /// and a controller sync for a second person who takes the opponent over. The settings take
 /// effect when it closes.
-class BattlePracticeMenu : public tbComponent,
-                           public tbComponentContainer,
-                           public tbMenuImplementor,
-                           public tbStateListener {
+class BattlePracticeMenu : public BattlePauseSubMenu {
     TB_COMPONENT_TYPE(BattlePracticeMenu)
 
 public:
@@ -58,13 +48,9 @@ public:
     BattlePracticeMenu(bool framed, int32 player, int32 state);
     ~BattlePracticeMenu() override;
 
-    void Update(float dt) override;
-
-    bool IsIdle() const { return m_state.GetState() == kState_Idle && !m_state.IsStatePending(); }
     bool IsAnimating() const { return m_state.GetState() == kState_Opening || m_state.GetState() == kState_Closing; }
     bool IsOnPage() const { return m_state.GetState() == kState_Options || m_state.GetState() == kState_MoveList; }
     bool IsInOptionsMenu() const { return m_state.GetState() == kState_OptionsMenu; }
-    int32 GetState() const { return m_state.GetState(); }
     int32 GetField() const { return 0; }
     /// With it the sync asks both players, the first and the second, for a pad.
     void SetJoinBoth(bool on) { m_joinBoth = on; }
@@ -81,9 +67,7 @@ public:
     /// What the closing animation ends with: the opponent's level, a restart when the hazards
     /// changed, the chosen fighters, and the queued items.
     void ApplySettings();
-    void PlaySound(int32 event);
     ControllerSync& GetSync() { return m_sync; }
-    tbMenuManager* GetMenu() const { return m_menu; }
     BattlePracticeOption* GetRow(int32 kind) const;
     BattleMovesMenu* GetMovesMenu() const { return m_moves; }
     /// Whether the last ApplySettings asked for the match to start again.
@@ -103,8 +87,6 @@ public:
 
 private:
     bool IsSecondPlayerControl() const;
-    void Close();
-    void FindFrame();
     void BuildOptions();
     void MoveItems(uint32 first, uint32 last, f32 dx);
     void AskNext();
@@ -117,11 +99,6 @@ private:
     ControllerSync m_sync;
     int32 m_openState;
     CornerCursor* m_cursor = nullptr;
-    tbMenuManager* m_menu = nullptr;
-    TiledRectAnim* m_frame = nullptr;
-    tbStateComponent m_state;
-    bool m_framed;
-    tbSoundComponent m_sound;
     BattleMovesMenu* m_moves = nullptr;
     OptionsMenu* m_optionsMenu = nullptr;
     int32 m_language = -1;
@@ -129,7 +106,6 @@ private:
     int32 m_hazardsAtOpening;
     bool m_wide = false;
     int32 m_player;
-    f32 m_dt = 0.0f;
     bool m_restarted = false;
 
     static uint32 s_lastSelection;
