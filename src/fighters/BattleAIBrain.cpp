@@ -1,5 +1,8 @@
 #include "fighters/BattleAIBrain.h"
 
+#include <algorithm>
+
+
 #include "core/tbLogOnce.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btPlayer.h"
@@ -15,6 +18,20 @@ constexpr f32 kRespawnWaitMax = 1.2f;
 BattleAIBrain::BattleAIBrain(int32 difficulty) : m_difficulty(difficulty) {
     const f32 skill = f32(difficulty) * 0.125f;
     m_skill = skill < 0.0f ? 0.0f : (skill > 1.0f ? 1.0f : skill);
+}
+
+void BattleAIBrain::SetLevel(int32 level) {
+    m_difficulty = level > 0 ? level - 1 : 0;
+    m_skill = std::min(1.0f, std::max(0.0f, f32(m_difficulty) * 0.125f));
+    static bool s_told = false;
+    tbLogOnce(s_told, "BattleAIBrain: a changed level and behaviour are kept; the plans they choose are not made yet\n");
+}
+
+void BattleAIBrain::Attach(btPlayer* fighter, int32 character, int32 flags) {
+    (void)flags;
+    m_fighter = fighter;
+    m_input = fighter ? &fighter->GetAIInput() : nullptr;
+    m_characterIndex = character;
 }
 
 void BattleAIBrain::Init(btPlayer* fighter, int32 characterIndex, bool withNavigation) {

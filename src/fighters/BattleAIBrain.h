@@ -20,6 +20,11 @@ public:
     explicit BattleAIBrain(int32 difficulty);
 
     void Init(btPlayer* fighter, int32 characterIndex, bool withNavigation);
+    /// A new computer level for the fighter (its difficulty is the level minus 1), and the
+    /// behaviour of `character` for it; the plans they would change are not made yet.
+    void SetLevel(int32 level);
+    void Attach(btPlayer* fighter, int32 character, int32 flags);
+    int32 GetLevel() const { return m_difficulty + 1; }
     void Update(f32 dt);
     void OnHurt(int32 state);
     void Reset();

@@ -36,5 +36,16 @@ struct gkPauseHooks {
     tbComponent* (*createItemInfoPrompt)(int32 itemType, f32 delay) = nullptr;
     bool (*isItemInfoPromptFinished)(const tbComponent* prompt) = nullptr;
 
+    /// The versus sub-menus of a match's pause menu: the moves list, the practice menu (which
+    /// asks both players for a pad with `joinBoth`), and the pause options (`openState` 3
+    /// reviews the rules, 4 runs a controller sync). The pause menu keeps them as components.
+    tbComponent* (*createBattleMoves)(int32 player) = nullptr;
+    tbComponent* (*createBattlePractice)(int32 player, bool joinBoth) = nullptr;
+    tbComponent* (*createBattleOptions)(int32 player, int32 openState, bool cancelToResume) = nullptr;
+    /// The state of one of those sub-menus (0 once it has ended) and its leave request (the
+    /// index of the player who asked to leave, 0 none).
+    int32 (*getBattleMenuState)(const tbComponent* menu) = nullptr;
+    int32 (*getBattleLeaveRequest)(const tbComponent* menu) = nullptr;
+
     static gkPauseHooks& Get();
 };

@@ -12,7 +12,9 @@
 #include "effects/EffectClasses.h"
 #include "enemies/SkeletonHead.h"
 #include "fighters/FighterClasses.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btPlayer.h"
 #include "fighters/btPlayerHUD.h"
 #include "fighters/btScoreHUD.h"
 #include "enemies/EnemyClasses.h"
@@ -55,6 +57,15 @@
 #include "world/tbEnv.h"
 
 namespace {
+
+bool SetFighterBrain(gkEnvPlayer* player, int32 level, int32 character) {
+    auto* fighter = dynamic_cast<btPlayer*>(player);
+    BattleAIBrain* brain = fighter ? fighter->GetBrain() : nullptr;
+    if (!brain) return false;
+    brain->SetLevel(level);
+    brain->Attach(fighter, character, 0);
+    return true;
+}
 
 gkEnvCombat* CreateCombatEnv() { return new (std::nothrow) CombatEnv(); }
 
@@ -176,6 +187,7 @@ void GameAreas::Install() {
     level.createBattleManager = &CreateBattleManager;
     BattleManager::SetFighterFactory(&btFighterFactory::Create);
     BattleManager::SetPlateFactory(&btPlayerHUD::Create);
+    BattleManager::SetBrainSetter(&SetFighterBrain);
     BattleManager::SetScoreHudFactory(&btScoreHUD::Create);
     level.createChallengeManager = &CreateChallengeManager;
     level.getChallengeHero = &GetChallengeHero;

@@ -4,6 +4,9 @@
 
 #include "devscreens/AchievementsEnv.h"
 #include "framework/gkPauseHooks.h"
+#include "frontend/BattleMovesMenu.h"
+#include "frontend/BattlePauseOptions.h"
+#include "frontend/BattlePracticeMenu.h"
 #include "frontend/BodySwapEnv.h"
 #include "menus/ItemInfoPrompt.h"
 #include "menus/InventoryMenu.h"
@@ -41,6 +44,34 @@ bool IsItemInfoPromptFinished(const tbComponent* prompt) {
     return static_cast<const ItemInfoPrompt*>(prompt)->IsFinished();
 }
 
+tbComponent* CreateBattleMoves(int32 player) { return new (std::nothrow) BattleMovesMenu(false, player, 3); }
+
+tbComponent* CreateBattlePractice(int32 player, bool joinBoth) {
+    auto* practice = new (std::nothrow) BattlePracticeMenu(true, player, 3);
+    if (!practice) return nullptr;
+    practice->SetJoinBoth(joinBoth);
+    practice->Update(0.0f);
+    return practice;
+}
+
+tbComponent* CreateBattleOptions(int32 player, int32 openState, bool cancelToResume) {
+    auto* options = new (std::nothrow) BattlePauseOptions(false, player, openState);
+    if (options) options->SetCancelToResume(cancelToResume);
+    return options;
+}
+
+int32 GetBattleMenuState(const tbComponent* menu) {
+    if (auto* options = dynamic_cast<const BattlePauseOptions*>(menu)) return options->IsIdle() ? 0 : options->GetState();
+    if (auto* moves = dynamic_cast<const BattleMovesMenu*>(menu)) return moves->IsIdle() ? 0 : moves->GetState();
+    if (auto* practice = dynamic_cast<const BattlePracticeMenu*>(menu)) return practice->IsIdle() ? 0 : practice->GetState();
+    return 0;
+}
+
+int32 GetBattleLeaveRequest(const tbComponent* menu) {
+    if (auto* options = dynamic_cast<const BattlePauseOptions*>(menu)) return options->GetLeaveRequest();
+    return 0;
+}
+
 }  // namespace
 
 void PauseScreens::Install() {
@@ -55,4 +86,9 @@ void PauseScreens::Install() {
     hooks.hasBodySwapChanged = &HasBodySwapChanged;
     hooks.createItemInfoPrompt = &CreateItemInfoPrompt;
     hooks.isItemInfoPromptFinished = &IsItemInfoPromptFinished;
+    hooks.createBattleMoves = &CreateBattleMoves;
+    hooks.createBattlePractice = &CreateBattlePractice;
+    hooks.createBattleOptions = &CreateBattleOptions;
+    hooks.getBattleMenuState = &GetBattleMenuState;
+    hooks.getBattleLeaveRequest = &GetBattleLeaveRequest;
 }

@@ -37,6 +37,7 @@
 #include "ui/tbMenuFrame.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "versus/BattleUnlocks.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -362,12 +363,84 @@ void PauseMenu::OnEnterState() {
             break;
         }
         case kState_Confirm: BuildConfirm(); break;
+        case kState_Moves:
+        case kState_Practice:
+        case kState_BattleOptions:
+        case kState_BattleOptionsLeave: OpenBattleMenu(state); break;
         default:
-            // The versus sub-menus are not part of this menu here.
             m_cursor->SetVisible(false);
             LogMissing(state);
             break;
     }
+}
+
+void PauseMenu::OpenBattleMenu(int32 state) {
+    m_cursor->SetVisible(false);
+    const gkPauseHooks& hooks = gkPauseHooks::Get();
+    if (!m_battleMenu) {
+        switch (state) {
+            case kState_Moves:
+                if (hooks.createBattleMoves) m_battleMenu = hooks.createBattleMoves(m_playerIndex);
+                m_playerIndicator->SetPosition(tbVector3(0.0f, 10.3f, 1.5f));
+                break;
+            case kState_Practice:
+                if (hooks.createBattlePractice) m_battleMenu = hooks.createBattlePractice(m_playerIndex, m_controllerLost);
+                m_controllerLost = false;
+                break;
+            case kState_BattleOptions:
+                if (hooks.createBattleOptions) m_battleMenu = hooks.createBattleOptions(m_playerIndex, 3, false);
+                m_playerIndicator->Show(false, m_playerIndex);
+                break;
+            default: {
+                // A lost or new controller: the sync asks every person for his pad again, and
+                // while the pausing player's pad is there his cancel resumes the match.
+                const bool present = tbInput::Exists() && tbInput::GetControllerForPlayer(m_playerIndex);
+                if (hooks.createBattleOptions) m_battleMenu = hooks.createBattleOptions(m_playerIndex, 4, present);
+                m_playerIndicator->Show(false, m_playerIndex);
+                break;
+            }
+        }
+    }
+    if (m_battleMenu) {
+        AddComponent(m_battleMenu, true);
+    } else {
+        LogMissing(state);
+    }
+}
+
+void PauseMenu::UpdateBattleMenu(int32 state) {
+    if (state == kState_Moves || state == kState_Practice) CheckOtherPlayerPause();
+    if (m_state.IsStatePending()) return;
+    const gkPauseHooks& hooks = gkPauseHooks::Get();
+    const int32 menuState = (m_battleMenu && hooks.getBattleMenuState) ? hooks.getBattleMenuState(m_battleMenu) : 0;
+    const int32 leave = (m_battleMenu && hooks.getBattleLeaveRequest) ? hooks.getBattleLeaveRequest(m_battleMenu) : 0;
+    if (leave != 0) {
+        m_leavingPlayer = leave;
+        PlayerUtil::IsCoop() ? m_playerIndicator->Show(true, m_playerIndex) : m_playerIndicator->Show(false, m_playerIndex);
+        m_confirmKind = 9;
+        m_state.SetState(kState_Confirm);
+        return;
+    }
+    if (state == kState_Practice && menuState != 0) {
+        // The indicator names the player once the practice menu has opened its page.
+        m_playerIndicator->Show(menuState >= 3, m_playerIndex);
+        m_playerIndicator->SetPosition(tbVector3(0.0f, menuState == 4 ? 8.7f : 10.4f, 1.5f));
+    }
+    if (menuState != 0) return;
+    if (state == kState_Practice) {
+        m_state.SetState(kState_Closed);
+        return;
+    }
+    PlaySound(kPauseMenuSound_Back, kScene_Interface);
+    m_state.SetState(kState_Main);
+}
+
+void PauseMenu::CloseBattleMenu() {
+    if (!m_battleMenu) return;
+    RemoveComponent(m_battleMenu);
+    delete m_battleMenu;
+    m_battleMenu = nullptr;
+    m_playerIndicator->SetPosition(tbVector3(0.0f, 8.7f, 1.5f));
 }
 
 void PauseMenu::UpdateState() {
@@ -450,6 +523,10 @@ void PauseMenu::UpdateState() {
             break;
         }
         case kState_Confirm: break;
+        case kState_Moves:
+        case kState_Practice:
+        case kState_BattleOptions:
+        case kState_BattleOptionsLeave: UpdateBattleMenu(state); break;
         default: m_state.SetState(kState_Main); break;
     }
 }
@@ -488,6 +565,10 @@ void PauseMenu::OnExitState() {
             delete m_bodySwap;
             m_bodySwap = nullptr;
             break;
+        case kState_Moves:
+        case kState_Practice:
+        case kState_BattleOptions:
+        case kState_BattleOptionsLeave: CloseBattleMenu(); break;
         case kState_Confirm:
             m_menu->RemovePage("confirm");
             m_menu->RemovePage("confirmStage");
@@ -652,6 +733,12 @@ void PauseMenu::Back() {
         m_state.SetState(kState_Closing);
         return;
     }
+    // A leave asked from a versus sub-menu that is refused goes back to it.
+    const int32 previous = m_state.GetPreviousState();
+    if (previous == kState_Moves || previous == kState_BattleOptions || previous == kState_BattleOptionsLeave) {
+        m_state.SetState(previous);
+        return;
+    }
     m_state.SetState(kState_Main);
 }
 
@@ -685,6 +772,7 @@ void PauseMenu::Confirmed() {
             break;
         case 13: tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, 6, 3, -1.0f, -1.0f); break;
         case 14: tbMain::RequestQuit(); break;
+        case 30: BattleUnlocks::LeaveThroughReveal(GAMESTATE_BATTLE_SETUP); break;
         default: m_state.SetState(kState_Main); break;
     }
 }

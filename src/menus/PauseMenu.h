@@ -85,6 +85,9 @@ public:
     int32 GetContext() const { return m_context; }
     /// The body-swap screen while the menu shows it.
     tbEnv* GetBodySwap() const { return m_bodySwap; }
+    /// The versus sub-menu of states 6 to 9 while it is open.
+    tbComponent* GetBattleMenu() const { return m_battleMenu; }
+    int32 GetLeavingPlayer() const { return m_leavingPlayer; }
     int32 GetPlayerIndex() const { return m_playerIndex; }
     int32 GetConfirmKind() const { return m_confirmKind; }
     tbMenuManager* GetMenuManager() const { return m_menu; }
@@ -134,6 +137,10 @@ private:
     void LogMissing(int32 state);
     /// Writes the body-swap words of the working slot into the stored slot and saves.
     void KeepBodySwap();
+    /// Builds the versus sub-menu of a state 6 to 9 through the pause hooks.
+    void OpenBattleMenu(int32 state);
+    void UpdateBattleMenu(int32 state);
+    void CloseBattleMenu();
 
     tbStateComponent m_state;
     tbSoundComponent m_sound;
@@ -144,6 +151,7 @@ private:
     OptionsMenu* m_optionsMenu = nullptr;
     tbEnv* m_achievements = nullptr;
     tbEnv* m_bodySwap = nullptr;
+    tbComponent* m_battleMenu = nullptr;
     std::vector<uint32> m_removed;
     int32 m_context;
     int32 m_playerIndex = 0;

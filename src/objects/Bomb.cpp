@@ -231,6 +231,12 @@ void Bomb::UpdateFuse() {
     --m_fuseLoops;
 }
 
+void Bomb::Activate() {
+    m_state.SetState(kState_Held);
+    m_armed = 1;
+    if (m_pAnim) m_pAnim->SetVisible(true);
+}
+
 void Bomb::PopUp() {
     m_popTimer = kPopTime;
     SetGravity(kGravity);

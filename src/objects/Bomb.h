@@ -96,6 +96,8 @@ public:
     /// One step of the fuse: a bomb held in a basket burns down at once, a lit one plays one
     /// loop less; it explodes when the fuse is done.
     void UpdateFuse();
+    /// A placed bomb made live: held, armed and shown.
+    void Activate();
     /// Lit, popping up out of a pickup.
     void PopUp();
     void EncaseInBubble();

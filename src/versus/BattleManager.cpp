@@ -22,6 +22,7 @@
 
 BattleManager::FighterFactory BattleManager::s_fighterFactory = nullptr;
 BattleManager::PlateFactory BattleManager::s_plateFactory = nullptr;
+BattleManager::BrainSetter BattleManager::s_brainSetter = nullptr;
 BattleManager::ScoreHudFactory BattleManager::s_scoreHudFactory = nullptr;
 
 namespace {
@@ -190,6 +191,43 @@ void BattleManager::ReleaseRespawner(int32 slot) {
     for (int32& holder : m_respawnerHolder) {
         if (holder == slot) holder = -1;
     }
+}
+
+gkEnvPlayer* BattleManager::GetPlayer(int32 slot) const {
+    TB_ASSERT(slot >= 0 && slot < kPlayerMax, "uPlayerIndex < BattleDefines::kPlayerMax");
+    for (gkEnvPlayer* player : m_players) {
+        if (player && player->GetPlayerIndex() == slot) return player;
+    }
+    return nullptr;
+}
+
+bool BattleManager::RespawnPlayer(int32 slot, int32 character) {
+    BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+    gkEnvPlayer* old = IsSlot(slot) ? GetPlayer(slot) : nullptr;
+    if (!s_fighterFactory || !m_env || !setup || !old || !old->GetActor()) {
+        static bool s_told = false;
+        tbLogOnce(s_told, "BattleManager: a fighter cannot be replaced here (no factory or no fighter); the slot keeps its own\n");
+        return false;
+    }
+    tbActor* actor = old->GetActor();
+    const tbVector3 at = actor->GetPosition();
+    const f32 facing = actor->IsFacingLeft() ? -1.0f : 1.0f;
+    const int32 kept = setup->character;
+    setup->character = character;
+    OnPlayerRemoved(old);
+    if (!SpawnFighter(slot, at, facing)) {
+        setup->character = kept;
+        OnPlayerAdded(old);
+        return false;
+    }
+    actor->Destroy();
+    setup->activeCharacter = character;
+    return true;
+}
+
+bool BattleManager::SetComputerBrain(int32 slot, int32 level, int32 character) const {
+    gkEnvPlayer* player = IsSlot(slot) ? GetPlayer(slot) : nullptr;
+    return player && s_brainSetter && s_brainSetter(player, level, character);
 }
 
 int32 BattleManager::SpawnFighters() {

@@ -54,6 +54,18 @@ public:
     /// cannot); installed by the game.
     using FighterFactory = tbActor* (*)(gkEnv* env, const FighterSpawn& spawn);
     static void SetFighterFactory(FighterFactory factory) { s_fighterFactory = factory; }
+    /// Gives a computer fighter's brain a level and the behaviour of a character; false when the
+    /// player has no brain. Installed by the game.
+    using BrainSetter = bool (*)(gkEnvPlayer* player, int32 level, int32 character);
+    static void SetBrainSetter(BrainSetter setter) { s_brainSetter = setter; }
+    /// The fighter of a slot, null when the slot has none.
+    gkEnvPlayer* GetPlayer(int32 slot) const;
+    /// Replaces a slot's fighter by one of `character` where it stands: the slot takes the
+    /// character and the old fighter goes. False, with nothing changed, without a fighter
+    /// factory, a fighter in the slot or a new fighter.
+    bool RespawnPlayer(int32 slot, int32 character);
+    /// The slot's computer brain takes `level` and the behaviour of `character`.
+    bool SetComputerBrain(int32 slot, int32 level, int32 character) const;
     /// Builds the plate of a joining fighter (null when it cannot); installed by the game.
     using PlateFactory = BattleHudPlate* (*)(gkEnvPlayer* player, int32 slot, uint32 nameColor);
     static void SetPlateFactory(PlateFactory factory) { s_plateFactory = factory; }
@@ -292,5 +304,6 @@ private:
     tbActorRef m_crushingLayers[kCrushingLayerMax];
     static FighterFactory s_fighterFactory;
     static PlateFactory s_plateFactory;
+    static BrainSetter s_brainSetter;
     static ScoreHudFactory s_scoreHudFactory;
 };

@@ -87,10 +87,20 @@ public:
         kPracticeBehaviour_Moving = 2,
         kPracticeBehaviour_Attacking = 3,
     };
+    enum PracticeParry : int32 { kPracticeParry_Default = 0, kPracticeParry_Always = 1, kPracticeParry_Never = 2 };
+    static constexpr int32 kPracticeItemSlots = 4;
     struct PracticeOptions {
         int32 control = kPracticeControl_Computer;
         int32 behaviour = kPracticeBehaviour_Idle;
         bool infiniteHealth = false;
+        /// The opponent's difficulty (shown from 1; its computer level is one more).
+        int32 difficulty = 5;
+        int32 parry = kPracticeParry_Default;
+        /// The fighters chosen for the player (slot 0) and the opponent (slot 1); they become
+        /// active when the practice menu closes.
+        int32 chosen[2] = {kNoCharacter, kNoCharacter};
+        /// The items queued to spawn in front of the player when the menu closes (-1 empty).
+        int32 itemSlots[kPracticeItemSlots] = {-1, -1, -1, -1};
     };
     static PracticeOptions& GetPracticeOptions() { return s_practice; }
     /// The adventure battle's opponent line-up: the current group of opponents, each beaten or

@@ -199,6 +199,16 @@ int32 FindUnrevealed(int32 start, int32 category) {
 
 bool HasUnseenUnlock() { return FindUnrevealed(0, kCategory_None) >= 0; }
 
+void LeaveThroughReveal(int32 target) {
+    constexpr f32 kRevealHold = 0.3f;
+    if (HasUnseenUnlock()) {
+        BattleSettings::SetUnlockShowReturnState(target);
+        tbGameFlow::ChangeState(GAMESTATE_BATTLE_UNLOCKS_SHOW, 4, 5, -1.0f, -1.0f, kRevealHold);
+    } else {
+        tbGameFlow::ChangeState(target, 4, 3, -1.0f, -1.0f);
+    }
+}
+
 bool AreAllUnlocked() {
     for (const Entry& entry : kEntries) {
         if (entry.counted && !IsEntryUnlocked(entry.index)) return false;

@@ -105,6 +105,9 @@ void MarkSeen(int32 index);
 /// The next entry from `start` of the category (0 any) that is unlocked and not revealed; -1 none.
 int32 FindUnrevealed(int32 start, int32 category);
 bool HasUnseenUnlock();
+/// Leaves a versus session for `target`: through the unlock reveal (which then returns to the
+/// target) while an unlock waits to be seen, else straight there.
+void LeaveThroughReveal(int32 target);
 bool AreAllUnlocked();
 bool AreAllCompleted();
 

@@ -465,6 +465,13 @@ bool tbController::AnyButtonPressed(bool includeTouch, bool includeDirections) c
     return false;
 }
 
+f32 tbController::GetMaxButtonValue() const {
+    f32 best = 0.0f;
+    if (!m_enabled) return best;
+    for (int32 b = 0; b < kPadButtons; ++b) best = m_raw[b] > best ? m_raw[b] : best;
+    return best;
+}
+
 f32 tbController::GetLongestHeldButton(bool includeTouch, int32* index) const {
     f32 best = 0.0f;
     int32 bestIndex = -1;

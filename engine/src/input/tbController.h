@@ -82,6 +82,8 @@ public:
     bool HadPadWithin(f32 t) const { return t > m_idleTime; }
     bool AnyButtonPressed(bool includeTouch, bool includeDirections) const;
     f32 GetLongestHeldButton(bool includeTouch, int32* index) const;
+    /// How far the most pressed pad button (triggers included) is down this frame, 0 to 1.
+    f32 GetMaxButtonValue() const;
     f32 GetSecondHeldButton(bool includeTouch, int32* index) const;
     bool IsUsingPad() const { return m_inputType == kInputPad; }
     int32 GetInputType() const { return m_inputType; }

@@ -239,6 +239,12 @@ bool tbKeyboard::IsKeyActive(int32 key) const {
     return KeyInRange(key) && (m_pressed[key] > 0.0f || m_heldTime[key] > 0.0f);
 }
 
+f32 tbKeyboard::GetMaxKeyValue() const {
+    for (int32 k = 0; k < kTableKeyCount; ++k)
+        if (IsKeyActive(k)) return 1.0f;
+    return 0.0f;
+}
+
 bool tbKeyboard::AnyKeyPressed() const {
     for (int32 k = 0; k < kKeyCount; ++k)
         if (m_pressed[k] != 0.0f) return true;

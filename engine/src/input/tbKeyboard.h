@@ -36,6 +36,8 @@ public:
     bool AnyKeyPressed() const;
     /// Largest held time; key receives its number (-1 when nothing is held).
     f32 GetLongestHeldKey(int32* key) const;
+    /// 1.0 while any key of the key table is down, else 0.0 (keys are not analogue).
+    f32 GetMaxKeyValue() const;
     /// Largest held time; key receives the number of the second-largest non-zero one (-1 when none).
     f32 GetSecondHeldKey(int32* key) const;
     f32 GetIdleTime() const { return m_idleTime; }

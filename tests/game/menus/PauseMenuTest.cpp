@@ -22,6 +22,7 @@
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
 #include "framework/gkPauseHooks.h"
+#include "game/PauseScreens.h"
 #include "menus/OptionsMenu.h"
 #include "menus/PauseMenu.h"
 #include "ui/tbMenuItem.h"
@@ -295,13 +296,13 @@ protected:
 }  // namespace
 
 TEST_F(PauseMenuPadTest, ACoopPlayersLostPadOpensTheMenuForThatPlayer) {
+    PauseScreens::Install();
     g_sessionManager.SetCoop(true);
     g_sessionManager.SetPlayerCount(2);
     tbInput::SetPlayerChannel(1, m_channel);
     PauseMenu menu(PauseMenu::kContext_Map, true);
     Frames(menu, 3);
     ASSERT_FALSE(menu.IsOpen());
-    tbLogCapture log;
     m_pad->Detach();
     // Gone for less than half a second: nothing yet.
     Frames(menu, 20);
@@ -309,14 +310,14 @@ TEST_F(PauseMenuPadTest, ACoopPlayersLostPadOpensTheMenuForThatPlayer) {
     Frames(menu, 20);
     ASSERT_TRUE(menu.IsOpen());
     EXPECT_EQ(menu.GetPlayerIndex(), 1);
-    // The opening leads to the versus leave page, absent here, and then the main page.
+    // The opening leads to the controller sync, which asks the players for their pads again.
     Frames(menu, 40);
-    EXPECT_TRUE(log.Contains("state 9 has no screen"));
-    EXPECT_EQ(menu.GetState(), PauseMenu::kState_Main);
-    // The loss lasting is answered once: the main page stays.
+    EXPECT_EQ(menu.GetState(), PauseMenu::kState_BattleOptionsLeave);
+    EXPECT_NE(menu.GetBattleMenu(), nullptr);
+    // The loss lasting is answered once: the sync stays and nothing more plays.
     m_scope.TakeSounds();
     Frames(menu, 30);
-    EXPECT_EQ(menu.GetState(), PauseMenu::kState_Main);
+    EXPECT_EQ(menu.GetState(), PauseMenu::kState_BattleOptionsLeave);
     EXPECT_TRUE(m_scope.TakeSounds().empty());
 }
 
