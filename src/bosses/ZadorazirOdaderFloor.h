@@ -31,6 +31,8 @@ public:
     uint32 GetHitFlags(const AttackData& attack) override;
     void PrepareHit(AttackData& attack) override;
     void OnDamaged(const AttackData& attack) override;
+    /// A shot that empties the plank's one point of health breaks it all the same.
+    void OnKilled(const AttackData& attack) override { OnDamaged(attack); }
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;

@@ -519,7 +519,8 @@ void ZadorazirOdaderBoat::FireShot() {
     p.kind = m_pattern == 0 ? ZadorazirOdaderBoatProjectile::kKind_Cannonball : ZadorazirOdaderBoatProjectile::kKind_Bomb;
     p.riseVelocity = tbVector3(0.0f, 20.0f, 0.0f);
     p.fallVelocity = tbVector3(0.0f, m_shotVelY, 0.0f);
-    p.landing = tbVector3(plan.landX, m_home.y + 10.0f, m_home.z);
+    // The shots come down in the play plane, whatever depth the boat is drawn at.
+    p.landing = tbVector3(plan.landX, m_home.y + 10.0f, 0.0f);
     p.dropTime = plan.dropTime;
     if (plan.followHero) p.reference = m_home;
     auto* shot = new (std::nothrow) ZadorazirOdaderBoatProjectile(env, p);

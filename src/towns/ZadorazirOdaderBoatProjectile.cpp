@@ -111,6 +111,7 @@ void ZadorazirOdaderBoatProjectile::SwapSprite(const char* bundle, const tbVecto
     // The old sprite stays owned, hidden; the shot draws the new one from now on.
     if (m_anim) m_anim->SetVisible(false);
     m_anim = LevelObjectUtil::AddSprite(this, bundle, offset);
+    m_combat.SetAnimation(m_anim);
 }
 
 void ZadorazirOdaderBoatProjectile::EnterFall() {

@@ -248,7 +248,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleFairies::Write(folder, error)) return false;
     if (!tbSampleEffects::Write(folder, error)) return false;
     // After the effects: its deck figure stands in only for the crew bundles no other writer made.
-    if (!tbSampleWamsel::WriteBundles(folder, error)) return false;
+    if (!tbSampleWamsel::Write(folder, error)) return false;
     if (!tbSampleAirshipHub::Write(folder, error)) return false;
     if (!tbSampleDebris::Write(folder, error)) return false;
     if (!tbSampleReriruVovade::Write(folder, error)) return false;

@@ -3,7 +3,12 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
 #include "tbSampleParts.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleWamsel {
@@ -126,7 +131,67 @@ std::vector<uint8> CloudsBundle() {
     return out.Build();
 }
 
+// --- The challenge arena ---------------------------------------------------------------------------
+
+using Shape = tbLevelWriter::Shape;
+using tbSamplePoints::Box;
+
+constexpr uint32 kArenaTilePixels = 16;
+constexpr uint32 kArenaRoomW = 25, kArenaRoomH = 15;
+constexpr int32 kArenaPixelsW = int32(kArenaRoomW * kArenaTilePixels), kArenaPixelsH = int32(kArenaRoomH * kArenaTilePixels);
+constexpr int32 kArenaLeftPixels = -kArenaPixelsW / 2, kArenaTopPixels = -kArenaPixelsH / 2;
+constexpr float kArenaLeft = -20.0f, kArenaTop = 12.0f;
+constexpr uint16 kArenaTile = 0x8001;
+constexpr uint16 kArenaTypePlayer = 1, kArenaTypeBoss = 49;
+constexpr unsigned kDeckColour = 0xff6a4a30u;
+
+/// The deck, with a gap under each plank, and both walls.
+std::vector<Shape> DeckSolids() {
+    const float bottom = kFloorTop - 2.4f;
+    const float half = kPlankHalfWidth;
+    return {Box(kArenaLeft, kPlankLeftX - half, kFloorTop, bottom),
+            Box(kPlankLeftX + half, kPlankRightX - half, kFloorTop, bottom),
+            Box(kPlankRightX + half, -kArenaLeft, kFloorTop, bottom),
+            Box(kArenaLeft, kArenaLeft + 1.6f, kArenaTop, kFloorTop),
+            Box(-kArenaLeft - 1.6f, -kArenaLeft, kArenaTop, kFloorTop)};
+}
+
+tbLayerWriter ArenaLayers() {
+    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaRoomW, kArenaRoomH, 1, kArenaLeftPixels, kArenaTopPixels,
+                                   kArenaLeft + 0.8f, kArenaTop - 0.8f};
+    tbLayerWriter w(kArenaTilePixels, kArenaRoomW, kArenaRoomH);
+    const uint32 image = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kDeckColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, DeckSolids(), kArenaTile));
+    return w;
+}
+
+tbLevelWriter ArenaLevel() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, DeckSolids()});
+    w.AddCollisionLayer(
+        {"rooms", 0, 0x4, {{kArenaLeftPixels, kArenaTopPixels, kArenaPixelsW, kArenaPixelsH, 0, 0}}});
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("player", kArenaTypePlayer, kStartX, kFloorTop, {})));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("wamsel", kArenaTypeBoss, kBossX, kFloorTop, {})));
+    w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {})));
+    w.AddMarker(tbSamplePoints::At("floor_left", 0, kPlankLeftX, kFloorTop, {}));
+    w.AddMarker(tbSamplePoints::At("floor_right", 0, kPlankRightX, kFloorTop, {}));
+    w.AddMarker(tbSamplePoints::At("boat_idle", 0, kBossX, kFloorTop + 1.6f, {}));
+    return w;
+}
+
 }  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    if (!WriteBundles(folder, error)) return false;
+    const std::vector<uint8> layers = ArenaLayers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(kArenaLevelPath, ArenaLevel().Build(), false, error) &&
+           pak.AddFile(kArenaLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kArenaPak, error);
+}
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     for (const char* dir : {"/enemies", "/objects"}) {

@@ -463,3 +463,25 @@ TEST_F(ZadorazirOdaderTest, BigBallFallsOutOfViewAndASlashCutsIt) {
 }
 
 }  // namespace ZadorazirOdaderBossTests
+
+namespace ZadorazirOdaderBossTests {
+
+TEST_F(ZadorazirOdaderTest, AFallingBigBallBreaksThePlankUnderIt) {
+    Kit();
+    auto* floor = new ZadorazirOdaderFloor(Kit().ScreenEnv(), tbVector3(0.0f, 2.0f, 0.09f));
+    Kit().AddToScreen(floor);
+    m_watch.emplace_back(new tbActorWatch(floor));
+    Shot::Params p;
+    p.start = tbVector3(0.0f, 6.0f, 0.0f);
+    p.kind = Shot::kKind_Cannonball;
+    p.riseVelocity = tbVector3(0.0f, 20.0f, 0.0f);
+    p.fallVelocity = tbVector3(0.0f, -40.0f, 0.0f);
+    // Over the plank's end: the ball's edge meets it.
+    p.landing = tbVector3(2.3f, 10.0f, 0.0f);
+    p.dropTime = 0.2f;
+    Kit().Shoot<Shot>(p);
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        FrameRun::FramesIn(2.0f), [&] { Kit().Frames(1); }, [&] { return !floor->IsSolid(); }));
+}
+
+}  // namespace ZadorazirOdaderBossTests
