@@ -85,6 +85,9 @@ public:
     static tbShape FanBox(const tbVector3& centre, int32 direction, f32 length);
 
     bool IsSkyPhase() const { return m_skyPhase; }
+    /// The scenery of the sky fight scrolls, at this speed (units per second, upward).
+    bool IsSkyScrolling() const { return m_skyScrolling; }
+    f32 GetSkySpeed() const { return m_skySpeed; }
     bool IsDead() const { return m_dead; }
     bool IsDeckBroken() const { return m_deckBroken; }
     bool IsSecondPhase() const { return m_secondPhaseLatched; }
@@ -228,6 +231,8 @@ private:
     bool m_fightStarted = false;
 
     bool m_skyPhase = false;
+    bool m_skyScrolling = false;
+    f32 m_skySpeed = 0.0f;
     bool m_deckBroken = false;
     tbShape m_arenaBox, m_fallBox;
     f32 m_altTimerA = 0.0f, m_altTimerB = 0.0f;

@@ -14,6 +14,7 @@
 #include "FrameRun.h"
 #include "TestHero.h"
 #include "bosses/ZadorazirOdaderBoss.h"
+#include "bosses/ZadorazirOdaderCloud.h"
 #include "bosses/ZadorazirOdaderFloor.h"
 #include "combat/AttackData.h"
 #include "framework/SaveData.h"
@@ -462,9 +463,6 @@ TEST_F(ZadorazirOdaderTest, BigBallFallsOutOfViewAndASlashCutsIt) {
         [&] { return fallingWatch.IsLeaving() && cutWatch.IsLeaving(); }));
 }
 
-}  // namespace ZadorazirOdaderBossTests
-
-namespace ZadorazirOdaderBossTests {
 
 TEST_F(ZadorazirOdaderTest, AFallingBigBallBreaksThePlankUnderIt) {
     Kit();
@@ -482,6 +480,27 @@ TEST_F(ZadorazirOdaderTest, AFallingBigBallBreaksThePlankUnderIt) {
     Kit().Shoot<Shot>(p);
     ASSERT_TRUE(FrameRun::LookThenStep(
         FrameRun::FramesIn(2.0f), [&] { Kit().Frames(1); }, [&] { return !floor->IsSolid(); }));
+}
+
+
+TEST_F(ZadorazirOdaderTest, CloudsKeepStillAndUnculledUntilTheSceneryScrolls) {
+    Kit();
+    B* boss = Boss(0);
+    ASSERT_FALSE(boss->IsSkyScrolling());
+    std::vector<ZadorazirOdaderCloud*> clouds;
+    for (int32 i = 0; i < 12; ++i) {
+        auto* cloud = new ZadorazirOdaderCloud(Kit().ScreenEnv(), tbVector3(f32(i), 30.0f, 0.0f));
+        Kit().AddToScreen(cloud);
+        clouds.push_back(cloud);
+        EXPECT_GE(cloud->GetSpeedFactor(), 0.75f);
+        EXPECT_LE(cloud->GetSpeedFactor(), 1.2f);
+        EXPECT_EQ(cloud->IsInFront(), cloud->GetSpeedFactor() > 1.0f);
+    }
+    Kit().Frames(30);
+    for (ZadorazirOdaderCloud* cloud : clouds) {
+        EXPECT_FLOAT_EQ(cloud->GetPosition().y, 30.0f);
+        EXPECT_EQ(cloud->GetCullMode(), tbActor::kCull_Never);
+    }
 }
 
 }  // namespace ZadorazirOdaderBossTests
