@@ -503,4 +503,36 @@ TEST_F(ZadorazirOdaderTest, CloudsKeepStillAndUnculledUntilTheSceneryScrolls) {
     }
 }
 
+/// A hero whose drop attack the test switches on.
+class ZadorazirDroppingHero : public TestHero {
+public:
+    using TestHero::TestHero;
+    bool IsDownThrusting() const override { return dropping; }
+    bool dropping = true;
+};
+
+TEST_F(ZadorazirOdaderTest, ADropAttackOnTheBossStartsTheUpdraftAndTheStab) {
+    Kit();
+    auto* hero = new ZadorazirDroppingHero(Kit().ScreenEnv(), nullptr, tbVector3(-8.0f, 0.0f, 0.0f), 0);
+    hero->dropping = false;
+    Kit().AddToScreen(hero);
+    m_hero = hero;
+    B* boss = FightingBoss();
+    hero->dropping = true;
+    hero->SetPosition(boss->GetPosition() + tbVector3(1.0f, 3.0f, 0.0f));
+    ASSERT_TRUE(RunUntilState(boss, B::kState_SpinUp, 1.0f)) << Trace();
+    EXPECT_EQ(boss->GetLiftedCount(), 1);
+    EXPECT_GT(boss->GetStabCooldown(), 10.0f);
+    hero->dropping = false;
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Hover, 20.0f)) << Trace();
+    const std::string t = Trace();
+    EXPECT_NE(t.find("21 22 23 24 25 1"), std::string::npos) << t;
+    // Within the cooldown a second drop does not lift anyone.
+    hero->dropping = true;
+    hero->SetPosition(boss->GetPosition() + tbVector3(0.5f, 3.0f, 0.0f));
+    m_trace.clear();
+    Kit().Frames(30);
+    EXPECT_EQ(Seen().count(B::kState_SpinUp), 0u) << Trace();
+}
+
 }  // namespace ZadorazirOdaderBossTests
