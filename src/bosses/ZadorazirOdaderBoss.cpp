@@ -264,13 +264,7 @@ void ZadorazirOdaderBoss::ResetBob() {
 }
 
 void ZadorazirOdaderBoss::UpdateBob(f32 dt) {
-    m_bobTween.Update(dt);
-    if (m_bobTween.IsDone()) {
-        m_bobTween.Start(18, 1.4f);
-        m_bobFlip = !m_bobFlip;
-    }
-    m_bobOffset = m_bobTween.m_value * 0.8f - 0.4f;
-    if (m_bobFlip) m_bobOffset = -m_bobOffset;
+    m_bobOffset = ZadorazirOdaderBoat::StepBob(m_bobTween, m_bobFlip, dt);
     const tbVector3 p = m_moveTarget + tbVector3(0.0f, m_bobOffset, 0.0f);
     SetPosition(p);
     if (m_pBody) m_pBody->SetPosition(p);

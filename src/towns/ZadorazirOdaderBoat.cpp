@@ -250,15 +250,17 @@ void ZadorazirOdaderBoat::SetFollowPattern() {
 
 // --- Motion ---------------------------------------------------------------------------------------
 
-void ZadorazirOdaderBoat::Bob(f32 dt) {
-    m_bobTween.Update(dt);
-    if (m_bobTween.IsDone()) {
-        m_bobTween.Start(18, 1.4f);
-        m_bobFlip = !m_bobFlip;
+f32 ZadorazirOdaderBoat::StepBob(tbTween& tween, bool& flip, f32 dt) {
+    tween.Update(dt);
+    if (tween.IsDone()) {
+        tween.Start(18, 1.4f);
+        flip = !flip;
     }
-    m_bobOffset = m_bobTween.m_value * 0.8f - 0.4f;
-    if (m_bobFlip) m_bobOffset = -m_bobOffset;
+    const f32 offset = tween.m_value * 0.8f - 0.4f;
+    return flip ? -offset : offset;
 }
+
+void ZadorazirOdaderBoat::Bob(f32 dt) { m_bobOffset = StepBob(m_bobTween, m_bobFlip, dt); }
 
 void ZadorazirOdaderBoat::PlaceAtHome() { SetPosition(m_home + tbVector3(0.0f, m_bobOffset, 0.0f)); }
 

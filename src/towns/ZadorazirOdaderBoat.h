@@ -89,6 +89,9 @@ public:
         f32 shotDropTime = 1.5f;
     };
     static ShotPlan PlanShot(const VolleyInput& in, int32 index);
+    /// One frame of the hovering bob the boat and the wamsel share: a sine ease over 1.4 s,
+    /// restarted and flipped at each end; the offset (-0.4 to 0.4) it gives.
+    static f32 StepBob(tbTween& tween, bool& flip, f32 dt);
 
     // Commands of the boss.
     void Summon(bool force);
