@@ -121,6 +121,11 @@ tbShape ZadorazirOdaderBoss::FanBox(const tbVector3& centre, int32 direction, f3
     return box;
 }
 
+f32 ZadorazirOdaderBoss::SkyColumnX(const tbShape& fallBox, int32 column) {
+    const f32 left = fallBox.GetMin().x + 2.4f, right = fallBox.GetMax().x - 2.4f;
+    return left + f32(column) / 5.0f * (right - left);
+}
+
 // --- Construction ---------------------------------------------------------------------------------
 
 ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)

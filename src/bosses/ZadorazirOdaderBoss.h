@@ -84,6 +84,10 @@ public:
     /// toward `direction`.
     static tbShape FanBox(const tbVector3& centre, int32 direction, f32 length);
 
+    /// The x of sky column `column` (0 to 5) across a fall box, 2.4 in from each side.
+    static f32 SkyColumnX(const tbShape& fallBox, int32 column);
+    f32 GetSkyColumnX(int32 column) const { return SkyColumnX(m_fallBox, column); }
+
     bool IsSkyPhase() const { return m_skyPhase; }
     /// The scenery of the sky fight scrolls, at this speed (units per second, upward).
     bool IsSkyScrolling() const { return m_skyScrolling; }
@@ -116,6 +120,7 @@ public:
     f32 BoatOwnerHealthFraction() const override { return HealthFraction(); }
     bool BoatOwnerUsedTwoPassSummon() const override { return m_barrageArmed; }
     bool BoatOwnerAltCampaign() const override { return IsAltCampaign(); }
+    f32 BoatOwnerSkyColumnX(int32 column) const override { return GetSkyColumnX(column); }
 
     // CombatListener.
     uint32 GetHitFlags(const AttackData& attack) override;

@@ -37,6 +37,7 @@ constexpr int32 kBoatPalette = 128;
 constexpr int32 kBoatPaletteState = 308, kBoatEndingState = 316;
 constexpr uint32 kBoatHeroReaper = 2, kBoatHeroKing = 3;
 constexpr int32 kBoatSound_Intro = 206, kBoatSound_Shoot = 363;
+constexpr int32 kBoatSkiffTypeKey = 276;
 constexpr const char* kMuzzleNodes[ZadorazirOdaderBoat::kMuzzles] = {"ball1", "ball2", "ball3", "ball4"};
 
 f32 BoatRandomRange(f32 lo, f32 hi) { return lo + (hi - lo) * f32(tbRandom::Next() % 10001u) / 10000.0f; }
@@ -464,18 +465,46 @@ void ZadorazirOdaderBoat::UpdatePatrol() {
 }
 
 void ZadorazirOdaderBoat::UpdateSkyHover() {
-    // The sky fight's columns come with the boss's sky phase; until then the boat hovers over
-    // the tracked hero and drops its bomb pattern there.
     const f32 dt = m_state.GetDeltaTime();
     Bob(dt);
     gkEnvPlayer* tracked = PlayerUtil::ChooseTrackedPlayer(m_trackedPlayer, m_trackWeight, GetPosition(), false);
+    const tbActor* hero = tracked ? tracked->GetActor() : nullptr;
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     tbVector3 c;
     if (camera) camera->GetPosition(&c);
-    if (tracked && tracked->GetActor()) m_chasePoint.x = tracked->GetActor()->GetPosition().x + 0.8f;
-    m_chasePoint.y = c.y + 3.2f;
+    // Over the sky column nearest the tracked hero, a little past its middle.
+    tbVector3 wanted = m_chasePoint;
+    if (hero) {
+        f32 best = 1.0e9f;
+        for (int32 i = 0; i < kSkyColumns; ++i) {
+            const f32 x = m_owner ? m_owner->BoatOwnerSkyColumnX(i) : hero->GetPosition().x;
+            if (std::fabs(x - hero->GetPosition().x) < best) {
+                best = std::fabs(x - hero->GetPosition().x);
+                wanted.x = x + 0.8f;
+            }
+        }
+    }
+    wanted.y = c.y + 3.2f;
+    const f32 t = m_state.GetTimeInState();
+    if (t < 4.0f || !hero) {
+        m_chasePoint = wanted;
+        m_chaseHeld = false;
+    } else {
+        // Held once it is over the hero and no skiff rides between them.
+        bool skiffBetween = false;
+        tbActor* skiffs[64] = {};
+        const uint32 n = GetEnv() ? GetEnv()->FindActorsByType(64, skiffs, kBoatSkiffTypeKey) : 0;
+        for (uint32 i = 0; i < n; ++i) {
+            const tbVector3 s = skiffs[i]->GetPosition();
+            if (std::fabs(s.x - m_chasePoint.x) <= 1.6f && s.y > hero->GetPosition().y) skiffBetween = true;
+        }
+        const tbVector3 p = GetPosition();
+        m_chaseHeld = std::fabs(p.x - m_chasePoint.x) <= 3.2f && std::fabs(p.x - hero->GetPosition().x) <= 4.8f &&
+                      !skiffBetween;
+        if (!m_chaseHeld) m_chasePoint = wanted;
+    }
     Steer(dt, 5.0f);
-    if (m_state.GetTimeInState() > m_waitTime) {
+    if (t > m_waitTime && m_chaseHeld) {
         ++m_shotCounter;
         m_pattern = 1;
         m_state.SetState(kState_SkyVolley);

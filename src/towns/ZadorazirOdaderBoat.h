@@ -46,6 +46,8 @@ public:
         virtual bool BoatOwnerUsedTwoPassSummon() const = 0;
         /// The reaper's and king's harder fight.
         virtual bool BoatOwnerAltCampaign() const = 0;
+        /// The x of one of the six sky columns the boat hovers over in the sky fight.
+        virtual f32 BoatOwnerSkyColumnX(int32 column) const = 0;
 
     protected:
         ~Owner() = default;
@@ -92,6 +94,7 @@ public:
     /// One frame of the hovering bob the boat and the wamsel share: a sine ease over 1.4 s,
     /// restarted and flipped at each end; the offset (-0.4 to 0.4) it gives.
     static f32 StepBob(tbTween& tween, bool& flip, f32 dt);
+    static constexpr int32 kSkyColumns = 6;
 
     // Commands of the boss.
     void Summon(bool force);
@@ -178,4 +181,5 @@ private:
     f32 m_waitTime = 0.0f;
     int32 m_shotCounter = 0;
     bool m_paletteFlag = false, m_holdHidden = false;
+    bool m_chaseHeld = false;
 };

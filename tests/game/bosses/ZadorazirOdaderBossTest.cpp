@@ -149,6 +149,13 @@ TEST(ZadorazirOdaderTablesTest, VolleyLandingAndDropTimesByPatternAndBoatKind) {
     }
 }
 
+TEST(ZadorazirOdaderTablesTest, SkyColumnsSpanTheFallBoxInsideItsEdges) {
+    tbShape box;
+    box.SetFromCorners(tbVector3(-20.0f, -44.0f, -1.0f), tbVector3(20.0f, -20.0f, 1.0f));
+    const f32 xs[6] = {-17.6f, -10.56f, -3.52f, 3.52f, 10.56f, 17.6f};
+    for (int32 i = 0; i < 6; ++i) EXPECT_NEAR(B::SkyColumnX(box, i), xs[i], 1e-4f) << i;
+}
+
 TEST(ZadorazirOdaderTablesTest, ShotHitAnswersAndCutKinds) {
     struct Row {
         int32 type;
