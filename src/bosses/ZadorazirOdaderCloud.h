@@ -4,17 +4,27 @@
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 
-/// A cloud of the sky galleon's flight: it drifts down past the view and goes once it has
-/// fallen out of sight. Its look is not built: it drifts unseen and says so once in the log.
+class tbAnimComponent;
+
+/// A cloud that streams past the camera: it rises with the wamsel's scenery while his fight
+/// falls through the sky, and sinks past the view in the versus story's outro. It has no
+/// collision and cannot be hit.
 class ZadorazirOdaderCloud : public tbActor {
 public:
-    static constexpr f32 kDriftSpeed = -19.2f;
-    static constexpr f32 kLifetime = 4.0f;
+    static constexpr int32 kTypeKey = 213;
+    /// The outro's sinking speed before the cloud's own factor.
+    static constexpr f32 kOutroSinkSpeed = 30.0f;
 
     ZadorazirOdaderCloud(tbEnv* env, const tbVector3& position);
 
     void Update(float dt) override;
 
+    f32 GetSpeedFactor() const { return m_speedFactor; }
+    /// Clouds quicker than the scenery are drawn in front of it.
+    bool IsInFront() const { return m_speedFactor > 1.0f; }
+
 private:
-    f32 m_life = kLifetime;
+    tbAnimComponent* m_anim = nullptr;
+    bool m_rises = true;
+    f32 m_speedFactor = 1.0f;
 };

@@ -25,7 +25,7 @@ namespace {
 
 using M = CardGameManager;
 
-constexpr f32 kPi = 3.14159265f;
+constexpr f32 kCardCheatPi = 3.14159265f;
 constexpr f32 kFlightDepthLift = 0.8f;
 constexpr f32 kFlightLeft = 6.8f;
 constexpr f32 kFlightTime = 0.8f;
@@ -196,7 +196,7 @@ void CardCheatPlay::UpdateCheatCard() {
         m.m_cheatEffectAngle += kSwirlSpeed * dt;
         for (int32 k = 0; k < 4; ++k) {
             DebrisEffect::SpawnAngledSparkle(&m.m_boardEnv, place, kPieceSpread,
-                                             m.m_cheatEffectAngle + kPi + f32(k) * kPi * 0.5f, kSwirlColour, 0.0f,
+                                             m.m_cheatEffectAngle + kCardCheatPi + f32(k) * kCardCheatPi * 0.5f, kSwirlColour, 0.0f,
                                              0.0f);
         }
     }

@@ -1,12 +1,12 @@
 #include "cutscenes/DevedidSceneSkyGalleon.h"
 
-#include "core/tbLogOnce.h"
 #include "cutscenes/CameraController.h"
 #include "cutscenes/CinemaCast.h"
 #include "cutscenes/DevedidSceneCast.h"
 #include "framework/gkEnv.h"
 #include "npc/NPCEntity.h"
 #include "objects/FlyingSkiff.h"
+#include "towns/ZadorazirOdaderBoat.h"
 
 namespace {
 
@@ -17,10 +17,8 @@ constexpr f32 kGalleonSeekStep = 1.0f / 60.0f;
 constexpr f32 kGalleonShakeAt = 0.4f, kGalleonShake = 3.0f, kGalleonShakeFor = 4.0f;
 constexpr uint32 kGalleonMaxSkiffs = 256;
 /// The wamsel's propeller boats have no class of their own yet; levels place none.
-constexpr int32 kGalleonBoatKey = 279;
 
 bool s_galleonToldFlyer = false;
-bool s_galleonToldBoats = false;
 
 }  // namespace
 
@@ -47,10 +45,10 @@ void DevedidSceneSkyGalleon::ReleaseSkiffs() {
     for (uint32 i = 0; i < n; ++i) {
         if (auto* skiff = dynamic_cast<FlyingSkiff*>(found[i])) skiff->ClearStartFlag();
     }
-    if (m_env->FindActorByType(kGalleonBoatKey)) {
-        tbLogOnce(s_galleonToldBoats,
-                  "DevedidSceneSkyGalleon: the wamsel's propeller boats are not built; the level's boats keep "
-                  "their flag\n");
+    // The level's airships wait hidden until the skiffs go; then they cross the sky too.
+    const uint32 boats = m_env->FindActorsByType(kGalleonMaxSkiffs, found, ZadorazirOdaderBoat::kTypeKey);
+    for (uint32 i = 0; i < boats; ++i) {
+        if (auto* boat = dynamic_cast<ZadorazirOdaderBoat*>(found[i])) boat->SetHoldHidden(false);
     }
 }
 

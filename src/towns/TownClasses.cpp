@@ -5,6 +5,7 @@
 #include "core/tbAssert.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "framework/SaveManager.h"
 #include "heroes/DoroDoduzu.h"
 #include "objects/BlockHooks.h"
 #include "world/tbEnv.h"
@@ -38,10 +39,18 @@
 #include "towns/TowerHubUnlockTile.h"
 #include "towns/TowerHubWindow.h"
 #include "towns/VovaNPC.h"
+#include "towns/ZadorazirOdaderBoat.h"
 
 namespace {
 
 /// (screen, spawn point, position).
+/// (screen, spawn point, position, 0): a level's airship wears its palette outside the king's
+/// campaign.
+tbActor* MakeZadorazirOdaderBoat(const EntityCreateArgs& args) {
+    return new (std::nothrow) ZadorazirOdaderBoat(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2),
+                                                  g_saveSlot.uPlayerType != 3u);
+}
+
 tbActor* MakeCampFire(const EntityCreateArgs& args) {
     return new (std::nothrow) CampFire(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
@@ -121,6 +130,7 @@ struct TownClassRow {
 
 constexpr TownClassRow kTownClasses[] = {
     {"CampFire", &MakeCampFire},
+    {"ZadorazirOdaderBoat", &MakeZadorazirOdaderBoat},  // 279
     {"VovaNPC", &MakeVovaNPC},
     {"VevavuzuZovaNPC", &MakeVevavuzuZovaNPC},
     {"AirshipHubScene", &MakeAirshipHubScene},

@@ -41,6 +41,7 @@
 #include "tbSampleReriruVovade.h"
 #include "tbSampleSepiaScenes.h"
 #include "tbSampleRivalKnight.h"
+#include "tbSampleWamsel.h"
 #include "tbSampleVudi.h"
 #include "tbSampleSpriteLooks.h"
 #include "tbSampleEffects.h"
@@ -247,6 +248,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleFairies::Write(folder, error)) return false;
     if (!tbSampleEffects::Write(folder, error)) return false;
     // After the effects: its deck figure stands in only for the crew bundles no other writer made.
+    if (!tbSampleWamsel::Write(folder, error)) return false;
     if (!tbSampleAirshipHub::Write(folder, error)) return false;
     if (!tbSampleDebris::Write(folder, error)) return false;
     if (!tbSampleReriruVovade::Write(folder, error)) return false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/GorvinRuzezeBoss.h"
+#include "bosses/ZadorazirOdaderBoss.h"
 #include "combat/CombatCore.h"
 #include "framework/DialogueManager.h"
 #include "framework/SaveData.h"
@@ -55,6 +57,17 @@ protected:
         }
         return false;
     }
+    /// The wamsel is the one seat boss built besides the special one: once his round's fight is
+    /// on, a heavy blow ends it.
+    static void BeatTheWamselInHisRound(BossRoundTable* arena) {
+        if (arena->GetState() != BossRoundTable::kState_Round || arena->GetRound() >= BossRoundTable::kSeatCount) {
+            return;
+        }
+        auto* wamsel = dynamic_cast<ZadorazirOdaderBoss*>(arena->GetBoss(arena->GetFightOrder()[arena->GetRound()]));
+        if (wamsel && wamsel->GetState() == ZadorazirOdaderBoss::kState_Hover && !wamsel->GetCombat().IsDead()) {
+            wamsel->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, wamsel->GetPosition(), 1.0f, 100.0f), 0);
+        }
+    }
     /// The alchemist stands on the arena's floor between its sides.
     static void ExpectOnTheArenaFloor(const BossRoundTable* arena, const char* when) {
         auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActive(0));
@@ -88,18 +101,39 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     BossRoundTable* arena = arenas[0];
     EXPECT_FALSE(log.Contains("BossRoundTable: the level has no layer")) << log.Text();
     EXPECT_FALSE(log.Contains("BossRoundTable: the level lacks")) << log.Text();
-    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) EXPECT_EQ(arena->GetBoss(s), nullptr) << s;
+    // Of the seats' bosses only the wamsel is built yet; the other rounds count as beaten.
+    int32 wamselSeat = -1;
+    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
+        if (BossRoundTable::GetSeatType(s, -1) == ZadorazirOdaderBoss::kTypeKey) {
+            wamselSeat = s;
+            EXPECT_NE(dynamic_cast<ZadorazirOdaderBoss*>(arena->GetBoss(s)), nullptr);
+        } else {
+            EXPECT_EQ(arena->GetBoss(s), nullptr) << s;
+        }
+    }
+    ASSERT_GE(wamselSeat, 0);
 
     f32 highestWater = 0.0f;
     bool reaperShown = false;
-    for (int32 i = 0; i < 60 * 40 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
+    std::set<int32> wamselStates;
+    EnemyEntity* wamsel = arena->GetBoss(wamselSeat);
+    tbActorWatch wamselWatch(wamsel);
+    for (int32 i = 0; i < 60 * 80 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
         StepFrames(1);
         // The words under the spool wait for the player's button.
         DialogueManager::GetInstance().CloseNow();
+        if (wamselWatch.Get()) wamselStates.insert(wamsel->GetState());
+        BeatTheWamselInHisRound(arena);
         highestWater = std::max(highestWater, arena->GetWaterOffset());
         reaperShown = reaperShown || arena->IsReaperLayerShown();
     }
     ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Escape);
+    // Seated, flown in, beaten and left hanging for the table.
+    const int32 wamselPath[] = {ZadorazirOdaderBoss::kState_FlyIn, ZadorazirOdaderBoss::kState_Death,
+                                BossRoundTable::kBoss_Hanging};
+    for (int32 state : wamselPath) {
+        EXPECT_EQ(wamselStates.count(state), 1u) << state;
+    }
     EXPECT_FLOAT_EQ(highestWater, BossRoundTable::kWaterTop);
     EXPECT_FLOAT_EQ(arena->GetWaterOffset(), 0.0f) << "drained before the rush was won";
     EXPECT_TRUE(reaperShown);
@@ -158,11 +192,12 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
     ASSERT_NE(bossWatch.Get(), nullptr);
     EXPECT_EQ(boss->GetState(), BossRoundTable::kBoss_Seated) << "he landed and took his seat";
 
-    // The empty seats pass; his round starts last and he takes up the fight.
-    for (int32 i = 0; i < 60 * 60 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7);
+    // The empty seats pass and the wamsel is beaten; his round starts last and he takes up the fight.
+    for (int32 i = 0; i < 60 * 90 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7);
          ++i) {
         StepFrames(1);
         DialogueManager::GetInstance().CloseNow();
+        BeatTheWamselInHisRound(arena);
     }
     ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Round) << PathText();
     ASSERT_EQ(arena->GetRound(), 7);

@@ -1,0 +1,211 @@
+#include "tbSampleWamsel.h"
+
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
+#include "tbSampleParts.h"
+#include "tbSamplePoints.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleWamsel {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+using tbSampleParts::Sequence;
+
+/// Every sequence the boss plays (the attack intros short, so that a fight runs briskly).
+constexpr Sequence kWamselSequences[] = {
+    {"flyingIdle", 2, 0.2f},        {"idle", 2, 0.2f},
+    {"block", 2, 0.1f},             {"attackIntro", 3, 0.1f},
+    {"attackAirIntro", 3, 0.1f},    {"attackLaugh", 2, 0.2f},
+    {"blowUpIntro", 3, 0.1f},       {"blowUpLoop", 2, 0.1f},
+    {"stabUpIntro", 3, 0.1f},       {"stabUpWalk", 2, 0.1f},
+    {"stabUpOutro", 3, 0.1f},       {"attackBlowAwayIntro", 3, 0.1f},
+    {"attackBlowAwayAirIntro", 3, 0.1f}, {"attackBlowAwayLoop", 2, 0.1f},
+    {"attackBlowAwayAir", 2, 0.1f}, {"attackBlowAwayOutro", 3, 0.1f},
+    {"attackBlowAwayAirOutro", 3, 0.1f}, {"attackLungeIntro", 3, 0.1f},
+    {"attackLungeAirIntro", 3, 0.1f}, {"attackLungeLoop", 2, 0.05f},
+    {"attackLungeOutro", 3, 0.1f},  {"summonLoop", 2, 0.2f},
+    {"deathLoop", 2, 0.1f},         {"deathLand", 4, 0.2f},
+    {"deathPropeller", 2, 0.1f},    {"deathRose", 2, 0.1f},
+};
+
+constexpr Sequence kEatingSequences[] = {
+    {"idle", 2, 0.3f}, {"idleStanding", 2, 0.3f}, {"flung", 2, 0.1f}, {"timeOut", 2, 0.2f},
+};
+
+constexpr unsigned kWamselColour = 0xff8040a0u;
+constexpr unsigned kBoatColour = 0xff604028u;
+constexpr unsigned kPlankColour = 0xffa07040u;
+constexpr unsigned kBallColour = 0xff303038u;
+constexpr unsigned kCloudColour = 0xffe8eef8u;
+constexpr int kWamselW = 20, kWamselH = 28;
+constexpr int kBoatW = 96, kBoatH = 40;
+constexpr int kPlankW = 48, kPlankH = 8;
+constexpr int kShotSize = 24;
+constexpr int kCloudW = 64, kCloudH = 24;
+
+void AddBodyBoxes(Writer& out, int frame, float cx, float cy, float hx, float hy) {
+    out.AddFrameNode(frame, Node::Rect("world_collision", cx, cy, hx, hy));
+    out.AddFrameNode(frame, Node::Rect("attack_collision", cx, cy, hx, hy));
+    out.AddFrameNode(frame, Node::Rect("defense_collision", cx, cy, hx + 1.0f, hy + 1.0f));
+}
+
+std::vector<uint8> WamselBundle() {
+    Writer out;
+    int n = 0;
+    for (const Sequence& s : kWamselSequences) {
+        const int sequence = out.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            const int frame = out.AddFrame(tbSampleParts::StripedPicture(kWamselW, kWamselH, kWamselColour, n++),
+                                           -kWamselW * 0.5f, -float(kWamselH));
+            AddBodyBoxes(out, frame, 0.0f, kWamselH * 0.5f, kWamselW * 0.5f, kWamselH * 0.5f);
+            // The fan on his back blows from here.
+            out.AddFrameNode(frame, Node::Point("fan_pos", -6.0f, 18.0f));
+            out.AddSequenceFrame(sequence, frame, s.seconds);
+        }
+    }
+    return out.Build();
+}
+
+std::vector<uint8> EatingBundle() {
+    Writer out;
+    int n = 0;
+    for (const Sequence& s : kEatingSequences) {
+        const int sequence = out.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            const int frame = out.AddFrame(tbSampleParts::StripedPicture(kWamselW, kWamselH, kWamselColour, n++),
+                                           -kWamselW * 0.5f, -float(kWamselH));
+            AddBodyBoxes(out, frame, 0.0f, kWamselH * 0.5f, kWamselW * 0.5f, kWamselH * 0.5f);
+            out.AddSequenceFrame(sequence, frame, s.seconds);
+        }
+    }
+    return out.Build();
+}
+
+std::vector<uint8> BoatBundle() {
+    Writer out;
+    // The hull: "idle" and the four-frame "attack", whose every frame fires one muzzle.
+    for (const char* name : {"idle", "attack"}) {
+        const int sequence = out.AddSequence(name);
+        const int frames = name[0] == 'a' ? 4 : 2;
+        for (int i = 0; i < frames; ++i) {
+            const int frame =
+                out.AddFrame(tbSampleParts::StripedPicture(kBoatW, kBoatH, kBoatColour, i), -kBoatW * 0.5f, 0.0f);
+            for (int b = 0; b < 4; ++b) {
+                const std::string node = "ball" + std::to_string(b + 1);
+                out.AddFrameNode(frame, Node::Point(node, -30.0f + 20.0f * float(b), 4.0f));
+            }
+            out.AddSequenceFrame(sequence, frame, 0.15f);
+        }
+    }
+    const int shot = out.AddSequence("cannonBall");
+    const int shotFrame = out.AddFrame(Writer::DiscPicture(kShotSize, kBallColour), -kShotSize * 0.5f,
+                                       -kShotSize * 0.5f);
+    AddBodyBoxes(out, shotFrame, 0.0f, 0.0f, kShotSize * 0.5f, kShotSize * 0.5f);
+    out.AddSequenceFrame(shot, shotFrame, 1.0f);
+    // The deck planks: whole, and broken (drawn, but nothing stands on it any more).
+    for (const char* name : {"floor", "floorbroke"}) {
+        const int sequence = out.AddSequence(name);
+        const int frame = out.AddFrame(Writer::SolidPicture(kPlankW, kPlankH, name[5] ? 0xff604020u : kPlankColour),
+                                       -kPlankW * 0.5f, -float(kPlankH));
+        AddBodyBoxes(out, frame, 0.0f, -kPlankH * 0.5f, kPlankW * 0.5f, kPlankH * 0.5f);
+        out.AddSequenceFrame(sequence, frame, 1.0f);
+    }
+    return out.Build();
+}
+
+std::vector<uint8> CloudsBundle() {
+    Writer out;
+    const int sequence = out.AddSequence("Default");
+    for (int i = 0; i < 2; ++i) {
+        const int w = kCloudW - 16 * i;
+        const int frame = out.AddFrame(Writer::SolidPicture(w, kCloudH, kCloudColour), -w * 0.5f, -kCloudH * 0.5f);
+        out.AddSequenceFrame(sequence, frame, 1.0f);
+    }
+    return out.Build();
+}
+
+// --- The challenge arena ---------------------------------------------------------------------------
+
+using Shape = tbLevelWriter::Shape;
+using tbSamplePoints::Box;
+
+constexpr uint32 kArenaTilePixels = 16;
+constexpr uint32 kArenaRoomW = 25, kArenaRoomH = 15;
+constexpr int32 kArenaPixelsW = int32(kArenaRoomW * kArenaTilePixels), kArenaPixelsH = int32(kArenaRoomH * kArenaTilePixels);
+constexpr int32 kArenaLeftPixels = -kArenaPixelsW / 2, kArenaTopPixels = -kArenaPixelsH / 2;
+constexpr float kArenaLeft = -20.0f, kArenaTop = 12.0f;
+constexpr uint16 kArenaTile = 0x8001;
+constexpr uint16 kArenaTypePlayer = 1, kArenaTypeBoss = 49;
+constexpr unsigned kDeckColour = 0xff6a4a30u;
+
+/// The deck, with a gap under each plank, and both walls.
+std::vector<Shape> DeckSolids() {
+    const float bottom = kFloorTop - 2.4f;
+    const float half = kPlankHalfWidth;
+    return {Box(kArenaLeft, kPlankLeftX - half, kFloorTop, bottom),
+            Box(kPlankLeftX + half, kPlankRightX - half, kFloorTop, bottom),
+            Box(kPlankRightX + half, -kArenaLeft, kFloorTop, bottom),
+            Box(kArenaLeft, kArenaLeft + 1.6f, kArenaTop, kFloorTop),
+            Box(-kArenaLeft - 1.6f, -kArenaLeft, kArenaTop, kFloorTop)};
+}
+
+tbLayerWriter ArenaLayers() {
+    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaRoomW, kArenaRoomH, 1, kArenaLeftPixels, kArenaTopPixels,
+                                   kArenaLeft + 0.8f, kArenaTop - 0.8f};
+    tbLayerWriter w(kArenaTilePixels, kArenaRoomW, kArenaRoomH);
+    const uint32 image = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kDeckColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, DeckSolids(), kArenaTile));
+    return w;
+}
+
+tbLevelWriter ArenaLevel() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, DeckSolids()});
+    w.AddCollisionLayer(
+        {"rooms", 0, 0x4, {{kArenaLeftPixels, kArenaTopPixels, kArenaPixelsW, kArenaPixelsH, 0, 0}}});
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("player", kArenaTypePlayer, kStartX, kFloorTop, {})));
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("wamsel", kArenaTypeBoss, kBossX, kFloorTop, {})));
+    w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {})));
+    w.AddMarker(tbSamplePoints::At("floor_left", 0, kPlankLeftX, kFloorTop, {}));
+    w.AddMarker(tbSamplePoints::At("floor_right", 0, kPlankRightX, kFloorTop, {}));
+    w.AddMarker(tbSamplePoints::At("boat_idle", 0, kBossX, kFloorTop + 1.6f, {}));
+    return w;
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    if (!WriteBundles(folder, error)) return false;
+    const std::vector<uint8> layers = ArenaLayers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(kArenaLevelPath, ArenaLevel().Build(), false, error) &&
+           pak.AddFile(kArenaLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kArenaPak, error);
+}
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    for (const char* dir : {"/enemies", "/objects"}) {
+        if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
+    }
+    const std::vector<uint8> body = WamselBundle(), eating = EatingBundle();
+    for (const char* path : {kBossPath, kBossSwapPath, kBossAirPath}) {
+        if (!tbToolFiles::Write(folder + "/" + path, body, error)) return false;
+    }
+    for (const char* path : {kEatingPath, kEatingSwapPath}) {
+        if (!tbToolFiles::Write(folder + "/" + path, eating, error)) return false;
+    }
+    return tbToolFiles::Write(folder + "/" + kBoatPath, BoatBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kCloudsPath, CloudsBundle(), error);
+}
+
+}  // namespace tbSampleWamsel
