@@ -275,11 +275,8 @@ void CreditsStats::BuildBattleStats(CreditsEnv& env, tbVector3* cursor) {
         if (stage.opponent < 0) {
             name = Text(env, i == BattleStoryRecord::kBossStage ? "battle_arcade_finalBoss" : "battle_mode_targets");
         } else {
-            const char* key = BattleStoryRecord::GetSpeakerKey(stage.opponent);
-            const DialogueSpeaker* speaker = key ? DialogueManager::GetInstance().FindRowByKey(
-                                                       tbHash::hashlittle(key, std::strlen(key), kNameHashSeed))
-                                                 : nullptr;
-            name = speaker && speaker->displayName ? speaker->displayName : " ";
+            name = BattleStoryRecord::GetFighterName(stage.opponent);
+            if (!name) name = " ";
         }
         const bool wraps = NameCell(env, name, colour, kAlign_NameCell, At(c, kNameX), kNameBox);
         if (stage.opponent < 0 && i == BattleStoryRecord::kBossStage) {

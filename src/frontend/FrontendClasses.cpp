@@ -4,6 +4,7 @@
 
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
+#include "frontend/BattleAdventureScreen.h"
 #include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/BattleTallyScreen.h"
 #include "frontend/BattleUnlockShowEnv.h"
@@ -42,6 +43,7 @@ tbEnv* CreateScreen(int32 state) {
         case GAMESTATE_BATTLE_TALLY: return new (std::nothrow) BattleTallyScreen();
         case GAMESTATE_BATTLE_UNLOCKS_SHOW: return new (std::nothrow) BattleUnlockShowEnv();
         case GAMESTATE_BATTLE_UNLOCKS: return new (std::nothrow) BattleUnlocksEnv(false);
+        case GAMESTATE_BATTLE_ADVENTURE: return new (std::nothrow) BattleAdventureScreen();
         case GAMESTATE_MENU_DEATHTALLY: return new (std::nothrow) DeathMenuEnv();
         case GAMESTATE_MENU_CHALLENGE: return new (std::nothrow) ChallengeEnv(false);
         case GAMESTATE_MENU_DEMOEND: return new (std::nothrow) DemoEndEnv(false);

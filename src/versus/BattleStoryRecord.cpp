@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "core/tbHash.h"
+#include "framework/DialogueManager.h"
+#include "framework/DialogueSpeaker.h"
 #include "framework/GameStateTable.h"
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleStageTable.h"
@@ -99,6 +103,14 @@ int32 BattleStoryRecord::GetAdventureStep() { return s_running ? s_character : 0
 const char* BattleStoryRecord::GetAdventureName() {
     const char* name = s_running ? GetSpeakerKey(s_character) : nullptr;
     return name ? name : "";
+}
+
+const char* BattleStoryRecord::GetFighterName(int32 fighter) {
+    const char* key = GetSpeakerKey(fighter);
+    if (!key) return nullptr;
+    const DialogueSpeaker* speaker =
+        DialogueManager::GetInstance().FindRowByKey(tbHash::hashlittle(key, std::strlen(key), kNameHashSeed));
+    return speaker ? speaker->displayName : nullptr;
 }
 
 int32 BattleStoryRecord::GetCurrentStageClamped() { return std::clamp(s_stageIndex, 0, kStageCount - 1); }

@@ -85,6 +85,8 @@ public:
     static int32 GetAdventureStep();
     static const char* GetAdventureName();
     static bool IsRunning() { return s_running; }
+    /// A fighter's name as the speaker table shows it; null when unknown.
+    static const char* GetFighterName(int32 fighter);
     /// The current stage, clamped to 0 to 8.
     static int32 GetCurrentStageClamped();
 
