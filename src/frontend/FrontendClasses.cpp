@@ -2,9 +2,12 @@
 
 #include <new>
 
+#include "framework/EntityCreateArgs.h"
+#include "framework/EntityFactory.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
 #include "frontend/BattleAdventureScreen.h"
+#include "frontend/BattleGameOver.h"
 #include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/BattleTallyScreen.h"
 #include "frontend/BattleUnlockShowEnv.h"
@@ -66,6 +69,13 @@ tbEnv* CreateScreen(int32 state) {
     }
 }
 
-void Register() { MenuWorld::AddScreenBuilder(&CreateScreen); }
+tbActor* MakeBattleGameOver(const EntityCreateArgs& args) {
+    return new (std::nothrow) BattleGameOver(args.GetEnv(), args.GetSpawnPoint());
+}
+
+void Register() {
+    MenuWorld::AddScreenBuilder(&CreateScreen);
+    EntityFactory::RegisterClass("BattleGameOver", &MakeBattleGameOver);
+}
 
 }  // namespace FrontendClasses
