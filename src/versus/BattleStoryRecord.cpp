@@ -172,6 +172,11 @@ void BattleStoryRecord::LoseLife() {
     s_attemptLost = true;
 }
 
+int32 BattleStoryRecord::GetStateAfterFight(bool won) {
+    if (won) return s_stageIndex >= kBossStage ? GAMESTATE_BATTLE_STORY_OUTRO : GAMESTATE_BATTLE_ADVENTURE;
+    return s_lives <= 0 ? GAMESTATE_BATTLE_GAMEOVER : GAMESTATE_BATTLE_ADVENTURE;
+}
+
 bool BattleStoryRecord::WonLast() {
     for (const Human& human : s_humans) {
         if (human.character >= 0 && !human.computer && human.wonLast) return true;

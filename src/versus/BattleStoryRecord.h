@@ -68,6 +68,9 @@ public:
     static void AdvanceStage();
     /// One life less (never below 0); the life-lost flag is set.
     static void LoseLife();
+    /// Where the run goes after a fight of it: the ending after the last stage is won, the game
+    /// over after a loss with no life left, else back to the map.
+    static int32 GetStateAfterFight(bool won);
     /// Any human slot won the last fight.
     static bool WonLast();
 

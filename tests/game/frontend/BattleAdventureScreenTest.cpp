@@ -177,9 +177,14 @@ TEST_F(BattleAdventureScreenTest, AWinWalksOnOneStageAndALossTakesALifeButNeverB
     ASSERT_TRUE(RunTo(Map::kState_Lives));
     ASSERT_TRUE(RunTo(Map::kState_Versus)) << "the same stage is offered again";
 
+    EXPECT_EQ(BattleStoryRecord::GetStateAfterFight(true), GAMESTATE_BATTLE_ADVENTURE);
+    EXPECT_EQ(BattleStoryRecord::GetStateAfterFight(false), GAMESTATE_BATTLE_GAMEOVER)
+        << "only a loss with no life left ends the run";
     screen = ReturnFromFight(false);
     ASSERT_TRUE(RunTo(Map::kState_Lives));
     EXPECT_EQ(BattleStoryRecord::s_lives, 0) << "the counter stops at zero";
+    Enter(BattleStoryRecord::GetStateAfterFight(false), 60, kFrameStep);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_GAMEOVER);
 }
 
 TEST_F(BattleAdventureScreenTest, TheLastStageGoesStraightToItsArenaAndTheRivalStagePlaysTheScene) {
@@ -204,6 +209,7 @@ TEST_F(BattleAdventureScreenTest, TheLastStageGoesStraightToItsArenaAndTheRivalS
     ASSERT_TRUE(RunTo(Map::kState_Final));
     for (int32 i = 0; i < 200 && !tbGameFlow::IsChangingState(); ++i) StepFrames(1);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_GIGA_MIRROR);
+    EXPECT_EQ(BattleStoryRecord::GetStateAfterFight(true), GAMESTATE_BATTLE_STORY_OUTRO) << "the boss beaten";
 }
 
 }  // namespace
