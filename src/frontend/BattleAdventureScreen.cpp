@@ -244,9 +244,7 @@ const char* BattleAdventureScreen::String(const char* key) const { return HudTex
 
 tbAnimComponent* BattleAdventureScreen::MakeSprite(const char* bundle, const char* sequence, const tbVector3& at,
                                                   bool visible) {
-    tbAnimComponent* sprite = new tbAnimComponent(&passMenu);
-    if (bundle && *bundle && MenuAnim::Load(sprite, bundle) && sprite->CanPlaySequence(sequence))
-        sprite->PlaySequence(sequence, -1, 1.0f, true);
+    tbAnimComponent* sprite = MenuAnim::Make(&passMenu, bundle, sequence, tbVector3());
     sprite->SetOffset(at);
     sprite->SetVisible(visible);
     AddComponent(sprite, true);

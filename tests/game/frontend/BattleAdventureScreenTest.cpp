@@ -6,6 +6,7 @@
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
+#include "VersusScreenTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
@@ -74,36 +75,20 @@ TEST(BattleAdventureScreenTable, MapPalettesByStage) {
     BattleStoryRecord::Reset();
 }
 
-class BattleAdventureScreenTest : public SampleGameTest {
+class BattleAdventureScreenTest : public VersusScreenTest {
 protected:
     void SetUp() override {
-        SampleGameTest::SetUp();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        AssetManager::GetInstance()->LoadPak("global.pak", 0);
-        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
-        tbInput::GetController(tbInput::kKeyboardChannel)->LoadActionMap(tbInput::kActionMapFile);
-        g_saveRecord = SaveRecord();
-        BattleSettings::Reset();
+        VersusScreenTest::SetUp();
         BattleSettings::GetOptions().noSave = true;
         BattleSettings::SetSlotCharacter(0, 2);
         BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Hard;
     }
     void TearDown() override {
         BattleStoryRecord::Reset();
-        BattleSettings::Reset();
-        g_saveRecord = SaveRecord();
-        SampleGameTest::TearDown();
+        VersusScreenTest::TearDown();
     }
     /// Runs until the screen reaches `state`; false when it never does or leaves.
-    bool RunTo(int32 state, int32 frames = 900) {
-        for (int32 i = 0; i < frames; ++i) {
-            Map* screen = CurrentScreen<Map>();
-            if (!screen) return false;
-            if (screen->GetState() == state) return true;
-            StepFrames(1);
-        }
-        return false;
-    }
+    static bool RunTo(int32 state, int32 frames = 900) { return RunScreenTo<Map>(state, frames); }
     /// The map entered straight after a fight of the run (not a fresh start).
     Map* ReturnFromFight(bool won) {
         Enter(GAMESTATE_BATTLE_TITLE, 40, kFrameStep);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "SampleGameTest.h"
+#include "VersusScreenTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -35,21 +36,12 @@ TEST(BattleGameOverTable, LieDownSequences) {
     EXPECT_FLOAT_EQ(BattleGameOver::GetReviveTime(2), 0.4f);
 }
 
-class BattleGameOverTest : public SampleGameTest {
+class BattleGameOverTest : public VersusScreenTest {
 protected:
     void SetUp() override {
-        SampleGameTest::SetUp();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        AssetManager::GetInstance()->LoadPak("global.pak", 0);
-        g_saveRecord = SaveRecord();
-        BattleSettings::Reset();
+        VersusScreenTest::SetUp();
         BattleSettings::GetOptions().noSave = true;
         BattleSettings::SetSlotCharacter(0, 2);
-    }
-    void TearDown() override {
-        BattleSettings::Reset();
-        g_saveRecord = SaveRecord();
-        SampleGameTest::TearDown();
     }
     /// Binds battle slot `slot` to the keyboard (the others to nothing).
     static void KeyboardFor(int32 slot) {

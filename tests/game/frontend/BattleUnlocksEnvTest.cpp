@@ -6,6 +6,7 @@
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
+#include "VersusScreenTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
@@ -50,23 +51,7 @@ TEST(BattleUnlocksEnvTable, OrderPagesAndPlayTime) {
     }
 }
 
-class BattleUnlocksEnvTest : public SampleGameTest {
-protected:
-    void SetUp() override {
-        SampleGameTest::SetUp();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        AssetManager::GetInstance()->LoadPak("global.pak", 0);
-        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
-        tbInput::GetController(tbInput::kKeyboardChannel)->LoadActionMap(tbInput::kActionMapFile);
-        g_saveRecord = SaveRecord();
-        BattleSettings::Reset();
-    }
-    void TearDown() override {
-        g_saveRecord = SaveRecord();
-        BattleSettings::Reset();
-        SampleGameTest::TearDown();
-    }
-};
+using BattleUnlocksEnvTest = VersusScreenTest;
 
 TEST_F(BattleUnlocksEnvTest, CountersAreClampedAndTheItemCounterNeedsAnItem) {
     SaveRecord& save = SaveManager::GetSaveData();
