@@ -315,7 +315,7 @@ void BattleAdventureScreen::AddParticipant(int32 character, int32 side, int32 sl
     p.side = side;
     p.slot = slot;
     p.ally = ally;
-    const char* name = AdventureFighter(character) ? BattleStoryRecord::GetFighterName(character) : nullptr;
+    const char* name = AdventureFighter(character) ? BattleSettings::GetCharacterName(character) : nullptr;
     const bool named = slot >= 0 || name != nullptr;
     const tbVector3 at(-f32(side) * kAdventurePlateSlide, -8.0f, -9.5f);
     p.plate = MakeSprite(kAdventurePlates, named ? "namePlate" : "namePlateBlank", at, true);

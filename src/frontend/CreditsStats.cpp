@@ -275,7 +275,7 @@ void CreditsStats::BuildBattleStats(CreditsEnv& env, tbVector3* cursor) {
         if (stage.opponent < 0) {
             name = Text(env, i == BattleStoryRecord::kBossStage ? "battle_arcade_finalBoss" : "battle_mode_targets");
         } else {
-            name = BattleStoryRecord::GetFighterName(stage.opponent);
+            name = BattleSettings::GetCharacterName(stage.opponent);
             if (!name) name = " ";
         }
         const bool wraps = NameCell(env, name, colour, kAlign_NameCell, At(c, kNameX), kNameBox);

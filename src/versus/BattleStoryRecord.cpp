@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
-#include "core/tbHash.h"
-#include "framework/DialogueManager.h"
-#include "framework/DialogueSpeaker.h"
 #include "framework/GameStateTable.h"
-#include "versus/BattleCharacterTable.h"
+#include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
 
 namespace {
@@ -91,26 +87,13 @@ int32 BattleStoryRecord::GetTableOpponent(int32 character, int32 stage) {
     return pick < 0 ? -1 : StoryRecordOther(character, pick);
 }
 
-const char* BattleStoryRecord::GetSpeakerKey(int32 fighter) {
-    return StoryRecordFighter(fighter) ? BattleCharacterTable::GetEntryCell(fighter, BattleCharacterTable::kSpeakerColumn)
-                                       : nullptr;
-}
-
 int32 BattleStoryRecord::GetStoryScene() { return s_running ? s_character : -1; }
 
 int32 BattleStoryRecord::GetAdventureStep() { return s_running ? s_character : 0; }
 
 const char* BattleStoryRecord::GetAdventureName() {
-    const char* name = s_running ? GetSpeakerKey(s_character) : nullptr;
+    const char* name = s_running ? BattleSettings::GetCharacterSpeaker(s_character) : nullptr;
     return name ? name : "";
-}
-
-const char* BattleStoryRecord::GetFighterName(int32 fighter) {
-    const char* key = GetSpeakerKey(fighter);
-    if (!key) return nullptr;
-    const DialogueSpeaker* speaker =
-        DialogueManager::GetInstance().FindRowByKey(tbHash::hashlittle(key, std::strlen(key), kNameHashSeed));
-    return speaker ? speaker->displayName : nullptr;
 }
 
 int32 BattleStoryRecord::GetCurrentStageClamped() { return std::clamp(s_stageIndex, 0, kStageCount - 1); }

@@ -80,16 +80,12 @@ public:
     static int32 GetRival(int32 character);
     /// The lives a run starts with at that difficulty (medium for one outside 0 to 2).
     static int32 GetStartLives(int32 difficulty);
-    /// The speaker key of a fighter's name, from the character entries; null when unknown.
-    static const char* GetSpeakerKey(int32 fighter);
     /// What the story levels ask of the run: its scene and step (the player's fighter; -1 and 0
     /// while no run is going) and the fighter's name (empty while none).
     static int32 GetStoryScene();
     static int32 GetAdventureStep();
     static const char* GetAdventureName();
     static bool IsRunning() { return s_running; }
-    /// A fighter's name as the speaker table shows it; null when unknown.
-    static const char* GetFighterName(int32 fighter);
     /// The current stage, clamped to 0 to 8.
     static int32 GetCurrentStageClamped();
 
