@@ -316,6 +316,18 @@ void BattleAdventureScreen::AddParticipant(int32 character, int32 side, int32 sl
     p.slot = slot;
     p.ally = ally;
     const char* name = AdventureFighter(character) ? BattleSettings::GetCharacterName(character) : nullptr;
+    // Names too long for the plate in some languages: a shorter form, or a break at the hyphen.
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    if (character == 11 && (language == 1 || language == 2)) name = String("hesmalin_prompt_trunc");
+    if (character == 15 && language == 3) name = String("nalket_prompt_trunc");
+    char broken[96] = "";
+    if (character == 3 && language == 7 && name) {
+        const char* hyphen = std::strchr(name, '-');
+        if (hyphen) {
+            std::snprintf(broken, sizeof(broken), "%.*s\n%s", int(hyphen - name + 1), name, hyphen + 1);
+            name = broken;
+        }
+    }
     const bool named = slot >= 0 || name != nullptr;
     const tbVector3 at(-f32(side) * kAdventurePlateSlide, -8.0f, -9.5f);
     p.plate = MakeSprite(kAdventurePlates, named ? "namePlate" : "namePlateBlank", at, true);
