@@ -13,7 +13,9 @@
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
+#include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "frontend/BattleGameOver.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
@@ -48,6 +50,10 @@ protected:
         for (int32 s = 0; s < 4; ++s) tbInput::SetPlayerChannel(s, s == slot ? tbInput::kKeyboardChannel : -1);
         tbInput::GetController(tbInput::kKeyboardChannel)->LoadActionMap(tbInput::kActionMapFile);
     }
+    static bool RunScreenState(BattleGameOver* scene, int32 state) {
+        for (int32 i = 0; i < 200 && scene->GetState() != state; ++i) StepFrames(1);
+        return scene->GetState() == state;
+    }
     static BattleGameOver* Scene() {
         tbEnv* env = Screen();
         tbActor* found[2] = {};
@@ -76,6 +82,25 @@ TEST_F(BattleGameOverTest, YesContinuesToTheSetUpAndNoGivesUpToTheTitle) {
     EXPECT_EQ(Answer(0, false), GAMESTATE_BATTLE_SETUP);
     RunUntil(GAMESTATE_BATTLE_SETUP, 200, kFrameStep);
     EXPECT_EQ(Answer(0, true), GAMESTATE_BATTLE_TITLE);
+}
+
+TEST_F(BattleGameOverTest, OnYesTheBeatenFighterGetsUpWithSparklesAndWalksOffRight) {
+    KeyboardFor(0);
+    Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
+    BattleGameOver* scene = Scene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(PlayerUtil::GetPlayerActiveCount(), 1) << "slot 0's fighter stands in the level";
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->IsInputEnabled()) << "the beaten lie still";
+    Press(kConfirmKey);
+    EXPECT_EQ(scene->GetSparkle(0), nullptr) << "not before 0.2 s";
+    StepFrames(int32(0.25f / kFrameStep));
+    EXPECT_NE(scene->GetSparkle(0), nullptr);
+    ASSERT_TRUE(RunScreenState(scene, BattleGameOver::kState_Continue));
+    const f32 x = player->GetActor()->GetPosition().x;
+    StepFrames(30);
+    EXPECT_GT(player->GetActor()->GetPosition().x, x) << "walking off to the right";
 }
 
 TEST_F(BattleGameOverTest, AWaitingUnlockIsShownFirstAndReturnsWhereTheAnswerLed) {
