@@ -227,7 +227,8 @@ BattleAdventureScreen::BattleAdventureScreen() {
     ShowStage();
     ApplyMapPalette(m_fresh ? kFreshPalette : GetMapPalette(false));
     const char* intro = BattleStoryRecord::GetDialogueKey();
-    if (m_fresh && intro && *intro && dialogue.HasEntry(intro)) dialogue.ShowDialogue(intro, false, false);
+    // A key the tables lack starts nothing.
+    if (m_fresh && intro && *intro) dialogue.ShowDialogue(intro, false, false);
     if (tbInput::Exists()) tbInput::SetSinglePlayerMode();
     SetState(kState_Pause);
 }
@@ -721,7 +722,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             if (!m_dialogueStarted && t >= 0.5f) {
                 m_dialogueStarted = true;
                 const char* key = BattleStoryRecord::GetDialogueKey();
-                if (key && *key && dialogue.HasEntry(key)) dialogue.ShowDialogue(key, false, false);
+                if (key && *key) dialogue.ShowDialogue(key, false, false);
                 if (BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::s_stageIndex))
                     stage->dialogueShown = true;
             }
@@ -774,5 +775,7 @@ void BattleAdventureScreen::Update(float dt) {
         UpdateLives();
     }
     UpdatePlates(dt);
+    // No gameplay world runs the dialogue here: the screen does.
+    DialogueManager::GetInstance().Update(dt);
     tbEnv::Update(dt);
 }

@@ -4,12 +4,15 @@
 // life at 2.2 s (never below zero), and the last stage goes straight to its arena.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
 #include "VersusScreenTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
 #include "frontend/BattleAdventureScreen.h"
@@ -105,6 +108,8 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     Map* screen = CurrentScreen<Map>();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->IsFreshStart());
+    EXPECT_TRUE(DialogueManager::GetInstance().IsRunning()) << "the run's introduction";
+    DialogueManager::GetInstance().CloseNow();
     EXPECT_EQ(BattleStoryRecord::s_character, 2);
     EXPECT_EQ(BattleStoryRecord::s_lives, 4) << "hard";
     EXPECT_EQ(screen->GetMapPaletteShown(), Map::kFreshPalette);
@@ -182,7 +187,12 @@ TEST_F(BattleAdventureScreenTest, TheLastStageGoesStraightToItsArenaAndTheRivalS
     EXPECT_EQ(BattleStoryRecord::s_stageIndex, BattleStoryRecord::kRivalStage);
     EXPECT_TRUE(screen->IsRivalScene());
     ASSERT_TRUE(RunTo(Map::kState_RivalScene));
-    ASSERT_TRUE(RunTo(Map::kState_Versus)) << "with no dialogue to show the scene moves on";
+    StepFrames(int32(0.6f / kFrameStep));
+    ASSERT_TRUE(DialogueManager::GetInstance().IsRunning()) << "the rival scene's dialogue";
+    StepFrames(60);
+    EXPECT_EQ(CurrentScreen<Map>()->GetState(), Map::kState_RivalScene) << "it waits for the dialogue";
+    EXPECT_NE(ReadDialogue().find("My rival waits somewhere on this road."), std::string::npos);
+    ASSERT_TRUE(RunTo(Map::kState_Versus)) << "the dialogue over, the VS panel";
     EXPECT_TRUE(BattleStoryRecord::GetStage(BattleStoryRecord::kRivalStage)->dialogueShown);
 
     BattleStoryRecord::s_stageIndex = 7;
