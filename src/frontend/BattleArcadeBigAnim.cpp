@@ -34,6 +34,11 @@ tbVector3 BattleArcadeBigAnim::GetPosition() const { return m_anim->GetOffset();
 
 void BattleArcadeBigAnim::SetPosition(const tbVector3& at) { m_anim->SetOffset(at); }
 
+void BattleArcadeBigAnim::SetHome(const tbVector3& home) {
+    m_home = home;
+    m_offscreen = tbVector3(home.x - f32(m_side) * kOffscreen, home.y, home.z);
+}
+
 void BattleArcadeBigAnim::SetBundle(const char* bundle) {
     if (MenuAnim::Load(m_anim, bundle) && m_anim->CanPlaySequence(kBigAnimSequence))
         m_anim->PlaySequence(kBigAnimSequence, -1, 1.0f, true);

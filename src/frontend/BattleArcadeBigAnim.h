@@ -57,6 +57,8 @@ public:
     void Jump(f32 height);
     void SetState(int32 state) { m_state.SetState(state); }
 
+    /// A new home (its off-screen point moves along with it); the figure stays where it is.
+    void SetHome(const tbVector3& home);
     void SetFollower(bool follower) { m_follower = follower; }
     bool IsFollower() const { return m_follower; }
     int32 GetState() const { return m_state.GetState(); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "anim/tbAnimComponent.h"
 #include "framework/CornerCursor.h"
 #include "framework/Game.h"
 #include "framework/MenuAnim.h"

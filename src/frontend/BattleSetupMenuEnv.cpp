@@ -725,7 +725,9 @@ bool BattleSetupMenuEnv::IsSecondBoxNotReady() const { return m_boxes[1] && !m_b
 
 int32 BattleSetupMenuEnv::VisibleBoxCount() const { return SetupBoxCountFor(m_kind); }
 
-int32 BattleSetupMenuEnv::GetThemePalette() const { return kSetupThemePalettes[m_kind >= 0 && m_kind < 4 ? m_kind : 0]; }
+int32 BattleSetupMenuEnv::GetThemePalette() const { return GetKindPalette(m_kind); }
+
+int32 BattleSetupMenuEnv::GetKindPalette(int32 kind) { return kSetupThemePalettes[kind >= 0 && kind < 4 ? kind : 0]; }
 
 uint32 BattleSetupMenuEnv::GetThemeColor() const {
     if (!PaletteManager::Exists()) return kWhite;

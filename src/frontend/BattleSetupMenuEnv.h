@@ -102,6 +102,8 @@ public:
     bool IsCharacterInputOpen() const;
     void SetPlayerLabel(int32 playerIdx, const char* text);
     int32 GetThemePalette() const;
+    /// The theme palette of a battle kind (versus for an unknown one).
+    static int32 GetKindPalette(int32 kind);
     uint32 GetThemeColor() const;
     void UpdateNamePlate(int32 playerIdx);
     void SetPlayerCharacter(int32 playerIdx, int32 characterIdx, bool confirmed);

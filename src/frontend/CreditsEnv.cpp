@@ -38,7 +38,7 @@
 #include "system/tbAchievements.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
-#include "versus/BattleArcadeRecord.h"
+#include "versus/BattleStoryRecord.h"
 #include "versus/BattleSettings.h"
 #include "world/tbGameCamera.h"
 
@@ -180,10 +180,8 @@ bool CreditsEnvIsChinese(int32 language) {
     return language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional;
 }
 
-bool s_toldVersusSetup = false;
 bool s_toldFairy = false;
 bool s_toldStars = false;
-bool s_toldUnlocks = false;
 
 bool DevMenuShowsBattle() {
     tbFileSettings settings;
@@ -250,9 +248,6 @@ CreditsEnv::CreditsEnv() {
         m_bBattle = true;
         m_bRewardsGiven = false;
         g_saveSlot.uPlayerType = kHero_Gorvin;
-        tbLogOnce(
-            s_toldVersusSetup,
-            "CreditsEnv: the versus set-up, statistics and unlocks are not built; the arcade record keeps what is written\n");
     }
     m_heroType = g_saveSlot.uPlayerType;
 
@@ -850,9 +845,7 @@ void CreditsEnv::Finish() {
 void CreditsEnv::GiveBattleRewards() {
     if (m_bRewardsGiven) return;
     m_bRewardsGiven = true;
-    CreditsStats::GiveArcadeRewards(g_saveRecord, BattleArcadeRecord::s_character, BattleArcadeRecord::s_difficulty,
-                                    BattleArcadeRecord::GetTotalSeconds(), BattleArcadeRecord::s_attemptLost);
-    tbLogOnce(s_toldUnlocks,
-              "CreditsEnv: the versus unlocks are not built; the arcade's reward unlocks are not kept\n");
+    CreditsStats::GiveArcadeRewards(g_saveRecord, BattleStoryRecord::s_character, BattleStoryRecord::s_difficulty,
+                                    BattleStoryRecord::GetTotalSeconds(), BattleStoryRecord::s_attemptLost);
     g_saveManager.Save(true);
 }

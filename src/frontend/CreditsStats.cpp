@@ -22,7 +22,9 @@
 #include "menus/TextColorCycle.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
-#include "versus/BattleArcadeRecord.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleStoryRecord.h"
+#include "versus/BattleUnlocks.h"
 
 namespace {
 
@@ -101,6 +103,9 @@ static_assert(TB_ARRAY_SIZE(kFairySpeakers) == CreditsStats::kFairyLast - Credit
 
 constexpr int32 kArcadeRewards[CreditsStats::kArcadeRewardCount] = {36, 4,  7, 50, 3,  45, 2,  1, 39, 37,
                                                                     0,  42, 9, 38, 11, 8,  10, 6, 14, 49};
+
+constexpr int32 kArcadeRewardNoLifeLost = 5;
+constexpr int32 kArcadeRewardHard = 47;
 
 bool s_toldStageNames = false;
 
@@ -232,18 +237,21 @@ int32 CreditsStats::GetArcadeReward(int32 character) {
 bool CreditsStats::GiveArcadeRewards(SaveRecord& record, int32 character, int32 difficulty, f32 totalSeconds,
                                      bool attemptLost) {
     if (character < 0 || character >= kArcadeRewardCount || difficulty < 0 ||
-        difficulty >= BattleArcadeRecord::kDifficultyCount) {
+        difficulty >= BattleStoryRecord::kDifficultyCount) {
         tbLog("CreditsStats: an arcade run of fighter %d at difficulty %d gives no reward\n", character, difficulty);
         return false;
     }
-    uint32* cleared[BattleArcadeRecord::kDifficultyCount] = {&record.uBattleArcadeCharsClearedEasy,
+    uint32* cleared[BattleStoryRecord::kDifficultyCount] = {&record.uBattleArcadeCharsClearedEasy,
                                                              &record.uBattleArcadeCharsClearedMedium,
                                                              &record.uBattleArcadeCharsClearedHard};
     *cleared[difficulty] |= 1u << character;
     f32& best = record.uBattleArcadeBestTimes[character];
     if (std::isfinite(totalSeconds) && totalSeconds >= 0.0f && (best == 0.0f || totalSeconds < best))
         best = totalSeconds;
-    (void)attemptLost;
+    BattleUnlocks::Unlock(kArcadeRewards[character], true);
+    // A run that never lost a life earns one more; the hardest difficulty another.
+    if (!attemptLost) BattleUnlocks::Unlock(kArcadeRewardNoLifeLost, true);
+    if (difficulty == BattleSettings::kStory_Hard) BattleUnlocks::Unlock(kArcadeRewardHard, true);
     return true;
 }
 
@@ -260,21 +268,18 @@ void CreditsStats::BuildBattleStats(CreditsEnv& env, tbVector3* cursor) {
     const f32 lift = language == kLanguage_Korean ? -0.2f : (CreditsStatsIsChinese(language) ? -0.5f : 0.0f);
     uint64 deaths = 0, kos = 0;
     char time[32];
-    for (int32 i = 0; i < BattleArcadeRecord::kStageCount; ++i) {
-        const BattleArcadeRecord::Stage& stage = *BattleArcadeRecord::GetStage(i);
+    for (int32 i = 0; i < BattleStoryRecord::kStageCount; ++i) {
+        const BattleStoryRecord::Stage& stage = *BattleStoryRecord::GetStage(i);
         const uint32 colour = (i % 2) == 0 ? kWhite : kAlternateColor;
         const char* name = nullptr;
         if (stage.opponent < 0) {
-            name = Text(env, i == 9 ? "battle_arcade_finalBoss" : "battle_mode_targets");
+            name = Text(env, i == BattleStoryRecord::kBossStage ? "battle_arcade_finalBoss" : "battle_mode_targets");
         } else {
-            const char* key = BattleArcadeRecord::GetSpeakerKey(stage.opponent);
-            const DialogueSpeaker* speaker = key ? DialogueManager::GetInstance().FindRowByKey(
-                                                       tbHash::hashlittle(key, std::strlen(key), kNameHashSeed))
-                                                 : nullptr;
-            name = speaker && speaker->displayName ? speaker->displayName : " ";
+            name = BattleSettings::GetCharacterName(stage.opponent);
+            if (!name) name = " ";
         }
         const bool wraps = NameCell(env, name, colour, kAlign_NameCell, At(c, kNameX), kNameBox);
-        if (stage.opponent < 0 && i == 9) {
+        if (stage.opponent < 0 && i == BattleStoryRecord::kBossStage) {
             env.AddRollAnim("menus/deathTally.anb", "boss", tbVector3(c.x - 19.8f, c.y + lift - 1.0f, c.z), 0.0f);
         } else if (stage.opponent < 0) {
             env.AddRollAnim("battle/headTarget.anb", "idle", tbVector3(c.x - 19.0f, c.y + lift - 0.4f, c.z), 0.0f);
@@ -293,7 +298,7 @@ void CreditsStats::BuildBattleStats(CreditsEnv& env, tbVector3* cursor) {
     c.y -= 3.2f;
     Formatted(env, Text(env, "credits_stats_totalkos"), {kos}, kWhite, kAlign_Centre, At(c, 0.0f));
     c.y -= 3.2f;
-    FormatArcadeTime(BattleArcadeRecord::GetTotalSeconds(), time, sizeof(time));
+    FormatArcadeTime(BattleStoryRecord::GetTotalSeconds(), time, sizeof(time));
     Formatted(env, Text(env, "credits_stats_totaltime"), {time}, kWhite, kAlign_Centre, At(c, 0.0f));
     c.y -= 3.2f;
 }

@@ -49,8 +49,10 @@ public:
     static const char* GetFairySpeakerKey(uint32 fairy);
     /// The unlock a fighter's arcade win gives; -1 outside 0 to 19.
     static int32 GetArcadeReward(int32 character);
-    /// Marks the fighter cleared at the difficulty and keeps the best total time; false (and
-    /// nothing written) for a fighter outside 0 to 19 or a difficulty outside 0 to 2.
+    /// Marks the fighter cleared at the difficulty, keeps the best total time and unlocks the
+    /// fighter's reward (and the rewards of a run without a lost life and of the hard
+    /// difficulty) in the game's save; false (and nothing written) for a fighter outside 0 to 19
+    /// or a difficulty outside 0 to 2.
     static bool GiveArcadeRewards(SaveRecord& record, int32 character, int32 difficulty, f32 totalSeconds,
                                   bool attemptLost);
 };

@@ -2,8 +2,12 @@
 
 #include <new>
 
+#include "framework/EntityCreateArgs.h"
+#include "framework/EntityFactory.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
+#include "frontend/BattleAdventureScreen.h"
+#include "frontend/BattleGameOver.h"
 #include "frontend/BattleSetupMenuEnv.h"
 #include "frontend/BattleTallyScreen.h"
 #include "frontend/BattleUnlockShowEnv.h"
@@ -42,6 +46,7 @@ tbEnv* CreateScreen(int32 state) {
         case GAMESTATE_BATTLE_TALLY: return new (std::nothrow) BattleTallyScreen();
         case GAMESTATE_BATTLE_UNLOCKS_SHOW: return new (std::nothrow) BattleUnlockShowEnv();
         case GAMESTATE_BATTLE_UNLOCKS: return new (std::nothrow) BattleUnlocksEnv(false);
+        case GAMESTATE_BATTLE_ADVENTURE: return new (std::nothrow) BattleAdventureScreen();
         case GAMESTATE_MENU_DEATHTALLY: return new (std::nothrow) DeathMenuEnv();
         case GAMESTATE_MENU_CHALLENGE: return new (std::nothrow) ChallengeEnv(false);
         case GAMESTATE_MENU_DEMOEND: return new (std::nothrow) DemoEndEnv(false);
@@ -64,6 +69,13 @@ tbEnv* CreateScreen(int32 state) {
     }
 }
 
-void Register() { MenuWorld::AddScreenBuilder(&CreateScreen); }
+tbActor* MakeBattleGameOver(const EntityCreateArgs& args) {
+    return new (std::nothrow) BattleGameOver(args.GetEnv(), args.GetSpawnPoint());
+}
+
+void Register() {
+    MenuWorld::AddScreenBuilder(&CreateScreen);
+    EntityFactory::RegisterClass("BattleGameOver", &MakeBattleGameOver);
+}
 
 }  // namespace FrontendClasses

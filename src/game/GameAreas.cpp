@@ -53,6 +53,7 @@
 #include "towns/TownClasses.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleStageTable.h"
+#include "versus/BattleStoryRecord.h"
 #include "versus/VersusClasses.h"
 #include "world/tbEnv.h"
 
@@ -192,6 +193,9 @@ void GameAreas::Install() {
     level.createChallengeManager = &CreateChallengeManager;
     level.getChallengeHero = &GetChallengeHero;
     level.getBattleStageSize = &BattleStageTable::GetSizeClass;
+    level.getBattleStoryScene = &BattleStoryRecord::GetStoryScene;
+    level.getBattleAdventureStep = &BattleStoryRecord::GetAdventureStep;
+    level.getBattleAdventureName = &BattleStoryRecord::GetAdventureName;
     level.storeCheckpointRecord = &Checkpoint::WriteSummary;
     level.isCardHouseLevel = &CardHouse::IsCardHouseLevel;
     level.isCardHouseComplete = &CardHouse::IsChampionDefeated;

@@ -3,10 +3,12 @@
 #include <new>
 
 #include "devscreens/AchievementsEnv.h"
+#include "framework/gkEnv.h"
 #include "framework/gkPauseHooks.h"
 #include "frontend/BattleMovesMenu.h"
 #include "frontend/BattlePauseOptions.h"
 #include "frontend/BattlePracticeMenu.h"
+#include "frontend/BattleUnlocksEnv.h"
 #include "frontend/BodySwapEnv.h"
 #include "menus/ItemInfoPrompt.h"
 #include "menus/InventoryMenu.h"
@@ -22,9 +24,16 @@ bool IsPauseMenuClosed(const tbComponent* menu) { return !static_cast<const Paus
 
 tbComponent* CreateInventoryMenu() { return new (std::nothrow) InventoryMenu(); }
 
-tbEnv* CreateAchievements() { return new (std::nothrow) AchievementsEnv(true); }
+// In a versus match the pause menu's checklist entry opens the versus unlocks list instead.
+tbEnv* CreateAchievements() {
+    if (g_currentEnv && g_currentEnv->IsModeBattle()) return new (std::nothrow) BattleUnlocksEnv(true);
+    return new (std::nothrow) AchievementsEnv(true);
+}
 
-bool IsAchievementsExiting(const tbEnv* env) { return static_cast<const AchievementsEnv*>(env)->IsExiting(); }
+bool IsAchievementsExiting(const tbEnv* env) {
+    if (const auto* unlocks = dynamic_cast<const BattleUnlocksEnv*>(env)) return unlocks->IsLeaving();
+    return static_cast<const AchievementsEnv*>(env)->IsExiting();
+}
 
 tbEnv* CreateBodySwap() { return BodySwapEnv::Create(true, true); }
 

@@ -16,9 +16,11 @@
 #include "core/tbLogOnce.h"
 #include "math/tbRandom.h"
 #include "versus/BattleItemTable.h"
+#include "versus/BattleResults.h"
 #include "versus/BattleRouletteRules.h"
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleStageTable.h"
+#include "versus/BattleStoryRecord.h"
 #include "versus/BattleUnlocks.h"
 
 int32 g_battleHazards = 1;
@@ -220,9 +222,26 @@ int32 BattleSettings::GetCharacterPalette(int32 character) {
 }
 
 const BattleSettings::RivalRecord* BattleSettings::GetRivalTable(int32* count) {
-    if (count) *count = 0;
-    return nullptr;
+    // A slot per fighter: its rival comes from the story run table, and the bonus numbers pair
+    // the two rivals of each pair (one above the other).
+    static RivalRecord s_rivals[kCharacterCount];
+    static bool s_built = false;
+    if (!s_built) {
+        for (int32 c = 0; c < kCharacterCount; ++c) {
+            RivalRecord& row = s_rivals[c];
+            row.kind = c;
+            row.fighter = c;
+            row.bonus = c;
+            for (int32& candidate : row.candidates) candidate = kNoCandidate;
+            row.candidates[0] = BattleStoryRecord::GetRival(c);
+        }
+        s_built = true;
+    }
+    if (count) *count = kCharacterCount;
+    return s_rivals;
 }
+
+void BattleSettings::ClearMatchStats() { BattleResults::Reset(); }
 
 // ---- the versus set-up of the setup screen ------------------------------------------------
 

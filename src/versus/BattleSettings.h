@@ -185,8 +185,10 @@ public:
     static void SetTeamsOn(bool on) { s_teamsOn = on; }
     /// The battle palette of a fighter 0 to 19; -1 for one without and for a bad index.
     static int32 GetCharacterPalette(int32 character);
-    /// The versus mode's rival table, empty until the versus core supplies one.
+    /// The versus mode's rival table: a slot per fighter, its rival the story run's.
     static const RivalRecord* GetRivalTable(int32* count);
+    /// Zeroes every slot's match statistics (the story screen and the match call it).
+    static void ClearMatchStats();
 
     // ---- the versus set-up of the setup screen -------------------------------------------
 

@@ -92,8 +92,9 @@ tbLayerWriter StoryLayers() {
 }
 
 /// The intro: the story fighter and a second at their respawners, the first opponent's
-/// marker, and the controller on a short path over the middle.
-tbLevelWriter IntroLevel() {
+/// marker, and the controller on a short path over the middle. The game over has the same
+/// ground and markers, with its scene actor in the controller's place.
+tbLevelWriter IntroLevel(bool gameOver = false) {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", kStorySolid, kStoryBodies, tbSampleArena::WalledFloor(kStoryLeft, kStoryTop, kFloorTop)});
     std::vector<tbLevelWriter::Shape> rooms;
@@ -104,9 +105,14 @@ tbLevelWriter IntroLevel() {
     w.AddCollisionLayer({"rooms", 0, kStoryRoomShapes, rooms});
     w.AddSpline(tbSplineWriter::Build(kStoryPathName, {tbSplineWriter::Line(tbVector3(-1.6f, kStoryPathY, 0.0f),
                                                                              tbVector3(1.6f, kStoryPathY, 0.0f))}));
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
-        "battleSceneController", uint16(kControllerType), -1.6f, kStoryPathY,
-        {{"PATH", kStoryPathName}, {"TIME", "30"}, {"LEAVETIME", kIntroLeaveTime}}, 0.0f)));
+    if (gameOver) {
+        w.AddSpawnPoint(tbSampleArena::Permanent(
+            tbSamplePoints::At("battleGameOver", uint16(kGameOverType), 0.0f, kStoryPathY, {}, 0.0f)));
+    } else {
+        w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
+            "battleSceneController", uint16(kControllerType), -1.6f, kStoryPathY,
+            {{"PATH", kStoryPathName}, {"TIME", "30"}, {"LEAVETIME", kIntroLeaveTime}}, 0.0f)));
+    }
     const struct {
         const char* name;
         float x, facing;
@@ -144,7 +150,8 @@ bool Write(const std::string& folder, std::string* error) {
         const std::string path = folder + "/" + base;
         if (!IntroLevel().WriteFile(path + ".lvb", error) || !layers.WriteFile(path + ".ltb", error)) return false;
     }
-    return true;
+    const std::string over = folder + "/" + kGameOverLevel;
+    return IntroLevel(true).WriteFile(over + ".lvb", error) && layers.WriteFile(over + ".ltb", error);
 }
 
 }  // namespace tbSampleBattleCinema

@@ -29,6 +29,9 @@ constexpr const char* kIntroStepLevel = "levels/battle_cinema/intro_LeftRight";
 constexpr float kFloorTop = -8.0f;
 constexpr float kFighterX = -4.0f, kSecondFighterX = -8.0f, kOpponentX = 8.0f;
 constexpr int32 kControllerType = 440;
+/// The story's game over: the intro's ground and markers with the game-over actor.
+constexpr const char* kGameOverLevel = "levels/battle_cinema/gameover";
+constexpr int32 kGameOverType = 431;
 /// Seconds from the intro's start to the level's end.
 constexpr const char* kIntroLeaveTime = "32";
 

@@ -217,7 +217,7 @@ bool Write(const std::string& folder, std::string* error) {
            WritePak(folder, "credits_roll_ddvk.pak", {}, error) &&
            WritePak(folder, "credits_roll_zvk.pak", {}, error) &&
            WritePak(folder, "credits_roll_battle.pak", {}, error) &&
-           WritePak(folder, "battle_adventure.pak", {}, error) && WritePak(folder, "fairyGlade.pak", {}, error);
+           WritePak(folder, "fairyGlade.pak", {}, error);
 }
 
 }  // namespace tbSampleCredits

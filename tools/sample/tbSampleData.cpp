@@ -61,6 +61,7 @@
 #include "tbSamplePlayer.h"
 #include "tbSamplePrompts.h"
 #include "tbSampleAfterStage.h"
+#include "tbSampleBattleAdventure.h"
 #include "tbSampleBattleTally.h"
 #include "tbSampleCredits.h"
 #include "tbSampleFrontend.h"
@@ -216,6 +217,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleAfterStage::Write(folder, error)) return false;
     if (!tbSampleBattleTally::Write(folder, error)) return false;
     if (!tbSampleCredits::Write(folder, error)) return false;
+    if (!tbSampleBattleAdventure::Write(folder, error)) return false;
     if (!tbSampleItems::Write(folder, error)) return false;
     if (!tbSampleOptions::Write(folder, error)) return false;
     if (!tbSampleAlchemy::Write(folder, error)) return false;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 
 #include "core/tbHash.h"
@@ -751,6 +752,15 @@ std::vector<uint8> DialogueTable() {
         std::vector<std::string> cells = {row.speaker, row.branch, row.next[0], row.next[1], row.next[2], row.trigger};
         for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) cells.push_back(row.text);
         writer.AddRow(row.key, cells, &error, Hashes(cells));
+    }
+    // Each fighter's versus story opens with its line, spoken again before the rival's fight.
+    for (int32 fighter = 0; fighter < tbSampleDevScreens::kFighterCount; ++fighter) {
+        char key[40];
+        std::snprintf(key, sizeof(key), "battle_story_rival_%02d", int(fighter));
+        std::vector<std::string> cells = {tbSampleDevScreens::FighterSpeaker(fighter), "", "", "", "", ""};
+        for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language)
+            cells.push_back("My rival waits somewhere on this road.");
+        writer.AddRow(key, cells, &error, Hashes(cells));
     }
     return writer.BuildTable();
 }

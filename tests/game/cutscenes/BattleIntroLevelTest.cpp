@@ -17,6 +17,7 @@
 #include "player/Player.h"
 #include "scene/tbActor.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleStoryRecord.h"
 
 namespace BattleIntroLevelTests {
 
@@ -35,6 +36,8 @@ protected:
         BattleSettings::SetSlotComputerLevel(1, 1);
     }
     void TearDown() override {
+        // The intro leads to the story map, which starts a run.
+        BattleStoryRecord::Reset();
         BattleSettings::Reset();
         SampleGameTest::TearDown();
     }

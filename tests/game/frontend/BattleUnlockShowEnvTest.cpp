@@ -9,6 +9,7 @@
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
+#include "VersusScreenTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -42,31 +43,15 @@ TEST(BattleUnlockShowEnvTable, RaysStageLinesAndIconPlaces) {
     }
 }
 
-class BattleUnlockShowEnvTest : public SampleGameTest {
+class BattleUnlockShowEnvTest : public VersusScreenTest {
 protected:
     void SetUp() override {
-        SampleGameTest::SetUp();
-        LoadMenuAssets();
-        g_saveRecord = SaveRecord();
-        BattleSettings::Reset();
+        VersusScreenTest::SetUp();
         BattleSettings::GetOptions().noSave = true;
         BattleSettings::SetUnlockShowReturnState(GAMESTATE_BATTLE_SETUP);
     }
-    void TearDown() override {
-        g_saveRecord = SaveRecord();
-        BattleSettings::Reset();
-        SampleGameTest::TearDown();
-    }
     /// Runs until the screen reaches `state` or leaves; false when it never does.
-    bool RunTo(int32 state, int32 frames = 600) {
-        for (int32 i = 0; i < frames; ++i) {
-            BattleUnlockShowEnv* screen = CurrentScreen<BattleUnlockShowEnv>();
-            if (!screen) return false;
-            if (screen->GetState() == state) return true;
-            StepFrames(1);
-        }
-        return false;
-    }
+    static bool RunTo(int32 state, int32 frames = 600) { return RunScreenTo<BattleUnlockShowEnv>(state, frames); }
 };
 
 TEST_F(BattleUnlockShowEnvTest, EachWaitingUnlockIsPresentedOnceInCategoryOrder) {

@@ -6,12 +6,15 @@
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
+#include "VersusScreenTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/gkEnv.h"
+#include "framework/gkPauseHooks.h"
 #include "frontend/BattleUnlocksEnv.h"
 #include "frontend/UnlockCell.h"
 #include "frontend/UnlockGrid.h"
@@ -48,20 +51,7 @@ TEST(BattleUnlocksEnvTable, OrderPagesAndPlayTime) {
     }
 }
 
-class BattleUnlocksEnvTest : public SampleGameTest {
-protected:
-    void SetUp() override {
-        SampleGameTest::SetUp();
-        LoadMenuAssets();
-        g_saveRecord = SaveRecord();
-        BattleSettings::Reset();
-    }
-    void TearDown() override {
-        g_saveRecord = SaveRecord();
-        BattleSettings::Reset();
-        SampleGameTest::TearDown();
-    }
-};
+using BattleUnlocksEnvTest = VersusScreenTest;
 
 TEST_F(BattleUnlocksEnvTest, CountersAreClampedAndTheItemCounterNeedsAnItem) {
     SaveRecord& save = SaveManager::GetSaveData();
@@ -113,6 +103,28 @@ TEST_F(BattleUnlocksEnvTest, PagesWrapTheListsToggleAndALockedEntryIsDarkAndEmpt
     StepFrames(10);
     EXPECT_EQ(screen->GetPage(), 0) << "down from the last page wraps to the first";
     EXPECT_EQ(screen->GetGrid()->GetState(), UnlockGrid::kState_Shown);
+}
+
+TEST_F(BattleUnlocksEnvTest, InAVersusLevelThePauseMenusChecklistOpensTheListAndConfirmClosesIt) {
+    BattleSettings::SetSlotCharacter(0, 2);
+    Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
+    ASSERT_NE(Screen(), nullptr);
+    ASSERT_TRUE(Screen()->IsModeBattle());
+    const gkPauseHooks& hooks = gkPauseHooks::Get();
+    ASSERT_NE(hooks.createAchievements, nullptr);
+    tbEnv* list = hooks.createAchievements();
+    auto* unlocks = dynamic_cast<BattleUnlocksEnv*>(list);
+    ASSERT_NE(unlocks, nullptr) << "the versus unlocks, not the campaign checklist";
+    for (int32 i = 0; i < 30; ++i) unlocks->Update(kFrameStep);
+    EXPECT_FALSE(hooks.isAchievementsExiting(list));
+    // The pause menu updates the list in its own frame, as here.
+    m_input.Key(kConfirmKey, true);
+    m_input.Frame(kFrameStep);
+    unlocks->Update(kFrameStep);
+    m_input.Key(kConfirmKey, false);
+    EXPECT_TRUE(hooks.isAchievementsExiting(list));
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_GAMEOVER) << "closing it in game changes no state";
+    delete list;
 }
 
 }  // namespace

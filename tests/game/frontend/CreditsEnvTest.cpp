@@ -28,7 +28,8 @@
 #include "scene/tbActor.h"
 #include "system/tbAchievements.h"
 #include "text/tbTextComponent.h"
-#include "versus/BattleArcadeRecord.h"
+#include "versus/BattleStoryRecord.h"
+#include "versus/BattleUnlocks.h"
 
 namespace CreditsEnvTests {
 
@@ -72,7 +73,7 @@ bool Contains(const std::vector<RollText>& texts, const std::string& part) {
 class CreditsEnvTest : public SampleGameTest {
 protected:
     void TearDown() override {
-        BattleArcadeRecord::Reset();
+        BattleStoryRecord::Reset();
         SampleGameTest::TearDown();
     }
     void Frames(int32 frames, f32 step = kStep) {
@@ -200,6 +201,19 @@ TEST(CreditsStatsTable, ArcadeRewardsByCharacterAndDifficulty) {
             EXPECT_EQ(record.uBattleArcadeBestTimes[c.character], c.bestAfter);
         }
     }
+    // The unlocks go to the game's save: the fighter's reward always, the flawless-run reward
+    // only when no life was lost, the hard one only at difficulty 2.
+    const struct { int32 character, difficulty; bool lost; bool flawless, hard; } unlocks[] = {
+        {10, 1, true, false, false}, {10, 1, false, true, false}, {10, 2, true, false, true}};
+    for (const auto& c : unlocks) {
+        g_saveRecord = SaveRecord();
+        SaveRecord record = {};
+        ASSERT_TRUE(CreditsStats::GiveArcadeRewards(record, c.character, c.difficulty, 100.0f, c.lost));
+        EXPECT_TRUE(BattleUnlocks::IsEntryUnlocked(CreditsStats::GetArcadeReward(c.character)));
+        EXPECT_EQ(BattleUnlocks::IsEntryUnlocked(5), c.flawless) << c.difficulty << c.lost;
+        EXPECT_EQ(BattleUnlocks::IsEntryUnlocked(47), c.hard) << c.difficulty << c.lost;
+    }
+    g_saveRecord = SaveRecord();
     EXPECT_EQ(CreditsStats::GetArcadeReward(0), 36);
     EXPECT_EQ(CreditsStats::GetArcadeReward(19), 49);
     EXPECT_EQ(CreditsStats::GetArcadeReward(20), -1);
@@ -469,10 +483,10 @@ TEST_F(CreditsEnvTest, VersusSkippedBeforeTheGlassBreaksStillRewardsOnce) {
     tbFileSettings settings;
     settings.SetInt("c_display", 1);
     ASSERT_EQ(settings.Write("devmenu.bin", tbFileReader::kMode_WriteSave, false), tbFileSettings::kWrite_Ok);
-    BattleArcadeRecord::s_character = 4;
-    BattleArcadeRecord::s_difficulty = 2;
-    BattleArcadeRecord::GetStage(0)->seconds = 100.0f;
-    BattleArcadeRecord::GetStage(9)->seconds = 25.5f;
+    BattleStoryRecord::s_character = 4;
+    BattleStoryRecord::s_difficulty = 2;
+    BattleStoryRecord::GetStage(0)->seconds = 100.0f;
+    BattleStoryRecord::GetStage(8)->seconds = 25.5f;
     SaveRecord& record = SaveManager::GetSaveData();
     record.uBattleArcadeCharsClearedHard = 0;
     record.uBattleArcadeBestTimes[4] = 0.0f;
@@ -496,6 +510,9 @@ TEST_F(CreditsEnvTest, VersusSkippedBeforeTheGlassBreaksStillRewardsOnce) {
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_STORY_OUTRO);
     EXPECT_EQ(record.uBattleArcadeCharsClearedHard, 1u << 4);
     EXPECT_FLOAT_EQ(record.uBattleArcadeBestTimes[4], 125.5f);
+    EXPECT_TRUE(BattleUnlocks::IsEntryUnlocked(CreditsStats::GetArcadeReward(4)));
+    EXPECT_TRUE(BattleUnlocks::IsEntryUnlocked(5)) << "no life was lost on the run";
+    EXPECT_TRUE(BattleUnlocks::IsEntryUnlocked(47)) << "the hard difficulty";
     settings.SetInt("c_display", 0);
     settings.Write("devmenu.bin", tbFileReader::kMode_WriteSave, false);
 }

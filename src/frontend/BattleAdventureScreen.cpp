@@ -1,0 +1,781 @@
+#include "frontend/BattleAdventureScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "framework/AssetManager.h"
+#include "framework/ControllerLight.h"
+#include "framework/DialogueManager.h"
+#include "framework/Game.h"
+#include "framework/GameStateTable.h"
+#include "framework/MenuAnim.h"
+#include "framework/MenuSound.h"
+#include "framework/PaletteManager.h"
+#include "frontend/BattleArcadeBigAnim.h"
+#include "frontend/BattleRoundDisplay.h"
+#include "frontend/BattleSetupMenuEnv.h"
+#include "frontend/FrontendMusic.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "player/HudText.h"
+#include "render/tbRenderPass.h"
+#include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
+#include "versus/BattleCharacterTable.h"
+#include "versus/BattleResults.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleStageTable.h"
+#include "versus/BattleStoryRecord.h"
+
+namespace {
+
+constexpr const char* kAdventureFont = "fonts/pressStart_8.fnt";
+constexpr const char* kAdventureStrings = "loctext/menus.stb";
+constexpr const char* kAdventurePak = "battle_adventure.pak";
+constexpr const char* kAdventureTargetPak = "battle_target.pak";
+constexpr const char* kAdventureMap = "menus/battleProgressionMap.anb";
+constexpr const char* kAdventureBorders = "menus/battleProgressionBorders.anb";
+constexpr const char* kAdventureVsBackground = "menus/battleVSBG.anb";
+constexpr const char* kAdventureBoss = "menus/deathTally.anb";
+constexpr const char* kAdventurePlates = "menus/battleLevelSelect.anb";
+constexpr const char* kAdventurePreviews = "menus/battleLevelSelectPreviews.anb";
+constexpr const char* kAdventureMapSequences[3] = {"idle", "idle2", "idle3"};
+constexpr const char* kAdventureSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
+constexpr uint32 kAdventureWhite = 0xFFFFFFFFu;
+constexpr int32 kAdventureMapMusic = 848;
+constexpr int32 kAdventureFinalPalette = 1138;
+constexpr int32 kAdventureNoOpponentPalette = 996;
+constexpr int32 kAdventureLatePalette = 997;
+constexpr f32 kAdventureMarkerY = 7.5f;
+constexpr f32 kAdventureMarkerZ = -10.3f;
+constexpr f32 kAdventureClearedZ = -9.0f;
+constexpr f32 kAdventureSpacing = 4.0f;
+constexpr f32 kAdventurePlateSlide = 15.0f;
+constexpr f32 kAdventureBigAnimX = 12.0f;
+constexpr f32 kAdventureLifeSpacing = 1.6f;
+
+// The VS formations of sides up to eight: distance from the centre, height, depth offset.
+constexpr BattleAdventureScreen::FormationPlace kAdventureFormations[8][8] = {
+    {{13.5f, 0.0f, 0.0f}},
+    {{12.5f, -5.5f, 0.0f}, {15.5f, 1.0f, 0.1f}},
+    {{12.0f, -6.0f, 0.0f}, {16.5f, -2.0f, 0.1f}, {11.5f, 2.0f, 0.2f}},
+    {{12.0f, -7.0f, 0.0f}, {16.5f, -3.5f, 0.1f}, {12.5f, -1.0f, 0.2f}, {16.5f, 2.5f, 0.3f}},
+    {{11.5f, -8.0f, 0.0f}, {16.5f, -5.5f, 0.1f}, {12.5f, -3.0f, 0.2f}, {16.5f, 0.0f, 0.3f}, {12.0f, 2.5f, 0.4f}},
+    {{11.5f, -8.0f, 0.0f},
+     {17.0f, -5.5f, 0.1f},
+     {11.5f, -3.0f, 0.2f},
+     {16.5f, -1.0f, 0.3f},
+     {12.0f, 1.0f, 0.4f},
+     {14.5f, 3.0f, 0.5f}},
+    {{11.5f, -8.0f, 0.0f},
+     {17.0f, -5.5f, 0.1f},
+     {11.5f, -3.0f, 0.2f},
+     {16.5f, -1.0f, 0.3f},
+     {12.0f, 1.0f, 0.4f},
+     {17.0f, 3.0f, 0.5f},
+     {11.5f, 4.0f, 0.6f}},
+    {{11.5f, -8.0f, 0.0f},
+     {17.0f, -6.0f, 0.1f},
+     {11.5f, -4.0f, 0.2f},
+     {16.5f, -2.0f, 0.3f},
+     {12.0f, 0.0f, 0.4f},
+     {17.0f, 1.5f, 0.5f},
+     {11.5f, 3.0f, 0.6f},
+     {14.5f, 4.5f, 0.7f}},
+};
+
+// The rival scene's music by the player's fighter.
+constexpr int32 kAdventureThemes[BattleStoryRecord::kFighterCount] = {17,  537, 759, 750, 55,  49,  18,
+                                                                      31,  26,  40,  35,  14,  67,  749,
+                                                                      6,   753, 665, 749, 42,  537};
+
+bool AdventureFighter(int32 c) { return c >= 0 && c < BattleStoryRecord::kFighterCount; }
+
+bool AdventureFreshFrom(int32 previous) {
+    return previous == GAMESTATE_BATTLE_SETUP || previous == GAMESTATE_BATTLE_STORY_INTRO ||
+           previous == GAMESTATE_BATTLE_STORYCHAR_INTRO || previous == GAMESTATE_DEVINIT;
+}
+
+}  // namespace
+
+// --- Tables ------------------------------------------------------------------------------------
+
+BattleAdventureScreen::FormationPlace BattleAdventureScreen::GetFormation(int32 n, int32 k) {
+    if (n < 1 || k < 0 || k >= n) return {0.0f, 0.0f, 0.0f};
+    if (n <= 8) return kAdventureFormations[n - 1][k];
+    const int32 c = k % 3;
+    const f32 d = 12.0f + f32((k + 2 * (k / 3)) % 3) * 0.3f * 7.4f - 1.11f;
+    f32 y = f32(c) * 4.5f - 2.25f - 3.7f;
+    if (c == 2) y -= 1.0f;
+    return {d, y, f32(c) + 0.001f * f32(k) - 1.0f};
+}
+
+int32 BattleAdventureScreen::GetTheme(int32 character) {
+    return AdventureFighter(character) ? kAdventureThemes[character] : kDefaultTheme;
+}
+
+int32 BattleAdventureScreen::GetMapPalette(bool rivalScene) {
+    const int32 index = BattleStoryRecord::s_stageIndex;
+    const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
+    if (rivalScene && stage && stage->sceneFlag && AdventureFighter(BattleStoryRecord::s_rival))
+        return BattleSettings::GetCharacterPalette(BattleStoryRecord::s_rival);
+    if (index >= BattleStoryRecord::kPastLastStage) return kAdventureFinalPalette;
+    if (!stage || stage->opponent < 0) return kAdventureNoOpponentPalette;
+    if (index > 7) return kAdventureLatePalette;
+    const int32 palette = BattleSettings::GetCharacterPalette(stage->opponent);
+    return palette >= 0 ? palette : kAdventureNoOpponentPalette;
+}
+
+tbVector3 BattleAdventureScreen::GetMarkerPlace(int32 i) {
+    return tbVector3((f32(i) + 1.0f - 4.5f) * kAdventureSpacing, kAdventureMarkerY, kAdventureMarkerZ);
+}
+
+f32 BattleAdventureScreen::GetFigureX(int32 p, int32 k, int32 n) {
+    return (f32(p) - 4.5f) * kAdventureSpacing - (f32(k) - f32(n - 1) * 0.5f);
+}
+
+// --- Construction ------------------------------------------------------------------------------
+
+BattleAdventureScreen::BattleAdventureScreen() {
+    tbRenderPass::SetScreenClearColor(0xFF000000u);
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    dialogue.LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
+    dialogue.Stop();
+    if (AssetManager::Exists()) {
+        AssetManager::GetInstance()->LoadPak(kAdventurePak, AssetManager::kPakGroup_Level);
+        AssetManager::GetInstance()->LoadPak(kAdventureTargetPak, AssetManager::kPakGroup_Level);
+    }
+    HudText::LoadStrings(m_strings, kAdventureStrings, tbPlatform::GetInstance().GetLanguage());
+    AddComponent(&m_sound, false);
+    FrontendMusic::Play(kAdventureMapMusic);
+
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    for (int32 i = 0; i < kHumanMax; ++i) {
+        const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
+        BattleStoryRecord::s_humans[i].character = slot ? slot->character : -1;
+        BattleStoryRecord::s_humans[i].computer = slot && slot->computerLevel > 0;
+    }
+
+    const int32 previous = tbGameFlow::GetPreviousState();
+    m_fresh = AdventureFreshFrom(previous);
+    if (m_fresh) {
+        // From the character intro the run was already set up, unless nothing set it up.
+        if (previous != GAMESTATE_BATTLE_STORYCHAR_INTRO || !BattleStoryRecord::IsRunning()) {
+            const int32 lead = BattleSettings::GetFirstHumanSlot();
+            const BattleSettings::Slot* slot = BattleSettings::GetSlot(lead);
+            BattleStoryRecord::StartRun(slot && slot->character >= 0 ? slot->character : 0,
+                                        BattleSettings::GetOptions().storyDifficulty);
+        }
+    } else {
+        bool won[kHumanMax];
+        uint32 deaths = 0, kos = 0;
+        f32 seconds = 0.0f;
+        for (int32 i = 0; i < kHumanMax; ++i) {
+            won[i] = BattleSettings::HasSlotWon(i);
+            if (const BattleResults::Record* r = BattleResults::Get(i, true)) {
+                deaths += uint32(std::max(r->deaths, 0));
+                kos += uint32(std::max(r->kos, 0));
+                seconds = std::max(seconds, r->runTime);
+            }
+        }
+        BattleStoryRecord::RecordResult(won, deaths, kos, seconds);
+        BattleSettings::ClearMatchStats();
+        BattleStoryRecord::s_stageIndex = std::clamp(BattleStoryRecord::s_stageIndex, 0, kMarkerCount - 1);
+        BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::s_stageIndex);
+        if (stage && !stage->prepared) BattleStoryRecord::PrepareStage(BattleStoryRecord::s_stageIndex);
+    }
+
+    for (int32 i = 0; i < kHumanMax; ++i) {
+        const BattleStoryRecord::Human& human = BattleStoryRecord::s_humans[i];
+        if (human.character < 0 || human.computer) continue;
+        if (m_leadSlot < 0) m_leadSlot = i;
+        m_humanSlots[m_humanCount++] = i;
+        if (human.wonLast && !m_fresh) m_won = true;
+    }
+
+    const int32 variant = std::clamp(BattleStoryRecord::s_mapVariant, 0, 2);
+    m_map = MakeSprite(kAdventureMap, kAdventureMapSequences[variant], tbVector3(-20.0f, 5.8f, -8.0f), true);
+    m_border = MakeSprite(kAdventureBorders, "mapBorder", tbVector3(-20.0f, 5.8f, -8.05f), true);
+    MenuAnim::SetPalette(m_border, BattleSetupMenuEnv::GetKindPalette(BattleSettings::kKind_Story));
+    const f32 depths[3] = {19.9f, 19.8f, 20.0f};
+    for (int32 i = 0; i < 3; ++i) {
+        m_vsBackground[i] = MakeSprite(kAdventureVsBackground, "Default", tbVector3(0.0f, 0.0f, -depths[i]), false);
+    }
+
+    BuildMarkers();
+    BuildFigures(m_fresh ? 0 : std::min(BattleStoryRecord::s_stageIndex + 1, kMarkerCount));
+
+    m_livesPlate = MakeSprite(kAdventurePlates, "namePlate", tbVector3(0.0f, -2.0f, -10.0f), true);
+    m_livesTitle = MakeText(tbVector3(0.0f, -1.2f, -9.9f));
+    m_livesTitle->SetText(String("battle_roulette_go"));
+    m_livesCount = MakeText(tbVector3(0.0f, -2.0f, -9.9f));
+    for (tbAnimComponent*& icon : m_lifeIcons) icon = MakeSprite(kAdventureBoss, "boss", tbVector3(), false);
+    m_livesFrom = m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
+    UpdateLives();
+
+    m_stageName = MakeText(tbVector3(14.0f, -8.0f, -9.9f));
+    m_preview = MakeSprite(kAdventurePreviews, "colosseum3Platforms", tbVector3(14.0f, -3.0f, -10.0f), false);
+    m_sizeIndicator = MakeSprite(kAdventurePlates, kAdventureSizeIndicators[0], tbVector3(14.0f, -5.5f, -9.9f), false);
+
+    BuildLineUp();
+    m_round = new BattleRoundDisplay(&m_strings);
+    AddComponent(m_round, true);
+    ShowStage();
+    ApplyMapPalette(m_fresh ? kFreshPalette : GetMapPalette(false));
+    const char* intro = BattleStoryRecord::GetDialogueKey();
+    // A key the tables lack starts nothing.
+    if (m_fresh && intro && *intro) dialogue.ShowDialogue(intro, false, false);
+    if (tbInput::Exists()) tbInput::SetSinglePlayerMode();
+    SetState(kState_Pause);
+}
+
+BattleAdventureScreen::~BattleAdventureScreen() {
+    if (AssetManager::Exists()) {
+        AssetManager::GetInstance()->UnloadPak(kAdventureTargetPak);
+        AssetManager::GetInstance()->UnloadPak(kAdventurePak);
+    }
+    m_strings.Release();
+}
+
+const char* BattleAdventureScreen::String(const char* key) const { return HudText::Lookup(m_strings, key); }
+
+tbAnimComponent* BattleAdventureScreen::MakeSprite(const char* bundle, const char* sequence, const tbVector3& at,
+                                                  bool visible) {
+    tbAnimComponent* sprite = MenuAnim::Make(&passMenu, bundle, sequence, tbVector3());
+    sprite->SetOffset(at);
+    sprite->SetVisible(visible);
+    AddComponent(sprite, true);
+    return sprite;
+}
+
+tbTextComponent* BattleAdventureScreen::MakeText(const tbVector3& at) {
+    tbTextComponent* text = HudText::Make(this, kAdventureFont, "", kAdventureWhite, true);
+    text->SetAlignFlags(10);
+    text->SetSpacing(0.3f);
+    text->SetPosition(at);
+    return text;
+}
+
+void BattleAdventureScreen::BuildMarkers() {
+    for (int32 i = 0; i < kMarkerCount; ++i) {
+        const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(i);
+        const int32 shown = stage && stage->opponent >= 0 ? stage->opponent : BattleStoryRecord::s_boss;
+        tbVector3 at = GetMarkerPlace(i);
+        const bool cleared = i < BattleStoryRecord::s_stageIndex && i < BattleStoryRecord::kBossStage;
+        const char* bundle = nullptr;
+        const char* sequence = "idle";
+        if (cleared) {
+            bundle = kAdventureMap;
+            at.z = kAdventureClearedZ;
+        } else if (i == BattleStoryRecord::kBossStage) {
+            bundle = kAdventureBoss;
+            sequence = "boss";
+            at.x -= 1.4f;
+            at.z += 1.0f;
+        } else if (AdventureFighter(shown)) {
+            bundle = BattleCharacterTable::GetEntryCell(shown, BattleCharacterTable::kPortraitColumn);
+        }
+        m_markers[i] = MakeSprite(bundle, sequence, at, bundle != nullptr);
+        if (!cleared && AdventureFighter(shown)) MenuAnim::SetPalette(m_markers[i], BattleSettings::GetCharacterPalette(shown));
+    }
+}
+
+void BattleAdventureScreen::BuildFigures(int32 p) {
+    for (int32 k = 0; k < m_humanCount; ++k) {
+        const int32 slot = m_humanSlots[k];
+        const int32 character = BattleStoryRecord::s_humans[slot].character;
+        const char* bundle = BattleCharacterTable::GetEntryCell(character, BattleCharacterTable::kPortraitColumn);
+        m_figures[k] = MakeSprite(bundle, "idle",
+                                  tbVector3(GetFigureX(p, k, m_humanCount), kAdventureMarkerY, k == 0 ? -10.2f : -10.1f),
+                                  true);
+        MenuAnim::SetPalette(m_figures[k], BattleSettings::GetTeamPalette(slot));
+    }
+}
+
+// --- The VS line-up ----------------------------------------------------------------------------
+
+void BattleAdventureScreen::ClearLineUp() {
+    for (Participant& p : m_participants) {
+        for (tbComponent* c : {static_cast<tbComponent*>(p.plate), static_cast<tbComponent*>(p.name),
+                               static_cast<tbComponent*>(p.label), static_cast<tbComponent*>(p.big)}) {
+            if (!c) continue;
+            RemoveComponent(c);
+            delete c;
+        }
+    }
+    m_participants.clear();
+}
+
+void BattleAdventureScreen::AddParticipant(int32 character, int32 side, int32 slot, bool ally) {
+    Participant p;
+    p.character = character;
+    p.side = side;
+    p.slot = slot;
+    p.ally = ally;
+    const char* name = AdventureFighter(character) ? BattleSettings::GetCharacterName(character) : nullptr;
+    // Names too long for the plate in some languages: a shorter form, or a break at the hyphen.
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    if (character == 11 && (language == 1 || language == 2)) name = String("hesmalin_prompt_trunc");
+    if (character == 15 && language == 3) name = String("nalket_prompt_trunc");
+    char broken[96] = "";
+    if (character == 3 && language == 7 && name) {
+        const char* hyphen = std::strchr(name, '-');
+        if (hyphen) {
+            std::snprintf(broken, sizeof(broken), "%.*s\n%s", int(hyphen - name + 1), name, hyphen + 1);
+            name = broken;
+        }
+    }
+    const bool named = slot >= 0 || name != nullptr;
+    const tbVector3 at(-f32(side) * kAdventurePlateSlide, -8.0f, -9.5f);
+    p.plate = MakeSprite(kAdventurePlates, named ? "namePlate" : "namePlateBlank", at, true);
+    p.name = MakeText(at);
+    p.name->SetText(name ? name : "");
+    p.label = MakeText(at + tbVector3(0.0f, 1.2f, 0.0f));
+    if (slot >= 0) {
+        char text[32];
+        std::snprintf(text, sizeof(text), String("menu_player_short"), slot + 1);
+        p.label->SetText(text);
+        p.label->SetColor(BattleSettings::GetPlayerColor2(slot));
+    }
+    p.from = p.to = at;
+    if (AdventureFighter(character)) {
+        p.big = new BattleArcadeBigAnim(-f32(side) * kAdventureBigAnimX, 0.0f, 5.0f, side,
+                                        int32(m_participants.size()));
+        p.big->SetAnimation(BattleCharacterTable::GetEntryCell(character, BattleCharacterTable::kPortraitColumn), side);
+        MenuAnim::SetPalette(p.big->GetAnim(), BattleSettings::GetCharacterPalette(character));
+        AddComponent(p.big, true);
+    }
+    m_participants.push_back(p);
+}
+
+void BattleAdventureScreen::BuildLineUp() {
+    ClearLineUp();
+    m_participants.reserve(size_t(m_humanCount) + 1 + BattleStoryRecord::kExtraMax);
+    for (int32 k = 0; k < m_humanCount; ++k)
+        AddParticipant(BattleStoryRecord::s_humans[m_humanSlots[k]].character, 1, m_humanSlots[k], false);
+    const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
+    if (!stage) return;
+    // With neither a main opponent nor a boss the plate stays blank and no figure is drawn.
+    AddParticipant(stage->opponent >= 0 ? stage->opponent : BattleStoryRecord::s_boss, -1, -1, false);
+    for (int32 e = 0; e < stage->extraCount; ++e) {
+        if (!stage->extras[e].ally) AddParticipant(stage->extras[e].character, -1, -1, false);
+    }
+    for (int32 e = 0; e < stage->extraCount; ++e) {
+        if (stage->extras[e].ally) AddParticipant(stage->extras[e].character, 1, -1, true);
+    }
+    if (m_leadSlot >= 0 && !m_participants.empty()) {
+        char text[32];
+        std::snprintf(text, sizeof(text), String("battle_story_lives"), BattleStoryRecord::s_lives);
+        m_participants.front().name->SetText(text);
+    }
+}
+
+BattleAdventureScreen::Participant* BattleAdventureScreen::FirstOpponent() {
+    for (Participant& p : m_participants) {
+        if (p.side < 0) return &p;
+    }
+    return nullptr;
+}
+
+void BattleAdventureScreen::PlaceFormations() {
+    int32 sideCount[2] = {0, 0};
+    for (const Participant& p : m_participants) ++sideCount[p.side > 0 ? 0 : 1];
+    int32 sideIndex[2] = {0, 0};
+    for (Participant& p : m_participants) {
+        const int32 s = p.side > 0 ? 0 : 1;
+        const int32 n = sideCount[s];
+        const int32 k = sideIndex[s]++;
+        if (!p.big) continue;
+        const FormationPlace place = GetFormation(n, k);
+        p.big->SetHome(tbVector3(-f32(p.side) * place.distance, place.height, 5.0f + place.depth));
+        p.big->SetFollower(n >= 2 && k >= 1);
+    }
+}
+
+void BattleAdventureScreen::SlidePlates(bool in, int32 side, bool firstOpponentOnly) {
+    int32 row[2] = {0, 0};
+    Participant* first = FirstOpponent();
+    for (Participant& p : m_participants) {
+        const int32 s = p.side > 0 ? 0 : 1;
+        const int32 r = row[s]++;
+        if (side != 0 && p.side != side) continue;
+        if (firstOpponentOnly && &p != first) continue;
+        p.from = p.plate->GetOffset();
+        const f32 home = -f32(p.side) * 9.0f;
+        p.to = tbVector3(in ? home : -f32(p.side) * kAdventurePlateSlide * 2.0f, -8.0f - f32(r) * 2.4f, -9.5f);
+        p.tween.Start(kTweenCurve_InOutExpo, 0.5f);
+        p.moving = true;
+    }
+}
+
+void BattleAdventureScreen::UpdatePlates(f32 dt) {
+    for (Participant& p : m_participants) {
+        if (p.moving) {
+            p.tween.Update(dt);
+            p.plate->SetOffset(p.from + (p.to - p.from) * p.tween.m_value);
+            if (p.tween.IsDone()) p.moving = false;
+        }
+        const tbVector3 at = p.plate->GetOffset();
+        p.name->SetPosition(at + tbVector3(0.0f, 0.0f, 0.1f));
+        p.label->SetPosition(at + tbVector3(0.0f, 1.2f, 0.1f));
+    }
+}
+
+bool BattleAdventureScreen::PlatesEntered() const {
+    for (const Participant& p : m_participants) {
+        if (p.moving) return false;
+    }
+    return true;
+}
+
+// --- Lives, palette, stage ---------------------------------------------------------------------
+
+int32 BattleAdventureScreen::GetLifeIconsShown() const {
+    int32 shown = 0;
+    for (const tbAnimComponent* icon : m_lifeIcons) shown += icon && icon->IsVisible() ? 1 : 0;
+    return shown;
+}
+
+void BattleAdventureScreen::UpdateLives() {
+    char text[32];
+    std::snprintf(text, sizeof(text), String("battle_story_attempts"), BattleStoryRecord::s_lives);
+    m_livesCount->SetText(text);
+    const int32 shown = std::clamp(BattleStoryRecord::s_lives, 0, kLifeIconMax);
+    const tbVector3 plate = m_livesPlate->GetOffset();
+    const f32 below = Game::IsCjkLanguage() ? 0.9f : 0.6f;
+    for (int32 i = 0; i < kLifeIconMax; ++i) {
+        const f32 x = (f32(i) - f32(shown - 1) * 0.5f) * kAdventureLifeSpacing;
+        m_lifeIcons[i]->SetOffset(plate + tbVector3(x, -below - 1.0f, 0.1f));
+        m_lifeIcons[i]->SetVisible(i < shown);
+    }
+}
+
+void BattleAdventureScreen::ApplyMapPalette(int32 palette) {
+    m_mapPalette = palette;
+    for (tbAnimComponent* anim : {m_map, m_border, m_vsBackground[0], m_vsBackground[1], m_vsBackground[2]})
+        MenuAnim::SetPalette(anim, palette);
+    for (Participant& p : m_participants) MenuAnim::SetPalette(p.plate, palette);
+    if (tbInput::Exists() && PaletteManager::Exists())
+        ControllerLight::SetColorAll(PaletteManager::GetInstance()->GetColor(palette, 1), ControllerLight::kPriority_Normal);
+}
+
+void BattleAdventureScreen::ShowStage() {
+    const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
+    const BattleStage& arena = BattleStageTable::GetStage(stage ? stage->arena : 0);
+    char line[128];
+    std::snprintf(line, sizeof(line), String("map_stage_display"), arena.nameKey ? String(arena.nameKey) : "");
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    if (language >= 9 && language <= 11) {
+        for (char* c = line; *c; ++c) {
+            if (*c == '\n') *c = ' ';
+        }
+    }
+    m_stageName->SetText(line);
+    if (arena.previewAnim && m_preview->CanPlaySequence(arena.previewAnim))
+        m_preview->PlaySequence(arena.previewAnim, -1, 1.0f, true);
+    const int32 size = std::clamp(arena.sizeClass, 0, 2);
+    if (m_sizeIndicator->CanPlaySequence(kAdventureSizeIndicators[size]))
+        m_sizeIndicator->PlaySequence(kAdventureSizeIndicators[size], -1, 1.0f, true);
+    m_sizeIndicator->SetVisible(arena.state != GAMESTATE_BLANK);
+}
+
+int32 BattleAdventureScreen::GetArenaState() const {
+    const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
+    return BattleStageTable::GetStage(stage ? stage->arena : 0).state;
+}
+
+// --- Figures -----------------------------------------------------------------------------------
+
+void BattleAdventureScreen::StartWalk(f32 step, uint32 curve, f32 seconds) {
+    for (int32 k = 0; k < m_humanCount; ++k) {
+        m_walkFrom[k] = m_figures[k]->GetOffset().x;
+        m_walkTo[k] = m_walkFrom[k] + step;
+    }
+    m_walkTween.Start(curve, seconds);
+    m_walking = true;
+}
+
+void BattleAdventureScreen::UpdateWalk(f32 dt) {
+    if (!m_walking) return;
+    m_walkTween.Update(dt);
+    for (int32 k = 0; k < m_humanCount; ++k) {
+        tbVector3 at = m_figures[k]->GetOffset();
+        at.x = m_walkFrom[k] + (m_walkTo[k] - m_walkFrom[k]) * m_walkTween.m_value;
+        m_figures[k]->SetOffset(at);
+    }
+    if (m_walkTween.IsDone()) m_walking = false;
+}
+
+// --- Input -------------------------------------------------------------------------------------
+
+bool BattleAdventureScreen::ConfirmPressed() const {
+    if (!tbInput::Exists()) return false;
+    for (int32 k = 0; k < m_humanCount; ++k) {
+        const tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
+        if (c && Game::IsConfirmPressed(c, true, false, false)) return true;
+    }
+    return false;
+}
+
+bool BattleAdventureScreen::SelectPressed() const {
+    if (!tbInput::Exists()) return false;
+    for (int32 k = 0; k < m_humanCount; ++k) {
+        const tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
+        if (c && c->ActionPressed("select") != 0.0f) return true;
+    }
+    return false;
+}
+
+void BattleAdventureScreen::ApplyBattleData() {
+    // The coming fight's opponents, in line-up order, for the battle to bring on.
+    BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+    *group = BattleSettings::OpponentGroup();
+    for (const Participant& p : m_participants) {
+        if (p.slot >= 0 || !AdventureFighter(p.character) || group->count >= BattleSettings::kLineUpGroupMax) continue;
+        group->entries[group->count++].character = p.character;
+    }
+}
+
+// --- States ------------------------------------------------------------------------------------
+
+void BattleAdventureScreen::EnterState(int32 state) {
+    m_state = state;
+    m_stateTime = 0.0f;
+    switch (state) {
+        case kState_Pause:
+            if (!m_fresh) {
+                SlidePlates(false, 0, false);
+                for (Participant& p : m_participants) {
+                    if (p.big) p.big->Return(true);
+                }
+            }
+            break;
+        case kState_Lives:
+            MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
+            MenuSound::Play(m_sound, 163, MenuSound::kScene_Game);
+            SlidePlates(true, 1, false);
+            for (Participant& p : m_participants) {
+                if (p.side > 0 && p.big) p.big->Enter(true);
+            }
+            m_livesFrom = m_livesPlate->GetOffset();
+            m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
+            m_livesTween.Start(kTweenCurve_InQuad, 0.9f);
+            break;
+        case kState_Walk:
+            for (Participant& p : m_participants) {
+                if (p.side > 0 && p.big) p.big->Drift();
+            }
+            MenuSound::Play(m_sound, 259, MenuSound::kScene_Game);
+            MenuSound::Play(m_sound, 822, MenuSound::kScene_Game);
+            StartWalk(kAdventureSpacing, kTweenCurve_InQuad, 1.0f);
+            break;
+        case kState_Arrive: {
+            MenuSound::Play(m_sound, 326, MenuSound::kScene_Game);
+            MenuSound::Play(m_sound, 243, MenuSound::kScene_Game);
+            MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
+            const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
+            m_rivalScene = m_won && BattleStoryRecord::s_stageIndex == BattleStoryRecord::kRivalStage && stage &&
+                           ((stage->opponent >= 0 && stage->opponent == BattleStoryRecord::s_rival) || stage->sceneFlag);
+            ApplyMapPalette(GetMapPalette(m_rivalScene));
+            if (Participant* first = FirstOpponent()) {
+                if (first->big) first->big->Enter(false);
+            }
+            SlidePlates(true, -1, true);
+            break;
+        }
+        case kState_Final: SlidePlates(false, 0, false); break;
+        case kState_Won:
+            if (Participant* first = FirstOpponent()) {
+                if (first->big) first->big->SetState(BattleArcadeBigAnim::kState_KnockedOff);
+            }
+            for (Participant& p : m_participants) {
+                if (p.side > 0 && p.big) p.big->SetState(BattleArcadeBigAnim::kState_StepBack);
+            }
+            MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
+            break;
+        case kState_Lost:
+            if (Participant* first = FirstOpponent()) {
+                if (first->big) first->big->SetState(BattleArcadeBigAnim::kState_StepBack);
+            }
+            for (Participant& p : m_participants) {
+                if (p.side > 0 && p.big) p.big->SetState(BattleArcadeBigAnim::kState_KnockedOff);
+            }
+            MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
+            m_livesFrom = m_livesPlate->GetOffset() - tbVector3(0.0f, 15.0f, 0.0f);
+            m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
+            m_livesTween.Start(kTweenCurve_OutQuad, 0.4f);
+            StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f);
+            break;
+        case kState_RivalScene: m_dialogueStarted = false; break;
+        case kState_Versus: {
+            PlaceFormations();
+            bool firstOpponent = true;
+            for (Participant& p : m_participants) {
+                if (!p.big) continue;
+                if (p.side > 0 || firstOpponent) {
+                    p.big->Return(false);
+                } else {
+                    p.big->Enter(false);
+                }
+                if (p.side < 0) firstOpponent = false;
+            }
+            SlidePlates(true, 0, false);
+            m_preview->SetVisible(true);
+            for (tbAnimComponent* bg : m_vsBackground) bg->SetVisible(true);
+            if (m_vsBackground[0]->CanPlaySequence("VS")) m_vsBackground[0]->PlaySequence("VS", -1, 1.0f, false);
+            break;
+        }
+        case kState_Jump:
+            for (Participant& p : m_participants) {
+                if (p.big) p.big->Jump(p.big->IsFollower() ? p.big->GetHome().y : 0.0f);
+            }
+            SlidePlates(false, 0, false);
+            m_round->Hide();
+            FrontendMusic::StopAll();
+            MenuSound::Play(m_sound, 75, MenuSound::kScene_Game);
+            MenuSound::Play(m_sound, 850, MenuSound::kScene_Game);
+            break;
+        case kState_Launch:
+            MenuSound::Play(m_sound, 380, MenuSound::kScene_Game);
+            MenuSound::Play(m_sound, 151, MenuSound::kScene_Game);
+            m_map->SetVisible(false);
+            ApplyBattleData();
+            if (tbInput::Exists()) ControllerLight::SetColorAll(kAdventureWhite, ControllerLight::kPriority_Normal);
+            break;
+        default: break;
+    }
+}
+
+void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
+    const auto passed = [&](f32 at) { return before < at && t >= at; };
+    switch (m_state) {
+        case kState_Pause:
+            if (t >= (m_fresh ? 0.5f : 0.0f)) SetState(m_fresh ? kState_Lives : (m_won ? kState_Won : kState_Lost));
+            break;
+        case kState_Lives:
+            if (t >= 0.9f) SetState(kState_Walk);
+            break;
+        case kState_Walk:
+            if (passed(0.8f)) m_sound.Stop(259, false);
+            if (!m_walking) SetState(BattleStoryRecord::s_stageIndex < BattleStoryRecord::kBossStage ? kState_Arrive : kState_Final);
+            break;
+        case kState_Arrive:
+            if (passed(0.2f)) {
+                if (!m_rivalScene) {
+                    m_round->Show(BattleStoryRecord::s_stageIndex, 0);
+                } else {
+                    FrontendMusic::StopAll();
+                    FrontendMusic::Play(GetTheme(BattleStoryRecord::s_character));
+                }
+                for (Participant& p : m_participants) {
+                    if (p.side > 0 && p.big) p.big->Return(false);
+                }
+                MenuSound::Play(m_sound, 134, MenuSound::kScene_Game);
+                MenuSound::Play(m_sound, 193, MenuSound::kScene_Game);
+            }
+            if (t >= 0.7f) SetState(m_rivalScene ? kState_RivalScene : kState_Versus);
+            break;
+        case kState_Final:
+            if (passed(0.4f)) {
+                for (Participant& p : m_participants) {
+                    if (p.side > 0 && p.big) p.big->Enter(false);
+                }
+            }
+            if (t >= 0.8f) tbGameFlow::ChangeState(GetArenaState(), 11, 10);
+            break;
+        case kState_Won:
+            if (passed(1.0f)) SlidePlates(false, -1, true);
+            if (passed(1.1f)) {
+                MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
+                MenuSound::Play(m_sound, 192, MenuSound::kScene_Game);
+            }
+            if (t >= 2.4f) {
+                BattleStoryRecord::AdvanceStage();
+                if (BattleStoryRecord::s_stageIndex < kMarkerCount) BattleStoryRecord::PrepareStage(BattleStoryRecord::s_stageIndex);
+                m_won = true;
+                BuildLineUp();
+                ShowStage();
+                SetState(kState_Walk);
+            }
+            break;
+        case kState_Lost:
+            if (passed(1.0f)) SlidePlates(false, 1, false);
+            if (passed(1.1f)) {
+                MenuSound::Play(m_sound, 307, MenuSound::kScene_Game);
+                MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
+                if (BattleStoryRecord::s_stageIndex < BattleStoryRecord::kPastLastStage) SlidePlates(false, -1, true);
+            }
+            if (passed(2.2f)) {
+                BattleStoryRecord::LoseLife();
+                UpdateLives();
+                BuildLineUp();
+                MenuSound::Play(m_sound, 313, MenuSound::kScene_Game);
+            }
+            if (t >= 2.8f) SetState(kState_Lives);
+            break;
+        case kState_RivalScene: {
+            DialogueManager& dialogue = DialogueManager::GetInstance();
+            if (!m_dialogueStarted && t >= 0.5f) {
+                m_dialogueStarted = true;
+                const char* key = BattleStoryRecord::GetDialogueKey();
+                if (key && *key) dialogue.ShowDialogue(key, false, false);
+                if (BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::s_stageIndex))
+                    stage->dialogueShown = true;
+            }
+            if (m_dialogueStarted && !dialogue.IsRunning()) {
+                m_round->Show(BattleStoryRecord::s_stageIndex, 0);
+                SetState(kState_Versus);
+            }
+            break;
+        }
+        case kState_Wait:
+            if (t >= 1.0f) SetState(kState_Versus);
+            break;
+        case kState_Versus:
+            if (SelectPressed()) {
+                MenuSound::Play(m_sound, 80, MenuSound::kScene_Game);
+                m_panelPage = 1 - m_panelPage;
+                m_preview->SetVisible(m_panelPage == 0);
+            }
+            if (t >= 0.26f && PlatesEntered() && ConfirmPressed()) SetState(kState_Jump);
+            break;
+        case kState_Jump:
+            if (t >= 0.5f) SetState(kState_Hold);
+            break;
+        case kState_Hold:
+            if (t >= 0.5f) SetState(kState_Launch);
+            break;
+        case kState_Launch:
+            if (tbInput::Exists() && t < 1.0f) {
+                for (int32 k = 0; k < m_humanCount; ++k) {
+                    tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
+                    if (c) ControllerLight::SetColor(c, t < 1.0f / 15.0f ? kAdventureWhite : BattleSettings::GetPlayerColor(m_humanSlots[k]),
+                                                     ControllerLight::kPriority_Normal);
+                }
+            }
+            if (t >= 1.7f) tbGameFlow::ChangeState(GetArenaState(), 4, 2, -1.0f, 0.6f);
+            break;
+        default: break;
+    }
+}
+
+void BattleAdventureScreen::Update(float dt) {
+    if (m_requested != m_state) EnterState(m_requested);
+    const f32 before = m_stateTime;
+    m_stateTime += dt;
+    UpdateState(before, m_stateTime);
+    UpdateWalk(dt);
+    if (m_livesTween.m_duration > 0.0f && !m_livesTween.IsDone()) {
+        m_livesTween.Update(dt);
+        m_livesPlate->SetOffset(m_livesFrom + (m_livesTo - m_livesFrom) * m_livesTween.m_value);
+        UpdateLives();
+    }
+    UpdatePlates(dt);
+    // No gameplay world runs the dialogue here: the screen does.
+    DialogueManager::GetInstance().Update(dt);
+    tbEnv::Update(dt);
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <vector>
+
+#include "anim/tbTween.h"
+#include "core/tbTypes.h"
+#include "data/tbStringTable.h"
+#include "math/tbVector3.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+
+class BattleArcadeBigAnim;
+class BattleRoundDisplay;
+class tbAnimComponent;
+class tbTextComponent;
+
+/// The map of the versus story run: nine stage markers with their opponents, the human players
+/// walking from one to the next, the lives left, and the VS introduction of the coming fight with
+/// name plates and big fighter figures. A won fight walks the players one marker on, a lost one
+/// costs a life; after the players confirm the VS panel the screen changes to the stage's arena.
+class BattleAdventureScreen : public tbEnv {
+public:
+    enum State : int32 {
+        kState_Pause = 0,
+        kState_Lives = 1,
+        kState_Walk = 2,
+        kState_Arrive = 3,
+        kState_Final = 4,
+        kState_Won = 5,
+        kState_Lost = 6,
+        kState_RivalScene = 7,
+        kState_Wait = 8,
+        kState_Versus = 9,
+        kState_Jump = 10,
+        kState_Hold = 11,
+        kState_Launch = 12,
+    };
+    static constexpr int32 kMarkerCount = 9;
+    static constexpr int32 kLifeIconMax = 10;
+    static constexpr int32 kHumanMax = 2;
+    static constexpr int32 kDefaultTheme = 848;
+    static constexpr int32 kFreshPalette = 994;
+
+    /// One fighter of the VS line-up.
+    struct Participant {
+        int32 character = -1;
+        /// +1 the players' side, -1 the opponents'.
+        int32 side = 1;
+        /// The battle slot of a human; -1 for the others.
+        int32 slot = -1;
+        bool ally = false;
+        tbAnimComponent* plate = nullptr;
+        tbTextComponent* name = nullptr;
+        tbTextComponent* label = nullptr;
+        BattleArcadeBigAnim* big = nullptr;
+        tbTween tween;
+        tbVector3 from, to;
+        bool moving = false;
+    };
+    /// A place in a VS formation: distance from the centre, height and depth offset.
+    struct FormationPlace {
+        f32 distance, height, depth;
+    };
+
+    BattleAdventureScreen();
+    ~BattleAdventureScreen() override;
+
+    void Update(float dt) override;
+
+    /// The k-th member (from 0) of a side of n.
+    static FormationPlace GetFormation(int32 n, int32 k);
+    /// The music of the rival scene by the player's fighter.
+    static int32 GetTheme(int32 character);
+    /// The map's palette for the coming stage of the story record.
+    static int32 GetMapPalette(bool rivalScene);
+    /// Where stage marker `i` stands.
+    static tbVector3 GetMarkerPlace(int32 i);
+    /// The x of the k-th of n human figures at marker position p (0 one spacing left of marker 0).
+    static f32 GetFigureX(int32 p, int32 k, int32 n);
+
+    int32 GetState() const { return m_state; }
+    bool IsFreshStart() const { return m_fresh; }
+    bool HasWon() const { return m_won; }
+    bool IsRivalScene() const { return m_rivalScene; }
+    int32 GetHumanCount() const { return m_humanCount; }
+    int32 GetLeadSlot() const { return m_leadSlot; }
+    int32 GetPanelPage() const { return m_panelPage; }
+    int32 GetMapPaletteShown() const { return m_mapPalette; }
+    int32 GetLifeIconsShown() const;
+    int32 GetParticipantCount() const { return int32(m_participants.size()); }
+    const Participant& GetParticipant(int32 i) const { return m_participants[size_t(i)]; }
+    tbAnimComponent* GetFigure(int32 k) const { return (k >= 0 && k < kHumanMax) ? m_figures[k] : nullptr; }
+    tbAnimComponent* GetMarker(int32 i) const { return (i >= 0 && i < kMarkerCount) ? m_markers[i] : nullptr; }
+    tbTextComponent* GetLivesText() const { return m_livesCount; }
+    BattleRoundDisplay* GetRoundDisplay() const { return m_round; }
+    /// The game state the screen changes to for the coming fight.
+    int32 GetArenaState() const;
+
+private:
+    const char* String(const char* key) const;
+    tbAnimComponent* MakeSprite(const char* bundle, const char* sequence, const tbVector3& at, bool visible);
+    tbTextComponent* MakeText(const tbVector3& at);
+    void SetState(int32 state) { m_requested = state; }
+    void EnterState(int32 state);
+    void UpdateState(f32 before, f32 t);
+    void BuildMarkers();
+    void BuildFigures(int32 p);
+    void BuildLineUp();
+    void ClearLineUp();
+    void AddParticipant(int32 character, int32 side, int32 slot, bool ally);
+    void PlaceFormations();
+    void SlidePlates(bool in, int32 side, bool firstOpponentOnly);
+    void UpdatePlates(f32 dt);
+    void UpdateLives();
+    void ApplyMapPalette(int32 palette);
+    void ShowStage();
+    void StartWalk(f32 step, uint32 curve, f32 seconds);
+    void UpdateWalk(f32 dt);
+    bool ConfirmPressed() const;
+    bool SelectPressed() const;
+    Participant* FirstOpponent();
+    bool PlatesEntered() const;
+    void ApplyBattleData();
+
+    tbStringTable m_strings;
+    tbSoundComponent m_sound;
+    int32 m_state = -1;
+    int32 m_requested = kState_Pause;
+    f32 m_stateTime = 0.0f;
+    bool m_fresh = true;
+    bool m_won = false;
+    bool m_rivalScene = false;
+    int32 m_humanCount = 0;
+    int32 m_leadSlot = -1;
+    int32 m_humanSlots[kHumanMax] = {-1, -1};
+    int32 m_panelPage = 0;
+    int32 m_mapPalette = kFreshPalette;
+    tbAnimComponent* m_markers[kMarkerCount] = {};
+    tbAnimComponent* m_figures[kHumanMax] = {};
+    tbAnimComponent* m_map = nullptr;
+    tbAnimComponent* m_border = nullptr;
+    tbAnimComponent* m_vsBackground[3] = {};
+    tbAnimComponent* m_livesPlate = nullptr;
+    tbTextComponent* m_livesTitle = nullptr;
+    tbTextComponent* m_livesCount = nullptr;
+    tbAnimComponent* m_lifeIcons[kLifeIconMax] = {};
+    tbTextComponent* m_stageName = nullptr;
+    tbAnimComponent* m_preview = nullptr;
+    tbAnimComponent* m_sizeIndicator = nullptr;
+    BattleRoundDisplay* m_round = nullptr;
+    std::vector<Participant> m_participants;
+    tbTween m_walkTween;
+    bool m_walking = false;
+    f32 m_walkFrom[kHumanMax] = {};
+    f32 m_walkTo[kHumanMax] = {};
+    tbTween m_livesTween;
+    tbVector3 m_livesFrom, m_livesTo;
+    bool m_dialogueStarted = false;
+};

@@ -1,0 +1,212 @@
+// The story run's map: the VS formations (table and rule), the rival themes, the map palettes
+// by stage, where the figures stand; scripted, a fresh run walks to marker 0 and opens the VS
+// panel whose confirm leads to the arena, a won fight walks on one stage, a lost one takes a
+// life at 2.2 s (never below zero), and the last stage goes straight to its arena.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FrontendScreens.h"
+#include "SampleGameTest.h"
+#include "VersusScreenTest.h"
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveRecord.h"
+#include "frontend/BattleAdventureScreen.h"
+#include "frontend/BattleArcadeBigAnim.h"
+#include "frontend/BattleRoundDisplay.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "versus/BattleResults.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleStageTable.h"
+#include "versus/BattleStoryRecord.h"
+
+namespace BattleAdventureScreenTests {
+
+namespace {
+
+using Map = BattleAdventureScreen;
+
+TEST(BattleAdventureScreenTable, FormationsFollowTheTableUpToEightAndTheRuleBeyond) {
+    const struct { int32 n, k; f32 d, y, e; } cases[] = {
+        {1, 0, 13.5f, 0.0f, 0.0f},  {2, 1, 15.5f, 1.0f, 0.1f},  {3, 2, 11.5f, 2.0f, 0.2f},
+        {4, 3, 16.5f, 2.5f, 0.3f},  {5, 4, 12.0f, 2.5f, 0.4f},  {6, 5, 14.5f, 3.0f, 0.5f},
+        {7, 6, 11.5f, 4.0f, 0.6f},  {8, 7, 14.5f, 4.5f, 0.7f},  {8, 1, 17.0f, -6.0f, 0.1f},
+        // Nine and more: d = 12 + ((k + 2 (k div 3)) mod 3) x 2.22 - 1.11, y by the row, e by it.
+        {9, 0, 10.89f, -5.95f, -1.0f}, {9, 4, 10.89f, -1.45f, 0.004f}, {12, 11, 15.33f, 2.05f, 1.011f},
+    };
+    for (const auto& c : cases) {
+        const Map::FormationPlace p = Map::GetFormation(c.n, c.k);
+        EXPECT_NEAR(p.distance, c.d, 1e-4f) << c.n << "/" << c.k;
+        EXPECT_NEAR(p.height, c.y, 1e-4f) << c.n << "/" << c.k;
+        EXPECT_NEAR(p.depth, c.e, 1e-4f) << c.n << "/" << c.k;
+    }
+    EXPECT_FLOAT_EQ(Map::GetFormation(3, 5).distance, 0.0f) << "a member past its side has no place";
+}
+
+TEST(BattleAdventureScreenTable, ThemesFiguresAndMarkers) {
+    const int32 themes[][2] = {{0, 17}, {1, 537}, {19, 537}, {4, 55}, {13, 749}, {17, 749}, {18, 42}, {-1, 848}, {20, 848}};
+    for (const auto& t : themes) EXPECT_EQ(Map::GetTheme(t[0]), t[1]) << t[0];
+    EXPECT_FLOAT_EQ(Map::GetFigureX(0, 0, 1), -18.0f) << "one spacing left of marker 0";
+    EXPECT_FLOAT_EQ(Map::GetFigureX(1, 0, 1), Map::GetMarkerPlace(0).x);
+    EXPECT_FLOAT_EQ(Map::GetFigureX(3, 0, 2), Map::GetMarkerPlace(2).x + 0.5f) << "two humans one unit apart";
+    EXPECT_FLOAT_EQ(Map::GetFigureX(3, 1, 2), Map::GetMarkerPlace(2).x - 0.5f);
+    EXPECT_FLOAT_EQ(Map::GetMarkerPlace(8).x, 18.0f);
+}
+
+TEST(BattleAdventureScreenTable, MapPalettesByStage) {
+    BattleStoryRecord::StartRun(6, 1);
+    for (int32 i = 0; i < BattleStoryRecord::kStageCount; ++i) BattleStoryRecord::PrepareStage(i);
+    const struct { int32 stage; int32 palette; } cases[] = {
+        {0, BattleSettings::GetCharacterPalette(BattleStoryRecord::GetStage(0)->opponent)},
+        {2, BattleSettings::GetCharacterPalette(BattleStoryRecord::s_rival)},
+        {8, 996},   // no main opponent
+        {9, 1138},  // past the last marker
+    };
+    for (const auto& c : cases) {
+        BattleStoryRecord::s_stageIndex = c.stage;
+        EXPECT_EQ(Map::GetMapPalette(false), c.palette) << c.stage;
+    }
+    BattleStoryRecord::s_stageIndex = 3;
+    BattleStoryRecord::GetStage(3)->sceneFlag = true;
+    EXPECT_EQ(Map::GetMapPalette(true), BattleSettings::GetCharacterPalette(BattleStoryRecord::s_rival))
+        << "a flagged stage's rival scene takes the rival's colours";
+    BattleStoryRecord::Reset();
+}
+
+class BattleAdventureScreenTest : public VersusScreenTest {
+protected:
+    void SetUp() override {
+        VersusScreenTest::SetUp();
+        BattleSettings::GetOptions().noSave = true;
+        BattleSettings::SetSlotCharacter(0, 2);
+        BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Hard;
+    }
+    void TearDown() override {
+        BattleStoryRecord::Reset();
+        VersusScreenTest::TearDown();
+    }
+    /// Runs until the screen reaches `state`; false when it never does or leaves.
+    static bool RunTo(int32 state, int32 frames = 900) { return RunScreenTo<Map>(state, frames); }
+    /// The map entered straight after a fight of the run (not a fresh start).
+    Map* ReturnFromFight(bool won) {
+        Enter(GAMESTATE_BATTLE_TITLE, 40, kFrameStep);
+        BattleSettings::SetSlotCharacter(0, 2);
+        BattleResults::SetWinner(0, won);
+        Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+        return CurrentScreen<Map>();
+    }
+};
+
+TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsToItsArena) {
+    Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    Map* screen = CurrentScreen<Map>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsFreshStart());
+    EXPECT_TRUE(DialogueManager::GetInstance().IsRunning()) << "the run's introduction";
+    DialogueManager::GetInstance().CloseNow();
+    EXPECT_EQ(BattleStoryRecord::s_character, 2);
+    EXPECT_EQ(BattleStoryRecord::s_lives, 4) << "hard";
+    EXPECT_EQ(screen->GetMapPaletteShown(), Map::kFreshPalette);
+    EXPECT_EQ(screen->GetHumanCount(), 1);
+    ASSERT_EQ(screen->GetParticipantCount(), 2) << "the player and stage 0's opponent";
+    EXPECT_EQ(screen->GetParticipant(1).character, BattleStoryRecord::GetStage(0)->opponent);
+    EXPECT_EQ(screen->GetLifeIconsShown(), 4);
+
+    ASSERT_TRUE(RunTo(Map::kState_Arrive));
+    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, Map::GetMarkerPlace(0).x, 1e-3f);
+    ASSERT_TRUE(RunTo(Map::kState_Versus));
+    EXPECT_FALSE(screen->IsRivalScene());
+    EXPECT_NE(screen->GetRoundDisplay()->GetState(), BattleRoundDisplay::kState_Hidden) << "the stage number is shown";
+    const BattleArcadeBigAnim* opponent = screen->GetParticipant(1).big;
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_FLOAT_EQ(opponent->GetHome().x, 13.5f) << "a lone opponent stands 13.5 right";
+    EXPECT_FLOAT_EQ(screen->GetParticipant(0).big->GetHome().x, -13.5f);
+    StepFrames(60);
+    Press(kConfirmKey);
+    ASSERT_TRUE(RunTo(Map::kState_Launch));
+    const int32 arena = BattleStageTable::GetStage(BattleStoryRecord::GetStage(0)->arena).state;
+    for (int32 i = 0; i < 200 && !tbGameFlow::IsChangingState(); ++i) StepFrames(1);
+    EXPECT_EQ(tbGameFlow::GetNextState(), arena);
+    EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->count, 1);
+    EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->entries[0].character, BattleStoryRecord::GetStage(0)->opponent);
+}
+
+TEST_F(BattleAdventureScreenTest, AWinWalksOnOneStageAndALossTakesALifeButNeverBelowZero) {
+    BattleStoryRecord::s_humans[0] = {2, false, false};
+    BattleStoryRecord::StartRun(2, 1);
+    Map* screen = ReturnFromFight(true);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->IsFreshStart());
+    EXPECT_TRUE(screen->HasWon());
+    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, Map::GetMarkerPlace(0).x, 1e-3f) << "at the marker fought";
+    ASSERT_TRUE(RunTo(Map::kState_Won));
+    ASSERT_TRUE(RunTo(Map::kState_Walk));
+    EXPECT_EQ(BattleStoryRecord::s_stageIndex, 1);
+    EXPECT_EQ(screen->GetParticipant(1).character, BattleStoryRecord::GetStage(1)->opponent) << "the line-up is rebuilt";
+    ASSERT_TRUE(RunTo(Map::kState_Versus));
+    EXPECT_NEAR(screen->GetFigure(0)->GetOffset().x, Map::GetMarkerPlace(1).x, 1e-3f);
+
+    BattleStoryRecord::s_lives = 1;
+    screen = ReturnFromFight(false);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->HasWon());
+    ASSERT_TRUE(RunTo(Map::kState_Lost));
+    StepFrames(int32(2.1f / kFrameStep));
+    EXPECT_EQ(BattleStoryRecord::s_lives, 1) << "not before 2.2 s";
+    StepFrames(int32(0.2f / kFrameStep));
+    EXPECT_EQ(BattleStoryRecord::s_lives, 0);
+    EXPECT_TRUE(BattleStoryRecord::s_attemptLost);
+    EXPECT_EQ(screen->GetLifeIconsShown(), 0);
+    EXPECT_EQ(BattleStoryRecord::s_stageIndex, 1) << "a loss keeps the stage";
+    ASSERT_TRUE(RunTo(Map::kState_Lives));
+    ASSERT_TRUE(RunTo(Map::kState_Versus)) << "the same stage is offered again";
+
+    EXPECT_EQ(BattleStoryRecord::GetStateAfterFight(true), GAMESTATE_BATTLE_ADVENTURE);
+    EXPECT_EQ(BattleStoryRecord::GetStateAfterFight(false), GAMESTATE_BATTLE_GAMEOVER)
+        << "only a loss with no life left ends the run";
+    screen = ReturnFromFight(false);
+    ASSERT_TRUE(RunTo(Map::kState_Lives));
+    EXPECT_EQ(BattleStoryRecord::s_lives, 0) << "the counter stops at zero";
+    Enter(BattleStoryRecord::GetStateAfterFight(false), 60, kFrameStep);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_GAMEOVER);
+}
+
+TEST_F(BattleAdventureScreenTest, TheLastStageGoesStraightToItsArenaAndTheRivalStagePlaysTheScene) {
+    BattleStoryRecord::s_humans[0] = {2, false, false};
+    BattleStoryRecord::StartRun(2, 1);
+    BattleStoryRecord::s_stageIndex = 1;
+    Map* screen = ReturnFromFight(true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunTo(Map::kState_Arrive));
+    EXPECT_EQ(BattleStoryRecord::s_stageIndex, BattleStoryRecord::kRivalStage);
+    EXPECT_TRUE(screen->IsRivalScene());
+    ASSERT_TRUE(RunTo(Map::kState_RivalScene));
+    StepFrames(int32(0.6f / kFrameStep));
+    ASSERT_TRUE(DialogueManager::GetInstance().IsRunning()) << "the rival scene's dialogue";
+    StepFrames(60);
+    EXPECT_EQ(CurrentScreen<Map>()->GetState(), Map::kState_RivalScene) << "it waits for the dialogue";
+    EXPECT_NE(ReadDialogue().find("My rival waits somewhere on this road."), std::string::npos);
+    ASSERT_TRUE(RunTo(Map::kState_Versus)) << "the dialogue over, the VS panel";
+    EXPECT_TRUE(BattleStoryRecord::GetStage(BattleStoryRecord::kRivalStage)->dialogueShown);
+
+    BattleStoryRecord::s_stageIndex = 7;
+    screen = ReturnFromFight(true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunTo(Map::kState_Walk));
+    EXPECT_EQ(BattleStoryRecord::s_stageIndex, 8);
+    EXPECT_EQ(screen->GetParticipant(1).character, BattleStoryRecord::s_boss) << "no main opponent: the boss";
+    ASSERT_TRUE(RunTo(Map::kState_Final));
+    for (int32 i = 0; i < 200 && !tbGameFlow::IsChangingState(); ++i) StepFrames(1);
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_GIGA_MIRROR);
+    EXPECT_EQ(BattleStoryRecord::GetStateAfterFight(true), GAMESTATE_BATTLE_STORY_OUTRO) << "the boss beaten";
+}
+
+}  // namespace
+
+}  // namespace BattleAdventureScreenTests

@@ -1,0 +1,137 @@
+// The story's game over: how beaten players lie, the choice that either human may flip or
+// confirm (computer slots are never read), and where each answer leads, through the unlock
+// reveal when an unlock still waits.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "SampleGameTest.h"
+#include "VersusScreenTest.h"
+#include "app/tbGameFlow.h"
+#include "framework/AssetManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveRecord.h"
+#include "framework/PlayerUtil.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "frontend/BattleGameOver.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "scene/tbActor.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleUnlocks.h"
+
+namespace BattleGameOverTests {
+
+namespace {
+
+TEST(BattleGameOverTable, LieDownSequences) {
+    const struct { int32 kind; bool hasLand; const char* sequence; } cases[] = {
+        {0, true, "deathLand"}, {14, true, "death"}, {15, true, "death"}, {16, true, "deathLand"},
+        {17, true, "death"},    {-1, false, "death"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(BattleGameOver::GetLieDownSequence(c.kind, c.hasLand), c.sequence) << c.kind << c.hasLand;
+    EXPECT_FLOAT_EQ(BattleGameOver::GetReviveTime(0), 0.2f);
+    EXPECT_FLOAT_EQ(BattleGameOver::GetReviveTime(2), 0.4f);
+}
+
+class BattleGameOverTest : public VersusScreenTest {
+protected:
+    void SetUp() override {
+        VersusScreenTest::SetUp();
+        BattleSettings::GetOptions().noSave = true;
+        BattleSettings::SetSlotCharacter(0, 2);
+    }
+    /// Binds battle slot `slot` to the keyboard (the others to nothing).
+    static void KeyboardFor(int32 slot) {
+        for (int32 s = 0; s < 4; ++s) tbInput::SetPlayerChannel(s, s == slot ? tbInput::kKeyboardChannel : -1);
+        tbInput::GetController(tbInput::kKeyboardChannel)->LoadActionMap(tbInput::kActionMapFile);
+    }
+    static bool RunScreenState(BattleGameOver* scene, int32 state) {
+        for (int32 i = 0; i < 200 && scene->GetState() != state; ++i) StepFrames(1);
+        return scene->GetState() == state;
+    }
+    static BattleGameOver* Scene() {
+        tbEnv* env = Screen();
+        tbActor* found[2] = {};
+        if (!env || env->FindActorsByType(2, found, BattleGameOver::kTypeKey) == 0) return nullptr;
+        return dynamic_cast<BattleGameOver*>(found[0]);
+    }
+    /// Enters the game over and answers it with the keyboard of `slot`.
+    int32 Answer(int32 slot, bool no) {
+        KeyboardFor(slot);
+        Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
+        BattleGameOver* scene = Scene();
+        if (!scene) return -1;
+        EXPECT_EQ(scene->GetState(), BattleGameOver::kState_Question);
+        EXPECT_FALSE(scene->IsNoChosen()) << "\"yes\" first";
+        if (no) Press(SDL_SCANCODE_RIGHT);
+        EXPECT_EQ(scene->IsNoChosen(), no);
+        Press(kConfirmKey);
+        StepFrames(1);
+        EXPECT_EQ(scene->GetState(), BattleGameOver::kState_Answer);
+        for (int32 i = 0; i < 400 && !tbGameFlow::IsChangingState(); ++i) StepFrames(1);
+        return tbGameFlow::GetNextState();
+    }
+};
+
+TEST_F(BattleGameOverTest, YesContinuesToTheSetUpAndNoGivesUpToTheTitle) {
+    EXPECT_EQ(Answer(0, false), GAMESTATE_BATTLE_SETUP);
+    RunUntil(GAMESTATE_BATTLE_SETUP, 200, kFrameStep);
+    EXPECT_EQ(Answer(0, true), GAMESTATE_BATTLE_TITLE);
+}
+
+TEST_F(BattleGameOverTest, OnYesTheBeatenFighterGetsUpWithSparklesAndWalksOffRight) {
+    KeyboardFor(0);
+    Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
+    BattleGameOver* scene = Scene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(PlayerUtil::GetPlayerActiveCount(), 1) << "slot 0's fighter stands in the level";
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->IsInputEnabled()) << "the beaten lie still";
+    Press(kConfirmKey);
+    EXPECT_EQ(scene->GetSparkle(0), nullptr) << "not before 0.2 s";
+    StepFrames(int32(0.25f / kFrameStep));
+    EXPECT_NE(scene->GetSparkle(0), nullptr);
+    ASSERT_TRUE(RunScreenState(scene, BattleGameOver::kState_Continue));
+    const f32 x = player->GetActor()->GetPosition().x;
+    StepFrames(30);
+    EXPECT_GT(player->GetActor()->GetPosition().x, x) << "walking off to the right";
+}
+
+TEST_F(BattleGameOverTest, AWaitingUnlockIsShownFirstAndReturnsWhereTheAnswerLed) {
+    ASSERT_TRUE(BattleUnlocks::Unlock(40, true));
+    EXPECT_EQ(Answer(0, true), GAMESTATE_BATTLE_UNLOCKS_SHOW);
+    EXPECT_EQ(BattleSettings::GetUnlockShowReturnState(), GAMESTATE_BATTLE_TITLE);
+    RunUntil(GAMESTATE_BATTLE_UNLOCKS_SHOW, 200, kFrameStep);
+    BattleUnlocks::MarkSeen(40);
+    ASSERT_TRUE(BattleUnlocks::Unlock(41, true));
+    EXPECT_EQ(Answer(0, false), GAMESTATE_BATTLE_UNLOCKS_SHOW);
+    EXPECT_EQ(BattleSettings::GetUnlockShowReturnState(), GAMESTATE_BATTLE_SETUP);
+}
+
+TEST_F(BattleGameOverTest, EitherHumanAnswersButComputerSlotsAreNeverRead) {
+    BattleSettings::SetSlotCharacter(1, 5);
+    EXPECT_EQ(Answer(1, true), GAMESTATE_BATTLE_TITLE) << "the second human gives up";
+    RunUntil(GAMESTATE_BATTLE_TITLE, 200, kFrameStep);
+    // With only computers in the slots nobody's controller is read.
+    BattleSettings::SetSlotCharacter(1, -1);
+    BattleSettings::SetSlotComputerLevel(0, 3);
+    KeyboardFor(0);
+    Enter(GAMESTATE_BATTLE_GAMEOVER, 60, kFrameStep);
+    BattleGameOver* scene = Scene();
+    ASSERT_NE(scene, nullptr);
+    Press(SDL_SCANCODE_RIGHT);
+    Press(kConfirmKey);
+    StepFrames(5);
+    EXPECT_FALSE(scene->IsNoChosen());
+    EXPECT_EQ(scene->GetState(), BattleGameOver::kState_Question);
+}
+
+}  // namespace
+
+}  // namespace BattleGameOverTests

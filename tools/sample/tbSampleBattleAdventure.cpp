@@ -1,0 +1,48 @@
+#include "tbSampleBattleAdventure.h"
+
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbPakWriter.h"
+
+namespace tbSampleBattleAdventure {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+
+std::vector<uint8> Blocks(const std::vector<const char*>& names, int32 width, int32 height, uint32 colour) {
+    Writer w;
+    for (const char* name : names) {
+        const int32 s = w.AddSequence(name);
+        w.AddSequenceFrame(s, w.AddFrame(Writer::SolidPicture(width, height, colour), -width * 0.5f, -height * 0.5f),
+                           1.0f);
+    }
+    return w.Build();
+}
+
+bool WriteArchive(const std::string& path, const std::string& name,
+                  const std::vector<std::pair<const char*, std::vector<uint8>>>& files, std::string* error) {
+    tbPakWriter pak;
+    if (!pak.AddFile("sample/" + name + ".txt", "Sample data archive " + name + "\n", false, error)) return false;
+    for (const auto& file : files) {
+        if (!pak.AddFile(file.first, file.second, false, error)) return false;
+    }
+    return pak.WriteFile(path + "/" + name, error);
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    return WriteArchive(folder, "battle_adventure.pak",
+                        {{"menus/battleProgressionMap.anb", Blocks({"idle", "idle2", "idle3"}, 320, 40, kMapColor)},
+                         {"menus/battleProgressionBorders.anb",
+                          Blocks({"mapBorder", "namePlateBorder", "frameBorder", "frameTallBorder"}, 324, 44, 0xff202020u)},
+                         {"menus/battleVSBG.anb", Blocks({"Default", "VS", "BG", "lightningSmall", "VSIntro"}, 320, 240,
+                                                         kVersusColor)}},
+                        error) &&
+           WriteArchive(folder, "battle_target.pak", {}, error) &&
+           WriteArchive(folder, "battle_gameover.pak",
+                        {{"menus/battleGameOver.anb", Blocks({"gameOver"}, 160, 32, kGameOverColor)}}, error);
+}
+
+}  // namespace tbSampleBattleAdventure
