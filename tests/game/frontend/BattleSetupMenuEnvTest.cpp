@@ -26,6 +26,7 @@
 #include "frontend/BattleTeamPanel.h"
 #include "frontend/BattlePlayerMenu.h"
 #include "frontend/BattleSetupMenuEnv.h"
+#include "frontend/TitleMenuBattle.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
 #include "text/tbTextComponent.h"
@@ -70,6 +71,7 @@ protected:
         BattleUnlocks::SetContentUnlockedForRun(true);
         BattleSettings::ResetOptions();
         for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) BattleSettings::ClearSlot(i, false);
+        g_versusLeadPlayer = -1;
     }
     void TearDown() override {
         BattleSettings::ReleaseCharacterTables();

@@ -52,6 +52,8 @@ protected:
         BattleSettings::ReleaseCharacterTables();
         BattleUnlocks::SetContentUnlockedForRun(false);
         g_gameEdition = m_edition;
+        // A lead player left behind would join the next set-up screen's first box by itself.
+        g_versusLeadPlayer = -1;
         SampleGameTest::TearDown();
     }
 
