@@ -67,6 +67,7 @@
 #include "enemies/SkeletonEnemy.h"
 #include "enemies/SkeletonHead.h"
 #include "enemies/MimicBall.h"
+#include "enemies/MimicChest.h"
 #include "enemies/MoleMinion.h"
 #include "enemies/SuperSkeleton.h"
 #include "enemies/SumoRuzezeEnemy.h"
@@ -247,6 +248,7 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"WizardEnemy", &MakeWizard},                                       // 17
     {"PopoutEnemy", &EnemyClassesMakeSized<PopoutEnemy>},               // 54
     {"Tentacle", &EnemyClassesMakeSized<Tentacle>},                     // 87
+    {"MimicChest", &EnemyClassesMakeSized<MimicChest>},                 // 256
 };
 
 }  // namespace
