@@ -2,6 +2,7 @@
 
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
+#include "tbSampleWorms.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleMimics {
@@ -48,6 +49,7 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     tbSampleParts::AddPlaced(w, left, chests, tbSamplePoints::kPointLift);
     tbSampleParts::AddPlaced(w, left, {{"mimicPileTreasure", kTypeMimicPile, 2.8f, f + 0.4f, 1.0f, 1.0f, {}}},
                              tbSamplePoints::kPointLift);
+    tbSampleWorms::AddRoomPoints(w, left, floorTop);
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
@@ -69,7 +71,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          {"chestFront", 1, 1.0f}},
     };
     return tbToolFiles::MakeDirs(folder + "/enemies", error) &&
-           tbToolFiles::Write(folder + "/" + kMimicChestPath, tbSampleParts::BuildBody(chest), error);
+           tbToolFiles::Write(folder + "/" + kMimicChestPath, tbSampleParts::BuildBody(chest), error) &&
+           tbSampleWorms::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleMimics

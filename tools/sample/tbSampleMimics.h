@@ -6,8 +6,8 @@
 #include "tbLevelWriter.h"
 
 /// The mimics' enemy gym room: a narrow and a wide pit in its floor, mimic chests with money,
-/// a song, a meal ticket, a relic, one that turns back at pits and one asleep, and a pile of
-/// mimic balls.
+/// a song, a meal ticket, a relic, one that turns back at pits and one asleep, a pile of mimic
+/// balls, and the worms (tbSampleWorms).
 namespace tbSampleMimics {
 
 constexpr const char* kMimicChestPath = "enemies/mimicChest.anb";
@@ -21,7 +21,7 @@ std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop);
 /// The death zones at the bottom of the pits.
 std::vector<tbLevelWriter::Shape> RoomPit(float left, float floorTop);
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop);
-/// The mimic chest's fox and chest halves.
+/// The mimic chest's fox and chest halves, and the worms' bundles.
 bool WriteBundles(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleMimics
