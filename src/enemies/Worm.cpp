@@ -40,7 +40,7 @@ constexpr f32 kWormSegmentSlack = 0.1f, kWormSnap = 0.01f, kWormDirectionToleran
 constexpr uint32 kWormCategory = 4, kWormBattleCategory = 0x8004, kWormDefenseMask = 2;
 constexpr f32 kWormJitter = 20.0f, kWormJitterScale = 0.2f, kWormSettleJitter = 0.1f, kWormHoldWarn = 0.2f;
 constexpr uint32 kWormCurveRetract = 2, kWormCurveRetractAgain = 1;
-constexpr int32 kWormPlayerType = 1, kWormKingHero = 3;
+constexpr int32 kWormKingHero = 3;
 constexpr uint32 kWormSpinAnswer = 33;
 constexpr int32 kWormAttackStomp = 4, kWormAttackDown = 40;
 constexpr int32 kWormPropagateMax = 24;
@@ -491,7 +491,7 @@ void Worm::OnCollision(const tbCollisionContact& contact) {
     if (!contact.other || !m_built) return;
     auto* actor = dynamic_cast<tbActor*>(contact.other->GetOwner());
     auto* player = dynamic_cast<gkEnvPlayer*>(actor);
-    const bool isPlayer = player && actor->GetTypeKey() == kWormPlayerType;
+    const bool isPlayer = player != nullptr;
     if (isPlayer && player->GetCharacterType() == kWormKingHero && m_touchTrigger &&
         m_state.GetState() != kWormState_Antic) {
         const int32 side = contact.normal.x < 0.0f ? 1 : -1;
@@ -524,12 +524,12 @@ void Worm::CarryRider(const tbCollisionContact& contact, int32 index) {
     const f32 dt = m_dt;
     if (dt <= 0.0f || (piece.step.x == 0.0f && piece.step.y == 0.0f)) return;
     if (m_tail && !piece.straight) return;
-    tbVector3 v = WormPiece::DirectionVector(piece.direction) * m_lastHeadStep;
-    if (!m_headMoved) v.x = 0.0f;
+    // Across with the piece; up and down the ground rule of what stands on it does the rest.
+    const f32 across = m_headMoved ? piece.step.x : 0.0f;
     if (auto* character = dynamic_cast<tbPhysicsCharacterBox2D*>(contact.other)) {
-        character->SetMovement(tbVector3(v.x * dt, 0.0f, 0.0f));
+        character->GetCarryMotion().x += across;
     } else {
-        contact.other->SetLinearVelocity(tbVector3(v.x, kWormRiderLift / dt, 0.0f));
+        contact.other->SetLinearVelocity(tbVector3(across / dt, kWormRiderLift / dt, 0.0f));
         contact.other->SetAwake(true);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "EnemyTestKit.h"
 #include "SplineLevelKit.h"
+#include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "enemies/Worm.h"
@@ -250,6 +251,23 @@ TEST_F(WormTest, ATravellingFireWormLeavesFlamesThatBurnOnlyInView) {
     fire->SetPosition(tbVector3(200.0f, 0.0f, 0.0f));
     m_kit.Frames(1);
     EXPECT_EQ(fire->GetCombat().GetAttackMask(), 0u) << "out of view it never hurts";
+}
+
+TEST_F(WormTest, ARiderWormWaitsUntilAHeroStandsOnIt) {
+    LoadPaths({{"ride", {tbVector3(-8, 0, 0), tbVector3(8, 0, 0)}}});
+    W* worm = Make("ride", {{"PATH", "ride"}, {"LENGTH", "4"}, {"WAIT_FOR_PLAYER", ""}, {"SPEED", "4"}},
+                   tbVector3(-8.8f, 0.8f, 0));
+    m_kit.Frames(2);
+    ASSERT_TRUE(worm->IsWaitingForPlayer());
+    const tbVector3 start = worm->GetPiece(0).position;
+    m_kit.RunFor(1.0f);
+    EXPECT_NEAR(worm->GetPiece(0).position.x, start.x, 1e-3f) << "no hero on it: it waits";
+    // The hero drops onto it where its pieces wait at the start.
+    m_kit.AddHero(tbVector3(worm->GetPiece(1).position.x, 3.0f, 0.0f));
+    for (int32 i = 0; i < 120 && worm->IsWaitingForPlayer(); ++i) m_kit.Frames(1);
+    EXPECT_FALSE(worm->IsWaitingForPlayer()) << "a hero standing on it sets it off";
+    m_kit.RunFor(1.5f);
+    EXPECT_GT(std::fabs(worm->GetPiece(0).position.x - start.x), 1.0f) << "and it crawls on";
 }
 
 }  // namespace WormTests
