@@ -524,6 +524,11 @@ void Worm::CarryRider(const tbCollisionContact& contact, int32 index) {
     const f32 dt = m_dt;
     if (dt <= 0.0f || (piece.step.x == 0.0f && piece.step.y == 0.0f)) return;
     if (m_tail && !piece.straight) return;
+    // A rider across two pieces touches both: it is carried once a frame.
+    for (int32 i = 0; i < m_carriedCount; ++i) {
+        if (m_carried[i] == contact.other) return;
+    }
+    if (m_carriedCount < kMaxRiders) m_carried[m_carriedCount++] = contact.other;
     // Across with the piece; up and down the ground rule of what stands on it does the rest.
     const f32 across = m_headMoved ? piece.step.x : 0.0f;
     if (auto* character = dynamic_cast<tbPhysicsCharacterBox2D*>(contact.other)) {
@@ -570,6 +575,7 @@ void Worm::Update(float dt) {
         }
     }
     m_dt = dt;
+    m_carriedCount = 0;
     if (m_firstUpdate) {
         m_firstUpdate = false;
         LinkPartner();

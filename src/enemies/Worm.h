@@ -14,6 +14,7 @@
 
 class EntitySplineComponent;
 class tbAnimComponent;
+class tbPhysicsComponentBox2D;
 class tbSoundComponent;
 class tbSplineFormat;
 
@@ -149,4 +150,7 @@ private:
     bool m_hasLastFire = false;
     f32 m_dt = 0.0f;
     uint16 m_palette = 0;
+    static constexpr int32 kMaxRiders = 8;
+    tbPhysicsComponentBox2D* m_carried[kMaxRiders] = {};
+    int32 m_carriedCount = 0;
 };

@@ -253,7 +253,7 @@ TEST_F(WormTest, ATravellingFireWormLeavesFlamesThatBurnOnlyInView) {
     EXPECT_EQ(fire->GetCombat().GetAttackMask(), 0u) << "out of view it never hurts";
 }
 
-TEST_F(WormTest, ARiderWormWaitsUntilAHeroStandsOnIt) {
+TEST_F(WormTest, ARiderWormWaitsUntilAHeroStandsOnItThenCarriesHim) {
     LoadPaths({{"ride", {tbVector3(-8, 0, 0), tbVector3(8, 0, 0)}}});
     W* worm = Make("ride", {{"PATH", "ride"}, {"LENGTH", "4"}, {"WAIT_FOR_PLAYER", ""}, {"SPEED", "4"}},
                    tbVector3(-8.8f, 0.8f, 0));
@@ -263,11 +263,20 @@ TEST_F(WormTest, ARiderWormWaitsUntilAHeroStandsOnIt) {
     m_kit.RunFor(1.0f);
     EXPECT_NEAR(worm->GetPiece(0).position.x, start.x, 1e-3f) << "no hero on it: it waits";
     // The hero drops onto it where its pieces wait at the start.
-    m_kit.AddHero(tbVector3(worm->GetPiece(1).position.x, 3.0f, 0.0f));
+    TestHero* hero = m_kit.AddHero(tbVector3(worm->GetPiece(1).position.x, 4.0f, 0.0f));
     for (int32 i = 0; i < 120 && worm->IsWaitingForPlayer(); ++i) m_kit.Frames(1);
     EXPECT_FALSE(worm->IsWaitingForPlayer()) << "a hero standing on it sets it off";
     m_kit.RunFor(1.5f);
     EXPECT_GT(std::fabs(worm->GetPiece(0).position.x - start.x), 1.0f) << "and it crawls on";
+    // On a middle piece under way he is carried along with it.
+    hero->SetPosition(tbVector3(worm->GetPiece(1).position.x, 4.0f, 0.0f));
+    m_kit.RunFor(0.3f);
+    const f32 heroFrom = hero->GetPosition().x, pieceFrom = worm->GetPiece(1).position.x;
+    m_kit.RunFor(0.3f);
+    const f32 pieceMoved = worm->GetPiece(1).position.x - pieceFrom;
+    ASSERT_GT(pieceMoved, 0.5f);
+    EXPECT_NEAR(hero->GetPosition().x - heroFrom, pieceMoved, 0.3f);
+    EXPECT_GT(hero->GetPosition().y, 2.0f) << "he rides on top";
 }
 
 }  // namespace WormTests
