@@ -227,6 +227,15 @@ void Worm::ReadKeys(tbSpawnPoint* point) {
     params.m_offset = kWormPathOffset;
     params.m_spline = m_spline;
     m_mover = new (std::nothrow) EntitySplineComponent(this, params);
+    tbSplineComponent* mover = m_mover ? m_mover->GetMover() : nullptr;
+    if (mover && point->HasProperty("TIME") && time <= 0.0f) {
+        // The path reads "TIME" too: a run of no time would jump between the ends each frame,
+        // so the worm's own run stands instead.
+        tbSplineComponent::Params run = mover->GetParams();
+        run.m_travelTime = m_travel.addedWait + m_travel.time;
+        run.m_endWait = m_travel.wait;
+        mover->SetParams(run);
+    }
     if (m_mover) {
         AddComponent(m_mover, true);
         if (m_waitForPlayer) m_mover->SetFrozen(true);

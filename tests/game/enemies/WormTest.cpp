@@ -279,4 +279,20 @@ TEST_F(WormTest, ARiderWormWaitsUntilAHeroStandsOnItThenCarriesHim) {
     EXPECT_GT(hero->GetPosition().y, 2.0f) << "he rides on top";
 }
 
+TEST_F(WormTest, ATravellingRunOfNoTimeOrSpeedCrawlsAtTheDefaultSpeed) {
+    LoadPaths({{"run", {tbVector3(-8, 0, 0), tbVector3(8, 0, 0)}}});
+    W* worm = Make("w", {{"PATH", "run"}, {"LENGTH", "3"}, {"TIME", "0"}, {"SPEED", "-2"}}, tbVector3(-8.8f, 0.8f, 0));
+    m_kit.Frames(1);
+    EXPECT_NEAR(worm->GetTravel().speed, W::kSpeed, 1e-4f);
+    const f32 from = worm->GetPiece(0).position.x;
+    f32 last = from;
+    for (int32 i = 0; i < 60; ++i) {
+        m_kit.Frames(1);
+        const f32 x = worm->GetPiece(0).position.x;
+        EXPECT_LT(std::fabs(x - last), 1.0f) << "frame " << i << ": it crawls, never jumps between the ends";
+        last = x;
+    }
+    EXPECT_GT(last - from, 2.0f);
+}
+
 }  // namespace WormTests
