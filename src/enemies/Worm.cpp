@@ -658,11 +658,13 @@ void Worm::UpdateTravel(f32 dt) {
 void Worm::UpdateFire(bool waiting) {
     if (m_fireCount <= 0 || m_fireLifetime <= 0.0f || !GetEnv()) return;
     const tbVector3 head = m_pieces[0].position;
-    if (m_hasLastFire && (head.x != m_lastFire.x || head.y != m_lastFire.y)) {
+    const bool moved = head.x != m_lastFire.x || head.y != m_lastFire.y;
+    if (m_hasLastFire && moved) {
         auto* fire = new (std::nothrow) WormFireball(GetEnv(), m_lastFire, m_fireCount, m_fireLifetime);
         if (fire) AddChild(fire);
     }
-    m_hasLastFire = !waiting;
+    // A head standing still, at an end or before setting off, leaves no flame with its next step.
+    m_hasLastFire = !waiting && moved;
     m_lastFire = head;
 }
 

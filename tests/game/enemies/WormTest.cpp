@@ -295,4 +295,32 @@ TEST_F(WormTest, ATravellingRunOfNoTimeOrSpeedCrawlsAtTheDefaultSpeed) {
     EXPECT_GT(last - from, 2.0f);
 }
 
+TEST_F(WormTest, AWaitingFireWormLeavesNoFireNorDoesItsFirstStepAfterTheWait) {
+    LoadPaths({{"run", {tbVector3(-8, 0, 0), tbVector3(8, 0, 0)}}});
+    W* worm = Make("w", {{"PATH", "run"}, {"LENGTH", "3"}, {"DARK", "4"}, {"WAIT_FOR_PLAYER", ""}},
+                   tbVector3(-8.8f, 0.8f, 0));
+    m_kit.RunFor(1.0f);
+    EXPECT_EQ(worm->GetChildren().GetSize(), 0);
+    m_kit.AddHero(tbVector3(worm->GetPiece(0).position.x, 4.0f, 0.0f));
+    const f32 from = worm->GetPiece(0).position.x;
+    int32 frame = 0;
+    for (; frame < 240 && worm->GetPiece(0).position.x == from; ++frame) m_kit.Frames(1);
+    ASSERT_LT(frame, 240) << "released, it sets off";
+    EXPECT_EQ(worm->GetChildren().GetSize(), 0) << "its first step leaves no flame";
+    m_kit.Frames(2);
+    EXPECT_GT(worm->GetChildren().GetSize(), 0) << "the steps after it do";
+}
+
+TEST(WormVersusTest, AVersusStageWithoutLevelEnemiesHasNoWorm) {
+    EnemyTestKit kit(false, gkEnv::kMode_Battle);
+    ASSERT_TRUE(SplineLevelKit::Load(kit.Env(), {{"line", {tbVector3(0, 0, 0), tbVector3(6.4f, 0, 0)}}}, {}));
+    SplineLevelKit points(kit.Env());
+    tbSpawnPoint* point = points.MakePoint("w", {{"PATH", "line"}, {"SPIN", ""}});
+    auto* worm = new W(kit.ScreenEnv(), point, tbVector3(), 0.1f);
+    kit.AddToScreen(worm);
+    EXPECT_TRUE(worm->IsDestroyPending());
+    EXPECT_EQ(point->GetPersistMode(), 1u);
+    kit.Frames(1);
+}
+
 }  // namespace WormTests
