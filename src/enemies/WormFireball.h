@@ -29,13 +29,13 @@ public:
 
     int32 GetState() const { return m_state.GetState(); }
     f32 GetLifetime() const { return m_lifetime; }
+    int32 GetFireCount() const { return m_fireCount; }
     CombatCore& GetCombat() { return m_combat; }
 
 private:
     tbAnimComponent* m_sprite = nullptr;
     CombatCore m_combat;
     tbStateComponent m_state;
-    tbVector3 m_velocity;
     int32 m_fireCount = 0;
     f32 m_lifetime = 0.0f;
 };

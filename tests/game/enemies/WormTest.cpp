@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,13 @@ using P = WormPiece;
 
 class WormTest : public ::testing::Test {
 protected:
+    WormTest() { m_points = std::make_unique<SplineLevelKit>(m_kit.Env()); }
     void LoadPaths(const std::vector<SplineLevelKit::Path>& paths) {
         ASSERT_TRUE(SplineLevelKit::Load(m_kit.Env(), paths, {}));
     }
     W* Make(const std::string& name, const SplineLevelKit::Properties& keys, const tbVector3& at = tbVector3(),
             f32 rotation = 0.1f) {
-        auto* worm = new W(m_kit.ScreenEnv(), m_points.MakePoint(name, keys, at), at, rotation);
+        auto* worm = new W(m_kit.ScreenEnv(), m_points->MakePoint(name, keys, at), at, rotation);
         worm->SetCullMode(tbActor::kCull_Never);
         m_kit.AddToScreen(worm);
         return worm;
@@ -54,8 +56,9 @@ protected:
         });
         return n;
     }
+    // The points outlive the screen, whose worms read them as they go.
+    std::unique_ptr<SplineLevelKit> m_points;
     EnemyTestKit m_kit{false};
-    SplineLevelKit m_points{m_kit.Env()};
 };
 
 bool Near(const tbVector3& a, const tbVector3& b) { return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f; }
