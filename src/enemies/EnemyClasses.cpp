@@ -67,6 +67,8 @@
 #include "enemies/SkeletonEnemy.h"
 #include "enemies/SkeletonHead.h"
 #include "enemies/MimicBall.h"
+#include "enemies/MimicChest.h"
+#include "enemies/Worm.h"
 #include "enemies/MoleMinion.h"
 #include "enemies/SuperSkeleton.h"
 #include "enemies/SumoRuzezeEnemy.h"
@@ -82,6 +84,11 @@ namespace {
 template <typename T>
 tbActor* EnemyClassesMakeSized(const EntityCreateArgs& args) {
     return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
+}
+
+/// (screen, spawn point, position, rotation).
+tbActor* MakeWorm(const EntityCreateArgs& args) {
+    return new (std::nothrow) Worm(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetFloat(3));
 }
 
 /// (screen, spawn point, position, extents, rotation, leader, index): a level's point makes a lead
@@ -247,6 +254,8 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"WizardEnemy", &MakeWizard},                                       // 17
     {"PopoutEnemy", &EnemyClassesMakeSized<PopoutEnemy>},               // 54
     {"Tentacle", &EnemyClassesMakeSized<Tentacle>},                     // 87
+    {"MimicChest", &EnemyClassesMakeSized<MimicChest>},                 // 256
+    {"Worm", &MakeWorm},                                                // 353
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBlobs.h"
 #include "tbSampleCasters.h"
+#include "tbSampleMimics.h"
 #include "tbSampleFliers.h"
 #include "tbSampleRunners.h"
 #include "tbSampleDrifters.h"
@@ -152,7 +153,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbSampleThrowers::WriteBundles(folder, error) && tbSampleDrifters::WriteBundles(folder, error) &&
            tbSampleSetPieces::WriteBundles(folder, error) && tbSampleWindBlowers::WriteBundles(folder, error) &&
            tbSampleWaterDwellers::WriteBundles(folder, error) && tbSampleUndead::WriteBundles(folder, error) &&
-           tbSamplePacers::WriteBundles(folder, error) && tbSampleCasters::WriteBundles(folder, error);
+           tbSamplePacers::WriteBundles(folder, error) && tbSampleCasters::WriteBundles(folder, error) &&
+           tbSampleMimics::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies
