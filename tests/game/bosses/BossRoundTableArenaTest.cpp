@@ -1,5 +1,6 @@
-// The round-table arena of the sample data, played through the game flow with no seat boss the
-// factory can build: every round passes at once, but the arena's own layers still do their
+// The round-table arena of the sample data, played through the game flow with the kelbun boss
+// the only seat boss the factory builds: its round is fought (it comes down off the table, lays
+// its spike row and is beaten), every other round passes at once, and the arena's own layers do their
 // work (the water rises for the rirozudo boss's seat and drains again, the reaper's platforms
 // blink in and out), the finale winds the chain up and the table's platform sinks once the
 // escape opens; a hero past the way out ends the level.
@@ -16,6 +17,7 @@
 #include "app/tbGameFlow.h"
 #include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
+#include "bosses/VezadIzivavBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "combat/CombatCore.h"
 #include "framework/DialogueManager.h"
@@ -47,13 +49,27 @@ protected:
     /// would close it; the states passed go into the path.
     bool RunArenaUntil(BossRoundTable* arena, int32 state, f32 seconds) {
         for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
-            StepFrames(1);
-            DialogueManager::GetInstance().CloseNow();
+            StepRush(arena);
             const int32 now = arena->GetState();
             if (m_path.empty() || m_path.back() != now) m_path.push_back(now);
             if (now == state) return true;
         }
         return false;
+    }
+    /// One frame of the rush, each line of dialogue closed as a player would close it; the
+    /// kelbun boss, the one seat boss the factory builds besides the special one, is beaten as
+    /// soon as its fight is on.
+    void StepRush(BossRoundTable* arena) {
+        StepFrames(1);
+        DialogueManager::GetInstance().CloseNow();
+        auto* kelbun = dynamic_cast<VezadIzivavBoss*>(arena->GetBoss(BossRoundTable::kKelbunSeat));
+        if (!kelbun || kelbun->GetCombat().IsDead()) return;
+        const int32 s = kelbun->GetState();
+        if (s == VezadIzivavBoss::kState_Idle || (s >= VezadIzivavBoss::kState_Walk && s <= VezadIzivavBoss::kState_Landing &&
+                                                 !kelbun->IsSpikeCreationPending())) {
+            kelbun->GetCombat().SetHealth(0.5f);
+            kelbun->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, kelbun->GetPosition(), 1.0f, 5.0f), 0);
+        }
     }
     /// The alchemist stands on the arena's floor between its sides.
     static void ExpectOnTheArenaFloor(const BossRoundTable* arena, const char* when) {
@@ -88,18 +104,27 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     BossRoundTable* arena = arenas[0];
     EXPECT_FALSE(log.Contains("BossRoundTable: the level has no layer")) << log.Text();
     EXPECT_FALSE(log.Contains("BossRoundTable: the level lacks")) << log.Text();
-    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) EXPECT_EQ(arena->GetBoss(s), nullptr) << s;
+    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
+        if (s == BossRoundTable::kKelbunSeat) {
+            EXPECT_NE(dynamic_cast<VezadIzivavBoss*>(arena->GetBoss(s)), nullptr) << "the kelbun boss takes its seat";
+        } else {
+            EXPECT_EQ(arena->GetBoss(s), nullptr) << s;
+        }
+    }
 
     f32 highestWater = 0.0f;
     bool reaperShown = false;
-    for (int32 i = 0; i < 60 * 40 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
-        StepFrames(1);
+    for (int32 i = 0; i < 60 * 60 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
         // The words under the spool wait for the player's button.
-        DialogueManager::GetInstance().CloseNow();
+        StepRush(arena);
         highestWater = std::max(highestWater, arena->GetWaterOffset());
         reaperShown = reaperShown || arena->IsReaperLayerShown();
     }
     ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Escape);
+    auto* kelbun = dynamic_cast<VezadIzivavBoss*>(arena->GetBoss(BossRoundTable::kKelbunSeat));
+    ASSERT_NE(kelbun, nullptr);
+    EXPECT_TRUE(kelbun->GetCombat().IsDead()) << "its round was fought";
+    EXPECT_FALSE(kelbun->IsSpikeCreationPending()) << "its first landing laid the spike row";
     EXPECT_FLOAT_EQ(highestWater, BossRoundTable::kWaterTop);
     EXPECT_FLOAT_EQ(arena->GetWaterOffset(), 0.0f) << "drained before the rush was won";
     EXPECT_TRUE(reaperShown);
@@ -159,10 +184,9 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
     EXPECT_EQ(boss->GetState(), BossRoundTable::kBoss_Seated) << "he landed and took his seat";
 
     // The empty seats pass; his round starts last and he takes up the fight.
-    for (int32 i = 0; i < 60 * 60 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7);
+    for (int32 i = 0; i < 60 * 90 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7);
          ++i) {
-        StepFrames(1);
-        DialogueManager::GetInstance().CloseNow();
+        StepRush(arena);
     }
     ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Round) << PathText();
     ASSERT_EQ(arena->GetRound(), 7);
