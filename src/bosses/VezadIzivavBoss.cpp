@@ -189,12 +189,15 @@ VezadIzivavBoss::VezadIzivavBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     const f32 seen = spawnPoint ? std::fmax(spawnPoint->GetKeptValue(0), spawnPoint->GetCreationFloat()) : 0.0f;
     m_skipIntro = seen >= 1.0f || (screen && screen->IsModeChallenge()) ||
                   (IsKing() && (g_saveSlot.uProgressFlags & kKelbunKingSeenFlag) != 0);
+    m_lightningFlash.SetTargets(this, m_main);
+    AddComponent(&m_lightningFlash, false);
     ApplyDifficulty();
     InitPhysics();
 }
 
 VezadIzivavBoss::~VezadIzivavBoss() {
     if (g_vezadIzivavBoss == this) g_vezadIzivavBoss = nullptr;
+    RemoveComponent(&m_lightningFlash);
     RemoveComponent(&m_deathFlash);
 }
 

@@ -3,6 +3,7 @@
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
 #include "effects/BossDeathFlash.h"
+#include "effects/LightningFlashComponent.h"
 #include "bosses/BossEntity.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
@@ -169,6 +170,8 @@ private:
     tbAnimComponent* m_copy = nullptr;
     tbAnimComponent* m_eating = nullptr;
     BossDeathFlash m_deathFlash;
+    /// Lights the sprite when a level's lightning strikes.
+    LightningFlashComponent m_lightningFlash;
     tbCameraShakeRandom m_tremble;
     tbShape m_arena;
     tbVector3 m_home, m_arenaCentre, m_rowOrigin, m_savedOffset;

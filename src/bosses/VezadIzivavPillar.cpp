@@ -86,6 +86,7 @@ VezadIzivavPillar::VezadIzivavPillar(tbEnv* env, f32 x, f32 y, f32 z, int32 heig
             DireWolf(env, nullptr, tbVector3(x, y + m_half.y, z), tbVector3(1.0f, 1.0f, 1.0f));
         if (wolf) {
             wolf->GetStateComponent().SetState(DireWolf::kWolfState_Wait);
+            if (VezadIzivavBoss* boss = g_vezadIzivavBoss) wolf->SetFollowBoss(boss);
             wolf->SetCullMode(kCull_Never);
             env->AddActor(wolf);
             m_wolf.Set(wolf);

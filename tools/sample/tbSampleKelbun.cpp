@@ -134,6 +134,19 @@ tbLevelWriter Level(int cells) {
 
 }  // namespace
 
+bool WriteChallenges(const std::string& folder, std::string* error) {
+    for (int hero = 0; hero < 4; ++hero) {
+        const std::string name = std::string(kChallengeStem) + kChallengeHeroes[hero];
+        const std::string level = "levels/challenge/" + name;
+        // The reaper's and the king's fights are the reworked one over the whole row.
+        if (!WriteArena(folder, (name + ".pak").c_str(), (level + ".lvb").c_str(), (level + ".ltb").c_str(),
+                        hero >= 2 ? kReworkedCells : kPlainCells, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
                 int cells, std::string* error) {
     const std::vector<uint8> layers = Layers(cells).Build(error);
@@ -157,9 +170,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kSnowballPath,
                               Piece({{"roll", 2, 0.1f}, {"explode", 3, 0.05f}}, 16, 16, kSnowballColour, true), error) &&
            tbToolFiles::Write(f + kSnowPath, tbSampleTravellers::SnowBundle(), error) &&
-           WriteArena(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, kPlainCells, error) &&
-           WriteArena(folder, kReaperPak, kReaperLevelPath, kReaperLayerPath, kReworkedCells, error) &&
-           tbToolFiles::MakeDirs(folder + "/levels/coreZova", error) &&
+           WriteChallenges(folder, error) && tbToolFiles::MakeDirs(folder + "/levels/coreZova", error) &&
            WriteArena(folder, kKingPak, kKingLevelPath, kKingLayerPath, kReworkedCells, error);
 }
 

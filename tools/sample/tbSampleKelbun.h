@@ -20,14 +20,11 @@ constexpr const char* kPillarPath = "enemies/vezadIzivavPillar.anb";
 constexpr const char* kSnowballPath = "enemies/vezadIzivavSnowball.anb";
 constexpr const char* kSnowPath = "objects/snowFalls.anb";
 
-/// The arenas: the first campaigns' challenge over 26 cells, the reworked challenges and the
-/// king campaign's encounter over 38.
-constexpr const char* kChallengePak = "challenge_kelbungk.pak";
-constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_kelbungk.lvb";
-constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_kelbungk.ltb";
-constexpr const char* kReaperPak = "challenge_kelbundvk.pak";
-constexpr const char* kReaperLevelPath = "levels/challenge/challenge_kelbundvk.lvb";
-constexpr const char* kReaperLayerPath = "levels/challenge/challenge_kelbundvk.ltb";
+/// The arenas: the challenges of the first two campaigns over 26 cells, the reaper's and the
+/// king's challenges and the king campaign's encounter over 38. A challenge is named by its
+/// hero: "challenge_kelbun" followed by "gk", "dvk", "ddvk" or "zvk".
+constexpr const char* kChallengeStem = "challenge_kelbun";
+constexpr const char* kChallengeHeroes[] = {"gk", "dvk", "ddvk", "zvk"};
 constexpr const char* kKingPak = "zvk_encounter_kelbun.pak";
 constexpr const char* kKingLevelPath = "levels/coreZova/zvk_encounter_kelbun.lvb";
 constexpr const char* kKingLayerPath = "levels/coreZova/zvk_encounter_kelbun.ltb";
@@ -44,6 +41,8 @@ constexpr int kPlainCells = 26, kReworkedCells = 38;
 constexpr int kKickFrames = 3, kSwingFrames = 4, kStompFrames = 6, kSpinFrames = 14;
 
 bool Write(const std::string& folder, std::string* error);
+/// The four challenge arenas.
+bool WriteChallenges(const std::string& folder, std::string* error);
 /// One arena `cells` wide into `pakName`.
 bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
                 int cells, std::string* error);

@@ -18,6 +18,7 @@
 #include "bosses/VezadIzivavSnowball.h"
 #include "bosses/VezadIzivavSpike.h"
 #include "combat/AttackData.h"
+#include "enemies/DireWolf.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
@@ -283,6 +284,30 @@ TEST_F(KelbunTest, IceShattersByTypeKindAgeAndCampaign) {
 }
 
 // --- The fight ------------------------------------------------------------------------------------
+
+TEST_F(KelbunTest, TheKingKneelsAmongWolvesThatOutliveHim) {
+    B* boss = Boss(kPlayerType_Zova, 0.0f);
+    ASSERT_FALSE(boss->SkipsIntro());
+    Kit().Frames(2);
+    std::vector<std::unique_ptr<tbActorWatch>> wolves;
+    for (int32 i = 0; i < B::kWolfCount; ++i) {
+        auto* wolf = dynamic_cast<DireWolf*>(boss->GetWolf(i));
+        ASSERT_NE(wolf, nullptr) << i;
+        // The third is sent off at once; the others wait through the scene.
+        if (i < 2) {
+            EXPECT_EQ(wolf->GetState(), int32(DireWolf::kWolfState_Wait)) << i;
+        } else {
+            EXPECT_NE(wolf->GetState(), int32(DireWolf::kWolfState_Wait));
+        }
+        wolves.emplace_back(new tbActorWatch(wolf));
+    }
+    // The boss goes; the wolves that followed it run on after their own target.
+    boss->SetFlag(tbActor::kFlag_DestroyPending);
+    Kit().Frames(30);
+    EXPECT_EQ(g_vezadIzivavBoss, nullptr);
+    for (const auto& w : wolves) EXPECT_NE(w->Get(), nullptr);
+}
+
 
 TEST_F(KelbunTest, AtFullHealthItKicksAndTheFirstHitCharges) {
     B* boss = Boss(kPlayerType_Gorvin);
