@@ -329,6 +329,57 @@ TEST_F(KelbunTest, AtFullHealthItKicksAndTheFirstHitCharges) {
     EXPECT_FALSE(boss->IsFirstHitPending());
 }
 
+TEST_F(KelbunTest, ChargesSwingAndThePhaseTwoLeap) {
+    B* boss = Boss(kPlayerType_Gorvin);
+    Kit().AddHero(tbVector3(kLeft + 10.0f, kStand, 0.0f));
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Kick, 8.0f));
+    // The first hit: a charge to the arena's edge, a swing that lobs a snowball, back to idle.
+    boss->GetCombat().ReceiveHit(KelbunBlow(1, boss->GetPosition() + tbVector3(-2.0f, 1.0f, 0.0f)), 0);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_ScoopCharge, 1.0f));
+    m_seen.clear();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Idle, 6.0f));
+    EXPECT_TRUE(m_seen.count(B::kState_ScoopSwing));
+    EXPECT_FALSE(m_seen.count(B::kState_Tremble)) << "no leap in the first phase";
+    // Below the threshold: charge, swing, then the leap off the view and the crash down.
+    boss->GetCombat().SetHealth(boss->GetCombat().GetMaxHealth() * 0.69f);
+    boss->GetCombat().ReceiveHit(KelbunBlow(1, boss->GetPosition() + tbVector3(-2.0f, 1.0f, 0.0f)), 0);
+    EXPECT_TRUE(boss->IsPhaseTwo());
+    m_seen.clear();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Landing, 12.0f)) << boss->GetState();
+    for (int32 s : {B::kState_ScoopCharge, B::kState_ScoopSwing, B::kState_Tremble, B::kState_Jump, B::kState_DownThrust}) {
+        EXPECT_TRUE(m_seen.count(s)) << s;
+    }
+    EXPECT_EQ(boss->GetJumpCount(), 1);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Idle, 2.0f));
+    EXPECT_LT(boss->GetPosition().y, 4.0f) << "it came down onto its floor";
+}
+
+TEST_F(KelbunTest, AHeldSnowballIsThrownBackOnTheSwing) {
+    B* boss = Boss(kPlayerType_Gorvin);
+    Kit().AddHero(tbVector3(kLeft + 10.0f, kStand, 0.0f));
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Kick, 8.0f));
+    boss->GetCombat().ReceiveHit(KelbunBlow(1, boss->GetPosition() + tbVector3(-2.0f, 1.0f, 0.0f)), 0);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_ScoopCharge, 1.0f));
+    auto* ball = new Ball(Kit().ScreenEnv(), boss->GetPosition() + tbVector3(boss->ApplyFacing(3.0f), 0.0f, 0.0f),
+                          tbVector3(), 0.0f);
+    Kit().AddToScreen(ball);
+    Kit().Frames(1);
+    ball->SetHoldTimer(0.0f);
+    ball->OnKilled(KelbunBlow(1, boss->GetPosition(), boss));
+    Kit().Frames(1);
+    ASSERT_EQ(ball->GetState(), Ball::kState_Held);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_ScoopSwing, 6.0f));
+    const f32 facing = boss->ApplyFacing(1.0f);
+    ASSERT_TRUE(FrameRun::LookThenStep(FrameRun::FramesIn(1.0f), [&] { Kit().Frames(1); },
+                                       [&] { return ball->GetState() != Ball::kState_Held; }));
+    EXPECT_TRUE(boss->HasThrownSnowball() || boss->GetState() != B::kState_ScoopSwing);
+    EXPECT_EQ(ball->GetState(), Ball::kState_Moving);
+    const f32 back = -ball->GetVelocity().x * facing;
+    EXPECT_GE(back, 20.0f) << "thrown back over the boss";
+    EXPECT_LT(back, 40.5f);
+    EXPECT_GE(ball->GetVelocity().y, 25.0f);
+}
+
 TEST_F(KelbunTest, AStompWithoutLiveCellsEnds) {
     B* boss = Boss(kPlayerType_Gorvin);
     Kit().Frames(1);
