@@ -120,7 +120,7 @@ VezadIzivavBoss::VezadIzivavBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_bKeepAttackWhenHurt = true;
     m_stateAfterIntro = kState_StartPause;
     const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
-    m_main = MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, kKelbunSpriteDepth));
+    MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, kKelbunSpriteDepth));
     PlayMain("idle", -1);
     m_copy = PickupUtil::AddSprite(this, path ? path : kBundle, tbVector3(0.0f, 0.0f, kKelbunSpriteDepth));
     if (m_copy) {
@@ -129,10 +129,10 @@ VezadIzivavBoss::VezadIzivavBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     }
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         tbPhysicsCharacterBox2D* body = nullptr;
-        const char* shape = m_reworked && m_main && m_main->HasNode("world_collisionEX") ? "world_collisionEX"
+        const char* shape = m_reworked && m_pAnim && m_pAnim->HasNode("world_collisionEX") ? "world_collisionEX"
                                                                                         : "world_collision";
-        if (m_main) {
-            body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_main, world, this, nullptr, 1.0f, 3, shape);
+        if (m_pAnim) {
+            body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f, 3, shape);
         }
         if (body) {
             body->SetCollisionFilter(kKelbunCategory, kKelbunMask);
@@ -164,7 +164,7 @@ VezadIzivavBoss::VezadIzivavBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         // At the table the boss sits as its eating form until its round calls it down.
         m_pAltAnim = m_eating;
     }
-    m_combat.Init(env, m_main, GetBossHealth(), kKelbunDefenseMask, kKelbunAttackMask);
+    m_combat.Init(env, m_pAnim, GetBossHealth(), kKelbunDefenseMask, kKelbunAttackMask);
     m_combat.SetMasks(0, 0);
     SetTouchAttack(false);
     SetBodyAttack(kBodyAttack);
@@ -189,7 +189,7 @@ VezadIzivavBoss::VezadIzivavBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     const f32 seen = spawnPoint ? std::fmax(spawnPoint->GetKeptValue(0), spawnPoint->GetCreationFloat()) : 0.0f;
     m_skipIntro = seen >= 1.0f || (screen && screen->IsModeChallenge()) ||
                   (IsKing() && (g_saveSlot.uProgressFlags & kKelbunKingSeenFlag) != 0);
-    m_lightningFlash.SetTargets(this, m_main);
+    m_lightningFlash.SetTargets(this, m_pAnim);
     AddComponent(&m_lightningFlash, false);
     ApplyDifficulty();
     InitPhysics();
@@ -214,18 +214,18 @@ f32 VezadIzivavBoss::HealthFraction() const {
 }
 
 void VezadIzivavBoss::PlayMain(const char* name, int32 loops, f32 speed, bool restart) {
-    if (m_main) m_main->PlaySequence(name, loops, speed, restart);
+    if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, restart);
 }
 
 const char* VezadIzivavBoss::AttackAnim(const char* plain, const char* ex) const {
     return m_reworked && !IsKing() ? ex : plain;
 }
 
-bool VezadIzivavBoss::MainDone() const { return !m_main || m_main->GetLoopsRemaining() == 0; }
+bool VezadIzivavBoss::MainDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
 
-int32 VezadIzivavBoss::MainFrame() const { return m_main ? m_main->GetFrame() : -1; }
+int32 VezadIzivavBoss::MainFrame() const { return m_pAnim ? m_pAnim->GetFrame() : -1; }
 
-bool VezadIzivavBoss::FrameReached(int32 frame) const { return m_main && m_main->GetFrame() == frame && m_main->HasFrameChanged(); }
+bool VezadIzivavBoss::FrameReached(int32 frame) const { return m_pAnim && m_pAnim->GetFrame() == frame && m_pAnim->HasFrameChanged(); }
 
 tbVector3 VezadIzivavBoss::Velocity() const {
     const tbPhysicsCharacterBox2D* body = GetCharacter();
@@ -419,6 +419,8 @@ void VezadIzivavBoss::OnEnterState() {
 }
 
 void VezadIzivavBoss::UpdateState() {
+    // The round table takes the main sprite away from a retired seat: the flash lets go of it.
+    if (!m_pAnim) m_lightningFlash.SetTargets(this, nullptr);
     const f32 dt = GetDeltaTime();
     m_stompTimer += dt;
     m_digSlashTimer += dt;
@@ -436,7 +438,7 @@ void VezadIzivavBoss::OnExitState() {
     const int32 leaving = m_state.GetPreviousState();
     if (leaving == kState_Block || leaving == kState_Deflect) SetBodyAttack(kBodyAttack);
     if (leaving == kState_HitWall || leaving == kState_ScoopSwing) SetAccelerationX(0.0f);
-    if (leaving == kState_Tremble && m_main) m_main->SetOffset(m_savedOffset);
+    if (leaving == kState_Tremble && m_pAnim) m_pAnim->SetOffset(m_savedOffset);
     EnemyEntity::OnExitState();
 }
 
@@ -471,12 +473,12 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
             SetGravity(0.0f);
             if (!m_skipIntro && (IsAlchemist() || IsKing())) FaceRight();
             if (IsKing()) {
-                if (m_main) {
-                    m_main->SetAnimResource(kKneelBundle);
-                    m_main->PlaySequence("idleBackKneel", -1, 1.0f, true);
+                if (m_pAnim) {
+                    m_pAnim->SetAnimResource(kKneelBundle);
+                    m_pAnim->PlaySequence("idleBackKneel", -1, 1.0f, true);
                 }
                 if (m_skipIntro) {
-                    if (m_main) m_main->SetVisible(true);
+                    if (m_pAnim) m_pAnim->SetVisible(true);
                     if (screen && screen->GetSpawnManager()) {
                         const tbVector3 start = screen->GetSpawnManager()->GetMarkerPosition("player_start") +
                                                 tbVector3(0.0f, kKelbunPlayerStartRise, 0.0f);
@@ -497,7 +499,7 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
         case kState_StartPause: {
             if (IsKing()) {
                 const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
-                if (m_main) m_main->SetAnimResource(path ? path : kBundle);
+                if (m_pAnim) m_pAnim->SetAnimResource(path ? path : kBundle);
             }
             PlayMain("idle", -1);
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kKelbunMusic);
@@ -519,7 +521,7 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
             PlayerUtil::SetInputEnabledAllActive(true);
             SetHealthMeterRate(kKelbunFightMeterRate);
             if (screen) screen->SetBossReward(GetMoneyValue() & 0xFFFF, false);
-            if (m_main) m_main->LockFrames();
+            if (m_pAnim) m_pAnim->LockFrames();
             if (IsKing()) {
                 g_saveSlot.uProgressFlags |= kKelbunKingSeenFlag;
                 // The wolves of the opening join the fight.
@@ -597,7 +599,7 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
                 m_eating->SetVisible(true);
                 m_eating->PlaySequence("flung", -1, 1.0f, true);
             }
-            if (m_main) m_main->SetVisible(false);
+            if (m_pAnim) m_pAnim->SetVisible(false);
             PlaySound(kKelbunSound_Jump);
             SetVelocityVec(tbVector3(kKelbunFlingX, kKelbunFlingY, 0.0f));
             SetGravity(kKelbunGravity);
@@ -613,7 +615,7 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
             SetVelocityX(0.0f);
             auto* talk = new (std::nothrow) NPCComponent();
             if (talk) {
-                talk->Init(this, nullptr, m_eating ? m_eating : m_main);
+                talk->Init(this, nullptr, m_eating ? m_eating : m_pAnim);
                 talk->SetInteractX(kKelbunNpcTalkDistance);
                 talk->SetDialogueKey("RoundTableNPC_KBK");
                 talk->SetTalkEnabled(true);
@@ -650,7 +652,7 @@ void VezadIzivavBoss::UpdateFrame(int32 state) {
                 if (IsAlchemist()) FaceLeft();
                 if (IsKing()) {
                     const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
-                    if (m_main) m_main->SetAnimResource(path ? path : kBundle);
+                    if (m_pAnim) m_pAnim->SetAnimResource(path ? path : kBundle);
                     PlayMain("idle", -1);
                     FaceLeft();
                 }

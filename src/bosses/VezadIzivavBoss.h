@@ -166,7 +166,6 @@ private:
     void UpdateWalk();
     void UpdateStompFrame();
 
-    tbAnimComponent* m_main = nullptr;
     tbAnimComponent* m_copy = nullptr;
     tbAnimComponent* m_eating = nullptr;
     BossDeathFlash m_deathFlash;
@@ -175,7 +174,6 @@ private:
     tbCameraShakeRandom m_tremble;
     tbShape m_arena;
     tbVector3 m_home, m_arenaCentre, m_rowOrigin, m_savedOffset;
-    VezadIzivavSpike* m_cells[kCellCount] = {};
     tbActorRef m_cellRefs[kCellCount];
     tbActorRef m_pillars[kPillarSlots];
     tbActorRef m_wolves[kWolfCount];

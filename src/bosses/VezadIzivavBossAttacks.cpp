@@ -235,14 +235,14 @@ void VezadIzivavBoss::EnterAttack(int32 state) {
         case kState_Tremble:
             ++m_jumpCount;
             FaceTarget(0.0f);
-            if (m_main) m_savedOffset = m_main->GetOffset();
+            if (m_pAnim) m_savedOffset = m_pAnim->GetOffset();
             m_tremble.SetMagnitude(kKelbunAtkTrembleMagnitude);
             m_tremble.m_shakeX = m_tremble.m_shakeY = 1;
             m_tremble.SetDuration(kKelbunAtkTrembleTime);
             PlayMain("idle", -1);
             if (m_state.GetPreviousState() == kState_Leap) {
                 // Called down from its seat: the fighting form leaves the table.
-                if (m_main) m_main->SetVisible(true);
+                if (m_pAnim) m_pAnim->SetVisible(true);
                 if (m_eating) m_eating->SetVisible(false);
                 if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
                 SetVelocityVec(tbVector3());
@@ -347,7 +347,7 @@ void VezadIzivavBoss::UpdateWalk() {
         }
     }
     SetVelocityX(ApplyFacing(speed));
-    if (m_main && m_main->HasFrameChanged() && (MainFrame() == 1 || MainFrame() == 6)) PlaySound(kAttackSound_Step);
+    if (m_pAnim && m_pAnim->HasFrameChanged() && (MainFrame() == 1 || MainFrame() == 6)) PlaySound(kAttackSound_Step);
     if (IsAttackedFromAbove()) {
         m_state.SetState(kState_Block);
         return;
@@ -491,7 +491,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
             if (Velocity().x * facing <= 0.0f) {
                 SetVelocityX(0.0f);
                 SetAccelerationX(0.0f);
-                if (m_main && !m_main->IsPlaying("idle")) PlayMain("idle", -1);
+                if (m_pAnim && !m_pAnim->IsPlaying("idle")) PlayMain("idle", -1);
             }
             if (m_state.PassedTime(kKelbunAtkHitWallIdle)) PlayMain("idle", -1);
             const bool low = HealthFraction() < (IsKing() ? kHitWallLowKing : kKelbunAtkHitWallLow);
@@ -555,7 +555,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
         case kState_Tremble: {
             m_tremble.Update(GetDeltaTime());
             const tbVector3 o = m_tremble.GetOffset();
-            if (m_main) m_main->SetOffset(m_savedOffset + tbVector3(o.x, o.y, 0.0f) * kKelbunAtkTrembleScale);
+            if (m_pAnim) m_pAnim->SetOffset(m_savedOffset + tbVector3(o.x, o.y, 0.0f) * kKelbunAtkTrembleScale);
             if (t > kKelbunAtkTrembleFor) m_state.SetState(kState_Jump);
             break;
         }
