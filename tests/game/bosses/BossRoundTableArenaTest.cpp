@@ -125,6 +125,9 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     ASSERT_NE(kelbun, nullptr);
     EXPECT_TRUE(kelbun->GetCombat().IsDead()) << "its round was fought";
     EXPECT_FALSE(kelbun->IsSpikeCreationPending()) << "its first landing laid the spike row";
+    for (int32 i = 0; i < VezadIzivavBoss::kCellCount; ++i) {
+        EXPECT_EQ(kelbun->GetCell(i), nullptr) << "its death took cell " << i << " away";
+    }
     EXPECT_FLOAT_EQ(highestWater, BossRoundTable::kWaterTop);
     EXPECT_FLOAT_EQ(arena->GetWaterOffset(), 0.0f) << "drained before the rush was won";
     EXPECT_TRUE(reaperShown);
