@@ -20,6 +20,7 @@
 #include "bosses/ReriruVovadeBoss.h"
 #include "bosses/ReriruVovadeFall.h"
 #include "bosses/RirozudoRuzezeBoss.h"
+#include "bosses/VezadIzivavBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
@@ -65,6 +66,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"DoderUvedirBoss", &BossClassesMakePlaced<DoderUvedirBoss>},                // 150
     {"CrushingPlatform", &MakeCrushingPlatform},                                 // 390
     {"ZadorazirOdaderBoss", &BossClassesMakePlaced<ZadorazirOdaderBoss>},        // 49
+    {"VezadIzivavBoss", &BossClassesMakePlaced<VezadIzivavBoss>},                // 129
 };
 
 }  // namespace

@@ -90,8 +90,8 @@ void DireWolf::OnWaveStart() {
 
 tbVector3 DireWolf::GetSteerDirection() {
     tbVector3 to;
-    if (m_followBoss && m_boss) {
-        to = m_boss->GetPosition() - GetPosition();
+    if (tbActor* boss = m_followBoss ? m_boss.Get() : nullptr) {
+        to = boss->GetPosition() - GetPosition();
     } else if (GetTarget()) {
         to = GetTargetPosition() - GetPosition();
     } else {

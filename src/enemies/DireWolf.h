@@ -4,6 +4,7 @@
 #include "enemies/EnemyEntity.h"
 #include "math/tbVector3.h"
 #include "player/WindReceiver.h"
+#include "scene/tbActorRef.h"
 
 class tbRandomStream;
 
@@ -51,7 +52,7 @@ public:
     void SetRunPoint(const tbVector3& point) { m_runPoint = point; }
     /// The boss a commanded wolf steers toward instead of its target.
     void SetFollowBoss(tbActor* boss) {
-        m_boss = boss;
+        m_boss.Set(boss);
         m_followBoss = boss != nullptr;
     }
 
@@ -87,7 +88,8 @@ private:
     f32 m_fireTimer = 0.0f;
     f32 m_shotVelX = 8.0f, m_shotVelY = 15.0f;
     bool m_followBoss = false;
-    tbActor* m_boss = nullptr;
+    /// Held by reference: a boss that goes leaves the wolf to its target.
+    tbActorRef m_boss;
     bool m_depthSwapped = false;
     tbVector3 m_runPoint;
     f32 m_rangeX = 0.0f, m_rangeY = 0.0f;

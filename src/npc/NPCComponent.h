@@ -68,6 +68,8 @@ public:
     /// The key the next talk opens, with the hero's speaker prefix looked up first. The text is
     /// not copied: literals and spawn-point texts live long enough.
     void SetDialogueKey(const char* key) override;
+    /// How far off a player may stand to talk (kDefaultInteractX unless set).
+    void SetInteractX(f32 distance) { m_interactX = distance; }
     const char* GetDialogueKey() const { return m_dialogKey; }
     int32 GetDialogCount() const { return m_dialogCount; }
     /// The key of the dialogue this component started last ("" before any).

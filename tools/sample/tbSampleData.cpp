@@ -38,6 +38,7 @@
 #include "tbSampleDebris.h"
 #include "tbSampleHesmalin.h"
 #include "tbSampleHesmalinEndings.h"
+#include "tbSampleKelbun.h"
 #include "tbSampleReriruVovade.h"
 #include "tbSampleSepiaScenes.h"
 #include "tbSampleRivalKnight.h"
@@ -266,6 +267,9 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleReaperEndingLevels::Write(folder, error)) return false;
     if (!tbSampleStorybookLevels::Write(folder, error)) return false;
     if (!tbSampleBattleCinema::Write(folder, error)) return false;
+    // After the tower's eating figures and the launchers' snowball: the kelbun boss's own bundles
+    // carry their sequences too.
+    if (!tbSampleKelbun::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

@@ -272,6 +272,9 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_Enc_Reunion2_01", "Hesmalin", "", {"DEF_Enc_Reunion2_02", "", ""}, "", "Enough of this!"},
     {"DEF_Enc_Reunion2_02", "Hesmalin", "", {"", "", ""}, "quake", "Behold my true form!"},
     {"DEF_RoundTableNPC_KBK", "Hesmalin", "", {"", "", ""}, "", "Sit, and be welcome at my table."},
+    // The kelbun boss's intro: on its cue the knight turns to face the heroes.
+    {"DEF_KbK_BossIntro_01", "KbK", "", {"DEF_KbK_BossIntro_02", "", ""}, "", "Who comes crunching over my snow?"},
+    {"DEF_KbK_BossIntro_02", "KbK", "", {"", "", ""}, "FaceP", "Mind the spikes under it. I know where every one lies."},
     // The hesmalin's later endings: the king's throne room (she recovers on "recover" and takes
     // her own look again on "recoverDone"), the reaper's rival (she turns on the face cues) and
     // the alchemist's rise and transformation.

@@ -113,15 +113,21 @@ std::vector<uint8> ValveBundle() {
     return w.Build();
 }
 
+}  // namespace
+
 std::vector<uint8> SnowBundle() {
     Writer w;
-    for (const char* name : {"idle", "fall", "onSpikes"}) {
+    // The snow falls' own looks, then the kelbun arena's cells: the opening cover, the cover a
+    // refill leaves, and the round table's covered and open looks.
+    for (const char* name : {"idle", "fall", "onSpikes", "bossCover", "onSpikesRoundTable", "spikesRoundTable"}) {
         const int32 f = Tile(w, kSnowColor);
         w.AddFrameNode(f, Node::Rect("defense_collision", 8.0f, 8.0f, 8.0f, 8.0f));
         Loop(w, name, {f}, 1.0f);
     }
     return w.Build();
 }
+
+namespace {
 
 constexpr uint16 kTypePlatform = 29, kTypeGhostWall = 297, kTypeLadder = 324, kTypeRoller = 138;
 constexpr uint16 kTypeRoom = 117, kTypeWeighted = 127, kTypeValve = 100, kTypeTileBlock = 314, kTypeSnow = 140;

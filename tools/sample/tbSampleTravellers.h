@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/tbTypes.h"
 #include "tbSampleArena.h"
@@ -38,6 +39,10 @@ constexpr const char* kPatchLayer = "PF_TRAVEL_PATCH";
 constexpr const char* kRoomCollision = "travel_room";
 constexpr const char* kSpikeCollision = "travel_spikes";
 constexpr const char* kValveName = "travel_valve";
+
+/// The snow fall bundle, shared with the kelbun arena's spike cells ("bossCover", "onSpikes",
+/// "onSpikesRoundTable", "spikesRoundTable").
+std::vector<uint8> SnowBundle();
 
 /// Writes every bundle under the data folder.
 bool WriteBundles(const std::string& folder, std::string* error);
