@@ -21,6 +21,7 @@
 #include "bosses/ReriruVovadeFall.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
+#include "bosses/ZidizoDovazuBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
@@ -65,6 +66,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"DoderUvedirBoss", &BossClassesMakePlaced<DoderUvedirBoss>},                // 150
     {"CrushingPlatform", &MakeCrushingPlatform},                                 // 390
     {"ZadorazirOdaderBoss", &BossClassesMakePlaced<ZadorazirOdaderBoss>},        // 49
+    {"ZidizoDovazuBoss", &BossClassesMakePlaced<ZidizoDovazuBoss>},              // 122
 };
 
 }  // namespace
