@@ -837,8 +837,9 @@ void ZidizoDovazuBoss::UpdateDown(f32 t) {
         if (!m_machinePhase) m_downWait = 2.0f;
     }
     if (m_machineDestroyed && !IsInArena()) PlayerUtil::SetSceneFlagAll(true);
-    // The table's round ends on a celebration: the knight's first defeat there is no end.
-    if ((!challenge || m_machinePhase) && (m_machinePhase || !IsInArena())) {
+    // The table's round ends on a celebration: the knight's first defeat there is none.
+    const bool celebrate = m_machinePhase || !IsInArena();
+    if ((!challenge || m_machinePhase) && celebrate) {
         PlayerUtil::CelebrateAll(m_machinePhase && !IsInArena());
         if (m_machinePhase) m_downWait = IsInArena() ? 5.0f : 8.0f;
     }
@@ -846,7 +847,7 @@ void ZidizoDovazuBoss::UpdateDown(f32 t) {
     if (t < m_downWait) return;
     const bool settled = m_machinePhase ? PlayerUtil::AllCelebrationsDone(0.0f)
                                         : PlayerUtil::AreAllActivePlayersDeadOrCelebrating();
-    if (!(settled || (IsChaseVariant() && challenge))) return;
+    if (!(settled || !celebrate || (IsChaseVariant() && challenge))) return;
     if (m_machineDestroyed && IsInArena()) {
         m_state.SetState(kState_Leave);
     } else if (!IsInArena()) {

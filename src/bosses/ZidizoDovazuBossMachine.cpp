@@ -16,6 +16,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -94,10 +95,11 @@ bool ZidizoDovazuBoss::OnPlatformPreSolve(tbPhysicsComponentBox2D* platform, tbP
     if (vy < 0.0f && !other->WasOnGround() && otherBottom < top)
         other->SetPosition(other->GetPosition() + tbVector3(0.0f, top - 0.005f - otherBottom, 0.0f));
     if (boss) {
+        // A character's pending movement is a speed of this step: the belt's speed carries it.
         tbVector3 move = other->GetMovement();
-        move.x += boss->m_beltMove.x;
-        move.y = boss->m_beltMove.y;
-        move.z = boss->m_beltMove.z;
+        move.x += boss->m_beltVelocity.x;
+        move.y = boss->m_beltVelocity.y;
+        move.z = boss->m_beltVelocity.z;
         other->SetMovement(move);
     }
     return true;
@@ -236,20 +238,17 @@ void ZidizoDovazuBoss::MoveMachineTo(const tbVector3& target, f32 dt) {
 void ZidizoDovazuBoss::FollowMachineBoxes(f32 dt) {
     const tbVector3 reference = GetPosition();
     const tbVector3 delta = reference - m_lastReference;
-    for (tbPhysicsComponentBox2D* box : {m_hull, m_platform}) {
-        if (!box) continue;
-        if (dt > 0.0f) {
-            box->AddMovement(delta * (1.0f / dt));
-        } else {
-            box->SetPosition(box->GetPosition() + delta);
-        }
-    }
+    // The boxes are static bodies, which take no pending movement: they are placed, with or
+    // without time in the frame.
+    (void)dt;
+    for (tbPhysicsComponentBox2D* box : {m_hull, m_platform})
+        if (box) box->SetPosition(box->GetPosition() + delta);
     m_lastReference = reference;
     CarryPlayersOnBelt();
 }
 
 void ZidizoDovazuBoss::CarryPlayersOnBelt() {
-    if (!m_platform || m_beltMove.x == 0.0f) return;
+    if (!m_platform || m_beltVelocity.x == 0.0f) return;
     const tbVector3 at = m_platform->GetPosition();
     const tbVector3 half = m_platform->GetHalfExtents();
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
@@ -378,6 +377,8 @@ void ZidizoDovazuBoss::EnterMachineFightStart() {
         m_arenaCenter = m_bounds.GetCenterRef();
     }
     m_machineStartX = at.x;
+    // The knight rides inside his machine: his body no longer meets its hull and platform.
+    if (m_pBody) m_pBody->SetCollisionFilter(kPhysCategory_Enemy, 0x82C5u & ~kPhysCategory_Platform);
     if (m_platform) m_platform->SetCollisionFilter(kMachinePlatformCategory, 0);
     if (m_hull) m_hull->SetCollisionFilter(kMachineHullCategory, 0);
     m_spawnTimePosition = at;

@@ -26,6 +26,8 @@ ZidizoDovazuPlatformMissile::ZidizoDovazuPlatformMissile(tbEnv* env, const tbVec
     if (m_anim && launchVelocity.x < 0.0f) m_anim->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
     MakeCore();
     MakeBody(kPlatformMissileCategory, m_variant ? 0u : kPlatformMissileMask);
+    // It flies level: no gravity.
+    if (m_body) m_body->m_acceleration = tbVector3();
     if (m_body && m_variant) {
         m_body->AddCollisionFlags(kPassThroughFlag, 0);
         m_passThrough = true;

@@ -1,5 +1,6 @@
-// The round-table arena of the sample data, played through the game flow with no seat boss the
-// factory can build: every round passes at once, but the arena's own layers still do their
+// The round-table arena of the sample data, played through the game flow with one seat boss the
+// factory builds (the pumbis knight, struck down on foot and again in his machine): every other
+// round passes at once, but the arena's own layers still do their
 // work (the water rises for the rirozudo boss's seat and drains again, the reaper's platforms
 // blink in and out), the finale winds the chain up and the table's platform sinks once the
 // escape opens; a hero past the way out ends the level.
@@ -17,6 +18,7 @@
 #include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/GorvinRuzezeBoss.h"
+#include "bosses/ZidizoDovazuBoss.h"
 #include "combat/CombatCore.h"
 #include "framework/DialogueManager.h"
 #include "framework/SaveData.h"
@@ -88,11 +90,30 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     BossRoundTable* arena = arenas[0];
     EXPECT_FALSE(log.Contains("BossRoundTable: the level has no layer")) << log.Text();
     EXPECT_FALSE(log.Contains("BossRoundTable: the level lacks")) << log.Text();
-    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) EXPECT_EQ(arena->GetBoss(s), nullptr) << s;
+    ZidizoDovazuBoss* pumbis = nullptr;
+    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
+        if (BossRoundTable::GetSeatType(s, BossRoundTable::GetSpecialSeat(0)) == ZidizoDovazuBoss::kTypeKey) {
+            pumbis = dynamic_cast<ZidizoDovazuBoss*>(arena->GetBoss(s));
+            EXPECT_NE(pumbis, nullptr) << s;
+        } else {
+            EXPECT_EQ(arena->GetBoss(s), nullptr) << s;
+        }
+    }
+    ASSERT_NE(pumbis, nullptr);
+    tbActorWatch pumbisWatch(pumbis);
 
     f32 highestWater = 0.0f;
     bool reaperShown = false;
-    for (int32 i = 0; i < 60 * 40 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
+    int32 pumbisDefeats = 0;
+    for (int32 i = 0; i < 60 * 90 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
+        // The pumbis's round: the hero outlasts him and strikes him down whenever he can be hit.
+        PlayerUtil::RefillHealthAllActive();
+        if (pumbisWatch.Get() && pumbis->IsFightRunning() && !pumbis->GetCombat().IsDead() &&
+            (pumbis->GetHitFlags(EnemyTestKit::Blow(1, pumbis->GetPosition())) & 1)) {
+            pumbis->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, pumbis->GetPosition() - tbVector3(2, 0, 0), 1.0f, 40.0f),
+                                           0);
+            ++pumbisDefeats;
+        }
         StepFrames(1);
         // The words under the spool wait for the player's button.
         DialogueManager::GetInstance().CloseNow();
@@ -100,6 +121,7 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
         reaperShown = reaperShown || arena->IsReaperLayerShown();
     }
     ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Escape);
+    EXPECT_EQ(pumbisDefeats, 2) << "on foot and in his machine";
     EXPECT_FLOAT_EQ(highestWater, BossRoundTable::kWaterTop);
     EXPECT_FLOAT_EQ(arena->GetWaterOffset(), 0.0f) << "drained before the rush was won";
     EXPECT_TRUE(reaperShown);
