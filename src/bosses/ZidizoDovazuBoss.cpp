@@ -437,6 +437,7 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
             if (m_machineDestroyed) RemoveMachineParts();
             m_deathFlash.Trigger(false);
             m_landed = false;
+            m_celebrated = false;
             m_downWait = 5.0f;
             break;
         case kState_Collapse: EnterCollapse(); break;
@@ -654,6 +655,7 @@ void ZidizoDovazuBoss::EnterReady() {
     SetSpritePalette(m_lower, kMachinePalette);
     SetSpritePalette(m_upper, kMachinePalette);
     SetVelocityX(0.0f);
+    SetGravity(kGravity);
     if (!m_secondLife) {
         Play("idle");
         if (!m_meterBound) {
@@ -840,7 +842,8 @@ void ZidizoDovazuBoss::UpdateDown(f32 t) {
     // The table's round ends on a celebration: the knight's first defeat there is none.
     const bool celebrate = m_machinePhase || !IsInArena();
     if ((!challenge || m_machinePhase) && celebrate) {
-        PlayerUtil::CelebrateAll(m_machinePhase && !IsInArena());
+        // The celebration is started until every player has taken it up, never again after.
+        if (!m_celebrated) m_celebrated = PlayerUtil::CelebrateAll(m_machinePhase && !IsInArena());
         if (m_machinePhase) m_downWait = IsInArena() ? 5.0f : 8.0f;
     }
     if (!(IsInArena() || IsChaseVariant() || m_machinePhase)) return;

@@ -259,6 +259,7 @@ private:
     bool m_restartRequested = false;
     bool m_meterBound = false;
     bool m_landed = false;
+    bool m_celebrated = false;
     uint32 m_idleCount = 0;
     uint32 m_tripCount = 0;
     f32 m_runTime = 0.0f;

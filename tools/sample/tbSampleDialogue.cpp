@@ -271,6 +271,10 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_Enc_Reunion2_01", "Hesmalin", "", {"DEF_Enc_Reunion2_02", "", ""}, "", "Enough of this!"},
     {"DEF_Enc_Reunion2_02", "Hesmalin", "", {"", "", ""}, "quake", "Behold my true form!"},
     {"DEF_RoundTableNPC_KBK", "Hesmalin", "", {"", "", ""}, "", "Sit, and be welcome at my table."},
+    // The pumbis knight, caught tinkering with his machine, and at the round table.
+    {"DEF_PBK_BossIntro_01", "PbK", "", {"DEF_PBK_BossIntro_02", "", ""}, "", "Hey! Nobody comes in my workshop!"},
+    {"DEF_PBK_BossIntro_02", "PbK", "", {"", "", ""}, "", "Out, before my wrenches find your head!"},
+    {"DEF_RoundTableNPC_PBK", "PbK", "", {"", "", ""}, "", "My machine will walk again, you will see."},
     // The hesmalin's later endings: the king's throne room (she recovers on "recover" and takes
     // her own look again on "recoverDone"), the reaper's rival (she turns on the face cues) and
     // the alchemist's rise and transformation.

@@ -114,9 +114,10 @@ tbLayerWriter Layers() {
 }
 
 tbLevelWriter Level() {
+    // The fight room's floor is a layer of bodies of its own, which the knight's defeat opens.
+    constexpr uint32 kLayerBodies = 0x2;
     const std::vector<tbLevelWriter::CollisionLayer> colliders = {
-        {"collision_hard1", 0x1, 0, {FightFloor()}},
-        {"collision_hard_boss", 0x1, 0, {}},
+        {"collision_hard1", 0x1, kLayerBodies, {FightFloor()}},
     };
     const std::vector<Shape> rooms = {
         {kPumbisLeftPixels, kPumbisTopPixels, kPumbisRoomPixelsW, kPumbisRoomPixelsH, 0, 0},
