@@ -215,6 +215,20 @@ void ZidizoDovazuBoss::SetSpriteOffset(tbAnimComponent* anim, const tbVector3& o
     if (anim) anim->SetOffset(offset);
 }
 
+void ZidizoDovazuBoss::StandFacingArenaCentre(const tbVector3& at) {
+    SetPosition(at);
+    if (m_pBody) m_pBody->SetPosition(at);
+    FaceArenaCentre();
+}
+
+void ZidizoDovazuBoss::FaceArenaCentre() {
+    if (GetPosition().x > m_arenaCenter.x) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+}
+
 void ZidizoDovazuBoss::TurnRound() {
     const tbVector3 v = GetVelocity();
     if (IsFacingLeft()) {
@@ -447,14 +461,7 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
                 SetSpriteOffset(anim, tbVector3(0.0f, -h, kZidizoDovazuDepth));
             SetVelocity(tbVector3());
             const tbShape room = CameraBoundsHere();
-            const tbVector3 at(room.GetMax().x - 12.8f, GetPosition().y, GetPosition().z);
-            SetPosition(at);
-            if (m_pBody) m_pBody->SetPosition(at);
-            if (at.x > m_arenaCenter.x) {
-                FaceLeft();
-            } else {
-                FaceRight();
-            }
+            StandFacingArenaCentre(tbVector3(room.GetMax().x - 12.8f, GetPosition().y, GetPosition().z));
             Play("head");
             if (m_pAnim) m_pAnim->SetVisible(true);
             SetSpritePalette(m_pAnim, kRevealPalette);

@@ -188,6 +188,9 @@ private:
     void SetSpriteOffset(tbAnimComponent* anim, const tbVector3& offset);
     f32 FacingSign() const { return IsFacingLeft() ? -1.0f : 1.0f; }
     void TurnRound();
+    /// Placed (with the body) at `at`, facing the arena's centre.
+    void StandFacingArenaCentre(const tbVector3& at);
+    void FaceArenaCentre();
     void SetSweat(bool on);
     void PlayMusic(int32 event);
     void StopMusic();

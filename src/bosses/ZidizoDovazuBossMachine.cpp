@@ -385,11 +385,7 @@ void ZidizoDovazuBoss::EnterMachineFightStart() {
     for (tbAnimComponent* anim : {m_pAnim, m_lower, m_upper, m_muzzle})
         if (anim) anim->LockFrames();
     PlayMusic(kMachineSound_Music);
-    if (at.x > m_arenaCenter.x) {
-        FaceLeft();
-    } else {
-        FaceRight();
-    }
+    FaceArenaCentre();
     SetGravity(0.0f);
     m_state.SetState(kState_Walk);
 }
@@ -468,14 +464,7 @@ void ZidizoDovazuBoss::EnterMachineState(int32 s) {
             m_secondLife = false;
             m_combat.SetHealthAndMax(PlayerUtil::IsCoop() ? kCoopHealth : kHealth);
             m_combat.SetDead(false);
-            const tbVector3 at(m_bounds.GetMax().x - 12.8f, GetPosition().y - 12.0f, GetPosition().z);
-            SetPosition(at);
-            if (m_pBody) m_pBody->SetPosition(at);
-            if (at.x > m_arenaCenter.x) {
-                FaceLeft();
-            } else {
-                FaceRight();
-            }
+            StandFacingArenaCentre(tbVector3(m_bounds.GetMax().x - 12.8f, GetPosition().y - 12.0f, GetPosition().z));
             Play("head");
             for (tbAnimComponent* anim : {m_pAnim, m_lower, m_upper})
                 if (anim) anim->SetVisible(true);

@@ -13,6 +13,7 @@
 
 #include "BossSpawn.h"
 #include "EnemyTestKit.h"
+#include "PumbisTestKit.h"
 #include "FrameRun.h"
 #include "TestHero.h"
 #include "bosses/ZidizoDovazuBoss.h"
@@ -67,34 +68,8 @@ TEST(ZidizoDovazuBossTables, BeltByStateAndPlatformPassOrHold) {
             << c.bodyBottom << " " << c.vy;
 }
 
-class ZidizoDovazuBossTest : public ::testing::Test {
+class ZidizoDovazuBossTest : public PumbisKitTest {
 protected:
-    tbGLTestContext m_gl;
-    void SetUp() override {
-        m_savedHero = g_saveSlot.uPlayerType;
-        g_saveSlot.uPlayerType = 0;
-        tbRandom::Seed(17);
-    }
-    void TearDown() override {
-        m_watch.reset();
-        m_kit.reset();
-        g_saveSlot.uPlayerType = m_savedHero;
-    }
-    EnemyTestKit& Kit() {
-        if (!m_kit) {
-            m_kit.reset(new EnemyTestKit(true, 0));
-            std::string error;
-            EXPECT_TRUE(tbSamplePumbisBoss::WriteBundles(".", &error)) << error;
-            m_kit->AddSolid(-22.0f, -19.5f, -1.0f, 30.0f);
-            m_kit->AddSolid(19.5f, 22.0f, -1.0f, 30.0f);
-        }
-        return *m_kit;
-    }
-    Z* Boss(f32 x = 8.0f, const EnemyTestKit::Properties& keys = {{"name", "pumbis"}}) {
-        Z* boss = Kit().Spawn<Z>(keys, tbVector3(x, 0.0f, 0.0f));
-        m_watch.reset(new tbActorWatch(boss));
-        return boss;
-    }
     bool RunUntilState(Z* boss, int32 state, f32 seconds) {
         return FrameRun::LookThenStep(
             FrameRun::FramesIn(seconds), [&] { Step(boss); }, [&] { return boss->GetState() == state; });
@@ -126,14 +101,11 @@ protected:
     /// Through his arrival and intro (the test data has no dialogue tables, so it ends at once)
     /// to his fight on foot.
     Z* FightingBoss() {
-        Z* boss = Boss(8.0f, {{"name", "pumbis"}});
+        Z* boss = Boss();
         EXPECT_TRUE(RunUntilState(boss, Z::kState_Idle, 6.0f)) << Trace();
         return boss;
     }
 
-    uint32 m_savedHero = 0;
-    std::unique_ptr<EnemyTestKit> m_kit;
-    std::unique_ptr<tbActorWatch> m_watch;
     std::vector<int32> m_trace;
 };
 

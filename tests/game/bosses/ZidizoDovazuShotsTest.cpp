@@ -8,6 +8,7 @@
 #include <string>
 
 #include "EnemyTestKit.h"
+#include "PumbisTestKit.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "FrameRun.h"
 #include "bosses/ZidizoDovazuBoss.h"
@@ -27,31 +28,7 @@ namespace ZidizoDovazuShotsTests {
 
 namespace {
 
-class ZidizoDovazuShotsTest : public ::testing::Test {
-protected:
-    tbGLTestContext m_gl;
-    void SetUp() override {
-        m_savedHero = g_saveSlot.uPlayerType;
-        tbRandom::Seed(5);
-    }
-    void TearDown() override {
-        m_kit.reset();
-        g_saveSlot.uPlayerType = m_savedHero;
-    }
-    EnemyTestKit& Kit() {
-        if (!m_kit) {
-            m_kit.reset(new EnemyTestKit(true, 0));
-            std::string error;
-            EXPECT_TRUE(tbSamplePumbisBoss::WriteBundles(".", &error)) << error;
-        }
-        return *m_kit;
-    }
-    ZidizoDovazuBoss* Boss(f32 x) {
-        return Kit().Spawn<ZidizoDovazuBoss>({{"name", "pumbis"}}, tbVector3(x, 0.0f, 0.0f));
-    }
-    uint32 m_savedHero = 0;
-    std::unique_ptr<EnemyTestKit> m_kit;
-};
+class ZidizoDovazuShotsTest : public PumbisKitTest {};
 
 TEST_F(ZidizoDovazuShotsTest, HitAnswersByAttackTypeAndCampaign) {
     Kit();
