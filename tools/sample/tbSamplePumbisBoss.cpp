@@ -75,6 +75,20 @@ std::vector<uint8> BuildMachine() {
     return w.Build();
 }
 
+/// The chase ground's tiles, one frozen frame per place in a block.
+std::vector<uint8> BuildTiles(unsigned colour) {
+    Writer w;
+    int frame = 0;
+    for (const char* name : {"topLeft", "topMiddle", "topRight", "midLeft", "middle", "midRight", "lowerLeft",
+                             "lowMiddle", "lowerRight"}) {
+        const int sequence = w.AddSequence(name);
+        Writer::Picture p = Writer::SolidPicture(16, 16, colour);
+        p.pixels[size_t(frame++ % 16)] = 0xffffffffu;
+        w.AddSequenceFrame(sequence, w.AddFrame(p, 0.0f, 0.0f), kPumbisFrame);
+    }
+    return w.Build();
+}
+
 // --- The arena ------------------------------------------------------------------------------
 
 using Shape = tbLevelWriter::Shape;
@@ -144,7 +158,11 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kKnightPath, BuildKnight(kKnightPath, kKnightColour), error) &&
            tbToolFiles::Write(folder + "/" + kKnightSwapPath, BuildKnight(kKnightSwapPath, kKnightSwapColour),
                               error) &&
-           tbToolFiles::Write(folder + "/" + kMachinePath, BuildMachine(), error);
+           tbToolFiles::Write(folder + "/" + kMachinePath, BuildMachine(), error) &&
+           tbToolFiles::MakeDirs(folder + "/levels/tilesets_v2/gearwork_spire/animatedTiles", error) &&
+           tbToolFiles::MakeDirs(folder + "/levels/tilesets_v2/cinder_citadel/animatedTiles", error) &&
+           tbToolFiles::Write(folder + "/" + kSpireTilesPath, BuildTiles(0xff707060u), error) &&
+           tbToolFiles::Write(folder + "/" + kCitadelTilesPath, BuildTiles(0xff803830u), error);
 }
 
 bool Write(const std::string& folder, std::string* error) {
