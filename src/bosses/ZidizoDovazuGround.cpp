@@ -21,7 +21,7 @@
 #include "world/tbGameCamera.h"
 
 namespace {
-constexpr uint32 kGroundCategory = 4;
+constexpr uint32 kPumbisGroundCategory = 4;
 constexpr int32 kGroundMissiles = 32;
 constexpr int32 kGroundCrumbleEffect = 3;
 constexpr int32 kGroundSoundCrumble = 199;  // EFFECT_EXPLODE_SMALL
@@ -58,7 +58,7 @@ ZidizoDovazuGround::ZidizoDovazuGround(tbEnv* env, tbSpawnPoint* spawnPoint, con
             const tbVector3 at(anchor.x + kTile * f32(i), anchor.y - kTile * f32(j), 0.0f);
             if (world) {
                 m_bodies[k] = tbPhysicsUtils::CreateBoxBody(at, tbVector3(0.8f, 0.8f, 0.5f), world, this, 0.0f,
-                                                            kGroundCategory, 0, true);
+                                                            kPumbisGroundCategory, 0, true);
                 if (m_bodies[k]) AddComponent(m_bodies[k], true);
             }
             m_sprites[k] = PickupUtil::AddSprite(this, tiles, tbVector3(kTile * f32(i) - 0.8f, -kTile * f32(j) - 0.8f, 0.0f));

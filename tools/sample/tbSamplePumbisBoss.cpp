@@ -48,10 +48,11 @@ constexpr MachinePart kMachineParts[] = {
     {"platformMissile", 2, 40, 10, 0xff806040u, true},
 };
 
-std::vector<uint8> BuildMachine() {
-    Writer w;
+/// Writes each part's sequence, one marked frame after another.
+void AddParts(Writer& w, const MachinePart* parts, size_t count) {
     int frame = 0;
-    for (const MachinePart& part : kMachineParts) {
+    for (size_t k = 0; k < count; ++k) {
+        const MachinePart& part = parts[k];
         const int sequence = w.AddSequence(part.name);
         for (int i = 0; i < part.frames; ++i) {
             Writer::Picture p = Writer::SolidPicture(part.w, part.h, part.colour);
@@ -61,6 +62,11 @@ std::vector<uint8> BuildMachine() {
             w.AddSequenceFrame(sequence, f, kPumbisFrame);
         }
     }
+}
+
+std::vector<uint8> BuildMachine() {
+    Writer w;
+    AddParts(w, kMachineParts, sizeof(kMachineParts) / sizeof(kMachineParts[0]));
     // The cannon and the tubes on the machine's front (it faces left), the hull and the belt
     // platform on its back; the projectiles' own bodies are the small "world_collision".
     w.AddBundleNode(Node::Point("cannon", -30.0f, 26.0f));
@@ -72,6 +78,22 @@ std::vector<uint8> BuildMachine() {
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 5.0f, 5.0f));
     w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 32.0f, 32.0f, 32.0f));
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 32.0f, 32.0f, 32.0f));
+    return w.Build();
+}
+
+constexpr MachinePart kTrundleCogParts[] = {
+    {"box", 2, 16, 16, 0xff806848u, false},  {"move", 4, 16, 16, 0xff8a8a8au, false},
+    {"bottom", 4, 16, 12, 0xff8a8a8au, false}, {"fire", 4, 16, 16, 0xffa0a0a0u, false},
+    {"top", 2, 20, 6, 0xff909098u, false},    {"poof", 3, 20, 20, 0xffe0e0e0u, true},
+    {"ratchetBarBottom", 16, 6, 16, 0xff707070u, false},
+};
+
+std::vector<uint8> BuildTrundleCog() {
+    Writer w;
+    AddParts(w, kTrundleCogParts, sizeof(kTrundleCogParts) / sizeof(kTrundleCogParts[0]));
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, 8.0f, 8.0f, 8.0f));
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 8.0f, 8.0f, 8.0f));
+    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 8.0f, 8.0f, 8.0f));
     return w.Build();
 }
 
@@ -159,6 +181,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kKnightSwapPath, BuildKnight(kKnightSwapPath, kKnightSwapColour),
                               error) &&
            tbToolFiles::Write(folder + "/" + kMachinePath, BuildMachine(), error) &&
+           tbToolFiles::Write(folder + "/" + kTrundleCogPath, BuildTrundleCog(), error) &&
            tbToolFiles::MakeDirs(folder + "/levels/tilesets_v2/gearwork_spire/animatedTiles", error) &&
            tbToolFiles::MakeDirs(folder + "/levels/tilesets_v2/cinder_citadel/animatedTiles", error) &&
            tbToolFiles::Write(folder + "/" + kSpireTilesPath, BuildTiles(0xff707060u), error) &&

@@ -12,6 +12,8 @@ namespace tbSamplePumbisBoss {
 constexpr const char* kKnightPath = "enemies/zidizoDovazu.anb";
 constexpr const char* kKnightSwapPath = "enemies/zidizoDovazuBSwap.anb";
 constexpr const char* kMachinePath = "enemies/pumbisBot.anb";
+/// The one-wheeled gear he rides in the later campaigns, its ratchet bar's sixteen frames.
+constexpr const char* kTrundleCogPath = "enemies/zidizoDovazuTrundleCog.anb";
 /// The chase ground's tiles of the reaper's and of the king's campaign, their nine places each.
 constexpr const char* kSpireTilesPath = "levels/tilesets_v2/gearwork_spire/animatedTiles/bossTiles.anb";
 constexpr const char* kCitadelTilesPath = "levels/tilesets_v2/cinder_citadel/animatedTiles/bossTiles.anb";
