@@ -124,14 +124,7 @@ ZidizoDovazuBoss::ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         m_knockback->SetTargets(env, m_pBody);
         AddComponent(m_knockback, true);
     }
-    for (int32 i = 0; i < 2; ++i) {
-        const f32 side = i == 0 ? 1.0f : -1.0f;
-        m_sweat[i] = ParticlePresets::Sweat(env, side, 0.0f);
-        if (!m_sweat[i]) continue;
-        m_sweat[i]->SetEmitting(false);
-        m_sweat[i]->SetEffectOffset(tbVector3(0.5f * side, 1.0f, 0.0f));
-        AddComponent(m_sweat[i], true);
-    }
+    ParticlePresets::AddSweatPair(env, this, m_sweat);
     m_lightning.SetTargets(this, m_pAnim);
     AddComponent(&m_lightning, false);
     m_deathFlash.SetOwner(this);

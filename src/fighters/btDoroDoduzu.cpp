@@ -179,14 +179,7 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
                            const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
-    for (int32 i = 0; i < 2; ++i) {
-        const f32 side = i == 0 ? 1.0f : -1.0f;
-        m_sweat[i] = ParticlePresets::Sweat(env, side, 0.0f);
-        if (!m_sweat[i]) continue;
-        m_sweat[i]->SetEmitting(false);
-        m_sweat[i]->SetEffectOffset(tbVector3(0.5f * side, 1.0f, 0.0f));
-        AddComponent(m_sweat[i], true);
-    }
+    ParticlePresets::AddSweatPair(env, this, m_sweat);
     // The king rides grind rails on a thin box at his feet.
     if (m_body) {
         const f32 lift = m_anim ? m_anim->GetOffset().y : 0.0f;

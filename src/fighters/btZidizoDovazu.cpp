@@ -173,14 +173,7 @@ btZidizoDovazu::btZidizoDovazu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_jumpSoundId = kPumbisJumpSound;
     m_jumpSoundVolume = kPumbisJumpVolume;
     SetHasChargeAttack(true);
-    for (int32 i = 0; i < 2; ++i) {
-        const f32 side = i == 0 ? 1.0f : -1.0f;
-        m_sweat[i] = ParticlePresets::Sweat(env, side, 0.0f);
-        if (!m_sweat[i]) continue;
-        m_sweat[i]->SetEmitting(false);
-        m_sweat[i]->SetEffectOffset(tbVector3(0.5f * side, 1.0f, 0.0f));
-        AddComponent(m_sweat[i], true);
-    }
+    ParticlePresets::AddSweatPair(env, this, m_sweat);
     if (m_body) m_normalHalfExtents = m_body->GetHalfExtents();
     if (m_anim) m_normalSpriteOffset = m_anim->GetOffset();
     m_savedJumpSpeed = m_move.jumpSpeed;
