@@ -22,6 +22,7 @@
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/VezadIzivavBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
+#include "bosses/ZidizoDovazuBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
@@ -67,6 +68,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"CrushingPlatform", &MakeCrushingPlatform},                                 // 390
     {"ZadorazirOdaderBoss", &BossClassesMakePlaced<ZadorazirOdaderBoss>},        // 49
     {"VezadIzivavBoss", &BossClassesMakePlaced<VezadIzivavBoss>},                // 129
+    {"ZidizoDovazuBoss", &BossClassesMakePlaced<ZidizoDovazuBoss>},              // 122
 };
 
 }  // namespace

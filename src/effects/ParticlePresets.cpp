@@ -16,6 +16,7 @@
 #include "data/tbFileReader.h"
 #include "effects/ParticlePresetEffect.h"
 #include "math/tbVector3.h"
+#include "scene/tbActor.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -388,6 +389,17 @@ tbParticleEffectComponent* ParticlePresets::CoinFlip(tbEnv* env, f32 floorY) {
 
 tbParticleEffectComponent* ParticlePresets::Sweat(tbEnv* env, f32 d, f32 depth) {
     return Build(env, SweatSpec(10, 3.0f, d, depth), "Sweat");
+}
+
+void ParticlePresets::AddSweatPair(tbEnv* env, tbActor* owner, tbParticleEffectComponent* (&sweat)[2]) {
+    for (int32 i = 0; i < 2; ++i) {
+        const f32 side = i == 0 ? 1.0f : -1.0f;
+        sweat[i] = Sweat(env, side, 0.0f);
+        if (!sweat[i]) continue;
+        sweat[i]->SetEmitting(false);
+        sweat[i]->SetEffectOffset(tbVector3(0.5f * side, 1.0f, 0.0f));
+        owner->AddComponent(sweat[i], true);
+    }
 }
 
 tbParticleEffectComponent* ParticlePresets::SweatTrickle(tbEnv* env, f32 d, f32 depth) {

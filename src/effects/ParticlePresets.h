@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 
 class ParticlePresetEffect;
+class tbActor;
 class tbEnv;
 class tbParticleEffectComponent;
 struct tbVector3;
@@ -22,6 +23,9 @@ public:
     static tbParticleEffectComponent* CoinFlip(tbEnv* env, f32 floorY);
     /// Direction -1 or +1: one effect per side of the head.
     static tbParticleEffectComponent* Sweat(tbEnv* env, f32 direction, f32 depth);
+    /// One sweat effect on each side of the head, not emitting, attached to (and deleted by)
+    /// `owner`; a side the screen cannot make stays null.
+    static void AddSweatPair(tbEnv* env, tbActor* owner, tbParticleEffectComponent* (&sweat)[2]);
     static tbParticleEffectComponent* SweatTrickle(tbEnv* env, f32 direction, f32 depth);
     static tbParticleEffectComponent* SweatDrip(tbEnv* env, f32 direction);
     static tbParticleEffectComponent* PickupSparkles(tbEnv* env, uint32 count);

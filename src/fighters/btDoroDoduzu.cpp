@@ -10,6 +10,7 @@
 #include "combat/AttackDef.h"
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
+#include "effects/ParticlePresets.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
@@ -184,7 +185,7 @@ btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
                            const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     SetCharacterType(kCharacterId);
-    AddSweatPair(m_sweat);
+    ParticlePresets::AddSweatPair(env, this, m_sweat);
     // The king rides grind rails on a thin box at his feet.
     if (m_body) {
         const f32 lift = m_anim ? m_anim->GetOffset().y : 0.0f;

@@ -13,13 +13,11 @@
 #include "fighters/WinningCrownAnim.h"
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimInstanced.h"
-#include "anim/tbParticleEffectComponent.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackShape.h"
 #include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "effects/AnimTrailComponent.h"
-#include "effects/ParticlePresets.h"
 #include "effects/PaletteFlashComponent.h"
 #include "framework/ControllerLight.h"
 #include "framework/GameStateTable.h"
@@ -611,17 +609,6 @@ tbVector3 btPlayer::WrapAttackPoint(const tbVector3& point) const {
     const tbVector3 wrappedPoint = ScreenWrapArea::WrapPoint(point);
     if (wrappedPoint == point || wrappedCorner == corner) return point;
     return wrappedPoint;
-}
-
-void btPlayer::AddSweatPair(tbParticleEffectComponent* (&sweat)[2]) {
-    for (int32 i = 0; i < 2; ++i) {
-        const f32 side = i == 0 ? 1.0f : -1.0f;
-        sweat[i] = ParticlePresets::Sweat(GetEnv(), side, 0.0f);
-        if (!sweat[i]) continue;
-        sweat[i]->SetEmitting(false);
-        sweat[i]->SetEffectOffset(tbVector3(0.5f * side, 1.0f, 0.0f));
-        AddComponent(sweat[i], true);
-    }
 }
 
 tbActor* btPlayer::SpawnGroundSpark(const tbVector3& at, f32 lifetime, uint32 attackMask) {

@@ -23,7 +23,6 @@ class FighterTrailComponent;
 class HealthHUD;
 class PaletteFlashComponent;
 class tbAnimInstanced;
-class tbParticleEffectComponent;
 class tbPhysicsComponentBox2D;
 class tbTextComponent;
 class tbTexture;
@@ -707,9 +706,6 @@ public:
     /// The spark a fighter's landing or hop throws off the ground at `at`: a short-lived
     /// projectile whose hit only pops what it touches; it runs at the fighter's time scale.
     tbActor* SpawnGroundSpark(const tbVector3& at, f32 lifetime, uint32 attackMask);
-    /// Two sweat emitters, one on each side of the head, added as components and not yet
-    /// emitting; a side is null when the effect cannot be built.
-    void AddSweatPair(tbParticleEffectComponent* (&sweat)[2]);
     bool IsFrontInWrapArea() const;
     /// The reason with the base rules skipped (an override adds only its own).
     int32 GetOwnMoveBlockReason(int32 row) const;

@@ -11,6 +11,7 @@
 #include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
+#include "effects/ParticlePresets.h"
 #include "framework/PaletteManager.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
@@ -175,7 +176,7 @@ btZidizoDovazu::btZidizoDovazu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_jumpSoundId = kPumbisJumpSound;
     m_jumpSoundVolume = kPumbisJumpVolume;
     SetHasChargeAttack(true);
-    AddSweatPair(m_sweat);
+    ParticlePresets::AddSweatPair(env, this, m_sweat);
     if (m_body) m_normalHalfExtents = m_body->GetHalfExtents();
     if (m_anim) m_normalSpriteOffset = m_anim->GetOffset();
     m_savedJumpSpeed = m_move.jumpSpeed;

@@ -17,6 +17,7 @@
 #include "input/tbInput.h"
 #include "menus/ArrowCursor.h"
 #include "player/HudText.h"
+#include "render/tbRenderPass.h"
 #include "scene/tbSpawnMarker.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"

@@ -51,6 +51,7 @@
 #include "tbSampleLevelMap.h"
 #include "tbSampleLevelMapZova.h"
 #include "tbSampleGorvinBoss.h"
+#include "tbSamplePumbisBoss.h"
 #include "tbSampleLightningSorcerer.h"
 #include "tbSampleRatRope.h"
 #include "tbSampleReaperEndingLevels.h"
@@ -232,6 +233,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleVehicles::Write(folder, error)) return false;
     if (!tbSampleLightningSorcerer::Write(folder, error)) return false;
     if (!tbSampleGorvinBoss::Write(folder, error)) return false;
+    if (!tbSamplePumbisBoss::Write(folder, error)) return false;
     if (!tbSampleTownsfolk::Write(folder, error)) return false;
     if (!tbSamplePasserby::Write(folder, error)) return false;
     if (!tbSampleLevelMap::Write(folder, error)) return false;

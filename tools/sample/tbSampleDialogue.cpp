@@ -275,6 +275,10 @@ const DialogueRow kDialogueRows[] = {
     // The kelbun boss's intro: on its cue the knight turns to face the heroes.
     {"DEF_KbK_BossIntro_01", "KbK", "", {"DEF_KbK_BossIntro_02", "", ""}, "", "Who comes crunching over my snow?"},
     {"DEF_KbK_BossIntro_02", "KbK", "", {"", "", ""}, "FaceP", "Mind the spikes under it. I know where every one lies."},
+    // The pumbis knight, caught tinkering with his machine, and at the round table.
+    {"DEF_PBK_BossIntro_01", "PbK", "", {"DEF_PBK_BossIntro_02", "", ""}, "", "Hey! Nobody comes in my workshop!"},
+    {"DEF_PBK_BossIntro_02", "PbK", "", {"", "", ""}, "", "Out, before my wrenches find your head!"},
+    {"DEF_RoundTableNPC_PBK", "PbK", "", {"", "", ""}, "", "My machine will walk again, you will see."},
     // The hesmalin's later endings: the king's throne room (she recovers on "recover" and takes
     // her own look again on "recoverDone"), the reaper's rival (she turns on the face cues) and
     // the alchemist's rise and transformation.

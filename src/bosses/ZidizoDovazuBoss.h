@@ -1,0 +1,305 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "bosses/BossEntity.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "core/tbTypes.h"
+#include "effects/BossDeathFlash.h"
+#include "effects/LightningFlashComponent.h"
+#include "math/tbShape.h"
+#include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
+#include "scene/tbTransformComponent.h"
+#include "world/tbCameraShakeRandom.h"
+
+class KnockbackComponent;
+class tbAnimComponent;
+class tbParticleEffectComponent;
+class tbPhysicsComponentBox2D;
+
+/// The pumbis knight of the gearwork spire. On foot he runs, throws wrenches that come back to
+/// him, jumps, trips now and then and, after two trips, freaks out and lobs wrenches all around.
+/// Beaten on foot, the floor of his room collapses, he falls to the room below and climbs into
+/// his walking machine: it sways, carries players on the belt of its back, fires platform
+/// missiles, gear balls and gear missiles in three rounds, charges across the room between
+/// them and, beaten, is wrecked. In the boss-rush arena the machine drops in instead, and the
+/// knight ends as a talking guest at the table.
+class ZidizoDovazuBoss final : public BossEntity {
+public:
+    static constexpr int32 kTypeKey = 122;
+    static constexpr const char* kBundle = "enemies/zidizoDovazu.anb";
+    static constexpr const char* kEatingBundle = "enemies/zidizoDovazuEating.anb";
+    static constexpr const char* kMachineBundle = "enemies/pumbisBot.anb";
+    static constexpr const char* kIntroKey = "PBK_BossIntro_01";
+    static constexpr f32 kHealth = 20.0f, kCoopHealth = 30.0f;
+    static constexpr f32 kGravity = -64.0f;
+    static constexpr f32 kRunSpeed = 8.0f, kFastRunSpeed = 12.5f, kThrowSpeed = 24.0f;
+    static constexpr uint16 kMachinePalette = 63, kRevealPalette = 65;
+    static constexpr int32 kBreakBlockType = 165, kMaxBrokenBlocks = 30;
+
+    static const AttackDef kTouchAttack;    // A: on foot
+    static const AttackDef kMachineAttack;  // B: the machine's bodies
+    static const AttackDef kRiderAttack;    // C: riding the gear
+
+    enum State : int32 {
+        kState_Idle = 1,
+        kState_Death = 4,
+        kState_RoundStart = 6,
+        kState_Leave = 7,
+        kState_RoundFall = 8,
+        kState_Guest = 9,
+        kState_Tinkering = 16,
+        kState_Arrive = 17,
+        kState_Surprise = 18,
+        kState_Surprised = 19,
+        kState_Reveal = 20,
+        kState_LightUp = 21,
+        kState_Ready = 22,
+        kState_HopIn = 23,
+        kState_HopFall = 24,
+        kState_FightStart = 25,
+        kState_Walk = 26,
+        kState_WindUp = 27,
+        kState_BackOff = 28,
+        kState_Barrage = 29,
+        kState_Charge = 30,
+        kState_Return = 31,
+        kState_Run = 32,
+        kState_Jump = 33,
+        kState_Trip = 34,
+        kState_TripLand = 35,
+        kState_GetUp = 36,
+        kState_FreakOut = 37,
+        kState_Down = 54,
+        kState_ChaseStart = 55,
+        kState_Collapse = 56,
+        kState_DropIn = 57,
+        kState_Landing = 58,
+        kState_JumpIn = 59,
+        kState_Aboard = 60,
+        kState_End = 61,
+        kState_Flung = 62,
+        kState_FlungFall = 63,
+    };
+
+    /// The cannon's platform missile by the shot count modulo 3: its descent time and the wait
+    /// before the next shot.
+    struct CannonMissileRow {
+        f32 descent, next;
+    };
+    static const CannonMissileRow kCannonMissiles[3];
+    /// A gear missile of the tubes: the tube node, the velocity and the wait before the next.
+    struct TubeRow {
+        const char* node;
+        f32 vx, vy, next;
+    };
+    static const TubeRow kVolley[3];
+    static const char* const kBurstTubes[4];
+
+    ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~ZidizoDovazuBoss() override;
+
+    /// The live pumbis boss, null while there is none.
+    static ZidizoDovazuBoss* Get();
+
+    /// The damage of a hit on foot outside the variant: doubled except for types 3, 4 and 5;
+    /// type 11 deals 40 and type 17 four times its damage.
+    static f32 FootDamage(int32 type, f32 damage);
+    /// The belt's velocity in a machine state.
+    static tbVector3 BeltVelocityFor(int32 state);
+    /// The platform's answer to a body touching it: true when the contact holds.
+    static bool PlatformHolds(f32 platformBottom, f32 bodyBottom, f32 bodyVelocityY, bool normalZero);
+
+    // tbActor.
+    void Update(float dt) override;
+    void OffsetStoredPositions(const tbVector3& offset) override;
+
+    // EnemyEntity.
+    bool ApplySizeCheat() override;
+
+    // CombatListener.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void PrepareHit(AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+    void OnKilled(const AttackData& attack) override;
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// The machine's pre-solve answer for the back platform: true lets the contact hold.
+    static bool OnPlatformPreSolve(tbPhysicsComponentBox2D* platform, tbPhysicsComponentBox2D* other,
+                                   const tbVector3& normal);
+
+    // What the projectiles, the tests and the seat read.
+    /// The reaper's and king's ride and chase run (never while they are not built).
+    bool IsChaseVariant() const { return m_chaseVariant; }
+    bool IsMachinePhase() const { return m_machinePhase; }
+    bool IsSecondLife() const { return m_secondLife; }
+    bool IsMachineDestroyed() const { return m_machineDestroyed; }
+    bool IsFightRunning() const { return m_fightRunning; }
+    bool SkipsIntro() const { return m_skipIntro; }
+    bool IsInArena() const { return SuppressesDrops(); }
+    uint32 GetIdleCount() const { return m_idleCount; }
+    uint32 GetTripCount() const { return m_tripCount; }
+    f32 GetTripTimer() const { return m_tripTimer; }
+    f32 GetRunTime() const { return m_runTime; }
+    f32 GetSpeedUpTimer() const { return m_speedUpTimer; }
+    tbActor* GetWrench() const { return m_wrench.Get(); }
+    uint32 GetRound() const { return m_round; }
+    uint32 GetCannonCount() const { return m_cannonCount; }
+    uint32 GetMissileCount() const { return m_missileCount; }
+    uint8 GetCannonMode() const { return m_cannonMode; }
+    f32 GetCannonTimer() const { return m_cannonTimer; }
+    f32 GetMissileTimer() const { return m_missileTimer; }
+    const tbVector3& GetBeltVelocity() const { return m_beltVelocity; }
+    const tbVector3& GetBeltMove() const { return m_beltMove; }
+    const tbVector3& GetArenaCenter() const { return m_arenaCenter; }
+    const tbVector3& GetSpawnTimePosition() const { return m_spawnTimePosition; }
+    tbAnimComponent* GetUpperBody() const { return m_upper; }
+    tbAnimComponent* GetLowerBody() const { return m_lower; }
+    tbAnimComponent* GetMuzzle() const { return m_muzzle; }
+    tbPhysicsComponentBox2D* GetHull() const { return m_hull; }
+    tbPhysicsComponentBox2D* GetPlatform() const { return m_platform; }
+    CombatCore& GetLowerCore() { return m_lowerCore; }
+    CombatCore& GetUpperCore() { return m_upperCore; }
+    f32 GetSwayOffset() const { return m_swayOffset; }
+
+    // The machine's shots, run from its states (public for the tests).
+    void FireCannonMissile(f32 dt);
+    void FireCannonBall(f32 dt);
+    void FireMissileVolley(f32 dt);
+    void FireMissileBurst(f32 dt);
+    void FireMissileRain(f32 dt);
+    void RemoveMachineParts();
+
+private:
+    // Construction.
+    void MakeMachine();
+    tbPhysicsComponentBox2D* MakeMachineBox(const char* node, tbVector3* offset, tbVector3* half);
+
+    // Helpers.
+    void Play(const char* name, int32 loops = -1, f32 speed = 1.0f, bool restart = true);
+    void Sound(int32 event) { PlaySound(event); }
+    void SetAttackDef(const AttackDef& def);
+    void SetSpritePalette(tbAnimComponent* anim, int32 palette);
+    void SetSpriteOffset(tbAnimComponent* anim, const tbVector3& offset);
+    f32 FacingSign() const { return IsFacingLeft() ? -1.0f : 1.0f; }
+    void TurnRound();
+    /// Placed (with the body) at `at`, facing the arena's centre.
+    void StandFacingArenaCentre(const tbVector3& at);
+    void FaceArenaCentre();
+    void SetSweat(bool on);
+    void PlayMusic(int32 event);
+    void StopMusic();
+    void ThrowWrench(const tbVector3& at, const tbVector3& velocity, int32 mode);
+    f32 HalfBodyHeight() const;
+    tbShape CameraBoundsHere() const;
+
+    // The fight on foot.
+    void EnterFootState(int32 state);
+    void UpdateFootState(int32 state, f32 dt, f32 t);
+    void EnterFightStart();
+    void EnterReady();
+    void EnterDefeat();
+    void UpdateDefeat(f32 dt);
+    void UpdateDown(f32 t);
+    void EnterCollapse();
+    void UpdateCollapse(f32 dt, f32 t);
+    void UpdateFallingPlayers(bool steer);
+    void UpdateRun(f32 dt, f32 t);
+    void UpdateFreakOut(f32 dt, f32 t);
+
+    // The machine.
+    void EnterMachineState(int32 state);
+    void UpdateMachineState(int32 state, f32 dt, f32 t);
+    void EnterMachineFightStart();
+    void EnterMachineDestroyed();
+    void StartMachineSway();
+    void UpdateMachineSway(f32 dt);
+    void ShakeMachineParts(f32 a, f32 b, f32 dt);
+    void MoveMachineTo(const tbVector3& target, f32 dt);
+    void FollowMachineBoxes(f32 dt);
+    void UpdateDeathVisuals(f32 dt);
+    tbVector3 UpperNode(const char* node) const;
+    void SetPartsAttack(bool on);
+    /// The machine's sprites follow the kept transform (`detached`) or the knight's own.
+    void DetachMachine(bool detached);
+    void CarryPlayersOnBelt();
+
+    // Sprites and bodies.
+    tbAnimComponent* m_eating = nullptr;
+    tbAnimComponent* m_lower = nullptr;
+    tbAnimComponent* m_upper = nullptr;
+    tbAnimComponent* m_muzzle = nullptr;
+    tbPhysicsComponentBox2D* m_hull = nullptr;
+    tbPhysicsComponentBox2D* m_platform = nullptr;
+    tbVector3 m_hullOffset, m_hullHalf, m_platformOffset, m_platformHalf;
+    CombatCore m_lowerCore;
+    CombatCore m_upperCore;
+    KnockbackComponent* m_knockback = nullptr;
+    tbParticleEffectComponent* m_sweat[2] = {};
+    LightningFlashComponent m_lightning;
+    BossDeathFlash m_deathFlash;
+    tbCameraShakeRandom m_rumble[2];
+    tbVector3 m_rumbleLast[2];
+    tbTween m_surprise;
+    tbTween m_sway;
+    /// The transform the wreck (or the dropping machine) follows instead of the knight's.
+    tbTransformComponent m_wreck;
+
+    // The fight.
+    bool m_chaseVariant = false;
+    bool m_machinePhase = false;
+    bool m_fightRunning = false;
+    bool m_secondLife = false;
+    bool m_machineDestroyed = false;
+    bool m_skipIntro = false;
+    bool m_dialogueStarted = false;
+    bool m_hitMark = false;
+    bool m_restartRequested = false;
+    bool m_meterBound = false;
+    bool m_landed = false;
+    bool m_celebrated = false;
+    uint32 m_idleCount = 0;
+    uint32 m_tripCount = 0;
+    f32 m_runTime = 0.0f;
+    f32 m_tripTimer = 1.0f;
+    f32 m_turnTimer = 0.0f;
+    f32 m_throwPose = 0.0f;
+    f32 m_wrenchCooldown = 0.0f;
+    f32 m_volleyTimer = 0.0f;
+    f32 m_speedUpTimer = 0.0f;
+    f32 m_fallClock = 0.0f;
+    f32 m_fallLine = 0.0f;
+    f32 m_downWait = 5.0f;
+    tbActorRef m_wrench;
+    tbVector3 m_spawnTimePosition;
+    tbVector3 m_arenaCenter;
+    tbShape m_bounds;
+    tbVector3 m_deathFlashTransform;
+
+    // The machine.
+    tbVector3 m_machineBase;
+    tbVector3 m_machineDrop;
+    tbVector3 m_lastReference;
+    tbVector3 m_beltVelocity;
+    tbVector3 m_beltMove;
+    f32 m_machineStartX = 0.0f;
+    f32 m_swayAmplitude = 5.0f;
+    f32 m_swayDuration = 10.0f;
+    f32 m_swayOffset = 0.0f;
+    bool m_swayReverse = false;
+    bool m_partsDetached = false;
+    uint32 m_round = 0;
+    f32 m_roundDelay = 0.0f;
+    f32 m_cannonTimer = 0.0f;
+    uint32 m_cannonCount = 0;
+    uint8 m_cannonMode = 1;
+    f32 m_missileTimer = 0.0f;
+    uint32 m_missileCount = 0;
+    f32 m_visualTimer = 0.0f;
+    f32 m_visualRow = 0.0f;
+};

@@ -1,0 +1,346 @@
+// The pumbis knight and his walking machine: the damage, belt, platform and fire tables, his
+// construction and retries, and headless fights through real frames: the run on foot with its
+// trips, idles and freak-outs, the defeat through the floor collapse into the machine, the
+// machine's rounds and cycles to its wreck and the restart, and the boss-rush entry and exit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BossSpawn.h"
+#include "EnemyTestKit.h"
+#include "PumbisTestKit.h"
+#include "FrameRun.h"
+#include "TestHero.h"
+#include "bosses/ZidizoDovazuBoss.h"
+#include "bosses/ZidizoDovazuGearBall.h"
+#include "bosses/ZidizoDovazuGearMissile.h"
+#include "bosses/ZidizoDovazuPlatformMissile.h"
+#include "combat/AttackData.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "math/tbRandom.h"
+#include "scene/tbSpawnPoint.h"
+#include "tbActorWatch.h"
+#include "core/tbLogOnce.h"
+#include "tbGLTestContext.h"
+#include "tbLogCapture.h"
+#include "tbSamplePumbisBoss.h"
+#include "world/tbEnv.h"
+
+namespace ZidizoDovazuBossTests {
+
+namespace {
+
+using Z = ZidizoDovazuBoss;
+
+TEST(ZidizoDovazuBossTables, FootDamageByAttackType) {
+    const struct {
+        int32 type;
+        f32 damage, dealt;
+    } cases[] = {{1, 1.0f, 2.0f}, {2, 1.5f, 3.0f}, {3, 1.0f, 1.0f}, {4, 2.0f, 2.0f},
+                 {5, 1.0f, 1.0f}, {11, 1.0f, 40.0f}, {17, 1.0f, 4.0f}, {26, 1.0f, 2.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(Z::FootDamage(c.type, c.damage), c.dealt) << c.type;
+}
+
+TEST(ZidizoDovazuBossTables, BeltByStateAndPlatformPassOrHold) {
+    EXPECT_FLOAT_EQ(Z::BeltVelocityFor(Z::kState_Walk).x, -4.6875f);
+    EXPECT_FLOAT_EQ(Z::BeltVelocityFor(Z::kState_WindUp).x, -23.75f);
+    EXPECT_FLOAT_EQ(Z::BeltVelocityFor(Z::kState_Charge).y, -3.2f);
+    EXPECT_FLOAT_EQ(Z::BeltVelocityFor(Z::kState_Return).y, -0.4f);
+    EXPECT_FLOAT_EQ(Z::BeltVelocityFor(Z::kState_Idle).x, 0.0f);
+    const struct {
+        f32 platformBottom, bodyBottom, vy;
+        bool normalZero, holds;
+    } cases[] = {
+        {1.0f, 1.2f, -3.0f, true, true},      // falling onto it from above
+        {1.0f, 0.8f, -3.0f, true, false},     // below its bottom: passes through
+        {1.0f, 1.2f, 2.0f, true, false},      // rising through it
+        {1.0f, 1.2f, 0.0005f, false, true},   // barely rising on a real contact holds
+        {1.0f, 1.2f, 0.0005f, true, false},   // ... but not on a contact without a normal
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Z::PlatformHolds(c.platformBottom, c.bodyBottom, c.vy, c.normalZero), c.holds)
+            << c.bodyBottom << " " << c.vy;
+}
+
+class ZidizoDovazuBossTest : public PumbisKitTest {
+protected:
+    bool RunUntilState(Z* boss, int32 state, f32 seconds) {
+        return FrameRun::LookThenStep(
+            FrameRun::FramesIn(seconds), [&] { Step(boss); }, [&] { return boss->GetState() == state; });
+    }
+    void Step(Z* boss) {
+        Kit().Frames(1);
+        m_trace.push_back(boss->GetState());
+    }
+    std::string Trace() const {
+        std::string s;
+        int32 last = -1;
+        for (int32 state : m_trace) {
+            if (state != last) s += std::to_string(state) + " ";
+            last = state;
+        }
+        return s;
+    }
+    /// The states in the order they came, each once in a row.
+    std::vector<int32> Path() const {
+        std::vector<int32> path;
+        for (int32 s : m_trace)
+            if (path.empty() || path.back() != s) path.push_back(s);
+        return path;
+    }
+    static void Strike(Z* boss, f32 damage, int32 type = 1) {
+        boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(type, boss->GetPosition() - tbVector3(2.0f, 0, 0), 1.0f, damage),
+                                     0);
+    }
+    /// Through his arrival and intro (the test data has no dialogue tables, so it ends at once)
+    /// to his fight on foot.
+    Z* FightingBoss() {
+        Z* boss = Boss();
+        EXPECT_TRUE(RunUntilState(boss, Z::kState_Idle, 6.0f)) << Trace();
+        return boss;
+    }
+
+    std::vector<int32> m_trace;
+};
+
+TEST_F(ZidizoDovazuBossTest, ConstructionSetsThePointerAndTheFirstState) {
+    Z* boss = Boss();
+    EXPECT_EQ(Z::Get(), boss);
+    EXPECT_EQ(boss->GetTypeKey(), Z::kTypeKey);
+    ASSERT_TRUE(boss->GetStateComponent().IsStatePending());
+    EXPECT_EQ(boss->GetStateComponent().GetPendingState(), Z::kState_Tinkering);
+    EXPECT_EQ(boss->GetCombat().GetHealth(), 20.0f);
+    EXPECT_FALSE(boss->IsChaseVariant());
+    EXPECT_NE(boss->GetUpperBody(), nullptr);
+    EXPECT_NE(boss->GetHull(), nullptr) << "the machine's boxes come from its bundle's nodes";
+    EXPECT_NE(boss->GetPlatform(), nullptr);
+}
+
+TEST_F(ZidizoDovazuBossTest, IntroAndRetriesChooseTheirWayOutOfTheArrival) {
+    const struct {
+        f32 introSeen, machineReached;
+        int32 after;
+        bool chase;
+    } cases[] = {
+        {0.0f, 0.0f, Z::kState_Surprise, false},
+        {1.0f, 0.0f, Z::kState_Ready, false},
+        // A retry that had reached the chase machine goes to its start, which (while the chase
+        // is not built) hands over to the fight on foot in the same frame.
+        {1.0f, 1.0f, Z::kState_Ready, true},
+    };
+    for (const auto& c : cases) {
+        m_watch.reset();
+        m_kit.reset();
+        m_trace.clear();
+        tbLogOnceReset();
+        tbLogCapture log;
+        // The intro-seen value is read as he is made, from the spawn point's value.
+        BossSpawn::Points points;
+        BossSpawn::Watches watches;
+        Z* boss = BossSpawn::AtPoint<Z>(Kit(), points, watches, tbVector3(8.0f, 0.0f, 0.0f), c.introSeen);
+        points.back()->SetKeptValue(1, c.machineReached);
+        ASSERT_TRUE(RunUntilState(boss, Z::kState_Arrive, 1.0f)) << Trace();
+        ASSERT_TRUE(RunUntilState(boss, c.after, 1.2f)) << Trace();
+        EXPECT_GE(m_trace.size(), 60u) << "the arrival lasts its second";
+        const std::vector<int32> path = Path();
+        EXPECT_EQ(std::count(path.begin(), path.end(), int32(Z::kState_Surprised)), 0) << Trace();
+        EXPECT_EQ(log.Contains("ride and chase"), c.chase);
+        watches.clear();
+        m_kit.reset();
+    }
+}
+
+TEST_F(ZidizoDovazuBossTest, FirstRunTripsAfterOneSecondAndTwoTripsBringTheFreakOut) {
+    Kit().AddHero(tbVector3(-12.0f, 0.0f, 0.0f));
+    Z* boss = FightingBoss();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Run, 1.0f)) << Trace();
+    m_trace.clear();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Trip, 2.0f)) << Trace();
+    EXPECT_NEAR(f32(m_trace.size()) / 60.0f, 1.0f, 0.05f) << "the first trip comes a second into the run";
+    EXPECT_GE(boss->GetTripTimer(), 11.9f);
+    EXPECT_EQ(boss->GetTripCount(), 1u);
+    EXPECT_TRUE(RunUntilState(boss, Z::kState_Idle, 2.0f)) << Trace();
+    // Later runs: idle only on every third idle count, else a jump; a wrench flies on the runs.
+    bool threw = false, jumped = false;
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        60 * 40,
+        [&] {
+            Step(boss);
+            threw = threw || boss->GetWrench();
+            jumped = jumped || boss->GetState() == Z::kState_Jump;
+        },
+        [&] { return boss->GetTripCount() == 2u; }))
+        << Trace();
+    EXPECT_TRUE(threw);
+    EXPECT_TRUE(jumped) << Trace();
+    m_trace.clear();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Idle, 3.0f)) << Trace();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_FreakOut, 1.0f)) << "after two trips every idle freaks out: " << Trace();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Run, 2.5f)) << Trace();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_FreakOut, 20.0f)) << Trace();
+    // Whenever an idle follows a run, the idle count was a multiple of 3 at the run's end.
+    const std::vector<int32> path = Path();
+    for (size_t i = 1; i < path.size(); ++i) {
+        if (path[i] == Z::kState_Jump) {
+            EXPECT_EQ(path[i - 1], Z::kState_Run) << Trace();
+        }
+    }
+}
+
+TEST_F(ZidizoDovazuBossTest, HitsWhileRunningSpeedHimUpAndNothingLandsInTheSecondLife) {
+    Z* boss = FightingBoss();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Run, 1.0f));
+    Kit().Frames(5);
+    const f32 before = boss->GetCombat().GetHealth();
+    Strike(boss, 1.0f);
+    EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), before - 2.0f) << "hits on foot deal double";
+    EXPECT_FLOAT_EQ(boss->GetSpeedUpTimer(), 1.0f);
+    Kit().Frames(2);
+    EXPECT_NEAR(std::fabs(boss->GetVelocity().x), Z::kFastRunSpeed, 0.5f);
+    // The defeat: from then on until the machine phase no hit lands.
+    Strike(boss, 30.0f);
+    Kit().Frames(2);
+    EXPECT_TRUE(boss->IsSecondLife());
+    EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(1, boss->GetPosition())), 0u);
+}
+
+TEST_F(ZidizoDovazuBossTest, DefeatCollapsesTheFloorAndTheMachineFightsToItsWreck) {
+    Kit().AddHero(tbVector3(-12.0f, 0.0f, 0.0f));
+    Z* boss = FightingBoss();
+    Kit().Frames(10);
+    Strike(boss, 30.0f);
+    m_trace.clear();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Walk, 30.0f)) << Trace();
+    // (The fight start hands over to the walk in the frame it begins.)
+    const std::vector<int32> expected = {Z::kState_Death,   Z::kState_Down,  Z::kState_Collapse, Z::kState_Reveal,
+                                         Z::kState_LightUp, Z::kState_Ready, Z::kState_Walk};
+    EXPECT_EQ(Path(), expected) << Trace();
+    EXPECT_TRUE(boss->IsFightRunning());
+    EXPECT_TRUE(boss->IsMachinePhase());
+    EXPECT_EQ(boss->GetCombat().GetHealth(), 20.0f);
+    EXPECT_EQ(boss->GetRound(), 1u);
+    // The body harms only in the charge.
+    EXPECT_EQ(boss->GetLowerCore().GetAttackMask(), 0u);
+
+    // A round-1 hit below 0.33 runs one cycle, then round 2 ends on its first frame: two cycles
+    // back to back.
+    Kit().Frames(30);
+    Strike(boss, 14.0f);
+    m_trace.clear();
+    bool charged = false;
+    ASSERT_TRUE(FrameRun::LookThenStep(
+        60 * 30,
+        [&] {
+            Step(boss);
+            if (boss->GetState() == Z::kState_Charge) charged = charged || boss->GetLowerCore().GetAttackMask() != 0;
+        },
+        [&] { return boss->GetRound() == 3u; }))
+        << Trace();
+    const std::vector<int32> cycles = {Z::kState_WindUp, Z::kState_BackOff, Z::kState_Barrage, Z::kState_Charge,
+                                       Z::kState_Return, Z::kState_Walk,    Z::kState_WindUp,  Z::kState_BackOff,
+                                       Z::kState_Barrage, Z::kState_Charge, Z::kState_Return,  Z::kState_Walk};
+    EXPECT_EQ(Path(), cycles) << Trace();
+    EXPECT_TRUE(charged);
+    EXPECT_EQ(boss->GetLowerCore().GetAttackMask(), 0u);
+
+    // Wrecked: the knight is flung, the players celebrate, and the stage restarts.
+    Strike(boss, 40.0f);
+    m_trace.clear();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_End, 30.0f)) << Trace();
+    EXPECT_TRUE(boss->IsMachineDestroyed());
+    EXPECT_EQ(boss->GetUpperBody(), nullptr) << "the wreck is cleared";
+    EXPECT_EQ(Path().front(), Z::kState_Death) << Trace();
+}
+
+TEST_F(ZidizoDovazuBossTest, RoundsFireTheirTablesByCount) {
+    Z* boss = Boss();
+    // Gear balls: 1.8333333 s apart and a long pause after every third.
+    for (int32 i = 0; i < 3; ++i) {
+        boss->FireCannonBall(0.0f);
+        EXPECT_FLOAT_EQ(boss->GetCannonTimer(), i < 2 ? 1.8333333f : 3.6666665f) << i;
+        boss->FireCannonBall(boss->GetCannonTimer());
+    }
+    // Platform missiles at three heights, 0.75, 0.75 and 2.1 s apart, by the count modulo 3; a
+    // call while the wait runs only runs it down.
+    const f32 waits[] = {0.75f, 0.75f, 2.1f, 0.75f};
+    for (int32 i = 0; i < 4; ++i) {
+        boss->FireCannonMissile(0.0f);
+        EXPECT_EQ(boss->GetCannonCount(), uint32(3 + i + 1));
+        EXPECT_FLOAT_EQ(boss->GetCannonTimer(), waits[i]) << i;
+        boss->FireCannonMissile(boss->GetCannonTimer());
+        EXPECT_EQ(boss->GetCannonCount(), uint32(3 + i + 1));
+    }
+    tbActor* found[8] = {};
+    EXPECT_EQ(Kit().ScreenEnv()->FindActorsByType(8, found, ZidizoDovazuPlatformMissile::kTypeKey), 4u);
+    // The tubes: forward, up-back, up-forward, 0.4, 0.4 and 1.0 s apart.
+    const f32 volley[] = {0.4f, 0.4f, 1.0f};
+    for (int32 i = 0; i < 3; ++i) {
+        boss->FireMissileVolley(0.0f);
+        EXPECT_FLOAT_EQ(boss->GetMissileTimer(), volley[i]) << i;
+        boss->FireMissileVolley(boss->GetMissileTimer());
+    }
+    EXPECT_EQ(boss->GetMissileCount(), 3u);
+}
+
+TEST_F(ZidizoDovazuBossTest, TheRainStopsAfterElevenMissiles) {
+    Z* boss = Boss();
+    for (int32 i = 0; i < 30; ++i) {
+        boss->FireMissileRain(0.0f);
+        boss->FireMissileRain(boss->GetMissileTimer());
+    }
+    EXPECT_EQ(boss->GetMissileCount(), 11u);
+}
+
+TEST_F(ZidizoDovazuBossTest, BossRushEntryAndExit) {
+    Kit().AddHero(tbVector3(-12.0f, 0.0f, 0.0f));
+    Z* boss = Boss();
+    boss->AddEnemyFlags(EnemyEntity::kEnemyFlag_LongDeath);  // as inside the round-table arena
+    ASSERT_TRUE(boss->IsInArena());
+    boss->GetStateComponent().SetState(Z::kState_RoundStart, true);
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Idle, 8.0f)) << Trace();
+    std::vector<int32> path = Path();
+    ASSERT_GE(path.size(), 4u);
+    EXPECT_EQ(path[0], Z::kState_HopIn) << Trace();
+    EXPECT_EQ(path[1], Z::kState_HopFall) << Trace();
+    EXPECT_EQ(path[2], Z::kState_Ready) << Trace();
+    // Beaten on foot: no floor collapse, the machine drops in.
+    Strike(boss, 30.0f);
+    m_trace.clear();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Walk, 20.0f)) << Trace();
+    // (The arrival aboard hands over to the fight start and the walk in its frame.)
+    const std::vector<int32> entry = {Z::kState_Death,  Z::kState_Down, Z::kState_DropIn,
+                                      Z::kState_Landing, Z::kState_JumpIn, Z::kState_Walk};
+    EXPECT_EQ(Path(), entry) << Trace();
+    // The arena flings him to his seat, where he talks.
+    m_trace.clear();
+    boss->GetStateComponent().SetState(Z::kState_RoundFall, true);
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Guest, 6.0f)) << Trace();
+    const std::vector<int32> exit = {Z::kState_RoundFall, Z::kState_Flung, Z::kState_FlungFall, Z::kState_Guest};
+    std::vector<int32> got = Path();
+    if (!got.empty() && got.front() != Z::kState_RoundFall) got.insert(got.begin(), Z::kState_RoundFall);
+    EXPECT_EQ(got, exit) << Trace();
+}
+
+TEST_F(ZidizoDovazuBossTest, FramesWithoutTimeMoveTheMachineByPosition) {
+    Z* boss = FightingBoss();
+    Strike(boss, 30.0f);
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Walk, 30.0f)) << Trace();
+    Kit().Frames(5);
+    for (int32 i = 0; i < 3; ++i) Kit().Screen().Frame(0.0f);
+    const tbVector3 at = boss->GetPosition();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+    ASSERT_NE(boss->GetHull(), nullptr);
+    EXPECT_TRUE(std::isfinite(boss->GetHull()->GetPosition().x));
+    Kit().Frames(5);
+    EXPECT_EQ(boss->GetState(), Z::kState_Walk);
+}
+
+}  // namespace
+
+}  // namespace ZidizoDovazuBossTests

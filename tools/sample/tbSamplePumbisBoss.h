@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+/// The pumbis knight and his walking machine in the sample data, drawn from simple shapes: the
+/// knight's bundles (and his body-swap look) with every sequence he plays, the machine's bundle
+/// with its bodies, shots and the nodes its cannon and tubes fire from, and the challenge arena
+/// of his fight: a fight room whose floor ("collision_hard1") gives way over a lower room where
+/// the machine stands.
+namespace tbSamplePumbisBoss {
+
+constexpr const char* kKnightPath = "enemies/zidizoDovazu.anb";
+constexpr const char* kKnightSwapPath = "enemies/zidizoDovazuBSwap.anb";
+constexpr const char* kMachinePath = "enemies/pumbisBot.anb";
+/// The one-wheeled gear he rides in the later campaigns, its ratchet bar's sixteen frames.
+constexpr const char* kTrundleCogPath = "enemies/zidizoDovazuTrundleCog.anb";
+/// The chase ground's tiles of the reaper's and of the king's campaign, their nine places each.
+constexpr const char* kSpireTilesPath = "levels/tilesets_v2/gearwork_spire/animatedTiles/bossTiles.anb";
+constexpr const char* kCitadelTilesPath = "levels/tilesets_v2/cinder_citadel/animatedTiles/bossTiles.anb";
+
+constexpr const char* kChallengePak = "challenge_pumbisgk.pak";
+constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_pumbisgk.lvb";
+constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_pumbisgk.ltb";
+
+/// World units: the fight room's floor top and the lower room's, the hero's start and the
+/// boss's place; the rooms are 40 x 24 units, the lower one right below the fight room.
+constexpr float kFightFloorTop = -9.6f, kLowerFloorTop = -33.6f;
+constexpr float kStartX = -12.0f, kBossX = 8.0f;
+constexpr float kRoomLeft = -20.0f, kRoomTop = 12.0f, kRoomHeight = 24.0f;
+
+/// The bundles alone (what the tests need).
+bool WriteBundles(const std::string& folder, std::string* error);
+/// The bundles and the arena.
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSamplePumbisBoss
