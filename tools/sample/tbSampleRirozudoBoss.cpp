@@ -1,0 +1,160 @@
+#include "tbSampleRirozudoBoss.h"
+
+#include <cstring>
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleRirozudoBoss {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+
+struct RzkSequence {
+    const char* name;
+    int frames;
+    /// The bool node its action frame carries, or null.
+    const char* action;
+};
+
+constexpr int kLoop = 2;
+
+/// Every sequence the knight plays; the anchor head, its links and the broken anchor are in the
+/// same bundle.
+const RzkSequence kKnight[] = {
+    {"idle", kLoop, nullptr},
+    {"idleStanding", kLoop, nullptr},
+    {"death", kLoop, nullptr},
+    {"deathLand", kOnceFrames, nullptr},
+    {"shootFwdAnchor", kOnceFrames, "shoot"},
+    {"shootFwdAirAnchor", kOnceFrames, "shoot"},
+    {"shootFwdHold", kLoop, nullptr},
+    {"shootFwdAirHold", kLoop, nullptr},
+    {"shootUpAnchor", kOnceFrames, "shoot"},
+    {"shootUpHold", kLoop, nullptr},
+    {"shootDownAnchor", kOnceFrames, "shoot"},
+    {"shootDownHold", kLoop, nullptr},
+    {"shootFwd", kOnceFrames * 2, "shoot"},
+    {"shootFwdLoop", kOnceFrames, "shoot"},
+    {"shootFwdLoopDone", kOnceFrames, nullptr},
+    {"shootReady", kLoop, nullptr},
+    {"shootUp", kOnceFrames * 2, nullptr},
+    {"moveUp", kLoop, nullptr},
+    {"moveDown", kLoop, nullptr},
+    {"moveFwd", kLoop, nullptr},
+    {"moveBack", kLoop, nullptr},
+    {"groundSlamIntro", kLoop, nullptr},
+    {"groundSlamImpact", kOnceFrames, nullptr},
+    {"chestToss", kOnceFrames, "chest_toss"},
+    {"run", kLoop, nullptr},
+    {"skid", kLoop, nullptr},
+    {"jumpRise", kLoop, nullptr},
+    {"slamFall", kLoop, nullptr},
+    {"fall", kLoop, nullptr},
+    {"grab", kOnceFrames, nullptr},
+    {"grabThrow", kOnceFrames, "throw"},
+    {"dodgeRollIntro", kLoop, nullptr},
+    {"dodgeRoll", kOnceFrames, nullptr},
+    {"thumbsDown", kOnceFrames, nullptr},
+    {"celebrateIntro", kOnceFrames, nullptr},
+    {"celebrate", kLoop, nullptr},
+    {"flung", kLoop, nullptr},
+    {"anchor", kLoop, nullptr},
+    {"chain", kLoop, nullptr},
+    {"anchorDeath", kLoop, nullptr},
+};
+
+std::vector<uint8> BuildKnight(unsigned colour) {
+    Writer w;
+    constexpr int kW = 24, kH = 32;
+    int frame = 0;
+    for (const RzkSequence& s : kKnight) {
+        const int sequence = w.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            Writer::Picture p = Writer::SolidPicture(kW, kH, colour);
+            p.pixels[size_t((frame * 3) % kW)] = 0xffffffffu;
+            ++frame;
+            const int f = w.AddFrame(p, -kW * 0.5f, -float(kH));
+            w.AddFrameNode(f, Node::Rect("world_collision", 0.0f, kBodyHalfY, kBodyHalfX, kBodyHalfY));
+            w.AddFrameNode(f, Node::Point("gun_point", kGunX, kGunY));
+            w.AddFrameNode(f, Node::Point("chest_point", kGunX, kGunY + 6.0f));
+            w.AddFrameNode(f, Node::Point("held_point", kGunX - 4.0f, kGunY + 8.0f));
+            if (s.action && i == kActionFrame) w.AddFrameNode(f, Node::Bool(s.action, true));
+            w.AddSequenceFrame(sequence, f, kFrameSeconds);
+        }
+    }
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, kBodyHalfY, kBodyHalfX, kBodyHalfY));
+    return w.Build();
+}
+
+struct RzkPiece {
+    const char* path;
+    int width, height;
+    unsigned colour;
+    std::vector<RzkSequence> sequences;
+};
+
+const RzkPiece kPieces[] = {
+    {"enemies/rirozudoRuzezeCoinShot.anb", 16, 16, 0xffe0c040u, {{"roll", kLoop, nullptr}}},
+    {"objects/coinWave.anb",
+     32,
+     24,
+     0xfff0d060u,
+     {{"coinSplash", kOnceFrames, nullptr}, {"coinWaveIntro", kOnceFrames, nullptr}, {"coinWave", kLoop, nullptr}}},
+    {"objects/vortexChest.anb",
+     20,
+     18,
+     0xff905020u,
+     {{"closedIdle", kLoop, nullptr},
+      {"open", kOnceFrames, nullptr},
+      {"openIdle", kLoop, nullptr},
+      {"vortex", kLoop, nullptr},
+      {"close", kOnceFrames, nullptr}}},
+    {"objects/wokenk.anb",
+     16,
+     16,
+     0xff80e0ffu,
+     {{"idle", kLoop, nullptr}, {"pop", kOnceFrames, nullptr}, {"bubbless", kLoop, nullptr}}},
+    {"battle/wokenk.anb",
+     16,
+     16,
+     0xff80c0ffu,
+     {{"idle", kLoop, nullptr}, {"pop", kOnceFrames, nullptr}, {"bubbless", kLoop, nullptr}}},
+    {"effects/sandPoofAnchor.anb", 32, 16, 0xffd0b080u, {{"idle", kOnceFrames, nullptr}}},
+};
+
+std::vector<uint8> BuildPiece(const RzkPiece& piece) {
+    Writer w;
+    int frame = 0;
+    for (const RzkSequence& s : piece.sequences) {
+        const int sequence = w.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            Writer::Picture p = Writer::SolidPicture(piece.width, piece.height, piece.colour);
+            p.pixels[size_t((frame * 3) % piece.width)] = 0xffffffffu;
+            ++frame;
+            const int f = w.AddFrame(p, -piece.width * 0.5f, -piece.height * 0.5f);
+            w.AddSequenceFrame(sequence, f, kFrameSeconds);
+        }
+    }
+    return w.Build();
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    static const unsigned kLookColours[] = {0xff3b1222u, 0xff3b2250u, 0xff2b3262u, 0xff5b4250u};
+    for (const char* dir : {"enemies", "objects", "battle", "effects"}) {
+        if (!tbToolFiles::MakeDirs(folder + "/" + dir, error)) return false;
+    }
+    for (size_t i = 0; i < sizeof(kBossLooks) / sizeof(kBossLooks[0]); ++i) {
+        if (!tbToolFiles::Write(folder + "/" + kBossLooks[i], BuildKnight(kLookColours[i]), error)) return false;
+    }
+    for (const RzkPiece& piece : kPieces) {
+        if (!tbToolFiles::Write(folder + "/" + piece.path, BuildPiece(piece), error)) return false;
+    }
+    return true;
+}
+
+}  // namespace tbSampleRirozudoBoss
