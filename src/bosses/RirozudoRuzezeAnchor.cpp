@@ -156,8 +156,11 @@ bool RirozudoRuzezeAnchor::HitsSolid(const tbVector3& at) const {
 bool RirozudoRuzezeAnchor::IsOutOfView() const {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (!camera) return false;
-    const f32 y = GetPosition().y;
-    return camera->IsBelowView(y, kViewMargin, 1.0f, false) || camera->IsAboveView(y, kViewMargin, 1.0f, false);
+    const f32 x = GetPosition().x, y = GetPosition().y;
+    if (camera->IsBelowView(y, kViewMargin, 1.0f, false) || camera->IsAboveView(y, kViewMargin, 1.0f, false)) return true;
+    // A forward shot that meets nothing ends at the view's side as well.
+    return !IsVertical() &&
+           (camera->IsLeftOfView(x, kViewMargin, 1.0f, false) || camera->IsRightOfView(x, kViewMargin, 1.0f, false));
 }
 
 void RirozudoRuzezeAnchor::SetKnockbackAlong(f32 sign) {
@@ -204,7 +207,8 @@ void RirozudoRuzezeAnchor::UpdateState() {
         case kState_Flying: {
             const tbVector3 next = m_reach + m_direction * (m_flightSpeed * dt);
             if (m_knockbackAlong) SetKnockbackAlong(1.0f);
-            if (HitsSolid(m_base + next)) {
+            // A head that starts inside a solid flies out of it before it can stick.
+            if (!HitsSolid(m_base + m_reach) && HitsSolid(m_base + next)) {
                 // It stops where it met the surface, not inside it.
                 m_state.SetState(kState_Stuck);
                 break;

@@ -66,6 +66,10 @@ const RzkSequence kKnight[] = {
     {"anchorDeath", kLoop, nullptr},
 };
 
+bool IsAnchorPiece(const char* name) {
+    return std::strcmp(name, "anchor") == 0 || std::strcmp(name, "chain") == 0 || std::strcmp(name, "anchorDeath") == 0;
+}
+
 std::vector<uint8> BuildKnight(unsigned colour) {
     Writer w;
     constexpr int kW = 24, kH = 32;
@@ -77,7 +81,12 @@ std::vector<uint8> BuildKnight(unsigned colour) {
             p.pixels[size_t((frame * 3) % kW)] = 0xffffffffu;
             ++frame;
             const int f = w.AddFrame(p, -kW * 0.5f, -float(kH));
-            w.AddFrameNode(f, Node::Rect("world_collision", 0.0f, kBodyHalfY, kBodyHalfX, kBodyHalfY));
+            // The anchor's head is a small box of its own; the knight's frames carry his body.
+            if (IsAnchorPiece(s.name)) {
+                w.AddFrameNode(f, Node::Rect("world_collision", 0.0f, 0.0f, kAnchorHalf, kAnchorHalf));
+            } else {
+                w.AddFrameNode(f, Node::Rect("world_collision", 0.0f, kBodyHalfY, kBodyHalfX, kBodyHalfY));
+            }
             w.AddFrameNode(f, Node::Point("gun_point", kGunX, kGunY));
             w.AddFrameNode(f, Node::Point("chest_point", kGunX, kGunY + 6.0f));
             w.AddFrameNode(f, Node::Point("held_point", kGunX - 4.0f, kGunY + 8.0f));

@@ -19,6 +19,8 @@ constexpr int kActionFrame = 1;
 /// The knight's body box in pixels (half sizes), and the hand the anchor and diamonds leave.
 constexpr float kBodyHalfX = 10.0f, kBodyHalfY = 14.0f;
 constexpr float kGunX = 12.0f, kGunY = 18.0f;
+/// The anchor head's box in pixels (half size).
+constexpr float kAnchorHalf = 6.0f;
 
 bool Write(const std::string& folder, std::string* error);
 

@@ -17,6 +17,7 @@
 #include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/GorvinRuzezeBoss.h"
+#include "bosses/RirozudoRuzezeBoss.h"
 #include "combat/CombatCore.h"
 #include "framework/DialogueManager.h"
 #include "framework/SaveData.h"
@@ -36,6 +37,9 @@
 namespace BossRoundTableArenaTests {
 
 namespace {
+
+/// The seat of type 109.
+constexpr int32 kRirozudoSeat = 6;
 
 class BossRoundTableArenaTest : public SampleGameTest {
 protected:
@@ -71,6 +75,13 @@ protected:
         for (int32 p : m_path) s += std::to_string(p) + " ";
         return s;
     }
+    /// The rirozudo boss sits at his seat and fights his round: once his fight has started,
+    /// one heavy blow beats him, so that the rush goes on to the next seat.
+    static void BeatRirozudoWhenFighting(BossRoundTable* arena) {
+        auto* boss = dynamic_cast<RirozudoRuzezeBoss*>(arena->GetBoss(kRirozudoSeat));
+        if (!boss || boss->GetCombat().IsDead() || boss->GetState() != RirozudoRuzezeBoss::kRzk_Idle) return;
+        boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(2, boss->GetPosition(), 1.0f, 1000.0f), 0);
+    }
     std::vector<int32> m_path;
 };
 
@@ -88,12 +99,19 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     BossRoundTable* arena = arenas[0];
     EXPECT_FALSE(log.Contains("BossRoundTable: the level has no layer")) << log.Text();
     EXPECT_FALSE(log.Contains("BossRoundTable: the level lacks")) << log.Text();
-    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) EXPECT_EQ(arena->GetBoss(s), nullptr) << s;
+    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
+        if (s == kRirozudoSeat) {
+            EXPECT_NE(dynamic_cast<RirozudoRuzezeBoss*>(arena->GetBoss(s)), nullptr) << "the rirozudo boss takes his seat";
+        } else {
+            EXPECT_EQ(arena->GetBoss(s), nullptr) << s;
+        }
+    }
 
     f32 highestWater = 0.0f;
     bool reaperShown = false;
     for (int32 i = 0; i < 60 * 40 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
         StepFrames(1);
+        BeatRirozudoWhenFighting(arena);
         // The words under the spool wait for the player's button.
         DialogueManager::GetInstance().CloseNow();
         highestWater = std::max(highestWater, arena->GetWaterOffset());
@@ -162,6 +180,7 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
     for (int32 i = 0; i < 60 * 60 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7);
          ++i) {
         StepFrames(1);
+        BeatRirozudoWhenFighting(arena);
         DialogueManager::GetInstance().CloseNow();
     }
     ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Round) << PathText();
