@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleRirozudoBoss {
@@ -150,6 +155,58 @@ std::vector<uint8> BuildPiece(const RzkPiece& piece) {
     return w.Build();
 }
 
+
+// --- The challenge arena ----------------------------------------------------------------------
+
+using Shape = tbLevelWriter::Shape;
+using tbSamplePoints::Box;
+
+constexpr uint32 kRzkTilePixels = 16;
+constexpr uint32 kRzkRoomW = 25, kRzkRoomH = 15;
+constexpr int32 kRzkRoomPixelsW = int32(kRzkRoomW * kRzkTilePixels), kRzkRoomPixelsH = int32(kRzkRoomH * kRzkTilePixels);
+constexpr int32 kRzkLeftPixels = -kRzkRoomPixelsW / 2, kRzkTopPixels = -kRzkRoomPixelsH / 2;
+constexpr float kRzkLeft = -20.0f, kRzkTop = 12.0f;
+constexpr uint16 kRzkTile = 0x8001;
+constexpr unsigned kRzkTileColour = 0xff305868u, kRzkHiddenColour = 0xff203040u, kRzkWaterColour = 0xff2060c0u;
+
+std::vector<Shape> ArenaSolids() { return tbSampleArena::WalledFloor(kRzkLeft, kRzkTop, kFloorTop); }
+
+tbLayerWriter ArenaLayers() {
+    const tbSampleArena::Grid grid{kRzkTilePixels, kRzkRoomW,     kRzkRoomH,           1,
+                                   kRzkLeftPixels, kRzkTopPixels, kRzkLeft + 0.8f, kRzkTop - 0.8f};
+    tbLayerWriter w(kRzkTilePixels, kRzkRoomW, kRzkRoomH);
+    const uint32 tile = tbSampleArena::AddPlainTile(w, kRzkTilePixels, kRzkTileColour);
+    const uint32 hidden = tbSampleArena::AddPlainTile(w, kRzkTilePixels, kRzkHiddenColour);
+    const uint32 water = tbSampleArena::AddPlainTile(w, kRzkTilePixels, kRzkWaterColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, ArenaSolids(), kRzkTile));
+    // The wall that hides the knight's side of the room until it slides away.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_HIDDEN", hidden, uv,
+                                         {Box(kBossX - 4.8f, kBossX + 6.4f, kFloorTop + 6.4f, kFloorTop)}, kRzkTile,
+                                         -1.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_WATER_RZK", water, uv,
+                                         {Box(kRzkLeft + 1.6f, -kRzkLeft - 1.6f, kRzkTop - 3.2f, kFloorTop)}, kRzkTile,
+                                         tbSampleArena::kBehindHeroDepth + 20.0f));
+    return w;
+}
+
+tbLevelWriter ArenaLevel() {
+    const std::vector<Shape> rooms = {{kRzkLeftPixels, kRzkTopPixels, kRzkRoomPixelsW, kRzkRoomPixelsH, 0, 0}};
+    // The water's own layer of bodies: it has none here, so that only the picture moves.
+    const std::vector<tbLevelWriter::CollisionLayer> layers = {{"water_RZK", 0, 0, {}}};
+    tbLevelWriter w = tbSampleArena::ArenaLevel(ArenaSolids(), layers, rooms, kStartX, kFloorTop);
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("rirozudoBoss", kTypeBoss, kBossX, kFloorTop, {})));
+    return w;
+}
+
+bool WriteArena(const std::string& folder, std::string* error) {
+    const std::vector<uint8> layers = ArenaLayers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(kChallengeLevelPath, ArenaLevel().Build(), false, error) &&
+           pak.AddFile(kChallengeLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kChallengePak, error);
+}
+
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
@@ -163,7 +220,7 @@ bool Write(const std::string& folder, std::string* error) {
     for (const RzkPiece& piece : kPieces) {
         if (!tbToolFiles::Write(folder + "/" + piece.path, BuildPiece(piece), error)) return false;
     }
-    return true;
+    return WriteArena(folder, error);
 }
 
 }  // namespace tbSampleRirozudoBoss

@@ -22,6 +22,16 @@ constexpr float kGunX = 12.0f, kGunY = 18.0f;
 /// The anchor head's box in pixels (half size).
 constexpr float kAnchorHalf = 6.0f;
 
+/// The challenge arena: a walled room of 40 x 24 units about the origin, the knight (type 109)
+/// standing on the right behind the "PF_HIDDEN" wall, the water's "PF_WATER_RZK" tiles and its
+/// "water_RZK" object layer, and the hero's start on the left ("player_start").
+constexpr const char* kChallengePak = "challenge_rirozudogk.pak";
+constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_rirozudogk.lvb";
+constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_rirozudogk.ltb";
+constexpr float kFloorTop = -9.6f;
+constexpr float kStartX = -12.0f, kBossX = 10.0f;
+constexpr unsigned short kTypeBoss = 109;
+
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleRirozudoBoss
