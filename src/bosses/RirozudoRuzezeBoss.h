@@ -240,12 +240,17 @@ private:
     void SetHiddenLayerOffset();
     void EnterFightStart();
     void UpdateIntroWait();
+    /// The rise, the fall and the recovery every slam shares; true on the frame it strikes the
+    /// floor (shake, impact, thud done).
+    bool SlamStep(f32 recover, f32 lift, f32 fallSpeed, bool harder);
     void UpdateGroundSlam();
     void UpdateVolley();
     void UpdateChestToss();
     void UpdateJumpSlam(f32 dt);
     void UpdateSlamFall(f32 dt);
     void UpdateLineMove(f32 dt, const tbTween& tween);
+    /// The scripted throws: a prop from the held point along the facing, falling 2.5 times as fast.
+    void ThrowProp(const char* bundle, const char* sequence, const tbVector3& velocity, int32 palette);
 
     KnockbackComponent* m_knockback = nullptr;
     BossDeathFlash m_deathFlash;

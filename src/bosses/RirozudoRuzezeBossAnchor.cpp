@@ -249,13 +249,13 @@ void RirozudoRuzezeBoss::UpdateDownAnchor(bool scripted) {
         return;
     }
     if (anchor->IsPulling()) {
-        if (!IsOnGround() && PullIsBlocked(anchor)) return;
-        Play("moveDown");
-        const f32 speed = scripted ? 42.5f : kAnchorSpeed;
-        if (m_pBody) m_pBody->AddMovementY(-speed);
         if (IsOnGround() && std::fabs(anchor->GetPosition().y - GetPosition().y) >= kRzkDownLanded) {
             m_state.SetState(scripted ? kRzk_ScriptIdle : kRzk_Step);
+            return;
         }
+        if (PullIsBlocked(anchor)) return;
+        Play("moveDown");
+        if (m_pBody) m_pBody->AddMovementY(scripted ? -42.5f : -kAnchorSpeed);
         return;
     }
     const f32 stuck = anchor->GetStuckTime();

@@ -258,6 +258,32 @@ bool RirozudoRuzezeBoss::UpdateAttack(int32 state, f32 dt) {
     }
 }
 
+bool RirozudoRuzezeBoss::SlamStep(f32 recover, f32 lift, f32 fallSpeed, bool harder) {
+    if (m_slamImpact) {
+        if (m_state.GetTimeInState() - m_impactAt >= recover) {
+            SetTouchAttack(false);
+            m_state.SetState(kRzk_Idle);
+        }
+        return false;
+    }
+    if (!m_tweenA.IsDone()) {
+        SetVelocityY((1.0f - m_tweenA.m_value) * lift);
+        m_tweenA.Update(m_state.GetDeltaTime());
+        return false;
+    }
+    SetVelocityY(fallSpeed);
+    if (harder) SetDamage(kRzkSlamDamage);
+    if (!IsOnGround()) return false;
+    m_slamImpact = true;
+    m_impactAt = m_state.GetTimeInState();
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        camera->AddShake(kRzkSlamShake, kRzkSlamShakeTime);
+    }
+    Play("groundSlamImpact");
+    PlaySound(kRzkAttackSound_Land);
+    return true;
+}
+
 void RirozudoRuzezeBoss::UpdateGroundSlam() {
     const bool variant = IsAltCampaign();
     const f32 t = m_state.GetTimeInState();
@@ -270,28 +296,7 @@ void RirozudoRuzezeBoss::UpdateGroundSlam() {
         }
         m_pAnim->SetOffset(offset);
     }
-    if (m_slamImpact) {
-        if (m_state.GetTimeInState() - m_impactAt >= kRzkSlamRecover) {
-            SetTouchAttack(false);
-            m_state.SetState(kRzk_Idle);
-        }
-        return;
-    }
-    if (!m_tweenA.IsDone()) {
-        SetVelocityY((1.0f - m_tweenA.m_value) * (variant ? kRzkSlamLiftVariant : kRzkSlamLift));
-        m_tweenA.Update(m_state.GetDeltaTime());
-        return;
-    }
-    SetVelocityY(kRzkSlamFallSpeed);
-    if (variant) SetDamage(kRzkSlamDamage);
-    if (!IsOnGround()) return;
-    m_slamImpact = true;
-    m_impactAt = m_state.GetTimeInState();
-    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-        camera->AddShake(kRzkSlamShake, kRzkSlamShakeTime);
-    }
-    Play("groundSlamImpact");
-    PlaySound(kRzkAttackSound_Land);
+    if (!SlamStep(kRzkSlamRecover, variant ? kRzkSlamLiftVariant : kRzkSlamLift, kRzkSlamFallSpeed, variant)) return;
     tbEnv* env = GetEnv();
     const tbVector3 feet = FeetPosition();
     if (variant) {
@@ -343,6 +348,11 @@ void RirozudoRuzezeBoss::UpdateChestToss() {
     RirozudoRuzezeChest* chest = GetChest();
     tbEnv* env = GetEnv();
     if (state == kRzk_ChestToss) {
+        if (m_scripted && m_shotCounter == 0 && m_pAnim && m_pAnim->GetBoolNode("chest_toss", false)) {
+            // The scene's toss throws a plain chest.
+            m_shotCounter = 1;
+            ThrowProp("objects/chest.anb", "open", tbVector3(10.0f, 38.0f, 0.0f), -1);
+        }
         if (m_pAnim && m_pAnim->GetBoolNode("chest_toss", false) && !chest && env && !m_scripted) {
             auto* made = new RirozudoRuzezeChest(env, GetPosition() + NodeOffset("chest_point"), ApplyFacing(1.0f));
             env->AddActor(made);
@@ -427,28 +437,7 @@ void RirozudoRuzezeBoss::UpdateJumpSlam(f32 dt) {
         }
         return;
     }
-    if (m_slamImpact) {
-        if (m_state.GetTimeInState() - m_impactAt >= kRzkJumpSlamRecover) {
-            SetTouchAttack(false);
-            m_state.SetState(kRzk_Idle);
-        }
-        return;
-    }
-    if (!m_tweenA.IsDone()) {
-        SetVelocityY((1.0f - m_tweenA.m_value) * kRzkSlamLift);
-        m_tweenA.Update(dt);
-        return;
-    }
-    SetDamage(kRzkSlamDamage);
-    SetVelocityY(kRzkJumpSlamDown);
-    if (!IsOnGround()) return;
-    m_slamImpact = true;
-    m_impactAt = m_state.GetTimeInState();
-    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-        camera->AddShake(kRzkSlamShake, kRzkSlamShakeTime);
-    }
-    Play("groundSlamImpact");
-    PlaySound(kRzkAttackSound_Land);
+    if (!SlamStep(kRzkJumpSlamRecover, kRzkSlamLift, kRzkJumpSlamDown, true)) return;
     PlaySound(kRzkAttackSound_CoinWave);
     tbEnv* env = GetEnv();
     const f32 facing = ApplyFacing(1.0f);

@@ -9,7 +9,9 @@
 #include "core/tbLogOnce.h"
 #include "effects/SpakEffect.h"
 #include "enemies/AnglerFish.h"
+#include "enemies/Projectile.h"
 #include "framework/DialogueManager.h"
+#include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
@@ -21,6 +23,7 @@
 #include "npc/NPCComponent.h"
 #include "objects/LayerMoveComponent.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "player/OxygenBubbleComponent.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
@@ -44,6 +47,9 @@ constexpr f32 kRzkHopTime = 0.4f, kRzkHopUp = 6.4f, kRzkHopX = -16.0f, kRzkHopY 
 constexpr int32 kRzkFishSafeState = 36, kRzkFishForcedState = 35;
 constexpr int32 kRzkPlayerGrabbed = 150, kRzkPlayerFree = 4, kRzkPlayerHeld = 9, kRzkPlayerThrown = 151;
 constexpr uint32 kRzkKingIntroFlag = 0x40000;
+constexpr f32 kRzkPropGravityScale = 2.5f;
+constexpr int32 kRzkPropCullMode = 2;
+constexpr int32 kRzkAnchorPropPalette = 129;
 enum RirozudoRuzezeBossSceneSound : int32 {
     kRzkSceneSound_LargeLand = 193,
     kRzkSceneSound_DoorSlide = 195,
@@ -117,6 +123,28 @@ void RirozudoRuzezeBoss::EnterFightStart() {
     m_slide.y = kSlideStop;
     m_volleyPhase = int32(tbRandom::Next() % 3);
     if (!SuppressesDrops()) SetHiddenLayerOffset();
+}
+
+void RirozudoRuzezeBoss::ThrowProp(const char* bundle, const char* sequence, const tbVector3& velocity,
+                                   int32 palette) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    ProjectileParams params;
+    params.anbPath = bundle;
+    params.animName = sequence;
+    params.size = tbVector3(0.4f, 0.4f, 0.0f);
+    params.attack = m_combat.GetAttackData().GetDef();
+    if (palette >= 0 && PaletteManager::Exists()) {
+        params.paletteObject = PaletteManager::GetInstance()->GetPalette(palette, true);
+    }
+    auto* prop = new Projectile(env, GetPosition() + NodeOffset("held_point"), MakeFacingVector(velocity.x, velocity.y),
+                                params);
+    if (tbPhysicsComponentBox2D* body = prop->GetPhysics()) {
+        body->EnableGravity(true);
+        body->SetGravityScale(kRzkPropGravityScale);
+    }
+    prop->SetCullMode(kRzkPropCullMode);
+    env->AddActor(prop);
 }
 
 bool RirozudoRuzezeBoss::EnterScene(int32 state) {
@@ -390,7 +418,10 @@ bool RirozudoRuzezeBoss::UpdateScene(int32 state, f32 dt) {
             }
             return true;
         case kRzk_ScriptThrow:
-            if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetBoolNode("throw", false)) ++m_shotCounter;
+            if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetBoolNode("throw", false)) {
+                ++m_shotCounter;
+                ThrowProp("player/anchor.anb", "idle", tbVector3(8.0f, 38.0f, 0.0f), kRzkAnchorPropPalette);
+            }
             if (HasFinished("grabThrow")) {
                 if (m_shotCounter == 1 && m_pAnim) {
                     m_pAnim->PlaySequence("grabThrow", 1, 1.0f, true);

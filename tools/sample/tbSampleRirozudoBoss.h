@@ -13,9 +13,9 @@ constexpr const char* kBossLooks[] = {"enemies/rirozudoRuzeze.anb", "enemies/rir
                                       "enemies/rirozudoRuzezeEX.anb", "enemies/rirozudoRuzezeEatingBSwap.anb"};
 /// The length in seconds of every frame.
 constexpr float kFrameSeconds = 0.05f;
-/// Frames of the sequences that play once; the shot, throw and toss frame is the second.
+/// Frames of the sequences that play once; the shot, throw and toss frame is the third.
 constexpr int kOnceFrames = 4;
-constexpr int kActionFrame = 1;
+constexpr int kActionFrame = 2;
 /// The knight's body box in pixels (half sizes), and the hand the anchor and diamonds leave.
 constexpr float kBodyHalfX = 10.0f, kBodyHalfY = 14.0f;
 constexpr float kGunX = 12.0f, kGunY = 18.0f;

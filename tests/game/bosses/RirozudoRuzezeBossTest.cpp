@@ -15,6 +15,7 @@
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/RirozudoRuzezeBrokenAnchor.h"
 #include "combat/AttackData.h"
+#include "enemies/Projectile.h"
 #include "framework/SaveManager.h"
 #include "scene/tbSpawnPoint.h"
 #include "math/tbRandom.h"
@@ -274,6 +275,36 @@ TEST_F(RirozudoRuzezeBossTest, BeatenHeThrowsHisBrokenAnchorWhichHoversAndDrops)
     EXPECT_EQ(anchor->GetState(), RirozudoRuzezeBrokenAnchor::kState_Resting) << "it drops and rests";
     ASSERT_TRUE(RunUntilState(B::kRzk_Aftermath, 20.0f)) << PathText();
     EXPECT_EQ(m_boss->GetStateComponent().GetPreviousState(), B::kRzk_DeathLand) << "he landed first";
+}
+
+TEST_F(RirozudoRuzezeBossTest, TheKingsIntroHangsGrabsAndThrowsBeforeTheTalk) {
+    Spawn(B::kCampaign_King);
+    ASSERT_TRUE(RunUntilState(B::kRzk_IntroReveal, 12.0f)) << PathText();
+    // The wait gives way to the hang on the first frame: the knight is on screen at once.
+    const std::vector<int32> intro = {B::kRzk_IntroHang, B::kRzk_IntroGrab, B::kRzk_IntroThrow, B::kRzk_IntroTalk,
+                                      B::kRzk_IntroReveal};
+    EXPECT_EQ(m_path, intro) << PathText();
+    EXPECT_FALSE(m_boss->HasEXLook()) << "the diving look ends with the throw";
+}
+
+TEST_F(RirozudoRuzezeBossTest, TheScriptedFormActsOnlyOnRequests) {
+    g_saveSlot.uPlayerType = B::kCampaign_King;
+    m_hero = m_kit.AddHero(tbVector3(-6.0f, 0.0f, 0.0f));
+    m_boss = m_kit.Spawn<B>({{"SCRIPTED", ""}}, tbVector3(6.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(m_boss->IsScripted());
+    EXPECT_EQ(m_boss->GetWaterMover(), nullptr) << "no water in the scripted form";
+    m_kit.RunFor(1.0f);
+    EXPECT_EQ(m_boss->GetState(), B::kRzk_ScriptHidden) << "hidden until the scene asks";
+    m_boss->RequestState(B::kRzk_ScriptDrop);
+    ASSERT_TRUE(RunUntilState(B::kRzk_ScriptIdle, 6.0f)) << PathText();
+    m_boss->RequestState(B::kRzk_ScriptThrow);
+    m_kit.Frames(2);
+    ASSERT_TRUE(RunUntilState(B::kRzk_ScriptIdle, 4.0f)) << PathText();
+    const std::vector<int32> path = {B::kRzk_ScriptDrop, B::kRzk_ScriptIdle, B::kRzk_ScriptThrow,
+                                     B::kRzk_ScriptIdle};
+    EXPECT_EQ(m_path, path) << PathText();
+    EXPECT_EQ(m_boss->GetRequestCount(), 2);
+    EXPECT_EQ(tbRootChildren::CountOfClass<Projectile>(m_kit.Env()), 2) << "the throw is played twice, one anchor each";
 }
 
 }  // namespace
