@@ -14,6 +14,8 @@
 #include "TestHero.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/RirozudoRuzezeBrokenAnchor.h"
+#include "bosses/RirozudoRuzezeChest.h"
+#include "bosses/RirozudoRuzezeFloatProjectile.h"
 #include "combat/AttackData.h"
 #include "enemies/Projectile.h"
 #include "framework/SaveManager.h"
@@ -305,6 +307,26 @@ TEST_F(RirozudoRuzezeBossTest, TheScriptedFormActsOnlyOnRequests) {
     EXPECT_EQ(m_path, path) << PathText();
     EXPECT_EQ(m_boss->GetRequestCount(), 2);
     EXPECT_EQ(tbRootChildren::CountOfClass<Projectile>(m_kit.Env()), 2) << "the throw is played twice, one anchor each";
+}
+
+TEST_F(RirozudoRuzezeBossTest, TheChestTossCatchesAHeroAndTheAnchorGoesForIt) {
+    Spawn(0);
+    m_kit.Frames(2);
+    m_boss->RequestState(B::kRzk_ChestToss);
+    ASSERT_TRUE(RunUntilState(B::kRzk_ChestWait, 2.0f)) << PathText();
+    RirozudoRuzezeChest* chest = m_boss->GetChest();
+    ASSERT_NE(chest, nullptr) << "tossed from the chest point";
+    EXPECT_FLOAT_EQ(m_boss->GetChestCooldown(), B::kChestCooldown);
+    ASSERT_TRUE(RunUntilState(B::kRzk_DiamondRain, 2.0f)) << PathText();
+    ASSERT_TRUE(RunUntilState(B::kRzk_ChestWait, 2.0f)) << PathText();
+    EXPECT_EQ(tbRootChildren::CountOfClass<RirozudoRuzezeFloatProjectile>(m_kit.Env()), B::kRainDiamonds);
+    for (int32 f = 0; f < 60 * 3 && chest->GetState() != RirozudoRuzezeChest::kState_Vortex; ++f) m_kit.Frames(1);
+    ASSERT_EQ(chest->GetState(), RirozudoRuzezeChest::kState_Vortex);
+    chest->OnAttackLanded(&m_hero->GetCombat(), 1);
+    m_kit.RunFor(1.9f);
+    EXPECT_EQ(m_boss->GetState(), B::kRzk_ChestWait) << "not before the hero is held 2 s";
+    ASSERT_TRUE(RunUntilState(B::kRzk_AnchorForward, 0.5f)) << PathText();
+    EXPECT_EQ(m_boss->IsFacingLeft(), chest->GetPosition().x < m_boss->GetPosition().x) << "he faces the chest";
 }
 
 }  // namespace
