@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/BossRetry.h"
 #include "bosses/RirozudoRuzezeAnchor.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/RirozudoRuzezeFloatProjectile.h"
@@ -91,7 +92,7 @@ void RirozudoRuzezeBoss::UpdateSlideLayer() {
 
 void RirozudoRuzezeBoss::EnterFightStart() {
     g_sessionManager.SetBossFightFlags(true, true);
-    if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 1.0f);
+    BossRetry::MarkFightStarted(GetSpawnPoint());
     PlayerUtil::SetScriptLockAllActive(true);
     if (GetCampaign() == kCampaign_King) {
         m_jumpMode = 6;

@@ -12,6 +12,7 @@
 #include "FrameRun.h"
 #include "StatePath.h"
 #include "TestHero.h"
+#include "bosses/BossRetry.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/RirozudoRuzezeBrokenAnchor.h"
 #include "bosses/RirozudoRuzezeChest.h"
@@ -19,6 +20,7 @@
 #include "combat/AttackData.h"
 #include "enemies/Projectile.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
 #include "scene/tbSpawnPoint.h"
 #include "math/tbRandom.h"
 #include "player/KnockbackComponent.h"
@@ -224,6 +226,7 @@ TEST_F(RirozudoRuzezeBossTest, ThePlainIntroRevealsTheArenaAndStartsTheFight) {
     EXPECT_EQ(m_boss->GetStateComponent().GetPreviousState(), B::kRzk_FightStart);
     EXPECT_EQ(m_boss->GetSlideOffset().y, B::kSlideStop);
     EXPECT_EQ(m_boss->GetSpawnPoint()->GetKeptValue(0), 1.0f) << "the next attempt skips the intro";
+    EXPECT_EQ(g_sessionManager.GetCheckpoint().m_word, BossRetry::kFightCheckpointWord);
 }
 
 TEST_F(RirozudoRuzezeBossTest, HitsKnockHimBackButNotPastTheArenaSidesNorByType4) {
