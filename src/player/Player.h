@@ -258,6 +258,10 @@ public:
     virtual void AddMoney(int32 amount, bool showNumber = false, bool refund = false, bool countSound = false,
                           bool noStatistic = false, const tbVector3& offset = tbVector3(), tbActor* source = nullptr);
     virtual void SpendMoney(int32 amount, bool showNumber = false, f32 height = 0.0f);
+    /// Shut inside a vortex chest: the move and control flags it holds are cleared and the hero
+    /// is held grabbed until the chest lets it out.
+    void TrapInChest();
+    static constexpr uint32 kChestTrapClearedFlags = 0x80000C7Fu;
     /// Only raises the money when `onlyIfHigher`; capped, written to the save outside versus.
     void SetMoney(int32 value, bool onlyIfHigher);
     /// The money a co-op partner other than player 0 shares with player 0.

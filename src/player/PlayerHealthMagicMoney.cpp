@@ -288,3 +288,8 @@ void Player::CollectSubWeapon(int32 relic, bool save) {
         default: break;
     }
 }
+
+void Player::TrapInChest() {
+    m_flags.ClearFlags(kChestTrapClearedFlags);
+    RequestState(kPlayerState_Grabbed, true);
+}

@@ -11,6 +11,7 @@
 #include "tbFontBuilder.h"
 #include "tbPakWriter.h"
 #include "tbSampleAlchemy.h"
+#include "tbSampleRirozudoBoss.h"
 #include "tbSampleShops.h"
 #include "tbSampleInventory.h"
 #include "tbSampleAssets.h"
@@ -234,6 +235,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleLightningSorcerer::Write(folder, error)) return false;
     if (!tbSampleGorvinBoss::Write(folder, error)) return false;
     if (!tbSamplePumbisBoss::Write(folder, error)) return false;
+    if (!tbSampleRirozudoBoss::Write(folder, error)) return false;
     if (!tbSampleTownsfolk::Write(folder, error)) return false;
     if (!tbSamplePasserby::Write(folder, error)) return false;
     if (!tbSampleLevelMap::Write(folder, error)) return false;
