@@ -20,10 +20,12 @@
 #include "bosses/ReriruVovadeBoss.h"
 #include "bosses/ReriruVovadeFall.h"
 #include "bosses/RirozudoRuzezeBoss.h"
+#include "bosses/SunfelRuzezeBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
+#include "objects/LavaDrop.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "towns/CampFire.h"
 #include "towns/TowerHubScene.h"
@@ -65,6 +67,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"DoderUvedirBoss", &BossClassesMakePlaced<DoderUvedirBoss>},                // 150
     {"CrushingPlatform", &MakeCrushingPlatform},                                 // 390
     {"ZadorazirOdaderBoss", &BossClassesMakePlaced<ZadorazirOdaderBoss>},        // 49
+    {"SunfelRuzezeBoss", &BossClassesMakePlaced<SunfelRuzezeBoss>},              // 79
 };
 
 }  // namespace
@@ -72,6 +75,10 @@ constexpr BossClassRow kBossClasses[] = {
 void BossClasses::Register() {
     for (const BossClassRow& row : kBossClasses) EntityFactory::RegisterClass(row.className, row.create);
     CameraSwitchEntity::SetDoubleMaker(&GorvinRuzezeBoss::CreateAtCameraSwitch);
+    LavaDrop::Boss().isFighting = [] { return SunfelRuzezeBoss::GetInstance() != nullptr; };
+    LavaDrop::Boss().onSplash = [](f32 x) {
+        if (SunfelRuzezeBoss* boss = SunfelRuzezeBoss::GetInstance()) boss->OnLavaDropSplash(x);
+    };
     ShopCookBehavior::SetPlatterMaker(&Platter::MakeMeal);
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();

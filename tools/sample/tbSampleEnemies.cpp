@@ -13,6 +13,7 @@
 #include "tbSampleSetPieces.h"
 #include "tbSampleKnights.h"
 #include "tbSampleShooters.h"
+#include "tbSampleSunfel.h"
 #include "tbSampleThrowers.h"
 #include "tbSampleUndead.h"
 #include "tbSamplePacers.h"
@@ -152,7 +153,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbSampleThrowers::WriteBundles(folder, error) && tbSampleDrifters::WriteBundles(folder, error) &&
            tbSampleSetPieces::WriteBundles(folder, error) && tbSampleWindBlowers::WriteBundles(folder, error) &&
            tbSampleWaterDwellers::WriteBundles(folder, error) && tbSampleUndead::WriteBundles(folder, error) &&
-           tbSamplePacers::WriteBundles(folder, error) && tbSampleCasters::WriteBundles(folder, error);
+           tbSamplePacers::WriteBundles(folder, error) && tbSampleCasters::WriteBundles(folder, error) &&
+           tbSampleSunfel::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

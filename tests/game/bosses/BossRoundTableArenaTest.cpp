@@ -16,6 +16,7 @@
 #include "app/tbGameFlow.h"
 #include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
+#include "bosses/SunfelRuzezeBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "combat/CombatCore.h"
 #include "framework/DialogueManager.h"
@@ -66,6 +67,16 @@ protected:
         EXPECT_GT(at.x, arena->GetArena().GetMin().x) << when;
         EXPECT_LT(at.x, arena->GetArena().GetMax().x) << when;
     }
+    /// The sunfel boss's round: it jumps in, and once it fights it takes a killing blow.
+    static bool BeatSunfelOnceItFights(BossRoundTable* arena) {
+        const int32 round = arena->GetRound();
+        if (round < 0 || round >= BossRoundTable::kSeatCount) return false;
+        auto* sunfel = dynamic_cast<SunfelRuzezeBoss*>(arena->GetBoss(arena->GetFightOrder()[round]));
+        if (!sunfel || sunfel->GetState() != SunfelRuzezeBoss::kState_Idle || sunfel->IsDying()) return false;
+        sunfel->GetCombat().SetHealth(1.0f);
+        sunfel->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, sunfel->GetPosition(), 1.0f, 5.0f), 0);
+        return true;
+    }
     std::string PathText() const {
         std::string s;
         for (int32 p : m_path) s += std::to_string(p) + " ";
@@ -76,7 +87,7 @@ protected:
 
 }  // namespace
 
-TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
+TEST_F(BossRoundTableArenaTest, EmptySeatsPassTheSunfelSeatFightsAndTheFinaleEndsTheLevel) {
     tbLogCapture log;
     BuildHeroes();
     Enter(GAMESTATE_TOWER_OF_END_3, 60, kFrame);
@@ -88,18 +99,35 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     BossRoundTable* arena = arenas[0];
     EXPECT_FALSE(log.Contains("BossRoundTable: the level has no layer")) << log.Text();
     EXPECT_FALSE(log.Contains("BossRoundTable: the level lacks")) << log.Text();
-    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) EXPECT_EQ(arena->GetBoss(s), nullptr) << s;
+    // Only the sunfel boss of the first hero's table is built; the other seats stay empty.
+    int32 sunfelSeat = -1;
+    for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
+        if (BossRoundTable::GetSeatType(s, arena->GetSpecialSeatIndex()) == SunfelRuzezeBoss::kTypeKey) {
+            sunfelSeat = s;
+            EXPECT_NE(dynamic_cast<SunfelRuzezeBoss*>(arena->GetBoss(s)), nullptr) << s;
+        } else {
+            EXPECT_EQ(arena->GetBoss(s), nullptr) << s;
+        }
+    }
+    ASSERT_GE(sunfelSeat, 0);
+    auto* sunfel = static_cast<SunfelRuzezeBoss*>(arena->GetBoss(sunfelSeat));
+    tbActorWatch sunfelWatch(sunfel);
+    ASSERT_NE(sunfel->GetSeatSprite(), nullptr) << "it sits at the table eating";
 
     f32 highestWater = 0.0f;
-    bool reaperShown = false;
-    for (int32 i = 0; i < 60 * 40 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
+    bool reaperShown = false, sunfelFought = false;
+    for (int32 i = 0; i < 60 * 90 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
         StepFrames(1);
         // The words under the spool wait for the player's button.
         DialogueManager::GetInstance().CloseNow();
+        sunfelFought = BeatSunfelOnceItFights(arena) || sunfelFought;
         highestWater = std::max(highestWater, arena->GetWaterOffset());
         reaperShown = reaperShown || arena->IsReaperLayerShown();
     }
-    ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Escape);
+    ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Escape) << arena->GetState();
+    EXPECT_TRUE(sunfelFought);
+    ASSERT_NE(sunfelWatch.Get(), nullptr);
+    EXPECT_TRUE(sunfel->IsDying());
     EXPECT_FLOAT_EQ(highestWater, BossRoundTable::kWaterTop);
     EXPECT_FLOAT_EQ(arena->GetWaterOffset(), 0.0f) << "drained before the rush was won";
     EXPECT_TRUE(reaperShown);
@@ -158,11 +186,12 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
     ASSERT_NE(bossWatch.Get(), nullptr);
     EXPECT_EQ(boss->GetState(), BossRoundTable::kBoss_Seated) << "he landed and took his seat";
 
-    // The empty seats pass; his round starts last and he takes up the fight.
-    for (int32 i = 0; i < 60 * 60 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7);
+    // The empty seats pass (the sunfel boss's round is fought); his round starts last and he takes up the fight.
+    for (int32 i = 0; i < 60 * 90 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7);
          ++i) {
         StepFrames(1);
         DialogueManager::GetInstance().CloseNow();
+        BeatSunfelOnceItFights(arena);
     }
     ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Round) << PathText();
     ASSERT_EQ(arena->GetRound(), 7);
