@@ -175,6 +175,9 @@ SunfelRuzezeBoss::SunfelRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         body->SetCollisionFilter(kSunfelCategory, kSunfelMask);
         body->SetFriction(1.0f);
     }
+    // Home is where its body stands once made (the body's centre, not the spawn's feet): the
+    // states that put it back there would sink it into the floor otherwise.
+    m_homePosition = GetPosition();
 
     if (InRoundTable()) {
         const char* eating = BodySwap::GetVariantPath(kEatingRecord, 0);
