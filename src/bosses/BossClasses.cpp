@@ -13,6 +13,7 @@
 #include "bosses/BossRoundTable.h"
 #include "bosses/HesmalinBoss.h"
 #include "bosses/HesmalinNPC.h"
+#include "bosses/MoleMinionBoss.h"
 #include "bosses/Platter.h"
 #include "bosses/RadarBoss.h"
 #include "npc/MirrorNPC.h"
@@ -42,6 +43,12 @@ tbActor* MakeAtAlchemistPlace(const EntityCreateArgs& args) {
     return GorvinRuzezeBoss::CreateAtAlchemistPlace(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
+/// (screen, spawn point, position, facing vector).
+template <typename T>
+tbActor* BossClassesMakeFacing(const EntityCreateArgs& args) {
+    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
+}
+
 /// (screen, spawn point, position, extents, rotation).
 tbActor* MakeCrushingPlatform(const EntityCreateArgs& args) {
     return new (std::nothrow)
@@ -68,6 +75,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"CrushingPlatform", &MakeCrushingPlatform},                                 // 390
     {"ZadorazirOdaderBoss", &BossClassesMakePlaced<ZadorazirOdaderBoss>},        // 49
     {"SunfelRuzezeBoss", &BossClassesMakePlaced<SunfelRuzezeBoss>},              // 79
+    {"MoleMinionBoss", &BossClassesMakeFacing<MoleMinionBoss>},                  // 391
 };
 
 }  // namespace

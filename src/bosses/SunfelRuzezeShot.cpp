@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "effects/SpakEffect.h"
 #include "objects/LevelObjectUtil.h"

@@ -10,6 +10,7 @@
 #include "core/tbAssert.h"
 #include "framework/MenuAnim.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"

@@ -12,6 +12,7 @@
 #include "tbSampleParts.h"
 #include "tbSampleSetPieces.h"
 #include "tbSampleKnights.h"
+#include "tbSampleMoleBoss.h"
 #include "tbSampleShooters.h"
 #include "tbSampleSunfel.h"
 #include "tbSampleThrowers.h"
@@ -154,7 +155,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbSampleSetPieces::WriteBundles(folder, error) && tbSampleWindBlowers::WriteBundles(folder, error) &&
            tbSampleWaterDwellers::WriteBundles(folder, error) && tbSampleUndead::WriteBundles(folder, error) &&
            tbSamplePacers::WriteBundles(folder, error) && tbSampleCasters::WriteBundles(folder, error) &&
-           tbSampleSunfel::WriteBundles(folder, error);
+           tbSampleSunfel::WriteBundles(folder, error) && tbSampleMoleBoss::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

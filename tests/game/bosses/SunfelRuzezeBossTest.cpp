@@ -193,7 +193,7 @@ TEST_F(SunfelRuzezeBossTest, HitRulesByStateAttackerAndKillingBlow) {
     EXPECT_EQ(boss->GetHitFlags(slash) & 8u, 0u) << "flag 8 becomes 4";
 
     // The lava guard: every hit bounces off (types 34 and 35 pass by) but a struck-back rock.
-    boss->GetStateComponent().ForceState(B::kState_Lava, true);
+    boss->GetStateComponent().SetState(B::kState_Lava, true);
     m_kit.Frames(1);
     EXPECT_EQ(boss->GetHitFlags(slash), 2u);
     EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(34, tbVector3())), 0u);
@@ -204,7 +204,7 @@ TEST_F(SunfelRuzezeBossTest, HitRulesByStateAttackerAndKillingBlow) {
     EXPECT_NE(boss->GetHitFlags(rockHit), 0u);
 
     // A killing blow only lands while the sliding boss can be seen.
-    boss->GetStateComponent().ForceState(B::kState_Slide, true);
+    boss->GetStateComponent().SetState(B::kState_Slide, true);
     m_kit.Frames(1);
     combat.SetHealth(1.0f);
     boss->SetPosition(tbVector3(60.0f, 2.0f, 0.0f));
@@ -263,7 +263,7 @@ TEST_F(SunfelRuzezeBossTest, AHitDuringTheHarderBlockJumpCallsOffTheDrop) {
     m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
     ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 12.0f)) << ::testing::PrintToString(m_path);
     boss->SetBlockMode(1);
-    boss->GetStateComponent().ForceState(B::kState_BlockJump, true);
+    boss->GetStateComponent().SetState(B::kState_BlockJump, true);
     m_kit.Frames(2);
     ASSERT_EQ(boss->GetState(), B::kState_BlockJump);
     boss->OnDamaged(EnemyTestKit::Blow(5, boss->GetPosition(), 1.0f, 0.1f));
@@ -285,7 +285,7 @@ TEST_F(SunfelRuzezeBossTest, LavaDripsBurnHalfWhileTheBossLivesAndTheirSplashSta
     EndlessSpawner* spawner = boss->GetSpawner(1);
     ASSERT_NE(spawner, nullptr);
     spawner->SetPosition(tbVector3(4.0f, 10.0f, 0.0f));
-    boss->GetStateComponent().ForceState(B::kState_Lava, true);
+    boss->GetStateComponent().SetState(B::kState_Lava, true);
     m_kit.Frames(1);
     ASSERT_GT(boss->GetSpawnerTimer(), 5.0f);
     spawner->SetPosition(tbVector3(4.0f, 10.0f, 0.0f));
