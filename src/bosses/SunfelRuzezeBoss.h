@@ -317,6 +317,7 @@ private:
     bool m_slidePlaced = false;
     bool m_wasTouchingWall = false;
     int32 m_wallTouches = 0;
+    bool m_slideSolid = false;
     f32 m_slideSpeed = 0.0f;
     bool m_blocksLaunched = false;
 

@@ -335,6 +335,7 @@ void SunfelRuzezeBoss::EnterSlide() {
     m_wallBounced = m_waitLanding = false;
     m_wallTouches = 0;
     m_wasTouchingWall = false;
+    m_slideSolid = false;
     SetBodyAttack(1.0f);
     if (IsAltCampaign()) SetAttackFlags(5);
     // It passes through everything at first, so that it leaves a wall it stands against.
@@ -354,7 +355,16 @@ void SunfelRuzezeBoss::ThrowSpark(f32 dx, f32 vx, f32 vy) {
 void SunfelRuzezeBoss::UpdateSlide() {
     const f32 t = m_state.GetTimeInState();
     const f32 dt = m_state.GetDeltaTime();
-    if (m_state.PassedTime(0.2f)) SetFilter(kSunfelSlideCategory, IsAltCampaign() ? 1 : 0x82C7);
+    // It turns solid after 0.2 s, but never while it still overlaps an arena wall it came
+    // through: made solid inside the wall, it would be pushed out of the arena.
+    if (!m_slideSolid && t >= 0.2f) {
+        const f32 x = GetPosition().x, w = HalfWidth();
+        const bool inside = x - w >= m_arena.GetMin().x + 1.6f && x + w <= m_arena.GetMax().x - 1.6f;
+        if (inside || t >= 2.0f) {
+            m_slideSolid = true;
+            SetFilter(kSunfelSlideCategory, IsAltCampaign() ? 1 : 0x82C7);
+        }
+    }
     const bool grounded = IsOnGround();
     if (!grounded) {
         m_sparkTimer = m_hopTimer > 0.0f ? 0.4f : 0.0f;
@@ -385,7 +395,7 @@ void SunfelRuzezeBoss::UpdateSlide() {
     // The slide keeps its speed against the floor's friction until it stops.
     if (m_stopTimer <= 0.0f || m_slideSpeed != 0.0f) SetVelocityX(ApplyFacing(m_slideSpeed));
     const bool touching = IsTouchingWallAhead() || IsLeavingCameraBounds(ApplyFacing(1.0f));
-    if (t > 0.5f && touching && !m_wasTouchingWall) {
+    if (m_slideSolid && t > 0.5f && touching && !m_wasTouchingWall) {
         const bool firstOnly = m_wallTouches == 0 && !(IsAltCampaign() && m_state.GetPreviousState() == kState_PassIn);
         ++m_wallTouches;
         if (!firstOnly) {

@@ -3,7 +3,12 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
 #include "tbSampleParts.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleSunfel {
@@ -50,7 +55,52 @@ std::vector<uint8> BuildGooFloor() {
     return out.Build();
 }
 
+// --- The challenge arena ------------------------------------------------------------------
+
+constexpr uint32 kArenaTilePixels = 16;
+constexpr uint32 kArenaRoomW = 20, kArenaRoomH = 15;
+constexpr int32 kArenaRoomPixelsW = int32(kArenaRoomW * kArenaTilePixels);
+constexpr int32 kArenaRoomPixelsH = int32(kArenaRoomH * kArenaTilePixels);
+constexpr int32 kArenaLeftPixels = -kArenaRoomPixelsW / 2, kArenaTopPixels = -kArenaRoomPixelsH / 2;
+constexpr uint16 kArenaTile = 0x8001;
+constexpr uint16 kTypeSunfel = 79;
+
+std::vector<tbLevelWriter::Shape> ArenaSolids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
+
+tbLayerWriter ArenaLayers() {
+    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaRoomW, kArenaRoomH,   1,
+                                   kArenaLeftPixels, kArenaTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbLayerWriter w(kArenaTilePixels, kArenaRoomW, kArenaRoomH);
+    const uint32 rock = tbSampleArena::AddPlainTile(w, kArenaTilePixels, 0xff6a4a2au);
+    const uint32 door = tbSampleArena::AddPlainTile(w, kArenaTilePixels, 0xff8a6a3au);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", rock, uv, ArenaSolids(), kArenaTile));
+    // The door the boss lowers over the entrance once it has landed.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_HIDDEN", door, uv,
+                                         {tbSamplePoints::Box(kLeft + 1.6f, kLeft + 3.2f, kFloorTop + 12.8f,
+                                                              kFloorTop + 6.4f)},
+                                         kArenaTile));
+    return w;
+}
+
+tbLevelWriter ArenaLevel() {
+    tbLevelWriter w = tbSampleArena::ArenaLevel(
+        ArenaSolids(), {}, {{kArenaLeftPixels, kArenaTopPixels, kArenaRoomPixelsW, kArenaRoomPixelsH, 0, 0}}, kStartX,
+        kFloorTop);
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("sunfel", kTypeSunfel, 4.0f, kFloorTop, {}, 0.0f)));
+    return w;
+}
+
 }  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    if (!WriteBundles(folder, error)) return false;
+    const std::vector<uint8> layers = ArenaLayers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(kChallengeLevelPath, ArenaLevel().Build(), false, error) &&
+           pak.AddFile(kChallengeLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kChallengePak, error);
+}
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     const unsigned boss = 0xffb06030u;
