@@ -496,6 +496,20 @@ void SunfelRuzezeBoss::OnAttackLanded(CombatCore* target, uint32 flags) { EnemyE
 
 // --- States --------------------------------------------------------------------------------------
 
+bool SunfelRuzezeBoss::IsSceneState(int32 state) {
+    switch (state) {
+        case kState_Defeat:
+        case kState_TableGuest:
+        case kState_Flung:
+        case kState_FlungFall:
+        case kState_Bath:
+        case kState_BathDrain:
+        case kState_BathLeap:
+        case kState_BathLand: return true;
+        default: return false;
+    }
+}
+
 void SunfelRuzezeBoss::OnEnterState() {
     const int32 state = GetState();
     SetBodyAttack(IsAltCampaign() ? 2.0f : kBodyAttack.m_damage);
@@ -552,18 +566,10 @@ void SunfelRuzezeBoss::OnEnterState() {
         case kState_LevelEnd:
             if (screen) screen->RestartLevel(false);
             break;
-        case kState_Defeat:
-        case kState_TableStart:
-        case kState_TableFling:
-        case kState_TableGuest:
-        case kState_Flung:
-        case kState_FlungFall:
-        case kState_Bath:
-        case kState_BathDrain:
-        case kState_BathLeap:
-        case kState_BathLand: EnterScene(state); break;
         default:
-            if (state >= kState_Slide && state <= kState_PassIn) {
+            if (IsSceneState(state) || state == kState_TableStart || state == kState_TableFling) {
+                EnterScene(state);
+            } else if (state >= kState_Slide && state <= kState_PassIn) {
                 EnterAttack(state);
             } else {
                 EnemyEntity::OnEnterState();
@@ -652,16 +658,10 @@ void SunfelRuzezeBoss::UpdateState() {
             if (t > 1.3f) m_state.SetState(kState_FightStart);
             break;
         }
-        case kState_Defeat:
-        case kState_TableGuest:
-        case kState_Flung:
-        case kState_FlungFall:
-        case kState_Bath:
-        case kState_BathDrain:
-        case kState_BathLeap:
-        case kState_BathLand: UpdateScene(state); break;
         default:
-            if (state >= kState_Slide && state <= kState_PassIn) {
+            if (IsSceneState(state)) {
+                UpdateScene(state);
+            } else if (state >= kState_Slide && state <= kState_PassIn) {
                 UpdateAttack(state);
             } else if (state != kState_FightStart && state != kState_LevelEnd && state != kState_TableStart &&
                        state != kState_TableFling) {

@@ -229,6 +229,8 @@ private:
     void ChooseAttack();
     void EnterAttack(int32 state);
     void UpdateAttack(int32 state);
+    /// The states the scene code drives each frame (the round-table entries only start there).
+    static bool IsSceneState(int32 state);
     void EnterScene(int32 state);
     void UpdateScene(int32 state);
 
