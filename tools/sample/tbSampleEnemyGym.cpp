@@ -11,6 +11,7 @@
 #include "tbSampleEnemies.h"
 #include "tbSampleGuards.h"
 #include "tbSampleKnights.h"
+#include "tbSampleMoleBoss.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbSampleShooters.h"
@@ -28,7 +29,7 @@ namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 17;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
@@ -58,6 +59,8 @@ constexpr uint32 kRunnerRoom = 13;
 constexpr uint32 kFlierRoom = 14;
 /// The casters' room: wizards of every spell.
 constexpr uint32 kCasterRoom = 15;
+/// The mole minion boss's room.
+constexpr uint32 kMoleBossRoom = 16;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -88,6 +91,7 @@ float PacerRoomLeft() { return (kLeftPixels + int32(kPacerRoom * kRoomPixelsW)) 
 float RunnerRoomLeft() { return (kLeftPixels + int32(kRunnerRoom * kRoomPixelsW)) / 10.0f; }
 float FlierRoomLeft() { return (kLeftPixels + int32(kFlierRoom * kRoomPixelsW)) / 10.0f; }
 float CasterRoomLeft() { return (kLeftPixels + int32(kCasterRoom * kRoomPixelsW)) / 10.0f; }
+float MoleBossRoomLeft() { return (kLeftPixels + int32(kMoleBossRoom * kRoomPixelsW)) / 10.0f; }
 
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
@@ -121,6 +125,7 @@ const std::vector<Shape>& Solids() {
         for (const Shape& shape : tbSampleRunners::RoomSolids(RunnerRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleFliers::RoomSolids(FlierRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleCasters::RoomSolids(CasterRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleMoleBoss::RoomSolids(MoleBossRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
@@ -253,6 +258,7 @@ tbLevelWriter Level() {
     tbSampleRunners::AddRoomPoints(w, RunnerRoomLeft(), kFloorTop);
     tbSampleFliers::AddRoomPoints(w, FlierRoomLeft(), kFloorTop);
     tbSampleCasters::AddRoomPoints(w, CasterRoomLeft(), kFloorTop);
+    tbSampleMoleBoss::AddRoomPoints(w, MoleBossRoomLeft(), kFloorTop);
     return w;
 }
 

@@ -9,6 +9,18 @@
 
 namespace tbSampleMoleBoss {
 
+std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop) {
+    return tbSampleParts::RoomSolids(left, floorTop, {});
+}
+
+void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
+    tbSampleParts::AddPlaced(w, left,
+                             {{"moleMinionBoss", kTypeBoss, kBossX, floorTop, 1.0f, 1.0f, {}},
+                              {"moleBalloon", kTypeRope, kBalloonX, floorTop + kBalloonHeight, 1.0f, 1.0f,
+                               {{"BALLOON", ""}, {"OFFSCREEN", ""}}}},
+                             0.0f);
+}
+
 bool WriteBundles(const std::string& folder, std::string* error) {
     using Writer = tbAnbBundleWriter;
     using Node = Writer::Node;
