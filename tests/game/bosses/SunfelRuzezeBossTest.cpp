@@ -298,6 +298,39 @@ TEST_F(SunfelRuzezeBossTest, LavaDripsBurnHalfWhileTheBossLivesAndTheirSplashSta
     EXPECT_EQ(other->GetState(), SunfelRuzezeGooFloor::kState_Off) << "a splash away from its dripper";
 }
 
+TEST_F(SunfelRuzezeBossTest, TheLavaAttackOpensFourDrippersAndThrowsMirroredVolleysOfWhichEveryOtherTurnsBack) {
+    B* boss = Make(0, 1.0f);
+    m_kit.AddHero(tbVector3(-14.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 12.0f)) << ::testing::PrintToString(m_path);
+    const int32 shotsBefore = boss->GetLavaShots();
+    boss->GetStateComponent().SetState(B::kState_LavaIntro, true);
+    ASSERT_TRUE(RunUntil(boss, B::kState_Lava, 3.0f)) << ::testing::PrintToString(m_path);
+    ASSERT_NE(boss->GetLavaStream(), nullptr);
+    EXPECT_TRUE(boss->GetLavaStream()->IsActive());
+    // The first volley: two rocks mirrored about the boss; the second can be struck back.
+    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); },
+                                       [&] { return boss->GetLavaShots() == shotsBefore + 1; }));
+    std::vector<SunfelRuzezeLavaProjectile*> rocks = tbRootChildren::OfClass<SunfelRuzezeLavaProjectile>(m_kit.Env());
+    ASSERT_EQ(rocks.size(), 2u);
+    EXPECT_NEAR(rocks[0]->GetVelocity().x, -rocks[1]->GetVelocity().x, 1e-3f);
+    EXPECT_EQ(rocks[0]->IsReflectable(), shotsBefore % 2 == 1);
+    ASSERT_TRUE(FrameRun::StepThenLook(FrameRun::FramesIn(1.0f), [&] { m_kit.Frames(1); },
+                                       [&] { return boss->GetLavaShots() == shotsBefore + 2; }));
+    int32 reflectable = 0;
+    for (SunfelRuzezeLavaProjectile* rock : tbRootChildren::OfClass<SunfelRuzezeLavaProjectile>(m_kit.Env()))
+        reflectable += rock->IsReflectable() ? 1 : 0;
+    EXPECT_EQ(reflectable, 2);
+
+    ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 6.0f)) << ::testing::PrintToString(m_path);
+    for (int32 i = 0; i < B::kSpawnerCount; ++i) {
+        ASSERT_NE(boss->GetSpawner(i), nullptr);
+        EXPECT_TRUE(boss->GetSpawner(i)->IsActive()) << "dripper " << i << " drips on after the attack";
+    }
+    // The drippers stop once the drip time has run out.
+    m_kit.RunFor(boss->GetSpawnerTimer() + 0.1f);
+    for (int32 i = 0; i < B::kSpawnerCount; ++i) EXPECT_FALSE(boss->GetSpawner(i)->IsActive()) << i;
+}
+
 // --- Pieces ------------------------------------------------------------------------------------
 
 TEST_F(SunfelRuzezeBossTest, GooFloorBlinksLivesAndEndsQuicklyAfterADoubleBounce) {
