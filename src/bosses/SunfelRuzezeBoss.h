@@ -169,6 +169,8 @@ public:
     int32 GetPassTotal() const { return m_passTotal; }
     int32 GetPassSetCount() const { return m_passSetCount; }
     bool IsWallRunSet() const { return m_wallRunSet; }
+    /// The body's turn in radians: a quarter round on a wall run.
+    f32 GetBodyRotation() const;
     const tbVector3& GetArenaCentre() const { return m_arenaCentre; }
     const tbVector3& GetHomePosition() const { return m_homePosition; }
     const tbVector3& GetHiddenLayerOffset() const { return m_hiddenLayerOffset; }
@@ -206,7 +208,6 @@ private:
     void SetAttackFlags(uint32 flags);
     void SetDefenseFlags(uint32 flags);
     void SetBodyRotation(f32 radians);
-    f32 GetBodyRotation() const;
     f32 HalfWidth() const;
     f32 HealthFraction() const;
     bool InRoundTable() const { return SuppressesDrops(); }

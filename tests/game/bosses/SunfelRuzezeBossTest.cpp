@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -329,6 +330,47 @@ TEST_F(SunfelRuzezeBossTest, TheLavaAttackOpensFourDrippersAndThrowsMirroredVoll
     // The drippers stop once the drip time has run out.
     m_kit.RunFor(boss->GetSpawnerTimer() + 0.1f);
     for (int32 i = 0; i < B::kSpawnerCount; ++i) EXPECT_FALSE(boss->GetSpawner(i)->IsActive()) << i;
+}
+
+TEST_F(SunfelRuzezeBossTest, InTheHarderFightEverySecondPassSetAfterGooLavaRunsUpAndDownTheArena) {
+    B* boss = Make(2, 1.0f);
+    m_kit.AddHero(tbVector3(-6.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 12.0f)) << ::testing::PrintToString(m_path);
+    // A first set of plain passes, then the lava that turns goo on.
+    boss->GetStateComponent().SetState(B::kState_Pass, true);
+    m_kit.Frames(2);
+    EXPECT_FALSE(boss->IsWallRunSet());
+    ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 12.0f)) << ::testing::PrintToString(m_path);
+    boss->GetStateComponent().SetState(B::kState_LavaIntro, true);
+    ASSERT_TRUE(RunUntil(boss, B::kState_Lava, 3.0f)) << ::testing::PrintToString(m_path);
+    EXPECT_TRUE(boss->IsGooMode());
+    ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 6.0f)) << ::testing::PrintToString(m_path);
+
+    // The next set it picks itself is its second.
+    ASSERT_TRUE(RunUntil(boss, B::kState_Pass, 20.0f)) << ::testing::PrintToString(m_path);
+    ASSERT_EQ(boss->GetPassSetCount(), 2) << ::testing::PrintToString(m_path);
+    EXPECT_TRUE(boss->IsWallRunSet());
+    // Its runs are upright: turned a quarter round, it moves up and down far more than across.
+    int32 upright = 0;
+    f32 across = 0.0f, along = 0.0f;
+    tbVector3 last = boss->GetPosition();
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(12.0f),
+        [&] {
+            m_kit.Frames(1);
+            const bool turned = std::fabs(std::fabs(boss->GetBodyRotation()) - 1.5707964f) < 1e-3f;
+            const tbVector3 now = boss->GetPosition();
+            if (turned && boss->GetState() == B::kState_Pass) {
+                ++upright;
+                across += std::fabs(now.x - last.x);
+                along += std::fabs(now.y - last.y);
+            }
+            last = now;
+        },
+        [&] { return boss->GetState() == B::kState_Idle; }))
+        << ::testing::PrintToString(m_path);
+    EXPECT_GT(upright, 0);
+    EXPECT_GT(along, 4.0f * across);
 }
 
 // --- Pieces ------------------------------------------------------------------------------------
