@@ -13,6 +13,7 @@
 #include "bosses/BossRoundTable.h"
 #include "bosses/HesmalinBoss.h"
 #include "bosses/HesmalinNPC.h"
+#include "bosses/MoleMinionBoss.h"
 #include "bosses/Platter.h"
 #include "bosses/RadarBoss.h"
 #include "npc/MirrorNPC.h"
@@ -21,11 +22,13 @@
 #include "bosses/ReriruVovadeFall.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/VezadIzivavBoss.h"
+#include "bosses/SunfelRuzezeBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZidizoDovazuBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
+#include "objects/LavaDrop.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "towns/CampFire.h"
 #include "towns/TowerHubScene.h"
@@ -40,6 +43,12 @@ tbActor* BossClassesMakePlaced(const EntityCreateArgs& args) {
 
 tbActor* MakeAtAlchemistPlace(const EntityCreateArgs& args) {
     return GorvinRuzezeBoss::CreateAtAlchemistPlace(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
+/// (screen, spawn point, position, facing vector).
+template <typename T>
+tbActor* BossClassesMakeFacing(const EntityCreateArgs& args) {
+    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
 }
 
 /// (screen, spawn point, position, extents, rotation).
@@ -69,6 +78,8 @@ constexpr BossClassRow kBossClasses[] = {
     {"ZadorazirOdaderBoss", &BossClassesMakePlaced<ZadorazirOdaderBoss>},        // 49
     {"VezadIzivavBoss", &BossClassesMakePlaced<VezadIzivavBoss>},                // 129
     {"ZidizoDovazuBoss", &BossClassesMakePlaced<ZidizoDovazuBoss>},              // 122
+    {"SunfelRuzezeBoss", &BossClassesMakePlaced<SunfelRuzezeBoss>},              // 79
+    {"MoleMinionBoss", &BossClassesMakeFacing<MoleMinionBoss>},                  // 391
 };
 
 }  // namespace
@@ -76,6 +87,10 @@ constexpr BossClassRow kBossClasses[] = {
 void BossClasses::Register() {
     for (const BossClassRow& row : kBossClasses) EntityFactory::RegisterClass(row.className, row.create);
     CameraSwitchEntity::SetDoubleMaker(&GorvinRuzezeBoss::CreateAtCameraSwitch);
+    LavaDrop::Boss().isFighting = [] { return SunfelRuzezeBoss::GetInstance() != nullptr; };
+    LavaDrop::Boss().onSplash = [](f32 x) {
+        if (SunfelRuzezeBoss* boss = SunfelRuzezeBoss::GetInstance()) boss->OnLavaDropSplash(x);
+    };
     ShopCookBehavior::SetPlatterMaker(&Platter::MakeMeal);
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();

@@ -34,22 +34,22 @@
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
 
-using Z = ZidizoDovazuBoss;
+using PumbisKnight = ZidizoDovazuBoss;
 
 // Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
-const AttackDef Z::kTouchAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
-const AttackDef Z::kMachineAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.1f, 2, nullptr, 0.0f};
-const AttackDef Z::kRiderAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
+const AttackDef PumbisKnight::kTouchAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
+const AttackDef PumbisKnight::kMachineAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.1f, 2, nullptr, 0.0f};
+const AttackDef PumbisKnight::kRiderAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
 
 namespace {
 
 ZidizoDovazuBoss* s_zidizoDovazuBoss = nullptr;
 bool s_zidizoDovazuToldChase = false;
 
-constexpr BossEntity::DefTable kZidizoDovazuDefs = {{Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 0},
-                                                    {Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 0},
-                                                    {Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 1},
-                                                    {Z::kHealth, Z::kCoopHealth, EnemyEntity::kNoPalette, 1}};
+constexpr BossEntity::DefTable kZidizoDovazuDefs = {{PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 0},
+                                                    {PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 0},
+                                                    {PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 1},
+                                                    {PumbisKnight::kHealth, PumbisKnight::kCoopHealth, EnemyEntity::kNoPalette, 1}};
 
 constexpr int32 kZidizoDovazuBundleRecord = 71;
 constexpr uint32 kZidizoDovazuEnemyFlags = 0x1C01C;

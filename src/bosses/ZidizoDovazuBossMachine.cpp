@@ -26,12 +26,12 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-using Z = ZidizoDovazuBoss;
+using PumbisKnight = ZidizoDovazuBoss;
 
-const Z::CannonMissileRow Z::kCannonMissiles[3] = {{0.6f, 0.75f}, {0.3f, 0.75f}, {0.01f, 2.1f}};
-const Z::TubeRow Z::kVolley[3] = {
+const PumbisKnight::CannonMissileRow PumbisKnight::kCannonMissiles[3] = {{0.6f, 0.75f}, {0.3f, 0.75f}, {0.01f, 2.1f}};
+const PumbisKnight::TubeRow PumbisKnight::kVolley[3] = {
     {"missile2", -12.0f, 0.0f, 0.4f}, {"missile3", -6.0f, 6.0f, 0.4f}, {"missile1", 6.0f, 6.0f, 1.0f}};
-const char* const Z::kBurstTubes[4] = {"missile2", "missile3", "missile1", "missile3"};
+const char* const PumbisKnight::kBurstTubes[4] = {"missile2", "missile3", "missile1", "missile3"};
 
 namespace {
 

@@ -72,8 +72,8 @@ void CinemaEventDevoveFlybyCinderCitadel::FireShots() {
     const tbVector3 to = mole->GetPosition() + tbVector3(tbRandom::Range(kCcShotNear, kCcShotFar), 0.0f, 0.0f);
     const f32 up = tbRandom::Range(kCcShotUpLow, kCcShotUpHigh);
     const tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(from, to, kCcGravity, up, true);
-    m_env->AddActor(new SunfelRuzezeLavaProjectile(m_env, from, v, nullptr));
-    m_env->AddActor(new SunfelRuzezeLavaProjectile(m_env, from, tbVector3(-v.x, v.y, v.z), nullptr));
+    m_env->AddActor(new SunfelRuzezeLavaProjectile(m_env, from, v, false));
+    m_env->AddActor(new SunfelRuzezeLavaProjectile(m_env, from, tbVector3(-v.x, v.y, v.z), false));
     m_shots += 2;
 }
 

@@ -48,9 +48,10 @@ LavaDrop::LavaDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
     m_combat->Init(env, m_pAnim, 1.0f, 0, 0);
-    // While the fire boss of the caves fights, its drops burn half as much; that boss is not
-    // built, so the full damage always applies.
-    m_combat->SetAttack(kDropAttack);
+    // While the digging boss of the caves fights, its drops burn half as much.
+    AttackDef attack = kDropAttack;
+    if (Boss().isFighting && Boss().isFighting()) attack.m_damage *= 0.5f;
+    m_combat->SetAttack(attack);
     m_combat->SetOwnerEntity(this);
     m_combat->GetAttackData().SetAttacker(this);
     m_combat->SetDefenseMask(kLavaDropDefenseMask);
@@ -60,6 +61,11 @@ LavaDrop::LavaDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
 }
 
 LavaDrop::~LavaDrop() { RemoveComponent(&m_state); }
+
+LavaDrop::BossHook& LavaDrop::Boss() {
+    static BossHook s_hook;
+    return s_hook;
+}
 
 uint32 LavaDrop::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
@@ -79,6 +85,7 @@ void LavaDrop::OnEnterState() {
         case kState_Splash:
             m_pAnim->PlaySequence("splash", 1, 1.0f, true);
             if (m_pBody) m_pBody->SetVelocity(tbVector3());
+            if (Boss().onSplash) Boss().onSplash(GetPosition().x);
             break;
         case kState_Burst:
             if (GetEnv()) DebrisEffect::SpawnBurst(GetEnv(), GetPosition());

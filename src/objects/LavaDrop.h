@@ -25,6 +25,14 @@ public:
     static constexpr int32 kVariantPalette = 461;
     static constexpr uint32 kMask = kPhysMask_Solid;
 
+    /// What a boss that fights among the drops asks of them: whether it fights now (its drops
+    /// burn half as much) and to hear where each splashes. Bosses fill it; empty, no boss is.
+    struct BossHook {
+        bool (*isFighting)() = nullptr;
+        void (*onSplash)(f32 x) = nullptr;
+    };
+    static BossHook& Boss();
+
     /// `variant` 1 is entity type 264's look. A drop of a level keeps its spawn point, so that the
     /// point hears when the drop is gone; drops made by code pass none.
     LavaDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 variant);

@@ -38,6 +38,7 @@
 #include "tbSampleEndingLevels.h"
 #include "tbSampleDebris.h"
 #include "tbSampleHesmalin.h"
+#include "tbSampleSunfel.h"
 #include "tbSampleHesmalinEndings.h"
 #include "tbSampleKelbun.h"
 #include "tbSampleReriruVovade.h"
@@ -261,6 +262,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleReriruVovade::Write(folder, error)) return false;
     if (!tbSampleSepiaScenes::Write(folder, error)) return false;
     if (!tbSampleHesmalin::Write(folder, error)) return false;
+    if (!tbSampleSunfel::Write(folder, error)) return false;
     if (!tbSampleHesmalinEndings::Write(folder, error)) return false;
     // After the enemies' bundles: the knight's bundle also carries the dirt clod they write.
     if (!tbSampleRivalKnight::Write(folder, error)) return false;

@@ -13,7 +13,9 @@
 #include "tbSampleParts.h"
 #include "tbSampleSetPieces.h"
 #include "tbSampleKnights.h"
+#include "tbSampleMoleBoss.h"
 #include "tbSampleShooters.h"
+#include "tbSampleSunfel.h"
 #include "tbSampleThrowers.h"
 #include "tbSampleUndead.h"
 #include "tbSamplePacers.h"
@@ -154,7 +156,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbSampleSetPieces::WriteBundles(folder, error) && tbSampleWindBlowers::WriteBundles(folder, error) &&
            tbSampleWaterDwellers::WriteBundles(folder, error) && tbSampleUndead::WriteBundles(folder, error) &&
            tbSamplePacers::WriteBundles(folder, error) && tbSampleCasters::WriteBundles(folder, error) &&
-           tbSampleMimics::WriteBundles(folder, error);
+           tbSampleMimics::WriteBundles(folder, error) && tbSampleSunfel::WriteBundles(folder, error) &&
+           tbSampleMoleBoss::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

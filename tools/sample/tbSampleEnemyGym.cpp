@@ -11,6 +11,7 @@
 #include "tbSampleEnemies.h"
 #include "tbSampleGuards.h"
 #include "tbSampleKnights.h"
+#include "tbSampleMoleBoss.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbSampleShooters.h"
@@ -29,7 +30,7 @@ namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 17;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 18;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
@@ -61,6 +62,8 @@ constexpr uint32 kFlierRoom = 14;
 constexpr uint32 kCasterRoom = 15;
 /// The mimics' room: mimic chests by two pits and a pile of mimic balls.
 constexpr uint32 kMimicRoom = 16;
+/// The mole minion boss's room.
+constexpr uint32 kMoleBossRoom = 17;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -92,6 +95,7 @@ float RunnerRoomLeft() { return (kLeftPixels + int32(kRunnerRoom * kRoomPixelsW)
 float FlierRoomLeft() { return (kLeftPixels + int32(kFlierRoom * kRoomPixelsW)) / 10.0f; }
 float CasterRoomLeft() { return (kLeftPixels + int32(kCasterRoom * kRoomPixelsW)) / 10.0f; }
 float MimicRoomLeft() { return (kLeftPixels + int32(kMimicRoom * kRoomPixelsW)) / 10.0f; }
+float MoleBossRoomLeft() { return (kLeftPixels + int32(kMoleBossRoom * kRoomPixelsW)) / 10.0f; }
 
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
@@ -126,6 +130,7 @@ const std::vector<Shape>& Solids() {
         for (const Shape& shape : tbSampleFliers::RoomSolids(FlierRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleCasters::RoomSolids(CasterRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleMimics::RoomSolids(MimicRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleMoleBoss::RoomSolids(MoleBossRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
@@ -260,6 +265,7 @@ tbLevelWriter Level() {
     tbSampleFliers::AddRoomPoints(w, FlierRoomLeft(), kFloorTop);
     tbSampleCasters::AddRoomPoints(w, CasterRoomLeft(), kFloorTop);
     tbSampleMimics::AddRoomPoints(w, MimicRoomLeft(), kFloorTop);
+    tbSampleMoleBoss::AddRoomPoints(w, MoleBossRoomLeft(), kFloorTop);
     return w;
 }
 

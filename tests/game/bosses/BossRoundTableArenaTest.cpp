@@ -1,6 +1,7 @@
-// The round-table arena of the sample data, played through the game flow with no seat boss the
-// factory can build: every round passes at once, but the arena's own layers still do their
-// work (the water rises for the rirozudo boss's seat and drains again, the reaper's platforms
+// The round-table arena of the sample data, played through the game flow: the seat bosses the
+// factory builds (the wamsel, the kelbun, the pumbis knight on foot and in his machine, the
+// rirozudo and the sunfel) are struck down once their fights are on, the other rounds pass at
+// once, and the arena's own layers do their work (the water rises for the rirozudo boss's seat and drains again, the reaper's platforms
 // blink in and out), the finale winds the chain up and the table's platform sinks once the
 // escape opens; a hero past the way out ends the level.
 // In the alchemist's campaign the first hero drops in and knocks the alchemist away across the
@@ -18,7 +19,11 @@
 #include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/GorvinRuzezeBoss.h"
+#include "bosses/RirozudoRuzezeBoss.h"
+#include "bosses/SunfelRuzezeBoss.h"
+#include "bosses/VezadIzivavBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
+#include "bosses/ZidizoDovazuBoss.h"
 #include "combat/CombatCore.h"
 #include "framework/DialogueManager.h"
 #include "framework/SaveData.h"
@@ -57,15 +62,51 @@ protected:
         }
         return false;
     }
-    /// The wamsel is the one seat boss built besides the special one: once his round's fight is
-    /// on, a heavy blow ends it.
-    static void BeatTheWamselInHisRound(BossRoundTable* arena) {
-        if (arena->GetState() != BossRoundTable::kState_Round || arena->GetRound() >= BossRoundTable::kSeatCount) {
-            return;
-        }
-        auto* wamsel = dynamic_cast<ZadorazirOdaderBoss*>(arena->GetBoss(arena->GetFightOrder()[arena->GetRound()]));
-        if (wamsel && wamsel->GetState() == ZadorazirOdaderBoss::kState_Hover && !wamsel->GetCombat().IsDead()) {
-            wamsel->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, wamsel->GetPosition(), 1.0f, 100.0f), 0);
+    /// The seat bosses built so far, by type.
+    static bool IsBuiltSeatBoss(int32 type) {
+        return type == ZadorazirOdaderBoss::kTypeKey || type == VezadIzivavBoss::kTypeKey ||
+               type == ZidizoDovazuBoss::kTypeKey || type == RirozudoRuzezeBoss::kTypeKey ||
+               type == SunfelRuzezeBoss::kTypeKey;
+    }
+    /// One frame of the rush as a hero who outlasts every seat boss plays it: each line of
+    /// dialogue is closed, and each built boss takes a finishing blow once its own fight is on.
+    void StepRush(BossRoundTable* arena) {
+        PlayerUtil::RefillHealthAllActive();
+        StepFrames(1);
+        // The words under the spool wait for the player's button.
+        DialogueManager::GetInstance().CloseNow();
+        for (int32 seat = 0; seat < BossRoundTable::kSeatCount; ++seat) {
+            EnemyEntity* boss = arena->GetBoss(seat);
+            if (!boss || boss->GetCombat().IsDead()) continue;
+            const bool current = arena->GetState() == BossRoundTable::kState_Round &&
+                                 arena->GetRound() < BossRoundTable::kSeatCount &&
+                                 arena->GetFightOrder()[arena->GetRound()] == seat;
+            if (auto* wamsel = dynamic_cast<ZadorazirOdaderBoss*>(boss)) {
+                if (current && wamsel->GetState() == ZadorazirOdaderBoss::kState_Hover)
+                    wamsel->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, wamsel->GetPosition(), 1.0f, 100.0f), 0);
+            } else if (auto* kelbun = dynamic_cast<VezadIzivavBoss*>(boss)) {
+                const int32 s = kelbun->GetState();
+                if (s == VezadIzivavBoss::kState_Idle || (s >= VezadIzivavBoss::kState_Walk &&
+                                                          s <= VezadIzivavBoss::kState_Landing &&
+                                                          !kelbun->IsSpikeCreationPending())) {
+                    kelbun->GetCombat().SetHealth(0.5f);
+                    kelbun->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, kelbun->GetPosition(), 1.0f, 5.0f), 0);
+                }
+            } else if (auto* pumbis = dynamic_cast<ZidizoDovazuBoss*>(boss)) {
+                if (pumbis->IsFightRunning() && (pumbis->GetHitFlags(EnemyTestKit::Blow(1, pumbis->GetPosition())) & 1)) {
+                    pumbis->GetCombat().ReceiveHit(
+                        EnemyTestKit::Blow(1, pumbis->GetPosition() - tbVector3(2, 0, 0), 1.0f, 40.0f), 0);
+                    ++m_pumbisDefeats;
+                }
+            } else if (auto* rirozudo = dynamic_cast<RirozudoRuzezeBoss*>(boss)) {
+                if (rirozudo->GetState() == RirozudoRuzezeBoss::kRzk_Idle)
+                    rirozudo->GetCombat().ReceiveHit(EnemyTestKit::Blow(2, rirozudo->GetPosition(), 1.0f, 1000.0f), 0);
+            } else if (auto* sunfel = dynamic_cast<SunfelRuzezeBoss*>(boss)) {
+                if (current && sunfel->GetState() == SunfelRuzezeBoss::kState_Idle && !sunfel->IsDying()) {
+                    sunfel->GetCombat().SetHealth(1.0f);
+                    sunfel->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, sunfel->GetPosition(), 1.0f, 5.0f), 0);
+                }
+            }
         }
     }
     /// The alchemist stands on the arena's floor between its sides.
@@ -85,6 +126,7 @@ protected:
         return s;
     }
     std::vector<int32> m_path;
+    int32 m_pumbisDefeats = 0;
 };
 
 }  // namespace
@@ -101,39 +143,53 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     BossRoundTable* arena = arenas[0];
     EXPECT_FALSE(log.Contains("BossRoundTable: the level has no layer")) << log.Text();
     EXPECT_FALSE(log.Contains("BossRoundTable: the level lacks")) << log.Text();
-    // Of the seats' bosses only the wamsel is built yet; the other rounds count as beaten.
-    int32 wamselSeat = -1;
+    // The seats whose bosses are built hold them; the other rounds count as beaten.
+    int32 wamselSeat = -1, kelbunSeat = -1, sunfelSeat = -1;
     for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
-        if (BossRoundTable::GetSeatType(s, -1) == ZadorazirOdaderBoss::kTypeKey) {
-            wamselSeat = s;
-            EXPECT_NE(dynamic_cast<ZadorazirOdaderBoss*>(arena->GetBoss(s)), nullptr);
+        const int32 type = BossRoundTable::GetSeatType(s, arena->GetSpecialSeatIndex());
+        if (IsBuiltSeatBoss(type)) {
+            EXPECT_NE(arena->GetBoss(s), nullptr) << "seat " << s << " type " << type;
         } else {
             EXPECT_EQ(arena->GetBoss(s), nullptr) << s;
         }
+        if (type == ZadorazirOdaderBoss::kTypeKey) wamselSeat = s;
+        if (type == VezadIzivavBoss::kTypeKey) kelbunSeat = s;
+        if (type == SunfelRuzezeBoss::kTypeKey) sunfelSeat = s;
     }
-    ASSERT_GE(wamselSeat, 0);
+    ASSERT_TRUE(wamselSeat >= 0 && kelbunSeat >= 0 && sunfelSeat >= 0);
+    auto* sunfel = dynamic_cast<SunfelRuzezeBoss*>(arena->GetBoss(sunfelSeat));
+    ASSERT_NE(sunfel, nullptr);
+    EXPECT_NE(sunfel->GetSeatSprite(), nullptr) << "it sits at the table eating";
+    tbActorWatch sunfelWatch(sunfel);
 
     f32 highestWater = 0.0f;
     bool reaperShown = false;
     std::set<int32> wamselStates;
     EnemyEntity* wamsel = arena->GetBoss(wamselSeat);
     tbActorWatch wamselWatch(wamsel);
-    for (int32 i = 0; i < 60 * 80 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
-        StepFrames(1);
-        // The words under the spool wait for the player's button.
-        DialogueManager::GetInstance().CloseNow();
+    for (int32 i = 0; i < 60 * 300 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
+        StepRush(arena);
         if (wamselWatch.Get()) wamselStates.insert(wamsel->GetState());
-        BeatTheWamselInHisRound(arena);
         highestWater = std::max(highestWater, arena->GetWaterOffset());
         reaperShown = reaperShown || arena->IsReaperLayerShown();
     }
-    ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Escape);
+    ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Escape) << PathText();
     // Seated, flown in, beaten and left hanging for the table.
     const int32 wamselPath[] = {ZadorazirOdaderBoss::kState_FlyIn, ZadorazirOdaderBoss::kState_Death,
                                 BossRoundTable::kBoss_Hanging};
     for (int32 state : wamselPath) {
         EXPECT_EQ(wamselStates.count(state), 1u) << state;
     }
+    auto* kelbun = dynamic_cast<VezadIzivavBoss*>(arena->GetBoss(kelbunSeat));
+    ASSERT_NE(kelbun, nullptr);
+    EXPECT_TRUE(kelbun->GetCombat().IsDead()) << "its round was fought";
+    EXPECT_FALSE(kelbun->IsSpikeCreationPending()) << "its first landing laid the spike row";
+    for (int32 i = 0; i < VezadIzivavBoss::kCellCount; ++i) {
+        EXPECT_EQ(kelbun->GetCell(i), nullptr) << "its death took cell " << i << " away";
+    }
+    EXPECT_EQ(m_pumbisDefeats, 2) << "the pumbis knight on foot and in his machine";
+    ASSERT_NE(sunfelWatch.Get(), nullptr);
+    EXPECT_TRUE(sunfel->IsDying());
     EXPECT_FLOAT_EQ(highestWater, BossRoundTable::kWaterTop);
     EXPECT_FLOAT_EQ(arena->GetWaterOffset(), 0.0f) << "drained before the rush was won";
     EXPECT_TRUE(reaperShown);
@@ -192,12 +248,11 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
     ASSERT_NE(bossWatch.Get(), nullptr);
     EXPECT_EQ(boss->GetState(), BossRoundTable::kBoss_Seated) << "he landed and took his seat";
 
-    // The empty seats pass and the wamsel is beaten; his round starts last and he takes up the fight.
-    for (int32 i = 0; i < 60 * 90 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7);
+    // The empty seats pass and the built seat bosses are beaten; his round starts last and he
+    // takes up the fight.
+    for (int32 i = 0; i < 60 * 300 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7);
          ++i) {
-        StepFrames(1);
-        DialogueManager::GetInstance().CloseNow();
-        BeatTheWamselInHisRound(arena);
+        StepRush(arena);
     }
     ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Round) << PathText();
     ASSERT_EQ(arena->GetRound(), 7);

@@ -412,12 +412,12 @@ TEST_F(BossRoundTableTest, RushOfEightRunsThroughTheFinaleToTheLevelEnd) {
 TEST_F(BossRoundTableTest, SeatWithoutABossCountsAsBeatenAndTheChainSkipsIt) {
     tbLogCapture log;
     // A seat whose boss class the game does not build yet.
-    constexpr int32 kEmpty = 1;
+    constexpr int32 kEmpty = 2;
     RegisterSeats(kEmpty);
     tbRandom::Seed(11);
     Spawn(0);
     EXPECT_EQ(m_arena->GetBoss(kEmpty), nullptr);
-    EXPECT_TRUE(log.Contains("no boss for seat 1")) << log.Text();
+    EXPECT_TRUE(log.Contains("no boss for seat 2")) << log.Text();
     std::vector<int32> fought;
     ASSERT_TRUE(RunUntil(BossRoundTable::kState_RoundStart, 6.0f)) << PathText();
     PlayRounds(&fought);

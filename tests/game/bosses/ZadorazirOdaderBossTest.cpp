@@ -20,6 +20,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"

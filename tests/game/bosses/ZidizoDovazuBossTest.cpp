@@ -24,6 +24,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "core/tbLogOnce.h"
