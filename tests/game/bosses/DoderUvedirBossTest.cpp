@@ -16,6 +16,7 @@
 #include "BossSpawn.h"
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
+#include "StateTrace.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/DoderUvedirBoss.h"
@@ -224,15 +225,7 @@ protected:
             },
             [&] { return actor->GetState() == state; });
     }
-    std::string Trace() const {
-        std::string s;
-        int32 last = -1;
-        for (int32 state : m_trace) {
-            if (state != last) s += std::to_string(state) + " ";
-            last = state;
-        }
-        return s;
-    }
+    std::string Trace() const { return StateTrace::Text(m_trace); }
     std::set<int32> Seen() const { return std::set<int32>(m_trace.begin(), m_trace.end()); }
 
     /// What a scripted fight did: the blows that struck and the health he lost to anything else.

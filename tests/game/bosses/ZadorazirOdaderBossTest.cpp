@@ -12,6 +12,7 @@
 #include "BossSpawn.h"
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
+#include "StateTrace.h"
 #include "TestHero.h"
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZadorazirOdaderCloud.h"
@@ -211,15 +212,7 @@ protected:
             },
             [&] { return boss->GetState() == state; });
     }
-    std::string Trace() const {
-        std::string s;
-        int32 last = -1;
-        for (int32 state : m_trace) {
-            if (state != last) s += std::to_string(state) + " ";
-            last = state;
-        }
-        return s;
-    }
+    std::string Trace() const { return StateTrace::Text(m_trace); }
     std::set<int32> Seen() const { return std::set<int32>(m_trace.begin(), m_trace.end()); }
     /// The fight up to its first hover.
     B* FightingBoss(int32 hero = 0) {

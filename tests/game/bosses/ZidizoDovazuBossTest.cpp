@@ -15,6 +15,7 @@
 #include "EnemyTestKit.h"
 #include "PumbisTestKit.h"
 #include "FrameRun.h"
+#include "StateTrace.h"
 #include "TestHero.h"
 #include "bosses/ZidizoDovazuBoss.h"
 #include "bosses/ZidizoDovazuGearBall.h"
@@ -79,22 +80,9 @@ protected:
         Kit().Frames(1);
         m_trace.push_back(boss->GetState());
     }
-    std::string Trace() const {
-        std::string s;
-        int32 last = -1;
-        for (int32 state : m_trace) {
-            if (state != last) s += std::to_string(state) + " ";
-            last = state;
-        }
-        return s;
-    }
+    std::string Trace() const { return StateTrace::Text(m_trace); }
     /// The states in the order they came, each once in a row.
-    std::vector<int32> Path() const {
-        std::vector<int32> path;
-        for (int32 s : m_trace)
-            if (path.empty() || path.back() != s) path.push_back(s);
-        return path;
-    }
+    std::vector<int32> Path() const { return StateTrace::Path(m_trace); }
     static void Strike(Z* boss, f32 damage, int32 type = 1) {
         boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(type, boss->GetPosition() - tbVector3(2.0f, 0, 0), 1.0f, damage),
                                      0);
