@@ -2,6 +2,7 @@
 
 #include "world/tbLayerFormat.h"
 
+#include "tbPakWriter.h"
 #include "tbSamplePoints.h"
 
 namespace tbSampleArena {
@@ -99,6 +100,15 @@ std::vector<tbLevelWriter::Shape> WalledFloor(f32 left, f32 top, f32 floorTop) {
     using tbSamplePoints::Box;
     return {Box(left, -left, floorTop, floorTop - 2.4f), Box(left, left + 1.6f, top, floorTop),
             Box(-left - 1.6f, -left, top, floorTop)};
+}
+
+bool WritePak(const std::string& folder, const char* pak, const char* levelPath, const tbLevelWriter& level,
+              const char* layerPath, const tbLayerWriter& layers, std::string* error) {
+    const std::vector<uint8> layerBytes = layers.Build(error);
+    if (layerBytes.empty()) return false;
+    tbPakWriter writer;
+    return writer.AddFile(levelPath, level.Build(), false, error) &&
+           writer.AddFile(layerPath, layerBytes, false, error) && writer.WriteFile(folder + "/" + pak, error);
 }
 
 }  // namespace tbSampleArena

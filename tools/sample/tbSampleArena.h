@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/tbTypes.h"
@@ -53,5 +54,10 @@ tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point);
 tbLevelWriter ArenaLevel(const std::vector<tbLevelWriter::Shape>& ground,
                          const std::vector<tbLevelWriter::CollisionLayer>& layers,
                          const std::vector<tbLevelWriter::Shape>& rooms, f32 startX, f32 startY);
+
+/// Writes an arena's archive `folder`/`pak` holding its level at `levelPath` and its layers,
+/// built now, at `layerPath`; false with `error` set when a part cannot be built or written.
+bool WritePak(const std::string& folder, const char* pak, const char* levelPath, const tbLevelWriter& level,
+              const char* layerPath, const tbLayerWriter& layers, std::string* error);
 
 }  // namespace tbSampleArena

@@ -6,7 +6,6 @@
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
-#include "tbPakWriter.h"
 #include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
@@ -200,11 +199,7 @@ tbLevelWriter ArenaLevel() {
 }
 
 bool WriteArena(const std::string& folder, std::string* error) {
-    const std::vector<uint8> layers = ArenaLayers().Build(error);
-    if (layers.empty()) return false;
-    tbPakWriter pak;
-    return pak.AddFile(kChallengeLevelPath, ArenaLevel().Build(), false, error) &&
-           pak.AddFile(kChallengeLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kChallengePak, error);
+    return tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, ArenaLevel(), kChallengeLayerPath, ArenaLayers(), error);
 }
 
 }  // namespace

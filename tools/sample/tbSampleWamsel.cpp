@@ -5,7 +5,6 @@
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
-#include "tbPakWriter.h"
 #include "tbSampleArena.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
@@ -186,11 +185,7 @@ tbLevelWriter ArenaLevel() {
 
 bool Write(const std::string& folder, std::string* error) {
     if (!WriteBundles(folder, error)) return false;
-    const std::vector<uint8> layers = ArenaLayers().Build(error);
-    if (layers.empty()) return false;
-    tbPakWriter pak;
-    return pak.AddFile(kArenaLevelPath, ArenaLevel().Build(), false, error) &&
-           pak.AddFile(kArenaLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kArenaPak, error);
+    return tbSampleArena::WritePak(folder, kArenaPak, kArenaLevelPath, ArenaLevel(), kArenaLayerPath, ArenaLayers(), error);
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
