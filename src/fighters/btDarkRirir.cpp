@@ -123,7 +123,7 @@ btDarkRirir::btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
                          const FighterAttributes& attributes, int32 playerIndex)
     : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
     static bool s_told = false;
-    tbLogOnce(s_told, "btDarkRirir: the dive kick's trail and the parry flare are not built\n");
+    tbLogOnce(s_told, "btDarkRirir: the dive kick's trail is not built\n");
     SetKnockbackScale(1.05f);
     SetCharacterType(kCharacterId);
     const f32 margins[4] = {0.2f, 0.1f, 0.2f, 0.1f};
@@ -332,6 +332,7 @@ void btDarkRirir::OnEnterState() {
     const int32 previous = m_state.GetPreviousState();
     const bool ground = IsOnGround();
     m_flippedOnHit = false;
+    if (state == kStateParryCounter) m_parryFlareShown = false;
     switch (state) {
         case kState_ThrowGround:
             TryTurnAround();
@@ -743,6 +744,13 @@ void btDarkRirir::UpdateState() {
                 m_flags.SetFlags(kWallGrabAllowed);
             }
             btPlayer::UpdateState();
+            break;
+        case kStateParryCounter:
+            btPlayer::UpdateState();
+            if (!m_parryFlareShown && m_anim && (m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir"))) {
+                m_parryFlareShown = true;
+                m_parryFlare.Set(SpawnParryFlare(kParryBundle, -1.0f));
+            }
             break;
         default: btPlayer::UpdateState(); break;
     }

@@ -72,6 +72,8 @@ public:
     int32 GetTeleportCount() const { return m_teleportCount; }
     int32 GetWallGrabCount() const { return m_wallGrabCount; }
     f32 GetWallGrabBlink() const { return m_wallGrabBlink; }
+    tbActor* GetParryFlare() const { return m_parryFlare.Get(); }
+    static constexpr const char* kParryBundle = "battle/parryVFXDarkRirir.anb";
     int32 GetQualifyingHits() const { return m_qualifyingHits; }
     int32 GetQueuedState() const { return m_queuedState; }
     const btPlayer* GetHitMark(int32 index) const;
@@ -102,6 +104,9 @@ private:
     f32 m_bufferTime = 0.0f;
     int32 m_wallGrabCount = 0;
     f32 m_wallGrabBlink = 0.0f;
+    /// The parry counter's flare is shown once per counter.
+    bool m_parryFlareShown = false;
+    tbActorRef m_parryFlare;
     f32 m_aiTeleportWait = 0.0f;
     tbVector3 m_tweenStart;
     tbVector3 m_tweenEnd;

@@ -1090,16 +1090,7 @@ void btHat::ShowParryFlare() {
     if (m_parryFlareShown || !m_anim || !(m_anim->IsPlaying("parryAttack") || m_anim->IsPlaying("parryAttackAir")))
         return;
     m_parryFlareShown = true;
-    tbEnv* env = GetEnv();
-    if (!env) return;
-    const tbVector3 offset = m_anim->GetOffset();
-    auto* flare = new AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f), "battle/parryVFXHatRuzeze.anb",
-                                 "Default", 0, IsFacingLeft());
-    flare->FollowTransform(this);
-    flare->SetAnimOffset(offset.x, offset.y);
-    flare->SetDepth(1.5f);
-    env->AddActor(flare, true);
-    m_parryFlare.Set(flare);
+    m_parryFlare.Set(SpawnParryFlare("battle/parryVFXHatRuzeze.anb", 1.5f));
 }
 
 void btHat::OnExitState() {

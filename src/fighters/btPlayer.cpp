@@ -17,6 +17,7 @@
 #include "combat/AttackShape.h"
 #include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
+#include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
 #include "effects/PaletteFlashComponent.h"
 #include "framework/ControllerLight.h"
@@ -609,6 +610,19 @@ tbVector3 btPlayer::WrapAttackPoint(const tbVector3& point) const {
     const tbVector3 wrappedPoint = ScreenWrapArea::WrapPoint(point);
     if (wrappedPoint == point || wrappedCorner == corner) return point;
     return wrappedPoint;
+}
+
+tbActor* btPlayer::SpawnParryFlare(const char* bundle, f32 depth) {
+    tbEnv* env = GetEnv();
+    if (!env || !m_anim) return nullptr;
+    const tbVector3 offset = m_anim->GetOffset();
+    auto* flare = new AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f), bundle, "Default", 0,
+                                 IsFacingLeft());
+    flare->FollowTransform(this);
+    flare->SetAnimOffset(offset.x, offset.y);
+    flare->SetDepth(depth);
+    env->AddActor(flare, true);
+    return flare;
 }
 
 tbActor* btPlayer::SpawnGroundSpark(const tbVector3& at, f32 lifetime, uint32 attackMask) {

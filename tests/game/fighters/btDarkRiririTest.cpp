@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FighterTestKit.h"
+#include "tbActorWatch.h"
 #include "anim/tbAnimComponent.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDarkRirir.h"
@@ -127,6 +128,24 @@ TEST_F(btDarkRiririTest, BoomerangFadesWhenItsOwnerIsKnockedOut) {
     m_screen.Frame();
     EXPECT_EQ(boomerang->GetState(), btDarkRirirBoomerang::kState_Fade);
     EXPECT_EQ(knight->GetBoomerang(), nullptr) << "a fading boomerang is forgotten";
+}
+
+TEST_F(btDarkRiririTest, AParryCounterShowsItsFlareOncePerCounter) {
+    btDarkRirir* knight = StandingKnight();
+    Enter(knight, btPlayer::kStateParryCounter);
+    ASSERT_LT(FramesUntil(30, [&] { return knight->GetParryFlare() != nullptr; }), 30);
+    tbActor* first = knight->GetParryFlare();
+    tbActorWatch firstWatch(first);
+    m_screen.Frame();
+    m_screen.Frame();
+    EXPECT_EQ(knight->GetParryFlare(), first) << "one flare for the counter";
+    EXPECT_EQ(first->GetPosition().x, knight->GetPosition().x + knight->GetAnim()->GetOffset().x);
+    // Once it has played out, the next counter brings a flare of its own.
+    ASSERT_LT(FramesUntil(120, [&] { return firstWatch.Get() == nullptr; }), 120);
+    EXPECT_EQ(knight->GetParryFlare(), nullptr);
+    Enter(knight, btPlayer::kStateIdle);
+    Enter(knight, btPlayer::kStateParryCounter);
+    EXPECT_LT(FramesUntil(30, [&] { return knight->GetParryFlare() != nullptr; }), 30);
 }
 
 TEST_F(btDarkRiririTest, FlamePaletteStepsAndTheOwnPaletteBack) {
