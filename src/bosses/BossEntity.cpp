@@ -1,9 +1,12 @@
 #include "bosses/BossEntity.h"
 
+#include <new>
+
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "npc/NPCComponent.h"
 #include "player/PlayerHUD.h"
 
 const BossDef& BossEntity::DefFor(const DefTable& defs, uint32 campaign) {
@@ -39,4 +42,15 @@ void BossEntity::SetHealthMeterRate(f32 rate) {
 
 void BossEntity::RevealHealthMeter(f32 at, f32 rate) {
     if (m_state.PassedTime(at)) BindHealthMeter(rate);
+}
+
+NPCComponent* BossEntity::AddGuestTalk(tbAnimComponent* anim, const char* key, f32 interactX) {
+    auto* talk = new (std::nothrow) NPCComponent();
+    if (!talk) return nullptr;
+    talk->Init(this, nullptr, anim);
+    if (interactX > 0.0f) talk->SetInteractX(interactX);
+    talk->SetDialogueKey(key);
+    talk->SetTalkEnabled(true);
+    AddComponent(talk, true);
+    return talk;
 }

@@ -3,7 +3,9 @@
 #include "core/tbTypes.h"
 #include "enemies/EnemyEntity.h"
 
+class NPCComponent;
 class PlayerHUD;
+class tbAnimComponent;
 class tbEnv;
 class tbSpawnPoint;
 
@@ -48,6 +50,9 @@ protected:
     void BindHealthMeter(f32 rate = kKeepMeterRate);
     /// Points the meter at nothing.
     void ReleaseHealthMeter();
+    /// Seated as a guest: an NPC part on `anim` that talks with `key`, to a hero within
+    /// `interactX` when that is positive (else the NPC's own reach); null when it cannot be made.
+    NPCComponent* AddGuestTalk(tbAnimComponent* anim, const char* key, f32 interactX = -1.0f);
     void SetHealthMeterRate(f32 rate);
     /// One frame of a reveal state: the meter binds on the frame `at` seconds of the state pass.
     void RevealHealthMeter(f32 at, f32 rate = kKeepMeterRate);

@@ -340,13 +340,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
         case kState_RoundTableGuest: {
             Play("idle", -1);
             SetVelocityX(0.0f);
-            auto* talk = new (std::nothrow) NPCComponent();
-            if (talk) {
-                talk->Init(this, nullptr, m_pAnim);
-                talk->SetDialogueKey("RoundTableNPC_KBK");
-                talk->SetTalkEnabled(true);
-                AddComponent(talk, true);
-            }
+            AddGuestTalk(m_pAnim, "RoundTableNPC_KBK");
             break;
         }
         case kState_StainedGlass:

@@ -49,6 +49,8 @@ constexpr int32 kRzkFishSafeState = 36, kRzkFishForcedState = 35;
 constexpr int32 kRzkPlayerGrabbed = 150, kRzkPlayerFree = 4, kRzkPlayerHeld = 9, kRzkPlayerThrown = 151;
 constexpr uint32 kRzkKingIntroFlag = 0x40000;
 constexpr f32 kRzkPropGravityScale = 2.5f;
+/// How near a hero must come to talk with him at the table.
+constexpr f32 kRzkGuestTalkDistance = 2.5f;
 constexpr int32 kRzkPropCullMode = 2;
 constexpr int32 kRzkAnchorPropPalette = 129;
 enum RirozudoRuzezeBossSceneSound : int32 {
@@ -215,13 +217,7 @@ bool RirozudoRuzezeBoss::EnterScene(int32 state) {
             Play("idleStanding");
             if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kRzkSeatDepth));
             SetVelocityX(0.0f);
-            auto* talk = new (std::nothrow) NPCComponent();
-            if (talk) {
-                talk->Init(this, nullptr, m_pAnim);
-                talk->SetDialogueKey("RoundTableNPC_RZK");
-                talk->SetTalkEnabled(true);
-                AddComponent(talk, true);
-            }
+            AddGuestTalk(m_pAnim, "RoundTableNPC_RZK", kRzkGuestTalkDistance);
             return true;
         }
         case kRzk_ScriptHidden:

@@ -91,15 +91,8 @@ void SunfelRuzezeBoss::EnterScene(int32 state) {
                 m_eatingAnim->SetOffset(o);
             }
             SetVelocityX(0.0f);
-            auto* talk = new (std::nothrow) NPCComponent();
-            if (talk) {
-                talk->Init(this, nullptr, m_eatingAnim ? m_eatingAnim : m_pAnim);
-                talk->m_interactX = 2.5f;
+            if (NPCComponent* talk = AddGuestTalk(m_eatingAnim ? m_eatingAnim : m_pAnim, kGuestKey, 2.5f))
                 talk->m_promptHeight = m_eatingAnim ? m_eatingAnim->GetOffset().y : 0.0f;
-                talk->SetDialogueKey(kGuestKey);
-                talk->SetTalkEnabled(true);
-                AddComponent(talk, true);
-            }
             break;
         }
         case kState_Flung:

@@ -613,14 +613,7 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
                 m_eating->SetOffset(o);
             }
             SetVelocityX(0.0f);
-            auto* talk = new (std::nothrow) NPCComponent();
-            if (talk) {
-                talk->Init(this, nullptr, m_eating ? m_eating : m_pAnim);
-                talk->SetInteractX(kKelbunNpcTalkDistance);
-                talk->SetDialogueKey("RoundTableNPC_KBK");
-                talk->SetTalkEnabled(true);
-                AddComponent(talk, true);
-            }
+            AddGuestTalk(m_eating ? m_eating : m_pAnim, "RoundTableNPC_KBK", kKelbunNpcTalkDistance);
             break;
         }
         default: EnemyEntity::OnEnterState(); break;

@@ -524,13 +524,7 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
             Play("idleStanding");
             if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, 1.8f));
             SetVelocityX(0.0f);
-            auto* talk = new (std::nothrow) NPCComponent();
-            if (talk) {
-                talk->Init(this, nullptr, m_pAnim);
-                talk->SetDialogueKey("RoundTableNPC_PBK");
-                talk->SetTalkEnabled(true);
-                AddComponent(talk, true);
-            }
+            AddGuestTalk(m_pAnim, "RoundTableNPC_PBK");
             break;
         }
         default: BossEntity::OnEnterState(); break;
