@@ -12,6 +12,7 @@
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
+#include "framework/MenuScreenPasses.h"
 #include "framework/MenuSound.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -37,8 +38,6 @@ constexpr const char* kMenuStrings = "loctext/menus.stb";
 constexpr uint32 kAchievementsEnvTitleColour = 0xff0000ffu;
 constexpr int32 kBackFadeOut = 6;
 constexpr int32 kBackFadeIn = 5;
-constexpr tbRenderPass* kAchievementsEnvHiddenPasses[] = {&passBackground,  &passHud,     &passWorld, &passWorldBlend,
-                                                          &passWorldBlend2, &passEffects, &passSaving};
 
 bool AchievementsEnvIsCjk(int32 language) { return language >= 9 && language <= 11; }
 
@@ -103,7 +102,7 @@ AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     m_rowsPerPage = AchievementsEnvIsCjk(language) ? 3 : 4;
     DialogueManager::GetInstance().LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
-    for (tbRenderPass* pass : kAchievementsEnvHiddenPasses) pass->SetEnabled(false);
+    MenuScreenPasses::SetPlayHidden(true);
     if (m_fromPause) {
         m_savedSessionWord = g_sessionManager.GetLevelState().m_returnMenu;
         g_sessionManager.GetLevelState().m_returnMenu = 1;
@@ -185,7 +184,7 @@ AchievementsEnv::~AchievementsEnv() {
         tbSoundManager& sound = tbSoundManager::GetInstance();
         if (sound.IsInitialised() && sound.GetSceneCount() > kMusicScene) sound.GetScene(kMusicScene)->StopAll(true);
     }
-    for (tbRenderPass* pass : kAchievementsEnvHiddenPasses) pass->SetEnabled(true);
+    MenuScreenPasses::SetPlayHidden(false);
     tbRenderPass::SetScreenClearColor(m_savedClear);
     m_sound.StopAll(false);
     RemoveComponent(&m_sound);

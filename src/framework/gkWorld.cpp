@@ -277,13 +277,16 @@ void gkWorld::SetupBattleScreen(int32 state) {
     m_enlargedBattleScreen = 1;
     tbRenderDevice* device = tbRenderDevice::GetInstance();
     device->SetCroppedHeight(false);
-    if (size == 1) {
-        device->SetGameResolution(512, 288);
-    } else if (size == 2) {
-        device->SetGameResolution(608, 342);
-    } else {
-        device->SetGameResolution(640, 360);
-    }
+    int32 width = 0, height = 0;
+    GetBattleScreenSize(size, &width, &height);
+    device->SetGameResolution(width, height);
+}
+
+bool gkWorld::GetBattleScreenSize(int32 sizeClass, int32* width, int32* height) {
+    if (sizeClass <= 0) return false;
+    *width = sizeClass == 1 ? 512 : (sizeClass == 2 ? 608 : 640);
+    *height = sizeClass == 1 ? 288 : (sizeClass == 2 ? 342 : 360);
+    return true;
 }
 
 void gkWorld::CreateBackdropLayers(int32 state, uint32 hero) {

@@ -94,6 +94,9 @@ public:
     const FileNames& GetFileNames() const { return m_files; }
     int32 GetScreenMode() const { return m_screenMode; }
     bool IsBattleScreenEnlarged() const { return m_enlargedBattleScreen != 0; }
+    /// The game resolution a versus stage of `sizeClass` plays at; false for the small class,
+    /// which keeps the base size.
+    static bool GetBattleScreenSize(int32 sizeClass, int32* width, int32* height);
 
     void SetCamera(tbGameCamera* camera);
     void CreateCopyCamera();

@@ -10,10 +10,13 @@
 #include "framework/DialogueManager.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
+#include "framework/MenuScreenPasses.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
+#include "framework/gkWorld.h"
 #include "frontend/FrontendMusic.h"
 #include "frontend/UnlockCell.h"
 #include "frontend/UnlockGrid.h"
@@ -21,10 +24,12 @@
 #include "input/tbInput.h"
 #include "menus/MenuVScrollBar.h"
 #include "player/HudText.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleStageTable.h"
 #include "versus/BattleUnlocks.h"
 
 namespace {
@@ -35,6 +40,16 @@ constexpr uint32 kUnlocksHeaderColor = 0xFF0000FFu;
 constexpr int32 kUnlocksSoundToggle = 80, kUnlocksSoundPage = 72, kUnlocksSoundBack = 77;
 
 int32 UnlocksPercent(int32 part, int32 whole) { return whole > 0 ? int32(f32(part) / f32(whole) * 100.0f) : 0; }
+
+/// Player 0's light as his device shows it; a device without lighting reports none, so then the
+/// colour last asked of his slot.
+uint32 UnlocksPlayerLight(const tbController* pad) {
+    if (!pad) return ControllerLight::GetDefaultColor();
+    if (const uint32 lit = pad->GetLightColor()) return lit;
+    const int32 slot = int32(pad->GetChannel());
+    return slot >= 0 && slot < ControllerLight::kSlotCount ? ControllerLight::GetColor(slot)
+                                                           : ControllerLight::GetDefaultColor();
+}
 
 }  // namespace
 
@@ -68,7 +83,22 @@ BattleUnlocksEnv::BattleUnlocksEnv(bool inGame) : m_inGame(inGame) {
     m_cellsPerPage = (language >= 9 && language <= 11) ? 3 : 4;
     BattleSettings::LoadCharacterEntries();
     DialogueManager::GetInstance().LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
+    if (m_inGame) {
+        LevelState& level = g_sessionManager.GetLevelState();
+        m_savedSessionWord = level.m_returnMenu;
+        level.m_returnMenu = 1;
+        if (tbRenderDevice::Exists()) {
+            tbRenderDevice* device = tbRenderDevice::GetInstance();
+            m_savedCropped = device->IsCroppedHeight();
+            device->SetCroppedHeight(true);
+            device->SetGameResolution(tbRenderDevice::kBaseWidth, tbRenderDevice::kBaseHeight);
+            m_resized = true;
+        }
+    }
+    MenuScreenPasses::SetPlayHidden(true);
+    m_savedClear = tbRenderPass::GetScreenClearColor();
     tbRenderPass::SetScreenClearColor(0xFF000000u);
+    m_savedLight = UnlocksPlayerLight(tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr);
     HudText::LoadStrings(m_strings, kUnlocksStrings, language);
     AddComponent(&m_sound, false);
 
@@ -108,15 +138,32 @@ BattleUnlocksEnv::BattleUnlocksEnv(bool inGame) : m_inGame(inGame) {
 
 BattleUnlocksEnv::~BattleUnlocksEnv() {
     if (!m_inGame) FrontendMusic::StopAll();
+    if (m_inGame) {
+        g_sessionManager.GetLevelState().m_returnMenu = m_savedSessionWord;
+        if (tbRenderDevice::Exists()) {
+            tbRenderDevice* device = tbRenderDevice::GetInstance();
+            device->SetCroppedHeight(m_savedCropped);
+            // The stage plays on at the size its class gives; the small class keeps the base size.
+            int32 width = 0, height = 0;
+            if (m_resized &&
+                gkWorld::GetBattleScreenSize(BattleStageTable::GetSizeClass(tbGameFlow::GetState()), &width, &height))
+                device->SetGameResolution(width, height);
+        }
+    }
+    MenuScreenPasses::SetPlayHidden(false);
+    tbRenderPass::SetScreenClearColor(m_savedClear);
     m_strings.Release();
-    tbRenderPass::SetScreenClearColor(0xFF000000u);
 }
 
 const char* BattleUnlocksEnv::String(const char* key) const { return HudText::Lookup(m_strings, key); }
 
 tbTextComponent* BattleUnlocksEnv::MakeText(const char* text, const tbVector3& at, uint32 colour, bool visible) {
-    tbTextComponent* t = HudText::Make(this, kUnlocksFont, text, colour, visible);
+    // On the menu pass with the cells: the HUD pass is hidden while the list is up.
+    auto* t = new tbTextComponent();
+    t->Init(&passMenu, kUnlocksFont, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->SetVisible(visible);
     t->SetPosition(at);
+    AddComponent(t, true);
     return t;
 }
 
@@ -177,7 +224,7 @@ void BattleUnlocksEnv::Update(float dt) {
                        Game::IsCancelPressed(controller, false, false))) {
         m_leaving = true;
         if (m_inGame) {
-            ControllerLight::RestoreDefaultColor();
+            ControllerLight::SetColorAll(m_savedLight, ControllerLight::kPriority_Normal);
             MenuSound::Play(m_sound, kUnlocksSoundBack, MenuSound::kScene_Game);
         } else {
             const int32 next = tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_TITLE ? GAMESTATE_BATTLE_TITLE

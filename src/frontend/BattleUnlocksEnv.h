@@ -14,7 +14,8 @@ class tbTextComponent;
 
 /// The list of the versus unlocks, a page of cells at a time: what each is, how it is earned in
 /// the single or the multiplayer list ("select" switches), the progress toward some, the totals
-/// and the play time. Built for its own game state, or by the pause menu in a match.
+/// and the play time. Built for its own game state, or by the pause menu in a match, where it
+/// shows at the base game size over the hidden level and gives the stage its own size back.
 class BattleUnlocksEnv : public tbEnv {
 public:
     static constexpr int32 kMaxPlayMinutes = 525600;
@@ -51,6 +52,13 @@ private:
 
     bool m_inGame;
     bool m_leaving = false;
+    uint32 m_savedClear = 0xFF000000u;
+    uint32 m_savedLight = 0;
+    /// In a match: the session's return-menu word and the device's crop flag from before, and
+    /// whether the game size was set to the base size (and so is put back by the stage's size).
+    int32 m_savedSessionWord = 0;
+    bool m_savedCropped = true;
+    bool m_resized = false;
     bool m_single = true;
     tbStringTable m_strings;
     tbSoundComponent m_sound;

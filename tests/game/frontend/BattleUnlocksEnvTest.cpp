@@ -1,5 +1,5 @@
 // The versus unlocks list: its order, pages and play time, the progress counters, what a locked
-// entry shows, paging with wrap-around and the single and multiplayer lists.
+// entry shows, paging with wrap-around, the single and multiplayer lists, and its form in a match.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +10,11 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
+#include "framework/ControllerLight.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkPauseHooks.h"
 #include "frontend/BattleUnlocksEnv.h"
@@ -20,6 +22,8 @@
 #include "frontend/UnlockGrid.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
@@ -125,6 +129,66 @@ TEST_F(BattleUnlocksEnvTest, InAVersusLevelThePauseMenusChecklistOpensTheListAnd
     EXPECT_TRUE(hooks.isAchievementsExiting(list));
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_GAMEOVER) << "closing it in game changes no state";
     delete list;
+    int32 w = 0, h = 0;
+    m_gl.Device()->GetGameResolution(&w, &h);
+    EXPECT_EQ(w, 400) << "no stage size to give back: the base size stays";
+    EXPECT_EQ(h, 240);
+}
+
+// A large stage plays enlarged; the list shows at the base size over the hidden level and gives
+// the stage back its size, its crop, the session word, the passes, the clear colour and the light.
+TEST_F(BattleUnlocksEnvTest, OverALargeStageTheListShowsAtTheBaseSizeAndLeavingRestoresTheStage) {
+    BattleSettings::SetSlotCharacter(0, 2);
+    Enter(GAMESTATE_BATTLE_CINDER_CITADEL, 60, kFrameStep);
+    ASSERT_NE(Screen(), nullptr);
+    ASSERT_TRUE(Screen()->IsModeBattle());
+    tbRenderDevice* device = m_gl.Device();
+    int32 w = 0, h = 0;
+    device->GetGameResolution(&w, &h);
+    ASSERT_EQ(w, 608);
+    ASSERT_FALSE(device->IsCroppedHeight());
+    LevelState& level = g_sessionManager.GetLevelState();
+    level.m_returnMenu = 7;
+    const uint32 clear = 0xFF203040u, light = 0xFF3366CCu, other = 0xFF00FF00u;
+    tbRenderPass::SetScreenClearColor(clear);
+    ControllerLight::SetAllPriorities(ControllerLight::kPriority_Reset);
+    ControllerLight::SetColorAll(light, ControllerLight::kPriority_Normal);
+
+    const gkPauseHooks& hooks = gkPauseHooks::Get();
+    tbEnv* list = hooks.createAchievements();
+    auto* unlocks = dynamic_cast<BattleUnlocksEnv*>(list);
+    ASSERT_NE(unlocks, nullptr);
+    device->GetGameResolution(&w, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 240);
+    EXPECT_TRUE(device->IsCroppedHeight());
+    EXPECT_EQ(level.m_returnMenu, 1);
+    EXPECT_FALSE(passWorld.IsEnabled());
+    EXPECT_FALSE(passHud.IsEnabled());
+    EXPECT_TRUE(passMenu.IsEnabled()) << "the list draws there";
+    EXPECT_EQ(tbRenderPass::GetScreenClearColor(), 0xFF000000u);
+    EXPECT_TRUE(unlocks->GetTotal()->IsVisible());
+
+    ControllerLight::SetColorAll(other, ControllerLight::kPriority_Normal);
+    for (int32 i = 0; i < 10; ++i) unlocks->Update(kFrameStep);
+    m_input.Key(kConfirmKey, true);
+    m_input.Frame(kFrameStep);
+    unlocks->Update(kFrameStep);
+    m_input.Key(kConfirmKey, false);
+    ASSERT_TRUE(hooks.isAchievementsExiting(list));
+    EXPECT_EQ(ControllerLight::GetColor(int32(tbInput::GetControllerForPlayer(0)->GetChannel())),
+              ControllerLight::FilterColor(light))
+        << "the light it found comes back on leaving";
+    delete list;
+
+    device->GetGameResolution(&w, &h);
+    EXPECT_EQ(w, 608) << "the large class's size";
+    EXPECT_EQ(h, 342);
+    EXPECT_FALSE(device->IsCroppedHeight());
+    EXPECT_EQ(level.m_returnMenu, 7);
+    EXPECT_TRUE(passWorld.IsEnabled());
+    EXPECT_TRUE(passHud.IsEnabled());
+    EXPECT_EQ(tbRenderPass::GetScreenClearColor(), clear);
 }
 
 }  // namespace
