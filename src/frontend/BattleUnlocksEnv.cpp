@@ -10,8 +10,8 @@
 #include "framework/DialogueManager.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
-#include "framework/MenuScreenPasses.h"
 #include "framework/MenuAnim.h"
+#include "framework/MenuScreenPasses.h"
 #include "framework/MenuSound.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -22,10 +22,12 @@
 #include "frontend/UnlockGrid.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbShape.h"
 #include "menus/MenuVScrollBar.h"
 #include "player/HudText.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
@@ -128,6 +130,9 @@ BattleUnlocksEnv::BattleUnlocksEnv(bool inGame) : m_inGame(inGame) {
     m_clock->SetOffset(tbVector3(-13.6f, -11.6f, -2.0f));
     AddComponent(m_clock, true);
 
+    m_rules = new tbShapeDraw(&passMenu, 16, 32);
+    AddComponent(m_rules, true);
+
     m_grid = new UnlockGrid(this, &m_strings, m_order, 0, m_pageCount, m_single, UnlockGrid::kState_Shown,
                             m_cellsPerPage);
     AddActor(m_grid);
@@ -197,6 +202,8 @@ void BattleUnlocksEnv::TurnPage(int32 step) {
 }
 
 void BattleUnlocksEnv::Update(float dt) {
+    m_rules->AddRect(tbShape(tbVector3(0.0f, 12.64f, -1.0f), 1000.0f, 4.8f, 1.0f), 0xFF000000u, false);
+    m_rules->AddRect(tbShape(tbVector3(0.0f, -14.0f, -1.0f), 1000.0f, 4.8f, 1.0f), 0xFF000000u, false);
     tbEnv::Update(dt);
     // A page that has slid out is done with.
     if (m_oldGrid && m_oldGrid->GetState() == UnlockGrid::kState_Finished) {

@@ -10,6 +10,7 @@
 
 class UnlockGrid;
 class tbAnimComponent;
+class tbShapeDraw;
 class tbTextComponent;
 
 /// The list of the versus unlocks, a page of cells at a time: what each is, how it is earned in
@@ -79,4 +80,6 @@ private:
     tbTextComponent* m_total = nullptr;
     tbTextComponent* m_playTime = nullptr;
     tbAnimComponent* m_clock = nullptr;
+    /// The rules framing the list above the header and below the totals, drawn anew every frame.
+    tbShapeDraw* m_rules = nullptr;
 };
