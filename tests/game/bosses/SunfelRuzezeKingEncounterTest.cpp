@@ -15,10 +15,12 @@
 #include "framework/SaveData.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
 #include "tbTestFrame.h"
 #include "world/tbLayerManager.h"
+#include "world/tbLevel.h"
 
 namespace SunfelRuzezeKingEncounterTests {
 
@@ -56,6 +58,18 @@ protected:
         }
         return false;
     }
+    /// The category bits of every body of the level's collision layer, in order.
+    static std::vector<uint32> LayerCategories(gkEnv* screen, const char* name) {
+        std::vector<uint32> out;
+        tbLevel* level = screen->GetLevel();
+        const int32 layer = level ? level->FindLayerIndex(name) : -1;
+        if (layer < 0) return out;
+        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(layer);
+        for (uint32 i = 0; bodies && i < level->GetLayerBodyCount(layer); ++i) {
+            if (bodies[i]) out.push_back(bodies[i]->GetCategoryBits());
+        }
+        return out;
+    }
     /// The level's scene trigger, as a level script pulses it.
     static void PulseSceneTrigger(gkEnv* screen) {
         screen->SetHeroSceneFlag(true);
@@ -83,6 +97,7 @@ TEST_F(SunfelRuzezeKingEncounterTest, TheBossIsDrivenFromItsBathIntoTheFight) {
     B* boss = bosses[0];
     tbActorWatch watch(boss);
     EXPECT_FALSE(boss->SkipsIntro());
+    EXPECT_EQ(LayerCategories(screen, "collision_hard_k"), std::vector<uint32>{1u}) << "the bank holds the heroes";
 
     // Untriggered, the boss keeps waiting.
     StepFrames(60);
@@ -111,6 +126,8 @@ TEST_F(SunfelRuzezeKingEncounterTest, TheBossIsDrivenFromItsBathIntoTheFight) {
     // Out of the pool, a landing, and the intro talk before the jump into the fight.
     ASSERT_TRUE(RunBossUntil(boss, watch, B::kState_Intro, 6.0f)) << ::testing::PrintToString(m_path);
     EXPECT_EQ(boss->GetSceneMoleCount(), 0);
+    EXPECT_NEAR(boss->GetPosition().x, boss->GetHomePosition().x, 0.01f) << "it digs up to its place";
+    EXPECT_NEAR(boss->GetPosition().y, boss->GetHomePosition().y, 0.5f);
     DialogueManager& dialogue = DialogueManager::GetInstance();
     for (int32 i = 0; i < 60 * 10 && watch.Get() && !dialogue.IsRunning(); ++i) StepFrames(1);
     ASSERT_TRUE(dialogue.IsRunning()) << log.Text();
@@ -125,6 +142,7 @@ TEST_F(SunfelRuzezeKingEncounterTest, TheBossIsDrivenFromItsBathIntoTheFight) {
     EXPECT_EQ(m_path, opening);
     EXPECT_FALSE(log.Contains("no dialogue")) << log.Text();
     EXPECT_FALSE(log.Contains("the level has no")) << log.Text();
+    EXPECT_EQ(LayerCategories(screen, "collision_hard_k"), std::vector<uint32>{0u}) << "the bank lets them in";
     EXPECT_NE(g_saveSlot.uMapEncounterFlags & 0x20000u, 0u) << "a second visit skips the bath";
 }
 
