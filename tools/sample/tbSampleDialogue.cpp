@@ -275,6 +275,9 @@ const DialogueRow kDialogueRows[] = {
     // The kelbun boss's intro: on its cue the knight turns to face the heroes.
     {"DEF_KbK_BossIntro_01", "KbK", "", {"DEF_KbK_BossIntro_02", "", ""}, "", "Who comes crunching over my snow?"},
     {"DEF_KbK_BossIntro_02", "KbK", "", {"", "", ""}, "FaceP", "Mind the spikes under it. I know where every one lies."},
+    // The sunfel boss, dragged out of its bath by the king.
+    {"DEF_SFK_BossIntro_01", "SFK", "", {"DEF_SFK_BossIntro_02", "", ""}, "", "My bath! My lovely warm bath!"},
+    {"DEF_SFK_BossIntro_02", "SFK", "", {"", "", ""}, "", "You will pay for every drop, little king."},
     // The pumbis knight, caught tinkering with his machine, and at the round table.
     {"DEF_PBK_BossIntro_01", "PbK", "", {"DEF_PBK_BossIntro_02", "", ""}, "", "Hey! Nobody comes in my workshop!"},
     {"DEF_PBK_BossIntro_02", "PbK", "", {"", "", ""}, "", "Out, before my wrenches find your head!"},

@@ -64,29 +64,61 @@ constexpr int32 kArenaLeftPixels = -kArenaRoomPixelsW / 2, kArenaTopPixels = -kA
 constexpr uint16 kArenaTile = 0x8001;
 constexpr uint16 kTypeSunfel = 79;
 
-std::vector<tbLevelWriter::Shape> ArenaSolids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
+// The king's encounter: a bath standing on the arena floor, a drain chamber deep under the
+// floor where the boss, sucked down with the water, lands before it digs up to its place, and a
+// bank that keeps the heroes back until the fight starts.
+constexpr float kPoolLeft = -9.6f, kPoolRight = 6.4f, kPoolDepth = 2.4f, kPoolStartX = 4.0f;
+constexpr float kBankLeft = -11.2f, kBankHeight = 3.2f, kDrainFloorTop = -26.0f;
+constexpr float kKingHomeX = 10.0f;
 
-tbLayerWriter ArenaLayers() {
+std::vector<tbLevelWriter::Shape> ArenaSolids(bool king) {
+    std::vector<tbLevelWriter::Shape> solids = tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
+    if (king) solids.push_back(tbSamplePoints::Box(kLeft, -kLeft, kDrainFloorTop, kDrainFloorTop - 2.4f));
+    return solids;
+}
+
+tbLevelWriter::Shape KingBank() {
+    return tbSamplePoints::Box(kBankLeft, kPoolLeft, kFloorTop + kBankHeight, kFloorTop);
+}
+
+tbLayerWriter ArenaLayers(bool king) {
     const tbSampleArena::Grid grid{kArenaTilePixels, kArenaRoomW, kArenaRoomH,   1,
                                    kArenaLeftPixels, kArenaTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kArenaTilePixels, kArenaRoomW, kArenaRoomH);
     const uint32 rock = tbSampleArena::AddPlainTile(w, kArenaTilePixels, 0xff6a4a2au);
     const uint32 door = tbSampleArena::AddPlainTile(w, kArenaTilePixels, 0xff8a6a3au);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", rock, uv, ArenaSolids(), kArenaTile));
+    std::vector<tbLevelWriter::Shape> solids = ArenaSolids(king);
+    if (king) solids.push_back(KingBank());
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", rock, uv, solids, kArenaTile));
     // The door the boss lowers over the entrance once it has landed.
     w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_HIDDEN", door, uv,
                                          {tbSamplePoints::Box(kLeft + 1.6f, kLeft + 3.2f, kFloorTop + 12.8f,
                                                               kFloorTop + 6.4f)},
                                          kArenaTile));
+    if (king) {
+        // The bath water, which drains away when the boss is disturbed.
+        const uint32 water = tbSampleArena::AddPlainTile(w, kArenaTilePixels, 0xc04080e0u);
+        w.AddLayer(tbSampleArena::SolidLayer(
+            grid, "WATER", water, uv, {tbSamplePoints::Box(kPoolLeft, kPoolRight, kFloorTop + kPoolDepth, kFloorTop)},
+            kArenaTile));
+    }
     return w;
 }
 
-tbLevelWriter ArenaLevel() {
+tbLevelWriter ArenaLevel(bool king) {
+    std::vector<tbLevelWriter::CollisionLayer> layers;
+    if (king) layers.push_back({"collision_hard_k", 0x1, 0x2, {KingBank()}});
     tbLevelWriter w = tbSampleArena::ArenaLevel(
-        ArenaSolids(), {}, {{kArenaLeftPixels, kArenaTopPixels, kArenaRoomPixelsW, kArenaRoomPixelsH, 0, 0}}, kStartX,
-        kFloorTop);
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("sunfel", kTypeSunfel, 4.0f, kFloorTop, {}, 0.0f)));
+        ArenaSolids(king), layers, {{kArenaLeftPixels, kArenaTopPixels, kArenaRoomPixelsW, kArenaRoomPixelsH, 0, 0}},
+        kStartX, kFloorTop);
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("sunfel", kTypeSunfel, king ? kKingHomeX : 4.0f, kFloorTop, {}, 0.0f)));
+    if (king) {
+        w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("pool_start", 0, kPoolStartX, kFloorTop, {}, 0.0f)));
+        w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("mole_1", 0, kPoolStartX - 3.2f, kFloorTop, {}, 0.0f)));
+        w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("mole_2", 0, kPoolStartX - 6.4f, kFloorTop, {}, 0.0f)));
+    }
     return w;
 }
 
@@ -94,7 +126,10 @@ tbLevelWriter ArenaLevel() {
 
 bool Write(const std::string& folder, std::string* error) {
     if (!WriteBundles(folder, error)) return false;
-    return tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, ArenaLevel(), kChallengeLayerPath, ArenaLayers(), error);
+    return tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, ArenaLevel(false), kChallengeLayerPath,
+                                   ArenaLayers(false), error) &&
+           tbSampleArena::WritePak(folder, kKingPak, kKingLevelPath, ArenaLevel(true), kKingLayerPath, ArenaLayers(true),
+                                   error);
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {

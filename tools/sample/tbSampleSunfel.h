@@ -9,7 +9,10 @@
 /// column's pieces, the goo floor (a two-tile "world_collision" rectangle) and the bathing mole;
 /// and its boss challenge of GAMESTATE_CHALLENGE_SUNFELGK: one closed room 32 units wide with
 /// the door layer "PF_HIDDEN" the boss lowers, the hero's start at its left and the boss's
-/// spawn point (type 79) in its middle.
+/// spawn point (type 79) in its middle; and the king campaign's encounter of
+/// GAMESTATE_ZVK_ENCOUNTER_SUNFEL: the same room with a pool sunk into its floor (the "WATER"
+/// layer, the markers "pool_start", "mole_1" and "mole_2") where the boss bathes, and a bank
+/// on "collision_hard_k" that holds the heroes back until the fight starts.
 namespace tbSampleSunfel {
 
 constexpr const char* kBossPath = "enemies/sunfelRuzeze.anb";
@@ -32,11 +35,14 @@ constexpr int kBossW = 36, kBossH = 30;
 constexpr const char* kChallengePak = "challenge_sunfelgk.pak";
 constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_sunfelgk.lvb";
 constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_sunfelgk.ltb";
+constexpr const char* kKingPak = "zvk_encounter_sunfel.pak";
+constexpr const char* kKingLevelPath = "levels/coreZova/zvk_encounter_sunfel.lvb";
+constexpr const char* kKingLayerPath = "levels/coreZova/zvk_encounter_sunfel.ltb";
 /// World units: the room's edges and floor, the hero's start.
 constexpr float kLeft = -16.0f, kTop = 12.0f, kFloorTop = -8.0f, kStartX = -12.0f;
 
 bool WriteBundles(const std::string& folder, std::string* error);
-/// The bundles and the challenge arena.
+/// The bundles, the challenge arena and the king's encounter.
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleSunfel
