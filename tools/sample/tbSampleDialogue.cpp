@@ -278,6 +278,8 @@ const DialogueRow kDialogueRows[] = {
     // The sunfel boss, dragged out of its bath by the king.
     {"DEF_SFK_BossIntro_01", "SFK", "", {"DEF_SFK_BossIntro_02", "", ""}, "", "My bath! My lovely warm bath!"},
     {"DEF_SFK_BossIntro_02", "SFK", "", {"", "", ""}, "", "You will pay for every drop, little king."},
+    {"DEF_RoundTableNPC_SFK", "SFK", "", {"", "", ""}, "", "Pass the stew. Digging is hungry work."},
+    {"DEF_RoundTableNPC_RZK", "RzK", "", {"", "", ""}, "", "Mind the water. It remembers who fell in."},
     // The pumbis knight, caught tinkering with his machine, and at the round table.
     {"DEF_PBK_BossIntro_01", "PbK", "", {"DEF_PBK_BossIntro_02", "", ""}, "", "Hey! Nobody comes in my workshop!"},
     {"DEF_PBK_BossIntro_02", "PbK", "", {"", "", ""}, "", "Out, before my wrenches find your head!"},
