@@ -281,9 +281,7 @@ private:
     int32 m_shotCounter = 0;
     int32 m_bounceCount = 0;
     bool m_volleyFired = false;
-    bool m_slamLanded = false;
     bool m_slamImpact = false;
-    bool m_paidCycle = false;
     bool m_hangHeld = false;
     tbVector3 m_moveStart, m_moveTarget;
     tbVector3 m_arenaCentre;

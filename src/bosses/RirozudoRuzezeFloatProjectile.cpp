@@ -66,7 +66,7 @@ bool RirozudoRuzezeFloatIsOneOf(int32 type, std::initializer_list<int32> types) 
 
 RirozudoRuzezeFloatProjectile::RirozudoRuzezeFloatProjectile(tbEnv* env, const tbVector3& position, f32 direction,
                                                              f32 floatTime, bool rising, bool fighterOwned)
-    : EnemyShot(env, nullptr), m_state(this), m_floatTime(floatTime), m_rising(rising), m_fighterOwned(fighterOwned) {
+    : EnemyShot(env, nullptr), m_state(this), m_rising(rising), m_fighterOwned(fighterOwned) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
     gkEnv* screen = PickupUtil::GetGameplayScreen(env);

@@ -85,7 +85,6 @@ private:
     LightningFlashComponent m_flash;
     tbTween m_tween;
     tbVector3 m_target;
-    f32 m_floatTime;
     f32 m_frameTime = 0.0f;
     bool m_rising;
     bool m_fighterOwned;

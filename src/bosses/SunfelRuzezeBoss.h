@@ -305,7 +305,6 @@ private:
     tbTween m_passTween;
     int32 m_passSetCount = 0;
     int32 m_passSetsSinceLava = 0;
-    bool m_passAttackFlag = false;
     bool m_passArmed = false;
     bool m_wallRunSet = false;
     bool m_passFacingLeft = false;
