@@ -124,13 +124,7 @@ btPlayerHUD::btPlayerHUD(btPlayer* player, int32 slot, uint32 nameColor) : m_slo
 btPlayerHUD::~btPlayerHUD() {
     if (m_portrait && m_portrait->GetRenderObject().m_palette == m_defeatedPalette)
         m_portrait->GetRenderObject().m_palette = nullptr;
-    if (m_defeatedPalette) {
-        if (tbRenderDevice::Exists()) {
-            tbRenderDevice::GetInstance()->QueueFree(m_defeatedPalette);
-        } else {
-            delete m_defeatedPalette;
-        }
-    }
+    PaletteManager::FreeOwnedPalette(m_defeatedPalette);
     m_strings.Release();
 }
 
@@ -217,10 +211,7 @@ void btPlayerHUD::Init() {
     if (PaletteManager::Exists()) {
         PaletteManager* palettes = PaletteManager::GetInstance();
         m_portraitPalette = palettes->GetPalette(portraitPalette, true);
-        const tbTexture* reference = palettes->GetPalette(kDefeatReferencePalette, true);
-        const tbTexture* target = palettes->GetPalette(kDefeatTargetPalette, true);
-        if (m_portraitPalette && reference && target)
-            m_defeatedPalette = PaletteManager::BuildRemappedPalette(m_portraitPalette, reference, target);
+        m_defeatedPalette = PaletteManager::BuildGreyedPalette(m_portraitPalette);
         m_portrait->GetRenderObject().m_palette = m_portraitPalette;
     }
 

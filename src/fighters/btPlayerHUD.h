@@ -31,8 +31,6 @@ public:
     static constexpr int32 kBubbleLowPalette = 38;
     static constexpr int32 kGemGainPalette = 75;
     static constexpr int32 kGemLossPalette = 458;
-    static constexpr int32 kDefeatReferencePalette = 450;
-    static constexpr int32 kDefeatTargetPalette = 956;
     static constexpr const char* kBattleBundle = "HUD/HUD_battle.anb";
     static constexpr const char* kHudBundle = "HUD/HUD.anb";
 

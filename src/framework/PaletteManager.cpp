@@ -312,6 +312,22 @@ tbTexture* PaletteManager::BuildRemappedPalette(const tbTexture* source, const t
     return MakePaletteTexture(buffer.data(), width, n == 0 ? width : n);
 }
 
+tbTexture* PaletteManager::BuildGreyedPalette(const tbTexture* source) {
+    if (!source || !Exists()) return nullptr;
+    const tbTexture* reference = GetInstance()->GetPalette(kGlobalPaletteIndex, true);
+    const tbTexture* target = GetInstance()->GetPalette(kGreyPaletteIndex, true);
+    return reference && target ? BuildRemappedPalette(source, reference, target) : nullptr;
+}
+
+void PaletteManager::FreeOwnedPalette(tbTexture* texture) {
+    if (!texture) return;
+    if (tbRenderDevice::Exists()) {
+        tbRenderDevice::GetInstance()->QueueFree(texture);
+    } else {
+        delete texture;
+    }
+}
+
 tbTexture* PaletteManager::BuildCombinedPalette(const tbTexture* first, const tbTexture* second, int32 firstWidth,
                                                 int32 secondWidth) {
     const int32 a = firstWidth > 0 ? firstWidth : GetUsedWidth(first);

@@ -23,6 +23,8 @@ public:
     static constexpr uint32 kTerminatorColor = 0xFF00FF00u;
     static constexpr int32 kRemapBufferColors = 512;
     static constexpr int32 kMaxCombinedWidth = 128;
+    /// The global palette and its grey step: remapping one onto the other greys a portrait.
+    static constexpr int32 kGlobalPaletteIndex = 450, kGreyPaletteIndex = 956;
 
     PaletteManager();
     ~PaletteManager();
@@ -57,6 +59,12 @@ public:
 
     static tbTexture* BuildRemappedPalette(const tbTexture* source, const tbTexture* reference,
                                            const tbTexture* target);
+    /// `source` with the global palette's colours turned to their grey step, for a portrait
+    /// that is out of play or out of focus. Null without a palette manager or a source; the
+    /// caller owns the result and frees it with FreeOwnedPalette.
+    static tbTexture* BuildGreyedPalette(const tbTexture* source);
+    /// Frees a palette built by the calls above once the renderer no longer draws it.
+    static void FreeOwnedPalette(tbTexture* texture);
     static tbTexture* BuildCombinedPalette(const tbTexture* first, const tbTexture* second, int32 firstWidth,
                                            int32 secondWidth);
     /// Used colours of a palette texture: the width it keeps, or its full width when unset.

@@ -46,6 +46,9 @@ struct gkPauseHooks {
     /// index of the player who asked to leave, 0 none).
     int32 (*getBattleMenuState)(const tbComponent* menu) = nullptr;
     int32 (*getBattleLeaveRequest)(const tbComponent* menu) = nullptr;
+    /// Sends the practice menu's remembered selection back to its first row; every new pause
+    /// menu calls it, so a practice menu opens on its resume row.
+    void (*resetBattlePracticeSelection)() = nullptr;
 
     static gkPauseHooks& Get();
 };

@@ -7,6 +7,7 @@
 #include "framework/Game.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
+#include "framework/PaletteManager.h"
 #include "framework/TextFormat.h"
 #include "framework/TiledRectAnim.h"
 #include "frontend/BattleMoveTable.h"
@@ -15,6 +16,7 @@
 #include "input/tbInput.h"
 #include "math/tbShape.h"
 #include "menus/MenuLayout.h"
+#include "menus/MenuVScrollBar.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShapeDraw.h"
 #include "scene/tbTransformFollowerComponent.h"
@@ -152,7 +154,9 @@ void BattleMovesMenu::BuildList() {
         h.portrait = MenuAnim::Make(&passTop, portrait ? portrait : "", "Default", h.at + tbVector3(0.0f, 0.0f, 0.1f));
         AddComponent(h.portrait, true);
         BattleSettings::SetPlayerCharacterData(s, nullptr, &h.palette, nullptr, true);
-        if (h.palette >= 0) MenuAnim::SetPalette(h.portrait, h.palette);
+        h.own = MenuAnim::GetPalette(h.palette);
+        h.dimmed = PaletteManager::BuildGreyedPalette(h.own);
+        ShowPortrait(s, false);
         h.border = MenuAnim::Make(&passTop, kBorderBundle, "characterBorder", h.at - tbVector3(0.0f, 0.0f, 1.0f));
         AddComponent(h.border, true);
         const BattleSettings::Slot* record = BattleSettings::GetSlot(s);
@@ -171,6 +175,9 @@ void BattleMovesMenu::BuildList() {
         m_slotArrows[1] = MenuAnim::Make(&passTop, kArrowBundle, "arrow_right", right);
         for (tbAnimComponent* arrow : m_slotArrows) AddComponent(arrow, true);
     }
+    m_scrollBar = new MenuVScrollBar(nullptr, &passTop, kScrollBarLength);
+    m_scrollBar->SetPosition(tbVector3(-17.4f, 3.2f, -35.0f));
+    MovesShow(m_scrollBar->GetSlider(), false);
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     const f32 upY = (language == 9 || language == 10 || language == 11) ? 5.1f : 5.2f;
     m_pageArrows[0] = MenuAnim::Make(&passTop, kArrowBundle, "arrow_right", tbVector3(0.0f, upY, -22.0f));
@@ -204,6 +211,9 @@ void BattleMovesMenu::ClearList() {
         }
         delete h.box;
         h.box = nullptr;
+        PaletteManager::FreeOwnedPalette(h.dimmed);
+        h.dimmed = nullptr;
+        h.own = nullptr;
         h.playing = false;
     }
     for (tbAnimComponent** anim : {&m_slotArrows[0], &m_slotArrows[1], &m_pageArrows[0], &m_pageArrows[1]}) {
@@ -212,6 +222,8 @@ void BattleMovesMenu::ClearList() {
         delete *anim;
         *anim = nullptr;
     }
+    delete m_scrollBar;
+    m_scrollBar = nullptr;
     if (m_name) {
         RemoveComponent(m_name);
         delete m_name;
@@ -227,16 +239,16 @@ void BattleMovesMenu::ClearList() {
 void BattleMovesMenu::SelectPlayer(int32 target) {
     const int32 current = m_selected;
     const int32 next = NextPlayingSlot(current < 0 ? 0 : current, target - (current < 0 ? 0 : current));
-    if (current >= 0 && current < kSlotCount && m_headers[current].portrait) {
-        MenuAnim::SetPalette(m_headers[current].portrait, -1);
-    }
+    if (current >= 0 && current < kSlotCount) ShowPortrait(current, false);
     m_selected = next;
-    if (next >= 0 && m_headers[next].portrait && m_headers[next].palette >= 0) {
-        MenuAnim::SetPalette(m_headers[next].portrait, m_headers[next].palette);
-    }
+    if (next >= 0) ShowPortrait(next, true);
     m_moveCount = next >= 0 ? CountMoves(next) : 0;
     m_page = 0;
     BuildPages();
+    if (m_scrollBar) {
+        m_scrollBar->SetScrollFraction(0.0f);
+        MovesShow(m_scrollBar->GetSlider(), m_movePage->IsMultiPage());
+    }
     MovesShow(m_pageArrows[0], false);
     MovesShow(m_pageArrows[1], GetPageCount() > 1);
     if (next >= 0 && m_cursor && m_headers[next].border) {
@@ -252,6 +264,18 @@ void BattleMovesMenu::SelectPlayer(int32 target) {
     }
 }
 
+void BattleMovesMenu::ShowPortrait(int32 slot, bool selected) {
+    Header& h = m_headers[slot];
+    if (!h.portrait) return;
+    // Without a greyed copy (no palette to grey) the slot keeps its own colours.
+    h.portrait->GetRenderObject().m_palette = !selected && h.dimmed ? h.dimmed : h.own;
+}
+
+const tbTexture* BattleMovesMenu::GetPortraitPalette(int32 slot) const {
+    const Header& h = m_headers[slot];
+    return h.portrait ? h.portrait->GetRenderObject().m_palette : nullptr;
+}
+
 void BattleMovesMenu::BuildPages() {
     const int32 fighter = m_selected >= 0 ? GetSlotFighter(m_selected) : BattleSettings::kNoCharacter;
     m_movePage.reset(new MoveListPage(fighter, 0, m_moveCount, m_lineHeight, m_selected < 0 ? m_player : m_selected,
@@ -265,6 +289,7 @@ void BattleMovesMenu::SetPage(int32 page) {
     m_page = page;
     if (m_movePage) m_movePage->ShowPage(page);
     PlaySound(kSound_Move);
+    if (m_scrollBar) m_scrollBar->SetScrollFraction(f32(page) / f32(pages - 1));
     MovesShow(m_pageArrows[0], page > 0);
     MovesShow(m_pageArrows[1], page + 1 < pages);
 }
@@ -286,6 +311,7 @@ void BattleMovesMenu::UpdateState() {
     if (UpdateFrameStates(m_openState)) return;
     switch (m_state.GetState()) {
         case kState_List: {
+            if (m_scrollBar) m_scrollBar->Update(m_dt);
             const tbController* c = tbInput::Exists() ? tbInput::GetControllerForPlayer(m_player) : nullptr;
             auto held = [&](const char* a, const char* b) {
                 return c && (c->ActionHeldTimeOrPressed(a) != 0.0f || c->ActionHeldTimeOrPressed(b) != 0.0f);

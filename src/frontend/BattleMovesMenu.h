@@ -7,10 +7,12 @@
 #include "math/tbVector3.h"
 
 class CornerCursor;
+class MenuVScrollBar;
 class MoveListPage;
 class tbAnimComponent;
 class tbShapeDraw;
 class tbTextComponent;
+class tbTexture;
 
 /// The moves list of a versus match: a header per playing slot along the bottom (portrait,
 /// border, player or computer label) and the selected slot's fighter's moves in pages. Left and
@@ -27,6 +29,7 @@ public:
     static constexpr int32 kSlotCount = 8;
     static constexpr f32 kHeaderStep = 5.0f, kHeaderY = -8.8f, kHeaderZ = -5.0f;
     static constexpr f32 kLineHeight = 1.2f, kCjkLineHeight = 1.6f;
+    static constexpr f32 kScrollBarLength = 7.0f;
     static constexpr f32 kRepeatFirst = 0.3f, kRepeatNext = 0.125f;
     static constexpr int32 kSound_Move = 72, kSound_Back = 77;
 
@@ -47,6 +50,8 @@ public:
     int32 GetPageCount() const;
     int32 GetPlayingCount() const { return m_playingCount; }
     const MoveListPage* GetMovePage() const { return m_movePage.get(); }
+    /// The bar beside the list; its slider shows only while the list has more than one page.
+    const MenuVScrollBar* GetScrollBar() const { return m_scrollBar; }
     /// The fighter whose moves a slot shows: the chosen one of a practice match before it is
     /// applied, else the active one.
     static int32 GetSlotFighter(int32 slot);
@@ -58,6 +63,10 @@ public:
     static f32 HeaderX(int32 order, int32 count) { return (0.5f - f32(count) * 0.5f) * kHeaderStep + kHeaderStep * f32(order); }
     const tbVector3& GetHeaderPosition(int32 slot) const { return m_headers[slot].at; }
     tbTextComponent* GetNameText() const { return m_name; }
+    /// The palette a header's portrait is drawn with now (null: the bundle's own).
+    const tbTexture* GetPortraitPalette(int32 slot) const;
+    /// The greyed palette of a header's portrait, shown while another slot is selected.
+    const tbTexture* GetDimmedPalette(int32 slot) const { return m_headers[slot].dimmed; }
     bool IsSlotArrowShown() const;
     bool IsDownArrowShown() const;
     bool IsUpArrowShown() const;
@@ -81,12 +90,16 @@ private:
         tbTextComponent* label = nullptr;
         tbShapeDraw* box = nullptr;
         int32 palette = -1;
+        /// The portrait's own colours, and the greyed copy every slot but the selected one shows.
+        const tbTexture* own = nullptr;
+        tbTexture* dimmed = nullptr;
         bool playing = false;
     };
     void BuildList();
     void ClearList();
     void BuildPages();
     void DrawHeaderBoxes();
+    void ShowPortrait(int32 slot, bool selected);
     const char* Text(const char* key) const;
 
     int32 m_openState;
@@ -100,6 +113,7 @@ private:
     int32 m_moveCount = 0;
     KeyRepeat m_repeat[4];
     std::unique_ptr<MoveListPage> m_movePage;
+    MenuVScrollBar* m_scrollBar = nullptr;
     tbAnimComponent* m_pageArrows[2] = {};
     tbAnimComponent* m_slotArrows[2] = {};
     tbTextComponent* m_name = nullptr;

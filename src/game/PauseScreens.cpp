@@ -100,4 +100,5 @@ void PauseScreens::Install() {
     hooks.createBattleOptions = &CreateBattleOptions;
     hooks.getBattleMenuState = &GetBattleMenuState;
     hooks.getBattleLeaveRequest = &GetBattleLeaveRequest;
+    hooks.resetBattlePracticeSelection = &BattlePracticeMenu::ResetLastSelection;
 }

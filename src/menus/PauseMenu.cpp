@@ -99,6 +99,7 @@ PauseMenu::PauseMenu(int32 context, bool allowExitToMap)
     AddComponent(&m_state, false);
     AddComponent(&m_sound, false);
     g_holdOnFocusLoss = false;
+    if (gkPauseHooks::Get().resetBattlePracticeSelection) gkPauseHooks::Get().resetBattlePracticeSelection();
 
     m_menu = new tbMenuManager(this);
     MenuLayout::Open(m_menu, "PauseMenu", kLayout, kStrings);

@@ -1,6 +1,6 @@
 // The versus moves list: the move table, the page breaks per line height, the header places,
 // the slot walk and the hold repeat, and the list built for a match (one slot, a changed practice
-// fighter, a second page).
+// fighter, a second page with its scroll bar, the greyed portraits of the slots not selected).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +9,14 @@
 #include <string>
 
 #include "MenuTestScope.h"
+#include "anim/tbAnimComponent.h"
+#include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
 #include "frontend/BattleMoveTable.h"
 #include "frontend/BattleMovesMenu.h"
 #include "frontend/MoveListPage.h"
 #include "frontend/MoveListRow.h"
+#include "menus/MenuVScrollBar.h"
 #include "versus/BattleSettings.h"
 
 namespace BattleMovesMenuTests {
@@ -167,12 +170,36 @@ TEST_F(BattleMovesMenuTest, APracticeFighterNotYetAppliedShowsItsMoves) {
     BattleSettings::GetPracticeOptions().chosen[1] = BattleSettings::kNoCharacter;
 }
 
+TEST_F(BattleMovesMenuTest, OnlyTheSelectedSlotsPortraitKeepsItsColours) {
+    ASSERT_TRUE(PaletteManager::Exists());
+    MovesTestSlots({{0, 0}, {2, 1}, {5, 3}});
+    Open(0);
+    for (int32 slot : {0, 2, 5}) ASSERT_NE(m_menu->GetDimmedPalette(slot), nullptr) << slot;
+    const tbTexture* own0 = m_menu->GetPortraitPalette(0);
+    EXPECT_NE(own0, m_menu->GetDimmedPalette(0));
+    EXPECT_EQ(m_menu->GetPortraitPalette(2), m_menu->GetDimmedPalette(2));
+    EXPECT_EQ(m_menu->GetPortraitPalette(5), m_menu->GetDimmedPalette(5));
+    // Walking left from the first slot wraps to the last: it lights up and the first greys.
+    m_menu->SelectPlayer(-1);
+    ASSERT_EQ(m_menu->GetPlayerIndex(), 5);
+    EXPECT_EQ(m_menu->GetPortraitPalette(0), m_menu->GetDimmedPalette(0));
+    EXPECT_NE(m_menu->GetPortraitPalette(5), m_menu->GetDimmedPalette(5));
+    EXPECT_EQ(m_menu->GetPortraitPalette(2), m_menu->GetDimmedPalette(2));
+    m_menu->SelectPlayer(6);
+    ASSERT_EQ(m_menu->GetPlayerIndex(), 0);
+    EXPECT_EQ(m_menu->GetPortraitPalette(0), own0);
+}
+
 TEST_F(BattleMovesMenuTest, ALongListGetsASecondPageThatDownSlidesIn) {
     MovesTestSlots({{0, 19}, {2, 0}});
     Open(0);
     ASSERT_EQ(m_menu->GetPageCount(), 2);
     EXPECT_TRUE(m_menu->IsDownArrowShown());
     EXPECT_FALSE(m_menu->IsUpArrowShown());
+    const MenuVScrollBar* bar = m_menu->GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->GetSlider()->IsVisible());
+    EXPECT_FLOAT_EQ(bar->GetFraction(), 0.0f);
     const MoveListRow* last = m_menu->GetMovePage()->GetRow(11);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->GetPage(), 1);
@@ -184,11 +211,14 @@ TEST_F(BattleMovesMenuTest, ALongListGetsASecondPageThatDownSlidesIn) {
     EXPECT_FALSE(m_menu->GetMovePage()->GetRow(0)->IsVisible());
     EXPECT_TRUE(m_menu->IsUpArrowShown());
     EXPECT_FALSE(m_menu->IsDownArrowShown());
-    // Another slot starts on its first page.
+    EXPECT_FLOAT_EQ(bar->GetFraction(), 1.0f);
+    // Another slot starts on its first page, and a single page has no slider.
     m_menu->SelectPlayer(2);
     EXPECT_EQ(m_menu->GetPlayerIndex(), 2);
     EXPECT_EQ(m_menu->GetPage(), 0);
     EXPECT_EQ(m_menu->GetPageCount(), 1);
+    EXPECT_FLOAT_EQ(bar->GetFraction(), 0.0f);
+    EXPECT_FALSE(bar->GetSlider()->IsVisible());
 }
 
 }  // namespace BattleMovesMenuTests

@@ -1,6 +1,6 @@
 // The pause menu of a versus match with its sub-menus: the moves list and the rules review open
 // from the main page and close back to it, a practice match pauses straight into the practice
-// menu, and leaving the battle passes through the unlock reveal.
+// menu that opens on its resume row each pause, and leaving the battle passes through the unlock reveal.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -108,10 +108,21 @@ TEST_F(PauseBattleMenusTest, APracticeMatchPausesIntoThePracticeMenuAndResumesFr
     auto* practice = dynamic_cast<BattlePracticeMenu*>(m_menu->GetBattleMenu());
     ASSERT_NE(practice, nullptr);
     EXPECT_EQ(practice->GetState(), BattlePracticeMenu::kState_Options);
+    // A row picked in one pause is forgotten by the next pause menu: it opens on resume again.
+    const uint32 row = BattlePracticeMenu::kFirstRowId + 2;
+    practice->GetMenu()->SetSelection(row, true, false);
+    practice->OnSelectionChanged(row);
+    ASSERT_EQ(BattlePracticeMenu::GetLastSelection(), row);
     practice->OnSelectAction(BattlePracticeMenu::kResumeItem);
     Frames(60);
     EXPECT_FALSE(m_menu->IsOpen());
     EXPECT_EQ(m_menu->GetBattleMenu(), nullptr);
+
+    OpenWithEscape(PauseMenu::kContext_BattlePractice);
+    practice = dynamic_cast<BattlePracticeMenu*>(m_menu->GetBattleMenu());
+    ASSERT_NE(practice, nullptr);
+    EXPECT_EQ(BattlePracticeMenu::GetLastSelection(), BattlePracticeMenu::kResumeItem);
+    EXPECT_EQ(practice->GetMenu()->GetSelectedId(), BattlePracticeMenu::kResumeItem);
 }
 
 TEST_F(PauseBattleMenusTest, LeavingTheBattleWithAnUnseenUnlockGoesToTheReveal) {
