@@ -266,9 +266,16 @@ void BattleMovesMenu::SelectPlayer(int32 target) {
 
 void BattleMovesMenu::ShowPortrait(int32 slot, bool selected) {
     Header& h = m_headers[slot];
+    // The selected slot's border takes its player's colour; the others stay white.
+    if (h.border) h.border->GetRenderObject().m_tint = selected ? BattleSettings::GetPlayerColor(slot) : kMovesWhite;
     if (!h.portrait) return;
     // Without a greyed copy (no palette to grey) the slot keeps its own colours.
     h.portrait->GetRenderObject().m_palette = !selected && h.dimmed ? h.dimmed : h.own;
+}
+
+uint32 BattleMovesMenu::GetBorderTint(int32 slot) const {
+    const Header& h = m_headers[slot];
+    return h.border ? h.border->GetRenderObject().m_tint : 0u;
 }
 
 const tbTexture* BattleMovesMenu::GetPortraitPalette(int32 slot) const {

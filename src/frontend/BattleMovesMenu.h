@@ -64,6 +64,8 @@ public:
     const tbVector3& GetHeaderPosition(int32 slot) const { return m_headers[slot].at; }
     tbTextComponent* GetNameText() const { return m_name; }
     /// The palette a header's portrait is drawn with now (null: the bundle's own).
+    /// The colour slot `slot`'s border is drawn in; 0 without a border.
+    uint32 GetBorderTint(int32 slot) const;
     const tbTexture* GetPortraitPalette(int32 slot) const;
     /// The greyed palette of a header's portrait, shown while another slot is selected.
     const tbTexture* GetDimmedPalette(int32 slot) const { return m_headers[slot].dimmed; }

@@ -170,7 +170,7 @@ TEST_F(BattleMovesMenuTest, APracticeFighterNotYetAppliedShowsItsMoves) {
     BattleSettings::GetPracticeOptions().chosen[1] = BattleSettings::kNoCharacter;
 }
 
-TEST_F(BattleMovesMenuTest, OnlyTheSelectedSlotsPortraitKeepsItsColours) {
+TEST_F(BattleMovesMenuTest, OnlyTheSelectedSlotsPortraitKeepsItsColoursAndItsBorderTakesThePlayersColour) {
     ASSERT_TRUE(PaletteManager::Exists());
     MovesTestSlots({{0, 0}, {2, 1}, {5, 3}});
     Open(0);
@@ -185,9 +185,13 @@ TEST_F(BattleMovesMenuTest, OnlyTheSelectedSlotsPortraitKeepsItsColours) {
     EXPECT_EQ(m_menu->GetPortraitPalette(0), m_menu->GetDimmedPalette(0));
     EXPECT_NE(m_menu->GetPortraitPalette(5), m_menu->GetDimmedPalette(5));
     EXPECT_EQ(m_menu->GetPortraitPalette(2), m_menu->GetDimmedPalette(2));
+    EXPECT_EQ(m_menu->GetBorderTint(5), BattleSettings::GetPlayerColor(5));
+    EXPECT_EQ(m_menu->GetBorderTint(0), 0xFFFFFFFFu);
     m_menu->SelectPlayer(6);
     ASSERT_EQ(m_menu->GetPlayerIndex(), 0);
     EXPECT_EQ(m_menu->GetPortraitPalette(0), own0);
+    EXPECT_EQ(m_menu->GetBorderTint(0), BattleSettings::GetPlayerColor(0));
+    EXPECT_EQ(m_menu->GetBorderTint(5), 0xFFFFFFFFu);
 }
 
 TEST_F(BattleMovesMenuTest, ALongListGetsASecondPageThatDownSlidesIn) {
