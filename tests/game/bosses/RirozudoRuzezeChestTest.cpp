@@ -106,10 +106,11 @@ TEST_F(RirozudoRuzezeChestTest, AHeroGoneBeforeTheReleaseIsNeitherStruckNorCharg
     m_kit.Frames(2);
     EXPECT_EQ(chest->GetHeldPlayer(), nullptr);
     m_kit.RunFor(1.2f);  // past the payment time: nobody pays
+    tbActorWatch breaking(chest);
     chest->ReleaseOnBossDeath();
-    m_kit.Frames(1);
-    EXPECT_EQ(chest->GetState(), Chest::kState_Breaking);
     EXPECT_TRUE(chest->IsReleased());
+    m_kit.Frames(2);
+    EXPECT_EQ(breaking.Get(), nullptr) << "it breaks at once and is gone";
 }
 
 TEST_F(RirozudoRuzezeChestTest, TheBossDeathShutsAnOpenChestAndItsAnchorBreaksIt) {
@@ -120,9 +121,10 @@ TEST_F(RirozudoRuzezeChestTest, TheBossDeathShutsAnOpenChestAndItsAnchorBreaksIt
     EXPECT_EQ(chest->GetState(), Chest::kState_Closing);
     chest->OnAttackLanded(&m_kit.AddHero(tbVector3(0.0f, 0.0f, 0.0f))->GetCombat(), 1);
     EXPECT_EQ(chest->GetHeldPlayer(), nullptr) << "a released chest catches nobody";
+    tbActorWatch breaking(chest);
     chest->OnKilled(EnemyTestKit::Blow(1, tbVector3(), 1.0f, 1.0f, 0x1000));
-    m_kit.Frames(1);
-    EXPECT_EQ(chest->GetState(), Chest::kState_Breaking);
+    m_kit.Frames(2);
+    EXPECT_EQ(breaking.Get(), nullptr) << "the anchor's blow breaks it and it is gone";
 }
 
 }  // namespace

@@ -62,9 +62,10 @@ TEST_F(RirozudoRuzezeCoinProjectileTest, AReflectingBlowSwapsItsSideAndSendsItBa
         EXPECT_EQ(coin->GetState(), Coin::kState_SentBack);
     }
     Coin* coin = m_kit.Shoot<Coin>(tbVector3(0.0f, 4.0f, 0.0f), tbVector3(-3.0f, 0.0f, 0.0f));
+    tbActorWatch ended(coin);
     coin->OnKilled(EnemyTestKit::Blow(2, tbVector3()));
-    m_kit.Frames(1);
-    EXPECT_EQ(coin->GetState(), Coin::kState_Ended) << "any other killing blow ends it";
+    m_kit.Frames(2);
+    EXPECT_EQ(ended.Get(), nullptr) << "any other killing blow ends it: it poofs and is gone";
 }
 
 TEST_F(RirozudoRuzezeCoinProjectileTest, AWallEndsItOnlyOnTheFloor) {

@@ -134,8 +134,9 @@ protected:
 
     // The boss's death flash draws through a render device.
     tbGLTestContext m_gl;
-    EnemyTestKit m_kit;
+    // The spawn points outlive the kit: the screen's actors write to them as it deletes them.
     BossSpawn::Points m_points;
+    EnemyTestKit m_kit;
     BossSpawn::Watches m_watches;
     std::vector<int32> m_path;
 };
