@@ -261,6 +261,7 @@ void CardInitiation::EnterReturn() {
             return;
         }
         m_afterDialogue = level->GetDefeatedDialogue();
+        g_sessionManager.SetCardHouseBits(SessionManager::kCardHouse_ChampionBeaten);
         level->ReturnToChampionMarker(this);
         return;
     }

@@ -61,6 +61,7 @@ SessionManager::SessionManager() {
     m_restartFlag = false;
     std::memset(&m_stageResult, 0, sizeof(m_stageResult));
     std::memset(&m_levelState, 0, sizeof(m_levelState));
+    m_cardHouseWord = 0;
     std::memset(&m_interlude, 0, sizeof(m_interlude));
     std::memset(&m_sceneBlock, 0, sizeof(m_sceneBlock));
     m_passByMode = kPassBy_Off;

@@ -174,6 +174,11 @@ public:
     CardMultiplayerSettings& RefCardMultiplayer() { return m_cardMultiplayer; }
     void ResetCardMultiplayer() { m_cardMultiplayer.Reset(); }
     LevelState& GetLevelState() { return m_levelState; }
+    /// The card house word: bit 0 is set by a card match that has just beaten a house's champion,
+    /// for the house's NPCs to see.
+    static constexpr uint32 kCardHouse_ChampionBeaten = 0x1u;
+    uint32 GetCardHouseWord() const { return m_cardHouseWord; }
+    void SetCardHouseBits(uint32 bits) { m_cardHouseWord |= bits; }
     /// While not 0 every money value counts twice; cleared at start and by every reset.
     uint8 GetMoneyDoubling() const { return m_moneyDoubling; }
     void SetMoneyDoubling(uint8 value) { m_moneyDoubling = value; }
@@ -391,6 +396,7 @@ private:
     int32 m_targetWord;
     CardMultiplayerSettings m_cardMultiplayer;
     int32 m_kingNpcWord;
+    uint32 m_cardHouseWord = 0;
 
     int32 m_playerCount;
     bool m_joined[kMaxPlayers];

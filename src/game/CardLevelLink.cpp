@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/tbHash.h"
-#include "core/tbLogOnce.h"
 #include "app/tbGameFlow.h"
 #include "framework/ControllerLight.h"
 #include "framework/MenuSound.h"
@@ -14,6 +13,7 @@
 #include "heroes/DoroDoduzu.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "npc/CardHouseFollowerBehavior.h"
 #include "npc/NPCComponent.h"
 #include "pickups/ItemPickup.h"
 #include "player/Player.h"
@@ -151,8 +151,12 @@ bool CardLevelLink::GetChampionBeaten(bool* beaten) const {
 }
 
 void CardLevelLink::RefreshCardHouseProgress() {
-    static bool s_told = false;
-    tbLogOnce(s_told, "CardLevelLink: no NPC counts the card house's progress; nothing to refresh\n");
+    if (!g_currentEnv) return;
+    tbActor* npcs[kCardLevelMaxNpcs];
+    const uint32 count = g_currentEnv->FindActorsByType(kCardLevelMaxNpcs, npcs, kCardLevelNpcTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        if (auto* follower = npcs[i]->FindComponent<CardHouseFollowerBehavior>()) follower->RefreshNow();
+    }
 }
 
 const char* CardLevelLink::GetDefeatedDialogue() const { return CardHouse::GetDefeatedDialogueKey(); }

@@ -23,6 +23,7 @@
 #include "framework/DialogueManager.h"
 #include "framework/DialogueTriggers.h"
 #include "framework/SaveData.h"
+#include "framework/SessionManager.h"
 #include "math/tbRandom.h"
 #include "system/tbAchievements.h"
 #include "tbCardDataWriter.h"
@@ -303,6 +304,8 @@ TEST(CardInitiation, BeatingTheHouseChampionReturnsToTheWinMarker) {
     s.level.championBeaten = true;
     EndMatch(s, runner, CardInitiation::kResult_Won);
     EXPECT_TRUE(s.level.returned);
+    EXPECT_TRUE(g_sessionManager.GetCardHouseWord() & SessionManager::kCardHouse_ChampionBeaten)
+        << "the house's NPCs learn that their champion fell";
     EXPECT_EQ(s.level.refreshes, 1) << "a first win refreshes the house's progress";
     EXPECT_STREQ(runner.GetResultKey(), "NPC_w1_defeated_01") << "instead of the win dialogue";
 }
