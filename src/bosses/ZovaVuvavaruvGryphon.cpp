@@ -1,0 +1,192 @@
+#include "bosses/ZovaVuvavaruvGryphon.h"
+
+#include <algorithm>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "effects/ExplodingDeath.h"
+#include "enemies/GryphonProjectile.h"
+#include "framework/SessionManager.h"
+#include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "world/tbEnv.h"
+
+using G = ZovaVuvavaruvGryphon;
+
+namespace {
+
+constexpr int32 kGryphonSound_Fly = 817, kGryphonSound_Spit = 197;
+constexpr int32 kGryphonSound_Death = 224, kGryphonSound_DeathJapanese = 141;
+constexpr uint16 kGryphonPalette = 22;
+constexpr uint32 kGryphonEnemyFlags = 0x401C;
+constexpr uint32 kGryphonDefenseMask = 2, kGryphonAttackMask = 1;
+constexpr uint32 kBounceIgnoreFlag = 0x400;
+constexpr uint32 kGryphonHitFlags = 6;
+constexpr f32 kFirstShot = 0.05f, kShotGap = 0.4f;
+constexpr f32 kShootPose = 1.0f / 3.0f, kFlyPose = 5.0f / 6.0f;
+constexpr f32 kGryphonHurtFlash = 1.8f;
+constexpr f32 kFleeRise = -12.0f, kFleeMaxRise = 9.0f;
+const tbVector3 kGryphonSpriteOffset(0.0f, -0.8f, -0.5f);
+const tbVector3 kGryphonBodyHalf(0.8f, 0.8f, 0.0f);
+const tbVector3 kGryphonStartRaise(0.0f, 4.0f, 0.0f);
+
+bool IsBounceAttack(int32 type) { return type == 4 || type == 40; }
+
+}  // namespace
+
+G::ZovaVuvavaruvGryphon(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing)
+    : EnemyEntity(env, spawnPoint, position) {
+    SetTypeKey(kTypeKey);
+    m_state.SetState(kState_Pass);
+    const tbVector3 start = GetCameraPosition() + kGryphonStartRaise;
+    SetPosition(start);
+    SetCullMode(kCull_OnAreaChange);
+    SetPalette(kGryphonPalette);
+
+    tbAnimComponent* anim = MakeSprite(kBundle, kGryphonSpriteOffset);
+    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
+        m_pBody = tbPhysicsUtils::CreateBoxBody(start, kGryphonBodyHalf, world, this, 0.0f, 0, 0, false);
+        if (m_pBody) {
+            m_pBody->SetUnitMass();
+            m_pBody->SetGravityScale(0.0f);
+            m_pBody->SetCollisionFilter(0, 0);
+            AttachPhysicsComponent(m_pBody, true);
+        }
+    }
+    m_combat.Init(env, anim, kHealth, kGryphonDefenseMask, kGryphonAttackMask);
+    SetTouchAttack(false);
+    SetEnemyFlags(kGryphonEnemyFlags);
+    InitPhysics();
+    if (facing < 0.0f) FaceLeft();
+}
+
+G::~ZovaVuvavaruvGryphon() = default;
+
+void ZovaVuvavaruvGryphon::StartEscort(uint32 index) {
+    m_escortIndex = index;
+    m_state.SetState(kState_Escort);
+}
+
+void ZovaVuvavaruvGryphon::StartFlee() { m_state.SetState(kState_Flee); }
+
+uint32 ZovaVuvavaruvGryphon::HitFlagsFor(int32 type, bool ignoreFlag) {
+    return IsBounceAttack(type) && !ignoreFlag ? kGryphonHitFlags : 0u;
+}
+
+uint32 ZovaVuvavaruvGryphon::GetHitFlags(const AttackData& attack) {
+    if (m_combat.IsDead()) return 0;
+    return HitFlagsFor(attack.GetType(), attack.HasFlags(kBounceIgnoreFlag));
+}
+
+void ZovaVuvavaruvGryphon::PlaceAt(const tbVector3& p) {
+    SetPosition(p);
+    if (m_pBody) m_pBody->SetPosition(p);
+}
+
+void ZovaVuvavaruvGryphon::Play(const char* name, int32 loops) {
+    if (m_pAnim) m_pAnim->PlaySequence(name, loops, 1.0f, false);
+}
+
+void ZovaVuvavaruvGryphon::Select(const char* name) {
+    if (m_pAnim) m_pAnim->SetSequenceByName(name);
+}
+
+void ZovaVuvavaruvGryphon::EnterEntry(f32 y) {
+    const tbVector3 camera = GetCameraPosition();
+    PlaceAt(tbVector3(camera.x - ApplyFacing(kEntryDistance), y, camera.z));
+    if (m_pBody) m_pBody->SetVelocityX(ApplyFacing(kFlySpeed));
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    Play("fly", -1);
+    PlaySound(kGryphonSound_Fly);
+    m_shotTimer = kFirstShot;
+    m_shotCount = 0;
+}
+
+void ZovaVuvavaruvGryphon::SpitFireball() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    tbVector3 at = GetPosition();
+    if (m_pAnim) at += m_pAnim->GetNodePosition("fireball_point");
+    auto* ball =
+        new (std::nothrow) GryphonProjectile(env, at, tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f), kFireballKind);
+    if (ball) env->AddActor(ball);
+}
+
+void ZovaVuvavaruvGryphon::OnEnterState() {
+    switch (GetState()) {
+        case kState_Pass:
+            FaceScreenCenter();
+            EnterEntry(GetPosition().y);
+            break;
+        case kState_Hidden:
+            if (m_pAnim) m_pAnim->SetVisible(false);
+            if (m_pBody) m_pBody->SetVelocityX(0.0f);
+            break;
+        case kState_Escort: {
+            m_combat.SetAttackEnabled(false);
+            m_combat.SetDefenseMask(0);
+            EnterEntry(GetCameraPosition().y - (2.0f * f32(m_escortIndex) + kEscortDrop));
+            if (m_escortIndex == 0 && m_pAnim) {
+                tbVector3 o = m_pAnim->GetOffset();
+                o.z = -0.4f;
+                m_pAnim->SetOffset(o);
+            }
+            break;
+        }
+        case kState_Flee:
+            if (m_pBody) m_pBody->SetVelocityY(kFleeRise);
+            break;
+        case kState_Killed: {
+            Play("mouthOpen", -1);
+            ExplodingDeath* death = StartExplodingDeath(kGryphonHurtFlash, 0.0f, 3, 3.0f, 2.0f, 5.0f, 1.0f);
+            if (death && (GetDeathFlags() & kDeath_BonusMoney)) death->EnableLootDrop();
+            PlaySound(g_sessionManager.IsJapanese() ? kGryphonSound_DeathJapanese : kGryphonSound_Death);
+            break;
+        }
+        default: break;
+    }
+}
+
+void ZovaVuvavaruvGryphon::UpdateState() {
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    switch (GetState()) {
+        case kState_Pass:
+            m_shotTimer -= dt;
+            if (m_shotTimer <= 0.0f && m_shotCount < kShotsPerPass) {
+                Select("flyShoot");
+                SpitFireball();
+                PlaySound(kGryphonSound_Spit);
+                ++m_shotCount;
+                m_shotTimer = kShotGap;
+            } else if (m_shotTimer <= kShootPose && m_shotCount < kShotsPerPass) {
+                Select("flyShoot");
+            } else if (m_shotTimer <= kFlyPose && m_pAnim && m_pAnim->IsPlaying("flyShoot")) {
+                Select("fly");
+            }
+            if (t >= kPassTime) m_state.SetState(kState_Hidden);
+            break;
+        case kState_Hidden:
+            if (m_bossDefeated) {
+                SetFlag(kFlag_DestroyPending);
+            } else if (t >= kHiddenTime) {
+                m_state.SetState(kState_Pass);
+            }
+            break;
+        case kState_Escort: break;
+        case kState_Flee:
+            if (m_pBody) {
+                const f32 p1 = m_state.GetProgress(0.7f, 0.0f), p2 = m_state.GetProgress(0.4f, 0.0f);
+                m_pBody->SetVelocityX(ApplyFacing(28.0f * (0.2f + 0.8f * p1)));
+                const f32 vy = m_pBody->GetLinearVelocity().y + (15.0f + 25.0f * p2) * dt;
+                m_pBody->SetVelocityY(std::min(vy, kFleeMaxRise));
+            }
+            break;
+        case kState_Killed:
+            if (GetHurtFlashTime() <= 0.0f) SetFlag(kFlag_DestroyPending);
+            break;
+        default: EnemyEntity::UpdateState(); break;
+    }
+}
