@@ -867,7 +867,7 @@ void ZovaVuvavaruvBoss::EnterDeathFall() {
         crown.x = ApplyFacing(crown.x);
         const f32 vx = GetCameraPosition().x < GetPosition().x ? -15.0f : 15.0f;
         auto* prop = new (std::nothrow) DoroDoduzuCrown(env, GetPosition() + crown + tbVector3(0.0f, kTile, 0.0f),
-                                                         tbVector3(vx, 28.0f, 0.0f), -1, false);
+                                                         tbVector3(vx, 28.0f, 0.0f), kVuvavaruvPalette, false);
         if (prop) {
             SetAnimDepth(prop->GetAnim(), -0.6f);
             env->AddActor(prop);
