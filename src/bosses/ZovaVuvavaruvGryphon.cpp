@@ -5,6 +5,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "combat/CombatFlags.h"
 #include "effects/ExplodingDeath.h"
 #include "enemies/GryphonProjectile.h"
 #include "framework/SessionManager.h"
@@ -23,7 +24,9 @@ constexpr uint16 kGryphonPalette = 22;
 constexpr uint32 kGryphonEnemyFlags = 0x401C;
 constexpr uint32 kGryphonDefenseMask = 2, kGryphonAttackMask = 1;
 constexpr uint32 kBounceIgnoreFlag = 0x400;
-constexpr uint32 kGryphonHitFlags = 6;
+// A bounce both pushes the hero back off the gryphon and hurts it: without the damage bit the
+// gryphon could never be brought down.
+constexpr uint32 kGryphonHitFlags = kHitFlag_Damage | kHitFlag_Protection | kHitFlag_Recoil;
 constexpr f32 kFirstShot = 0.05f, kShotGap = 0.4f;
 constexpr f32 kShootPose = 1.0f / 3.0f, kFlyPose = 5.0f / 6.0f;
 constexpr f32 kGryphonHurtFlash = 1.8f;

@@ -89,7 +89,7 @@ TEST(ZovaVuvavaruvTables, ArmourAndGryphonHitFlagsByBoxAndAttacker) {
         int32 type;
         bool ignoreFlag;
         uint32 flags;
-    } gryphon[] = {{4, false, 6}, {40, false, 6}, {4, true, 0}, {40, true, 0}, {1, false, 0}, {5, false, 0}};
+    } gryphon[] = {{4, false, 7}, {40, false, 7}, {4, true, 0}, {40, true, 0}, {1, false, 0}, {5, false, 0}};
     for (const auto& g : gryphon) {
         EXPECT_EQ(ZovaVuvavaruvGryphon::HitFlagsFor(g.type, g.ignoreFlag), g.flags) << g.type << g.ignoreFlag;
     }
