@@ -458,10 +458,10 @@ void ZovaVuvavaruvBoss::EnterFightStart() {
             camera->SetBoundsOverride(m_roomShape);
             camera->SetUseBoundsOverride(true);
         }
-        if (screen) screen->AddScreenWallsAt(4, 0.0f, 0.0f, 0.0f, 1);
+        if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, 0.0f, 0.0f, 1);
         m_doorOffset.y = kDoorDrop;
         ApplyDoorOffset();
-        if (screen) screen->AddScreenWallsAt(4, 1.0f, 0.0f, 0.0f, 1);
+        if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Left, 1.0f, 0.0f, 0.0f, 1);
         PlaySound(kSound_Bash);
     }
 }
@@ -819,7 +819,9 @@ void ZovaVuvavaruvBoss::ExitFight(int32 state) {
         case kState_Land:
             if (m_pAnim) m_pAnim->SetOffset(m_savedAnimOffset);
             break;
-        default: break;
+        default:
+            if (state <= kState_FirstOwn) EnemyEntity::OnExitState();
+            break;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
 #include "SampleBundleCache.h"
+#include "StatePath.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/ZovaVuvavaruvBoss.h"
@@ -141,7 +142,7 @@ protected:
             [&] {
                 m_kit.Frames(1);
                 const int32 now = Alive() ? boss->GetState() : -1;
-                if (m_path.empty() || m_path.back() != now) m_path.push_back(now);
+                StatePath::Note(m_path, now);
             },
             [&] { return Alive() && boss->GetState() == state; });
     }
@@ -243,7 +244,7 @@ TEST_F(ZovaVuvavaruvBossTest, AtExactlyFortyPercentTheRageLeapSummonsTheGryphonO
     const std::vector<int32> leap = {V::kState_Walk, V::kState_BigJump, V::kState_Hang, V::kState_SlamFall,
                                      V::kState_Land, V::kState_GryphonSummon};
     ASSERT_GE(m_path.size(), leap.size());
-    EXPECT_EQ(std::vector<int32>(m_path.end() - leap.size(), m_path.end()), leap);
+    EXPECT_EQ(std::vector<int32>(m_path.end() - leap.size(), m_path.end()), leap) << StatePath::Text(m_path);
     ASSERT_TRUE(RunUntil(boss, V::kState_Idle, 3.0f)) << ::testing::PrintToString(m_path);
     ZovaVuvavaruvGryphon* gryphon = boss->GetGryphon();
     ASSERT_NE(gryphon, nullptr);
@@ -255,7 +256,7 @@ TEST_F(ZovaVuvavaruvBossTest, AtExactlyFortyPercentTheRageLeapSummonsTheGryphonO
     gryphon->SetFlag(tbActor::kFlag_DestroyPending);
     for (int32 i = 0; i < FrameRun::FramesIn(6.0f); ++i) {
         m_kit.Frames(1);
-        if (m_path.empty() || m_path.back() != boss->GetState()) m_path.push_back(boss->GetState());
+        StatePath::Note(m_path, boss->GetState());
     }
     EXPECT_TRUE(gone.IsDeleted());
     EXPECT_EQ(boss->GetGryphon(), nullptr);

@@ -7,6 +7,7 @@
 
 #include "EnemyTestKit.h"
 #include "SampleGameTest.h"
+#include "StatePath.h"
 #include "app/tbGameFlow.h"
 #include "bosses/ZovaVuvavaruvBoss.h"
 #include "combat/CombatCore.h"
@@ -40,7 +41,7 @@ protected:
             }
             if (!watch.Get()) return false;
             const int32 now = boss->GetState();
-            if (m_path.empty() || m_path.back() != now) m_path.push_back(now);
+            StatePath::Note(m_path, now);
             if (now == state) return true;
         }
         return false;
