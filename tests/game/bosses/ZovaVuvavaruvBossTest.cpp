@@ -235,6 +235,27 @@ TEST_F(ZovaVuvavaruvBossTest, TheKnightsCarryTheArmourInAndTheKingIsDeletedClean
     EXPECT_TRUE(watch.IsDeleted());
 }
 
+TEST_F(ZovaVuvavaruvBossTest, AtTheRoundTableHeJumpsInWithTheDoorLeftOpenAndFlungHeLandsAsAGuest) {
+    V* boss = Make(1.0f);
+    // Staged as the round table stages its guests (the table's long death stands for the table).
+    boss->AddEnemyFlags(EnemyEntity::kEnemyFlag_LongDeath);
+    m_kit.AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    m_kit.Frames(2);
+    boss->GetStateComponent().SetState(V::kState_TableStart);
+    ASSERT_TRUE(RunUntil(boss, V::kState_Walk, 8.0f)) << StatePath::Text(m_path);
+    EXPECT_TRUE(StatePath::InOrder(m_path, {V::kState_TableJumpIn, V::kState_TableFall, V::kState_ArmourStand,
+                                            V::kState_Walk}))
+        << StatePath::Text(m_path);
+    EXPECT_FLOAT_EQ(boss->GetDoorOffset().y, 0.0f) << "the table has no door";
+
+    // Flung out, he falls to his standing pose and stays as a guest; the rush goes on.
+    m_path.clear();
+    boss->GetStateComponent().SetState(V::kState_TableFling);
+    ASSERT_TRUE(RunUntil(boss, V::kState_TableGuest, 6.0f)) << StatePath::Text(m_path);
+    EXPECT_TRUE(StatePath::InOrder(m_path, {V::kState_TableFlung, V::kState_TableFallToPose, V::kState_TableGuest}))
+        << StatePath::Text(m_path);
+}
+
 TEST_F(ZovaVuvavaruvBossTest, AtExactlyFortyPercentTheRageLeapSummonsTheGryphonOnce) {
     V* boss = Fighting();
     boss->GetCombat().SetHealth(boss->GetCombat().GetMaxHealth() * V::kRageFraction);
