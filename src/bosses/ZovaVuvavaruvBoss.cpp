@@ -50,21 +50,21 @@ constexpr BossEntity::DefTable kVuvavaruvDefs = {{V::kHealth, V::kCoopHealth, kV
 
 constexpr uint32 kVuvavaruvCategory = 16, kVuvavaruvMask = 0x82C5;
 constexpr uint32 kVuvavaruvEnemyFlags = 0xC01C;
-constexpr uint32 kArmourHitFlags = 70;
-constexpr uint32 kIgnoreArmourFlag = 0x400;
-constexpr int32 kSizeCheatFlagA = 191, kSizeCheatFlagB = 192, kDemoFlag = 233;
-constexpr uint64 kReplayProgressFlag = 0x80;
-constexpr f32 kGravity = -48.0f, kHeavyGravity = -96.0f;
-constexpr f32 kWallHitWait = 0.3f, kLongIdleWait = 1.25f, kIdleWait = 0.9f;
-constexpr f32 kEdgeMargin = 5.0f;
-constexpr f32 kCoverReach = 3.2f, kBashReach = 12.8f, kCentreReach = 9.6f;
-constexpr f32 kFastWalkFraction = 0.6f;
-constexpr uint32 kCurveLinear = 40, kCurveStaff = 16, kCurveJump = 5, kCurveRise = 1;
-constexpr f32 kTile = 1.6f;
+constexpr uint32 kVuvArmourHitFlags = 70;
+constexpr uint32 kVuvIgnoreArmourFlag = 0x400;
+constexpr int32 kVuvSizeCheatFlagA = 191, kVuvSizeCheatFlagB = 192, kVuvDemoFlag = 233;
+constexpr uint64 kVuvReplayProgressFlag = 0x80;
+constexpr f32 kVuvGravity = -48.0f, kVuvHeavyGravity = -96.0f;
+constexpr f32 kVuvWallHitWait = 0.3f, kVuvLongIdleWait = 1.25f, kVuvIdleWait = 0.9f;
+constexpr f32 kVuvEdgeMargin = 5.0f;
+constexpr f32 kVuvCoverReach = 3.2f, kVuvBashReach = 12.8f, kVuvCentreReach = 9.6f;
+constexpr f32 kVuvFastWalkFraction = 0.6f;
+constexpr uint32 kVuvCurveLinear = 40, kVuvCurveStaff = 16, kVuvCurveJump = 5, kVuvCurveRise = 1;
+constexpr f32 kVuvTile = 1.6f;
 const tbVector3 kVuvavaruvAnimOffset(0.0f, 0.0f, 2.0f);
 const tbVector3 kVuvavaruvFallbackHalf(1.2f, 2.0f, 0.0f);
 
-bool IsBounce(int32 type) { return type == 4 || type == 40; }
+bool IsVuvBounce(int32 type) { return type == 4 || type == 40; }
 
 }  // namespace
 
@@ -92,7 +92,7 @@ bool ZovaVuvavaruvBoss::IsRageDue(f32 healthFraction, bool gryphonSummoned) {
 
 uint32 ZovaVuvavaruvBoss::ArmourHitFlags(uint8 slot, int32 attackerKey, bool ignoreFlag, uint32 enemyFlags) {
     if (slot == 0) return enemyFlags;
-    return (attackerKey == kJousterTypeKey || ignoreFlag) ? 0u : kArmourHitFlags;
+    return (attackerKey == kJousterTypeKey || ignoreFlag) ? 0u : kVuvArmourHitFlags;
 }
 
 // --- Construction --------------------------------------------------------------------------------
@@ -112,7 +112,7 @@ ZovaVuvavaruvBoss::ZovaVuvavaruvBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const
     tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
     m_throneLayer = layers ? layers->GetLayerIndex("THRONE") : -1;
     if (m_throneLayer >= 1) {
-        const bool sizeCheat = g_sessionManager.IsFlagSet(kSizeCheatFlagA) || g_sessionManager.IsFlagSet(kSizeCheatFlagB);
+        const bool sizeCheat = g_sessionManager.IsFlagSet(kVuvSizeCheatFlagA) || g_sessionManager.IsFlagSet(kVuvSizeCheatFlagB);
         SetAnimLayerValue(sizeCheat ? 0.0f : layers->GetLayerBatchValue(m_throneLayer));
     } else if (layers) {
         static bool s_told = false;
@@ -145,7 +145,7 @@ ZovaVuvavaruvBoss::ZovaVuvavaruvBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const
             bounds = tbShape(position, 16.0f, 9.0f, 1.0f);
         }
         m_arenaAnim = LevelObjectUtil::AddSprite(this, eating ? eating : "enemies/doroDoduzuEating.anb",
-                                                 tbVector3(0.0f, bounds.GetMin().y + kTile - position.y, 7.0f));
+                                                 tbVector3(0.0f, bounds.GetMin().y + kVuvTile - position.y, 7.0f));
         m_pAltAnim = m_arenaAnim;
     }
 
@@ -271,12 +271,12 @@ uint32 ZovaVuvavaruvBoss::GetHitFlags(const AttackData& attack) {
     if (m_dead) return 0;
     const uint8 slot = m_combat.GetLastHitSlot();
     const tbActor* attacker = attack.GetAttacker();
-    return ArmourHitFlags(slot, attacker ? attacker->GetTypeKey() : -1, attack.HasFlags(kIgnoreArmourFlag),
+    return ArmourHitFlags(slot, attacker ? attacker->GetTypeKey() : -1, attack.HasFlags(kVuvIgnoreArmourFlag),
                           slot == 0 ? EnemyEntity::GetHitFlags(attack) : 0u);
 }
 
 void ZovaVuvavaruvBoss::OnDamaged(const AttackData& attack) {
-    if (IsBounce(attack.GetType())) {
+    if (IsVuvBounce(attack.GetType())) {
         ++m_stompHits;
         m_stompWindow = kStompWindow;
     }
@@ -284,7 +284,7 @@ void ZovaVuvavaruvBoss::OnDamaged(const AttackData& attack) {
 }
 
 void ZovaVuvavaruvBoss::OnInvulnerabilityHit(const AttackData& attack) {
-    if (IsBounce(attack.GetType())) {
+    if (IsVuvBounce(attack.GetType())) {
         ++m_stompHits;
         m_stompWindow = kStompWindow;
     }
@@ -320,7 +320,7 @@ void ZovaVuvavaruvBoss::ChooseNextMove(int32 kind) {
         }
         return;
     }
-    if (kind == 2 && std::fabs(GetVectorFromTarget().x) >= kBashReach) {
+    if (kind == 2 && std::fabs(GetVectorFromTarget().x) >= kVuvBashReach) {
         m_state.SetState(kState_BashWindUp);
         return;
     }
@@ -366,11 +366,11 @@ void ZovaVuvavaruvBoss::ThrowMaces() {
     for (int32 i = 0; i < kMaceCount; ++i) {
         Projectile* mace = GetMace(i);
         if (!mace) continue;
-        tbVector3 at = from + tbVector3(-kTile * f32(i), 1.8f * f32(i), 0.0f);
-        if (at.x < m_roomShape.GetMin().x + kTile) {
-            at.x += kTile;
-        } else if (at.x > m_roomShape.GetMax().x - kTile) {
-            at.x -= kTile;
+        tbVector3 at = from + tbVector3(-kVuvTile * f32(i), 1.8f * f32(i), 0.0f);
+        if (at.x < m_roomShape.GetMin().x + kVuvTile) {
+            at.x += kVuvTile;
+        } else if (at.x > m_roomShape.GetMax().x - kVuvTile) {
+            at.x -= kVuvTile;
         }
         mace->SetPosition(at);
         if (tbPhysicsComponentBox2D* body = mace->GetPhysics()) {
@@ -436,7 +436,7 @@ void ZovaVuvavaruvBoss::EnterFightStart() {
     BossRetry::MarkFightStarted(GetSpawnPoint());
     m_throneFadeTween.m_begin = 0.0f;
     m_throneFadeTween.m_change = 1.0f;
-    m_throneFadeTween.Start(kCurveLinear, 0.5f);
+    m_throneFadeTween.Start(kVuvCurveLinear, 0.5f);
     PlayerUtil::SetInputEnabledAllActive(true);
     m_lastMove = kState_Walk;
     m_state.SetState(kState_Walk);
@@ -473,11 +473,11 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
     switch (state) {
         case kState_Idle:
             Play("idle", -1);
-            SetGravity(kGravity);
+            SetGravity(kVuvGravity);
             SetAttack(kTouchAttack);
             break;
         case kState_BashWindUp:
-            FaceTarget(kCoverReach);
+            FaceTarget(kVuvCoverReach);
             Play("shoulderBashIntro", -1);
             break;
         case kState_ShoulderBash:
@@ -487,7 +487,7 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
         case kState_WallHit:
             Shake(11.0f, 0.6333f);
             PlaySound(kSound_Impact);
-            SetGravity(kHeavyGravity);
+            SetGravity(kVuvHeavyGravity);
             break;
         case kState_CoverHead:
             Play("coverHead", -1);
@@ -502,10 +502,10 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
             Play("staffAttack", 1, 1.0f, true);
             m_moveTween.m_begin = 0.0f;
             m_moveTween.m_change = 1.0f;
-            m_moveTween.Start(kCurveStaff, 0.3f);
+            m_moveTween.Start(kVuvCurveStaff, 0.3f);
             SetAttack(kStaffAttack);
             m_staffCooldown = kStaffCooldown;
-            SetGravity(kHeavyGravity);
+            SetGravity(kVuvHeavyGravity);
             PlaySound(kSound_Staff);
             break;
         case kState_Rage:
@@ -522,7 +522,7 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
             m_jumpCount = 0;
             break;
         case kState_Walk: {
-            Play("walk", -1, healthFraction <= kFastWalkFraction ? 1.75f : 1.0f);
+            Play("walk", -1, healthFraction <= kVuvFastWalkFraction ? 1.75f : 1.0f);
             const int32 from = m_state.GetPreviousState();
             if (from != kState_CoverHead && from != kState_MaceThrow) {
                 ++m_walkCount;
@@ -535,29 +535,29 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
         case kState_Jump:
         case kState_BigJump: {
             ++m_jumpCount;
-            if (std::fabs(GetPosition().x - GetCameraPosition().x) >= kCentreReach) FaceScreenCenter();
+            if (std::fabs(GetPosition().x - GetCameraPosition().x) >= kVuvCentreReach) FaceScreenCenter();
             Play("jumpRise", -1);
             SetVelocityX(ApplyFacing(state == kState_Jump ? 13.0f : 16.0f));
             PlaySound(kSound_Jump);
             SetVelocityY(38.0f);
-            SetGravity(kHeavyGravity);
+            SetGravity(kVuvHeavyGravity);
             if (state == kState_Jump) break;
             m_moveTween.m_begin = 0.0f;
             m_moveTween.m_change = 1.0f;
-            m_moveTween.Start(kCurveJump, 1.0f);
+            m_moveTween.Start(kVuvCurveJump, 1.0f);
             m_riseTween.m_begin = 0.0f;
             m_riseTween.m_change = 1.0f;
-            m_riseTween.Start(kCurveRise, 0.5f);
+            m_riseTween.Start(kVuvCurveRise, 0.5f);
             m_jumpStart = GetPosition();
-            m_jumpTarget = GetPosition() + tbVector3(ApplyFacing(7.0f * kTile), 8.0f, 0.0f);
+            m_jumpTarget = GetPosition() + tbVector3(ApplyFacing(7.0f * kVuvTile), 8.0f, 0.0f);
             if (m_rage) {
                 m_combat.SetAttackMask(0);
                 const f32 cameraX = GetCameraPosition().x;
                 if (GetTargetPosition().x <= cameraX) {
-                    m_jumpTarget.x = cameraX + kBashReach;
+                    m_jumpTarget.x = cameraX + kVuvBashReach;
                     FaceLeft();
                 } else {
-                    m_jumpTarget.x = cameraX - kBashReach;
+                    m_jumpTarget.x = cameraX - kVuvBashReach;
                     FaceRight();
                 }
             }
@@ -569,7 +569,7 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
                 break;
             }
             Play("jumpFall", -1);
-            SetGravity(kGravity);
+            SetGravity(kVuvGravity);
             break;
         case kState_Hang:
             SetVelocity(tbVector3());
@@ -578,12 +578,12 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
             break;
         case kState_SlamFall:
             SetVelocityY(m_rage ? -40.0f : -35.0f);
-            SetGravity(kGravity);
+            SetGravity(kVuvGravity);
             Play("jumpSlam", -1);
             break;
         case kState_Land:
             SetVelocityX(0.0f);
-            SetGravity(kGravity);
+            SetGravity(kVuvGravity);
             Play(m_state.GetPreviousState() == kState_SlamFall ? "slam" : "jumpLand", 1);
             PlaySound(kSound_Land);
             PlaySound(kSound_Impact);
@@ -617,15 +617,15 @@ void ZovaVuvavaruvBoss::UpdateFight(int32 state) {
     switch (state) {
         case kState_Idle: {
             FaceTarget(0.0f);
-            const f32 cameraX = GetCameraPosition().x, reach = ViewHalfWidth() - kEdgeMargin;
+            const f32 cameraX = GetCameraPosition().x, reach = ViewHalfWidth() - kVuvEdgeMargin;
             if (GetPosition().x <= cameraX - reach) {
                 FaceRight();
             } else if (GetPosition().x >= cameraX + reach) {
                 FaceLeft();
             }
-            const f32 wait = m_state.GetPreviousState() == kState_WallHit ? kWallHitWait
-                             : m_longIdle                                 ? kLongIdleWait
-                                                                          : kIdleWait;
+            const f32 wait = m_state.GetPreviousState() == kState_WallHit ? kVuvWallHitWait
+                             : m_longIdle                                 ? kVuvLongIdleWait
+                                                                          : kVuvIdleWait;
             if (TryCoverHead()) break;
             if (t > wait) {
                 m_longIdle = false;
@@ -662,7 +662,7 @@ void ZovaVuvavaruvBoss::UpdateFight(int32 state) {
         case kState_CoverHead:
             if (AnimEnded()) Play("coverHead", -1);
             if (t < 1.0f) break;
-            if (std::fabs(GetVectorFromTarget().x) >= kCoverReach) {
+            if (std::fabs(GetVectorFromTarget().x) >= kVuvCoverReach) {
                 if (IsRageDue(healthFraction, m_gryphonSummoned)) {
                     m_state.SetState(kState_Rage);
                 } else if (CanStaffAttack()) {
@@ -725,7 +725,7 @@ void ZovaVuvavaruvBoss::UpdateFight(int32 state) {
             break;
         case kState_Walk: {
             m_walkTime += dt;
-            if (FrameHasBool("motion")) AddMovementX(ApplyFacing(healthFraction <= kFastWalkFraction ? 10.0f : 6.0f));
+            if (FrameHasBool("motion")) AddMovementX(ApplyFacing(healthFraction <= kVuvFastWalkFraction ? 10.0f : 6.0f));
             bool threw = false;
             if (frameChanged && FrameHasBool("impact")) {
                 Shake(3.0f, 1.0f / 6.0f);
@@ -766,7 +766,7 @@ void ZovaVuvavaruvBoss::UpdateFight(int32 state) {
             } else if (Playing("jumpLandFace")) {
                 m_state.SetState(m_jumpCount + 1 >= 3 ? kState_BigJump : kState_Jump);
             } else {
-                if (std::fabs(GetPosition().x - GetCameraPosition().x) >= kCentreReach) FaceScreenCenter();
+                if (std::fabs(GetPosition().x - GetCameraPosition().x) >= kVuvCentreReach) FaceScreenCenter();
                 Play("jumpLandFace", 1);
             }
             break;
@@ -810,9 +810,9 @@ void ZovaVuvavaruvBoss::ExitFight(int32 state) {
         case kState_Rage: SetVelocity(tbVector3()); break;
         case kState_CoverHead:
         case kState_MaceThrow:
-        case kState_GryphonSummon: SetGravity(kGravity); break;
+        case kState_GryphonSummon: SetGravity(kVuvGravity); break;
         case kState_Staff:
-            SetGravity(kGravity);
+            SetGravity(kVuvGravity);
             SetAttack(kTouchAttack);
             break;
         case kState_JumpWindUp:
@@ -861,14 +861,14 @@ void ZovaVuvavaruvBoss::EnterDeathFall() {
     tbEnv* env = GetEnv();
     const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
     if (env) DebrisEffect::SpawnArmorPieces(env, GetPosition(), facing);
-    SetGravity(kGravity);
+    SetGravity(kVuvGravity);
     SetVelocityY(20.0f);
     PlaceAt(GetPosition() + tbVector3(0.0f, 3.2f, 0.0f));
     if (env) {
         tbVector3 crown = m_pAnim ? m_pAnim->GetNodePosition("crown") : tbVector3();
         crown.x = ApplyFacing(crown.x);
         const f32 vx = GetCameraPosition().x < GetPosition().x ? -15.0f : 15.0f;
-        auto* prop = new (std::nothrow) DoroDoduzuCrown(env, GetPosition() + crown + tbVector3(0.0f, kTile, 0.0f),
+        auto* prop = new (std::nothrow) DoroDoduzuCrown(env, GetPosition() + crown + tbVector3(0.0f, kVuvTile, 0.0f),
                                                          tbVector3(vx, 28.0f, 0.0f), kVuvavaruvPalette, false);
         if (prop) {
             SetAnimDepth(prop->GetAnim(), -0.6f);
@@ -883,6 +883,6 @@ void ZovaVuvavaruvBoss::UpdateAfterDeath() {
     if (m_state.GetTimeInState() <= 9.0f || (m_celebrating && !PlayerUtil::AllCelebrationsDone(0.0f))) return;
     gkEnv* screen = GetScreen();
     m_state.SetState(AfterDeathState(screen && screen->IsModeChallenge(),
-                                     (g_saveSlot.uProgressFlags & kReplayProgressFlag) != 0, InRoundTable(),
-                                     g_sessionManager.IsFlagSet(kDemoFlag)));
+                                     (g_saveSlot.uProgressFlags & kVuvReplayProgressFlag) != 0, InRoundTable(),
+                                     g_sessionManager.IsFlagSet(kVuvDemoFlag)));
 }

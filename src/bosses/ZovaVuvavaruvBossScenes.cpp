@@ -27,25 +27,25 @@ using namespace ZovaVuvavaruvBossSounds;
 
 namespace {
 
-constexpr f32 kSceneGravity = -48.0f, kSceneHeavyGravity = -96.0f;
-constexpr uint32 kSceneCurveLinear = 40, kSceneCurveWalk = 16;
-constexpr f32 kSceneDoorSpeed = 20.0f;
-constexpr f32 kPieceHandDepth = 0.4f;
-constexpr f32 kPoofDepth = -1.5f;
-constexpr int32 kPoofEffect = 3;
-constexpr f32 kMountPass = 1.4f, kMountReach = -6.6f;
-constexpr int32 kScriptedJumpButton = 6;
-constexpr int32 kPlayerRideState = 73;
+constexpr f32 kVuvSceneGravity = -48.0f, kVuvSceneHeavyGravity = -96.0f;
+constexpr uint32 kVuvSceneCurveLinear = 40, kVuvSceneCurveWalk = 16;
+constexpr f32 kVuvSceneDoorSpeed = 20.0f;
+constexpr f32 kVuvPieceHandDepth = 0.4f;
+constexpr f32 kVuvPoofDepth = -1.5f;
+constexpr int32 kVuvPoofEffect = 3;
+constexpr f32 kVuvMountPass = 1.4f, kVuvMountReach = -6.6f;
+constexpr int32 kVuvScriptedJumpButton = 6;
+constexpr int32 kVuvPlayerRideState = 73;
 
 /// One piece of the summon as it is set out: its sequence and frame, mirrored or not, its x
 /// start and end from the king, its depth and the seconds of its walk in.
-struct PieceRow {
+struct VuvPieceRow {
     const char* sequence;
     int32 frame;
     bool mirrored, knight;
     f32 startX, endX, z, seconds;
 };
-constexpr PieceRow kPieceRows[V::kPieceCount] = {
+constexpr VuvPieceRow kVuvPieceRows[V::kPieceCount] = {
     {"piecesCarry", 4, true, false, 0.0f, 0.0f, 0.5f, 1.0f},
     {"piecesCarry", 2, false, false, -20.8f, -4.0f, 5.6f, 1.2f},
     {"piecesCarry", 0, true, false, 20.8f, 4.0f, 5.6f, 1.2f},
@@ -75,7 +75,7 @@ void ZovaVuvavaruvBoss::MakePieces() {
     const tbVector3 at = GetPosition();
     const f32 cameraY = GetCameraPosition().y;
     for (int32 i = 0; i < kPieceCount; ++i) {
-        const PieceRow& row = kPieceRows[i];
+        const VuvPieceRow& row = kVuvPieceRows[i];
         ArmorPiece& piece = m_armorPieces[i];
         if (i == 0) {
             piece.start = tbVector3(at.x, cameraY + 19.2f, row.z);
@@ -86,7 +86,7 @@ void ZovaVuvavaruvBoss::MakePieces() {
         }
         piece.tween.m_begin = 0.0f;
         piece.tween.m_change = 1.0f;
-        piece.tween.Start(kSceneCurveLinear, row.seconds);
+        piece.tween.Start(kVuvSceneCurveLinear, row.seconds);
         piece.anim = LevelObjectUtil::AddSprite(this, kPiecesBundle, tbVector3());
         if (piece.anim) {
             piece.anim->SetFollowTarget(nullptr, 0);
@@ -104,7 +104,7 @@ void ZovaVuvavaruvBoss::MakePieces() {
             piece.hand = LevelObjectUtil::AddSprite(this, kPiecesBundle, tbVector3());
             if (piece.hand) {
                 piece.hand->SetFollowTarget(nullptr, 0);
-                piece.hand->SetPosition(piece.start - tbVector3(0.0f, 0.0f, kPieceHandDepth));
+                piece.hand->SetPosition(piece.start - tbVector3(0.0f, 0.0f, kVuvPieceHandDepth));
                 piece.hand->PlaySequence("hand", -1, 1.0f, true);
                 VuvavaruvMirror(piece.hand, row.mirrored);
             }
@@ -121,7 +121,7 @@ void ZovaVuvavaruvBoss::UpdatePieces(int32 first, int32 last) {
         const f32 v = piece.tween.m_value;
         const tbVector3 p = piece.start + (piece.end - piece.start) * v;
         if (piece.anim) piece.anim->SetPosition(p);
-        if (piece.hand) piece.hand->SetPosition(p - tbVector3(0.0f, 0.0f, kPieceHandDepth));
+        if (piece.hand) piece.hand->SetPosition(p - tbVector3(0.0f, 0.0f, kVuvPieceHandDepth));
     }
 }
 
@@ -139,7 +139,7 @@ void ZovaVuvavaruvBoss::WalkPieceOut(int32 i, f32 seconds) {
     const tbVector3 start = piece.start;
     piece.start = piece.end;
     piece.end = start;
-    piece.tween.Start(kSceneCurveWalk, seconds);
+    piece.tween.Start(kVuvSceneCurveWalk, seconds);
     if (piece.hand) piece.hand->SetVisible(false);
     if (piece.anim) {
         piece.anim->PlaySequence("ironRuzezeWalk", -1, 1.0f, false);
@@ -154,9 +154,9 @@ void ZovaVuvavaruvBoss::SpawnPoofs(int32 state) {
     if (!env || !m_armorPieces) return;
     const tbVector3 centre = m_armorPieces[0].end;
     auto poof = [&](f32 x, f32 y, f32 maxDelay) {
-        auto* effect = new (std::nothrow) AnimEffect(env, centre + tbVector3(x, y, 0.0f), kPoofEffect, false);
+        auto* effect = new (std::nothrow) AnimEffect(env, centre + tbVector3(x, y, 0.0f), kVuvPoofEffect, false);
         if (!effect) return;
-        effect->SetDepth(kPoofDepth);
+        effect->SetDepth(kVuvPoofDepth);
         effect->SetDelay(VuvavaruvUnit() * maxDelay);
         env->AddActor(effect);
     };
@@ -216,7 +216,7 @@ void ZovaVuvavaruvBoss::EnterScene(int32 state) {
             Play("jumpDownCrown", 1);
             SetVelocity(tbVector3(5.5f, 22.0f, 0.0f));
             PlaySound(kSound_Jump);
-            SetGravity(kSceneGravity);
+            SetGravity(kVuvSceneGravity);
             break;
         case kState_FirstWave:
             if (m_armorPieces) {
@@ -230,7 +230,7 @@ void ZovaVuvavaruvBoss::EnterScene(int32 state) {
         case kState_SecondWave:
             m_moveTween.m_begin = 0.0f;
             m_moveTween.m_change = 1.0f;
-            m_moveTween.Start(kSceneCurveLinear, 0.4f);
+            m_moveTween.Start(kVuvSceneCurveLinear, 0.4f);
             PlaySound(kSound_KnightsAway);
             if (m_armorPieces) {
                 for (int32 i = 1; i <= 2; ++i) {
@@ -240,7 +240,7 @@ void ZovaVuvavaruvBoss::EnterScene(int32 state) {
                         piece.anim->SetVisible(true);
                         piece.anim->SetPosition(piece.start);
                     }
-                    piece.tween.Start(kSceneCurveLinear, 0.8f);
+                    piece.tween.Start(kVuvSceneCurveLinear, 0.8f);
                 }
             }
             break;
@@ -260,7 +260,7 @@ void ZovaVuvavaruvBoss::EnterScene(int32 state) {
             break;
         case kState_Drop:
             Play("jumpFall", -1);
-            SetGravity(kSceneGravity);
+            SetGravity(kVuvSceneGravity);
             break;
         case kState_TableStart: m_state.SetState(kState_TableJumpIn); break;
         case kState_TableJumpIn: {
@@ -278,12 +278,12 @@ void ZovaVuvavaruvBoss::EnterScene(int32 state) {
                 SetVelocityY(30.0f);
                 SetVelocityX(ApplyFacing(21.0f));
             }
-            SetGravity(kSceneHeavyGravity);
+            SetGravity(kVuvSceneHeavyGravity);
             break;
         }
         case kState_TableFall:
             Play("jumpFall", -1);
-            SetGravity(kSceneHeavyGravity);
+            SetGravity(kVuvSceneHeavyGravity);
             break;
         case kState_TableFling: m_state.SetState(kState_TableFlung); break;
         case kState_TableFlung:
@@ -291,9 +291,9 @@ void ZovaVuvavaruvBoss::EnterScene(int32 state) {
             if (m_arenaAnim) m_arenaAnim->PlaySequence("flung", -1, 1.0f, false);
             PlaySound(kSound_Jump);
             SetVelocity(tbVector3(-8.7f, 38.0f, 0.0f));
-            SetGravity(kSceneHeavyGravity);
+            SetGravity(kVuvSceneHeavyGravity);
             break;
-        case kState_TableFallToPose: SetGravity(kSceneHeavyGravity); break;
+        case kState_TableFallToPose: SetGravity(kVuvSceneHeavyGravity); break;
         case kState_TableGuest: {
             if (m_arenaAnim) {
                 m_arenaAnim->PlaySequence("idleStanding", -1, 1.0f, false);
@@ -365,9 +365,9 @@ void ZovaVuvavaruvBoss::UpdateScene(int32 state) {
                 Play("jumpDownCrown", -1);
                 FaceRight();
                 const tbVector3 from = GetPosition();
-                SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(from, from - tbVector3(6.4f, 6.4f, 6.4f), kSceneGravity,
+                SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(from, from - tbVector3(6.4f, 6.4f, 6.4f), kVuvSceneGravity,
                                                                   14.0f, false));
-                SetGravity(kSceneGravity);
+                SetGravity(kVuvSceneGravity);
                 PlaySound(kSound_Jump);
             } else if (t > 0.4f && GetVelocity().y <= 0.0f && IsOnGround() && !Playing("stand") &&
                        !Playing("armorSummon")) {
@@ -465,7 +465,7 @@ void ZovaVuvavaruvBoss::UpdateScene(int32 state) {
             if (AnimEnded()) Play("idle", -1);
             if (!InRoundTable()) {
                 if (m_doorOffset.y > kDoorDrop) {
-                    m_doorOffset.y -= kSceneDoorSpeed * dt;
+                    m_doorOffset.y -= kVuvSceneDoorSpeed * dt;
                     if (m_doorOffset.y <= kDoorDrop) {
                         m_doorOffset.y = kDoorDrop;
                         if (m_sound) m_sound->Stop(kSound_DoorSlide, true);
@@ -561,11 +561,11 @@ void ZovaVuvavaruvBoss::UpdateEscape() {
                     }
                 }
                 FaceRight();
-            } else if (dx > kMountPass) {
+            } else if (dx > kVuvMountPass) {
                 m_zovaMounted = true;
                 gryphon->StartFlee();
                 PlaySound(kSound_Mount, 0.6f);
-            } else if (dx > kMountReach) {
+            } else if (dx > kVuvMountReach) {
                 Play("jump", -1);
                 SetVelocityY(23.0f);
                 FaceRight();
@@ -577,7 +577,7 @@ void ZovaVuvavaruvBoss::UpdateEscape() {
         if (!actor) continue;
         const f32 dx = gryphon->GetPosition().x - actor->GetPosition().x;
         if (m_playerMounted) {
-            player->RequestPlayerState(kPlayerRideState);
+            player->RequestPlayerState(kVuvPlayerRideState);
             player->SetPosition(seat - tbVector3(0.0f, 0.2f, 0.0f), false);
             player->PlayAnim("gryphonSit", -1, 0.0f, 0);
             actor->FaceRight();
@@ -587,13 +587,13 @@ void ZovaVuvavaruvBoss::UpdateEscape() {
                 SetAnimDepth(anim, -0.55f);
             }
             if (tbPhysicsComponentBox2D* body = player->GetBody()) body->SetCollisionFilter(0, 0);
-        } else if (dx > kMountPass) {
+        } else if (dx > kVuvMountPass) {
             m_playerMounted = true;
             gryphon->StartFlee();
-            player->SetScriptedInput(kScriptedJumpButton, false);
+            player->SetScriptedInput(kVuvScriptedJumpButton, false);
             PlaySound(kSound_Mount, 0.6f);
-        } else if (dx > kMountReach) {
-            player->SetScriptedInput(kScriptedJumpButton, true);
+        } else if (dx > kVuvMountReach) {
+            player->SetScriptedInput(kVuvScriptedJumpButton, true);
             actor->FaceRight();
         }
     }

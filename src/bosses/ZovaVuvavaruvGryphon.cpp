@@ -18,24 +18,24 @@ using G = ZovaVuvavaruvGryphon;
 
 namespace {
 
-constexpr int32 kGryphonSound_Fly = 817, kGryphonSound_Spit = 197;
-constexpr int32 kGryphonSound_Death = 224, kGryphonSound_DeathJapanese = 141;
-constexpr uint16 kGryphonPalette = 22;
-constexpr uint32 kGryphonEnemyFlags = 0x401C;
-constexpr uint32 kGryphonDefenseMask = 2, kGryphonAttackMask = 1;
-constexpr uint32 kBounceIgnoreFlag = 0x400;
+constexpr int32 kVuvGryphonSound_Fly = 817, kVuvGryphonSound_Spit = 197;
+constexpr int32 kVuvGryphonSound_Death = 224, kVuvGryphonSound_DeathJapanese = 141;
+constexpr uint16 kVuvGryphonPalette = 22;
+constexpr uint32 kVuvGryphonEnemyFlags = 0x401C;
+constexpr uint32 kVuvGryphonDefenseMask = 2, kVuvGryphonAttackMask = 1;
+constexpr uint32 kVuvGryphonBounceIgnoreFlag = 0x400;
 // A bounce both pushes the hero back off the gryphon and hurts it: without the damage bit the
 // gryphon could never be brought down.
-constexpr uint32 kGryphonHitFlags = kHitFlag_Damage | kHitFlag_Protection | kHitFlag_Recoil;
-constexpr f32 kFirstShot = 0.05f, kShotGap = 0.4f;
-constexpr f32 kShootPose = 1.0f / 3.0f, kFlyPose = 5.0f / 6.0f;
-constexpr f32 kGryphonHurtFlash = 1.8f;
-constexpr f32 kFleeRise = -12.0f, kFleeMaxRise = 9.0f;
-const tbVector3 kGryphonSpriteOffset(0.0f, -0.8f, -0.5f);
-const tbVector3 kGryphonBodyHalf(0.8f, 0.8f, 0.0f);
-const tbVector3 kGryphonStartRaise(0.0f, 4.0f, 0.0f);
+constexpr uint32 kVuvGryphonHitFlags = kHitFlag_Damage | kHitFlag_Protection | kHitFlag_Recoil;
+constexpr f32 kVuvGryphonFirstShot = 0.05f, kVuvGryphonShotGap = 0.4f;
+constexpr f32 kVuvGryphonShootPose = 1.0f / 3.0f, kVuvGryphonFlyPose = 5.0f / 6.0f;
+constexpr f32 kVuvGryphonHurtFlash = 1.8f;
+constexpr f32 kVuvGryphonFleeRise = -12.0f, kVuvGryphonFleeMaxRise = 9.0f;
+const tbVector3 kVuvGryphonSpriteOffset(0.0f, -0.8f, -0.5f);
+const tbVector3 kVuvGryphonBodyHalf(0.8f, 0.8f, 0.0f);
+const tbVector3 kVuvGryphonStartRaise(0.0f, 4.0f, 0.0f);
 
-bool IsBounceAttack(int32 type) { return type == 4 || type == 40; }
+bool IsVuvGryphonBounce(int32 type) { return type == 4 || type == 40; }
 
 }  // namespace
 
@@ -43,14 +43,14 @@ G::ZovaVuvavaruvGryphon(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& p
     : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
     m_state.SetState(kState_Pass);
-    const tbVector3 start = GetCameraPosition() + kGryphonStartRaise;
+    const tbVector3 start = GetCameraPosition() + kVuvGryphonStartRaise;
     SetPosition(start);
     SetCullMode(kCull_OnAreaChange);
-    SetPalette(kGryphonPalette);
+    SetPalette(kVuvGryphonPalette);
 
-    tbAnimComponent* anim = MakeSprite(kBundle, kGryphonSpriteOffset);
+    tbAnimComponent* anim = MakeSprite(kBundle, kVuvGryphonSpriteOffset);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(start, kGryphonBodyHalf, world, this, 0.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(start, kVuvGryphonBodyHalf, world, this, 0.0f, 0, 0, false);
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetGravityScale(0.0f);
@@ -58,9 +58,9 @@ G::ZovaVuvavaruvGryphon(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& p
             AttachPhysicsComponent(m_pBody, true);
         }
     }
-    m_combat.Init(env, anim, kHealth, kGryphonDefenseMask, kGryphonAttackMask);
+    m_combat.Init(env, anim, kHealth, kVuvGryphonDefenseMask, kVuvGryphonAttackMask);
     SetTouchAttack(false);
-    SetEnemyFlags(kGryphonEnemyFlags);
+    SetEnemyFlags(kVuvGryphonEnemyFlags);
     InitPhysics();
     if (facing < 0.0f) FaceLeft();
 }
@@ -75,12 +75,12 @@ void ZovaVuvavaruvGryphon::StartEscort(uint32 index) {
 void ZovaVuvavaruvGryphon::StartFlee() { m_state.SetState(kState_Flee); }
 
 uint32 ZovaVuvavaruvGryphon::HitFlagsFor(int32 type, bool ignoreFlag) {
-    return IsBounceAttack(type) && !ignoreFlag ? kGryphonHitFlags : 0u;
+    return IsVuvGryphonBounce(type) && !ignoreFlag ? kVuvGryphonHitFlags : 0u;
 }
 
 uint32 ZovaVuvavaruvGryphon::GetHitFlags(const AttackData& attack) {
     if (m_combat.IsDead()) return 0;
-    return HitFlagsFor(attack.GetType(), attack.HasFlags(kBounceIgnoreFlag));
+    return HitFlagsFor(attack.GetType(), attack.HasFlags(kVuvGryphonBounceIgnoreFlag));
 }
 
 void ZovaVuvavaruvGryphon::PlaceAt(const tbVector3& p) {
@@ -102,8 +102,8 @@ void ZovaVuvavaruvGryphon::EnterEntry(f32 y) {
     if (m_pBody) m_pBody->SetVelocityX(ApplyFacing(kFlySpeed));
     if (m_pAnim) m_pAnim->SetVisible(true);
     Play("fly", -1);
-    PlaySound(kGryphonSound_Fly);
-    m_shotTimer = kFirstShot;
+    PlaySound(kVuvGryphonSound_Fly);
+    m_shotTimer = kVuvGryphonFirstShot;
     m_shotCount = 0;
 }
 
@@ -139,13 +139,13 @@ void ZovaVuvavaruvGryphon::OnEnterState() {
             break;
         }
         case kState_Flee:
-            if (m_pBody) m_pBody->SetVelocityY(kFleeRise);
+            if (m_pBody) m_pBody->SetVelocityY(kVuvGryphonFleeRise);
             break;
         case kState_Killed: {
             Play("mouthOpen", -1);
-            ExplodingDeath* death = StartExplodingDeath(kGryphonHurtFlash, 0.0f, 3, 3.0f, 2.0f, 5.0f, 1.0f);
+            ExplodingDeath* death = StartExplodingDeath(kVuvGryphonHurtFlash, 0.0f, 3, 3.0f, 2.0f, 5.0f, 1.0f);
             if (death && (GetDeathFlags() & kDeath_BonusMoney)) death->EnableLootDrop();
-            PlaySound(g_sessionManager.IsJapanese() ? kGryphonSound_DeathJapanese : kGryphonSound_Death);
+            PlaySound(g_sessionManager.IsJapanese() ? kVuvGryphonSound_DeathJapanese : kVuvGryphonSound_Death);
             break;
         }
         default: break;
@@ -161,12 +161,12 @@ void ZovaVuvavaruvGryphon::UpdateState() {
             if (m_shotTimer <= 0.0f && m_shotCount < kShotsPerPass) {
                 Select("flyShoot");
                 SpitFireball();
-                PlaySound(kGryphonSound_Spit);
+                PlaySound(kVuvGryphonSound_Spit);
                 ++m_shotCount;
-                m_shotTimer = kShotGap;
-            } else if (m_shotTimer <= kShootPose && m_shotCount < kShotsPerPass) {
+                m_shotTimer = kVuvGryphonShotGap;
+            } else if (m_shotTimer <= kVuvGryphonShootPose && m_shotCount < kShotsPerPass) {
                 Select("flyShoot");
-            } else if (m_shotTimer <= kFlyPose && m_pAnim && m_pAnim->IsPlaying("flyShoot")) {
+            } else if (m_shotTimer <= kVuvGryphonFlyPose && m_pAnim && m_pAnim->IsPlaying("flyShoot")) {
                 Select("fly");
             }
             if (t >= kPassTime) m_state.SetState(kState_Hidden);
@@ -184,7 +184,7 @@ void ZovaVuvavaruvGryphon::UpdateState() {
                 const f32 p1 = m_state.GetProgress(0.7f, 0.0f), p2 = m_state.GetProgress(0.4f, 0.0f);
                 m_pBody->SetVelocityX(ApplyFacing(28.0f * (0.2f + 0.8f * p1)));
                 const f32 vy = m_pBody->GetLinearVelocity().y + (15.0f + 25.0f * p2) * dt;
-                m_pBody->SetVelocityY(std::min(vy, kFleeMaxRise));
+                m_pBody->SetVelocityY(std::min(vy, kVuvGryphonFleeMaxRise));
             }
             break;
         case kState_Killed:
