@@ -58,7 +58,7 @@ TEST_F(ZovaVuvavaruvThroneRoomTest, TheKingIsArmouredFightsAndEscapesWhichEndsTh
     V* boss = bosses[0];
     tbActorWatch watch(boss);
     EXPECT_FALSE(boss->SkipsIntro());
-    ASSERT_TRUE(RunBossUntil(boss, watch, V::kState_Walk, 30.0f)) << ::testing::PrintToString(m_path);
+    ASSERT_TRUE(RunBossUntil(boss, watch, V::kState_Walk, 30.0f)) << StatePath::Text(m_path);
     // The fight's start hands over to the first walk in the frame it comes.
     const std::vector<int32> intro = {V::kState_Throne,    V::kState_Summon,     V::kState_JumpIntoArmour,
                                       V::kState_FirstWave, V::kState_SecondWave, V::kState_ArmourStand,
@@ -74,16 +74,41 @@ TEST_F(ZovaVuvavaruvThroneRoomTest, TheKingIsArmouredFightsAndEscapesWhichEndsTh
     EXPECT_GE(layers->GetLayerIndex("THRONE"), 1);
 
     // A few moves in the real room, then the last blow.
-    ASSERT_TRUE(RunBossUntil(boss, watch, V::kState_Idle, 20.0f)) << ::testing::PrintToString(m_path);
+    ASSERT_TRUE(RunBossUntil(boss, watch, V::kState_Idle, 20.0f)) << StatePath::Text(m_path);
     boss->GetCombat().SetHealth(1.0f);
     boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, boss->GetPosition() + tbVector3(0.0f, 2.0f, 0.0f), 1.0f, 3.0f),
                                  0);
-    ASSERT_TRUE(RunBossUntil(boss, watch, V::kState_Escape, 30.0f)) << ::testing::PrintToString(m_path);
-    EXPECT_TRUE(RunBossUntil(boss, watch, V::kState_End, 9.0f)) << ::testing::PrintToString(m_path);
+    ASSERT_TRUE(RunBossUntil(boss, watch, V::kState_Escape, 30.0f)) << StatePath::Text(m_path);
+    EXPECT_TRUE(RunBossUntil(boss, watch, V::kState_End, 9.0f)) << StatePath::Text(m_path);
     EXPECT_TRUE(boss->IsKingMounted());
     EXPECT_TRUE(boss->IsPlayerMounted());
     for (int32 i = 0; i < 600 && tbGameFlow::GetState() == int32(GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS); ++i) StepFrames(1);
     EXPECT_NE(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS)) << "the level is left";
+}
+
+TEST_F(ZovaVuvavaruvThroneRoomTest, TheChallengeOpensArmouredWithoutTalkAndEndsAtTheBeatenKing) {
+    ASSERT_NE(EnterWithFirstHero(GAMESTATE_CHALLENGE_VUVAVARUVZVK), nullptr) << m_log.Text();
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->IsModeChallenge());
+    const std::vector<V*> bosses = All<V>(screen, V::kTypeKey);
+    ASSERT_EQ(bosses.size(), 1u) << m_log.Text();
+    V* boss = bosses[0];
+    tbActorWatch watch(boss);
+    EXPECT_TRUE(boss->SkipsIntro());
+    ASSERT_TRUE(RunBossUntil(boss, watch, V::kState_Walk, 10.0f)) << StatePath::Text(m_path);
+    EXPECT_EQ(m_path, (std::vector<int32>{V::kState_Throne, V::kState_ArmourStand, V::kState_Walk}));
+    EXPECT_EQ(boss->GetPiece(0), nullptr);
+    boss->GetCombat().SetHealth(1.0f);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, boss->GetPosition() + tbVector3(0.0f, 2.0f, 0.0f), 1.0f, 3.0f),
+                                 0);
+    // The challenge's own rules may take the level over once the king is beaten; at the latest he
+    // ends it himself, and no escape plays.
+    const bool ended = RunBossUntil(boss, watch, V::kState_LevelEnd, 30.0f);
+    EXPECT_TRUE(ended || !watch.Get()) << StatePath::Text(m_path);
+    EXPECT_TRUE(StatePath::InOrder(m_path, {V::kState_Killed, V::kState_DeathFall, V::kState_Defeated}))
+        << StatePath::Text(m_path);
+    EXPECT_FALSE(StatePath::InOrder(m_path, {V::kState_OutroTalk})) << StatePath::Text(m_path);
 }
 
 }  // namespace
