@@ -148,7 +148,6 @@ public:
     ZovaVuvavaruvGryphon* GetGryphon() const;
     bool IsKingMounted() const { return m_zovaMounted; }
     bool IsPlayerMounted() const { return m_playerMounted; }
-    tbAnimComponent* GetArenaAnim() const { return m_arenaAnim; }
     f32 HealthFraction() const;
 
     // Moves as the fight's decisions make them; tests call them to stage a case.
@@ -157,8 +156,6 @@ public:
     void ChooseNextMove(int32 kind);
     void SpawnMaces();
     void ThrowMaces();
-    void SetStaffCooldown(f32 seconds) { m_staffCooldown = seconds; }
-    void SetWalkCount(uint32 count) { m_walkCount = count; }
 
 private:
     // Helpers.

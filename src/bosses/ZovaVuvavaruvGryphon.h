@@ -40,7 +40,6 @@ public:
 
     /// The king is dead: the gryphon leaves the next time it is hidden.
     void SetBossDefeated(bool defeated) { m_bossDefeated = defeated; }
-    bool IsBossDefeated() const { return m_bossDefeated; }
     /// Makes it an escort of the escape (0 carries the king, 1 player 0) flying in from the left.
     void StartEscort(uint32 index);
     /// The escort flies off with its rider.

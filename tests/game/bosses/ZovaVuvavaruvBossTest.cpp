@@ -256,6 +256,28 @@ TEST_F(ZovaVuvavaruvBossTest, AtTheRoundTableHeJumpsInWithTheDoorLeftOpenAndFlun
         << StatePath::Text(m_path);
 }
 
+TEST_F(ZovaVuvavaruvBossTest, TheStaffWaitsSevenAndAHalfSecondsIntoTheFightThenTwelveBetweenSwings) {
+    // A walled room: the shoulder bash runs until it meets a wall.
+    m_kit.AddSolid(-16.0f, -14.0f, -1.0f, 20.0f);
+    m_kit.AddSolid(14.0f, 16.0f, -1.0f, 20.0f);
+    V* boss = Make(1.0f);
+    m_kit.AddHero(tbVector3(1.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(boss, V::kState_Walk, 8.0f)) << StatePath::Text(m_path);
+    std::vector<f32> swings;
+    const int32 frames = FrameRun::FramesIn(30.0f);
+    for (int32 i = 0; i < frames && Alive(); ++i) {
+        const int32 before = boss->GetState();
+        m_kit.Frames(1);
+        if (boss->GetState() == V::kState_Staff && before != V::kState_Staff) swings.push_back(f32(i + 1) / 60.0f);
+        // Kept out of the rage and out of harm: only the staff's timing is looked at.
+        boss->GetCombat().SetHealth(boss->GetCombat().GetMaxHealth());
+        StatePath::Note(m_path, boss->GetState());
+    }
+    ASSERT_GE(swings.size(), 2u) << StatePath::Text(m_path);
+    EXPECT_GE(swings[0], V::kStaffFirstWait - 0.05f);
+    for (size_t i = 1; i < swings.size(); ++i) EXPECT_GE(swings[i] - swings[i - 1], V::kStaffCooldown - 0.05f) << i;
+}
+
 TEST_F(ZovaVuvavaruvBossTest, AtExactlyFortyPercentTheRageLeapSummonsTheGryphonOnce) {
     V* boss = Fighting();
     boss->GetCombat().SetHealth(boss->GetCombat().GetMaxHealth() * V::kRageFraction);
