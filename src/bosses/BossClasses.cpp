@@ -25,6 +25,7 @@
 #include "bosses/SunfelRuzezeBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
 #include "bosses/ZidizoDovazuBoss.h"
+#include "bosses/ZovaVuvavaruvBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
@@ -80,6 +81,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"ZidizoDovazuBoss", &BossClassesMakePlaced<ZidizoDovazuBoss>},              // 122
     {"SunfelRuzezeBoss", &BossClassesMakePlaced<SunfelRuzezeBoss>},              // 79
     {"MoleMinionBoss", &BossClassesMakeFacing<MoleMinionBoss>},                  // 391
+    {"ZovaVuvavaruvBoss", &BossClassesMakePlaced<ZovaVuvavaruvBoss>},            // 286
 };
 
 }  // namespace

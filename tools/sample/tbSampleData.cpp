@@ -46,6 +46,7 @@
 #include "tbSampleRivalKnight.h"
 #include "tbSampleWamsel.h"
 #include "tbSampleVudi.h"
+#include "tbSampleVuvavaruv.h"
 #include "tbSampleSpriteLooks.h"
 #include "tbSampleEffects.h"
 #include "tbSampleItems.h"
@@ -276,6 +277,9 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     // After the tower's eating figures and the launchers' snowball: the kelbun boss's own bundles
     // carry their sequences too.
     if (!tbSampleKelbun::Write(folder, error)) return false;
+    // After the airship crew: the king's throne figure and the armour carriers add their own
+    // sequences to the crew's bundles of the same names.
+    if (!tbSampleVuvavaruv::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

@@ -280,6 +280,12 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_SFK_BossIntro_02", "SFK", "", {"", "", ""}, "", "You will pay for every drop, little king."},
     {"DEF_RoundTableNPC_SFK", "SFK", "", {"", "", ""}, "", "Pass the stew. Digging is hungry work."},
     {"DEF_RoundTableNPC_RZK", "RzK", "", {"", "", ""}, "", "Mind the water. It remembers who fell in."},
+    // The armoured king on his throne, beaten, and at the round table.
+    {"DEF_KP_BossIntro_01", "VvK", "", {"DEF_KP_BossIntro_02", "", ""}, "", "Who dares walk into my throne room?"},
+    {"DEF_KP_BossIntro_02", "VvK", "", {"", "", ""}, "", "Knights! Bring me my armour!"},
+    {"DEF_KP_BossOutro_01", "VvK", "", {"DEF_KP_BossOutro_02", "", ""}, "", "My armour... my crown... my throne!"},
+    {"DEF_KP_BossOutro_02", "VvK", "", {"", "", ""}, "", "This is not the end! Gryphons, to me!"},
+    {"DEF_RoundTableNPC_ZVK", "VvK", "", {"", "", ""}, "", "A king eats first. Remember that."},
     // The pumbis knight, caught tinkering with his machine, and at the round table.
     {"DEF_PBK_BossIntro_01", "PbK", "", {"DEF_PBK_BossIntro_02", "", ""}, "", "Hey! Nobody comes in my workshop!"},
     {"DEF_PBK_BossIntro_02", "PbK", "", {"", "", ""}, "", "Out, before my wrenches find your head!"},
@@ -692,6 +698,7 @@ const SpeakerRow kSpeakerRows[] = {
     {"RzK", "RzK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Rezok", "Rezoka", "Rez"},
     {"KbK", "KbK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Kobuk", "Kobuka", "Kob"},
     {"PbK", "PbK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Pobek", "Pobeka", "Pob"},
+    {"VvK", "VvK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Vuvavaruv", "Vuvavaruva", "Vuv"},
     {"E", "E", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Enchantra", "Enchanter", "Enchant"},
     {"NPC_zerodivoz", "NPC_zerodivoz", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Zerodivoz",
      "Zerodivoza", "Zero"},
