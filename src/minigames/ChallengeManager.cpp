@@ -32,6 +32,7 @@
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
+#include "system/tbAchievements.h"
 #include "system/tbPlatform.h"
 #include "ui/tbMenuFrame.h"
 #include "ui/tbMenuItem.h"
@@ -104,12 +105,13 @@ bool ChallengeIsCourseState(int32 state) {
            state == GAMESTATE_CHALLENGE_43;
 }
 
-/// The armour number of a name in a hero's list (index + 2), 0 for any other.
+/// The armour number of a name in a hero's list (index + 2), 0 for any other. An empty
+/// candidate holds a number no armour uses, which no text (not even an empty one) picks.
 uint32 ChallengeArmor(const char* name, std::initializer_list<const char*> names, uint32 firstValue = 2) {
     if (!name) return 0;
     uint32 value = firstValue;
     for (const char* candidate : names) {
-        if (std::strcmp(name, candidate) == 0) return value;
+        if (candidate[0] && std::strcmp(name, candidate) == 0) return value;
         ++value;
     }
     return 0;
@@ -165,6 +167,9 @@ void ChallengeManager::LoadRules(tbSpawnManager* spawnManager, tbLevel* level) {
     m_frameCount = 0;
     m_kills = 0;
     m_clockStopped = 0;
+    // A challenge's rules and cheats would make achievements too easy; the next save slot
+    // to be activated switches them back on with its own cheat.
+    if (tbAchievements::Exists()) tbAchievements::GetInstance()->SetEnabled(false);
     // The session's reset clears these rule changes again once the challenges are left.
     g_sessionManager.ClearFlags();
 
@@ -293,7 +298,10 @@ void ChallengeManager::ReadRules(const tbProperty* entries, uint32 count) {
         g_sessionManager.SetPlayerCount(2);
         g_sessionManager.SetPlayerHero(1, 0);
         // A restart keeps the pairing of the first attempt.
-        if (previous != GAMESTATE_MENU_CHALLENGE && previous != state) PlayerUtil::SetupCoopSession();
+        if (previous != GAMESTATE_MENU_CHALLENGE && previous != state) {
+            PlayerUtil::SetupCoopSession();
+            PlayerUtil::SeatPlayersKeyboardFirst();
+        }
     } else if (previous != GAMESTATE_MENU_CHALLENGE) {
         PlayerUtil::SetupSinglePlayerSession();
     }

@@ -23,10 +23,13 @@
 #include "framework/SubWeaponUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvHud.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
 #include "scene/tbPropertyList.h"
+#include "system/tbAchievements.h"
 #include "tbGLTestContext.h"
 #include "tbStringTableWriter.h"
 #include "tbTempFolder.h"
@@ -164,6 +167,16 @@ TEST(ChallengeRules, EveryHeroTakesItsOwnLoadout) {
     EXPECT_EQ(g_saveSlot.uPlayerUpgrades, 0x4u);
     EXPECT_EQ(g_saveSlot.uPlayerUpgradesActive, 0x4u);
     EXPECT_EQ(g_saveSlot.uPlayerArmor, 0u) << "an armour of another hero is the default";
+
+    // The first hero's armour numbers skip 7, which no name (not even an empty one) gives.
+    ResetRecords();
+    ChallengeManager unnamed(0, 0.0f);
+    Read(unnamed, {{"armor", ""}});
+    EXPECT_EQ(g_saveSlot.uPlayerArmor, 0u);
+    ResetRecords();
+    ChallengeManager zare(0, 0.0f);
+    Read(zare, {{"armor", "armorZare"}});
+    EXPECT_EQ(g_saveSlot.uPlayerArmor, 8u);
     ResetRecords();
 }
 
@@ -378,6 +391,39 @@ TEST_F(ChallengeManagerTest, ARespawnCancelsTheFailureAndTheRetryMenuComesAfterI
     GoToChallengeState(GAMESTATE_CHALLENGE_01);
     Manager().OnSecondaryAction(ChallengeManager::kBackItem);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_CHALLENGE);
+}
+
+TEST_F(ChallengeManagerTest, TwoPlayersShareKeyboardAndPadFromTheFirstAttemptOn) {
+    ASSERT_TRUE(m_screen->Input().Ok());
+    tbInput::SetPlayerChannel(0, 0);
+    tbInput::SetPlayerChannel(1, 1);
+    Rules({{"multiplayer", ""}});
+    EXPECT_TRUE(Manager().IsMultiplayer());
+    EXPECT_EQ(g_sessionManager.GetPlayerCount(), 2);
+    EXPECT_EQ(tbInput::GetPlayerChannel(0), 1) << "the first player moves to the keyboard's record";
+    EXPECT_EQ(tbInput::GetPlayerChannel(1), 0);
+    ASSERT_NE(tbInput::GetController(1), nullptr);
+    EXPECT_NE(tbInput::GetController(1)->GetKeyboard(), nullptr);
+
+    // A restart keeps whatever pairing the players have by then.
+    tbInput::SetPlayerChannel(0, 0);
+    tbInput::SetPlayerChannel(1, 1);
+    tbGameFlow::ChangeState(GAMESTATE_CHALLENGE_01, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 20 && tbGameFlow::IsChangingState(); ++i) tbGameFlow::Update(0.05f);
+    ASSERT_EQ(tbGameFlow::GetPreviousState(), GAMESTATE_CHALLENGE_01);
+    Rules({{"multiplayer", ""}});
+    EXPECT_EQ(tbInput::GetPlayerChannel(0), 0);
+    EXPECT_EQ(tbInput::GetPlayerChannel(1), 1);
+}
+
+TEST_F(ChallengeManagerTest, AchievementsAreOffFromTheRulesOn) {
+    const bool made = !tbAchievements::Exists();
+    if (made) tbAchievements::Create();
+    tbAchievements::GetInstance()->SetEnabled(true);
+    Manager().LoadRules(nullptr, nullptr);
+    EXPECT_FALSE(tbAchievements::GetInstance()->IsEnabled());
+    tbAchievements::GetInstance()->SetEnabled(true);
+    if (made) tbAchievements::Destroy();
 }
 
 TEST_F(ChallengeManagerTest, TheGoldIntroFormatsItsGoalFromData) {
