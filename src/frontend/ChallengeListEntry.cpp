@@ -70,6 +70,7 @@ ChallengeListEntry::ChallengeListEntry(tbEnv* screen, const tbStringTable& strin
     m_frame->SetRenderList(&passScreenOverlay);
     m_frame->SetSize(kChallengeEntryFrameWidth, kChallengeEntryFrameHeight, true);
     m_frame->SetFollowTransform(&GetTransform(), follow);
+    m_frame->GetRenderObject().m_tint = m_colour;
     AddComponent(m_frame, true);
 }
 
@@ -80,6 +81,7 @@ void ChallengeListEntry::SetHighlight(uint32 colour, bool on) {
         m_colour = m_locked ? kLockedColour : kWhite;
     }
     m_text->SetColor(m_colour);
+    m_frame->GetRenderObject().m_tint = m_colour;
     const bool gold = m_medal->IsPlaying("gold");
     if (!(m_medal->GetFrame() == 0 && gold)) m_medal->GetRenderObject().m_tint = m_colour;
 }

@@ -18,6 +18,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/TiledRectAnim.h"
 #include "frontend/ChallengeEnv.h"
 #include "frontend/ChallengeList.h"
 #include "frontend/ChallengeListEntry.h"
@@ -179,17 +180,23 @@ TEST_F(ChallengeEnvTest, EntriesShowNumbersBossNamesMedalsAndLocks) {
     EXPECT_EQ(std::string(boss->GetText()->GetText()).find(" - "), std::string::npos) << boss->GetText()->GetText();
     EXPECT_TRUE(locked->IsLocked());
     EXPECT_STREQ(locked->GetText()->GetText(), "???");
-    EXPECT_EQ(locked->GetColour(), ChallengeListEntry::kLockedColour);
+    // The name and the frame are drawn in the entry's colour.
+    const auto drawnIn = [](const ChallengeListEntry* entry, uint32 colour) {
+        EXPECT_EQ(entry->GetColour(), colour);
+        EXPECT_EQ(entry->GetText()->GetColor(), colour);
+        EXPECT_EQ(entry->GetFrame()->GetRenderObject().m_tint, colour);
+    };
+    drawnIn(locked, ChallengeListEntry::kLockedColour);
     EXPECT_EQ(list->GetEntry(0)->GetMedal()->GetFrame(), 1) << "a cleared row's medal is lit";
     EXPECT_EQ(numbered->GetMedal()->GetFrame(), 0);
-    EXPECT_EQ(list->GetEntry(0)->GetColour(), list->GetHighlightColour()) << "the selected row is highlighted";
-    EXPECT_EQ(numbered->GetColour(), ChallengeListEntry::kWhite);
+    drawnIn(list->GetEntry(0), list->GetHighlightColour());
+    drawnIn(numbered, ChallengeListEntry::kWhite);
     // A locked entry's highlight is its colour dimmed toward black.
     ChallengeListEntry* lockedEntry = list->GetEntry(26);
     lockedEntry->SetHighlight(0xFF0000FFu, true);
-    EXPECT_EQ(lockedEntry->GetColour(), ChallengeListEntry::Dim(0xFF0000FFu, 0.6f));
+    drawnIn(lockedEntry, ChallengeListEntry::Dim(0xFF0000FFu, 0.6f));
     lockedEntry->SetHighlight(0xFF0000FFu, false);
-    EXPECT_EQ(lockedEntry->GetColour(), ChallengeListEntry::kLockedColour);
+    drawnIn(lockedEntry, ChallengeListEntry::kLockedColour);
 
     // The unlock bit opens the three guest challenges; the king's card challenge has its own.
     g_saveRecord.uChallengeUnlocked = kChallengeUnlock_Gorvin;
