@@ -13,6 +13,7 @@
 #include "framework/CornerCursor.h"
 #include "framework/DevoveItemTable.h"
 #include "framework/GameStateTable.h"
+#include "framework/HeroTypeDefs.h"
 #include "framework/ItemDefines.h"
 #include "framework/MenuSound.h"
 #include "framework/PlayerUtil.h"
@@ -334,6 +335,8 @@ void ChallengeManager::ReadLoadout(const tbProperty* entries, uint32 count) {
             break;
         }
         case 1: {
+            // Parts the rules leave out stay at the alchemist's own first bomb.
+            HeroTypeDefs::GiveAlchemistStartItems(&g_saveSlot);
             g_saveSlot.uEquipmentNotify = 0xFFFFFFu;
             for (int32 item = 70; item <= 101; ++item) {
                 const char* name = ItemDefines::Get(item).name;

@@ -15,6 +15,7 @@
 #include "ObjectTestScreen.h"
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
+#include "framework/DevoveItemTable.h"
 #include "framework/GameStateTable.h"
 #include "framework/ItemDefines.h"
 #include "framework/SaveManager.h"
@@ -167,6 +168,22 @@ TEST(ChallengeRules, EveryHeroTakesItsOwnLoadout) {
     EXPECT_EQ(g_saveSlot.uPlayerUpgrades, 0x4u);
     EXPECT_EQ(g_saveSlot.uPlayerUpgradesActive, 0x4u);
     EXPECT_EQ(g_saveSlot.uPlayerArmor, 0u) << "an armour of another hero is the default";
+
+    // The alchemist: named parts go into their slots over her first bomb's parts.
+    ResetRecords();
+    ChallengeManager alchemist(0, 0.0f);
+    const int32 part = 71;
+    const int32 partSlot = DevoveItemTable::FindRow(part).category;
+    ASSERT_TRUE(partSlot >= 0 && partSlot < 4);
+    Read(alchemist, {{"player", "DVK"}, {ItemDefines::Get(part).name, ""}, {"armor", "armorDevoveGoo"}});
+    EXPECT_EQ(g_saveSlot.rPlayerEquipment[partSlot], uint32(part));
+    for (int32 i = 0; i < 4; ++i) {
+        if (i == partSlot) continue;
+        EXPECT_NE(g_saveSlot.rPlayerEquipment[i], 0u) << "part " << i << " has its default";
+    }
+    EXPECT_TRUE(DevoveItemTable::IsCollected(g_saveSlot, part));
+    EXPECT_EQ(g_saveSlot.uEquipmentNotify, 0xFFFFFFu);
+    EXPECT_EQ(g_saveSlot.uPlayerArmor, 4u);
 
     // The first hero's armour numbers skip 7, which no name (not even an empty one) gives.
     ResetRecords();
