@@ -129,6 +129,13 @@ void ChallengeCollectSubWeapon(uint64* collected, int32 slot) {
     if (g_saveSlot.uPlayerSubWeaponCurrent == 0) g_saveSlot.uPlayerSubWeaponCurrent = uint32(slot);
 }
 
+/// A player start moved onto a challenge point starts there facing right, whatever the level
+/// gave it.
+void ChallengeMoveStart(tbSpawnPoint* start, const tbVector3& position) {
+    start->SetPosition(position);
+    start->SetCreationVector(tbVector3(1.0f, 1.0f, 0.0f));
+}
+
 int32 ChallengeLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
 }  // namespace
@@ -207,11 +214,11 @@ void ChallengeManager::PlaceChallengePoints(tbSpawnManager* spawnManager, const 
         if (!challenge || std::strcmp(challenge, stateName) != 0) continue;
         const int32 playerNumber = point->GetPropertyInt("PLAYERNUM", 0);
         if (playerNumber == 0) {
-            if (starts[0]) starts[0]->SetPosition(point->GetPosition());
+            if (starts[0]) ChallengeMoveStart(starts[0], point->GetPosition());
             *entries = point->GetProperties();
             *count = point->GetPropertyCount();
         } else if (startCount >= 2) {
-            starts[1]->SetPosition(point->GetPosition());
+            ChallengeMoveStart(starts[1], point->GetPosition());
         } else {
             m_secondPlayerStartInSession = 1;
             g_sessionManager.GetPlayerRecord(1).m_challengePosition = point->GetPosition();

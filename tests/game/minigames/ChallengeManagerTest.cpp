@@ -30,10 +30,13 @@
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
 #include "scene/tbPropertyList.h"
+#include "scene/tbSpawnPoint.h"
 #include "system/tbAchievements.h"
 #include "tbGLTestContext.h"
 #include "tbStringTableWriter.h"
 #include "tbTempFolder.h"
+#include "world/tbLevel.h"
+#include "world/tbSpawnManager.h"
 
 namespace ChallengeManagerTests {
 
@@ -408,6 +411,54 @@ TEST_F(ChallengeManagerTest, ARespawnCancelsTheFailureAndTheRetryMenuComesAfterI
     GoToChallengeState(GAMESTATE_CHALLENGE_01);
     Manager().OnSecondaryAction(ChallengeManager::kBackItem);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_CHALLENGE);
+}
+
+TEST_F(ChallengeManagerTest, ThePointsOfTheCurrentStateMoveThePlayerStartsAndTheLaterGivesTheRules) {
+    const auto props = [](std::initializer_list<std::pair<const char*, const char*>> list) {
+        std::vector<tbProperty> entries;
+        for (const auto& p : list) entries.push_back({tbHash::HashString(p.first), p.second});
+        return entries;
+    };
+    const std::vector<tbProperty> otherState = props({{"challenge", "GAMESTATE_CHALLENGE_02"}, {"goal", "survive"}});
+    const std::vector<tbProperty> early = props({{"challenge", "GAMESTATE_CHALLENGE_01"}, {"goal", "collectRirozudo"}});
+    const std::vector<tbProperty> late =
+        props({{"challenge", "GAMESTATE_CHALLENGE_01"}, {"PLAYERNUM", "0"}, {"goal", "defeatEnemies"}});
+    const std::vector<tbProperty> second = props({{"challenge", "GAMESTATE_CHALLENGE_01"}, {"PLAYERNUM", "1"}});
+    const tbVector3 facingLeft(-1.0f, 1.0f, 1.0f);
+
+    // One player start: the second player's start goes to the session.
+    {
+        tbSpawnManager spawns(&m_screen->Env());
+        const auto add = [&](const tbVector3& at, uint32 type, const std::vector<tbProperty>* p) {
+            return spawns.AddSpawnPoint(at, facingLeft, 0.0f, type, 0, 0, p ? p->data() : nullptr,
+                                        p ? uint32(p->size()) : 0u, 0);
+        };
+        tbSpawnPoint* start = add(tbVector3(0.0f, 0.0f, 0.0f), 1, nullptr);
+        add(tbVector3(5.0f, 5.0f, 0.0f), 0, &otherState);
+        add(tbVector3(10.0f, 2.0f, 0.0f), 0, &early);
+        tbSpawnPoint* lateAt = add(tbVector3(20.0f, 4.0f, 0.0f), 0, &late);
+        tbSpawnPoint* secondAt = add(tbVector3(30.0f, 6.0f, 0.0f), 0, &second);
+        tbLevel level(&m_screen->Env());
+        Manager().LoadRules(&spawns, &level);
+        EXPECT_EQ(Manager().GetGoal(), int32(ChallengeManager::kGoal_DefeatEnemies)) << "the later point's rules";
+        EXPECT_EQ(start->GetPosition(), lateAt->GetPosition());
+        EXPECT_EQ(start->GetCreationVector(), tbVector3(1.0f, 1.0f, 0.0f)) << "the moved start faces right";
+        EXPECT_EQ(Manager().GetSecondStart(), 1);
+        EXPECT_EQ(g_sessionManager.GetPlayerRecord(1).m_challengePosition, secondAt->GetPosition());
+    }
+
+    // Two player starts: the second is moved instead.
+    Open(GAMESTATE_CHALLENGE_01);
+    tbSpawnManager both(&m_screen->Env());
+    tbSpawnPoint* firstStart = both.AddSpawnPoint(tbVector3(), facingLeft, 0.0f, 1, 0, 0, nullptr, 0, 0);
+    tbSpawnPoint* secondStart = both.AddSpawnPoint(tbVector3(), facingLeft, 0.0f, 1, 0, 0, nullptr, 0, 0);
+    tbSpawnPoint* secondPoint =
+        both.AddSpawnPoint(tbVector3(30.0f, 6.0f, 0.0f), tbVector3(), 0.0f, 0, 0, 0, second.data(), 2, 0);
+    tbLevel bothLevel(&m_screen->Env());
+    Manager().LoadRules(&both, &bothLevel);
+    EXPECT_EQ(Manager().GetSecondStart(), 0);
+    EXPECT_EQ(secondStart->GetPosition(), secondPoint->GetPosition());
+    EXPECT_EQ(firstStart->GetCreationVector(), facingLeft) << "no point for the first player: it stays";
 }
 
 TEST_F(ChallengeManagerTest, TwoPlayersShareKeyboardAndPadFromTheFirstAttemptOn) {
