@@ -14,6 +14,7 @@
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "input/tbKeyboard.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCategories.h"
@@ -604,6 +605,14 @@ void SetupCoopSession() {
     g_sessionManager.SetPlayerHero(1, 0);
     g_sessionManager.ResetJoinRecord(1);
     g_sessionManager.SetPlayerCount(2);
+}
+
+void SeatPlayersKeyboardFirst() {
+    if (!tbInput::Exists()) return;
+    tbController* keyboardRecord = tbInput::GetController(1);
+    if (keyboardRecord && tbKeyboard::Exists()) keyboardRecord->SetKeyboard(tbKeyboard::GetInstance());
+    tbInput::SetPlayerChannel(0, 1);
+    tbInput::SetPlayerChannel(1, 0);
 }
 
 void JoinCoopFromPressedController() {

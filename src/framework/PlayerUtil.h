@@ -134,6 +134,9 @@ bool IsAnyActivePlayerHoldingInput();         // [false]
 
 void SetupSinglePlayerSession();
 void SetupCoopSession();
+/// Two players at one machine: controller record 1 reads the keyboard and the first player
+/// plays on it, the second on the pad of channel 0.
+void SeatPlayersKeyboardFirst();
 /// The controller that pressed confirm, jump or start this frame becomes the first player's;
 /// co-op is set up whether or not one did.
 void JoinCoopFromPressedController();

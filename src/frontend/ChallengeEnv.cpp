@@ -36,6 +36,7 @@ constexpr const char* kChallengeEnvStrings = "loctext/menus.stb";
 constexpr uint32 kChallengeEnvTitleAlign = 12;
 constexpr uint32 kChallengeEnvCountAlign = 18;
 constexpr int32 kChallengeEnvCampaigns = 4;
+constexpr f32 kChallengeEnvBandDepth = -1.0f;
 
 int32 s_challengeEnvSelectedTab = 0;
 
@@ -135,6 +136,9 @@ ChallengeEnv::ChallengeEnv(bool secondScreen) : m_secondScreen(secondScreen ? 1 
     }
 
     m_shapes = new tbShapeDraw(&passScreenOverlay, 16, 32);
+    // The overlay draws far to near: the bands come after the entries (depth 0 and behind)
+    // and before the texts and portraits at -3.
+    m_shapes->SetPosition(tbVector3(0.0f, 0.0f, kChallengeEnvBandDepth));
     AddComponent(m_shapes, true);
     const bool cjk = ChallengeEnvIsCjk(language);
     m_subtitle = MakeText(" ", kWhite, kChallengeEnvCountAlign, tbVector3());
@@ -210,8 +214,11 @@ bool ChallengeEnv::FilterRepeat(int32 input, bool held, f32 dt) {
 
 void ChallengeEnv::Update(float dt) {
     m_dt = dt;
-    m_shapes->AddRect(tbShape(tbVector3(0.0f, 11.52f, -1.0f), 1000.0f, 4.8f, 1.0f), 0xff000000u, false);
-    m_shapes->AddRect(tbShape(tbVector3(0.0f, -12.8f, -1.0f), 1000.0f, 4.8f, 1.0f), 0xff000000u, false);
+    // Black bands over the list's top and bottom, in front of the entries and behind the
+    // title, counts and portraits: the rows just above and below the four in view, shown for
+    // the scroll, stay hidden under them.
+    m_shapes->AddRect(tbShape(tbVector3(0.0f, 11.52f, 0.0f), 1000.0f, 4.8f, 0.0f), 0xff000000u, true);
+    m_shapes->AddRect(tbShape(tbVector3(0.0f, -12.8f, 0.0f), 1000.0f, 4.8f, 0.0f), 0xff000000u, true);
     tbEnv::Update(dt);
     // A list that has left is deleted by the screen; forget it first.
     if (m_list && m_list->IsDestroyPending()) m_list = nullptr;

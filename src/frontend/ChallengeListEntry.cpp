@@ -20,6 +20,12 @@ constexpr int32 kChallengeEntryFrameWidth = 20;
 constexpr int32 kChallengeEntryFrameHeight = 2;
 constexpr f32 kChallengeEntryTextBox = 25.6f;
 constexpr f32 kChallengeEntryLockedKeep = 0.6f;
+constexpr f32 kChallengeEntryFrameBehind = 1.0f;
+// A text's box is centred on its place, and the frame starts at the entry's place with a
+// border tile 1.6 wide: the name's box is moved right by half its width so that the name
+// starts just inside that border instead of running off the left of the screen.
+constexpr f32 kChallengeEntryTextStart = 2.0f;
+constexpr f32 kChallengeEntryTextY = -1.28f;
 
 const char* ChallengeEntryText(const tbStringTable& strings, const char* key) {
     const char* text = strings.IsLoaded() ? strings.GetString(key) : nullptr;
@@ -63,13 +69,16 @@ ChallengeListEntry::ChallengeListEntry(tbEnv* screen, const tbStringTable& strin
     m_text->SetSpacing(0.2f);
     m_text->SetColor(m_colour);
     m_text->SetFollowTarget(&GetTransform(), follow);
-    m_text->SetOffset(tbVector3(-0.64f, -1.28f, 0.0f));
+    m_text->SetOffset(tbVector3(kChallengeEntryTextStart + kChallengeEntryTextBox * 0.5f, kChallengeEntryTextY, 0.0f));
     AddComponent(m_text, true);
 
     m_frame = new TiledRectAnim(kChallengeEntryFrameType);
     m_frame->SetRenderList(&passScreenOverlay);
     m_frame->SetSize(kChallengeEntryFrameWidth, kChallengeEntryFrameHeight, true);
     m_frame->SetFollowTransform(&GetTransform(), follow);
+    // Just behind the name and the medal, which share the entry's depth.
+    m_frame->SetPosition(0.0f, 0.0f, kChallengeEntryFrameBehind);
+    m_frame->GetRenderObject().m_tint = m_colour;
     AddComponent(m_frame, true);
 }
 
@@ -80,6 +89,7 @@ void ChallengeListEntry::SetHighlight(uint32 colour, bool on) {
         m_colour = m_locked ? kLockedColour : kWhite;
     }
     m_text->SetColor(m_colour);
+    m_frame->GetRenderObject().m_tint = m_colour;
     const bool gold = m_medal->IsPlaying("gold");
     if (!(m_medal->GetFrame() == 0 && gold)) m_medal->GetRenderObject().m_tint = m_colour;
 }

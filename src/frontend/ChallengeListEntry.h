@@ -23,7 +23,8 @@ public:
                        int32 number);
 
     /// On: the colour (dimmed toward black for a locked entry); off: white, or dark grey while
-    /// locked. The medal takes the colour too unless it shows its unlit frame playing "gold".
+    /// locked. The name and the frame take it, and so does the medal unless it shows its unlit
+    /// frame playing "gold".
     void SetHighlight(uint32 colour, bool on);
     /// The table row's medal plays the new-clear "gold" once.
     void PlayGold();

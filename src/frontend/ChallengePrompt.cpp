@@ -10,6 +10,7 @@
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundManager.h"
 #include "system/tbPlatform.h"
+#include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr int32 kChallengePromptSound_Open = 386;
 constexpr int32 kChallengePromptSound_Close = 385;
 constexpr int32 kChallengePromptSound_Confirm = 78;
 constexpr uint32 kChallengePromptWhite = 0xFFFFFFFFu;
+// The description and the hints are centred under the title's line, from their top.
+constexpr uint32 kChallengePromptCentred = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top;
 
 }  // namespace
 
@@ -45,11 +48,11 @@ void ChallengePrompt::PlaySound(int32 event) {
         MenuSound::Play(m_sound, event, MenuSound::kScene_Interface);
 }
 
-tbTextComponent* ChallengePrompt::MakeText(const char* key, uint32 colour, const tbVector3& at) {
+tbTextComponent* ChallengePrompt::MakeText(const char* key, uint32 colour, const tbVector3& at, uint32 align) {
     const char* text = m_strings.IsLoaded() && key ? m_strings.GetString(key) : nullptr;
     auto* label = new tbTextComponent();
     label->Init(&passScreenOverlay, kChallengePromptFont, text ? text : (key ? key : ""), colour, true,
-                kChallengePromptTextBox, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+                kChallengePromptTextBox, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     label->SetSpacing(0.2f);
     label->SetPosition(at);
     AddComponent(label, true);
@@ -66,11 +69,14 @@ void ChallengePrompt::BuildTexts() {
     if (m_title->GetLineCount() > 1) d = 1.0f;
     if (m_title->GetLineCount() > 2) d = 0.0f;
     m_descriptionPosition = tbVector3(p.x, p.y + d + 1.2f, p.z);
-    m_description = MakeText(entry ? entry->descriptionKey : nullptr, kChallengePromptWhite, m_descriptionPosition);
+    m_description = MakeText(entry ? entry->descriptionKey : nullptr, kChallengePromptWhite, m_descriptionPosition,
+                             kChallengePromptCentred);
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     const f32 lift = (language == 10 || language == 11) ? 0.2f : 0.0f;
-    m_confirmHint = MakeText("confirm_button_a", kChallengePromptWhite, tbVector3(p.x + 0.25f, p.y - 2.5f + lift, p.z));
-    m_backHint = MakeText("back_button_b", kChallengePromptWhite, tbVector3(p.x + 0.25f, p.y - 4.0f + lift, p.z));
+    m_confirmHint = MakeText("confirm_button_a", kChallengePromptWhite, tbVector3(p.x + 0.25f, p.y - 2.5f + lift, p.z),
+                             kChallengePromptCentred);
+    m_backHint = MakeText("back_button_b", kChallengePromptWhite, tbVector3(p.x + 0.25f, p.y - 4.0f + lift, p.z),
+                          kChallengePromptCentred);
 }
 
 void ChallengePrompt::Update(float dt) {

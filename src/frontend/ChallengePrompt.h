@@ -44,7 +44,7 @@ public:
 
 private:
     void BuildTexts();
-    tbTextComponent* MakeText(const char* key, uint32 colour, const tbVector3& at);
+    tbTextComponent* MakeText(const char* key, uint32 colour, const tbVector3& at, uint32 align = 0);
     void PlaySound(int32 event);
 
     tbSoundComponent m_sound;

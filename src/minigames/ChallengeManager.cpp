@@ -13,6 +13,7 @@
 #include "framework/CornerCursor.h"
 #include "framework/DevoveItemTable.h"
 #include "framework/GameStateTable.h"
+#include "framework/HeroTypeDefs.h"
 #include "framework/ItemDefines.h"
 #include "framework/MenuSound.h"
 #include "framework/PlayerUtil.h"
@@ -32,6 +33,7 @@
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
+#include "system/tbAchievements.h"
 #include "system/tbPlatform.h"
 #include "ui/tbMenuFrame.h"
 #include "ui/tbMenuItem.h"
@@ -104,12 +106,13 @@ bool ChallengeIsCourseState(int32 state) {
            state == GAMESTATE_CHALLENGE_43;
 }
 
-/// The armour number of a name in a hero's list (index + 2), 0 for any other.
+/// The armour number of a name in a hero's list (index + 2), 0 for any other. An empty
+/// candidate holds a number no armour uses, which no text (not even an empty one) picks.
 uint32 ChallengeArmor(const char* name, std::initializer_list<const char*> names, uint32 firstValue = 2) {
     if (!name) return 0;
     uint32 value = firstValue;
     for (const char* candidate : names) {
-        if (std::strcmp(name, candidate) == 0) return value;
+        if (candidate[0] && std::strcmp(name, candidate) == 0) return value;
         ++value;
     }
     return 0;
@@ -124,6 +127,13 @@ const char* ChallengeSubWeaponName(int32 slot) {
 void ChallengeCollectSubWeapon(uint64* collected, int32 slot) {
     *collected |= uint64(1) << slot;
     if (g_saveSlot.uPlayerSubWeaponCurrent == 0) g_saveSlot.uPlayerSubWeaponCurrent = uint32(slot);
+}
+
+/// A player start moved onto a challenge point starts there facing right, whatever the level
+/// gave it.
+void ChallengeMoveStart(tbSpawnPoint* start, const tbVector3& position) {
+    start->SetPosition(position);
+    start->SetCreationVector(tbVector3(1.0f, 1.0f, 0.0f));
 }
 
 int32 ChallengeLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
@@ -165,6 +175,9 @@ void ChallengeManager::LoadRules(tbSpawnManager* spawnManager, tbLevel* level) {
     m_frameCount = 0;
     m_kills = 0;
     m_clockStopped = 0;
+    // A challenge's rules and cheats would make achievements too easy; the next save slot
+    // to be activated switches them back on with its own cheat.
+    if (tbAchievements::Exists()) tbAchievements::GetInstance()->SetEnabled(false);
     // The session's reset clears these rule changes again once the challenges are left.
     g_sessionManager.ClearFlags();
 
@@ -201,11 +214,11 @@ void ChallengeManager::PlaceChallengePoints(tbSpawnManager* spawnManager, const 
         if (!challenge || std::strcmp(challenge, stateName) != 0) continue;
         const int32 playerNumber = point->GetPropertyInt("PLAYERNUM", 0);
         if (playerNumber == 0) {
-            if (starts[0]) starts[0]->SetPosition(point->GetPosition());
+            if (starts[0]) ChallengeMoveStart(starts[0], point->GetPosition());
             *entries = point->GetProperties();
             *count = point->GetPropertyCount();
         } else if (startCount >= 2) {
-            starts[1]->SetPosition(point->GetPosition());
+            ChallengeMoveStart(starts[1], point->GetPosition());
         } else {
             m_secondPlayerStartInSession = 1;
             g_sessionManager.GetPlayerRecord(1).m_challengePosition = point->GetPosition();
@@ -293,7 +306,10 @@ void ChallengeManager::ReadRules(const tbProperty* entries, uint32 count) {
         g_sessionManager.SetPlayerCount(2);
         g_sessionManager.SetPlayerHero(1, 0);
         // A restart keeps the pairing of the first attempt.
-        if (previous != GAMESTATE_MENU_CHALLENGE && previous != state) PlayerUtil::SetupCoopSession();
+        if (previous != GAMESTATE_MENU_CHALLENGE && previous != state) {
+            PlayerUtil::SetupCoopSession();
+            PlayerUtil::SeatPlayersKeyboardFirst();
+        }
     } else if (previous != GAMESTATE_MENU_CHALLENGE) {
         PlayerUtil::SetupSinglePlayerSession();
     }
@@ -326,6 +342,8 @@ void ChallengeManager::ReadLoadout(const tbProperty* entries, uint32 count) {
             break;
         }
         case 1: {
+            // Parts the rules leave out stay at the alchemist's own first bomb.
+            HeroTypeDefs::GiveAlchemistStartItems(&g_saveSlot);
             g_saveSlot.uEquipmentNotify = 0xFFFFFFu;
             for (int32 item = 70; item <= 101; ++item) {
                 const char* name = ItemDefines::Get(item).name;

@@ -233,16 +233,18 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 }
 
 /// The challenge's retry menu: the frame (item 1) opens on "base", then "retry" shows its two
-/// choices, 3 to play again and 4 back to the challenge screen.
+/// choices, 3 to play again and 4 back to the challenge screen. The frame is centred on its
+/// place and its tiles are 1.6 units, so eight by three hold the two lines, which start at the
+/// left of their place.
 std::vector<tbMenuLayoutWriter::Page> RetryPages() {
-    Item frame = tbSamplePromptsMakeItem("frame", 1, "", -6.4f, 3.2f);
+    Item frame = tbSamplePromptsMakeItem("frame", 1, "", 0.0f, 0.0f);
     frame.frameStyle = 2;
     frame.width = 8.0f;
-    frame.height = 4.0f;
+    frame.height = 3.0f;
     frame.z = 10.0f;
     frame.flags = 3;
-    Item retry = tbSamplePromptsMakeItem("retry", 3, "challenge_retry", 0.0f, 0.8f);
-    Item back = tbSamplePromptsMakeItem("back", 4, "challenge_back", 0.0f, -0.8f);
+    Item retry = tbSamplePromptsMakeItem("retry", 3, "challenge_retry", -3.6f, 0.8f);
+    Item back = tbSamplePromptsMakeItem("back", 4, "challenge_back", -3.6f, -0.8f);
     retry.down = retry.up = 4;
     back.down = back.up = 3;
     return {{"base", {frame}}, {"retry", {retry, back}}};

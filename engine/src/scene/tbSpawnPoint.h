@@ -70,6 +70,7 @@ public:
     tbVector3 GetPosition() const;
     void SetPosition(const tbVector3& p);
     const tbVector3& GetCreationVector() const { return m_creation; }
+    void SetCreationVector(const tbVector3& creation) { m_creation = creation; }
     f32 GetCreationFloat() const { return m_creationFloat; }
     tbSpawnState& GetStateRecord() { return m_state; }
     const tbSpawnState& GetStateRecord() const { return m_state; }

@@ -56,6 +56,7 @@ public:
         m_unlockHook = hook;
     }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
+    bool IsEnabled() const { return m_enabled; }
     void SetReportToStore(bool report) { m_reportToStore = report; }
     bool IsQueueBusy() const { return m_queueBusy; }
     int32 GetQueuedCount() const { return m_notifications.GetSize(); }

@@ -18,12 +18,14 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/TiledRectAnim.h"
 #include "frontend/ChallengeEnv.h"
 #include "frontend/ChallengeList.h"
 #include "frontend/ChallengeListEntry.h"
 #include "frontend/ChallengePrompt.h"
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
+#include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
 
 namespace ChallengeEnvTests {
@@ -179,22 +181,77 @@ TEST_F(ChallengeEnvTest, EntriesShowNumbersBossNamesMedalsAndLocks) {
     EXPECT_EQ(std::string(boss->GetText()->GetText()).find(" - "), std::string::npos) << boss->GetText()->GetText();
     EXPECT_TRUE(locked->IsLocked());
     EXPECT_STREQ(locked->GetText()->GetText(), "???");
-    EXPECT_EQ(locked->GetColour(), ChallengeListEntry::kLockedColour);
+    // The name and the frame are drawn in the entry's colour.
+    const auto drawnIn = [](const ChallengeListEntry* entry, uint32 colour) {
+        EXPECT_EQ(entry->GetColour(), colour);
+        EXPECT_EQ(entry->GetText()->GetColor(), colour);
+        EXPECT_EQ(entry->GetFrame()->GetRenderObject().m_tint, colour);
+    };
+    drawnIn(locked, ChallengeListEntry::kLockedColour);
     EXPECT_EQ(list->GetEntry(0)->GetMedal()->GetFrame(), 1) << "a cleared row's medal is lit";
     EXPECT_EQ(numbered->GetMedal()->GetFrame(), 0);
-    EXPECT_EQ(list->GetEntry(0)->GetColour(), list->GetHighlightColour()) << "the selected row is highlighted";
-    EXPECT_EQ(numbered->GetColour(), ChallengeListEntry::kWhite);
+    drawnIn(list->GetEntry(0), list->GetHighlightColour());
+    drawnIn(numbered, ChallengeListEntry::kWhite);
     // A locked entry's highlight is its colour dimmed toward black.
     ChallengeListEntry* lockedEntry = list->GetEntry(26);
     lockedEntry->SetHighlight(0xFF0000FFu, true);
-    EXPECT_EQ(lockedEntry->GetColour(), ChallengeListEntry::Dim(0xFF0000FFu, 0.6f));
+    drawnIn(lockedEntry, ChallengeListEntry::Dim(0xFF0000FFu, 0.6f));
     lockedEntry->SetHighlight(0xFF0000FFu, false);
-    EXPECT_EQ(lockedEntry->GetColour(), ChallengeListEntry::kLockedColour);
+    drawnIn(lockedEntry, ChallengeListEntry::kLockedColour);
 
     // The unlock bit opens the three guest challenges; the king's card challenge has its own.
     g_saveRecord.uChallengeUnlocked = kChallengeUnlock_Gorvin;
     ChallengeEnv& again = Open();
     for (int32 i = 26; i <= 28; ++i) EXPECT_FALSE(again.GetList()->GetEntry(i)->IsLocked()) << i;
+}
+
+TEST_F(ChallengeEnvTest, AnEntrysNameIsDrawnInsideItsFrame) {
+    g_saveRecord.uCampaignsCleared = 0x1u;
+    ChallengeEnv& env = Open();
+    ChallengeListEntry* entry = env.GetList()->GetEntry(1);
+    ASSERT_NE(entry, nullptr);
+    // Light grey or brighter over the frame's inside left of the medal (the frame's own
+    // colours are darker), the name shown and hidden.
+    const tbVector3 at = entry->GetPosition();
+    const auto brightInFrame = [&](bool nameShown) {
+        entry->GetText()->SetVisible(nameShown);
+        Frame();
+        m_scope.Draw({&passScreenOverlay});
+        int32 bright = 0;
+        for (f32 y = at.y - 3.0f; y < at.y - 0.2f; y += 0.1f) {
+            for (f32 x = at.x + 1.6f; x < at.x + 24.0f; x += 0.1f) {
+                const uint32 p = m_scope.At(x, y);
+                const uint32 darkest = std::min({p >> 16, (p >> 8) & 0xFFu, p & 0xFFu});
+                bright += darkest > 0x90u ? 1 : 0;
+            }
+        }
+        return bright;
+    };
+    const int32 without = brightInFrame(false);
+    EXPECT_GT(brightInFrame(true), without + 20) << "the name shows on the frame";
+}
+
+TEST_F(ChallengeEnvTest, TheRowScrolledAboveTheListIsHiddenUnderTheTitleBand) {
+    g_saveRecord.uCampaignsCleared = 0x1u;
+    ChallengeEnv& env = Open();
+    for (int32 i = 0; i < 4; ++i) Tap(SDL_SCANCODE_DOWN);
+    Settle();
+    ASSERT_EQ(ChallengeList::GetTopRow(0), 1);
+    ChallengeListEntry* above = env.GetList()->GetEntry(0);
+    ASSERT_TRUE(above->IsShown()) << "the row above stays shown for the next scroll";
+    // Over the band (down to 6.72) the row adds nothing; the top row in view shows.
+    const tbVector3 at = above->GetPosition();
+    const auto lit = [&](bool rowShown) {
+        above->Show(rowShown);
+        Frame();
+        m_scope.Draw({&passScreenOverlay});
+        return std::make_pair(m_scope.CountLit(-20.0f, 6.8f, 20.0f, at.y),
+                              m_scope.CountLit(-20.0f, at.y - 6.8f, 20.0f, at.y - 3.6f));
+    };
+    const auto hidden = lit(false);
+    const auto shown = lit(true);
+    EXPECT_EQ(shown.first, hidden.first);
+    EXPECT_GT(shown.second, 0) << "the top row in view is drawn";
 }
 
 TEST_F(ChallengeEnvTest, HeldInputsRepeatAfterTheirFirstDelay) {

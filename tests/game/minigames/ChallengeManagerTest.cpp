@@ -15,6 +15,7 @@
 #include "ObjectTestScreen.h"
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
+#include "framework/DevoveItemTable.h"
 #include "framework/GameStateTable.h"
 #include "framework/ItemDefines.h"
 #include "framework/SaveManager.h"
@@ -23,13 +24,19 @@
 #include "framework/SubWeaponUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvHud.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
 #include "scene/tbPropertyList.h"
+#include "scene/tbSpawnPoint.h"
+#include "system/tbAchievements.h"
 #include "tbGLTestContext.h"
 #include "tbStringTableWriter.h"
 #include "tbTempFolder.h"
+#include "world/tbLevel.h"
+#include "world/tbSpawnManager.h"
 
 namespace ChallengeManagerTests {
 
@@ -164,6 +171,32 @@ TEST(ChallengeRules, EveryHeroTakesItsOwnLoadout) {
     EXPECT_EQ(g_saveSlot.uPlayerUpgrades, 0x4u);
     EXPECT_EQ(g_saveSlot.uPlayerUpgradesActive, 0x4u);
     EXPECT_EQ(g_saveSlot.uPlayerArmor, 0u) << "an armour of another hero is the default";
+
+    // The alchemist: named parts go into their slots over her first bomb's parts.
+    ResetRecords();
+    ChallengeManager alchemist(0, 0.0f);
+    const int32 part = 71;
+    const int32 partSlot = DevoveItemTable::FindRow(part).category;
+    ASSERT_TRUE(partSlot >= 0 && partSlot < 4);
+    Read(alchemist, {{"player", "DVK"}, {ItemDefines::Get(part).name, ""}, {"armor", "armorDevoveGoo"}});
+    EXPECT_EQ(g_saveSlot.rPlayerEquipment[partSlot], uint32(part));
+    for (int32 i = 0; i < 4; ++i) {
+        if (i == partSlot) continue;
+        EXPECT_NE(g_saveSlot.rPlayerEquipment[i], 0u) << "part " << i << " has its default";
+    }
+    EXPECT_TRUE(DevoveItemTable::IsCollected(g_saveSlot, part));
+    EXPECT_EQ(g_saveSlot.uEquipmentNotify, 0xFFFFFFu);
+    EXPECT_EQ(g_saveSlot.uPlayerArmor, 4u);
+
+    // The first hero's armour numbers skip 7, which no name (not even an empty one) gives.
+    ResetRecords();
+    ChallengeManager unnamed(0, 0.0f);
+    Read(unnamed, {{"armor", ""}});
+    EXPECT_EQ(g_saveSlot.uPlayerArmor, 0u);
+    ResetRecords();
+    ChallengeManager zare(0, 0.0f);
+    Read(zare, {{"armor", "armorZare"}});
+    EXPECT_EQ(g_saveSlot.uPlayerArmor, 8u);
     ResetRecords();
 }
 
@@ -378,6 +411,87 @@ TEST_F(ChallengeManagerTest, ARespawnCancelsTheFailureAndTheRetryMenuComesAfterI
     GoToChallengeState(GAMESTATE_CHALLENGE_01);
     Manager().OnSecondaryAction(ChallengeManager::kBackItem);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_CHALLENGE);
+}
+
+TEST_F(ChallengeManagerTest, ThePointsOfTheCurrentStateMoveThePlayerStartsAndTheLaterGivesTheRules) {
+    const auto props = [](std::initializer_list<std::pair<const char*, const char*>> list) {
+        std::vector<tbProperty> entries;
+        for (const auto& p : list) entries.push_back({tbHash::HashString(p.first), p.second});
+        return entries;
+    };
+    const std::vector<tbProperty> otherState = props({{"challenge", "GAMESTATE_CHALLENGE_02"}, {"goal", "survive"}});
+    const std::vector<tbProperty> early = props({{"challenge", "GAMESTATE_CHALLENGE_01"}, {"goal", "collectRirozudo"}});
+    const std::vector<tbProperty> late =
+        props({{"challenge", "GAMESTATE_CHALLENGE_01"}, {"PLAYERNUM", "0"}, {"goal", "defeatEnemies"}});
+    const std::vector<tbProperty> second = props({{"challenge", "GAMESTATE_CHALLENGE_01"}, {"PLAYERNUM", "1"}});
+    const tbVector3 facingLeft(-1.0f, 1.0f, 1.0f);
+
+    // One player start: the second player's start goes to the session.
+    {
+        tbSpawnManager spawns(&m_screen->Env());
+        const auto add = [&](const tbVector3& at, uint32 type, const std::vector<tbProperty>* p) {
+            return spawns.AddSpawnPoint(at, facingLeft, 0.0f, type, 0, 0, p ? p->data() : nullptr,
+                                        p ? uint32(p->size()) : 0u, 0);
+        };
+        tbSpawnPoint* start = add(tbVector3(0.0f, 0.0f, 0.0f), 1, nullptr);
+        add(tbVector3(5.0f, 5.0f, 0.0f), 0, &otherState);
+        add(tbVector3(10.0f, 2.0f, 0.0f), 0, &early);
+        tbSpawnPoint* lateAt = add(tbVector3(20.0f, 4.0f, 0.0f), 0, &late);
+        tbSpawnPoint* secondAt = add(tbVector3(30.0f, 6.0f, 0.0f), 0, &second);
+        tbLevel level(&m_screen->Env());
+        Manager().LoadRules(&spawns, &level);
+        EXPECT_EQ(Manager().GetGoal(), int32(ChallengeManager::kGoal_DefeatEnemies)) << "the later point's rules";
+        EXPECT_EQ(start->GetPosition(), lateAt->GetPosition());
+        EXPECT_EQ(start->GetCreationVector(), tbVector3(1.0f, 1.0f, 0.0f)) << "the moved start faces right";
+        EXPECT_EQ(Manager().GetSecondStart(), 1);
+        EXPECT_EQ(g_sessionManager.GetPlayerRecord(1).m_challengePosition, secondAt->GetPosition());
+    }
+
+    // Two player starts: the second is moved instead.
+    Open(GAMESTATE_CHALLENGE_01);
+    tbSpawnManager both(&m_screen->Env());
+    tbSpawnPoint* firstStart = both.AddSpawnPoint(tbVector3(), facingLeft, 0.0f, 1, 0, 0, nullptr, 0, 0);
+    tbSpawnPoint* secondStart = both.AddSpawnPoint(tbVector3(), facingLeft, 0.0f, 1, 0, 0, nullptr, 0, 0);
+    tbSpawnPoint* secondPoint =
+        both.AddSpawnPoint(tbVector3(30.0f, 6.0f, 0.0f), tbVector3(), 0.0f, 0, 0, 0, second.data(), 2, 0);
+    tbLevel bothLevel(&m_screen->Env());
+    Manager().LoadRules(&both, &bothLevel);
+    EXPECT_EQ(Manager().GetSecondStart(), 0);
+    EXPECT_EQ(secondStart->GetPosition(), secondPoint->GetPosition());
+    EXPECT_EQ(firstStart->GetCreationVector(), facingLeft) << "no point for the first player: it stays";
+}
+
+TEST_F(ChallengeManagerTest, TwoPlayersShareKeyboardAndPadFromTheFirstAttemptOn) {
+    ASSERT_TRUE(m_screen->Input().Ok());
+    tbInput::SetPlayerChannel(0, 0);
+    tbInput::SetPlayerChannel(1, 1);
+    Rules({{"multiplayer", ""}});
+    EXPECT_TRUE(Manager().IsMultiplayer());
+    EXPECT_EQ(g_sessionManager.GetPlayerCount(), 2);
+    EXPECT_EQ(tbInput::GetPlayerChannel(0), 1) << "the first player moves to the keyboard's record";
+    EXPECT_EQ(tbInput::GetPlayerChannel(1), 0);
+    ASSERT_NE(tbInput::GetController(1), nullptr);
+    EXPECT_NE(tbInput::GetController(1)->GetKeyboard(), nullptr);
+
+    // A restart keeps whatever pairing the players have by then.
+    tbInput::SetPlayerChannel(0, 0);
+    tbInput::SetPlayerChannel(1, 1);
+    tbGameFlow::ChangeState(GAMESTATE_CHALLENGE_01, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 20 && tbGameFlow::IsChangingState(); ++i) tbGameFlow::Update(0.05f);
+    ASSERT_EQ(tbGameFlow::GetPreviousState(), GAMESTATE_CHALLENGE_01);
+    Rules({{"multiplayer", ""}});
+    EXPECT_EQ(tbInput::GetPlayerChannel(0), 0);
+    EXPECT_EQ(tbInput::GetPlayerChannel(1), 1);
+}
+
+TEST_F(ChallengeManagerTest, AchievementsAreOffFromTheRulesOn) {
+    const bool made = !tbAchievements::Exists();
+    if (made) tbAchievements::Create();
+    tbAchievements::GetInstance()->SetEnabled(true);
+    Manager().LoadRules(nullptr, nullptr);
+    EXPECT_FALSE(tbAchievements::GetInstance()->IsEnabled());
+    tbAchievements::GetInstance()->SetEnabled(true);
+    if (made) tbAchievements::Destroy();
 }
 
 TEST_F(ChallengeManagerTest, TheGoldIntroFormatsItsGoalFromData) {
