@@ -280,6 +280,10 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_SFK_BossIntro_02", "SFK", "", {"", "", ""}, "", "You will pay for every drop, little king."},
     {"DEF_RoundTableNPC_SFK", "SFK", "", {"", "", ""}, "", "Pass the stew. Digging is hungry work."},
     {"DEF_RoundTableNPC_RZK", "RzK", "", {"", "", ""}, "", "Mind the water. It remembers who fell in."},
+    // The reaper boss, risen out of the storm over his arena, and at the round table.
+    {"DEF_DdvK_BossIntro_01", "DdvK", "", {"DEF_DdvK_BossIntro_02", "", ""}, "", "The storm told me you would come."},
+    {"DEF_DdvK_BossIntro_02", "DdvK", "", {"", "", ""}, "", "Stand still. My scythe never misses twice."},
+    {"DEF_RoundTableNPC_DDVK", "DdvK", "", {"", "", ""}, "", "Even a reaper must eat. Sit, the bread is warm."},
     // The pumbis knight, caught tinkering with his machine, and at the round table.
     {"DEF_PBK_BossIntro_01", "PbK", "", {"DEF_PBK_BossIntro_02", "", ""}, "", "Hey! Nobody comes in my workshop!"},
     {"DEF_PBK_BossIntro_02", "PbK", "", {"", "", ""}, "", "Out, before my wrenches find your head!"},
