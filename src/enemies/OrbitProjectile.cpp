@@ -7,8 +7,8 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
-#include "data/tbFileReader.h"
 #include "effects/AnimTrailComponent.h"
+#include "framework/MenuAnim.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -45,7 +45,7 @@ constexpr int32 kOrbitKindCount = int32(sizeof(kOrbitKinds) / sizeof(kOrbitKinds
 constexpr const char* kOrbitBattleFireBundle = "battle/ririrFire.anb";
 constexpr const char* kOrbitCapeTrail = "projectileL1Small";
 
-constexpr f32 kOrbitDepth = -0.6f;
+constexpr f32 kOrbitSpriteDepth = -0.6f;
 constexpr f32 kOrbitHalfPi = 1.5707964f;
 constexpr uint32 kOrbitDefenseMask = 4, kOrbitAttackMask = 1, kOrbitWheelAttackMask = 2;
 constexpr uint32 kOrbitAlchemistHero = 1;
@@ -106,9 +106,9 @@ void OrbitProjectile::SetKind(int32 kind) {
     const OrbitKindRow& row = kOrbitKinds[OrbitKindIndex(m_kind)];
     const char* bundle = (m_kind == kKind_FireBall && OrbitIsBattle(GetEnv())) ? kOrbitBattleFireBundle : row.bundle;
     if (!m_anim) {
-        m_anim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kOrbitDepth));
-    } else if (tbFileReader::IsAvailable(bundle)) {
-        m_anim->SetAnimResource(bundle);
+        m_anim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kOrbitSpriteDepth));
+    } else {
+        MenuAnim::Load(m_anim, bundle);
     }
     if (!m_anim) return;
     m_anim->PlaySequence(m_kind == kKind_EnergyBall ? "energyBallForm" : row.sequence, -1, 1.0f, true);
