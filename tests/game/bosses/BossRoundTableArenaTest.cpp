@@ -150,7 +150,7 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     EXPECT_FALSE(log.Contains("BossRoundTable: the level has no layer")) << log.Text();
     EXPECT_FALSE(log.Contains("BossRoundTable: the level lacks")) << log.Text();
     // The seats whose bosses are built hold them; the other rounds count as beaten.
-    int32 wamselSeat = -1, kelbunSeat = -1, sunfelSeat = -1;
+    int32 wamselSeat = -1, kelbunSeat = -1, sunfelSeat = -1, reaperSeat = -1;
     for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
         const int32 type = BossRoundTable::GetSeatType(s, arena->GetSpecialSeatIndex());
         if (IsBuiltSeatBoss(type)) {
@@ -161,8 +161,13 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
         if (type == ZadorazirOdaderBoss::kTypeKey) wamselSeat = s;
         if (type == VezadIzivavBoss::kTypeKey) kelbunSeat = s;
         if (type == SunfelRuzezeBoss::kTypeKey) sunfelSeat = s;
+        if (type == DaveravEruzarBoss::kTypeKey) reaperSeat = s;
     }
-    ASSERT_TRUE(wamselSeat >= 0 && kelbunSeat >= 0 && sunfelSeat >= 0);
+    ASSERT_TRUE(wamselSeat >= 0 && kelbunSeat >= 0 && sunfelSeat >= 0 && reaperSeat >= 0);
+    EnemyEntity* reaper = arena->GetBoss(reaperSeat);
+    ASSERT_NE(dynamic_cast<DaveravEruzarBoss*>(reaper), nullptr) << "the reaper takes his seat";
+    tbActorWatch reaperWatch(reaper);
+    std::set<int32> reaperStates;
     auto* sunfel = dynamic_cast<SunfelRuzezeBoss*>(arena->GetBoss(sunfelSeat));
     ASSERT_NE(sunfel, nullptr);
     EXPECT_NE(sunfel->GetSeatSprite(), nullptr) << "it sits at the table eating";
@@ -176,6 +181,7 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     for (int32 i = 0; i < 60 * 300 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
         StepRush(arena);
         if (wamselWatch.Get()) wamselStates.insert(wamsel->GetState());
+        if (reaperWatch.Get()) reaperStates.insert(reaper->GetState());
         highestWater = std::max(highestWater, arena->GetWaterOffset());
         reaperShown = reaperShown || arena->IsReaperLayerShown();
     }
@@ -186,6 +192,12 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     for (int32 state : wamselPath) {
         EXPECT_EQ(wamselStates.count(state), 1u) << state;
     }
+    // He rises from his seat, flies his round, falls and is left hanging, without dying.
+    for (int32 state : {int32(DaveravEruzarBoss::kState_TableRise), int32(DaveravEruzarBoss::kState_Fly),
+                        int32(DaveravEruzarBoss::kState_Death), int32(DaveravEruzarBoss::kState_Defeated),
+                        int32(BossRoundTable::kBoss_Hanging)})
+        EXPECT_EQ(reaperStates.count(state), 1u) << state;
+    EXPECT_NE(reaperWatch.Get(), nullptr);
     auto* kelbun = dynamic_cast<VezadIzivavBoss*>(arena->GetBoss(kelbunSeat));
     ASSERT_NE(kelbun, nullptr);
     EXPECT_TRUE(kelbun->GetCombat().IsDead()) << "its round was fought";
