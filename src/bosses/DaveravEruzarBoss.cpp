@@ -13,6 +13,7 @@
 #include "enemies/SkeletonEnemy.h"
 #include "framework/BodySwap.h"
 #include "framework/DialogueManager.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -202,6 +203,7 @@ DaveravEruzarBoss::DaveravEruzarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const
     AddComponent(&m_deathFlash, false);
     FaceLeft();
     g_devedidBoss = this;
+    FairyObjectLists::s_reaperBoss.Set(this);
 
     gkEnv* screen = GetScreen();
     m_skipIntroDialogue =

@@ -19,6 +19,7 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "enemies/SkeletonEnemy.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
@@ -162,6 +163,7 @@ TEST_F(DaveravEruzarBossTest, ConstructionAndTheSingleInstance) {
     for (const auto& r : rows) {
         Ddk* boss = Make(r.campaign);
         EXPECT_EQ(Ddk::GetInstance(), boss) << r.campaign;
+        EXPECT_EQ(FairyObjectLists::s_reaperBoss.Get(), boss) << "the fairies see him";
         EXPECT_EQ(boss->IsAltCampaign(), r.alt) << r.campaign;
         EXPECT_EQ(boss->GetStateComponent().GetPendingState(), Ddk::kState_WaitRoom);
         EXPECT_FLOAT_EQ(boss->GetCombat().GetMaxHealth(), 20.0f);
@@ -183,6 +185,7 @@ TEST_F(DaveravEruzarBossTest, ConstructionAndTheSingleInstance) {
     newest->SetFlag(tbActor::kFlag_DestroyPending);
     m_kit.Frames(1);
     EXPECT_EQ(Ddk::GetInstance(), nullptr);
+    EXPECT_EQ(FairyObjectLists::s_reaperBoss.Get(), nullptr);
     ASSERT_NE(newestScythe.Get(), nullptr);
     m_kit.Frames(1);
     ASSERT_NE(newestScythe.Get(), nullptr);
