@@ -223,6 +223,24 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     EXPECT_LE(layers->GetLayerOffset(platform).y, -9.6f);
     EXPECT_GT(layers->GetLayerOffset(platform).y, -9.6f - 0.3f);
 
+    // Blows on the chain let the bodies go down to the reaper, who is flung up off it and falls.
+    for (int32 d = 0; d < BossRoundTable::kSeatCount && reaper->GetState() != BossRoundTable::kBoss_Fall; ++d) {
+        arena->GetCombat().ReceiveHit(EnemyTestKit::Blow(3, tbVector3(), 1.0f, 1.0f, 0), 0);
+        StepFrames(1);
+    }
+    ASSERT_NE(reaperWatch.Get(), nullptr);
+    const f32 hungAt = reaper->GetPosition().y;
+    f32 top = hungAt;
+    std::vector<int32> reaperExit;
+    for (int32 i = 0; i < 60 && reaperWatch.Get(); ++i) {
+        if (reaperExit.empty() || reaperExit.back() != reaper->GetState()) reaperExit.push_back(reaper->GetState());
+        top = std::max(top, reaper->GetPosition().y);
+        StepFrames(1);
+    }
+    const std::vector<int32> flungPath = {DaveravEruzarBoss::kState_Flung, DaveravEruzarBoss::kState_FlungFall};
+    EXPECT_EQ(reaperExit, flungPath);
+    EXPECT_GT(top, hungAt + 3.0f);
+
     gkEnvPlayer* hero = PlayerUtil::GetPlayerActive(0);
     ASSERT_NE(hero, nullptr);
     hero->SetPosition(tbVector3(arena->GetArena().GetMax().x + 13.0f, tbSampleRoundTable::kFloorTop, 0.0f), false);

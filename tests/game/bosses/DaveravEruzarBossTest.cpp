@@ -25,6 +25,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "npc/NPCComponent.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
@@ -190,6 +191,22 @@ TEST_F(DaveravEruzarBossTest, ConstructionAndTheSingleInstance) {
     m_kit.Frames(1);
     ASSERT_NE(newestScythe.Get(), nullptr);
     EXPECT_EQ(static_cast<DevedidScythe*>(newestScythe.Get())->GetState(), DevedidScythe::kState_Released);
+}
+
+TEST_F(DaveravEruzarBossTest, FlungFromTheTableHeLandsAndStandsTalking) {
+    Make(0);
+    ToTheFlight();
+    m_path.clear();
+    m_boss->GetStateComponent().SetState(Ddk::kState_TableFling, true);
+    ASSERT_TRUE(RunUntil(Ddk::kState_TableGuest, 6.0f)) << PathText();
+    const std::vector<int32> flung = {Ddk::kState_Flung, Ddk::kState_FlungFall, Ddk::kState_TableGuest};
+    std::vector<int32> got(m_path);
+    got.erase(std::remove(got.begin(), got.end(), int32(Ddk::kState_TableFling)), got.end());
+    EXPECT_EQ(got, flung) << PathText();
+    EXPECT_NEAR(m_boss->GetVelocity().x, 0.0f, 1e-4f) << "he stands";
+    const NPCComponent* talk = m_boss->FindComponent<NPCComponent>();
+    ASSERT_NE(talk, nullptr);
+    EXPECT_STREQ(talk->GetDialogueKey(), Ddk::kGuestKey);
 }
 
 TEST_F(DaveravEruzarBossTest, HitsAreRefusedOnceDefeatedAndTurnHimInFlight) {
