@@ -7,6 +7,7 @@
 #include "bosses/BoltBossIntroLightning.h"
 #include "bosses/CrushingPlatform.h"
 #include "bosses/DarkRirirBoss.h"
+#include "bosses/DaveravEruzarBoss.h"
 #include "bosses/DaveravEruzarEXBoss.h"
 #include "bosses/DoderUvedirBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
@@ -65,6 +66,7 @@ struct BossClassRow {
 constexpr BossClassRow kBossClasses[] = {
     {"RirozudoRuzezeBoss", &BossClassesMakePlaced<RirozudoRuzezeBoss>},          // 109
     {"DaveravEruzarEXBoss", &BossClassesMakePlaced<DaveravEruzarEXBoss>},        // 124, king
+    {"DaveravEruzarBoss", &BossClassesMakePlaced<DaveravEruzarBoss>},            // 124
     {"ReriruVovadeBoss", &BossClassesMakePlaced<ReriruVovadeBoss>},              // 245
     {"BoltBoss", &BossClassesMakePlaced<BoltBoss>},                              // 157
     {"BoltBossIntroLightning", &BossClassesMakePlaced<BoltBossIntroLightning>},  // 309

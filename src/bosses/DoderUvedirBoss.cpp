@@ -756,7 +756,7 @@ void DoderUvedirBoss::EnterDeath() {
     if (m_bossType == 2 && GetEnv()) {
         tbActor* meteors[kDoderUvedirBossMaxMeteors] = {};
         const uint32 n = GetEnv()->FindActorsByType(kDoderUvedirBossMaxMeteors, meteors, kMeteorTypeKey);
-        for (uint32 i = 0; i < n; ++i) static_cast<MeteorProjectile*>(meteors[i])->Break();
+        for (uint32 i = 0; i < n; ++i) static_cast<MeteorProjectile*>(meteors[i])->Shatter();
     }
     SetRiding(false);
     SetGravity(kGravity);

@@ -1054,7 +1054,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
             m_meteorTimer -= dt;
             if (m_meteorTimer <= 0.0f && m_meteorsLeft > 0 && GetEnv()) {
                 const MeteorRow& row = kMeteors[6 - m_meteorsLeft];
-                // They fall from the arena's top edge; made at its bottom they would break at once.
+                // A meteor reads only the x and depth of its landing place; it comes from above the room.
                 f32 top = m_arenaCenter.y;
                 if (tbGameCamera* camera = GetEnv()->GetGameCamera()) top = camera->GetBoundsOverride().GetMax().y;
                 const tbVector3 at(m_arenaCenter.x + row.offsetX, top, GetPosition().z);

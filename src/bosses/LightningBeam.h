@@ -1,23 +1,33 @@
 #pragma once
 
+#include "combat/AttackDef.h"
+#include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 
-/// A lightning beam standing on the ground at its position. Its strike is not built: the
-/// beam keeps its place, counts its creation and leaves after its first update; the first one
-/// says so in the log.
-class LightningBeam final : public tbActor {
+class CombatCore;
+class tbAnimComponent;
+class tbSoundComponent;
+
+/// A lightning strike at one point on the ground: a warning flicker, then the bolt, which hurts
+/// the heroes it meets, with thunder and a shake of the camera. It goes once the bolt has played.
+class LightningBeam final : public tbActor, public CombatListener {
 public:
+    static constexpr int32 kWarningLoops = 4;
+    static const AttackDef kBeamAttack;
+
     LightningBeam(tbEnv* env, const tbVector3& position);
+    ~LightningBeam() override;
 
     void Update(float dt) override;
 
-    /// Beams made since the program started, and the place of the last one.
-    static int32 GetCreatedCount() { return s_created; }
-    static const tbVector3& GetLastPosition() { return s_last; }
+    tbAnimComponent* GetAnim() const { return m_pAnim; }
+    CombatCore& GetCombat() const { return *m_combat; }
+    bool IsStriking() const;
 
 private:
-    static int32 s_created;
-    static tbVector3 s_last;
+    tbAnimComponent* m_pAnim = nullptr;
+    CombatCore* m_combat = nullptr;
+    tbSoundComponent* m_sound = nullptr;
 };

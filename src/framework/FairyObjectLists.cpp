@@ -7,6 +7,7 @@ tbActorRef FairyObjectLists::s_fairyNpcTarget;
 tbActorRef FairyObjectLists::s_fairyPet;
 tbActorRef FairyObjectLists::s_cloakedPasserby;
 tbActorRef FairyObjectLists::s_walkingCompanion;
+tbActorRef FairyObjectLists::s_reaperBoss;
 uint8 g_fairyAttention = 0;
 
 void FairyObjectLists::Set(int32 slot, tbActor* actor) {
@@ -23,6 +24,7 @@ void FairyObjectLists::ClearAll() {
     s_fairyPet.Set(nullptr);
     s_cloakedPasserby.Set(nullptr);
     s_walkingCompanion.Set(nullptr);
+    s_reaperBoss.Set(nullptr);
 }
 
 bool FairyObjectLists::IsAttentionRaised() { return g_fairyAttention != 0; }

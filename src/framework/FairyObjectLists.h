@@ -32,6 +32,9 @@ public:
     static tbActorRef s_cloakedPasserby;
     /// The companion who walks through a level with the heroes; the reaper's fairy attends to him.
     static tbActorRef s_walkingCompanion;
+    /// The reaper boss while he lives, put here by the boss himself: the companions cannot see
+    /// the bosses, and the reaper's fairy turns to him from this.
+    static tbActorRef s_reaperBoss;
 
 private:
     static tbActorRef s_fairyObjectLists[kSlotCount];

@@ -15,6 +15,7 @@
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
+#include "enemies/EnemyEntity.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/AirshipHubState.h"
 #include "framework/DialogueManager.h"
@@ -145,6 +146,9 @@ constexpr int32 kFairyFollowerHoleTypeKey = 292;
 /// A passer-by of the street; the companion turns to the cloaked one within this radius.
 constexpr int32 kFairyFollowerPasserbyTypeKey = 144;
 constexpr f32 kFairyFollowerPasserbyRadius = 40.0f;
+/// The reaper boss's state while he waits unseen for the fight to reach him; the fairy leaves
+/// him alone then.
+constexpr int32 kFairyFollowerReaperBossHiddenState = 27;
 
 bool FairyFollowerIsNamedNpc(tbActor* actor, const char* name) {
     const gkEnvNpc* npc = dynamic_cast<const gkEnvNpc*>(actor);
@@ -1014,6 +1018,15 @@ void FairyFollower::LookAround() {
                         break;
                     }
                 }
+            }
+            // The reaper boss draws its eye as the others do, save while he waits hidden; a
+            // boss it already watches is dropped once he hides.
+            if (auto* reaper = dynamic_cast<EnemyEntity*>(FairyObjectLists::s_reaperBoss.Get())) {
+                const bool hidden = reaper->GetState() == kFairyFollowerReaperBossHiddenState;
+                if (hidden && m_focusRef.Get() == reaper)
+                    m_focusRef.Set(nullptr);
+                else if (!hidden && FlatDistSq(position, reaper->GetPosition(), true) < 256.0f)
+                    m_focusRef.Set(reaper);
             }
             AttendIfNear(FairyObjectLists::s_fairyPet.Get(), 16.0f, 0.0f);
             if (DistanceSqToOwnerPoint() > 829.44f) {

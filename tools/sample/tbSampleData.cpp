@@ -12,6 +12,7 @@
 #include "tbPakWriter.h"
 #include "tbSampleAlchemy.h"
 #include "tbSampleRirozudoBoss.h"
+#include "tbSampleDaveravBoss.h"
 #include "tbSampleShops.h"
 #include "tbSampleInventory.h"
 #include "tbSampleAssets.h"
@@ -238,6 +239,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleGorvinBoss::Write(folder, error)) return false;
     if (!tbSamplePumbisBoss::Write(folder, error)) return false;
     if (!tbSampleRirozudoBoss::Write(folder, error)) return false;
+    if (!tbSampleDaveravBoss::Write(folder, error)) return false;
     if (!tbSampleTownsfolk::Write(folder, error)) return false;
     if (!tbSamplePasserby::Write(folder, error)) return false;
     if (!tbSampleLevelMap::Write(folder, error)) return false;

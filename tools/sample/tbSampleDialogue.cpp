@@ -286,6 +286,10 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_KP_BossOutro_01", "VvK", "", {"DEF_KP_BossOutro_02", "", ""}, "", "My armour... my crown... my throne!"},
     {"DEF_KP_BossOutro_02", "VvK", "", {"", "", ""}, "", "This is not the end! Gryphons, to me!"},
     {"DEF_RoundTableNPC_ZVK", "VvK", "", {"", "", ""}, "", "A king eats first. Remember that."},
+    // The reaper boss, risen out of the storm over his arena, and at the round table.
+    {"DEF_DdvK_BossIntro_01", "DdvK", "", {"DEF_DdvK_BossIntro_02", "", ""}, "", "The storm told me you would come."},
+    {"DEF_DdvK_BossIntro_02", "DdvK", "", {"", "", ""}, "", "Stand still. My scythe never misses twice."},
+    {"DEF_RoundTableNPC_DDVK", "DdvK", "", {"", "", ""}, "", "Even a reaper must eat. Sit, the bread is warm."},
     // The pumbis knight, caught tinkering with his machine, and at the round table.
     {"DEF_PBK_BossIntro_01", "PbK", "", {"DEF_PBK_BossIntro_02", "", ""}, "", "Hey! Nobody comes in my workshop!"},
     {"DEF_PBK_BossIntro_02", "PbK", "", {"", "", ""}, "", "Out, before my wrenches find your head!"},

@@ -110,6 +110,33 @@ std::vector<uint8> BuildSimple(const char* sequenceName, int frames, int width, 
     return w.Build();
 }
 
+/// Shapes of several sequences, centred or (`footed`) standing on their origin, with the
+/// bundle's boxes: an attack half width of 0 for none.
+struct BoltSequence {
+    const char* name;
+    int frames;
+};
+std::vector<uint8> BuildSequences(const std::vector<BoltSequence>& sequences, int width, int height, unsigned colour,
+                                  bool footed, float attackHalfX) {
+    const float originY = footed ? -float(height) : -height * 0.5f;
+    const float centreY = footed ? height * 0.5f : 0.0f;
+    Writer w;
+    int frame = 0;
+    for (const BoltSequence& s : sequences) {
+        const int sequence = w.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            Writer::Picture p = Writer::SolidPicture(width, height, colour);
+            p.pixels[size_t((frame * 3) % width)] = 0xffffffffu;
+            ++frame;
+            w.AddSequenceFrame(sequence, w.AddFrame(p, -width * 0.5f, originY), 0.05f);
+        }
+    }
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, centreY, width * 0.5f, height * 0.5f));
+    if (attackHalfX > 0.0f)
+        w.AddBundleNode(Node::Rect("attack_collision", 0.0f, centreY, attackHalfX, height * 0.5f));
+    return w.Build();
+}
+
 using Shape = tbLevelWriter::Shape;
 using tbSamplePoints::Box;
 
@@ -268,7 +295,7 @@ bool WriteEncounter(const std::string& folder, std::string* error) {
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
-    for (const char* dir : {"/enemies", "/effects"}) {
+    for (const char* dir : {"/enemies", "/effects", "/objects"}) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
     }
     return tbToolFiles::Write(folder + "/" + kBoltPath, BuildBoss(), error) &&
@@ -277,6 +304,16 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kIntroLightningPath,
                               BuildSimple("introStrike", 6, 16, 96, kFlashColor, 0.05f), error) &&
            tbToolFiles::Write(folder + "/" + kWindPath, BuildSimple("wind", 8, 64, 16, kWindColor, 0.1f), error) &&
+           // The beam rises from its foot on the ground; the ball strikes nothing itself.
+           tbToolFiles::Write(folder + "/" + kBeamPath,
+                              BuildSequences({{"warning", kBeamWarningFrames}, {"bolt", kBeamBoltFrames}}, 16, 128,
+                                             kFlashColor, true, 6.0f),
+                              error) &&
+           tbToolFiles::Write(folder + "/" + kLightningBallPath,
+                              BuildSequences({{"magicCharge", kBallChargeFrames},
+                                              {"lightningBallExplosion", kBallBurstFrames}},
+                                             24, 24, kFlashColor, false, 0.0f),
+                              error) &&
            WriteArena(folder, error) && WriteEncounter(folder, error);
 }
 

@@ -89,6 +89,7 @@ constexpr Sequence kTurtleSequences[] = {
 constexpr unsigned kBossColour = 0xff503080u;
 constexpr unsigned kTurtleColour = 0xff307040u;
 constexpr unsigned kDirtColour = 0xff6a4a2au;
+constexpr unsigned kMeteorColour = 0xff3080f0u, kMeteoriteColour = 0xff2050c0u;
 constexpr unsigned kStripe = 0xffe0d0a0u;
 constexpr int kBossW = 16, kBossH = 32;
 constexpr int kTurtleW = 48, kTurtleH = 24;
@@ -248,6 +249,32 @@ std::vector<uint8> DirtBurstBundle() {
     return out.Build();
 }
 
+/// The meteor (a disc that strikes as it falls) and the meteorite it leaves: its glowing rest
+/// and the three chunks it breaks into, one frame each.
+std::vector<uint8> MeteorBundle() {
+    Writer out;
+    const int meteor = out.AddSequence("meteor");
+    for (int i = 0; i < 2; ++i)
+        out.AddSequenceFrame(meteor, out.AddFrame(Writer::DiscPicture(28 + 2 * i, kMeteorColour), -15.0f, -15.0f), 0.1f);
+    out.AddBundleNode(Writer::Node::Rect("attack_collision", 0.0f, 0.0f, 12.0f, 12.0f));
+    return out.Build();
+}
+
+std::vector<uint8> MeteoriteBundle() {
+    Writer out;
+    const int rest = out.AddSequence("meteorite");
+    for (int i = 0; i < 2; ++i)
+        out.AddSequenceFrame(rest, out.AddFrame(Writer::DiscPicture(28, kMeteoriteColour), -14.0f, -14.0f), 0.1f);
+    const int chunks = out.AddSequence("meteoriteChunks");
+    for (int i = 0; i < kMeteoriteChunkFrames; ++i) {
+        out.AddSequenceFrame(chunks, out.AddFrame(Writer::DiscPicture(12 + 2 * i, kMeteoriteColour), -6.0f - i, -6.0f - i),
+                             0.1f);
+    }
+    out.AddBundleNode(Writer::Node::Rect("attack_collision", 0.0f, 0.0f, 10.0f, 10.0f));
+    out.AddBundleNode(Writer::Node::Rect("defense_collision", 0.0f, 0.0f, 12.0f, 12.0f));
+    return out.Build();
+}
+
 // --- The challenge arena ---------------------------------------------------------------------------
 
 constexpr uint32 kTilePixels = 16;
@@ -403,7 +430,10 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kBossHubPath, boss, error) &&
            tbToolFiles::Write(folder + "/" + kTurtlePath, turtle, error) &&
            tbToolFiles::Write(folder + "/" + kTurtleHubPath, turtle, error) &&
-           tbToolFiles::Write(folder + "/" + kDirtBurstPath, DirtBurstBundle(), error) && WriteFigures(folder, error);
+           tbToolFiles::Write(folder + "/" + kDirtBurstPath, DirtBurstBundle(), error) &&
+           tbToolFiles::MakeDirs(folder + "/objects", error) &&
+           tbToolFiles::Write(folder + "/" + kMeteorPath, MeteorBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kMeteoritePath, MeteoriteBundle(), error) && WriteFigures(folder, error);
 }
 
 bool Write(const std::string& folder, std::string* error) {

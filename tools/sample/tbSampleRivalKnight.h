@@ -7,7 +7,8 @@
 
 /// The rival knight and his turtle in the sample data, drawn from simple shapes: his bundle
 /// (with its body-swap and hub copies, which also carry the dirt clod he throws), the turtle's
-/// bundle and its hub copy, the dirt burst of the turtle's wall break, the figures of his
+/// bundle and its hub copy, the dirt burst of the turtle's wall break, his meteor and the
+/// meteorite it leaves (its rest and its three chunks), the figures of his
 /// scenes, and the challenge arena
 /// of GAMESTATE_CHALLENGE_DODERUVEDIRGK: one room of 40 x 24 units with a floor, both walls,
 /// the hero on the left and the knight's spawn point (type 150, "bossType" 2) on the right.
@@ -19,6 +20,9 @@ constexpr const char* kBossHubPath = "enemies/doderUvedirSPActor.anb";
 constexpr const char* kTurtlePath = "enemies/doderUvedirTurtle.anb";
 constexpr const char* kTurtleHubPath = "enemies/doderUvedirTurtleSPActor.anb";
 constexpr const char* kDirtBurstPath = "effects/dirtExplosion.anb";
+constexpr const char* kMeteorPath = "objects/meteor.anb";
+constexpr const char* kMeteoritePath = "objects/meteorite.anb";
+constexpr int kMeteoriteChunkFrames = 3;
 constexpr const char* kFalkesPath = "NPCs/falkes.anb";
 constexpr const char* kDevovePath = "NPCs/devoveVudi.anb";
 constexpr const char* kAcolytePath = "NPCs/darkAcolyte.anb";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "NewActors.h"
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "bosses/BoltBoss.h"
@@ -122,9 +123,14 @@ TEST_F(BoltBossEncounterTest, TheWallBreaksTheSkyDarkensAndTheSorcererIsBeatenTo
 
     // The intro lightning: the hero is walked to the edge, one beam while he walks and the seven
     // of its table, each where a ray down the view meets the floor; then the wall flies apart.
-    const int32 beamsBefore = LightningBeam::GetCreatedCount();
-    ASSERT_TRUE(RunUntil(8.0f, [&] { return IntroState(lightning) == BoltBossIntroLightning::kState_WallBroken; }));
-    EXPECT_EQ(LightningBeam::GetCreatedCount() - beamsBefore, 1 + BoltBossIntroLightning::kStrikeCount);
+    NewActors<LightningBeam> beams;
+    beams.Take(*screen);
+    int32 struck = 0;
+    ASSERT_TRUE(RunUntil(8.0f, [&] {
+        struck += beams.Take(*screen);
+        return IntroState(lightning) == BoltBossIntroLightning::kState_WallBroken;
+    }));
+    EXPECT_EQ(struck, 1 + BoltBossIntroLightning::kStrikeCount);
     EXPECT_GT(Hero()->GetPosition().x, S::kEncounterLightningX) << "walked toward the right edge";
     ASSERT_NE(lightning.Get(), nullptr);
     ASSERT_NE(lightning.Get()->GetSpawnPoint(), nullptr);

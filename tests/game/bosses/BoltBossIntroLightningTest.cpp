@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "NewActors.h"
 #include "TestHero.h"
 #include "bosses/BoltBossIntroLightning.h"
 #include "bosses/LightningBeam.h"
@@ -40,13 +41,12 @@ protected:
         *endTime = -1.0f;
         *reactTime = -1.0f;
         for (int32 i = 0; i < 60 * 30; ++i) {
-            const int32 before = LightningBeam::GetCreatedCount();
             const int32 state = intro->GetState();
             const f32 t = intro->GetStateComponent().GetTimeInState();
             m_kit->Frames(1);
             if (*reactTime < 0.0f && m_hero->GetPlayerState() == BoltBossIntroLightning::kPlayerState_React)
                 *reactTime = t;
-            const int32 made = LightningBeam::GetCreatedCount() - before;
+            const int32 made = m_beams.Take(m_kit->Env());
             if (intro->GetState() == BoltBossIntroLightning::kState_WallBroken) {
                 *endTime = t + EnemyTestKit::kFrame;
                 break;
@@ -61,6 +61,7 @@ protected:
     }
 
     std::unique_ptr<EnemyTestKit> m_kit;
+    NewActors<LightningBeam> m_beams;
     TestHero* m_hero = nullptr;
     tbSpawnPoint* m_point = nullptr;
 };

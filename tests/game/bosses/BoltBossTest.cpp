@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "NewActors.h"
 #include "FrameRun.h"
 #include "StatePath.h"
 #include "TestHero.h"
@@ -316,10 +317,23 @@ TEST_F(BoltBossTest, ReaperStormAtHalfHealth) {
     ASSERT_TRUE(RunUntilState(BoltBoss::kBolt_Storm, 1.0f)) << PathText();
     EXPECT_TRUE(boss->IsStorming());
     EXPECT_GE(boss->GetSummonIndex(), 5);
-    const int32 beams = LightningBeam::GetCreatedCount();
-    ASSERT_TRUE(RunUntilState(BoltBoss::kBolt_Walk, 6.0f)) << PathText();
-    m_kit.Frames(int32(3.0f * 60.0f));
-    EXPECT_GT(LightningBeam::GetCreatedCount(), beams) << "the storm strikes the column above the player";
+    NewActors<LightningBeam> beams;
+    beams.Take(m_kit.Env());
+    int32 struck = 0;
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(6.0f),
+        [&] {
+            m_kit.Frames(1);
+            struck += beams.Take(m_kit.Env());
+            StatePath::Note(m_path, m_boss->GetState());
+        },
+        [&] { return m_boss->GetState() == BoltBoss::kBolt_Walk; }))
+        << PathText();
+    for (int32 i = 0; i < FrameRun::FramesIn(3.0f); ++i) {
+        m_kit.Frames(1);
+        struck += beams.Take(m_kit.Env());
+    }
+    EXPECT_GT(struck, 0) << "the storm strikes the column above the player";
 }
 
 TEST_F(BoltBossTest, ATeleportHopWithNoPlayerKeepsItsTarget) {

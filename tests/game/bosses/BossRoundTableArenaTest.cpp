@@ -18,6 +18,7 @@
 #include "app/tbGameFlow.h"
 #include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
+#include "bosses/DaveravEruzarBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/SunfelRuzezeBoss.h"
@@ -66,7 +67,7 @@ protected:
     static bool IsBuiltSeatBoss(int32 type) {
         return type == ZadorazirOdaderBoss::kTypeKey || type == VezadIzivavBoss::kTypeKey ||
                type == ZidizoDovazuBoss::kTypeKey || type == RirozudoRuzezeBoss::kTypeKey ||
-               type == SunfelRuzezeBoss::kTypeKey;
+               type == SunfelRuzezeBoss::kTypeKey || type == DaveravEruzarBoss::kTypeKey;
     }
     /// One frame of the rush as a hero who outlasts every seat boss plays it: each line of
     /// dialogue is closed, and each built boss takes a finishing blow once its own fight is on.
@@ -101,6 +102,11 @@ protected:
             } else if (auto* rirozudo = dynamic_cast<RirozudoRuzezeBoss*>(boss)) {
                 if (rirozudo->GetState() == RirozudoRuzezeBoss::kRzk_Idle)
                     rirozudo->GetCombat().ReceiveHit(EnemyTestKit::Blow(2, rirozudo->GetPosition(), 1.0f, 1000.0f), 0);
+            } else if (auto* reaper = dynamic_cast<DaveravEruzarBoss*>(boss)) {
+                if (current && reaper->GetState() == DaveravEruzarBoss::kState_Fly) {
+                    reaper->GetCombat().SetHealth(1.0f);
+                    reaper->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, reaper->GetPosition(), 1.0f, 5.0f), 0);
+                }
             } else if (auto* sunfel = dynamic_cast<SunfelRuzezeBoss*>(boss)) {
                 if (current && sunfel->GetState() == SunfelRuzezeBoss::kState_Idle && !sunfel->IsDying()) {
                     sunfel->GetCombat().SetHealth(1.0f);
@@ -144,7 +150,7 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     EXPECT_FALSE(log.Contains("BossRoundTable: the level has no layer")) << log.Text();
     EXPECT_FALSE(log.Contains("BossRoundTable: the level lacks")) << log.Text();
     // The seats whose bosses are built hold them; the other rounds count as beaten.
-    int32 wamselSeat = -1, kelbunSeat = -1, sunfelSeat = -1;
+    int32 wamselSeat = -1, kelbunSeat = -1, sunfelSeat = -1, reaperSeat = -1;
     for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
         const int32 type = BossRoundTable::GetSeatType(s, arena->GetSpecialSeatIndex());
         if (IsBuiltSeatBoss(type)) {
@@ -155,8 +161,13 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
         if (type == ZadorazirOdaderBoss::kTypeKey) wamselSeat = s;
         if (type == VezadIzivavBoss::kTypeKey) kelbunSeat = s;
         if (type == SunfelRuzezeBoss::kTypeKey) sunfelSeat = s;
+        if (type == DaveravEruzarBoss::kTypeKey) reaperSeat = s;
     }
-    ASSERT_TRUE(wamselSeat >= 0 && kelbunSeat >= 0 && sunfelSeat >= 0);
+    ASSERT_TRUE(wamselSeat >= 0 && kelbunSeat >= 0 && sunfelSeat >= 0 && reaperSeat >= 0);
+    EnemyEntity* reaper = arena->GetBoss(reaperSeat);
+    ASSERT_NE(dynamic_cast<DaveravEruzarBoss*>(reaper), nullptr) << "the reaper takes his seat";
+    tbActorWatch reaperWatch(reaper);
+    std::set<int32> reaperStates;
     auto* sunfel = dynamic_cast<SunfelRuzezeBoss*>(arena->GetBoss(sunfelSeat));
     ASSERT_NE(sunfel, nullptr);
     EXPECT_NE(sunfel->GetSeatSprite(), nullptr) << "it sits at the table eating";
@@ -170,6 +181,7 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     for (int32 i = 0; i < 60 * 300 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
         StepRush(arena);
         if (wamselWatch.Get()) wamselStates.insert(wamsel->GetState());
+        if (reaperWatch.Get()) reaperStates.insert(reaper->GetState());
         highestWater = std::max(highestWater, arena->GetWaterOffset());
         reaperShown = reaperShown || arena->IsReaperLayerShown();
     }
@@ -180,6 +192,12 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     for (int32 state : wamselPath) {
         EXPECT_EQ(wamselStates.count(state), 1u) << state;
     }
+    // He rises from his seat, flies his round, falls and is left hanging, without dying.
+    for (int32 state : {int32(DaveravEruzarBoss::kState_TableRise), int32(DaveravEruzarBoss::kState_Fly),
+                        int32(DaveravEruzarBoss::kState_Death), int32(DaveravEruzarBoss::kState_Defeated),
+                        int32(BossRoundTable::kBoss_Hanging)})
+        EXPECT_EQ(reaperStates.count(state), 1u) << state;
+    EXPECT_NE(reaperWatch.Get(), nullptr);
     auto* kelbun = dynamic_cast<VezadIzivavBoss*>(arena->GetBoss(kelbunSeat));
     ASSERT_NE(kelbun, nullptr);
     EXPECT_TRUE(kelbun->GetCombat().IsDead()) << "its round was fought";
@@ -204,6 +222,24 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     ASSERT_GE(platform, 0);
     EXPECT_LE(layers->GetLayerOffset(platform).y, -9.6f);
     EXPECT_GT(layers->GetLayerOffset(platform).y, -9.6f - 0.3f);
+
+    // Blows on the chain let the bodies go down to the reaper, who is flung up off it and falls.
+    for (int32 d = 0; d < BossRoundTable::kSeatCount && reaper->GetState() != BossRoundTable::kBoss_Fall; ++d) {
+        arena->GetCombat().ReceiveHit(EnemyTestKit::Blow(3, tbVector3(), 1.0f, 1.0f, 0), 0);
+        StepFrames(1);
+    }
+    ASSERT_NE(reaperWatch.Get(), nullptr);
+    const f32 hungAt = reaper->GetPosition().y;
+    f32 top = hungAt;
+    std::vector<int32> reaperExit;
+    for (int32 i = 0; i < 60 && reaperWatch.Get(); ++i) {
+        if (reaperExit.empty() || reaperExit.back() != reaper->GetState()) reaperExit.push_back(reaper->GetState());
+        top = std::max(top, reaper->GetPosition().y);
+        StepFrames(1);
+    }
+    const std::vector<int32> flungPath = {DaveravEruzarBoss::kState_Flung, DaveravEruzarBoss::kState_FlungFall};
+    EXPECT_EQ(reaperExit, flungPath);
+    EXPECT_GT(top, hungAt + 3.0f);
 
     gkEnvPlayer* hero = PlayerUtil::GetPlayerActive(0);
     ASSERT_NE(hero, nullptr);

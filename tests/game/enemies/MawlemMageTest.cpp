@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "FrameRun.h"
 #include "TestHero.h"
 #include "enemies/MawlemMage.h"
 #include "enemies/OrbitProjectile.h"
@@ -67,18 +68,19 @@ TEST_F(MawlemMageTest, TheCastFiresOrbsPassingTheFrontAndKeepsTheRest) {
     tbActorWatch watch(mage);
     ASSERT_TRUE(RunUntil(mage, MawlemMage::kMawlemState_Cast, 6.0f));
     ASSERT_EQ(mage->CountOrbs(), 5);
-    // One orb stays out of the window for the whole cast; the others sit in it.
+    // The orbs circle through the front of the ring; one is held out of the window for the
+    // whole cast.
     tbActorWatch kept(mage->GetOrb(2));
-    mage->GetOrb(2)->SetOrbitAngle(1.0f);
-    mage->GetOrb(3)->SetOrbitAngle(6.28318530718f * 3.0f + 0.15f);
     for (int32 i = 0; i < 5; ++i) {
         EXPECT_EQ(mage->GetOrb(i)->GetOrbitParam(), 7.0f) << "spun up against its facing (left)";
     }
+    mage->GetOrb(2)->SetOrbitAngle(1.0f);
+    mage->GetOrb(2)->SetOrbitParam(0.0f);
     tbActorWatch first(mage->GetOrb(0));
     m_kit.RunFor(0.7f);
     EXPECT_EQ(mage->CountOrbs(), 5) << "nothing leaves in the first 0.8 s";
     int32 previous = 5;
-    for (int32 i = 0; i < 30; ++i) {
+    for (int32 i = 0; i < FrameRun::FramesIn(MawlemMage::kCastTime - 0.8f) && mage->CountOrbs() > 1; ++i) {
         m_kit.Frames(1);
         EXPECT_GE(mage->CountOrbs(), previous - 1) << "at most one orb per update";
         previous = mage->CountOrbs();

@@ -9,6 +9,7 @@
 #include "TestEnemy.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/SessionManager.h"
 #include "heroes/FairyFollower.h"
 #include "tbActorWatch.h"
@@ -309,6 +310,25 @@ TEST(FairyFollowerFightTest, ToyPlayEndsAtOnceFarFromTheOwnerAndBurstRiseFallsBa
     EXPECT_EQ(alchemist->GetStateMachine().GetState(), F::kFairyState_Follow);
     EXPECT_GT(top, start + 1.0f) << "it bursts upward";
     EXPECT_LT(frames, 60);
+}
+
+TEST(FairyFollowerFightTest, ReapersFairyWatchesTheReaperBossSaveWhileHeWaitsHidden) {
+    FightRoom room;
+    TestEnemy* boss = room.Enemy(tbVector3(16, 0, 0));
+    tbActorWatch watch(boss);
+    F* fairy = room.Fairy(F::kKind_Devedid, tbVector3(-2, 1, 0));
+    ASSERT_EQ(fairy->GetFocus(), nullptr);
+    FairyObjectLists::s_reaperBoss.Set(boss);
+    room.Kit().Frames(10);
+    ASSERT_NE(watch.Get(), nullptr);
+    EXPECT_EQ(fairy->GetFocus(), nullptr) << "out of its reach";
+    boss->SetPosition(tbVector3(2, 0, 0));
+    room.Kit().Frames(10);
+    EXPECT_EQ(fairy->GetFocus(), boss);
+    boss->GetStateComponent().ForceState(27, true);
+    room.Kit().Frames(10);
+    EXPECT_EQ(fairy->GetFocus(), nullptr) << "hidden, he is let go";
+    FairyObjectLists::s_reaperBoss.Set(nullptr);
 }
 
 }  // namespace FairyFollowerFightTests
