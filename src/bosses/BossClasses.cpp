@@ -9,6 +9,7 @@
 #include "bosses/DarkRirirBoss.h"
 #include "bosses/DaveravEruzarEXBoss.h"
 #include "bosses/DoderUvedirBoss.h"
+#include "bosses/DoroDoduzuBossCard.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/HesmalinBoss.h"
@@ -28,6 +29,7 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
+#include "objects/DoroDoduzuConfettiHorn.h"
 #include "objects/LavaDrop.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "towns/CampFire.h"
@@ -92,6 +94,7 @@ void BossClasses::Register() {
         if (SunfelRuzezeBoss* boss = SunfelRuzezeBoss::GetInstance()) boss->OnLavaDropSplash(x);
     };
     ShopCookBehavior::SetPlatterMaker(&Platter::MakeMeal);
+    DoroDoduzuConfettiHorn::SetCardMaker(&DoroDoduzuBossCard::MakeForHorn);
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
     bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };
