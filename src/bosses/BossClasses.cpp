@@ -9,6 +9,7 @@
 #include "bosses/DarkRirirBoss.h"
 #include "bosses/DaveravEruzarEXBoss.h"
 #include "bosses/DoderUvedirBoss.h"
+#include "bosses/DoroDoduzuBoss.h"
 #include "bosses/DoroDoduzuBossCard.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
@@ -82,6 +83,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"ZidizoDovazuBoss", &BossClassesMakePlaced<ZidizoDovazuBoss>},              // 122
     {"SunfelRuzezeBoss", &BossClassesMakePlaced<SunfelRuzezeBoss>},              // 79
     {"MoleMinionBoss", &BossClassesMakeFacing<MoleMinionBoss>},                  // 391
+    {"DoroDoduzuBoss", &BossClassesMakePlaced<DoroDoduzuBoss>},                  // 28
 };
 
 }  // namespace

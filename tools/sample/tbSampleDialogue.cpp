@@ -280,6 +280,10 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_SFK_BossIntro_02", "SFK", "", {"", "", ""}, "", "You will pay for every drop, little king."},
     {"DEF_RoundTableNPC_SFK", "SFK", "", {"", "", ""}, "", "Pass the stew. Digging is hungry work."},
     {"DEF_RoundTableNPC_RZK", "RzK", "", {"", "", ""}, "", "Mind the water. It remembers who fell in."},
+    // The king on his throne, and at the round table after his flight.
+    {"DEF_ZVK_BossIntro_01", "ZVK", "", {"DEF_ZVK_BossIntro_02", "", ""}, "", "Who dares approach the throne?"},
+    {"DEF_ZVK_BossIntro_02", "ZVK", "", {"", "", ""}, "", "Kneel, or be crowned with my boot!"},
+    {"DEF_RoundTableNPC_ZVK", "ZVK", "", {"", "", ""}, "", "A king always lands on his feet. Eventually."},
     // The pumbis knight, caught tinkering with his machine, and at the round table.
     {"DEF_PBK_BossIntro_01", "PbK", "", {"DEF_PBK_BossIntro_02", "", ""}, "", "Hey! Nobody comes in my workshop!"},
     {"DEF_PBK_BossIntro_02", "PbK", "", {"", "", ""}, "", "Out, before my wrenches find your head!"},
