@@ -77,6 +77,14 @@ tbVector3 DoroDoduzuConfettiHorn::SpawnPoint(bool lifted) const {
     return NodePoint(lifted) + tbVector3(tbRandom::Range(-1.0f, 1.0f), tbRandom::Range(-1.0f, 1.0f), 0.0f);
 }
 
+f32 DoroDoduzuConfettiHorn::NextPiece(int32 j, bool lifted, tbVector3* spawn, tbVector3* target) {
+    *spawn = SpawnPoint(lifted);
+    if (j == 0) m_firstSpawn = *spawn;
+    const f32 r = tbRandom::Range(0.0f, 1.0f);
+    *target = m_burstTarget + tbVector3(4.0f * r - 2.0f, r, 0.0f);
+    return r;
+}
+
 void DoroDoduzuConfettiHorn::Burst() {
     m_burstCount = 0;
     m_burstTarget = BurstPoint();
@@ -101,10 +109,8 @@ void DoroDoduzuConfettiHorn::Burst() {
         }
         // One real card a horn, the rest decoys that pop and vanish around it.
         for (int32 j = 0; j < 4 + int32(tbRandom::Next() % 3u); ++j) {
-            const tbVector3 spawn = SpawnPoint(lifted);
-            if (j == 0) m_firstSpawn = spawn;
-            const f32 r = tbRandom::Range(0.0f, 1.0f);
-            const tbVector3 target = m_burstTarget + tbVector3(4.0f * r - 2.0f, r, 0.0f);
+            tbVector3 spawn, target;
+            const f32 r = NextPiece(j, lifted, &spawn, &target);
             const bool decoy = j > 0;
             const f32 delay = decoy ? 0.0f : g_burstTable.delay[g_burstTable.order[m_slot - 1]];
             tbActor* card = g_hornCardMaker(GetEnv(), spawn, target, m_side, delay, decoy, bias + (2.0f * r - 3.0f));
@@ -118,10 +124,8 @@ void DoroDoduzuConfettiHorn::Burst() {
         return;
     }
     for (int32 j = 0; j < 6 + int32(tbRandom::Next() % 5u); ++j) {
-        const tbVector3 spawn = SpawnPoint(lifted);
-        if (j == 0) m_firstSpawn = spawn;
-        const f32 r = tbRandom::Range(0.0f, 1.0f);
-        const tbVector3 target = m_burstTarget + tbVector3(4.0f * r - 2.0f, r, 0.0f);
+        tbVector3 spawn, target;
+        const f32 r = NextPiece(j, lifted, &spawn, &target);
         const bool first = j < 2;
         const f32 delay = first ? g_burstTable.delay[g_burstTable.order[2 * m_slot + uint32(j) - 2]] : 0.0f;
         auto* piece = new (std::nothrow) DoroDoduzuConfetti(GetEnv(), spawn, target, m_side, delay, !first);

@@ -44,6 +44,8 @@ protected:
 private:
     tbVector3 BurstPoint() const;
     tbVector3 SpawnPoint(bool lifted) const;
+    /// Piece `j` of a burst: where it is made and where it flies; answers its random draw r.
+    f32 NextPiece(int32 j, bool lifted, tbVector3* spawn, tbVector3* target);
 
     int32 m_mode = kMode_Confetti;
     tbVector3 m_burstTarget;
