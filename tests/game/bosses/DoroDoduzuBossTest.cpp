@@ -280,6 +280,24 @@ TEST_F(DoroDoduzuBossTest, AHitDuringTheHornsEndsTheProclamationWithTheLongWait)
     EXPECT_FALSE(boss->HasLongWait());
 }
 
+TEST_F(DoroDoduzuBossTest, TheReworkedKingGivesUpHisHornsSoonerAndWaitsLongOnlyAfterASpin) {
+    const struct {
+        int32 type;
+        bool longWait;
+    } hits[] = {{5, false}, {27, true}};
+    for (const auto& h : hits) {
+        B* boss = Fighting(3);
+        boss->GetStateComponent().SetState(B::kState_Proclamation);
+        m_kit.Frames(8);
+        boss->OnDamaged(EnemyTestKit::Blow(h.type, boss->GetPosition(), 1.0f, 0.1f));
+        m_kit.Frames(1);
+        EXPECT_EQ(boss->GetState(), B::kState_Idle) << h.type;
+        EXPECT_EQ(boss->HasLongWait(), h.longWait) << h.type;
+        boss->SetFlag(tbActor::kFlag_DestroyPending);
+        m_kit.Frames(1);
+    }
+}
+
 /// The reworked throne room: the twelve floor pieces are all the floor there is.
 class DoroDoduzuBossPitTest : public DoroDoduzuBossTest {
 protected:
