@@ -340,6 +340,30 @@ TEST_F(DoroDoduzuBossPitTest, DroppedIntoAPitHeLiftsHimselfThrowsCardsAndSlamsAg
     EXPECT_GT(rippling, 0);
 }
 
+TEST_F(DoroDoduzuBossPitTest, TheReworkedFightRunsFromTheWaitThroughTheBreakingFloorToTheRestart) {
+    B* boss = Make(2);
+    ASSERT_TRUE(boss->IsReworked());
+    ASSERT_TRUE(RunUntil(boss, B::kState_HopRise, 20.0f)) << ::testing::PrintToString(m_path);
+    EXPECT_TRUE(PassedThrough({B::kState_Waiting, B::kState_Reveal, B::kState_DoorCloses}))
+        << ::testing::PrintToString(m_path);
+    // His first bag in full: the coronation's slam breaks the floor.
+    ASSERT_TRUE(RunUntil(boss, B::kState_ProclamationIntro, 60.0f)) << ::testing::PrintToString(m_path);
+    EXPECT_TRUE(Visited(B::kState_Slam));
+    EXPECT_TRUE(Visited(B::kState_SamuraiDash));
+    bool broken = false;
+    for (int32 i = 0; i < B::kGroundCount; ++i) {
+        const DoroDoduzuGround* piece = boss->GetGroundPiece(i);
+        broken = broken || piece->GetState() != DoroDoduzuGround::kState_Standing ||
+                 std::fabs(piece->GetPosition().y - piece->GetHome().y) > 0.1f;
+    }
+    EXPECT_TRUE(broken || boss->IsThroneHidden());
+    boss->GetCombat().SetHealth(1.0f);
+    ASSERT_TRUE(RunUntil(boss, B::kState_Idle, 10.0f)) << ::testing::PrintToString(m_path);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, boss->GetPosition(), 1.0f, 3.0f), 0);
+    ASSERT_TRUE(RunUntil(boss, B::kState_Killed, 1.0f)) << ::testing::PrintToString(m_path);
+    ASSERT_TRUE(RunUntil(boss, B::kState_Restart, 20.0f)) << ::testing::PrintToString(m_path);
+}
+
 TEST_F(DoroDoduzuBossTest, TheCardPhaseThrowsFromBothPocketsAndEndsAfterSixSeconds) {
     B* boss = Fighting(3);
     m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
