@@ -633,6 +633,8 @@ void DoroDoduzuBoss::EnterDeath() {
         }
         auto* crown = new (std::nothrow) DoroDoduzuCrown(env, at, tbVector3(cameraLeft ? -15.0f : 15.0f, 25.0f, 0.0f), -1, false);
         if (crown) {
+            // At the round table he and his crown fly clear of the seats and the floor.
+            if (InRoundTable() && crown->GetBody()) crown->GetBody()->SetCollisionFilter(0, 0);
             env->AddActor(crown);
             m_crown.Set(crown);
         }
