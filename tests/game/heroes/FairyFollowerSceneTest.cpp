@@ -89,6 +89,19 @@ TEST(FairyFollowerSceneTest, TheKingsFairyStrutsBehindTheKingBossForASecond) {
     g_kingBoss = nullptr;
 }
 
+TEST(FairyFollowerSceneTest, TheKingsFairyAttendsToTheKingBossWhenHeIsNear) {
+    SceneGym gym;
+    F* fairy = gym.Companion(F::kKind_Zova);
+    TestEnemy* king = gym.King(fairy->GetPosition() + tbVector3(30.0f, 0.0f, 0.0f));
+    fairy->SetFocus(nullptr);
+    fairy->LookAround();
+    EXPECT_NE(fairy->GetFocus(), king) << "too far";
+    king->SetPosition(fairy->GetPosition() + tbVector3(6.0f, 0.0f, 0.0f));
+    fairy->LookAround();
+    EXPECT_EQ(fairy->GetFocus(), king);
+    g_kingBoss = nullptr;
+}
+
 TEST(FairyFollowerSceneTest, BubbleRisesDriftsSlowerAfterTwoSecondsAndStopsWithoutTurning) {
     SceneGym gym;
     F* fairy = gym.Companion(F::kKind_Zova);
