@@ -10,6 +10,8 @@
 #include "bosses/DaveravEruzarBoss.h"
 #include "bosses/DaveravEruzarEXBoss.h"
 #include "bosses/DoderUvedirBoss.h"
+#include "bosses/DoroDoduzuBoss.h"
+#include "bosses/DoroDoduzuBossCard.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/HesmalinBoss.h"
@@ -30,6 +32,7 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
+#include "objects/DoroDoduzuConfettiHorn.h"
 #include "objects/LavaDrop.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "towns/CampFire.h"
@@ -84,6 +87,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"SunfelRuzezeBoss", &BossClassesMakePlaced<SunfelRuzezeBoss>},              // 79
     {"MoleMinionBoss", &BossClassesMakeFacing<MoleMinionBoss>},                  // 391
     {"ZovaVuvavaruvBoss", &BossClassesMakePlaced<ZovaVuvavaruvBoss>},            // 286
+    {"DoroDoduzuBoss", &BossClassesMakePlaced<DoroDoduzuBoss>},                  // 28
 };
 
 }  // namespace
@@ -96,6 +100,7 @@ void BossClasses::Register() {
         if (SunfelRuzezeBoss* boss = SunfelRuzezeBoss::GetInstance()) boss->OnLavaDropSplash(x);
     };
     ShopCookBehavior::SetPlatterMaker(&Platter::MakeMeal);
+    DoroDoduzuConfettiHorn::SetCardMaker(&DoroDoduzuBossCard::MakeForHorn);
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
     bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "anim/tbAnimComponent.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -53,4 +54,15 @@ NPCComponent* BossEntity::AddGuestTalk(tbAnimComponent* anim, const char* key, f
     talk->SetTalkEnabled(true);
     AddComponent(talk, true);
     return talk;
+}
+
+NPCComponent* BossEntity::StandAsGuest(tbAnimComponent* eating, const char* key, f32 interactX) {
+    if (eating) {
+        eating->PlaySequence("idleStanding", -1, 1.0f, false);
+        tbVector3 o = eating->GetOffset();
+        o.z = 1.8f;
+        eating->SetOffset(o);
+    }
+    SetVelocityX(0.0f);
+    return AddGuestTalk(eating ? eating : m_pAnim, key, interactX);
 }

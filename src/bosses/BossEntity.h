@@ -53,6 +53,10 @@ protected:
     /// Seated as a guest: an NPC part on `anim` that talks with `key`, to a hero within
     /// `interactX` when that is positive (else the NPC's own reach); null when it cannot be made.
     NPCComponent* AddGuestTalk(tbAnimComponent* anim, const char* key, f32 interactX = -1.0f);
+    /// Seated as a guest after its round: `eating` (its seat figure, when it has one) stands up
+    /// at the table's depth, the boss stops, and it talks as AddGuestTalk sets it up (on its
+    /// main sprite without a seat figure).
+    NPCComponent* StandAsGuest(tbAnimComponent* eating, const char* key, f32 interactX = -1.0f);
     void SetHealthMeterRate(f32 rate);
     /// One frame of a reveal state: the meter binds on the frame `at` seconds of the state pass.
     void RevealHealthMeter(f32 at, f32 rate = kKeepMeterRate);

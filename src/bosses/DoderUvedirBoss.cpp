@@ -233,10 +233,9 @@ DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     }
     if (IsAltCampaign() && m_bossType == 4) {
         m_groundPieceCount = 0;
-        if (env && camera) {
-            tbShape room;
-            camera->GetBoundsAtPoint(room, position, true);
-            DoroDoduzuGround::BuildArena(env, position + tbVector3(4.8f, 3.2f, 0.0f), room);
+        if (env) {
+            DoroDoduzuGround::CreateTowerRow(env, position, tbVector3(4.8f, 3.2f, 0.0f), false,
+                                             DoroDoduzuGround::kStyle_Tower);
         }
         tbActor* found[kGroundCount] = {};
         const uint32 n = env ? env->FindActorsByType(kGroundCount, found, kGroundTypeKey) : 0;

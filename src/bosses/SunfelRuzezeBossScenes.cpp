@@ -83,18 +83,10 @@ void SunfelRuzezeBoss::EnterScene(int32 state) {
     switch (state) {
         case kState_TableStart: m_state.SetState(kState_JumpIn); break;
         case kState_TableFling: m_state.SetState(kState_Flung); break;
-        case kState_TableGuest: {
-            if (m_eatingAnim) {
-                m_eatingAnim->PlaySequence("idleStanding", -1, 1.0f, false);
-                tbVector3 o = m_eatingAnim->GetOffset();
-                o.z = 1.8f;
-                m_eatingAnim->SetOffset(o);
-            }
-            SetVelocityX(0.0f);
-            if (NPCComponent* talk = AddGuestTalk(m_eatingAnim ? m_eatingAnim : m_pAnim, kGuestKey, 2.5f))
+        case kState_TableGuest:
+            if (NPCComponent* talk = StandAsGuest(m_eatingAnim, kGuestKey, 2.5f))
                 talk->m_promptHeight = m_eatingAnim ? m_eatingAnim->GetOffset().y : 0.0f;
             break;
-        }
         case kState_Flung:
             FaceLeft();
             if (m_eatingAnim) m_eatingAnim->PlaySequence("flung", -1, 1.0f, true);

@@ -16,6 +16,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
 #include "enemies/EnemyEntity.h"
+#include "enemies/KingBossLink.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/AirshipHubState.h"
 #include "framework/DialogueManager.h"
@@ -1047,6 +1048,7 @@ void FairyFollower::LookAround() {
             AttendIfNear(FairyObjectLists::Get(8), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::Get(9), 16.0f, 0.0f);
             AttendIfNear(FairyObjectLists::Get(10), 16.0f, 0.0f);
+            AttendIfNear(g_kingBoss, 16.0f, 0.0f);
             break;
         }
         default: break;

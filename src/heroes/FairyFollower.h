@@ -466,7 +466,6 @@ private:
     int32 SceneLayer(const char* name) const;
     tbVector3 SceneLayerPosition() const;
     f32 SceneLayerDepth() const;
-    static void LogAbsentOnce(const char* what);
     static f32 TowardZero(f32 v, f32 step);
     void UpdateCoinSpin();
     void UpdateHolePeek();

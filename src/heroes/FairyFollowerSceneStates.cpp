@@ -7,8 +7,9 @@
 #include <initializer_list>
 
 #include "anim/tbAnimComponent.h"
-#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
+#include "enemies/EnemyEntity.h"
+#include "enemies/KingBossLink.h"
 #include "framework/AirshipHubState.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/gkEnv.h"
@@ -79,11 +80,6 @@ tbVector3 FairyFollower::SceneLayerPosition() const {
 f32 FairyFollower::SceneLayerDepth() const {
     const tbLayerManager* layers = GetEnv() ? GetEnv()->GetLayerManager(0) : nullptr;
     return (layers && m_sceneLayer >= 0) ? layers->GetLayerBatchValue(m_sceneLayer) : 0.0f;
-}
-
-void FairyFollower::LogAbsentOnce(const char* what) {
-    static bool s_logged = false;
-    tbLogOnce(s_logged, "FairyFollower: %s is not in this game yet; the scene returns to following\n", what);
 }
 
 void FairyFollower::DropIntroAnim() {
@@ -186,7 +182,13 @@ void FairyFollower::EnterSceneState(int32 state) {
             m_bStepDone = false;
             break;
         }
-        case kFairyState_Strut: PlayLoop("idle"); break;
+        case kFairyState_Strut:
+            PlayLoop("idle");
+            m_moveFrom = GetPosition();
+            FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveBob, 0.6f);
+            m_moveTo = g_kingBoss ? g_kingBoss->GetPosition() : m_moveFrom;
+            m_stateTimer = 1.0f;
+            break;
         case kFairyState_PotionSeat:
             m_moveFrom = GetPosition();
             m_moveTo = m_sceneMarker + tbVector3(0.8f + tbRandom::Range(-1.5f, 1.5f), -2.5f, 0.0f);
@@ -349,10 +351,31 @@ void FairyFollower::UpdateSceneState(int32 state) {
             }
             break;
         }
-        case kFairyState_Strut:
-            LogAbsentOnce("the king boss");
-            ReturnToFollow();
+        case kFairyState_Strut: {
+            const EnemyEntity* king = g_kingBoss;
+            if (!king || m_stateTimer <= 0.0f) {
+                ReturnToFollow();
+                break;
+            }
+            m_stateTimer -= dt;
+            const bool settled = m_turnTween.IsDone();
+            m_turnTween.Update(dt);
+            if (!settled) {
+                // She glides in behind him, the second fairy a little further back.
+                PlayLoop("idle");
+                if (!m_turnTween.IsDone()) FaceTowardX(m_moveTo.x);
+                const f32 back = king->ApplyFacing(-3.5f) + (m_followSlot == 1 ? king->ApplyFacing(-1.5f) : 0.0f);
+                m_moveTo = king->GetPosition() + tbVector3(back, -2.2f, 0.0f);
+                SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_turnTween.m_value);
+                break;
+            }
+            if (!m_pAnim->IsPlaying("strut")) {
+                FaceActor(*king);
+                PlayLoop("strut");
+            }
+            m_velocity.x = ApplyFacing(4.0f);
             break;
+        }
         case kFairyState_PotionSeat: UpdatePotionSeat(); break;
         case kFairyState_SitFall:
             if (IsAnimFinished()) m_pAnim->SetVisible(false);

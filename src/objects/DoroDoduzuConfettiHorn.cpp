@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/DoroDoduzuConfetti.h"
@@ -22,6 +23,7 @@ constexpr f32 kResultsHeight = 12.0f;
 constexpr f32 kCameraSpacing = 4.0f;
 
 DoroDoduzuConfettiHorn::BurstTable g_burstTable = {};
+DoroDoduzuConfettiHorn::CardMaker g_hornCardMaker = nullptr;
 
 bool IsResults(int32 state) { return DoroDoduzuConfetti::IsResultsState(state); }
 
@@ -38,6 +40,8 @@ tbRenderPass* HornPass() {
 DoroDoduzuConfettiHorn::BurstTable& DoroDoduzuConfettiHorn::GetBurstTable() { return g_burstTable; }
 
 void DoroDoduzuConfettiHorn::ResetBurstTable() { g_burstTable = {}; }
+
+void DoroDoduzuConfettiHorn::SetCardMaker(CardMaker maker) { g_hornCardMaker = maker; }
 
 const char* DoroDoduzuConfettiHorn::BundleFor(int32 gameState, bool* menuPass) {
     if (menuPass) *menuPass = gameState == kDoroDoduzuConfettiHornStateBattleTally;
@@ -73,6 +77,14 @@ tbVector3 DoroDoduzuConfettiHorn::SpawnPoint(bool lifted) const {
     return NodePoint(lifted) + tbVector3(tbRandom::Range(-1.0f, 1.0f), tbRandom::Range(-1.0f, 1.0f), 0.0f);
 }
 
+f32 DoroDoduzuConfettiHorn::NextPiece(int32 j, bool lifted, tbVector3* spawn, tbVector3* target) {
+    *spawn = SpawnPoint(lifted);
+    if (j == 0) m_firstSpawn = *spawn;
+    const f32 r = tbRandom::Range(0.0f, 1.0f);
+    *target = m_burstTarget + tbVector3(4.0f * r - 2.0f, r, 0.0f);
+    return r;
+}
+
 void DoroDoduzuConfettiHorn::Burst() {
     m_burstCount = 0;
     m_burstTarget = BurstPoint();
@@ -90,16 +102,30 @@ void DoroDoduzuConfettiHorn::Burst() {
         return;
     }
     if (m_mode == kMode_Cards) {
-        // The horn throws no cards: the burst is logged and nothing is made.
-        tbLog("DoroDoduzuConfettiHorn: slot %u would throw cards toward (%.2f, %.2f), first after %.2f s\n", m_slot,
-              m_burstTarget.x, m_burstTarget.y, g_burstTable.delay[g_burstTable.order[m_slot - 1]]);
+        if (!g_hornCardMaker) {
+            static bool s_told = false;
+            tbLogOnce(s_told, "DoroDoduzuConfettiHorn: no card maker is registered; the horn throws no cards\n");
+            return;
+        }
+        // One real card a horn, the rest decoys that pop and vanish around it.
+        for (int32 j = 0; j < 4 + int32(tbRandom::Next() % 3u); ++j) {
+            tbVector3 spawn, target;
+            const f32 r = NextPiece(j, lifted, &spawn, &target);
+            const bool decoy = j > 0;
+            const f32 delay = decoy ? 0.0f : g_burstTable.delay[g_burstTable.order[m_slot - 1]];
+            tbActor* card = g_hornCardMaker(GetEnv(), spawn, target, m_side, delay, decoy, bias + (2.0f * r - 3.0f));
+            if (!card) {
+                tbLog("DoroDoduzuConfettiHorn: out of memory for a card\n");
+                return;
+            }
+            GetEnv()->AddActor(card);
+            ++m_burstCount;
+        }
         return;
     }
     for (int32 j = 0; j < 6 + int32(tbRandom::Next() % 5u); ++j) {
-        const tbVector3 spawn = SpawnPoint(lifted);
-        if (j == 0) m_firstSpawn = spawn;
-        const f32 r = tbRandom::Range(0.0f, 1.0f);
-        const tbVector3 target = m_burstTarget + tbVector3(4.0f * r - 2.0f, r, 0.0f);
+        tbVector3 spawn, target;
+        const f32 r = NextPiece(j, lifted, &spawn, &target);
         const bool first = j < 2;
         const f32 delay = first ? g_burstTable.delay[g_burstTable.order[2 * m_slot + uint32(j) - 2]] : 0.0f;
         auto* piece = new (std::nothrow) DoroDoduzuConfetti(GetEnv(), spawn, target, m_side, delay, !first);

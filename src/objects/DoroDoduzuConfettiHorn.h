@@ -12,6 +12,12 @@ public:
     enum Mode : int32 { kMode_Confetti = 0, kMode_FlyingRats = 1, kMode_Cards = 2 };
 
     static constexpr int32 kVolley = 6;
+
+    /// Makes one of the boss's cards (the boss registers it: its cards are not this area's).
+    /// `decoy` cards pop out and vanish, and draw with `depthBias`.
+    using CardMaker = tbActor* (*)(tbEnv* env, const tbVector3& position, const tbVector3& placed, bool side,
+                                   f32 delay, bool decoy, f32 depthBias);
+    static void SetCardMaker(CardMaker maker);
     static constexpr int32 kSoundRat = 144;
 
     /// The table every horn reads: delays and orders for a volley, and the horns blown so far.
@@ -38,6 +44,8 @@ protected:
 private:
     tbVector3 BurstPoint() const;
     tbVector3 SpawnPoint(bool lifted) const;
+    /// Piece `j` of a burst: where it is made and where it flies; answers its random draw r.
+    f32 NextPiece(int32 j, bool lifted, tbVector3* spawn, tbVector3* target);
 
     int32 m_mode = kMode_Confetti;
     tbVector3 m_burstTarget;

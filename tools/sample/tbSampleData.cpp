@@ -39,6 +39,7 @@
 #include "tbSampleEndingLevels.h"
 #include "tbSampleDebris.h"
 #include "tbSampleHesmalin.h"
+#include "tbSampleKingBoss.h"
 #include "tbSampleSunfel.h"
 #include "tbSampleHesmalinEndings.h"
 #include "tbSampleKelbun.h"
@@ -266,6 +267,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleSepiaScenes::Write(folder, error)) return false;
     if (!tbSampleHesmalin::Write(folder, error)) return false;
     if (!tbSampleSunfel::Write(folder, error)) return false;
+    if (!tbSampleKingBoss::Write(folder, error)) return false;
     if (!tbSampleHesmalinEndings::Write(folder, error)) return false;
     // After the enemies' bundles: the knight's bundle also carries the dirt clod they write.
     if (!tbSampleRivalKnight::Write(folder, error)) return false;

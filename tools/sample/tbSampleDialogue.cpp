@@ -280,16 +280,19 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_SFK_BossIntro_02", "SFK", "", {"", "", ""}, "", "You will pay for every drop, little king."},
     {"DEF_RoundTableNPC_SFK", "SFK", "", {"", "", ""}, "", "Pass the stew. Digging is hungry work."},
     {"DEF_RoundTableNPC_RZK", "RzK", "", {"", "", ""}, "", "Mind the water. It remembers who fell in."},
-    // The armoured king on his throne, beaten, and at the round table.
+    // The armoured king on his throne and beaten; at the round table he shares the king's line.
     {"DEF_KP_BossIntro_01", "VvK", "", {"DEF_KP_BossIntro_02", "", ""}, "", "Who dares walk into my throne room?"},
     {"DEF_KP_BossIntro_02", "VvK", "", {"", "", ""}, "", "Knights! Bring me my armour!"},
     {"DEF_KP_BossOutro_01", "VvK", "", {"DEF_KP_BossOutro_02", "", ""}, "", "My armour... my crown... my throne!"},
     {"DEF_KP_BossOutro_02", "VvK", "", {"", "", ""}, "", "This is not the end! Gryphons, to me!"},
-    {"DEF_RoundTableNPC_ZVK", "VvK", "", {"", "", ""}, "", "A king eats first. Remember that."},
     // The reaper boss, risen out of the storm over his arena, and at the round table.
     {"DEF_DdvK_BossIntro_01", "DdvK", "", {"DEF_DdvK_BossIntro_02", "", ""}, "", "The storm told me you would come."},
     {"DEF_DdvK_BossIntro_02", "DdvK", "", {"", "", ""}, "", "Stand still. My scythe never misses twice."},
     {"DEF_RoundTableNPC_DDVK", "DdvK", "", {"", "", ""}, "", "Even a reaper must eat. Sit, the bread is warm."},
+    // The king on his throne, and at the round table after his flight.
+    {"DEF_ZVK_BossIntro_01", "ZVK", "", {"DEF_ZVK_BossIntro_02", "", ""}, "", "Who dares approach the throne?"},
+    {"DEF_ZVK_BossIntro_02", "ZVK", "", {"", "", ""}, "", "Kneel, or be crowned with my boot!"},
+    {"DEF_RoundTableNPC_ZVK", "ZVK", "", {"", "", ""}, "", "A king always lands on his feet. Eventually."},
     // The pumbis knight, caught tinkering with his machine, and at the round table.
     {"DEF_PBK_BossIntro_01", "PbK", "", {"DEF_PBK_BossIntro_02", "", ""}, "", "Hey! Nobody comes in my workshop!"},
     {"DEF_PBK_BossIntro_02", "PbK", "", {"", "", ""}, "", "Out, before my wrenches find your head!"},

@@ -87,7 +87,8 @@ bool Write(const std::string& folder, std::string* error) {
         if (kind < FairyFollower::kKind_Gorvin || kind > FairyFollower::kKind_Zova) continue;
         std::vector<const char*> extra;
         if (kind == FairyFollower::kKind_Devove) extra = {"teleportExplosion", "heartParticle"};
-        if (kind == FairyFollower::kKind_Zova) extra = {"confettiBlue", "confettiRed", "confettiGreen"};
+        // The king's fairy also struts beside the king boss.
+        if (kind == FairyFollower::kKind_Zova) extra = {"confettiBlue", "confettiRed", "confettiGreen", "strut"};
         const bool throws = kind == FairyFollower::kKind_Devove;
         if (!WriteFile(folder, FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Owned),
                        Bundle(colour, extra, throws), error)) {

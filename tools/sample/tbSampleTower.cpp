@@ -5,6 +5,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSampleParts.h"
+#include "tbSampleKingBoss.h"
 #include "tbSampleSunfel.h"
 #include "tbSampleUndead.h"
 #include "tbToolFiles.h"
@@ -66,7 +67,7 @@ std::vector<uint8> BuildTowerFigure(const TowerFigure& f) {
 
 /// The bosses that eat in the tower, in the order of the tower's boss table.
 constexpr const char* kTowerEatingBosses[] = {
-    "enemies/doroDoduzuEating.anb",   tbSampleSunfel::kEatingPath,       "enemies/rirozudoRuzezeEating.anb",
+    tbSampleKingBoss::kEatingPath,    tbSampleSunfel::kEatingPath,       "enemies/rirozudoRuzezeEating.anb",
     "enemies/ridizoZedoveEating.anb", "enemies/zidizoDovazuEating.anb",  "enemies/zadorazirOdaderEating.anb",
     "enemies/vezadIzivavEating.anb",  "enemies/superSkeletonEating.anb",
 };
@@ -199,11 +200,13 @@ bool Write(const std::string& folder, std::string* error) {
     for (const char* path : kTowerEatingBosses) {
         // The sunfel boss's eating figure is its own writer's, with its round-table moves.
         if (std::string(path) == tbSampleSunfel::kEatingPath) continue;
+        if (std::string(path) == tbSampleKingBoss::kEatingPath) continue;
         const TowerFigure boss = {path, 24, 24, colour, {{"react", 3, kTowerOnce}, {"timeOut", 4, kTowerOnce}}};
         if (!tbToolFiles::Write(folder + "/" + path, BuildTowerFigure(boss), error)) return false;
         colour += 0x00102010u;
     }
-    return tbSampleUndead::WriteBundles(folder, error) && tbSampleSunfel::WriteBundles(folder, error);
+    return tbSampleUndead::WriteBundles(folder, error) && tbSampleSunfel::WriteBundles(folder, error) &&
+           tbSampleKingBoss::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleTower

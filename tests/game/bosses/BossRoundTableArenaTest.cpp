@@ -19,6 +19,7 @@
 #include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/DaveravEruzarBoss.h"
+#include "bosses/DoroDoduzuBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/SunfelRuzezeBoss.h"
@@ -67,7 +68,8 @@ protected:
     static bool IsBuiltSeatBoss(int32 type) {
         return type == ZadorazirOdaderBoss::kTypeKey || type == VezadIzivavBoss::kTypeKey ||
                type == ZidizoDovazuBoss::kTypeKey || type == RirozudoRuzezeBoss::kTypeKey ||
-               type == SunfelRuzezeBoss::kTypeKey || type == DaveravEruzarBoss::kTypeKey;
+               type == SunfelRuzezeBoss::kTypeKey || type == DaveravEruzarBoss::kTypeKey ||
+               type == DoroDoduzuBoss::kTypeKey;
     }
     /// One frame of the rush as a hero who outlasts every seat boss plays it: each line of
     /// dialogue is closed, and each built boss takes a finishing blow once its own fight is on.
@@ -106,6 +108,11 @@ protected:
                 if (current && reaper->GetState() == DaveravEruzarBoss::kState_Fly) {
                     reaper->GetCombat().SetHealth(1.0f);
                     reaper->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, reaper->GetPosition(), 1.0f, 5.0f), 0);
+                }
+            } else if (auto* king = dynamic_cast<DoroDoduzuBoss*>(boss)) {
+                if (current && king->GetState() == DoroDoduzuBoss::kState_Idle && !king->IsDead()) {
+                    king->GetCombat().SetHealth(1.0f);
+                    king->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, king->GetPosition(), 1.0f, 5.0f), 0);
                 }
             } else if (auto* sunfel = dynamic_cast<SunfelRuzezeBoss*>(boss)) {
                 if (current && sunfel->GetState() == SunfelRuzezeBoss::kState_Idle && !sunfel->IsDying()) {
@@ -150,7 +157,7 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     EXPECT_FALSE(log.Contains("BossRoundTable: the level has no layer")) << log.Text();
     EXPECT_FALSE(log.Contains("BossRoundTable: the level lacks")) << log.Text();
     // The seats whose bosses are built hold them; the other rounds count as beaten.
-    int32 wamselSeat = -1, kelbunSeat = -1, sunfelSeat = -1, reaperSeat = -1;
+    int32 wamselSeat = -1, kelbunSeat = -1, sunfelSeat = -1, reaperSeat = -1, kingSeat = -1;
     for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
         const int32 type = BossRoundTable::GetSeatType(s, arena->GetSpecialSeatIndex());
         if (IsBuiltSeatBoss(type)) {
@@ -162,6 +169,7 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
         if (type == VezadIzivavBoss::kTypeKey) kelbunSeat = s;
         if (type == SunfelRuzezeBoss::kTypeKey) sunfelSeat = s;
         if (type == DaveravEruzarBoss::kTypeKey) reaperSeat = s;
+        if (type == DoroDoduzuBoss::kTypeKey) kingSeat = s;
     }
     ASSERT_TRUE(wamselSeat >= 0 && kelbunSeat >= 0 && sunfelSeat >= 0 && reaperSeat >= 0);
     EnemyEntity* reaper = arena->GetBoss(reaperSeat);
@@ -206,6 +214,11 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
         EXPECT_EQ(kelbun->GetCell(i), nullptr) << "its death took cell " << i << " away";
     }
     EXPECT_EQ(m_pumbisDefeats, 2) << "the pumbis knight on foot and in his machine";
+    if (kingSeat >= 0) {
+        auto* king = dynamic_cast<DoroDoduzuBoss*>(arena->GetBoss(kingSeat));
+        ASSERT_NE(king, nullptr);
+        EXPECT_TRUE(king->IsDead()) << "the king's round was fought, not passed";
+    }
     ASSERT_NE(sunfelWatch.Get(), nullptr);
     EXPECT_TRUE(sunfel->IsDying());
     EXPECT_FLOAT_EQ(highestWater, BossRoundTable::kWaterTop);

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "PlayerTestScreen.h"
+#include "TestEnemy.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "framework/AirshipHubState.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "player/Player.h"
+#include "enemies/KingBossLink.h"
 #include "heroes/FairyFollower.h"
 #include "tbLogCapture.h"
 #include "tbSampleFairies.h"
@@ -42,6 +44,13 @@ public:
         for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     gkEnv& Env() { return m_screen.Env(); }
+    /// An enemy in the king boss's place.
+    TestEnemy* King(const tbVector3& feet) {
+        auto* king = new TestEnemy(&m_screen.Env(), nullptr, feet, 10.0f);
+        m_screen.Env().AddActor(king);
+        g_kingBoss = king;
+        return king;
+    }
 
 private:
     PlayerTestScreen m_screen;
@@ -51,6 +60,47 @@ private:
 int32 State(const F* fairy) { return fairy->GetStateMachine().GetState(); }
 
 }  // namespace
+
+TEST(FairyFollowerSceneTest, TheKingsFairyStrutsBehindTheKingBossForASecond) {
+    SceneGym gym;
+    F* fairy = gym.Companion(F::kKind_Zova);
+    // Without the king she goes back to following at once.
+    g_kingBoss = nullptr;
+    fairy->GetStateMachine().SetState(F::kFairyState_Strut);
+    gym.Frames(2);
+    EXPECT_EQ(State(fairy), F::kFairyState_Follow);
+
+    TestEnemy* king = gym.King(tbVector3(6.0f, 0.0f, 0.0f));
+    king->FaceRight();
+    fairy->GetStateMachine().SetState(F::kFairyState_Strut);
+    gym.Frames(1);
+    ASSERT_EQ(State(fairy), F::kFairyState_Strut);
+    gym.Frames(40);
+    ASSERT_EQ(State(fairy), F::kFairyState_Strut);
+    const tbVector3 behind = king->GetPosition() + tbVector3(-3.5f, -2.2f, 0.0f);
+    // She glided in behind him in 0.6 s and has strutted on since at 4 a second.
+    EXPECT_GT(fairy->GetPosition().x, behind.x);
+    EXPECT_LT(fairy->GetPosition().x, behind.x + 0.5f);
+    EXPECT_NEAR(fairy->GetPosition().y, behind.y, 0.05f);
+    EXPECT_TRUE(fairy->GetAnim()->IsPlaying("strut"));
+    EXPECT_FLOAT_EQ(fairy->GetVelocity().x, fairy->ApplyFacing(4.0f));
+    gym.Frames(30);
+    EXPECT_EQ(State(fairy), F::kFairyState_Follow) << "the strut lasts a second";
+    g_kingBoss = nullptr;
+}
+
+TEST(FairyFollowerSceneTest, TheKingsFairyAttendsToTheKingBossWhenHeIsNear) {
+    SceneGym gym;
+    F* fairy = gym.Companion(F::kKind_Zova);
+    TestEnemy* king = gym.King(fairy->GetPosition() + tbVector3(30.0f, 0.0f, 0.0f));
+    fairy->SetFocus(nullptr);
+    fairy->LookAround();
+    EXPECT_NE(fairy->GetFocus(), king) << "too far";
+    king->SetPosition(fairy->GetPosition() + tbVector3(6.0f, 0.0f, 0.0f));
+    fairy->LookAround();
+    EXPECT_EQ(fairy->GetFocus(), king);
+    g_kingBoss = nullptr;
+}
 
 TEST(FairyFollowerSceneTest, BubbleRisesDriftsSlowerAfterTwoSecondsAndStopsWithoutTurning) {
     SceneGym gym;

@@ -272,7 +272,7 @@ TEST_F(ConfettiTest, FirstTwoPiecesOfAHornTakeTheTableDelaysOfItsSlot) {
     EXPECT_TRUE(left->IsFacingLeft() != right->IsFacingLeft());
 }
 
-TEST_F(ConfettiTest, HornSlotOutsideOneToThreeIsClampedAndOtherModesMakeNoPieces) {
+TEST_F(ConfettiTest, HornSlotOutsideOneToThreeIsClampedAndCardHornsThrowFourToSixCards) {
     const struct { uint32 slot, clamped; } rows[] = {{0, 1}, {1, 1}, {3, 3}, {4, 3}, {100, 3}};
     for (const auto& r : rows) {
         auto* horn = Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), true, r.slot, 0.0f));
@@ -288,7 +288,9 @@ TEST_F(ConfettiTest, HornSlotOutsideOneToThreeIsClampedAndOtherModesMakeNoPieces
     ASSERT_EQ(rats->GetBursts(), 1);
     ASSERT_EQ(cards->GetBursts(), 1);
     EXPECT_EQ(rats->GetBurstCount(), 0);
-    EXPECT_EQ(cards->GetBurstCount(), 0);
+    // One real card and three to five decoys.
+    EXPECT_GE(cards->GetBurstCount(), 4);
+    EXPECT_LE(cards->GetBurstCount(), 6);
     // Cards aim 4 x slot from the camera, the other modes 4 x (slot + 1).
     EXPECT_NEAR(cards->GetBurstTarget().x, 3.0f + 8.0f, 1e-4f);
     EXPECT_NEAR(rats->GetBurstTarget().x, 3.0f - 8.0f, 1e-4f);

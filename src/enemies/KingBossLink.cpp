@@ -1,0 +1,3 @@
+#include "enemies/KingBossLink.h"
+
+EnemyEntity* g_kingBoss = nullptr;
