@@ -37,13 +37,13 @@
 #include "world/tbLayerManager.h"
 #include "world/tbSpawnManager.h"
 
-using B = DoderUvedirBoss;
+using RivalKnight = DoderUvedirBoss;
 
-const AttackDef B::kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
-const AttackDef B::kDigSlashAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 3, 5, 0.0f, 1.25f, 0x1000, nullptr, 0.0f};
-const AttackDef B::kDownThrustAttack = {2.0f, 32.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.25f, 0x2, nullptr, 0.0f};
-const AttackDef B::kDarkWaveAttack = {1.0f, 32.0f, {1.0f, 0.0f, 0.0f}, 2, 2, 0.0f, 0.25f, 0x1002, nullptr, 0.0f};
-const AttackDef B::kFeatherAttack = {1.0f, 32.0f, {1.0f, 0.0f, 0.0f}, 2, 2, 0.0f, 0.25f, 0x2, nullptr, 0.0f};
+const AttackDef RivalKnight::kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
+const AttackDef RivalKnight::kDigSlashAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 3, 5, 0.0f, 1.25f, 0x1000, nullptr, 0.0f};
+const AttackDef RivalKnight::kDownThrustAttack = {2.0f, 32.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.25f, 0x2, nullptr, 0.0f};
+const AttackDef RivalKnight::kDarkWaveAttack = {1.0f, 32.0f, {1.0f, 0.0f, 0.0f}, 2, 2, 0.0f, 0.25f, 0x1002, nullptr, 0.0f};
+const AttackDef RivalKnight::kFeatherAttack = {1.0f, 32.0f, {1.0f, 0.0f, 0.0f}, 2, 2, 0.0f, 0.25f, 0x2, nullptr, 0.0f};
 
 namespace {
 constexpr f32 kPlainsHealth = 12.0f, kPlainsCoopHealth = 24.0f;
@@ -51,13 +51,13 @@ constexpr f32 kMountedPlainsHealth = 16.0f, kMountedPlainsCoopHealth = 28.0f;
 /// His health is his variant's (kVariants, by the spawn point's boss type); a campaign's row
 /// holds the health of the variant a spawn point without a boss type gives there. The reaper's
 /// and king's knight rides his turtle.
-constexpr BossEntity::DefTable kDoderUvedirDefs = {{kPlainsHealth, kPlainsCoopHealth, B::kPalette, 0},
-                                                   {kPlainsHealth, kPlainsCoopHealth, B::kPalette, 0},
-                                                   {kMountedPlainsHealth, kMountedPlainsCoopHealth, B::kPalette, 1},
-                                                   {kMountedPlainsHealth, kMountedPlainsCoopHealth, B::kPalette, 1}};
+constexpr BossEntity::DefTable kDoderUvedirDefs = {{kPlainsHealth, kPlainsCoopHealth, RivalKnight::kPalette, 0},
+                                                   {kPlainsHealth, kPlainsCoopHealth, RivalKnight::kPalette, 0},
+                                                   {kMountedPlainsHealth, kMountedPlainsCoopHealth, RivalKnight::kPalette, 1},
+                                                   {kMountedPlainsHealth, kMountedPlainsCoopHealth, RivalKnight::kPalette, 1}};
 }  // namespace
 
-const B::VariantRow B::kVariants[kVariantCount] = {
+const RivalKnight::VariantRow RivalKnight::kVariants[kVariantCount] = {
     {"FNK_Plains_BossIntro_01", kPlainsHealth, kPlainsCoopHealth},
     {"FNK_Map_BossIntro_01", 20.0f, 30.0f},
     {"FNK_Tower_BossIntro1_01", 20.0f, 30.0f},
@@ -70,7 +70,7 @@ constexpr f32 kDoderUvedirBossNone = -1.0f;
 }  // namespace
 
 //                                             0     1      2     3     4     5      6      7      8      9      10     11
-const B::FightStartRow B::kFightStart[kVariantCount] = {
+const RivalKnight::FightStartRow RivalKnight::kFightStart[kVariantCount] = {
     {{0.5f, 4.0f, 4.5f, 8.0f, 8.0f, 18.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone,
       kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone}},  // plains
     {{0.5f, 4.0f, 4.5f, 8.0f, 8.0f, 18.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone,
@@ -83,14 +83,14 @@ const B::FightStartRow B::kFightStart[kVariantCount] = {
       12.0f, 5.0f}},  // tower, mounted
 };
 
-const B::FeatherRow B::kFeathers[7] = {
+const RivalKnight::FeatherRow RivalKnight::kFeathers[7] = {
     {1.6f, -1.2f, 33.0f, -33.0f, 1, false, true, false},  {1.6f, 1.2f, 33.0f, 33.0f, 1, false, false, false},
     {-1.6f, -1.2f, -33.0f, -33.0f, 1, true, true, false}, {-1.6f, 1.2f, -33.0f, 33.0f, 1, true, false, false},
     {-3.2f, 0.0f, -33.0f, 0.0f, 0, true, false, false},   {3.2f, 0.0f, 33.0f, 0.0f, 0, false, false, false},
     {0.0f, -2.4f, 0.0f, -33.0f, 0, false, false, true},
 };
 
-const B::MeteorRow B::kMeteors[6] = {
+const RivalKnight::MeteorRow RivalKnight::kMeteors[6] = {
     {-14.400001f, -1.0f, false, 0.2f}, {1.6f, -1.0f, false, 0.95f}, {14.400001f, 1.0f, false, 0.2f},
     {-1.6f, 1.0f, false, 0.95f},       {-8.0f, -1.0f, true, 0.2f},  {8.0f, 1.0f, true, 0.0f},
 };

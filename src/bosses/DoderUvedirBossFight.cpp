@@ -29,7 +29,7 @@
 #include "world/tbGameCamera.h"
 #include "world/tbLevel.h"
 
-using B = DoderUvedirBoss;
+using RivalKnight = DoderUvedirBoss;
 
 namespace {
 

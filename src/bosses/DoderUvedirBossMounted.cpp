@@ -17,7 +17,7 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-using B = DoderUvedirBoss;
+using RivalKnight = DoderUvedirBoss;
 using Turtle = DoderUvedirTurtle;
 
 namespace {
@@ -40,8 +40,8 @@ enum DoderUvedirBossMountedSound : int32 {
 };
 
 /// The mounted rotation of state 90, in order; after the last it starts again.
-constexpr int32 kMountedRotation[] = {B::kState_ThrustFromMount, B::kState_MountedSummon, B::kState_ThrustFromMount,
-                                      B::kState_MountedWave, B::kState_MountedRun};
+constexpr int32 kMountedRotation[] = {RivalKnight::kState_ThrustFromMount, RivalKnight::kState_MountedSummon, RivalKnight::kState_ThrustFromMount,
+                                      RivalKnight::kState_MountedWave, RivalKnight::kState_MountedRun};
 
 }  // namespace
 

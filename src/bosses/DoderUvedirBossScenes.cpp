@@ -37,7 +37,7 @@
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
 
-using B = DoderUvedirBoss;
+using RivalKnight = DoderUvedirBoss;
 
 namespace {
 

@@ -36,21 +36,21 @@
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
 
-using B = DoroDoduzuBoss;
+using DoroBoss = DoroDoduzuBoss;
 using namespace DoroDoduzuBossSounds;
 
 DoroDoduzuBoss* DoroDoduzuBoss::s_instance = nullptr;
 
-const AttackDef B::kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
-const AttackDef B::kStrikeAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
+const AttackDef DoroBoss::kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
+const AttackDef DoroBoss::kStrikeAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
 
 namespace {
 
 /// The reaper's and king's campaigns play the breaking floor.
-constexpr BossEntity::DefTable kKingBossDefs = {{B::kHealth, B::kCoopHealth, B::kPalette, 0},
-                                                {B::kHealth, B::kCoopHealth, B::kPalette, 0},
-                                                {B::kHealth, B::kCoopHealth, B::kPalette, 1},
-                                                {B::kHealth, B::kCoopHealth, B::kPalette, 1}};
+constexpr BossEntity::DefTable kKingBossDefs = {{DoroBoss::kHealth, DoroBoss::kCoopHealth, DoroBoss::kPalette, 0},
+                                                {DoroBoss::kHealth, DoroBoss::kCoopHealth, DoroBoss::kPalette, 0},
+                                                {DoroBoss::kHealth, DoroBoss::kCoopHealth, DoroBoss::kPalette, 1},
+                                                {DoroBoss::kHealth, DoroBoss::kCoopHealth, DoroBoss::kPalette, 1}};
 
 constexpr uint32 kKingBossCategory = 16, kKingBossMask = 0x82C5;
 constexpr uint32 kKingBossEnemyFlags = 0xC01C;

@@ -22,7 +22,7 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-using B = DoroDoduzuBoss;
+using DoroBoss = DoroDoduzuBoss;
 using namespace DoroDoduzuBossSounds;
 
 namespace {

@@ -41,21 +41,21 @@
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
 
-using B = SunfelRuzezeBoss;
+using SunfelBoss = SunfelRuzezeBoss;
 using namespace SunfelRuzezeBossSounds;
 
 SunfelRuzezeBoss* SunfelRuzezeBoss::s_instance = nullptr;
 
-const AttackDef B::kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
-const AttackDef B::kHeavyAttack = {3.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
+const AttackDef SunfelBoss::kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
+const AttackDef SunfelBoss::kHeavyAttack = {3.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
 
 namespace {
 
 /// The reaper's and king's fight is the harder one with the goo floors.
-constexpr BossEntity::DefTable kSunfelDefs = {{B::kHealth, B::kCoopHealth, B::kPalette, 0},
-                                              {B::kHealth, B::kCoopHealth, B::kPalette, 0},
-                                              {B::kHealth, B::kCoopHealth, B::kPalette, 1},
-                                              {B::kHealth, B::kCoopHealth, B::kPalette, 1}};
+constexpr BossEntity::DefTable kSunfelDefs = {{SunfelBoss::kHealth, SunfelBoss::kCoopHealth, SunfelBoss::kPalette, 0},
+                                              {SunfelBoss::kHealth, SunfelBoss::kCoopHealth, SunfelBoss::kPalette, 0},
+                                              {SunfelBoss::kHealth, SunfelBoss::kCoopHealth, SunfelBoss::kPalette, 1},
+                                              {SunfelBoss::kHealth, SunfelBoss::kCoopHealth, SunfelBoss::kPalette, 1}};
 
 constexpr uint32 kSunfelCategory = 16, kSunfelMask = 0x82C5;
 constexpr uint32 kSunfelEnemyFlags = 0xC01C;

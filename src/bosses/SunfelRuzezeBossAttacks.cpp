@@ -22,7 +22,7 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-using B = SunfelRuzezeBoss;
+using SunfelBoss = SunfelRuzezeBoss;
 using namespace SunfelRuzezeBossSounds;
 
 namespace {

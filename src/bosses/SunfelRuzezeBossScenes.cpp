@@ -21,7 +21,7 @@
 #include "world/tbLayerManager.h"
 #include "world/tbSpawnManager.h"
 
-using B = SunfelRuzezeBoss;
+using SunfelBoss = SunfelRuzezeBoss;
 using namespace SunfelRuzezeBossSounds;
 
 namespace {

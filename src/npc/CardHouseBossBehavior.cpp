@@ -33,7 +33,7 @@
 
 namespace {
 
-using B = CardHouseBossBehavior;
+using HouseChampion = CardHouseBossBehavior;
 
 constexpr uint32 kCardBossFollow =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;

@@ -242,7 +242,7 @@ def declarators(rest, rkinds):
 
 def file_names(text):
     """(kind, name) of every name with internal linkage at file scope: the top level of
-    anonymous namespaces, and 'static' declarations at namespace scope."""
+    anonymous namespaces, 'static' declarations and type aliases at namespace scope."""
     toks = tokens(text)
     result = []
     n = len(toks)
@@ -266,7 +266,10 @@ def file_names(text):
                 continue
             if vals[0] == 'extern' and len(vals) > 1 and toks[stmt[1]][0] == 'string':
                 continue
-            if in_anon or vals[0] == 'static' or (vals[0] in ('constexpr', 'const') and not in_anon and False):
+            # A type alias has no linkage, but two files of one batch that give one alias name
+            # to different types break it wherever it stands.
+            alias = vals[0] == 'using' and len(vals) > 2 and vals[2] == '='
+            if in_anon or vals[0] == 'static' or alias:
                 group = len(result)
                 for kind, name, extra in names_of_statement(toks, stmt):
                     if kind == 'decl':
