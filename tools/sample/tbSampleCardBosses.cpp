@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbCardDataWriter.h"
+#include "tbSampleRivalKnight.h"
 #include "cards/CardDataFormat.h"
 
 namespace {
@@ -98,8 +99,8 @@ std::vector<std::pair<std::string, std::vector<uint8>>> Bundles() {
         {"NPCs/doderUvedirActorZova.anb", PlainBundle({"laugh", "summonStanding"}, 24, 32, 0xff2040a0u)},
         {"NPCs/direWolfCardBoss.anb", PlainBundle({"idle", "howl"}, 24, 24, 0xff606060u)},
         {"NPCs/cardiaEsper.anb", PlainBundle({"idleAir", "idle"}, 24, 32, 0xffa020a0u)},
-        {"objects/meteor.anb", PlainBundle({"meteor"}, 16, 16, 0xff1060e0u)},
-        {"objects/meteorite.anb", PlainBundle({"meteoriteChunks"}, 4, 4, 0xff204080u)},
+        {tbSampleRivalKnight::kMeteorPath, tbSampleRivalKnight::MeteorBundle()},
+        {tbSampleRivalKnight::kMeteoritePath, tbSampleRivalKnight::MeteoriteBundle()},
         {"enemies/scarab.anb", PlainBundle({"flipped"}, 12, 10, 0xff20a060u)},
         {"cards/scratchVFX.anb", PlainBundle({"idle"}, 36, 36, 0xffe0e0f0u)},
         {"effects/floatyFlame.anb", PlainBundle({"Default", "dissipate"}, 10, 14, 0xff20a0ffu)},

@@ -249,6 +249,8 @@ std::vector<uint8> DirtBurstBundle() {
     return out.Build();
 }
 
+}  // namespace
+
 /// The meteor (a disc that strikes as it falls) and the meteorite it leaves: its glowing rest
 /// and the three chunks it breaks into, one frame each.
 std::vector<uint8> MeteorBundle() {
@@ -274,6 +276,8 @@ std::vector<uint8> MeteoriteBundle() {
     out.AddBundleNode(Writer::Node::Rect("defense_collision", 0.0f, 0.0f, 12.0f, 12.0f));
     return out.Build();
 }
+
+namespace {
 
 // --- The challenge arena ---------------------------------------------------------------------------
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/tbTypes.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 
@@ -30,6 +32,10 @@ constexpr const char* kMirrorPath = "NPCs/mirror.anb";
 constexpr const char* kArenaPak = "challenge_doderuvedirgk.pak";
 constexpr const char* kArenaLevelPath = "levels/challenge/challenge_doderuvedirgk.lvb";
 constexpr const char* kArenaLayerPath = "levels/challenge/challenge_doderuvedirgk.ltb";
+
+/// The meteor's and the meteorite's bundles: the card game's meteor power draws the same ones.
+std::vector<uint8> MeteorBundle();
+std::vector<uint8> MeteoriteBundle();
 
 /// World units: the arena floor's top, the hero's start and the knight's spawn point.
 constexpr float kFloorTop = -9.6f;
