@@ -11,6 +11,8 @@
 #include "bosses/DoderUvedirBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
+#include "bosses/HatBoss.h"
+#include "bosses/HatBossDepthTrigger.h"
 #include "bosses/HesmalinBoss.h"
 #include "bosses/HesmalinNPC.h"
 #include "bosses/MoleMinionBoss.h"
@@ -80,6 +82,8 @@ constexpr BossClassRow kBossClasses[] = {
     {"ZidizoDovazuBoss", &BossClassesMakePlaced<ZidizoDovazuBoss>},              // 122
     {"SunfelRuzezeBoss", &BossClassesMakePlaced<SunfelRuzezeBoss>},              // 79
     {"MoleMinionBoss", &BossClassesMakeFacing<MoleMinionBoss>},                  // 391
+    {"HatBoss", &BossClassesMakePlaced<HatBoss>},                                // 160
+    {"HatBossLayerMarker", &BossClassesMakePlaced<HatBossDepthTrigger>},         // 198
 };
 
 }  // namespace

@@ -1,0 +1,117 @@
+#include "tbSampleHatBoss.h"
+
+#include <string>
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbSampleParts.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleHatBoss {
+
+std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop) {
+    return tbSampleParts::RoomSolids(left, floorTop, {});
+}
+
+void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
+    tbSampleParts::AddPlaced(w, left, {{"hatBoss", kTypeBoss, kBossX, floorTop, 1.0f, 1.0f, {}}}, 0.0f);
+}
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+using tbSampleParts::Sequence;
+
+std::vector<unsigned char> HatBossBundle(unsigned colour) {
+    constexpr float kLoop = 0.1f, kOnce = 0.05f;
+    const std::vector<Sequence> sequences = {
+        {"idle", 2, 0.3f},
+        {"death", 4, kLoop},
+        {"deathLand", 3, kOnce},
+        {"jumpRise", 2, kLoop},
+        {"jumpFall", 2, kLoop},
+        {"jumpLand", 4, kOnce},
+        {"holdingRope", 2, kLoop},
+        {"walkDefault", 4, kLoop},
+        {"talk", 2, kLoop},
+        {"crownDeclare", 6, kOnce},
+        {"crownIdle", 2, 0.3f},
+        {"crownSummonBrandish", 8, kOnce},
+        {"removeHatFancy", 6, kOnce},
+        {"removeHatMilitary", 6, kOnce},
+        {"summonHats", 4, kLoop},
+        {"summonHatsGrabFancy", 20, kLoop},
+        {"summonHatsGrabMilitary", 20, kLoop},
+        {"fancyIdle", 2, 0.3f},
+        {"fancyJumpRise", 2, kLoop},
+        {"fancyJumpRiseThrow", 4, kOnce},
+        {"fancyJumpFall", 2, kLoop},
+        {"fancyJumpFallThrow", 4, kOnce},
+        {"fancyCaneBounceContact", 2, kOnce},
+        {"fancyCaneBounceRise", 2, kLoop},
+        {"fancyCaneBounceFall", 2, kLoop},
+        {"fancyCaneBounceWall", 2, kOnce},
+        {"militaryIdle", 2, 0.3f},
+        {"militaryRun", 4, kLoop},
+        {"militarySlash", 8, kOnce},
+        {"militaryJavelinThrow", 6, kOnce},
+    };
+    Writer out;
+    int frame = 0;
+    for (const Sequence& s : sequences) {
+        const int sequence = out.AddSequence(s.name);
+        const std::string name = s.name;
+        for (int i = 0; i < s.frames; ++i) {
+            const int f = out.AddFrame(tbSampleParts::StripedPicture(kW, kH, colour, frame++), -kW * 0.5f, -float(kH));
+            // The hat leaves his head on the removal's last frame.
+            if (name.rfind("removeHat", 0) == 0 && i == s.frames - 1) out.AddFrameNode(f, Node::Bool("hatgone", true));
+            out.AddSequenceFrame(sequence, f, s.seconds);
+        }
+    }
+    out.AddBundleNode(Node::Rect("world_collision", 0.0f, kH * 0.5f, kW * 0.5f, kH * 0.5f));
+    out.AddBundleNode(Node::Rect("attack_collision", 0.0f, kH * 0.5f, kW * 0.5f, kH * 0.5f));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, kH * 0.5f, kW * 0.5f + 1.0f, kH * 0.5f + 1.0f));
+    return out.Build();
+}
+
+std::vector<unsigned char> JavelinBundle() {
+    Writer out;
+    // Frame 0 the straight pose, frame 1 the diagonal one: the javelin picks its frame by code.
+    const int javelin = out.AddSequence("javelin");
+    out.AddSequenceFrame(javelin, out.AddFrame(Writer::SolidPicture(4, 40, 0xffc0c0c0u), -2.0f, -20.0f), 0.1f);
+    out.AddSequenceFrame(javelin, out.AddFrame(Writer::SolidPicture(28, 28, 0xffc0c0c0u), -14.0f, -14.0f), 0.1f);
+    const int straight = out.AddSequence("straight");
+    out.AddSequenceFrame(straight, out.AddFrame(Writer::SolidPicture(4, 40, 0xffd0d0d0u), -2.0f, -20.0f), 0.1f);
+    out.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 3.0f, 18.0f));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 4.0f, 19.0f));
+    return out.Build();
+}
+
+std::vector<unsigned char> TeaCupBundle() {
+    Writer out;
+    const int saucer = out.AddSequence("teaSaucer");
+    out.AddSequenceFrame(saucer, out.AddFrame(Writer::SolidPicture(16, 4, 0xfff0f0ffu), -8.0f, -2.0f), 0.1f);
+    const int cup = out.AddSequence("teaCup");
+    out.AddSequenceFrame(cup, out.AddFrame(Writer::SolidPicture(10, 10, 0xfff0f0ffu), -5.0f, -5.0f), 0.1f);
+    out.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 5.0f, 4.0f));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 6.0f, 5.0f));
+    return out.Build();
+}
+
+bool WriteOne(const std::string& folder, const char* path, const std::vector<unsigned char>& bytes,
+              std::string* error) {
+    const std::string file = folder + "/" + path;
+    return tbToolFiles::MakeDirsFor(file, error) && tbToolFiles::Write(file, bytes, error);
+}
+
+}  // namespace
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    return WriteOne(folder, kPath, HatBossBundle(0xff603080u), error) &&
+           WriteOne(folder, kZovaPath, HatBossBundle(0xff806020u), error) &&
+           WriteOne(folder, kEndingPath, HatBossBundle(0xff503070u), error) &&
+           WriteOne(folder, kJavelinPath, JavelinBundle(), error) && WriteOne(folder, kTeaCupPath, TeaCupBundle(), error);
+}
+
+}  // namespace tbSampleHatBoss

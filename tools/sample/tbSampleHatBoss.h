@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tbLevelWriter.h"
+
+/// The hat boss's sample bundles, drawn from simple shapes: the boss in his three looks (the
+/// shop's, the king campaign's and the credits' window-break one) with every sequence he
+/// plays, a "hatgone" mark on the hat removals' last frames, and his javelin and crockery.
+namespace tbSampleHatBoss {
+
+constexpr const char* kPath = "enemies/hatRuzeze.anb";
+constexpr const char* kZovaPath = "enemies/hatRuzezeZova.anb";
+constexpr const char* kEndingPath = "enemies/hatRuzezeEndingDevedid.anb";
+constexpr const char* kJavelinPath = "enemies/hatRuzezeJavelin.anb";
+constexpr const char* kTeaCupPath = "enemies/hatRuzezeTeaCup.anb";
+/// The figure in pixels (feet at the origin).
+constexpr int kW = 40, kH = 64;
+
+/// The boss's room of the enemy gym, from its left edge in units: he keeps his shop at the
+/// room's right, the heroes come in from the left.
+constexpr float kBossX = 30.0f;
+constexpr unsigned short kTypeBoss = 160;
+std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop);
+void AddRoomPoints(tbLevelWriter& w, float left, float floorTop);
+
+bool WriteBundles(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleHatBoss
