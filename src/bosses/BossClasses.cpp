@@ -19,6 +19,7 @@
 #include "bosses/Platter.h"
 #include "bosses/RadarBoss.h"
 #include "npc/MirrorNPC.h"
+#include "npc/NPCAppearRules.h"
 #include "npc/ShopCookBehavior.h"
 #include "bosses/ReriruVovadeBoss.h"
 #include "bosses/ReriruVovadeFall.h"
@@ -96,6 +97,7 @@ void BossClasses::Register() {
         if (SunfelRuzezeBoss* boss = SunfelRuzezeBoss::GetInstance()) boss->OnLavaDropSplash(x);
     };
     ShopCookBehavior::SetPlatterMaker(&Platter::MakeMeal);
+    NPCAppearRules::s_hatRewards = &HatBoss::SpawnRewards;
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
     bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };

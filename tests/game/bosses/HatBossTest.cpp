@@ -21,6 +21,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "npc/NPCComponent.h"
+#include "pickups/ItemPickup.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
@@ -346,6 +347,30 @@ TEST_F(HatBossTest, TheDeathFallBouncesOnceThenSettles) {
         [&] { return boss->HasDeathSettled(); }));
     EXPECT_EQ(bounces, 1);
     EXPECT_FLOAT_EQ(boss->GetVelocity().x, 0.0f);
+}
+
+TEST_F(HatBossTest, BeatenHeDropsHisScrollBouncesAwayAndWaitsForAVisit) {
+    m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
+    g_saveSlot.uSongScrollsCollected = 0;
+    H* boss = Make(0);
+    tbSpawnPoint* point = m_points.back().get();
+    const tbVector3 home = point->GetPosition();
+    m_kit.Frames(1);
+    boss->GetStateComponent().SetState(H::kState_Defeated, true);
+    ASSERT_TRUE(RunUntil(boss, H::kState_Visit, 20.0f)) << ::testing::PrintToString(m_path);
+    // The tumble hands over to the first bounce in the frame it comes.
+    const std::vector<int32> path = {H::kState_Defeated, H::kState_BounceRise, H::kState_BounceFall,
+                                     H::kState_BounceContact, H::kState_BounceRise};
+    ASSERT_GE(m_path.size(), path.size());
+    EXPECT_EQ(std::vector<int32>(m_path.begin(), m_path.begin() + 5), path);
+    EXPECT_NE(g_saveSlot.uMapEncounterFlags & 0x800, 0u);
+    auto* scroll = static_cast<ItemPickup*>(m_kit.Env().FindActorByType(ItemPickup::kTypeKey));
+    ASSERT_NE(scroll, nullptr) << "the first hero's scroll";
+    EXPECT_EQ(scroll->GetSongIndex(), 13);
+    // Off screen he becomes the shop's visitor: his next visit is further on.
+    EXPECT_FLOAT_EQ(point->GetKeptValue(0), 1.0f);
+    EXPECT_NEAR(point->GetPosition().x - home.x, 11.2f, 1e-3f);
+    EXPECT_NEAR(point->GetPosition().y - home.y, 9.6f, 1e-3f);
 }
 
 TEST_F(HatBossChallengeTest, AChallengeDefeatNeverTalks) {
