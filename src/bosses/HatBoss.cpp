@@ -43,6 +43,8 @@ using H = HatBoss;
 
 const AttackDef H::kTouchAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
 const AttackDef H::kMilitarySlash = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.15f, 0, nullptr, 0.0f};
+const AttackDef H::kCrownSlash = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 37, 0.0f, 0.15f, 0, nullptr, 0.0f};
+const AttackDef H::kShockwaveAttack = {1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0.0f, 0.25f, 0, nullptr, 0.0f};
 
 namespace {
 
@@ -456,7 +458,7 @@ tbVector3 HatBoss::ComputeHidePosition() {
 
 uint32 HatBoss::GetHitFlags(const AttackData& attack) {
     const int32 state = GetState();
-    if (state == kState_CrownSummon) return 0;
+    if (state == kState_CrownLeap || state == kState_CrownSummon) return 0;
     if (GetCampaign() == kHatHeroAlchemist &&
         ((state == kState_GrabHat && m_state.GetTimeInState() > 0.8f) || (state == kState_SummonHats && m_hatCount > 0))) {
         return 2;
@@ -476,7 +478,7 @@ void HatBoss::PrepareHit(AttackData& attack) {
 
 void HatBoss::OnDamaged(const AttackData& attack) {
     const int32 state = GetState();
-    if (state != kState_SummonHats && state != kState_GrabHat && m_knockback) {
+    if (state != kState_SummonHats && state != kState_GrabHat && state != kState_HorseCharge && m_knockback) {
         bool left;
         if (attack.HasFlags(2)) {
             left = attack.GetOrigin().x > GetPosition().x;
@@ -488,6 +490,7 @@ void HatBoss::OnDamaged(const AttackData& attack) {
             m_knockback->Start(kHatKnockSpeed * sign, kHatKnockTime, kHatKnockDecel * sign);
         }
     }
+    if (state == kState_CrownRun) ++m_runHits;
     m_hitThisFrame = true;
     EnemyEntity::OnDamaged(attack);
 }
@@ -563,8 +566,10 @@ void HatBoss::OnEnterState() {
         EnterDefeat(state);
     } else if (state >= kState_Shop && state <= kState_FightReady) {
         EnterScene(state);
-    } else if (state >= kState_FightStart && state <= kState_CrownSummon) {
+    } else if (state >= kState_FightStart && state <= kState_JavelinThrow) {
         EnterFight(state);
+    } else if (state >= kState_CrownLeap && state <= kState_CarpetCall) {
+        EnterCrown(state);
     } else {
         EnemyEntity::OnEnterState();
     }
@@ -579,8 +584,10 @@ void HatBoss::UpdateState() {
             UpdateDefeat(state);
         } else if (state >= kState_Shop && state <= kState_FightReady) {
             UpdateScene(state);
-        } else if (state >= kState_FightStart && state <= kState_CrownSummon) {
+        } else if (state >= kState_FightStart && state <= kState_JavelinThrow) {
             UpdateFight(state);
+        } else if (state >= kState_CrownLeap && state <= kState_CarpetCall) {
+            UpdateCrown(state);
         } else if (state != kState_ReturnToIdle) {
             EnemyEntity::UpdateState();
         }
@@ -611,6 +618,33 @@ void HatBoss::OnExitState() {
             break;
         }
         case kState_MilitarySlash: SetAccelerationX(0.0f); break;
+        case kState_CrownSummon:
+            for (tbAnimComponent** anim : {&m_stoneAnim, &m_haloAnim}) {
+                if (!*anim) continue;
+                RemoveComponent(*anim);
+                delete *anim;
+                *anim = nullptr;
+            }
+            break;
+        case kState_CrownJumpIn:
+        case kState_CrownJumpBack:
+            if (!m_combat.IsDead()) m_combat.SetAttackEnabled(true);
+            break;
+        case kState_CrownLeapOff:
+            if (next != kState_HorseCharge) {
+                SetFilter(kHatCategory, 0x82C7);
+                SetGravity(kGravity);
+            }
+            break;
+        case kState_CrownSlash:
+            SetAccelerationX(0.0f);
+            SetVelocityX(0.0f);
+            break;
+        case kState_WallCling: SetGravity(kGravity); break;
+        case kState_HorseCharge:
+            SetAccelerationX(0.0f);
+            SetGravity(kGravity);
+            break;
         case kState_GrabHat:
             // Hats the hand did not catch in time go with the grab.
             RemoveHats();

@@ -10,7 +10,10 @@
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 
+class HatBossCarpet;
+class HatBossHorse;
 class KnockbackComponent;
+class tbAnimComponent;
 class NPCComponent;
 class OrbitProjectile;
 class tbEnv;
@@ -48,6 +51,12 @@ public:
 
     static const AttackDef kTouchAttack;
     static const AttackDef kMilitarySlash;
+    static const AttackDef kCrownSlash;
+    static const AttackDef kShockwaveAttack;
+    /// At or below this health the crowned boss calls his carpet.
+    static constexpr f32 kCarpetHealth = 10.0f;
+    /// The horse charge gallops at least this long unless the horse falls.
+    static constexpr f32 kHorseChargeMin = 7.75f;
 
     enum State : int32 {
         kState_ReturnToIdle = 1,
@@ -85,7 +94,19 @@ public:
         kState_MilitaryRun = 46,
         kState_MilitarySlash = 47,
         kState_JavelinThrow = 48,
-        kState_CrownSummon = 49,
+        kState_CrownLeap = 49,
+        kState_CrownSummon = 50,
+        kState_CrownIdle = 51,
+        kState_CrownRun = 52,
+        kState_CrownJumpIn = 53,
+        kState_CrownJumpBack = 54,
+        kState_CrownLeapOff = 55,
+        kState_CrownSlash = 56,
+        kState_SwordDash = 58,
+        kState_WallCling = 59,
+        kState_DropJump = 60,
+        kState_HorseCharge = 61,
+        kState_CarpetCall = 62,
         kState_CreditPose = 63,
         kState_CreditStand = 64,
     };
@@ -116,6 +137,14 @@ public:
     /// The stalk marker for a stored value: its whole part, within the markers that exist
     /// (a value outside them is told and taken as 0).
     static int32 StalkMarker(f32 progress, int32 markers);
+    /// The drop jump's landing x for the low two bits of the jump count: X the target's x, B
+    /// the boss's, C the override's centre, f the facing; the preferred spot is kept strictly
+    /// inside the override's x range, more than 1.6 and less than 32 from the boss.
+    static f32 DropLandingX(uint32 bits, f32 targetX, f32 bossX, f32 centreX, f32 facing, f32 minX, f32 maxX);
+    /// The extra wall clings of a sword dash run for a jump count.
+    static int32 DashClings(uint32 jumpCount) { return ((jumpCount & 3u) == 0u || (jumpCount & 3u) == 2u) ? 1 : 0; }
+    /// The horse's gallop pause for a gallop count.
+    static f32 GallopPause(uint32 step);
     /// An after-defeat visit's departure: the next visit number and the spawn point's move.
     struct VisitMove {
         f32 next;
@@ -126,6 +155,10 @@ public:
     /// The song scrolls the boss drops (also the shop's keeper's after his defeat): at the
     /// centre of the camera's bounds override, rising into view with `appear`.
     static void SpawnRewards(tbEnv* env, bool appear);
+    /// The landing's two shockwaves (none while the carpet lies).
+    void SpawnShockwaves();
+    /// The landing's carpet billows (only while the carpet lies).
+    void SpawnCarpetBillows();
 
     HatBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~HatBoss() override;
@@ -175,6 +208,9 @@ public:
     const tbVector3& GetHomePosition() const { return m_homePosition; }
     const tbShape& GetArenaBounds() const { return m_arenaBounds; }
     NPCComponent* GetNPC() const { return m_npc; }
+    HatBossHorse* GetHorse() const;
+    HatBossCarpet* GetCarpet() const;
+    uint32 GetCrownJumpCount() const { return m_crownJumpCount; }
     f32 GetProgress() const;
     f32 GetTalkLevel() const;
 
@@ -234,10 +270,25 @@ private:
     void UpdateMilitaryIdle();
     void StopRule();
 
+    // The crown phase.
+    void EnterCrown(int32 state);
+    void UpdateCrown(int32 state);
+    void UpdateCrownSummon();
+    void UpdateCrownIdle();
+    void UpdateCrownRun();
+    void UpdateCrownJump(int32 state);
+    void UpdateHorseCharge();
+    void LandCrownJump();
+    void EndHorseCharge(int32 next);
+    bool Playing(const char* name) const;
+    tbShape ViewBounds() const;
+
     // Defeat and after.
     void EnterDefeat(int32 state);
     void UpdateDefeat(int32 state);
     void UpdateDeathLanding(bool releaseEssence);
+    /// A boss killed in a charge or a leap off screen is brought back into the view.
+    void ReturnIntoView();
     void UpdateDefeatTalk();
     void EnterVisit();
     void UpdateVisit();
@@ -288,4 +339,13 @@ private:
     int32 m_stalkStep = 0, m_prevStalkStep = 0;
     int32 m_retryCount = 0;
     bool m_landed = false;
+    uint32 m_crownJumpCount = 0;
+    f32 m_horseTimer = 0.0f;
+    uint32 m_horseStep = 0;
+    tbAnimComponent* m_stoneAnim = nullptr;
+    tbAnimComponent* m_haloAnim = nullptr;
+    int32 m_runHits = 0;
+    tbActorRef m_horse;
+    tbActorRef m_carpet;
+    bool m_afterHorse = false;
 };

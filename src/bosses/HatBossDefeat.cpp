@@ -7,6 +7,8 @@
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlowTransitionFade.h"
 #include "bosses/HatBoss.h"
+#include "bosses/HatBossCarpet.h"
+#include "bosses/HatBossHorse.h"
 #include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
@@ -52,7 +54,19 @@ void HatBoss::EnterDefeat(int32 state) {
             RemoveHats();
             m_hatCount = 0;
             ReleaseChildren();
-            if (m_zovaCampaign) g_saveSlot.uMapEncounterFlags |= kHatDefeatBeatenFlag;
+            if (m_zovaCampaign) {
+                g_saveSlot.uMapEncounterFlags |= kHatDefeatBeatenFlag;
+                const int32 previous = m_state.GetPreviousState();
+                if ((previous == kState_HorseCharge || previous == kState_CrownLeapOff) && !IsOnScreen(0.0f)) {
+                    ReturnIntoView();
+                }
+            }
+            if (HatBossHorse* horse = GetHorse()) horse->Dismount();
+            m_horse.Set(nullptr);
+            if (HatBossCarpet* carpet = GetCarpet()) {
+                carpet->SetVisible(false);
+                carpet->RemoveBillows();
+            }
             m_talkStarted = false;
             m_deathBounced = m_deathSettled = false;
             Play("death", -1);
@@ -73,6 +87,7 @@ void HatBoss::EnterDefeat(int32 state) {
         }
         case kState_Defeated:
             m_deathFlash.Trigger(false);
+            if (HatBossCarpet* carpet = GetCarpet()) carpet->SetVisible(true);
             m_talkStarted = false;
             if (tbAchievements::Exists()) {
                 PlayerStageRecord record{};
@@ -150,6 +165,28 @@ void HatBoss::EnterDefeat(int32 state) {
     }
 }
 
+void HatBoss::ReturnIntoView() {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return;
+    tbShape view;
+    camera->GetViewBounds(view);
+    tbVector3 p = GetPosition();
+    const tbVector3 before = p;
+    if (view.GetMin().y > p.y) p.y = view.GetCenterRef().y - 4.8f;
+    if (p.x > view.GetMax().x + 2.4f) {
+        p.x = view.GetMax().x + 2.4f;
+    } else if (p.x < view.GetMin().x - 2.4f) {
+        p.x = view.GetMin().x - 2.4f;
+    }
+    // A boss killed off screen must not fall outside the level: he comes back inside the arena.
+    if (camera->IsUsingBoundsOverride()) {
+        const tbShape& arena = camera->GetBoundsOverride();
+        p.x = std::fmax(arena.GetMin().x, std::fmin(p.x, arena.GetMax().x));
+        p.y = std::fmax(arena.GetMin().y, std::fmin(p.y, arena.GetMax().y));
+    }
+    if (p.x != before.x || p.y != before.y) PlaceAt(p);
+}
+
 void HatBoss::UpdateDeathLanding(bool releaseEssence) {
     if (m_deathBounced && !m_deathSettled && IsOnGround()) {
         SetVelocity(tbVector3());
@@ -169,7 +206,10 @@ void HatBoss::UpdateDefeat(int32 state) {
     const f32 t = m_state.GetTimeInState();
     switch (state) {
         case kState_Death:
-            if (m_hatKind == kHat_Crown && m_state.PassedTime(0.25f)) SetFilter(16, 0x82C7);
+            if (m_hatKind == kHat_Crown && m_state.PassedTime(0.25f)) {
+                const tbPhysicsCharacterBox2D* body = GetCharacter();
+                if (body && body->GetMaskBits() == 0) SetFilter(16, 0x82C7);
+            }
             UpdateDeathLanding(true);
             if (IsDeathFinished(-1)) m_state.SetState(kState_Defeated);
             break;

@@ -8,7 +8,6 @@
 #include "bosses/HatBoss.h"
 #include "bosses/HatBossJavelin.h"
 #include "bosses/HatBossSaucer.h"
-#include "core/tbLogOnce.h"
 #include "enemies/OrbitProjectile.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
@@ -173,20 +172,6 @@ void HatBoss::EnterFight(int32 state) {
             Sound(kHatFightSound_Javelin);
             if (previous != kState_JavelinThrow) m_volleySize = m_volleyLeft = (tbRandom::Next() & 1) ? 3 : 2;
             break;
-        case kState_CrownSummon: {
-            // The crown's own fight is not built: the boss puts the crown on and fights on in
-            // the military phase, so that the king's fight can still be won.
-            static bool s_told = false;
-            tbLogOnce(s_told, "HatBoss: the crown phase is not built; the crowned boss fights on with the sword\n");
-            RemoveHats();
-            m_hatCount = 0;
-            m_hatKind = kHat_Crown;
-            SetProgress(7.0f);
-            Play("crownIdle", -1);
-            m_attackStep = 0;
-            m_attackRounds = 1000000;
-            break;
-        }
         default: break;
     }
 }
@@ -225,7 +210,7 @@ void HatBoss::EnterFightStart() {
     if (m_pAnim) m_pAnim->LockFrames();
     m_attackStep = 0;
     m_attackRounds = (tbRandom::Next() & 1) ? 4 : 3;
-    m_state.SetState(m_hatKind == kHat_Crown ? kState_CrownSummon : kState_MilitaryIdle);
+    m_state.SetState(m_hatKind == kHat_Crown ? kState_CrownIdle : kState_MilitaryIdle);
     m_firstSummon = false;
     m_hatKind = kHat_Military;
     if (m_npc) m_npc->SetTalkEnabled(false);
@@ -333,9 +318,6 @@ void HatBoss::UpdateFight(int32 state) {
                 }
             }
             break;
-        case kState_CrownSummon:
-            if (t > 1.0f) m_state.SetState(kState_MilitaryIdle);
-            break;
         default: break;
     }
 }
@@ -381,7 +363,7 @@ void HatBoss::UpdateSummon() {
         if (OrbitProjectile* hat = GetHat(i)) m_hatAngles[i] = hat->GetOrbitAngle();
     }
     if (m_zovaCampaign && IsKingHealthLow() && m_fightStarted) {
-        m_state.SetState(kState_CrownSummon);
+        m_state.SetState(kState_CrownLeap);
     } else {
         m_state.SetState(kState_GrabHat);
     }
@@ -443,7 +425,7 @@ void HatBoss::UpdateJumpRise() {
 
 void HatBoss::UpdateMilitaryIdle() {
     FaceTarget(0.0f);
-    if (IsKingHealthLow() && m_hatKind != kHat_Crown) {
+    if (IsKingHealthLow()) {
         m_state.SetState(kState_RemoveHat);
         return;
     }

@@ -56,6 +56,18 @@ std::vector<unsigned char> HatBossBundle(unsigned colour) {
         {"militaryRun", 4, kLoop},
         {"militarySlash", 8, kOnce},
         {"militaryJavelinThrow", 6, kOnce},
+        {"crownSummonIntro", 12, kOnce},
+        {"crownSummonSwordIdle", 2, kLoop},
+        {"crownRun", 4, kLoop},
+        {"crownSlash", 8, kOnce},
+        {"crownJumpRise", 2, kLoop},
+        {"crownJumpFall", 2, kLoop},
+        {"crownJumpLand", 4, kOnce},
+        {"crownJumpSword", 2, kLoop},
+        {"crownJumpWall", 2, kLoop},
+        {"horseMove", 4, kLoop},
+        {"horseIdle", 2, kLoop},
+        {"horseTurn", 4, kOnce},
     };
     Writer out;
     int frame = 0;
@@ -66,6 +78,13 @@ std::vector<unsigned char> HatBossBundle(unsigned colour) {
             const int f = out.AddFrame(tbSampleParts::StripedPicture(kW, kH, colour, frame++), -kW * 0.5f, -float(kH));
             // The hat leaves his head on the removal's last frame.
             if (name.rfind("removeHat", 0) == 0 && i == s.frames - 1) out.AddFrameNode(f, Node::Bool("hatgone", true));
+            // The crowning: he rises on his stone, the halo comes, the brandish lowers him and
+            // the halo goes; the slash carries him forward on its middle frames.
+            if (name == "crownSummonIntro" && i >= 2 && i <= 9) out.AddFrameNode(f, Node::Bool("rise", true));
+            if (name == "crownSummonIntro" && i == 6) out.AddFrameNode(f, Node::Bool("halo", true));
+            if (name == "crownSummonBrandish" && i >= 1 && i <= 5) out.AddFrameNode(f, Node::Bool("lower", true));
+            if (name == "crownSummonBrandish" && i == 6) out.AddFrameNode(f, Node::Bool("noHalo", true));
+            if (name == "crownSlash" && i >= 2 && i <= 4) out.AddFrameNode(f, Node::Bool("motion", true));
             out.AddSequenceFrame(sequence, f, s.seconds);
         }
     }
@@ -99,6 +118,26 @@ std::vector<unsigned char> TeaCupBundle() {
     return out.Build();
 }
 
+/// A bundle of plain sequences of one colour and size, with its combat boxes.
+std::vector<unsigned char> PlainBundle(const std::vector<Sequence>& sequences, int w, int h, unsigned colour,
+                                       const char* motionSequence) {
+    Writer out;
+    int frame = 0;
+    for (const Sequence& s : sequences) {
+        const int sequence = out.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            const int f = out.AddFrame(tbSampleParts::StripedPicture(w, h, colour, frame++), -w * 0.5f, -float(h));
+            if (motionSequence && std::string(s.name) == motionSequence && i >= 2) {
+                out.AddFrameNode(f, Node::Bool("motion", true));
+            }
+            out.AddSequenceFrame(sequence, f, s.seconds);
+        }
+    }
+    out.AddBundleNode(Node::Rect("attack_collision", 0.0f, h * 0.5f, w * 0.5f, h * 0.5f));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, h * 0.5f, w * 0.5f + 1.0f, h * 0.5f + 1.0f));
+    return out.Build();
+}
+
 bool WriteOne(const std::string& folder, const char* path, const std::vector<unsigned char>& bytes,
               std::string* error) {
     const std::string file = folder + "/" + path;
@@ -111,7 +150,24 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     return WriteOne(folder, kPath, HatBossBundle(0xff603080u), error) &&
            WriteOne(folder, kZovaPath, HatBossBundle(0xff806020u), error) &&
            WriteOne(folder, kEndingPath, HatBossBundle(0xff503070u), error) &&
-           WriteOne(folder, kJavelinPath, JavelinBundle(), error) && WriteOne(folder, kTeaCupPath, TeaCupBundle(), error);
+           WriteOne(folder, kJavelinPath, JavelinBundle(), error) && WriteOne(folder, kTeaCupPath, TeaCupBundle(), error) &&
+           WriteOne(folder, kHorsePath,
+                    PlainBundle({{"horseIdle", 2, 0.2f}, {"horseMove", 4, 0.08f}, {"horseTurn", 4, 0.05f}}, 56, 40,
+                                0xff805030u, nullptr),
+                    error) &&
+           WriteOne(folder, kCarpetPath,
+                    PlainBundle({{"unroll", 4, 0.08f},
+                                 {"idle", 1, 0.1f},
+                                 {"tile", 2, 0.05f},
+                                 {"billow", 6, 0.05f},
+                                 {"wave", 4, 0.08f}},
+                                16, 8, 0xffb02020u, "billow"),
+                    error) &&
+           WriteOne(folder, kStonePath, PlainBundle({{"idle", 1, 0.1f}}, 32, 16, 0xff808080u, nullptr), error) &&
+           WriteOne(folder, kHaloPath,
+                    PlainBundle({{"intro", 4, 0.05f}, {"idle", 2, 0.1f}, {"outro", 4, 0.05f}}, 40, 40, 0xffffe060u,
+                                nullptr),
+                    error);
 }
 
 }  // namespace tbSampleHatBoss

@@ -7,7 +7,8 @@
 
 /// The hat boss's sample bundles, drawn from simple shapes: the boss in his three looks (the
 /// shop's, the king campaign's and the credits' window-break one) with every sequence he
-/// plays, a "hatgone" mark on the hat removals' last frames, and his javelin and crockery.
+/// plays, a "hatgone" mark on the hat removals' last frames and the crowning's marks, his
+/// javelin and crockery, and the crown phase's horse, carpet, stone and halo.
 namespace tbSampleHatBoss {
 
 constexpr const char* kPath = "enemies/hatRuzeze.anb";
@@ -15,6 +16,10 @@ constexpr const char* kZovaPath = "enemies/hatRuzezeZova.anb";
 constexpr const char* kEndingPath = "enemies/hatRuzezeEndingDevedid.anb";
 constexpr const char* kJavelinPath = "enemies/hatRuzezeJavelin.anb";
 constexpr const char* kTeaCupPath = "enemies/hatRuzezeTeaCup.anb";
+constexpr const char* kHorsePath = "enemies/hatRuzezeHorse.anb";
+constexpr const char* kCarpetPath = "enemies/hatRuzezeCarpet.anb";
+constexpr const char* kStonePath = "enemies/hatRuzezeStone.anb";
+constexpr const char* kHaloPath = "enemies/hatRuzezeHalo.anb";
 /// The figure in pixels (feet at the origin).
 constexpr int kW = 40, kH = 64;
 

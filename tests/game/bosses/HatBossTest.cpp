@@ -5,13 +5,17 @@
 // javelin and crockery.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
+#include "anim/tbAnimComponent.h"
 #include "bosses/HatBoss.h"
+#include "bosses/HatBossCarpet.h"
+#include "bosses/HatBossHorse.h"
 #include "bosses/HatBossJavelin.h"
 #include "bosses/HatBossSaucer.h"
 #include "combat/AttackData.h"
@@ -144,6 +148,38 @@ TEST(HatBossTables, StalkMarkerAndVisitMoves) {
         EXPECT_FLOAT_EQ(move.move.x, v.move.x) << v.progress;
         EXPECT_FLOAT_EQ(move.move.y, v.move.y) << v.progress;
     }
+}
+
+TEST(HatBossTables, DropLandingSpotsDashClingsAndGallopPauses) {
+    // Bounds -20..20, centre 0, the boss at 10 facing right (f +1).
+    const struct {
+        uint32 bits;
+        f32 target, landing;
+    } rows[] = {
+        {0, -5.0f, -5.0f},   // the target's x
+        {0, 11.0f, 6.4f},    // within 1.6 of the boss: the fallback C + 6.4 f
+        {0, 25.0f, 6.4f},    // outside the bounds
+        {1, -5.0f, 1.4f},    // short of the target, on the boss's side
+        {1, 30.0f, 0.0f},    // outside: the centre
+        {2, -5.0f, -5.0f},   {2, 10.5f, -6.4f},  // the fallback C - 6.4 f
+        {3, -5.0f, -11.4f},  {3, 19.0f, 25.4f},  // the preferred spot, even outside
+        {4, -5.0f, -5.0f},   // only the low two bits count
+    };
+    for (const auto& r : rows) {
+        EXPECT_FLOAT_EQ(H::DropLandingX(r.bits, r.target, 10.0f, 0.0f, 1.0f, -20.0f, 20.0f), r.landing)
+            << r.bits << " " << r.target;
+    }
+    EXPECT_FLOAT_EQ(H::DropLandingX(1, 10.0f, -30.0f, 0.0f, 1.0f, -40.0f, 40.0f), 0.0f) << "32 or more away";
+
+    const struct {
+        uint32 count;
+        int32 clings;
+    } clings[] = {{0, 1}, {1, 0}, {2, 1}, {3, 0}, {4, 1}, {6, 1}, {7, 0}};
+    for (const auto& c : clings) EXPECT_EQ(H::DashClings(c.count), c.clings) << c.count;
+
+    EXPECT_FLOAT_EQ(H::GallopPause(0), 0.233333f);
+    EXPECT_FLOAT_EQ(H::GallopPause(4), 0.15f);
+    EXPECT_FLOAT_EQ(H::GallopPause(5), 0.05f);
 }
 
 // --- The boss on a screen ------------------------------------------------------------------------
@@ -401,6 +437,115 @@ TEST_F(HatBossTest, AVisitTalkSendsHimAwayAndMovesHisSpawnPoint) {
     EXPECT_FLOAT_EQ(point->GetKeptValue(0), 2.0f);
     EXPECT_NEAR(point->GetPosition().x - before.x, 19.2f, 1e-3f);
     EXPECT_NEAR(point->GetPosition().y - before.y, 12.8f, 1e-3f);
+}
+
+TEST_F(HatBossTest, TheKingsSwapAtSixHealthCrownsHimAndTheCarpetComesOnce) {
+    // The arena's walls, for the sword dashes to cling to.
+    m_kit.AddSolid(-22.0f, -20.0f, -12.0f, 40.0f);
+    m_kit.AddSolid(20.0f, 22.0f, -12.0f, 40.0f);
+    m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
+    H* boss = Make(3, 6.0f);
+    ASSERT_TRUE(RunUntil(boss, H::kState_MilitaryIdle, 20.0f)) << ::testing::PrintToString(m_path);
+    boss->GetCombat().SetHealth(5.0f);
+    m_path.clear();
+    ASSERT_TRUE(RunUntil(boss, H::kState_CrownIdle, 30.0f)) << ::testing::PrintToString(m_path);
+    const std::vector<int32> crowning = {H::kState_RemoveHat, H::kState_SummonHats, H::kState_CrownLeap,
+                                         H::kState_CrownSummon, H::kState_CrownIdle};
+    EXPECT_EQ(m_path, crowning);
+    EXPECT_EQ(boss->GetHatKind(), H::kHat_Crown);
+    EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), H::kHealth) << "the crown refills his health";
+    EXPECT_FLOAT_EQ(boss->GetProgress(), 7.0f) << "a retry starts with the crown";
+
+    // Worn down to 10 he calls the carpet once; later idles neither wait shorter nor call it again.
+    boss->GetCombat().SetHealth(9.0f);
+    m_path.clear();
+    ASSERT_TRUE(RunUntil(boss, H::kState_CarpetCall, 3.0f)) << ::testing::PrintToString(m_path);
+    m_kit.Frames(2);
+    HatBossCarpet* carpet = boss->GetCarpet();
+    ASSERT_NE(carpet, nullptr);
+    ASSERT_TRUE(RunUntil(boss, H::kState_CrownIdle, 10.0f)) << ::testing::PrintToString(m_path);
+    m_path.clear();
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(1.0f),
+        [&] {
+            m_kit.Frames(1);
+            m_path.push_back(boss->GetState());
+        },
+        [&] { return boss->GetState() != H::kState_CrownIdle; }));
+    EXPECT_NE(boss->GetState(), H::kState_CarpetCall);
+    EXPECT_GT(m_path.size(), size_t(FrameRun::FramesIn(0.13f))) << "the idle kept its full wait";
+    EXPECT_EQ(boss->GetCarpet(), carpet);
+}
+
+TEST_F(HatBossTest, ADismountedHorseGallopsOffUnblinkingAndAKilledOneBlinks) {
+    H* boss = Make(3, 6.0f);
+    m_kit.Frames(1);
+    auto* horse = new HatBossHorse(m_kit.ScreenEnv(), boss, boss->GetPosition(), tbVector3(1.0f, 0.0f, 0.0f));
+    m_kit.AddToScreen(horse);
+    tbActorWatch gone(horse);
+    EXPECT_EQ(horse->GetHitFlags(EnemyTestKit::Blow(4, tbVector3())), 65u);
+    EXPECT_EQ(horse->GetHitFlags(EnemyTestKit::Blow(37, tbVector3())), 65u);
+    // A blow on the horse spares the rider for its timeout.
+    AttackData blow = EnemyTestKit::Blow(5, horse->GetPosition());
+    horse->OnDamaged(blow);
+    EXPECT_TRUE(boss->GetCombat().HasDamageTimeout(blow.GetTimeoutEntry().m_id));
+    horse->Dismount();
+    int32 frames = 0;
+    bool blinked = false;
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(7.0f),
+        [&] {
+            m_kit.Frames(1);
+            ++frames;
+            if (!gone.IsDeleted() && horse->GetAnim() && !horse->GetAnim()->IsVisible()) blinked = true;
+        },
+        [&] { return gone.IsDeleted(); }));
+    EXPECT_NEAR(frames, FrameRun::FramesIn(6.0f), 3);
+    EXPECT_FALSE(blinked);
+
+    auto* killed = new HatBossHorse(m_kit.ScreenEnv(), boss, boss->GetPosition(), tbVector3(-1.0f, 0.0f, 0.0f));
+    m_kit.AddToScreen(killed);
+    killed->OnKilled(EnemyTestKit::Blow(5, killed->GetPosition()));
+    EXPECT_TRUE(killed->IsDead());
+    m_kit.Frames(3);
+    std::vector<bool> shown;
+    for (int32 i = 0; i < 4; ++i) {
+        m_kit.Frames(1);
+        shown.push_back(killed->GetAnim() && killed->GetAnim()->IsVisible());
+    }
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
+}
+
+TEST_F(HatBossTest, TheCarpetLaysItsTilesBehindTheHeadFromEitherEdge) {
+    H* boss = Make(3, 6.0f);
+    const struct {
+        f32 startX, direction, seconds;
+        int32 tiles;
+    } rows[] = {
+        {-20.0f, 1.0f, 1.0f, 9},    // 13 units in a second: the tiles within reach of the head
+        {20.0f, -1.0f, 1.0f, 9},    // mirrored from the right
+        {-20.0f, 1.0f, 5.0f, 28},   // 45.5 units in 3.5 s covers all 28
+    };
+    for (const auto& r : rows) {
+        auto* carpet = new HatBossCarpet(m_kit.ScreenEnv(), boss, tbVector3(r.startX, 2.0f, 0.0f),
+                                         tbVector3(r.direction, 0.0f, 0.0f));
+        m_kit.AddToScreen(carpet);
+        m_kit.RunFor(r.seconds);
+        const f32 travelled = std::fabs(carpet->GetPosition().x - r.startX);
+        const int32 expected = std::min(28, int32(std::floor((travelled + HatBossCarpet::kTileReach) / 1.6f)) + 1);
+        EXPECT_EQ(carpet->CountVisibleTiles(), expected) << r.startX << " " << r.seconds;
+        EXPECT_NEAR(carpet->CountVisibleTiles(), r.tiles, 1) << r.startX << " " << r.seconds;
+        ASSERT_NE(carpet->GetTile(1), nullptr);
+        EXPECT_LT((carpet->GetTile(1)->GetPosition().x - r.startX) * r.direction, 1.7f) << "laid toward its travel";
+        EXPECT_GT((carpet->GetTile(1)->GetPosition().x - r.startX) * r.direction, 1.5f);
+        carpet->SetVisible(false);
+        EXPECT_EQ(carpet->CountVisibleTiles(), 0);
+        carpet->SetVisible(true);
+        EXPECT_EQ(carpet->CountVisibleTiles(), 28) << "shown whole, unrolled or not";
+        carpet->SetFlag(tbActor::kFlag_DestroyPending);
+        m_kit.Frames(1);
+    }
 }
 
 // --- Javelin and crockery ------------------------------------------------------------------------
