@@ -33,33 +33,11 @@ constexpr f32 kJavelinSteepVy = 5.0f, kJavelinLevelVx = 2.0f;
 }  // namespace
 
 HatBossJavelin::HatBossJavelin(tbEnv* env, const tbVector3& position, const tbVector3& velocity)
-    : tbActor(env, nullptr), m_state(this), m_combat(this), m_velocity(velocity), m_acceleration(0.0f, kGravity, 0.0f) {
+    : HatBossThrown(env, position, velocity, kBundle, kJavelinDepth) {
     SetTypeKey(kTypeKey);
-    SetCullMode(kCull_Never);
-    SetPosition(position);
-    AddComponent(&m_state, false);
-    m_anim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kJavelinDepth));
+    m_acceleration = tbVector3(0.0f, kGravity, 0.0f);
     PlayStill();
     if (m_anim) m_anim->SetFrame(1);
-    AddComponent(&m_combat, false);
-    m_combat.Init(env, m_anim, 1.0f, 0, 0);
-    m_combat.SetOwnerEntity(this);
-    m_combat.SetMasks(0, 0);
-    m_combat.SetShapesRotate(true);
-    m_combat.SetFollowFacing(false);
-    m_sound = new (std::nothrow) tbSoundComponent();
-    if (m_sound) AddComponent(m_sound, true);
-    // The fight's arena is the camera's override; without a camera or a room it has no edges.
-    m_arena = tbShape(position, 1000.0f, 1000.0f, 1.0f);
-    if (const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
-        camera->GetBoundsAtPoint(m_arena, position, false);
-    }
-    m_state.SetState(kState_Thrown);
-}
-
-HatBossJavelin::~HatBossJavelin() {
-    RemoveComponent(&m_combat);
-    RemoveComponent(&m_state);
 }
 
 HatBossJavelin::Pose HatBossJavelin::PoseForVelocity(f32 vx, f32 vy) {
@@ -109,13 +87,6 @@ void HatBossJavelin::RemoveWhenOffScreen() {
     if (!camera->IsPointOnScreen(p.x, p.y, p.z, kJavelinViewMargin, true)) m_state.SetState(kState_Removed);
 }
 
-void HatBossJavelin::Update(float dt) {
-    m_velocity += m_acceleration * (dt * 0.5f);
-    SetPosition(GetPosition() + m_velocity * dt);
-    m_velocity += m_acceleration * (dt * 0.5f);
-    tbActor::Update(dt);
-}
-
 uint32 HatBossJavelin::GetHitFlags(const AttackData& attack) {
     if (GetState() == kState_Removed || attack.GetType() == kJavelinIgnoredAttack) return 0;
     if (g_saveSlot.uPlayerType == kJavelinKingCampaign) return 0;
@@ -155,10 +126,7 @@ void HatBossJavelin::OnAttackLanded(CombatCore*, uint32) {
 void HatBossJavelin::OnEnterState() {
     switch (GetState()) {
         case kState_Thrown: {
-            m_combat.SetMasks(4, 1);
-            AttackDef attack = kJavelinAttack;
-            attack.m_pAttacker = this;
-            m_combat.SetAttack(attack);
+            Arm(kJavelinAttack);
             PlayStill();
             break;
         }
@@ -198,10 +166,7 @@ void HatBossJavelin::OnEnterState() {
         }
         case kState_KnockedLoose:
         case kState_BattedBack: {
-            AttackDef attack = kJavelinAttack;
-            attack.m_pAttacker = this;
-            m_combat.SetAttack(attack);
-            m_combat.SetMasks(0, 2);
+            Arm(kJavelinAttack, 0, 2);
             if (GetState() == kState_KnockedLoose) {
                 LevelObjectUtil::PlaySound(m_sound, kJavelinSound_Rise);
             } else {

@@ -1,25 +1,17 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "bosses/HatBossThrown.h"
 #include "combat/AttackDef.h"
-#include "combat/CombatCore.h"
-#include "combat/CombatListener.h"
 #include "core/tbTypes.h"
-#include "math/tbShape.h"
 #include "math/tbVector3.h"
-#include "scene/tbActor.h"
-#include "scene/tbStateComponent.h"
-#include "scene/tbStateListener.h"
 #include "world/tbCameraShakeRandom.h"
-
-class tbAnimComponent;
-class tbSoundComponent;
 
 /// The javelin of the hat boss's military phase. It flies in an arc, sticks in the arena floor
 /// and quivers there until its owner calls it back: then it rises, spins and dives at the
 /// nearest hero. A swing can knock a stuck one loose or bat a flying one back. The boss keeps
 /// his javelins as child actors so that one call recalls them all.
-class HatBossJavelin final : public tbActor, public CombatListener, public tbStateListener {
+class HatBossJavelin final : public HatBossThrown {
 public:
     enum State : int32 {
         kState_Thrown = 0,
@@ -41,9 +33,6 @@ public:
     static const AttackDef kJavelinAttack;
 
     HatBossJavelin(tbEnv* env, const tbVector3& position, const tbVector3& velocity);
-    ~HatBossJavelin() override;
-
-    void Update(float dt) override;
 
     // CombatListener.
     uint32 GetHitFlags(const AttackData& attack) override;
@@ -67,14 +56,6 @@ public:
     /// The pose of a spin step (only its low two bits count).
     static Pose PoseForSpin(int32 step);
 
-    int32 GetState() const { return m_state.GetState(); }
-    tbStateComponent& GetStateComponent() { return m_state; }
-    CombatCore& GetCombat() { return m_combat; }
-    tbAnimComponent* GetAnim() const { return m_anim; }
-    const tbVector3& GetVelocity() const { return m_velocity; }
-    const tbVector3& GetAcceleration() const { return m_acceleration; }
-    const tbShape& GetArena() const { return m_arena; }
-
 private:
     void SetPose(const Pose& pose);
     void OrientToVelocity();
@@ -82,10 +63,6 @@ private:
     void RemoveWhenOffScreen();
     void PlayStill();
 
-    tbStateComponent m_state;
-    CombatCore m_combat;
-    tbAnimComponent* m_anim = nullptr;
-    tbSoundComponent* m_sound = nullptr;
     bool m_released = false;
     tbVector3 m_riseFrom, m_riseTo;
     tbTween m_tween;
@@ -93,7 +70,4 @@ private:
     tbCameraShakeRandom m_wobble;
     int32 m_spinStep = 0;
     f32 m_spinTimer = 0.0f;
-    tbShape m_arena;
-    tbVector3 m_velocity;
-    tbVector3 m_acceleration;
 };

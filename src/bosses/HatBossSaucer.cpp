@@ -8,7 +8,6 @@
 #include "objects/LevelObjectUtil.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
-#include "world/tbGameCamera.h"
 
 const AttackDef HatBossSaucer::kSaucerAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 1.5f, 0, nullptr, 0.0f};
 
@@ -22,11 +21,7 @@ constexpr uint32 kSaucerHitFlags = 65;
 }  // namespace
 
 HatBossSaucer::HatBossSaucer(tbEnv* env, const tbVector3& position, const tbVector3& velocity, bool saucer)
-    : tbActor(env, nullptr), m_state(this), m_combat(this), m_isSaucer(saucer), m_velocity(velocity) {
-    SetCullMode(kCull_Never);
-    SetPosition(position);
-    AddComponent(&m_state, false);
-    m_anim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kSaucerDepth));
+    : HatBossThrown(env, position, velocity, kBundle, kSaucerDepth), m_isSaucer(saucer) {
     if (m_anim) m_anim->PlaySequence(saucer ? "teaSaucer" : "teaCup", -1, 1.0f, false);
     if (!saucer) {
         m_acceleration = tbVector3(0.0f, kCupGravity, 0.0f);
@@ -37,31 +32,10 @@ HatBossSaucer::HatBossSaucer(tbEnv* env, const tbVector3& position, const tbVect
             FaceRight();
         }
     }
-    AddComponent(&m_combat, false);
-    m_combat.Init(env, m_anim, 1.0f, 0, 0);
-    m_combat.SetOwnerEntity(this);
-    m_combat.SetMasks(0, 0);
-    m_combat.SetShapesRotate(true);
-    m_combat.SetFollowFacing(false);
-    m_sound = new (std::nothrow) tbSoundComponent();
-    if (m_sound) AddComponent(m_sound, true);
-    // The fight's arena is the camera's override; without a camera or a room it has no edges.
-    m_arena = tbShape(position, 1000.0f, 1000.0f, 1.0f);
-    if (const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
-        camera->GetBoundsAtPoint(m_arena, position, false);
-    }
-    m_state.SetState(kState_Flying);
-}
-
-HatBossSaucer::~HatBossSaucer() {
-    RemoveComponent(&m_combat);
-    RemoveComponent(&m_state);
 }
 
 void HatBossSaucer::Update(float dt) {
-    m_velocity += m_acceleration * (dt * 0.5f);
-    SetPosition(GetPosition() + m_velocity * dt);
-    m_velocity += m_acceleration * (dt * 0.5f);
+    Fly(dt);
     if (GetState() == kState_Flying && m_state.GetPendingState() != kState_Broken) {
         const tbVector3& p = GetPosition();
         if (p.y <= m_arena.GetMin().y + kFloorMargin || p.x <= m_arena.GetMin().x + kSideMargin ||
@@ -84,10 +58,7 @@ void HatBossSaucer::OnKilled(const AttackData&) {
 
 void HatBossSaucer::OnEnterState() {
     if (GetState() == kState_Flying) {
-        m_combat.SetMasks(4, 1);
-        AttackDef attack = kSaucerAttack;
-        attack.m_pAttacker = this;
-        m_combat.SetAttack(attack);
+        Arm(kSaucerAttack);
         return;
     }
     if (GetState() != kState_Broken) return;
