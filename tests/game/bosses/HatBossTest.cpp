@@ -24,6 +24,9 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "world/tbGameCamera.h"
 #include "npc/NPCComponent.h"
 #include "pickups/ItemPickup.h"
 #include "scene/tbSpawnPoint.h"
@@ -407,6 +410,43 @@ TEST_F(HatBossTest, BeatenHeDropsHisScrollBouncesAwayAndWaitsForAVisit) {
     EXPECT_FLOAT_EQ(point->GetKeptValue(0), 1.0f);
     EXPECT_NEAR(point->GetPosition().x - home.x, 11.2f, 1e-3f);
     EXPECT_NEAR(point->GetPosition().y - home.y, 9.6f, 1e-3f);
+}
+
+TEST_F(HatBossTest, HisFallCallsBackOnlyTheJavelinsAmongHisChildren) {
+    m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
+    H* boss = Make(0);
+    m_kit.Frames(1);
+    auto* javelin = new J(m_kit.ScreenEnv(), tbVector3(0.0f, -9.5f, 0.0f), tbVector3());
+    boss->AddChild(javelin);
+    auto* other = new tbActor(m_kit.ScreenEnv(), nullptr);
+    boss->AddChild(other);
+    tbActorWatch otherWatch(other);
+    m_kit.Frames(2);
+    boss->GetStateComponent().SetState(H::kState_Death, true);
+    m_kit.Frames(1);
+    EXPECT_TRUE(javelin->IsReleased());
+    EXPECT_FALSE(otherWatch.IsDeleted());
+}
+
+TEST_F(HatBossTest, KilledOffScreenInTheChargeHeFallsInsideTheArena) {
+    m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
+    H* boss = Make(3, 6.0f);
+    m_kit.Frames(1);
+    tbGameCamera* camera = m_kit.Env().GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    const tbShape arena(tbVector3(0.0f, 0.0f, 0.0f), 20.0f, 12.0f, 1.0f);
+    camera->SetBoundsOverride(arena);
+    camera->SetUseBoundsOverride(true);
+    boss->GetStateComponent().SetState(H::kState_HorseCharge, true);
+    m_kit.Frames(2);
+    const tbVector3 far(60.0f, 30.0f, 0.0f);
+    boss->SetPosition(far);
+    if (boss->GetPhysicsCharacter()) boss->GetPhysicsCharacter()->SetPosition(far);
+    boss->GetStateComponent().SetState(H::kState_Death, true);
+    m_kit.Frames(1);
+    EXPECT_LE(boss->GetPosition().x, arena.GetMax().x);
+    EXPECT_LE(boss->GetPosition().y, arena.GetMax().y + 1.0f);
+    EXPECT_EQ(boss->GetHorse(), nullptr) << "the horse is left at the fall";
 }
 
 TEST_F(HatBossChallengeTest, AChallengeDefeatNeverTalks) {
