@@ -15,6 +15,7 @@ class HatBossHorse;
 class KnockbackComponent;
 class tbAnimComponent;
 class NPCComponent;
+class NPCWalkBehavior;
 class OrbitProjectile;
 class tbEnv;
 class tbSpawnPoint;
@@ -348,4 +349,5 @@ private:
     tbActorRef m_horse;
     tbActorRef m_carpet;
     bool m_afterHorse = false;
+    NPCWalkBehavior* m_walkBehavior = nullptr;
 };

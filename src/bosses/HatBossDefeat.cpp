@@ -5,7 +5,6 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
-#include "app/tbGameFlowTransitionFade.h"
 #include "bosses/HatBoss.h"
 #include "bosses/HatBossCarpet.h"
 #include "bosses/HatBossHorse.h"
@@ -17,9 +16,11 @@
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "npc/NPCComponent.h"
+#include "npc/NPCWalkBehavior.h"
 #include "objects/CatapultWarp.h"
 #include "objects/RatRopeBalloon.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -41,7 +42,7 @@ constexpr f32 kHatDefeatTalkGate = 7.0f;
 constexpr f32 kHatDefeatCatapultWait = 0.466667f;
 constexpr f32 kHatDefeatFlightSpeed = 100.0f;
 constexpr f32 kHatDefeatFadeTime = 1.0f;
-constexpr int32 kHatDefeatFadeIn = 5, kHatDefeatFadeOut = 6;
+constexpr int32 kHatDefeatEpiloguePlayerState = 133;
 
 
 }  // namespace
@@ -123,19 +124,21 @@ void HatBoss::EnterDefeat(int32 state) {
         }
         case kState_EpilogueTalk:
             if (tbActor* rope = GetEnv() ? GetEnv()->FindActorBySpawnName("END_ROPE") : nullptr) {
-                if (auto* balloon = dynamic_cast<RatRopeBalloon*>(rope)) {
-                    balloon->RequestState(RatRopeBalloon::kState_Descend);
-                }
+                if (auto* balloon = dynamic_cast<RatRopeBalloon*>(rope)) balloon->Activate();
             }
             StartDialogue("Hat_BossDefeat_Shop_01");
             break;
-        case kState_EpilogueWalk: {
-            static bool s_told = false;
-            tbLogOnce(s_told, "HatBoss: the epilogue's walk behaviour is not built; the boss stays where he talked\n");
+        case kState_EpilogueWalk:
+            if (tbActor* first = PlayerUtil::GetPlayerActiveEntity(0)) {
+                if (auto* player = dynamic_cast<gkEnvPlayer*>(first)) {
+                    player->RequestPlayerState(kHatDefeatEpiloguePlayerState);
+                }
+                first->Update(0.0f);
+            }
             SetVelocity(tbVector3());
+            SetAccelerationX(0.0f);
             SetGravity(0.0f);
             break;
-        }
         case kState_CatapultFlight: Play("fancyCaneBounceWall", -1); break;
         case kState_BounceRise:
             // The escape: bounces to the right until the boss is off screen.
@@ -243,6 +246,14 @@ void HatBoss::UpdateDefeat(int32 state) {
             if (DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_EpilogueWalk);
             break;
         case kState_EpilogueWalk:
+            if (m_state.PassedTime(0.2f) && !m_walkBehavior) {
+                m_walkBehavior = new (std::nothrow) NPCWalkBehavior(this, m_npc, m_pAnim, GetEnv(), kZovaBundle);
+                if (m_walkBehavior) {
+                    m_walkBehavior->SetWalkSpeed(10.0f);
+                    m_walkBehavior->SetWalkSequence("walkDefault");
+                    AddComponent(m_walkBehavior, true);
+                }
+            }
             if (m_state.PassedTime(2.0f)) {
                 if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
                     camera->ClearShakes();

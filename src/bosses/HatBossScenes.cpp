@@ -434,9 +434,9 @@ void HatBoss::UpdateStalk() {
             if (m_pAnim) m_pAnim->SetVisible(false);
             RatRopeBalloon* balloon = HatScenesBalloon(GetEnv());
             const f32 y = GetHatMarkerPosition(6).y - kHatScenesRopeDrop;
-            if (balloon && balloon->GetHookPosition().y >= y && balloon->IsReadyToBoard()) {
+            if (balloon && balloon->GetHangPoint().y >= y && balloon->IsReady()) {
                 m_ropeTimer = 0.0f;
-                const tbVector3 hook = balloon->GetHookPosition();
+                const tbVector3 hook = balloon->GetHangPoint();
                 balloon->SetPosition(balloon->GetPosition() + tbVector3(0.0f, y - hook.y, 0.0f));
                 balloon->RequestState(RatRopeBalloon::kState_RatsFlyOff);
             } else if (!balloon) {

@@ -449,6 +449,20 @@ TEST_F(HatBossTest, KilledOffScreenInTheChargeHeFallsInsideTheArena) {
     EXPECT_EQ(boss->GetHorse(), nullptr) << "the horse is left at the fall";
 }
 
+TEST_F(HatBossTest, TheKingsEpilogueFadesTalksAndWalksHimOff) {
+    m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
+    H* boss = Make(3, 7.0f);
+    m_kit.Frames(1);
+    boss->GetStateComponent().SetState(H::kState_Defeated, true);
+    ASSERT_TRUE(RunUntil(boss, H::kState_EpilogueWalk, 15.0f)) << ::testing::PrintToString(m_path);
+    EXPECT_EQ(m_path, (std::vector<int32>{H::kState_Defeated, H::kState_EpilogueFades, H::kState_EpilogueTalk,
+                                          H::kState_EpilogueWalk}));
+    const f32 x = boss->GetPosition().x;
+    m_kit.RunFor(1.0f);
+    ASSERT_TRUE(Alive()) << "he stays as a walking figure";
+    EXPECT_GT(std::fabs(boss->GetPosition().x - x), 5.0f) << "he walks off at his walk speed";
+}
+
 TEST_F(HatBossChallengeTest, AChallengeDefeatNeverTalks) {
     m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
     H* boss = Make(0);
