@@ -5,6 +5,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSampleParts.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleHatBoss {
@@ -15,6 +16,15 @@ std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop) {
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     tbSampleParts::AddPlaced(w, left, {{"hatBoss", kTypeBoss, kBossX, floorTop, 1.0f, 1.0f, {}}}, 0.0f);
+    // The king's stalk markers, the rope he rides and the heroes' restart spot: all in the one
+    // room, so that no marker he looks for is missing.
+    const struct {
+        const char* name;
+        float x, y;
+    } markers[] = {{"hat_0", kBossX, 0.0f},        {"hat_1", 10.0f, 0.0f},       {"hat_2", 14.0f, 0.0f},
+                   {"hat_3", 22.0f, 0.0f},         {"hat_4", 26.0f, 0.0f},       {"hat_5", 20.0f, 0.0f},
+                   {"hat_6", 20.0f, 9.6f},         {"hat_rope", 20.0f, 11.0f},   {"hat_player_start", 6.0f, 0.0f}};
+    for (const auto& m : markers) w.AddMarker(tbSamplePoints::At(m.name, 0, left + m.x, floorTop + m.y, {}));
 }
 
 namespace {
