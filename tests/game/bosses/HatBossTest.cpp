@@ -571,6 +571,47 @@ TEST_F(HatBossTest, ADismountedHorseGallopsOffUnblinkingAndAKilledOneBlinks) {
     EXPECT_NE(shown[1], shown[2]);
 }
 
+TEST_F(HatBossTest, TheHorseChargeEndsOnlyAtFullGallopTowardTheHeroUnlessTheHorseFalls) {
+    m_kit.AddHero(tbVector3(-6.0f, 0.0f, 0.0f));
+    H* boss = Make(3, 7.0f, 2.0f, 8.0f);
+    // As in the fight, where he is never culled: the charge runs him out of the view.
+    boss->SetCullMode(tbActor::kCull_Never);
+    m_kit.Frames(2);
+    boss->GetStateComponent().SetState(H::kState_HorseCharge, true);
+    m_kit.Frames(1);
+    ASSERT_NE(boss->GetHorse(), nullptr);
+    f32 charged = 0.0f, vx = 0.0f;
+    bool facedTarget = false, onScreen = false;
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(20.0f),
+        [&] {
+            facedTarget = (boss->IsFacingLeft() ? -1.0f : 1.0f) * (-6.0f - boss->GetPosition().x) > 0.0f;
+            onScreen = std::fabs(boss->GetPosition().x) < 20.0f;
+            charged = boss->GetStateComponent().GetTimeInState();
+            m_kit.Frames(1);
+            // The jump in keeps the charge's last speed for its first frame.
+            vx = boss->GetVelocity().x;
+        },
+        [&] { return !Alive() || boss->GetState() != H::kState_HorseCharge; }));
+    ASSERT_TRUE(Alive());
+    EXPECT_EQ(boss->GetState(), H::kState_CrownJumpIn);
+    EXPECT_GE(charged, H::kHorseChargeMin);
+    EXPECT_GE(std::fabs(vx), 26.0f);
+    EXPECT_TRUE(facedTarget);
+    EXPECT_TRUE(onScreen);
+    EXPECT_EQ(boss->GetHorse(), nullptr) << "dismounted";
+
+    // A horse that falls ends the charge at once, and is not read again.
+    boss->GetStateComponent().SetState(H::kState_HorseCharge, true);
+    m_kit.Frames(1);
+    HatBossHorse* horse = boss->GetHorse();
+    ASSERT_NE(horse, nullptr);
+    horse->OnKilled(EnemyTestKit::Blow(5, horse->GetPosition()));
+    m_kit.Frames(2);
+    EXPECT_EQ(boss->GetState(), H::kState_CrownJumpBack);
+    EXPECT_EQ(boss->GetHorse(), nullptr);
+}
+
 TEST_F(HatBossTest, TheCarpetLaysItsTilesBehindTheHeadFromEitherEdge) {
     H* boss = Make(3, 6.0f);
     const struct {
