@@ -10,6 +10,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "bosses/HatBossHorse.h"
 #include "bosses/HatBossJavelin.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
@@ -279,6 +280,8 @@ HatBoss::HatBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
 }
 
 HatBoss::~HatBoss() {
+    // A horse still ridden must not be left drawing on a rider that is gone.
+    if (HatBossHorse* horse = GetHorse()) horse->Dismount();
     RemoveHats();
     RemoveComponent(&m_deathFlash);
 }

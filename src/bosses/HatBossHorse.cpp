@@ -41,8 +41,21 @@ HatBossHorse::HatBossHorse(tbEnv* env, tbActor* owner, const tbVector3& position
     }
 }
 
+void HatBossHorse::Update(float dt) {
+    // A rider that went without dismounting leaves the sprite nothing to follow.
+    if (!m_owner.Get()) FollowSelf();
+    EnemyEntity::Update(dt);
+}
+
+void HatBossHorse::FollowSelf() {
+    if (m_pAnim && m_pAnim->GetFollowTarget() != &GetTransform()) {
+        m_pAnim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    }
+}
+
 void HatBossHorse::Dismount() {
     m_state.SetState(kState_RunOff);
+    FollowSelf();
     const tbActor* owner = m_owner.Get();
     if (owner && owner->IsFacingLeft()) {
         FaceLeft();
@@ -72,10 +85,8 @@ void HatBossHorse::OnKilled(const AttackData& attack) {
 
 void HatBossHorse::OnEnterState() {
     if (GetState() != kState_RunOff) return;
-    if (m_pAnim) {
-        m_pAnim->PlaySequence("horseMove", -1, 1.0f, false);
-        m_pAnim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
-    }
+    if (m_pAnim) m_pAnim->PlaySequence("horseMove", -1, 1.0f, false);
+    FollowSelf();
     if (IsDead()) LevelObjectUtil::ShakeCamera(GetEnv(), 7.0f, 0.4f);
     if (const tbActor* owner = m_owner.Get()) SetPosition(owner->GetPosition());
     m_homePosition = GetPosition();

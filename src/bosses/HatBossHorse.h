@@ -20,6 +20,8 @@ public:
 
     HatBossHorse(tbEnv* env, tbActor* owner, const tbVector3& position, const tbVector3& direction);
 
+    void Update(float dt) override;
+
     /// The rider leaves: the horse gallops off the way the rider faces.
     void Dismount();
     bool IsDead() const { return m_combat.IsDead(); }
@@ -35,6 +37,8 @@ public:
     void UpdateState() override;
 
 private:
+    /// The sprite follows the horse itself, no longer the rider.
+    void FollowSelf();
     /// The rider's combat core takes the blow's timeout too.
     void ShareTimeout(const AttackData& attack);
 
