@@ -509,6 +509,9 @@ TEST_F(HatBossTest, TheKingsSwapAtSixHealthCrownsHimAndTheCarpetComesOnce) {
     EXPECT_EQ(boss->GetHatKind(), H::kHat_Crown);
     EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), H::kHealth) << "the crown refills his health";
     EXPECT_FLOAT_EQ(boss->GetProgress(), 7.0f) << "a retry starts with the crown";
+    AttackData lethal = EnemyTestKit::Blow(5, tbVector3(), 1.0f, 50.0f);
+    boss->PrepareHit(lethal);
+    EXPECT_GT(lethal.GetDamage(), boss->GetCombat().GetHealth() - 1.0f) << "crowned, he can fall";
 
     // Worn down to 10 he calls the carpet once; later idles neither wait shorter nor call it again.
     boss->GetCombat().SetHealth(9.0f);
