@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbSampleArena.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
@@ -178,6 +180,86 @@ bool WriteBundles(const std::string& folder, std::string* error) {
                     PlainBundle({{"intro", 4, 0.05f}, {"idle", 2, 0.1f}, {"outro", 4, 0.05f}}, 40, 40, 0xffffe060u,
                                 nullptr),
                     error);
+}
+
+// --- The challenge shop ---------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32 kShopTilePixels = 16;
+constexpr uint32 kShopRoomW = 25, kShopRoomH = 15;
+constexpr int32 kShopRoomPixelsW = int32(kShopRoomW * kShopTilePixels);
+constexpr int32 kShopRoomPixelsH = int32(kShopRoomH * kShopTilePixels);
+constexpr int32 kShopLeftPixels = -kShopRoomPixelsW / 2, kShopTopPixels = -kShopRoomPixelsH / 2;
+constexpr float kShopLeft = -20.0f, kShopTop = 12.0f, kShopFloorTop = -8.0f, kShopStartX = -16.0f;
+constexpr float kShopBossX = 12.0f;
+constexpr uint16 kShopTile = 0x8001;
+
+/// The shop's counter: solid in its own collision layer, which the king's visit switches off.
+tbLevelWriter::Shape ShopCounter() {
+    return tbSamplePoints::Box(kShopBossX - 6.4f, kShopBossX - 4.8f, kShopFloorTop + 1.6f, kShopFloorTop);
+}
+
+tbLayerWriter ShopLayers() {
+    const tbSampleArena::Grid grid{kShopTilePixels, kShopRoomW, kShopRoomH, 1,
+                                   kShopLeftPixels, kShopTopPixels, kShopLeft + 0.8f, kShopTop - 0.8f};
+    tbLayerWriter w(kShopTilePixels, kShopRoomW, kShopRoomH);
+    const uint32 wood = tbSampleArena::AddPlainTile(w, kShopTilePixels, 0xff6a4a2au);
+    const uint32 shelf = tbSampleArena::AddPlainTile(w, kShopTilePixels, 0xff9a6a4au);
+    const uint32 door = tbSampleArena::AddPlainTile(w, kShopTilePixels, 0xff8a6a3au);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", wood, uv,
+                                         tbSampleArena::WalledFloor(kShopLeft, kShopTop, kShopFloorTop), kShopTile));
+    // The door the keeper lowers over the entrance as the fight starts.
+    w.AddLayer(tbSampleArena::SolidLayer(
+        grid, "PF_HIDDEN", door, uv,
+        {tbSamplePoints::Box(kShopLeft + 1.6f, kShopLeft + 3.2f, kShopFloorTop + 12.8f, kShopFloorTop + 6.4f)},
+        kShopTile));
+    // The shop itself: its floor boards, counter, middle and back shelves.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_GROUND", wood, uv,
+                                         {tbSamplePoints::Box(kShopBossX - 8.0f, kShopBossX + 6.4f, kShopFloorTop,
+                                                              kShopFloorTop - 0.8f)},
+                                         kShopTile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_PF", shelf, uv, {ShopCounter()}, kShopTile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_MG", shelf, uv,
+                                         {tbSamplePoints::Box(kShopBossX - 1.6f, kShopBossX + 4.8f,
+                                                              kShopFloorTop + 6.4f, kShopFloorTop + 5.6f)},
+                                         kShopTile, 5.0f));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "FSHOP_BG", shelf, uv,
+                                         {tbSamplePoints::Box(kShopBossX - 3.2f, kShopBossX + 6.4f,
+                                                              kShopFloorTop + 9.6f, kShopFloorTop + 8.8f)},
+                                         kShopTile, 8.0f));
+    return w;
+}
+
+tbLevelWriter ShopLevel() {
+    const std::vector<tbLevelWriter::CollisionLayer> layers = {
+        {"collision_hard_hat", 0x1, 0x2, {ShopCounter()}},
+        {"collision_soft_hat", 0x1, 0x2, {}},
+        {"death_pit_hole", 0x1, 0x2, {}},
+        {"collision_hard_hole", 0x1, 0x2, {}},
+    };
+    tbLevelWriter w = tbSampleArena::ArenaLevel(
+        tbSampleArena::WalledFloor(kShopLeft, kShopTop, kShopFloorTop), layers,
+        {{kShopLeftPixels, kShopTopPixels, kShopRoomPixelsW, kShopRoomPixelsH, 0, 0}}, kShopStartX, kShopFloorTop);
+    w.AddSpawnPoint(
+        tbSampleArena::Permanent(tbSamplePoints::At("hatBoss", kTypeBoss, kShopBossX, kShopFloorTop, {}, 0.0f)));
+    const struct {
+        const char* name;
+        float x, y;
+    } markers[] = {{"hat_0", kShopBossX, 0.0f}, {"hat_5", 0.0f, 0.0f}, {"hat_6", 0.0f, 9.6f},
+                   {"hat_rope", 0.0f, 11.0f},   {"hat_player_start", kShopStartX, 0.0f}};
+    for (const auto& m : markers) {
+        w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At(m.name, 0, m.x, kShopFloorTop + m.y, {}, 0.0f)));
+    }
+    return w;
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    return tbSampleArena::WritePak(folder, kChallengePak, kChallengeLevelPath, ShopLevel(), kChallengeLayerPath,
+                                   ShopLayers(), error);
 }
 
 }  // namespace tbSampleHatBoss

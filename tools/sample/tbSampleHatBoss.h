@@ -32,4 +32,11 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop);
 
 bool WriteBundles(const std::string& folder, std::string* error);
 
+/// The first hero's challenge in the hat shop: one walled room with the shop's four layers,
+/// its counter in the shop's own collision layer, the door layer, the keeper and his markers.
+constexpr const char* kChallengePak = "challenge_hatgk.pak";
+constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_hatgk.lvb";
+constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_hatgk.ltb";
+bool Write(const std::string& folder, std::string* error);
+
 }  // namespace tbSampleHatBoss
