@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "EnemyTestKit.h"
@@ -32,6 +33,9 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "tbSampleHatBoss.h"
+#include "world/tbLevel.h"
+#include "data/tbPakFile.h"
 
 namespace HatBossTests {
 
@@ -472,6 +476,34 @@ TEST_F(HatBossChallengeTest, AChallengeDefeatNeverTalks) {
     ASSERT_TRUE(Alive());
     EXPECT_EQ(boss->GetState(), H::kState_Defeated);
     EXPECT_FALSE(boss->IsTalkStarted());
+}
+
+TEST_F(HatBossTest, InTheSampleShopTheKingWalksThroughTheCounterOnlyOnceTheKeeperIsGone) {
+    std::string error;
+    ASSERT_TRUE(tbSampleHatBoss::Write(".", &error)) << error;
+    tbPakFile* pak = tbPakFile::Acquire(tbSampleHatBoss::kChallengePak);
+    ASSERT_NE(pak, nullptr);
+    m_kit.Env().LoadLevel(tbSampleHatBoss::kChallengeLevelPath);
+    tbLevel* level = m_kit.Env().GetLevel();
+    ASSERT_NE(level, nullptr);
+    const int32 counter = level->FindLayerIndex("collision_hard_hat");
+    ASSERT_GE(counter, 0);
+    ASSERT_GT(level->GetLayerBodyCount(counter), 0u);
+    auto solid = [&] {
+        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(counter);
+        for (uint32 b = 0; b < level->GetLayerBodyCount(counter); ++b) {
+            if (bodies[b] && bodies[b]->GetCategoryBits() != 0) return true;
+        }
+        return false;
+    };
+    Make(3);
+    EXPECT_TRUE(solid()) << "the keeper still stands behind it";
+    g_saveSlot.uMapEncounterFlags = 0x1000;
+    Make(3);
+    EXPECT_FALSE(solid());
+    m_kit.Frames(1);
+    EXPECT_FALSE(Alive()) << "the shop is empty";
+    tbPakFile::Release(pak);
 }
 
 TEST_F(HatBossTest, AVisitTalkSendsHimAwayAndMovesHisSpawnPoint) {
