@@ -14,12 +14,15 @@
 #include "bosses/DoroDoduzuBossCard.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/BossRoundTable.h"
+#include "bosses/HatBoss.h"
+#include "bosses/HatBossDepthTrigger.h"
 #include "bosses/HesmalinBoss.h"
 #include "bosses/HesmalinNPC.h"
 #include "bosses/MoleMinionBoss.h"
 #include "bosses/Platter.h"
 #include "bosses/RadarBoss.h"
 #include "npc/MirrorNPC.h"
+#include "npc/NPCAppearRules.h"
 #include "npc/ShopCookBehavior.h"
 #include "bosses/ReriruVovadeBoss.h"
 #include "bosses/ReriruVovadeFall.h"
@@ -88,6 +91,8 @@ constexpr BossClassRow kBossClasses[] = {
     {"MoleMinionBoss", &BossClassesMakeFacing<MoleMinionBoss>},                  // 391
     {"ZovaVuvavaruvBoss", &BossClassesMakePlaced<ZovaVuvavaruvBoss>},            // 286
     {"DoroDoduzuBoss", &BossClassesMakePlaced<DoroDoduzuBoss>},                  // 28
+    {"HatBoss", &BossClassesMakePlaced<HatBoss>},                                // 160
+    {"HatBossLayerMarker", &BossClassesMakePlaced<HatBossDepthTrigger>},         // 198
 };
 
 }  // namespace
@@ -101,6 +106,7 @@ void BossClasses::Register() {
     };
     ShopCookBehavior::SetPlatterMaker(&Platter::MakeMeal);
     DoroDoduzuConfettiHorn::SetCardMaker(&DoroDoduzuBossCard::MakeForHorn);
+    NPCAppearRules::s_hatRewards = &HatBoss::SpawnRewards;
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
     bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };

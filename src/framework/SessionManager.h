@@ -292,6 +292,9 @@ public:
 
     // Modifier flags and name cheats.
     bool IsFlagSet(int32 flag) const;
+    /// A session integer the hat shop compares with 5; nothing in play sets it yet.
+    int32 GetAuxValue() const { return m_auxValue; }
+    void SetAuxValue(int32 value) { m_auxValue = value; }
     void SetFlag(int32 flag, bool on);
     /// Word `index` of the flag bits (flags 32 x index up), 0 past the end.
     uint32 GetFlagWord(int32 index) const;
@@ -487,6 +490,7 @@ private:
     bool m_demoUnlimitedTime = false;
     int32 m_demoTallyCount = 0;
     bool m_demoContinue = false;
+    int32 m_auxValue = 0;
 };
 
 extern SessionManager g_sessionManager;

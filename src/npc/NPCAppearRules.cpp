@@ -56,7 +56,8 @@ bool NPCAppearRulesHatCleared(tbSpawnPoint* point) {
     const char* dialog = point ? point->GetProperty("dialog") : nullptr;
     if (beaten && dialog && std::strcmp(dialog, "NPC_peacock_05") == 0 &&
         g_saveSlot.uPlayerType == kNPCAppearFirstHeroCampaign) {
-        tbLog("NPCAppearRules: the hat boss's reward objects are not built; none is spawned\n");
+        // The keeper's rewards lie where he was beaten, for a hero who left without them.
+        if (NPCAppearRules::s_hatRewards) NPCAppearRules::s_hatRewards(point->GetEnv(), false);
     }
     return beaten && g_saveSlot.uPlayerType != kNPCAppearAlchemistCampaign;
 }
@@ -118,6 +119,8 @@ constexpr NPCAppearRule kNPCAppearRules[] = {
 };
 
 }  // namespace
+
+NPCAppearRules::RewardSpawner NPCAppearRules::s_hatRewards = nullptr;
 
 NPCAppearRules::Verdict NPCAppearRules::Decide(const char* text, tbSpawnPoint* point) {
     if (!text) return kVerdict_Appear;

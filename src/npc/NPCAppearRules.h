@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 
+class tbEnv;
 class tbSpawnPoint;
 
 /// Whether a placed NPC appears in the current save state: its point's "appearOn" text names a
@@ -23,4 +24,9 @@ public:
     /// The verdict for `text` (null appears). `point` may be null; the rule of the third route's
     /// last stage sets its persistence mode before removing the NPC.
     static Verdict Decide(const char* text, tbSpawnPoint* point);
+
+    /// Drops the hat boss's rewards on a screen (rising into view with `appear`).
+    using RewardSpawner = void (*)(tbEnv* env, bool appear);
+    /// The bosses install it: the rule of the cleared hat shop drops what the keeper left.
+    static RewardSpawner s_hatRewards;
 };

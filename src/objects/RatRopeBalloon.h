@@ -143,6 +143,14 @@ public:
 
     void StartLift() { m_state.SetState(kState_Lift); }
     void RequestState(int32 state) { m_state.SetState(state); }
+    /// A rope waiting hidden above comes down.
+    void Activate() {
+        if (GetState() == kState_HiddenAbove) m_state.SetState(kState_Descend);
+    }
+    /// The rope has lifted its riders and flies off.
+    bool IsReady() const { return GetState() == kState_FlyAway; }
+    /// Where a rider hangs: the rope's hook.
+    tbVector3 GetHangPoint() const { return GetHookPosition(); }
     int32 GetState() const { return m_state.GetState(); }
     const tbStateComponent& GetStateMachine() const { return m_state; }
 

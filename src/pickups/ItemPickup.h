@@ -53,6 +53,8 @@ public:
     void SetFromChest(bool on) { m_fromChest = on ? 1 : 0; }
     bool IsFromChest() const { return m_fromChest != 0; }
     int32 GetSongIndex() const { return m_songIndex; }
+    /// A song scroll made without a spawn point names its song here.
+    void SetSongIndex(int32 song) { m_songIndex = song; }
     int32 GetCardIndex() const { return m_cardIndex; }
     bool IsFinalSkull() const { return m_isFinalSkull != 0; }
     /// The delay the last reward gave its item information prompt; below 0 when none opens.

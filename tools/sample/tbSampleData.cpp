@@ -40,6 +40,7 @@
 #include "tbSampleDebris.h"
 #include "tbSampleHesmalin.h"
 #include "tbSampleKingBoss.h"
+#include "tbSampleHatBoss.h"
 #include "tbSampleSunfel.h"
 #include "tbSampleHesmalinEndings.h"
 #include "tbSampleKelbun.h"
@@ -268,6 +269,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleHesmalin::Write(folder, error)) return false;
     if (!tbSampleSunfel::Write(folder, error)) return false;
     if (!tbSampleKingBoss::Write(folder, error)) return false;
+    if (!tbSampleHatBoss::Write(folder, error)) return false;
     if (!tbSampleHesmalinEndings::Write(folder, error)) return false;
     // After the enemies' bundles: the knight's bundle also carries the dirt clod they write.
     if (!tbSampleRivalKnight::Write(folder, error)) return false;

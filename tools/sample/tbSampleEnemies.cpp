@@ -13,6 +13,7 @@
 #include "tbSampleParts.h"
 #include "tbSampleSetPieces.h"
 #include "tbSampleKnights.h"
+#include "tbSampleHatBoss.h"
 #include "tbSampleMoleBoss.h"
 #include "tbSampleShooters.h"
 #include "tbSampleSunfel.h"
@@ -157,7 +158,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbSampleWaterDwellers::WriteBundles(folder, error) && tbSampleUndead::WriteBundles(folder, error) &&
            tbSamplePacers::WriteBundles(folder, error) && tbSampleCasters::WriteBundles(folder, error) &&
            tbSampleMimics::WriteBundles(folder, error) && tbSampleSunfel::WriteBundles(folder, error) &&
-           tbSampleMoleBoss::WriteBundles(folder, error);
+           tbSampleMoleBoss::WriteBundles(folder, error) && tbSampleHatBoss::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies
