@@ -19,6 +19,7 @@
 #include "npc/MirrorNPC.h"
 #include "npc/ShopCookBehavior.h"
 #include "bosses/ReriruVovadeBoss.h"
+#include "bosses/RidizoZedoveBoss.h"
 #include "bosses/ReriruVovadeFall.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/VezadIzivavBoss.h"
@@ -27,6 +28,7 @@
 #include "bosses/ZidizoDovazuBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "objects/BlockHooks.h"
 #include "objects/CameraSwitchEntity.h"
 #include "objects/LavaDrop.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -42,7 +44,7 @@ tbActor* BossClassesMakePlaced(const EntityCreateArgs& args) {
 }
 
 tbActor* MakeAtAlchemistPlace(const EntityCreateArgs& args) {
-    return GorvinRuzezeBoss::CreateAtAlchemistPlace(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+    return RidizoZedoveBoss::Create(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
 /// (screen, spawn point, position, facing vector).
@@ -92,6 +94,16 @@ void BossClasses::Register() {
         if (SunfelRuzezeBoss* boss = SunfelRuzezeBoss::GetInstance()) boss->OnLavaDropSplash(x);
     };
     ShopCookBehavior::SetPlatterMaker(&Platter::MakeMeal);
+    // The alchemist boss's blocks tell him when they burst; each asks for him afresh.
+    BlockHooks& blocks = BlockHooks::Get();
+    blocks.isAlchemistBossPresent = [] { return RidizoZedoveBoss::s_devoveBoss != nullptr; };
+    blocks.isAlchemistBossReaperOrKing = [] {
+        const RidizoZedoveBoss* boss = RidizoZedoveBoss::s_devoveBoss;
+        return boss && boss->IsAltCampaignBoss();
+    };
+    blocks.notifyAlchemistBossBlockBurst = [](int32 value) {
+        if (RidizoZedoveBoss* boss = RidizoZedoveBoss::s_devoveBoss) boss->FlashBackground(value != 0);
+    };
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
     bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };

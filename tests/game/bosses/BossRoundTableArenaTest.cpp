@@ -19,6 +19,7 @@
 #include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
 #include "bosses/GorvinRuzezeBoss.h"
+#include "bosses/RidizoZedoveBoss.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/SunfelRuzezeBoss.h"
 #include "bosses/VezadIzivavBoss.h"
@@ -66,7 +67,7 @@ protected:
     static bool IsBuiltSeatBoss(int32 type) {
         return type == ZadorazirOdaderBoss::kTypeKey || type == VezadIzivavBoss::kTypeKey ||
                type == ZidizoDovazuBoss::kTypeKey || type == RirozudoRuzezeBoss::kTypeKey ||
-               type == SunfelRuzezeBoss::kTypeKey;
+               type == SunfelRuzezeBoss::kTypeKey || type == RidizoZedoveBoss::kTypeKey;
     }
     /// One frame of the rush as a hero who outlasts every seat boss plays it: each line of
     /// dialogue is closed, and each built boss takes a finishing blow once its own fight is on.
@@ -101,6 +102,11 @@ protected:
             } else if (auto* rirozudo = dynamic_cast<RirozudoRuzezeBoss*>(boss)) {
                 if (rirozudo->GetState() == RirozudoRuzezeBoss::kRzk_Idle)
                     rirozudo->GetCombat().ReceiveHit(EnemyTestKit::Blow(2, rirozudo->GetPosition(), 1.0f, 1000.0f), 0);
+            } else if (auto* alchemist = dynamic_cast<RidizoZedoveBoss*>(boss)) {
+                if (current && alchemist->IsFightActive() && alchemist->GetState() == RidizoZedoveBoss::kState_Decide) {
+                    alchemist->GetCombat().SetHealth(1.0f);
+                    alchemist->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, alchemist->GetPosition(), 1.0f, 5.0f), 0);
+                }
             } else if (auto* sunfel = dynamic_cast<SunfelRuzezeBoss*>(boss)) {
                 if (current && sunfel->GetState() == SunfelRuzezeBoss::kState_Idle && !sunfel->IsDying()) {
                     sunfel->GetCombat().SetHealth(1.0f);
