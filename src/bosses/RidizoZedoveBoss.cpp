@@ -214,7 +214,16 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (variant == kVariant_Level && !InRoundTable() && env) {
         m_bgFlash = new (std::nothrow) BGPalLitFlash(env);
         if (m_bgFlash) {
-            for (const char* name : kDevoveBossFlashLayers) m_bgFlash->AddLayer(name);
+            // Only layers that carry every palette step of the flash light up.
+            tbLayerManager* layers = env->GetLayerManager(0);
+            for (const char* name : kDevoveBossFlashLayers) {
+                const int32 index = layers ? layers->GetLayerIndex(name) : -1;
+                bool swaps = index >= 0;
+                for (int32 swap : kDevoveBossFlashSwaps) {
+                    swaps = swaps && (swap == 0 || layers->HasLayerPaletteSwap(index, uint32(swap)));
+                }
+                if (swaps) m_bgFlash->AddLayer(name);
+            }
             for (int32 swap : kDevoveBossFlashSwaps) m_bgFlash->AddSwap(swap);
             m_bgFlash->SetEnabled(true);
             m_bgFlash->ResetLevels();
