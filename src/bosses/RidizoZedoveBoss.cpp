@@ -507,6 +507,7 @@ void RidizoZedoveBoss::UpdateState() {
 }
 
 void RidizoZedoveBoss::OnExitState() {
-    if (GetState() == kState_Arrive) m_combat.SetAttackMask(kDevoveBossAttack);
+    // Called once the component has switched: the state left is the previous one.
+    if (m_state.GetPreviousState() == kState_Arrive) m_combat.SetAttackMask(kDevoveBossAttack);
     EnemyEntity::OnExitState();
 }
