@@ -25,6 +25,7 @@
 #include "bosses/VezadIzivavBoss.h"
 #include "bosses/SunfelRuzezeBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
+#include "bosses/ZidevBoss.h"
 #include "bosses/ZidizoDovazuBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
@@ -80,6 +81,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"ZadorazirOdaderBoss", &BossClassesMakePlaced<ZadorazirOdaderBoss>},        // 49
     {"VezadIzivavBoss", &BossClassesMakePlaced<VezadIzivavBoss>},                // 129
     {"ZidizoDovazuBoss", &BossClassesMakePlaced<ZidizoDovazuBoss>},              // 122
+    {"ZidevBoss", &BossClassesMakePlaced<ZidevBoss>},                            // 400
     {"SunfelRuzezeBoss", &BossClassesMakePlaced<SunfelRuzezeBoss>},              // 79
     {"MoleMinionBoss", &BossClassesMakeFacing<MoleMinionBoss>},                  // 391
 };

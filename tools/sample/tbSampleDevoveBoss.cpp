@@ -13,6 +13,7 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
 constexpr unsigned kRobeColour = 0xff8040a0u, kSwapColour = 0xff40a080u, kBombColour = 0xff303050u;
+constexpr unsigned kCoatColour = 0xffe0e0d0u, kFuseColour = 0xff30a0ffu;
 constexpr int kPixelsPerUnit = 10;
 
 struct BossSequence {
@@ -58,6 +59,58 @@ std::vector<uint8> Boss(unsigned colour) {
     return w.Build();
 }
 
+const BossSequence kZidevSequences[] = {
+    {"idle", 2},          {"walk", 4},          {"jumpRise", 2}, {"jumpFall", 2},     {"excited", 2},
+    {"holdBombIntro", 4}, {"holdBomb", 2},      {"death", 2},    {"kick", kKickFrames}, {"catapult", 2},
+    {"jumpRiseBomb", 2},  {"jumpFallBomb", 2},
+};
+
+std::vector<uint8> Zidev() {
+    Writer w;
+    const int width = int(kHalfX * 2.0f * kPixelsPerUnit), height = int(kHalfY * 2.0f * kPixelsPerUnit);
+    int frame = 0;
+    for (const BossSequence& s : kZidevSequences) {
+        const int sequence = w.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            const int f = w.AddFrame(tbSampleParts::StripedPicture(width, height, kCoatColour, frame++), -width * 0.5f,
+                                     -float(height));
+            w.AddSequenceFrame(sequence, f, kFrameSeconds);
+        }
+    }
+    const float hx = kHalfX * kPixelsPerUnit, hy = kHalfY * kPixelsPerUnit;
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, hy, hx, hy));
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, hy, hx, hy));
+    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, hy, hx + 1.0f, hy + 1.0f));
+    return w.Build();
+}
+
+/// The bomb he holds overhead, one sequence per pose he holds it in.
+std::vector<uint8> ZidevBomb() {
+    Writer w;
+    for (const char* name : {"holdBomb", "holdBomb2", "jumpRiseBomb", "jumpFallBomb"}) {
+        const int s = w.AddSequence(name);
+        for (int i = 0; i < 2; ++i) {
+            const int f = w.AddFrame(Writer::SolidPicture(8, 8, i ? kBombColour : kFuseColour), -4.0f, -40.0f);
+            w.AddSequenceFrame(s, f, 0.1f);
+        }
+    }
+    return w.Build();
+}
+
+/// One frame per kind of science object, held still.
+std::vector<uint8> ScienceThings() {
+    Writer w;
+    const int s = w.AddSequence("idle");
+    for (int i = 0; i < kScienceKinds; ++i) {
+        const int f = w.AddFrame(tbSampleParts::StripedPicture(12, 12, kCoatColour, i), -6.0f, -6.0f);
+        w.AddSequenceFrame(s, f, 0.1f);
+    }
+    w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 6.0f, 6.0f));
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 6.0f, 6.0f));
+    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 6.0f, 6.0f));
+    return w.Build();
+}
+
 std::vector<uint8> Eating(unsigned colour) {
     Writer w;
     int frame = 0;
@@ -92,7 +145,9 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kSwapPath, Boss(kSwapColour), error) &&
            tbToolFiles::Write(f + kEatingPath, Eating(kRobeColour), error) &&
            tbToolFiles::Write(f + kEatingSwapPath, Eating(kSwapColour), error) &&
-           tbToolFiles::Write(f + kBombPath, Bomb(), error);
+           tbToolFiles::Write(f + kBombPath, Bomb(), error) && tbToolFiles::Write(f + kZidevPath, Zidev(), error) &&
+           tbToolFiles::Write(f + kZidevBombPath, ZidevBomb(), error) &&
+           tbToolFiles::Write(f + kScienceThingsPath, ScienceThings(), error);
 }
 
 }  // namespace tbSampleDevoveBoss
