@@ -289,6 +289,13 @@ void ZidevBoss::DropPillar() {
     SetGravity(kGravity);
 }
 
+void ZidevBoss::TellPartnerNotBuilt() {
+    // The alchemist boss has no states yet that answer his partner's defeat; rather than push
+    // him into a state he does not have, the news is only logged.
+    static bool s_told = false;
+    tbLogOnce(s_told, "ZidevBoss: the alchemist boss does not answer his partner's defeat; that staging is not built\n");
+}
+
 // --- Combat --------------------------------------------------------------------------------------
 
 uint32 ZidevBoss::GetHitFlags(const AttackData& attack) {
@@ -516,7 +523,7 @@ void ZidevBoss::OnEnterState() {
                 const uint32 n = env->FindActorsByType(64, things, ZidevScienceThing::kTypeKey);
                 for (uint32 i = 0; i < n; ++i) things[i]->SetFlag(kFlag_DestroyPending);
             }
-            if (RidizoZedoveBoss* partner = RidizoZedoveBoss::s_devoveBoss) partner->GetStateComponent().SetState(19);
+            if (RidizoZedoveBoss::s_devoveBoss) TellPartnerNotBuilt();
             m_unhittable = true;
             SetMasks(0, 0);
             PlaySound(kZidevSound_Die);
@@ -535,7 +542,7 @@ void ZidevBoss::OnEnterState() {
             break;
         }
         case kState_Aftermath:
-            if (RidizoZedoveBoss* partner = RidizoZedoveBoss::s_devoveBoss) partner->GetStateComponent().SetState(20);
+            if (RidizoZedoveBoss::s_devoveBoss) TellPartnerNotBuilt();
             m_deathFlash.Trigger(false);
             break;
         case kState_WalkOff: m_walkingOff = false; break;

@@ -19,8 +19,8 @@ class tbSpawnPoint;
 /// whose fuse burns while he hops and is blown off the screen when it runs out, comes back on
 /// a rising pillar throwing bomb volleys (a hit drops him), turns excited to lay a row of
 /// falling bombs or to kick from behind the hero, and runs onto a catapult that throws him
-/// above the screen while 32 science objects rain down. He fights as the alchemist boss's
-/// partner, whom he tells when he is beaten, or alone in his own room.
+/// above the screen while 32 science objects rain down. Alone in his own room he starts and
+/// ends his fight himself; beside the alchemist boss he waits for that boss to start him.
 class ZidevBoss final : public BossEntity {
 public:
     static constexpr int32 kTypeKey = 400;
@@ -116,6 +116,7 @@ private:
     void SpawnPillar(bool fromBlowUp);
     void DropPillar();
     void SetSweat(bool on);
+    void TellPartnerNotBuilt();
     gkEnvPlayer* FirstPlayer() const;
     bool IsBelowViewBy(f32 margin) const;
 
