@@ -237,6 +237,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleLightningSorcerer::Write(folder, error)) return false;
     if (!tbSampleGorvinBoss::Write(folder, error)) return false;
     if (!tbSampleDevoveBoss::WriteBundles(folder, error)) return false;
+    if (!tbSampleDevoveBoss::WriteScientistRoom(folder, error)) return false;
     if (!tbSamplePumbisBoss::Write(folder, error)) return false;
     if (!tbSampleRirozudoBoss::Write(folder, error)) return false;
     if (!tbSampleTownsfolk::Write(folder, error)) return false;

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleArena.h"
 #include "tbSampleParts.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleDevoveBoss {
@@ -136,7 +138,34 @@ std::vector<uint8> Bomb() {
     return w.Build();
 }
 
+// --- The scientist's room ------------------------------------------------------------------------
+
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
+constexpr float kLeft = -20.0f, kTop = 12.0f;
+constexpr uint16 kTile = 0x8001;
+constexpr uint16 kTypeScientist = 400;
+constexpr unsigned kTileColour = 0xff606878u;
+
 }  // namespace
+
+bool WriteScientistRoom(const std::string& folder, std::string* error) {
+    const std::vector<tbLevelWriter::Shape> solids = tbSampleArena::WalledFloor(kLeft, kTop, kScientistFloorTop);
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       1,
+                                   kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbLayerWriter layers(kTilePixels, kRoomW, kRoomH);
+    const uint32 tile = tbSampleArena::AddPlainTile(layers, kTilePixels, kTileColour);
+    const uint32 uv = layers.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    layers.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, solids, kTile));
+    tbLevelWriter level = tbSampleArena::ArenaLevel(solids, {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}},
+                                                    kScientistStartX, kScientistFloorTop);
+    level.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("scientist", kTypeScientist, kScientistX, kScientistFloorTop, {})));
+    return tbSampleArena::WritePak(folder, kScientistPak, kScientistLevelPath, level, kScientistLayerPath, layers,
+                                   error);
+}
 
 bool WriteBundles(const std::string& folder, std::string* error) {
     const std::string f = folder + "/";

@@ -31,4 +31,16 @@ constexpr int kScienceKinds = 9;
 
 bool WriteBundles(const std::string& folder, std::string* error);
 
+/// The scientist's room of the king campaign's alchemist challenge: one walled room of 40 x 24
+/// with the hero on the left and the scientist's spawn point (type 400) on the right. The
+/// staging beside the alchemist is not built, so the room holds the scientist alone and he
+/// starts his fight himself once the view holds him.
+constexpr const char* kScientistPak = "challenge_devovezvk.pak";
+constexpr const char* kScientistLevelPath = "levels/challenge/challenge_devovezvk.lvb";
+constexpr const char* kScientistLayerPath = "levels/challenge/challenge_devovezvk.ltb";
+constexpr float kScientistFloorTop = -9.6f;
+constexpr float kScientistStartX = -12.0f, kScientistX = 10.0f;
+
+bool WriteScientistRoom(const std::string& folder, std::string* error);
+
 }  // namespace tbSampleDevoveBoss
