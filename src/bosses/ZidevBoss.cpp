@@ -11,6 +11,7 @@
 #include "core/tbLogOnce.h"
 #include "effects/Explosion.h"
 #include "effects/ParticlePresets.h"
+#include "framework/ControllerLight.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
@@ -25,6 +26,8 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -45,6 +48,9 @@ constexpr int32 kZidevSound_Excited = 727, kZidevSound_Hop = 198, kZidevSound_Pi
 constexpr int32 kZidevSound_KickHit = 236, kZidevSound_Rain = 162, kZidevSound_Die = 837, kZidevSound_Pillar = 147;
 constexpr int32 kZidevSound_Boom1 = 128, kZidevSound_Boom2 = 558, kZidevSound_Boom3 = 560;
 constexpr f32 kZidevSweatAt = 0.75f;
+constexpr int32 kZidevSound_Darken = 250, kZidevSound_FlickerIn = 386;
+constexpr f32 kZidevBlackoutStep = 0.05f, kZidevBlackoutMargin = 1.6f;
+constexpr uint32 kZidevBlack = 0xff000000u, kZidevDarkLight = 0xff0a0204u;
 
 constexpr BossDef kZidevDefs[BossEntity::kCampaignCount] = {
     {ZidevBoss::kHealth, ZidevBoss::kCoopHealth, ZidevBoss::kPalette, 0},
@@ -131,13 +137,20 @@ ZidevBoss::ZidevBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
         m_roomShape = tbShape(position, 20.0f, 12.0f, 1.0f);
     }
     m_roomCenter = m_roomShape.GetCenterRef();
+    m_pBlackoutDraw = new (std::nothrow) tbShapeDraw(&passWorld, 2, 0);
+    if (m_pBlackoutDraw) {
+        m_pBlackoutDraw->SetPosition(tbVector3(0.0f, 0.0f, -10.0f));
+        AddComponent(m_pBlackoutDraw, true);
+    }
     static bool s_told = false;
-    tbLogOnce(s_told, "ZidevBoss: the darkening is not drawn and the catapult is not fired; he jumps from it himself\n");
+    tbLogOnce(s_told, "ZidevBoss: the catapult is not fired; he jumps from it himself\n");
     ApplyDifficulty();
 }
 
 ZidevBoss::~ZidevBoss() {
     if (s_pInstance == this) s_pInstance = nullptr;
+    // A darkened room gives the controllers their light back.
+    if (m_blackoutMode != 2) ControllerLight::RestoreDefaultColor();
     RemoveComponent(&m_lightningFlash);
     RemoveComponent(&m_deathFlash);
 }
@@ -289,6 +302,54 @@ void ZidevBoss::DropPillar() {
     SetGravity(kGravity);
 }
 
+void ZidevBoss::StartBlackout(bool flickerIn) {
+    m_blackoutFlickerIn = flickerIn;
+    m_blackoutMode = 0;
+}
+
+void ZidevBoss::StopBlackout() {
+    if (m_blackoutMode != 2) ControllerLight::RestoreDefaultColor();
+    m_blackoutMode = 2;
+    m_blackoutShown = false;
+}
+
+void ZidevBoss::UpdateBlackout(f32 dt) {
+    m_blackoutShown = false;
+    if (m_blackoutMode == 2) return;
+    if (m_blackoutMode == 0) {
+        PlaySound(m_blackoutFlickerIn ? kZidevSound_FlickerIn : kZidevSound_Darken);
+        m_blackoutMode = 1;
+        m_blackoutStep = 0;
+        m_blackoutStepTime = kZidevBlackoutStep;
+    } else {
+        m_blackoutStepTime -= dt;
+        if (m_blackoutStepTime <= 0.0f) {
+            ++m_blackoutStep;
+            m_blackoutStepTime = kZidevBlackoutStep;
+        }
+    }
+    const int32 step = m_blackoutStep;
+    if (m_blackoutFlickerIn && step >= 6) {
+        m_blackoutFlickerIn = false;
+        StopBlackout();
+        return;
+    }
+    // Darkening blinks twice and then stays dark; flickering back in blinks three times.
+    const bool dark = m_blackoutFlickerIn ? (step == 1 || step == 3 || step == 5) : (step != 1 && step != 3);
+    if (!dark) {
+        ControllerLight::RestoreDefaultColor();
+        return;
+    }
+    ControllerLight::SetColorAll(kZidevDarkLight, ControllerLight::kPriority_Normal);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera || !m_pBlackoutDraw) return;
+    const tbVector3& c = camera->GetPosition();
+    const f32 hw = camera->GetViewWidth() * 0.5f + kZidevBlackoutMargin;
+    const f32 hh = camera->GetViewHeight() * 0.5f + kZidevBlackoutMargin;
+    m_pBlackoutDraw->AddRect(tbShape(tbVector3(c.x, c.y, 0.0f), hw, hh, 0.0f), kZidevBlack, true);
+    m_blackoutShown = true;
+}
+
 void ZidevBoss::TellPartnerNotBuilt() {
     // The alchemist boss has no states yet that answer his partner's defeat; rather than push
     // him into a state he does not have, the news is only logged.
@@ -432,7 +493,7 @@ void ZidevBoss::OnEnterState() {
             const bool playerLeft = !nearActor || nearActor->GetPosition().x <= m_roomCenter.x;
             SetPosition(tbVector3(m_roomCenter.x + (playerLeft ? 16.0f : -16.0f), GetPosition().y, GetPosition().z));
             FaceTarget(0.0f);
-            m_blackoutMode = 2;
+            StartBlackout(true);
             const f32 left = m_roomShape.GetMin().x + 1.6f, right = m_roomShape.GetMax().x - 1.6f;
             for (int32 k = 1; k <= 7; ++k) {
                 const tbVector3 spot(left + f32(k) / 7.0f * (right - left), GetPosition().y - 0.8f, GetPosition().z);
@@ -471,7 +532,7 @@ void ZidevBoss::OnEnterState() {
             Play("kick", 1, 1.0f, true);
             if (m_state.GetPreviousState() == kState_Excited) {
                 PlaceBesidePlayer(3.5f, true);
-                m_blackoutMode = 2;
+                StartBlackout(true);
             } else if (m_pAnim) {
                 m_pAnim->SetSpeed(1.5f);
             }
@@ -516,7 +577,7 @@ void ZidevBoss::OnEnterState() {
             if (m_pBombAnim) m_pBombAnim->SetVisible(false);
             m_fuseLeft = 0.0f;
             SetSweat(false);
-            m_blackoutMode = 2;
+            StopBlackout();
             // Found by their type, not kept: the rain may have burst or fallen away already.
             if (tbEnv* env = GetEnv()) {
                 tbActor* things[64];
@@ -558,6 +619,7 @@ void ZidevBoss::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     if (m_kickCooldown > 0.0f) m_kickCooldown -= dt;
+    UpdateBlackout(dt);
     const int32 state = GetState();
     switch (state) {
         case kState_Waiting: {
@@ -624,7 +686,7 @@ void ZidevBoss::UpdateState() {
             break;
         case kState_Excited:
             if (m_state.PassedTime(0.4f)) {
-                m_blackoutMode = 0;
+                StartBlackout(false);
                 SetMasks(0, 0);
             }
             if (t > 1.4f) {

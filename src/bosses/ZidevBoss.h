@@ -13,6 +13,7 @@ class PotionPillar;
 class tbAnimComponent;
 class tbEnv;
 class tbParticleEffectComponent;
+class tbShapeDraw;
 class tbSpawnPoint;
 
 /// The scientist boss (entity type 400). He walks and hops about his room, picks up a bomb
@@ -95,6 +96,10 @@ public:
     f32 GetKickCooldown() const { return m_kickCooldown; }
     PotionPillar* GetPillar() const;
     bool IsFighting() const { return m_fighting; }
+    /// 0 about to start, 1 running, 2 off.
+    int32 GetBlackoutMode() const { return m_blackoutMode; }
+    /// Whether the black rectangle covered the view this frame.
+    bool IsBlackoutShown() const { return m_blackoutShown; }
     /// Whether he stands on something (a held bomb only goes off then).
     using EnemyEntity::IsOnGround;
     f32 HealthFraction() const;
@@ -117,6 +122,9 @@ private:
     void DropPillar();
     void SetSweat(bool on);
     void TellPartnerNotBuilt();
+    void StartBlackout(bool flickerIn);
+    void StopBlackout();
+    void UpdateBlackout(f32 dt);
     gkEnvPlayer* FirstPlayer() const;
     bool IsBelowViewBy(f32 margin) const;
 
@@ -130,6 +138,11 @@ private:
     f32 m_walkTime = 0.0f;
     int32 m_jumpsLeft = 0;
     int32 m_blackoutMode = 2;
+    bool m_blackoutFlickerIn = true;
+    bool m_blackoutShown = false;
+    int32 m_blackoutStep = 0;
+    f32 m_blackoutStepTime = 0.0f;
+    tbShapeDraw* m_pBlackoutDraw = nullptr;
     tbShape m_roomShape;
     tbActorRef m_pillar;
     f32 m_bombRainTimer = 0.0f;

@@ -185,6 +185,41 @@ TEST_F(ZidevBossTest, NearTheHeroHeKicksOnceThenWaitsOutTheCooldown) {
     EXPECT_EQ(Seen().count(Z::kState_Kick), 0u) << "the cooldown holds: " << Trace();
 }
 
+TEST_F(ZidevBossTest, ExcitedHeDarkensTheRoomAndItFlickersBackWhenHeActs) {
+    Hero(-12.0f);
+    Z* boss = FightingBoss();
+    boss->GetStateComponent().SetState(Z::kState_Excited);
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Excited, 0.1f)) << Trace();
+    Kit().RunFor(0.3f);
+    EXPECT_EQ(boss->GetBlackoutMode(), 2) << "not before 0.4 s";
+    // Blinks: runs of frames the black rectangle covers the view, from `shown` before.
+    auto blinksWhile = [&](const std::function<bool()>& going, bool* shown) {
+        int32 runs = 0;
+        bool was = *shown;
+        RunUntil(
+            boss,
+            [&] {
+                if (!going()) return true;
+                const bool now = boss->IsBlackoutShown();
+                if (now && !was) ++runs;
+                was = now;
+                return false;
+            },
+            2.0f);
+        *shown = was;
+        return runs;
+    };
+    bool darkAtEnd = false;
+    // Darkening blinks twice, then the room stays dark until he acts.
+    EXPECT_EQ(blinksWhile([&] { return boss->GetState() == Z::kState_Excited; }, &darkAtEnd), 3);
+    EXPECT_TRUE(darkAtEnd);
+    ASSERT_EQ(boss->GetState(), Z::kState_BombRow) << "the first excitement lays the bomb row: " << Trace();
+    // Back in: three blinks, then the light stays.
+    EXPECT_EQ(blinksWhile([&] { return boss->GetBlackoutMode() != 2; }, &darkAtEnd), 3);
+    Kit().Frames(2);
+    EXPECT_FALSE(boss->IsBlackoutShown());
+}
+
 TEST_F(ZidevBossTest, TheCatapultThrowsHimUpAndThirtyTwoScienceObjectsFall) {
     Hero(-12.0f);
     Z* boss = FightingBoss();
