@@ -20,8 +20,10 @@
 #include "framework/gkWorld.h"
 #include "heroes/RidizoZedoveBomb.h"
 #include "math/tbRandom.h"
+#include "objects/CatapultWarp.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/PotionPillar.h"
+#include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -48,6 +50,7 @@ constexpr int32 kZidevSound_Excited = 727, kZidevSound_Hop = 198, kZidevSound_Pi
 constexpr int32 kZidevSound_KickHit = 236, kZidevSound_Rain = 162, kZidevSound_Die = 837, kZidevSound_Pillar = 147;
 constexpr int32 kZidevSound_Boom1 = 128, kZidevSound_Boom2 = 558, kZidevSound_Boom3 = 560;
 constexpr f32 kZidevSweatAt = 0.75f;
+constexpr int32 kZidevCatapultType = 178;
 constexpr int32 kZidevSound_Darken = 250, kZidevSound_FlickerIn = 386;
 constexpr f32 kZidevBlackoutStep = 0.05f, kZidevBlackoutMargin = 1.6f;
 constexpr uint32 kZidevBlack = 0xff000000u, kZidevDarkLight = 0xff0a0204u;
@@ -143,7 +146,7 @@ ZidevBoss::ZidevBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
         AddComponent(m_pBlackoutDraw, true);
     }
     static bool s_told = false;
-    tbLogOnce(s_told, "ZidevBoss: the catapult is not fired; he jumps from it himself\n");
+    tbLogOnce(s_told, "ZidevBoss: the catapult only fires empty; he flies up by himself\n");
     ApplyDifficulty();
 }
 
@@ -371,6 +374,12 @@ void ZidevBoss::OnDamaged(const AttackData& attack) {
     if (GetState() == kState_BombVolleys) m_state.SetState(kState_Fall);
 }
 
+void ZidevBoss::OnCollision(const tbCollisionContact& contact) {
+    tbActor* other = contact.other ? dynamic_cast<tbActor*>(contact.other->GetOwner()) : nullptr;
+    if (other && other->GetTypeKey() == kZidevCatapultType && contact.normal.y > 0.5f) m_onCatapult = true;
+    EnemyEntity::OnCollision(contact);
+}
+
 // --- States --------------------------------------------------------------------------------------
 
 void ZidevBoss::UpdateFuse(f32 dt) {
@@ -542,12 +551,16 @@ void ZidevBoss::OnEnterState() {
             PlaySound(kZidevSound_Kick);
             m_kicked = false;
             break;
-        case kState_Catapult:
+        case kState_Catapult: {
             Play("idle", -1);
             FaceScreenCenter();
             SetVelocity(tbVector3());
             m_runToCatapult = false;
+            const char* name = m_roomCenter.x > GetPosition().x ? "c_left" : "c_right";
+            tbActor* found = GetEnv() ? GetEnv()->FindActorBySpawnName(name) : nullptr;
+            if (auto* catapult = found ? dynamic_cast<CatapultWarp*>(found) : nullptr) catapult->Trigger();
             break;
+        }
         case kState_ScienceRain:
             StartScienceRain();
             LevelObjectUtil::ShakeCamera(GetEnv(), 12.0f, 1.0f);
@@ -654,8 +667,9 @@ void ZidevBoss::UpdateState() {
             }
             if (m_runToCatapult) {
                 SetVelocityX(16.5f * Ahead());
-                // At the room's edge he stands where the catapult throws him.
-                if (IsTouchingWallAhead() || t > 2.0f) m_state.SetState(kState_Catapult);
+                // On the catapult he waits to be thrown; a room without one throws him from its
+                // edge.
+                if (m_onCatapult ? t > 0.6f : (IsTouchingWallAhead() || t > 2.0f)) m_state.SetState(kState_Catapult);
                 break;
             }
             SetVelocityX(12.0f * Ahead());
@@ -800,6 +814,7 @@ void ZidevBoss::UpdateState() {
         default: EnemyEntity::UpdateState(); break;
     }
     if (GetState() == state) UpdateFuse(dt);
+    m_onCatapult = false;
 }
 
 void ZidevBoss::OnExitState() {

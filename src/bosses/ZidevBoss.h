@@ -14,6 +14,7 @@ class tbAnimComponent;
 class tbEnv;
 class tbParticleEffectComponent;
 class tbShapeDraw;
+struct tbCollisionContact;
 class tbSpawnPoint;
 
 /// The scientist boss (entity type 400). He walks and hops about his room, picks up a bomb
@@ -78,6 +79,9 @@ public:
     uint32 GetHitFlags(const AttackData& attack) override;
     void PrepareHit(AttackData&) override {}
     void OnDamaged(const AttackData& attack) override;
+
+    // tbCollisionListener: standing on a catapult.
+    void OnCollision(const tbCollisionContact& contact) override;
 
     // tbStateListener.
     void OnEnterState() override;
@@ -152,6 +156,8 @@ private:
     int32 m_jumpCount = 0;
     bool m_blownUp = false;
     bool m_runToCatapult = false;
+    /// Set by a contact from above with a catapult, cleared after every update.
+    bool m_onCatapult = false;
     f32 m_kickCooldown = 0.0f;
     int32 m_excitedCount = 0;
     int32 m_walkAfterHops = 0;
