@@ -10,6 +10,7 @@
 #include "core/tbLogOnce.h"
 #include "effects/BGPalLitFlash.h"
 #include "framework/BodySwap.h"
+#include "framework/ControllerLight.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/GameStateTable.h"
 #include "framework/PaletteManager.h"
@@ -331,6 +332,14 @@ int32 RidizoZedoveBoss::CountBosses() {
     return m_bossCount;
 }
 
+uint32 RidizoZedoveBoss::FlashLightColour(f32 t, uint32 defaultColour) {
+    const int32 r = int32(defaultColour & 0xffu), g = int32((defaultColour >> 8) & 0xffu),
+                b = int32((defaultColour >> 16) & 0xffu);
+    const uint32 red = uint32(255 + int32(t * f32(r - 255))), green = uint32(int32(t * f32(g)));
+    const uint32 blue = uint32(255 + int32(t * f32(b - 255)));
+    return 0xff000000u | (blue << 16) | (green << 8) | red;
+}
+
 void RidizoZedoveBoss::FlashBackground(bool flag) {
     if (!flag || InRoundTable()) return;
     if (m_bgFlash) m_bgFlash->Trigger();
@@ -470,7 +479,13 @@ void RidizoZedoveBoss::UpdateState() {
     if (!IsClone() && m_blockGrid) m_blockGrid->Update(dt);
     if (m_bgFlashActive) {
         m_bgFlashTween.Update(dt);
-        if (m_bgFlashTween.IsDone()) m_bgFlashActive = false;
+        if (m_bgFlashTween.IsDone()) {
+            ControllerLight::RestoreDefaultColor();
+            m_bgFlashActive = false;
+        } else {
+            ControllerLight::SetColorAll(FlashLightColour(m_bgFlashTween.m_value, ControllerLight::GetDefaultColor()),
+                                         ControllerLight::kPriority_Normal);
+        }
     }
 
     const int32 state = GetState();

@@ -162,6 +162,9 @@ public:
     int32 GetTripleCountdown() const { return m_tripleCountdown; }
     bool IsTeleportRequested() const { return m_teleportRequest; }
     bool IsBackgroundFlashing() const { return m_bgFlashActive; }
+    /// The controllers' light during the background flash: magenta at `t` 0, easing to the
+    /// default colour (red in the lowest byte) at 1.
+    static uint32 FlashLightColour(f32 t, uint32 defaultColour);
     bool WantsTwoClones() const { return m_twoClones; }
     const tbShape& GetRoom() const { return m_room; }
     f32 HealthFraction() const;

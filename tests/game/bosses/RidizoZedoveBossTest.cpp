@@ -115,6 +115,20 @@ TEST(RidizoZedoveBossTablesTest, ActionCountAndCountersPickTheNextAction) {
     for (const Row& r : rows) EXPECT_EQ(B::ChooseAction(r.c), r.next) << r.what;
 }
 
+TEST(RidizoZedoveBossTablesTest, TheFlashLightEasesFromMagentaToTheDefault) {
+    struct Row {
+        f32 t;
+        uint32 defaultColour, light;
+    };
+    const Row rows[] = {{0.0f, 0xff204060u, 0xffff00ffu},
+                        {1.0f, 0xff204060u, 0xff204060u},
+                        {0.5f, 0xff000000u, 0xff800080u},
+                        {0.5f, 0xffffffffu, 0xffff7fffu}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(B::FlashLightColour(r.t, r.defaultColour), r.light) << r.t << " " << std::hex << r.defaultColour;
+    }
+}
+
 TEST(RidizoZedoveBossTablesTest, FloorFlamesFollowTheSurface) {
     using F = RidizoZedoveFloorCrawl;
     F::Contacts none, ground, wallLeft, wallRight, ceiling;
