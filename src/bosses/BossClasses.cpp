@@ -25,15 +25,18 @@
 #include "npc/NPCAppearRules.h"
 #include "npc/ShopCookBehavior.h"
 #include "bosses/ReriruVovadeBoss.h"
+#include "bosses/RidizoZedoveBoss.h"
 #include "bosses/ReriruVovadeFall.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/VezadIzivavBoss.h"
 #include "bosses/SunfelRuzezeBoss.h"
 #include "bosses/ZadorazirOdaderBoss.h"
+#include "bosses/ZidevBoss.h"
 #include "bosses/ZidizoDovazuBoss.h"
 #include "bosses/ZovaVuvavaruvBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "objects/BlockHooks.h"
 #include "objects/CameraSwitchEntity.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
 #include "objects/LavaDrop.h"
@@ -50,7 +53,7 @@ tbActor* BossClassesMakePlaced(const EntityCreateArgs& args) {
 }
 
 tbActor* MakeAtAlchemistPlace(const EntityCreateArgs& args) {
-    return GorvinRuzezeBoss::CreateAtAlchemistPlace(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+    return RidizoZedoveBoss::Create(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
 /// (screen, spawn point, position, facing vector).
@@ -87,6 +90,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"ZadorazirOdaderBoss", &BossClassesMakePlaced<ZadorazirOdaderBoss>},        // 49
     {"VezadIzivavBoss", &BossClassesMakePlaced<VezadIzivavBoss>},                // 129
     {"ZidizoDovazuBoss", &BossClassesMakePlaced<ZidizoDovazuBoss>},              // 122
+    {"ZidevBoss", &BossClassesMakePlaced<ZidevBoss>},                            // 400
     {"SunfelRuzezeBoss", &BossClassesMakePlaced<SunfelRuzezeBoss>},              // 79
     {"MoleMinionBoss", &BossClassesMakeFacing<MoleMinionBoss>},                  // 391
     {"ZovaVuvavaruvBoss", &BossClassesMakePlaced<ZovaVuvavaruvBoss>},            // 286
@@ -107,6 +111,16 @@ void BossClasses::Register() {
     ShopCookBehavior::SetPlatterMaker(&Platter::MakeMeal);
     DoroDoduzuConfettiHorn::SetCardMaker(&DoroDoduzuBossCard::MakeForHorn);
     NPCAppearRules::s_hatRewards = &HatBoss::SpawnRewards;
+    // The alchemist boss's blocks tell him when they burst; each asks for him afresh.
+    BlockHooks& blocks = BlockHooks::Get();
+    blocks.isAlchemistBossPresent = [] { return RidizoZedoveBoss::s_devoveBoss != nullptr; };
+    blocks.isAlchemistBossReaperOrKing = [] {
+        const RidizoZedoveBoss* boss = RidizoZedoveBoss::s_devoveBoss;
+        return boss && boss->IsAltCampaignBoss();
+    };
+    blocks.notifyAlchemistBossBlockBurst = [](int32 value) {
+        if (RidizoZedoveBoss* boss = RidizoZedoveBoss::s_devoveBoss) boss->FlashBackground(value != 0);
+    };
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
     bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };

@@ -282,13 +282,7 @@ GorvinRuzezeBoss::~GorvinRuzezeBoss() {
 }
 
 tbActor* GorvinRuzezeBoss::CreateAtAlchemistPlace(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) {
-    const int32 state = tbGameFlow::GetState();
-    if (g_saveSlot.uPlayerType == 1 && (state == GAMESTATE_ALCHEMY_LAB || state == GAMESTATE_CHALLENGE_DEVOVEDVK)) {
-        return new (std::nothrow) GorvinRuzezeBoss(env, spawnPoint, position);
-    }
-    static bool s_told = false;
-    tbLogOnce(s_told, "RidizoZedoveBoss: the alchemist's own boss is not built; only his laboratory's guest appears\n");
-    return nullptr;
+    return new (std::nothrow) GorvinRuzezeBoss(env, spawnPoint, position);
 }
 
 tbActor* GorvinRuzezeBoss::CreateAtCameraSwitch(tbEnv* env, const tbVector3& position) {

@@ -201,7 +201,7 @@ public:
     void SetPatternTime(f32 seconds) { m_patternTime = seconds; }
 
     /// The double that the alchemist's boss place builds in the alchemist campaign's laboratory
-    /// and its boss challenge; elsewhere nothing (said once).
+    /// and its boss challenge (the alchemist boss decides where).
     static tbActor* CreateAtAlchemistPlace(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     /// The double of a camera switch: passive, hidden, walking between the level's markers
     /// until it shows itself left of the view.

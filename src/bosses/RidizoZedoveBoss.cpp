@@ -1,36 +1,352 @@
 #include "bosses/RidizoZedoveBoss.h"
 
+#include <cmath>
+#include <new>
+
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "bosses/GorvinRuzezeBoss.h"
+#include "combat/AttackData.h"
 #include "core/tbLogOnce.h"
+#include "effects/BGPalLitFlash.h"
+#include "framework/BodySwap.h"
+#include "framework/ControllerLight.h"
+#include "framework/FairyObjectLists.h"
+#include "framework/GameStateTable.h"
 #include "framework/PaletteManager.h"
-#include "render/tbRenderPass.h"
-#include "scene/tbTransformFollowerComponent.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "objects/DevoveBlockManager.h"
+#include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "scene/tbSpawnPoint.h"
+#include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
+
+RidizoZedoveBoss* RidizoZedoveBoss::s_devoveBoss = nullptr;
+int32 RidizoZedoveBoss::s_devoveBombToggle = 0;
+
+const AttackDef RidizoZedoveBoss::kTouchAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
 
 namespace {
 
-constexpr uint32 kRidizoZedoveBossFollowPositionScale =
-    tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
-constexpr int32 kStagePalette = 110, kGlassPalette = 111, kPlainPalette = 109;
-constexpr const char* kStageLayers[] = {"stainedGlass", "BG",           "BGSpaceRain1", "BGSpaceRain2",
-                                        "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
+constexpr uint32 kDevoveBossCategory = 0x10, kDevoveBossMask = 0x82c5;
+constexpr uint32 kDevoveBossEnemyFlags = 0xc01c;
+constexpr uint32 kDevoveBossDefense = 2, kDevoveBossAttack = 1;
+constexpr uint32 kDevoveBossPlayerKing = 3, kDevoveBossPlayerAlchemist = 1;
+constexpr uint32 kDevoveBossKingReachedFlag = 0x1000000, kDevoveBossKingSeenFlag = 0x2000;
+constexpr int32 kDevoveBossStagePalette = 110, kDevoveBossGlassPalette = 111, kDevoveBossPlainPalette = 109;
+constexpr const char* kDevoveBossStageLayers[] = {"stainedGlass", "BG",           "BGSpaceRain1", "BGSpaceRain2",
+                                                  "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
+constexpr const char* kDevoveBossFlashLayers[] = {"bossBG1", "bossBG2", "bossBG3", "bossBG4", "bossBG5"};
+constexpr int32 kDevoveBossFlashSwaps[] = {2, 0, 1};
+constexpr f32 kDevoveBossTowerDrop = 33.6f;
+
+constexpr BossDef kDevoveBossDefs[BossEntity::kCampaignCount] = {
+    {RidizoZedoveBoss::kHealth, RidizoZedoveBoss::kCoopHealth, RidizoZedoveBoss::kPalette, 0},
+    {RidizoZedoveBoss::kHealth, RidizoZedoveBoss::kCoopHealth, RidizoZedoveBoss::kPalette, 0},
+    {RidizoZedoveBoss::kHealth, RidizoZedoveBoss::kCoopHealth, RidizoZedoveBoss::kPalette, 1},
+    {RidizoZedoveBoss::kHealth, RidizoZedoveBoss::kCoopHealth, RidizoZedoveBoss::kPalette, 1},
+};
 
 }  // namespace
 
-RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 flag)
-    // The spawn point is the one of the boss who made him: it stays hers, so that his removal
-    // does not mark her spawn point as gone.
-    : tbActor(env, nullptr), m_spawnPointOfScene(spawnPoint), m_flag(flag) {
-    static bool s_told = false;
-    tbLogOnce(s_told, "RidizoZedoveBoss: the alchemist's own boss fight is not built; he only stands in her scenes\n");
+// --- Rules ---------------------------------------------------------------------------------------
+
+f32 RidizoZedoveBoss::HealthFor(int32 variant, bool coop) {
+    switch (variant) {
+        case kVariant_Clone: return kCloneHealth;
+        case kVariant_BombCarrier: return kCarrierHealth;
+        default: return coop ? kCoopHealth : kHealth;
+    }
+}
+
+f32 RidizoZedoveBoss::RoundDamage(f32 damage, int32 attackType, bool fixedDamage) {
+    if (damage > 10.0f) return damage;
+    if (fixedDamage) {
+        switch (attackType) {
+            case 31: return 2.0f;
+            case 39: return 3.0f;
+            case 18: return 1.0f;
+            default: break;
+        }
+    }
+    return damage > 1.5f ? 2.0f : damage;
+}
+
+int32 RidizoZedoveBoss::BlockLimit(f32 healthFraction, int32 variant, bool king) {
+    if (healthFraction <= 0.35f) return king ? 4 : 5;
+    return (variant == kVariant_Hesmalin || king) ? 3 : 2;
+}
+
+int32 RidizoZedoveBoss::MaxBossesAt(f32 healthFraction, bool king) {
+    if (healthFraction <= 0.2f) return 3;
+    if (healthFraction <= (king ? 0.85f : 0.9f)) return 2;
+    return 0;
+}
+
+int32 RidizoZedoveBoss::ChooseAction(const Choice& c) {
+    if (c.healthFraction <= 0.35f && !c.lowSummonDone) return kState_Summon;
+    if (c.teleportRequest) return kState_Vanish;
+    if ((c.landings % 7 > 4 || c.hitCount >= 2) && c.playerNear) return kState_Vanish;
+    if (c.actionCount % 9 == 0 && c.actionCount > 1 && c.blocks < c.blockLimit) return kState_Summon;
+    if (c.actionCount % 21 == 0 && c.actionCount > 1 && (!c.alt || c.soloTime >= 8.0f)) return kState_HighJump;
+    if (c.actionCount % 2 == 1) return kState_Throw;
+    return -1;
+}
+
+// --- Construction --------------------------------------------------------------------------------
+
+tbActor* RidizoZedoveBoss::Create(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) {
+    const int32 state = tbGameFlow::GetState();
+    if (g_saveSlot.uPlayerType == kDevoveBossPlayerAlchemist &&
+        (state == GAMESTATE_ALCHEMY_LAB || state == GAMESTATE_CHALLENGE_DEVOVEDVK)) {
+        // His own campaign meets the first hero's double in his place.
+        if (spawnPoint) spawnPoint->SetPersistMode(2);
+        return GorvinRuzezeBoss::CreateAtAlchemistPlace(env, spawnPoint, position);
+    }
+    return new (std::nothrow) RidizoZedoveBoss(env, spawnPoint, position, kVariant_Level);
+}
+
+RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 variant)
+    // The tower opponent keeps the spawn point of the hesmalin's scene as a reference only: his
+    // removal must not mark her point as gone.
+    : BossEntity(env, variant == kVariant_Hesmalin ? nullptr : spawnPoint, position, kDevoveBossDefs),
+      m_variant(variant) {
+    if (variant == kVariant_Hesmalin) m_spawnPointOfScene = spawnPoint;
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
-    SetPosition(position);
-    m_pAnim = new tbAnimComponent(&passWorld);
-    m_pAnim->SetFollowTarget(&GetTransform(), kRidizoZedoveBossFollowPositionScale);
-    m_pAnim->SetVisible(false);
-    AddComponent(m_pAnim, true);
+    SetBoss(true);
+    m_bDropsEssence = !IsClone();
+    m_state.SetState(kState_Waiting);
+    SetPalette(variant == kVariant_Clone ? kClonePalette : kPalette);
+
+    const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
+    MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, 2.0f));
+    Play("idle", -1);
+    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
+        tbPhysicsCharacterBox2D* body =
+            m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 3.0f, 5,
+                                                                   "world_collision")
+                    : nullptr;
+        if (body) {
+            body->SetCollisionFilter(kDevoveBossCategory, kDevoveBossMask);
+            body->SetFriction(1.0f);
+            body->SetContactListener(this);
+            body->SetTargetTransform(&GetTransform());
+            AttachPhysicsComponent(body, true);
+            m_pBody = body;
+        } else {
+            tbLog("RidizoZedoveBoss: the bundle has no \"world_collision\"; the boss has no body\n");
+        }
+    }
+    if (InRoundTable()) {
+        const char* eating = BodySwap::GetVariantPath(kEatingEntry, 0);
+        tbShape bounds;
+        const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+        if (camera) camera->GetBoundsAtPoint(bounds, position, true);
+        m_pAltAnim = LevelObjectUtil::AddSprite(this, eating ? eating : kEatingBundle,
+                                                tbVector3(0.0f, bounds.GetMin().y + 1.6f - position.y, 7.0f));
+        if (m_pAltAnim) m_pAltAnim->PlaySequence("idle", -1, 1.0f, false);
+        // Seated he shows only as his figure at the table.
+        if (m_pAnim) m_pAnim->SetVisible(false);
+    }
+    for (tbAnimComponent** fx : {&m_vanishFx, &m_arriveFx}) {
+        *fx = LevelObjectUtil::AddSprite(this, kEffectsBundle, tbVector3(0.0f, 0.0f, 2.0f));
+        if (*fx) {
+            // The bursts stay where they went off.
+            (*fx)->SetFollowTarget(nullptr, 0);
+            (*fx)->SetVisible(false);
+        }
+    }
+
+    m_combat.Init(env, m_pAnim, HealthFor(variant, PlayerUtil::IsCoop()), kDevoveBossDefense, kDevoveBossAttack);
+    SetTouchAttack(false);
+    SetTouchAttackDef();
+    SetEnemyFlags(kDevoveBossEnemyFlags);
+    InitPhysics();
+    m_homePos = GetPosition();
+    m_deathFlash.SetOwner(this);
+    AddComponent(&m_deathFlash, false);
+    FaceLeft();
+    if (variant == kVariant_Level || variant == kVariant_Hesmalin) s_devoveBoss = this;
+    // The alchemist's fairy looks out for the fighting boss.
+    if (variant == kVariant_Level) FairyObjectLists::Set(kFairySlot, this);
+
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (camera) {
+        camera->GetBoundsAtPoint(m_room, position, true);
+    } else {
+        m_room = tbShape(position, 20.0f, 12.0f, 1.0f);
+    }
+    if (variant == kVariant_Hesmalin) {
+        m_room.GetCenterRef().y -= kDevoveBossTowerDrop;
+        if (m_pAnim) m_pAnim->SetVisible(false);
+    }
+    m_roomCenter = m_room.GetCenterRef();
+    m_cloneTimer = (!IsClone() && IsAltCampaign()) ? 12.0f : 0.0f;
+
+    if (IsClone()) {
+        // Clones share the main boss's grid; without one they simply summon and land on nothing.
+        m_blockGrid = s_devoveBoss ? s_devoveBoss->m_blockGrid : nullptr;
+    } else {
+        m_blockGrid = new (std::nothrow) DevoveBlockManager();
+        m_ownsGrid = m_blockGrid != nullptr;
+        if (m_blockGrid) {
+            // The screen's hit test reads the one registered grid; the newest main boss's holds.
+            if (!DevoveBlockManager::Exists()) DevoveBlockManager::Register(m_blockGrid);
+            m_blockGrid->Setup(env, m_room, InRoundTable(), variant == kVariant_Hesmalin, IsAltCampaign(), IsKing());
+        }
+    }
+
+    gkEnv* screen = GetScreen();
+    const f32 seen = spawnPoint ? std::fmax(spawnPoint->GetKeptValue(0), spawnPoint->GetCreationFloat()) : 0.0f;
+    m_skipIntro = seen >= 1.0f || (screen && screen->IsModeChallenge()) ||
+                  (IsKing() && (g_saveSlot.uDialogueFlags & kDevoveBossKingSeenFlag) != 0);
+    m_lightning.SetTargets(this, m_pAnim);
+    AddComponent(&m_lightning, false);
+    if (variant == kVariant_Level && !InRoundTable() && env) {
+        m_bgFlash = new (std::nothrow) BGPalLitFlash(env);
+        if (m_bgFlash) {
+            // Only layers that carry every palette step of the flash light up.
+            tbLayerManager* layers = env->GetLayerManager(0);
+            for (const char* name : kDevoveBossFlashLayers) {
+                const int32 index = layers ? layers->GetLayerIndex(name) : -1;
+                bool swaps = index >= 0;
+                for (int32 swap : kDevoveBossFlashSwaps) {
+                    swaps = swaps && (swap == 0 || layers->HasLayerPaletteSwap(index, uint32(swap)));
+                }
+                if (swaps) m_bgFlash->AddLayer(name);
+            }
+            for (int32 swap : kDevoveBossFlashSwaps) m_bgFlash->AddSwap(swap);
+            m_bgFlash->SetEnabled(true);
+            m_bgFlash->ResetLevels();
+            AddComponent(m_bgFlash, true);
+        }
+    }
+    if (IsKing() && !IsClone() && (g_saveSlot.uDialogueFlags & kDevoveBossKingReachedFlag) != 0) {
+        m_skipIntro = true;
+    }
+    if (IsKing() || IsClone()) {
+        static bool s_told = false;
+        tbLogOnce(s_told,
+                  "RidizoZedoveBoss: the king's staging with his partner and the clones are not built; he fights "
+                  "alone\n");
+    }
+    ApplyDifficulty();
+}
+
+RidizoZedoveBoss::~RidizoZedoveBoss() {
+    if (s_devoveBoss == this) s_devoveBoss = nullptr;
+    if (m_ownsGrid) {
+        if (DevoveBlockManager::Exists() && DevoveBlockManager::GetInstance() == m_blockGrid) {
+            // Destroy deletes the registered grid and clears the registration.
+            DevoveBlockManager::Destroy();
+        } else {
+            delete m_blockGrid;
+        }
+    }
+    m_blockGrid = nullptr;
+    RemoveComponent(&m_lightning);
+    RemoveComponent(&m_deathFlash);
+}
+
+// --- Helpers -------------------------------------------------------------------------------------
+
+void RidizoZedoveBoss::Play(const char* name, int32 loops, f32 speed, bool restart) {
+    if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, restart);
+}
+
+bool RidizoZedoveBoss::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
+
+void RidizoZedoveBoss::Sound(int32 event) { PlaySound(event); }
+
+void RidizoZedoveBoss::SetMasks(uint32 attack, uint32 defense) {
+    m_combat.SetAttackMask(attack);
+    m_combat.SetDefenseMask(defense);
+}
+
+void RidizoZedoveBoss::SetTouchAttackDef() {
+    AttackDef attack = kTouchAttack;
+    if (IsAltCampaign()) {
+        attack.m_damage = 1.0f;
+        attack.m_damageTimeout = 0.5f;
+    }
+    attack.m_pAttacker = this;
+    m_combat.SetAttack(attack);
+}
+
+bool RidizoZedoveBoss::IsKing() const { return GetCampaign() == kDevoveBossPlayerKing; }
+
+bool RidizoZedoveBoss::InRoundTable() const { return SuppressesDrops(); }
+
+bool RidizoZedoveBoss::FrameChangedTo(int32 frame) const {
+    return m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() == frame;
+}
+
+f32 RidizoZedoveBoss::HealthFraction() const {
+    const f32 max = m_combat.GetMaxHealth();
+    return max > 0.0f ? m_combat.GetHealth() / max : 0.0f;
+}
+
+tbVector3 RidizoZedoveBoss::PhysicsHalf() const {
+    if (const tbPhysicsCharacterBox2D* body = GetCharacter()) return body->GetHalfExtents();
+    return tbVector3(0.8f, 1.6f, 0.0f);
+}
+
+tbVector3 RidizoZedoveBoss::ThrowPoint() const {
+    tbVector3 at = GetPosition();
+    if (!m_pAnim) return at;
+    return at + m_pAnim->GetOffset() + m_pAnim->GetNodePosition("throw");
+}
+
+void RidizoZedoveBoss::ShowVanish(tbAnimComponent* fx, const tbVector3& at) {
+    if (!fx) return;
+    fx->SetPosition(at);
+    fx->PlaySequence("teleportExplosion", 1, 1.0f, true);
+    fx->SetVisible(true);
+}
+
+void RidizoZedoveBoss::FaceTargetInRoom(bool refresh) {
+    gkEnvPlayer* target = GetTarget(refresh);
+    const f32 x = GetPosition().x;
+    if (target && x >= m_room.GetMin().x + 3.2f && x <= m_room.GetMax().x - 3.2f) {
+        TurnToward(GetTargetPosition().x - x);
+    } else {
+        TurnToward(m_roomCenter.x - x);
+    }
+}
+
+int32 RidizoZedoveBoss::CountBosses() {
+    tbActor* found[50];
+    tbEnv* env = GetEnv();
+    m_bossCount = env ? int32(env->FindActorsByType(50, found, kTypeKey)) : 1;
+    if (m_bossCount < 1) m_bossCount = 1;
+    return m_bossCount;
+}
+
+uint32 RidizoZedoveBoss::FlashLightColour(f32 t, uint32 defaultColour) {
+    const int32 r = int32(defaultColour & 0xffu), g = int32((defaultColour >> 8) & 0xffu),
+                b = int32((defaultColour >> 16) & 0xffu);
+    const uint32 red = uint32(255 + int32(t * f32(r - 255))), green = uint32(int32(t * f32(g)));
+    const uint32 blue = uint32(255 + int32(t * f32(b - 255)));
+    return 0xff000000u | (blue << 16) | (green << 8) | red;
+}
+
+void RidizoZedoveBoss::FlashBackground(bool flag) {
+    if (!flag || InRoundTable()) return;
+    if (m_bgFlash) m_bgFlash->Trigger();
+    m_bgFlashTween.m_begin = 0.0f;
+    m_bgFlashTween.m_change = 1.0f;
+    m_bgFlashTween.Start(40, 0.5f);
+    m_bgFlashActive = true;
 }
 
 void RidizoZedoveBoss::SetLayerShown(const char* name, bool shown) {
@@ -51,18 +367,162 @@ void RidizoZedoveBoss::SetLayerPalette(const char* name, int32 palette) {
 void RidizoZedoveBoss::ShowStage(bool show) {
     m_stageShown = show ? 1 : 0;
     if (show) {
-        SetLayerPalette("PF_BG2", kStagePalette);
-        SetLayerPalette("stainedGlass", kGlassPalette);
-        for (const char* name : kStageLayers) SetLayerShown(name, true);
+        SetLayerPalette("PF_BG2", kDevoveBossStagePalette);
+        SetLayerPalette("stainedGlass", kDevoveBossGlassPalette);
+        for (const char* name : kDevoveBossStageLayers) SetLayerShown(name, true);
     } else {
-        SetLayerPalette("PF_BG2", kPlainPalette);
+        SetLayerPalette("PF_BG2", kDevoveBossPlainPalette);
         SetLayerShown("PF", false);
     }
 }
 
 void RidizoZedoveBoss::StartFinalPhase(bool bossValueAtLeast2) {
     static bool s_told = false;
-    tbLogOnce(s_told, "RidizoZedoveBoss: the alchemist's finale is not built; he keeps standing\n");
+    tbLogOnce(s_told, "RidizoZedoveBoss: the tower finale is not built; he keeps standing in her scene\n");
     m_requestedState = kState_FinalPhase;
     m_finalFromCheckpoint = bossValueAtLeast2;
+}
+
+// --- Combat --------------------------------------------------------------------------------------
+
+uint32 RidizoZedoveBoss::GetHitFlags(const AttackData& attack) {
+    if (m_defeated) return 0;
+    uint32 flags = EnemyEntity::GetHitFlags(attack);
+    if (flags & 0x100u) flags = (flags & ~0x100u) | 0x10u;
+    return flags;
+}
+
+void RidizoZedoveBoss::PrepareHit(AttackData& attack) {
+    attack.SetDamage(RoundDamage(attack.GetDamage(), attack.GetType(), (GetEnemyFlags() & kEnemyFlag_FixedDamage) != 0));
+}
+
+void RidizoZedoveBoss::OnDamaged(const AttackData& attack) {
+    const int32 type = attack.GetType();
+    tbActor* attacker = attack.GetAttacker();
+    if ((type == 4 || type == 40) && attacker && attacker->GetTypeKey() == 1) {
+        ++m_hitCount;
+        m_lastAttacker.Set(attacker);
+    }
+    if (IsAltCampaign() && type == 27) m_reflectWindow = 0.4f;
+    // The core has taken the hit's damage off already.
+    const int32 stage = MaxBossesAt(HealthFraction(), IsKing());
+    if (stage == 3) {
+        m_maxBosses = 3;
+        if (!m_cloneStage2) {
+            m_cloneStage2 = true;
+            m_twoClones = true;
+            m_cloneTimer = 0.1f;
+        }
+    } else if (stage == 2) {
+        m_maxBosses = 2;
+        if (!m_cloneStage1) {
+            m_cloneStage1 = true;
+            m_cloneTimer = 0.1f;
+        }
+    }
+    EnemyEntity::OnDamaged(attack);
+}
+
+void RidizoZedoveBoss::OnAttackLanded(CombatCore* target, uint32 flags) { EnemyEntity::OnAttackLanded(target, flags); }
+
+// --- The state machine ---------------------------------------------------------------------------
+
+void RidizoZedoveBoss::OnEnterState() {
+    const int32 state = GetState();
+    switch (state) {
+        case kState_Decide:
+        case kState_Throw:
+        case kState_HighJump:
+        case kState_AirThrow:
+        case kState_JumpFall:
+        case kState_HopPause:
+        case kState_HopUp:
+        case kState_HopDown:
+        case kState_Run:
+        case kState_Gather:
+        case kState_Vanish:
+        case kState_Arrive:
+        case kState_Drink:
+        case kState_Summon: EnterFight(state); break;
+        case kState_Waiting:
+        case kState_Intro:
+        case kState_TeleportIn:
+        case kState_MeterFill:
+        case kState_FightStart:
+        case kState_Defeat:
+        case kState_DefeatLanding:
+        case kState_LevelEnd:
+        case kState_TableStart:
+        case kState_TableFling:
+        case kState_TableGuest:
+        case kState_TableFlung:
+        case kState_TableFall: EnterScene(state); break;
+        default: EnemyEntity::OnEnterState(); break;
+    }
+}
+
+void RidizoZedoveBoss::UpdateState() {
+    if (HasFlag(kFlag_DestroyPending)) return;
+    const f32 dt = m_state.GetDeltaTime();
+    m_fightTime = m_fightActive ? m_fightTime + dt : 0.0f;
+    if (IsAltCampaign()) CountBosses();
+    m_soloTime = m_bossCount > 1 ? 0.0f : m_soloTime + dt;
+    if (m_reflectWindow > 0.0f) m_reflectWindow -= dt;
+    // A player's chain of air hits ends once that player lands or stops attacking.
+    for (int32 i = 0; m_lastAttacker.Get() && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (player && player->GetActor() == m_lastAttacker.Get() && player->IsOnGround()) m_hitCount = 0;
+    }
+    for (tbAnimComponent* fx : {m_vanishFx, m_arriveFx}) {
+        if (fx && fx->IsVisible() && fx->GetLoopsRemaining() == 0) fx->SetVisible(false);
+    }
+    if (!IsClone() && m_blockGrid) m_blockGrid->Update(dt);
+    if (m_bgFlashActive) {
+        m_bgFlashTween.Update(dt);
+        if (m_bgFlashTween.IsDone()) {
+            ControllerLight::RestoreDefaultColor();
+            m_bgFlashActive = false;
+        } else {
+            ControllerLight::SetColorAll(FlashLightColour(m_bgFlashTween.m_value, ControllerLight::GetDefaultColor()),
+                                         ControllerLight::kPriority_Normal);
+        }
+    }
+
+    const int32 state = GetState();
+    switch (state) {
+        case kState_Decide:
+        case kState_Throw:
+        case kState_HighJump:
+        case kState_AirThrow:
+        case kState_JumpFall:
+        case kState_HopPause:
+        case kState_HopUp:
+        case kState_HopDown:
+        case kState_Run:
+        case kState_Gather:
+        case kState_Vanish:
+        case kState_Arrive:
+        case kState_Drink:
+        case kState_Summon: UpdateFight(state); break;
+        case kState_Waiting:
+        case kState_Intro:
+        case kState_TeleportIn:
+        case kState_MeterFill:
+        case kState_FightStart:
+        case kState_Defeat:
+        case kState_DefeatLanding:
+        case kState_LevelEnd:
+        case kState_TableStart:
+        case kState_TableFling:
+        case kState_TableGuest:
+        case kState_TableFlung:
+        case kState_TableFall: UpdateScene(state); break;
+        default: EnemyEntity::UpdateState(); break;
+    }
+}
+
+void RidizoZedoveBoss::OnExitState() {
+    // Called once the component has switched: the state left is the previous one.
+    if (m_state.GetPreviousState() == kState_Arrive) m_combat.SetAttackMask(kDevoveBossAttack);
+    EnemyEntity::OnExitState();
 }

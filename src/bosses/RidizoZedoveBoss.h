@@ -1,51 +1,255 @@
 #pragma once
 
+#include "anim/tbTween.h"
+#include "bosses/BossEntity.h"
+#include "combat/AttackDef.h"
 #include "core/tbTypes.h"
+#include "effects/BossDeathFlash.h"
+#include "effects/LightningFlashComponent.h"
+#include "math/tbShape.h"
 #include "math/tbVector3.h"
-#include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 
+class BGPalLitFlash;
 class DevoveBlockManager;
+class gkEnvPlayer;
 class tbAnimComponent;
 class tbEnv;
 class tbSpawnPoint;
 
-/// The alchemist as a scripted boss actor, as the hesmalin's alchemist ending drives him. His
-/// own fight and finale are not built: he keeps the flag he was made with and a hidden main
-/// anim that her scene shows and hides, shows or restores his stained-glass stage, and notes
-/// (and logs once) that his finale was asked for.
-class RidizoZedoveBoss final : public tbActor {
+/// The alchemist fought as a boss (entity type 123). He hops about his room in series, throws
+/// bombs (a triple throw once his health runs low), leaps to throw a fan of bombs from the
+/// air, calls up devove blocks on his grid and teleports onto its columns. Beaten, he is flung
+/// with his cane and the level ends; at the boss round table he stays on as a talking guest.
+/// The same class is the tower opponent the hesmalin brings in (variant 1), which stands
+/// hidden in her scenes with his stained-glass stage until she asks for his finale.
+class RidizoZedoveBoss final : public BossEntity {
 public:
     static constexpr int32 kTypeKey = 123;
-    /// The state his own finale would start in.
-    static constexpr int32 kState_FinalPhase = 22;
+    static constexpr int32 kBundleEntry = 24, kEatingEntry = 25;
+    static constexpr const char* kBundle = "enemies/ridizoZedove.anb";
+    static constexpr const char* kEatingBundle = "enemies/ridizoZedoveEating.anb";
+    static constexpr const char* kEffectsBundle = "effects/ridizoZedoveEffects.anb";
+    static constexpr const char* kIntroKey = "DVK_BossIntro_01";
+    static constexpr const char* kGuestKey = "RoundTableNPC_DVK";
+    static constexpr uint16 kPalette = 56, kClonePalette = 472;
+    static constexpr f32 kHealth = 20.0f, kCoopHealth = 30.0f, kCloneHealth = 2.0f, kCarrierHealth = 5.0f;
+    static constexpr f32 kGravityStand = -68.8f, kGravityHop = -103.2f, kGravityAirThrow = -41.28f;
+    static constexpr int32 kMusic = 39;
+    /// The companions' slot he fills.
+    static constexpr int32 kFairySlot = 3;
+
+    enum Variant : int32 {
+        kVariant_Level = 0,
+        kVariant_Hesmalin = 1,
+        kVariant_Clone = 2,
+        kVariant_BombCarrier = 3,
+    };
+
+    enum State : int32 {
+        kState_Decide = 1,
+        kState_Defeat = 4,
+        kState_TableStart = 6,
+        kState_TableReturn = 7,
+        kState_TableFling = 8,
+        kState_TableGuest = 9,
+        kState_Waiting = 16,
+        kState_Intro = 22,
+        kState_TeleportIn = 23,
+        kState_MeterFill = 24,
+        kState_FightStart = 28,
+        kState_Throw = 30,
+        kState_HighJump = 31,
+        kState_AirThrow = 32,
+        kState_JumpFall = 33,
+        kState_HopPause = 34,
+        kState_HopUp = 36,
+        kState_HopDown = 37,
+        kState_Run = 38,
+        kState_Gather = 39,
+        kState_Vanish = 40,
+        kState_Arrive = 41,
+        kState_Drink = 42,
+        kState_Summon = 43,
+        kState_DefeatLanding = 48,
+        kState_LevelEnd = 49,
+        kState_TableFlung = 52,
+        kState_TableFall = 53,
+    };
+    /// The state the hesmalin's request starts his finale in.
+    static constexpr int32 kState_FinalPhase = kState_Intro;
     static constexpr int32 kNoState = -1;
 
-    RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 flag);
+    /// The touch attack of the fight.
+    static const AttackDef kTouchAttack;
+
+    /// The living main boss (variants 0 and 1), null otherwise.
+    static RidizoZedoveBoss* s_devoveBoss;
+    /// Steps 0, 1, 0, 1 with every single throw of any boss.
+    static int32 s_devoveBombToggle;
+
+    // --- Rules, as tests read them -------------------------------------------------------------
+    /// Health by variant, alone or in co-op, before the difficulty.
+    static f32 HealthFor(int32 variant, bool coop);
+    /// A hit of 10 or less is rounded: with the fixed-damage flag by attack type (31: 2, 39: 3,
+    /// 18: 1), else anything above 1.5 deals 2. Others pass unchanged.
+    static f32 RoundDamage(f32 damage, int32 attackType, bool fixedDamage);
+    /// The most summoned blocks the grid may hold before a summon is skipped.
+    static int32 BlockLimit(f32 healthFraction, int32 variant, bool king);
+    /// The bosses the fight allows at a health fraction (0 keeps the current count).
+    static int32 MaxBossesAt(f32 healthFraction, bool king);
+    /// State 1's choice for a main boss alone: -1 draws a hop series. Every input but the
+    /// counts is a yes or no; `blocks` are the summoned blocks standing.
+    struct Choice {
+        f32 healthFraction = 1.0f;
+        bool lowSummonDone = false;
+        bool teleportRequest = false;
+        uint32 landings = 0;
+        int32 hitCount = 0;
+        bool playerNear = false;
+        uint32 actionCount = 0;
+        int32 blocks = 0;
+        int32 blockLimit = 2;
+        bool alt = false;
+        f32 soloTime = 0.0f;
+    };
+    static int32 ChooseAction(const Choice& choice);
+
+    RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 variant);
+    ~RidizoZedoveBoss() override;
+
+    /// The factory's builder for entity type 123: in the alchemist's own campaign his
+    /// laboratory and its challenge get the first hero's double instead.
+    static tbActor* Create(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+
+    // CombatListener.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void PrepareHit(AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// A block of his grid broke: the background flashes (not at the round table).
+    void FlashBackground(bool flag);
+    bool IsClone() const { return m_variant == kVariant_Clone || m_variant == kVariant_BombCarrier; }
+    bool IsHesmalinVariant() const { return m_variant == kVariant_Hesmalin; }
+    int32 GetVariant() const { return m_variant; }
 
     /// True: the stained-glass stage (palettes 110 on "PF_BG2" and 111 on "stainedGlass", its
     /// window and sky layers shown). False: palette 109 back and "PF" hidden.
     void ShowStage(bool show);
-    /// Asks for his finale; the finale itself is not built.
+    /// The hesmalin asks for his finale (from her checkpoint when `bossValueAtLeast2`).
     void StartFinalPhase(bool bossValueAtLeast2);
 
-    int32 GetFlag() const { return m_flag; }
-    /// The spawn point of the scene that made him (not his own: he is not culled or respawned).
+    /// The spawn point of the scene that made the tower opponent (null for the level boss).
     tbSpawnPoint* GetSceneSpawnPoint() const { return m_spawnPointOfScene; }
     tbAnimComponent* GetMainAnim() const { return m_pAnim; }
-    /// The block grid he would own; none while his fight is not built.
-    DevoveBlockManager* GetBlockManager() const { return nullptr; }
+    DevoveBlockManager* GetBlockManager() const { return m_blockGrid; }
     /// -1 before any call, else whether the last call showed the stage.
     int32 GetStageShown() const { return m_stageShown; }
     int32 GetRequestedState() const { return m_requestedState; }
     bool GetFinalFromCheckpoint() const { return m_finalFromCheckpoint; }
+    int32 GetFlag() const { return m_variant; }
+    bool IsDefeated() const { return m_defeated; }
+    bool IsFightActive() const { return m_fightActive; }
+    int32 GetMaxBosses() const { return m_maxBosses; }
+    uint32 GetActionCount() const { return m_actionCount; }
+    uint32 GetLandings() const { return m_landings; }
+    int32 GetTripleCountdown() const { return m_tripleCountdown; }
+    bool IsTeleportRequested() const { return m_teleportRequest; }
+    bool IsBackgroundFlashing() const { return m_bgFlashActive; }
+    /// The controllers' light during the background flash: magenta at `t` 0, easing to the
+    /// default colour (red in the lowest byte) at 1.
+    static uint32 FlashLightColour(f32 t, uint32 defaultColour);
+    bool WantsTwoClones() const { return m_twoClones; }
+    const tbShape& GetRoom() const { return m_room; }
+    f32 HealthFraction() const;
+
+    // What the fight's helpers do, public for the scenes and the tests.
+    void FaceTargetInRoom(bool refresh);
+    int32 CountBosses();
 
 private:
+    void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
+    bool AnimEnded() const;
+    void Sound(int32 event);
+    void SetMasks(uint32 attack, uint32 defense);
+    void SetTouchAttackDef();
+    bool IsKing() const;
+    bool InRoundTable() const;
+    bool FrameChangedTo(int32 frame) const;
+    tbVector3 ThrowPoint() const;
+    tbVector3 PhysicsHalf() const;
+    void ShowVanish(tbAnimComponent* fx, const tbVector3& at);
+    void DrawHops();
+    void ThrowBombs();
+    void ThrowAirBomb();
+    void ChooseNextAction();
+    void UpdateLanding();
+    void EnterArrive();
+    void PlaceTeleportIn(f32 distance);
     void SetLayerShown(const char* name, bool shown);
     void SetLayerPalette(const char* name, int32 palette);
 
-    tbAnimComponent* m_pAnim = nullptr;
+    // Fight states.
+    void EnterFight(int32 state);
+    void UpdateFight(int32 state);
+
+    // Scene states.
+    void EnterScene(int32 state);
+    void UpdateScene(int32 state);
+    void EnterFightStart();
+    void EnterDefeat();
+    void UpdateDefeat();
+    void UpdateDefeatLanding();
+
+    int32 m_variant = kVariant_Level;
+    int32 m_bossCount = 1;
     tbSpawnPoint* m_spawnPointOfScene = nullptr;
-    int32 m_flag = 0;
+    BGPalLitFlash* m_bgFlash = nullptr;
+    DevoveBlockManager* m_blockGrid = nullptr;
+    bool m_ownsGrid = false;
+    tbAnimComponent* m_vanishFx = nullptr;
+    tbAnimComponent* m_arriveFx = nullptr;
+    tbTween m_bgFlashTween;
+    bool m_bgFlashActive = false;
+    BossDeathFlash m_deathFlash;
+    LightningFlashComponent m_lightning;
+    tbVector3 m_homePos;
+    tbShape m_room;
+    tbVector3 m_roomCenter;
+
+    int32 m_tripleCountdown = 3;
+    bool m_skipIntro = false;
+    f32 m_throwAngle = 0.0f;
+    bool m_thrown = false;
+    int32 m_hitCount = 0;
+    tbActorRef m_lastAttacker;
+    uint32 m_landings = 0;
+    uint32 m_actionCount = 0;
+    uint32 m_jumpCount = 0;
+    uint32 m_hopsLeft = 0;
+    int32 m_hopsPlanned = 0;
+    bool m_hopPending = false;
+    bool m_teleportRequest = false;
+    bool m_fightActive = false;
+    bool m_defeated = false;
+    bool m_dialogueStarted = false;
+    bool m_lowHealthSummonDone = false;
+    bool m_celebrating = false;
+    bool m_landed = false;
+    int32 m_maxBosses = 1;
+    bool m_cloneStage1 = false, m_cloneStage2 = false, m_twoClones = false;
+    f32 m_cloneTimer = 0.0f;
+    f32 m_reflectWindow = 0.0f;
+    f32 m_soloTime = 10.0f;
+    f32 m_fightTime = 0.0f;
+    f32 m_floorY = 0.0f;
+
     int32 m_stageShown = -1;
     int32 m_requestedState = kNoState;
     bool m_finalFromCheckpoint = false;

@@ -83,6 +83,9 @@ bool IsRideGateOpen(const tbActor* enemy) {
     return false;
 }
 
+/// The bosses that put themselves in slot 3.
+constexpr int32 kFairySlot3AlchemistType = 123, kFairySlot3ScientistType = 400;
+
 f32 FairyFollowerFightStatesFlatDistSq(const tbVector3& a, const tbVector3& b) {
     const f32 dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
@@ -100,8 +103,12 @@ bool FairyFollower::IsEnemyValid(bool playersWaived, bool slot3Waived) const {
     tbActor* enemy = m_attentionRef.Get();
     if (!enemy) return false;
     if (playersWaived && enemy->GetTypeKey() == kPlayerType) return true;
-    // The slot-3 character is fought whatever its health (the bosses that refuse it are not built).
-    if (slot3Waived && enemy == FairyObjectLists::Get(3)) return true;
+    // The slot-3 character is fought whatever its health, except the two bosses that hold the
+    // slot: the scientist (type 400) and the alchemist (type 123) are fought only while alive.
+    if (slot3Waived && enemy == FairyObjectLists::Get(3) && enemy->GetTypeKey() != kFairySlot3AlchemistType &&
+        enemy->GetTypeKey() != kFairySlot3ScientistType) {
+        return true;
+    }
     const CombatCore* core = FindCombatCore(enemy);
     return core && core->GetHealth() > 0.0f;
 }

@@ -21,11 +21,8 @@ bool BlockHooks::IsAlchemistBossReaperOrKing() {
 }
 
 void BlockHooks::NotifyAlchemistBossBlockBurst() {
-    static bool s_told = false;
-    if (!Get().notifyAlchemistBossBlockBurst || !IsAlchemistBossPresent()) {
-        tbLogOnce(s_told, "BlockObject: the alchemist boss is not built; no boss hears of a burst block\n");
-        return;
-    }
+    // Without the bosses area, or with no alchemist boss on the screen, no one is told.
+    if (!Get().notifyAlchemistBossBlockBurst || !IsAlchemistBossPresent()) return;
     Get().notifyAlchemistBossBlockBurst(1);
 }
 

@@ -8,9 +8,8 @@ class tbEnv;
 
 /// What the blocks need from the areas above the level objects: the shadow kids a devedid dirt
 /// block releases (installed by the towns area), the alchemist boss that places devove blocks
-/// and the hero's fishing line. Each area installs its part once it is built. Until then no
-/// boss hears of a block and no line is reeled in, and the first time each is asked for the
-/// log says so.
+/// and the hero's fishing line. Each area installs its part; without it no boss hears of a
+/// block, and no line is reeled in (the first time a line asks, the log says so).
 struct BlockHooks {
     /// A shadow kid at the position running toward `direction` (-1 or 1) at speed factor 1.0,
     /// added to the screen; null when none was made.

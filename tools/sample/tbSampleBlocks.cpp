@@ -39,8 +39,10 @@ void AddSequence(Writer& w, const char* name, const std::vector<int32>& frames, 
 
 /// A block of `size` pixels in `colour`: a bordered square, the looks each kind plays and the
 /// boxes it is struck and strikes with.
-std::vector<uint8> BlockBundle(int32 size, uint32 colour) {
+std::vector<uint8> BlockBundle(int32 size, uint32 colour, bool packed) {
     Writer w;
+    // The instanced renderers draw a whole bundle from one texture.
+    w.SetPackedTexture(packed);
     const uint32 edge = Darker(colour);
     const auto block = [=](int32 x, int32 y) -> uint32 {
         return (x == 0 || y == 0 || x == size - 1 || y == size - 1) ? edge : colour;
@@ -146,6 +148,7 @@ struct BlockArt {
     const char* path;
     int32 size;
     uint32 colour;
+    bool packed = false;
 };
 
 /// Every bundle the block kinds name, in the kind table's order.
@@ -165,8 +168,8 @@ const BlockArt kBlockArt[] = {
     {"objects/bubbleBlock.anb", 32, 0xfff0d080u},
     {"objects/bubbleBlock_Small.anb", 16, 0xfff0d080u},
     {"objects/devoveBlock.anb", 32, 0xff80a040u},
-    {"objects/devoveBlockSmall.anb", 16, 0xff80a040u},
-    {"objects/devoveBlockSmallBlack.anb", 16, 0xff202020u},
+    {"objects/devoveBlockSmall.anb", 16, 0xff80a040u, true},
+    {"objects/devoveBlockSmallBlack.anb", 16, 0xff202020u, true},
     {"objects/dirtBlockHesmalin.anb", 32, 0xff2070c0u},
     {"objects/dirtBlockHesmalinEX.anb", 32, 0xff1060e0u},
     {"objects/towerBlock.anb", 32, 0xff808080u},
@@ -221,7 +224,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDir(folder + "/objects", error) || !tbToolFiles::MakeDir(folder + "/effects", error))
         return false;
     for (const BlockArt& art : kBlockArt) {
-        if (!tbToolFiles::Write(folder + "/" + art.path, BlockBundle(art.size, art.colour), error)) return false;
+        if (!tbToolFiles::Write(folder + "/" + art.path, BlockBundle(art.size, art.colour, art.packed), error)) return false;
     }
     return tbToolFiles::Write(folder + "/" + kMoneyPoofPath, MoneyPoofBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kPoofsPath, PoofsBundle(), error) &&

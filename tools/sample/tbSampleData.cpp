@@ -65,6 +65,7 @@
 #include "tbSampleMenus.h"
 #include "tbSampleOptions.h"
 #include "tbSampleHero.h"
+#include "tbSampleDevoveBoss.h"
 #include "tbSampleDevoveHero.h"
 #include "tbSamplePlayer.h"
 #include "tbSamplePrompts.h"
@@ -239,6 +240,8 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleVehicles::Write(folder, error)) return false;
     if (!tbSampleLightningSorcerer::Write(folder, error)) return false;
     if (!tbSampleGorvinBoss::Write(folder, error)) return false;
+    if (!tbSampleDevoveBoss::WriteBundles(folder, error)) return false;
+    if (!tbSampleDevoveBoss::WriteScientistRoom(folder, error)) return false;
     if (!tbSamplePumbisBoss::Write(folder, error)) return false;
     if (!tbSampleRirozudoBoss::Write(folder, error)) return false;
     if (!tbSampleDaveravBoss::Write(folder, error)) return false;

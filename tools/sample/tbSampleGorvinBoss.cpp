@@ -138,7 +138,7 @@ tbLevelWriter Level(bool lab) {
     tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(lab), {}, rooms, kStartX, lab ? kHallFloorTop : kFloorTop);
     using tbSampleArena::Permanent;
     const float dx = lab ? kLabX : 0.0f;
-    w.AddSpawnPoint(Permanent(tbSamplePoints::At("alchemistPlace", kTypeAlchemistPlace, kPlaceX + dx, kFloorTop, {})));
+    w.AddSpawnPoint(Permanent(tbSamplePoints::At("alchemistPlace", kTypeAlchemistPlace, kPlaceX + dx, kPlaceY, {})));
     for (int i = 0; i < 4; ++i)
         w.AddMarker(Permanent(tbSamplePoints::At(kMarkers[i], 0, kMarkerX[i] + dx, kFloorTop, {})));
     if (lab) {

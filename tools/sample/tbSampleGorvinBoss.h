@@ -37,6 +37,9 @@ constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_devovedv
 /// World units: the floor's top, the hero's start and the alchemist boss's place.
 constexpr float kFloorTop = -9.6f;
 constexpr float kStartX = -10.0f, kPlaceX = 8.0f;
+/// The place stands on the alchemist boss's floor of devove blocks (his grid's rows 4 to 8
+/// below the room's top); the double drops from it to the room's floor.
+constexpr float kPlaceY = 12.0f - 11.2f;
 /// The laboratory's room and what stands in it lie this far right of the challenge's; the
 /// hall's floor, where the laboratory's hero starts, ends at the laboratory's left wall.
 constexpr float kLabX = 40.0f, kHallFloorTop = 4.8f;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleDevoveBoss.h"
 #include "tbSampleParts.h"
 #include "tbSampleKingBoss.h"
 #include "tbSampleSunfel.h"
@@ -201,6 +202,8 @@ bool Write(const std::string& folder, std::string* error) {
         // The sunfel boss's eating figure is its own writer's, with its round-table moves.
         if (std::string(path) == tbSampleSunfel::kEatingPath) continue;
         if (std::string(path) == tbSampleKingBoss::kEatingPath) continue;
+        // So is the alchemist boss's.
+        if (std::string(path) == tbSampleDevoveBoss::kEatingPath) continue;
         const TowerFigure boss = {path, 24, 24, colour, {{"react", 3, kTowerOnce}, {"timeOut", 4, kTowerOnce}}};
         if (!tbToolFiles::Write(folder + "/" + path, BuildTowerFigure(boss), error)) return false;
         colour += 0x00102010u;

@@ -21,6 +21,7 @@
 #include "bosses/DaveravEruzarBoss.h"
 #include "bosses/DoroDoduzuBoss.h"
 #include "bosses/GorvinRuzezeBoss.h"
+#include "bosses/RidizoZedoveBoss.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "bosses/SunfelRuzezeBoss.h"
 #include "bosses/VezadIzivavBoss.h"
@@ -69,7 +70,7 @@ protected:
         return type == ZadorazirOdaderBoss::kTypeKey || type == VezadIzivavBoss::kTypeKey ||
                type == ZidizoDovazuBoss::kTypeKey || type == RirozudoRuzezeBoss::kTypeKey ||
                type == SunfelRuzezeBoss::kTypeKey || type == DaveravEruzarBoss::kTypeKey ||
-               type == DoroDoduzuBoss::kTypeKey;
+               type == DoroDoduzuBoss::kTypeKey || type == RidizoZedoveBoss::kTypeKey;
     }
     /// One frame of the rush as a hero who outlasts every seat boss plays it: each line of
     /// dialogue is closed, and each built boss takes a finishing blow once its own fight is on.
@@ -113,6 +114,11 @@ protected:
                 if (current && king->GetState() == DoroDoduzuBoss::kState_Idle && !king->IsDead()) {
                     king->GetCombat().SetHealth(1.0f);
                     king->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, king->GetPosition(), 1.0f, 5.0f), 0);
+                }
+            } else if (auto* alchemist = dynamic_cast<RidizoZedoveBoss*>(boss)) {
+                if (current && alchemist->IsFightActive() && alchemist->GetState() == RidizoZedoveBoss::kState_Decide) {
+                    alchemist->GetCombat().SetHealth(1.0f);
+                    alchemist->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, alchemist->GetPosition(), 1.0f, 5.0f), 0);
                 }
             } else if (auto* sunfel = dynamic_cast<SunfelRuzezeBoss*>(boss)) {
                 if (current && sunfel->GetState() == SunfelRuzezeBoss::kState_Idle && !sunfel->IsDying()) {

@@ -228,9 +228,11 @@ protected:
     }
 
     /// Test seat bosses in every seat but `emptySeat`'s class.
+    /// The seat's class builds nothing, as a boss the game does not have would.
+    static tbActor* NoSeatBoss(const EntityCreateArgs&) { return nullptr; }
     void RegisterSeats(int32 emptySeat = -1) {
         for (int32 s = 0; s < BossRoundTable::kSeatCount; ++s) {
-            if (s != emptySeat) EntityFactory::RegisterClass(kSeatClasses[s], &TestSeatBoss::Create);
+            EntityFactory::RegisterClass(kSeatClasses[s], s == emptySeat ? &NoSeatBoss : &TestSeatBoss::Create);
         }
     }
     void Spawn(int32 campaign) {
@@ -411,7 +413,7 @@ TEST_F(BossRoundTableTest, RushOfEightRunsThroughTheFinaleToTheLevelEnd) {
 
 TEST_F(BossRoundTableTest, SeatWithoutABossCountsAsBeatenAndTheChainSkipsIt) {
     tbLogCapture log;
-    // A seat whose boss class the game does not build yet.
+    // A seat whose boss class builds nothing.
     constexpr int32 kEmpty = 2;
     RegisterSeats(kEmpty);
     tbRandom::Seed(11);

@@ -1,0 +1,275 @@
+// The alchemist boss's scripted states: the hidden wait, his intro and teleport-in, the health
+// bar filling, the fight start, his defeat and the level's end, and the round table's guest.
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "bosses/BossRetry.h"
+#include "bosses/RidizoZedoveBoss.h"
+#include "bosses/RidizoZedoveCane.h"
+#include "core/tbLogOnce.h"
+#include "framework/DialogueManager.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
+#include "npc/NPCComponent.h"
+#include "objects/DevoveBlockManager.h"
+#include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+#include "world/tbSpawnManager.h"
+
+namespace {
+
+constexpr int32 kDevoveSceneSound_Arrive = 200, kDevoveSceneSound_Teleport = 297, kDevoveSceneSound_Die = 301;
+constexpr int32 kDevoveSceneSound_Flung = 300, kDevoveSceneSound_Land = 193;
+constexpr f32 kDevoveMeterIntroRate = 0.4f, kDevoveMeterFightRate = 1.0f;
+constexpr f32 kDevoveDefeatWait = 9.0f;
+
+}  // namespace
+
+void RidizoZedoveBoss::PlaceTeleportIn(f32 distance) {
+    gkEnvPlayer* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    tbActor* hero = first ? first->GetActor() : nullptr;
+    if (!hero) return;
+    const tbVector3 at = hero->GetPosition();
+    const f32 lo = m_room.GetMin().x + 3.2f, hi = m_room.GetMax().x - 3.2f;
+    const f32 heroFacing = hero->IsFacingLeft() ? -1.0f : 1.0f;
+    f32 x = at.x - heroFacing * distance;
+    if (x < lo || x > hi) {
+        // Behind a hero at the room's edge: mirrored inside the room, or where he stood.
+        x = m_roomCenter.x < at.x ? m_room.GetMin().x + (m_room.GetMax().x - GetPosition().x) : GetPosition().x;
+    }
+    if (PlayerUtil::GetPlayerActiveCount() > 1) {
+        for (int32 k = 0, i = 0; i < PlayerUtil::GetPlayerActiveCount() && k < 32;) {
+            gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+            tbActor* actor = player ? player->GetActor() : nullptr;
+            if (actor && std::abs(actor->GetPosition().x - x) < 3.0f) {
+                x = m_room.GetMax().x - 4.8f - 1.6f * f32(k++);
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+    }
+    SetPosition(tbVector3(x, GetPosition().y, GetPosition().z));
+}
+
+void RidizoZedoveBoss::EnterScene(int32 state) {
+    gkEnv* screen = GetScreen();
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    switch (state) {
+        case kState_Waiting:
+            SetGravity(0.0f);
+            SetPosition(m_homePos);
+            SetVelocity(tbVector3());
+            if (m_pAnim) m_pAnim->SetVisible(false);
+            SetMasks(0, 0);
+            break;
+        case kState_Intro:
+            FaceTargetInRoom(true);
+            Play("idle", -1);
+            PlayerUtil::ResetAllActive();
+            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+            SetPosition(m_homePos);
+            SetGravity(kGravityStand);
+            m_dialogueStarted = false;
+            break;
+        case kState_TeleportIn:
+            Play("teleportRecover", 1, 1.0f, true);
+            if (m_pAnim) m_pAnim->SetVisible(true);
+            PlaceTeleportIn(PlayerUtil::GetPlayerActiveCount() > 1 ? 5.5f : 4.0f);
+            dialogue.StopVoice();
+            Sound(kDevoveSceneSound_Arrive);
+            ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
+            FaceTargetInRoom(true);
+            break;
+        case kState_MeterFill:
+            Play("idle", -1);
+            BindHealthMeter(kDevoveMeterIntroRate);
+            SetGravity(kGravityStand);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
+            break;
+        case kState_FightStart: EnterFightStart(); break;
+        case kState_Defeat: EnterDefeat(); break;
+        case kState_DefeatLanding:
+            m_deathFlash.Trigger(false);
+            m_celebrating = PlayerUtil::CelebrateAll(!InRoundTable());
+            break;
+        case kState_LevelEnd:
+            if (screen) screen->RestartLevel(false);
+            break;
+        case kState_TableStart:
+            // The round table calls him down: he vanishes and teleports in beside the hero.
+            m_dialogueStarted = true;
+            m_state.SetState(kState_Vanish);
+            break;
+        case kState_TableFling: m_state.SetState(kState_TableFlung); break;
+        case kState_TableFlung:
+            FaceLeft();
+            if (m_pAltAnim) m_pAltAnim->PlaySequence("flung", -1, 1.0f, true);
+            Sound(kDevoveSceneSound_Flung);
+            SetVelocity(tbVector3(4.9f, 35.0f, 0.0f));
+            SetGravity(kGravityStand);
+            break;
+        case kState_TableFall: SetGravity(kGravityStand); break;
+        case kState_TableGuest: {
+            tbAnimComponent* seat = m_pAltAnim ? m_pAltAnim : m_pAnim;
+            if (m_pAltAnim) {
+                m_pAltAnim->PlaySequence("idleStanding", -1, 1.0f, false);
+                tbVector3 o = m_pAltAnim->GetOffset();
+                o.z = 1.8f;
+                m_pAltAnim->SetOffset(o);
+            }
+            SetVelocityX(0.0f);
+            if (NPCComponent* talk = AddGuestTalk(seat, kGuestKey, 2.5f)) {
+                talk->m_promptHeight = seat ? seat->GetOffset().y : 0.0f;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void RidizoZedoveBoss::EnterFightStart() {
+    m_fightTime = 0.0f;
+    g_sessionManager.SetBossFightFlags(true, true);
+    PlayerUtil::SetInputEnabledAllActive(true);
+    BossRetry::MarkFightStarted(GetSpawnPoint(), 2.0f);
+    SetHealthMeterRate(kDevoveMeterFightRate);
+    if (gkEnv* screen = GetScreen()) screen->SetBossReward(GetMoneyValue(), true);
+    if (m_pAnim) {
+        m_pAnim->SetVisible(true);
+        m_pAnim->LockFrames();
+    }
+    FaceTargetInRoom(true);
+    if (m_state.GetPreviousState() != kState_MeterFill && !IsKing()) SetPosition(m_homePos);
+    SetMasks(1, 2);
+    SetGravity(kGravityStand);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        tbShape bounds;
+        camera->GetBoundsAtPoint(bounds, GetPosition(), true);
+        camera->SetBoundsOverride(bounds);
+        camera->SetUseBoundsOverride(true);
+        m_floorY = bounds.GetMin().y + 2.48f;
+    }
+    if (m_blockGrid) {
+        m_blockGrid->SetVisible(true);
+        m_blockGrid->SetBlockDefenseMask(4);
+    }
+    m_fightActive = true;
+    m_state.SetState(kState_Decide);
+}
+
+void RidizoZedoveBoss::EnterDefeat() {
+    m_defeated = true;
+    SpawnEssence();
+    Play("death", -1);
+    m_fightActive = false;
+    m_combat.SetDead(true);
+    m_combat.SetAttackMask(0);
+    Sound(kDevoveSceneSound_Die);
+    const bool cameraLeft = GetCameraPosition().x < GetPosition().x;
+    SetVelocity(tbVector3(cameraLeft ? 20.0f : -20.0f, 27.0f, 0.0f));
+    if (cameraLeft) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+    SetGravity(kGravityStand);
+    if (tbEnv* env = GetEnv()) {
+        const tbVector3 v = GetVelocity();
+        const tbVector3 at = GetPosition();
+        auto* cane = new (std::nothrow) RidizoZedoveCane(env, nullptr, tbVector3(at.x, at.y, 0.0f),
+                                                         tbVector3(v.x * 0.8f, v.y * 1.1f, 0.0f));
+        if (cane) env->AddActor(cane);
+    }
+    m_deathFlash.Trigger(true);
+    if (m_blockGrid) {
+        if (IsKing()) {
+            m_blockGrid->ClearSummoned();
+        } else {
+            m_blockGrid->ClearAll();
+        }
+    }
+    if (InRoundTable()) {
+        if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
+    }
+    m_landed = false;
+}
+
+void RidizoZedoveBoss::UpdateDefeat() {
+    if (!m_landed && GetVelocity().y <= 0.0f && IsOnGround()) {
+        m_landed = true;
+        TriggerEssence();
+        Sound(kDevoveSceneSound_Teleport);
+        ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
+        if (m_pAnim) m_pAnim->SetVisible(false);
+        SetVelocity(tbVector3());
+    }
+    if (IsDeathFinished(-1)) m_state.SetState(kState_DefeatLanding);
+}
+
+void RidizoZedoveBoss::UpdateDefeatLanding() {
+    if (m_celebrating) PlayerUtil::CelebrateAll(!InRoundTable());
+    if (m_state.GetTimeInState() > kDevoveDefeatWait && (!m_celebrating || PlayerUtil::AllCelebrationsDone(0.0f))) {
+        m_state.SetState(InRoundTable() ? int32(kState_TableReturn) : int32(kState_LevelEnd));
+    }
+}
+
+void RidizoZedoveBoss::UpdateScene(int32 state) {
+    const f32 t = m_state.GetTimeInState();
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    switch (state) {
+        case kState_Waiting: {
+            if (m_variant == kVariant_Hesmalin) break;
+            const gkEnv* screen = GetScreen();
+            const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+            if (spawns && spawns->GetSpawnBox().ContainsPoint(m_homePos)) m_state.SetState(kState_Intro);
+            break;
+        }
+        case kState_Intro:
+            if (t < 1.0f) break;
+            if (!m_dialogueStarted) {
+                m_dialogueStarted = true;
+                if (m_skipIntro) {
+                    m_state.SetState(kState_TeleportIn);
+                } else if (!dialogue.ShowDialogue(kIntroKey, true, false)) {
+                    static bool s_told = false;
+                    tbLogOnce(s_told, "RidizoZedoveBoss: no dialogue \"%s\"; he comes in without it\n", kIntroKey);
+                    m_state.SetState(kState_TeleportIn);
+                }
+                break;
+            }
+            if (dialogue.IsFinished()) m_state.SetState(kState_TeleportIn);
+            break;
+        case kState_TeleportIn:
+            if (m_pAnim && m_pAnim->IsPlaying("teleportRecover") && AnimEnded()) Play("idle", -1);
+            if (m_pAnim && m_pAnim->IsPlaying("idle") && (t > 0.5f || dialogue.IsFinished())) {
+                PlayerUtil::ReleaseAllButtonsAllActive();
+                m_state.SetState(kState_MeterFill);
+            }
+            break;
+        case kState_MeterFill:
+            if (m_state.PassedTime(0.5f)) BindHealthMeter(kDevoveMeterIntroRate);
+            if (t > 2.4f) m_state.SetState(kState_FightStart);
+            break;
+        case kState_Defeat: UpdateDefeat(); break;
+        case kState_DefeatLanding: UpdateDefeatLanding(); break;
+        case kState_TableFlung:
+            if (GetVelocity().y <= 0.0f) m_state.SetState(kState_TableFall);
+            break;
+        case kState_TableFall:
+            if (IsOnGround()) {
+                Sound(kDevoveSceneSound_Land);
+                m_state.SetState(kState_TableGuest);
+            }
+            break;
+        case kState_TableGuest:
+            GetTarget(true);
+            FaceTarget(0.0f);
+            break;
+        default: break;
+    }
+}
