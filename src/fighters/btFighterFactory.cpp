@@ -7,6 +7,7 @@
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btDoroDoduzu.h"
+#include "fighters/btGorvinRuzeze.h"
 #include "fighters/btHat.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/gkEnv.h"
@@ -17,7 +18,10 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         spawn.hasAttributes ? FighterAttributes::FromRow(spawn.attributes) : FighterAttributes();
     const char* bundle = spawn.bundle ? spawn.bundle : kDefaultBundle;
     btPlayer* fighter = nullptr;
-    if (spawn.characterIndex == kLightningSorcerer) {
+    if (spawn.characterIndex == kDigger) {
+        fighter = new btGorvinRuzeze(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
+                                     spawn.basePalette, attributes, spawn.playerIndex);
+    } else if (spawn.characterIndex == kLightningSorcerer) {
         fighter = new btBolt(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette,
                              attributes, spawn.playerIndex);
     } else if (spawn.characterIndex == kReaper) {
@@ -36,9 +40,11 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = new btHat(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette,
                             attributes, spawn.playerIndex);
     } else {
-        static bool s_told = false;
-        tbLogOnce(s_told, "btFighterFactory: character %d has no fighter of its own; it plays the default fighter\n",
-                  spawn.characterIndex);
+        // Told once for every character number, so that each missing fighter shows in the log.
+        static bool s_told[kToldNumbers + 1] = {};
+        const int32 n = spawn.characterIndex;
+        tbLogOnce(s_told[(n >= 0 && n < kToldNumbers) ? n : kToldNumbers],
+                  "btFighterFactory: character %d has no fighter of its own; it plays the default fighter\n", n);
         fighter = new btDefaultFighter(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
                                        spawn.basePalette, attributes, spawn.playerIndex);
     }

@@ -21,6 +21,7 @@
 #include "tbSampleBattleCinema.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleBoltFighter.h"
+#include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
@@ -212,6 +213,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSamplePumbisFighter::Write(folder, error)) return false;
     if (!tbSampleZovaFighter::Write(folder, error)) return false;
     if (!tbSampleHatFighter::Write(folder, error)) return false;
+    if (!tbSampleGorvinFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

@@ -7,6 +7,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleBoltFighter.h"
+#include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
@@ -113,6 +114,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSamplePumbisFighter::kEntryRow ? tbSamplePumbisFighter::kBundle
                        : i == tbSampleZovaFighter::kEntryRow   ? tbSampleZovaFighter::kBundle
                        : i == tbSampleHatFighter::kEntryRow    ? tbSampleHatFighter::kBundle
+                       : i == tbSampleGorvinFighter::kEntryRow ? tbSampleGorvinFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

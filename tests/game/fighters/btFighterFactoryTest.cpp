@@ -3,12 +3,14 @@
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/btBolt.h"
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btHat.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btGorvinRuzeze.h"
 #include "framework/gkEnv.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -61,6 +63,15 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     auto* hat = dynamic_cast<btHat*>(manager.SpawnFighter(7, tbVector3(9.0f, 2.0f, 0.0f), 1.0f));
     ASSERT_NE(hat, nullptr);
     EXPECT_EQ(hat->GetAttacks().GetOwnRowCount(), btHat::kAttackRowCount);
+    // The digger: a computer slot hands its brain his three travelling moves.
+    BattleSettings::SetSlotCharacter(3, btFighterFactory::kDigger - 1);
+    BattleSettings::SetSlotComputerLevel(3, 2);
+    auto* digger = dynamic_cast<btGorvinRuzeze*>(manager.SpawnFighter(3, tbVector3(-9.0f, 2.0f, 0.0f), 1.0f));
+    ASSERT_NE(digger, nullptr);
+    EXPECT_EQ(digger->GetCharacterType(), btGorvinRuzeze::kCharacterId);
+    EXPECT_EQ(digger->GetAttacks().GetOwnRowCount(), btGorvinRuzeze::kAttackRowCount);
+    ASSERT_NE(digger->GetBrain(), nullptr);
+    EXPECT_EQ(digger->GetBrain()->GetMovementConfigurations().size(), 3u);
     // A slot whose stored character is out of range plays the first row.
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);
