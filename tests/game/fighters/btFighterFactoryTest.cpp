@@ -72,6 +72,7 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     EXPECT_EQ(digger->GetAttacks().GetOwnRowCount(), btGorvinRuzeze::kAttackRowCount);
     ASSERT_NE(digger->GetBrain(), nullptr);
     EXPECT_EQ(digger->GetBrain()->GetMovementConfigurations().size(), 3u);
+    EXPECT_FLOAT_EQ(digger->GetBrain()->GetMovementProfile().words[24], 20.0f) << "his own travel constants";
     // A slot whose stored character is out of range plays the first row.
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);

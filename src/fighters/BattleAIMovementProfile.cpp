@@ -1,0 +1,32 @@
+#include "fighters/BattleAIMovementProfile.h"
+
+namespace {
+
+/// One word of one fighter's profile.
+struct BattleAIProfileWord {
+    int32 characterIndex;
+    int32 word;
+    f32 value;
+};
+
+// Each fighter class's travel constants, by character index. A word listed with 0 is one the
+// class sets to 0 on purpose.
+constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
+    // The digging fighter: his step, and the charge slash's reach and flare time.
+    {0, 4, BattleAIMovementProfile::kSharedStep},
+    {0, 24, 20.0f},
+    {0, 25, 0.0f},
+    {0, 26, 1.1f},
+    // The reaper.
+    {2, 4, BattleAIMovementProfile::kSharedStep},
+};
+
+}  // namespace
+
+void BattleAIMovementProfile::Fill(int32 characterIndex) {
+    for (f32& w : words) w = 0.0f;
+    for (const BattleAIProfileWord& entry : kBattleAIProfileWords) {
+        if (entry.characterIndex == characterIndex && entry.word >= 0 && entry.word < kWordCount)
+            words[entry.word] = entry.value;
+    }
+}
