@@ -9,6 +9,7 @@
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btHat.h"
+#include "fighters/btReriruVovade.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/gkEnv.h"
 
@@ -20,6 +21,9 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
     btPlayer* fighter = nullptr;
     if (spawn.characterIndex == kDigger) {
         fighter = new btGorvinRuzeze(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
+                                     spawn.basePalette, attributes, spawn.playerIndex);
+    } else if (spawn.characterIndex == kShieldKnight) {
+        fighter = new btReriruVovade(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
                                      spawn.basePalette, attributes, spawn.playerIndex);
     } else if (spawn.characterIndex == kLightningSorcerer) {
         fighter = new btBolt(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette,

@@ -26,6 +26,7 @@
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
+#include "tbSampleShieldFighter.h"
 #include "tbSampleZovaFighter.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDevedidHero.h"
@@ -214,6 +215,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleZovaFighter::Write(folder, error)) return false;
     if (!tbSampleHatFighter::Write(folder, error)) return false;
     if (!tbSampleGorvinFighter::Write(folder, error)) return false;
+    if (!tbSampleShieldFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

@@ -12,6 +12,7 @@
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
+#include "tbSampleShieldFighter.h"
 #include "tbSampleZovaFighter.h"
 #include "tbSampleItems.h"
 #include "tbSampleVersusMenus.h"
@@ -115,6 +116,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleZovaFighter::kEntryRow   ? tbSampleZovaFighter::kBundle
                        : i == tbSampleHatFighter::kEntryRow    ? tbSampleHatFighter::kBundle
                        : i == tbSampleGorvinFighter::kEntryRow ? tbSampleGorvinFighter::kBundle
+                       : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

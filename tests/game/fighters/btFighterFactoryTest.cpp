@@ -8,6 +8,7 @@
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btHat.h"
+#include "fighters/btReriruVovade.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btGorvinRuzeze.h"
@@ -63,20 +64,39 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     auto* hat = dynamic_cast<btHat*>(manager.SpawnFighter(7, tbVector3(9.0f, 2.0f, 0.0f), 1.0f));
     ASSERT_NE(hat, nullptr);
     EXPECT_EQ(hat->GetAttacks().GetOwnRowCount(), btHat::kAttackRowCount);
-    // The digger: a computer slot hands its brain his three travelling moves.
-    BattleSettings::SetSlotCharacter(3, btFighterFactory::kDigger - 1);
-    BattleSettings::SetSlotComputerLevel(3, 2);
-    auto* digger = dynamic_cast<btGorvinRuzeze*>(manager.SpawnFighter(3, tbVector3(-9.0f, 2.0f, 0.0f), 1.0f));
-    ASSERT_NE(digger, nullptr);
-    EXPECT_EQ(digger->GetCharacterType(), btGorvinRuzeze::kCharacterId);
-    EXPECT_EQ(digger->GetAttacks().GetOwnRowCount(), btGorvinRuzeze::kAttackRowCount);
-    ASSERT_NE(digger->GetBrain(), nullptr);
-    EXPECT_EQ(digger->GetBrain()->GetMovementConfigurations().size(), 3u);
-    EXPECT_FLOAT_EQ(digger->GetBrain()->GetMovementProfile().words[24], 20.0f) << "his own travel constants";
     // A slot whose stored character is out of range plays the first row.
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(0), 6);
+    BattleSettings::Reset();
+}
+
+TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConstants) {
+    BattleSettings::Reset();
+    PlayerTestScreen screen;
+    BattleManager manager;
+    manager.SetupArena(&screen.Env(), nullptr, nullptr);
+    const struct {
+        int32 number, rows, movements, profileWord;
+        f32 profileValue;
+    } cases[] = {{btFighterFactory::kDigger, btGorvinRuzeze::kAttackRowCount, 3, 24, 20.0f},
+                 {btFighterFactory::kShieldKnight, btReriruVovade::kAttackRowCount, 2, 27, 10.416f}};
+    int32 slot = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        BattleSettings::SetSlotCharacter(slot, c.number - 1);
+        BattleSettings::SetSlotComputerLevel(slot, 2);
+        auto* fighter = dynamic_cast<btPlayer*>(manager.SpawnFighter(slot, tbVector3(3.0f * slot, 2.0f, 0.0f), 1.0f));
+        ++slot;
+        ASSERT_NE(fighter, nullptr);
+        EXPECT_EQ(fighter->GetCharacterType(), c.number - 1);
+        EXPECT_EQ(fighter->GetAttacks().GetOwnRowCount(), c.rows);
+        ASSERT_NE(fighter->GetBrain(), nullptr);
+        EXPECT_EQ(int32(fighter->GetBrain()->GetMovementConfigurations().size()), c.movements);
+        EXPECT_FLOAT_EQ(fighter->GetBrain()->GetMovementProfile().words[c.profileWord], c.profileValue);
+    }
+    EXPECT_NE(dynamic_cast<btGorvinRuzeze*>(screen.Env().GetPlayer(2)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btReriruVovade*>(screen.Env().GetPlayer(3)->GetActor()), nullptr);
     BattleSettings::Reset();
 }
 
