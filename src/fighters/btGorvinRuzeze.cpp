@@ -325,7 +325,7 @@ void btGorvinRuzeze::UpdateState() {
 }
 
 void btGorvinRuzeze::OnExitState() {
-    switch (m_state.GetState()) {
+    switch (m_state.GetPreviousState()) {
         case kStateDigSlash:
         case kStateDigSlashAir: ResetAttackMask(); break;
         case kStateDownThrust: SetFallingByte(false); break;

@@ -564,8 +564,8 @@ void btReriruVovade::UpdateState() {
 }
 
 void btReriruVovade::OnExitState() {
-    const int32 state = m_state.GetState();
-    const int32 next = m_state.IsStatePending() ? m_state.GetPendingState() : -1;
+    const int32 state = m_state.GetPreviousState();
+    const int32 next = m_state.GetState();
     switch (state) {
         case kStateToss:
         case kStateTossAir:
