@@ -22,6 +22,13 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {4, 9, 0.0f},
     {4, 10, 0.7f},
     {4, 27, 10.416f},
+    // The alchemist: his bomb's two throws, and his burst's reach.
+    {1, 14, 4.5f},
+    {1, 15, -10.0f},
+    {1, 16, 5.0f},
+    {1, 17, -10.0f},
+    {1, 18, 0.96f},
+    {1, 28, 6.5f},
     // The reaper.
     {2, 4, BattleAIMovementProfile::kSharedStep},
 };

@@ -10,6 +10,7 @@
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btHat.h"
 #include "fighters/btReriruVovade.h"
+#include "fighters/btRidizoZedove.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/gkEnv.h"
 
@@ -21,6 +22,9 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
     btPlayer* fighter = nullptr;
     if (spawn.characterIndex == kDigger) {
         fighter = new btGorvinRuzeze(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
+                                     spawn.basePalette, attributes, spawn.playerIndex);
+    } else if (spawn.characterIndex == kAlchemist) {
+        fighter = new btRidizoZedove(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
                                      spawn.basePalette, attributes, spawn.playerIndex);
     } else if (spawn.characterIndex == kShieldKnight) {
         fighter = new btReriruVovade(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,

@@ -24,6 +24,7 @@ public:
         kGroup_Stone = 9,    ///< the reaper's stones, four
         kGroup_Summon = 10,  ///< the summoned skeleton, dismissed through its leaving state
         kGroup_Caltrops = 11,  ///< the reaper's caltrops, two
+        kGroup_ThrownBombs = 13,  ///< three, the alchemist fighter's bombs in flight
         kGroup_ChainExplosion = 14,
         kGroupCount = 28,
     };

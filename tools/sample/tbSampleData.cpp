@@ -20,6 +20,7 @@
 #include "tbSampleFairies.h"
 #include "tbSampleBattleCinema.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleAlchemistFighter.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
@@ -216,6 +217,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleHatFighter::Write(folder, error)) return false;
     if (!tbSampleGorvinFighter::Write(folder, error)) return false;
     if (!tbSampleShieldFighter::Write(folder, error)) return false;
+    if (!tbSampleAlchemistFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

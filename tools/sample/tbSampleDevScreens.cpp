@@ -6,6 +6,7 @@
 #include "framework/AchievementDefines.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleAlchemistFighter.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
@@ -117,6 +118,7 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSampleHatFighter::kEntryRow    ? tbSampleHatFighter::kBundle
                        : i == tbSampleGorvinFighter::kEntryRow ? tbSampleGorvinFighter::kBundle
                        : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
+                       : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

@@ -13,7 +13,9 @@ TEST(BattleAIMovementProfileTest, RowsFillTheirWordsAndNothingElse) {
         int32 index;
         std::initializer_list<std::pair<int32, f32>> words;
     } cases[] = {{0, {{4, 2.88f}, {24, 20.0f}, {25, 0.0f}, {26, 1.1f}}},
+                 {1, {{14, 4.5f}, {15, -10.0f}, {16, 5.0f}, {17, -10.0f}, {18, 0.96f}, {28, 6.5f}}},
                  {2, {{4, 2.88f}}},
+                 {4, {{8, 0.29761907f}, {9, 0.0f}, {10, 0.7f}, {27, 10.416f}}},
                  {14, {}},
                  {-1, {}},
                  {99, {}}};

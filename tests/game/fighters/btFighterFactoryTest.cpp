@@ -9,6 +9,7 @@
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btHat.h"
 #include "fighters/btReriruVovade.h"
+#include "fighters/btRidizoZedove.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btGorvinRuzeze.h"
@@ -80,7 +81,8 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
         int32 number, rows, movements, profileWord;
         f32 profileValue;
     } cases[] = {{btFighterFactory::kDigger, btGorvinRuzeze::kAttackRowCount, 3, 24, 20.0f},
-                 {btFighterFactory::kShieldKnight, btReriruVovade::kAttackRowCount, 2, 27, 10.416f}};
+                 {btFighterFactory::kShieldKnight, btReriruVovade::kAttackRowCount, 2, 27, 10.416f},
+                 {btFighterFactory::kAlchemist, btRidizoZedove::kAttackRowCount, 5, 18, 0.96f}};
     int32 slot = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -97,6 +99,7 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
     }
     EXPECT_NE(dynamic_cast<btGorvinRuzeze*>(screen.Env().GetPlayer(2)->GetActor()), nullptr);
     EXPECT_NE(dynamic_cast<btReriruVovade*>(screen.Env().GetPlayer(3)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btRidizoZedove*>(screen.Env().GetPlayer(4)->GetActor()), nullptr);
     BattleSettings::Reset();
 }
 

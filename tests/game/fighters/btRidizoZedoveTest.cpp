@@ -1,0 +1,217 @@
+// The alchemist fighter on a plain floor: the shared jet's ramp, braking, steering and wall stop,
+// the three throws a trip through the air allows, the burst straight up and its bounce off a
+// hit, the jet's guard, the third ground throw's end pose and the staff's three uses.
+#include <gtest/gtest.h>
+
+#include "PlayerTestScreen.h"
+#include "SampleBundleCache.h"
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "fighters/FighterAttributes.h"
+#include "fighters/btRidizoZedove.h"
+#include "framework/SaveRecord.h"
+#include "framework/gkEnv.h"
+#include "heroes/JetMotion.h"
+#include "input/tbInput.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "tbSampleAlchemistFighter.h"
+#include "tbSampleBattleGym.h"
+#include "tbSampleDevoveBombs.h"
+#include "tbSampleEffects.h"
+#include "tbToolFiles.h"
+#include "versus/BattleSettings.h"
+
+namespace btRidizoZedoveTests {
+
+namespace {
+
+bool WriteAlchemistData(const std::string& folder, std::string* error) {
+    return tbSampleAlchemistFighter::Write(folder, error) && tbSampleEffects::Write(folder, error) &&
+           tbSampleDevoveBombs::WriteBundles(folder, error) &&
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+}
+
+class btRidizoZedoveTest : public ::testing::Test {
+protected:
+    btRidizoZedoveTest() {
+        BattleSettings::Reset();
+        std::string error;
+        EXPECT_TRUE(SampleBundleCache::Write(&WriteAlchemistData, ".", &error)) << error;
+        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+        g_saveRecord.uRelicInputType = ~0u;
+        m_screen.AddFloor();
+    }
+    ~btRidizoZedoveTest() override { BattleSettings::Reset(); }
+
+    btRidizoZedove* AddAlchemist(const tbVector3& at) {
+        auto* alchemist = new btRidizoZedove(&m_screen.Env(), nullptr, at, 1.0f, tbSampleAlchemistFighter::kBundle, 0,
+                                             0, FighterAttributes(), 0);
+        m_screen.Env().AddActor(alchemist);
+        return alchemist;
+    }
+    btRidizoZedove* Standing() {
+        btRidizoZedove* a = AddAlchemist(tbVector3(0, 1, 0));
+        for (int32 i = 0; i < 60 && !a->IsOnGround(); ++i) Frame();
+        Enter(a, btPlayer::kStateIdle);
+        return a;
+    }
+    btRidizoZedove* Flying() {
+        btRidizoZedove* a = AddAlchemist(tbVector3(0, 30, 0));
+        Frame();
+        Enter(a, btPlayer::kStateAir);
+        return a;
+    }
+    void Enter(btPlayer* fighter, int32 state) {
+        fighter->GetState().SetState(state, true);
+        Frame();
+    }
+    void Frame() {
+        m_screen.Input().Frame();
+        m_screen.Frame();
+    }
+    template <typename Fn>
+    int32 FramesUntil(int32 limit, Fn done) {
+        int32 frames = 0;
+        while (!done() && frames < limit) {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
+    static int32 State(const btPlayer* fighter) { return fighter->GetState().GetState(); }
+    static tbPhysicsCharacterBox2D* Body(btPlayer* fighter) {
+        return static_cast<tbPhysicsCharacterBox2D*>(fighter->GetBody());
+    }
+
+    PlayerTestScreen m_screen;
+};
+
+TEST_F(btRidizoZedoveTest, JetRampsGravityBrakesAndStopsAtAWall) {
+    btRidizoZedove* a = Flying();
+    JetMotion jet(a, Body(a), &a->GetFlags(), true, 20.0f);
+    // The ramp: r = t / 0.15 of a -128 gravity.
+    jet.Update(true, false, 0.075f);
+    EXPECT_NEAR(Body(a)->m_acceleration.y, -64.0f, 1e-3f);
+    jet.Update(true, false, 0.2f);
+    EXPECT_NEAR(Body(a)->m_acceleration.y, -128.0f, 1e-3f);
+
+    const struct {
+        const char* what;
+        f32 speed;
+        bool faceLeft, leftHeld;
+        f32 after;  // after one update of 0.1 s
+        bool runControl;
+    } cases[] = {{"full along the facing", 20.0f, false, false, 20.0f, false},
+                 {"slow: brakes by itself", 3.0f, false, false, 0.0f, true},
+                 {"against the facing", -20.0f, false, false, -15.5f, false},
+                 {"held left turns the owner and it carries on", -20.0f, false, true, -20.0f, false},
+                 {"none: nothing to do", 0.0f, true, true, 0.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.faceLeft) {
+            a->FaceLeft();
+        } else {
+            a->FaceRight();
+        }
+        a->GetFlags().ClearFlags(JetMotion::kFlag_RunControl);
+        JetMotion j(a, Body(a), &a->GetFlags(), true, 20.0f);
+        j.SetSpeed(c.speed);
+        j.SetHeld(c.leftHeld, false);
+        j.Update(false, true, 0.1f);
+        EXPECT_NEAR(j.GetSpeed(), c.after, 1e-3f);
+        EXPECT_EQ(a->GetFlags().HasAnyFlag(JetMotion::kFlag_RunControl), c.runControl);
+        if (c.leftHeld) {
+            EXPECT_TRUE(a->IsFacingLeft()) << "the held direction turned the owner";
+        }
+    }
+
+    // A wall on the jet's side stops it dead.
+    btRidizoZedove* b = Standing();
+    m_screen.AddBlock(b->GetPosition() + tbVector3(1.3f, 0.0f, 0.0f), tbVector3(0.5f, 3.0f, 1.0f));
+    for (int32 i = 0; i < 30 && !Body(b)->IsTouchingWallRight(); ++i) {
+        Body(b)->AddMovementX(5.0f);
+        Frame();
+    }
+    ASSERT_TRUE(Body(b)->IsTouchingWallRight());
+    JetMotion wall(b, Body(b), &b->GetFlags(), true, 20.0f);
+    wall.SetSpeed(20.0f);
+    wall.Update(false, true, 0.01f);
+    EXPECT_EQ(wall.GetSpeed(), 0.0f);
+}
+
+TEST_F(btRidizoZedoveTest, ThreeAirThrowsThenNoneUntilAFall) {
+    btRidizoZedove* a = Flying();
+    for (int32 i = 0; i < btRidizoZedove::kMaxThrows; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(a->RequestAction(btPlayer::kAction_Attack));
+        Frame();
+        ASSERT_EQ(State(a), btRidizoZedove::kStateThrowAir);
+        ASSERT_LT(FramesUntil(60, [&] { return State(a) != btRidizoZedove::kStateThrowAir; }), 60);
+    }
+    EXPECT_EQ(a->GetAirThrows(), 3);
+    EXPECT_FALSE(a->RequestAction(btPlayer::kAction_Attack)) << "a fourth is not made";
+    EXPECT_EQ(a->GetMoveBlockReason(1), 5);
+    ASSERT_EQ(State(a), btPlayer::kStateAir);
+    const int32 frames = FramesUntil(60, [&] { return a->GetAirThrows() == 0; });
+    EXPECT_NEAR(frames * PlayerTestScreen::kStep, btRidizoZedove::kThrowResetFall, 3.0f * PlayerTestScreen::kStep);
+    EXPECT_TRUE(a->RequestAction(btPlayer::kAction_Attack));
+}
+
+TEST_F(btRidizoZedoveTest, ThirdGroundThrowEndsTheSeriesAndBombsFly) {
+    btRidizoZedove* a = Standing();
+    const char* poses[] = {"throwStanding", "throwStanding", "throwStandingEnd"};
+    for (const char* pose : poses) {
+        SCOPED_TRACE(pose);
+        a->RequestAction(btPlayer::kAction_Attack);
+        Frame();
+        EXPECT_TRUE(a->GetAnim()->IsPlaying(pose));
+        // The next throw chains from the cancel frame.
+        ASSERT_LT(FramesUntil(40, [&] { return a->GetAnim()->GetBoolNode("cancel", false); }), 40);
+    }
+    EXPECT_GE(a->GetObjectRefs().CountLive(btRidizoZedove::kBombGroup), 1);
+    ASSERT_LT(FramesUntil(60, [&] { return State(a) == btPlayer::kStateIdle; }), 60);
+    EXPECT_EQ(a->GetGroundThrows(), 0);
+}
+
+TEST_F(btRidizoZedoveTest, BurstWithoutADirectionRisesStraightAndOnlyABurstHitsTheJet) {
+    btRidizoZedove* a = Standing();
+    Enter(a, btRidizoZedove::kStateBurstCharge);
+    ASSERT_LT(FramesUntil(10, [&] { return State(a) == btRidizoZedove::kStateBurstJet; }), 10);
+    EXPECT_EQ(a->GetJet().GetSpeed(), 0.0f);
+    EXPECT_TRUE(a->GetCombat().GetAttackData().HasFlags(2)) << "knocks away from where it went off";
+    EXPECT_NEAR(a->GetBodyVelocity().y, btRidizoZedove::kBurstRise, 2.5f);
+    EXPECT_NEAR(a->GetBodyVelocity().x, 0.0f, 1e-3f);
+    AttackData slash, burst;
+    slash.SetType(1);
+    burst.SetType(btRidizoZedove::kBurstType);
+    EXPECT_FALSE(a->CanBeHit(slash));
+    EXPECT_TRUE(a->CanBeHit(burst));
+
+    // A burst that lands a hit bounces up and turns three quarters of the jet back.
+    a->GetJet().SetSpeed(20.0f);
+    a->OnAttackLanded(nullptr, 2);
+    EXPECT_NEAR(a->GetJet().GetSpeed(), -15.0f, 1e-3f);
+    EXPECT_NEAR(a->GetBodyVelocity().y, btRidizoZedove::kBurstBounce, 1e-3f);
+}
+
+TEST_F(btRidizoZedoveTest, StaffThreeTimesAnAirtime) {
+    btRidizoZedove* a = Flying();
+    for (int32 i = 0; i < btRidizoZedove::kMaxStaffUses; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(a->RequestAction(btPlayer::kAction_Special));
+        Frame();
+        ASSERT_EQ(State(a), btRidizoZedove::kStateStaff);
+        if (i == 0) {
+            ASSERT_LT(FramesUntil(30, [&] { return a->GetAnim()->IsPlaying("staffOfSurgingRise"); }), 30);
+            Frame();
+            EXPECT_GT(a->GetBodyVelocity().y, 0.0f) << "the staff lifts him";
+        }
+    }
+    EXPECT_FALSE(a->RequestAction(btPlayer::kAction_Special));
+    a->ResetAirActions();
+    EXPECT_TRUE(a->RequestAction(btPlayer::kAction_Special));
+}
+
+}  // namespace
+
+}  // namespace btRidizoZedoveTests
