@@ -14,6 +14,17 @@
 #include "fighters/btZidizoDovazu.h"
 #include "framework/gkEnv.h"
 
+namespace {
+
+template <class T>
+btPlayer* FactoryMakeFighter(gkEnv* env, const BattleManager::FighterSpawn& spawn, const char* bundle,
+                      const FighterAttributes& attributes) {
+    return new T(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette, attributes,
+                 spawn.playerIndex);
+}
+
+}  // namespace
+
 tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn& spawn) {
     if (!env) return nullptr;
     const FighterAttributes attributes =
@@ -21,40 +32,30 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
     const char* bundle = spawn.bundle ? spawn.bundle : kDefaultBundle;
     btPlayer* fighter = nullptr;
     if (spawn.characterIndex == kDigger) {
-        fighter = new btGorvinRuzeze(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                     spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btGorvinRuzeze>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kAlchemist) {
-        fighter = new btRidizoZedove(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                     spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btRidizoZedove>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kShieldKnight) {
-        fighter = new btReriruVovade(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                     spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btReriruVovade>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kLightningSorcerer) {
-        fighter = new btBolt(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette,
-                             attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btBolt>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kReaper) {
-        fighter = new btDaveravEruzar(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                      spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btDaveravEruzar>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kDarkKnight) {
-        fighter = new btDarkRirir(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                  spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btDarkRirir>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kPumbis) {
-        fighter = new btZidizoDovazu(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                     spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btZidizoDovazu>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kKing) {
-        fighter = new btDoroDoduzu(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                   spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btDoroDoduzu>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kHatKnight) {
-        fighter = new btHat(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette,
-                            attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btHat>(env, spawn, bundle, attributes);
     } else {
         // Told once for every character number, so that each missing fighter shows in the log.
         static bool s_told[kToldNumbers + 1] = {};
         const int32 n = spawn.characterIndex;
         tbLogOnce(s_told[(n >= 0 && n < kToldNumbers) ? n : kToldNumbers],
                   "btFighterFactory: character %d has no fighter of its own; it plays the default fighter\n", n);
-        fighter = new btDefaultFighter(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                       spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btDefaultFighter>(env, spawn, bundle, attributes);
     }
     fighter->SetCharacterType(spawn.characterIndex - 1);
     fighter->SetStoryCharacter(spawn.characterIndex - 1);

@@ -434,16 +434,8 @@ void btGorvinRuzeze::FireFlare() {
 
 void btGorvinRuzeze::ShowParryEffect() {
     m_parryEffectShown = true;
-    tbEnv* env = GetEnv();
-    if (!env || !m_anim || !tbFileReader::IsAvailable(kParryBundle)) return;
-    const tbVector3 offset = m_anim->GetOffset();
-    auto* effect = new (std::nothrow) AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f), kParryBundle,
-                                                 "idle", 0, IsFacingLeft());
-    if (!effect) return;
-    effect->FollowTransform(this);
-    effect->SetAnimOffset(offset.x, offset.y);
-    effect->SetDepth(kGorvinParryEffectDepth);
-    effect->SetLifetime(kGorvinParryEffectTime);
-    env->AddActor(effect);
+    if (!tbFileReader::IsAvailable(kParryBundle)) return;
+    auto* effect = static_cast<AnimEffect*>(SpawnParryFlare(kParryBundle, kGorvinParryEffectDepth, "idle"));
+    if (effect) effect->SetLifetime(kGorvinParryEffectTime);
     m_parryEffect.Set(effect);
 }

@@ -2,10 +2,8 @@
 // its fizzle, the wand's hang in the air, the down thrust's bounces and guard, the charge
 // slash's turn on a target-mode target, the victim marks and the AI's block reasons.
 #include <gtest/gtest.h>
-#include <SDL.h>
 
-#include "PlayerTestScreen.h"
-#include "SampleBundleCache.h"
+#include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
@@ -14,9 +12,7 @@
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btGorvinRuzeze.h"
-#include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
-#include "input/tbInput.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbSampleBattleGym.h"
@@ -25,7 +21,6 @@
 #include "tbRootChildren.h"
 #include "tbSampleShooters.h"
 #include "tbToolFiles.h"
-#include "versus/BattleSettings.h"
 
 namespace btGorvinRuzezeTests {
 
@@ -37,58 +32,21 @@ bool WriteGorvinData(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
 }
 
-class btGorvinRuzezeTest : public ::testing::Test {
+class btGorvinRuzezeTest : public FighterTestKit<btGorvinRuzeze> {
 protected:
-    btGorvinRuzezeTest() {
-        BattleSettings::Reset();
-        std::string error;
-        EXPECT_TRUE(SampleBundleCache::Write(&WriteGorvinData, ".", &error)) << error;
-        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
-        g_saveRecord.uRelicInputType = ~0u;
-        m_screen.AddFloor();
-    }
-    ~btGorvinRuzezeTest() override { BattleSettings::Reset(); }
+    btGorvinRuzezeTest() : FighterTestKit(&WriteGorvinData, tbSampleGorvinFighter::kBundle) {}
 
-    btGorvinRuzeze* AddDigger(const tbVector3& at, int32 index = 0) {
-        auto* digger = new btGorvinRuzeze(&m_screen.Env(), nullptr, at, 1.0f, tbSampleGorvinFighter::kBundle, 0, 0,
-                                          FighterAttributes(), index);
-        m_screen.Env().AddActor(digger);
-        return digger;
-    }
-    btGorvinRuzeze* StandingDigger() {
-        btGorvinRuzeze* digger = AddDigger(tbVector3(0, 1, 0));
-        for (int32 i = 0; i < 60 && !digger->IsOnGround(); ++i) Frame();
-        Enter(digger, btPlayer::kStateIdle);
-        return digger;
-    }
+    btGorvinRuzeze* AddDigger(const tbVector3& at) { return AddFighter(at); }
+    btGorvinRuzeze* StandingDigger() { return StandingFighter(); }
     btGorvinRuzeze* FlyingDigger() {
-        btGorvinRuzeze* digger = AddDigger(tbVector3(0, 20, 0));
+        btGorvinRuzeze* digger = AddFighter(tbVector3(0, 20, 0));
         Frame();
         Enter(digger, btPlayer::kStateAir);
         return digger;
     }
-    void Enter(btPlayer* fighter, int32 state) {
-        fighter->GetState().SetState(state, true);
-        Frame();
-    }
-    void Frame() {
-        m_screen.Input().Frame();
-        m_screen.Frame();
-    }
-    template <typename Fn>
-    int32 FramesUntil(int32 limit, Fn done) {
-        int32 frames = 0;
-        while (!done() && frames < limit) {
-            Frame();
-            ++frames;
-        }
-        return frames;
-    }
-    static int32 State(const btPlayer* fighter) { return fighter->GetState().GetState(); }
+    void Frame() { m_screen.Frame(); }
     static f32 SpeedY(const btPlayer* fighter) { return fighter->GetBodyVelocity().y; }
     int32 CountFlares() { return tbRootChildren::CountLiveOfClass<WizardFireball>(m_screen.Env()); }
-
-    PlayerTestScreen m_screen;
 };
 
 TEST_F(btGorvinRuzezeTest, ActionRequestsByKindAndPlace) {

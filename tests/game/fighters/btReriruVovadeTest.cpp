@@ -5,22 +5,18 @@
 
 #include <cmath>
 
-#include "PlayerTestScreen.h"
-#include "SampleBundleCache.h"
+#include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btReriruVovadeDizadi.h"
-#include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
-#include "input/tbInput.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleEffects.h"
 #include "tbSampleShieldFighter.h"
 #include "tbToolFiles.h"
-#include "versus/BattleSettings.h"
 
 namespace btReriruVovadeTests {
 
@@ -31,48 +27,12 @@ bool WriteShieldData(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
 }
 
-class btReriruVovadeTest : public ::testing::Test {
+class btReriruVovadeTest : public FighterTestKit<btReriruVovade> {
 protected:
-    btReriruVovadeTest() {
-        BattleSettings::Reset();
-        std::string error;
-        EXPECT_TRUE(SampleBundleCache::Write(&WriteShieldData, ".", &error)) << error;
-        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
-        g_saveRecord.uRelicInputType = ~0u;
-        m_screen.AddFloor();
-    }
-    ~btReriruVovadeTest() override { BattleSettings::Reset(); }
+    btReriruVovadeTest() : FighterTestKit(&WriteShieldData, tbSampleShieldFighter::kBundle) {}
 
-    btReriruVovade* AddKnight(const tbVector3& at) {
-        auto* knight = new btReriruVovade(&m_screen.Env(), nullptr, at, 1.0f, tbSampleShieldFighter::kBundle, 0, 0,
-                                          FighterAttributes(), 0);
-        m_screen.Env().AddActor(knight);
-        return knight;
-    }
-    btReriruVovade* StandingKnight(const tbVector3& at = tbVector3(0, 1, 0)) {
-        btReriruVovade* knight = AddKnight(at);
-        for (int32 i = 0; i < 60 && !knight->IsOnGround(); ++i) Frame();
-        Enter(knight, btPlayer::kStateIdle);
-        return knight;
-    }
-    void Enter(btPlayer* fighter, int32 state) {
-        fighter->GetState().SetState(state, true);
-        Frame();
-    }
-    void Frame() {
-        m_screen.Input().Frame();
-        m_screen.Frame();
-    }
-    template <typename Fn>
-    int32 FramesUntil(int32 limit, Fn done) {
-        int32 frames = 0;
-        while (!done() && frames < limit) {
-            Frame();
-            ++frames;
-        }
-        return frames;
-    }
-    static int32 State(const btPlayer* fighter) { return fighter->GetState().GetState(); }
+    btReriruVovade* StandingKnight() { return StandingFighter(); }
+    void Frame() { m_screen.Frame(); }
     /// Tosses the shield and waits until it flies.
     btReriruVovadeDizadi* Toss(btReriruVovade* knight) {
         knight->RequestAction(btPlayer::kAction_Attack);
@@ -80,8 +40,6 @@ protected:
         FramesUntil(30, [&] { return knight->GetShield() != nullptr; });
         return knight->GetShield();
     }
-
-    PlayerTestScreen m_screen;
 };
 
 TEST(btReriruVovadeTables, ShieldlessPoseByShieldAndFlicker) {

@@ -3,23 +3,19 @@
 // hit, the jet's guard, the third ground throw's end pose and the staff's three uses.
 #include <gtest/gtest.h>
 
-#include "PlayerTestScreen.h"
-#include "SampleBundleCache.h"
+#include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btRidizoZedove.h"
-#include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
 #include "heroes/JetMotion.h"
-#include "input/tbInput.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbSampleAlchemistFighter.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleDevoveBombs.h"
 #include "tbSampleEffects.h"
 #include "tbToolFiles.h"
-#include "versus/BattleSettings.h"
 
 namespace btRidizoZedoveTests {
 
@@ -31,59 +27,21 @@ bool WriteAlchemistData(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
 }
 
-class btRidizoZedoveTest : public ::testing::Test {
+class btRidizoZedoveTest : public FighterTestKit<btRidizoZedove> {
 protected:
-    btRidizoZedoveTest() {
-        BattleSettings::Reset();
-        std::string error;
-        EXPECT_TRUE(SampleBundleCache::Write(&WriteAlchemistData, ".", &error)) << error;
-        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
-        g_saveRecord.uRelicInputType = ~0u;
-        m_screen.AddFloor();
-    }
-    ~btRidizoZedoveTest() override { BattleSettings::Reset(); }
+    btRidizoZedoveTest() : FighterTestKit(&WriteAlchemistData, tbSampleAlchemistFighter::kBundle) {}
 
-    btRidizoZedove* AddAlchemist(const tbVector3& at) {
-        auto* alchemist = new btRidizoZedove(&m_screen.Env(), nullptr, at, 1.0f, tbSampleAlchemistFighter::kBundle, 0,
-                                             0, FighterAttributes(), 0);
-        m_screen.Env().AddActor(alchemist);
-        return alchemist;
-    }
-    btRidizoZedove* Standing() {
-        btRidizoZedove* a = AddAlchemist(tbVector3(0, 1, 0));
-        for (int32 i = 0; i < 60 && !a->IsOnGround(); ++i) Frame();
-        Enter(a, btPlayer::kStateIdle);
-        return a;
-    }
+    btRidizoZedove* Standing() { return StandingFighter(); }
     btRidizoZedove* Flying() {
-        btRidizoZedove* a = AddAlchemist(tbVector3(0, 30, 0));
+        btRidizoZedove* a = AddFighter(tbVector3(0, 30, 0));
         Frame();
         Enter(a, btPlayer::kStateAir);
         return a;
     }
-    void Enter(btPlayer* fighter, int32 state) {
-        fighter->GetState().SetState(state, true);
-        Frame();
-    }
-    void Frame() {
-        m_screen.Input().Frame();
-        m_screen.Frame();
-    }
-    template <typename Fn>
-    int32 FramesUntil(int32 limit, Fn done) {
-        int32 frames = 0;
-        while (!done() && frames < limit) {
-            Frame();
-            ++frames;
-        }
-        return frames;
-    }
-    static int32 State(const btPlayer* fighter) { return fighter->GetState().GetState(); }
+    void Frame() { m_screen.Frame(); }
     static tbPhysicsCharacterBox2D* Body(btPlayer* fighter) {
         return static_cast<tbPhysicsCharacterBox2D*>(fighter->GetBody());
     }
-
-    PlayerTestScreen m_screen;
 };
 
 TEST_F(btRidizoZedoveTest, JetRampsGravityBrakesAndStopsAtAWall) {
