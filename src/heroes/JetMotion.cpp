@@ -6,6 +6,12 @@
 #include "player/FlagsComponent.h"
 #include "scene/tbActor.h"
 
+f32 JetMotion::RampGravity(f32 riseTime) {
+    f32 r = riseTime / kRampTime;
+    r = r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
+    return r * kRampGravity;
+}
+
 void JetMotion::SetDirection(f32 x) { m_speed = x < 0.0f ? -m_maximum : (x > 0.0f ? m_maximum : 0.0f); }
 
 void JetMotion::SetFlag(uint32 bit, bool on) {
@@ -27,9 +33,7 @@ void JetMotion::BrakeToward(f32 dt) {
 void JetMotion::Update(bool ramp, bool walls, f32 dt) {
     if (ramp) {
         m_rampTime += dt;
-        f32 r = m_rampTime / kRampTime;
-        r = r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
-        if (m_body) m_body->m_acceleration.y = r * kRampGravity;
+        if (m_body) m_body->m_acceleration.y = RampGravity(m_rampTime);
     }
     if (!walls || m_speed == 0.0f) return;
     if (m_body && m_body->IsTouchingWall(m_speed < 0.0f)) {

@@ -25,6 +25,10 @@ public:
     JetMotion(tbActor* owner, tbPhysicsCharacterBox2D* body, FlagsComponent* flags, bool steerable, f32 maximum)
         : m_owner(owner), m_body(body), m_flags(flags), m_steerable(steerable), m_maximum(maximum) {}
 
+    /// The body's gravity `riseTime` seconds into a burst: none at its start, the full pull
+    /// once the ramp is over.
+    static f32 RampGravity(f32 riseTime);
+
     /// -maximum, +maximum or 0 by the sign of `x`.
     void SetDirection(f32 x);
     bool IsMoving() const { return m_speed != 0.0f; }
