@@ -297,6 +297,14 @@ bool btRidizoZedove::CanBeHit(const AttackData& hit) {
     return btPlayer::CanBeHit(hit);
 }
 
+void btRidizoZedove::OnAttackRegistered(CombatCore* other, uint32 flags) {
+    btPlayer::OnAttackRegistered(other, flags);
+    if (!m_knockback.IsRunning() || m_knockback.GetSpeed() == 0.0f || !IsJetting()) return;
+    const f32 share = kClashJetShare * std::fabs(m_jet.GetSpeed());
+    m_jet.SetSpeed(m_knockback.GetSpeed() < 0.0f ? -share : share);
+    if (VelocityY() <= kClashLiftBelow) SetVelocityY(kClashLift);
+}
+
 void btRidizoZedove::OnAttackLanded(CombatCore* target, uint32 flags) {
     const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
     const bool jetting = IsJetting();

@@ -30,6 +30,9 @@ public:
     static constexpr int32 kMaxThrows = 3, kMaxStaffUses = 3;
     static constexpr f32 kJetMaximum = 20.0f;
     static constexpr f32 kBurstRise = 29.0f, kBurstBounce = 32.0f, kBurstReverse = -0.75f;
+    /// A clash on the jet: the jet keeps this share of its speed, turned the way the clash
+    /// pushes, and a rise slower than kClashLiftBelow becomes kClashLift.
+    static constexpr f32 kClashJetShare = 0.2f, kClashLiftBelow = 8.0f, kClashLift = 20.0f;
     static constexpr f32 kBombSpeed = 19.0f;
     /// A fall this long after the throws allows three more.
     static constexpr f32 kThrowResetFall = 0.2f;
@@ -52,6 +55,7 @@ public:
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     bool IsAIAttackStateActive(int32 row) const override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnAttackRegistered(CombatCore* other, uint32 flags) override;
     bool CanBeHit(const AttackData& hit) override;
     void OnEnterState() override;
     void UpdateState() override;

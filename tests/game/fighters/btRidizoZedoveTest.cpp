@@ -152,6 +152,38 @@ TEST_F(btRidizoZedoveTest, BurstWithoutADirectionRisesStraightAndOnlyABurstHitsT
     EXPECT_NEAR(a->GetBodyVelocity().y, btRidizoZedove::kBurstBounce, 1e-3f);
 }
 
+TEST_F(btRidizoZedoveTest, AClashOnTheJetTurnsItTheWayThePushGoesAndLiftsASlowRise) {
+    const struct {
+        const char* what;
+        f32 riseBefore;
+        bool jetting;
+        f32 jetAfter, riseAfter;
+    } cases[] = {{"rising fast: only the jet changes", 25.0f, true, -4.0f, 25.0f},
+                 {"falling: lifted", -3.0f, true, -4.0f, btRidizoZedove::kClashLift},
+                 {"off the jet: untouched", -3.0f, false, 20.0f, -3.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        btRidizoZedove* a = Flying();
+        btRidizoZedove* b = AddFighter(a->GetPosition() + tbVector3(2, 0, 0), 1);
+        if (c.jetting) Enter(a, btRidizoZedove::kStateBurstJet);
+        a->GetJet().SetSpeed(20.0f);
+        tbVector3 v = Body(a)->GetVelocity();
+        v.y = c.riseBefore;
+        Body(a)->SetVelocity(v);
+        // The rival stands to the right, so the clash pushes to the left. A fighter's own core
+        // names no owner, so the rival's is named here as a thrown weapon's would be.
+        b->GetCombat().SetOwnerEntity(b);
+        a->OnAttackRegistered(&b->GetCombat(), 0);
+        ASSERT_TRUE(a->GetKnockback().IsRunning());
+        EXPECT_LT(a->GetKnockback().GetSpeed(), 0.0f);
+        EXPECT_NEAR(a->GetJet().GetSpeed(), c.jetAfter, 1e-3f);
+        EXPECT_NEAR(a->GetBodyVelocity().y, c.riseAfter, 1e-3f);
+        a->Destroy();
+        b->Destroy();
+        Frame();
+    }
+}
+
 TEST_F(btRidizoZedoveTest, StaffThreeTimesAnAirtime) {
     btRidizoZedove* a = Flying();
     for (int32 i = 0; i < btRidizoZedove::kMaxStaffUses; ++i) {
