@@ -20,6 +20,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/KnockbackComponent.h"
 #include "render/tbRenderPass.h"
+#include "versus/BattleUnlocks.h"
 
 namespace {
 
@@ -237,6 +238,12 @@ bool btRidizoZedove::IsEffectRecordActive(const btPlayer* victim, const AttackDa
     if (!victim) return false;
     const int32 index = victim->GetPlayerIndex();
     return index >= 0 && index < 8 && m_markedVictims[index].Get() == victim;
+}
+
+void btRidizoZedove::RecordDamageDealt(btPlayer* victim, const AttackData* hit) {
+    if (IsEffectRecordActive(victim, hit)) ++m_burstTally;
+    if (m_burstTally > 1 && !IsComputerSlot()) BattleUnlocks::Grant(kBurstUnlockEntry, true, m_playerIndex);
+    btPlayer::RecordDamageDealt(victim, hit);
 }
 
 bool btRidizoZedove::RequestAction(int32 kind) {

@@ -49,6 +49,11 @@ public:
     void ResetAirActions() override;
     void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
     bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
+    /// Knock-outs by a burst, or of a victim a burst struck last, count; a person's second
+    /// earns the burst unlock.
+    void RecordDamageDealt(btPlayer* victim, const AttackData* hit) override;
+    static constexpr int32 kBurstUnlockEntry = 16;
+    int32 GetBurstTally() const { return m_burstTally; }
     bool RequestAction(int32 kind) override;
     bool IsCooldownOver() const override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
@@ -89,6 +94,7 @@ private:
     tbVector3 m_lastMovement;
     tbTween m_rise;
     int32 m_groundThrows = 0, m_airThrows = 0, m_staffUses = 0;
+    int32 m_burstTally = 0;
     int32 m_sparkCount = 0;
     f32 m_sparkTimer = 0.0f;
     bool m_bombThrown = false;

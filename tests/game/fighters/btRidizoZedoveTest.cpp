@@ -16,6 +16,7 @@
 #include "tbSampleDevoveBombs.h"
 #include "tbSampleEffects.h"
 #include "tbToolFiles.h"
+#include "versus/BattleUnlocks.h"
 
 namespace btRidizoZedoveTests {
 
@@ -182,6 +183,33 @@ TEST_F(btRidizoZedoveTest, AClashOnTheJetTurnsItTheWayThePushGoesAndLiftsASlowRi
         b->Destroy();
         Frame();
     }
+}
+
+TEST_F(btRidizoZedoveTest, KnockOutsByABurstOrOfItsLastVictimCountAndTheSecondUnlocks) {
+    btRidizoZedove* a = Standing();
+    btRidizoZedove* victim = AddFighter(tbVector3(4, 1, 0), 1);
+    AttackData slash, burst;
+    slash.SetType(1);
+    burst.SetType(btRidizoZedove::kBurstType);
+    ASSERT_TRUE(BattleUnlocks::MayRecord());
+    const bool unlockedBefore = BattleUnlocks::IsUnlocked(btRidizoZedove::kBurstUnlockEntry);
+
+    a->RecordDamageDealt(victim, &slash);
+    a->RecordDamageDealt(victim, nullptr);
+    EXPECT_EQ(a->GetBurstTally(), 0) << "a slash, and a victim no burst struck, count nothing";
+
+    a->RecordDamageDealt(victim, &burst);
+    EXPECT_EQ(a->GetBurstTally(), 1);
+    EXPECT_EQ(BattleUnlocks::IsUnlocked(btRidizoZedove::kBurstUnlockEntry), unlockedBefore);
+    a->OnVictimHit(victim, &burst);
+    a->RecordDamageDealt(victim, nullptr);
+    EXPECT_EQ(a->GetBurstTally(), 2) << "the victim a burst struck last";
+    EXPECT_TRUE(BattleUnlocks::IsUnlocked(btRidizoZedove::kBurstUnlockEntry));
+    // A later slash on the same victim clears its mark.
+    a->OnVictimHit(victim, &slash);
+    a->RecordDamageDealt(victim, nullptr);
+    EXPECT_EQ(a->GetBurstTally(), 2);
+    if (!unlockedBefore) BattleUnlocks::Grant(btRidizoZedove::kBurstUnlockEntry, false, 0);
 }
 
 TEST_F(btRidizoZedoveTest, StaffThreeTimesAnAirtime) {
