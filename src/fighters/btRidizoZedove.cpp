@@ -273,6 +273,31 @@ bool btRidizoZedove::IsCooldownOver() const {
     return s != kStateThrow && s != kStateThrowAir && btPlayer::IsCooldownOver();
 }
 
+void btRidizoZedove::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {
+    *count = 0;
+    auto add = [&](int32 code) {
+        if (*count < kMaxMovementChoices) codes[(*count)++] = code;
+    };
+    const tbVector3 d = to - from;
+    bool jetFirst = false;
+    if (d.x * d.x + d.y * d.y + d.z * d.z > kAIFarSq) {
+        const f32 skill = m_brain ? m_brain->GetSkill() : 0.0f;
+        jetFirst = f32(tbRandom::Next() % 10000u) / 10000.0f < 0.4f + 0.5f * skill;
+    }
+    if (jetFirst) {
+        add(4);
+        add(5);
+    }
+    const bool walk = IsAIWalkChoice(from, to);
+    add(walk ? 1 : 2);
+    add(walk ? 2 : 1);
+    if (!jetFirst) {
+        add(4);
+        add(5);
+    }
+    for (int32 code : {6, 3, 7, 10}) add(code);
+}
+
 int32 btRidizoZedove::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
     switch (row) {
         case 0:

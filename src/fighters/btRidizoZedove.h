@@ -59,6 +59,9 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     bool IsAIAttackStateActive(int32 row) const override;
+    /// From afar a skilled brain more often jets (4, 5) before it walks or runs.
+    void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    static constexpr f32 kAIFarSq = 92.16f;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnAttackRegistered(CombatCore* other, uint32 flags) override;
     bool CanBeHit(const AttackData& hit) override;

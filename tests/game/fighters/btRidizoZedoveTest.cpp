@@ -3,6 +3,8 @@
 // hit, the jet's guard, the third ground throw's end pose and the staff's three uses.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
@@ -10,6 +12,7 @@
 #include "fighters/btRidizoZedove.h"
 #include "framework/gkEnv.h"
 #include "heroes/JetMotion.h"
+#include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbSampleAlchemistFighter.h"
 #include "tbSampleBattleGym.h"
@@ -210,6 +213,27 @@ TEST_F(btRidizoZedoveTest, KnockOutsByABurstOrOfItsLastVictimCountAndTheSecondUn
     a->RecordDamageDealt(victim, nullptr);
     EXPECT_EQ(a->GetBurstTally(), 2);
     if (!unlockedBefore) BattleUnlocks::Grant(btRidizoZedove::kBurstUnlockEntry, false, 0);
+}
+
+TEST_F(btRidizoZedoveTest, FromAfarTheBrainSometimesJetsFirstNearbyItNeverDoes) {
+    btRidizoZedove* a = Standing();
+    a->GetFlags().ClearFlags(btPlayer::kAllow_Jump);  // no walk: runs (2) before walks (1)
+    const std::vector<int32> jetFirst{4, 5, 2, 1, 6, 3, 7, 10}, jetLater{2, 1, 4, 5, 6, 3, 7, 10};
+    int32 codes[btPlayer::kMaxMovementChoices];
+    int32 count = 0;
+    tbRandom::Seed(7);
+    int32 firsts = 0;
+    for (int32 i = 0; i < 40; ++i) {
+        a->GetAIMovementChoices(codes, &count, tbVector3(), tbVector3(9.7f, 0, 0));
+        const std::vector<int32> got(codes, codes + count);
+        ASSERT_TRUE(got == jetFirst || got == jetLater) << i;
+        firsts += got == jetFirst;
+        // Afar begins past 9.6 units.
+        a->GetAIMovementChoices(codes, &count, tbVector3(), tbVector3(9.5f, 0, 0));
+        EXPECT_EQ(std::vector<int32>(codes, codes + count), jetLater) << i;
+    }
+    EXPECT_GT(firsts, 0);
+    EXPECT_LT(firsts, 40) << "without a brain the chance is 0.4";
 }
 
 TEST_F(btRidizoZedoveTest, StaffThreeTimesAnAirtime) {
