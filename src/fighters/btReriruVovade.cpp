@@ -193,6 +193,10 @@ void btReriruVovade::SetVelocityY(f32 y) {
 
 void btReriruVovade::SetBodyGravityOnly(f32 g) { SetBodyGravity(g); }
 
+void btReriruVovade::SetCeilingStop(bool on) {
+    if (tbPhysicsCharacterBox2D::IsCharacter(m_body)) static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_stopAtCeiling = on;
+}
+
 void btReriruVovade::ClampCarry(f32 limit) {
     if (m_speedX > limit) m_speedX = limit;
     if (m_speedX < -limit) m_speedX = -limit;
@@ -501,6 +505,8 @@ void btReriruVovade::OnEnterState() {
                 m_bashDirection = 0.0f;
                 SetVelocityY(kUpwardBashSpeed);
                 SetBodyGravityOnly(kUpwardBashGravity);
+                // The rise carries on under a ceiling: the bash is what strikes it.
+                SetCeilingStop(false);
                 if (m_anim) m_anim->PlaySequence("shoulderBashUp", -1, 1.0f, true);
                 SetupCombatCore(kShieldUpwardBash, false);
                 if (!IsShieldAway()) m_combat.AddDefenseMask(kShieldDefence);
@@ -585,6 +591,7 @@ void btReriruVovade::OnExitState() {
             m_combat.SetAttackEnabled(true);
             m_combat.RemoveDefenseMask(kShieldDefence);
             if (m_body) m_body->ClearCollisionFlags(kShieldBashCollision, kShieldBashCollisionHigh);
+            SetCeilingStop(true);
             if (next != kStateRun) m_speedX = 0.0f;
             m_shieldlessBash = false;
             if (next != kStateBashRebound) ApplyGravity();

@@ -9,6 +9,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "fighters/FighterAttributes.h"
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btReriruVovadeDizadi.h"
 #include "framework/gkEnv.h"
@@ -17,6 +18,7 @@
 #include "tbSampleEffects.h"
 #include "tbSampleShieldFighter.h"
 #include "tbToolFiles.h"
+#include "versus/BattleSettings.h"
 
 namespace btReriruVovadeTests {
 
@@ -159,6 +161,21 @@ TEST_F(btReriruVovadeTest, BashesOncePerAirtimeAndCountersResetOnLandingAndDamag
     knight->OnDamaged(hurt);
     EXPECT_EQ(knight->GetForwardBashes(), 0);
     EXPECT_EQ(knight->GetUpwardBashes(), 0);
+}
+
+TEST_F(btReriruVovadeTest, TheUpwardBashTurnsTheCeilingStopOffUntilItEnds) {
+    BattleSettings::SetSlotComputerLevel(0, 5);
+    btReriruVovade* knight = StandingKnight();
+    ASSERT_NE(knight->GetBrain(), nullptr);
+    auto* body = static_cast<tbPhysicsCharacterBox2D*>(knight->GetBody());
+    knight->GetAIInput().Press(BattleAICommandInput::kButton_Up);
+    ASSERT_TRUE(knight->RequestAction(btPlayer::kAction_Special));
+    ASSERT_TRUE(knight->IsBashUpward());
+    ASSERT_LT(FramesUntil(30, [&] { return State(knight) == btReriruVovade::kStateBash; }), 30);
+    EXPECT_EQ(body->m_stopAtCeiling, 0);
+    knight->GetState().SetState(btPlayer::kStateAir, true);
+    Frame();
+    EXPECT_EQ(body->m_stopAtCeiling, 1);
 }
 
 TEST_F(btReriruVovadeTest, ForwardBashHitRules) {
