@@ -195,7 +195,7 @@ void CardCheatPlay::UpdateCheatCard() {
     } else if (t < kSwirlTime) {
         m.m_cheatEffectAngle += kSwirlSpeed * dt;
         for (int32 k = 0; k < 4; ++k) {
-            DebrisEffect::SpawnAngledSparkle(&m.m_boardEnv, place, kPieceSpread,
+            DebrisEffect::SpawnDirectedPiece(&m.m_boardEnv, place, kPieceSpread,
                                              m.m_cheatEffectAngle + kCardCheatPi + f32(k) * kCardCheatPi * 0.5f, kSwirlColour, 0.0f,
                                              0.0f);
         }

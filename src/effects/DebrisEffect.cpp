@@ -664,7 +664,7 @@ void DebrisEffect::SpawnSparkleDrift(tbEnv* env, const tbVector3& position, f32 
     Throw(env, position, speed, kAnim_Sparkle, look);
 }
 
-void DebrisEffect::SpawnAngledSparkle(tbEnv* env, const tbVector3& position, f32 distance, f32 angle, uint32 colour,
+void DebrisEffect::SpawnDirectedPiece(tbEnv* env, const tbVector3& position, f32 distance, f32 angle, uint32 colour,
                                       f32 zoffAdd, f32 depthAdd) {
     const tbVector3 d = Direction(angle);
     // The trail sits on one plane in front of its fighter, whatever depth it was asked at.

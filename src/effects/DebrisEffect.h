@@ -138,7 +138,9 @@ public:
     static void SpawnColouredSparkle(tbEnv* env, const tbVector3& position, f32 direction, uint32 colour);
     static void SpawnSparkleDrift(tbEnv* env, const tbVector3& position, f32 direction, f32 zoffAdd, f32 depthAdd,
                                   int32 paletteNumber, bool noTimeScale);
-    static void SpawnAngledSparkle(tbEnv* env, const tbVector3& position, f32 distance, f32 angle, uint32 colour,
+    /// One sparkle piece thrown along the angle's direction (sin, cos) from `distance` + 1 off
+    /// the point, at 3.5 to 6.5 a second, on the plane at depth 4, tinted `colour`.
+    static void SpawnDirectedPiece(tbEnv* env, const tbVector3& position, f32 distance, f32 angle, uint32 colour,
                                    f32 zoffAdd, f32 depthAdd);
     static void SpawnCardOrb(tbEnv* env, const tbVector3& position, const tbVector3& scale, f32 angle, f32 depthAdd);
     static void SpawnSparkleGrid(tbEnv* env, const tbVector3& position, f32 depthBase);

@@ -5,8 +5,9 @@
 
 class tbPhysicsComponentBox2D;
 
-/// Gives a body its collision mask once its seconds have run out (a shot that must leave its
-/// thrower before it meets the world).
+/// Gives a body its collision mask once its seconds have run out, so that a shot leaves its
+/// thrower, or the solid it was fired from inside, before it meets the world. Seconds of 0 or
+/// less never set the mask.
 class CollisionMaskTimerComponent : public tbComponent {
     TB_COMPONENT_TYPE(CollisionMaskTimerComponent)
 public:

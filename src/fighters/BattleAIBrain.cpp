@@ -34,11 +34,12 @@ void BattleAIBrain::Attach(btPlayer* fighter, int32 character, int32 flags) {
     m_characterIndex = character;
 }
 
-void BattleAIBrain::Init(btPlayer* fighter, int32 characterIndex, bool withNavigation) {
+void BattleAIBrain::Init(btPlayer* fighter, int32 characterNumber, bool withNavigation) {
     (void)withNavigation;
     m_fighter = fighter;
     m_input = fighter ? &fighter->GetAIInput() : nullptr;
-    m_characterIndex = characterIndex;
+    m_characterIndex = characterNumber;
+    m_profile.Fill(characterNumber - 1);
     static bool s_told = false;
     tbLogOnce(s_told, "BattleAIBrain: the computer fighters do not plan yet\n");
 }

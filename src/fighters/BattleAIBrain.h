@@ -4,6 +4,7 @@
 
 #include "core/tbTypes.h"
 #include "fighters/BattleAIMovementConfig.h"
+#include "fighters/BattleAIMovementProfile.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 
@@ -19,7 +20,10 @@ public:
     /// `difficulty` 0 to 9 (the slot's computer level minus 1).
     explicit BattleAIBrain(int32 difficulty);
 
-    void Init(btPlayer* fighter, int32 characterIndex, bool withNavigation);
+    /// `characterNumber` is the slot's character number (1 for the first); the fighter's travel
+    /// constants are filled from its index, the number minus 1.
+    void Init(btPlayer* fighter, int32 characterNumber, bool withNavigation);
+    const BattleAIMovementProfile& GetMovementProfile() const { return m_profile; }
     /// A new computer level for the fighter (its difficulty is the level minus 1), and the
     /// behaviour of `character` for it; the plans they would change are not made yet.
     void SetLevel(int32 level);
@@ -83,5 +87,6 @@ private:
     tbActorRef m_travelObject;
     tbVector3 m_travelPoint;
     std::vector<BattleAIMovementConfig> m_movements;
+    BattleAIMovementProfile m_profile;
     MoveStart m_currentMove;
 };

@@ -7,9 +7,23 @@
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btDoroDoduzu.h"
+#include "fighters/btGorvinRuzeze.h"
 #include "fighters/btHat.h"
+#include "fighters/btReriruVovade.h"
+#include "fighters/btRidizoZedove.h"
 #include "fighters/btZidizoDovazu.h"
 #include "framework/gkEnv.h"
+
+namespace {
+
+template <class T>
+btPlayer* FactoryMakeFighter(gkEnv* env, const BattleManager::FighterSpawn& spawn, const char* bundle,
+                      const FighterAttributes& attributes) {
+    return new T(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette, attributes,
+                 spawn.playerIndex);
+}
+
+}  // namespace
 
 tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn& spawn) {
     if (!env) return nullptr;
@@ -17,30 +31,31 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         spawn.hasAttributes ? FighterAttributes::FromRow(spawn.attributes) : FighterAttributes();
     const char* bundle = spawn.bundle ? spawn.bundle : kDefaultBundle;
     btPlayer* fighter = nullptr;
-    if (spawn.characterIndex == kLightningSorcerer) {
-        fighter = new btBolt(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette,
-                             attributes, spawn.playerIndex);
+    if (spawn.characterIndex == kDigger) {
+        fighter = FactoryMakeFighter<btGorvinRuzeze>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kAlchemist) {
+        fighter = FactoryMakeFighter<btRidizoZedove>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kShieldKnight) {
+        fighter = FactoryMakeFighter<btReriruVovade>(env, spawn, bundle, attributes);
+    } else if (spawn.characterIndex == kLightningSorcerer) {
+        fighter = FactoryMakeFighter<btBolt>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kReaper) {
-        fighter = new btDaveravEruzar(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                      spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btDaveravEruzar>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kDarkKnight) {
-        fighter = new btDarkRirir(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                  spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btDarkRirir>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kPumbis) {
-        fighter = new btZidizoDovazu(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                     spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btZidizoDovazu>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kKing) {
-        fighter = new btDoroDoduzu(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                   spawn.basePalette, attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btDoroDoduzu>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kHatKnight) {
-        fighter = new btHat(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette, spawn.basePalette,
-                            attributes, spawn.playerIndex);
+        fighter = FactoryMakeFighter<btHat>(env, spawn, bundle, attributes);
     } else {
-        static bool s_told = false;
-        tbLogOnce(s_told, "btFighterFactory: character %d has no fighter of its own; it plays the default fighter\n",
-                  spawn.characterIndex);
-        fighter = new btDefaultFighter(env, nullptr, spawn.position, spawn.facing, bundle, spawn.palette,
-                                       spawn.basePalette, attributes, spawn.playerIndex);
+        // Told once for every character number, so that each missing fighter shows in the log.
+        static bool s_told[kToldNumbers + 1] = {};
+        const int32 n = spawn.characterIndex;
+        tbLogOnce(s_told[(n >= 0 && n < kToldNumbers) ? n : kToldNumbers],
+                  "btFighterFactory: character %d has no fighter of its own; it plays the default fighter\n", n);
+        fighter = FactoryMakeFighter<btDefaultFighter>(env, spawn, bundle, attributes);
     }
     fighter->SetCharacterType(spawn.characterIndex - 1);
     fighter->SetStoryCharacter(spawn.characterIndex - 1);

@@ -11,12 +11,17 @@ class tbActor;
 class btFighterFactory {
 public:
     static constexpr const char* kDefaultBundle = "battle/btDefaultFighter.anb";
+    static constexpr int32 kDigger = 1;
+    static constexpr int32 kAlchemist = 2;
+    static constexpr int32 kShieldKnight = 5;
     static constexpr int32 kPumbis = 11;
     static constexpr int32 kKing = 4;
     static constexpr int32 kLightningSorcerer = 16;
     static constexpr int32 kDarkKnight = 18;
     static constexpr int32 kReaper = 3;
     static constexpr int32 kHatKnight = 15;
+    /// The character numbers whose default fighter is logged one by one; the rest share a line.
+    static constexpr int32 kToldNumbers = 32;
 
     /// The fighter of a battle slot, added to the screen and placed.
     static tbActor* Create(gkEnv* env, const BattleManager::FighterSpawn& spawn);

@@ -612,11 +612,11 @@ tbVector3 btPlayer::WrapAttackPoint(const tbVector3& point) const {
     return wrappedPoint;
 }
 
-tbActor* btPlayer::SpawnParryFlare(const char* bundle, f32 depth) {
+tbActor* btPlayer::SpawnParryFlare(const char* bundle, f32 depth, const char* sequence) {
     tbEnv* env = GetEnv();
     if (!env || !m_anim) return nullptr;
     const tbVector3 offset = m_anim->GetOffset();
-    auto* flare = new AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f), bundle, "Default", 0,
+    auto* flare = new AnimEffect(env, GetPosition() + tbVector3(offset.x, offset.y, 0.0f), bundle, sequence, 0,
                                  IsFacingLeft());
     flare->FollowTransform(this);
     flare->SetAnimOffset(offset.x, offset.y);

@@ -706,10 +706,10 @@ public:
     /// The spark a fighter's landing or hop throws off the ground at `at`: a short-lived
     /// projectile whose hit only pops what it touches; it runs at the fighter's time scale.
     tbActor* SpawnGroundSpark(const tbVector3& at, f32 lifetime, uint32 attackMask);
-    /// A parry counter's flare: `bundle`'s "Default" at the fighter's animation offset, facing as
+    /// A parry counter's flare: `bundle`'s `sequence` at the fighter's animation offset, facing as
     /// the fighter faces, following it at that offset and at `depth`, added in front; null when
     /// there is no screen or animation.
-    tbActor* SpawnParryFlare(const char* bundle, f32 depth);
+    tbActor* SpawnParryFlare(const char* bundle, f32 depth, const char* sequence = "Default");
     bool IsFrontInWrapArea() const;
     /// The reason with the base rules skipped (an override adds only its own).
     int32 GetOwnMoveBlockReason(int32 row) const;

@@ -1,10 +1,14 @@
 #include "heroes/FighterData.h"
 
+#include "anim/tbAnimComponent.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbActor.h"
 
 namespace {
+
+/// The most sprites of one object that hiding reaches.
+constexpr uint32 kFighterDataHiddenAnimMax = 8;
 
 constexpr int32 kFighterDataCapacities[FighterData::kGroupCount] = {2, 2, 2, 2, 1, 1, 1, 2, 2, 4, 1, 2, 1, 3,
                                                                     4, 2, 1, 1, 1, 3, 1, 4, 6, 2, 2, 2, 4, 5};
@@ -122,6 +126,14 @@ void FighterData::SetTimeScaleExempt(int32 group, bool exempt) {
             object->ClearFlag(tbActor::kFlag_UnscaledTime);
         if (tbPhysicsComponentBox2D* body = FighterDataBody(object))
             body->SetTimeScale(exempt ? kExemptStepFactor : 1.0f);
+    });
+}
+
+void FighterData::SetHiddenAll(int32 group, bool hidden) {
+    ForEach(group, [hidden](tbActor* object) {
+        tbComponent* anims[kFighterDataHiddenAnimMax];
+        const uint32 count = object->FindComponents(kFighterDataHiddenAnimMax, anims, tbAnimComponent::GetStaticTypeId());
+        for (uint32 i = 0; i < count; ++i) static_cast<tbAnimComponent*>(anims[i])->SetVisible(!hidden);
     });
 }
 

@@ -13,6 +13,7 @@ class tbActor;
 class FighterData {
 public:
     enum Group : int32 {
+        kGroup_FirstShots = 0,    ///< two, a fighter's own live projectiles
         kGroup_FireShot = 2,      ///< two
         kGroup_AnchorAndOrb = 3,  ///< two, shared by anchors and chaos orbs
         kGroup_Coin = 4,
@@ -23,6 +24,7 @@ public:
         kGroup_Stone = 9,    ///< the reaper's stones, four
         kGroup_Summon = 10,  ///< the summoned skeleton, dismissed through its leaving state
         kGroup_Caltrops = 11,  ///< the reaper's caltrops, two
+        kGroup_ThrownBombs = 13,  ///< three, the alchemist fighter's bombs in flight
         kGroup_ChainExplosion = 14,
         kGroupCount = 28,
     };
@@ -61,6 +63,9 @@ public:
     /// Lets the group's objects run at full speed through a time slow (or ends that); an object
     /// already in the asked-for state is left alone.
     void SetTimeScaleExempt(int32 group, bool exempt);
+    /// Hides (or shows) the sprites of every live object of the group, so that the objects
+    /// disappear and come back with their owner.
+    void SetHiddenAll(int32 group, bool hidden);
     /// Marks every live object of the group for removal.
     void ClearAll(int32 group);
     /// Stops the sideways flight of every live object's body.

@@ -27,6 +27,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/DevoveBombManager.h"
+#include "heroes/JetMotion.h"
 #include "heroes/RidizoZedoveBomb.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -100,10 +101,7 @@ constexpr int32 kRidizoZedoveFlash_Charge = 8;
 constexpr int32 kRidizoZedoveFlashPalettes = 4;
 
 // Burst jet tuning.
-constexpr f32 kJetRiseRamp = 0.15f;
-constexpr f32 kJetGravity = -128.0f;
 constexpr f32 kJetSpeedY = 29.0f;
-constexpr f32 kRidizoZedoveMomentumBrake = 45.0f;
 constexpr f32 kFloatMaxFall = -4.0f;
 constexpr f32 kGooLandingSpeed = 14.0f;
 constexpr f32 kWallBounceWindow = 0.1f;
@@ -1116,7 +1114,7 @@ void RidizoZedove::UpdateState() {
                     AddMomentumToMovement();
                 }
                 if ((m_burstMomentum > 0.0f) != IsFacingRight() && m_burstMomentum != 0.0f) {
-                    m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, kRidizoZedoveMomentumBrake * dt);
+                    m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, JetMotion::kBrake * dt);
                 } else if (std::fabs(m_burstMomentum) <= 5.0f && m_burstMomentum != 0.0f) {
                     m_burstMomentum = 0.0f;
                     m_flags.SetFlags(kRidizoZedoveCond_AirControl);
@@ -1198,8 +1196,7 @@ void RidizoZedove::UpdateState() {
 
 void RidizoZedove::UpdateBurstJet(f32 t, f32 dt) {
     m_burstRiseTime += dt;
-    const f32 ramp = m_burstRiseTime / kJetRiseRamp;
-    SetGravityNow(kJetGravity * (ramp < 0.0f ? 0.0f : (ramp > 1.0f ? 1.0f : ramp)));
+    SetGravityNow(JetMotion::RampGravity(m_burstRiseTime));
     if (TryGooWallBounce()) return;
     if (m_burstHoverTime > 0.0f) {
         m_burstHoverTime = m_burstHoverTime > dt ? m_burstHoverTime - dt : 0.0f;
@@ -1213,7 +1210,7 @@ void RidizoZedove::UpdateBurstJet(f32 t, f32 dt) {
         m_burstPaletteTime += dt;
         m_animPaletteTime = 0.6f * m_burstPaletteTime;
     }
-    if (IsOnGround() && t > kJetRiseRamp) {
+    if (IsOnGround() && t > JetMotion::kRampTime) {
         if (m_armor == kArmour_Goo && !m_gooLandingBounce) {
             m_gooLandingBounce = 1;
             m_burstMomentum *= 0.5f;
@@ -1236,7 +1233,7 @@ void RidizoZedove::UpdateBurstJet(f32 t, f32 dt) {
 void RidizoZedove::UpdateBurstFloat(f32 t, f32 dt) {
     if (m_hasControl) m_attackHeldTime = 0.0f;
     if (t > 0.2f) {
-        m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, kRidizoZedoveMomentumBrake * dt);
+        m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, JetMotion::kBrake * dt);
         if (std::fabs(m_burstMomentum) < m_move.maxRunSpeed) {
             m_flags.SetFlags(kRidizoZedoveCond_AirControl);
             m_burstMomentum = 0.0f;
@@ -1265,7 +1262,7 @@ void RidizoZedove::UpdateFallMomentum(f32 t, f32 dt) {
             SetVelocity(tbVector3(0.0f, GetBodyVelocity().y, 0.0f));
         }
         if (std::fabs(m_burstMomentum) < m_burstSpeed && std::fabs(m_burstMomentum) < 4.0f) {
-            m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, kRidizoZedoveMomentumBrake * dt);
+            m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, JetMotion::kBrake * dt);
         }
         if (m_burstMomentum != 0.0f) {
             m_flags.ClearFlags(kRidizoZedoveCond_AirControl);
@@ -1286,7 +1283,7 @@ void RidizoZedove::UpdateFallMomentum(f32 t, f32 dt) {
     if (m_burstMomentum != 0.0f && (m_burstMomentum > 0.0f) != IsFacingRight()) {
         const bool jet2 = m_burstKind == kBurst_Goo && m_anim && m_anim->IsPlaying("burstJet2");
         m_burstMomentum =
-            RidizoZedoveMoveToward(m_burstMomentum, 0.0f, (jet2 ? 60.0f : kRidizoZedoveMomentumBrake) * dt);
+            RidizoZedoveMoveToward(m_burstMomentum, 0.0f, (jet2 ? 60.0f : JetMotion::kBrake) * dt);
         if (m_burstMomentum == 0.0f) m_flags.SetFlags(kRidizoZedoveCond_AirControl);
     }
     if (m_armor == kArmour_Goo && !m_gooLandingBounce && IsOnGround() && m_burstKind == kBurst_Goo && m_anim &&

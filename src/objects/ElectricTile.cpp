@@ -7,6 +7,7 @@
 #include "combat/AttackDef.h"
 #include "effects/LightningFlashComponent.h"
 #include "effects/MovingRoomRiderComponent.h"
+#include "enemies/CollisionMaskTimerComponent.h"
 #include "enemies/Projectile.h"
 #include "framework/gkEnv.h"
 #include "math/tbShape.h"
@@ -15,7 +16,6 @@
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
-#include "player/DelayedCollisionMask.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -143,7 +143,8 @@ void ElectricTile::FireBolts() {
         if (wideRoom && bolt->GetPhysics()) bolt->GetPhysics()->SetShouldCollide(&BoltContactTest);
         env->AddActor(bolt);
         if (bolt->GetPhysics()) {
-            bolt->AddComponent(new DelayedCollisionMask(bolt->GetPhysics(), kBoltArmDelay, kBoltArmedMask), true);
+            bolt->AddComponent(new CollisionMaskTimerComponent(bolt->GetPhysics(), kBoltArmDelay, kBoltArmedMask),
+                               true);
         }
     }
 }

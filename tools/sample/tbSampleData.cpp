@@ -21,11 +21,14 @@
 #include "tbSampleFairies.h"
 #include "tbSampleBattleCinema.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleAlchemistFighter.h"
 #include "tbSampleBoltFighter.h"
+#include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
+#include "tbSampleShieldFighter.h"
 #include "tbSampleZovaFighter.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDevedidHero.h"
@@ -217,6 +220,9 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSamplePumbisFighter::Write(folder, error)) return false;
     if (!tbSampleZovaFighter::Write(folder, error)) return false;
     if (!tbSampleHatFighter::Write(folder, error)) return false;
+    if (!tbSampleGorvinFighter::Write(folder, error)) return false;
+    if (!tbSampleShieldFighter::Write(folder, error)) return false;
+    if (!tbSampleAlchemistFighter::Write(folder, error)) return false;
     // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;

@@ -6,11 +6,14 @@
 #include "framework/AchievementDefines.h"
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleAlchemistFighter.h"
 #include "tbSampleBoltFighter.h"
+#include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
 #include "tbSamplePumbisFighter.h"
 #include "tbSampleRiririFighter.h"
+#include "tbSampleShieldFighter.h"
 #include "tbSampleZovaFighter.h"
 #include "tbSampleItems.h"
 #include "tbSampleVersusMenus.h"
@@ -113,6 +116,9 @@ std::vector<uint8> CharacterEntryTable() {
                        : i == tbSamplePumbisFighter::kEntryRow ? tbSamplePumbisFighter::kBundle
                        : i == tbSampleZovaFighter::kEntryRow   ? tbSampleZovaFighter::kBundle
                        : i == tbSampleHatFighter::kEntryRow    ? tbSampleHatFighter::kBundle
+                       : i == tbSampleGorvinFighter::kEntryRow ? tbSampleGorvinFighter::kBundle
+                       : i == tbSampleShieldFighter::kEntryRow ? tbSampleShieldFighter::kBundle
+                       : i == tbSampleAlchemistFighter::kEntryRow ? tbSampleAlchemistFighter::kBundle
                                                                : tbSampleBattleGym::kFighterBundle,
                        tbSampleBattleGym::kFairyBundle, FighterSpeaker(i), tbSampleVersusMenus::kFighterArt,
                        "1", std::to_string(i)},

@@ -562,7 +562,7 @@ TEST_F(DebrisEffectTest, EveryPresetThrowsThePiecesOfItsRow) {
          -1.0f,
          0.0f},
         {"AngledSparkle",
-         [&](tbEnv* e) { DebrisEffect::SpawnAngledSparkle(e, at, 1.0f, 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f); },
+         [&](tbEnv* e) { DebrisEffect::SpawnDirectedPiece(e, at, 1.0f, 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f); },
          1,
          {31},
          13.0f / 30.0f,
@@ -936,7 +936,7 @@ TEST_F(DebrisEffectTest, PresetPatternsByTheirSpeedsOffsetsAndFacing) {
     }
     EXPECT_EQ(resting, 1);
     Fresh();
-    DebrisEffect::SpawnAngledSparkle(&Env(), tbVector3(0, 0, -7), 1.0f, kPi * 0.5f, 0xFF0000FFu, 0, 0);
+    DebrisEffect::SpawnDirectedPiece(&Env(), tbVector3(0, 0, -7), 1.0f, kPi * 0.5f, 0xFF0000FFu, 0, 0);
     ASSERT_EQ(PiecesOf(Env()).size(), 1u);
     DebrisEffect* angled = PiecesOf(Env())[0];
     EXPECT_NEAR(angled->GetPosition().x, 2.0f, 1e-5f);

@@ -54,9 +54,9 @@ protected:
         SampleGameTest::TearDown();
     }
 
-    btDefaultFighter* Fighter(int32 slot) {
+    btPlayer* Fighter(int32 slot) {
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
-        return player ? dynamic_cast<btDefaultFighter*>(player->GetActor()) : nullptr;
+        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
     /// Frames until `done` holds, at most `frames`; whether it came.
     template <typename Fn>
@@ -72,7 +72,7 @@ protected:
     void SkipLineUp() {
         if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
         for (int32 slot = 0; slot < 2; ++slot) {
-            if (btDefaultFighter* f = Fighter(slot)) f->SetProtectTime(0.0f);
+            if (btPlayer* f = Fighter(slot)) f->SetProtectTime(0.0f);
         }
     }
     void Hold(int32 key, int32 frames) {
@@ -93,8 +93,8 @@ TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->GetRespawnerCount(), 4);
 
-    btDefaultFighter* human = Fighter(0);
-    btDefaultFighter* computer = Fighter(1);
+    btPlayer* human = Fighter(0);
+    btPlayer* computer = Fighter(1);
     ASSERT_NE(human, nullptr);
     ASSERT_NE(computer, nullptr);
     EXPECT_EQ(Fighter(2), nullptr) << "only the two slots that play get a fighter";
@@ -137,7 +137,7 @@ TEST_F(BattleGymTest, TwoDefaultFightersStandRunJumpAndParry) {
     EXPECT_EQ(view.depth, gkWorld::kVersusViewDepth);
 
     // Both land on the floor and stand.
-    const auto standing = [](btDefaultFighter* f) {
+    const auto standing = [](btPlayer* f) {
         return f->IsOnGround() && f->GetState().GetState() == btPlayer::kStateIdle;
     };
     ASSERT_TRUE(FramesUntil(180, [&] { return standing(human) && standing(computer); }))
@@ -185,16 +185,16 @@ TEST_F(BattleGymTest, DefaultFightersKnockBackParryCounterAndMashOutOfAStun) {
     Enter(GAMESTATE_BATTLE_GYM);
     ClearBattleItemPickups();
     SkipLineUp();
-    btDefaultFighter* human = Fighter(0);
-    btDefaultFighter* computer = Fighter(1);
+    btPlayer* human = Fighter(0);
+    btPlayer* computer = Fighter(1);
     ASSERT_NE(human, nullptr);
     ASSERT_NE(computer, nullptr);
-    const auto standing = [](btDefaultFighter* f) {
+    const auto standing = [](btPlayer* f) {
         return f->IsOnGround() && f->GetState().GetState() == btPlayer::kStateIdle;
     };
     ASSERT_TRUE(FramesUntil(180, [&] { return standing(human) && standing(computer); }));
     // The masks a fighter's drop-in gives it; the gym's fighters stand from the start.
-    for (btDefaultFighter* f : {human, computer}) {
+    for (btPlayer* f : {human, computer}) {
         f->ResetAttackMask();
         f->ResetTeamMask();
     }

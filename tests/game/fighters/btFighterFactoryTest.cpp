@@ -3,12 +3,16 @@
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/btBolt.h"
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDaveravEruzar.h"
 #include "fighters/btHat.h"
+#include "fighters/btReriruVovade.h"
+#include "fighters/btRidizoZedove.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btGorvinRuzeze.h"
 #include "framework/gkEnv.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -65,6 +69,37 @@ TEST(btFighterFactoryTest, EverySlotGetsAFighterOfItsOwnAndIndicesWithoutAClassP
     BattleSettings::GetSlot(3)->character = 44;
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(3), BattleManager::kFirstCharacterIndex);
     EXPECT_EQ(BattleManager::ResolveCharacterIndex(0), 6);
+    BattleSettings::Reset();
+}
+
+TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConstants) {
+    BattleSettings::Reset();
+    PlayerTestScreen screen;
+    BattleManager manager;
+    manager.SetupArena(&screen.Env(), nullptr, nullptr);
+    const struct {
+        int32 number, rows, movements, profileWord;
+        f32 profileValue;
+    } cases[] = {{btFighterFactory::kDigger, btGorvinRuzeze::kAttackRowCount, 3, 24, 20.0f},
+                 {btFighterFactory::kShieldKnight, btReriruVovade::kAttackRowCount, 2, 27, 10.416f},
+                 {btFighterFactory::kAlchemist, btRidizoZedove::kAttackRowCount, 5, 18, 0.96f}};
+    int32 slot = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        BattleSettings::SetSlotCharacter(slot, c.number - 1);
+        BattleSettings::SetSlotComputerLevel(slot, 2);
+        auto* fighter = dynamic_cast<btPlayer*>(manager.SpawnFighter(slot, tbVector3(3.0f * slot, 2.0f, 0.0f), 1.0f));
+        ++slot;
+        ASSERT_NE(fighter, nullptr);
+        EXPECT_EQ(fighter->GetCharacterType(), c.number - 1);
+        EXPECT_EQ(fighter->GetAttacks().GetOwnRowCount(), c.rows);
+        ASSERT_NE(fighter->GetBrain(), nullptr);
+        EXPECT_EQ(int32(fighter->GetBrain()->GetMovementConfigurations().size()), c.movements);
+        EXPECT_FLOAT_EQ(fighter->GetBrain()->GetMovementProfile().words[c.profileWord], c.profileValue);
+    }
+    EXPECT_NE(dynamic_cast<btGorvinRuzeze*>(screen.Env().GetPlayer(2)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btReriruVovade*>(screen.Env().GetPlayer(3)->GetActor()), nullptr);
+    EXPECT_NE(dynamic_cast<btRidizoZedove*>(screen.Env().GetPlayer(4)->GetActor()), nullptr);
     BattleSettings::Reset();
 }
 

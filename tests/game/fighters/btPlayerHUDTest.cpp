@@ -110,9 +110,9 @@ protected:
         ASSERT_NE(m_manager, nullptr);
     }
     btPlayerHUD* Plate(int32 slot) { return dynamic_cast<btPlayerHUD*>(m_manager->GetHud(slot)); }
-    btDefaultFighter* Fighter(int32 slot) {
+    btPlayer* Fighter(int32 slot) {
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
-        return player ? dynamic_cast<btDefaultFighter*>(player->GetActor()) : nullptr;
+        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
     static const char* Text(const tbTextComponent* text) { return text ? text->GetText() : ""; }
 
@@ -164,7 +164,7 @@ TEST_F(btPlayerHUDTest, HitShakesThePlateAndItsBubblesFlashOnlyAtTwoHealth) {
     EnterGym();
     btPlayerHUD* plate = Plate(0);
     ASSERT_NE(plate, nullptr);
-    btDefaultFighter* fighter = Fighter(0);
+    btPlayer* fighter = Fighter(0);
     ASSERT_NE(fighter, nullptr);
     fighter->GetCombat().SetHealth(5.0f);
     plate->OnHit();

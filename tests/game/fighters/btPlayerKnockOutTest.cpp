@@ -55,9 +55,9 @@ protected:
         // The fighters land and stand before anything happens to them.
         for (int32 i = 0; i < 90; ++i) Frame();
     }
-    btDefaultFighter* Fighter(int32 slot) {
+    btPlayer* Fighter(int32 slot) {
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
-        return player ? dynamic_cast<btDefaultFighter*>(player->GetActor()) : nullptr;
+        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
     static void KnockOut(btPlayer* fighter) {
         AttackDef def;
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(btPlayerKnockOutTest, KnockedOutOnTheFloorLiesDownWaitsAndDropsBackInOnAPlatform) {
     EnterGym(2);
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     KnockOut(fighter);
     const std::vector<int32> expected = {btPlayer::kStateKOLaunch, btPlayer::kStateKOGround, btPlayer::kStateKODown,
                                          btPlayer::kStateRespawnWait, btPlayer::kStateRespawn};
@@ -117,7 +117,7 @@ TEST_F(btPlayerKnockOutTest, KnockedOutOnTheFloorLiesDownWaitsAndDropsBackInOnAP
 
 TEST_F(btPlayerKnockOutTest, KnockedOutBelowTheCameraBlastsOffWithoutLyingDown) {
     EnterGym(2);
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     tbShape view;
     Screen()->GetGameCamera()->GetViewBounds(view);
     fighter->SetPosition(tbVector3(fighter->GetPosition().x, view.GetMin().y - 4.0f, 0.0f), true);
@@ -135,7 +135,7 @@ TEST_F(btPlayerKnockOutTest, KnockedOutBelowTheCameraBlastsOffWithoutLyingDown) 
 
 TEST_F(btPlayerKnockOutTest, AFloatingFighterHidesAndLeavesOnTime) {
     EnterGym(2);
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     // The floating flag of the small form, without the form's body and bundle.
     fighter->SetFairyForm(true);
     const tbVector3 at = fighter->GetPosition();
@@ -168,7 +168,7 @@ TEST_F(btPlayerKnockOutTest, NoLivesLeftStaysDownUnlessATeamMateGivesOne) {
     BattleSettings::GetSlot(1)->stock = 1;
     BattleSettings::GetSlot(0)->stock = 1;
     EnterGym(2);
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     ASSERT_TRUE(m_manager->AreLivesLimited(1));
     KnockOut(fighter);
     Frame();
@@ -185,7 +185,7 @@ TEST_F(btPlayerKnockOutTest, AComputerOutOfLivesTakesOneFromItsTeamMateAndRespaw
     BattleSettings::SetSlotTeam(1, 1);
     BattleSettings::SetSlotTeam(2, 1);
     EnterGym(3);
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     KnockOut(fighter);
     Frame();
     Trace(fighter, btPlayer::kStateRespawn, 900);
@@ -196,7 +196,7 @@ TEST_F(btPlayerKnockOutTest, AComputerOutOfLivesTakesOneFromItsTeamMateAndRespaw
 
 TEST_F(btPlayerKnockOutTest, RespawnDelayByManagerFlagsAndMode) {
     EnterGym(2);
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     const struct {
         bool quick;
         int32 mode;
@@ -218,7 +218,7 @@ TEST_F(btPlayerKnockOutTest, RespawnDelayByManagerFlagsAndMode) {
 
 TEST_F(btPlayerKnockOutTest, RespawnTimeLeftCountsDownOnlyWhileItMeansSomething) {
     EnterGym(2);
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     EXPECT_EQ(fighter->GetRespawnTimeLeft(), 0.0f) << "standing";
     KnockOut(fighter);
     Frame();
@@ -240,7 +240,7 @@ TEST_F(btPlayerKnockOutTest, RespawnTimeLeftCountsDownOnlyWhileItMeansSomething)
 
 TEST_F(btPlayerKnockOutTest, TheAdventureLineUpBringsTheNextOpenOpponentOrTheFighterItself) {
     EnterGym(2);
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     BattleSettings::SetMode(BattleSettings::kKind_Story);
     BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
     const auto walk = [&]() {
@@ -265,7 +265,7 @@ TEST_F(btPlayerKnockOutTest, TheAdventureLineUpBringsTheNextOpenOpponentOrTheFig
 
 TEST_F(btPlayerKnockOutTest, TheLineUpWalkRespawnsItsOwnCharacterAndStopsAtTheGroupsEnd) {
     EnterGym(2);
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     BattleSettings::SetMode(BattleSettings::kKind_Story);
     BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
     group->count = 2;
@@ -282,7 +282,7 @@ TEST_F(btPlayerKnockOutTest, TheLineUpWalkRespawnsItsOwnCharacterAndStopsAtTheGr
 
 TEST_F(btPlayerKnockOutTest, ALineUpIndexAtTheGroupsEndIsAnOrdinaryRespawn) {
     EnterGym(2);
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     BattleSettings::SetMode(BattleSettings::kKind_Story);
     BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
     group->count = 2;

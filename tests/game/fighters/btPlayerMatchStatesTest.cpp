@@ -47,10 +47,10 @@ protected:
         m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
         ASSERT_NE(m_manager, nullptr);
     }
-    btDefaultFighter* Fighter(int32 slot) {
+    btPlayer* Fighter(int32 slot) {
         for (int32 i = 0; Screen() && i < BattleSettings::kSlotCount; ++i) {
             gkEnvPlayer* player = Screen()->GetPlayer(i);
-            if (player && player->GetPlayerIndex() == slot) return dynamic_cast<btDefaultFighter*>(player->GetActor());
+            if (player && player->GetPlayerIndex() == slot) return dynamic_cast<btPlayer*>(player->GetActor());
         }
         return nullptr;
     }
@@ -72,12 +72,12 @@ TEST_F(btPlayerMatchStatesTest, EachFighterTakesItsLineUpTurnByTheSlotsBeforeIt)
         f32 taunt;
     } cases[] = {{0, 0.6f}, {1, 1.0f}, {3, 1.4f}};
     for (const auto& c : cases) {
-        btDefaultFighter* fighter = Fighter(c.slot);
+        btPlayer* fighter = Fighter(c.slot);
         ASSERT_NE(fighter, nullptr) << c.slot;
         EXPECT_FLOAT_EQ(fighter->GetLineUpTauntTime(), c.taunt) << c.slot;
     }
     // The line-up runs as the match opens: each taunts at its turn, then all are let go.
-    btDefaultFighter* third = Fighter(3);
+    btPlayer* third = Fighter(3);
     int32 frames = 0;
     while (third->GetState().GetState() != btPlayer::kStateLineUpTaunt && frames < 200) {
         EXPECT_TRUE(third->GetState().GetState() == btPlayer::kStateLineUp || frames < 3) << frames;
@@ -98,7 +98,7 @@ TEST_F(btPlayerMatchStatesTest, EachFighterTakesItsLineUpTurnByTheSlotsBeforeIt)
 
 TEST_F(btPlayerMatchStatesTest, ACelebrationShowsAtLeastOneHealthAndFacesItsPoint) {
     EnterGym({0, 1});
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     fighter->GetCombat().SetHealth(0.25f);
     fighter->SetCelebrateFaceX(fighter->GetPosition().x - 5.0f);
     Force(fighter, btPlayer::kStateCelebrate);
@@ -110,7 +110,7 @@ TEST_F(btPlayerMatchStatesTest, ACelebrationShowsAtLeastOneHealthAndFacesItsPoin
 
 TEST_F(btPlayerMatchStatesTest, TheJumpInFliesWithoutCollidingForTwoSeconds) {
     EnterGym({0, 1});
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     Force(fighter, btPlayer::kStateJumpIn);
     ASSERT_EQ(fighter->GetState().GetState(), btPlayer::kStateJumpIn);
     tbPhysicsComponentBox2D* body = fighter->GetBody();
@@ -124,7 +124,7 @@ TEST_F(btPlayerMatchStatesTest, TheJumpInFliesWithoutCollidingForTwoSeconds) {
 
 TEST_F(btPlayerMatchStatesTest, AFighterMadeByTheMirrorStaysAtItForTwoSecondsThenLeapsOut) {
     EnterGym({0, 1});
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     GigaMirrorBoss* boss = new GigaMirrorBoss(Screen());
     boss->SetPosition(fighter->GetPosition() + tbVector3(0.0f, 6.0f, 0.0f));
     Screen()->AddActor(boss);
@@ -145,7 +145,7 @@ TEST_F(btPlayerMatchStatesTest, AFighterMadeByTheMirrorStaysAtItForTwoSecondsThe
 
 TEST_F(btPlayerMatchStatesTest, TheMirrorsGrabDrawsAFarFighterOnAndPushesANearOneAway) {
     EnterGym({0, 1});
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     GigaMirrorBoss* boss = new GigaMirrorBoss(Screen());
     Screen()->AddActor(boss);
     m_manager->EndLineUp();

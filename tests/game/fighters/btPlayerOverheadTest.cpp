@@ -53,9 +53,9 @@ protected:
         SampleGameTest::TearDown();
     }
 
-    btDefaultFighter* Fighter(int32 slot) {
+    btPlayer* Fighter(int32 slot) {
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
-        return player ? dynamic_cast<btDefaultFighter*>(player->GetActor()) : nullptr;
+        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
     /// Gives the slots their scores and has the manager rank them.
     void Score(int32 a, int32 b, int32 c) {
@@ -80,7 +80,7 @@ TEST_F(btPlayerOverheadTest, LeaderMarkAndCrownByModePlaceAndTargetScore) {
         {1, 5, 2, 0, 0, false, false},  // stock: no match point, so no mark
         {3, 5, 4, 1, 1, false, false},  // practice: nobody leads
     };
-    btDefaultFighter* fighter = Fighter(0);
+    btPlayer* fighter = Fighter(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " target " << c.target << " scores " << c.a << c.b
                                         << c.c);
@@ -126,7 +126,7 @@ TEST_F(btPlayerOverheadTest, LeaderMarkAndCrownByModePlaceAndTargetScore) {
 }
 
 TEST_F(btPlayerOverheadTest, TheHealthRowShowsAtMostTenBubblesAndLeavesTheHealthAlone) {
-    btDefaultFighter* fighter = Fighter(0);
+    btPlayer* fighter = Fighter(0);
     const struct {
         f32 maxHealth;
         int32 bubbles;
@@ -166,7 +166,7 @@ TEST_F(btPlayerOverheadTest, InAStockMatchATieForFirstIsNoLead) {
 }
 
 TEST_F(btPlayerOverheadTest, LivesShownByStockDeathsAndDeathState) {
-    btDefaultFighter* fighter = Fighter(0);
+    btPlayer* fighter = Fighter(0);
     const struct {
         int32 stock;
         bool dying;
@@ -196,7 +196,7 @@ TEST_F(btPlayerOverheadTest, LivesShownByStockDeathsAndDeathState) {
 }
 
 TEST_F(btPlayerOverheadTest, TheFinalBlowSlowsOnlyTheFighterKnockedOutWhileTheResultShows) {
-    btDefaultFighter* fighter = Fighter(0);
+    btPlayer* fighter = Fighter(0);
     Screen()->SetSlowMotionTimer(1.0f);
     const struct {
         int32 battleState, state;
@@ -218,7 +218,7 @@ TEST_F(btPlayerOverheadTest, TheFinalBlowSlowsOnlyTheFighterKnockedOutWhileTheRe
 }
 
 TEST_F(btPlayerOverheadTest, EndingATimeSlowNeverCountsBelowZero) {
-    btDefaultFighter* slower = Fighter(0);
+    btPlayer* slower = Fighter(0);
     slower->SetTimeSlow(true, 1.0f);
     EXPECT_EQ(Fighter(1)->GetSlowedCount(), 1);
     EXPECT_EQ(slower->GetSlowedCount(), 0) << "the fighter slowing time is not slowed";
@@ -237,7 +237,7 @@ TEST_F(btPlayerOverheadTest, ReducedFlashingBlinksTheControllerInBlackOnly) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
         g_saveRecord.uScreenEffectType = reduced ? 1u : 0u;
-        btDefaultFighter* fighter = Fighter(0);
+        btPlayer* fighter = Fighter(0);
         fighter->StartControllerFlash(false);
         uint32 first = 0;
         bool onlyBlack = true;
@@ -257,7 +257,7 @@ TEST_F(btPlayerOverheadTest, ReducedFlashingBlinksTheControllerInBlackOnly) {
 }
 
 TEST_F(btPlayerOverheadTest, PracticeMakesSlotOneAnIdleOrJumpingDummy) {
-    btDefaultFighter* dummy = Fighter(1);
+    btPlayer* dummy = Fighter(1);
     const auto standing = [](const btPlayer* f) {
         return f->IsOnGround() && f->GetState().GetState() == btPlayer::kStateIdle;
     };
@@ -287,7 +287,7 @@ TEST_F(btPlayerOverheadTest, PracticeMakesSlotOneAnIdleOrJumpingDummy) {
     EXPECT_EQ(takeOffs, 2);
     EXPECT_GT(highest, at.y + 1.0f);
     // With infinite health a hurt fighter is whole again by the next frame.
-    btDefaultFighter* hurt = Fighter(0);
+    btPlayer* hurt = Fighter(0);
     hurt->GetCombat().SetHealth(hurt->GetCombat().GetMaxHealth() - 3.0f);
     Frame();
     EXPECT_EQ(hurt->GetCombatHealth(), hurt->GetCombat().GetMaxHealth());

@@ -48,15 +48,15 @@ protected:
         BattleSettings::Reset();
         SampleGameTest::TearDown();
     }
-    btDefaultFighter* Fighter(int32 slot) {
+    btPlayer* Fighter(int32 slot) {
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
-        return player ? dynamic_cast<btDefaultFighter*>(player->GetActor()) : nullptr;
+        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
     BattleManager* m_manager = nullptr;
 };
 
 TEST_F(btPlayerWrapTauntsTest, AFallThroughTheFloorGapComesBackInAtTheTop) {
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     fighter->SetPosition(tbVector3(tbSampleBattleGym::kGapX, tbSampleBattleGym::kFloorTop + 2.0f, 0.0f), true);
     bool fellBelow = false, cameBack = false;
     for (int32 i = 0; i < 240 && !cameBack; ++i) {
@@ -71,7 +71,7 @@ TEST_F(btPlayerWrapTauntsTest, AFallThroughTheFloorGapComesBackInAtTheTop) {
 }
 
 TEST_F(btPlayerWrapTauntsTest, ASidewaysWrapMovesTheHistoryOnlyAndABottomWrapHoldsAndShows) {
-    btDefaultFighter* fighter = Fighter(1);
+    btPlayer* fighter = Fighter(1);
     const tbVector3 before = fighter->GetHistoryPoint(50);
     const uint32 effects = AnimEffect::GetCreatedCount();
     fighter->OnWrapped(tbVector3(10.0f, 0.0f, 0.0f));
@@ -90,10 +90,10 @@ TEST_F(btPlayerWrapTauntsTest, ASidewaysWrapMovesTheHistoryOnlyAndABottomWrapHol
 }
 
 TEST_F(btPlayerWrapTauntsTest, HoldingDownTauntsPastTheThresholdOfItsKind) {
-    btDefaultFighter* human = Fighter(0);
-    btDefaultFighter* computer = Fighter(1);
+    btPlayer* human = Fighter(0);
+    btPlayer* computer = Fighter(1);
     const struct {
-        btDefaultFighter* fighter;
+        btPlayer* fighter;
         int32 battleState;
         f32 held;
         bool taunts;
@@ -138,7 +138,7 @@ TEST_F(btPlayerWrapTauntsTest, HoldingUpPlaysTheCharactersUpTaunt) {
         EXPECT_STREQ(sequence, row.sequence) << row.character;
         EXPECT_EQ(loops, row.loops) << row.character;
     }
-    btDefaultFighter* fighter = Fighter(0);
+    btPlayer* fighter = Fighter(0);
     fighter->OnDownHeld(1.0f, true);
     EXPECT_TRUE(fighter->IsTaunting());
     EXPECT_TRUE(fighter->GetAnim()->IsPlaying("tauntUp"));
@@ -154,8 +154,8 @@ TEST_F(btPlayerWrapTauntsTest, HoldingUpPlaysTheCharactersUpTaunt) {
 }
 
 TEST_F(btPlayerWrapTauntsTest, ADroppedGemIsRememberedForTwoSecondsOrUntilCollected) {
-    btDefaultFighter* fighter = Fighter(1);
-    btDefaultFighter* other = Fighter(0);
+    btPlayer* fighter = Fighter(1);
+    btPlayer* other = Fighter(0);
     const int32 team = BattleSettings::GetTeamOrSlot(1);
     m_manager->SetScore(team, 3);
     const tbVector3 at = fighter->GetPosition() + tbVector3(0.0f, 2.0f, 0.0f);

@@ -248,7 +248,7 @@ TEST(RidizoZedoveTest, RandomDetonationDrawsNeverGiveTheGooKind) {
     EXPECT_EQ(R::ToBurstKind(R::kBurst_Goo), R::kBurst_Attack);
 }
 
-TEST(RidizoZedoveTest, JetRampsGravityAndCarriesMomentumIntoTheFall) {
+TEST(RidizoZedoveTest, JetRampsGravityCarriesMomentumIntoTheFallAndBrakesWhenTurned) {
     AlchemistGym gym;
     R* hero = gym.Hero(R::kArmour_Normal, -5.0f);
     hero->ScriptForceBurst();
@@ -275,6 +275,15 @@ TEST(RidizoZedoveTest, JetRampsGravityAndCarriesMomentumIntoTheFall) {
     EXPECT_GT(hero->GetPosition().x - x0, 2.0f) << "the momentum moves him on";
     EXPECT_NE(hero->GetBurstMomentum(), 0.0f) << "carried into the fall";
     hero->SetScriptedInput(Player::kScripted_RightHeld, false);
+    // Turned against it, the momentum brakes at 45 a second.
+    hero->SetScriptedInput(Player::kScripted_LeftHeld, true);
+    gym.Frames(1);
+    ASSERT_FALSE(hero->IsFacingRight());
+    const f32 m0 = hero->GetBurstMomentum();
+    ASSERT_GT(m0, 1.0f);
+    gym.Frames(1);
+    EXPECT_NEAR(m0 - hero->GetBurstMomentum(), 45.0f * kFrame, 1e-3f);
+    hero->SetScriptedInput(Player::kScripted_LeftHeld, false);
 }
 
 TEST(RidizoZedoveTest, TheJetRisesOneFrameOfItsSpeedInItsFirstFrame) {

@@ -1,0 +1,441 @@
+#include "fighters/btGorvinRuzeze.h"
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "data/tbFileReader.h"
+#include "effects/AnimEffect.h"
+#include "enemies/WizardFireball.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIScoreCurve.h"
+#include "framework/ObjectUtil.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+
+namespace {
+
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef kGorvinDigSlash = {1.0f, 20.0f, {0.2f, 1.4f, 0.0f}, 3, 5, 0.083333336f, 1.0f, 0};
+const AttackDef kGorvinDownThrust = {1.0f, 24.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 0.0f, 0.25f, 0x42};
+const AttackDef kGorvinChargeSlash = {1.0f, 24.0f, {0.6f, 1.2f, 0.0f}, 3, 5, 0.15f, 1.0f, 0};
+
+constexpr int32 kGorvinThrustType = 4;
+constexpr f32 kGorvinFriction = 39.0f;
+constexpr f32 kGorvinSwishTime = 0.083333336f, kGorvinChargeSwishTime = 0.15f;
+constexpr int32 kGorvinSoundSwish = 312, kGorvinSoundChargeSwish = 328, kGorvinSoundBounce = 310;
+/// The charge slash's dash: from kGorvinDashFast + kGorvinDashSlow down to kGorvinDashSlow over
+/// kGorvinDashTime, after a small hop in its first kGorvinHopTime.
+constexpr f32 kGorvinDashFast = 16.0f, kGorvinDashSlow = 7.4f, kGorvinDashTime = 0.33333334f;
+constexpr f32 kGorvinHopTime = 0.1f, kGorvinHopSpeed = 12.0f;
+constexpr f32 kGorvinAirControlTime = 0.3f, kGorvinAirControl = 0.5f;
+/// The wand's aim fades the fighter's own control out over this time.
+constexpr f32 kGorvinWandAimTime = 0.2f;
+constexpr f32 kGorvinFlareInvulnerability = 0.083333336f;
+constexpr f32 kGorvinParryEffectTime = 0.31666667f, kGorvinParryEffectDepth = -1.0f;
+/// A strong bounce that also pushes sideways: the push, the time it fades over and the bounce
+/// that follows it.
+constexpr f32 kGorvinSidePushTime = 0.33333334f, kGorvinSideBounceScale = 0.9f;
+// The hit flags a down thrust bounces by.
+constexpr uint32 kGorvinHitStrong = 0x40, kGorvinHitPushLeft = 0x800, kGorvinHitPushRight = 0x1000,
+                 kGorvinHitSmall = 0x10, kGorvinHitMedium = 0x2 | 0x20, kGorvinHitNoBounce = 0x400;
+// Bits of the hero's motion word: the attack lunges, and the jump was still rising.
+constexpr uint8 kGorvinMoveLunge = 0x4, kGorvinMoveRising = 0x2;
+constexpr uint32 kGorvinWandCommand = 0x1002;
+constexpr int32 kGorvinBounceMoveKind = 5;
+
+using GorvinParams = BattleAIAttackParameters;
+using GorvinCurve = BattleAIScoreCurve;
+
+GorvinParams GorvinDrop(f32 p1, f32 p2, f32 p4) {
+    GorvinParams record = GorvinParams::Melee(p1, p2, p4);
+    record.m_type = GorvinParams::kDropAttack;
+    return record;
+}
+
+BattleAIAttackEntry GorvinChargeRow() {
+    BattleAIAttackEntry row =
+        BattleAIAttackEntry::Make(3, "Charge Slash", {btGorvinRuzeze::kStateChargeSlash}, 5, 0x7, 0.16666667f,
+                                  GorvinParams::Melee(5.2f, 1.3f, 0.0f), GorvinParams::Melee(4.7f, 1.25f, 0.0f),
+                                  GorvinParams::Melee(6.4f, 1.25f, 0.0f), GorvinCurve::Kind2(1.0f, 1.3f));
+    row.m_ints[0] = 1;
+    row.m_ints[2] = -1;
+    return row;
+}
+
+// The computer's three travelling moves: a charged slash, an aerial down thrust and the end of
+// the bounce that follows it.
+const BattleAIMovementConfig kGorvinMovements[] = {
+    {4, {4.589f, 1.413f, 0.0f}, 0, btGorvinRuzeze::kStateChargeSlash, -1, 0x1000, 0, 0, {}},
+    {6, {0.0f, 14.4f, 0.0f}, 0, btGorvinRuzeze::kStateDownThrust, -1, 0x1001, 0, 0, {}},
+    {5, {0.0f, 7.13f, 3.9f}, 0, -1, -1, kGorvinWandCommand, 0, 0, {}},
+};
+
+}  // namespace
+
+const BattleAIAttackEntry btGorvinRuzeze::s_attackParameters[kAttackRowCount] = {
+    BattleAIAttackEntry::Make(0, "Dig Slash", {kStateDigSlash, kStateDigSlashAir}, 0, 0x7, 0.083333336f,
+                              GorvinParams::Melee(4.2f, 1.2f, -0.2f), GorvinParams::Melee(3.3f, 0.6f, -0.2f),
+                              GorvinParams::Melee(3.6f, 1.0f, -0.2f), GorvinCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Make(1, "Gorvin Drop", {kStateDownThrust}, 2, 0x2, 0.0f, GorvinParams::None(),
+                              GorvinDrop(0.8f, 0.7f, -1.8f), GorvinDrop(3.0f, 5.4f, -3.85f),
+                              GorvinCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Make(2, "Ember Baton", {kStateWand, kStateWandEmpty}, 1, 0x7, 0.23333333f,
+                              GorvinParams::Melee(5.2f, 0.8f, 0.1f),
+                              GorvinParams::Projectile(0.5f, 0.5f, 0.0f, 0.0f, kFlareSpeed, 0.0f, kFlareLifetime),
+                              GorvinParams::Projectile(0.6f, 0.6f, 0.0f, 0.0f, kFlareSpeed, 0.0f, kFlareLifetime),
+                              GorvinCurve::Kind4(1.0f, 3.0f)),
+    GorvinChargeRow(),
+};
+
+btGorvinRuzeze::btGorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                               const char* animResource, int32 palette, int32 basePalette,
+                               const FighterAttributes& attributes, int32 playerIndex)
+    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+    SetCharacterType(kCharacterId);
+    SetHasChargeAttack(true);
+    SetAttacks(kAttackRowCount, s_attackParameters);
+    if (BattleAIBrain* brain = GetBrain())
+        brain->SetMovementConfigurations(int32(sizeof(kGorvinMovements) / sizeof(kGorvinMovements[0])),
+                                         kGorvinMovements);
+}
+
+btGorvinRuzeze::~btGorvinRuzeze() {
+    for (tbActorRef& ref : m_markedVictims) ref.Set(nullptr);
+    m_parryEffect.Set(nullptr);
+}
+
+tbActor* btGorvinRuzeze::GetFlare() const {
+    for (int32 i = 0; i < FighterData::GetCapacity(kFlareGroup); ++i) {
+        tbActor* flare = m_objectRefs.Get(kFlareGroup, i);
+        if (flare && !flare->IsDestroyPending()) return flare;
+    }
+    return nullptr;
+}
+
+const btPlayer* btGorvinRuzeze::GetMarkedVictim(int32 index) const {
+    if (index < 0 || index >= 8) return nullptr;
+    return static_cast<const btPlayer*>(m_markedVictims[index].Get());
+}
+
+bool btGorvinRuzeze::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
+
+bool btGorvinRuzeze::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
+
+f32 btGorvinRuzeze::VelocityY() const { return GetBodyVelocity().y; }
+
+void btGorvinRuzeze::SetVelocityY(f32 y) {
+    tbVector3 v = GetBodyVelocity();
+    v.y = y;
+    SetVelocity(v);
+}
+
+// --- Overrides ------------------------------------------------------------------------------------
+
+void btGorvinRuzeze::PostUpdate(f32 dt) {
+    btPlayer::PostUpdate(dt);
+    m_objectRefs.SetHiddenAll(kFlareGroup, !IsVisible());
+}
+
+void btGorvinRuzeze::OnVictimHit(btPlayer* victim, const AttackData* hit) {
+    const int32 index = victim ? victim->GetPlayerIndex() : -1;
+    // A victim of a player index outside the eight slots has no entry to mark.
+    if (index >= 0 && index < 8)
+        m_markedVictims[index].Set(hit && (hit->GetFlags() & kMarkHitFlag) ? victim : nullptr);
+    btPlayer::OnVictimHit(victim, hit);
+}
+
+bool btGorvinRuzeze::IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const {
+    if (hit) {
+        if (hit->GetFlags() & kMarkHitFlag) return true;
+    } else if (victim && GetMarkedVictim(victim->GetPlayerIndex()) == victim) {
+        return true;
+    }
+    return btPlayer::IsEffectRecordActive(victim, hit);
+}
+
+bool btGorvinRuzeze::RequestAction(int32 kind) {
+    switch (kind) {
+        case kAction_Attack: RequestState(IsOnGround() ? kStateDigSlash : kStateDigSlashAir, true); return true;
+        case kAction_Special: RequestState(GetFlare() ? kStateWandEmpty : kStateWand, true); return true;
+        case kAction_Down: RequestState(kStateDownThrust); return true;
+        case kAction_FullChargeRelease: RequestState(kStateChargeSlash); return true;
+        default: return btPlayer::RequestAction(kind);
+    }
+}
+
+int32 btGorvinRuzeze::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
+    // With a flare in flight the wand only fizzles: a weak computer may still try it.
+    if (row == kWandRow && GetFlare()) return GetBlockReasonOr(row, opportunity, 1);
+    return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+void btGorvinRuzeze::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
+    *a = int32(m_releasedCharge);
+    *b = int32(m_chargeTime);
+    *c = 5;
+}
+
+bool btGorvinRuzeze::GetAIAttackHoldTime(int32 row, f32* seconds) const {
+    // The fizzle is not wand time.
+    if (row == kWandRow && m_state.GetState() == kStateWandEmpty) return false;
+    return btPlayer::GetAIAttackHoldTime(row, seconds);
+}
+
+void btGorvinRuzeze::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {
+    const bool walk = IsAIWalkChoice(from, to);
+    const int32 list[] = {walk ? 1 : 2, 5, walk ? 2 : 1, 6, 3, 4, 7, 10};
+    *count = 0;
+    for (int32 code : list) {
+        if (*count >= kMaxMovementChoices) break;
+        codes[(*count)++] = code;
+    }
+}
+
+bool btGorvinRuzeze::CanBeHit(const AttackData& hit) {
+    // The thrust's point meets only another thrust.
+    if (m_combat.GetAttackData().GetType() == kGorvinThrustType && IsPlaying("downThrust") &&
+        hit.GetType() != kGorvinThrustType) {
+        return false;
+    }
+    return btPlayer::CanBeHit(hit);
+}
+
+void btGorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
+    const bool stunPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
+    if (stunPending || m_combat.IsDead()) {
+        btPlayer::OnAttackLanded(target, flags);
+        return;
+    }
+    const int32 state = m_state.GetState();
+    if (state != kStateDownThrust || (flags & kGorvinHitNoBounce) || GetHitStopTime() > 0.0f) {
+        if (state == kStateDigSlash && m_combat.GetAttackData().GetInvulnerableTime() > 0.0f)
+            m_flags.SetFlags(kAllow_Jump);
+    } else {
+        m_flags.ClearFlags(kJumpPhysics);
+        bool bounced = true;
+        if (flags & kGorvinHitStrong) {
+            SetVelocity(tbVector3(0.0f, kStrongBounce, 0.0f));
+            const f32 side = (flags & kGorvinHitPushLeft) ? -1.0f : ((flags & kGorvinHitPushRight) ? 1.0f : 0.0f);
+            if (side != 0.0f) {
+                m_velocityFade.SetX(side * kStrongBounce * 0.5f, kGorvinSidePushTime);
+                SetVelocity(tbVector3(0.0f, kStrongBounce * kGorvinSideBounceScale, 0.0f));
+            }
+            if (BattleAIBrain* brain = GetBrain()) brain->NotifyMove(kGorvinBounceMoveKind, 0, kGorvinWandCommand);
+        } else if (flags & kGorvinHitSmall) {
+            SetVelocity(tbVector3(0.0f, kSmallBounce, 0.0f));
+        } else if (flags & kGorvinHitMedium) {
+            SetVelocity(tbVector3(0.0f, kMediumBounce, 0.0f));
+        } else {
+            bounced = false;
+        }
+        if (bounced) PlaySound(kGorvinSoundBounce);
+    }
+    btPlayer::OnAttackLanded(target, flags);
+    // A charge slash through a target-mode target turns the fighter once, to face it again.
+    const tbActor* owner = target ? target->GetOwnerEntity() : nullptr;
+    if (state == kStateChargeSlash && (flags & kMarkHitFlag) && owner && owner->GetTypeKey() == kTargetModeType &&
+        !m_entryBytes[0]) {
+        m_entryBytes[0] = true;
+        FlipFacing();
+    }
+}
+
+// --- States -----------------------------------------------------------------------------------------
+
+void btGorvinRuzeze::KeepRisingJump() {
+    const int32 previous = m_state.GetPreviousState();
+    if ((previous == kStateJump || previous == kStateRecoverBurst) && GetJumpHoldTime() > 0.0f)
+        m_flags.SetFlags(kJumpPhysics);
+}
+
+void btGorvinRuzeze::OnEnterState() {
+    const int32 state = m_state.GetState();
+    btPlayer::OnEnterState();
+    if (state == kStateParryCounter) m_parryEffectShown = false;
+    if (state < kStateFirstOwn) return;
+    m_wasOnGround = IsOnGround();
+    switch (state) {
+        case kStateDigSlash:
+        case kStateDigSlashAir:
+            TryTurnAround();
+            m_attackBuf = 0;
+            m_flags.SetFlagWord(state == kStateDigSlash ? kDigSlashGroundPermissions : kDigSlashAirPermissions);
+            SetupCombatCore(kGorvinDigSlash, false);
+            if (m_anim) m_anim->PlaySequence("digSlash", 1, 1.0f, true);
+            if (state == kStateDigSlashAir) KeepRisingJump();
+            break;
+        case kStateDownThrust:
+            m_flags.SetFlagWord(kDownThrustPermissions);
+            if (m_anim) m_anim->PlaySequence("downThrust", -1, 1.0f, true);
+            SetupCombatCore(kGorvinDownThrust, false);
+            KeepRisingJump();
+            break;
+        case kStateChargeSlash:
+            TryTurnAround();
+            m_flags.SetFlagWord(kChargeSlashPermissions);
+            if (m_anim) m_anim->PlaySequence("chargeSlashRelease", 1, 1.0f, true);
+            SetupCombatCore(kGorvinChargeSlash, false);
+            StopKnockback();
+            KeepRisingJump();
+            break;
+        case kStateWand:
+            TryTurnAround();
+            if (m_anim) m_anim->PlaySequence("wandShoot", 1, 1.0f, true);
+            m_flareFired = false;
+            StopKnockback();
+            if (IsOnGround()) {
+                m_flags.SetFlagWord(kWandGroundPermissions);
+            } else {
+                SetBodyGravity(kWandAirGravity);
+                m_flags.SetFlagWord(kWandAirPermissions);
+            }
+            break;
+        case kStateWandEmpty:
+            TryTurnAround();
+            if (m_anim) m_anim->PlaySequence("wandShootEmpty", 1, 1.0f, true);
+            EnterStagger();
+            break;
+        default: break;
+    }
+}
+
+void btGorvinRuzeze::UpdateState() {
+    if (IsDestroyPending() || IsCopyActor()) return;
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    switch (m_state.GetState()) {
+        case kStateDigSlash:
+        case kStateDigSlashAir: UpdateDigSlash(t, dt); return;
+        case kStateDownThrust: {
+            const f32 vy = VelocityY();
+            SetFallingByte(vy <= 0.0f);
+            if (IsOnGround() && vy <= 0.0f) OnLand();
+            return;
+        }
+        case kStateChargeSlash: UpdateChargeSlash(t, dt); return;
+        case kStateWand: UpdateWand(t, dt); return;
+        case kStateWandEmpty: UpdateStagger(dt); return;
+        case kStateParryCounter:
+            btPlayer::UpdateState();
+            if (!m_parryEffectShown && (IsPlaying("parryAttack") || IsPlaying("parryAttackAir"))) ShowParryEffect();
+            return;
+        default: btPlayer::UpdateState(); return;
+    }
+}
+
+void btGorvinRuzeze::OnExitState() {
+    switch (m_state.GetPreviousState()) {
+        case kStateDigSlash:
+        case kStateDigSlashAir: ResetAttackMask(); break;
+        case kStateDownThrust: SetFallingByte(false); break;
+        case kStateWandEmpty: RestoreSpriteOffset(); break;
+        default: break;
+    }
+    btPlayer::OnExitState();
+}
+
+void btGorvinRuzeze::UpdateDigSlash(f32 t, f32 dt) {
+    if (t >= kGorvinSwishTime && t - dt < kGorvinSwishTime) PlaySound(kGorvinSoundSwish);
+    const bool lunge = (m_moveFlags & kGorvinMoveLunge) != 0;
+    if (lunge && !m_combat.HasAttackLanded()) SetVelocityY(0.0f);
+    const bool pushed = m_velocityFade.GetFadeX() != 0.0f;
+    if (IsOnGround()) {
+        if (!lunge || !pushed) ApplyFriction(kGorvinFriction * dt);
+        m_flags.SetFlags(kTurningRun);
+        m_flags.ClearFlags(kRunBySpeedRule);
+        if (AnimEnded()) {
+            m_flags.SetFlags(kAllow_Run);
+            RequestState(kStateIdle);
+        }
+        return;
+    }
+    m_flags.ClearFlags(kTurningRun | kAllow_Jump);
+    if (!lunge) {
+        m_flags.SetFlags(kRunBySpeedRule);
+        m_speedX = 0.0f;
+    } else {
+        ApplyFriction(kGorvinFriction * dt);
+        m_flags.ClearFlags(kRunBySpeedRule);
+    }
+    if (AnimEnded()) {
+        const bool rising = m_jumpHoldByte && m_flags.HasAnyFlag(kJumpPhysics) && (m_moveFlags & kGorvinMoveRising);
+        RequestState(rising ? kStateJumpRise : kStateAir);
+    }
+}
+
+void btGorvinRuzeze::UpdateChargeSlash(f32 t, f32 dt) {
+    if (t >= kGorvinChargeSwishTime && t - dt < kGorvinChargeSwishTime) PlaySound(kGorvinSoundChargeSwish);
+    const f32 p = m_state.GetProgress(kGorvinDashTime);
+    if (m_body) m_body->AddMovementX(ApplyFacing((1.0f - p) * kGorvinDashFast + kGorvinDashSlow));
+    if (t >= 0.0f && t <= kGorvinHopTime) SetVelocityY(kGorvinHopSpeed);
+    if (IsOnGround()) {
+        m_flags.ClearFlags(kRunBySpeedRule);
+        if (m_velocityFade.GetFadeX() == 0.0f) ApplyFriction(kGorvinFriction * dt);
+    } else {
+        if (t > kGorvinAirControlTime) {
+            m_flags.SetFlags(kRunBySpeedRule);
+            m_parrySlideFactor = kGorvinAirControl;
+        }
+        m_speedX = 0.0f;
+    }
+    if (IsOnGround() && m_anim && m_anim->GetBoolNode("land", false)) {
+        RequestState(kStateIdle);
+    } else if (AnimEnded()) {
+        RequestState(kStateAir);
+    }
+}
+
+void btGorvinRuzeze::UpdateWand(f32 t, f32 dt) {
+    if (t > kWandHangTime) {
+        m_parrySlideFactor = 1.0f;
+        ApplyGravity();
+    } else {
+        m_parrySlideFactor = 1.0f - m_state.GetProgress(kGorvinWandAimTime);
+        SetVelocityY(0.0f);
+    }
+    if (!m_flareFired && m_anim && m_anim->HasNode("projectile")) {
+        ApplyGravity();
+        FireFlare();
+    }
+    const bool ground = IsOnGround();
+    if (!ground) {
+        m_flags.SetFlags(kRunBySpeedRule);
+        m_speedX = 0.0f;
+        if (AnimEnded()) RequestState(kStateAir);
+    } else {
+        if (!m_wasOnGround && m_body) m_speedX = m_body->GetMovement().x;
+        ApplyFriction(kGorvinFriction * dt);
+        m_flags.ClearFlags(kRunBySpeedRule);
+        if (AnimEnded()) {
+            m_flags.SetFlags(kAllow_Run);
+            RequestState(kStateIdle);
+        }
+    }
+    m_wasOnGround = ground;
+}
+
+void btGorvinRuzeze::FireFlare() {
+    m_flareFired = true;
+    tbEnv* env = GetEnv();
+    if (!env || !m_anim) return;
+    const tbVector3 node = m_anim->GetNodePosition("projectile");
+    const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(node.x, node.y - m_collisionOffset.y, 0.0f));
+    auto* flare = new (std::nothrow)
+        WizardFireball(env, at, tbVector3(ApplyFacing(kFlareSpeed), 0.0f, 0.0f), MagicProjectile::kKind_Versus);
+    if (!flare) return;
+    flare->SetLifetime(kFlareLifetime);
+    SetActorScreenWrapRecursive(flare, false);
+    ModifyCombatCore(&flare->GetCombat(), true, false);
+    flare->GetCombat().GetAttackData().SetInvulnerableTime(kGorvinFlareInvulnerability);
+    m_objectRefs.Add(kFlareGroup, flare);
+    env->AddActor(flare);
+}
+
+void btGorvinRuzeze::ShowParryEffect() {
+    m_parryEffectShown = true;
+    if (!tbFileReader::IsAvailable(kParryBundle)) return;
+    auto* effect = static_cast<AnimEffect*>(SpawnParryFlare(kParryBundle, kGorvinParryEffectDepth, "idle"));
+    if (effect) effect->SetLifetime(kGorvinParryEffectTime);
+    m_parryEffect.Set(effect);
+}

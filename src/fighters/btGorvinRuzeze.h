@@ -1,0 +1,89 @@
+#pragma once
+
+#include "fighters/btPlayer.h"
+#include "scene/tbActorRef.h"
+
+class WizardFireball;
+
+/// The first hero's fighter, a close-range digger: a dig slash on the ground and in the air, a
+/// down thrust that bounces off whatever it strikes, a dashing slash released after a full
+/// charge, and an ember baton that keeps one flare in flight at a time (a press while the flare
+/// lives only fizzles). Walking, jumping, the parry and being hit are the base's.
+class btGorvinRuzeze final : public btPlayer {
+public:
+    enum : int32 {
+        kStateDigSlash = kStateFirstOwn,
+        kStateDigSlashAir,
+        kStateDownThrust,
+        kStateChargeSlash,
+        kStateWand,
+        kStateWandEmpty,
+    };
+    static constexpr int32 kCharacterId = 0;
+    static constexpr const char* kBundle = "battle/btGorvinRuzeze.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXGorvinRuzeze.anb";
+    /// The array of the fighter's object references that holds its flares.
+    static constexpr int32 kFlareGroup = FighterData::kGroup_FirstShots;
+    static constexpr int32 kAttackRowCount = 4;
+    static constexpr int32 kWandRow = 2;
+    static constexpr uint32 kDigSlashGroundPermissions = 0x2C00088;
+    static constexpr uint32 kDigSlashAirPermissions = 0x1C90080;
+    static constexpr uint32 kDownThrustPermissions = 0x16104D0;
+    static constexpr uint32 kChargeSlashPermissions = 0x2C80080;
+    static constexpr uint32 kWandGroundPermissions = 0x2480880;
+    static constexpr uint32 kWandAirPermissions = 0x490880;
+    /// A hit that carries this flag marks its victim for the knock-out records.
+    static constexpr uint32 kMarkHitFlag = 0x80000;
+    static constexpr f32 kStrongBounce = 37.0f, kMediumBounce = 24.0f, kSmallBounce = 12.0f;
+    static constexpr f32 kFlareSpeed = 20.0f, kFlareLifetime = 1.1f;
+    /// The wand holds the fighter in the air this long, under a lighter gravity.
+    static constexpr f32 kWandHangTime = 0.31666667f, kWandAirGravity = -48.0f;
+    static constexpr f32 kWandEmptyTime = 0.23333333f;
+    static constexpr int32 kTargetModeType = 425;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btGorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
+                   int32 playerIndex);
+    ~btGorvinRuzeze() override;
+
+    void PostUpdate(f32 dt) override;
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
+    bool RequestAction(int32 kind) override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
+    bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    bool CanBeHit(const AttackData& hit) override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// A flare still in flight, if any.
+    tbActor* GetFlare() const;
+    bool HasFiredFlare() const { return m_flareFired; }
+    /// The victim last marked under a player index; null outside 0 to 7.
+    const btPlayer* GetMarkedVictim(int32 index) const;
+    tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
+
+private:
+    void UpdateDigSlash(f32 t, f32 dt);
+    void UpdateChargeSlash(f32 t, f32 dt);
+    void UpdateWand(f32 t, f32 dt);
+    void FireFlare();
+    void ShowParryEffect();
+    /// A move entered out of a jump (or the recovery) keeps the jump's rise.
+    void KeepRisingJump();
+    bool IsPlaying(const char* name) const;
+    bool AnimEnded() const;
+    f32 VelocityY() const;
+    void SetVelocityY(f32 y);
+
+    tbActorRef m_markedVictims[8];
+    tbActorRef m_parryEffect;
+    bool m_flareFired = false;
+    bool m_parryEffectShown = false;
+    bool m_wasOnGround = false;
+};

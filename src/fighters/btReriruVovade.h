@@ -1,0 +1,111 @@
+#pragma once
+
+#include "fighters/btPlayer.h"
+#include "scene/tbActorRef.h"
+
+class btReriruVovadeDizadi;
+
+/// The shield knight: while he holds his big shield his attack throws it (it flies out and comes
+/// back) and the shield blocks hits; while it is away the attack is a punch and every pose takes
+/// its shield-less variant. His special is a shoulder bash, forward or with up held upward,
+/// each once per trip through the air.
+class btReriruVovade final : public btPlayer {
+public:
+    enum : int32 {
+        kStateToss = kStateFirstOwn,
+        kStateTossAir,
+        kStateBashIntro,
+        kStateBash,
+        kStateBashRebound,
+        kStatePunch,
+        kStatePunchAir,
+    };
+    static constexpr int32 kCharacterId = 4;
+    static constexpr const char* kBundle = "battle/btReriruVovade.anb";
+    static constexpr const char* kParryBundle = "battle/parryVFXReriruVovade.anb";
+    static constexpr int32 kAttackRowCount = 6;
+    static constexpr int32 kVariantCount = 25;
+    /// The pose pairs: with the shield, and without it.
+    static const char* const kVariants[kVariantCount][2];
+    static constexpr f32 kGravity = -72.0f;
+    static constexpr f32 kThrowSpeed = 42.0f;
+    static constexpr f32 kFlickerTime = 0.16666667f;
+    static constexpr f32 kBashIntroTime = 0.15f, kBashIntroTimeNoShield = 0.05f;
+    static constexpr f32 kForwardBashSpeed = 35.0f, kUpwardBashSpeed = 28.0f, kUpwardBashGravity = -60.0f;
+    static constexpr f32 kBashRecoverAt = 0.36666667f, kBashEnd = 0.46666667f;
+    static constexpr uint32 kShieldDefence = 4;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btReriruVovade(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
+                   int32 playerIndex);
+    ~btReriruVovade() override;
+
+    /// The throw directions, normalised once: down-forward and up-forward, facing right.
+    static const tbVector3& GetDownThrow();
+    static const tbVector3& GetUpThrow();
+    /// Whether the shield-less pose is wanted: the shield is away, or a flicker runs and the
+    /// frame count (`flickerClock` x 60) mod 6 is below 3.
+    static bool WantsShieldless(bool shieldAway, f32 flickerTime, f32 flickerClock);
+
+    void OnWrapped(const tbVector3& offset) override;
+    void PostUpdate(f32 dt) override;
+    uint32 ComputeHitFlags(const AttackData& hit) override;
+    void ResetAirActions() override;
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
+    bool RequestAction(int32 kind) override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    void OnDamaged(const AttackData& hit) override;
+    void OnInvulnerabilityHit(const AttackData& hit) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    btReriruVovadeDizadi* GetShield() const;
+    bool IsShieldAway() const { return m_shield.Get() != nullptr; }
+    int32 GetForwardBashes() const { return m_forwardBashes; }
+    int32 GetUpwardBashes() const { return m_upwardBashes; }
+    bool IsShieldlessBash() const { return m_shieldlessBash; }
+    bool IsBashUpward() const { return m_bashUp; }
+    f32 GetFlickerTime() const { return m_flickerTime; }
+    bool IsBlocked() const { return m_blocked; }
+    bool IsProjectileBlocked() const { return m_projectileBlocked; }
+    tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
+
+private:
+    void UpdateShieldLink();
+    void ApplyVariants();
+    void UpdateToss(f32 t, f32 dt);
+    void UpdateBash(f32 t, f32 dt);
+    void UpdateRebound(f32 t);
+    void UpdatePunch(f32 t, f32 dt);
+    void TossShield();
+    void GroundExit();
+    void ClampCarry(f32 limit);
+    void Spark(f32 ahead, int32 kind);
+    void SetCeilingStop(bool on);
+    void ShowParryEffect();
+    bool IsPlaying(const char* name) const;
+    bool AnimEnded() const;
+    f32 VelocityY() const;
+    void SetVelocityY(f32 y);
+    void SetBodyGravityOnly(f32 g);
+
+    tbActorRef m_shield;
+    tbActorRef m_markedVictims[8];
+    tbActorRef m_parryEffect;
+    bool m_tossed = false;
+    bool m_bashUp = false;
+    int32 m_forwardBashes = 0, m_upwardBashes = 0;
+    bool m_shieldlessBash = false;
+    f32 m_bashDirection = 0.0f;
+    f32 m_flickerTime = 0.0f;
+    f32 m_flickerClock = 0.0f;
+    bool m_blocked = false;
+    bool m_projectileBlocked = false;
+    bool m_parryEffectShown = false;
+    int32 m_lastFrame = -1;
+};

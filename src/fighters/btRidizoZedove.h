@@ -1,0 +1,110 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "fighters/btPlayer.h"
+#include "heroes/JetMotion.h"
+#include "scene/tbActorRef.h"
+
+class tbAnimComponent;
+
+/// The alchemist fighter: bombs thrown up to three in a row on the ground and in the air, a
+/// charged burst that carries him on a steerable jet, a staff of surging that lifts him in a
+/// shower of sparks (three times an airtime), and a parry behind a smoke bomb.
+class btRidizoZedove final : public btPlayer {
+public:
+    enum : int32 {
+        kStateBurstCharge = kStateFirstOwn,
+        kStateBurstJet = 103,
+        kStateThrow = 105,
+        kStateThrowAir = 106,
+        kStateThrowAirAlt = 107,
+        kStateStaff = 108,
+    };
+    static constexpr int32 kCharacterId = 1;
+    static constexpr const char* kBundle = "battle/btRidizoZedove.anb";
+    static constexpr const char* kBombBundle = "battle/btDevoveBomb.anb";
+    static constexpr const char* kSmokeBundle = "battle/btDevoveSmokeBomb.anb";
+    /// The array of the fighter's object references that holds its bombs.
+    static constexpr int32 kBombGroup = FighterData::kGroup_ThrownBombs;
+    static constexpr int32 kAttackRowCount = 5;
+    static constexpr int32 kMaxThrows = 3, kMaxStaffUses = 3;
+    static constexpr f32 kJetMaximum = 20.0f;
+    static constexpr f32 kBurstRise = 29.0f, kBurstBounce = 32.0f, kBurstReverse = -0.75f;
+    /// A clash on the jet: the jet keeps this share of its speed, turned the way the clash
+    /// pushes, and a rise slower than kClashLiftBelow becomes kClashLift.
+    static constexpr f32 kClashJetShare = 0.2f, kClashLiftBelow = 8.0f, kClashLift = 20.0f;
+    static constexpr f32 kBombSpeed = 19.0f;
+    /// A fall this long after the throws allows three more.
+    static constexpr f32 kThrowResetFall = 0.2f;
+    static constexpr int32 kBurstType = 48;
+    static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
+
+    btRidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
+                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
+                   int32 playerIndex);
+    ~btRidizoZedove() override;
+
+    void PostUpdate(f32 dt) override;
+    void OnLand() override;
+    void ResetAirActions() override;
+    void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
+    bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
+    /// Knock-outs by a burst, or of a victim a burst struck last, count; a person's second
+    /// earns the burst unlock.
+    void RecordDamageDealt(btPlayer* victim, const AttackData* hit) override;
+    static constexpr int32 kBurstUnlockEntry = 16;
+    int32 GetBurstTally() const { return m_burstTally; }
+    bool RequestAction(int32 kind) override;
+    bool IsCooldownOver() const override;
+    int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
+    bool IsAIAttackStateActive(int32 row) const override;
+    /// From afar a skilled brain more often jets (4, 5) before it walks or runs.
+    void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    static constexpr f32 kAIFarSq = 92.16f;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnAttackRegistered(CombatCore* other, uint32 flags) override;
+    bool CanBeHit(const AttackData& hit) override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    JetMotion& GetJet() { return m_jet; }
+    int32 GetGroundThrows() const { return m_groundThrows; }
+    int32 GetAirThrows() const { return m_airThrows; }
+    int32 GetStaffUses() const { return m_staffUses; }
+    tbAnimComponent* GetSmokeOverlay() const { return m_smoke; }
+    /// The burst jet runs: its launch state, or the fall that carries "burstJet2" on.
+    bool IsJetting() const;
+
+private:
+    void ThrowBomb(bool air);
+    void UpdateThrow(bool air, f32 t, f32 dt);
+    void UpdateStaff(f32 t, f32 dt);
+    void StaffSpark();
+    void EnterBurstJet();
+    void UpdateBurstJet(f32 t, f32 dt);
+    void ShowSmoke(bool on);
+    bool IsPlaying(const char* name) const;
+    bool AnimEnded() const;
+    f32 VelocityY() const;
+    void SetVelocityY(f32 y);
+
+    JetMotion m_jet;
+    tbActorRef m_markedVictims[8];
+    tbActorRef m_smokeBlast;
+    tbAnimComponent* m_smoke = nullptr;
+    tbVector3 m_lastMovement;
+    tbTween m_rise;
+    int32 m_groundThrows = 0, m_airThrows = 0, m_staffUses = 0;
+    int32 m_burstTally = 0;
+    int32 m_sparkCount = 0;
+    f32 m_sparkTimer = 0.0f;
+    bool m_bombThrown = false;
+    bool m_rising = false;
+    bool m_staffStop = false;
+    bool m_smokePuffs = false;
+    bool m_burstPalette = false;
+    int32 m_lastThrowFrame = -1;
+    int32 m_smokeUpdates = 0;
+};

@@ -1,0 +1,259 @@
+// The alchemist fighter on a plain floor: the shared jet's ramp, braking, steering and wall stop,
+// the three throws a trip through the air allows, the burst straight up and its bounce off a
+// hit, the jet's guard, the third ground throw's end pose and the staff's three uses.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FighterTestKit.h"
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "fighters/FighterAttributes.h"
+#include "fighters/btRidizoZedove.h"
+#include "framework/gkEnv.h"
+#include "heroes/JetMotion.h"
+#include "math/tbRandom.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "tbSampleAlchemistFighter.h"
+#include "tbSampleBattleGym.h"
+#include "tbSampleDevoveBombs.h"
+#include "tbSampleEffects.h"
+#include "tbToolFiles.h"
+#include "versus/BattleUnlocks.h"
+
+namespace btRidizoZedoveTests {
+
+namespace {
+
+bool WriteAlchemistData(const std::string& folder, std::string* error) {
+    return tbSampleAlchemistFighter::Write(folder, error) && tbSampleEffects::Write(folder, error) &&
+           tbSampleDevoveBombs::WriteBundles(folder, error) &&
+           tbToolFiles::Write(folder + "/" + tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), error);
+}
+
+class btRidizoZedoveTest : public FighterTestKit<btRidizoZedove> {
+protected:
+    btRidizoZedoveTest() : FighterTestKit(&WriteAlchemistData, tbSampleAlchemistFighter::kBundle) {}
+
+    btRidizoZedove* Standing() { return StandingFighter(); }
+    btRidizoZedove* Flying() {
+        btRidizoZedove* a = AddFighter(tbVector3(0, 30, 0));
+        Frame();
+        Enter(a, btPlayer::kStateAir);
+        return a;
+    }
+    void Frame() { m_screen.Frame(); }
+    static tbPhysicsCharacterBox2D* Body(btPlayer* fighter) {
+        return static_cast<tbPhysicsCharacterBox2D*>(fighter->GetBody());
+    }
+};
+
+TEST_F(btRidizoZedoveTest, JetRampsGravityBrakesAndStopsAtAWall) {
+    btRidizoZedove* a = Flying();
+    JetMotion jet(a, Body(a), &a->GetFlags(), true, 20.0f);
+    // The ramp: r = t / 0.15 of a -128 gravity.
+    jet.Update(true, false, 0.075f);
+    EXPECT_NEAR(Body(a)->m_acceleration.y, -64.0f, 1e-3f);
+    jet.Update(true, false, 0.2f);
+    EXPECT_NEAR(Body(a)->m_acceleration.y, -128.0f, 1e-3f);
+
+    const struct {
+        const char* what;
+        f32 speed;
+        bool faceLeft, leftHeld;
+        f32 after;  // after one update of 0.1 s
+        bool runControl;
+    } cases[] = {{"full along the facing", 20.0f, false, false, 20.0f, false},
+                 {"slow: brakes by itself", 3.0f, false, false, 0.0f, true},
+                 {"against the facing", -20.0f, false, false, -15.5f, false},
+                 {"held left turns the owner and it carries on", -20.0f, false, true, -20.0f, false},
+                 {"none: nothing to do", 0.0f, true, true, 0.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.faceLeft) {
+            a->FaceLeft();
+        } else {
+            a->FaceRight();
+        }
+        a->GetFlags().ClearFlags(JetMotion::kFlag_RunControl);
+        JetMotion j(a, Body(a), &a->GetFlags(), true, 20.0f);
+        j.SetSpeed(c.speed);
+        j.SetHeld(c.leftHeld, false);
+        j.Update(false, true, 0.1f);
+        EXPECT_NEAR(j.GetSpeed(), c.after, 1e-3f);
+        EXPECT_EQ(a->GetFlags().HasAnyFlag(JetMotion::kFlag_RunControl), c.runControl);
+        if (c.leftHeld) {
+            EXPECT_TRUE(a->IsFacingLeft()) << "the held direction turned the owner";
+        }
+    }
+
+    // A wall on the jet's side stops it dead.
+    btRidizoZedove* b = Standing();
+    m_screen.AddBlock(b->GetPosition() + tbVector3(1.3f, 0.0f, 0.0f), tbVector3(0.5f, 3.0f, 1.0f));
+    for (int32 i = 0; i < 30 && !Body(b)->IsTouchingWallRight(); ++i) {
+        Body(b)->AddMovementX(5.0f);
+        Frame();
+    }
+    ASSERT_TRUE(Body(b)->IsTouchingWallRight());
+    JetMotion wall(b, Body(b), &b->GetFlags(), true, 20.0f);
+    wall.SetSpeed(20.0f);
+    wall.Update(false, true, 0.01f);
+    EXPECT_EQ(wall.GetSpeed(), 0.0f);
+}
+
+TEST_F(btRidizoZedoveTest, ThreeAirThrowsThenNoneUntilAFall) {
+    btRidizoZedove* a = Flying();
+    for (int32 i = 0; i < btRidizoZedove::kMaxThrows; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(a->RequestAction(btPlayer::kAction_Attack));
+        Frame();
+        ASSERT_EQ(State(a), btRidizoZedove::kStateThrowAir);
+        ASSERT_LT(FramesUntil(60, [&] { return State(a) != btRidizoZedove::kStateThrowAir; }), 60);
+    }
+    EXPECT_EQ(a->GetAirThrows(), 3);
+    EXPECT_FALSE(a->RequestAction(btPlayer::kAction_Attack)) << "a fourth is not made";
+    EXPECT_EQ(a->GetMoveBlockReason(1), 5);
+    ASSERT_EQ(State(a), btPlayer::kStateAir);
+    const int32 frames = FramesUntil(60, [&] { return a->GetAirThrows() == 0; });
+    EXPECT_NEAR(frames * PlayerTestScreen::kStep, btRidizoZedove::kThrowResetFall, 3.0f * PlayerTestScreen::kStep);
+    EXPECT_TRUE(a->RequestAction(btPlayer::kAction_Attack));
+}
+
+TEST_F(btRidizoZedoveTest, ThirdGroundThrowEndsTheSeriesAndBombsFly) {
+    btRidizoZedove* a = Standing();
+    const char* poses[] = {"throwStanding", "throwStanding", "throwStandingEnd"};
+    for (const char* pose : poses) {
+        SCOPED_TRACE(pose);
+        a->RequestAction(btPlayer::kAction_Attack);
+        Frame();
+        EXPECT_TRUE(a->GetAnim()->IsPlaying(pose));
+        // The next throw chains from the cancel frame.
+        ASSERT_LT(FramesUntil(40, [&] { return a->GetAnim()->GetBoolNode("cancel", false); }), 40);
+    }
+    EXPECT_GE(a->GetObjectRefs().CountLive(btRidizoZedove::kBombGroup), 1);
+    ASSERT_LT(FramesUntil(60, [&] { return State(a) == btPlayer::kStateIdle; }), 60);
+    EXPECT_EQ(a->GetGroundThrows(), 0);
+}
+
+TEST_F(btRidizoZedoveTest, BurstWithoutADirectionRisesStraightAndOnlyABurstHitsTheJet) {
+    btRidizoZedove* a = Standing();
+    Enter(a, btRidizoZedove::kStateBurstCharge);
+    ASSERT_LT(FramesUntil(10, [&] { return State(a) == btRidizoZedove::kStateBurstJet; }), 10);
+    EXPECT_EQ(a->GetJet().GetSpeed(), 0.0f);
+    EXPECT_TRUE(a->GetCombat().GetAttackData().HasFlags(2)) << "knocks away from where it went off";
+    EXPECT_NEAR(a->GetBodyVelocity().y, btRidizoZedove::kBurstRise, 2.5f);
+    EXPECT_NEAR(a->GetBodyVelocity().x, 0.0f, 1e-3f);
+    AttackData slash, burst;
+    slash.SetType(1);
+    burst.SetType(btRidizoZedove::kBurstType);
+    EXPECT_FALSE(a->CanBeHit(slash));
+    EXPECT_TRUE(a->CanBeHit(burst));
+
+    // A burst that lands a hit bounces up and turns three quarters of the jet back.
+    a->GetJet().SetSpeed(20.0f);
+    a->OnAttackLanded(nullptr, 2);
+    EXPECT_NEAR(a->GetJet().GetSpeed(), -15.0f, 1e-3f);
+    EXPECT_NEAR(a->GetBodyVelocity().y, btRidizoZedove::kBurstBounce, 1e-3f);
+}
+
+TEST_F(btRidizoZedoveTest, AClashOnTheJetTurnsItTheWayThePushGoesAndLiftsASlowRise) {
+    const struct {
+        const char* what;
+        f32 riseBefore;
+        bool jetting;
+        f32 jetAfter, riseAfter;
+    } cases[] = {{"rising fast: only the jet changes", 25.0f, true, -4.0f, 25.0f},
+                 {"falling: lifted", -3.0f, true, -4.0f, btRidizoZedove::kClashLift},
+                 {"off the jet: untouched", -3.0f, false, 20.0f, -3.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        btRidizoZedove* a = Flying();
+        btRidizoZedove* b = AddFighter(a->GetPosition() + tbVector3(2, 0, 0), 1);
+        if (c.jetting) Enter(a, btRidizoZedove::kStateBurstJet);
+        a->GetJet().SetSpeed(20.0f);
+        tbVector3 v = Body(a)->GetVelocity();
+        v.y = c.riseBefore;
+        Body(a)->SetVelocity(v);
+        // The rival stands to the right, so the clash pushes to the left. A fighter's own core
+        // names no owner, so the rival's is named here as a thrown weapon's would be.
+        b->GetCombat().SetOwnerEntity(b);
+        a->OnAttackRegistered(&b->GetCombat(), 0);
+        ASSERT_TRUE(a->GetKnockback().IsRunning());
+        EXPECT_LT(a->GetKnockback().GetSpeed(), 0.0f);
+        EXPECT_NEAR(a->GetJet().GetSpeed(), c.jetAfter, 1e-3f);
+        EXPECT_NEAR(a->GetBodyVelocity().y, c.riseAfter, 1e-3f);
+        a->Destroy();
+        b->Destroy();
+        Frame();
+    }
+}
+
+TEST_F(btRidizoZedoveTest, KnockOutsByABurstOrOfItsLastVictimCountAndTheSecondUnlocks) {
+    btRidizoZedove* a = Standing();
+    btRidizoZedove* victim = AddFighter(tbVector3(4, 1, 0), 1);
+    AttackData slash, burst;
+    slash.SetType(1);
+    burst.SetType(btRidizoZedove::kBurstType);
+    ASSERT_TRUE(BattleUnlocks::MayRecord());
+    const bool unlockedBefore = BattleUnlocks::IsUnlocked(btRidizoZedove::kBurstUnlockEntry);
+
+    a->RecordDamageDealt(victim, &slash);
+    a->RecordDamageDealt(victim, nullptr);
+    EXPECT_EQ(a->GetBurstTally(), 0) << "a slash, and a victim no burst struck, count nothing";
+
+    a->RecordDamageDealt(victim, &burst);
+    EXPECT_EQ(a->GetBurstTally(), 1);
+    EXPECT_EQ(BattleUnlocks::IsUnlocked(btRidizoZedove::kBurstUnlockEntry), unlockedBefore);
+    a->OnVictimHit(victim, &burst);
+    a->RecordDamageDealt(victim, nullptr);
+    EXPECT_EQ(a->GetBurstTally(), 2) << "the victim a burst struck last";
+    EXPECT_TRUE(BattleUnlocks::IsUnlocked(btRidizoZedove::kBurstUnlockEntry));
+    // A later slash on the same victim clears its mark.
+    a->OnVictimHit(victim, &slash);
+    a->RecordDamageDealt(victim, nullptr);
+    EXPECT_EQ(a->GetBurstTally(), 2);
+    if (!unlockedBefore) BattleUnlocks::Grant(btRidizoZedove::kBurstUnlockEntry, false, 0);
+}
+
+TEST_F(btRidizoZedoveTest, FromAfarTheBrainSometimesJetsFirstNearbyItNeverDoes) {
+    btRidizoZedove* a = Standing();
+    a->GetFlags().ClearFlags(btPlayer::kAllow_Jump);  // no walk: runs (2) before walks (1)
+    const std::vector<int32> jetFirst{4, 5, 2, 1, 6, 3, 7, 10}, jetLater{2, 1, 4, 5, 6, 3, 7, 10};
+    int32 codes[btPlayer::kMaxMovementChoices];
+    int32 count = 0;
+    tbRandom::Seed(7);
+    int32 firsts = 0;
+    for (int32 i = 0; i < 40; ++i) {
+        a->GetAIMovementChoices(codes, &count, tbVector3(), tbVector3(9.7f, 0, 0));
+        const std::vector<int32> got(codes, codes + count);
+        ASSERT_TRUE(got == jetFirst || got == jetLater) << i;
+        firsts += got == jetFirst;
+        // Afar begins past 9.6 units.
+        a->GetAIMovementChoices(codes, &count, tbVector3(), tbVector3(9.5f, 0, 0));
+        EXPECT_EQ(std::vector<int32>(codes, codes + count), jetLater) << i;
+    }
+    EXPECT_GT(firsts, 0);
+    EXPECT_LT(firsts, 40) << "without a brain the chance is 0.4";
+}
+
+TEST_F(btRidizoZedoveTest, StaffThreeTimesAnAirtime) {
+    btRidizoZedove* a = Flying();
+    for (int32 i = 0; i < btRidizoZedove::kMaxStaffUses; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(a->RequestAction(btPlayer::kAction_Special));
+        Frame();
+        ASSERT_EQ(State(a), btRidizoZedove::kStateStaff);
+        if (i == 0) {
+            ASSERT_LT(FramesUntil(30, [&] { return a->GetAnim()->IsPlaying("staffOfSurgingRise"); }), 30);
+            Frame();
+            EXPECT_GT(a->GetBodyVelocity().y, 0.0f) << "the staff lifts him";
+        }
+    }
+    EXPECT_FALSE(a->RequestAction(btPlayer::kAction_Special));
+    a->ResetAirActions();
+    EXPECT_TRUE(a->RequestAction(btPlayer::kAction_Special));
+}
+
+}  // namespace
+
+}  // namespace btRidizoZedoveTests
