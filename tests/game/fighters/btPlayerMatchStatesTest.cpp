@@ -18,7 +18,7 @@
 #include "scene/tbStateComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
-#include "versus/GigaMirrorBoss.h"
+#include "fighters/GigaMirrorBoss.h"
 
 namespace btPlayerMatchStatesTests {
 
@@ -125,7 +125,7 @@ TEST_F(btPlayerMatchStatesTest, TheJumpInFliesWithoutCollidingForTwoSeconds) {
 TEST_F(btPlayerMatchStatesTest, AFighterMadeByTheMirrorStaysAtItForTwoSecondsThenLeapsOut) {
     EnterGym({0, 1});
     btDefaultFighter* fighter = Fighter(1);
-    GigaMirrorBoss* boss = new GigaMirrorBoss(Screen());
+    GigaMirrorBoss* boss = new GigaMirrorBoss(nullptr, Screen(), tbVector3());
     boss->SetPosition(fighter->GetPosition() + tbVector3(0.0f, 6.0f, 0.0f));
     Screen()->AddActor(boss);
     Force(fighter, btPlayer::kStateTransform);
@@ -146,7 +146,7 @@ TEST_F(btPlayerMatchStatesTest, AFighterMadeByTheMirrorStaysAtItForTwoSecondsThe
 TEST_F(btPlayerMatchStatesTest, TheMirrorsGrabDrawsAFarFighterOnAndPushesANearOneAway) {
     EnterGym({0, 1});
     btDefaultFighter* fighter = Fighter(1);
-    GigaMirrorBoss* boss = new GigaMirrorBoss(Screen());
+    GigaMirrorBoss* boss = new GigaMirrorBoss(nullptr, Screen(), tbVector3());
     Screen()->AddActor(boss);
     m_manager->EndLineUp();
     for (int32 i = 0; i < 120; ++i) Frame();

@@ -1,0 +1,265 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "enemies/EnemyEntity.h"
+#include "math/tbVector3.h"
+
+class GigaMirrorAttack;
+class gkEnvPlayer;
+class tbAnimComponent;
+class tbEnv;
+class tbSpawnPoint;
+
+/// The machine boss that ends the versus story. A giant mirror framed by machinery and eight
+/// eyes fights first under the treasure rule and cannot be hurt; once the humans win that round
+/// the battle manager has it reveal the monster behind the glass, which fights under the
+/// survival rule with health, until its long death ends the story stage. In the other battle
+/// kinds it stands as an inert mirror.
+class GigaMirrorBoss : public EnemyEntity {
+public:
+    static constexpr int32 kTypeKey = 432;
+    static constexpr const char* kBundle = "enemies/gigaMirror.anb";
+    static constexpr int32 kEyeCount = 8;
+    /// The eyes 0 to 4 are small, 5 to 7 large.
+    static constexpr int32 kFirstLargeEye = 5;
+    enum State : int32 {
+        kState_MirrorFight = 1,
+        kState_Death = 4,
+        kState_Inert = 16,
+        kState_Intro = 17,
+        kState_Arrival = 18,
+        kState_FightStart = 19,
+        kState_MonsterFight = 20,
+        kState_PhaseWon = 21,
+        kState_Reveal = 22,
+        kState_SecondPhase = 23,
+        kState_EyePops = 24,
+        kState_Absorb = 25,
+        kState_GlassDeath = 26,
+        kState_Over = 27,
+    };
+    /// The state in which the first phase is over (kept for the fighters' own checks).
+    static constexpr int32 kState_Defeated = kState_Reveal;
+    /// Health with exactly two joined players, and otherwise.
+    static constexpr f32 kHealthTwoPlayers = 40.0f, kHealthOther = 20.0f;
+    /// Attacks from the mirror clones' slots and of this type never hurt the boss.
+    static constexpr int32 kFirstCloneSlot = 5;
+    static constexpr int32 kRefusedAttackType = 44;
+    /// The defence mask of the monster form; the mirror form has none.
+    static constexpr uint32 kMonsterDefense = 2;
+
+    GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVector3& position);
+    ~GigaMirrorBoss() override;
+
+    /// The boss of the screen (null when there is none).
+    static GigaMirrorBoss* GetInstance() { return s_instance; }
+    /// The current or previous state is the reveal and the match is still played for treasure.
+    static bool IsDefeatedState();
+    /// The stage's spawners wait: after the first round, in the monster form, or once the match
+    /// rule is no longer treasure.
+    static bool BlocksSpawns();
+    /// The health the boss starts with for a number of joined players.
+    static f32 HealthFor(int32 joinedPlayers);
+    /// The mirror-form rest between attacks on a story difficulty.
+    static f32 RestFor(int32 difficulty);
+
+    // Battle manager hand-offs.
+    /// Enters 21, 22 or 23 (`retry` marks a second phase begun again after a lost attempt).
+    void RequestPhase(int32 state, bool retry);
+    bool IsDefeated() const { return m_defeated; }
+    bool IsFightActive() const { return m_fightActive; }
+    bool IsMonsterForm() const { return m_monsterForm; }
+    bool IsMirrorForm() const { return m_mirrorForm; }
+    bool IsRetry() const { return m_retry; }
+
+    /// The slot of the fighter the boss holds for the stage, -1 none.
+    int32 GetHeldPlayer() const { return m_captiveSlot; }
+    void SetHeldPlayer(int32 slot) { m_captiveSlot = slot; }
+
+    int32 GetState() const { return m_state.GetState(); }
+    tbStateComponent& GetStateComponent() { return m_state; }
+    CombatCore& GetCombat() { return m_combat; }
+    tbAnimComponent* GetBody() const { return m_pAnim; }
+    tbAnimComponent* GetEye(int32 index) const { return (index >= 0 && index < kEyeCount) ? m_eyes[index] : nullptr; }
+    bool IsEyePresent(int32 index) const { return index >= 0 && index < kEyeCount && m_eyePresent[index]; }
+    tbAnimComponent* GetPupil() const { return m_pupil; }
+    tbAnimComponent* GetMaceBlob() const { return m_maceBlob; }
+    const tbVector3& GetLookDir() const { return m_lookDir; }
+    const tbVector3& GetStartPosition() const { return m_startPosition; }
+    int32 GetDriftPattern() const { return m_driftPattern; }
+    int32 GetBodyPalette() const { return m_bodyPalette; }
+
+    // Eyes and attacks.
+    /// Queues an attack of `kind` to start after `startDelay` seconds.
+    void QueueAttack(f32 startDelay, int32 kind);
+    /// The next kind of the current order: 5, 3, 7, 6 (shuffled after the first round) in the
+    /// mirror form, 8, 0, 2, 1 in the monster form.
+    int32 NextAttackKind();
+    /// Ends a running attack: its sound fades and the eyes and pupil return to their idle loops.
+    void EndAttack(GigaMirrorAttack* attack);
+    /// A random fighting human; null when none and `nullWhenNone`, else the leading player.
+    gkEnvPlayer* RandomHumanTarget(bool nullWhenNone);
+    int32 GetAttackCount() const { return m_attackQueue.GetSize(); }
+    /// The first queued or running record, null when none.
+    GigaMirrorAttack* GetFirstAttack() const;
+    f32 GetAttackRestTime() const { return m_attackRestTime; }
+    void SetAttackHoldTime(f32 seconds) { m_attackHoldTime = seconds; }
+    f32 GetAttackHoldTime() const { return m_attackHoldTime; }
+    /// The monster form's step sequencer.
+    int32 GetStepKind() const { return m_stepKind; }
+    f32 GetStepWait() const { return m_stepWait; }
+    /// Timers of the beam and the clone; set by the monster sequencer's steps.
+    f32 GetBeamTimer() const { return m_beamTimer; }
+    f32 GetCloneTimer() const { return m_cloneTimer; }
+    f32 GetEyeAttackTimer() const { return m_attackRestTime; }
+    /// Seconds of the floor's rebuild timer (0 idle).
+    f32 GetRebuildTimer() const { return m_rebuildTimer; }
+    /// The eye `index`'s position on the screen.
+    tbVector3 GetEyePosition(int32 index) const;
+    /// The pupil's firing point.
+    tbVector3 GetPupilPoint() const;
+    /// The difficulty and player-count scale of the attack timers.
+    bool IsEasy() const;
+    bool IsMedium() const;
+    bool HasTwoHumans() const;
+    /// The pupil, an eye or the boss's own sound, as the attacks drive them.
+    void PlayPupil(const char* sequence);
+    void PlayEye(int32 eye, const char* sequence);
+    bool IsEyePlaying(int32 eye, const char* sequence) const;
+    void PlayEvent(int32 event) { PlaySound(event); }
+    /// The shots fired since the boss was made.
+    void CountShot() { ++m_shotsFired; }
+    int32 GetShotsFired() const { return m_shotsFired; }
+    /// A mirror clone of the boss still fights.
+    bool IsCloneAlive() const;
+    /// Throws the floor's loose blocks at the fighters.
+    void LaunchFloorBlocks();
+    /// The fighter the boss holds for the stage, whom its shots act for.
+    gkEnvPlayer* GetCaptiveFighter() const { return m_captiveFighter; }
+
+    // EnemyEntity.
+    gkEnvPlayer* GetTarget(bool fresh = false) override;
+    bool ApplySizeCheat() override { return false; }
+    uint32 GetHitFlags(const AttackData& attack) override;
+    f32 GetDamageTimeout(uint32 flags, const AttackData& attack) override {
+        (void)flags;
+        (void)attack;
+        return 0.0f;
+    }
+    void OnDamaged(const AttackData& attack) override;
+    void OnKilled(const AttackData& attack) override;
+    bool CanBeHit(const AttackData& attack) override {
+        (void)attack;
+        return true;
+    }
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override {}
+
+private:
+    static GigaMirrorBoss* s_instance;
+
+    tbAnimComponent* MakePart(const char* sequence, const tbVector3& offset, bool visible);
+    void Play(tbAnimComponent* anim, const char* sequence, int32 loops, bool restart = false);
+    static bool Playing(const tbAnimComponent* anim, const char* sequence);
+    static bool Ended(const tbAnimComponent* anim);
+    void SetForm(bool mirror);
+    void SetBodyPalette(int32 palette);
+    void Shake(f32 magnitude, f32 seconds);
+    void ClearTimers();
+    void ClearAttackQueue();
+    void StartSlide(const tbVector3& to, f32 seconds);
+    void UpdateSlide(f32 dt);
+    void UpdateDrift(f32 dt);
+    void NewDriftX();
+    void NewDriftY();
+    void UpdateBody(f32 dt);
+    void UpdateEyes(f32 dt);
+    void UpdatePupil(f32 dt);
+    void UpdateMaceBlob();
+    void UpdateAttackQueue(f32 dt);
+    void UpdateMirrorSchedule(f32 dt);
+    void UpdateSequencer(f32 dt);
+    void UpdateReveal(f32 t);
+    void UpdateSpawnHold(f32 dt);
+    gkEnvPlayer* LeadingPlayer() const;
+    bool IsStoryKind() const;
+
+    bool m_fightActive = false;
+    bool m_retry = false;
+    bool m_defeated = false;
+    bool m_monsterForm = false;
+    bool m_mirrorForm = true;
+    tbVector3 m_startPosition;
+    tbVector3 m_driftOffset;
+    tbVector3 m_driftFrom, m_driftTo;
+    f32 m_driftTimeX = 0.0f, m_driftLengthX = 0.0f;
+    f32 m_driftTimeY = 0.0f, m_driftLengthY = 0.0f;
+    int32 m_driftPattern = 0;
+    bool m_driftUp = false;
+    bool m_driftDirty = true;
+    int32 m_lastDriftPattern = 0;
+    tbVector3 m_boundsCenter;
+    f32 m_halfRange = 0.0f;
+    f32 m_hitRecoilTime = 0.0f;
+    bool m_hitRecoilFlip = false;
+    f32 m_recentHitTime = 100.0f;
+    int32 m_recentHitCount = 0;
+    int32 m_lastHitters[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32 m_repeatHitCount = 0;
+    f32 m_spawnHoldTime = 5.0f;
+    f32 m_liftRise = 1.0f, m_liftFall = 1.0f;
+    gkEnvPlayer* m_captiveFighter = nullptr;
+    int32 m_captiveSlot = -1;
+    f32 m_shakeClock = 0.0f;
+    /// The slide of states 4 and 21: from, to, seconds run and its length.
+    tbVector3 m_slideFrom, m_slideTo;
+    f32 m_slideTime = 0.0f, m_slideLength = 0.0f;
+    int32 m_slideCurve = 2;
+    int32 m_bodyPalette = 1097;
+    int32 m_revealPaletteStep = 0;
+    f32 m_revealPaletteTimer = 0.0f;
+    f32 m_revealStepLength = 1.0f;
+    f32 m_revealStepTimer = 0.025f;
+    int32 m_revealStep = 0;
+    f32 m_revealTween = 0.0f;
+    bool m_revealTweenRunning = false;
+    bool m_revealPupilShown = false;
+
+    // Eyes.
+    tbAnimComponent* m_eyes[kEyeCount] = {};
+    f32 m_eyeBlinkTime[kEyeCount] = {};
+    bool m_eyeIsLarge[kEyeCount] = {};
+    bool m_eyePresent[kEyeCount] = {};
+    tbVector3 m_eyeOffsets[kEyeCount];
+    tbAnimComponent* m_throat = nullptr;
+    tbAnimComponent* m_monsterEye = nullptr;
+    tbAnimComponent* m_pupil = nullptr;
+    tbAnimComponent* m_maceBlob = nullptr;
+    tbVector3 m_lookDir;
+
+    // Attacks.
+    tbList m_attackQueue;
+    int32 m_attackOrder[4] = {};
+    int32 m_attackOrderCount = 0;
+    int32 m_attackOrderNext = 0;
+    bool m_attackOrderBuilt = false;
+    bool m_attackOrderMonster = false;
+    f32 m_attackRestTime = 1.0f;
+    f32 m_attackHoldTime = 0.0f;
+    int32 m_stepList[5] = {};
+    int32 m_stepIndex = 0, m_stepCount = 0;
+    int32 m_stepKind = -1;
+    int32 m_stepAttack = -1;
+    f32 m_stepWait = 4.0f;
+    f32 m_stepTime = 0.0f;
+
+    // Timers of the glass, the beams, the clones and the floor.
+    int32 m_shotsFired = 0;
+    f32 m_cloneTimer = 27.5f;
+    f32 m_beamTimer = 17.5f;
+    f32 m_rebuildTimer = 0.0f;
+    bool m_firstClone = false;
+    bool m_beamRetry = true;
+};

@@ -1,0 +1,240 @@
+// The giant mirror boss in the battle gym: its health and rests by table, the hits it refuses by
+// form, slot and type, the inert mirror of the other battle kinds, the first attack's timing,
+// its shots bursting as it dies, and the story fight through both forms to the stage end.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SampleGameTest.h"
+#include "app/tbGameFlow.h"
+#include "combat/AttackData.h"
+#include "fighters/GigaMirrorAttack.h"
+#include "fighters/GigaMirrorBoss.h"
+#include "fighters/GigaMirrorProj.h"
+#include "framework/AssetManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "input/tbInput.h"
+#include "math/tbRandom.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleStoryRecord.h"
+
+namespace GigaMirrorBossTests {
+
+namespace {
+
+using B = GigaMirrorBoss;
+
+TEST(GigaMirrorBossRules, HealthByJoinedPlayersAndRestByDifficulty) {
+    const struct {
+        int32 joined;
+        f32 health;
+    } healths[] = {{0, 20.0f}, {1, 20.0f}, {2, 40.0f}, {3, 20.0f}, {4, 20.0f}};
+    for (const auto& c : healths) EXPECT_FLOAT_EQ(B::HealthFor(c.joined), c.health) << c.joined;
+    const struct {
+        int32 difficulty;
+        f32 rest;
+    } rests[] = {{BattleSettings::kStory_Easy, 7.5f}, {BattleSettings::kStory_Medium, 6.0f}, {BattleSettings::kStory_Hard, 5.0f}};
+    for (const auto& c : rests) EXPECT_FLOAT_EQ(B::RestFor(c.difficulty), c.rest) << c.difficulty;
+}
+
+TEST(GigaMirrorBossRules, AMaceVolleyNeverThrowsBothMacesAtOneSpeed) {
+    tbRandom::Seed(5);
+    for (int32 i = 0; i < 500; ++i) {
+        f32 first = 0.0f, second = 0.0f;
+        GigaMirrorAttack::DrawMaceSpeeds(&first, &second);
+        EXPECT_NE(std::fabs(first), std::fabs(second)) << i;
+        EXPECT_LE(std::fabs(first), 14.0f);
+        EXPECT_GE(std::fabs(first), 1.0f);
+    }
+}
+
+class GigaMirrorBossTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        BattleSettings::Reset();
+        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+    }
+    void TearDown() override {
+        BattleSettings::Reset();
+        BattleStoryRecord::Reset();
+        SampleGameTest::TearDown();
+    }
+    /// The gym with one human in slot 0 and a computer in slot 1, in battle kind `kind`.
+    void EnterGym(int32 kind) {
+        BattleSettings::SetSlotCharacter(0, 0);
+        BattleSettings::SetSlotCharacter(1, 0);
+        BattleSettings::SetSlotComputerLevel(1, 1);
+        Enter(GAMESTATE_BATTLE_GYM, 120, kFrameStep);
+        ClearBattleItemPickups();
+        ASSERT_NE(Screen(), nullptr);
+        m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
+        ASSERT_NE(m_manager, nullptr);
+        m_manager->EndLineUp();
+        BattleSettings::SetMode(kind);
+    }
+    B* AddBoss() {
+        gkEnvPlayer* first = Screen()->GetPlayer(0);
+        const tbVector3 at = first && first->GetActor() ? first->GetActor()->GetPosition() : tbVector3();
+        auto* boss = new B(nullptr, Screen(), at + tbVector3(0.0f, 6.0f, 0.0f));
+        Screen()->AddActor(boss);
+        return boss;
+    }
+    /// Frames until `done` holds, at most `seconds`; false when it never did.
+    template <typename Fn>
+    bool RunUntil(f32 seconds, Fn done) {
+        for (int32 i = 0; i < int32(seconds / kFrameStep); ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    static AttackData Attack(int32 slot, int32 type) {
+        AttackData attack;
+        attack.SetPlayerIndex(slot);
+        attack.SetType(type);
+        attack.SetDamage(1.0f);
+        return attack;
+    }
+    BattleManager* m_manager = nullptr;
+};
+
+TEST_F(GigaMirrorBossTest, OutsideTheStoryTheMirrorStandsInertAndNeverAttacks) {
+    for (int32 kind : {BattleSettings::kKind_Versus, BattleSettings::kKind_Practice, BattleSettings::kKind_Targets}) {
+        EnterGym(kind);
+        B* boss = AddBoss();
+        for (int32 i = 0; i < 300; ++i) Frame();
+        EXPECT_EQ(boss->GetState(), B::kState_Inert) << kind;
+        EXPECT_EQ(boss->GetAttackCount(), 0) << kind;
+        EXPECT_EQ(boss->GetShotsFired(), 0) << kind;
+        EXPECT_EQ(boss->GetHitFlags(Attack(0, 1)), 0u) << kind;
+        boss->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+        EXPECT_EQ(B::GetInstance(), nullptr);
+    }
+}
+
+TEST_F(GigaMirrorBossTest, HitsAreRefusedByFormSlotAndType) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    const struct {
+        int32 slot, type;
+        bool mirrorHurts, monsterHurts;
+    } cases[] = {
+        {0, 1, false, true},   {1, 1, false, true},   {4, 1, false, true},  {5, 1, false, false},
+        {6, 3, false, false},  {7, 1, false, false},  {0, 44, false, false}, {2, 44, false, false},
+        {-1, 1, false, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(boss->GetHitFlags(Attack(c.slot, c.type)) != 0, c.mirrorHurts) << c.slot;
+    boss->RequestPhase(B::kState_SecondPhase, false);
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }));
+    for (const auto& c : cases) {
+        const uint32 flags = boss->GetHitFlags(Attack(c.slot, c.type));
+        EXPECT_EQ(flags != 0, c.monsterHurts) << c.slot << " " << c.type;
+        if (flags) {
+            EXPECT_TRUE(flags & 8u) << "the attacker recoils";
+        }
+    }
+}
+
+TEST_F(GigaMirrorBossTest, TheFirstAttackComesOneSecondIntoTheFightAndTheNextAfterTheRest) {
+    BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Hard;
+    EnterGym(BattleSettings::kKind_Story);
+    tbRandom::Seed(3);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->IsFightActive(); }));
+    int32 frames = 0;
+    while (boss->GetAttackCount() == 0 && frames < 300) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kFrameStep, 1.0f, 3.0f * kFrameStep);
+    // The rest of the hard difficulty runs from the end of one attack to the next one's queueing.
+    ASSERT_TRUE(RunUntil(15.0f, [&] { return boss->GetAttackCount() == 0; }));
+    frames = 0;
+    while (boss->GetAttackCount() == 0 && frames < 600) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kFrameStep, 5.0f, 3.0f * kFrameStep);
+    EXPECT_GT(boss->GetShotsFired(), 0);
+}
+
+TEST_F(GigaMirrorBossTest, ItsShotsBurstTheFrameAfterTheBossDies) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    boss->RequestPhase(B::kState_SecondPhase, false);
+    ASSERT_TRUE(RunUntil(15.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }));
+    auto* shot = new GigaMirrorProj(Screen(), boss->GetPosition() + tbVector3(0.0f, -2.0f, 0.0f),
+                                    tbVector3(0.0f, 0.1f, 0.0f), boss, GigaMirrorProj::kKind_Fireball);
+    Screen()->AddActor(shot);
+    Frame();
+    ASSERT_EQ(shot->GetState(), GigaMirrorProj::kState_Fly);
+    AttackData blow = Attack(0, 1);
+    blow.SetDamage(1000.0f);
+    boss->GetCombat().ApplyHit(boss->GetHitFlags(blow), blow);
+    Frame();
+    ASSERT_EQ(boss->GetState(), B::kState_Death);
+    Frame();
+    EXPECT_EQ(shot->GetState(), GigaMirrorProj::kState_Burst);
+    EXPECT_EQ(boss->GetHitFlags(Attack(0, 1)), 0u) << "a killed boss refuses every hit";
+    EXPECT_FLOAT_EQ(boss->GetBeamTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(boss->GetCloneTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(boss->GetEyeAttackTimer(), 0.0f);
+}
+
+TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
+    BattleStoryRecord::StartRun(0, BattleSettings::kStory_Medium);
+    BattleStoryRecord::s_stageIndex = BattleStoryRecord::kBossStage;
+    EnterGym(BattleSettings::kKind_Story);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Treasure);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    EXPECT_TRUE(m_manager->IsFightOn());
+    EXPECT_FALSE(B::IsDefeatedState());
+
+    // The humans reach the treasure target: the mirror slides home, then shows its monster.
+    m_manager->SetTargetScore(3);
+    m_manager->SetScore(BattleSettings::GetTeamOrSlot(0), 3);
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return boss->GetState() == B::kState_PhaseWon; }));
+    EXPECT_FALSE(boss->IsFightActive());
+    EXPECT_TRUE(B::BlocksSpawns());
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetState() == B::kState_Reveal; }));
+    bool defeatedThroughout = true;
+    ASSERT_TRUE(RunUntil(12.0f, [&] {
+        if (boss->GetState() == B::kState_Reveal) defeatedThroughout = defeatedThroughout && B::IsDefeatedState();
+        return boss->GetState() == B::kState_SecondPhase;
+    }));
+    EXPECT_TRUE(defeatedThroughout);
+    EXPECT_TRUE(B::IsDefeatedState()) << "the state after the reveal still counts until the rule changes";
+    ASSERT_TRUE(RunUntil(3.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }));
+    EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Survival);
+    EXPECT_FALSE(B::IsDefeatedState());
+    EXPECT_TRUE(boss->IsMonsterForm());
+    EXPECT_FALSE(boss->IsEyePresent(7));
+
+    // Hit down in the monster form, it dies and its outro ends the story stage.
+    const f32 health = boss->GetCombat().GetHealth();
+    for (int32 i = 0; i < 100 && !boss->IsDefeated(); ++i) {
+        AttackData blow = Attack(0, 1);
+        blow.SetDamage(2.0f);
+        const uint32 flags = boss->GetHitFlags(blow);
+        ASSERT_NE(flags, 0u);
+        boss->GetCombat().ApplyHit(flags, blow);
+        Frame();
+    }
+    EXPECT_GT(health, 0.0f);
+    ASSERT_TRUE(boss->IsDefeated());
+    EXPECT_TRUE(BattleSettings::HasSlotWon(0));
+    EXPECT_FALSE(BattleSettings::HasSlotWon(1)) << "a computer slot does not share the story win";
+    ASSERT_TRUE(RunUntil(25.0f, [&] { return tbGameFlow::IsChangingState(); })) << boss->GetState();
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_STORY_OUTRO);
+}
+
+}  // namespace
+
+}  // namespace GigaMirrorBossTests
