@@ -7,8 +7,9 @@
 #include "anim/tbAnimComponent.h"
 #include "anim/tbTween.h"
 #include "combat/AttackData.h"
-#include "core/tbLogOnce.h"
+#include "core/tbAssert.h"
 #include "fighters/GigaMirrorAttack.h"
+#include "fighters/GigaMirrorGround.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -131,6 +132,7 @@ GigaMirrorBoss::GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVec
     if (screen && screen->IsModeChallenge()) m_state.SetState(kState_Arrival);
     if (IsStoryKind()) {
         g_sessionManager.SetPlayerCount(BattleManager::kPlayerMax);
+        BuildGround();
     } else {
         m_state.SetState(kState_Inert);
     }
@@ -449,6 +451,7 @@ void GigaMirrorBoss::OnEnterState() {
             m_revealPupilShown = false;
             m_revealPaletteStep = 0;
             m_revealPaletteTimer = 0.0f;
+            RequestBlocks(GigaMirrorGround::kState_Tremble, false);
             PlaySound(kGigaSound_Hum);
             return;
         case kState_SecondPhase:
@@ -462,6 +465,7 @@ void GigaMirrorBoss::OnEnterState() {
             m_stepTime = 0.0f;
             m_stepCount = 0;
             m_stepIndex = 0;
+            if (!m_retry) RequestBlocks(GigaMirrorGround::kState_Tremble, false);
             return;
         case kState_MonsterFight:
             Play(m_pAnim, "monsterCoverIdle", -1);
@@ -498,8 +502,12 @@ void GigaMirrorBoss::OnEnterState() {
             Play(m_pAnim, "monsterDeathIntro", 1, true);
             Play(m_monsterEye, "monsterEyeDeathIntro", 1, true);
             Shake(13.0f, 0.4f);
+            RequestBlocks(GigaMirrorGround::kState_Settle, true);
             return;
-        case kState_EyePops: PlaySound(kGigaSound_EyePops); return;
+        case kState_EyePops:
+            PlaySound(kGigaSound_EyePops);
+            RequestBlocks(GigaMirrorGround::kState_Settle, true);
+            return;
         default: EnemyEntity::OnEnterState(); return;
     }
 }
@@ -524,11 +532,13 @@ void GigaMirrorBoss::UpdateState() {
         case kState_PhaseWon: UpdateSlide(dt); break;
         case kState_Reveal: UpdateReveal(t); break;
         case kState_SecondPhase:
+            if (m_retry && m_state.PassedTime(1.5f)) RequestBlocks(GigaMirrorGround::kState_Tremble, false);
             if (m_state.PassedTime(2.0f)) {
                 if (battle) battle->StartSurvivalRound();
                 m_attackOrderCount = 0;
                 m_attackOrderNext = 0;
                 m_rebuildTimer = 0.0f;
+                RebuildFloor();
                 m_fightActive = true;
                 m_state.SetState(kState_MonsterFight);
             }
@@ -538,6 +548,7 @@ void GigaMirrorBoss::UpdateState() {
             if (Playing(m_monsterEye, "monsterEyeDeathIntro") && Ended(m_monsterEye))
                 Play(m_monsterEye, "monsterEyeDeathIdle", -1);
             UpdateSlide(dt);
+            RequestBlocks(GigaMirrorGround::kState_Settle, true);
             m_shakeClock += dt;
             if (m_state.PassedTime(1.2f) || m_state.PassedTime(2.4f)) {
                 UpdateSlide(2.5f);
@@ -714,6 +725,7 @@ void GigaMirrorBoss::UpdateBody(f32 dt) {
     UpdateEyes(dt);
     UpdatePupil(dt);
     UpdateMaceBlob();
+    UpdateFloor(dt);
     if (m_fightActive && !m_defeated && IsStoryKind()) {
         UpdateAttackQueue(dt);
         if (m_monsterForm) {
@@ -732,8 +744,3 @@ void GigaMirrorBoss::UpdateBody(f32 dt) {
 }
 
 bool GigaMirrorBoss::IsCloneAlive() const { return false; }
-
-void GigaMirrorBoss::LaunchFloorBlocks() {
-    static bool s_told = false;
-    tbLogOnce(s_told, "GigaMirrorBoss: the floor blocks are not built; the monster's throw step only waits\n");
-}

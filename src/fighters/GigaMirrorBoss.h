@@ -4,8 +4,10 @@
 #include "core/tbTypes.h"
 #include "enemies/EnemyEntity.h"
 #include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
 
 class GigaMirrorAttack;
+class GigaMirrorGround;
 class gkEnvPlayer;
 class tbAnimComponent;
 class tbEnv;
@@ -131,6 +133,22 @@ public:
     /// The shots fired since the boss was made.
     void CountShot() { ++m_shotsFired; }
     int32 GetShotsFired() const { return m_shotsFired; }
+    // Floor.
+    static constexpr int32 kBlockCount = 30;
+    /// The bob offset of a floor block's segment, which its raised position follows.
+    tbVector3 GetSlotOffset(int32 slot) const;
+    /// Regroups the floor: the first call only re-sends the starting levels.
+    void RebuildFloor();
+    /// A random regrouping of the floor: every segment's last position and its level (-1 sunk,
+    /// 0 level, 1 raised) in `last` and `levels`; the count of the segments that end within the
+    /// row (the one holding the row's last block comes after them).
+    static int32 DrawFloorLayout(bool low, bool easy, int32 last[kBlockCount], int32 levels[kBlockCount]);
+    int32 GetBlockCount() const { return m_blockCount; }
+    GigaMirrorGround* GetBlock(int32 index) const;
+    int32 GetSegmentCount() const { return m_segmentCount; }
+    int32 GetSegmentLast(int32 segment) const;
+    int32 GetBlockSegment(int32 block) const { return (block >= 0 && block < kBlockCount) ? m_blockSegment[block] : -1; }
+    int32 GetBlockLevel(int32 block) const { return (block >= 0 && block < kBlockCount) ? m_blockLevel[block] : 0; }
     /// A mirror clone of the boss still fights.
     bool IsCloneAlive() const;
     /// Throws the floor's loose blocks at the fighters.
@@ -183,6 +201,11 @@ private:
     void UpdateSequencer(f32 dt);
     void UpdateReveal(f32 t);
     void UpdateSpawnHold(f32 dt);
+    void BuildGround();
+    void StartingLayout();
+    void UpdateFloor(f32 dt);
+    /// Every floor block into `state` (with its throw timer cleared when `stopThrows`).
+    void RequestBlocks(int32 state, bool stopThrows);
     gkEnvPlayer* LeadingPlayer() const;
     bool IsStoryKind() const;
 
@@ -254,6 +277,22 @@ private:
     int32 m_stepAttack = -1;
     f32 m_stepWait = 4.0f;
     f32 m_stepTime = 0.0f;
+
+    // Floor.
+    tbActorRef m_blocks[kBlockCount];
+    int32 m_blockCount = 0;
+    bool m_firstRebuild = true;
+    int32 m_blockSegment[kBlockCount] = {};
+    int32 m_blockPosInSegment[kBlockCount] = {};
+    int32 m_segmentCount = 9;
+    int32 m_segmentLast[kBlockCount] = {};
+    int32 m_blockLevel[kBlockCount] = {};
+    f32 m_bobTime[kBlockCount] = {};
+    f32 m_bobLength[kBlockCount] = {};
+    uint32 m_bobCurve[kBlockCount] = {};
+    tbVector3 m_bobOffset[kBlockCount];
+    tbVector3 m_bobFrom[kBlockCount];
+    tbVector3 m_bobTo[kBlockCount];
 
     // Timers of the glass, the beams, the clones and the floor.
     int32 m_shotsFired = 0;

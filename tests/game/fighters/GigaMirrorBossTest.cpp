@@ -10,6 +10,7 @@
 #include "combat/AttackData.h"
 #include "fighters/GigaMirrorAttack.h"
 #include "fighters/GigaMirrorBoss.h"
+#include "fighters/GigaMirrorGround.h"
 #include "fighters/GigaMirrorProj.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -47,6 +48,34 @@ TEST(GigaMirrorBossRules, AMaceVolleyNeverThrowsBothMacesAtOneSpeed) {
         EXPECT_NE(std::fabs(first), std::fabs(second)) << i;
         EXPECT_LE(std::fabs(first), 14.0f);
         EXPECT_GE(std::fabs(first), 1.0f);
+    }
+}
+
+TEST(GigaMirrorBossRules, ARandomFloorSinksShortSegmentsAndFourWideOnesWhenLow) {
+    for (bool low : {false, true}) {
+        for (uint32 seed = 1; seed <= 40; ++seed) {
+            tbRandom::Seed(seed);
+            int32 last[B::kBlockCount], levels[B::kBlockCount];
+            const int32 count = B::DrawFloorLayout(low, false, last, levels);
+            ASSERT_GT(count, 0);
+            int32 sunk = 0, raised = 0, blocks = 0;
+            for (int32 s = 0; s < count; ++s) {
+                ASSERT_GE(last[s], 0) << seed;
+                blocks += last[s] + 1;
+                if (levels[s] == -1) {
+                    ++sunk;
+                    // A forced width unless the first drawn length already was that width.
+                    if (last[0] != (low ? 3 : 2)) {
+                        EXPECT_EQ(last[s], low ? 3 : 2) << seed << " " << s;
+                    }
+                }
+                if (levels[s] == 1) ++raised;
+            }
+            EXPECT_LE(sunk, low ? 3 : 2) << seed;
+            EXPECT_LE(raised, 2) << seed;
+            EXPECT_LE(blocks, 30) << "the recorded segments end within the row";
+            EXPECT_GE(blocks + last[count] + 1, 30) << "and the next one holds its last block";
+        }
     }
 }
 
@@ -229,10 +258,80 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     }
     EXPECT_GT(health, 0.0f);
     ASSERT_TRUE(boss->IsDefeated());
+    Frame();
+    for (int32 b = 0; b < boss->GetBlockCount(); ++b) {
+        EXPECT_EQ(boss->GetBlock(b)->GetState(), GigaMirrorGround::kState_Settle) << b;
+        EXPECT_FLOAT_EQ(boss->GetBlock(b)->GetThrowTimer(), 0.0f);
+    }
     EXPECT_TRUE(BattleSettings::HasSlotWon(0));
     EXPECT_FALSE(BattleSettings::HasSlotWon(1)) << "a computer slot does not share the story win";
     ASSERT_TRUE(RunUntil(25.0f, [&] { return tbGameFlow::IsChangingState(); })) << boss->GetState();
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_STORY_OUTRO);
+}
+
+TEST_F(GigaMirrorBossTest, TheStoryFloorIsThirtyBlocksThrownByGroupsOfFourBeforeTheFirstRebuild) {
+    EnterGym(BattleSettings::kKind_Story);
+    tbRandom::Seed(9);
+    B* boss = AddBoss();
+    ASSERT_EQ(boss->GetBlockCount(), GigaMirrorGround::kFloorCount);
+    // The starting segments: 3, 3, 3, 3, 6, 3, 3, 3, 3 blocks at level, raised, level, sunk, ...
+    const int32 levels[9] = {0, 1, 0, -1, 0, -1, 0, 1, 0};
+    const int32 firsts[9] = {0, 3, 6, 9, 12, 18, 21, 24, 27};
+    for (int32 s = 0; s < 9; ++s) {
+        EXPECT_EQ(boss->GetBlockSegment(firsts[s]), s);
+        EXPECT_EQ(boss->GetBlockLevel(firsts[s]), levels[s]) << s;
+    }
+    EXPECT_EQ(boss->GetSegmentCount(), 9);
+    for (int32 s = 0; s < 9; ++s) EXPECT_EQ(boss->GetSegmentLast(s), 3);
+    for (int32 b = 0; b < boss->GetBlockCount(); ++b) boss->GetBlock(b)->Request(GigaMirrorGround::kState_Floor);
+    Frame();
+    for (int32 round = 0; round < 10; ++round) {
+        boss->LaunchFloorBlocks();
+        std::vector<int32> thrown;
+        for (int32 b = 0; b < boss->GetBlockCount(); ++b) {
+            GigaMirrorGround* block = boss->GetBlock(b);
+            if (block->GetThrowTimer() > 0.0f) {
+                thrown.push_back(b);
+                block->SetThrowTimer(0.0f);
+            }
+        }
+        int32 perGroup[8] = {};
+        for (int32 b : thrown) {
+            EXPECT_LE(b % 4, 2) << "never a group's last block";
+            ++perGroup[b / 4];
+        }
+        for (int32 g = 0; g < 8; ++g) EXPECT_LE(perGroup[g], 1) << g;
+        EXPECT_GE(int32(thrown.size()), 7);
+    }
+}
+
+TEST_F(GigaMirrorBossTest, ABlockRefusesAThrowWhileBusyAndFliesAtTheTargetOtherwise) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_EQ(boss->GetBlockCount(), GigaMirrorGround::kFloorCount);
+    GigaMirrorGround* block = boss->GetBlock(12);
+    block->Request(GigaMirrorGround::kState_Floor);
+    Frame();
+    for (int32 state : {GigaMirrorGround::kState_Hold, GigaMirrorGround::kState_Gone}) {
+        block->Request(state);
+        Frame();
+        EXPECT_FALSE(block->ArmThrow()) << state;
+        EXPECT_FLOAT_EQ(block->GetThrowTimer(), 0.0f) << state;
+    }
+    block->Request(GigaMirrorGround::kState_Floor);
+    Frame();
+    ASSERT_TRUE(block->ArmThrow());
+    EXPECT_FALSE(block->ArmThrow()) << "its throw timer already runs";
+    Frame();
+    EXPECT_EQ(block->GetState(), GigaMirrorGround::kState_WindUp);
+    EXPECT_TRUE(block->IsActive());
+    EXPECT_FALSE(block->ArmThrow()) << "winding up";
+    ASSERT_TRUE(RunUntil(2.0f, [&] { return block->GetState() == GigaMirrorGround::kState_Thrown; }));
+    EXPECT_FALSE(block->ArmThrow()) << "flying";
+    // Once it has left the screen it bursts, then lies gone until it rises back 20 s later.
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return block->GetState() == GigaMirrorGround::kState_Gone; }));
+    ASSERT_TRUE(RunUntil(21.0f, [&] { return block->GetState() != GigaMirrorGround::kState_Gone; }));
+    EXPECT_EQ(block->GetState(), GigaMirrorGround::kState_Raise);
 }
 
 }  // namespace
