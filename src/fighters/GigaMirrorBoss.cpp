@@ -113,6 +113,8 @@ GigaMirrorBoss::GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVec
     m_monsterEye = MakePart("monsterIdleEye", throat, false);
     m_pupil = MakePart("monsterIdlePupil", throat - tbVector3(0.0f, 0.0f, 0.05f), false);
     m_maceBlob = MakePart("maceBlobOutro", kGigaMaceOffset + tbVector3(0.0f, 0.0f, kGigaBodyDepth), false);
+    m_glass = PickupUtil::AddSprite(this, kGlassBundle, tbVector3(0.0f, 0.0f, kGigaBodyDepth - 0.1f));
+    Play(m_glass, "idle", -1);
 
     m_combat.Init(env, m_pAnim, HealthFor(g_sessionManager.CountJoinedPlayers()), 0, 1);
     SetTouchAttack(false);
@@ -437,6 +439,9 @@ void GigaMirrorBoss::OnEnterState() {
             ClearTimers();
             BattleManager::SetMirrorPhaseWon(true);
             ClearAttackQueue();
+            m_glassPhase = kGlass_Idle;
+            KillMirrorClones();
+            ReleaseBeams();
             return;
         case kState_Reveal:
             m_rebuildTimer = 0.0f;
@@ -452,6 +457,7 @@ void GigaMirrorBoss::OnEnterState() {
             m_revealPaletteStep = 0;
             m_revealPaletteTimer = 0.0f;
             RequestBlocks(GigaMirrorGround::kState_Tremble, false);
+            m_glassPhase = kGlass_Idle;
             PlaySound(kGigaSound_Hum);
             return;
         case kState_SecondPhase:
@@ -503,11 +509,26 @@ void GigaMirrorBoss::OnEnterState() {
             Play(m_monsterEye, "monsterEyeDeathIntro", 1, true);
             Shake(13.0f, 0.4f);
             RequestBlocks(GigaMirrorGround::kState_Settle, true);
+            m_glassPhase = kGlass_Hidden;
+            ReleaseBeams();
+            KillMirrorClones();
             return;
         case kState_EyePops:
             PlaySound(kGigaSound_EyePops);
             RequestBlocks(GigaMirrorGround::kState_Settle, true);
+            KillMirrorClones();
             return;
+        case kState_Absorb:
+            m_glassPhase = kGlass_Breaking;
+            m_glassTime = 0.0f;
+            KillMirrorClones();
+            return;
+        case kState_GlassDeath:
+            m_glassPhase = kGlass_Broken;
+            m_glassTime = 0.0f;
+            KillMirrorClones();
+            return;
+        case kState_Over: KillMirrorClones(); return;
         default: EnemyEntity::OnEnterState(); return;
     }
 }
@@ -549,6 +570,8 @@ void GigaMirrorBoss::UpdateState() {
                 Play(m_monsterEye, "monsterEyeDeathIdle", -1);
             UpdateSlide(dt);
             RequestBlocks(GigaMirrorGround::kState_Settle, true);
+            ReleaseBeams();
+            KillMirrorClones();
             m_shakeClock += dt;
             if (m_state.PassedTime(1.2f) || m_state.PassedTime(2.4f)) {
                 UpdateSlide(2.5f);
@@ -726,7 +749,10 @@ void GigaMirrorBoss::UpdateBody(f32 dt) {
     UpdatePupil(dt);
     UpdateMaceBlob();
     UpdateFloor(dt);
+    UpdateGlass(dt);
     if (m_fightActive && !m_defeated && IsStoryKind()) {
+        UpdateCloneTimer(dt);
+        UpdateBeamTimer(dt);
         UpdateAttackQueue(dt);
         if (m_monsterForm) {
             UpdateSequencer(dt);
@@ -742,5 +768,3 @@ void GigaMirrorBoss::UpdateBody(f32 dt) {
         if (!player || !player->IsActive() || player->IsOnGround()) m_lastHitters[slot] = -1;
     }
 }
-
-bool GigaMirrorBoss::IsCloneAlive() const { return false; }

@@ -22,6 +22,7 @@ class GigaMirrorBoss : public EnemyEntity {
 public:
     static constexpr int32 kTypeKey = 432;
     static constexpr const char* kBundle = "enemies/gigaMirror.anb";
+    static constexpr const char* kGlassBundle = "enemies/gigaMirrorGlass.anb";
     static constexpr int32 kEyeCount = 8;
     /// The eyes 0 to 4 are small, 5 to 7 large.
     static constexpr int32 kFirstLargeEye = 5;
@@ -114,6 +115,8 @@ public:
     /// Timers of the beam and the clone; set by the monster sequencer's steps.
     f32 GetBeamTimer() const { return m_beamTimer; }
     f32 GetCloneTimer() const { return m_cloneTimer; }
+    void SetBeamTimer(f32 seconds) { m_beamTimer = seconds; }
+    void SetCloneTimer(f32 seconds) { m_cloneTimer = seconds; }
     f32 GetEyeAttackTimer() const { return m_attackRestTime; }
     /// Seconds of the floor's rebuild timer (0 idle).
     f32 GetRebuildTimer() const { return m_rebuildTimer; }
@@ -149,8 +152,40 @@ public:
     int32 GetSegmentLast(int32 segment) const;
     int32 GetBlockSegment(int32 block) const { return (block >= 0 && block < kBlockCount) ? m_blockSegment[block] : -1; }
     int32 GetBlockLevel(int32 block) const { return (block >= 0 && block < kBlockCount) ? m_blockLevel[block] : 0; }
+    // Glass, beams and clones.
+    static constexpr int32 kCloneMax = 3;
+    static constexpr int32 kBeamMax = 2;
+    static constexpr int32 kGemHolderType = 302;
+    enum GlassPhase : int32 {
+        kGlass_Hidden = 0,
+        kGlass_Idle = 1,
+        kGlass_Beaming = 2,
+        kGlass_Forming = 3,
+        kGlass_Released = 4,
+        kGlass_Breaking = 6,
+        kGlass_Broken = 7,
+    };
     /// A mirror clone of the boss still fights.
     bool IsCloneAlive() const;
+    /// The first of the clone slots 5 to 7 the difficulty allows (one on easy, two on medium,
+    /// three otherwise) that no live clone holds; -1 none.
+    int32 FreeCloneSlot() const;
+    /// The next character of the shuffled bag of available characters, refilled when used up;
+    /// never a character of the story's first or second player. -1 when none can be drawn.
+    int32 NextCloneCharacter();
+    /// Kills the live clones and every fighter the mirror made that still stands.
+    void KillMirrorClones();
+    /// Lets both beams go.
+    void ReleaseBeams();
+    int32 GetGlassPhase() const { return m_glassPhase; }
+    tbActor* GetClone(int32 index) const { return (index >= 0 && index < kCloneMax) ? m_clones[index].Get() : nullptr; }
+    tbActor* GetBeam(int32 index) const { return (index >= 0 && index < kBeamMax) ? m_beams[index].Get() : nullptr; }
+    bool IsFirstBeamPending() const { return m_firstBeamPending; }
+    /// The chances of a second beam with two humans playing and with three treasures in play.
+    static void SecondBeamChances(int32 difficulty, f32* withTwoHumans, f32* withThreeTreasures);
+    /// The treasures a beam may pull: treasure pickups other than gem holders that no beam
+    /// pulls yet, in the screen's order; their count (at most two).
+    int32 ChooseBeamPickups(tbActor* out[kBeamMax]) const;
     /// Throws the floor's loose blocks at the fighters.
     void LaunchFloorBlocks();
     /// The fighter the boss holds for the stage, whom its shots act for.
@@ -206,6 +241,12 @@ private:
     void UpdateFloor(f32 dt);
     /// Every floor block into `state` (with its throw timer cleared when `stopThrows`).
     void RequestBlocks(int32 state, bool stopThrows);
+    void UpdateGlass(f32 dt);
+    void UpdateCloneTimer(f32 dt);
+    void UpdateBeamTimer(f32 dt);
+    void BuildClone();
+    void MakeBeam(tbActor* fighter, tbActor* pickup, f32 wait);
+    int32 CountTreasures() const;
     gkEnvPlayer* LeadingPlayer() const;
     bool IsStoryKind() const;
 
@@ -299,6 +340,14 @@ private:
     f32 m_cloneTimer = 27.5f;
     f32 m_beamTimer = 17.5f;
     f32 m_rebuildTimer = 0.0f;
-    bool m_firstClone = false;
-    bool m_beamRetry = true;
+    tbAnimComponent* m_glass = nullptr;
+    int32 m_glassPhase = kGlass_Idle;
+    f32 m_glassTime = 0.0f;
+    tbActorRef m_beams[kBeamMax];
+    bool m_firstBeamPending = true;
+    tbActorRef m_clones[kCloneMax];
+    bool m_firstCloneDone = false;
+    int32 m_cloneBag[20] = {};
+    int32 m_cloneBagCount = 0;
+    int32 m_cloneBagNext = 0;
 };

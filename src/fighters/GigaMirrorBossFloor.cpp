@@ -24,7 +24,7 @@ constexpr int32 kStartSizes[9] = {3, 3, 3, 3, 6, 3, 3, 3, 3};
 constexpr int32 kStartLevels[9] = {0, 1, 0, -1, 0, -1, 0, 1, 0};
 constexpr int32 kStartRecordedLast = 3;
 constexpr uint32 kBobCurveFirst = 18, kBobCurve = 6;
-constexpr f32 kBobRise = 1.2f;
+constexpr f32 kGigaBobRise = 1.2f;
 constexpr f32 kLaunchSpacing = 0.8f;
 constexpr int32 kFloorSoundA = 185, kFloorSoundB = 216;
 
@@ -204,7 +204,7 @@ void GigaMirrorBoss::UpdateFloor(f32 dt) {
     for (int32 b = 0; b < kBlockCount; ++b) {
         if (m_bobTime[b] >= m_bobLength[b]) {
             m_bobFrom[b] = m_bobOffset[b];
-            const f32 y = m_bobTo[b].y > 0.0f ? 0.0f : kBobRise * (tbRandom::UnitF() * 0.75f + 0.25f);
+            const f32 y = m_bobTo[b].y > 0.0f ? 0.0f : kGigaBobRise * (tbRandom::UnitF() * 0.75f + 0.25f);
             m_bobTo[b] = tbVector3(0.0f, y, 0.0f);
             m_bobCurve[b] = kBobCurve;
             m_bobLength[b] = tbRandom::UnitF() * 0.6f + 1.2f;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32 kGroundCategory = 1;
+constexpr uint32 kGigaGroundCategory = 1;
 const tbVector3 kGroundHalf(0.8f, 0.8f, 0.5f);
 constexpr f32 kGroundRiseStep = 2.4f, kGroundSettleDrop = 1.6f;
 constexpr f32 kGroundTrembleTime = 1.0f, kGroundTrembleScale = 0.04f, kGroundTrembleSize = 5.0f;
@@ -51,7 +51,7 @@ GigaMirrorGround::GigaMirrorGround(tbEnv* env, const tbVector3& position, int32 
     auto* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
                       : nullptr;
     if (hasBody && world) {
-        m_blockBody = tbPhysicsUtils::CreateBoxBody(at, kGroundHalf, world, this, 0.0f, kGroundCategory, 0, false);
+        m_blockBody = tbPhysicsUtils::CreateBoxBody(at, kGroundHalf, world, this, 0.0f, kGigaGroundCategory, 0, false);
         if (m_blockBody) {
             m_blockBody->SetUnitMass();
             m_blockBody->SetGravityScale(0.0f);
@@ -167,7 +167,7 @@ void GigaMirrorGround::Tremble(f32 dt) {
 }
 
 void GigaMirrorGround::SetSolid(bool solid) {
-    if (m_blockBody) m_blockBody->SetCollisionFilter(solid ? kGroundCategory : 0, 0);
+    if (m_blockBody) m_blockBody->SetCollisionFilter(solid ? kGigaGroundCategory : 0, 0);
 }
 
 void GigaMirrorGround::SetHarmful(bool harmful) {

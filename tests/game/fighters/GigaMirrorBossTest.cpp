@@ -3,6 +3,7 @@
 // its shots bursting as it dies, and the story fight through both forms to the stage end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "SampleGameTest.h"
@@ -12,6 +13,8 @@
 #include "fighters/GigaMirrorBoss.h"
 #include "fighters/GigaMirrorGround.h"
 #include "fighters/GigaMirrorProj.h"
+#include "fighters/GigaMirrorTractorBeam.h"
+#include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -104,6 +107,8 @@ protected:
         ASSERT_NE(m_manager, nullptr);
         m_manager->EndLineUp();
         BattleSettings::SetMode(kind);
+        for (int32 c = 0; c < BattleSettings::kCharacterCount; ++c)
+            BattleSettings::SetCharacterAvailability(c, BattleSettings::kAvailable);
     }
     B* AddBoss() {
         gkEnvPlayer* first = Screen()->GetPlayer(0);
@@ -332,6 +337,85 @@ TEST_F(GigaMirrorBossTest, ABlockRefusesAThrowWhileBusyAndFliesAtTheTargetOtherw
     ASSERT_TRUE(RunUntil(5.0f, [&] { return block->GetState() == GigaMirrorGround::kState_Gone; }));
     ASSERT_TRUE(RunUntil(21.0f, [&] { return block->GetState() != GigaMirrorGround::kState_Gone; }));
     EXPECT_EQ(block->GetState(), GigaMirrorGround::kState_Raise);
+}
+
+TEST_F(GigaMirrorBossTest, TheCloneBagSkipsTheStoryPlayersAndRepeatsOnlyWhenUsedUp) {
+    EnterGym(BattleSettings::kKind_Story);
+    for (int32 c = 0; c < BattleSettings::kCharacterCount; ++c)
+        BattleSettings::SetCharacterAvailability(c, c < 6 ? BattleSettings::kAvailable : BattleSettings::kShownLocked);
+    BattleStoryRecord::s_humans[0].character = 1;
+    BattleStoryRecord::s_humans[1].character = 4;
+    B* boss = AddBoss();
+    for (int32 round = 0; round < 3; ++round) {
+        std::vector<int32> drawn;
+        for (int32 i = 0; i < 4; ++i) drawn.push_back(boss->NextCloneCharacter());
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, (std::vector<int32>{0, 2, 3, 5})) << round;
+    }
+}
+
+TEST_F(GigaMirrorBossTest, OnEasyASecondCloneWaitsForTheFirstOnesDeath) {
+    BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Easy;
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    boss->SetCloneTimer(0.05f);
+    ASSERT_TRUE(RunUntil(3.0f, [&] { return boss->GetClone(0) != nullptr; })) << boss->GetGlassPhase();
+    auto* first = dynamic_cast<btPlayer*>(boss->GetClone(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetPlayerIndex(), B::kFirstCloneSlot);
+    EXPECT_TRUE(first->IsTransforming());
+    EXPECT_GT(boss->GetAttackHoldTime(), 0.0f) << "the first clone holds the eyes";
+    EXPECT_NE(BattleSettings::GetSlot(B::kFirstCloneSlot)->character, BattleStoryRecord::s_humans[0].character);
+    // Its second timer runs out while it lives: the boss only retries.
+    boss->SetCloneTimer(0.05f);
+    for (int32 i = 0; i < 120; ++i) {
+        Frame();
+        EXPECT_LE(boss->GetCloneTimer(), 0.1f + 1e-4f);
+        EXPECT_EQ(boss->GetClone(1), nullptr);
+        EXPECT_EQ(boss->GetClone(0), first);
+    }
+    first->KillOutright();
+    ASSERT_TRUE(RunUntil(3.0f, [&] { return boss->GetClone(0) && boss->GetClone(0) != first; }));
+    EXPECT_EQ(dynamic_cast<btPlayer*>(boss->GetClone(0))->GetPlayerIndex(), B::kFirstCloneSlot);
+}
+
+TEST_F(GigaMirrorBossTest, TheFirstBeamPullsOneTreasureAloneAndDelaysTheNextEyeAttack) {
+    BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Hard;
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    gkEnvPlayer* human = Screen()->GetPlayer(0);
+    const tbVector3 at = human->GetActor()->GetPosition();
+    std::vector<tbActor*> pickups;
+    for (int32 type : {B::kGemHolderType, 11, 12, 137}) {
+        auto* pickup = new tbActor(Screen(), nullptr);
+        pickup->SetTypeKey(type);
+        pickup->SetPosition(at + tbVector3(f32(pickups.size()) * 2.0f, 0.5f, 0.0f));
+        Screen()->AddActor(pickup);
+        pickups.push_back(pickup);
+    }
+    tbActor* chosen[B::kBeamMax] = {};
+    ASSERT_EQ(boss->ChooseBeamPickups(chosen), 2);
+    EXPECT_EQ(chosen[0], pickups[1]) << "the gem holder is never pulled";
+    EXPECT_EQ(chosen[1], pickups[2]);
+    // Wait for the rest between two attacks, then let the first beam come.
+    ASSERT_TRUE(RunUntil(15.0f, [&] { return boss->GetAttackCount() == 0 && boss->GetAttackRestTime() > 1.0f; }));
+    const f32 rest = boss->GetAttackRestTime();
+    boss->SetBeamTimer(0.001f);
+    Frame();
+    ASSERT_NE(boss->GetBeam(0), nullptr);
+    EXPECT_EQ(boss->GetBeam(1), nullptr) << "the first beam comes alone";
+    EXPECT_FALSE(boss->IsFirstBeamPending());
+    EXPECT_NEAR(boss->GetAttackRestTime(), rest + 5.0f, 2.0f * kFrameStep);
+    EXPECT_NEAR(boss->GetBeamTimer(), 4.0f, 1e-4f);
+    auto* beam = static_cast<GigaMirrorTractorBeam*>(boss->GetBeam(0));
+    EXPECT_EQ(beam->GetTarget(), pickups[1]);
+    ASSERT_EQ(boss->ChooseBeamPickups(chosen), 2);
+    EXPECT_EQ(chosen[0], pickups[2]) << "a pulled treasure is not chosen again";
+    EXPECT_EQ(chosen[1], pickups[3]);
+    // The beam seizes the gem in a holder and hauls it into the boss.
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetBeam(0) == nullptr; }));
 }
 
 }  // namespace
