@@ -4,6 +4,7 @@
 
 #include "fighters/BonusBubbleItem.h"
 #include "fighters/GigaMirrorBoss.h"
+#include "fighters/GigaMirrorHangingBG.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "versus/BattleManager.h"
@@ -20,6 +21,12 @@ tbActor* CreateGigaMirror(const EntityCreateArgs& args) {
     return new (std::nothrow) GigaMirrorBoss(args.GetSpawnPoint(), args.GetEnv(), args.GetVector(2));
 }
 
+// Row 462: (screen, spawn point, position, extents, the layer it lies on).
+tbActor* CreateGigaMirrorHanging(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        GigaMirrorHangingBG(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4));
+}
+
 bool GigaMirrorPresent() { return GigaMirrorBoss::GetInstance() != nullptr; }
 
 bool GigaMirrorDefeated() { return GigaMirrorBoss::GetInstance() && GigaMirrorBoss::GetInstance()->IsDefeated(); }
@@ -33,6 +40,7 @@ void GigaMirrorRequest(int32 state, bool retry) {
 void FighterClasses::Register() {
     EntityFactory::RegisterClass("BonusBubbleItem", &CreateBonusBubble);
     EntityFactory::RegisterClass("GigaMirrorBoss", &CreateGigaMirror);
+    EntityFactory::RegisterClass("GigaMirrorHangingBG", &CreateGigaMirrorHanging);
     BattleManager::BossHooks hooks;
     hooks.present = &GigaMirrorPresent;
     hooks.defeated = &GigaMirrorDefeated;

@@ -113,6 +113,13 @@ GigaMirrorBoss::GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVec
     m_monsterEye = MakePart("monsterIdleEye", throat, false);
     m_pupil = MakePart("monsterIdlePupil", throat - tbVector3(0.0f, 0.0f, 0.05f), false);
     m_maceBlob = MakePart("maceBlobOutro", kGigaMaceOffset + tbVector3(0.0f, 0.0f, kGigaBodyDepth), false);
+    m_pipesTop = PickupUtil::AddSprite(this, kPipesBundle, tbVector3(0.0f, 0.0f, kGigaBodyDepth - 0.1f));
+    Play(m_pipesTop, "pipesTop", -1);
+    m_pipesBack = PickupUtil::AddSprite(this, kPipesBundle, tbVector3(0.0f, 0.0f, kGigaBodyDepth - 0.1f));
+    Play(m_pipesBack, "pipesBack", -1);
+    m_machine = PickupUtil::AddSprite(this, kPipesBundle, tbVector3(0.0f, -0.3f, kGigaBodyDepth - 0.1f));
+    Play(m_machine, "machineIdle", -1);
+    m_base = MakePart("base", tbVector3(0.0f, 0.0f, kGigaBodyDepth + 1.0f), true);
     m_glass = PickupUtil::AddSprite(this, kGlassBundle, tbVector3(0.0f, 0.0f, kGigaBodyDepth - 0.1f));
     Play(m_glass, "idle", -1);
 
@@ -400,7 +407,9 @@ void GigaMirrorBoss::OnEnterState() {
             return;
         case kState_Intro:
             Play(m_pAnim, "inert", -1);
-            if (m_pAnim) m_pAnim->SetVisible(true);
+            for (tbAnimComponent* part : {m_pAnim, m_pipesTop, m_pipesBack, m_machine}) {
+                if (part) part->SetVisible(true);
+            }
             return;
         case kState_Arrival:
             SetBodyPalette(kGigaPalette);
@@ -421,6 +430,7 @@ void GigaMirrorBoss::OnEnterState() {
             }
             m_fightActive = true;
             m_combat.SetMasks(0, 0);
+            SetCollisionLayerOff("collision_hard_2");
             m_state.SetState(kState_MirrorFight);
             return;
         case kState_MirrorFight:
@@ -458,6 +468,9 @@ void GigaMirrorBoss::OnEnterState() {
             m_revealPaletteTimer = 0.0f;
             RequestBlocks(GigaMirrorGround::kState_Tremble, false);
             m_glassPhase = kGlass_Idle;
+            ShatterSoftBlocks(false);
+            m_hallStep = 0;
+            m_hallStepTimer = 1.6f;
             PlaySound(kGigaSound_Hum);
             return;
         case kState_SecondPhase:
@@ -472,6 +485,12 @@ void GigaMirrorBoss::OnEnterState() {
             m_stepCount = 0;
             m_stepIndex = 0;
             if (!m_retry) RequestBlocks(GigaMirrorGround::kState_Tremble, false);
+            SetCollisionLayerOff("collision_hard_2");
+            for (tbAnimComponent* part : {m_pipesTop, m_pipesBack, m_machine}) {
+                if (part) part->SetVisible(false);
+            }
+            SetHallLayers(10000, 3);
+            ShatterSoftBlocks(true);
             return;
         case kState_MonsterFight:
             Play(m_pAnim, "monsterCoverIdle", -1);
@@ -512,16 +531,18 @@ void GigaMirrorBoss::OnEnterState() {
             m_glassPhase = kGlass_Hidden;
             ReleaseBeams();
             KillMirrorClones();
+            StartScreenFlash();
             return;
         case kState_EyePops:
             PlaySound(kGigaSound_EyePops);
+            m_popCount = 0;
             RequestBlocks(GigaMirrorGround::kState_Settle, true);
             KillMirrorClones();
             return;
         case kState_Absorb:
             m_glassPhase = kGlass_Breaking;
             m_glassTime = 0.0f;
-            KillMirrorClones();
+            EnterAbsorb();
             return;
         case kState_GlassDeath:
             m_glassPhase = kGlass_Broken;
@@ -542,6 +563,7 @@ void GigaMirrorBoss::UpdateState() {
     switch (state) {
         case kState_Inert: return;
         case kState_Intro:
+            UpdateIntro(t);
             if (t >= 3.8f) m_state.SetState(kState_Arrival);
             break;
         case kState_Arrival:
@@ -573,7 +595,10 @@ void GigaMirrorBoss::UpdateState() {
             ReleaseBeams();
             KillMirrorClones();
             m_shakeClock += dt;
+            UpdateScreenFlash(dt);
+            if (m_state.PassedTime(2.4f)) SetHallLayers(1001, 5);
             if (m_state.PassedTime(1.2f) || m_state.PassedTime(2.4f)) {
+                StartScreenFlash();
                 UpdateSlide(2.5f);
                 StartHurtFlash(0.3f);
                 PlaySound(kGigaSound_DeathBlast);
@@ -583,9 +608,13 @@ void GigaMirrorBoss::UpdateState() {
             break;
         }
         case kState_EyePops:
+            UpdateEyePops(t);
+            UpdateScreenFlash(dt);
             if (t >= 6.4f) m_state.SetState(kState_Absorb);
             break;
         case kState_Absorb:
+            UpdateAbsorb(dt, t);
+            UpdateScreenFlash(dt);
             if (t >= 7.0f) m_state.SetState(kState_GlassDeath);
             break;
         case kState_GlassDeath:
@@ -599,6 +628,11 @@ void GigaMirrorBoss::UpdateState() {
 }
 
 void GigaMirrorBoss::UpdateReveal(f32 t) {
+    m_hallStepTimer -= m_state.GetDeltaTime();
+    if (m_hallStepTimer <= 0.0f) {
+        SetHallLayers(++m_hallStep, 3);
+        m_hallStepTimer = t < kGigaFlickerEnd ? 1.0f / 15.0f : 1.0f / 60.0f;
+    }
     for (const GigaRevealPalette& step : kGigaRevealPalettes) {
         if (m_state.PassedTime(step.time)) {
             SetBodyPalette(step.palette);
@@ -742,6 +776,7 @@ void GigaMirrorBoss::UpdateSpawnHold(f32 dt) {
 }
 
 void GigaMirrorBoss::UpdateBody(f32 dt) {
+    UpdateFallingBase(dt);
     if (m_recentHitTime < 100.0f) m_recentHitTime = std::min(m_recentHitTime + dt, 100.0f);
     if (m_recentHitTime >= 0.8f) m_recentHitCount = 0;
     UpdateSpawnHold(dt);

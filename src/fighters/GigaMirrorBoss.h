@@ -23,6 +23,7 @@ public:
     static constexpr int32 kTypeKey = 432;
     static constexpr const char* kBundle = "enemies/gigaMirror.anb";
     static constexpr const char* kGlassBundle = "enemies/gigaMirrorGlass.anb";
+    static constexpr const char* kPipesBundle = "levels/tilesets/tower_of_end/animatedTiles/battleMirrorPipes.anb";
     static constexpr int32 kEyeCount = 8;
     /// The eyes 0 to 4 are small, 5 to 7 large.
     static constexpr int32 kFirstLargeEye = 5;
@@ -165,6 +166,31 @@ public:
         kGlass_Breaking = 6,
         kGlass_Broken = 7,
     };
+    // Staging: intro, hall, screen flash and outro.
+    /// The hall layers for a step count: each walks its palette swaps four steps after the one
+    /// before it, up to `limit`, and hides at its hide level (the hanging mirrors at 5, the
+    /// others at 4). A layer once hidden stays hidden.
+    void SetHallLayers(int32 step, int32 limit);
+    /// The palette swap a hall layer shows for a step count, or -1 when it is hidden.
+    static int32 HallLayerSwap(int32 layer, int32 step, int32 limit);
+    /// Shatters the screen's soft blocks (with their effects unless `silent`) and clears the
+    /// soft collision and its layer.
+    void ShatterSoftBlocks(bool silent);
+    /// Starts the screen flash: seven blinks, slowing, ending dark.
+    void StartScreenFlash();
+    bool IsFlashOn() const { return m_flashOn; }
+    int32 GetFlashCount() const { return m_flashCount; }
+    /// The flash draws its outline now (never with the minimal screen effects).
+    bool IsFlashDrawn() const;
+    /// Clears the texels of an 8-bit image inside (or, with `outside`, beyond `scale` of) the
+    /// ellipse at (cx, cy) with radii (rx, ry); a zero radius with `outside` clears all. The
+    /// texels cleared.
+    static int32 ClearEllipse(uint8* pixels, int32 width, int32 height, int32 pitch, f32 cx, f32 cy, f32 rx, f32 ry,
+                              bool outside, f32 scale = 1.0f);
+    /// Where a fighter of the walk-in stops: its start x, 4.8 further for the first player and
+    /// 28 short for the second when two or more play.
+    static f32 WalkInTarget(f32 startX, int32 playerIndex, bool twoOrMore);
+    int32 GetPopCount() const { return m_popCount; }
     /// A mirror clone of the boss still fights.
     bool IsCloneAlive() const;
     /// The first of the clone slots 5 to 7 the difficulty allows (one on easy, two on medium,
@@ -242,6 +268,14 @@ private:
     /// Every floor block into `state` (with its throw timer cleared when `stopThrows`).
     void RequestBlocks(int32 state, bool stopThrows);
     void UpdateGlass(f32 dt);
+    void UpdateIntro(f32 t);
+    void UpdateScreenFlash(f32 dt);
+    void UpdateEyePops(f32 t);
+    void EnterAbsorb();
+    void UpdateAbsorb(f32 dt, f32 t);
+    void GatherHumansOnScreen();
+    void SetCollisionLayerOff(const char* name);
+    void UpdateFallingBase(f32 dt);
     void UpdateCloneTimer(f32 dt);
     void UpdateBeamTimer(f32 dt);
     void BuildClone();
@@ -340,6 +374,21 @@ private:
     f32 m_cloneTimer = 27.5f;
     f32 m_beamTimer = 17.5f;
     f32 m_rebuildTimer = 0.0f;
+    tbAnimComponent* m_pipesTop = nullptr;
+    tbAnimComponent* m_pipesBack = nullptr;
+    tbAnimComponent* m_machine = nullptr;
+    tbAnimComponent* m_base = nullptr;
+    bool m_baseFalling = false;
+    tbVector3 m_baseVelocity;
+    bool m_flashOn = false;
+    f32 m_flashTimer = 0.0f, m_flashInterval = 0.0f;
+    int32 m_flashCount = 0;
+    bool m_hallHidden[10] = {};
+    int32 m_hallStep = 0;
+    f32 m_hallStepTimer = 0.0f;
+    int32 m_popCount = 0;
+    f32 m_blockSpawnTimer = 0.0f;
+    tbVector3 m_walkStart[8];
     tbAnimComponent* m_glass = nullptr;
     int32 m_glassPhase = kGlass_Idle;
     f32 m_glassTime = 0.0f;

@@ -124,10 +124,12 @@ int32 GigaMirrorBoss::DrawFloorLayout(bool low, bool easy, int32 last[kBlockCoun
 }
 
 void GigaMirrorBoss::RebuildFloor() {
+    m_baseFalling = true;
     PlaySound(kFloorSoundA);
     PlaySound(kFloorSoundB);
     if (m_firstRebuild) {
         m_firstRebuild = false;
+        ShatterSoftBlocks(false);
         for (int32 b = 0; b < m_blockCount; ++b) {
             if (GigaMirrorGround* block = GetBlock(b)) block->RaiseTo(0.01f, m_blockLevel[b]);
         }

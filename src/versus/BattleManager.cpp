@@ -474,8 +474,12 @@ void BattleManager::EndLineUp() {
 // --- The story boss's rounds -------------------------------------------------------------------
 
 void BattleManager::StartFight() {
+    // Whatever walked the fighters in lets go of them.
     for (gkEnvPlayer* player : m_players) {
-        if (player && player->IsActive() && player->GetActor()) player->GetActor()->Update(0.0f);
+        if (!player || !player->IsActive() || !player->GetActor()) continue;
+        player->ClearScriptedInput();
+        player->SetInputEnabled(true);
+        player->GetActor()->Update(0.0f);
     }
     m_state = kState_Fighting;
     m_fightOn = true;

@@ -16,6 +16,7 @@
 #include "fighters/GigaMirrorTractorBeam.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
+#include "framework/SaveManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "input/tbInput.h"
@@ -80,6 +81,47 @@ TEST(GigaMirrorBossRules, ARandomFloorSinksShortSegmentsAndFourWideOnesWhenLow) 
             EXPECT_GE(blocks + last[count] + 1, 30) << "and the next one holds its last block";
         }
     }
+}
+
+TEST(GigaMirrorBossRules, HallLayersWalkTheirSwapsInTurnAndHide) {
+    const struct {
+        int32 layer, step, limit, swap;
+    } cases[] = {
+        {0, 0, 3, 0},      {0, 2, 3, 2},     {0, 3, 3, 3},     {0, 9, 3, 3},   {0, 4, 5, -1},
+        {3, 11, 3, 0},     {3, 13, 3, 1},    {3, 100, 3, 3},   {1, 8, 3, 4},   {1, 9, 3, -1},
+        {2, 10000, 3, -1}, {9, 10000, 3, 3}, {9, 1001, 5, -1}, {9, 35, 3, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(B::HallLayerSwap(c.layer, c.step, c.limit), c.swap) << c.layer << " " << c.step << " " << c.limit;
+}
+
+TEST(GigaMirrorBossRules, TheHolesClearInsideTheBodyEllipseAndBeyondTheGlassOne) {
+    uint8 pixels[8 * 10];
+    const auto fill = [&] {
+        for (uint8& p : pixels) p = 7;
+    };
+    fill();
+    // The body hole: a circle of radius 2 around (4, 4) in an 8 x 8 image of pitch 10.
+    EXPECT_EQ(B::ClearEllipse(pixels, 8, 8, 10, 4.0f, 4.0f, 2.0f, 2.0f, false), 13);
+    EXPECT_EQ(pixels[4 * 10 + 4], 0);
+    EXPECT_EQ(pixels[0], 7);
+    EXPECT_EQ(pixels[4 * 10 + 9], 7) << "the row's padding is left alone";
+    // The glass keeps only what lies within the square root of 0.1 of its radii.
+    fill();
+    B::ClearEllipse(pixels, 8, 8, 10, 4.0f, 4.0f, 4.0f, 4.0f, true, 0.1f);
+    EXPECT_EQ(pixels[4 * 10 + 4], 7);
+    EXPECT_EQ(pixels[4 * 10 + 5], 7);
+    EXPECT_EQ(pixels[4 * 10 + 6], 0);
+    fill();
+    B::ClearEllipse(pixels, 8, 8, 10, 4.0f, 4.0f, 0.0f, 3.0f, true, 0.1f);
+    EXPECT_EQ(pixels[4 * 10 + 4], 0) << "a zero radius clears the whole glass";
+}
+
+TEST(GigaMirrorBossRules, TheWalkInEndsRightOfTheFirstStartAndFarLeftOfTheSecond) {
+    EXPECT_FLOAT_EQ(B::WalkInTarget(10.0f, 0, true), 14.8f);
+    EXPECT_FLOAT_EQ(B::WalkInTarget(10.0f, 1, true), -18.0f);
+    EXPECT_FLOAT_EQ(B::WalkInTarget(10.0f, 0, false), 10.0f);
+    EXPECT_FLOAT_EQ(B::WalkInTarget(10.0f, 2, true), 10.0f);
 }
 
 class GigaMirrorBossTest : public SampleGameTest {
@@ -270,8 +312,24 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     }
     EXPECT_TRUE(BattleSettings::HasSlotWon(0));
     EXPECT_FALSE(BattleSettings::HasSlotWon(1)) << "a computer slot does not share the story win";
+    // Its death flash blinks seven times, slowing, and ends dark; with minimal screen effects it
+    // keeps its timing but draws nothing.
+    SaveManager::GetSaveData().uScreenEffectType |= 1u;
+    bool drawn = false, lit = false;
+    for (int32 i = 0; i < 69; ++i) {
+        drawn = drawn || boss->IsFlashDrawn();
+        lit = lit || boss->IsFlashOn();
+        Frame();
+    }
+    EXPECT_TRUE(lit);
+    EXPECT_FALSE(drawn);
+    EXPECT_GE(boss->GetFlashCount(), 8);
+    EXPECT_FALSE(boss->IsFlashOn());
+    SaveManager::GetSaveData().uScreenEffectType &= ~1u;
     ASSERT_TRUE(RunUntil(25.0f, [&] { return tbGameFlow::IsChangingState(); })) << boss->GetState();
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_STORY_OUTRO);
+    EXPECT_EQ(boss->GetPopCount(), 7) << "the monster's seven eyes burst";
+    EXPECT_TRUE(All<tbActor>(Screen(), GigaMirrorGround::kTypeKey).size() < 30u) << "the blocks are pulled in";
 }
 
 TEST_F(GigaMirrorBossTest, TheStoryFloorIsThirtyBlocksThrownByGroupsOfFourBeforeTheFirstRebuild) {
