@@ -497,17 +497,16 @@ void BattleManager::StartSurvivalRound() {
 }
 
 void BattleManager::FinishStoryStage() {
-    bool won[BattleStoryRecord::kHumanMax] = {};
-    bool any = false;
-    for (int32 slot = 0; slot < BattleStoryRecord::kHumanMax; ++slot) {
-        won[slot] = BattleSettings::HasSlotWon(slot);
-        any = any || won[slot];
-    }
-    BattleStoryRecord::RecordResult(won, 0, 0, m_elapsed);
-    if (any) BattleStoryRecord::AdvanceStage();
+    bool won = false;
+    for (int32 slot = 0; slot < BattleStoryRecord::kHumanMax; ++slot) won = won || BattleSettings::HasSlotWon(slot);
     m_state = kState_Won;
     m_hasResult = true;
-    tbGameFlow::ChangeState(BattleStoryRecord::GetStateAfterFight(any), 4, 3, -1.0f, -1.0f);
+    // The story screen that follows records the result from the slots' won flags.
+    int32 next = BattleStoryRecord::GetStateAfterFight(won);
+    // The mirror's stage entered without a run (from the developer menu) still ends the story.
+    if (won && !BattleStoryRecord::IsRunning() && tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR)
+        next = GAMESTATE_BATTLE_STORY_OUTRO;
+    tbGameFlow::ChangeState(next, 4, 3, -1.0f, -1.0f);
 }
 
 void BattleManager::EndBossRound(bool retry) {

@@ -150,8 +150,8 @@ public:
     /// The survival rule for the rest of the match: the playing slots' victory flags are cleared
     /// and the round starts again.
     void StartSurvivalRound();
-    /// The story stage is over: the humans' results go to the story record and the run moves on
-    /// to where it goes after this fight.
+    /// The story stage is over: the run moves on to where it goes after this fight (the ending
+    /// once the last stage is won).
     void FinishStoryStage();
     /// Hands the boss its next phase: the reveal after the first round is won, the second phase
     /// after the reveal (`retry` when the second phase starts again after a lost attempt).

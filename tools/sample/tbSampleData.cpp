@@ -20,6 +20,7 @@
 #include "tbSampleFairies.h"
 #include "tbSampleBattleCinema.h"
 #include "tbSampleBattleGym.h"
+#include "tbSampleGigaMirror.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleHatFighter.h"
 #include "tbSampleReaperFighter.h"
@@ -206,6 +207,8 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleHero::Write(folder, error)) return false;
     if (!tbSampleDevScreens::Write(folder, error)) return false;
     if (!tbSampleBattleGym::Write(folder, error)) return false;
+    // After the battle gym, whose mirror bundle holds only the swallow that this one keeps.
+    if (!tbSampleGigaMirror::Write(folder, error)) return false;
     if (!tbSampleBoltFighter::Write(folder, error)) return false;
     if (!tbSampleRiririFighter::Write(folder, error)) return false;
     if (!tbSampleReaperFighter::Write(folder, error)) return false;

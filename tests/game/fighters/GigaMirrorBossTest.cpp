@@ -12,6 +12,7 @@
 #include "fighters/GigaMirrorAttack.h"
 #include "fighters/GigaMirrorBoss.h"
 #include "fighters/GigaMirrorGround.h"
+#include "fighters/GigaMirrorHangingBG.h"
 #include "fighters/GigaMirrorProj.h"
 #include "fighters/GigaMirrorTractorBeam.h"
 #include "fighters/btPlayer.h"
@@ -177,6 +178,21 @@ protected:
     }
     BattleManager* m_manager = nullptr;
 };
+
+TEST_F(GigaMirrorBossTest, TheStoryStagePlacesTheMirrorOnItsFloorRowBesideItsHangingDecor) {
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::SetSlotCharacter(0, 0);
+    Enter(GAMESTATE_BATTLE_GIGA_MIRROR, 30, kFrameStep);
+    ASSERT_NE(Screen(), nullptr);
+    B* boss = B::GetInstance();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->GetBlockCount(), GigaMirrorGround::kFloorCount);
+    EXPECT_EQ(All<tbActor>(Screen(), GigaMirrorGround::kTypeKey).size(), size_t(GigaMirrorGround::kFloorCount));
+    EXPECT_EQ(All<tbActor>(Screen(), GigaMirrorHangingBG::kTypeKey).size(), 2u);
+    EXPECT_EQ(boss->GetState(), B::kState_Intro);
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    EXPECT_TRUE(boss->IsFightActive());
+}
 
 TEST_F(GigaMirrorBossTest, OutsideTheStoryTheMirrorStandsInertAndNeverAttacks) {
     for (int32 kind : {BattleSettings::kKind_Versus, BattleSettings::kKind_Practice, BattleSettings::kKind_Targets}) {
