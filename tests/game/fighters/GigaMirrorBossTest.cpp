@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BattleGameTest.h"
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
@@ -125,18 +126,11 @@ TEST(GigaMirrorBossRules, TheWalkInEndsRightOfTheFirstStartAndFarLeftOfTheSecond
     EXPECT_FLOAT_EQ(B::WalkInTarget(10.0f, 2, true), 10.0f);
 }
 
-class GigaMirrorBossTest : public SampleGameTest {
+class GigaMirrorBossTest : public BattleGameTest {
 protected:
-    void SetUp() override {
-        SampleGameTest::SetUp();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        BattleSettings::Reset();
-        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
-    }
     void TearDown() override {
-        BattleSettings::Reset();
         BattleStoryRecord::Reset();
-        SampleGameTest::TearDown();
+        BattleGameTest::TearDown();
     }
     /// The gym with one human in slot 0 and a computer in slot 1, in battle kind `kind`.
     void EnterGym(int32 kind) {

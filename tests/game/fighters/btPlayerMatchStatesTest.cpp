@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "BattleGameTest.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "fighters/btDefaultFighter.h"
@@ -24,18 +25,8 @@ namespace btPlayerMatchStatesTests {
 
 namespace {
 
-class btPlayerMatchStatesTest : public SampleGameTest {
+class btPlayerMatchStatesTest : public BattleGameTest {
 protected:
-    void SetUp() override {
-        SampleGameTest::SetUp();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        BattleSettings::Reset();
-        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
-    }
-    void TearDown() override {
-        BattleSettings::Reset();
-        SampleGameTest::TearDown();
-    }
     void EnterGym(std::initializer_list<int32> slots) {
         for (int32 slot : slots) {
             BattleSettings::SetSlotCharacter(slot, 0);
