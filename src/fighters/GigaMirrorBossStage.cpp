@@ -9,6 +9,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "effects/DebrisEffect.h"
 #include "fighters/GigaMirrorGround.h"
 #include "fighters/btPlayer.h"
 #include "framework/ControllerLight.h"
@@ -215,6 +216,7 @@ void GigaMirrorBoss::UpdateEyePops(f32 t) {
         if (!m_eyePresent[eye]) continue;
         if (k == m_popCount && t >= kPopFirst + kPopApart * f32(m_popCount)) {
             if (m_eyes[eye]) m_eyes[eye]->SetVisible(false);
+            if (tbEnv* env = GetEnv()) DebrisEffect::SpawnSmallBurst(env, GetEyePosition(eye) - tbVector3(0.0f, 0.0f, 0.2f));
             Shake(9.0f, 0.15f);
             StartHurtFlash(0.05f);
             ++m_popCount;
@@ -225,6 +227,7 @@ void GigaMirrorBoss::UpdateEyePops(f32 t) {
     if (m_state.PassedTime(1.3f)) Play(m_monsterEye, "monsterEyeDeathOutro", 1, true);
     for (int32 burst = 0; burst < 4; ++burst) {
         if (m_state.PassedTime(1.3f + f32(burst))) {
+            if (tbEnv* env = GetEnv()) DebrisEffect::SpawnHighBurst(env, GetPupilPoint() - tbVector3(0.0f, 0.0f, 4.0f));
             StartHurtFlash(0.1f);
             Shake(15.0f, 0.25f);
         }
