@@ -63,6 +63,8 @@ void GigaMirrorBoss::BuildGround() {
     }
     m_blockCount = 0;
     for (uint32 i = 0; i < count && m_blockCount < kBlockCount; ++i) m_blocks[m_blockCount++].Set(found[i]);
+    // The walls come after the count: they share the blocks' type but are no part of the floor.
+    GigaMirrorGround::CreateWalls(env, GetPosition(), m_retry);
     StartingLayout();
 }
 

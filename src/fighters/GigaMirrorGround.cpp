@@ -28,6 +28,8 @@ constexpr f32 kGroundAbsorbSpeed = 30.0f, kGroundAbsorbReach = 6.0f;
 constexpr uint32 kCurveSineIn = 16, kCurveSineOut = 17, kCurveLinear = 40;
 constexpr int32 kGroundOuterBlocks = 3;
 constexpr uint32 kGroundHitFlags = 0x45;
+constexpr f32 kWallEdgeDrop = 4.0f, kWallRightInset = 2.4f, kWallTravel = 22.4f, kWallTravelTime = 2.0f;
+constexpr f32 kWallTravelWait = 1.0f, kGroundHiddenAbove = 3.2f;
 
 f32 GroundEase(uint32 curve, f32 t) {
     return tbTween::EvaluateCurve(curve, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t), 0.0f, 1.0f, 1.0f, 1.70158f, 0.3f,
@@ -88,6 +90,44 @@ int32 GigaMirrorGround::CreateFloorRow(tbEnv* env, const tbVector3& origin, f32 
             block->m_state.SetState(retry ? kState_Gone : kState_Sink, true);
         if (out && made < max) out[made] = block;
         ++made;
+    }
+    return made;
+}
+
+int32 GigaMirrorGround::CreateWalls(tbEnv* env, const tbVector3& origin, bool retry) {
+    if (!env) return 0;
+    tbVector3 low = origin, high = origin;
+    if (const tbGameCamera* camera = env->GetGameCamera()) {
+        tbShape room;
+        camera->GetBoundsAtPoint(room, origin, false);
+        low = room.GetCenterRef() - room.GetHalfExtentsRef();
+        high = room.GetCenterRef() + room.GetHalfExtentsRef();
+    }
+    int32 made = 0;
+    for (int32 column = 0; column < kWallColumns; ++column) {
+        for (int32 row = 0; row < kWallRows; ++row) {
+            const tbVector3 at(low.x + f32(column) * kFloorSpacing, low.y - kWallEdgeDrop + f32(row) * kFloorSpacing,
+                               0.1f);
+            auto* block = new (std::nothrow) GigaMirrorGround(env, at, row, false);
+            if (!block) continue;
+            env->AddActor(block);
+            int32 state = kState_Wall;
+            if (!retry && row >= 7 && row <= 9) state = kState_DropIn;
+            if (!retry && row <= 5) state = kState_RiseIn;
+            block->m_state.SetState(state, true);
+            ++made;
+        }
+    }
+    for (int32 column = 0; column < kWallColumns; ++column) {
+        for (int32 row = 0; row < kWallRows; ++row) {
+            const tbVector3 at(high.x + kWallRightInset - f32(column) * kFloorSpacing,
+                               high.y + kWallEdgeDrop - f32(row) * kFloorSpacing, 0.1f);
+            auto* block = new (std::nothrow) GigaMirrorGround(env, at, row, false);
+            if (!block) continue;
+            env->AddActor(block);
+            block->m_state.SetState(kState_Wall, true);
+            ++made;
+        }
     }
     return made;
 }
@@ -244,7 +284,18 @@ void GigaMirrorGround::OnEnterState() {
             SetHarmful(false);
             break;
         case kState_Sink: StartMove(m_home - tbVector3(0.0f, kGoneDrop, 0.0f), kCurveSineIn, 1.0f); break;
-        case kState_Wall: SetHarmful(false); break;
+        case kState_DropIn:
+        case kState_RiseIn: {
+            const f32 travel = state == kState_DropIn ? kWallTravel : -kWallTravel;
+            SetPosition(m_home + tbVector3(0.0f, travel, 0.0f));
+            StartMove(m_home, kCurveLinear, kWallTravelTime);
+            m_hideAboveView = true;
+            break;
+        }
+        case kState_Wall:
+            SetHarmful(false);
+            m_hideAboveView = true;
+            break;
         case kState_Absorbed: m_throwTimer = 0.0f; break;
         default: break;
     }
@@ -260,6 +311,11 @@ void GigaMirrorGround::UpdateState() {
     const GigaMirrorBoss* boss = GigaMirrorBoss::GetInstance();
     const tbVector3 bob = boss ? boss->GetSlotOffset(m_slot) : tbVector3();
     if (m_blockBody) m_blockBody->SetLinearVelocity(tbVector3());
+    if (m_anim) {
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        m_anim->SetVisible(!(m_hideAboveView && camera &&
+                             camera->IsAboveView(GetPosition().y, kGroundHiddenAbove, 1.0f, false)));
+    }
     switch (m_state.GetState()) {
         case kState_Rise:
             if (t < m_delay) break;
@@ -295,6 +351,14 @@ void GigaMirrorGround::UpdateState() {
                 m_fromBurst = false;
                 m_raiseLevel = m_raiseLevel < 0 ? 0 : m_raiseLevel;
                 m_state.SetState(kState_Raise);
+            }
+            break;
+        case kState_DropIn:
+        case kState_RiseIn:
+            if (t < kWallTravelWait) break;
+            if (MoveAlong(dt, tbVector3())) {
+                SetPosition(m_home);
+                m_state.SetState(kState_Wall);
             }
             break;
         case kState_Sink:

@@ -34,11 +34,14 @@ public:
         kState_Burst = 10,
         kState_Gone = 11,
         kState_Sink = 12,
+        kState_DropIn = 13,
+        kState_RiseIn = 14,
         kState_Wall = 15,
         kState_Absorbed = 16,
     };
     static constexpr f32 kRaiseStep = 4.8f, kSunkDrop = 5.6f, kGoneDrop = 7.2f;
     static constexpr f32 kThrowSpeed = 20.0f, kReturnTime = 20.0f;
+    static constexpr int32 kWallColumns = 3, kWallRows = 20;
 
     GigaMirrorGround(tbEnv* env, const tbVector3& position, int32 slot, bool hasBody);
     ~GigaMirrorGround() override;
@@ -48,6 +51,12 @@ public:
     /// on a retry). The blocks made, at most `max`, left to right in `out`; their count.
     static int32 CreateFloorRow(tbEnv* env, const tbVector3& origin, f32 spacing, const tbVector3& offset,
                                 bool retry, GigaMirrorGround** out, int32 max);
+
+    /// The two bodiless tower walls of the room view at `origin`: on the left 3 columns of 20
+    /// rows rising from below the view, on the right 3 columns falling from above it. Unless on
+    /// a retry, left rows 0-5 rise into place and rows 7-9 drop into place; the rest stand.
+    /// The count made.
+    static int32 CreateWalls(tbEnv* env, const tbVector3& origin, bool retry);
 
     /// Moves to raise level `level` (-1 sunk, 0 level, 1 raised) after `delay` seconds.
     void RaiseTo(f32 delay, int32 level);
@@ -63,6 +72,7 @@ public:
     int32 GetState() const { return m_state.GetState(); }
     int32 GetRaiseLevel() const { return m_raiseLevel; }
     bool IsActive() const { return m_active; }
+    bool IsHiddenAboveView() const { return m_hideAboveView; }
     const tbVector3& GetHome() const { return m_home; }
     tbPhysicsComponentBox2D* GetBlockBody() const { return m_blockBody; }
     CombatCore& GetCombat() { return m_combat; }
@@ -104,6 +114,8 @@ private:
     tbVector3 m_anchor;
     bool m_active = false;
     bool m_fromBurst = false;
+    // Wall blocks far above the view are not drawn: the walls reach well past the room.
+    bool m_hideAboveView = false;
     f32 m_throwTimer = 0.0f;
     tbVector3 m_velocity;
 };

@@ -181,11 +181,29 @@ TEST_F(GigaMirrorBossTest, TheStoryStagePlacesTheMirrorOnItsFloorRowBesideItsHan
     B* boss = B::GetInstance();
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->GetBlockCount(), GigaMirrorGround::kFloorCount);
-    EXPECT_EQ(All<tbActor>(Screen(), GigaMirrorGround::kTypeKey).size(), size_t(GigaMirrorGround::kFloorCount));
+    std::vector<GigaMirrorGround*> walls;
+    int32 floor = 0, rising = 0, dropping = 0;
+    for (GigaMirrorGround* block : All<GigaMirrorGround>(Screen(), GigaMirrorGround::kTypeKey)) {
+        if (block->GetBlockBody()) {
+            ++floor;
+            continue;
+        }
+        walls.push_back(block);
+        rising += block->GetState() == GigaMirrorGround::kState_RiseIn;
+        dropping += block->GetState() == GigaMirrorGround::kState_DropIn;
+    }
+    EXPECT_EQ(floor, GigaMirrorGround::kFloorCount) << "the walls have no bodies";
+    EXPECT_EQ(walls.size(), size_t(2 * GigaMirrorGround::kWallColumns * GigaMirrorGround::kWallRows));
+    EXPECT_EQ(rising, 3 * 6) << "the left wall's lowest six rows rise in";
+    EXPECT_EQ(dropping, 3 * 3) << "the left wall's rows 7-9 drop in";
     EXPECT_EQ(All<tbActor>(Screen(), GigaMirrorHangingBG::kTypeKey).size(), 2u);
     EXPECT_EQ(boss->GetState(), B::kState_Intro);
     ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
     EXPECT_TRUE(boss->IsFightActive());
+    for (GigaMirrorGround* wall : walls) {
+        EXPECT_EQ(wall->GetState(), GigaMirrorGround::kState_Wall);
+        EXPECT_NEAR(wall->GetPosition().y, wall->GetHome().y, 1e-3f) << "every wall block stands at home";
+    }
 }
 
 TEST_F(GigaMirrorBossTest, OutsideTheStoryTheMirrorStandsInertAndNeverAttacks) {
@@ -339,7 +357,9 @@ TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
     ASSERT_TRUE(RunUntil(25.0f, [&] { return tbGameFlow::IsChangingState(); })) << boss->GetState();
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_STORY_OUTRO);
     EXPECT_EQ(boss->GetPopCount(), 7) << "the monster's seven eyes burst";
-    EXPECT_TRUE(All<tbActor>(Screen(), GigaMirrorGround::kTypeKey).size() < 30u) << "the blocks are pulled in";
+    EXPECT_TRUE(All<tbActor>(Screen(), GigaMirrorGround::kTypeKey).size() <
+                size_t(GigaMirrorGround::kFloorCount + 2 * GigaMirrorGround::kWallColumns * GigaMirrorGround::kWallRows))
+        << "the blocks are pulled in";
 }
 
 TEST_F(GigaMirrorBossTest, TheStoryFloorIsThirtyBlocksThrownByGroupsOfFourBeforeTheFirstRebuild) {
