@@ -7,6 +7,7 @@
 #include "anim/tbTween.h"
 #include "combat/AttackData.h"
 #include "effects/AnimEffect.h"
+#include "effects/BossDeathFlash.h"
 #include "fighters/GigaMirrorBoss.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
@@ -313,8 +314,10 @@ void GigaMirrorGround::UpdateState() {
     if (m_blockBody) m_blockBody->SetLinearVelocity(tbVector3());
     if (m_anim) {
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-        m_anim->SetVisible(!(m_hideAboveView && camera &&
-                             camera->IsAboveView(GetPosition().y, kGroundHiddenAbove, 1.0f, false)));
+        const bool above =
+            m_hideAboveView && camera && camera->IsAboveView(GetPosition().y, kGroundHiddenAbove, 1.0f, false);
+        // A boss death flash blanks the arena, the blocks with it.
+        m_anim->SetVisible(!above && !BossDeathFlash::GetCurrent());
     }
     switch (m_state.GetState()) {
         case kState_Rise:
