@@ -9,6 +9,9 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "pickups/PickupUtil.h"
+#include "sound/tbSoundComponent.h"
+#include "sound/tbSoundHandle.h"
+#include "sound/tbSoundManager.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -19,6 +22,9 @@ namespace {
 constexpr f32 kGigaProjDepth = -4.0f;
 constexpr f32 kGigaProjStruckDelay = 0.05f;
 constexpr int32 kGigaProjSpark = 0;
+constexpr f32 kOrbitRadius = 1.5f, kOrbitJitter = 0.3f, kOrbitJitterTime = 0.5f, kOrbitLaunchSpeed = 5.0f;
+constexpr f32 kOrbitHomingLife = 15.0f;
+constexpr int32 kOrbitLaunchSound = 213;
 
 struct GigaProjLook {
     const char* fly;
@@ -72,6 +78,10 @@ GigaMirrorProj::GigaMirrorProj(tbEnv* env, const tbVector3& position, const tbVe
         m_turnRate = tbRandom::UnitF() < 0.5f ? -0.8f : 0.8f;
     }
     if (m_kind == kKind_Mace) m_acceleration = tbVector3(0.0f, -kMaceGravity, 0.0f);
+    if (m_kind == kKind_Orbit || m_kind == kKind_OrbitHoming) {
+        m_velocity = tbVector3();
+        m_base = owner ? position - owner->GetPosition() : tbVector3();
+    }
     m_state.SetState(kState_Fly);
 }
 
@@ -85,7 +95,7 @@ f32 GigaMirrorProj::GetTurnAngle() const {
     const f32 flight = std::atan2(m_velocity.y, m_velocity.x);
     const tbActor* target = m_target.Get();
     if (!target) return flight;
-    const tbVector3 d = target->GetPosition() - GetPosition();
+    const tbVector3 d = target->GetPosition() - (GetPosition() - m_orbitOffset);
     return GigaProjWrap(std::atan2(d.y, d.x) - flight);
 }
 
@@ -143,8 +153,58 @@ void GigaMirrorProj::OnEnterState() {
     }
 }
 
+// Circles the owner until the orbit delay is up, then launches at the target (or straight down
+// without one). False once the shot flies on its own.
+bool GigaMirrorProj::Orbit() {
+    const tbActor* owner = m_owner.Get();
+    const tbVector3 centre = owner ? owner->GetPosition() : tbVector3();
+    const f32 r = m_age < 0.0f ? 0.0f : (m_age > 1.0f ? 1.0f : m_age);
+    const f32 angle = (2.0f * r + 4.0f) * m_age;
+    m_orbitOffset = tbVector3(std::sin(angle), std::cos(angle), 0.0f) * (kOrbitRadius * r);
+    if (m_age <= m_orbitDelay) {
+        tbVector3 at = centre + m_base + m_orbitOffset;
+        if (m_age > m_orbitDelay - kOrbitJitterTime)
+            at = at + tbVector3(tbRandom::RangeF(-kOrbitJitter, kOrbitJitter), tbRandom::RangeF(-kOrbitJitter, kOrbitJitter),
+                                0.0f);
+        SetPosition(at);
+        return true;
+    }
+    if (m_kind == kKind_OrbitHoming && (m_velocity.x != 0.0f || m_velocity.y != 0.0f)) return false;
+    m_launchPoint = m_kind == kKind_Orbit ? GetPosition() : centre + m_base;
+    tbVector3 direction(0.0f, -1.0f, 0.0f);
+    if (const tbActor* target = m_target.Get()) {
+        const tbVector3 d = target->GetPosition() - m_launchPoint;
+        const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
+        if (length > 0.0f) direction = tbVector3(d.x / length, d.y / length, 0.0f);
+    }
+    m_velocity = direction * kOrbitLaunchSpeed;
+    m_speed = kOrbitLaunchSpeed;
+    m_homingAngle = std::atan2(direction.y, direction.x);
+    m_base = tbVector3();
+    tbSoundManager& sounds = tbSoundManager::GetInstance();
+    if (m_sound && sounds.IsInitialised() && sounds.GetSceneCount() > PickupUtil::kSoundScene) {
+        tbSoundHandle handle;
+        m_sound->Play(handle, kOrbitLaunchSound, PickupUtil::kSoundScene);
+    }
+    if (m_kind == kKind_Orbit) m_kind = kKind_Fireball;
+    return m_kind == kKind_OrbitHoming;
+}
+
 void GigaMirrorProj::Move(f32 dt) {
     switch (m_kind) {
+        case kKind_Orbit:
+            if (Orbit() || m_kind == kKind_Orbit) return;
+            break;
+        case kKind_OrbitHoming: {
+            if (Orbit()) return;
+            const f32 turn = GetTurnAngle();
+            m_homingAngle += turn < -m_turnRate ? -m_turnRate : (turn > m_turnRate ? m_turnRate : turn);
+            m_velocity = tbVector3(std::cos(m_homingAngle), std::sin(m_homingAngle), 0.0f) * m_speed;
+            m_base = m_base + m_velocity * dt;
+            SetPosition(m_launchPoint + m_base + m_orbitOffset);
+            if (m_age > kOrbitHomingLife) Burst();
+            return;
+        }
         case kKind_SmallFireball:
             m_velocity = m_velocity + m_acceleration * dt;
             SetPosition(GetPosition() + m_velocity * dt);

@@ -47,6 +47,8 @@ public:
     /// Hidden and harmless for `seconds` after it is made.
     void SetSpawnDelay(f32 seconds) { m_spawnDelay = seconds; }
     f32 GetSpawnDelay() const { return m_spawnDelay; }
+    /// How long an orbiting shot circles its owner before it launches.
+    void SetOrbitDelay(f32 seconds) { m_orbitDelay = seconds; }
     void SetTarget(tbActor* target) { m_target.Set(target); }
     tbActor* GetTarget() const { return m_target.Get(); }
     int32 GetKind() const { return m_kind; }
@@ -73,6 +75,7 @@ public:
 
 private:
     void Move(f32 dt);
+    bool Orbit();
     void Burst();
     bool IsOwnerDone() const;
 
@@ -90,4 +93,10 @@ private:
     tbVector3 m_swingOffset;
     f32 m_age = 0.0f;
     f32 m_harmDelay = 0.0f;
+    f32 m_orbitDelay = 0.0f;
+    // Orbiting kinds: the offset from the owner they circle, then (after launch) the distance
+    // flown from the launch point.
+    tbVector3 m_base;
+    tbVector3 m_launchPoint;
+    tbVector3 m_orbitOffset;
 };

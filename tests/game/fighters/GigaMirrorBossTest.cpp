@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "BattleGameTest.h"
@@ -289,6 +290,39 @@ TEST_F(GigaMirrorBossTest, ItsShotsBurstTheFrameAfterTheBossDies) {
     EXPECT_FLOAT_EQ(boss->GetBeamTimer(), 0.0f);
     EXPECT_FLOAT_EQ(boss->GetCloneTimer(), 0.0f);
     EXPECT_FLOAT_EQ(boss->GetEyeAttackTimer(), 0.0f);
+}
+
+TEST_F(GigaMirrorBossTest, OrbitingShotsCircleTheBossThenLaunchAtFiveAndTheHomingOneBurstsAfterFifteenSeconds) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    const tbVector3 base(3.0f, 0.0f, 0.0f);
+    auto* straight = new GigaMirrorProj(Screen(), boss->GetPosition() + base, tbVector3(9.0f, 0.0f, 0.0f), boss,
+                                        GigaMirrorProj::kKind_Orbit);
+    auto* homing = new GigaMirrorProj(Screen(), boss->GetPosition() + base, tbVector3(9.0f, 0.0f, 0.0f), boss,
+                                      GigaMirrorProj::kKind_OrbitHoming);
+    homing->SetTarget(boss);
+    for (GigaMirrorProj* shot : {straight, homing}) {
+        shot->SetOrbitDelay(1.0f);
+        Screen()->AddActor(shot);
+    }
+    while (straight->GetAge() <= 1.0f) {
+        for (GigaMirrorProj* shot : {straight, homing}) {
+            const tbVector3 d = shot->GetPosition() - (boss->GetPosition() + base);
+            EXPECT_LE(std::sqrt(d.x * d.x + d.y * d.y), 1.5f + 0.3f * 1.5f) << "circles its place by the boss";
+            EXPECT_FLOAT_EQ(shot->GetVelocity().x, 0.0f) << "the given velocity is not used while circling";
+        }
+        Frame();
+    }
+    Frame();
+    EXPECT_EQ(straight->GetKind(), GigaMirrorProj::kKind_Fireball) << "flies on as a plain fireball";
+    EXPECT_NEAR(straight->GetVelocity().y, -5.0f, 1e-4f) << "straight down without a target";
+    EXPECT_EQ(homing->GetKind(), GigaMirrorProj::kKind_OrbitHoming);
+    const tbVector3 v = homing->GetVelocity();
+    EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y), 5.0f, 1e-4f);
+    ASSERT_TRUE(RunUntil(16.0f, [&] { return homing->GetState() != GigaMirrorProj::kState_Fly; }));
+    EXPECT_EQ(homing->GetState(), GigaMirrorProj::kState_Burst);
+    EXPECT_NEAR(homing->GetAge(), 15.0f, 2.0f * kFrameStep);
 }
 
 TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
