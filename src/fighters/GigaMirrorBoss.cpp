@@ -87,8 +87,7 @@ f32 GigaMirrorBoss::RestFor(int32 difficulty) {
 }
 
 GigaMirrorBoss::GigaMirrorBoss(tbSpawnPoint* spawnPoint, tbEnv* env, const tbVector3& position)
-    : EnemyEntity(env, nullptr, position) {
-    (void)spawnPoint;
+    : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
     SetBoss(true);
     SetEnemyFlags(kGigaMirrorFlags);
