@@ -13,7 +13,7 @@
 #include "player/Player.h"
 #include "player/WindSource.h"
 #include "scene/tbActorRef.h"
-#include "versus/GigaMirrorBoss.h"
+#include "fighters/GigaMirrorBoss.h"
 
 class AnimTrailComponent;
 class AttackShape;

@@ -34,7 +34,7 @@
 #include "pickups/RirozudoPickup.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
-#include "versus/GigaMirrorBoss.h"
+#include "fighters/GigaMirrorBoss.h"
 #include "versus/BattleUnlocks.h"
 #include "versus/BattleHudPlate.h"
 #include "world/tbGameCamera.h"

@@ -223,12 +223,14 @@ void btPlayer::LeaveFairyForm() {
 void btPlayer::StartTransform() {
     m_transforming = true;
     RequestState(kStateTransform);
-    m_paletteIndex = BattleSettings::GetCharacterPalette(GetCharacterType());
-    if (m_anim && PaletteManager::Exists()) {
+    // A character without a palette of its own keeps the one it has.
+    const int32 palette = BattleSettings::GetCharacterPalette(GetCharacterType());
+    if (palette >= 0) m_paletteIndex = palette;
+    if (palette >= 0 && m_anim && PaletteManager::Exists()) {
         if (const tbTexture* palette = PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true))
             m_anim->GetRenderObject().m_palette = palette;
     }
-    if (m_paletteFlash) m_paletteFlash->SetPaletteIndex(m_paletteIndex, true);
+    if (m_paletteFlash && palette >= 0) m_paletteFlash->SetPaletteIndex(m_paletteIndex, true);
     m_combat.SetMaxHealth(f32(kTransformHealth));
     m_combat.RefillHealth();
 }

@@ -27,7 +27,7 @@
 #include "render/tbRenderObject.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
-#include "versus/GigaMirrorBoss.h"
+#include "fighters/GigaMirrorBoss.h"
 #include "objects/TeleportPlatform.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"

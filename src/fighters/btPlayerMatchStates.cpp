@@ -18,7 +18,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "versus/BattleSettings.h"
-#include "versus/GigaMirrorBoss.h"
+#include "fighters/GigaMirrorBoss.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 

@@ -18,6 +18,7 @@
 #include "versus/BattleBGManager.h"
 #include "versus/BattleHudPlate.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleStoryRecord.h"
 #include "versus/BattleTargetManager.h"
 
 BattleManager::FighterFactory BattleManager::s_fighterFactory = nullptr;
@@ -89,7 +90,11 @@ bool BattleManager::TakeLife(int32 slot, int32 from) {
     return true;
 }
 
+BattleManager::BossHooks BattleManager::s_bossHooks;
+bool BattleManager::s_mirrorPhaseWon = false;
+
 BattleManager::~BattleManager() {
+    s_mirrorPhaseWon = false;
     for (BattleHudPlate*& hud : m_huds) {
         delete hud;
         hud = nullptr;
@@ -436,6 +441,7 @@ bool BattleManager::IsBackgroundFlagSet() const {
 }
 
 void BattleManager::UpdateMatch(f32 dt) {
+    UpdateBossRound(dt);
     for (BattleHudPlate* hud : m_huds) {
         if (hud) hud->Update(dt);
     }
@@ -463,4 +469,100 @@ void BattleManager::EndLineUp() {
         const int32 state = player->GetPlayerState();
         if (state == kPlayerState_LineUp || state == kPlayerState_LineUpTaunt) player->RequestPlayerState(0);
     }
+}
+
+// --- The story boss's rounds -------------------------------------------------------------------
+
+void BattleManager::StartFight() {
+    // Whatever walked the fighters in lets go of them.
+    for (gkEnvPlayer* player : m_players) {
+        if (!player || !player->IsActive() || !player->GetActor()) continue;
+        player->ClearScriptedInput();
+        player->SetInputEnabled(true);
+        player->GetActor()->Update(0.0f);
+    }
+    m_state = kState_Fighting;
+    m_fightOn = true;
+}
+
+void BattleManager::StartSurvivalRound() {
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    for (int32 slot = 0; slot < kPlayerMax; ++slot) {
+        gkEnvPlayer* player = m_players[slot];
+        if (player && player->IsActiveAndAlive()) BattleSettings::GetSlot(slot)->won = false;
+    }
+    m_hasResult = false;
+    m_state = kState_Fighting;
+    m_fightOn = true;
+}
+
+void BattleManager::FinishStoryStage() {
+    bool won = false;
+    for (int32 slot = 0; slot < BattleStoryRecord::kHumanMax; ++slot) won = won || BattleSettings::HasSlotWon(slot);
+    m_state = kState_Won;
+    m_hasResult = true;
+    // The story screen that follows records the result from the slots' won flags.
+    int32 next = BattleStoryRecord::GetStateAfterFight(won);
+    // The mirror's stage entered without a run (from the developer menu) still ends the story.
+    if (won && !BattleStoryRecord::IsRunning() && tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR)
+        next = GAMESTATE_BATTLE_STORY_OUTRO;
+    tbGameFlow::ChangeState(next, 4, 3, -1.0f, -1.0f);
+}
+
+void BattleManager::EndBossRound(bool retry) {
+    if (!s_bossHooks.request) return;
+    const bool reveal = m_bossPhase == kBossState_PhaseWon;
+    m_bossPhase = reveal ? kBossState_Reveal : kBossState_SecondPhase;
+    m_bossPhaseTime = 0.0f;
+    s_bossHooks.request(m_bossPhase, retry && !reveal);
+}
+
+bool BattleManager::HumansHoldTarget() const {
+    if (m_targetScore <= 0) return false;
+    for (int32 slot = 0; slot < kPlayerMax; ++slot) {
+        if (!BattleSettings::IsSlotPlaying(slot, false)) continue;
+        if (GetScore(BattleSettings::GetTeamOrSlot(slot)) >= m_targetScore) return true;
+    }
+    return false;
+}
+
+void BattleManager::UpdateBossRound(f32 dt) {
+    if (!s_bossHooks.present || !s_bossHooks.present() || BattleSettings::GetMode() != BattleSettings::kKind_Story)
+        return;
+    if (s_bossHooks.defeated && s_bossHooks.defeated()) return;
+    m_bossPhaseTime += dt;
+    switch (m_bossPhase) {
+        case 0:
+            // The first phase is won by the humans who gather the treasure target first.
+            if (m_fightOn && BattleSettings::GetBattleMode() == BattleSettings::kGameMode_Treasure &&
+                HumansHoldTarget() && s_bossHooks.request) {
+                m_bossPhase = kBossState_PhaseWon;
+                m_bossPhaseTime = 0.0f;
+                m_fightOn = false;
+                s_bossHooks.request(kBossState_PhaseWon, false);
+            }
+            break;
+        case kBossState_PhaseWon:
+            if (m_bossPhaseTime >= kBossPhaseWonTime) EndBossRound(false);
+            break;
+        case kBossState_Reveal:
+            if (s_mirrorPhaseWon && m_bossPhaseTime >= kBossRevealTime) EndBossRound(false);
+            break;
+        default: break;
+    }
+}
+
+tbActor* BattleManager::CreateFighter(gkEnv* env, int32 unused, int32 character, int32 slot) {
+    (void)unused;
+    BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
+    if (!setup || !s_fighterFactory || (!env && !m_env)) return nullptr;
+    setup->character = character - 1;
+    tbVector3 at;
+    f32 facing = 1.0f;
+    PickRespawnPoint(slot, &at, &facing, false);
+    gkEnv* const kept = m_env;
+    if (env) m_env = env;
+    tbActor* fighter = SpawnFighter(slot, at, facing);
+    m_env = kept;
+    return fighter;
 }

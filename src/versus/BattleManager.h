@@ -130,6 +130,46 @@ public:
     /// The loot kind a versus platter at `position` holds; kNoPlatterLoot while no loot is in play.
     int32 ChoosePlatterLoot(const tbVector3& position) const;
     static constexpr int32 kNoPlatterLoot = 23;
+    /// The story boss of a stage as the manager sees it; the game installs the hooks, which
+    /// answer "no boss" while left null.
+    struct BossHooks {
+        bool (*present)() = nullptr;
+        bool (*defeated)() = nullptr;
+        /// Asks the boss into one of the states the manager hands it (21, 22, 23).
+        void (*request)(int32 state, bool retry) = nullptr;
+    };
+    static void SetBossHooks(const BossHooks& hooks) { s_bossHooks = hooks; }
+    static constexpr int32 kBossState_PhaseWon = 21, kBossState_Reveal = 22, kBossState_SecondPhase = 23;
+    /// How long the manager lets the boss slide home after its first round, and show its
+    /// monster, before it hands the next phase on.
+    static constexpr f32 kBossPhaseWonTime = 3.0f, kBossRevealTime = 8.5f;
+    /// The round state while a round is fought.
+    static constexpr int32 kState_Fighting = 2;
+    /// Every active fighter is brought up to date with a zero step, then the round is fought.
+    void StartFight();
+    /// The survival rule for the rest of the match: the playing slots' victory flags are cleared
+    /// and the round starts again.
+    void StartSurvivalRound();
+    /// The story stage is over: the run moves on to where it goes after this fight (the ending
+    /// once the last stage is won).
+    void FinishStoryStage();
+    /// Hands the boss its next phase: the reveal after the first round is won, the second phase
+    /// after the reveal (`retry` when the second phase starts again after a lost attempt).
+    void EndBossRound(bool retry);
+    /// A fighter of `character` (1 to 20) for `slot` at the slot's respawn point, built through
+    /// the installed factory; null without one.
+    tbActor* CreateFighter(gkEnv* env, int32 unused, int32 character, int32 slot);
+    /// The fighters' plates are shown.
+    bool IsHudVisible() const { return m_hudVisible; }
+    void SetHudVisible(bool visible) { m_hudVisible = visible; }
+    /// Spawners of the stage may add actors.
+    bool IsSpawnAllowed() const { return m_spawnAllowed; }
+    void SetSpawnAllowed(bool allowed) { m_spawnAllowed = allowed; }
+    /// The first phase of the mirror fight was won; kept until the manager goes.
+    static bool IsMirrorPhaseWon() { return s_mirrorPhaseWon; }
+    static void SetMirrorPhaseWon(bool won) { s_mirrorPhaseWon = won; }
+    /// The manager's own boss hand-off: the phase it last handed and the time since.
+    int32 GetBossPhase() const { return m_bossPhase; }
     /// Back to the set-up defaults (erasing the versus data).
     static void ResetSettings();
 
@@ -302,6 +342,15 @@ private:
     tbComponent* m_scoreHud = nullptr;
     BattleTargetManager* m_targetManager = nullptr;
     tbActorRef m_crushingLayers[kCrushingLayerMax];
+    /// The story boss's round flow, run from UpdateMatch.
+    void UpdateBossRound(f32 dt);
+    bool HumansHoldTarget() const;
+    bool m_hudVisible = true;
+    bool m_spawnAllowed = true;
+    int32 m_bossPhase = 0;
+    f32 m_bossPhaseTime = 0.0f;
+    static BossHooks s_bossHooks;
+    static bool s_mirrorPhaseWon;
     static FighterFactory s_fighterFactory;
     static PlateFactory s_plateFactory;
     static BrainSetter s_brainSetter;

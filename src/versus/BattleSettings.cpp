@@ -126,6 +126,16 @@ bool BattleSettings::IsSlotPlaying(int32 index, bool computerPlayers) {
     return computerPlayers || slot->computerLevel == 0;
 }
 
+bool BattleSettings::IsRirozudoType(int32 typeKey) {
+    return typeKey == 11 || typeKey == 12 || typeKey == 89 || typeKey == 137 || typeKey == 302;
+}
+
+int32 BattleSettings::CountPlayingSlots(bool computerPlayers) {
+    int32 count = 0;
+    for (int32 i = 0; i < kSlotCount; ++i) count += IsSlotPlaying(i, computerPlayers) ? 1 : 0;
+    return count;
+}
+
 int32 BattleSettings::SelectStoryPlayers() {
     static bool s_toldStory = false;
     tbLogOnce(s_toldStory, "BattleSettings: story partner selection not built; slot 0 leads the story\n");

@@ -147,6 +147,11 @@ public:
     static constexpr int32 kVersusSlotCount = kSlotCount;
     /// Whether slot 0 to 7 has a fighter; with `computerPlayers` false a computer's slot does not count.
     static bool IsSlotPlaying(int32 index, bool computerPlayers);
+    /// The versus treasure types: the gems (11, 12, 137), the money bag (89) and the gem holder
+    /// (302).
+    static bool IsRirozudoType(int32 typeKey);
+    /// The slots with a character (counting computer players only when asked).
+    static int32 CountPlayingSlots(bool computerPlayers);
     /// The story prologue's lead player among the first two slots (its index); the partner's
     /// choice waits for the story mode's own set-up, so slot 0 leads.
     static int32 SelectStoryPlayers();

@@ -79,8 +79,10 @@ void SampleGameTest::SetUp() {
 void SampleGameTest::BuildHeroes() { HeroClasses::Register(); }
 
 std::vector<tbActor*> SampleGameTest::FindAll(gkEnv* env, int32 type) {
-    tbActor* found[32] = {};
-    const uint32 count = env->FindActorsByType(32, found, type);
+    // Room for every actor of a type a stage may hold (a tower arena has 150 blocks).
+    constexpr uint32 kMost = 512;
+    tbActor* found[kMost] = {};
+    const uint32 count = env->FindActorsByType(kMost, found, type);
     return std::vector<tbActor*>(found, found + count);
 }
 

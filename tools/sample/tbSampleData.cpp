@@ -22,6 +22,7 @@
 #include "tbSampleBattleCinema.h"
 #include "tbSampleBattleGym.h"
 #include "tbSampleAlchemistFighter.h"
+#include "tbSampleGigaMirror.h"
 #include "tbSampleBoltFighter.h"
 #include "tbSampleGorvinFighter.h"
 #include "tbSampleHatFighter.h"
@@ -214,6 +215,8 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleHero::Write(folder, error)) return false;
     if (!tbSampleDevScreens::Write(folder, error)) return false;
     if (!tbSampleBattleGym::Write(folder, error)) return false;
+    // After the battle gym, whose mirror bundle holds only the swallow that this one keeps.
+    if (!tbSampleGigaMirror::Write(folder, error)) return false;
     if (!tbSampleBoltFighter::Write(folder, error)) return false;
     if (!tbSampleRiririFighter::Write(folder, error)) return false;
     if (!tbSampleReaperFighter::Write(folder, error)) return false;

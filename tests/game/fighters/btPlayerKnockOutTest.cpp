@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BattleGameTest.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
@@ -27,18 +28,8 @@ namespace btPlayerKnockOutTests {
 
 namespace {
 
-class btPlayerKnockOutTest : public SampleGameTest {
+class btPlayerKnockOutTest : public BattleGameTest {
 protected:
-    void SetUp() override {
-        SampleGameTest::SetUp();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        BattleSettings::Reset();
-        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
-    }
-    void TearDown() override {
-        BattleSettings::Reset();
-        SampleGameTest::TearDown();
-    }
     /// The gym with `slots` default fighters, slot 0 a person and the others the computer.
     void EnterGym(int32 slots) {
         for (int32 slot = 0; slot < slots; ++slot) BattleSettings::SetSlotCharacter(slot, 0);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "BattleGameTest.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "fighters/btDefaultFighter.h"
@@ -18,24 +19,14 @@
 #include "scene/tbStateComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
-#include "versus/GigaMirrorBoss.h"
+#include "fighters/GigaMirrorBoss.h"
 
 namespace btPlayerMatchStatesTests {
 
 namespace {
 
-class btPlayerMatchStatesTest : public SampleGameTest {
+class btPlayerMatchStatesTest : public BattleGameTest {
 protected:
-    void SetUp() override {
-        SampleGameTest::SetUp();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        BattleSettings::Reset();
-        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
-    }
-    void TearDown() override {
-        BattleSettings::Reset();
-        SampleGameTest::TearDown();
-    }
     void EnterGym(std::initializer_list<int32> slots) {
         for (int32 slot : slots) {
             BattleSettings::SetSlotCharacter(slot, 0);
@@ -125,7 +116,7 @@ TEST_F(btPlayerMatchStatesTest, TheJumpInFliesWithoutCollidingForTwoSeconds) {
 TEST_F(btPlayerMatchStatesTest, AFighterMadeByTheMirrorStaysAtItForTwoSecondsThenLeapsOut) {
     EnterGym({0, 1});
     btPlayer* fighter = Fighter(1);
-    GigaMirrorBoss* boss = new GigaMirrorBoss(Screen());
+    GigaMirrorBoss* boss = new GigaMirrorBoss(nullptr, Screen(), tbVector3());
     boss->SetPosition(fighter->GetPosition() + tbVector3(0.0f, 6.0f, 0.0f));
     Screen()->AddActor(boss);
     Force(fighter, btPlayer::kStateTransform);
@@ -146,7 +137,7 @@ TEST_F(btPlayerMatchStatesTest, AFighterMadeByTheMirrorStaysAtItForTwoSecondsThe
 TEST_F(btPlayerMatchStatesTest, TheMirrorsGrabDrawsAFarFighterOnAndPushesANearOneAway) {
     EnterGym({0, 1});
     btPlayer* fighter = Fighter(1);
-    GigaMirrorBoss* boss = new GigaMirrorBoss(Screen());
+    GigaMirrorBoss* boss = new GigaMirrorBoss(nullptr, Screen(), tbVector3());
     Screen()->AddActor(boss);
     m_manager->EndLineUp();
     for (int32 i = 0; i < 120; ++i) Frame();

@@ -1,0 +1,320 @@
+// The giant mirror's staging: the machine's intro and the fighters' walk-in, the hall layers
+// and soft blocks of the reveal, the screen flash of its death, and the outro in which its eyes
+// burst and the arena's blocks are pulled into it.
+#include "fighters/GigaMirrorBoss.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
+#include "effects/DebrisEffect.h"
+#include "fighters/GigaMirrorGround.h"
+#include "fighters/btPlayer.h"
+#include "framework/ControllerLight.h"
+#include "framework/ObjectUtil.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "objects/BreakBlock.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "player/Player.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
+#include "world/tbLevel.h"
+
+namespace {
+
+constexpr const char* kGigaHallLayers[10] = {"PF_BG", "hangingMirror1", "hangingMirror2", "hall1", "hall2",
+                                         "hall3", "hall4",          "hall5",          "hall6", "hall7"};
+constexpr int32 kHallStepApart = 4, kHallHide = 4, kHangingHide = 5;
+constexpr int32 kGigaSoftBlockMax = 128, kGigaPullInMax = 256;
+constexpr f32 kWalkInShift = -16.0f, kWalkInSecondShift = -32.0f;
+constexpr f32 kWalkInFirst = 4.8f, kWalkInSecond = -28.0f;
+constexpr int32 kWalkButtonRight = 47;
+constexpr f32 kGigaFlashFirst = 0.025f, kGigaFlashSlowing = 1.5f;
+constexpr int32 kGigaFlashToggles = 8;
+constexpr int32 kGigaFlashSound = 409;
+constexpr uint32 kGigaFlashLight = 0xFFFFFFFF;
+constexpr int32 kGigaFlashLightPriority = 5;
+constexpr f32 kPopFirst = 0.4f, kPopApart = 0.3f;
+constexpr f32 kPullApart = 0.025f;
+constexpr f32 kGatherMargin = 6.4f, kGatherReach = 8.0f;
+constexpr int32 kGatherState = 98;
+constexpr f32 kBaseGravity = -64.0f, kBaseGone = 6.8f;
+constexpr f32 kStreamReach = 10.0f;
+
+bool GigaIsHangingLayer(int32 layer) { return layer == 1 || layer == 2; }
+
+}  // namespace
+
+int32 GigaMirrorBoss::HallLayerSwap(int32 layer, int32 step, int32 limit) {
+    const int32 n = step - kHallStepApart * layer;
+    const int32 cap = GigaIsHangingLayer(layer) ? kHangingHide : limit;
+    const int32 hide = GigaIsHangingLayer(layer) ? kHangingHide : kHallHide;
+    const int32 v = n < 0 ? 0 : std::min(n, cap);
+    return v >= hide ? -1 : v;
+}
+
+void GigaMirrorBoss::SetHallLayers(int32 step, int32 limit) {
+    tbEnv* env = GetEnv();
+    tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
+    for (int32 i = 0; i < 10; ++i) {
+        if (m_hallHidden[i]) continue;
+        const int32 swap = HallLayerSwap(i, step, limit);
+        if (swap < 0) m_hallHidden[i] = true;
+        const int32 index = layers ? layers->GetLayerIndex(kGigaHallLayers[i]) : -1;
+        if (index < 0) continue;
+        if (swap < 0) {
+            layers->SetLayerVisible(index, false);
+        } else {
+            layers->SetLayerPaletteSwap(index, uint32(swap));
+        }
+    }
+}
+
+void GigaMirrorBoss::SetCollisionLayerOff(const char* name) {
+    tbEnv* env = GetEnv();
+    tbLevel* level = env ? env->GetLevel() : nullptr;
+    const int32 index = level ? level->FindLayerIndex(name) : -1;
+    if (index < 0) {
+        if (level) tbLog("GigaMirrorBoss: the level has no collision layer \"%s\"; it is left alone\n", name);
+        return;
+    }
+    tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
+    const uint32 count = level->GetLayerBodyCount(index);
+    for (uint32 i = 0; bodies && i < count; ++i) {
+        if (bodies[i]) bodies[i]->SetCollisionFilter(0, 0);
+    }
+}
+
+void GigaMirrorBoss::ShatterSoftBlocks(bool silent) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    tbActor* found[kGigaSoftBlockMax] = {};
+    const uint32 count = env->FindActorsByType(kGigaSoftBlockMax, found, BreakBlock::kTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        if (auto* block = dynamic_cast<BreakBlock*>(found[i])) block->Shatter(silent);
+    }
+    if (tbLayerManager* layers = env->GetLayerManager(0)) {
+        const int32 index = layers->GetLayerIndex("PF_SOFT_MG");
+        if (index >= 0) layers->SetLayerVisible(index, false);
+    }
+    SetCollisionLayerOff("collision_soft");
+}
+
+// --- Screen flash -------------------------------------------------------------------------------
+
+void GigaMirrorBoss::StartScreenFlash() {
+    m_flashTimer = kGigaFlashFirst;
+    m_flashInterval = kGigaFlashFirst;
+    m_flashCount = 0;
+    m_flashOn = true;
+}
+
+bool GigaMirrorBoss::IsFlashDrawn() const {
+    return m_flashOn && (SaveManager::GetSaveData().uScreenEffectType & 1u) == 0;
+}
+
+void GigaMirrorBoss::UpdateScreenFlash(f32 dt) {
+    if (IsFlashDrawn()) ControllerLight::SetColorAll(kGigaFlashLight, kGigaFlashLightPriority);
+    if (m_flashTimer > 0.0f) {
+        m_flashTimer -= dt;
+        return;
+    }
+    if (m_flashCount == 0) PlaySound(kGigaFlashSound);
+    ++m_flashCount;
+    if (m_flashCount % 2 == 0) m_flashInterval *= kGigaFlashSlowing;
+    m_flashTimer = m_flashInterval;
+    if (m_flashCount < kGigaFlashToggles) m_flashOn = !m_flashOn;
+}
+
+// --- Intro and walk-in --------------------------------------------------------------------------
+
+f32 GigaMirrorBoss::WalkInTarget(f32 startX, int32 playerIndex, bool twoOrMore) {
+    if (!twoOrMore) return startX;
+    if (playerIndex == 0) return startX + kWalkInFirst;
+    if (playerIndex == 1) return startX + kWalkInSecond;
+    return startX;
+}
+
+void GigaMirrorBoss::UpdateIntro(f32 t) {
+    if (m_state.PassedTime(0.5f)) Shake(4.0f, 7.0f);
+    if (!m_mirrorForm) {
+        for (tbAnimComponent* part : {m_machine, m_pipesTop, m_pipesBack}) {
+            if (part) part->SetVisible(false);
+        }
+        return;
+    }
+    gkEnv* screen = GetScreen();
+    if (!screen || BattleManager::IsMirrorPhaseWon()) {
+        // The walk-in is only the first attempt's.
+    } else {
+        const bool two = BattleSettings::CountPlayingSlots(false) >= 2;
+        if (m_state.PassedTime(0.001f)) {
+            for (int32 i = 0; i < screen->GetPlayerCount(); ++i) {
+                gkEnvPlayer* player = screen->GetPlayer(i);
+                if (!player || !player->GetActor() || !player->IsActive()) continue;
+                player->RequestPlayerState(0);
+                tbVector3 at = player->GetActor()->GetPosition() + tbVector3(kWalkInShift, 0.0f, 0.0f);
+                if (two && player->GetPlayerIndex() == 1) at.x += kWalkInSecondShift;
+                m_walkStart[std::clamp(player->GetPlayerIndex(), 0, 7)] = player->GetActor()->GetPosition();
+                player->GetActor()->SetPosition(at);
+            }
+        }
+        for (int32 i = 0; i < screen->GetPlayerCount(); ++i) {
+            gkEnvPlayer* entry = screen->GetPlayer(i);
+            auto* player = entry ? dynamic_cast<Player*>(entry->GetActor()) : nullptr;
+            if (!player || entry->IsComputerControlled()) continue;
+            const int32 index = entry->GetPlayerIndex();
+            if (!BattleSettings::IsSlotPlaying(index, true)) continue;
+            player->SetInputEnabled(false);
+            player->ClearScriptedInput();
+            const f32 target = WalkInTarget(m_walkStart[std::clamp(index, 0, 7)].x, index, two);
+            if (target > player->GetPosition().x) player->SetScriptedInput(kWalkButtonRight, true);
+        }
+    }
+    if (m_state.PassedTime(2.0f)) {
+        Shake(16.0f, 0.2f);
+        if (m_machine) m_machine->SetVisible(false);
+    }
+    if (m_state.PassedTime(2.8f)) {
+        Shake(30.0f, 0.5f);
+        if (m_pipesBack) m_pipesBack->SetVisible(false);
+    }
+    if (t >= 3.8f) {
+        Shake(40.0f, 0.3f);
+        if (m_pipesTop) m_pipesTop->SetVisible(false);
+    }
+}
+
+void GigaMirrorBoss::UpdateFallingBase(f32 dt) {
+    if (!m_baseFalling || !m_base) return;
+    const tbVector3 half = tbVector3(0.0f, kBaseGravity, 0.0f) * (dt * 0.5f);
+    m_baseVelocity = m_baseVelocity + half;
+    m_base->SetOffset(m_base->GetOffset() + m_baseVelocity * dt);
+    m_baseVelocity = m_baseVelocity + half;
+    const tbEnv* env = GetEnv();
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (camera) {
+        const f32 bottom = camera->GetPosition().y - camera->GetViewHeight() * 0.5f;
+        if (GetPosition().y + m_base->GetOffset().y < bottom - kBaseGone) m_base->SetVisible(false);
+    }
+}
+
+// --- Outro --------------------------------------------------------------------------------------
+
+void GigaMirrorBoss::UpdateEyePops(f32 t) {
+    int32 k = 0;
+    for (int32 eye = 0; eye < kEyeCount; ++eye) {
+        if (!m_eyePresent[eye]) continue;
+        if (k == m_popCount && t >= kPopFirst + kPopApart * f32(m_popCount)) {
+            if (m_eyes[eye]) m_eyes[eye]->SetVisible(false);
+            if (tbEnv* env = GetEnv()) DebrisEffect::SpawnSmallBurst(env, GetEyePosition(eye) - tbVector3(0.0f, 0.0f, 0.2f));
+            Shake(9.0f, 0.15f);
+            StartHurtFlash(0.05f);
+            ++m_popCount;
+            break;
+        }
+        ++k;
+    }
+    if (m_state.PassedTime(1.3f)) Play(m_monsterEye, "monsterEyeDeathOutro", 1, true);
+    for (int32 burst = 0; burst < 4; ++burst) {
+        if (m_state.PassedTime(1.3f + f32(burst))) {
+            if (tbEnv* env = GetEnv()) DebrisEffect::SpawnHighBurst(env, GetPupilPoint() - tbVector3(0.0f, 0.0f, 4.0f));
+            StartHurtFlash(0.1f);
+            Shake(15.0f, 0.25f);
+        }
+    }
+    if (m_state.PassedTime(5.3f)) {
+        Shake(42.0f, 1.0f);
+        StartHurtFlash(0.3f);
+    }
+}
+
+void GigaMirrorBoss::GatherHumansOnScreen() {
+    gkEnv* screen = GetScreen();
+    const tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr;
+    if (!screen || !camera) return;
+    const tbVector3 c = camera->GetPosition();
+    const f32 hx = camera->GetViewWidth() * 0.5f + kGatherReach, hy = camera->GetViewHeight() * 0.5f + kGatherReach;
+    for (int32 i = 0; i < screen->GetPlayerCount(); ++i) {
+        gkEnvPlayer* player = screen->GetPlayer(i);
+        if (!player || !player->GetActor() || player->IsExitingStage() || player->IsComputerControlled()) continue;
+        tbActor* actor = player->GetActor();
+        const tbVector3 at = actor->GetPosition();
+        if (!camera->IsPointOnScreen(at.x, at.y, at.z, kGatherMargin, false)) {
+            actor->SetPosition(tbVector3(std::clamp(at.x, c.x - hx, c.x + hx), std::clamp(at.y, c.y - hy, c.y + hy), at.z));
+        }
+        player->RequestPlayerState(kGatherState);
+    }
+}
+
+void GigaMirrorBoss::EnterAbsorb() {
+    m_shakeClock = 0.0f;
+    if (m_pupil) m_pupil->SetVisible(false);
+    if (m_monsterEye) m_monsterEye->SetVisible(false);
+    tbEnv* env = GetEnv();
+    if (env) {
+        tbActor* found[kGigaPullInMax] = {};
+        const uint32 count = env->FindActorsByType(kGigaPullInMax, found, GigaMirrorGround::kTypeKey);
+        int32 order[kGigaPullInMax];
+        for (uint32 i = 0; i < count; ++i) order[i] = int32(i);
+        ObjectUtil::ShuffleArray(int32(count), order);
+        for (uint32 j = 0; j < count; ++j) {
+            if (auto* block = dynamic_cast<GigaMirrorGround*>(found[order[j]]))
+                block->Request(GigaMirrorGround::kState_Absorbed, f32(j) * kPullApart);
+        }
+    }
+    m_blockSpawnTimer = 0.0f;
+    GatherHumansOnScreen();
+    KillMirrorClones();
+}
+
+void GigaMirrorBoss::UpdateAbsorb(f32 dt, f32 t) {
+    if (t < 0.3f) GatherHumansOnScreen();
+    m_blockSpawnTimer -= dt;
+    tbEnv* env = GetEnv();
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (m_blockSpawnTimer <= 0.0f && env && camera) {
+        m_blockSpawnTimer = tbRandom::RangeF(0.05f, 0.1f);
+        tbVector3 u;
+        tbRandom::UnitCircle(u);
+        const tbVector3 at = m_boundsCenter + tbVector3(u.x * (camera->GetViewWidth() * 0.5f + kStreamReach),
+                                                        u.y * (camera->GetViewHeight() * 0.5f + kStreamReach), 0.0f);
+        if (auto* block = new (std::nothrow) GigaMirrorGround(env, at, 0, false)) {
+            env->AddActor(block);
+            block->Request(GigaMirrorGround::kState_Absorbed);
+        }
+    }
+}
+
+int32 GigaMirrorBoss::ClearEllipse(uint8* pixels, int32 width, int32 height, int32 pitch, f32 cx, f32 cy, f32 rx,
+                                   f32 ry, bool outside, f32 scale) {
+    if (!pixels || width <= 0 || height <= 0) return 0;
+    int32 cleared = 0;
+    for (int32 y = 0; y < height; ++y) {
+        uint8* row = pixels + size_t(y) * size_t(pitch);
+        for (int32 x = 0; x < width; ++x) {
+            bool clear;
+            if (rx <= 0.0f || ry <= 0.0f) {
+                clear = outside;
+            } else {
+                const f32 dx = (f32(x) - cx) / rx, dy = (f32(y) - cy) / ry;
+                const f32 d = dx * dx + dy * dy;
+                clear = outside ? d > scale : d <= scale;
+            }
+            if (clear && row[x] != 0) {
+                row[x] = 0;
+                ++cleared;
+            }
+        }
+    }
+    return cleared;
+}

@@ -1,0 +1,397 @@
+#include "fighters/GigaMirrorGround.h"
+
+#include <cmath>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "anim/tbTween.h"
+#include "combat/AttackData.h"
+#include "effects/AnimEffect.h"
+#include "effects/BossDeathFlash.h"
+#include "fighters/GigaMirrorBoss.h"
+#include "framework/gkEnvPlayer.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "pickups/PickupUtil.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+
+namespace {
+
+constexpr uint32 kGigaGroundCategory = 1;
+const tbVector3 kGroundHalf(0.8f, 0.8f, 0.5f);
+constexpr f32 kGroundRiseStep = 2.4f, kGroundSettleDrop = 1.6f;
+constexpr f32 kGroundTrembleTime = 1.0f, kGroundTrembleScale = 0.04f, kGroundTrembleSize = 5.0f;
+constexpr f32 kGroundAbsorbSpeed = 30.0f, kGroundAbsorbReach = 6.0f;
+constexpr uint32 kCurveSineIn = 16, kCurveSineOut = 17, kCurveLinear = 40;
+constexpr int32 kGroundOuterBlocks = 3;
+constexpr uint32 kGroundHitFlags = 0x45;
+constexpr f32 kWallEdgeDrop = 4.0f, kWallRightInset = 2.4f, kWallTravel = 22.4f, kWallTravelTime = 2.0f;
+constexpr f32 kWallTravelWait = 1.0f, kGroundHiddenAbove = 3.2f;
+
+f32 GroundEase(uint32 curve, f32 t) {
+    return tbTween::EvaluateCurve(curve, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t), 0.0f, 1.0f, 1.0f, 1.70158f, 0.3f,
+                                  0.0f);
+}
+
+}  // namespace
+
+GigaMirrorGround::GigaMirrorGround(tbEnv* env, const tbVector3& position, int32 slot, bool hasBody)
+    : tbActor(env, nullptr), m_state(this), m_combat(this), m_slot(slot) {
+    const tbVector3 at(std::floor(position.x * 10.0f + 0.5f) / 10.0f, position.y, position.z);
+    SetTypeKey(kTypeKey);
+    SetCullMode(kCull_Never);
+    m_anim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, at.z));
+    if (m_anim) m_anim->PlaySequence("Default", -1, 1.0f, true);
+    m_spriteOffset = tbVector3(0.0f, 0.0f, at.z);
+    m_combat.Init(env, m_anim, 1.0f, 0, 0);
+    m_combat.SetOwnerEntity(this);
+    AddComponent(&m_combat, false);
+    AddComponent(&m_state, false);
+    auto* world = env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+                      : nullptr;
+    if (hasBody && world) {
+        m_blockBody = tbPhysicsUtils::CreateBoxBody(at, kGroundHalf, world, this, 0.0f, kGigaGroundCategory, 0, false);
+        if (m_blockBody) {
+            m_blockBody->SetUnitMass();
+            m_blockBody->SetGravityScale(0.0f);
+            m_blockBody->SetKinematic();
+            AttachPhysicsComponent(m_blockBody, true);
+        }
+    }
+    SetPosition(at);
+    m_home = at;
+    m_state.SetState(kState_Floor, true);
+}
+
+GigaMirrorGround::~GigaMirrorGround() {
+    RemoveComponent(&m_state);
+    RemoveComponent(&m_combat);
+}
+
+int32 GigaMirrorGround::CreateFloorRow(tbEnv* env, const tbVector3& origin, f32 spacing, const tbVector3& offset,
+                                       bool retry, GigaMirrorGround** out, int32 max) {
+    if (!env) return 0;
+    tbVector3 corner = origin;
+    if (const tbGameCamera* camera = env->GetGameCamera()) {
+        tbShape room;
+        camera->GetBoundsAtPoint(room, origin, false);
+        corner = room.GetCenterRef() - room.GetHalfExtentsRef();
+    }
+    int32 made = 0;
+    for (int32 i = 0; i < kFloorCount; ++i) {
+        const tbVector3 at(corner.x + offset.x + f32(i) * spacing, corner.y + offset.y, 0.1f);
+        auto* block = new (std::nothrow) GigaMirrorGround(env, at, i, true);
+        if (!block) continue;
+        env->AddActor(block);
+        if (i < kGroundOuterBlocks || i >= kFloorCount - kGroundOuterBlocks)
+            block->m_state.SetState(retry ? kState_Gone : kState_Sink, true);
+        if (out && made < max) out[made] = block;
+        ++made;
+    }
+    return made;
+}
+
+int32 GigaMirrorGround::CreateWalls(tbEnv* env, const tbVector3& origin, bool retry) {
+    if (!env) return 0;
+    tbVector3 low = origin, high = origin;
+    if (const tbGameCamera* camera = env->GetGameCamera()) {
+        tbShape room;
+        camera->GetBoundsAtPoint(room, origin, false);
+        low = room.GetCenterRef() - room.GetHalfExtentsRef();
+        high = room.GetCenterRef() + room.GetHalfExtentsRef();
+    }
+    int32 made = 0;
+    for (int32 column = 0; column < kWallColumns; ++column) {
+        for (int32 row = 0; row < kWallRows; ++row) {
+            const tbVector3 at(low.x + f32(column) * kFloorSpacing, low.y - kWallEdgeDrop + f32(row) * kFloorSpacing,
+                               0.1f);
+            auto* block = new (std::nothrow) GigaMirrorGround(env, at, row, false);
+            if (!block) continue;
+            env->AddActor(block);
+            int32 state = kState_Wall;
+            if (!retry && row >= 7 && row <= 9) state = kState_DropIn;
+            if (!retry && row <= 5) state = kState_RiseIn;
+            block->m_state.SetState(state, true);
+            ++made;
+        }
+    }
+    for (int32 column = 0; column < kWallColumns; ++column) {
+        for (int32 row = 0; row < kWallRows; ++row) {
+            const tbVector3 at(high.x + kWallRightInset - f32(column) * kFloorSpacing,
+                               high.y + kWallEdgeDrop - f32(row) * kFloorSpacing, 0.1f);
+            auto* block = new (std::nothrow) GigaMirrorGround(env, at, row, false);
+            if (!block) continue;
+            env->AddActor(block);
+            block->m_state.SetState(kState_Wall, true);
+            ++made;
+        }
+    }
+    return made;
+}
+
+void GigaMirrorGround::RaiseTo(f32 delay, int32 level) {
+    m_delay = delay;
+    m_raiseLevel = level;
+    if (!m_active) m_state.SetState(kState_Rise, true);
+}
+
+bool GigaMirrorGround::ArmThrow() {
+    const int32 state = m_state.GetState();
+    if (m_active || m_throwTimer > 0.0f || state == kState_Gone || state == kState_Hold) return false;
+    m_throwTimer = 0.001f;
+    return true;
+}
+
+void GigaMirrorGround::Request(int32 state, f32 delay) {
+    m_delay = delay;
+    m_state.SetState(state, true);
+}
+
+uint32 GigaMirrorGround::GetHitFlags(const AttackData& attack) {
+    (void)attack;
+    return kGroundHitFlags;
+}
+
+void GigaMirrorGround::OnKilled(const AttackData& attack) {
+    (void)attack;
+    if (m_state.GetState() == kState_Thrown) m_state.SetState(kState_Burst, true);
+}
+
+void GigaMirrorGround::OnAttackLanded(CombatCore* target, uint32 flags) {
+    (void)target;
+    (void)flags;
+    if (m_state.GetState() == kState_Thrown) m_state.SetState(kState_Burst, true);
+}
+
+void GigaMirrorGround::StartMove(const tbVector3& target, uint32 curve, f32 seconds) {
+    m_moveFrom = GetPosition();
+    m_moveTo = target;
+    m_curve = curve;
+    m_moveTime = 0.0f;
+    m_moveLength = seconds;
+}
+
+void GigaMirrorGround::MoveTo(const tbVector3& at, f32 dt) {
+    if (dt <= 0.0f || !m_blockBody) {
+        SetPosition(at);
+        return;
+    }
+    // A kinematic body moves by its velocity, so what stands on it is carried along.
+    m_blockBody->SetLinearVelocity((at - GetPosition()) * (1.0f / dt));
+}
+
+bool GigaMirrorGround::MoveAlong(f32 dt, const tbVector3& extra) {
+    m_moveTime = m_moveTime + dt > m_moveLength ? m_moveLength : m_moveTime + dt;
+    const f32 k = m_moveLength > 0.0f ? GroundEase(m_curve, m_moveTime / m_moveLength) : 1.0f;
+    MoveTo(m_moveFrom + (m_moveTo - m_moveFrom) * k + extra, dt);
+    if (m_moveTime < m_moveLength) return false;
+    if (m_anim) m_anim->SetOffset(m_spriteOffset);
+    return true;
+}
+
+void GigaMirrorGround::StartTremble(f32 seconds) { m_trembleTime = seconds; }
+
+void GigaMirrorGround::Tremble(f32 dt) {
+    if (!m_anim) return;
+    if (m_trembleTime <= 0.0f) {
+        m_anim->SetOffset(m_spriteOffset);
+        return;
+    }
+    m_trembleTime -= dt;
+    const f32 x = tbRandom::RangeF(-kGroundTrembleSize, kGroundTrembleSize) * kGroundTrembleScale;
+    const f32 y = tbRandom::RangeF(-kGroundTrembleSize, kGroundTrembleSize) * kGroundTrembleScale;
+    m_anim->SetOffset(m_spriteOffset + tbVector3(x, y, 0.0f));
+}
+
+void GigaMirrorGround::SetSolid(bool solid) {
+    if (m_blockBody) m_blockBody->SetCollisionFilter(solid ? kGigaGroundCategory : 0, 0);
+}
+
+void GigaMirrorGround::SetHarmful(bool harmful) {
+    if (harmful) {
+        m_combat.SetMasks(4, 1);
+        AttackDef attack = {1.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0, 0, 1.0f, 0.0f, 0, this, 0.0f};
+        m_combat.SetAttack(attack);
+    } else {
+        m_combat.SetMasks(0, 0);
+    }
+}
+
+void GigaMirrorGround::OnEnterState() {
+    const int32 state = m_state.GetState();
+    if (!m_active && m_anim) m_anim->PlaySequence("Default", -1, 1.0f, false);
+    switch (state) {
+        case kState_Rise:
+            StartMove(m_home + tbVector3(0.0f, kGroundRiseStep, 0.0f), kCurveSineIn, 1.0f);
+            StartTremble(kGroundTrembleTime);
+            SetSolid(true);
+            break;
+        case kState_Raise: {
+            const tbVector3 to = m_raiseLevel < 0 ? m_home - tbVector3(0.0f, kSunkDrop, 0.0f)
+                                                  : m_home + tbVector3(0.0f, kRaiseStep * f32(m_raiseLevel), 0.0f);
+            StartMove(to, kCurveSineOut, 2.0f);
+            m_anchor = to;
+            StartTremble(kGroundTrembleTime);
+            SetSolid(true);
+            break;
+        }
+        case kState_Floor: SetSolid(true); break;
+        case kState_Settle:
+            StartMove(m_home - tbVector3(0.0f, kGroundSettleDrop, 0.0f), kCurveLinear, 1.0f);
+            StartTremble(kGroundTrembleTime);
+            SetSolid(true);
+            m_active = false;
+            SetHarmful(false);
+            m_velocity = tbVector3();
+            m_throwTimer = 0.0f;
+            break;
+        case kState_Tremble: StartTremble(kGroundTrembleTime); break;
+        case kState_Hold: SetHarmful(false); break;
+        case kState_WindUp:
+            m_active = true;
+            if (m_anim) m_anim->PlaySequence("launch", -1, 1.0f, true);
+            StartTremble(kGroundTrembleTime);
+            SetHarmful(false);
+            break;
+        case kState_Thrown: {
+            SetHarmful(true);
+            SetSolid(false);
+            tbVector3 aim = GetPosition() + tbVector3(0.0f, -1.0f, 0.0f);
+            if (GigaMirrorBoss* owner = GigaMirrorBoss::GetInstance()) {
+                gkEnvPlayer* target = owner->GetTarget(false);
+                if (target && target->GetActor()) aim = target->GetActor()->GetPosition();
+            }
+            const tbVector3 d = aim - GetPosition();
+            const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
+            m_velocity = length > 0.0f ? tbVector3(d.x / length, d.y / length, 0.0f) * kThrowSpeed : tbVector3();
+            break;
+        }
+        case kState_Burst:
+            if (tbEnv* env = GetEnv()) {
+                if (auto* poof = new (std::nothrow) AnimEffect(env, GetPosition(), 0, false)) env->AddActor(poof);
+            }
+            m_velocity = tbVector3();
+            m_fromBurst = true;
+            m_state.SetState(kState_Gone, true);
+            break;
+        case kState_Gone:
+            m_active = false;
+            SetPosition(m_home - tbVector3(0.0f, kGoneDrop, 0.0f));
+            if (m_blockBody) m_blockBody->SetCollisionFilter(0, 1);
+            SetHarmful(false);
+            break;
+        case kState_Sink: StartMove(m_home - tbVector3(0.0f, kGoneDrop, 0.0f), kCurveSineIn, 1.0f); break;
+        case kState_DropIn:
+        case kState_RiseIn: {
+            const f32 travel = state == kState_DropIn ? kWallTravel : -kWallTravel;
+            SetPosition(m_home + tbVector3(0.0f, travel, 0.0f));
+            StartMove(m_home, kCurveLinear, kWallTravelTime);
+            m_hideAboveView = true;
+            break;
+        }
+        case kState_Wall:
+            SetHarmful(false);
+            m_hideAboveView = true;
+            break;
+        case kState_Absorbed: m_throwTimer = 0.0f; break;
+        default: break;
+    }
+}
+
+void GigaMirrorGround::OnExitState() {
+    if (m_state.GetState() == kState_Tremble && m_anim) m_anim->SetOffset(m_spriteOffset);
+}
+
+void GigaMirrorGround::UpdateState() {
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    const GigaMirrorBoss* boss = GigaMirrorBoss::GetInstance();
+    const tbVector3 bob = boss ? boss->GetSlotOffset(m_slot) : tbVector3();
+    if (m_blockBody) m_blockBody->SetLinearVelocity(tbVector3());
+    if (m_anim) {
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        const bool above =
+            m_hideAboveView && camera && camera->IsAboveView(GetPosition().y, kGroundHiddenAbove, 1.0f, false);
+        // A boss death flash blanks the arena, the blocks with it.
+        m_anim->SetVisible(!above && !BossDeathFlash::GetCurrent());
+    }
+    switch (m_state.GetState()) {
+        case kState_Rise:
+            if (t < m_delay) break;
+            Tremble(dt);
+            if (MoveAlong(dt, tbVector3())) m_state.SetState(kState_Raise);
+            break;
+        case kState_Raise:
+            Tremble(dt);
+            if (MoveAlong(dt, bob)) m_state.SetState(kState_Follow);
+            break;
+        case kState_Follow: MoveTo(m_anchor + bob, dt); break;
+        case kState_Settle:
+            Tremble(dt);
+            MoveAlong(dt, tbVector3());
+            break;
+        case kState_Tremble: Tremble(dt); break;
+        case kState_Hold:
+            if (t > m_throwTimer) m_state.SetState(kState_WindUp);
+            break;
+        case kState_WindUp:
+            Tremble(dt);
+            if (m_trembleTime <= 0.0f) m_state.SetState(kState_Thrown);
+            break;
+        case kState_Thrown: {
+            MoveTo(GetPosition() + m_velocity * dt, dt);
+            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+            const tbVector3 at = GetPosition();
+            if (camera && !camera->IsPointOnScreen(at.x, at.y, at.z, 1.0f, false)) m_state.SetState(kState_Burst);
+            break;
+        }
+        case kState_Gone:
+            if (m_fromBurst && t >= kReturnTime) {
+                m_fromBurst = false;
+                m_raiseLevel = m_raiseLevel < 0 ? 0 : m_raiseLevel;
+                m_state.SetState(kState_Raise);
+            }
+            break;
+        case kState_DropIn:
+        case kState_RiseIn:
+            if (t < kWallTravelWait) break;
+            if (MoveAlong(dt, tbVector3())) {
+                SetPosition(m_home);
+                m_state.SetState(kState_Wall);
+            }
+            break;
+        case kState_Sink:
+            if (t < 2.0f) break;
+            if (MoveAlong(dt, tbVector3())) m_state.SetState(kState_Gone);
+            break;
+        case kState_Absorbed: {
+            if (t < m_delay) {
+                Tremble(dt);
+                break;
+            }
+            SetSolid(false);
+            if (!boss) break;
+            const tbVector3 d = boss->GetPosition() - GetPosition();
+            const f32 distance = d.x * d.x + d.y * d.y;
+            if (distance < kGroundAbsorbReach) {
+                SetFlag(kFlag_DestroyPending);
+                break;
+            }
+            const f32 length = std::sqrt(distance);
+            MoveTo(GetPosition() + tbVector3(d.x / length, d.y / length, 0.0f) * (kGroundAbsorbSpeed * dt), dt);
+            break;
+        }
+        default: break;
+    }
+    if (m_throwTimer > 0.0f) {
+        m_throwTimer -= dt;
+        if (m_throwTimer <= 0.0f) {
+            m_throwTimer = 0.0f;
+            m_state.SetState(kState_WindUp);
+        }
+    }
+}

@@ -1,0 +1,545 @@
+// The giant mirror boss in the battle gym: its health and rests by table, the hits it refuses by
+// form, slot and type, the inert mirror of the other battle kinds, the first attack's timing,
+// its shots bursting as it dies, and the story fight through both forms to the stage end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "BattleGameTest.h"
+#include "SampleGameTest.h"
+#include "app/tbGameFlow.h"
+#include "combat/AttackData.h"
+#include "fighters/GigaMirrorAttack.h"
+#include "fighters/GigaMirrorBoss.h"
+#include "fighters/GigaMirrorGround.h"
+#include "fighters/GigaMirrorHangingBG.h"
+#include "fighters/GigaMirrorProj.h"
+#include "fighters/GigaMirrorTractorBeam.h"
+#include "fighters/btPlayer.h"
+#include "framework/AssetManager.h"
+#include "framework/SaveManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "input/tbInput.h"
+#include "math/tbRandom.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleStoryRecord.h"
+
+namespace GigaMirrorBossTests {
+
+namespace {
+
+using B = GigaMirrorBoss;
+
+TEST(GigaMirrorBossRules, HealthByJoinedPlayersAndRestByDifficulty) {
+    const struct {
+        int32 joined;
+        f32 health;
+    } healths[] = {{0, 20.0f}, {1, 20.0f}, {2, 40.0f}, {3, 20.0f}, {4, 20.0f}};
+    for (const auto& c : healths) EXPECT_FLOAT_EQ(B::HealthFor(c.joined), c.health) << c.joined;
+    const struct {
+        int32 difficulty;
+        f32 rest;
+    } rests[] = {{BattleSettings::kStory_Easy, 7.5f}, {BattleSettings::kStory_Medium, 6.0f}, {BattleSettings::kStory_Hard, 5.0f}};
+    for (const auto& c : rests) EXPECT_FLOAT_EQ(B::RestFor(c.difficulty), c.rest) << c.difficulty;
+}
+
+TEST(GigaMirrorBossRules, AMaceVolleyNeverThrowsBothMacesAtOneSpeed) {
+    tbRandom::Seed(5);
+    for (int32 i = 0; i < 500; ++i) {
+        f32 first = 0.0f, second = 0.0f;
+        GigaMirrorAttack::DrawMaceSpeeds(&first, &second);
+        EXPECT_NE(std::fabs(first), std::fabs(second)) << i;
+        EXPECT_LE(std::fabs(first), 14.0f);
+        EXPECT_GE(std::fabs(first), 1.0f);
+    }
+}
+
+TEST(GigaMirrorBossRules, ARandomFloorSinksShortSegmentsAndFourWideOnesWhenLow) {
+    for (bool low : {false, true}) {
+        for (uint32 seed = 1; seed <= 40; ++seed) {
+            tbRandom::Seed(seed);
+            int32 last[B::kBlockCount], levels[B::kBlockCount];
+            const int32 count = B::DrawFloorLayout(low, false, last, levels);
+            ASSERT_GT(count, 0);
+            int32 sunk = 0, raised = 0, blocks = 0;
+            for (int32 s = 0; s < count; ++s) {
+                ASSERT_GE(last[s], 0) << seed;
+                blocks += last[s] + 1;
+                if (levels[s] == -1) {
+                    ++sunk;
+                    // A forced width unless the first drawn length already was that width.
+                    if (last[0] != (low ? 3 : 2)) {
+                        EXPECT_EQ(last[s], low ? 3 : 2) << seed << " " << s;
+                    }
+                }
+                if (levels[s] == 1) ++raised;
+            }
+            EXPECT_LE(sunk, low ? 3 : 2) << seed;
+            EXPECT_LE(raised, 2) << seed;
+            EXPECT_LE(blocks, 30) << "the recorded segments end within the row";
+            EXPECT_GE(blocks + last[count] + 1, 30) << "and the next one holds its last block";
+        }
+    }
+}
+
+TEST(GigaMirrorBossRules, HallLayersWalkTheirSwapsInTurnAndHide) {
+    const struct {
+        int32 layer, step, limit, swap;
+    } cases[] = {
+        {0, 0, 3, 0},      {0, 2, 3, 2},     {0, 3, 3, 3},     {0, 9, 3, 3},   {0, 4, 5, -1},
+        {3, 11, 3, 0},     {3, 13, 3, 1},    {3, 100, 3, 3},   {1, 8, 3, 4},   {1, 9, 3, -1},
+        {2, 10000, 3, -1}, {9, 10000, 3, 3}, {9, 1001, 5, -1}, {9, 35, 3, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(B::HallLayerSwap(c.layer, c.step, c.limit), c.swap) << c.layer << " " << c.step << " " << c.limit;
+}
+
+TEST(GigaMirrorBossRules, TheHolesClearInsideTheBodyEllipseAndBeyondTheGlassOne) {
+    uint8 pixels[8 * 10];
+    const auto fill = [&] {
+        for (uint8& p : pixels) p = 7;
+    };
+    fill();
+    // The body hole: a circle of radius 2 around (4, 4) in an 8 x 8 image of pitch 10.
+    EXPECT_EQ(B::ClearEllipse(pixels, 8, 8, 10, 4.0f, 4.0f, 2.0f, 2.0f, false), 13);
+    EXPECT_EQ(pixels[4 * 10 + 4], 0);
+    EXPECT_EQ(pixels[0], 7);
+    EXPECT_EQ(pixels[4 * 10 + 9], 7) << "the row's padding is left alone";
+    // The glass keeps only what lies within the square root of 0.1 of its radii.
+    fill();
+    B::ClearEllipse(pixels, 8, 8, 10, 4.0f, 4.0f, 4.0f, 4.0f, true, 0.1f);
+    EXPECT_EQ(pixels[4 * 10 + 4], 7);
+    EXPECT_EQ(pixels[4 * 10 + 5], 7);
+    EXPECT_EQ(pixels[4 * 10 + 6], 0);
+    fill();
+    B::ClearEllipse(pixels, 8, 8, 10, 4.0f, 4.0f, 0.0f, 3.0f, true, 0.1f);
+    EXPECT_EQ(pixels[4 * 10 + 4], 0) << "a zero radius clears the whole glass";
+}
+
+TEST(GigaMirrorBossRules, TheWalkInEndsRightOfTheFirstStartAndFarLeftOfTheSecond) {
+    EXPECT_FLOAT_EQ(B::WalkInTarget(10.0f, 0, true), 14.8f);
+    EXPECT_FLOAT_EQ(B::WalkInTarget(10.0f, 1, true), -18.0f);
+    EXPECT_FLOAT_EQ(B::WalkInTarget(10.0f, 0, false), 10.0f);
+    EXPECT_FLOAT_EQ(B::WalkInTarget(10.0f, 2, true), 10.0f);
+}
+
+class GigaMirrorBossTest : public BattleGameTest {
+protected:
+    void TearDown() override {
+        BattleStoryRecord::Reset();
+        BattleGameTest::TearDown();
+    }
+    /// The gym with one human in slot 0 and a computer in slot 1, in battle kind `kind`.
+    void EnterGym(int32 kind) {
+        BattleSettings::SetSlotCharacter(0, 0);
+        BattleSettings::SetSlotCharacter(1, 0);
+        BattleSettings::SetSlotComputerLevel(1, 1);
+        Enter(GAMESTATE_BATTLE_GYM, 120, kFrameStep);
+        ClearBattleItemPickups();
+        ASSERT_NE(Screen(), nullptr);
+        m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
+        ASSERT_NE(m_manager, nullptr);
+        m_manager->EndLineUp();
+        BattleSettings::SetMode(kind);
+        for (int32 c = 0; c < BattleSettings::kCharacterCount; ++c)
+            BattleSettings::SetCharacterAvailability(c, BattleSettings::kAvailable);
+    }
+    B* AddBoss() {
+        gkEnvPlayer* first = Screen()->GetPlayer(0);
+        const tbVector3 at = first && first->GetActor() ? first->GetActor()->GetPosition() : tbVector3();
+        auto* boss = new B(nullptr, Screen(), at + tbVector3(0.0f, 6.0f, 0.0f));
+        Screen()->AddActor(boss);
+        return boss;
+    }
+    /// Frames until `done` holds, at most `seconds`; false when it never did.
+    template <typename Fn>
+    bool RunUntil(f32 seconds, Fn done) {
+        for (int32 i = 0; i < int32(seconds / kFrameStep); ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    static AttackData Attack(int32 slot, int32 type) {
+        AttackData attack;
+        attack.SetPlayerIndex(slot);
+        attack.SetType(type);
+        attack.SetDamage(1.0f);
+        return attack;
+    }
+    BattleManager* m_manager = nullptr;
+};
+
+TEST_F(GigaMirrorBossTest, TheStoryStagePlacesTheMirrorOnItsFloorRowBesideItsHangingDecor) {
+    BattleSettings::SetMode(BattleSettings::kKind_Story);
+    BattleSettings::SetSlotCharacter(0, 0);
+    Enter(GAMESTATE_BATTLE_GIGA_MIRROR, 30, kFrameStep);
+    ASSERT_NE(Screen(), nullptr);
+    B* boss = B::GetInstance();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->GetBlockCount(), GigaMirrorGround::kFloorCount);
+    std::vector<GigaMirrorGround*> walls;
+    int32 floor = 0, rising = 0, dropping = 0;
+    for (GigaMirrorGround* block : All<GigaMirrorGround>(Screen(), GigaMirrorGround::kTypeKey)) {
+        if (block->GetBlockBody()) {
+            ++floor;
+            continue;
+        }
+        walls.push_back(block);
+        rising += block->GetState() == GigaMirrorGround::kState_RiseIn;
+        dropping += block->GetState() == GigaMirrorGround::kState_DropIn;
+    }
+    EXPECT_EQ(floor, GigaMirrorGround::kFloorCount) << "the walls have no bodies";
+    EXPECT_EQ(walls.size(), size_t(2 * GigaMirrorGround::kWallColumns * GigaMirrorGround::kWallRows));
+    EXPECT_EQ(rising, 3 * 6) << "the left wall's lowest six rows rise in";
+    EXPECT_EQ(dropping, 3 * 3) << "the left wall's rows 7-9 drop in";
+    EXPECT_EQ(All<tbActor>(Screen(), GigaMirrorHangingBG::kTypeKey).size(), 2u);
+    EXPECT_EQ(boss->GetState(), B::kState_Intro);
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    EXPECT_TRUE(boss->IsFightActive());
+    for (GigaMirrorGround* wall : walls) {
+        EXPECT_EQ(wall->GetState(), GigaMirrorGround::kState_Wall);
+        EXPECT_NEAR(wall->GetPosition().y, wall->GetHome().y, 1e-3f) << "every wall block stands at home";
+    }
+}
+
+TEST_F(GigaMirrorBossTest, OutsideTheStoryTheMirrorStandsInertAndNeverAttacks) {
+    for (int32 kind : {BattleSettings::kKind_Versus, BattleSettings::kKind_Practice, BattleSettings::kKind_Targets}) {
+        EnterGym(kind);
+        B* boss = AddBoss();
+        for (int32 i = 0; i < 300; ++i) Frame();
+        EXPECT_EQ(boss->GetState(), B::kState_Inert) << kind;
+        EXPECT_EQ(boss->GetAttackCount(), 0) << kind;
+        EXPECT_EQ(boss->GetShotsFired(), 0) << kind;
+        EXPECT_EQ(boss->GetHitFlags(Attack(0, 1)), 0u) << kind;
+        boss->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+        EXPECT_EQ(B::GetInstance(), nullptr);
+    }
+}
+
+TEST_F(GigaMirrorBossTest, HitsAreRefusedByFormSlotAndType) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    const struct {
+        int32 slot, type;
+        bool mirrorHurts, monsterHurts;
+    } cases[] = {
+        {0, 1, false, true},   {1, 1, false, true},   {4, 1, false, true},  {5, 1, false, false},
+        {6, 3, false, false},  {7, 1, false, false},  {0, 44, false, false}, {2, 44, false, false},
+        {-1, 1, false, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(boss->GetHitFlags(Attack(c.slot, c.type)) != 0, c.mirrorHurts) << c.slot;
+    boss->RequestPhase(B::kState_SecondPhase, false);
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }));
+    for (const auto& c : cases) {
+        const uint32 flags = boss->GetHitFlags(Attack(c.slot, c.type));
+        EXPECT_EQ(flags != 0, c.monsterHurts) << c.slot << " " << c.type;
+        if (flags) {
+            EXPECT_TRUE(flags & 8u) << "the attacker recoils";
+        }
+    }
+}
+
+TEST_F(GigaMirrorBossTest, TheFirstAttackComesOneSecondIntoTheFightAndTheNextAfterTheRest) {
+    BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Hard;
+    EnterGym(BattleSettings::kKind_Story);
+    tbRandom::Seed(3);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->IsFightActive(); }));
+    int32 frames = 0;
+    while (boss->GetAttackCount() == 0 && frames < 300) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kFrameStep, 1.0f, 3.0f * kFrameStep);
+    // The rest of the hard difficulty runs from the end of one attack to the next one's queueing.
+    ASSERT_TRUE(RunUntil(15.0f, [&] { return boss->GetAttackCount() == 0; }));
+    frames = 0;
+    while (boss->GetAttackCount() == 0 && frames < 600) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kFrameStep, 5.0f, 3.0f * kFrameStep);
+    EXPECT_GT(boss->GetShotsFired(), 0);
+}
+
+TEST_F(GigaMirrorBossTest, ItsShotsBurstTheFrameAfterTheBossDies) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    boss->RequestPhase(B::kState_SecondPhase, false);
+    ASSERT_TRUE(RunUntil(15.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }));
+    auto* shot = new GigaMirrorProj(Screen(), boss->GetPosition() + tbVector3(0.0f, -2.0f, 0.0f),
+                                    tbVector3(0.0f, 0.1f, 0.0f), boss, GigaMirrorProj::kKind_Fireball);
+    Screen()->AddActor(shot);
+    Frame();
+    ASSERT_EQ(shot->GetState(), GigaMirrorProj::kState_Fly);
+    AttackData blow = Attack(0, 1);
+    blow.SetDamage(1000.0f);
+    boss->GetCombat().ApplyHit(boss->GetHitFlags(blow), blow);
+    Frame();
+    ASSERT_EQ(boss->GetState(), B::kState_Death);
+    Frame();
+    EXPECT_EQ(shot->GetState(), GigaMirrorProj::kState_Burst);
+    EXPECT_EQ(boss->GetHitFlags(Attack(0, 1)), 0u) << "a killed boss refuses every hit";
+    EXPECT_FLOAT_EQ(boss->GetBeamTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(boss->GetCloneTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(boss->GetEyeAttackTimer(), 0.0f);
+}
+
+TEST_F(GigaMirrorBossTest, OrbitingShotsCircleTheBossThenLaunchAtFiveAndTheHomingOneBurstsAfterFifteenSeconds) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    const tbVector3 base(3.0f, 0.0f, 0.0f);
+    auto* straight = new GigaMirrorProj(Screen(), boss->GetPosition() + base, tbVector3(9.0f, 0.0f, 0.0f), boss,
+                                        GigaMirrorProj::kKind_Orbit);
+    auto* homing = new GigaMirrorProj(Screen(), boss->GetPosition() + base, tbVector3(9.0f, 0.0f, 0.0f), boss,
+                                      GigaMirrorProj::kKind_OrbitHoming);
+    homing->SetTarget(boss);
+    for (GigaMirrorProj* shot : {straight, homing}) {
+        shot->SetOrbitDelay(1.0f);
+        Screen()->AddActor(shot);
+    }
+    while (straight->GetAge() <= 1.0f) {
+        for (GigaMirrorProj* shot : {straight, homing}) {
+            const tbVector3 d = shot->GetPosition() - (boss->GetPosition() + base);
+            EXPECT_LE(std::sqrt(d.x * d.x + d.y * d.y), 1.5f + 0.3f * 1.5f) << "circles its place by the boss";
+            EXPECT_FLOAT_EQ(shot->GetVelocity().x, 0.0f) << "the given velocity is not used while circling";
+        }
+        Frame();
+    }
+    Frame();
+    EXPECT_EQ(straight->GetKind(), GigaMirrorProj::kKind_Fireball) << "flies on as a plain fireball";
+    EXPECT_NEAR(straight->GetVelocity().y, -5.0f, 1e-4f) << "straight down without a target";
+    EXPECT_EQ(homing->GetKind(), GigaMirrorProj::kKind_OrbitHoming);
+    const tbVector3 v = homing->GetVelocity();
+    EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y), 5.0f, 1e-4f);
+    ASSERT_TRUE(RunUntil(16.0f, [&] { return homing->GetState() != GigaMirrorProj::kState_Fly; }));
+    EXPECT_EQ(homing->GetState(), GigaMirrorProj::kState_Burst);
+    EXPECT_NEAR(homing->GetAge(), 15.0f, 2.0f * kFrameStep);
+}
+
+TEST_F(GigaMirrorBossTest, TheStoryFightRunsThroughBothFormsToTheStageEnd) {
+    BattleStoryRecord::StartRun(0, BattleSettings::kStory_Medium);
+    BattleStoryRecord::s_stageIndex = BattleStoryRecord::kBossStage;
+    EnterGym(BattleSettings::kKind_Story);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Treasure);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    EXPECT_TRUE(m_manager->IsFightOn());
+    EXPECT_FALSE(B::IsDefeatedState());
+
+    // The humans reach the treasure target: the mirror slides home, then shows its monster.
+    m_manager->SetTargetScore(3);
+    m_manager->SetScore(BattleSettings::GetTeamOrSlot(0), 3);
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return boss->GetState() == B::kState_PhaseWon; }));
+    EXPECT_FALSE(boss->IsFightActive());
+    EXPECT_TRUE(B::BlocksSpawns());
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetState() == B::kState_Reveal; }));
+    bool defeatedThroughout = true;
+    ASSERT_TRUE(RunUntil(12.0f, [&] {
+        if (boss->GetState() == B::kState_Reveal) defeatedThroughout = defeatedThroughout && B::IsDefeatedState();
+        return boss->GetState() == B::kState_SecondPhase;
+    }));
+    EXPECT_TRUE(defeatedThroughout);
+    EXPECT_TRUE(B::IsDefeatedState()) << "the state after the reveal still counts until the rule changes";
+    ASSERT_TRUE(RunUntil(3.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }));
+    EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Survival);
+    EXPECT_FALSE(B::IsDefeatedState());
+    EXPECT_TRUE(boss->IsMonsterForm());
+    EXPECT_FALSE(boss->IsEyePresent(7));
+
+    // Hit down in the monster form, it dies and its outro ends the story stage.
+    const f32 health = boss->GetCombat().GetHealth();
+    for (int32 i = 0; i < 100 && !boss->IsDefeated(); ++i) {
+        AttackData blow = Attack(0, 1);
+        blow.SetDamage(2.0f);
+        const uint32 flags = boss->GetHitFlags(blow);
+        ASSERT_NE(flags, 0u);
+        boss->GetCombat().ApplyHit(flags, blow);
+        Frame();
+    }
+    EXPECT_GT(health, 0.0f);
+    ASSERT_TRUE(boss->IsDefeated());
+    Frame();
+    for (int32 b = 0; b < boss->GetBlockCount(); ++b) {
+        EXPECT_EQ(boss->GetBlock(b)->GetState(), GigaMirrorGround::kState_Settle) << b;
+        EXPECT_FLOAT_EQ(boss->GetBlock(b)->GetThrowTimer(), 0.0f);
+    }
+    EXPECT_TRUE(BattleSettings::HasSlotWon(0));
+    EXPECT_FALSE(BattleSettings::HasSlotWon(1)) << "a computer slot does not share the story win";
+    // Its death flash blinks seven times, slowing, and ends dark; with minimal screen effects it
+    // keeps its timing but draws nothing.
+    SaveManager::GetSaveData().uScreenEffectType |= 1u;
+    bool drawn = false, lit = false;
+    for (int32 i = 0; i < 69; ++i) {
+        drawn = drawn || boss->IsFlashDrawn();
+        lit = lit || boss->IsFlashOn();
+        Frame();
+    }
+    EXPECT_TRUE(lit);
+    EXPECT_FALSE(drawn);
+    EXPECT_GE(boss->GetFlashCount(), 8);
+    EXPECT_FALSE(boss->IsFlashOn());
+    SaveManager::GetSaveData().uScreenEffectType &= ~1u;
+    ASSERT_TRUE(RunUntil(25.0f, [&] { return tbGameFlow::IsChangingState(); })) << boss->GetState();
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_STORY_OUTRO);
+    EXPECT_EQ(boss->GetPopCount(), 7) << "the monster's seven eyes burst";
+    EXPECT_TRUE(All<tbActor>(Screen(), GigaMirrorGround::kTypeKey).size() <
+                size_t(GigaMirrorGround::kFloorCount + 2 * GigaMirrorGround::kWallColumns * GigaMirrorGround::kWallRows))
+        << "the blocks are pulled in";
+}
+
+TEST_F(GigaMirrorBossTest, TheStoryFloorIsThirtyBlocksThrownByGroupsOfFourBeforeTheFirstRebuild) {
+    EnterGym(BattleSettings::kKind_Story);
+    tbRandom::Seed(9);
+    B* boss = AddBoss();
+    ASSERT_EQ(boss->GetBlockCount(), GigaMirrorGround::kFloorCount);
+    // The starting segments: 3, 3, 3, 3, 6, 3, 3, 3, 3 blocks at level, raised, level, sunk, ...
+    const int32 levels[9] = {0, 1, 0, -1, 0, -1, 0, 1, 0};
+    const int32 firsts[9] = {0, 3, 6, 9, 12, 18, 21, 24, 27};
+    for (int32 s = 0; s < 9; ++s) {
+        EXPECT_EQ(boss->GetBlockSegment(firsts[s]), s);
+        EXPECT_EQ(boss->GetBlockLevel(firsts[s]), levels[s]) << s;
+    }
+    EXPECT_EQ(boss->GetSegmentCount(), 9);
+    for (int32 s = 0; s < 9; ++s) EXPECT_EQ(boss->GetSegmentLast(s), 3);
+    for (int32 b = 0; b < boss->GetBlockCount(); ++b) boss->GetBlock(b)->Request(GigaMirrorGround::kState_Floor);
+    Frame();
+    for (int32 round = 0; round < 10; ++round) {
+        boss->LaunchFloorBlocks();
+        std::vector<int32> thrown;
+        for (int32 b = 0; b < boss->GetBlockCount(); ++b) {
+            GigaMirrorGround* block = boss->GetBlock(b);
+            if (block->GetThrowTimer() > 0.0f) {
+                thrown.push_back(b);
+                block->SetThrowTimer(0.0f);
+            }
+        }
+        int32 perGroup[8] = {};
+        for (int32 b : thrown) {
+            EXPECT_LE(b % 4, 2) << "never a group's last block";
+            ++perGroup[b / 4];
+        }
+        for (int32 g = 0; g < 8; ++g) EXPECT_LE(perGroup[g], 1) << g;
+        EXPECT_GE(int32(thrown.size()), 7);
+    }
+}
+
+TEST_F(GigaMirrorBossTest, ABlockRefusesAThrowWhileBusyAndFliesAtTheTargetOtherwise) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_EQ(boss->GetBlockCount(), GigaMirrorGround::kFloorCount);
+    GigaMirrorGround* block = boss->GetBlock(12);
+    block->Request(GigaMirrorGround::kState_Floor);
+    Frame();
+    for (int32 state : {GigaMirrorGround::kState_Hold, GigaMirrorGround::kState_Gone}) {
+        block->Request(state);
+        Frame();
+        EXPECT_FALSE(block->ArmThrow()) << state;
+        EXPECT_FLOAT_EQ(block->GetThrowTimer(), 0.0f) << state;
+    }
+    block->Request(GigaMirrorGround::kState_Floor);
+    Frame();
+    ASSERT_TRUE(block->ArmThrow());
+    EXPECT_FALSE(block->ArmThrow()) << "its throw timer already runs";
+    Frame();
+    EXPECT_EQ(block->GetState(), GigaMirrorGround::kState_WindUp);
+    EXPECT_TRUE(block->IsActive());
+    EXPECT_FALSE(block->ArmThrow()) << "winding up";
+    ASSERT_TRUE(RunUntil(2.0f, [&] { return block->GetState() == GigaMirrorGround::kState_Thrown; }));
+    EXPECT_FALSE(block->ArmThrow()) << "flying";
+    // Once it has left the screen it bursts, then lies gone until it rises back 20 s later.
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return block->GetState() == GigaMirrorGround::kState_Gone; }));
+    ASSERT_TRUE(RunUntil(21.0f, [&] { return block->GetState() != GigaMirrorGround::kState_Gone; }));
+    EXPECT_EQ(block->GetState(), GigaMirrorGround::kState_Raise);
+}
+
+TEST_F(GigaMirrorBossTest, TheCloneBagSkipsTheStoryPlayersAndRepeatsOnlyWhenUsedUp) {
+    EnterGym(BattleSettings::kKind_Story);
+    for (int32 c = 0; c < BattleSettings::kCharacterCount; ++c)
+        BattleSettings::SetCharacterAvailability(c, c < 6 ? BattleSettings::kAvailable : BattleSettings::kShownLocked);
+    BattleStoryRecord::s_humans[0].character = 1;
+    BattleStoryRecord::s_humans[1].character = 4;
+    B* boss = AddBoss();
+    for (int32 round = 0; round < 3; ++round) {
+        std::vector<int32> drawn;
+        for (int32 i = 0; i < 4; ++i) drawn.push_back(boss->NextCloneCharacter());
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, (std::vector<int32>{0, 2, 3, 5})) << round;
+    }
+}
+
+TEST_F(GigaMirrorBossTest, OnEasyASecondCloneWaitsForTheFirstOnesDeath) {
+    BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Easy;
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    boss->SetCloneTimer(0.05f);
+    ASSERT_TRUE(RunUntil(3.0f, [&] { return boss->GetClone(0) != nullptr; })) << boss->GetGlassPhase();
+    auto* first = dynamic_cast<btPlayer*>(boss->GetClone(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetPlayerIndex(), B::kFirstCloneSlot);
+    EXPECT_TRUE(first->IsTransforming());
+    EXPECT_GT(boss->GetAttackHoldTime(), 0.0f) << "the first clone holds the eyes";
+    EXPECT_NE(BattleSettings::GetSlot(B::kFirstCloneSlot)->character, BattleStoryRecord::s_humans[0].character);
+    // Its second timer runs out while it lives: the boss only retries.
+    boss->SetCloneTimer(0.05f);
+    for (int32 i = 0; i < 120; ++i) {
+        Frame();
+        EXPECT_LE(boss->GetCloneTimer(), 0.1f + 1e-4f);
+        EXPECT_EQ(boss->GetClone(1), nullptr);
+        EXPECT_EQ(boss->GetClone(0), first);
+    }
+    first->KillOutright();
+    ASSERT_TRUE(RunUntil(3.0f, [&] { return boss->GetClone(0) && boss->GetClone(0) != first; }));
+    EXPECT_EQ(dynamic_cast<btPlayer*>(boss->GetClone(0))->GetPlayerIndex(), B::kFirstCloneSlot);
+}
+
+TEST_F(GigaMirrorBossTest, TheFirstBeamPullsOneTreasureAloneAndDelaysTheNextEyeAttack) {
+    BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Hard;
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return boss->GetState() == B::kState_MirrorFight; }));
+    gkEnvPlayer* human = Screen()->GetPlayer(0);
+    const tbVector3 at = human->GetActor()->GetPosition();
+    std::vector<tbActor*> pickups;
+    for (int32 type : {B::kGemHolderType, 11, 12, 137}) {
+        auto* pickup = new tbActor(Screen(), nullptr);
+        pickup->SetTypeKey(type);
+        pickup->SetPosition(at + tbVector3(f32(pickups.size()) * 2.0f, 0.5f, 0.0f));
+        Screen()->AddActor(pickup);
+        pickups.push_back(pickup);
+    }
+    tbActor* chosen[B::kBeamMax] = {};
+    ASSERT_EQ(boss->ChooseBeamPickups(chosen), 2);
+    EXPECT_EQ(chosen[0], pickups[1]) << "the gem holder is never pulled";
+    EXPECT_EQ(chosen[1], pickups[2]);
+    // Wait for the rest between two attacks, then let the first beam come.
+    ASSERT_TRUE(RunUntil(15.0f, [&] { return boss->GetAttackCount() == 0 && boss->GetAttackRestTime() > 1.0f; }));
+    const f32 rest = boss->GetAttackRestTime();
+    boss->SetBeamTimer(0.001f);
+    Frame();
+    ASSERT_NE(boss->GetBeam(0), nullptr);
+    EXPECT_EQ(boss->GetBeam(1), nullptr) << "the first beam comes alone";
+    EXPECT_FALSE(boss->IsFirstBeamPending());
+    EXPECT_NEAR(boss->GetAttackRestTime(), rest + 5.0f, 2.0f * kFrameStep);
+    EXPECT_NEAR(boss->GetBeamTimer(), 4.0f, 1e-4f);
+    auto* beam = static_cast<GigaMirrorTractorBeam*>(boss->GetBeam(0));
+    EXPECT_EQ(beam->GetTarget(), pickups[1]);
+    ASSERT_EQ(boss->ChooseBeamPickups(chosen), 2);
+    EXPECT_EQ(chosen[0], pickups[2]) << "a pulled treasure is not chosen again";
+    EXPECT_EQ(chosen[1], pickups[3]);
+    // The beam seizes the gem in a holder and hauls it into the boss.
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return boss->GetBeam(0) == nullptr; }));
+}
+
+}  // namespace
+
+}  // namespace GigaMirrorBossTests

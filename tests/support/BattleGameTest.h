@@ -1,0 +1,22 @@
+#pragma once
+
+#include "SampleGameTest.h"
+#include "framework/AssetManager.h"
+#include "input/tbInput.h"
+#include "versus/BattleSettings.h"
+
+/// A sample game test of the versus screens: the global assets loaded, the battle set-up fresh
+/// before and after, and the first player on the keyboard.
+class BattleGameTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        BattleSettings::Reset();
+        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+    }
+    void TearDown() override {
+        BattleSettings::Reset();
+        SampleGameTest::TearDown();
+    }
+};
