@@ -24,7 +24,7 @@ namespace {
 constexpr uint32 kGigaGroundCategory = 1;
 const tbVector3 kGroundHalf(0.8f, 0.8f, 0.5f);
 constexpr f32 kGroundRiseStep = 2.4f, kGroundSettleDrop = 1.6f;
-constexpr f32 kGroundTrembleTime = 1.0f, kGroundTrembleScale = 0.04f, kGroundTrembleSize = 5.0f;
+constexpr f32 kMirrorGroundTrembleTime = 1.0f, kMirrorGroundTrembleScale = 0.04f, kMirrorGroundTrembleSize = 5.0f;
 constexpr f32 kGroundAbsorbSpeed = 30.0f, kGroundAbsorbReach = 6.0f;
 constexpr uint32 kCurveSineIn = 16, kCurveSineOut = 17, kCurveLinear = 40;
 constexpr int32 kGroundOuterBlocks = 3;
@@ -202,8 +202,8 @@ void GigaMirrorGround::Tremble(f32 dt) {
         return;
     }
     m_trembleTime -= dt;
-    const f32 x = tbRandom::RangeF(-kGroundTrembleSize, kGroundTrembleSize) * kGroundTrembleScale;
-    const f32 y = tbRandom::RangeF(-kGroundTrembleSize, kGroundTrembleSize) * kGroundTrembleScale;
+    const f32 x = tbRandom::RangeF(-kMirrorGroundTrembleSize, kMirrorGroundTrembleSize) * kMirrorGroundTrembleScale;
+    const f32 y = tbRandom::RangeF(-kMirrorGroundTrembleSize, kMirrorGroundTrembleSize) * kMirrorGroundTrembleScale;
     m_anim->SetOffset(m_spriteOffset + tbVector3(x, y, 0.0f));
 }
 
@@ -227,7 +227,7 @@ void GigaMirrorGround::OnEnterState() {
     switch (state) {
         case kState_Rise:
             StartMove(m_home + tbVector3(0.0f, kGroundRiseStep, 0.0f), kCurveSineIn, 1.0f);
-            StartTremble(kGroundTrembleTime);
+            StartTremble(kMirrorGroundTrembleTime);
             SetSolid(true);
             break;
         case kState_Raise: {
@@ -235,26 +235,26 @@ void GigaMirrorGround::OnEnterState() {
                                                   : m_home + tbVector3(0.0f, kRaiseStep * f32(m_raiseLevel), 0.0f);
             StartMove(to, kCurveSineOut, 2.0f);
             m_anchor = to;
-            StartTremble(kGroundTrembleTime);
+            StartTremble(kMirrorGroundTrembleTime);
             SetSolid(true);
             break;
         }
         case kState_Floor: SetSolid(true); break;
         case kState_Settle:
             StartMove(m_home - tbVector3(0.0f, kGroundSettleDrop, 0.0f), kCurveLinear, 1.0f);
-            StartTremble(kGroundTrembleTime);
+            StartTremble(kMirrorGroundTrembleTime);
             SetSolid(true);
             m_active = false;
             SetHarmful(false);
             m_velocity = tbVector3();
             m_throwTimer = 0.0f;
             break;
-        case kState_Tremble: StartTremble(kGroundTrembleTime); break;
+        case kState_Tremble: StartTremble(kMirrorGroundTrembleTime); break;
         case kState_Hold: SetHarmful(false); break;
         case kState_WindUp:
             m_active = true;
             if (m_anim) m_anim->PlaySequence("launch", -1, 1.0f, true);
-            StartTremble(kGroundTrembleTime);
+            StartTremble(kMirrorGroundTrembleTime);
             SetHarmful(false);
             break;
         case kState_Thrown: {
