@@ -11,6 +11,7 @@
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
 #include "system/tbAchievements.h"
+#include "tbSampleDevoveBoss.h"
 #include "tbSampleTower.h"
 
 /// What the tests of the tower's residents share: the townsfolk screen with the tower's bundles
@@ -22,6 +23,8 @@ protected:
         TownsfolkTest::SetUp();
         std::string error;
         ASSERT_TRUE(tbSampleTower::Write(".", &error)) << error;
+        // The alchemist boss's eating figure, which the tower's guest rows name, is his own writer's.
+        ASSERT_TRUE(tbSampleDevoveBoss::WriteBundles(".", &error)) << error;
         m_madeAchievements = !tbAchievements::Exists();
         if (m_madeAchievements) tbAchievements::Create();
         tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, &TowerTest::RecordUnlock);
