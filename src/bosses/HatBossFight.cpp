@@ -340,7 +340,7 @@ void HatBoss::UpdateSummon() {
         if (hat) {
             const tbVector3& p = GetPosition();
             hat->SetOrbitCenter(p.x, p.y, p.z);
-            hat->SetOrbitAngle(IsFacingLeft() ? kHatFightSpin : -kHatFightSpin);
+            hat->SetSpin(IsFacingLeft() ? kHatFightSpin : -kHatFightSpin);
             hat->SetOrbitParam(kHatFightOrbitSpeed);
             env->AddActor(hat);
         }
@@ -359,14 +359,18 @@ void HatBoss::UpdateSummon() {
         Sound(kHatFightSound_HatsDone);
     }
     ReleaseChildren();
+    // The circling hats turn into the hat he is about to put on: the crown when the king's
+    // fight has worn him down, else the other of his two hats (the first summon shows the
+    // one he takes off).
+    const bool crown = m_zovaCampaign && IsKingHealthLow() && m_fightStarted;
+    const int32 kind = crown ? kOrbitCrown : m_hatKind != kHat_Fancy ? kOrbitMilitaryHat : kOrbitFancyHat;
     for (int32 i = 0; i < kHatSlots; ++i) {
-        if (OrbitProjectile* hat = GetHat(i)) m_hatAngles[i] = hat->GetOrbitAngle();
+        OrbitProjectile* hat = GetHat(i);
+        if (!hat) continue;
+        if (crown || !m_firstSummon) hat->SetKind(kind);
+        m_hatAngles[i] = hat->GetOrbitAngle();
     }
-    if (m_zovaCampaign && IsKingHealthLow() && m_fightStarted) {
-        m_state.SetState(kState_CrownLeap);
-    } else {
-        m_state.SetState(kState_GrabHat);
-    }
+    m_state.SetState(crown ? kState_CrownLeap : kState_GrabHat);
 }
 
 void HatBoss::GrabHats(bool* anyHeld) {

@@ -21,6 +21,7 @@
 #include "bosses/HatBossSaucer.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
+#include "enemies/OrbitProjectile.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -364,6 +365,41 @@ TEST_F(HatBossTest, ThreePurchasesOpenTheFightWhichSwapsHats) {
     ASSERT_TRUE(RunUntil(boss, H::kState_FancyIdle, 60.0f)) << ::testing::PrintToString(m_path);
     EXPECT_EQ(boss->GetHatKind(), H::kHat_Fancy);
     EXPECT_EQ(boss->GetFancyPhaseCount(), 0);
+}
+
+TEST_F(HatBossTest, ALaterSummonsHatsCircleHimTurnIntoTheNewHatAndAreTakenAsTheyPassHisHand) {
+    m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
+    H* boss = Make(0, 0.0f, 0.0f, 10.0f);
+    m_kit.Frames(2);
+    g_saveSlot.uDialogueFlags |= 0x70;
+    ASSERT_TRUE(RunUntil(boss, H::kState_MilitaryIdle, 20.0f)) << ::testing::PrintToString(m_path);
+    ASSERT_TRUE(RunUntil(boss, H::kState_SummonHats, 60.0f)) << ::testing::PrintToString(m_path);
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        120, [&] { m_kit.Frames(1); }, [&] { return boss->GetHatCount() == 6; }));
+    OrbitProjectile* first = boss->GetHat(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetKind(), H::kOrbitMilitaryHat) << "the hats show the hat he takes off";
+    const f32 before = first->GetOrbitAngle();
+    m_kit.Frames(2);
+    EXPECT_NE(first->GetOrbitAngle(), before) << "they circle him";
+    std::vector<std::unique_ptr<tbActorWatch>> hats;
+    for (int32 i = 0; i < 6; ++i) hats.emplace_back(new tbActorWatch(boss->GetHat(i)));
+    ASSERT_TRUE(RunUntil(boss, H::kState_GrabHat, 5.0f)) << ::testing::PrintToString(m_path);
+    for (int32 i = 0; i < 6; ++i) {
+        if (OrbitProjectile* hat = boss->GetHat(i)) {
+            EXPECT_EQ(hat->GetKind(), H::kOrbitFancyHat) << i;
+        }
+    }
+    // The hand takes every hat as it passes, before the grab is over.
+    int32 taken = 0;
+    for (int32 frame = 0; frame < 120 && boss->GetState() == H::kState_GrabHat; ++frame) {
+        m_kit.Frames(1);
+        if (boss->GetState() != H::kState_GrabHat) break;
+        taken = 0;
+        for (const auto& hat : hats) taken += hat->Get() == nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(taken, 6);
+    EXPECT_EQ(boss->GetHatKind(), H::kHat_Fancy);
 }
 
 TEST_F(HatBossTest, TheDeathFallBouncesOnceThenSettles) {
