@@ -169,10 +169,17 @@ TEST_F(DoderUvedirStagesTest, TheTowerKnightFightsHisSeriesWingsAndMeteorsToTheC
     // The challenge skips his long scenes: the short intro leads into the fight.
     ASSERT_TRUE(RunUntil(DoderUvedirBoss::kState_FightStart, 20.0f)) << Path();
     ASSERT_EQ(Boss()->GetCombat().GetHealth(), 20.0f);
+    auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0));
+    ASSERT_NE(hero, nullptr);
     std::set<int32> seen;
     size_t meteors = 0;
     int32 blows = 0;
     for (int32 frame = 0; frame < 60 * 240 && Boss() && !Boss()->GetCombat().IsDead(); ++frame) {
+        // The hero stands still through minutes of waves, feathers, thrusts and meteor chunks:
+        // he is healed after every frame, because a fallen hero fails the challenge and its
+        // retry menu would hold the fight where it stands.
+        ASSERT_FALSE(hero->IsInDeathState()) << Path();
+        hero->GetCombat().RefillHealth();
         DoderUvedirBoss* boss = Boss();
         if (frame % 150 == 149) {
             const tbVector3 from = boss->GetPosition() + tbVector3(-2.0f, 0.0f, 0.0f);
@@ -200,6 +207,9 @@ TEST_F(DoderUvedirStagesTest, TheTowerKnightFightsHisSeriesWingsAndMeteorsToTheC
         EXPECT_TRUE(seen.count(state)) << state << ": " << Path();
     }
     EXPECT_GE(meteors, 1u);
+    // The meteorites of his first rain stay on the floor; in his next flight his thrusts break
+    // them, and only then does he call down a second rain.
+    EXPECT_GE(std::count(m_path.begin(), m_path.end(), int32(DoderUvedirBoss::kState_MeteorSummon)), 2) << Path();
     EXPECT_TRUE(seen.count(DoderUvedirBoss::kState_Teleport) || seen.count(DoderUvedirBoss::kState_TeleportWave))
         << Path();
     EXPECT_TRUE(RunUntil(DoderUvedirBoss::kState_Defeated, 30.0f)) << Path();
