@@ -181,11 +181,7 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     m_combat.Init(env, anim, GetBossHealth(), 0, 0);
     SetTouchAttack(false);
     InitPhysics();
-    m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
-    if (m_knockback) {
-        m_knockback->SetTargets(env, m_pBody);
-        AddComponent(m_knockback, true);
-    }
+    m_knockback = AddBodyKnockback(env);
     SetEnemyFlags(kBoltBossFlags);
     // His place as the actor stands there (the body's middle, above the feet he was given), so
     // that putting him back at it stands him on the floor again.

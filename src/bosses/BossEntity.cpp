@@ -8,6 +8,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "npc/NPCComponent.h"
+#include "player/KnockbackComponent.h"
 #include "player/PlayerHUD.h"
 
 const BossDef& BossEntity::DefFor(const DefTable& defs, uint32 campaign) {
@@ -54,6 +55,14 @@ NPCComponent* BossEntity::AddGuestTalk(tbAnimComponent* anim, const char* key, f
     talk->SetTalkEnabled(true);
     AddComponent(talk, true);
     return talk;
+}
+
+KnockbackComponent* BossEntity::AddBodyKnockback(tbEnv* env) {
+    auto* knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
+    if (!knockback) return nullptr;
+    knockback->SetTargets(env, m_pBody);
+    AddComponent(knockback, true);
+    return knockback;
 }
 
 NPCComponent* BossEntity::StandAsGuest(tbAnimComponent* eating, const char* key, f32 interactX) {

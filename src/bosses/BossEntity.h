@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "enemies/EnemyEntity.h"
 
+class KnockbackComponent;
 class NPCComponent;
 class PlayerHUD;
 class tbAnimComponent;
@@ -57,6 +58,8 @@ protected:
     /// at the table's depth, the boss stops, and it talks as AddGuestTalk sets it up (on its
     /// main sprite without a seat figure).
     NPCComponent* StandAsGuest(tbAnimComponent* eating, const char* key, f32 interactX = -1.0f);
+    /// A knockback on the boss's own body, owned by the boss; null when it cannot be made.
+    KnockbackComponent* AddBodyKnockback(tbEnv* env);
     void SetHealthMeterRate(f32 rate);
     /// One frame of a reveal state: the meter binds on the frame `at` seconds of the state pass.
     void RevealHealthMeter(f32 at, f32 rate = kKeepMeterRate);

@@ -191,11 +191,7 @@ DaveravEruzarBoss::DaveravEruzarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const
     SetTouchAttack(false);
     m_combat.GetAttackData().SetAttacker(this);
     InitPhysics();
-    m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
-    if (m_knockback) {
-        m_knockback->SetTargets(env, m_pBody);
-        AddComponent(m_knockback, true);
-    }
+    m_knockback = AddBodyKnockback(env);
     SetEnemyFlags(kDdkEnemyFlags);
     m_defeated = false;
     m_spawnPosition = position;

@@ -190,11 +190,7 @@ DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     SetTouchAttack(false);
     SetAttack(kBodyAttack);
     InitPhysics();
-    m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
-    if (m_knockback) {
-        m_knockback->SetTargets(env, m_pBody);
-        AddComponent(m_knockback, true);
-    }
+    m_knockback = AddBodyKnockback(env);
     SetEnemyFlags(kDoderUvedirBossBossFlags);
     // Where he stands once his body is made (its centre, not the feet he was spawned at): the
     // scenes put him back here, and a feet position would sink him into the floor.

@@ -123,11 +123,7 @@ DoroDoduzuBoss::DoroDoduzuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     SetTouchAttack(false);
     SetAttack(kBodyAttack, kBodyAttack.m_damage);
     InitPhysics();
-    m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
-    if (m_knockback) {
-        m_knockback->SetTargets(env, m_pBody);
-        AddComponent(m_knockback, true);
-    }
+    m_knockback = AddBodyKnockback(env);
     m_combat.SetDefenseMask(0);
     SetEnemyFlags(kKingBossEnemyFlags);
     m_flashDraw = new (std::nothrow) tbShapeDraw(&passWorld, 2, 0);

@@ -228,11 +228,7 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_combat.SetAttackBoxNames(kAttackBoxes);
     if (AttackShape* shape = m_combat.GetAttackShape()) shape->SetBoxScale(kAttackBoxScale);
     InitPhysics();
-    m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
-    if (m_knockback) {
-        m_knockback->SetTargets(env, m_pBody);
-        AddComponent(m_knockback, true);
-    }
+    m_knockback = AddBodyKnockback(env);
     m_moveFlags = new (std::nothrow) FlagsComponent(this, &m_state, &m_combat);
     if (m_moveFlags) AddComponent(m_moveFlags, true);
     if (anim) {

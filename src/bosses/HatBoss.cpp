@@ -232,11 +232,7 @@ HatBoss::HatBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     SetTouchAttack(false);
     SetTouch();
     InitPhysics();
-    m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
-    if (m_knockback) {
-        m_knockback->SetTargets(env, m_pBody);
-        AddComponent(m_knockback, true);
-    }
+    m_knockback = AddBodyKnockback(env);
     SetEnemyFlags(kHatEnemyFlags);
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);

@@ -108,11 +108,7 @@ RirozudoRuzezeBoss::RirozudoRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, con
     SetTouchAttack(false);
     m_combat.GetAttackData().SetAttacker(this);
     InitPhysics();
-    m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
-    if (m_knockback) {
-        m_knockback->SetTargets(env, m_pBody);
-        AddComponent(m_knockback, true);
-    }
+    m_knockback = AddBodyKnockback(env);
     SetEnemyFlags(kRzkEnemyFlags);
     const bool variant = IsAltCampaign();
     m_counterA = m_counterB = variant ? 1 : 2;

@@ -198,11 +198,7 @@ SunfelRuzezeBoss::SunfelRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetTouchAttack(false);
     SetBodyAttack(kBodyAttack.m_damage);
     InitPhysics();
-    m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
-    if (m_knockback) {
-        m_knockback->SetTargets(env, m_pBody);
-        AddComponent(m_knockback, true);
-    }
+    m_knockback = AddBodyKnockback(env);
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
     FaceLeft();

@@ -169,11 +169,7 @@ ZadorazirOdaderBoss::ZadorazirOdaderBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     SetTouchAttack(false);
     SetAttack(kBodyAttack);
     InitPhysics();
-    m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
-    if (m_knockback) {
-        m_knockback->SetTargets(env, m_pBody);
-        AddComponent(m_knockback, true);
-    }
+    m_knockback = AddBodyKnockback(env);
     SetEnemyFlags(kZadorazirEnemyFlags);
     // Home is where the body's centre stands once it is made: the flights put him back there,
     // and a feet position would sink him into the deck.

@@ -119,11 +119,7 @@ ZidizoDovazuBoss::ZidizoDovazuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetTouchAttack(false);
     InitPhysics();
     MakeMachine();
-    m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
-    if (m_knockback) {
-        m_knockback->SetTargets(env, m_pBody);
-        AddComponent(m_knockback, true);
-    }
+    m_knockback = AddBodyKnockback(env);
     ParticlePresets::AddSweatPair(env, this, m_sweat);
     m_lightning.SetTargets(this, m_pAnim);
     AddComponent(&m_lightning, false);
