@@ -15,6 +15,8 @@
 #include "bosses/HesmalinNPC.h"
 #include "bosses/MoleMinionBoss.h"
 #include "bosses/Platter.h"
+#include "bosses/PotionMaster.h"
+#include "bosses/PotionMasterBottle.h"
 #include "bosses/RadarBoss.h"
 #include "npc/MirrorNPC.h"
 #include "npc/ShopCookBehavior.h"
@@ -29,6 +31,7 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "objects/CameraSwitchEntity.h"
+#include "objects/ConveyorBelt.h"
 #include "objects/LavaDrop.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "towns/CampFire.h"
@@ -82,7 +85,17 @@ constexpr BossClassRow kBossClasses[] = {
     {"SunfelRuzezeBoss", &BossClassesMakePlaced<SunfelRuzezeBoss>},              // 79
     {"MoleMinionBoss", &BossClassesMakeFacing<MoleMinionBoss>},                  // 391
     {"ZovaVuvavaruvBoss", &BossClassesMakePlaced<ZovaVuvavaruvBoss>},            // 286
+    {"PotionMaster", &BossClassesMakeFacing<PotionMaster>},                      // 121
 };
+
+/// A water belt breaks the potion master's bottle as it breaks the crow bomber's.
+bool BreakPotionMasterBottleOnWater(tbActor* other) {
+    if (!other || other->GetTypeKey() != PotionMasterBottle::kTypeKey) return false;
+    auto* bottle = dynamic_cast<PotionMasterBottle*>(other);
+    if (!bottle) return false;
+    bottle->Shatter(true, true);
+    return true;
+}
 
 }  // namespace
 
@@ -94,6 +107,7 @@ void BossClasses::Register() {
         if (SunfelRuzezeBoss* boss = SunfelRuzezeBoss::GetInstance()) boss->OnLavaDropSplash(x);
     };
     ShopCookBehavior::SetPlatterMaker(&Platter::MakeMeal);
+    ConveyorBelt::SetWaterBreakHook(&BreakPotionMasterBottleOnWater);
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
     bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };

@@ -14,6 +14,7 @@
 #include "tbSampleSetPieces.h"
 #include "tbSampleKnights.h"
 #include "tbSampleMoleBoss.h"
+#include "tbSamplePotionMaster.h"
 #include "tbSampleShooters.h"
 #include "tbSampleSunfel.h"
 #include "tbSampleThrowers.h"
@@ -157,7 +158,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbSampleWaterDwellers::WriteBundles(folder, error) && tbSampleUndead::WriteBundles(folder, error) &&
            tbSamplePacers::WriteBundles(folder, error) && tbSampleCasters::WriteBundles(folder, error) &&
            tbSampleMimics::WriteBundles(folder, error) && tbSampleSunfel::WriteBundles(folder, error) &&
-           tbSampleMoleBoss::WriteBundles(folder, error);
+           tbSampleMoleBoss::WriteBundles(folder, error) && tbSamplePotionMaster::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

@@ -12,6 +12,7 @@
 #include "tbSampleGuards.h"
 #include "tbSampleKnights.h"
 #include "tbSampleMoleBoss.h"
+#include "tbSamplePotionMaster.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbSampleShooters.h"
@@ -30,7 +31,7 @@ namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 18;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 19;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
@@ -64,6 +65,8 @@ constexpr uint32 kCasterRoom = 15;
 constexpr uint32 kMimicRoom = 16;
 /// The mole minion boss's room.
 constexpr uint32 kMoleBossRoom = 17;
+/// The potion master's room: his chest, break blocks, a wind and a water belt.
+constexpr uint32 kPotionMasterRoom = 18;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -96,6 +99,7 @@ float FlierRoomLeft() { return (kLeftPixels + int32(kFlierRoom * kRoomPixelsW)) 
 float CasterRoomLeft() { return (kLeftPixels + int32(kCasterRoom * kRoomPixelsW)) / 10.0f; }
 float MimicRoomLeft() { return (kLeftPixels + int32(kMimicRoom * kRoomPixelsW)) / 10.0f; }
 float MoleBossRoomLeft() { return (kLeftPixels + int32(kMoleBossRoom * kRoomPixelsW)) / 10.0f; }
+float PotionMasterRoomLeft() { return (kLeftPixels + int32(kPotionMasterRoom * kRoomPixelsW)) / 10.0f; }
 
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
@@ -131,6 +135,8 @@ const std::vector<Shape>& Solids() {
         for (const Shape& shape : tbSampleCasters::RoomSolids(CasterRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleMimics::RoomSolids(MimicRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleMoleBoss::RoomSolids(MoleBossRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSamplePotionMaster::RoomSolids(PotionMasterRoomLeft(), kFloorTop))
+            list.push_back(shape);
         return list;
     }();
     return solids;
@@ -266,6 +272,7 @@ tbLevelWriter Level() {
     tbSampleCasters::AddRoomPoints(w, CasterRoomLeft(), kFloorTop);
     tbSampleMimics::AddRoomPoints(w, MimicRoomLeft(), kFloorTop);
     tbSampleMoleBoss::AddRoomPoints(w, MoleBossRoomLeft(), kFloorTop);
+    tbSamplePotionMaster::AddRoomPoints(w, PotionMasterRoomLeft(), kFloorTop);
     return w;
 }
 
