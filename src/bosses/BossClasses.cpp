@@ -17,6 +17,7 @@
 #include "bosses/Platter.h"
 #include "bosses/PotionMaster.h"
 #include "bosses/PotionMasterBottle.h"
+#include "bosses/RainbowBird.h"
 #include "bosses/RadarBoss.h"
 #include "npc/MirrorNPC.h"
 #include "npc/ShopCookBehavior.h"
@@ -86,6 +87,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"MoleMinionBoss", &BossClassesMakeFacing<MoleMinionBoss>},                  // 391
     {"ZovaVuvavaruvBoss", &BossClassesMakePlaced<ZovaVuvavaruvBoss>},            // 286
     {"PotionMaster", &BossClassesMakeFacing<PotionMaster>},                      // 121
+    {"RainbowBird", &BossClassesMakeFacing<RainbowBird>},                        // 285
 };
 
 /// A water belt breaks the potion master's bottle as it breaks the crow bomber's.

@@ -11,6 +11,7 @@
 #include "SampleBundleCache.h"
 #include "bosses/BossClasses.h"
 #include "bosses/PotionMasterBottle.h"
+#include "framework/gkEnv.h"
 #include "combat/AttackData.h"
 #include "effects/Explosion.h"
 #include "effects/WaterCascadeExplosion.h"

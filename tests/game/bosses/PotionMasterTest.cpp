@@ -17,6 +17,7 @@
 #include "anim/tbAnimComponent.h"
 #include "bosses/PotionMaster.h"
 #include "bosses/PotionMasterBottle.h"
+#include "framework/gkEnv.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
