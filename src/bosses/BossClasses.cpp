@@ -20,6 +20,9 @@
 #include "bosses/HesmalinNPC.h"
 #include "bosses/MoleMinionBoss.h"
 #include "bosses/Platter.h"
+#include "bosses/PotionMaster.h"
+#include "bosses/PotionMasterBottle.h"
+#include "bosses/RainbowBird.h"
 #include "bosses/RadarBoss.h"
 #include "npc/MirrorNPC.h"
 #include "npc/NPCAppearRules.h"
@@ -39,6 +42,7 @@
 #include "objects/BlockHooks.h"
 #include "objects/CameraSwitchEntity.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
+#include "objects/ConveyorBelt.h"
 #include "objects/LavaDrop.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "towns/CampFire.h"
@@ -97,7 +101,18 @@ constexpr BossClassRow kBossClasses[] = {
     {"DoroDoduzuBoss", &BossClassesMakePlaced<DoroDoduzuBoss>},                  // 28
     {"HatBoss", &BossClassesMakePlaced<HatBoss>},                                // 160
     {"HatBossLayerMarker", &BossClassesMakePlaced<HatBossDepthTrigger>},         // 198
+    {"PotionMaster", &BossClassesMakeFacing<PotionMaster>},                      // 121
+    {"RainbowBird", &BossClassesMakeFacing<RainbowBird>},                        // 285
 };
+
+/// A water belt breaks the potion master's bottle as it breaks the crow bomber's.
+bool BreakPotionMasterBottleOnWater(tbActor* other) {
+    if (!other || other->GetTypeKey() != PotionMasterBottle::kTypeKey) return false;
+    auto* bottle = dynamic_cast<PotionMasterBottle*>(other);
+    if (!bottle) return false;
+    bottle->Shatter(true, true);
+    return true;
+}
 
 }  // namespace
 
@@ -121,6 +136,7 @@ void BossClasses::Register() {
     blocks.notifyAlchemistBossBlockBurst = [](int32 value) {
         if (RidizoZedoveBoss* boss = RidizoZedoveBoss::s_devoveBoss) boss->FlashBackground(value != 0);
     };
+    ConveyorBelt::SetWaterBreakHook(&BreakPotionMasterBottleOnWater);
     // The tower hub's bosses: the mirror's keeper brings them, the hub's scene the hesmalin.
     MirrorNPC::BossHooks& bosses = MirrorNPC::Bosses();
     bosses.spawnRival = [](const tbVector3& at) { DarkRirirBoss::Spawn(at); };

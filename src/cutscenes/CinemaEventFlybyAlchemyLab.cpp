@@ -83,8 +83,8 @@ void CinemaEventFlybyAlchemyLab::LaunchBottles() {
     const tbVector3 from =
         master->GetPosition() + kLabBottleDrop + (anim ? anim->GetNodePosition("potion_point") : tbVector3());
     for (const f32 side : {-1.0f, 1.0f}) {
-        auto* bottle = new PotionMasterBottle(m_env, nullptr, from);
-        bottle->Launch(side * kLabBottleSpeedX, kLabBottleSpeedY);
+        auto* bottle = new PotionMasterBottle(m_env, nullptr, from, false);
+        bottle->SetVelocity(side * kLabBottleSpeedX, kLabBottleSpeedY, 0.0f);
         m_env->AddActor(bottle);
         ++m_bottles;
     }

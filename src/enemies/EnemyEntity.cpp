@@ -1008,7 +1008,9 @@ bool EnemyEntity::ApplyAirborneRules(bool inWater, const AirborneRules& rules) {
     return IsBelowCameraBounds();
 }
 
-bool EnemyEntity::IsAltCampaignBoss() const { return IsAltCampaign(g_saveSlot.uPlayerType); }
+bool EnemyEntity::IsAltCampaignBoss() const { return IsAltCampaignSlot(); }
+
+bool EnemyEntity::IsAltCampaignSlot() { return IsAltCampaign(g_saveSlot.uPlayerType); }
 
 void EnemyEntity::ApplyDrag(f32 decelerationX, f32 decelerationY) {
     tbPhysicsCharacterBox2D* body = GetCharacter();

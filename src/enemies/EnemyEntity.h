@@ -269,6 +269,8 @@ public:
     }
     /// A boss takes its reworked form in the reaper's and the king's campaigns.
     bool IsAltCampaignBoss() const;
+    /// The save slot's hero is the reaper or the king, for the shots and props of such bosses.
+    static bool IsAltCampaignSlot();
     /// For listener tables that name the kill by another slot.
     void OnKilledForward(const AttackData& attack) { OnKilled(attack); }
     /// A jolting enemy standing on a lilypad bounces it and is jolted by it; false when it

@@ -103,7 +103,7 @@ const PreloadRow g_entityPreloadRows[kEntityPreloadRowCount] = {
     {{PreloadTablesKey(116)}, {Bundle("enemies/windUpRat.anb")}},
     {{PreloadTablesKey(118)}, {Bundle("objects/drawBridge.anb")}},
     {{PreloadTablesKey(120)}, {Bundle("enemies/wakub.anb")}},
-    {{PreloadTablesKey(121)}, {Bundle("enemies/potionMaster.anb")}},
+    {{PreloadTablesKey(121)}, {Bundle("enemies/potionsMaster.anb")}},
     {{PreloadTablesKey(122)}, {List("pumbisruzeze.pak")}},
     {{PreloadTablesKey(123)}, {List("ridizozedove.pak")}},
     {{PreloadTablesKey(124)}, {List("daveraveruzar.pak")}},

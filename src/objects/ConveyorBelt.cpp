@@ -202,6 +202,7 @@ void ConveyorBelt::OnCollision(const tbCollisionContact& contact) {
             return;
         }
     }
+    if (m_water && s_waterBreak && s_waterBreak(other)) return;
     if (!tbPhysicsCharacterBox2D::IsCharacter(contact.other)) {
         contact.other->SetVelocityX(surface);
         contact.other->SetAwake(true);

@@ -34,6 +34,11 @@ public:
     };
 
     /// `size` is the spawn rectangle in pixels.
+    /// Breaks a thrown bottle of a higher area that touches a water belt: true when `other` was
+    /// one. The area that owns the bottle installs it, as the belts cannot see its class.
+    using WaterBreakFn = bool (*)(tbActor* other);
+    static void SetWaterBreakHook(WaterBreakFn fn) { s_waterBreak = fn; }
+
     ConveyorBelt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& size);
     ~ConveyorBelt() override;
 
@@ -82,4 +87,6 @@ private:
     f32 m_rampTime = 0.0f;
     int32 m_segmentCount = 0;
     tbAnimComponent* m_segments[kMaxAnims] = {};
+
+    static inline WaterBreakFn s_waterBreak = nullptr;
 };

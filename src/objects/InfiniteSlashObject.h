@@ -87,6 +87,11 @@ public:
     void MarkForArena() { m_arenaMarked = 1; }
     static void SetArenaRunning(bool on) { s_arenaRunning = on; }
 
+    /// Whether the reaper's blink slash may take the lantern as its target; a boss nearby
+    /// switches it off while it fights.
+    void SetBlinkSlashTarget(bool on) { m_blinkSlashTarget = on; }
+    bool IsBlinkSlashTarget() const { return m_blinkSlashTarget; }
+
     int32 GetState() const { return m_state.GetState(); }
     bool IsCracked() const { return m_cracked != 0; }
     bool IsWater() const { return m_water != 0; }
@@ -171,4 +176,5 @@ private:
     WaterSurfaceFloat::Result m_lastFloat = WaterSurfaceFloat::kResult_Dry;
 
     static bool s_arenaRunning;
+    bool m_blinkSlashTarget = true;
 };

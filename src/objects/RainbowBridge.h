@@ -37,7 +37,10 @@ public:
     /// Lays the segments the span has room for and fits the body to it.
     void UpdateSpan();
 
-    void SetLifetime(f32 seconds) { m_life = seconds; }
+    /// Sets the life left while it lasts; a bridge that has begun to fade keeps fading.
+    void SetLifetime(f32 seconds) {
+        if (m_life > 0.0f) m_life = seconds;
+    }
     f32 GetLifetime() const { return m_life; }
     void SetVelocity(const tbVector3& velocity) { m_velocity = velocity; }
     void SetPersistent(bool persistent) { m_persistent = persistent; }

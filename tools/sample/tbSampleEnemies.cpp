@@ -15,6 +15,8 @@
 #include "tbSampleKnights.h"
 #include "tbSampleHatBoss.h"
 #include "tbSampleMoleBoss.h"
+#include "tbSamplePotionMaster.h"
+#include "tbSampleRainbowBird.h"
 #include "tbSampleShooters.h"
 #include "tbSampleSunfel.h"
 #include "tbSampleThrowers.h"
@@ -158,7 +160,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbSampleWaterDwellers::WriteBundles(folder, error) && tbSampleUndead::WriteBundles(folder, error) &&
            tbSamplePacers::WriteBundles(folder, error) && tbSampleCasters::WriteBundles(folder, error) &&
            tbSampleMimics::WriteBundles(folder, error) && tbSampleSunfel::WriteBundles(folder, error) &&
-           tbSampleMoleBoss::WriteBundles(folder, error) && tbSampleHatBoss::WriteBundles(folder, error);
+           tbSampleMoleBoss::WriteBundles(folder, error) && tbSampleHatBoss::WriteBundles(folder, error) &&
+           tbSamplePotionMaster::WriteBundles(folder, error) && tbSampleRainbowBird::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

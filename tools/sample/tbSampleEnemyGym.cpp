@@ -13,6 +13,8 @@
 #include "tbSampleKnights.h"
 #include "tbSampleHatBoss.h"
 #include "tbSampleMoleBoss.h"
+#include "tbSamplePotionMaster.h"
+#include "tbSampleRainbowBird.h"
 #include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbSampleShooters.h"
@@ -31,7 +33,7 @@ namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 19;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 21;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
@@ -67,6 +69,10 @@ constexpr uint32 kMimicRoom = 16;
 constexpr uint32 kMoleBossRoom = 17;
 /// The hat boss's shop.
 constexpr uint32 kHatBossRoom = 18;
+/// The potion master's room: his chest, break blocks, a wind and a water belt.
+constexpr uint32 kPotionMasterRoom = 19;
+/// The rainbow bird's room, with two slash lanterns.
+constexpr uint32 kRainbowBirdRoom = 20;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -100,6 +106,8 @@ float CasterRoomLeft() { return (kLeftPixels + int32(kCasterRoom * kRoomPixelsW)
 float MimicRoomLeft() { return (kLeftPixels + int32(kMimicRoom * kRoomPixelsW)) / 10.0f; }
 float MoleBossRoomLeft() { return (kLeftPixels + int32(kMoleBossRoom * kRoomPixelsW)) / 10.0f; }
 float HatBossRoomLeft() { return (kLeftPixels + int32(kHatBossRoom * kRoomPixelsW)) / 10.0f; }
+float PotionMasterRoomLeft() { return (kLeftPixels + int32(kPotionMasterRoom * kRoomPixelsW)) / 10.0f; }
+float RainbowBirdRoomLeft() { return (kLeftPixels + int32(kRainbowBirdRoom * kRoomPixelsW)) / 10.0f; }
 
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
@@ -136,6 +144,10 @@ const std::vector<Shape>& Solids() {
         for (const Shape& shape : tbSampleMimics::RoomSolids(MimicRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleMoleBoss::RoomSolids(MoleBossRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleHatBoss::RoomSolids(HatBossRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSamplePotionMaster::RoomSolids(PotionMasterRoomLeft(), kFloorTop))
+            list.push_back(shape);
+        for (const Shape& shape : tbSampleRainbowBird::RoomSolids(RainbowBirdRoomLeft(), kFloorTop))
+            list.push_back(shape);
         return list;
     }();
     return solids;
@@ -272,6 +284,8 @@ tbLevelWriter Level() {
     tbSampleMimics::AddRoomPoints(w, MimicRoomLeft(), kFloorTop);
     tbSampleMoleBoss::AddRoomPoints(w, MoleBossRoomLeft(), kFloorTop);
     tbSampleHatBoss::AddRoomPoints(w, HatBossRoomLeft(), kFloorTop);
+    tbSamplePotionMaster::AddRoomPoints(w, PotionMasterRoomLeft(), kFloorTop);
+    tbSampleRainbowBird::AddRoomPoints(w, RainbowBirdRoomLeft(), kFloorTop);
     return w;
 }
 

@@ -19,6 +19,7 @@
 #include "bosses/RirozudoRuzezeFloatProjectile.h"
 #include "combat/AttackData.h"
 #include "enemies/Projectile.h"
+#include "framework/gkEnv.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "scene/tbSpawnPoint.h"

@@ -169,6 +169,15 @@ TEST_F(RainbowBridgeTest, APersistentBridgeOutlivesItsLife) {
     EXPECT_EQ(bridge->GetVisibleSegmentCount(), 2u);
 }
 
+TEST_F(RainbowBridgeTest, ABridgeThatHasBegunToFadeKeepsFading) {
+    RainbowBridge* bridge = Span(0.0f, 3.9f, 0.0f, true);
+    bridge->SetLifetime(0.1f);
+    Frames(12);
+    ASSERT_LE(bridge->GetLifetime(), 0.0f);
+    bridge->SetLifetime(4.0f);
+    EXPECT_LE(bridge->GetLifetime(), 0.0f) << "no second life once the fade has begun";
+}
+
 TEST_F(RainbowBridgeTest, HitFlagsAndKeys) {
     const struct {
         int32 type, subKind;
