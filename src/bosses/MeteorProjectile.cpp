@@ -6,6 +6,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
+#include "core/tbAssert.h"
 #include "data/tbFileReader.h"
 #include "effects/Explosion.h"
 #include "enemies/Projectile.h"

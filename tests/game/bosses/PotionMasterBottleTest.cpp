@@ -18,6 +18,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "objects/ConveyorBelt.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbRootChildren.h"
