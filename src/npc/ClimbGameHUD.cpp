@@ -1,6 +1,7 @@
 #include "npc/ClimbGameHUD.h"
 
 #include "anim/tbAnimComponent.h"
+#include "core/tbLogOnce.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
@@ -28,13 +29,27 @@ constexpr uint32 kClimbHudBlack = 0xFF000000u;
 
 }  // namespace
 
-ClimbGameHUD::ClimbGameHUD(tbEnv* env) : m_env(env) {
+tbAnimComponent* ClimbGameHUD::MakePiece(const char* sequence, const tbVector3& at) {
+    if (m_haveBundle) return HudText::MakeAnim(this, kClimbHudWho, kBundle, sequence, at, false);
+    // Without the bundle the pieces stand empty, so that the meter still keeps its places.
+    auto* piece = new tbAnimComponent(&passHud);
+    piece->SetOffset(at);
+    piece->SetVisible(false);
+    AddComponent(piece, true);
+    return piece;
+}
+
+ClimbGameHUD::ClimbGameHUD(tbEnv* env) : m_env(env), m_haveBundle(tbFileReader::IsAvailable(kBundle)) {
+    if (!m_haveBundle) {
+        static bool s_told = false;
+        tbLogOnce(s_told, "ClimbGameHUD: no \"%s\"; the climbing meter draws nothing\n", kBundle);
+    }
     if (tbRenderDevice::Exists()) {
         m_strip = new tbShapeDraw(&passHud, 2, 4);
         m_strip->SetPosition(tbVector3(0.0f, 0.0f, kClimbHudStripZ));
         AddComponent(m_strip, true);
     }
-    m_tower = HudText::MakeAnim(this, kClimbHudWho, kBundle, "tower", kClimbHudTowerAt, false);
+    m_tower = MakePiece("tower", kClimbHudTowerAt);
 
     const uint32 heroType = g_saveSlot.uPlayerType;
     const char* iconPath = HeroTypeDefs::GetIconAnim(heroType);
@@ -50,12 +65,10 @@ ClimbGameHUD::ClimbGameHUD(tbEnv* env) : m_env(env) {
     m_heroIcon->SetVisible(false);
     AddComponent(m_heroIcon, true);
 
-    m_hostTop = HudText::MakeAnim(this, kClimbHudWho, kBundle, "zavodoTop", kClimbHudHostTopAt, false);
-    m_hostBottom = HudText::MakeAnim(this, kClimbHudWho, kBundle, "zavodoBottom",
-                                     tbVector3(kClimbHudFigureX, kClimbHudHostBottomY, kClimbHudFigureZ), false);
+    m_hostTop = MakePiece("zavodoTop", kClimbHudHostTopAt);
+    m_hostBottom = MakePiece("zavodoBottom", tbVector3(kClimbHudFigureX, kClimbHudHostBottomY, kClimbHudFigureZ));
     for (int32 i = 0; i < kRopePieces; ++i) {
-        m_rope[i] = HudText::MakeAnim(this, kClimbHudWho, kBundle, "zavodoRope",
-                                      tbVector3(kClimbHudFigureX, RopePieceY(i), kClimbHudFigureZ), false);
+        m_rope[i] = MakePiece("zavodoRope", tbVector3(kClimbHudFigureX, RopePieceY(i), kClimbHudFigureZ));
     }
     SetProgress(0.0f, 0.0f);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
 #include "scene/tbComponent.h"
 #include "scene/tbComponentContainer.h"
 
@@ -43,7 +44,10 @@ public:
     static f32 RopePieceY(int32 i) { return kRopeStep * f32(i + 1) + kBottomY; }
 
 private:
+    tbAnimComponent* MakePiece(const char* sequence, const tbVector3& at);
+
     tbEnv* m_env;
+    bool m_haveBundle;
     tbShapeDraw* m_strip = nullptr;
     tbAnimComponent* m_tower = nullptr;
     tbAnimComponent* m_heroIcon = nullptr;
