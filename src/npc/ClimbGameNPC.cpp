@@ -125,6 +125,27 @@ Player* ClimbNpcHero(gkEnv* screen, int32 entry) {
     return player ? dynamic_cast<Player*>(player) : nullptr;
 }
 
+/// Every active hero stands (true with none), or with `any` at least one does.
+bool ClimbNpcHeroesOnGround(gkEnv* screen, bool any) {
+    const int32 count = screen ? screen->GetActiveCount() : 0;
+    for (int32 i = 0; i < count; ++i) {
+        const gkEnvPlayer* hero = screen->GetActivePlayer(i);
+        if (!hero) continue;
+        if (hero->IsOnGround() == any) return any;
+    }
+    return !any;
+}
+
+/// Every hero's celebration has run; a hero that could not start one does not hold the game.
+bool ClimbNpcCelebrationsDone(gkEnv* screen) {
+    const int32 count = screen ? screen->GetActiveCount() : 0;
+    for (int32 i = 0; i < count; ++i) {
+        const gkEnvPlayer* hero = screen->GetActivePlayer(i);
+        if (hero && hero->IsDeadOrCelebrating() && !hero->IsDeathOrCelebrationDone(0.0f)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const int32 ClimbGameNPC::s_difficultyGoals[kCourseSteps] = {0, 0, 0, 1, 1, 2, 0, 0, 1, 2, 1, 2, 1, 2, 2, 3};
@@ -767,12 +788,12 @@ void ClimbGameNPC::UpdateState() {
             SetDoorOffset(door < kClimbNpcDoorLow ? kClimbNpcDoorLow : door);
             const f32 rest = Marker("climb_start").y - kClimbNpcPlatformBelowStart;
             MovePlatformsToward(rest, kClimbNpcPlatformFall, dt);
-            bool landed = false;
+            bool landed = m_doorOffset.y <= kClimbNpcDoorLow;
             for (tbActorRef& ref : m_platforms) {
-                if (ref.Get() && std::fabs(ref.Get()->GetPosition().y - rest) < 0.001f) landed = true;
+                if (ref.Get() && std::fabs(ref.Get()->GetPosition().y - rest) > 0.001f) landed = false;
             }
             // The platforms settle in place; the heroes climb on and the game moves on.
-            if (landed && PlayerUtil::AllActiveOnGround()) {
+            if (landed && ClimbNpcHeroesOnGround(screen, false)) {
                 if (!m_musicStopped && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
                 m_musicStopped = true;
                 m_state.SetState(kState_Lightning);
@@ -864,7 +885,7 @@ void ClimbGameNPC::UpdateClimbState(f32 dt) {
         return;
     }
     if (m_finalPlaced) {
-        if (highest.y >= m_finishHeight && PlayerUtil::AnyActiveOnGround()) {
+        if (highest.y >= m_finishHeight && ClimbNpcHeroesOnGround(Screen(), true)) {
             m_state.SetState(kState_Success);
             return;
         }
@@ -909,7 +930,7 @@ void ClimbGameNPC::UpdateSuccess(f32 dt) {
             if (Player* hero = ClimbNpcHero(Screen(), i)) hero->StartCelebrate(false, 0.0f, false);
         }
     }
-    if (m_state.GetTimeInState() >= kClimbNpcSuccessTime && PlayerUtil::AllCelebrationsDone(0.0f))
+    if (m_state.GetTimeInState() >= kClimbNpcSuccessTime && ClimbNpcCelebrationsDone(Screen()))
         m_state.SetState(kState_Fade);
 }
 
@@ -925,7 +946,7 @@ void ClimbGameNPC::UpdateReset(f32 dt) {
         PlayerUtil::FaceAllActiveToward(this);
     }
     if (m_state.PassedTime(kClimbNpcResetShow)) PlayerUtil::SetVisibleAllActive(true);
-    if (m_state.GetTimeInState() >= kClimbNpcResetTime && PlayerUtil::AllActiveOnGround() &&
+    if (m_state.GetTimeInState() >= kClimbNpcResetTime && ClimbNpcHeroesOnGround(Screen(), false) &&
         (!m_transition || m_transition->IsFinished()))
         m_state.SetState(kState_Result);
 }

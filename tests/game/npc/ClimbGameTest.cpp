@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"
 #include "framework/SaveData.h"
 #include "framework/gkEnv.h"
@@ -85,6 +86,34 @@ protected:
         tbShape view;
         m_screen->Camera().GetViewBounds(view);
         return view.GetMax().y;
+    }
+
+    /// Frames until the host is in `state`; false after `most` frames. `each` runs before a frame.
+    template <class Fn>
+    bool RunUntil(N* host, int32 state, int32 most, Fn each) {
+        for (int32 i = 0; i < most && host->GetState() != state; ++i) {
+            each();
+            m_screen->Frame();
+        }
+        return host->GetState() == state;
+    }
+    bool RunUntil(N* host, int32 state, int32 most) {
+        return RunUntil(host, state, most, [] {});
+    }
+    /// The game accepted: door, platforms, lightning and the rise, up to the climb itself.
+    void StartClimb(N* host, ObjectTestHero* hero) {
+        host->GetStateComponent().SetState(N::kState_Door);
+        ASSERT_TRUE(RunUntil(host, N::kState_Lightning, 600))
+            << "the platforms settle: state " << host->GetState() << " door " << host->GetDoorOffset().y << " platform "
+            << (host->GetPlatform(0) ? host->GetPlatform(0)->GetPosition().y : -999.0f) << " hero on ground "
+            << hero->IsOnGround();
+        EXPECT_NE(host->GetKillLine(), nullptr);
+        for (int32 i = 0; i < N::kPlatformCount; ++i) EXPECT_NE(host->GetPlatform(i), nullptr) << i;
+        // The heroes ride the platforms up the shaft.
+        ASSERT_TRUE(RunUntil(host, N::kState_Climb, 1200, [&] {
+            hero->SetPosition(tbVector3(0.0f, ViewTop() - 6.0f, 0.0f));
+        }));
+        EXPECT_TRUE(host->GetHUD()->IsVisible());
     }
 
     tbGLTestContext m_gl;
@@ -310,6 +339,64 @@ TEST_F(ClimbGameTest, TheFirstWinPaysSeventeenHundredAndLaterOnesTwoHundred) {
     EXPECT_NE(g_saveSlot.uInfoFlags & N::kFirstWinFlag, 0u);
     host->PayReward();
     EXPECT_EQ(host->GetLastReward(), N::kLaterWinGold);
+}
+
+TEST_F(ClimbGameTest, AHeroThatWaitsIsCaughtByTheLightningAndTheGameResetsUnpaid) {
+    WriteLevel(19, 3, 4000.0f, 6);
+    ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(-6.0f, 1.6f, 0.0f));
+    N* host = Host();
+    const int32 money = hero->GetMoney();
+    StartClimb(host, hero);
+    const f32 stand = hero->GetPosition().y;
+    ASSERT_TRUE(RunUntil(host, N::kState_Fade, 3000, [&] { hero->SetPosition(tbVector3(0.0f, stand, 0.0f)); }));
+    EXPECT_GE(host->GetPosition().y, stand - 1.6f - 0.2f) << "the host came up to the hero";
+    EXPECT_EQ(host->GetKillLine() != nullptr, true) << "the line stays until the reset";
+    ASSERT_TRUE(RunUntil(host, N::kState_Idle, 1200));
+    EXPECT_FALSE(host->IsSuccess());
+    EXPECT_EQ(hero->GetMoney(), money);
+    EXPECT_EQ(host->GetKillLine(), nullptr);
+    for (int32 i = 0; i < N::kPlatformCount; ++i) EXPECT_EQ(host->GetPlatform(i), nullptr) << i;
+    EXPECT_FALSE(host->GetHUD()->IsVisible());
+    EXPECT_EQ(g_saveSlot.uPlayCoinCount, 1u);
+    EXPECT_FALSE(host->IsClimbActive());
+}
+
+TEST_F(ClimbGameTest, AHeroBelowTheViewHasFallen) {
+    WriteLevel(19, 3, 4000.0f, 6);
+    ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(-6.0f, 1.6f, 0.0f));
+    N* host = Host();
+    StartClimb(host, hero);
+    tbShape view;
+    m_screen->Camera().GetViewBounds(view);
+    hero->SetPosition(tbVector3(0.0f, view.GetMin().y - 2.0f, 0.0f));
+    host->SetPosition(tbVector3(host->GetPosition().x, view.GetMin().y - 40.0f, 0.0f));
+    ASSERT_TRUE(RunUntil(host, N::kState_Fade, 5));
+    EXPECT_TRUE(hero->GetPlayerState() == 78 || hero->GetState().GetPendingState() == 78) << hero->GetPlayerState();
+}
+
+TEST_F(ClimbGameTest, AHeroThatReachesTheGoalWinsAndIsPaidOnceInFullThenLess) {
+    WriteLevel(19, 3, 4000.0f, 6);
+    ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(-6.0f, 1.6f, 0.0f));
+    N* host = Host();
+    const int32 money = hero->GetMoney();
+    for (int32 round = 0; round < 2; ++round) {
+        // The reset put the hero back by the host; the camera comes back with him.
+        m_screen->MoveCamera(0.0f, 0.0f);
+        StartClimb(host, hero);
+        f32 y = hero->GetPosition().y;
+        ASSERT_TRUE(RunUntil(host, N::kState_Success, 20000, [&] {
+            y += 0.5f;
+            hero->SetPosition(tbVector3(0.0f, y, 0.0f));
+            m_screen->MoveCamera(0.0f, y + 4.0f);
+        })) << "round " << round;
+        EXPECT_TRUE(host->IsFinalPlaced());
+        EXPECT_EQ(host->GetSectionsBuilt(), 17);
+        ASSERT_TRUE(RunUntil(host, N::kState_Idle, 2400)) << "round " << round << " state " << host->GetState();
+        EXPECT_TRUE(host->IsSuccess());
+        EXPECT_EQ(host->GetLastReward(), round == 0 ? N::kFirstWinGold : N::kLaterWinGold);
+    }
+    EXPECT_EQ(hero->GetMoney(), money + N::kFirstWinGold + N::kLaterWinGold);
+    EXPECT_EQ(host->CountStamped(), 0) << "the reset clears what the course stamped";
 }
 
 }  // namespace ClimbGameTests
