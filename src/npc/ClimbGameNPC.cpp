@@ -626,7 +626,8 @@ void ClimbGameNPC::Update(float dt) {
         return;
     }
     NPCComponent& talk = GetNPCComponent();
-    if (talk.IsTalking()) {
+    // The trigger can still stand in the frame the talk ends.
+    if (talk.IsTalking() || m_talked) {
         DialogueManager& dialogue = DialogueManager::GetInstance();
         const char* entry = dialogue.GetCurrentEntry();
         if (entry && std::strcmp(entry, kTrigger) == 0 && dialogue.IsFinished()) {
