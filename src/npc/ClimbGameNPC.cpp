@@ -29,6 +29,7 @@
 #include "objects/LevelObjectUtil.h"
 #include "objects/MovingPlatform.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "player/Player.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbPropertyList.h"
@@ -942,7 +943,20 @@ void ClimbGameNPC::UpdateReset(f32 dt) {
     if (m_state.PassedTime(kClimbNpcResetSound)) LevelObjectUtil::PlaySound(m_sound, kClimbNpcResetSoundEvent);
     if (m_state.PassedTime(kClimbNpcResetPlace)) {
         const tbVector3 start = Marker("climb_start") + kClimbNpcResetHeroes;
-        PlayerUtil::SetPositionAllActive(start.x, start.y, start.z, kClimbNpcHeroSpread, 0);
+        gkEnv* screen = Screen();
+        const int32 count = screen ? screen->GetActiveCount() : 0;
+        for (int32 i = 0; i < count; ++i) {
+            gkEnvPlayer* hero = screen->GetActivePlayer(i);
+            tbActor* actor = hero ? hero->GetActor() : nullptr;
+            if (!actor) continue;
+            const tbVector3 to =
+                start + tbVector3(kClimbNpcHeroSpread * kGrid * (f32(i) - 0.5f * f32(count - 1)), 0.0f, 0.0f);
+            // The body leads the hero: it goes first, or the hero would be pulled back to it.
+            if (tbPhysicsComponentBox2D* body = hero->GetBody())
+                body->SetPosition(body->GetPosition() + (to - actor->GetPosition()));
+            hero->SetPosition(to, true);
+        }
+        PlayerUtil::StopAndIdleAllActive();
         PlayerUtil::StopVelocityAllActive();
         PlayerUtil::FaceAllActiveToward(this);
     }
