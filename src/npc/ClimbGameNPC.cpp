@@ -391,7 +391,9 @@ void ClimbGameNPC::StampSpawnPoint(tbSpawnPoint* point, const tbShape& box, f32 
         scale.x = -scale.x;
         actor->GetTransform().SetScale(scale);
     }
-    actor->SetCullMode(kCull_OutsideActive);
+    // The host culls what it stamps (below the view, and at the reset): the screen's own cull
+    // of the active area would take a section's upper half before the heroes reach it.
+    actor->SetCullMode(kCull_Never);
     m_stamped.push_back(std::make_unique<tbActorRef>(actor));
     if (type == kClimbNpcPlatformType || (moving && (type == 39 || type == 147 || type == 246))) {
         // A platform's path is laid in template coordinates: it moves with its copy.
@@ -480,7 +482,7 @@ void ClimbGameNPC::CullFallen() {
             continue;
         }
         const tbVector3 at = actor->GetPosition();
-        if (actor->GetCullMode() >= kCull_OutsideActive && at.y <= line && at.x >= area.GetMin().x &&
+        if (at.y <= line && at.x >= area.GetMin().x &&
             at.x <= area.GetMax().x) {
             actor->Destroy();
             it = m_stamped.erase(it);
@@ -495,7 +497,7 @@ void ClimbGameNPC::ClearCourse() {
     // Only what the course stamped goes: the level's own objects stay.
     for (auto& ref : m_stamped) {
         tbActor* actor = ref->Get();
-        if (actor && !actor->IsDestroyPending() && actor->GetCullMode() >= kCull_OutsideActive) actor->Destroy();
+        if (actor && !actor->IsDestroyPending()) actor->Destroy();
     }
     m_stamped.clear();
 }
@@ -872,15 +874,18 @@ void ClimbGameNPC::UpdateClimbState(f32 dt) {
 
     const f32 viewBottom = ViewBounds().GetMin().y;
     if (lowest.y <= GetPosition().y + kClimbNpcCatchGap) {
+        tbLog("ClimbGameNPC: the lightning caught a hero at %.2f\n", lowest.y);
         LevelObjectUtil::PlaySound(m_sound, kClimbNpcCaughtSound);
         LoseClimb(kClimbNpcCaughtState);
         return;
     }
     if (lowest.y <= viewBottom - kClimbNpcFallGap) {
+        tbLog("ClimbGameNPC: a hero fell out of the view at %.2f (its bottom %.2f)\n", lowest.y, viewBottom);
         LoseClimb(kClimbNpcFallenState);
         return;
     }
     if (PlayerUtil::AreAllActivePlayersDying()) {
+        tbLog("ClimbGameNPC: every hero is down; the climb ends\n");
         PlayerUtil::StopVelocityAllActive();
         PlayerUtil::SetInputEnabledAllActive(false);
         m_state.SetState(kState_Fade);

@@ -134,6 +134,8 @@ public:
     const int32* GetCourse() const { return m_course; }
     int32 GetSectionsBuilt() const { return m_sectionsBuilt; }
     int32 CountStamped() const { return int32(m_stamped.size()); }
+    /// What the course stamped, null for one already gone.
+    tbActor* GetStamped(int32 i) const { return i >= 0 && i < CountStamped() ? m_stamped[size_t(i)]->Get() : nullptr; }
     int32 GetCurrentSection() const { return m_currentSection; }
     bool IsLastSectionMirrored() const { return m_lastMirror; }
     bool IsFinalPlaced() const { return m_finalPlaced; }
