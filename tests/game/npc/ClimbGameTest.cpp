@@ -21,6 +21,7 @@
 #include "scene/tbTransformComponent.h"
 #include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
+#include "tbLogCapture.h"
 #include "tbToolFiles.h"
 #include "tbLevelWriter.h"
 #include "world/tbGameCamera.h"
@@ -303,6 +304,28 @@ TEST_F(ClimbGameTest, SectionsStampAfterTwelvePointEightThenEveryFortySixPointFo
     EXPECT_NEAR(host->GetFinishHeight(), tops.back() + N::kSectionHeight * 0.5f, 1e-3f);
     for (size_t i = 0; i + 1 < records.size(); ++i) EXPECT_EQ(records[i], host->GetCourse()[i]) << i;
     EXPECT_GT(host->GetClimbed(), tops.back() - 0.5f - 1.0f);
+}
+
+TEST_F(ClimbGameTest, WithoutAGoalRecordTheSeventeenthStampIsRefusedAndTheFinishStillStands) {
+    // Nineteen pairs, one switched off: the goal lands in record 17 and record 18 stays empty.
+    WriteLevel(18, 4, 4000.0f, 6);
+    tbLogCapture log;
+    N* host = Host();
+    ASSERT_TRUE(host->BuildCourse());
+    m_screen->MoveCamera(0.0f, 0.0f);
+    m_screen->Frame();
+    host->BeginCourse();
+    f32 y = 0.0f;
+    for (int32 frame = 0; frame < 20000 && !host->IsFinalPlaced(); ++frame) {
+        y += 0.4f;
+        m_screen->MoveCamera(0.0f, y);
+        m_screen->Frame();
+        host->UpdateClimb();
+    }
+    ASSERT_TRUE(host->IsFinalPlaced());
+    EXPECT_TRUE(log.Contains("SetupSection: Attempting to build invalid section 18")) << log.Text();
+    EXPECT_NE(host->GetCurrentSection(), N::kGoalRecord);
+    EXPECT_GT(host->GetFinishHeight(), ViewTop());
 }
 
 TEST_F(ClimbGameTest, TheWrapShiftsTheViewAndThePendingHeights) {
