@@ -12,6 +12,7 @@
 
 #include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"
+#include "framework/EntityFactory.h"
 #include "framework/SaveData.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
@@ -326,6 +327,36 @@ TEST_F(ClimbGameTest, WithoutAGoalRecordTheSeventeenthStampIsRefusedAndTheFinish
     EXPECT_TRUE(log.Contains("SetupSection: Attempting to build invalid section 18")) << log.Text();
     EXPECT_NE(host->GetCurrentSection(), N::kGoalRecord);
     EXPECT_GT(host->GetFinishHeight(), ViewTop());
+}
+
+TEST_F(ClimbGameTest, AMirroredStampTurnsItsPiecesAndTheNextMirrorableSectionStaysPlain) {
+    // Spawn points build their actors through the game's factory, as in a level.
+    EntityFactory::Install();
+    WriteLevel(19, -1, 4000.0f, 29);
+    N* host = Host();
+    ASSERT_TRUE(host->BuildCourse());
+    m_screen->MoveCamera(0.0f, 0.0f);
+    m_screen->Frame();
+    host->BeginCourse();
+    const tbShape bounds = m_screen->Camera().GetBoundsOverride();
+    // Sections 2 and 5 may both be mirrored; only the first of the two in a row is.
+    const struct {
+        int32 record;
+        bool mirrored;
+    } stamps[] = {{2, true}, {5, false}, {1, false}};
+    for (const auto& c : stamps) {
+        const int32 before = host->CountStamped();
+        host->SetupSection(c.record);
+        ASSERT_EQ(host->CountStamped(), before + 1) << c.record;
+        const tbActor* piece = host->GetStamped(before);
+        const N::Section& section = host->GetSection(c.record);
+        const tbShape box = N::TemplateBox(section.bottom, section.top);
+        const f32 offsetX = section.bottom.x + 4.0f - box.GetMin().x;
+        const f32 x = c.mirrored ? N::MirroredX(29, bounds.GetMax().x, offsetX) : bounds.GetMin().x + offsetX;
+        EXPECT_EQ(host->IsLastSectionMirrored(), c.mirrored) << c.record;
+        EXPECT_NEAR(piece->GetPosition().x, x, 1e-3f) << c.record;
+        EXPECT_EQ(piece->GetTransform().GetScale().x < 0.0f, c.mirrored) << c.record;
+    }
 }
 
 TEST_F(ClimbGameTest, TheWrapShiftsTheViewAndThePendingHeights) {
