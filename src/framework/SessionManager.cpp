@@ -123,6 +123,7 @@ void SessionManager::LoadMenuStrings() {
 
 void SessionManager::Reset() {
     m_miniGameCounter = MiniGameCounter{};
+    m_climbProgress = ClimbProgress{};
     m_hudTime = 180.0f;
     m_hudTime2 = 0.0f;
     m_coop = false;

@@ -111,6 +111,8 @@ public:
 
     MiniGameCounter& GetMiniGameCounter() { return m_miniGameCounter; }
     const MiniGameCounter& GetMiniGameCounter() const { return m_miniGameCounter; }
+    ClimbProgress& GetClimbProgress() { return m_climbProgress; }
+    const ClimbProgress& GetClimbProgress() const { return m_climbProgress; }
 
     JoinRecord& GetJoinRecord(int32 index) { return m_joinRecords[index]; }
     void CopyJoinRecord(JoinRecord* out, int32 index) const { *out = m_joinRecords[index]; }
@@ -382,6 +384,7 @@ private:
     void WriteHighScores();
 
     MiniGameCounter m_miniGameCounter = {};
+    ClimbProgress m_climbProgress = {};
 
     // High-score snapshot.
     int32 m_finalScore;

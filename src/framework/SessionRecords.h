@@ -62,6 +62,12 @@ struct MiniGameCounter {
     uint8 m_shown;
 };
 
+/// The climbing game's progress while a climb runs: the hero's share of the course, 0 to 100.
+struct ClimbProgress {
+    uint32 m_progress;
+    uint8 m_running;
+};
+
 /// Money a player carries out of a level or challenge until it is banked at the end.
 struct CarriedMoneyRecord {
     int32 m_amount;

@@ -5,6 +5,7 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "npc/BardNPC.h"
+#include "npc/ClimbGameNPC.h"
 #include "npc/CurioNPC.h"
 #include "npc/DevoveIntroEntity.h"
 #include "npc/MirrorNPC.h"
@@ -64,6 +65,7 @@ constexpr NpcClassRow kNpcClasses[] = {
     {"DevoveIntroEntity", &NpcClassesMakePlaced<DevoveIntroEntity>},  // 215
     {"VivavoNPC", &NpcClassesMakePlaced<VivavoNPC>},   // 222
     {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},   // 243
+    {"ClimbGameNPC", &NpcClassesMakePlaced<ClimbGameNPC>},  // 292
     {"CurioNPC", &NpcClassesMakePlaced<CurioNPC>},     // 307
     {"PetNPC", &NpcClassesMakePet},                    // 318
     {"RelicMerchantNPC", &NpcClassesMakePlaced<RelicMerchantNPC>},  // 326

@@ -9,6 +9,7 @@
 #include "tbLevelWriter.h"
 #include "tbSampleArena.h"
 #include "tbSampleBlocks.h"
+#include "tbSampleClimbRoom.h"
 #include "tbSampleCrushingPlatforms.h"
 #include "tbSampleTravellers.h"
 #include "tbSampleDigObjects.h"
@@ -380,11 +381,14 @@ tbLevelWriter Level() {
     const int32 pitRight =
         pitLeft + int32((tbSampleWrapRoom::kPitLast + 1 - tbSampleWrapRoom::kPitFirst) * kTilePixels);
     const int32 groundRight = kLeftPixels + kRoomPixelsW * int32(kRoomCount);
+    // The tower room lies left of room 0, its floor one with the gym's and walled on its far side.
+    const int32 towerLeft = kLeftPixels - int32(tbSampleClimbRoom::kRoomWidth * 10.0f);
     w.AddCollisionLayer({"ground",
                          0x1,
                          0x2,
-                         {{kLeftPixels, groundY, pitLeft - kLeftPixels, 32, 0, 0},
-                          {pitRight, groundY, groundRight - pitRight, 32, 0, 0}}});
+                         {{towerLeft, groundY, pitLeft - towerLeft, 32, 0, 0},
+                          {pitRight, groundY, groundRight - pitRight, 32, 0, 0},
+                          {towerLeft - 16, kTopPixels, 16, kRoomPixelsH, 0, 0}}});
     std::vector<tbLevelWriter::Shape> rooms;
     for (uint32 r = 0; r <= kScrollRoom; ++r) {
         const int32 screens = r == kScrollRoom ? int32(kScrollScreens) : 1;
@@ -396,6 +400,7 @@ tbLevelWriter Level() {
           kLauncherScreen, kLiftScreen, kBirdScreen, kWrapScreen}) {
         rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     }
+    rooms.push_back({towerLeft, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
     w.AddSpawnPoint(Object("player", kTypePlayer, kModePermanent, -18.0f, -8.0f, kLayer_Main, {}, false));
     tbLevelWriter::SpawnPoint entry = Object("entry", 0, 0, -18.0f, -8.0f, kLayer_Main, {}, false);
@@ -452,6 +457,8 @@ tbLevelWriter Level() {
     tbSampleRainbow::AddGymRoom(w, ScreenLeft(kBirdScreen), kFloorTop);
     // Room 18: the screen wrap room.
     tbSampleWrapRoom::AddGymRoom(w, ScreenLeft(kWrapScreen), kTop, kFloorTop);
+    // Left of room 0: the tower room, whose host offers the climbing game.
+    tbSampleClimbRoom::AddGymRoom(w, kLeft - tbSampleClimbRoom::kRoomWidth, kFloorTop);
     return w;
 }
 
@@ -472,7 +479,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSamplePrizeObjects::WriteBundles(folder, error) && tbSampleSwitchBundles::Write(folder, error) &&
            tbSampleVariableBlocks::Write(folder, error) && tbSampleLaunchers::WriteBundles(folder, error) &&
            tbSampleLifts::WriteBundles(folder, error) &&
-           tbSampleRainbow::WriteBundles(folder, error) && Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
+           tbSampleRainbow::WriteBundles(folder, error) && tbSampleClimbRoom::WriteBundles(folder, error) && Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 
 }  // namespace tbSampleLevelGym

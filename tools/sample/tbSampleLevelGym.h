@@ -23,6 +23,7 @@
 /// (tbSampleTravellers), room 15 the switches and dig blocks (tbSampleSwitchRoom), room 16 the
 /// timed launchers and rolling hazards (tbSampleLaunchers), room 17 the linked lifts
 /// (tbSampleLifts) and room 18, on the last screen, the screen wrap room (tbSampleWrapRoom).
+/// Left of room 0 lies the tower room of the climbing game (tbSampleClimbRoom).
 namespace tbSampleLevelGym {
 
 constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";

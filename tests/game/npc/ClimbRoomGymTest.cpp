@@ -1,0 +1,130 @@
+// The level gym's tower room as the sample data builds it: its host stands by the shaft, and an
+// accepted climb brings the platforms down under the hero, lifts him into the shaft with the
+// lightning behind and stamps the sections above him; waiting there, the lightning catches him
+// and the room comes back as it was.
+#include <gtest/gtest.h>
+
+#include "SampleGameTest.h"
+#include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
+#include "npc/ClimbGameKillLine.h"
+#include "npc/ClimbGameNPC.h"
+#include "scene/tbActor.h"
+#include "tbSampleClimbRoom.h"
+#include "tbSampleLevelGym.h"
+
+namespace ClimbRoomGymTests {
+
+namespace {
+
+using N = ClimbGameNPC;
+/// Columns of the shaft that a climbing hero tries in turn.
+constexpr f32 kClearX[4] = {-41.6f, -56.0f, -24.0f, -33.6f};
+
+class ClimbRoomGymTest : public SampleGameTest {
+protected:
+    /// The first hero walked into the tower room, and its host once he has come in.
+    N* EnterTowerRoom(tbActor** heroOut) {
+        tbActor* heroActor = EnterWithFirstHero(GAMESTATE_LEVEL_GYM);
+        auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
+        if (!hero || !hero->GetBody()) return nullptr;
+        gkEnv* env = World()->GetEnv();
+        for (int32 i = 0; i < 240 && !hero->IsOnGround(); ++i) StepFrames(1);
+        MoveHero(heroActor, tbVector3(-60.0f + 14.0f, heroActor->GetPosition().y + 0.2f, 0.0f));
+        for (int32 i = 0; i < 240 && (env->IsRoomTransitionRunning() || !env->FindActorByType(N::kTypeKey)); ++i)
+            StepFrames(1);
+        *heroOut = heroActor;
+        return static_cast<N*>(env->FindActorByType(N::kTypeKey));
+    }
+    static bool RunUntil(N* host, int32 state, int32 most) {
+        for (int32 i = 0; i < most && host->GetState() != state; ++i) StepFrames(1);
+        return host->GetState() == state;
+    }
+};
+
+}  // namespace
+
+TEST_F(ClimbRoomGymTest, AnAcceptedClimbRisesIntoTheShaftAndTheLightningCatchesAHeroThatWaits) {
+    tbActor* heroActor = nullptr;
+    N* host = EnterTowerRoom(&heroActor);
+    ASSERT_NE(host, nullptr) << m_log.Text();
+    const tbVector3 home = host->GetPosition();
+    // What the offer's trigger does once the talk is over.
+    host->GetStateComponent().SetState(N::kState_Door);
+    ASSERT_TRUE(RunUntil(host, N::kState_Lightning, 900)) << m_log.Text();
+    ASSERT_NE(host->GetKillLine(), nullptr);
+    for (int32 i = 0; i < N::kPlatformCount; ++i) ASSERT_NE(host->GetPlatform(i), nullptr) << i;
+    ASSERT_TRUE(RunUntil(host, N::kState_Climb, 900)) << m_log.Text();
+    EXPECT_GT(heroActor->GetPosition().y, home.y + 4.0f) << "the platforms carried the hero up";
+    EXPECT_EQ(host->GetSectionCount(), tbSampleClimbRoom::kTemplateCount - 1);
+    ASSERT_TRUE(RunUntil(host, N::kState_Fade, 60 * 60)) << m_log.Text();
+    EXPECT_GE(host->GetSectionsBuilt(), 1) << "a section stood above the view";
+    ASSERT_TRUE(RunUntil(host, N::kState_Result, 600))
+        << "state " << host->GetState() << " hero at " << heroActor->GetPosition().y << " on ground "
+        << dynamic_cast<gkEnvPlayer*>(heroActor)->IsOnGround() << " player state "
+        << dynamic_cast<gkEnvPlayer*>(heroActor)->GetPlayerState();
+    EXPECT_FALSE(host->IsSuccess());
+    EXPECT_EQ(host->GetKillLine(), nullptr);
+    for (int32 i = 0; i < N::kPlatformCount; ++i) EXPECT_EQ(host->GetPlatform(i), nullptr) << i;
+    EXPECT_NEAR(host->GetPosition().y, home.y, 0.01f);
+    EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
+}
+
+TEST_F(ClimbRoomGymTest, AHeroThatClimbsToTheGoalWinsTheGoldAndTheStampedCourseIsCleared) {
+    tbActor* heroActor = nullptr;
+    N* host = EnterTowerRoom(&heroActor);
+    ASSERT_NE(host, nullptr) << m_log.Text();
+    auto* hero = dynamic_cast<gkEnvPlayer*>(heroActor);
+    host->GetStateComponent().SetState(N::kState_Door);
+    ASSERT_TRUE(RunUntil(host, N::kState_Climb, 1800)) << m_log.Text();
+    // The hero goes up faster than the host, wrapping with the shaft, until he stands past the finish.
+    f32 lastY = heroActor->GetPosition().y;
+    int32 column = 0;
+    bool landed = false;
+    for (int32 i = 0; i < 60 * 300 && host->GetState() == N::kState_Climb; ++i) {
+        const f32 goal = host->IsFinalPlaced() ? host->GetFinishHeight() + 1.0f : heroActor->GetPosition().y + 0.6f;
+        const tbVector3 at = heroActor->GetPosition();
+        if (host->IsFinalPlaced() && at.y >= host->GetFinishHeight()) {
+            // Past the finish he steps onto the goal section's nearest platform and stands.
+            if (!landed) {
+                // The lowest stamped platform on which a standing hero is past the finish.
+                tbActor* best = nullptr;
+                for (int32 k = 0; k < host->CountStamped(); ++k) {
+                    tbActor* piece = host->GetStamped(k);
+                    if (!piece || piece->GetTypeKey() != 29) continue;
+                    const f32 y = piece->GetPosition().y;
+                    if (y + 2.0f >= host->GetFinishHeight() && (!best || y < best->GetPosition().y)) best = piece;
+                }
+                ASSERT_NE(best, nullptr) << "the goal section stands above the finish";
+                MoveHero(heroActor, best->GetPosition() + tbVector3(0.0f, 2.4f, 0.0f));
+                landed = true;
+            }
+            StepFrames(1);
+            continue;
+        }
+        // A platform overhead stops him: he tries another column of the shaft.
+        if (at.y < lastY + 0.1f && at.y < goal - 0.1f) column = (column + 1) % 4;
+        lastY = at.y;
+        // Carried up as a platform would, so that his fall speed never builds up.
+        PlayerUtil::StopVelocityAllActive();
+        if (at.y < goal)
+            MoveHero(heroActor, tbVector3(kClearX[column], at.y < goal - 0.6f ? at.y + 0.6f : goal, at.z));
+        StepFrames(1);
+    }
+    ASSERT_EQ(host->GetState(), N::kState_Success)
+        << "built " << host->GetSectionsBuilt() << " hero " << heroActor->GetPosition().y << " finish "
+        << host->GetFinishHeight() << " on ground " << hero->IsOnGround() << "\n"
+        << m_log.Text();
+    EXPECT_EQ(host->GetSectionsBuilt(), 17);
+    EXPECT_GT(host->CountStamped(), 0);
+    ASSERT_TRUE(RunUntil(host, N::kState_Result, 60 * 20)) << host->GetState();
+    EXPECT_TRUE(host->IsSuccess());
+    EXPECT_EQ(host->GetLastReward(), N::kFirstWinGold);
+    EXPECT_EQ(host->CountStamped(), 0);
+    EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
+}
+
+}  // namespace ClimbRoomGymTests

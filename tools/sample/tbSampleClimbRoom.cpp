@@ -1,0 +1,139 @@
+#include "tbSampleClimbRoom.h"
+
+#include <string>
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSamplePoints.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleClimbRoom {
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+
+constexpr uint16 kTypeHost = 292, kTypePlatform = 29, kTypeGem = 11;
+constexpr uint32 kHostColor = 0xff2060d0u;
+constexpr uint32 kHostCheerColor = 0xff40a0f0u;
+constexpr uint32 kRopeColor = 0xff306090u;
+constexpr uint32 kTowerColor = 0xff606060u;
+constexpr uint32 kIconColor = 0xff20c0e0u;
+constexpr uint32 kBoltColor = 0xff40ffffu;
+constexpr uint32 kBoltFlashColor = 0xffc0ffffu;
+/// The templates lie this far below the gym, out of every room.
+constexpr float kTemplateDepth = 400.0f;
+constexpr float kTemplateHeight = 40.0f;
+/// The platforms of a section climb this much from one to the next.
+constexpr float kStepHeight = 4.0f;
+constexpr float kPlatformW = 6.4f, kPlatformH = 1.6f;
+
+int32 Solid(Writer& w, int32 width, int32 height, uint32 colour) {
+    return w.AddFrame(Writer::SolidPicture(width, height, colour), -0.5f * f32(width), -f32(height));
+}
+
+void Loop(Writer& w, const char* name, const std::vector<int32>& frames, f32 seconds) {
+    const int32 sequence = w.AddSequence(name);
+    for (int32 frame : frames) w.AddSequenceFrame(sequence, frame, seconds);
+}
+
+std::vector<uint8> HostBundle() {
+    Writer w;
+    const int32 stand = Solid(w, 16, 24, kHostColor);
+    const int32 cheer = Solid(w, 16, 28, kHostCheerColor);
+    Loop(w, "idle", {stand}, 1.0f);
+    Loop(w, "walk", {stand, cheer}, 0.2f);
+    Loop(w, "celebrate", {cheer, stand}, 0.2f);
+    Loop(w, "partyBall", {cheer, stand, cheer}, 0.3f);
+    // The lantern bursts on its last frame: the sound, the throw and where the confetti leaves.
+    const int32 burst = Solid(w, 16, 28, kHostCheerColor);
+    w.AddFrameNode(burst, Writer::Node::Bool("lantern_burst_sound", true));
+    w.AddFrameNode(burst, Writer::Node::Bool("lantern_burst", true));
+    w.AddFrameNode(burst, Writer::Node::Point("lantern_pos", 0.0f, -30.0f));
+    Loop(w, "lanternBurst", {stand, burst}, 0.3f);
+    Loop(w, "rope", {Solid(w, 2, 16, kRopeColor)}, 1.0f);
+    return w.Build();
+}
+
+std::vector<uint8> HudBundle() {
+    Writer w;
+    Loop(w, "tower", {Solid(w, 12, 180, kTowerColor)}, 1.0f);
+    Loop(w, "zavodoTop", {Solid(w, 8, 8, kHostColor)}, 1.0f);
+    Loop(w, "zavodoBottom", {Solid(w, 8, 8, kHostColor)}, 1.0f);
+    Loop(w, "zavodoRope", {Solid(w, 2, 5, kRopeColor)}, 1.0f);
+    Loop(w, "idle", {Solid(w, 8, 8, kIconColor)}, 1.0f);
+    return w.Build();
+}
+
+std::vector<uint8> BoltBundle() {
+    Writer w;
+    Loop(w, "lightningBolt", {Solid(w, 16, 6, kBoltColor), Solid(w, 16, 8, kBoltFlashColor)}, 0.1f);
+    return w.Build();
+}
+
+tbLevelWriter::SpawnPoint Marker(const std::string& name, float x, float y,
+                                 std::vector<tbLevelWriter::Property> keys = {}) {
+    tbLevelWriter::SpawnPoint m;
+    m.name = name;
+    m.x = float(tbSamplePoints::Px(x));
+    m.y = float(-tbSamplePoints::Px(y));
+    m.properties = std::move(keys);
+    return m;
+}
+
+tbLevelWriter::SpawnPoint Platform(const std::string& name, float x, float y) {
+    tbLevelWriter::SpawnPoint p = tbSamplePoints::At(name, kTypePlatform, x, y, {});
+    p.param0 = kPlatformW * 10.0f;
+    p.param1 = kPlatformH * 10.0f;
+    return p;
+}
+
+/// One section template: a zig-zag of platforms up its height, a gem over every other one.
+void AddTemplate(tbLevelWriter& level, int index, float left, float bottom) {
+    const bool goal = index == kTemplateCount - 1;
+    std::vector<tbLevelWriter::Property> keys;
+    if (!goal) keys.push_back({"LEVEL", std::to_string(index % 4)});
+    if (index % 3 == 1) keys.push_back({"MIRROR", "TRUE"});
+    if (index == kDisabledTemplate) keys.push_back({"DISABLE", "TRUE"});
+    const std::string prefix = "climb_" + std::to_string(index);
+    level.AddMarker(Marker(prefix + "_0", left, bottom, keys));
+    level.AddMarker(Marker(prefix + "_1", left + kRoomWidth - 3.2f, bottom + kTemplateHeight));
+    // Harder levels set the platforms further apart.
+    const float spread = 6.0f + 3.0f * float(index % 4);
+    for (int step = 0; step * kStepHeight < kTemplateHeight; ++step) {
+        const float x = left + kRoomWidth * 0.5f + ((step % 2) ? spread : -spread) - 1.6f;
+        const float y = bottom + 2.4f + kStepHeight * float(step);
+        const std::string name = prefix + "_platform_" + std::to_string(step);
+        level.AddSpawnPoint(Platform(name, x, y));
+        if (step % 2 == 0 || goal)
+            level.AddSpawnPoint(tbSamplePoints::At(prefix + "_gem_" + std::to_string(step), kTypeGem, x, y + 2.4f, {}));
+    }
+}
+
+}  // namespace
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    return tbToolFiles::MakeDir(folder + "/NPCs", error) && tbToolFiles::MakeDir(folder + "/HUD", error) &&
+           tbToolFiles::MakeDir(folder + "/enemies", error) &&
+           tbToolFiles::Write(folder + "/" + kHostPath, HostBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kHudPath, HudBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kBoltPath, BoltBundle(), error);
+}
+
+void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
+    level.AddSpawnPoint(tbSamplePoints::At(kHostName, kTypeHost, left + 30.0f, floorY,
+                                           {{"animResource", kHostPath}, {"npcName", kHostName}, {"dialog", "minigame_01"}}));
+    level.AddMarker(Marker("climb_loop_bottom", left + kRoomWidth * 0.5f, floorY));
+    level.AddMarker(Marker("climb_loop_top", left + kRoomWidth * 0.5f, floorY + kLoopHeight));
+    level.AddMarker(Marker("climb_start", left + 20.0f, floorY));
+    // Standing platforms draw the room's floor over the gym's ground.
+    for (int i = 0; i * kPlatformW < kRoomWidth; ++i) {
+        level.AddSpawnPoint(
+            Platform("climb_floor_" + std::to_string(i), left + kPlatformW * (float(i) + 0.5f), floorY - kPlatformH * 0.5f));
+    }
+    for (int i = 0; i < kTemplateCount; ++i)
+        AddTemplate(level, i, left + float(i) * (kRoomWidth + 8.0f), floorY - kTemplateDepth);
+}
+
+}  // namespace tbSampleClimbRoom

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+class tbLevelWriter;
+
+/// The tower room of the level gym, where the climbing game's host offers his climb, and the
+/// bundles of the game: the host ("idle", "walk", "partyBall", "rope", with the lantern burst's
+/// nodes on the last frame of "lanternBurst"), the meter ("tower", the hero's rope pieces and the
+/// host's figures) and the lightning bolt. The room holds the host, the shaft's loop markers,
+/// the climb's start, and far below the gym the section templates: twenty pairs of corners, the
+/// last one the goal without a level, one pair switched off, every level with at least three
+/// sections, some of them mirrored, each holding platforms up its height and gems.
+namespace tbSampleClimbRoom {
+
+constexpr const char* kHostPath = "NPCs/miniGameRuzeze.anb";
+constexpr const char* kHudPath = "HUD/miniGameHUD.anb";
+constexpr const char* kBoltPath = "enemies/radarLightningBolt.anb";
+constexpr const char* kHostName = "climb_host";
+/// The room is one screen, 40 units wide; the shaft loops over this many units above its floor.
+constexpr float kRoomWidth = 40.0f;
+constexpr float kLoopHeight = 96.0f;
+constexpr int kTemplateCount = 20;
+/// The one switched-off template.
+constexpr int kDisabledTemplate = 7;
+
+bool WriteBundles(const std::string& folder, std::string* error);
+/// The room's objects and markers, its left edge at `left`, its floor's top at `floorY`.
+void AddGymRoom(tbLevelWriter& level, float left, float floorY);
+
+}  // namespace tbSampleClimbRoom
