@@ -427,8 +427,7 @@ void RidizoZedoveBoss::OnAttackLanded(CombatCore* target, uint32 flags) { EnemyE
 
 // --- The state machine ---------------------------------------------------------------------------
 
-void RidizoZedoveBoss::OnEnterState() {
-    const int32 state = GetState();
+bool RidizoZedoveBoss::IsFightState(int32 state) {
     switch (state) {
         case kState_Decide:
         case kState_Throw:
@@ -443,7 +442,14 @@ void RidizoZedoveBoss::OnEnterState() {
         case kState_Vanish:
         case kState_Arrive:
         case kState_Drink:
-        case kState_Summon: EnterFight(state); break;
+        case kState_Summon:
+            return true;
+        default: return false;
+    }
+}
+
+bool RidizoZedoveBoss::IsSceneState(int32 state) {
+    switch (state) {
         case kState_Waiting:
         case kState_Intro:
         case kState_TeleportIn:
@@ -456,8 +462,20 @@ void RidizoZedoveBoss::OnEnterState() {
         case kState_TableFling:
         case kState_TableGuest:
         case kState_TableFlung:
-        case kState_TableFall: EnterScene(state); break;
-        default: EnemyEntity::OnEnterState(); break;
+        case kState_TableFall:
+            return true;
+        default: return false;
+    }
+}
+
+void RidizoZedoveBoss::OnEnterState() {
+    const int32 state = GetState();
+    if (IsFightState(state)) {
+        EnterFight(state);
+    } else if (IsSceneState(state)) {
+        EnterScene(state);
+    } else {
+        EnemyEntity::OnEnterState();
     }
 }
 
@@ -489,35 +507,12 @@ void RidizoZedoveBoss::UpdateState() {
     }
 
     const int32 state = GetState();
-    switch (state) {
-        case kState_Decide:
-        case kState_Throw:
-        case kState_HighJump:
-        case kState_AirThrow:
-        case kState_JumpFall:
-        case kState_HopPause:
-        case kState_HopUp:
-        case kState_HopDown:
-        case kState_Run:
-        case kState_Gather:
-        case kState_Vanish:
-        case kState_Arrive:
-        case kState_Drink:
-        case kState_Summon: UpdateFight(state); break;
-        case kState_Waiting:
-        case kState_Intro:
-        case kState_TeleportIn:
-        case kState_MeterFill:
-        case kState_FightStart:
-        case kState_Defeat:
-        case kState_DefeatLanding:
-        case kState_LevelEnd:
-        case kState_TableStart:
-        case kState_TableFling:
-        case kState_TableGuest:
-        case kState_TableFlung:
-        case kState_TableFall: UpdateScene(state); break;
-        default: EnemyEntity::UpdateState(); break;
+    if (IsFightState(state)) {
+        UpdateFight(state);
+    } else if (IsSceneState(state)) {
+        UpdateScene(state);
+    } else {
+        EnemyEntity::UpdateState();
     }
 }
 

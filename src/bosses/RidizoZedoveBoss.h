@@ -196,6 +196,9 @@ private:
     void SetLayerPalette(const char* name, int32 palette);
 
     // Fight states.
+    /// The states the fight's and the scenes' handlers own.
+    static bool IsFightState(int32 state);
+    static bool IsSceneState(int32 state);
     void EnterFight(int32 state);
     void UpdateFight(int32 state);
 
