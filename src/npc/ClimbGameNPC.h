@@ -212,7 +212,6 @@ private:
     bool m_talked = false;
     bool m_climbActive = false;
     tbVector3 m_spawnPosition;
-    bool m_backgroundsHidden[2] = {false, false};
     bool m_musicStopped = false;
     bool m_transitionStarted = false;
     bool m_burstThrown = false;
