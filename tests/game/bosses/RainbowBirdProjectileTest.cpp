@@ -41,18 +41,25 @@ TEST_F(RainbowBirdProjectileTest, ALargeBallFliesOnAndBurstsIntoEightAtFortyFive
     EXPECT_EQ(ball->GetCombat().ReceiveHit(EnemyTestKit::Blow(27, tbVector3()), 0), 0u);
     ball->OnAttackLanded(nullptr, 1);
     int32 frames = 0;
+    // The ball may be gone by the end of the frame it bursts in: it is read only while it exists.
+    tbVector3 lastSeen = ball->GetPosition();
+    int32 seenAt = 0;
     while (!watch.IsLeaving() && frames < 200) {
         m_kit.Frames(1);
         ++frames;
+        if (!watch.Get()) break;
         if (!watch.IsLeaving()) {
             EXPECT_LE(ball->GetAge(), P::kBurstAge + 1e-4f);
         }
+        lastSeen = ball->GetPosition();
+        seenAt = frames;
     }
     ASSERT_TRUE(watch.IsLeaving());
     EXPECT_EQ(frames, 121) << "the first frame past 2.0 s";
-    EXPECT_NEAR(ball->GetPosition().x, 10.0f * f32(frames) / 60.0f, 0.01f);
     // It bursts before its last step of motion.
-    const tbVector3 burstAt = ball->GetPosition() - tbVector3(10.0f / 60.0f, 0.0f, 0.0f);
+    const tbVector3 step(10.0f / 60.0f, 0.0f, 0.0f);
+    const tbVector3 burstAt = seenAt == frames ? lastSeen - step : lastSeen;
+    EXPECT_NEAR(burstAt.x, 10.0f * f32(frames - 1) / 60.0f, 0.01f);
     std::vector<P*> clusters = tbRootChildren::LiveOfClass<P>(m_kit.Env());
     ASSERT_EQ(clusters.size(), 8u);
     for (int32 i = 0; i < 8; ++i) {
