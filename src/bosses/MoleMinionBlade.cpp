@@ -83,7 +83,7 @@ void MoleMinionBlade::UpdateState() {
 }
 
 void MoleMinionBlade::OnExitState() {
-    if (GetState() == kState_Wobble && m_anim) {
+    if (m_state.GetPreviousState() == kState_Wobble && m_anim) {
         tbVector3 o = m_anim->GetOffset();
         o.x = 0.0f;
         m_anim->SetOffset(o);

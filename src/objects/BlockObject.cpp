@@ -914,7 +914,7 @@ void BlockObject::OnEnterState() {
 }
 
 void BlockObject::OnExitState() {
-    if (m_state.GetState() == kState_Cracked && m_kind == kKind_OneWay) {
+    if (m_state.GetPreviousState() == kState_Cracked && m_kind == kKind_OneWay) {
         if (DefenseShape* defense = m_pCombat->GetDefenseShape()) defense->SetFrozen(false);
     }
 }

@@ -680,5 +680,5 @@ void Bomb::UpdateState() {
 }
 
 void Bomb::OnExitState() {
-    if (m_state.GetState() == kState_Lit) StopFuseSounds();
+    if (m_state.GetPreviousState() == kState_Lit) StopFuseSounds();
 }

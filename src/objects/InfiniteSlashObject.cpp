@@ -393,7 +393,7 @@ void InfiniteSlashObject::OnEnterState() {
 }
 
 void InfiniteSlashObject::OnExitState() {
-    if (m_state.GetState() == kState_Hit && m_water) StopPush();
+    if (m_state.GetPreviousState() == kState_Hit && m_water) StopPush();
 }
 
 void InfiniteSlashObject::UpdateState() {

@@ -274,7 +274,7 @@ void LaunchRock::UpdateState() {
 }
 
 void LaunchRock::OnExitState() {
-    switch (m_state.GetState()) {
+    switch (m_state.GetPreviousState()) {
         case kState_Shaken: m_pAnim->SetOffset(m_savedOffset); break;
         case kState_Top:
             LevelObjectUtil::StopSound(m_sound, kSound_Spring, true);

@@ -135,6 +135,19 @@ TEST_F(MoleMinionBossTest, AHitDuringTheShakeLeavesAWobblingPoleAndCutsLaterThru
     EXPECT_TRUE(pole.IsDeleted());
 }
 
+TEST_F(MoleMinionBossTest, AWobblingPoleComesToRestUpright) {
+    auto* pole = new MoleMinionBlade(m_kit.ScreenEnv(), nullptr, tbVector3(0.0f, 0.0f, 0.0f), true);
+    m_kit.AddToScreen(pole);
+    ASSERT_NE(pole->GetAnim(), nullptr);
+    const f32 restX = pole->GetAnim()->GetOffset().x;
+    m_kit.Frames(3);
+    ASSERT_EQ(pole->GetState(), MoleMinionBlade::kState_Wobble);
+    EXPECT_NE(pole->GetAnim()->GetOffset().x, restX) << "the wobble shakes it sideways";
+    m_kit.RunFor(0.5f);
+    ASSERT_EQ(pole->GetState(), MoleMinionBlade::kState_Standing);
+    EXPECT_FLOAT_EQ(pole->GetAnim()->GetOffset().x, 0.0f) << "leaving the wobble sets it straight";
+}
+
 TEST_F(MoleMinionBossTest, ItsDeathSetsOffTheWaitingBalloon) {
     // The room's balloon waits out of sight.
     auto* balloon = m_kit.Spawn<RatRopeBalloon>({{"OFFSCREEN", ""}}, tbVector3(20.0f, 20.0f, 0.0f), 1.0f, false);

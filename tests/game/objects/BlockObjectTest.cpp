@@ -15,6 +15,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
+#include "combat/DefenseShape.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -195,9 +196,14 @@ TEST_F(BlockObjectTest, TheOneWayBlockBreaksOnlyFromItsOpenSide) {
     EXPECT_EQ(block->GetState(), BlockObject::kState_Cracked);
     m_screen->Frame();
     EXPECT_NE(block->GetAnim()->GetOffset().x, 0.0f) << "shaking along the hit";
+    ASSERT_NE(block->GetCombat()->GetDefenseShape(), nullptr);
+    EXPECT_TRUE(block->GetCombat()->GetDefenseShape()->GetFlags() & CombatShape::kFlag_Frozen)
+        << "its guard holds still while it shakes";
     RunFor(*m_screen, 0.12f);
     EXPECT_EQ(block->GetState(), BlockObject::kState_Solid);
     EXPECT_EQ(block->GetAnim()->GetOffset().x, 0.0f);
+    EXPECT_FALSE(block->GetCombat()->GetDefenseShape()->GetFlags() & CombatShape::kFlag_Frozen)
+        << "the shake over, its guard follows the block again";
     EXPECT_FALSE(block->IsDestroyPending());
 }
 

@@ -394,6 +394,18 @@ TEST_F(BombTest, DangerByState) {
     EXPECT_FALSE(lit->IsArmed());
 }
 
+TEST_F(BombTest, ABigBombPutOutWhileLitStopsItsFuseSounds) {
+    ObjectTestScreen& screen = Screen(gkEnv::kMode_Battle);
+    Bomb* bomb = Make(0.0f, true, Bomb::kKind_Big, gkEnv::kMode_Battle);
+    ASSERT_EQ(bomb->GetState(), Bomb::kState_Lit);
+    ASSERT_EQ(Bomb::GetBigFuseSoundCount(), 1);
+    bomb->Place(10.0f);
+    screen.Frame();
+    ASSERT_EQ(bomb->GetState(), Bomb::kState_Resting);
+    EXPECT_FALSE(bomb->AreFuseSoundsOn());
+    EXPECT_EQ(Bomb::GetBigFuseSoundCount(), 0);
+}
+
 }  // namespace
 
 }  // namespace BombTests

@@ -1,6 +1,7 @@
 // The hanging lantern: chain links by height and spacing, the angled band of its swing, its hit
 // answers by kind, the three hits of a breakable lantern, a still swing for a period of 0, and
-// the falling flame that lights the fire NPC and keeps the lantern broken.
+// the falling flame that lights the fire NPC and keeps the lantern broken, and the push of a
+// floating lantern that ends with its hit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "objects/InfiniteSlashObject.h"
 #include "objects/LanternFireListener.h"
 #include "objects/LanternFlameFall.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 #include "tbSampleLanterns.h"
@@ -101,6 +103,20 @@ TEST_F(InfiniteSlashObjectTest, HitAnswersByKind) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.lantern->GetHitFlags(StruckObjectKit::Attack(c.type)), c.answer) << c.type;
     }
+}
+
+TEST_F(InfiniteSlashObjectTest, AFloatingLanternsPushEndsWithItsHit) {
+    InfiniteSlashObject* lantern = Make({{"WATER", ""}});
+    ASSERT_NE(lantern->GetBody(), nullptr);
+    lantern->OnDamaged(StruckObjectKit::Attack(5));
+    m_screen->Frame();
+    ASSERT_EQ(lantern->GetState(), InfiniteSlashObject::kState_Hit);
+    EXPECT_NE(lantern->GetBody()->GetVelocity().x, 0.0f) << "the hit pushes it along";
+    // Its short hit ends well before the push would run out.
+    Run(0.3f);
+    ASSERT_EQ(lantern->GetState(), InfiniteSlashObject::kState_Idle);
+    EXPECT_EQ(lantern->GetBody()->GetVelocity().x, 0.0f);
+    EXPECT_EQ(lantern->GetBody()->m_acceleration.x, 0.0f);
 }
 
 TEST_F(InfiniteSlashObjectTest, ChainedLanternHangsItsLinksAndAZeroPeriodHoldsItStill) {

@@ -165,6 +165,26 @@ TEST_F(LaunchRockTest, AChargeShakesItThenLaunchesItStraightUp) {
     EXPECT_NEAR(bush->GetPosition().x, x, 1e-4f);
 }
 
+TEST_F(LaunchRockTest, LeavingTheShakeOrTheHiddenStateRestoresItsPicture) {
+    LaunchRock* bush = Make(0.0f);
+    const tbVector3 rest = bush->GetAnim()->GetOffset();
+    bush->OnDamaged(Hit(34));
+    RunFor(*m_screen, 0.1f);
+    ASSERT_EQ(bush->GetState(), LaunchRock::kState_Shaken);
+    RunFor(*m_screen, 0.2f);
+    ASSERT_EQ(bush->GetState(), LaunchRock::kState_Rise);
+    const tbVector3 after = bush->GetAnim()->GetOffset();
+    EXPECT_FLOAT_EQ(after.x, rest.x) << "the shake leaves no sideways offset behind";
+    EXPECT_FLOAT_EQ(after.y, rest.y);
+
+    bush->GetStateComponent().SetState(LaunchRock::kState_Gone);
+    m_screen->Frame();
+    ASSERT_FALSE(bush->GetAnim()->IsVisible());
+    bush->GetStateComponent().SetState(LaunchRock::kState_Idle);
+    m_screen->Frame();
+    EXPECT_TRUE(bush->GetAnim()->IsVisible()) << "back from hiding it is drawn again";
+}
+
 TEST_F(LaunchRockTest, TheAlchemistsFireBurnsItForGoodAndItsMoneyDropsOnce) {
     g_saveSlot.uPlayerType = kPlayerType_Devove;
     tbSpawnPoint* point = m_screen->MakePoint({}, tbVector3(0.0f, kFloor + 1.0f, 0.0f));
