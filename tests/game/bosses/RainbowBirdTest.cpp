@@ -165,6 +165,26 @@ TEST_F(RainbowBirdTest, AHeavyStunCutsThePlatformShortAndTheBirdFliesBack) {
     EXPECT_EQ(bird->GetPlatform(), nullptr) << "left to fade by itself";
 }
 
+TEST_F(RainbowBirdTest, AStunCutShortLeavesNoKnockDrift) {
+    R* bird = Make();
+    ASSERT_TRUE(RunUntilSwoopingOverhead(bird));
+    const f32 front = bird->IsFacingLeft() ? -1.0f : 1.0f;
+    AttackData blow = EnemyTestKit::Blow(5, bird->GetPosition() + tbVector3(front, 0.0f, 0.0f), 1.0f, 3.0f);
+    ASSERT_NE(bird->GetCombat().ReceiveHit(blow, 0) & 1u, 0u);
+    ASSERT_TRUE(RunUntil(bird, R::kState_Stun, 0.2f));
+    m_kit.Frames(1);
+    ASSERT_NE(bird->GetKnockVelocity().x, 0.0f);
+    // Whatever ends the stun, the knock stops with it: the pause that follows holds the bird still.
+    bird->GetStateComponent().SetState(R::kState_Pause, true);
+    m_kit.Frames(1);
+    ASSERT_EQ(bird->GetState(), R::kState_Pause);
+    const tbVector3 held = bird->GetPathPosition();
+    m_kit.Frames(3);
+    EXPECT_EQ(bird->GetKnockVelocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(bird->GetPathPosition().x, held.x);
+    EXPECT_FLOAT_EQ(bird->GetPathPosition().y, held.y);
+}
+
 TEST_F(RainbowBirdTest, BeatenItStopsGuardingTheLanternsAndGoesOnceItsFlashEnds) {
     R* bird = Make();
     ASSERT_TRUE(RunUntilSwoopingOverhead(bird));
