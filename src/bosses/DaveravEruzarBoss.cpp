@@ -595,7 +595,8 @@ void DaveravEruzarBoss::OnEnterState() {
 }
 
 void DaveravEruzarBoss::OnExitState() {
-    if (GetState() == kState_Detonate) {
+    // The component has already switched: the state being left is the previous one.
+    if (m_state.GetPreviousState() == kState_Detonate) {
         m_lightningReleaseTimer = kDdkReleaseWait;
         m_bgFlash.SetActive(false);
         return;

@@ -130,6 +130,7 @@ public:
     const tbVector3& GetTeleportTarget() const { return m_teleportTarget; }
     const tbVector3& GetRoomCenter() const { return m_roomCenter; }
     f32 GetLightningReleaseTimer() const { return m_lightningReleaseTimer; }
+    const BGFlash& GetBGFlash() const { return m_bgFlash; }
 
 private:
     void Play(const char* sequence, int32 loops, bool restart = false);

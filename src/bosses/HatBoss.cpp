@@ -595,8 +595,9 @@ void HatBoss::UpdateState() {
 }
 
 void HatBoss::OnExitState() {
+    // The component has already switched: the state being left is the previous one.
     const int32 next = m_state.GetPendingState();
-    switch (GetState()) {
+    switch (m_state.GetPreviousState()) {
         case kState_Stalk:
             SetDepth(kHatAnimOffset.z);
             break;

@@ -281,7 +281,8 @@ void RainbowBird::OnEnterState() {
 }
 
 void RainbowBird::OnExitState() {
-    if (GetState() == kState_Stun) {
+    // The component has already switched: the state being left is the previous one.
+    if (m_state.GetPreviousState() == kState_Stun) {
         m_velocity = m_acceleration = tbVector3();
         return;
     }

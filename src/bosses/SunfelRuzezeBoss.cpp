@@ -668,7 +668,8 @@ void SunfelRuzezeBoss::UpdateState() {
 }
 
 void SunfelRuzezeBoss::OnExitState() {
-    switch (GetState()) {
+    // The component has already switched: the state being left is the previous one.
+    switch (m_state.GetPreviousState()) {
         case kState_Slide:
             SetAttackFlags(1);
             if (m_sparkAnim) m_sparkAnim->SetVisible(false);

@@ -331,6 +331,28 @@ TEST_F(DaveravEruzarChallengeTest, ASummonWithoutMarkersRaisesNoneThenSkeletonsA
     }
 }
 
+TEST_F(DaveravEruzarChallengeTest, TheDetonationsFlashEndsWithItAndTheLightningIsReleasedASecondLater) {
+    Make(0);
+    ToTheFlight();
+    auto* skeleton = m_kit.Spawn<SkeletonEnemy>({}, tbVector3(0.0f, 0.0f, 0.0f), tbVector3(1.0f, 0.0f, 0.0f), true);
+    skeleton->SetTypeKey(Ddk::kSkeletonTypeKey);
+    m_boss->SetSummonCooldown(0.0f);
+    ASSERT_TRUE(RunUntil(Ddk::kState_Detonate, 20.0f)) << PathText();
+    bool flashed = false;
+    ASSERT_TRUE(FrameRun::StepThenLook(
+        FrameRun::FramesIn(5.0f),
+        [&] {
+            m_kit.Frames(1);
+            flashed = flashed || m_boss->GetBGFlash().IsRunning();
+        },
+        [&] { return m_boss->GetState() != Ddk::kState_Detonate; }))
+        << PathText();
+    ASSERT_TRUE(flashed) << "the blast lights the background";
+    EXPECT_FALSE(m_boss->GetBGFlash().IsRunning());
+    // The wait for the release starts as he leaves, not as he clenched his fist.
+    EXPECT_NEAR(m_boss->GetLightningReleaseTimer(), 1.0f, 2.0f / 60.0f);
+}
+
 TEST_F(DaveravEruzarChallengeTest, TheMainDefeatEndsTheLevelAndTheAltDefeatLeavesItToTheScript) {
     const struct {
         uint32 campaign;

@@ -27,6 +27,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbGameCamera.h"
 #include "npc/NPCComponent.h"
@@ -322,6 +323,34 @@ TEST_F(HatBossTest, TheAlchemistsBlowsDoNoDamageWhileTheHatsGather) {
     ASSERT_TRUE(FrameRun::StepThenLook(
         60, [&] { m_kit.Frames(1); }, [&] { return other->GetHatCount() > 0; }));
     EXPECT_NE(other->GetHitFlags(EnemyTestKit::Blow(5, tbVector3())), 2u);
+}
+
+TEST_F(HatBossTest, LeavingTheCrownLeapOrTheWallClingRestoresHisBodyAndFall) {
+    H* boss = Make(3, 7.0f);
+    m_kit.Frames(1);
+    tbStateComponent& state = boss->GetStateComponent();
+    tbPhysicsCharacterBox2D* body = boss->GetCharacter();
+    ASSERT_NE(body, nullptr);
+    uint32 category = 0, mask = 0;
+    // The leap off the arena passes through everything; landing anywhere but on the horse ends that.
+    state.SetState(H::kState_CrownLeapOff, true);
+    m_kit.Frames(1);
+    ASSERT_EQ(boss->GetState(), H::kState_CrownLeapOff);
+    body->GetCollisionFilter(category, mask);
+    ASSERT_EQ(mask, 0u);
+    state.SetState(H::kState_CrownIdle, true);
+    m_kit.Frames(1);
+    body->GetCollisionFilter(category, mask);
+    EXPECT_EQ(category, 16u);
+    EXPECT_EQ(mask, 0x82C7u);
+
+    // Clinging to a wall holds him up; letting go gives his weight back.
+    state.SetState(H::kState_WallCling, true);
+    m_kit.Frames(1);
+    ASSERT_EQ(body->m_acceleration.y, 0.0f);
+    state.SetState(H::kState_CrownIdle, true);
+    m_kit.Frames(1);
+    EXPECT_EQ(body->m_acceleration.y, H::kGravity);
 }
 
 TEST_F(HatBossTest, TheKingsRetryGoesStraightToTheSummonOrThroughTheCrown) {

@@ -99,6 +99,18 @@ protected:
             FrameRun::FramesIn(seconds), [&] { m_kit.Frames(1); },
             [&] { return m_watch->Get() && bird->GetState() == state; });
     }
+    /// A blow of 3 from just in front of the bird.
+    static AttackData FrontBlow(const R* bird) {
+        const f32 front = bird->IsFacingLeft() ? -1.0f : 1.0f;
+        return EnemyTestKit::Blow(5, bird->GetPosition() + tbVector3(front, 0.0f, 0.0f), 1.0f, 3.0f);
+    }
+    /// Struck from the front as it swoops overhead, until its stun begins.
+    bool StunOverhead(R* bird) {
+        if (!RunUntilSwoopingOverhead(bird)) return false;
+        AttackData blow = FrontBlow(bird);
+        if ((bird->GetCombat().ReceiveHit(blow, 0) & 1u) == 0) return false;
+        return RunUntil(bird, R::kState_Stun, 0.2f);
+    }
 
     tbGLTestContext m_gl;
     EnemyTestKit m_kit;
@@ -143,11 +155,7 @@ TEST_F(RainbowBirdTest, ABlockedHitFreezesItsFlightWhileADownThrustNeverHurtsIt)
 
 TEST_F(RainbowBirdTest, AHeavyStunCutsThePlatformShortAndTheBirdFliesBack) {
     R* bird = Make();
-    ASSERT_TRUE(RunUntilSwoopingOverhead(bird));
-    const f32 front = bird->IsFacingLeft() ? -1.0f : 1.0f;
-    AttackData blow = EnemyTestKit::Blow(5, bird->GetPosition() + tbVector3(front, 0.0f, 0.0f), 1.0f, 3.0f);
-    ASSERT_NE(bird->GetCombat().ReceiveHit(blow, 0) & 1u, 0u);
-    ASSERT_TRUE(RunUntil(bird, R::kState_Stun, 0.2f));
+    ASSERT_TRUE(StunOverhead(bird));
     RainbowBridge* platform = bird->GetPlatform();
     ASSERT_NE(platform, nullptr) << "the rainbow it spits stands as a platform";
     tbActorWatch platformWatch(platform);
@@ -155,14 +163,29 @@ TEST_F(RainbowBirdTest, AHeavyStunCutsThePlatformShortAndTheBirdFliesBack) {
     m_kit.Frames(1);
     ASSERT_EQ(platformWatch.Get(), platform);
     EXPECT_FLOAT_EQ(bird->GetStunDamage(), 0.0f) << "the stun counts the hits it takes";
-    bird->GetCombat().ReceiveHit(EnemyTestKit::Blow(5, bird->GetPosition() + tbVector3(front, 0.0f, 0.0f), 1.0f, 3.0f),
-                                 0);
+    bird->GetCombat().ReceiveHit(FrontBlow(bird), 0);
     EXPECT_FLOAT_EQ(bird->GetStunDamage(), 3.0f);
     m_kit.Frames(2);
     EXPECT_LE(platform->GetLifetime(), 0.25f);
     ASSERT_TRUE(RunUntil(bird, R::kState_Return, 3.0f));
     EXPECT_GT(bird->GetStateComponent().GetPreviousState(), 0);
     EXPECT_EQ(bird->GetPlatform(), nullptr) << "left to fade by itself";
+}
+
+TEST_F(RainbowBirdTest, AStunCutShortLeavesNoKnockDrift) {
+    R* bird = Make();
+    ASSERT_TRUE(StunOverhead(bird));
+    m_kit.Frames(1);
+    ASSERT_NE(bird->GetKnockVelocity().x, 0.0f);
+    // Whatever ends the stun, the knock stops with it: the pause that follows holds the bird still.
+    bird->GetStateComponent().SetState(R::kState_Pause, true);
+    m_kit.Frames(1);
+    ASSERT_EQ(bird->GetState(), R::kState_Pause);
+    const tbVector3 held = bird->GetPathPosition();
+    m_kit.Frames(3);
+    EXPECT_EQ(bird->GetKnockVelocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(bird->GetPathPosition().x, held.x);
+    EXPECT_FLOAT_EQ(bird->GetPathPosition().y, held.y);
 }
 
 TEST_F(RainbowBirdTest, BeatenItStopsGuardingTheLanternsAndGoesOnceItsFlashEnds) {

@@ -219,6 +219,28 @@ TEST_F(SunfelRuzezeBossTest, HitRulesByStateAttackerAndKillingBlow) {
     EXPECT_NE(boss->GetHitFlags(slash), 0u);
 }
 
+TEST_F(SunfelRuzezeBossTest, LeavingTheSlideOrTheLavaUndoesWhatTheyArmed) {
+    B* boss = Make(2);
+    tbStateComponent& state = boss->GetStateComponent();
+    // The harder slide arms a stronger attack; the idle that follows gets the plain one back.
+    state.SetState(B::kState_Slide, true);
+    m_kit.Frames(1);
+    ASSERT_EQ(boss->GetState(), B::kState_Slide);
+    ASSERT_EQ(boss->GetCombat().GetAttackMask(), 5u);
+    state.SetState(B::kState_Idle, true);
+    m_kit.Frames(1);
+    EXPECT_EQ(boss->GetCombat().GetAttackMask(), 1u);
+    EXPECT_FALSE(boss->GetSparkAnim()->IsVisible());
+
+    // The lava stream runs only while the lava attack lasts.
+    state.SetState(B::kState_Lava, true);
+    m_kit.Frames(1);
+    ASSERT_TRUE(boss->GetLavaStream()->IsActive());
+    state.SetState(B::kState_Idle, true);
+    m_kit.Frames(1);
+    EXPECT_FALSE(boss->GetLavaStream()->IsActive());
+}
+
 TEST_F(SunfelRuzezeChallengeTest, TheChallengeFightOpensWithoutTalkAndLowersTheDoor) {
     B* boss = Make(0);
     EXPECT_TRUE(boss->SkipsIntro());
