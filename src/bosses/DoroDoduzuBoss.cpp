@@ -496,7 +496,7 @@ void DoroDoduzuBoss::UpdateState() {
 }
 
 void DoroDoduzuBoss::OnExitState() {
-    const int32 state = GetState();
+    const int32 state = m_state.GetPreviousState();
     if (m_reworked) {
         const bool stops = state == kState_CoronationHang || state == kState_PitLift || state == kState_CardPockets ||
                            state == kState_RatThrow;

@@ -481,7 +481,7 @@ void ZadorazirOdaderBoss::UpdateState() {
 }
 
 void ZadorazirOdaderBoss::OnExitState() {
-    const int32 s = m_state.GetState();
+    const int32 s = m_state.GetPreviousState();
     if (s == kState_Updraft || s == kState_Fan) {
         if (m_sound) m_sound->StopAll(true);
     }

@@ -348,7 +348,7 @@ void ZidizoDovazuBoss::UpdateState() {
 }
 
 void ZidizoDovazuBoss::OnExitState() {
-    const int32 s = m_state.GetState();
+    const int32 s = m_state.GetPreviousState();
     if (s == kState_Run || s == kState_FreakOut) {
         m_speedUpTimer = 0.0f;
         SetSweat(false);

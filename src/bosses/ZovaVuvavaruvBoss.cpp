@@ -427,7 +427,7 @@ void ZovaVuvavaruvBoss::UpdateState() {
     }
 }
 
-void ZovaVuvavaruvBoss::OnExitState() { ExitFight(GetState()); }
+void ZovaVuvavaruvBoss::OnExitState() { ExitFight(m_state.GetPreviousState()); }
 
 // --- Fight start ---------------------------------------------------------------------------------
 

@@ -269,7 +269,7 @@ void CatfishEnemy::UpdateState() {
 }
 
 void CatfishEnemy::OnExitState() {
-    if (m_state.GetState() == kCatfishState_Flop) {
+    if (m_state.GetPreviousState() == kCatfishState_Flop) {
         if (m_pBody) m_pBody->SetCollisionFlags(kCollisionFlag, 0);
         return;
     }

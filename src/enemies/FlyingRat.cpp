@@ -400,7 +400,7 @@ void FlyingRat::UpdateState() {
 }
 
 void FlyingRat::OnExitState() {
-    const int32 state = m_state.GetState();
+    const int32 state = m_state.GetPreviousState();
     if (state == kRatState_Chase || state == kRatState_Sweep) {
         if (CameraBoundComponent* bound = FindComponent<CameraBoundComponent>()) bound->Deactivate();
     }

@@ -316,7 +316,7 @@ void FlyingRatZova::UpdateState() {
 }
 
 void FlyingRatZova::OnExitState() {
-    switch (m_state.GetState()) {
+    switch (m_state.GetPreviousState()) {
         case kRatZovaState_Hover: m_bobOffset = 0.0f; break;
         case kRatZovaState_Knocked: m_velocity = m_acceleration = tbVector3(); return;
         default: break;

@@ -593,7 +593,7 @@ void HoverFatty::UpdateState() {
 }
 
 void HoverFatty::OnExitState() {
-    switch (m_state.GetState()) {
+    switch (m_state.GetPreviousState()) {
         case kState_SlamFall:
             if (tbPhysicsCharacterBox2D* body = Character()) {
                 body->SetVelocity(tbVector3());

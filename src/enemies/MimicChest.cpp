@@ -517,7 +517,7 @@ void MimicChest::UpdateState() {
 }
 
 void MimicChest::OnExitState() {
-    if (m_state.GetState() == kMimicState_Burst) {
+    if (m_state.GetPreviousState() == kMimicState_Burst) {
         if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.x = 0.0f;
         SetVelocityX(0.0f);
     }

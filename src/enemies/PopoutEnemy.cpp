@@ -240,7 +240,7 @@ void PopoutEnemy::OnEnterState() {
 }
 
 void PopoutEnemy::OnExitState() {
-    if (m_state.GetState() == kPopoutState_ClimbOut) {
+    if (m_state.GetPreviousState() == kPopoutState_ClimbOut) {
         if (m_pBody) m_pBody->SetGravityScale(1.0f);
         m_combat.SetAttackEnabled(true);
     }

@@ -444,7 +444,7 @@ void VevavuzuFishEnemy::OnEnterState() {
 }
 
 void VevavuzuFishEnemy::OnExitState() {
-    switch (m_state.GetState()) {
+    switch (m_state.GetPreviousState()) {
         case kFishState_Rise: Arm(); break;
         case kFishState_Spit: m_pAnim->SetOffset(m_spriteOffset); break;
         case kFishState_Hidden:

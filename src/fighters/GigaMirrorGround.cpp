@@ -303,7 +303,7 @@ void GigaMirrorGround::OnEnterState() {
 }
 
 void GigaMirrorGround::OnExitState() {
-    if (m_state.GetState() == kState_Tremble && m_anim) m_anim->SetOffset(m_spriteOffset);
+    if (m_state.GetPreviousState() == kState_Tremble && m_anim) m_anim->SetOffset(m_spriteOffset);
 }
 
 void GigaMirrorGround::UpdateState() {

@@ -29,6 +29,7 @@
 #include "framework/SaveRecord.h"
 #include "math/tbRandom.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
@@ -392,6 +393,24 @@ TEST_F(DoroDoduzuBossTest, BeatenHeLosesHisCrownAndTheLevelRestarts) {
     ASSERT_TRUE(RunUntil(boss, B::kState_Restart, 15.0f)) << ::testing::PrintToString(m_path);
     EXPECT_TRUE(Visited(B::kState_DeathStop));
     EXPECT_TRUE(Visited(B::kState_Celebrate));
+}
+
+TEST_F(DoroDoduzuBossTest, TheReworkedKingFallsAgainOnceHeLeavesALiftOrADash) {
+    // Both states hold him up with their own gravity; the state after them sets none.
+    for (int32 held : {B::kState_PitLift, B::kState_SamuraiDash}) {
+        B* boss = Fighting(3);
+        ASSERT_TRUE(boss->IsReworked());
+        boss->GetStateComponent().SetState(held);
+        m_kit.Frames(2);
+        ASSERT_EQ(boss->GetState(), held);
+        ASSERT_NE(boss->GetCharacter(), nullptr);
+        EXPECT_NE(boss->GetCharacter()->m_acceleration.y, B::kGravity) << held;
+        boss->GetStateComponent().SetState(B::kState_ProclamationIntro);
+        m_kit.Frames(1);
+        EXPECT_FLOAT_EQ(boss->GetCharacter()->m_acceleration.y, B::kGravity) << held;
+        boss->SetFlag(tbActor::kFlag_DestroyPending);
+        m_kit.Frames(1);
+    }
 }
 
 TEST_F(DoroDoduzuBossTest, AtTheRoundTableHeIsFlungToHisGuestSeat) {

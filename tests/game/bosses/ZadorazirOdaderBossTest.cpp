@@ -18,6 +18,7 @@
 #include "bosses/ZadorazirOdaderCloud.h"
 #include "bosses/ZadorazirOdaderFloor.h"
 #include "combat/AttackData.h"
+#include "combat/CombatCore.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbRandom.h"
@@ -312,6 +313,18 @@ TEST_F(ZadorazirOdaderTest, AnUnguardedBossFacingRightDoesNotBlockAThrust) {
     ASSERT_FALSE(boss->IsGuarding());
     const uint32 got = boss->GetHitFlags(EnemyTestKit::Blow(19, boss->GetPosition() + tbVector3(3.0f, 0.0f, 0.0f)));
     EXPECT_NE(got, 256u);
+}
+
+TEST_F(ZadorazirOdaderTest, AStunEndingInAHoverArmsHisBodyAgain) {
+    B* boss = FightingBoss();
+    boss->GetStateComponent().SetState(EnemyEntity::kState_Stunned);
+    Kit().Frames(2);
+    ASSERT_EQ(boss->GetState(), EnemyEntity::kState_Stunned);
+    ASSERT_EQ(boss->GetCombat().GetAttackMask(), 0u);
+    boss->GetStateComponent().SetState(B::kState_Hover);
+    Kit().Frames(1);
+    ASSERT_EQ(boss->GetState(), B::kState_Hover);
+    EXPECT_EQ(boss->GetCombat().GetAttackMask(), 1u) << "a hover after a stun stays harmless";
 }
 
 TEST_F(ZadorazirOdaderTest, AttackCycleRunsLungesThenFanThenSummon) {

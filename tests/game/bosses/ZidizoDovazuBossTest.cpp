@@ -199,6 +199,18 @@ TEST_F(ZidizoDovazuBossTest, HitsWhileRunningSpeedHimUpAndNothingLandsInTheSecon
     EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(1, boss->GetPosition())), 0u);
 }
 
+TEST_F(ZidizoDovazuBossTest, LeavingTheRunEndsItsSpeedUp) {
+    Z* boss = FightingBoss();
+    ASSERT_TRUE(RunUntilState(boss, Z::kState_Run, 1.0f)) << Trace();
+    Kit().Frames(5);
+    Strike(boss, 1.0f);
+    ASSERT_FLOAT_EQ(boss->GetSpeedUpTimer(), 1.0f);
+    boss->GetStateComponent().SetState(Z::kState_Jump);
+    Kit().Frames(1);
+    ASSERT_EQ(boss->GetState(), Z::kState_Jump);
+    EXPECT_FLOAT_EQ(boss->GetSpeedUpTimer(), 0.0f) << "the jump keeps the run's speed-up";
+}
+
 TEST_F(ZidizoDovazuBossTest, DefeatCollapsesTheFloorAndTheMachineFightsToItsWreck) {
     Kit().AddHero(tbVector3(-12.0f, 0.0f, 0.0f));
     Z* boss = FightingBoss();

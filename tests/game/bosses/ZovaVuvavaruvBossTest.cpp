@@ -278,6 +278,16 @@ TEST_F(ZovaVuvavaruvBossTest, TheStaffWaitsSevenAndAHalfSecondsIntoTheFightThenT
     for (size_t i = 1; i < swings.size(); ++i) EXPECT_GE(swings[i] - swings[i - 1], V::kStaffCooldown - 0.05f) << i;
 }
 
+TEST_F(ZovaVuvavaruvBossTest, TheJumpWindUpTremblesTheArmourAndLeavingItSetsItStillAgain) {
+    V* boss = Fighting();
+    ASSERT_NE(boss->GetAnim(), nullptr);
+    const tbVector3 still = boss->GetAnim()->GetOffset();
+    boss->GetStateComponent().SetState(V::kState_JumpWindUp);
+    ASSERT_TRUE(RunUntil(boss, V::kState_Jump, 3.0f)) << StatePath::Text(m_path);
+    EXPECT_FLOAT_EQ(boss->GetAnim()->GetOffset().x, still.x) << "the tremble outlived the wind-up";
+    EXPECT_FLOAT_EQ(boss->GetAnim()->GetOffset().z, still.z);
+}
+
 TEST_F(ZovaVuvavaruvBossTest, AtExactlyFortyPercentTheRageLeapSummonsTheGryphonOnce) {
     V* boss = Fighting();
     boss->GetCombat().SetHealth(boss->GetCombat().GetMaxHealth() * V::kRageFraction);

@@ -45,6 +45,22 @@ TEST(CatfishEnemyTest, RangeAndFirstState) {
     }
 }
 
+TEST(CatfishEnemyTest, BackInTheWaterAfterAFlopItHasItsCollisionFlagsAgain) {
+    EnemyTestKit kit;
+    C* fish = Spawn(kit, {{"NOTINWATER", "1"}}, tbVector3(0, 3, 0));
+    kit.Frames(1);
+    ASSERT_NE(fish->GetPhysicsCharacter(), nullptr);
+    const uint64 swimming = fish->GetPhysicsCharacter()->GetCollisionFlags();
+    fish->GetStateComponent().SetState(C::kCatfishState_Flop);
+    kit.Frames(2);
+    ASSERT_EQ(fish->GetState(), C::kCatfishState_Flop);
+    ASSERT_NE(fish->GetPhysicsCharacter()->GetCollisionFlags(), swimming) << "the flop drops its flags";
+    fish->GetStateComponent().SetState(C::kCatfishState_Swim);
+    kit.Frames(1);
+    ASSERT_EQ(fish->GetState(), C::kCatfishState_Swim);
+    EXPECT_EQ(fish->GetPhysicsCharacter()->GetCollisionFlags(), swimming);
+}
+
 TEST(CatfishEnemyTest, WithNoHeroTheDistanceIsZeroAndItWakes) {
     EnemyTestKit kit;
     kit.AddSolid(-10.0f, 10.0f, 0.0f, 6.0f, kWater);

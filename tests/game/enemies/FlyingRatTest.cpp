@@ -18,6 +18,7 @@
 #include "framework/gkEnv.h"
 #include "minigames/EndlessSpawner.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/CameraBoundComponent.h"
 #include "pickups/RirozudoPickup.h"
 #include "tbActorWatch.h"
 #include "tbRootChildren.h"
@@ -26,6 +27,14 @@
 namespace FlyingRatTests {
 
 namespace {
+
+class FlyingRatBoundCount : public CameraBoundComponent::Counter {
+public:
+    void AddBoundObject() override { ++count; }
+    void RemoveBoundObject() override { --count; }
+    int32 GetBoundCount() const override { return count; }
+    int32 count = 0;
+};
 
 class FlyingRatTest : public ::testing::Test {
 protected:
@@ -74,6 +83,26 @@ TEST_F(FlyingRatTest, ItBobsThenDivesAtTheHeroAndBobsAgainFromWhereTheDiveEnded)
     const f32 diveEnd = start.y + v.y * dive * kFrame;
     EXPECT_NEAR(rat->GetBaseY(), diveEnd, 0.1f) << "the next bob swings about where the dive ended";
     EXPECT_NE(rat->GetBaseY(), base);
+}
+
+TEST_F(FlyingRatTest, AChasingOrSweepingRatIsCountedInTheSectionOnlyUntilItStops) {
+    FlyingRatBoundCount section;
+    CameraBoundComponent::SetCounter(&section);
+    for (int32 moving : {FlyingRat::kRatState_Chase, FlyingRat::kRatState_Sweep}) {
+        FlyingRat* rat = Spawn(tbVector3(0.0f, 6.0f, 0.0f), moving == FlyingRat::kRatState_Sweep);
+        rat->AddComponent(new CameraBoundComponent(&m_kit.Env(), rat, nullptr), true);
+        m_kit.Frames(1);
+        rat->GetStateComponent().SetState(moving);
+        m_kit.Frames(1);
+        ASSERT_EQ(rat->GetState(), moving);
+        EXPECT_EQ(section.count, 1) << moving;
+        rat->GetStateComponent().SetState(FlyingRat::kRatState_Hover);
+        m_kit.Frames(1);
+        EXPECT_EQ(section.count, 0) << moving << ": the hover keeps it counted";
+        rat->SetFlag(tbActor::kFlag_DestroyPending);
+        m_kit.Frames(1);
+    }
+    CameraBoundComponent::SetCounter(nullptr);
 }
 
 TEST_F(FlyingRatTest, HitAnswers) {

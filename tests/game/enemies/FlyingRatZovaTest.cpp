@@ -121,6 +121,21 @@ TEST_F(FlyingRatZovaTest, EachPointOfDamageThrowsARatAndTheKnockCarriesItAway) {
     }
 }
 
+TEST_F(FlyingRatZovaTest, AKnockCutShortByAHoverLeavesNoSpeedBehind) {
+    m_kit.AddHero(tbVector3(-15.0f, -10.0f, 0.0f));
+    FlyingRatZova* king = Spawn({}, tbVector3(0.0f, 6.0f, 0.0f));
+    m_kit.Frames(1);
+    king->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, king->GetPosition(), 1.0f, 1.0f), 0);
+    m_kit.Frames(1);
+    ASSERT_EQ(king->GetState(), FlyingRatZova::kRatZovaState_Knocked);
+    ASSERT_GT(std::fabs(king->GetVelocity().x), 2.0f);
+    // Several rats are left, so the hover itself keeps whatever speed it is given.
+    king->GetStateComponent().SetState(FlyingRatZova::kRatZovaState_Hover);
+    m_kit.Frames(1);
+    ASSERT_EQ(king->GetState(), FlyingRatZova::kRatZovaState_Hover);
+    EXPECT_LT(std::fabs(king->GetVelocity().x), 1.0f) << "the knock's speed outlived it";
+}
+
 TEST_F(FlyingRatZovaTest, OneRatLeftDivesLikeAPlainRat) {
     m_kit.AddHero(tbVector3(-10.0f, -10.0f, 0.0f));
     FlyingRatZova* king = Spawn({{"HEALTH", "1"}}, tbVector3(0.0f, 6.0f, 0.0f));

@@ -13,6 +13,7 @@
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "combat/CombatCore.h"
 #include "enemies/HoverFatty.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
@@ -126,6 +127,20 @@ TEST_F(HoverFattyTest, ASwoopAttackRunsItsChainAgainstAHeroOnTheFloor) {
     }
     EXPECT_TRUE(impact) << "a slam lands on the floor";
     EXPECT_TRUE(blew);
+}
+
+TEST_F(HoverFattyTest, TheSlamsExtraAttackBitEndsWithTheFall) {
+    HoverFatty* fatty = Spawn({{"BEHAVIOR", "STRAIGHT"}}, tbVector3(0.0f, 6.0f, 0.0f));
+    m_kit.Frames(1);
+    const uint32 normal = fatty->GetCombat().GetAttackMask();
+    fatty->GetStateComponent().SetState(F::kState_SlamFall);
+    m_kit.Frames(2);
+    ASSERT_EQ(fatty->GetState(), F::kState_SlamFall);
+    ASSERT_NE(fatty->GetCombat().GetAttackMask(), normal) << "the fall strikes with its own bit";
+    fatty->GetStateComponent().SetState(F::kState_SlamImpact);
+    m_kit.Frames(1);
+    ASSERT_EQ(fatty->GetState(), F::kState_SlamImpact);
+    EXPECT_EQ(fatty->GetCombat().GetAttackMask(), normal);
 }
 
 TEST_F(HoverFattyTest, AHitKnocksItAwayFromTheAttacker) {

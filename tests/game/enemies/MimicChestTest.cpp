@@ -12,6 +12,7 @@
 #include "combat/AttackData.h"
 #include "enemies/MimicChest.h"
 #include "framework/gkEnv.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "pickups/ItemPickup.h"
 #include "pickups/RirozudoPickup.h"
 #include "scene/tbSpawnPoint.h"
@@ -119,6 +120,20 @@ TEST_F(MimicChestTest, BlowsOnTheClosedChestTakeNoHealthAndTheFirstBurstsItOpen)
     m_kit.Frames(1);
     EXPECT_NE(again->GetState(), M::kMimicState_Hidden);
     EXPECT_FALSE(again->GetHalf(0)->IsVisible());
+}
+
+TEST_F(MimicChestTest, ABurstCutShortLeavesNoBrakeOnTheFox) {
+    M* mimic = Spawn({});
+    m_kit.Frames(1);
+    mimic->OnDamaged(EnemyTestKit::Blow(1, tbVector3(-2.0f, 0.5f, 0.0f), 1.0f, 2.0f));
+    m_kit.Frames(1);
+    ASSERT_EQ(mimic->GetState(), M::kMimicState_Burst);
+    ASSERT_NE(mimic->GetCharacter(), nullptr);
+    ASSERT_NE(mimic->GetCharacter()->m_acceleration.x, 0.0f) << "the burst brakes its throw";
+    mimic->GetStateComponent().SetState(M::kMimicState_Idle);
+    m_kit.Frames(1);
+    ASSERT_EQ(mimic->GetState(), M::kMimicState_Idle);
+    EXPECT_EQ(mimic->GetCharacter()->m_acceleration.x, 0.0f);
 }
 
 TEST_F(MimicChestTest, EachHitShakesAQuarterLooseUntilThreeAreLeftAndTheRestDropsAtDeath) {

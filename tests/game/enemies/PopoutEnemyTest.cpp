@@ -10,9 +10,11 @@
 #include "EnemyTestKit.h"
 #include "TestHero.h"
 #include "combat/AttackData.h"
+#include "combat/CombatCore.h"
 #include "enemies/PopoutEnemy.h"
 #include "enemies/Projectile.h"
 #include "framework/gkEnv.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbTestFrame.h"
@@ -93,6 +95,21 @@ TEST_F(PopoutEnemyTest, ItRisesTossesOneBoloAndDucksBack) {
     ASSERT_GE(RunUntil(popout, P::kPopoutState_Hidden, 2.0f), 0);
     m_kit.Frames(2);
     EXPECT_NEAR(popout->GetPosition().y, ground, 0.1f) << "back at its rest, not sunk through the floor";
+}
+
+TEST_F(PopoutEnemyTest, OutOfTheGroundItFallsAndStrikesAgainWhateverComesNext) {
+    P* popout = Spawn({});
+    m_kit.Frames(1);
+    popout->GetStateComponent().SetState(P::kPopoutState_ClimbOut);
+    m_kit.Frames(2);
+    ASSERT_EQ(popout->GetState(), P::kPopoutState_ClimbOut);
+    ASSERT_NE(popout->GetPhysicsCharacter(), nullptr);
+    ASSERT_FLOAT_EQ(popout->GetPhysicsCharacter()->GetGravityScale(), 0.0f);
+    popout->GetStateComponent().SetState(P::kPopoutState_Idle);
+    m_kit.Frames(1);
+    ASSERT_EQ(popout->GetState(), P::kPopoutState_Idle);
+    EXPECT_FLOAT_EQ(popout->GetPhysicsCharacter()->GetGravityScale(), 1.0f);
+    EXPECT_TRUE(popout->GetCombat().IsAttackEnabled());
 }
 
 TEST_F(PopoutEnemyTest, ATriggerRangeStartsTheFirstRiseOnly) {

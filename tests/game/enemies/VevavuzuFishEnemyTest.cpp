@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "effects/Explosion.h"
 #include "enemies/VevavuzuFishEnemy.h"
@@ -168,6 +169,21 @@ TEST(VevavuzuFishSceneTest, AFishLandedOnTheShoreSlidesAndFlops) {
     EXPECT_EQ(seen, 3) << "slid, turned at the wall, flopped, and slid again where it fell";
     EXPECT_GT(fish->GetPosition().y, -0.5f) << "on the shore, not through it";
     EXPECT_LT(fish->GetPosition().x, 14.0f) << "kept off the wall";
+}
+
+TEST(VevavuzuFishSceneTest, AHiddenFishIsSeenAgainOnceItComesOutOfHiding) {
+    Pond pond;
+    F* fish = pond.Fish({});
+    pond.kit.Frames(1);
+    fish->GetStateComponent().SetState(F::kFishState_Hidden);
+    pond.kit.Frames(2);
+    ASSERT_EQ(fish->GetState(), F::kFishState_Hidden);
+    ASSERT_FALSE(fish->GetAnim()->IsVisible());
+    // In the pond the fall turns into a swim at once; neither shows the fish itself.
+    fish->GetStateComponent().SetState(F::kFishState_Fall);
+    pond.kit.Frames(1);
+    ASSERT_NE(fish->GetState(), F::kFishState_Hidden);
+    EXPECT_TRUE(fish->GetAnim()->IsVisible());
 }
 
 TEST(VevavuzuFishSceneTest, TheTriggerTestsItsRangesAndItsFacing) {

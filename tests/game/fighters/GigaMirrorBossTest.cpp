@@ -9,6 +9,7 @@
 
 #include "BattleGameTest.h"
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "fighters/GigaMirrorAttack.h"
@@ -459,6 +460,31 @@ TEST_F(GigaMirrorBossTest, ABlockRefusesAThrowWhileBusyAndFliesAtTheTargetOtherw
     ASSERT_TRUE(RunUntil(5.0f, [&] { return block->GetState() == GigaMirrorGround::kState_Gone; }));
     ASSERT_TRUE(RunUntil(21.0f, [&] { return block->GetState() != GigaMirrorGround::kState_Gone; }));
     EXPECT_EQ(block->GetState(), GigaMirrorGround::kState_Raise);
+}
+
+TEST_F(GigaMirrorBossTest, ABlockWhoseTrembleIsCutShortSitsStillAgain) {
+    EnterGym(BattleSettings::kKind_Story);
+    B* boss = AddBoss();
+    GigaMirrorGround* block = boss->GetBlock(12);
+    ASSERT_NE(block, nullptr);
+    block->Request(GigaMirrorGround::kState_Floor);
+    Frame();
+    tbAnimComponent* sprite = block->FindComponent<tbAnimComponent>();
+    ASSERT_NE(sprite, nullptr);
+    const tbVector3 still = sprite->GetOffset();
+    block->Request(GigaMirrorGround::kState_Tremble);
+    bool shook = false;
+    for (int32 i = 0; i < 3; ++i) {
+        Frame();
+        ASSERT_EQ(block->GetState(), GigaMirrorGround::kState_Tremble);
+        shook = shook || sprite->GetOffset().x != still.x || sprite->GetOffset().y != still.y;
+    }
+    ASSERT_TRUE(shook);
+    block->Request(GigaMirrorGround::kState_Floor);
+    Frame();
+    ASSERT_EQ(block->GetState(), GigaMirrorGround::kState_Floor);
+    EXPECT_FLOAT_EQ(sprite->GetOffset().x, still.x);
+    EXPECT_FLOAT_EQ(sprite->GetOffset().y, still.y);
 }
 
 TEST_F(GigaMirrorBossTest, TheCloneBagSkipsTheStoryPlayersAndRepeatsOnlyWhenUsedUp) {
