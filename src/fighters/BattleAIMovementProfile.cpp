@@ -17,7 +17,7 @@ constexpr BattleAIProfileWord kBattleAIProfileWords[] = {
     {0, 24, 20.0f},
     {0, 25, 0.0f},
     {0, 26, 1.1f},
-    // The shield knight: his bash's reach and the shield's throw.
+    // The shield fighter: his bash's reach and the shield's throw.
     {4, 8, 0.29761907f},
     {4, 9, 0.0f},
     {4, 10, 0.7f},

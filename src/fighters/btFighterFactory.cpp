@@ -35,7 +35,7 @@ tbActor* btFighterFactory::Create(gkEnv* env, const BattleManager::FighterSpawn&
         fighter = FactoryMakeFighter<btGorvinRuzeze>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kAlchemist) {
         fighter = FactoryMakeFighter<btRidizoZedove>(env, spawn, bundle, attributes);
-    } else if (spawn.characterIndex == kShieldKnight) {
+    } else if (spawn.characterIndex == kShieldFighter) {
         fighter = FactoryMakeFighter<btReriruVovade>(env, spawn, bundle, attributes);
     } else if (spawn.characterIndex == kLightningSorcerer) {
         fighter = FactoryMakeFighter<btBolt>(env, spawn, bundle, attributes);

@@ -13,7 +13,7 @@ public:
     static constexpr const char* kDefaultBundle = "battle/btDefaultFighter.anb";
     static constexpr int32 kDigger = 1;
     static constexpr int32 kAlchemist = 2;
-    static constexpr int32 kShieldKnight = 5;
+    static constexpr int32 kShieldFighter = 5;
     static constexpr int32 kPumbis = 11;
     static constexpr int32 kKing = 4;
     static constexpr int32 kLightningSorcerer = 16;

@@ -5,7 +5,7 @@
 
 class btReriruVovadeDizadi;
 
-/// The shield knight: while he holds his big shield his attack throws it (it flies out and comes
+/// The shield fighter: while he holds his big shield his attack throws it (it flies out and comes
 /// back) and the shield blocks hits; while it is away the attack is a punch and every pose takes
 /// its shield-less variant. His special is a shoulder bash, forward or with up held upward,
 /// each once per trip through the air.

@@ -15,7 +15,7 @@ class tbAnimComponent;
 class tbEnv;
 class tbPhysicsCharacterBox2D;
 
-/// The shield knight's thrown shield: it flies out braking along its throw, bounces off walls,
+/// The shield fighter's thrown shield: it flies out braking along its throw, bounces off walls,
 /// floor and ceiling with a spark that hurts, hovers a moment (at the view's edge when it gets
 /// there first), then flies home through the level and is caught near its thrower. A blow from
 /// another player sends it home early; a thrower that dies or leaves ends it in a puff.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-/// The shield knight's bundles of the sample data: the default fighter's body with every pose
+/// The shield fighter's bundles of the sample data: the default fighter's body with every pose
 /// in both its shield and shield-less variant, the tosses (a "throw" point on their middle
 /// frame), the shoulder bashes and their recoveries, the punches ("motion" and "buffer" nodes,
 /// a fifth frame), the block poses, and the thrown shield's own sequences with its

@@ -81,7 +81,7 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
         int32 number, rows, movements, profileWord;
         f32 profileValue;
     } cases[] = {{btFighterFactory::kDigger, btGorvinRuzeze::kAttackRowCount, 3, 24, 20.0f},
-                 {btFighterFactory::kShieldKnight, btReriruVovade::kAttackRowCount, 2, 27, 10.416f},
+                 {btFighterFactory::kShieldFighter, btReriruVovade::kAttackRowCount, 2, 27, 10.416f},
                  {btFighterFactory::kAlchemist, btRidizoZedove::kAttackRowCount, 5, 18, 0.96f}};
     int32 slot = 2;
     for (const auto& c : cases) {

@@ -1,4 +1,4 @@
-// The shield knight and his thrown shield on a plain floor: the pose variants and their
+// The shield fighter and his thrown shield on a plain floor: the pose variants and their
 // flicker, the throw directions, the toss and the punch while the shield is away, the once-per-
 // airtime bashes, the bash's hit rules, and the shield's flight out, hover, return and catch.
 #include <gtest/gtest.h>
